@@ -1,0 +1,13 @@
+# corvina_add_test(<name> LABEL <subsystem> SOURCES <files...> [LIBS <targets...>])
+# One GoogleTest program per module; every test carries its subsystem label,
+# so `ctest -L foundation` runs one subsystem.
+function(corvina_add_test name)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE CorvinaTestSupport ${T_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${T_LABEL}"
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVINA_SOURCE_DIR=${CMAKE_SOURCE_DIR};CORVINA_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,109 @@
+#include "CodePage.h"
+
+#include <iconv.h>
+#include <QHash>
+#include <array>
+
+namespace {
+
+// The upper half (128..255) of a single-byte code page, built once with iconv.
+struct CodeTable {
+  std::array<char16_t, 128> toUni{};
+  QHash<char16_t, uchar> fromUni;
+
+  explicit CodeTable(const char* name) {
+    iconv_t cd = iconv_open("UTF-16LE", name);
+    for (int i = 0; i < 128; ++i) {
+      char in = static_cast<char>(128 + i);
+      char out[4] = {};
+      char* pin = &in;
+      char* pout = out;
+      size_t inLeft = 1, outLeft = sizeof out;
+      char16_t u = u'?';
+      if (cd != reinterpret_cast<iconv_t>(-1) &&
+          iconv(cd, &pin, &inLeft, &pout, &outLeft) != static_cast<size_t>(-1) && outLeft == 2)
+        u = static_cast<char16_t>(static_cast<uchar>(out[0]) | (static_cast<uchar>(out[1]) << 8));
+      toUni[i] = u;
+      if (u != u'?') fromUni.insert(u, static_cast<uchar>(128 + i));
+    }
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  }
+
+  QByteArray encode(const QString& s) const {
+    QByteArray r;
+    r.reserve(s.size());
+    for (QChar c : s) {
+      const char16_t u = c.unicode();
+      if (u < 128) {
+        r.append(static_cast<char>(u));
+      } else {
+        auto it = fromUni.constFind(u);
+        r.append(it == fromUni.constEnd() ? '?' : static_cast<char>(*it));
+      }
+    }
+    return r;
+  }
+
+  QString decode(const QByteArray& b) const {
+    QString r;
+    r.reserve(b.size());
+    for (char ch : b) {
+      const uchar c = static_cast<uchar>(ch);
+      r.append(c < 128 ? QChar(c) : QChar(toUni[c - 128]));
+    }
+    return r;
+  }
+};
+
+const CodeTable& Cp1251() {
+  static const CodeTable t("CP1251");
+  return t;
+}
+const CodeTable& Cp866() {
+  static const CodeTable t("CP866");
+  return t;
+}
+
+}  // namespace
+
+QByteArray ToCp1251(const QString& text) { return Cp1251().encode(text); }
+QString FromCp1251(const QByteArray& bytes) { return Cp1251().decode(bytes); }
+QByteArray ToCp866(const QString& text) { return Cp866().encode(text); }
+QString FromCp866(const QByteArray& bytes) { return Cp866().decode(bytes); }
+QByteArray Cp1251ToCp866(const QByteArray& bytes) { return ToCp866(FromCp1251(bytes)); }
+QByteArray Cp866ToCp1251(const QByteArray& bytes) { return ToCp1251(FromCp866(bytes)); }
+
+bool IsValidUtf8(const QByteArray& bytes) {
+  const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+  const qsizetype n = bytes.size();
+  for (qsizetype i = 0; i < n;) {
+    const uchar c = p[i];
+    int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || i + len > n) return false;
+    if (len == 2 && c < 0xC2) return false;  // overlong
+    for (int k = 1; k < len; ++k)
+      if ((p[i + k] >> 6) != 0x2) return false;
+    i += len;
+  }
+  return true;
+}
+
+QString DecodeUtf8Or1251(const QByteArray& bytes) {
+  QByteArray b = bytes;
+  if (b.startsWith("\xEF\xBB\xBF")) b.remove(0, 3);
+  return IsValidUtf8(b) ? QString::fromUtf8(b) : FromCp1251(b);
+}
+
+int Cp1251Code(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 128) return u;
+  auto it = Cp1251().fromUni.constFind(u);
+  return it == Cp1251().fromUni.constEnd() ? -1 : *it;
+}
+
+bool IsCyrCapital(QChar c) {
+  const int code = Cp1251Code(c);
+  return code >= 192 && code <= 223;
+}
+
+bool IsLatCapital(QChar c) { return c.unicode() >= 'A' && c.unicode() <= 'Z'; }

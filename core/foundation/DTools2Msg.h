@@ -1,0 +1,24 @@
+#pragma once
+// The common message boxes of the system. Every box goes through one
+// replaceable handler: windows get Qt message boxes, tests record the boxes
+// and give the answers they want.
+#include <QString>
+#include <functional>
+
+enum class TMsgKind { Error, Info, YesNo, OkCancel };
+
+// Shows one box; returns the answer (true = Yes / OK; ignored for Error and Info).
+using TMsgHandler = std::function<bool(TMsgKind kind, const QString& title, const QString& text)>;
+
+// Installs a handler and returns the one it replaces; an empty handler
+// restores the default (Qt message boxes, or standard error without a GUI).
+TMsgHandler SetMsgHandler(TMsgHandler handler);
+
+// The application's title, the caption of every box.
+QString AppTitle();
+void SetAppTitle(const QString& title);
+
+void ShowErrorMsg(const QString& text);
+void ShowInfoMsg(const QString& text);
+bool AskYesNo(const QString& text);
+bool AskOkCancel(const QString& text);

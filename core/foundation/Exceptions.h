@@ -1,0 +1,49 @@
+#pragma once
+// Exception classes of the system. User-facing operations raise these; the
+// application's handler translates and shows them. Database errors have a
+// class of their own so the translator can tell them from other failures.
+#include <QString>
+#include <QByteArray>
+#include <exception>
+
+class Exception : public std::exception {
+public:
+  explicit Exception(QString message);
+  const QString& Message() const { return FMessage; }
+  void SetMessage(const QString& message);
+  // The class name as the log and the translator see it.
+  virtual QString ClassName() const { return QStringLiteral("Exception"); }
+  const char* what() const noexcept override { return FUtf8.constData(); }
+
+private:
+  QString FMessage;
+  QByteArray FUtf8;
+};
+
+// A bad conversion of text to a number or a date.
+class EConvertError : public Exception {
+public:
+  using Exception::Exception;
+  QString ClassName() const override { return QStringLiteral("EConvertError"); }
+};
+
+// Any error of the database components.
+class EDatabaseError : public Exception {
+public:
+  using Exception::Exception;
+  QString ClassName() const override { return QStringLiteral("EDatabaseError"); }
+};
+
+// An error reported by the Firebird client or server: the server's text
+// unchanged, its SQLCODE and its GDS code.
+class EIBError : public EDatabaseError {
+public:
+  EIBError(QString message, int sqlCode = 0, int ibErrorCode = 0);
+  int SQLCode() const { return FSQLCode; }
+  int IBErrorCode() const { return FIBErrorCode; }
+  QString ClassName() const override { return QStringLiteral("EIBError"); }
+
+private:
+  int FSQLCode;
+  int FIBErrorCode;
+};

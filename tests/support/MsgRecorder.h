@@ -1,0 +1,33 @@
+#pragma once
+// Records the message boxes shown while it lives and answers the questions
+// with a fixed answer; restores the previous handler when it goes.
+#include "DTools2Msg.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class MsgRecorder {
+public:
+  struct Box {
+    TMsgKind Kind;
+    QString Title;
+    QString Text;
+  };
+
+  explicit MsgRecorder(bool answer = true);
+  ~MsgRecorder();
+  MsgRecorder(const MsgRecorder&) = delete;
+  MsgRecorder& operator=(const MsgRecorder&) = delete;
+
+  const std::vector<Box>& Boxes() const { return FBoxes; }
+  QStringList Texts() const;
+  QString Last() const { return FBoxes.empty() ? QString() : FBoxes.back().Text; }
+  void Clear() { FBoxes.clear(); }
+  void SetAnswer(bool answer) { FAnswer = answer; }
+
+private:
+  std::vector<Box> FBoxes;
+  bool FAnswer;
+  TMsgHandler FPrev;
+};
