@@ -1,0 +1,30 @@
+#include "AppHandlers.h"
+
+#include "DTools2Msg.h"
+#include "Exceptions.h"
+
+namespace {
+TAppExceptionHandler& Handler() {
+  static TAppExceptionHandler h;
+  return h;
+}
+}  // namespace
+
+TAppExceptionHandler SetAppExceptionHandler(TAppExceptionHandler handler) {
+  TAppExceptionHandler old = Handler();
+  Handler() = std::move(handler);
+  return old;
+}
+
+void AppHandleException(QObject* sender, const std::exception& e) {
+  if (Handler()) {
+    Handler()(sender, e);
+    return;
+  }
+  ShowErrorMsg(ExceptionMessage(e));
+}
+
+QString ExceptionMessage(const std::exception& e) {
+  if (const auto* ours = dynamic_cast<const Exception*>(&e)) return ours->Message();
+  return QString::fromUtf8(e.what());
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The application's exception handler of this module: every exception that
+// no one else handles ends here. The main program installs its translating
+// handler; a plug-in installs the one the host hands over. Without one, the
+// message is shown as it is.
+#include <QString>
+#include <exception>
+#include <functional>
+
+class QObject;
+
+// sender may be null; the exception is one of ours (Exception) or any other.
+using TAppExceptionHandler = std::function<void(QObject* sender, const std::exception& e)>;
+
+TAppExceptionHandler SetAppExceptionHandler(TAppExceptionHandler handler);
+void AppHandleException(QObject* sender, const std::exception& e);
+
+// The message of any exception as text (ours carry Unicode text).
+QString ExceptionMessage(const std::exception& e);
