@@ -1,1 +1,140 @@
-// filled in by its own work
+#include "DTools2Sql.h"
+
+#include "Exceptions.h"
+#include "VarUtils.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <cmath>
+
+namespace {
+
+const QString kNull = QStringLiteral("NULL");
+const QString kIsNull = QStringLiteral("IS NULL");
+
+QString Quoted(const QString& text) { return QLatin1Char('\'') + SqlEscapeQuotes(text) + QLatin1Char('\''); }
+
+// Appends "'item', " to a list under construction.
+void AppendQuoted(QString& result, const QString& item) {
+  result += Quoted(item);
+  result += QStringLiteral(", ");
+}
+
+// Cuts the trailing ", " of a list built with AppendQuoted.
+QString CutLastSeparator(QString result) {
+  if (!result.isEmpty()) result.chop(2);
+  return result;
+}
+
+// The text of a number as SQL reads it; no NaN or infinity reaches a statement.
+QString NumberText(const QVariant& value) {
+  if (VarIsFloat(value) && !std::isfinite(value.toDouble()))
+    throw EConvertError(QStringLiteral("Недопустимое число: %1").arg(VarToStr(value)));
+  return VarToStr(value);
+}
+
+}  // namespace
+
+QString SqlEscapeQuotes(const QString& text) {
+  QString s = text;
+  return s.replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+QString VarToStrNullEmpty(const QVariant& value) { return VarToStr(value); }
+
+QString SqlValueOrNull(const QVariant& value) {
+  if (VarIsNull(value)) return kNull;
+  if (VarIsNumeric(value)) return NumberText(value);
+  if (VarIsDate(value)) return VarToStr(value);  // digits, dots, blank and colons only
+  const QString text = VarToStr(value);
+  // A number that came as text is still written as a number; any other
+  // text is a quoted literal, never a piece of the statement.
+  if (StrToFloat(text)) return text.trimmed();
+  return Quoted(text);
+}
+
+QString SqlQuotedOrNull(const QVariant& value) {
+  if (VarIsNull(value)) return kNull;
+  if (VarIsDate(value)) return Quoted(DateToStr(VarToDate(value).value_or(QDate())));
+  if (VarIsNumeric(value)) return Quoted(NumberText(value));
+  return Quoted(VarToStr(value));
+}
+
+QString SqlEqValueOrIsNull(const QVariant& value) {
+  return VarIsNull(value) ? kIsNull : QStringLiteral("= ") + SqlValueOrNull(value);
+}
+
+QString SqlEqQuotedOrIsNull(const QVariant& value) {
+  return VarIsNull(value) ? kIsNull : QStringLiteral("= ") + SqlQuotedOrNull(value);
+}
+
+QString CsvToQuotedList(const QString& text) {
+  QString result;
+  QString rest = text;
+  for (int comma = rest.indexOf(QLatin1Char(',')); comma >= 0; comma = rest.indexOf(QLatin1Char(','))) {
+    AppendQuoted(result, rest.left(comma).trimmed());
+    rest = rest.mid(comma + 1);
+  }
+  AppendQuoted(result, rest.trimmed());
+  return CutLastSeparator(result);
+}
+
+QString CsvToQuotedListOrEmpty(const QString& text) {
+  QString result;
+  QString rest = text;
+  while (!rest.isEmpty()) {
+    const int comma = rest.indexOf(QLatin1Char(','));
+    if (comma < 0) {
+      AppendQuoted(result, rest);
+      break;
+    }
+    AppendQuoted(result, rest.left(comma).trimmed());
+    rest = rest.mid(comma + 1).trimmed();
+  }
+  return CutLastSeparator(result);
+}
+
+QString CsvToQuotedListSplit(const QString& text) {
+  TStringList items;
+  TextToStrings(text, items, QLatin1Char(','));
+  QString result;
+  for (int i = 0; i < items.Count(); ++i) AppendQuoted(result, items.Strings(i));
+  return CutLastSeparator(result);
+}
+
+QString CsvToIdList(const QString& text) {
+  if (text.trimmed().isEmpty()) throw EConvertError(QStringLiteral("Пустой список идентификаторов"));
+  QStringList ids;
+  for (const QString& item : text.split(QLatin1Char(','))) {
+    const QString t = item.trimmed();
+    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
+    const auto id = integer.match(t).hasMatch() ? StrToInt64(t) : std::nullopt;
+    if (!id)
+      throw EConvertError(QStringLiteral("Неверный идентификатор в списке: \"%1\"").arg(t));
+    ids << QString::number(*id);
+  }
+  return ids.join(QStringLiteral(", "));
+}
+
+void TextToStrings(const QString& text, TStringList& list, QChar separator) {
+  list.Clear();
+  QString rest = text;
+  while (!rest.isEmpty()) {
+    const int at = rest.indexOf(separator);
+    if (at < 0) {
+      list.Add(rest.trimmed());
+      return;
+    }
+    list.Add(rest.left(at).trimmed());
+    rest = rest.mid(at + 1);
+    if (rest.trimmed().isEmpty()) return;
+  }
+}
+
+QString StringsToText(const TStringList& list, QChar separator) {
+  QString result;
+  const QString glue = QString(separator) + QLatin1Char(' ');
+  for (int i = 0; i < list.Count(); ++i) result += list.Strings(i) + glue;
+  if (!result.isEmpty()) result.chop(glue.size());
+  return result;
+}

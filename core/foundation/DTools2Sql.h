@@ -1,0 +1,52 @@
+#pragma once
+// SQL text builders: values as SQL literals and comparison tails, and
+// comma-separated lists as SQL lists. Numbers and dates are written by the
+// process formats ("." as decimal separator, dates "dd.MM.yyyy"); every
+// text value is written as a quoted literal with its quotes doubled, so no
+// value can change what a statement does.
+#include "StrList.h"
+
+#include <QChar>
+#include <QString>
+#include <QVariant>
+
+// A literal without quotes around numbers and dates: "NULL" for Null; a
+// number as its text; a date as its text (with the time of day when it has
+// one); a text that reads as a number as that number, any other text quoted
+// ("'O''Hara'").
+QString SqlValueOrNull(const QVariant& value);
+// A quoted literal: "NULL" for Null; a date as "'dd.MM.yyyy'" (no time);
+// anything else as its text between single quotes, quotes doubled.
+QString SqlQuotedOrNull(const QVariant& value);
+// Comparison tails written after a column name and a blank:
+// "IS NULL" for Null, else "= " and the literal of SqlValueOrNull ...
+QString SqlEqValueOrIsNull(const QVariant& value);
+// ... or of SqlQuotedOrNull.
+QString SqlEqQuotedOrIsNull(const QVariant& value);
+
+// The text with every single quote doubled.
+QString SqlEscapeQuotes(const QString& text);
+// The value's text, empty for Null.
+QString VarToStrNullEmpty(const QVariant& value);
+
+// Comma-separated text to a list of quoted items joined by ", ":
+//   CsvToQuotedList:        every item trimmed, a last empty item kept
+//                           ("" -> "''", "1,2," -> "'1', '2', ''");
+//   CsvToQuotedListOrEmpty: "" -> "", a trailing comma dropped, a text
+//                           without a comma kept as it is;
+//   CsvToQuotedListSplit:   the items of TextToStrings(text, ",").
+QString CsvToQuotedList(const QString& text);
+QString CsvToQuotedListOrEmpty(const QString& text);
+QString CsvToQuotedListSplit(const QString& text);
+
+// A comma-separated list of integer ids ("1, 2,3") as the SQL list
+// "1, 2, 3". Any item that is not an integer (an empty item too) raises
+// EConvertError naming the item; so does an empty text.
+QString CsvToIdList(const QString& text);
+
+// Clears list and fills it with the trimmed items of text split at
+// separator: "a, b," gives a and b; "a,,b" gives a, an empty item and b;
+// a text of blanks gives one empty item; an empty text none.
+void TextToStrings(const QString& text, TStringList& list, QChar separator);
+// The items joined by the separator and a blank ("1, 2, 3").
+QString StringsToText(const TStringList& list, QChar separator);
