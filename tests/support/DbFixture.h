@@ -25,6 +25,12 @@ class TIBDatabase;
 class TDtMdObj;
 
 class DbTest : public ::testing::Test {
+public:
+  // The template database made from the reference script (made on first call).
+  static QString TemplatePath();
+  // The temporary folder of this test program.
+  static QString TempDir();
+
 protected:
   DbTest();
   ~DbTest() override;
@@ -38,11 +44,6 @@ protected:
   std::unique_ptr<TIBDatabase> OpenConnection() const;
   // Runs statements in a transaction of their own and commits (test setup).
   void ExecCommitted(const QStringList& statements) const;
-
-  // The template database made from the reference script (made on first call).
-  static QString TemplatePath();
-  // The temporary folder of this test program.
-  static QString TempDir();
 
 private:
   QString FPath;
