@@ -125,7 +125,16 @@ struct TIBSQL::Native {
   std::vector<unsigned char> InBuf;
   std::vector<unsigned> InKey;  // type and length of each "?" of InMeta
   std::vector<unsigned> InOffsets, InNullOffsets;
+  // The server's description of the input, read once at Prepare.
+  std::vector<unsigned> InTypes, InLengths;
+  std::vector<int> InSubTypes;
+  // Scratch of BindParams, kept to avoid allocations per run.
+  std::vector<const QVariant*> Values;
+  std::vector<unsigned> Key;
+  std::vector<QByteArray> Texts;
   unsigned StmtType = 0;
+  bool HasCursor = false;
+  bool RowsPending = false;  // RowsAffected asks the server on first use
   QStringEncoder Utf8{QStringEncoder::Utf8};
 
   void ReleaseInput() {
@@ -211,15 +220,44 @@ QVariant TIBXSQLVAR::AsVariant() const {
   return ValueAt(FOwner->RowBuffer());
 }
 
-QString TIBXSQLVAR::AsString() const { return VarToStr(AsVariant()); }
+// The current row's column data, or nullptr for a Null column or a parameter.
+const unsigned char* TIBXSQLVAR::Data() const {
+  if (!FOwner) return nullptr;
+  const unsigned char* row = FOwner->RowBuffer();
+  return IsNullAt(row) ? nullptr : row + FOffset;
+}
+
+QString TIBXSQLVAR::AsString() const {
+  if (FSqlType == SQL_VARYING && FOwner) {
+    const unsigned char* p = Data();
+    return p ? DecodeText(reinterpret_cast<const char*>(p) + 2, Load<unsigned short>(p), FCharSet) : QString();
+  }
+  return VarToStr(AsVariant());
+}
 int TIBXSQLVAR::AsInteger() const { return int(AsInt64()); }
 qint64 TIBXSQLVAR::AsInt64() const {
+  if (FScale == 0 && FOwner && (FSqlType == SQL_LONG || FSqlType == SQL_SHORT || FSqlType == SQL_INT64)) {
+    const unsigned char* p = Data();
+    if (!p) return 0;
+    if (FSqlType == SQL_LONG) return Load<qint32>(p);
+    return FSqlType == SQL_SHORT ? Load<short>(p) : Load<qint64>(p);
+  }
   QVariant v = AsVariant();
   if (VarIsFloat(v)) return qRound64(v.toDouble());
   return VarToIntDef(v, 0);
 }
-double TIBXSQLVAR::AsDouble() const { return VarToFloatDef(AsVariant(), 0.0); }
+double TIBXSQLVAR::AsDouble() const {
+  if (FSqlType == SQL_DOUBLE && FOwner) {
+    const unsigned char* p = Data();
+    return p ? Load<double>(p) : 0.0;
+  }
+  return VarToFloatDef(AsVariant(), 0.0);
+}
 QDate TIBXSQLVAR::AsDate() const {
+  if (FSqlType == SQL_TYPE_DATE && FOwner) {
+    const unsigned char* p = Data();
+    return p ? DecodeDate(Load<ISC_DATE>(p)) : QDate();
+  }
   QVariant v = AsVariant();
   if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
   return VarToDate(v).value_or(QDate());
@@ -353,7 +391,18 @@ void TIBSQL::Prepare() {
   try {
     n.StmtType = n.Statement->getType(&n.St);
     n.St.Check();
+    n.HasCursor = (n.Statement->getFlags(&n.St) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
     n.InDescr = n.Statement->getInputMetadata(&n.St);
+    n.St.Check();
+    const unsigned count = n.InDescr->getCount(&n.St);
+    n.InTypes.resize(count);
+    n.InLengths.resize(count);
+    n.InSubTypes.resize(count);
+    for (unsigned i = 0; i < count; ++i) {
+      n.InTypes[i] = n.InDescr->getType(&n.St, i) & ~1u;
+      n.InLengths[i] = n.InDescr->getLength(&n.St, i);
+      n.InSubTypes[i] = n.InDescr->getSubType(&n.St, i);
+    }
     n.St.Check();
     DescribeFields();
   } catch (...) {
@@ -395,10 +444,7 @@ void TIBSQL::CheckPrepared() {
   if (!Prepared()) Prepare();
 }
 
-bool TIBSQL::IsSelect() const {
-  if (!Prepared()) return false;
-  return (FNative->Statement->getFlags(&FNative->St) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
-}
+bool TIBSQL::IsSelect() const { return Prepared() && FNative->HasCursor; }
 
 TIBSQLType TIBSQL::SQLType() const {
   if (!Prepared()) return TIBSQLType::Unknown;
@@ -459,25 +505,33 @@ unsigned LengthOf(unsigned key) {
 void TIBSQL::BindParams() {
   Native& n = *FNative;
   Fb::Status& st = n.St;
-  const unsigned count = n.InDescr->getCount(&st);
-  std::vector<const QVariant*> values(count, nullptr);
+  const unsigned count = unsigned(n.InTypes.size());
+  std::vector<const QVariant*>& values = n.Values;
+  values.assign(count, nullptr);
   for (size_t p = 0; p < FParams.size(); ++p)
     for (int pos : FParamPositions[p])
       if (unsigned(pos) < count) values[size_t(pos)] = &FParams[p].FValue;
 
   // Type and, for texts, byte length of every "?"; the message is rebuilt
   // only when they change.
-  std::vector<unsigned> key(size_t(count) * 2);
-  std::vector<QByteArray> texts(count);
+  std::vector<unsigned>& key = n.Key;
+  key.resize(size_t(count) * 2);
+  std::vector<QByteArray>& texts = n.Texts;
+  texts.resize(count);
   for (unsigned i = 0; i < count; ++i) {
     const QVariant* v = values[i];
-    const unsigned described = n.InDescr->getType(&st, i) & ~1u;
+    const unsigned described = n.InTypes[i];
     unsigned k = v ? KeyOf(*v, described) : kKeyNull;
     unsigned len = LengthOf(k);
     if (k == SQL_VARYING) {
-      texts[i] = v->typeId() == QMetaType::QByteArray ? v->toByteArray() : VarToStr(*v).toUtf8();
+      if (v->typeId() == QMetaType::QByteArray)
+        texts[i] = v->toByteArray();
+      else if (v->typeId() == QMetaType::QString)
+        texts[i] = static_cast<const QString*>(v->constData())->toUtf8();
+      else
+        texts[i] = VarToStr(*v).toUtf8();
       const bool describedText = described == SQL_VARYING || described == SQL_TEXT;
-      len = std::max<unsigned>(describedText ? n.InDescr->getLength(&st, i) : 0, unsigned(texts[i].size()));
+      len = std::max<unsigned>(describedText ? n.InLengths[i] : 0, unsigned(texts[i].size()));
       if (len > kMaxVarchar) len = unsigned(texts[i].size());
       if (len == 0) len = 1;
     }
@@ -495,7 +549,7 @@ void TIBSQL::BindParams() {
       b->setLength(&st, i, key[size_t(i) * 2 + 1]);
       if (type == SQL_VARYING)
         b->setCharSet(&st, i, values[i] && values[i]->typeId() == QMetaType::QByteArray ? kCsOctets : kCsUtf8);
-      if (type == SQL_BLOB) b->setSubType(&st, i, n.InDescr->getSubType(&st, i));
+      if (type == SQL_BLOB) b->setSubType(&st, i, n.InSubTypes[i]);
     }
     n.InMeta = b->getMetadata(&st);
     b->release();
@@ -561,6 +615,7 @@ void TIBSQL::ExecQuery() {
   Native& n = *FNative;
   Fb::Status& st = n.St;
   FRowsAffected = -1;
+  n.RowsPending = false;
   FRecordCount = 0;
   if (IsSelect()) {
     n.Cursor = n.Statement->openCursor(&st, FTransaction->Handle(), n.InMeta, n.InBuf.data(), n.OutMeta, 0);
@@ -576,8 +631,7 @@ void TIBSQL::ExecQuery() {
   n.Statement->execute(&st, FTransaction->Handle(), n.InMeta, n.InBuf.data(), n.OutMeta,
                        FOutBuf.empty() ? nullptr : FOutBuf.data());
   st.Check();
-  FRowsAffected = int(n.Statement->getAffectedRecords(&st));
-  if (st.Failed()) FRowsAffected = -1;
+  n.RowsPending = true;
   FBof = true;
   FEof = FFields.empty();
 }
@@ -595,7 +649,15 @@ void TIBSQL::Next() {
   }
 }
 
-int TIBSQL::RowsAffected() const { return FRowsAffected; }
+int TIBSQL::RowsAffected() const {
+  Native& n = *FNative;
+  if (n.RowsPending && n.Statement) {
+    n.RowsPending = false;
+    FRowsAffected = int(n.Statement->getAffectedRecords(&n.St));
+    if (n.St.Failed()) FRowsAffected = -1;
+  }
+  return FRowsAffected;
+}
 
 void TIBSQL::Close() {
   Native& n = *FNative;
@@ -620,6 +682,10 @@ void TIBSQL::ReleaseHandles() {
     if (n.St.Failed()) n.Statement->release();
   }
   n.Statement = nullptr;
+  n.HasCursor = n.RowsPending = false;
+  n.InTypes.clear();
+  n.InLengths.clear();
+  n.InSubTypes.clear();
   FFields.clear();
   FOutBuf.clear();
 }

@@ -93,6 +93,7 @@ public:
 private:
   friend class TIBSQL;
   QVariant ReadBlob(const unsigned char* row) const;
+  const unsigned char* Data() const;
 
   TIBSQL* FOwner = nullptr;
   QString FName;
@@ -177,6 +178,6 @@ private:
   bool FEof = true;
   bool FBof = true;
   int FRecordCount = 0;
-  int FRowsAffected = -1;
+  mutable int FRowsAffected = -1;
   QMetaObject::Connection FTrConnection, FDbConnection;
 };
