@@ -10,3 +10,7 @@
 // the build's dist folder for the tests) and sets FIREBIRD. Returns the
 // folder in use, empty when none was found (the system's default applies).
 QString SetFirebirdRoot();
+
+// The top folder of the installation (the parent of Bin), or the build's
+// dist folder for a program in the build tree; empty when not found.
+QString DistDir();

@@ -25,6 +25,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -163,8 +164,8 @@ private:
   void DescribeFields();
   void ReleaseHandles();
 
-  TIBDatabase* FDatabase = nullptr;
-  TIBTransaction* FTransaction = nullptr;
+  QPointer<TIBDatabase> FDatabase;
+  QPointer<TIBTransaction> FTransaction;
   QString FSQL;
   QByteArray FPreparedText;                   // text sent to the server, UTF-8
   bool FParamCheck = true;
