@@ -45,7 +45,8 @@ private:
 
 class TClientDataSet : public TDataSet {
 public:
-  explicit TClientDataSet(const QString& name = QString()) : TDataSet(name) {}
+  explicit TClientDataSet(const QString& name = QString(), QObject* owner = nullptr) : TDataSet(name, owner) {}
+  explicit TClientDataSet(QObject* owner) : TDataSet(QString(), owner) {}
 
   TFieldDefs FieldDefs;
   TIndexDefs IndexDefs;

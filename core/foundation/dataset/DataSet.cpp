@@ -330,7 +330,22 @@ QString TField::DisplayText() const {
 
 // ---------------------------------------------------------------- TDataSet
 
-TDataSet::TDataSet(const QString& name) : FName(name) {}
+TDataSet::TDataSet(const QString& name, QObject* owner) : QObject(owner), FName(name) {
+  setObjectName(name);
+}
+
+TDataSet::TApplyRowScope::TApplyRowScope(TDataSet* ds, TRow* row)
+    : FDs(ds), FPrevRow(ds->FApplyRow), FPrevBuf(ds->FActiveBuf), FPrevState(ds->FState) {
+  ds->FApplyRow = row;
+  ds->FActiveBuf = row->Values.get();
+  ds->FState = dsEdit;
+}
+
+TDataSet::TApplyRowScope::~TApplyRowScope() {
+  FDs->FApplyRow = FPrevRow;
+  FDs->FActiveBuf = FPrevBuf;
+  FDs->FState = FPrevState;
+}
 
 TDataSet::~TDataSet() {
   for (TDataSetObserver* o : FObservers)
@@ -733,7 +748,7 @@ void TDataSet::CheckBrowseMode() {
 
 QVariant TDataSet::OldFieldValue(const TField* f) const {
   if (!Active() || f->FIndex < 0) return VarNull();
-  const TRow* r = FEditRow ? FEditRow : (FState == dsInsert ? nullptr : CurrentRow());
+  const TRow* r = FApplyRow ? FApplyRow : FEditRow ? FEditRow : (FState == dsInsert ? nullptr : CurrentRow());
   if (!r) return VarNull();
   const QVariant& v = r->Old ? r->Old[f->FIndex] : r->Values[f->FIndex];
   return v.isValid() ? v : VarNull();
@@ -765,7 +780,7 @@ void TDataSet::SetFieldValue(TField* f, const QVariant& v) {
   }
   FModified = true;
   if (f->OnChange) f->OnChange(f);
-  if (FHasCalc && FEditBuf) CalcRow(FEditBuf.get());
+  if (FHasCalc && FActiveBuf) CalcRow(FActiveBuf);
   Notify(deRecordChange, 0, f);
 }
 

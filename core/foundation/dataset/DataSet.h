@@ -16,6 +16,7 @@
 // Errors are EDatabaseError (state, missing field) and EConvertError (text
 // of the wrong kind for a field); the record is unchanged after either.
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -169,18 +170,20 @@ struct TBookmark {
   bool IsNull() const { return Row == nullptr; }
 };
 
-class TDataSet {
+// A QObject so that data modules own their datasets and find them among
+// their children (the binding routines).
+class TDataSet : public QObject {
 public:
   using TDataSetNotify = std::function<void(TDataSet* dataSet)>;
   using TFilterRecord = std::function<void(TDataSet* dataSet, bool& accept)>;
 
-  explicit TDataSet(const QString& name = QString());
+  explicit TDataSet(const QString& name = QString(), QObject* owner = nullptr);
   virtual ~TDataSet();
   TDataSet(const TDataSet&) = delete;
   TDataSet& operator=(const TDataSet&) = delete;
 
   const QString& Name() const { return FName; }
-  void SetName(const QString& n) { FName = n; }
+  void SetName(const QString& n) { FName = n; setObjectName(n); }
 
   // --- open / close
   void Open();
@@ -315,7 +318,18 @@ protected:
     TDataSet* FDs; QVariant* FPrevBuf; TDataSetState FPrevState;
   };
   void Notify(TDataEvent e, int info = 0, TField* f = nullptr);
+  // Stores a value into the active buffer without events (refreshed rows).
+  void StoreActiveValue(int fieldIndex, const QVariant& v) { if (FActiveBuf) FActiveBuf[fieldIndex] = v; }
   void MarkApplied(TRow* row);
+  // The row whose values and old values the fields show while its update
+  // is written (OnUpdateRecord, update statements); writes go into it.
+  class TApplyRowScope {
+  public:
+    TApplyRowScope(TDataSet* ds, TRow* row);
+    ~TApplyRowScope();
+  private:
+    TDataSet* FDs; TRow* FPrevRow; QVariant* FPrevBuf; TDataSetState FPrevState;
+  };
   std::deque<TRow>& Rows() { return FRows; }
   std::vector<TRow*>& View() { return FView; }
   int FieldIndexes(const QString& names, std::vector<int>& out) const;
@@ -354,6 +368,7 @@ private:
   std::unique_ptr<QVariant[]> FEditBuf;
   QVariant* FActiveBuf = nullptr;
   TRow* FEditRow = nullptr;        // row being edited (null while inserting)
+  TRow* FApplyRow = nullptr;       // row whose update is being written
   int FInsertPos = -1;
   bool FModified = false;
   bool FReadOnly = false;
