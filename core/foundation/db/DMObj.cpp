@@ -1,5 +1,6 @@
 #include "DMObj.h"
 
+#include "DataSet.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
@@ -66,4 +67,18 @@ bool TDtMdObj::ExecSql(const QString& sql) {
     FLastErrMsg = QStringLiteral("Error: %1, SQL: %2").arg(e.Message(), sql);
     return false;
   }
+}
+
+void TDtMdObj::FieldSetTextNull(TField* sender, const QString& text) {
+  if (text.trimmed().isEmpty()) sender->Clear();
+  else sender->SetValue(text);
+}
+
+void TDtMdObj::FieldSetTextUpper(TField* sender, const QString& text) {
+  FieldSetTextNull(sender, text.toUpper());
+}
+
+void TDtMdObj::FieldSetTextDate(TField* sender, const QString& text) {
+  if (text == QLatin1String("  .  .    ")) sender->Clear();
+  else sender->SetAsString(text);
 }

@@ -10,6 +10,7 @@
 class TIBDatabase;
 class TIBTransaction;
 class TIBSQL;
+class TField;
 
 class TDtMdObj : public QObject {
   Q_OBJECT
@@ -31,6 +32,14 @@ public:
   // False on failure with "Error: <message>, SQL: <statement>" in
   // LastErrMsg; never starts, commits or rolls back the transaction.
   bool ExecSql(const QString& sql);
+
+  // OnSetText handlers of fields (assign with std::bind_front(&TDtMdObj::..., obj)).
+  // Null when the trimmed text is empty, else the text as typed.
+  void FieldSetTextNull(TField* sender, const QString& text);
+  // Upper case (Cyrillic included), then as FieldSetTextNull.
+  void FieldSetTextUpper(TField* sender, const QString& text);
+  // Null for the empty text of the date mask "  .  .    ", else the text.
+  void FieldSetTextDate(TField* sender, const QString& text);
 
 private:
   TIBDatabase* FDatabase;
