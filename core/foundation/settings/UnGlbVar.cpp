@@ -12,14 +12,10 @@
 #include <limits>
 #include <variant>
 
+#include "Overload.h"
+
 namespace {
 
-template <class... F>
-struct TOverload : F... {
-  using F::operator()...;
-};
-template <class... F>
-TOverload(F...) -> TOverload<F...>;
 
 // One key of the store: its code, the member holding it, its default and
 // whether a stored value that does not convert is skipped on loading.
