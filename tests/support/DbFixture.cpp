@@ -8,7 +8,9 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QLockFile>
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
@@ -24,13 +26,31 @@ QTemporaryDir& Folder() {
 
 QString DbTest::TempDir() { return Folder().path(); }
 
+// The template is kept in the build tree under the checksum of the script, so
+// the many test processes of one run (CTest starts one per test case) make it
+// once; a lock keeps two processes from making it at the same time.
 QString DbTest::TemplatePath() {
   static const QString path = [] {
     SetFirebirdRoot();
     const QString script = ReferenceScriptPath();
     if (script.isEmpty()) throw Exception(QStringLiteral("The reference metadata script is missing"));
-    const QString file = TempDir() + QStringLiteral("/template.fdb");
-    CreateDatabaseFromScript(file, QStringLiteral("SYSDBA"), QString(), script);
+    QFile f(script);
+    if (!f.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Cannot read ") + script);
+    const QString sum = QString::fromLatin1(
+        QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex().left(16));
+    const QString buildDir = qEnvironmentVariable("CORVINA_BINARY_DIR");
+    const QString dir = buildDir.isEmpty() ? TempDir() : buildDir + QStringLiteral("/tests/dbtemplate");
+    QDir().mkpath(dir);
+    const QString file = dir + QStringLiteral("/template-%1.fdb").arg(sum);
+    QLockFile lock(file + QStringLiteral(".lock"));
+    lock.setStaleLockTime(600000);
+    if (!lock.lock()) throw Exception(QStringLiteral("Cannot lock ") + file);
+    if (!QFile::exists(file)) {
+      const QString part = file + QStringLiteral(".part");
+      QFile::remove(part);
+      CreateDatabaseFromScript(part, QStringLiteral("SYSDBA"), QString(), script);
+      if (!QFile::rename(part, file)) throw Exception(QStringLiteral("Cannot create ") + file);
+    }
     return file;
   }();
   return path;
