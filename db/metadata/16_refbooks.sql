@@ -364,6 +364,7 @@ CREATE TABLE USL (
     USL_MM_CNT                   INTEGER,
     USL_NAME                     VARCHAR(240),
     USL_NAME_JOIN                VARCHAR(320),
+    USL_NAME_SH                  VARCHAR(128),
     USL_OPER_REQ                 SMALLINT,
     USL_PRSDIR_REQ               SMALLINT,
     USL_QTTY_MAX                 DOUBLE PRECISION,
