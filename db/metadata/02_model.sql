@@ -2,6 +2,15 @@
 -- Keys are 32-bit INTEGER; each table with a key of its own has its generator
 -- GEN_<prefix>_ID or _CD and a trigger that takes the next value when the key is NULL.
 
+-- The key of VISGOAL is VISGL_CD. Tables that refer to it keep their own spelling:
+--   VISGL_CD in MEDEXMTP, OSSIDTPPRM, VISITMED
+--   VISGL_ID in PERSSLUCH, REESTR, USLVISGOAL
+
+-- The key of USLGRP is USLGRP_CD. Tables that refer to it keep their own spelling:
+--   USLGRP_CD in OSSIDTPPRM, USL
+--   USLGRP_ID in CLINSTATGRP, EXTRANOTIF, ISHODZAB, MEDHLPTPVAR, MEDSPECOPER, PERSCURS, RSLTOBR,
+--     VISITMED
+
 CREATE TABLE EPMRIND (
     EPMRIND_ID                   INTEGER NOT NULL,
     EPMRINDTP_ID                 INTEGER,
@@ -38,14 +47,14 @@ SET TERM ; ^
 CREATE TABLE JOB (
     JOB_ID                       INTEGER NOT NULL,
     JOB_ADDR                     VARCHAR(240),
-    JOB_BANK                     VARCHAR(240),
-    JOB_BRANCH                   VARCHAR(240),
-    JOB_BUDGET                   VARCHAR(240),
+    JOB_BANK                     VARCHAR(240) /* type assumed */,
+    JOB_BRANCH                   VARCHAR(240) /* type assumed */,
+    JOB_BUDGET                   VARCHAR(240) /* type assumed */,
     JOB_CD                       VARCHAR(6),
     JOB_CD_JOIN                  VARCHAR(36),
     JOB_CHIEF_DESCR              VARCHAR(240),
-    JOB_CHIEF_TITLE              VARCHAR(240),
-    JOB_CNTRCT_TITLE             VARCHAR(240),
+    JOB_CHIEF_TITLE              VARCHAR(240) /* type assumed */,
+    JOB_CNTRCT_TITLE             VARCHAR(240) /* type assumed */,
     JOB_DT_BEG                   DATE,
     JOB_DT_END                   DATE,
     JOB_ID_PAR                   INTEGER,
@@ -64,7 +73,7 @@ SET TERM ; ^
 
 CREATE TABLE LPU (
     LPU_ID                       INTEGER NOT NULL,
-    CODE_MO                      VARCHAR(240),
+    CODE_MO                      VARCHAR(240) /* type assumed */,
     LPU_CD                       VARCHAR(6),
     LPU_CD_PRSDIR                INTEGER,
     LPU_DT_BEG                   DATE,
@@ -77,7 +86,7 @@ CREATE TABLE LPU (
     LPU_KOEF_D                   NUMERIC(18,5),
     LPU_KPP                      VARCHAR(9),
     LPU_NAME                     VARCHAR(240),
-    LPU_NAME_PRSDIR              VARCHAR(240),
+    LPU_NAME_PRSDIR              VARCHAR(240) /* type assumed */,
     LPU_NAME_SH                  VARCHAR(80),
     LPU_TITLE_HEAD               VARCHAR(40),
     LPU_UR                       NUMERIC(18,1),

@@ -2,6 +2,12 @@
 -- Keys are 32-bit INTEGER; each table with a key of its own has its generator
 -- GEN_<prefix>_ID or _CD and a trigger that takes the next value when the key is NULL.
 
+-- The key of PERSON is PRS_CD. Tables that refer to it keep their own spelling:
+--   PRS_CD in PERSCONTR, PERSCRD, PERSCURS, PERSDIR, PERSDISP, PERSINS, PERSINV, PERSPAR,
+--     PERSPRVLG, PERSSLUCH, PERSSOCST, PERSUCH, REESTR, VISITDS, VISITMED
+--   PRS_ID in BLOODTSTDATA, CONTRACT, EPMR, EXTRANOTIF, HOSPSHEET, PERSACCOUNT, PERSCERTIFPAY,
+--     PERSHIST, PERSINSWARR, PERSLPU, PERSSLONC, PERSUSL
+
 CREATE TABLE DOCUMPERS (
     DCMPRS_ID                    INTEGER NOT NULL,
     CTGNAS_ID                    INTEGER,
@@ -26,13 +32,13 @@ SET TERM ; ^
 
 CREATE TABLE KLADR (
     ADDR_ID                      INTEGER NOT NULL,
-    CODE                         VARCHAR(240),
+    CODE                         VARCHAR(240) /* type assumed */,
     KLADR_ACTIVE                 SMALLINT,
     KLADR_DESCR                  VARCHAR(240),
-    NAME                         VARCHAR(240),
-    OKATO                        VARCHAR(240),
-    SOCR                         VARCHAR(240),
-    STATUS                       VARCHAR(240),
+    NAME                         VARCHAR(240) /* type assumed */,
+    OKATO                        VARCHAR(240) /* type assumed */,
+    SOCR                         VARCHAR(240) /* type assumed */,
+    STATUS                       VARCHAR(240) /* type assumed */,
     CONSTRAINT PK_KLADR PRIMARY KEY (ADDR_ID)
 );
 CREATE GENERATOR GEN_ADDR_ID;
@@ -46,7 +52,7 @@ SET TERM ; ^
 CREATE TABLE PERSCRD (
     PODR_ID                      INTEGER,
     PRSCRD_DT_BEG                DATE,
-    PRSCRD_IN_ARCHIVE            VARCHAR(240),
+    PRSCRD_IN_ARCHIVE            VARCHAR(240) /* type assumed */,
     PRSCRD_NMB                   INTEGER,
     PRSCRD_NMB_EXT               VARCHAR(40),
     PRSCRD_SUFF_CD               INTEGER,
@@ -97,7 +103,7 @@ CREATE TABLE PERSHIST (
     PRS_DT_UPDATE                DATE,
     PRS_ID                       INTEGER,
     PRS_NAME                     VARCHAR(40),
-    PRS_NAME_UP                  VARCHAR(240),
+    PRS_NAME_UP                  VARCHAR(240) /* type assumed */,
     PRS_PATRONYMIC               VARCHAR(40),
     PRS_PATRONYMIC_UP            VARCHAR(40),
     PRS_SEX                      VARCHAR(1),
@@ -128,10 +134,10 @@ CREATE TABLE PERSINS (
     PRSINS_DT_END_OMS            DATE,
     PRSINS_POLICY_NMB            VARCHAR(24),
     PRSINS_POLICY_NMB_OMS        VARCHAR(32),
-    PRSINS_POLICY_OMS            VARCHAR(240),
+    PRSINS_POLICY_OMS            VARCHAR(240) /* type assumed */,
     PRSINS_POLICY_SER            VARCHAR(16),
     PRSINS_POLICY_SER_OMS        VARCHAR(20),
-    PRSINS_UUID                  VARCHAR(240),
+    PRSINS_UUID                  VARCHAR(240) /* type assumed */,
     PRSINS_UUID_CH               VARCHAR(36),
     PRS_CD                       INTEGER,
     TPP_CD                       INTEGER,
@@ -152,7 +158,7 @@ CREATE TABLE PERSINSWARR (
     PRSINSW_DT_BEG               DATE,
     PRSINSW_DT_END               DATE,
     PRSINSW_NMB                  VARCHAR(32),
-    PRSINSW_NOTES                VARCHAR(240),
+    PRSINSW_NOTES                VARCHAR(240) /* type assumed */,
     PRSINS_ID                    INTEGER,
     PRS_ID                       INTEGER,
     CONSTRAINT PK_PERSINSWARR PRIMARY KEY (PRSINSW_ID)
@@ -197,7 +203,7 @@ CREATE TABLE PERSON (
     PRSUCH_ID                    INTEGER,
     PRS_ADDR_PLC                 VARCHAR(240),
     PRS_ADDR_REG                 VARCHAR(240),
-    PRS_ANONIM                   VARCHAR(240),
+    PRS_ANONIM                   VARCHAR(240) /* type assumed */,
     PRS_CRPS_LIT_PLC             VARCHAR(1),
     PRS_CRPS_LIT_REG             VARCHAR(1),
     PRS_CRPS_NMB_PLC             SMALLINT,
@@ -262,7 +268,7 @@ CREATE UNIQUE INDEX PERSPAR_IND1 ON PERSPAR (PRS_CD, FAMREL_ID);
 
 CREATE TABLE PERSPRVLG (
     PRSPRVLG_ID                  INTEGER NOT NULL,
-    PRSPRVLG_DD_PERIOD           VARCHAR(240),
+    PRSPRVLG_DD_PERIOD           VARCHAR(240) /* type assumed */,
     PRSPRVLG_DT_BEG              DATE,
     PRSPRVLG_DT_END              DATE,
     PRSPRVLG_NMB                 VARCHAR(24),
@@ -284,7 +290,7 @@ CREATE TABLE PERSSOCST (
     PRSSCST_ID                   INTEGER NOT NULL,
     JOB_ID                       INTEGER,
     PRFS_ID                      INTEGER,
-    PRSSCST_CLASS                VARCHAR(240),
+    PRSSCST_CLASS                VARCHAR(240) /* type assumed */,
     PRSSCST_DT_BEG               DATE,
     PRSSCST_DT_END               DATE,
     PRSSCST_JOB_NAME             VARCHAR(240),
@@ -306,7 +312,7 @@ SET TERM ; ^
 
 CREATE TABLE PERSUCH (
     PRSUCH_ID                    INTEGER NOT NULL,
-    PRSUCH_CAUSE_END             VARCHAR(240),
+    PRSUCH_CAUSE_END             VARCHAR(240) /* type assumed */,
     PRSUCH_DT_BEG                DATE,
     PRSUCH_DT_END                DATE,
     PRS_CD                       DATE,
@@ -365,19 +371,19 @@ CREATE TABLE REGION (
 CREATE GENERATOR GEN_RGN_CD;
 
 CREATE TABLE SOCRBASE (
-    KOD_T_ST                     VARCHAR(240),
-    LVL                          VARCHAR(240),
-    SCNAME                       VARCHAR(240),
-    SOCRNAME                     VARCHAR(240)
+    KOD_T_ST                     VARCHAR(240) /* type assumed */,
+    LVL                          VARCHAR(240) /* type assumed */,
+    SCNAME                       VARCHAR(240) /* type assumed */,
+    SOCRNAME                     VARCHAR(240) /* type assumed */
 );
 
 CREATE TABLE STRT (
     STRT_ID                      INTEGER NOT NULL,
-    CODE                         VARCHAR(240),
-    NAME                         VARCHAR(240),
-    SOCR                         VARCHAR(240),
+    CODE                         VARCHAR(240) /* type assumed */,
+    NAME                         VARCHAR(240) /* type assumed */,
+    SOCR                         VARCHAR(240) /* type assumed */,
     STRT_ACTIVE                  SMALLINT,
-    STRT_SOCR                    VARCHAR(240),
+    STRT_SOCR                    VARCHAR(240) /* type assumed */,
     CONSTRAINT PK_STRT PRIMARY KEY (STRT_ID)
 );
 CREATE GENERATOR GEN_STRT_ID;

@@ -2,35 +2,45 @@
 -- Keys are 32-bit INTEGER; each table with a key of its own has its generator
 -- GEN_<prefix>_ID or _CD and a trigger that takes the next value when the key is NULL.
 
+-- The key of PERSCURS is PRSCS_CD. Tables that refer to it keep their own spelling:
+--   PRSCS_CD in REESTR
+--   PRSCS_ID in DRUGCOVID, EPMR, HOSPSHEET, PERSCURSCFDFTR, PERSCURSCFDFTR2, PERSCURSDIAGNSBEG,
+--     PERSCURSDIAGNSEND, PERSCURSDT, PERSCURSOPER, PERSCURSSPCOCCUR, PERSSLONC
+
+-- The key of VISITMED is VISMD_CD. Tables that refer to it keep their own spelling:
+--   VISMD_CD in REESTR, USL, VISITUSL, VISMEDCMPL, VISMEDMDDIR, VISMEDNPR, VISMEDNPR46,
+--     VISMEDPOV, VISMEDSTPR
+--   VISMD_ID in DRUGCOVID, EPMR
+
 CREATE TABLE CENTCIRCCHEST (
     CNTCCH_AGE_EXT               INTEGER,
     CNTCCH_SEX                   CHAR(1),
-    CNTCCH_VALUE_BEG             VARCHAR(240),
-    CNTCCH_VALUE_END             VARCHAR(240),
+    CNTCCH_VALUE_BEG             VARCHAR(240) /* type assumed */,
+    CNTCCH_VALUE_END             VARCHAR(240) /* type assumed */,
     CNTCCH_ZONE_NMB              VARCHAR(32)
 );
 
 CREATE TABLE CENTCIRCHEAD (
     CNTCHD_AGE_EXT               INTEGER,
     CNTCHD_SEX                   CHAR(1),
-    CNTCHD_VALUE_BEG             VARCHAR(240),
-    CNTCHD_VALUE_END             VARCHAR(240),
+    CNTCHD_VALUE_BEG             VARCHAR(240) /* type assumed */,
+    CNTCHD_VALUE_END             VARCHAR(240) /* type assumed */,
     CNTCHD_ZONE_NMB              VARCHAR(32)
 );
 
 CREATE TABLE CENTHEIGHT (
     CNTHT_AGE_EXT                INTEGER,
     CNTHT_SEX                    CHAR(1),
-    CNTHT_VALUE_BEG              VARCHAR(240),
-    CNTHT_VALUE_END              VARCHAR(240),
+    CNTHT_VALUE_BEG              VARCHAR(240) /* type assumed */,
+    CNTHT_VALUE_END              VARCHAR(240) /* type assumed */,
     CNTHT_ZONE_NMB               VARCHAR(32)
 );
 
 CREATE TABLE CENTWEIGHT (
     CNTWT_AGE_EXT                INTEGER,
     CNTWT_SEX                    CHAR(1),
-    CNTWT_VALUE_BEG              VARCHAR(240),
-    CNTWT_VALUE_END              VARCHAR(240),
+    CNTWT_VALUE_BEG              VARCHAR(240) /* type assumed */,
+    CNTWT_VALUE_END              VARCHAR(240) /* type assumed */,
     CNTWT_ZONE_NMB               VARCHAR(32)
 );
 
@@ -88,14 +98,14 @@ SET TERM ; ^
 CREATE TABLE EPICRDPZN (
     EPCR_AGE_EXT_BEG             INTEGER,
     EPCR_AGE_EXT_END             INTEGER,
-    EPCR_DPZN                    VARCHAR(240)
+    EPCR_DPZN                    VARCHAR(240) /* type assumed */
 );
 
 CREATE TABLE GARMONICH (
     GRMNCH_ID                    INTEGER NOT NULL,
     GRMNCH_NAME                  VARCHAR(32),
-    GRMNCH_ZONE_SBTR_BEG         VARCHAR(240),
-    GRMNCH_ZONE_SBTR_END         VARCHAR(240),
+    GRMNCH_ZONE_SBTR_BEG         VARCHAR(240) /* type assumed */,
+    GRMNCH_ZONE_SBTR_END         VARCHAR(240) /* type assumed */,
     CONSTRAINT PK_GARMONICH PRIMARY KEY (GRMNCH_ID)
 );
 CREATE GENERATOR GEN_GRMNCH_ID;
@@ -222,12 +232,12 @@ CREATE TABLE PERSCURS (
     PRSCS_HIST_NMB               VARCHAR(32),
     PRSCS_ID_PAR                 INTEGER,
     PRSCS_NMB                    SMALLINT,
-    PRSCS_NPL                    VARCHAR(240),
+    PRSCS_NPL                    VARCHAR(240) /* type assumed */,
     PRSCS_NPL_CF                 NUMERIC(18,4),
     PRSCS_PRICE_DAY              NUMERIC(15,2),
     PRSCS_QTY                    NUMERIC(15,2),
-    PRSCS_REHAB                  VARCHAR(240),
-    PRSCS_UUID                   VARCHAR(240),
+    PRSCS_REHAB                  VARCHAR(240) /* type assumed */,
+    PRSCS_UUID                   VARCHAR(240) /* type assumed */,
     PRSCS_WEIGHT                 NUMERIC(18,2),
     PRSDIR_CD                    INTEGER,
     PRSINSW_ID                   VARCHAR(320),
@@ -295,7 +305,7 @@ CREATE TABLE PERSCURSOPER (
     PRSCSOP_DT_BEG               DATE,
     PRSCSOP_DT_END               DATE,
     PRSCSOP_MAIN                 SMALLINT,
-    PRSCSOP_UUID                 VARCHAR(240),
+    PRSCSOP_UUID                 VARCHAR(240) /* type assumed */,
     PRSCS_ID                     INTEGER,
     USL_ID                       INTEGER,
     CONSTRAINT PK_PERSCURSOPER PRIMARY KEY (PRSCSOP_ID)
@@ -414,7 +424,7 @@ CREATE TABLE VISITDS (
     DSUN_CD                      VARCHAR(7),
     EPMR_ID                      INTEGER,
     PRS_CD                       INTEGER,
-    VISDS_PX                     VARCHAR(240),
+    VISDS_PX                     VARCHAR(240) /* type assumed */,
     VISUSL_ID                    INTEGER,
     CONSTRAINT PK_VISITDS PRIMARY KEY (VISDS_ID)
 );
@@ -450,7 +460,7 @@ CREATE TABLE VISITMED (
     VISMD_CIRC_CHEST             DOUBLE PRECISION,
     VISMD_CIRC_HEAD              DOUBLE PRECISION,
     VISMD_DT_NEXT                DATE,
-    VISMD_FACT                   VARCHAR(240),
+    VISMD_FACT                   VARCHAR(240) /* type assumed */,
     VISMD_HEIGHT                 DOUBLE PRECISION,
     VISMD_REHAB                  SMALLINT,
     VISMD_SPRING_SIZE_X          DOUBLE PRECISION,
@@ -491,7 +501,7 @@ CREATE TABLE VISITUSL (
     VISUSL_EDIT_CLOSED           SMALLINT,
     VISUSL_ID_PAR                INTEGER,
     VISUSL_IN_OSSID              SMALLINT,
-    VISUSL_PX                    VARCHAR(240),
+    VISUSL_PX                    VARCHAR(240) /* type assumed */,
     VISUSL_QTTY                  NUMERIC(15,2),
     VISUSL_QTY                   NUMERIC(18,2),
     VISUSL_SM                    NUMERIC(15,2),
@@ -499,7 +509,7 @@ CREATE TABLE VISITUSL (
     VISUSL_TOOTH_NMB             SMALLINT,
     VISUSL_UET_CNT               SMALLINT,
     VISUSL_UET_QTTY              DOUBLE PRECISION,
-    VISUSL_UUID                  VARCHAR(240),
+    VISUSL_UUID                  VARCHAR(240) /* type assumed */,
     CONSTRAINT PK_VISITUSL PRIMARY KEY (VISUSL_ID)
 );
 CREATE INDEX VISITUSL_IND1 ON VISITUSL (CNTRCTANNX_ID);
@@ -536,7 +546,7 @@ CREATE TABLE VISMEDNPR46 (
     PKZNPR46GR_CD                INTEGER,
     PKZNPR46NEG_ID               INTEGER,
     PKZNPR46POS_ID               INTEGER,
-    VISMDNPR46_N_REC             VARCHAR(240),
+    VISMDNPR46_N_REC             VARCHAR(240) /* type assumed */,
     VISMD_CD                     INTEGER
 );
 CREATE INDEX VISMEDNPR46_IND1 ON VISMEDNPR46 (VISMD_CD);

@@ -3,7 +3,7 @@
 -- GEN_<prefix>_ID or _CD and a trigger that takes the next value when the key is NULL.
 
 CREATE TABLE CLINSTATGRPCOEFF (
-    CSGCF_BZTSZ                  VARCHAR(240),
+    CSGCF_BZTSZ                  VARCHAR(240) /* type assumed */,
     CSGCF_DT_BEG                 DATE,
     CSGCF_DT_END                 DATE,
     CSGCF_KOEF_D                 NUMERIC(18,4),

@@ -32,7 +32,7 @@ CREATE TABLE CONTRACT (
     CNTRCT_PASP_EXISTS           SMALLINT,
     CNTRCT_POLICY_OMS_REQ        SMALLINT,
     CNTRCT_QTTY_REQ              SMALLINT,
-    CNTRCT_SLD                   VARCHAR(240),
+    CNTRCT_SLD                   VARCHAR(240) /* type assumed */,
     CNTRCT_SM                    NUMERIC(18,4),
     CNTRCT_SM_CR                 NUMERIC(18,2),
     CNTRCT_SM_CR_ADD             NUMERIC(18,2),

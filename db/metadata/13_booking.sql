@@ -7,7 +7,7 @@ CREATE TABLE DOCT (
     DOCT_CD                      VARCHAR(8),
     DOCT_NAME                    VARCHAR(240),
     DOCT_PATRONYMIC              VARCHAR(40),
-    DOCT_SNILS                   VARCHAR(240),
+    DOCT_SNILS                   VARCHAR(240) /* type assumed */,
     DOCT_SURNAME                 VARCHAR(24),
     CONSTRAINT PK_DOCT PRIMARY KEY (DOCT_ID)
 );

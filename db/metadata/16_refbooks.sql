@@ -2,6 +2,13 @@
 -- Keys are 32-bit INTEGER; each table with a key of its own has its generator
 -- GEN_<prefix>_ID or _CD and a trigger that takes the next value when the key is NULL.
 
+-- The key of USL is USL_CD. Tables that refer to it keep their own spelling:
+--   USL_CD in PERSSLUCH, RESINUSL, USLPRICE, VISITUSL
+--   USL_ID in CLINSTATGRPCOEFF, CONTRACTCRADD, CONTRACTITM, CONTRACTPAYITM, DOCTUSL, DOCTUSLCF,
+--     EPMRTPITM, MEDHLPTPUSL, OSSIDTPPRM, PERSCURS, PERSCURSOPER, PERSSLUCHUSL, PERSUSLITM,
+--     PROGRAMUSLITM, REQUESTUSL, TMPLMEDEXM, USLAGE, USLCHAIN, USLMEDSPEC, USLOPERATION,
+--     USLPODR, USLSPCOCCUR, USLVISGOAL, WORKENVUSL
+
 CREATE TABLE CHLDRECOM (
     CHLDRCM_AGE_EXT              INTEGER,
     CHLDRCM_DESCR                VARCHAR(240)
@@ -228,7 +235,7 @@ CREATE TABLE PKZNPR46 (
     PKZNPR46_AGE_EXT             INTEGER,
     PKZNPR46_NAME                VARCHAR(240),
     PKZNPR46_NMB                 VARCHAR(32),
-    PKZNPR46_NORMA               VARCHAR(240),
+    PKZNPR46_NORMA               VARCHAR(240) /* type assumed */,
     CONSTRAINT PK_PKZNPR46 PRIMARY KEY (PKZNPR46_ID)
 );
 CREATE GENERATOR GEN_PKZNPR46_ID;
@@ -269,7 +276,7 @@ CREATE TABLE PKZPOV (
     PKZPOV_ID                    INTEGER NOT NULL,
     PKZPOVGR_ID                  INTEGER,
     PKZPOV_NAME                  VARCHAR(240),
-    PKZPOV_NORMA                 VARCHAR(240),
+    PKZPOV_NORMA                 VARCHAR(240) /* type assumed */,
     CONSTRAINT PK_PKZPOV PRIMARY KEY (PKZPOV_ID)
 );
 CREATE GENERATOR GEN_PKZPOV_ID;
@@ -353,10 +360,10 @@ CREATE TABLE USL (
     USL_CD_PAY                   INTEGER,
     USL_DT_BEG                   DATE,
     USL_DT_END                   DATE,
-    USL_EXCLUDE_DOUBLE           VARCHAR(240),
+    USL_EXCLUDE_DOUBLE           VARCHAR(240) /* type assumed */,
     USL_ID_PAR                   INTEGER,
     USL_IN_OSSID                 VARCHAR(2),
-    USL_IN_PRSSL                 VARCHAR(240),
+    USL_IN_PRSSL                 VARCHAR(240) /* type assumed */,
     USL_IS_MED                   SMALLINT,
     USL_IS_PODUSH                SMALLINT,
     USL_IS_TELE                  SMALLINT,

@@ -43,7 +43,7 @@ END^
 SET TERM ; ^
 
 CREATE TABLE EPMRFIXFIELD (
-    EPMRFXFLD_VAL                VARCHAR(240),
+    EPMRFXFLD_VAL                VARCHAR(240) /* type assumed */,
     EPMRTPFXFLD_ID               INTEGER,
     EPMR_ID                      INTEGER
 );
@@ -69,7 +69,7 @@ CREATE TABLE EPMRNPR (
 CREATE INDEX EPMRNPR_IND1 ON EPMRNPR (EPMR_ID);
 
 CREATE TABLE EPMRNPR46 (
-    EPMRNPR46_N_REC              VARCHAR(240),
+    EPMRNPR46_N_REC              VARCHAR(240) /* type assumed */,
     EPMR_ID                      INTEGER,
     PKZNPR46GR_CD                INTEGER,
     PKZNPR46NEG_ID               INTEGER,
@@ -109,7 +109,7 @@ CREATE TABLE EPMRTPITM (
     EPMRTPITM_NAME               VARCHAR(80),
     EPMRTPITM_N_REC              VARCHAR(80),
     EPMRTPITM_N_REC_JOIN         VARCHAR(240),
-    EPMRTPITM_SET                VARCHAR(240),
+    EPMRTPITM_SET                VARCHAR(240) /* type assumed */,
     EPMRTP_ID                    INTEGER,
     OPER_ID                      INTEGER,
     USL_ID                       INTEGER,
@@ -126,13 +126,13 @@ SET TERM ; ^
 CREATE TABLE EPMRTPITMVAL (
     EPMRTPIV_ID                  INTEGER NOT NULL,
     EPMRTPITM_ID                 INTEGER,
-    EPMRTPIV_DEFLT               VARCHAR(240),
+    EPMRTPIV_DEFLT               VARCHAR(240) /* type assumed */,
     EPMRTPIV_HAS_CHILD           SMALLINT,
     EPMRTPIV_ID_PAR              INTEGER,
     EPMRTPIV_LEV                 SMALLINT,
     EPMRTPIV_NAME                VARCHAR(80),
-    EPMRTPIV_N_REC               VARCHAR(240),
-    EPMRTPIV_N_REC_JOIN          VARCHAR(240),
+    EPMRTPIV_N_REC               VARCHAR(240) /* type assumed */,
+    EPMRTPIV_N_REC_JOIN          VARCHAR(240) /* type assumed */,
     EPMRTPOV_ID                  INTEGER,
     CONSTRAINT PK_EPMRTPITMVAL PRIMARY KEY (EPMRTPIV_ID)
 );
