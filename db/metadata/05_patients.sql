@@ -32,13 +32,13 @@ SET TERM ; ^
 
 CREATE TABLE KLADR (
     ADDR_ID                      INTEGER NOT NULL,
-    CODE                         VARCHAR(240) /* type assumed */,
+    CODE                         VARCHAR(13),
     KLADR_ACTIVE                 SMALLINT,
     KLADR_DESCR                  VARCHAR(240),
-    NAME                         VARCHAR(240) /* type assumed */,
-    OKATO                        VARCHAR(240) /* type assumed */,
-    SOCR                         VARCHAR(240) /* type assumed */,
-    STATUS                       VARCHAR(240) /* type assumed */,
+    NAME                         VARCHAR(40),
+    OKATO                        VARCHAR(11),
+    SOCR                         VARCHAR(10),
+    STATUS                       CHAR(1),
     CONSTRAINT PK_KLADR PRIMARY KEY (ADDR_ID)
 );
 CREATE GENERATOR GEN_ADDR_ID;
@@ -52,7 +52,7 @@ SET TERM ; ^
 CREATE TABLE PERSCRD (
     PODR_ID                      INTEGER,
     PRSCRD_DT_BEG                DATE,
-    PRSCRD_IN_ARCHIVE            VARCHAR(240) /* type assumed */,
+    PRSCRD_IN_ARCHIVE            SMALLINT,
     PRSCRD_NMB                   INTEGER,
     PRSCRD_NMB_EXT               VARCHAR(40),
     PRSCRD_SUFF_CD               INTEGER,
@@ -103,7 +103,7 @@ CREATE TABLE PERSHIST (
     PRS_DT_UPDATE                DATE,
     PRS_ID                       INTEGER,
     PRS_NAME                     VARCHAR(40),
-    PRS_NAME_UP                  VARCHAR(240) /* type assumed */,
+    PRS_NAME_UP                  VARCHAR(40),
     PRS_PATRONYMIC               VARCHAR(40),
     PRS_PATRONYMIC_UP            VARCHAR(40),
     PRS_SEX                      VARCHAR(1),
@@ -137,7 +137,7 @@ CREATE TABLE PERSINS (
     PRSINS_POLICY_OMS            VARCHAR(240) /* type assumed */,
     PRSINS_POLICY_SER            VARCHAR(16),
     PRSINS_POLICY_SER_OMS        VARCHAR(20),
-    PRSINS_UUID                  VARCHAR(240) /* type assumed */,
+    PRSINS_UUID                  VARCHAR(36),
     PRSINS_UUID_CH               VARCHAR(36),
     PRS_CD                       INTEGER,
     TPP_CD                       INTEGER,
@@ -158,7 +158,7 @@ CREATE TABLE PERSINSWARR (
     PRSINSW_DT_BEG               DATE,
     PRSINSW_DT_END               DATE,
     PRSINSW_NMB                  VARCHAR(32),
-    PRSINSW_NOTES                VARCHAR(240) /* type assumed */,
+    PRSINSW_NOTES                VARCHAR(1024),
     PRSINS_ID                    INTEGER,
     PRS_ID                       INTEGER,
     CONSTRAINT PK_PERSINSWARR PRIMARY KEY (PRSINSW_ID)
@@ -203,7 +203,7 @@ CREATE TABLE PERSON (
     PRSUCH_ID                    INTEGER,
     PRS_ADDR_PLC                 VARCHAR(240),
     PRS_ADDR_REG                 VARCHAR(240),
-    PRS_ANONIM                   VARCHAR(240) /* type assumed */,
+    PRS_ANONIM                   SMALLINT,
     PRS_CRPS_LIT_PLC             VARCHAR(1),
     PRS_CRPS_LIT_REG             VARCHAR(1),
     PRS_CRPS_NMB_PLC             SMALLINT,
@@ -371,19 +371,19 @@ CREATE TABLE REGION (
 CREATE GENERATOR GEN_RGN_CD;
 
 CREATE TABLE SOCRBASE (
-    KOD_T_ST                     VARCHAR(240) /* type assumed */,
-    LVL                          VARCHAR(240) /* type assumed */,
-    SCNAME                       VARCHAR(240) /* type assumed */,
-    SOCRNAME                     VARCHAR(240) /* type assumed */
+    KOD_T_ST                     VARCHAR(3),
+    LVL                          VARCHAR(5),
+    SCNAME                       VARCHAR(10),
+    SOCRNAME                     VARCHAR(29)
 );
 
 CREATE TABLE STRT (
     STRT_ID                      INTEGER NOT NULL,
-    CODE                         VARCHAR(240) /* type assumed */,
-    NAME                         VARCHAR(240) /* type assumed */,
-    SOCR                         VARCHAR(240) /* type assumed */,
+    CODE                         VARCHAR(17),
+    NAME                         VARCHAR(40),
+    SOCR                         VARCHAR(10),
     STRT_ACTIVE                  SMALLINT,
-    STRT_SOCR                    VARCHAR(240) /* type assumed */,
+    STRT_SOCR                    VARCHAR(10),
     CONSTRAINT PK_STRT PRIMARY KEY (STRT_ID)
 );
 CREATE GENERATOR GEN_STRT_ID;

@@ -228,7 +228,7 @@ CREATE TABLE PERSCERTIFPAY (
     PRSCRTFP_CORR                SMALLINT,
     PRSCRTFP_DT                  DATE,
     PRSCRTFP_NMB                 INTEGER,
-    PRSCRTFP_NOTES               VARCHAR(240) /* type assumed */,
+    PRSCRTFP_NOTES               VARCHAR(1024),
     PRSCRTFP_SM_1                NUMERIC(15,2),
     PRSCRTFP_SM_2                NUMERIC(15,2),
     PRSCRTFP_YEAR                INTEGER,

@@ -15,32 +15,32 @@
 CREATE TABLE CENTCIRCCHEST (
     CNTCCH_AGE_EXT               INTEGER,
     CNTCCH_SEX                   CHAR(1),
-    CNTCCH_VALUE_BEG             VARCHAR(240) /* type assumed */,
-    CNTCCH_VALUE_END             VARCHAR(240) /* type assumed */,
+    CNTCCH_VALUE_BEG             NUMERIC(18,2),
+    CNTCCH_VALUE_END             NUMERIC(18,2),
     CNTCCH_ZONE_NMB              VARCHAR(32)
 );
 
 CREATE TABLE CENTCIRCHEAD (
     CNTCHD_AGE_EXT               INTEGER,
     CNTCHD_SEX                   CHAR(1),
-    CNTCHD_VALUE_BEG             VARCHAR(240) /* type assumed */,
-    CNTCHD_VALUE_END             VARCHAR(240) /* type assumed */,
+    CNTCHD_VALUE_BEG             NUMERIC(18,2),
+    CNTCHD_VALUE_END             NUMERIC(18,2),
     CNTCHD_ZONE_NMB              VARCHAR(32)
 );
 
 CREATE TABLE CENTHEIGHT (
     CNTHT_AGE_EXT                INTEGER,
     CNTHT_SEX                    CHAR(1),
-    CNTHT_VALUE_BEG              VARCHAR(240) /* type assumed */,
-    CNTHT_VALUE_END              VARCHAR(240) /* type assumed */,
+    CNTHT_VALUE_BEG              NUMERIC(18,2),
+    CNTHT_VALUE_END              NUMERIC(18,2),
     CNTHT_ZONE_NMB               VARCHAR(32)
 );
 
 CREATE TABLE CENTWEIGHT (
     CNTWT_AGE_EXT                INTEGER,
     CNTWT_SEX                    CHAR(1),
-    CNTWT_VALUE_BEG              VARCHAR(240) /* type assumed */,
-    CNTWT_VALUE_END              VARCHAR(240) /* type assumed */,
+    CNTWT_VALUE_BEG              NUMERIC(18,2),
+    CNTWT_VALUE_END              NUMERIC(18,2),
     CNTWT_ZONE_NMB               VARCHAR(32)
 );
 
@@ -104,8 +104,8 @@ CREATE TABLE EPICRDPZN (
 CREATE TABLE GARMONICH (
     GRMNCH_ID                    INTEGER NOT NULL,
     GRMNCH_NAME                  VARCHAR(32),
-    GRMNCH_ZONE_SBTR_BEG         VARCHAR(240) /* type assumed */,
-    GRMNCH_ZONE_SBTR_END         VARCHAR(240) /* type assumed */,
+    GRMNCH_ZONE_SBTR_BEG         NUMERIC(18,2),
+    GRMNCH_ZONE_SBTR_END         NUMERIC(18,2),
     CONSTRAINT PK_GARMONICH PRIMARY KEY (GRMNCH_ID)
 );
 CREATE GENERATOR GEN_GRMNCH_ID;
@@ -236,8 +236,8 @@ CREATE TABLE PERSCURS (
     PRSCS_NPL_CF                 NUMERIC(18,4),
     PRSCS_PRICE_DAY              NUMERIC(15,2),
     PRSCS_QTY                    NUMERIC(15,2),
-    PRSCS_REHAB                  VARCHAR(240) /* type assumed */,
-    PRSCS_UUID                   VARCHAR(240) /* type assumed */,
+    PRSCS_REHAB                  SMALLINT,
+    PRSCS_UUID                   VARCHAR(36),
     PRSCS_WEIGHT                 NUMERIC(18,2),
     PRSDIR_CD                    INTEGER,
     PRSINSW_ID                   VARCHAR(320),
@@ -305,7 +305,7 @@ CREATE TABLE PERSCURSOPER (
     PRSCSOP_DT_BEG               DATE,
     PRSCSOP_DT_END               DATE,
     PRSCSOP_MAIN                 SMALLINT,
-    PRSCSOP_UUID                 VARCHAR(240) /* type assumed */,
+    PRSCSOP_UUID                 VARCHAR(36),
     PRSCS_ID                     INTEGER,
     USL_ID                       INTEGER,
     CONSTRAINT PK_PERSCURSOPER PRIMARY KEY (PRSCSOP_ID)
@@ -424,7 +424,7 @@ CREATE TABLE VISITDS (
     DSUN_CD                      VARCHAR(7),
     EPMR_ID                      INTEGER,
     PRS_CD                       INTEGER,
-    VISDS_PX                     VARCHAR(240) /* type assumed */,
+    VISDS_PX                     INTEGER,
     VISUSL_ID                    INTEGER,
     CONSTRAINT PK_VISITDS PRIMARY KEY (VISDS_ID)
 );
@@ -501,7 +501,7 @@ CREATE TABLE VISITUSL (
     VISUSL_EDIT_CLOSED           SMALLINT,
     VISUSL_ID_PAR                INTEGER,
     VISUSL_IN_OSSID              SMALLINT,
-    VISUSL_PX                    VARCHAR(240) /* type assumed */,
+    VISUSL_PX                    INTEGER,
     VISUSL_QTTY                  NUMERIC(15,2),
     VISUSL_QTY                   NUMERIC(18,2),
     VISUSL_SM                    NUMERIC(15,2),
@@ -509,7 +509,7 @@ CREATE TABLE VISITUSL (
     VISUSL_TOOTH_NMB             SMALLINT,
     VISUSL_UET_CNT               SMALLINT,
     VISUSL_UET_QTTY              DOUBLE PRECISION,
-    VISUSL_UUID                  VARCHAR(240) /* type assumed */,
+    VISUSL_UUID                  VARCHAR(36),
     CONSTRAINT PK_VISITUSL PRIMARY KEY (VISUSL_ID)
 );
 CREATE INDEX VISITUSL_IND1 ON VISITUSL (CNTRCTANNX_ID);

@@ -16,7 +16,7 @@ CREATE TABLE OSSIDACCOUNT (
     OSSIDACC_FMTOUT_ID           INTEGER,
     OSSIDACC_NAME                VARCHAR(240),
     OSSIDACC_NMB                 VARCHAR(16),
-    OSSIDACC_NOTES               VARCHAR(240) /* type assumed */,
+    OSSIDACC_NOTES               VARCHAR(1024),
     OSSIDACC_PLAT_REQ            SMALLINT,
     OSSIDACC_PRICE               NUMERIC(18,2),
     OSSIDACC_SM                  NUMERIC(18,2),
