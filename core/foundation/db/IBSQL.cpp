@@ -425,6 +425,8 @@ void TIBSQL::DescribeFields() {
     f.FOwner = this;
     f.FIndex = int(i);
     f.FName = QString::fromUtf8(n.OutMeta->getAlias(&st, i));
+    f.FSqlName = QString::fromUtf8(n.OutMeta->getField(&st, i));
+    f.FRelationName = QString::fromUtf8(n.OutMeta->getRelation(&st, i));
     f.FSqlType = n.OutMeta->getType(&st, i) & ~1u;
     f.FCharSet = n.OutMeta->getCharSet(&st, i);
     f.FScale = n.OutMeta->getScale(&st, i);

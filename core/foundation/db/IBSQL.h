@@ -52,7 +52,9 @@ enum class TIBSQLType {
 // One column of the current row, or one input parameter.
 class TIBXSQLVAR {
 public:
-  const QString& Name() const { return FName; }
+  const QString& Name() const { return FName; }            // alias of a column, name of a parameter
+  const QString& SqlName() const { return FSqlName; }      // the table's column name, empty for expressions
+  const QString& RelationName() const { return FRelationName; }
   TIBDataType DataType() const { return FDataType; }
   int Scale() const { return FScale; }        // decimal digits below the point, as a negative number
   int Size() const { return FSize; }          // characters of a string, bytes of other types
@@ -97,6 +99,8 @@ private:
 
   TIBSQL* FOwner = nullptr;
   QString FName;
+  QString FSqlName;
+  QString FRelationName;
   int FIndex = 0;
   TIBDataType FDataType = TIBDataType::Unknown;
   unsigned FSqlType = 0;      // server type code, nullable bit removed

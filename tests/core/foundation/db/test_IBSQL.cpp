@@ -53,6 +53,9 @@ TEST_F(IBSQLTest, BindsByNameAndReadsTypedFieldsWithNull) {
   EXPECT_EQ(q.FieldByName("LPU_ID").AsVariant(), QVariant(1));
   EXPECT_EQ(q.FieldByName("GLBV_CD").DataType(), TIBDataType::String);
   EXPECT_EQ(q.FieldByName("GLBV_CD").Size(), 60);
+  EXPECT_EQ(q.FieldByName("GLBV_CD").RelationName(), "GLBVAR");
+  EXPECT_FALSE(q.FieldByName("GLBV_CD").IsNullable());
+  EXPECT_TRUE(q.Fields(2).IsNullable());
   EXPECT_EQ(q.Fields(2).AsString(), "it's");
   q.Next();
   ASSERT_FALSE(q.Eof());
@@ -64,6 +67,20 @@ TEST_F(IBSQLTest, BindsByNameAndReadsTypedFieldsWithNull) {
   q.Close();
   EXPECT_THROW(q.FieldByName("NO_SUCH"), EIBError);
   EXPECT_THROW(q.ParamByName("NO_SUCH"), EIBError);
+}
+
+TEST_F(IBSQLTest, KeptRowBuffersReadLater) {
+  Exec("INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (1, 'A', 'первый')");
+  Exec("INSERT INTO GLBVAR (LPU_ID, GLBV_CD) VALUES (2, 'B')");
+  q.SetSQL("SELECT LPU_ID, GLBV_VALUE FROM GLBVAR ORDER BY 1");
+  std::vector<std::vector<unsigned char>> rows;
+  for (q.ExecQuery(); !q.Eof(); q.Next())
+    rows.emplace_back(q.RowBuffer(), q.RowBuffer() + q.RowBufferSize());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(q.Fields(0).ValueAt(rows[0].data()), QVariant(1));
+  EXPECT_EQ(q.Fields(1).ValueAt(rows[0].data()), QVariant("первый"));
+  EXPECT_EQ(q.Fields(0).ValueAt(rows[1].data()), QVariant(2));
+  EXPECT_TRUE(q.Fields(1).IsNullAt(rows[1].data()));
 }
 
 TEST_F(IBSQLTest, ParameterMarksInStringsAndCommentsStayText) {
