@@ -1,0 +1,312 @@
+// The reference schema: what the database made from the reference script
+// holds (its own catalogue), and the few routines and triggers it carries.
+#include "DbCreate.h"
+#include "DbFixture.h"
+#include "Exceptions.h"
+#include "IBDatabase.h"
+#include "IBEvents.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+// Tables with the columns the program reads and writes in them.
+const std::map<QString, QStringList>& ExpectedTables() {
+  static const std::map<QString, QStringList> tables = {
+      {"GLBVAR", {"LPU_ID", "GLBV_CD", "GLBV_VALUE"}},
+      {"LPU", {"LPU_ID", "LPU_CD", "LPU_NAME", "LPU_NAME_SH", "RGN_CD", "LPU_ENABLED", "LPU_DT_BEG", "LPU_DT_END",
+               "LPU_INN", "LPU_KPP"}},
+      {"LPULICENSE", {"LPU_ID", "LPULIC_DT_BEG", "LPULIC_DT_END", "LPULIC_DESCR"}},
+      {"DOCNMB", {"LPU_ID", "DNMBTP_ID", "DNMB_YEAR", "DNMB_VAL_LAST", "DNMB_SQNTL"}},
+      {"DOCNMBDEL", {"LPU_ID", "DNMBTP_ID", "DNMB_YEAR", "DNMBD_VAL", "DNMBD_DT"}},
+      {"USGRANT", {"USER_ID", "USER_NAME", "USER_DESCR", "REESTR_ENABLED", "REPORT_ENABLED", "REFERENCE_ENABLED",
+                   "ANONIM_ENABLED", "USGR_DT_BEG", "USGR_DT_END", "USER_INN", "LPU_REPRES_FTR", "CRM_PASSWORD",
+                   "USGR_SURNAME", "USGR_NAME", "USGR_PATRONYMIC"}},
+      {"USGRLICENSE", {"USER_ID", "USGRLIC_DT_BEG", "USGRLIC_DT_END", "LPU_REPRES_HDR"}},
+      {"CRMDEV", {"CRMD_ID", "CRMD_MODEL", "CRMD_PORT_NUMBER", "CRMD_BAUD_RATE", "CRMD_ACCESS_PASSWORD",
+                  "CRMD_DEFAULT_PASSWORD", "CRMD_USE_ACCESS_PASSWORD", "CRMD_WRITE_LOG_FILE", "CRMD_MACHINE_NAME",
+                  "CRMD_DEVICE_ENABLE_TIMEOUT", "CRMD_CONNECT_CHANNEL"}},
+      {"PERSON", {"PRS_CD", "PRS_DT_BITH", "PRS_SNILS", "PRS_ADDR_REG", "PRS_HS_KEY_REG", "PRS_KV_REG", "ADDR_ID_REG",
+                  "ADDR_ID_PLC", "STRT_ID_REG", "STRT_ID_PLC", "PRS_ID_TFOMS", "PRS_PASP_SER", "PRS_PASP_NMB",
+                  "REC_STATUS", "REC_DT_CHANGE", "PRS_ANONIM", "PRS_IMMATURE", "PRS_E_MAIL"}},
+      {"PERSHIST", {"PRSHIST_ID", "PRS_ID", "PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC", "PRS_SEX", "PRS_DT_UPDATE",
+                    "USER_ID", "PRS_SURNAME_UP", "PRS_NAME_UP", "PRS_PATRONYMIC_UP"}},
+      {"PERSINS", {"PRSINS_ID", "PRS_CD"}},
+      {"PERSSOCST", {"PRSSCST_ID", "PRS_CD"}},
+      {"PERSPAR", {"PRS_CD", "PRS_CD_PAR", "FAMREL_ID", "PRSCS_ID_BITH"}},
+      {"PERSACCOUNT", {"PRS_ID"}},
+      {"KLADR", {"ADDR_ID", "CODE", "NAME", "SOCR", "STATUS", "KLADR_ACTIVE", "KLADR_DESCR", "OKATO"}},
+      {"STRT", {"STRT_ID", "CODE", "NAME", "SOCR", "STRT_ACTIVE"}},
+      {"USL", {"USL_CD", "USL_NAME", "USL_NAME_SH", "USL_ID_PAR", "USL_CDE", "USLGRP_CD"}},
+      {"USLPRICE", {"USLPR_ID", "USL_CD", "TPP_CD", "USLPR_DT", "USLPR_PRICE", "LPU_ID"}},
+      {"OPERATION", {"OPER_ID", "OPER_CD", "OPER_NAME"}},
+      {"JOB", {"JOB_ID", "JOB_CD", "JOB_NAME"}},
+      {"PROFESS", {"PRFS_ID", "PRFS_CD", "PRFS_NAME"}},
+      {"MEDEXMTP", {"VISGL_CD"}},
+      {"PERSSLUCH", {"PRSSL_ID", "PRS_CD", "USL_CD"}},
+      {"VISITMED", {"VISMD_CD", "PRS_CD", "PODR_ID", "LPU_ID"}},
+      {"VISITUSL", {"VISUSL_ID", "VISMD_CD", "VISUSL_ID_PAR", "VISUSL_QTTY", "VISUSL_UET_QTTY"}},
+      {"VISITDS", {"VISDS_ID", "VISUSL_ID", "DSUN_CD"}},
+      {"PERSCURS", {"PRSCS_CD", "PRS_CD", "PRSCS_DT_BEG", "PRSCS_DT_END"}},
+      {"OSSIDHDITM", {"OSSIDHDITM_ID", "OSSIDHD_ID", "LPU_ID", "TPP_CD", "OSSIDHDITM_DT_BEG", "OSSIDHDITM_DT_END",
+                      "OSSIDHDITM_ID_PAR", "RGNTP_ID", "USLTP_ID", "PRGTP_ID", "OSSIDHDITM_LEV", "OSSIDHDITM_CLOSED",
+                      "OSSIDHDITM_EDIT_CLOSED", "OSSIDHDITM_SM"}},
+      {"OSSIDACCOUNT", {"OSSIDACC_ID", "OSSIDHDITM_ID"}},
+      {"OSSIDACCOUNTFITM", {"OSSIDACC_ID", "OSSIDACCFI_N_REC"}},
+      {"REESTR", {"PRS_CD", "OSSIDHDITM_ID"}},
+  };
+  return tables;
+}
+
+// Text columns whose width the program relies on: at least this many characters.
+struct TWidth {
+  const char* Table;
+  const char* Column;
+  int Chars;
+};
+const TWidth Widths[] = {
+    {"GLBVAR", "GLBV_VALUE", 480},     {"USL", "USL_NAME_SH", 128},      {"OPERATION", "OPER_CD", 19},
+    {"OPERATION", "OPER_NAME", 240},   {"PROFESS", "PRFS_CD", 6},        {"JOB", "JOB_NAME", 240},
+    {"JOB", "JOB_CD", 6},              {"PERSHIST", "PRS_SURNAME", 40},  {"PERSHIST", "PRS_NAME", 40},
+    {"PERSHIST", "PRS_PATRONYMIC", 40}, {"USGRANT", "USER_NAME", 31},    {"LPU", "LPU_NAME", 240},
+};
+
+const char* const ExpectedGenerators[] = {
+    "GEN_PRS_CD",   "GEN_PRSHIST_ID", "GEN_PRSINS_ID", "GEN_PRSSCST_ID", "GEN_USER_ID",   "GEN_USL_ID",
+    "GEN_USLOPER_ID", "GEN_USLPODR_ID", "GEN_OPER_ID", "GEN_VISMD_CD",   "GEN_VISUSL_ID", "GEN_VISDS_ID",
+    "GEN_PRSCS_CD", "GEN_PRSSL_ID",   "GEN_PRSDIR_CD", "GEN_OSSIDHDITM_ID", "GEN_OSSIDACC_ID", "GEN_CRMD_ID",
+};
+
+const char* const ExpectedRoles[] = {"RDB$ADMIN", "RL_ULVAS", "RL_DOCTR", "RL_REGST"};
+
+class SchemaTest : public DbTest {
+protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    tr.SetDefaultDatabase(Db());
+    tr.Params() << "read_committed" << "rec_version" << "nowait";
+    q.SetTransaction(&tr);
+  }
+  void TearDown() override {
+    q.SetTransaction(nullptr);
+    if (tr.InTransaction()) tr.Rollback();
+    DbTest::TearDown();
+  }
+  // Every row of a one-column query, trimmed.
+  std::set<QString> Names(const QString& sql) {
+    std::set<QString> out;
+    q.SetSQL(sql);
+    for (q.ExecQuery(); !q.Eof(); q.Next()) out.insert(q.Fields(0).AsString().trimmed());
+    q.Close();
+    return out;
+  }
+  void Exec(const QString& sql) {
+    q.SetSQL(sql);
+    q.ExecQuery();
+    q.Close();
+  }
+  QVariant Value(const QString& sql) {
+    q.SetSQL(sql);
+    q.ExecQuery();
+    QVariant v = q.Eof() ? QVariant() : q.Fields(0).AsVariant();
+    q.Close();
+    return v;
+  }
+  TIBTransaction tr;
+  TIBSQL q;
+};
+
+TEST_F(SchemaTest, CatalogueHoldsTheExpectedTablesAndColumns) {
+  const auto tables = Names("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0");
+  for (const auto& [table, columns] : ExpectedTables()) {
+    ASSERT_TRUE(tables.count(table)) << table.toStdString();
+    const auto have = Names(QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = '%1'")
+                                .arg(table));
+    for (const QString& c : columns) EXPECT_TRUE(have.count(c)) << (table + "." + c).toStdString();
+  }
+}
+
+TEST_F(SchemaTest, TextColumnsAreWideEnough) {
+  for (const TWidth& w : Widths) {
+    q.SetSQL("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF INNER JOIN RDB$FIELDS F "
+             "ON (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) WHERE RF.RDB$RELATION_NAME = :T AND RF.RDB$FIELD_NAME = :C");
+    q.ParamByName("T").SetAsString(w.Table);
+    q.ParamByName("C").SetAsString(w.Column);
+    q.ExecQuery();
+    ASSERT_FALSE(q.Eof()) << w.Table << "." << w.Column;
+    EXPECT_GE(q.Fields(0).AsInteger(), w.Chars) << w.Table << "." << w.Column;
+    q.Close();
+  }
+}
+
+TEST_F(SchemaTest, KeysAndReferencesAreNever16Bit) {
+  // Field type 7 is SMALLINT; a key held in 16 bits overflows.
+  const auto small = Names(
+      "SELECT TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF "
+      "INNER JOIN RDB$RELATIONS R ON (R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME) "
+      "INNER JOIN RDB$FIELDS F ON (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) "
+      "WHERE R.RDB$SYSTEM_FLAG = 0 AND F.RDB$FIELD_TYPE = 7 AND "
+      "(RF.RDB$FIELD_NAME LIKE '%\\_ID' ESCAPE '\\' OR RF.RDB$FIELD_NAME LIKE '%\\_CD' ESCAPE '\\')");
+  EXPECT_TRUE(small.empty()) << small.begin()->toStdString();
+}
+
+TEST_F(SchemaTest, GeneratorsRolesAndGrants) {
+  const auto gens = Names("SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG = 0");
+  for (const char* g : ExpectedGenerators) EXPECT_TRUE(gens.count(g)) << g;
+  const auto roles = Names("SELECT RDB$ROLE_NAME FROM RDB$ROLES");
+  for (const char* r : ExpectedRoles) EXPECT_TRUE(roles.count(r)) << r;
+  // Every program role may work on every table.
+  const int tables = Value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0").toInt();
+  for (const char* role : {"RL_ULVAS", "RL_DOCTR", "RL_REGST"}) {
+    const int granted = Value(QStringLiteral("SELECT COUNT(DISTINCT RDB$RELATION_NAME) FROM RDB$USER_PRIVILEGES "
+                                             "WHERE RDB$USER = '%1' AND RDB$PRIVILEGE = 'S' AND RDB$OBJECT_TYPE = 0")
+                                  .arg(role))
+                            .toInt();
+    EXPECT_EQ(granted, tables) << role;
+  }
+}
+
+TEST_F(SchemaTest, KeysComeFromTheirGeneratorsWhenNotGiven) {
+  tr.StartTransaction();
+  Exec("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (NULL, '01.02.1990')");
+  Exec("INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME) VALUES (0, '000001', 'A')");   // the edit dialog sends 0
+  Exec("INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME) VALUES (NULL, '000002', 'B')");  // the import sends NULL
+  Exec("INSERT INTO PERSINS (PRSINS_ID, PRS_CD) VALUES (77, 1)");                  // a given key is kept
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSON WHERE PRS_CD > 0").toInt(), 1);
+  EXPECT_EQ(Value("SELECT COUNT(DISTINCT LPU_ID) FROM LPU WHERE LPU_ID > 0").toInt(), 2);
+  EXPECT_EQ(Value("SELECT PRSINS_ID FROM PERSINS").toInt(), 77);
+}
+
+TEST_F(SchemaTest, NameHistoryKeepsUpperCaseCopiesForThePrefixSearch) {
+  tr.StartTransaction();
+  Exec("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) "
+       "VALUES (1, 'Ёлкина', 'анна', NULL, 'Ж', '01.01.2020')");
+  EXPECT_EQ(Value("SELECT PRS_SURNAME_UP FROM PERSHIST").toString(), QStringLiteral("ЁЛКИНА"));
+  EXPECT_EQ(Value("SELECT PRS_NAME_UP FROM PERSHIST WHERE PRS_SURNAME_UP STARTING WITH 'ЁЛК'").toString(),
+            QStringLiteral("АННА"));
+  q.SetSQL("SELECT PRS_PATRONYMIC_UP FROM PERSHIST");
+  q.ExecQuery();
+  EXPECT_TRUE(q.Fields(0).IsNull());  // no patronymic, no upper-case copy
+  q.Close();
+  Exec("UPDATE PERSHIST SET PRS_SURNAME = 'Петрова'");
+  EXPECT_EQ(Value("SELECT PRS_SURNAME_UP FROM PERSHIST").toString(), QStringLiteral("ПЕТРОВА"));
+}
+
+TEST_F(SchemaTest, TwoRepresentativesWithOneRelationAreRefused) {
+  tr.StartTransaction();
+  Exec("INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, FAMREL_ID) VALUES (1, 2, 5)");
+  try {
+    Exec("INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, FAMREL_ID) VALUES (1, 3, 5)");
+    FAIL() << "the duplicate relation was stored";
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.Message().contains("PERSPAR_IND1")) << e.Message().toStdString();
+  }
+}
+
+TEST_F(SchemaTest, AgeInFullYears) {
+  const struct {
+    const char* Birth;
+    const char* On;
+    QVariant Age;
+  } cases[] = {
+      {"15.03.2000", "14.03.2020", 19}, {"15.03.2000", "15.03.2020", 20}, {"29.02.2000", "28.02.2021", 20},
+      {"29.02.2000", "01.03.2021", 21}, {"31.12.2019", "01.01.2020", 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Value(QStringLiteral("SELECT CALCVISAGE('%1', '%2') FROM RDB$DATABASE").arg(c.Birth, c.On)), c.Age)
+        << c.Birth << " " << c.On;
+  q.SetSQL("SELECT CALCVISAGE(NULL, CURRENT_DATE) FROM RDB$DATABASE");
+  q.ExecQuery();
+  EXPECT_TRUE(q.Fields(0).IsNull());
+  q.Close();
+}
+
+TEST_F(SchemaTest, CloseProcedurePostsTheCloseEvent) {
+  std::unique_ptr<TIBDatabase> listenerDb = OpenConnection();
+  TIBEvents events;
+  events.SetDatabase(listenerDb.get());
+  events.Events() << "CLOSE_APPLICATION";
+  QStringList received;
+  QObject::connect(&events, &TIBEvents::EventAlert, [&](const QString& name, int) { received << name; });
+  events.RegisterEvents();
+  tr.StartTransaction();
+  Exec("EXECUTE PROCEDURE POST_CLOSE_APPLICATION");
+  tr.Commit();
+  QElapsedTimer t;
+  t.start();
+  while (received.isEmpty() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(received, QStringList{"CLOSE_APPLICATION"});
+}
+
+// The metadata of a database as text: tables with their columns and types,
+// indexes, generators, roles, procedures, functions, triggers.
+QString CatalogueText(const QString& path) {
+  TIBDatabase db;
+  db.SetDatabaseName(path);
+  db.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
+  db.Open();
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(&db);
+  tr.Params() << "read_committed" << "rec_version" << "nowait" << "read";
+  TIBSQL q;
+  q.SetTransaction(&tr);
+  const char* const queries[] = {
+      "SELECT RF.RDB$RELATION_NAME, RF.RDB$FIELD_NAME, RF.RDB$FIELD_POSITION, F.RDB$FIELD_TYPE, F.RDB$FIELD_LENGTH, "
+      "F.RDB$FIELD_SCALE, F.RDB$FIELD_PRECISION, RF.RDB$NULL_FLAG FROM RDB$RELATION_FIELDS RF "
+      "INNER JOIN RDB$FIELDS F ON (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) WHERE RF.RDB$SYSTEM_FLAG = 0 "
+      "ORDER BY 1, 3",
+      "SELECT I.RDB$INDEX_NAME, I.RDB$RELATION_NAME, I.RDB$UNIQUE_FLAG, S.RDB$FIELD_NAME, S.RDB$FIELD_POSITION "
+      "FROM RDB$INDICES I INNER JOIN RDB$INDEX_SEGMENTS S ON (S.RDB$INDEX_NAME = I.RDB$INDEX_NAME) "
+      "WHERE I.RDB$SYSTEM_FLAG = 0 ORDER BY 1, 5",
+      "SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1",
+      "SELECT RDB$ROLE_NAME FROM RDB$ROLES ORDER BY 1",
+      "SELECT RDB$PROCEDURE_NAME, RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1",
+      "SELECT RDB$FUNCTION_NAME, RDB$FUNCTION_SOURCE FROM RDB$FUNCTIONS WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1",
+      "SELECT RDB$TRIGGER_NAME, RDB$RELATION_NAME, RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0 "
+      "ORDER BY 1",
+      "SELECT RDB$USER, RDB$RELATION_NAME, RDB$PRIVILEGE FROM RDB$USER_PRIVILEGES WHERE RDB$USER STARTING WITH 'RL_' "
+      "ORDER BY 1, 2, 3",
+  };
+  QString out;
+  for (const char* sql : queries) {
+    q.SetSQL(sql);
+    for (q.ExecQuery(); !q.Eof(); q.Next()) {
+      for (int i = 0; i < q.FieldCount(); ++i) out += q.Fields(i).AsString().trimmed() + QLatin1Char('|');
+      out += QLatin1Char('\n');
+    }
+    q.Close();
+  }
+  tr.Commit();
+  db.Close();
+  return out;
+}
+
+TEST(SchemaScript, TwoFreshDatabasesAreIdenticalAndQuicklyMade) {
+  const QString script = ReferenceScriptPath();
+  ASSERT_FALSE(script.isEmpty());
+  QString texts[2];
+  for (int i = 0; i < 2; ++i) {
+    const QString path = DbTest::TempDir() + QStringLiteral("/twice%1.fdb").arg(i);
+    QFile::remove(path);
+    QElapsedTimer t;
+    t.start();
+    CreateDatabaseFromScript(path, QStringLiteral("SYSDBA"), QString(), script);
+    const qint64 ms = t.elapsed();
+    std::printf("database %d made from the reference script in %lld ms\n", i + 1, static_cast<long long>(ms));
+    EXPECT_LT(ms, 60000);
+    texts[i] = CatalogueText(path);
+    QFile::remove(path);
+  }
+  EXPECT_GT(texts[0].size(), 10000);
+  EXPECT_EQ(texts[0], texts[1]);
+}
+
+}  // namespace
