@@ -1,0 +1,49 @@
+#pragma once
+// The translation of errors into Russian explanations, the program's log,
+// help topics, the program's folders and the version information of a file.
+// The message boxes themselves are in DTools2Msg.
+#include <QString>
+#include <QStringList>
+#include <exception>
+
+class QObject;
+
+// Shows the error box for an exception (or, without one, for the text) and
+// appends the English message to the log. Database errors (EDatabaseError
+// and descendants) and other errors are explained by two tables of known
+// fragments; an unknown message is shown unchanged after "Ошибка: ".
+// A leading "<label>" is kept apart: shown, but not logged.
+void ShowExceptionMsg(QObject* sender, const std::exception* e, const QString& text);
+
+// The box text ShowExceptionMsg shows and the text it logs, without showing
+// or logging anything.
+struct TErrorText {
+  QString BoxText;
+  QString LogText;
+};
+TErrorText TranslateErrorMsg(QObject* sender, const std::exception* e, const QString& text);
+
+// Appends "<date time>: <text>" to Ulvas/<program>.log in the local
+// application data folder; a line that cannot be written is lost silently.
+void WriteLog(const QString& text);
+QString LogFileName();
+
+// Whether the program runs under the Wine compatibility layer: never here.
+bool IsWine();
+
+// Shell folder identifiers understood by SpecialFolderPath.
+inline constexpr int CSIDL_PERSONAL = 0x0005;
+inline constexpr int CSIDL_LOCAL_APPDATA = 0x001c;
+// The folder's path for the current user; empty for an unknown identifier.
+QString SpecialFolderPath(int folder);
+
+// The program's folder (with its trailing "/") followed by the file name.
+QString ExeDirFile(const QString& fileName);
+
+// Lists the version information of the file into the list and returns its
+// FileVersion; a file without it gives the one line "Нет информации о версии".
+QString FileVersionInfoList(const QString& fileName, QStringList& list);
+
+// With a topic text ("<help file>::/Page.htm#anchor>main") opens that topic;
+// without one asks the application for help on the context number.
+void ShowHelpTopic(int helpContext, const QString& topic);
