@@ -102,6 +102,7 @@ TfrmViewHspLst::TfrmViewHspLst(QWidget* owner) : QDialog(owner) {
   lay->addWidget(ScrollBox, 1);
   auto* right = new QVBoxLayout;
   lbFont = new QLabel(this);
+  lbFont->setWordWrap(true);
   btnFont = new QPushButton(QStringLiteral("Шрифт"), this);
   btnPrint = new QPushButton(QStringLiteral("Печать"), this);
   right->addWidget(lbFont);
@@ -111,7 +112,11 @@ TfrmViewHspLst::TfrmViewHspLst(QWidget* owner) : QDialog(owner) {
   auto* zoomRow = new QHBoxLayout;
   btnMinus = new QPushButton(QStringLiteral("-"), this);
   stScaleProc = new QLabel(this);
+  stScaleProc->setAlignment(Qt::AlignCenter);
+  stScaleProc->setMinimumWidth(stScaleProc->fontMetrics().horizontalAdvance(QStringLiteral("500%")) + 8);
   btnPlus = new QPushButton(QStringLiteral("+"), this);
+  btnMinus->setFixedWidth(28);
+  btnPlus->setFixedWidth(28);
   zoomRow->addWidget(btnMinus);
   zoomRow->addWidget(stScaleProc);
   zoomRow->addWidget(btnPlus);
