@@ -10,16 +10,12 @@
 #include <memory>
 #include <optional>
 #include <variant>
+
+#include "Overload.h"
 #include <vector>
 
 namespace {
 
-template <class... F>
-struct TOverload : F... {
-  using F::operator()...;
-};
-template <class... F>
-TOverload(F...) -> TOverload<F...>;
 
 // One key of an INI section bound to the member that holds it. A list is
 // kept as "<Key>Count" and "<Key>_%d"; a Null-able text (QVariant) is Null

@@ -40,6 +40,8 @@ const QString cAskDbAdmin = QStringLiteral("(Обратитесь к админ�
 const QString cBdeInit =
     QStringLiteral("An error occurred while attempting to initialize the Borland Database Engine");
 const QString cLockConflict = QStringLiteral("lock conflict on no wait transaction");
+// What the server says when a no-wait transaction meets a row another one changed.
+const QString cUpdateConflict = QStringLiteral("update conflicts with concurrent update");
 
 // Errors of the database components and the server. The server names the
 // kind of access in capitals ("no permission for SELECT access to TABLE X");
@@ -74,7 +76,7 @@ const std::vector<TErrRow>& DbErrRows() {
       {{QStringLiteral("no permission for UPDATE access"), QStringLiteral("no permission for update/write")},
        Qt::CaseInsensitive, QStringLiteral("У Вас нет необходимого доступа на изменение/запись данных"),
        cAskDbAdmin},
-      {{cLockConflict}, Qt::CaseInsensitive, QStringLiteral("Конфликт блокировок на транзакции без ожидания"),
+      {{cLockConflict, cUpdateConflict}, Qt::CaseInsensitive, QStringLiteral("Конфликт блокировок на транзакции без ожидания"),
        QStringLiteral("(Повторите процедуру через некоторое время)")},
       {{QStringLiteral("no permission for EXECUTE access to"), QStringLiteral("no permission for execute access to")},
        Qt::CaseSensitive, QStringLiteral("У Вас нет необходимого доступа к"), cAskDbAdmin, true},
@@ -102,7 +104,7 @@ const std::vector<TErrRow>& OtherErrRows() {
       {{cBdeInit}, Qt::CaseInsensitive, QStringLiteral("Ошибка при попытке инициализации BDE"),
        QStringLiteral("(На Вашем компьютере не установлена библиотека BDE, обратитесь к администратору базы данных)")},
       {{QStringLiteral("Operation aborted")}, Qt::CaseInsensitive, QStringLiteral("Операция отклонена"), {}},
-      {{cLockConflict}, Qt::CaseInsensitive,
+      {{cLockConflict, cUpdateConflict}, Qt::CaseInsensitive,
        QStringLiteral("В данный момент запись изменяется другим пользователем! Повторите обновление позже."), {}},
   };
   return rows;

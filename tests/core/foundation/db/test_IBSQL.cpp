@@ -1,0 +1,250 @@
+// The client layer on a database made from the reference script.
+#include "DbFixture.h"
+#include "Exceptions.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "SqlScript.h"
+#include "VarUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class IBSQLTest : public DbTest {
+protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    tr.SetDefaultDatabase(Db());
+    tr.Params() << "read_committed" << "rec_version" << "nowait";
+    q.SetTransaction(&tr);
+  }
+  void TearDown() override {
+    q.SetTransaction(nullptr);
+    if (tr.InTransaction()) tr.Rollback();
+    DbTest::TearDown();
+  }
+  void Exec(const QString& sql) {
+    q.SetSQL(sql);
+    q.ExecQuery();
+    q.Close();
+  }
+  TIBTransaction tr;
+  TIBSQL q;
+};
+
+TEST_F(IBSQLTest, BindsByNameAndReadsTypedFieldsWithNull) {
+  q.SetSQL("INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (:LPU, :CD, :VAL)");
+  ASSERT_EQ(q.ParamCount(), 3);
+  const struct { int Lpu; QString Cd; QVariant Val; } rows[] = {
+      {1, "A", QString("it's")}, {1, "B", VarNull()}, {2, "A", QString()}};
+  for (const auto& r : rows) {
+    q.ParamByName("lpu").SetAsInteger(r.Lpu);
+    q.ParamByName("CD").SetAsString(r.Cd);
+    q.ParamByName("VAL").SetAsVariant(r.Val);
+    q.ExecQuery();
+    EXPECT_EQ(q.RowsAffected(), 1);
+  }
+  q.SetSQL("SELECT LPU_ID, GLBV_CD, GLBV_VALUE FROM GLBVAR WHERE LPU_ID = :LPU OR :LPU IS NULL ORDER BY 1, 2");
+  ASSERT_EQ(q.ParamCount(), 1);  // one name used twice is one parameter
+  q.ParamByName("LPU").SetAsInteger(1);
+  q.ExecQuery();
+  ASSERT_FALSE(q.Eof());
+  EXPECT_EQ(q.FieldByName("LPU_ID").AsVariant(), QVariant(1));
+  EXPECT_EQ(q.FieldByName("GLBV_CD").DataType(), TIBDataType::String);
+  EXPECT_EQ(q.FieldByName("GLBV_CD").Size(), 60);
+  EXPECT_EQ(q.FieldByName("GLBV_CD").RelationName(), "GLBVAR");
+  EXPECT_FALSE(q.FieldByName("GLBV_CD").IsNullable());
+  EXPECT_TRUE(q.Fields(2).IsNullable());
+  EXPECT_EQ(q.Fields(2).AsString(), "it's");
+  q.Next();
+  ASSERT_FALSE(q.Eof());
+  EXPECT_TRUE(q.Fields(2).IsNull());
+  EXPECT_TRUE(VarIsNull(q.Fields(2).AsVariant()));
+  EXPECT_EQ(q.Fields(2).AsString(), "");
+  q.Next();
+  EXPECT_TRUE(q.Eof());
+  q.Close();
+  EXPECT_THROW(q.FieldByName("NO_SUCH"), EIBError);
+  EXPECT_THROW(q.ParamByName("NO_SUCH"), EIBError);
+}
+
+TEST_F(IBSQLTest, KeptRowBuffersReadLater) {
+  Exec("INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (1, 'A', 'первый')");
+  Exec("INSERT INTO GLBVAR (LPU_ID, GLBV_CD) VALUES (2, 'B')");
+  q.SetSQL("SELECT LPU_ID, GLBV_VALUE FROM GLBVAR ORDER BY 1");
+  std::vector<std::vector<unsigned char>> rows;
+  for (q.ExecQuery(); !q.Eof(); q.Next())
+    rows.emplace_back(q.RowBuffer(), q.RowBuffer() + q.RowBufferSize());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(q.Fields(0).ValueAt(rows[0].data()), QVariant(1));
+  EXPECT_EQ(q.Fields(1).ValueAt(rows[0].data()), QVariant("первый"));
+  EXPECT_EQ(q.Fields(0).ValueAt(rows[1].data()), QVariant(2));
+  EXPECT_TRUE(q.Fields(1).IsNullAt(rows[1].data()));
+}
+
+TEST_F(IBSQLTest, ParameterMarksInStringsAndCommentsStayText) {
+  q.SetSQL("SELECT ':A' || CAST(:B AS VARCHAR(40)) /* :C */ FROM RDB$DATABASE -- :D\n");
+  ASSERT_EQ(q.ParamCount(), 1);
+  q.ParamByName("B").SetAsString("x'; DROP TABLE GLBVAR; --");
+  q.ExecQuery();
+  EXPECT_EQ(q.Fields(0).AsString(), ":Ax'; DROP TABLE GLBVAR; --");
+}
+
+TEST_F(IBSQLTest, ValueKindsRoundTrip) {
+  q.SetSQL("SELECT CAST(:I AS INTEGER), CAST(:BI AS BIGINT), CAST(:N AS NUMERIC(15,2)), CAST(:D AS DATE),"
+           " CAST(:TS AS TIMESTAMP), CAST(:S AS VARCHAR(10)), CAST(:DS AS DATE), CAST(:M AS BLOB SUB_TYPE TEXT),"
+           " CAST(:B AS BOOLEAN) FROM RDB$DATABASE");
+  const QDateTime ts(QDate(2024, 2, 29), QTime(13, 45, 10, 250));
+  q.ParamByName("I").SetAsInteger(-7);
+  q.ParamByName("BI").SetAsInt64(9000000000LL);
+  q.ParamByName("N").SetAsDouble(12.345);
+  q.ParamByName("D").SetAsDate(QDate(1858, 11, 17));
+  q.ParamByName("TS").SetAsDateTime(ts);
+  q.ParamByName("S").SetAsString("Тест");
+  q.ParamByName("DS").SetAsString("05.03.2021");  // the server reads dd.mm.yyyy
+  q.ParamByName("M").SetAsString(QString(40000, QChar(u'я')));
+  q.ParamByName("B").SetAsBoolean(true);
+  q.ExecQuery();
+  EXPECT_EQ(q.Fields(0).AsInteger(), -7);
+  EXPECT_EQ(q.Fields(1).AsInt64(), 9000000000LL);
+  EXPECT_EQ(q.Fields(2).Scale(), -2);
+  EXPECT_DOUBLE_EQ(q.Fields(2).AsDouble(), 12.35);
+  EXPECT_EQ(q.Fields(3).AsDate(), QDate(1858, 11, 17));
+  EXPECT_EQ(q.Fields(4).AsDateTime(), ts);
+  EXPECT_EQ(q.Fields(5).AsString(), "Тест");
+  EXPECT_EQ(q.Fields(6).AsDate(), QDate(2021, 3, 5));
+  EXPECT_EQ(q.Fields(7).DataType(), TIBDataType::Memo);
+  EXPECT_EQ(q.Fields(7).AsString(), QString(40000, QChar(u'я')));
+  EXPECT_TRUE(q.Fields(8).AsBoolean());
+}
+
+TEST_F(IBSQLTest, CyrillicRoundTripsAndLengthsCountCharacters) {
+  const QString value(1024, QChar(u'Ж'));
+  q.SetSQL("INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (1, :CD, :VAL)");
+  q.ParamByName("CD").SetAsString("Ключ");
+  q.ParamByName("VAL").SetAsString(value);
+  q.ExecQuery();
+  q.ParamByName("CD").SetAsString("Длинный");
+  q.ParamByName("VAL").SetAsString(value + "Ж");
+  try {
+    q.ExecQuery();
+    FAIL() << "1025 characters fit into VARCHAR(1024)";
+  } catch (const EIBError& e) {
+    EXPECT_TRUE(e.Message().contains("string right truncation")) << e.Message().toStdString();
+  }
+  q.SetSQL("SELECT GLBV_CD, GLBV_VALUE, CHAR_LENGTH(GLBV_VALUE), OCTET_LENGTH(CAST(GLBV_VALUE AS VARCHAR(1024) "
+           "CHARACTER SET WIN1251)) FROM GLBVAR");
+  q.ExecQuery();
+  EXPECT_EQ(q.Fields(0).AsString(), "Ключ");
+  EXPECT_EQ(q.Fields(1).AsString(), value);
+  EXPECT_EQ(q.Fields(2).AsInteger(), 1024);
+  EXPECT_EQ(q.Fields(3).AsInteger(), 1024);  // stored as WIN1251, one byte a letter
+}
+
+TEST_F(IBSQLTest, ProceduresAndGenerators) {
+  ExecCommitted({"CREATE GENERATOR GEN_T_ID",
+                 "CREATE PROCEDURE P_SUM (A INTEGER, B INTEGER) RETURNS (S INTEGER) AS BEGIN S = A + B; END",
+                 "CREATE PROCEDURE P_ROWS (N INTEGER) RETURNS (I INTEGER) AS BEGIN I = 0; "
+                 "WHILE (I < N) DO BEGIN I = I + 1; SUSPEND; END END"});
+  q.SetSQL("EXECUTE PROCEDURE P_SUM(:A, :B)");
+  q.ParamByName("A").SetAsInteger(2);
+  q.ParamByName("B").SetAsInteger(40);
+  q.ExecQuery();
+  EXPECT_EQ(q.SQLType(), TIBSQLType::ExecProcedure);
+  EXPECT_EQ(q.FieldByName("S").AsInteger(), 42);
+  q.SetSQL("SELECT I FROM P_ROWS(:N)");
+  q.ParamByName("N").SetAsInteger(3);
+  int sum = 0;
+  for (q.ExecQuery(); !q.Eof(); q.Next()) sum += q.Fields(0).AsInteger();
+  EXPECT_EQ(sum, 6);
+  EXPECT_EQ(q.RecordCount(), 3);
+  q.SetSQL("SELECT GEN_ID(GEN_T_ID, 1) FROM RDB$DATABASE");
+  q.ExecQuery();
+  EXPECT_EQ(q.Fields(0).AsInt64(), 1);
+  q.Close();
+  q.ExecQuery();
+  EXPECT_EQ(q.Fields(0).AsInt64(), 2);
+}
+
+TEST_F(IBSQLTest, ServerErrorsKeepTextAndCodes) {
+  try {
+    Exec("SELECT * FROM NO_SUCH_TABLE");
+    FAIL();
+  } catch (const EIBError& e) {
+    EXPECT_EQ(e.SQLCode(), -204);
+    EXPECT_EQ(e.IBErrorCode(), 335544569);  // isc_dsql_error
+    EXPECT_TRUE(e.Message().contains("Table unknown\n-NO_SUCH_TABLE")) << e.Message().toStdString();
+  }
+}
+
+TEST_F(IBSQLTest, TransactionStatesRaiseAsExpected) {
+  tr.StartTransaction();
+  EXPECT_THROW(tr.StartTransaction(), EIBError);
+  tr.Commit();
+  EXPECT_THROW(tr.Commit(), EDatabaseError);
+  tr.SetAllowAutoStart(false);
+  EXPECT_THROW(Exec("SELECT 1 FROM RDB$DATABASE"), EIBError);
+  tr.SetAllowAutoStart(true);
+  Exec("SELECT 1 FROM RDB$DATABASE");  // starts by itself
+  EXPECT_TRUE(tr.InTransaction());
+  tr.Rollback();
+  tr.Params() << "no_such_word";
+  EXPECT_THROW(tr.StartTransaction(), EIBError);
+}
+
+TEST_F(IBSQLTest, CommitClosesOpenCursorRetainingKeepsIt) {
+  Exec("INSERT INTO GLBVAR (LPU_ID, GLBV_CD) VALUES (1, 'A')");
+  Exec("INSERT INTO GLBVAR (LPU_ID, GLBV_CD) VALUES (1, 'B')");
+  q.SetSQL("SELECT GLBV_CD FROM GLBVAR ORDER BY 1");
+  q.ExecQuery();
+  tr.CommitRetaining();
+  ASSERT_TRUE(q.Open());
+  q.Next();
+  EXPECT_EQ(q.Fields(0).AsString(), "B");
+  tr.Commit();
+  EXPECT_FALSE(q.Open());
+}
+
+TEST_F(IBSQLTest, SecondObjectOnForeignHandleLeavesOwnerOpen) {
+  TIBDatabase plugin;
+  plugin.SetHandle(Db()->Handle());
+  EXPECT_TRUE(plugin.Connected());
+  EXPECT_FALSE(plugin.OwnsHandle());
+  {
+    TIBTransaction ptr;
+    ptr.SetDefaultDatabase(&plugin);
+    TIBSQL pq;
+    pq.SetTransaction(&ptr);
+    pq.SetSQL("SELECT COUNT(*) FROM GLBVAR");
+    pq.ExecQuery();
+    EXPECT_EQ(pq.Fields(0).AsInteger(), 0);
+    plugin.Close();
+    EXPECT_FALSE(ptr.InTransaction());
+  }
+  EXPECT_TRUE(Db()->Connected());
+  Exec("SELECT COUNT(*) FROM GLBVAR");  // the owner's attachment still works
+}
+
+TEST(SqlScriptSplit, TerminatorsCommentsAndStrings) {
+  const QString script =
+      "/* head; */ CREATE TABLE A (X VARCHAR(5) DEFAULT ';');\n"
+      "-- comment only; \n"
+      "SET TERM ^ ;\n"
+      "CREATE PROCEDURE P AS BEGIN\n  EXIT; -- end; here\nEND^\n"
+      "SET TERM ; ^\n"
+      "INSERT INTO A VALUES ('it''s; fine');\n"
+      "SELECT \"a;b\" FROM A";
+  const auto st = SplitSqlScript(script);
+  ASSERT_EQ(st.size(), 4u);
+  EXPECT_TRUE(st[0].Text.endsWith("DEFAULT ';')"));
+  EXPECT_EQ(st[0].Line, 1);
+  EXPECT_TRUE(st[1].Text.startsWith("CREATE PROCEDURE P"));
+  EXPECT_TRUE(st[1].Text.endsWith("END"));
+  EXPECT_EQ(st[1].Line, 4);
+  EXPECT_EQ(st[2].Text, "INSERT INTO A VALUES ('it''s; fine')");
+  EXPECT_EQ(st[2].Line, 8);
+  EXPECT_EQ(st[3].Text, "SELECT \"a;b\" FROM A");
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include "DbFixture.h"
+
+#include "DMObj.h"
+#include "DbCreate.h"
+#include "Exceptions.h"
+#include "FbRoot.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLockFile>
+#include <QFile>
+#include <QTemporaryDir>
+#include <atomic>
+
+namespace {
+
+QTemporaryDir& Folder() {
+  static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/corvina-db-XXXXXX"));
+  return dir;
+}
+
+}  // namespace
+
+QString DbTest::TempDir() { return Folder().path(); }
+
+// The template is kept in the build tree under the checksum of the script, so
+// the many test processes of one run (CTest starts one per test case) make it
+// once; a lock keeps two processes from making it at the same time.
+QString DbTest::TemplatePath() {
+  static const QString path = [] {
+    SetFirebirdRoot();
+    const QString script = ReferenceScriptPath();
+    if (script.isEmpty()) throw Exception(QStringLiteral("The reference metadata script is missing"));
+    QFile f(script);
+    if (!f.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Cannot read ") + script);
+    const QString sum = QString::fromLatin1(
+        QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex().left(16));
+    const QString buildDir = qEnvironmentVariable("CORVINA_BINARY_DIR");
+    const QString dir = buildDir.isEmpty() ? TempDir() : buildDir + QStringLiteral("/tests/dbtemplate");
+    QDir().mkpath(dir);
+    const QString file = dir + QStringLiteral("/template-%1.fdb").arg(sum);
+    QLockFile lock(file + QStringLiteral(".lock"));
+    lock.setStaleLockTime(600000);
+    if (!lock.lock()) throw Exception(QStringLiteral("Cannot lock ") + file);
+    if (!QFile::exists(file)) {
+      const QString part = file + QStringLiteral(".part");
+      QFile::remove(part);
+      CreateDatabaseFromScript(part, QStringLiteral("SYSDBA"), QString(), script);
+      if (!QFile::rename(part, file)) throw Exception(QStringLiteral("Cannot create ") + file);
+    }
+    return file;
+  }();
+  return path;
+}
+
+DbTest::DbTest() = default;
+DbTest::~DbTest() = default;
+
+void DbTest::SetUp() {
+  static std::atomic<int> counter{0};
+  QString source;
+  try {
+    source = TemplatePath();
+  } catch (const Exception& e) {
+    FAIL() << "No template database: " << e.Message().toStdString();
+  }
+  FPath = TempDir() + QStringLiteral("/test%1.fdb").arg(++counter);
+  QFile::remove(FPath);
+  ASSERT_TRUE(QFile::copy(source, FPath));
+  QFile::setPermissions(FPath, QFile::ReadOwner | QFile::WriteOwner);
+  FDb = OpenConnection();
+  FDtMdObj = std::make_unique<TDtMdObj>(nullptr, FDb.get());
+}
+
+void DbTest::TearDown() {
+  FDtMdObj.reset();
+  FDb.reset();
+  if (!FPath.isEmpty()) QFile::remove(FPath);
+}
+
+std::unique_ptr<TIBDatabase> DbTest::OpenConnection() const {
+  auto db = std::make_unique<TIBDatabase>();
+  db->SetDatabaseName(FPath);
+  db->Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
+  db->Open();
+  return db;
+}
+
+void DbTest::ExecCommitted(const QStringList& statements) const {
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(FDb.get());
+  TIBSQL q;
+  q.SetTransaction(&tr);
+  tr.StartTransaction();
+  for (const QString& sql : statements) {
+    q.SetSQL(sql);
+    q.ExecQuery();
+    q.Close();
+    if (q.SQLType() == TIBSQLType::DDL) tr.CommitRetaining();
+  }
+  tr.Commit();
+}
