@@ -1,6 +1,17 @@
 #include "DTools2Win.h"
 
+#include "DTools2Msg.h"
+#include "DataSet.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QInputMethod>
 #include <QLabel>
@@ -87,6 +98,147 @@ void StatusBarSetText(TStatusBar* bar, int panel, const QString& text) {
   if (!bar) return;
   bar->SetPanelText(panel, text);
   bar->repaint();
+}
+
+void StatusBarShowRecCount(TStatusBar* bar, int panel, TDataSet* ds) {
+  const QString text = QStringLiteral("Зап: ");
+  StatusBarSetText(bar, panel, ds ? text + QString::number(ds->RecordCount()) : text);
+}
+
+void StatusBarShowState(TStatusBar* bar, int panel, TDataSet* ds) {
+  if (!bar) return;
+  if (!ds) {
+    StatusBarSetText(bar, panel, QString());
+    return;
+  }
+  const char* name = nullptr;
+  switch (ds->State()) {
+    case dsInactive: name = "Неактивна"; break;
+    case dsBrowse: name = "Просмотр"; break;
+    case dsEdit: name = "Изменение"; break;
+    case dsInsert: name = "Новая"; break;
+    case dsCalcFields: name = "Расчет"; break;
+    case dsFilter: name = "Фильтрация"; break;
+    default: break;
+  }
+  if (name) bar->SetPanelText(panel, QString::fromUtf8(name));
+  bar->repaint();
+}
+
+TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Найти"));
+  auto* lay = new QGridLayout(this);
+  lay->addWidget(new QLabel(QStringLiteral("Что:"), this), 0, 0);
+  FEdit = new QLineEdit(this);
+  lay->addWidget(FEdit, 0, 1);
+  auto* next = new QPushButton(QStringLiteral("Найти далее"), this);
+  next->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
+  lay->addWidget(next, 0, 2);
+  lay->addWidget(cancel, 1, 2);
+  FWholeWord = new QCheckBox(QStringLiteral("Только слово целиком"), this);
+  FMatchCase = new QCheckBox(QStringLiteral("С учетом регистра"), this);
+  lay->addWidget(FWholeWord, 1, 0, 1, 2);
+  lay->addWidget(FMatchCase, 2, 0, 1, 2);
+  auto* dir = new QGroupBox(QStringLiteral("Направление"), this);
+  auto* dirLay = new QVBoxLayout(dir);
+  FUp = new QRadioButton(QStringLiteral("Вверх"), dir);
+  FDown = new QRadioButton(QStringLiteral("Вниз"), dir);
+  FDown->setChecked(true);
+  dirLay->addWidget(FUp);
+  dirLay->addWidget(FDown);
+  lay->addWidget(dir, 1, 1, 2, 1);
+  connect(next, &QPushButton::clicked, this, &TFindDialog::FindNext);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TFindDialog::FindText() const { return FEdit->text(); }
+void TFindDialog::SetFindText(const QString& text) { FEdit->setText(text); }
+bool TFindDialog::WholeWord() const { return FWholeWord->isChecked(); }
+bool TFindDialog::MatchCase() const { return FMatchCase->isChecked(); }
+bool TFindDialog::Down() const { return FDown->isChecked(); }
+
+void TFindDialog::SetOptions(bool wholeWord, bool matchCase, bool down) {
+  FWholeWord->setChecked(wholeWord);
+  FMatchCase->setChecked(matchCase);
+  (down ? FDown : FUp)->setChecked(true);
+}
+
+bool TFindDialog::Matches(const QString& fieldText) const {
+  const QString a = MatchCase() ? fieldText : fieldText.toUpper();
+  const QString b = MatchCase() ? FindText() : FindText().toUpper();
+  return WholeWord() ? a == b : a.contains(b);
+}
+
+namespace {
+
+// Hourglass and disabled controls for the length of a search.
+class TSearchScope {
+public:
+  explicit TSearchScope(TDataSet* ds) : FDs(ds) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FDs->DisableControls();
+  }
+  ~TSearchScope() {
+    FDs->EnableControls();
+    QApplication::restoreOverrideCursor();
+  }
+  TSearchScope(const TSearchScope&) = delete;
+  TSearchScope& operator=(const TSearchScope&) = delete;
+
+private:
+  TDataSet* FDs;
+};
+
+void Step(TDataSet* ds, bool down) { down ? ds->Next() : ds->Prior(); }
+bool AtEnd(const TDataSet* ds, bool down) { return down ? ds->Eof() : ds->Bof(); }
+
+bool RecordMatches(const TFindDialog* dialog, TDataSet* ds) {
+  for (int i = 0; i < ds->FieldCount(); ++i)
+    if (ds->Field(i)->Visible() && dialog->Matches(ds->Field(i)->AsString())) return true;
+  return false;
+}
+
+}  // namespace
+
+void FindTextInField(const TFindDialog* dialog, TField* field, TDataSource* source) {
+  if (!dialog || !field || !source || !source->DataSet()) return;
+  TDataSet* ds = source->DataSet();
+  const bool down = dialog->Down();
+  bool found = false;
+  {
+    TSearchScope scope(ds);
+    if (dialog->Matches(field->AsString())) Step(ds, down);
+    while (!AtEnd(ds, down)) {
+      if (dialog->Matches(field->AsString())) {
+        found = true;
+        break;
+      }
+      Step(ds, down);
+    }
+    if (!found) ds->First();
+  }
+  if (!found) ShowInfoMsg(QStringLiteral("Текст не найден !"));
+}
+
+void FindTextInDataSet(const TFindDialog* dialog, TDataSource* source, bool fromStart) {
+  if (!dialog || !source || !source->DataSet()) return;
+  TDataSet* ds = source->DataSet();
+  const bool down = dialog->Down();
+  bool found = false;
+  {
+    TSearchScope scope(ds);
+    if (fromStart) {
+      down ? ds->First() : ds->Last();
+      found = !ds->IsEmpty() && RecordMatches(dialog, ds);
+    }
+    while (!found) {
+      Step(ds, down);
+      if (AtEnd(ds, down)) break;
+      found = RecordMatches(dialog, ds);
+    }
+  }
+  if (!found) ShowInfoMsg(QStringLiteral("Текст '%1' не найден!").arg(dialog->FindText()));
 }
 
 int KbdLayoutLangId() {

@@ -6,9 +6,17 @@
 #include <QString>
 #include <vector>
 
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
 class QMetaObject;
 class QLabel;
+class QRadioButton;
 class QTableView;
+class TDataSet;
+class TDataSource;
+class TField;
 
 // ---------------------------------------------------------------------------
 // Owned windows: the top-level windows whose QObject parent is the owner.
@@ -46,6 +54,51 @@ private:
 // Sets the panel's text and repaints the bar at once; an index out of range
 // does nothing.
 void StatusBarSetText(TStatusBar* bar, int panel, const QString& text);
+
+// "Зап: " and the record count of the dataset ("Зап: " alone without one).
+void StatusBarShowRecCount(TStatusBar* bar, int panel, TDataSet* ds);
+// The name of the dataset's state ("Неактивна", "Просмотр", "Изменение",
+// "Новая", "Расчет", "Фильтрация"); other states leave the text; without a
+// dataset the panel is emptied.
+void StatusBarShowState(TStatusBar* bar, int panel, TDataSet* ds);
+
+// ---------------------------------------------------------------------------
+// Find dialog and the text search in a dataset.
+
+// The find dialog of the windows: the text, whole word, match case and the
+// direction; "Найти далее" raises FindNext.
+class TFindDialog : public QDialog {
+  Q_OBJECT
+public:
+  explicit TFindDialog(QWidget* parent = nullptr);
+  QString FindText() const;
+  void SetFindText(const QString& text);
+  bool WholeWord() const;
+  bool MatchCase() const;
+  bool Down() const;
+  void SetOptions(bool wholeWord, bool matchCase, bool down);
+  // Whether a field's text matches by the dialog's options.
+  bool Matches(const QString& fieldText) const;
+
+Q_SIGNALS:
+  void FindNext();
+
+private:
+  QLineEdit* FEdit;
+  QCheckBox* FWholeWord;
+  QCheckBox* FMatchCase;
+  QRadioButton* FUp;
+  QRadioButton* FDown;
+};
+
+// Searches the dialog's text in one field from the current record (a
+// current match steps on first); without a match goes to the first record
+// and shows "Текст не найден !".
+void FindTextInField(const TFindDialog* dialog, TField* field, TDataSource* source);
+// Searches in every visible field, from the first (down) or last (up)
+// record when fromStart, else from the next one; without a match shows
+// "Текст '%s' не найден!" and stays at the end reached.
+void FindTextInDataSet(const TFindDialog* dialog, TDataSource* source, bool fromStart);
 
 // ---------------------------------------------------------------------------
 // Keyboard layout language of the log-in dialog's indicator.
