@@ -7,14 +7,9 @@ enum class TEditAlign { eaLeft, eaCenter, eaRight };
 class TEditExt : public QLineEdit {
   Q_OBJECT
 public:
-  explicit TEditExt(QWidget* parent = nullptr) : QLineEdit(parent) { SetAlignment(TEditAlign::eaLeft); }
+  explicit TEditExt(QWidget* parent = nullptr);
   TEditAlign Alignment() const { return FAlignment; }
-  void SetAlignment(TEditAlign value) {
-    FAlignment = value;
-    setAlignment(value == TEditAlign::eaLeft     ? Qt::AlignLeft | Qt::AlignVCenter
-                 : value == TEditAlign::eaCenter ? Qt::AlignHCenter | Qt::AlignVCenter
-                                                 : Qt::AlignRight | Qt::AlignVCenter);
-  }
+  void SetAlignment(TEditAlign value);
 
 private:
   TEditAlign FAlignment = TEditAlign::eaLeft;

@@ -41,7 +41,11 @@ TfrmIndic::TfrmIndic(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Frameless
 }
 
 void TfrmIndic::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) ScaleForm(this, MainFormHeight(), {TFormPosition::poScreenCenter, true});
+  if (!event->spontaneous()) {
+    ScaleForm(this, MainFormHeight(), {TFormPosition::poScreenCenter, true});
+    const QRect scr = ScreenGeometry().Screen;
+    move(scr.x() + (scr.width() - width()) / 2, scr.y() + (scr.height() - height()) / 2);
+  }
   QDialog::showEvent(event);
 }
 

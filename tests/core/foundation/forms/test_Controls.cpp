@@ -9,10 +9,18 @@
 #include "RepPrmCheckLst.h"
 #include "StrList.h"
 #include "UframeChLstBox.h"
+#include "AppScale.h"
 #include "ButtonExt.h"
+#include "DBNavigatorExt.h"
+#include "DBTextExt.h"
+#include "EditExt.h"
+#include "HelpViewer.h"
+#include "PrmBase.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -213,6 +221,87 @@ TEST(SpeedButtonExtTest, PaintsBothStyles) {
       EXPECT_EQ(QColor(img.pixel(40 - 14 + 3, 22 / 2 - 1 + 1)), QColor(Qt::black));
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SmallControlsTest, DBTextExtEditExtNavigator) {
+  TDBTextExt l;
+  l.resize(60, 20);
+  QString value = "Очень длинный текст поля для метки";
+  l.SetField([&] { return value; });
+  EXPECT_EQ(l.DrawnText(60), value);
+  l.SetEndEllipsis(true);
+  EXPECT_TRUE(l.DrawnText(60).endsWith(QChar(0x2026)));
+  l.SetCreateHint(true);
+  l.grab();
+  EXPECT_EQ(l.toolTip(), value);
+
+  TEditExt e;
+  EXPECT_EQ(e.Alignment(), TEditAlign::eaLeft);
+  e.SetAlignment(TEditAlign::eaRight);
+  EXPECT_TRUE(e.alignment() & Qt::AlignRight);
+
+  AppTypeInitialize();
+  TDBNavigatorExt n;
+  std::vector<int> clicked;
+  QObject::connect(&n, &TDBNavigatorExt::ButtonClicked, [&](int b) { clicked.push_back(b); });
+  n.Button(TDBNavigatorExt::nbPost)->click();
+  EXPECT_EQ(clicked, std::vector<int>{TDBNavigatorExt::nbPost});
+  EXPECT_FALSE(n.Button(TDBNavigatorExt::nbFirst)->toolTip().isEmpty());
+  EXPECT_FALSE(n.grab().isNull());
+}
+
+TEST(RepPrmCheckLstAutoTest, PostedEnterConfirms) {
+  TStringList items(true);
+  items.AddObject("А", new TObjVar(1));
+  items.AddObject("Б", new TObjVar(2));
+  TfrmRepPrmCheckLst d;
+  d.SetValueName("Значение");
+  d.SetItems(&items);
+  d.SetIdSet("2");
+  QCoreApplication::postEvent(&d, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+  EXPECT_EQ(d.exec(), QDialog::Accepted);
+  EXPECT_EQ(d.IdSet, "2");
+}
+
+TEST(PrmBaseTest, OkCancelHelp) {
+  int asked = -1;
+  SetAppHelpHandler([&](unsigned, qintptr data, bool&) {
+    asked = int(data);
+    return true;
+  });
+  TfrmPrmBase d;
+  d.SetHelpContext(77);
+  d.show();
+  d.btnHelp->click();
+  EXPECT_EQ(asked, 77);
+  d.btnOk->click();
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  d.show();
+  d.btnCancel->click();
+  EXPECT_EQ(d.result(), QDialog::Rejected);
+  SetAppHelpHandler(nullptr);
+}
+
+TEST(ScaleChildrenTest, PlacedControlsAndColumnsGrow) {
+  gScaleNum = 150;
+  QWidget form;
+  form.resize(400, 300);
+  auto* edit = new QLineEdit(&form);
+  edit->setGeometry(10, 20, 100, 20);
+  QStandardItemModel model(1, 2);
+  auto* grid = new QTableView(&form);
+  grid->setModel(&model);
+  grid->setGeometry(10, 50, 300, 200);
+  grid->setColumnWidth(0, 80);
+  ScaleForm(&form, 0);
+  gScaleNum = 100;
+  EXPECT_EQ(edit->geometry(), QRect(15, 30, 150, 30));
+  EXPECT_EQ(grid->columnWidth(0), 120);
+  EXPECT_EQ(form.size(), QSize(600, 450));
 }
 
 }  // namespace
