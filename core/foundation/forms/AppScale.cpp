@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLayout>
 #include <QPointer>
@@ -32,11 +34,25 @@ QFont ScaledFont(const QFont& f) {
   return r;
 }
 
-// Controls placed by hand (a parent without a layout) move and grow with
-// the fraction; controls in layouts follow their layout.
+// A container whose children are placed by hand: the form itself or a plain
+// panel (composite controls place their own parts).
+bool IsPlainContainer(const QWidget* parent, const QWidget* form) {
+  const QMetaObject* m = parent->metaObject();
+  return parent == form || m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject ||
+         m == &QGroupBox::staticMetaObject;
+}
+
+// Controls placed by hand move and grow with the fraction; controls in
+// layouts follow their layout, but a fixed height or width grows too.
 void ScaleChildGeometry(QWidget* form) {
   for (QWidget* w : form->findChildren<QWidget*>()) {
-    if (!w->parentWidget() || w->parentWidget()->layout() || w->isWindow()) continue;
+    QWidget* parent = w->parentWidget();
+    if (!parent || w->isWindow() || !IsPlainContainer(parent, form)) continue;
+    if (parent->layout()) {
+      if (w->minimumHeight() == w->maximumHeight()) w->setFixedHeight(ScaleValue(w->height()));
+      if (w->minimumWidth() == w->maximumWidth()) w->setFixedWidth(ScaleValue(w->width()));
+      continue;
+    }
     const QRect g = w->geometry();
     w->setGeometry(ScaleValue(g.x()), ScaleValue(g.y()), ScaleValue(g.width()),
                    ScaleValue(g.height()));

@@ -101,7 +101,7 @@ void TFormBase::SavePlace() {
   const char* name = modal ? cPrivPosModalIni : cPrivPosIni;
   if (!modal && FPosition != TFormPosition::poDesigned) return;
   const QString file = PrivFile(name);
-  if (!PlaceFileWritable(file)) return;
+  if (objectName().isEmpty() || !PlaceFileWritable(file)) return;
   try {
     const QRect g = (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
                         ? normalGeometry()

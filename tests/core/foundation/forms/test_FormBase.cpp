@@ -328,6 +328,15 @@ TEST(RepPrmBaseTest, HeightRuleCheckBoxAndOk) {
   EXPECT_FALSE(d.CloseAfterExecute);  // the hidden, unchecked box written back
 }
 
+TEST(RepPrmBaseTest, HeightRuleAfterScaling) {
+  gScaleNum = 125;
+  TPrmDlg3 d(nullptr);
+  d.show();
+  gScaleNum = 100;
+  EXPECT_EQ(d.height(), 40 + 42 + 31 + 42);
+  EXPECT_TRUE(d.chBxCloseAfterExecute->isVisible());
+}
+
 TEST(InputBoxTest, ScriptedAnswers) {
   MsgRecorder rec;
   rec.QueueInput(QString("R_X"));
