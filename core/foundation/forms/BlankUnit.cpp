@@ -161,7 +161,7 @@ void TCustomField::StartDateEdit() {
   auto* clear = new QToolButton(parentWidget());
   clear->setGeometry(pk->geometry().right() + 1, top, 19, pk->height());
   clear->setToolTip(QStringLiteral("Очистить поле (Shift+F4)"));
-  clear->setIcon(QIcon(QPixmap::fromImage(ImageResource(QStringLiteral("FIELDCLEAR")))));
+  clear->setIcon(ImageIcon(QStringLiteral("FIELDCLEAR")));
   clear->setFocusPolicy(Qt::NoFocus);
   connect(clear, &QToolButton::clicked, pk, [pk] { pk->setDate(cNoDate); });
   connect(pk, &QDateEdit::dateChanged, this, [this](QDate v) { PickerCleared = v == cNoDate; });

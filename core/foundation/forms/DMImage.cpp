@@ -35,11 +35,14 @@ QStyle::StandardPixmap StandardFor(const QString& name, bool& found) {
   return QStyle::SP_CustomBase;
 }
 
+bool DrawOwnSign(const QString& name, QPainter& p);
+
 // A sign for a name: a framed square with the name's first two letters.
 QImage DrawnSign(const QString& name) {
   QImage img(16, 16, QImage::Format_ARGB32);
   img.fill(clFuchsia);
   QPainter p(&img);
+  if (DrawOwnSign(name, p)) return img;
   const QColor c = QColor::fromHsv(int(qHash(name) % 360), 160, 150);
   p.setPen(c.darker());
   p.setBrush(c.lighter(170));
@@ -51,6 +54,66 @@ QImage DrawnSign(const QString& name) {
   p.setPen(Qt::black);
   p.drawText(QRect(1, 1, 14, 14), Qt::AlignCenter, name.left(2));
   return img;
+}
+
+// Signs of our own for the images the shared frames and dialogs show.
+// Drawn without antialiasing: every pixel is either the sign or clFuchsia.
+bool DrawOwnSign(const QString& name, QPainter& p) {
+  const QPen ink(QColor(40, 40, 40), 1.4);
+  const QPen green(QColor(20, 130, 40), 2.0);
+  auto box = [&](double x, double y) {
+    p.setPen(ink);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(x, y, 6, 6));
+  };
+  auto tick = [&](double x, double y) {
+    p.setPen(green);
+    const QPointF pts[] = {{x + 1, y + 3}, {x + 3, y + 5}, {x + 7, y}};
+    p.drawPolyline(pts, 3);
+  };
+  auto lens = [&](double x, double y) {
+    p.setPen(QPen(QColor(30, 60, 120), 1.6));
+    p.setBrush(QColor(200, 225, 255));
+    p.drawEllipse(QRectF(x, y, 7, 7));
+    p.drawLine(QPointF(x + 6.5, y + 6.5), QPointF(x + 10, y + 10));
+  };
+  if (name == QLatin1String("CHECKALL") || name == QLatin1String("UNCHECKALL")) {
+    const bool checked = name == QLatin1String("CHECKALL");
+    for (double y : {1.5, 8.5}) {
+      box(1.5, y);
+      if (checked) tick(1.5, y);
+      p.setPen(ink);
+      p.drawLine(QPointF(10, y + 3), QPointF(15, y + 3));
+    }
+    return true;
+  }
+  if (name == QLatin1String("FIND")) {
+    lens(2, 2);
+    return true;
+  }
+  if (name == QLatin1String("FINDNEXT") || name == QLatin1String("FINDINCR")) {
+    lens(1, 1);
+    p.setPen(QPen(QColor(20, 130, 40), 1.6));
+    if (name == QLatin1String("FINDNEXT")) {
+      p.drawLine(QPointF(9, 13), QPointF(15, 13));
+      p.drawLine(QPointF(12, 10), QPointF(15, 13));
+    } else {
+      p.drawLine(QPointF(10, 15), QPointF(12.5, 9));
+      p.drawLine(QPointF(12.5, 9), QPointF(15, 15));
+    }
+    return true;
+  }
+  if (name == QLatin1String("PRINT")) {
+    p.setPen(ink);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 1.5, 7, 5));
+    p.setBrush(QColor(170, 170, 170));
+    p.drawRect(QRectF(1.5, 6.5, 13, 6));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 10.5, 7, 4));
+    return true;
+  }
+  return false;
 }
 
 QImage Placeholder() {
@@ -88,6 +151,14 @@ void TImageList::Replace(int index, const QImage& image, QColor transparent) {
     for (int x = 0; x < img.width(); ++x)
       if (QColor(img.pixel(x, y)).rgb() == transparent.rgb()) img.setPixel(x, y, qRgba(0, 0, 0, 0));
   FImages.at(index) = img;
+}
+
+QIcon ImageIcon(const QString& name) {
+  QImage img = ImageResource(name).convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (QColor(img.pixel(x, y)).rgb() == clFuchsia.rgb()) img.setPixel(x, y, qRgba(0, 0, 0, 0));
+  return QIcon(QPixmap::fromImage(img));
 }
 
 QImage ImageResource(const QString& name) {

@@ -2,6 +2,7 @@
 // The program's shared image list of 16 x 16 images, found by name (the
 // order of the names fixes the indices toolbars and menus use), its
 // resizing for the form scale, and the disabled look of a button glyph.
+#include <QIcon>
 #include <QImage>
 #include <QObject>
 #include <QPixmap>
@@ -37,6 +38,8 @@ inline const QColor clFuchsia(255, 0, 255);
 // The program's own bitmaps by resource name ("FIELDCLEAR", "PRINT"...):
 // 16 x 16, a null image for an unknown name.
 QImage ImageResource(const QString& name);
+// The same picture as an icon, clFuchsia transparent.
+QIcon ImageIcon(const QString& name);
 
 class TDtMdImage : public QObject {
   Q_OBJECT

@@ -66,7 +66,7 @@ TfrmMemoEdit::TfrmMemoEdit(QWidget* owner) : TFormBase(owner) {
   lay->addLayout(bottom);
   resize(584, 332);
   // OnCreate
-  btnClear->setIcon(QIcon(QPixmap::fromImage(ImageResource(QStringLiteral("FIELDCLEAR")))));
+  btnClear->setIcon(ImageIcon(QStringLiteral("FIELDCLEAR")));
   MakeDisabledGlyph(btnClear);
 
   connect(btnOk, &QPushButton::clicked, this, [this] {

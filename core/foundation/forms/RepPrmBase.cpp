@@ -53,6 +53,7 @@ void TfrmRepPrmBase::FormShow() {
     if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) h += w->height();
   setMinimumHeight(0);
   resize(width(), h + pnlButtons->height());
+  chBxCloseAfterExecute->setMinimumWidth(chBxCloseAfterExecute->sizeHint().width());
   chBxCloseAfterExecute->setVisible(ShowCloseAfterExecute);
   if (ShowCloseAfterExecute) chBxCloseAfterExecute->setChecked(CloseAfterExecute);
 }

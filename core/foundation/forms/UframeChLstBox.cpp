@@ -17,7 +17,7 @@ TSpeedButtonExt* MakeButton(QWidget* parent, const char* name, const QString& hi
   b->setObjectName(QLatin1String(name));
   b->setToolTip(hint);
   b->setAutoRaise(true);
-  b->setIcon(QIcon(QPixmap::fromImage(ImageResource(QLatin1String(image)))));
+  b->setIcon(ImageIcon(QLatin1String(image)));
   parent->layout()->addWidget(b);
   return b;
 }
