@@ -99,6 +99,7 @@ TfrmViewHspLst::TfrmViewHspLst(QWidget* owner) : QDialog(owner) {
   FonImage->setObjectName("FonImage");
   ScrollBox->setWidget(ScrollContent);
   ScrollBox->setWidgetResizable(false);
+  ScrollBox->viewport()->installEventFilter(this);
   lay->addWidget(ScrollBox, 1);
   auto* right = new QVBoxLayout;
   lbFont = new QLabel(this);
@@ -220,7 +221,18 @@ void TfrmViewHspLst::ZoomBy(int delta) {
   ScrollBox->verticalScrollBar()->setValue(v);
 }
 
-void TfrmViewHspLst::wheelEvent(QWheelEvent* event) {
+void TfrmViewHspLst::wheelEvent(QWheelEvent* event) { Wheel(event); }
+
+// The wheel over the blank scrolls by the form's own steps, not the box's.
+bool TfrmViewHspLst::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ScrollBox->viewport() && event->type() == QEvent::Wheel) {
+    Wheel(static_cast<QWheelEvent*>(event));
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TfrmViewHspLst::Wheel(QWheelEvent* event) {
   const int step = event->angleDelta().y() < 0 ? 10 : -10;
   const bool horz = event->modifiers() != Qt::NoModifier || event->buttons() != Qt::NoButton;
   QScrollBar* bar = horz ? ScrollBox->horizontalScrollBar() : ScrollBox->verticalScrollBar();

@@ -80,11 +80,13 @@ protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void BuildLayout();
   void FontClick();
   void PrintClick();
   void ShowFontName();
+  void Wheel(QWheelEvent* event);  // 10 units down or up
   QPixmap FNatural;
 };

@@ -16,6 +16,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -254,6 +257,30 @@ TEST(ImgToolsTest, ScaleImage) {
   EXPECT_EQ(z.Percent, 150);
   ScaleImage(&l, QPixmap(), 50, z);
   EXPECT_EQ(z.Percent, 150);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewerTest, WheelScrollsTenUnits) {
+  TfrmViewHspLst v;
+  v.resize(400, 300);
+  v.show();
+  v.ZoomBy(50);  // larger than the box both ways
+  QScrollBar* vb = v.ScrollBox->verticalScrollBar();
+  QScrollBar* hb = v.ScrollBox->horizontalScrollBar();
+  const QPointF at(50, 50);
+  auto wheel = [&](Qt::KeyboardModifiers mods) {
+    QWheelEvent e(at, v.ScrollBox->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                  Qt::NoButton, mods, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(v.ScrollBox->viewport(), &e);
+  };
+  wheel(Qt::NoModifier);
+  EXPECT_EQ(vb->value(), 10);
+  EXPECT_EQ(hb->value(), 0);
+  wheel(Qt::ShiftModifier);
+  EXPECT_EQ(hb->value(), 10);
 }
 
 }  // namespace
