@@ -24,6 +24,23 @@ QString Fix(double v, int decimals) { return QString::number(v, 'f', decimals); 
 
 QString TenthsText(int tenths) { return Fix(tenths / 10.0, 1); }
 
+// The vertical shift's up-down counts the other way: its up arrow lowers
+// the value (the printed area moves up).
+class TReversedSpinBox : public QSpinBox {
+public:
+  using QSpinBox::QSpinBox;
+  void stepBy(int steps) override { QSpinBox::stepBy(-steps); }
+
+protected:
+  StepEnabled stepEnabled() const override {
+    const StepEnabled e = QSpinBox::stepEnabled();
+    StepEnabled r;
+    if (e & StepUpEnabled) r |= StepDownEnabled;
+    if (e & StepDownEnabled) r |= StepUpEnabled;
+    return r;
+  }
+};
+
 }  // namespace
 
 TfmSetupPrinter::TfmSetupPrinter(QWidget* owner) : QDialog(owner) {
@@ -64,7 +81,7 @@ TfmSetupPrinter::TfmSetupPrinter(QWidget* owner) : QDialog(owner) {
   sample->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0.1, y2:0.1, "
                                        "stop:0 #888, stop:0.5 #888, stop:0.51 white, stop:1 white)"));
   upHor = new QSpinBox(gbRemovePrint);
-  upVer = new QSpinBox(gbRemovePrint);
+  upVer = new TReversedSpinBox(gbRemovePrint);
   for (QSpinBox* s : {upHor, upVer}) {
     s->setRange(0, 500);
     s->setButtonSymbols(QAbstractSpinBox::UpDownArrows);

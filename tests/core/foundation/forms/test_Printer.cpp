@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,6 +130,37 @@ TEST_F(PrinterTest, SetupDialogFlow) {
   EXPECT_TRUE(dlg.Debug->Flag(1));
   EXPECT_FALSE(dlg.Debug->Flag(2));
   EXPECT_EQ(dlg.Determination->SettingsToList(), (QStringList{"Laser=11", "Matrix=9"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrinterTest, VerticalShiftCountsTheOtherWay) {
+  TfmSetupPrinter dlg;
+  dlg.SetOffset(10, 10);
+  dlg.show();
+  dlg.upVer->stepUp();
+  dlg.upHor->stepUp();
+  EXPECT_EQ(dlg.Offset, QPoint(11, 9));
+  EXPECT_EQ(dlg.stVerOffs->text(), "0.9");
+}
+
+// The Qt printers of the machine: with none installed, a print shows the
+// message and nothing breaks.
+TEST(QtPrinterTest, MachinePrinters) {
+  SetPrinterSystem(MakeQtPrinterSystem());
+  TPrnDetermination d;
+  if (!d.PrinterNames.isEmpty()) {
+    SetPrinterSystem(nullptr);
+    GTEST_SKIP() << "printers are installed here";
+  }
+  EXPECT_EQ(d.CurrentPrinter(), -1);
+  EXPECT_EQ(d.SelectPaper(9), -1);
+  QString error;
+  EXPECT_EQ(Printer().BeginDoc("x", error), nullptr);
+  EXPECT_FALSE(error.isEmpty());
+  SetPrinterSystem(nullptr);
 }
 
 }  // namespace
