@@ -1,10 +1,13 @@
 #include "DTools2Win.h"
 
+#include "CheckListBox.h"
 #include "DTools2Msg.h"
 #include "DataSet.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTreeWidget>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -65,6 +68,24 @@ void CloseOwnedForms(QObject* window) {
       --i;
     }
   }
+}
+
+int ComboBoxMaxTextWidth(const QComboBox* box) {
+  if (!box) return 0;
+  const QFontMetrics fm(box->window()->font());
+  int w = 0;
+  for (int i = 0; i < box->count(); ++i) w = std::max(w, fm.horizontalAdvance(box->itemText(i)));
+  return w;
+}
+
+void ListViewCheckAll(QTreeWidget* view, bool checked) {
+  if (!view) return;
+  for (int i = 0; i < view->topLevelItemCount(); ++i)
+    view->topLevelItem(i)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void CheckListBoxCheckAll(TCheckListBox* box, bool checked) {
+  if (box) box->CheckAll(checked);
 }
 
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) { setSizeGripEnabled(false); }

@@ -34,6 +34,20 @@ T* FindOwnedForm(QObject* owner) {
 void CloseOwnedForms(QObject* window);
 
 // ---------------------------------------------------------------------------
+// Lists.
+class QComboBox;
+class QTreeWidget;
+class TCheckListBox;
+
+// The width in pixels of the widest item of a combo box, in the font of its
+// window (drop-down lists are sized with it).
+int ComboBoxMaxTextWidth(const QComboBox* box);
+// Checks or unchecks every item of a list view (its top-level items).
+void ListViewCheckAll(QTreeWidget* view, bool checked);
+// Checks or unchecks every item of a check-list box.
+void CheckListBoxCheckAll(TCheckListBox* box, bool checked);
+
+// ---------------------------------------------------------------------------
 // Status bar with panels of fixed width (the windows show the record count
 // and the state of their main dataset in two panels).
 class TStatusBar : public QStatusBar {

@@ -109,3 +109,30 @@ TEST_F(FindTest, StatusBar) {
 }
 
 }  // namespace
+
+#include "CheckListBox.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+namespace {
+
+TEST(ListHelpersTest, WidestItemAndCheckAll) {
+  QWidget w;
+  auto* box = new QComboBox(&w);
+  box->addItems({"а", "самый длинный пункт", "бб"});
+  EXPECT_EQ(ComboBoxMaxTextWidth(box), QFontMetrics(w.font()).horizontalAdvance("самый длинный пункт"));
+  QTreeWidget view;
+  for (int i = 0; i < 3; ++i) new QTreeWidgetItem(&view, QStringList{QString::number(i)});
+  ListViewCheckAll(&view, true);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(view.topLevelItem(i)->checkState(0), Qt::Checked);
+  TCheckListBox lst;
+  lst.AddItem("x");
+  lst.AddItem("y");
+  CheckListBoxCheckAll(&lst, true);
+  EXPECT_TRUE(lst.Checked(0) && lst.Checked(1));
+  CheckListBoxCheckAll(&lst, false);
+  EXPECT_FALSE(lst.Checked(1));
+}
+
+}  // namespace
