@@ -1,6 +1,7 @@
 #include "DTools2Msg.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <cstdio>
 
@@ -38,6 +39,20 @@ TMsgHandler& Handler() {
 
 bool Show(TMsgKind kind, const QString& text) { return Handler()(kind, AppTitle(), text); }
 
+bool DefaultInput(const QString& caption, const QString& prompt, QString& value) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  bool ok = false;
+  const QString answer = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
+                                               QLineEdit::Normal, value, &ok);
+  if (ok) value = answer;
+  return ok;
+}
+
+TInputHandler& InputHandler() {
+  static TInputHandler h = DefaultInput;
+  return h;
+}
+
 }  // namespace
 
 TMsgHandler SetMsgHandler(TMsgHandler handler) {
@@ -57,3 +72,21 @@ void ShowErrorMsg(const QString& text) { Show(TMsgKind::Error, text); }
 void ShowInfoMsg(const QString& text) { Show(TMsgKind::Info, text); }
 bool AskYesNo(const QString& text) { return Show(TMsgKind::YesNo, text); }
 bool AskOkCancel(const QString& text) { return Show(TMsgKind::OkCancel, text); }
+
+TInputHandler SetInputHandler(TInputHandler handler) {
+  TInputHandler old = InputHandler();
+  InputHandler() = handler ? std::move(handler) : TInputHandler(DefaultInput);
+  return old;
+}
+
+bool InputQuery(const QString& caption, const QString& prompt, QString& value) {
+  QString answer = value;
+  if (!InputHandler()(caption, prompt, answer)) return false;
+  value = answer;
+  return true;
+}
+
+QString InputBox(const QString& caption, const QString& prompt, const QString& def) {
+  QString value = def;
+  return InputQuery(caption, prompt, value) ? value : def;
+}

@@ -22,3 +22,17 @@ void ShowErrorMsg(const QString& text);
 void ShowInfoMsg(const QString& text);
 bool AskYesNo(const QString& text);
 bool AskOkCancel(const QString& text);
+
+// Input boxes go through a second replaceable handler of the same kind:
+// (caption, prompt, in: starting text / out: the answer) -> true on OK.
+using TInputHandler =
+    std::function<bool(const QString& caption, const QString& prompt, QString& value)>;
+// Installs a handler and returns the one it replaces; empty restores the
+// default (a Qt input dialog; Cancel without a GUI).
+TInputHandler SetInputHandler(TInputHandler handler);
+
+// A one-line input box starting with value; true on OK with the answer in
+// value (value unchanged on Cancel).
+bool InputQuery(const QString& caption, const QString& prompt, QString& value);
+// The answer, or def when the user cancels.
+QString InputBox(const QString& caption, const QString& prompt, const QString& def);

@@ -5,9 +5,21 @@ MsgRecorder::MsgRecorder(bool answer) : FAnswer(answer) {
     FBoxes.push_back({kind, title, text});
     return FAnswer;
   });
+  FPrevInput = SetInputHandler([this](const QString& caption, const QString& prompt, QString& value) {
+    FInputs.push_back({caption, prompt, value});
+    if (FAnswers.empty()) return false;
+    std::optional<QString> a = FAnswers.front();
+    FAnswers.pop_front();
+    if (!a) return false;
+    value = *a;
+    return true;
+  });
 }
 
-MsgRecorder::~MsgRecorder() { SetMsgHandler(FPrev); }
+MsgRecorder::~MsgRecorder() {
+  SetMsgHandler(FPrev);
+  SetInputHandler(FPrevInput);
+}
 
 QStringList MsgRecorder::Texts() const {
   QStringList r;

@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <deque>
+#include <optional>
 #include <vector>
 
 class MsgRecorder {
@@ -26,8 +28,21 @@ public:
   void Clear() { FBoxes.clear(); }
   void SetAnswer(bool answer) { FAnswer = answer; }
 
+  // Input boxes: each one shown is recorded; the queued answers are given
+  // in order (nullopt = Cancel); with none left, the box is cancelled.
+  struct Input {
+    QString Caption;
+    QString Prompt;
+    QString Start;
+  };
+  const std::vector<Input>& Inputs() const { return FInputs; }
+  void QueueInput(std::optional<QString> answer) { FAnswers.push_back(std::move(answer)); }
+
 private:
   std::vector<Box> FBoxes;
   bool FAnswer;
   TMsgHandler FPrev;
+  std::vector<Input> FInputs;
+  std::deque<std::optional<QString>> FAnswers;
+  TInputHandler FPrevInput;
 };

@@ -1,0 +1,33 @@
+#include "DBNavigatorExt.h"
+
+#include "AppType.h"
+#include "ButtonExt.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStyle>
+#include <QToolButton>
+
+TDBNavigatorExt::TDBNavigatorExt(QWidget* parent) : QFrame(parent) {
+  auto* lay = new QHBoxLayout(this);
+  lay->setContentsMargins(1, 1, 1, 1);
+  lay->setSpacing(0);
+  static const char* const signs[nbCount] = {"|<", "<", ">", ">|", "+", "-", "^", "v", "x", "@"};
+  for (int i = 0; i < nbCount; ++i) {
+    auto* b = new QToolButton(this);
+    b->setAutoRaise(true);
+    b->setText(QLatin1String(signs[i]));
+    if (NavigatorHintLst && i < NavigatorHintLst->Count()) b->setToolTip(NavigatorHintLst->Strings(i));
+    connect(b, &QToolButton::clicked, this, [this, i] { Q_EMIT ButtonClicked(i); });
+    lay->addWidget(b);
+    FButtons[i] = b;
+  }
+}
+
+void TDBNavigatorExt::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  if (!FFlat) return;
+  QPainter p(this);
+  p.setPen(cFlatFrameColor);
+  p.drawRect(rect().adjusted(0, 0, -1, -1));
+}

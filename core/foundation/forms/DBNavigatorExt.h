@@ -1,0 +1,32 @@
+#pragma once
+// The record navigator of the windows: first, prior, next, last, insert,
+// delete, edit, post, cancel, refresh, as flat buttons with the navigator
+// hints, inside a flat grey frame. The window (or the dataset binder)
+// handles ButtonClicked.
+#include <QFrame>
+
+class QToolButton;
+
+class TDBNavigatorExt : public QFrame {
+  Q_OBJECT
+public:
+  enum TNavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost,
+                      nbCancel, nbRefresh, nbCount };
+  explicit TDBNavigatorExt(QWidget* parent = nullptr);
+  QToolButton* Button(TNavigateBtn b) const { return FButtons[b]; }
+  bool Flat() const { return FFlat; }
+  void SetFlat(bool value) {
+    FFlat = value;
+    update();
+  }
+
+Q_SIGNALS:
+  void ButtonClicked(int button);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  QToolButton* FButtons[nbCount];
+  bool FFlat = true;
+};

@@ -1,0 +1,303 @@
+#include "DTools2Win.h"
+
+#include "CheckListBox.h"
+#include "DTools2Msg.h"
+#include "DataSet.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTreeWidget>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <QHeaderView>
+#include <QInputMethod>
+#include <QLabel>
+#include <QLocale>
+#include <QTableView>
+#include <QWidget>
+#include <cmath>
+
+namespace {
+
+std::vector<QWidget*> OwnedWindows(QObject* owner) {
+  std::vector<QWidget*> r;
+  if (!owner) return r;
+  for (QObject* o : owner->children())
+    if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) r.push_back(w);
+  return r;
+}
+
+}  // namespace
+
+bool OwnerHasFormNamed(QObject* owner, const QString& name) {
+  const QString up = name.toUpper();
+  for (QWidget* w : OwnedWindows(owner))
+    if (w->objectName().toUpper() == up) return true;
+  return false;
+}
+
+QWidget* FindOwnedForm(QObject* owner, const QMetaObject& formClass) {
+  for (QWidget* w : OwnedWindows(owner))
+    if (w->metaObject() == &formClass) return w;
+  return nullptr;
+}
+
+void CloseOwnedForms(QObject* window) {
+  if (!window) return;
+  bool closedAny = true;
+  while (closedAny) {
+    closedAny = false;
+    int i = static_cast<int>(window->children().size()) - 1;
+    while (i >= 0) {
+      const auto count = window->children().size();
+      auto* w = qobject_cast<QWidget*>(window->children().at(i));
+      if (w && w->isWindow() && w->isVisible()) {
+        w->close();
+        closedAny = true;
+      }
+      if (window->children().size() != count) {
+        i = static_cast<int>(window->children().size()) - 1;
+        continue;
+      }
+      --i;
+    }
+  }
+}
+
+int ComboBoxMaxTextWidth(const QComboBox* box) {
+  if (!box) return 0;
+  const QFontMetrics fm(box->window()->font());
+  int w = 0;
+  for (int i = 0; i < box->count(); ++i) w = std::max(w, fm.horizontalAdvance(box->itemText(i)));
+  return w;
+}
+
+void ListViewCheckAll(QTreeWidget* view, bool checked) {
+  if (!view) return;
+  for (int i = 0; i < view->topLevelItemCount(); ++i)
+    view->topLevelItem(i)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void CheckListBoxCheckAll(TCheckListBox* box, bool checked) {
+  if (box) box->CheckAll(checked);
+}
+
+TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) { setSizeGripEnabled(false); }
+
+int TStatusBar::AddPanel(int width) {
+  auto* l = new QLabel(this);
+  l->setFixedWidth(width);
+  l->setFrameShape(QFrame::StyledPanel);
+  addWidget(l);
+  FPanels.push_back(l);
+  return PanelCount() - 1;
+}
+
+int TStatusBar::PanelWidth(int index) const {
+  return index >= 0 && index < PanelCount() ? FPanels[index]->width() : 0;
+}
+
+void TStatusBar::SetPanelWidth(int index, int width) {
+  if (index >= 0 && index < PanelCount()) FPanels[index]->setFixedWidth(width);
+}
+
+QString TStatusBar::PanelText(int index) const {
+  return index >= 0 && index < PanelCount() ? FPanels[index]->text() : QString();
+}
+
+void TStatusBar::SetPanelText(int index, const QString& text) {
+  if (index >= 0 && index < PanelCount()) FPanels[index]->setText(text);
+}
+
+void StatusBarSetText(TStatusBar* bar, int panel, const QString& text) {
+  if (!bar) return;
+  bar->SetPanelText(panel, text);
+  bar->repaint();
+}
+
+void StatusBarShowRecCount(TStatusBar* bar, int panel, TDataSet* ds) {
+  const QString text = QStringLiteral("Зап: ");
+  StatusBarSetText(bar, panel, ds ? text + QString::number(ds->RecordCount()) : text);
+}
+
+void StatusBarShowState(TStatusBar* bar, int panel, TDataSet* ds) {
+  if (!bar) return;
+  if (!ds) {
+    StatusBarSetText(bar, panel, QString());
+    return;
+  }
+  const char* name = nullptr;
+  switch (ds->State()) {
+    case dsInactive: name = "Неактивна"; break;
+    case dsBrowse: name = "Просмотр"; break;
+    case dsEdit: name = "Изменение"; break;
+    case dsInsert: name = "Новая"; break;
+    case dsCalcFields: name = "Расчет"; break;
+    case dsFilter: name = "Фильтрация"; break;
+    default: break;
+  }
+  if (name) bar->SetPanelText(panel, QString::fromUtf8(name));
+  bar->repaint();
+}
+
+TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Найти"));
+  auto* lay = new QGridLayout(this);
+  lay->addWidget(new QLabel(QStringLiteral("Что:"), this), 0, 0);
+  FEdit = new QLineEdit(this);
+  lay->addWidget(FEdit, 0, 1);
+  auto* next = new QPushButton(QStringLiteral("Найти далее"), this);
+  next->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
+  lay->addWidget(next, 0, 2);
+  lay->addWidget(cancel, 1, 2);
+  FWholeWord = new QCheckBox(QStringLiteral("Только слово целиком"), this);
+  FMatchCase = new QCheckBox(QStringLiteral("С учетом регистра"), this);
+  lay->addWidget(FWholeWord, 1, 0, 1, 2);
+  lay->addWidget(FMatchCase, 2, 0, 1, 2);
+  auto* dir = new QGroupBox(QStringLiteral("Направление"), this);
+  auto* dirLay = new QVBoxLayout(dir);
+  FUp = new QRadioButton(QStringLiteral("Вверх"), dir);
+  FDown = new QRadioButton(QStringLiteral("Вниз"), dir);
+  FDown->setChecked(true);
+  dirLay->addWidget(FUp);
+  dirLay->addWidget(FDown);
+  lay->addWidget(dir, 1, 1, 2, 1);
+  connect(next, &QPushButton::clicked, this, &TFindDialog::FindNext);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TFindDialog::FindText() const { return FEdit->text(); }
+void TFindDialog::SetFindText(const QString& text) { FEdit->setText(text); }
+bool TFindDialog::WholeWord() const { return FWholeWord->isChecked(); }
+bool TFindDialog::MatchCase() const { return FMatchCase->isChecked(); }
+bool TFindDialog::Down() const { return FDown->isChecked(); }
+
+void TFindDialog::SetOptions(bool wholeWord, bool matchCase, bool down) {
+  FWholeWord->setChecked(wholeWord);
+  FMatchCase->setChecked(matchCase);
+  (down ? FDown : FUp)->setChecked(true);
+}
+
+bool TFindDialog::Matches(const QString& fieldText) const {
+  const QString a = MatchCase() ? fieldText : fieldText.toUpper();
+  const QString b = MatchCase() ? FindText() : FindText().toUpper();
+  return WholeWord() ? a == b : a.contains(b);
+}
+
+namespace {
+
+// Hourglass and disabled controls for the length of a search.
+class TSearchScope {
+public:
+  explicit TSearchScope(TDataSet* ds) : FDs(ds) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FDs->DisableControls();
+  }
+  ~TSearchScope() {
+    FDs->EnableControls();
+    QApplication::restoreOverrideCursor();
+  }
+  TSearchScope(const TSearchScope&) = delete;
+  TSearchScope& operator=(const TSearchScope&) = delete;
+
+private:
+  TDataSet* FDs;
+};
+
+void Step(TDataSet* ds, bool down) { down ? ds->Next() : ds->Prior(); }
+bool AtEnd(const TDataSet* ds, bool down) { return down ? ds->Eof() : ds->Bof(); }
+
+bool RecordMatches(const TFindDialog* dialog, TDataSet* ds) {
+  for (int i = 0; i < ds->FieldCount(); ++i)
+    if (ds->Field(i)->Visible() && dialog->Matches(ds->Field(i)->AsString())) return true;
+  return false;
+}
+
+}  // namespace
+
+void FindTextInField(const TFindDialog* dialog, TField* field, TDataSource* source) {
+  if (!dialog || !field || !source || !source->DataSet()) return;
+  TDataSet* ds = source->DataSet();
+  const bool down = dialog->Down();
+  bool found = false;
+  {
+    TSearchScope scope(ds);
+    if (dialog->Matches(field->AsString())) Step(ds, down);
+    while (!AtEnd(ds, down)) {
+      if (dialog->Matches(field->AsString())) {
+        found = true;
+        break;
+      }
+      Step(ds, down);
+    }
+    if (!found) ds->First();
+  }
+  if (!found) ShowInfoMsg(QStringLiteral("Текст не найден !"));
+}
+
+void FindTextInDataSet(const TFindDialog* dialog, TDataSource* source, bool fromStart) {
+  if (!dialog || !source || !source->DataSet()) return;
+  TDataSet* ds = source->DataSet();
+  const bool down = dialog->Down();
+  bool found = false;
+  {
+    TSearchScope scope(ds);
+    if (fromStart) {
+      down ? ds->First() : ds->Last();
+      found = !ds->IsEmpty() && RecordMatches(dialog, ds);
+    }
+    while (!found) {
+      Step(ds, down);
+      if (AtEnd(ds, down)) break;
+      found = RecordMatches(dialog, ds);
+    }
+  }
+  if (!found) ShowInfoMsg(QStringLiteral("Текст '%1' не найден!").arg(dialog->FindText()));
+}
+
+int KbdLayoutLangId() {
+  const QLocale loc = QGuiApplication::inputMethod() ? QGuiApplication::inputMethod()->locale()
+                                                     : QLocale::system();
+  switch (loc.language()) {
+    case QLocale::Russian: return 1049;
+    case QLocale::English: return 1033;
+    case QLocale::Ukrainian: return 1058;
+    case QLocale::German: return 1031;
+    default: return 0;
+  }
+}
+
+QString KbdLangName(int langId) {
+  if (langId == 1033) return QStringLiteral("En");
+  if (langId == 1049) return QStringLiteral("Ru");
+  return QString();
+}
+
+void GridColWidthsSave(QTableView* grid, TColWidths*& list, int& savedWidth) {
+  list = new TColWidths;
+  QHeaderView* h = grid->horizontalHeader();
+  for (int i = 0; i < h->count(); ++i) list->push_back(h->sectionSize(i));
+  savedWidth = grid->width();
+}
+
+void GridColWidthsScale(QTableView* grid, const TColWidths* list, int savedWidth) {
+  if (!list) return;
+  const int n = static_cast<int>(list->size());
+  if (savedWidth <= n + 33) return;  // no sound ratio
+  const double ratio = double(grid->width() - n - 33) / double(savedWidth - n - 33);
+  QHeaderView* h = grid->horizontalHeader();
+  for (int i = 0; i < n && i < h->count(); ++i)
+    h->resizeSection(i, static_cast<int>(std::nearbyint((*list)[i] * ratio)));
+}
+
+void GridColWidthsFree(TColWidths*& list) {
+  delete list;
+  list = nullptr;
+}

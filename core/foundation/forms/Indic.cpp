@@ -1,0 +1,73 @@
+#include "Indic.h"
+
+#include "AppScale.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <cmath>
+
+TfrmIndic::TfrmIndic(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+  setObjectName("frmIndic");
+  setFont(QFont(QStringLiteral("Tahoma")));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  Panel = new QFrame(this);
+  Panel->setObjectName("Panel");
+  Panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  outer->addWidget(Panel);
+  auto* lay = new QVBoxLayout(Panel);
+  lblStatus = new QLabel(QStringLiteral("Загрузка..."), Panel);
+  lblStatus->setObjectName("lblStatus");
+  ProgressBar = new QProgressBar(Panel);
+  ProgressBar->setObjectName("ProgressBar");
+  ProgressBar->setTextVisible(false);
+  btnCancel = new QPushButton(QStringLiteral("Отмена"), Panel);
+  btnCancel->setObjectName("btnCancel");
+  auto* row = new QHBoxLayout;
+  row->addWidget(ProgressBar, 1);
+  row->addWidget(btnCancel);
+  lay->addWidget(lblStatus);
+  lay->addLayout(row);
+  connect(btnCancel, &QPushButton::clicked, this, [this] { Cancelled = true; });
+  resize(350, 80);
+  // OnCreate
+  SetStatusText(QStringLiteral("Обработка..."));
+  ProgressBar->setRange(0, 100);
+  SetPosValue(0);
+}
+
+void TfrmIndic::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) {
+    ScaleForm(this, MainFormHeight(), {TFormPosition::poScreenCenter, true});
+    const QRect scr = ScreenGeometry().Screen;
+    move(scr.x() + (scr.width() - width()) / 2, scr.y() + (scr.height() - height()) / 2);
+  }
+  QDialog::showEvent(event);
+}
+
+void TfrmIndic::SetMaxValue(int value) {
+  MaxValue = value;
+  ProgressBar->setMaximum(value);
+}
+
+void TfrmIndic::SetPosValue(int value) {
+  PosValue = value;
+  ProgressBar->setValue(value);
+}
+
+void TfrmIndic::SetStatusText(const QString& text) {
+  StatusText = text;
+  lblStatus->setText(text);
+  repaint();
+}
+
+void TfrmIndic::StepIt() {
+  SetPosValue(PosValue + 1);
+  const int percent =
+      MaxValue > 0 ? static_cast<int>(std::nearbyint(PosValue * 100.0 / MaxValue)) : 0;
+  SetStatusText(QStringLiteral("Обработка... %1%").arg(percent));
+}

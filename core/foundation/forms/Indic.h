@@ -1,0 +1,37 @@
+#pragma once
+// The progress form of every long operation: a borderless panel with a
+// status line, a progress bar and "Отмена". The operation creates it
+// without owner, shows it (not modally), updates it step by step, reads
+// Cancelled after processing events, and frees it at the end.
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QFrame;
+
+class TfrmIndic : public QDialog {
+  Q_OBJECT
+public:
+  explicit TfrmIndic(QWidget* owner = nullptr);
+
+  void SetMaxValue(int value);
+  void SetPosValue(int value);
+  void SetStatusText(const QString& text);  // and repaints
+  // One step further; shows "Обработка... N%" (N = position * 100 / maximum,
+  // rounded half to even). The maximum must be above 0.
+  void StepIt();
+
+  int PosValue = 0;
+  int MaxValue = 0;
+  QString StatusText;
+  bool Cancelled = false;
+
+  QFrame* Panel;
+  QLabel* lblStatus;
+  QProgressBar* ProgressBar;
+  QPushButton* btnCancel;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+};

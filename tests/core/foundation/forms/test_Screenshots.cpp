@@ -1,0 +1,88 @@
+// Each main dialog rendered offscreen to a PNG in the build tree
+// (screenshots/), for review; the pictures are not compared.
+#include "AppType.h"
+#include "FakePrinter.h"
+#include "Indic.h"
+#include "MemoEdit.h"
+#include "PrintSetupUnit.h"
+#include "PrmBase.h"
+#include "RepPrmCheckLst.h"
+#include "StrList.h"
+#include "ViewHspLst.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString ShotDir() {
+  const QByteArray bin = qgetenv("CORVINA_BINARY_DIR");
+  const QString dir = (bin.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(bin)) + "/screenshots";
+  QDir().mkpath(dir);
+  return dir;
+}
+
+void Shoot(QWidget& w, const char* name) {
+  w.show();
+  const QImage img = w.grab().toImage();
+  ASSERT_FALSE(img.isNull()) << name;
+  EXPECT_GT(img.width(), 100) << name;
+  const QString file = ShotDir() + "/" + name + ".png";
+  EXPECT_TRUE(img.save(file)) << qPrintable(file);
+  w.close();
+}
+
+TEST(ScreenshotTest, MainDialogs) {
+  auto fake = std::make_shared<TFakePrinterSystem>();
+  fake->Printers = {TFakePrinterSystem::Make("Laser", 600, 100)};
+  SetPrinterSystem(fake);
+  {
+    TfrmPrmBase d;
+    d.setWindowTitle("Параметры");
+    Shoot(d, "frmPrmBase");
+  }
+  {
+    TStringList items(true);
+    for (const char* n : {"Терапия", "Хирургия", "Педиатрия"}) items.AddObject(n, new TObjVar(QString(n)));
+    TfrmRepPrmCheckLst d;
+    d.SetValueName("Отделение");
+    d.SetItems(&items);
+    d.SetIdSet("Хирургия");
+    Shoot(d, "frmRepPrmCheckLst");
+  }
+  {
+    TfrmMemoEdit d;
+    d.SetMemoText("Текст для правки\nвторая строка");
+    Shoot(d, "frmMemoEdit");
+  }
+  {
+    TfrmIndic d;
+    d.SetMaxValue(4);
+    d.StepIt();
+    Shoot(d, "frmIndic");
+  }
+  {
+    TfmSetupPrinter d;
+    d.SetBlankSize(2100, 2970);
+    Shoot(d, "fmSetupPrinter");
+  }
+  {
+    TfrmViewHspLst v;
+    THospListData data;
+    data.Texts[0] = "ИВАНОВ";
+    data.Dates[0] = QDate(2024, 5, 17);
+    data.SplitTexts[0] = "ОРВИ ОСТРАЯ ФОРМА";
+    v.SetHospListData(data);
+    Shoot(v, "frmViewHspLst_10");
+  }
+  {
+    TfrmViewHspLst v;
+    v.SetKind(TfrmViewHspLst::kPrsDir);
+    Shoot(v, "frmViewHspLst_20");
+  }
+  SetPrinterSystem(nullptr);
+}
+
+}  // namespace
