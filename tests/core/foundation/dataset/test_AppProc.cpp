@@ -15,8 +15,8 @@ namespace {
 class DocNmbTest : public DbTest {
 protected:
   void SetCounter(int kind, int last, int sqntl, const QList<int>& released, const QString& dt) {
-    QStringList sql{QString("INSERT INTO DOCNMB VALUES (1, %1, 2024, %2, %3)").arg(kind).arg(last).arg(sqntl)};
-    for (int n : released) sql << QString("INSERT INTO DOCNMBDEL VALUES (1, %1, 2024, %2, '%3')").arg(kind).arg(n).arg(dt);
+    QStringList sql{QString("INSERT INTO DOCNMB (LPU_ID, DNMBTP_ID, DNMB_YEAR, DNMB_VAL_LAST, DNMB_SQNTL) VALUES (1, %1, 2024, %2, %3)").arg(kind).arg(last).arg(sqntl)};
+    for (int n : released) sql << QString("INSERT INTO DOCNMBDEL (LPU_ID, DNMBTP_ID, DNMB_YEAR, DNMBD_VAL, DNMBD_DT) VALUES (1, %1, 2024, %2, '%3')").arg(kind).arg(n).arg(dt);
     ExecCommitted(sql);
   }
   int Take(TIBTransaction* tr, int kind, QString& err, QDate d = QDate(2024, 5, 6)) {

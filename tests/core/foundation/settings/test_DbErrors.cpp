@@ -89,12 +89,12 @@ TEST_F(DbErrorTest, LockConflictBetweenTwoAttachments) {
 }
 
 TEST_F(DbErrorTest, MissingPermissionsUnderARole) {
-  ExecCommitted({QStringLiteral("CREATE ROLE RL_DOCTR"),
+  ExecCommitted({QStringLiteral("CREATE ROLE RL_TESTPRM"),
                  QStringLiteral("CREATE TABLE T_DATA (ID INTEGER)"),
                  QStringLiteral("CREATE PROCEDURE P_DATA RETURNS (N INTEGER) AS BEGIN N = 1; SUSPEND; END")});
-  ExecCommitted({QStringLiteral("GRANT SELECT ON T_DATA TO RL_DOCTR"),
-                 QStringLiteral("GRANT RL_DOCTR TO USER1")});
-  auto user = Connect(QStringLiteral("USER1"), QStringLiteral("RL_DOCTR"));
+  ExecCommitted({QStringLiteral("GRANT SELECT ON T_DATA TO RL_TESTPRM"),
+                 QStringLiteral("GRANT RL_TESTPRM TO USER1")});
+  auto user = Connect(QStringLiteral("USER1"), QStringLiteral("RL_TESTPRM"));
   const QString ask = QStringLiteral("(Обратитесь к администратору базы данных)");
   EXPECT_EQ(Explained(user.get(), QStringLiteral("SELECT ID FROM T_DATA")), QStringLiteral("(no error)"));
   EXPECT_EQ(Explained(user.get(), QStringLiteral("INSERT INTO T_DATA VALUES (1)")),
