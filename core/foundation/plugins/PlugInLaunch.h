@@ -1,0 +1,44 @@
+#pragma once
+// The launch protocol every launcher of a plug-in operation follows: the
+// busy flag held for the whole launch (cleared on every path), refusal
+// while the program waits to close, the active institution, the rule for
+// freeing the libraries and the close-wait message to the main window.
+#include <QEvent>
+#include <QString>
+
+class QObject;
+
+// A window message between the foundation and the main window.
+inline constexpr int WM_USER = 1024;
+inline constexpr QEvent::Type cWmRefresh = QEvent::Type(WM_USER + 4);    // re-run the refresh action
+inline constexpr QEvent::Type cWmCloseWait = QEvent::Type(WM_USER + 6);  // close pending; WParam 1: go on
+class TWinMsgEvent : public QEvent {
+public:
+  TWinMsgEvent(QEvent::Type type, int wParam, int lParam) : QEvent(type), WParam(wParam), LParam(lParam) {}
+  int WParam;
+  int LParam;
+};
+
+// Holds gIsProcRunning from construction to destruction.
+class TProcRunGuard {
+public:
+  TProcRunGuard();
+  ~TProcRunGuard();
+  TProcRunGuard(const TProcRunGuard&) = delete;
+  TProcRunGuard& operator=(const TProcRunGuard&) = delete;
+};
+
+// While the program waits to close: the information box "Приложение
+// ожидает закрытия. Запуск процедур невозможен!" and true.
+bool LaunchRefusedWhileClosing();
+// The active institution of the settings store (-1 without one).
+int ActiveLpuId();
+// The system setting UNLOAD_DLL.
+bool UnloadDllSet();
+// When closing is pending: sends WM_USER+6 with WParam 1 to the main window
+// and returns after it was handled.
+void NotifyCloseWaitWhenClosing();
+// Posts WM_USER+4 to the window and lets pending events run.
+void PostRefresh(QObject* window);
+// An exception that reached a launcher goes to the application's handler.
+void LaunchFailed(const std::exception& e);
