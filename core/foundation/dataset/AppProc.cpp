@@ -7,6 +7,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "IniFile.h"
 #include "VarUtils.h"
 
 #include <QCoreApplication>
@@ -25,10 +26,23 @@ QString DocKindName(int kind) {
   }
 }
 
-// The Report folder beside the program's folder.
+QString& ReportDirOverride() {
+  static QString folder;
+  return folder;
+}
+
+}  // namespace
+
 QString ReportDir() {
+  if (!ReportDirOverride().isEmpty()) return ReportDirOverride();
   return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Report")) + QLatin1Char('/');
 }
+
+void SetReportDir(const QString& folder) {
+  ReportDirOverride() = folder.isEmpty() ? QString() : QDir::cleanPath(folder) + QLatin1Char('/');
+}
+
+namespace {
 
 QString NotFound(const QString& path) { return QStringLiteral("Файл отчета: %1 не найден").arg(path); }
 
@@ -179,11 +193,12 @@ int GetNextDocNmb(int lpuId, int docKind, TIBTransaction* tr, QString& errMsg, c
 
 bool FindReportFile(const QString& folder, const QString& name, QString& path, QString& errMsg) {
   errMsg.clear();
-  path = folder + name;
+  // Names are matched without regard to case, as on the system's own file systems.
+  path = FindFileNoCase(folder + name);
   if (QFileInfo::exists(path)) return true;
   const int p = name.indexOf(QLatin1Char('_'));
   if (p > 0) {
-    path = folder + name.left(p) + QStringLiteral(".fr3");
+    path = FindFileNoCase(folder + name.left(p) + QStringLiteral(".fr3"));
     if (QFileInfo::exists(path)) return true;
   }
   errMsg = NotFound(path);

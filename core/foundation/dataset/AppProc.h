@@ -31,8 +31,13 @@ bool IsOssidPrdEditable(TDataSet* ds);
 // document date, in the caller's transaction: a released number of the same
 // date first, else the counter plus one. -1 with errMsg on any failure.
 int GetNextDocNmb(int lpuId, int docKind, TIBTransaction* tr, QString& errMsg, const QDate& docDate);
-// Report templates: folder + name, else folder + the part before "_" + ".fr3".
+// The Report folder beside the program's folder (with its trailing "/");
+// SetReportDir puts it elsewhere (empty restores it).
+QString ReportDir();
+void SetReportDir(const QString& folder);
+// Report templates, names matched without regard to case: folder + name, else folder + the part before "_" + ".fr3".
 bool FindReportFile(const QString& folder, const QString& name, QString& path, QString& errMsg);
+// First the sub-folder of the Report folder, then the Report folder.
 bool GetReportFilePath(const QString& subFolder, const QString& name, QString& path, QString& errMsg);
 bool GetReportFilePathByDate(const QString& subFolder, const QString& name, QString& path, QString& errMsg,
                              const QDate& date);

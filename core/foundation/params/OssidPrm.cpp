@@ -1,0 +1,57 @@
+#include "OssidPrm.h"
+
+#include "AppHandlers.h"
+#include "PrmIni.h"
+
+#include <cstring>
+
+TReestrPrm gReestrPrm;
+
+namespace {
+
+template <class IO, class P, class D>
+void VisitIni(IO& io, P& p, const D& d) {
+  io.Int("OssidHdId", p.OssidHdId, d.OssidHdId);
+  io.IdSet("OssidHdItmIdSet", p.OssidHdItmIdSet, d.OssidHdItmIdSet);
+  io.IdSet("OssidAccTpIdSet", p.OssidAccTpIdSet, d.OssidAccTpIdSet);
+  io.Int("TppCdAlter", p.TppCdAlter, d.TppCdAlter);
+  io.IdSet("UslIdSet", p.UslIdSet, d.UslIdSet);
+}
+
+TReestrPrm LoadDefaults() {
+  TReestrPrm d;
+  d.OssidAccTpIdSet.Set(QStringLiteral("-1"));
+  return d;
+}
+
+}  // namespace
+
+TReestrPrm::TReestrPrm() {
+  std::memset(static_cast<void*>(this), 0, sizeof(*this));
+  LPUId = -1;
+  IsPrintOpt1 = IsKvOpt = true;
+  OssidHdItmId = -1;
+  OssidHdItmIdSet.Set(QStringLiteral("-1"));
+  OssidAccFmtOutId = OssidAccId = -1;
+  OutIdSet.Set(QStringLiteral("-1"));
+  ScaleNum = ScaleDen = 100;
+  TppCdAlter = -1;
+  UslIdSet.Set(QStringLiteral("-1"));
+}
+
+void TReestrPrm::LoadFromIni(const QString& section, const QString& fileName) {
+  const TReestrPrm defaults = LoadDefaults();
+  TPrmIniReader reader(fileName, section);
+  VisitIni(reader, *this, defaults);
+  reader.Finish();
+}
+
+void TReestrPrm::SaveToIni(const QString& section, const QString& fileName) const {
+  try {
+    TPrmIniWriter writer(fileName, section, true);
+    VisitIni(writer, *this, *this);
+    writer.Finish();
+  } catch (const std::exception& e) {
+    AppHandleException(nullptr, e);
+  }
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The user-report launcher: every user report is started by its number
+// (0 to 182). The template is resolved first; then the user-report library
+// (BRINDLE.DLL) and the report-parameter library (ZEPHRIN.DLL) are bound and
+// the report's dialog and operation alternate until the user is done.
+#include <QString>
+#include <cstdint>
+
+class TIBDatabase;
+struct TReportPrm;
+
+// False when the launch was refused or the template is missing; true
+// otherwise (also when the user cancels, or a library is missing).
+bool BrindleRunReport(TIBDatabase* database, std::uint8_t kind, int helpContext, const QString& text);
+
+// Puts the full path of the report's template into prm.RepFileName: first
+// in the Report sub-folder of the active institution's code, then in the
+// Report folder, with the fall-back to the part before the first "_". True
+// when found or when the report has no template (RepFileName unchanged);
+// false after the error box "Файл отчета: %s не найден".
+bool BrindleReportTemplate(std::uint8_t kind, TReportPrm& prm);

@@ -1,0 +1,33 @@
+#pragma once
+// The launch protocol every launcher of a plug-in operation follows: the
+// busy flag held for the whole launch (cleared on every path), refusal
+// while the program waits to close, the active institution, the rule for
+// freeing the libraries and the close-wait message to the main window.
+#include "WinMsg.h"
+
+#include <QString>
+#include <exception>
+
+class QObject;
+
+// Holds gIsProcRunning from construction to destruction.
+class TProcRunGuard {
+public:
+  TProcRunGuard();
+  ~TProcRunGuard();
+  TProcRunGuard(const TProcRunGuard&) = delete;
+  TProcRunGuard& operator=(const TProcRunGuard&) = delete;
+};
+
+// While the program waits to close: the information box "Приложение
+// ожидает закрытия. Запуск процедур невозможен!" and true.
+bool LaunchRefusedWhileClosing();
+// The active institution of the settings store (-1 without one).
+int ActiveLpuId();
+// The system setting UNLOAD_DLL.
+bool UnloadDllSet();
+// When closing is pending: sends WM_USER+6 with WParam 1 to the main window
+// and returns after it was handled.
+void NotifyCloseWaitWhenClosing();
+// An exception that reached a launcher goes to the application's handler.
+void LaunchFailed(const std::exception& e);

@@ -1,0 +1,65 @@
+#include "PlugInPrm.h"
+
+#include "CodePage.h"
+#include "Exceptions.h"
+#include "VarUtils.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+const QDate cDayZero(1899, 12, 30);
+constexpr double cMsPerDay = 86400000.0;
+}  // namespace
+
+TDateTime DateTimeToPrm(const QDateTime& value) {
+  if (!value.isValid()) return 0;
+  return double(cDayZero.daysTo(value.date())) + value.time().msecsSinceStartOfDay() / cMsPerDay;
+}
+
+TDateTime DateToPrm(const QDate& value) { return value.isValid() ? double(cDayZero.daysTo(value)) : 0; }
+
+QDateTime PrmToDateTime(TDateTime value) {
+  const double days = std::floor(value);
+  const qint64 ms = qint64(std::llround((value - days) * cMsPerDay));
+  return QDateTime(cDayZero.addDays(qint64(days)), QTime(0, 0)).addMSecs(ms);
+}
+
+QDate PrmToDate(TDateTime value) { return cDayZero.addDays(qint64(std::floor(value))); }
+
+TDateTime PrmNow() { return DateTimeToPrm(QDateTime::currentDateTime()); }
+TDateTime PrmToday() { return DateToPrm(Today()); }
+
+int PrmTextEncode(const QString& text, char* buf, int max) {
+  const QByteArray bytes = ToCp1251(text).left(max);
+  std::memcpy(buf, bytes.constData(), size_t(bytes.size()));
+  return int(bytes.size());
+}
+
+QString PrmTextDecode(const char* buf, int len) { return FromCp1251(QByteArray(buf, len)); }
+
+QVariant TPrmVariant::Get() const { return IsNull ? VarNull() : QVariant(qlonglong(Value)); }
+
+void TPrmVariant::Set(const QVariant& value) {
+  if (VarIsClear(value)) {
+    IsNull = true;
+    Value = 0;
+    return;
+  }
+  const auto v = VarToInt(value);
+  if (!v) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(VarToStr(value)));
+  IsNull = false;
+  Value = *v;
+}
+
+bool PrmIdSetToList(const QString& idSet, QList<qint64>& ids) {
+  QList<qint64> result;
+  const QStringList items = idSet.split(QLatin1Char(','));
+  for (const QString& item : items) {
+    const auto v = StrToInt64(item.trimmed());
+    if (!v) return false;
+    result.append(*v);
+  }
+  ids = result;
+  return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// What every test plug-in shares: each call it receives is appended as one
+// line to the file named by CORVINA_DOUBLE_LOG ("<Library>.<call> <args>"),
+// so the calls of several libraries keep their order and survive an unload.
+// Answers (modal results, operation results) are taken one by one from the
+// first line of the file named by CORVINA_DOUBLE_ANSWERS ("1,1,2"); with
+// none left a call answers its default. A call named in CORVINA_DOUBLE_THROW
+// throws std::runtime_error after recording itself.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace doubles {
+
+inline void Log(const std::string& line) {
+  if (const char* file = std::getenv("CORVINA_DOUBLE_LOG")) {
+    std::ofstream out(file, std::ios::app);
+    out << line << "\n";
+  }
+  const char* fail = std::getenv("CORVINA_DOUBLE_THROW");
+  if (fail && line.find(fail) != std::string::npos) throw std::runtime_error("failure inside the plug-in");
+}
+
+inline int Answer(int def) {
+  const char* file = std::getenv("CORVINA_DOUBLE_ANSWERS");
+  if (!file) return def;
+  std::string text;
+  {
+    std::ifstream in(file);
+    std::getline(in, text);
+  }
+  std::vector<std::string> items;
+  std::stringstream ss(text);
+  for (std::string item; std::getline(ss, item, ',');)
+    if (!item.empty()) items.push_back(item);
+  if (items.empty()) return def;
+  std::ofstream out(file, std::ios::trunc);
+  for (size_t i = 1; i < items.size(); ++i) out << (i > 1 ? "," : "") << items[i];
+  return std::atoi(items.front().c_str());
+}
+
+inline std::string Handle(const void* handle) { return handle ? "attached" : "null"; }
+
+}  // namespace doubles
+
+#define DOUBLE_EXPORT_LOG(lib, helpFile) \
+  doubles::Log(std::string(lib) + ".export help=" + (helpFile ? helpFile : ""))

@@ -1,0 +1,195 @@
+#include "AppType.h"
+#include "CashCheck.h"
+#include "DllProc.h"
+#include "FennickProc.h"
+#include "IntfZephrin.h"
+#include "MiravoProc.h"
+#include "PelloraProc.h"
+#include "PlugInLaunch.h"
+#include "PlugInTest.h"
+#include "RepPrm.h"
+#include "UnEPMCPrm.h"
+#include "UnGlbVar.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+// A main window that records the window messages it receives.
+class TRecordingWindow : public QWidget {
+public:
+  QList<QPair<int, int>> Messages;  // type, WParam
+  bool event(QEvent* e) override {
+    if (e->type() == cWmCloseWait || e->type() == cWmRefresh)
+      Messages.append({int(e->type()), int(static_cast<TWinMsgEvent*>(e)->WParam)});
+    return QWidget::event(e);
+  }
+};
+const QString cClosing = QStringLiteral("Приложение ожидает закрытия. Запуск процедур невозможен!");
+}  // namespace
+
+class Loader : public PlugInTest {};
+
+TEST_F(Loader, MapsNamesLoadsOnceAndRetriesAFailedLoad) {
+  EXPECT_EQ(PlugInFileName(QStringLiteral("ZEPHRIN.DLL")), QStringLiteral(CORVINA_TEST_PLUGIN_DIR "/libZephrin.so"));
+  EXPECT_EQ(HelpFilePath(QStringLiteral("USDOC.CHM")),
+            QCoreApplication::applicationDirPath() + QStringLiteral("/../Hlp/USDOC.CHM"));
+
+  SetPlugInDir(FolderWith({}));
+  void* handle = nullptr;
+  EXPECT_EQ(DllGetProc(handle, QStringLiteral("ZEPHRIN.DLL"), QStringLiteral("CREATEZEPHRININTF")), nullptr);
+  EXPECT_EQ(Errors, QStringList{QStringLiteral("Отсутствует библиотека ZEPHRIN.DLL")});
+  EXPECT_EQ(handle, nullptr);
+
+  SetPlugInDir(QStringLiteral(CORVINA_TEST_PLUGIN_DIR));
+  void* first = DllGetProc(handle, QStringLiteral("ZEPHRIN.DLL"), QStringLiteral("CREATEZEPHRININTF"));
+  ASSERT_NE(first, nullptr);
+  void* const loaded = handle;
+  EXPECT_EQ(DllGetProc(handle, QStringLiteral("ZEPHRIN.DLL"), QStringLiteral("CREATEZEPHRININTF")), first);
+  EXPECT_EQ(handle, loaded);
+
+  Errors.clear();
+  EXPECT_EQ(DllGetProc(handle, QStringLiteral("ZEPHRIN.DLL"), QStringLiteral("CREATENOTHINGINTF")), nullptr);
+  EXPECT_EQ(Errors, QStringList{QStringLiteral("Функция CREATENOTHINGINTF не найдена в библиотеке ZEPHRIN.DLL")});
+  DllFree(handle);
+  EXPECT_EQ(handle, nullptr);
+}
+
+class Launch : public PlugInTest {};
+
+TEST_F(Launch, PelloraCallsInOrderWithTheHelpPathAndTheInstitution) {
+  EXPECT_EQ(PelloraRunOp(Db(), 7, 5, QString()), 1);
+  EXPECT_EQ(Calls(), (QStringList{QStringLiteral("Pellora.export help=") +
+                                      QCoreApplication::applicationDirPath() + QStringLiteral("/../Hlp/USDOC.CHM"),
+                                  QStringLiteral("Pellora.SetHelpContext 5"),
+                                  QStringLiteral("Pellora.SetDBHandle attached"),
+                                  QStringLiteral("Pellora.UpdPrsScStDtEnd"), QStringLiteral("Pellora.Release")}));
+  EXPECT_EQ(gReportPrm.LPUId, 42);
+  EXPECT_FALSE(gIsProcRunning);
+  EXPECT_NE(gPlugInHandles[plPellora], nullptr);  // kept loaded without UNLOAD_DLL
+
+  // An operation's own result is the launcher's; a code above 36 runs nothing.
+  ClearCalls();
+  Answers(QStringLiteral("0"));
+  EXPECT_EQ(PelloraRunOp(Db(), 7, 0, QString()), 0);
+  ClearCalls();
+  EXPECT_EQ(PelloraRunOp(Db(), 37, 0, QString()), 1);
+  EXPECT_EQ(Calls().size(), 4);  // export, two set-ups, release
+}
+
+TEST_F(Launch, PelloraWithoutZephrinRunsOnlyWhatNeedsNoDialog) {
+  SetPlugInDir(FolderWith({QStringLiteral("Pellora")}));
+  EXPECT_EQ(PelloraRunOp(Db(), 15, 0, QString()), 1);
+  EXPECT_EQ(Errors, QStringList{QStringLiteral("Отсутствует библиотека ZEPHRIN.DLL")});
+  EXPECT_FALSE(Calls().join(QLatin1Char('|')).contains(QStringLiteral("SetVisPodr")));
+  ClearCalls();
+  PelloraRunOp(Db(), 7, 0, QString());
+  EXPECT_TRUE(Calls().contains(QStringLiteral("Pellora.UpdPrsScStDtEnd")));
+}
+
+TEST_F(Launch, RepeatStopsOnCancelOrCloseAfterExecute) {
+  Answers(QStringLiteral("1,1,2"));
+  PelloraRunOp(Db(), 15, 3, QStringLiteral("topic"));
+  QStringList calls = Calls();
+  EXPECT_TRUE(calls.contains(QStringLiteral("Zephrin.SetPrmText topic")));
+  EXPECT_EQ(calls.filter(QStringLiteral("Zephrin.ShowCustomDlg 9 close")).size(), 3);
+  EXPECT_EQ(calls.filter(QStringLiteral("Pellora.SetVisPodr")).size(), 2);
+
+  ClearCalls();
+  gReportPrm.IsCloseAfterExecute = true;
+  Answers(QStringLiteral("1,1,2"));
+  PelloraRunOp(Db(), 15, 3, QString());
+  EXPECT_EQ(Calls().filter(QStringLiteral("Pellora.SetVisPodr")).size(), 1);
+
+  // The dispensary exports run for XML only; the DBF message shows the dialog again.
+  ClearCalls();
+  gReportPrm.FileFormatShar = ffDBF;
+  Answers(QStringLiteral("1,2"));
+  PelloraRunOp(Db(), 3, 0, QString());
+  EXPECT_EQ(Calls().filter(QStringLiteral("ExportDspPlan")).size(), 0);
+  EXPECT_EQ(Boxes->Last(), QStringLiteral("Для формата DBF вариант выгрузки не реализован."));
+}
+
+TEST_F(Launch, BusyFlagIsClearedOnEveryPath) {
+  qputenv("CORVINA_DOUBLE_THROW", "UpdPrsScStDtEnd");
+  EXPECT_EQ(PelloraRunOp(Db(), 7, 0, QString()), 1);
+  EXPECT_FALSE(gIsProcRunning);
+  EXPECT_EQ(Errors, QStringList{QStringLiteral("failure inside the plug-in")});
+  EXPECT_TRUE(Calls().contains(QStringLiteral("Pellora.Release")));  // the interface is released all the same
+  qunsetenv("CORVINA_DOUBLE_THROW");
+
+  // Refused while closing: the message, nothing loaded, the flag clear.
+  ClearCalls();
+  for (void*& h : gPlugInHandles) DllFree(h);
+  gIsAppClosing = true;
+  TCashCheck check;
+  EXPECT_EQ(PelloraRunOp(Db(), 7, 0, QString()), 1);
+  EXPECT_EQ(FennickRunOp(Db(), 2, &check, 0), 1);
+  EXPECT_TRUE(MiravoRunOp(nullptr, Db(), 2, 0));
+  EXPECT_EQ(Boxes->Texts(), (QStringList{cClosing, cClosing, cClosing}));
+  EXPECT_TRUE(Calls().isEmpty());
+  EXPECT_FALSE(gIsProcRunning);
+  for (void* h : gPlugInHandles) EXPECT_EQ(h, nullptr);
+}
+
+TEST_F(Launch, UnloadDllAndACloseRequestDuringTheOperationFreeTheLibraries) {
+  gGlbVar->UnloadDll = true;
+  Answers(QStringLiteral("1,2"));
+  PelloraRunOp(Db(), 15, 0, QString());
+  EXPECT_EQ(gPlugInHandles[plPellora], nullptr);
+  EXPECT_EQ(gPlugInHandles[plZephrin], nullptr);
+
+  gGlbVar->UnloadDll = false;
+  TRecordingWindow window;
+  SetAppMainWindow(&window);
+  SetInputHandler([](const QString&, const QString&, QString& value) {
+    gIsAppClosing = true;  // the close request arrives while the input box is open
+    value = QStringLiteral(" 5 ");
+    return true;
+  });
+  PelloraRunOp(Db(), 8, 0, QString());
+  SetInputHandler({});
+  SetAppMainWindow(nullptr);
+  EXPECT_TRUE(Calls().contains(QStringLiteral("Pellora.SetPrsScStByCd  5 ")));  // the untrimmed answer
+  EXPECT_EQ(gPlugInHandles[plPellora], nullptr);
+  EXPECT_FALSE(gIsProcRunning);
+  EXPECT_EQ(window.Messages, (QList<QPair<int, int>>{{int(cWmCloseWait), 1}}));
+}
+
+TEST_F(Launch, FennickIsFreedAfterEveryCallAndGetsTheReceipt) {
+  TCashCheck check;
+  EXPECT_EQ(FennickRunOp(Db(), 2, &check, 7), 1);
+  EXPECT_EQ(Calls().mid(1), (QStringList{QStringLiteral("Fennick.SetHelpContext 7"),
+                                         QStringLiteral("Fennick.SetCashCheck check"),
+                                         QStringLiteral("Fennick.SetDBHandle attached"),
+                                         QStringLiteral("Fennick.PrintCheck")}));
+  EXPECT_EQ(check.ErrCd, 0);
+  EXPECT_EQ(gPlugInHandles[plFennick], nullptr);
+  ClearCalls();
+  EXPECT_EQ(FennickRunOp(Db(), 9, &check, 0), 1);
+  EXPECT_EQ(Calls().size(), 4);
+}
+
+TEST_F(Launch, MiravoInterfaceIsCreatedOnceAndKept) {
+  TRecordingWindow form;
+  gPrivDir = QStringLiteral("/home/user/PrivDir");
+  Answers(QStringLiteral("1,0"));
+  MiravoRunOp(&form, Db(), 2, 3);
+  MiravoRunOp(&form, Db(), 2, 3);
+  const QStringList calls = Calls();
+  EXPECT_EQ(calls.filter(QStringLiteral("Miravo.export")).size(), 1);
+  EXPECT_EQ(calls.filter(QStringLiteral("Miravo.SetDBHandle")).size(), 1);
+  EXPECT_EQ(calls.filter(QStringLiteral("Miravo.EditEPMR")).size(), 2);
+  EXPECT_FALSE(calls.contains(QStringLiteral("Miravo.Release")));
+  EXPECT_EQ(gEPMCPrm.EPMRId, 4711);
+  EXPECT_EQ(gEPMCPrm.PrivDir.Get(), gPrivDir);
+  EXPECT_EQ(form.Messages, (QList<QPair<int, int>>{{int(cWmRefresh), 0}}));  // only the saved edit refreshes
+  EXPECT_NE(MiravoIntf(), nullptr);
+  // Whoever frees the library releases the interface first.
+  MiravoFree();
+  EXPECT_EQ(MiravoIntf(), nullptr);
+  EXPECT_EQ(gPlugInHandles[plMiravo], nullptr);
+  EXPECT_TRUE(Calls().contains(QStringLiteral("Miravo.Release")));
+  gPrivDir.clear();
+}
