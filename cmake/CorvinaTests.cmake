@@ -1,6 +1,7 @@
 # corvina_add_test(<name> LABEL <subsystem> SOURCES <files...> [LIBS <targets...>])
 # One GoogleTest program per module; every test carries its subsystem label,
-# so `ctest -L foundation` runs one subsystem.
+# so `ctest -L foundation` runs one subsystem. Every test runs with FIREBIRD
+# set to the build's Firebird root folder (SuperClassic embedded engine).
 function(corvina_add_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -9,5 +10,5 @@ function(corvina_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${T_LABEL}"
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVINA_SOURCE_DIR=${CMAKE_SOURCE_DIR};CORVINA_BINARY_DIR=${CMAKE_BINARY_DIR}")
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVINA_SOURCE_DIR=${CMAKE_SOURCE_DIR};CORVINA_BINARY_DIR=${CMAKE_BINARY_DIR};FIREBIRD=${CORVINA_DIST_DIR}/firebird")
 endfunction()

@@ -1,0 +1,166 @@
+// Measures the buffered dataset and the memory table against the raw fetch
+// of the client layer: a 100,000-row, 20-column table in a fresh embedded
+// database; indexed locates at 10,000 and 100,000 rows; 10,000 cached
+// modifications applied in one transaction; memory per row.
+#include "AppProc.h"
+#include "ClientDataSet.h"
+#include "DTools2DataSet.h"
+#include "FbRoot.h"
+#include "IBDatabase.h"
+#include "IBQuery.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+long RssKb() {
+  QFile f("/proc/self/statm");
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> parts = f.readAll().split(' ');
+  return parts.size() > 1 ? parts[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+void Exec(TIBTransaction& tr, const QString& sql) {
+  TIBSQL q;
+  q.SetTransaction(&tr);
+  q.SetParamCheck(false);
+  q.SetSQL(sql);
+  q.ExecQuery();
+  q.Close();
+}
+
+const char* kSelect =
+    "SELECT ID, S1, S2, S3, S4, S5, S6, I1, I2, I3, I4, I5, F1, F2, F3, F4, D1, D2, N1, N2 FROM BENCH";
+
+double Ms(QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+double LocateMs(TClientDataSet& cds, int rows) {
+  QElapsedTimer t;
+  t.start();
+  int found = 0;
+  for (int i = 0; i < 10000; ++i) found += cds.Locate("ID", (i * 7919) % rows) ? 1 : 0;
+  const double ms = Ms(t);
+  if (found != 10000) std::printf("  (only %d found)\n", found);
+  return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  SetFirebirdRoot();
+  QTemporaryDir dir;
+  TIBDatabase db;
+  db.SetDatabaseName(dir.path() + "/bench.fdb");
+  db.Params() << "user_name=SYSDBA" << "lc_ctype=UTF8";
+  db.CreateDatabase();
+  TIBTransaction trRead, trWrite;
+  trRead.SetDefaultDatabase(&db);
+  trRead.Params() << "read_committed" << "rec_version" << "nowait" << "read";
+  trRead.SetAllowAutoStart(true);
+  trWrite.SetDefaultDatabase(&db);
+  trWrite.Params() << "read_committed" << "rec_version" << "nowait";
+
+  const int kRows = 100000;
+  trWrite.StartTransaction();
+  Exec(trWrite,
+       "CREATE TABLE BENCH (ID INTEGER NOT NULL PRIMARY KEY, S1 VARCHAR(40), S2 VARCHAR(40), S3 VARCHAR(40), "
+       "S4 VARCHAR(40), S5 VARCHAR(40), S6 VARCHAR(40), I1 INTEGER, I2 INTEGER, I3 INTEGER, I4 INTEGER, "
+       "I5 INTEGER, F1 DOUBLE PRECISION, F2 DOUBLE PRECISION, F3 DOUBLE PRECISION, F4 DOUBLE PRECISION, "
+       "D1 DATE, D2 DATE, N1 NUMERIC(15,2), N2 NUMERIC(15,2))");
+  trWrite.Commit();
+  trWrite.StartTransaction();
+  Exec(trWrite, QString("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                        "INSERT INTO BENCH VALUES (:I, 'Иванов ' || :I, 'Петр', 'Сергеевич', 'ул. Ленина', "
+                        "'д. ' || MOD(:I, 100), NULL, :I * 2, MOD(:I, 7), MOD(:I, 1000), 5, NULL, :I / 3.0, "
+                        "1.5, 2.5, NULL, DATEADD(MOD(:I, 3000) DAY TO DATE '01.01.2000'), NULL, :I / 100.0, "
+                        "12.34); I = I + 1; END END")
+                    .arg(kRows));
+  trWrite.Commit();
+  std::printf("rows %d, columns 20\n", kRows);
+
+  // Raw fetch: every value of every row read through the client layer.
+  QElapsedTimer t;
+  t.start();
+  {
+    TIBSQL q;
+    q.SetTransaction(&trRead);
+    q.SetSQL(kSelect);
+    long long n = 0;
+    for (q.ExecQuery(); !q.Eof(); q.Next())
+      for (int i = 0; i < q.FieldCount(); ++i) n += q.Fields(i).AsVariant().isValid() ? 1 : 0;
+    q.Close();
+  }
+  const double raw = Ms(t);
+  std::printf("raw fetch (TIBSQL, every value)     %8.1f ms\n", raw);
+
+  const long rss0 = RssKb();
+  TIBQuery qry;
+  qry.SetDatabase(&db);
+  qry.SetTransaction(&trRead);
+  qry.SetSQL(kSelect);
+  t.restart();
+  qry.Open();
+  const double open = Ms(t);
+  const long rss1 = RssKb();
+  std::printf("TIBQuery open (fetch all)           %8.1f ms  = %.2f x raw\n", open, open / raw);
+  std::printf("memory per row (20 columns)         %8.0f bytes\n", (rss1 - rss0) * 1024.0 / kRows);
+
+  TClientDataSet cds;
+  t.restart();
+  QryToCds(&qry, &cds);
+  const double copy = Ms(t);
+  std::printf("memory table copy of the query      %8.1f ms\n", copy);
+  t.restart();
+  cds.SetIndexFieldNames("ID");
+  std::printf("index on ID (100,000 rows)          %8.1f ms\n", Ms(t));
+
+  TIBQuery small;
+  small.SetDatabase(&db);
+  small.SetTransaction(&trRead);
+  small.SetSQL(QString(kSelect) + " WHERE ID < 10000");
+  small.Open();
+  TClientDataSet cds10;
+  QryToCds(&small, &cds10);
+  cds10.SetIndexFieldNames("ID");
+  const double l10 = LocateMs(cds10, 10000), l100 = LocateMs(cds, kRows);
+  std::printf("10,000 indexed locates, 10,000 rows %8.2f ms (%.2f us each)\n", l10, l10 / 10.0);
+  std::printf("10,000 indexed locates, 100,000 rows%8.2f ms (%.2f us each)\n", l100, l100 / 10.0);
+  t.restart();
+  int scanned = 0;
+  for (int i = 0; i < 100; ++i) scanned += qry.Locate("I1", (i * 7919) % kRows * 2) ? 1 : 0;
+  std::printf("100 unindexed locates, 100,000 rows %8.2f ms\n", Ms(t));
+
+  // 10,000 cached modifications written through the update object.
+  TIBUpdateSQL upd;
+  upd.SetModifySQL("UPDATE BENCH SET S1 = :S1, I2 = :I2 WHERE ID = :OLD_ID");
+  UpdateSqlSetTransaction(&upd, &trWrite);
+  qry.SetUpdateObject(&upd);
+  qry.SetCachedUpdates(true);
+  t.restart();
+  qry.First();
+  for (int i = 0; i < 10000; ++i) {
+    qry.Edit();
+    qry.FieldByName("S1")->SetAsString(QString("Изменено %1").arg(i));
+    qry.FieldByName("I2")->SetAsInteger(i);
+    qry.Post();
+    qry.MoveBy(10);
+  }
+  std::printf("10,000 cached edits (Edit/Post)     %8.1f ms\n", Ms(t));
+  t.restart();
+  ApplyUpdatesInTrans(&qry, &trWrite);
+  std::printf("apply 10,000 modifications + commit %8.1f ms\n", Ms(t));
+  (void)scanned;
+  qry.Close();
+  small.Close();
+  if (trRead.InTransaction()) trRead.Commit();
+  db.Close();
+  return 0;
+}

@@ -1,0 +1,231 @@
+#include "AppProc.h"
+
+#include "AppHandlers.h"
+#include "DTools2Msg.h"
+#include "Exceptions.h"
+#include "IBDatabase.h"
+#include "IBQuery.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "VarUtils.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+QString DocKindName(int kind) {
+  switch (kind) {
+    case 1: return QStringLiteral("Договор");
+    case 2: return QStringLiteral("Заявка");
+    case 3: return QStringLiteral("Справка об оплате медицинских услуг");
+    default: return QString();
+  }
+}
+
+// The Report folder beside the program's folder.
+QString ReportDir() {
+  return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Report")) + QLatin1Char('/');
+}
+
+QString NotFound(const QString& path) { return QStringLiteral("Файл отчета: %1 не найден").arg(path); }
+
+// Reads the first column of the first row; Null when none.
+QVariant FirstValue(TIBSQL& q, const QString& sql) {
+  q.SetSQL(sql);
+  q.ExecQuery();
+  QVariant v = q.Eof() ? VarNull() : q.Fields(0).AsVariant();
+  q.Close();
+  return v;
+}
+
+}  // namespace
+
+void ApplyUpdatesKeepPos(TDataSet* ds, TIBTransaction* tr) {
+  tr->StartTransaction();
+  const TBookmark bm = ds->GetBookmark();
+  const int recNo = ds->RecNo();
+  try {
+    ds->ApplyUpdates();
+    tr->Commit();
+    if (ds->BookmarkValid(bm)) ds->GotoBookmark(bm);
+  } catch (...) {
+    if (tr->InTransaction()) tr->Rollback();
+    ds->Close();
+    ds->Open();
+    if (recNo > 0) ds->SetRecNo(recNo);
+    throw;
+  }
+}
+
+bool ApplyUpdatesInTrans(TDataSet* ds, TIBTransaction* tr) {
+  tr->StartTransaction();
+  try {
+    ds->ApplyUpdates();
+    tr->Commit();
+    return true;
+  } catch (...) {
+    if (tr->InTransaction()) tr->Rollback();
+    throw;
+  }
+}
+
+bool PostAndApplyUpdates(TIBTransaction* tr, TIBQuery* qry) {
+  const bool wasActive = tr->InTransaction();
+  if (qry->State() == dsBrowse && !qry->UpdatesPending()) return true;
+  try {
+    if (qry->State() != dsBrowse) qry->Post();
+  } catch (const std::exception& e) {
+    AppHandleException(qry, e);
+    return false;
+  }
+  if (qry->State() != dsBrowse || !qry->UpdatesPending()) return true;
+  try {
+    if (!wasActive) tr->StartTransaction();
+    qry->ApplyUpdates();
+    if (!wasActive) tr->Commit();
+    return true;
+  } catch (const std::exception& e) {
+    if (!wasActive && tr->InTransaction()) tr->Rollback();
+    if (!qry->OnUpdateError) ShowErrorMsg(ExceptionMessage(e));
+    return false;
+  }
+}
+
+void CancelEditOrUpdates(TDataSet* qry) {
+  if (!qry->Active()) return;
+  if (qry->State() != dsBrowse) qry->Cancel();
+  else if (qry->UpdatesPending()) qry->CancelUpdates();
+}
+
+bool IsDataSetEmpty(TDataSet* ds) { return !ds->Active() || ds->IsEmpty(); }
+
+int GetRecCountKeepPos(TDataSet* qry) {
+  const TBookmark bm = qry->GetBookmark();
+  qry->Last();
+  const int n = qry->RecordCount();
+  if (qry->BookmarkValid(bm)) qry->GotoBookmark(bm);
+  return n;
+}
+
+void ClearFieldsRequired(TDataSet* qry) {
+  for (int i = 0; i < qry->FieldCount(); ++i) qry->Field(i)->SetRequired(false);
+}
+
+bool IsOssidPrdEditable(TDataSet* ds) {
+  TField* hd = ds->FieldByName(QStringLiteral("OSSIDHD_ID"));
+  TField* access = ds->FieldByName(QStringLiteral("USER_REESTR_ENABLED"));
+  TField* editClosed = ds->FieldByName(QStringLiteral("OSSIDHDITM_EDIT_CLOSED"));
+  TField* closed = ds->FieldByName(QStringLiteral("OSSIDHDITM_CLOSED"));
+  if (!ds->Active() || ds->IsEmpty()) return false;
+  if (hd->IsNull()) return true;
+  const int acc = access->AsInteger();
+  if (acc == 0 && editClosed->AsInteger() == 0) return true;
+  if (acc == 1 && closed->AsInteger() == 0) return true;
+  return false;
+}
+
+int GetNextDocNmb(int lpuId, int docKind, TIBTransaction* tr, QString& errMsg, const QDate& docDate) {
+  errMsg.clear();
+  try {
+    TIBSQL q;
+    q.SetDatabase(tr->DefaultDatabase());
+    q.SetTransaction(tr);
+    const int year = docDate.year();
+    // A number released by a deleted document of the same date, smallest first.
+    const QVariant freed = FirstValue(
+        q, QStringLiteral(
+               "SELECT DNmbDel.DNMBD_VAL FROM DOCNMB DNmb INNER JOIN DOCNMBDEL DNmbDel ON (DNmbDel.LPU_ID = "
+               "DNmb.LPU_ID) AND (DNmbDel.DNMBTP_ID = DNmb.DNMBTP_ID) AND (DNmbDel.DNMB_YEAR = DNmb.DNMB_YEAR) "
+               "WHERE (DNmb.LPU_ID = %1) AND (DNmb.DNMBTP_ID = %2) AND (DNmb.DNMB_YEAR = %3) AND "
+               "(DNmb.DNMB_SQNTL = 1) AND (DNmbDel.DNMBD_DT = '%4') ORDER BY DNmbDel.DNMBD_VAL")
+               .arg(lpuId).arg(docKind).arg(year).arg(DateToStr(docDate)));
+    if (!VarIsClear(freed)) {
+      const int nmb = int(freed.toLongLong());
+      q.SetSQL(QStringLiteral("DELETE FROM DOCNMBDEL WHERE (LPU_ID = %1) AND (DNMBTP_ID = %2) AND "
+                              "(DNMB_YEAR = %3) AND (DNMBD_VAL = %4)")
+                   .arg(lpuId).arg(docKind).arg(year).arg(nmb));
+      q.ExecQuery();
+      const int affected = q.RowsAffected();
+      q.Close();
+      // Only the taker that removed the row owns the number; when another
+      // attachment took it meanwhile, a new number is drawn instead.
+      if (affected == 1) return nmb;
+    }
+    const QVariant last = FirstValue(
+        q, QStringLiteral("SELECT DNMB_VAL_LAST FROM DOCNMB WHERE (LPU_ID = %1) AND (DNMBTP_ID = %2) AND "
+                          "(DNMB_YEAR = %3)")
+               .arg(lpuId).arg(docKind).arg(year));
+    if (VarIsClear(last)) {
+      errMsg = QStringLiteral("Для вида документа '%1' не определена запись %2 года для счетчика! "
+                              "(см. Сервис - Нумератор)")
+                   .arg(DocKindName(docKind)).arg(year);
+      return -1;
+    }
+    const int nmb = int(last.toLongLong()) + 1;
+    q.SetSQL(QStringLiteral("UPDATE DOCNMB SET DNMB_VAL_LAST = %1 WHERE (LPU_ID = %2) AND (DNMBTP_ID = %3) AND "
+                            "(DNMB_YEAR = %4)")
+                 .arg(nmb).arg(lpuId).arg(docKind).arg(year));
+    q.ExecQuery();
+    q.Close();
+    return nmb;
+  } catch (const std::exception& e) {
+    errMsg = ExceptionMessage(e);
+    return -1;
+  }
+}
+
+bool FindReportFile(const QString& folder, const QString& name, QString& path, QString& errMsg) {
+  errMsg.clear();
+  path = folder + name;
+  if (QFileInfo::exists(path)) return true;
+  const int p = name.indexOf(QLatin1Char('_'));
+  if (p > 0) {
+    path = folder + name.left(p) + QStringLiteral(".fr3");
+    if (QFileInfo::exists(path)) return true;
+  }
+  errMsg = NotFound(path);
+  return false;
+}
+
+bool GetReportFilePath(const QString& subFolder, const QString& name, QString& path, QString& errMsg) {
+  const QString base = ReportDir();
+  if (FindReportFile(base + subFolder + QLatin1Char('/'), name, path, errMsg)) return true;
+  if (FindReportFile(base, name, path, errMsg)) return true;
+  errMsg = NotFound(path);
+  return false;
+}
+
+bool GetReportFilePathByDate(const QString& subFolder, const QString& name, QString& path, QString& errMsg,
+                             const QDate& date) {
+  const QString folder = ReportDir() + subFolder + QLatin1Char('/');
+  QString dated;
+  if (FindDatedFolder(folder, dated, date) &&
+      FindReportFile(folder + dated + QLatin1Char('/'), name, path, errMsg))
+    return true;
+  if (GetReportFilePath(subFolder, name, path, errMsg)) return true;
+  errMsg = NotFound(path);
+  return false;
+}
+
+bool FindDatedFolder(const QString& folder, QString& folderName, const QDate& date) {
+  const QString dateText = date.toString(QStringLiteral("yyMMdd"));
+  QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  static const QRegularExpression sixDigits(QStringLiteral("^\\d{6}$"));
+  for (auto it = names.crbegin(); it != names.crend(); ++it)
+    if (sixDigits.match(*it).hasMatch() && *it <= dateText) {
+      folderName = *it;
+      return true;
+    }
+  return false;
+}
+
+bool CheckDateText(const QString& text, QString& errMsg) {
+  errMsg.clear();
+  const auto d = StrToDate(text);
+  if (d && d->isValid() && *d >= QDate(1899, 12, 30)) return true;
+  errMsg = QStringLiteral("Некорректная дата: '%1'").arg(text);
+  return false;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Editing conventions shared by the data modules and windows: writing the
+// cached updates of a dataset in one transaction, posting and cancelling,
+// small dataset helpers, the registry edit lock, the document number
+// counters, report template search and the check of a typed date.
+#include <QDate>
+#include <QString>
+
+class TDataSet;
+class TIBQuery;
+class TIBTransaction;
+
+// Starts the transaction, applies, commits and returns to the current row.
+// On failure rolls back, reopens the dataset on the same row number and
+// raises the error again.
+void ApplyUpdatesKeepPos(TDataSet* dataSet, TIBTransaction* tr);
+// Starts the transaction, applies and commits; on failure rolls back and raises.
+bool ApplyUpdatesInTrans(TDataSet* dataSet, TIBTransaction* tr);
+// Posts and applies; a transaction the caller started is neither committed
+// nor rolled back. A failed apply is shown (ShowErrorMsg) unless the query
+// has an OnUpdateError handler; the updates stay pending; false.
+bool PostAndApplyUpdates(TIBTransaction* tr, TIBQuery* qry);
+void CancelEditOrUpdates(TDataSet* qry);
+bool IsDataSetEmpty(TDataSet* ds);
+int GetRecCountKeepPos(TDataSet* qry);
+void ClearFieldsRequired(TDataSet* qry);
+// Registry edit lock of the current row (fields OSSIDHD_ID,
+// USER_REESTR_ENABLED, OSSIDHDITM_EDIT_CLOSED, OSSIDHDITM_CLOSED).
+bool IsOssidPrdEditable(TDataSet* ds);
+// Next document number of the kind for the institution and the year of the
+// document date, in the caller's transaction: a released number of the same
+// date first, else the counter plus one. -1 with errMsg on any failure.
+int GetNextDocNmb(int lpuId, int docKind, TIBTransaction* tr, QString& errMsg, const QDate& docDate);
+// Report templates: folder + name, else folder + the part before "_" + ".fr3".
+bool FindReportFile(const QString& folder, const QString& name, QString& path, QString& errMsg);
+bool GetReportFilePath(const QString& subFolder, const QString& name, QString& path, QString& errMsg);
+bool GetReportFilePathByDate(const QString& subFolder, const QString& name, QString& path, QString& errMsg,
+                             const QDate& date);
+// The dated sub-folder (YYMMDD) that applies on the date: the greatest name
+// not after the date's YYMMDD.
+bool FindDatedFolder(const QString& folder, QString& folderName, const QDate& date);
+bool CheckDateText(const QString& text, QString& errMsg);

@@ -1,0 +1,52 @@
+#pragma once
+// Routines around datasets used by every data module and window: binding a
+// data module's components to the database access object, the string-field
+// size table, small state changes, text search, reopening on the same key
+// and copying query rows into a memory table.
+#include <QString>
+#include <QStringList>
+
+class QObject;
+class TDataSet;
+class TClientDataSet;
+class TIBDatabase;
+class TIBTransaction;
+class TIBUpdateSQL;
+class TIBDataSet;
+class TIBQuery;
+
+// Binding of the components owned (direct children) by a data module.
+void DtMdSetDatabase(QObject* dataModule, TIBDatabase* db);           // transactions, datasets, statements
+void DtMdSetTransaction(QObject* dataModule, TIBTransaction* tr);     // datasets (reading)
+void DtMdSetWriteTransaction(QObject* dataModule, TIBTransaction* tr);// update objects, statements
+void UpdateSqlSetTransaction(TIBUpdateSQL* upd, TIBTransaction* tr);
+void IBDataSetSetWriteTransaction(TIBDataSet* ds, TIBTransaction* tr);
+
+// Size of a string field by name (case-insensitive), -1 when not listed.
+int GetFieldSize(const QString& fieldName);
+// Sets the listed sizes on the string fields of the data module's datasets.
+void DtMdApplyFieldSizes(QObject* dataModule);
+
+// Mode 0 from the first record, 1 from the next, else from the current: moves
+// to the first record where one of the fields contains the text (upper case).
+bool DataSetFindText(const QString& text, int mode, TDataSet* ds, const QStringList& fieldNames);
+bool DataSetHasField(TDataSet* ds, const QString& fieldName);
+
+void DataSetEnsureEdit(TDataSet* ds);
+void DataSetPostIfEdit(TDataSet* ds);
+void DataSetCancelEdit(TDataSet* ds);
+bool DataSetCheckBrowse(TDataSet* ds);
+// 1 posts when editing, 2 edits when browsing, 3 inserts when browsing.
+void DataSetSetMode(TDataSet* ds, int mode);
+bool DataSetIsModified(TDataSet* ds);
+void CdsFieldClear(TClientDataSet* cds, const QString& fieldName);
+
+// Remembers the key values of the current record, reopens and locates them
+// (several names joined with ";").
+void DataSetReopenLocate(TDataSet* ds, const QString& keyFields);
+void DataSetReopenLocate(TDataSet* ds, const QStringList& keyFields);
+// All rows of the query into the memory table, field by field by position
+// (appended); the query keeps its record; the table ends read-only.
+void IBQueryToCds(TDataSet* qry, TClientDataSet* cds);
+// All rows of the query as one load (no change log); ends read-only.
+void QryToCds(TDataSet* qry, TClientDataSet* cds);

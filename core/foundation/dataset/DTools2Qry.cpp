@@ -1,0 +1,57 @@
+#include "DTools2Qry.h"
+
+#include "AppHandlers.h"
+#include "Exceptions.h"
+#include "IBQuery.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "VarUtils.h"
+
+QVariant QryGetValue(TIBQuery* qry, const QString& sql, int fieldIndex) {
+  try {
+    qry->Close();
+    qry->SetSQL(sql);
+    qry->Prepare();
+    qry->Open();
+    QVariant v = qry->IsEmpty() ? VarNull() : qry->Field(fieldIndex)->Value();
+    qry->Close();
+    qry->Unprepare();
+    return v;
+  } catch (const Exception& e) {
+    qry->Close();
+    AppHandleException(qry, e);
+    return Unassigned();
+  } catch (const std::out_of_range& e) {
+    qry->Close();
+    AppHandleException(qry, EDatabaseError(QStringLiteral("Поле с номером %1 не найдено").arg(fieldIndex)));
+    return Unassigned();
+  }
+}
+
+TIBQuery* QryOpenSql(TIBQuery* qry, const QString& sql, QString& errMsg) {
+  errMsg.clear();
+  try {
+    qry->Close();
+    qry->SetSQL(sql);
+    qry->Open();
+    return qry;
+  } catch (const Exception& e) {
+    errMsg = QStringLiteral("Error: %1, SQL: %2").arg(e.Message(), sql);
+    return nullptr;
+  }
+}
+
+bool SqlExec(TIBSQL* sql, const QString& text, QString& errMsg) {
+  errMsg.clear();
+  try {
+    sql->Close();
+    sql->SetSQL(text);
+    sql->ExecQuery();
+    sql->Close();
+    return true;
+  } catch (const Exception& e) {
+    errMsg = e.Message();
+    return false;
+  }
+}

@@ -1,0 +1,82 @@
+#include "FieldBinder.h"
+
+#include "AppHandlers.h"
+#include "VarUtils.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+TFieldBinder::TFieldBinder(QWidget* editor, TDataSet* dataSet, const QString& fieldName, QObject* parent)
+    : QObject(parent ? parent : editor), FEditor(editor), FDataSet(dataSet), FFieldName(fieldName) {
+  FDataSet->AddObserver(this);
+  if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+    connect(e, &QLineEdit::editingFinished, this, &TFieldBinder::Store);
+  } else if (auto* c = qobject_cast<QComboBox*>(editor)) {
+    connect(c, &QComboBox::currentTextChanged, this, [this] { Store(); });
+  } else if (auto* b = qobject_cast<QCheckBox*>(editor)) {
+    connect(b, &QCheckBox::toggled, this, [this] { Store(); });
+  } else if (auto* d = qobject_cast<QDateEdit*>(editor)) {
+    connect(d, &QDateEdit::editingFinished, this, &TFieldBinder::Store);
+  }
+  Refresh();
+}
+
+TFieldBinder::~TFieldBinder() { FDataSet->RemoveObserver(this); }
+
+TField* TFieldBinder::Field() const { return FDataSet->Active() ? FDataSet->FindField(FFieldName) : nullptr; }
+
+QString TFieldBinder::EditorText() const {
+  if (auto* e = qobject_cast<QLineEdit*>(FEditor)) return e->text();
+  if (auto* p = qobject_cast<QPlainTextEdit*>(FEditor)) return p->toPlainText();
+  if (auto* c = qobject_cast<QComboBox*>(FEditor)) return c->currentText();
+  if (auto* b = qobject_cast<QCheckBox*>(FEditor)) return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+  if (auto* d = qobject_cast<QDateEdit*>(FEditor))
+    return d->date() == d->minimumDate() ? QString() : DateToStr(d->date());
+  return QString();
+}
+
+void TFieldBinder::Refresh() {
+  FUpdating = true;
+  TField* f = Field();
+  const QString text = f ? f->Text() : QString();
+  if (auto* e = qobject_cast<QLineEdit*>(FEditor)) e->setText(text);
+  else if (auto* p = qobject_cast<QPlainTextEdit*>(FEditor)) p->setPlainText(text);
+  else if (auto* c = qobject_cast<QComboBox*>(FEditor)) c->setCurrentText(text);
+  else if (auto* b = qobject_cast<QCheckBox*>(FEditor)) b->setChecked(f && !f->IsNull() && f->AsBoolean());
+  else if (auto* d = qobject_cast<QDateEdit*>(FEditor)) {
+    const auto dt = StrToDate(text);
+    d->setDate(dt ? *dt : d->minimumDate());
+  }
+  FEditor->setEnabled(f != nullptr);
+  FUpdating = false;
+}
+
+void TFieldBinder::Store() {
+  TField* f = Field();
+  if (FUpdating || !f) return;
+  const QString text = EditorText();
+  if (text == f->Text()) return;
+  try {
+    if (FDataSet->State() != dsEdit && FDataSet->State() != dsInsert) {
+      if (!AutoEdit) {
+        Refresh();
+        return;
+      }
+      FDataSet->Edit();
+    }
+    f->SetText(text);
+  } catch (const std::exception& e) {
+    AppHandleException(this, e);
+    Refresh();
+  }
+}
+
+void TFieldBinder::DataEvent(TDataSet*, TDataEvent event, int, TField* field) {
+  if (FUpdating) return;
+  if (event == deRecordChange && field && field->FieldName().compare(FFieldName, Qt::CaseInsensitive) != 0)
+    return;
+  Refresh();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Ties one Qt editor widget to one field of a dataset, as the data-aware
+// controls did: the editor shows the field of the current record and, when
+// the user finishes editing, the text goes to the field (SetText, so the
+// field's OnSetText and validation apply), putting the dataset in edit
+// state first (data source AutoEdit). A refused text is reported through
+// the application's exception handler and the editor shows the field again.
+// Supported editors: QLineEdit, QPlainTextEdit, QComboBox (its text),
+// QCheckBox (1 / 0), QDateEdit (Null shows the minimum date, blank).
+#include <QObject>
+
+#include "DataSet.h"
+
+class QWidget;
+
+class TFieldBinder : public QObject, public TDataSetObserver {
+  Q_OBJECT
+public:
+  TFieldBinder(QWidget* editor, TDataSet* dataSet, const QString& fieldName, QObject* parent = nullptr);
+  ~TFieldBinder() override;
+
+  bool AutoEdit = true;
+  TField* Field() const;
+  // Shows the field's value in the editor.
+  void Refresh();
+  // Writes the editor's content into the field.
+  void Store();
+
+  void DataEvent(TDataSet* dataSet, TDataEvent event, int info, TField* field) override;
+
+private:
+  QString EditorText() const;
+  QWidget* FEditor;
+  TDataSet* FDataSet;
+  QString FFieldName;
+  bool FUpdating = false;
+};

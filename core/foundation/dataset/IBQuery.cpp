@@ -1,0 +1,283 @@
+#include "IBQuery.h"
+
+#include "Exceptions.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "VarUtils.h"
+
+namespace {
+
+TFieldType FieldTypeOf(const TIBXSQLVAR& v) {
+  switch (v.DataType()) {
+    case TIBDataType::String: return ftString;
+    case TIBDataType::SmallInt: return v.Scale() < 0 ? ftBCD : ftSmallint;
+    case TIBDataType::Integer: return v.Scale() < 0 ? ftBCD : ftInteger;
+    case TIBDataType::BigInt: return v.Scale() < 0 ? ftBCD : ftLargeint;
+    case TIBDataType::Float:
+    case TIBDataType::Double: return ftFloat;
+    case TIBDataType::Date: return ftDate;
+    case TIBDataType::Time: return ftTime;
+    case TIBDataType::Timestamp: return ftDateTime;
+    case TIBDataType::Boolean: return ftBoolean;
+    case TIBDataType::Memo: return ftMemo;
+    case TIBDataType::Blob: return ftBlob;
+    case TIBDataType::Unknown: break;
+  }
+  return ftUnknown;
+}
+
+}  // namespace
+
+// Reopens a detail query when its master moves, closes it with the master.
+class TIBCustomDataSet::TMasterLink : public TDataSetObserver {
+public:
+  explicit TMasterLink(TIBCustomDataSet* detail) : FDetail(detail) {}
+  void DataEvent(TDataSet* master, TDataEvent event, int, TField*) override {
+    if (event != deDataSetScroll && event != deDataSetChange && event != deLayoutChange) return;
+    if (!master->Active()) {
+      FDetail->Close();
+      return;
+    }
+    if (FDetail->Active() && master->State() == dsBrowse) {
+      FDetail->Close();
+      FDetail->Open();
+    }
+  }
+
+private:
+  TIBCustomDataSet* FDetail;
+};
+
+TIBCustomDataSet::TIBCustomDataSet(QObject* owner) : TDataSet(QString(), owner), FSelect(new TIBSQL(this)) {}
+
+TIBCustomDataSet::~TIBCustomDataSet() {
+  SetDataSource(nullptr);
+  if (FUpdateObject && FUpdateObject->DataSet() == this) FUpdateObject->SetDataSet(nullptr);
+}
+
+TIBDatabase* TIBCustomDataSet::Database() const { return FSelect->Database(); }
+void TIBCustomDataSet::SetDatabase(TIBDatabase* db) { FSelect->SetDatabase(db); }
+TIBTransaction* TIBCustomDataSet::Transaction() const { return FSelect->Transaction(); }
+void TIBCustomDataSet::SetTransaction(TIBTransaction* tr) { FSelect->SetTransaction(tr); }
+
+TIBXSQLVAR& TIBCustomDataSet::ParamByName(const QString& name) { return FSelect->ParamByName(name); }
+int TIBCustomDataSet::ParamCount() const { return FSelect->ParamCount(); }
+void TIBCustomDataSet::Prepare() { FSelect->Prepare(); }
+void TIBCustomDataSet::Unprepare() {
+  Close();
+  FSelect->Unprepare();
+}
+
+void TIBCustomDataSet::SetUpdateObject(TIBUpdateSQL* u) {
+  if (FUpdateObject && FUpdateObject->DataSet() == this) FUpdateObject->SetDataSet(nullptr);
+  FUpdateObject = u;
+  if (u) u->SetDataSet(this);
+}
+
+void TIBCustomDataSet::SetDataSource(TDataSource* master) {
+  if (FMaster && FMaster->DataSet() && FMasterLink) FMaster->DataSet()->RemoveObserver(FMasterLink.get());
+  FMaster = master;
+  FMasterLink.reset();
+  if (FMaster && FMaster->DataSet()) {
+    FMasterLink = std::make_unique<TMasterLink>(this);
+    FMaster->DataSet()->AddObserver(FMasterLink.get());
+  }
+}
+
+void TIBCustomDataSet::SetMasterParams() {
+  TDataSet* m = FMaster ? FMaster->DataSet() : nullptr;
+  if (!m || !m->Active()) return;
+  for (int i = 0; i < FSelect->ParamCount(); ++i) {
+    TIBXSQLVAR& p = FSelect->Params(i);
+    if (TField* f = m->FindField(p.Name())) p.SetAsVariant(f->Value());
+  }
+}
+
+void TIBCustomDataSet::InternalOpen() {
+  if (FSelect->SQL().trimmed().isEmpty())
+    throw EDatabaseError(QStringLiteral("Набор данных %1: не задан текст запроса").arg(Name()));
+  SetMasterParams();
+  FSelect->ExecQuery();
+  try {
+    const int cols = FSelect->FieldCount();
+    std::vector<TFieldDef> defs;
+    defs.reserve(size_t(cols));
+    for (int i = 0; i < cols; ++i) {
+      const TIBXSQLVAR& c = FSelect->Fields(i);
+      defs.push_back({c.Name(), FieldTypeOf(c), c.Size(), false});
+    }
+    BindFields(defs);
+    // Data fields come first, in the order of the columns.
+    while (!FSelect->Eof()) {
+      TRow* r = NewRow();
+      for (int i = 0; i < cols; ++i) {
+        QVariant v = FSelect->Fields(i).AsVariant();
+        if (!VarIsNull(v)) r->Values[i] = std::move(v);
+      }
+      AppendLoadedRow(r);
+      FSelect->Next();
+    }
+  } catch (...) {
+    FSelect->Close();
+    throw;
+  }
+  FSelect->Close();
+}
+
+void TIBCustomDataSet::ExecRowStatement(TIBSQL* s) {
+  if (s->SQL().trimmed().isEmpty())
+    throw EDatabaseError(QStringLiteral("Набор данных %1: не задан текст запроса изменения данных").arg(Name()));
+  if (!s->Transaction()) s->SetTransaction(Transaction());
+  if (!s->Database()) s->SetDatabase(Database());
+  for (int i = 0; i < s->ParamCount(); ++i) {
+    TIBXSQLVAR& p = s->Params(i);
+    const bool old = p.Name().startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+    TField* f = FindField(old ? p.Name().mid(4) : p.Name());
+    if (!f && !old) f = FindField(p.Name());
+    if (!f) throw EDatabaseError(QStringLiteral("Набор данных %1: поле для параметра '%2' не найдено").arg(Name(), p.Name()));
+    p.SetAsVariant(old ? f->OldValue() : f->Value());
+  }
+  s->ExecQuery();
+  s->Close();
+}
+
+void TIBCustomDataSet::RefreshRow(TIBSQL* s) {
+  if (!s->Transaction()) s->SetTransaction(Transaction());
+  if (!s->Database()) s->SetDatabase(Database());
+  for (int i = 0; i < s->ParamCount(); ++i) {
+    TIBXSQLVAR& p = s->Params(i);
+    const bool old = p.Name().startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+    if (TField* f = FindField(old ? p.Name().mid(4) : p.Name())) p.SetAsVariant(old ? f->OldValue() : f->Value());
+  }
+  s->ExecQuery();
+  if (!s->Eof())
+    for (int i = 0; i < s->FieldCount(); ++i) {
+      TField* f = FindField(s->Fields(i).Name());
+      if (f && f->FieldKind() == fkData) {
+        QVariant v = s->Fields(i).AsVariant();
+        StoreActiveValue(f->Index(), VarIsNull(v) ? QVariant() : f->Coerce(v));
+      }
+    }
+  s->Close();
+}
+
+void TIBCustomDataSet::ApplyRow(TUpdateKind kind) {
+  if (FUpdateObject) {
+    FUpdateObject->Apply(kind);
+  } else if (TIBSQL* s = OwnStatement(kind)) {
+    ExecRowStatement(s);
+    TIBSQL* r = OwnRefresh();
+    if (kind != ukDelete && r && !r->SQL().trimmed().isEmpty()) RefreshRow(r);
+  } else {
+    throw EDatabaseError(QStringLiteral("Набор данных %1: не задан объект изменения данных").arg(Name()));
+  }
+}
+
+void TIBCustomDataSet::InternalPostRow(TRow* row, TUpdateKind kind) {
+  TApplyRowScope scope(this, row);
+  if (OnUpdateRecord) {
+    TUpdateAction a = uaApplied;
+    OnUpdateRecord(this, kind, a);
+    if (a == uaFail || a == uaAbort)
+      throw EDatabaseError(QStringLiteral("Набор данных %1: изменения не записаны").arg(Name()));
+    return;
+  }
+  ApplyRow(kind);
+}
+
+void TIBCustomDataSet::ApplyUpdates() {
+  CheckActive();
+  CheckBrowseMode();
+  std::vector<TRow*> pending;
+  for (TRow& r : Rows())
+    if (!r.Erased && r.Status != usUnmodified) pending.push_back(&r);
+  std::vector<TRow*> applied;
+  applied.reserve(pending.size());
+  for (TRow* row : pending) {
+    const TUpdateKind kind = row->Status == usInserted ? ukInsert : row->Status == usDeleted ? ukDelete : ukModify;
+    for (;;) {
+      TApplyRowScope scope(this, row);
+      try {
+        TUpdateAction a = uaApplied;
+        if (OnUpdateRecord) OnUpdateRecord(this, kind, a);
+        else ApplyRow(kind);
+        if (a == uaFail || a == uaAbort)
+          throw EDatabaseError(QStringLiteral("Набор данных %1: изменения не записаны").arg(Name()));
+        if (a != uaSkip) applied.push_back(row);
+        break;
+      } catch (const std::exception& e) {
+        if (!OnUpdateError) throw;
+        TUpdateAction a = uaFail;
+        OnUpdateError(this, e, kind, a);
+        if (a == uaRetry) continue;
+        if (a == uaApplied) applied.push_back(row);
+        if (a == uaApplied || a == uaSkip) break;
+        throw;
+      }
+    }
+  }
+  // Only a complete apply clears the row states: after a failure every row
+  // stays pending for the caller's rollback and a second try.
+  for (TRow* row : applied) MarkApplied(row);
+  Notify(deDataSetChange);
+}
+
+// ---------------------------------------------------------------- TIBQuery
+
+QString TIBQuery::SQL() const { return SelectStatement()->SQL(); }
+
+void TIBQuery::SetSQL(const QString& text) {
+  Close();
+  SelectStatement()->SetSQL(text);
+}
+
+// ---------------------------------------------------------------- TIBDataSet
+
+TIBDataSet::TIBDataSet(QObject* owner)
+    : TIBCustomDataSet(owner), FInsert(new TIBSQL(this)), FModify(new TIBSQL(this)), FDelete(new TIBSQL(this)),
+      FRefresh(new TIBSQL(this)) {}
+
+QString TIBDataSet::SelectSQL() const { return SelectStatement()->SQL(); }
+void TIBDataSet::SetSelectSQL(const QString& text) {
+  Close();
+  SelectStatement()->SetSQL(text);
+}
+void TIBDataSet::SetInsertSQL(const QString& text) { FInsert->SetSQL(text); }
+void TIBDataSet::SetModifySQL(const QString& text) { FModify->SetSQL(text); }
+void TIBDataSet::SetDeleteSQL(const QString& text) { FDelete->SetSQL(text); }
+void TIBDataSet::SetRefreshSQL(const QString& text) { FRefresh->SetSQL(text); }
+
+TIBSQL* TIBDataSet::OwnStatement(TUpdateKind kind) {
+  return kind == ukInsert ? FInsert : kind == ukModify ? FModify : FDelete;
+}
+TIBSQL* TIBDataSet::OwnRefresh() { return FRefresh; }
+
+// ---------------------------------------------------------------- TIBUpdateSQL
+
+TIBUpdateSQL::TIBUpdateSQL(QObject* owner)
+    : QObject(owner), FModify(new TIBSQL(this)), FInsert(new TIBSQL(this)), FDelete(new TIBSQL(this)),
+      FRefresh(new TIBSQL(this)) {}
+
+QString TIBUpdateSQL::ModifySQL() const { return FModify->SQL(); }
+void TIBUpdateSQL::SetModifySQL(const QString& text) { FModify->SetSQL(text); }
+QString TIBUpdateSQL::InsertSQL() const { return FInsert->SQL(); }
+void TIBUpdateSQL::SetInsertSQL(const QString& text) { FInsert->SetSQL(text); }
+QString TIBUpdateSQL::DeleteSQL() const { return FDelete->SQL(); }
+void TIBUpdateSQL::SetDeleteSQL(const QString& text) { FDelete->SetSQL(text); }
+QString TIBUpdateSQL::RefreshSQL() const { return FRefresh->SQL(); }
+void TIBUpdateSQL::SetRefreshSQL(const QString& text) { FRefresh->SetSQL(text); }
+
+TIBSQL* TIBUpdateSQL::Query(TUpdateKind kind) const {
+  return kind == ukInsert ? FInsert : kind == ukModify ? FModify : FDelete;
+}
+
+void TIBUpdateSQL::ExecSQL(TUpdateKind kind) {
+  if (!FDataSet) throw EDatabaseError(QStringLiteral("Объект изменения данных не связан с набором данных"));
+  FDataSet->ExecRowStatement(Query(kind));
+}
+
+void TIBUpdateSQL::Apply(TUpdateKind kind) {
+  ExecSQL(kind);
+  if (kind != ukDelete && !FRefresh->SQL().trimmed().isEmpty()) FDataSet->RefreshRow(FRefresh);
+}

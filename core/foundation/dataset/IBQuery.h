@@ -1,0 +1,147 @@
+#pragma once
+// Buffered datasets over the Firebird client layer.
+//
+// TIBQuery   - a SELECT (with :NAME parameters) read on its Transaction (the
+//              read transaction); all rows are fetched at Open.
+// TIBDataSet - the same, with its own insert, modify, delete and refresh
+//              statements.
+// TIBUpdateSQL - the update object of a TIBQuery: modify, insert, delete and
+//              refresh statements on their own transaction (the write
+//              transaction). Parameters :FIELD take the row's new value of
+//              FIELD, :OLD_FIELD its value as loaded.
+//
+// Cached updates (CachedUpdates = true): posts and deletes only change the
+// row states; ApplyUpdates writes every pending row, inside the caller's
+// transaction (it starts, commits and rolls back nothing), through
+// OnUpdateRecord when assigned, else through the update object. A failing row
+// goes to OnUpdateError (retry, skip, applied, fail); a failure leaves every
+// row pending, so the caller rolls back and may apply again. Without cached
+// updates a post or delete is written at once.
+//
+// A detail query names its master with SetDataSource: its parameters take
+// the master's fields of the same names and it reopens when the master moves.
+#include "DataSet.h"
+
+#include <exception>
+
+class TIBDatabase;
+class TIBTransaction;
+class TIBSQL;
+class TIBXSQLVAR;
+class TIBUpdateSQL;
+
+class TIBCustomDataSet : public TDataSet {
+public:
+  using TUpdateRecordEvent = std::function<void(TDataSet* dataSet, TUpdateKind kind, TUpdateAction& action)>;
+  using TUpdateErrorEvent =
+      std::function<void(TDataSet* dataSet, const std::exception& e, TUpdateKind kind, TUpdateAction& action)>;
+
+  explicit TIBCustomDataSet(QObject* owner = nullptr);
+  ~TIBCustomDataSet() override;
+
+  TIBDatabase* Database() const;
+  void SetDatabase(TIBDatabase* db);
+  TIBTransaction* Transaction() const;
+  void SetTransaction(TIBTransaction* tr);
+
+  // Parameters of the SELECT, known once its text is set.
+  TIBXSQLVAR& ParamByName(const QString& name);
+  int ParamCount() const;
+  void Prepare();
+  void Unprepare();
+  void FetchAll() {}  // Open fetches every row already
+  bool Unidirectional = false;
+
+  TIBUpdateSQL* UpdateObject() const { return FUpdateObject; }
+  void SetUpdateObject(TIBUpdateSQL* u);
+  TUpdateRecordEvent OnUpdateRecord;
+  TUpdateErrorEvent OnUpdateError;
+  void ApplyUpdates() override;
+
+  // Master of a detail query.
+  TDataSource* DataSource() const { return FMaster; }
+  void SetDataSource(TDataSource* master);
+
+  // Writes the update of the active row (the one being applied) with the
+  // statement of that kind: the work of TIBUpdateSQL::Apply.
+  void ExecRowStatement(TIBSQL* statement);
+  // Reads the refresh statement's first row into the active row's fields.
+  void RefreshRow(TIBSQL* statement);
+
+protected:
+  TIBSQL* SelectStatement() const { return FSelect; }
+  void InternalOpen() override;
+  void InternalPostRow(TRow* row, TUpdateKind kind) override;
+  // The statement of a kind, when the dataset has its own (TIBDataSet).
+  virtual TIBSQL* OwnStatement(TUpdateKind) { return nullptr; }
+  virtual TIBSQL* OwnRefresh() { return nullptr; }
+
+private:
+  class TMasterLink;
+  void ApplyRow(TUpdateKind kind);
+  void SetMasterParams();
+  TIBSQL* FSelect;
+  TIBUpdateSQL* FUpdateObject = nullptr;
+  TDataSource* FMaster = nullptr;
+  std::unique_ptr<TMasterLink> FMasterLink;
+};
+
+class TIBQuery : public TIBCustomDataSet {
+public:
+  explicit TIBQuery(QObject* owner = nullptr) : TIBCustomDataSet(owner) {}
+  QString SQL() const;
+  void SetSQL(const QString& text);  // closes the query first
+};
+
+class TIBDataSet : public TIBCustomDataSet {
+public:
+  explicit TIBDataSet(QObject* owner = nullptr);
+  QString SelectSQL() const;
+  void SetSelectSQL(const QString& text);
+  void SetInsertSQL(const QString& text);
+  void SetModifySQL(const QString& text);
+  void SetDeleteSQL(const QString& text);
+  void SetRefreshSQL(const QString& text);
+  // The write statements, for IBDataSetSetWriteTransaction.
+  TIBSQL* QInsert() const { return FInsert; }
+  TIBSQL* QModify() const { return FModify; }
+  TIBSQL* QDelete() const { return FDelete; }
+  TIBSQL* QRefresh() const { return FRefresh; }
+
+protected:
+  TIBSQL* OwnStatement(TUpdateKind kind) override;
+  TIBSQL* OwnRefresh() override;
+
+private:
+  TIBSQL *FInsert, *FModify, *FDelete, *FRefresh;
+};
+
+class TIBUpdateSQL : public QObject {
+public:
+  explicit TIBUpdateSQL(QObject* owner = nullptr);
+
+  QString ModifySQL() const;
+  void SetModifySQL(const QString& text);
+  QString InsertSQL() const;
+  void SetInsertSQL(const QString& text);
+  QString DeleteSQL() const;
+  void SetDeleteSQL(const QString& text);
+  QString RefreshSQL() const;
+  void SetRefreshSQL(const QString& text);
+
+  // The inner statement of a kind; its transaction is the write transaction.
+  TIBSQL* Query(TUpdateKind kind) const;
+  TIBSQL* RefreshQuery() const { return FRefresh; }
+  TIBCustomDataSet* DataSet() const { return FDataSet; }
+  void SetDataSet(TIBCustomDataSet* ds) { FDataSet = ds; }
+
+  // Runs the statement of the kind for the dataset's row being applied
+  // (parameters from its fields), then the refresh statement after an
+  // insert or a modification when one is given.
+  void Apply(TUpdateKind kind);
+  void ExecSQL(TUpdateKind kind);
+
+private:
+  TIBCustomDataSet* FDataSet = nullptr;
+  TIBSQL *FModify, *FInsert, *FDelete, *FRefresh;
+};

@@ -1,0 +1,84 @@
+#include "DMObj.h"
+
+#include "DataSet.h"
+#include "Exceptions.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+
+namespace {
+
+void SetUp(TIBTransaction* tr, TIBDatabase* db, const QStringList& params) {
+  tr->Params().clear();
+  tr->Params() << params;
+  tr->SetDefaultDatabase(db);
+}
+
+}  // namespace
+
+TDtMdObj::TDtMdObj(QObject* owner, TIBDatabase* database)
+    : QObject(owner),
+      FDatabase(database),
+      FIBTrRead(new TIBTransaction(this)),
+      FIBTrWrite(new TIBTransaction(this)),
+      FIBSQLWrite(nullptr),
+      FIBSQLRead(nullptr) {
+  SetUp(FIBTrRead, database,
+        {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
+         QStringLiteral("read")});
+  FIBTrRead->SetAllowAutoStart(true);
+  SetUp(FIBTrWrite, database,
+        {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
+  FIBTrWrite->SetAllowAutoStart(false);
+  FIBTrWrite->SetAutoStopAction(saNone);
+  FIBSQLWrite = new TIBSQL(this);
+  FIBSQLWrite->SetTransaction(FIBTrWrite);
+  FIBSQLWrite->SetDatabase(database);
+  FIBSQLRead = new TIBSQL(this);
+  FIBSQLRead->SetTransaction(FIBTrRead);
+  FIBSQLRead->SetDatabase(database);
+}
+
+TDtMdObj::~TDtMdObj() {
+  if (FDatabase && FDatabase->Connected()) {
+    for (TIBTransaction* tr : {FIBTrRead, FIBTrWrite}) {
+      try {
+        if (tr && tr->Active()) tr->Rollback();
+      } catch (const Exception&) {
+        // Nothing is committed on the way out, whatever the rollback says.
+      }
+    }
+  }
+  delete FIBSQLWrite;
+  delete FIBSQLRead;
+  delete FIBTrRead;
+  delete FIBTrWrite;
+}
+
+bool TDtMdObj::ExecSql(const QString& sql) {
+  FLastErrMsg.clear();
+  try {
+    FIBSQLWrite->Close();
+    FIBSQLWrite->SetSQL(sql);
+    FIBSQLWrite->ExecQuery();
+    FIBSQLWrite->Close();
+    return true;
+  } catch (const Exception& e) {
+    FLastErrMsg = QStringLiteral("Error: %1, SQL: %2").arg(e.Message(), sql);
+    return false;
+  }
+}
+
+void TDtMdObj::FieldSetTextNull(TField* sender, const QString& text) {
+  if (text.trimmed().isEmpty()) sender->Clear();
+  else sender->SetValue(text);
+}
+
+void TDtMdObj::FieldSetTextUpper(TField* sender, const QString& text) {
+  FieldSetTextNull(sender, text.toUpper());
+}
+
+void TDtMdObj::FieldSetTextDate(TField* sender, const QString& text) {
+  if (text == QLatin1String("  .  .    ")) sender->Clear();
+  else sender->SetAsString(text);
+}

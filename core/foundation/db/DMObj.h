@@ -1,0 +1,51 @@
+#pragma once
+// TDtMdObj: the database access object of a program. It holds the
+// connection, the read transaction (read committed, never waits, read only,
+// starts by itself) with IBSQLRead on it, and the write transaction (read
+// committed, never waits, started and ended by the writing code) with
+// IBSQLWrite on it, and the text of the last ExecSql failure.
+#include <QObject>
+#include <QString>
+
+class TIBDatabase;
+class TIBTransaction;
+class TIBSQL;
+class TField;
+
+class TDtMdObj : public QObject {
+  Q_OBJECT
+public:
+  TDtMdObj(QObject* owner, TIBDatabase* database);
+  // Rolls back active transactions while connected; never commits.
+  ~TDtMdObj() override;
+
+  TIBDatabase* Database() const { return FDatabase; }
+  TIBTransaction* IBTrRead() const { return FIBTrRead; }
+  void SetIBTrRead(TIBTransaction* value) { FIBTrRead = value; }
+  TIBTransaction* IBTrWrite() const { return FIBTrWrite; }
+  void SetIBTrWrite(TIBTransaction* value) { FIBTrWrite = value; }
+  TIBSQL* IBSQLWrite() const { return FIBSQLWrite; }
+  TIBSQL* IBSQLRead() const { return FIBSQLRead; }
+  const QString& LastErrMsg() const { return FLastErrMsg; }
+
+  // Runs one statement on IBSQLWrite inside the caller's write transaction.
+  // False on failure with "Error: <message>, SQL: <statement>" in
+  // LastErrMsg; never starts, commits or rolls back the transaction.
+  bool ExecSql(const QString& sql);
+
+  // OnSetText handlers of fields (assign with std::bind_front(&TDtMdObj::..., obj)).
+  // Null when the trimmed text is empty, else the text as typed.
+  void FieldSetTextNull(TField* sender, const QString& text);
+  // Upper case (Cyrillic included), then as FieldSetTextNull.
+  void FieldSetTextUpper(TField* sender, const QString& text);
+  // Null for the empty text of the date mask "  .  .    ", else the text.
+  void FieldSetTextDate(TField* sender, const QString& text);
+
+private:
+  TIBDatabase* FDatabase;
+  TIBTransaction* FIBTrRead;
+  TIBTransaction* FIBTrWrite;
+  TIBSQL* FIBSQLWrite;
+  TIBSQL* FIBSQLRead;
+  QString FLastErrMsg;
+};

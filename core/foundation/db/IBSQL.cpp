@@ -1,0 +1,625 @@
+#include "IBSQL.h"
+
+#include "CodePage.h"
+#include "FbApi.h"
+#include "IBDatabase.h"
+#include "IBTransaction.h"
+#include "VarUtils.h"
+
+#include <QStringEncoder>
+#include <cstring>
+
+namespace {
+
+constexpr unsigned kCsNone = 0, kCsOctets = 1, kCsUnicodeFss = 3, kCsUtf8 = 4, kCsWin1251 = 52;
+constexpr int kJulianDayOfIscZero = 2400001;  // ISC_DATE 0 is 17.11.1858
+constexpr unsigned kMaxVarchar = 32765;
+
+int BytesPerChar(unsigned charSet) {
+  switch (charSet) {
+    case kCsUtf8: return 4;
+    case kCsUnicodeFss: return 3;
+    default: return 1;
+  }
+}
+
+QString DecodeText(const char* data, unsigned len, unsigned charSet) {
+  switch (charSet) {
+    case kCsUtf8:
+    case kCsUnicodeFss: return QString::fromUtf8(data, qsizetype(len));
+    case kCsWin1251: return FromCp1251(QByteArray::fromRawData(data, qsizetype(len)));
+    default: return QString::fromLatin1(data, qsizetype(len));
+  }
+}
+
+TIBDataType DataTypeOf(unsigned sqlType, int subType) {
+  switch (sqlType) {
+    case SQL_TEXT:
+    case SQL_VARYING: return TIBDataType::String;
+    case SQL_SHORT: return TIBDataType::SmallInt;
+    case SQL_LONG: return TIBDataType::Integer;
+    case SQL_INT64: return TIBDataType::BigInt;
+    case SQL_FLOAT: return TIBDataType::Float;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return TIBDataType::Double;
+    case SQL_TYPE_DATE: return TIBDataType::Date;
+    case SQL_TYPE_TIME: return TIBDataType::Time;
+    case SQL_TIMESTAMP: return TIBDataType::Timestamp;
+    case SQL_BOOLEAN: return TIBDataType::Boolean;
+    case SQL_BLOB: return subType == 1 ? TIBDataType::Memo : TIBDataType::Blob;
+    default: return TIBDataType::Unknown;
+  }
+}
+
+QDate DecodeDate(ISC_DATE d) { return QDate::fromJulianDay(qint64(d) + kJulianDayOfIscZero); }
+QTime DecodeTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
+ISC_DATE EncodeDate(const QDate& d) { return ISC_DATE(d.toJulianDay() - kJulianDayOfIscZero); }
+ISC_TIME EncodeTime(const QTime& t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
+
+template <typename T>
+T Load(const unsigned char* p) {
+  T v;
+  std::memcpy(&v, p, sizeof(T));
+  return v;
+}
+
+template <typename T>
+void Store(unsigned char* p, T v) {
+  std::memcpy(p, &v, sizeof(T));
+}
+
+double Scaled(qint64 v, int scale) {
+  double r = double(v);
+  for (int i = scale; i < 0; ++i) r /= 10.0;
+  return r;
+}
+
+// Replaces ":NAME" outside strings, quoted names and comments by "?".
+// names gets one entry per "?", in order.
+QString ReplaceParams(const QString& sql, QStringList& names) {
+  QString out;
+  out.reserve(sql.size());
+  const qsizetype n = sql.size();
+  auto isNameChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
+  for (qsizetype i = 0; i < n; ++i) {
+    QChar c = sql[i];
+    if (c == u'\'' || c == u'"') {
+      qsizetype j = sql.indexOf(c, i + 1);
+      while (j >= 0 && j + 1 < n && sql[j + 1] == c) j = sql.indexOf(c, j + 2);
+      if (j < 0) j = n - 1;
+      out += QStringView(sql).mid(i, j - i + 1);
+      i = j;
+    } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+      qsizetype j = sql.indexOf(u'\n', i);
+      if (j < 0) j = n - 1;
+      out += QStringView(sql).mid(i, j - i + 1);
+      i = j;
+    } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+      qsizetype j = sql.indexOf(QLatin1String("*/"), i + 2);
+      j = (j < 0) ? n - 1 : j + 1;
+      out += QStringView(sql).mid(i, j - i + 1);
+      i = j;
+    } else if (c == u':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_')) {
+      qsizetype j = i + 1;
+      while (j < n && isNameChar(sql[j])) ++j;
+      names << sql.mid(i + 1, j - i - 1).toUpper();
+      out += u'?';
+      i = j - 1;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// The Firebird side of a statement.
+struct TIBSQL::Native {
+  Fb::Status St;
+  Firebird::IStatement* Statement = nullptr;
+  Firebird::IResultSet* Cursor = nullptr;
+  Firebird::IMessageMetadata* OutMeta = nullptr;
+  Firebird::IMessageMetadata* InMeta = nullptr;   // built from the values' types
+  Firebird::IMessageMetadata* InDescr = nullptr;  // as the server describes the input
+  std::vector<unsigned char> InBuf;
+  std::vector<unsigned> InKey;  // type and length of each "?" of InMeta
+  std::vector<unsigned> InOffsets, InNullOffsets;
+  unsigned StmtType = 0;
+  QStringEncoder Utf8{QStringEncoder::Utf8};
+
+  void ReleaseInput() {
+    if (InMeta) InMeta->release();
+    InMeta = nullptr;
+    InKey.clear();
+  }
+};
+
+// ---------------------------------------------------------------- TIBXSQLVAR
+
+bool TIBXSQLVAR::IsNullAt(const unsigned char* row) const {
+  return FNullable && Load<short>(row + FNullOffset) != 0;
+}
+
+bool TIBXSQLVAR::IsNull() const {
+  if (!FOwner) return VarIsClear(FValue);
+  return IsNullAt(FOwner->RowBuffer());
+}
+
+QVariant TIBXSQLVAR::ValueAt(const unsigned char* row) const {
+  if (IsNullAt(row)) return VarNull();
+  const unsigned char* p = row + FOffset;
+  switch (FSqlType) {
+    case SQL_TEXT: {
+      QString s = DecodeText(reinterpret_cast<const char*>(p), FLength, FCharSet);
+      if (s.size() > FSize) s.truncate(FSize);  // multi-byte CHAR comes padded to its byte length
+      return s;
+    }
+    case SQL_VARYING:
+      return DecodeText(reinterpret_cast<const char*>(p) + 2, Load<unsigned short>(p), FCharSet);
+    case SQL_SHORT:
+      return FScale ? QVariant(Scaled(Load<short>(p), FScale)) : QVariant(int(Load<short>(p)));
+    case SQL_LONG:
+      return FScale ? QVariant(Scaled(Load<qint32>(p), FScale)) : QVariant(int(Load<qint32>(p)));
+    case SQL_INT64:
+      return FScale ? QVariant(Scaled(Load<qint64>(p), FScale)) : QVariant(qlonglong(Load<qint64>(p)));
+    case SQL_FLOAT: return double(Load<float>(p));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return Load<double>(p);
+    case SQL_TYPE_DATE: return DecodeDate(Load<ISC_DATE>(p));
+    case SQL_TYPE_TIME: return DecodeTime(Load<ISC_TIME>(p));
+    case SQL_TIMESTAMP: {
+      auto ts = Load<ISC_TIMESTAMP>(p);
+      return QDateTime(DecodeDate(ts.timestamp_date), DecodeTime(ts.timestamp_time));
+    }
+    case SQL_BOOLEAN: return *p != 0;
+    case SQL_BLOB: return ReadBlob(row);
+    default: return QVariant();
+  }
+}
+
+QVariant TIBXSQLVAR::ReadBlob(const unsigned char* row) const {
+  TIBSQL* q = FOwner;
+  q->FTransaction->CheckInTransaction();
+  Fb::Status& st = q->FNative->St;
+  ISC_QUAD id = Load<ISC_QUAD>(row + FOffset);
+  Firebird::IBlob* blob =
+      q->FDatabase->Handle()->openBlob(&st, q->FTransaction->Handle(), &id, 0, nullptr);
+  st.Check();
+  QByteArray data;
+  char chunk[32768];
+  for (;;) {
+    unsigned got = 0;
+    int rc = blob->getSegment(&st, sizeof(chunk), chunk, &got);
+    if (rc == Firebird::IStatus::RESULT_OK || rc == Firebird::IStatus::RESULT_SEGMENT)
+      data.append(chunk, qsizetype(got));
+    else
+      break;
+  }
+  if (st.Failed()) {
+    blob->release();
+    st.Raise();
+  }
+  blob->close(&st);
+  if (st.Failed()) blob->release();
+  if (FDataType == TIBDataType::Memo) return DecodeText(data.constData(), unsigned(data.size()), FCharSet);
+  return data;
+}
+
+QVariant TIBXSQLVAR::AsVariant() const {
+  if (!FOwner) return FValue;
+  return ValueAt(FOwner->RowBuffer());
+}
+
+QString TIBXSQLVAR::AsString() const { return VarToStr(AsVariant()); }
+int TIBXSQLVAR::AsInteger() const { return int(AsInt64()); }
+qint64 TIBXSQLVAR::AsInt64() const {
+  QVariant v = AsVariant();
+  if (VarIsFloat(v)) return qRound64(v.toDouble());
+  return VarToIntDef(v, 0);
+}
+double TIBXSQLVAR::AsDouble() const { return VarToFloatDef(AsVariant(), 0.0); }
+QDate TIBXSQLVAR::AsDate() const {
+  QVariant v = AsVariant();
+  if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+  return VarToDate(v).value_or(QDate());
+}
+QTime TIBXSQLVAR::AsTime() const {
+  QVariant v = AsVariant();
+  if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().time();
+  return v.typeId() == QMetaType::QTime ? v.toTime() : QTime();
+}
+QDateTime TIBXSQLVAR::AsDateTime() const {
+  QVariant v = AsVariant();
+  if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+  return v.typeId() == QMetaType::QDateTime ? v.toDateTime() : QDateTime();
+}
+bool TIBXSQLVAR::AsBoolean() const {
+  QVariant v = AsVariant();
+  if (VarIsClear(v)) return false;
+  if (v.typeId() == QMetaType::Bool) return v.toBool();
+  return VarToIntDef(v, 0) != 0;
+}
+QByteArray TIBXSQLVAR::AsBytes() const {
+  QVariant v = AsVariant();
+  if (v.typeId() == QMetaType::QByteArray) return v.toByteArray();
+  return VarToStr(v).toUtf8();
+}
+
+void TIBXSQLVAR::SetAsVariant(const QVariant& value) {
+  FValue = VarIsClear(value) ? VarNull() : value;
+}
+
+void TIBXSQLVAR::Clear() { FValue = VarNull(); }
+
+// -------------------------------------------------------------------- TIBSQL
+
+TIBSQL::TIBSQL(QObject* owner) : QObject(owner), FNative(std::make_unique<Native>()) {}
+
+TIBSQL::~TIBSQL() { ReleaseHandles(); }
+
+bool TIBSQL::Prepared() const { return FNative->Statement != nullptr; }
+bool TIBSQL::Open() const { return FNative->Cursor != nullptr; }
+
+void TIBSQL::SetDatabase(TIBDatabase* db) {
+  if (db == FDatabase) return;
+  ReleaseHandles();
+  QObject::disconnect(FDbConnection);
+  FDatabase = db;
+  if (db) FDbConnection = connect(db, &TIBDatabase::BeforeDisconnect, this, [this] { ReleaseHandles(); });
+}
+
+void TIBSQL::SetTransaction(TIBTransaction* tr) {
+  if (tr == FTransaction) return;
+  Close();
+  QObject::disconnect(FTrConnection);
+  FTransaction = tr;
+  if (!tr) return;
+  FTrConnection = connect(tr, &TIBTransaction::BeforeEnd, this, [this] { Close(); });
+  if (!FDatabase && tr->DefaultDatabase()) SetDatabase(tr->DefaultDatabase());
+}
+
+void TIBSQL::SetSQL(const QString& text) {
+  ReleaseHandles();
+  FSQL = text;
+  ParseParams();
+}
+
+void TIBSQL::SetParamCheck(bool value) {
+  if (value == FParamCheck) return;
+  FParamCheck = value;
+  SetSQL(FSQL);
+}
+
+void TIBSQL::ParseParams() {
+  FParams.clear();
+  FParamPositions.clear();
+  QStringList names;
+  FPreparedText = (FParamCheck ? ReplaceParams(FSQL, names) : FSQL).toUtf8();
+  for (int pos = 0; pos < names.size(); ++pos) {
+    int idx = 0;
+    while (idx < int(FParams.size()) && FParams[size_t(idx)].FName != names[pos]) ++idx;
+    if (idx == int(FParams.size())) {
+      TIBXSQLVAR p;
+      p.FName = names[pos];
+      p.FIndex = idx;
+      p.FValue = VarNull();
+      FParams.push_back(std::move(p));
+      FParamPositions.emplace_back();
+    }
+    FParamPositions[size_t(idx)].push_back(pos);
+  }
+}
+
+TIBXSQLVAR* TIBSQL::FindParam(const QString& name) {
+  for (TIBXSQLVAR& p : FParams)
+    if (p.FName.compare(name, Qt::CaseInsensitive) == 0) return &p;
+  return nullptr;
+}
+
+TIBXSQLVAR& TIBSQL::ParamByName(const QString& name) {
+  TIBXSQLVAR* p = FindParam(name);
+  if (!p) Fb::RaiseClientError(QStringLiteral("Parameter \"%1\" not found").arg(name));
+  return *p;
+}
+
+int TIBSQL::FieldIndex(const QString& name) const {
+  for (const TIBXSQLVAR& f : FFields)
+    if (f.FName.compare(name, Qt::CaseInsensitive) == 0) return f.FIndex;
+  return -1;
+}
+
+const TIBXSQLVAR& TIBSQL::FieldByName(const QString& name) const {
+  int i = FieldIndex(name);
+  if (i < 0) Fb::RaiseClientError(QStringLiteral("Field \"%1\" not found").arg(name));
+  return FFields[size_t(i)];
+}
+
+void TIBSQL::Prepare() {
+  if (Prepared()) return;
+  if (!FDatabase) Fb::RaiseClientError(QStringLiteral("Database not assigned"));
+  if (!FTransaction) Fb::RaiseClientError(QStringLiteral("Transaction not assigned"));
+  if (FSQL.trimmed().isEmpty()) Fb::RaiseClientError(QStringLiteral("Empty query"));
+  FDatabase->CheckConnected();
+  FTransaction->EnsureActive();
+  Native& n = *FNative;
+  n.Statement = FDatabase->Handle()->prepare(&n.St, FTransaction->Handle(), unsigned(FPreparedText.size()),
+                                             FPreparedText.constData(), 3,
+                                             Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+  if (n.St.Failed()) {
+    n.Statement = nullptr;
+    n.St.Raise();
+  }
+  try {
+    n.StmtType = n.Statement->getType(&n.St);
+    n.St.Check();
+    n.InDescr = n.Statement->getInputMetadata(&n.St);
+    n.St.Check();
+    DescribeFields();
+  } catch (...) {
+    ReleaseHandles();
+    throw;
+  }
+}
+
+void TIBSQL::DescribeFields() {
+  Native& n = *FNative;
+  Fb::Status& st = n.St;
+  n.OutMeta = n.Statement->getOutputMetadata(&st);
+  st.Check();
+  const unsigned count = n.OutMeta->getCount(&st);
+  FOutBuf.assign(n.OutMeta->getMessageLength(&st), 0);
+  FFields.clear();
+  FFields.reserve(count);
+  for (unsigned i = 0; i < count; ++i) {
+    TIBXSQLVAR f;
+    f.FOwner = this;
+    f.FIndex = int(i);
+    f.FName = QString::fromUtf8(n.OutMeta->getAlias(&st, i));
+    f.FSqlType = n.OutMeta->getType(&st, i) & ~1u;
+    f.FCharSet = n.OutMeta->getCharSet(&st, i);
+    f.FScale = n.OutMeta->getScale(&st, i);
+    f.FLength = n.OutMeta->getLength(&st, i);
+    f.FOffset = n.OutMeta->getOffset(&st, i);
+    f.FNullOffset = n.OutMeta->getNullOffset(&st, i);
+    f.FNullable = n.OutMeta->isNullable(&st, i);
+    f.FDataType = DataTypeOf(f.FSqlType, n.OutMeta->getSubType(&st, i));
+    const bool text = f.FSqlType == SQL_TEXT || f.FSqlType == SQL_VARYING;
+    f.FSize = text ? int(f.FLength) / BytesPerChar(f.FCharSet) : int(f.FLength);
+    FFields.push_back(std::move(f));
+  }
+  st.Check();
+}
+
+void TIBSQL::CheckPrepared() {
+  if (!Prepared()) Prepare();
+}
+
+bool TIBSQL::IsSelect() const {
+  if (!Prepared()) return false;
+  return (FNative->Statement->getFlags(&FNative->St) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
+}
+
+TIBSQLType TIBSQL::SQLType() const {
+  if (!Prepared()) return TIBSQLType::Unknown;
+  switch (FNative->StmtType) {
+    case isc_info_sql_stmt_select: return TIBSQLType::Select;
+    case isc_info_sql_stmt_insert: return TIBSQLType::Insert;
+    case isc_info_sql_stmt_update: return TIBSQLType::Update;
+    case isc_info_sql_stmt_delete: return TIBSQLType::Delete;
+    case isc_info_sql_stmt_ddl: return TIBSQLType::DDL;
+    case isc_info_sql_stmt_exec_procedure: return TIBSQLType::ExecProcedure;
+    case isc_info_sql_stmt_select_for_upd: return TIBSQLType::SelectForUpdate;
+    case isc_info_sql_stmt_set_generator: return TIBSQLType::SetGenerator;
+    default: return TIBSQLType::Other;
+  }
+}
+
+// Chooses the message type of one "?" from its value; a blob parameter gets
+// a blob written from the value.
+namespace {
+
+enum : unsigned { kKeyNull = 0 };
+
+unsigned KeyOf(const QVariant& v, unsigned describedType) {
+  if (VarIsClear(v)) return kKeyNull;
+  if (describedType == SQL_BLOB) return SQL_BLOB;
+  switch (v.typeId()) {
+    case QMetaType::Bool: return SQL_BOOLEAN;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong: return SQL_INT64;
+    case QMetaType::Double:
+    case QMetaType::Float: return SQL_DOUBLE;
+    case QMetaType::QDate: return SQL_TYPE_DATE;
+    case QMetaType::QTime: return SQL_TYPE_TIME;
+    case QMetaType::QDateTime: return SQL_TIMESTAMP;
+    default: return SQL_VARYING;
+  }
+}
+
+unsigned LengthOf(unsigned key) {
+  switch (key) {
+    case SQL_BOOLEAN: return 1;
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME: return 4;
+    case SQL_BLOB: return sizeof(ISC_QUAD);
+    case kKeyNull: return 1;
+    default: return 8;
+  }
+}
+
+}  // namespace
+
+void TIBSQL::BindParams() {
+  Native& n = *FNative;
+  Fb::Status& st = n.St;
+  const unsigned count = n.InDescr->getCount(&st);
+  std::vector<const QVariant*> values(count, nullptr);
+  for (size_t p = 0; p < FParams.size(); ++p)
+    for (int pos : FParamPositions[p])
+      if (unsigned(pos) < count) values[size_t(pos)] = &FParams[p].FValue;
+
+  // Type and, for texts, byte length of every "?"; the message is rebuilt
+  // only when they change.
+  std::vector<unsigned> key(size_t(count) * 2);
+  std::vector<QByteArray> texts(count);
+  for (unsigned i = 0; i < count; ++i) {
+    const QVariant* v = values[i];
+    const unsigned described = n.InDescr->getType(&st, i) & ~1u;
+    unsigned k = v ? KeyOf(*v, described) : kKeyNull;
+    unsigned len = LengthOf(k);
+    if (k == SQL_VARYING) {
+      texts[i] = v->typeId() == QMetaType::QByteArray ? v->toByteArray() : VarToStr(*v).toUtf8();
+      const bool describedText = described == SQL_VARYING || described == SQL_TEXT;
+      len = std::max<unsigned>(describedText ? n.InDescr->getLength(&st, i) : 0, unsigned(texts[i].size()));
+      if (len > kMaxVarchar) len = unsigned(texts[i].size());
+      if (len == 0) len = 1;
+    }
+    key[size_t(i) * 2] = k;
+    key[size_t(i) * 2 + 1] = len;
+  }
+  if (!n.InMeta || key != n.InKey) {
+    n.ReleaseInput();
+    Firebird::IMetadataBuilder* b = Fb::Master()->getMetadataBuilder(&st, count);
+    st.Check();
+    for (unsigned i = 0; i < count; ++i) {
+      unsigned k = key[size_t(i) * 2];
+      unsigned type = k == kKeyNull ? SQL_VARYING : k;
+      b->setType(&st, i, type | 1u);
+      b->setLength(&st, i, key[size_t(i) * 2 + 1]);
+      if (type == SQL_VARYING)
+        b->setCharSet(&st, i, values[i] && values[i]->typeId() == QMetaType::QByteArray ? kCsOctets : kCsUtf8);
+      if (type == SQL_BLOB) b->setSubType(&st, i, n.InDescr->getSubType(&st, i));
+    }
+    n.InMeta = b->getMetadata(&st);
+    b->release();
+    st.Check();
+    n.InKey = key;
+    n.InBuf.assign(n.InMeta->getMessageLength(&st), 0);
+    n.InOffsets.resize(count);
+    n.InNullOffsets.resize(count);
+    for (unsigned i = 0; i < count; ++i) {
+      n.InOffsets[i] = n.InMeta->getOffset(&st, i);
+      n.InNullOffsets[i] = n.InMeta->getNullOffset(&st, i);
+    }
+    st.Check();
+  }
+  for (unsigned i = 0; i < count; ++i) {
+    unsigned char* p = n.InBuf.data() + n.InOffsets[i];
+    const unsigned k = key[size_t(i) * 2];
+    Store<short>(n.InBuf.data() + n.InNullOffsets[i], k == kKeyNull ? -1 : 0);
+    if (k == kKeyNull) continue;
+    const QVariant& v = *values[i];
+    switch (k) {
+      case SQL_BOOLEAN: *p = v.toBool() ? 1 : 0; break;
+      case SQL_INT64: Store<qint64>(p, v.toLongLong()); break;
+      case SQL_DOUBLE: Store<double>(p, v.toDouble()); break;
+      case SQL_TYPE_DATE: Store<ISC_DATE>(p, EncodeDate(v.toDate())); break;
+      case SQL_TYPE_TIME: Store<ISC_TIME>(p, EncodeTime(v.toTime())); break;
+      case SQL_TIMESTAMP: {
+        QDateTime dt = v.toDateTime();
+        ISC_TIMESTAMP ts{EncodeDate(dt.date()), EncodeTime(dt.time())};
+        Store(p, ts);
+        break;
+      }
+      case SQL_VARYING:
+        Store<unsigned short>(p, (unsigned short)texts[i].size());
+        std::memcpy(p + 2, texts[i].constData(), size_t(texts[i].size()));
+        break;
+      case SQL_BLOB: {
+        QByteArray data = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : VarToStr(v).toUtf8();
+        ISC_QUAD id{};
+        Firebird::IBlob* blob = FDatabase->Handle()->createBlob(&st, FTransaction->Handle(), &id, 0, nullptr);
+        st.Check();
+        for (qsizetype at = 0; at < data.size() && !st.Failed(); at += 32768)
+          blob->putSegment(&st, unsigned(std::min<qsizetype>(32768, data.size() - at)), data.constData() + at);
+        if (st.Failed()) {
+          blob->release();
+          st.Raise();
+        }
+        blob->close(&st);
+        st.Check();
+        Store(p, id);
+        break;
+      }
+    }
+  }
+}
+
+void TIBSQL::ExecQuery() {
+  if (Open()) Close();
+  if (FTransaction) FTransaction->EnsureActive();
+  CheckPrepared();
+  FTransaction->CheckInTransaction();
+  BindParams();
+  Native& n = *FNative;
+  Fb::Status& st = n.St;
+  FRowsAffected = -1;
+  FRecordCount = 0;
+  if (IsSelect()) {
+    n.Cursor = n.Statement->openCursor(&st, FTransaction->Handle(), n.InMeta, n.InBuf.data(), n.OutMeta, 0);
+    if (st.Failed()) {
+      n.Cursor = nullptr;
+      st.Raise();
+    }
+    FBof = true;
+    FEof = false;
+    Next();
+    return;
+  }
+  n.Statement->execute(&st, FTransaction->Handle(), n.InMeta, n.InBuf.data(), n.OutMeta,
+                       FOutBuf.empty() ? nullptr : FOutBuf.data());
+  st.Check();
+  FRowsAffected = int(n.Statement->getAffectedRecords(&st));
+  if (st.Failed()) FRowsAffected = -1;
+  FBof = true;
+  FEof = FFields.empty();
+}
+
+void TIBSQL::Next() {
+  Native& n = *FNative;
+  if (!n.Cursor || FEof) return;
+  int rc = n.Cursor->fetchNext(&n.St, FOutBuf.data());
+  n.St.Check();
+  if (rc == Firebird::IStatus::RESULT_OK) {
+    ++FRecordCount;
+    if (FRecordCount > 1) FBof = false;
+  } else {
+    FEof = true;
+  }
+}
+
+int TIBSQL::RowsAffected() const { return FRowsAffected; }
+
+void TIBSQL::Close() {
+  Native& n = *FNative;
+  FEof = true;
+  if (!n.Cursor) return;
+  n.Cursor->close(&n.St);  // releases the interface on success
+  if (n.St.Failed()) n.Cursor->release();
+  n.Cursor = nullptr;
+}
+
+void TIBSQL::Unprepare() { ReleaseHandles(); }
+
+void TIBSQL::ReleaseHandles() {
+  Close();
+  Native& n = *FNative;
+  n.ReleaseInput();
+  if (n.InDescr) n.InDescr->release();
+  if (n.OutMeta) n.OutMeta->release();
+  n.InDescr = n.OutMeta = nullptr;
+  if (n.Statement) {
+    n.Statement->free(&n.St);  // releases the interface on success
+    if (n.St.Failed()) n.Statement->release();
+  }
+  n.Statement = nullptr;
+  FFields.clear();
+  FOutBuf.clear();
+}

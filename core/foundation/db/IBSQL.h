@@ -1,0 +1,182 @@
+#pragma once
+// TIBSQL: one SQL statement on a database and a transaction.
+//
+// The text may carry parameters ":NAME" (letters, digits, "_" and "$"; names
+// compared without regard to case; a name used twice is one parameter).
+// Values are always bound, never pasted into the text. Parameter names are
+// known as soon as the text is set; ParamCheck = false leaves ":" alone
+// (scripts with procedure bodies).
+//
+//   TIBSQL q; q.SetDatabase(&db); q.SetTransaction(&tr);
+//   q.SetSQL("SELECT GLBV_VALUE FROM GLBVAR WHERE LPU_ID = :LPU");
+//   q.ParamByName("LPU").SetAsInteger(1);
+//   for (q.ExecQuery(); !q.Eof(); q.Next()) use(q.FieldByName("GLBV_VALUE").AsString());
+//   q.Close();
+//
+// ExecQuery prepares when needed and starts the transaction when it allows
+// auto-start. A selecting statement (also a selectable procedure) is then
+// positioned on its first row; Eof() tells there is none. An executable
+// procedure's output parameters are the Fields right after ExecQuery.
+// Fields read straight from the fetched row buffer: nothing is allocated
+// per row but the texts a caller asks for.
+//
+// A dataset keeping many rows copies RowBuffer() (RowBufferSize() bytes) per
+// row and reads a column of a kept row with Fields(i).ValueAt(row).
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class TIBDatabase;
+class TIBTransaction;
+class TIBSQL;
+
+// Column and parameter types as the server describes them. SmallInt,
+// Integer and BigInt with Scale() < 0 are NUMERIC/DECIMAL columns; their
+// AsVariant is a double.
+enum class TIBDataType {
+  Unknown, String, SmallInt, Integer, BigInt, Float, Double,
+  Date, Time, Timestamp, Boolean, Memo /* text blob */, Blob /* binary blob */
+};
+
+// Kind of a prepared statement.
+enum class TIBSQLType {
+  Unknown, Select, Insert, Update, Delete, DDL, ExecProcedure, SelectForUpdate, SetGenerator, Other
+};
+
+// One column of the current row, or one input parameter.
+class TIBXSQLVAR {
+public:
+  const QString& Name() const { return FName; }
+  TIBDataType DataType() const { return FDataType; }
+  int Scale() const { return FScale; }        // decimal digits below the point, as a negative number
+  int Size() const { return FSize; }          // characters of a string, bytes of other types
+  bool IsNullable() const { return FNullable; }
+  int Index() const { return FIndex; }
+
+  // Column values (current row). Null reads as VarNull(), "", 0, invalid date.
+  bool IsNull() const;
+  QVariant AsVariant() const;
+  QString AsString() const;
+  int AsInteger() const;
+  qint64 AsInt64() const;
+  double AsDouble() const;
+  QDate AsDate() const;
+  QTime AsTime() const;
+  QDateTime AsDateTime() const;
+  bool AsBoolean() const;
+  QByteArray AsBytes() const;                 // blob content, raw
+  // Value of this column in a row buffer copied from TIBSQL::RowBuffer().
+  QVariant ValueAt(const unsigned char* row) const;
+  bool IsNullAt(const unsigned char* row) const;
+
+  // Parameter values: held until the statement runs. SetAsVariant takes a
+  // Null or unassigned variant as Null.
+  void SetAsVariant(const QVariant& value);
+  void SetAsString(const QString& value) { SetAsVariant(value); }
+  void SetAsInteger(int value) { SetAsVariant(value); }
+  void SetAsInt64(qint64 value) { SetAsVariant(value); }
+  void SetAsDouble(double value) { SetAsVariant(value); }
+  void SetAsDate(const QDate& value) { SetAsVariant(value); }
+  void SetAsDateTime(const QDateTime& value) { SetAsVariant(value); }
+  void SetAsBoolean(bool value) { SetAsVariant(value); }
+  void SetAsBytes(const QByteArray& value) { SetAsVariant(value); }
+  void Clear();                               // Null
+  void SetIsNull(bool value) { if (value) Clear(); }
+  const QVariant& Value() const { return FValue; }  // parameter value held
+
+private:
+  friend class TIBSQL;
+  QVariant ReadBlob(const unsigned char* row) const;
+
+  TIBSQL* FOwner = nullptr;
+  QString FName;
+  int FIndex = 0;
+  TIBDataType FDataType = TIBDataType::Unknown;
+  unsigned FSqlType = 0;      // server type code, nullable bit removed
+  unsigned FCharSet = 0;
+  int FScale = 0;
+  int FSize = 0;
+  unsigned FLength = 0;       // bytes in the buffer
+  unsigned FOffset = 0;
+  unsigned FNullOffset = 0;
+  bool FNullable = false;
+  QVariant FValue;            // parameters only
+};
+
+class TIBSQL : public QObject {
+  Q_OBJECT
+public:
+  explicit TIBSQL(QObject* owner = nullptr);
+  ~TIBSQL() override;
+
+  TIBDatabase* Database() const { return FDatabase; }
+  void SetDatabase(TIBDatabase* db);
+  // Setting a transaction whose DefaultDatabase is set also sets Database
+  // when none was given.
+  TIBTransaction* Transaction() const { return FTransaction; }
+  void SetTransaction(TIBTransaction* tr);
+
+  QString SQL() const { return FSQL; }
+  void SetSQL(const QString& text);           // closes and unprepares
+  bool ParamCheck() const { return FParamCheck; }
+  void SetParamCheck(bool value);
+
+  void Prepare();
+  void Unprepare();
+  bool Prepared() const;
+  void ExecQuery();
+  void Next();                                // next row; Eof() after the last
+  void Close();                               // closes the cursor, stays prepared
+  bool Open() const;
+  bool Eof() const { return FEof; }
+  bool Bof() const { return FBof; }
+  int RecordCount() const { return FRecordCount; }  // rows fetched so far
+  int RowsAffected() const;                   // of the last run, -1 when unknown
+  bool IsSelect() const;                      // opens a cursor when run
+  TIBSQLType SQLType() const;                 // after Prepare
+
+  int ParamCount() const { return int(FParams.size()); }
+  TIBXSQLVAR& Params(int i) { return FParams.at(size_t(i)); }
+  TIBXSQLVAR& ParamByName(const QString& name);     // raises when unknown
+  TIBXSQLVAR* FindParam(const QString& name);
+
+  // Columns: known after Prepare; valid until the next SetSQL or Unprepare.
+  int FieldCount() const { return int(FFields.size()); }
+  const TIBXSQLVAR& Fields(int i) const { return FFields.at(size_t(i)); }
+  const TIBXSQLVAR& FieldByName(const QString& name) const;  // raises when unknown
+  int FieldIndex(const QString& name) const;  // -1 when unknown
+
+  const unsigned char* RowBuffer() const { return FOutBuf.data(); }
+  unsigned RowBufferSize() const { return unsigned(FOutBuf.size()); }
+
+private:
+  friend class TIBXSQLVAR;
+  struct Native;
+  void CheckPrepared();
+  void BindParams();
+  void ParseParams();
+  void DescribeFields();
+  void ReleaseHandles();
+
+  QPointer<TIBDatabase> FDatabase;
+  QPointer<TIBTransaction> FTransaction;
+  QString FSQL;
+  QByteArray FPreparedText;                   // text sent to the server, UTF-8
+  bool FParamCheck = true;
+  std::vector<TIBXSQLVAR> FParams;
+  std::vector<std::vector<int>> FParamPositions;  // "?" positions of each parameter
+  std::vector<TIBXSQLVAR> FFields;
+  std::vector<unsigned char> FOutBuf;
+  std::unique_ptr<Native> FNative;            // the Firebird handles and the input message
+  bool FEof = true;
+  bool FBof = true;
+  int FRecordCount = 0;
+  int FRowsAffected = -1;
+  QMetaObject::Connection FTrConnection, FDbConnection;
+};

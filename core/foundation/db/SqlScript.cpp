@@ -1,0 +1,128 @@
+#include "SqlScript.h"
+
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Statement text with its comments removed, blanks simplified: for telling
+// comment-only pieces and client commands.
+QString Bare(const QString& text) {
+  static const QRegularExpression comments(QStringLiteral(R"(--[^\n]*|/\*.*?\*/)"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+  return QString(text).remove(comments).simplified();
+}
+
+bool IsClientCommand(const QString& bare) {
+  static const QRegularExpression re(
+      QStringLiteral(R"(^SET\s+(NAMES|SQL\s+DIALECT|AUTODDL|ECHO|BAIL|LIST|HEADING|WARNINGS|STATS|COUNT|PLAN|PLANONLY|TIME|BLOBDISPLAY|WIDTH)\b)"),
+      QRegularExpression::CaseInsensitiveOption);
+  return re.match(bare).hasMatch();
+}
+
+// Length of the string, quoted name or comment starting at i (0 when none).
+qsizetype SkipQuoted(const QString& s, qsizetype i) {
+  const qsizetype n = s.size();
+  QChar c = s[i];
+  if (c == u'\'' || c == u'"') {
+    qsizetype j = i + 1;
+    for (;;) {
+      j = s.indexOf(c, j);
+      if (j < 0) return n - i;
+      if (j + 1 < n && s[j + 1] == c) { j += 2; continue; }
+      return j - i + 1;
+    }
+  }
+  if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+    qsizetype j = s.indexOf(u'\n', i);
+    return (j < 0 ? n : j) - i;
+  }
+  if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+    qsizetype j = s.indexOf(QLatin1String("*/"), i + 2);
+    return (j < 0 ? n : j + 2) - i;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::vector<TSqlStatement> SplitSqlScript(const QString& script) {
+  static const QRegularExpression setTerm(QStringLiteral(R"(^SET\s+TERM\s+(\S+)$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  std::vector<TSqlStatement> out;
+  QString term = QStringLiteral(";");
+  qsizetype start = 0;
+  int line = 1, startLine = 1;
+  auto finish = [&](qsizetype end) {
+    QString text = script.mid(start, end - start);
+    QString bare = Bare(text);
+    if (bare.isEmpty()) return;
+    if (auto m = setTerm.match(bare); m.hasMatch()) {
+      term = m.captured(1);
+      return;
+    }
+    // The statement begins on its first line that is not blank.
+    qsizetype k = 0;
+    while (k < text.size() && text[k].isSpace()) ++k;
+    out.push_back({text.trimmed(), startLine + int(QStringView(text).left(k).count(u'\n'))});
+  };
+  const qsizetype n = script.size();
+  for (qsizetype i = 0; i < n;) {
+    if (qsizetype skip = SkipQuoted(script, i)) {
+      line += int(QStringView(script).mid(i, skip).count(u'\n'));
+      i += skip;
+      continue;
+    }
+    if (QStringView(script).mid(i).startsWith(term, Qt::CaseInsensitive)) {
+      finish(i);
+      i += term.size();
+      start = i;
+      startLine = line;
+      continue;
+    }
+    if (script[i] == u'\n') ++line;
+    ++i;
+  }
+  finish(n);
+  return out;
+}
+
+void TSqlScript::Run(const QString& script) {
+  static const QRegularExpression commit(QStringLiteral(R"(^COMMIT(\s+WORK)?$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression rollback(QStringLiteral(R"(^ROLLBACK(\s+WORK)?$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(FDatabase);
+  tr.Params() << QStringLiteral("concurrency") << QStringLiteral("nowait") << QStringLiteral("write");
+  TIBSQL q;
+  q.SetDatabase(FDatabase);
+  q.SetTransaction(&tr);
+  q.SetParamCheck(false);
+  FFailed = {};
+  for (const TSqlStatement& st : SplitSqlScript(script)) {
+    QString bare = Bare(st.Text);
+    if (IsClientCommand(bare)) continue;
+    if (commit.match(bare).hasMatch()) {
+      if (tr.InTransaction()) tr.Commit();
+      continue;
+    }
+    if (rollback.match(bare).hasMatch()) {
+      if (tr.InTransaction()) tr.Rollback();
+      continue;
+    }
+    try {
+      q.SetSQL(st.Text);
+      q.ExecQuery();
+      q.Close();
+      if (q.SQLType() == TIBSQLType::DDL) tr.Commit();
+    } catch (...) {
+      FFailed = st;
+      throw;  // the transaction's destructor rolls back
+    }
+  }
+  if (tr.InTransaction()) tr.Commit();
+}

@@ -1,0 +1,8 @@
+/* Foundation: the settings store and the database version. */
+
+CREATE TABLE GLBVAR (
+  LPU_ID INTEGER NOT NULL,
+  GLBV_CD VARCHAR(60) NOT NULL,
+  GLBV_VALUE VARCHAR(1024),
+  CONSTRAINT PK_GLBVAR PRIMARY KEY (LPU_ID, GLBV_CD)
+);

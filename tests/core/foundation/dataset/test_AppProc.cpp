@@ -1,0 +1,128 @@
+// Document numbers on a real database, and the small editing procedures.
+#include "AppProc.h"
+#include "ClientDataSet.h"
+#include "DMObj.h"
+#include "DbFixture.h"
+#include "IBDatabase.h"
+#include "IBTransaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class DocNmbTest : public DbTest {
+protected:
+  void SetCounter(int kind, int last, int sqntl, const QList<int>& released, const QString& dt) {
+    QStringList sql{QString("INSERT INTO DOCNMB VALUES (1, %1, 2024, %2, %3)").arg(kind).arg(last).arg(sqntl)};
+    for (int n : released) sql << QString("INSERT INTO DOCNMBDEL VALUES (1, %1, 2024, %2, '%3')").arg(kind).arg(n).arg(dt);
+    ExecCommitted(sql);
+  }
+  int Take(TIBTransaction* tr, int kind, QString& err, QDate d = QDate(2024, 5, 6)) {
+    return GetNextDocNmb(1, kind, tr, err, d);
+  }
+};
+
+}  // namespace
+
+TEST_F(DocNmbTest, ReleasedNumberNewNumberAndMissingCounter) {
+  SetCounter(1, 10, 1, {7, 4}, "06.05.2024");
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  QString err;
+  tr->StartTransaction();
+  EXPECT_EQ(Take(tr, 1, err), 4);
+  EXPECT_EQ(Take(tr, 1, err), 7);
+  EXPECT_EQ(Take(tr, 1, err), 11);
+  EXPECT_EQ(Take(tr, 1, err, QDate(2024, 5, 7)), 12);  // released numbers of another date only
+  EXPECT_EQ(Take(tr, 2, err), -1);
+  EXPECT_EQ(err, QString::fromUtf8("Для вида документа 'Заявка' не определена запись 2024 года для счетчика! "
+                                   "(см. Сервис - Нумератор)"));
+  EXPECT_EQ(Take(tr, 4, err), -1);
+  EXPECT_TRUE(err.startsWith(QString::fromUtf8("Для вида документа '' ")));
+  tr->Commit();
+}
+
+TEST_F(DocNmbTest, NonSequentialCounterIgnoresReleasedNumbers) {
+  SetCounter(3, 5, 0, {2}, "06.05.2024");
+  QString err;
+  DtMdObj()->IBTrWrite()->StartTransaction();
+  EXPECT_EQ(Take(DtMdObj()->IBTrWrite(), 3, err), 6);
+  DtMdObj()->IBTrWrite()->Commit();
+}
+
+TEST_F(DocNmbTest, TwoTakersNeverGetTheSameNumber) {
+  SetCounter(1, 10, 1, {4}, "06.05.2024");
+  auto other = OpenConnection();
+  TDtMdObj obj2(nullptr, other.get());
+  TIBTransaction* a = DtMdObj()->IBTrWrite();
+  TIBTransaction* b = obj2.IBTrWrite();
+  QString errA, errB;
+  a->StartTransaction();
+  b->StartTransaction();
+  const int na = Take(a, 1, errA);
+  const int nb = Take(b, 1, errB);  // A holds the released number: conflict
+  EXPECT_EQ(na, 4);
+  EXPECT_EQ(nb, -1);
+  EXPECT_FALSE(errB.isEmpty());
+  b->Rollback();
+  a->Commit();
+  // The released number already taken and committed: the next taker finds no
+  // row to delete and gets a new number, never 4 again.
+  ExecCommitted({"INSERT INTO DOCNMBDEL VALUES (1, 1, 2024, 4, '06.05.2024')"});
+  a->StartTransaction();
+  b->StartTransaction();
+  EXPECT_EQ(Take(a, 1, errA), 4);
+  a->Commit();
+  EXPECT_EQ(Take(b, 1, errB), 11);
+  b->Commit();
+}
+
+TEST(AppProcTest, OssidEditLock) {
+  TClientDataSet ds;
+  for (const char* f : {"OSSIDHD_ID", "USER_REESTR_ENABLED", "OSSIDHDITM_EDIT_CLOSED", "OSSIDHDITM_CLOSED"})
+    ds.FieldDefs.Add(f, ftInteger);
+  ds.CreateDataSet();
+  EXPECT_FALSE(IsOssidPrdEditable(&ds));
+  struct Case { QVariant hd; int access, editClosed, closed; bool editable; };
+  const Case cases[] = {
+      {QVariant(), 0, 1, 1, true}, {5, 0, 1, 0, false}, {5, 1, 1, 0, true},
+      {5, 0, 0, 1, true},          {5, 1, 0, 1, false}, {5, 2, 0, 0, false},
+  };
+  ds.Append();
+  for (const Case& c : cases) {
+    ds.FieldByName("OSSIDHD_ID")->SetValue(c.hd);
+    ds.FieldByName("USER_REESTR_ENABLED")->SetAsInteger(c.access);
+    ds.FieldByName("OSSIDHDITM_EDIT_CLOSED")->SetAsInteger(c.editClosed);
+    ds.FieldByName("OSSIDHDITM_CLOSED")->SetAsInteger(c.closed);
+    ds.Post();
+    EXPECT_EQ(IsOssidPrdEditable(&ds), c.editable) << c.access << c.editClosed << c.closed;
+    ds.Edit();
+  }
+  ds.Cancel();
+  TClientDataSet other;
+  other.FieldDefs.Add("OSSIDHD_ID", ftInteger);
+  other.CreateDataSet();
+  EXPECT_ANY_THROW(IsOssidPrdEditable(&other));
+}
+
+TEST(AppProcTest, ReportFilesAndDates) {
+  QTemporaryDir tmp;
+  const QString dir = tmp.path() + "/";
+  QFile(dir + "PersCrdAmb065U.fr3").open(QIODevice::WriteOnly);
+  QString path, err;
+  EXPECT_TRUE(FindReportFile(dir, "PersCrdAmb065U_Pg2.fr3", path, err));
+  EXPECT_EQ(path, dir + "PersCrdAmb065U.fr3");
+  EXPECT_FALSE(FindReportFile(dir, "Missing.fr3", path, err));
+  EXPECT_EQ(err, QString::fromUtf8("Файл отчета: %1 не найден").arg(dir + "Missing.fr3"));
+  for (const char* d : {"230101", "240301", "240601", "old"}) QDir(dir).mkdir(d);
+  QString f;
+  EXPECT_TRUE(FindDatedFolder(dir, f, QDate(2024, 3, 5)));
+  EXPECT_EQ(f, "240301");
+  EXPECT_FALSE(FindDatedFolder(dir, f, QDate(2022, 1, 1)));
+  for (const char* ok : {"29.02.2024", "1.1.2000"}) EXPECT_TRUE(CheckDateText(ok, err)) << ok;
+  for (const char* bad : {"30.02.2024", "12.31.2024", "", "01.01.1800"}) {
+    EXPECT_FALSE(CheckDateText(bad, err)) << bad;
+    EXPECT_EQ(err, QString::fromUtf8("Некорректная дата: '%1'").arg(bad));
+  }
+}

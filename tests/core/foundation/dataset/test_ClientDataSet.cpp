@@ -1,0 +1,112 @@
+// Indexes, ranges, find-key, unique keys and bulk copy of the memory table.
+#include "ClientDataSet.h"
+#include "Exceptions.h"
+#include "VarUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Add(TClientDataSet& ds, int id, const QString& cd, int svc) {
+  ds.Append();
+  ds.FieldByName("VISUSL_ID")->SetAsInteger(id);
+  ds.FieldByName("DSUN_CD")->SetAsString(cd);
+  ds.FieldByName("USL_ID")->SetAsInteger(svc);
+  ds.Post();
+}
+
+void MakeDiagnoses(TClientDataSet& ds) {
+  ds.FieldDefs.Add("VISUSL_ID", ftInteger);
+  ds.FieldDefs.Add("DSUN_CD", ftString, 7);
+  ds.FieldDefs.Add("USL_ID", ftInteger);
+  ds.IndexDefs.Add("VISDS_PX", "VISUSL_ID;DSUN_CD", ixPrimary | ixUnique);
+  ds.CreateDataSet();
+  ds.SetIndexName("VISDS_PX");
+  Add(ds, 2, "J06.9", 1);
+  Add(ds, 1, "I10", 2);
+  Add(ds, 2, "A01", 3);
+  Add(ds, 3, "Z00", 4);
+  Add(ds, 1, "E11", 5);
+}
+
+QStringList Column(TDataSet& ds, const char* name) {
+  QStringList out;
+  for (ds.First(); !ds.Eof(); ds.Next()) out << ds.FieldByName(name)->AsString();
+  return out;
+}
+
+}  // namespace
+
+TEST(ClientDataSetTest, IndexKeepsOrderAndUniqueKey) {
+  TClientDataSet ds;
+  MakeDiagnoses(ds);
+  EXPECT_EQ(Column(ds, "DSUN_CD"), (QStringList{"E11", "I10", "A01", "J06.9", "Z00"}));
+  EXPECT_THROW(Add(ds, 2, "A01", 9), EDatabaseError);
+  ds.Cancel();
+  EXPECT_EQ(ds.RecordCount(), 5);
+  // An edit moves the row to its place in the index.
+  ASSERT_TRUE(ds.FindKey(QVariantList{3, "Z00"}));
+  ds.Edit();
+  ds.FieldByName("VISUSL_ID")->SetAsInteger(0);
+  ds.Post();
+  EXPECT_EQ(ds.RecNo(), 1);
+  EXPECT_FALSE(ds.FindKey(QVariantList{3, "Z00"}));
+}
+
+TEST(ClientDataSetTest, RangeShowsOneKeyOnly) {
+  TClientDataSet ds;
+  MakeDiagnoses(ds);
+  ds.SetRange(2, 2);
+  EXPECT_EQ(Column(ds, "DSUN_CD"), (QStringList{"A01", "J06.9"}));
+  Add(ds, 2, "B00", 6);
+  EXPECT_EQ(ds.RecordCount(), 3);
+  ds.SetRange(7, 7);
+  EXPECT_TRUE(ds.IsEmpty());
+  ds.CancelRange();
+  EXPECT_EQ(ds.RecordCount(), 6);
+  ds.FindNearest(QVariantList{2, "C"});
+  EXPECT_EQ(ds.FieldByName("DSUN_CD")->AsString(), "J06.9");
+}
+
+TEST(ClientDataSetTest, Cp1251OrderAndCaseInsensitiveIndex) {
+  TClientDataSet ds;
+  ds.FieldDefs.Add("NAME", ftString, 20);
+  ds.CreateDataSet();
+  for (const char* s : {"ёлка", "Ёж", "яма", "Борис", "Zed", "абв", "Ель"}) {
+    ds.Append();
+    ds.FieldByName("NAME")->SetAsString(QString::fromUtf8(s));
+    ds.Post();
+  }
+  ds.SetCp1251Order(true);
+  ds.SetIndexFieldNames("NAME");
+  // Windows-1251: Latin, then Ё (168), ё (184), capitals 192.., small 224..
+  EXPECT_EQ(Column(ds, "NAME").join(" "), QString::fromUtf8("Zed Ёж ёлка Борис Ель абв яма"));
+  ds.IndexDefs.Add("CI", "NAME", ixCaseInsensitive);
+  ds.SetIndexName("CI");
+  EXPECT_EQ(Column(ds, "NAME").join(" "), QString::fromUtf8("Zed Ёж ёлка абв Борис Ель яма"));
+  EXPECT_TRUE(ds.Locate("NAME", QString::fromUtf8("ЯМА"), loCaseInsensitive));
+  EXPECT_THROW(ds.SetIndexName("NOPE"), EDatabaseError);
+}
+
+TEST(ClientDataSetTest, LoadFromDataSetAndReadOnly) {
+  TClientDataSet src;
+  MakeDiagnoses(src);
+  src.SetIndexFieldNames("USL_ID");
+  src.Last();
+  TClientDataSet copy;
+  copy.LoadFromDataSet(&src);
+  EXPECT_EQ(src.RecNo(), 5);
+  EXPECT_EQ(copy.RecordCount(), 5);
+  EXPECT_EQ(copy.ChangeCount(), 0);
+  EXPECT_EQ(Column(copy, "USL_ID"), (QStringList{"1", "2", "3", "4", "5"}));
+  copy.SetReadOnly(true);
+  EXPECT_THROW(copy.Edit(), EDatabaseError);
+  EXPECT_THROW(copy.Append(), EDatabaseError);
+  copy.SetLogChanges(false);
+  copy.SetReadOnly(false);
+  copy.Delete();
+  EXPECT_EQ(copy.ChangeCount(), 0);
+  EXPECT_EQ(copy.RecordCount(), 4);
+  copy.EmptyDataSet();
+  EXPECT_TRUE(copy.IsEmpty());
+}

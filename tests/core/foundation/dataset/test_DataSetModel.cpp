@@ -1,0 +1,106 @@
+// The item model in a real (offscreen) table view, and the field binder.
+#include "AppHandlers.h"
+#include "ClientDataSet.h"
+#include "DataSetModel.h"
+#include "FieldBinder.h"
+#include "VarUtils.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace {
+
+void Fill(TClientDataSet& ds, int n) {
+  ds.FieldDefs.Add("ID", ftInteger);
+  ds.FieldDefs.Add("NAME", ftString, 40);
+  ds.CreateDataSet();
+  ds.SetLogChanges(false);
+  ds.DisableControls();
+  for (int i = 0; i < n; ++i) {
+    ds.Append();
+    ds.FieldByName("ID")->SetAsInteger(i);
+    ds.FieldByName("NAME")->SetAsString(QString("Row %1").arg(n - i));
+    ds.Post();
+  }
+  ds.EnableControls();
+  ds.First();
+}
+
+struct ErrorCatcher {
+  QStringList Errors;
+  TAppExceptionHandler Prev;
+  ErrorCatcher() {
+    Prev = SetAppExceptionHandler([this](QObject*, const std::exception& e) { Errors << ExceptionMessage(e); });
+  }
+  ~ErrorCatcher() { SetAppExceptionHandler(Prev); }
+};
+
+}  // namespace
+
+TEST(DataSetModelTest, TableViewShowsRowsAndEditsReachTheField) {
+  TClientDataSet ds;
+  Fill(ds, 10000);
+  TDataSetModel model(&ds);
+  QTableView view;
+  view.setModel(&model);
+  view.resize(400, 300);
+  view.show();
+  QApplication::processEvents();
+  EXPECT_EQ(model.rowCount(), 10000);
+  EXPECT_EQ(model.columnCount(), 2);
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "NAME");
+  EXPECT_EQ(model.index(9999, 1).data().toString(), "Row 1");
+
+  // An edit through the view's model reaches the dataset's field.
+  ASSERT_TRUE(model.flags(model.index(5, 1)) & Qt::ItemIsEditable);
+  EXPECT_TRUE(model.setData(model.index(5, 1), QString("Changed")));
+  EXPECT_EQ(ds.RecNo(), 6);
+  EXPECT_EQ(ds.FieldByName("NAME")->AsString(), "Changed");
+  EXPECT_EQ(ds.State(), dsBrowse);
+
+  // A refused text goes to the exception handler and leaves the row as it was.
+  ErrorCatcher errors;
+  EXPECT_FALSE(model.setData(model.index(5, 0), QString("abc")));
+  EXPECT_EQ(errors.Errors.size(), 1);
+  EXPECT_EQ(ds.FieldByName("ID")->AsInteger(), 5);
+
+  // Sorting by a column orders the dataset; deletes and inserts show.
+  view.sortByColumn(1, Qt::AscendingOrder);
+  EXPECT_EQ(model.index(0, 1).data().toString(), "Changed");
+  ds.First();
+  ds.Delete();
+  EXPECT_EQ(model.rowCount(), 9999);
+  ds.Append();
+  ds.FieldByName("NAME")->SetAsString("AAA");
+  ds.Post();
+  EXPECT_EQ(model.rowCount(), 10000);
+  EXPECT_EQ(model.index(0, 1).data().toString(), "AAA");
+  ds.Close();
+  EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(DataSetModelTest, BinderShowsAndStoresTheField) {
+  TClientDataSet ds;
+  Fill(ds, 3);
+  QLineEdit edit;
+  TFieldBinder binder(&edit, &ds, "NAME");
+  EXPECT_EQ(edit.text(), "Row 3");
+  ds.Next();
+  EXPECT_EQ(edit.text(), "Row 2");
+  edit.setText("Typed");
+  binder.Store();
+  EXPECT_EQ(ds.State(), dsEdit);
+  EXPECT_EQ(ds.FieldByName("NAME")->AsString(), "Typed");
+  ds.Cancel();
+  EXPECT_EQ(edit.text(), "Row 2");
+
+  QLineEdit num;
+  TFieldBinder idBinder(&num, &ds, "ID");
+  ErrorCatcher errors;
+  num.setText("x1");
+  idBinder.Store();
+  EXPECT_EQ(errors.Errors.size(), 1);
+  EXPECT_EQ(num.text(), "1");
+}

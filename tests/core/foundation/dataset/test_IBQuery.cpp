@@ -1,0 +1,239 @@
+// Queries with cached updates on a real database, the scratch queries, the
+// ad-hoc runners and the text handlers of the database access object.
+#include "AppHandlers.h"
+#include "AppProc.h"
+#include "DMObj.h"
+#include "DMQry.h"
+#include "DTools2DataSet.h"
+#include "DTools2Qry.h"
+#include "DbFixture.h"
+#include "Exceptions.h"
+#include "IBDatabase.h"
+#include "IBQuery.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "MsgRecorder.h"
+#include "VarUtils.h"
+
+#include <functional>
+
+namespace {
+
+class IBQueryTest : public DbTest {
+protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    ExecCommitted({"CREATE TABLE T_EDIT (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40), DT DATE)"});
+    ExecCommitted({"INSERT INTO T_EDIT VALUES (1, 'Один', '01.02.2024')",
+                   "INSERT INTO T_EDIT VALUES (2, 'Два', NULL)",
+                   "INSERT INTO T_EDIT VALUES (3, 'Три', '03.02.2024')"});
+    Qry = std::make_unique<TIBQuery>();
+    Qry->SetName("IBqryEdit");
+    Qry->SetDatabase(Db());
+    Qry->SetTransaction(DtMdObj()->IBTrRead());
+    Qry->SetSQL("SELECT ID, NAME, DT FROM T_EDIT ORDER BY ID");
+    Upd = std::make_unique<TIBUpdateSQL>();
+    Upd->SetModifySQL("UPDATE T_EDIT SET ID = :ID, NAME = :NAME, DT = :DT WHERE ID = :OLD_ID");
+    Upd->SetInsertSQL("INSERT INTO T_EDIT (ID, NAME, DT) VALUES (:ID, :NAME, :DT)");
+    Upd->SetDeleteSQL("DELETE FROM T_EDIT WHERE ID = :OLD_ID");
+    UpdateSqlSetTransaction(Upd.get(), DtMdObj()->IBTrWrite());
+    Qry->SetUpdateObject(Upd.get());
+    Qry->SetCachedUpdates(true);
+    Qry->Open();
+  }
+  void TearDown() override {
+    Qry.reset();
+    Upd.reset();
+    DbTest::TearDown();
+  }
+  // "id:name" of the committed rows, read on a fresh read.
+  QString Stored() {
+    TIBQuery q;
+    q.SetDatabase(Db());
+    q.SetTransaction(DtMdObj()->IBTrRead());
+    q.SetSQL("SELECT ID, NAME FROM T_EDIT ORDER BY ID");
+    // read committed: a fresh query sees every committed change
+    q.Open();
+    QStringList out;
+    for (; !q.Eof(); q.Next()) out << q.Field(0)->AsString() + ":" + q.Field(1)->AsString();
+    return out.join(",");
+  }
+  void EditThree() {
+    ASSERT_TRUE(Qry->Locate("ID", 1));
+    Qry->Edit();
+    Qry->FieldByName("NAME")->SetAsString("Один!");
+    Qry->Post();
+    ASSERT_TRUE(Qry->Locate("ID", 2));
+    Qry->Delete();
+    Qry->Append();
+    Qry->FieldByName("ID")->SetAsInteger(4);
+    Qry->FieldByName("NAME")->SetAsString("Четыре");
+    Qry->Post();
+  }
+  std::unique_ptr<TIBQuery> Qry;
+  std::unique_ptr<TIBUpdateSQL> Upd;
+};
+
+}  // namespace
+
+TEST_F(IBQueryTest, FieldsFromTheDatabase) {
+  EXPECT_EQ(Qry->RecordCount(), 3);
+  EXPECT_EQ(Qry->FieldByName("ID")->DataType(), ftInteger);
+  EXPECT_EQ(Qry->FieldByName("DT")->DataType(), ftDate);
+  EXPECT_EQ(Qry->FieldByName("NAME")->AsString(), QString::fromUtf8("Один"));
+  Qry->Next();
+  EXPECT_TRUE(Qry->FieldByName("DT")->IsNull());
+  EXPECT_TRUE(VarIsNull(Qry->FieldByName("DT")->Value()));
+}
+
+TEST_F(IBQueryTest, ApplyUpdatesInTransCommitsAllKinds) {
+  EditThree();
+  EXPECT_TRUE(Qry->UpdatesPending());
+  EXPECT_EQ(Stored(), QString::fromUtf8("1:Один,2:Два,3:Три"));  // nothing written before applying
+  EXPECT_TRUE(ApplyUpdatesInTrans(Qry.get(), DtMdObj()->IBTrWrite()));
+  EXPECT_FALSE(Qry->UpdatesPending());
+  EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
+  EXPECT_EQ(Stored(), QString::fromUtf8("1:Один!,3:Три,4:Четыре"));
+  DataSetReopenLocate(Qry.get(), "ID");
+  EXPECT_EQ(Qry->FieldByName("ID")->AsInteger(), 4);
+  EXPECT_EQ(Qry->RecordCount(), 3);
+}
+
+TEST_F(IBQueryTest, FailedApplyRollsBackReopensAndKeepsPosition) {
+  EditThree();
+  Qry->Append();
+  Qry->FieldByName("ID")->SetAsInteger(3);  // duplicate key
+  Qry->Post();
+  ASSERT_TRUE(Qry->Locate("ID", 3));
+  const int recNo = Qry->RecNo();
+  EXPECT_THROW(ApplyUpdatesKeepPos(Qry.get(), DtMdObj()->IBTrWrite()), EIBError);
+  EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
+  EXPECT_EQ(Stored(), QString::fromUtf8("1:Один,2:Два,3:Три"));
+  EXPECT_FALSE(Qry->UpdatesPending());  // reopened: the edits are gone
+  EXPECT_EQ(Qry->RecNo(), recNo);
+}
+
+TEST_F(IBQueryTest, ApplyUpdatesKeepPosStaysOnTheRow) {
+  EditThree();
+  ASSERT_TRUE(Qry->Locate("ID", 3));
+  ApplyUpdatesKeepPos(Qry.get(), DtMdObj()->IBTrWrite());
+  EXPECT_EQ(Qry->FieldByName("ID")->AsInteger(), 3);
+  EXPECT_EQ(Stored(), QString::fromUtf8("1:Один!,3:Три,4:Четыре"));
+}
+
+TEST_F(IBQueryTest, PostAndApplyUpdatesRespectsTheCallersTransaction) {
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  EXPECT_TRUE(PostAndApplyUpdates(tr, Qry.get()));  // nothing pending
+  EXPECT_FALSE(tr->InTransaction());
+  tr->StartTransaction();
+  Qry->Edit();
+  Qry->FieldByName("NAME")->SetAsString("Изменено");
+  EXPECT_TRUE(PostAndApplyUpdates(tr, Qry.get()));
+  EXPECT_TRUE(tr->InTransaction());  // neither committed nor ended
+  tr->Rollback();
+  EXPECT_EQ(Stored(), QString::fromUtf8("1:Один,2:Два,3:Три"));
+
+  // Own transaction and a failure: shown, rolled back, still pending.
+  MsgRecorder boxes;
+  Qry->Edit();
+  Qry->FieldByName("ID")->SetAsInteger(2);
+  EXPECT_FALSE(PostAndApplyUpdates(tr, Qry.get()));
+  EXPECT_FALSE(tr->InTransaction());
+  EXPECT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_TRUE(Qry->UpdatesPending());
+  CancelEditOrUpdates(Qry.get());
+  EXPECT_FALSE(Qry->UpdatesPending());
+  EXPECT_EQ(Qry->FieldByName("ID")->AsInteger(), 1);
+}
+
+TEST_F(IBQueryTest, UpdateRecordAndUpdateErrorHooks) {
+  QStringList kinds;
+  Qry->OnUpdateRecord = [&](TDataSet* ds, TUpdateKind kind, TUpdateAction& action) {
+    kinds << QString::number(kind);
+    if (kind == ukInsert) ds->FieldByName("NAME")->SetAsString("из обработчика");
+    static_cast<TIBQuery*>(ds)->UpdateObject()->Apply(kind);
+    action = uaApplied;
+  };
+  int errors = 0;
+  Qry->OnUpdateError = [&](TDataSet*, const std::exception&, TUpdateKind, TUpdateAction& action) {
+    ++errors;
+    action = uaSkip;
+  };
+  EditThree();
+  Qry->Append();
+  Qry->FieldByName("ID")->SetAsInteger(1);  // fails, skipped
+  Qry->Post();
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  tr->StartTransaction();
+  Qry->ApplyUpdates();
+  tr->Commit();
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(kinds.size(), 4);
+  EXPECT_TRUE(Qry->UpdatesPending());  // the skipped row
+  EXPECT_EQ(Stored(), QString::fromUtf8("1:Один!,3:Три,4:из обработчика"));
+}
+
+TEST_F(IBQueryTest, DtMdQryAndAdHocRunners) {
+  TDtMdQry qry(nullptr, DtMdObj());
+  EXPECT_EQ(qry.IBqryWrite1()->Transaction(), DtMdObj()->IBTrWrite());
+  EXPECT_EQ(qry.IBqryRead3()->Transaction(), DtMdObj()->IBTrRead());
+  EXPECT_EQ(QryGetValue(qry.IBqryRead1(), "SELECT NAME FROM T_EDIT WHERE ID = 3", 0).toString(),
+            QString::fromUtf8("Три"));
+  EXPECT_TRUE(VarIsNull(QryGetValue(qry.IBqryRead1(), "SELECT NAME FROM T_EDIT WHERE ID = 9", 0)));
+  QStringList handled;
+  auto prev = SetAppExceptionHandler([&](QObject*, const std::exception& e) { handled << ExceptionMessage(e); });
+  EXPECT_TRUE(VarIsEmpty(QryGetValue(qry.IBqryRead1(), "SELECT X FROM NO_TABLE", 0)));
+  SetAppExceptionHandler(prev);
+  EXPECT_EQ(handled.size(), 1);
+  QString err;
+  EXPECT_EQ(QryOpenSql(qry.IBqryRead2(), "SELECT * FROM NO_TABLE", err), nullptr);
+  EXPECT_TRUE(err.startsWith("Error: ") && err.endsWith(", SQL: SELECT * FROM NO_TABLE")) << err.toStdString();
+  TIBQuery* q = QryOpenSql(qry.IBqryRead2(), "SELECT ID FROM T_EDIT ORDER BY ID", err);
+  ASSERT_NE(q, nullptr);
+  EXPECT_TRUE(err.isEmpty());
+  EXPECT_EQ(q->FieldByName("ID")->AsInteger(), 1);
+  DtMdObj()->IBTrWrite()->StartTransaction();
+  EXPECT_FALSE(SqlExec(DtMdObj()->IBSQLWrite(), "INSERT INTO T_EDIT (ID) VALUES (1)", err));
+  EXPECT_FALSE(err.isEmpty());
+  EXPECT_FALSE(err.contains("SQL:"));
+  EXPECT_TRUE(SqlExec(DtMdObj()->IBSQLWrite(), "INSERT INTO T_EDIT (ID) VALUES (5)", err));
+  EXPECT_TRUE(err.isEmpty());
+  DtMdObj()->IBTrWrite()->Rollback();
+}
+
+TEST_F(IBQueryTest, OnSetTextHandlersAndFieldSizes) {
+  using namespace std::placeholders;
+  TDtMdObj* obj = DtMdObj();
+  TField* name = Qry->FieldByName("NAME");
+  TField* dt = Qry->FieldByName("DT");
+  Qry->Edit();
+  name->OnSetText = std::bind_front(&TDtMdObj::FieldSetTextNull, obj);
+  name->SetText("   ");
+  EXPECT_TRUE(name->IsNull());
+  name->SetText(" a ");
+  EXPECT_EQ(name->Value().toString(), " a ");
+  name->OnSetText = std::bind_front(&TDtMdObj::FieldSetTextUpper, obj);
+  name->SetText(QString::fromUtf8("иванов"));
+  EXPECT_EQ(name->AsString(), QString::fromUtf8("ИВАНОВ"));
+  dt->OnSetText = std::bind_front(&TDtMdObj::FieldSetTextDate, obj);
+  dt->SetText("  .  .    ");
+  EXPECT_TRUE(dt->IsNull());
+  dt->SetText("05.03.2024");
+  EXPECT_EQ(dt->AsDate(), QDate(2024, 3, 5));
+  EXPECT_THROW(dt->SetText("05.  .    "), EConvertError);
+  EXPECT_EQ(dt->AsDate(), QDate(2024, 3, 5));
+  Qry->Cancel();
+
+  EXPECT_EQ(GetFieldSize("prs_surname"), 40);
+  EXPECT_EQ(GetFieldSize("JOB_NAME"), 240);
+  EXPECT_EQ(GetFieldSize("NAME"), -1);
+  QObject dm;
+  auto* q = new TIBQuery(&dm);
+  q->AddField("PRS_SURNAME", ftString, 10);
+  q->AddField("JOB_NAME", ftString, 10);
+  q->AddField("PRS_NAME", ftWideString, 10);
+  DtMdApplyFieldSizes(&dm);
+  EXPECT_EQ(q->FieldByName("PRS_SURNAME")->Size(), 40);
+  EXPECT_EQ(q->FieldByName("JOB_NAME")->Size(), 240);
+  EXPECT_EQ(q->FieldByName("PRS_NAME")->Size(), 10);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// DbTest: the GoogleTest fixture of every database test.
+//
+// Once per test program the reference metadata script (CreateMetaData_<version>.sql
+// of the build) is run into a template database in a temporary folder. Each
+// test then works on a fresh copy of that file, opened embedded as SYSDBA with
+// the character set UTF8, with a TDtMdObj on it:
+//
+//   class MyTest : public DbTest {};
+//   TEST_F(MyTest, Writes) {
+//     DtMdObj()->IBTrWrite()->StartTransaction();
+//     ASSERT_TRUE(DtMdObj()->ExecSql("INSERT INTO GLBVAR ..."));
+//     DtMdObj()->IBTrWrite()->Commit();
+//   }
+//
+// The copy is closed and deleted after the test. OpenConnection gives a
+// further connection to the same file (another "user"); the copy is shared
+// with other processes too (the engine runs SuperClassic).
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <memory>
+
+class TIBDatabase;
+class TDtMdObj;
+
+class DbTest : public ::testing::Test {
+protected:
+  DbTest();
+  ~DbTest() override;
+  void SetUp() override;
+  void TearDown() override;
+
+  TIBDatabase* Db() const { return FDb.get(); }
+  TDtMdObj* DtMdObj() const { return FDtMdObj.get(); }
+  const QString& DbPath() const { return FPath; }
+  // A new open connection (SYSDBA, UTF8) to this test's database.
+  std::unique_ptr<TIBDatabase> OpenConnection() const;
+  // Runs statements in a transaction of their own and commits (test setup).
+  void ExecCommitted(const QStringList& statements) const;
+
+  // The template database made from the reference script (made on first call).
+  static QString TemplatePath();
+  // The temporary folder of this test program.
+  static QString TempDir();
+
+private:
+  QString FPath;
+  std::unique_ptr<TIBDatabase> FDb;
+  std::unique_ptr<TDtMdObj> FDtMdObj;
+};
