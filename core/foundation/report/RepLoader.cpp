@@ -33,7 +33,9 @@ private:
   QString FSource;
   QSet<QString> FNames;
 
-  QString Prefix() const { return QStringLiteral("Ошибка в шаблоне отчета %1").arg(FSource); }
+  QString Prefix() const {
+    return QStringLiteral("Ошибка в шаблоне отчета %1").arg(FSource.isEmpty() ? QStringLiteral("(текст)") : FSource);
+  }
   [[noreturn]] void Fail(const QString& why) {
     throw ERepError(QStringLiteral("%1, строка %2: %3").arg(Prefix()).arg(FXml.lineNumber()).arg(why));
   }
@@ -179,11 +181,33 @@ private:
     v->PictureFile = Attr("file");
     v->BarcodeType = Attr("type");
     const QString link = Attr("dataSet"), field = Attr("field");
-    const QString text = FXml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-    if (FXml.hasError()) Fail(FXml.errorString());
+    const QString text = ReadText();
     if (!field.isEmpty()) v->SetDataField(link, field);
     else v->SetText(text);
     band->AddObject(std::move(v));
+  }
+
+  // The content of a text object: the elements b, i, u become the text's
+  // own tags, br a line break; anything else is an error.
+  QString ReadText() {
+    QString text;
+    int depth = 0;
+    while (!FXml.atEnd()) {
+      const auto t = FXml.readNext();
+      if (t == QXmlStreamReader::Characters) text += FXml.text();
+      else if (t == QXmlStreamReader::StartElement) {
+        const QString n = FXml.name().toString();
+        if (n == u"br") text += '\n';
+        else if (n == u"b" || n == u"i" || n == u"u") text += '<' + n + '>';
+        else Fail(QStringLiteral("элемент %1 в тексте объекта").arg(n));
+        ++depth;
+      } else if (t == QXmlStreamReader::EndElement) {
+        if (depth-- == 0) return text;
+        const QString n = FXml.name().toString();
+        if (n != u"br") text += "</" + n + '>';
+      }
+    }
+    Fail(FXml.hasError() ? FXml.errorString() : QStringLiteral("текст объекта не закончен"));
   }
 
   void ReadFont(TRepFont& f) {
