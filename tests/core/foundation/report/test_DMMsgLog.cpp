@@ -10,7 +10,7 @@
 
 namespace {
 
-QString MsgLogTemplate() { return qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/Report/MsgLog.fr3"); }
+QString MsgLogTemplate() { return QStringLiteral(CORVINA_DIST_REPORT_DIR "/MsgLog.fr3"); }
 
 }  // namespace
 

@@ -58,7 +58,7 @@ TEST_F(RepPreviewTest, ShowsFirstPageLazilyAndNavigates) {
   EXPECT_EQ(preview.PageCount(), 20);
   EXPECT_EQ(preview.PaintedPages(), 1);   // only the page on screen was drawn
   // The screenshot for review, in the build folder.
-  const QString shot = QDir(qEnvironmentVariable("CORVINA_BINARY_DIR", QDir::tempPath())).filePath(QStringLiteral("report-preview.png"));
+  const QString shot = QStringLiteral(CORVINA_TEST_OUT_DIR "/report-preview.png");
   EXPECT_TRUE(preview.grab().save(shot));
   preview.SetPage(5);
   EXPECT_EQ(preview.CurrentPage(), 5);
