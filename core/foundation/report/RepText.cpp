@@ -2,32 +2,50 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <cstring>
 
 // Gap between the text and the object's border, as the forms expect.
 static constexpr double kPadMm = 0.5;
 
+namespace {
+
+// Fonts and their metrics are asked for the same few styles over and over:
+// both are kept per family, size and style.
+struct TFontEntry {
+  QFont Font;
+  QFontMetricsF Metrics;
+};
+
+const TFontEntry& FontEntry(const TRepFont& font, bool bold, bool italic, bool underline) {
+  static QHash<QString, QHash<quint32, TFontEntry*>> cache;
+  const quint32 key = quint32(font.Size * 100) << 3 | quint32(bold || font.Bold) | quint32(italic || font.Italic) << 1 |
+                      quint32(underline || font.Underline) << 2;
+  auto& byFamily = cache[font.Family];
+  auto it = byFamily.find(key);
+  if (it == byFamily.end()) {
+    QFont f(font.Family);
+    f.setPixelSize(qMax(1, int(font.Size * kRepUnitsPerInch / 72.0 + 0.5)));
+    f.setBold(bold || font.Bold);
+    f.setItalic(italic || font.Italic);
+    f.setUnderline(underline || font.Underline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    it = byFamily.insert(key, new TFontEntry{f, QFontMetricsF(f)});
+  }
+  return **it;
+}
+
+const QFontMetricsF& Metrics(const TRepFont& font, const TRepRun& run) {
+  return FontEntry(font, run.Bold, run.Italic, run.Underline).Metrics;
+}
+
+}  // namespace
+
 QFont RepQFont(const TRepFont& font, bool bold, bool italic, bool underline) {
-  QFont f(font.Family);
-  f.setPixelSize(qMax(1, int(font.Size * kRepUnitsPerInch / 72.0 + 0.5)));
-  f.setBold(bold || font.Bold);
-  f.setItalic(italic || font.Italic);
-  f.setUnderline(underline || font.Underline);
-  f.setHintingPreference(QFont::PreferNoHinting);
-  f.setKerning(false);
-  return f;
+  return FontEntry(font, bold, italic, underline).Font;
 }
 
 namespace {
-
-// Metrics are asked for the same few fonts over and over: keep them.
-const QFontMetricsF& Metrics(const TRepFont& font, const TRepRun& run) {
-  static QHash<QString, QFontMetricsF*> cache;
-  const QString key = QStringLiteral("%1|%2|%3%4%5").arg(font.Family).arg(font.Size)
-      .arg(run.Bold || font.Bold).arg(run.Italic || font.Italic).arg(run.Underline || font.Underline);
-  auto it = cache.find(key);
-  if (it == cache.end()) it = cache.insert(key, new QFontMetricsF(RepQFont(font, run.Bold, run.Italic, run.Underline)));
-  return **it;
-}
 
 double WidthMm(const TRepFont& font, const TRepRun& style, const QString& text) {
   return Metrics(font, style).horizontalAdvance(text) / kRepUnitsPerMm;
