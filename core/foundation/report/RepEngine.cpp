@@ -214,8 +214,9 @@ void TRepEngine::ShowBand(TfrxBand* band) {
 
 void TRepEngine::PrintBand(TfrxBand* band) {
   if (!Shown(*band)) return;
-  if (band->IsDataBand()) Accumulate(band);
   Place(Evaluate(band));
+  // Counted once placed: a row that opens a new page counts on that page.
+  if (band->IsDataBand()) Accumulate(band);
   if (!band->ChildName.isEmpty())
     if (TfrxBand* child = FPage->FindBand(band->ChildName); child && child != band) PrintBand(child);
 }

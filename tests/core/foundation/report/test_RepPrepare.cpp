@@ -22,7 +22,8 @@ const char* kListPage = R"(
     <Text name="mem_NAME" left="20" top="0" width="100" height="5">[frxDBDSSel."NAME"]</Text>
   </MasterData>
   <PageFooter name="PageFooter" height="10">
-    <Text name="memPage" left="0" top="2" width="190" height="5">Стр. [Page#]</Text>
+    <Text name="memPage" left="0" top="2" width="100" height="5">Стр. [Page#]</Text>
+    <Text name="memPageSum" left="100" top="2" width="50" height="5">[SUM(frxDBDSSel."N", MasterData)]</Text>
   </PageFooter>
 </Page>)";
 
@@ -71,6 +72,9 @@ TEST(RepPrepareTest, ListOverMemoryTableBreaksPagesWithHeaderAndNumbers) {
   EXPECT_EQ(first->Text, QStringLiteral("Пациент 1"));
   EXPECT_EQ(first->Rect, QRectF(30, 20, 100, 5));
   EXPECT_EQ(pages[1].FindObject(QStringLiteral("mem_N"))->Text, QStringLiteral("52"));
+  // Page totals: 1..51 on the first page, 52..102 on the second.
+  EXPECT_EQ(pages[0].FindObject(QStringLiteral("memPageSum"))->Text, QStringLiteral("1326"));
+  EXPECT_EQ(pages[1].FindObject(QStringLiteral("memPageSum"))->Text, QStringLiteral("3927"));
   EXPECT_EQ(pages[19].FindText(QStringLiteral("Пациент 1000")).size(), 1u);
 }
 
