@@ -229,7 +229,6 @@ private:
     if (h == u"left") v.HAlign = TRepHAlign::Left;
     else if (h == u"center") v.HAlign = TRepHAlign::Center;
     else if (h == u"right") v.HAlign = TRepHAlign::Right;
-    else if (h == u"justify") v.HAlign = TRepHAlign::Justify;
     else Fail(QStringLiteral("неверное выравнивание \"%1\"").arg(h));
     if (w == u"top") v.VAlign = TRepVAlign::Top;
     else if (w == u"center") v.VAlign = TRepVAlign::Center;

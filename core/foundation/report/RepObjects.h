@@ -26,7 +26,7 @@ struct TRepFrame {
   bool Any() const { return Left || Top || Right || Bottom; }
 };
 
-enum class TRepHAlign { Left, Center, Right, Justify };
+enum class TRepHAlign { Left, Center, Right };
 enum class TRepVAlign { Top, Center, Bottom };
 
 class TfrxComponent {

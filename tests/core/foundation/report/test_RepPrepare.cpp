@@ -8,6 +8,7 @@
 #include "RepText.h"
 #include "VarUtils.h"
 
+#include <QBuffer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -298,4 +299,50 @@ TEST(RepPrepareTest, ValueCallbackIsAskedPerRowAndItsErrorIsShownOnce) {
   EXPECT_EQ(recorder.VariableAnswer(QStringLiteral("Str")), QVariant(QStringLiteral("строка 2")));
   ASSERT_EQ(recorder.Bands.size(), 1u);
   EXPECT_EQ(recorder.Bands[0].LinkName, QStringLiteral("U"));
+}
+
+TEST(RepPrepareTest, ReportBuiltInCodeWithChildBandAndPicture) {
+  TTestRows rows({"PRS_CD", "FIO"}, {{10, "Иванов И. И."}, {11, "Петров П. П."}});
+  TfrxDBDataset link(QStringLiteral("IBqrySel"));
+  link.SetRowSource(&rows);
+  TfrxReport rep;
+  TfrxReportPage* page = rep.AddPage(QStringLiteral("Page"));
+  auto add = [&](TfrxBandKind kind, const QString& name, double height) {
+    auto b = std::make_unique<TfrxBand>(kind, name);
+    b->Height = height;
+    return page->AddBand(std::move(b));
+  };
+  add(TfrxBandKind::PageHeader, QStringLiteral("PageHeader"), 6)->AddText(QStringLiteral("lblPage"), QRectF(150, 0, 40, 5), QStringLiteral("стр. [Page#]"));
+  TfrxBand* title = add(TfrxBandKind::ReportTitle, QStringLiteral("Title"), 10);
+  title->AddText(QStringLiteral("lblTitle"), QRectF(0, 0, 190, 8), QStringLiteral("[ReportTitle]"));
+  auto pic = std::make_unique<TfrxView>(TfrxViewKind::Picture, QStringLiteral("imgLogo"));
+  pic->Rect = QRectF(0, 0, 10, 10);
+  pic->SetText(QStringLiteral("[Logo]"));
+  title->AddObject(std::move(pic));
+  TfrxBand* detail = add(TfrxBandKind::MasterData, QStringLiteral("Detail"), 5);
+  detail->DataSetName = link.UserName();
+  detail->ChildName = QStringLiteral("ChildNo");
+  detail->AddText(QStringLiteral("txtFio"), QRectF(10, 0, 100, 5), QStringLiteral("[IBqrySel.\"FIO\"]"));
+  add(TfrxBandKind::Child, QStringLiteral("ChildNo"), 4)
+      ->AddText(QStringLiteral("txtNo"), QRectF(10, 0, 100, 4), QStringLiteral("Код пациента: [IBqrySel.\"PRS_CD\"]"));
+  rep.AddDataSet(&link);
+  QImage logo(8, 8, QImage::Format_RGB32);
+  logo.fill(Qt::red);
+  QByteArray png;
+  {
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    logo.save(&buf, "PNG");
+  }
+  rep.OnGetValue = [&](const QString& n, QVariant& v) {
+    if (n == u"ReportTitle") v = QStringLiteral("Список пациентов");
+    if (n == u"Logo") v = png;
+  };
+  rep.PrepareReport();
+  EXPECT_EQ(PageTexts(rep)[0], (QStringList{"Список пациентов", "стр. 1", "Иванов И. И.", "Код пациента: 10",
+                                            "Петров П. П.", "Код пациента: 11"}));
+  const auto* img = rep.PreparedPages()[0].FindObject(QStringLiteral("imgLogo"));
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->Image.size(), QSize(8, 8));
+  EXPECT_DOUBLE_EQ(rep.PreparedPages()[0].FindObject(QStringLiteral("txtNo"))->Rect.top(), 10 + 10 + 6 + 5);
 }
