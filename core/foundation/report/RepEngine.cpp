@@ -217,8 +217,16 @@ void TRepEngine::PrintBand(TfrxBand* band) {
   Place(Evaluate(band));
   // Counted once placed: a row that opens a new page counts on that page.
   if (band->IsDataBand()) Accumulate(band);
-  if (!band->ChildName.isEmpty())
-    if (TfrxBand* child = FPage->FindBand(band->ChildName); child && child != band) PrintBand(child);
+  if (band->ChildName.isEmpty()) return;
+  TfrxBand* child = FPage->FindBand(band->ChildName);
+  if (!child) return;
+  // Children that name each other in a ring would print for ever.
+  if (++FChildDepth > 32) {
+    FChildDepth = 0;
+    throw ERepError(QStringLiteral("Полосы %1 и %2 ссылаются друг на друга").arg(band->Name(), child->Name()));
+  }
+  PrintBand(child);
+  --FChildDepth;
 }
 
 TRepEngine::TBandImage TRepEngine::Evaluate(const TfrxBand* band) {

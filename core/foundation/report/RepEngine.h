@@ -64,6 +64,7 @@ private:
   int FColumn = 0;
   bool FInData = false;
   int FLine = 0;
+  int FChildDepth = 0;
   const TfrxView* FCurView = nullptr;   // for messages
   std::vector<TAgg> FAggs;
   std::unordered_map<const TRepExprNode*, int> FAggIndex;

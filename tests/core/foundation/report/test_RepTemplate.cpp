@@ -107,6 +107,8 @@ TEST(RepTemplateTest, UnknownNamesStopPreparationWithTheName) {
   TfrxReport rep;
   rep.LoadFromText(TestTemplate(R"(<Page name="P"><MasterData name="M" dataSet="Missing"/></Page>)"));
   EXPECT_EQ(ErrorOf([&] { rep.PrepareReport(); }), QStringLiteral("Набор данных \"Missing\" полосы M не найден"));
+  rep.LoadFromText(TestTemplate(R"(<Page name="P"><ReportTitle name="A" child="B"/><Child name="B" child="A"/></Page>)"));
+  EXPECT_TRUE(ErrorOf([&] { rep.PrepareReport(); }).contains(QStringLiteral("ссылаются друг на друга")));
 }
 
 TEST(RepTemplateTest, AtMostEightDataLinks) {
