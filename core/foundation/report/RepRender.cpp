@@ -8,11 +8,19 @@ void PaintFrame(QPainter& p, const TRepPreparedObj& o) {
   const TRepFrame& f = o.Frame;
   if (!f.Any() || f.Width <= 0) return;
   p.setPen(QPen(f.Color, f.Width, Qt::SolidLine, Qt::SquareCap));
+  p.setBrush(Qt::NoBrush);
   const QRectF& r = o.Rect;
-  if (f.Left) p.drawLine(r.topLeft(), r.bottomLeft());
-  if (f.Top) p.drawLine(r.topLeft(), r.topRight());
-  if (f.Right) p.drawLine(r.topRight(), r.bottomRight());
-  if (f.Bottom) p.drawLine(r.bottomLeft(), r.bottomRight());
+  if (f.Left && f.Top && f.Right && f.Bottom) {
+    p.drawRect(r);  // one path instead of four lines: smaller, faster PDF
+    return;
+  }
+  QLineF lines[4];
+  int n = 0;
+  if (f.Left) lines[n++] = QLineF(r.topLeft(), r.bottomLeft());
+  if (f.Top) lines[n++] = QLineF(r.topLeft(), r.topRight());
+  if (f.Right) lines[n++] = QLineF(r.topRight(), r.bottomRight());
+  if (f.Bottom) lines[n++] = QLineF(r.bottomLeft(), r.bottomRight());
+  p.drawLines(lines, n);
 }
 
 void PaintText(QPainter& p, const TRepPreparedObj& o) {
