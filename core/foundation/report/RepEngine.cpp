@@ -56,7 +56,7 @@ void TRepEngine::NewPage() {
 void TRepEngine::EndPage() {
   TfrxBand* f = FPage->FindBandOfKind(TfrxBandKind::PageFooter);
   if (f && Shown(*f)) {
-    Emit(Evaluate(f), FPage->PrintHeight() - f->Height, 0, nullptr);
+    Emit(Evaluate(f), FPage->PrintHeight() - f->Height, 0, nullptr, f->Height);
     ResetAggregates(f);
   }
 }
@@ -258,7 +258,7 @@ void TRepEngine::Place(TBandImage img) {
     const double space = Bottom() - FY;
     const bool fresh = FY <= FColumnTop + 1e-6;
     if (img.Height <= space + 1e-6) {
-      Emit(img, FY, xOffset, nullptr);
+      Emit(img, FY, xOffset, nullptr, img.Height);
       FY += img.Height;
       return;
     }
@@ -275,7 +275,7 @@ void TRepEngine::Place(TBandImage img) {
       anyLeft = anyLeft || k < it.Lines.size();
     }
     if (anyFits && anyLeft) {
-      Emit(img, FY, xOffset, &limits);
+      Emit(img, FY, xOffset, &limits, space);
       TBandImage rest{img.Band, 0, {}};
       for (size_t i = 0; i < img.Items.size(); ++i) {
         TItem& it = img.Items[i];
@@ -292,7 +292,7 @@ void TRepEngine::Place(TBandImage img) {
       continue;
     }
     if (fresh) {  // taller than a whole page: printed as it is
-      Emit(img, FY, xOffset, nullptr);
+      Emit(img, FY, xOffset, nullptr, img.Height);
       FY += img.Height;
       return;
     }
@@ -300,7 +300,8 @@ void TRepEngine::Place(TBandImage img) {
   }
 }
 
-void TRepEngine::Emit(const TBandImage& img, double y, double xOffset, const std::vector<size_t>* limits) {
+void TRepEngine::Emit(const TBandImage& img, double y, double xOffset, const std::vector<size_t>* limits,
+                      double partHeight) {
   for (size_t i = 0; i < img.Items.size(); ++i) {
     const TItem& it = img.Items[i];
     const TfrxView& v = *it.View;
@@ -319,6 +320,7 @@ void TRepEngine::Emit(const TBandImage& img, double y, double xOffset, const std
     o.VAlign = v.VAlign;
     o.WordWrap = v.WordWrap;
     o.Image = it.Image;
+    if (v.StretchToBand) o.Rect.setHeight(qMax(v.Rect.height(), partHeight - it.Rect.top()));
     if (!it.Lines.empty()) {
       const size_t to = limits ? qMin((*limits)[i], it.Lines.size()) : it.Lines.size();
       if (to <= it.FirstLine && limits) continue;  // nothing of it on this part

@@ -85,7 +85,7 @@ private:
   void PrintBandAt(TfrxBand* band, double y);   // page footer
   TBandImage Evaluate(const TfrxBand* band);
   void Place(TBandImage img);
-  void Emit(const TBandImage& img, double y, double xOffset, const std::vector<size_t>* lineLimits);
+  void Emit(const TBandImage& img, double y, double xOffset, const std::vector<size_t>* lineLimits, double partHeight);
   void NewColumnOrPage(const TfrxBand* band);
   static bool IsColumnBand(const TfrxBand* band);
   bool Truthy(const QVariant& v) const;

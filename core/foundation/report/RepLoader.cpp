@@ -173,7 +173,8 @@ private:
     ReadFrame(v->Frame, *kind);
     v->Fill = Color("fill", QColor());
     v->WordWrap = Flag("wrap", true);
-    v->StretchToFit = Flag("stretch", false);
+    if (Attr("stretch") == u"band") v->StretchToBand = true;
+    else v->StretchToFit = Flag("stretch", false);
     v->DisplayFormat = Attr("format");
     v->TagStr = Attr("tag");
     v->SetVisible(Flag("visible", true));

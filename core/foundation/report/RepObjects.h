@@ -63,6 +63,7 @@ public:
   TRepVAlign VAlign = TRepVAlign::Top;
   bool WordWrap = true;
   bool StretchToFit = false;    // grows with its text, and its band with it
+  bool StretchToBand = false;   // as tall as its band (the cells of one row)
   QString DisplayFormat;        // mask of every expression without its own
   QString TagStr;               // handed back when the object is clicked in the preview
   QString PictureFile;          // picture from a file (relative to the template)

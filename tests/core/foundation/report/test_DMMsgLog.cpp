@@ -1,9 +1,12 @@
 // The message-log report over the shipped template "MsgLog.fr3".
 #include "DMMsgLog.h"
 #include "RepExport.h"
+#include "RepPreview.h"
 #include "RepRecorder.h"
 #include "RepTestRows.h"
 
+#include <QApplication>
+#include <algorithm>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -28,6 +31,13 @@ TEST(DMMsgLogTest, LinesPrintUnderTheTitleAndExportToPdf) {
   EXPECT_TRUE(texts[0].contains(QStringLiteral("1")));
   EXPECT_TRUE(texts.back().contains(QStringLiteral("Пациент 120: не указан СНИЛС")));
   EXPECT_TRUE(texts.back().contains(QStringLiteral("Стр. %1 из %1").arg(texts.size())));
+  // The long fifth line wraps; its number cell grows with the row.
+  const auto& objs = log.frxReport.PreparedPages()[0].Objects;
+  const auto fifth = std::find_if(objs.begin(), objs.end(), [](const auto& o) { return o.Text.startsWith(QStringLiteral("  Длинная")); });
+  ASSERT_NE(fifth, objs.end());
+  EXPECT_GT(fifth->Rect.height(), 7);
+  EXPECT_EQ((fifth - 1)->Name, QStringLiteral("memLineNo"));
+  EXPECT_DOUBLE_EQ((fifth - 1)->Rect.height(), fifth->Rect.height());
   QTemporaryDir dir;
   RepExportPdf(log.frxReport.PreparedPages(), dir.filePath(QStringLiteral("log.pdf")));
   QProcess p;
@@ -36,6 +46,12 @@ TEST(DMMsgLogTest, LinesPrintUnderTheTitleAndExportToPdf) {
   const QString pdf = QString::fromUtf8(p.readAllStandardOutput());
   EXPECT_TRUE(pdf.contains(QStringLiteral("Проверка реестра")));
   EXPECT_TRUE(pdf.contains(QStringLiteral("Пациент 77: не указан СНИЛС")));
+  // The preview of the log, for review, in the build folder.
+  TRepPreview preview(log.frxReport);
+  preview.resize(820, 700);
+  preview.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(preview.grab().save(QStringLiteral(CORVINA_TEST_OUT_DIR "/msglog-preview.png")));
 }
 
 TEST(DMMsgLogTest, ShowsOnceAndAnEmptyListHasNoRows) {
