@@ -66,17 +66,17 @@ struct TLineBuilder {
   std::vector<TRepLine> Lines;
   TRepLine Cur;
 
-  void Add(const TRepRun& style, const QString& piece, double w) {
+  void Add(const TRepRun& style, const QString& chunk, double w) {
     if (!Cur.Runs.empty()) {
       TRepRun& last = Cur.Runs.back();
       if (last.Bold == style.Bold && last.Italic == style.Italic && last.Underline == style.Underline) {
-        last.Text += piece;
+        last.Text += chunk;
         Cur.Width += w;
         return;
       }
     }
     TRepRun r = style;
-    r.Text = piece;
+    r.Text = chunk;
     Cur.Runs.push_back(r);
     Cur.Width += w;
   }
