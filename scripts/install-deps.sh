@@ -14,6 +14,8 @@ PACKAGES=(
   firebird3.0-common
   # XML, JSON, spreadsheets, INI
   libxml2-dev nlohmann-json3-dev libxlsxwriter-dev libsimpleini-dev
+  # barcodes of reports; PDF text extraction in the report tests
+  libzint-dev poppler-utils unzip
   # compression and pictures
   zlib1g-dev libjpeg-dev
   # fonts of reports and windows

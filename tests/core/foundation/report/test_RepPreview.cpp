@@ -1,0 +1,137 @@
+// The preview window, offscreen: lazy painting, navigation, zoom, find,
+// export with the overwrite question, printing, the drill-down click.
+#include "MsgRecorder.h"
+#include "RepPreview.h"
+#include "RepRecorder.h"
+#include "RepTestRows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RepPreviewTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::vector<QVariantList> data;
+    for (int i = 1; i <= 1000; ++i)
+      data.push_back({i, QStringLiteral("Услуга %1").arg(i), QStringLiteral("%1;%2").arg(i).arg(i % 3)});
+    FRows = std::make_unique<TTestRows>(QStringList{"USL_ID", "USL_NAME", "TAG"}, std::move(data));
+    FLink.SetRowSource(FRows.get());
+    FReport.LoadFromText(TestTemplate(R"(
+<Page name="Page">
+  <ReportTitle name="Title" height="14"><Text name="memTitle" width="190" height="12" size="14" style="bold" align="center">Нагрузка медперсонала</Text></ReportTitle>
+  <ColumnHeader name="ColumnHeader" height="6">
+    <Text name="h1" width="20" height="6" frame="all" fill="#E0E0E0" style="bold" align="center">Код</Text>
+    <Text name="h2" left="20" width="170" height="6" frame="all" fill="#E0E0E0" style="bold" align="center">Услуга</Text>
+  </ColumnHeader>
+  <MasterData name="MasterData" dataSet="L" height="5">
+    <Text name="memUslCd" width="20" frame="all" align="right">[L."USL_ID"]</Text>
+    <Text name="memUslDescr" left="20" width="170" frame="all">[L."USL_NAME"] — <b>жирно</b>, <i>курсив</i>, <u>подчёркнуто</u></Text>
+  </MasterData>
+  <PageFooter name="PageFooter" height="8">
+    <Line name="lineFoot" width="190" height="0" frameWidth="0.2"/>
+    <Text name="memPage" left="130" top="1" width="60" align="right">Страница [Page#] из [TotalPages#]</Text>
+    <Barcode name="bc" top="1" width="40" height="6" type="Code128">RQST-[Page#]</Barcode>
+  </PageFooter>
+</Page>)"));
+    FReport.AddDataSet(&FLink);
+    FReport.PrepareReport();
+  }
+  std::unique_ptr<TTestRows> FRows;
+  TfrxDBDataset FLink{QStringLiteral("L")};
+  TfrxReport FReport;
+  QTemporaryDir FDir;
+};
+
+}  // namespace
+
+TEST_F(RepPreviewTest, ShowsFirstPageLazilyAndNavigates) {
+  TRepPreview preview(FReport);
+  preview.resize(820, 1000);
+  preview.show();
+  QApplication::processEvents();
+  EXPECT_EQ(preview.PageCount(), 20);
+  EXPECT_EQ(preview.PaintedPages(), 1);   // only the page on screen was drawn
+  // The screenshot for review, in the build folder.
+  const QString shot = QStringLiteral(CORVINA_TEST_OUT_DIR "/report-preview.png");
+  EXPECT_TRUE(preview.grab().save(shot));
+  preview.SetPage(5);
+  EXPECT_EQ(preview.CurrentPage(), 5);
+  preview.SetPage(10000);
+  EXPECT_EQ(preview.CurrentPage(), preview.PageCount() - 1);
+  preview.SetPage(-3);
+  EXPECT_EQ(preview.CurrentPage(), 0);
+  preview.SetZoom(1.5);
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(preview.Zoom(), 1.5);
+  EXPECT_LE(preview.PaintedPages(), 2);
+}
+
+TEST_F(RepPreviewTest, FindGoesToThePageOfTheText) {
+  TRepPreview preview(FReport);
+  MsgRecorder msgs;
+  ASSERT_TRUE(preview.Find(QStringLiteral("Услуга 500 ")));
+  const auto& page = FReport.PreparedPages()[size_t(preview.CurrentPage())];
+  EXPECT_FALSE(page.FindText(QStringLiteral("Услуга 500 ")).empty());
+  EXPECT_FALSE(preview.Find(QStringLiteral("нет такого текста")));
+  EXPECT_EQ(msgs.Last(), QStringLiteral("Текст \"нет такого текста\" не найден"));
+}
+
+TEST_F(RepPreviewTest, ExportAsksBeforeOverwritingAndPrints) {
+  TRepPreview preview(FReport);
+  const QString file = FDir.filePath(QStringLiteral("out.pdf"));
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+  }
+  MsgRecorder no(false);
+  EXPECT_FALSE(preview.ExportTo(TRepPreview::ekPdf, file));
+  ASSERT_EQ(no.Boxes().size(), 1u);
+  EXPECT_EQ(no.Last(), QStringLiteral("Файл \"%1\" уже существует. Заменить его?").arg(file));
+  EXPECT_EQ(QFileInfo(file).size(), 3);
+  no.SetAnswer(true);
+  EXPECT_TRUE(preview.ExportTo(TRepPreview::ekPdf, file));
+  EXPECT_GT(QFileInfo(file).size(), 1000);
+  EXPECT_TRUE(preview.ExportTo(TRepPreview::ekXlsx, FDir.filePath(QStringLiteral("out.xlsx"))));
+  QPrinter& printer = preview.Printer();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(FDir.filePath(QStringLiteral("printed.pdf")));
+  preview.Print(printer);
+  EXPECT_GT(QFileInfo(FDir.filePath(QStringLiteral("printed.pdf"))).size(), 1000);
+}
+
+TEST_F(RepPreviewTest, ClickOnObjectOpensSecondPreviewOverTheFirst) {
+  QString clicked, tag;
+  TfrxReport detail;
+  detail.LoadFromText(TestTemplate(R"(<Page name="Page"><ReportTitle name="T"><Text name="t" width="100">Детализация [UslId]</Text></ReportTitle></Page>)"));
+  int shownDetails = 0;
+  const TRepShowHandler old = RepSetShowHandler([&](TfrxReport& r) {
+    shownDetails += &r == &detail;
+    EXPECT_EQ(PageTexts(r)[0], QStringList{"Детализация 3"});
+  });
+  FReport.OnClickObject = [&](const TRepPreparedObj& o) {
+    clicked = o.Name;
+    tag = o.TagStr;
+    if (o.Name != u"memUslDescr") return;
+    detail.OnGetValue = [&](const QString& n, QVariant& v) { if (n == u"UslId") v = 3; };
+    detail.ShowReport();
+  };
+  FReport.FindView(QStringLiteral("memUslDescr"))->TagStr = QStringLiteral("3;0");
+  FReport.PrepareReport();
+  TRepPreview preview(FReport);
+  const auto* obj = FReport.PreparedPages()[0].FindObject(QStringLiteral("memUslDescr"));
+  ASSERT_NE(obj, nullptr);
+  preview.ClickAt(obj->Rect.center());
+  EXPECT_EQ(clicked, QStringLiteral("memUslDescr"));
+  EXPECT_EQ(tag, QStringLiteral("3;0"));
+  EXPECT_EQ(shownDetails, 1);
+  preview.ClickAt(QPointF(1, 1));  // the margin: nothing there
+  EXPECT_EQ(shownDetails, 1);
+  RepSetShowHandler(old);
+}

@@ -1,0 +1,122 @@
+// Loading templates and the errors of bad input: damaged XML, unknown
+// elements, bad expressions, fields and variables nothing answers.
+#include "RepTestRows.h"
+#include "VarUtils.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The message of the error the call raises; empty when it raises nothing.
+template <class F>
+QString ErrorOf(F&& f) {
+  try {
+    f();
+  } catch (const ERepError& e) {
+    return e.Message();
+  }
+  return QString();
+}
+
+}  // namespace
+
+TEST(RepTemplateTest, ObjectsAreFoundByNameAndSettableFromCode) {
+  TfrxReport rep;
+  rep.LoadFromText(TestTemplate(R"(
+<Page name="Page" paper="A4" orientation="landscape" left="5" columns="2">
+  <MasterData name="MasterData" dataSet="frxDBDSSel" height="7">
+    <Text name="memA" left="1.5" top="2" width="30" height="6" font="Times New Roman" size="12" style="bold,italic"
+          align="right" valign="center" frame="left,bottom" frameWidth="0.3" tag="12;0">x</Text>
+    <Line name="line1" width="50" height="0"/>
+  </MasterData>
+</Page>)", R"(<Variable name="ShowColumnHeader" value="1"/>)"));
+  TfrxReportPage* page = rep.FindPage(QStringLiteral("Page"));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->PageSize(), QSizeF(297, 210));
+  EXPECT_EQ(page->Columns, 2);
+  EXPECT_EQ(rep.FindObject(QStringLiteral("MasterData")), rep.FindBand(QStringLiteral("MasterData")));
+  TfrxView* memo = rep.FindView(QStringLiteral("memA"));
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(memo->Rect, QRectF(1.5, 2, 30, 6));
+  EXPECT_TRUE(memo->Font.Bold && memo->Font.Italic && !memo->Font.Underline);
+  EXPECT_TRUE(memo->Frame.Left && memo->Frame.Bottom && !memo->Frame.Top);
+  EXPECT_EQ(memo->TagStr, QStringLiteral("12;0"));
+  EXPECT_TRUE(rep.HasVariable(QStringLiteral("ShowColumnHeader")));
+  EXPECT_FALSE(rep.HasVariable(QStringLiteral("showcolumnheader")));
+  memo->SetDataField(QStringLiteral("frxDBDSSel"), QStringLiteral("USL_CD"));
+  EXPECT_EQ(memo->Text(), QStringLiteral("[frxDBDSSel.\"USL_CD\"]"));
+  rep.ClearVariables();
+  EXPECT_TRUE(rep.VariableNames().isEmpty());
+}
+
+TEST(RepTemplateTest, DamagedTemplatesNameFileAndLine) {
+  struct TCase { const char* Xml; const char* Expected; };
+  const TCase cases[] = {
+    {"not xml at all", "строка 1"},
+    {"<Report>\n<Page name=\"P\">\n<Bogus/>\n</Page></Report>", "строка 3: неизвестный элемент Bogus"},
+    {"<Report>\n<Page name=\"P\">\n<MasterData name=\"M\" hieght=\"5\"/></Page></Report>", "строка 3: неизвестный атрибут hieght"},
+    {"<Report><Page name=\"P\"><MasterData name=\"M\">\n<Text name=\"t\">[A.\"B\"</Text></MasterData></Page></Report>", "нет закрывающей скобки"},
+    {"<Report><Page name=\"P\"><MasterData name=\"M\">\n<Text name=\"t\">[SUM(A.\"B\")]</Text></MasterData></Page></Report>", "ожидается \",\""},
+    {"<Report><Page name=\"P\"><MasterData name=\"M\" height=\"x\"/></Page></Report>", "неверное число \"x\""},
+    {"<Report><Page name=\"P\"><MasterData name=\"M\"/><Summary name=\"M\"/></Page></Report>", "имя M повторяется"},
+    {"<Report><Page name=\"P\" paper=\"A9\"/></Report>", "неизвестный формат бумаги"},
+    {"<Report><Page name=\"P\"><MasterData name=\"M\">\n<Text name=\"t\">x</Text>\n</MasterData>\n</Page>", "строка 4: Premature end"},
+  };
+  for (const auto& c : cases) {
+    TfrxReport rep;
+    const QString err = ErrorOf([&] { rep.LoadFromText(QString::fromUtf8(c.Xml), QStringLiteral("Bad.fr3")); });
+    EXPECT_TRUE(err.startsWith(QStringLiteral("Ошибка в шаблоне отчета Bad.fr3"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QString::fromUtf8(c.Expected))) << c.Xml << " -> " << err.toStdString();
+    EXPECT_TRUE(rep.Pages().empty());
+  }
+}
+
+TEST(RepTemplateTest, MissingFileGivesEmptyReportOrTheCallersError) {
+  QTemporaryDir dir;
+  TfrxReport rep;
+  EXPECT_FALSE(rep.LoadFromFile(dir.filePath(QStringLiteral("Nope.fr3"))));
+  EXPECT_TRUE(rep.Pages().empty());
+  rep.PrepareReport();
+  EXPECT_TRUE(rep.PreparedPages().empty());
+  EXPECT_EQ(ErrorOf([&] { rep.LoadFromFile(dir.filePath(QStringLiteral("Nope.fr3")), true); }),
+            QStringLiteral("Файл отчета: %1 не найден").arg(dir.filePath(QStringLiteral("Nope.fr3"))));
+}
+
+TEST(RepTemplateTest, UnknownNamesStopPreparationWithTheName) {
+  TTestRows rows({"A"}, {{1}});
+  TfrxDBDataset link(QStringLiteral("L"));
+  link.SetRowSource(&rows);
+  struct TCase { const char* Text; const char* Expected; };
+  const TCase cases[] = {
+    {"[L.\"NOFIELD\"]", "Поле \"NOFIELD\" не найдено в наборе данных \"L\" (объект t)"},
+    {"[X.\"A\"]", "Набор данных \"X\" не найден (объект t)"},
+    {"[Nobody]", "Неизвестная переменная \"Nobody\" (объект t)"},
+    {"[Foo#]", "Неизвестное системное значение \"Foo#\" (объект t)"},
+    {"[SUM(L.\"A\", NoBand)]", "Полоса \"NoBand\" не найдена (объект t)"},
+  };
+  for (const auto& c : cases) {
+    TfrxReport rep;
+    rep.LoadFromText(TestTemplate(QStringLiteral(
+        "<Page name=\"P\"><MasterData name=\"M\" dataSet=\"L\"><Text name=\"t\">%1</Text></MasterData></Page>")
+        .arg(QString::fromUtf8(c.Text).toHtmlEscaped())));
+    rep.AddDataSet(&link);
+    EXPECT_EQ(ErrorOf([&] { rep.PrepareReport(); }), QString::fromUtf8(c.Expected)) << c.Text;
+    EXPECT_EQ(rows.RecNo(), 0);
+  }
+  TfrxReport rep;
+  rep.LoadFromText(TestTemplate(R"(<Page name="P"><MasterData name="M" dataSet="Missing"/></Page>)"));
+  EXPECT_EQ(ErrorOf([&] { rep.PrepareReport(); }), QStringLiteral("Набор данных \"Missing\" полосы M не найден"));
+  rep.LoadFromText(TestTemplate(R"(<Page name="P"><ReportTitle name="A" child="B"/><Child name="B" child="A"/></Page>)"));
+  EXPECT_TRUE(ErrorOf([&] { rep.PrepareReport(); }).contains(QStringLiteral("ссылаются друг на друга")));
+}
+
+TEST(RepTemplateTest, AtMostEightDataLinks) {
+  TfrxReport rep;
+  std::vector<std::unique_ptr<TfrxDBDataset>> links;
+  for (int i = 0; i < 9; ++i) links.push_back(std::make_unique<TfrxDBDataset>(QStringLiteral("L%1").arg(i)));
+  for (int i = 0; i < 8; ++i) rep.AddDataSet(links[size_t(i)].get());
+  EXPECT_FALSE(ErrorOf([&] { rep.AddDataSet(links[8].get()); }).isEmpty());
+  EXPECT_EQ(rep.DataSets().size(), 8u);
+  EXPECT_EQ(rep.DataSets()[3]->UserName(), QStringLiteral("L3"));
+}
