@@ -201,7 +201,6 @@ SET TERM ; ^
 
 CREATE TABLE USLOPERATION (
     USLOPER_ID                   INTEGER NOT NULL,
-    MDSPC_ID                     INTEGER,
     OPER_ID                      INTEGER,
     USLOPER_DT_BEG               DATE,
     USLOPER_DT_END               DATE,

@@ -613,6 +613,7 @@ SET TERM ; ^
 CREATE TABLE SOCST (
     SCST_ID                      INTEGER NOT NULL,
     KNDEMPL_CD                   INTEGER,
+    KNDEMPL_ID                   INTEGER,
     KNDEMPL_NAME                 VARCHAR(240),
     KNDEMPL_UNIQ                 SMALLINT,
     SCST_CD                      VARCHAR(6),

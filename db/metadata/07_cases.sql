@@ -11,6 +11,7 @@ CREATE INDEX PERSSLDIR_IND1 ON PERSSLDIR (PRSSL_ID);
 CREATE TABLE PERSSLUCH (
     PRSSL_ID                     INTEGER NOT NULL,
     CNTRCTANNX_ID                INTEGER,
+    DOCTSPC_ID_CREATE            INTEGER,
     DSUN_CD                      VARCHAR(7),
     FCTHRMSET_ID                 INTEGER,
     JOBPODR_ID                   INTEGER,

@@ -2,6 +2,9 @@
 -- Keys are 32-bit INTEGER; each table with a key of its own has its generator
 -- GEN_<prefix>_ID or _CD and a trigger that takes the next value when the key is NULL.
 
+-- The visit editor reads VISITMED.VISMD_CD as VISMD_ID, PRS_CD as PRS_ID, VISITUSL.USL_CD as USL_ID and
+-- TPP_CD as TPP_ID in its datasets; the code maps these names to the stored columns.
+
 -- The key of PERSCURS is PRSCS_CD. Tables that refer to it keep their own spelling:
 --   PRSCS_CD in REESTR
 --   PRSCS_ID in DRUGCOVID, EPMR, HOSPSHEET, PERSCURSCFDFTR, PERSCURSCFDFTR2, PERSCURSDIAGNSBEG,
@@ -468,7 +471,7 @@ CREATE TABLE VISITMED (
     VISMD_TMPRT                  DOUBLE PRECISION,
     VISMD_VCN_BCG_RSLT_SIZE      DOUBLE PRECISION,
     VISMD_WEIGHT                 NUMERIC(18,2),
-    VIS_DT                       DATE,
+    VIS_DT                       TIMESTAMP,
     CONSTRAINT PK_VISITMED PRIMARY KEY (VISMD_CD)
 );
 CREATE INDEX VISITMED_IND1 ON VISITMED (PRS_CD);

@@ -45,7 +45,7 @@ CREATE TABLE REESTR (
     VISGL_ID                     INTEGER,
     VISMD_CD                     INTEGER,
     VISUSL_QTY                   NUMERIC(18,2),
-    VIS_DT                       DATE
+    VIS_DT                       TIMESTAMP
 );
 CREATE INDEX REESTR_IND1 ON REESTR (CNTRCT_ID);
 CREATE INDEX REESTR_IND2 ON REESTR (OSSIDACC_ID);

@@ -146,7 +146,6 @@ CREATE TABLE PROFESS (
     PRFS_ID                      INTEGER NOT NULL,
     PRFS_CD                      VARCHAR(6),
     PRFS_NAME                    VARCHAR(64),
-    WRKENVSET_DESCR              VARCHAR(240),
     CONSTRAINT PK_PROFESS PRIMARY KEY (PRFS_ID)
 );
 CREATE GENERATOR GEN_PRFS_ID;

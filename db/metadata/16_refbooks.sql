@@ -2,6 +2,8 @@
 -- Keys are 32-bit INTEGER; each table with a key of its own has its generator
 -- GEN_<prefix>_ID or _CD and a trigger that takes the next value when the key is NULL.
 
+-- USL.USL_CD (the service key) takes its values from GEN_USL_ID.
+
 -- The key of USL is USL_CD. Tables that refer to it keep their own spelling:
 --   USL_CD in PERSSLUCH, RESINUSL, USLPRICE, VISITUSL
 --   USL_ID in CLINSTATGRPCOEFF, CONTRACTCRADD, CONTRACTITM, CONTRACTPAYITM, DOCTUSL, DOCTUSLCF,

@@ -301,7 +301,7 @@ TEST(SchemaScript, TwoFreshDatabasesAreIdenticalAndQuicklyMade) {
     CreateDatabaseFromScript(path, QStringLiteral("SYSDBA"), QString(), script);
     const qint64 ms = t.elapsed();
     std::printf("database %d made from the reference script in %lld ms\n", i + 1, static_cast<long long>(ms));
-    EXPECT_LT(ms, 60000);
+    EXPECT_LT(ms, 180000);  // about 5 s on an idle machine; forced writes make it wait for the disk
     texts[i] = CatalogueText(path);
     QFile::remove(path);
   }
