@@ -461,11 +461,17 @@ bool BrindleReportTemplate(std::uint8_t kind, TReportPrm& prm) {
   if (name.isEmpty() && kind != 73) return true;
   prm.RepFileName.Clear();
   QString path, errMsg;
-  if (!name.isEmpty() && GetReportFilePath(gGlbVar ? gGlbVar->LpuCd : QString(), name, path, errMsg)) {
+  // An unknown format of report 73 leaves no name to look up: the finder
+  // would take the Report folder itself for a found file, so the message is
+  // made here, naming the folder.
+  if (name.isEmpty()) {
+    ShowErrorMsg(QStringLiteral("Файл отчета: %1 не найден").arg(ReportDir()));
+    return false;
+  }
+  if (GetReportFilePath(gGlbVar ? gGlbVar->LpuCd : QString(), name, path, errMsg)) {
     prm.RepFileName.Set(path);
     return true;
   }
-  if (name.isEmpty()) GetReportFilePath(gGlbVar ? gGlbVar->LpuCd : QString(), name, path, errMsg);
   ShowErrorMsg(errMsg);
   return false;
 }

@@ -5,6 +5,7 @@
 namespace {
 class TBrindleDouble : public TPlugInIntfObj<IntfBrindle> {
 public:
+  ~TBrindleDouble() override { doubles::Log("Brindle.Release"); }
   void SetDBHandle(TDBHandle h) override { doubles::Log("Brindle.SetDBHandle " + doubles::Handle(h)); }
   void SetHelpContext(std::int32_t c) override { doubles::Log("Brindle.SetHelpContext " + std::to_string(c)); }
 #define REPORT(n) \

@@ -5,6 +5,7 @@
 namespace {
 class TZephrinDouble : public TPlugInIntfObj<IntfZephrin> {
 public:
+  ~TZephrinDouble() override { doubles::Log("Zephrin.Release"); }
   void SetDBHandle(TDBHandle h) override { doubles::Log("Zephrin.SetDBHandle " + doubles::Handle(h)); }
   void SetHelpContext(std::int32_t c) override { doubles::Log("Zephrin.SetHelpContext " + std::to_string(c)); }
   void SetPrmText(const char* t) override { doubles::Log(std::string("Zephrin.SetPrmText ") + (t ? t : "")); }
