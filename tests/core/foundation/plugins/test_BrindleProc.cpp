@@ -4,12 +4,14 @@
 #include "AppType.h"
 #include "BrindleProc.h"
 #include "DllProc.h"
+#include "WinMsg.h"
 #include "PlugInTest.h"
 #include "RepPrm.h"
 #include "UnGlbVar.h"
 
 #include <QDir>
 #include <QFile>
+#include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -240,7 +242,12 @@ std::vector<std::pair<TMsgKind, QString>> FailedChecks(int kind) {
 }
 
 QString Run(const char* op) { return QStringLiteral("Brindle.RunReport") + QLatin1String(op); }
-QString Dlg(const char* dialog) { return QStringLiteral("Zephrin.") + QString::fromUtf8(dialog); }
+// A dialog call; the custom one also records the help context (0 from these tests).
+QString Dlg(const char* dialog, int help = 0) {
+  const QString name = QString::fromUtf8(dialog);
+  return QStringLiteral("Zephrin.") + name +
+         (name.startsWith(QStringLiteral("ShowCustomDlg")) ? QStringLiteral(" help=%1").arg(help) : QString());
+}
 
 // The calls of a report's branch when the dialog answers OK, then Cancel.
 QStringList Branch(const TRepCase& c) {
@@ -351,9 +358,8 @@ TEST_F(BrindleRun, SetUpAndReleaseOrder) {
                                   QStringLiteral("Zephrin.export") + help, QStringLiteral("Zephrin.SetHelpContext 7"),
                                   QStringLiteral("Zephrin.SetDBHandle attached"),
                                   QStringLiteral("Zephrin.SetPrmText Текст"),
-                                  QStringLiteral("Zephrin.ShowCustomDlg 9 noclose"),
-                                  QStringLiteral("Brindle.RunReport018"),
-                                  QStringLiteral("Zephrin.ShowCustomDlg 9 noclose"), QStringLiteral("Zephrin.Release"),
+                                  Dlg("ShowCustomDlg 9 noclose", 7), QStringLiteral("Brindle.RunReport018"),
+                                  Dlg("ShowCustomDlg 9 noclose", 7), QStringLiteral("Zephrin.Release"),
                                   QStringLiteral("Brindle.Release")}));
   EXPECT_TRUE(gReportPrm.IsShowCloseAfterExecute);
   EXPECT_NE(gPlugInHandles[plBrindle], nullptr);  // kept loaded without UNLOAD_DLL
@@ -365,8 +371,7 @@ TEST_F(BrindleRun, SetUpAndReleaseOrder) {
   gReportPrm.IsCloseAfterExecute = true;
   Answers(QStringLiteral("1,1,2"));
   EXPECT_TRUE(BrindleRunReport(Db(), 5, 0, QString()));
-  EXPECT_EQ(BranchCalls(), (QStringList{QStringLiteral("Zephrin.ShowCustomDlg 9 close"),
-                                        QStringLiteral("Brindle.RunReport015")}));
+  EXPECT_EQ(BranchCalls(), (QStringList{Dlg("ShowCustomDlg 9 close"), QStringLiteral("Brindle.RunReport015")}));
 
   gGlbVar->UnloadDll = true;
   EXPECT_TRUE(BrindleRunReport(Db(), 26, 0, QString()));
@@ -460,7 +465,7 @@ TEST_F(BrindleRun, ConsentFormsTakeTheDateAsReportDate) {
     gReportPrm.Dt = 45000;
     gReportPrm.DtRep = 1;
     EXPECT_TRUE(RunReport(kind, QStringLiteral("2"), true));
-    EXPECT_EQ(BranchCalls(), QStringList{QStringLiteral("Zephrin.ShowCustomDlg 8 noclose")}) << kind;
+    EXPECT_EQ(BranchCalls(), QStringList{Dlg("ShowCustomDlg 8 noclose")}) << kind;
     EXPECT_EQ(gReportPrm.DtRep, 1) << kind;
     EXPECT_TRUE(RunReport(kind, QStringLiteral("1"), true));
     EXPECT_EQ(gReportPrm.DtRep, 45000) << kind;
@@ -524,4 +529,31 @@ TEST_F(BrindleRun, SecondPages) {
   EXPECT_TRUE(RunReport(34, QString(), true));
   EXPECT_EQ(BranchCalls(), QStringList{r063});
   ExpectBoxes({}, 34);
+}
+
+TEST_F(BrindleRun, ACloseRequestDuringTheReportFreesTheLibrariesAndTellsTheMainWindow) {
+  // The main window records the close-wait message it receives.
+  class TRecordingWindow : public QWidget {
+  public:
+    QList<int> WParams;
+    bool event(QEvent* e) override {
+      if (e->type() == cWmCloseWait) WParams << int(static_cast<TWinMsgEvent*>(e)->WParam);
+      return QWidget::event(e);
+    }
+  } window;
+  SetAppMainWindow(&window);
+  gGlbVar->IsPrintSecondPage = true;
+  // The close request arrives while the second-page question is open.
+  const TMsgHandler prev = SetMsgHandler([](TMsgKind, const QString&, const QString&) {
+    gIsAppClosing = true;
+    return false;
+  });
+  EXPECT_TRUE(RunReport(28, QString(), true));
+  SetMsgHandler(prev);
+  SetAppMainWindow(nullptr);
+  EXPECT_EQ(BranchCalls(), QStringList{QStringLiteral("Brindle.RunReport061")});
+  EXPECT_EQ(window.WParams, QList<int>{1});
+  EXPECT_EQ(gPlugInHandles[plBrindle], nullptr);
+  EXPECT_EQ(gPlugInHandles[plZephrin], nullptr);
+  EXPECT_FALSE(gIsProcRunning);
 }

@@ -21,10 +21,10 @@ public:
 #undef DIALOG
   std::int32_t ShowDlgOssidHdItm(std::int32_t, std::int32_t) override { return Dialog("ShowDlgOssidHdItm"); }
   std::int32_t ShowDlgAccUsl(const char*) override { return Dialog("ShowDlgAccUsl"); }
-  std::int32_t ShowCustomDlg(std::int32_t, const std::uint8_t* kinds, std::int32_t count, bool close) override {
+  std::int32_t ShowCustomDlg(std::int32_t help, const std::uint8_t* kinds, std::int32_t count, bool close) override {
     std::string text;
     for (int i = 0; i < count; ++i) text += (i ? "," : "") + std::to_string(kinds[i]);
-    return Dialog("ShowCustomDlg " + text + (close ? " close" : " noclose"));
+    return Dialog("ShowCustomDlg " + text + (close ? " close" : " noclose") + " help=" + std::to_string(help));
   }
 
 private:
