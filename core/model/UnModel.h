@@ -144,8 +144,8 @@ protected:
   [[noreturn]] static void Fail(const QString& text);
   // "%s: объект DtMdObj неопределен!" in LastError when there is no TDtMdObj.
   bool CheckDtMdObj();
-  // Next value of the generator through QryGetValue on IBqryRead1 (-1 when
-  // it could not be read).
+  // Next value of the generator through QryGetValue on IBqryRead1; raises
+  // Exception (caught by ExecInsert) when it could not be read.
   int GenNewId(const QString& generator);
   // Opens a SELECT on IBqryRead1; nullptr with the query routine's text in
   // LastError.
@@ -155,6 +155,17 @@ protected:
   static TXmlNode* XmlAddChild(TXmlNode* parent, const QString& name);
   static QString XmlNodeName(const TXmlNode* node);
   static QString XmlNodeText(const TXmlNode* node);
+  // Calls fn(name, text) for every element child of the item element.
+  template <class Fn>
+  static void XmlForEachChild(TXmlNode* node, Fn fn) {
+    for (TXmlNode* c = XmlFirstChild(node); c; c = XmlNextSibling(c)) fn(XmlNodeName(c), XmlNodeText(c));
+  }
+public:
+  static QString XmlText(const TXmlNode* node) { return XmlNodeText(node); }
+  // First element child of node, or the next element after node.
+  static TXmlNode* XmlFirstChild(TXmlNode* node);
+  static TXmlNode* XmlNextSibling(TXmlNode* node);
+protected:
   // "Существуют зависимые объекты в таблицах:" ... text for the captions.
   static QString DependentsText(const QStringList& captions);
 
