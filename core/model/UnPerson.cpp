@@ -170,7 +170,7 @@ bool TPerson::Exists(const QString& sql) {
   FDescr.clear();
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
-  const int keptId = FId;
+  const int keptId = FId, keptHistId = FHist->Id(), keptHistOwner = FHist->OwnerId();
   QString err;
   TIBQuery* q = QryOpenSql(FQry->IBqryWrite1(), sql, err);
   if (!q) {
@@ -199,7 +199,16 @@ bool TPerson::Exists(const QString& sql) {
     }
   }
   q->Close();
-  if (keptId != -1) FId = keptId;
+  // An edited patient keeps his key; a new one takes the key of the patient
+  // found, so the post goes on with him. Rows passed over (another SNILS)
+  // must not leave their key behind, or the insert would reuse it.
+  if (keptId != -1 || !FFound) {
+    FId = keptId;
+    if (!FFound) {
+      FHist->SetId(keptHistId);
+      FHist->SetOwnerId(keptHistOwner);
+    }
+  }
   return true;
 }
 
