@@ -1,7 +1,10 @@
 #include "DMAddr.h"
 
 #include "DMQry.h"
+#include "AppHandlers.h"
 #include "DTools2Qry.h"
+#include "DTools2Sql.h"
+#include "Exceptions.h"
 #include "DataSet.h"
 #include "IBQuery.h"
 #include "VarUtils.h"
@@ -50,27 +53,51 @@ QString TDtMdAddr::AddrText(const TAddrParts& p, bool withRegion, const QVariant
                             const QVariant& crpsNmb, const QVariant& crpsLit, const QVariant& strnNmb,
                             const QVariant& strnLit, const QVariant& kv) {
   QString t;
-  auto withSocrAfter = [&t](const QString& name, const QString& socr) {
+  // Region and district: name, then the kind; town, settlement and street:
+  // the kind first (the name alone when it has none).
+  auto nameFirst = [&t](const QString& name, const QString& socr) {
     if (!name.isEmpty()) t += QStringLiteral("%1 %2., ").arg(name, socr);
   };
-  auto withSocrBefore = [&t](const QString& name, const QString& socr, const char* fmt) {
-    if (!name.isEmpty()) t += QString::fromLatin1(fmt).arg(socr, name);
+  auto kindFirst = [&t](const QString& name, const QString& socr, bool street) {
+    if (name.isEmpty()) return;
+    t += socr.isEmpty() ? name : QStringLiteral("%1. %2").arg(socr, name);
+    if (!street) t += QStringLiteral(", ");
   };
-  if (withRegion) withSocrAfter(p.RgnName, p.RgnSocr);
-  withSocrAfter(p.DistrName, p.DistrSocr);
-  withSocrBefore(p.TownName, p.TownSocr, "%1. %2, ");
-  withSocrBefore(p.NaspnName, p.NaspnSocr, "%1. %2, ");
-  withSocrBefore(p.StrtName, p.StrtSocr, "%1. %2");
+  if (withRegion) nameFirst(p.RgnName, p.RgnSocr);
+  nameFirst(p.DistrName, p.DistrSocr);
+  kindFirst(p.TownName, p.TownSocr, false);
+  kindFirst(p.NaspnName, p.NaspnSocr, false);
+  kindFirst(p.StrtName, p.StrtSocr, true);
+  auto given = [](const QVariant& v) { return v.isValid() && !VarIsNull(v); };
   auto part = [](const QVariant& n, const QVariant& l) { return VarToStr(n).trimmed() + VarToStr(l).trimmed(); };
-  const QString hs = part(hsNmb, hsLit);
-  if (!hs.isEmpty()) t += (p.StrtName.isEmpty() ? QStringLiteral(" д.") : QStringLiteral(", д.")) + hs;
-  const QString crps = part(crpsNmb, crpsLit), strn = part(strnNmb, strnLit), flat = VarToStr(kv).trimmed();
-  if (!crps.isEmpty()) t += QStringLiteral(", корп.") + crps;
-  if (!strn.isEmpty()) t += QStringLiteral(", строен.") + strn;
-  if (!flat.isEmpty()) t += QStringLiteral(", кв.") + flat;
-  t = t.trimmed();
-  if (t.endsWith(',')) t.chop(1);
-  return t;
+  if (given(hsNmb) || given(hsLit))
+    t += (p.StrtName.isEmpty() ? QStringLiteral(" д.") : QStringLiteral(", д.")) + part(hsNmb, hsLit);
+  if (given(crpsNmb) || given(crpsLit)) t += QStringLiteral(", корп.") + part(crpsNmb, crpsLit);
+  if (given(strnNmb) || given(strnLit)) t += QStringLiteral(", строен.") + part(strnNmb, strnLit);
+  if (!VarToStr(kv).trimmed().isEmpty()) t += QStringLiteral(", кв.") + VarToStr(kv);
+  return t.trimmed();
+}
+
+bool TDtMdAddr::GetAddrIdFromDescr(const TAddrParts& p, QVariant& addrId, QVariant& strtId) {
+  addrId = strtId = VarNull();
+  QStringList args;
+  for (const QString* s : {&p.RgnName, &p.DistrName, &p.TownName, &p.NaspnName, &p.StrtName, &p.RgnSocr,
+                           &p.DistrSocr, &p.TownSocr, &p.NaspnSocr, &p.StrtSocr})
+    args << SqlQuotedOrNull(*s);
+  QString err;
+  TIBQuery* q = QryOpenSql(FQry->IBqryRead2(),
+                           QStringLiteral("SELECT ADDR_ID_OUT, STRT_ID_OUT FROM GET_ADDR_ID_FROM_DESCR(%1)")
+                               .arg(args.join(", ")), err);
+  if (!q) {
+    AppHandleException(this, Exception(err));
+    return false;
+  }
+  if (!q->IsEmpty()) {
+    addrId = q->FieldValue("ADDR_ID_OUT");
+    strtId = q->FieldValue("STRT_ID_OUT");
+  }
+  q->Close();
+  return true;
 }
 
 bool TDtMdAddr::GetPrsAddrText(TDataSet* ds, const QString& suffix, QString& text, bool withRegion,

@@ -34,6 +34,9 @@ public:
   // "_REG" or "_PLC"; the region part only with withRegion. False with errMsg.
   bool GetPrsAddrText(TDataSet* dataSet, const QString& suffix, QString& text, bool withRegion,
                       QString& errMsg);
+  // Settlement and street keys of the ten texts (GET_ADDR_ID_FROM_DESCR);
+  // both Null when not found; a failure is shown and gives false.
+  bool GetAddrIdFromDescr(const TAddrParts& p, QVariant& addrId, QVariant& strtId);
   // The address text of the parts and the house columns' values.
   static QString AddrText(const TAddrParts& p, bool withRegion, const QVariant& hsNmb, const QVariant& hsLit,
                           const QVariant& crpsNmb, const QVariant& crpsLit, const QVariant& strnNmb,
