@@ -2,7 +2,8 @@
 // query, one generator query and one insert per patient and per name
 // record) and loads them back through TObjModelLst.LoadAll (one key query,
 // then one SELECT per patient), against one prepared insert per row and one
-// set-based SELECT of the same rows; prints the times and their ratios.
+// set-based SELECT of the same rows, and the set-based TPersonLst.LoadAll;
+// prints the times and their ratios.
 // Argument: an existing database made from the reference script (copied
 // first), or none to make one from the script in a temporary folder.
 #include "DMObj.h"
@@ -18,25 +19,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 
 namespace {
 constexpr int kRows = 10000;
-
-// A patient item whose load is the load on the list's date.
-class TBenchPerson : public TPerson {
-public:
-  using TPerson::TPerson;
-  bool Load() override { return LoadOnDate(QDate(2024, 1, 1)); }
-};
-
-class TBenchPersonLst : public TObjModelLst {
-public:
-  explicit TBenchPersonLst(TDtMdObj* d) : TObjModelLst(true, &ObjModelCreate<TBenchPerson>, d) {}
-  bool FillList() override { return FillListFromSql("SELECT PRS_CD FROM PERSON ORDER BY PRS_CD", false); }
-};
 
 qint64 SaveThroughModel(TDtMdObj* d) {
   QElapsedTimer t;
@@ -86,13 +75,21 @@ qint64 SaveSetBased(TIBDatabase& db) {
   return t.elapsed();
 }
 
-qint64 LoadThroughModel(TDtMdObj* d, int& count) {
+// The list loaded item by item (the base LoadAll: one SELECT per patient)
+// or set-based (TPersonLst.LoadAll); the description lines of the result.
+qint64 LoadThroughModel(TDtMdObj* d, bool perItem, QStringList& lines) {
   QElapsedTimer t;
   t.start();
-  TBenchPersonLst lst(d);
-  if (!lst.LoadAll()) std::fprintf(stderr, "load failed: %s\n", qPrintable(lst.LastError()));
-  count = lst.Count();
-  return t.elapsed();
+  TPersonLst lst(d);
+  const bool ok = perItem ? lst.TObjModelLst::LoadAll() : lst.LoadAll();
+  if (!ok) std::fprintf(stderr, "load failed: %s\n", qPrintable(lst.LastError()));
+  const qint64 ms = t.elapsed();
+  for (int i = 0; i < lst.Count(); ++i) {
+    QString text;
+    static_cast<TPerson*>(lst.GetItem(i))->GetDescrText(true, text);
+    lines << text;
+  }
+  return ms;
 }
 
 qint64 LoadSetBased(TDtMdObj* d, int& count) {
@@ -137,14 +134,18 @@ int main(int argc, char** argv) {
   const qint64 saveModel = SaveThroughModel(&dtMdObj);
   const qint64 saveSet = SaveSetBased(db);
   dtMdObj.IBTrRead()->Commit();
-  int nModel = 0, nSet = 0;
-  const qint64 loadModel = LoadThroughModel(&dtMdObj, nModel);
+  QStringList perItem, setBased;
+  const qint64 loadItems = LoadThroughModel(&dtMdObj, true, perItem);
+  const qint64 loadList = LoadThroughModel(&dtMdObj, false, setBased);
+  int nSet = 0;
   const qint64 loadSet = LoadSetBased(&dtMdObj, nSet);
-  std::printf("save %d patients: model %lld ms, prepared inserts %lld ms, ratio %.1f\n", kRows,
-              static_cast<long long>(saveModel), static_cast<long long>(saveSet),
-              saveSet ? double(saveModel) / double(saveSet) : 0.0);
-  std::printf("load %d patients: LoadAll %lld ms, one query %lld ms (%d rows), ratio %.1f\n", nModel,
-              static_cast<long long>(loadModel), static_cast<long long>(loadSet), nSet,
-              loadSet ? double(loadModel) / double(loadSet) : 0.0);
+  auto ratio = [](qint64 a, qint64 b) { return b ? double(a) / double(b) : 0.0; };
+  std::printf("save %d patients: TPerson.Post %lld ms, prepared inserts %lld ms, ratio %.1f\n", kRows,
+              static_cast<long long>(saveModel), static_cast<long long>(saveSet), ratio(saveModel, saveSet));
+  std::printf("load %lld patients: per-item LoadAll %lld ms, TPersonLst.LoadAll %lld ms, one raw query %lld ms "
+              "(%d rows); per-item/raw %.1f, list/raw %.1f; same result: %s\n",
+              static_cast<long long>(perItem.size()), static_cast<long long>(loadItems),
+              static_cast<long long>(loadList), static_cast<long long>(loadSet), nSet, ratio(loadItems, loadSet),
+              ratio(loadList, loadSet), perItem == setBased ? "yes" : "NO");
   return 0;
 }

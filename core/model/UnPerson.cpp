@@ -322,6 +322,54 @@ void TPerson::TakeAge(const QDate& date) {
   FAgeExt = YearsMonthsBetween(FDtBirth, date);
 }
 
+QString TPerson::LoadSql(const QDate& date) {
+  const QString d = SqlQuotedOrNull(date);
+  return QStringLiteral(
+      "SELECT Prs.PRS_CD, Prs.PRS_ANONIM, Prs.PRS_IMMATURE, Prs.PRS_DT_BITH, Prs.PRS_SNILS, Prs.PRS_INN, "
+      "Prs.DCMPRS_ID, Prs.PRS_PASP_SER, Prs.PRS_PASP_NMB, Prs.PRS_PASP_DT, Prs.PRS_PASP_DESCR, %1, %2, "
+      "Prs.PRS_E_MAIL, Prs.PRS_PHONE_HOME, Prs.PRS_PHONE_WORK, Prs.PRS_ID_TFOMS, Prs.PRS_IDNT_ERR_CD, "
+      "Prs.PRS_SRVCE_DT_BEG, Prs.PRS_SRVCE_DT_END, H.PRSHIST_ID, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, "
+      "H.PRS_SEX, H.PRS_DT_UPDATE, J.JOB_NAME_JOIN FROM PERSON Prs "
+      "LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, %3) H ON (H.PRS_ID_OUT = Prs.PRS_CD) "
+      "LEFT OUTER JOIN GET_PRSSCST_ID(Prs.PRS_CD, %3) S ON (S.PRS_ID_OUT = Prs.PRS_CD) "
+      "LEFT OUTER JOIN JOB J ON (J.JOB_ID = S.JOB_ID)")
+      .arg(AddrSelect("_REG"), AddrSelect("_PLC"), d);
+}
+
+void TPerson::TakeRow(TDataSet* q, const QDate& date) {
+  auto v = [q](const char* n) { return q->FieldValue(n); };
+  FOnDate = date;
+  FHist->SetSurname(VarToStr(v("PRS_SURNAME")));
+  FHist->SetName(VarToStr(v("PRS_NAME")));
+  FHist->SetPatronymic(v("PRS_PATRONYMIC"));
+  if (!VarIsNull(v("PRS_SEX"))) FHist->SetSex(VarToStr(v("PRS_SEX")));
+  if (!VarIsNull(v("PRSHIST_ID"))) FHist->SetId(v("PRSHIST_ID").toInt());
+  FHist->SetOwnerId(FId);
+  FDtBirth = v("PRS_DT_BITH").toDate();
+  if (!VarIsNull(v("PRS_DT_UPDATE"))) FHist->SetDtUpdate(v("PRS_DT_UPDATE").toDate());
+  FHist->SetModified(false);
+  FSnils = v("PRS_SNILS");
+  FHsKeyReg = v("PRS_HS_KEY_REG"), FKvReg = v("PRS_KV_REG");
+  FHsKeyPlc = v("PRS_HS_KEY_PLC"), FKvPlc = v("PRS_KV_PLC");
+  QString addr, err;
+  if (!FDtMdAddr->GetPrsAddrText(q, "_REG", addr, true, err)) throw Exception(err);
+  FAddrReg = addr.isEmpty() ? VarNull() : QVariant(addr);
+  if (!FDtMdAddr->GetPrsAddrText(q, "_PLC", addr, true, err)) throw Exception(err);
+  FAddrPlc = addr.isEmpty() ? VarNull() : QVariant(addr);
+  FJobName = VarToStr(v("JOB_NAME_JOIN"));
+  if (FDtBirth.isValid()) TakeAge(date);
+  FAnonim = IsOne(v("PRS_ANONIM"));
+  FImmature = IsOne(v("PRS_IMMATURE"));
+  FEMail = v("PRS_E_MAIL");
+  FInn = BlankToNull(v("PRS_INN"));
+  DcmPrsId = v("DCMPRS_ID");
+  FPaspSer = v("PRS_PASP_SER"), FPaspNmb = v("PRS_PASP_NMB"), FPaspDt = v("PRS_PASP_DT");
+  PaspDescr = v("PRS_PASP_DESCR");
+  PhoneHome = v("PRS_PHONE_HOME"), PhoneWork = v("PRS_PHONE_WORK");
+  IdTfoms = v("PRS_ID_TFOMS"), IdntErrCd = v("PRS_IDNT_ERR_CD");
+  SrvceDtBeg = v("PRS_SRVCE_DT_BEG"), SrvceDtEnd = v("PRS_SRVCE_DT_END");
+}
+
 bool TPerson::LoadOnDate(const QDate& date) {
   const int id = FId;
   const TObjDependentArr details = FDetails;
@@ -330,54 +378,14 @@ bool TPerson::LoadOnDate(const QDate& date) {
   FDetails = details;
   FOnDate = date;
   if (!CheckDtMdObj()) return false;
-  const QString d = SqlQuotedOrNull(date);
-  const QString sql = QStringLiteral(
-      "SELECT Prs.PRS_CD, Prs.PRS_ANONIM, Prs.PRS_IMMATURE, Prs.PRS_DT_BITH, Prs.PRS_SNILS, Prs.PRS_INN, "
-      "Prs.DCMPRS_ID, Prs.PRS_PASP_SER, Prs.PRS_PASP_NMB, Prs.PRS_PASP_DT, Prs.PRS_PASP_DESCR, %1, %2, "
-      "Prs.PRS_E_MAIL, Prs.PRS_PHONE_HOME, Prs.PRS_PHONE_WORK, Prs.PRS_ID_TFOMS, Prs.PRS_IDNT_ERR_CD, "
-      "Prs.PRS_SRVCE_DT_BEG, Prs.PRS_SRVCE_DT_END, H.PRSHIST_ID, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, "
-      "H.PRS_SEX, H.PRS_DT_UPDATE, J.JOB_NAME_JOIN FROM PERSON Prs "
-      "LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, %3) H ON (H.PRS_ID_OUT = Prs.PRS_CD) "
-      "LEFT OUTER JOIN GET_PRSSCST_ID(Prs.PRS_CD, %3) S ON (S.PRS_ID_OUT = Prs.PRS_CD) "
-      "LEFT OUTER JOIN JOB J ON (J.JOB_ID = S.JOB_ID) WHERE Prs.PRS_CD = %4")
-      .arg(AddrSelect("_REG"), AddrSelect("_PLC"), d).arg(FId);
   try {
-    TIBQuery* q = OpenRead(sql);
+    TIBQuery* q = OpenRead(LoadSql(date) + QStringLiteral(" WHERE Prs.PRS_CD = %1").arg(FId));
     if (!q) throw Exception(FLastError);
     if (q->IsEmpty()) {
       q->Close();
       throw Exception(QStringLiteral("Пациент с кодом: %1 не найден!").arg(FId));
     }
-    auto v = [q](const char* n) { return q->FieldValue(n); };
-    FHist->SetSurname(VarToStr(v("PRS_SURNAME")));
-    FHist->SetName(VarToStr(v("PRS_NAME")));
-    FHist->SetPatronymic(v("PRS_PATRONYMIC"));
-    if (!VarIsNull(v("PRS_SEX"))) FHist->SetSex(VarToStr(v("PRS_SEX")));
-    if (!VarIsNull(v("PRSHIST_ID"))) FHist->SetId(v("PRSHIST_ID").toInt());
-    FHist->SetOwnerId(FId);
-    FDtBirth = v("PRS_DT_BITH").toDate();
-    if (!VarIsNull(v("PRS_DT_UPDATE"))) FHist->SetDtUpdate(v("PRS_DT_UPDATE").toDate());
-    FHist->SetModified(false);
-    FSnils = v("PRS_SNILS");
-    FHsKeyReg = v("PRS_HS_KEY_REG"), FKvReg = v("PRS_KV_REG");
-    FHsKeyPlc = v("PRS_HS_KEY_PLC"), FKvPlc = v("PRS_KV_PLC");
-    QString addr, err;
-    if (!FDtMdAddr->GetPrsAddrText(q, "_REG", addr, true, err)) throw Exception(err);
-    FAddrReg = addr.isEmpty() ? VarNull() : QVariant(addr);
-    if (!FDtMdAddr->GetPrsAddrText(q, "_PLC", addr, true, err)) throw Exception(err);
-    FAddrPlc = addr.isEmpty() ? VarNull() : QVariant(addr);
-    FJobName = VarToStr(v("JOB_NAME_JOIN"));
-    if (FDtBirth.isValid()) TakeAge(date);
-    FAnonim = IsOne(v("PRS_ANONIM"));
-    FImmature = IsOne(v("PRS_IMMATURE"));
-    FEMail = v("PRS_E_MAIL");
-    FInn = BlankToNull(v("PRS_INN"));
-    DcmPrsId = v("DCMPRS_ID");
-    FPaspSer = v("PRS_PASP_SER"), FPaspNmb = v("PRS_PASP_NMB"), FPaspDt = v("PRS_PASP_DT");
-    PaspDescr = v("PRS_PASP_DESCR");
-    PhoneHome = v("PRS_PHONE_HOME"), PhoneWork = v("PRS_PHONE_WORK");
-    IdTfoms = v("PRS_ID_TFOMS"), IdntErrCd = v("PRS_IDNT_ERR_CD");
-    SrvceDtBeg = v("PRS_SRVCE_DT_BEG"), SrvceDtEnd = v("PRS_SRVCE_DT_END");
+    TakeRow(q, date);
     q->Close();
     for (TObjDependent kind : FDetails)
       if (kind == odPersHist) {
@@ -386,10 +394,13 @@ bool TPerson::LoadOnDate(const QDate& date) {
       }
     return true;
   } catch (const Exception& e) {
+    if (FQry) FQry->IBqryRead1()->Close();
     FLastError = e.Message();
     return false;
   }
 }
+
+bool TPerson::Load() { return LoadOnDate(FOnDate); }
 
 bool TPerson::AssignFromDataSet(TDataSet* ds, const QDate& date) {
   try {
@@ -450,4 +461,33 @@ bool TPerson::LoadFromXml(TXmlNode* node) {
     else if (n == "PRS_KV_PLC") FKvPlc = var(t);
   });
   return true;
+}
+
+TPersonLst::TPersonLst(TDtMdObj* dtMdObj) : TObjModelLst(true, &ObjModelCreate<TPerson>, dtMdObj) {
+  SetXmlListName("PersonLst");
+  SetXmlItemName("PersonObj");
+}
+
+bool TPersonLst::FillList() { return FillListFromSql("SELECT PRS_CD FROM PERSON ORDER BY PRS_CD", false); }
+
+bool TPersonLst::LoadAll() {
+  Clear();
+  FLastError.clear();
+  if (!FQry) return TObjModelLst::LoadAll();
+  try {
+    QString err;
+    TIBQuery* q = QryOpenSql(FQry->IBqryRead1(), TPerson::LoadSql(FOnDate) + " ORDER BY Prs.PRS_CD", err);
+    if (!q) throw Exception(err);
+    for (; !q->Eof(); q->Next()) {
+      auto* p = static_cast<TPerson*>(GetItem(AddNew(FDtMdObj)));
+      p->SetId(q->FieldValue("PRS_CD").toInt());
+      p->TakeRow(q, FOnDate);
+    }
+    q->Close();
+    return true;
+  } catch (const Exception& e) {
+    FQry->IBqryRead1()->Close();
+    FLastError = e.Message();
+    return false;
+  }
 }

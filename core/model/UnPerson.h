@@ -37,6 +37,12 @@ public:
 
   // Loads the patient Id as of the date; "Пациент с кодом: %d не найден!".
   bool LoadOnDate(const QDate& date);
+  // The load on OnDate (so a list of patients loads its items).
+  bool Load() override;
+  // The SELECT of the load on a date, without its WHERE, and the taking of
+  // one of its rows (raises Exception): shared by the patient list.
+  static QString LoadSql(const QDate& date);
+  void TakeRow(TDataSet* row, const QDate& date);
   // Takes the patient from the current row of any dataset with some of the
   // patient columns; a failure is shown.
   bool AssignFromDataSet(TDataSet* dataSet, const QDate& date);
@@ -102,4 +108,14 @@ private:
   QVariant FPaspSer, FPaspNmb, FPaspDt;
   QVariant FAddrReg, FHsKeyReg, FKvReg, FAddrPlc, FHsKeyPlc, FKvPlc;
   QVariant FEMail, FInn;
+};
+
+// TPersonLst: every patient, by key, loaded as of OnDate. LoadAll reads the
+// patients with one query instead of one per patient (same result as the
+// load of each item).
+class TPersonLst : public TObjModelLst {
+public:
+  explicit TPersonLst(TDtMdObj* dtMdObj);
+  bool FillList() override;
+  bool LoadAll() override;
 };

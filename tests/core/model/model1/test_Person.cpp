@@ -207,3 +207,27 @@ TEST_F(PersonTest, DependantsAndXml) {
   EXPECT_EQ(r->DtBirth(), QDate(1980, 5, 6));
   EXPECT_EQ(r->Id(), lst.GetItem(0)->Id());
 }
+
+TEST_F(PersonTest, ListLoadSetBasedMatchesPerItem) {
+  for (const char* name : {"Зайцев", "Волков"}) {
+    auto p = NewPerson(name);
+    ASSERT_TRUE(p->Save()) << p->LastError().toStdString();
+  }
+  ExecCommitted({"UPDATE PERSON SET PRS_ADDR_REG = ',,,,Энск,г,,,Мира,ул', PRS_HS_NMB_REG = 3"});
+  auto lines = [](TPersonLst& lst) {
+    QStringList out;
+    for (int i = 0; i < lst.Count(); ++i) {
+      auto* p = static_cast<TPerson*>(lst.GetItem(i));
+      QString t;
+      p->GetDescrText(true, t);
+      out << t + "|" + VarToStr(p->AddrReg()) + "|" + QString::number(p->Hist()->Id());
+    }
+    return out;
+  };
+  TPersonLst a(DtMdObj()), b(DtMdObj());
+  ASSERT_TRUE(a.TObjModelLst::LoadAll()) << a.LastError().toStdString();
+  ASSERT_TRUE(b.LoadAll()) << b.LastError().toStdString();
+  ASSERT_EQ(a.Count(), 2);
+  EXPECT_EQ(lines(a), lines(b));
+  EXPECT_TRUE(lines(b)[0].contains(QStringLiteral("г. Энск, ул. Мира, д.3"))) << lines(b)[0].toStdString();
+}
