@@ -19,7 +19,7 @@ class ModelTest : public DbTest {
 protected:
   int Scalar(const QString& sql) {
     std::unique_ptr<TEPMRInd> probe(new TEPMRInd(DtMdObj()));
-    DtMdObj()->IBTrRead()->Commit();  // a fresh snapshot of committed data
+    if (DtMdObj()->IBTrRead()->InTransaction()) DtMdObj()->IBTrRead()->Commit();  // a fresh snapshot of committed data
     TIBQuery* q = probe->Query();
     return QryGetValue(q, sql, 0).toInt();
   }
