@@ -5,7 +5,12 @@
 #include "DTools2Qry.h"
 #include "DataSet.h"
 #include "Exceptions.h"
+#include "AppHandlers.h"
+#include "DMObj.h"
 #include "IBQuery.h"
+#include "IBTransaction.h"
+#include "UnPersHist.h"
+#include "UnPerson.h"
 
 #include <functional>
 
@@ -141,4 +146,51 @@ bool TCntrctMap::Load(QString& error) {
 bool TCntrctMap::LoadQttyReq(TDataSet* ds) {
   if (DataSetHasField(ds, QStringLiteral("CNTRCT_QTTY_REQ"))) FCntrct->SetQttyReq(ds->FieldByName("CNTRCT_QTTY_REQ")->AsInteger() == 1);
   return true;
+}
+
+bool TCntrctRec::LoadRepres(int cntrctId) {
+  try {
+    TDtMdQry qry(nullptr, FDtMdObj);
+    // Inside a running write the contract's own uncommitted values are seen.
+    TIBQuery* q = FDtMdObj->IBTrWrite()->InTransaction() ? qry.IBqryWrite1() : qry.IBqryRead1();
+    QVariant parId = VarNull();
+    QDate dtBeg;
+    ForEachRow(q, QStringLiteral("SELECT PRS_ID_PAR, CNTRCT_DT_BEG FROM CONTRACT WHERE CNTRCT_ID = %1").arg(cntrctId), [&](TIBQuery* r) {
+      parId = r->Field(0)->Value();
+      dtBeg = r->Field(1)->AsDate();
+    });
+    if (VarIsClear(parId)) {
+      ForEachRow(q,
+                 QStringLiteral("SELECT CNTRCT_PAR_SURNAME, CNTRCT_PAR_NAME, CNTRCT_PAR_PATRONYMIC, CNTRCT_PAR_PASP_SER, CNTRCT_PAR_PASP_NMB, "
+                                "CNTRCT_PAR_PASP_DESCR, CNTRCT_PAR_PASP_DT, CNTRCT_PAR_ADDR_DESCR, CNTRCT_FAMREL_NAME FROM CONTRACT WHERE CNTRCT_ID = %1")
+                     .arg(cntrctId),
+                 [this](TIBQuery* r) {
+                   QVariant* targets[] = {&Surname, &Name, &Patronymic, &PaspSer, &PaspNmb, &PaspDescr, &PaspDt, &AddrDescr, &FamRelName};
+                   for (int i = 0; i < 9; ++i) *targets[i] = r->Field(i)->Value();
+                 });
+      return true;
+    }
+    TPerson prs(FDtMdObj);
+    prs.SetId(static_cast<int>(VarToIntDef(parId, -1)));
+    if (!prs.LoadOnDate(dtBeg.isValid() ? dtBeg : Today())) throw Exception(prs.LastError());
+    Surname = prs.Hist()->Surname();
+    Name = prs.Hist()->Name();
+    Patronymic = prs.Hist()->Patronymic();
+    PaspSer = prs.PaspSer();
+    PaspNmb = prs.PaspNmb();
+    PaspDescr = prs.PaspDescr;
+    PaspDt = prs.PaspDt();
+    AddrDescr = prs.AddrReg();
+    FamRelName = VarNull();
+    ForEachRow(q,
+               QStringLiteral("SELECT FamRel.FAMREL_NAME FROM CONTRACT Cntrct LEFT OUTER JOIN PERSPAR PrsPar ON (PrsPar.PRS_CD = Cntrct.PRS_ID) "
+                              "AND (PrsPar.PRS_CD_PAR = Cntrct.PRS_ID_PAR) LEFT OUTER JOIN FAMREL FamRel ON (FamRel.FAMREL_ID = PrsPar.FAMREL_ID) "
+                              "WHERE (Cntrct.CNTRCT_ID = %1)")
+                   .arg(cntrctId),
+               [this](TIBQuery* r) { FamRelName = r->Field(0)->Value(); });
+    return true;
+  } catch (const Exception& e) {
+    AppHandleException(nullptr, e);
+    return false;
+  }
 }

@@ -8,6 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include <QVariant>
+
+#include "VarUtils.h"
+
 class TDtMdObj;
 class TDtMdQry;
 class TDataSet;
@@ -112,4 +116,21 @@ private:
   TDtMdQry* FQry;
   TDtMdObj* FDtMdObj;
   TCntrct* FCntrct;
+};
+
+// The representative (payer) of a contract: typed into the contract, or a
+// patient whose data are taken as valid on the contract's begin date.
+class TCntrctRec {
+public:
+  explicit TCntrctRec(TDtMdObj* dtMdObj) : FDtMdObj(dtMdObj) {}
+  // Errors go to the application's exception handler.
+  bool LoadRepres(int cntrctId);
+
+  QVariant Reserved = VarNull();
+  QVariant Surname = VarNull(), Name = VarNull(), Patronymic = VarNull();
+  QVariant PaspSer = VarNull(), PaspNmb = VarNull(), PaspDescr = VarNull(), PaspDt = VarNull();
+  QVariant AddrDescr = VarNull(), FamRelName = VarNull();
+
+private:
+  TDtMdObj* FDtMdObj;
 };

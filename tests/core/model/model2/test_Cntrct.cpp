@@ -61,3 +61,19 @@ TEST_F(CntrctTest, MapLoadsTree) {
   EXPECT_EQ(a->Pays.Items(0)->PayItms.Items(0)->UslCdJoin, "01.07");
   EXPECT_TRUE(c.ValidatePay(3, err)) << err.toStdString();
 }
+
+TEST_F(CntrctTest, RepresentativeOnContractDate) {
+  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (7, '01.01.1980')",
+                 "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (1, 7, 'Сидорова', 'Анна', 'Ж', '01.01.1990')",
+                 "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (2, 7, 'Новикова', 'Анна', 'Ж', '01.01.2020')",
+                 "INSERT INTO CONTRACT (CNTRCT_ID, PRS_ID_PAR, CNTRCT_DT_BEG) VALUES (1, 7, '01.06.2015')",
+                 "INSERT INTO CONTRACT (CNTRCT_ID, CNTRCT_PAR_SURNAME, CNTRCT_PAR_NAME) VALUES (2, 'Петров', 'Иван')"});
+  TCntrctRec rec(DtMdObj());
+  ASSERT_TRUE(rec.LoadRepres(1));
+  EXPECT_EQ(rec.Surname.toString(), "Сидорова");  // the name valid on the contract's begin date
+  EXPECT_TRUE(rec.FamRelName.isNull() || rec.FamRelName.toString().isEmpty());
+  TCntrctRec typed(DtMdObj());
+  ASSERT_TRUE(typed.LoadRepres(2));
+  EXPECT_EQ(typed.Surname.toString(), "Петров");
+  EXPECT_EQ(typed.Name.toString(), "Иван");
+}
