@@ -5,6 +5,7 @@
 #include "DbFixture.h"
 #include "IBTransaction.h"
 #include "MsgRecorder.h"
+#include "StrList.h"
 #include "UnMedPersSet.h"
 #include "VarUtils.h"
 
@@ -123,4 +124,37 @@ TEST_F(MedPersSetTest, DeleteRefusalsAndReplacement) {
   EXPECT_TRUE(ok) << set.LastError().toStdString();
   EXPECT_EQ(Count("SELECT MDPRSSET_ID FROM VISITMED WHERE VISMD_CD = 1"), 900);
   EXPECT_EQ(Count(QString("SELECT COUNT(*) FROM MEDPERSSETITM WHERE MDPRSSET_ID = %1").arg(id)), 0);
+}
+
+TEST_F(MedPersSetTest, CandidatesSinglePodrAndSetList) {
+  ExecCommitted({"INSERT INTO LPU (LPU_ID, LPU_CD) VALUES (1, '01')",
+                 "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN) VALUES (3, 1, '01.03')",
+                 "INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG) VALUES (11, 3, '01.01.2020')",
+                 "INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG, DOCTPODR_DT_END) VALUES (12, 3, '01.01.2020', '31.12.2020')"});
+  TMedPersSet all(FQry.get(), DtMdObj(), 1);
+  ASSERT_TRUE(all.LoadDoctSpecs()) << all.LastError().toStdString();
+  ASSERT_EQ(all.DoctSpecs().size(), 1u);  // only open department links without a filter
+  EXPECT_EQ(all.DoctSpecs()[0]->DoctSurname, "Иванов");
+
+  TMedPersSet onDate(FQry.get(), DtMdObj(), 1, VarNull(), "3", QDate(2020, 6, 1), VarNull());
+  ASSERT_TRUE(onDate.LoadDoctSpecs()) << onDate.LastError().toStdString();
+  EXPECT_EQ(onDate.DoctSpecs().size(), 2u);
+  TMedPersSet badFilter(FQry.get(), DtMdObj(), 1, VarNull(), "3) OR (1=1", QDate(2020, 6, 1), VarNull());
+  EXPECT_FALSE(badFilter.LoadDoctSpecs());
+
+  const QVariant id = MakeSet();
+  TMedPersSet withSet(FQry.get(), DtMdObj(), 1, id, "-1", QDate(2024, 1, 1), VarNull());
+  ASSERT_TRUE(withSet.LoadDoctSpecs()) << withSet.LastError().toStdString();
+  int mains = 0;
+  for (const TDoctSpec* s : withSet.DoctSpecs()) mains += s->DoctSpcMain ? 1 : 0;
+  EXPECT_EQ(mains, 1);  // specialist 11 in department 3
+  EXPECT_EQ(withSet.DoctSpecs().size(), 2u);  // 11 in department 3, 12 of the set without one
+
+  QVariant code;
+  ASSERT_TRUE(withSet.GetSinglePodrCd(id, code));
+  EXPECT_TRUE(code.isNull());  // 12 has no department
+  TStringList list(true);
+  ASSERT_TRUE(withSet.FillSetList(true, list));
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_TRUE(list.Strings(1).startsWith(QString("%1, Иванов").arg(id.toInt())));
 }
