@@ -1,0 +1,712 @@
+#include "UnModel.h"
+
+#include "DMObj.h"
+#include "DMQry.h"
+#include "DTools2Qry.h"
+#include "DataSet.h"
+#include "Exceptions.h"
+#include "IBQuery.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "StrList.h"
+#include "VarUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <optional>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+namespace {
+const char* const cXmlEncoding = "Windows-1251";
+
+// Rolls back the write transaction when it is still active.
+void RollbackWrite(TDtMdObj* dtMdObj) {
+  TIBTransaction* tr = dtMdObj->IBTrWrite();
+  if (tr->InTransaction()) tr->Rollback();
+}
+}  // namespace
+
+// ---------------------------------------------------------------- TObjModel
+
+TObjModel::TObjModel(TDtMdObj* dtMdObj) : FDtMdObj(dtMdObj) {
+  TObjModel::Clear();
+  if (dtMdObj) {
+    FQry = new TDtMdQry(nullptr, dtMdObj);
+    FQuery = FQry->IBqryRead1();
+  }
+}
+
+TObjModel::~TObjModel() { delete FQry; }
+
+void TObjModel::Fail(const QString& text) { throw Exception(text); }
+
+bool TObjModel::CheckDtMdObj() {
+  if (FDtMdObj) return true;
+  FLastError = QStringLiteral("%1: объект DtMdObj неопределен!").arg(ClassName());
+  return false;
+}
+
+TObjModel* TObjModel::SetDataSetState(unsigned char state) {
+  FDataSetState = state;
+  return this;
+}
+
+bool TObjModel::Validate() {
+  FLastError.clear();
+  return true;
+}
+
+int TObjModel::GetNewId() { return -1; }
+void TObjModel::GetDescr(QString& descr) { descr.clear(); }
+bool TObjModel::ReplaceDependent(TObjDependent) { return true; }
+
+void TObjModel::GetDependentSql(TObjDependent, QString& sql, QString& caption) {
+  sql.clear();
+  caption.clear();
+}
+
+void TObjModel::Clear() {
+  FId = -1;
+  FParentId = VarNull();
+  FReplaceCode = -1;
+  FOwnerId = -1;
+  FIdShift = -1;
+  FXmlName.clear();
+  FDataSetState = dssBrowse;
+  FInserted = false;
+  FDetails.clear();
+  FHasDependents = false;
+  FOnDate = QDate::currentDate();
+  FQueryOnRead = true;
+  if (FQry) FQuery = FQry->IBqryRead1();
+  FModified = false;
+  FLastError.clear();
+  FDescr.clear();
+  FFound = false;
+  FDuplicate = false;
+}
+
+TObjModel* TObjModel::SetId(int value) {
+  if (FId != value) FId = value;
+  return this;
+}
+
+void TObjModel::SetQueryOnRead(bool value) {
+  FQueryOnRead = value;
+  if (FQry) FQuery = value ? FQry->IBqryRead1() : FQry->IBqryWrite1();
+}
+
+int TObjModel::GenNewId(const QString& generator) {
+  if (!FQry) return -1;
+  QVariant v = QryGetValue(FQry->IBqryRead1(),
+                           QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator), 0);
+  // The query routine has shown the error already; the insert is refused.
+  if (!v.isValid() || VarIsNull(v)) Fail(QStringLiteral("Error: GEN_ID(%1), ExecSQL: insert refused").arg(generator));
+  return v.toInt();
+}
+
+TIBQuery* TObjModel::OpenRead(const QString& sql) {
+  QString err;
+  TIBQuery* q = QryOpenSql(FQry->IBqryRead1(), sql, err);
+  if (!q) FLastError = err;
+  return q;
+}
+
+bool TObjModel::Save() {
+  if (!CheckDtMdObj()) return false;
+  FDtMdObj->IBTrWrite()->StartTransaction();
+  try {
+    if (!Validate()) Fail(FLastError);
+    if (!Post(nullptr)) Fail(FLastError);
+    // A duplicate wrote nothing: an interactive save must learn it.
+    if (FDuplicate) Fail(FLastError);
+    FDtMdObj->IBTrWrite()->Commit();
+    return true;
+  } catch (const Exception& e) {
+    RollbackWrite(FDtMdObj);
+    FLastError = e.Message();
+    return false;
+  }
+}
+
+bool TObjModel::Delete() {
+  if (!CheckDtMdObj()) return false;
+  FDtMdObj->IBTrWrite()->StartTransaction();
+  try {
+    if (!DoDelete()) Fail(FLastError);
+    FDtMdObj->IBTrWrite()->Commit();
+    return true;
+  } catch (const Exception& e) {
+    RollbackWrite(FDtMdObj);
+    FLastError = e.Message();
+    return false;
+  }
+}
+
+bool TObjModel::DeleteWithReplace(const QString& replaceCode) {
+  if (!CheckDtMdObj()) return false;
+  if (!replaceCode.isEmpty() && !CheckReplaceCode(replaceCode)) return false;
+  try {
+    FDtMdObj->IBTrWrite()->StartTransaction();
+    if (!DoDelete()) Fail(FLastError);
+    FDtMdObj->IBTrWrite()->Commit();
+    return true;
+  } catch (const Exception& e) {
+    RollbackWrite(FDtMdObj);
+    FLastError = e.Message();
+    return false;
+  }
+}
+
+bool TObjModel::DoDelete() {
+  FLastError.clear();
+  try {
+    if (!FDtMdObj) Fail(QStringLiteral("%1: объект DtMdObj неопределен!").arg(ClassName()));
+    if (!CheckDependents()) Fail(FLastError);
+    if (FHasDependents && FReplaceCode == -1) Fail(FLastError);
+    if (FReplaceCode != -1) {
+      QString sql;
+      GetReplaceCodeSql(sql);
+      if (!sql.isEmpty()) {
+        TIBQuery* q = OpenRead(sql);
+        if (!q) Fail(FLastError);
+        const bool missing = q->IsEmpty() || q->Field(0)->IsNull();
+        q->Close();
+        if (missing) Fail(QStringLiteral("Указанный код замены: %1 не найден").arg(FReplaceCode));
+      }
+      if (!ReplaceAllDependents()) Fail(FLastError);
+    }
+    QString sql;
+    GetDeleteSql(sql);
+    if (sql.isEmpty()) return true;
+    if (!ExecSql(sql)) Fail(FLastError);
+    return true;
+  } catch (const Exception& e) {
+    FLastError = e.Message();
+    return false;
+  }
+}
+
+QString TObjModel::DependentsText(const QStringList& captions) {
+  QString text = QStringLiteral("Существуют зависимые объекты в таблицах:") + QChar(13);
+  for (const QString& c : captions) text += c + QChar(13) + QChar(10);
+  return text + QChar(13) + QStringLiteral("Попробуйте выполнить удаление с заменой.");
+}
+
+bool TObjModel::CheckDependents() {
+  FHasDependents = false;
+  FLastError.clear();
+  if (FDependents.empty()) return true;
+  if (!FQry) return CheckDtMdObj();
+  QStringList captions;
+  for (TObjDependent kind : FDependents) {
+    QString sql, caption;
+    GetDependentSql(kind, sql, caption);
+    if (sql.isEmpty()) continue;
+    TIBQuery* q = OpenRead(sql);
+    if (!q) return false;
+    const bool found = !q->IsEmpty() && !q->Field(0)->IsNull();
+    q->Close();
+    if (found) captions << caption;
+  }
+  FHasDependents = !captions.isEmpty();
+  if (FHasDependents) FLastError = DependentsText(captions);
+  return true;
+}
+
+bool TObjModel::ReplaceAllDependents() {
+  for (TObjDependent kind : FDependents)
+    if (!ReplaceDependent(kind)) return false;
+  return true;
+}
+
+bool TObjModel::Exists(const QString& sql) {
+  FLastError.clear();
+  if (!FQry) return CheckDtMdObj();
+  QString err;
+  TIBQuery* q = QryOpenSql(FQry->IBqryWrite1(), sql, err);
+  if (!q) {
+    FLastError = QStringLiteral("Error: %1, SQLExists: %2").arg(err, sql);
+    return false;
+  }
+  FFound = !q->IsEmpty();
+  q->Close();
+  return true;
+}
+
+void TObjModel::GetFindSql(QString& sql) { sql.clear(); }
+void TObjModel::GetDuplicateSql(QString& sql) { sql.clear(); }
+void TObjModel::GetReplaceCodeSql(QString& sql) { sql.clear(); }
+void TObjModel::GetInsertSql(QString& sql) { sql.clear(); }
+void TObjModel::GetUpdateSql(QString& sql) { sql.clear(); }
+void TObjModel::GetDeleteSql(QString& sql) { sql.clear(); }
+void TObjModel::GetAfterPostSql(QString& sql) { sql.clear(); }
+
+bool TObjModel::Load() {
+  const int id = FId;
+  Clear();
+  FId = id;
+  return true;
+}
+
+bool TObjModel::LoadFromDataSet(TDataSet*) {
+  FLastError.clear();
+  return true;
+}
+
+bool TObjModel::LoadFromXml(TXmlNode*) {
+  FLastError.clear();
+  return true;
+}
+
+bool TObjModel::SaveToXml(TXmlNode*) {
+  FLastError.clear();
+  return true;
+}
+
+bool TObjModel::CheckReplaceCode(const QString&) {
+  FReplaceCode = -1;
+  return true;
+}
+
+void TObjModel::MarkDuplicate(const QString& sql) {
+  FDuplicate = true;
+  if (FDescr.isEmpty()) FDescr = QStringLiteral("Запись с введенным ключом уже существует! (%1)").arg(sql);
+  FLastError = FDescr;
+  if (FLog) FLog->Add(FDescr);
+}
+
+bool TObjModel::Post(TStringList* log) {
+  FLastError.clear();
+  FFound = false;
+  FDuplicate = false;
+  FLog = log;
+  if (!CheckDtMdObj()) return false;
+  try {
+    QString sql;
+    switch (FDataSetState) {
+      case dssBrowse:
+        GetFindSql(sql);
+        if (sql.isEmpty()) break;
+        if (!Exists(sql)) Fail(FLastError);
+        if (FFound) break;
+        SetDataSetState(dssInsert);
+        if (!ExecInsert()) Fail(FLastError);
+        break;
+      case dssEdit:
+        GetDuplicateSql(sql);
+        if (!sql.isEmpty()) {
+          if (!Exists(sql)) Fail(FLastError);
+          if (FFound) MarkDuplicate(sql);
+        }
+        if (FId != -1 && !FDuplicate && !ExecUpdate()) Fail(FLastError);
+        break;
+      case dssInsert:
+        GetFindSql(sql);
+        if (!sql.isEmpty()) {
+          if (!Exists(sql)) Fail(FLastError);
+          if (FFound) MarkDuplicate(sql);
+        }
+        if (!FDuplicate && !ExecInsert()) Fail(FLastError);
+        break;
+      default:
+        Fail(QStringLiteral("Не указано значение DataSetState!"));
+    }
+    const QString keep = FDuplicate ? FLastError : QString();
+    if (!ExecAfterPost(false)) Fail(FLastError);
+    FLastError = keep;  // a duplicate keeps its text for the caller
+    FDescr.clear();
+    return true;
+  } catch (const Exception& e) {
+    FLastError = e.Message();
+    return false;
+  }
+}
+
+bool TObjModel::ExecSql(const QString& sql) {
+  FLastError.clear();
+  if (!CheckDtMdObj()) return false;
+  TIBSQL* q = FDtMdObj->IBSQLWrite();
+  try {
+    q->Close();
+    q->SetSQL(sql);
+    q->ExecQuery();
+    q->Close();
+    return true;
+  } catch (const Exception& e) {
+    q->Close();
+    FLastError = QStringLiteral("Error: %1, ExecSQL: %2").arg(e.Message(), sql);
+    return false;
+  }
+}
+
+bool TObjModel::ExecInsert() {
+  try {
+    if (FId == -1) {
+      SetId(GetNewId());
+    }
+    QString sql;
+    GetInsertSql(sql);
+    if (sql.isEmpty()) Fail(QStringLiteral("Не указан SQL-запрос для ввода новой записи!"));
+    if (!ExecSql(sql)) Fail(FLastError);
+    FInserted = true;
+    GetDescr(FDescr);
+    if (FLog && !FDescr.isEmpty()) FLog->Add(FDescr);
+    return true;
+  } catch (const Exception& e) {
+    FLastError = e.Message();
+    return false;
+  }
+}
+
+bool TObjModel::ExecUpdate() {
+  try {
+    QString sql;
+    GetUpdateSql(sql);
+    if (sql.isEmpty()) Fail(QStringLiteral("Не указан SQL-запрос для редактирования записи!"));
+    if (!ExecSql(sql)) Fail(FLastError);
+    GetDescr(FDescr);
+    if (FLog && !FDescr.isEmpty()) FLog->Add(FDescr);
+    return true;
+  } catch (const Exception& e) {
+    FLastError = e.Message();
+    return false;
+  }
+}
+
+bool TObjModel::ExecAfterPost(bool ownTransaction) {
+  FLastError.clear();
+  if (!CheckDtMdObj()) return false;
+  if (ownTransaction) FDtMdObj->IBTrWrite()->StartTransaction();
+  try {
+    QString sql;
+    GetAfterPostSql(sql);
+    if (!sql.isEmpty() && !ExecSql(sql)) Fail(FLastError);
+    if (ownTransaction) FDtMdObj->IBTrWrite()->Commit();
+    return true;
+  } catch (const Exception& e) {
+    FLastError = e.Message();
+    if (ownTransaction) RollbackWrite(FDtMdObj);
+    return false;
+  }
+}
+
+// XML helpers: libxml2 keeps texts in UTF-8; the file is written in
+// Windows-1251.
+TXmlNode* TObjModel::XmlAddChild(TXmlNode* parent, const QString& name, const QString& text) {
+  const QByteArray n = name.toUtf8(), t = text.toUtf8();
+  xmlNodePtr child = xmlNewChild(parent, nullptr, BAD_CAST n.constData(), nullptr);
+  xmlNodeAddContent(child, BAD_CAST t.constData());  // escapes markup characters
+  return child;
+}
+
+TXmlNode* TObjModel::XmlAddChild(TXmlNode* parent, const QString& name) {
+  const QByteArray n = name.toUtf8();
+  return xmlNewChild(parent, nullptr, BAD_CAST n.constData(), nullptr);
+}
+
+QString TObjModel::XmlNodeName(const TXmlNode* node) {
+  return node && node->name ? QString::fromUtf8(reinterpret_cast<const char*>(node->name)) : QString();
+}
+
+QString TObjModel::XmlNodeText(const TXmlNode* node) {
+  xmlChar* s = xmlNodeGetContent(node);
+  const QString text = s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString();
+  xmlFree(s);
+  return text;
+}
+
+// ------------------------------------------------------------- TObjModelLst
+
+TObjModelLst::TObjModelLst(bool ownsObjects, TObjModelClass itemClass, TDtMdObj* dtMdObj)
+    : FItemClass(itemClass), FOwnsObjects(ownsObjects), FOnDate(QDate::currentDate()), FDtMdObj(dtMdObj) {
+  if (dtMdObj) {
+    FQry = new TDtMdQry(nullptr, dtMdObj);
+    FQuery = FQry->IBqryRead1();
+  }
+}
+
+TObjModelLst::~TObjModelLst() {
+  delete FQry;
+  Clear();
+}
+
+void TObjModelLst::Clear() {
+  if (FOwnsObjects)
+    for (TObjModel* item : FItems) delete item;
+  FItems.clear();
+}
+
+bool TObjModelLst::FillList() {
+  FLastError = QStringLiteral("Список объектов не создан!");
+  return false;
+}
+
+TDataSet* TObjModelLst::OpenDataSet() {
+  FLastError = QStringLiteral("НД объектов не создан!");
+  return nullptr;
+}
+
+int TObjModelLst::AddNew(TDtMdObj* dtMdObj) {
+  TObjModel* item = FItemClass(dtMdObj);
+  if (!FXmlItemName.isEmpty()) item->SetXmlName(FXmlItemName);
+  FItems.push_back(item);
+  return Count() - 1;
+}
+
+TObjModel* TObjModelLst::GetItem(int index) const {
+  return index >= 0 && index < Count() ? FItems[size_t(index)] : nullptr;
+}
+
+int TObjModelLst::IndexOfId(int id) const {
+  for (int i = 0; i < Count(); ++i)
+    if (FItems[size_t(i)]->Id() == id) return i;
+  return -1;
+}
+
+bool TObjModelLst::FillListFromSql(const QString& keySql, bool withOwner) {
+  FLastError.clear();
+  Clear();
+  if (!FQry) {
+    FLastError = QStringLiteral("TObjModelLst: объект DtMdObj неопределен!");
+    return false;
+  }
+  try {
+    QString err;
+    TIBQuery* q = QryOpenSql(FQry->IBqryRead1(), keySql, err);
+    if (!q) throw Exception(err);
+    for (; !q->Eof(); q->Next()) {
+      TObjModel* item = GetItem(AddNew(FDtMdObj));
+      item->SetId(q->Field(0)->Value().toInt());
+      if (withOwner) item->SetOwnerId(FOwnerId);
+      item->SetXmlName(FXmlItemName);
+    }
+    q->Close();
+    return true;
+  } catch (const Exception& e) {
+    FQry->IBqryRead1()->Close();
+    FLastError = e.Message();
+    return false;
+  }
+}
+
+bool TObjModelLst::LoadAll() {
+  Clear();
+  FLastError.clear();
+  if (!FillList()) return false;
+  for (TObjModel* item : FItems)
+    if (!item->Load()) {
+      FLastError = item->LastError();
+      return false;
+    }
+  return true;
+}
+
+bool TObjModelLst::LoadFromDataSet() {
+  Clear();
+  FLastError.clear();
+  try {
+    TDataSet* ds = OpenDataSet();
+    if (!ds) return false;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      TObjModel* item = GetItem(AddNew(FDtMdObj));
+      item->Clear();
+      if (!item->LoadFromDataSet(ds)) throw Exception(item->LastError());
+    }
+    ds->Close();
+    return true;
+  } catch (const Exception& e) {
+    FLastError = e.Message();
+    return false;
+  }
+}
+
+bool TObjModelLst::PostAll(TStringList* log) {
+  FLastError.clear();
+  for (TObjModel* item : FItems) {
+    if (!item->Post(log)) {
+      FLastError = item->LastError();
+      return false;
+    }
+    if (item->Inserted()) {
+      ++FInsertedCount;
+      continue;
+    }
+    item->SetDataSetState(dssEdit);
+    if (!item->Post(log)) {
+      FLastError = item->LastError();
+      return false;
+    }
+    ++FUpdatedCount;
+  }
+  return true;
+}
+
+bool TObjModelLst::MergeAll(TStringList* log) {
+  FLastError.clear();
+  int failed = 0;
+  auto noteFailure = [&](TObjModel* item) {
+    ++failed;
+    const QString text = QStringLiteral("Ошибка записи (Id = %1): %2").arg(item->Id()).arg(item->LastError());
+    if (log) log->Add(text);
+    FLastError += (FLastError.isEmpty() ? QString() : QStringLiteral("\r\n")) + text;
+  };
+  for (TObjModel* item : FItems) {
+    item->SetDataSetState(dssInsert);
+    if (!item->Post(log)) {
+      noteFailure(item);
+      continue;
+    }
+    if (item->Inserted()) {
+      ++FInsertedCount;
+      continue;
+    }
+    item->SetDataSetState(dssEdit);
+    if (item->Post(log))
+      ++FUpdatedCount;
+    else
+      noteFailure(item);
+  }
+  FFailedCount += failed;
+  return failed == 0;
+}
+
+bool TObjModelLst::DeleteAll() {
+  FLastError.clear();
+  for (int i = Count() - 1; i >= 0; --i)
+    if (!FItems[size_t(i)]->DoDelete()) {
+      FLastError = FItems[size_t(i)]->LastError();
+      return false;
+    }
+  return true;
+}
+
+// ----------------------------------------------------------------- XML form
+
+namespace {
+QString XmlFilePath(const QString& folder, const QString& name) {
+  return QDir(folder).filePath(name + QStringLiteral(".XML"));
+}
+
+QString XmlLastErrorText() {
+  const xmlError* err = xmlGetLastError();
+  return err && err->message ? QString::fromUtf8(err->message).trimmed()
+                             : QStringLiteral("Ошибка чтения XML");
+}
+
+bool HasElementChildren(xmlNodePtr node) {
+  for (xmlNodePtr c = node ? node->children : nullptr; c; c = c->next)
+    if (c->type == XML_ELEMENT_NODE) return true;
+  return false;
+}
+
+QString NodeName(xmlNodePtr node) { return QString::fromUtf8(reinterpret_cast<const char*>(node->name)); }
+}  // namespace
+
+bool TObjModelLst::SaveToXmlNode(TXmlNode* listNode) {
+  FLastError.clear();
+  const QByteArray idMin = QByteArray::number(FIdMin);
+  xmlNewChild(listNode, nullptr, BAD_CAST "ID_MIN", BAD_CAST idMin.constData());
+  for (TObjModel* item : FItems)
+    if (!item->SaveToXml(listNode)) {
+      FLastError = item->LastError();
+      return false;
+    }
+  return true;
+}
+
+bool TObjModelLst::SaveToXmlFile(const QString& folder) {
+  FLastError.clear();
+  xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+  doc->standalone = 1;
+  const QByteArray listName = FXmlListName.toUtf8();
+  xmlNodePtr root = xmlNewNode(nullptr, BAD_CAST listName.constData());
+  xmlDocSetRootElement(doc, root);
+  bool ok = SaveToXmlNode(root);
+  if (ok) {
+    const QByteArray path = QFile::encodeName(XmlFilePath(folder, FXmlFileName));
+    if (xmlSaveFormatFileEnc(path.constData(), doc, cXmlEncoding, 1) < 0) {
+      FLastError = XmlLastErrorText();
+      ok = false;
+    }
+  }
+  xmlFreeDoc(doc);
+  return ok;
+}
+
+bool TObjModelLst::LoadFromXmlFile(const QString& folder) {
+  FLastError.clear();
+  const QByteArray path = QFile::encodeName(XmlFilePath(folder, FXmlFileName));
+  xmlDocPtr doc = xmlReadFile(path.constData(), nullptr, XML_PARSE_NONET);
+  if (!doc) {
+    FLastError = XmlLastErrorText();
+    return false;
+  }
+  const QString noRoot = QStringLiteral("Не найден корневой сегмент <%1>");
+  xmlNodePtr root = xmlDocGetRootElement(doc);
+  xmlNodePtr listNode = nullptr;
+  if (!FXmlRootName.isEmpty()) {
+    if (!HasElementChildren(root)) {
+      FLastError = noRoot.arg(FXmlRootName);
+    } else {
+      listNode = root;
+      for (xmlNodePtr c = root->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE || NodeName(c) != FXmlListName) continue;
+        if (HasElementChildren(c))
+          listNode = c;
+        else {
+          FLastError = noRoot.arg(FXmlListName);
+          listNode = nullptr;
+        }
+        break;
+      }
+    }
+  } else if (!HasElementChildren(root)) {
+    FLastError = noRoot.arg(FXmlListName);
+  } else {
+    listNode = root;
+  }
+  const bool ok = listNode && LoadFromXmlNode(listNode);
+  xmlFreeDoc(doc);
+  return ok;
+}
+
+bool TObjModelLst::LoadFromXmlNode(TXmlNode* listNode) {
+  FLastError.clear();
+  for (xmlNodePtr c = listNode->children; c; c = c->next) {
+    if (c->type != XML_ELEMENT_NODE) continue;
+    const QString name = NodeName(c);
+    if (name == QLatin1String("ID_MIN")) {
+      const QString text = TObjModel::XmlText(c);
+      const std::optional<int> v = StrToInt(text.trimmed());
+      if (!v) {
+        FLastError = QStringLiteral("'%1' is not a valid integer value").arg(text);
+        return false;
+      }
+      FIdMin = *v;
+    } else if (name == FXmlItemName) {
+      TObjModel* item = GetItem(AddNew(FDtMdObj));
+      item->Clear();
+      item->SetXmlName(FXmlItemName);
+      if (!item->LoadFromXml(c)) {
+        FLastError = item->LastError();
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+TXmlNode* TObjModel::XmlFirstChild(TXmlNode* node) {
+  xmlNodePtr c = node ? node->children : nullptr;
+  while (c && c->type != XML_ELEMENT_NODE) c = c->next;
+  return c;
+}
+
+TXmlNode* TObjModel::XmlNextSibling(TXmlNode* node) {
+  xmlNodePtr c = node ? node->next : nullptr;
+  while (c && c->type != XML_ELEMENT_NODE) c = c->next;
+  return c;
+}

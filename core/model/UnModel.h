@@ -1,0 +1,287 @@
+#pragma once
+// UnModel: the entity base TObjModel (one row of one table) and the entity
+// list TObjModelLst, with the object-model XML in Windows-1251.
+//
+// A descendant entity supplies the SQL texts and field values through the
+// virtual operations; the base runs the write life cycle (validation, natural
+// key find, duplicate check, new key, insert or update, after-post statement,
+// delete with dependants check and replacement). Public operations never
+// raise for a database error: they return success and keep LastError.
+//
+// Construction: C++ constructors do not dispatch virtual calls, so every
+// descendant constructor calls its own Clear() after the base constructor
+// (the base constructor calls TObjModel::Clear()).
+//
+// Writes: Save, Delete, DeleteWithReplace and ExecAfterPost(true) start and
+// end IBTrWrite of the TDtMdObj; Post, DoDelete, ExecInsert, ExecUpdate,
+// ExecSql and every list operation work inside the caller's transaction.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+class TDtMdObj;
+class TDtMdQry;
+class TIBQuery;
+class TDataSet;
+class TStringList;
+struct _xmlNode;  // libxml2 node
+using TXmlNode = _xmlNode;
+
+// Tables that can refer to an entity row or hang under it as child lists.
+// What each value means (table, foreign key, caption) is the entity's own.
+enum TObjDependent : int {
+  odClinStatGrpAttr, odCoeffDiffTreat, odContract, odContractAnnx, odContractItm,
+  odEPMR, odEPMRTpOptVal, odEPMRTpFixField, odEPMRTpItm, odEPMRTpItmVal,
+  odEPMRTpItmValTxt, odJob, odMedExmTp, odMedSpec, odMedSpecOper,
+  odOperationImplant, odOperationUET, odOperationCombined, odPerson, odPersAccount,
+  odPersCrd, odPersCursDt, odPersCursOper, odPersCursDiagnsEnd, odPersDir,
+  odPersHist, odPersIns, odPersInsWarr, odPersSluch, odPersSocSt,
+  odPersSluchMdExmTp, odPersSluchUsl, odPodr, odPrsSlOncUsl, odPrsSlOncUslMed,
+  odPrsSlOncUslMedInj, odOssidTpPrm, odRequest, odRequestPodr, odTmplMedExm,
+  odTmplMedExmAge, odUsl, odUslOperation, odUslPodr, odUslPrice,
+  odUslVisGoal, odVisitMed, odVisitUsl, odVisitUslOperAdd, odVisitDS,
+  odWorkEnvUsl
+};
+using TObjDependentArr = std::vector<TObjDependent>;
+
+// DataSetState values: how Post writes.
+constexpr unsigned char dssBrowse = 1, dssEdit = 2, dssInsert = 3;
+
+class TObjModel {
+public:
+  explicit TObjModel(TDtMdObj* dtMdObj);
+  virtual ~TObjModel();
+  TObjModel(const TObjModel&) = delete;
+  TObjModel& operator=(const TObjModel&) = delete;
+
+  // Class name used in messages ("%s: объект DtMdObj неопределен!").
+  virtual QString ClassName() const { return "TObjModel"; }
+
+  // --- virtual operations (descendants override what their table needs)
+  virtual TObjModel* SetDataSetState(unsigned char state);
+  virtual bool Validate();                 // empties LastError, true
+  virtual int GetNewId();                  // -1; descendants read the generator
+  virtual void GetDescr(QString& descr);   // one-line text of the written row
+  virtual bool ReplaceDependent(TObjDependent kind);
+  virtual void GetDependentSql(TObjDependent kind, QString& sql, QString& caption);
+  virtual void Clear();                    // resets the members (descendants first call it)
+  virtual bool Save();                     // Validate + Post in an own transaction
+  virtual bool Delete();                   // DoDelete in an own transaction
+  virtual bool DoDelete();                 // dependants, replacement, DELETE
+  virtual bool DeleteWithReplace(const QString& replaceCode);
+  virtual bool CheckDependents();
+  virtual bool Exists(const QString& sql); // SELECT on IBqryWrite1, sets Found
+  virtual void GetFindSql(QString& sql);
+  virtual void GetDuplicateSql(QString& sql);
+  virtual void GetReplaceCodeSql(QString& sql);
+  virtual void GetInsertSql(QString& sql);
+  virtual void GetUpdateSql(QString& sql);
+  virtual void GetDeleteSql(QString& sql);
+  virtual void GetAfterPostSql(QString& sql);
+  virtual bool Load();                     // base: Clear keeping Id
+  virtual bool LoadFromDataSet(TDataSet* dataSet);
+  virtual bool LoadFromXml(TXmlNode* node);
+  virtual bool Post(TStringList* log);     // writes by DataSetState, no transaction
+  virtual bool SaveToXml(TXmlNode* parent);
+  virtual bool CheckReplaceCode(const QString& replaceCode);
+  virtual bool ExecAfterPost(bool ownTransaction);
+
+  // --- non-virtual operations
+  void AddDetail(TObjDependent kind) { FDetails.push_back(kind); }
+  void AddDependent(TObjDependent kind) { FDependents.push_back(kind); }
+  bool ReplaceAllDependents();
+  bool ExecSql(const QString& sql);        // one statement on IBSQLWrite
+  bool ExecInsert();
+  bool ExecUpdate();
+
+  // --- setters
+  TObjModel* SetId(int value);
+  void SetParentId(const QVariant& value) { FParentId = value; }
+  void SetReplaceCode(int value) { FReplaceCode = value; }
+  void SetIdShift(int value) { FIdShift = value; }
+  void SetLog(TStringList* value) { FLog = value; }
+  void SetLoadedId(int value) { FLoadedId = value; }
+  void SetOwnerId(int value) { FOwnerId = value; }
+  void SetModified(bool value) { FModified = value; }
+  void SetHasDependents(bool value) { FHasDependents = value; }
+  void SetXmlName(const QString& value) { FXmlName = value; }
+  void SetQueryOnRead(bool value);
+  void SetOnDate(const QDate& value) { FOnDate = value; }
+
+  // --- members
+  int Id() const { return FId; }
+  const QVariant& ParentId() const { return FParentId; }
+  int ReplaceCode() const { return FReplaceCode; }
+  int LoadedId() const { return FLoadedId; }
+  int OwnerId() const { return FOwnerId; }
+  int IdShift() const { return FIdShift; }
+  const QString& XmlName() const { return FXmlName; }
+  unsigned char DataSetState() const { return FDataSetState; }
+  bool Inserted() const { return FInserted; }
+  const TObjDependentArr& Details() const { return FDetails; }
+  const TObjDependentArr& Dependents() const { return FDependents; }
+  bool HasDependents() const { return FHasDependents; }
+  const QDate& OnDate() const { return FOnDate; }
+  bool QueryOnRead() const { return FQueryOnRead; }
+  bool Modified() const { return FModified; }
+  TStringList* Log() const { return FLog; }
+  TIBQuery* Query() const { return FQuery; }
+  TDtMdQry* Qry() const { return FQry; }
+  TDtMdObj* DtMdObj() const { return FDtMdObj; }
+  const QString& LastError() const { return FLastError; }
+  const QString& Descr() const { return FDescr; }
+  bool Found() const { return FFound; }
+  // Set by the last Post when it found another row with the same natural key
+  // (edit or insert state) and so wrote nothing although it returned true.
+  // Save turns such a result into a failure with the duplicate text.
+  bool Duplicate() const { return FDuplicate; }
+
+protected:
+  // Fails a public operation: raises Exception with the text, caught by the
+  // operation's own capture, which keeps it in LastError.
+  [[noreturn]] static void Fail(const QString& text);
+  // "%s: объект DtMdObj неопределен!" in LastError when there is no TDtMdObj.
+  bool CheckDtMdObj();
+  // Next value of the generator through QryGetValue on IBqryRead1; raises
+  // Exception (caught by ExecInsert) when it could not be read.
+  int GenNewId(const QString& generator);
+  // Opens a SELECT on IBqryRead1; nullptr with the query routine's text in
+  // LastError.
+  TIBQuery* OpenRead(const QString& sql);
+  // Child element helpers of the XML form (text in the document's encoding).
+  static TXmlNode* XmlAddChild(TXmlNode* parent, const QString& name, const QString& text);
+  static TXmlNode* XmlAddChild(TXmlNode* parent, const QString& name);
+  static QString XmlNodeName(const TXmlNode* node);
+  static QString XmlNodeText(const TXmlNode* node);
+  // Calls fn(name, text) for every element child of the item element.
+  template <class Fn>
+  static void XmlForEachChild(TXmlNode* node, Fn fn) {
+    for (TXmlNode* c = XmlFirstChild(node); c; c = XmlNextSibling(c)) fn(XmlNodeName(c), XmlNodeText(c));
+  }
+public:
+  static QString XmlText(const TXmlNode* node) { return XmlNodeText(node); }
+  // First element child of node, or the next element after node.
+  static TXmlNode* XmlFirstChild(TXmlNode* node);
+  static TXmlNode* XmlNextSibling(TXmlNode* node);
+protected:
+  // "Существуют зависимые объекты в таблицах:" ... text for the captions.
+  static QString DependentsText(const QStringList& captions);
+
+  QString FLastError;
+  QString FDescr;
+  int FId = -1;
+  QVariant FParentId;
+  int FReplaceCode = -1;
+  int FLoadedId = -1;
+  int FOwnerId = -1;
+  int FIdShift = -1;
+  QString FXmlName;
+  unsigned char FDataSetState = dssBrowse;
+  bool FInserted = false;
+  TObjDependentArr FDetails;
+  TObjDependentArr FDependents;
+  bool FHasDependents = false;
+  QDate FOnDate;
+  bool FQueryOnRead = true;
+  bool FModified = false;
+  bool FFound = false;
+  bool FDuplicate = false;
+  TStringList* FLog = nullptr;
+  TIBQuery* FQuery = nullptr;
+  TDtMdQry* FQry = nullptr;
+  TDtMdObj* FDtMdObj = nullptr;
+
+private:
+  void MarkDuplicate(const QString& sql);
+};
+
+// Class reference of a TObjModel descendant: its virtual constructor.
+using TObjModelClass = TObjModel* (*)(TDtMdObj* dtMdObj);
+template <class T>
+TObjModel* ObjModelCreate(TDtMdObj* dtMdObj) { return new T(dtMdObj); }
+
+class TObjModelLst {
+public:
+  TObjModelLst(bool ownsObjects, TObjModelClass itemClass, TDtMdObj* dtMdObj);
+  virtual ~TObjModelLst();
+  TObjModelLst(const TObjModelLst&) = delete;
+  TObjModelLst& operator=(const TObjModelLst&) = delete;
+
+  // --- virtual operations
+  virtual bool FillList();            // "Список объектов не создан!", false
+  virtual TDataSet* OpenDataSet();    // "НД объектов не создан!", nullptr
+  virtual bool LoadAll();             // FillList, then Load of every item
+  virtual bool LoadFromXmlNode(TXmlNode* listNode);
+  virtual bool PostAll(TStringList* log);
+  // Posts every item as an insert, else as an update; a failed item does not
+  // stop the run but is counted in FailedCount, its error added to the log
+  // list and to LastError; the result is false when any item failed.
+  virtual bool MergeAll(TStringList* log);
+  virtual bool DeleteAll();           // DoDelete of every item, last first
+
+  // --- list operations
+  int AddNew(TDtMdObj* dtMdObj);      // index of the new item
+  TObjModel* GetItem(int index) const;
+  int IndexOfId(int id) const;
+  int Count() const { return static_cast<int>(FItems.size()); }
+  void Add(TObjModel* item) { FItems.push_back(item); }
+  void Clear();                       // frees the items when the list owns them
+  bool LoadFromDataSet();
+  // Files are "<folder>/<XmlFileName>.XML", Windows-1251, standalone.
+  bool LoadFromXmlFile(const QString& folder);
+  bool SaveToXmlFile(const QString& folder);
+  bool SaveToXmlNode(TXmlNode* listNode);
+
+  // --- setters
+  void SetOnDate(const QDate& value) { FOnDate = value; }
+  void SetXmlFileName(const QString& value) { FXmlFileName = value; }
+  void SetIdMin(int value) { FIdMin = value; }
+  void SetOwnerId(int value) { FOwnerId = value; }
+  void SetXmlListName(const QString& value) { FXmlListName = value; }
+  void SetXmlItemName(const QString& value) { FXmlItemName = value; }
+  void SetXmlRootName(const QString& value) { FXmlRootName = value; }
+
+  // --- members
+  TObjModelClass ItemClass() const { return FItemClass; }
+  bool OwnsObjects() const { return FOwnsObjects; }
+  const QString& XmlFileName() const { return FXmlFileName; }
+  const QString& XmlRootName() const { return FXmlRootName; }
+  const QString& XmlListName() const { return FXmlListName; }
+  const QString& XmlItemName() const { return FXmlItemName; }
+  int IdMin() const { return FIdMin; }
+  int InsertedCount() const { return FInsertedCount; }
+  int UpdatedCount() const { return FUpdatedCount; }
+  int FailedCount() const { return FFailedCount; }
+  int OwnerId() const { return FOwnerId; }
+  const QDate& OnDate() const { return FOnDate; }
+  TIBQuery* Query() const { return FQuery; }
+  TDtMdQry* Qry() const { return FQry; }
+  TDtMdObj* DtMdObj() const { return FDtMdObj; }
+  const QString& LastError() const { return FLastError; }
+
+protected:
+  // The descendants' FillList pattern: opens the key query on IBqryRead1 and
+  // adds one item per row with SetId(first column), SetOwnerId(OwnerId) when
+  // withOwner, SetXmlName(XmlItemName). False with LastError on failure.
+  bool FillListFromSql(const QString& keySql, bool withOwner);
+
+  TObjModelClass FItemClass;
+  bool FOwnsObjects;
+  std::vector<TObjModel*> FItems;
+  QString FXmlFileName;
+  QString FXmlRootName;
+  QString FXmlListName;
+  QString FXmlItemName;
+  int FIdMin = 0;
+  int FInsertedCount = 0;
+  int FUpdatedCount = 0;
+  int FFailedCount = 0;
+  int FOwnerId = -1;
+  QDate FOnDate;
+  TIBQuery* FQuery = nullptr;
+  TDtMdQry* FQry = nullptr;
+  TDtMdObj* FDtMdObj = nullptr;
+  QString FLastError;
+};

@@ -1,0 +1,493 @@
+#include "UnPerson.h"
+
+#include "AppHandlers.h"
+#include "DMAddr.h"
+#include "DMQry.h"
+#include "DTools2Date.h"
+#include "DTools2Qry.h"
+#include "DTools2Sql.h"
+#include "DTools2Text.h"
+#include "DataSet.h"
+#include "Exceptions.h"
+#include "IBQuery.h"
+#include "UnPersHist.h"
+#include "UnUsGrant.h"
+#include "VarUtils.h"
+
+namespace {
+const char* const cDateFmt = "dd.MM.yyyy";
+
+QString DateText(const QDate& d) { return d.isValid() ? d.toString(cDateFmt) : QString(); }
+QString DateLit(const QDate& d) { return SqlQuotedOrNull(d.isValid() ? QVariant(d) : VarNull()); }
+QString IntLit(const QVariant& v) {
+  return !v.isValid() || VarIsNull(v) ? QStringLiteral("NULL") : QString::number(v.toLongLong());
+}
+bool IsOne(const QVariant& v) { return !VarIsNull(v) && v.toInt() == 1; }
+bool HasField(TDataSet* ds, const QString& name) {
+  for (int i = 0; i < ds->FieldCount(); ++i)
+    if (ds->Field(i)->FieldName().compare(name, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+QVariant BlankToNull(const QVariant& v) {
+  return VarIsNull(v) || VarToStr(v).trimmed().isEmpty() ? VarNull() : v;
+}
+// Address columns of one address, read by the load, with the suffix.
+QString AddrSelect(const char* sfx) {
+  QStringList cols;
+  for (const char* c : {"ADDR_ID", "STRT_ID", "PRS_ADDR", "PRS_HS_NMB", "PRS_HS_LIT", "PRS_CRPS_NMB",
+                        "PRS_CRPS_LIT", "PRS_STRN_NMB", "PRS_STRN_LIT", "PRS_KV", "PRS_HS_KEY"})
+    cols << QStringLiteral("Prs.%1%2").arg(QLatin1String(c), QLatin1String(sfx));
+  return cols.join(", ");
+}
+}  // namespace
+
+TPerson::TPerson(TDtMdObj* dtMdObj)
+    : TObjModel(dtMdObj), FHist(new TPrsHist(dtMdObj)), FHistLst(new TPrsHistLst(dtMdObj)) {
+  if (dtMdObj) FDtMdAddr = new TDtMdAddr(nullptr, dtMdObj);
+  TPerson::Clear();
+}
+
+TPerson::~TPerson() {
+  delete FDtMdAddr;
+  delete FHistLst;
+  delete FHist;
+}
+
+void TPerson::Clear() {
+  TObjModel::Clear();
+  if (FHist) FHist->Clear();
+  if (FHistLst) FHistLst->Clear();
+  FDtBirth = QDate();
+  FSnils = VarNull();
+  FJobName.clear();
+  FAgeExt = 0;
+  FAge = -1;
+  FAnonim = FImmature = false;
+  FDcmPrsCdFns.clear();
+  for (QVariant* v : {&PhoneHome, &PhoneWork, &DcmPrsId, &PaspDescr, &KladrCdReg, &StrtCdReg, &KladrCdPlc,
+                      &StrtCdPlc, &SrvceDtBeg, &SrvceDtEnd, &IdTfoms, &IdntErrCd, &FPaspSer, &FPaspNmb,
+                      &FPaspDt, &FAddrReg, &FHsKeyReg, &FKvReg, &FAddrPlc, &FHsKeyPlc, &FKvPlc, &FEMail, &FInn})
+    *v = VarNull();
+}
+
+TObjModel* TPerson::SetDataSetState(unsigned char state) {
+  TObjModel::SetDataSetState(state);
+  FHist->SetDataSetState(state);
+  return this;
+}
+
+void TPerson::SetDtBirth(const QDate& v) {
+  if (v == FDtBirth) return;
+  FDtBirth = v;
+  FModified = true;
+}
+
+void TPerson::SetSnils(const QVariant& v) {
+  if (VarIsNull(v) == VarIsNull(FSnils) && v == FSnils) return;
+  FSnils = v;
+  FModified = true;
+}
+
+int TPerson::GetNewId() { return GenNewId("GEN_PRS_CD"); }
+
+void TPerson::GetDescrText(bool withAge, QString& text) const {
+  text = QStringLiteral("%1, %2 %3 %4, %5, %6")
+             .arg(FId)
+             .arg(FHist->Surname(), FHist->Name(), FHist->PatronymicText(), FHist->Sex(), DateText(FDtBirth));
+  if (!withAge || FAge < 0) return;
+  const bool small = FAge < 5 && FAgeExt > -1;
+  const QString age = small ? QString::number(FAgeExt, 'f', 2) : QString::number(FAge);
+  text = QStringLiteral("%1, Возраст: %2 %3%4").arg(text, age, AgeWord(FAge), small ? QStringLiteral(".мес") : QString());
+}
+
+QString TPerson::AgeWord(int age) {
+  const int d = age % 10;
+  if (d == 1) return QStringLiteral("год");
+  if (d >= 2 && d <= 4) return QStringLiteral("года");
+  return QStringLiteral("лет");
+}
+
+void TPerson::GetDescr(QString& descr) {
+  QString text;
+  GetDescrText(false, text);
+  descr = QChar(13) + QStringLiteral("Пациент: ") + text;
+}
+
+bool TPerson::CheckDependents() {
+  FHasDependents = false;
+  FLastError.clear();
+  if (!CheckDtMdObj()) return false;
+  TIBQuery* q = OpenRead(QStringLiteral(
+      "SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT PRS_ID FROM PERSACCOUNT WHERE (PRS_ID = %1))").arg(FId));
+  if (!q) return false;
+  FHasDependents = !q->IsEmpty() && !q->Field(0)->IsNull();
+  q->Close();
+  if (FHasDependents)
+    FLastError = QStringLiteral("Существуют зависимые объекты в таблице \"Лицевой счет пациента\" (PERSACCOUNT)");
+  return true;
+}
+
+bool TPerson::CheckReplaceCode(const QString& replaceCode) {
+  FLastError.clear();
+  const auto v = StrToInt(replaceCode.trimmed());
+  if (!v) {
+    FLastError = QStringLiteral("'%1' is not a valid integer value").arg(replaceCode);
+    return false;
+  }
+  const QVariant found = FQry ? QryGetValue(FQry->IBqryRead1(),
+                                            QStringLiteral("SELECT PRS_CD FROM PERSON WHERE (PRS_CD = %1)").arg(*v), 0)
+                              : QVariant();
+  if (!found.isValid() || VarIsNull(found)) {
+    FLastError = QStringLiteral("Указанный код замены: '%1' не найден").arg(replaceCode);
+    return false;
+  }
+  FReplaceCode = *v;
+  return true;
+}
+
+QString TPerson::SameNameWhere() const {
+  const QString patr = VarIsNull(FHist->Patronymic())
+                           ? QStringLiteral("IS NULL")
+                           : "= " + SqlQuotedOrNull(FHist->PatronymicText().toUpper());
+  return QStringLiteral("(UPPER(TRIM(H.PRS_SURNAME)) = %1) AND (UPPER(TRIM(H.PRS_NAME)) = %2) AND "
+                        "(UPPER(TRIM(H.PRS_PATRONYMIC)) %3) AND (H.PRS_SEX = %4) AND (P.PRS_DT_BITH = %5)")
+      .arg(SqlQuotedOrNull(FHist->Surname().toUpper()), SqlQuotedOrNull(FHist->Name().toUpper()), patr,
+           SqlQuotedOrNull(FHist->Sex().toUpper()), DateLit(FDtBirth));
+}
+
+void TPerson::GetFindSql(QString& sql) {
+  sql = "SELECT P.PRS_CD, H.PRSHIST_ID, P.PRS_SNILS FROM PERSON P INNER JOIN PERSHIST H ON (H.PRS_ID = P.PRS_CD) "
+        "WHERE " + SameNameWhere();
+}
+
+void TPerson::GetDuplicateSql(QString& sql) {
+  sql = "SELECT P.PRS_CD, P.PRS_SNILS FROM PERSON P INNER JOIN PERSHIST H ON (H.PRS_ID = P.PRS_CD) WHERE " +
+        SameNameWhere() + QStringLiteral(" AND (P.PRS_CD <> %1)").arg(FId);
+}
+
+bool TPerson::Exists(const QString& sql) {
+  FFound = false;
+  FDescr.clear();
+  FLastError.clear();
+  if (!CheckDtMdObj()) return false;
+  const int keptId = FId, keptHistId = FHist->Id(), keptHistOwner = FHist->OwnerId();
+  QString err;
+  TIBQuery* q = QryOpenSql(FQry->IBqryWrite1(), sql, err);
+  if (!q) {
+    FLastError = err;
+    return false;
+  }
+  const bool hasHistId = HasField(q, "PRSHIST_ID");
+  for (; !q->Eof(); q->Next()) {
+    const QVariant cd = q->FieldValue("PRS_CD");
+    if (VarIsNull(cd)) continue;
+    FId = cd.toInt();
+    FHist->SetOwnerId(FId);
+    if (hasHistId) FHist->SetId(q->FieldValue("PRSHIST_ID").toInt());
+    QString d;
+    GetDescrText(false, d);
+    if (FDataSetState != dssInsert || VarIsNull(FSnils)) {
+      FFound = true;
+      FDescr = QStringLiteral("Пациент: %1 уже существует!").arg(d);
+      break;
+    }
+    const QString rowSnils = VarToStr(q->FieldValue("PRS_SNILS"));
+    if (VarToStr(FSnils) == rowSnils) {
+      FFound = true;
+      FDescr = QStringLiteral("Пациент: %1, СHИЛС: %2 уже существует!").arg(d, rowSnils);
+      break;
+    }
+  }
+  q->Close();
+  // An edited patient keeps his key; a new one takes the key of the patient
+  // found, so the post goes on with him. Rows passed over (another SNILS)
+  // must not leave their key behind, or the insert would reuse it.
+  if (keptId != -1 || !FFound) {
+    FId = keptId;
+    if (!FFound) {
+      FHist->SetId(keptHistId);
+      FHist->SetOwnerId(keptHistOwner);
+    }
+  }
+  return true;
+}
+
+QString TPerson::KeyOfCode(const char* table, const char* key, const QVariant& code) {
+  if (VarIsNull(code) || !code.isValid() || !FQry) return QStringLiteral("NULL");
+  const QVariant v = QryGetValue(FQry->IBqryRead1(),
+                                 QStringLiteral("SELECT %1 FROM %2 WHERE CODE = %3")
+                                     .arg(QLatin1String(key), QLatin1String(table), SqlQuotedOrNull(code)), 0);
+  return IntLit(v);
+}
+
+QString TPerson::AddrColumns(const QString& sfx, const QVariant& addr, const QVariant& hsKey, const QVariant& kv,
+                             const QVariant& kladrCd, const QVariant& strtCd, bool forUpdate) {
+  QVariant hsNmb, hsLit, crpsNmb, crpsLit, strnNmb, strnLit;
+  HsKeySplit(hsKey, hsNmb, hsLit, crpsNmb, crpsLit, strnNmb, strnLit);
+  const std::pair<const char*, QString> cols[] = {
+      {"PRS_ADDR", SqlQuotedOrNull(addr)},     {"PRS_HS_KEY", SqlQuotedOrNull(hsKey)},
+      {"PRS_KV", SqlQuotedOrNull(kv)},         {"PRS_HS_NMB", IntLit(hsNmb)},
+      {"PRS_HS_LIT", SqlQuotedOrNull(hsLit)},  {"PRS_CRPS_NMB", IntLit(crpsNmb)},
+      {"PRS_CRPS_LIT", SqlQuotedOrNull(crpsLit)}, {"PRS_STRN_NMB", IntLit(strnNmb)},
+      {"PRS_STRN_LIT", SqlQuotedOrNull(strnLit)}, {"ADDR_ID", KeyOfCode("KLADR", "ADDR_ID", kladrCd)},
+      {"STRT_ID", KeyOfCode("STRT", "STRT_ID", strtCd)}};
+  QStringList parts;
+  for (const auto& [col, val] : cols)
+    parts << (forUpdate ? QStringLiteral("%1%2 = %3").arg(QLatin1String(col), sfx, val)
+                        : QStringLiteral("%1%2\x01%3").arg(QLatin1String(col), sfx, val));
+  return parts.join(forUpdate ? QStringLiteral(", ") : QStringLiteral("\x02"));
+}
+
+namespace {
+// Column-value pairs of a statement built as "col\x01value" joined by \x02.
+void SplitPairs(const QString& text, QStringList& cols, QStringList& vals) {
+  for (const QString& pair : text.split(QChar(2))) {
+    const int at = pair.indexOf(QChar(1));
+    cols << pair.left(at);
+    vals << pair.mid(at + 1);
+  }
+}
+}  // namespace
+
+void TPerson::GetInsertSql(QString& sql) {
+  QStringList cols, vals;
+  SplitPairs(AddrColumns("_REG", FAddrReg, FHsKeyReg, FKvReg, KladrCdReg, StrtCdReg, false), cols, vals);
+  SplitPairs(AddrColumns("_PLC", FAddrPlc, FHsKeyPlc, FKvPlc, KladrCdPlc, StrtCdPlc, false), cols, vals);
+  const std::pair<const char*, QString> more[] = {
+      {"PRS_CD", QString::number(FId)}, {"PRS_DT_BITH", DateLit(FDtBirth)},
+      {"PRS_SNILS", SqlQuotedOrNull(FSnils)}, {"PRS_ID_TFOMS", SqlQuotedOrNull(IdTfoms)},
+      {"PRS_IDNT_ERR_CD", IntLit(IdntErrCd)}, {"DCMPRS_ID", IntLit(DcmPrsId)},
+      {"PRS_PASP_SER", SqlQuotedOrNull(FPaspSer)}, {"PRS_PASP_NMB", SqlQuotedOrNull(FPaspNmb)},
+      {"PRS_PASP_DESCR", SqlQuotedOrNull(PaspDescr)}, {"PRS_PASP_DT", SqlQuotedOrNull(FPaspDt)},
+      {"PRS_PHONE_WORK", SqlQuotedOrNull(PhoneWork)}, {"PRS_PHONE_HOME", SqlQuotedOrNull(PhoneHome)},
+      {"PRS_SRVCE_DT_BEG", SqlQuotedOrNull(SrvceDtBeg)}, {"PRS_SRVCE_DT_END", SqlQuotedOrNull(SrvceDtEnd)},
+      {"REC_STATUS", "'A'"}, {"REC_DT_CHANGE", "CURRENT_TIMESTAMP"},
+      {"PRS_ANONIM", FAnonim ? "1" : "0"}, {"PRS_IMMATURE", FImmature ? "1" : "0"}};
+  for (const auto& [c, v] : more) cols << QLatin1String(c), vals << v;
+  sql = QStringLiteral("INSERT INTO PERSON (%1) VALUES (%2)").arg(cols.join(", "), vals.join(", "));
+}
+
+void TPerson::GetUpdateSql(QString& sql) {
+  QStringList sets = {
+      AddrColumns("_REG", FAddrReg, FHsKeyReg, FKvReg, KladrCdReg, StrtCdReg, true),
+      AddrColumns("_PLC", FAddrPlc, FHsKeyPlc, FKvPlc, KladrCdPlc, StrtCdPlc, true)};
+  sets << "PRS_DT_BITH = " + DateLit(FDtBirth) << "PRS_SNILS = " + SqlQuotedOrNull(FSnils)
+       << "PRS_ID_TFOMS = " + SqlQuotedOrNull(IdTfoms) << "PRS_IDNT_ERR_CD = " + IntLit(IdntErrCd)
+       << "DCMPRS_ID = " + IntLit(DcmPrsId) << "PRS_PASP_SER = " + SqlQuotedOrNull(FPaspSer)
+       << "PRS_PASP_NMB = " + SqlQuotedOrNull(FPaspNmb) << "PRS_PASP_DESCR = " + SqlQuotedOrNull(PaspDescr)
+       << "PRS_PASP_DT = " + SqlQuotedOrNull(FPaspDt) << "PRS_PHONE_WORK = " + SqlQuotedOrNull(PhoneWork)
+       << "PRS_PHONE_HOME = " + SqlQuotedOrNull(PhoneHome) << "PRS_SRVCE_DT_BEG = " + SqlQuotedOrNull(SrvceDtBeg)
+       << "PRS_SRVCE_DT_END = " + SqlQuotedOrNull(SrvceDtEnd) << "REC_STATUS = 'U'"
+       << "REC_DT_CHANGE = " + DateLit(QDate::currentDate())
+       << QStringLiteral("PRS_ANONIM = %1").arg(FAnonim ? 1 : 0)
+       << QStringLiteral("PRS_IMMATURE = %1").arg(FImmature ? 1 : 0);
+  sql = QStringLiteral("UPDATE PERSON SET %1 WHERE PRS_CD = %2").arg(sets.join(", ")).arg(FId);
+}
+
+bool TPerson::Validate() {
+  FLastError.clear();
+  QString msg = FHist->FieldsError(FAnonim);
+  const QDate today = QDate::currentDate();
+  if (msg.isEmpty() && (!FDtBirth.isValid() || FDtBirth > today || FDtBirth < QDate(1880, 1, 1)))
+    msg = QStringLiteral("Неверная дата рождения: '%1'!").arg(DateText(FDtBirth));
+  if (msg.isEmpty() && (FHist->Surname().size() > 40 || FHist->Name().size() > 40 ||
+                        FHist->PatronymicText().size() > 40))
+    msg = QStringLiteral("Фамилия, имя и отчество не должны быть длиннее 40 знаков!");
+  if (msg.isEmpty() && !VarIsNull(FSnils) && !VarToStr(FSnils).trimmed().isEmpty()) {
+    QString snilsMsg;
+    if (VarToStr(FSnils).size() > 14 || !SnilsCheck(VarToStr(FSnils), snilsMsg))
+      msg = snilsMsg.isEmpty() ? QStringLiteral("Неверный СНИЛС!") : snilsMsg;
+  }
+  FLastError = msg;
+  return msg.isEmpty();
+}
+
+bool TPerson::Post(TStringList* log) {
+  FLastError.clear();
+  if (!TObjModel::Post(log)) return false;
+  const bool dup = FDuplicate;
+  const QString dupText = FLastError;
+  if (FHist->DataSetState() == dssInsert) FHist->SetOwnerId(FId);
+  if (!FHist->Post(log)) {
+    FLastError = FHist->LastError();
+    return false;
+  }
+  FDuplicate = dup;
+  FLastError = dupText;
+  return true;
+}
+
+void TPerson::TakeAge(const QDate& date) {
+  FAge = short(FullYears(FDtBirth, date));
+  FAgeExt = YearsMonthsBetween(FDtBirth, date);
+}
+
+QString TPerson::LoadSql(const QDate& date) {
+  const QString d = SqlQuotedOrNull(date);
+  return QStringLiteral(
+      "SELECT Prs.PRS_CD, Prs.PRS_ANONIM, Prs.PRS_IMMATURE, Prs.PRS_DT_BITH, Prs.PRS_SNILS, Prs.PRS_INN, "
+      "Prs.DCMPRS_ID, Prs.PRS_PASP_SER, Prs.PRS_PASP_NMB, Prs.PRS_PASP_DT, Prs.PRS_PASP_DESCR, %1, %2, "
+      "Prs.PRS_E_MAIL, Prs.PRS_PHONE_HOME, Prs.PRS_PHONE_WORK, Prs.PRS_ID_TFOMS, Prs.PRS_IDNT_ERR_CD, "
+      "Prs.PRS_SRVCE_DT_BEG, Prs.PRS_SRVCE_DT_END, H.PRSHIST_ID, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, "
+      "H.PRS_SEX, H.PRS_DT_UPDATE, J.JOB_NAME_JOIN FROM PERSON Prs "
+      "LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, %3) H ON (H.PRS_ID_OUT = Prs.PRS_CD) "
+      "LEFT OUTER JOIN GET_PRSSCST_ID(Prs.PRS_CD, %3) S ON (S.PRS_ID_OUT = Prs.PRS_CD) "
+      "LEFT OUTER JOIN JOB J ON (J.JOB_ID = S.JOB_ID)")
+      .arg(AddrSelect("_REG"), AddrSelect("_PLC"), d);
+}
+
+void TPerson::TakeRow(TDataSet* q, const QDate& date) {
+  auto v = [q](const char* n) { return q->FieldValue(n); };
+  FOnDate = date;
+  FHist->SetSurname(VarToStr(v("PRS_SURNAME")));
+  FHist->SetName(VarToStr(v("PRS_NAME")));
+  FHist->SetPatronymic(v("PRS_PATRONYMIC"));
+  if (!VarIsNull(v("PRS_SEX"))) FHist->SetSex(VarToStr(v("PRS_SEX")));
+  if (!VarIsNull(v("PRSHIST_ID"))) FHist->SetId(v("PRSHIST_ID").toInt());
+  FHist->SetOwnerId(FId);
+  FDtBirth = v("PRS_DT_BITH").toDate();
+  if (!VarIsNull(v("PRS_DT_UPDATE"))) FHist->SetDtUpdate(v("PRS_DT_UPDATE").toDate());
+  FHist->SetModified(false);
+  FSnils = v("PRS_SNILS");
+  FHsKeyReg = v("PRS_HS_KEY_REG"), FKvReg = v("PRS_KV_REG");
+  FHsKeyPlc = v("PRS_HS_KEY_PLC"), FKvPlc = v("PRS_KV_PLC");
+  QString addr, err;
+  if (!FDtMdAddr->GetPrsAddrText(q, "_REG", addr, true, err)) throw Exception(err);
+  FAddrReg = addr.isEmpty() ? VarNull() : QVariant(addr);
+  if (!FDtMdAddr->GetPrsAddrText(q, "_PLC", addr, true, err)) throw Exception(err);
+  FAddrPlc = addr.isEmpty() ? VarNull() : QVariant(addr);
+  FJobName = VarToStr(v("JOB_NAME_JOIN"));
+  if (FDtBirth.isValid()) TakeAge(date);
+  FAnonim = IsOne(v("PRS_ANONIM"));
+  FImmature = IsOne(v("PRS_IMMATURE"));
+  FEMail = v("PRS_E_MAIL");
+  FInn = BlankToNull(v("PRS_INN"));
+  DcmPrsId = v("DCMPRS_ID");
+  FPaspSer = v("PRS_PASP_SER"), FPaspNmb = v("PRS_PASP_NMB"), FPaspDt = v("PRS_PASP_DT");
+  PaspDescr = v("PRS_PASP_DESCR");
+  PhoneHome = v("PRS_PHONE_HOME"), PhoneWork = v("PRS_PHONE_WORK");
+  IdTfoms = v("PRS_ID_TFOMS"), IdntErrCd = v("PRS_IDNT_ERR_CD");
+  SrvceDtBeg = v("PRS_SRVCE_DT_BEG"), SrvceDtEnd = v("PRS_SRVCE_DT_END");
+}
+
+bool TPerson::LoadOnDate(const QDate& date) {
+  const int id = FId;
+  const TObjDependentArr details = FDetails;
+  TPerson::Clear();
+  FId = id;
+  FDetails = details;
+  FOnDate = date;
+  if (!CheckDtMdObj()) return false;
+  try {
+    TIBQuery* q = OpenRead(LoadSql(date) + QStringLiteral(" WHERE Prs.PRS_CD = %1").arg(FId));
+    if (!q) throw Exception(FLastError);
+    if (q->IsEmpty()) {
+      q->Close();
+      throw Exception(QStringLiteral("Пациент с кодом: %1 не найден!").arg(FId));
+    }
+    TakeRow(q, date);
+    q->Close();
+    for (TObjDependent kind : FDetails)
+      if (kind == odPersHist) {
+        FHistLst->SetOwnerId(FId);
+        if (!FHistLst->LoadFromDataSet()) throw Exception(FHistLst->LastError());
+      }
+    return true;
+  } catch (const Exception& e) {
+    if (FQry) FQry->IBqryRead1()->Close();
+    FLastError = e.Message();
+    return false;
+  }
+}
+
+bool TPerson::Load() { return LoadOnDate(FOnDate); }
+
+bool TPerson::AssignFromDataSet(TDataSet* ds, const QDate& date) {
+  try {
+    TPerson::Clear();
+    auto col = [ds](const char* n) { return HasField(ds, n) ? ds->FieldValue(n) : VarNull(); };
+    if (!VarIsNull(col("PRS_ID"))) FId = col("PRS_ID").toInt();
+    if (!VarIsNull(col("PRS_CD"))) FId = col("PRS_CD").toInt();
+    if (!VarIsNull(col("PRS_DT_BITH"))) FDtBirth = col("PRS_DT_BITH").toDate();
+    FSnils = col("PRS_SNILS");
+    FInn = BlankToNull(col("PRS_INN"));
+    if (HasField(ds, "PRS_AGE")) FAge = short(col("PRS_AGE").toInt());
+    else if (FDtBirth.isValid()) FAge = short(FullYears(FDtBirth, date));
+    if (HasField(ds, "PRS_AGE_EXT")) FAgeExt = col("PRS_AGE_EXT").toDouble();
+    else if (FDtBirth.isValid()) FAgeExt = YearsMonthsBetween(FDtBirth, date);
+    FAnonim = IsOne(col("PRS_ANONIM"));
+    FImmature = IsOne(col("PRS_IMMATURE"));
+    FEMail = col("PRS_E_MAIL");
+    if (!FHist->LoadFromDataSet(ds)) throw Exception(FHist->LastError());
+    return true;
+  } catch (const Exception& e) {
+    AppHandleException(nullptr, e);
+    return false;
+  }
+}
+
+bool TPerson::SaveToXml(TXmlNode* parent) {
+  FLastError.clear();
+  TXmlNode* item = XmlAddChild(parent, FXmlName);
+  XmlAddChild(item, "PRS_ID", QString::number(FId));
+  XmlAddChild(item, "PRS_SURNAME", FHist->Surname());
+  XmlAddChild(item, "PRS_NAME", FHist->Name());
+  if (!VarIsNull(FHist->Patronymic())) XmlAddChild(item, "PRS_PATRONYMIC", FHist->PatronymicText());
+  XmlAddChild(item, "PRS_SEX", FHist->Sex());
+  XmlAddChild(item, "PRS_DT_BITH", DateText(FDtBirth));
+  return true;
+}
+
+bool TPerson::LoadFromXml(TXmlNode* node) {
+  FLastError.clear();
+  auto date = [](const QString& t) { return QDate::fromString(t.trimmed(), cDateFmt); };
+  auto var = [](const QString& t) { return t.isEmpty() ? VarNull() : QVariant(t); };
+  XmlForEachChild(node, [&](const QString& n, const QString& t) {
+    if (n == "PRS_ID") { if (const auto v = StrToInt(t.trimmed())) FId = *v; }
+    else if (n == "PRS_SURNAME") FHist->SetSurname(t);
+    else if (n == "PRS_NAME") FHist->SetName(t);
+    else if (n == "PRS_PATRONYMIC") { if (!t.trimmed().isEmpty()) FHist->SetPatronymic(t); }
+    else if (n == "PRS_SEX") FHist->SetSex(t);
+    else if (n == "PRS_DT_BITH") FDtBirth = date(t);
+    else if (n == "PRS_PASP_SER") FPaspSer = var(t);
+    else if (n == "PRS_PASP_NMB") FPaspNmb = var(t);
+    else if (n == "PRS_PASP_DESCR") PaspDescr = var(t);
+    else if (n == "PRS_PASP_DT") { const QDate d = date(t); FPaspDt = d.isValid() ? QVariant(d) : VarNull(); }
+    else if (n == "PRS_ADDR_REG") FAddrReg = var(t);
+    else if (n == "PRS_HS_KEY_REG") FHsKeyReg = var(t);
+    else if (n == "PRS_KV_REG") FKvReg = var(t);
+    else if (n == "PRS_ADDR_PLC") FAddrPlc = var(t);
+    else if (n == "PRS_HS_KEY_PLC") FHsKeyPlc = var(t);
+    else if (n == "PRS_KV_PLC") FKvPlc = var(t);
+  });
+  return true;
+}
+
+TPersonLst::TPersonLst(TDtMdObj* dtMdObj) : TObjModelLst(true, &ObjModelCreate<TPerson>, dtMdObj) {
+  SetXmlListName("PersonLst");
+  SetXmlItemName("PersonObj");
+}
+
+bool TPersonLst::FillList() { return FillListFromSql("SELECT PRS_CD FROM PERSON ORDER BY PRS_CD", false); }
+
+bool TPersonLst::LoadAll() {
+  Clear();
+  FLastError.clear();
+  if (!FQry) return TObjModelLst::LoadAll();
+  try {
+    QString err;
+    TIBQuery* q = QryOpenSql(FQry->IBqryRead1(), TPerson::LoadSql(FOnDate) + " ORDER BY Prs.PRS_CD", err);
+    if (!q) throw Exception(err);
+    for (; !q->Eof(); q->Next()) {
+      auto* p = static_cast<TPerson*>(GetItem(AddNew(FDtMdObj)));
+      p->SetId(q->FieldValue("PRS_CD").toInt());
+      p->TakeRow(q, FOnDate);
+    }
+    q->Close();
+    return true;
+  } catch (const Exception& e) {
+    FQry->IBqryRead1()->Close();
+    FLastError = e.Message();
+    return false;
+  }
+}

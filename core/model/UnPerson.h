@@ -1,0 +1,121 @@
+#pragma once
+// TPerson: a patient (table PERSON) with the name record valid on the load
+// date (Hist), the age on that date and the list of name records. Loads as
+// of a date, finds duplicates of a new patient (names, sex, birth date and
+// SNILS), describes the patient in one line and writes him with his name
+// record in one post.
+#include "UnModel.h"
+
+class TPrsHist;
+class TPrsHistLst;
+class TDtMdAddr;
+
+class TPerson : public TObjModel {
+public:
+  explicit TPerson(TDtMdObj* dtMdObj);
+  ~TPerson() override;
+  QString ClassName() const override { return "TPerson"; }
+
+  TObjModel* SetDataSetState(unsigned char state) override;  // also of Hist
+  int GetNewId() override;
+  void GetDescr(QString& descr) override;
+  void Clear() override;
+  bool CheckDependents() override;
+  bool Exists(const QString& sql) override;
+  void GetFindSql(QString& sql) override;
+  void GetDuplicateSql(QString& sql) override;
+  void GetInsertSql(QString& sql) override;
+  void GetUpdateSql(QString& sql) override;
+  bool LoadFromXml(TXmlNode* node) override;
+  bool Post(TStringList* log) override;
+  bool SaveToXml(TXmlNode* parent) override;
+  bool CheckReplaceCode(const QString& replaceCode) override;
+  // The patient's checks before a save: the name record's rules (anonymous
+  // number included), a birth date not in the future nor before 1880, texts
+  // within their columns and a SNILS of the form "NNN-NNN-NNN NN".
+  bool Validate() override;
+
+  // Loads the patient Id as of the date; "Пациент с кодом: %d не найден!".
+  bool LoadOnDate(const QDate& date);
+  // The load on OnDate (so a list of patients loads its items).
+  bool Load() override;
+  // The SELECT of the load on a date, without its WHERE, and the taking of
+  // one of its rows (raises Exception): shared by the patient list.
+  static QString LoadSql(const QDate& date);
+  void TakeRow(TDataSet* row, const QDate& date);
+  // Takes the patient from the current row of any dataset with some of the
+  // patient columns; a failure is shown.
+  bool AssignFromDataSet(TDataSet* dataSet, const QDate& date);
+  // "%d, %s %s %s, %s, %s" and, with withAge, ", Возраст: ...".
+  void GetDescrText(bool withAge, QString& text) const;
+  // "год" / "года" / "лет" by the last digit of age.
+  static QString AgeWord(int age);
+
+  void SetDtBirth(const QDate& v);
+  void SetSnils(const QVariant& v);
+  void SetAge(short v) { FAge = v; }
+  void SetAnonim(bool v) { FAnonim = v; }
+  void SetImmature(bool v) { FImmature = v; }
+  void SetAddrReg(const QVariant& v) { FAddrReg = v; }
+  void SetHsKeyReg(const QVariant& v) { FHsKeyReg = v; }
+  void SetKvReg(const QVariant& v) { FKvReg = v; }
+  void SetAddrPlc(const QVariant& v) { FAddrPlc = v; }
+  void SetHsKeyPlc(const QVariant& v) { FHsKeyPlc = v; }
+  void SetKvPlc(const QVariant& v) { FKvPlc = v; }
+  void SetAgeExt(double v) { FAgeExt = v; }
+
+  TPrsHist* Hist() const { return FHist; }
+  TPrsHistLst* HistLst() const { return FHistLst; }
+  const QDate& DtBirth() const { return FDtBirth; }
+  const QVariant& Snils() const { return FSnils; }
+  const QString& JobName() const { return FJobName; }
+  double AgeExt() const { return FAgeExt; }
+  short Age() const { return FAge; }
+  bool Anonim() const { return FAnonim; }
+  bool Immature() const { return FImmature; }
+  const QString& DcmPrsCdFns() const { return FDcmPrsCdFns; }
+  const QVariant& AddrReg() const { return FAddrReg; }
+  const QVariant& AddrPlc() const { return FAddrPlc; }
+  const QVariant& HsKeyReg() const { return FHsKeyReg; }
+  const QVariant& KvReg() const { return FKvReg; }
+  const QVariant& Inn() const { return FInn; }
+  const QVariant& EMail() const { return FEMail; }
+  const QVariant& PaspSer() const { return FPaspSer; }
+  const QVariant& PaspNmb() const { return FPaspNmb; }
+  const QVariant& PaspDt() const { return FPaspDt; }
+
+  // Variant members written as they are.
+  QVariant PhoneHome, PhoneWork, DcmPrsId, PaspDescr, KladrCdReg, StrtCdReg, KladrCdPlc, StrtCdPlc;
+  QVariant SrvceDtBeg, SrvceDtEnd, IdTfoms, IdntErrCd;
+
+private:
+  QString SameNameWhere() const;
+  QString AddrColumns(const QString& sfx, const QVariant& addr, const QVariant& hsKey, const QVariant& kv,
+                      const QVariant& kladrCd, const QVariant& strtCd, bool forUpdate);
+  QString KeyOfCode(const char* table, const char* key, const QVariant& code);
+  void TakeAge(const QDate& date);
+
+  TPrsHist* FHist;
+  TPrsHistLst* FHistLst;
+  TDtMdAddr* FDtMdAddr = nullptr;
+  QDate FDtBirth;
+  QVariant FSnils;
+  QString FJobName;
+  double FAgeExt = 0;
+  short FAge = -1;
+  bool FAnonim = false, FImmature = false;
+  QString FDcmPrsCdFns;
+  QVariant FPaspSer, FPaspNmb, FPaspDt;
+  QVariant FAddrReg, FHsKeyReg, FKvReg, FAddrPlc, FHsKeyPlc, FKvPlc;
+  QVariant FEMail, FInn;
+};
+
+// TPersonLst: every patient, by key, loaded as of OnDate. LoadAll reads the
+// patients with one query instead of one per patient (same result as the
+// load of each item).
+class TPersonLst : public TObjModelLst {
+public:
+  explicit TPersonLst(TDtMdObj* dtMdObj);
+  bool FillList() override;
+  bool LoadAll() override;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// TPodr: a department of a medical organisation (table PODR), loaded by
+// key or found by its joined code within an institution.
+#include "UnModel.h"
+
+class TPodr : public TObjModel {
+public:
+  explicit TPodr(TDtMdObj* dtMdObj);
+  QString ClassName() const override { return "TPodr"; }
+  void Clear() override;
+  bool Load() override;
+
+  void SetLpuId(int v) { FLpuId = v; }
+  void SetCdJoin(const QString& v) { FPodrCdJoin = v; }
+  // The department of LpuId with PODR_CD_JOIN = PodrCdJoin; not found on a
+  // cleared object: "Значение поля 'Подразделение' не найдено ...".
+  bool FindByCdJoin();
+
+  const QString& PodrName() const { return FPodrName; }
+  const QString& PodrNameJoin() const { return FPodrNameJoin; }
+  int LpuId() const { return FLpuId; }
+  const QString& PodrCd() const { return FPodrCd; }
+  const QString& PodrCdJoin() const { return FPodrCdJoin; }
+
+private:
+  QString FPodrName;
+  QString FPodrNameJoin;
+  int FLpuId = -1;
+  QString FPodrCd;
+  QString FPodrCdJoin;
+};

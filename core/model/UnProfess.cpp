@@ -1,0 +1,42 @@
+#include "UnProfess.h"
+
+#include "DMQry.h"
+#include "DTools2Qry.h"
+#include "UnJob.h"
+#include "UnModelSql.h"
+
+TProfess::TProfess(TDtMdObj* dtMdObj) : TObjModel(dtMdObj) { TProfess::Clear(); }
+
+void TProfess::Clear() {
+  TObjModel::Clear();
+  FCd.clear();
+  FName.clear();
+}
+
+bool TProfess::Validate() {
+  FLastError.clear();
+  if (FCd.isEmpty()) FLastError = QStringLiteral("Не указано значение поля '%1'").arg(QStringLiteral("Код"));
+  else if (FCd.length() > cCdLen) FLastError = QStringLiteral("Код не может быть больше %1 символов.").arg(cCdLen);
+  else if (FName.isEmpty()) FLastError = QStringLiteral("Не указано значение поля '%1'").arg(QStringLiteral("Наименование"));
+  return FLastError.isEmpty();
+}
+
+int TProfess::GetNewId() { return GenNewId(QStringLiteral("GEN_PRFS_ID")); }
+
+void TProfess::GetFindSql(QString& sql) {
+  sql = QStringLiteral("SELECT PRFS_ID FROM PROFESS WHERE (PRFS_CD = %1) OR (PRFS_NAME = %2)").arg(SqlStr(FCd), SqlStr(FName));
+}
+
+void TProfess::GetInsertSql(QString& sql) {
+  sql = QStringLiteral("INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES(%1, %2, %3)").arg(FId).arg(SqlStr(FCd), SqlStr(FName));
+}
+
+void TProfess::GetUpdateSql(QString& sql) {
+  sql = QStringLiteral("UPDATE PROFESS SET PRFS_CD = %1, PRFS_NAME = %2 WHERE PRFS_ID = %3").arg(SqlStr(FCd), SqlStr(FName)).arg(FId);
+}
+
+void TProfess::GetNextCd(QString& cd) {
+  const QVariant highest =
+      QryGetValue(FQry->IBqryRead1(), QStringLiteral("SELECT PRFS_CD FROM PROFESS ORDER BY LPAD(PRFS_CD, %1, '0') DESC").arg(cCdLen), 0);
+  cd = NextPaddedCd(highest, cCdLen);
+}

@@ -1,0 +1,233 @@
+// Patient and name history on a real database.
+#include "DbFixture.h"
+#include "DMObj.h"
+#include "DTools2Qry.h"
+#include "IBQuery.h"
+#include "IBTransaction.h"
+#include "MsgRecorder.h"
+#include "StrList.h"
+#include "UnPersHist.h"
+#include "UnPerson.h"
+#include "VarUtils.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+TEST(PrsHistNames, SexFromPatronymic) {
+  struct Case { QVariant patr; const char* before; const char* stored; const char* sex; } cases[] = {
+      {QVariant("иванович"), "Ж", "Иванович", "М"}, {QVariant("Мамед оглы"), "Ж", "Мамед оглы", "М"},
+      {QVariant("петровна"), "М", "Петровна", "Ж"}, {QVariant("Али КЫЗЫ"), "М", "Али КЫЗЫ", "Ж"},
+      {QVariant("Ли"), "М", "Ли", "М"},           {QVariant(""), "М", "", "М"},
+  };
+  for (const Case& c : cases) {
+    TPrsHist h(nullptr);
+    h.SetSex(c.before);
+    h.SetModified(false);
+    h.SetPatronymic(c.patr);
+    EXPECT_EQ(h.PatronymicText(), QString::fromUtf8(c.stored));
+    EXPECT_EQ(h.Sex(), QString::fromUtf8(c.sex)) << c.stored;
+    EXPECT_TRUE(h.Modified());
+  }
+  TPrsHist h(nullptr);
+  h.SetSex("М");
+  h.SetPatronymic(VarNull());  // Null: no change at all
+  EXPECT_EQ(h.Sex(), "М");
+  h.SetSurname("иванов");
+  EXPECT_EQ(h.Surname(), QStringLiteral("Иванов"));
+  h.SetModified(false);
+  h.SetSurname("Иванов");
+  EXPECT_FALSE(h.Modified());
+}
+
+TEST(PersonDescr, AgeWords) {
+  struct Case { short age; double ext; const char* tail; } cases[] = {
+      {1, 1.0, "Возраст: 1.00 год.мес"}, {3, 3.02, "Возраст: 3.02 года.мес"}, {11, 11.0, "Возраст: 11 год"},
+      {21, 21.0, "Возраст: 21 год"},     {25, 25.0, "Возраст: 25 лет"},       {4, 4.11, "Возраст: 4.11 года.мес"},
+      {35, 35.0, "Возраст: 35 лет"},     {12, 12.0, "Возраст: 12 года"},
+  };
+  for (const Case& c : cases) {
+    TPerson p(nullptr);
+    p.SetAge(c.age);
+    p.SetAgeExt(c.ext);
+    QString text;
+    p.GetDescrText(true, text);
+    EXPECT_TRUE(text.endsWith(QString::fromUtf8(c.tail))) << text.toStdString();
+  }
+  TPerson p(nullptr);
+  p.SetId(5);
+  p.Hist()->SetSurname("Петров");
+  p.Hist()->SetName("Пётр");
+  p.SetDtBirth(QDate(1990, 3, 4));
+  QString text;
+  p.GetDescrText(true, text);
+  EXPECT_EQ(text, QStringLiteral("5, Петров Пётр , Ж, 04.03.1990"));
+}
+
+namespace {
+class PersonTest : public DbTest {
+protected:
+  int Scalar(const QString& sql) {
+    TPrsHist probe(DtMdObj());
+    if (DtMdObj()->IBTrRead()->InTransaction()) DtMdObj()->IBTrRead()->Commit();
+    return QryGetValue(probe.Query(), sql, 0).toInt();
+  }
+  std::unique_ptr<TPerson> NewPerson(const QString& surname, const QVariant& snils = VarNull()) {
+    auto p = std::make_unique<TPerson>(DtMdObj());
+    p->Hist()->SetSurname(surname);
+    p->Hist()->SetName("Иван");
+    p->Hist()->SetPatronymic("Петрович");
+    p->SetDtBirth(QDate(1980, 5, 6));
+    p->SetSnils(snils);
+    p->Hist()->SetDtUpdate(QDate(2000, 1, 1));
+    p->SetDataSetState(dssInsert);
+    return p;
+  }
+};
+}  // namespace
+
+TEST_F(PersonTest, SaveLoadOnDateAndDuplicates) {
+  auto p = NewPerson("Сидоров", "112-233-445 95");
+  ASSERT_TRUE(p->Save()) << p->LastError().toStdString();
+  const int id = p->Id();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PERSHIST WHERE PRS_ID = %1").arg(id)), 1);
+  // A later name record: the load picks the one valid on the date.
+  ExecCommitted({QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, "
+                                "PRS_DT_UPDATE) VALUES (900, %1, 'Новиков', 'Иван', 'М', '01.01.2010')").arg(id)});
+  TPerson l(DtMdObj());
+  l.SetId(id);
+  l.AddDetail(odPersHist);
+  ASSERT_TRUE(l.LoadOnDate(QDate(2005, 1, 1))) << l.LastError().toStdString();
+  EXPECT_EQ(l.Hist()->Surname(), QStringLiteral("Сидоров"));
+  EXPECT_EQ(l.Age(), 24);
+  EXPECT_EQ(l.HistLst()->Count(), 2);
+  ASSERT_TRUE(l.LoadOnDate(QDate(2011, 1, 1)));
+  EXPECT_EQ(l.Hist()->Surname(), QStringLiteral("Новиков"));
+  EXPECT_EQ(l.Hist()->Id(), 900);
+  TPerson none(DtMdObj());
+  none.SetId(4242);
+  EXPECT_FALSE(none.LoadOnDate(QDate::currentDate()));
+  EXPECT_EQ(none.LastError(), QStringLiteral("Пациент с кодом: 4242 не найден!"));
+
+  // Duplicates: no SNILS -> same names suffice; another SNILS -> inserted; same -> SNILS text.
+  const int gen = Scalar("SELECT GEN_ID(GEN_PRS_CD, 0) FROM RDB$DATABASE");
+  TStringList log;
+  auto dup = NewPerson("сидоров");
+  DtMdObj()->IBTrWrite()->StartTransaction();
+  ASSERT_TRUE(dup->Post(&log));
+  EXPECT_TRUE(dup->Found());
+  EXPECT_TRUE(dup->Duplicate());
+  EXPECT_EQ(dup->Id(), id);
+  auto same = NewPerson("Сидоров", "112-233-445 95");
+  ASSERT_TRUE(same->Post(&log));
+  EXPECT_TRUE(same->Duplicate());
+  auto other = NewPerson("Сидоров", "112-233-445 96");
+  ASSERT_TRUE(other->Post(&log)) << other->LastError().toStdString();
+  EXPECT_FALSE(other->Duplicate());
+  EXPECT_NE(other->Id(), id);
+  DtMdObj()->IBTrWrite()->Commit();
+  EXPECT_EQ(Scalar("SELECT GEN_ID(GEN_PRS_CD, 0) FROM RDB$DATABASE"), gen + 1);
+  EXPECT_TRUE(log.Strings(0).startsWith("Пациент: ")) << log.Strings(0).toStdString();
+  EXPECT_TRUE(log.Strings(0).endsWith(" уже существует!"));
+  bool snilsText = false;
+  for (int i = 0; i < log.Count(); ++i) snilsText = snilsText || log.Strings(i).contains(", СHИЛС: 112-233-445 95 уже");
+  EXPECT_TRUE(snilsText);
+  // An interactive save of a duplicate learns that nothing was written.
+  auto again = NewPerson("Сидоров");
+  EXPECT_FALSE(again->Save());
+  EXPECT_TRUE(again->LastError().contains("уже существует!"));
+}
+
+TEST_F(PersonTest, BadInputIsRefused) {
+  MsgRecorder msgs;
+  struct Case { const char* surname; QDate birth; QVariant snils; const char* msg; } cases[] = {
+      {"", QDate(1980, 1, 1), VarNull(), "Поля: \rФамилия, Имя\rдолжны быть заполнены!"},
+      {"Петров", QDate(2200, 1, 1), VarNull(), "Неверная дата рождения"},
+      {"Петров", QDate(), VarNull(), "Неверная дата рождения"},
+      {"ОченьДлиннаяФамилияКотораяНеВлезаетВСороковник", QDate(1980, 1, 1), VarNull(), "длиннее 40"},
+      {"Петров", QDate(1980, 1, 1), QVariant("12-34"), ""},
+  };
+  for (const Case& c : cases) {
+    auto p = NewPerson(c.surname, c.snils);
+    p->SetDtBirth(c.birth);
+    EXPECT_FALSE(p->Save()) << c.surname;
+    EXPECT_TRUE(p->LastError().contains(QString::fromUtf8(c.msg))) << p->LastError().toStdString();
+    EXPECT_FALSE(p->LastError().isEmpty());
+  }
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PERSON"), 0);
+  EXPECT_EQ(Scalar("SELECT GEN_ID(GEN_PRS_CD, 0) FROM RDB$DATABASE"), 0);
+}
+
+TEST_F(PersonTest, AnonymousNumberTakenWithTheSave) {
+  MsgRecorder msgs;
+  ExecCommitted({"INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (1, 'ANONIM_NMB', '41')",
+                 "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX) VALUES (500, 1, '0042', 'А', 'М')"});
+  auto p = NewPerson("0042");
+  p->SetAnonim(true);
+  EXPECT_FALSE(p->Hist()->CheckFields(true));
+  EXPECT_EQ(msgs.Last(), QStringLiteral("Фамилия(№): 0042 для анонимного пациента уже существует! Измените фамилию(№)."));
+  p->Hist()->SetSurname("Аноним");
+  EXPECT_FALSE(p->Hist()->CheckFields(true));
+  EXPECT_EQ(msgs.Last(), QStringLiteral("Для анонимного пациента поле 'Фамилия' должно быть числом."));
+  // A save that fails leaves the counter where it was.
+  p->Hist()->SetSurname("0043");
+  p->SetDtBirth(QDate(2200, 1, 1));
+  EXPECT_FALSE(p->Save());
+  EXPECT_EQ(Scalar("SELECT GLBV_VALUE FROM GLBVAR WHERE GLBV_CD = 'ANONIM_NMB'"), 41);
+  p->SetDtBirth(QDate(1970, 1, 1));
+  ASSERT_TRUE(p->Save()) << p->LastError().toStdString();
+  EXPECT_EQ(Scalar("SELECT GLBV_VALUE FROM GLBVAR WHERE GLBV_CD = 'ANONIM_NMB'"), 43);
+}
+
+TEST_F(PersonTest, DependantsAndXml) {
+  auto p = NewPerson("Орлов");
+  ASSERT_TRUE(p->Save());
+  ExecCommitted({QStringLiteral("INSERT INTO PERSACCOUNT (PRSACC_NMB, PRS_ID) VALUES ('1', %1)").arg(p->Id())});
+  EXPECT_FALSE(p->Delete());
+  EXPECT_EQ(p->LastError(), QStringLiteral("Существуют зависимые объекты в таблице \"Лицевой счет пациента\" (PERSACCOUNT)"));
+
+  TObjModelLst lst(true, &ObjModelCreate<TPerson>, nullptr);
+  lst.SetXmlListName("PersonLst");
+  lst.SetXmlItemName("PersonObj");
+  lst.SetXmlFileName("PERSON");
+  lst.Add(p.release());
+  lst.GetItem(0)->SetXmlName("PersonObj");
+  QTemporaryDir dir;
+  ASSERT_TRUE(lst.SaveToXmlFile(dir.path()));
+  TObjModelLst back(true, &ObjModelCreate<TPerson>, nullptr);
+  back.SetXmlListName("PersonLst");
+  back.SetXmlItemName("PersonObj");
+  back.SetXmlFileName("PERSON");
+  ASSERT_TRUE(back.LoadFromXmlFile(dir.path())) << back.LastError().toStdString();
+  ASSERT_EQ(back.Count(), 1);
+  auto* r = static_cast<TPerson*>(back.GetItem(0));
+  EXPECT_EQ(r->Hist()->Surname(), QStringLiteral("Орлов"));
+  EXPECT_EQ(r->Hist()->PatronymicText(), QStringLiteral("Петрович"));
+  EXPECT_EQ(r->Hist()->Sex(), QStringLiteral("М"));
+  EXPECT_EQ(r->DtBirth(), QDate(1980, 5, 6));
+  EXPECT_EQ(r->Id(), lst.GetItem(0)->Id());
+}
+
+TEST_F(PersonTest, ListLoadSetBasedMatchesPerItem) {
+  for (const char* name : {"Зайцев", "Волков"}) {
+    auto p = NewPerson(name);
+    ASSERT_TRUE(p->Save()) << p->LastError().toStdString();
+  }
+  ExecCommitted({"UPDATE PERSON SET PRS_ADDR_REG = ',,,,Энск,г,,,Мира,ул', PRS_HS_NMB_REG = 3"});
+  auto lines = [](TPersonLst& lst) {
+    QStringList out;
+    for (int i = 0; i < lst.Count(); ++i) {
+      auto* p = static_cast<TPerson*>(lst.GetItem(i));
+      QString t;
+      p->GetDescrText(true, t);
+      out << t + "|" + VarToStr(p->AddrReg()) + "|" + QString::number(p->Hist()->Id());
+    }
+    return out;
+  };
+  TPersonLst a(DtMdObj()), b(DtMdObj());
+  ASSERT_TRUE(a.TObjModelLst::LoadAll()) << a.LastError().toStdString();
+  ASSERT_TRUE(b.LoadAll()) << b.LastError().toStdString();
+  ASSERT_EQ(a.Count(), 2);
+  EXPECT_EQ(lines(a), lines(b));
+  EXPECT_TRUE(lines(b)[0].contains(QStringLiteral("г. Энск, ул. Мира, д.3"))) << lines(b)[0].toStdString();
+}

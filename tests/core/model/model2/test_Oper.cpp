@@ -1,0 +1,99 @@
+// Operations of the V001 nomenclature and their combinable pairs.
+#include "DMQry.h"
+#include "DTools2Qry.h"
+#include "DbFixture.h"
+#include "UnOperation.h"
+#include "UnOperationCombined.h"
+#include "VarUtils.h"
+
+namespace {
+class OperTest : public DbTest {
+protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    ExecCommitted({"ALTER SEQUENCE GEN_OPER_ID RESTART WITH 100", "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG, OPER_DT_END) VALUES (1, 'A01.01.001', 'Сбор анамнеза', '01.01.2012', NULL)",
+                   "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG, OPER_DT_END) VALUES (2, 'B01.001.001', 'Прием', '01.01.2012', '09.03.2024')",
+                   "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG, OPER_DT_END) VALUES (3, 'A02.01.001', 'Осмотр', '01.01.2012', NULL)",
+                   "INSERT INTO OPERATIONCOMBINED (OPERCMBN_ID, OPER_ID, OPER_ID_CMBN, OPERCMBN_DT_BEG, OPERCMBN_DT_END) VALUES (1, 1, 3, '01.01.2020', NULL)",
+                   "INSERT INTO OPERATIONCOMBINED (OPERCMBN_ID, OPER_ID, OPER_ID_CMBN, OPERCMBN_DT_BEG, OPERCMBN_DT_END) VALUES (2, 1, 2, '01.01.2020', '31.12.2020')"});
+  }
+  int Count(const QString& sql) {
+    TDtMdQry qry(nullptr, DtMdObj());
+    return QryGetValue(qry.IBqryRead1(), sql, 0).toInt();
+  }
+};
+}  // namespace
+
+TEST_F(OperTest, FindByCdOnDate) {
+  TOper op(DtMdObj());
+  op.SetOperCd(" A01.01. 001.. ");
+  ASSERT_TRUE(op.FindByCdOnDate(QDate(2024, 3, 10))) << op.LastError().toStdString();
+  EXPECT_EQ(op.Id(), 1);
+  EXPECT_EQ(op.OperCd(), "A01.01.001");
+  EXPECT_EQ(op.Name(), "Сбор анамнеза");
+
+  TOper ended(DtMdObj());
+  ended.SetOperCd("B01.001.001");
+  EXPECT_TRUE(ended.FindByCdOnDate(QDate(2024, 3, 9)));
+  ended.Clear();
+  ended.SetOperCd("B01.001.001");
+  EXPECT_FALSE(ended.FindByCdOnDate(QDate(2024, 3, 10)));
+  EXPECT_EQ(ended.LastError(),
+            "Значение B01.001.001 поля 'Медицинская услуга' не найдено в справочнике 'Номенклатура медицинских услуг (V001)'");
+  TOper empty(DtMdObj());
+  EXPECT_TRUE(empty.FindByCdOnDate(QDate(2024, 3, 10)));
+  EXPECT_EQ(empty.Id(), -1);
+}
+
+TEST_F(OperTest, CodeAndNameLimits) {
+  TOper op(DtMdObj());
+  op.SetOperCd(QString(20, 'A'));
+  op.SetName("X");
+  op.SetDataSetState(dssInsert);
+  EXPECT_FALSE(op.Save());
+  EXPECT_EQ(op.LastError(), "Не указан SQL-запрос для ввода новой записи!");
+  op.SetOperCd(QString(19, 'B'));
+  op.SetName(QString(300, QChar(0x0416)));
+  ASSERT_TRUE(op.Save()) << op.LastError().toStdString();
+  TOper back(DtMdObj());
+  back.SetId(op.Id());
+  ASSERT_TRUE(back.Load());
+  EXPECT_EQ(back.Name().length(), 240);
+  EXPECT_TRUE(back.DtEnd().isNull());
+}
+
+TEST_F(OperTest, DependantsAndDelete) {
+  TOper op(DtMdObj());
+  op.SetId(3);
+  ASSERT_TRUE(op.CheckDependents());
+  EXPECT_FALSE(op.HasDependents());  // only pairs refer to it
+  ExecCommitted({"INSERT INTO VISITUSL (VISUSL_ID, OPER_ID) VALUES (10, 3)", "INSERT INTO MEDSPECOPER (MDSPC_ID, USLGRP_ID, OPER_ID) VALUES (1, 1, 3)"});
+  ASSERT_TRUE(op.CheckDependents());
+  EXPECT_TRUE(op.HasDependents());
+  EXPECT_EQ(op.LastError(), "Существуют зависимые объекты в таблице \"Медицинская услуга для специальности\" (MEDSPECOPER)");
+  EXPECT_FALSE(op.Delete());
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM OPERATIONCOMBINED"), 2);
+
+  // An operation without dependants goes with its pairs.
+  TOper first(DtMdObj());
+  first.SetId(1);
+  ASSERT_TRUE(first.Delete()) << first.LastError().toStdString();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM OPERATION WHERE OPER_ID = 1"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM OPERATIONCOMBINED"), 0);
+}
+
+TEST_F(OperTest, CombinableOnDate) {
+  TOper op(DtMdObj());
+  op.SetId(1);
+  op.AddDetail(odOperationCombined);
+  op.CombinedLst()->SetOnDate(QDate(2020, 6, 1));
+  ASSERT_TRUE(op.Load()) << op.LastError().toStdString();
+  ASSERT_EQ(op.CombinedLst()->Count(), 2);
+  auto* p0 = static_cast<TOperCombined*>(op.CombinedLst()->GetItem(0));
+  EXPECT_EQ(p0->CmbnCd(), "A02.01.001");  // ordered by the combinable code
+  EXPECT_EQ(p0->OwnerId(), 1);
+  op.CombinedLst()->SetOnDate(QDate(2021, 1, 1));
+  ASSERT_TRUE(op.Load());
+  ASSERT_EQ(op.CombinedLst()->Count(), 1);
+  EXPECT_EQ(static_cast<TOperCombined*>(op.CombinedLst()->GetItem(0))->OperIdCmbn(), 3);
+}
