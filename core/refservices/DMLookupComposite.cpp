@@ -190,9 +190,9 @@ TIBQuery* TDtMdLookup::GetCntrctAnnxLookupQry(int lpuId, bool byPeriod, const QD
   if (byTerm && term == 2) conds += " AND (C.CNTRCT_DT_BEG = C.CNTRCT_DT_END)";
   const QString sql =
       "SELECT DISTINCT A.CNTRCTANNX_ID, C.CNTRCT_NMB_REG, A.CNTRCTANNX_NMB, C.CNTRCT_DT_BEG, C.CNTRCT_DT_END, " +
-      QStringLiteral("CAST(CASE WHEN (C.CNTRCTTP_ID = %1) THEN 'Юридическое лицо' WHEN (C.CNTRCTTP_ID = %2) THEN 'СМО' "
+      QStringLiteral("CAST(TRIM(CASE WHEN (C.CNTRCTTP_ID = %1) THEN 'Юридическое лицо' WHEN (C.CNTRCTTP_ID = %2) THEN 'СМО' "
                      "WHEN (C.CNTRCTTP_ID = %3) THEN 'Физическое лицо' WHEN (C.CNTRCTTP_ID = %4) THEN 'ЛПУ' ELSE '' "
-                     "END AS VARCHAR(16)) AS C_CNTRCT_TP_DESCR, ")
+                     "END) AS VARCHAR(16)) AS C_CNTRCT_TP_DESCR, ")
           .arg(1)
           .arg(2)
           .arg(3)
