@@ -43,9 +43,16 @@ void Fill(TDtMdObj& obj) {
       "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 20) DO BEGIN "
       "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDEDCTNTP_ID) VALUES (:I, :I, 'Специальность ' || :I, 1); "
       "I = I + 1; END END"};
+  // The blocks use their own :I variable, so parameters are not parsed.
   obj.IBTrWrite()->StartTransaction();
-  for (const char* b : blocks)
-    if (!obj.ExecSql(b)) std::printf("fill failed: %s\n", qPrintable(obj.LastErrMsg()));
+  TIBSQL q;
+  q.SetTransaction(obj.IBTrWrite());
+  q.SetParamCheck(false);
+  for (const char* b : blocks) {
+    q.SetSQL(b);
+    q.ExecQuery();
+    q.Close();
+  }
   obj.IBTrWrite()->Commit();
 }
 
