@@ -59,15 +59,21 @@ bool ListHasNumber(const TStringList& list, qint64 number) {
 
 }  // namespace
 
+TDtMdLookup* gDtMdLookup = nullptr;
+
 TDtMdLookup::TDtMdLookup(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), FDtMdObj(dtMdObj) {
   setObjectName("DtMdLookup");
+  if (!gDtMdLookup) gDtMdLookup = this;
   CreateComponents();
   DtMdSetDatabase(this, dtMdObj->Database());
   FQry = new TDtMdQry(this, dtMdObj);
   DataModuleCreate();
 }
 
-TDtMdLookup::~TDtMdLookup() { DataModuleDestroy(); }
+TDtMdLookup::~TDtMdLookup() {
+  DataModuleDestroy();
+  if (gDtMdLookup == this) gDtMdLookup = nullptr;
+}
 
 void TDtMdLookup::CreateComponents() {
   for (const TEnumTable& def : EnumTables()) FTables[def.Name] = new TClientDataSet(def.Name, this);

@@ -220,6 +220,9 @@ private:
   std::map<QString, std::unique_ptr<TDataSource>> FSources;
 };
 
+// The program's lookup module: the first one created, until it is freed.
+extern TDtMdLookup* gDtMdLookup;
+
 class TLabStudy {
 public:
   TLabStudy();

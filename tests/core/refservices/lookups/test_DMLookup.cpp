@@ -33,6 +33,7 @@ protected:
 TEST_F(DMLookupTest, EveryEnumerationTableIsFilledIndexedAndReadOnly) {
   EXPECT_EQ(EnumTables().size(), 42u);
   EXPECT_EQ(Lkp->objectName(), "DtMdLookup");
+  EXPECT_EQ(gDtMdLookup, Lkp.get());
   for (const TEnumTable& def : EnumTables()) {
     TClientDataSet* ds = Lkp->Table(def.Name);
     ASSERT_NE(ds, nullptr) << def.Name.toStdString();
