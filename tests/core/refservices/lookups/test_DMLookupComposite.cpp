@@ -99,6 +99,22 @@ TEST_F(CompositeTest, ContractsAndAnnexesPerCustomerKind) {
   EXPECT_EQ(Column(annx(false, 0, VarNull(), true, 2), 0), (QStringList{"12"}));
   EXPECT_EQ(Column(annx(false, 0, VarNull(), true, 1), 0), (QStringList{"11"}));
   for (int kind : {1, 2, 4}) EXPECT_NE(annx(true, kind, 1), nullptr) << kind << Lkp->LastErrMsg().toStdString();
+
+  // The services of contract items, with the contract's price.
+  ExecCommitted({"INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN, USLTP_ID, USL_DT_BEG) "
+                 "VALUES (1, 'A.01.001.001', 'Приём', 1, '01.01.2020')",
+                 "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN, USLTP_ID, USL_DT_BEG) "
+                 "VALUES (2, 'B2', 'Осмотр', 2, '01.01.2020')",
+                 "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE) VALUES (11, 1, 250)",
+                 "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE) VALUES (12, 2, 300)"});
+  q = Lkp->GetCntrctUslLookupQry("", "", false, 1, VarNull(), VarNull(), kDt);
+  ASSERT_NE(q, nullptr) << Lkp->LastErrMsg().toStdString();
+  EXPECT_EQ(Column(q, 0), (QStringList{"A.01.001.001"}));
+  EXPECT_EQ(q->Field(0)->DisplayWidth(), 14);
+  EXPECT_EQ(q->Field(3)->AsFloat(), 250);
+  EXPECT_EQ(q->Field(4)->AsString(), "1-Ф");
+  EXPECT_EQ(Column(Lkp->GetCntrctUslLookupQry("", "2", false, VarNull(), 12, VarNull(), kDt), 0), (QStringList{"B2"}));
+  EXPECT_EQ(Lkp->GetCntrctUslLookupQry("", "2 OR 1=1", false, VarNull(), VarNull(), VarNull(), kDt), nullptr);
 }
 
 TEST_F(CompositeTest, StaffWithAndWithoutADepartment) {
