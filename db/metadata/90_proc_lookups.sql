@@ -1,0 +1,52 @@
+/* Routines read by the reference lookups. GET_PERSHIST, GET_PRSSCST_ID,
+   GET_PODR_CHILD and GET_JOB_CHILD are the data model's (90_proc_model*.sql). */
+
+/* The doctor-service link ends on a date like the other dated links. */
+ALTER TABLE DOCTUSL ADD DOCTU_DT_END DATE;
+
+/* The price lookup reads one price per service. */
+CREATE INDEX USLPRICE_IND1 ON USLPRICE (USL_CD, LPU_ID, USLPR_DT);
+
+SET TERM ^ ;
+
+/* The price of a service for an institution, a payment kind and a date:
+   the row of the latest price date on or before the date (any payment
+   kind when none is given). One row always, the price NULL when none. */
+CREATE OR ALTER PROCEDURE GET_USL_PRICE_RQST (LPU_ID INTEGER, USL_ID INTEGER, TPP_CD INTEGER, DT DATE)
+RETURNS (USLPR_PRICE NUMERIC(15,2), USL_ID_OUT INTEGER)
+AS
+BEGIN
+  USL_ID_OUT = :USL_ID;
+  USLPR_PRICE = NULL;
+  SELECT FIRST 1 P.USLPR_PRICE FROM USLPRICE P
+  WHERE (P.USL_CD = :USL_ID) AND (P.LPU_ID = :LPU_ID) AND (P.USLPR_DT <= :DT)
+    AND ((:TPP_CD IS NULL) OR (P.TPP_CD = :TPP_CD))
+  ORDER BY P.USLPR_DT DESC, P.USLPR_ID DESC
+  INTO :USLPR_PRICE;
+  SUSPEND;
+END^
+
+/* The specialty codes and names of a doctor, each joined with ", ". */
+CREATE OR ALTER PROCEDURE GET_DOCTSPC_CD_SET (DOCT_ID INTEGER)
+RETURNS (DOCT_ID_OUT INTEGER, MDSPC_CD_V021_SET VARCHAR(240), MDSPC_NAME_SET VARCHAR(1024))
+AS
+BEGIN
+  DOCT_ID_OUT = :DOCT_ID;
+  SELECT CAST(LIST(M.MDSPC_CD_V021, ', ') AS VARCHAR(240)), CAST(LIST(M.MDSPC_NAME, ', ') AS VARCHAR(1024))
+  FROM DOCTSPEC S INNER JOIN MEDSPEC M ON (M.MDSPC_ID = S.MDSPC_ID)
+  WHERE (S.DOCT_ID = :DOCT_ID)
+  INTO :MDSPC_CD_V021_SET, :MDSPC_NAME_SET;
+  SUSPEND;
+END^
+
+/* The contracted and paid sums of a contract annex. */
+CREATE OR ALTER PROCEDURE GET_CNTRCTANNX_SM (CNTRCTANNX_ID INTEGER)
+RETURNS (CNTRCTANNX_SM_CR NUMERIC(15,2), CNTRCTANNX_SM_DB NUMERIC(15,2))
+AS
+BEGIN
+  SELECT A.CNTRCTANNX_SM_CR, A.CNTRCTANNX_SM_DB FROM CONTRACTANNX A WHERE (A.CNTRCTANNX_ID = :CNTRCTANNX_ID)
+  INTO :CNTRCTANNX_SM_CR, :CNTRCTANNX_SM_DB;
+  SUSPEND;
+END^
+
+SET TERM ; ^
