@@ -144,3 +144,7 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+-- The duplicate-patient test compares UPPER(TRIM(...)) of the names of every
+-- name record; without this index each new patient scanned the whole table.
+CREATE INDEX PERSHIST_IND_SURNAME_UT ON PERSHIST COMPUTED BY (UPPER(TRIM(PRS_SURNAME)));
