@@ -431,15 +431,15 @@ void TfrmMnCorvina::FormCreate(const QStringList& args) {
     QFile::remove(privHelp);
     if (QFile::copy(help, privHelp)) SetAppHelpFile(privHelp);
 
-    StartOk = LogIn();
-    if (StartOk) {
+    // A refused grant row or version brings the log-in back, so that the
+    // user can pick another database or user; Cancel there ends the program.
+    while (LogIn()) {
       QString message;
-      if (!EnableMenusByGrant(gPrivVar->UserName, message)) {
-        StartOk = false;
-        ShowErrorMsg(message);
-      }
+      StartOk = EnableMenusByGrant(gPrivVar->UserName, message);
+      if (!StartOk) ShowErrorMsg(message);
+      if (StartOk) StartOk = CheckRightsAndVersion();
+      if (StartOk) break;
     }
-    if (StartOk) StartOk = CheckRightsAndVersion();
     if (StartOk) RunStartUpSteps(splash);
   } catch (const Exception& e) {
     ShowExceptionMsg(this, &e, QString());

@@ -19,6 +19,7 @@
 #include "PasswordIB.h"
 #include "SingleInstance.h"
 #include "UnGlbVar.h"
+#include "WinMsg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <set>
@@ -252,7 +254,31 @@ TEST_F(MainWindowTest, WindowsOpenOncePerClass) {
   EXPECT_EQ(w.findChildren<TfrmTestRef*>().size(), 1);
 }
 
-TEST_F(MainWindowTest, ForcedCloseByTheDatabaseEvent) {
+class ForcedCloseTest : public MainWindowTest, public ::testing::WithParamInterface<bool> {
+protected:
+  // Posts CLOSE_APPLICATION from a second attachment of this process, or from a second process.
+  void PostCloseApplication() {
+    if (GetParam()) {
+      const QString poster = qEnvironmentVariable("CORVINA_BINARY_DIR") + QStringLiteral("/tests/db_event_poster");
+      ASSERT_EQ(QProcess::execute(poster, {DbPath(), QStringLiteral("CLOSE_APPLICATION")}), 0);
+      return;
+    }
+    std::unique_ptr<TIBDatabase> other = OpenConnection();
+    TIBTransaction tr;
+    tr.SetDefaultDatabase(other.get());
+    tr.StartTransaction();
+    TIBSQL q;
+    q.SetDatabase(other.get());
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT 'CLOSE_APPLICATION'; END"));
+    q.ExecQuery();
+    tr.Commit();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Poster, ForcedCloseTest, ::testing::Values(false, true));
+
+TEST_P(ForcedCloseTest, ClosesWithoutAskingAfterTheCountdown) {
   MsgRecorder rec(false);  // Cancel at every question
   QPointer<TfrmMnCorvina> w = new TfrmMnCorvina;
   w->setAttribute(Qt::WA_DeleteOnClose);
@@ -273,17 +299,7 @@ TEST_F(MainWindowTest, ForcedCloseByTheDatabaseEvent) {
   EXPECT_TRUE(rec.Texts().contains(QStringLiteral("Закончить работу с программой ?")));
   rec.Clear();
 
-  // A second attachment posts the event.
-  std::unique_ptr<TIBDatabase> other = OpenConnection();
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(other.get());
-  tr.StartTransaction();
-  TIBSQL q;
-  q.SetDatabase(other.get());
-  q.SetTransaction(&tr);
-  q.SetSQL(QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT 'CLOSE_APPLICATION'; END"));
-  q.ExecQuery();
-  tr.Commit();
+  PostCloseApplication();
   WaitUntil([&] { return gIsAppClosing; }, 5000);
   ASSERT_TRUE(gIsAppClosing);
   ASSERT_TRUE(w && w->gMsgCloseApp && w->gMsgCloseApp->isVisible());
@@ -317,6 +333,65 @@ TEST_F(MainWindowTest, ScreenshotsOfLogInAndMainWindow) {
   EXPECT_TRUE(w.grab().save(dir + QStringLiteral("/mainwindow.png")));
   EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/login.png")));
   w.StartOk = false;  // no question at the end of the test
+}
+
+TEST_F(MainWindowTest, AttorneyWarningAndActiveLpuQuestion) {
+  MsgRecorder rec(false);
+  TfrmMnCorvina w;
+  w.DtMdObj = DtMdObj();
+  gGlbVar = GlbVarGet(DtMdObj());
+  ExecCommitted({QStringLiteral("INSERT INTO USGRANT (USER_ID, USER_NAME) VALUES (100, 'DOC')")});
+  struct Case {
+    int Days;
+    const char* Text;
+  };
+  const Case cases[] = {
+      {-1, "Срок действия доверенности для пользователя DOC закончился!"},
+      {0, "Срок действия доверенности для пользователя DOC закончится через 0 дней!"},
+      {1, "Срок действия доверенности для пользователя DOC закончится через 1 день!"},
+      {3, "Срок действия доверенности для пользователя DOC закончится через 3 дня!"},
+      {4, ""},
+  };
+  for (const Case& c : cases) {
+    ExecCommitted({QStringLiteral("DELETE FROM USGRLICENSE"),
+                   QStringLiteral("INSERT INTO USGRLICENSE (USER_ID, USGRLIC_DT_BEG, USGRLIC_DT_END) "
+                                  "VALUES (100, DATE '2000-01-01', CURRENT_DATE + %1)").arg(c.Days)});
+    rec.Clear();
+    w.WarnAttorneyExpiry(QStringLiteral("DOC"));
+    EXPECT_EQ(rec.Last(), QString::fromUtf8(c.Text)) << c.Days;
+  }
+  // No valid institution: the question, Cancel leaves it.
+  gPrivVar->LPUId = 77;
+  rec.Clear();
+  w.EnsureActiveLpu();
+  EXPECT_EQ(rec.Last(), QStringLiteral("Активное ЛПУ не выбрано! Для выбора открыть форму 'Сервис - Выбор активного ЛПУ'"));
+  EXPECT_EQ(gPrivVar->LPUId, 77);
+  gPrivVar->LPUId = 1;
+  rec.Clear();
+  w.EnsureActiveLpu();
+  EXPECT_TRUE(rec.Boxes().empty());
+  GlbVarFree();
+  gGlbVar = nullptr;
+}
+
+TEST_F(MainWindowTest, CloseWaitsForARunningOperation) {
+  MsgRecorder rec(true);
+  TfrmMnCorvina w;
+  w.DtMdObj = DtMdObj();
+  gIsAppClosing = true;
+  gIsProcRunning = true;
+  static int fakeModule;
+  gPlugInHandles[plBrindle] = &fakeModule;  // loaded, never freed here
+  EXPECT_FALSE(w.FreePluginLibs());
+  EXPECT_EQ(rec.Last(), QStringLiteral("Невозможно закрыть библиотеку BRINDLE.DLL! Закройте форму отчета!"));
+  gPlugInHandles[plBrindle] = nullptr;
+  gIsProcRunning = false;
+  // The launcher's notice at the end of its call: a new attempt in one second.
+  PostCloseWait(&w, 1);
+  QApplication::processEvents();
+  EXPECT_TRUE(w.TimerClose->isActive());
+  EXPECT_EQ(w.TimerClose->interval(), 1000);
+  w.TimerClose->stop();
 }
 
 #include "test_MnCorvina.moc"
