@@ -300,8 +300,6 @@ void TfrmMnCorvina::ApplyEnabled() {
     if (!first.isEmpty() && it.value().count(first) == it.value().size())
       FMenus.value(it.key())->menuAction()->setEnabled(GlbSwitch(first));
   }
-  FActions.value(QStringLiteral("actReestr"))->setEnabled(FGrantReestr && CommandAvailable(*FItems[0]->Cmd) &&
-                                                          FItems[0]->Cmd->Way == 'X');
   for (const TCmdItem* ci : FItems)
     if (ci->Item == FActions.value(QStringLiteral("actReestr"))) ci->Item->setEnabled(ci->Available && FGrantReestr);
   TopMenu(QStringLiteral("mnItmReeMn"))->menuAction()->setEnabled(FGrantReestr);
