@@ -46,6 +46,7 @@ public:
   bool OwnsHandle() const { return FOwnsHandle; }
 
   // Transactions whose DefaultDatabase is this one (kept by TIBTransaction).
+  const std::vector<TIBTransaction*>& Transactions() const { return FTransactions; }
   void AddTransaction(TIBTransaction* tr);
   void RemoveTransaction(TIBTransaction* tr);
 

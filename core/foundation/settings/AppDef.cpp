@@ -450,7 +450,7 @@ void TAppVar::SaveSection(const QString& fileName, const QString& section) {
 }
 
 QString AppInitFileName() {
-  return FindFileNoCase(ExeDirFile(QStringLiteral("../../Common/") + QLatin1String(cAppInitIniName)));
+  return FindFileNoCase(ExeDirFile(QStringLiteral("../Common/") + QLatin1String(cAppInitIniName)));
 }
 
 namespace {

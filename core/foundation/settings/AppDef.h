@@ -174,6 +174,10 @@ public:
   QString DtEditMask;
   int DtWorkIndex;
   QDate DtWorkUser;
+  // The working date of this run (today, or DtWorkUser); never written to a file.
+  QDate DtWork = QDate::currentDate();
+  // The program's file version of this run (memory only).
+  QString ProgramVersion;
   bool IsFourDigitYear;
   bool IsLookupIncLocate;
   bool IsPrsSNILSEditMaskUse;
@@ -277,7 +281,8 @@ public:
 };
 
 // AppInit.ini of the installation: the program's folder followed by
-// "../../Common/AppInit.ini", found without regard to case.
+// "../Common/AppInit.ini" (the install layout Bin + Common), found without
+// regard to case.
 QString AppInitFileName();
 
 // The process's instances: created at start (TAppVar first), freed at the end.

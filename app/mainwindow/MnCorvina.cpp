@@ -1,0 +1,761 @@
+// The main window: start-up, menu, window opening, closing.
+#include "MnCorvina.h"
+
+#include "AppDef.h"
+#include "AppHandlers.h"
+#include "AppScale.h"
+#include "AppType.h"
+#include "CorvinaVersion.h"
+#include "CRMPrm.h"
+#include "DM.h"
+#include "DMImage.h"
+#include "DMObj.h"
+#include "DMQry.h"
+#include "DTools2Err.h"
+#include "DTools2Msg.h"
+#include "DTools2Win.h"
+#include "DllProc.h"
+#include "Exceptions.h"
+#include "FormBase.h"
+#include "HelpViewer.h"
+#include "IBDatabase.h"
+#include "IBEvents.h"
+#include "IBTransaction.h"
+#include "MenuCmd.h"
+#include "MnHelp.h"
+#include "MnLookup.h"
+#include "MsgCloseApplication.h"
+#include "OssidPrm.h"
+#include "PasswordIB.h"
+#include "PelloraProc.h"
+#include "BrindleProc.h"
+#include "PrmChangeLPUActive.h"
+#include "RepPrm.h"
+#include "Splash.h"
+#include "StrList.h"
+#include "UnGlbVar.h"
+#include "UnSysPrm.h"
+#include "VarUtils.h"
+#include "WinMsg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+TDtMdImage* gDtMdImage = nullptr;
+TFormFacade* gFormFacade = nullptr;
+
+namespace {
+const QString cCloseApplication = QStringLiteral("CLOSE_APPLICATION");
+const QString cProductTitle = QStringLiteral("Корвина");
+
+QMap<QString, TFormFacade::TFormClass>& FormClasses() {
+  static QMap<QString, TFormFacade::TFormClass> classes;
+  return classes;
+}
+
+// The private folder when none is given.
+QString DefaultPrivDir() { return QDir::homePath() + QStringLiteral("/.corvina/PrivDir"); }
+
+bool IsAdministrator() {
+  return gPrivVar->UserName == QLatin1String("SYSDBA") || gPrivVar->RoleName == QLatin1String("RL_ULVAS") ||
+         gPrivVar->RoleName == QLatin1String("RDB$ADMIN");
+}
+
+bool GlbSwitch(const QString& name) {
+  if (!gGlbVar) return true;
+  if (name == QLatin1String("USE_DISP_UCH")) return gGlbVar->UseDispUch;
+  if (name == QLatin1String("USE_CONTR")) return gGlbVar->UseContr;
+  if (name == QLatin1String("USE_UCH")) return gGlbVar->UseUch;
+  if (name == QLatin1String("USE_HSP_SHEET")) return gGlbVar->UseHspSheet;
+  return true;
+}
+
+// The actions with their own caption, hint, image and shortcut.
+struct TActionDef {
+  const char* Name;
+  const char* Caption;
+  const char* Hint;
+  int Image;
+};
+const TActionDef cActions[] = {
+    {"actCloseForm", "Выход", "Закрыть форму", 1},
+    {"actPrmUser", "Параметры", "Параметры задачи", 5},
+    {"actHlpContents", "Содержание", "Содержание файла подсказки", 3},
+    {"actFilePrsVisLst", "Журнал посещений", "Журнал посещений", 0},
+    {"actRegistr", "Регистратура", "Регистратура", 6},
+    {"actReestr", "Реестр оказанных медицинских услуг", "Реестр оказанных медицинских услуг", 7},
+    {"actGlbVars", "Константы", "Глобальные константы приложения", 8},
+    {"actFileCntrct", "Журнал договоров", "Журнал договоров", 9},
+    {"actPrsIdent", "Идентификация пациента", "", -1},
+    {"actFileHspSheetLst", "Журнал больничных листов", "Журнал больничных листов", 11},
+    {"actFileAppointments", "Запись на приём", "Запись на приём", 13},
+    {"actRequest", "Профосмотр", "", -1},
+    {"actLoadDBFToFDB", "Загрузка информационной базы из файла DBF (1С)", "", -1},
+    {"actLoadXMLToFDB", "Загрузка информационной базы из файла XML (1С)", "", -1},
+};
+
+// Libraries freed at a forced close, in this order, with their message while an operation runs.
+struct TLibClose {
+  TPlugInLib Lib;
+  bool ZephrinFirst;
+  const char* Message;
+};
+const TLibClose cLibClose[] = {
+    {plOssid, true, "Невозможно закрыть библиотеку OSSID.DLL! Закройте форму расчета реестра!"},
+    {plPellora, true, "Невозможно закрыть библиотеку PELLORA.DLL! Закройте форму дополнительных возможностей!"},
+    {plBrindle, true, "Невозможно закрыть библиотеку BRINDLE.DLL! Закройте форму отчета!"},
+    {plVantrel, true, "Невозможно закрыть библиотеку VANTREL.DLL! Закройте форму отчета!"},
+    {plFennick, false, "Невозможно закрыть библиотеку FENNICK.DLL! Закройте форму печати чека!"},
+    {plMiravo, false, "Невозможно закрыть библиотеку MIRAVO.DLL! Закройте форму ЭМК пациента!"},
+    {plKestrin, false, "Невозможно закрыть библиотеку KESTRIN.DLL!"},
+};
+
+QString DateTimeText(const QDate& date) {
+  return QStringLiteral("Дата: %1 %2").arg(date.toString(QStringLiteral("dd.MM.yyyy")),
+                                            QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+}
+}  // namespace
+
+// One command of the menu: its row and its menu item.
+struct TfrmMnCorvina::TCmdItem {
+  const TMenuCmd* Cmd;
+  QAction* Item;
+  bool Available;
+};
+
+void TfrmMnCorvina::RegisterFormClass(const QString& className, const TFormFacade::TFormClass& formClass) {
+  FormClasses().insert(className, formClass);
+}
+
+bool TfrmMnCorvina::FormClassRegistered(const QString& className) { return FormClasses().contains(className); }
+
+TfrmMnCorvina::TfrmMnCorvina(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("frmMnCorvina"));
+  setWindowTitle(cProductTitle);
+  setMinimumSize(600, 30);
+  SetMainForm(this);
+  SetAppMainWindow(this);
+  TimerCurrent = new QTimer(this);
+  TimerCurrent->setInterval(1000);
+  connect(TimerCurrent, &QTimer::timeout, this, &TfrmMnCorvina::ShowCurrentDate);
+  TimerClose = new QTimer(this);
+  TimerClose->setSingleShot(true);
+  connect(TimerClose, &QTimer::timeout, this, [this] { close(); });  // TimerCloseTimer
+  BuildMenu();
+  BuildToolBars();
+  BuildStatusBar();
+}
+
+// ---------------------------------------------------------------- the menu
+
+bool TfrmMnCorvina::CommandAvailable(const TMenuCmd& cmd) const {
+  if (MenuCmdHasOpt(cmd, "off") || MenuCmdHasOpt(cmd, "mnItmRepDoctPrsLstDSFirst")) return false;
+  const QString target = QString::fromUtf8(cmd.Target);
+  switch (cmd.Way) {
+    case 'F': case 'W': case 'B': case 'M':
+      if (target == QLatin1String("TfrmPrmChangeLPUActive")) return true;
+      return !MenuCmdHasOpt(cmd, "special") && FormClassRegistered(target);
+    case 'U':
+      return !MenuCmdHasOpt(cmd, "special") && QFileInfo::exists(PlugInFileName(QStringLiteral("BRINDLE")));
+    case 'P':
+      return !MenuCmdHasOpt(cmd, "special") && QFileInfo::exists(PlugInFileName(QStringLiteral("PELLORA")));
+    case 'I':
+      return true;
+    case 'X':
+      return MenuCmdHasOpt(cmd, "close") || MenuCmdHasOpt(cmd, "help") || MenuCmdHasOpt(cmd, "history");
+    default:  // S: the standard-report launcher is not there yet
+      return false;
+  }
+}
+
+void TfrmMnCorvina::BuildMenu() {
+  for (const TActionDef& a : cActions) {
+    auto* act = new QAction(QString::fromUtf8(a.Caption), this);
+    act->setObjectName(QString::fromUtf8(a.Name));
+    act->setStatusTip(QString::fromUtf8(a.Hint));
+    act->setToolTip(QString::fromUtf8(*a.Hint ? a.Hint : a.Caption));
+    act->setProperty("ImageIndex", a.Image);
+    FActions.insert(act->objectName(), act);
+  }
+  FActions.value(QStringLiteral("actCloseForm"))->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+  for (const TTopMenu& top : TopMenuTable()) {
+    QMenu* m = menuBar()->addMenu(QString::fromUtf8(top.Caption));
+    m->setObjectName(QString::fromUtf8(top.Name));
+    m->setToolTipsVisible(true);
+    FMenus.insert(m->title(), m);
+  }
+  for (const TMenuCmd& cmd : MenuCmdTable()) {
+    const QStringList path = MenuCmdPath(cmd);
+    QMenu* menu = FMenus.value(path.first());
+    for (int i = 1; i < path.size() - 1; ++i) {
+      const QString key = path.mid(0, i + 1).join(QLatin1Char('|'));
+      if (!FMenus.contains(key)) {
+        QMenu* sub = menu->addMenu(path[i]);
+        sub->setToolTipsVisible(true);
+        FMenus.insert(key, sub);
+      }
+      menu = FMenus.value(key);
+    }
+    QAction* item = *cmd.Action ? FActions.value(QString::fromUtf8(cmd.Action)) : nullptr;
+    if (item)
+      menu->addAction(item);
+    else
+      item = menu->addAction(path.last());
+    if (MenuCmdHasOpt(cmd, "checked")) {
+      item->setCheckable(true);
+      item->setChecked(true);
+    }
+    auto* ci = new TCmdItem{&cmd, item, CommandAvailable(cmd)};
+    FItems.append(ci);
+    connect(item, &QAction::triggered, this, [this, ci] { RunCommand(*ci->Cmd); });
+  }
+  ApplyEnabled();
+}
+
+void TfrmMnCorvina::BuildToolBars() {
+  auto* panel = new QWidget(this);
+  panel->setObjectName(QStringLiteral("pnlMain"));
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  toolBarMain = new QToolBar(panel);
+  toolBarMain->setObjectName(QStringLiteral("toolBarMain"));
+  toolBarMain->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  const char* order[] = {"actRegistr", "actFileAppointments", "actFilePrsVisLst", "actFileCntrct",
+                         "actFileHspSheetLst", "-", "actReestr", "-", "actPrmUser", "actGlbVars"};
+  for (const char* name : order) {
+    if (*name == '-')
+      toolBarMain->addSeparator();
+    else
+      toolBarMain->addAction(FActions.value(QString::fromUtf8(name)));
+  }
+  toolBarWnd = new QToolBar(panel);
+  toolBarWnd->setObjectName(QStringLiteral("toolBarWnd"));
+  toolBarWnd->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  toolBarWnd->setMinimumHeight(26);
+  layout->addWidget(toolBarMain);
+  layout->addWidget(toolBarWnd);
+  setCentralWidget(panel);
+}
+
+void TfrmMnCorvina::BuildStatusBar() {
+  statusBar()->setObjectName(QStringLiteral("StatusBarMn"));
+  const int widths[3] = {160, 60, 50};
+  for (int i = 0; i < 3; ++i) {
+    FPanels[i] = new QLabel(this);
+    FPanels[i]->setMinimumWidth(widths[i]);
+    statusBar()->addWidget(FPanels[i], i == 2 ? 1 : 0);
+  }
+}
+
+QString TfrmMnCorvina::StatusText(int panel) const { return FPanels[panel]->text(); }
+
+QAction* TfrmMnCorvina::CommandAction(const QString& path) const {
+  for (const TCmdItem* ci : FItems)
+    if (QString::fromUtf8(ci->Cmd->Path) == path) return ci->Item;
+  return nullptr;
+}
+
+QMenu* TfrmMnCorvina::TopMenu(const QString& name) const {
+  for (QMenu* m : FMenus)
+    if (m->objectName() == name) return m;
+  return nullptr;
+}
+
+bool TfrmMnCorvina::CommandSwitchedOn(const QString& path) const {
+  for (const TCmdItem* ci : FItems)
+    if (QString::fromUtf8(ci->Cmd->Path) == path) return GlbSwitch(QString::fromUtf8(ci->Cmd->Switch));
+  return false;
+}
+
+// Every item: available and switched on; the top menus by the user's rights;
+// a sub-menu whose items all hang on one switch follows it.
+void TfrmMnCorvina::ApplyEnabled() {
+  QMap<QString, QStringList> subSwitches;  // sub-menu path -> the switches of its items
+  for (const TCmdItem* ci : FItems) {
+    const QString sw = QString::fromUtf8(ci->Cmd->Switch);
+    const bool on = GlbSwitch(sw);
+    ci->Item->setEnabled(ci->Available && on);
+    ci->Item->setToolTip(ci->Available ? ci->Item->statusTip() : NotImplementedHint());
+    const QStringList path = MenuCmdPath(*ci->Cmd);
+    for (int i = 2; i < path.size(); ++i) subSwitches[path.mid(0, i).join(QLatin1Char('|'))] << sw;
+  }
+  for (auto it = subSwitches.cbegin(); it != subSwitches.cend(); ++it) {
+    const QString first = it.value().first();
+    if (!first.isEmpty() && it.value().count(first) == it.value().size())
+      FMenus.value(it.key())->menuAction()->setEnabled(GlbSwitch(first));
+  }
+  for (const TCmdItem* ci : FItems)
+    if (ci->Item == FActions.value(QStringLiteral("actReestr"))) ci->Item->setEnabled(ci->Available && FGrantReestr);
+  TopMenu(QStringLiteral("mnItmReeMn"))->menuAction()->setEnabled(FGrantReestr);
+  TopMenu(QStringLiteral("mnItmRep"))->menuAction()->setEnabled(FGrantReport);
+  TopMenu(QStringLiteral("mnItmRef"))->menuAction()->setEnabled(FGrantReference);
+  TopMenu(QStringLiteral("mnItmRefDoctMn"))->menuAction()->setEnabled(FGrantReference);
+}
+
+void TfrmMnCorvina::EnableMenusByGlbVar() {
+  if (gGlbVar && !gGlbVar->UseDispUch) gPrivVar->IsVisMdCheckPrsDspUch = false;
+  ApplyEnabled();
+}
+
+// ---------------------------------------------------------------- commands
+
+void TfrmMnCorvina::RunCommand(const TMenuCmd& cmd) {
+  const QStringList path = MenuCmdPath(cmd);
+  const QString caption = path.last();
+  try {
+    switch (cmd.Way) {
+      case 'F': case 'W': case 'B': case 'M':
+        if (QString::fromUtf8(cmd.Target) == QLatin1String("TfrmPrmChangeLPUActive")) return ChangeLpuActive();
+        return OpenWindow(cmd, caption);
+      case 'I':
+        return ShowInfoMsg(QString::fromUtf8(cmd.Question));
+      case 'U':
+      case 'P': {
+        if (*cmd.Question && !AskOkCancel(QString::fromUtf8(cmd.Question))) return;
+        const QString topic = *cmd.Topic ? HelpTopic(cmd.Topic) : QString();
+        if (cmd.Way == 'U') {
+          if (cmd.Variant >= 0) gReportPrm.PrsLstChronKnd = std::int16_t(cmd.Variant);
+          BrindleRunReport(gDtMd->IBDatabase, std::uint8_t(cmd.Code), 0, topic);
+        } else {
+          PelloraRunOp(gDtMd->IBDatabase, std::uint8_t(cmd.Code), cmd.HelpCtx, topic);
+        }
+        return;
+      }
+      case 'X':
+        if (MenuCmdHasOpt(cmd, "close")) {
+          close();
+        } else if (MenuCmdHasOpt(cmd, "help")) {
+          AppHelpContext(0);
+        } else if (MenuCmdHasOpt(cmd, "history")) {
+          QDesktopServices::openUrl(QUrl::fromLocalFile(ExeDirFile(QStringLiteral("../Hlp/PrgHist.txt"))));
+        }
+        return;
+      default:
+        return;
+    }
+  } catch (const std::exception& e) {
+    AppHandleException(this, e);
+  }
+}
+
+void TfrmMnCorvina::OpenWindow(const TMenuCmd& cmd, const QString& caption) {
+  const QString className = QString::fromUtf8(cmd.Target);
+  const TFormFacade::TFormClass formClass = FormClasses().value(className);
+  if (!formClass.Make) throw Exception(NotImplementedHint());
+  QString winCaption = caption;
+  if (QString::fromUtf8(cmd.Opt).startsWith(QLatin1String("caption=")))
+    winCaption = QString::fromUtf8(cmd.Opt).mid(8);
+  TFormBase* form = nullptr;
+  if (cmd.Way == 'M') {
+    std::unique_ptr<TFormBase> dlg(formClass.Make(nullptr));
+    dlg->SetDtMdObj(DtMdObj);
+    dlg->DoCreate();
+    dlg->exec();
+    if (MenuCmdHasOpt(cmd, "glbvars") && dlg->result() == QDialog::Accepted) EnableMenusByGlbVar();
+    return;
+  }
+  if (cmd.Way == 'F') {
+    form = gFormFacade ? gFormFacade->GetForm(this, winCaption, formClass, -1) : nullptr;
+  } else {
+    // W and B: the window of that name owned by the main window, else a new one.
+    const QString name = className.mid(1);
+    form = FForms.value(className);
+    if (!form || form->objectName().compare(name, Qt::CaseInsensitive) != 0 || !OwnerHasFormNamed(this, name)) {
+      form = formClass.Make(this);
+      form->setObjectName(name);
+      if (cmd.Way == 'W') form->SetDtMdObj(DtMdObj);
+      form->SetWinBtn(WndList, toolBarWnd, winCaption, -1);
+      form->DoCreate();
+      FForms.insert(className, form);
+    }
+  }
+  if (!form) return;
+  if (cmd.HelpCtx) form->SetHelpContext(cmd.HelpCtx);
+  form->show();
+  form->raise();
+  form->activateWindow();
+}
+
+// ---------------------------------------------------------------- start-up
+
+void TfrmMnCorvina::FormCreate(const QStringList& args) {
+  StartOk = false;
+  if (AppInitPath.isEmpty()) AppInitPath = AppInitFileName();
+  TfrmSplash splash;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+  try {
+    WndList = new TStringList();
+    gDtMd = new TDtMd(this);
+    DtMdObj = new TDtMdObj(this, gDtMd->IBDatabase);
+    DtMdQry = new TDtMdQry(this, DtMdObj);
+    gDtMdImage = new TDtMdImage(this);
+    // gDtMdLookup := TDtMdLookup.Create(this, DtMdObj)      -- the lookup module, when it comes
+    // gDtMdValidate := TDtMdValidate.Create(this, DtMdObj)  -- the validation module, when it comes
+    // gDtMdRef := TDtMdRef.Create(this, DtMdObj)            -- the reference data module, when it comes
+    // gDtMdAddr := TDtMdAddr.Create(this, DtMdObj)          -- the address service, when it comes
+    // Person := TPerson.Create(DtMdObj)                     -- the current patient, when it comes
+    gGlbVar = GlbVarGet(DtMdObj);
+
+    // The private folder: the only argument, or the default; created when missing.
+    gPrivDir = args.isEmpty() ? DefaultPrivDir() : args.size() == 1 ? QDir::cleanPath(args.first()) : QString();
+    if (gPrivDir.isEmpty() || !QDir().mkpath(gPrivDir)) {
+      const QString dir = gPrivDir;
+      gPrivDir.clear();
+      throw Exception(QStringLiteral("Не удалось создать папку личных настроек '%1'").arg(dir));
+    }
+    gPrivVar->Load(PrivFile("PRIVVARS.INI"));
+
+    // The help file, copied into the private folder when it can be.
+    const QString help = ExeDirFile(QStringLiteral("../Hlp/USDOC.CHM"));
+    SetAppHelpFile(help);
+    const QString privHelp = PrivFile("USDOC.CHM");
+    QFile::remove(privHelp);
+    if (QFile::copy(help, privHelp)) SetAppHelpFile(privHelp);
+
+    // A refused grant row or version brings the log-in back, so that the
+    // user can pick another database or user; Cancel there ends the program.
+    while (LogIn()) {
+      QString message;
+      StartOk = EnableMenusByGrant(gPrivVar->UserName, message);
+      if (!StartOk) ShowErrorMsg(message);
+      if (StartOk) StartOk = CheckRightsAndVersion();
+      if (StartOk) break;
+    }
+    if (StartOk) RunStartUpSteps(splash);
+  } catch (const Exception& e) {
+    ShowExceptionMsg(this, &e, QString());
+  }
+}
+
+void TfrmMnCorvina::RunStartUpSteps(TfrmSplash& splash) {
+  ScaleForm(&splash, 0);
+  splash.show();
+  // Top of the screen, as wide as its work area, as high as the bars.
+  const QRect area = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  setGeometry(area.left(), area.top(), area.width(), 0);
+  resize(area.width(), menuBar()->sizeHint().height() + toolBarMain->sizeHint().height() +
+                           toolBarWnd->minimumHeight() + statusBar()->sizeHint().height() + 2);
+  const QScreen* s = QGuiApplication::primaryScreen();
+  const int dpi = s ? qRound(s->logicalDotsPerInch()) : 96;
+  gScaleNum = dpi == 96 ? gPrivVar->Scale : dpi;
+  gScaleDen = dpi == 96 ? 100 : 96;
+
+  SetAppTitle(cProductTitle + QStringLiteral(" (сборка %1)").arg(gPrivVar->ProgramVersion));
+  if (gPrivVar->LPUId == -1) {
+    setWindowTitle(AppTitle());
+  } else {
+    gGlbVar->SetLpu(gPrivVar->LPUId);
+    SetLpuCaption(QStringLiteral("%1 (Активное ЛПУ: %2, %3)"));
+  }
+  IBEvents = new TIBEvents(this);
+  IBEvents->SetDatabase(gDtMd->IBDatabase);
+  IBEvents->Events() = {cCloseApplication};
+  connect(IBEvents, &TIBEvents::EventAlert, this, [this](const QString& name, int) { IBEventsEventAlert(name); });
+  IBEvents->RegisterEvents();
+
+  splash.SetStatus(QStringLiteral("Загрузка пиктограмм..."));
+  gDtMdImage->LoadImages();
+  splash.SetStatus(QStringLiteral("Константы ЛПУ..."));
+  if (gPrivVar->LPUId != -1) {
+    if (IsAdministrator() && gGlbVar->HasLpuIdField()) gGlbVar->SyncLpuKeys(gPrivVar->LPUId);
+    gGlbVar->LoadLpuKeys(gPrivVar->LPUId);
+  }
+  EnableMenusByGlbVar();
+  splash.SetStatus(QStringLiteral("Параметры..."));
+  gReportPrm.LoadFromIni(QLatin1String(cRepPrmSection), PrivFile(cRepPrmIniName));
+  gReportPrm.ScaleNum = gSysPrm.ScaleNum = gScaleNum;
+  gReportPrm.ScaleDen = gSysPrm.ScaleDen = gScaleDen;
+  gReestrPrm.LoadFromIni(QLatin1String(cOssidPrmSection), PrivFile(cOssidPrmIniName));
+  gReestrPrm.ScaleNum = gScaleNum;
+  gReestrPrm.ScaleDen = gScaleDen;
+  gCRMPrm.LoadFromIni(QLatin1String(cCRMPrmSection), PrivFile(cCRMPrmIniName));
+  // Keyboard layouts: the system chooses them here; nothing to keep.
+  // The private INI files (in every sub-folder too) become writable.
+  QDirIterator it(gPrivDir, {QStringLiteral("*.ini"), QStringLiteral("*.INI")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString f = it.next();
+    QFile::setPermissions(f, QFile::permissions(f) | QFileDevice::WriteOwner);
+  }
+  gPrivVar->DtWork = gPrivVar->DtWorkIndex == 1 ? gPrivVar->DtWorkUser : QDate::currentDate();
+  EnsureActiveLpu();
+  if (!gGlbVar->IsCntrctRepresSingle) WarnAttorneyExpiry(gPrivVar->UserName);
+  // CheckNewVersion(AppInitPath)  -- the update check of the system plug-in, when it comes
+  gPrivVar->Save(PrivFile("PRIVVARS.INI"));
+  // gGarvioIntf := CREATEGARVIOINTF(...)  -- the validation plug-in, when it comes
+  gFormFacade = new TFormFacade(DtMdObj, WndList, toolBarWnd);
+}
+
+QString TfrmMnCorvina::PrivFile(const char* name) const { return gPrivDir + QLatin1Char('/') + QLatin1String(name); }
+
+void TfrmMnCorvina::SetLpuCaption(const QString& format) {
+  setWindowTitle(format.arg(AppTitle(), gGlbVar->LpuCd, gGlbVar->LpuNameSh));
+}
+
+bool TfrmMnCorvina::LogIn() {
+  int scale = gPrivVar->Scale;
+  QString password, user = gPrivVar->UserName, role = gPrivVar->RoleName, db = gPrivVar->DataBaseName;
+  QStringList names = gPrivVar->UserNameLst;
+  if (!InputPasswordIB(DtMdObj, AppInitPath, db, names, scale, password, user, role)) return false;
+  gPrivVar->DataBaseName = db;
+  gPrivVar->UserNameLst = names;
+  gPrivVar->Scale = scale;
+  gPrivVar->Password = password;
+  gPrivVar->UserName = user;
+  gPrivVar->RoleName = role;
+  gAppVar->ServerName = db.contains(QLatin1Char(':')) && !QFileInfo(db).isAbsolute() ? db.section(QLatin1Char(':'), 0, 0)
+                                                                                       : QString();
+  return true;
+}
+
+bool TfrmMnCorvina::EnableMenusByGrant(const QString& userName, QString& message) {
+  if (userName == QLatin1String("SYSDBA")) return true;
+  try {
+    const auto rights = OpenUsGrantByName(DtMdObj, userName);
+    if (!rights)
+      throw Exception(QStringLiteral("Имя пользователя '%1' не найдено в списке пользователей, имеющих доступ к базе данных!")
+                          .arg(userName));
+    FGrantReestr = rights->ReestrEnabled;
+    FGrantReport = rights->ReportEnabled;
+    FGrantReference = rights->ReferenceEnabled;
+    ApplyEnabled();
+    return true;
+  } catch (const std::exception& e) {
+    message = ExceptionMessage(e);
+    return false;
+  }
+}
+
+bool TfrmMnCorvina::CheckRightsAndVersion() {
+  try {
+    if (IsAdministrator() && gGlbVar->HasLpuIdField() && !gGlbVar->SyncSysKeys())
+      throw Exception(QStringLiteral("Отсутствие прав доступа для пользователя '%1' и роли '%2'")
+                          .arg(gPrivVar->UserName, gPrivVar->RoleName));
+    gGlbVar->LoadSysKeys();
+    gPrivVar->ProgramVersion = QString::fromLatin1(CORVINA_VERSION);
+    const QString d = gGlbVar->GlbvDbVersion.trimmed();
+    // Whole numbers are compared: 5.20.7.1 passes 5.20, 5.2 does not pass 5.20.
+    if (!d.isEmpty() && !TGlbVar::DbVersionAccepts(gPrivVar->ProgramVersion, d))
+      throw Exception(QStringLiteral("Версия программы: %1 не соответствует версии базы данных: %2 !")
+                          .arg(gPrivVar->ProgramVersion, d));
+    return true;
+  } catch (const std::exception& e) {
+    ShowErrorMsg(ExceptionMessage(e));
+    return false;
+  }
+}
+
+void TfrmMnCorvina::EnsureActiveLpu() {
+  bool exists = false;
+  try {
+    exists = gGlbVar->LpuIsEnabled(gPrivVar->LPUId);
+  } catch (const std::exception& e) {
+    AppHandleException(this, e);
+  }
+  if (exists) return;
+  if (!AskOkCancel(QStringLiteral("Активное ЛПУ не выбрано! Для выбора открыть форму 'Сервис - Выбор активного ЛПУ'")))
+    return;
+  TfrmPrmChangeLPUActive dlg(nullptr, DtMdObj);
+  if (dlg.exec() != QDialog::Accepted) return;
+  gGlbVar->SetLpu(gPrivVar->LPUId);
+  if (gPrivVar->LPUId != -1) gGlbVar->LoadLpuKeys(gPrivVar->LPUId);
+  SetLpuCaption(QStringLiteral("%1 ЛПУ: %2, %3"));
+  EnableMenusByGlbVar();  // the new institution's switches
+}
+
+void TfrmMnCorvina::ChangeLpuActive() {
+  const QList<TFormBase*> shown = [this] {
+    QList<TFormBase*> list;
+    for (TFormBase* f : findChildren<TFormBase*>(Qt::FindDirectChildrenOnly))
+      if (f->isVisible()) list << f;
+    return list;
+  }();
+  if (!shown.isEmpty()) {
+    if (!AskOkCancel(QStringLiteral("Активное ЛПУ нельзя выбрать при открытых рабочих окнах. Закрыть рабочие окна?")))
+      return;
+    for (TFormBase* f : shown) f->close();
+  }
+  TfrmPrmChangeLPUActive dlg(nullptr, DtMdObj);
+  if (dlg.exec() != QDialog::Accepted) return;
+  gGlbVar->SetLpu(gPrivVar->LPUId);
+  if (gPrivVar->LPUId != -1) gGlbVar->LoadLpuKeys(gPrivVar->LPUId);
+  setWindowTitle(QStringLiteral("%1 (Активное ЛПУ: %2, %3)").arg(AppTitle(), gGlbVar->LpuCd, gGlbVar->LpuName));
+  EnableMenusByGlbVar();
+}
+
+void TfrmMnCorvina::WarnAttorneyExpiry(const QString& userName) {
+  QVariant end;
+  try {
+    end = GetUsgrLicenseDtEnd(DtMdObj, userName);
+  } catch (const std::exception& e) {
+    return AppHandleException(this, e);
+  }
+  if (VarIsNull(end)) return;
+  const QDate today = QDate::currentDate();
+  const QDate date = end.toDate();
+  if (date < today)
+    return ShowInfoMsg(QStringLiteral("Срок действия доверенности для пользователя %1 закончился!").arg(userName));
+  const qint64 d = today.daysTo(date);
+  if (d > 3) return;
+  const QString word = d == 0 ? QStringLiteral("дней") : d == 1 ? QStringLiteral("день") : QStringLiteral("дня");
+  ShowInfoMsg(QStringLiteral("Срок действия доверенности для пользователя %1 закончится через %2 %3!")
+                  .arg(userName).arg(d).arg(word));
+}
+
+bool TfrmMnCorvina::FormShow() {
+  if (!StartOk) return false;
+  if (QAction* a = CommandAction(QStringLiteral("Отчет врача|Список пациентов|По дате установления первичного заболевания")))
+    a->setEnabled(false);
+  const QString user = gDtMd->IBDatabase->ParamValue(QStringLiteral("user_name"));
+  InitDatePanel();
+  FPanels[1]->setText(QStringLiteral("М: %1%").arg(gPrivVar->Scale));
+  gGlbVar->RunsUnderWine = IsWine();
+  const QString wine = gGlbVar->RunsUnderWine ? QStringLiteral(" | Запуск из-под Wine") : QString();
+  FPanels[2]->setText(
+      QStringLiteral("Пользователь: %1 | База данных: %2%3").arg(user, gDtMd->IBDatabase->DatabaseName(), wine));
+  return true;
+}
+
+void TfrmMnCorvina::InitDatePanel() {
+  if (gPrivVar->DtWorkIndex == 0) {
+    TimerCurrent->start();
+    ShowCurrentDate();
+  } else {
+    TimerCurrent->stop();
+    FPanels[0]->setText(DateTimeText(gPrivVar->DtWork));
+  }
+}
+
+void TfrmMnCorvina::ShowCurrentDate() {
+  if (gPrivVar->DtWorkIndex != 0) return;
+  gPrivVar->DtWork = QDate::currentDate();
+  FPanels[0]->setText(DateTimeText(gPrivVar->DtWork));
+}
+
+// ---------------------------------------------------------------- closing
+
+void TfrmMnCorvina::IBEventsEventAlert(const QString& eventName) {
+  if (eventName != cCloseApplication) return;
+  gIsAppClosing = true;
+  WMCloseWait(0);
+  FPanels[2]->setText(QStringLiteral("%1 | Приложение в ожидании закрытия!").arg(FPanels[2]->text()));
+}
+
+void TfrmMnCorvina::WMCloseWait(long long wParam) {
+  TimerClose->stop();
+  if (wParam != 0) {
+    TimerClose->setInterval(1000);
+  } else {
+    if (!gMsgCloseApp) gMsgCloseApp = new TfrmMsgCloseApplication(this);
+    gMsgCloseApp->ProgressBar->setMaximum(CloseWaitMs / 1000);
+    gMsgCloseApp->ProgressBar->setValue(0);
+    gMsgCloseApp->show();
+    TimerClose->setInterval(CloseWaitMs);
+  }
+  TimerClose->start();
+}
+
+bool TfrmMnCorvina::event(QEvent* event) {
+  if (event->type() == cWmCloseWait) {
+    WMCloseWait(static_cast<TWinMsgEvent*>(event)->WParam);
+    return true;
+  }
+  if (event->type() == cWmFormFree) {
+    switch (static_cast<TWinMsgEvent*>(event)->LParam & 0xFF) {
+      case 0: FrmAppointments = nullptr; break;
+      case 12: FrmHospSheet = nullptr; break;
+      case 13: FrmCntrct = nullptr; break;
+      default: break;
+    }
+    return true;
+  }
+  if (event->type() == QEvent::WindowActivate && StartOk) FPanels[0]->setText(DateTimeText(QDate::currentDate()));
+  return QMainWindow::event(event);
+}
+
+bool TfrmMnCorvina::FreePluginLibs() {
+  try {
+    if (gIsAppClosing) {
+      for (const TLibClose& lib : cLibClose) {
+        if (!gPlugInHandles[lib.Lib]) continue;
+        if (gIsProcRunning) throw Exception(QString::fromUtf8(lib.Message));
+        if (lib.ZephrinFirst && gPlugInHandles[plZephrin]) DllFree(gPlugInHandles[plZephrin]);
+        DllFree(gPlugInHandles[lib.Lib]);
+      }
+    }
+    CloseOwnedForms(this);
+    if (DtMdObj && DtMdObj->IBTrRead()->Active()) DtMdObj->IBTrRead()->Commit();
+    return true;
+  } catch (const std::exception& e) {
+    ShowErrorMsg(ExceptionMessage(e));
+    return false;
+  }
+}
+
+bool TfrmMnCorvina::FormCloseQuery() {
+  TimerClose->stop();
+  if (gMsgCloseApp) gMsgCloseApp->hide();
+  if (!gIsAppClosing && !AskOkCancel(QStringLiteral("Закончить работу с программой ?"))) return false;
+  if (!gPrivDir.isEmpty()) gPrivVar->Save(PrivFile("PRIVVARS.INI"));
+  if (!FreePluginLibs()) return false;
+  if (IBEvents) {
+    IBEvents->UnRegisterEvents();
+    IBEvents->SetDatabase(nullptr);
+  }
+  return true;
+}
+
+void TfrmMnCorvina::closeEvent(QCloseEvent* event) {
+  if (!StartOk || FClosing) return event->accept();
+  if (FormCloseQuery()) {
+    FClosing = true;
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TfrmMnCorvina::SaveParamFiles() {
+  if (gPrivDir.isEmpty()) return;
+  gReportPrm.SaveToIni(QLatin1String(cRepPrmSection), PrivFile(cRepPrmIniName));
+  gReestrPrm.SaveToIni(QLatin1String(cOssidPrmSection), PrivFile(cOssidPrmIniName));
+  gCRMPrm.SaveToIni(QLatin1String(cCRMPrmSection), PrivFile(cCRMPrmIniName));
+}
+
+TfrmMnCorvina::~TfrmMnCorvina() {
+  GlbVarFree();
+  gGlbVar = nullptr;
+  if (WndList) {
+    for (int i = 0; i < WndList->Count(); ++i)
+      if (auto* item = dynamic_cast<TWindowBarItem*>(WndList->Objects(i))) delete item->Button.data();
+    delete WndList;
+  }
+  if (StartOk) {
+    try {
+      SaveParamFiles();
+    } catch (const std::exception&) {
+    }
+  }
+  delete gFormFacade;
+  gFormFacade = nullptr;
+  qDeleteAll(FItems);
+  if (MainForm() == this) SetMainForm(nullptr);
+  if (AppMainWindow() == this) SetAppMainWindow(nullptr);
+}

@@ -1,0 +1,111 @@
+#pragma once
+// TfrmMnCorvina: the main window of the workstation. A strip at the top of
+// the screen with the main menu (built from the command table), the toolbar
+// of the most used commands, the window bar and the status bar. FormCreate
+// runs the start-up sequence (log-in, rights, versions, settings, the active
+// institution); closing asks first, or follows the database's close event
+// CLOSE_APPLICATION after a countdown without asking.
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+
+#include "UnFormFacade.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+class TDtMdImage;
+class TDtMdObj;
+class TDtMdQry;
+class TIBEvents;
+class TFormBase;
+class TfrmMsgCloseApplication;
+class TfrmSplash;
+class TStringList;
+struct TMenuCmd;
+
+class TfrmMnCorvina : public QMainWindow {
+  Q_OBJECT
+public:
+  explicit TfrmMnCorvina(QWidget* parent = nullptr);
+  ~TfrmMnCorvina() override;  // FormDestroy
+
+  // The window classes that are built, by class name: a command whose
+  // window class is registered here is enabled (each work window's unit
+  // registers its class at start).
+  static void RegisterFormClass(const QString& className, const TFormFacade::TFormClass& formClass);
+  static bool FormClassRegistered(const QString& className);
+
+  // The start-up sequence; args are the command-line arguments after the program.
+  void FormCreate(const QStringList& args);
+  // Ends the program (false) when the start-up failed, else fills the status bar.
+  bool FormShow();
+
+  bool LogIn();
+  bool EnableMenusByGrant(const QString& userName, QString& message);
+  bool CheckRightsAndVersion();
+  void EnsureActiveLpu();
+  void WarnAttorneyExpiry(const QString& userName);
+  void EnableMenusByGlbVar();
+  void InitDatePanel();
+  void ShowCurrentDate();
+  void ChangeLpuActive();  // "Выбор активного ЛПУ"
+
+  // Forced close.
+  void IBEventsEventAlert(const QString& eventName);
+  void WMCloseWait(long long wParam);
+  bool FreePluginLibs();
+
+  // Runs a command of the table as its menu item does.
+  void RunCommand(const TMenuCmd& cmd);
+  // The menu item of a command (path captions joined by "|"), or null.
+  QAction* CommandAction(const QString& path) const;
+  QMenu* TopMenu(const QString& name) const;
+  // Whether the switch of a command's row lets it be enabled now.
+  bool CommandSwitchedOn(const QString& path) const;
+  QString StatusText(int panel) const;
+
+  bool StartOk = false;
+  QString AppInitPath;
+  int CloseWaitMs = 30000;  // the countdown of a forced close
+  TDtMdObj* DtMdObj = nullptr;
+  TDtMdQry* DtMdQry = nullptr;
+  TStringList* WndList = nullptr;
+  TIBEvents* IBEvents = nullptr;
+  QToolBar* toolBarMain = nullptr;
+  QToolBar* toolBarWnd = nullptr;
+  QTimer* TimerCurrent = nullptr;
+  QTimer* TimerClose = nullptr;
+  QPointer<TfrmMsgCloseApplication> gMsgCloseApp;
+  QPointer<TFormBase> FrmAppointments, FrmHospSheet, FrmCntrct;
+
+protected:
+  void closeEvent(QCloseEvent* event) override;  // FormCloseQuery
+  bool event(QEvent* event) override;            // WM_USER+5, WM_USER+6, activation
+
+private:
+  struct TCmdItem;
+  void BuildMenu();
+  void BuildToolBars();
+  void BuildStatusBar();
+  bool CommandAvailable(const TMenuCmd& cmd) const;
+  void ApplyEnabled();
+  void OpenWindow(const TMenuCmd& cmd, const QString& caption);
+  void RunStartUpSteps(TfrmSplash& splash);
+  void SetLpuCaption(const QString& format);
+  bool FormCloseQuery();
+  void SaveParamFiles();
+  QString PrivFile(const char* name) const;
+
+  QList<TCmdItem*> FItems;
+  QMap<QString, QAction*> FActions;  // by action name
+  QMap<QString, QMenu*> FMenus;      // by path
+  QMap<QString, QPointer<TFormBase>> FForms;  // the one window of each class
+  QLabel* FPanels[3] = {};
+  bool FGrantReestr = true, FGrantReport = true, FGrantReference = true;
+  bool FClosing = false;
+};
+
+extern TDtMdImage* gDtMdImage;
+extern TFormFacade* gFormFacade;

@@ -1,0 +1,23 @@
+#pragma once
+// "Выбор активного ЛПУ": picks the active institution among the enabled ones
+// valid on the working date. OK writes the choice (-1 for the blank entry)
+// into TPrivVar.LPUId; the caller makes it current.
+#include <QDialog>
+
+class QComboBox;
+class TDtMdObj;
+
+class TfrmPrmChangeLPUActive : public QDialog {
+  Q_OBJECT
+public:
+  TfrmPrmChangeLPUActive(QWidget* owner, TDtMdObj* obj);
+  void btnOkClick();
+  QComboBox* cmbBxLPUEnabled;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void FillList();
+  TDtMdObj* FDtMdObj;
+};

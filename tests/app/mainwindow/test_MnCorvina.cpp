@@ -1,0 +1,397 @@
+// The main program: single instance, first run, log-in dialog, rights and
+// version checks, the menu against the command table, window opening,
+// forced and ordinary close. On the embedded fixture database.
+#include "AppDef.h"
+#include "AppType.h"
+#include "DbFixture.h"
+#include "DMObj.h"
+#include "DM.h"
+#include "FirstRun.h"
+#include "FormBase.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "IniFile.h"
+#include "MenuCmd.h"
+#include "MnCorvina.h"
+#include "MsgCloseApplication.h"
+#include "MsgRecorder.h"
+#include "PasswordIB.h"
+#include "SingleInstance.h"
+#include "UnGlbVar.h"
+#include "WinMsg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <set>
+
+namespace {
+// A work window of the test: stands for a reference window.
+class TfrmTestRef : public TFormBase {
+  Q_OBJECT
+public:
+  explicit TfrmTestRef(QWidget* owner) : TFormBase(owner) {}
+};
+
+void WaitUntil(const std::function<bool()>& done, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+QString WriteAppInit(const QString& dir, const QStringList& dbs) {
+  const QString path = dir + QStringLiteral("/AppInit.ini");
+  TAppVar v;
+  v.DataBaseNameLst = dbs;
+  v.SaveSection(path, QStringLiteral("Databases"));
+  return path;
+}
+
+// Answers the log-in dialog once it is shown: user, role, OK.
+void AnswerLogIn(const QString& user, int roleIndex) {
+  QTimer::singleShot(50, [user, roleIndex] {
+    auto* dlg = qobject_cast<TfrmPasswordIB*>(QApplication::activeModalWidget());
+    if (!dlg) return AnswerLogIn(user, roleIndex);
+    dlg->cmbBxUserName->setCurrentText(user);
+    dlg->cmbBxRoleName->setCurrentIndex(roleIndex);
+    if (!dlg->btnOkClick()) dlg->reject();
+  });
+}
+}  // namespace
+
+TEST(SingleInstance, SecondCopyIsRefused) {
+  const QString name = QStringLiteral("CorvinaTest-%1").arg(QCoreApplication::applicationPid());
+  TSingleInstance first(name);
+  ASSERT_TRUE(first.Acquire());
+  TSingleInstance second(name);
+  EXPECT_FALSE(second.Acquire());
+}
+
+class MainWindowTest : public DbTest {
+protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    gIsAppClosing = false;
+    gIsProcRunning = false;
+    ASSERT_TRUE(FTmp.isValid());
+    AppInit = WriteAppInit(FTmp.path(), {DbPath()});
+    WriteInitialRows(DbPath());
+    *gPrivVar = TPrivVar();
+    gPrivVar->LPUId = 1;
+  }
+  void TearDown() override {
+    gIsAppClosing = false;
+    DbTest::TearDown();
+  }
+  QTemporaryDir FTmp;
+  QString AppInit;
+};
+
+TEST_F(MainWindowTest, FirstRowsMakeTheDatabaseUsable) {
+  std::unique_ptr<TIBDatabase> db = OpenConnection();
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(db.get());
+  tr.StartTransaction();
+  TIBSQL q;
+  q.SetDatabase(db.get());
+  q.SetTransaction(&tr);
+  q.SetSQL(QStringLiteral("SELECT (SELECT GLBV_VALUE FROM GLBVAR WHERE GLBV_CD = 'GLBV_DB_VERSION'), "
+                          "(SELECT COUNT(*) FROM USGRANT WHERE USER_NAME = 'SYSDBA'), "
+                          "(SELECT COUNT(*) FROM LPU WHERE LPU_ENABLED = 1) FROM RDB$DATABASE"));
+  q.ExecQuery();
+  EXPECT_EQ(q.Fields(0).AsString(), ProgramDbVersion());
+  EXPECT_EQ(q.Fields(1).AsInteger(), 1);
+  EXPECT_EQ(q.Fields(2).AsInteger(), 1);
+}
+
+TEST_F(MainWindowTest, LogInDialogEditsTheDatabaseList) {
+  MsgRecorder rec(true);
+  QString db, user = QStringLiteral("SYSDBA"), role, pwd;
+  TfrmPasswordIB dlg(nullptr, &db, &user, &role, &pwd);
+  dlg.SetDtMdObj(DtMdObj());
+  dlg.SetAppInitPath(AppInit);
+  ASSERT_EQ(dlg.lstBxDatabaseName->count(), 1);
+  rec.QueueInput(QStringLiteral("srv:/data/b.fdb"));
+  dlg.lblDatabaseAddClick();
+  rec.QueueInput(QStringLiteral("srv:/data/c.fdb"));
+  dlg.lblDatabaseEdtClick();  // a new entry beside the one it started from
+  TAppVar saved;
+  saved.LoadSection(AppInit, QStringLiteral("Databases"));
+  EXPECT_EQ(saved.DataBaseNameLst.size(), 3);
+  dlg.lstBxDatabaseName->setCurrentRow(dlg.lstBxDatabaseName->count() - 1);
+  dlg.lblDatabaseDelClick();
+  saved.LoadSection(AppInit, QStringLiteral("Databases"));
+  EXPECT_EQ(saved.DataBaseNameLst.size(), 2);
+  dlg.lstBxDatabaseName->clearSelection();
+  dlg.lstBxDatabaseName->setCurrentRow(-1);
+  dlg.lblDatabaseDelClick();
+  EXPECT_EQ(rec.Last(), QStringLiteral("Не выбрана база данных!"));
+}
+
+TEST_F(MainWindowTest, LogInChecksUserAndRole) {
+  MsgRecorder rec(true);
+  QString db, user, role, pwd;
+  TfrmPasswordIB dlg(nullptr, &db, &user, &role, &pwd);
+  dlg.SetDtMdObj(DtMdObj());
+  dlg.SetAppInitPath(AppInit);
+  struct Case {
+    const char* User;
+    int Role;
+    bool Ok;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"", 0, false, "Не указано имя пользователя!"},
+      {"sysdba", 2, false, "Для пользователя SYSDBA роль не указывается!"},
+      {"DOCTOR", 0, false, "Не выбрана роль пользователя!"},
+      {"DOCTOR", 3, false, "Выбранная роль: 'Врач' недоступна для пользователя: 'DOCTOR'!"},
+      {"sysdba", 0, true, ""},
+  };
+  for (const Case& c : cases) {
+    rec.Clear();
+    dlg.cmbBxUserName->setCurrentText(QString::fromUtf8(c.User));
+    dlg.cmbBxRoleName->setCurrentIndex(c.Role);
+    EXPECT_EQ(dlg.btnOkClick(), c.Ok) << c.User;
+    if (!c.Ok) {
+      EXPECT_TRUE(rec.Last().contains(QString::fromUtf8(c.Message))) << rec.Last().toStdString();
+    }
+  }
+  EXPECT_EQ(user, QStringLiteral("SYSDBA"));
+  EXPECT_TRUE(DtMdObj()->Database()->Connected());
+}
+
+TEST(PasswordIB, PasswordStatementIsQuoted) {
+  EXPECT_EQ(AlterUserPasswordSql(QStringLiteral("A\"B"), QStringLiteral("x'y")),
+            QStringLiteral("ALTER USER \"A\"\"B\" PASSWORD 'x''y'"));
+  QString all;
+  for (int i = 0; i < 200; ++i) all += RandomDigits(6);
+  EXPECT_TRUE(all.contains(QLatin1Char('9')));
+  EXPECT_EQ(RandomDigits(6).size(), 6);
+}
+
+TEST_F(MainWindowTest, GrantRowAndVersionAreChecked) {
+  MsgRecorder rec(true);
+  TfrmMnCorvina w;
+  w.DtMdObj = DtMdObj();
+  gGlbVar = GlbVarGet(DtMdObj());
+  QString message;
+  EXPECT_TRUE(w.EnableMenusByGrant(QStringLiteral("SYSDBA"), message));
+  EXPECT_FALSE(w.EnableMenusByGrant(QStringLiteral("NOBODY"), message));
+  EXPECT_EQ(message, QStringLiteral("Имя пользователя 'NOBODY' не найдено в списке пользователей, имеющих доступ к базе данных!"));
+  ExecCommitted({QStringLiteral("INSERT INTO USGRANT (USER_NAME, REESTR_ENABLED, REPORT_ENABLED, REFERENCE_ENABLED) "
+                                "VALUES ('STAT', 1, 0, 1)")});
+  EXPECT_TRUE(w.EnableMenusByGrant(QStringLiteral("STAT"), message));
+  EXPECT_FALSE(w.TopMenu(QStringLiteral("mnItmRep"))->menuAction()->isEnabled());
+  EXPECT_TRUE(w.TopMenu(QStringLiteral("mnItmRepDoct"))->menuAction()->isEnabled());
+
+  gPrivVar->UserName = QStringLiteral("SYSDBA");
+  EXPECT_TRUE(w.CheckRightsAndVersion());
+  ExecCommitted({QStringLiteral("UPDATE GLBVAR SET GLBV_VALUE = '1.0' WHERE GLBV_CD = 'GLBV_DB_VERSION'")});
+  EXPECT_TRUE(w.CheckRightsAndVersion());
+  ExecCommitted({QStringLiteral("UPDATE GLBVAR SET GLBV_VALUE = '1.00.1' WHERE GLBV_CD = 'GLBV_DB_VERSION'")});
+  rec.Clear();
+  EXPECT_FALSE(w.CheckRightsAndVersion());
+  EXPECT_EQ(rec.Last(), QStringLiteral("Версия программы: %1 не соответствует версии базы данных: 1.00.1 !")
+                            .arg(gPrivVar->ProgramVersion));
+  GlbVarFree();
+  gGlbVar = nullptr;
+}
+
+TEST(MenuTable, MenuIsTheCommandTable) {
+  TfrmMnCorvina w;
+  std::set<std::string> paths;
+  for (const TMenuCmd& cmd : MenuCmdTable()) {
+    EXPECT_TRUE(paths.insert(cmd.Path).second) << "twice: " << cmd.Path;
+    QAction* a = w.CommandAction(QString::fromUtf8(cmd.Path));
+    ASSERT_NE(a, nullptr) << cmd.Path;
+    EXPECT_EQ(a->text(), MenuCmdPath(cmd).last());
+    // The menu that holds it carries the path's captions.
+    QStringList path = MenuCmdPath(cmd);
+    QWidget* holder = a->associatedObjects().isEmpty() ? nullptr : qobject_cast<QMenu*>(a->associatedObjects().first());
+    for (int i = path.size() - 2; i >= 0 && holder; --i) {
+      auto* m = qobject_cast<QMenu*>(holder);
+      ASSERT_NE(m, nullptr);
+      EXPECT_EQ(m->title(), path[i]) << cmd.Path;
+      holder = m->menuAction()->associatedObjects().isEmpty()
+                   ? nullptr
+                   : qobject_cast<QMenu*>(m->menuAction()->associatedObjects().first());
+    }
+    if (!a->isEnabled() && QString::fromUtf8(cmd.Switch).isEmpty()) {
+      EXPECT_EQ(a->toolTip(), QStringLiteral("Функция не реализована")) << cmd.Path;
+    }
+  }
+  EXPECT_GT(paths.size(), 330u);
+  EXPECT_TRUE(w.CommandAction(QStringLiteral("Файл|Выход"))->isEnabled());
+  EXPECT_FALSE(w.CommandAction(QStringLiteral("Справочник|Профессия"))->isEnabled());
+}
+
+TEST_F(MainWindowTest, WindowsOpenOncePerClass) {
+  TfrmMnCorvina::RegisterFormClass(QStringLiteral("TfrmRefDoct"), TFormFacade::FormClassOf<TfrmTestRef>());
+  TfrmMnCorvina w;
+  w.DtMdObj = DtMdObj();
+  const TMenuCmd* doct = nullptr;
+  for (const TMenuCmd& cmd : MenuCmdTable())
+    if (QString::fromUtf8(cmd.Path) == QStringLiteral("Справочник|Врач")) doct = &cmd;
+  ASSERT_NE(doct, nullptr);
+  w.RunCommand(*doct);
+  w.RunCommand(*doct);
+  QList<TfrmTestRef*> forms = w.findChildren<TfrmTestRef*>();
+  ASSERT_EQ(forms.size(), 1);
+  EXPECT_EQ(forms.first()->objectName(), QStringLiteral("frmRefDoct"));
+  EXPECT_EQ(forms.first()->DtMdObj, DtMdObj());
+  delete forms.first();
+  w.RunCommand(*doct);
+  EXPECT_EQ(w.findChildren<TfrmTestRef*>().size(), 1);
+}
+
+class ForcedCloseTest : public MainWindowTest, public ::testing::WithParamInterface<bool> {
+protected:
+  // Posts CLOSE_APPLICATION from a second attachment of this process, or from a second process.
+  void PostCloseApplication() {
+    if (GetParam()) {
+      const QString poster = qEnvironmentVariable("CORVINA_BINARY_DIR") + QStringLiteral("/tests/db_event_poster");
+      ASSERT_EQ(QProcess::execute(poster, {DbPath(), QStringLiteral("CLOSE_APPLICATION")}), 0);
+      return;
+    }
+    std::unique_ptr<TIBDatabase> other = OpenConnection();
+    TIBTransaction tr;
+    tr.SetDefaultDatabase(other.get());
+    tr.StartTransaction();
+    TIBSQL q;
+    q.SetDatabase(other.get());
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT 'CLOSE_APPLICATION'; END"));
+    q.ExecQuery();
+    tr.Commit();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Poster, ForcedCloseTest, ::testing::Values(false, true));
+
+TEST_P(ForcedCloseTest, ClosesWithoutAskingAfterTheCountdown) {
+  MsgRecorder rec(false);  // Cancel at every question
+  QPointer<TfrmMnCorvina> w = new TfrmMnCorvina;
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->AppInitPath = AppInit;
+  w->CloseWaitMs = 1500;
+  const QString priv = FTmp.path() + QStringLiteral("/Priv");
+  AnswerLogIn(QStringLiteral("SYSDBA"), 0);
+  w->FormCreate({priv});
+  ASSERT_TRUE(w->StartOk) << rec.Texts().join(QLatin1Char('\n')).toStdString();
+  ASSERT_TRUE(w->FormShow());
+  w->show();
+  EXPECT_TRUE(w->StatusText(2).startsWith(QStringLiteral("Пользователь: SYSDBA | База данных: ")));
+  EXPECT_TRUE(QFile::exists(priv + QStringLiteral("/PRIVVARS.INI")));
+
+  // An ordinary close asks and, with Cancel, stays.
+  w->close();
+  EXPECT_TRUE(w);
+  EXPECT_TRUE(rec.Texts().contains(QStringLiteral("Закончить работу с программой ?")));
+  rec.Clear();
+
+  PostCloseApplication();
+  WaitUntil([&] { return gIsAppClosing; }, 5000);
+  ASSERT_TRUE(gIsAppClosing);
+  ASSERT_TRUE(w && w->gMsgCloseApp && w->gMsgCloseApp->isVisible());
+  EXPECT_TRUE(w->StatusText(2).endsWith(QStringLiteral(" | Приложение в ожидании закрытия!")));
+  WaitUntil([&] { return w.isNull(); }, 8000);
+  EXPECT_TRUE(w.isNull());
+  EXPECT_FALSE(rec.Texts().contains(QStringLiteral("Закончить работу с программой ?")));
+  EXPECT_TRUE(QFile::exists(priv + QStringLiteral("/REPPRM.INI")));
+}
+
+TEST_F(MainWindowTest, ScreenshotsOfLogInAndMainWindow) {
+  MsgRecorder rec(false);
+  const QString out = QString::fromLocal8Bit(qgetenv("CORVINA_BINARY_DIR"));
+  const QString dir = (out.isEmpty() ? QDir::tempPath() : out) + QStringLiteral("/screenshots");
+  QDir().mkpath(dir);
+  QTimer::singleShot(100, [dir] {
+    auto* dlg = qobject_cast<TfrmPasswordIB*>(QApplication::activeModalWidget());
+    if (!dlg) return;
+    dlg->cmbBxUserName->setCurrentText(QStringLiteral("SYSDBA"));
+    dlg->grab().save(dir + QStringLiteral("/login.png"));
+    dlg->btnOkClick();
+  });
+  TfrmMnCorvina w;
+  w.AppInitPath = AppInit;
+  w.FormCreate({FTmp.path() + QStringLiteral("/Priv2")});
+  ASSERT_TRUE(w.StartOk);
+  w.FormShow();
+  w.resize(1024, w.height());
+  w.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(w.grab().save(dir + QStringLiteral("/mainwindow.png")));
+  EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/login.png")));
+  w.StartOk = false;  // no question at the end of the test
+}
+
+TEST_F(MainWindowTest, AttorneyWarningAndActiveLpuQuestion) {
+  MsgRecorder rec(false);
+  TfrmMnCorvina w;
+  w.DtMdObj = DtMdObj();
+  gGlbVar = GlbVarGet(DtMdObj());
+  ExecCommitted({QStringLiteral("INSERT INTO USGRANT (USER_ID, USER_NAME) VALUES (100, 'DOC')")});
+  struct Case {
+    int Days;
+    const char* Text;
+  };
+  const Case cases[] = {
+      {-1, "Срок действия доверенности для пользователя DOC закончился!"},
+      {0, "Срок действия доверенности для пользователя DOC закончится через 0 дней!"},
+      {1, "Срок действия доверенности для пользователя DOC закончится через 1 день!"},
+      {3, "Срок действия доверенности для пользователя DOC закончится через 3 дня!"},
+      {4, ""},
+  };
+  for (const Case& c : cases) {
+    ExecCommitted({QStringLiteral("DELETE FROM USGRLICENSE"),
+                   QStringLiteral("INSERT INTO USGRLICENSE (USER_ID, USGRLIC_DT_BEG, USGRLIC_DT_END) "
+                                  "VALUES (100, DATE '2000-01-01', CURRENT_DATE + %1)").arg(c.Days)});
+    rec.Clear();
+    w.WarnAttorneyExpiry(QStringLiteral("DOC"));
+    EXPECT_EQ(rec.Last(), QString::fromUtf8(c.Text)) << c.Days;
+  }
+  // No valid institution: the question, Cancel leaves it.
+  gPrivVar->LPUId = 77;
+  rec.Clear();
+  w.EnsureActiveLpu();
+  EXPECT_EQ(rec.Last(), QStringLiteral("Активное ЛПУ не выбрано! Для выбора открыть форму 'Сервис - Выбор активного ЛПУ'"));
+  EXPECT_EQ(gPrivVar->LPUId, 77);
+  gPrivVar->LPUId = 1;
+  rec.Clear();
+  w.EnsureActiveLpu();
+  EXPECT_TRUE(rec.Boxes().empty());
+  GlbVarFree();
+  gGlbVar = nullptr;
+}
+
+TEST_F(MainWindowTest, CloseWaitsForARunningOperation) {
+  MsgRecorder rec(true);
+  TfrmMnCorvina w;
+  w.DtMdObj = DtMdObj();
+  gIsAppClosing = true;
+  gIsProcRunning = true;
+  static int fakeModule;
+  gPlugInHandles[plBrindle] = &fakeModule;  // loaded, never freed here
+  EXPECT_FALSE(w.FreePluginLibs());
+  EXPECT_EQ(rec.Last(), QStringLiteral("Невозможно закрыть библиотеку BRINDLE.DLL! Закройте форму отчета!"));
+  gPlugInHandles[plBrindle] = nullptr;
+  gIsProcRunning = false;
+  // The launcher's notice at the end of its call: a new attempt in one second.
+  PostCloseWait(&w, 1);
+  QApplication::processEvents();
+  EXPECT_TRUE(w.TimerClose->isActive());
+  EXPECT_EQ(w.TimerClose->interval(), 1000);
+  w.TimerClose->stop();
+}
+
+#include "test_MnCorvina.moc"
