@@ -1,5 +1,7 @@
 #include "UnModel.h"
 
+#include <functional>
+
 #include "DMObj.h"
 #include "DMQry.h"
 #include "DTools2Qry.h"
@@ -114,14 +116,11 @@ TIBQuery* TObjModel::OpenRead(const QString& sql) {
   return q;
 }
 
-bool TObjModel::Save() {
+bool TObjModel::InOwnWrite(const std::function<void()>& work) {
   if (!CheckDtMdObj()) return false;
-  FDtMdObj->IBTrWrite()->StartTransaction();
   try {
-    if (!Validate()) Fail(FLastError);
-    if (!Post(nullptr)) Fail(FLastError);
-    // A duplicate wrote nothing: an interactive save must learn it.
-    if (FDuplicate) Fail(FLastError);
+    FDtMdObj->IBTrWrite()->StartTransaction();
+    work();
     FDtMdObj->IBTrWrite()->Commit();
     return true;
   } catch (const Exception& e) {
@@ -131,33 +130,27 @@ bool TObjModel::Save() {
   }
 }
 
+bool TObjModel::Save() {
+  return InOwnWrite([this] {
+    if (!Validate()) Fail(FLastError);
+    if (!Post(nullptr)) Fail(FLastError);
+    // A duplicate wrote nothing: an interactive save must learn it.
+    if (FDuplicate) Fail(FLastError);
+  });
+}
+
 bool TObjModel::Delete() {
-  if (!CheckDtMdObj()) return false;
-  FDtMdObj->IBTrWrite()->StartTransaction();
-  try {
+  return InOwnWrite([this] {
     if (!DoDelete()) Fail(FLastError);
-    FDtMdObj->IBTrWrite()->Commit();
-    return true;
-  } catch (const Exception& e) {
-    RollbackWrite(FDtMdObj);
-    FLastError = e.Message();
-    return false;
-  }
+  });
 }
 
 bool TObjModel::DeleteWithReplace(const QString& replaceCode) {
   if (!CheckDtMdObj()) return false;
   if (!replaceCode.isEmpty() && !CheckReplaceCode(replaceCode)) return false;
-  try {
-    FDtMdObj->IBTrWrite()->StartTransaction();
+  return InOwnWrite([this] {
     if (!DoDelete()) Fail(FLastError);
-    FDtMdObj->IBTrWrite()->Commit();
-    return true;
-  } catch (const Exception& e) {
-    RollbackWrite(FDtMdObj);
-    FLastError = e.Message();
-    return false;
-  }
+  });
 }
 
 bool TObjModel::DoDelete() {

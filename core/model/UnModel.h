@@ -15,6 +15,7 @@
 // Writes: Save, Delete, DeleteWithReplace and ExecAfterPost(true) start and
 // end IBTrWrite of the TDtMdObj; Post, DoDelete, ExecInsert, ExecUpdate,
 // ExecSql and every list operation work inside the caller's transaction.
+#include <functional>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -144,6 +145,9 @@ protected:
   [[noreturn]] static void Fail(const QString& text);
   // "%s: объект DtMdObj неопределен!" in LastError when there is no TDtMdObj.
   bool CheckDtMdObj();
+  // Runs work in the write transaction it starts: commit, or rollback with
+  // the error kept in LastError; false on failure.
+  bool InOwnWrite(const std::function<void()>& work);
   // Next value of the generator through QryGetValue on IBqryRead1; raises
   // Exception (caught by ExecInsert) when it could not be read.
   int GenNewId(const QString& generator);
