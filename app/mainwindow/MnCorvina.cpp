@@ -545,16 +545,22 @@ bool TfrmMnCorvina::EnableMenusByGrant(const QString& userName, QString& message
 
 bool TfrmMnCorvina::CheckRightsAndVersion() {
   try {
-    if (IsAdministrator() && gGlbVar->HasLpuIdField() && !gGlbVar->SyncSysKeys())
-      throw Exception(QStringLiteral("Отсутствие прав доступа для пользователя '%1' и роли '%2'")
-                          .arg(gPrivVar->UserName, gPrivVar->RoleName));
     gGlbVar->LoadSysKeys();
     gPrivVar->ProgramVersion = QString::fromLatin1(CORVINA_VERSION);
     const QString d = gGlbVar->GlbvDbVersion.trimmed();
-    // Whole numbers are compared: 5.20.7.1 passes 5.20, 5.2 does not pass 5.20.
-    if (!d.isEmpty() && !TGlbVar::DbVersionAccepts(gPrivVar->ProgramVersion, d))
+    // Whole numbers are compared: 5.20.7.1 passes 5.20, 5.2 does not pass 5.20;
+    // a database without a version passes no program.
+    if (!TGlbVar::DbVersionAccepts(gPrivVar->ProgramVersion, d))
       throw Exception(QStringLiteral("Версия программы: %1 не соответствует версии базы данных: %2 !")
                           .arg(gPrivVar->ProgramVersion, d));
+    // The stored key set is completed only once the program is known to fit
+    // the database, so an older program never touches a newer database.
+    if (IsAdministrator() && gGlbVar->HasLpuIdField()) {
+      if (!gGlbVar->SyncSysKeys())
+        throw Exception(QStringLiteral("Отсутствие прав доступа для пользователя '%1' и роли '%2'")
+                            .arg(gPrivVar->UserName, gPrivVar->RoleName));
+      gGlbVar->LoadSysKeys();
+    }
     return true;
   } catch (const std::exception& e) {
     ShowErrorMsg(ExceptionMessage(e));

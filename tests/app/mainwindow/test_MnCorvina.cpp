@@ -203,6 +203,25 @@ TEST_F(MainWindowTest, GrantRowAndVersionAreChecked) {
   EXPECT_FALSE(w.CheckRightsAndVersion());
   EXPECT_EQ(rec.Last(), QStringLiteral("Версия программы: %1 не соответствует версии базы данных: 1.00.1 !")
                             .arg(gPrivVar->ProgramVersion));
+  // A database without a version fits no program, and a database the
+  // program does not fit gets no new setting rows.
+  ExecCommitted({QStringLiteral("UPDATE GLBVAR SET GLBV_VALUE = NULL WHERE GLBV_CD = 'GLBV_DB_VERSION'"),
+                 QStringLiteral("DELETE FROM GLBVAR WHERE GLBV_CD = 'MM_STEP'")});
+  auto rows = [this] {
+    TIBTransaction tr;
+    tr.SetDefaultDatabase(Db());
+    TIBSQL q;
+    q.SetTransaction(&tr);
+    tr.StartTransaction();
+    q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM GLBVAR"));
+    q.ExecQuery();
+    const int n = q.Fields(0).AsInteger();
+    tr.Commit();
+    return n;
+  };
+  const int before = rows();
+  EXPECT_FALSE(w.CheckRightsAndVersion());
+  EXPECT_EQ(rows(), before);
   GlbVarFree();
   gGlbVar = nullptr;
 }
