@@ -20,6 +20,8 @@ PACKAGES=(
   zlib1g-dev libjpeg-dev
   # fonts of reports and windows
   fonts-liberation2 fonts-dejavu-core
+  # a virtual display for running the program on a machine without one
+  xvfb xauth
   # tests
   googletest libgtest-dev libgmock-dev
   # locales for tests under a Russian locale
