@@ -303,8 +303,8 @@ bool TfrmPasswordIB::btnOkClick() {
     ShowInfoMsg(QStringLiteral("Не выбрана база данных!"));
     return false;
   }
-  lstBxDatabaseNameExit();
-  if (!cmbBxUserNameExit()) return false;
+  // A blank entry is refused: the name of a previous try must not be used.
+  if (!lstBxDatabaseNameExit() || !cmbBxUserNameExit()) return false;
   const QVariant roleValue = cmbBxRoleName->currentData();
   *FRoleName = roleValue.isValid() ? roleValue.toString() : QString();
   *FPassword = edPassword->text();

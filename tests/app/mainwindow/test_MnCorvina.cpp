@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -411,6 +412,40 @@ TEST_F(MainWindowTest, CloseWaitsForARunningOperation) {
   EXPECT_TRUE(w.TimerClose->isActive());
   EXPECT_EQ(w.TimerClose->interval(), 1000);
   w.TimerClose->stop();
+}
+
+TEST_F(MainWindowTest, ClockFollowsTheWorkingDate) {
+  TfrmMnCorvina w;
+  gPrivVar->DtWorkIndex = 1;  // a fixed working date
+  gPrivVar->DtWorkUser = QDate(2001, 2, 3);
+  gPrivVar->DtWork = gPrivVar->DtWorkUser;
+  w.InitDatePanel();
+  EXPECT_FALSE(w.TimerCurrent->isActive());
+  EXPECT_TRUE(w.StatusText(0).startsWith(QStringLiteral("Дата: 03.02.2001 "))) << w.StatusText(0).toStdString();
+  w.ShowCurrentDate();  // a tick of the clock leaves the fixed date
+  EXPECT_EQ(gPrivVar->DtWork, QDate(2001, 2, 3));
+  EXPECT_TRUE(w.StatusText(0).startsWith(QStringLiteral("Дата: 03.02.2001 ")));
+  gPrivVar->DtWorkIndex = 0;  // today's date, by the clock
+  w.InitDatePanel();
+  EXPECT_TRUE(w.TimerCurrent->isActive());
+  EXPECT_EQ(gPrivVar->DtWork, QDate::currentDate());
+  EXPECT_TRUE(w.StatusText(0).startsWith(
+      QStringLiteral("Дата: %1 ").arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")))));
+  w.TimerCurrent->stop();
+}
+
+TEST_F(MainWindowTest, TwoArgumentsGiveNoPrivateFolder) {
+  MsgRecorder rec(true);
+  const QString a = FTmp.path() + QStringLiteral("/PrivA"), b = FTmp.path() + QStringLiteral("/PrivB");
+  TfrmMnCorvina w;
+  w.AppInitPath = AppInit;
+  w.FormCreate({a, b});
+  EXPECT_FALSE(w.StartOk);
+  EXPECT_TRUE(rec.Last().contains(QStringLiteral("Не удалось создать папку личных настроек ''")))
+      << rec.Last().toStdString();
+  EXPECT_FALSE(QDir(a).exists());
+  EXPECT_FALSE(QDir(b).exists());
+  EXPECT_TRUE(gPrivDir.isEmpty());
 }
 
 #include "test_MnCorvina.moc"
