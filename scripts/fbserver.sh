@@ -9,7 +9,7 @@
 # engine, a copy of intl/ and of the security database), sets the SYSDBA
 # password through an embedded attachment (read from the environment, never
 # from the command line), starts the server and waits until it listens.
-# stop ends the server by its process id.
+# stop ends the server by its process id (by force after 5 seconds).
 set -euo pipefail
 ENGINE="${CORVINA_FIREBIRD_ENGINE_DIR:-/usr/lib/$(gcc -print-multiarch 2>/dev/null || echo x86_64-linux-gnu)/firebird/3.0}"
 SERVER=/usr/sbin/firebird
@@ -55,6 +55,9 @@ stop)
     pid="$(cat "$root/server.pid")"
     kill "$pid" 2>/dev/null || true
     for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    # A server that did not end in 5 seconds is ended by force: no test
+    # may leave a server running behind it.
+    kill -9 "$pid" 2>/dev/null || true
     rm -f "$root/server.pid"
   fi
   ;;
