@@ -1,6 +1,7 @@
 #pragma once
-// TPrsCrd: a card, found by department and number, (table PERSCRD) of a patient; TPrsCrdLst: those of one
-// patient (XML PrsCrdLst / PrsCrdObj).
+// TPrsCrd: a card of a patient (table PERSCRD, no key column: a card is found
+// by its owner, department and number); TPrsCrdLst: those of one patient
+// (XML PrsCrdLst / PrsCrdObj), only posted.
 #include "UnPrsChild.h"
 
 class TPrsCrd : public TPrsChild {
