@@ -1,4 +1,9 @@
 #include "UnPerson.h"
+#include "UnPrsCrd.h"
+#include "UnPrsDir.h"
+#include "UnPrsIns.h"
+#include "UnPrsLPU.h"
+#include "UnPrsScSt.h"
 
 #include "AppHandlers.h"
 #include "DMAddr.h"
@@ -42,13 +47,20 @@ QString AddrSelect(const char* sfx) {
 }  // namespace
 
 TPerson::TPerson(TDtMdObj* dtMdObj)
-    : TObjModel(dtMdObj), FHist(new TPrsHist(dtMdObj)), FHistLst(new TPrsHistLst(dtMdObj)) {
+    : TObjModel(dtMdObj), FHist(new TPrsHist(dtMdObj)), FHistLst(new TPrsHistLst(dtMdObj)),
+      FInsLst(new TPrsInsLst(dtMdObj)), FScStLst(new TPrsScStLst(dtMdObj)), FCrdLst(new TPrsCrdLst(dtMdObj)),
+      FDirLst(new TPrsDirLst(dtMdObj)), FLpuLst(new TPrsLPULst(dtMdObj)) {
   if (dtMdObj) FDtMdAddr = new TDtMdAddr(nullptr, dtMdObj);
   TPerson::Clear();
 }
 
 TPerson::~TPerson() {
   delete FDtMdAddr;
+  delete FLpuLst;
+  delete FDirLst;
+  delete FCrdLst;
+  delete FScStLst;
+  delete FInsLst;
   delete FHistLst;
   delete FHist;
 }
@@ -57,6 +69,10 @@ void TPerson::Clear() {
   TObjModel::Clear();
   if (FHist) FHist->Clear();
   if (FHistLst) FHistLst->Clear();
+  if (FInsLst) FInsLst->Clear();
+  if (FScStLst) FScStLst->Clear();
+  if (FCrdLst) FCrdLst->Clear();
+  if (FDirLst) FDirLst->Clear();
   FDtBirth = QDate();
   FSnils = VarNull();
   FJobName.clear();
@@ -312,8 +328,21 @@ bool TPerson::Post(TStringList* log) {
     FLastError = FHist->LastError();
     return false;
   }
+  if (FId != -1 && !PostChildLists(log)) return false;
   FDuplicate = dup;
   FLastError = dupText;
+  return true;
+}
+
+// Policies, social statuses, cards, referrals and attachments, in that order,
+// under the patient's key; the first failing list fails the post.
+bool TPerson::PostChildLists(TStringList* log) {
+  const std::vector<TPrsChildLst*> lists{FInsLst, FScStLst, FCrdLst, FDirLst, FLpuLst};
+  for (TPrsChildLst* lst : lists)
+    if (!lst->PostAllOwned(FId, log)) {
+      FLastError = lst->LastError();
+      return false;
+    }
   return true;
 }
 
@@ -391,6 +420,10 @@ bool TPerson::LoadOnDate(const QDate& date) {
       if (kind == odPersHist) {
         FHistLst->SetOwnerId(FId);
         if (!FHistLst->LoadFromDataSet()) throw Exception(FHistLst->LastError());
+      } else if (kind == odPersIns || kind == odPersSocSt) {
+        TObjModelLst* lst = kind == odPersIns ? static_cast<TObjModelLst*>(FInsLst) : FScStLst;
+        lst->SetOwnerId(FId);
+        if (!lst->LoadAll()) throw Exception(lst->LastError());
       }
     return true;
   } catch (const Exception& e) {
@@ -435,6 +468,11 @@ bool TPerson::SaveToXml(TXmlNode* parent) {
   if (!VarIsNull(FHist->Patronymic())) XmlAddChild(item, "PRS_PATRONYMIC", FHist->PatronymicText());
   XmlAddChild(item, "PRS_SEX", FHist->Sex());
   XmlAddChild(item, "PRS_DT_BITH", DateText(FDtBirth));
+  for (TObjModelLst* lst : {static_cast<TObjModelLst*>(FInsLst), static_cast<TObjModelLst*>(FScStLst)})
+    if (lst->Count() > 0 && !lst->SaveToXmlNode(XmlAddChild(item, lst->XmlListName()))) {
+      FLastError = lst->LastError();
+      return false;
+    }
   return true;
 }
 
@@ -460,6 +498,16 @@ bool TPerson::LoadFromXml(TXmlNode* node) {
     else if (n == "PRS_HS_KEY_PLC") FHsKeyPlc = var(t);
     else if (n == "PRS_KV_PLC") FKvPlc = var(t);
   });
+  for (TXmlNode* c = XmlFirstChild(node); c; c = XmlNextSibling(c)) {
+    const QString n = XmlNodeName(c);
+    TObjModelLst* lst = n == FInsLst->XmlListName()    ? static_cast<TObjModelLst*>(FInsLst)
+                        : n == FScStLst->XmlListName() ? static_cast<TObjModelLst*>(FScStLst)
+                                                       : nullptr;
+    if (lst && !lst->LoadFromXmlNode(c)) {
+      FLastError = lst->LastError();
+      return false;
+    }
+  }
   return true;
 }
 

@@ -9,6 +9,11 @@
 class TPrsHist;
 class TPrsHistLst;
 class TDtMdAddr;
+class TPrsInsLst;
+class TPrsScStLst;
+class TPrsCrdLst;
+class TPrsDirLst;
+class TPrsLPULst;
 
 class TPerson : public TObjModel {
 public:
@@ -66,6 +71,13 @@ public:
 
   TPrsHist* Hist() const { return FHist; }
   TPrsHistLst* HistLst() const { return FHistLst; }
+  // Child lists, owned; posted under the patient after his name record.
+  // Clear empties all but the attachments (callers fill those themselves).
+  TPrsInsLst* InsLst() const { return FInsLst; }
+  TPrsScStLst* ScStLst() const { return FScStLst; }
+  TPrsCrdLst* CrdLst() const { return FCrdLst; }
+  TPrsDirLst* DirLst() const { return FDirLst; }
+  TPrsLPULst* LpuLst() const { return FLpuLst; }
   const QDate& DtBirth() const { return FDtBirth; }
   const QVariant& Snils() const { return FSnils; }
   const QString& JobName() const { return FJobName; }
@@ -94,9 +106,15 @@ private:
                       const QVariant& kladrCd, const QVariant& strtCd, bool forUpdate);
   QString KeyOfCode(const char* table, const char* key, const QVariant& code);
   void TakeAge(const QDate& date);
+  bool PostChildLists(TStringList* log);
 
   TPrsHist* FHist;
   TPrsHistLst* FHistLst;
+  TPrsInsLst* FInsLst;
+  TPrsScStLst* FScStLst;
+  TPrsCrdLst* FCrdLst;
+  TPrsDirLst* FDirLst;
+  TPrsLPULst* FLpuLst;
   TDtMdAddr* FDtMdAddr = nullptr;
   QDate FDtBirth;
   QVariant FSnils;

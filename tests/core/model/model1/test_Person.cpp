@@ -8,6 +8,9 @@
 #include "StrList.h"
 #include "UnPersHist.h"
 #include "UnPerson.h"
+#include "UnPrsCrd.h"
+#include "UnPrsIns.h"
+#include "UnPrsScSt.h"
 #include "VarUtils.h"
 
 #include <QTemporaryDir>
@@ -230,4 +233,61 @@ TEST_F(PersonTest, ListLoadSetBasedMatchesPerItem) {
   ASSERT_EQ(a.Count(), 2);
   EXPECT_EQ(lines(a), lines(b));
   EXPECT_TRUE(lines(b)[0].contains(QStringLiteral("г. Энск, ул. Мира, д.3"))) << lines(b)[0].toStdString();
+}
+
+TEST_F(PersonTest, PolicyAndSocialStatusPostLoadAndXml) {
+  auto p = NewPerson("Лебедев");
+  TPrsInsLst* ins = p->InsLst();
+  TObjModel* pol = ins->GetItem(ins->AddNew(DtMdObj()));
+  pol->SetDataSetState(dssInsert);
+  static_cast<TPrsIns*>(pol)->SetValue("PRSINS_POLICY_SER", "АБ");
+  static_cast<TPrsIns*>(pol)->SetValue("PRSINS_POLICY_NMB", "O'12345");
+  static_cast<TPrsIns*>(pol)->SetValue("PRSINS_DT_BEG", QDate(2020, 2, 3));
+  TPrsScStLst* scs = p->ScStLst();
+  TObjModel* st = scs->GetItem(scs->AddNew(DtMdObj()));
+  st->SetDataSetState(dssInsert);
+  static_cast<TPrsScSt*>(st)->SetValue("PRSSCST_JOB_NAME", "Завод");
+  auto* crd = static_cast<TPrsCrd*>(p->CrdLst()->GetItem(p->CrdLst()->AddNew(DtMdObj())));
+  crd->SetValue("PRSCRD_NMB", 77);
+  ASSERT_TRUE(p->Save()) << p->LastError().toStdString();
+  const int id = p->Id();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PERSCRD WHERE PRS_CD = %1 AND PRSCRD_NMB = 77").arg(id)), 1);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PERSINS WHERE PRS_CD = %1").arg(id)), 1);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PERSSOCST WHERE PRS_CD = %1").arg(id)), 1);
+
+  TPerson loaded(DtMdObj());
+  loaded.SetId(id);
+  loaded.AddDetail(odPersIns);
+  loaded.AddDetail(odPersSocSt);
+  ASSERT_TRUE(loaded.LoadOnDate(QDate(2021, 1, 1))) << loaded.LastError().toStdString();
+  ASSERT_EQ(loaded.InsLst()->Count(), 1);
+  ASSERT_EQ(loaded.ScStLst()->Count(), 1);
+  auto* lp = static_cast<TPrsIns*>(loaded.InsLst()->GetItem(0));
+  EXPECT_EQ(lp->OwnerId(), id);
+  EXPECT_EQ(lp->Value("PRSINS_POLICY_NMB").toString(), QStringLiteral("O'12345"));
+  EXPECT_EQ(lp->Value("PRSINS_DT_BEG").toDate(), QDate(2020, 2, 3));
+  EXPECT_TRUE(VarIsNull(lp->Value("PRSINS_DT_END")));
+
+  TObjModelLst lst(false, &ObjModelCreate<TPerson>, nullptr);
+  lst.SetXmlListName("PersonLst");
+  lst.SetXmlItemName("PersonObj");
+  lst.SetXmlFileName("PERSON");
+  lst.Add(&loaded);
+  loaded.SetXmlName("PersonObj");
+  QTemporaryDir dir;
+  ASSERT_TRUE(lst.SaveToXmlFile(dir.path()));
+  TObjModelLst back(true, &ObjModelCreate<TPerson>, nullptr);
+  back.SetXmlListName("PersonLst");
+  back.SetXmlItemName("PersonObj");
+  back.SetXmlFileName("PERSON");
+  ASSERT_TRUE(back.LoadFromXmlFile(dir.path())) << back.LastError().toStdString();
+  auto* r = static_cast<TPerson*>(back.GetItem(0));
+  ASSERT_EQ(r->InsLst()->Count(), 1);
+  ASSERT_EQ(r->ScStLst()->Count(), 1);
+  auto* rp = static_cast<TPrsIns*>(r->InsLst()->GetItem(0));
+  EXPECT_EQ(rp->Id(), lp->Id());
+  EXPECT_EQ(rp->Value("PRSINS_POLICY_SER").toString(), QStringLiteral("АБ"));
+  EXPECT_EQ(rp->Value("PRSINS_DT_BEG").toDate(), QDate(2020, 2, 3));
+  EXPECT_EQ(static_cast<TPrsScSt*>(r->ScStLst()->GetItem(0))->Value("PRSSCST_JOB_NAME").toString(),
+            QStringLiteral("Завод"));
 }
