@@ -87,19 +87,8 @@ const char* const ExpectedGenerators[] = {
 
 const char* const ExpectedRoles[] = {"RDB$ADMIN", "RL_ULVAS", "RL_DOCTR", "RL_REGST"};
 
-class SchemaTest : public DbTest {
+class SchemaTest : public DbSqlTest {
 protected:
-  void SetUp() override {
-    DbTest::SetUp();
-    tr.SetDefaultDatabase(Db());
-    tr.Params() << "read_committed" << "rec_version" << "nowait";
-    q.SetTransaction(&tr);
-  }
-  void TearDown() override {
-    q.SetTransaction(nullptr);
-    if (tr.InTransaction()) tr.Rollback();
-    DbTest::TearDown();
-  }
   // Every row of a one-column query, trimmed.
   std::set<QString> Names(const QString& sql) {
     std::set<QString> out;
@@ -108,20 +97,6 @@ protected:
     q.Close();
     return out;
   }
-  void Exec(const QString& sql) {
-    q.SetSQL(sql);
-    q.ExecQuery();
-    q.Close();
-  }
-  QVariant Value(const QString& sql) {
-    q.SetSQL(sql);
-    q.ExecQuery();
-    QVariant v = q.Eof() ? QVariant() : q.Fields(0).AsVariant();
-    q.Close();
-    return v;
-  }
-  TIBTransaction tr;
-  TIBSQL q;
 };
 
 TEST_F(SchemaTest, CatalogueHoldsTheExpectedTablesAndColumns) {

@@ -103,3 +103,30 @@ void DbTest::ExecCommitted(const QStringList& statements) const {
   }
   tr.Commit();
 }
+
+void DbSqlTest::SetUp() {
+  DbTest::SetUp();
+  tr.SetDefaultDatabase(Db());
+  tr.Params() << QStringLiteral("read_committed") << QStringLiteral("rec_version") << QStringLiteral("nowait");
+  q.SetTransaction(&tr);
+}
+
+void DbSqlTest::TearDown() {
+  q.SetTransaction(nullptr);
+  if (tr.InTransaction()) tr.Rollback();
+  DbTest::TearDown();
+}
+
+void DbSqlTest::Exec(const QString& sql) {
+  q.SetSQL(sql);
+  q.ExecQuery();
+  q.Close();
+}
+
+QVariant DbSqlTest::Value(const QString& sql) {
+  q.SetSQL(sql);
+  q.ExecQuery();
+  QVariant v = q.Eof() ? QVariant() : q.Fields(0).AsVariant();
+  q.Close();
+  return v;
+}

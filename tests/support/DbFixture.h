@@ -21,7 +21,10 @@
 #include <QString>
 #include <memory>
 
-class TIBDatabase;
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+
 class TDtMdObj;
 
 class DbTest : public ::testing::Test {
@@ -49,4 +52,20 @@ private:
   QString FPath;
   std::unique_ptr<TIBDatabase> FDb;
   std::unique_ptr<TDtMdObj> FDtMdObj;
+};
+
+// DbSqlTest: a DbTest with a statement `q` on a transaction `tr` of its own
+// (read committed, no wait), started by the first statement and rolled back
+// after the test.
+class DbSqlTest : public DbTest {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Runs one statement and closes it.
+  void Exec(const QString& sql);
+  // The first column of the first row; unassigned when there is no row.
+  QVariant Value(const QString& sql);
+
+  TIBTransaction tr;
+  TIBSQL q;
 };

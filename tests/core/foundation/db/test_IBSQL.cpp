@@ -11,27 +11,7 @@
 
 namespace {
 
-class IBSQLTest : public DbTest {
-protected:
-  void SetUp() override {
-    DbTest::SetUp();
-    tr.SetDefaultDatabase(Db());
-    tr.Params() << "read_committed" << "rec_version" << "nowait";
-    q.SetTransaction(&tr);
-  }
-  void TearDown() override {
-    q.SetTransaction(nullptr);
-    if (tr.InTransaction()) tr.Rollback();
-    DbTest::TearDown();
-  }
-  void Exec(const QString& sql) {
-    q.SetSQL(sql);
-    q.ExecQuery();
-    q.Close();
-  }
-  TIBTransaction tr;
-  TIBSQL q;
-};
+class IBSQLTest : public DbSqlTest {};
 
 TEST_F(IBSQLTest, BindsByNameAndReadsTypedFieldsWithNull) {
   q.SetSQL("INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (:LPU, :CD, :VAL)");
