@@ -14,6 +14,8 @@
 #include "MnLookup.h"
 
 #include <QComboBox>
+#include "DTools2Win.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -130,15 +132,9 @@ TfrmPasswordIB::TfrmPasswordIB(QWidget* owner, QString* databaseName, QString* u
   form2->addRow(QStringLiteral("Пароль:"), pwdRow);
   form2->addRow(QString(), lblKeyBoardLang);
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
-  ok->setDefault(true);
-  buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
-  QPushButton* help = buttons->addButton(QStringLiteral("Помощь"), QDialogButtonBox::HelpRole);
-  connect(ok, &QPushButton::clicked, this, [this] { btnOkClick(); });
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(help, &QPushButton::clicked, this,
-          [] { ShowHelpTopic(0, HelpTopic("%s::/ProgDescr.htm#LoginUser>main")); });
+  auto* buttons = OkCancelHelpButtons(
+      this, [this] { btnOkClick(); },
+      [] { ShowHelpTopic(0, HelpTopic("%s::/ProgDescr.htm#LoginUser>main")); });
 
   auto* top = new QVBoxLayout(this);
   top->addLayout(form);

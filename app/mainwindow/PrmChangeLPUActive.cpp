@@ -8,6 +8,8 @@
 #include "MnLookup.h"
 
 #include <QComboBox>
+#include "DTools2Win.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QPushButton>
@@ -21,15 +23,9 @@ TfrmPrmChangeLPUActive::TfrmPrmChangeLPUActive(QWidget* owner, TDtMdObj* obj) : 
   cmbBxLPUEnabled->setStyleSheet(QStringLiteral("QComboBox { background: #ffffe1; color: green; }"));
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Активное ЛПУ:"), cmbBxLPUEnabled);
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
-  ok->setDefault(true);
-  buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
-  QPushButton* help = buttons->addButton(QStringLiteral("Помощь"), QDialogButtonBox::HelpRole);
-  connect(ok, &QPushButton::clicked, this, [this] { btnOkClick(); });
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(help, &QPushButton::clicked, this,
-          [] { ShowHelpTopic(0, HelpTopic("%s::/Service.htm#ChangeLPUActive>main")); });
+  auto* buttons = OkCancelHelpButtons(
+      this, [this] { btnOkClick(); },
+      [] { ShowHelpTopic(0, HelpTopic("%s::/Service.htm#ChangeLPUActive>main")); });
   auto* top = new QVBoxLayout(this);
   top->addLayout(form);
   top->addWidget(buttons);

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -300,4 +301,17 @@ void GridColWidthsScale(QTableView* grid, const TColWidths* list, int savedWidth
 void GridColWidthsFree(TColWidths*& list) {
   delete list;
   list = nullptr;
+}
+
+QDialogButtonBox* OkCancelHelpButtons(QDialog* dialog, std::function<void()> onOk,
+                                      std::function<void()> onHelp) {
+  auto* buttons = new QDialogButtonBox(dialog);
+  QPushButton* ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
+  ok->setDefault(true);
+  buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+  QPushButton* help = buttons->addButton(QStringLiteral("Помощь"), QDialogButtonBox::HelpRole);
+  QObject::connect(ok, &QPushButton::clicked, dialog, std::move(onOk));
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  QObject::connect(help, &QPushButton::clicked, dialog, std::move(onHelp));
+  return buttons;
 }

@@ -4,11 +4,13 @@
 // proportions of a grid when it is resized.
 #include <QStatusBar>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include <QDialog>
 
 class QCheckBox;
+class QDialogButtonBox;
 class QLineEdit;
 class QMetaObject;
 class QLabel;
@@ -133,3 +135,8 @@ void GridColWidthsSave(QTableView* grid, TColWidths*& list, int& savedWidth);
 // savedWidth does not exceed the column count + 33.
 void GridColWidthsScale(QTableView* grid, const TColWidths* list, int savedWidth);
 void GridColWidthsFree(TColWidths*& list);
+
+// The "Ok", "Отмена", "Помощь" buttons of a dialog: Ok (the default button)
+// runs onOk, Отмена rejects the dialog, Помощь runs onHelp.
+QDialogButtonBox* OkCancelHelpButtons(QDialog* dialog, std::function<void()> onOk,
+                                      std::function<void()> onHelp);
