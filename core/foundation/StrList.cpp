@@ -35,6 +35,11 @@ int TStringList::IndexOf(const QString& text) const {
   return -1;
 }
 
+void TStringList::SetObjects(int index, TObject* object) {
+  CheckIndex(index);
+  FItems[index].Object = object;
+}
+
 void TStringList::FreeObject(TItem& item) {
   if (FOwnsObjects) delete item.Object;
   item.Object = nullptr;
@@ -49,4 +54,11 @@ void TStringList::Delete(int index) {
 void TStringList::Clear() {
   for (TItem& item : FItems) FreeObject(item);
   FItems.clear();
+}
+
+void StringsFreeObjects(TStringList& list) {
+  for (int i = 0; i < list.Count(); ++i) {
+    delete list.Objects(i);
+    list.SetObjects(i, nullptr);
+  }
 }

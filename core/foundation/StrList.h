@@ -32,6 +32,8 @@ public:
   const QString& Strings(int index) const;
   TObject* Objects(int index) const;
   void SetStrings(int index, const QString& text);
+  // Puts another object on the item; the old one is not freed.
+  void SetObjects(int index, TObject* object);
 
   // First item with this text (compared without regard to case), or -1.
   int IndexOf(const QString& text) const;
@@ -58,3 +60,7 @@ private:
   std::vector<TItem> FItems;
   bool FOwnsObjects;
 };
+
+// Frees the objects of the list's items and leaves the items without one
+// (the list's own objects, whatever OwnsObjects says).
+void StringsFreeObjects(TStringList& list);

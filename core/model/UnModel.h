@@ -18,6 +18,8 @@
 #include <functional>
 #include <QDate>
 #include <QString>
+
+#include "StrList.h"
 #include <QStringList>
 #include <QVariant>
 #include <vector>
@@ -50,7 +52,8 @@ using TObjDependentArr = std::vector<TObjDependent>;
 // DataSetState values: how Post writes.
 constexpr unsigned char dssBrowse = 1, dssEdit = 2, dssInsert = 3;
 
-class TObjModel {
+// An entity may hang on a pick-list item (TStringList objects).
+class TObjModel : public TObject {
 public:
   explicit TObjModel(TDtMdObj* dtMdObj);
   virtual ~TObjModel();

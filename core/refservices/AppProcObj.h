@@ -9,9 +9,11 @@
 // instance while one still reads Query.
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 #include "StrList.h"
 
+class QDate;
 class TDtMdObj;
 class TIBQuery;
 
@@ -29,10 +31,163 @@ public:
   const QString& LastErrMsg() const { return FLastErrMsg; }
 
   // ---- list fillers --------------------------------------------------
+  // Each fills list with the rows of one reference book: a display text
+  // per row with an object (TObjVar, TCdVar, TDrugGrp or TVisGl) holding
+  // its key. withEmpty puts first an item with an empty text whose object
+  // means "nothing chosen" (-1). Some fillers free the objects of the old
+  // items before they clear the list, the others only clear it (their
+  // callers free the old objects). A filler with a date keeps the rows
+  // valid on that date. True when filled; after an error the error is
+  // shown, the items added so far stay and the result is False. Id lists
+  // ("1, 3, 6") must hold integers only.
+  bool FillBldTstStateLst(bool withEmpty, TStringList& list);
+  bool FillCdlMethLst(bool withEmpty, TStringList& list);
+  bool FillCdlRsltLst(bool withEmpty, int cdlmId, TStringList& list);
+  bool FillContrLst(bool withEmpty, TStringList& list);
+  bool FillCrmDevLst(bool withEmpty, TStringList& list);
+  bool FillEPMRTpGrpLst(bool withEmpty, TStringList& list);
+  bool FillFamRelLst(bool withEmpty, TStringList& list);
+  bool FillMdHlpFrmLst(bool withEmpty, TStringList& list);
+  bool FillMdExmTpLst(bool withEmpty, TStringList& list);
+  bool FillPayKindLst(bool withEmpty, TStringList& list);
+  bool FillPolicyTpLst(bool withEmpty, TStringList& list);
+  bool FillPrgUslLst(bool withEmpty, TStringList& list);
+  bool FillTppLst(bool withEmpty, TStringList& list);
+  bool FillUchLst(bool withEmpty, TStringList& list);
+  bool FillUslGrpLst(bool withEmpty, TStringList& list);
+  bool FillDoctSpcByDoctLst(qint16 doctId, bool withEmpty, TStringList& list);
+  bool FillOncHistRsltLst(qint16 oncHistId, bool withEmpty, TStringList& list);
+  bool FillOncMarkRsltLst(qint16 oncMarkId, bool withEmpty, TStringList& list);
+  // Without an institution: "ЛПУ не выбрано (см. Главное меню -> Сервис -> Константы)".
+  bool FillPodrLst(const QVariant& lpuId, bool withEmpty, TStringList& list);
+  // The employers of a request's cases; its leading item is "<пусто>",
+  // and a Null request gives that item alone.
+  bool FillRqstJobLst(const QVariant& rqstId, bool withEmpty, TStringList& list);
+  bool FillRqstPodrJobLst(int rqstPodrId, TStringList& list);
+
+  bool FillDsChLst(bool withEmpty, const QDate& date, TStringList& list);
+  bool FillOncCntrLst(bool withEmpty, const QDate& date, TStringList& list);
+  bool FillOncCnslLst(bool withEmpty, const QDate& date, TStringList& list);
+  bool FillOncClMdThrLst(bool withEmpty, const QDate& date, TStringList& list);
+  bool FillOncLnMdThrLst(bool withEmpty, const QDate& date, TStringList& list);
+  bool FillOncRdThrTpLst(bool withEmpty, const QDate& date, TStringList& list);
+  bool FillOncRsnLst(bool withEmpty, const QDate& date, TStringList& list);
+  bool FillOncUslHTpLst(bool withEmpty, const QDate& date, TStringList& list);
+  bool FillOncUslTpLst(bool withEmpty, const QDate& date, TStringList& list);
+  bool FillPlcVisLst(bool withEmpty, const QDate& date, TStringList& list);
+  bool FillPrfBedLst(bool withEmpty, const QDate& date, TStringList& list);
+  bool FillPrfMdLst(bool withEmpty, const QDate& date, TStringList& list);
+  bool FillDirKndLst(bool withEmpty, const QDate& date, TStringList& list);
+  bool FillMthDgnStdLst(bool withEmpty, const QDate& date, TStringList& list);
+  bool FillRsIntrCsLst(bool withEmpty, const QDate& date, TStringList& list);
+  bool FillSizeQttyLst(bool withEmpty, const QDate& date, TStringList& list);
+  bool FillMthInjLst(bool withEmpty, const QDate& date, TStringList& list);
+  bool FillLpuLst(bool withEmpty, bool enabledOnly, const QDate& date, TStringList& list);
+  bool FillPrgUslItmLst(int prgUslId, bool withEmpty, const QDate& date, TStringList& list);
+  bool FillDrugGrpLst(qint16 dgrSvrtCd, qint16 schCd, const QDate& date, bool withEmpty, TStringList& list);
+  bool FillMdPrepLst(qint16 dgrSvrtCd, qint16 schCd, const QDate& date, int drgGrpId, bool withEmpty,
+                     TStringList& list);
+  bool FillMdThrSchPrepLst(const QString& mdThrSchCd, bool withEmpty, const QDate& date, TStringList& list);
+  // state 3 (a record being inserted): only the schemes valid on the date;
+  // otherwise every scheme begun by then.
+  bool FillMedThrSchLst(bool withEmpty, quint8 state, const QDate& date, TStringList& list);
+  // uslId -1: the goals of every service.
+  bool FillVisGlLst(qint16 uslId, bool withEmpty, const QDate& date, TStringList& list);
+
+  // From the memory tables of the program's lookup module.
+  bool FillClcRTpLst(bool withEmpty, TStringList& list);
+  bool FillCntrctTpLst(bool withEmpty, TStringList& list);
+  bool FillInvLst(bool withEmpty, TStringList& list);
+  bool FillMdEdctnTpLst(bool withEmpty, TStringList& list);
+  bool FillRgnTpLst(bool withEmpty, TStringList& list);
+
+  // Fixed lists.
+  bool FillPrsCsFormTpLst(TStringList& list);
+  bool FillPrsGrpKindLst(bool withEmpty, TStringList& list);
+  bool FillAttachTpLst(bool withEmpty, TStringList& list);
+
+  // The specialties, of one doctor unless doctId is Null, of some education
+  // types unless edctnTpIdSet is empty; withAll puts "Все" first.
+  bool FillMdSpcLst(const QVariant& doctId, const QString& edctnTpIdSet, bool withAll, TStringList& list);
+  // The services; -1, an empty set or an invalid date asks for no filter.
+  bool FillUslLst(int uslGrpCd, const QString& uslTpIdSet, const QString& selrCdSet, qint16 tppCd, bool withEmpty,
+                  const QDate& date, TStringList& list);
+  // Adds the goal of that code unless the list holds its text already.
+  bool AddVisGl(const QVariant& visGlCd, TStringList& list);
+
+  // How one filler builds its items (AppProcObjFill.h).
+  struct TFillSpec;
+  // A filler's steps: old items freed or cleared, the leading item, the
+  // rows of the statement sql() makes, Query closed; any error shown.
+  bool FillFromSql(const std::function<QString()>& sql, const TFillSpec& spec, bool withEmpty, TStringList& list);
+  bool FillFromSql(const QString& sql, const TFillSpec& spec, bool withEmpty, TStringList& list);
+  // The rows of the open Query as items.
+  void AddQueryRows(const TFillSpec& spec, TStringList& list);
 
   // ---- lookups, patient search, doctor lists, record templates --------
+  // Single values by id or code. GetDgnsName, GetMedPersSetMainDoct and
+  // GetOperUet show their errors and give their failure value; the others
+  // let a database error reach the caller.
+  void GetDgnsName(const QVariant& dsCd, QString& name);
+  void GetMdPrepDescr(int mdPrepId, QString& descr);
+  // -1 and an empty code when the set has no main member.
+  bool GetMedPersSetMainDoct(int mdPrsSetId, qint16& doctId, QString& doctCd);
+  int GetMedPersSetMainSpcV021(int mdPrsSetId);
+  // Labour units of an operation at an age; 0 when none fits.
+  double GetOperUet(int operId, double age);
+  void GetOperCd(int operId, QString& operCd);
+  void GetPodrCd(int podrId, QString& podrCdJoin);
+  int GetPodrIdByCd(const QString& podrCdJoin, int lpuId);
+  // The header services of a medical-examination referral of a case (or,
+  // without one, of a contract) as "1, 2, 3"; False with errMsg on failure.
+  bool GetMdExmDirUslIdSet(const QVariant& prsSlId, const QVariant& cntrctId, QString& idSet, QString& errMsg);
+
+  // The quick patient search: at most 25 patients whose name in force on
+  // the work date starts with the given parts (Null: no condition); with
+  // withCard each item gets its card numbers. All inputs Null: no search.
+  bool FindPrsLst(bool withEmpty, const QVariant& surname, const QVariant& name, const QVariant& patronymic,
+                  const QVariant& sex, const QVariant& birthDt, bool withCard, TStringList& list);
+  // Doctors (or doctor-specialty pairs) with a department assignment valid
+  // on the date; -1 or "-1" (or empty) asks for no filter.
+  bool FillDoctLst(int podrId, const QString& edctnTpIdSet, const QDate& date, const QString& mdSpcIdSet,
+                   bool withEmpty, TStringList& list);
+  bool FillDoctSpcLst(int podrId, const QString& edctnTpIdSet, const QDate& date, const QString& mdSpcIdSet,
+                      bool withEmpty, TStringList& list);
+  // Templates for a new medical record: mode 0 by the visit's main
+  // specialist, 2 by the appointment's specialty and day, 3 all valid ones.
+  bool FillEPMRTpLst(bool withEmpty, quint8 mode, int visMdCd, int prsUslId, const QDate& date, TStringList& list);
+  bool FillEPMRTpByIdLst(int epmrTpId, TStringList& list);
+  // Adds the services bound to the template items the child records of a
+  // medical record use, each once; False with errMsg on failure.
+  bool FillEPMRChildUslLst(int epmrId, TStringList& list, QString& errMsg);
 
   // ---- oncology lists, special-case check, disease-character proposal -
+  // The oncology main diagnoses (C.., D00-D09) of a course (first only), of
+  // the visit services of a case (all) or of one visit service (first
+  // only); added without clearing; errors reach the caller.
+  void FillPrsCsOncDgnsLst(int prsCsId, bool withEmpty, TStringList& list);
+  void FillPrsSlOncDgnsLst(int prsSlId, bool withEmpty, TStringList& list);
+  void FillVisUslOncDgnsLst(int visUslId, bool withEmpty, TStringList& list);
+  bool FillOncHistLst(const QString& dsCd, bool withEmpty, const QDate& date, TStringList& list);
+  bool FillOncMarkLst(const QString& dsCd, bool withEmpty, const QDate& date, TStringList& list);
+  // The rows of the code; when none, those of its rubric followed by the
+  // rows valid for every diagnosis.
+  bool FillOncStageLst(const QString& dsCd, bool withEmpty, const QDate& date, TStringList& list);
+  bool FillOncTumorLst(const QString& dsCd, bool withEmpty, const QDate& date, TStringList& list);
+  bool FillOncNodeLst(const QString& dsCd, bool withEmpty, const QDate& date, TStringList& list);
+  bool FillOncMtsLst(const QString& dsCd, bool withEmpty, const QDate& date, TStringList& list);
+  // The referral of the oncology record of a visit service, case or course
+  // (the first of them not Null).
+  bool FillPrsSlOncDirLst(const QVariant& visUslId, const QVariant& prsSlId, const QVariant& prsCsId,
+                          bool withEmpty, TStringList& list);
+  // ok: the special-case codes suit the service; the finding (or the
+  // error, with the result False) is in LastErrMsg.
+  bool CheckUslSpcOccurCds(const QString& uslCdExt, const TStringList& spcOccurCds, bool& ok);
+  // The disease character proposed for a diagnosis of a visit from the
+  // patient's earlier visits, or Null; with ask the user may declare two
+  // codes similar, which is stored at once in a transaction of its own.
+  QVariant SuggestDsChCd(qint16 firstCd, qint16 secondCd, const QVariant& rsltObrIdOk, int prsId, const QDate& visDt,
+                         const QString& dsCd, bool ask);
 
   // ---- users, roles and rights ----------------------------------------
 
