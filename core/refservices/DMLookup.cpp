@@ -43,13 +43,6 @@ std::optional<qint64> IdOf(const QVariant& id) {
   return VarToInt(id);
 }
 
-// Frees the objects of the items and clears the list.
-void StringsFreeObjects(TStringList& items) {
-  if (!items.OwnsObjects())
-    for (int i = 0; i < items.Count(); ++i) delete items.Objects(i);
-  items.Clear();
-}
-
 // Whether one of the items, read as an integer, equals the number.
 bool ListHasNumber(const TStringList& list, qint64 number) {
   for (int i = 0; i < list.Count(); ++i)
@@ -242,6 +235,7 @@ void TDtMdLookup::GetPodrDescr(const QVariant& podrId, QString& text) {
 
 void TDtMdLookup::FillCntrctTpList(TStringList& items) {
   StringsFreeObjects(items);
+  items.Clear();
   items.AddObject(QString(), new TCdVar(0));
   TClientDataSet* ds = FTables.at("clDSContractTp");
   for (ds->First(); !ds->Eof(); ds->Next())
@@ -251,6 +245,7 @@ void TDtMdLookup::FillCntrctTpList(TStringList& items) {
 
 void TDtMdLookup::FillUslTpList(TStringList& items) {
   StringsFreeObjects(items);
+  items.Clear();
   TClientDataSet* ds = FTables.at("clDSUslTp");
   for (ds->First(); !ds->Eof(); ds->Next())
     items.AddObject(QStringLiteral("%1, %2").arg(ds->Field(0)->AsInteger()).arg(ds->Field(1)->AsString()),

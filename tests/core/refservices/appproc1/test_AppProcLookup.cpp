@@ -23,10 +23,12 @@ protected:
 // date, one renamed after it, one with two cards.
 QStringList Patients() {
   QStringList sql;
-  sql << "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 30) DO BEGIN "
-         "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (:I, '01.02.1990'); "
-         "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_DT_UPDATE, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX) "
-         "VALUES (:I, :I, '01.01.2000', 'Иванов' || LPAD(:I, 2, '0'), 'Иван', 'Иванович', 'М'); I = I + 1; END END";
+  for (int i = 1; i <= 30; ++i)
+    sql << QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (%1, '01.02.1990')").arg(i)
+        << QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_DT_UPDATE, PRS_SURNAME, PRS_NAME, "
+                          "PRS_PATRONYMIC, PRS_SEX) VALUES (%1, %1, '01.01.2000', 'Иванов%2', 'Иван', 'Иванович', 'М')")
+               .arg(i)
+               .arg(i, 2, 10, QLatin1Char('0'));
   sql << "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, REC_STATUS) VALUES (40, '01.02.1990', 'D')"
       << "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_DT_UPDATE, PRS_SURNAME, PRS_NAME, PRS_SEX) "
          "VALUES (40, 40, '01.01.2000', 'Удалённая', 'Анна', 'Ж')"
@@ -179,8 +181,8 @@ TEST_F(AppProcLookupTest, ExaminationHeadersAndChildServices) {
       "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN, USL_MDEXMDIR_HDR) VALUES (1, 'B', 'Осмотр', 1)",
       "INSERT INTO USL (USL_CD, USL_ID_PAR, USL_CD_JOIN, USL_NAME_JOIN) VALUES (2, 1, 'B.1', 'Часть')",
       "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN, USL_MDEXMDIR_HDR) VALUES (3, 'C', 'Другой', 1)",
-      "INSERT INTO PERSSLUCHUSL (PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (10, 2, 1)",
-      "INSERT INTO PERSSLUCHUSL (PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (10, 3, 1)",
+      "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (1, 10, 2, 1)",
+      "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (2, 10, 3, 1)",
       "INSERT INTO EPMRTPITM (EPMRTPITM_ID, USL_ID) VALUES (1, 1)",
       "INSERT INTO EPMRTPITM (EPMRTPITM_ID, EPMRTPITM_ID_PAR) VALUES (2, 1)",
       "INSERT INTO EPMRTPITM (EPMRTPITM_ID, USL_ID) VALUES (3, 3)",
