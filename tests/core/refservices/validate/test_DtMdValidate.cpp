@@ -206,6 +206,20 @@ TEST_F(ValidateTest, FilterArgumentsNarrowTheLookUp) {
   EXPECT_TRUE(VarIsNull(Prm.RsltObrName));
   EXPECT_TRUE(V->ValidateCfDfTr2Id(9, true, kDt, Prm, Err));
   EXPECT_FALSE(V->ValidateCfDfTr2Id(9, true, QDate(2023, 12, 31), Prm, Err));
+  ExecCommitted({"INSERT INTO PRFMED (PRFMD_ID, PRFMD_NAME, PRFMD_DT_BEG) VALUES (97, 'Терапия', '2020-01-01')",
+                 "INSERT INTO PODRPRFMED (PODR_ID, PRFMD_ID) VALUES (10, 97)",
+                 "INSERT INTO RSLTSLUCHDISP (RSLTSLDSP_ID, RSLTSLDSP_NAME) VALUES (1, 'Группа I')",
+                 "INSERT INTO DISPTPRSLT (DSPTP_ID, RSLTSLDSP_ID, DSPTPRSLT_DT_END) VALUES ('ДВ1', 1, CURRENT_DATE)"});
+  EXPECT_TRUE(V->ValidatePrfMedId(97, true, kDt, VarNull(), Prm, Err));
+  EXPECT_TRUE(V->ValidatePrfMedId(97, true, kDt, 10, Prm, Err));
+  EXPECT_FALSE(V->ValidatePrfMedId(97, true, kDt, 11, Prm, Err));
+  EXPECT_FALSE(V->ValidatePrfMedId(97, true, QDate(2019, 1, 1), VarNull(), Prm, Err));
+  // A link that ends today holds for a Null date, not for a later one.
+  EXPECT_TRUE(V->ValidateRsltSlDspCd(1, true, "ДВ1", VarNull(), Prm, Err));
+  EXPECT_EQ(Prm.RsltSlDspName, "Группа I");
+  EXPECT_FALSE(V->ValidateRsltSlDspCd(1, true, "ДВ1", Today().addDays(1), Prm, Err));
+  EXPECT_FALSE(V->ValidateRsltSlDspCd(1, true, "ДВ2", VarNull(), Prm, Err));
+  EXPECT_TRUE(V->ValidateRsltSlDspCd(1, true, VarNull(), VarNull(), Prm, Err));
 }
 
 TEST_F(ValidateTest, DepartmentUnknownIsAnErrorOnlyWhenRequired) {
