@@ -5,8 +5,10 @@
 #include "DTools2DataSet.h"
 #include "DataSet.h"
 #include "Exceptions.h"
+#include "IBDatabase.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
+#include "IBTransaction.h"
 #include "VarUtils.h"
 
 #include <QStringList>
