@@ -48,11 +48,15 @@ bool TAddr::LoadFromDataSet(TDataSet* q, const QString& sfx) {
     StrnNmb = v("PRS_STRN_NMB"), StrnLit = v("PRS_STRN_LIT");
     Kv = VarToStr(v("PRS_KV"));
     UseKladr = !IsNullVar(AddrId);
+    TAddrParts& p = Parts;
     if (UseKladr) {
-      QString err;
-      if (!FDtMdAddr || !FDtMdAddr->UnpackKladrAddr(AddrId, StrtId, Parts, err)) throw Exception(err);
+      if (FDtMdAddr) FDtMdAddr->UnpackKladrAddr(AddrId, StrtId, p);
     } else {
-      TDtMdAddr::SplitAddrDescr(PrsAddr, Parts);
+      // The split keeps the parts the text does not reach: empty them first.
+      for (QString* s : {&p.RgnName, &p.DistrName, &p.TownName, &p.NaspnName, &p.StrtName, &p.RgnSocr,
+                         &p.DistrSocr, &p.TownSocr, &p.NaspnSocr, &p.StrtSocr})
+        s->clear();
+      TDtMdAddr::SplitAddrDescr(PrsAddr, p);
     }
     FormatText(AddrText);
     return true;

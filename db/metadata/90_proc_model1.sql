@@ -41,9 +41,12 @@ BEGIN
 END^
 
 -- The classifier parts of a settlement key and a street key (either NULL).
--- A settlement code is RR DDD TTT NNN AA; each level's row has the code up
--- to that level, zeros after it. A street code is the settlement's eleven
--- digits, four of the street and two of actuality.
+-- A settlement code is RR DDD TTT NNN AA; each upper level's row has the
+-- code up to that level, zeros after it and actuality 00; the row of the key
+-- itself gives its own level's name (whatever its actuality). A street code
+-- is the settlement's eleven digits, four of the street and two of
+-- actuality. A level the address does not reach has a code of zeros and no
+-- name; one row always.
 CREATE OR ALTER PROCEDURE ADDR_UNPACK_KLADR (ADDR_ID_IN INTEGER, STRT_ID_IN INTEGER)
 RETURNS (RGN_CD VARCHAR(2), DISTR_CD VARCHAR(3), TOWN_CD VARCHAR(3), NASPN_CD VARCHAR(3), STRT_CD VARCHAR(17),
          RGN_NAME VARCHAR(40), DISTR_NAME VARCHAR(40), TOWN_NAME VARCHAR(40), NASPN_NAME VARCHAR(40),
@@ -51,31 +54,65 @@ RETURNS (RGN_CD VARCHAR(2), DISTR_CD VARCHAR(3), TOWN_CD VARCHAR(3), NASPN_CD VA
          NASPN_SOCR VARCHAR(10), STRT_SOCR VARCHAR(10))
 AS
   DECLARE VARIABLE CD VARCHAR(13);
+  DECLARE VARIABLE OWN_NAME VARCHAR(40);
+  DECLARE VARIABLE OWN_SOCR VARCHAR(10);
 BEGIN
+  RGN_CD = '00';
+  DISTR_CD = '000';
+  TOWN_CD = '000';
+  NASPN_CD = '000';
+  STRT_CD = '00000000000000000';
   CD = NULL;
   IF (ADDR_ID_IN IS NOT NULL) THEN
-    SELECT CODE FROM KLADR WHERE ADDR_ID = :ADDR_ID_IN INTO :CD;
+    SELECT CODE, NAME, SOCR FROM KLADR WHERE ADDR_ID = :ADDR_ID_IN INTO :CD, :OWN_NAME, :OWN_SOCR;
   IF (STRT_ID_IN IS NOT NULL) THEN
   BEGIN
-    SELECT CODE, NAME, SOCR FROM STRT WHERE STRT_ID = :STRT_ID_IN INTO :STRT_CD, :STRT_NAME, :STRT_SOCR;
-    IF (CD IS NULL AND STRT_CD IS NOT NULL) THEN CD = SUBSTRING(STRT_CD FROM 1 FOR 11) || '00';
+    SELECT COALESCE(CODE, '00000000000000000'), NAME, SOCR FROM STRT WHERE STRT_ID = :STRT_ID_IN
+      INTO :STRT_CD, :STRT_NAME, :STRT_SOCR;
+    -- Without a settlement key the street's own code names its settlement.
+    IF (CD IS NULL AND STRT_CD <> '00000000000000000') THEN CD = SUBSTRING(STRT_CD FROM 1 FOR 11) || '00';
   END
   IF (CD IS NOT NULL) THEN
   BEGIN
+    CD = RPAD(CD, 13, '0');
     RGN_CD = SUBSTRING(CD FROM 1 FOR 2);
     DISTR_CD = SUBSTRING(CD FROM 3 FOR 3);
     TOWN_CD = SUBSTRING(CD FROM 6 FOR 3);
     NASPN_CD = SUBSTRING(CD FROM 9 FOR 3);
-    SELECT FIRST 1 NAME, SOCR FROM KLADR WHERE CODE = :RGN_CD || '00000000000' INTO :RGN_NAME, :RGN_SOCR;
+    SELECT FIRST 1 NAME, SOCR FROM KLADR WHERE CODE = :RGN_CD || '00000000000' ORDER BY ADDR_ID
+      INTO :RGN_NAME, :RGN_SOCR;
     IF (DISTR_CD <> '000') THEN
-      SELECT FIRST 1 NAME, SOCR FROM KLADR WHERE CODE = :RGN_CD || :DISTR_CD || '00000000'
+      SELECT FIRST 1 NAME, SOCR FROM KLADR WHERE CODE = :RGN_CD || :DISTR_CD || '00000000' ORDER BY ADDR_ID
         INTO :DISTR_NAME, :DISTR_SOCR;
     IF (TOWN_CD <> '000') THEN
       SELECT FIRST 1 NAME, SOCR FROM KLADR WHERE CODE = :RGN_CD || :DISTR_CD || :TOWN_CD || '00000'
-        INTO :TOWN_NAME, :TOWN_SOCR;
+        ORDER BY ADDR_ID INTO :TOWN_NAME, :TOWN_SOCR;
     IF (NASPN_CD <> '000') THEN
       SELECT FIRST 1 NAME, SOCR FROM KLADR WHERE CODE = :RGN_CD || :DISTR_CD || :TOWN_CD || :NASPN_CD || '00'
-        INTO :NASPN_NAME, :NASPN_SOCR;
+        ORDER BY ADDR_ID INTO :NASPN_NAME, :NASPN_SOCR;
+    IF (ADDR_ID_IN IS NOT NULL AND OWN_NAME IS NOT NULL) THEN
+    BEGIN
+      IF (NASPN_CD <> '000') THEN
+      BEGIN
+        NASPN_NAME = OWN_NAME;
+        NASPN_SOCR = OWN_SOCR;
+      END
+      ELSE IF (TOWN_CD <> '000') THEN
+      BEGIN
+        TOWN_NAME = OWN_NAME;
+        TOWN_SOCR = OWN_SOCR;
+      END
+      ELSE IF (DISTR_CD <> '000') THEN
+      BEGIN
+        DISTR_NAME = OWN_NAME;
+        DISTR_SOCR = OWN_SOCR;
+      END
+      ELSE
+      BEGIN
+        RGN_NAME = OWN_NAME;
+        RGN_SOCR = OWN_SOCR;
+      END
+    END
   END
   SUSPEND;
 END^
@@ -86,42 +123,53 @@ SET TERM ^ ;
 
 -- The settlement and street keys of an address given by its names and
 -- abbreviations (region, district, town, settlement, street, then the five
--- abbreviations). The settlement is the deepest named level; the street is
--- looked up under it. Keys stay NULL when not found.
+-- abbreviations), compared without regard to case; a blank abbreviation
+-- matches any. Only active rows count (a row never marked is active). Each
+-- named level is sought under the one found above it: a row of level I has
+-- digits of its own at that level and zeros below it. The settlement key is
+-- the row of the deepest named level; when a named level is missing both keys
+-- are NULL. The street is sought among the streets of exactly that row.
+-- The texts are wider than the columns: an overlong text simply matches none.
 CREATE OR ALTER PROCEDURE GET_ADDR_ID_FROM_DESCR (
-  RGN_NAME VARCHAR(40), DISTR_NAME VARCHAR(40), TOWN_NAME VARCHAR(40), NASPN_NAME VARCHAR(40),
-  STRT_NAME VARCHAR(40), RGN_SOCR VARCHAR(10), DISTR_SOCR VARCHAR(10), TOWN_SOCR VARCHAR(10),
-  NASPN_SOCR VARCHAR(10), STRT_SOCR VARCHAR(10))
+  RGN_NAME VARCHAR(240), DISTR_NAME VARCHAR(240), TOWN_NAME VARCHAR(240), NASPN_NAME VARCHAR(240),
+  STRT_NAME VARCHAR(240), RGN_SOCR VARCHAR(240), DISTR_SOCR VARCHAR(240), TOWN_SOCR VARCHAR(240),
+  NASPN_SOCR VARCHAR(240), STRT_SOCR VARCHAR(240))
 RETURNS (ADDR_ID_OUT INTEGER, STRT_ID_OUT INTEGER)
 AS
   DECLARE VARIABLE CD VARCHAR(13);
   DECLARE VARIABLE PFX VARCHAR(13);
-  DECLARE VARIABLE LVL_NAME VARCHAR(40);
-  DECLARE VARIABLE LVL_SOCR VARCHAR(10);
+  DECLARE VARIABLE LVL_NAME VARCHAR(240);
+  DECLARE VARIABLE LVL_SOCR VARCHAR(240);
   DECLARE VARIABLE I INTEGER;
-  DECLARE VARIABLE ZPOS INTEGER;
-  DECLARE VARIABLE ZLEN INTEGER;
+  DECLARE VARIABLE OWN_POS INTEGER;
+  DECLARE VARIABLE OWN_LEN INTEGER;
+  DECLARE VARIABLE ZERO_LEN INTEGER;
 BEGIN
   ADDR_ID_OUT = NULL;
   STRT_ID_OUT = NULL;
+  CD = NULL;
   PFX = '';
   I = 1;
-  -- Walk the levels from the region down; each named level narrows the code.
   WHILE (I <= 4) DO
   BEGIN
-    LVL_NAME = CASE I WHEN 1 THEN RGN_NAME WHEN 2 THEN DISTR_NAME WHEN 3 THEN TOWN_NAME ELSE NASPN_NAME END;
-    LVL_SOCR = CASE I WHEN 1 THEN RGN_SOCR WHEN 2 THEN DISTR_SOCR WHEN 3 THEN TOWN_SOCR ELSE NASPN_SOCR END;
-    -- A row of level I has zeros in the digits of the deeper levels.
-    ZPOS = CASE I WHEN 1 THEN 3 WHEN 2 THEN 6 WHEN 3 THEN 9 ELSE 12 END;
-    ZLEN = 12 - ZPOS;
-    IF (COALESCE(TRIM(LVL_NAME), '') <> '') THEN
+    LVL_NAME = UPPER(TRIM(CASE I WHEN 1 THEN RGN_NAME WHEN 2 THEN DISTR_NAME WHEN 3 THEN TOWN_NAME
+                                 ELSE NASPN_NAME END));
+    LVL_SOCR = UPPER(TRIM(CASE I WHEN 1 THEN RGN_SOCR WHEN 2 THEN DISTR_SOCR WHEN 3 THEN TOWN_SOCR
+                                 ELSE NASPN_SOCR END));
+    -- The level's own digits and the zeros below them (up to position 11).
+    OWN_POS = CASE I WHEN 1 THEN 1 WHEN 2 THEN 3 WHEN 3 THEN 6 ELSE 9 END;
+    OWN_LEN = CASE I WHEN 1 THEN 2 ELSE 3 END;
+    ZERO_LEN = 12 - OWN_POS - OWN_LEN;
+    IF (COALESCE(LVL_NAME, '') <> '') THEN
     BEGIN
       CD = NULL;
       SELECT FIRST 1 ADDR_ID, CODE FROM KLADR
-        WHERE UPPER(NAME) = UPPER(TRIM(:LVL_NAME))
-          AND (COALESCE(TRIM(:LVL_SOCR), '') = '' OR UPPER(SOCR) = UPPER(TRIM(:LVL_SOCR)))
+        WHERE UPPER(NAME) = :LVL_NAME
+          AND (COALESCE(:LVL_SOCR, '') = '' OR UPPER(SOCR) = :LVL_SOCR)
+          AND COALESCE(KLADR_ACTIVE, 1) = 1
           AND CODE STARTING WITH :PFX
-          AND SUBSTRING(CODE FROM :ZPOS FOR 11) STARTING WITH SUBSTRING('000000000' FROM 1 FOR :ZLEN)
+          AND SUBSTRING(CODE FROM :OWN_POS FOR :OWN_LEN) <> SUBSTRING('000' FROM 1 FOR :OWN_LEN)
+          AND SUBSTRING(CODE FROM :OWN_POS + :OWN_LEN FOR :ZERO_LEN) = SUBSTRING('000000000' FROM 1 FOR :ZERO_LEN)
         ORDER BY CODE
         INTO :ADDR_ID_OUT, :CD;
       IF (CD IS NULL) THEN
@@ -130,7 +178,7 @@ BEGIN
         SUSPEND;
         EXIT;
       END
-      PFX = SUBSTRING(CD FROM 1 FOR (CASE I WHEN 1 THEN 2 WHEN 2 THEN 5 WHEN 3 THEN 8 ELSE 11 END));
+      PFX = SUBSTRING(CD FROM 1 FOR OWN_POS + OWN_LEN - 1);
     END
     I = I + 1;
   END
@@ -138,7 +186,9 @@ BEGIN
     SELECT FIRST 1 STRT_ID FROM STRT
       WHERE UPPER(NAME) = UPPER(TRIM(:STRT_NAME))
         AND (COALESCE(TRIM(:STRT_SOCR), '') = '' OR UPPER(SOCR) = UPPER(TRIM(:STRT_SOCR)))
+        AND COALESCE(STRT_ACTIVE, 1) = 1
         AND CODE STARTING WITH SUBSTRING(:CD FROM 1 FOR 11)
+      ORDER BY CODE
       INTO :STRT_ID_OUT;
   SUSPEND;
 END^
