@@ -8,9 +8,12 @@
 #include "CorvinaVersion.h"
 #include "CRMPrm.h"
 #include "DM.h"
+#include "DMAddr.h"
 #include "DMImage.h"
+#include "DMLookup.h"
 #include "DMObj.h"
 #include "DMQry.h"
+#include "DMValidate.h"
 #include "DTools2Err.h"
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
@@ -406,10 +409,10 @@ void TfrmMnCorvina::FormCreate(const QStringList& args) {
     DtMdObj = new TDtMdObj(this, gDtMd->IBDatabase);
     DtMdQry = new TDtMdQry(this, DtMdObj);
     gDtMdImage = new TDtMdImage(this);
-    // gDtMdLookup := TDtMdLookup.Create(this, DtMdObj)      -- the lookup module, when it comes
-    // gDtMdValidate := TDtMdValidate.Create(this, DtMdObj)  -- the validation module, when it comes
+    gDtMdLookup = new TDtMdLookup(this, DtMdObj);
+    gDtMdValidate = new TDtMdValidate(this, DtMdObj);
     // gDtMdRef := TDtMdRef.Create(this, DtMdObj)            -- the reference data module, when it comes
-    // gDtMdAddr := TDtMdAddr.Create(this, DtMdObj)          -- the address service, when it comes
+    gDtMdAddr = new TDtMdAddr(this, DtMdObj);
     // Person := TPerson.Create(DtMdObj)                     -- the current patient, when it comes
     gGlbVar = GlbVarGet(DtMdObj);
 

@@ -135,6 +135,7 @@ TDtMdAddr::TDtMdAddr(QObject* owner, TDtMdObj* dtMdObj)
 
 TDtMdAddr::~TDtMdAddr() {
   for (TIBQuery* q : {FIBqryKladrCd, FIBqryStrtCd, FIBQry}) q->Close();
+  if (gDtMdAddr == this) gDtMdAddr = nullptr;
 }
 
 QString TDtMdAddr::JoinAddrDescr(const TAddrParts& p) {
