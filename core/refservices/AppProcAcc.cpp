@@ -53,8 +53,8 @@ TGroupCond GroupCond(quint16 onc, const QString& uslTpIds, const QVariant& cntrc
   const QString oncCond =
       onc == 1 ? QStringLiteral(" AND (Ossid.PRSSLONC_ID IS NOT NULL)") : QStringLiteral(" AND (Ossid.PRSSLONC_ID IS NULL)");
   c.Group = QStringLiteral(" AND (Ossid.TPP_CD %1)%2%3 AND (Ossid.OSSIDTP_CD %4)%5%6%7%8 AND (Ossid.OSSIDACCTP_ID = %9)")
-                .arg(SqlEqIntOrIsNull(tppCd), insc, rgn, SqlEqIntOrIsNull(ossidTpCd), prg, grp, uslTp, oncCond)
-                .arg(accTpId) +
+                .arg(SqlEqIntOrIsNull(tppCd), insc, rgn, SqlEqIntOrIsNull(ossidTpCd), prg, grp, uslTp, oncCond,
+                     QString::number(accTpId)) +
             QStringLiteral(" AND (Ossid.CNTRCT_ID %1)%2").arg(SqlEqIntOrIsNull(cntrctId), c.Attach);
   return c;
 }

@@ -493,12 +493,8 @@ static QString UchByAddrSql(int addrId, const QVariant& strtId, int lpuId, const
              "(UAH.ADDR_ID = %1) AND (UAH.STRT_ID %2) AND (UAH.UCHAH_HS_KEY = %3))) AND (%4 BETWEEN U.UCH_AGE_MORE_EQ "
              "AND U.UCH_AGE_LESS_EQ) AND (('%5' BETWEEN U.UCH_DT_BEG AND U.UCH_DT_END) OR ((U.UCH_DT_BEG <= '%5') AND "
              "(U.UCH_DT_END IS NULL))) AND (U.LPU_ID = %6)%7 ORDER BY U.UCH_CD")
-      .arg(addrId)
-      .arg(SqlEqIntOrIsNull(strtId), SqlQuotedOrNull(hsKey))
-      .arg(age)
-      .arg(d)
-      .arg(lpuId)
-      .arg(extra);
+      .arg(QString::number(addrId), SqlEqIntOrIsNull(strtId), SqlQuotedOrNull(hsKey), QString::number(age), d,
+           QString::number(lpuId), extra);
 }
 
 void FindUchByAddr(TIBQuery* query, int addrId, const QVariant& strtId, QVariant& uchCd, QString& uchName, int lpuId,

@@ -277,10 +277,11 @@ bool TAppProcObj::AddWrkEnvParents(TStringList& ids) {
     if (ids.Count() == 0) return true;
     const QString idList = CsvToIdList(StringsToText(ids, QLatin1Char(',')));
     ids.Clear();
+    // The level is selected as well: a DISTINCT query is ordered by its own columns.
     OpenQuery(QStringLiteral("WITH RECURSIVE GET_PARENT AS (SELECT WRKENV_ID, WRKENV_ID_PAR, WRKENV_LEV FROM WORKENV WHERE "
                              "(WRKENV_ID IN (%1)) UNION ALL SELECT D2.WRKENV_ID, D2.WRKENV_ID_PAR, D2.WRKENV_LEV FROM WORKENV "
-                             "D2 JOIN GET_PARENT D1 ON (D1.WRKENV_ID_PAR = D2.WRKENV_ID)) SELECT DISTINCT D3.WRKENV_ID FROM "
-                             "GET_PARENT D3 ORDER BY D3.WRKENV_LEV")
+                             "D2 JOIN GET_PARENT D1 ON (D1.WRKENV_ID_PAR = D2.WRKENV_ID)) SELECT DISTINCT D3.WRKENV_ID, D3.WRKENV_LEV "
+                             "FROM GET_PARENT D3 ORDER BY D3.WRKENV_LEV")
                   .arg(idList));
     for (; !FQuery->Eof(); FQuery->Next()) {
       const QString id = FQuery->Field(0)->AsString();
