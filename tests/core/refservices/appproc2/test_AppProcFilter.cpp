@@ -74,11 +74,12 @@ TEST_F(FilterTest, Kinds) {
 }
 
 TEST_F(FilterTest, OperationsCutTo1024) {
-  ExecCommitted({"EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 300) DO BEGIN "
-                 "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME) VALUES (:I, 'A16.' || :I, 'Операция ' || :I); "
-                 "I = I + 1; END END"});
-  QStringList ids;
-  for (int i = 1; i <= 300; ++i) ids << QString::number(i);
+  QStringList ids, inserts;
+  for (int i = 1; i <= 300; ++i) {
+    ids << QString::number(i);
+    inserts << QStringLiteral("INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME) VALUES (%1, 'A16.%1', 'Операция %1')").arg(i);
+  }
+  ExecCommitted(inserts);
   const QString d = Descr(23, ids.join(","));
   EXPECT_EQ(d.size(), 1024);
   EXPECT_TRUE(d.startsWith("A16.1, Операция 1; A16.2, Операция 2; "));

@@ -149,8 +149,9 @@ TEST_F(ListTest, FindUchByAddr) {
     FindUchByAddr(&Q, c.AddrId, c.StrtId, uch, name, c.LpuId, c.Date, c.Age, c.HsKey);
     EXPECT_TRUE(VarSame(uch, c.UchCd)) << VarToStr(uch).toStdString();
     EXPECT_EQ(name.isEmpty(), VarIsNull(c.UchCd));
-    if (!VarIsNull(c.UchCd))
+    if (!VarIsNull(c.UchCd)) {
       EXPECT_TRUE(IsUchForAddr(&Q, c.AddrId, c.StrtId, uch.toInt(), c.LpuId, c.Date, c.Age, c.HsKey));
+    }
   }
   EXPECT_FALSE(IsUchForAddr(&Q, 100, 500, 2, 1, d, 40, "000012000000"));
 }
