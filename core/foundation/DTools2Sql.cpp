@@ -68,6 +68,17 @@ QString SqlEqQuotedOrIsNull(const QVariant& value) {
   return VarIsNull(value) ? kIsNull : QStringLiteral("= ") + SqlQuotedOrNull(value);
 }
 
+QString SqlIntOrNull(const QVariant& value) {
+  if (VarIsClear(value)) return QStringLiteral("NULL");
+  const auto n = VarToInt(value);
+  if (!n) throw EConvertError(QStringLiteral("Неверный идентификатор: \"%1\"").arg(VarToStr(value)));
+  return QString::number(*n);
+}
+
+QString SqlEqIntOrIsNull(const QVariant& value) {
+  return VarIsClear(value) ? kIsNull : QStringLiteral("= ") + SqlIntOrNull(value);
+}
+
 QString CsvToQuotedList(const QString& text) {
   QString result;
   QString rest = text;

@@ -23,6 +23,12 @@ QString SqlQuotedOrNull(const QVariant& value);
 QString SqlEqValueOrIsNull(const QVariant& value);
 // ... or of SqlQuotedOrNull.
 QString SqlEqQuotedOrIsNull(const QVariant& value);
+// For an integer value (a key): "IS NULL" for Null or unassigned, else
+// "= " and the integer; any other value raises EConvertError.
+QString SqlEqIntOrIsNull(const QVariant& value);
+// The integer value as a literal, "NULL" for Null or unassigned; any other
+// value raises EConvertError.
+QString SqlIntOrNull(const QVariant& value);
 
 // The text with every single quote doubled.
 QString SqlEscapeQuotes(const QString& text);

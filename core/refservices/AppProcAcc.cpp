@@ -1,0 +1,152 @@
+#include "AppProcAcc.h"
+
+#include "AppHandlers.h"
+#include "AppType.h"
+#include "DTools2Qry.h"
+#include "DTools2Sql.h"
+#include "DataSet.h"
+#include "Exceptions.h"
+#include "IBQuery.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "StrList.h"
+#include "VarUtils.h"
+
+#include <QStringList>
+
+namespace {
+
+// Ids per UPDATE ... IN (...) (the server takes at most 1500).
+constexpr int cIdsPerUpdate = 1000;
+
+struct TGroupCond {
+  QString Group;   // every condition of the group, the attachment last
+  QString Attach;  // the attachment condition alone
+};
+
+TGroupCond GroupCond(quint16 onc, const QString& uslTpIds, const QVariant& cntrctId, const QVariant& ossidTpCd,
+                     const QVariant& prgTpId, const QVariant& uslGrpCd, const QVariant& rgnCd, const QVariant& inscCd,
+                     const QVariant& accId, int accTpId, const QVariant& tppCd) {
+  TGroupCond c;
+  c.Attach = VarIsClear(accId) ? QStringLiteral(" AND (Ossid.OSSIDACC_ID IS NOT NULL)")
+                               : QStringLiteral(" AND (Ossid.OSSIDACC_ID IS NULL)");
+  QString insc;
+  if (VarIsClear(inscCd))
+    insc = QStringLiteral(" AND (Ossid.INSC_CD IS NULL)");
+  else if (VarToInt(inscCd) != std::optional<qint64>(-1))
+    insc = QStringLiteral(" AND (Ossid.INSC_CD %1)").arg(SqlEqIntOrIsNull(inscCd));
+  QString rgn;
+  if (VarIsClear(rgnCd))
+    rgn = QStringLiteral(" AND (Ossid.RGN_CD IS NULL)");
+  else if (VarToStr(rgnCd) != QLatin1String("-1"))
+    rgn = QStringLiteral(" AND (Ossid.RGN_CD = %1)").arg(SqlQuotedOrNull(VarToStr(rgnCd)));
+  const QString prg =
+      QStringLiteral(" AND (Ossid.USL_ID_OSSID + 0 IN (SELECT U3.USL_CD FROM USL U3 WHERE U3.PRGTP_ID %1))").arg(SqlEqIntOrIsNull(prgTpId));
+  const QString grp =
+      QStringLiteral(" AND (Ossid.USL_ID_OSSID + 0 IN (SELECT U2.USL_CD FROM USL U2 WHERE U2.USLGRP_CD %1))").arg(SqlEqIntOrIsNull(uslGrpCd));
+  const QString tps = uslTpIds.trimmed();
+  const QString uslTp =
+      tps.isEmpty() || tps == QLatin1String("-1")
+          ? QString()
+          : QStringLiteral(" AND (Ossid.USL_ID_OSSID + 0 IN (SELECT U.USL_CD FROM USL U WHERE U.USLTP_ID + 0 IN (%1)))").arg(CsvToIdList(tps));
+  const QString oncCond =
+      onc == 1 ? QStringLiteral(" AND (Ossid.PRSSLONC_ID IS NOT NULL)") : QStringLiteral(" AND (Ossid.PRSSLONC_ID IS NULL)");
+  c.Group = QStringLiteral(" AND (Ossid.TPP_CD %1)%2%3 AND (Ossid.OSSIDTP_CD %4)%5%6%7%8 AND (Ossid.OSSIDACCTP_ID = %9)")
+                .arg(SqlEqIntOrIsNull(tppCd), insc, rgn, SqlEqIntOrIsNull(ossidTpCd), prg, grp, uslTp, oncCond,
+                     QString::number(accTpId)) +
+            QStringLiteral(" AND (Ossid.CNTRCT_ID %1)%2").arg(SqlEqIntOrIsNull(cntrctId), c.Attach);
+  return c;
+}
+
+void Exec(TIBSQL* sql, const QString& text) {
+  QString err;
+  if (!SqlExec(sql, text, err)) throw Exception(err);
+}
+
+// Moves every row of the item whose column (a course or a case) is one of
+// those the group has, a thousand keys per statement.
+void MoveWhole(TIBQuery* q, TIBSQL* sql, int itemId, const QString& column, const QString& accLit, const TGroupCond& c) {
+  q->Close();
+  q->SetSQL(QStringLiteral("SELECT DISTINCT Ossid.%1 FROM REESTR Ossid WHERE (Ossid.OSSIDHDITM_ID = %2) AND (Ossid.%1 IS "
+                           "NOT NULL) AND (Ossid.PRSSL_CLOSED = 1)%3")
+                .arg(column)
+                .arg(itemId)
+                .arg(c.Group));
+  q->Open();
+  QStringList keys;
+  for (; !q->Eof(); q->Next()) keys << q->Field(0)->AsString();
+  q->Close();
+  for (int i = 0; i < keys.size(); i += cIdsPerUpdate)
+    Exec(sql, QStringLiteral("UPDATE REESTR Ossid SET Ossid.OSSIDACC_ID = %1 WHERE (Ossid.OSSIDHDITM_ID = %2) AND "
+                             "(Ossid.%3 IN (%4))%5")
+                  .arg(accLit)
+                  .arg(itemId)
+                  .arg(column, keys.mid(i, cIdsPerUpdate).join(QStringLiteral(", ")), c.Attach));
+}
+
+}  // namespace
+
+bool SetOssidRowsAcc(TIBQuery* query, TIBSQL* sql, int itemId, QString& errMsg, quint16 onc, const QString& uslTpIds,
+                     const QVariant& cntrctId, const QVariant& ossidTpCd, const QVariant& prgTpId,
+                     const QVariant& uslGrpCd, const QVariant& rgnCd, const QVariant& inscCd, const QVariant& accId,
+                     int accTpId, const QVariant& tppCd) {
+  errMsg.clear();
+  try {
+    const TGroupCond c =
+        GroupCond(onc, uslTpIds, cntrctId, ossidTpCd, prgTpId, uslGrpCd, rgnCd, inscCd, accId, accTpId, tppCd);
+    const QString accLit = SqlIntOrNull(accId);
+    MoveWhole(query, sql, itemId, QStringLiteral("PRSCS_CD"), accLit, c);
+    MoveWhole(query, sql, itemId, QStringLiteral("PRSSL_ID"), accLit, c);
+    Exec(sql, QStringLiteral("UPDATE REESTR Ossid SET Ossid.OSSIDACC_ID = %1 WHERE (Ossid.OSSIDHDITM_ID = %2) AND "
+                             "(Ossid.PRSSL_CLOSED = 1)%3")
+                  .arg(accLit)
+                  .arg(itemId)
+                  .arg(c.Group));
+    return true;
+  } catch (const std::exception& e) {
+    query->Close();
+    errMsg = ExceptionMessage(e);
+    return false;
+  }
+}
+
+bool UpdOssidAccSm(TIBSQL* sql, int itemId, QString& errMsg) {
+  return SqlExec(sql,
+                 QStringLiteral("UPDATE OSSIDACCOUNT OssidAcc SET OssidAcc.OSSIDACC_SM = (SELECT SUM(Ossid.USL_SM) FROM "
+                                "REESTR Ossid WHERE (Ossid.OSSIDACC_ID = OssidAcc.OSSIDACC_ID)) WHERE "
+                                "(OssidAcc.OSSIDHDITM_ID = %1)")
+                     .arg(itemId),
+                 errMsg);
+}
+
+bool FillOssidAccLst(TStringList& items, TIBQuery* query, int itemId, int accTpId) {
+  try {
+    if (!items.OwnsObjects())
+      for (int i = 0; i < items.Count(); ++i) delete items.Objects(i);
+    items.Clear();
+    query->Close();
+    query->SetSQL(QStringLiteral("SELECT DISTINCT OSSIDACC_ID, OSSIDACC_NMB, OSSIDACC_DT, RGN_CD, OSSIDACC_NAME FROM "
+                                 "OSSIDACCOUNT WHERE (OSSIDHDITM_ID = %1) AND (OSSIDACCTP_ID = %2) ORDER BY OSSIDACC_NMB")
+                      .arg(itemId)
+                      .arg(accTpId));
+    query->Open();
+    for (; !query->Eof(); query->Next()) {
+      auto f = [query](int i) { return VarToStr(query->Field(i)->Value()); };
+      items.AddObject(QStringLiteral("Рег: %1, № %2 от %3 Наимен: %4").arg(f(3), f(1), f(2), f(4)),
+                      new TCdVar(query->Field(0)->Value()));
+    }
+    query->Close();
+    return true;
+  } catch (const std::exception& e) {
+    query->Close();
+    AppHandleException(nullptr, e);
+    return false;
+  }
+}
+
+void SetOssidHdDescrField(TDataSet* dataSet) {
+  TField* id = dataSet->FieldByName(QStringLiteral("OSSIDHD_ID"));
+  dataSet->FieldByName(QStringLiteral("C_OSSIDHD_ID"))
+      ->SetAsString(id->IsNull() ? QString() : QStringLiteral("%1").arg(id->AsInteger() / 100.0, 7, 'f', 2, QLatin1Char('0')));
+}
