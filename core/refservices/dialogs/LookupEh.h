@@ -32,8 +32,9 @@ public:
   // Attaches the dataset (filter switched off, record filter removed) and
   // builds the grid's columns from its fields: title = display name,
   // hidden fields hidden, width fitted to the window unless the field's Tag
-  // is not 0 (then its display width stays). ellipsis: end ellipsis in
-  // titles and cells.
+  // is not 0 (then its display width stays); with ellipsis, texts too long
+  // for a cell end in "..."; fitFirstColumn false keeps the first column's
+  // width as well.
   void SetLookupDataSet(TDataSet* dataSet, bool ellipsis = true, bool fitFirstColumn = true);
   TDataSet* LookupDataSet() const { return FDataSet; }
 
