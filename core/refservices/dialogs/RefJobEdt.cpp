@@ -223,6 +223,8 @@ void TfrmRefJobEdt::OkClick() {
     ShowExceptionMsg(this, &e, QString::fromUtf8(e.what()));
     return;
   }
-  if (FJob->Save()) accept();
-  else ShowExceptionMsg(this, nullptr, FJob->LastError());
+  const int formerId = FJob->Id();  // kept for a retry, as in the profession editor
+  if (FJob->Save()) return accept();
+  FJob->SetId(formerId);
+  ShowExceptionMsg(this, nullptr, FJob->LastError());
 }

@@ -53,6 +53,10 @@ void TfrmRefProfessEdt::StoreEdits() {
 void TfrmRefProfessEdt::OkClick() {
   if (!FProfess) return;
   StoreEdits();
-  if (FProfess->Save()) accept();
-  else ShowExceptionMsg(this, nullptr, FProfess->LastError());
+  // A refused save may leave the key of the row it collided with: a retry
+  // must still write the row being edited.
+  const int formerId = FProfess->Id();
+  if (FProfess->Save()) return accept();
+  FProfess->SetId(formerId);
+  ShowExceptionMsg(this, nullptr, FProfess->LastError());
 }

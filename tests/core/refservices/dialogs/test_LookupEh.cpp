@@ -177,8 +177,8 @@ TEST_F(LookupEhTest, FindSearchesAllVisibleFieldsAndReportsAMiss) {
 class LookupEhDbTest : public DbTest {};
 
 TEST_F(LookupEhDbTest, ADatabaseQueryIsClosedAfterTheDialog) {
-  ExecCommitted({"INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES (1, '000007', 'Токарь')",
-                 "INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES (2, '000009', 'Слесарь')"});
+  ExecCommitted({"INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES (GEN_ID(GEN_PRFS_ID, 1), '000007', 'Токарь')",
+                 "INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES (GEN_ID(GEN_PRFS_ID, 1), '000009', 'Слесарь')"});
   TDtMdLookup lookup(nullptr, DtMdObj());
   for (bool ok : {true, false}) {
     quint16 keyIdx = 9;

@@ -24,7 +24,7 @@ class LookupEhExtTest : public DbTest {
 protected:
   void SetUp() override {
     DbTest::SetUp();
-    ExecCommitted({"INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES (1, '000041', 'Токарь')",
+    ExecCommitted({"INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES (GEN_ID(GEN_PRFS_ID, 1), '000041', 'Токарь')",
                    "INSERT INTO SIZEQTTY (SIZE_ID, SIZE_CD, SIZE_NAME_SH, SIZE_NAME) VALUES (10, '001', 'мм', 'миллиметр')",
                    "INSERT INTO SIZEQTTY (SIZE_ID, SIZE_CD, SIZE_NAME_SH, SIZE_NAME) VALUES (11, '002', 'г', 'грамм')",
                    "INSERT INTO SIZEQTTY (SIZE_ID, SIZE_CD, SIZE_NAME_SH, SIZE_NAME) VALUES (12, '002', 'кг', 'килограмм')"});
@@ -47,6 +47,7 @@ protected:
 };
 
 TEST_F(LookupEhExtTest, AddingAProfessionClosesWithTheChangedFlagAndWritesNothing) {
+  MsgRecorder msgs;
   TClientDataSet edit;
   edit.FieldDefs.Add("PRFS_CD", ftString, 6);
   edit.CreateDataSet();
@@ -63,8 +64,10 @@ TEST_F(LookupEhExtTest, AddingAProfessionClosesWithTheChangedFlagAndWritesNothin
       EXPECT_EQ(edt->edCd->text(), "000042");
       edt->edName->setText("Фрезеровщик");
       edt->OkClick();
+      if (edt->isVisible()) edt->reject();
     });
     dlg->AddClick();
+    if (dlg->isVisible()) dlg->reject();
   });
   ShowLookupEhExtForField(DtMdObj(), true, &edit, "PRFS_CD", q, "Профессия", KeyIdx, TfrmLookupEhExt::ikProfess,
                           changed);
@@ -116,6 +119,7 @@ TEST_F(LookupEhExtTest, AddReturnsTheNewIdAndABookWithoutEditorSaysSo) {
 }
 
 TEST_F(LookupEhExtTest, ParametersPanelDescribesTheReportParameters) {
+  MsgRecorder msgs;
   const TReportPrm saved = gReportPrm;
   struct Case {
     bool dt, kinds, duration;
@@ -149,6 +153,7 @@ TEST_F(LookupEhExtTest, ParametersPanelDescribesTheReportParameters) {
 }
 
 TEST_F(LookupEhExtTest, SeveralKeyColumnsLocateAndComeBackTogether) {
+  MsgRecorder msgs;
   TClientDataSet edit;
   edit.FieldDefs.Add("CD", ftString, 3);
   edit.FieldDefs.Add("ID", ftInteger);

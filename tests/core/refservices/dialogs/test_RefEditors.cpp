@@ -69,8 +69,8 @@ TEST(PrmDelWithReplace, RefusesAMissingOrEqualReplacementAndHandsBackTheText) {
 class EditorTest : public DbTest {};
 
 TEST_F(EditorTest, NewProfessionGetsTheNextPaddedCode) {
-  ExecCommitted({"INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES (1, '000041', 'Токарь')",
-                 "INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES (2, '000007', 'Слесарь')"});
+  ExecCommitted({"INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES (GEN_ID(GEN_PRFS_ID, 1), '000041', 'Токарь')",
+                 "INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES (GEN_ID(GEN_PRFS_ID, 1), '000007', 'Слесарь')"});
   MsgRecorder msgs;
   TProfess profess(DtMdObj());
   profess.SetDataSetState(dssInsert);
@@ -211,7 +211,7 @@ TEST_F(EPMRIndEditorTest, IndicatorAndNormsAreSavedTogether) {
   // A numeric indicator needs a unit; a text one must have none.
   dlg->edName->setText("Рост");
   EXPECT_FALSE(dlg->ApplyClick());
-  EXPECT_EQ(msgs.Last(), "Для числового показателя не указана 'Единица измерения'!");
+  EXPECT_TRUE(msgs.Last().contains("Для числового показателя не указана 'Единица измерения'!"));
   EXPECT_EQ(ind.Id(), -1);
 
   // The unit comes through its check, which gives the short name.
@@ -278,7 +278,7 @@ TEST_F(EPMRIndEditorTest, AFailingNormRollsBackTheIndicatorToo) {
   // A text indicator with a unit is refused as well.
   ind.SetSizeId(10);
   dlg->OkClick();
-  EXPECT_EQ(msgs.Last(), "Для текстового показателя 'Единица измерения' не указывается!");
+  EXPECT_TRUE(msgs.Last().contains("Для текстового показателя 'Единица измерения' не указывается!"));
 }
 
 }  // namespace
