@@ -1,0 +1,34 @@
+#pragma once
+// Driving modal dialogs in tests: the action runs once a modal dialog of
+// the class is shown (polled for a few seconds), inside its event loop.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include "ClientDataSet.h"
+
+template <class T>
+void OnModal(std::function<void(T*)> act, int triesLeft = 250) {
+  QTimer::singleShot(20, [act, triesLeft] {
+    auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (w && w->isVisible()) return act(w);
+    if (triesLeft > 0) OnModal<T>(act, triesLeft - 1);
+  });
+}
+
+// A small reference book in memory: CD, NAME, ID.
+inline void FillBook(TClientDataSet& t, const std::vector<std::tuple<QString, QString, int>>& rows) {
+  t.FieldDefs.Add("CD", ftString, 10);
+  t.FieldDefs.Add("NAME", ftString, 40);
+  t.FieldDefs.Add("ID", ftInteger);
+  t.CreateDataSet();
+  for (const auto& [cd, name, id] : rows) {
+    t.Append();
+    t.FieldByName("CD")->SetAsString(cd);
+    t.FieldByName("NAME")->SetAsString(name);
+    t.FieldByName("ID")->SetAsInteger(id);
+    t.Post();
+  }
+  t.First();
+}
