@@ -61,7 +61,7 @@ QString AlterUserPasswordSql(const QString& userName, const QString& password) {
            pwd.replace(QLatin1Char('\''), QStringLiteral("''")));
 }
 
-QString RandomDigits(int count) {
+QString RandomPasswordDigits(int count) {
   QString s;
   for (int i = 0; i < count; ++i) s += QChar(u'0' + QRandomGenerator::system()->bounded(10));
   return s;
@@ -363,7 +363,7 @@ bool TfrmPasswordIB::ResetPassword(const QString& adminPassword, QString& error,
   bool ok = false;
   try {
     ConnectAs(QStringLiteral("ADMIN_DB"), adminPassword, QStringLiteral("RDB$ADMIN"));
-    const QString digits = RandomDigits(6);
+    const QString digits = RandomPasswordDigits(6);
     ok = RunPasswordStatement(*FUserName, digits, error);
     if (ok) {
       if (newPassword) *newPassword = digits;

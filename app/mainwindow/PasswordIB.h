@@ -79,7 +79,7 @@ private:
 // identifier and the password as a string literal.
 QString AlterUserPasswordSql(const QString& userName, const QString& password);
 // count digits 0-9 from the system's cryptographic random source.
-QString RandomDigits(int count);
+QString RandomPasswordDigits(int count);
 
 // Asks for one password (masked); false when cancelled. Replaceable for tests.
 using TUserPasswordHandler = std::function<bool(const QString& label, QString& password)>;

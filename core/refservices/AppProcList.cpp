@@ -141,6 +141,10 @@ bool FillCmbBx(QComboBox* box, TIBQuery* q, const QString& sql, TEmpty empty, co
   return ok;
 }
 
+QString Txt(const QVariant& v) { return VarToStr(v); }
+
+}  // namespace
+
 // The value of a list object as a Variant: TCdVar, TObjVar, TVisGl and
 // TDrugGrp (their ids); unassigned for other objects.
 QVariant ObjectValue(const TObject* obj) {
@@ -150,10 +154,6 @@ QVariant ObjectValue(const TObject* obj) {
   if (auto dg = dynamic_cast<const TDrugGrp*>(obj)) return dg->Id();
   return QVariant();
 }
-
-QString Txt(const QVariant& v) { return VarToStr(v); }
-
-}  // namespace
 
 // ---- fillers -----------------------------------------------------------------
 

@@ -24,6 +24,10 @@ class TIBQuery;
 class TObject;
 class TStringList;
 
+// The value of a list item's object: TCdVar, TObjVar, TVisGl and TDrugGrp
+// (their ids); unassigned for other objects.
+QVariant ObjectValue(const TObject* obj);
+
 // ---- combo-box items ----------------------------------------------------
 void CmbBxAddItem(QComboBox* box, const QString& text, TObject* object);
 TObject* CmbBxItemObject(const QComboBox* box, int index);

@@ -14,7 +14,6 @@
 
 #include "StrList.h"
 
-class QDate;
 class TDtMdObj;
 class TIBQuery;
 

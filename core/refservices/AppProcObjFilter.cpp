@@ -1,5 +1,6 @@
 // TAppProcObj: the readable text of a report filter.
 #include "AppProcObj.h"
+#include "AppProcList.h"
 
 #include "AppType.h"
 #include "ClientDataSet.h"
@@ -136,19 +137,11 @@ QString MemTableEntries(const char* table, const std::vector<qint64>& ids) {
   return out;
 }
 
-// The fixed lists described by their item texts, with the value of each item.
-struct TFixedItem {
-  int Value;
-  const char* Text;
-};
-const TFixedItem cAttachKinds[] = {{0, "По участку"}, {1, "По заявлению"}};
-const TFixedItem cPrsGrpKinds[] = {{0, "Пол"}, {1, "Социальный статус"}, {2, "Льгота"}, {3, "Возрастная категория"}};
-
-template <size_t N>
-QString FixedEntries(const TFixedItem (&items)[N], const std::vector<qint64>& ids) {
+// Entries "text; " of the items of a filled list whose value is chosen.
+QString ListEntries(const TStringList& list, const std::vector<qint64>& ids) {
   QString out;
-  for (const TFixedItem& it : items)
-    if (HasId(ids, it.Value)) out += QString::fromUtf8(it.Text) + QStringLiteral("; ");
+  for (int i = 0; i < list.Count(); ++i)
+    if (HasId(ids, ObjectValue(list.Objects(i)))) out += list.Strings(i) + QStringLiteral("; ");
   return out;
 }
 
@@ -234,8 +227,18 @@ void TAppProcObj::GetFilterPrmDescr(quint8 kind, const QString& ids, QString& de
       case 1:
       case 2: descr = MemTableEntries("clDSContractTp", idList); break;
       case 3: descr = DurationEntries(idList); break;
-      case 19: descr = FixedEntries(cAttachKinds, idList); break;
-      case 29: descr = FixedEntries(cPrsGrpKinds, idList); break;
+      case 19: {
+        TStringList list(true);
+        FillAttachTpLst(false, list);
+        descr = ListEntries(list, idList);
+        break;
+      }
+      case 29: {
+        TStringList list(true);
+        FillPrsGrpKindLst(false, list);
+        descr = ListEntries(list, idList);
+        break;
+      }
       case 34: descr = OssidAccTpEntries(idList); break;
       case 37: descr = RgnTpEntries(idList); break;
       case 39: descr = MemTableEntries("clDSRqstStatus", idList); break;

@@ -163,29 +163,6 @@ QString PrsSearchConds(const QVariant& surname, const QVariant& name, const QVar
 
 }  // namespace
 
-// The card numbers of a patient as the booking window shows them.
-static QString PrsCrdDescr(TIBQuery& q, int prsCd) {
-  q.Close();
-  q.SetSQL(QStringLiteral("SELECT PrsCrd.PRSCRD_NMB, PrsCrd.PRSCRD_SUFF_CD, PrsCrd.PRSCRD_IN_ARCHIVE, P.PODR_CRD_PREF "
-                          "FROM PERSCRD PrsCrd INNER JOIN PODR P ON (P.PODR_ID = PrsCrd.PODR_ID) WHERE PrsCrd.PRS_CD = "
-                          "%1 ORDER BY P.PODR_CD_JOIN")
-               .arg(prsCd));
-  q.Open();
-  QString descr;
-  for (q.First(); !q.Eof(); q.Next()) {
-    TField* pref = q.FieldByName("PODR_CRD_PREF");
-    TField* suff = q.FieldByName("PRSCRD_SUFF_CD");
-    descr += QStringLiteral("№: %1%2%3%4%5%6; ")
-                 .arg(pref->AsString(), pref->IsNull() ? QString() : QStringLiteral("."),
-                      q.FieldByName("PRSCRD_NMB")->AsString(), suff->IsNull() ? QString() : QStringLiteral("."),
-                      suff->AsString(),
-                      q.FieldByName("PRSCRD_IN_ARCHIVE")->AsInteger() == 1 ? QStringLiteral(" (архив)") : QString());
-  }
-  q.Close();
-  descr.chop(2);
-  return descr;
-}
-
 bool TAppProcObj::FindPrsLst(bool withEmpty, const QVariant& surname, const QVariant& name,
                              const QVariant& patronymic, const QVariant& sex, const QVariant& birthDt, bool withCard,
                              TStringList& list) {
@@ -215,7 +192,9 @@ bool TAppProcObj::FindPrsLst(bool withEmpty, const QVariant& surname, const QVar
       for (int i = 0; i < list.Count(); ++i) {
         const auto* v = static_cast<const TCdVar*>(list.Objects(i));
         const int prsCd = static_cast<int>(VarToIntDef(v->Value, -1));
-        list.SetStrings(i, QStringLiteral("%1; Карточка: %2").arg(list.Strings(i), PrsCrdDescr(*FQuery, prsCd)));
+        QString crdDescr;
+        GetPrsCrdDescr(prsCd, crdDescr);
+        list.SetStrings(i, QStringLiteral("%1; Карточка: %2").arg(list.Strings(i), crdDescr));
       }
     return true;
   } catch (const std::exception& e) {

@@ -18,6 +18,9 @@
 #include <QVBoxLayout>
 
 #include "AppHandlers.h"
+#include "AppProcList.h"
+#include "DMValidate.h"
+#include "StrList.h"
 #include "DMEPMRIndEdt.h"
 #include "DMLookup.h"
 #include "DTools2Err.h"
@@ -66,6 +69,14 @@ TfrmEPMRIndEdt::TfrmEPMRIndEdt(QWidget* owner) : TFormBase(owner), FNormsSource(
   BuildControls();
   FNormsSource->OnStateChange = [this](TDataSource*, TField*) { UpdateApply(); };
   FNormsSource->OnDataChange = [this](TDataSource*, TField*) { UpdateApply(); };
+  // A chosen unit is checked against its reference book (not required).
+  CheckSizeQtty = [](const QVariant& sizeId, QVariant& sizeNameSh, QString& errMsg) {
+    if (!gDtMdValidate) return true;
+    TPrmVar prm;
+    if (!gDtMdValidate->ValidateSizeQttyId(sizeId, false, prm, errMsg)) return false;
+    sizeNameSh = prm.SizeNameSh;
+    return true;
+  };
 }
 
 TfrmEPMRIndEdt::~TfrmEPMRIndEdt() { delete FNormsSource; }
@@ -80,9 +91,9 @@ void TfrmEPMRIndEdt::BuildControls() {
   auto* form = new QFormLayout();
   edName = new QLineEdit(this);
   cmbBxTp = new QComboBox(this);
-  cmbBxTp->addItem(QStringLiteral("Число"), 0);
-  cmbBxTp->addItem(QStringLiteral("Текст"), 1);
-  cmbBxTp->addItem(QStringLiteral("Число + Текст"), 2);
+  TStringList kinds(true);
+  FillEPMRIndTpLst(kinds);
+  for (int i = 0; i < kinds.Count(); ++i) cmbBxTp->addItem(kinds.Strings(i), ObjectValue(kinds.Objects(i)).toInt());
   edSize = new QLineEdit(this);
   edSize->setReadOnly(true);
   btnSizeLookup = new QToolButton(this);

@@ -33,8 +33,8 @@ public:
   TDtMdEPMRIndEdt* DtMd() const { return FDtMd; }
 
   // The check of a chosen unit: its id (Null for none) in, its short name
-  // out; false with the error text. Without a check every unit is taken
-  // and has no short name.
+  // out; false with the error text. By default the validation service's
+  // unit check (every unit is taken when the program has no such service).
   using TSizeCheck = std::function<bool(const QVariant& sizeId, QVariant& sizeNameSh, QString& errMsg)>;
   TSizeCheck CheckSizeQtty;
 

@@ -23,18 +23,19 @@
 #include "UnGlbVar.h"
 #include "UnJob.h"
 #include "UnModel.h"
+#include "AppProcObj.h"
 #include "UnProfess.h"
 #include "VarUtils.h"
 #include "ZephrinProc.h"
 
 TfrmLookupEhExt* frmLookupEhExt = nullptr;
 
-std::function<QString(quint8, const QString&)> TfrmLookupEhExt::FilterPrmDescr = [](quint8, const QString& ids) {
-  const QString t = ids.trimmed();
-  if (t == QLatin1String("-1")) return QStringLiteral("Все");
-  if (t.isEmpty()) return QStringLiteral("Нет");
-  return t;
-};
+QString TfrmLookupEhExt::FilterPrmDescr(quint8 kind, const QString& ids) const {
+  TAppProcObj appProc(DtMdObj);
+  QString descr;
+  appProc.GetFilterPrmDescr(kind, ids, descr);
+  return descr;
+}
 
 namespace {
 constexpr int cModalOk = 1;

@@ -32,10 +32,9 @@ public:
   // parameters.
   QString PrmDescr() const;
 
-  // The description of a chosen filter (kind, id list): the application
-  // procedures' filter description. Until one is given: "Все" for "-1",
-  // "Нет" for none, else the ids.
-  static std::function<QString(quint8 kind, const QString& ids)> FilterPrmDescr;
+  // The description of a chosen filter (kind, id list), read through the
+  // application procedures on the dialog's TDtMdObj.
+  QString FilterPrmDescr(quint8 kind, const QString& ids) const;
 
   QAction* actAdd;
   QAction* actParams;

@@ -175,9 +175,9 @@ TEST(PasswordIB, PasswordStatementIsQuoted) {
   EXPECT_EQ(AlterUserPasswordSql(QStringLiteral("A\"B"), QStringLiteral("x'y")),
             QStringLiteral("ALTER USER \"A\"\"B\" PASSWORD 'x''y'"));
   QString all;
-  for (int i = 0; i < 200; ++i) all += RandomDigits(6);
+  for (int i = 0; i < 200; ++i) all += RandomPasswordDigits(6);
   EXPECT_TRUE(all.contains(QLatin1Char('9')));
-  EXPECT_EQ(RandomDigits(6).size(), 6);
+  EXPECT_EQ(RandomPasswordDigits(6).size(), 6);
 }
 
 TEST_F(MainWindowTest, GrantRowAndVersionAreChecked) {
