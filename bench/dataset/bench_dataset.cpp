@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +41,14 @@ const char* kSelect =
     "SELECT ID, S1, S2, S3, S4, S5, S6, I1, I2, I3, I4, I5, F1, F2, F3, F4, D1, D2, N1, N2 FROM BENCH";
 
 double Ms(QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+// Processor time of this thread: on a shared machine it hides the waits for
+// a processor that wall time includes.
+double CpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 double LocateMs(TClientDataSet& cds, int rows) {
   QElapsedTimer t;
@@ -88,6 +97,7 @@ int main(int argc, char** argv) {
 
   // Raw fetch: every value of every row read through the client layer.
   QElapsedTimer t;
+  double cpu0 = CpuMs();
   t.start();
   {
     TIBSQL q;
@@ -98,19 +108,21 @@ int main(int argc, char** argv) {
       for (int i = 0; i < q.FieldCount(); ++i) n += q.Fields(i).AsVariant().isValid() ? 1 : 0;
     q.Close();
   }
-  const double raw = Ms(t);
-  std::printf("raw fetch (TIBSQL, every value)     %8.1f ms\n", raw);
+  const double raw = Ms(t), rawCpu = CpuMs() - cpu0;
+  std::printf("raw fetch (TIBSQL, every value)     %8.1f ms  (processor %.1f ms)\n", raw, rawCpu);
 
   const long rss0 = RssKb();
   TIBQuery qry;
   qry.SetDatabase(&db);
   qry.SetTransaction(&trRead);
   qry.SetSQL(kSelect);
+  cpu0 = CpuMs();
   t.restart();
   qry.Open();
-  const double open = Ms(t);
+  const double open = Ms(t), openCpu = CpuMs() - cpu0;
   const long rss1 = RssKb();
-  std::printf("TIBQuery open (fetch all)           %8.1f ms  = %.2f x raw\n", open, open / raw);
+  std::printf("TIBQuery open (fetch all)           %8.1f ms  = %.2f x raw  (processor %.1f ms = %.2f x raw)\n",
+              open, open / raw, openCpu, openCpu / rawCpu);
   std::printf("memory per row (20 columns)         %8.0f bytes\n", (rss1 - rss0) * 1024.0 / kRows);
 
   TClientDataSet cds;

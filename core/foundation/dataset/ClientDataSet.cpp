@@ -28,7 +28,7 @@ void TClientDataSet::CreateDataSet() {
 void TClientDataSet::EmptyDataSet() {
   CheckActive();
   Cancel();
-  Rows().clear();
+  ClearRows();
   RebuildView(nullptr);
 }
 

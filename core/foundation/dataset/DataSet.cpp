@@ -439,8 +439,14 @@ void TDataSet::BindFields(const std::vector<TFieldDef>& defs) {
 TDataSet::TRow* TDataSet::NewRow() {
   FRows.emplace_back();
   TRow* r = &FRows.back();
-  r->Values.reset(new QVariant[FFields.size()]);
+  r->Values = FStore.Allocate(FFields.size());
   return r;
+}
+
+void TDataSet::ClearRows() {
+  FEditBuf.reset();
+  FRows.clear();
+  FStore.Clear();
 }
 
 void TDataSet::AppendLoadedRow(TRow* row) {
@@ -450,7 +456,7 @@ void TDataSet::AppendLoadedRow(TRow* row) {
 void TDataSet::Open() {
   if (Active()) return;
   if (BeforeOpen) BeforeOpen(this);
-  FRows.clear();
+  ClearRows();
   FView.clear();
   ++FGeneration;
   try {
@@ -459,7 +465,7 @@ void TDataSet::Open() {
     if (!FSortText.isEmpty()) SetSortFields(FSortText, FSortCaseIns, FSortCp1251);
     RebuildView(nullptr);
   } catch (...) {
-    FRows.clear();
+    ClearRows();
     FView.clear();
     FState = dsInactive;
     FActiveBuf = nullptr;
@@ -478,7 +484,7 @@ void TDataSet::Close() {
   FEditRow = nullptr;
   FModified = false;
   InternalClose();
-  FRows.clear();
+  ClearRows();
   FView.clear();
   FCur = -1;
   FBof = FEof = true;
@@ -695,7 +701,7 @@ void TDataSet::GotoBookmark(const TBookmark& b) {
 
 void TDataSet::BeginEditBuffer(const QVariant* from) {
   const size_t n = FFields.size();
-  FEditBuf.reset(new QVariant[n]);
+  FEditBuf = TRowValues::Heap(n);
   if (from)
     for (size_t i = 0; i < n; ++i) FEditBuf[i] = from[i];
 }
@@ -1050,6 +1056,7 @@ void TDataSet::SetSortFields(const QString& fields, bool caseInsensitive, bool c
 
 void TDataSet::RebuildView(const TRow* keep) {
   FView.clear();
+  FView.reserve(FRows.size());
   for (TRow& r : FRows) {
     r.ViewPos = -1;
     if (!r.Erased && ShowRowStatus(r.Status) && RowInRange(&r) && PassesFilter(&r)) FView.push_back(&r);

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include "RowStore.h"
 #include <deque>
 #include <functional>
 #include <memory>
@@ -281,8 +282,8 @@ public:
 
 protected:
   struct TRow {
-    std::unique_ptr<QVariant[]> Values;
-    std::unique_ptr<QVariant[]> Old;   // set on the first change of a loaded row
+    TRowValues Values;
+    TRowValues Old;                    // set on the first change of a loaded row
     TUpdateStatus Status = usUnmodified;
     bool Erased = false;               // gone for good (cancelled insert, applied delete)
     int ViewPos = -1;
@@ -304,6 +305,7 @@ protected:
 
   void BindFields(const std::vector<TFieldDef>& defs);
   TRow* NewRow();                     // appended to the storage, values Null
+  void ClearRows();                   // drops every row and its storage
   void AppendLoadedRow(TRow* row);    // after filling: calc fields, view
   void CheckActive() const;
   void CheckBrowse() const;
@@ -360,12 +362,13 @@ private:
 
   QString FName;
   std::vector<std::unique_ptr<TField>> FFields;
+  TRowStore FStore;                // value arrays of the rows; outlives FRows and FEditBuf
   std::deque<TRow> FRows;
   std::vector<TRow*> FView;
   int FCur = -1;
   bool FBof = true, FEof = true;
   TDataSetState FState = dsInactive;
-  std::unique_ptr<QVariant[]> FEditBuf;
+  TRowValues FEditBuf;
   QVariant* FActiveBuf = nullptr;
   TRow* FEditRow = nullptr;        // row being edited (null while inserting)
   TRow* FApplyRow = nullptr;       // row whose update is being written

@@ -111,10 +111,7 @@ void TIBCustomDataSet::InternalOpen() {
     // Data fields come first, in the order of the columns.
     while (!FSelect->Eof()) {
       TRow* r = NewRow();
-      for (int i = 0; i < cols; ++i) {
-        QVariant v = FSelect->Fields(i).AsVariant();
-        if (!VarIsNull(v)) r->Values[i] = std::move(v);
-      }
+      FSelect->ReadRow(r->Values.get());  // Null columns stay unassigned
       AppendLoadedRow(r);
       FSelect->Next();
     }

@@ -187,6 +187,38 @@ QVariant TIBXSQLVAR::ValueAt(const unsigned char* row) const {
   }
 }
 
+// Recent texts of one column, by their bytes in the message: rows read one
+// after another often repeat a text (a code, a name, a town), and sharing one
+// string saves decoding and storing it again for every row.
+struct TIBSQL::TTextCache {
+  static constexpr unsigned kSlots = 64;
+  static constexpr unsigned kMaxBytes = 56;  // longer texts are decoded each time
+  struct TSlot {
+    unsigned Length = ~0u;
+    char Bytes[kMaxBytes];
+    QVariant Value;
+  };
+  TSlot Slots[kSlots];
+
+  QVariant Get(const TIBXSQLVAR& f, const unsigned char* row) {
+    const unsigned char* p = row + f.FOffset;
+    unsigned len = f.FLength;
+    if (f.FSqlType == SQL_VARYING) {
+      len = Load<unsigned short>(p);
+      p += 2;
+    }
+    if (len > kMaxBytes) return f.ValueAt(row);
+    quint32 h = 2166136261u;
+    for (unsigned i = 0; i < len; ++i) h = (h ^ p[i]) * 16777619u;
+    TSlot& slot = Slots[(h ^ (h >> 15)) % kSlots];
+    if (slot.Length == len && std::memcmp(slot.Bytes, p, len) == 0) return slot.Value;
+    slot.Value = f.ValueAt(row);
+    slot.Length = len;
+    std::memcpy(slot.Bytes, p, len);
+    return slot.Value;
+  }
+};
+
 QVariant TIBXSQLVAR::ReadBlob(const unsigned char* row) const {
   TIBSQL* q = FOwner;
   q->FTransaction->CheckInTransaction();
@@ -638,6 +670,22 @@ void TIBSQL::ExecQuery() {
   FEof = FFields.empty();
 }
 
+void TIBSQL::ReadRow(QVariant* values) {
+  const unsigned char* row = FOutBuf.data();
+  if (FTextCaches.size() != FFields.size()) FTextCaches.resize(FFields.size());
+  for (size_t i = 0; i < FFields.size(); ++i) {
+    const TIBXSQLVAR& f = FFields[i];
+    if (f.IsNullAt(row)) continue;
+    if (f.FSqlType == SQL_VARYING || f.FSqlType == SQL_TEXT) {
+      std::unique_ptr<TTextCache>& cache = FTextCaches[i];
+      if (!cache) cache = std::make_unique<TTextCache>();
+      values[i] = cache->Get(f, row);
+    } else {
+      values[i] = f.ValueAt(row);
+    }
+  }
+}
+
 void TIBSQL::Next() {
   Native& n = *FNative;
   if (!n.Cursor || FEof) return;
@@ -664,6 +712,7 @@ int TIBSQL::RowsAffected() const {
 void TIBSQL::Close() {
   Native& n = *FNative;
   FEof = true;
+  FTextCaches.clear();
   if (!n.Cursor) return;
   n.Cursor->close(&n.St);  // releases the interface on success
   if (n.St.Failed()) n.Cursor->release();

@@ -20,8 +20,11 @@
 // Fields read straight from the fetched row buffer: nothing is allocated
 // per row but the texts a caller asks for.
 //
-// A dataset keeping many rows copies RowBuffer() (RowBufferSize() bytes) per
-// row and reads a column of a kept row with Fields(i).ValueAt(row).
+// A dataset keeping many rows takes each with ReadRow(values): the row's
+// values go straight into its own array, and equal texts of the rows read
+// since ExecQuery share one string. Or it copies RowBuffer()
+// (RowBufferSize() bytes) per row and reads a column of a kept row with
+// Fields(i).ValueAt(row).
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
@@ -157,12 +160,17 @@ public:
   const TIBXSQLVAR& FieldByName(const QString& name) const;  // raises when unknown
   int FieldIndex(const QString& name) const;  // -1 when unknown
 
+  // Stores the current row's values into values[0 .. FieldCount()): a Null
+  // column leaves its value as it is (unassigned in a fresh array).
+  void ReadRow(QVariant* values);
+
   const unsigned char* RowBuffer() const { return FOutBuf.data(); }
   unsigned RowBufferSize() const { return unsigned(FOutBuf.size()); }
 
 private:
   friend class TIBXSQLVAR;
   struct Native;
+  struct TTextCache;
   void CheckPrepared();
   void BindParams();
   void ParseParams();
@@ -179,6 +187,7 @@ private:
   std::vector<TIBXSQLVAR> FFields;
   std::vector<unsigned char> FOutBuf;
   std::unique_ptr<Native> FNative;            // the Firebird handles and the input message
+  std::vector<std::unique_ptr<TTextCache>> FTextCaches;  // of ReadRow, per text column, until Close
   bool FEof = true;
   bool FBof = true;
   int FRecordCount = 0;

@@ -110,3 +110,46 @@ TEST(ClientDataSetTest, LoadFromDataSetAndReadOnly) {
   copy.EmptyDataSet();
   EXPECT_TRUE(copy.IsEmpty());
 }
+
+// Enough rows to fill the large storage blocks: values stay right through
+// edits, a cancelled insert, deletes, emptying and refilling.
+TEST(ClientDataSetTest, ManyRowsKeepTheirValuesThroughEditsAndEmptying) {
+  TClientDataSet ds;
+  ds.FieldDefs.Add("ID", ftInteger);
+  ds.FieldDefs.Add("NAME", ftString, 20);
+  ds.FieldDefs.Add("SUM", ftFloat);
+  ds.FieldDefs.Add("NOTE", ftString, 20);
+  ds.CreateDataSet();
+  const int kRows = 50000;
+  for (int pass = 0; pass < 2; ++pass) {
+    ds.DisableControls();
+    for (int i = 0; i < kRows; ++i) {
+      ds.Append();
+      ds.FieldByName("ID")->SetAsInteger(i);
+      ds.FieldByName("NAME")->SetAsString(QString("Имя %1").arg(i % 10));
+      ds.FieldByName("SUM")->SetAsFloat(i / 4.0);
+      ds.Post();
+    }
+    ds.EnableControls();
+    ASSERT_EQ(ds.RecordCount(), kRows);
+    ds.SetRecNo(12345);
+    ds.Edit();
+    ds.FieldByName("NOTE")->SetAsString("правка");
+    ds.Post();
+    ds.Append();
+    ds.FieldByName("ID")->SetAsInteger(-1);
+    ds.Cancel();
+    ds.First();
+    ds.Delete();
+    EXPECT_EQ(ds.RecordCount(), kRows - 1);
+    for (int i : {1, 777, 12344, 12345, kRows - 1}) {
+      ds.SetRecNo(i);
+      EXPECT_EQ(ds.FieldByName("ID")->AsInteger(), i);
+      EXPECT_EQ(ds.FieldByName("NAME")->AsString(), QString("Имя %1").arg(i % 10));
+      EXPECT_DOUBLE_EQ(ds.FieldByName("SUM")->AsFloat(), i / 4.0);
+      EXPECT_EQ(ds.FieldByName("NOTE")->IsNull(), i != 12344) << i;
+    }
+    ds.EmptyDataSet();
+    EXPECT_TRUE(ds.IsEmpty());
+  }
+}

@@ -86,6 +86,29 @@ TEST_F(IBQueryTest, FieldsFromTheDatabase) {
   EXPECT_TRUE(VarIsNull(Qry->FieldByName("DT")->Value()));
 }
 
+// Without cached updates a refused post keeps the edit open with the new
+// values and the row as it was; cancelling and closing leave nothing behind.
+TEST_F(IBQueryTest, RefusedDirectPostKeepsTheRowAsLoaded) {
+  Qry->SetCachedUpdates(false);
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  tr->StartTransaction();
+  ASSERT_TRUE(Qry->Locate("ID", 1));
+  Qry->Edit();
+  Qry->FieldByName("ID")->SetAsInteger(3);  // the key of another row
+  EXPECT_THROW(Qry->Post(), EIBError);
+  EXPECT_EQ(Qry->State(), dsEdit);
+  EXPECT_EQ(Qry->FieldByName("ID")->AsInteger(), 3);
+  Qry->Cancel();
+  EXPECT_EQ(Qry->FieldByName("ID")->AsInteger(), 1);
+  EXPECT_EQ(Qry->FieldByName("NAME")->AsString(), QString::fromUtf8("Один"));
+  Qry->Edit();
+  Qry->FieldByName("NAME")->SetAsString("Первый");
+  Qry->Post();
+  tr->Commit();
+  Qry->Close();
+  EXPECT_EQ(Stored(), QString::fromUtf8("1:Первый,2:Два,3:Три"));
+}
+
 TEST_F(IBQueryTest, ApplyUpdatesInTransCommitsAllKinds) {
   EditThree();
   EXPECT_TRUE(Qry->UpdatesPending());

@@ -63,6 +63,30 @@ TEST_F(IBSQLTest, KeptRowBuffersReadLater) {
   EXPECT_TRUE(q.Fields(1).IsNullAt(rows[1].data()));
 }
 
+// ReadRow gives what the columns give one by one, over repeated, padded,
+// Null, long and single-byte texts; a repeated text is one shared string.
+TEST_F(IBSQLTest, ReadRowMatchesColumnsAndSharesRepeatedTexts) {
+  q.SetSQL("WITH RECURSIVE R (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM R WHERE N < 299) "
+           "SELECT CAST('Код ' || MOD(N, 7) AS VARCHAR(20)), CAST('x' || MOD(N, 50) AS CHAR(10)), "
+           "CASE WHEN MOD(N, 3) = 0 THEN NULL ELSE 'т' || MOD(N, 5) END, LPAD('', 28 + MOD(N, 3), 'Ж'), "
+           "CAST('Ы' || MOD(N, 4) AS VARCHAR(5) CHARACTER SET WIN1251), CAST('' AS VARCHAR(5)), N, N / 3.0 "
+           "FROM R");
+  std::vector<QString> first;
+  int rows = 0;
+  for (q.ExecQuery(); !q.Eof(); q.Next(), ++rows) {
+    std::vector<QVariant> values(size_t(q.FieldCount()));
+    q.ReadRow(values.data());
+    for (int i = 0; i < q.FieldCount(); ++i) {
+      const QVariant expected = q.Fields(i).AsVariant();
+      if (VarIsNull(expected)) EXPECT_FALSE(values[size_t(i)].isValid()) << rows << ":" << i;
+      else EXPECT_EQ(values[size_t(i)], expected) << rows << ":" << i;
+    }
+    if (rows < 7) first.push_back(values[0].toString());
+    else EXPECT_EQ(values[0].toString().constData(), first[size_t(rows % 7)].constData()) << rows;
+  }
+  EXPECT_EQ(rows, 300);
+}
+
 TEST_F(IBSQLTest, ParameterMarksInStringsAndCommentsStayText) {
   q.SetSQL("SELECT ':A' || CAST(:B AS VARCHAR(40)) /* :C */ FROM RDB$DATABASE -- :D\n");
   ASSERT_EQ(q.ParamCount(), 1);
