@@ -29,8 +29,10 @@ TGroupCond GroupCond(quint16 onc, const QString& uslTpIds, const QVariant& cntrc
                      const QVariant& prgTpId, const QVariant& uslGrpCd, const QVariant& rgnCd, const QVariant& inscCd,
                      const QVariant& accId, int accTpId, const QVariant& tppCd) {
   TGroupCond c;
-  c.Attach = VarIsClear(accId) ? QStringLiteral(" AND (Ossid.OSSIDACC_ID IS NOT NULL)")
-                               : QStringLiteral(" AND (Ossid.OSSIDACC_ID IS NULL)");
+  // "+ 0": nearly every row of an item is (un)attached, so the account
+  // index must not drive these statements.
+  c.Attach = VarIsClear(accId) ? QStringLiteral(" AND (Ossid.OSSIDACC_ID + 0 IS NOT NULL)")
+                               : QStringLiteral(" AND (Ossid.OSSIDACC_ID + 0 IS NULL)");
   QString insc;
   if (VarIsClear(inscCd))
     insc = QStringLiteral(" AND (Ossid.INSC_CD IS NULL)");
@@ -78,7 +80,8 @@ void MoveWhole(TIBQuery* q, TIBSQL* sql, int itemId, const QString& column, cons
   for (; !q->Eof(); q->Next()) keys << q->Field(0)->AsString();
   q->Close();
   for (int i = 0; i < keys.size(); i += cIdsPerUpdate)
-    Exec(sql, QStringLiteral("UPDATE REESTR Ossid SET Ossid.OSSIDACC_ID = %1 WHERE (Ossid.OSSIDHDITM_ID = %2) AND "
+    // The course or case index drives the statement, not the item's.
+    Exec(sql, QStringLiteral("UPDATE REESTR Ossid SET Ossid.OSSIDACC_ID = %1 WHERE (Ossid.OSSIDHDITM_ID + 0 = %2) AND "
                              "(Ossid.%3 IN (%4))%5")
                   .arg(accLit)
                   .arg(itemId)
