@@ -765,6 +765,10 @@ TfrmMnCorvina::~TfrmMnCorvina() {
   delete gFormFacade;
   gFormFacade = nullptr;
   qDeleteAll(FItems);
+  // The services and the database objects go before the data module whose
+  // connection they use (children would be freed in creation order).
+  for (QObject* owned : std::initializer_list<QObject*>{gDtMdAddr, gDtMdValidate, gDtMdLookup, DtMdQry, DtMdObj, gDtMd})
+    if (owned && owned->parent() == this) delete owned;
   if (MainForm() == this) SetMainForm(nullptr);
   if (AppMainWindow() == this) SetAppMainWindow(nullptr);
 }

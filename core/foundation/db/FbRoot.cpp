@@ -4,6 +4,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitized builds: the Firebird client keeps its character-set converters
+// until the process ends; the leak checker is told that they are not ours.
+// Every program calls SetFirebirdRoot, so this is linked into each of them.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libfbclient.so\n";
+}
+#endif
+
 namespace {
 
 // The folder of the running program, also before a QCoreApplication exists.

@@ -1,4 +1,6 @@
 #include "RepText.h"
+
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
@@ -16,8 +18,22 @@ struct TFontEntry {
   QFontMetricsF Metrics;
 };
 
+using TFontCache = QHash<QString, QHash<quint32, TFontEntry*>>;
+
+TFontCache& FontCache() {
+  static TFontCache cache;
+  return cache;
+}
+
+// The entries are freed when the application object goes.
+void FreeFontCache() {
+  for (auto& byFamily : FontCache()) qDeleteAll(byFamily);
+  FontCache().clear();
+}
+
 const TFontEntry& FontEntry(const TRepFont& font, bool bold, bool italic, bool underline) {
-  static QHash<QString, QHash<quint32, TFontEntry*>> cache;
+  TFontCache& cache = FontCache();
+  if (cache.isEmpty() && QCoreApplication::instance()) qAddPostRoutine(FreeFontCache);
   const quint32 key = quint32(font.Size * 100) << 3 | quint32(bold || font.Bold) | quint32(italic || font.Italic) << 1 |
                       quint32(underline || font.Underline) << 2;
   auto& byFamily = cache[font.Family];

@@ -79,7 +79,11 @@ TfrmEPMRIndEdt::TfrmEPMRIndEdt(QWidget* owner) : TFormBase(owner), FNormsSource(
   };
 }
 
-TfrmEPMRIndEdt::~TfrmEPMRIndEdt() { delete FNormsSource; }
+TfrmEPMRIndEdt::~TfrmEPMRIndEdt() {
+  // The grid's model reads the data module's query: it goes first.
+  delete FNormsModel;
+  delete FNormsSource;
+}
 
 void TfrmEPMRIndEdt::BuildControls() {
   auto* layout = new QVBoxLayout(this);
