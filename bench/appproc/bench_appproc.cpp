@@ -5,7 +5,7 @@
 #include "AppDef.h"
 #include "AppProcObj.h"
 #include "DMObj.h"
-#include "DbCreate.h"
+#include "BenchDb.h"
 #include "FbRoot.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
@@ -59,18 +59,9 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   SetFirebirdRoot();
-  const QString script = argc > 1 ? QString::fromLocal8Bit(argv[1]) : ReferenceScriptPath();
-  if (script.isEmpty()) {
-    std::printf("reference script not found; pass its path\n");
-    return 1;
-  }
   QTemporaryDir dir;
-  const QString path = dir.path() + "/bench.fdb";
-  CreateDatabaseFromScript(path, "SYSDBA", QString(), script);
   TIBDatabase db;
-  db.SetDatabaseName(path);
-  db.Params() << "user_name=SYSDBA" << "lc_ctype=UTF8";
-  db.Open();
+  if (!OpenBenchDatabase(argc, argv, dir, db)) return 1;
   TDtMdObj obj(nullptr, &db);
   QElapsedTimer t;
   t.start();

@@ -5,7 +5,7 @@
 // Usage: bench_appprocacc [reference script]
 #include "AppProcAcc.h"
 #include "DMObj.h"
-#include "DbCreate.h"
+#include "BenchDb.h"
 #include "FbRoot.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -86,18 +86,9 @@ QString Attached(TIBQuery& q) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   SetFirebirdRoot();
-  const QString script = argc > 1 ? QString::fromLocal8Bit(argv[1]) : ReferenceScriptPath();
-  if (script.isEmpty()) {
-    std::printf("reference script not found; pass its path\n");
-    return 1;
-  }
   QTemporaryDir dir;
-  const QString path = dir.path() + "/bench.fdb";
-  CreateDatabaseFromScript(path, "SYSDBA", QString(), script);
   TIBDatabase db;
-  db.SetDatabaseName(path);
-  db.Params() << "user_name=SYSDBA" << "lc_ctype=UTF8";
-  db.Open();
+  if (!OpenBenchDatabase(argc, argv, dir, db)) return 1;
   TDtMdObj obj(nullptr, &db);
   Fill(obj);
   std::printf("registry item of 100000 rows (20000 courses, 10000 cases, 10000 single rows)\n");

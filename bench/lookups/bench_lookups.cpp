@@ -5,7 +5,7 @@
 // Usage: bench_lookups [reference script]
 #include "DMLookup.h"
 #include "DMObj.h"
-#include "DbCreate.h"
+#include "BenchDb.h"
 #include "FbRoot.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -61,18 +61,9 @@ void Fill(TDtMdObj& obj) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   SetFirebirdRoot();
-  const QString script = argc > 1 ? QString::fromLocal8Bit(argv[1]) : ReferenceScriptPath();
-  if (script.isEmpty()) {
-    std::printf("reference script not found; pass its path\n");
-    return 1;
-  }
   QTemporaryDir dir;
-  const QString path = dir.path() + "/bench.fdb";
-  CreateDatabaseFromScript(path, "SYSDBA", QString(), script);
   TIBDatabase db;
-  db.SetDatabaseName(path);
-  db.Params() << "user_name=SYSDBA" << "lc_ctype=UTF8";
-  db.Open();
+  if (!OpenBenchDatabase(argc, argv, dir, db)) return 1;
   TDtMdObj obj(nullptr, &db);
   Fill(obj);
   std::printf("10000 services (20000 prices), 15000 diagnoses, 500 doctors\n");
