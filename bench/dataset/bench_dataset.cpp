@@ -1,8 +1,11 @@
 // Measures the buffered dataset and the memory table against the raw fetch
 // of the client layer: a 100,000-row, 20-column table in a fresh embedded
 // database; indexed locates at 10,000 and 100,000 rows; 10,000 cached
-// modifications applied in one transaction; memory per row.
+// modifications applied in one transaction; memory per row. The fetch and
+// the open alternate over several rounds and the medians are printed.
 #include "AppProc.h"
+#include "BenchMem.h"
+#include "BenchStat.h"
 #include "ClientDataSet.h"
 #include "DTools2DataSet.h"
 #include "FbRoot.h"
@@ -20,13 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-long RssKb() {
-  QFile f("/proc/self/statm");
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  const QList<QByteArray> parts = f.readAll().split(' ');
-  return parts.size() > 1 ? parts[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
 
 void Exec(TIBTransaction& tr, const QString& sql) {
   TIBSQL q;
@@ -95,35 +91,47 @@ int main(int argc, char** argv) {
   trWrite.Commit();
   std::printf("rows %d, columns 20\n", kRows);
 
-  // Raw fetch: every value of every row read through the client layer.
-  QElapsedTimer t;
-  double cpu0 = CpuMs();
-  t.start();
-  {
-    TIBSQL q;
-    q.SetTransaction(&trRead);
-    q.SetSQL(kSelect);
-    long long n = 0;
-    for (q.ExecQuery(); !q.Eof(); q.Next())
-      for (int i = 0; i < q.FieldCount(); ++i) n += q.Fields(i).AsVariant().isValid() ? 1 : 0;
-    q.Close();
-  }
-  const double raw = Ms(t), rawCpu = CpuMs() - cpu0;
-  std::printf("raw fetch (TIBSQL, every value)     %8.1f ms  (processor %.1f ms)\n", raw, rawCpu);
-
-  const long rss0 = RssKb();
+  // Raw fetch (every value of every row read through the client layer)
+  // against TIBQuery's open, in alternating rounds; the medians.
+  constexpr int kRounds = 7;
+  std::vector<double> raw, rawCpu, open, openCpu, ratio, ratioCpu;
   TIBQuery qry;
   qry.SetDatabase(&db);
   qry.SetTransaction(&trRead);
   qry.SetSQL(kSelect);
-  cpu0 = CpuMs();
-  t.restart();
-  qry.Open();
-  const double open = Ms(t), openCpu = CpuMs() - cpu0;
-  const long rss1 = RssKb();
-  std::printf("TIBQuery open (fetch all)           %8.1f ms  = %.2f x raw  (processor %.1f ms = %.2f x raw)\n",
-              open, open / raw, openCpu, openCpu / rawCpu);
-  std::printf("memory per row (20 columns)         %8.0f bytes\n", (rss1 - rss0) * 1024.0 / kRows);
+  long rowBytes = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    QElapsedTimer t;
+    double cpu0 = CpuMs();
+    t.start();
+    {
+      TIBSQL q;
+      q.SetTransaction(&trRead);
+      q.SetSQL(kSelect);
+      long long n = 0;
+      for (q.ExecQuery(); !q.Eof(); q.Next())
+        for (int i = 0; i < q.FieldCount(); ++i) n += q.Fields(i).AsVariant().isValid() ? 1 : 0;
+      q.Close();
+    }
+    raw.push_back(Ms(t));
+    rawCpu.push_back(CpuMs() - cpu0);
+    qry.Close();
+    const long rss0 = RssKb();
+    cpu0 = CpuMs();
+    t.restart();
+    qry.Open();
+    open.push_back(Ms(t));
+    openCpu.push_back(CpuMs() - cpu0);
+    if (round == 0) rowBytes = (RssKb() - rss0) * 1024 / kRows;
+    ratio.push_back(open.back() / raw.back());
+    ratioCpu.push_back(openCpu.back() / rawCpu.back());
+  }
+  std::printf("raw fetch (TIBSQL, every value)     %8.1f ms  (processor %.1f ms; medians of %d rounds)\n",
+              Median(raw), Median(rawCpu), kRounds);
+  std::printf("TIBQuery open (fetch all)           %8.1f ms  = %.2f x raw  (processor %.1f ms = %.2f x raw; "
+              "median ratios)\n", Median(open), Median(ratio), Median(openCpu), Median(ratioCpu));
+  std::printf("memory per row (20 columns)         %8ld bytes\n", rowBytes);
+  QElapsedTimer t;
 
   TClientDataSet cds;
   t.restart();

@@ -1,13 +1,15 @@
-// bench_model: saves 10,000 new patients through TPerson.Post (one find
-// query, one generator query and one insert per patient and per name
-// record) and loads them back through TObjModelLst.LoadAll (one key query,
-// then one SELECT per patient), against one prepared insert per row and one
-// set-based SELECT of the same rows, and the set-based TPersonLst.LoadAll;
-// prints the times and their ratios.
-// Argument: an existing database made from the reference script (copied
-// first), or none to make one from the script in a temporary folder.
+// bench_model: saves new patients through TPerson.Post (find, generator and
+// insert of the patient and of his name record) against one prepared insert
+// per row, in alternating rounds; then loads the 20,000 patients back
+// through TObjModelLst.LoadAll (one key query, then one SELECT per patient)
+// and the set-based TPersonLst.LoadAll, against one raw query of the same
+// rows; prints the median times and ratios, the peak memory of each load
+// and the bytes each loaded patient costs.
+// Argument: the reference script (found by itself when not given).
+#include "BenchDb.h"
+#include "BenchMem.h"
+#include "BenchStat.h"
 #include "DMObj.h"
-#include "DbCreate.h"
 #include "FbRoot.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -18,25 +20,24 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <memory>
 
 namespace {
-constexpr int kRows = 10000;
+constexpr int kRounds = 5;
+constexpr int kRowsPerRound = 2000;  // patients saved each way per round
 
-qint64 SaveThroughModel(TDtMdObj* d) {
+double SaveThroughModel(TDtMdObj* d, int from) {
   QElapsedTimer t;
   t.start();
   d->IBTrWrite()->StartTransaction();
-  for (int i = 0; i < kRows; ++i) {
+  for (int i = from; i < from + kRowsPerRound; ++i) {
     TPerson p(d);
     p.Hist()->SetSurname(QStringLiteral("Фамилия%1").arg(i));
     p.Hist()->SetName("Иван");
     p.Hist()->SetPatronymic("Петрович");
-    p.SetDtBirth(QDate(1950, 1, 1).addDays(i));
+    p.SetDtBirth(QDate(1950, 1, 1).addDays(i % 20000));
     p.SetDataSetState(dssInsert);
     if (!p.Post(nullptr)) {
       std::fprintf(stderr, "post failed: %s\n", qPrintable(p.LastError()));
@@ -44,10 +45,10 @@ qint64 SaveThroughModel(TDtMdObj* d) {
     }
   }
   d->IBTrWrite()->Commit();
-  return t.elapsed();
+  return t.nsecsElapsed() / 1e6;
 }
 
-qint64 SaveSetBased(TIBDatabase& db) {
+double SaveSetBased(TIBDatabase& db, int from) {
   QElapsedTimer t;
   t.start();
   TIBTransaction tr;
@@ -62,37 +63,52 @@ qint64 SaveSetBased(TIBDatabase& db) {
               "PRS_DT_UPDATE) VALUES (:ID, :CD, :SN, 'Иван', 'Петрович', 'М', CURRENT_DATE)");
   prs.Prepare();
   hist.Prepare();
-  for (int i = 0; i < kRows; ++i) {
-    prs.ParamByName("CD").SetAsInteger(100000 + i);
-    prs.ParamByName("DT").SetAsDate(QDate(1950, 1, 1).addDays(i));
+  for (int i = from; i < from + kRowsPerRound; ++i) {
+    prs.ParamByName("CD").SetAsInteger(1000000 + i);
+    prs.ParamByName("DT").SetAsDate(QDate(1950, 1, 1).addDays(i % 20000));
     prs.ExecQuery();
-    hist.ParamByName("ID").SetAsInteger(100000 + i);
-    hist.ParamByName("CD").SetAsInteger(100000 + i);
+    hist.ParamByName("ID").SetAsInteger(1000000 + i);
+    hist.ParamByName("CD").SetAsInteger(1000000 + i);
     hist.ParamByName("SN").SetAsString(QStringLiteral("Фамилия%1").arg(i));
     hist.ExecQuery();
   }
   tr.Commit();
-  return t.elapsed();
+  return t.nsecsElapsed() / 1e6;
 }
+
+struct TLoad {
+  double Ms = 0;
+  long PeakKb = 0;    // peak resident set while the list was loaded and held
+  long GrowthKb = 0;  // peak minus the resident set before the load
+  int Count = 0;
+};
 
 // The list loaded item by item (the base LoadAll: one SELECT per patient)
 // or set-based (TPersonLst.LoadAll); the description lines of the result.
-qint64 LoadThroughModel(TDtMdObj* d, bool perItem, QStringList& lines) {
+TLoad LoadThroughModel(TDtMdObj* d, bool perItem, QStringList* lines) {
+  TLoad r;
+  ResetPeakRss();
+  const long before = RssKb();
   QElapsedTimer t;
   t.start();
-  TPersonLst lst(d);
-  const bool ok = perItem ? lst.TObjModelLst::LoadAll() : lst.LoadAll();
-  if (!ok) std::fprintf(stderr, "load failed: %s\n", qPrintable(lst.LastError()));
-  const qint64 ms = t.elapsed();
-  for (int i = 0; i < lst.Count(); ++i) {
-    QString text;
-    static_cast<TPerson*>(lst.GetItem(i))->GetDescrText(true, text);
-    lines << text;
+  {
+    TPersonLst lst(d);
+    const bool ok = perItem ? lst.TObjModelLst::LoadAll() : lst.LoadAll();
+    if (!ok) std::fprintf(stderr, "load failed: %s\n", qPrintable(lst.LastError()));
+    r.Ms = t.nsecsElapsed() / 1e6;
+    r.Count = lst.Count();
+    for (int i = 0; lines && i < lst.Count(); ++i) {
+      QString text;
+      static_cast<TPerson*>(lst.GetItem(i))->GetDescrText(true, text);
+      *lines << text;
+    }
+    r.PeakKb = PeakRssKb();
   }
-  return ms;
+  r.GrowthKb = r.PeakKb - before;
+  return r;
 }
 
-qint64 LoadSetBased(TDtMdObj* d, int& count) {
+double LoadSetBased(TDtMdObj* d, int& count) {
   QElapsedTimer t;
   t.start();
   TIBQuery q;
@@ -111,41 +127,50 @@ qint64 LoadSetBased(TDtMdObj* d, int& count) {
     ++count;
   }
   q.Close();
-  return t.elapsed();
+  return t.nsecsElapsed() / 1e6;
 }
+
+double Ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   SetFirebirdRoot();
   QTemporaryDir dir;
-  const QString path = dir.filePath("bench.fdb");
-  if (argc > 1)
-    QFile::copy(QString::fromLocal8Bit(argv[1]), path);
-  else
-    CreateDatabaseFromScript(path, "SYSDBA", QString(), ReferenceScriptPath());
-  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
   TIBDatabase db;
-  db.SetDatabaseName(path);
-  db.Params() << "user_name=SYSDBA" << "lc_ctype=UTF8";
-  db.Open();
+  if (!OpenBenchDatabase(argc, argv, dir, db)) return 1;
   TDtMdObj dtMdObj(nullptr, &db);
 
-  const qint64 saveModel = SaveThroughModel(&dtMdObj);
-  const qint64 saveSet = SaveSetBased(db);
+  std::vector<double> model, plain, saveRatio;
+  for (int round = 0; round < kRounds; ++round) {
+    model.push_back(SaveThroughModel(&dtMdObj, round * kRowsPerRound));
+    plain.push_back(SaveSetBased(db, round * kRowsPerRound));
+    saveRatio.push_back(Ratio(model.back(), plain.back()));
+  }
+  std::printf("save %d patients each way in %d rounds: TPerson.Post %.0f ms, prepared inserts %.0f ms a round "
+              "(medians), ratio %.1f (median; rounds", kRounds * kRowsPerRound, kRounds, Median(model),
+              Median(plain), Median(saveRatio));
+  for (double r : saveRatio) std::printf(" %.1f", r);
+  std::printf(")\n");
   dtMdObj.IBTrRead()->Commit();
-  QStringList perItem, setBased;
-  const qint64 loadItems = LoadThroughModel(&dtMdObj, true, perItem);
-  const qint64 loadList = LoadThroughModel(&dtMdObj, false, setBased);
-  int nSet = 0;
-  const qint64 loadSet = LoadSetBased(&dtMdObj, nSet);
-  auto ratio = [](qint64 a, qint64 b) { return b ? double(a) / double(b) : 0.0; };
-  std::printf("save %d patients: TPerson.Post %lld ms, prepared inserts %lld ms, ratio %.1f\n", kRows,
-              static_cast<long long>(saveModel), static_cast<long long>(saveSet), ratio(saveModel, saveSet));
-  std::printf("load %lld patients: per-item LoadAll %lld ms, TPersonLst.LoadAll %lld ms, one raw query %lld ms "
-              "(%d rows); per-item/raw %.1f, list/raw %.1f; same result: %s\n",
-              static_cast<long long>(perItem.size()), static_cast<long long>(loadItems),
-              static_cast<long long>(loadList), static_cast<long long>(loadSet), nSet, ratio(loadItems, loadSet),
-              ratio(loadList, loadSet), perItem == setBased ? "yes" : "NO");
+
+  QStringList perItemLines, setLines;
+  std::vector<double> list, raw, loadRatio;
+  TLoad lastList;
+  int nRaw = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    lastList = LoadThroughModel(&dtMdObj, false, round == 0 ? &setLines : nullptr);
+    list.push_back(lastList.Ms);
+    raw.push_back(LoadSetBased(&dtMdObj, nRaw));
+    loadRatio.push_back(Ratio(list.back(), raw.back()));
+  }
+  const TLoad perItem = LoadThroughModel(&dtMdObj, true, &perItemLines);
+  std::printf("load %d patients: per-item LoadAll %.0f ms (%.1f x raw), peak %ld MB, %.0f bytes a patient\n",
+              perItem.Count, perItem.Ms, Ratio(perItem.Ms, Median(raw)), perItem.PeakKb / 1024,
+              perItem.GrowthKb * 1024.0 / std::max(1, perItem.Count));
+  std::printf("load %d patients: TPersonLst.LoadAll %.0f ms, one raw query %.0f ms (%d rows), list/raw %.2f "
+              "(median of %d rounds), peak %ld MB, %.0f bytes a patient; same result: %s\n",
+              lastList.Count, Median(list), Median(raw), nRaw, Median(loadRatio), kRounds, lastList.PeakKb / 1024,
+              lastList.GrowthKb * 1024.0 / std::max(1, lastList.Count), perItemLines == setLines ? "yes" : "NO");
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "AppHandlers.h"
 #include "DMObj.h"
 #include "DMQry.h"
 #include "DTools2Qry.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <optional>
+#include <utility>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -30,13 +32,20 @@ void RollbackWrite(TDtMdObj* dtMdObj) {
 }
 }  // namespace
 
+// -------------------------------------------------------------- TModelQuery
+
+TIBQuery* TModelQuery::Get() const {
+  if (!FQry) return nullptr;
+  return FOnRead ? FQry->IBqryRead1() : FQry->IBqryWrite1();
+}
+
 // ---------------------------------------------------------------- TObjModel
 
 TObjModel::TObjModel(TDtMdObj* dtMdObj) : FDtMdObj(dtMdObj) {
   TObjModel::Clear();
   if (dtMdObj) {
     FQry = new TDtMdQry(nullptr, dtMdObj);
-    FQuery = FQry->IBqryRead1();
+    FQuery.Bind(FQry, true);
   }
 }
 
@@ -82,7 +91,7 @@ void TObjModel::Clear() {
   FHasDependents = false;
   FOnDate = QDate::currentDate();
   FQueryOnRead = true;
-  if (FQry) FQuery = FQry->IBqryRead1();
+  FQuery.Bind(FQry, true);
   FModified = false;
   FLastError.clear();
   FDescr.clear();
@@ -97,14 +106,21 @@ TObjModel* TObjModel::SetId(int value) {
 
 void TObjModel::SetQueryOnRead(bool value) {
   FQueryOnRead = value;
-  if (FQry) FQuery = value ? FQry->IBqryRead1() : FQry->IBqryWrite1();
+  FQuery.Bind(FQry, value);
 }
 
 int TObjModel::GenNewId(const QString& generator) {
   if (!FQry) return -1;
-  QVariant v = QryGetValue(FQry->IBqryRead1(),
-                           QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator), 0);
-  // The query routine has shown the error already; the insert is refused.
+  QVariant v;
+  try {
+    TIBSQL* q = FDtMdObj->RunShared(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator), {},
+                                    false);
+    if (!q->Eof()) v = q->Fields(0).AsVariant();
+    q->Close();
+  } catch (const Exception& e) {
+    AppHandleException(nullptr, e);
+  }
+  // The error has been shown already; the insert is refused.
   if (!v.isValid() || VarIsNull(v)) Fail(QStringLiteral("Error: GEN_ID(%1), ExecSQL: insert refused").arg(generator));
   return v.toInt();
 }
@@ -218,6 +234,18 @@ bool TObjModel::ReplaceAllDependents() {
 bool TObjModel::Exists(const QString& sql) {
   FLastError.clear();
   if (!FQry) return CheckDtMdObj();
+  if (!FSqlParams.empty()) {
+    const TSqlParams params = std::exchange(FSqlParams, {});
+    try {
+      TIBSQL* q = FDtMdObj->RunShared(sql, params, true);
+      FFound = !q->Eof();
+      q->Close();
+      return true;
+    } catch (const Exception& e) {
+      FLastError = QStringLiteral("Error: %1, SQLExists: %2").arg(e.Message(), sql);
+      return false;
+    }
+  }
   QString err;
   TIBQuery* q = QryOpenSql(FQry->IBqryWrite1(), sql, err);
   if (!q) {
@@ -273,6 +301,7 @@ void TObjModel::MarkDuplicate(const QString& sql) {
 
 bool TObjModel::Post(TStringList* log) {
   FLastError.clear();
+  FSqlParams.clear();
   FFound = false;
   FDuplicate = false;
   FLog = log;
@@ -320,16 +349,21 @@ bool TObjModel::Post(TStringList* log) {
 
 bool TObjModel::ExecSql(const QString& sql) {
   FLastError.clear();
+  const TSqlParams params = std::exchange(FSqlParams, {});
   if (!CheckDtMdObj()) return false;
-  TIBSQL* q = FDtMdObj->IBSQLWrite();
+  TIBSQL* q = params.empty() ? FDtMdObj->IBSQLWrite() : nullptr;
   try {
-    q->Close();
-    q->SetSQL(sql);
-    q->ExecQuery();
+    if (q) {
+      q->Close();
+      q->SetSQL(sql);
+      q->ExecQuery();
+    } else {
+      q = FDtMdObj->RunShared(sql, params, true);
+    }
     q->Close();
     return true;
   } catch (const Exception& e) {
-    q->Close();
+    if (q) q->Close();
     FLastError = QStringLiteral("Error: %1, ExecSQL: %2").arg(e.Message(), sql);
     return false;
   }
@@ -417,7 +451,7 @@ TObjModelLst::TObjModelLst(bool ownsObjects, TObjModelClass itemClass, TDtMdObj*
     : FItemClass(itemClass), FOwnsObjects(ownsObjects), FOnDate(QDate::currentDate()), FDtMdObj(dtMdObj) {
   if (dtMdObj) {
     FQry = new TDtMdQry(nullptr, dtMdObj);
-    FQuery = FQry->IBqryRead1();
+    FQuery.Bind(FQry, true);
   }
 }
 
@@ -489,11 +523,14 @@ bool TObjModelLst::LoadAll() {
   Clear();
   FLastError.clear();
   if (!FillList()) return false;
-  for (TObjModel* item : FItems)
+  for (TObjModel* item : FItems) {
     if (!item->Load()) {
       FLastError = item->LastError();
       return false;
     }
+    // The item's statement is done with: a long list must not keep one per item.
+    if (item->Qry()) item->Qry()->Release();
+  }
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QString>
 
+#include "DMObj.h"
 #include "StrList.h"
 #include <QStringList>
 #include <QVariant>
@@ -31,6 +32,25 @@ class TDataSet;
 class TStringList;
 struct _xmlNode;  // libxml2 node
 using TXmlNode = _xmlNode;
+
+// The working query of an entity or list: IBqryRead1 or IBqryWrite1 of its
+// bundle, made only when first used, so an object that never reads owns no
+// statement. Reads as a TIBQuery*.
+class TModelQuery {
+public:
+  void Bind(TDtMdQry* qry, bool onRead) {
+    FQry = qry;
+    FOnRead = onRead;
+  }
+  TIBQuery* Get() const;
+  operator TIBQuery*() const { return Get(); }
+  TIBQuery* operator->() const { return Get(); }
+  TIBQuery& operator*() const { return *Get(); }
+
+private:
+  TDtMdQry* FQry = nullptr;
+  bool FOnRead = true;
+};
 
 // Tables that can refer to an entity row or hang under it as child lists.
 // What each value means (table, foreign key, caption) is the entity's own.
@@ -76,7 +96,7 @@ public:
   virtual bool DoDelete();                 // dependants, replacement, DELETE
   virtual bool DeleteWithReplace(const QString& replaceCode);
   virtual bool CheckDependents();
-  virtual bool Exists(const QString& sql); // SELECT on IBqryWrite1, sets Found
+  virtual bool Exists(const QString& sql); // SELECT on IBqryWrite1 (or shared), sets Found
   virtual void GetFindSql(QString& sql);
   virtual void GetDuplicateSql(QString& sql);
   virtual void GetReplaceCodeSql(QString& sql);
@@ -96,7 +116,7 @@ public:
   void AddDetail(TObjDependent kind) { FDetails.push_back(kind); }
   void AddDependent(TObjDependent kind) { FDependents.push_back(kind); }
   bool ReplaceAllDependents();
-  bool ExecSql(const QString& sql);        // one statement on IBSQLWrite
+  bool ExecSql(const QString& sql);        // one statement on IBSQLWrite (or shared)
   bool ExecInsert();
   bool ExecUpdate();
 
@@ -131,7 +151,7 @@ public:
   bool QueryOnRead() const { return FQueryOnRead; }
   bool Modified() const { return FModified; }
   TStringList* Log() const { return FLog; }
-  TIBQuery* Query() const { return FQuery; }
+  TIBQuery* Query() const { return FQuery.Get(); }
   TDtMdQry* Qry() const { return FQry; }
   TDtMdObj* DtMdObj() const { return FDtMdObj; }
   const QString& LastError() const { return FLastError; }
@@ -151,8 +171,9 @@ protected:
   // Runs work in the write transaction it starts: commit, or rollback with
   // the error kept in LastError; false on failure.
   bool InOwnWrite(const std::function<void()>& work);
-  // Next value of the generator through QryGetValue on IBqryRead1; raises
-  // Exception (caught by ExecInsert) when it could not be read.
+  // Next value of the generator through the connection's shared statement
+  // for it; an error is shown as the query routines show it, then raises
+  // Exception (caught by ExecInsert).
   int GenNewId(const QString& generator);
   // Opens a SELECT on IBqryRead1; nullptr with the query routine's text in
   // LastError.
@@ -176,6 +197,12 @@ protected:
   // "Существуют зависимые объекты в таблицах:" ... text for the captions.
   static QString DependentsText(const QStringList& captions);
 
+  // Values of the :NAME parameters of the statement text that a Get...Sql
+  // gave last. A text with parameters is constant, so it runs prepared once
+  // per connection (TDtMdObj::SharedSql) through Exists and ExecSql, which
+  // consume the values; a text without them runs as before.
+  TSqlParams FSqlParams;
+
   QString FLastError;
   QString FDescr;
   int FId = -1;
@@ -196,7 +223,7 @@ protected:
   bool FFound = false;
   bool FDuplicate = false;
   TStringList* FLog = nullptr;
-  TIBQuery* FQuery = nullptr;
+  TModelQuery FQuery;
   TDtMdQry* FQry = nullptr;
   TDtMdObj* FDtMdObj = nullptr;
 
@@ -263,7 +290,7 @@ public:
   int FailedCount() const { return FFailedCount; }
   int OwnerId() const { return FOwnerId; }
   const QDate& OnDate() const { return FOnDate; }
-  TIBQuery* Query() const { return FQuery; }
+  TIBQuery* Query() const { return FQuery.Get(); }
   TDtMdQry* Qry() const { return FQry; }
   TDtMdObj* DtMdObj() const { return FDtMdObj; }
   const QString& LastError() const { return FLastError; }
@@ -287,7 +314,7 @@ protected:
   int FFailedCount = 0;
   int FOwnerId = -1;
   QDate FOnDate;
-  TIBQuery* FQuery = nullptr;
+  TModelQuery FQuery;
   TDtMdQry* FQry = nullptr;
   TDtMdObj* FDtMdObj = nullptr;
   QString FLastError;

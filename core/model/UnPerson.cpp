@@ -7,6 +7,7 @@
 
 #include "AppHandlers.h"
 #include "DMAddr.h"
+#include "DMObj.h"
 #include "DMQry.h"
 #include "DTools2Date.h"
 #include "DTools2Qry.h"
@@ -50,12 +51,24 @@ TPerson::TPerson(TDtMdObj* dtMdObj)
     : TObjModel(dtMdObj), FHist(new TPrsHist(dtMdObj)), FHistLst(new TPrsHistLst(dtMdObj)),
       FInsLst(new TPrsInsLst(dtMdObj)), FScStLst(new TPrsScStLst(dtMdObj)), FCrdLst(new TPrsCrdLst(dtMdObj)),
       FDirLst(new TPrsDirLst(dtMdObj)), FLpuLst(new TPrsLPULst(dtMdObj)) {
-  if (dtMdObj) FDtMdAddr = new TDtMdAddr(nullptr, dtMdObj);
   TPerson::Clear();
 }
 
+// One address service per connection serves every patient object on it: a
+// list of thousands of patients must not build a data module for each.
+TDtMdAddr* TPerson::DtMdAddr() {
+  if (!FDtMdAddr && FDtMdObj) {
+    static const QString cName = QStringLiteral("PersonDtMdAddr");
+    FDtMdAddr = FDtMdObj->findChild<TDtMdAddr*>(cName, Qt::FindDirectChildrenOnly);
+    if (!FDtMdAddr) {
+      FDtMdAddr = new TDtMdAddr(FDtMdObj, FDtMdObj);
+      FDtMdAddr->setObjectName(cName);
+    }
+  }
+  return FDtMdAddr;
+}
+
 TPerson::~TPerson() {
-  delete FDtMdAddr;
   delete FLpuLst;
   delete FDirLst;
   delete FCrdLst;
@@ -381,9 +394,9 @@ void TPerson::TakeRow(TDataSet* q, const QDate& date) {
   FHsKeyReg = v("PRS_HS_KEY_REG"), FKvReg = v("PRS_KV_REG");
   FHsKeyPlc = v("PRS_HS_KEY_PLC"), FKvPlc = v("PRS_KV_PLC");
   QString addr, err;
-  if (!FDtMdAddr->GetPrsAddrText(q, "_REG", addr, true, err)) throw Exception(err);
+  if (!DtMdAddr()->GetPrsAddrText(q, "_REG", addr, true, err)) throw Exception(err);
   FAddrReg = addr.isEmpty() ? VarNull() : QVariant(addr);
-  if (!FDtMdAddr->GetPrsAddrText(q, "_PLC", addr, true, err)) throw Exception(err);
+  if (!DtMdAddr()->GetPrsAddrText(q, "_PLC", addr, true, err)) throw Exception(err);
   FAddrPlc = addr.isEmpty() ? VarNull() : QVariant(addr);
   FJobName = VarToStr(v("JOB_NAME_JOIN"));
   if (FDtBirth.isValid()) TakeAge(date);

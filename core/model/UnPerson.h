@@ -107,6 +107,7 @@ private:
   QString KeyOfCode(const char* table, const char* key, const QVariant& code);
   void TakeAge(const QDate& date);
   bool PostChildLists(TStringList* log);
+  TDtMdAddr* DtMdAddr();  // the connection's shared address service
 
   TPrsHist* FHist;
   TPrsHistLst* FHistLst;
@@ -115,7 +116,7 @@ private:
   TPrsCrdLst* FCrdLst;
   TPrsDirLst* FDirLst;
   TPrsLPULst* FLpuLst;
-  TDtMdAddr* FDtMdAddr = nullptr;
+  TDtMdAddr* FDtMdAddr = nullptr;  // not owned
   QDate FDtBirth;
   QVariant FSnils;
   QString FJobName;

@@ -2,31 +2,40 @@
 
 #include "DMObj.h"
 #include "IBQuery.h"
+#include "IBTransaction.h"
 
 namespace {
-
-TIBQuery* NewQuery(QObject* owner, TDtMdObj* obj, TIBTransaction* tr, const char* name) {
-  auto* q = new TIBQuery(owner);
-  q->SetName(QString::fromLatin1(name));
-  q->SetDatabase(obj->Database());
-  q->SetTransaction(tr);
-  return q;
-}
-
+const char* const cSlotNames[] = {"IBqryRead1", "IBqryRead2", "IBqryWrite1", "IBqryWrite2", "IBqryRead3"};
 }  // namespace
 
 TDtMdQry::TDtMdQry(QObject* owner, TDtMdObj* obj)
-    : QObject(owner),
-      FIBqryRead1(NewQuery(this, obj, obj->IBTrRead(), "IBqryRead1")),
-      FIBqryRead2(NewQuery(this, obj, obj->IBTrRead(), "IBqryRead2")),
-      FIBqryWrite1(nullptr),
-      FIBqryWrite2(nullptr),
-      FIBqryRead3(NewQuery(this, obj, obj->IBTrRead(), "IBqryRead3")) {
-  FIBqryWrite1 = NewQuery(this, obj, obj->IBTrWrite(), "IBqryWrite1");
-  FIBqryWrite2 = NewQuery(this, obj, obj->IBTrWrite(), "IBqryWrite2");
-}
+    : QObject(owner), FDatabase(obj->Database()), FTrRead(obj->IBTrRead()), FTrWrite(obj->IBTrWrite()) {}
 
 TDtMdQry::~TDtMdQry() {
-  for (TIBQuery* q : {FIBqryRead1, FIBqryRead2, FIBqryWrite1, FIBqryWrite2, FIBqryRead3})
+  for (TIBQuery* q : FQry)
     if (q) q->Close();
+}
+
+TIBQuery* TDtMdQry::Get(TSlot slot) {
+  if (!FQry[slot]) {
+    auto* q = new TIBQuery(this);
+    q->SetName(QString::fromLatin1(cSlotNames[slot]));
+    q->SetDatabase(FDatabase);
+    q->SetTransaction(slot == Write1 || slot == Write2 ? FTrWrite.data() : FTrRead.data());
+    FQry[slot] = q;
+  }
+  return FQry[slot];
+}
+
+void TDtMdQry::Release() {
+  for (TIBQuery*& q : FQry) {
+    if (q && q->parent() == this) delete q;
+    q = nullptr;
+  }
+}
+
+int TDtMdQry::CreatedCount() const {
+  int n = 0;
+  for (const TIBQuery* q : FQry) n += q ? 1 : 0;
+  return n;
 }

@@ -1,8 +1,10 @@
 #include "RowStore.h"
 
 #include <algorithm>
+#include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <vector>
 
 namespace {
 
@@ -20,6 +22,40 @@ void AdviseBigBlock(void* p, size_t bytes) {
   madvise(p, bytes, MADV_HUGEPAGE);
 #endif
   madvise(p, bytes, MADV_POPULATE_WRITE);  // refused by old kernels: pages then come on first use
+}
+
+// The largest blocks of closed datasets, kept for the next open: a dataset
+// that is refreshed (closed and opened again) reuses memory whose pages are
+// already mapped instead of having the system clear fresh ones.
+class TBigBlockPool {
+public:
+  static constexpr size_t kKept = 8;  // at most 32 MB held
+  void* Take() {
+    std::lock_guard<std::mutex> lock(FMutex);
+    if (FFree.empty()) return nullptr;
+    void* p = FFree.back();
+    FFree.pop_back();
+    return p;
+  }
+  // False when the pool is full: the caller frees the block.
+  bool Give(void* p) {
+    std::lock_guard<std::mutex> lock(FMutex);
+    if (FFree.size() >= kKept) return false;
+    FFree.push_back(p);
+    return true;
+  }
+  ~TBigBlockPool() {
+    for (void* p : FFree) ::operator delete(p, std::align_val_t(kHugePage));
+  }
+
+private:
+  std::mutex FMutex;
+  std::vector<void*> FFree;
+};
+
+TBigBlockPool& BigBlockPool() {
+  static TBigBlockPool pool;
+  return pool;
 }
 
 }  // namespace
@@ -63,9 +99,12 @@ void TRowStore::AddBlock(size_t minBytes) {
   size_t bytes = std::clamp(FTotal, kFirstBlock, kBigBlock);
   TBlock b{nullptr, std::max(bytes, minBytes), false};
   if (b.Bytes == kBigBlock) {
-    b.Memory = ::operator new(b.Bytes, std::align_val_t(kHugePage));
     b.Huge = true;
-    AdviseBigBlock(b.Memory, b.Bytes);
+    b.Memory = BigBlockPool().Take();
+    if (!b.Memory) {
+      b.Memory = ::operator new(b.Bytes, std::align_val_t(kHugePage));
+      AdviseBigBlock(b.Memory, b.Bytes);
+    }
   } else {
     b.Memory = ::operator new(b.Bytes);
   }
@@ -77,8 +116,8 @@ void TRowStore::AddBlock(size_t minBytes) {
 
 void TRowStore::Clear() {
   for (const TBlock& b : FBlocks) {
-    if (b.Huge) ::operator delete(b.Memory, std::align_val_t(kHugePage));
-    else ::operator delete(b.Memory);
+    if (!b.Huge) ::operator delete(b.Memory);
+    else if (!BigBlockPool().Give(b.Memory)) ::operator delete(b.Memory, std::align_val_t(kHugePage));
   }
   FBlocks.clear();
   FNext = nullptr;

@@ -49,6 +49,7 @@ TDtMdObj::~TDtMdObj() {
       }
     }
   }
+  for (auto& shared : FShared) qDeleteAll(shared);
   delete FIBSQLWrite;
   delete FIBSQLRead;
   delete FIBTrRead;
@@ -67,6 +68,26 @@ bool TDtMdObj::ExecSql(const QString& sql) {
     FLastErrMsg = QStringLiteral("Error: %1, SQL: %2").arg(e.Message(), sql);
     return false;
   }
+}
+
+TIBSQL* TDtMdObj::SharedSql(const QString& sql, bool onWrite) {
+  TIBSQL*& q = FShared[onWrite ? 1 : 0][sql];
+  if (!q) {
+    q = new TIBSQL(this);
+    q->SetDatabase(FDatabase);
+    q->SetTransaction(onWrite ? FIBTrWrite : FIBTrRead);
+    q->SetSQL(sql);
+  }
+  q->SetTransaction(onWrite ? FIBTrWrite : FIBTrRead);  // the transactions may have been replaced
+  return q;
+}
+
+TIBSQL* TDtMdObj::RunShared(const QString& sql, const TSqlParams& params, bool onWrite) {
+  TIBSQL* q = SharedSql(sql, onWrite);
+  q->Close();
+  for (const auto& [name, value] : params) q->ParamByName(name).SetAsVariant(value);
+  q->ExecQuery();
+  return q;
 }
 
 void TDtMdObj::FieldSetTextNull(TField* sender, const QString& text) {

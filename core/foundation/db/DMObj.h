@@ -4,13 +4,20 @@
 // starts by itself) with IBSQLRead on it, and the write transaction (read
 // committed, never waits, started and ended by the writing code) with
 // IBSQLWrite on it, and the text of the last ExecSql failure.
+#include <QHash>
 #include <QObject>
 #include <QString>
+#include <QVariant>
+#include <utility>
+#include <vector>
 
 class TIBDatabase;
 class TIBTransaction;
 class TIBSQL;
 class TField;
+
+// Values of the :NAME parameters of a statement, by name.
+using TSqlParams = std::vector<std::pair<QString, QVariant>>;
 
 class TDtMdObj : public QObject {
   Q_OBJECT
@@ -33,6 +40,17 @@ public:
   // LastErrMsg; never starts, commits or rolls back the transaction.
   bool ExecSql(const QString& sql);
 
+  // A statement of constant text with :NAME parameters, kept prepared for
+  // the life of this object and shared by every caller on the connection
+  // (entity objects run their finds, keys and inserts through it, so a list
+  // of thousands of rows prepares each statement once). onWrite picks the
+  // write transaction, else the read one. A caller runs it and closes it
+  // before anything else may use the same text.
+  TIBSQL* SharedSql(const QString& sql, bool onWrite);
+  // SharedSql with the parameters set, run; the caller reads its rows (a
+  // SELECT) and closes it. Raises on failure.
+  TIBSQL* RunShared(const QString& sql, const TSqlParams& params, bool onWrite);
+
   // OnSetText handlers of fields (assign with std::bind_front(&TDtMdObj::..., obj)).
   // Null when the trimmed text is empty, else the text as typed.
   void FieldSetTextNull(TField* sender, const QString& text);
@@ -48,4 +66,5 @@ private:
   TIBSQL* FIBSQLWrite;
   TIBSQL* FIBSQLRead;
   QString FLastErrMsg;
+  QHash<QString, TIBSQL*> FShared[2];  // by text; [0] read, [1] write
 };
