@@ -15,7 +15,6 @@
 #include "VarUtils.h"
 
 #include <QDir>
-#include <QFile>
 #include <optional>
 
 namespace {
