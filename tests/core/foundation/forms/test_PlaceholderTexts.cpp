@@ -1,5 +1,6 @@
 // Texts built around a name that comes from outside the program (a printer,
 // a file, a field): a "%1" in that name stays as it is.
+#include "AppDef.h"
 #include "ClientDataSet.h"
 #include "Exceptions.h"
 #include "FakePrinter.h"
@@ -7,8 +8,10 @@
 #include "RepExpr.h"
 #include "RepLoader.h"
 #include "RepReport.h"
+#include "ViewHspLst.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,6 +23,26 @@ TEST(PlaceholderTexts, PrinterSettingsKeepThePrinterName) {
   const QStringList list = d.SettingsToList();
   SetPrinterSystem(nullptr);
   EXPECT_EQ(list, QStringList{"HP %1 этаж %2=9"});
+}
+
+TEST(PlaceholderTexts, BlankViewerShowsTheFontNameAsSet) {
+  auto fake = std::make_shared<TFakePrinterSystem>();
+  fake->Printers = {TFakePrinterSystem::Make("Laser", 300, 20)};
+  SetPrinterSystem(fake);
+  const QString keptName = gPrivVar->BlankFontName;
+  const int keptSize = gPrivVar->BlankFontSize;
+  gPrivVar->BlankFontName = "Шрифт %1";
+  gPrivVar->BlankFontSize = 11;
+  QString shown;
+  {
+    TfrmViewHspLst viewer;
+    viewer.show();
+    shown = viewer.lbFont->text();
+  }
+  gPrivVar->BlankFontName = keptName;
+  gPrivVar->BlankFontSize = keptSize;
+  SetPrinterSystem(nullptr);
+  EXPECT_EQ(shown, "Шрифт %1  11");
 }
 
 TEST(PlaceholderTexts, PageImagesAndTemplateErrorsKeepTheFileName) {
