@@ -3,6 +3,7 @@
 #include "DTools2Sql.h"
 #include "DataSet.h"
 #include "IBQuery.h"
+#include "UnModelSql.h"
 #include "VarUtils.h"
 
 TEPMRInd::TEPMRInd(TDtMdObj* dtMdObj) : TObjModel(dtMdObj) { TEPMRInd::Clear(); }
@@ -30,15 +31,15 @@ void TEPMRInd::GetFindSql(QString& sql) {
 void TEPMRInd::GetInsertSql(QString& sql) {
   sql = QStringLiteral("INSERT INTO EPMRIND (EPMRIND_ID, EPMRIND_NAME, EPMRINDTP_ID, SIZE_ID, EPMRIND_SET, "
                        "EPMRIND_REQ) VALUES (%1, %2, %3, %4, %5, %6)")
-            .arg(FId).arg(SqlQuotedOrNull(FName)).arg(FIndTpId).arg(SqlQuotedOrNull(FSizeId))
-            .arg(FValueSet ? 1 : 0).arg(FReq ? 1 : 0);
+            .arg(QString::number(FId), SqlQuotedOrNull(FName), QString::number(FIndTpId), SqlQuotedOrNull(FSizeId),
+                 SqlBool(FValueSet), SqlBool(FReq));
 }
 
 void TEPMRInd::GetUpdateSql(QString& sql) {
   sql = QStringLiteral("UPDATE EPMRIND SET EPMRIND_NAME = %1, EPMRINDTP_ID = %2, SIZE_ID = %3, EPMRIND_SET = %4, "
                        "EPMRIND_REQ = %5 WHERE EPMRIND_ID = %6")
-            .arg(SqlQuotedOrNull(FName)).arg(FIndTpId).arg(SqlQuotedOrNull(FSizeId))
-            .arg(FValueSet ? 1 : 0).arg(FReq ? 1 : 0).arg(FId);
+            .arg(SqlQuotedOrNull(FName), QString::number(FIndTpId), SqlQuotedOrNull(FSizeId), SqlBool(FValueSet),
+                 SqlBool(FReq), QString::number(FId));
 }
 
 bool TEPMRInd::Load() {

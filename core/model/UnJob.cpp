@@ -131,7 +131,7 @@ void TJob::GetUpdateSql(QString& sql) {
   const QStringList values = ColumnValues();
   QStringList sets{QStringLiteral("JOB_ID_PAR = ") + ParentLiteral(FParentId)};
   for (int i = 0; i < values.size(); ++i) sets << QLatin1String(cJobColumns[i]) + QStringLiteral(" = ") + values[i];
-  sql = QStringLiteral("UPDATE JOB SET %1 WHERE JOB_ID = %2").arg(sets.join(QStringLiteral(", "))).arg(FId);
+  sql = QStringLiteral("UPDATE JOB SET %1 WHERE JOB_ID = %2").arg(sets.join(QStringLiteral(", ")), QString::number(FId));
 }
 
 void TJob::GetDeleteSql(QString& sql) { sql = QStringLiteral("DELETE FROM JOB WHERE JOB_ID = %1").arg(FId); }
@@ -168,18 +168,34 @@ bool TJob::Load() {
   return true;
 }
 
+bool TJob::InOwnBranch(TIBQuery* q, int jobId) {
+  QString err;
+  if (!QryOpenSql(q, QStringLiteral("SELECT JOB_ID FROM GET_JOB_CHILD(%1) WHERE JOB_ID = %2").arg(FId).arg(jobId), err))
+    throw Exception(err);
+  const bool hit = !q->IsEmpty();
+  q->Close();
+  return hit;
+}
+
 bool TJob::CheckReplaceCode(const QString& replaceCode) {
   FLastError.clear();
   if (replaceCode.isEmpty()) return true;
   if (!CheckDtMdObj()) return false;
-  const QVariant id = QryGetValue(FQry->IBqryRead1(),
-                                  QStringLiteral("SELECT FIRST 1 JOB_ID FROM JOB WHERE JOB_CD = %1").arg(SqlStr(replaceCode)), 0);
-  if (VarIsClear(id)) {
-    FLastError = QStringLiteral("Указанный код замены: '%1' не найден").arg(replaceCode);
+  try {
+    // Codes repeat under every parent: the replacement is named by its key.
+    const auto key = StrToInt(replaceCode.trimmed());
+    const QVariant id =
+        key ? QryGetValue(FQry->IBqryRead1(), QStringLiteral("SELECT JOB_ID FROM JOB WHERE JOB_ID = %1").arg(*key), 0) : VarNull();
+    if (VarIsClear(id)) throw Exception(QStringLiteral("Указанный код замены: '%1' не найден").arg(replaceCode));
+    // Its parent row would be deleted, or it would become its own parent.
+    if (InOwnBranch(FQry->IBqryRead1(), *key))
+      throw Exception(QStringLiteral("Предприятие нельзя заменить им самим или подчиненным ему предприятием!"));
+    FReplaceCode = *key;
+    return true;
+  } catch (const Exception& e) {
+    FLastError = e.Message();
     return false;
   }
-  FReplaceCode = static_cast<int>(VarToIntDef(id, -1));
-  return true;
 }
 
 bool TJob::MoveTo(const QVariant& parentId, qint16 parentLev) {
@@ -188,17 +204,9 @@ bool TJob::MoveTo(const QVariant& parentId, qint16 parentLev) {
   TIBTransaction* tr = FDtMdObj->IBTrWrite();
   tr->StartTransaction();
   try {
-    if (!VarIsClear(parentId)) {
-      // The new parent must not lie in the moved branch (the enterprise itself included).
-      TIBQuery* q = FQry->IBqryWrite1();
-      QString err;
-      if (!QryOpenSql(q, QStringLiteral("SELECT JOB_ID FROM GET_JOB_CHILD(%1) WHERE JOB_ID = %2").arg(FId).arg(VarToIntDef(parentId, -1)),
-                      err))
-        throw Exception(err);
-      const bool cycle = !q->IsEmpty();
-      q->Close();
-      if (cycle) throw Exception(QStringLiteral("Предприятие нельзя перенести в его собственное подчинение!"));
-    }
+    // The new parent must not lie in the moved branch (the enterprise itself included).
+    if (!VarIsClear(parentId) && InOwnBranch(FQry->IBqryWrite1(), static_cast<int>(VarToIntDef(parentId, -1))))
+      throw Exception(QStringLiteral("Предприятие нельзя перенести в его собственное подчинение!"));
     if (!ExecSql(QStringLiteral("UPDATE JOB SET JOB_ID_PAR = %1, JOB_LEV = %2 WHERE JOB_ID = %3")
                      .arg(ParentLiteral(parentId))
                      .arg(parentLev + 1)

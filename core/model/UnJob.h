@@ -6,6 +6,8 @@
 #include "UnModel.h"
 #include <QStringList>
 
+class TIBQuery;
+
 class TJob : public TObjModel {
 public:
   explicit TJob(TDtMdObj* dtMdObj);
@@ -21,7 +23,9 @@ public:
   void GetDeleteSql(QString& sql) override;
   void GetAfterPostSql(QString& sql) override;  // UPD_JOB_DESCR with SMB_SEP
   bool Load() override;
-  // The replacement is an enterprise code: "Указанный код замены: '%s' не найден".
+  // The replacement is an enterprise key (codes repeat under every parent):
+  // "Указанный код замены: '%s' не найден" when no such enterprise exists;
+  // the enterprise itself or one below it is refused.
   bool CheckReplaceCode(const QString& replaceCode) override;
 
   // Moves the enterprise under another parent (Null = top) in an own write
@@ -63,6 +67,9 @@ public:
 
 private:
   QStringList ColumnValues() const;  // the written values after JOB_ID_PAR
+  // Whether jobId is this enterprise or lies below it (through q); raises
+  // Exception when the query fails.
+  bool InOwnBranch(TIBQuery* q, int jobId);
 
   qint16 FLev = 0;
   QString FCd;

@@ -210,9 +210,7 @@ QString TMedPersSet::DuplicateText(const QString& keyList, int count) {
                             : VarToStr(WriteValue(QStringLiteral("SELECT MDPRSSET_DESCR FROM MEDPERSSET WHERE (MDPRSSET_ID = %1)")
                                                       .arg(VarToIntDef(FSetId, -1))));
   return QStringLiteral("Обнаружен дубликат набора медперсонала: %1; %2.%3Параметры: ('%4', %5).%3Проверьте справочник 'Набор медперсонала'.")
-      .arg(VarToIntDef(FSetId, -1))
-      .arg(descr, QStringLiteral("\r"), keyList)
-      .arg(count);
+      .arg(QString::number(VarToIntDef(FSetId, -1)), descr, QStringLiteral("\r"), keyList, QString::number(count));
 }
 
 void TMedPersSet::InsertSet() {
@@ -399,6 +397,8 @@ void TMedPersSet::CheckSetDependents(int setId, bool& ok) {
 void TMedPersSet::ReplaceRefs(int oldId, int newId, bool& ok) {
   ok = false;
   try {
+    if (VarIsClear(WriteValue(QStringLiteral("SELECT MDPRSSET_ID FROM MEDPERSSET WHERE (MDPRSSET_ID = %1)").arg(newId))))
+      throw Exception(QStringLiteral("Указанный код замены: %1 не найден").arg(newId));
     for (const TSetRef& r : cReplaceRefs)
       Exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 = %4").arg(QLatin1String(r.Table), QLatin1String(r.Column)).arg(newId).arg(oldId));
     Exec(QStringLiteral("DELETE FROM VISITMED VisMd WHERE (VisMd.MDPRSSET_ID = %1) AND NOT EXISTS(SELECT VisUsl.VISMD_CD FROM VISITUSL "
@@ -439,8 +439,10 @@ void TMedPersSet::DeleteSet(int setId, int replaceId, bool& ok) {
   FLastError.clear();
   TWaitCursor cursor;
   TIBTransaction* tr = FDtMdObj->IBTrWrite();
+  bool started = false;  // a transaction already open is the caller's: never rolled back here
   try {
     tr->StartTransaction();
+    started = true;
     if (replaceId != setId) {
       ReplaceRefs(setId, replaceId, ok);
       if (!ok) throw Exception(FLastError);
@@ -452,7 +454,7 @@ void TMedPersSet::DeleteSet(int setId, int replaceId, bool& ok) {
     tr->Commit();
     ok = true;
   } catch (const Exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
+    if (started && tr->InTransaction()) tr->Rollback();
     ok = false;
     FLastError = e.Message();
     AppHandleException(nullptr, e);

@@ -16,11 +16,8 @@
 #include "VarUtils.h"
 
 #include <QDir>
-#include <QFile>
 #include <optional>
 #include <utility>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 
 namespace {
 const char* const cXmlEncoding = "Windows-1251";
@@ -126,6 +123,10 @@ int TObjModel::GenNewId(const QString& generator) {
 }
 
 TIBQuery* TObjModel::OpenRead(const QString& sql) {
+  if (!FQry) {  // created without a database object: nothing to read with
+    CheckDtMdObj();
+    return nullptr;
+  }
   QString err;
   TIBQuery* q = QryOpenSql(FQry->IBqryRead1(), sql, err);
   if (!q) FLastError = err;
@@ -134,8 +135,10 @@ TIBQuery* TObjModel::OpenRead(const QString& sql) {
 
 bool TObjModel::InOwnWrite(const std::function<void()>& work) {
   if (!CheckDtMdObj()) return false;
+  // Started outside the capture: a write transaction already open is the
+  // caller's, so the layer's error reaches him and his work stays as it is.
+  FDtMdObj->IBTrWrite()->StartTransaction();
   try {
-    FDtMdObj->IBTrWrite()->StartTransaction();
     work();
     FDtMdObj->IBTrWrite()->Commit();
     return true;
@@ -164,9 +167,14 @@ bool TObjModel::Delete() {
 bool TObjModel::DeleteWithReplace(const QString& replaceCode) {
   if (!CheckDtMdObj()) return false;
   if (!replaceCode.isEmpty() && !CheckReplaceCode(replaceCode)) return false;
-  return InOwnWrite([this] {
-    if (!DoDelete()) Fail(FLastError);
-  });
+  try {
+    return InOwnWrite([this] {
+      if (!DoDelete()) Fail(FLastError);
+    });
+  } catch (const Exception& e) {  // the write transaction was already open: left to its owner
+    FLastError = e.Message();
+    return false;
+  }
 }
 
 bool TObjModel::DoDelete() {
@@ -420,31 +428,6 @@ bool TObjModel::ExecAfterPost(bool ownTransaction) {
   }
 }
 
-// XML helpers: libxml2 keeps texts in UTF-8; the file is written in
-// Windows-1251.
-TXmlNode* TObjModel::XmlAddChild(TXmlNode* parent, const QString& name, const QString& text) {
-  const QByteArray n = name.toUtf8(), t = text.toUtf8();
-  xmlNodePtr child = xmlNewChild(parent, nullptr, BAD_CAST n.constData(), nullptr);
-  xmlNodeAddContent(child, BAD_CAST t.constData());  // escapes markup characters
-  return child;
-}
-
-TXmlNode* TObjModel::XmlAddChild(TXmlNode* parent, const QString& name) {
-  const QByteArray n = name.toUtf8();
-  return xmlNewChild(parent, nullptr, BAD_CAST n.constData(), nullptr);
-}
-
-QString TObjModel::XmlNodeName(const TXmlNode* node) {
-  return node && node->name ? QString::fromUtf8(reinterpret_cast<const char*>(node->name)) : QString();
-}
-
-QString TObjModel::XmlNodeText(const TXmlNode* node) {
-  xmlChar* s = xmlNodeGetContent(node);
-  const QString text = s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString();
-  xmlFree(s);
-  return text;
-}
-
 // ------------------------------------------------------------- TObjModelLst
 
 TObjModelLst::TObjModelLst(bool ownsObjects, TObjModelClass itemClass, TDtMdObj* dtMdObj)
@@ -620,25 +603,14 @@ QString XmlFilePath(const QString& folder, const QString& name) {
   return QDir(folder).filePath(name + QStringLiteral(".XML"));
 }
 
-QString XmlLastErrorText() {
-  const xmlError* err = xmlGetLastError();
-  return err && err->message ? QString::fromUtf8(err->message).trimmed()
-                             : QStringLiteral("Ошибка чтения XML");
+[[noreturn]] void FailNoRoot(const QString& name) {
+  throw Exception(QStringLiteral("Не найден корневой сегмент <%1>").arg(name));
 }
-
-bool HasElementChildren(xmlNodePtr node) {
-  for (xmlNodePtr c = node ? node->children : nullptr; c; c = c->next)
-    if (c->type == XML_ELEMENT_NODE) return true;
-  return false;
-}
-
-QString NodeName(xmlNodePtr node) { return QString::fromUtf8(reinterpret_cast<const char*>(node->name)); }
 }  // namespace
 
 bool TObjModelLst::SaveToXmlNode(TXmlNode* listNode) {
   FLastError.clear();
-  const QByteArray idMin = QByteArray::number(FIdMin);
-  xmlNewChild(listNode, nullptr, BAD_CAST "ID_MIN", BAD_CAST idMin.constData());
+  XmlAddChild(listNode, QStringLiteral("ID_MIN"), QString::number(FIdMin));
   for (TObjModel* item : FItems)
     if (!item->SaveToXml(listNode)) {
       FLastError = item->LastError();
@@ -649,67 +621,55 @@ bool TObjModelLst::SaveToXmlNode(TXmlNode* listNode) {
 
 bool TObjModelLst::SaveToXmlFile(const QString& folder) {
   FLastError.clear();
-  xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
-  doc->standalone = 1;
-  const QByteArray listName = FXmlListName.toUtf8();
-  xmlNodePtr root = xmlNewNode(nullptr, BAD_CAST listName.constData());
-  xmlDocSetRootElement(doc, root);
-  bool ok = SaveToXmlNode(root);
-  if (ok) {
-    const QByteArray path = QFile::encodeName(XmlFilePath(folder, FXmlFileName));
-    if (xmlSaveFormatFileEnc(path.constData(), doc, cXmlEncoding, 1) < 0) {
-      FLastError = XmlLastErrorText();
-      ok = false;
-    }
+  TXMLDocument doc;
+  doc.SetEncoding(QLatin1String(cXmlEncoding));
+  doc.SetStandalone(true);
+  if (!SaveToXmlNode(XmlDocNode(doc, FXmlListName))) return false;
+  try {
+    doc.SaveToFile(XmlFilePath(folder, FXmlFileName));
+    return true;
+  } catch (const Exception& e) {
+    FLastError = e.Message();
+    return false;
   }
-  xmlFreeDoc(doc);
-  return ok;
 }
 
 bool TObjModelLst::LoadFromXmlFile(const QString& folder) {
   FLastError.clear();
-  const QByteArray path = QFile::encodeName(XmlFilePath(folder, FXmlFileName));
-  xmlDocPtr doc = xmlReadFile(path.constData(), nullptr, XML_PARSE_NONET);
-  if (!doc) {
-    FLastError = XmlLastErrorText();
-    return false;
-  }
-  const QString noRoot = QStringLiteral("Не найден корневой сегмент <%1>");
-  xmlNodePtr root = xmlDocGetRootElement(doc);
-  xmlNodePtr listNode = nullptr;
-  if (!FXmlRootName.isEmpty()) {
-    if (!HasElementChildren(root)) {
-      FLastError = noRoot.arg(FXmlRootName);
-    } else {
-      listNode = root;
-      for (xmlNodePtr c = root->children; c; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE || NodeName(c) != FXmlListName) continue;
-        if (HasElementChildren(c))
-          listNode = c;
-        else {
-          FLastError = noRoot.arg(FXmlListName);
-          listNode = nullptr;
-        }
+  TXMLDocument doc;
+  doc.SetFileName(XmlFilePath(folder, FXmlFileName));
+  try {
+    TXmlNode* listNode;
+    if (!FXmlRootName.isEmpty()) {
+      // The list element under the root, or the root itself when it has none.
+      listNode = XmlDocNode(doc, FXmlRootName);
+      if (!XmlFirstChild(listNode)) FailNoRoot(FXmlRootName);
+      for (TXmlNode* c = XmlFirstChild(listNode); c; c = XmlNextSibling(c)) {
+        if (XmlNodeName(c) != FXmlListName) continue;
+        if (!XmlFirstChild(c)) FailNoRoot(FXmlListName);
+        listNode = c;
         break;
       }
+    } else {
+      listNode = XmlDocNode(doc, FXmlListName);
+      if (!XmlFirstChild(listNode)) FailNoRoot(FXmlListName);
     }
-  } else if (!HasElementChildren(root)) {
-    FLastError = noRoot.arg(FXmlListName);
-  } else {
-    listNode = root;
+    if (!LoadFromXmlNode(listNode)) throw Exception(FLastError);
+    doc.Close();
+    return true;
+  } catch (const Exception& e) {
+    doc.Close();
+    FLastError = e.Message();
+    return false;
   }
-  const bool ok = listNode && LoadFromXmlNode(listNode);
-  xmlFreeDoc(doc);
-  return ok;
 }
 
 bool TObjModelLst::LoadFromXmlNode(TXmlNode* listNode) {
   FLastError.clear();
-  for (xmlNodePtr c = listNode->children; c; c = c->next) {
-    if (c->type != XML_ELEMENT_NODE) continue;
-    const QString name = NodeName(c);
+  for (TXmlNode* c = XmlFirstChild(listNode); c; c = XmlNextSibling(c)) {
+    const QString name = XmlNodeName(c);
     if (name == QLatin1String("ID_MIN")) {
-      const QString text = TObjModel::XmlText(c);
+      const QString text = XmlNodeText(c);
       const std::optional<int> v = StrToInt(text.trimmed());
       if (!v) {
         FLastError = QStringLiteral("'%1' is not a valid integer value").arg(text);
@@ -727,16 +687,4 @@ bool TObjModelLst::LoadFromXmlNode(TXmlNode* listNode) {
     }
   }
   return true;
-}
-
-TXmlNode* TObjModel::XmlFirstChild(TXmlNode* node) {
-  xmlNodePtr c = node ? node->children : nullptr;
-  while (c && c->type != XML_ELEMENT_NODE) c = c->next;
-  return c;
-}
-
-TXmlNode* TObjModel::XmlNextSibling(TXmlNode* node) {
-  xmlNodePtr c = node ? node->next : nullptr;
-  while (c && c->type != XML_ELEMENT_NODE) c = c->next;
-  return c;
 }

@@ -21,6 +21,7 @@
 
 #include "DMObj.h"
 #include "StrList.h"
+#include "XMLDocument.h"
 #include <QStringList>
 #include <QVariant>
 #include <vector>
@@ -30,8 +31,6 @@ class TDtMdQry;
 class TIBQuery;
 class TDataSet;
 class TStringList;
-struct _xmlNode;  // libxml2 node
-using TXmlNode = _xmlNode;
 
 // The working query of an entity or list: IBqryRead1 or IBqryWrite1 of its
 // bundle, made only when first used, so an object that never reads owns no
@@ -169,31 +168,23 @@ protected:
   // "%s: объект DtMdObj неопределен!" in LastError when there is no TDtMdObj.
   bool CheckDtMdObj();
   // Runs work in the write transaction it starts: commit, or rollback with
-  // the error kept in LastError; false on failure.
+  // the error kept in LastError; false on failure. The start lies outside
+  // the capture: when the transaction is already active, the layer's
+  // exception reaches the caller and nothing is rolled back.
   bool InOwnWrite(const std::function<void()>& work);
   // Next value of the generator through the connection's shared statement
   // for it; an error is shown as the query routines show it, then raises
   // Exception (caught by ExecInsert).
   int GenNewId(const QString& generator);
   // Opens a SELECT on IBqryRead1; nullptr with the query routine's text in
-  // LastError.
+  // LastError ("%s: объект DtMdObj неопределен!" without a TDtMdObj).
   TIBQuery* OpenRead(const QString& sql);
-  // Child element helpers of the XML form (text in the document's encoding).
-  static TXmlNode* XmlAddChild(TXmlNode* parent, const QString& name, const QString& text);
-  static TXmlNode* XmlAddChild(TXmlNode* parent, const QString& name);
-  static QString XmlNodeName(const TXmlNode* node);
-  static QString XmlNodeText(const TXmlNode* node);
-  // Calls fn(name, text) for every element child of the item element.
+  // Calls fn(name, text) for every element child of the item element (the
+  // node helpers are those of XMLDocument.h).
   template <class Fn>
   static void XmlForEachChild(TXmlNode* node, Fn fn) {
     for (TXmlNode* c = XmlFirstChild(node); c; c = XmlNextSibling(c)) fn(XmlNodeName(c), XmlNodeText(c));
   }
-public:
-  static QString XmlText(const TXmlNode* node) { return XmlNodeText(node); }
-  // First element child of node, or the next element after node.
-  static TXmlNode* XmlFirstChild(TXmlNode* node);
-  static TXmlNode* XmlNextSibling(TXmlNode* node);
-protected:
   // "Существуют зависимые объекты в таблицах:" ... text for the captions.
   static QString DependentsText(const QStringList& captions);
 

@@ -96,8 +96,7 @@ void TOper::GetUpdateSql(QString& sql) {
   sql.clear();
   if (!CodeWritable()) return;
   sql = QStringLiteral("UPDATE OPERATION SET OPER_NAME = %1, OPER_DT_END = %2 WHERE OPER_ID = %3")
-            .arg(SqlStr(FName.left(cNameMaxLen)), SqlQuotedOrNull(FDtEnd))
-            .arg(FId);
+            .arg(SqlStr(FName.left(cNameMaxLen)), SqlQuotedOrNull(FDtEnd), QString::number(FId));
 }
 
 void TOper::GetDeleteSql(QString& sql) { sql = QStringLiteral("DELETE FROM OPERATION WHERE OPER_ID = %1").arg(FId); }

@@ -193,10 +193,7 @@ void TPrsCsDiagnsEnd::GetFindSql(QString& sql) {
 
 void TPrsCsDiagnsEnd::GetInsertSql(QString& sql) {
   sql = QStringLiteral("INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID, DSCH_CD) VALUES (%1, %2, %3, %4)")
-            .arg(FOwnerId)
-            .arg(SqlStr(FDsUnCd))
-            .arg(FDsTpId)
-            .arg(SqlIdOrNull(FDschCd));
+            .arg(QString::number(FOwnerId), SqlStr(FDsUnCd), QString::number(FDsTpId), SqlIdOrNull(FDschCd));
 }
 
 // ---------------------------------------------------------------- lists

@@ -88,8 +88,7 @@ QString TPrsHist::SameNameSql() const {
                         "WHERE (UPPER(H.PRS_SURNAME) = %1) AND (UPPER(H.PRS_NAME) = %2) AND "
                         "(UPPER(H.PRS_PATRONYMIC) %3) AND (H.PRS_SEX = %4) AND (H.PRS_ID = %5)")
       .arg(SqlQuotedOrNull(FSurname.toUpper()), SqlQuotedOrNull(FName.toUpper()), patr,
-           SqlQuotedOrNull(FSex.toUpper()))
-      .arg(FOwnerId);
+           SqlQuotedOrNull(FSex.toUpper()), QString::number(FOwnerId));
 }
 
 void TPrsHist::GetFindSql(QString& sql) { sql = SameNameSql(); }
@@ -115,11 +114,9 @@ void TPrsHist::GetUpdateSql(QString& sql) {
   const int user = FUsGrant->Id();
   sql = QStringLiteral("UPDATE PERSHIST SET PRS_ID = %1, PRS_SURNAME = %2, PRS_NAME = %3, PRS_PATRONYMIC = %4, "
                        "PRS_SEX = %5, PRS_DT_UPDATE = %6, USER_ID = %7 WHERE PRSHIST_ID = %8")
-            .arg(FOwnerId)
-            .arg(SqlQuotedOrNull(FSurname), SqlQuotedOrNull(FName), SqlQuotedOrNull(FPatronymic),
-                 SqlQuotedOrNull(FSex), DateLit(FDtUpdate),
-                 user == -1 ? QStringLiteral("NULL") : QString::number(user))
-            .arg(FId);
+            .arg(QString::number(FOwnerId), SqlQuotedOrNull(FSurname), SqlQuotedOrNull(FName),
+                 SqlQuotedOrNull(FPatronymic), SqlQuotedOrNull(FSex), DateLit(FDtUpdate),
+                 user == -1 ? QStringLiteral("NULL") : QString::number(user), QString::number(FId));
 }
 
 void TPrsHist::GetAfterPostSql(QString& sql) {

@@ -310,7 +310,7 @@ void TPerson::GetUpdateSql(QString& sql) {
        << "REC_DT_CHANGE = " + DateLit(QDate::currentDate())
        << QStringLiteral("PRS_ANONIM = %1").arg(FAnonim ? 1 : 0)
        << QStringLiteral("PRS_IMMATURE = %1").arg(FImmature ? 1 : 0);
-  sql = QStringLiteral("UPDATE PERSON SET %1 WHERE PRS_CD = %2").arg(sets.join(", ")).arg(FId);
+  sql = QStringLiteral("UPDATE PERSON SET %1 WHERE PRS_CD = %2").arg(sets.join(", "), QString::number(FId));
 }
 
 bool TPerson::Validate() {
@@ -371,10 +371,11 @@ QString TPerson::LoadSql(const QDate& date) {
       "Prs.DCMPRS_ID, Prs.PRS_PASP_SER, Prs.PRS_PASP_NMB, Prs.PRS_PASP_DT, Prs.PRS_PASP_DESCR, %1, %2, "
       "Prs.PRS_E_MAIL, Prs.PRS_PHONE_HOME, Prs.PRS_PHONE_WORK, Prs.PRS_ID_TFOMS, Prs.PRS_IDNT_ERR_CD, "
       "Prs.PRS_SRVCE_DT_BEG, Prs.PRS_SRVCE_DT_END, H.PRSHIST_ID, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, "
-      "H.PRS_SEX, H.PRS_DT_UPDATE, J.JOB_NAME_JOIN FROM PERSON Prs "
+      "H.PRS_SEX, H.PRS_DT_UPDATE, J.JOB_NAME_JOIN, DcmPrs.DCMPRS_CD_FNS FROM PERSON Prs "
       "LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, %3) H ON (H.PRS_ID_OUT = Prs.PRS_CD) "
       "LEFT OUTER JOIN GET_PRSSCST_ID(Prs.PRS_CD, %3) S ON (S.PRS_ID_OUT = Prs.PRS_CD) "
-      "LEFT OUTER JOIN JOB J ON (J.JOB_ID = S.JOB_ID)")
+      "LEFT OUTER JOIN JOB J ON (J.JOB_ID = S.JOB_ID) "
+      "LEFT OUTER JOIN DOCUMPERS DcmPrs ON (DcmPrs.DCMPRS_ID = Prs.DCMPRS_ID)")
       .arg(AddrSelect("_REG"), AddrSelect("_PLC"), d);
 }
 
@@ -393,11 +394,11 @@ void TPerson::TakeRow(TDataSet* q, const QDate& date) {
   FSnils = v("PRS_SNILS");
   FHsKeyReg = v("PRS_HS_KEY_REG"), FKvReg = v("PRS_KV_REG");
   FHsKeyPlc = v("PRS_HS_KEY_PLC"), FKvPlc = v("PRS_KV_PLC");
-  QString addr, err;
-  if (!DtMdAddr()->GetPrsAddrText(q, "_REG", addr, true, err)) throw Exception(err);
-  FAddrReg = addr.isEmpty() ? VarNull() : QVariant(addr);
-  if (!DtMdAddr()->GetPrsAddrText(q, "_PLC", addr, true, err)) throw Exception(err);
-  FAddrPlc = addr.isEmpty() ? VarNull() : QVariant(addr);
+  // An address whose text cannot be made (a classifier error) reads as empty.
+  const QString addrReg = DtMdAddr()->GetPrsAddrText(q, "_REG", true);
+  FAddrReg = addrReg.isEmpty() ? VarNull() : QVariant(addrReg);
+  const QString addrPlc = DtMdAddr()->GetPrsAddrText(q, "_PLC", true);
+  FAddrPlc = addrPlc.isEmpty() ? VarNull() : QVariant(addrPlc);
   FJobName = VarToStr(v("JOB_NAME_JOIN"));
   if (FDtBirth.isValid()) TakeAge(date);
   FAnonim = IsOne(v("PRS_ANONIM"));
@@ -405,6 +406,7 @@ void TPerson::TakeRow(TDataSet* q, const QDate& date) {
   FEMail = v("PRS_E_MAIL");
   FInn = BlankToNull(v("PRS_INN"));
   DcmPrsId = v("DCMPRS_ID");
+  if (!VarIsNull(v("DCMPRS_CD_FNS"))) FDcmPrsCdFns = VarToStr(v("DCMPRS_CD_FNS")).rightJustified(2, QLatin1Char('0'));
   FPaspSer = v("PRS_PASP_SER"), FPaspNmb = v("PRS_PASP_NMB"), FPaspDt = v("PRS_PASP_DT");
   PaspDescr = v("PRS_PASP_DESCR");
   PhoneHome = v("PRS_PHONE_HOME"), PhoneWork = v("PRS_PHONE_WORK");

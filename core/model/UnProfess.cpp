@@ -32,7 +32,7 @@ void TProfess::GetInsertSql(QString& sql) {
 }
 
 void TProfess::GetUpdateSql(QString& sql) {
-  sql = QStringLiteral("UPDATE PROFESS SET PRFS_CD = %1, PRFS_NAME = %2 WHERE PRFS_ID = %3").arg(SqlStr(FCd), SqlStr(FName)).arg(FId);
+  sql = QStringLiteral("UPDATE PROFESS SET PRFS_CD = %1, PRFS_NAME = %2 WHERE PRFS_ID = %3").arg(SqlStr(FCd), SqlStr(FName), QString::number(FId));
 }
 
 void TProfess::GetNextCd(QString& cd) {

@@ -379,8 +379,7 @@ bool TAppProcObj::FillSizeQttyLst(bool withEmpty, const QDate& date, TStringList
   spec.LeadValue = QStringLiteral("-1");
   spec.Text = [](TDataSet& ds) {
     return QStringLiteral("%1, %2 (%3)")
-        .arg(FieldText(ds, "SIZE_CD"), 3)
-        .arg(FieldText(ds, "SIZE_NAME"), FieldText(ds, "SIZE_NAME_SH"));
+        .arg(FieldText(ds, "SIZE_CD").rightJustified(3), FieldText(ds, "SIZE_NAME"), FieldText(ds, "SIZE_NAME_SH"));
   };
   return FillFromSql(
       ValidSql("DISTINCT SIZE_ID, SIZE_CD, SIZE_NAME, SIZE_NAME_SH", "SIZEQTTY", "SIZE", date, "SIZE_CD"), spec,

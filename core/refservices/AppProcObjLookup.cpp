@@ -7,6 +7,7 @@
 #include "AppProcObjFill.h"
 #include "AppType.h"
 #include "DTools2Sql.h"
+#include "Exceptions.h"
 #include "IBQuery.h"
 #include "VarUtils.h"
 
@@ -97,8 +98,7 @@ void TAppProcObj::GetPodrCd(int podrId, QString& podrCdJoin) {
 
 int TAppProcObj::GetPodrIdByCd(const QString& podrCdJoin, int lpuId) {
   OpenQuery(QStringLiteral("SELECT PODR_ID FROM PODR WHERE (PODR_CD_JOIN = %1) AND (LPU_ID = %2)")
-                .arg(SqlQuotedOrNull(podrCdJoin))
-                .arg(lpuId));
+                .arg(SqlQuotedOrNull(podrCdJoin), QString::number(lpuId)));
   const int result = FQuery->IsEmpty() ? -1 : FQuery->Field(0)->AsInteger();
   FQuery->Close();
   return result;
@@ -178,6 +178,8 @@ bool TAppProcObj::FindPrsLst(bool withEmpty, const QVariant& surname, const QVar
     if (withEmpty) list.AddObject(QString(), spec.MakeLead());
     const QString conds = PrsSearchConds(surname, name, patronymic, sex, birthDt);
     if (!conds.trimmed().isEmpty()) {
+      // The names in force on the work date of the personal settings.
+      if (!gPrivVar) throw Exception(QStringLiteral("Поиск пациента невозможен: не загружены личные настройки пользователя (рабочая дата)!"));
       OpenQuery(QStringLiteral("SELECT Prs.PRS_CD, PrsHist.PRS_SURNAME, PrsHist.PRS_NAME, PrsHist.PRS_PATRONYMIC, "
                                "PrsHist.PRS_SEX, Prs.PRS_DT_BITH FROM PERSON Prs INNER JOIN PERSHIST PrsHist ON "
                                "(PrsHist.PRS_ID = Prs.PRS_CD) LEFT OUTER JOIN GET_PERSHIST_DT_MAX(Prs.PRS_CD, %1) "

@@ -292,8 +292,7 @@ QVariant TAppProcObj::SuggestDsChCd(qint16 firstCd, qint16 secondCd, const QVari
                              "(DSSm.DSUN_CD = VisDS.DSUN_CD) WHERE ((SUBSTRING(VisDS.DSUN_CD FROM 1 FOR 3) = %1) OR "
                              "(SUBSTRING(DSSm.DSUN_CD_SMLR FROM 1 FOR 3) = %1)) AND (VisMed.VIS_DT < %2) AND "
                              "(VisMed.PRS_CD = %3) ORDER BY VisMed.VIS_DT DESC")
-                  .arg(SqlQuotedOrNull(dsCd.left(3)), SqlDate(visDt))
-                  .arg(prsId));
+                  .arg(SqlQuotedOrNull(dsCd.left(3)), SqlDate(visDt), QString::number(prsId)));
     TEarlierVisit prev;
     if (!FQuery->IsEmpty()) {
       prev.Dt = FQuery->Field(0)->AsDate();

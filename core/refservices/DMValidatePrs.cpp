@@ -166,8 +166,8 @@ bool TDtMdValidate::ValidatePrsPolicyForTpp(const QVariant& PrsCd, const QVarian
       Prm.PrsPolicyDescr = QStringLiteral("Серия: %1 №: %2; СМО: %3 %4; с %5%6; Вид рег: %7")
                                .arg(VarToStr(Prm.PrsInsPolicySer), VarToStr(Prm.PrsInsPolicyNmb),
                                     VarToStr(Prm.InsCCde), VarToStr(Prm.InsCName),
-                                    DateToStr(Prm.PrsInsDtBeg.toDate()), dtEnd)
-                               .arg(VarToIntDef(Prm.RgnTpCd, -1));
+                                    DateToStr(Prm.PrsInsDtBeg.toDate()), dtEnd,
+                                    QString::number(VarToIntDef(Prm.RgnTpCd, -1)));
     }
     return true;
   } catch (const std::exception& e) {

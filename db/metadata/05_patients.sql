@@ -11,6 +11,7 @@
 CREATE TABLE DOCUMPERS (
     DCMPRS_ID                    INTEGER NOT NULL,
     CTGNAS_ID                    INTEGER,
+    DCMPRS_CD_FNS                SMALLINT,
     DCMPRS_DT_BEG                DATE,
     DCMPRS_DT_END                DATE,
     DCMPRS_NAME                  VARCHAR(160),

@@ -37,6 +37,7 @@ const std::map<QString, QStringList>& ExpectedTables() {
       {"PERSON", {"PRS_CD", "PRS_DT_BITH", "PRS_SNILS", "PRS_ADDR_REG", "PRS_HS_KEY_REG", "PRS_KV_REG", "ADDR_ID_REG",
                   "ADDR_ID_PLC", "STRT_ID_REG", "STRT_ID_PLC", "PRS_ID_TFOMS", "PRS_PASP_SER", "PRS_PASP_NMB",
                   "REC_STATUS", "REC_DT_CHANGE", "PRS_ANONIM", "PRS_IMMATURE", "PRS_E_MAIL"}},
+      {"DOCUMPERS", {"DCMPRS_ID", "DCMPRS_NAME", "DCMPRS_CD_FNS"}},
       {"PERSHIST", {"PRSHIST_ID", "PRS_ID", "PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC", "PRS_SEX", "PRS_DT_UPDATE",
                     "USER_ID", "PRS_SURNAME_UP", "PRS_NAME_UP", "PRS_PATRONYMIC_UP"}},
       {"PERSINS", {"PRSINS_ID", "PRS_CD"}},

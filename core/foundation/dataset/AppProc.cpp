@@ -8,12 +8,15 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "IniFile.h"
+#include "StrList.h"
 #include "VarUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -126,6 +129,26 @@ int GetRecCountKeepPos(TDataSet* qry) {
 
 void ClearFieldsRequired(TDataSet* qry) {
   for (int i = 0; i < qry->FieldCount(); ++i) qry->Field(i)->SetRequired(false);
+}
+
+namespace {
+constexpr int cTreeNodeDataRole = Qt::UserRole + 1;
+}  // namespace
+
+TObject* TreeNodeData(const QTreeWidgetItem* node) {
+  return static_cast<TObject*>(node->data(0, cTreeNodeDataRole).value<void*>());
+}
+
+void SetTreeNodeData(QTreeWidgetItem* node, TObject* data) {
+  node->setData(0, cTreeNodeDataRole, QVariant::fromValue(static_cast<void*>(data)));
+}
+
+void ClearTreeView(QTreeWidget* tree) {
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+    delete TreeNodeData(*it);
+    SetTreeNodeData(*it, nullptr);
+  }
+  tree->clear();
 }
 
 bool IsOssidPrdEditable(TDataSet* ds) {

@@ -6,9 +6,12 @@
 #include <QDate>
 #include <QString>
 
+class QTreeWidget;
+class QTreeWidgetItem;
 class TDataSet;
 class TIBQuery;
 class TIBTransaction;
+class TObject;
 
 // Starts the transaction, applies, commits and returns to the current row.
 // On failure rolls back, reopens the dataset on the same row number and
@@ -24,6 +27,12 @@ void CancelEditOrUpdates(TDataSet* qry);
 bool IsDataSetEmpty(TDataSet* ds);
 int GetRecCountKeepPos(TDataSet* qry);
 void ClearFieldsRequired(TDataSet* qry);
+// The object a tree node carries (its Data), owned by the node: set once,
+// freed by ClearTreeView.
+TObject* TreeNodeData(const QTreeWidgetItem* node);
+void SetTreeNodeData(QTreeWidgetItem* node, TObject* data);
+// Frees the Data object of every node in index order, then removes all nodes.
+void ClearTreeView(QTreeWidget* tree);
 // Registry edit lock of the current row (fields OSSIDHD_ID,
 // USER_REESTR_ENABLED, OSSIDHDITM_EDIT_CLOSED, OSSIDHDITM_CLOSED).
 bool IsOssidPrdEditable(TDataSet* ds);

@@ -166,7 +166,7 @@ QVariant TField::Coerce(const QVariant& v) const {
       const qint64 hi = FDataType == ftSmallint ? 32767 : std::numeric_limits<qint32>::max();
       if (n < lo || n > hi)
         throw EConvertError(QStringLiteral("Поле '%1': значение %2 вне допустимого диапазона")
-                                .arg(FFieldName).arg(n));
+                                .arg(FFieldName, QString::number(n)));
       return QVariant(int(n));
     }
     case ftFloat: case ftBCD: case ftCurrency: {

@@ -9,8 +9,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+namespace {
+const char* const cBinderProperty = "TFieldBinder";
+}  // namespace
+
 TFieldBinder::TFieldBinder(QWidget* editor, TDataSet* dataSet, const QString& fieldName, QObject* parent)
-    : QObject(parent ? parent : editor), FEditor(editor), FDataSet(dataSet), FFieldName(fieldName) {
+    : QObject(parent ? parent : editor), FEditor(editor), FEditorAlive(editor), FDataSet(dataSet), FFieldName(fieldName) {
+  editor->setProperty(cBinderProperty, QVariant::fromValue(static_cast<QObject*>(this)));
   FDataSet->AddObserver(this);
   if (auto* e = qobject_cast<QLineEdit*>(editor)) {
     connect(e, &QLineEdit::editingFinished, this, &TFieldBinder::Store);
@@ -24,7 +29,14 @@ TFieldBinder::TFieldBinder(QWidget* editor, TDataSet* dataSet, const QString& fi
   Refresh();
 }
 
-TFieldBinder::~TFieldBinder() { FDataSet->RemoveObserver(this); }
+TFieldBinder::~TFieldBinder() {
+  if (FEditorAlive) FEditorAlive->setProperty(cBinderProperty, QVariant());
+  FDataSet->RemoveObserver(this);
+}
+
+TFieldBinder* TFieldBinder::Of(const QWidget* editor) {
+  return editor ? qobject_cast<TFieldBinder*>(editor->property(cBinderProperty).value<QObject*>()) : nullptr;
+}
 
 TField* TFieldBinder::Field() const { return FDataSet->Active() ? FDataSet->FindField(FFieldName) : nullptr; }
 

@@ -8,6 +8,7 @@
 // Supported editors: QLineEdit, QPlainTextEdit, QComboBox (its text),
 // QCheckBox (1 / 0), QDateEdit (Null shows the minimum date, blank).
 #include <QObject>
+#include <QPointer>
 
 #include "DataSet.h"
 
@@ -19,7 +20,11 @@ public:
   TFieldBinder(QWidget* editor, TDataSet* dataSet, const QString& fieldName, QObject* parent = nullptr);
   ~TFieldBinder() override;
 
+  // The binder that ties the editor to its field, or null.
+  static TFieldBinder* Of(const QWidget* editor);
+
   bool AutoEdit = true;
+  TDataSet* DataSet() const { return FDataSet; }
   TField* Field() const;
   // Shows the field's value in the editor.
   void Refresh();
@@ -31,6 +36,7 @@ public:
 private:
   QString EditorText() const;
   QWidget* FEditor;
+  QPointer<QWidget> FEditorAlive;  // to unregister from an editor that still exists
   TDataSet* FDataSet;
   QString FFieldName;
   bool FUpdating = false;

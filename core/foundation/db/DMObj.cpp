@@ -1,5 +1,6 @@
 #include "DMObj.h"
 
+#include "DTools2Text.h"
 #include "DataSet.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
@@ -102,4 +103,8 @@ void TDtMdObj::FieldSetTextUpper(TField* sender, const QString& text) {
 void TDtMdObj::FieldSetTextDate(TField* sender, const QString& text) {
   if (text == QLatin1String("  .  .    ")) sender->Clear();
   else sender->SetAsString(text);
+}
+
+void TDtMdObj::FieldSetTextOperCd(TField* sender, const QString& text) {
+  FieldSetTextNull(sender, OperCdNormalize(text));
 }

@@ -58,6 +58,9 @@ public:
   void FieldSetTextUpper(TField* sender, const QString& text);
   // Null for the empty text of the date mask "  .  .    ", else the text.
   void FieldSetTextDate(TField* sender, const QString& text);
+  // The operation code in its normal form (OperCdNormalize), then as
+  // FieldSetTextNull.
+  void FieldSetTextOperCd(TField* sender, const QString& text);
 
 private:
   TIBDatabase* FDatabase;

@@ -2,7 +2,10 @@
 
 #include "CheckListBox.h"
 #include "DTools2Msg.h"
+#include "DTools2DataSet.h"
 #include "DataSet.h"
+#include "DataSetModel.h"
+#include "FieldBinder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +21,8 @@
 #include <QVBoxLayout>
 #include <QHeaderView>
 #include <QInputMethod>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QLabel>
 #include <QLocale>
 #include <QTableView>
@@ -262,6 +267,62 @@ void FindTextInDataSet(const TFindDialog* dialog, TDataSource* source, bool from
   }
   if (!found) ShowInfoMsg(QStringLiteral("Текст '%1' не найден!").arg(dialog->FindText()));
 }
+
+void ClearDbControlField(QWidget* control) {
+  TDataSet* ds = nullptr;
+  TField* field = nullptr;
+  if (auto* grid = qobject_cast<QAbstractItemView*>(control)) {
+    auto* model = qobject_cast<TDataSetModel*>(grid->model());
+    if (!model || !grid->currentIndex().isValid()) return;
+    ds = model->DataSet();
+    field = model->ColumnField(grid->currentIndex().column());
+  } else if (TFieldBinder* binder = TFieldBinder::Of(control)) {
+    ds = binder->DataSet();
+    field = binder->Field();
+  }
+  if (!ds || !field || !ds->CanModify()) return;
+  DataSetEnsureEdit(ds);
+  if (field->FieldKind() != fkLookup) {
+    field->Clear();
+    return;
+  }
+  for (const QString& key : field->KeyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+    ds->FieldByName(key.trimmed())->Clear();
+}
+
+namespace {
+// The keys of the Russian layout and what the same keys type in the English
+// (United States) layout, capitals first.
+const QString cRusKeys = QStringLiteral("ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮЁйцукенгшщзхъфывапролджэячсмитьбюё");
+const QString cEngKeys = QStringLiteral("QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>~qwertyuiop[]asdfghjkl;'zxcvbnm,.`");
+
+// Turns the key events that carry a Cyrillic letter into those of the Latin
+// character on the same key, for whichever object receives them.
+class TKbdLayoutEngFilter : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int at = key->text().size() == 1 ? cRusKeys.indexOf(key->text()[0]) : -1;
+    if (at < 0) return false;
+    const QChar latin = cEngKeys[at];
+    QKeyEvent mapped(key->type(), latin.toUpper().unicode(), key->modifiers(), QString(latin), key->isAutoRepeat(),
+                     key->count());
+    QCoreApplication::sendEvent(receiver, &mapped);
+    return true;
+  }
+};
+QPointer<TKbdLayoutEngFilter> gKbdLayoutEng;
+}  // namespace
+
+void KbdLayoutEng() {
+  if (gKbdLayoutEng || !qApp) return;
+  gKbdLayoutEng = new TKbdLayoutEngFilter(qApp);
+  qApp->installEventFilter(gKbdLayoutEng);
+}
+
+void KbdLayoutRus() { delete gKbdLayoutEng; }
 
 int KbdLayoutLangId() {
   const QLocale loc = QGuiApplication::inputMethod() ? QGuiApplication::inputMethod()->locale()

@@ -117,6 +117,23 @@ void FindTextInField(const TFindDialog* dialog, TField* field, TDataSource* sour
 void FindTextInDataSet(const TFindDialog* dialog, TDataSource* source, bool fromStart);
 
 // ---------------------------------------------------------------------------
+// Data-aware controls.
+
+// For a control bound to a field (a TFieldBinder editor, or a grid over a
+// TDataSetModel) whose dataset can be modified: puts the dataset in edit
+// state and clears the field behind the control; a grid clears the field of
+// its current column, and a lookup field clears its key fields instead.
+// Other controls are left alone.
+void ClearDbControlField(QWidget* control);
+
+// ---------------------------------------------------------------------------
+// Keyboard layout of the process. KbdLayoutEng makes every Cyrillic letter
+// typed in the program arrive as the Latin letter (or sign) on the same key
+// of the English (United States) layout, as code edits need; KbdLayoutRus
+// removes that mapping, so keys type as the system's layout says.
+void KbdLayoutEng();
+void KbdLayoutRus();
+
 // Keyboard layout language of the log-in dialog's indicator.
 
 // The language id of the current input layout (1049 Russian, 1033 English...).

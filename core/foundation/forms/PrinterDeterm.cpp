@@ -188,7 +188,7 @@ QString TPrnDetermination::PrinterName(int index) const { return PrinterNames.va
 QStringList TPrnDetermination::SettingsToList() const {
   QStringList r;
   for (const TPrinterSetting& s : Settings)
-    r << QStringLiteral("%1=%2").arg(PrinterName(s.PrinterIndex)).arg(s.PaperCode);
+    r << QStringLiteral("%1=%2").arg(PrinterName(s.PrinterIndex), QString::number(s.PaperCode));
   return r;
 }
 

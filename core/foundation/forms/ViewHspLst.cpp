@@ -179,7 +179,7 @@ void TfrmViewHspLst::BuildLayout() {
 }
 
 void TfrmViewHspLst::ShowFontName() {
-  lbFont->setText(QStringLiteral("%1  %2").arg(Blank->Font.family()).arg(Blank->Font.pointSize()));
+  lbFont->setText(QStringLiteral("%1  %2").arg(Blank->Font.family(), QString::number(Blank->Font.pointSize())));
 }
 
 void TfrmViewHspLst::ApplyFont(const QFont& font) {

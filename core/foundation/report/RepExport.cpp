@@ -69,7 +69,7 @@ QStringList RepExportImages(const TRepPreparedPages& pages, const QString& fileN
   const QFileInfo fi(fileName);
   for (size_t i = 0; i < pages.size(); ++i) {
     const QString name = pages.size() == 1 ? fileName
-        : QStringLiteral("%1/%2_%3.%4").arg(fi.path(), fi.completeBaseName()).arg(i + 1).arg(fi.suffix());
+        : QStringLiteral("%1/%2_%3.%4").arg(fi.path(), fi.completeBaseName(), QString::number(i + 1), fi.suffix());
     if (!RepRenderPage(pages[i], dpi).save(name, format)) FailWrite(name);
     files << name;
   }

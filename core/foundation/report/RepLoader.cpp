@@ -37,7 +37,7 @@ private:
     return QStringLiteral("Ошибка в шаблоне отчета %1").arg(FSource.isEmpty() ? QStringLiteral("(текст)") : FSource);
   }
   [[noreturn]] void Fail(const QString& why) {
-    throw ERepError(QStringLiteral("%1, строка %2: %3").arg(Prefix()).arg(FXml.lineNumber()).arg(why));
+    throw ERepError(QStringLiteral("%1, строка %2: %3").arg(Prefix(), QString::number(FXml.lineNumber()), why));
   }
   [[noreturn]] void Unknown() { Fail(QStringLiteral("неизвестный элемент %1").arg(FXml.name())); }
 

@@ -98,8 +98,10 @@ bool TDtMdEPMRIndEdt::Save(QString& errMsg) {
   if (!FEPMRInd->CheckFields(errMsg)) return false;
   const int formerId = FEPMRInd->Id();
   TIBTransaction* tr = FDtMdObj->IBTrWrite();
+  bool started = false;  // a transaction already open is the caller's: never rolled back here
   try {
     tr->StartTransaction();
+    started = true;
     if (!FEPMRInd->Post(nullptr) || FEPMRInd->Duplicate()) throw Exception(FEPMRInd->LastError());
     if (qryNorms->Active()) {
       if (qryNorms->State() == dsEdit || qryNorms->State() == dsInsert) qryNorms->Post();
@@ -108,7 +110,7 @@ bool TDtMdEPMRIndEdt::Save(QString& errMsg) {
     tr->Commit();
   } catch (const std::exception& e) {
     errMsg = QString::fromUtf8(e.what());
-    if (tr->InTransaction()) tr->Rollback();
+    if (started && tr->InTransaction()) tr->Rollback();
     FEPMRInd->SetId(formerId);
     return false;
   }

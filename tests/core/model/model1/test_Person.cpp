@@ -141,6 +141,64 @@ TEST_F(PersonTest, SaveLoadOnDateAndDuplicates) {
   EXPECT_TRUE(again->LastError().contains("уже существует!"));
 }
 
+TEST_F(PersonTest, DocumentTaxCodeIsReadPadded) {
+  ExecCommitted({"INSERT INTO DOCUMPERS (DCMPRS_ID, DCMPRS_NAME, DCMPRS_CD_FNS) VALUES (14, 'Паспорт', 21)",
+                 "INSERT INTO DOCUMPERS (DCMPRS_ID, DCMPRS_NAME, DCMPRS_CD_FNS) VALUES (3, 'Свидетельство о рождении', 3)",
+                 "INSERT INTO DOCUMPERS (DCMPRS_ID, DCMPRS_NAME) VALUES (9, 'Иной документ')"});
+  struct Case { const char* surname; QVariant dcmPrsId; const char* cdFns; } cases[] = {
+      {"Авдеев", 14, "21"}, {"Борисов", 3, "03"}, {"Васильев", 9, ""}, {"Громов", VarNull(), ""}};
+  for (const Case& c : cases) {
+    auto p = NewPerson(c.surname);
+    p->DcmPrsId = c.dcmPrsId;
+    ASSERT_TRUE(p->Save()) << p->LastError().toStdString();
+    TPerson l(DtMdObj());
+    l.SetId(p->Id());
+    ASSERT_TRUE(l.LoadOnDate(QDate::currentDate())) << l.LastError().toStdString();
+    EXPECT_EQ(l.DcmPrsCdFns(), QString::fromUtf8(c.cdFns)) << c.surname;
+  }
+}
+
+TEST_F(PersonTest, AddressTextThatFailsLoadsEmpty) {
+  // The classifier procedure fails for every classifier address.
+  ExecCommitted(
+      {"CREATE OR ALTER PROCEDURE ADDR_UNPACK_KLADR (ADDR_ID_IN INTEGER, STRT_ID_IN INTEGER) RETURNS (RGN_CD VARCHAR(2), "
+       "DISTR_CD VARCHAR(3), TOWN_CD VARCHAR(3), NASPN_CD VARCHAR(3), STRT_CD VARCHAR(17), RGN_NAME VARCHAR(40), "
+       "DISTR_NAME VARCHAR(40), TOWN_NAME VARCHAR(40), NASPN_NAME VARCHAR(40), STRT_NAME VARCHAR(40), RGN_SOCR VARCHAR(10), "
+       "DISTR_SOCR VARCHAR(10), TOWN_SOCR VARCHAR(10), NASPN_SOCR VARCHAR(10), STRT_SOCR VARCHAR(10)) AS "
+       "BEGIN RGN_CD = CAST(1 / 0 AS VARCHAR(2)); SUSPEND; END",
+       "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, ADDR_ID_REG, PRS_ADDR_PLC, PRS_HS_NMB_PLC) "
+       "VALUES (77, '06.05.1980', 5, ',,,,,,,,Ленина,ул', 3)",
+       "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+       "VALUES (1, 77, 'Сидоров', 'Иван', 'М', '01.01.2000')"});
+  TPerson p(DtMdObj());
+  p.SetId(77);
+  ASSERT_TRUE(p.LoadOnDate(QDate::currentDate())) << p.LastError().toStdString();
+  EXPECT_TRUE(VarIsNull(p.AddrReg()));
+  EXPECT_EQ(VarToStr(p.AddrPlc()), QStringLiteral("ул. Ленина, д.3"));
+  EXPECT_EQ(p.Hist()->Surname(), QStringLiteral("Сидоров"));
+}
+
+// A "%1" typed in a value is stored as typed, new and edited.
+TEST_F(PersonTest, PlaceholdersInValuesAreStoredAsTyped) {
+  auto p = NewPerson("Ли%1");
+  p->PaspDescr = QStringLiteral("ОВД %1 района %2");
+  ASSERT_TRUE(p->Save()) << p->LastError().toStdString();
+  TPerson l(DtMdObj());
+  l.SetId(p->Id());
+  ASSERT_TRUE(l.LoadOnDate(QDate::currentDate())) << l.LastError().toStdString();
+  EXPECT_EQ(l.Hist()->Surname(), QStringLiteral("Ли%1"));
+  EXPECT_EQ(VarToStr(l.PaspDescr), QStringLiteral("ОВД %1 района %2"));
+  l.Hist()->SetName("%2%1");
+  l.PaspDescr = QStringLiteral("%1");
+  l.SetDataSetState(dssEdit);
+  ASSERT_TRUE(l.Save()) << l.LastError().toStdString();
+  TPerson back(DtMdObj());
+  back.SetId(p->Id());
+  ASSERT_TRUE(back.LoadOnDate(QDate::currentDate()));
+  EXPECT_EQ(back.Hist()->Name(), QStringLiteral("%2%1"));
+  EXPECT_EQ(VarToStr(back.PaspDescr), QStringLiteral("%1"));
+}
+
 TEST_F(PersonTest, BadInputIsRefused) {
   MsgRecorder msgs;
   struct Case { const char* surname; QDate birth; QVariant snils; const char* msg; } cases[] = {

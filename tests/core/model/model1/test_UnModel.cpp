@@ -3,6 +3,7 @@
 #include "DbFixture.h"
 #include "DMObj.h"
 #include "DTools2Qry.h"
+#include "Exceptions.h"
 #include "IBQuery.h"
 #include "IBTransaction.h"
 #include "StrList.h"
@@ -102,6 +103,42 @@ TEST_F(ModelTest, SaveTellsDuplicateAndServerFailure) {
   TEPMRInd noDb(nullptr);
   EXPECT_FALSE(noDb.Save());
   EXPECT_EQ(noDb.LastError(), QStringLiteral("TEPMRInd: объект DtMdObj неопределен!"));
+}
+
+// An own write started while the caller's write is open: the layer's error
+// reaches the caller and his uncommitted work survives.
+TEST_F(ModelTest, OwnWritesLeaveAnOpenTransactionToItsCaller) {
+  ExecCommitted({"INSERT INTO EPMRIND (EPMRIND_ID, EPMRIND_NAME, EPMRINDTP_ID) VALUES (100, 'Рост', 1)"});
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  tr->StartTransaction();
+  ASSERT_TRUE(DtMdObj()->ExecSql("INSERT INTO EPMRIND (EPMRIND_ID, EPMRIND_NAME, EPMRINDTP_ID) VALUES (200, 'Вес', 1)"));
+  auto ind = Ind("Пульс", dssInsert);
+  EXPECT_THROW(ind->Save(), Exception);
+  ind->SetId(100);
+  EXPECT_THROW(ind->Delete(), Exception);
+  EXPECT_THROW(ind->ExecAfterPost(true), Exception);
+  TVisGl gl(DtMdObj());
+  gl.SetId(5);
+  EXPECT_FALSE(gl.DeleteWithReplace(""));
+  EXPECT_FALSE(gl.LastError().isEmpty());
+  ASSERT_TRUE(tr->InTransaction());
+  tr->Commit();
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM EPMRIND WHERE EPMRIND_ID IN (100, 200)"), 2);
+}
+
+// A "%1" typed in a value is stored as typed, by the insert and the update.
+TEST_F(ModelTest, PlaceholderInANameIsStoredAsTyped) {
+  auto ind = Ind("Доза %1 мг %2", dssInsert);
+  ASSERT_TRUE(ind->Save()) << ind->LastError().toStdString();
+  auto back = std::make_unique<TEPMRInd>(DtMdObj());
+  back->SetId(ind->Id());
+  ASSERT_TRUE(back->Load());
+  EXPECT_EQ(back->Name(), QStringLiteral("Доза %1 мг %2"));
+  ind->SetName("%1%2%3");
+  ind->SetDataSetState(dssEdit);
+  ASSERT_TRUE(ind->Save()) << ind->LastError().toStdString();
+  ASSERT_TRUE(back->Load());
+  EXPECT_EQ(back->Name(), QStringLiteral("%1%2%3"));
 }
 
 TEST_F(ModelTest, DeleteChecksDependantsAndReplaces) {

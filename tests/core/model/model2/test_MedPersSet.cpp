@@ -126,6 +126,30 @@ TEST_F(MedPersSetTest, DeleteRefusalsAndReplacement) {
   EXPECT_EQ(Count(QString("SELECT COUNT(*) FROM MEDPERSSETITM WHERE MDPRSSET_ID = %1").arg(id)), 0);
 }
 
+TEST_F(MedPersSetTest, MissingReplacementAndOpenTransactionWriteNothing) {
+  const int id = MakeSet().toInt();
+  ExecCommitted({QString("INSERT INTO EPMR (EPMR_ID, MDPRSSET_ID) VALUES (1, %1)").arg(id)});
+  MsgRecorder msgs;
+  TMedPersSet set(FQry.get(), DtMdObj(), 1);
+  bool ok = true;
+  set.DeleteSet(id, 901, ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(set.LastError(), "Указанный код замены: 901 не найден");
+  EXPECT_EQ(Count("SELECT MDPRSSET_ID FROM EPMR WHERE EPMR_ID = 1"), id);
+  EXPECT_EQ(Count(QString("SELECT COUNT(*) FROM MEDPERSSETITM WHERE MDPRSSET_ID = %1").arg(id)), 2);
+
+  // The caller's open write is neither used nor rolled back.
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  tr->StartTransaction();
+  ASSERT_TRUE(DtMdObj()->ExecSql("INSERT INTO MEDPERSSET (MDPRSSET_ID, LPU_ID) VALUES (902, 1)"));
+  set.DeleteSet(id, 902, ok);
+  EXPECT_FALSE(ok);
+  ASSERT_TRUE(tr->InTransaction());
+  tr->Commit();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM MEDPERSSET WHERE MDPRSSET_ID = 902"), 1);
+  EXPECT_EQ(Count("SELECT MDPRSSET_ID FROM EPMR WHERE EPMR_ID = 1"), id);
+}
+
 TEST_F(MedPersSetTest, CandidatesSinglePodrAndSetList) {
   ExecCommitted({"INSERT INTO LPU (LPU_ID, LPU_CD) VALUES (1, '01')",
                  "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN) VALUES (3, 1, '01.03')",

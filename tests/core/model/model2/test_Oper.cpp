@@ -62,6 +62,38 @@ TEST_F(OperTest, CodeAndNameLimits) {
   EXPECT_TRUE(back.DtEnd().isNull());
 }
 
+// Without a database object every load and check fails with the base's text.
+TEST(OperNoDatabase, LoadsAndChecksFailWithTheLastError) {
+  TOper op(nullptr);
+  op.SetId(1);
+  op.AddDetail(odOperationCombined);
+  EXPECT_FALSE(op.Load());
+  EXPECT_EQ(op.LastError(), "TOper: объект DtMdObj неопределен!");
+  EXPECT_FALSE(op.LoadCd());
+  EXPECT_EQ(op.LastError(), "TOper: объект DtMdObj неопределен!");
+  EXPECT_FALSE(op.CheckDependents());
+  EXPECT_EQ(op.LastError(), "TOper: объект DtMdObj неопределен!");
+  EXPECT_FALSE(op.DoDelete());
+  EXPECT_EQ(op.LastError(), "TOper: объект DtMdObj неопределен!");
+  TOperCombined pair(nullptr);
+  pair.SetId(1);
+  EXPECT_FALSE(pair.Load());
+  EXPECT_EQ(pair.LastError(), "TOperCombined: объект DtMdObj неопределен!");
+}
+
+TEST_F(OperTest, PlaceholderInANameIsStoredAsTyped) {
+  TOper op(DtMdObj());
+  op.SetId(3);
+  ASSERT_TRUE(op.Load());
+  op.SetName("Осмотр %1 зуба %2");
+  op.SetDataSetState(dssEdit);
+  ASSERT_TRUE(op.Save()) << op.LastError().toStdString();
+  TOper back(DtMdObj());
+  back.SetId(3);
+  ASSERT_TRUE(back.Load());
+  EXPECT_EQ(back.Name(), "Осмотр %1 зуба %2");
+}
+
 TEST_F(OperTest, DependantsAndDelete) {
   TOper op(DtMdObj());
   op.SetId(3);

@@ -143,16 +143,50 @@ TEST_F(OrgTest, JobMoveRebuildsBranchAndRefusesCycle) {
 TEST_F(OrgTest, JobDeleteWithReplacement) {
   const int a = AddJob(VarNull(), "000001");
   const int b = AddJob(VarNull(), "000002");
-  AddJob(a, "000001", 1);
+  const int a1 = AddJob(a, "000001", 1);
+  const int a12 = AddJob(a1, "000002", 2);  // the code of b again, under another parent
   TJob job(DtMdObj());
   job.SetId(a);
   EXPECT_FALSE(job.Delete());
   EXPECT_TRUE(job.LastError().contains("Предприятие (JOB)"));
-  EXPECT_FALSE(job.DeleteWithReplace("999999"));
-  EXPECT_EQ(job.LastError(), "Указанный код замены: '999999' не найден");
-  ASSERT_TRUE(job.DeleteWithReplace("000002")) << job.LastError().toStdString();
-  EXPECT_EQ(Value(QString("SELECT COUNT(*) FROM JOB WHERE JOB_ID_PAR = %1").arg(b)).toInt(), 1);
+  for (const QString& missing : {QString("999999"), QString("ООО")}) {
+    EXPECT_FALSE(job.DeleteWithReplace(missing));
+    EXPECT_EQ(job.LastError(), QString("Указанный код замены: '%1' не найден").arg(missing));
+  }
+  // The enterprise itself or one below it: refused before anything is written.
+  for (int own : {a, a1, a12}) {
+    EXPECT_FALSE(job.DeleteWithReplace(QString::number(own))) << own;
+    EXPECT_EQ(job.LastError(), "Предприятие нельзя заменить им самим или подчиненным ему предприятием!");
+  }
+  EXPECT_EQ(Value(QString("SELECT JOB_ID_PAR FROM JOB WHERE JOB_ID = %1").arg(a1)).toInt(), a);
+  ASSERT_TRUE(job.DeleteWithReplace(QString::number(b))) << job.LastError().toStdString();
+  EXPECT_EQ(Value(QString("SELECT JOB_ID_PAR FROM JOB WHERE JOB_ID = %1").arg(a1)).toInt(), b);
   EXPECT_EQ(Value(QString("SELECT COUNT(*) FROM JOB WHERE JOB_ID = %1").arg(a)).toInt(), 0);
+}
+
+// A "%1" typed in a name is stored as typed, new and edited.
+TEST_F(OrgTest, PlaceholdersInNamesAreStoredAsTyped) {
+  TJob job(DtMdObj());
+  job.SetCd("000001");
+  job.SetName("ООО %1 и %2");
+  job.SetDataSetState(dssInsert);
+  ASSERT_TRUE(job.Save()) << job.LastError().toStdString();
+  job.SetName("%1%2");
+  job.SetChiefDescr("%3");
+  job.SetDataSetState(dssEdit);
+  ASSERT_TRUE(job.Save()) << job.LastError().toStdString();
+  EXPECT_EQ(Value(QString("SELECT JOB_NAME FROM JOB WHERE JOB_ID = %1").arg(job.Id())).toString(), "%1%2");
+  EXPECT_EQ(Value(QString("SELECT JOB_CHIEF_DESCR FROM JOB WHERE JOB_ID = %1").arg(job.Id())).toString(), "%3");
+
+  TProfess p(DtMdObj());
+  p.SetCd("000001");
+  p.SetName("Токарь %1");
+  p.SetDataSetState(dssInsert);
+  ASSERT_TRUE(p.Save()) << p.LastError().toStdString();
+  p.SetName("%1 разряда %2");
+  p.SetDataSetState(dssEdit);
+  ASSERT_TRUE(p.Save()) << p.LastError().toStdString();
+  EXPECT_EQ(Value(QString("SELECT PRFS_NAME FROM PROFESS WHERE PRFS_ID = %1").arg(p.Id())).toString(), "%1 разряда %2");
 }
 
 TEST_F(OrgTest, ProfessRules) {

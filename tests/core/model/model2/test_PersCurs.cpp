@@ -35,6 +35,26 @@ protected:
 };
 }  // namespace
 
+// A "%1" in a typed diagnosis code does not take the place of a later value.
+TEST_F(PrsCsTest, PlaceholderInADiagnosisCodeIsStoredAsTyped) {
+  ExecCommitted({"INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME, USLGRP_FIRST_LAST_ONE_DAY, USLGRP_PRSCS_DT_SEL) VALUES (4, 'Дн', 0, 1)",
+                 "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USLGRP_CD) VALUES (7, '07', 'Курс', 4)"});
+  TPrsCs cs(DtMdObj());
+  cs.SetPrsCd(100);
+  cs.SetLpuId(1);
+  cs.SetUslId(7);
+  cs.SetDtBeg(QDate(2024, 3, 1));
+  cs.SetDtEnd(QDate(2024, 3, 10));
+  cs.SetDataSetState(dssInsert);
+  auto* ds = static_cast<TPrsCsDiagnsEnd*>(cs.DiagnsEndLst()->GetItem(cs.DiagnsEndLst()->AddNew(DtMdObj())));
+  ds->SetDsUnCd("Z%1");
+  ds->SetDsTpId(2);
+  ASSERT_TRUE(cs.Save()) << cs.LastError().toStdString();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSCURSDIAGNSEND WHERE DSUN_CD = 'Z%1' AND DSTP_ID = 2 AND PRSCS_ID = " +
+                  QString::number(cs.Id())),
+            1);
+}
+
 TEST_F(PrsCsTest, PostWithChildrenAndLoadRules) {
   ExecCommitted({"INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (1, 'A01.01.001', 'Сбор', '01.01.2012')",
                  "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME, USLGRP_FIRST_LAST_ONE_DAY, USLGRP_PRSCS_DT_SEL) VALUES (4, 'Дн', 0, 1)",

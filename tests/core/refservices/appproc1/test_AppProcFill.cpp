@@ -105,6 +105,14 @@ TEST_F(AppProcFillTest, FillersGiveTheirItems) {
   EXPECT_TRUE(Msgs.Texts().isEmpty()) << Msgs.Texts().join("\n").toStdString();
 }
 
+TEST_F(AppProcFillTest, UnitListKeepsAPlaceholderTyped) {
+  ExecCommitted({"INSERT INTO SIZEQTTY (SIZE_ID, SIZE_CD, SIZE_NAME, SIZE_NAME_SH, SIZE_DT_BEG) "
+                 "VALUES (1, '0%1', '%2 в минуту', 'уд%1', '01.01.2020')"});
+  TOwnedList list;
+  ASSERT_TRUE(Obj->FillSizeQttyLst(false, kDt, list));
+  EXPECT_EQ(Texts(list), QStringList({"0%1, %2 в минуту (уд%1)"}));
+}
+
 TEST_F(AppProcFillTest, ItemObjectsOfTheirKind) {
   ExecCommitted(kBooks);
   TOwnedList list;

@@ -80,6 +80,19 @@ TEST_F(AppProcLookupTest, FindPrsLstSearchesTheNameInForceOnTheWorkDate) {
   EXPECT_TRUE(Msgs.Texts().isEmpty()) << Msgs.Texts().join("\n").toStdString();
 }
 
+TEST_F(AppProcLookupTest, FindPrsLstWithoutPersonalSettingsSaysSo) {
+  ExecCommitted(Patients());
+  TPrivVar* const kept = gPrivVar;
+  gPrivVar = nullptr;
+  TOwnedList list;
+  const QVariant n = VarNull();
+  const bool found = Obj->FindPrsLst(false, "ива", n, n, n, n, false, list);
+  gPrivVar = kept;
+  EXPECT_FALSE(found);
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_TRUE(Msgs.Last().contains("не загружены личные настройки пользователя")) << Msgs.Last().toStdString();
+}
+
 TEST_F(AppProcLookupTest, DoctorListsGoThroughValidDepartmentLinks) {
   ExecCommitted({
       "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDEDCTNTP_ID) VALUES (1, 27, 'Терапия', 1)",
@@ -154,6 +167,7 @@ TEST_F(AppProcLookupTest, SingleValues) {
       "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_AGE_BEG, OPERUT_AGE_END, OPERUT_QTTY) VALUES (2, 1, 18, 120, 2.25)",
       "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_AGE_BEG, OPERUT_AGE_END, OPERUT_QTTY) VALUES (3, 2, NULL, NULL, 4)",
       "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN) VALUES (5, 1, 'Т''1')",
+      "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN) VALUES (6, 1, '%1')",
       "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_NAME_JOIN) VALUES (1, 'C162', 'Рак тела желудка')",
   });
   EXPECT_DOUBLE_EQ(Obj->GetOperUet(1, 10), 1.5);
@@ -163,6 +177,7 @@ TEST_F(AppProcLookupTest, SingleValues) {
   EXPECT_DOUBLE_EQ(Obj->GetOperUet(9, 3), 0);
   EXPECT_EQ(Obj->GetPodrIdByCd("Т'1", 1), 5);
   EXPECT_EQ(Obj->GetPodrIdByCd("Т'1", 2), -1);
+  EXPECT_EQ(Obj->GetPodrIdByCd("%1", 1), 6);  // a placeholder typed is only text
   QString name;
   Obj->GetDgnsName("C162", name);
   EXPECT_EQ(name, "Рак тела желудка");

@@ -189,3 +189,11 @@ TEST_F(AppProcOncoTest, DiseaseCharacterProposal) {
   EXPECT_TRUE(Msgs.Boxes().empty());
   EXPECT_EQ(Count("SELECT COUNT(*) FROM DSSMLR"), 1);
 }
+
+TEST_F(AppProcOncoTest, DiseaseCharacterProposalTakesAPlaceholderAsText) {
+  ExecCommitted({"INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT) VALUES (1, 1, '10.03.2023')",
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD) VALUES (1, 1)",
+                 "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD) VALUES (1, 1, 'Q%1', 3)"});
+  EXPECT_EQ(Obj->SuggestDsChCd(1, 2, 5, 1, QDate(2024, 5, 20), "Q%1", false), QVariant(2));  // last year with 3: known
+  EXPECT_TRUE(Msgs.Boxes().empty()) << Msgs.Last().toStdString();
+}

@@ -19,6 +19,7 @@
 #include "DialogTestUtil.h"
 #include "EPMRIndEdt.h"
 #include "IBQuery.h"
+#include "IBTransaction.h"
 #include "LookupEh.h"
 #include "MemoEdit.h"
 #include "MsgRecorder.h"
@@ -279,6 +280,25 @@ TEST_F(EPMRIndEditorTest, AFailingNormRollsBackTheIndicatorToo) {
   ind.SetSizeId(10);
   dlg->OkClick();
   EXPECT_TRUE(msgs.Last().contains("Для текстового показателя 'Единица измерения' не указывается!"));
+}
+
+// A write the caller still has open is reported, never rolled back.
+TEST_F(EPMRIndEditorTest, AnOpenWriteIsLeftToItsOwner) {
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  tr->StartTransaction();
+  ASSERT_TRUE(DtMdObj()->ExecSql("INSERT INTO EPMRIND (EPMRIND_ID, EPMRINDTP_ID, EPMRIND_NAME) VALUES (7, 1, 'Жалобы')"));
+  TEPMRInd ind(DtMdObj());
+  ind.SetName("Анамнез");
+  ind.SetIndTpId(1);
+  ind.SetDataSetState(dssInsert);
+  TDtMdEPMRIndEdt dm(nullptr, DtMdObj());
+  dm.SetEPMRInd(&ind);
+  QString err;
+  EXPECT_FALSE(dm.Save(err));
+  EXPECT_FALSE(err.isEmpty());
+  ASSERT_TRUE(tr->InTransaction());
+  tr->Commit();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM EPMRIND").toInt(), 1);
 }
 
 }  // namespace

@@ -518,4 +518,12 @@ TEST_F(ValidateTest, PolicyForPaymentKindFallsBackToTheRepresentative) {
   EXPECT_EQ(Prm.PrsPolicyDescr, "Серия:  №: 777; СМО: 72005 СОГАЗ; с 01.01.2020 по 31.12.2030; Вид рег: 1");
 }
 
+TEST_F(ValidateTest, PolicyDescriptionKeepsAPlaceholderTyped) {
+  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (103, '1990-01-01')",
+                 "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, PRSINS_DT_BEG) "
+                 "VALUES (202, 103, 1, 5, '%1', '9%2', '2020-01-01')"});
+  ASSERT_TRUE(V->ValidatePrsPolicyForTpp(103, VarNull(), 1, QVariant(kDt), Prm)) << V->LastErrMsg().toStdString();
+  EXPECT_EQ(Prm.PrsPolicyDescr, "Серия: %1 №: 9%2; СМО: 72005 СОГАЗ; с 01.01.2020; Вид рег: 1");
+}
+
 }  // namespace

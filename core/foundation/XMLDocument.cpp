@@ -1,0 +1,97 @@
+#include "XMLDocument.h"
+
+#include "Exceptions.h"
+
+#include <QFile>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+namespace {
+[[noreturn]] void RaiseXmlError(const QString& fallback) {
+  const xmlError* err = xmlGetLastError();
+  throw Exception(err && err->message ? QString::fromUtf8(err->message).trimmed() : fallback);
+}
+
+xmlNodePtr ElementFrom(xmlNodePtr node) {
+  while (node && node->type != XML_ELEMENT_NODE) node = node->next;
+  return node;
+}
+}  // namespace
+
+TXMLDocument::~TXMLDocument() { Close(); }
+
+void TXMLDocument::Close() {
+  if (FDoc) xmlFreeDoc(FDoc);
+  FDoc = nullptr;
+}
+
+void TXMLDocument::SetFileName(const QString& path) {
+  Close();
+  FFileName = path;
+}
+
+void TXMLDocument::Open() {
+  if (FDoc) return;
+  if (FFileName.isEmpty()) {
+    FDoc = xmlNewDoc(BAD_CAST "1.0");
+    return;
+  }
+  xmlResetLastError();
+  const QByteArray path = QFile::encodeName(FFileName);
+  FDoc = xmlReadFile(path.constData(), nullptr, XML_PARSE_NONET);
+  if (!FDoc) RaiseXmlError(QStringLiteral("Ошибка чтения XML: %1").arg(FFileName));
+}
+
+TXmlNode* TXMLDocument::DocumentElement() {
+  Open();
+  return xmlDocGetRootElement(FDoc);
+}
+
+TXmlNode* TXMLDocument::CreateDocumentElement(const QString& name) {
+  Open();
+  const QByteArray n = name.toUtf8();
+  xmlNodePtr element = xmlNewNode(nullptr, BAD_CAST n.constData());
+  if (xmlNodePtr former = xmlDocSetRootElement(FDoc, element)) xmlFreeNode(former);
+  return element;
+}
+
+void TXMLDocument::SaveToFile(const QString& path) {
+  Open();
+  FDoc->standalone = FStandalone ? 1 : 0;
+  xmlResetLastError();
+  const QByteArray file = QFile::encodeName(path), encoding = FEncoding.toLatin1();
+  if (xmlSaveFormatFileEnc(file.constData(), FDoc, encoding.constData(), 1) < 0)
+    RaiseXmlError(QStringLiteral("Ошибка записи XML: %1").arg(path));
+}
+
+TXmlNode* XmlDocNode(TXMLDocument& doc, const QString& tagName) {
+  TXmlNode* element = doc.DocumentElement();
+  return element ? element : doc.CreateDocumentElement(tagName);
+}
+
+TXmlNode* XmlAddChild(TXmlNode* parent, const QString& name, const QString& text) {
+  TXmlNode* child = XmlAddChild(parent, name);
+  const QByteArray t = text.toUtf8();
+  xmlNodeAddContent(child, BAD_CAST t.constData());  // escapes markup characters
+  return child;
+}
+
+TXmlNode* XmlAddChild(TXmlNode* parent, const QString& name) {
+  const QByteArray n = name.toUtf8();
+  return xmlNewChild(parent, nullptr, BAD_CAST n.constData(), nullptr);
+}
+
+QString XmlNodeName(const TXmlNode* node) {
+  return node && node->name ? QString::fromUtf8(reinterpret_cast<const char*>(node->name)) : QString();
+}
+
+QString XmlNodeText(const TXmlNode* node) {
+  xmlChar* s = node ? xmlNodeGetContent(node) : nullptr;
+  const QString text = s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString();
+  xmlFree(s);
+  return text;
+}
+
+TXmlNode* XmlFirstChild(const TXmlNode* node) { return node ? ElementFrom(node->children) : nullptr; }
+
+TXmlNode* XmlNextSibling(const TXmlNode* node) { return node ? ElementFrom(node->next) : nullptr; }

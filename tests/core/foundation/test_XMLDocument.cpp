@@ -1,0 +1,66 @@
+// The XML document over libxml2: the document element by its tag name, and
+// files written in Windows-1251 and read back.
+#include "Exceptions.h"
+#include "XMLDocument.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(XmlDocNode, ANewDocumentGetsTheElementAFileKeepsItsOwn) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("EPMRIND.XML");
+  {
+    TXMLDocument doc;
+    doc.SetEncoding("Windows-1251");
+    doc.SetStandalone(true);
+    TXmlNode* list = XmlDocNode(doc, "EPMRIndLst");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(XmlNodeName(list), "EPMRIndLst");
+    EXPECT_EQ(XmlDocNode(doc, "Other"), list);  // the document holds one element
+    TXmlNode* item = XmlAddChild(list, "EPMRIndObj");
+    XmlAddChild(item, "EPMRIND_NAME", "Рост & <вес>");
+    XmlAddChild(list, "EMPTY");
+    doc.SaveToFile(path);
+  }
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"Windows-1251\" standalone=\"yes\"?>")) << bytes.left(80).data();
+  EXPECT_TRUE(bytes.contains("\xD0\xEE\xF1\xF2"));  // "Рост" in Windows-1251
+
+  TXMLDocument doc;
+  doc.SetFileName(path);
+  EXPECT_FALSE(doc.Active());  // read when its element is first asked for
+  TXmlNode* list = XmlDocNode(doc, "AnyName");
+  EXPECT_TRUE(doc.Active());
+  EXPECT_EQ(XmlNodeName(list), "EPMRIndLst");
+  TXmlNode* item = XmlFirstChild(list);
+  EXPECT_EQ(XmlNodeName(item), "EPMRIndObj");
+  EXPECT_EQ(XmlNodeText(XmlFirstChild(item)), "Рост & <вес>");
+  TXmlNode* empty = XmlNextSibling(item);
+  EXPECT_EQ(XmlNodeName(empty), "EMPTY");
+  EXPECT_EQ(XmlFirstChild(empty), nullptr);
+  EXPECT_EQ(XmlNextSibling(empty), nullptr);
+  doc.Close();
+  EXPECT_FALSE(doc.Active());
+}
+
+TEST(XmlDocNode, AFileThatCannotBeReadRaisesTheXmlLayersMessage) {
+  QTemporaryDir dir;
+  TXMLDocument missing;
+  missing.SetFileName(dir.filePath("NONE.XML"));
+  EXPECT_THROW(XmlDocNode(missing, "List"), Exception);
+  QFile bad(dir.filePath("BAD.XML"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("<List><Item></List>");
+  bad.close();
+  TXMLDocument doc;
+  doc.SetFileName(bad.fileName());
+  try {
+    XmlDocNode(doc, "List");
+    FAIL() << "a broken file was read";
+  } catch (const Exception& e) {
+    EXPECT_FALSE(e.Message().isEmpty());
+  }
+}
