@@ -122,6 +122,22 @@ int TObjModel::GenNewId(const QString& generator) {
   return v.toInt();
 }
 
+QString TObjModel::ParamInsertSql(const QString& table, TSqlParams values, const TSqlExprs& exprs) {
+  QStringList cols, marks;
+  for (const auto& [col, value] : values) cols << col, marks << ":" + col;
+  for (const auto& [col, expr] : exprs) cols << col, marks << expr;
+  FSqlParams = std::move(values);
+  return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(", "), marks.join(", "));
+}
+
+QString TObjModel::ParamUpdateSql(const QString& table, TSqlParams values, const QString& key) {
+  QStringList sets;
+  for (const auto& [col, value] : values)
+    if (col != key) sets << col + " = :" + col;
+  FSqlParams = std::move(values);
+  return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :%3").arg(table, sets.join(", "), key);
+}
+
 TIBQuery* TObjModel::OpenRead(const QString& sql) {
   if (!FQry) {  // created without a database object: nothing to read with
     CheckDtMdObj();

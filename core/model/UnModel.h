@@ -51,6 +51,10 @@ private:
   bool FOnRead = true;
 };
 
+// A value as a statement parameter, with the meaning SqlQuotedOrNull gives
+// it as a literal: Null stays NULL, an unassigned value is the empty text.
+inline QVariant SqlParamValue(const QVariant& v) { return v.isValid() ? v : QVariant(QString()); }
+
 // Tables that can refer to an entity row or hang under it as child lists.
 // What each value means (table, foreign key, caption) is the entity's own.
 enum TObjDependent : int {
@@ -176,6 +180,13 @@ protected:
   // for it; an error is shown as the query routines show it, then raises
   // Exception (caught by ExecInsert).
   int GenNewId(const QString& generator);
+  // "INSERT INTO table (c1, ...) VALUES (:c1, ...)" and "UPDATE table SET
+  // c1 = :c1, ... WHERE key = :key" for the columns of values, which become
+  // FSqlParams (key among them for the update); exprs are further columns
+  // with an SQL expression of their own (CURRENT_TIMESTAMP).
+  using TSqlExprs = std::vector<std::pair<QString, QString>>;
+  QString ParamInsertSql(const QString& table, TSqlParams values, const TSqlExprs& exprs = {});
+  QString ParamUpdateSql(const QString& table, TSqlParams values, const QString& key);
   // Opens a SELECT on IBqryRead1; nullptr with the query routine's text in
   // LastError ("%s: объект DtMdObj неопределен!" without a TDtMdObj).
   TIBQuery* OpenRead(const QString& sql);

@@ -81,43 +81,43 @@ int TPrsHist::GetNewId() { return GenNewId("GEN_PRSHIST_ID"); }
 
 void TPrsHist::GetDeleteSql(QString& sql) { sql = QStringLiteral("DELETE FROM PERSHIST WHERE (PRSHIST_ID = %1)").arg(FId); }
 
-QString TPrsHist::SameNameSql() const {
-  const QString patr = VarIsNull(FPatronymic) ? QStringLiteral("IS NULL")
-                                              : "= " + SqlQuotedOrNull(PatronymicText().toUpper());
+QString TPrsHist::SameNameSql() {
+  const bool noPatr = VarIsNull(FPatronymic);
+  FSqlParams = {{"SURNAME", FSurname.toUpper()}, {"NAME", FName.toUpper()},
+                {"SEX", FSex.toUpper()}, {"PRS_ID", FOwnerId}};
+  if (!noPatr) FSqlParams.push_back({"PATRONYMIC", PatronymicText().toUpper()});
   return QStringLiteral("SELECT H.PRSHIST_ID FROM PERSHIST H INNER JOIN PERSON P ON (P.PRS_CD = H.PRS_ID) "
-                        "WHERE (UPPER(H.PRS_SURNAME) = %1) AND (UPPER(H.PRS_NAME) = %2) AND "
-                        "(UPPER(H.PRS_PATRONYMIC) %3) AND (H.PRS_SEX = %4) AND (H.PRS_ID = %5)")
-      .arg(SqlQuotedOrNull(FSurname.toUpper()), SqlQuotedOrNull(FName.toUpper()), patr,
-           SqlQuotedOrNull(FSex.toUpper()), QString::number(FOwnerId));
+                        "WHERE (UPPER(H.PRS_SURNAME) = :SURNAME) AND (UPPER(H.PRS_NAME) = :NAME) AND "
+                        "(UPPER(H.PRS_PATRONYMIC) %1) AND (H.PRS_SEX = :SEX) AND (H.PRS_ID = :PRS_ID)")
+      .arg(noPatr ? QStringLiteral("IS NULL") : QStringLiteral("= :PATRONYMIC"));
 }
 
 void TPrsHist::GetFindSql(QString& sql) { sql = SameNameSql(); }
 
 void TPrsHist::GetDuplicateSql(QString& sql) {
-  sql = SameNameSql() + QStringLiteral(" AND (H.PRSHIST_ID <> %1)").arg(FId);
+  sql = SameNameSql() + QStringLiteral(" AND (H.PRSHIST_ID <> :PRSHIST_ID)");
+  FSqlParams.push_back({"PRSHIST_ID", FId});
   FDescr = QStringLiteral("Запись для пациента '%1, %2 %3 %4, %5' уже существует в истории ФИО!")
                .arg(FOwnerId)
                .arg(FSurname.toUpper(), FName.toUpper(), PatronymicText().toUpper(), FSex.toUpper());
 }
 
-void TPrsHist::GetInsertSql(QString& sql) {
+// The columns of the name record with their values.
+TSqlParams TPrsHist::RowValues() {
   const int user = FUsGrant->Id();
-  sql = QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, "
-                       "PRS_DT_UPDATE, USER_ID) VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")
-            .arg(FId).arg(FOwnerId)
-            .arg(SqlQuotedOrNull(FSurname), SqlQuotedOrNull(FName), SqlQuotedOrNull(FPatronymic),
-                 SqlQuotedOrNull(FSex), DateLit(FDtUpdate),
-                 user == -1 ? QStringLiteral("NULL") : QString::number(user));
+  return {{"PRSHIST_ID", FId},
+          {"PRS_ID", FOwnerId},
+          {"PRS_SURNAME", FSurname},
+          {"PRS_NAME", FName},
+          {"PRS_PATRONYMIC", SqlParamValue(FPatronymic)},
+          {"PRS_SEX", FSex},
+          {"PRS_DT_UPDATE", FDtUpdate.isValid() ? QVariant(FDtUpdate) : VarNull()},
+          {"USER_ID", user == -1 ? VarNull() : QVariant(user)}};
 }
 
-void TPrsHist::GetUpdateSql(QString& sql) {
-  const int user = FUsGrant->Id();
-  sql = QStringLiteral("UPDATE PERSHIST SET PRS_ID = %1, PRS_SURNAME = %2, PRS_NAME = %3, PRS_PATRONYMIC = %4, "
-                       "PRS_SEX = %5, PRS_DT_UPDATE = %6, USER_ID = %7 WHERE PRSHIST_ID = %8")
-            .arg(QString::number(FOwnerId), SqlQuotedOrNull(FSurname), SqlQuotedOrNull(FName),
-                 SqlQuotedOrNull(FPatronymic), SqlQuotedOrNull(FSex), DateLit(FDtUpdate),
-                 user == -1 ? QStringLiteral("NULL") : QString::number(user), QString::number(FId));
-}
+void TPrsHist::GetInsertSql(QString& sql) { sql = ParamInsertSql("PERSHIST", RowValues()); }
+
+void TPrsHist::GetUpdateSql(QString& sql) { sql = ParamUpdateSql("PERSHIST", RowValues(), "PRSHIST_ID"); }
 
 void TPrsHist::GetAfterPostSql(QString& sql) {
   sql.clear();

@@ -53,7 +53,8 @@ public:
   QString PatronymicText() const;
 
 private:
-  QString SameNameSql() const;
+  QString SameNameSql();  // fills FSqlParams
+  TSqlParams RowValues();
   bool DateTakenSql(const QString& sql);
   bool TakeUser(const QVariant& userId);
 

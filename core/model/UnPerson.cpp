@@ -15,20 +15,26 @@
 #include "DTools2Text.h"
 #include "DataSet.h"
 #include "Exceptions.h"
+#include "IBDatabase.h"
 #include "IBQuery.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
 #include "UnPersHist.h"
 #include "UnUsGrant.h"
 #include "VarUtils.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 const char* const cDateFmt = "dd.MM.yyyy";
 
 QString DateText(const QDate& d) { return d.isValid() ? d.toString(cDateFmt) : QString(); }
-QString DateLit(const QDate& d) { return SqlQuotedOrNull(d.isValid() ? QVariant(d) : VarNull()); }
-QString IntLit(const QVariant& v) {
-  return !v.isValid() || VarIsNull(v) ? QStringLiteral("NULL") : QString::number(v.toLongLong());
-}
 bool IsOne(const QVariant& v) { return !VarIsNull(v) && v.toInt() == 1; }
+// Parameter values with the meaning the literals had: a whole number, a
+// date, or NULL.
+QVariant IntVal(const QVariant& v) { return !v.isValid() || VarIsNull(v) ? VarNull() : QVariant(v.toLongLong()); }
+QVariant DateVal(const QDate& d) { return d.isValid() ? QVariant(d) : VarNull(); }
 bool HasField(TDataSet* ds, const QString& name) {
   for (int i = 0; i < ds->FieldCount(); ++i)
     if (ds->Field(i)->FieldName().compare(name, Qt::CaseInsensitive) == 0) return true;
@@ -174,14 +180,16 @@ bool TPerson::CheckReplaceCode(const QString& replaceCode) {
   return true;
 }
 
-QString TPerson::SameNameWhere() const {
-  const QString patr = VarIsNull(FHist->Patronymic())
-                           ? QStringLiteral("IS NULL")
-                           : "= " + SqlQuotedOrNull(FHist->PatronymicText().toUpper());
-  return QStringLiteral("(UPPER(TRIM(H.PRS_SURNAME)) = %1) AND (UPPER(TRIM(H.PRS_NAME)) = %2) AND "
-                        "(UPPER(TRIM(H.PRS_PATRONYMIC)) %3) AND (H.PRS_SEX = %4) AND (P.PRS_DT_BITH = %5)")
-      .arg(SqlQuotedOrNull(FHist->Surname().toUpper()), SqlQuotedOrNull(FHist->Name().toUpper()), patr,
-           SqlQuotedOrNull(FHist->Sex().toUpper()), DateLit(FDtBirth));
+QString TPerson::SameNameWhere() {
+  const bool noPatr = VarIsNull(FHist->Patronymic());
+  FSqlParams = {{"SURNAME", SqlParamValue(FHist->Surname().toUpper())},
+                {"NAME", SqlParamValue(FHist->Name().toUpper())},
+                {"SEX", SqlParamValue(FHist->Sex().toUpper())},
+                {"DT_BITH", DateVal(FDtBirth)}};
+  if (!noPatr) FSqlParams.push_back({"PATRONYMIC", SqlParamValue(FHist->PatronymicText().toUpper())});
+  return QStringLiteral("(UPPER(TRIM(H.PRS_SURNAME)) = :SURNAME) AND (UPPER(TRIM(H.PRS_NAME)) = :NAME) AND "
+                        "(UPPER(TRIM(H.PRS_PATRONYMIC)) %1) AND (H.PRS_SEX = :SEX) AND (P.PRS_DT_BITH = :DT_BITH)")
+      .arg(noPatr ? QStringLiteral("IS NULL") : QStringLiteral("= :PATRONYMIC"));
 }
 
 void TPerson::GetFindSql(QString& sql) {
@@ -191,7 +199,58 @@ void TPerson::GetFindSql(QString& sql) {
 
 void TPerson::GetDuplicateSql(QString& sql) {
   sql = "SELECT P.PRS_CD, P.PRS_SNILS FROM PERSON P INNER JOIN PERSHIST H ON (H.PRS_ID = P.PRS_CD) WHERE " +
-        SameNameWhere() + QStringLiteral(" AND (P.PRS_CD <> %1)").arg(FId);
+        SameNameWhere() + QStringLiteral(" AND (P.PRS_CD <> :PRS_CD)");
+  FSqlParams.push_back({"PRS_CD", FId});
+}
+
+namespace {
+// The rows of a find: the columns PRS_CD, PRS_SNILS and, where given, PRSHIST_ID.
+std::vector<TFoundPrs> ReadFound(TIBSQL* q) {
+  std::vector<TFoundPrs> rows;
+  int hist = -1, cd = -1, snils = -1;
+  for (int i = 0; i < q->FieldCount(); ++i) {
+    const QString n = q->Fields(i).Name().toUpper();
+    if (n == QLatin1String("PRS_CD")) cd = i;
+    else if (n == QLatin1String("PRSHIST_ID")) hist = i;
+    else if (n == QLatin1String("PRS_SNILS")) snils = i;
+  }
+  auto at = [q](int i) { return i < 0 || q->Fields(i).IsNull() ? VarNull() : q->Fields(i).AsVariant(); };
+  for (; !q->Eof(); q->Next()) rows.push_back({at(cd), at(hist), at(snils)});
+  return rows;
+}
+
+std::vector<TFoundPrs> ReadFound(TDataSet* q) {
+  std::vector<TFoundPrs> rows;
+  const bool hasHistId = HasField(q, "PRSHIST_ID");
+  for (; !q->Eof(); q->Next())
+    rows.push_back({q->FieldValue("PRS_CD"), hasHistId ? q->FieldValue("PRSHIST_ID") : VarNull(),
+                    q->FieldValue("PRS_SNILS")});
+  return rows;
+}
+}  // namespace
+
+bool TPerson::FindRows(const QString& sql, std::vector<TFoundPrs>& rows) {
+  if (!FSqlParams.empty()) {
+    const TSqlParams params = std::exchange(FSqlParams, {});
+    try {
+      TIBSQL* q = FDtMdObj->RunShared(sql, params, true);
+      rows = ReadFound(q);
+      q->Close();
+      return true;
+    } catch (const Exception& e) {
+      FLastError = e.Message();
+      return false;
+    }
+  }
+  QString err;
+  TIBQuery* q = QryOpenSql(FQry->IBqryWrite1(), sql, err);
+  if (!q) {
+    FLastError = err;
+    return false;
+  }
+  rows = ReadFound(q);
+  q->Close();
+  return true;
 }
 
 bool TPerson::Exists(const QString& sql) {
@@ -200,19 +259,13 @@ bool TPerson::Exists(const QString& sql) {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   const int keptId = FId, keptHistId = FHist->Id(), keptHistOwner = FHist->OwnerId();
-  QString err;
-  TIBQuery* q = QryOpenSql(FQry->IBqryWrite1(), sql, err);
-  if (!q) {
-    FLastError = err;
-    return false;
-  }
-  const bool hasHistId = HasField(q, "PRSHIST_ID");
-  for (; !q->Eof(); q->Next()) {
-    const QVariant cd = q->FieldValue("PRS_CD");
-    if (VarIsNull(cd)) continue;
-    FId = cd.toInt();
+  std::vector<TFoundPrs> rows;
+  if (!FindRows(sql, rows)) return false;
+  for (const TFoundPrs& row : rows) {
+    if (VarIsNull(row.Cd)) continue;
+    FId = row.Cd.toInt();
     FHist->SetOwnerId(FId);
-    if (hasHistId) FHist->SetId(q->FieldValue("PRSHIST_ID").toInt());
+    if (!VarIsNull(row.HistId)) FHist->SetId(row.HistId.toInt());
     QString d;
     GetDescrText(false, d);
     if (FDataSetState != dssInsert || VarIsNull(FSnils)) {
@@ -220,14 +273,13 @@ bool TPerson::Exists(const QString& sql) {
       FDescr = QStringLiteral("Пациент: %1 уже существует!").arg(d);
       break;
     }
-    const QString rowSnils = VarToStr(q->FieldValue("PRS_SNILS"));
+    const QString rowSnils = VarToStr(row.Snils);
     if (VarToStr(FSnils) == rowSnils) {
       FFound = true;
       FDescr = QStringLiteral("Пациент: %1, СHИЛС: %2 уже существует!").arg(d, rowSnils);
       break;
     }
   }
-  q->Close();
   // An edited patient keeps his key; a new one takes the key of the patient
   // found, so the post goes on with him. Rows passed over (another SNILS)
   // must not leave their key behind, or the insert would reuse it.
@@ -241,77 +293,61 @@ bool TPerson::Exists(const QString& sql) {
   return true;
 }
 
-QString TPerson::KeyOfCode(const char* table, const char* key, const QVariant& code) {
-  if (VarIsNull(code) || !code.isValid() || !FQry) return QStringLiteral("NULL");
-  const QVariant v = QryGetValue(FQry->IBqryRead1(),
-                                 QStringLiteral("SELECT %1 FROM %2 WHERE CODE = %3")
-                                     .arg(QLatin1String(key), QLatin1String(table), SqlQuotedOrNull(code)), 0);
-  return IntLit(v);
+QVariant TPerson::KeyOfCode(const char* table, const char* key, const QVariant& code) {
+  if (VarIsNull(code) || !code.isValid() || !FDtMdObj) return VarNull();
+  QVariant v = VarNull();
+  try {
+    TIBSQL* q = FDtMdObj->RunShared(
+        QStringLiteral("SELECT %1 FROM %2 WHERE CODE = :CODE").arg(QLatin1String(key), QLatin1String(table)),
+        {{"CODE", code}}, false);
+    if (!q->Eof() && !q->Fields(0).IsNull()) v = q->Fields(0).AsVariant();
+    q->Close();
+  } catch (const Exception& e) {
+    AppHandleException(nullptr, e);  // shown as the query routines show it; the key stays NULL
+  }
+  return IntVal(v);
 }
 
-QString TPerson::AddrColumns(const QString& sfx, const QVariant& addr, const QVariant& hsKey, const QVariant& kv,
-                             const QVariant& kladrCd, const QVariant& strtCd, bool forUpdate) {
+void TPerson::AddrValues(const QString& sfx, const QVariant& addr, const QVariant& hsKey, const QVariant& kv,
+                         const QVariant& kladrCd, const QVariant& strtCd, TSqlParams& values) {
   QVariant hsNmb, hsLit, crpsNmb, crpsLit, strnNmb, strnLit;
   HsKeySplit(hsKey, hsNmb, hsLit, crpsNmb, crpsLit, strnNmb, strnLit);
-  const std::pair<const char*, QString> cols[] = {
-      {"PRS_ADDR", SqlQuotedOrNull(addr)},     {"PRS_HS_KEY", SqlQuotedOrNull(hsKey)},
-      {"PRS_KV", SqlQuotedOrNull(kv)},         {"PRS_HS_NMB", IntLit(hsNmb)},
-      {"PRS_HS_LIT", SqlQuotedOrNull(hsLit)},  {"PRS_CRPS_NMB", IntLit(crpsNmb)},
-      {"PRS_CRPS_LIT", SqlQuotedOrNull(crpsLit)}, {"PRS_STRN_NMB", IntLit(strnNmb)},
-      {"PRS_STRN_LIT", SqlQuotedOrNull(strnLit)}, {"ADDR_ID", KeyOfCode("KLADR", "ADDR_ID", kladrCd)},
+  const std::pair<const char*, QVariant> cols[] = {
+      {"PRS_ADDR", SqlParamValue(addr)},       {"PRS_HS_KEY", SqlParamValue(hsKey)},
+      {"PRS_KV", SqlParamValue(kv)},           {"PRS_HS_NMB", IntVal(hsNmb)},
+      {"PRS_HS_LIT", SqlParamValue(hsLit)},    {"PRS_CRPS_NMB", IntVal(crpsNmb)},
+      {"PRS_CRPS_LIT", SqlParamValue(crpsLit)}, {"PRS_STRN_NMB", IntVal(strnNmb)},
+      {"PRS_STRN_LIT", SqlParamValue(strnLit)}, {"ADDR_ID", KeyOfCode("KLADR", "ADDR_ID", kladrCd)},
       {"STRT_ID", KeyOfCode("STRT", "STRT_ID", strtCd)}};
-  QStringList parts;
-  for (const auto& [col, val] : cols)
-    parts << (forUpdate ? QStringLiteral("%1%2 = %3").arg(QLatin1String(col), sfx, val)
-                        : QStringLiteral("%1%2\x01%3").arg(QLatin1String(col), sfx, val));
-  return parts.join(forUpdate ? QStringLiteral(", ") : QStringLiteral("\x02"));
+  for (const auto& [col, val] : cols) values.push_back({QLatin1String(col) + sfx, val});
 }
 
-namespace {
-// Column-value pairs of a statement built as "col\x01value" joined by \x02.
-void SplitPairs(const QString& text, QStringList& cols, QStringList& vals) {
-  for (const QString& pair : text.split(QChar(2))) {
-    const int at = pair.indexOf(QChar(1));
-    cols << pair.left(at);
-    vals << pair.mid(at + 1);
-  }
+// The columns a post writes, with their values: both addresses, then the
+// patient's own fields.
+TSqlParams TPerson::RowValues(bool forInsert) {
+  TSqlParams values;
+  AddrValues("_REG", FAddrReg, FHsKeyReg, FKvReg, KladrCdReg, StrtCdReg, values);
+  AddrValues("_PLC", FAddrPlc, FHsKeyPlc, FKvPlc, KladrCdPlc, StrtCdPlc, values);
+  const std::pair<const char*, QVariant> more[] = {
+      {"PRS_CD", FId}, {"PRS_DT_BITH", DateVal(FDtBirth)},
+      {"PRS_SNILS", SqlParamValue(FSnils)}, {"PRS_ID_TFOMS", SqlParamValue(IdTfoms)},
+      {"PRS_IDNT_ERR_CD", IntVal(IdntErrCd)}, {"DCMPRS_ID", IntVal(DcmPrsId)},
+      {"PRS_PASP_SER", SqlParamValue(FPaspSer)}, {"PRS_PASP_NMB", SqlParamValue(FPaspNmb)},
+      {"PRS_PASP_DESCR", SqlParamValue(PaspDescr)}, {"PRS_PASP_DT", SqlParamValue(FPaspDt)},
+      {"PRS_PHONE_WORK", SqlParamValue(PhoneWork)}, {"PRS_PHONE_HOME", SqlParamValue(PhoneHome)},
+      {"PRS_SRVCE_DT_BEG", SqlParamValue(SrvceDtBeg)}, {"PRS_SRVCE_DT_END", SqlParamValue(SrvceDtEnd)},
+      {"REC_STATUS", forInsert ? "A" : "U"},
+      {"PRS_ANONIM", FAnonim ? 1 : 0}, {"PRS_IMMATURE", FImmature ? 1 : 0}};
+  for (const auto& [col, val] : more) values.push_back({QLatin1String(col), val});
+  if (!forInsert) values.push_back({"REC_DT_CHANGE", QDate::currentDate()});
+  return values;
 }
-}  // namespace
 
 void TPerson::GetInsertSql(QString& sql) {
-  QStringList cols, vals;
-  SplitPairs(AddrColumns("_REG", FAddrReg, FHsKeyReg, FKvReg, KladrCdReg, StrtCdReg, false), cols, vals);
-  SplitPairs(AddrColumns("_PLC", FAddrPlc, FHsKeyPlc, FKvPlc, KladrCdPlc, StrtCdPlc, false), cols, vals);
-  const std::pair<const char*, QString> more[] = {
-      {"PRS_CD", QString::number(FId)}, {"PRS_DT_BITH", DateLit(FDtBirth)},
-      {"PRS_SNILS", SqlQuotedOrNull(FSnils)}, {"PRS_ID_TFOMS", SqlQuotedOrNull(IdTfoms)},
-      {"PRS_IDNT_ERR_CD", IntLit(IdntErrCd)}, {"DCMPRS_ID", IntLit(DcmPrsId)},
-      {"PRS_PASP_SER", SqlQuotedOrNull(FPaspSer)}, {"PRS_PASP_NMB", SqlQuotedOrNull(FPaspNmb)},
-      {"PRS_PASP_DESCR", SqlQuotedOrNull(PaspDescr)}, {"PRS_PASP_DT", SqlQuotedOrNull(FPaspDt)},
-      {"PRS_PHONE_WORK", SqlQuotedOrNull(PhoneWork)}, {"PRS_PHONE_HOME", SqlQuotedOrNull(PhoneHome)},
-      {"PRS_SRVCE_DT_BEG", SqlQuotedOrNull(SrvceDtBeg)}, {"PRS_SRVCE_DT_END", SqlQuotedOrNull(SrvceDtEnd)},
-      {"REC_STATUS", "'A'"}, {"REC_DT_CHANGE", "CURRENT_TIMESTAMP"},
-      {"PRS_ANONIM", FAnonim ? "1" : "0"}, {"PRS_IMMATURE", FImmature ? "1" : "0"}};
-  for (const auto& [c, v] : more) cols << QLatin1String(c), vals << v;
-  sql = QStringLiteral("INSERT INTO PERSON (%1) VALUES (%2)").arg(cols.join(", "), vals.join(", "));
+  sql = ParamInsertSql("PERSON", RowValues(true), {{"REC_DT_CHANGE", "CURRENT_TIMESTAMP"}});
 }
 
-void TPerson::GetUpdateSql(QString& sql) {
-  QStringList sets = {
-      AddrColumns("_REG", FAddrReg, FHsKeyReg, FKvReg, KladrCdReg, StrtCdReg, true),
-      AddrColumns("_PLC", FAddrPlc, FHsKeyPlc, FKvPlc, KladrCdPlc, StrtCdPlc, true)};
-  sets << "PRS_DT_BITH = " + DateLit(FDtBirth) << "PRS_SNILS = " + SqlQuotedOrNull(FSnils)
-       << "PRS_ID_TFOMS = " + SqlQuotedOrNull(IdTfoms) << "PRS_IDNT_ERR_CD = " + IntLit(IdntErrCd)
-       << "DCMPRS_ID = " + IntLit(DcmPrsId) << "PRS_PASP_SER = " + SqlQuotedOrNull(FPaspSer)
-       << "PRS_PASP_NMB = " + SqlQuotedOrNull(FPaspNmb) << "PRS_PASP_DESCR = " + SqlQuotedOrNull(PaspDescr)
-       << "PRS_PASP_DT = " + SqlQuotedOrNull(FPaspDt) << "PRS_PHONE_WORK = " + SqlQuotedOrNull(PhoneWork)
-       << "PRS_PHONE_HOME = " + SqlQuotedOrNull(PhoneHome) << "PRS_SRVCE_DT_BEG = " + SqlQuotedOrNull(SrvceDtBeg)
-       << "PRS_SRVCE_DT_END = " + SqlQuotedOrNull(SrvceDtEnd) << "REC_STATUS = 'U'"
-       << "REC_DT_CHANGE = " + DateLit(QDate::currentDate())
-       << QStringLiteral("PRS_ANONIM = %1").arg(FAnonim ? 1 : 0)
-       << QStringLiteral("PRS_IMMATURE = %1").arg(FImmature ? 1 : 0);
-  sql = QStringLiteral("UPDATE PERSON SET %1 WHERE PRS_CD = %2").arg(sets.join(", "), QString::number(FId));
-}
+void TPerson::GetUpdateSql(QString& sql) { sql = ParamUpdateSql("PERSON", RowValues(false), "PRS_CD"); }
 
 bool TPerson::Validate() {
   FLastError.clear();

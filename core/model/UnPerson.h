@@ -15,6 +15,11 @@ class TPrsCrdLst;
 class TPrsDirLst;
 class TPrsLPULst;
 
+// One row a patient find gave.
+struct TFoundPrs {
+  QVariant Cd, HistId, Snils;
+};
+
 class TPerson : public TObjModel {
 public:
   explicit TPerson(TDtMdObj* dtMdObj);
@@ -101,10 +106,12 @@ public:
   QVariant SrvceDtBeg, SrvceDtEnd, IdTfoms, IdntErrCd;
 
 private:
-  QString SameNameWhere() const;
-  QString AddrColumns(const QString& sfx, const QVariant& addr, const QVariant& hsKey, const QVariant& kv,
-                      const QVariant& kladrCd, const QVariant& strtCd, bool forUpdate);
-  QString KeyOfCode(const char* table, const char* key, const QVariant& code);
+  QString SameNameWhere();  // fills FSqlParams
+  void AddrValues(const QString& sfx, const QVariant& addr, const QVariant& hsKey, const QVariant& kv,
+                  const QVariant& kladrCd, const QVariant& strtCd, TSqlParams& values);
+  TSqlParams RowValues(bool forInsert);
+  QVariant KeyOfCode(const char* table, const char* key, const QVariant& code);
+  bool FindRows(const QString& sql, std::vector<TFoundPrs>& rows);
   void TakeAge(const QDate& date);
   bool PostChildLists(TStringList* log);
   TDtMdAddr* DtMdAddr();  // the connection's shared address service

@@ -21,7 +21,7 @@ TIBQuery* TDtMdQry::Get(TSlot slot) {
     auto* q = new TIBQuery(this);
     q->SetName(QString::fromLatin1(cSlotNames[slot]));
     q->SetDatabase(FDatabase);
-    q->SetTransaction(slot == Write1 || slot == Write2 ? FTrWrite.data() : FTrRead.data());
+    q->SetTransaction(slot == Write1 || slot == Write2 ? FTrWrite : FTrRead);
     FQry[slot] = q;
   }
   return FQry[slot];

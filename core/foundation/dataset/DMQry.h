@@ -5,7 +5,6 @@
 // made; each query is created on its first use (an entity object that never
 // reads owns no statement) and is a child of the bundle.
 #include <QObject>
-#include <QPointer>
 
 class TDtMdObj;
 class TIBDatabase;
@@ -43,6 +42,7 @@ private:
   TIBQuery* Get(TSlot slot);
 
   TIBDatabase* FDatabase;
-  QPointer<TIBTransaction> FTrRead, FTrWrite;
+  TIBTransaction* FTrRead;
+  TIBTransaction* FTrWrite;
   TIBQuery* FQry[SlotCount] = {};
 };

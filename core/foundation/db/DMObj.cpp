@@ -50,7 +50,8 @@ TDtMdObj::~TDtMdObj() {
       }
     }
   }
-  for (auto& shared : FShared) qDeleteAll(shared);
+  for (auto& shared : FShared)
+    for (TShared& st : shared) delete st.Sql;
   delete FIBSQLWrite;
   delete FIBSQLRead;
   delete FIBTrRead;
@@ -71,21 +72,24 @@ bool TDtMdObj::ExecSql(const QString& sql) {
   }
 }
 
-TIBSQL* TDtMdObj::SharedSql(const QString& sql, bool onWrite) {
-  TIBSQL*& q = FShared[onWrite ? 1 : 0][sql];
-  if (!q) {
-    q = new TIBSQL(this);
-    q->SetDatabase(FDatabase);
-    q->SetTransaction(onWrite ? FIBTrWrite : FIBTrRead);
-    q->SetSQL(sql);
+TDtMdObj::TShared& TDtMdObj::Shared(const QString& sql, bool onWrite) {
+  TShared& st = FShared[onWrite ? 1 : 0][sql];
+  if (!st.Sql) {
+    st.Sql = new TIBSQL(this);
+    st.Sql->SetDatabase(FDatabase);
+    st.Sql->SetSQL(sql);
   }
-  q->SetTransaction(onWrite ? FIBTrWrite : FIBTrRead);  // the transactions may have been replaced
-  return q;
+  st.Sql->SetTransaction(onWrite ? FIBTrWrite : FIBTrRead);  // the transactions may have been replaced
+  return st;
 }
 
+TIBSQL* TDtMdObj::SharedSql(const QString& sql, bool onWrite) { return Shared(sql, onWrite).Sql; }
+
 TIBSQL* TDtMdObj::RunShared(const QString& sql, const TSqlParams& params, bool onWrite) {
-  TIBSQL* q = SharedSql(sql, onWrite);
+  TShared& st = Shared(sql, onWrite);
+  TIBSQL* q = st.Sql;
   q->Close();
+  if (++st.Runs % cSharedRunsPerPrepare == 0) q->Unprepare();
   for (const auto& [name, value] : params) q->ParamByName(name).SetAsVariant(value);
   q->ExecQuery();
   return q;

@@ -40,15 +40,20 @@ public:
   // LastErrMsg; never starts, commits or rolls back the transaction.
   bool ExecSql(const QString& sql);
 
-  // A statement of constant text with :NAME parameters, kept prepared for
-  // the life of this object and shared by every caller on the connection
-  // (entity objects run their finds, keys and inserts through it, so a list
-  // of thousands of rows prepares each statement once). onWrite picks the
-  // write transaction, else the read one. A caller runs it and closes it
-  // before anything else may use the same text.
+  // A statement of constant text with :NAME parameters, kept prepared and
+  // shared by every caller on the connection (entity objects run their
+  // finds, keys and inserts through it, so a list of thousands of rows
+  // prepares each statement once). onWrite picks the write transaction, else
+  // the read one. A caller runs it and closes it before anything else may use
+  // the same text.
   TIBSQL* SharedSql(const QString& sql, bool onWrite);
   // SharedSql with the parameters set, run; the caller reads its rows (a
-  // SELECT) and closes it. Raises on failure.
+  // SELECT) and closes it. Raises on failure. Every cSharedRunsPerPrepare
+  // runs the statement is prepared anew: the plan chosen for the tables as
+  // they were (a find prepared on an empty table scans it) follows their
+  // growth during a long load.
+  static constexpr int cSharedRunsPerPrepare = 500;
+  int SharedCount() const { return int(FShared[0].size() + FShared[1].size()); }
   TIBSQL* RunShared(const QString& sql, const TSqlParams& params, bool onWrite);
 
   // OnSetText handlers of fields (assign with std::bind_front(&TDtMdObj::..., obj)).
@@ -69,5 +74,10 @@ private:
   TIBSQL* FIBSQLWrite;
   TIBSQL* FIBSQLRead;
   QString FLastErrMsg;
-  QHash<QString, TIBSQL*> FShared[2];  // by text; [0] read, [1] write
+  struct TShared {
+    TIBSQL* Sql = nullptr;
+    int Runs = 0;
+  };
+  QHash<QString, TShared> FShared[2];  // by text; [0] read, [1] write
+  TShared& Shared(const QString& sql, bool onWrite);
 };

@@ -92,4 +92,39 @@ TEST_F(ModelStatementsTest, SharedStatementIsPreparedOnceAndFollowsTheTransactio
   q->Close();
 }
 
+TEST_F(ModelStatementsTest, PostsOfNewPatientsPrepareEachStatementOnce) {
+  DtMdObj()->IBTrWrite()->StartTransaction();
+  AddPatient("Первов", QDate(1970, 1, 2));
+  const int shared = DtMdObj()->SharedCount();
+  EXPECT_GE(shared, 5);  // keys, finds and inserts of the patient and his name record
+  AddPatient("О'Нил %1", QDate(1971, 1, 2));
+  AddPatient("Третьяков", QDate(1972, 1, 2));
+  EXPECT_EQ(DtMdObj()->SharedCount(), shared);
+  // The same patient again is found, not inserted twice.
+  TPerson again(DtMdObj());
+  again.Hist()->SetSurname("Третьяков");
+  again.Hist()->SetName("Иван");
+  again.SetDtBirth(QDate(1972, 1, 2));
+  again.SetDataSetState(dssInsert);
+  EXPECT_TRUE(again.Post(nullptr));
+  EXPECT_TRUE(again.Duplicate()) << again.LastError().toStdString();
+  DtMdObj()->IBTrWrite()->Commit();
+
+  TIBSQL* q = DtMdObj()->RunShared("SELECT COUNT(*), MAX(PRS_SURNAME) FROM PERSHIST WHERE PRS_SURNAME LIKE :S",
+                                   {{"S", "О'%"}}, false);
+  EXPECT_EQ(q->Fields(0).AsInteger(), 1);
+  EXPECT_EQ(q->Fields(1).AsString(), QStringLiteral("О'Нил %1"));
+  q->Close();
+  EXPECT_EQ(DtMdObj()->SharedCount(), shared + 1);
+}
+
+TEST_F(ModelStatementsTest, SharedStatementPreparedAnewKeepsWorking) {
+  const QString sql = "SELECT CAST(:N AS INTEGER) * 2 FROM RDB$DATABASE";
+  for (int i = 1; i <= TDtMdObj::cSharedRunsPerPrepare + 2; ++i) {
+    TIBSQL* q = DtMdObj()->RunShared(sql, {{"N", i}}, false);
+    ASSERT_EQ(q->Fields(0).AsInteger(), 2 * i) << i;
+    q->Close();
+  }
+}
+
 }  // namespace
