@@ -5,6 +5,7 @@
 #include "AppHandlers.h"
 #include "AppScale.h"
 #include "DMObj.h"
+#include "DbConnect.h"
 #include "DTools2Err.h"
 #include "MnHelp.h"
 #include "DTools2Msg.h"
@@ -287,9 +288,7 @@ void TfrmPasswordIB::ConnectAs(const QString& user, const QString& password, con
   TIBDatabase* db = FDtMdObj->Database();
   Disconnect();
   db->SetDatabaseName(*FDatabaseName);
-  db->Params() = {QStringLiteral("user_name=") + user, QStringLiteral("password=") + password,
-                  QStringLiteral("lc_ctype=WIN1251")};
-  if (!role.isEmpty()) db->Params() << QStringLiteral("sql_role_name=") + role;
+  db->Params() = ConnectParams(user, password, role);
   db->Open();
 }
 

@@ -2,7 +2,7 @@
 // The log-in dialog "Регистрация": the database from the shared list of
 // AppInit.ini (kept up to date from here), the user name, the role, the form
 // scale and the password. OK connects the shared database component with the
-// character set WIN1251 and the chosen role and closes only when the
+// system's connection parameters and the chosen role and closes only when the
 // connection is open and the role is granted to the user. It also changes
 // the user's own password and lets an administrator reset a forgotten one.
 #include <QDialog>

@@ -4,6 +4,7 @@
 // modifications applied in one transaction; memory per row.
 #include "AppProc.h"
 #include "ClientDataSet.h"
+#include "DbConnect.h"
 #include "DTools2DataSet.h"
 #include "FbRoot.h"
 #include "IBDatabase.h"
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   TIBDatabase db;
   db.SetDatabaseName(dir.path() + "/bench.fdb");
-  db.Params() << "user_name=SYSDBA" << "lc_ctype=UTF8";
+  db.Params() = ConnectParams("SYSDBA");
   db.CreateDatabase();
   TIBTransaction trRead, trWrite;
   trRead.SetDefaultDatabase(&db);

@@ -7,6 +7,7 @@
 // Argument: an existing database made from the reference script (copied
 // first), or none to make one from the script in a temporary folder.
 #include "DMObj.h"
+#include "DbConnect.h"
 #include "DbCreate.h"
 #include "FbRoot.h"
 #include "IBDatabase.h"
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
   TIBDatabase db;
   db.SetDatabaseName(path);
-  db.Params() << "user_name=SYSDBA" << "lc_ctype=UTF8";
+  db.Params() = ConnectParams("SYSDBA");
   db.Open();
   TDtMdObj dtMdObj(nullptr, &db);
 

@@ -3,6 +3,7 @@
 // forced and ordinary close. On the embedded fixture database.
 #include "AppDef.h"
 #include "AppType.h"
+#include "CodePage.h"
 #include "DbFixture.h"
 #include "DMObj.h"
 #include "DM.h"
@@ -17,6 +18,7 @@
 #include "MsgCloseApplication.h"
 #include "MsgRecorder.h"
 #include "PasswordIB.h"
+#include "PrmChangeLPUActive.h"
 #include "SingleInstance.h"
 #include "UnGlbVar.h"
 #include "WinMsg.h"
@@ -113,6 +115,76 @@ TEST_F(MainWindowTest, FirstRowsMakeTheDatabaseUsable) {
   EXPECT_EQ(q.Fields(0).AsString(), ProgramDbVersion());
   EXPECT_EQ(q.Fields(1).AsInteger(), 1);
   EXPECT_EQ(q.Fields(2).AsInteger(), 1);
+}
+
+// The program's own connection (the data module's parameters, opened by the
+// log-in dialog): Cyrillic in a literal and in a parameter is stored as
+// Windows-1251 and reads back as written.
+TEST_F(MainWindowTest, ProgramConnectionStoresCyrillicAsWin1251) {
+  MsgRecorder rec(true);
+  TDtMd dm(nullptr);
+  TDtMdObj obj(nullptr, dm.IBDatabase);
+  QString db, user = QStringLiteral("SYSDBA"), role, pwd;
+  {
+    TfrmPasswordIB dlg(nullptr, &db, &user, &role, &pwd);
+    dlg.SetDtMdObj(&obj);
+    dlg.SetAppInitPath(AppInit);
+    dlg.cmbBxUserName->setCurrentText(user);
+    ASSERT_TRUE(dlg.btnOkClick()) << rec.Texts().join(QLatin1Char('\n')).toStdString();
+  }
+  const QString text = QStringLiteral("Жёлтый МО");
+  obj.IBTrWrite()->StartTransaction();
+  ASSERT_TRUE(obj.ExecSql(
+      QStringLiteral("INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (1, 'ЛИТЕРАЛ', '%1')").arg(text)))
+      << obj.LastErrMsg().toStdString();
+  TIBSQL& w = *obj.IBSQLWrite();
+  w.SetSQL(QStringLiteral("INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (1, :CD, :VAL)"));
+  w.ParamByName(QStringLiteral("CD")).SetAsString(QStringLiteral("ПАРАМЕТР"));
+  w.ParamByName(QStringLiteral("VAL")).SetAsString(text);
+  w.ExecQuery();
+  w.Close();
+  obj.IBTrWrite()->Commit();
+  TIBSQL& q = *obj.IBSQLRead();
+  q.SetSQL(QStringLiteral("SELECT GLBV_CD, GLBV_VALUE, CAST(GLBV_VALUE AS VARCHAR(40) CHARACTER SET OCTETS) "
+                          "FROM GLBVAR WHERE LPU_ID = 1 ORDER BY GLBV_CD"));
+  QStringList codes;
+  for (q.ExecQuery(); !q.Eof(); q.Next()) {
+    codes << q.Fields(0).AsString();
+    EXPECT_EQ(q.Fields(1).AsString(), text) << codes.last().toStdString();
+    EXPECT_EQ(q.Fields(2).AsString().toLatin1().toHex(), ToCp1251(text).toHex()) << codes.last().toStdString();
+  }
+  q.Close();
+  EXPECT_EQ(codes, (QStringList{QStringLiteral("ЛИТЕРАЛ"), QStringLiteral("ПАРАМЕТР")}));
+}
+
+// The institution of the first run, written by the program's own
+// connection: its name in the active-institution list (region, code, name),
+// its short name in the window title.
+TEST_F(MainWindowTest, FirstRunInstitutionReadsBackInCyrillic) {
+  MsgRecorder rec(false);
+  gPrivVar->DtWork = QDate::currentDate();
+  {
+    TfrmPrmChangeLPUActive dlg(nullptr, DtMdObj());
+    dlg.show();
+    ASSERT_EQ(dlg.cmbBxLPUEnabled->count(), 2);
+    EXPECT_EQ(dlg.cmbBxLPUEnabled->itemText(0), QString());
+    EXPECT_EQ(dlg.cmbBxLPUEnabled->itemText(1), QStringLiteral(", 000001, Медицинская организация"));
+    EXPECT_EQ(dlg.cmbBxLPUEnabled->currentIndex(), 1);  // the stored LPUId 1
+    dlg.cmbBxLPUEnabled->setCurrentIndex(0);
+    dlg.btnOkClick();
+    EXPECT_EQ(gPrivVar->LPUId, -1);
+  }
+  const QString priv = FTmp.path() + QStringLiteral("/Priv");
+  QDir().mkpath(priv);
+  gPrivVar->LPUId = 1;
+  gPrivVar->Save(priv + QStringLiteral("/PRIVVARS.INI"));
+  AnswerLogIn(QStringLiteral("SYSDBA"), 0);
+  TfrmMnCorvina w;
+  w.AppInitPath = AppInit;
+  w.FormCreate({priv});
+  ASSERT_TRUE(w.StartOk) << rec.Texts().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" (Активное ЛПУ: 000001, МО)"))) << w.windowTitle().toStdString();
+  w.StartOk = false;  // no question at the end of the test
 }
 
 TEST_F(MainWindowTest, LogInDialogEditsTheDatabaseList) {
