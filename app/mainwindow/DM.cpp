@@ -1,6 +1,7 @@
 // The main data module.
 #include "DM.h"
 
+#include "DbConnect.h"
 #include "IBDatabase.h"
 #include "IBTransaction.h"
 
@@ -8,7 +9,7 @@ TDtMd* gDtMd = nullptr;
 
 TDtMd::TDtMd(QObject* owner) : QObject(owner) {
   IBDatabase = new TIBDatabase(this);
-  IBDatabase->Params() = {QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=WIN1251")};
+  IBDatabase->Params() = ConnectParams(QStringLiteral("SYSDBA"));
   IBTransR = new TIBTransaction(this);
   IBTransR->Params() = {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
                         QStringLiteral("nowait"), QStringLiteral("read")};

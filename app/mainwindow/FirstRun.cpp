@@ -4,6 +4,7 @@
 #include "AppDef.h"
 #include "CorvinaVersion.h"
 #include "DMObj.h"
+#include "DbConnect.h"
 #include "DbCreate.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
@@ -24,7 +25,7 @@ QString ProgramDbVersion() {
 void WriteInitialRows(const QString& databasePath) {
   TIBDatabase db;
   db.SetDatabaseName(databasePath);
-  db.Params() = {QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=WIN1251")};
+  db.Params() = ConnectParams(QStringLiteral("SYSDBA"));
   db.Open();
   TDtMdObj obj(nullptr, &db);
   obj.IBTrWrite()->StartTransaction();

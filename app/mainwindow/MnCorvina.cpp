@@ -3,6 +3,7 @@
 
 #include "AppDef.h"
 #include "AppHandlers.h"
+#include "AppProcObj.h"
 #include "AppScale.h"
 #include "AppType.h"
 #include "CorvinaVersion.h"
@@ -20,13 +21,13 @@
 #include "DllProc.h"
 #include "Exceptions.h"
 #include "FormBase.h"
+#include "FormRegistry.h"
 #include "HelpViewer.h"
 #include "IBDatabase.h"
 #include "IBEvents.h"
 #include "IBTransaction.h"
 #include "MenuCmd.h"
 #include "MnHelp.h"
-#include "MnLookup.h"
 #include "MsgCloseApplication.h"
 #include "OssidPrm.h"
 #include "PasswordIB.h"
@@ -38,6 +39,7 @@
 #include "StrList.h"
 #include "UnGlbVar.h"
 #include "UnSysPrm.h"
+#include "UnUsGrant.h"
 #include "VarUtils.h"
 #include "WinMsg.h"
 
@@ -65,11 +67,6 @@ TFormFacade* gFormFacade = nullptr;
 namespace {
 const QString cCloseApplication = QStringLiteral("CLOSE_APPLICATION");
 const QString cProductTitle = QStringLiteral("Корвина");
-
-QMap<QString, TFormFacade::TFormClass>& FormClasses() {
-  static QMap<QString, TFormFacade::TFormClass> classes;
-  return classes;
-}
 
 // The private folder when none is given.
 QString DefaultPrivDir() { return QDir::homePath() + QStringLiteral("/.corvina/PrivDir"); }
@@ -141,12 +138,6 @@ struct TfrmMnCorvina::TCmdItem {
   bool Available;
 };
 
-void TfrmMnCorvina::RegisterFormClass(const QString& className, const TFormFacade::TFormClass& formClass) {
-  FormClasses().insert(className, formClass);
-}
-
-bool TfrmMnCorvina::FormClassRegistered(const QString& className) { return FormClasses().contains(className); }
-
 TfrmMnCorvina::TfrmMnCorvina(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmMnCorvina"));
   setWindowTitle(cProductTitle);
@@ -172,7 +163,7 @@ bool TfrmMnCorvina::CommandAvailable(const TMenuCmd& cmd) const {
   switch (cmd.Way) {
     case 'F': case 'W': case 'B': case 'M':
       if (target == QLatin1String("TfrmPrmChangeLPUActive")) return true;
-      return !MenuCmdHasOpt(cmd, "special") && FormClassRegistered(target);
+      return !MenuCmdHasOpt(cmd, "special") && FindFormClass(target);
     case 'U':
       return !MenuCmdHasOpt(cmd, "special") && QFileInfo::exists(PlugInFileName(QStringLiteral("BRINDLE")));
     case 'P':
@@ -357,42 +348,78 @@ void TfrmMnCorvina::RunCommand(const TMenuCmd& cmd) {
   }
 }
 
+namespace {
+// The interface a row option needs of its window; a window without it is
+// registered under the wrong row.
+template <class I>
+I* RowInterface(TFormBase* form, const TMenuCmd& cmd, const char* option) {
+  if (auto* i = dynamic_cast<I*>(form)) return i;
+  throw Exception(QStringLiteral("Окно %1 не поддерживает параметр команды меню '%2'")
+                      .arg(QString::fromUtf8(cmd.Target), QString::fromLatin1(option)));
+}
+}  // namespace
+
 void TfrmMnCorvina::OpenWindow(const TMenuCmd& cmd, const QString& caption) {
   const QString className = QString::fromUtf8(cmd.Target);
-  const TFormFacade::TFormClass formClass = FormClasses().value(className);
-  if (!formClass.Make) throw Exception(NotImplementedHint());
+  const TFormFacade::TFormClass* formClass = FindFormClass(className);
+  if (!formClass) throw Exception(QStringLiteral("Окно %1 не зарегистрировано в программе").arg(className));
   QString winCaption = caption;
   if (QString::fromUtf8(cmd.Opt).startsWith(QLatin1String("caption=")))
     winCaption = QString::fromUtf8(cmd.Opt).mid(8);
-  TFormBase* form = nullptr;
   if (cmd.Way == 'M') {
-    std::unique_ptr<TFormBase> dlg(formClass.Make(nullptr));
+    std::unique_ptr<TFormBase> dlg(formClass->Make(nullptr));
     dlg->SetDtMdObj(DtMdObj);
     dlg->DoCreate();
+    PrepareWindow(cmd, dlg.get());
     dlg->exec();
     if (MenuCmdHasOpt(cmd, "glbvars") && dlg->result() == QDialog::Accepted) EnableMenusByGlbVar();
     return;
   }
-  if (cmd.Way == 'F') {
-    form = gFormFacade ? gFormFacade->GetForm(this, winCaption, formClass, -1) : nullptr;
-  } else {
-    // W and B: the window of that name owned by the main window, else a new one.
-    const QString name = className.mid(1);
-    form = FForms.value(className);
-    if (!form || form->objectName().compare(name, Qt::CaseInsensitive) != 0 || !OwnerHasFormNamed(this, name)) {
-      form = formClass.Make(this);
-      form->setObjectName(name);
-      if (cmd.Way == 'W') form->SetDtMdObj(DtMdObj);
-      form->SetWinBtn(WndList, toolBarWnd, winCaption, -1);
-      form->DoCreate();
-      FForms.insert(className, form);
-    }
+  TFormBase* form = ObtainWindow(cmd, *formClass, winCaption);
+  if (!form) return;  // its creation failed; the handler has shown why
+  // A window that decided while being created that it cannot be used is released.
+  if (MenuCmdHasOpt(cmd, "refuse") && !RowInterface<IRefusingForm>(form, cmd, "refuse")->AllowShow()) {
+    FForms.remove(className);
+    delete form;
+    return;
   }
-  if (!form) return;
+  PrepareWindow(cmd, form);
   if (cmd.HelpCtx) form->SetHelpContext(cmd.HelpCtx);
   form->show();
   form->raise();
   form->activateWindow();
+}
+
+// The open window of the command, or a new one: F through the registry of
+// open windows, W and B by the window's name.
+TFormBase* TfrmMnCorvina::ObtainWindow(const TMenuCmd& cmd, const TFormFacade::TFormClass& formClass,
+                                       const QString& caption) {
+  const QString className = QString::fromUtf8(cmd.Target);
+  if (cmd.Way == 'F') {
+    if (!gFormFacade)
+      throw Exception(QStringLiteral("Реестр открытых окон не создан: окно %1 не может быть открыто").arg(className));
+    return gFormFacade->GetForm(this, caption, formClass, -1);
+  }
+  const QString name = className.mid(1);
+  TFormBase* form = FForms.value(className);
+  if (form && form->objectName().compare(name, Qt::CaseInsensitive) == 0 && OwnerHasFormNamed(this, name))
+    return form;
+  form = formClass.Make(this);
+  form->setObjectName(name);
+  if (cmd.Way == 'W') form->SetDtMdObj(DtMdObj);
+  form->SetWinBtn(WndList, toolBarWnd, caption, -1);
+  form->DoCreate();
+  FForms.insert(className, form);
+  return form;
+}
+
+// What the command's row gives the window before it is shown.
+void TfrmMnCorvina::PrepareWindow(const TMenuCmd& cmd, TFormBase* form) {
+  if (MenuCmdHasOpt(cmd, "ro")) RowInterface<IAutoEditForm>(form, cmd, "ro")->SetAutoEdit(false);
+  if (MenuCmdHasOpt(cmd, "reportprm")) RowInterface<IReportPrmForm>(form, cmd, "reportprm")->SetReportPrm(&gReportPrm);
+  if (MenuCmdHasOpt(cmd, "persname"))
+    RowInterface<IFileNameForm>(form, cmd, "persname")->SetFileName(PrivFile("PersName.xml"));
+  if (MenuCmdHasOpt(cmd, "askprm")) RowInterface<IAskPrmForm>(form, cmd, "askprm")->AskPrm();
 }
 
 // ---------------------------------------------------------------- start-up
@@ -432,15 +459,14 @@ void TfrmMnCorvina::FormCreate(const QStringList& args) {
     QFile::remove(privHelp);
     if (QFile::copy(help, privHelp)) SetAppHelpFile(privHelp);
 
-    // A refused grant row or version brings the log-in back, so that the
-    // user can pick another database or user; Cancel there ends the program.
-    while (LogIn()) {
+    // One log-in: a refused grant row or version ends the program (FormShow).
+    StartOk = LogIn();
+    if (StartOk) {
       QString message;
       StartOk = EnableMenusByGrant(gPrivVar->UserName, message);
       if (!StartOk) ShowErrorMsg(message);
-      if (StartOk) StartOk = CheckRightsAndVersion();
-      if (StartOk) break;
     }
+    if (StartOk) StartOk = CheckRightsAndVersion();
     if (StartOk) RunStartUpSteps(splash);
   } catch (const Exception& e) {
     ShowExceptionMsg(this, &e, QString());
@@ -529,15 +555,23 @@ bool TfrmMnCorvina::LogIn() {
 }
 
 bool TfrmMnCorvina::EnableMenusByGrant(const QString& userName, QString& message) {
-  if (userName == QLatin1String("SYSDBA")) return true;
+  if (userName == QLatin1String("SYSDBA")) {
+    FGrantReestr = FGrantReport = FGrantReference = true;
+    ApplyEnabled();
+    return true;
+  }
   try {
-    const auto rights = OpenUsGrantByName(DtMdObj, userName);
-    if (!rights)
+    TUsGrant grant(DtMdObj);
+    int id = -1;
+    if (!grant.FindIdByName(userName, id)) throw Exception(grant.LastError());
+    if (id == -1)
       throw Exception(QStringLiteral("Имя пользователя '%1' не найдено в списке пользователей, имеющих доступ к базе данных!")
                           .arg(userName));
-    FGrantReestr = rights->ReestrEnabled;
-    FGrantReport = rights->ReportEnabled;
-    FGrantReference = rights->ReferenceEnabled;
+    grant.SetId(id);
+    if (!grant.Load()) throw Exception(grant.LastError());
+    FGrantReestr = grant.ReestrEnabled();
+    FGrantReport = grant.ReportEnabled();
+    FGrantReference = grant.ReferenceEnabled();
     ApplyEnabled();
     return true;
   } catch (const std::exception& e) {
@@ -610,12 +644,8 @@ void TfrmMnCorvina::ChangeLpuActive() {
 }
 
 void TfrmMnCorvina::WarnAttorneyExpiry(const QString& userName) {
-  QVariant end;
-  try {
-    end = GetUsgrLicenseDtEnd(DtMdObj, userName);
-  } catch (const std::exception& e) {
-    return AppHandleException(this, e);
-  }
+  QVariant end = VarNull();
+  TAppProcObj(DtMdObj).GetAttorneyDtEnd(userName, end);
   if (VarIsNull(end)) return;
   const QDate today = QDate::currentDate();
   const QDate date = end.toDate();

@@ -31,12 +31,6 @@ public:
   explicit TfrmMnCorvina(QWidget* parent = nullptr);
   ~TfrmMnCorvina() override;  // FormDestroy
 
-  // The window classes that are built, by class name: a command whose
-  // window class is registered here is enabled (each work window's unit
-  // registers its class at start).
-  static void RegisterFormClass(const QString& className, const TFormFacade::TFormClass& formClass);
-  static bool FormClassRegistered(const QString& className);
-
   // The start-up sequence; args are the command-line arguments after the program.
   void FormCreate(const QStringList& args);
   // Ends the program (false) when the start-up failed, else fills the status bar.
@@ -92,6 +86,8 @@ private:
   bool CommandAvailable(const TMenuCmd& cmd) const;
   void ApplyEnabled();
   void OpenWindow(const TMenuCmd& cmd, const QString& caption);
+  TFormBase* ObtainWindow(const TMenuCmd& cmd, const TFormFacade::TFormClass& formClass, const QString& caption);
+  void PrepareWindow(const TMenuCmd& cmd, TFormBase* form);
   void RunStartUpSteps(TfrmSplash& splash);
   void SetLpuCaption(const QString& format);
   bool FormCloseQuery();

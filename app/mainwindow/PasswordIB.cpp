@@ -3,15 +3,20 @@
 
 #include "AppDef.h"
 #include "AppHandlers.h"
+#include "AppProcList.h"
+#include "AppProcObj.h"
 #include "AppScale.h"
 #include "DMObj.h"
+#include "DbConnect.h"
 #include "DTools2Err.h"
 #include "MnHelp.h"
 #include "DTools2Msg.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBTransaction.h"
-#include "MnLookup.h"
+#include "StrList.h"
+#include "UnUsGrant.h"
+#include "VarUtils.h"
 
 #include <QComboBox>
 #include "DTools2Win.h"
@@ -110,7 +115,6 @@ TfrmPasswordIB::TfrmPasswordIB(QWidget* owner, QString* databaseName, QString* u
   cmbBxUserName->setToolTip(QStringLiteral(
       "Введите или выберите имя пользователя. Для удаления пользователя из списка нажмите [Shift+F4]"));
   cmbBxRoleName = new QComboBox(this);
-  for (const TRoleItem& r : RoleList()) cmbBxRoleName->addItem(r.Text, r.Role.isEmpty() ? QVariant() : QVariant(r.Role));
   edPassword = new QLineEdit(this);
   edPassword->setEchoMode(QLineEdit::Password);
   edPassword->setToolTip(QStringLiteral(
@@ -174,11 +178,30 @@ void TfrmPasswordIB::SetUserNames(const QStringList& names, const QString& curre
   cmbBxUserName->setCurrentText(current);
 }
 
+TfrmPasswordIB::~TfrmPasswordIB() { CmbBxFreeObjects(cmbBxRoleName); }
+
+void TfrmPasswordIB::SetDtMdObj(TDtMdObj* obj) {
+  FDtMdObj = obj;
+  FAppProcObj = std::make_unique<TAppProcObj>(obj);
+  FillRoleList();
+}
+
+// A blank entry (no role), then the database roles by their captions.
+void TfrmPasswordIB::FillRoleList() {
+  CmbBxFreeObjects(cmbBxRoleName);
+  TStringList items;
+  FAppProcObj->FillRoleLst(true, items);
+  for (int i = 0; i < items.Count(); ++i) CmbBxAddItem(cmbBxRoleName, items.Strings(i), items.Objects(i));
+  cmbBxRoleName->setCurrentIndex(0);
+}
+
 void TfrmPasswordIB::SelectRole(const QString& role) {
-  int index = 0;
-  for (int i = 0; i < cmbBxRoleName->count(); ++i)
-    if (!role.isEmpty() && cmbBxRoleName->itemData(i).toString() == role) index = i;
-  cmbBxRoleName->setCurrentIndex(index);
+  SelectCmbBxItem(cmbBxRoleName, role.isEmpty() ? VarNull() : QVariant(role));
+}
+
+QString TfrmPasswordIB::SelectedRole() const {
+  const int index = cmbBxRoleName->currentIndex();
+  return index < 0 ? QString() : VarToStr(ObjectValue(CmbBxItemObject(cmbBxRoleName, index)));
 }
 
 void TfrmPasswordIB::SetScale(int scale) {
@@ -227,7 +250,7 @@ void TfrmPasswordIB::lblDatabaseEdtClick() {
   if (!InputQuery(QStringLiteral("Изменение пути к БД"), QStringLiteral("Полный путь к БД:"), path)) return;
   path = path.trimmed();
   if (path.isEmpty() || !lstBxDatabaseName->findItems(path, Qt::MatchFixedString).isEmpty()) return;
-  if (!AskYesNo(QStringLiteral("Вы хорошо подумали?"))) return;
+  if (!AskYesNoDefNo(QStringLiteral("Вы хорошо подумали?"))) return;
   lstBxDatabaseName->addItem(path);
   lstBxDatabaseName->setCurrentRow(lstBxDatabaseName->count() - 1);
   SaveDatabaseList();
@@ -237,7 +260,7 @@ void TfrmPasswordIB::lblDatabaseDelClick() {
   QListWidgetItem* item = lstBxDatabaseName->currentItem();
   if (!item) return ShowInfoMsg(QStringLiteral("Не выбрана база данных!"));
   if (!AskOkCancel(QStringLiteral("Вы действтельно хотите удалить путь: %1 ?").arg(item->text()))) return;
-  if (!AskYesNo(QStringLiteral("Вы хорошо подумали?"))) return;
+  if (!AskYesNoDefNo(QStringLiteral("Вы хорошо подумали?"))) return;
   delete item;
   lstBxDatabaseName->setCurrentRow(lstBxDatabaseName->count() > 0 ? 0 : -1);
   SaveDatabaseList();
@@ -287,9 +310,7 @@ void TfrmPasswordIB::ConnectAs(const QString& user, const QString& password, con
   TIBDatabase* db = FDtMdObj->Database();
   Disconnect();
   db->SetDatabaseName(*FDatabaseName);
-  db->Params() = {QStringLiteral("user_name=") + user, QStringLiteral("password=") + password,
-                  QStringLiteral("lc_ctype=WIN1251")};
-  if (!role.isEmpty()) db->Params() << QStringLiteral("sql_role_name=") + role;
+  db->Params() = ConnectParams(user, password, role);
   db->Open();
 }
 
@@ -301,8 +322,7 @@ bool TfrmPasswordIB::btnOkClick() {
   }
   // A blank entry is refused: the name of a previous try must not be used.
   if (!lstBxDatabaseNameExit() || !cmbBxUserNameExit()) return false;
-  const QVariant roleValue = cmbBxRoleName->currentData();
-  *FRoleName = roleValue.isValid() ? roleValue.toString() : QString();
+  *FRoleName = SelectedRole();
   *FPassword = edPassword->text();
   try {
     ConnectAs(*FUserName, *FPassword, *FRoleName);
@@ -322,12 +342,12 @@ bool TfrmPasswordIB::CheckRole() {
       return true;
     }
     if (FRoleName->isEmpty()) throw Exception(QStringLiteral("Не выбрана роль пользователя!"));
-    if (!GetUserRoleLst(FDtMdObj, *FUserName).contains(*FRoleName)) {
-      QString text = *FRoleName;
-      for (const TRoleItem& r : RoleList())
-        if (r.Role == *FRoleName) text = r.Text;
-      throw Exception(QStringLiteral("Выбранная роль: '%1' недоступна для пользователя: '%2'!").arg(text, *FUserName));
-    }
+    TUsGrant grant(FDtMdObj);
+    TStringList granted;
+    if (!grant.GetRoleList(*FUserName, granted)) throw Exception(grant.LastError());
+    if (granted.IndexOf(*FRoleName) < 0)
+      throw Exception(QStringLiteral("Выбранная роль: '%1' недоступна для пользователя: '%2'!")
+                          .arg(cmbBxRoleName->currentText(), *FUserName));
     return true;
   } catch (const std::exception& e) {
     AppHandleException(this, e);

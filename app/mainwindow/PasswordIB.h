@@ -2,17 +2,19 @@
 // The log-in dialog "Регистрация": the database from the shared list of
 // AppInit.ini (kept up to date from here), the user name, the role, the form
 // scale and the password. OK connects the shared database component with the
-// character set WIN1251 and the chosen role and closes only when the
+// system's connection parameters and the chosen role and closes only when the
 // connection is open and the role is granted to the user. It also changes
 // the user's own password and lets an administrator reset a forgotten one.
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QTimer;
+class TAppProcObj;
 class TDtMdObj;
 
 class TfrmPasswordIB : public QDialog {
@@ -21,12 +23,15 @@ public:
   // The four places receive the values as the user commits them.
   TfrmPasswordIB(QWidget* owner, QString* databaseName, QString* userName, QString* roleName,
                  QString* password);
+  ~TfrmPasswordIB() override;
 
-  void SetDtMdObj(TDtMdObj* obj) { FDtMdObj = obj; }
+  // The database component to connect; also fills the role list.
+  void SetDtMdObj(TDtMdObj* obj);
   // Keeps the path and fills the list from its section Databases.
   void SetAppInitPath(const QString& path);
   void SetUserNames(const QStringList& names, const QString& current);
-  void SelectRole(const QString& role);
+  void SelectRole(const QString& role);  // the blank entry when none matches
+  QString SelectedRole() const;           // empty for the blank entry
   void SetScale(int scale);
   int Scale() const;
   QStringList UserNames() const;
@@ -61,6 +66,7 @@ protected:
 
 private:
   void SaveDatabaseList();
+  void FillRoleList();
   void ShowKeyboardLang();
   void ConnectAs(const QString& user, const QString& password, const QString& role);
   void Disconnect();
@@ -72,6 +78,7 @@ private:
   QString* FPassword;
   QString FAppInitPath;
   TDtMdObj* FDtMdObj = nullptr;
+  std::unique_ptr<TAppProcObj> FAppProcObj;  // fills the role list
   QTimer* FTimer;
 };
 

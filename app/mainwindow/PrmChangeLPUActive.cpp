@@ -2,20 +2,21 @@
 #include "PrmChangeLPUActive.h"
 
 #include "AppDef.h"
-#include "AppHandlers.h"
+#include "AppProcList.h"
+#include "AppProcObj.h"
 #include "DTools2Err.h"
+#include "DTools2Win.h"
 #include "MnHelp.h"
-#include "MnLookup.h"
+#include "StrList.h"
 
 #include <QComboBox>
-#include "DTools2Win.h"
-
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmPrmChangeLPUActive::TfrmPrmChangeLPUActive(QWidget* owner, TDtMdObj* obj) : QDialog(owner), FDtMdObj(obj) {
+TfrmPrmChangeLPUActive::TfrmPrmChangeLPUActive(QWidget* owner, TDtMdObj* obj)
+    : QDialog(owner), FAppProcObj(std::make_unique<TAppProcObj>(obj)) {
   setWindowTitle(QStringLiteral("Выбор активного ЛПУ"));
   cmbBxLPUEnabled = new QComboBox(this);
   cmbBxLPUEnabled->setMinimumWidth(320);
@@ -31,18 +32,19 @@ TfrmPrmChangeLPUActive::TfrmPrmChangeLPUActive(QWidget* owner, TDtMdObj* obj) : 
   top->addWidget(buttons);
 }
 
+TfrmPrmChangeLPUActive::~TfrmPrmChangeLPUActive() { CmbBxFreeObjects(cmbBxLPUEnabled); }
+
+// A blank entry (-1), then the enabled institutions valid on the working
+// date; after a failed read the list stays empty.
 void TfrmPrmChangeLPUActive::FillList() {
-  cmbBxLPUEnabled->clear();
-  QList<QPair<int, QString>> list;
-  try {
-    list = FillLpuLst(FDtMdObj, gPrivVar->DtWork);
-  } catch (const std::exception&) {
-    return;  // the list stays empty
+  CmbBxFreeObjects(cmbBxLPUEnabled);
+  TStringList items;
+  if (!FAppProcObj->FillLpuLst(true, true, gPrivVar->DtWork, items)) {
+    StringsFreeObjects(items);
+    return;
   }
-  cmbBxLPUEnabled->addItem(QString(), -1);
-  for (const auto& lpu : list) cmbBxLPUEnabled->addItem(lpu.second, lpu.first);
-  const int index = cmbBxLPUEnabled->findData(gPrivVar->LPUId);
-  cmbBxLPUEnabled->setCurrentIndex(index < 0 ? 0 : index);
+  for (int i = 0; i < items.Count(); ++i) CmbBxAddItem(cmbBxLPUEnabled, items.Strings(i), items.Objects(i));
+  SelectCmbBxItem(cmbBxLPUEnabled, gPrivVar->LPUId);
 }
 
 void TfrmPrmChangeLPUActive::showEvent(QShowEvent* event) {
@@ -50,7 +52,13 @@ void TfrmPrmChangeLPUActive::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
+void TfrmPrmChangeLPUActive::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  CmbBxFreeObjects(cmbBxLPUEnabled);
+}
+
 void TfrmPrmChangeLPUActive::btnOkClick() {
-  if (cmbBxLPUEnabled->currentIndex() >= 0) gPrivVar->LPUId = cmbBxLPUEnabled->currentData().toInt();
+  const int index = cmbBxLPUEnabled->currentIndex();
+  if (index >= 0) gPrivVar->LPUId = ObjectValue(CmbBxItemObject(cmbBxLPUEnabled, index)).toInt();
   accept();
 }

@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 TfrmSplash::TfrmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
@@ -29,4 +30,12 @@ TfrmSplash::TfrmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWind
 void TfrmSplash::SetStatus(const QString& text) {
   lblStatus->setText(text);
   repaint();
+}
+
+void TfrmSplash::showEvent(QShowEvent* event) {
+  if (const QScreen* s = screen()) {
+    const QRect area = s->geometry();
+    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+  }
+  QWidget::showEvent(event);
 }

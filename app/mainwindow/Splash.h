@@ -1,5 +1,6 @@
 #pragma once
-// The start-up splash: product title, version and the current start-up stage.
+// The start-up splash: product title, version and the current start-up
+// stage; a borderless window centred on the screen whenever it is shown.
 #include <QWidget>
 
 class QLabel;
@@ -10,4 +11,7 @@ public:
   TfrmSplash();
   void SetStatus(const QString& text);  // shows the stage and repaints
   QLabel* lblStatus;
+
+protected:
+  void showEvent(QShowEvent* event) override;
 };

@@ -1,18 +1,13 @@
-// Corvina, the main program: one copy per user and display, the first-run
-// install, the Russian translations of Qt, then the main window.
+// Corvina, the main program: the Firebird root, a display, the Qt
+// application with its Russian translations, the window classes of every
+// area, then the program block.
 #include "FbRoot.h"
 
-#include "AppDef.h"
-#include "DTools2Err.h"
+#include "CorvinaProgram.h"
 #include "DTools2Msg.h"
-#include "DbCreate.h"
-#include "Exceptions.h"
-#include "FirstRun.h"
-#include "MnCorvina.h"
-#include "SingleInstance.h"
+#include "MainWindowForms.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <cstdio>
@@ -40,26 +35,12 @@ int main(int argc, char** argv) {
   if (qtRu.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&qtRu);
 
-  TSingleInstance guard;
-  if (!guard.Acquire()) {
-    ShowInfoMsg(QStringLiteral("Приложение уже загружено"));
-    return 0;
-  }
-  try {
-    EnsureDefaultInstall(QDir::cleanPath(ExeDirFile(QStringLiteral(".."))), AppInitFileName(), ReferenceScriptPath());
-  } catch (const std::exception& e) {
-    ShowExceptionMsg(nullptr, &e, QString());
-  }
+  // The window classes of each area, before the main window builds its menu.
+  RegisterMainWindowForms();
+
   QStringList args = QApplication::arguments();
   args.removeFirst();
-  int rc = 0;
-  {
-    TfrmMnCorvina window;
-    window.FormCreate(args);
-    if (!window.FormShow()) return 0;
-    window.show();
-    if (qEnvironmentVariableIsSet("CORVINA_QUIT_AT_ONCE")) return 0;
-    rc = app.exec();
-  }
-  return rc;
+  TCorvinaRun run;
+  run.QuitAtOnce = qEnvironmentVariableIsSet("CORVINA_QUIT_AT_ONCE");
+  return CorvinaProgramBlock(args, run);
 }

@@ -7,6 +7,7 @@
 #include "BenchMem.h"
 #include "BenchStat.h"
 #include "ClientDataSet.h"
+#include "DbConnect.h"
 #include "DTools2DataSet.h"
 #include "FbRoot.h"
 #include "IBDatabase.h"
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   TIBDatabase db;
   db.SetDatabaseName(dir.path() + "/bench.fdb");
-  db.Params() << "user_name=SYSDBA" << "lc_ctype=UTF8";
+  db.Params() = ConnectParams("SYSDBA");
   db.CreateDatabase();
   TIBTransaction trRead, trWrite;
   trRead.SetDefaultDatabase(&db);

@@ -2,6 +2,7 @@
 // transaction and fetches them all, once through TIBSQL and once through the
 // raw Firebird object API, on the same embedded database; prints both times
 // and their ratio (best of three alternating rounds, each on fresh tables).
+#include "DbConnect.h"
 #include "FbRoot.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
@@ -158,7 +159,8 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   TIBDatabase db;
   db.SetDatabaseName(dir.path() + "/bench.fdb");
-  db.Params() << "user_name=SYSDBA" << "lc_ctype=UTF8" << "set_db_charset=WIN1251" << "page_size=8192";
+  db.Params() = ConnectParams("SYSDBA");
+  db.Params() << "set_db_charset=WIN1251" << "page_size=8192";
   db.CreateDatabase();
   {
     TIBTransaction tr;

@@ -1,6 +1,7 @@
 #pragma once
 // Benchmarks: a fresh database made from the reference script (or the one
 // given as the first argument) in a temporary folder, opened as SYSDBA.
+#include "DbConnect.h"
 #include "DbCreate.h"
 #include "IBDatabase.h"
 
@@ -18,7 +19,7 @@ inline bool OpenBenchDatabase(int argc, char** argv, const QTemporaryDir& dir, T
   const QString path = dir.path() + "/bench.fdb";
   CreateDatabaseFromScript(path, "SYSDBA", QString(), script);
   db.SetDatabaseName(path);
-  db.Params() << "user_name=SYSDBA" << "lc_ctype=UTF8";
+  db.Params() = ConnectParams("SYSDBA");
   db.Open();
   return true;
 }

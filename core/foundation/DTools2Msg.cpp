@@ -14,22 +14,9 @@ bool DefaultHandler(TMsgKind kind, const QString& title, const QString& text) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
     return false;
   }
-  QWidget* parent = QApplication::activeWindow();
-  switch (kind) {
-    case TMsgKind::Error:
-      QMessageBox::critical(parent, title, text);
-      return true;
-    case TMsgKind::Info:
-      QMessageBox::information(parent, title, text);
-      return true;
-    case TMsgKind::YesNo:
-      return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
-             QMessageBox::Yes;
-    case TMsgKind::OkCancel:
-      return QMessageBox::question(parent, title, text, QMessageBox::Ok | QMessageBox::Cancel) ==
-             QMessageBox::Ok;
-  }
-  return false;
+  const std::unique_ptr<QMessageBox> box = NewMsgBox(kind, title, text, QApplication::activeWindow());
+  const int answer = box->exec();
+  return answer == QMessageBox::Ok || answer == QMessageBox::Yes;
 }
 
 TMsgHandler& Handler() {
@@ -68,9 +55,33 @@ QString AppTitle() {
 
 void SetAppTitle(const QString& title) { gAppTitle = title; }
 
+std::unique_ptr<QMessageBox> NewMsgBox(TMsgKind kind, const QString& title, const QString& text, QWidget* parent) {
+  struct TLook {
+    QMessageBox::Icon Icon;
+    QMessageBox::StandardButtons Buttons;
+    QMessageBox::StandardButton Default;
+  };
+  const TLook look = [kind]() -> TLook {
+    switch (kind) {
+      case TMsgKind::Error: return {QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok};
+      case TMsgKind::Info: return {QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok};
+      case TMsgKind::Warning: return {QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok};
+      case TMsgKind::YesNo: return {QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes};
+      case TMsgKind::YesNoDefNo: return {QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
+      case TMsgKind::OkCancel: break;
+    }
+    return {QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok};
+  }();
+  auto box = std::make_unique<QMessageBox>(look.Icon, title, text, look.Buttons, parent);
+  box->setDefaultButton(look.Default);
+  return box;
+}
+
 void ShowErrorMsg(const QString& text) { Show(TMsgKind::Error, text); }
 void ShowInfoMsg(const QString& text) { Show(TMsgKind::Info, text); }
+void ShowWarningMsg(const QString& text) { Show(TMsgKind::Warning, text); }
 bool AskYesNo(const QString& text) { return Show(TMsgKind::YesNo, text); }
+bool AskYesNoDefNo(const QString& text) { return Show(TMsgKind::YesNoDefNo, text); }
 bool AskOkCancel(const QString& text) { return Show(TMsgKind::OkCancel, text); }
 
 TInputHandler SetInputHandler(TInputHandler handler) {

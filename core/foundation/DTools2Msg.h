@@ -4,8 +4,16 @@
 // and give the answers they want.
 #include <QString>
 #include <functional>
+#include <memory>
 
-enum class TMsgKind { Error, Info, YesNo, OkCancel };
+class QMessageBox;
+class QWidget;
+
+// Error, Info and Warning: an OK button with that icon. YesNo: warning icon,
+// Yes the default button; YesNoDefNo the same with No the default (the
+// questions that ask again before something cannot be undone). OkCancel:
+// question icon, OK the default.
+enum class TMsgKind { Error, Info, Warning, YesNo, YesNoDefNo, OkCancel };
 
 // Shows one box; returns the answer (true = Yes / OK; ignored for Error and Info).
 using TMsgHandler = std::function<bool(TMsgKind kind, const QString& title, const QString& text)>;
@@ -20,8 +28,13 @@ void SetAppTitle(const QString& title);
 
 void ShowErrorMsg(const QString& text);
 void ShowInfoMsg(const QString& text);
+void ShowWarningMsg(const QString& text);
 bool AskYesNo(const QString& text);
+bool AskYesNoDefNo(const QString& text);
 bool AskOkCancel(const QString& text);
+
+// The box the default handler shows for a kind (its icon, buttons and default button).
+std::unique_ptr<QMessageBox> NewMsgBox(TMsgKind kind, const QString& title, const QString& text, QWidget* parent);
 
 // Input boxes go through a second replaceable handler of the same kind:
 // (caption, prompt, in: starting text / out: the answer) -> true on OK.

@@ -1,5 +1,6 @@
 // The reference schema: what the database made from the reference script
 // holds (its own catalogue), and the few routines and triggers it carries.
+#include "DbConnect.h"
 #include "DbCreate.h"
 #include "DbFixture.h"
 #include "Exceptions.h"
@@ -229,7 +230,7 @@ TEST_F(SchemaTest, CloseProcedurePostsTheCloseEvent) {
 QString CatalogueText(const QString& path) {
   TIBDatabase db;
   db.SetDatabaseName(path);
-  db.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
+  db.Params() = ConnectParams(QStringLiteral("SYSDBA"));
   db.Open();
   TIBTransaction tr;
   tr.SetDefaultDatabase(&db);

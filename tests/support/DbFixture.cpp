@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 
 #include "DMObj.h"
+#include "DbConnect.h"
 #include "DbCreate.h"
 #include "Exceptions.h"
 #include "FbRoot.h"
@@ -81,10 +82,10 @@ void DbTest::TearDown() {
   if (!FPath.isEmpty()) QFile::remove(FPath);
 }
 
-std::unique_ptr<TIBDatabase> DbTest::OpenConnection() const {
+std::unique_ptr<TIBDatabase> DbTest::OpenConnection(const QString& user, const QString& role) const {
   auto db = std::make_unique<TIBDatabase>();
   db->SetDatabaseName(FPath);
-  db->Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("lc_ctype=UTF8");
+  db->Params() = ConnectParams(user, QString(), role);
   db->Open();
   return db;
 }

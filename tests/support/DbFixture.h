@@ -4,7 +4,7 @@
 // Once per test program the reference metadata script (CreateMetaData_<version>.sql
 // of the build) is run into a template database in a temporary folder. Each
 // test then works on a fresh copy of that file, opened embedded as SYSDBA with
-// the character set UTF8, with a TDtMdObj on it:
+// the program's connection parameters (ConnectParams), with a TDtMdObj on it:
 //
 //   class MyTest : public DbTest {};
 //   TEST_F(MyTest, Writes) {
@@ -43,8 +43,11 @@ protected:
   TIBDatabase* Db() const { return FDb.get(); }
   TDtMdObj* DtMdObj() const { return FDtMdObj.get(); }
   const QString& DbPath() const { return FPath; }
-  // A new open connection (SYSDBA, UTF8) to this test's database.
-  std::unique_ptr<TIBDatabase> OpenConnection() const;
+  // A new open connection to this test's database, as the program connects
+  // (SYSDBA unless another user and role are given; the embedded engine
+  // trusts the name).
+  std::unique_ptr<TIBDatabase> OpenConnection(const QString& user = QStringLiteral("SYSDBA"),
+                                              const QString& role = QString()) const;
   // Runs statements in a transaction of their own and commits (test setup).
   void ExecCommitted(const QStringList& statements) const;
 

@@ -1,5 +1,6 @@
 #include "DbCreate.h"
 
+#include "DbConnect.h"
 #include "Exceptions.h"
 #include "FbRoot.h"
 #include "IBDatabase.h"
@@ -23,10 +24,9 @@ void CreateDatabaseFromScript(const QString& databasePath, const QString& user, 
   const QString script = QString::fromUtf8(file.readAll());
   TIBDatabase db;
   db.SetDatabaseName(databasePath);
-  db.Params() << QStringLiteral("user_name=") + user << QStringLiteral("lc_ctype=UTF8")
-              << QStringLiteral("set_db_charset=WIN1251") << QStringLiteral("sql_dialect=3")
+  db.Params() = ConnectParams(user, password);
+  db.Params() << QStringLiteral("set_db_charset=WIN1251") << QStringLiteral("sql_dialect=3")
               << QStringLiteral("page_size=8192");
-  if (!password.isEmpty()) db.Params() << QStringLiteral("password=") + password;
   db.CreateDatabase();
   TSqlScript runner(&db);
   try {

@@ -1,5 +1,6 @@
 #include "IBDatabase.h"
 
+#include "DbConnect.h"
 #include "FbApi.h"
 #include "IBTransaction.h"
 
@@ -96,12 +97,21 @@ void TIBDatabase::Attach(bool create) {
       if (!item) Fb::RaiseClientError(QStringLiteral("Unknown database parameter: %1").arg(key));
       if (item->CreateOnly && !create) continue;
       if (item->Tag == isc_dpb_sql_dialect) dialectGiven = true;
+      if (item->Tag == isc_dpb_lc_ctype) {
+        // Texts go to the server as UTF-8: an attachment in another set would store them garbled.
+        if (value.trimmed().compare(QLatin1String(cConnectCharSet), Qt::CaseInsensitive) != 0)
+          Fb::RaiseClientError(QStringLiteral("Connection character set %1 is not supported: every connection uses %2")
+                                   .arg(value.trimmed(), QLatin1String(cConnectCharSet)));
+        continue;
+      }
       if (item->Numeric)
         dpb->insertInt(&st, item->Tag, value.trimmed().toInt());
       else
         dpb->insertString(&st, item->Tag, value.toUtf8().constData());
       st.Check();
     }
+    dpb->insertString(&st, isc_dpb_lc_ctype, cConnectCharSet);
+    st.Check();
     if (create && !dialectGiven) dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
     QByteArray path = FDatabaseName.toUtf8();
     Firebird::IProvider* provider = Fb::Master()->getDispatcher();

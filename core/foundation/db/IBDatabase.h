@@ -3,9 +3,12 @@
 //
 // DatabaseName is a local file ("/data/corvina.fdb", opened by the embedded
 // engine) or a server path ("host:/data/corvina.fdb", "host/3050:/data/x.fdb").
-// Params are "name=value" lines: user_name, password, sql_role_name, lc_ctype;
-// for CreateDatabase also page_size, set_db_charset (the default character
-// set of the new database) and sql_dialect (3 unless given).
+// Params are "name=value" lines (ConnectParams of DbConnect.h makes them):
+// user_name, password, sql_role_name; for CreateDatabase also page_size,
+// set_db_charset (the default character set of the new database) and
+// sql_dialect (3 unless given). Every attachment uses the character set
+// UTF8, in which statement texts and parameters are sent: an lc_ctype line
+// may only name it, any other set raises.
 //
 // A second connection object may share the attachment another module owns:
 // SetHandle(owner.Handle()) connects it without a log-in; its Close lets go

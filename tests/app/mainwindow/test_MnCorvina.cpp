@@ -3,11 +3,14 @@
 // forced and ordinary close. On the embedded fixture database.
 #include "AppDef.h"
 #include "AppType.h"
+#include "CorvinaProgram.h"
+#include "CodePage.h"
 #include "DbFixture.h"
 #include "DMObj.h"
 #include "DM.h"
 #include "FirstRun.h"
 #include "FormBase.h"
+#include "FormRegistry.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
@@ -17,7 +20,10 @@
 #include "MsgCloseApplication.h"
 #include "MsgRecorder.h"
 #include "PasswordIB.h"
+#include "PrmChangeLPUActive.h"
+#include "RepPrm.h"
 #include "SingleInstance.h"
+#include "Splash.h"
 #include "UnGlbVar.h"
 #include "WinMsg.h"
 
@@ -30,8 +36,12 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
+#include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <set>
@@ -43,6 +53,77 @@ class TfrmTestRef : public TFormBase {
 public:
   explicit TfrmTestRef(QWidget* owner) : TFormBase(owner) {}
 };
+
+// Windows of the tests for the command rows that give a window more than opening.
+class TfrmTestRo : public TFormBase, public IAutoEditForm {
+  Q_OBJECT
+public:
+  explicit TfrmTestRo(QWidget* owner) : TFormBase(owner) {}
+  void SetAutoEdit(bool value) override { AutoEdit = value; }
+  bool AutoEdit = true;
+};
+// Decides while being created that it can be used, or not.
+class TfrmTestUsable : public TFormBase, public IRefusingForm {
+  Q_OBJECT
+public:
+  explicit TfrmTestUsable(QWidget* owner) : TFormBase(owner) {}
+  bool AllowShow() const override { return true; }
+};
+class TfrmTestUnusable : public TFormBase, public IRefusingForm {
+  Q_OBJECT
+public:
+  explicit TfrmTestUnusable(QWidget* owner) : TFormBase(owner) {}
+  bool AllowShow() const override { return false; }
+};
+class TfrmTestReportPrm : public TFormBase, public IReportPrmForm {
+  Q_OBJECT
+public:
+  explicit TfrmTestReportPrm(QWidget* owner) : TFormBase(owner) {}
+  void SetReportPrm(TReportPrm* prm) override { Prm = prm; }
+  TReportPrm* Prm = nullptr;
+};
+class TfrmTestFileName : public TFormBase, public IFileNameForm {
+  Q_OBJECT
+public:
+  explicit TfrmTestFileName(QWidget* owner) : TFormBase(owner) {}
+  void SetFileName(const QString& path) override { FileName = path; }
+  QString FileName;
+};
+class TfrmTestAskPrm : public TFormBase, public IAskPrmForm {
+  Q_OBJECT
+public:
+  explicit TfrmTestAskPrm(QWidget* owner) : TFormBase(owner) {}
+  bool AskPrm() override {
+    ++Asked;
+    return false;  // cancelled: the window is shown all the same
+  }
+  int Asked = 0;
+};
+// Its creation runs a statement the database refuses (a duplicate key) and
+// lets the error go, as a window whose data module fails to open does.
+class TfrmTestDbError : public TFormBase {
+  Q_OBJECT
+public:
+  explicit TfrmTestDbError(QWidget* owner) : TFormBase(owner) {
+    TDtMdObj* obj = static_cast<TfrmMnCorvina*>(owner)->DtMdObj;
+    TIBSQL q;
+    q.SetTransaction(obj->IBTrWrite());
+    obj->IBTrWrite()->StartTransaction();
+    q.SetSQL(QStringLiteral("INSERT INTO GLBVAR (LPU_ID, GLBV_CD) VALUES (-1, 'GLBV_DB_VERSION')"));
+    try {
+      q.ExecQuery();
+    } catch (...) {
+      obj->IBTrWrite()->Rollback();
+      throw;
+    }
+  }
+};
+
+const TMenuCmd& Cmd(const QString& path) {
+  for (const TMenuCmd& cmd : MenuCmdTable())
+    if (QString::fromUtf8(cmd.Path) == path) return cmd;
+  throw std::runtime_error("no command " + path.toStdString());
+}
 
 void WaitUntil(const std::function<bool()>& done, int ms) {
   QElapsedTimer t;
@@ -58,16 +139,27 @@ QString WriteAppInit(const QString& dir, const QStringList& dbs) {
   return path;
 }
 
-// Answers the log-in dialog once it is shown: user, role, OK.
-void AnswerLogIn(const QString& user, int roleIndex) {
-  QTimer::singleShot(50, [user, roleIndex] {
-    auto* dlg = qobject_cast<TfrmPasswordIB*>(QApplication::activeModalWidget());
-    if (!dlg) return AnswerLogIn(user, roleIndex);
-    dlg->cmbBxUserName->setCurrentText(user);
-    dlg->cmbBxRoleName->setCurrentIndex(roleIndex);
-    if (!dlg->btnOkClick()) dlg->reject();
-  });
-}
+// While it lives, answers every log-in dialog shown: user, role, OK (Cancel
+// when refused); counts the dialogs.
+class TLogInAnswers {
+public:
+  TLogInAnswers(const QString& user, int roleIndex) {
+    FTimer.setInterval(50);
+    QObject::connect(&FTimer, &QTimer::timeout, [this, user, roleIndex] {
+      auto* dlg = qobject_cast<TfrmPasswordIB*>(QApplication::activeModalWidget());
+      if (!dlg || !dlg->isVisible()) return;
+      ++Shown;
+      dlg->cmbBxUserName->setCurrentText(user);
+      dlg->cmbBxRoleName->setCurrentIndex(roleIndex);
+      if (!dlg->btnOkClick()) dlg->reject();
+    });
+    FTimer.start();
+  }
+  int Shown = 0;
+
+private:
+  QTimer FTimer;
+};
 }  // namespace
 
 TEST(SingleInstance, SecondCopyIsRefused) {
@@ -115,6 +207,76 @@ TEST_F(MainWindowTest, FirstRowsMakeTheDatabaseUsable) {
   EXPECT_EQ(q.Fields(2).AsInteger(), 1);
 }
 
+// The program's own connection (the data module's parameters, opened by the
+// log-in dialog): Cyrillic in a literal and in a parameter is stored as
+// Windows-1251 and reads back as written.
+TEST_F(MainWindowTest, ProgramConnectionStoresCyrillicAsWin1251) {
+  MsgRecorder rec(true);
+  TDtMd dm(nullptr);
+  TDtMdObj obj(nullptr, dm.IBDatabase);
+  QString db, user = QStringLiteral("SYSDBA"), role, pwd;
+  {
+    TfrmPasswordIB dlg(nullptr, &db, &user, &role, &pwd);
+    dlg.SetDtMdObj(&obj);
+    dlg.SetAppInitPath(AppInit);
+    dlg.cmbBxUserName->setCurrentText(user);
+    ASSERT_TRUE(dlg.btnOkClick()) << rec.Texts().join(QLatin1Char('\n')).toStdString();
+  }
+  const QString text = QStringLiteral("Жёлтый МО");
+  obj.IBTrWrite()->StartTransaction();
+  ASSERT_TRUE(obj.ExecSql(
+      QStringLiteral("INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (1, 'ЛИТЕРАЛ', '%1')").arg(text)))
+      << obj.LastErrMsg().toStdString();
+  TIBSQL& w = *obj.IBSQLWrite();
+  w.SetSQL(QStringLiteral("INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (1, :CD, :VAL)"));
+  w.ParamByName(QStringLiteral("CD")).SetAsString(QStringLiteral("ПАРАМЕТР"));
+  w.ParamByName(QStringLiteral("VAL")).SetAsString(text);
+  w.ExecQuery();
+  w.Close();
+  obj.IBTrWrite()->Commit();
+  TIBSQL& q = *obj.IBSQLRead();
+  q.SetSQL(QStringLiteral("SELECT GLBV_CD, GLBV_VALUE, CAST(GLBV_VALUE AS VARCHAR(40) CHARACTER SET OCTETS) "
+                          "FROM GLBVAR WHERE LPU_ID = 1 ORDER BY GLBV_CD"));
+  QStringList codes;
+  for (q.ExecQuery(); !q.Eof(); q.Next()) {
+    codes << q.Fields(0).AsString();
+    EXPECT_EQ(q.Fields(1).AsString(), text) << codes.last().toStdString();
+    EXPECT_EQ(q.Fields(2).AsString().toLatin1().toHex(), ToCp1251(text).toHex()) << codes.last().toStdString();
+  }
+  q.Close();
+  EXPECT_EQ(codes, (QStringList{QStringLiteral("ЛИТЕРАЛ"), QStringLiteral("ПАРАМЕТР")}));
+}
+
+// The institution of the first run, written by the program's own
+// connection: its name in the active-institution list (region, code, name),
+// its short name in the window title.
+TEST_F(MainWindowTest, FirstRunInstitutionReadsBackInCyrillic) {
+  MsgRecorder rec(false);
+  gPrivVar->DtWork = QDate::currentDate();
+  {
+    TfrmPrmChangeLPUActive dlg(nullptr, DtMdObj());
+    dlg.show();
+    ASSERT_EQ(dlg.cmbBxLPUEnabled->count(), 2);
+    EXPECT_EQ(dlg.cmbBxLPUEnabled->itemText(0), QString());
+    EXPECT_EQ(dlg.cmbBxLPUEnabled->itemText(1), QStringLiteral(", 000001, Медицинская организация"));
+    EXPECT_EQ(dlg.cmbBxLPUEnabled->currentIndex(), 1);  // the stored LPUId 1
+    dlg.cmbBxLPUEnabled->setCurrentIndex(0);
+    dlg.btnOkClick();
+    EXPECT_EQ(gPrivVar->LPUId, -1);
+  }
+  const QString priv = FTmp.path() + QStringLiteral("/Priv");
+  QDir().mkpath(priv);
+  gPrivVar->LPUId = 1;
+  gPrivVar->Save(priv + QStringLiteral("/PRIVVARS.INI"));
+  TLogInAnswers answers(QStringLiteral("SYSDBA"), 0);
+  TfrmMnCorvina w;
+  w.AppInitPath = AppInit;
+  w.FormCreate({priv});
+  ASSERT_TRUE(w.StartOk) << rec.Texts().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" (Активное ЛПУ: 000001, МО)"))) << w.windowTitle().toStdString();
+  w.StartOk = false;  // no question at the end of the test
+}
+
 TEST_F(MainWindowTest, LogInDialogEditsTheDatabaseList) {
   MsgRecorder rec(true);
   QString db, user = QStringLiteral("SYSDBA"), role, pwd;
@@ -130,9 +292,14 @@ TEST_F(MainWindowTest, LogInDialogEditsTheDatabaseList) {
   saved.LoadSection(AppInit, QStringLiteral("Databases"));
   EXPECT_EQ(saved.DataBaseNameLst.size(), 3);
   dlg.lstBxDatabaseName->setCurrentRow(dlg.lstBxDatabaseName->count() - 1);
+  rec.Clear();
   dlg.lblDatabaseDelClick();
   saved.LoadSection(AppInit, QStringLiteral("Databases"));
   EXPECT_EQ(saved.DataBaseNameLst.size(), 2);
+  // The second question defaults to No.
+  ASSERT_EQ(rec.Boxes().size(), 2u);
+  EXPECT_EQ(rec.Boxes()[1].Text, QStringLiteral("Вы хорошо подумали?"));
+  EXPECT_EQ(rec.Boxes()[1].Kind, TMsgKind::YesNoDefNo);
   dlg.lstBxDatabaseName->clearSelection();
   dlg.lstBxDatabaseName->setCurrentRow(-1);
   dlg.lblDatabaseDelClick();
@@ -256,7 +423,7 @@ TEST(MenuTable, MenuIsTheCommandTable) {
 }
 
 TEST_F(MainWindowTest, WindowsOpenOncePerClass) {
-  TfrmMnCorvina::RegisterFormClass(QStringLiteral("TfrmRefDoct"), TFormFacade::FormClassOf<TfrmTestRef>());
+  RegisterFormClass<TfrmTestRef>(QStringLiteral("TfrmRefDoct"));
   TfrmMnCorvina w;
   w.DtMdObj = DtMdObj();
   const TMenuCmd* doct = nullptr;
@@ -272,6 +439,149 @@ TEST_F(MainWindowTest, WindowsOpenOncePerClass) {
   delete forms.first();
   w.RunCommand(*doct);
   EXPECT_EQ(w.findChildren<TfrmTestRef*>().size(), 1);
+}
+
+// What a command's row gives its window before showing: read-only, the
+// report block, the patient-name file, its own parameter query; a window
+// that refuses while being created is released unshown.
+TEST_F(MainWindowTest, CommandRowOptionsReachTheWindow) {
+  MsgRecorder rec(false);
+  RegisterFormClass<TfrmTestRo>(QStringLiteral("TfrmRefUslTp"));                // B ro
+  RegisterFormClass<TfrmTestUnusable>(QStringLiteral("TfrmRefDispCause"));      // B refuse
+  RegisterFormClass<TfrmTestUsable>(QStringLiteral("TfrmComplaint"));           // W refuse
+  RegisterFormClass<TfrmTestReportPrm>(QStringLiteral("TfrmObrLst"));           // W reportprm
+  RegisterFormClass<TfrmTestFileName>(QStringLiteral("TfrmRefPersName"));       // B persname
+  RegisterFormClass<TfrmTestAskPrm>(QStringLiteral("TfrmBloodTstDataLst"));     // F askprm
+  gPrivDir = FTmp.path();
+  TfrmMnCorvina w;
+  w.DtMdObj = DtMdObj();
+  gFormFacade = new TFormFacade(DtMdObj(), nullptr, w.toolBarWnd);  // the main window frees it
+  const auto run = [&w](const char* path) { w.RunCommand(Cmd(QString::fromUtf8(path))); };
+
+  run("Справочник|Вид услуги");
+  auto* ro = w.findChild<TfrmTestRo*>();
+  ASSERT_NE(ro, nullptr);
+  EXPECT_FALSE(ro->AutoEdit);
+  EXPECT_TRUE(ro->isVisible());
+  run("Справочник|Регламентированный|Причина снятия с диспансерного учета");
+  EXPECT_EQ(w.findChild<TfrmTestUnusable*>(), nullptr);
+  run("Справочник врача|Жалоба");
+  auto* usable = w.findChild<TfrmTestUsable*>();
+  ASSERT_NE(usable, nullptr);
+  EXPECT_TRUE(usable->isVisible());
+  run("Файл|Список обращений");
+  auto* obr = w.findChild<TfrmTestReportPrm*>();
+  ASSERT_NE(obr, nullptr);
+  EXPECT_EQ(obr->Prm, &gReportPrm);
+  run("Сервис|Имя пациента");
+  auto* names = w.findChild<TfrmTestFileName*>();
+  ASSERT_NE(names, nullptr);
+  EXPECT_EQ(names->FileName, FTmp.path() + QStringLiteral("/PersName.xml"));
+  run("Файл|Журнал положительных результатов");
+  run("Файл|Журнал положительных результатов");
+  const QList<TfrmTestAskPrm*> journals = w.findChildren<TfrmTestAskPrm*>();
+  ASSERT_EQ(journals.size(), 1);
+  EXPECT_EQ(journals.first()->Asked, 2);  // asked at every command
+  EXPECT_TRUE(journals.first()->isVisible());
+  EXPECT_TRUE(rec.Boxes().empty()) << rec.Texts().join(QLatin1Char('\n')).toStdString();
+  gPrivDir.clear();
+}
+
+// A window that cannot be opened is reported, never passed over in silence.
+TEST_F(MainWindowTest, AWindowThatCannotOpenIsReported) {
+  MsgRecorder rec(true);
+  TfrmMnCorvina w;
+  w.DtMdObj = DtMdObj();
+  w.RunCommand(Cmd(QStringLiteral("Файл|Журнал экстренных извещений")));  // F, class not registered
+  EXPECT_TRUE(rec.Last().contains(QStringLiteral("Окно TfrmExtraNotifLst не зарегистрировано в программе")))
+      << rec.Last().toStdString();
+  RegisterFormClass<TfrmTestRef>(QStringLiteral("TfrmPrsVisDayLst"));
+  rec.Clear();
+  w.RunCommand(Cmd(QStringLiteral("Файл|Приём на день")));  // F before the registry of open windows exists
+  EXPECT_TRUE(rec.Last().contains(QStringLiteral("Реестр открытых окон не создан: окно TfrmPrsVisDayLst")))
+      << rec.Last().toStdString();
+  EXPECT_EQ(w.findChild<TfrmTestRef*>(), nullptr);
+}
+
+// A refused grant row or version ends the start-up: the log-in comes once.
+TEST_F(MainWindowTest, RefusedStartUpEndsTheProgram) {
+  struct Case {
+    const char* User;
+    int Role;
+    const char* Sql;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"NOBODY", 3, "GRANT RL_DOCTR TO NOBODY",  // may log in, has no USGRANT row
+       "Имя пользователя 'NOBODY' не найдено в списке пользователей, имеющих доступ к базе данных!"},
+      {"SYSDBA", 0, "UPDATE GLBVAR SET GLBV_VALUE = '0.1' WHERE GLBV_CD = 'GLBV_DB_VERSION'",
+       "не соответствует версии базы данных: 0.1 !"},
+  };
+  for (const Case& c : cases) {
+    ExecCommitted({QString::fromUtf8(c.Sql)});
+    MsgRecorder rec(false);
+    TLogInAnswers answers(QString::fromUtf8(c.User), c.Role);
+    TfrmMnCorvina w;
+    w.AppInitPath = AppInit;
+    w.FormCreate({FTmp.path() + QStringLiteral("/Priv")});
+    EXPECT_FALSE(w.StartOk) << c.User;
+    EXPECT_EQ(answers.Shown, 1) << c.User;
+    EXPECT_TRUE(rec.Last().contains(QString::fromUtf8(c.Message))) << rec.Last().toStdString();
+    EXPECT_FALSE(w.FormShow());
+  }
+}
+
+// The program block: a second copy is refused with a warning; the first
+// installs the application's handlers, so that an unhandled database error
+// of a command is shown translated and "Содержание" reaches the help.
+TEST_F(MainWindowTest, ProgramBlockInstallsTheHandlers) {
+  const QString instance = QStringLiteral("CorvinaTest-%1").arg(QCoreApplication::applicationPid());
+  const QString priv = FTmp.path() + QStringLiteral("/Priv");
+  QDir().mkpath(priv);
+  gPrivVar->Save(priv + QStringLiteral("/PRIVVARS.INI"));  // the first-run institution is active
+  MsgRecorder rec(true);
+  {
+    TSingleInstance running(instance);
+    ASSERT_TRUE(running.Acquire());
+    EXPECT_EQ(CorvinaProgramBlock({priv}, {instance, AppInit, false}), 0);
+    ASSERT_EQ(rec.Boxes().size(), 1u);
+    EXPECT_EQ(rec.Boxes()[0].Kind, TMsgKind::Warning);
+    EXPECT_EQ(rec.Last(), QStringLiteral("Приложение уже загружено"));
+  }
+  rec.Clear();
+  RegisterFormClass<TfrmTestDbError>(QStringLiteral("TfrmRefDoct"));
+  TLogInAnswers answers(QStringLiteral("SYSDBA"), 0);
+  bool ran = false;
+  QTimer work;
+  work.setInterval(50);
+  QObject::connect(&work, &QTimer::timeout, [&] {
+    auto* w = qobject_cast<TfrmMnCorvina*>(MainForm());
+    if (ran || !w || !w->isVisible()) return;
+    ran = true;
+    w->RunCommand(Cmd(QStringLiteral("Справочник|Врач")));
+    w->RunCommand(Cmd(QStringLiteral("Помощь|Содержание")));
+    QApplication::quit();
+  });
+  work.start();
+  EXPECT_EQ(CorvinaProgramBlock({priv}, {instance, AppInit, false}), 0);
+  ASSERT_TRUE(ran) << rec.Texts().join(QLatin1Char('\n')).toStdString();
+  const QStringList texts = rec.Texts();
+  EXPECT_TRUE(texts.filter(QStringLiteral("Нарушение защиты первичного или уникального ключа")).size() == 1)
+      << texts.join(QLatin1Char('\n')).toStdString();
+  bool helpShown = !texts.filter(QStringLiteral("Файл справки не найден")).isEmpty();
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (qobject_cast<QTextBrowser*>(top) && top->isVisible()) helpShown = true;
+  EXPECT_TRUE(helpShown) << texts.join(QLatin1Char('\n')).toStdString();
+}
+
+// The splash stands in the middle of the screen.
+TEST(Splash, IsCentred) {
+  TfrmSplash splash;
+  splash.resize(400, 150);
+  splash.show();
+  const QRect screen = splash.screen()->geometry();
+  EXPECT_LE(std::abs(splash.frameGeometry().center().x() - screen.center().x()), 1);
+  EXPECT_LE(std::abs(splash.frameGeometry().center().y() - screen.center().y()), 1);
 }
 
 class ForcedCloseTest : public MainWindowTest, public ::testing::WithParamInterface<bool> {
@@ -305,7 +615,7 @@ TEST_P(ForcedCloseTest, ClosesWithoutAskingAfterTheCountdown) {
   w->AppInitPath = AppInit;
   w->CloseWaitMs = 1500;
   const QString priv = FTmp.path() + QStringLiteral("/Priv");
-  AnswerLogIn(QStringLiteral("SYSDBA"), 0);
+  TLogInAnswers answers(QStringLiteral("SYSDBA"), 0);
   w->FormCreate({priv});
   ASSERT_TRUE(w->StartOk) << rec.Texts().join(QLatin1Char('\n')).toStdString();
   ASSERT_TRUE(w->FormShow());
@@ -342,16 +652,33 @@ TEST_F(MainWindowTest, ScreenshotsOfLogInAndMainWindow) {
     dlg->grab().save(dir + QStringLiteral("/login.png"));
     dlg->btnOkClick();
   });
+  const QString priv = FTmp.path() + QStringLiteral("/Priv2");
+  QDir().mkpath(priv);
+  gPrivVar->Save(priv + QStringLiteral("/PRIVVARS.INI"));  // the first-run institution is active
   TfrmMnCorvina w;
   w.AppInitPath = AppInit;
-  w.FormCreate({FTmp.path() + QStringLiteral("/Priv2")});
+  w.FormCreate({priv});
   ASSERT_TRUE(w.StartOk);
   w.FormShow();
   w.resize(1024, w.height());
   w.show();
   QApplication::processEvents();
-  EXPECT_TRUE(w.grab().save(dir + QStringLiteral("/mainwindow.png")));
+  // The window with its title above it, as a window manager draws it.
+  const QPixmap body = w.grab();
+  QPixmap shot(body.width(), body.height() + 24);
+  shot.fill(QColor(0xd6, 0xdb, 0xe9));
+  QPainter painter(&shot);
+  painter.drawText(QRect(8, 0, body.width() - 16, 24), Qt::AlignVCenter | Qt::AlignLeft, w.windowTitle());
+  painter.drawPixmap(0, 24, body);
+  painter.end();
+  EXPECT_TRUE(shot.save(dir + QStringLiteral("/mainwindow.png")));
   EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/login.png")));
+  {
+    TfrmPrmChangeLPUActive lpu(nullptr, w.DtMdObj);
+    lpu.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(lpu.grab().save(dir + QStringLiteral("/lpuactive.png")));
+  }
   w.StartOk = false;  // no question at the end of the test
 }
 

@@ -1,6 +1,7 @@
 // db_event_poster <database> <event>: posts one event on a database file
 // from a process of its own (the second process of the event test).
 #include "FbRoot.h"
+#include "DbConnect.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
   try {
     TIBDatabase db;
     db.SetDatabaseName(QString::fromLocal8Bit(argv[1]));
-    db.Params() << "user_name=SYSDBA" << "lc_ctype=UTF8";
+    db.Params() = ConnectParams("SYSDBA");
     db.Open();
     TIBTransaction tr;
     tr.SetDefaultDatabase(&db);

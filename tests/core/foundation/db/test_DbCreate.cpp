@@ -1,5 +1,6 @@
 // The database-creation program: a file from the reference script, the
 // password from the standard input, errors with the failing script line.
+#include "DbConnect.h"
 #include "DbFixture.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
@@ -27,7 +28,7 @@ TEST(DbCreateProgram, CreatesFromReferenceScript) {
   ASSERT_EQ(RunDbCreate({"--password-stdin", path}, "secret\n"), 0);
   TIBDatabase db;
   db.SetDatabaseName(path);
-  db.Params() << "user_name=SYSDBA" << "lc_ctype=UTF8";
+  db.Params() = ConnectParams("SYSDBA");
   db.Open();
   TIBTransaction tr;
   tr.SetDefaultDatabase(&db);

@@ -1,5 +1,6 @@
 // A database made from the reference script, through a Firebird server on
 // 127.0.0.1 (started by scripts/fbserver.sh for this test).
+#include "DbConnect.h"
 #include "DbFixture.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
@@ -56,7 +57,7 @@ protected:
   }
   TIBDatabase* Connect(TIBDatabase& db, const QString& path, const QString& pass) {
     db.SetDatabaseName(QStringLiteral("127.0.0.1/%1:%2").arg(port).arg(path));
-    db.Params() << "user_name=SYSDBA" << "password=" + pass << "lc_ctype=UTF8";
+    db.Params() = ConnectParams("SYSDBA", pass);
     db.Open();
     return &db;
   }

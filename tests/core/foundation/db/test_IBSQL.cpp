@@ -1,4 +1,5 @@
 // The client layer on a database made from the reference script.
+#include "DbConnect.h"
 #include "DbFixture.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
@@ -144,6 +145,45 @@ TEST_F(IBSQLTest, CyrillicRoundTripsAndLengthsCountCharacters) {
   EXPECT_EQ(q.Fields(1).AsString(), value);
   EXPECT_EQ(q.Fields(2).AsInteger(), 1024);
   EXPECT_EQ(q.Fields(3).AsInteger(), 1024);  // stored as WIN1251, one byte a letter
+}
+
+// Every attachment uses UTF8, the set the layer sends texts in, whatever
+// its Params say; asking for another set is refused before attaching.
+TEST_F(IBSQLTest, EveryAttachmentUsesUtf8) {
+  struct Case {
+    QStringList Params;
+    bool Opens;
+  };
+  const Case cases[] = {
+      {ConnectParams("SYSDBA"), true},
+      {{"user_name=SYSDBA"}, true},
+      {{"user_name=SYSDBA", "lc_ctype=utf8"}, true},
+      {{"user_name=SYSDBA", "lc_ctype=WIN1251"}, false},
+      {{"user_name=SYSDBA", "lc_ctype=NONE"}, false},
+  };
+  for (const Case& c : cases) {
+    TIBDatabase db;
+    db.SetDatabaseName(DbPath());
+    db.Params() = c.Params;
+    try {
+      db.Open();
+    } catch (const EIBError& e) {
+      EXPECT_FALSE(c.Opens) << c.Params.join(' ').toStdString();
+      EXPECT_TRUE(e.Message().contains("every connection uses UTF8")) << e.Message().toStdString();
+      continue;
+    }
+    ASSERT_TRUE(c.Opens) << c.Params.join(' ').toStdString();
+    TIBTransaction t;
+    t.SetDefaultDatabase(&db);
+    TIBSQL s;
+    s.SetTransaction(&t);
+    s.SetSQL("SELECT TRIM(C.RDB$CHARACTER_SET_NAME), 'Ж' FROM MON$ATTACHMENTS A JOIN RDB$CHARACTER_SETS C "
+             "ON C.RDB$CHARACTER_SET_ID = A.MON$CHARACTER_SET_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+    s.ExecQuery();
+    EXPECT_EQ(s.Fields(0).AsString(), "UTF8") << c.Params.join(' ').toStdString();
+    EXPECT_EQ(s.Fields(1).AsString(), "Ж");
+    t.Commit();
+  }
 }
 
 TEST_F(IBSQLTest, ProceduresAndGenerators) {

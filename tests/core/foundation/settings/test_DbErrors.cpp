@@ -15,16 +15,6 @@ namespace {
 
 class DbErrorTest : public DbTest {
 protected:
-  // A connection as the given user and role (the embedded engine trusts the name).
-  std::unique_ptr<TIBDatabase> Connect(const QString& user, const QString& role) const {
-    auto db = std::make_unique<TIBDatabase>();
-    db->SetDatabaseName(DbPath());
-    db->Params() << QStringLiteral("user_name=") + user << QStringLiteral("lc_ctype=UTF8");
-    if (!role.isEmpty()) db->Params() << QStringLiteral("sql_role_name=") + role;
-    db->Open();
-    return db;
-  }
-
   // Runs the statement in a no-wait transaction of its own and returns the
   // first line of the box ShowExceptionMsg would show for its error.
   static QString Explained(TIBDatabase* db, const QString& sql, TIBTransaction* trIn = nullptr) {
@@ -94,7 +84,7 @@ TEST_F(DbErrorTest, MissingPermissionsUnderARole) {
                  QStringLiteral("CREATE PROCEDURE P_DATA RETURNS (N INTEGER) AS BEGIN N = 1; SUSPEND; END")});
   ExecCommitted({QStringLiteral("GRANT SELECT ON T_DATA TO RL_TESTPRM"),
                  QStringLiteral("GRANT RL_TESTPRM TO USER1")});
-  auto user = Connect(QStringLiteral("USER1"), QStringLiteral("RL_TESTPRM"));
+  auto user = OpenConnection(QStringLiteral("USER1"), QStringLiteral("RL_TESTPRM"));
   const QString ask = QStringLiteral("(Обратитесь к администратору базы данных)");
   EXPECT_EQ(Explained(user.get(), QStringLiteral("SELECT ID FROM T_DATA")), QStringLiteral("(no error)"));
   EXPECT_EQ(Explained(user.get(), QStringLiteral("INSERT INTO T_DATA VALUES (1)")),

@@ -8,18 +8,7 @@
 
 namespace {
 
-class UsersTest : public AppProc2Test {
-protected:
-  // A connection as the given user and role (the embedded engine trusts the name).
-  std::unique_ptr<TIBDatabase> Connect(const QString& user, const QString& role) const {
-    auto db = std::make_unique<TIBDatabase>();
-    db->SetDatabaseName(DbPath());
-    db->Params() << QStringLiteral("user_name=") + user << QStringLiteral("lc_ctype=UTF8");
-    if (!role.isEmpty()) db->Params() << QStringLiteral("sql_role_name=") + role;
-    db->Open();
-    return db;
-  }
-};
+class UsersTest : public AppProc2Test {};
 
 TEST_F(UsersTest, CheckTablePriv) {
   ExecCommitted({"CREATE ROLE TST_SIU", "GRANT SELECT, INSERT, UPDATE ON PERSSLUCH TO TST_SIU",
@@ -42,7 +31,7 @@ TEST_F(UsersTest, CheckTablePriv) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Role) + " " + c.Priv);
-    auto db = Connect("TSTUSER", c.Role);
+    auto db = OpenConnection("TSTUSER", c.Role);
     TDtMdObj dm(nullptr, db.get());
     TAppProcObj obj(&dm);
     MsgRecorder rec;
@@ -51,7 +40,7 @@ TEST_F(UsersTest, CheckTablePriv) {
   }
   // SYSDBA, however typed at log-in, may do anything without a message.
   for (const char* user : {"SYSDBA", "sysdba"}) {
-    auto db = Connect(user, "");
+    auto db = OpenConnection(user, "");
     TDtMdObj dm(nullptr, db.get());
     TAppProcObj obj(&dm);
     MsgRecorder rec;
