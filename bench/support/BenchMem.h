@@ -6,23 +6,21 @@
 #include <QList>
 #include <malloc.h>
 
-// Current resident set, kilobytes.
-inline long RssKb() {
+// One "Vm...:" line of /proc/self/status, kilobytes.
+inline long ProcStatusKb(const char* key) {
   QFile f("/proc/self/status");
   if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray k(key);
   for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    if (line.startsWith(k)) return line.mid(k.size()).trimmed().split(' ').value(0).toLong();
   return 0;
 }
 
+// Current resident set, kilobytes.
+inline long RssKb() { return ProcStatusKb("VmRSS:"); }
+
 // Peak resident set since the process started or since ResetPeakRss, kilobytes.
-inline long PeakRssKb() {
-  QFile f("/proc/self/status");
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-  return 0;
-}
+inline long PeakRssKb() { return ProcStatusKb("VmHWM:"); }
 
 // Starts a new peak from the present resident set, after giving the memory
 // freed so far back to the system.
