@@ -90,7 +90,13 @@ TIBSQL* TDtMdObj::RunShared(const QString& sql, const TSqlParams& params, bool o
   TIBSQL* q = st.Sql;
   q->Close();
   if (++st.Runs % cSharedRunsPerPrepare == 0) q->Unprepare();
-  for (const auto& [name, value] : params) q->ParamByName(name).SetAsVariant(value);
+  // Values usually come in the order of the text's parameters: take the
+  // parameter at the same place when its name matches, else look it up.
+  for (size_t i = 0; i < params.size(); ++i) {
+    const auto& [name, value] = params[i];
+    const bool inPlace = int(i) < q->ParamCount() && q->Params(int(i)).Name().compare(name, Qt::CaseInsensitive) == 0;
+    (inPlace ? q->Params(int(i)) : q->ParamByName(name)).SetAsVariant(value);
+  }
   q->ExecQuery();
   return q;
 }
