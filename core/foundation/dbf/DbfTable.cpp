@@ -97,8 +97,7 @@ void TDbfTable::Open(const QString& fileName) {
   const QByteArray image = ReadWhole(fileName);
   ParseHeader(image);
   QByteArray memo;
-  const bool hasMemo = std::any_of(FFields.begin(), FFields.end(), [](const TDbfFieldDef& d) { return d.Type == 'M'; });
-  if (hasMemo) {
+  if (HasMemo()) {
     const QString memoName = MemoFileName(fileName);
     if (memoName.isEmpty())
       Bad(Ds("нет файла мемо-полей %1").arg(QFileInfo(fileName).completeBaseName() + ".DBT"));
@@ -113,10 +112,13 @@ void TDbfTable::OpenImage(const QByteArray& image, const QByteArray& memo, const
   CheckMemo(memo);
 }
 
+bool TDbfTable::HasMemo() const {
+  return std::any_of(FFields.begin(), FFields.end(), [](const TDbfFieldDef& d) { return d.Type == 'M'; });
+}
+
 void TDbfTable::CheckMemo(const QByteArray& memo) {
   FMemo = memo;
-  const bool hasMemo = std::any_of(FFields.begin(), FFields.end(), [](const TDbfFieldDef& d) { return d.Type == 'M'; });
-  if (hasMemo && memo.size() < MemoBlock) Bad(Ds("нет файла мемо-полей или он обрезан"));
+  if (HasMemo() && memo.size() < MemoBlock) Bad(Ds("нет файла мемо-полей или он обрезан"));
 }
 
 void TDbfTable::ParseHeader(const QByteArray& image) {
@@ -370,8 +372,7 @@ void TDbfTable::Pack() {
 }
 
 QByteArray TDbfTable::Image() const {
-  for (const TDbfFieldDef& def : FFields)
-    if (def.Type == 'M') throw EDbfError(Ds("Таблица %1 с мемо-полями не записывается").arg(FFileName));
+  if (HasMemo()) throw EDbfError(Ds("Таблица %1 с мемо-полями не записывается").arg(FFileName));
   QByteArray out(HeaderSize(), '\0');
   char* h = out.data();
   const QDate today = QDate::currentDate();

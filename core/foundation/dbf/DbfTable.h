@@ -90,6 +90,7 @@ public:
 private:
   [[noreturn]] void Bad(const QString& reason) const;
   void ParseHeader(const QByteArray& image);
+  bool HasMemo() const;
   void CheckMemo(const QByteArray& memo);
   QByteArray MemoText(int block) const;
   void AddField(const TDbfFieldDef& def);

@@ -92,6 +92,7 @@ TfrmMnLumbra::TfrmMnLumbra(QWidget* owner) : TFormBase(owner) {
   grid->addWidget(btnRun, 10, 2);
   resize(520, 330);
   ModifyStructureClick();
+  connect(edFileNameInp, &QLineEdit::textEdited, this, [this](const QString& text) { ShowOutputName(text); });
   connect(btnOpen, &QPushButton::clicked, this, [this] { OpenClick(); });
   connect(chBxModifyStructure, &QCheckBox::toggled, this, [this] { ModifyStructureClick(); });
   connect(edUslCdSet, &QLineEdit::editingFinished, this, [this] { UslCdSetExit(); });
@@ -102,7 +103,12 @@ TfrmMnLumbra::TfrmMnLumbra(QWidget* owner) : TFormBase(owner) {
 
 void TfrmMnLumbra::SetInputFile(const QString& fileName) {
   edFileNameInp->setText(fileName);
-  FFileNameOut = fileName.isEmpty() ? QString() : LumbraOutputName(fileName);
+  ShowOutputName(fileName);
+}
+
+void TfrmMnLumbra::ShowOutputName(const QString& inputName) {
+  const QString name = inputName.trimmed();
+  FFileNameOut = name.isEmpty() ? QString() : LumbraOutputName(name);
   static_cast<TPathLabel*>(lbFileNameOut)->SetPath(FFileNameOut);
 }
 
@@ -152,7 +158,7 @@ void TfrmMnLumbra::RunClick() {
     ShowInfoMsg(QStringLiteral("Имя файла не указано!"));
     return;
   }
-  if (FFileNameOut.isEmpty() || edFileNameInp->text() != name) SetInputFile(name);
+  ShowOutputName(name);
   UslCdSetExit();
   TLumbraOptions options;
   options.ModifyStructure = chBxModifyStructure->isChecked();

@@ -26,6 +26,7 @@ public:
 
 private:
   void OpenClick();
+  void ShowOutputName(const QString& inputName);
   void ModifyStructureClick();
   void UslCdSetExit();
   void ShowStatus(const QString& text);
