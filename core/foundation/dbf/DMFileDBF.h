@@ -1,0 +1,44 @@
+#pragma once
+// TDtMdFileDBF: the DBF helpers of the registry files. Creates the two empty
+// block DBF layouts (A: 187 columns, CODE_MO near the end; B: 168 columns,
+// CODE_MO second) in code page 866, and reads a whole DBF into a memory
+// table after making sure it declares code page 866 (byte 38).
+#include "DataSet.h"
+#include "DbfTable.h"
+
+#include <QObject>
+#include <QString>
+#include <vector>
+
+class TClientDataSet;
+
+// The columns of layout A and of layout B, in file order.
+const std::vector<TDbfFieldDef>& BlockDbfFields();
+const std::vector<TDbfFieldDef>& BlockDbfMoFields();
+// The memory-table type of a DBF field: C string(n); N(w,0) small integer
+// up to w 4, integer up to 9; other N and F float; D date; L boolean; M memo.
+TFieldType DbfFieldDataType(const TDbfFieldDef& def);
+
+class TDtMdFileDBF : public QObject {
+public:
+  explicit TDtMdFileDBF(QObject* owner = nullptr) : QObject(owner) {}
+
+  // Create the empty file "<folder>/<name>.DBF" (replacing one of that name);
+  // on failure the error goes to the application's exception handler and
+  // the result is false.
+  bool CreateBlockDbf(const QString& folder, const QString& name);
+  bool CreateBlockDbfMo(const QString& folder, const QString& name);
+  bool CreateBlockDbfV1(const QString& folder, const QString& name) { return CreateBlockDbfMo(folder, name); }
+
+  // Every row and field of the file into ds (closed and recreated). A file
+  // marked 0 or 0x65 is read from a copy "<name>_cp866OEM.DBF" beside it,
+  // marked 38; any other mark but 38 is refused. False with LastError on
+  // failure; ds is then unchanged, or closed when
+  // a row failed.
+  bool LoadDBFToDataSet(const QString& fileName, TClientDataSet* ds);
+  const QString& LastError() const { return FLastError; }
+
+private:
+  bool CreateLayout(const QString& folder, const QString& name, const std::vector<TDbfFieldDef>& fields);
+  QString FLastError;
+};
