@@ -5,6 +5,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 SECONDS_TO_RUN="${FUZZ_SECONDS:-300}"
+bash "$ROOT/scripts/install-deps.sh" --fuzz
 cmake -S "$ROOT/tools/dbf/fuzz" -B "$BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$BUILD" -j4
 if [ ! -x "$BUILD/fuzz_dbf" ]; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package needed to build, run and test the system.
 # Idempotent: packages already present are left as they are.
+# With --fuzz also clang and its fuzzer runtime (scripts/fuzz-dbf.sh; not CI).
 set -euo pipefail
 
 PACKAGES=(
@@ -27,6 +28,9 @@ PACKAGES=(
   # locales for tests under a Russian locale
   locales
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
