@@ -1,4 +1,5 @@
 // The item model in a real (offscreen) table view, and the field binder.
+#include "ErrorCatcher.h"
 #include "AppHandlers.h"
 #include "ClientDataSet.h"
 #include "DataSetModel.h"
@@ -28,15 +29,6 @@ void Fill(TClientDataSet& ds, int n) {
   ds.First();
 }
 
-struct ErrorCatcher {
-  QStringList Errors;
-  TAppExceptionHandler Prev;
-  ErrorCatcher() {
-    Prev = SetAppExceptionHandler([this](QObject*, const std::exception& e) { Errors << ExceptionMessage(e); });
-  }
-  ~ErrorCatcher() { SetAppExceptionHandler(Prev); }
-};
-
 }  // namespace
 
 TEST(DataSetModelTest, TableViewShowsRowsAndEditsReachTheField) {
@@ -63,7 +55,7 @@ TEST(DataSetModelTest, TableViewShowsRowsAndEditsReachTheField) {
   // A refused text goes to the exception handler and leaves the row as it was.
   ErrorCatcher errors;
   EXPECT_FALSE(model.setData(model.index(5, 0), QString("abc")));
-  EXPECT_EQ(errors.Errors.size(), 1);
+  EXPECT_EQ(errors.Messages.size(), 1);
   EXPECT_EQ(ds.FieldByName("ID")->AsInteger(), 5);
 
   // Sorting by a column orders the dataset; deletes and inserts show.
@@ -101,6 +93,6 @@ TEST(DataSetModelTest, BinderShowsAndStoresTheField) {
   ErrorCatcher errors;
   num.setText("x1");
   idBinder.Store();
-  EXPECT_EQ(errors.Errors.size(), 1);
+  EXPECT_EQ(errors.Messages.size(), 1);
   EXPECT_EQ(num.text(), "1");
 }

@@ -2,6 +2,7 @@
 // the code-page rule.
 #include "DMFileDBF.h"
 #include "AppHandlers.h"
+#include "ErrorCatcher.h"
 #include "ClientDataSet.h"
 #include "CodePage.h"
 #include "DbfImage.h"
@@ -35,16 +36,6 @@ int RecordSizeOf(const std::vector<TDbfFieldDef>& fields) {
 QString Describe(const TDbfFieldDef& f) {
   return QStringLiteral("%1 %2 %3,%4").arg(f.Name, QString(QChar(f.Type))).arg(f.Length).arg(f.Decimals);
 }
-
-// Catches what the creating routines hand to the application's handler.
-struct TCaughtErrors {
-  QStringList Messages;
-  TAppExceptionHandler Prev;
-  TCaughtErrors() {
-    Prev = SetAppExceptionHandler([this](QObject*, const std::exception& e) { Messages << ExceptionMessage(e); });
-  }
-  ~TCaughtErrors() { SetAppExceptionHandler(Prev); }
-};
 
 }  // namespace
 
@@ -104,7 +95,7 @@ TEST(DMFileDBF, CreateReplacesAnExistingFileAndReportsFailure) {
   TDtMdFileDBF dm;
   ASSERT_TRUE(dm.CreateBlockDbf(dir.path(), "R"));
   EXPECT_EQ(ReadAll(dir.filePath("R.DBF")).size(), 32 + 32 * 187 + 1 + 1);
-  TCaughtErrors caught;
+  ErrorCatcher caught;
   EXPECT_FALSE(dm.CreateBlockDbfMo(dir.filePath("no/such/folder"), "R"));
   EXPECT_EQ(caught.Messages.size(), 1);
   EXPECT_FALSE(QFile::exists(dir.filePath("no/such/folder/R.DBF")));

@@ -1,6 +1,7 @@
 #include "UnGlbVar.h"
 
 #include "AppHandlers.h"
+#include "ErrorCatcher.h"
 #include "DMObj.h"
 #include "DbFixture.h"
 #include "IBDatabase.h"
@@ -11,20 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Collects what reaches the application's exception handler.
-class ErrorCatcher {
-public:
-  ErrorCatcher() {
-    FPrev = SetAppExceptionHandler(
-        [this](QObject*, const std::exception& e) { Messages << ExceptionMessage(e); });
-  }
-  ~ErrorCatcher() { SetAppExceptionHandler(FPrev); }
-  QStringList Messages;
-
-private:
-  TAppExceptionHandler FPrev;
-};
 
 class GlbVarTest : public DbTest {
 protected:

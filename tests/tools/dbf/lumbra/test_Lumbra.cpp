@@ -1,6 +1,7 @@
 // The code-page program, driven through its window: the header check, the
 // plain copy and the block-layout restructure, and a failed run.
 #include "AppHandlers.h"
+#include "ErrorCatcher.h"
 #include "CodePage.h"
 #include "DbfImage.h"
 #include "DbfTable.h"
@@ -39,16 +40,6 @@ QString Out(const TDbfTable& t, int rec, const char* field) {
   EXPECT_GE(i, 0) << field;
   return i < 0 ? QString() : t.Value(rec, i).toString().trimmed();
 }
-
-// Catches what a run hands to the application's handler.
-struct TCaughtErrors {
-  QStringList Messages;
-  TAppExceptionHandler Prev;
-  TCaughtErrors() {
-    Prev = SetAppExceptionHandler([this](QObject*, const std::exception& e) { Messages << ExceptionMessage(e); });
-  }
-  ~TCaughtErrors() { SetAppExceptionHandler(Prev); }
-};
 
 }  // namespace
 
@@ -202,7 +193,7 @@ TEST(Lumbra, FailedRunLeavesNoOutput) {
   WriteAll(dir.filePath("WIDE_cp866.DBF"), "old output");
   TfrmMnLumbra w;
   MsgRecorder msgs;
-  TCaughtErrors caught;
+  ErrorCatcher caught;
   w.SetInputFile(path);
   Check(w, "chBxModifyStructure");
   Click(w, "btnRun");
