@@ -31,6 +31,15 @@ QByteArray ReadAll(const QString& name) {
   return f.readAll();
 }
 
+// The window as it stands, to a PNG under the build tree's screenshots/ (for review).
+void Shoot(QWidget& w, const char* name) {
+  const QByteArray bin = qgetenv("CORVINA_BINARY_DIR");
+  const QString dir = (bin.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(bin)) + "/screenshots";
+  QDir().mkpath(dir);
+  w.show();
+  EXPECT_TRUE(w.grab().save(dir + "/" + name + ".png")) << name;
+}
+
 void Click(TfrmMnLumbra& w, const char* name) { w.findChild<QPushButton*>(name)->click(); }
 void Check(TfrmMnLumbra& w, const char* name) { w.findChild<QCheckBox*>(name)->setChecked(true); }
 
@@ -138,6 +147,7 @@ TEST(Lumbra, RestructureAddsZAndSplitsURows) {
   w.findChild<QLineEdit*>("edUslCdSet")->setText(" K1 , K2 ");
   Click(w, "btnRun");
   ASSERT_EQ(msgs.Last(), QStringLiteral("Обработка успешно завершена.")) << msgs.Texts().join("|").toStdString();
+  Shoot(w, "frmMnLumbra");
   TDbfTable t;
   t.Open(w.OutputFileName());
   ASSERT_EQ(t.FieldCount(), 187);
