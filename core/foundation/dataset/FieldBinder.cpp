@@ -14,7 +14,7 @@ const char* const cBinderProperty = "TFieldBinder";
 }  // namespace
 
 TFieldBinder::TFieldBinder(QWidget* editor, TDataSet* dataSet, const QString& fieldName, QObject* parent)
-    : QObject(parent ? parent : editor), FEditor(editor), FEditorAlive(editor), FDataSet(dataSet), FFieldName(fieldName) {
+    : QObject(parent ? parent : editor), FEditor(editor), FDataSet(dataSet), FFieldName(fieldName) {
   editor->setProperty(cBinderProperty, QVariant::fromValue(static_cast<QObject*>(this)));
   FDataSet->AddObserver(this);
   if (auto* e = qobject_cast<QLineEdit*>(editor)) {
@@ -30,7 +30,7 @@ TFieldBinder::TFieldBinder(QWidget* editor, TDataSet* dataSet, const QString& fi
 }
 
 TFieldBinder::~TFieldBinder() {
-  if (FEditorAlive) FEditorAlive->setProperty(cBinderProperty, QVariant());
+  if (FEditor) FEditor->setProperty(cBinderProperty, QVariant());
   FDataSet->RemoveObserver(this);
 }
 
@@ -62,7 +62,7 @@ void TFieldBinder::Refresh() {
     const auto dt = StrToDate(text);
     d->setDate(dt ? *dt : d->minimumDate());
   }
-  FEditor->setEnabled(f != nullptr);
+  if (FEditor) FEditor->setEnabled(f != nullptr);
   FUpdating = false;
 }
 

@@ -35,8 +35,7 @@ public:
 
 private:
   QString EditorText() const;
-  QWidget* FEditor;
-  QPointer<QWidget> FEditorAlive;  // to unregister from an editor that still exists
+  QPointer<QWidget> FEditor;  // null once the editor is gone
   TDataSet* FDataSet;
   QString FFieldName;
   bool FUpdating = false;

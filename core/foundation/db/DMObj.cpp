@@ -51,7 +51,7 @@ TDtMdObj::~TDtMdObj() {
     }
   }
   for (auto& shared : FShared)
-    for (TShared& st : shared) delete st.Sql;
+    for (auto& [text, st] : shared) delete st.Sql;
   delete FIBSQLWrite;
   delete FIBSQLRead;
   delete FIBTrRead;

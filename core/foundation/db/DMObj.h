@@ -4,10 +4,10 @@
 // starts by itself) with IBSQLRead on it, and the write transaction (read
 // committed, never waits, started and ended by the writing code) with
 // IBSQLWrite on it, and the text of the last ExecSql failure.
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -78,6 +78,6 @@ private:
     TIBSQL* Sql = nullptr;
     int Runs = 0;
   };
-  QHash<QString, TShared> FShared[2];  // by text; [0] read, [1] write
+  std::unordered_map<QString, TShared> FShared[2];  // by text; [0] read, [1] write (references stay valid)
   TShared& Shared(const QString& sql, bool onWrite);
 };
