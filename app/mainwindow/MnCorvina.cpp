@@ -22,6 +22,7 @@
 #include "Exceptions.h"
 #include "FormBase.h"
 #include "FormRegistry.h"
+#include "GarvioProc.h"
 #include "HelpViewer.h"
 #include "IBDatabase.h"
 #include "IBEvents.h"
@@ -528,7 +529,8 @@ void TfrmMnCorvina::RunStartUpSteps(TfrmSplash& splash) {
   if (!gGlbVar->IsCntrctRepresSingle) WarnAttorneyExpiry(gPrivVar->UserName);
   // CheckNewVersion(AppInitPath)  -- the update check of the system plug-in, when it comes
   gPrivVar->Save(PrivFile("PRIVVARS.INI"));
-  // gGarvioIntf := CREATEGARVIOINTF(...)  -- the validation plug-in, when it comes
+  // The validation library is linked into the program, not loaded on demand.
+  GarvioIntfCreate(&CREATEGARVIOINTF, gDtMd->IBDatabase);
   gFormFacade = new TFormFacade(DtMdObj, WndList, toolBarWnd);
 }
 
@@ -792,6 +794,8 @@ TfrmMnCorvina::~TfrmMnCorvina() {
     } catch (const std::exception&) {
     }
   }
+  // Released while the connection it shares is still open.
+  GarvioIntfRelease();
   delete gFormFacade;
   gFormFacade = nullptr;
   qDeleteAll(FItems);

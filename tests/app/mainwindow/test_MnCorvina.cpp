@@ -8,9 +8,11 @@
 #include "DbFixture.h"
 #include "DMObj.h"
 #include "DM.h"
+#include "Exceptions.h"
 #include "FirstRun.h"
 #include "FormBase.h"
 #include "FormRegistry.h"
+#include "GarvioProc.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
@@ -25,6 +27,7 @@
 #include "SingleInstance.h"
 #include "Splash.h"
 #include "UnGlbVar.h"
+#include "UnVarPrm.h"
 #include "WinMsg.h"
 
 #include <QAction>
@@ -275,6 +278,30 @@ TEST_F(MainWindowTest, FirstRunInstitutionReadsBackInCyrillic) {
   ASSERT_TRUE(w.StartOk) << rec.Texts().join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" (Активное ЛПУ: 000001, МО)"))) << w.windowTitle().toStdString();
   w.StartOk = false;  // no question at the end of the test
+}
+
+// The validation library is bound at start-up to the program's connection
+// and released when the main window goes.
+TEST_F(MainWindowTest, ValidationLibraryIsBoundAtStartAndReleasedAtClose) {
+  MsgRecorder rec(false);
+  const QString priv = FTmp.path() + QStringLiteral("/Priv");
+  QDir().mkpath(priv);
+  gPrivVar->Save(priv + QStringLiteral("/PRIVVARS.INI"));
+  {
+    TLogInAnswers answers(QStringLiteral("SYSDBA"), 0);
+    TfrmMnCorvina w;
+    w.AppInitPath = AppInit;
+    EXPECT_FALSE(gGarvioIntf);
+    w.FormCreate({priv});
+    ASSERT_TRUE(w.StartOk) << rec.Texts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(gGarvioIntf);
+    GarvioValidateLPU(1);
+    EXPECT_EQ(gVarPrm.LPUCd.Get(), QStringLiteral("000001"));
+    EXPECT_EQ(gVarPrm.LPUName.Get(), QStringLiteral("Медицинская организация"));
+    EXPECT_THROW(GarvioValidateLPU(-1), Exception);
+    w.StartOk = false;  // no question at the end of the test
+  }
+  EXPECT_FALSE(gGarvioIntf);
 }
 
 TEST_F(MainWindowTest, LogInDialogEditsTheDatabaseList) {

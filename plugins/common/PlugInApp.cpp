@@ -1,0 +1,71 @@
+#include "PlugInApp.h"
+
+#include "AppHandlers.h"
+#include "DTools2Msg.h"
+#include "Exceptions.h"
+#include "HelpViewer.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+struct THostState {
+  QPointer<QWidget> Window;
+  const QIcon* Icon = nullptr;
+  TPlugInExceptionProc OnException = nullptr;
+  void* ExceptionData = nullptr;
+  TPlugInHelpProc OnHelp = nullptr;
+  void* HelpData = nullptr;
+};
+THostState& Host() {
+  static THostState state;
+  return state;
+}
+
+void PassToHost(const std::exception& e) {
+  const THostState& h = Host();
+  if (!h.OnException) return;
+  const auto* ours = dynamic_cast<const Exception*>(&e);
+  const auto* server = dynamic_cast<const EIBError*>(&e);
+  const QByteArray cls = ours ? ours->ClassName().toUtf8() : QByteArray("Exception");
+  const QByteArray msg = ExceptionMessage(e).toUtf8();
+  const TPlugInError error{cls.constData(), msg.constData(), server ? server->SQLCode() : 0,
+                           server ? server->IBErrorCode() : 0};
+  h.OnException(h.ExceptionData, &error);
+}
+
+bool PassHelpToHost(unsigned command, qintptr data, bool& callHelp) {
+  callHelp = false;
+  const THostState& h = Host();
+  if (!h.OnHelp || command != HH_HELP_CONTEXT) return false;
+  h.OnHelp(h.HelpData, std::int32_t(data), nullptr);
+  return true;
+}
+}  // namespace
+
+void PlugInAdoptHost(const TPlugInHost& host) {
+  THostState& h = Host();
+  h.Window = host.Window;
+  h.Icon = host.Icon;
+  h.OnException = host.OnException;
+  h.ExceptionData = host.ExceptionData;
+  h.OnHelp = host.OnHelp;
+  h.HelpData = host.HelpData;
+  SetAppExceptionHandler([](QObject*, const std::exception& e) { PassToHost(e); });
+  if (host.OnHelp) SetAppHelpHandler(&PassHelpToHost);
+  SetAppTitle(QString::fromUtf8(host.Title ? host.Title : ""));
+  if (host.HelpFile) SetAppHelpFile(QString::fromUtf8(host.HelpFile));
+}
+
+QWidget* PlugInHostWindow() { return Host().Window.data(); }
+
+const QIcon* PlugInHostIcon() { return Host().Icon; }
+
+void PlugInReleaseHost() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  Host().Window = nullptr;
+}
+
+void PlugInHandleException(const std::exception& e) { PassToHost(e); }

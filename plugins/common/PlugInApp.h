@@ -1,0 +1,37 @@
+#pragma once
+// The library's side of the host's export arguments: the library adopts the
+// host's window, icon, title, help file and handlers, so its windows, errors
+// and help behave as the host's. Exceptions that reach this module's
+// application handler cross to the host as TPlugInError.
+#include "PlugInBase.h"
+
+#include <exception>
+
+class QIcon;
+class QWidget;
+
+struct TPlugInHost {
+  QWidget* Window = nullptr;
+  TPlugInExceptionProc OnException = nullptr;
+  void* ExceptionData = nullptr;
+  TPlugInHelpProc OnHelp = nullptr;  // none for the validation library
+  void* HelpData = nullptr;
+  const QIcon* Icon = nullptr;
+  const char* Title = nullptr;     // zero-terminated UTF-8
+  const char* HelpFile = nullptr;  // none for the validation library
+};
+
+// Installs the host's handlers as this module's, sets the title and then the
+// help file, keeps the window and the icon.
+void PlugInAdoptHost(const TPlugInHost& host);
+// The host's window (parent of the library's windows), null after release.
+QWidget* PlugInHostWindow();
+// The host's icon, null when none was given.
+const QIcon* PlugInHostIcon();
+// At the end of an interface object: pending events are processed, then the
+// host's window is let go. The handlers stay, so a late error still reaches
+// the host.
+void PlugInReleaseHost();
+
+// The error as the host's exception handler receives it.
+void PlugInHandleException(const std::exception& e);
