@@ -1,0 +1,48 @@
+// The contracts library, loaded from Bin as the program would load it.
+#include "DllProc.h"
+#include "DbFixture.h"
+#include "ErrorCatcher.h"
+#include "IntfDovira.h"
+#include "UnCntrctPrm.h"
+
+#include <gtest/gtest.h>
+
+class Dovira : public DbTest {
+protected:
+  void TearDown() override {
+    DllFree(FHandle);
+    SetPlugInDir(QString());
+    DbTest::TearDown();
+  }
+  void* FHandle = nullptr;
+  ErrorCatcher Errors;
+};
+
+TEST_F(Dovira, AttachesDoesNothingAndLeavesTheHostConnectionOpen) {
+  SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
+  auto create = reinterpret_cast<TCreateDoviraIntf>(
+      DllGetProc(FHandle, QStringLiteral("DOVIRA.DLL"), QLatin1String(cCreateDoviraIntf)));
+  ASSERT_NE(create, nullptr) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+  {
+    TIntfPtr<IntfDovira> dovira;
+    CallPlugInExport(create, dovira.Out(), &gCntrctPrm);
+    ASSERT_TRUE(dovira);
+    dovira->SetDBHandle(Db()->Handle());
+    dovira->DoNothing();
+    EXPECT_EQ(dovira->GetZero(), 0);
+  }
+  DllFree(FHandle);
+  EXPECT_EQ(FHandle, nullptr);
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+
+  ASSERT_TRUE(Db()->Connected());
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(Db());
+  tr.StartTransaction();
+  TIBSQL q;
+  q.SetTransaction(&tr);
+  q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE"));
+  q.ExecQuery();
+  EXPECT_EQ(q.Fields(0).AsInteger(), 1);
+  tr.Commit();
+}
