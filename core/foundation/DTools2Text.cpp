@@ -7,6 +7,7 @@
 
 #include <QRandomGenerator>
 #include <QUuid>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -517,6 +518,24 @@ QString VersionKey(const QString& version, int width) {
   for (const QString& part : version.split(QLatin1Char('.')))
     key += part.rightJustified(width, QLatin1Char('0'));
   return key;
+}
+
+int VersionCompare(const QString& a, const QString& b) {
+  const QStringList x = a.trimmed().split(QLatin1Char('.'));
+  const QStringList y = b.trimmed().split(QLatin1Char('.'));
+  // Digits without their leading zeros: the longer number is the greater,
+  // numbers of one length compare as texts; no part can overflow.
+  const auto digits = [](const QStringList& parts, qsizetype i) {
+    QString p = i < parts.size() ? parts[i].trimmed() : QString();
+    while (p.startsWith(QLatin1Char('0'))) p.remove(0, 1);
+    return p;
+  };
+  for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i) {
+    const QString p = digits(x, i), q = digits(y, i);
+    if (p.size() != q.size()) return p.size() < q.size() ? -1 : 1;
+    if (const int c = p.compare(q)) return c < 0 ? -1 : 1;
+  }
+  return 0;
 }
 
 double RoundHalfAway(double value, int decimals) {

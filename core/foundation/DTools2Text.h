@@ -76,6 +76,10 @@ QString EditMaskFor(const QString& pattern);
 // Every dot-separated part zero-padded to width, joined without dots, so
 // that keys of one width compare as texts in version order.
 QString VersionKey(const QString& version, int width);
+// Compares two dot-separated versions part by part as whole numbers (10.2
+// is newer than 9.1; a missing part counts as 0, so 5.10 equals 5.10.0):
+// negative, 0 or positive. Parts are expected to be digits.
+int VersionCompare(const QString& a, const QString& b);
 // Rounds to the decimals with halves away from zero, through the
 // 15-significant-digit text of the scaled value (2.345 -> 2.35).
 double RoundHalfAway(double value, int decimals);

@@ -1,0 +1,123 @@
+#include "DMFTP.h"
+
+#include "AppDef.h"
+#include "AppHandlers.h"
+#include "DTools2Msg.h"
+#include "Exceptions.h"
+#include "IniFile.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkInformation>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QUrl>
+#include <memory>
+
+namespace {
+QString& InetIniOverride() {
+  static QString fileName;
+  return fileName;
+}
+
+const QString cInet = QStringLiteral("Inet");
+constexpr qint64 cBlockSize = 4096;
+
+// Only a backend that can tell says so; without one the check is skipped.
+bool KnownToBeOffline() {
+  using QNI = QNetworkInformation;
+  if (!QNI::instance()) QNI::loadBackendByFeatures(QNI::Feature::Reachability);
+  const QNI* info = QNI::instance();
+  return info && info->supports(QNI::Feature::Reachability) && info->reachability() == QNI::Reachability::Disconnected;
+}
+
+// Runs the event loop until the reply has something to read or has ended.
+void WaitForData(QNetworkReply* reply) {
+  if (reply->isFinished() || reply->bytesAvailable() > 0) return;
+  QEventLoop loop;
+  QObject::connect(reply, &QNetworkReply::readyRead, &loop, &QEventLoop::quit);
+  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool AnsweredWithFile(const QNetworkReply* reply) {
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  return reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+}
+
+// Appends the body to the file block by block until the reply ends; false
+// when it ended with an error.
+bool CopyBody(QNetworkReply* reply, QFile& file) {
+  for (;;) {
+    while (reply->bytesAvailable() > 0) {
+      const QByteArray block = reply->read(cBlockSize);
+      if (file.write(block) != block.size()) return false;
+    }
+    if (reply->isFinished()) return reply->error() == QNetworkReply::NoError;
+    WaitForData(reply);
+  }
+}
+}  // namespace
+
+TInetUrls InetUrls() {
+  const TIniFile ini(InetIniFileName());
+  return {ini.ReadString(cInet, QStringLiteral("UpdateUrl"), QString()).trimmed(),
+          ini.ReadString(cInet, QStringLiteral("SiteUrl"), QString()).trimmed()};
+}
+
+QString InetIniFileName() { return InetIniOverride().isEmpty() ? AppInitFileName() : InetIniOverride(); }
+
+void SetInetIniFileName(const QString& fileName) { InetIniOverride() = fileName; }
+
+bool IsVersionText(const QString& text) {
+  static const QRegularExpression re(QStringLiteral("^[0-9]+(\\.[0-9]+)*$"));
+  return re.match(text).hasMatch();
+}
+
+bool TDtMdFTP::DownloadUrlToFile(const QString& url, const QString& fileName, QString& errText) {
+  errText.clear();
+  const QString unavailable = QStringLiteral("URL \"%1\" недоступен!").arg(url);
+  try {
+    if (KnownToBeOffline()) throw Exception(QStringLiteral("Отсутствует интернет-соединение!"));
+    QNetworkAccessManager session;
+    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(QUrl(url)));
+    if (!proxies.isEmpty()) session.setProxy(proxies.first());
+    QNetworkRequest request{QUrl(url)};
+    request.setRawHeader("User-Agent", AppTitle().toUtf8());
+    request.setTransferTimeout(FTimeoutMs);
+    const std::unique_ptr<QNetworkReply> reply(session.get(request));
+    WaitForData(reply.get());
+    if (!AnsweredWithFile(reply.get())) throw Exception(unavailable);
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      throw Exception(QStringLiteral("Ошибка I/O при создании файла \"%1\"!").arg(fileName));
+    if (!CopyBody(reply.get(), file)) {
+      file.close();
+      file.remove();
+      throw Exception(unavailable);
+    }
+    file.close();
+    return true;
+  } catch (const std::exception& e) {
+    errText = ExceptionMessage(e);
+    return false;
+  }
+}
+
+QString TDtMdFTP::GetUpdateVersion(const QString& privDir) {
+  QString base = InetUrls().UpdateUrl;
+  while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+  if (base.isEmpty()) return {};
+  const QString local = privDir + QStringLiteral("/Update.ini");
+  QFile::remove(local);
+  QString errText;
+  if (!DownloadUrlToFile(base + QStringLiteral("/files/Update.ini"), local, errText)) {
+    ShowInfoMsg(errText);
+    return {};
+  }
+  const QString version = TIniFile(local).ReadString(QStringLiteral("Dir"), QStringLiteral("Version"), QString()).trimmed();
+  return IsVersionText(version) ? version : QString();
+}
