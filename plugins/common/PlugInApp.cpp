@@ -63,8 +63,8 @@ QWidget* PlugInHostWindow() { return Host().Window.data(); }
 
 const QIcon* PlugInHostIcon() { return Host().Icon; }
 
-void PlugInReleaseHost() {
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+void PlugInReleaseHost(bool processPending) {
+  if (processPending && QCoreApplication::instance()) QCoreApplication::processEvents();
   Host().Window = nullptr;
 }
 

@@ -28,10 +28,11 @@ void PlugInAdoptHost(const TPlugInHost& host);
 QWidget* PlugInHostWindow();
 // The host's icon, null when none was given.
 const QIcon* PlugInHostIcon();
-// At the end of an interface object: pending events are processed, then the
-// host's window is let go. The handlers stay, so a late error still reaches
-// the host.
-void PlugInReleaseHost();
+// At the end of an interface object: pending events are processed (when
+// asked: before a library is unloaded, nothing of it may be left queued),
+// then the host's window is let go. The handlers stay, so a late error still
+// reaches the host.
+void PlugInReleaseHost(bool processPending);
 
 // The error as the host's exception handler receives it.
 void PlugInHandleException(const std::exception& e);

@@ -30,7 +30,7 @@ TDoviraIntfObj::~TDoviraIntfObj() {
   } catch (const std::exception& e) {
     AppHandleException(nullptr, e);
   }
-  PlugInReleaseHost();
+  PlugInReleaseHost(true);
 }
 
 void TDoviraIntfObj::SetDBHandle(TDBHandle handle) {

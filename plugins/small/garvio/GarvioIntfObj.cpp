@@ -32,7 +32,9 @@ TGarvioIntfObj::~TGarvioIntfObj() {
   } catch (const std::exception& e) {
     AppHandleException(nullptr, e);
   }
-  PlugInReleaseHost();
+  // Linked, never unloaded, and released while the main window is being
+  // destroyed: no queued event is delivered to that window here.
+  PlugInReleaseHost(false);
 }
 
 void TGarvioIntfObj::SetDBHandle(TDBHandle handle) {

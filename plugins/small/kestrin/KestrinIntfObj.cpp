@@ -37,7 +37,7 @@ TKestrinIntfObj::~TKestrinIntfObj() {
   } catch (const std::exception& e) {
     AppHandleException(nullptr, e);
   }
-  PlugInReleaseHost();
+  PlugInReleaseHost(true);
 }
 
 void TKestrinIntfObj::SetDBHandle(TDBHandle handle) {
