@@ -229,6 +229,8 @@ class AboutBox : public KestrinTest {
 protected:
   void SetUp() override {
     KestrinTest::SetUp();
+    ExecCommitted({QStringLiteral(
+        "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'GLBV_DB_VERSION', '7.3')")});
     gGlbVar = GlbVarGet(DtMdObj());
     gGlbVar->LoadSysKeys();
     Prm.UserName.Set(QString(31, QChar(0x042F)));  // Я
@@ -272,7 +274,7 @@ TEST_F(AboutBox, ListsUserDatabaseFolderAndVersions) {
   EXPECT_EQ(Lines, head + version);
   EXPECT_EQ(Lines.first().size(), 49);
   EXPECT_EQ(ProgramVersion, fileVersion);
-  EXPECT_EQ(DbVersion, gGlbVar->GlbvDbVersion);
+  EXPECT_EQ(DbVersion, QStringLiteral("7.3"));
   EXPECT_EQ(Note, QStringLiteral("На сайте программы %1 доступна новая версия: 99.0").arg(cSite));
   EXPECT_EQ(NoteColor, QColor(Qt::red));
   EXPECT_TRUE(boxes.Boxes().empty());
@@ -312,6 +314,8 @@ protected:
 
 TEST_F(KestrinLibrary, ShowsTheAboutBoxAndChecksForUpdates) {
   QTemporaryDir tmp;
+  ExecCommitted({QStringLiteral(
+      "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'GLBV_DB_VERSION', '7.3')")});
   gSysPrm.Init();
   gSysPrm.UserName.Set(QStringLiteral("SYSDBA"));
   gSysPrm.DataBaseName.Set(DbPath());
@@ -323,7 +327,7 @@ TEST_F(KestrinLibrary, ShowsTheAboutBoxAndChecksForUpdates) {
 
   // Closes the about box with OK once it is shown, after reading it.
   QStringList lines;
-  QString note;
+  QString note, dbVersion;
   QTimer script;
   script.setInterval(50);
   QObject::connect(&script, &QTimer::timeout, [&] {
@@ -331,6 +335,7 @@ TEST_F(KestrinLibrary, ShowsTheAboutBoxAndChecksForUpdates) {
     if (!w || w->objectName() != QLatin1String("frmAboutBox")) return;
     lines = w->findChild<QPlainTextEdit*>(QStringLiteral("memInfo"))->toPlainText().split(QLatin1Char('\n'));
     note = w->findChild<QLabel*>(QStringLiteral("lblVersionUpdate"))->text();
+    dbVersion = w->findChild<QLabel*>(QStringLiteral("lblDBVers"))->text();
     w->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
   });
   script.start();
@@ -351,6 +356,7 @@ TEST_F(KestrinLibrary, ShowsTheAboutBoxAndChecksForUpdates) {
                                           QStringLiteral("База данных: ") + DbPath(),
                                           QStringLiteral("Каталог размещения личных файлов: ") + tmp.path(), QString()}));
   EXPECT_EQ(note, cNoConnection);
+  EXPECT_EQ(dbVersion, QStringLiteral("7.3"));  // the library's own settings store, on the shared connection
   DllFree(FHandle);
   EXPECT_EQ(FHandle, nullptr);
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
