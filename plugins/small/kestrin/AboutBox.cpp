@@ -76,10 +76,13 @@ TfrmAboutBox::TfrmAboutBox(QWidget* parent) : QDialog(parent) {
   grid->addWidget(lblPrgVers, 1, 2);
   grid->addWidget(new QLabel(QStringLiteral("Версия базы данных:"), panel), 2, 1);
   grid->addWidget(lblDBVers, 2, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Все права защищены."), panel), 3, 0, 1, 3);
-  grid->addWidget(new QLabel(QStringLiteral("Копирование и распространение без разрешения правообладателя запрещено."),
-                             panel),
-                  4, 0, 1, 3);
+  const QString rights[] = {QStringLiteral("Все права защищены."),
+                            QStringLiteral("Копирование и распространение без разрешения правообладателя запрещено.")};
+  for (int i = 0; i < 2; ++i) {
+    auto* line = new QLabel(rights[i], panel);
+    line->setWordWrap(true);
+    grid->addWidget(line, 3 + i, 0, 1, 3);
+  }
   grid->setColumnStretch(2, 1);
 
   memInfo = new QPlainTextEdit(this);
@@ -88,6 +91,7 @@ TfrmAboutBox::TfrmAboutBox(QWidget* parent) : QDialog(parent) {
   lblVersionUpdate = new QLabel(this);
   lblVersionUpdate->setObjectName(QStringLiteral("lblVersionUpdate"));
   lblVersionUpdate->setWordWrap(true);
+  lblVersionUpdate->setMinimumHeight(2 * lblVersionUpdate->fontMetrics().lineSpacing());  // room for the new-version note
   btnOk = new QPushButton(QStringLiteral("OK"), this);
   btnOk->setObjectName(QStringLiteral("btnOk"));
   btnOk->setDefault(true);
@@ -108,6 +112,7 @@ TfrmAboutBox::TfrmAboutBox(QWidget* parent) : QDialog(parent) {
   options.Position = TFormPosition::poScreenCenter;
   options.DialogIcons = true;
   ScaleForm(this, 0, options);
+  setFixedSize(size());
 }
 
 void TfrmAboutBox::showEvent(QShowEvent* event) {
