@@ -7,6 +7,8 @@ function(corvina_add_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE CorvinaTestSupport ${T_LIBS})
+  # The Qt, GoogleTest and standard headers every test includes, compiled once.
+  target_precompile_headers(${name} REUSE_FROM CorvinaTestPch)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

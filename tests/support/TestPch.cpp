@@ -1,0 +1,2 @@
+// Only carries the tests' precompiled header.
+int main() { return 0; }
