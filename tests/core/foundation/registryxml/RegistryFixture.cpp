@@ -178,6 +178,16 @@ QString TXmlDoc::Validate(const char* xsdName) const {
   return errors;
 }
 
+const char* HXsd(int kind) {
+  switch (kind) {
+    case 0: return "ZL_LIST_0.xsd";
+    case 4: return "ZL_LIST_4.xsd";
+    case 5: return "ZL_LIST_5.xsd";
+    case 8: return "ZL_LIST_8.xsd";
+    default: return "ZL_LIST_none.xsd";
+  }
+}
+
 QString XsdDir() { return qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/core/foundation/registryxml/xsd"); }
 
 QString GoldenDir() {

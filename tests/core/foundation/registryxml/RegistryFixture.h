@@ -59,6 +59,8 @@ struct TWriteOptions {
 std::unique_ptr<TWrittenPair> WritePair(const TRows& rows, const TWriteOptions& options);
 std::unique_ptr<TWrittenPair> WritePair(TDtMdXML& xml, const TRows& rows, const TWriteOptions& options);
 
+// The XSD of the H file of a registry kind.
+const char* HXsd(int kind);
 // The folders of the XSDs and of the expected files.
 QString XsdDir();
 QString GoldenDir();

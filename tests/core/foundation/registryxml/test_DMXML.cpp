@@ -111,7 +111,7 @@ TEST_P(DMXMLGolden, FullCaseIsWrittenAsExpected) {
   // Both parse as Windows-1251, validate, and their comments are JSON.
   ASSERT_NE(pair->H->Doc, nullptr);
   ASSERT_NE(pair->L->Doc, nullptr);
-  EXPECT_EQ(pair->H->Validate("ZL_LIST.xsd"), QString());
+  EXPECT_EQ(pair->H->Validate(HXsd(kind)), QString());
   EXPECT_EQ(pair->L->Validate("PERS_LIST.xsd"), QString());
   EXPECT_EQ(BadJson(*pair->H), QStringList());
   EXPECT_EQ(BadJson(*pair->L), QStringList());
@@ -137,14 +137,17 @@ TEST(DMXML, TextLayoutIsWindows1251WithCrLfAndTwoBlanksALevel) {
 TEST(DMXML, XsdRejectsAnElementOutOfOrderOrTooLong) {
   const auto pair = WritePair(FullCase(), TWriteOptions());
   ASSERT_TRUE(pair->Ok) << pair->Error.toStdString();
-  EXPECT_EQ(pair->H->Validate("ZL_LIST.xsd"), QString());
+  EXPECT_EQ(pair->H->Validate("ZL_LIST_0.xsd"), QString());
+  // The schema of another kind refuses it (kind 4 has no USL_OK, kind 5 no ENP).
+  for (const char* other : {"ZL_LIST_4.xsd", "ZL_LIST_5.xsd", "ZL_LIST_8.xsd", "ZL_LIST_none.xsd"})
+    EXPECT_NE(pair->H->Validate(other), QString()) << other;
   // IDSP after SUMV instead of before it.
   EXPECT_NE(ValidateChanged(pair->BytesH, "<IDSP>33</IDSP>\r\n      <SUMV>25000.50</SUMV>",
-                            "<SUMV>25000.50</SUMV>\r\n      <IDSP>33</IDSP>", "ZL_LIST.xsd"),
+                            "<SUMV>25000.50</SUMV>\r\n      <IDSP>33</IDSP>", "ZL_LIST_0.xsd"),
             QString());
   // A policy number of 21 characters.
   EXPECT_NE(ValidateChanged(pair->BytesH, "<ENP>2550000000000001</ENP>", "<ENP>255000000000000100000</ENP>",
-                            "ZL_LIST.xsd"),
+                            "ZL_LIST_0.xsd"),
             QString());
   // A surname of 41 characters in the L file, and a PERS without W.
   EXPECT_NE(ValidateChanged(pair->BytesL, "<FAM>\xC8\xC2\xC0\xCD\xCE\xC2</FAM>",

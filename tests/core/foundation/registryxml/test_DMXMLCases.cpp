@@ -229,7 +229,7 @@ TEST(DMXMLCases, EdgeCasesOfThePair) {
     const auto pair = WritePair(c.Rows(), c.Options);
     ASSERT_TRUE(pair->Ok) << pair->Error.toStdString();
     c.Check(*pair);
-    EXPECT_EQ(pair->H->Validate("ZL_LIST.xsd"), QString());
+    EXPECT_EQ(pair->H->Validate(HXsd(c.Options.Kind)), QString());
     EXPECT_EQ(pair->L->Validate("PERS_LIST.xsd"), QString());
     EXPECT_EQ(BadJson(*pair->H), QStringList());
   }
