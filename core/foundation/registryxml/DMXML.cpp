@@ -96,10 +96,17 @@ QString JsonText(const nlohmann::ordered_json& obj) {
   return s.replace(QLatin1Char('/'), QLatin1String("\\/"));
 }
 
-int StrToIntOrFail(const QString& item) {
+// The conversion messages of the dataset layer, naming the field.
+int StrToIntOrFail(const char* field, const QString& item) {
   const auto v = StrToInt(item);
-  if (!v) throw EConvertError(QStringLiteral("'%1' не является целым числом").arg(item));
+  if (!v) throw EConvertError(QStringLiteral("Поле '%1': '%2' не является целым числом").arg(QLatin1String(field), item));
   return *v;
+}
+
+QString XmlDateOrFail(const char* field, const QString& text) {
+  const auto d = StrToDate(text);
+  if (!d) throw EConvertError(QStringLiteral("Поле '%1': '%2' не является правильной датой").arg(QLatin1String(field), text));
+  return d->toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 QString FileBaseName(const QString& path) {
@@ -278,6 +285,7 @@ bool TDtMdXML::WriteXmlFiles(TDataSet* ds, const QString& fileH, const QString& 
                              const QDate& accDate) {
   FCurRecord = 0;
   FPersons.clear();
+  FLastError.clear();
   const QString sort = ds->SortFields();
   bool ok = true;
   try {
@@ -747,7 +755,7 @@ QString TDtMdXML::MakeComentSl(int s) const {
   if (NonBlank(s, "OS_T002")) {
     auto items = nlohmann::ordered_json::array();
     for (const QString& item : SplitText(Text(s, "OS_T002"), QLatin1Char(',')))
-      if (!item.isEmpty()) items.push_back(StrToIntOrFail(item));
+      if (!item.isEmpty()) items.push_back(StrToIntOrFail("OS_T002", item));
     obj["os_sluch"] = items;
   }
   if (VarToIntDef(FRun->Rows.Value(s, "TELEMED"), 0) == 1) obj["telemed"] = 1;
@@ -847,13 +855,7 @@ void TDtMdXML::AddCompositeNodes(int row, const char* f, std::initializer_list<T
     for (const TChild& child : children) {
       const QString part = parts.value(i++);
       if (part.isEmpty()) continue;
-      if (!child.IsDate) {
-        out.Element(child.Name, part);
-        continue;
-      }
-      const auto d = StrToDate(part);
-      if (!d) throw EConvertError(QStringLiteral("'%1' не является правильной датой").arg(part));
-      out.Element(child.Name, d->toString(QStringLiteral("yyyy-MM-dd")));
+      out.Element(child.Name, child.IsDate ? XmlDateOrFail(f, part) : part);
     }
     out.End();
   }

@@ -161,6 +161,7 @@ TEST(DMXML, XsdRejectsAnElementOutOfOrderOrTooLong) {
 TEST(DMXML, FailuresLeaveNoFile) {
   struct TCase {
     const char* Name;
+    int Kind;
     TRows Rows;
     QString Expected;
   };
@@ -168,12 +169,18 @@ TEST(DMXML, FailuresLeaveNoFile) {
   noZ.erase(noZ.begin());
   TRows badOs = FullCase();
   badOs[1]["OS_T002"] = "3, x";
+  TRows badDate = FullCase();
+  badDate[1]["B_DIAG"] = "15.02.2024/1, 32.13.2024/2";
   const TCase cases[] = {
-      {"no Z row", noZ, QStringLiteral("RecNmb=0, Пустой файл!")},
-      {"OS_T002 item not a number", badOs, QStringLiteral("RecNmb=1, 'x' не является целым числом")},
+      {"no Z row", 0, noZ, QStringLiteral("RecNmb=0, Пустой файл!")},
+      {"OS_T002 item not a number", 0, badOs, QStringLiteral("RecNmb=1, Поле 'OS_T002': 'x' не является целым числом")},
+      {"unreadable date of a composite", 5, badDate,
+       QStringLiteral("RecNmb=1, Поле 'B_DIAG': '32.13.2024' не является правильной датой")},
   };
   for (const TCase& c : cases) {
-    const auto pair = WritePair(c.Rows, TWriteOptions());
+    TWriteOptions options;
+    options.Kind = c.Kind;
+    const auto pair = WritePair(c.Rows, options);
     EXPECT_FALSE(pair->Ok) << c.Name;
     EXPECT_EQ(pair->Error, c.Expected) << c.Name;
     EXPECT_EQ(FilesIn(pair->Dir), QStringList()) << c.Name;
