@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QUuid>
 #include <charconv>
 #include <cmath>
@@ -858,6 +860,27 @@ void TDtMdXML::AddCompositeNodes(int row, const char* f, std::initializer_list<T
       out.Element(child.Name, child.IsDate ? XmlDateOrFail(f, part) : part);
     }
     out.End();
+  }
+}
+
+// ---------------------------------------------------------------- the DBF as a table
+
+TDbfTable* TDtMdXML::OpenDbfTable(const QString& fileName) {
+  tblDBF = TDbfTable();
+  tblDBF.Open(fileName);
+  return &tblDBF;
+}
+
+TDbfTable* TDtMdXML::OpenDbfTableMsg(const QString& fileName) {
+  QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  try {
+    TDbfTable* t = OpenDbfTable(fileName);
+    QGuiApplication::restoreOverrideCursor();
+    return t;
+  } catch (const std::exception& e) {
+    QGuiApplication::restoreOverrideCursor();
+    ShowErrorMsg(ExceptionMessage(e));
+    return nullptr;
   }
 }
 

@@ -36,6 +36,7 @@ public:
   TClientDataSet* clDSPrsIdentQry;   // patient identification: query
   TClientDataSet* clDSPrsIdentAnsw;  // and answer
   TfrxReport frxReport;
+  TDbfTable tblDBF;                  // a DBF opened for reading its header values
 
   // --- options and state
   void SetRunFlag(bool v) { FRunFlag = v; }
@@ -83,6 +84,12 @@ public:
   // A number by a decimal pattern: decimals after ".", rounded half away
   // from zero; without leadingZero no "0" before the point of a sum below 1.
   static QString FormatDecimal(double value, int decimals, bool leadingZero = true);
+
+  // --- the DBF as a table (closed first); a failure raises. The Msg form
+  // shows the hourglass while opening, and on failure an error box with the
+  // exception text, returning none.
+  TDbfTable* OpenDbfTable(const QString& fileName);
+  TDbfTable* OpenDbfTableMsg(const QString& fileName);
 
   // --- account items of a DBF file, by code and tariff, into clDSResult.
   TClientDataSet* GetAccItmDataSet(const QString& fileName);

@@ -29,9 +29,6 @@ public:
   // Replaces the target by the written file.
   void Commit();
 
-  const QString& Target() const { return FTarget; }
-  const QString& TempName() const { return FTemp; }
-
 private:
   static int Write(void* context, const char* buffer, int len);
   static int CloseFile(void* context);

@@ -316,6 +316,24 @@ TEST(DMXML, LoadBlockDbfRefusesAWrongCodePageAndGivesNoneWithoutTheRunFlag) {
   EXPECT_FALSE(xml.LastError().isEmpty());
 }
 
+TEST(DMXML, OpenDbfTableMsgShowsTheErrorAndGivesNone) {
+  QTemporaryDir dir;
+  const QString path = WriteBlockDbf(dir, QStringLiteral("R0003"));
+  TDtMdXML xml;
+  MsgRecorder boxes;
+  TDbfTable* t = xml.OpenDbfTableMsg(path);
+  ASSERT_EQ(t, &xml.tblDBF);
+  EXPECT_EQ(t->RecordCount(), int(FullCase().size()));
+  EXPECT_TRUE(boxes.Boxes().empty());
+  const QString missing = dir.filePath("NONE.DBF");
+  EXPECT_EQ(xml.OpenDbfTableMsg(missing), nullptr);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes().back().Kind, TMsgKind::Error);
+  EXPECT_TRUE(boxes.Last().contains(QStringLiteral("NONE.DBF"))) << boxes.Last().toStdString();
+  EXPECT_EQ(xml.tblDBF.RecordCount(), 0);  // the former table was closed
+  EXPECT_THROW(xml.OpenDbfTable(missing), Exception);
+}
+
 // ------------------------------------------------------------- account items and report values
 
 TEST(DMXML, AccountItemsGroupByCodeAndTariff) {

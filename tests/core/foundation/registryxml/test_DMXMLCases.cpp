@@ -215,6 +215,14 @@ const TEdgeCase EdgeCases[] = {
        EXPECT_EQ(j["vid_vme"][0], "A16/09");
        EXPECT_EQ(j["vid_vme"][1], "И1");  // UTF-8 D0 98: 0x98 is no Windows-1251 character
      }},
+    {"a character Windows-1251 lacks and markup characters", Kind(0),
+     [] { TRows r = FullCase(); r[0]["FAM"] = "ΩМЕГА"; r[0]["DOCORG"] = "ОВД <Центр> & К"; return r; },
+     [](const TWrittenPair& p) {
+       EXPECT_EQ(p.L->Texts("//PERS/FAM"), QStringList{"ΩМЕГА"});
+       EXPECT_EQ(p.L->Texts("//PERS/DOCORG"), QStringList{"ОВД <Центр> & К"});
+       EXPECT_TRUE(p.BytesL.contains("&#937;")) << p.BytesL.toStdString();
+       EXPECT_TRUE(p.BytesL.contains("&lt;") && p.BytesL.contains("&amp;"));
+     }},
     {"COMENTSL and COMENTP", Kind(0), FullCase, [](const TWrittenPair& p) {
        EXPECT_EQ(p.H->Texts("//COMENTSL"), QStringList{R"({"os_sluch":[3,4],"telemed":1})"});
        EXPECT_EQ(p.L->Texts("//COMENTP"), QStringList{R"({"CN":"643"})"});
