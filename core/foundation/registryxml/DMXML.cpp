@@ -75,12 +75,6 @@ void AddRecField(TFieldDefs& defs, const QString& name, const QString& type) {
 
 bool IsDecimalValue(const QVariant& v) { return VarIsFloat(v); }
 
-// The date of a value in the file form; empty for Null.
-QString XmlDate(const QVariant& v) {
-  const auto d = VarToDate(v);
-  return d && d->isValid() ? d->toString(QStringLiteral("yyyy-MM-dd")) : QString();
-}
-
 // A number rounded to decimals, half away from zero, as a JSON value:
 // whole values as integers.
 nlohmann::ordered_json JsonNumber(double value, int decimals) {
@@ -557,7 +551,7 @@ double TDtMdXML::AddSl(int s) {
     AddText(s, "IDDOKT");
   }
   AddDecimal(s, "ED_COL", 2);
-  if (k058 && VarToFloatDef(run.Rows.Value(s, "TARIF"), 0) >= 0.01) AddDecimal(s, "TARIF", 2);
+  if (k058 && Number(s, "TARIF") >= 0.01) AddDecimal(s, "TARIF", 2);
   AddDecimal(s, "SUM_M", 2);
   if (K({0}))
     for (int d : run.Rows.Children('D', slId)) AddLekPr(d);
@@ -567,7 +561,7 @@ double TDtMdXML::AddSl(int s) {
     if (!comment.isEmpty()) AddTextNode(h, "COMENTSL", comment);
   }
   h.End();
-  return VarToFloatDef(run.Rows.Value(s, "SUM_M"), 0);
+  return Number(s, "SUM_M");
 }
 
 bool TDtMdXML::WriteDn(int s) const {
@@ -767,16 +761,16 @@ QString TDtMdXML::MakeComentSl(int s) const {
 QString TDtMdXML::MakeComentU(int u) const {
   const TBlockRows& rows = FRun->Rows;
   nlohmann::ordered_json obj = nlohmann::ordered_json::object();
-  const double uet = VarToFloatDef(rows.Value(u, "KOL_UET"), 0);
+  const double uet = Number(u, "KOL_UET");
   if (K({0}) && uet >= 0.01) {
     obj["yet"] = JsonNumber(uet, 2);
     if (NotNull(u, "TOOTHNMB")) obj["toothNumberCode"] = VarToIntDef(rows.Value(u, "TOOTHNMB"), 0);
   }
-  const QVariant& nplCf = rows.Value(u, "NPL_CF");
-  if (K({0, 5}) && (!IsEmptyValue(u, "NPL") || (NotNull(u, "NPL_CF") && VarToFloatDef(nplCf, 0) >= 0.01)))
-    obj["npl_koef"] = JsonNumber(VarToFloatDef(nplCf, 0), 1);
+  const double nplCf = Number(u, "NPL_CF");
+  if (K({0, 5}) && (!IsEmptyValue(u, "NPL") || (NotNull(u, "NPL_CF") && nplCf >= 0.01)))
+    obj["npl_koef"] = JsonNumber(nplCf, 1);
   if (K({4}) && FRun->ZVbr == 1 && !IsEmptyValue(u, "TARIF") && !IsEmptyValue(u, "NPL_CF"))
-    obj["npl_koef"] = JsonNumber(VarToFloatDef(nplCf, 0), 2);
+    obj["npl_koef"] = JsonNumber(nplCf, 2);
   if (K({4}) && NonBlank(u, "OPERCDSET")) {
     auto items = nlohmann::ordered_json::array();
     for (const QString& item : SplitText(Text(u, "OPERCDSET"), QLatin1Char(',')))
@@ -823,6 +817,24 @@ bool TDtMdXML::IsEmptyValue(int row, const char* f) const {
 
 QString TDtMdXML::Text(int row, const char* f) const { return VarToStr(FRun->Rows.Value(row, f)); }
 
+double TDtMdXML::Number(int row, const char* f) const {
+  if (!NotNull(row, f)) return 0;
+  const QVariant& v = FRun->Rows.Value(row, f);
+  const auto d = VarToFloat(v);
+  if (!d) throw EConvertError(QStringLiteral("Поле '%1': '%2' не является числом").arg(QLatin1String(f), VarToStr(v)));
+  return *d;
+}
+
+QString TDtMdXML::DateText(int row, const char* f) const {
+  if (!NotNull(row, f)) return QString();
+  const QVariant& v = FRun->Rows.Value(row, f);
+  const auto d = VarToDate(v);
+  if (!d || !d->isValid())
+    throw EConvertError(
+        QStringLiteral("Поле '%1': '%2' не является правильной датой").arg(QLatin1String(f), VarToStr(v)));
+  return d->toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 void TDtMdXML::AddTextNode(TXmlStreamFile& out, const char* name, const QString& text) { out.Element(name, text); }
 
 void TDtMdXML::AddText(int row, const char* f, const char* name) {
@@ -830,11 +842,11 @@ void TDtMdXML::AddText(int row, const char* f, const char* name) {
 }
 
 void TDtMdXML::AddDate(int row, const char* f, const char* name) {
-  AddTextNode(*FRun->Out, name ? name : f, XmlDate(FRun->Rows.Value(row, f)));
+  AddTextNode(*FRun->Out, name ? name : f, DateText(row, f));
 }
 
 void TDtMdXML::AddDecimal(int row, const char* f, int decimals, const char* name) {
-  AddTextNode(*FRun->Out, name ? name : f, FormatDecimal(VarToFloatDef(FRun->Rows.Value(row, f), 0), decimals));
+  AddTextNode(*FRun->Out, name ? name : f, FormatDecimal(Number(row, f), decimals));
 }
 
 void TDtMdXML::AddWhole(int row, const char* f) {

@@ -139,6 +139,10 @@ private:
   bool NonBlank(int row, const char* f) const;
   bool IsEmptyValue(int row, const char* f) const;
   QString Text(int row, const char* f) const;
+  // A number (0 for no value) and a date in the file form (empty for no
+  // value); a value that is neither raises naming the field.
+  double Number(int row, const char* f) const;
+  QString DateText(int row, const char* f) const;
   void AddTextNode(TXmlStreamFile& out, const char* name, const QString& text);
   void AddText(int row, const char* f, const char* name = nullptr);
   void AddDate(int row, const char* f, const char* name = nullptr);

@@ -205,7 +205,27 @@ TEST(DMXML, CancelAfterTheThirdZapLeavesNoFile) {
   EXPECT_EQ(FilesIn(pair->Dir), QStringList());
 }
 
-TEST(DMXML, AMissingFieldIsNamedAndAnOlderPairStaysWhole) {
+namespace {
+
+// A copy of ds without the field skip, and with the field asText as a text field.
+void CopyChanged(TClientDataSet& ds, TClientDataSet& out, const QString& skip, const QString& asText) {
+  for (int i = 0; i < ds.FieldCount(); ++i) {
+    const TField* f = ds.Field(i);
+    if (f->FieldName() == skip) continue;
+    if (f->FieldName() == asText) out.FieldDefs.Add(f->FieldName(), ftString, 20);
+    else out.FieldDefs.Add(f->FieldName(), f->DataType(), f->Size());
+  }
+  out.CreateDataSet();
+  for (ds.First(); !ds.Eof(); ds.Next()) {
+    out.Append();
+    for (int i = 0; i < out.FieldCount(); ++i) out.Field(i)->SetValue(ds.FieldValue(out.Field(i)->FieldName()));
+    out.Post();
+  }
+}
+
+}  // namespace
+
+TEST(DMXML, BadInputIsNamedAndAnOlderPairStaysWhole) {
   QTemporaryDir dir;
   const QString h = dir.filePath("H1.XML"), l = dir.filePath("L1.XML");
   TDtMdXML xml;
@@ -214,24 +234,27 @@ TEST(DMXML, AMissingFieldIsNamedAndAnOlderPairStaysWhole) {
   xml.SetRunFlag(true);
   ASSERT_TRUE(xml.WriteXmlFiles(&ds, h, l, 1, QDate(2024, 4, 1))) << xml.LastError().toStdString();
   const QByteArray oldH = ReadFile(h), oldL = ReadFile(l);
-  // The same rows without the field NHISTORY.
-  TClientDataSet partial;
-  for (int i = 0; i < ds.FieldCount(); ++i)
-    if (ds.Field(i)->FieldName() != QLatin1String("NHISTORY"))
-      partial.FieldDefs.Add(ds.Field(i)->FieldName(), ds.Field(i)->DataType(), ds.Field(i)->Size());
-  partial.CreateDataSet();
-  for (ds.First(); !ds.Eof(); ds.Next()) {
-    partial.Append();
-    for (int i = 0; i < partial.FieldCount(); ++i)
-      partial.Field(i)->SetValue(ds.FieldValue(partial.Field(i)->FieldName()));
-    partial.Post();
+  const struct { const char* Skip; const char* AsText; const char* Value; const char* Error; } cases[] = {
+      {"NHISTORY", "", nullptr, "RecNmb=1, Набор данных: поле 'NHISTORY' не найдено"},
+      {"", "DATE_1", "31.02.2024", "RecNmb=1, Поле 'DATE_1': '31.02.2024' не является правильной датой"},
+      {"", "SUM_M", "1,5", "RecNmb=1, Поле 'SUM_M': '1,5' не является числом"},
+  };
+  for (const auto& c : cases) {
+    TClientDataSet changed;
+    CopyChanged(ds, changed, QString::fromLatin1(c.Skip), QString::fromLatin1(c.AsText));
+    if (c.Value) {
+      changed.First();
+      changed.Next();  // the S row
+      changed.Edit();
+      changed.FieldByName(QString::fromLatin1(c.AsText))->SetAsString(QString::fromUtf8(c.Value));
+      changed.Post();
+    }
+    EXPECT_FALSE(xml.WriteXmlFiles(&changed, h, l, 1, QDate(2024, 4, 1)));
+    EXPECT_EQ(xml.LastError(), QString::fromUtf8(c.Error));
+    EXPECT_EQ(ReadFile(h), oldH);
+    EXPECT_EQ(ReadFile(l), oldL);
+    EXPECT_EQ(FilesIn(dir), (QStringList{QStringLiteral("H1.XML"), QStringLiteral("L1.XML")}));
   }
-  EXPECT_FALSE(xml.WriteXmlFiles(&partial, h, l, 1, QDate(2024, 4, 1)));
-  EXPECT_TRUE(xml.LastError().startsWith(QStringLiteral("RecNmb=1, "))) << xml.LastError().toStdString();
-  EXPECT_TRUE(xml.LastError().contains(QStringLiteral("NHISTORY")));
-  EXPECT_EQ(ReadFile(h), oldH);
-  EXPECT_EQ(ReadFile(l), oldL);
-  EXPECT_EQ(FilesIn(dir), (QStringList{QStringLiteral("H1.XML"), QStringLiteral("L1.XML")}));
 }
 
 // ------------------------------------------------------------- loading a block DBF
