@@ -1,0 +1,172 @@
+#pragma once
+// TDtMdXML: the registry XML writer. The rows of a block DBF (loaded from a
+// file by LoadBlockDbf, or filled in a dataset of the CreateRecDataSet
+// layout) become the H file of cases (ZL_LIST) and the L file of persons
+// (PERS_LIST), both written in one streaming pass. The pair appears under
+// its names only when the whole run succeeds; a failed or cancelled run
+// leaves no file. Also the account items of a DBF, the report values of the
+// converter's prints, the capitation table and the two patient
+// identification datasets that the registry window fills.
+#include "ClientDataSet.h"
+#include "DMFileDBF.h"
+#include "RepReport.h"
+
+#include <QDate>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TBlockRows;
+class TXmlStreamFile;
+
+// A person of the L file: the identifier all its closed cases carry.
+struct TPersonXML {
+  QString Id;
+};
+
+class TDtMdXML : public QObject {
+public:
+  explicit TDtMdXML(QObject* owner = nullptr);
+  ~TDtMdXML() override;
+
+  TClientDataSet* clDSResult;        // the loaded block rows, or the account items
+  TClientDataSet* clDSPodush;        // capitation block table
+  TClientDataSet* clDSPrsIdentQry;   // patient identification: query
+  TClientDataSet* clDSPrsIdentAnsw;  // and answer
+  TfrxReport frxReport;
+  TDbfTable tblDBF;                  // a DBF opened for reading its header values
+
+  // --- options and state
+  void SetRunFlag(bool v) { FRunFlag = v; }
+  bool RunFlag() const { return FRunFlag; }
+  void SetZeroAsEmpty(bool v) { FZeroAsEmpty = v; }
+  void SetNullValue(int v) { FNullValue = v; }
+  void SetGenGuidIds(bool v) { FGenGuidIds = v; }
+  void SetDispObserv(bool v) { FDispObserv = v; }
+  bool DispObserv() const { return FDispObserv; }
+  void SetReestrKind(qint16 v) { FReestrKind = v; }
+  void SetNullRowHeight(double mm) { FNullRowHeight = mm; }
+  double NullRowHeight() const { return FNullRowHeight; }
+  void SetRecTotal(int v) { FRecTotal = v; }
+  int RecTotal() const { return FRecTotal; }
+  int CurRecord() const { return FCurRecord; }
+  const QString& LastError() const { return FLastError; }
+
+  // --- the input record layout: 189 fields; false with LastError.
+  bool CreateRecDataSet(TClientDataSet* ds);
+
+  // --- loading: the block DBF into clDSResult; none when the run flag is
+  // off at the end. Raises with LastError when counting or loading fails.
+  TClientDataSet* LoadBlockDbf(const QString& fileName);
+  // The rows of a DBF file that are not deleted; raises on a damaged file.
+  int CountDbfRows(const QString& fileName);
+
+  // --- the writing run: the pair from the rows of ds (in their loading
+  // order); total is the account total, accDate the account date. False
+  // with LastError "RecNmb=%d, %s" on any failure or cancel.
+  bool WriteXmlFiles(TDataSet* ds, const QString& fileH, const QString& fileL, double total, const QDate& accDate);
+  bool WriteRegistryXml(TDataSet* ds, const QString& fileH, const QString& fileL, double total,
+                        const QDate& accDate) {
+    return WriteXmlFiles(ds, fileH, fileL, total, accDate);
+  }
+
+  // --- small routines
+  // Sum of a field over all rows; the cursor is left on the first row.
+  static double SumField(TDataSet* ds, const QString& fieldName);
+  // Rows whose BLOCK_CD is "S".
+  static int CountCases(TDataSet* ds);
+  // Trimmed items between the separators; an empty text gives none.
+  static QStringList SplitText(const QString& text, QChar separator);
+  // The malignant-neoplasm test of the dispensary-observation rule.
+  static bool IsOncoDiagnosis(const QString& ds1, const QString& ds2);
+  // A number by a decimal pattern: decimals after ".", rounded half away
+  // from zero; without leadingZero no "0" before the point of a sum below 1.
+  static QString FormatDecimal(double value, int decimals, bool leadingZero = true);
+
+  // --- the DBF as a table (closed first); a failure raises. The Msg form
+  // shows the hourglass while opening, and on failure an error box with the
+  // exception text, returning none.
+  TDbfTable* OpenDbfTable(const QString& fileName);
+  TDbfTable* OpenDbfTableMsg(const QString& fileName);
+
+  // --- account items of a DBF file, by code and tariff, into clDSResult.
+  TClientDataSet* GetAccItmDataSet(const QString& fileName);
+  // Report values "FileNameDBF" and "NullRowHeight" (millimetres as pixels).
+  void frxReportGetValue(const QString& varName, QVariant& value);
+
+  // --- capitation table: the delete question, a post that reports its
+  // error and gives up, and the aggregate SM_DOC_PODUSH.
+  bool DeletePodushRow();
+  bool PostPodushRow();
+  double SmDocPodush() const;
+  QString SmDocPodushText() const;
+
+  // --- identification: the error code the query rows are filtered by
+  // ("000" lets every row through).
+  void SetPrsIdentErrCd(const QString& code);
+
+private:
+  struct TRun;
+  void Run(TDataSet* ds, const QString& fileH, const QString& fileL, double total, const QDate& accDate);
+  void WriteSchet(int z, double total);
+  void WriteZap(int z, const QString& idcase);
+  void MakePers(int z, const QString& id);
+  void AddPacient(int z, const QString& id);
+  void AddZSl(int z, const QString& idcase);
+  double AddSl(int s);
+  void AddKsgKpg(int s);
+  void AddOnkSl(int s, const QString& slId);
+  void AddOnkUsl(int o, const QString& slId);
+  void AddOnkLekPr(int l, const QString& slId, const QString& onkUslId);
+  void AddInj(int j);
+  void AddNapr(int n);
+  void AddNaz(int n, int number);
+  void AddLekPr(int d);
+  void AddUsl(int u, const QString& slId);
+  void AddMedDev(int i);
+  bool WriteDn(int s) const;
+  QString MakeComentSl(int s) const;
+  QString MakeComentU(int u) const;
+  QString MakeComentP(int z) const;
+  QString PersonKey(int z) const;
+
+  // Element helpers over the current row.
+  bool K(std::initializer_list<int> kinds) const;
+  bool Present(const char* f) const;
+  bool NotNull(int row, const char* f) const;
+  bool NonBlank(int row, const char* f) const;
+  bool IsEmptyValue(int row, const char* f) const;
+  QString Text(int row, const char* f) const;
+  // A number (0 for no value) and a date in the file form (empty for no
+  // value); a value that is neither raises naming the field.
+  double Number(int row, const char* f) const;
+  QString DateText(int row, const char* f) const;
+  void AddTextNode(TXmlStreamFile& out, const char* name, const QString& text);
+  void AddText(int row, const char* f, const char* name = nullptr);
+  void AddDate(int row, const char* f, const char* name = nullptr);
+  void AddDecimal(int row, const char* f, int decimals, const char* name = nullptr);
+  void AddWhole(int row, const char* f);
+  void AddMultiNodes(int row, const char* f);
+  struct TChild { const char* Name; bool IsDate; };
+  void AddCompositeNodes(int row, const char* f, std::initializer_list<TChild> children);
+  QString NewId() const;
+
+  bool FRunFlag = false;
+  bool FZeroAsEmpty = false;
+  int FNullValue = 0;
+  bool FGenGuidIds = false;
+  bool FDispObserv = true;
+  qint16 FReestrKind = 0;
+  double FNullRowHeight = 0;
+  int FRecTotal = 0;
+  int FCurRecord = 0;
+  QString FLastError;
+  QString FAccCodeMo;
+  QString FAccItmFileName;
+  QString FPrsIdentErrCd = QStringLiteral("000");
+  QHash<QString, TPersonXML> FPersons;
+  std::unique_ptr<TRun> FRun;
+  TDtMdFileDBF FDbf;
+};

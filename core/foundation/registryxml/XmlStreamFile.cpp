@@ -1,0 +1,93 @@
+#include "XmlStreamFile.h"
+
+#include "Exceptions.h"
+
+#include <QByteArray>
+#include <libxml/xmlwriter.h>
+
+TXmlStreamFile::TXmlStreamFile(const QString& target) : FTarget(target), FTemp(target + QStringLiteral(".tmp")) {
+  FFile.setFileName(FTemp);
+  if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    throw Exception(QStringLiteral("Не удалось создать файл %1: %2").arg(FTemp, FFile.errorString()));
+  xmlOutputBufferPtr out = xmlOutputBufferCreateIO(&TXmlStreamFile::Write, &TXmlStreamFile::CloseFile, this, nullptr);
+  if (out) FWriter = xmlNewTextWriter(out);
+  if (!FWriter) {
+    if (out) xmlOutputBufferClose(out);
+    FFile.close();
+    FFile.remove();
+    throw Exception(QStringLiteral("Не удалось создать файл %1").arg(FTemp));
+  }
+  xmlTextWriterSetIndent(FWriter, 1);
+  xmlTextWriterSetIndentString(FWriter, BAD_CAST "  ");
+}
+
+TXmlStreamFile::~TXmlStreamFile() {
+  Free();
+  if (!FCommitted) {
+    FFile.close();
+    FFile.remove();
+  }
+}
+
+void TXmlStreamFile::Free() {
+  if (!FWriter) return;
+  xmlFreeTextWriter(FWriter);  // flushes and closes the output buffer
+  FWriter = nullptr;
+}
+
+// Bytes from the writer's encoder: every line end becomes CR LF.
+int TXmlStreamFile::Write(void* context, const char* buffer, int len) {
+  auto* self = static_cast<TXmlStreamFile*>(context);
+  QByteArray chunk;
+  chunk.reserve(len + len / 16 + 2);
+  for (int i = 0; i < len; ++i) {
+    if (buffer[i] == '\n') chunk.append('\r');
+    chunk.append(buffer[i]);
+  }
+  return self->FFile.write(chunk) == chunk.size() ? len : -1;
+}
+
+int TXmlStreamFile::CloseFile(void*) { return 0; }
+
+void TXmlStreamFile::Check(int rc) const {
+  if (rc < 0) throw Exception(QStringLiteral("Ошибка записи файла %1").arg(FTemp));
+}
+
+void TXmlStreamFile::StartDocument() {
+  Check(xmlTextWriterStartDocument(FWriter, "1.0", "Windows-1251", "yes"));
+}
+
+void TXmlStreamFile::Start(const char* name) { Check(xmlTextWriterStartElement(FWriter, BAD_CAST name)); }
+
+void TXmlStreamFile::End() { Check(xmlTextWriterEndElement(FWriter)); }
+
+// Markup characters of a text; quotes stay as they are (the JSON comments).
+QByteArray TXmlStreamFile::Escaped(const QString& text) {
+  QByteArray out = text.toUtf8();
+  if (!out.contains('&') && !out.contains('<') && !out.contains('>')) return out;
+  out.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;");
+  return out;
+}
+
+void TXmlStreamFile::Element(const char* name, const QString& text) {
+  Start(name);
+  if (!text.isEmpty()) Check(xmlTextWriterWriteRaw(FWriter, BAD_CAST Escaped(text).constData()));
+  End();
+}
+
+void TXmlStreamFile::EndDocument() {
+  Check(xmlTextWriterEndDocument(FWriter));
+  Check(xmlTextWriterFlush(FWriter));
+  Free();
+  if (!FFile.flush() || FFile.error() != QFileDevice::NoError)
+    throw Exception(QStringLiteral("Ошибка записи файла %1: %2").arg(FTemp, FFile.errorString()));
+  FFile.close();
+}
+
+void TXmlStreamFile::Commit() {
+  if (QFile::exists(FTarget) && !QFile::remove(FTarget))
+    throw Exception(QStringLiteral("Не удалось удалить файл %1").arg(FTarget));
+  if (!QFile::rename(FTemp, FTarget))
+    throw Exception(QStringLiteral("Не удалось переименовать файл %1 в %2").arg(FTemp, FTarget));
+  FCommitted = true;
+}
