@@ -105,6 +105,20 @@ void DbTest::ExecCommitted(const QStringList& statements) const {
   tr.Commit();
 }
 
+QVariant DbTest::ValueCommitted(const QString& sql) const {
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(FDb.get());
+  TIBSQL q;
+  q.SetTransaction(&tr);
+  tr.StartTransaction();
+  q.SetSQL(sql);
+  q.ExecQuery();
+  const QVariant value = q.Eof() ? QVariant() : q.Fields(0).AsVariant();
+  q.Close();
+  tr.Commit();
+  return value;
+}
+
 void DbSqlTest::SetUp() {
   DbTest::SetUp();
   tr.SetDefaultDatabase(Db());

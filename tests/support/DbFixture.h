@@ -50,6 +50,9 @@ protected:
                                               const QString& role = QString()) const;
   // Runs statements in a transaction of their own and commits (test setup).
   void ExecCommitted(const QStringList& statements) const;
+  // The first column of the first row, read in a transaction of its own on
+  // the test's connection (also: does the connection still answer?).
+  QVariant ValueCommitted(const QString& sql) const;
 
 private:
   QString FPath;

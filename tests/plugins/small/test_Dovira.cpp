@@ -36,13 +36,5 @@ TEST_F(Dovira, AttachesDoesNothingAndLeavesTheHostConnectionOpen) {
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 
   ASSERT_TRUE(Db()->Connected());
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(Db());
-  tr.StartTransaction();
-  TIBSQL q;
-  q.SetTransaction(&tr);
-  q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE"));
-  q.ExecQuery();
-  EXPECT_EQ(q.Fields(0).AsInteger(), 1);
-  tr.Commit();
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE")).toInt(), 1);
 }

@@ -132,14 +132,7 @@ TEST_F(Garvio, HostCheckFillsTheGlobalBlockOrRaises) {
   GarvioIntfRelease();
   EXPECT_THROW(GarvioValidateLPU(501), Exception);
   ASSERT_TRUE(Db()->Connected());
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(Db());
-  tr.StartTransaction();
-  TIBSQL q;
-  q.SetTransaction(&tr);
-  q.SetSQL(QStringLiteral("SELECT LPU_CD FROM LPU WHERE LPU_ID = 501"));
-  q.ExecQuery();
-  EXPECT_EQ(q.Fields(0).AsString(), QStringLiteral("500123"));
-  tr.Commit();
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT LPU_CD FROM LPU WHERE LPU_ID = 501")).toString(),
+            QStringLiteral("500123"));
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
