@@ -82,12 +82,6 @@ TfrmRefPattern::TfrmRefPattern(QWidget* owner)
   FindDialog = new TFindDialog(this);
   connect(FindDialog, &TFindDialog::FindNext, this, &TfrmRefPattern::FindDialogFind);
   connect(FindDialog, &QDialog::finished, this, &TfrmRefPattern::FindDialogClose);
-  for (QFileDialog** d : {&OpenDialog, &SaveDialog}) {
-    *d = new QFileDialog(this);
-    (*d)->setDefaultSuffix(QStringLiteral("XML"));
-    (*d)->setNameFilter(QStringLiteral("XML-файл (*.XML)"));
-  }
-  SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
 
   dSrcActive->OnStateChange = [this](TDataSource*, TField*) { dSrcActiveStateChange(); };
   dSrcActive->OnDataChange = [this](TDataSource*, TField*) { UpdateActions(); };
@@ -220,6 +214,22 @@ void TfrmRefPattern::BuildMenu() {
   mnItmFile->addAction(actFormClose);
   toolBtnMnMenu->setMenu(mnItmFile);
 }
+
+// The XML file dialogs of the descendants that export or load data, made
+// on first use (a file dialog is costly to build for every window).
+static QFileDialog* XmlFileDialog(QWidget* owner, QPointer<QFileDialog>& dialog, QFileDialog::AcceptMode mode) {
+  if (!dialog) {
+    dialog = new QFileDialog(owner);
+    dialog->setDefaultSuffix(QStringLiteral("XML"));
+    dialog->setNameFilter(QStringLiteral("XML-файл (*.XML)"));
+    dialog->setAcceptMode(mode);
+  }
+  return dialog;
+}
+
+QFileDialog* TfrmRefPattern::OpenDialog() { return XmlFileDialog(this, FOpenDialog, QFileDialog::AcceptOpen); }
+
+QFileDialog* TfrmRefPattern::SaveDialog() { return XmlFileDialog(this, FSaveDialog, QFileDialog::AcceptSave); }
 
 // ---------------------------------------------------------------- show
 

@@ -120,8 +120,8 @@ public:
   TStatusBar* StatusBar;
   TDataSource* dSrcActive;
   TFindDialog* FindDialog;
-  QFileDialog* OpenDialog;
-  QFileDialog* SaveDialog;
+  QFileDialog* OpenDialog();  // default extension XML, filter "XML-файл|*.XML"
+  QFileDialog* SaveDialog();
   QMenu* mnItmFile;
   QAction* actFormClose;
   QAction* actFindPict;
@@ -173,4 +173,5 @@ private:
   QVBoxLayout* FClientLayout;
   TDataSource* FEditSource;  // the source of a data-aware editor being searched
   bool FClosing = false;
+  QPointer<QFileDialog> FOpenDialog, FSaveDialog;
 };
