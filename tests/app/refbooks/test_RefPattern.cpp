@@ -139,7 +139,9 @@ TEST_F(RefPatternTest, ModalWindowIsReadOnlyAndHandsBackTheKey) {
       dlg->Qry->Locate("HSPGL_CD", 4);
       dlg->GridEh->setFocus();
       // A window left open fails the test instead of hanging it.
-      QTimer::singleShot(3000, dlg, [dlg] { dlg->done(-1); });
+      QTimer::singleShot(15000, dlg, [dlg] { dlg->done(-1); });
+      dlg->activateWindow();  // window shortcuts fire in the active window only
+      EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
       if (way == ctrlEnter) return QTest::keyClick(dlg->GridEh, Qt::Key_Return, Qt::ControlModifier);
       if (way == cancel) return QTest::keyClick(dlg->GridEh, Qt::Key_Escape);
       const QRect cell = dlg->GridEh->visualRect(dlg->GridEh->model()->index(3, 1));
@@ -174,9 +176,14 @@ TEST_F(RefPatternTest, EditModeAndIncrementalSearchExcludeEachOther) {
   w->actIncLocate->trigger();  // off
   EXPECT_TRUE(w->actAutoEdit->isEnabled());
   w->actAutoEdit->trigger();  // on again; a row in edit keeps search off
-  w->Qry->Edit();
+  TypeKey(w->GridEh, Qt::Key_F9);  // F9 edits, F2 posts
+  EXPECT_EQ(w->Qry->State(), dsEdit);
   EXPECT_FALSE(w->actIncLocate->isEnabled());
-  w->Qry->Cancel();
+  w->Qry->FieldByName("HSPGL_NAME")->SetAsString("Бета");
+  TypeKey(w->GridEh, Qt::Key_F2);
+  EXPECT_EQ(w->Qry->State(), dsBrowse);
+  EXPECT_TRUE(w->Qry->UpdatesPending());
+  w->Qry->CancelUpdates();
   delete w;
 }
 
