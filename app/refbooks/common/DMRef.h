@@ -16,6 +16,7 @@
 // books with rules of their own come in further DMRef*.cpp units.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <vector>
