@@ -14,6 +14,7 @@
 #include "DMLookup.h"
 #include "DMObj.h"
 #include "DMQry.h"
+#include "DMRef.h"
 #include "DMValidate.h"
 #include "DTools2Err.h"
 #include "DTools2Msg.h"
@@ -439,7 +440,7 @@ void TfrmMnCorvina::FormCreate(const QStringList& args) {
     gDtMdImage = new TDtMdImage(this);
     gDtMdLookup = new TDtMdLookup(this, DtMdObj);
     gDtMdValidate = new TDtMdValidate(this, DtMdObj);
-    // gDtMdRef := TDtMdRef.Create(this, DtMdObj)            -- the reference data module, when it comes
+    gDtMdRef = new TDtMdRef(this, DtMdObj);
     gDtMdAddr = new TDtMdAddr(this, DtMdObj);
     // Person := TPerson.Create(DtMdObj)                     -- the current patient, when it comes
     gGlbVar = GlbVarGet(DtMdObj);

@@ -6,6 +6,7 @@
 #include "CorvinaProgram.h"
 #include "DTools2Msg.h"
 #include "MainWindowForms.h"
+#include "RefBookForms.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
 
   // The window classes of each area, before the main window builds its menu.
   RegisterMainWindowForms();
+  RegisterRefBookForms();
 
   QStringList args = QApplication::arguments();
   args.removeFirst();

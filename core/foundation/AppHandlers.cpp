@@ -17,6 +17,7 @@ TAppExceptionHandler SetAppExceptionHandler(TAppExceptionHandler handler) {
 }
 
 void AppHandleException(QObject* sender, const std::exception& e) {
+  if (dynamic_cast<const EAbort*>(&e)) return;  // silent by design
   if (Handler()) {
     Handler()(sender, e);
     return;

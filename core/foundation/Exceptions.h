@@ -20,6 +20,15 @@ private:
   QByteArray FUtf8;
 };
 
+// The silent exception: stops an operation (a refused post or delete)
+// after the user was told or chose so; the application's handler shows
+// nothing for it.
+class EAbort : public Exception {
+public:
+  EAbort() : Exception(QString()) {}
+  QString ClassName() const override { return QStringLiteral("EAbort"); }
+};
+
 // A bad conversion of text to a number or a date.
 class EConvertError : public Exception {
 public:

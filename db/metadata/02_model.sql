@@ -185,7 +185,7 @@ SET TERM ; ^
 
 CREATE TABLE USLGRP (
     USLGRP_CD                    INTEGER NOT NULL,
-    KFSR_CD                      INTEGER,
+    KFSR_CD                      CHAR(4),
     USLGRP_FIRST_LAST_ONE_DAY    SMALLINT,
     USLGRP_NAME                  VARCHAR(64),
     USLGRP_PRSCS_DT_SEL          SMALLINT,

@@ -558,6 +558,9 @@ SET TERM ; ^
 CREATE TABLE RCCW (
     RCCW_CD                      VARCHAR(3) NOT NULL,
     RCCW_NAME_SH                 VARCHAR(64),
+    RCCW_NAME                    VARCHAR(128),
+    RCCW_CD_SMB_2                CHAR(2),
+    RCCW_CD_SMB_3                CHAR(3),
     CONSTRAINT PK_RCCW PRIMARY KEY (RCCW_CD)
 );
 CREATE GENERATOR GEN_RCCW_CD;

@@ -4,8 +4,8 @@
 
 CREATE TABLE CATEGAGE (
     CTGAGE_CD                    INTEGER NOT NULL,
-    CTGAGE_LESS_EQ               VARCHAR(240) /* type assumed */,
-    CTGAGE_MORE_EQ               VARCHAR(240) /* type assumed */,
+    CTGAGE_LESS_EQ               SMALLINT,
+    CTGAGE_MORE_EQ               SMALLINT,
     CTGAGE_NAME                  VARCHAR(32),
     CONSTRAINT PK_CATEGAGE PRIMARY KEY (CTGAGE_CD)
 );
@@ -47,8 +47,9 @@ END^
 SET TERM ; ^
 
 CREATE TABLE HOLIDAY (
-    HLD_DT                       TIMESTAMP,
-    HLD_NOTES                    VARCHAR(32)
+    HLD_DT                       TIMESTAMP NOT NULL,
+    HLD_NOTES                    VARCHAR(32),
+    CONSTRAINT PK_HOLIDAY PRIMARY KEY (HLD_DT)
 );
 
 CREATE TABLE HTMETHOD (
@@ -59,6 +60,14 @@ CREATE TABLE HTMETHOD (
     CONSTRAINT PK_HTMETHOD PRIMARY KEY (HTM_ID)
 );
 CREATE GENERATOR GEN_HTM_ID;
+
+CREATE TABLE MEDHLPTP (
+    MDHLPTP_ID                   INTEGER NOT NULL,
+    MDHLPTP_NAME                 VARCHAR(320),
+    MDHLPTP_DT_BEG               DATE,
+    MDHLPTP_DT_END               DATE,
+    CONSTRAINT PK_MEDHLPTP PRIMARY KEY (MDHLPTP_ID)
+);
 
 CREATE TABLE MEDHLPTPMDSPC (
     MDHLPTPV_ID                  INTEGER,

@@ -39,6 +39,11 @@ const std::map<QString, QStringList>& ExpectedTables() {
                   "ADDR_ID_PLC", "STRT_ID_REG", "STRT_ID_PLC", "PRS_ID_TFOMS", "PRS_PASP_SER", "PRS_PASP_NMB",
                   "REC_STATUS", "REC_DT_CHANGE", "PRS_ANONIM", "PRS_IMMATURE", "PRS_E_MAIL"}},
       {"DOCUMPERS", {"DCMPRS_ID", "DCMPRS_NAME", "DCMPRS_CD_FNS"}},
+      {"RCCW", {"RCCW_CD", "RCCW_NAME_SH", "RCCW_NAME", "RCCW_CD_SMB_2", "RCCW_CD_SMB_3"}},
+      {"MEDHLPTP", {"MDHLPTP_ID", "MDHLPTP_NAME", "MDHLPTP_DT_BEG", "MDHLPTP_DT_END"}},
+      {"HOLIDAY", {"HLD_DT", "HLD_NOTES"}},
+      {"CATEGAGE", {"CTGAGE_CD", "CTGAGE_NAME", "CTGAGE_MORE_EQ", "CTGAGE_LESS_EQ"}},
+      {"USLGRP", {"USLGRP_CD", "USLGRP_NAME", "USLGRP_FIRST_LAST_ONE_DAY", "USLGRP_PRSCS_DT_SEL", "KFSR_CD"}},
       {"PERSHIST", {"PRSHIST_ID", "PRS_ID", "PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC", "PRS_SEX", "PRS_DT_UPDATE",
                     "USER_ID", "PRS_SURNAME_UP", "PRS_NAME_UP", "PRS_PATRONYMIC_UP"}},
       {"PERSINS", {"PRSINS_ID", "PRS_CD"}},
@@ -81,6 +86,7 @@ const TWidth Widths[] = {
     {"OPERATION", "OPER_NAME", 240},   {"PROFESS", "PRFS_CD", 6},        {"JOB", "JOB_NAME", 240},
     {"JOB", "JOB_CD", 6},              {"PERSHIST", "PRS_SURNAME", 40},  {"PERSHIST", "PRS_NAME", 40},
     {"PERSHIST", "PRS_PATRONYMIC", 40}, {"USGRANT", "USER_NAME", 31},    {"LPU", "LPU_NAME", 240},
+    {"MEDHLPTP", "MDHLPTP_NAME", 320}, {"RCCW", "RCCW_NAME", 128},       {"USLGRP", "KFSR_CD", 4},
 };
 
 const char* const ExpectedGenerators[] = {

@@ -39,7 +39,7 @@ TFormBase::~TFormBase() {
 
 void TFormBase::SetWinBtn(TStringList* windowList, QToolBar* windowBar, const QString& caption,
                           int imageIndex) {
-  InitResult = -1;
+  // InitResult is left alone: a descendant's constructor has set it by now.
   WindowList = windowList;
   WindowBar = windowBar;
   WinCaption = caption;

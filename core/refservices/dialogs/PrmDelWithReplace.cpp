@@ -1,52 +1,18 @@
 #include "PrmDelWithReplace.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QShowEvent>
-#include <QVBoxLayout>
 
 #include "DTools2Msg.h"
 
 TfrmPrmDelWithReplace::TfrmPrmDelWithReplace(QWidget* owner, const QString& objCd, const QString& objDescr)
-    : QDialog(owner), ObjCd(objCd), ObjDescr(objDescr) {
-  setWindowTitle(QStringLiteral("Удаление"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  resize(300, 144);
-  auto* layout = new QVBoxLayout(this);
-  lblMsg = new QLabel(this);
-  lblMsg->setAlignment(Qt::AlignCenter);
-  lblMsg->setWordWrap(true);
-  layout->addWidget(lblMsg, 1);
-  chBxDelWithReplace = new QCheckBox(QStringLiteral("Удалить с заменой на код:"), this);
+    : TfrmPrmDelBase(owner, QStringLiteral("Удаление")), ObjCd(objCd), ObjDescr(objDescr) {
   edObjCdReplace = new QLineEdit(this);
-  auto* replaceRow = new QHBoxLayout();
-  replaceRow->addWidget(chBxDelWithReplace);
-  replaceRow->addWidget(edObjCdReplace, 1);
-  layout->addLayout(replaceRow);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  btnOk = new QPushButton(QStringLiteral("OK"), this);
-  btnOk->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  buttons->addWidget(btnOk);
-  buttons->addWidget(btnCancel);
-  buttons->addStretch(1);
-  layout->addLayout(buttons);
-  connect(chBxDelWithReplace, &QCheckBox::toggled, edObjCdReplace, &QWidget::setVisible);
-  connect(btnOk, &QPushButton::clicked, this, &TfrmPrmDelWithReplace::OkClick);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  SetReplControl(edObjCdReplace, true);
 }
 
-void TfrmPrmDelWithReplace::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (event->spontaneous()) return;
-  lblMsg->setText(QStringLiteral("Удалить запись?%1%2").arg(QStringLiteral("\n"), ObjDescr));
-  chBxDelWithReplace->setChecked(IsDelWithReplace);
-  edObjCdReplace->setVisible(IsDelWithReplace);
-  btnOk->setFocus();
+QString TfrmPrmDelWithReplace::MessageText() const {
+  return QStringLiteral("Удалить запись?%1%2").arg(QStringLiteral("\n"), ObjDescr);
 }
 
 void TfrmPrmDelWithReplace::OkClick() {

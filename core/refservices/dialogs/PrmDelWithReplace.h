@@ -3,14 +3,11 @@
 // record onto another code first: OK with the check box ticked hands back
 // the replacement code as typed; a missing replacement or one equal to the
 // deleted code keeps the dialog open with its message.
-#include <QDialog>
+#include "PrmDelBase.h"
 
-class QCheckBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
-class TfrmPrmDelWithReplace : public QDialog {
+class TfrmPrmDelWithReplace : public TfrmPrmDelBase {
   Q_OBJECT
 public:
   // objCd: the code of the record to delete; objDescr: its description
@@ -19,17 +16,13 @@ public:
 
   QString ObjCd;
   QString ObjDescr;
-  bool IsDelWithReplace = false;
+  bool& IsDelWithReplace = DelWithReplace;
   QString ObjCdReplace;
 
-  void OkClick();
+  void OkClick() override;
 
-  QLabel* lblMsg;
-  QPushButton* btnOk;
-  QPushButton* btnCancel;
-  QCheckBox* chBxDelWithReplace;
   QLineEdit* edObjCdReplace;
 
 protected:
-  void showEvent(QShowEvent* event) override;
+  QString MessageText() const override;
 };

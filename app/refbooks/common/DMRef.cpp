@@ -1,0 +1,172 @@
+#include "DMRef.h"
+
+#include "AppProc.h"
+#include "AppProcObj.h"
+#include "AppType.h"
+#include "DMObj.h"
+#include "DMQry.h"
+#include "DTools2DataSet.h"
+#include "DTools2Msg.h"
+#include "DTools2Text.h"
+#include "Exceptions.h"
+#include "IBQuery.h"
+#include "IBTransaction.h"
+
+TDtMdRef* gDtMdRef = nullptr;
+
+namespace {
+// The text of the delete question's value: a date as a date, else as typed.
+QString QuestionText(const TField* f) {
+  if (f->IsNull()) return QString();
+  if (f->DataType() == ftDate || f->DataType() == ftDateTime)
+    return f->AsDateTime().date().toString(QStringLiteral("dd.MM.yyyy"));
+  return f->AsString().trimmed();
+}
+
+QString Joined(const QStringList& parts, const QString& format, const QString& sep) {
+  QStringList out;
+  for (const QString& p : parts) out << format.arg(p);
+  return out.join(sep);
+}
+}  // namespace
+
+TDtMdRef::TDtMdRef(QObject* owner, TDtMdObj* dtMdObj)
+    : QObject(owner), DtMdObj(dtMdObj), CtgJbLevel(new TRefData()) {
+  setObjectName(QStringLiteral("DtMdRef"));
+  Qry = new TDtMdQry(this, DtMdObj);
+  AppProcObj = new TAppProcObj(DtMdObj);
+  for (const TRefBookDef& def : PlainBooks()) MakeBook(def);
+  IBDSContr = static_cast<TIBDataSet*>(Book(QStringLiteral("IBDSContr")));
+  IBqryCategAge = static_cast<TIBQuery*>(Book(QStringLiteral("IBqryCategAge")));
+  IBqryDispCause = static_cast<TIBQuery*>(Book(QStringLiteral("IBqryDispCause")));
+  IBqryDocum = static_cast<TIBQuery*>(Book(QStringLiteral("IBqryDocum")));
+  IBqryDocumPers = static_cast<TIBQuery*>(Book(QStringLiteral("IBqryDocumPers")));
+  IBqryDSType = static_cast<TIBQuery*>(Book(QStringLiteral("IBqryDSType")));
+  IBqryHoliday = static_cast<TIBQuery*>(Book(QStringLiteral("IBqryHoliday")));
+  IBqryHospGoal = static_cast<TIBQuery*>(Book(QStringLiteral("IBqryHospGoal")));
+  IBqryHTM = static_cast<TIBQuery*>(Book(QStringLiteral("IBqryHTM")));
+  IBqryMedHlpTp = static_cast<TIBQuery*>(Book(QStringLiteral("IBqryMedHlpTp")));
+  IBqryPayKind = static_cast<TIBQuery*>(Book(QStringLiteral("IBqryPayKind")));
+  IBqryPolicyTp = static_cast<TIBQuery*>(Book(QStringLiteral("IBqryPolicyTp")));
+  IBqryPrfBed = static_cast<TIBQuery*>(Book(QStringLiteral("IBqryPrfBed")));
+  IBqryRCCW = static_cast<TIBQuery*>(Book(QStringLiteral("IBqryRCCW")));
+  IBqryReg72 = static_cast<TIBQuery*>(Book(QStringLiteral("IBqryReg72")));
+  IBqryRegion = static_cast<TIBQuery*>(Book(QStringLiteral("IBqryRegion")));
+  IBqryResInsp = static_cast<TIBQuery*>(Book(QStringLiteral("IBqryResInsp")));
+  IBqrySizeQtty = static_cast<TIBQuery*>(Book(QStringLiteral("IBqrySizeQtty")));
+  IBqrySuffix = static_cast<TIBQuery*>(Book(QStringLiteral("IBqrySuffix")));
+  IBqryTypePay = static_cast<TIBQuery*>(Book(QStringLiteral("IBqryTypePay")));
+  IBqryUslGrp = static_cast<TIBQuery*>(Book(QStringLiteral("IBqryUslGrp")));
+  DtMdSetDatabase(this, DtMdObj->Database());
+  DtMdSetTransaction(this, DtMdObj->IBTrRead());
+  DtMdSetWriteTransaction(this, DtMdObj->IBTrWrite());
+  IBDataSetSetWriteTransaction(IBDSContr, DtMdObj->IBTrWrite());
+  LastError.clear();
+}
+
+TDtMdRef::~TDtMdRef() {
+  delete AppProcObj;
+  delete CtgJbLevel;
+  if (gDtMdRef == this) gDtMdRef = nullptr;
+}
+
+TIBCustomDataSet* TDtMdRef::Book(const QString& name) const {
+  return findChild<TIBCustomDataSet*>(name, Qt::FindDirectChildrenOnly);
+}
+
+TIBUpdateSQL* TDtMdRef::UpdateObject(const QString& name) const {
+  TIBCustomDataSet* ds = Book(name);
+  return ds ? ds->UpdateObject() : nullptr;
+}
+
+TIBCustomDataSet* TDtMdRef::MakeBook(const TRefBookDef& def) {
+  const QString where = QStringLiteral(" WHERE %1 = :OLD_%1").arg(def.Key);
+  const QString modify = QStringLiteral("UPDATE %1 SET %2").arg(def.Table, Joined(def.Columns, QStringLiteral("%1 = :%1"), QStringLiteral(", "))) + where;
+  const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(def.Table, def.Columns.join(QStringLiteral(", ")),
+                                  Joined(def.Columns, QStringLiteral(":%1"), QStringLiteral(", ")));
+  const QString del = QStringLiteral("DELETE FROM %1").arg(def.Table) + where;
+  const QString select = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(def.Columns.join(QStringLiteral(", ")), def.Table, def.Order);
+  TIBCustomDataSet* ds;
+  if (def.OwnStatements) {
+    auto* d = new TIBDataSet(this);
+    d->SetSelectSQL(select);
+    d->SetModifySQL(modify);
+    d->SetInsertSQL(insert);
+    d->SetDeleteSQL(del);
+    ds = d;
+  } else {
+    auto* q = new TIBQuery(this);
+    q->SetSQL(select);
+    auto* upd = new TIBUpdateSQL(this);
+    upd->setObjectName(QString(def.Name).replace(QStringLiteral("IBqry"), QStringLiteral("IBupd")));
+    upd->SetModifySQL(modify);
+    upd->SetInsertSQL(insert);
+    upd->SetDeleteSQL(del);
+    q->SetUpdateObject(upd);
+    ds = q;
+  }
+  ds->SetName(def.Name);
+  ds->SetCachedUpdates(true);
+  for (const QString& c : def.Columns) ds->AddField(c, ftUnknown);
+  for (const TRefBookDef::TRequired& r : def.Required)
+    if (!r.Label.isEmpty()) ds->FieldByName(r.Field)->SetDisplayLabel(r.Label);
+  if (!def.CodeField.isEmpty()) {
+    const int varType = def.CodeVarType;
+    ds->FieldByName(def.CodeField)->OnSetText = [this, varType](TField* f, const QString& text) {
+      SetCodeText(f, text, varType);
+    };
+  }
+  // An end date typed as the empty mask clears the field.
+  for (const QString& c : def.Columns)
+    if (c.endsWith(QLatin1String("_DT_END")))
+      ds->FieldByName(c)->OnSetText = [](TField* f, const QString& text) {
+        if (QString(text).remove(QLatin1Char(' ')).remove(QLatin1Char('.')).remove(QLatin1Char('_')).isEmpty()) f->Clear();
+        else f->SetAsString(text);
+      };
+  // The def lives in the static table, so the handlers may keep a pointer to it.
+  const TRefBookDef* d = &def;
+  if (def.NewRow) ds->OnNewRecord = [this, d](TDataSet* s) { d->NewRow(this, s); };
+  if (def.Extra) def.Extra(this, ds);
+  ds->BeforePost = [this, d](TDataSet* s) { CheckRequired(*d, s); };
+  ds->AfterPost = [this, d](TDataSet* s) { ApplyPost(*d, s); };
+  ds->BeforeDelete = [this, d](TDataSet* s) { AskDelete(*d, s); };
+  ds->AfterDelete = [this](TDataSet* s) { ApplyDelete(s); };
+  return ds;
+}
+
+void TDtMdRef::SetCodeText(TField* field, const QString& text, int varType) {
+  QVariant value;
+  QString msg;
+  if (!StrToIntInRange(text.trimmed(), varType, value, msg)) {
+    LastError = msg;
+    throw EConvertError(msg);
+  }
+  CodeValue = value;
+  field->SetValue(value);
+}
+
+void TDtMdRef::CheckRequired(const TRefBookDef& def, TDataSet* ds) {
+  for (const TRefBookDef::TRequired& r : def.Required) {
+    const TField* f = ds->FieldByName(r.Field);
+    const bool missing = r.EmptyText ? f->AsString().trimmed().isEmpty() : f->IsNull();
+    if (!missing) continue;
+    const QString msg = r.Message.isEmpty() ? QStringLiteral("Не указано значение поля '%1'").arg(r.Label) : r.Message;
+    if (!def.Box) throw Exception(msg);
+    ShowErrorMsg(msg);
+    throw EAbort();
+  }
+  if (def.Check) def.Check(this, ds);
+}
+
+void TDtMdRef::AskDelete(const TRefBookDef& def, TDataSet* ds) {
+  const QString text = def.Question.arg(QuestionText(ds->FieldByName(def.QuestionField.isEmpty() ? def.Key : def.QuestionField)));
+  if (!AskOkCancel(text)) throw EAbort();
+}
+
+void TDtMdRef::ApplyPost(const TRefBookDef& def, TDataSet* ds) {
+  ApplyUpdatesInTrans(ds, DtMdObj->IBTrWrite());
+  DataSetReopenLocate(ds, def.Key);
+}
+
+void TDtMdRef::ApplyDelete(TDataSet* ds) { ApplyUpdatesKeepPos(ds, DtMdObj->IBTrWrite()); }

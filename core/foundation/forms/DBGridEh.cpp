@@ -1,0 +1,369 @@
+#include "DBGridEh.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "AppHandlers.h"
+#include "DataSetModel.h"
+#include "VarUtils.h"
+
+namespace {
+constexpr int cEllipsisWidth = 16;
+
+QRect EllipsisRect(const QRect& cell) {
+  return QRect(cell.right() - cEllipsisWidth + 1, cell.top(), cEllipsisWidth, cell.height());
+}
+
+// Title and group of a column title "group|title".
+QStringList SplitTitle(const QString& title) {
+  const int bar = title.indexOf(QLatin1Char('|'));
+  if (bar < 0) return {QString(), title};
+  return {title.left(bar), title.mid(bar + 1)};
+}
+}  // namespace
+
+// ---------------------------------------------------------------- delegate
+
+class TDBGridEh::TDelegate : public QStyledItemDelegate {
+public:
+  explicit TDelegate(TDBGridEh* grid) : QStyledItemDelegate(grid), FGrid(grid) {}
+
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    TField* field = FGrid->FModel ? FGrid->FModel->ColumnField(index.column()) : nullptr;
+    if (!field) return;
+    const TCellParams p = FGrid->CellParams(index.row(), field);
+    if (p.Background.isValid()) option->backgroundBrush = p.Background;
+    if (p.Text.isValid()) option->palette.setColor(QPalette::Text, p.Text);
+    option->font = p.Font;
+    const TColumnEh* col = FGrid->FindColumn(field->FieldName());
+    if (col && col->CheckBox) {
+      const QVariant v = field->DataSet()->RowValue(index.row(), field->Index());
+      option->features |= QStyleOptionViewItem::HasCheckIndicator;
+      option->checkState = !VarIsNull(v) && VarToStr(v) == VarToStr(col->CheckedValue) ? Qt::Checked : Qt::Unchecked;
+      option->text.clear();
+      option->displayAlignment = Qt::AlignCenter;
+    }
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    const TColumnEh* col = ColumnOf(index);
+    if (!col || !col->Ellipsis) return;
+    const QRect r = EllipsisRect(option.rect);
+    painter->save();
+    painter->fillRect(r, option.palette.button());
+    painter->setPen(option.palette.color(QPalette::ButtonText));
+    painter->drawRect(r.adjusted(0, 0, -1, -1));
+    painter->drawText(r, Qt::AlignCenter, QStringLiteral("..."));
+    painter->restore();
+  }
+
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+    const TColumnEh* col = ColumnOf(index);
+    if (col && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+      const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+      if (col->Ellipsis && EllipsisRect(option.rect).contains(pos)) {
+        if (event->type() == QEvent::MouseButtonPress) Q_EMIT FGrid->EditButtonClick(FGrid->FModel->ColumnField(index.column()));
+        return true;
+      }
+      if (col->CheckBox && event->type() == QEvent::MouseButtonRelease) {
+        ToggleCheck(*col, index);
+        return true;
+      }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+  }
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const TColumnEh* col = ColumnOf(index);
+    if (FGrid->FReadOnly || (col && (col->ReadOnly || col->CheckBox))) return nullptr;
+    if (col && !col->PickList.isEmpty()) {
+      auto* box = new QComboBox(parent);
+      box->addItems(col->PickList);
+      return box;
+    }
+    return QStyledItemDelegate::createEditor(parent, option, index);
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+      box->setCurrentIndex(box->findText(index.data(Qt::EditRole).toString()));
+      return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+      model->setData(index, box->currentText(), Qt::EditRole);
+      return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+  }
+
+private:
+  const TColumnEh* ColumnOf(const QModelIndex& index) const {
+    TField* field = FGrid->FModel ? FGrid->FModel->ColumnField(index.column()) : nullptr;
+    return field ? FGrid->FindColumn(field->FieldName()) : nullptr;
+  }
+
+  // A click on a check-box cell writes the other value and posts.
+  void ToggleCheck(const TColumnEh& col, const QModelIndex& index) {
+    TField* field = FGrid->FModel->ColumnField(index.column());
+    TDataSet* ds = field->DataSet();
+    if (FGrid->FReadOnly || col.ReadOnly || !ds->CanModify() || field->FieldKind() != fkData) return;
+    try {
+      if (ds->RecNo() != index.row() + 1) ds->SetRecNo(index.row() + 1);
+      const bool checked = !field->IsNull() && VarToStr(field->Value()) == VarToStr(col.CheckedValue);
+      if (ds->State() == dsBrowse) ds->Edit();
+      field->SetValue(checked ? col.UncheckedValue : col.CheckedValue);
+      ds->Post();
+    } catch (const std::exception& e) {
+      if (ds->State() == dsEdit || ds->State() == dsInsert) ds->Cancel();
+      AppHandleException(FGrid, e);
+    }
+  }
+
+  TDBGridEh* FGrid;
+};
+
+// ---------------------------------------------------------------- header
+
+class TDBGridEh::THeader : public QHeaderView {
+public:
+  explicit THeader(TDBGridEh* grid) : QHeaderView(Qt::Horizontal, grid), FGrid(grid) {
+    setSectionsClickable(true);
+    setDefaultAlignment(Qt::AlignCenter);
+  }
+
+  QSize sizeHint() const override {
+    QSize s = QHeaderView::sizeHint();
+    if (HasGroups()) s.setHeight(s.height() * 2);
+    return s;
+  }
+
+protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
+    const QString group = FGrid->ColumnGroup(logical);
+    QRect titleRect = rect;
+    if (HasGroups() && !group.isEmpty()) {
+      titleRect.setTop(rect.top() + rect.height() / 2);
+      DrawCell(painter, GroupRect(logical, rect), group, -1);
+    }
+    DrawCell(painter, titleRect, FGrid->ColumnTitle(logical), logical);
+  }
+
+private:
+  bool HasGroups() const {
+    for (int c = 0; c < count(); ++c)
+      if (!FGrid->ColumnGroup(c).isEmpty()) return true;
+    return false;
+  }
+
+  // The upper half over the neighbouring sections of the same group.
+  QRect GroupRect(int logical, const QRect& rect) const {
+    const QString group = FGrid->ColumnGroup(logical);
+    int first = visualIndex(logical), last = first;
+    while (first > 0 && FGrid->ColumnGroup(logicalIndex(first - 1)) == group) --first;
+    while (last + 1 < count() && FGrid->ColumnGroup(logicalIndex(last + 1)) == group) ++last;
+    const int left = sectionViewportPosition(logicalIndex(first));
+    const int right = sectionViewportPosition(logicalIndex(last)) + sectionSize(logicalIndex(last));
+    return QRect(left, rect.top(), right - left, rect.height() / 2);
+  }
+
+  void DrawCell(QPainter* painter, const QRect& rect, const QString& text, int logical) const {
+    QStyleOptionHeader opt;
+    initStyleOption(&opt);
+    opt.rect = rect;
+    opt.text = text;
+    opt.textAlignment = Qt::AlignCenter;
+    opt.section = logical < 0 ? 0 : logical;
+    if (logical >= 0 && isSortIndicatorShown() && sortIndicatorSection() == logical)
+      opt.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                     : QStyleOptionHeader::SortUp;
+    painter->save();
+    style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+    painter->restore();
+  }
+
+  TDBGridEh* FGrid;
+};
+
+// ---------------------------------------------------------------- grid
+
+TDBGridEh::TDBGridEh(QWidget* parent) : QTableView(parent) {
+  setHorizontalHeader(new THeader(this));
+  setItemDelegate(new TDelegate(this));
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  verticalHeader()->setFixedWidth(14);
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDBGridEh::TitleClicked);
+  connect(verticalHeader(), &QHeaderView::sectionClicked, this, &TDBGridEh::RowHeaderClicked);
+  SetReadOnly(false);
+}
+
+TDBGridEh::~TDBGridEh() = default;
+
+void TDBGridEh::SetDataSource(TDataSource* source) {
+  FSource = source;
+  SyncDataSet();
+}
+
+TDataSet* TDBGridEh::DataSet() const { return FDataSet; }
+
+void TDBGridEh::SyncDataSet() {
+  TDataSet* ds = FSource ? FSource->DataSet() : nullptr;
+  if (ds == FDataSet && (FModel || !ds)) return;
+  FDataSet = ds;
+  TDataSetModel* old = FModel;
+  FModel = ds ? new TDataSetModel(ds, this) : nullptr;
+  setModel(FModel);
+  delete old;
+  if (FModel) ConnectModel();
+}
+
+void TDBGridEh::ConnectModel() {
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current, const QModelIndex&) {
+            if (FSyncing || !current.isValid() || !FDataSet->Active()) return;
+            if (current.row() != FDataSet->RecNo() - 1) FDataSet->SetRecNo(current.row() + 1);
+          });
+  connect(FModel, &TDataSetModel::CurrentRowChanged, this, [this](int row) {
+    FSyncing = true;
+    const int col = std::max(currentIndex().column(), 0);
+    // Rows picked by the indicator column stay picked while the cursor moves.
+    if (row >= 0 && row < FModel->rowCount())
+      selectionModel()->setCurrentIndex(FModel->index(row, col), FMultiSelect ? QItemSelectionModel::NoUpdate
+                                                                              : QItemSelectionModel::ClearAndSelect);
+    FSyncing = false;
+  });
+  connect(FModel, &QAbstractItemModel::modelReset, this, &TDBGridEh::ApplyColumns);
+  ApplyColumns();
+  if (FDataSet->Active() && FDataSet->RecNo() > 0) setCurrentIndex(FModel->index(FDataSet->RecNo() - 1, 0));
+}
+
+TColumnEh& TDBGridEh::Column(const QString& fieldName) {
+  for (TColumnEh& c : FColumns)
+    if (c.FieldName.compare(fieldName, Qt::CaseInsensitive) == 0) return c;
+  FColumns.push_back(TColumnEh());
+  FColumns.back().FieldName = fieldName;
+  return FColumns.back();
+}
+
+const TColumnEh* TDBGridEh::FindColumn(const QString& fieldName) const {
+  for (const TColumnEh& c : FColumns)
+    if (c.FieldName.compare(fieldName, Qt::CaseInsensitive) == 0) return &c;
+  return nullptr;
+}
+
+void TDBGridEh::ApplyColumns() {
+  if (!FModel) return;
+  for (int c = 0; c < FModel->columnCount(); ++c) {
+    const TColumnEh* col = FindColumn(FModel->ColumnField(c)->FieldName());
+    if (col && col->Width > 0) setColumnWidth(c, col->Width);
+  }
+  horizontalHeader()->updateGeometry();
+  horizontalHeader()->viewport()->update();
+}
+
+QString TDBGridEh::ColumnTitle(int column) const {
+  TField* f = FModel ? FModel->ColumnField(column) : nullptr;
+  if (!f) return QString();
+  const TColumnEh* col = FindColumn(f->FieldName());
+  return col && !col->Title.isEmpty() ? SplitTitle(col->Title).at(1) : f->DisplayLabel();
+}
+
+QString TDBGridEh::ColumnGroup(int column) const {
+  TField* f = FModel ? FModel->ColumnField(column) : nullptr;
+  const TColumnEh* col = f ? FindColumn(f->FieldName()) : nullptr;
+  return col ? SplitTitle(col->Title).at(0) : QString();
+}
+
+TField* TDBGridEh::SelectedField() const {
+  return FModel ? FModel->ColumnField(std::max(currentIndex().column(), 0)) : nullptr;
+}
+
+void TDBGridEh::SetSelectedField(const QString& fieldName) {
+  if (!FModel) return;
+  const int col = FModel->FieldColumn(fieldName);
+  if (col >= 0) setCurrentIndex(FModel->index(std::max(currentIndex().row(), 0), col));
+}
+
+void TDBGridEh::SetReadOnly(bool value) {
+  FReadOnly = value;
+  setEditTriggers(value ? QAbstractItemView::NoEditTriggers
+                        : QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
+                              QAbstractItemView::SelectedClicked);
+}
+
+void TDBGridEh::SetColor(const QColor& color) {
+  QPalette p = palette();
+  p.setColor(QPalette::Base, color);
+  setPalette(p);
+}
+
+void TDBGridEh::SetMultiSelect(bool value) {
+  FMultiSelect = value;
+  verticalHeader()->setFixedWidth(value ? 20 : 14);
+  ClearSelection();
+}
+
+void TDBGridEh::RowHeaderClicked(int row) {
+  if (!FMultiSelect || !FModel) return;
+  // The whole row flips: a current cell alone does not count as a picked row.
+  const bool picked = selectionModel()->isRowSelected(row, QModelIndex());
+  selectionModel()->select(FModel->index(row, 0), (picked ? QItemSelectionModel::Deselect : QItemSelectionModel::Select) |
+                                                      QItemSelectionModel::Rows);
+}
+
+std::vector<int> TDBGridEh::SelectedRows() const {
+  std::vector<int> rows;
+  if (!FMultiSelect || !selectionModel()) return rows;
+  for (const QModelIndex& i : selectionModel()->selectedRows()) rows.push_back(i.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+std::vector<TBookmark> TDBGridEh::SelectedBookmarks() const {
+  std::vector<TBookmark> marks;
+  if (!FDataSet || !FDataSet->Active()) return marks;
+  const TBookmark current = FDataSet->GetBookmark();
+  for (int row : SelectedRows()) {
+    FDataSet->SetRecNo(row + 1);
+    marks.push_back(FDataSet->GetBookmark());
+  }
+  if (FDataSet->BookmarkValid(current)) FDataSet->GotoBookmark(current);
+  return marks;
+}
+
+void TDBGridEh::ClearSelection() {
+  if (selectionModel()) selectionModel()->clearSelection();
+}
+
+TDBGridEh::TCellParams TDBGridEh::CellParams(int row, TField* field) {
+  TCellParams p{QColor(), QColor(), font()};
+  const TColumnEh* col = field ? FindColumn(field->FieldName()) : nullptr;
+  if (col && col->Color.isValid()) p.Background = col->Color;
+  if (OnGetCellParams) OnGetCellParams(this, row, field, p);
+  return p;
+}
+
+void TDBGridEh::TitleClicked(int section) {
+  if (!SortOnTitleClick || !FModel) return;
+  FSortOrder = section == FSortSection && FSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+  FSortSection = section;
+  horizontalHeader()->setSortIndicatorShown(true);
+  horizontalHeader()->setSortIndicator(section, FSortOrder);
+  FModel->sort(section, FSortOrder);
+}
+
+void TDBGridEh::showEvent(QShowEvent* event) {
+  SyncDataSet();
+  QTableView::showEvent(event);
+}

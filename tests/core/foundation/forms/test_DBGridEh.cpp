@@ -1,0 +1,147 @@
+// The reference grid over a memory table: it follows the dataset's row,
+// column titles and groups, check-box cells write the other value,
+// read-only columns and grids refuse editors, the ellipsis button and the
+// paint hook, rows chosen by the indicator column and sorting by a title.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "ClientDataSet.h"
+#include "DBGridEh.h"
+#include "DataSetModel.h"
+#include "VarUtils.h"
+
+namespace {
+
+class DBGridEhTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Book.FieldDefs.Add("CD", ftInteger);
+    Book.FieldDefs.Add("NAME", ftString, 40);
+    Book.FieldDefs.Add("FLAG", ftSmallint);
+    Book.CreateDataSet();
+    for (const auto& [cd, name, flag] : std::vector<std::tuple<int, QString, int>>{
+             {3, "Гамма", 0}, {1, "Альфа", 1}, {2, "Бета", 0}}) {
+      Book.Append();
+      Book.FieldByName("CD")->SetAsInteger(cd);
+      Book.FieldByName("NAME")->SetAsString(name);
+      Book.FieldByName("FLAG")->SetAsInteger(flag);
+      Book.Post();
+    }
+    Book.First();
+    Src.SetDataSet(&Book);
+    Grid.resize(400, 200);
+    Grid.SetDataSource(&Src);
+    Grid.show();
+  }
+  void TearDown() override { Src.SetDataSet(nullptr); }
+  QModelIndex Cell(int row, int col) { return Grid.model()->index(row, col); }
+  void Click(int row, int col) {
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, Grid.visualRect(Cell(row, col)).center());
+  }
+  TClientDataSet Book;
+  TDataSource Src;
+  TDBGridEh Grid;
+};
+
+TEST_F(DBGridEhTest, FollowsTheDataSetRowBothWays) {
+  Book.Locate("CD", 2);
+  EXPECT_EQ(Grid.currentIndex().row(), 2);
+  Grid.setCurrentIndex(Cell(1, 1));
+  EXPECT_EQ(Book.FieldByName("CD")->AsInteger(), 1);
+  EXPECT_EQ(Grid.SelectedField()->FieldName(), "NAME");
+  Grid.SetSelectedField("FLAG");
+  EXPECT_EQ(Grid.SelectedField()->FieldName(), "FLAG");
+}
+
+TEST_F(DBGridEhTest, TitlesGroupsAndWidths) {
+  Grid.Column("CD").Title = "Код";
+  Grid.Column("NAME").Title = "Запись|Наименование";
+  Grid.Column("FLAG").Title = "Запись|Флаг";
+  Grid.Column("NAME").Width = 150;
+  Grid.ApplyColumns();
+  EXPECT_EQ(Grid.ColumnTitle(0), "Код");
+  EXPECT_EQ(Grid.ColumnGroup(0), "");
+  EXPECT_EQ(Grid.ColumnTitle(1), "Наименование");
+  EXPECT_EQ(Grid.ColumnGroup(2), "Запись");
+  EXPECT_EQ(Grid.columnWidth(1), 150);
+  EXPECT_EQ(Book.FieldByName("NAME")->DisplayLabel(), "NAME");  // the field keeps its label
+  Book.Close();
+  Book.Open();  // settings survive a reopen
+  EXPECT_EQ(Grid.columnWidth(1), 150);
+}
+
+TEST_F(DBGridEhTest, CheckBoxCellsWriteTheOtherValueUnlessReadOnly) {
+  Grid.Column("FLAG").CheckBox = true;
+  struct Case {
+    bool gridReadOnly, columnReadOnly;
+    int row, expected;
+  };
+  const Case cases[] = {{false, false, 0, 1}, {false, false, 1, 0}, {true, false, 2, 0}, {false, true, 2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    Grid.SetReadOnly(c.gridReadOnly);
+    Grid.Column("FLAG").ReadOnly = c.columnReadOnly;
+    Click(c.row, 2);
+    Book.SetRecNo(c.row + 1);
+    EXPECT_EQ(Book.FieldByName("FLAG")->AsInteger(), c.expected);
+    EXPECT_EQ(Book.State(), dsBrowse);
+  }
+}
+
+TEST_F(DBGridEhTest, ReadOnlyGridOrColumnOpensNoEditor) {
+  Grid.Column("CD").ReadOnly = true;
+  Grid.Column("NAME").PickList = {"Альфа", "Омега"};
+  auto* delegate = Grid.itemDelegate();
+  QStyleOptionViewItem opt;
+  EXPECT_EQ(delegate->createEditor(Grid.viewport(), opt, Cell(0, 0)), nullptr);
+  std::unique_ptr<QWidget> pick(delegate->createEditor(Grid.viewport(), opt, Cell(0, 1)));
+  ASSERT_NE(qobject_cast<QComboBox*>(pick.get()), nullptr);
+  EXPECT_EQ(qobject_cast<QComboBox*>(pick.get())->count(), 2);
+  Grid.SetReadOnly(true);
+  EXPECT_EQ(delegate->createEditor(Grid.viewport(), opt, Cell(0, 1)), nullptr);
+}
+
+TEST_F(DBGridEhTest, EllipsisButtonAndPaintHook) {
+  Grid.Column("NAME").Ellipsis = true;
+  Grid.Column("CD").Color = Qt::yellow;
+  QSignalSpy spy(&Grid, &TDBGridEh::EditButtonClick);
+  const QRect r = Grid.visualRect(Cell(1, 1));
+  QTest::mousePress(Grid.viewport(), Qt::LeftButton, {}, QPoint(r.right() - 4, r.center().y()));
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_EQ(spy.at(0).at(0).value<TField*>()->FieldName(), "NAME");
+  EXPECT_EQ(Grid.CellParams(0, Book.FieldByName("CD")).Background, QColor(Qt::yellow));
+  Grid.OnGetCellParams = [](TDBGridEh*, int row, TField* f, TDBGridEh::TCellParams& p) {
+    if (row == 1 && f->FieldName() == "CD") p.Text = Qt::red;
+  };
+  EXPECT_EQ(Grid.CellParams(1, Book.FieldByName("CD")).Text, QColor(Qt::red));
+  EXPECT_FALSE(Grid.CellParams(0, Book.FieldByName("CD")).Text.isValid());
+}
+
+TEST_F(DBGridEhTest, IndicatorColumnChoosesRowsAndTitlesSort) {
+  Grid.SetMultiSelect(true);
+  for (int row : {2, 0, 2, 1}) Q_EMIT Grid.verticalHeader()->sectionClicked(row);
+  EXPECT_EQ(Grid.SelectedRows(), (std::vector<int>{0, 1}));
+  Book.Locate("CD", 2);
+  const std::vector<TBookmark> marks = Grid.SelectedBookmarks();
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_EQ(Book.FieldByName("CD")->AsInteger(), 2);  // the row stays
+  Book.GotoBookmark(marks[1]);
+  EXPECT_EQ(Book.FieldByName("CD")->AsInteger(), 1);
+
+  Grid.SortOnTitleClick = true;
+  const auto codes = [this] {
+    QStringList out;
+    for (int r = 0; r < Grid.model()->rowCount(); ++r) out << Grid.model()->index(r, 0).data().toString();
+    return out.join(',');
+  };
+  Q_EMIT Grid.horizontalHeader()->sectionClicked(0);
+  EXPECT_EQ(codes(), "1,2,3");
+  Q_EMIT Grid.horizontalHeader()->sectionClicked(0);
+  EXPECT_EQ(codes(), "3,2,1");
+}
+
+}  // namespace
