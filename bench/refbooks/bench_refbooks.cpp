@@ -54,11 +54,7 @@ public:
     Qry->SetTransaction(obj->IBTrRead());
     Qry->SetSQL(kSql);
     Qry->SetCachedUpdates(true);
-    GridEh = new TDBGridEh(pnlClient);
-    ClientLayout()->addWidget(GridEh);
-    MainDataSet = Qry;
-    dSrcActive->SetDataSet(Qry);
-    KeyFieldName = QStringLiteral("HSPGL_CD");
+    UseGridOver(Qry, QStringLiteral("HSPGL_CD"));
   }
   TIBQuery* Qry;
 };

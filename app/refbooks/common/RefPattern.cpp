@@ -114,6 +114,14 @@ QAction* TfrmRefPattern::NewAction(const QString& caption, const QString& hint, 
   return a;
 }
 
+void TfrmRefPattern::UseGridOver(TDataSet* dataSet, const QString& keyFieldName) {
+  GridEh = new TDBGridEh(pnlClient);
+  ClientLayout()->addWidget(GridEh);
+  MainDataSet = dataSet;
+  dSrcActive->SetDataSet(dataSet);
+  KeyFieldName = keyFieldName;
+}
+
 void TfrmRefPattern::RunAction(const std::function<void()>& handler) {
   try {
     handler();

@@ -144,6 +144,9 @@ public:
 
 protected:
   QVBoxLayout* ClientLayout() const { return FClientLayout; }
+  // The usual set-up of a descendant over one dataset: a GridEh in the client
+  // area, MainDataSet and dSrcActive on the dataset, its key field.
+  void UseGridOver(TDataSet* dataSet, const QString& keyFieldName);
   void showEvent(QShowEvent* event) override;  // FormShow
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -19,7 +19,7 @@
 #include "MenuCmd.h"
 #include "MnCorvina.h"
 #include "MsgRecorder.h"
-#include "RefBookTestUtil.h"
+#include "ModalDriver.h"
 #include "RefPattern.h"
 #include "VarUtils.h"
 
@@ -38,11 +38,7 @@ public:
     Qry->SetTransaction(gTestDtMdObj->IBTrRead());
     Qry->SetSQL(sql);
     Qry->SetCachedUpdates(true);
-    GridEh = new TDBGridEh(pnlClient);
-    ClientLayout()->addWidget(GridEh);
-    MainDataSet = Qry;
-    dSrcActive->SetDataSet(Qry);
-    KeyFieldName = QStringLiteral("HSPGL_CD");
+    UseGridOver(Qry, QStringLiteral("HSPGL_CD"));
     ResultFieldName = QStringLiteral("HSPGL_CD");
     try {
       Qry->Open();

@@ -22,6 +22,7 @@
 #include "ErrorCatcher.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
+#include "ModalDriver.h"
 #include "MsgRecorder.h"
 #include "RefTree.h"
 #include "UframeCmbBox.h"
@@ -29,15 +30,6 @@
 #include "UframeTmBegTmEnd.h"
 
 namespace {
-
-template <class T>
-void OnModal(std::function<void(T*)> act, int triesLeft = 250) {
-  QTimer::singleShot(20, [act, triesLeft] {
-    auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (w && w->isVisible()) return act(w);
-    if (triesLeft > 0) OnModal<T>(act, triesLeft - 1);
-  });
-}
 
 QString ExitMessage(const std::function<void()>& exitFrame) {
   try {

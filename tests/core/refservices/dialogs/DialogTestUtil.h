@@ -7,15 +7,8 @@
 #include <functional>
 
 #include "ClientDataSet.h"
+#include "ModalDriver.h"
 
-template <class T>
-void OnModal(std::function<void(T*)> act, int triesLeft = 250) {
-  QTimer::singleShot(20, [act, triesLeft] {
-    auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (w && w->isVisible()) return act(w);
-    if (triesLeft > 0) OnModal<T>(act, triesLeft - 1);
-  });
-}
 
 // A small reference book in memory: CD, NAME, ID.
 inline void FillBook(TClientDataSet& t, const std::vector<std::tuple<QString, QString, int>>& rows) {

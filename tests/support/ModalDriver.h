@@ -1,7 +1,8 @@
 #pragma once
-// Helpers of the reference-book tests: a key typed into a widget the way
-// the keyboard delivers it (through the application, so the windows' key
-// preview sees it), and the running of a modal window's event loop.
+// Driving windows in tests: a key typed the way the keyboard delivers it
+// (through the application, so a window's key preview sees it), and an action
+// run once a modal window of a class is shown (polled for a few seconds),
+// inside its event loop.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
@@ -15,7 +16,6 @@ inline void TypeKey(QWidget* w, int key, const QString& text = QString(), Qt::Ke
   QApplication::sendEvent(w, &release);
 }
 
-// The action runs once a modal window of the class is shown, inside its loop.
 template <class T>
 void OnModal(std::function<void(T*)> act, int triesLeft = 250) {
   QTimer::singleShot(20, [act, triesLeft] {
