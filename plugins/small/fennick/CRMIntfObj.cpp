@@ -3,11 +3,13 @@
 #include "AppHandlers.h"
 #include "CheckView.h"
 #include "CrmDevice.h"
+#include "CrmControl8.h"
 #include "CrmDriver.h"
 #include "CrmPort10.h"
 #include "DMObj.h"
 #include "DMQry.h"
 #include "DTools2Msg.h"
+#include "DriverATOL.h"
 #include "DriverATOL10.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
@@ -20,9 +22,8 @@ const QString cNoCheck = QStringLiteral("Не передан чек для оп�
 }  // namespace
 
 std::unique_ptr<TCrmDriver> TCRMIntfObj::NewDriver(int driverVersion, bool testMode, TfrmCheckView* view) {
-  (void)testMode;
-  (void)view;
   switch (driverVersion) {
+    case 0: return std::make_unique<TDriverATOL>(CrmNewControl8(), testMode, view);
     case 1: return std::make_unique<TDriverATOL10_9_5_0>(CrmNewPort10());
     case 2: return std::make_unique<TDriverATOL10_10_7_0>(CrmNewPort10());
     case 3: return std::make_unique<TDriverATOL10_10_8_0>(CrmNewPort10());
@@ -139,6 +140,8 @@ bool TCRMIntfObj::PrintCheck() {
 }
 
 bool TCRMIntfObj::PrintCheckByFDNmb() {
+  // The version-8 driver has no reprint: refused before a shift step could print a Z report.
+  if (FDriverVersion == 0) return Failed(QStringLiteral("Для драйвера АТОЛ v8 эта функция не реализована!"));
   return RunRegisterOp(FDriverVersion == 0 ? TNeed::Nothing : TNeed::SysAdm, [this](TCrmDriver& d) {
     if (!d.OpenShift(*FCheck)) return false;
     FCheck->FiscDocNmb = FPrm->FiscDocNmb;

@@ -34,10 +34,15 @@ QVariant TCrmRecordingPort::Param(TCrm10Param param) {
   return Take(FScript->Reads[CrmName(param)]);
 }
 
-int TCrmRecordingPort::Call(TCrm10Method method) {
-  const QString name = CrmName(method);
+int TCrmRecordingPort::Answer(const QString& name) {
   Log(QStringLiteral("Call ") + name);
   FLastResult = Take(FScript->Results[name]);
+  return FLastResult;
+}
+
+int TCrmRecordingPort::Call(TCrm10Method method) {
+  const QString name = CrmName(method);
+  Answer(name);
   if (method == TCrm10Method::Open) FOpened = FScript->OpensOk;
   if (method == TCrm10Method::Close) FOpened = false;
   if (name == FScript->LoseConnectionAfter) FOpened = false;
@@ -52,3 +57,15 @@ bool TCrmRecordingPort::IsOpened() {
 int TCrmRecordingPort::ErrorCode() { return FLastResult; }
 
 QString TCrmRecordingPort::ErrorDescription() { return FScript->ErrorText; }
+
+void TCrmRecordingPort::SetProp(TCrm8Prop prop, const QVariant& value) {
+  Log(QStringLiteral("Prop %1=%2").arg(CrmName(prop), Text(value)));
+  if (prop == TCrm8Prop::DeviceEnabled) FLastResult = Take(FScript->Results[CrmName(prop)]);
+}
+
+QVariant TCrmRecordingPort::Prop(TCrm8Prop prop) {
+  Log(QStringLiteral("Read ") + CrmName(prop));
+  return Take(FScript->Reads[CrmName(prop)]);
+}
+
+int TCrmRecordingPort::Call(TCrm8Method method) { return Answer(CrmName(method)); }

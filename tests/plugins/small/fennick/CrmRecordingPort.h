@@ -1,7 +1,9 @@
 #pragma once
-// TCrmRecordingPort: a version-10 port that answers from a script and
-// records every call in order ("Setting Port=0", "Param Price=10",
-// "Tag 1021=...", "Read ShiftState", "Call OpenReceipt", "IsOpened").
+// TCrmRecordingPort: a register of either family that answers from a
+// script and records every call in order ("Setting Port=0", "Param
+// Price=10", "Tag 1021=...", "Prop Mode=1", "Read ShiftState", "Call
+// OpenReceipt", "IsOpened").
+#include "CrmControl8.h"
 #include "CrmPort10.h"
 
 #include <QMap>
@@ -12,7 +14,8 @@
 struct TCrmScript {
   QStringList Calls;
   // Answers by role name, given in order; the last one repeats. A read
-  // without answers gives an empty value, a method without answers 0.
+  // without answers gives an empty value, a method without answers 0
+  // (version 8: setting DeviceEnabled answers from Results too).
   QMap<QString, QVariantList> Reads;
   QMap<QString, QList<int>> Results;
   bool OpensOk = true;
@@ -23,7 +26,7 @@ struct TCrmScript {
   QStringList Only(const QString& kind) const;
 };
 
-class TCrmRecordingPort : public TCrmPort10 {
+class TCrmRecordingPort : public TCrmPort10, public TCrmControl8 {
 public:
   explicit TCrmRecordingPort(std::shared_ptr<TCrmScript> script) : FScript(std::move(script)) {}
 
@@ -36,7 +39,16 @@ public:
   int ErrorCode() override;
   QString ErrorDescription() override;
 
+  void SetProp(TCrm8Prop prop, const QVariant& value) override;
+  QVariant Prop(TCrm8Prop prop) override;
+  int Call(TCrm8Method method) override;
+  int ResultCode() override { return FLastResult; }
+  QString ResultDescription() override { return FScript->ErrorText; }
+  int BadParam() override { return 17; }
+  QString BadParamDescription() override { return QStringLiteral("Цена"); }
+
 private:
+  int Answer(const QString& name);
   void Log(const QString& text) { FScript->Calls << text; }
 
   std::shared_ptr<TCrmScript> FScript;

@@ -2,6 +2,7 @@
 
 #include "AppHandlers.h"
 #include "CRMIntfObj.h"
+#include "CrmControl8.h"
 #include "CrmPort10.h"
 #include "PlugInPrm.h"
 
@@ -22,12 +23,14 @@ void FennickTest::SetUp() {
   Prm.CRMDevId = 1;
   Port = std::make_shared<TCrmScript>();
   SetCrmPort10Maker([port = Port] { return std::make_unique<TCrmRecordingPort>(port); });
+  SetCrmControl8Maker([port = Port] { return std::make_unique<TCrmRecordingPort>(port); });
   Boxes = std::make_unique<MsgRecorder>(true);
 }
 
 void FennickTest::TearDown() {
   Boxes.reset();
   SetCrmPort10Maker({});
+  SetCrmControl8Maker({});
   Check.reset();
   DbTest::TearDown();
 }
