@@ -1,5 +1,7 @@
 #include "CrmControl8.h"
 
+#include "CrmEmulator.h"
+
 #include <QStringList>
 
 namespace {
@@ -30,7 +32,9 @@ QString CrmName(TCrm8Method m) {
 
 std::unique_ptr<TCrmControl8> CrmNewControl8() {
   if (Maker()) return Maker()();
-  return nullptr;
+  const QString file = TCrmEmulator::FileName();
+  if (file.isEmpty()) return nullptr;
+  return std::make_unique<TCrmEmulator>(file);
 }
 
 void SetCrmControl8Maker(TCrmControl8Maker maker) { Maker() = std::move(maker); }

@@ -1,5 +1,7 @@
 #include "CrmPort10.h"
 
+#include "CrmEmulator.h"
+
 #include <QStringList>
 
 namespace {
@@ -35,7 +37,9 @@ QString CrmName(TCrm10Method m) {
 
 std::unique_ptr<TCrmPort10> CrmNewPort10() {
   if (Maker()) return Maker()();
-  return nullptr;
+  const QString file = TCrmEmulator::FileName();
+  if (file.isEmpty()) return nullptr;
+  return std::make_unique<TCrmEmulator>(file);
 }
 
 void SetCrmPort10Maker(TCrmPort10Maker maker) { Maker() = std::move(maker); }

@@ -100,6 +100,7 @@ TEST_F(Connection, ChannelsAndAFailedOpen) {
 
 TEST_F(Connection, WithoutARegisterEveryOperationSaysItIsUnavailable) {
   SetCrmPort10Maker({});
+  qunsetenv("CORVINA_CRM_EMULATOR");
   const QString unavailable = QStringLiteral(
       "Драйвер ККМ недоступен: подключение к фискальному регистратору в этой сборке не поддерживается");
   for (int version : {1, 2, 3}) {
