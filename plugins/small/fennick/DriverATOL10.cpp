@@ -317,6 +317,6 @@ bool TDriverATOL10_10_8_0::GetOFDStatus(TCashCheck& check) {
   } catch (const std::exception& e) {
     Fail(ErrorOf(e));
   }
-  Disconnect();
+  if (FPort->IsOpened()) Disconnect();
   return ok;
 }

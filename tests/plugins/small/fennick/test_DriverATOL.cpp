@@ -177,3 +177,35 @@ TEST_F(Atol8, ReportsNeedAnOpenShiftAndThereIsNoReprint) {
   EXPECT_EQ(Boxes->Texts(), QStringList{QStringLiteral("Для драйвера АТОЛ v8 эта функция не реализована!")});
   EXPECT_EQ(Port->Calls, QStringList{QStringLiteral("Prop TestMode=false")});
 }
+
+TEST_F(Atol8, TheShiftStep) {
+  // Older than 24 hours: No stops, Yes prints the Z report and goes on without opening the shift.
+  Script8();
+  Port->Reads[QStringLiteral("SessionExceedLimit")] = {true};
+  Boxes->SetAnswer(false);
+  EXPECT_FALSE(Run(cReceipt));
+  EXPECT_EQ(Boxes->Texts(), (QStringList{QStringLiteral("Смена превысила 24 часа! Создать Z-отчет?"),
+                                         QStringLiteral("Отказ от дальнейших действий")}));
+  Boxes->SetAnswer(true);
+  Port->Calls.clear();
+  ASSERT_TRUE(Run(cReceipt)) << Joined(Boxes->Texts()).toStdString();
+  const QStringList calls = Port->Only(QStringLiteral("Call"));
+  EXPECT_LT(calls.indexOf(QStringLiteral("Report")), calls.indexOf(QStringLiteral("OpenCheck")));
+  EXPECT_FALSE(calls.contains(QStringLiteral("OpenSession")));
+
+  // A closed shift is opened with the cashier's tags; -12 from the register counts as opened.
+  Port->Calls.clear();
+  Port->Reads[QStringLiteral("SessionOpened")] = {false};
+  Port->Results[QStringLiteral("OpenSession")] = {-12};
+  Fills << [](TCashCheck& c) {
+    c.SetPaymasterFromCRM(false);
+    c.SetCashierName(QStringLiteral("Петрова"));
+  };
+  ASSERT_TRUE(Run(cReceipt)) << Joined(Boxes->Texts()).toStdString();
+  const QStringList all = Port->Calls;
+  const int open = all.indexOf(QStringLiteral("Call OpenSession"));
+  ASSERT_GE(open, 0);
+  // No taxpayer number: only the name is written.
+  EXPECT_EQ(all.mid(open - 6, 7), (QStringList{"Prop Password=1", "Prop Mode=1", "Call SetMode", "Prop AttrNumber=1021",
+                                               "Prop AttrValue=Петрова", "Call WriteAttribute", "Call OpenSession"}));
+}
