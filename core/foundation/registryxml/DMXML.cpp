@@ -1033,6 +1033,7 @@ TClientDataSet* TDtMdXML::GetAccItmDataSet(const QString& fileName) {
     s.Sumv += VarToFloatDef(t.Value(rec, sumv), 0);
   }
   clDSResult->Close();
+  clDSResult->SetIndexFieldNames(QString());  // the order of loaded block rows
   clDSResult->FieldDefs.Clear();
   clDSResult->FieldDefs.Add(QStringLiteral("CODE_USL"), ftString, 20);
   clDSResult->FieldDefs.Add(QStringLiteral("TARIF"), ftFloat);

@@ -51,6 +51,7 @@ public:
   void SetDispObserv(bool v) { FDispObserv = v; }
   bool DispObserv() const { return FDispObserv; }
   void SetReestrKind(qint16 v) { FReestrKind = v; }
+  qint16 ReestrKind() const { return FReestrKind; }
   void SetNullRowHeight(double mm) { FNullRowHeight = mm; }
   double NullRowHeight() const { return FNullRowHeight; }
   void SetRecTotal(int v) { FRecTotal = v; }
