@@ -210,16 +210,21 @@ private:
   mutable std::map<const char*, int> FIndexes;
 };
 
-// The sort key of a grouping value: nulls first, dates and numbers in
+// The sort key of a grouping value: nulls first, dates and whole numbers in
 // their order.
-QString GroupKey(const QVariant& v) {
-  if (VarIsClear(v)) return QString();
-  if (const auto d = v.metaType().id() == QMetaType::QDate ? std::optional<QDate>(v.toDate()) : std::nullopt)
-    return QStringLiteral("\x01") + d->toString(QStringLiteral("yyyyMMdd"));
-  if (VarIsFloat(v) || v.metaType().id() == QMetaType::Int || v.metaType().id() == QMetaType::LongLong ||
-      v.metaType().id() == QMetaType::Short)
-    return QStringLiteral("\x01%1").arg(v.toDouble() + 1e12, 30, 'f', 6, QLatin1Char('0'));
-  return QStringLiteral("\x01") + VarToStr(v);
+void AddGroupKey(QString& key, const QVariant& v) {
+  key += QChar(0x1F);
+  if (VarIsClear(v)) return;
+  key += QChar(0x01);
+  switch (v.metaType().id()) {
+    case QMetaType::QDate: key += QString::number(v.toDate().toJulianDay()).rightJustified(10, QLatin1Char('0')); break;
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+      key += QString::number(v.toLongLong() + (qint64(1) << 40)).rightJustified(16, QLatin1Char('0'));
+      break;
+    default: key += VarToStr(v); break;
+  }
 }
 
 }  // namespace
@@ -1207,32 +1212,42 @@ bool TDtMdXML::CheckObligFields(TDataSet* ds, QStringList& errors, bool checkDou
 bool TDtMdXML::CheckPrsIdDouble(TDataSet* ds, QStringList& errors) {
   static const char* const Person[] = {"FAM", "IM", "OT", "W", "DR", "FAM_P", "IM_P", "OT_P", "W_P", "DR_P", "NOVOR"};
   TDataSetRow row(ds);
+  int idx[std::size(Person)];
+  for (size_t i = 0; i < std::size(Person); ++i) idx[i] = row.Index(Person[i]);
+  const int pac = row.Index("ID_PAC");
   struct TGroup {
     int FirstRow;
     QSet<QString> Ids;
   };
-  // By the ten sort fields, then NOVOR.
-  std::map<QStringList, TGroup> groups;
+  // By the person fields: the ten sort fields, then NOVOR.
+  QHash<QString, TGroup> groups;
+  QString key;
   for (int r = 0; r < ds->RecordCount(); ++r) {
+    key.clear();
+    for (int f : idx) AddGroupKey(key, ds->RowValue(r, f));
+    auto it = groups.find(key);
+    if (it == groups.end()) it = groups.insert(key, TGroup{r, {}});
+    TGroup& g = it.value();
     row.SetRow(r);
-    QStringList key;
-    for (const char* f : Person) key << GroupKey(row.Value(f));
-    TGroup& g = groups.try_emplace(key, TGroup{r, {}}).first->second;
-    if (!row.IsNull("ID_PAC")) g.Ids.insert(row.Text("ID_PAC"));
+    if (!row.IsNull("ID_PAC")) g.Ids.insert(VarToStr(ds->RowValue(r, pac)));
+    ProcessEventsSometimes();
+    if (!FRunFlag) return false;
   }
-  bool header = false;
-  for (const auto& [key, g] : groups) {
-    if (g.Ids.size() < 2) continue;
-    if (!header) errors << QString() << QStringLiteral("Список дубликатов кодов пациента");
-    header = true;
-    row.SetRow(g.FirstRow);
+  std::vector<std::pair<QString, const TGroup*>> doubles;
+  for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+    if (it->Ids.size() > 1) doubles.emplace_back(it.key(), &it.value());
+  std::sort(doubles.begin(), doubles.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (doubles.empty()) return true;
+  errors << QString() << QStringLiteral("Список дубликатов кодов пациента");
+  for (const auto& [k, g] : doubles) {
+    row.SetRow(g->FirstRow);
     QStringList v;
     for (const char* f : Person) v << row.Text(f);
     errors << QStringLiteral("Пациент: %1 %2 %3, %4, %5 Представитель: %6 %7 %8, %9, %10 Новор: %11 Кол: %12")
                   .arg(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10],
-                       QString::number(g.Ids.size()));
+                       QString::number(g->Ids.size()));
   }
-  return !header;
+  return false;
 }
 
 // ---------------------------------------------------------------- registry types
