@@ -5,6 +5,8 @@
 #include "DTools2Msg.h"
 #include "DbfTable.h"
 #include "Exceptions.h"
+#include "ObligFields.h"
+#include "OssidType.h"
 #include "RepFormat.h"
 #include "VarUtils.h"
 #include "XmlStreamFile.h"
@@ -13,10 +15,13 @@
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QSet>
 #include <QUuid>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -110,6 +115,118 @@ QString FileBaseName(const QString& path) {
   return name.left(name.size() - 4);
 }
 
+// The registry types: code, file prefix, registry kind, entry text.
+const struct {
+  const char* Code;
+  const char* Prefix;
+  qint16 Kind;
+  const char* Text;
+} RegistryTypes[] = {
+    {"01", "H", 0, "01, Д.1/H Сведения об оказанной медицинской помощи в рамках базовой программы ОМС, кроме ВМП"},
+    {"02", "H", 0, "02, Д.1/H Сведения об оказанной медицинской помощи в рамках программы ОМС превышающей базовую, кроме ВМП"},
+    {"03", "T", 8, "03, Д.2/T Сведения об оказанной высокотехнологичной помощи в рамках базовой программы ОМС"},
+    {"04", "T", 8, "04, Д.2/T Сведения об оказанной высокотехнологичной помощи в рамках программы ОМС превышающей базовую"},
+    {"07", "T", 8, "07, Д.2/T Сведения об оказанной медицинской помощи в рамках программы ОМС превышающей базовую (ОЦП \"Сотрудничество\")"},
+    {"08", "H", 0, "08, Д.1/H Сведения об оказанной медицинской помощи при диспансеризации государственных и муниципальных служащих в рамках программы ОМС превышающей базовую"},
+    {"09", "H", 0, "09, Д.1/H Сведения об оказанной медицинской помощи незастрахованным и неидентифицированным"},
+    {"10", "H", 0, "10, Д.1/H Сведения об оказанной медицинской помощи в рамках базовой программы ОМС (МТР)"},
+    {"14", "C", 5, "14, Д.4/C Сведения об оказанной медицинской помощи при подозрении на злокачественное новообразование или установленном диагнозе, в рамках базовой программы ОМС"},
+    {"15", "C", 5, "15, Д.4/C Сведения об оказанной медицинской помощи при подозрении на злокачественное новообразование или установленном диагнозе, в рамках программы ОМС превышающей базовую"},
+    {"16", "DP", 4, "16, Д.3/DP Сведения об оказанной медицинской помощи застрахованному лицу в рамках первого этапа диспансеризации определенных групп взрослого населения"},
+    {"17", "DV", 4, "17, Д.3/DV Сведения об оказанной медицинской помощи застрахованному лицу в рамках второго этапа диспансеризации определенных групп взрослого населения"},
+    {"18", "DO", 4, "18, Д.3/DO Сведения об оказанной медицинской помощи застрахованному лицу в рамках профилактических осмотров взрослого населения"},
+    {"19", "DS", 4, "19, Д.3/DS Сведения об оказанной медицинской помощи застрахованному лицу в рамках диспансеризации пребывающих в стационарных учреждениях детей-сирот и детей, находящихся в трудной жизненной ситуации"},
+    {"20", "DU", 4, "20, Д.3/DU Сведения об оказанной медицинской помощи застрахованному лицу в рамках диспансеризации детей-сирот и детей, оставшихся без попечения родителей, в том числе усыновленных (удочеренных), принятых под опеку (попечительство), в приемную или патронатную семью"},
+    {"21", "DF", 4, "21, Д.3/DF Сведения об оказанной медицинской помощи застрахованному лицу в рамках профилактических медицинских осмотров несовершеннолетних"},
+    {"22", "C", 5, "22, МТР/C Сведения об оказанной медицинской помощи при подозрении на злокачественное новообразование или установленном диагнозе, в рамках базовой программы ОМС (МТР)"},
+    {"23", "T", 8, "23, МТР/T Сведения об оказанной высокотехнологичной помощи в рамках базовой программы ОМС (МТР)"},
+    {"24", "DP", 4, "24, МТР/DP Сведения об оказанной медицинской помощи застрахованному лицу в рамках первого этапа диспансеризации определенных групп взрослого населения (МТР)"},
+    {"25", "DV", 4, "25, МТР/DV Сведения об оказанной медицинской помощи застрахованному лицу в рамках второго этапа диспансеризации определенных групп взрослого населения (МТР)"},
+    {"26", "DO", 4, "26, МТР/DO Сведения об оказанной медицинской помощи застрахованному лицу в рамках профилактических осмотров взрослого населения (МТР) "},
+    {"27", "DS", 4, "27, МТР/DS Сведения об оказанной медицинской помощи застрахованному лицу в рамках диспансеризации пребывающих в стационарных учреждениях детей-сирот и детей, находящихся в трудной жизненной ситуации (МТР)"},
+    {"28", "DU", 4, "28, МТР/DU Сведения об оказанной медицинской помощи застрахованному лицу в рамках диспансеризации детей-сирот и детей, оставшихся без попечения родителей, в том числе усыновленных (удочеренных), принятых под опеку (попечительство), в приемную или патронатную семью (МТР)"},
+    {"29", "DF", 4, "29, МТР/DF Сведения об оказанной медицинской помощи застрахованному лицу в рамках профилактических медицинских осмотров несовершеннолетних (МТР)"},
+    {"30", "H", 0, "30, Д.1/H Сведения об оказанной мп в рамках базовой программы ОМС, связанной с угрозой распространения COVID-19 (ПП РФ от 12.08.2020 № 1213)"},
+    {"31", "H", 0, "31, Д.1/H Сведения об оказанной медицинской помощи при проведении периодических медицинских осмотров добровольных пожарных программы ОМС превышающей базовую"},
+    {"32", "DA", 4, "32, Д.3/DA Сведения об оказанной медицинской помощи застрахованному лицу в рамках первого этапа углубленной диспансеризации"},
+    {"33", "DB", 4, "33, Д.3/DB Сведения об оказанной медицинской помощи застрахованному лицу в рамках второго этапа углубленной диспансеризации"},
+    {"34", "H", 0, "34, Д.1/H Сведения об оказанной мп в рамках базовой программы ОМС, связанной с угрозой распространения COVID-19 (МБТ АПП)"},
+    {"35", "H", 0, "35, Д.1/H Мониторинг тестирования застрахованных лиц на выявление новой коронавирусной инфекции (COVID-19)"},
+    {"36", "H", 0, "36, Д.1/H Приказ № 245/69/1од от 06.07.2022"},
+    {"38", "DD", 4, "38, Д.3/DD Первый этап диспансеризации для оценки репродуктивного здоровья"},
+    {"39", "DE", 4, "39, Д.3/DE Второй этап диспансеризации для оценки репродуктивного здоровья"},
+    {"40", "DD", 4, "40, Д.3/DD МТР Первый этап диспансеризации для оценки репродуктивного здоровья"},
+    {"41", "DE", 4, "41, Д.3/DE МТР Второй этап диспансеризации для оценки репродуктивного здоровья"},
+    {"42", "DI", 4, "42, Д.3/DI Первый этап диспансеризации детей, проживающих в организациях социального обслуживания (детских домах-интернатах), предоставляющих социальные услуги в стационарной форме"},
+    {"43", "DJ", 4, "43, Д.3/DJ Второй этап диспансеризации детей, проживающих в организациях социального обслуживания (детских домах-интернатах), предоставляющих социальные услуги в стационарной форме"},
+    {"44", "DK", 4, "44, Д.3/DK Медицинское обследование детей-сирот и детей, оставшихся без попечения родителей, помещаемых под надзор в организацию для детей-сирот и детей, оставшихся без попечения родителей"},
+    {"45", "DI", 4, "45, Д.3/DI МТР Первый этап диспансеризации детей, проживающих в организациях социального обслуживания (детских домах-интернатах), предоставляющих социальные услуги в стационарной форме"},
+    {"46", "DJ", 4, "46, Д.3/DJ МТР Второй этап диспансеризации детей, проживающих в организациях социального обслуживания (детских домах-интернатах), предоставляющих социальные услуги в стационарной форме"},
+    {"47", "DK", 4, "47, Д.3/DK МТР Медицинское обследование детей-сирот и детей, оставшихся без попечения родителей, помещаемых под надзор в организацию для детей-сирот и детей, оставшихся без попечения родителей"},
+    {"99", "H", 0, "99, Д.1/H Паллиативная помощь"},
+};
+
+// Layout fields the structure check leaves out.
+const char* const UncheckedFields[] = {"PRSCSDTBEG", "KP", "METOD_HMP", "IT_SL", "NAZ_SP", "KD_Z", "SL_KOEF"};
+
+// A loaded field of type has passes for a layout field of type want.
+bool TypeFits(TFieldType want, TFieldType has) {
+  if (want == has) return true;
+  switch (want) {
+    case ftSmallint: return has == ftInteger || has == ftFloat;
+    case ftInteger: return has == ftFloat;
+    case ftBCD: return has == ftFloat;
+    case ftDateTime: return has == ftDate;
+    default: return false;
+  }
+}
+
+QString TypeName(TFieldType type) {
+  switch (type) {
+    case ftString: return QStringLiteral("CHAR");
+    case ftSmallint:
+    case ftInteger:
+    case ftBCD: return QStringLiteral("NUMERIC");
+    default: return QStringLiteral("UNKNOWN");
+  }
+}
+
+// A row of a dataset read by field name; the indexes are looked up once
+// per name literal.
+class TDataSetRow : public TCheckRow {
+public:
+  explicit TDataSetRow(TDataSet* ds) : FDs(ds) {}
+  void SetRow(int row) { FRow = row; }
+  int Index(const char* field) const {
+    auto it = FIndexes.find(field);
+    if (it == FIndexes.end()) it = FIndexes.emplace(field, FDs->FieldByName(QLatin1String(field))->Index()).first;
+    return it->second;
+  }
+  const QVariant& Value(const char* field) const override { return FDs->RowValue(FRow, Index(field)); }
+
+private:
+  TDataSet* FDs;
+  int FRow = 0;
+  mutable std::map<const char*, int> FIndexes;
+};
+
+// The sort key of a grouping value: nulls first, dates and whole numbers in
+// their order.
+void AddGroupKey(QString& key, const QVariant& v) {
+  key += QChar(0x1F);
+  if (VarIsClear(v)) return;
+  key += QChar(0x01);
+  switch (v.metaType().id()) {
+    case QMetaType::QDate: key += QString::number(v.toDate().toJulianDay()).rightJustified(10, QLatin1Char('0')); break;
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+      key += QString::number(v.toLongLong() + (qint64(1) << 40)).rightJustified(16, QLatin1Char('0'));
+      break;
+    default: key += VarToStr(v); break;
+  }
+}
+
 }  // namespace
 
 struct TDtMdXML::TRun {
@@ -128,6 +245,7 @@ TDtMdXML::TDtMdXML(QObject* owner)
       clDSPodush(new TClientDataSet(QStringLiteral("clDSPodush"), this)),
       clDSPrsIdentQry(new TClientDataSet(QStringLiteral("clDSPrsIdentQry"), this)),
       clDSPrsIdentAnsw(new TClientDataSet(QStringLiteral("clDSPrsIdentAnsw"), this)),
+      clDSDBF(new TClientDataSet(QStringLiteral("clDSDBF"), this)),
       FDbf(this) {
   frxReport.OnGetValue = [this](const QString& name, QVariant& value) { frxReportGetValue(name, value); };
 
@@ -920,6 +1038,7 @@ TClientDataSet* TDtMdXML::GetAccItmDataSet(const QString& fileName) {
     s.Sumv += VarToFloatDef(t.Value(rec, sumv), 0);
   }
   clDSResult->Close();
+  clDSResult->SetIndexFieldNames(QString());  // the order of loaded block rows
   clDSResult->FieldDefs.Clear();
   clDSResult->FieldDefs.Add(QStringLiteral("CODE_USL"), ftString, 20);
   clDSResult->FieldDefs.Add(QStringLiteral("TARIF"), ftFloat);
@@ -985,4 +1104,159 @@ QString TDtMdXML::SmDocPodushText() const { return RepFormatFloat(QStringLiteral
 void TDtMdXML::SetPrsIdentErrCd(const QString& code) {
   FPrsIdentErrCd = code;
   if (clDSPrsIdentQry->Active()) clDSPrsIdentQry->Refilter();
+}
+
+// ---------------------------------------------------------------- checks before writing
+
+bool TDtMdXML::CheckStructure(TDataSet* ds, const QString& /*version*/) {
+  FLastError.clear();
+  if (!CreateRecDataSet(clDSDBF)) return true;
+  QString msg;
+  for (int i = 0; i < clDSDBF->FieldCount(); ++i) {
+    const TField* want = clDSDBF->Field(i);
+    if (std::find_if(std::begin(UncheckedFields), std::end(UncheckedFields), [&](const char* f) {
+          return want->FieldName() == QLatin1String(f);
+        }) != std::end(UncheckedFields))
+      continue;
+    const TField* has = ds->FindField(want->FieldName());
+    if (!has)
+      msg += QStringLiteral("Отсутствует поле: %1.%2").arg(want->FieldName(), QStringLiteral("\r"));
+    else if (!TypeFits(want->DataType(), has->DataType()))
+      msg += QStringLiteral("Поле %1 имеет тип отличный от %2.%3")
+                 .arg(want->FieldName(), TypeName(want->DataType()), QStringLiteral("\r"));
+  }
+  FLastError = msg;
+  return msg.isEmpty();
+}
+
+// The window processes its messages now and then while a check runs, so
+// that a progress timer and a cancel button keep working.
+void TDtMdXML::ProcessEventsSometimes() {
+  if (FEventsClock.isValid() && FEventsClock.elapsed() < 20) return;
+  QCoreApplication::processEvents();
+  FEventsClock.start();
+}
+
+void TDtMdXML::CheckBlock(TDataSet* ds, char letter, const std::vector<int>& rows, QStringList& errors,
+                          bool& found) {
+  const std::vector<TFieldDescr> oblig = ObligFieldList(letter, FReestrKind);
+  TDataSetRow row(ds);
+  std::vector<int> obligIdx;
+  for (const TFieldDescr& f : oblig) obligIdx.push_back(row.Index(f.Name));
+  const int header = int(errors.size());
+  errors << QStringLiteral("Блок: '%1'").arg(QLatin1Char(letter));
+  int counter = 0;
+  FRecTotal = int(rows.size());
+  for (int r : rows) {
+    row.SetRow(r);
+    QString person;
+    auto personText = [&]() -> const QString& {
+      if (person.isEmpty())
+        person = QStringLiteral("%1 %2 %3, %4, Дата услуги: %5")
+                     .arg(row.Text("FAM"), row.Text("IM"), row.Text("OT"), row.Text("DR"), row.Text("DATE_IN"));
+      return person;
+    };
+    for (size_t i = 0; i < oblig.size(); ++i) {
+      const QVariant& v = ds->RowValue(r, obligIdx[i]);
+      if (!VarIsClear(v) && !(VarIsStr(v) && v.toString().isEmpty())) continue;
+      errors << QStringLiteral("%1, SL_ID: %2 (%3); Не заполнено поле '%4' типа 'О' (%5)")
+                    .arg(++counter)
+                    .arg(row.Text("SL_ID"), personText(), QLatin1String(oblig[i].Name), oblig[i].Descr);
+    }
+    for (const char* f : CondFieldList(letter, FReestrKind, row)) {
+      if (!row.IsNull(f)) continue;
+      errors << QStringLiteral("%1, SL_ID: %2 (%3); Не заполнено поле '%4' типа 'У'")
+                    .arg(++counter)
+                    .arg(row.Text("SL_ID"), personText(), QLatin1String(f));
+    }
+    ++FCurRecord;
+    ProcessEventsSometimes();
+    if (!FRunFlag) break;
+  }
+  if (counter == 0) errors[header] = QStringLiteral("%1 - OK!").arg(errors[header]);
+  found = found || counter > 0;
+}
+
+bool TDtMdXML::CheckObligFields(TDataSet* ds, QStringList& errors, bool checkDouble) {
+  FCurRecord = 0;
+  errors.clear();
+  FEventsClock.invalidate();
+  try {
+    // The rows of each block in the dataset's order.
+    std::map<char, std::vector<int>> blocks;
+    const int blockCd = ds->FieldByName(QStringLiteral("BLOCK_CD"))->Index();
+    for (int r = 0; r < ds->RecordCount(); ++r) {
+      const QString cd = VarToStr(ds->RowValue(r, blockCd)).trimmed();
+      if (cd.size() == 1) blocks[cd[0].toLatin1()].push_back(r);
+    }
+    bool found = false;
+    for (char letter : {'Z', 'S', 'U', 'N', 'O', 'L'}) {
+      CheckBlock(ds, letter, blocks[letter], errors, found);
+      if (!FRunFlag) break;
+    }
+    bool ok = !found;
+    if (FRunFlag && checkDouble) {
+      const int before = int(errors.size());
+      CheckPrsIdDouble(ds, errors);
+      ok = ok && int(errors.size()) == before;
+    }
+    if (!FRunFlag) throw Exception(QStringLiteral("Проверка отменена пользователем!"));
+    return ok;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    ShowErrorMsg(FLastError);
+    return false;
+  }
+}
+
+bool TDtMdXML::CheckPrsIdDouble(TDataSet* ds, QStringList& errors) {
+  static const char* const Person[] = {"FAM", "IM", "OT", "W", "DR", "FAM_P", "IM_P", "OT_P", "W_P", "DR_P", "NOVOR"};
+  TDataSetRow row(ds);
+  int idx[std::size(Person)];
+  for (size_t i = 0; i < std::size(Person); ++i) idx[i] = row.Index(Person[i]);
+  const int pac = row.Index("ID_PAC");
+  struct TGroup {
+    int FirstRow;
+    QSet<QString> Ids;
+  };
+  // By the person fields: the ten sort fields, then NOVOR.
+  QHash<QString, TGroup> groups;
+  QString key;
+  for (int r = 0; r < ds->RecordCount(); ++r) {
+    key.clear();
+    for (int f : idx) AddGroupKey(key, ds->RowValue(r, f));
+    auto it = groups.find(key);
+    if (it == groups.end()) it = groups.insert(key, TGroup{r, {}});
+    TGroup& g = it.value();
+    row.SetRow(r);
+    if (!row.IsNull("ID_PAC")) g.Ids.insert(VarToStr(ds->RowValue(r, pac)));
+    ProcessEventsSometimes();
+    if (!FRunFlag) return false;
+  }
+  std::vector<std::pair<QString, const TGroup*>> doubles;
+  for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+    if (it->Ids.size() > 1) doubles.emplace_back(it.key(), &it.value());
+  std::sort(doubles.begin(), doubles.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (doubles.empty()) return true;
+  errors << QString() << QStringLiteral("Список дубликатов кодов пациента");
+  for (const auto& [k, g] : doubles) {
+    row.SetRow(g->FirstRow);
+    QStringList v;
+    for (const char* f : Person) v << row.Text(f);
+    errors << QStringLiteral("Пациент: %1 %2 %3, %4, %5 Представитель: %6 %7 %8, %9, %10 Новор: %11 Кол: %12")
+                  .arg(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10],
+                       QString::number(g->Ids.size()));
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- registry types
+
+void TDtMdXML::FillRegistryTypes(TStringList& list) {
+  StringsFreeObjects(list);
+  list.Clear();
+  list.AddObject(QString(), new TOssidType);
+  for (const auto& t : RegistryTypes)
+    list.AddObject(QString::fromUtf8(t.Text),
+                   new TOssidType(t.Kind, QString::fromLatin1(t.Prefix), QString::fromLatin1(t.Code)));
 }

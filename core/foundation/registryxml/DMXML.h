@@ -10,13 +10,16 @@
 #include "ClientDataSet.h"
 #include "DMFileDBF.h"
 #include "RepReport.h"
+#include "StrList.h"
 
 #include <QDate>
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QElapsedTimer>
 #include <memory>
+#include <vector>
 
 class TBlockRows;
 class TXmlStreamFile;
@@ -35,6 +38,7 @@ public:
   TClientDataSet* clDSPodush;        // capitation block table
   TClientDataSet* clDSPrsIdentQry;   // patient identification: query
   TClientDataSet* clDSPrsIdentAnsw;  // and answer
+  TClientDataSet* clDSDBF;           // the input record layout of the structure check
   TfrxReport frxReport;
   TDbfTable tblDBF;                  // a DBF opened for reading its header values
 
@@ -47,6 +51,7 @@ public:
   void SetDispObserv(bool v) { FDispObserv = v; }
   bool DispObserv() const { return FDispObserv; }
   void SetReestrKind(qint16 v) { FReestrKind = v; }
+  qint16 ReestrKind() const { return FReestrKind; }
   void SetNullRowHeight(double mm) { FNullRowHeight = mm; }
   double NullRowHeight() const { return FNullRowHeight; }
   void SetRecTotal(int v) { FRecTotal = v; }
@@ -71,6 +76,23 @@ public:
                         const QDate& accDate) {
     return WriteXmlFiles(ds, fileH, fileL, total, accDate);
   }
+
+  // --- checks before writing. The structure of a loaded block DBF against
+  // the input record layout: false with every missing field and field of
+  // another type in LastError (the version is not used).
+  bool CheckStructure(TDataSet* ds, const QString& version);
+  // The obligatory and conditionally obligatory fields, block by block, into
+  // errors (cleared first); with checkDouble also the persons holding more
+  // than one patient code. True when nothing was found. A cancel (the run
+  // flag off) or a failure shows an error box and gives false.
+  bool CheckObligFields(TDataSet* ds, QStringList& errors, bool checkDouble);
+  // Appends the persons of the rows with more than one ID_PAC; true when
+  // none was listed.
+  bool CheckPrsIdDouble(TDataSet* ds, QStringList& errors);
+
+  // --- the registry types: frees the list's objects and fills it with the
+  // empty entry and the 42 types, each with its TOssidType.
+  static void FillRegistryTypes(TStringList& list);
 
   // --- small routines
   // Sum of a field over all rows; the cursor is left on the first row.
@@ -152,6 +174,8 @@ private:
   struct TChild { const char* Name; bool IsDate; };
   void AddCompositeNodes(int row, const char* f, std::initializer_list<TChild> children);
   QString NewId() const;
+  void CheckBlock(TDataSet* ds, char letter, const std::vector<int>& rows, QStringList& errors, bool& found);
+  void ProcessEventsSometimes();
 
   bool FRunFlag = false;
   bool FZeroAsEmpty = false;
@@ -169,4 +193,5 @@ private:
   QHash<QString, TPersonXML> FPersons;
   std::unique_ptr<TRun> FRun;
   TDtMdFileDBF FDbf;
+  QElapsedTimer FEventsClock;  // since the window last processed its messages
 };

@@ -392,6 +392,18 @@ TEST(DMXML, AccountItemsGroupByCodeAndTariff) {
   EXPECT_EQ(v.toString(), path);
 }
 
+TEST(DMXML, AccountItemsFollowALoadOnTheSameWriter) {
+  QTemporaryDir dir;
+  const QString path = WriteBlockDbf(dir, QStringLiteral("R0004"));
+  TDtMdXML xml;
+  xml.SetRunFlag(true);
+  ASSERT_NE(xml.LoadBlockDbf(path), nullptr);
+  TClientDataSet* ds = xml.GetAccItmDataSet(path);
+  EXPECT_EQ(ds->IndexFieldNames(), QStringLiteral("CODE_USL;TARIF"));
+  TDtMdXML fresh;
+  EXPECT_EQ(ds->RecordCount(), fresh.GetAccItmDataSet(path)->RecordCount());
+}
+
 TEST(DMXML, NullRowHeightIsGivenInPixels) {
   TDtMdXML xml;
   xml.SetNullRowHeight(10);

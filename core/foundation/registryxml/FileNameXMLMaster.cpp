@@ -1,0 +1,91 @@
+#include "FileNameXMLMaster.h"
+
+#include "AppHandlers.h"
+#include "AppScale.h"
+#include "DTools2Msg.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TfrmFileNameXMLMaster::TfrmFileNameXMLMaster(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("frmFileNameXMLMaster"));
+  setWindowTitle(QStringLiteral("Мастер имени файла"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout();
+  auto edit = [this](const char* name) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QLatin1String(name));
+    return e;
+  };
+  edLPUCd = edit("edLPUCd");
+  cmbBxCustTp = new QComboBox(this);
+  cmbBxCustTp->setObjectName(QStringLiteral("cmbBxCustTp"));
+  cmbBxCustTp->addItems({QStringLiteral("СМО"), QStringLiteral("ТФОМС")});
+  edCustCd = edit("edCustCd");
+  edYear = edit("edYear");
+  edMonth = edit("edMonth");
+  edPackNmb = edit("edPackNmb");
+  form->addRow(QStringLiteral("Код МО:"), edLPUCd);
+  form->addRow(QStringLiteral("Получатель:"), cmbBxCustTp);
+  form->addRow(QStringLiteral("Код получателя:"), edCustCd);
+  form->addRow(QStringLiteral("Год (последние две цифры):"), edYear);
+  form->addRow(QStringLiteral("Месяц (две цифры):"), edMonth);
+  form->addRow(QStringLiteral("№ пакета:"), edPackNmb);
+  layout->addLayout(form);
+  auto* row = new QHBoxLayout();
+  row->addStretch(1);
+  btnOk = new QPushButton(QStringLiteral("Ok"), this);
+  btnOk->setObjectName(QStringLiteral("btnOk"));
+  btnOk->setDefault(true);
+  btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  row->addWidget(btnOk);
+  row->addWidget(btnCancel);
+  layout->addLayout(row);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  connect(cmbBxCustTp, &QComboBox::activated, this, [this] { CustTpChange(); });
+  connect(btnOk, &QPushButton::clicked, this, &TfrmFileNameXMLMaster::OkClick);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  ScaleForm(this, MainForm() ? MainFormHeight() : 0);
+}
+
+void TfrmFileNameXMLMaster::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;
+  edLPUCd->setText(FLPUCd);
+  cmbBxCustTp->setCurrentIndex(FCustTpIndex);
+  edCustCd->setText(FCustCd);
+  edYear->setText(FYear);
+  edMonth->setText(FMonth);
+  edPackNmb->setText(FPackNmb);
+  CustTpChange();
+}
+
+void TfrmFileNameXMLMaster::CustTpChange() {
+  if (cmbBxCustTp->currentIndex() == 1) {
+    FCustCd = QStringLiteral("72");
+    edCustCd->setText(FCustCd);
+  } else if (cmbBxCustTp->currentIndex() == 0) {
+    edCustCd->setText(FCustCd);
+  }
+}
+
+void TfrmFileNameXMLMaster::OkClick() {
+  try {
+    FLPUCd = edLPUCd->text();
+    FCustTpIndex = cmbBxCustTp->findText(cmbBxCustTp->currentText());
+    FCustCd = edCustCd->text();
+    FYear = edYear->text();
+    FMonth = edMonth->text();
+    FPackNmb = edPackNmb->text();
+    accept();
+  } catch (const std::exception& e) {
+    ShowErrorMsg(ExceptionMessage(e));
+  }
+}
