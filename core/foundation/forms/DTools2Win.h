@@ -153,7 +153,8 @@ void GridColWidthsSave(QTableView* grid, TColWidths*& list, int& savedWidth);
 void GridColWidthsScale(QTableView* grid, const TColWidths* list, int savedWidth);
 void GridColWidthsFree(TColWidths*& list);
 
-// The "Ok", "Отмена", "Помощь" buttons of a dialog: Ok (the default button)
-// runs onOk, Отмена rejects the dialog, Помощь runs onHelp.
+// The "Ok", "Отмена", "Помощь" buttons of a dialog (named btnOk, btnCancel,
+// btnHelp): Ok (the default button) runs onOk, Отмена rejects the dialog,
+// Помощь runs onHelp; without onHelp there is no Помощь.
 QDialogButtonBox* OkCancelHelpButtons(QDialog* dialog, std::function<void()> onOk,
                                       std::function<void()> onHelp);

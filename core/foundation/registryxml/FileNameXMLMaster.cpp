@@ -3,8 +3,10 @@
 #include "AppHandlers.h"
 #include "AppScale.h"
 #include "DTools2Msg.h"
+#include "DTools2Win.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -38,20 +40,12 @@ TfrmFileNameXMLMaster::TfrmFileNameXMLMaster(QWidget* owner) : QDialog(owner) {
   form->addRow(QStringLiteral("Месяц (две цифры):"), edMonth);
   form->addRow(QStringLiteral("№ пакета:"), edPackNmb);
   layout->addLayout(form);
-  auto* row = new QHBoxLayout();
-  row->addStretch(1);
-  btnOk = new QPushButton(QStringLiteral("Ok"), this);
-  btnOk->setObjectName(QStringLiteral("btnOk"));
-  btnOk->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  row->addWidget(btnOk);
-  row->addWidget(btnCancel);
-  layout->addLayout(row);
+  QDialogButtonBox* buttons = OkCancelHelpButtons(this, [this] { OkClick(); }, nullptr);
+  btnOk = buttons->findChild<QPushButton*>(QStringLiteral("btnOk"));
+  btnCancel = buttons->findChild<QPushButton*>(QStringLiteral("btnCancel"));
+  layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(cmbBxCustTp, &QComboBox::activated, this, [this] { CustTpChange(); });
-  connect(btnOk, &QPushButton::clicked, this, &TfrmFileNameXMLMaster::OkClick);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   ScaleForm(this, MainForm() ? MainFormHeight() : 0);
 }
 

@@ -1,9 +1,11 @@
 #include "PrmCheckXML.h"
 
 #include "AppScale.h"
+#include "DTools2Win.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,19 +41,11 @@ TfrmPrmCheckXML::TfrmPrmCheckXML(QWidget* owner) : QDialog(owner) {
   chBxPrsIdDouble = new QCheckBox(QStringLiteral("Проверка на дубликат кода пациента"), this);
   chBxPrsIdDouble->setObjectName(QStringLiteral("chBxPrsIdDouble"));
   layout->addWidget(chBxPrsIdDouble);
-  auto* row = new QHBoxLayout();
-  row->addStretch(1);
-  btnOk = new QPushButton(QStringLiteral("Ok"), this);
-  btnOk->setObjectName(QStringLiteral("btnOk"));
-  btnOk->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  row->addWidget(btnOk);
-  row->addWidget(btnCancel);
-  layout->addLayout(row);
+  QDialogButtonBox* okCancel = OkCancelHelpButtons(this, [this] { OkClick(); }, nullptr);
+  btnOk = okCancel->findChild<QPushButton*>(QStringLiteral("btnOk"));
+  btnCancel = okCancel->findChild<QPushButton*>(QStringLiteral("btnCancel"));
+  layout->addWidget(okCancel);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  connect(btnOk, &QPushButton::clicked, this, &TfrmPrmCheckXML::OkClick);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   ScaleForm(this, MainForm() ? MainFormHeight() : 0);
 }
 

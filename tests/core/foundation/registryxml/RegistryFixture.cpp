@@ -1,5 +1,7 @@
 #include "RegistryFixture.h"
 
+#include "DbfTable.h"
+
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -232,4 +234,18 @@ std::unique_ptr<TWrittenPair> WritePair(TDtMdXML& xml, const TRows& rows, const 
     out->L = std::make_unique<TXmlDoc>(out->FileL);
   }
   return out;
+}
+
+void AppendBlockRows(TDbfTable& t, const TRows& rows, bool dropKolUet) {
+  for (const QVariantMap& row : rows) {
+    const int r = t.Append();
+    for (auto it = row.begin(); it != row.end(); ++it) {
+      const int f = t.FieldIndex(it.key());
+      if (f < 0) continue;
+      QVariant v = it.value();
+      if (v.metaType().id() == QMetaType::QDateTime) v = v.toDateTime().date();
+      if (dropKolUet && it.key() == QLatin1String("KOL_UET")) v = QVariant();
+      t.SetValue(r, f, v);
+    }
+  }
 }

@@ -22,6 +22,12 @@ TRows FullCase();
 // A small closed case: Z, S and one U; idcase and the person's surname given.
 TRows SmallCase(int idcase, const QString& fam, const QString& idPac);
 
+class TDbfTable;
+// Appends the rows to an open block DBF, values by field name (fields the
+// file lacks are skipped, date-times written as dates); without KOL_UET when
+// asked, because the file keeps it to two decimals.
+void AppendBlockRows(TDbfTable& t, const TRows& rows, bool dropKolUet = false);
+
 // The rows in a dataset of the writer's input layout.
 void FillRecDataSet(TDtMdXML& xml, TClientDataSet& ds, const TRows& rows);
 

@@ -275,16 +275,7 @@ QString WriteBlockDbf(const QTemporaryDir& dir, const QString& name) {
   const QString path = dir.filePath(name + QStringLiteral(".DBF"));
   TDbfTable t;
   t.Open(path);
-  for (const QVariantMap& row : FullCaseOfFile()) {
-    const int r = t.Append();
-    for (auto it = row.begin(); it != row.end(); ++it) {
-      const int f = t.FieldIndex(it.key());
-      if (f < 0) continue;
-      QVariant v = it.value();
-      if (v.metaType().id() == QMetaType::QDateTime) v = v.toDateTime().date();
-      t.SetValue(r, f, v);
-    }
-  }
+  AppendBlockRows(t, FullCaseOfFile());
   t.Save();
   return path;
 }

@@ -7,6 +7,7 @@
 #include "FileNameXMLMaster.h"
 #include "FmMnTrundle.h"
 #include "IniFile.h"
+#include "ModalDriver.h"
 #include "MsgRecorder.h"
 #include "PrmCheckXML.h"
 #include "RegistryFixture.h"
@@ -32,16 +33,6 @@
 
 namespace {
 
-// The action runs once a modal dialog of the class is shown.
-template <class T>
-void OnModal(std::function<void(T*)> act, int triesLeft = 250) {
-  QTimer::singleShot(20, [act, triesLeft] {
-    auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (w && w->isVisible()) return act(w);
-    if (triesLeft > 0) OnModal<T>(act, triesLeft - 1);
-  });
-}
-
 QString SourceReportDir() { return QString::fromLocal8Bit(qgetenv("CORVINA_SOURCE_DIR")) + "/Report"; }
 
 // A layout-A block DBF of the rows (dates of date-time fields as dates).
@@ -52,17 +43,7 @@ QString WriteBlockDbf(const QString& folder, const QString& name, const TRows& r
   const QString path = QDir(folder).filePath(name + ".DBF");
   TDbfTable t;
   t.Create(path, fields);
-  for (const QVariantMap& row : rows) {
-    const int r = t.Append();
-    for (auto it = row.begin(); it != row.end(); ++it) {
-      const int f = t.FieldIndex(it.key());
-      if (f < 0) continue;
-      QVariant v = it.value();
-      if (v.metaType().id() == QMetaType::QDateTime) v = v.toDateTime().date();
-      if (it.key() == QLatin1String("KOL_UET")) v = QVariant();
-      t.SetValue(r, f, v);
-    }
-  }
+  AppendBlockRows(t, rows, true);
   t.Save();
   return path;
 }
