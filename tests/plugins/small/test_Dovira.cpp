@@ -1,22 +1,12 @@
 // The contracts library, loaded from Bin as the program would load it.
 #include "DllProc.h"
-#include "DbFixture.h"
-#include "ErrorCatcher.h"
 #include "IntfDovira.h"
+#include "LoadedLibraryTest.h"
 #include "UnCntrctPrm.h"
 
 #include <gtest/gtest.h>
 
-class Dovira : public DbTest {
-protected:
-  void TearDown() override {
-    DllFree(FHandle);
-    SetPlugInDir(QString());
-    DbTest::TearDown();
-  }
-  void* FHandle = nullptr;
-  ErrorCatcher Errors;
-};
+class Dovira : public LoadedLibraryTest {};
 
 TEST_F(Dovira, AttachesDoesNothingAndLeavesTheHostConnectionOpen) {
   SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));

@@ -8,11 +8,11 @@
 #include "DTools2Msg.h"
 #include "DbFixture.h"
 #include "DllProc.h"
-#include "ErrorCatcher.h"
 #include "HttpStub.h"
 #include "IniFile.h"
 #include "IntfKestrin.h"
 #include "KestrinIntfObj.h"
+#include "LoadedLibraryTest.h"
 #include "MsgRecorder.h"
 #include "UnGlbVar.h"
 #include "UnSysPrm.h"
@@ -301,16 +301,7 @@ TEST_F(AboutBox, SaysWhenUpToDateOrWithoutAVersion) {
 
 // The library as the program loads it: from Bin, by the loader, on the
 // program's connection; its windows are driven through Qt's objects.
-class KestrinLibrary : public DbTest {
-protected:
-  void TearDown() override {
-    DllFree(FHandle);
-    SetPlugInDir(QString());
-    DbTest::TearDown();
-  }
-  void* FHandle = nullptr;
-  ErrorCatcher Errors;
-};
+class KestrinLibrary : public LoadedLibraryTest {};
 
 TEST_F(KestrinLibrary, ShowsTheAboutBoxAndChecksForUpdates) {
   QTemporaryDir tmp;
