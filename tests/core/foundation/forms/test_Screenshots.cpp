@@ -1,11 +1,16 @@
 // Each main dialog rendered offscreen to a PNG in the build tree
 // (screenshots/), for review; the pictures are not compared.
 #include "AppType.h"
+#include "FileNameXMLMaster.h"
 #include "FakePrinter.h"
 #include "Indic.h"
 #include "MemoEdit.h"
 #include "PrintSetupUnit.h"
+#include "PrmCheckXML.h"
+#include "PrmDelWithRepl.h"
+#include "PrmProgramUsl.h"
 #include "PrmBase.h"
+#include "RefTree.h"
 #include "RepPrmCheckLst.h"
 #include "StrList.h"
 #include "ViewHspLst.h"
@@ -32,6 +37,35 @@ void Shoot(QWidget& w, const char* name) {
   const QString file = ShotDir() + "/" + name + ".png";
   EXPECT_TRUE(img.save(file)) << qPrintable(file);
   w.close();
+}
+
+TEST(ScreenshotTest, ReferenceAndRegistryDialogs) {
+  {
+    TfrmRefTree d;
+    d.setWindowTitle("Выбор записи");
+    Shoot(d, "frmRefTree");
+  }
+  {
+    TfrmPrmDelWithRepl d;
+    Shoot(d, "frmPrmDelWithRepl");
+  }
+  {
+    TStringList programmes(true);
+    programmes.AddObject("Диспансеризация", new TObjVar(1));
+    TfrmPrmProgramUsl d;
+    d.SetValueName("Программа");
+    d.SetItemName("Услуги");
+    d.SetValueLst(&programmes);
+    Shoot(d, "frmPrmProgramUsl");
+  }
+  {
+    TfrmPrmCheckXML d;
+    Shoot(d, "frmPrmCheckXML");
+  }
+  {
+    TfrmFileNameXMLMaster d;
+    Shoot(d, "frmFileNameXMLMaster");
+  }
 }
 
 TEST(ScreenshotTest, MainDialogs) {
