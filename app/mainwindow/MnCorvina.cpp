@@ -10,6 +10,7 @@
 #include "CRMPrm.h"
 #include "DM.h"
 #include "DMAddr.h"
+#include "DMFTP.h"
 #include "DMImage.h"
 #include "DMLookup.h"
 #include "DMObj.h"
@@ -18,7 +19,9 @@
 #include "DMValidate.h"
 #include "DTools2Err.h"
 #include "DTools2Msg.h"
+#include "DTools2Text.h"
 #include "DTools2Win.h"
+#include "DbConnString.h"
 #include "DllProc.h"
 #include "Exceptions.h"
 #include "FormBase.h"
@@ -28,6 +31,7 @@
 #include "IBDatabase.h"
 #include "IBEvents.h"
 #include "IBTransaction.h"
+#include "KestrinProc.h"
 #include "MenuCmd.h"
 #include "MnHelp.h"
 #include "MsgCloseApplication.h"
@@ -173,6 +177,7 @@ bool TfrmMnCorvina::CommandAvailable(const TMenuCmd& cmd) const {
     case 'I':
       return true;
     case 'X':
+      if (MenuCmdHasOpt(cmd, "about")) return QFileInfo::exists(PlugInFileName(QStringLiteral("KESTRIN")));
       return MenuCmdHasOpt(cmd, "close") || MenuCmdHasOpt(cmd, "help") || MenuCmdHasOpt(cmd, "history");
     default:  // S: the standard-report launcher is not there yet
       return false;
@@ -338,6 +343,8 @@ void TfrmMnCorvina::RunCommand(const TMenuCmd& cmd) {
           close();
         } else if (MenuCmdHasOpt(cmd, "help")) {
           AppHelpContext(0);
+        } else if (MenuCmdHasOpt(cmd, "about")) {
+          ShowAbout();
         } else if (MenuCmdHasOpt(cmd, "history")) {
           QDesktopServices::openUrl(QUrl::fromLocalFile(ExeDirFile(QStringLiteral("../Hlp/PrgHist.txt"))));
         }
@@ -528,7 +535,7 @@ void TfrmMnCorvina::RunStartUpSteps(TfrmSplash& splash) {
   gPrivVar->DtWork = gPrivVar->DtWorkIndex == 1 ? gPrivVar->DtWorkUser : QDate::currentDate();
   EnsureActiveLpu();
   if (!gGlbVar->IsCntrctRepresSingle) WarnAttorneyExpiry(gPrivVar->UserName);
-  // CheckNewVersion(AppInitPath)  -- the update check of the system plug-in, when it comes
+  CheckNewVersion(AppInitPath);
   gPrivVar->Save(PrivFile("PRIVVARS.INI"));
   // The validation library is linked into the program, not loaded on demand.
   GarvioIntfCreate(&CREATEGARVIOINTF, gDtMd->IBDatabase);
@@ -552,9 +559,29 @@ bool TfrmMnCorvina::LogIn() {
   gPrivVar->Password = password;
   gPrivVar->UserName = user;
   gPrivVar->RoleName = role;
-  gAppVar->ServerName = db.contains(QLatin1Char(':')) && !QFileInfo(db).isAbsolute() ? db.section(QLatin1Char(':'), 0, 0)
-                                                                                       : QString();
+  gAppVar->ServerName = FbServerName(db);
   return true;
+}
+
+void TfrmMnCorvina::CheckNewVersion(const QString& appInitPath) {
+  gAppVar->ServerName = FbServerName(gPrivVar->DataBaseName);
+  gAppVar->LoadSection(appInitPath, QStringLiteral("Inet"));
+  if (!gAppVar->CheckVersion) return;
+  KestrinRunOp(DtMdObj ? DtMdObj->Database() : nullptr, 2, 0);
+  // Versions compare part by part as numbers; anything but digits and dots is none.
+  const QString offered = gSysPrm.NewVersion.Get().trimmed();
+  if (!IsVersionText(offered) || VersionCompare(offered, gPrivVar->ProgramVersion) <= 0) return;
+  const QString site = InetUrls().SiteUrl;
+  ShowInfoMsg(QStringLiteral("Текущая версия программы: %1\nНа сайте программы%2 доступна новая версия: %3\n"
+                             "Для установки обновления обратитесь к системному администратору.")
+                  .arg(gPrivVar->ProgramVersion, site.isEmpty() ? QString() : QLatin1Char(' ') + site, offered));
+}
+
+void TfrmMnCorvina::ShowAbout() {
+  gSysPrm.PrivDir.Set(gPrivDir);
+  gSysPrm.UserName.Set(gPrivVar->UserName);  // cut to the block's 31 characters
+  gSysPrm.DataBaseName.Set(gPrivVar->DataBaseName);
+  KestrinRunOp(DtMdObj ? DtMdObj->Database() : nullptr, 0, 0);
 }
 
 bool TfrmMnCorvina::EnableMenusByGrant(const QString& userName, QString& message) {

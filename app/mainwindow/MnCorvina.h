@@ -45,6 +45,11 @@ public:
   void InitDatePanel();
   void ShowCurrentDate();
   void ChangeLpuActive();  // "Выбор активного ЛПУ"
+  // The server name of the database path; then, when section "Inet" of the
+  // file switches CheckVersion on, the newest version from the system
+  // library and a message when it is newer than the program.
+  void CheckNewVersion(const QString& appInitPath);
+  void ShowAbout();  // "О программе..."
 
   // Forced close.
   void IBEventsEventAlert(const QString& eventName);

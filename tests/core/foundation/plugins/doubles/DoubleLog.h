@@ -4,7 +4,8 @@
 // so the calls of several libraries keep their order and survive an unload.
 // Answers (modal results, operation results) are taken one by one from the
 // first line of the file named by CORVINA_DOUBLE_ANSWERS ("1,1,2"); with
-// none left a call answers its default. A call named in CORVINA_DOUBLE_THROW
+// none left a call answers its default. An answer may carry more after its
+// number ("1;dt=1", a version text): AnswerText gives it whole. A call named in CORVINA_DOUBLE_THROW
 // throws std::runtime_error after recording itself.
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +26,7 @@ inline void Log(const std::string& line) {
   if (fail && line.find(fail) != std::string::npos) throw std::runtime_error("failure inside the plug-in");
 }
 
-inline int Answer(int def) {
+inline std::string AnswerText(const std::string& def) {
   const char* file = std::getenv("CORVINA_DOUBLE_ANSWERS");
   if (!file) return def;
   std::string text;
@@ -40,8 +41,10 @@ inline int Answer(int def) {
   if (items.empty()) return def;
   std::ofstream out(file, std::ios::trunc);
   for (size_t i = 1; i < items.size(); ++i) out << (i > 1 ? "," : "") << items[i];
-  return std::atoi(items.front().c_str());
+  return items.front();
 }
+
+inline int Answer(int def) { return std::atoi(AnswerText(std::to_string(def)).c_str()); }
 
 inline std::string Handle(const void* handle) { return handle ? "attached" : "null"; }
 
