@@ -46,6 +46,7 @@
 #include "UnGlbVar.h"
 #include "UnSysPrm.h"
 #include "UnUsGrant.h"
+#include "VantrelProc.h"
 #include "VarUtils.h"
 #include "WinMsg.h"
 
@@ -176,10 +177,12 @@ bool TfrmMnCorvina::CommandAvailable(const TMenuCmd& cmd) const {
       return !MenuCmdHasOpt(cmd, "special") && QFileInfo::exists(PlugInFileName(QStringLiteral("PELLORA")));
     case 'I':
       return true;
+    case 'S':
+      return !MenuCmdHasOpt(cmd, "special") && QFileInfo::exists(PlugInFileName(QStringLiteral("VANTREL")));
     case 'X':
       if (MenuCmdHasOpt(cmd, "about")) return QFileInfo::exists(PlugInFileName(QStringLiteral("KESTRIN")));
       return MenuCmdHasOpt(cmd, "close") || MenuCmdHasOpt(cmd, "help") || MenuCmdHasOpt(cmd, "history");
-    default:  // S: the standard-report launcher is not there yet
+    default:
       return false;
   }
 }
@@ -327,12 +330,15 @@ void TfrmMnCorvina::RunCommand(const TMenuCmd& cmd) {
       case 'I':
         return ShowInfoMsg(QString::fromUtf8(cmd.Question));
       case 'U':
+      case 'S':
       case 'P': {
         if (*cmd.Question && !AskOkCancel(QString::fromUtf8(cmd.Question))) return;
         const QString topic = *cmd.Topic ? HelpTopic(cmd.Topic) : QString();
         if (cmd.Way == 'U') {
           if (cmd.Variant >= 0) gReportPrm.PrsLstChronKnd = std::int16_t(cmd.Variant);
           BrindleRunReport(gDtMd->IBDatabase, std::uint8_t(cmd.Code), 0, topic);
+        } else if (cmd.Way == 'S') {
+          VantrelRunReport(gDtMd->IBDatabase, std::uint8_t(cmd.Code), 0, topic);
         } else {
           PelloraRunOp(gDtMd->IBDatabase, std::uint8_t(cmd.Code), cmd.HelpCtx, topic);
         }

@@ -1,9 +1,11 @@
-// The main window's reach into the system library: "О программе..."
-// enabled by the library present, the about command, and the update check
-// at start-up with the server name.
+// The main window's reach into the standard-report and system libraries:
+// the S commands and "О программе..." enabled by the libraries present, the
+// about command, and the update check at start-up with the server name.
 // Against the test libraries, which record the calls they receive.
 #include "AppDef.h"
+#include "AppProc.h"
 #include "AppType.h"
+#include "DM.h"
 #include "DMFTP.h"
 #include "DbFixture.h"
 #include "DllProc.h"
@@ -27,6 +29,8 @@ const TMenuCmd& Cmd(const QString& path) {
 }
 
 const QString cAbout = QStringLiteral("Помощь|О программе...");
+const QString cForm007 = QStringLiteral("Отчет|Стационар (Форма №007/у-02)");
+const QString cForm57 = QStringLiteral("Отчет|Сведения о травмах (Форма №57)");  // has its own checks first
 }  // namespace
 
 class MainWindowPlugIns : public DbTest {
@@ -79,19 +83,36 @@ protected:
 TEST_F(MainWindowPlugIns, CommandsFollowTheLibrariesPresent) {
   {
     TfrmMnCorvina w;
+    EXPECT_TRUE(w.CommandAction(cForm007)->isEnabled());
     EXPECT_TRUE(w.CommandAction(cAbout)->isEnabled());
+    EXPECT_FALSE(w.CommandAction(cForm57)->isEnabled());
   }
   const QString none = Tmp.filePath(QStringLiteral("none"));
   QDir().mkpath(none);
   SetPlugInDir(none);
   TfrmMnCorvina w;
+  EXPECT_FALSE(w.CommandAction(cForm007)->isEnabled());
   EXPECT_FALSE(w.CommandAction(cAbout)->isEnabled());
 }
 
-TEST_F(MainWindowPlugIns, AboutCommandReachesTheSystemLibrary) {
+TEST_F(MainWindowPlugIns, ReportAndAboutCommandsReachTheirLibraries) {
   MsgRecorder rec(true);
   TfrmMnCorvina w;
   w.DtMdObj = DtMdObj();
+  gDtMd = new TDtMd(nullptr);
+  const QString reportDir = Tmp.filePath(QStringLiteral("Report")) + QLatin1Char('/');
+  QDir().mkpath(reportDir);
+  QFile(reportDir + QStringLiteral("RepF007U02.fr3")).open(QIODevice::WriteOnly);
+  SetReportDir(reportDir);
+  Answer(QStringLiteral("1;dt=1;close=1"));
+  w.RunCommand(Cmd(cForm007));
+  SetReportDir(QString());
+  delete gDtMd;
+  gDtMd = nullptr;
+  EXPECT_TRUE(Calls().contains(QStringLiteral("Vantrel.RunReport016 file=") + reportDir + QStringLiteral("RepF007U02.fr3")))
+      << Calls().join(QLatin1Char('\n')).toStdString();
+
+  ClearCalls();
   gPrivDir = QStringLiteral("/home/doc/PrivDir");
   gPrivVar->UserName = QString(40, QLatin1Char('U'));
   gPrivVar->DataBaseName = QStringLiteral("srv/3050:/db/base.fdb");

@@ -1,8 +1,30 @@
-// A report-parameter library that records its calls; dialogs answer from the queue (default Cancel).
+// A report-parameter library that records its calls; dialogs answer from the
+// queue (default Cancel). A dialog's answer may also set what a dialog edits
+// in the host's block, as "1;dt=1;close=0;f039=1": IsPrmDtChecked,
+// IsCloseAfterExecute, RepF039Variant.
 #include "DoubleLog.h"
 #include "IntfZephrin.h"
 
 namespace {
+TReportPrm* gHostPrm = nullptr;
+
+// The settings after the modal result of an answer, into the host's block.
+void ApplyAnswer(const std::string& answer) {
+  if (!gHostPrm) return;
+  std::stringstream ss(answer);
+  std::string item;
+  std::getline(ss, item, ';');  // the modal result
+  while (std::getline(ss, item, ';')) {
+    const size_t eq = item.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = item.substr(0, eq);
+    const int value = std::atoi(item.substr(eq + 1).c_str());
+    if (key == "dt") gHostPrm->IsPrmDtChecked = value != 0;
+    else if (key == "close") gHostPrm->IsCloseAfterExecute = value != 0;
+    else if (key == "f039") gHostPrm->RepF039Variant = value;
+  }
+}
+
 class TZephrinDouble : public TPlugInIntfObj<IntfZephrin> {
 public:
   ~TZephrinDouble() override { doubles::Log("Zephrin.Release"); }
@@ -30,14 +52,17 @@ public:
 private:
   static std::int32_t Dialog(const std::string& name) {
     doubles::Log("Zephrin." + name);
-    return doubles::Answer(2);
+    const std::string answer = doubles::AnswerText("2");
+    ApplyAnswer(answer);
+    return std::atoi(answer.c_str());
   }
 };
 }  // namespace
 
 void CREATEZEPHRININTF(IntfZephrin** intf, QWidget*, TPlugInExceptionProc, void*, TPlugInHelpProc, void*,
-                       const QIcon*, const char*, const char* helpFile, TReportPrm*, TReestrPrm*) {
+                       const QIcon*, const char*, const char* helpFile, TReportPrm* reportPrm, TReestrPrm*) {
   DOUBLE_EXPORT_LOG("Zephrin", helpFile);
+  gHostPrm = reportPrm;
   *intf = new TZephrinDouble;
   (*intf)->AddRef();
 }
