@@ -79,10 +79,12 @@ void TfrmRepPrmDSBegDSEnd::showEvent(QShowEvent* event) {
   mskEdtDSEnd->setText(DSEnd);
 }
 
-// Entering an edit switches to the English layout; leaving a filled one upper-cases it.
+// Entering an edit switches to the English layout, leaving it switches back
+// (the layout is the program's, not the edit's); leaving a filled one upper-cases it.
 bool TfrmRepPrmDSBegDSEnd::eventFilter(QObject* watched, QEvent* event) {
   auto* edit = qobject_cast<QLineEdit*>(watched);
   if (edit && event->type() == QEvent::FocusIn) KbdLayoutEng();
+  if (edit && event->type() == QEvent::FocusOut) KbdLayoutRus();
   if (edit && event->type() == QEvent::FocusOut && !EditCode(edit).isEmpty()) {
     // Set anew only when it changes: setting refills the mask and would close up a blank position.
     const QString upper = edit->text().toUpper();

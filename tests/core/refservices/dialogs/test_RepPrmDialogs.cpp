@@ -20,7 +20,12 @@
 #include "RepPrmYearBith.h"
 
 namespace {
-const QString cAgeRange = QStringLiteral("Значение должно быть в диапазоне 0..255");
+// Key clicks as a keyboard with the Russian layout sends them.
+void TypeRussianKeys(QWidget* widget, const QString& typed) {
+  for (const QChar ch : typed)
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(ch.toUpper().unicode()), QString(ch),
+                        ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+}
 }  // namespace
 
 TEST(RepPrmPrsAge, DefaultsAndValuesBack) {
@@ -167,6 +172,16 @@ TEST_F(RepPrmDSBegDSEndTest, CodesAreCheckedTrimmedAndStoredAsTyped) {
   dlg.mskEdtDSBeg->setText(QStringLiteral("c16"));
   dlg.mskEdtDSEnd->setFocus();
   EXPECT_EQ(dlg.mskEdtDSBeg->displayText(), QStringLiteral("C16.____"));
+
+  // In an edit the keys type Latin letters (Ф is the key of A); outside it, Cyrillic again.
+  dlg.mskEdtDSEnd->clear();
+  dlg.mskEdtDSEnd->setCursorPosition(0);
+  TypeRussianKeys(dlg.mskEdtDSEnd, QStringLiteral("Ф01"));
+  EXPECT_EQ(dlg.mskEdtDSEnd->displayText(), QStringLiteral("A01.____"));
+  dlg.btnOk->setFocus();
+  QLineEdit other;
+  TypeRussianKeys(&other, QStringLiteral("Ф"));
+  EXPECT_EQ(other.text(), QStringLiteral("Ф"));
 
   struct Case {
     const char* Beg;
