@@ -306,10 +306,10 @@ TEST_F(PersonTest, PolicyAndSocialStatusPostLoadAndXml) {
   st->SetDataSetState(dssInsert);
   static_cast<TPrsScSt*>(st)->SetValue("PRSSCST_JOB_NAME", "Завод");
   auto* crd = static_cast<TPrsCrd*>(p->CrdLst()->GetItem(p->CrdLst()->AddNew(DtMdObj())));
-  crd->SetValue("PRSCRD_NMB", 77);
+  crd->SetValue("PRSCRD_NMB", "77");
   ASSERT_TRUE(p->Save()) << p->LastError().toStdString();
   const int id = p->Id();
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PERSCRD WHERE PRS_CD = %1 AND PRSCRD_NMB = 77").arg(id)), 1);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PERSCRD WHERE PRS_CD = %1 AND PRSCRD_NMB = '77'").arg(id)), 1);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PERSINS WHERE PRS_CD = %1").arg(id)), 1);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PERSSOCST WHERE PRS_CD = %1").arg(id)), 1);
 
