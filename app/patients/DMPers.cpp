@@ -520,7 +520,9 @@ bool TDtMdPers::SavePrs() {
     IBqryPersEdt->Edit();
   const bool wasInsert = IBqryPersEdt->State() == dsInsert;
   const int keptId = Person->Id(), keptHistId = Person->Hist()->Id();
+  FSaving = true;
   const bool ok = PostAndApplyUpdates(DtMdObj->IBTrWrite(), IBqryPersEdt);
+  FSaving = false;
   if (!ok) {
     RestoreAfterFailure(wasInsert, keptId, keptHistId);
     return false;

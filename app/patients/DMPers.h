@@ -183,4 +183,7 @@ private:
   void ParEdtCalcFields(TDataSet* ds);
 
   TDtMdAddr* FAddrSrv;  // the address texts of the labels; owned as a child
+  // Set while SavePrs writes: the dated records then stay pending until the
+  // whole card is committed.
+  bool FSaving = false;
 };

@@ -179,7 +179,9 @@ void TDtMdPers::SetupRecords() {
     q->BeforePost = [this, i](TDataSet* ds) { RecBeforePost(i, ds); };
     q->OnUpdateRecord = [this, i](TDataSet* ds, TUpdateKind kind, TUpdateAction& action) {
       RecUpdateRecord(i, ds, int(kind));
-      action = uaSkip;  // the rows stay pending until the save commits
+      // Within the save the rows stay pending until the card is committed, so
+      // that a rollback leaves them to be written again.
+      action = FSaving ? uaSkip : uaApplied;
     };
     q->OnUpdateError = [i](TDataSet* ds, const std::exception& e, TUpdateKind, TUpdateAction& action) {
       action = uaFail;

@@ -3,7 +3,9 @@
 // in one transaction (refusals, duplicates, a record the server refuses).
 #include "PersFixture.h"
 
+#include "AppProc.h"
 #include "ClientDataSet.h"
+#include "DMObj.h"
 #include "DMPers.h"
 #include "DataSet.h"
 #include "Exceptions.h"
@@ -248,6 +250,11 @@ TEST_F(DMPersTest, ARecordTheServerRefusesRollsTheWholeCardBack) {
   st->Append();
   Set(st, {{"SCST_CD", "01"}, {"PRSSCST_DT_BEG", QDate(2020, 1, 1)}});
   st->Post();
+  TIBQuery* crd = Dm->IBqryPersCrdEdt;  // cards are written before policies
+  crd->Append();
+  crd->FieldByName("PODR_CD_JOIN")->SetValue("02");
+  crd->FieldByName("PRSCRD_NMB")->SetText("77");
+  crd->Post();
   TIBQuery* ins = Dm->IBqryPersInsEdt;
   ins->Append();
   Set(ins, {{"TPP_CD", 2}, {"INSC_CD", 2}, {"PRSINS_POLICY_NMB", "ОТКАЗ"}, {"PRSINS_DT_BEG", QDate(2023, 1, 1)}});
@@ -266,7 +273,9 @@ TEST_F(DMPersTest, ARecordTheServerRefusesRollsTheWholeCardBack) {
   EXPECT_EQ(q->FieldByName("PRS_DT_BITH")->AsDate(), QDate(1990, 5, 6));
   EXPECT_TRUE(q->FieldByName("PRS_CD")->IsNull());
   EXPECT_EQ(Dm->Person->Id(), -1);
+  EXPECT_EQ(Count("PERSCRD"), 0);
   EXPECT_TRUE(st->UpdatesPending());
+  EXPECT_TRUE(crd->UpdatesPending());
   // Corrected, the same card is written whole.
   ins->Edit();
   ins->FieldByName("PRSINS_POLICY_NMB")->SetValue("D-200");
@@ -275,7 +284,39 @@ TEST_F(DMPersTest, ARecordTheServerRefusesRollsTheWholeCardBack) {
   const QString mine = QStringLiteral("PRS_CD = %1").arg(Dm->Person->Id());
   EXPECT_EQ(Count("PERSSOCST", mine), 1);
   EXPECT_EQ(Count("PERSINS", mine), 1);
+  EXPECT_EQ(Count("PERSCRD", mine), 1);
   EXPECT_EQ(Count("PERSON"), 3);
+}
+
+TEST_F(DMPersTest, AnEditedPatientWhoseRecordIsRefusedReturnsToEdit) {
+  ExecCommitted({"ALTER TABLE PERSINS ADD CONSTRAINT PERSINS_TEST_REFUSAL CHECK (PRSINS_POLICY_NMB <> 'ОТКАЗ')"});
+  TIBQuery* q = Dm->OpenPrsEdt(cIvanova);
+  ASSERT_NE(q, nullptr);
+  q->Edit();
+  q->FieldByName("PRS_PHONE_HOME")->SetValue("111");
+  TIBQuery* ins = Dm->IBqryPersInsEdt;
+  ins->Append();
+  Set(ins, {{"TPP_CD", 2}, {"INSC_CD", 2}, {"PRSINS_POLICY_NMB", "ОТКАЗ"}, {"PRSINS_DT_BEG", QDate(2023, 1, 1)}});
+  ins->Post();
+  EXPECT_FALSE(Dm->SavePrs());
+  EXPECT_EQ(q->State(), dsEdit);
+  EXPECT_EQ(q->FieldValue("PRS_PHONE_HOME").toString(), "111");
+  EXPECT_EQ(Count("PERSON", "PRS_CD = 100 AND PRS_PHONE_HOME IS NULL"), 1);
+  EXPECT_EQ(Dm->Person->Id(), cIvanova);
+  ASSERT_EQ(Errors.Messages.size(), 1);
+  EXPECT_TRUE(Errors.Messages[0].startsWith(QStringLiteral("<Полис>")));
+}
+
+TEST_F(DMPersTest, ARecordListAppliedOnItsOwnIsWrittenOnce) {
+  ASSERT_NE(Dm->OpenPrsEdt(cIvanova), nullptr);
+  TIBQuery* ins = Dm->IBqryPersInsEdt;
+  ins->Append();
+  Set(ins, {{"TPP_CD", 2}, {"INSC_CD", 2}, {"PRSINS_POLICY_NMB", "D-1"}, {"PRSINS_DT_BEG", QDate(2023, 1, 1)}});
+  ASSERT_TRUE(PostAndApplyUpdates(DtMdObj()->IBTrWrite(), ins));
+  EXPECT_FALSE(ins->UpdatesPending());
+  EXPECT_GT(ins->FieldValue("PRSINS_ID").toInt(), 0);
+  ASSERT_TRUE(Dm->SavePrs());
+  EXPECT_EQ(Count("PERSINS", "PRS_CD = 100"), 1);
 }
 
 TEST_F(DMPersTest, BadInputIsRefusedWithItsMessageAndWritesNothing) {
