@@ -137,6 +137,7 @@ TDtMdPers::TDtMdPers(QObject* owner, TDtMdObj* dtMdObj)
   SetupPersEdt();
   SetupRecords();
   SetupLinks();
+  IBqryUch = NewQuery(QStringLiteral("IBqryUch"), QStringLiteral("SELECT UCH_NAME FROM UCH WHERE UCH_CD = :UchCd"));
   DtMdSetDatabase(this, dtMdObj->Database());
   DtMdSetTransaction(this, dtMdObj->IBTrRead());
   DtMdSetWriteTransaction(this, dtMdObj->IBTrWrite());
@@ -472,6 +473,11 @@ void TDtMdPers::CopyQryToClDS(TDataSet* qry, TClientDataSet* clDS) {
   clDS->LoadFromDataSet(qry);
   clDS->SetReadOnly(true);
   clDS->EnableControls();
+}
+
+void TDtMdPers::LoadClDS(TDataSet* qry, TClientDataSet* clDS) {
+  qry->First();
+  CopyQryToClDS(qry, clDS);
 }
 
 // ---------------------------------------------------------------- save

@@ -66,8 +66,10 @@ public:
   void SetAuxVar(const QVariant& v) { AuxVar = v; }
   // Reopens the name history and, with an id, moves to that record.
   void OpenPrsHist(int prsHistId);
-  // Copies every row of the query into the memory table, fields by position.
+  // Copies every row of the query into the memory table, fields by position;
+  // the query keeps its position. LoadClDS loads it from the query's first row.
   void CopyQryToClDS(TDataSet* qry, TClientDataSet* clDS);
+  void LoadClDS(TDataSet* qry, TClientDataSet* clDS);
 
   // --- dated records
   // The previous period of the dated record of the kind whose begin date is
@@ -123,6 +125,7 @@ public:
   TIBUpdateSQL* IBupdPersInv;
   TIBQuery* IBQryPersLPUEdt;
   TIBUpdateSQL* IBUpdPersLPU;
+  TIBQuery* IBqryUch;  // the name of a district by :UchCd
   TIBQuery* IBqryPersHist;
   TIBQuery* IBqryPersPar;
   TIBQuery* IBqryPersChild;

@@ -282,6 +282,11 @@ void TDtMdPers::SetRecFieldRules() {
     };
   };
   TDtMdValidate* v = gDtMdValidate;
+  // Dates of policies, social statuses and privileges take the user's date mask.
+  const QString dtMask = gPrivVar ? gPrivVar->DtEditMask : QStringLiteral("!99/99/0000;1;_");
+  for (int i : {riIns, riScSt, riPrvlg})
+    for (const char* end : {"_DT_BEG", "_DT_END"})
+      RecQuery(i)->FieldByName(QLatin1String(Kind(i).Prefix) + QLatin1String(end))->SetEditMask(dtMask);
   // Policies.
   TDataSet* ins = IBqryPersInsEdt;
   for (const char* c : {"PRSINS_POLICY_SER", "PRSINS_POLICY_NMB"})
@@ -321,15 +326,8 @@ void TDtMdPers::SetRecFieldRules() {
   for (const auto& [text, code] : {std::pair{"PRSSCST_JOB_NAME", "JOB_CD_JOIN"}, std::pair{"PRSSCST_PRFS_NAME", "PRFS_CD"}})
     sc->FieldByName(text)->OnSetText = [code](TField* f, const QString& t) {
       f->SetValue(TextToVarOrNull(t));
-      if (!(gPrivVar && gPrivVar->IsPrsScStInCode)) {
-        TField* cd = f->DataSet()->FieldByName(QLatin1String(code));
-        const auto onValidate = std::exchange(cd->OnValidate, nullptr);
-        const auto onChange = std::exchange(cd->OnChange, nullptr);
-        cd->SetValue(VarNull());
-        f->DataSet()->FieldByName(QLatin1String(code) == QLatin1String("PRFS_CD") ? "PRFS_ID" : "JOB_ID")->SetValue(VarNull());
-        cd->OnValidate = onValidate;
-        cd->OnChange = onChange;
-      }
+      // A free-text name stands without a code (the cleared code clears its key).
+      if (!(gPrivVar && gPrivVar->IsPrsScStInCode)) f->DataSet()->FieldByName(QLatin1String(code))->SetValue(VarNull());
     };
   // Privileges.
   TDataSet* pr = IBqryPersPrvlgEdt;

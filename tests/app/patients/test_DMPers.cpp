@@ -39,6 +39,16 @@ TEST_F(DMPersTest, OpensAStoredPatientIntoTheRowAndPerson) {
   EXPECT_EQ(Dm->IBqryPersHist->RecordCount(), 1);
   EXPECT_EQ(Dm->AddrRegLabel.Bold, true);
   EXPECT_EQ(Dm->AddrRegLabel.Color, TAddrColor::Red);  // no active classifier entry behind the id
+  EXPECT_FALSE(Dm->IsPrsModified());
+  EXPECT_TRUE(Dm->IsPrsSaved());
+  q->Edit();
+  q->FieldByName("PRS_INN")->SetValue("720000000001");
+  EXPECT_TRUE(Dm->IsPrsModified());
+  q->Cancel();
+  Dm->Person->Hist()->SetName("Анастасия");
+  EXPECT_TRUE(Dm->IsPrsModified());
+  Dm->OpenPrsHist(Dm->Person->Hist()->Id());
+  EXPECT_EQ(Dm->IBqryPersHist->FieldValue("USER_NAME").toString(), "SYSDBA");
   q->Close();
   EXPECT_FALSE(Dm->IBqryPersInsEdt->Active());
   EXPECT_FALSE(Dm->IBqryPersHist->Active());
@@ -106,7 +116,11 @@ TEST_F(DMPersTest, DocumentSeriesFollowsThePatternOfItsType) {
 }
 
 TEST_F(DMPersTest, FieldRulesOfTheEditRow) {
-  ExecCommitted({"INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (50, 100, 5, '01.02.2020')"});
+  ExecCommitted({"INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (50, 100, 5, '01.02.2020')",
+                 "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG, PRSSCST_JOB_NAME, PRSSCST_SER, "
+                 "PRSSCST_NMB, PRSSCST_CLASS) VALUES (60, 100, 1, '01.01.2020', 'Завод', 'АА', '12', '3')",
+                 "INSERT INTO PERSPRVLG (PRSPRVLG_ID, PRS_CD, PRVLG_ID, PRSPRVLG_NMB, PRSPRVLG_DT_BEG) "
+                 "VALUES (70, 100, 1, '5', '01.02.2021')"});
   TIBQuery* q = Dm->OpenPrsEdt(cIvanova);
   ASSERT_NE(q, nullptr);
   q->Edit();
@@ -136,6 +150,13 @@ TEST_F(DMPersTest, FieldRulesOfTheEditRow) {
   q->FieldByName("PRSUCH_ID")->SetValue(VarNull());
   EXPECT_TRUE(q->FieldByName("UCH_CD")->IsNull());
   EXPECT_TRUE(q->FieldByName("PRSUCH_DT_BEG")->IsNull());
+  // The current social status and privilege are described from their rows.
+  q->FieldByName("PRSSCST_ID")->SetValue(60);
+  EXPECT_EQ(q->FieldByName("C_SCST_DESCR")->AsString(), QStringLiteral("Работающий; Сер:АА №:12; Класс:3"));
+  q->FieldByName("PRSPRVLG_ID")->SetValue(70);
+  EXPECT_EQ(q->FieldByName("C_PRVLG_DESCR")->AsString(), QStringLiteral("010 Ветеран труда №:5 с:01.02.2021"));
+  q->FieldByName("PRSPRVLG_ID")->SetValue(VarNull());
+  EXPECT_EQ(q->FieldByName("C_PRVLG_DESCR")->AsString(), QString());
   // A birth date gives the age on the work date.
   q->FieldByName("PRS_DT_BITH")->SetValue(QDate(2000, 6, 2));
   EXPECT_EQ(q->FieldValue("PRS_AGE").toInt(), 23);

@@ -64,6 +64,11 @@ TEST_F(DMPersLinksTest, DescriptionListsAndDeletionOfALink) {
   ASSERT_NE(child, nullptr);
   ASSERT_EQ(child->RecordCount(), 1);
   EXPECT_EQ(child->FieldValue("PRS_CD").toInt(), 100);
+  // Deleting a dependant from the list asks first; Cancel keeps him silently.
+  Boxes.SetAnswer(false);
+  EXPECT_THROW(child->Delete(), EAbort);
+  EXPECT_EQ(Boxes.Last(), QStringLiteral("Удалить запись с Код: 100?"));
+  EXPECT_EQ(child->RecordCount(), 1);
   EXPECT_TRUE(Dm->DelPrsPar(100, 200));
   EXPECT_EQ(Count("PERSPAR"), 0);
   EXPECT_TRUE(Errors.Messages.isEmpty());

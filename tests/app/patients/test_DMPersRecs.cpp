@@ -123,6 +123,17 @@ TEST_F(DMPersRecsTest, SocialStatusPrivilegeDisabilityAndAttachmentRules) {
       {"no status", {{"PRSSCST_DT_BEG", beg}}, Req("Соц статус")},
       {"valid", {{"SCST_CD", "02"}, {"PRSSCST_DT_BEG", beg}}, ""},
   });
+  // A typed enterprise name stands without the enterprise code.
+  ExecCommitted({"INSERT INTO JOB (JOB_ID, JOB_CD, JOB_CD_JOIN, JOB_NAME) VALUES (7, '000007', '000007', 'Завод')"});
+  TIBQuery* st = Dm->IBqryPersScStEdt;
+  st->Append();
+  st->FieldByName("JOB_CD_JOIN")->SetValue("000007");
+  EXPECT_EQ(st->FieldValue("JOB_ID").toInt(), 7);
+  st->FieldByName("PRSSCST_JOB_NAME")->SetText(QStringLiteral("Своё предприятие"));
+  EXPECT_TRUE(st->FieldByName("JOB_CD_JOIN")->IsNull());
+  EXPECT_TRUE(st->FieldByName("JOB_ID")->IsNull());
+  EXPECT_EQ(st->FieldByName("C_JOB_NAME")->AsString(), QStringLiteral("Своё предприятие"));
+  st->Cancel();
   Check(Dm->IBqryPersPrvlgEdt, {
       {"no privilege", {{"PRSPRVLG_DT_BEG", beg}}, Req("Код льготы")},
       {"no begin", {{"PRVLG_CD", "010"}, {"PRSPRVLG_DT_BEG", N}}, Req("Дата нач")},
