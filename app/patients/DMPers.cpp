@@ -196,7 +196,11 @@ void TDtMdPers::SetupPersEdt() {
                         ModifySql("PERSON", cols, "PRS_CD"), QString());
   dSrcPersEdt = new TDataSource(IBqryPersEdt);
   dSrcPersEdt->AutoEdit = false;
-  dSrcPersEdt->OnDataChange = [this](TDataSource*, TField*) { FillAddrLabels(); };
+  // Moves and reloads refresh the labels; of the changed values only the addresses' own do.
+  dSrcPersEdt->OnDataChange = [this](TDataSource*, TField* f) {
+    if (!f || f->FieldName().endsWith(QLatin1String("_REG")) || f->FieldName().endsWith(QLatin1String("_PLC")))
+      FillAddrLabels();
+  };
   for (const char* c : {"C_SCST_DESCR", "C_PRVLG_DESCR", "C_PRS_PASP_SER_NMB", "C_UCH_DESCR", "C_GRPZD_DESCR"})
     IBqryPersEdt->AddField(QLatin1String(c), ftString, 250, fkCalculated);
   IBqryPersEdt->OnNewRecord = [this](TDataSet* ds) { PersEdtNewRecord(ds); };

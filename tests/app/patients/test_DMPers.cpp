@@ -24,6 +24,9 @@ const char* const cAddrCols[] = {"ADDR_ID", "STRT_ID", "PRS_ADDR", "PRS_HS_NMB",
 class DMPersTest : public PersTest {};
 
 TEST_F(DMPersTest, OpensAStoredPatientIntoTheRowAndPerson) {
+  // The residence address is a classifier entry with an active street; the registration one has none.
+  ExecCommitted({"INSERT INTO KLADR (ADDR_ID, CODE, NAME, SOCR, KLADR_ACTIVE) VALUES (21, '7200000100000', 'Тюмень', 'г', 1)",
+                 "INSERT INTO STRT (STRT_ID, CODE, NAME, SOCR, STRT_ACTIVE) VALUES (22, '72000001000000100', 'Мира', 'ул', 1)"});
   TIBQuery* q = Dm->OpenPrsEdt(cIvanova);
   ASSERT_NE(q, nullptr) << Boxes.Texts().join('\n').toStdString();
   EXPECT_EQ(q->FieldValue("PRS_SURNAME").toString(), QStringLiteral("Иванова"));
@@ -39,6 +42,14 @@ TEST_F(DMPersTest, OpensAStoredPatientIntoTheRowAndPerson) {
   EXPECT_EQ(Dm->IBqryPersHist->RecordCount(), 1);
   EXPECT_EQ(Dm->AddrRegLabel.Bold, true);
   EXPECT_EQ(Dm->AddrRegLabel.Color, TAddrColor::Red);  // no active classifier entry behind the id
+  q->Edit();
+  q->FieldByName("ADDR_ID_REG")->SetValue(VarNull());
+  EXPECT_FALSE(Dm->AddrRegLabel.Bold);
+  EXPECT_EQ(Dm->AddrRegLabel.Color, TAddrColor::None);
+  EXPECT_TRUE(Dm->AddrRegLabel.Text.contains(QStringLiteral("ул. Ленина"))) << Dm->AddrRegLabel.Text.toStdString();
+  EXPECT_TRUE(Dm->AddrPlcLabel.Bold);
+  EXPECT_EQ(Dm->AddrPlcLabel.Color, TAddrColor::Navy);
+  q->Cancel();
   EXPECT_FALSE(Dm->IsPrsModified());
   EXPECT_TRUE(Dm->IsPrsSaved());
   q->Edit();
