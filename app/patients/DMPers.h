@@ -172,7 +172,6 @@ private:
   void ScStBeforePost(TDataSet* ds);
   void PrvlgBeforePost(TDataSet* ds);
   void UchBeforePost(TDataSet* ds);
-  void InvBeforePost(TDataSet* ds);
   void LpuBeforePost(TDataSet* ds);
   void CrdBeforePost(TDataSet* ds);
   void WriteCard(TDataSet* ds, int kind);
