@@ -49,6 +49,17 @@ TEST_F(DMPersLinksTest, ALinkNeedsBothPatientsApartAndARelation) {
   EXPECT_EQ(Count("PERSPAR", "PRS_CD = 100 AND PRS_CD_PAR = 200 AND FAMREL_ID = 2"), 1);
   // An unknown patient code is refused by the validator.
   EXPECT_THROW(q->FieldByName("PRS_CD_PAR")->SetValue(999), Exception);
+  // A second representative with the same relation is refused by the database.
+  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (300, '01.01.1975')",
+                 "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+                 "VALUES (300, 'Сидоров', 'Олег', 'М', '01.01.2000')"});
+  q = Dm->OpenPrsParEdt(VarNull(), VarNull());
+  q->Append();
+  Set(q, {{"PRS_CD", 100}, {"PRS_CD_PAR", 300}, {"FAMREL_ID", 2}});
+  EXPECT_FALSE(PostAndApplyUpdates(DtMdObj()->IBTrWrite(), q));
+  ASSERT_EQ(Errors.Messages.size(), 1);
+  EXPECT_TRUE(Errors.Messages[0].contains("PERSPAR_IND1")) << Errors.Messages[0].toStdString();
+  EXPECT_EQ(Count("PERSPAR", "PRS_CD = 100"), 1);
 }
 
 TEST_F(DMPersLinksTest, DescriptionListsAndDeletionOfALink) {
