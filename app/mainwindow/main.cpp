@@ -6,6 +6,7 @@
 #include "CorvinaProgram.h"
 #include "DTools2Msg.h"
 #include "MainWindowForms.h"
+#include "PatientForms.h"
 #include "RefBookForms.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   // The window classes of each area, before the main window builds its menu.
   RegisterMainWindowForms();
   RegisterRefBookForms();
+  RegisterPatientForms();
 
   QStringList args = QApplication::arguments();
   args.removeFirst();

@@ -14,7 +14,6 @@ const TPrsChildDef& TPrsIns::Definition() {
      {"PRSINS_POLICY_OMS", TPrsColKind::Str},
      {"PRSINS_POLICY_SER", TPrsColKind::Str},
      {"PRSINS_POLICY_SER_OMS", TPrsColKind::Str},
-     {"PRSINS_UUID", TPrsColKind::Str},
      {"PRSINS_UUID_CH", TPrsColKind::Str},
      {"TPP_CD", TPrsColKind::Int},
     }, 0};

@@ -54,10 +54,11 @@ CREATE TABLE PERSCRD (
     PODR_ID                      INTEGER,
     PRSCRD_DT_BEG                DATE,
     PRSCRD_IN_ARCHIVE            SMALLINT,
-    PRSCRD_NMB                   INTEGER,
+    PRSCRD_NMB                   VARCHAR(24),
     PRSCRD_NMB_EXT               VARCHAR(40),
-    PRSCRD_SUFF_CD               INTEGER,
-    PRS_CD                       INTEGER
+    PRSCRD_SUFF_CD               VARCHAR(5),
+    PRS_CD                       INTEGER,
+    USER_NAME                    VARCHAR(31)
 );
 CREATE INDEX PERSCRD_IND1 ON PERSCRD (PRS_CD);
 
@@ -138,7 +139,7 @@ CREATE TABLE PERSINS (
     PRSINS_POLICY_OMS            VARCHAR(240) /* type assumed */,
     PRSINS_POLICY_SER            VARCHAR(16),
     PRSINS_POLICY_SER_OMS        VARCHAR(20),
-    PRSINS_UUID                  VARCHAR(36),
+    PRSINS_UUID                  CHAR(16) CHARACTER SET OCTETS,
     PRSINS_UUID_CH               VARCHAR(36),
     PRS_CD                       INTEGER,
     TPP_CD                       INTEGER,
@@ -150,6 +151,7 @@ SET TERM ^ ;
 CREATE TRIGGER PERSINS_BI FOR PERSINS ACTIVE BEFORE INSERT POSITION 0 AS
 BEGIN
   IF (NEW.PRSINS_ID IS NULL) THEN NEW.PRSINS_ID = GEN_ID(GEN_PRSINS_ID, 1);
+  IF (NEW.PRSINS_UUID IS NULL) THEN NEW.PRSINS_UUID = GEN_UUID();
 END^
 SET TERM ; ^
 
@@ -169,12 +171,21 @@ CREATE INDEX PERSINSWARR_IND2 ON PERSINSWARR (PRS_ID);
 CREATE GENERATOR GEN_PRSINSW_ID;
 
 CREATE TABLE PERSINV (
+    PRSINV_ID                    INTEGER NOT NULL,
     INV_ID                       INTEGER,
     PRSINV_DT_BEG                DATE,
     PRSINV_DT_END                DATE,
-    PRS_CD                       INTEGER
+    PRS_CD                       INTEGER,
+    CONSTRAINT PK_PERSINV PRIMARY KEY (PRSINV_ID)
 );
 CREATE INDEX PERSINV_IND1 ON PERSINV (PRS_CD);
+CREATE GENERATOR GEN_PRSINV_ID;
+SET TERM ^ ;
+CREATE TRIGGER PERSINV_BI FOR PERSINV ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.PRSINV_ID IS NULL) THEN NEW.PRSINV_ID = GEN_ID(GEN_PRSINV_ID, 1);
+END^
+SET TERM ; ^
 
 CREATE TABLE PERSLPU (
     PRSLPU_ID                    INTEGER NOT NULL,
@@ -200,11 +211,16 @@ CREATE TABLE PERSON (
     ADDR_ID_REG                  INTEGER,
     CTGNAS_ID                    INTEGER,
     DCMPRS_ID                    INTEGER,
+    DSUN_CD_PATAL_ANATOM         VARCHAR(7),
+    GRPZD_DT                     DATE,
+    GRPZD_ID                     INTEGER,
+    PRSPRVLG_ID                  INTEGER,
     PRSSCST_ID                   INTEGER,
     PRSUCH_ID                    INTEGER,
     PRS_ADDR_PLC                 VARCHAR(240),
     PRS_ADDR_REG                 VARCHAR(240),
     PRS_ANONIM                   SMALLINT,
+    PRS_CAUSE_DEATH              VARCHAR(128),
     PRS_CRPS_LIT_PLC             VARCHAR(1),
     PRS_CRPS_LIT_REG             VARCHAR(1),
     PRS_CRPS_NMB_PLC             SMALLINT,
@@ -269,7 +285,8 @@ CREATE UNIQUE INDEX PERSPAR_IND1 ON PERSPAR (PRS_CD, FAMREL_ID);
 
 CREATE TABLE PERSPRVLG (
     PRSPRVLG_ID                  INTEGER NOT NULL,
-    PRSPRVLG_DD_PERIOD           VARCHAR(240) /* type assumed */,
+    DCM_ID                       INTEGER,
+    PRSPRVLG_DD_PERIOD           SMALLINT,
     PRSPRVLG_DT_BEG              DATE,
     PRSPRVLG_DT_END              DATE,
     PRSPRVLG_NMB                 VARCHAR(24),
@@ -313,11 +330,11 @@ SET TERM ; ^
 
 CREATE TABLE PERSUCH (
     PRSUCH_ID                    INTEGER NOT NULL,
-    PRSUCH_CAUSE_END             VARCHAR(240) /* type assumed */,
+    PRSUCH_CAUSE_END             VARCHAR(32),
     PRSUCH_DT_BEG                DATE,
     PRSUCH_DT_END                DATE,
-    PRS_CD                       DATE,
-    UCH_CD                       DATE,
+    PRS_CD                       INTEGER,
+    UCH_CD                       INTEGER,
     UCH_NAME                     VARCHAR(32),
     CONSTRAINT PK_PERSUCH PRIMARY KEY (PRSUCH_ID)
 );
@@ -439,7 +456,6 @@ BEGIN
 END^
 SET TERM ; ^
 
-CREATE GENERATOR GEN_PRSINV_ID;
 
 -- The upper-case name columns of PERSHIST are what the patient search looks
 -- up by prefix (STARTING WITH); the program writes only the names, so the

@@ -38,7 +38,8 @@ const std::map<QString, QStringList>& ExpectedTables() {
                   "CRMD_SYSADM_PASSWORD"}},
       {"PERSON", {"PRS_CD", "PRS_DT_BITH", "PRS_SNILS", "PRS_ADDR_REG", "PRS_HS_KEY_REG", "PRS_KV_REG", "ADDR_ID_REG",
                   "ADDR_ID_PLC", "STRT_ID_REG", "STRT_ID_PLC", "PRS_ID_TFOMS", "PRS_PASP_SER", "PRS_PASP_NMB",
-                  "REC_STATUS", "REC_DT_CHANGE", "PRS_ANONIM", "PRS_IMMATURE", "PRS_E_MAIL"}},
+                  "REC_STATUS", "REC_DT_CHANGE", "PRS_ANONIM", "PRS_IMMATURE", "PRS_E_MAIL", "PRSPRVLG_ID", "PRSSCST_ID",
+                  "PRSUCH_ID", "DSUN_CD_PATAL_ANATOM", "PRS_CAUSE_DEATH", "GRPZD_ID", "GRPZD_DT"}},
       {"DOCUMPERS", {"DCMPRS_ID", "DCMPRS_NAME", "DCMPRS_CD_FNS"}},
       {"RCCW", {"RCCW_CD", "RCCW_NAME_SH", "RCCW_NAME", "RCCW_CD_SMB_2", "RCCW_CD_SMB_3"}},
       {"MEDHLPTP", {"MDHLPTP_ID", "MDHLPTP_NAME", "MDHLPTP_DT_BEG", "MDHLPTP_DT_END"}},
@@ -47,7 +48,15 @@ const std::map<QString, QStringList>& ExpectedTables() {
       {"USLGRP", {"USLGRP_CD", "USLGRP_NAME", "USLGRP_FIRST_LAST_ONE_DAY", "USLGRP_PRSCS_DT_SEL", "KFSR_CD"}},
       {"PERSHIST", {"PRSHIST_ID", "PRS_ID", "PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC", "PRS_SEX", "PRS_DT_UPDATE",
                     "USER_ID", "PRS_SURNAME_UP", "PRS_NAME_UP", "PRS_PATRONYMIC_UP"}},
-      {"PERSINS", {"PRSINS_ID", "PRS_CD"}},
+      {"PERSINS", {"PRSINS_ID", "PRS_CD", "TPP_CD", "INSC_CD", "PLCYTP_ID", "PRSINS_POLICY_SER", "PRSINS_POLICY_NMB",
+                   "PRSINS_DT_BEG", "PRSINS_DT_END", "PRSINS_UUID", "PRSINS_UUID_CH"}},
+      {"PERSPRVLG", {"PRSPRVLG_ID", "PRS_CD", "PRVLG_ID", "DCM_ID", "PRSPRVLG_DD_PERIOD", "PRSPRVLG_SER",
+                     "PRSPRVLG_NMB", "PRSPRVLG_DT_BEG", "PRSPRVLG_DT_END"}},
+      {"PERSUCH", {"PRSUCH_ID", "PRS_CD", "UCH_CD", "PRSUCH_DT_BEG", "PRSUCH_DT_END", "PRSUCH_CAUSE_END"}},
+      {"PERSINV", {"PRSINV_ID", "PRS_CD", "INV_ID", "PRSINV_DT_BEG", "PRSINV_DT_END"}},
+      {"PERSLPU", {"PRSLPU_ID", "PRS_ID", "LPU_ID", "PRSLPU_DT_BEG", "PRSLPU_DT_END"}},
+      {"PERSCRD", {"PRS_CD", "PODR_ID", "PRSCRD_NMB", "PRSCRD_SUFF_CD", "PRSCRD_NMB_EXT", "PRSCRD_DT_BEG",
+                   "PRSCRD_IN_ARCHIVE", "USER_NAME"}},
       {"PERSSOCST", {"PRSSCST_ID", "PRS_CD"}},
       {"PERSPAR", {"PRS_CD", "PRS_CD_PAR", "FAMREL_ID", "PRSCS_ID_BITH"}},
       {"PERSACCOUNT", {"PRS_ID"}},
@@ -88,12 +97,15 @@ const TWidth Widths[] = {
     {"JOB", "JOB_CD", 6},              {"PERSHIST", "PRS_SURNAME", 40},  {"PERSHIST", "PRS_NAME", 40},
     {"PERSHIST", "PRS_PATRONYMIC", 40}, {"USGRANT", "USER_NAME", 31},    {"LPU", "LPU_NAME", 240},
     {"MEDHLPTP", "MDHLPTP_NAME", 320}, {"RCCW", "RCCW_NAME", 128},       {"USLGRP", "KFSR_CD", 4},
+    {"PERSCRD", "PRSCRD_NMB", 24},     {"PERSCRD", "PRSCRD_SUFF_CD", 5}, {"PERSUCH", "PRSUCH_CAUSE_END", 32},
+    {"PERSON", "DSUN_CD_PATAL_ANATOM", 7}, {"PERSON", "PRS_CAUSE_DEATH", 128},
 };
 
 const char* const ExpectedGenerators[] = {
     "GEN_PRS_CD",   "GEN_PRSHIST_ID", "GEN_PRSINS_ID", "GEN_PRSSCST_ID", "GEN_USER_ID",   "GEN_USL_ID",
     "GEN_USLOPER_ID", "GEN_USLPODR_ID", "GEN_OPER_ID", "GEN_VISMD_CD",   "GEN_VISUSL_ID", "GEN_VISDS_ID",
     "GEN_PRSCS_CD", "GEN_PRSSL_ID",   "GEN_PRSDIR_CD", "GEN_OSSIDHDITM_ID", "GEN_OSSIDACC_ID", "GEN_CRMD_ID",
+    "GEN_PRSPRVLG_ID", "GEN_PRSUCH_ID", "GEN_PRSINV_ID", "GEN_PRSLPU_ID",
 };
 
 const char* const ExpectedRoles[] = {"RDB$ADMIN", "RL_ULVAS", "RL_DOCTR", "RL_REGST"};
@@ -169,6 +181,44 @@ TEST_F(SchemaTest, KeysComeFromTheirGeneratorsWhenNotGiven) {
   EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSON WHERE PRS_CD > 0").toInt(), 1);
   EXPECT_EQ(Value("SELECT COUNT(DISTINCT LPU_ID) FROM LPU WHERE LPU_ID > 0").toInt(), 2);
   EXPECT_EQ(Value("SELECT PRSINS_ID FROM PERSINS").toInt(), 77);
+}
+
+// Field types of the catalogue: 7 SMALLINT, 8 INTEGER, 12 DATE, 14 CHAR, 37 VARCHAR.
+TEST_F(SchemaTest, PatientRecordColumnsHaveTheirTypes) {
+  const struct {
+    const char* Table;
+    const char* Column;
+    int Type;
+  } cases[] = {
+      {"PERSUCH", "PRS_CD", 8},        {"PERSUCH", "UCH_CD", 8},          {"PERSPRVLG", "PRSPRVLG_DD_PERIOD", 7},
+      {"PERSCRD", "PRSCRD_NMB", 37},   {"PERSCRD", "PRSCRD_SUFF_CD", 37}, {"PERSINS", "PRSINS_UUID", 14},
+      {"PERSON", "GRPZD_DT", 12},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Value(QStringLiteral("SELECT F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS RF INNER JOIN RDB$FIELDS F "
+                                   "ON (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) WHERE RF.RDB$RELATION_NAME = '%1' "
+                                   "AND RF.RDB$FIELD_NAME = '%2'").arg(c.Table, c.Column)).toInt(), c.Type)
+        << c.Table << "." << c.Column;
+  // The policy's identifier: 16 bytes of the OCTETS character set (id 1).
+  EXPECT_EQ(Value("SELECT F.RDB$CHARACTER_SET_ID || ':' || F.RDB$FIELD_LENGTH FROM RDB$RELATION_FIELDS RF "
+                  "INNER JOIN RDB$FIELDS F ON (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) "
+                  "WHERE RF.RDB$RELATION_NAME = 'PERSINS' AND RF.RDB$FIELD_NAME = 'PRSINS_UUID'").toString(),
+            QStringLiteral("1:16"));
+}
+
+TEST_F(SchemaTest, PoliciesTakeAUuidAndDisabilitiesAKey) {
+  tr.StartTransaction();
+  Exec("INSERT INTO PERSINS (PRS_CD, TPP_CD) VALUES (1, 1)");
+  Exec("INSERT INTO PERSINS (PRS_CD, TPP_CD, PRSINS_UUID) VALUES (1, 2, CHAR_TO_UUID('0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9'))");
+  EXPECT_EQ(Value("SELECT COUNT(DISTINCT PRSINS_UUID) FROM PERSINS WHERE OCTET_LENGTH(PRSINS_UUID) = 16").toInt(), 2);
+  // A given identifier is kept; its text is 36 upper-case characters.
+  EXPECT_EQ(Value("SELECT UUID_TO_CHAR(PRSINS_UUID) FROM PERSINS WHERE TPP_CD = 2").toString(),
+            QStringLiteral("0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9"));
+  Exec("INSERT INTO PERSINV (PRS_CD, INV_ID, PRSINV_DT_BEG) VALUES (1, 2, '01.02.2020')");
+  Exec("INSERT INTO PERSINV (PRS_CD, INV_ID, PRSINV_DT_BEG) VALUES (1, 3, '01.02.2021')");
+  EXPECT_EQ(Value("SELECT COUNT(DISTINCT PRSINV_ID) FROM PERSINV").toInt(), 2);
+  Exec("INSERT INTO PERSUCH (PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (123456, 70000, '01.02.2020')");
+  EXPECT_EQ(Value("SELECT UCH_CD FROM PERSUCH WHERE PRS_CD = 123456").toInt(), 70000);
 }
 
 TEST_F(SchemaTest, NameHistoryKeepsUpperCaseCopiesForThePrefixSearch) {

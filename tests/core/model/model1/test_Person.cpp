@@ -306,10 +306,10 @@ TEST_F(PersonTest, PolicyAndSocialStatusPostLoadAndXml) {
   st->SetDataSetState(dssInsert);
   static_cast<TPrsScSt*>(st)->SetValue("PRSSCST_JOB_NAME", "Завод");
   auto* crd = static_cast<TPrsCrd*>(p->CrdLst()->GetItem(p->CrdLst()->AddNew(DtMdObj())));
-  crd->SetValue("PRSCRD_NMB", 77);
+  crd->SetValue("PRSCRD_NMB", "77");
   ASSERT_TRUE(p->Save()) << p->LastError().toStdString();
   const int id = p->Id();
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PERSCRD WHERE PRS_CD = %1 AND PRSCRD_NMB = 77").arg(id)), 1);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PERSCRD WHERE PRS_CD = %1 AND PRSCRD_NMB = '77'").arg(id)), 1);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PERSINS WHERE PRS_CD = %1").arg(id)), 1);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PERSSOCST WHERE PRS_CD = %1").arg(id)), 1);
 
@@ -325,6 +325,23 @@ TEST_F(PersonTest, PolicyAndSocialStatusPostLoadAndXml) {
   EXPECT_EQ(lp->Value("PRSINS_POLICY_NMB").toString(), QStringLiteral("O'12345"));
   EXPECT_EQ(lp->Value("PRSINS_DT_BEG").toDate(), QDate(2020, 2, 3));
   EXPECT_TRUE(VarIsNull(lp->Value("PRSINS_DT_END")));
+  // The policy's identifier is the trigger's: an update of the loaded policy leaves its 16 bytes alone.
+  const auto uuid = [this, id] {
+    TIBQuery q;
+    q.SetDatabase(Db());
+    q.SetTransaction(DtMdObj()->IBTrRead());
+    q.SetSQL(QStringLiteral("SELECT UUID_TO_CHAR(PRSINS_UUID) FROM PERSINS WHERE PRS_CD = %1").arg(id));
+    q.Open();
+    const QString text = q.Field(0)->AsString();
+    q.Close();
+    return text;
+  };
+  const QString before = uuid();
+  EXPECT_EQ(before.size(), 36);
+  lp->SetDataSetState(dssEdit);
+  lp->SetValue("PRSINS_POLICY_NMB", "O'99");
+  ASSERT_TRUE(lp->Save()) << lp->LastError().toStdString();
+  EXPECT_EQ(uuid(), before);
 
   TObjModelLst lst(false, &ObjModelCreate<TPerson>, nullptr);
   lst.SetXmlListName("PersonLst");

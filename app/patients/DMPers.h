@@ -1,0 +1,191 @@
+#pragma once
+// TDtMdPers: the patient data module. It holds one patient being edited: the
+// PERSON row (IBqryPersEdt) with its name record (Person), the cached dated
+// records of the patient (cards, policies, social statuses, privileges,
+// districts, disabilities, institution attachments), the name history, and
+// the links between patients (PERSPAR). A window creates one when it needs
+// a patient; several may live at once, each with its own queries.
+//
+// The save (SavePrs) writes the patient row, his name record and every
+// pending dated record in one write transaction, or nothing. The dated
+// records follow the edit row by its key; they are opened and closed with
+// it rather than through a master link, so that posting the edit row never
+// reloads them and drops what is pending.
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <QVariant>
+
+#include "PrmVar.h"
+
+class TAddr;
+class TAppProcObj;
+class TClientDataSet;
+class TDataSet;
+class TDataSource;
+class TDtMdAddr;
+class TDtMdObj;
+class TDtMdQry;
+class TField;
+class TIBQuery;
+class TIBSQL;
+class TIBUpdateSQL;
+class TPerson;
+
+// How a window paints an address label: bold for an address with a
+// classifier id, navy when its classifier entry and street are active, red
+// when either is not.
+enum class TAddrColor { None, Navy, Red };
+struct TAddrLabel {
+  QString Text;
+  bool Bold = false;
+  TAddrColor Color = TAddrColor::None;
+};
+
+class TDtMdPers : public QObject {
+public:
+  TDtMdPers(QObject* owner, TDtMdObj* dtMdObj);
+  ~TDtMdPers() override;
+  TDtMdPers(const TDtMdPers&) = delete;
+  TDtMdPers& operator=(const TDtMdPers&) = delete;
+
+  // --- the edited patient
+  // Opens the edit row of the patient (-1: an empty row for a new one) and
+  // loads Person from it; a failure is shown and gives nullptr.
+  TIBQuery* OpenPrsEdt(int prsCd);
+  // Writes the card in one transaction (see the unit comment); false when
+  // the address is unusable, periods overlap or anything is refused.
+  bool SavePrs();
+  bool IsPrsModified() const;
+  bool IsPrsSaved() const;
+  // The overlap check of the dated records; each failure shown in an error box.
+  bool CheckPrsPeriods();
+  void SetAddrValid(bool v) { AddrValid = v; }
+  void SetPrsCdPar(int prsCd) { PrsCdPar = prsCd; }
+  void SetPrsCdFind(int prsCd) { PrsCdFind = prsCd; }
+  void SetAuxVar(const QVariant& v) { AuxVar = v; }
+  // Reopens the name history and, with an id, moves to that record.
+  void OpenPrsHist(int prsHistId);
+  // Copies every row of the query into the memory table, fields by position;
+  // the query keeps its position. LoadClDS loads it from the query's first row.
+  void CopyQryToClDS(TDataSet* qry, TClientDataSet* clDS);
+  void LoadClDS(TDataSet* qry, TClientDataSet* clDS);
+
+  // --- dated records
+  // The previous period of the dated record of the kind whose begin date is
+  // now D (the list searched is clDSTmp): PriorPeriodId/DtEnd and the edited
+  // row's _DT_END_PRIOR. The table names the kind (PERSINS, PERSSOCST, ...).
+  void FindPriorPeriod(TDataSet* edited, const QString& table, const QDate& d);
+  // Next card number of the department, counted in its own transaction; -1
+  // on failure (shown through the application's handler).
+  int GetNewPrsCrdNmb(int podrId);
+
+  // --- links between patients
+  TIBQuery* OpenPrsParLst(int prsCd);
+  TIBQuery* OpenPrsChildLst(int prsCd);
+  TIBQuery* OpenPrsParEdt(const QVariant& prsCd, const QVariant& prsCdPar);
+  bool DelPrsPar(int prsCd, int prsCdPar);
+  bool GetPrsParDescr(int prsCd, int prsCdPar, QString& descr);
+
+  // --- description texts of the current social status and privilege
+  static void GetScStDescr(TDataSet* ds, QString& descr);
+  static void GetPrvlgDescr(TDataSet* ds, QString& descr);
+
+  // --- state read by the windows
+  TDtMdObj* DtMdObj;
+  TDtMdQry* Qry;
+  TPerson* Person;
+  TAppProcObj* AppProcs;
+  TAddr* AddrReg;
+  TAddr* AddrPlc;
+  TAddrLabel AddrRegLabel, AddrPlcLabel;
+  TPrmVar PrmVar;
+  QString LastErrMsg;
+  QString SqlText;
+  int PrsCdPar = -1;
+  int PrsCdFind = -1;
+  QVariant AuxVar;
+  QVariant PriorPeriodId, PriorPeriodDtEnd;
+  bool AddrValid = true;
+
+  TIBQuery* IBqryPersEdt;
+  TDataSource* dSrcPersEdt;
+  TIBUpdateSQL* IBupdPers;
+  TIBQuery* IBqryPersCrdEdt;
+  TIBUpdateSQL* IBupdPersCrd;
+  TIBQuery* IBqryPersInsEdt;
+  TIBUpdateSQL* IBupdPersIns;
+  TIBQuery* IBqryPersScStEdt;
+  TIBUpdateSQL* IBupdPersScSt;
+  TIBQuery* IBqryPersPrvlgEdt;
+  TIBUpdateSQL* IBupdPersPrvlg;
+  TIBQuery* IBqryPersUchEdt;
+  TIBUpdateSQL* IBupdPersUch;
+  TIBQuery* IBqryPersInvEdt;
+  TIBUpdateSQL* IBupdPersInv;
+  TIBQuery* IBQryPersLPUEdt;
+  TIBUpdateSQL* IBUpdPersLPU;
+  TIBQuery* IBqryUch;  // the name of a district by :UchCd
+  TIBQuery* IBqryPersHist;
+  TIBQuery* IBqryPersPar;
+  TIBQuery* IBqryPersChild;
+  TIBQuery* IBqryPersParEdt;
+  TIBUpdateSQL* IBupdPersPar;
+  TClientDataSet* clDSTmp;
+
+private:
+  struct TRecKind;
+  static const TRecKind& Kind(int index);
+  TIBQuery* RecQuery(int index) const;
+  TIBQuery* NewQuery(const QString& name, const QString& sql);
+  TIBUpdateSQL* NewUpdate(TIBQuery* qry, const QString& ins, const QString& mod, const QString& del);
+  void SetupPersEdt();
+  void SetupRecords();
+  void SetupLinks();
+  void OpenRecords();
+  void CloseRecords();
+  // Runs work on a statement of a write transaction of its own: commit, or
+  // rollback with the error through the application's handler and false.
+  bool InOwnTransaction(const std::function<void(TIBSQL&)>& work);
+
+  // The edit row.
+  void PersEdtNewRecord(TDataSet* ds);
+  void TakeParent(TDataSet* ds);
+  void PersEdtBeforePost(TDataSet* ds);
+  void PersEdtCalcFields(TDataSet* ds);
+  void SetFieldRules();
+  void PaspSerSetText(TField* f, const QString& text);
+  void CheckPaspPattern(TField* f, const char* patternField);
+  void ReadSummary(TField* f, const QString& sql, const QStringList& cols);
+  void FillAddrLabels();
+  void PersUpdateRecord(int kind);
+  void WritePatientName();
+  void ApplyRecords();
+  bool ReloadAfterSave();
+  void RestoreAfterFailure(bool wasInsert, int keptId, int keptHistId);
+
+  // The dated records.
+  void RecNewRecord(int index, TDataSet* ds);
+  void RecUpdateRecord(int index, TDataSet* ds, int kind);
+  void RecBeforePost(int index, TDataSet* ds);
+  void InsBeforePost(TDataSet* ds);
+  void ScStBeforePost(TDataSet* ds);
+  void PrvlgBeforePost(TDataSet* ds);
+  void UchBeforePost(TDataSet* ds);
+  void LpuBeforePost(TDataSet* ds);
+  void CrdBeforePost(TDataSet* ds);
+  void WriteCard(TDataSet* ds, int kind);
+  void SetRecFieldRules();
+  void ValidateLpu(TField* f);
+  int FindOtherOwner(const QString& sql, const QList<QPair<QString, QVariant>>& params);
+  bool CheckListPeriods(TIBQuery* qry, const QString& prefix, const QString& caption, const QVariant& tppCd);
+
+  // Links.
+  void ParEdtBeforePost(TDataSet* ds);
+  void ParEdtCalcFields(TDataSet* ds);
+
+  TDtMdAddr* FAddrSrv;  // the address texts of the labels; owned as a child
+  // Set while SavePrs writes: the dated records then stay pending until the
+  // whole card is committed.
+  bool FSaving = false;
+};

@@ -1,0 +1,4 @@
+#include "PatientForms.h"
+
+// The patient windows are registered here as they are built.
+void RegisterPatientForms() {}
