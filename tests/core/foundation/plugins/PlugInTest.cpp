@@ -6,6 +6,7 @@
 #include "MiravoProc.h"
 #include "RepPrm.h"
 #include "UnGlbVar.h"
+#include "WinMsg.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,4 +65,17 @@ QString PlugInTest::FolderWith(const QStringList& libs) const {
     QFile::copy(QStringLiteral(CORVINA_TEST_PLUGIN_DIR "/lib") + lib + QStringLiteral(".so"),
                 folder + QStringLiteral("/lib") + lib + QStringLiteral(".so"));
   return folder;
+}
+
+bool TRecordingWindow::event(QEvent* e) {
+  if (e->type() == cWmCloseWait || e->type() == cWmRefresh)
+    Messages.append({int(e->type()), int(static_cast<TWinMsgEvent*>(e)->WParam)});
+  return QWidget::event(e);
+}
+
+QList<int> TRecordingWindow::CloseWaits() const {
+  QList<int> wparams;
+  for (const auto& [type, wparam] : Messages)
+    if (type == int(cWmCloseWait)) wparams << wparam;
+  return wparams;
 }

@@ -6,9 +6,24 @@
 #include "DbFixture.h"
 #include "MsgRecorder.h"
 
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <memory>
+
+// The refusal every launcher shows while the program is closing.
+inline const QString cClosing = QStringLiteral("Приложение ожидает закрытия. Запуск процедур невозможен!");
+
+// A main window that records the close-wait and refresh messages it receives.
+class TRecordingWindow : public QWidget {
+public:
+  QList<QPair<int, int>> Messages;  // type, WParam
+  QList<int> CloseWaits() const;    // the WParams of the close-wait messages
+protected:
+  bool event(QEvent* e) override;
+};
 
 class PlugInTest : public DbTest {
 protected:

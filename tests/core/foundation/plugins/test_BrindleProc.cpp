@@ -394,7 +394,7 @@ TEST_F(BrindleRun, MissingLibrariesRunNothingAndRefusalWhileClosing) {
   gIsAppClosing = true;
   EXPECT_FALSE(RunReport(26, QString(), true));
   EXPECT_TRUE(Calls().isEmpty());
-  ExpectBoxes({{TMsgKind::Info, QStringLiteral("Приложение ожидает закрытия. Запуск процедур невозможен!")}}, 26);
+  ExpectBoxes({{TMsgKind::Info, cClosing}}, 26);
   EXPECT_FALSE(gIsProcRunning);
 }
 
@@ -532,15 +532,7 @@ TEST_F(BrindleRun, SecondPages) {
 }
 
 TEST_F(BrindleRun, ACloseRequestDuringTheReportFreesTheLibrariesAndTellsTheMainWindow) {
-  // The main window records the close-wait message it receives.
-  class TRecordingWindow : public QWidget {
-  public:
-    QList<int> WParams;
-    bool event(QEvent* e) override {
-      if (e->type() == cWmCloseWait) WParams << int(static_cast<TWinMsgEvent*>(e)->WParam);
-      return QWidget::event(e);
-    }
-  } window;
+  TRecordingWindow window;
   SetAppMainWindow(&window);
   gGlbVar->IsPrintSecondPage = true;
   // The close request arrives while the second-page question is open.
@@ -552,7 +544,7 @@ TEST_F(BrindleRun, ACloseRequestDuringTheReportFreesTheLibrariesAndTellsTheMainW
   SetMsgHandler(prev);
   SetAppMainWindow(nullptr);
   EXPECT_EQ(BranchCalls(), QStringList{QStringLiteral("Brindle.RunReport061")});
-  EXPECT_EQ(window.WParams, QList<int>{1});
+  EXPECT_EQ(window.CloseWaits(), QList<int>{1});
   EXPECT_EQ(gPlugInHandles[plBrindle], nullptr);
   EXPECT_EQ(gPlugInHandles[plZephrin], nullptr);
   EXPECT_FALSE(gIsProcRunning);

@@ -15,20 +15,6 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-namespace {
-const QString cClosing = QStringLiteral("Приложение ожидает закрытия. Запуск процедур невозможен!");
-
-// A main window that records the close-wait messages it receives.
-class TCloseWaitWindow : public QWidget {
-public:
-  int Received = 0;
-  bool event(QEvent* e) override {
-    if (e->type() == cWmCloseWait) ++Received;
-    return QWidget::event(e);
-  }
-};
-}  // namespace
-
 class KestrinLaunch : public PlugInTest {
 protected:
   void SetUp() override {
@@ -76,7 +62,7 @@ TEST_F(KestrinLaunch, EachOperationLoadsCallsAndFreesTheLibrary) {
 }
 
 TEST_F(KestrinLaunch, RefusedWhileClosingWithoutCloseWait) {
-  TCloseWaitWindow window;
+  TRecordingWindow window;
   SetAppMainWindow(&window);
   gIsAppClosing = true;
   EXPECT_TRUE(KestrinRunOp(Db(), 0, 0));
@@ -85,7 +71,7 @@ TEST_F(KestrinLaunch, RefusedWhileClosingWithoutCloseWait) {
   EXPECT_TRUE(Calls().isEmpty());
   EXPECT_FALSE(gIsProcRunning);
   EXPECT_EQ(gPlugInHandles[plKestrin], nullptr);
-  EXPECT_EQ(window.Received, 0);
+  EXPECT_EQ(window.CloseWaits().size(), 0);
 }
 
 TEST_F(KestrinLaunch, FailuresAreShownAndTheLibraryIsFreedAllTheSame) {

@@ -15,20 +15,6 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-namespace {
-// A main window that records the window messages it receives.
-class TRecordingWindow : public QWidget {
-public:
-  QList<QPair<int, int>> Messages;  // type, WParam
-  bool event(QEvent* e) override {
-    if (e->type() == cWmCloseWait || e->type() == cWmRefresh)
-      Messages.append({int(e->type()), int(static_cast<TWinMsgEvent*>(e)->WParam)});
-    return QWidget::event(e);
-  }
-};
-const QString cClosing = QStringLiteral("Приложение ожидает закрытия. Запуск процедур невозможен!");
-}  // namespace
-
 class Loader : public PlugInTest {};
 
 TEST_F(Loader, MapsNamesLoadsOnceAndRetriesAFailedLoad) {

@@ -299,21 +299,15 @@ TEST_F(VantrelRun, MissingTemplateFallBackAndLongPath) {
 
 TEST_F(VantrelRun, ClosingUnloadAndFailures) {
   // Refused while closing: the box, false, nothing loaded, no close-wait message.
-  struct TWindow : QWidget {
-    QList<int> WParams;
-    bool event(QEvent* e) override {
-      if (e->type() == cWmCloseWait) WParams << int(static_cast<TWinMsgEvent*>(e)->WParam);
-      return QWidget::event(e);
-    }
-  } window;
+  TRecordingWindow window;
   SetAppMainWindow(&window);
   gIsAppClosing = true;
   EXPECT_FALSE(VantrelRunReport(Db(), 31, 0));
   EXPECT_EQ(Boxes->Texts(),
-            QStringList{QStringLiteral("Приложение ожидает закрытия. Запуск процедур невозможен!")});
+            QStringList{cClosing});
   EXPECT_TRUE(Calls().isEmpty());
   EXPECT_FALSE(gIsProcRunning);
-  EXPECT_TRUE(window.WParams.isEmpty());
+  EXPECT_TRUE(window.CloseWaits().isEmpty());
 
   // The close request arrives during the dialog: both libraries freed, WM_USER+6.
   gIsAppClosing = false;
@@ -326,7 +320,7 @@ TEST_F(VantrelRun, ClosingUnloadAndFailures) {
   SetMsgHandler(prev);
   EXPECT_EQ(gPlugInHandles[plZephrin], nullptr);
   EXPECT_EQ(gPlugInHandles[plVantrel], nullptr);
-  EXPECT_EQ(window.WParams, QList<int>{1});
+  EXPECT_EQ(window.CloseWaits(), QList<int>{1});
   SetAppMainWindow(nullptr);
   gIsAppClosing = false;
 
