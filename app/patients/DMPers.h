@@ -174,7 +174,7 @@ private:
   void UchBeforePost(TDataSet* ds);
   void LpuBeforePost(TDataSet* ds);
   void CrdBeforePost(TDataSet* ds);
-  void WriteCard(TDataSet* ds, int kind);
+  void SetupCardStatements();
   void SetRecFieldRules();
   void ValidateLpu(TField* f);
   int FindOtherOwner(const QString& sql, const QList<QPair<QString, QVariant>>& params);

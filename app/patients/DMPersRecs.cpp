@@ -195,6 +195,7 @@ void TDtMdPers::SetupRecords() {
     };
     *queries[i] = q;
   }
+  SetupCardStatements();
   IBqryPersInsEdt->OnCalcFields = [](TDataSet* ds) {
     ds->FieldByName("C_INSC_DESCR")
         ->SetValue(IsNullField(ds, "INSC_CD")
@@ -631,35 +632,24 @@ void TDtMdPers::RecUpdateRecord(int index, TDataSet* ds, int kind) {
       ds->FieldByName(QLatin1String(k.Key))->SetValue(id);
     }
   }
-  if (index == riCrd && kind != ukInsert) WriteCard(ds, kind);
-  else RecQuery(index)->UpdateObject()->Apply(TUpdateKind(kind));
+  TIBUpdateSQL* update = RecQuery(index)->UpdateObject();
+  if (index == riCrd && kind != ukInsert) SqlText = kind == ukModify ? update->ModifySQL() : update->DeleteSQL();
+  update->Apply(TUpdateKind(kind));
 }
 
 // A card has no key of its own: it is found by its old values, an empty
-// value matching an empty one.
-void TDtMdPers::WriteCard(TDataSet* ds, int kind) {
-  auto old = [ds](const char* n) { return ds->FieldByName(QLatin1String(n))->OldValue(); };
-  auto cur = [ds](const char* n) { return ds->FieldValue(QLatin1String(n)); };
-  QString sql;
-  if (kind == ukModify) {
-    sql = QStringLiteral("update PERSCRD set PODR_ID = %1, PRS_CD = %2, PRSCRD_DT_BEG = %3, PRSCRD_IN_ARCHIVE = %4, "
-                         "PRSCRD_NMB = %5, PRSCRD_NMB_EXT = %6, PRSCRD_SUFF_CD = %7 where (PODR_ID %8) and (PRS_CD %9) "
-                         "and (PRSCRD_DT_BEG %10) and (PRSCRD_IN_ARCHIVE %11) and (PRSCRD_NMB %12) and (PRSCRD_SUFF_CD %13)")
-              .arg(SqlValueOrNull(cur("PODR_ID")), SqlValueOrNull(cur("PRS_CD")), SqlQuotedOrNull(cur("PRSCRD_DT_BEG")),
-                   SqlValueOrNull(cur("PRSCRD_IN_ARCHIVE")), SqlQuotedOrNull(cur("PRSCRD_NMB")),
-                   SqlQuotedOrNull(cur("PRSCRD_NMB_EXT")), SqlQuotedOrNull(cur("PRSCRD_SUFF_CD")),
-                   SqlEqValueOrIsNull(old("PODR_ID")), SqlEqValueOrIsNull(old("PRS_CD")))
-              .arg(SqlEqQuotedOrIsNull(old("PRSCRD_DT_BEG")), SqlEqValueOrIsNull(old("PRSCRD_IN_ARCHIVE")),
-                   SqlEqQuotedOrIsNull(old("PRSCRD_NMB")), SqlEqQuotedOrIsNull(old("PRSCRD_SUFF_CD")));
-    IBupdPersCrd->SetModifySQL(sql);
-  } else {
-    sql = QStringLiteral("DELETE FROM PERSCRD WHERE (PRS_CD %1) AND (PODR_ID %2) AND (PRSCRD_NMB %3) AND (PRSCRD_SUFF_CD %4)")
-              .arg(SqlEqValueOrIsNull(old("PRS_CD")), SqlEqValueOrIsNull(old("PODR_ID")),
-                   SqlEqQuotedOrIsNull(old("PRSCRD_NMB")), SqlEqQuotedOrIsNull(old("PRSCRD_SUFF_CD")));
-    IBupdPersCrd->SetDeleteSQL(sql);
-  }
-  SqlText = sql;
-  IBupdPersCrd->Apply(TUpdateKind(kind));
+// value matching an empty one. The values are bound.
+void TDtMdPers::SetupCardStatements() {
+  const QString where = QStringLiteral(
+      "(PODR_ID IS NOT DISTINCT FROM :OLD_PODR_ID) AND (PRS_CD IS NOT DISTINCT FROM :OLD_PRS_CD) AND "
+      "(PRSCRD_NMB IS NOT DISTINCT FROM :OLD_PRSCRD_NMB) AND (PRSCRD_SUFF_CD IS NOT DISTINCT FROM :OLD_PRSCRD_SUFF_CD)");
+  IBupdPersCrd->SetModifySQL(
+      QStringLiteral("UPDATE PERSCRD SET PODR_ID = :PODR_ID, PRS_CD = :PRS_CD, PRSCRD_DT_BEG = :PRSCRD_DT_BEG, "
+                     "PRSCRD_IN_ARCHIVE = :PRSCRD_IN_ARCHIVE, PRSCRD_NMB = :PRSCRD_NMB, PRSCRD_NMB_EXT = :PRSCRD_NMB_EXT, "
+                     "PRSCRD_SUFF_CD = :PRSCRD_SUFF_CD WHERE %1 AND (PRSCRD_DT_BEG IS NOT DISTINCT FROM :OLD_PRSCRD_DT_BEG) "
+                     "AND (PRSCRD_IN_ARCHIVE IS NOT DISTINCT FROM :OLD_PRSCRD_IN_ARCHIVE)")
+          .arg(where));
+  IBupdPersCrd->SetDeleteSQL(QStringLiteral("DELETE FROM PERSCRD WHERE %1").arg(where));
 }
 
 // ---------------------------------------------------------------- card numbers

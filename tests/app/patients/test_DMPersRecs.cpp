@@ -300,7 +300,7 @@ TEST_F(DMPersRecsTest, CardsAreWrittenByTheirOldValues) {
   crd->FieldByName("PRSCRD_IN_ARCHIVE")->SetValue(1);
   crd->Post();
   ASSERT_TRUE(Dm->SavePrs()) << Errors.Messages.join('\n').toStdString() << Boxes.Texts().join('\n').toStdString();
-  EXPECT_TRUE(Dm->SqlText.contains("(PRSCRD_SUFF_CD IS NULL)")) << Dm->SqlText.toStdString();
+  EXPECT_TRUE(Dm->SqlText.contains("PRSCRD_SUFF_CD IS NOT DISTINCT FROM :OLD_PRSCRD_SUFF_CD")) << Dm->SqlText.toStdString();
   EXPECT_EQ(Count("PERSCRD", "PRSCRD_IN_ARCHIVE = 1 AND PRSCRD_SUFF_CD IS NULL"), 1);
   EXPECT_EQ(Count("PERSCRD", "PRSCRD_IN_ARCHIVE = 0 AND PRSCRD_SUFF_CD = '2'"), 1);
   crd = Dm->IBqryPersCrdEdt;
