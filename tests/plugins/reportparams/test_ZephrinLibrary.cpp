@@ -12,11 +12,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMetaObject>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
-const TDateTime cJan10 = DateToPrm(QDate(2024, 1, 10));
-const TDateTime cFeb20 = DateToPrm(QDate(2024, 2, 20));
+// Day numbers made when used: the day-zero date of the conversion is a
+// static of another unit.
+TDateTime Jan10() { return DateToPrm(QDate(2024, 1, 10)); }
+TDateTime Feb20() { return DateToPrm(QDate(2024, 2, 20)); }
 const QString cNoLpu = QStringLiteral("ЛПУ не выбрано (см. Главное меню -> Сервис -> Константы)");
 
 // One operation of the table: the fields it gets, the call, the fields it must give back.
@@ -28,13 +32,13 @@ struct TSlotCase {
 };
 
 void Period(TReportPrm& p) {
-  p.DtBeg = cJan10;
-  p.DtEnd = cFeb20;
+  p.DtBeg = Jan10();
+  p.DtEnd = Feb20();
   p.IsCloseAfterExecute = true;
 }
 void SamePeriod(const TReportPrm& p) {
-  EXPECT_EQ(p.DtBeg, cJan10);
-  EXPECT_EQ(p.DtEnd, cFeb20);
+  EXPECT_EQ(p.DtBeg, Jan10());
+  EXPECT_EQ(p.DtEnd, Feb20());
   EXPECT_TRUE(p.IsCloseAfterExecute);
 }
 
@@ -145,25 +149,25 @@ std::vector<TSlotCase> SlotCases() {
        [](const TReportPrm& p) { EXPECT_EQ(p.DoctIdSet.Get(), "-1"); }},
       {"ShowRepPrm03",
        [](TReportPrm& p) {
-         p.Dt = cFeb20;
+         p.Dt = Feb20();
          p.InsCmpIdSet.Set("6");
        },
        [](IntfZephrin& z) { return z.ShowRepPrm03(); },
        [](const TReportPrm& p) {
-         EXPECT_EQ(p.Dt, cFeb20);
+         EXPECT_EQ(p.Dt, Feb20());
          EXPECT_EQ(p.InsCmpIdSet.Get(), "6");
        }},
-      {"ShowRepPrm111", [](TReportPrm& p) { p.Dt = cJan10; }, [](IntfZephrin& z) { return z.ShowRepPrm111(); },
-       [](const TReportPrm& p) { EXPECT_EQ(p.Dt, cJan10); }},
+      {"ShowRepPrm111", [](TReportPrm& p) { p.Dt = Jan10(); }, [](IntfZephrin& z) { return z.ShowRepPrm111(); },
+       [](const TReportPrm& p) { EXPECT_EQ(p.Dt, Jan10()); }},
       {"ShowRepPrm113",
        [](TReportPrm& p) {
-         p.Dt = cJan10;
+         p.Dt = Jan10();
          p.PrsAgeBeg = 3;
          p.PrsAgeEnd = 17;
        },
        [](IntfZephrin& z) { return z.ShowRepPrm113(); },
        [](const TReportPrm& p) {
-         EXPECT_EQ(p.Dt, cJan10);
+         EXPECT_EQ(p.Dt, Jan10());
          EXPECT_EQ(p.PrsAgeBeg, 3);
          EXPECT_EQ(p.PrsAgeEnd, 17);
        }},
@@ -350,8 +354,8 @@ TEST_F(ZephrinLibrary, FailedChecksKeepTheDialogOpen) {
   const Case cases[] = {
       {"reversed period",
        [&] {
-         Prm.DtBeg = cFeb20;
-         Prm.DtEnd = cJan10;
+         Prm.DtBeg = Feb20();
+         Prm.DtEnd = Jan10();
        },
        [&] { return Intf->ShowRepPrm0(); }, QStringLiteral("Значение конечной даты должно быть больше или равно начальной")},
       {"no insurer", [&] { Prm.InsCmpIdSet.Set(""); }, [&] { return Intf->ShowRepPrm03(); },
@@ -404,4 +408,58 @@ TEST_F(ZephrinLibrary, FailedChecksKeepTheDialogOpen) {
     EXPECT_EQ(Bytes(Prm), before);
     EXPECT_EQ(Bytes(reestr), reestrBefore);
   }
+}
+
+// "..." lists the services of visits and of cases ending in the period; the
+// checked ones replace the typed list.
+TEST_F(ZephrinLibrary, ServiceChoiceListsTheServicesOfThePeriod) {
+  ExecCommitted({"INSERT INTO VISITMED (VISMD_CD, VIS_DT) VALUES (1, '15.01.2024 09:00')",
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD) VALUES (1, 1, 7)",
+                 "INSERT INTO PERSSLUCH (PRSSL_ID, USL_CD, PRSSL_DT_END) VALUES (1, 8, '01.02.2024')",
+                 "INSERT INTO PERSSLUCH (PRSSL_ID, USL_CD, PRSSL_DT_END) VALUES (2, 9, '01.06.2024')"});
+  Create();
+  Prm.IsShowPrmDlg = true;
+  Prm.DtBeg = Jan10();
+  Prm.DtEnd = Feb20();
+  Prm.UslIdSet.Set("9");
+  QStringList listed;
+  int step = 0;
+  TDlgScript script([&](QWidget* w) {
+    auto queuedClick = [](QPushButton* b) { QMetaObject::invokeMethod(b, [b] { b->click(); }, Qt::QueuedConnection); };
+    if (QLatin1String(w->metaObject()->className()) == QLatin1String("TdlgLstObjParam")) {
+      auto* list = w->findChild<QListWidget*>();
+      for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+      if (list->count() > 0) list->item(0)->setCheckState(Qt::Checked);
+      for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Ok")) queuedClick(b);
+      return;
+    }
+    queuedClick(w->findChild<QPushButton*>(++step == 1 ? QStringLiteral("btnEditUslCdLst") : QStringLiteral("btnOk")));
+  });
+  EXPECT_EQ(Intf->ShowRepPrm022(), 1);
+  EXPECT_EQ(listed.size(), 2) << listed.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Prm.UslIdSet.Get(), "7");
+}
+
+// Ticking more districts than their field holds: OK refuses, the dialog
+// stays open, and nothing is written (a cut list could end inside a code).
+TEST_F(ZephrinLibrary, ACheckListLongerThanItsFieldIsRefused) {
+  for (int cd = 100; cd < 160; ++cd)
+    ExecCommitted({QStringLiteral("INSERT INTO UCH (UCH_CD, UCH_NAME) VALUES (%1, 'У%1')").arg(cd)});
+  Create();
+  Prm.IsShowPrmDlg = true;
+  Prm.UchCdSet.Set("1");
+  const std::vector<char> before = Bytes(Prm);
+  bool openAfterOk = false;
+  TDlgScript script([&](QWidget* w) {
+    auto* list = w->findChild<QListWidget*>();
+    for (int i = 0; i + 1 < list->count(); ++i) list->item(i)->setCheckState(Qt::Checked);
+    ZephrinTest::ClickOk(w);
+    openAfterOk = w->isVisible();
+    ZephrinTest::Cancel(w);
+  });
+  EXPECT_EQ(Intf->ShowDlgUch(), 2);
+  EXPECT_TRUE(openAfterOk);
+  EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Выбрано слишком много значений: Участок")});
+  EXPECT_EQ(Bytes(Prm), before);
 }
