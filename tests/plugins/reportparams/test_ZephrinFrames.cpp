@@ -1,13 +1,17 @@
-// The range frames and the help button of the parameter dialogs, in process.
+// The range frames, the date-filter dialog and the help button of the
+// parameter dialogs, in process.
 #include "AppHandlers.h"
 #include "HelpViewer.h"
 #include "MsgRecorder.h"
 #include "RepPrm0.h"
+#include "RepPrm01.h"
+#include "UframeDtBegDtEnd.h"
 #include "UframeAgeBegAgeEnd.h"
 #include "UframeDSBegDSEnd.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,4 +127,18 @@ TEST(RepPrmHelp, AddressBeforeContext) {
   SetAppHelpHandler(prev);
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != &dlg && w->isVisible()) w->close();
+}
+
+// The date filter turns the period on and off; the dialog keeps its own height.
+TEST(RepPrm01, DateFilterEnablesThePeriod) {
+  TfrmRepPrm01 dlg;
+  dlg.SetIsDateFilter(false);
+  dlg.show();
+  EXPECT_EQ(dlg.height(), 113);
+  EXPECT_FALSE(dlg.frameDtBegDtEnd->dtTmPckDtBeg->isEnabled());
+  dlg.chBxDateFilter->click();
+  EXPECT_TRUE(dlg.frameDtBegDtEnd->dtTmPckDtEnd->isEnabled());
+  dlg.btnOk->click();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_TRUE(dlg.IsDateFilter);
 }

@@ -193,6 +193,15 @@ TEST_F(ZephrinLibrary, ExportConnectionAndReleaseLeaveTheHostAttached) {
   EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Не задано соединение с базой данных")});
   Intf.Reset();
   EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM LPU")).toInt(), 2);  // the host's attachment answers
+
+  // Without a report block every dialog refuses with a message.
+  Errors.Messages.clear();
+  ZephrinIntfCreateDb(Db(), 0, nullptr, nullptr, FHandle, Intf);
+  ASSERT_TRUE(Intf);
+  EXPECT_EQ(Intf->ShowRepPrm0(), 2);
+  EXPECT_EQ(Intf->ShowDlgUch(), 2);
+  EXPECT_EQ(Errors.Messages, (QStringList{QStringLiteral("Не задан блок параметров отчета"),
+                                          QStringLiteral("Не задан блок параметров отчета")}));
 }
 
 TEST_F(ZephrinLibrary, EveryOperationConfirmsItselfAndGivesItsFieldsBack) {
@@ -278,9 +287,7 @@ TEST_F(ZephrinLibrary, ChronicRegistersByAgeGroupOfTheMenuEntry) {
     if (kind == 1) children = items;
     EXPECT_EQ(items, kind == 0 || kind == 2 ? adults : children);
   }
-  EXPECT_TRUE(adults.contains(QStringLiteral("Регистр пациентов, страдающих цереброваскулярными заболеваниями"),
-                              Qt::CaseInsensitive) ||
-              adults.filter(QStringLiteral("цереброваскулярными")).size() == 1);
+  EXPECT_EQ(adults.filter(QStringLiteral("цереброваскулярными")).size(), 1);
   EXPECT_TRUE(children.filter(QStringLiteral("цереброваскулярными")).isEmpty());
   EXPECT_EQ(children.filter(QStringLiteral("нервной системы")).size(), 1);
 }
