@@ -106,9 +106,17 @@ void TAppProcObj::AddQueryRows(const TFillSpec& spec, TStringList& list) {
 
 bool TAppProcObj::FillFromSql(const std::function<QString()>& sql, const TFillSpec& spec, bool withEmpty,
                               TStringList& list) {
+  return FillFromSql(sql, TFillBinder(), spec, withEmpty, list);
+}
+
+bool TAppProcObj::FillFromSql(const std::function<QString()>& sql, const TFillBinder& bind, const TFillSpec& spec,
+                              bool withEmpty, TStringList& list) {
   try {
     StartList(spec, withEmpty, list);
-    OpenQuery(sql());
+    FQuery->Close();
+    FQuery->SetSQL(sql());
+    if (bind) bind(*FQuery);
+    FQuery->Open();
     AddQueryRows(spec, list);
     FQuery->Close();
     return true;

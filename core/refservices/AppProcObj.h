@@ -14,6 +14,7 @@
 
 #include "StrList.h"
 
+class TDataSet;
 class TDtMdObj;
 class TIBQuery;
 
@@ -115,12 +116,34 @@ public:
   // Adds the goal of that code unless the list holds its text already.
   bool AddVisGl(const QVariant& visGlCd, TStringList& list);
 
+  // The fillers the report-parameter library adds. Values are bound, id
+  // lists accepted only as integer lists.
+  // Age categories (CATEGAGE) "<code>, <name>", after "Все" (-1) when withAll.
+  bool FillCtgAgeLst(bool withAll, TStringList& list);
+  // The chronic-disease registers of the register table (a memory table of
+  // the lookup module) whose RGCHRN_MODE is mode, "<code>, <name>", after
+  // "Все" (-1) when withAll. Shows nothing: false with errMsg ("НД не задан!"
+  // without a table).
+  bool FillRegChronLst(TDataSet* regChron, bool withAll, QString& errMsg, TStringList& list, int mode);
+  // Every calculation item of the registry header of the institution,
+  // "<id>, <begin> - <end>, <payment type>".
+  bool FillOssidHdItmLst(int lpuId, int ossidHdId, TStringList& list);
+  // The services of the registry rows of the accounts ("12, 15"),
+  // "<code>, <name>"; an empty list gives no services.
+  bool FillAccUslLst(const QString& accIdSet, TStringList& list);
+  // The years of the change log, "<year> (<number of records>)".
+  bool FillLogChangeYearLst(TStringList& list);
+
   // How one filler builds its items (AppProcObjFill.h).
   struct TFillSpec;
+  // Sets the parameters of a filler's statement before it is opened.
+  using TFillBinder = std::function<void(TIBQuery&)>;
   // A filler's steps: old items freed or cleared, the leading item, the
   // rows of the statement sql() makes, Query closed; any error shown.
   bool FillFromSql(const std::function<QString()>& sql, const TFillSpec& spec, bool withEmpty, TStringList& list);
   bool FillFromSql(const QString& sql, const TFillSpec& spec, bool withEmpty, TStringList& list);
+  bool FillFromSql(const std::function<QString()>& sql, const TFillBinder& bind, const TFillSpec& spec,
+                   bool withEmpty, TStringList& list);
   // The rows of the open Query as items.
   void AddQueryRows(const TFillSpec& spec, TStringList& list);
 

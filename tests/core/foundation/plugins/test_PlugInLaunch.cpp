@@ -15,10 +15,18 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-class Loader : public PlugInTest {};
+// Once on the test library, once on the real one in Bin.
+class Loader : public PlugInTest, public ::testing::WithParamInterface<const char*> {
+protected:
+  void SetUp() override {
+    PlugInTest::SetUp();
+    SetPlugInDir(QString::fromUtf8(GetParam()));
+  }
+};
 
-TEST_F(Loader, MapsNamesLoadsOnceAndRetriesAFailedLoad) {
-  EXPECT_EQ(PlugInFileName(QStringLiteral("ZEPHRIN.DLL")), QStringLiteral(CORVINA_TEST_PLUGIN_DIR "/libZephrin.so"));
+TEST_P(Loader, MapsNamesLoadsOnceAndRetriesAFailedLoad) {
+  const QString folder = QString::fromUtf8(GetParam());
+  EXPECT_EQ(PlugInFileName(QStringLiteral("ZEPHRIN.DLL")), folder + QStringLiteral("/libZephrin.so"));
   EXPECT_EQ(HelpFilePath(QStringLiteral("USDOC.CHM")),
             QCoreApplication::applicationDirPath() + QStringLiteral("/../Hlp/USDOC.CHM"));
 
@@ -28,7 +36,7 @@ TEST_F(Loader, MapsNamesLoadsOnceAndRetriesAFailedLoad) {
   EXPECT_EQ(Errors, QStringList{QStringLiteral("Отсутствует библиотека ZEPHRIN.DLL")});
   EXPECT_EQ(handle, nullptr);
 
-  SetPlugInDir(QStringLiteral(CORVINA_TEST_PLUGIN_DIR));
+  SetPlugInDir(folder);
   void* first = DllGetProc(handle, QStringLiteral("ZEPHRIN.DLL"), QStringLiteral("CREATEZEPHRININTF"));
   ASSERT_NE(first, nullptr);
   void* const loaded = handle;
@@ -41,6 +49,9 @@ TEST_F(Loader, MapsNamesLoadsOnceAndRetriesAFailedLoad) {
   DllFree(handle);
   EXPECT_EQ(handle, nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Double, Loader, ::testing::Values(CORVINA_TEST_PLUGIN_DIR));
+INSTANTIATE_TEST_SUITE_P(Real, Loader, ::testing::Values(CORVINA_BIN_DIR));
 
 class Launch : public PlugInTest {};
 
