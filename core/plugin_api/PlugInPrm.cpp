@@ -8,7 +8,10 @@
 #include <cstring>
 
 namespace {
-const QDate cDayZero(1899, 12, 30);
+// 30.12.1899 as a constant, so that other units' static initialisers may
+// already convert dates.
+constexpr QDate cDayZero = QDate::fromJulianDay(2415019);
+static_assert(cDayZero.toJulianDay() == 2415019);
 constexpr double cMsPerDay = 86400000.0;
 }  // namespace
 

@@ -50,8 +50,9 @@ TEST_P(Loader, MapsNamesLoadsOnceAndRetriesAFailedLoad) {
   EXPECT_EQ(handle, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Double, Loader, ::testing::Values(CORVINA_TEST_PLUGIN_DIR));
-INSTANTIATE_TEST_SUITE_P(Real, Loader, ::testing::Values(CORVINA_BIN_DIR));
+// Named by the library, not by the build folder.
+INSTANTIATE_TEST_SUITE_P(Loader, Loader, ::testing::Values(CORVINA_TEST_PLUGIN_DIR, CORVINA_BIN_DIR),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Double" : "Real"); });
 
 class Launch : public PlugInTest {};
 
