@@ -38,12 +38,4 @@ public:
   QLineEdit* mEdDSUnCdEnd;
   QPushButton* btnEditDSEnd;
 
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-  void LookupInto(QLineEdit* edit);
 };
-
-// The text of a code edit without the dot of its mask, trimmed.
-QString DSCodeOfEdit(const QLineEdit* edit);

@@ -24,14 +24,7 @@ public:
   QToolButton* btnDSBeg;
   QToolButton* btnDSEnd;
 
-  // The code an edit holds: its positions without the mask's separator, a
-  // blank one as a space, the unfilled end left off.
-  static QString EditCode(const QLineEdit* edit);
-  // The lookup over the diagnosis book for the edit, positioned on its code.
-  void DSLookup(QLineEdit* edit);
-
 protected:
   void showEvent(QShowEvent* event) override;  // FormShow
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void btnOkClick() override;
 };

@@ -15,6 +15,7 @@
 #include "DialogTestUtil.h"
 #include "ErrorCatcher.h"
 #include "LookupEh.h"
+#include "DgnsCodeEdit.h"
 #include "RepPrmDSBegDSEnd.h"
 #include "RepPrmPrsAge.h"
 #include "RepPrmYearBith.h"
@@ -239,14 +240,14 @@ TEST_F(RepPrmDSBegDSEndTest, LookupReplacesTheCodeFromThePositionedRow) {
   // Positioned on the edit's code: OK at once gives it back.
   OnModal<TfrmLookupEh>([](TfrmLookupEh* lk) { lk->OkClick(); });
   dlg.btnDSEnd->click();
-  EXPECT_EQ(TfrmRepPrmDSBegDSEnd::EditCode(dlg.mskEdtDSEnd), QStringLiteral("B022"));
+  EXPECT_EQ(DgnsEditCode(dlg.mskEdtDSEnd), QStringLiteral("B022"));
   // An empty edit: the first row.
   OnModal<TfrmLookupEh>([](TfrmLookupEh* lk) { lk->OkClick(); });
   dlg.btnDSBeg->click();
-  EXPECT_EQ(TfrmRepPrmDSBegDSEnd::EditCode(dlg.mskEdtDSBeg), QStringLiteral("A011"));
+  EXPECT_EQ(DgnsEditCode(dlg.mskEdtDSBeg), QStringLiteral("A011"));
   // Cancelled: the edit keeps its code.
   OnModal<TfrmLookupEh>([](TfrmLookupEh* lk) { lk->reject(); });
   dlg.btnDSBeg->click();
-  EXPECT_EQ(TfrmRepPrmDSBegDSEnd::EditCode(dlg.mskEdtDSBeg), QStringLiteral("A011"));
+  EXPECT_EQ(DgnsEditCode(dlg.mskEdtDSBeg), QStringLiteral("A011"));
   gDtMdLookup = nullptr;
 }
