@@ -94,16 +94,16 @@ void TfrmAddr::BuildControls() {
 
 void TfrmAddr::ConnectControls() {
   for (int l = 0; l < cAddrLevelCount; ++l) {
-    connect(Ctl.Pick[l], &QPushButton::clicked, this, [this, l] { PickClick(TAddrLevel(l)); });
+    connect(Ctl.Pick[l], &QPushButton::clicked, this, [this, l] { RunClick([this, l] { PickClick(TAddrLevel(l)); }); });
     Ctl.Name[l]->installEventFilter(this);
     Ctl.Socr[l]->installEventFilter(this);
   }
   for (QLineEdit* e : {edHs, edCrps, edStrn}) e->installEventFilter(this);
-  connect(actStrtExt, &QAction::triggered, this, &TfrmAddr::StrtExtClick);
+  connect(actStrtExt, &QAction::triggered, this, [this] { RunClick([this] { StrtExtClick(); }); });
   connect(edStrtPict, &QLineEdit::textChanged, this, [this] { Ctl.UpdateStrtExt(Parts); });
-  connect(chBxUseKladr, &QCheckBox::clicked, this, &TfrmAddr::UseKladrClick);
-  connect(btnClear, &QPushButton::clicked, this, &TfrmAddr::ClearClick);
-  connect(btnAddrDefault, &QPushButton::clicked, this, &TfrmAddr::DefaultClick);
+  connect(chBxUseKladr, &QCheckBox::clicked, this, [this](bool on) { RunClick([this, on] { UseKladrClick(on); }); });
+  connect(btnClear, &QPushButton::clicked, this, [this] { RunClick([this] { ClearClick(); }); });
+  connect(btnAddrDefault, &QPushButton::clicked, this, [this] { RunClick([this] { DefaultClick(); }); });
   connect(actOk, &QAction::triggered, this, [this] { RunClick([this] { OkClick(); }); });
   connect(btnOk, &QPushButton::clicked, actOk, &QAction::trigger);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -111,10 +111,12 @@ void TfrmAddr::ConnectControls() {
 
 void TfrmAddr::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
-    if (!VarIsClear(AddrId))
-      gDtMdAddr->UnpackKladrAddr(AddrId, StrtId, Parts);
-    else
-      TDtMdAddr::SplitAddrDescr(AddrDescr, Parts);
+    RunClick([this] {
+      if (!VarIsClear(AddrId))
+        gDtMdAddr->UnpackKladrAddr(AddrId, StrtId, Parts);
+      else
+        TDtMdAddr::SplitAddrDescr(AddrDescr, Parts);
+    });
     ShowFields();
     chBxUseKladr->setFocus();
   }

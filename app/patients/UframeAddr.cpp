@@ -1,6 +1,7 @@
 #include "UframeAddr.h"
 
 #include "AppDef.h"
+#include "AppHandlers.h"
 #include "DMPers.h"
 #include "DTools2Msg.h"
 #include "FrameFocus.h"
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -36,6 +38,15 @@ protected:
     painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
   }
 };
+
+// A control's handler: what it raises goes to the application's handler.
+void Run(QObject* sender, const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    AppHandleException(sender, e);
+  }
+}
 
 bool IsCtrlEnter(QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
@@ -101,18 +112,18 @@ void TframeAddr::BuildControls() {
 
 void TframeAddr::ConnectControls() {
   for (int l = 0; l < cAddrLevelCount; ++l) {
-    connect(Ctl.Pick[l], &QPushButton::clicked, this, [this, l] { PickClick(TAddrLevel(l)); });
+    connect(Ctl.Pick[l], &QPushButton::clicked, this, [this, l] { Run(this, [this, l] { PickClick(TAddrLevel(l)); }); });
     Ctl.Pick[l]->installEventFilter(this);
     for (QLineEdit* e : {Ctl.Name[l], Ctl.Socr[l]}) connect(e, &QLineEdit::textChanged, this, &TframeAddr::EditChange);
   }
   for (QLineEdit* e : {edHs, edCrps, edStrn, edKv}) connect(e, &QLineEdit::textChanged, this, &TframeAddr::EditChange);
   for (QLineEdit* e : {edHs, edCrps, edStrn}) e->installEventFilter(this);
-  connect(actStrtExt, &QAction::triggered, this, &TframeAddr::StrtExtClick);
+  connect(actStrtExt, &QAction::triggered, this, [this] { Run(this, [this] { StrtExtClick(); }); });
   connect(edStrtPict, &QLineEdit::textChanged, this, [this] {
     if (FAddr) Ctl.UpdateStrtExt(FAddr->Parts);
   });
-  connect(btnClear, &QPushButton::clicked, this, &TframeAddr::ClearClick);
-  connect(btnAddrDefault, &QPushButton::clicked, this, &TframeAddr::DefaultClick);
+  connect(btnClear, &QPushButton::clicked, this, [this] { Run(this, [this] { ClearClick(); }); });
+  connect(btnAddrDefault, &QPushButton::clicked, this, [this] { Run(this, [this] { DefaultClick(); }); });
   connect(chBxUseKladr, &QCheckBox::clicked, this, [this](bool on) {
     if (FAddr) FAddr->SetUseKladr(on);
     UpdateKladrState();

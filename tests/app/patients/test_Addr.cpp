@@ -12,7 +12,9 @@
 #include "ModalDriver.h"
 #include "VarUtils.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -135,27 +137,38 @@ TEST_F(FrmAddrTest, AnEnteredCodeWithoutAClassifierRowKeepsTheDialogOpen) {
   EXPECT_TRUE(VarIsNull(strtId));
 }
 
-TEST_F(FrmAddrTest, ClearKeepsTheHouseAndADefaultFreeTextFillsTheTexts) {
-  gPrivVar->AddrDescrDefault = "Тюменская,обл,,,Тюмень,г,,,,";
+TEST_F(FrmAddrTest, ClearKeepsTheHouseAndTypedNamesAreResolvedWhenTheClassifierIsSwitchedOn) {
+  gPrivVar->AddrDescrDefault = "Тюменская,обл,,,тюмень,г,,,,";
   auto dlg = NewDialog();
   dlg->AddrId = 1005;
   dlg->SetUseKladrDefault(false);
   dlg->HsNmb = 7;
   dlg->Kv = "12";
-  QString town, hs, kv;
+  QString hs, kv, town;
+  QVariant idOnCheck;
   OnModal<TfrmAddr>([&](TfrmAddr* d) {
     d->btnClear->click();
     EXPECT_TRUE(VarIsNull(d->AddrId));
     EXPECT_TRUE(d->edTown->text().isEmpty());
+    hs = d->edHs->text(), kv = d->edKv->text();
     d->chBxUseKladr->click();  // free text
     d->btnAddrDefault->click();
-    town = d->edTown->text(), hs = d->edHs->text(), kv = d->edKv->text();
-    d->btnCancel->click();
+    // Leaving a name edit capitalises its first letter.
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(d->edTown, &out);
+    town = d->edTown->text();
+    d->chBxUseKladr->click();  // the codes and id of the typed names
+    idOnCheck = d->AddrId;
+    d->btnOk->click();
   });
-  dlg->exec();
-  EXPECT_EQ(town, "Тюмень");
+  ASSERT_EQ(dlg->exec(), QDialog::Accepted);
   EXPECT_EQ(hs, "7");
   EXPECT_EQ(kv, "12");
+  EXPECT_EQ(town, "Тюмень");
+  EXPECT_EQ(VarToStr(idOnCheck), "1004");
+  EXPECT_EQ(VarToStr(dlg->AddrId), "1004");
+  EXPECT_EQ(dlg->AddrDescr, "Тюменская,обл,,,Тюмень,г,,,,");
+  EXPECT_EQ(VarToStr(dlg->HsNmb), "7");
 }
 
 TEST_F(FrmAddrTest, SelectAddrStreetHandsBackTheChosenStreetOnOkOnly) {

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -131,7 +132,9 @@ TEST_F(FrameAddrTest, TheTownListWithoutARegionOffersTheCentresOfEveryRegion) {
 }
 
 TEST_F(FrameAddrTest, TypingInFreeTextModeDropsTheIdsAndTheClassifierModeLocksTheEdits) {
+  Dm->AddrReg->AddrHint = "Подсказка к адресу длиннее, чем помещается в строке";
   ShowKladr(1005, 3001, true);
+  EXPECT_EQ(Frame->lblAddrHint->toolTip(), Dm->AddrReg->AddrHint);
   const QColor button = QApplication::palette().color(QPalette::Button);
   const QColor window = QApplication::palette().color(QPalette::Base);
   EXPECT_FALSE(Frame->edTown->isEnabled());
