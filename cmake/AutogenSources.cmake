@@ -1,0 +1,30 @@
+# With Ninja, a target's moc step reruns only when a file of its last run's
+# dependency list changes, so a header added beside a globbed source is never
+# moc'ed in an existing build tree. When a target's list of sources differs
+# from the one of the last configure, its moc step's stamp is removed, so the
+# next build runs it again.
+function(corvina_autogen_follow_sources dir)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(automoc ${target} AUTOMOC)
+    get_target_property(type ${target} TYPE)
+    if(NOT automoc OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set(list_file "${binary_dir}/CMakeFiles/${target}_autogen_sources.txt")
+    set(old "")
+    if(EXISTS "${list_file}")
+      file(READ "${list_file}" old)
+    endif()
+    if(NOT old STREQUAL "${sources}")
+      file(WRITE "${list_file}" "${sources}")
+      file(REMOVE "${binary_dir}/${target}_autogen/timestamp")
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    corvina_autogen_follow_sources("${subdir}")
+  endforeach()
+endfunction()
