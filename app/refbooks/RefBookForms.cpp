@@ -3,6 +3,7 @@
 #include "FormRegistry.h"
 #include "RefCategAge.h"
 #include "RefContr.h"
+#include "RefDispCause.h"
 #include "RefDSChar2.h"
 #include "RefHospGoal.h"
 #include "RefSizeQtty.h"
@@ -22,4 +23,5 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmRefHospGoal>(QStringLiteral("TfrmRefHospGoal"));
   RegisterFormClass<TfrmRefCategAge>(QStringLiteral("TfrmRefCategAge"));
   RegisterFormClass<TfrmRefUslGrp>(QStringLiteral("TfrmRefUslGrp"));
+  RegisterFormClass<TfrmRefDispCause>(QStringLiteral("TfrmRefDispCause"));
 }

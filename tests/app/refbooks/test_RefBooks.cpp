@@ -13,7 +13,9 @@
 #include "MenuCmd.h"
 #include "MnCorvina.h"
 #include "MsgRecorder.h"
+#include "ErrorCatcher.h"
 #include "RefBookForms.h"
+#include "RefDispCause.h"
 #include "RefPattern.h"
 #include "RefSizeQtty.h"
 #include "RefSpcOccur.h"
@@ -45,7 +47,7 @@ protected:
   template <class T = TfrmRefPattern>
   T* Open(const QString& path) {
     Main->RunCommand(Cmd(path));
-    for (TfrmRefPattern* w : Main->findChildren<TfrmRefPattern*>())
+    for (TFormBase* w : Main->findChildren<TFormBase*>())
       if (w->isVisible() && QString(w->metaObject()->className()) == QString::fromUtf8(Cmd(path).Target))
         return qobject_cast<T*>(w);
     return nullptr;
@@ -156,6 +158,57 @@ TEST_F(RefBooksTest, SpecialCasesWithAnEndAreMaroonAndActualOnlyNarrowsToTheWork
     w->actLookupUpdate();
     EXPECT_EQ(w->actLookup->isEnabled(), enabled) << field;
   }
+}
+
+TEST_F(RefBooksTest, RemovalCausesOnTheStandardForm) {
+  ExecCommitted({"INSERT INTO DISPCAUSE (DSPCS_CD, DSPCS_NAME) VALUES (1, 'Выздоровление')",
+                 "INSERT INTO DISPCAUSE (DSPCS_CD, DSPCS_NAME) VALUES (5, 'Выбытие')",
+                 "INSERT INTO DISPCAUSE (DSPCS_CD, DSPCS_NAME) VALUES (12, 'Смерть')",
+                 "INSERT INTO DISPCAUSE (DSPCS_CD, DSPCS_NAME) VALUES (120, 'Прочее')"});
+  const QString path = "Справочник|Регламентированный|Причина снятия с диспансерного учета";
+  auto* w = Open<TfrmRefDispCause>(path);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->windowTitle(), "Причина снятия с учета");
+  EXPECT_EQ(Titles(w->dbgRef), (QStringList{"Код", "Наименование"}));
+  EXPECT_EQ(w->StatusBar1->PanelText(2), "Зап: 4");
+  TDataSet* ds = gDtMdRef->IBqryDispCause;
+  // Incremental search in the code column: "12" finds code 12; a letter is refused with a message.
+  w->dbgRef->setFocus();
+  w->dbgRef->SetSelectedField("DSPCS_CD");
+  w->actIncLocate->setChecked(true);
+  EXPECT_FALSE(w->actRefreshDS->isEnabled());
+  TypeKey(w->dbgRef, Qt::Key_Backspace);
+  EXPECT_EQ(w->IncText, "");
+  TypeKey(w->dbgRef, Qt::Key_1, "1");
+  TypeKey(w->dbgRef, Qt::Key_2, "2");
+  EXPECT_EQ(ds->FieldByName("DSPCS_CD")->AsInteger(), 12);
+  EXPECT_EQ(w->StatusBar1->PanelText(0), w->IncPrompt + "12");
+  {
+    ErrorCatcher errors;
+    TypeKey(w->dbgRef, Qt::Key_A, "a");
+    EXPECT_EQ(errors.Messages.size(), 1);
+  }
+  w->actIncLocate->setChecked(false);
+  // F9 edits, the refresh waits for the post; F2 posts.
+  EXPECT_TRUE(w->actRefreshDS->isEnabled());
+  TypeKey(w->dbgRef, Qt::Key_F9);
+  EXPECT_EQ(ds->State(), dsEdit);
+  EXPECT_FALSE(w->actRefreshDS->isEnabled());
+  ds->FieldByName("DSPCS_NAME")->SetText("Умер");
+  TypeKey(w->dbgRef, Qt::Key_F2);
+  EXPECT_EQ(ds->State(), dsBrowse);
+  EXPECT_EQ(Text("SELECT DSPCS_NAME FROM DISPCAUSE WHERE DSPCS_CD = 12"), "Умер");
+  w->actRefreshDS->trigger();
+  EXPECT_EQ(ds->FieldByName("DSPCS_CD")->AsInteger(), 12);
+  w->close();
+  // A dataset that cannot be opened: one error and no window.
+  gDtMdRef->IBqryDispCause->SetSQL("SELECT DSPCS_CD, DSPCS_NAME FROM NO_SUCH_TABLE");
+  Main = std::make_unique<TfrmMnCorvina>();
+  Main->DtMdObj = DtMdObj();
+  ErrorCatcher errors;
+  MsgRecorder msgs;
+  EXPECT_EQ(Open<TfrmRefDispCause>(path), nullptr);
+  EXPECT_EQ(errors.Messages.size() + msgs.Boxes().size(), 1u);
 }
 
 }  // namespace
