@@ -20,6 +20,7 @@ TfrmRefDispCause::TfrmRefDispCause(QWidget* owner) : TfrmRefStd(owner) {
     AppHandleException(this, e);
     Opened = false;
   }
+  InitResult = Opened ? 0 : -1;
   dSrcActive->SetDataSet(ds);
   dbgRef->Column("DSPCS_CD").Title = QStringLiteral("Код");
   dbgRef->Column("DSPCS_NAME").Title = QStringLiteral("Наименование");

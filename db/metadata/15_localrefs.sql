@@ -254,13 +254,10 @@ SET TERM ; ^
 
 
 -- The erroneous and similar diagnoses are edited here: their rows are found
--- by the pair of codes, which becomes their key.
-ALTER TABLE DSERR ALTER DSUN_CD SET NOT NULL;
-ALTER TABLE DSERR ALTER MDSPC_ID SET NOT NULL;
-ALTER TABLE DSERR ADD CONSTRAINT PK_DSERR PRIMARY KEY (DSUN_CD, MDSPC_ID);
-ALTER TABLE DSSMLR ALTER DSUN_CD SET NOT NULL;
-ALTER TABLE DSSMLR ALTER DSUN_CD_SMLR SET NOT NULL;
-ALTER TABLE DSSMLR ADD CONSTRAINT PK_DSSMLR PRIMARY KEY (DSUN_CD, DSUN_CD_SMLR);
+-- by the pair of codes, which becomes their key (a unique one: rows with
+-- one code of the pair empty stay allowed).
+ALTER TABLE DSERR ADD CONSTRAINT UNQ_DSERR UNIQUE (DSUN_CD, MDSPC_ID);
+ALTER TABLE DSSMLR ADD CONSTRAINT UNQ_DSSMLR UNIQUE (DSUN_CD, DSUN_CD_SMLR);
 
 -- Raised by the deletes with replacement when the replacement is unusable.
 CREATE EXCEPTION E_DEL_WITH_REPL 'Код замены не найден';

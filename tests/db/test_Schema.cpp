@@ -183,7 +183,7 @@ TEST_F(SchemaTest, KeysComeFromTheirGeneratorsWhenNotGiven) {
 TEST_F(SchemaTest, CodePairBooksAreKeyedAndSpecialCaseFlagsAreSmall) {
   for (const char* table : {"DSERR", "DSSMLR", "DISPTPRSLT"})
     EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME = '%1' "
-                                   "AND RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'")
+                                   "AND RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY', 'UNIQUE')")
                         .arg(table))
                   .toInt(),
               1)

@@ -113,6 +113,16 @@ TEST_F(RefBooksTest, EachWindowShowsItsColumnsAndWritesARow) {
   EXPECT_EQ(Open("Справочник|Регламентированный|Особый случай (T002)")->windowTitle(), "Особый случай");
 }
 
+TEST_F(RefBooksTest, TheirMenuCommandsAreEnabled) {
+  for (const char* caption : {"Вид оплаты", "Возрастная категория", "Единица измерения", "Особый случай (T002)",
+                              "Характер заболевания (V027)", "Цель госпитализации", "Группа услуг (V006)"}) {
+    bool enabled = false;
+    for (QAction* a : Main->findChildren<QAction*>())
+      if (a->text() == QString::fromUtf8(caption)) enabled = enabled || a->isEnabled();
+    EXPECT_TRUE(enabled) << caption;
+  }
+}
+
 TEST_F(RefBooksTest, UnitsEndedBeforeTheWorkingDateAreMaroonAndTheLookupIsOnlyInTheProcedureColumn) {
   ExecCommitted({"INSERT INTO SIZEQTTY (SIZE_ID, SIZE_CD, SIZE_DT_BEG) VALUES (1, 'a', '2019-01-01')",
                  "INSERT INTO SIZEQTTY (SIZE_ID, SIZE_CD, SIZE_DT_BEG, SIZE_DT_END) VALUES (2, 'b', '2019-01-01', '2019-12-31')",
