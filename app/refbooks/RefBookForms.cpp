@@ -1,8 +1,27 @@
 #include "RefBookForms.h"
 
 #include "FormRegistry.h"
+#include "RefCategAge.h"
+#include "RefContr.h"
+#include "RefDispCause.h"
+#include "RefDSChar2.h"
+#include "RefHospGoal.h"
+#include "RefSizeQtty.h"
+#include "RefSpcOccur.h"
+#include "RefTypePay.h"
+#include "RefUslGrp.h"
 
 // Each reference window of the area is added here by its class name, as
 // RegisterFormClass<TfrmRefXxx>("TfrmRefXxx"); the main menu's command
-// table opens it by that name.
-void RegisterRefBookForms() {}
+// table opens it by that name (and enables its command once registered).
+void RegisterRefBookForms() {
+  RegisterFormClass<TfrmRefTypePay>(QStringLiteral("TfrmRefTypePay"));
+  RegisterFormClass<TfrmRefContr>(QStringLiteral("TfrmRefContr"));
+  RegisterFormClass<TfrmRefSizeQtty>(QStringLiteral("TfrmRefSizeQtty"));
+  RegisterFormClass<TfrmRefSpcOccur>(QStringLiteral("TfrmRefSpcOccur"));
+  RegisterFormClass<TfrmRefDSChar2>(QStringLiteral("TfrmRefDSChar2"));
+  RegisterFormClass<TfrmRefHospGoal>(QStringLiteral("TfrmRefHospGoal"));
+  RegisterFormClass<TfrmRefCategAge>(QStringLiteral("TfrmRefCategAge"));
+  RegisterFormClass<TfrmRefUslGrp>(QStringLiteral("TfrmRefUslGrp"));
+  RegisterFormClass<TfrmRefDispCause>(QStringLiteral("TfrmRefDispCause"));
+}

@@ -27,10 +27,11 @@ CREATE TABLE DISPTP (
 CREATE GENERATOR GEN_DSPTP_ID;
 
 CREATE TABLE DISPTPRSLT (
+    DSPTP_ID                     CHAR(3) NOT NULL,
+    RSLTSLDSP_ID                 INTEGER NOT NULL,
     DSPTPRSLT_DT_BEG             DATE,
     DSPTPRSLT_DT_END             DATE,
-    DSPTP_ID                     CHAR(3),
-    RSLTSLDSP_ID                 INTEGER
+    CONSTRAINT PK_DISPTPRSLT PRIMARY KEY (DSPTP_ID, RSLTSLDSP_ID)
 );
 
 CREATE TABLE DSTYPE (
@@ -186,8 +187,8 @@ CREATE TABLE SPCOCCURENCE (
     SPCOCCUR_DT_BEG              DATE,
     SPCOCCUR_DT_END              DATE,
     SPCOCCUR_NAME                VARCHAR(240),
-    SPCOCCUR_ONCSUSP_END         VARCHAR(240) /* type assumed */,
-    SPCOCCUR_PODUSH              VARCHAR(240) /* type assumed */,
+    SPCOCCUR_ONCSUSP_END         SMALLINT,
+    SPCOCCUR_PODUSH              SMALLINT,
     SPCOCCUR_REQ                 SMALLINT,
     USLTP_ID                     INTEGER,
     CONSTRAINT PK_SPCOCCURENCE PRIMARY KEY (SPCOCCUR_ID)
@@ -251,3 +252,50 @@ BEGIN
 END^
 SET TERM ; ^
 
+
+-- The erroneous and similar diagnoses are edited here: their rows are found
+-- by the pair of codes, which becomes their key (a unique one: rows with
+-- one code of the pair empty stay allowed).
+ALTER TABLE DSERR ADD CONSTRAINT UNQ_DSERR UNIQUE (DSUN_CD, MDSPC_ID);
+ALTER TABLE DSSMLR ADD CONSTRAINT UNQ_DSSMLR UNIQUE (DSUN_CD, DSUN_CD_SMLR);
+
+-- Raised by the deletes with replacement when the replacement is unusable.
+CREATE EXCEPTION E_DEL_WITH_REPL 'Код замены не найден';
+
+SET TERM ^ ;
+
+/* Deletes a privilege after re-pointing every PRVLG_ID column of the schema
+   from it to the replacement, in the caller's transaction. The columns are
+   read from the catalogue, so tables made later in the script (and later
+   updates) are included. */
+CREATE OR ALTER PROCEDURE PRVLG_DEL_WITH_REPL (APRVLG_ID_REPL INTEGER, APRVLG_ID INTEGER)
+AS
+DECLARE VARIABLE VTABLE VARCHAR(63);
+BEGIN
+  IF (APRVLG_ID_REPL IS NOT DISTINCT FROM APRVLG_ID) THEN
+    EXCEPTION E_DEL_WITH_REPL 'Код замены совпадает с кодом удаляемой записи';
+  IF (NOT EXISTS(SELECT 1 FROM PRVLG WHERE PRVLG_ID = :APRVLG_ID_REPL)) THEN
+    EXCEPTION E_DEL_WITH_REPL;
+  FOR SELECT TRIM(RF.RDB$RELATION_NAME) FROM RDB$RELATION_FIELDS RF
+      INNER JOIN RDB$RELATIONS R ON (R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME)
+      WHERE (RF.RDB$FIELD_NAME = 'PRVLG_ID') AND (RF.RDB$RELATION_NAME <> 'PRVLG')
+        AND (R.RDB$SYSTEM_FLAG = 0) AND (R.RDB$VIEW_BLR IS NULL)
+      INTO :VTABLE
+  DO
+    EXECUTE STATEMENT ('UPDATE "' || VTABLE || '" SET PRVLG_ID = ? WHERE PRVLG_ID = ?') (APRVLG_ID_REPL, APRVLG_ID);
+  DELETE FROM PRVLG WHERE PRVLG_ID = :APRVLG_ID;
+END^
+
+/* Rewrites the description of every staff set from its items. The
+   description routine is made later in the script, hence the dynamic call. */
+CREATE OR ALTER PROCEDURE UPD_MEDPERSSET_DESCR
+AS
+BEGIN
+  EXECUTE STATEMENT 'UPDATE MEDPERSSET S SET S.MDPRSSET_DESCR = '
+    || '(SELECT D.MDPRSSET_DESCR FROM GET_MEDPERSSET_DESCR(S.MDPRSSET_ID) D)';
+END^
+
+SET TERM ; ^
+
+GRANT USAGE ON EXCEPTION E_DEL_WITH_REPL TO PROCEDURE PRVLG_DEL_WITH_REPL;
+GRANT USAGE ON EXCEPTION E_DEL_WITH_REPL TO RL_ULVAS, RL_DOCTR, RL_REGST;

@@ -81,6 +81,15 @@ const std::map<QString, QStringList>& ExpectedTables() {
       {"REESTR", {"PRS_CD", "OSSIDHDITM_ID", "OSSIDACC_ID", "PRSCS_CD", "PRSSL_ID", "PRSSL_CLOSED", "USL_ID_OSSID",
                   "PRSSLONC_ID", "USL_SM"}},
       {"PERSCURSOPER", {"PRSCSOP_ID", "CNTRCTANNX_ID", "USL_ID"}},
+      {"DSERR", {"DSUN_CD", "MDSPC_ID"}},
+      {"DSSMLR", {"DSUN_CD", "DSUN_CD_SMLR"}},
+      {"DISPTPRSLT", {"DSPTP_ID", "RSLTSLDSP_ID", "DSPTPRSLT_DT_BEG", "DSPTPRSLT_DT_END"}},
+      {"SPCOCCURENCE", {"SPCOCCUR_ID", "USLTP_ID", "SPCOCCUR_CD", "SPCOCCUR_NAME", "SPCOCCUR_DT_BEG", "SPCOCCUR_DT_END",
+                        "SPCOCCUR_REQ", "SPCOCCUR_ONCSUSP_END", "SPCOCCUR_PODUSH"}},
+      {"PRVLG", {"PRVLG_ID", "PRVLG_CD", "PRVLG_NAME"}},
+      {"PERSNAME", {"PRS_NAME", "PRS_SEX"}},
+      {"FAMREL", {"FAMREL_ID", "FAMREL_NAME", "FAMREL_CD_HSPSH"}},
+      {"MEDPERSSET", {"MDPRSSET_ID", "LPU_ID", "MDPRSSET_DESCR"}},
   };
   return tables;
 }
@@ -219,6 +228,61 @@ TEST_F(SchemaTest, PoliciesTakeAUuidAndDisabilitiesAKey) {
   EXPECT_EQ(Value("SELECT COUNT(DISTINCT PRSINV_ID) FROM PERSINV").toInt(), 2);
   Exec("INSERT INTO PERSUCH (PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (123456, 70000, '01.02.2020')");
   EXPECT_EQ(Value("SELECT UCH_CD FROM PERSUCH WHERE PRS_CD = 123456").toInt(), 70000);
+}
+
+TEST_F(SchemaTest, CodePairBooksAreKeyedAndSpecialCaseFlagsAreSmall) {
+  for (const char* table : {"DSERR", "DSSMLR", "DISPTPRSLT"})
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME = '%1' "
+                                   "AND RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY', 'UNIQUE')")
+                        .arg(table))
+                  .toInt(),
+              1)
+        << table;
+  for (const char* column : {"SPCOCCUR_ONCSUSP_END", "SPCOCCUR_PODUSH"})
+    EXPECT_EQ(Value(QStringLiteral("SELECT F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS RF INNER JOIN RDB$FIELDS F "
+                                   "ON (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) WHERE RF.RDB$RELATION_NAME = "
+                                   "'SPCOCCURENCE' AND RF.RDB$FIELD_NAME = '%1'")
+                        .arg(column))
+                  .toInt(),
+              7)
+        << column;
+  Exec("INSERT INTO DSERR (DSUN_CD, MDSPC_ID) VALUES ('A01', 5)");
+  EXPECT_ANY_THROW(Exec("INSERT INTO DSERR (DSUN_CD, MDSPC_ID) VALUES ('A01', 5)"));
+}
+
+TEST_F(SchemaTest, PrivilegeDeleteWithReplacementMovesEveryReference) {
+  tr.StartTransaction();
+  Exec("INSERT INTO PRVLG (PRVLG_ID, PRVLG_CD, PRVLG_NAME) VALUES (1, '010', 'Остается')");
+  Exec("INSERT INTO PRVLG (PRVLG_ID, PRVLG_CD, PRVLG_NAME) VALUES (2, '020', 'Удаляется')");
+  Exec("INSERT INTO PERSPRVLG (PRSPRVLG_ID, PRS_CD, PRVLG_ID) VALUES (10, 7, 2)");
+  Exec("INSERT INTO PERSPRVLG (PRSPRVLG_ID, PRS_CD, PRVLG_ID) VALUES (11, 8, 2)");
+  Exec("INSERT INTO OSSIDTPPRM (OSSIDTPPRM_ID, PRVLG_ID) VALUES (20, 2)");  // a table made later in the script
+  // Unusable replacements raise and change nothing.
+  for (const char* call : {"EXECUTE PROCEDURE PRVLG_DEL_WITH_REPL(2, 2)", "EXECUTE PROCEDURE PRVLG_DEL_WITH_REPL(99, 2)",
+                           "EXECUTE PROCEDURE PRVLG_DEL_WITH_REPL(NULL, 2)"}) {
+    EXPECT_ANY_THROW(Exec(call)) << call;
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSPRVLG WHERE PRVLG_ID = 2").toInt(), 2) << call;
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM PRVLG").toInt(), 2) << call;
+  }
+  Exec("EXECUTE PROCEDURE PRVLG_DEL_WITH_REPL(1, 2)");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSPRVLG WHERE PRVLG_ID = 1").toInt(), 2);
+  EXPECT_EQ(Value("SELECT PRVLG_ID FROM OSSIDTPPRM").toInt(), 1);
+  EXPECT_EQ(Value("SELECT LIST(PRVLG_ID) FROM PRVLG").toString(), QStringLiteral("1"));
+}
+
+TEST_F(SchemaTest, StaffSetDescriptionsAreRebuiltFromTheirItems) {
+  tr.StartTransaction();
+  Exec("INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC) "
+       "VALUES (1, '01', 'Иванов', 'Петр', 'Сидорович')");
+  Exec("INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME) VALUES (3, 27, 'Терапия')");
+  Exec("INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (5, 1, 3)");
+  Exec("INSERT INTO MEDPERSSET (MDPRSSET_ID, LPU_ID, MDPRSSET_DESCR) VALUES (8, 1, 'устарело')");
+  Exec("INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (8, 5, 1)");
+  Exec("INSERT INTO MEDPERSSET (MDPRSSET_ID, LPU_ID, MDPRSSET_DESCR) VALUES (9, 1, 'без врачей')");
+  Exec("EXECUTE PROCEDURE UPD_MEDPERSSET_DESCR");
+  EXPECT_EQ(Value("SELECT MDPRSSET_DESCR FROM MEDPERSSET WHERE MDPRSSET_ID = 8").toString(),
+            QStringLiteral("Иванов П. С. (Терапия)"));
+  EXPECT_EQ(Value("SELECT MDPRSSET_DESCR FROM MEDPERSSET WHERE MDPRSSET_ID = 9").toString(), QString());
 }
 
 TEST_F(SchemaTest, NameHistoryKeepsUpperCaseCopiesForThePrefixSearch) {

@@ -9,8 +9,12 @@
 #include "DTools2Msg.h"
 #include "DTools2Text.h"
 #include "Exceptions.h"
+#include "AppDef.h"
+#include "IBDatabase.h"
 #include "IBQuery.h"
+#include "IBSQL.h"
 #include "IBTransaction.h"
+#include "PrmDelWithReplace.h"
 
 TDtMdRef* gDtMdRef = nullptr;
 
@@ -57,6 +61,8 @@ TDtMdRef::TDtMdRef(QObject* owner, TDtMdObj* dtMdObj)
   IBqrySuffix = static_cast<TIBQuery*>(Book(QStringLiteral("IBqrySuffix")));
   IBqryTypePay = static_cast<TIBQuery*>(Book(QStringLiteral("IBqryTypePay")));
   IBqryUslGrp = static_cast<TIBQuery*>(Book(QStringLiteral("IBqryUslGrp")));
+  MakeCaseBooks();
+  MakePersBooks();
   DtMdSetDatabase(this, DtMdObj->Database());
   DtMdSetTransaction(this, DtMdObj->IBTrRead());
   DtMdSetWriteTransaction(this, DtMdObj->IBTrWrite());
@@ -65,6 +71,10 @@ TDtMdRef::TDtMdRef(QObject* owner, TDtMdObj* dtMdObj)
 }
 
 TDtMdRef::~TDtMdRef() {
+  IBqryDispTpRslt->SetDataSource(nullptr);
+  IBqryMdPrsSetItm->SetDataSource(nullptr);
+  delete dSrcDispTp;
+  delete dSrcMdPrsSet;
   delete AppProcObj;
   delete CtgJbLevel;
   if (gDtMdRef == this) gDtMdRef = nullptr;
@@ -80,13 +90,15 @@ TIBUpdateSQL* TDtMdRef::UpdateObject(const QString& name) const {
 }
 
 TIBCustomDataSet* TDtMdRef::MakeBook(const TRefBookDef& def) {
-  const QString where = QStringLiteral(" WHERE %1 = :OLD_%1").arg(def.Key);
+  const QStringList keys = SplitFieldNames(def.WriteKey.isEmpty() ? def.Key : def.WriteKey);
+  const QString where = QStringLiteral(" WHERE ") + Joined(keys, QStringLiteral("%1 = :OLD_%1"), QStringLiteral(" AND "));
   const QString modify = QStringLiteral("UPDATE %1 SET %2").arg(def.Table, Joined(def.Columns, QStringLiteral("%1 = :%1"), QStringLiteral(", "))) + where;
   const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                              .arg(def.Table, def.Columns.join(QStringLiteral(", ")),
                                   Joined(def.Columns, QStringLiteral(":%1"), QStringLiteral(", ")));
   const QString del = QStringLiteral("DELETE FROM %1").arg(def.Table) + where;
-  const QString select = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(def.Columns.join(QStringLiteral(", ")), def.Table, def.Order);
+  const QString select = !def.Select.isEmpty() ? def.Select
+                         : QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(def.Columns.join(QStringLiteral(", ")), def.Table, def.Order);
   TIBCustomDataSet* ds;
   if (def.OwnStatements) {
     auto* d = new TIBDataSet(this);
@@ -108,7 +120,7 @@ TIBCustomDataSet* TDtMdRef::MakeBook(const TRefBookDef& def) {
   }
   ds->SetName(def.Name);
   ds->SetCachedUpdates(true);
-  for (const QString& c : def.Columns) ds->AddField(c, ftUnknown);
+  for (const QString& c : def.Columns + def.Joined) ds->AddField(c, ftUnknown);
   for (const TRefBookDef::TRequired& r : def.Required)
     if (!r.Label.isEmpty()) ds->FieldByName(r.Field)->SetDisplayLabel(r.Label);
   if (!def.CodeField.isEmpty()) {
@@ -127,11 +139,11 @@ TIBCustomDataSet* TDtMdRef::MakeBook(const TRefBookDef& def) {
   // The def lives in the static table, so the handlers may keep a pointer to it.
   const TRefBookDef* d = &def;
   if (def.NewRow) ds->OnNewRecord = [this, d](TDataSet* s) { d->NewRow(this, s); };
-  if (def.Extra) def.Extra(this, ds);
   ds->BeforePost = [this, d](TDataSet* s) { CheckRequired(*d, s); };
   ds->AfterPost = [this, d](TDataSet* s) { ApplyPost(*d, s); };
   ds->BeforeDelete = [this, d](TDataSet* s) { AskDelete(*d, s); };
   ds->AfterDelete = [this](TDataSet* s) { ApplyDelete(s); };
+  if (def.Extra) def.Extra(this, ds);
   return ds;
 }
 
@@ -160,7 +172,9 @@ void TDtMdRef::CheckRequired(const TRefBookDef& def, TDataSet* ds) {
 }
 
 void TDtMdRef::AskDelete(const TRefBookDef& def, TDataSet* ds) {
-  const QString text = def.Question.arg(QuestionText(ds->FieldByName(def.QuestionField.isEmpty() ? def.Key : def.QuestionField)));
+  QString text = def.Question;
+  for (const QString& f : SplitFieldNames(def.QuestionField.isEmpty() ? def.Key : def.QuestionField))
+    text = text.arg(QuestionText(ds->FieldByName(f)));
   if (!AskOkCancel(text)) throw EAbort();
 }
 
@@ -170,3 +184,51 @@ void TDtMdRef::ApplyPost(const TRefBookDef& def, TDataSet* ds) {
 }
 
 void TDtMdRef::ApplyDelete(TDataSet* ds) { ApplyUpdatesKeepPos(ds, DtMdObj->IBTrWrite()); }
+
+QDate TDtMdRef::WorkDate() { return gPrivVar ? gPrivVar->DtWork : QDate::currentDate(); }
+
+bool TDtMdRef::AskDelWithReplace(const QString& code, const QString& descr, bool& withReplace, QString& replaceCode) {
+  TfrmPrmDelWithReplace dlg(nullptr, code, descr);
+  if (dlg.exec() != QDialog::Accepted) return false;
+  withReplace = dlg.IsDelWithReplace;
+  replaceCode = withReplace ? dlg.ObjCdReplace : QString();
+  return true;
+}
+
+QString TDtMdRef::PeriodFilter(const QString& filter, bool actualOnly, const QDate& onDate) {
+  return actualOnly ? filter.arg(onDate.toString(QStringLiteral("dd.MM.yyyy"))) : QString();
+}
+
+void TDtMdRef::ReopenWith(TIBQuery* q, const QString& sql, const QString& keyField, const QVariant& key) {
+  LastSql = sql;
+  q->SetSQL(sql);
+  q->Open();
+  if (!keyField.isEmpty() && !VarIsClear(key)) q->Locate(keyField, key);
+}
+
+QVariant TDtMdRef::KeyToKeep(TIBQuery* q, const QString& keyField, const QVariant& keyValue) {
+  if (!VarIsClear(keyValue)) return keyValue;
+  if (q->Active() && !q->IsEmpty()) return q->FieldByName(keyField)->Value();
+  return VarNull();
+}
+
+QString TDtMdRef::DependentTable(const QString& column, const QString& ownTable, const QVariant& value) {
+  static const QString tablesSql = QStringLiteral(
+      "SELECT TRIM(RF.RDB$RELATION_NAME) FROM RDB$RELATION_FIELDS RF "
+      "INNER JOIN RDB$RELATIONS R ON (R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME) "
+      "WHERE (RF.RDB$FIELD_NAME = :COL) AND (RF.RDB$RELATION_NAME <> :OWN) AND (R.RDB$SYSTEM_FLAG = 0) "
+      "AND (R.RDB$VIEW_BLR IS NULL) ORDER BY 1");
+  const bool onWrite = DtMdObj->IBTrWrite()->InTransaction();
+  QStringList tables;
+  TIBSQL* q = DtMdObj->RunShared(tablesSql, {{"COL", column}, {"OWN", ownTable}}, onWrite);
+  for (; !q->Eof(); q->Next()) tables << q->Fields(0).AsString().trimmed();
+  q->Close();
+  for (const QString& table : tables) {
+    q = DtMdObj->RunShared(QStringLiteral("SELECT FIRST 1 1 FROM \"%1\" WHERE \"%2\" = :VAL").arg(table, column),
+                           {{"VAL", value}}, onWrite);
+    const bool found = !q->Eof();
+    q->Close();
+    if (found) return table;
+  }
+  return QString();
+}

@@ -14,6 +14,7 @@
 //
 // The plain code lists are rows of one table of definitions (DMRefPlain.cpp);
 // books with rules of their own come in further DMRef*.cpp units.
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,7 @@ class TIBDataSet;
 class TIBQuery;
 class TIBUpdateSQL;
 class TDtMdRef;
+class TDataSource;
 class TField;
 class TRefData;
 
@@ -48,21 +50,42 @@ struct TRefBookDef {
   };
   QString Name;       // the component name (IBqryHospGoal, IBDSContr)
   QString Table;
-  QStringList Columns;
-  QString Key;        // key of the statements and of the relocation
+  QStringList Columns;  // the written columns
+  QString Key;        // key of the relocation (";"-joined names)
+  QString WriteKey;   // key of the modify and delete statements; empty: Key
   QString Order;
+  QString Select;     // the select when it joins other tables; empty: the columns
+  QStringList Joined; // fields of that select that are shown, not written
   QString CodeField;  // typed through StrToIntInRange, or empty
   int CodeVarType = 0;  // 2 small integer, 3 integer
-  QString Question;   // the delete question, %1 the question field's text
-  QString QuestionField;  // empty: the key
+  QString Question;   // the delete question, %1, %2 the question fields' texts
+  QString QuestionField;  // ";"-joined; empty: the key
   bool Box = false;       // required messages in an error box, post cancelled silently
   std::vector<TRequired> Required;
   bool OwnStatements = false;  // a TIBDataSet with its own statements
   using TRule = std::function<void(TDtMdRef* dm, TDataSet* ds)>;
   TRule NewRow;  // defaults of a new row
-  TRule Extra;   // further fields, events and masks, at creation
+  TRule Extra;   // further fields, events and masks, at creation (last: may replace handlers)
   TRule Check;   // a further check before a post, after the required fields
 };
+
+// Builders of the definition tables (DMRefPlain.cpp).
+namespace RefDef {
+constexpr int vtSmallint = 2;
+constexpr int vtInteger = 3;
+TRefBookDef::TRequired Cd(const QString& f);
+TRefBookDef::TRequired Name(const QString& f, bool emptyText = false);
+TRefBookDef::TRequired Req(const QString& f, const QString& label, bool emptyText = false);
+// A required field with a message of its own.
+TRefBookDef::TRequired Msg(const QString& f, const QString& message, bool emptyText = false);
+QString DelCd();  // "Удалить запись с Код: %1 ?"
+// A book whose first column is its key; codeVarType 0: the key is not parsed.
+TRefBookDef Book(const QString& name, const QString& table, const QStringList& columns, int codeVarType,
+                 const QString& question, std::vector<TRefBookDef::TRequired> required);
+// The edit mask of date fields (the short-year mask of the plain books by default).
+TRefBookDef::TRule Masks(const QStringList& fields, const QString& mask = QStringLiteral("!99/99/0000;1;_"));
+void SetValues(TDataSet* ds, const std::vector<std::pair<QString, QVariant>>& values);
+}  // namespace RefDef
 
 class TDtMdRef : public QObject {
 public:
@@ -104,15 +127,98 @@ public:
   TIBQuery* IBqryTypePay;
   TIBQuery* IBqryUslGrp;
 
+  // Case, visit and diagnosis code lists (DMRefCase.cpp).
+  TIBQuery* IBqryDSChar;
+  TIBQuery* IBqryDSErr;
+  TIBQuery* IBqryDSSmlr;
+  TIBQuery* IBqryVisGoal;
+  TIBQuery* IBqryIshodZab;
+  TIBQuery* IBqryRsltObr;
+  TIBQuery* IBqryRsltSlDsp;
+  TIBQuery* IBqryDispTp;
+  TIBQuery* IBqryDispTpRslt;  // detail of IBqryDispTp through dSrcDispTp
+  TIBQuery* IBqrySpcOccur;
+  TIBQuery* IBqryPrfMed;
+  TIBQuery* IBqryPayMethod;
+  TDataSource* dSrcDispTp;
+
+  // Patient and staff books (DMRefPers.cpp).
+  TIBQuery* IBqryPrvlg;
+  TIBQuery* IBqryPersName;
+  TIBQuery* IBqrySocSt;
+  TIBQuery* IBqryFamRel;
+  TIBQuery* IBqryMdPrsSet;     // read-only
+  TIBQuery* IBqryMdPrsSetItm;  // read-only, detail of IBqryMdPrsSet through dSrcMdPrsSet
+  TDataSource* dSrcMdPrsSet;
+
+  // Refreshes with a period filter: with actualOnly only the rows valid on
+  // onDate; back to keyValue (Null: the current row's key).
+  bool RefreshIshodZab(const QVariant& keyValue, const QVariant& paramValue, const QDate& onDate, bool actualOnly,
+                       const QString& orderBy);
+  bool RefreshRsltObr(const QVariant& keyValue, const QVariant& paramValue, const QDate& onDate, bool actualOnly,
+                      const QString& orderBy);
+  bool RefreshRsltSlDsp(const QVariant& keyValue, const QVariant& paramValue, const QDate& onDate, bool actualOnly,
+                        const QString& orderBy);  // message in LastError
+  bool RefreshSpcOccur(const QVariant& keyValue, const QVariant& paramValue, const QDate& onDate, bool actualOnly,
+                       const QString& orderBy);
+  bool RefreshDispTp(const QVariant& keyValue, const QVariant& paramValue, const QDate& onDate, bool actualOnly,
+                     const QString& orderBy);  // message in LastError; refreshes the results too
+  bool RefreshDispTpRslt(bool actualOnly, const QDate& onDate);  // message in LastError
+  bool RefreshPrfMed(const QVariant& keyValue, const QVariant& paramValue, const QDate& onDate, bool actualOnly,
+                     const QString& orderBy);
+  bool RefreshPayMethod(const QVariant& keyValue, const QVariant& paramValue, QString& errorText, const QDate& onDate,
+                        bool actualOnly, const QString& orderBy);
+
+  // First names: reopen, file export and load (an XML data packet in UTF-8).
+  bool RefreshPersName(const QVariant& keyValue, const QVariant& paramValue, const QString& orderBy);
+  void ClosePersName();
+  bool ExportPersName(const QString& fileName);
+  bool ImportPersName(const QString& fileName, int& added);
+
+  // Staff sets of the active institution; idList narrows them when not
+  // empty: ids joined by commas, or cMdPrsSetDoubles for the sets whose
+  // description another set shares (a subquery: the sets can be many).
+  bool RefreshMdPrsSet(const QVariant& keyValue, const QVariant& paramValue, const QString& idList,
+                       const QString& orderBy);
+  static const QString cMdPrsSetDoubles;
+  // idList for "Показать дубли": "-1" when no two sets of the institution
+  // share a description, else cMdPrsSetDoubles.
+  void GetMdPrsSetDoubleIds(int lpuId, QString& idList);
+  void GetMdPrsSetDoubles(int lpuId, QStringList& list);
+  void GetMdPrsSetDoctIsNull(int lpuId, QStringList& list);
+  void UpdMdPrsSetDescr();
+
+  // The first table other than ownTable whose column still names value
+  // (tables from the catalogue, read in the write transaction when it is
+  // active); empty when none.
+  QString DependentTable(const QString& column, const QString& ownTable, const QVariant& value);
+
   // The definitions of the plain books, in the order above.
   static const std::vector<TRefBookDef>& PlainBooks();
+  // The definitions of the case, visit and diagnosis lists and of the
+  // patient and staff books.
+  static const std::vector<TRefBookDef>& CaseBooks();
+  static const std::vector<TRefBookDef>& PersBooks();
   // A book's dataset by its component name, or null.
   TIBCustomDataSet* Book(const QString& name) const;
   // The update object of a book's query (null for IBDSContr).
   TIBUpdateSQL* UpdateObject(const QString& name) const;
 
+  // The working date of the private settings (today without them).
+  static QDate WorkDate();
+  // The delete dialog with replacement; false on Cancel.
+  bool AskDelWithReplace(const QString& code, const QString& descr, bool& withReplace, QString& replaceCode);
+  // The period clause of a book: filter with the date twice, or empty.
+  static QString PeriodFilter(const QString& filter, bool actualOnly, const QDate& onDate);
+  // Replaces a book's SQL, opens it and locates the key when given.
+  void ReopenWith(TIBQuery* q, const QString& sql, const QString& keyField, const QVariant& key);
+  // The key to return to: the given one, or the current row's.
+  static QVariant KeyToKeep(TIBQuery* q, const QString& keyField, const QVariant& keyValue);
+
 private:
   TIBCustomDataSet* MakeBook(const TRefBookDef& def);
+  void MakeCaseBooks();
+  void MakePersBooks();
   void SetCodeText(TField* field, const QString& text, int varType);
   void CheckRequired(const TRefBookDef& def, TDataSet* ds);
   void AskDelete(const TRefBookDef& def, TDataSet* ds);

@@ -10,20 +10,16 @@
 #include "Exceptions.h"
 #include "IBQuery.h"
 
-namespace {
+namespace RefDef {
 using TReq = TRefBookDef::TRequired;
 
-constexpr int vtSmallint = 2;
-constexpr int vtInteger = 3;
-const QString cDateMask = QStringLiteral("!99/99/0000;1;_");
-
 TReq Cd(const QString& f) { return {f, QStringLiteral("Код"), false, QString()}; }
-TReq Name(const QString& f, bool emptyText = false) { return {f, QStringLiteral("Наименование"), emptyText, QString()}; }
-TReq Req(const QString& f, const QString& label, bool emptyText = false) { return {f, label, emptyText, QString()}; }
+TReq Name(const QString& f, bool emptyText) { return {f, QStringLiteral("Наименование"), emptyText, QString()}; }
+TReq Req(const QString& f, const QString& label, bool emptyText) { return {f, label, emptyText, QString()}; }
+TReq Msg(const QString& f, const QString& message, bool emptyText) { return {f, QString(), emptyText, message}; }
 
 QString DelCd() { return QStringLiteral("Удалить запись с Код: %1 ?"); }
 
-// A plain book with a typed code key.
 TRefBookDef Book(const QString& name, const QString& table, const QStringList& columns, int codeVarType,
                  const QString& question, std::vector<TReq> required) {
   TRefBookDef d;
@@ -40,15 +36,20 @@ TRefBookDef Book(const QString& name, const QString& table, const QStringList& c
   return d;
 }
 
-TRefBookDef::TRule Masks(const QStringList& fields) {
-  return [fields](TDtMdRef*, TDataSet* ds) {
-    for (const QString& f : fields) ds->FieldByName(f)->SetEditMask(cDateMask);
+TRefBookDef::TRule Masks(const QStringList& fields, const QString& mask) {
+  return [fields, mask](TDtMdRef*, TDataSet* ds) {
+    for (const QString& f : fields) ds->FieldByName(f)->SetEditMask(mask);
   };
 }
 
 void SetValues(TDataSet* ds, const std::vector<std::pair<QString, QVariant>>& values) {
   for (const auto& [f, v] : values) ds->FieldByName(f)->SetValue(v);
 }
+}  // namespace RefDef
+
+namespace {
+using namespace RefDef;
+using TReq = TRefBookDef::TRequired;
 
 std::vector<TRefBookDef> MakeDefs() {
   std::vector<TRefBookDef> v;

@@ -122,6 +122,14 @@ void TfrmRefPattern::UseGridOver(TDataSet* dataSet, const QString& keyFieldName)
   KeyFieldName = keyFieldName;
 }
 
+void TfrmRefPattern::ShowColumns(const std::vector<std::pair<QString, QString>>& columns) {
+  for (int i = 0; i < MainDataSet->FieldCount(); ++i) MainDataSet->Field(i)->SetVisible(false);
+  for (const auto& [field, title] : columns) {
+    MainDataSet->FieldByName(field)->SetVisible(true);
+    GridEh->Column(field).Title = title;
+  }
+}
+
 void TfrmRefPattern::RunAction(const std::function<void()>& handler) {
   try {
     handler();
@@ -247,6 +255,7 @@ void TfrmRefPattern::showEvent(QShowEvent* event) {
 }
 
 void TfrmRefPattern::FormShow() {
+  if (!OwnCaption.isEmpty()) setWindowTitle(OwnCaption);
   StatusBar->SetPanelWidth(0, std::max(0, StatusBar->width() - 210));
   ShownState = isModal() ? fsModal : 0;
   if (GridEh) {

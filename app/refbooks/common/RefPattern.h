@@ -14,6 +14,8 @@
 // checks of unsaved changes) to reach its own data module.
 #include <QPointer>
 #include <QVariant>
+#include <utility>
+#include <vector>
 
 #include "DTools2Win.h"
 #include "FormBase.h"
@@ -47,6 +49,11 @@ public:
   virtual bool RefreshDataSet(const QVariant& keyValue, const QVariant& paramValue, const QString& orderBy);
   virtual void CloseDataSet();
 
+  // A caption of the window's own: it replaces the opener's when shown.
+  void SetOwnCaption(const QString& caption) {
+    OwnCaption = caption;
+    setWindowTitle(caption);
+  }
   void SetKeyValue(const QVariant& value) { KeyValue = value; }
   void SetParamValue(const QVariant& value) { ParamValue = value; }
   // Edit mode wanted at the next show (a modal window always opens read-only).
@@ -104,6 +111,7 @@ public:
   qint16 Level = 0;
   TDataSet* MainDataSet = nullptr;
   QString KeyFieldName;
+  QString OwnCaption;
 
   // Components.
   QWidget* ControlBar1;
@@ -147,6 +155,8 @@ protected:
   // The usual set-up of a descendant over one dataset: a GridEh in the client
   // area, MainDataSet and dSrcActive on the dataset, its key field.
   void UseGridOver(TDataSet* dataSet, const QString& keyFieldName);
+  // The grid shows only these fields of MainDataSet, under these titles.
+  void ShowColumns(const std::vector<std::pair<QString, QString>>& columns);
   void showEvent(QShowEvent* event) override;  // FormShow
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
