@@ -145,22 +145,7 @@ TField* TfrmRefStd::SearchField() const {
 }
 
 void TfrmRefStd::NavigatorClick(int button) {
-  Run([this, button] {
-    TDataSet* ds = DataSet();
-    if (!ds || !ds->Active()) return;
-    switch (button) {
-      case TDBNavigatorExt::nbFirst: return ds->First();
-      case TDBNavigatorExt::nbPrior: return ds->Prior();
-      case TDBNavigatorExt::nbNext: return ds->Next();
-      case TDBNavigatorExt::nbLast: return ds->Last();
-      case TDBNavigatorExt::nbInsert: return ds->Insert();
-      case TDBNavigatorExt::nbDelete: return ds->Delete();
-      case TDBNavigatorExt::nbEdit: return ds->Edit();
-      case TDBNavigatorExt::nbPost: return ds->Post();
-      case TDBNavigatorExt::nbCancel: return ds->Cancel();
-      default: return;
-    }
-  });
+  Run([this, button] { DataSetNavigate(DataSet(), button); });
 }
 
 void TfrmRefStd::actFindPictExecute() {

@@ -426,22 +426,7 @@ void TfrmRefPattern::dSrcActiveStateChange() {
 // ---------------------------------------------------------------- navigator
 
 void TfrmRefPattern::NavigatorClick(int button) {
-  RunAction([this, button] {
-    TDataSet* ds = dSrcActive->DataSet();
-    if (!ds || !ds->Active()) return;
-    switch (button) {
-      case TDBNavigatorExt::nbFirst: return ds->First();
-      case TDBNavigatorExt::nbPrior: return ds->Prior();
-      case TDBNavigatorExt::nbNext: return ds->Next();
-      case TDBNavigatorExt::nbLast: return ds->Last();
-      case TDBNavigatorExt::nbInsert: return ds->Insert();
-      case TDBNavigatorExt::nbDelete: return ds->Delete();
-      case TDBNavigatorExt::nbEdit: return ds->Edit();
-      case TDBNavigatorExt::nbPost: return ds->Post();
-      case TDBNavigatorExt::nbCancel: return ds->Cancel();
-      default: return;
-    }
-  });
+  RunAction([this, button] { DataSetNavigate(dSrcActive->DataSet(), button); });
 }
 
 // ---------------------------------------------------------------- grids

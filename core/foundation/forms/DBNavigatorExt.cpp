@@ -2,6 +2,7 @@
 
 #include "AppType.h"
 #include "ButtonExt.h"
+#include "DataSet.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -30,4 +31,20 @@ void TDBNavigatorExt::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   p.setPen(cFlatFrameColor);
   p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void DataSetNavigate(TDataSet* ds, int button) {
+  if (!ds || !ds->Active()) return;
+  switch (button) {
+    case TDBNavigatorExt::nbFirst: return ds->First();
+    case TDBNavigatorExt::nbPrior: return ds->Prior();
+    case TDBNavigatorExt::nbNext: return ds->Next();
+    case TDBNavigatorExt::nbLast: return ds->Last();
+    case TDBNavigatorExt::nbInsert: return ds->Insert();
+    case TDBNavigatorExt::nbDelete: return ds->Delete();
+    case TDBNavigatorExt::nbEdit: return ds->Edit();
+    case TDBNavigatorExt::nbPost: return ds->Post();
+    case TDBNavigatorExt::nbCancel: return ds->Cancel();
+    default: return;
+  }
 }

@@ -6,6 +6,7 @@
 #include <QFrame>
 
 class QToolButton;
+class TDataSet;
 
 class TDBNavigatorExt : public QFrame {
   Q_OBJECT
@@ -30,3 +31,7 @@ private:
   QToolButton* FButtons[nbCount];
   bool FFlat = true;
 };
+
+// What a navigator button does to an open dataset (refresh is the window's
+// own and does nothing here); a closed or missing dataset is left alone.
+void DataSetNavigate(TDataSet* ds, int button);

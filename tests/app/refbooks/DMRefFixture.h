@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,7 @@
 #include "DMRef.h"
 #include "DMValidate.h"
 #include "DbFixture.h"
+#include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
@@ -43,6 +45,18 @@ protected:
     delete gDtMdLookup;
     gDtMdLookup = nullptr;
     DbTest::TearDown();
+  }
+  // The message an action raises: "(silent)" for a silent abort, empty when
+  // it raises nothing.
+  static QString Raised(const std::function<void()>& act) {
+    try {
+      act();
+    } catch (const EAbort&) {
+      return "(silent)";
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return QString();
   }
   // The first column of the first row, committed data.
   QString Text(const QString& sql) { return VarToStr(ValueCommitted(sql)).trimmed(); }

@@ -21,16 +21,6 @@ protected:
     for (ds->First(); !ds->Eof(); ds->Next()) out << ds->FieldByName(field)->AsString().trimmed();
     return out;
   }
-  static QString Raised(const std::function<void()>& act) {
-    try {
-      act();
-    } catch (const EAbort&) {
-      return "(silent)";
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return QString();
-  }
 };
 
 TEST_F(DMRefCaseTest, EveryBookOpensAndItsStatementsPrepare) {

@@ -18,16 +18,6 @@ namespace {
 
 class DMRefPersTest : public DMRefBooksTest {
 protected:
-  static QString Raised(const std::function<void()>& act) {
-    try {
-      act();
-    } catch (const EAbort&) {
-      return "(silent)";
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return QString();
-  }
   QString Names() { return Text("SELECT LIST(PRS_NAME || PRS_SEX, ',') FROM (SELECT PRS_NAME, PRS_SEX FROM PERSNAME ORDER BY 1, 2)"); }
   QString WriteFile(const QString& name, const QByteArray& content) {
     const QString path = Dir.path() + "/" + name;
