@@ -1,5 +1,8 @@
 #include "MainWindowForms.h"
 
-// The dialogs of this area ("Выбор активного ЛПУ", the log-in) are opened
-// by their own commands, not through the command table's window classes.
-void RegisterMainWindowForms() {}
+#include "FormRegistry.h"
+#include "UsGrant.h"
+
+// The dialogs "Выбор активного ЛПУ" and the log-in are opened by their own
+// commands; the users window through the command table.
+void RegisterMainWindowForms() { RegisterFormClass<TfrmUsGrant>(QStringLiteral("TfrmUsGrant")); }

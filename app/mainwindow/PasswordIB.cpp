@@ -11,6 +11,7 @@
 #include "DTools2Err.h"
 #include "MnHelp.h"
 #include "DTools2Msg.h"
+#include "DTools2Sql.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBTransaction.h"
@@ -58,12 +59,17 @@ TUserPasswordHandler& PasswordHandler() {
 }
 }  // namespace
 
+QString SqlUserIdent(const QString& name) {
+  QString s = name;
+  return QLatin1Char('"') + s.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QString SqlPasswordLiteral(const QString& password) {
+  return QLatin1Char('\'') + SqlEscapeQuotes(password) + QLatin1Char('\'');
+}
+
 QString AlterUserPasswordSql(const QString& userName, const QString& password) {
-  QString name = userName;
-  QString pwd = password;
-  return QStringLiteral("ALTER USER \"%1\" PASSWORD '%2'")
-      .arg(name.replace(QLatin1Char('"'), QStringLiteral("\"\"")),
-           pwd.replace(QLatin1Char('\''), QStringLiteral("''")));
+  return QStringLiteral("ALTER USER %1 PASSWORD %2").arg(SqlUserIdent(userName), SqlPasswordLiteral(password));
 }
 
 QString RandomPasswordDigits(int count) {

@@ -82,6 +82,10 @@ private:
   QTimer* FTimer;
 };
 
+// A user or role name as a quoted identifier ("" doubled) and a password as a
+// string literal ('' doubled), for the user statements that take no parameters.
+QString SqlUserIdent(const QString& name);
+QString SqlPasswordLiteral(const QString& password);
 // "ALTER USER <name> PASSWORD '<password>'" with the name quoted as an
 // identifier and the password as a string literal.
 QString AlterUserPasswordSql(const QString& userName, const QString& password);

@@ -1,0 +1,172 @@
+// The users window and its editor, offscreen on the embedded database: the
+// menu command, the colours of the rows, the sorting by the title columns,
+// the refusals, the editor's filled controls, its filter of the name and
+// password characters and its check, and the printed list.
+#include "AppDef.h"
+#include "AppProc.h"
+#include "AppType.h"
+#include "AppPublObj.h"
+#include "DBGridEh.h"
+#include "DMUsGrant.h"
+#include "DataSet.h"
+#include "DataSetModel.h"
+#include "DbFixture.h"
+#include "DllProc.h"
+#include "IBQuery.h"
+#include "MainWindowForms.h"
+#include "MnCorvina.h"
+#include "ModalDriver.h"
+#include "MsgRecorder.h"
+#include "UsGrant.h"
+#include "UsGrantEdt.h"
+#include "VarUtils.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+
+namespace {
+const char* const cUsers[] = {
+    "INSERT INTO USGRANT (USER_ID, USER_NAME, USER_DESCR, USGR_DT_BEG, USGR_DT_END, REESTR_ENABLED, REPORT_ENABLED, "
+    "REFERENCE_ENABLED, ANONIM_ENABLED) VALUES (1, 'OLD', 'Б', '2020-01-01', '2020-12-31', 1, 0, 0, 0)",
+    "INSERT INTO USGRANT (USER_ID, USER_NAME, USER_DESCR, USGR_DT_BEG, REESTR_ENABLED, REPORT_ENABLED, "
+    "REFERENCE_ENABLED, ANONIM_ENABLED, CRM_PASSWORD) VALUES (2, 'DOC', 'А', CURRENT_DATE, 0, 1, 0, 1, '77')",
+    "GRANT RL_DOCTR TO USER DOC"};
+}  // namespace
+
+class UsGrantWindowTest : public DbTest {
+protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    FPubl.Install();
+    *gPrivVar = TPrivVar();
+    gPrivVar->UserName = QStringLiteral("SYSDBA");
+    QStringList sql;
+    for (const char* s : cUsers) sql << QString::fromUtf8(s);
+    ExecCommitted(sql);
+    W = new TfrmUsGrant(nullptr);
+    W->SetDtMdObj(DtMdObj());
+    W->show();
+  }
+  void TearDown() override {
+    delete W.data();
+    DbTest::TearDown();
+  }
+  TIBQuery* Users() const { return W->DtMdUsGrant()->IBqryUsGrant; }
+  void Locate(int id) { ASSERT_TRUE(Users()->Locate(QStringLiteral("USER_ID"), id)); }
+  TAppPublObj FPubl;
+  QPointer<TfrmUsGrant> W;
+};
+
+TEST(UsGrantMenu, RegisteredWindowEnablesTheCommand) {
+  RegisterMainWindowForms();
+  TfrmMnCorvina w;
+  EXPECT_TRUE(w.CommandAction(QStringLiteral("Сервис|Пользователь"))->isEnabled());
+}
+
+TEST_F(UsGrantWindowTest, ExpiredUsersMaroonUnknownRedFocusedCellPlain) {
+  TDataSetModel* model = W->dbgEhUsGrant->DataModel();
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->rowCount(), 2);
+  TField* name = Users()->FieldByName("USER_NAME");
+  TField* descr = Users()->FieldByName("USER_DESCR");
+  const int rowOld = 1, rowDoc = 0;  // ordered by name
+  W->dbgEhUsGrant->setCurrentIndex(model->index(rowDoc, model->FieldColumn("USER_NAME")));
+  EXPECT_EQ(W->UserCellColor(rowOld, name), QColor(128, 0, 0));
+  EXPECT_EQ(W->UserCellColor(rowDoc, descr), QColor(255, 0, 0));  // the embedded list knows nobody
+  EXPECT_FALSE(W->UserCellColor(rowDoc, name).isValid());
+  EXPECT_TRUE(W->DtMdUsGrant()->ServerUserLst.isEmpty());
+  // Only the grid's columns, titled as the users know them; the cashier password masked.
+  EXPECT_EQ(W->dbgEhUsGrant->ColumnTitle(model->FieldColumn("C_ROLE_NAME_DB")), QStringLiteral("БД роль"));
+  EXPECT_EQ(model->FieldColumn("USER_ID"), -1);
+  EXPECT_EQ(model->data(model->index(rowDoc, model->FieldColumn("CRM_PASSWORD"))).toString(), QStringLiteral("**"));
+  EXPECT_EQ(model->data(model->index(rowDoc, model->FieldColumn("C_ROLE_NAME_DB"))).toString(), QStringLiteral("Врач"));
+}
+
+TEST_F(UsGrantWindowTest, TitleClicksSortAndKeepTheUser) {
+  Locate(2);
+  TDataSetModel* model = W->dbgEhUsGrant->DataModel();
+  const int descr = model->FieldColumn("USER_DESCR");
+  Q_EMIT W->dbgEhUsGrant->horizontalHeader()->sectionClicked(descr);
+  EXPECT_EQ(Users()->FieldValue("USER_ID").toInt(), 2);
+  EXPECT_EQ(Users()->RecNo(), 1);  // "А" first
+  Q_EMIT W->dbgEhUsGrant->horizontalHeader()->sectionClicked(descr);
+  EXPECT_EQ(Users()->FieldValue("USER_ID").toInt(), 2);
+  EXPECT_EQ(Users()->RecNo(), 2);
+  EXPECT_TRUE(Users()->SQL().endsWith(QStringLiteral("ORDER BY UsGr.USER_DESCR DESC")));
+  // Other columns do not re-read the list.
+  Q_EMIT W->dbgEhUsGrant->horizontalHeader()->sectionClicked(model->FieldColumn("USER_INN"));
+  EXPECT_TRUE(Users()->SQL().endsWith(QStringLiteral("ORDER BY UsGr.USER_DESCR DESC")));
+}
+
+TEST_F(UsGrantWindowTest, RefusedActionsOpenNoEditor) {
+  gPrivVar->UserName = QStringLiteral("DOCTOR");
+  gPrivVar->RoleName = QStringLiteral("RL_DOCTR");
+  MsgRecorder rec;
+  W->actUserIns->trigger();
+  W->actUserDel->trigger();
+  W->actUserExport->trigger();
+  ASSERT_EQ(rec.Boxes().size(), 3u);
+  EXPECT_TRUE(rec.Texts()[0].startsWith(QStringLiteral("Добавление новых записей")));
+  EXPECT_TRUE(rec.Texts()[1].startsWith(QStringLiteral("Удаление записей")));
+  EXPECT_TRUE(rec.Texts()[2].startsWith(QStringLiteral("Экспорт списка")));
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM USGRANT")).toInt(), 2);
+}
+
+// The editor shows the row (no password), takes only the allowed
+// characters, typed or pasted, and stays open when the check fails.
+TEST_F(UsGrantWindowTest, EditorShowsTheRowFiltersCharactersAndChecks) {
+  Locate(2);
+  MsgRecorder rec;
+  bool seen = false;
+  OnModal<TfrmUsGrantEdt>([&](TfrmUsGrantEdt* d) {
+    seen = true;
+    EXPECT_EQ(d->edUserName->text(), QStringLiteral("DOC"));
+    EXPECT_EQ(d->cmbBxRoleName->currentText(), QStringLiteral("Врач"));
+    EXPECT_TRUE(d->edPassword->text().isEmpty());
+    EXPECT_FALSE(d->chkBxDtEnd->isChecked());
+    EXPECT_TRUE(d->chkBxReport->isChecked());
+    EXPECT_FALSE(d->chkBxReestr->isChecked());
+    d->edPassword->clear();
+    for (QChar c : QStringLiteral("a b'Я1"))
+      TypeKey(d->edPassword, c.unicode() < 128 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown), QString(c));
+    EXPECT_EQ(d->edPassword->text(), QStringLiteral("ab1"));
+    d->edPasswordConfirm->insert(QStringLiteral("a\"b;1"));  // as pasted
+    EXPECT_EQ(d->edPasswordConfirm->text(), QStringLiteral("ab1"));
+    d->cmbBxRoleName->setCurrentIndex(0);  // blank: no role
+    EXPECT_FALSE(d->btnOkClick());
+    EXPECT_TRUE(rec.Last().endsWith(QStringLiteral("Не задана роль!"))) << rec.Last().toStdString();
+    EXPECT_TRUE(d->isVisible());
+    d->reject();
+  });
+  W->actUserEdt->trigger();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(Users()->FieldValue("USER_ID").toInt(), 2);
+}
+
+TEST_F(UsGrantWindowTest, PrintRunsTheUserListReport) {
+  QTemporaryDir tmp;
+  const QString reportDir = tmp.filePath(QStringLiteral("Report")) + QLatin1Char('/');
+  QDir().mkpath(reportDir);
+  QFile(reportDir + QStringLiteral("UserLst.fr3")).open(QIODevice::WriteOnly);
+  SetReportDir(reportDir);
+  SetPlugInDir(QStringLiteral(CORVINA_TEST_PLUGIN_DIR));
+  const QString log = tmp.filePath(QStringLiteral("calls.log"));
+  qputenv("CORVINA_DOUBLE_LOG", QFile::encodeName(log));
+  MsgRecorder rec;
+  EXPECT_TRUE(W->actUserLstPrint->isEnabled());
+  W->actUserLstPrint->trigger();
+  for (void*& h : gPlugInHandles) DllFree(h);
+  qunsetenv("CORVINA_DOUBLE_LOG");
+  SetPlugInDir(QString());
+  SetReportDir(QString());
+  QFile f(log);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << rec.Texts().join('\n').toStdString();
+  EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("Vantrel.RunReport075 file=") + reportDir +
+                                                      QStringLiteral("UserLst.fr3")));
+}
