@@ -246,19 +246,10 @@ void TfrmUsGrant::keyPressEvent(QKeyEvent* event) {
 void TfrmUsGrant::NavigatorClick(TDataSet* ds, int button) {
   if (!ds || !ds->Active()) return;
   Run(this, [ds, button] {
-    switch (button) {
-      case TDBNavigatorExt::nbFirst: return ds->First();
-      case TDBNavigatorExt::nbPrior: return ds->Prior();
-      case TDBNavigatorExt::nbNext: return ds->Next();
-      case TDBNavigatorExt::nbLast: return ds->Last();
-      case TDBNavigatorExt::nbInsert: return ds->Append();
-      case TDBNavigatorExt::nbDelete: return ds->Delete();
-      case TDBNavigatorExt::nbEdit: return ds->Edit();
-      case TDBNavigatorExt::nbPost: return ds->Post();
-      case TDBNavigatorExt::nbCancel: return ds->Cancel();
-      case TDBNavigatorExt::nbRefresh: return DataSetReopenLocate(ds, QStringLiteral("USGRLIC_DT_BEG"));
-      default: return;
-    }
+    // New rows go to the end; refresh reopens and finds the row again.
+    if (button == TDBNavigatorExt::nbInsert) return ds->Append();
+    if (button == TDBNavigatorExt::nbRefresh) return DataSetReopenLocate(ds, QStringLiteral("USGRLIC_DT_BEG"));
+    DataSetNavigate(ds, button);
   });
 }
 

@@ -11,6 +11,7 @@
 #include "DataSet.h"
 #include "DbConnect.h"
 #include "DbFixture.h"
+#include "FbTestServer.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
 #include "MsgRecorder.h"
@@ -214,28 +215,13 @@ protected:
   void SetUp() override {
     DMUsGrantTest::SetUp();
     ASSERT_TRUE(FTmp.isValid());
-    FRoot = FTmp.path() + QStringLiteral("/server");
-    FPassword = QUuid::createUuid().toString(QUuid::WithoutBraces).left(12);
-    QTcpServer probe;  // a port nobody listens on right now
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("FB_SERVER_PASSWORD"), FPassword);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("bash"), {QStringLiteral(CORVINA_FB_SERVER_SCRIPT), QStringLiteral("start"), FRoot,
-                                     QString::number(port)});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-      GTEST_SKIP() << "No Firebird server could be started on 127.0.0.1: " << p.readAllStandardError().toStdString();
-    FStarted = true;
-    const QString path = FTmp.path() + QStringLiteral("/server.fdb");
-    ASSERT_TRUE(QFile::copy(DbTest::TemplatePath(), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    Entry = QStringLiteral("127.0.0.1/%1:%2").arg(port).arg(path);
+    QString error;
+    if (!Server.Start(FTmp.path(), error)) GTEST_SKIP() << "No Firebird server could be started on 127.0.0.1: " << error.toStdString();
+    Entry = Server.ServeCopy(DbTest::TemplatePath());
+    ASSERT_FALSE(Entry.isEmpty());
     Db()->Close();
     Db()->SetDatabaseName(Entry);
-    Db()->Params() = ConnectParams(QStringLiteral("SYSDBA"), FPassword);
+    Db()->Params() = ConnectParams(QStringLiteral("SYSDBA"), Server.Password);
     Db()->Open();
     TAppVar v;
     v.DataBaseNameLst = {Entry};
@@ -245,12 +231,8 @@ protected:
   }
   void TearDown() override {
     Dm.reset();
-    if (FStarted) {
-      Db()->Close();
-      QProcess p;
-      p.start(QStringLiteral("bash"), {QStringLiteral(CORVINA_FB_SERVER_SCRIPT), QStringLiteral("stop"), FRoot});
-      p.waitForFinished(10000);
-    }
+    if (Server.Started()) Db()->Close();
+    Server.Stop();
     DMUsGrantTest::TearDown();
   }
   // The log-in dialog with this name, password and role: connects and runs
@@ -287,8 +269,8 @@ protected:
   void ServerSql(const QString& sql) { ExecCommitted({sql}); }
 
   QTemporaryDir FTmp;
-  QString FRoot, FPassword, Entry, AppInit;
-  bool FStarted = false;
+  TFbTestServer Server;
+  QString Entry, AppInit;
 };
 
 TEST_F(DMUsGrantServerTest, NewUserLogsInWithHisRole) {

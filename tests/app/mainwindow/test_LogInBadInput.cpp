@@ -6,6 +6,7 @@
 #include "AppPublObj.h"
 #include "DbFixture.h"
 #include "DMObj.h"
+#include "FbTestServer.h"
 #include "FirstRun.h"
 #include "IBDatabase.h"
 #include "MsgRecorder.h"
@@ -153,43 +154,20 @@ class LogInServerTest : public LogInBadInputTest {
 protected:
   void SetUp() override {
     LogInBadInputTest::SetUp();
-    FRoot = FTmp.path() + QStringLiteral("/server");
-    FPassword = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QTcpServer probe;  // a port nobody listens on right now
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    FPort = probe.serverPort();
-    probe.close();
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("FB_SERVER_PASSWORD"), FPassword);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("bash"), {QStringLiteral(CORVINA_FB_SERVER_SCRIPT), QStringLiteral("start"), FRoot,
-                                     QString::number(FPort)});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-      GTEST_SKIP() << "No Firebird server could be started on 127.0.0.1: "
-                   << p.readAllStandardError().toStdString();
-    FStarted = true;
+    QString error;
+    if (!Server.Start(FTmp.path(), error)) GTEST_SKIP() << "No Firebird server could be started on 127.0.0.1: " << error.toStdString();
   }
   void TearDown() override {
-    if (FStarted) {
-      DtMdObj()->Database()->Close();
-      QProcess p;
-      p.start(QStringLiteral("bash"), {QStringLiteral(CORVINA_FB_SERVER_SCRIPT), QStringLiteral("stop"), FRoot});
-      p.waitForFinished(10000);
-    }
+    if (Server.Started()) DtMdObj()->Database()->Close();
+    Server.Stop();
     LogInBadInputTest::TearDown();
   }
-  QString FRoot, FPassword;
-  quint16 FPort = 0;
-  bool FStarted = false;
+  TFbTestServer Server;
 };
 
 TEST_F(LogInServerTest, WrongPasswordIsTranslatedAndRetried) {
-  // A copy of its own: the server must not share a file with embedded attachments.
-  const QString path = FTmp.path() + QStringLiteral("/server.fdb");
-  ASSERT_TRUE(QFile::copy(DbTest::TemplatePath(), path));
-  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-  const QString entry = QStringLiteral("127.0.0.1/%1:%2").arg(FPort).arg(path);
+  const QString entry = Server.ServeCopy(DbTest::TemplatePath());
+  ASSERT_FALSE(entry.isEmpty());
   const QByteArray before = WriteList({entry});
   MsgRecorder rec(true);
   LogInDialog d(DtMdObj(), AppInit);
@@ -199,6 +177,6 @@ TEST_F(LogInServerTest, WrongPasswordIsTranslatedAndRetried) {
   EXPECT_FALSE(rec.Last().contains(QStringLiteral("wrong")));  // the typed password is not shown
   EXPECT_NE(d.Dlg.result(), QDialog::Accepted);
   EXPECT_EQ(ReadAll(AppInit), before);
-  EXPECT_TRUE(d.Try(entry, QStringLiteral("SYSDBA"), FPassword)) << rec.Last().toStdString();
+  EXPECT_TRUE(d.Try(entry, QStringLiteral("SYSDBA"), Server.Password)) << rec.Last().toStdString();
   EXPECT_TRUE(DtMdObj()->Database()->Connected());
 }
