@@ -16,6 +16,7 @@
 #include <functional>
 #include <QVariant>
 
+#include "DMObj.h"
 #include "PrmVar.h"
 
 class TAddr;
@@ -87,6 +88,16 @@ public:
   bool DelPrsPar(int prsCd, int prsCdPar);
   bool GetPrsParDescr(int prsCd, int prsCdPar, QString& descr);
 
+  // --- the register list
+  // Builds the search from the search settings of gPrivVar (every typed
+  // value a parameter; SqlText keeps the statement) and reopens IBqryPers
+  // with its policies and cards; false with LastErrMsg, the list closed.
+  bool BuildSearchSql();
+  // The number of rows the last search lists; a failure is shown, giving 0.
+  qint64 GetPrsCount();
+  // The current user may see anonymous patients.
+  bool IsAnonimEnabled();
+
   // --- description texts of the current social status and privilege
   static void GetScStDescr(TDataSet* ds, QString& descr);
   static void GetPrvlgDescr(TDataSet* ds, QString& descr);
@@ -102,6 +113,8 @@ public:
   TPrmVar PrmVar;
   QString LastErrMsg;
   QString SqlText;
+  QString SearchJoins, SearchWhere;  // the parts of the last search
+  TSqlParams SearchParams;           // and the values of its parameters
   int PrsCdPar = -1;
   int PrsCdFind = -1;
   QVariant AuxVar;
@@ -132,6 +145,10 @@ public:
   TIBQuery* IBqryPersParEdt;
   TIBUpdateSQL* IBupdPersPar;
   TClientDataSet* clDSTmp;
+  TIBQuery* IBqryPers;  // the register list; its details follow its row
+  TDataSource* dSrcPers;
+  TIBQuery* IBqryPersIns;
+  TIBQuery* IBqryPersCrd;
 
 private:
   struct TRecKind;
@@ -142,6 +159,8 @@ private:
   void SetupPersEdt();
   void SetupRecords();
   void SetupLinks();
+  void SetupSearch();
+  void BuildSearchParts();
   void OpenRecords();
   void CloseRecords();
   // Runs work on a statement of a write transaction of its own: commit, or
