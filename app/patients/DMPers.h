@@ -13,6 +13,7 @@
 // reloads them and drops what is pending.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <QVariant>
 
@@ -42,6 +43,11 @@ struct TAddrLabel {
   bool Bold = false;
   TAddrColor Color = TAddrColor::None;
 };
+
+// The diagnosis lines ("    DS: ...") of a course (its final diagnoses) and
+// of a visit service, read on the query; false with the message.
+bool GetPrsCsDgnsText(TIBQuery* qry, int prsCsCd, QString& errMsg, QString& text);
+bool GetVisUslDgnsText(TIBQuery* qry, int visUslId, QString& errMsg, QString& text);
 
 class TDtMdPers : public QObject {
 public:
@@ -97,6 +103,24 @@ public:
   qint64 GetPrsCount();
   // The current user may see anonymous patients.
   bool IsAnonimEnabled();
+
+  // --- deleting, restoring, erasing, merging
+  // Flags the patient deleted ("D"), first moving his rows and visits to the
+  // replacing patient when one is given (not Null), all in the write
+  // transaction; false with the message in errMsg, everything rolled back.
+  bool DelPrsWithReplace(int prsCd, const QVariant& prsCdRepl, QString& errMsg);
+  // The visit step of the merge, inside the caller's transaction: a visit
+  // moves with the dispensary records begun at it unless the replacing
+  // patient has a visit of that day with the same staff set; then it stays,
+  // or, when it began a dispensary record, the merge is refused.
+  bool MoveVisToPrs(int prsCd, int prsCdRepl, QString& errMsg);
+  // Restores a flagged patient ("U") in a transaction of its own.
+  bool UnDeletePrs(int prsCd);
+  // Erases the patient with his policies and name records; refused while the
+  // patient has registry rows.
+  bool ErasePrs(int prsCd, QString& errMsg);
+  // What is recorded for the patient, table by table, as lines.
+  bool CountPrsDependants(int prsCd, QStringList& lines, QString& errMsg);
 
   // --- description texts of the current social status and privilege
   static void GetScStDescr(TDataSet* ds, QString& descr);
@@ -161,6 +185,8 @@ private:
   void SetupLinks();
   void SetupSearch();
   void BuildSearchParts();
+  void CoursesSection(int prsCd, TIBQuery* q, TIBQuery* dq, QStringList& lines);
+  void VisitsSection(int prsCd, TIBQuery* q, TIBQuery* dq, QStringList& lines);
   void OpenRecords();
   void CloseRecords();
   // Runs work on a statement of a write transaction of its own: commit, or
