@@ -49,6 +49,15 @@ struct TAddrLabel {
 bool GetPrsCsDgnsText(TIBQuery* qry, int prsCsCd, QString& errMsg, QString& text);
 bool GetVisUslDgnsText(TIBQuery* qry, int visUslId, QString& errMsg, QString& text);
 
+// The wait cursor for the time of a search, a count or an erase.
+class TWaitCursor {
+public:
+  TWaitCursor();
+  ~TWaitCursor();
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
 class TDtMdPers : public QObject {
 public:
   TDtMdPers(QObject* owner, TDtMdObj* dtMdObj);

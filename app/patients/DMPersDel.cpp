@@ -15,27 +15,18 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "Indic.h"
+#include "PrsSearchConds.h"
 #include "VarUtils.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <vector>
 
 namespace {
-
-class TWaitCursor {
-public:
-  TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 // Opens the query on the statement with its parameters.
 void OpenWith(TIBQuery* q, const QString& sql, const TSqlParams& params) {
   q->Close();
   q->SetSQL(sql);
-  for (const auto& [name, value] : params) q->ParamByName(name).SetAsVariant(value);
+  BindSqlParams(q, params);
   q->Open();
 }
 

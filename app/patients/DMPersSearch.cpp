@@ -18,16 +18,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-namespace {
 
-// The wait cursor for the time of a search or a count.
-class TWaitCursor {
-public:
-  TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
+namespace {
 
 QString AddrCols() {
   QStringList cols;
@@ -91,6 +83,9 @@ const char* const cPersListJoins =
     "LEFT OUTER JOIN GET_PRSDSP_EXISTS(Prs.PRS_CD) GetPrsDspExists ON (GetPrsDspExists.PRS_ID_OUT = Prs.PRS_CD) ";
 
 }  // namespace
+
+TWaitCursor::TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+TWaitCursor::~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 
 void TDtMdPers::SetupSearch() {
   IBqryPers = new TIBQuery(this);
