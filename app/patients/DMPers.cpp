@@ -137,6 +137,7 @@ TDtMdPers::TDtMdPers(QObject* owner, TDtMdObj* dtMdObj)
   SetupPersEdt();
   SetupRecords();
   SetupLinks();
+  SetupSearch();
   IBqryUch = NewQuery(QStringLiteral("IBqryUch"), QStringLiteral("SELECT UCH_NAME FROM UCH WHERE UCH_CD = :UchCd"));
   DtMdSetDatabase(this, dtMdObj->Database());
   DtMdSetTransaction(this, dtMdObj->IBTrRead());
@@ -144,6 +145,7 @@ TDtMdPers::TDtMdPers(QObject* owner, TDtMdObj* dtMdObj)
 }
 
 TDtMdPers::~TDtMdPers() {
+  IBqryPers->Close();
   IBqryPersEdt->Close();
   delete AddrPlc;
   delete AddrReg;

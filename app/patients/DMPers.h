@@ -13,9 +13,11 @@
 // reloads them and drops what is pending.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <QVariant>
 
+#include "DMObj.h"
 #include "PrmVar.h"
 
 class TAddr;
@@ -40,6 +42,20 @@ struct TAddrLabel {
   QString Text;
   bool Bold = false;
   TAddrColor Color = TAddrColor::None;
+};
+
+// The diagnosis lines ("    DS: ...") of a course (its final diagnoses) and
+// of a visit service, read on the query; false with the message.
+bool GetPrsCsDgnsText(TIBQuery* qry, int prsCsCd, QString& errMsg, QString& text);
+bool GetVisUslDgnsText(TIBQuery* qry, int visUslId, QString& errMsg, QString& text);
+
+// The wait cursor for the time of a search, a count or an erase.
+class TWaitCursor {
+public:
+  TWaitCursor();
+  ~TWaitCursor();
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
 class TDtMdPers : public QObject {
@@ -87,6 +103,34 @@ public:
   bool DelPrsPar(int prsCd, int prsCdPar);
   bool GetPrsParDescr(int prsCd, int prsCdPar, QString& descr);
 
+  // --- the register list
+  // Builds the search from the search settings of gPrivVar (every typed
+  // value a parameter; SqlText keeps the statement) and reopens IBqryPers
+  // with its policies and cards; false with LastErrMsg, the list closed.
+  bool BuildSearchSql();
+  // The number of rows the last search lists; a failure is shown, giving 0.
+  qint64 GetPrsCount();
+  // The current user may see anonymous patients.
+  bool IsAnonimEnabled();
+
+  // --- deleting, restoring, erasing, merging
+  // Flags the patient deleted ("D"), first moving his rows and visits to the
+  // replacing patient when one is given (not Null), all in the write
+  // transaction; false with the message in errMsg, everything rolled back.
+  bool DelPrsWithReplace(int prsCd, const QVariant& prsCdRepl, QString& errMsg);
+  // The visit step of the merge, inside the caller's transaction: a visit
+  // moves with the dispensary records begun at it unless the replacing
+  // patient has a visit of that day with the same staff set; then it stays,
+  // or, when it began a dispensary record, the merge is refused.
+  bool MoveVisToPrs(int prsCd, int prsCdRepl, QString& errMsg);
+  // Restores a flagged patient ("U") in a transaction of its own.
+  bool UnDeletePrs(int prsCd);
+  // Erases the patient with his policies and name records; refused while the
+  // patient has registry rows.
+  bool ErasePrs(int prsCd, QString& errMsg);
+  // What is recorded for the patient, table by table, as lines.
+  bool CountPrsDependants(int prsCd, QStringList& lines, QString& errMsg);
+
   // --- description texts of the current social status and privilege
   static void GetScStDescr(TDataSet* ds, QString& descr);
   static void GetPrvlgDescr(TDataSet* ds, QString& descr);
@@ -102,6 +146,8 @@ public:
   TPrmVar PrmVar;
   QString LastErrMsg;
   QString SqlText;
+  QString SearchJoins, SearchWhere;  // the parts of the last search
+  TSqlParams SearchParams;           // and the values of its parameters
   int PrsCdPar = -1;
   int PrsCdFind = -1;
   QVariant AuxVar;
@@ -132,6 +178,10 @@ public:
   TIBQuery* IBqryPersParEdt;
   TIBUpdateSQL* IBupdPersPar;
   TClientDataSet* clDSTmp;
+  TIBQuery* IBqryPers;  // the register list; its details follow its row
+  TDataSource* dSrcPers;
+  TIBQuery* IBqryPersIns;
+  TIBQuery* IBqryPersCrd;
 
 private:
   struct TRecKind;
@@ -142,6 +192,10 @@ private:
   void SetupPersEdt();
   void SetupRecords();
   void SetupLinks();
+  void SetupSearch();
+  void BuildSearchParts();
+  void CoursesSection(int prsCd, TIBQuery* q, TIBQuery* dq, QStringList& lines);
+  void VisitsSection(int prsCd, TIBQuery* q, TIBQuery* dq, QStringList& lines);
   void OpenRecords();
   void CloseRecords();
   // Runs work on a statement of a write transaction of its own: commit, or

@@ -9,6 +9,7 @@
 #include "DTools2Sql.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
+#include "PrsSearchConds.h"
 #include "VarUtils.h"
 
 using TSpec = TAppProcObj::TFillSpec;
@@ -145,19 +146,18 @@ bool TAppProcObj::GetMdExmDirUslIdSet(const QVariant& prsSlId, const QVariant& c
 
 namespace {
 
-// " AND (<column> STARTING WITH '<VALUE>')" for a value that is not Null.
-QString StartsWith(const QString& column, const QVariant& value) {
-  if (VarIsClear(value)) return QString();
-  return QStringLiteral(" AND (%1 STARTING WITH %2)").arg(column, SqlQuotedOrNull(VarToStr(value).toUpper()));
-}
-
-QString PrsSearchConds(const QVariant& surname, const QVariant& name, const QVariant& patronymic,
-                       const QVariant& sex, const QVariant& birthDt) {
-  QString conds = StartsWith("PrsHist.PRS_SURNAME_UP", surname) + StartsWith("PrsHist.PRS_NAME_UP", name) +
-                  StartsWith("PrsHist.PRS_PATRONYMIC_UP", patronymic);
-  if (!VarIsClear(sex)) conds += " AND (PrsHist.PRS_SEX = " + SqlQuotedOrNull(VarToStr(sex).toUpper()) + ")";
-  if (!conds.isEmpty()) conds += " AND (PrsHist.PRS_DT_UPDATE = GetPrsHistDtMax.DT_MAX)";
-  if (!VarIsClear(birthDt)) conds += " AND (Prs.PRS_DT_BITH = " + SqlQuotedOrNull(birthDt) + ")";
+// The name prefixes, sex and birth date of the quick search, bound; a name
+// condition takes the name record in force on the work date.
+TSqlConds PrsSearchConds(const QVariant& surname, const QVariant& name, const QVariant& patronymic,
+                         const QVariant& sex, const QVariant& birthDt) {
+  TSqlConds conds;
+  AddPrsNameConds(conds, surname, name, patronymic);
+  if (!SqlValueBlank(sex))
+    conds.Add(QStringLiteral(" AND (PrsHist.PRS_SEX = :PRS_SEX)"), QStringLiteral("PRS_SEX"),
+              VarToStr(sex).trimmed().toUpper());
+  if (!conds.IsEmpty()) conds.Text += QStringLiteral(" AND (PrsHist.PRS_DT_UPDATE = GetPrsHistDtMax.DT_MAX)");
+  if (!VarIsClear(birthDt))
+    conds.Add(QStringLiteral(" AND (Prs.PRS_DT_BITH = :PRS_DT_BITH)"), QStringLiteral("PRS_DT_BITH"), birthDt);
   return conds;
 }
 
@@ -176,17 +176,20 @@ bool TAppProcObj::FindPrsLst(bool withEmpty, const QVariant& surname, const QVar
     StringsFreeObjects(list);
     list.Clear();
     if (withEmpty) list.AddObject(QString(), spec.MakeLead());
-    const QString conds = PrsSearchConds(surname, name, patronymic, sex, birthDt);
-    if (!conds.trimmed().isEmpty()) {
+    const TSqlConds conds = PrsSearchConds(surname, name, patronymic, sex, birthDt);
+    if (!conds.IsEmpty()) {
       // The names in force on the work date of the personal settings.
       if (!gPrivVar) throw Exception(QStringLiteral("Поиск пациента невозможен: не загружены личные настройки пользователя (рабочая дата)!"));
-      OpenQuery(QStringLiteral("SELECT Prs.PRS_CD, PrsHist.PRS_SURNAME, PrsHist.PRS_NAME, PrsHist.PRS_PATRONYMIC, "
+      FQuery->Close();
+      FQuery->SetSQL(QStringLiteral("SELECT Prs.PRS_CD, PrsHist.PRS_SURNAME, PrsHist.PRS_NAME, PrsHist.PRS_PATRONYMIC, "
                                "PrsHist.PRS_SEX, Prs.PRS_DT_BITH FROM PERSON Prs INNER JOIN PERSHIST PrsHist ON "
                                "(PrsHist.PRS_ID = Prs.PRS_CD) LEFT OUTER JOIN GET_PERSHIST_DT_MAX(Prs.PRS_CD, %1) "
                                "GetPrsHistDtMax ON (GetPrsHistDtMax.PRS_ID_OUT = Prs.PRS_CD) WHERE ((Prs.REC_STATUS IS "
                                "NULL) OR (Prs.REC_STATUS <> 'D'))%2 ORDER BY PrsHist.PRS_SURNAME, PrsHist.PRS_NAME, "
                                "PrsHist.PRS_PATRONYMIC ROWS 1 TO 25")
-                    .arg(SqlDate(gPrivVar->DtWork), conds));
+                         .arg(SqlDate(gPrivVar->DtWork), conds.Text));
+      BindSqlParams(FQuery, conds.Params);
+      FQuery->Open();
       AddQueryRows(spec, list);
       FQuery->Close();
     }

@@ -311,6 +311,48 @@ TEST_F(SchemaTest, TwoRepresentativesWithOneRelationAreRefused) {
   }
 }
 
+TEST_F(SchemaTest, PatientSearchProceduresGiveOneRowPerPatient) {
+  tr.StartTransaction();
+  Exec("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (1, 'А', 'Б', 'М', '01.01.2020')");
+  Exec("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (1, 'В', 'Б', 'М', '01.01.2021')");
+  Exec("INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD) VALUES (7, 1)");
+  EXPECT_EQ(Value("SELECT PRSHIST_CNT FROM GET_PERSHIST_CNT(1)").toInt(), 2);
+  EXPECT_EQ(Value("SELECT PRSHIST_CNT FROM GET_PERSHIST_CNT(2)").toInt(), 0);
+  EXPECT_EQ(Value("SELECT PRS_ID_DSP FROM GET_PRSDSP_EXISTS(1)").toInt(), 7);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM GET_PRSDSP_EXISTS(2) WHERE PRS_ID_DSP IS NULL AND PRS_ID_OUT = 2").toInt(), 1);
+}
+
+TEST_F(SchemaTest, ReplacePersonMovesDependantsButVisitsNamesAndClashingLinks) {
+  tr.StartTransaction();
+  for (const char* sql : {
+           "INSERT INTO PERSINS (PRSINS_ID, PRS_CD) VALUES (1, 10)", "INSERT INTO CONTRACT (CNTRCT_ID, PRS_ID) VALUES (1, 10)",
+           "INSERT INTO REESTR (PRS_CD) VALUES (10)",
+           "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (10, 'А', 'Б', 'М', '01.01.2020')",
+           "INSERT INTO VISITMED (VISMD_CD, PRS_CD) VALUES (5, 10)",
+           "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD) VALUES (6, 5)",
+           "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID) VALUES (7, 6)",
+           "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG) VALUES (1, 10, 7)",  // begun at the visit: stays
+           "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD) VALUES (2, 10)",
+           // links of the deleted patient: to the replacing one, a relation the replacing one has, a new one
+           "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, FAMREL_ID) VALUES (10, 20, 1)",
+           "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, FAMREL_ID) VALUES (10, 30, 2)",
+           "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, FAMREL_ID) VALUES (10, 40, 3)",
+           "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, FAMREL_ID) VALUES (20, 31, 2)"})
+    Exec(sql);
+  for (const char* call : {"EXECUTE PROCEDURE REPLACE_PERSON_ID(10, 10)", "EXECUTE PROCEDURE REPLACE_PERSON_ID(10, NULL)"})
+    EXPECT_ANY_THROW(Exec(call)) << call;
+  Exec("EXECUTE PROCEDURE REPLACE_PERSON_ID(10, 20)");
+  EXPECT_EQ(Value("SELECT PRS_CD FROM PERSINS").toInt(), 20);
+  EXPECT_EQ(Value("SELECT PRS_ID FROM CONTRACT").toInt(), 20);
+  EXPECT_EQ(Value("SELECT PRS_CD FROM REESTR").toInt(), 20);
+  EXPECT_EQ(Value("SELECT PRS_ID FROM PERSHIST").toInt(), 10);
+  EXPECT_EQ(Value("SELECT PRS_CD FROM VISITMED").toInt(), 10);
+  EXPECT_EQ(Value("SELECT LIST(PRS_CD, ',') FROM (SELECT PRS_CD FROM PERSDISP ORDER BY PRSDSP_ID)").toString(),
+            QStringLiteral("10,20"));
+  EXPECT_EQ(Value("SELECT LIST(PRS_CD || '-' || PRS_CD_PAR, ',') FROM (SELECT * FROM PERSPAR ORDER BY 1, 2)").toString(),
+            QStringLiteral("20-31,20-40"));
+}
+
 TEST_F(SchemaTest, AgeInFullYears) {
   const struct {
     const char* Birth;

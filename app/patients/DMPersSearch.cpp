@@ -1,0 +1,214 @@
+// The register list of the patient data module: the search built from the
+// user's search settings, every typed value bound, and the count of the
+// rows it lists.
+#include "DMPers.h"
+
+#include "AppDef.h"
+#include "AppHandlers.h"
+#include "DMObj.h"
+#include "DMQry.h"
+#include "DTools2Qry.h"
+#include "DataSet.h"
+#include "Exceptions.h"
+#include "IBQuery.h"
+#include "PrsSearchConds.h"
+#include "UnGlbVar.h"
+#include "VarUtils.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+
+namespace {
+
+QString AddrCols() {
+  QStringList cols;
+  for (const char* sfx : {"_REG", "_PLC"})
+    for (const char* c : {"ADDR_ID", "STRT_ID", "PRS_ADDR", "PRS_HS_NMB", "PRS_HS_LIT", "PRS_CRPS_NMB", "PRS_CRPS_LIT",
+                          "PRS_STRN_NMB", "PRS_STRN_LIT", "PRS_KV"})
+      cols << QStringLiteral("Prs.") + QLatin1String(c) + QLatin1String(sfx);
+  return cols.join(QStringLiteral(", "));
+}
+
+// The two dispensary flags: computed when the institution keeps dispensary
+// districts, else 0.
+QString DspCols() {
+  if (!gGlbVar || !gGlbVar->UseDispUch)
+    return QStringLiteral("CAST(0 AS SMALLINT) AS PRSDSP_ID_EXISTS, CAST(0 AS SMALLINT) AS PRSDSPNABL_EXISTS");
+  return QStringLiteral(
+      "CAST(CASE WHEN (EXISTS (SELECT 1 FROM PERSDISP PrsDspEx WHERE PrsDspEx.PRS_CD = Prs.PRS_CD)) THEN 1 ELSE 0 END "
+      "AS SMALLINT) AS PRSDSP_ID_EXISTS, "
+      "CAST(CASE WHEN (EXISTS (SELECT 1 FROM VISITMED VisMdEx INNER JOIN VISGOAL VisGlEx ON (VisGlEx.VISGL_CD = "
+      "VisMdEx.VISGL_CD) WHERE (VisMdEx.PRS_CD = Prs.PRS_CD) AND (VisGlEx.VISGL_CD_V025 = '1.3'))) THEN 1 ELSE 0 END "
+      "AS SMALLINT) AS PRSDSPNABL_EXISTS");
+}
+
+QString PersListCols() {
+  return QStringLiteral(
+             "Prs.PRS_CD, PrsHist.PRSHIST_ID, PrsHist.PRS_SURNAME, PrsHist.PRS_NAME, PrsHist.PRS_PATRONYMIC, "
+             "PrsHist.PRS_SEX, Prs.PRS_DT_BITH, Prs.PRS_SNILS, Prs.PRS_PHONE_HOME, Prs.PRS_PHONE_WORK, Prs.PRSPRVLG_ID, "
+             "Prs.PRSSCST_ID, Prs.PRSUCH_ID, Prs.DSUN_CD_PATAL_ANATOM, Prs.PRS_CAUSE_DEATH, Prs.PRS_DT_DEATH, "
+             "Prs.PRS_PASP_SER, Prs.PRS_PASP_NMB, Prs.PRS_PASP_DESCR, Prs.PRS_PASP_DT, ") +
+         AddrCols() +
+         QStringLiteral(
+             ", Prs.CTGNAS_ID, Prs.GRPZD_ID, Prs.GRPZD_DT, Prs.REC_STATUS, Prs.DCMPRS_ID, DcmPrs.DCMPRS_NAME, "
+             "Prs.PRS_SRVCE_DT_BEG, Prs.PRS_SRVCE_DT_END, Prs.RCCW_CD, Prs.PRS_ANONIM, Prs.PRS_ID_TFOMS, "
+             "Prs.PRS_IDNT_ERR_CD, GetPrsHistCnt.PRSHIST_CNT, CALCVISAGE(Prs.PRS_DT_BITH, CURRENT_DATE) AS PRS_AGE, "
+             "Prvlg.PRVLG_CD, Prvlg.PRVLG_NAME, PrsPrvlg.PRSPRVLG_SER, PrsPrvlg.PRSPRVLG_NMB, PrsPrvlg.PRSPRVLG_DT_BEG, "
+             "PrsPrvlg.PRSPRVLG_DT_END, PrsScSt.PRSSCST_SER, PrsScSt.PRSSCST_NMB, PrsScSt.PRSSCST_CLASS, "
+             "PrsScSt.PRSSCST_JOB_NAME, PrsScSt.PRSSCST_PRFS_NAME, ScSt.SCST_NAME, Job.JOB_NAME, Prfs.PRFS_NAME, "
+             "PrsUch.UCH_CD, PrsUch.PRSUCH_DT_BEG, PrsUch.PRSUCH_DT_END, PrsUch.PRSUCH_CAUSE_END, Uch.UCH_NAME, "
+             "KladrReg.KLADR_ACTIVE AS KLADR_ACTIVE_REG, KladrPlc.KLADR_ACTIVE AS KLADR_ACTIVE_PLC, "
+             "StrtReg.STRT_ACTIVE AS STRT_ACTIVE_REG, StrtPlc.STRT_ACTIVE AS STRT_ACTIVE_PLC, Rccw.RCCW_NAME_SH, "
+             "GetPrsDspExists.PRS_ID_DSP, ") +
+         DspCols();
+}
+
+const char* const cPersListJoins =
+    "LEFT OUTER JOIN GET_PERSHIST_CNT(Prs.PRS_CD) GetPrsHistCnt ON (GetPrsHistCnt.PRS_ID_OUT = Prs.PRS_CD) "
+    "LEFT OUTER JOIN PERSPRVLG PrsPrvlg ON (PrsPrvlg.PRSPRVLG_ID = Prs.PRSPRVLG_ID) "
+    "LEFT OUTER JOIN PRVLG Prvlg ON (Prvlg.PRVLG_ID = PrsPrvlg.PRVLG_ID) "
+    "LEFT OUTER JOIN PERSSOCST PrsScSt ON (PrsScSt.PRSSCST_ID = Prs.PRSSCST_ID) "
+    "LEFT OUTER JOIN SOCST ScSt ON (ScSt.SCST_ID = PrsScSt.SCST_ID) "
+    "LEFT OUTER JOIN JOB Job ON (Job.JOB_ID = PrsScSt.JOB_ID) "
+    "LEFT OUTER JOIN PROFESS Prfs ON (Prfs.PRFS_ID = PrsScSt.PRFS_ID) "
+    "LEFT OUTER JOIN PERSUCH PrsUch ON (PrsUch.PRSUCH_ID = Prs.PRSUCH_ID) "
+    "LEFT OUTER JOIN UCH Uch ON (Uch.UCH_CD = PrsUch.UCH_CD) "
+    "LEFT OUTER JOIN DOCUMPERS DcmPrs ON (DcmPrs.DCMPRS_ID = Prs.DCMPRS_ID) "
+    "LEFT OUTER JOIN KLADR KladrReg ON (KladrReg.ADDR_ID = Prs.ADDR_ID_REG) "
+    "LEFT OUTER JOIN KLADR KladrPlc ON (KladrPlc.ADDR_ID = Prs.ADDR_ID_PLC) "
+    "LEFT OUTER JOIN STRT StrtReg ON (StrtReg.STRT_ID = Prs.STRT_ID_REG) "
+    "LEFT OUTER JOIN STRT StrtPlc ON (StrtPlc.STRT_ID = Prs.STRT_ID_PLC) "
+    "LEFT OUTER JOIN RCCW Rccw ON (Rccw.RCCW_CD = Prs.RCCW_CD) "
+    "LEFT OUTER JOIN GET_PRSDSP_EXISTS(Prs.PRS_CD) GetPrsDspExists ON (GetPrsDspExists.PRS_ID_OUT = Prs.PRS_CD) ";
+
+}  // namespace
+
+TWaitCursor::TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+TWaitCursor::~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+
+void TDtMdPers::SetupSearch() {
+  IBqryPers = new TIBQuery(this);
+  IBqryPers->SetName(QStringLiteral("IBqryPers"));
+  dSrcPers = new TDataSource(IBqryPers);
+  IBqryPersIns = NewQuery(QStringLiteral("IBqryPersIns"),
+                          QStringLiteral("SELECT PrsIns.*, InsC.INSC_NAME FROM PERSINS PrsIns LEFT OUTER JOIN INSCOMP "
+                                         "InsC ON (InsC.INSC_CD = PrsIns.INSC_CD) WHERE PrsIns.PRS_CD = :PRS_CD "
+                                         "ORDER BY PrsIns.PRSINS_DT_BEG"));
+  IBqryPersIns->SetDataSource(dSrcPers);
+  IBqryPersCrd = NewQuery(QStringLiteral("IBqryPersCrd"),
+                          QStringLiteral("SELECT PrsCrd.*, Podr.PODR_CD_JOIN FROM PERSCRD PrsCrd LEFT OUTER JOIN PODR "
+                                         "Podr ON (Podr.PODR_ID = PrsCrd.PODR_ID) WHERE PrsCrd.PRS_CD = :PRS_CD"));
+  IBqryPersCrd->SetDataSource(dSrcPers);
+  IBqryPers->AfterOpen = [this](TDataSet*) {
+    IBqryPersIns->Open();
+    IBqryPersCrd->Open();
+  };
+  IBqryPers->BeforeClose = [this](TDataSet*) {
+    IBqryPersIns->Close();
+    IBqryPersCrd->Close();
+  };
+}
+
+bool TDtMdPers::IsAnonimEnabled() {
+  const QVariant v = QryGetValue(
+      Qry->IBqryRead1(), QStringLiteral("SELECT DISTINCT ANONIM_ENABLED FROM USGRANT WHERE USER_NAME = CURRENT_USER"), 0);
+  return !VarIsClear(v) && VarToIntDef(v, 0) == 1;
+}
+
+void TDtMdPers::BuildSearchParts() {
+  const TPrivVar& pv = *gPrivVar;
+  TSqlConds conds;
+  if (!IsAnonimEnabled()) conds.Text += QStringLiteral(" AND (Prs.PRS_ANONIM = 0)");
+  if (pv.PrsChildOnlyChecked) conds.Text += QStringLiteral(" AND (CALCVISAGE(Prs.PRS_DT_BITH, CURRENT_DATE) < 18)");
+  if (pv.PrsDtEndExcludeChecked)
+    conds.Text += QStringLiteral(" AND (PrsUch.PRSUCH_DT_END IS NULL) AND (Prs.PRS_DT_DEATH IS NULL)");
+  if (pv.PrsHistChecked) {
+    SearchJoins = QStringLiteral("LEFT OUTER JOIN PERSHIST PrsHist ON (PrsHist.PRS_ID = Prs.PRS_CD) ");
+  } else {
+    // The name record in force on the work date.
+    SearchJoins = QStringLiteral(
+        "INNER JOIN PERSHIST PrsHist ON (PrsHist.PRS_ID = Prs.PRS_CD) "
+        "LEFT OUTER JOIN GET_PERSHIST_DT_MAX(Prs.PRS_CD, :DT_WORK) GetPrsHistDtMax ON "
+        "(GetPrsHistDtMax.PRS_ID_OUT = Prs.PRS_CD) ");
+    conds.Add(QStringLiteral(" AND (PrsHist.PRS_DT_UPDATE = GetPrsHistDtMax.DT_MAX)"), QStringLiteral("DT_WORK"),
+              pv.DtWork);
+  }
+  switch (pv.PrsSearchMode) {
+    case 0:
+      AddPrsNameConds(conds, pv.PrsSurname, pv.PrsName, pv.PrsPatronymic);
+      break;
+    case 1:
+      conds.Add(QStringLiteral(" AND (Prs.PRS_CD = :PRS_CD)"), QStringLiteral("PRS_CD"), pv.PrsId);
+      break;
+    case 2:
+      SearchJoins += QStringLiteral("INNER JOIN PERSINS PrsIns ON (PrsIns.PRS_CD = Prs.PRS_CD) ");
+      if (!SqlValueBlank(pv.PrsInsPolicySer))
+        conds.Add(QStringLiteral(" AND (PrsIns.PRSINS_POLICY_SER = :POLICY_SER)"), QStringLiteral("POLICY_SER"),
+                  pv.PrsInsPolicySer.trimmed());
+      if (!SqlValueBlank(pv.PrsInsPolicyNmb))
+        conds.Add(QStringLiteral(" AND (PrsIns.PRSINS_POLICY_NMB = :POLICY_NMB)"), QStringLiteral("POLICY_NMB"),
+                  pv.PrsInsPolicyNmb.trimmed());
+      break;
+    case 3:
+      conds.Add(QStringLiteral(" AND (Prs.PRS_DT_BITH = :PRS_DT_BITH)"), QStringLiteral("PRS_DT_BITH"), pv.PrsDtBith);
+      break;
+    case 4:
+      conds.Add(QStringLiteral(" AND (Prs.PRS_SNILS = :PRS_SNILS)"), QStringLiteral("PRS_SNILS"), pv.PrsSNILS);
+      break;
+    default:
+      break;
+  }
+  SearchWhere = conds.Text;
+  SearchParams = conds.Params;
+}
+
+bool TDtMdPers::BuildSearchSql() {
+  TWaitCursor wait;
+  LastErrMsg.clear();
+  SearchWhere.clear();
+  try {
+    if (!gPrivVar) throw Exception(QStringLiteral("Не загружены личные настройки пользователя!"));
+    BuildSearchParts();
+    SqlText = QStringLiteral("SELECT DISTINCT ") + PersListCols() + QStringLiteral(" FROM PERSON Prs ") + SearchJoins +
+              QLatin1String(cPersListJoins) + QStringLiteral("WHERE (1 = 1) ") + SearchWhere +
+              QStringLiteral(" ORDER BY PrsHist.PRS_SURNAME_UP, PrsHist.PRS_NAME_UP, PrsHist.PRS_PATRONYMIC_UP, "
+                             "Prs.PRS_DT_BITH");
+    IBqryPers->Close();
+    IBqryPers->SetSQL(SqlText);
+    BindSqlParams(IBqryPers, SearchParams);
+    IBqryPers->Prepare();
+    IBqryPers->Open();
+    return true;
+  } catch (const std::exception& e) {
+    LastErrMsg = ExceptionMessage(e);
+    if (IBqryPers->Active()) IBqryPers->Close();
+    return false;
+  }
+}
+
+qint64 TDtMdPers::GetPrsCount() {
+  TWaitCursor wait;
+  // The rows the list shows: its DISTINCT row set, so a patient found by two
+  // of his policies counts once.
+  const QString uch = gPrivVar && gPrivVar->PrsDtEndExcludeChecked
+                          ? QStringLiteral("LEFT OUTER JOIN PERSUCH PrsUch ON (PrsUch.PRSUCH_ID = Prs.PRSUCH_ID) ")
+                          : QString();
+  const QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Prs.PRS_CD, PrsHist.PRSHIST_ID FROM "
+                                     "PERSON Prs %1%2WHERE (1 = 1)%3)")
+                          .arg(SearchJoins, uch, SearchWhere);
+  TIBQuery* q = Qry->IBqryRead1();
+  try {
+    q->Close();
+    q->SetSQL(sql);
+    BindSqlParams(q, SearchParams);
+    q->Open();
+    const qint64 n = q->Field(0)->AsLargeInt();
+    q->Close();
+    return n;
+  } catch (const std::exception& e) {
+    if (q->Active()) q->Close();
+    AppHandleException(this, e);
+    return 0;
+  }
+}

@@ -1,0 +1,139 @@
+// Deleting, restoring, erasing and merging patients in the patient data
+// module, and the list of what is recorded for a patient.
+#include "PersFixture.h"
+
+#include "DMPers.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "VarUtils.h"
+
+#include <gtest/gtest.h>
+
+class DMPersDelTest : public PersTest {
+protected:
+  QString Status(int prsCd) const {
+    return VarToStr(Scalar(QStringLiteral("SELECT REC_STATUS FROM PERSON WHERE PRS_CD = %1").arg(prsCd)));
+  }
+  int OwnerOf(const QString& table, const QString& key, int id) const {
+    return Scalar(QStringLiteral("SELECT PRS_CD FROM %1 WHERE %2 = %3").arg(table, key).arg(id)).toInt();
+  }
+  // A visit of the patient with one service and one diagnosis (keys from id).
+  void AddVisit(int id, int prsCd, const char* dt, const char* mdPrsSetId) {
+    ExecCommitted({QStringLiteral("INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID) VALUES (%1, %2, '%3', %4)")
+                       .arg(id)
+                       .arg(prsCd)
+                       .arg(QLatin1String(dt), QLatin1String(mdPrsSetId)),
+                   QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD) VALUES (%1, %1)").arg(id),
+                   QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD) VALUES (%1, %1, %2, "
+                                  "'I10')")
+                       .arg(id)
+                       .arg(prsCd)});
+  }
+  // A dispensary record of the patient begun at the diagnosis of visit id.
+  void AddDisp(int id, int prsCd, int visitId) {
+    ExecCommitted({QStringLiteral("INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG) VALUES (%1, %2, %3)")
+                       .arg(id)
+                       .arg(prsCd)
+                       .arg(visitId)});
+  }
+  QString Err;
+};
+
+TEST_F(DMPersDelTest, DeleteFlagsAndRestoreUnflags) {
+  ASSERT_TRUE(Dm->DelPrsWithReplace(cIvanova, VarNull(), Err)) << Err.toStdString();
+  EXPECT_EQ(Status(cIvanova), QStringLiteral("D"));
+  EXPECT_EQ(Count("PERSHIST", "PRS_ID = 100"), 1);
+  ASSERT_TRUE(Dm->UnDeletePrs(cIvanova));
+  EXPECT_EQ(Status(cIvanova), QStringLiteral("U"));
+  EXPECT_EQ(Status(cPetrov), QString());
+}
+
+TEST_F(DMPersDelTest, APatientIsNotMergedIntoHimself) {
+  ExecCommitted({"INSERT INTO PERSINS (PRSINS_ID, PRS_CD) VALUES (1, 100)"});
+  EXPECT_FALSE(Dm->DelPrsWithReplace(cIvanova, cIvanova, Err));
+  EXPECT_EQ(Err, QStringLiteral("Пациент не может быть заменен самим собой: укажите другого пациента для замены!"));
+  EXPECT_EQ(Status(cIvanova), QString());
+  EXPECT_EQ(OwnerOf("PERSINS", "PRSINS_ID", 1), cIvanova);
+}
+
+TEST_F(DMPersDelTest, MergeMovesRowsAndVisitsByTheVisitRule) {
+  ExecCommitted({"INSERT INTO PERSINS (PRSINS_ID, PRS_CD) VALUES (1, 100)"});
+  AddVisit(1, cIvanova, "10.01.2024 10:00", "8");  // moves, with the record begun at it
+  AddDisp(1, cIvanova, 1);
+  AddVisit(2, cIvanova, "11.01.2024 09:00", "8");  // the replacing patient has one that day: stays
+  AddVisit(3, cPetrov, "11.01.2024 15:00", "8");
+  AddVisit(4, cIvanova, "12.01.2024 09:00", "NULL");  // no staff set: moves
+  ASSERT_TRUE(Dm->DelPrsWithReplace(cIvanova, cPetrov, Err)) << Err.toStdString();
+  EXPECT_EQ(Status(cIvanova), QStringLiteral("D"));
+  EXPECT_EQ(OwnerOf("PERSINS", "PRSINS_ID", 1), cPetrov);
+  EXPECT_EQ(OwnerOf("VISITMED", "VISMD_CD", 1), cPetrov);
+  EXPECT_EQ(OwnerOf("PERSDISP", "PRSDSP_ID", 1), cPetrov);
+  EXPECT_EQ(OwnerOf("VISITMED", "VISMD_CD", 2), cIvanova);
+  EXPECT_EQ(OwnerOf("VISITMED", "VISMD_CD", 4), cPetrov);
+  EXPECT_EQ(Count("PERSHIST", "PRS_ID = 100"), 1);  // the names stay
+}
+
+TEST_F(DMPersDelTest, AStayingVisitThatBeganADispensaryRecordRefusesTheWholeMerge) {
+  ExecCommitted({"INSERT INTO PERSINS (PRSINS_ID, PRS_CD) VALUES (1, 100)"});
+  AddVisit(1, cIvanova, "10.01.2024 10:00", "8");
+  AddVisit(2, cIvanova, "11.01.2024 09:00", "8");
+  AddDisp(2, cIvanova, 2);
+  AddVisit(3, cPetrov, "11.01.2024 15:00", "8");
+  EXPECT_FALSE(Dm->DelPrsWithReplace(cIvanova, cPetrov, Err));
+  EXPECT_EQ(Err, QStringLiteral("Удаляемый пациент состоит под диспансерным наблюдением. Удалите запись о ДУ самостоятельно"));
+  EXPECT_EQ(Status(cIvanova), QString());
+  EXPECT_EQ(OwnerOf("PERSINS", "PRSINS_ID", 1), cIvanova);
+  EXPECT_EQ(OwnerOf("VISITMED", "VISMD_CD", 1), cIvanova);
+  EXPECT_EQ(OwnerOf("PERSDISP", "PRSDSP_ID", 2), cIvanova);
+}
+
+TEST_F(DMPersDelTest, EraseRemovesThePatientUnlessInARegistryOrRefused) {
+  auto rows = [this] {
+    return QList<int>{Count("REESTR", "PRS_CD = 100"), Count("PERSINS", "PRS_CD = 100"),
+                      Count("PERSHIST", "PRS_ID = 100"), Count("PERSON", "PRS_CD = 100")};
+  };
+  ExecCommitted({"INSERT INTO PERSINS (PRSINS_ID, PRS_CD) VALUES (1, 100)", "INSERT INTO REESTR (PRS_CD) VALUES (100)",
+                 "INSERT INTO REESTR (PRS_CD) VALUES (100)"});
+  EXPECT_FALSE(Dm->ErasePrs(cIvanova, Err));
+  EXPECT_TRUE(Err.contains(QStringLiteral("2 записи(ей)"))) << Err.toStdString();
+  EXPECT_EQ(rows(), (QList<int>{2, 1, 1, 1}));
+  ExecCommitted({"DELETE FROM REESTR"});
+  {
+    // Another user holds the name record: the server refuses its delete.
+    TIBTransaction other;
+    other.SetDefaultDatabase(Db());
+    other.Params() << "read_committed" << "rec_version" << "nowait";
+    TIBSQL upd;
+    upd.SetDatabase(Db());
+    upd.SetTransaction(&other);
+    other.StartTransaction();
+    upd.SetSQL(QStringLiteral("UPDATE PERSHIST SET PRS_NAME = 'Анна' WHERE PRS_ID = 100"));
+    upd.ExecQuery();
+    EXPECT_FALSE(Dm->ErasePrs(cIvanova, Err));
+    EXPECT_FALSE(Err.isEmpty());
+    other.Rollback();
+  }
+  EXPECT_EQ(rows(), (QList<int>{0, 1, 1, 1}));
+  ASSERT_TRUE(Dm->ErasePrs(cIvanova, Err)) << Err.toStdString();
+  EXPECT_EQ(rows(), (QList<int>{0, 0, 0, 0}));
+  EXPECT_EQ(Count("PERSON", "PRS_CD = 200"), 1);
+}
+
+TEST_F(DMPersDelTest, DependantsListEveryTableInItsOrder) {
+  QStringList lines;
+  ASSERT_TRUE(Dm->CountPrsDependants(cPetrov, lines, Err)) << Err.toStdString();
+  const QStringList expected{
+      "Договор: 0 записи(ей)", "Экстренное извещение: 0 записи(ей)", "Больничный лист: 0 записи(ей)",
+      "Контрацепция: 0 записи(ей)", "Карточка пациента: 0 записи(ей)", "", "Курс лечения: 0 записи(ей)", "",
+      "Направление: 0 записи(ей)", "Диспансерный учет: 0 записи(ей)", "Страховой полис: 0 записи(ей)",
+      "Семья: 0 записи(ей)", "Льгота: 0 записи(ей)", "Законченный случай лечения: 0 записи(ей)",
+      "Социальный статус: 0 записи(ей)", "", "Посещение врача: 0 записи(ей)", "", "Реестр: 0 записи(ей)"};
+  EXPECT_EQ(lines, expected);
+  AddVisit(1, cPetrov, "10.01.2024", "NULL");
+  ASSERT_TRUE(Dm->CountPrsDependants(cPetrov, lines, Err)) << Err.toStdString();
+  const int at = lines.indexOf(QStringLiteral("Посещение врача: 1 записи(ей)"));
+  ASSERT_GE(at, 0) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines[at + 1].startsWith(QStringLiteral("  Дата: 10.01.2024"))) << lines[at + 1].toStdString();
+  EXPECT_TRUE(lines[at + 2].startsWith(QStringLiteral("    DS: I10; Вид: ; Характер: "))) << lines[at + 2].toStdString();
+}
