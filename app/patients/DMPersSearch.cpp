@@ -119,7 +119,7 @@ bool TDtMdPers::IsAnonimEnabled() {
 void TDtMdPers::BuildSearchParts() {
   const TPrivVar& pv = *gPrivVar;
   TSqlConds conds;
-  if (!IsAnonimEnabled()) conds.Text += QStringLiteral(" AND (Prs.PRS_ANONIM = 0)");
+  if (!IsAnonimEnabled()) conds.Text += QStringLiteral(" AND (COALESCE(Prs.PRS_ANONIM, 0) = 0)");  // unflagged rows of old data too
   if (pv.PrsChildOnlyChecked) conds.Text += QStringLiteral(" AND (CALCVISAGE(Prs.PRS_DT_BITH, CURRENT_DATE) < 18)");
   if (pv.PrsDtEndExcludeChecked)
     conds.Text += QStringLiteral(" AND (PrsUch.PRSUCH_DT_END IS NULL) AND (Prs.PRS_DT_DEATH IS NULL)");

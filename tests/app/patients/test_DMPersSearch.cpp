@@ -107,6 +107,12 @@ TEST_F(DMPersSearchTest, SearchCasesListAndCountTheSameRows) {
   }
 }
 
+TEST_F(DMPersSearchTest, APatientWithoutTheAnonymousFlagIsShownToEveryUser) {
+  ExecCommitted({"UPDATE PERSON SET PRS_ANONIM = NULL WHERE PRS_CD = 200", "UPDATE USGRANT SET ANONIM_ENABLED = 0"});
+  gPrivVar->PrsSearchMode = 0;
+  EXPECT_EQ(Found(), (QList<int>{100, 200, 300}));
+}
+
 TEST_F(DMPersSearchTest, DispensaryColumnsFollowTheInstitutionSetting) {
   gPrivVar->PrsSearchMode = 1;
   gPrivVar->PrsId = 100;
