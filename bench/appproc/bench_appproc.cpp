@@ -6,6 +6,8 @@
 #include "AppProcObj.h"
 #include "DMObj.h"
 #include "BenchDb.h"
+#include "BenchPatients.h"
+#include "BenchStat.h"
 #include "FbRoot.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
@@ -24,35 +26,6 @@ namespace {
 
 double Ms(QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
-// 300,000 patients with surnames made of 100 three-letter stems and a
-// number (a typed prefix matches about 3,000 patients, as a common surname
-// start does), each with a name record; every tenth has a second, later one.
-void Fill(TDtMdObj& obj) {
-  const char* block =
-      "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE S VARCHAR(40); BEGIN WHILE (I <= 300000) DO BEGIN "
-      "S = TRIM(SUBSTRING('АБВГДЕЖЗИК' FROM MOD(:I, 10) + 1 FOR 1) || "
-      "SUBSTRING('аеиоу' FROM MOD(:I / 10, 5) + 1 FOR 1) || "
-      "SUBSTRING('бм' FROM MOD(:I / 50, 2) + 1 FOR 1) || 'ов' || MOD(:I, 997)); "
-      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (:I, DATEADD(MOD(:I, 30000) DAY TO DATE '01.01.1940')); "
-      "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_DT_UPDATE, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX) "
-      "VALUES (:I, :I, '01.01.2000', :S, 'Имя', 'Отчество', 'М'); "
-      "IF (MOD(:I, 10) = 0) THEN INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_DT_UPDATE, PRS_SURNAME, PRS_NAME, "
-      "PRS_PATRONYMIC, PRS_SEX) VALUES (:I + 1000000, :I, '01.01.2015', :S || 'а', 'Имя', 'Отчество', 'Ж'); "
-      "I = I + 1; END END";
-  obj.IBTrWrite()->StartTransaction();
-  TIBSQL q;
-  q.SetTransaction(obj.IBTrWrite());
-  q.SetParamCheck(false);
-  q.SetSQL(block);
-  q.ExecQuery();
-  q.Close();
-  obj.IBTrWrite()->Commit();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 }  // namespace
 
@@ -65,7 +38,7 @@ int main(int argc, char** argv) {
   TDtMdObj obj(nullptr, &db);
   QElapsedTimer t;
   t.start();
-  Fill(obj);
+  FillBenchPatients(obj, 300000, false);
   std::printf("300000 patients, 330000 name records (%.0f s to fill)\n", Ms(t) / 1000);
   gPrivVar->DtWork = QDate(2024, 6, 1);
 

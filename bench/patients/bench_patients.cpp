@@ -7,6 +7,8 @@
 #include "AppDef.h"
 #include "AppProcObj.h"
 #include "BenchDb.h"
+#include "BenchPatients.h"
+#include "BenchStat.h"
 #include "DMObj.h"
 #include "DMPers.h"
 #include "DataSet.h"
@@ -30,39 +32,6 @@ namespace {
 
 double Ms(QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
-// The patients and name records of the quick-search benchmark (100
-// three-letter stems, every tenth patient renamed later), with a policy and
-// an open district attachment each.
-void Fill(TDtMdObj& obj, int patients) {
-  const QString block = QStringLiteral(
-      "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE S VARCHAR(40); BEGIN WHILE (I <= %1) DO BEGIN "
-      "S = TRIM(SUBSTRING('АБВГДЕЖЗИК' FROM MOD(:I, 10) + 1 FOR 1) || "
-      "SUBSTRING('аеиоу' FROM MOD(:I / 10, 5) + 1 FOR 1) || "
-      "SUBSTRING('бм' FROM MOD(:I / 50, 2) + 1 FOR 1) || 'ов' || MOD(:I, 997)); "
-      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRSUCH_ID) "
-      "VALUES (:I, DATEADD(MOD(:I, 30000) DAY TO DATE '01.01.1940'), 0, :I); "
-      "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_DT_UPDATE, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX) "
-      "VALUES (:I, :I, '01.01.2000', :S, 'Имя', 'Отчество', 'М'); "
-      "IF (MOD(:I, 10) = 0) THEN INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_DT_UPDATE, PRS_SURNAME, PRS_NAME, "
-      "PRS_PATRONYMIC, PRS_SEX) VALUES (:I + 1000000, :I, '01.01.2015', :S || 'а', 'Имя', 'Отчество', 'Ж'); "
-      "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, PRSINS_POLICY_NMB, PRSINS_DT_BEG) "
-      "VALUES (:I, :I, 1, :I, '01.01.2010'); "
-      "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (:I, :I, MOD(:I, 50) + 1, '01.01.2010'); "
-      "I = I + 1; END END").arg(patients);
-  obj.IBTrWrite()->StartTransaction();
-  TIBSQL q;
-  q.SetTransaction(obj.IBTrWrite());
-  q.SetParamCheck(false);
-  q.SetSQL(block);
-  q.ExecQuery();
-  q.Close();
-  obj.IBTrWrite()->Commit();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 const char* const cPrefixes[] = {"Бим", "Гоб", "Кеб", "Аум", "Виб", "Даб"};
 
@@ -103,7 +72,7 @@ int main(int argc, char** argv) {
   TDtMdObj obj(nullptr, &db);
   QElapsedTimer t;
   t.start();
-  Fill(obj, patients);
+  FillBenchPatients(obj, patients, true);
   std::printf("%d patients with a policy and a district each (%.0f s to fill)\n", patients, Ms(t) / 1000);
   gPrivVar->DtWork = QDate(2024, 6, 1);
   gPrivVar->PrsSearchMode = 0;
