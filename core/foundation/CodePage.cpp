@@ -78,10 +78,17 @@ bool IsValidUtf8(const QByteArray& bytes) {
   const qsizetype n = bytes.size();
   for (qsizetype i = 0; i < n;) {
     const uchar c = p[i];
-    int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > n) return false;
-    if (len == 2 && c < 0xC2) return false;  // overlong
-    for (int k = 1; k < len; ++k)
+    if (c < 0x80) { ++i; continue; }
+    // The lead byte gives the length and the range of the second byte, which
+    // shuts out overlong forms, surrogates (ED A0..BF) and values above U+10FFFF.
+    int len = 0;
+    uchar lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) len = 2;
+    else if (c >= 0xE0 && c <= 0xEF) { len = 3; if (c == 0xE0) lo = 0xA0; if (c == 0xED) hi = 0x9F; }
+    else if (c >= 0xF0 && c <= 0xF4) { len = 4; if (c == 0xF0) lo = 0x90; if (c == 0xF4) hi = 0x8F; }
+    else return false;
+    if (i + len > n || p[i + 1] < lo || p[i + 1] > hi) return false;
+    for (int k = 2; k < len; ++k)
       if ((p[i + k] >> 6) != 0x2) return false;
     i += len;
   }

@@ -12,6 +12,32 @@ namespace {
   throw Exception(err && err->message ? QString::fromUtf8(err->message).trimmed() : fallback);
 }
 
+// The system's XML files have no DTD: a document type declaration stops the
+// parser before any entity it declares can be read or expanded.
+void RefuseDtd(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+  ctxt->_private = ctxt;  // marks the refusal
+  xmlStopParser(ctxt);
+}
+
+xmlDocPtr ReadWithoutDtd(const QString& fileName) {
+  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  if (!ctxt) throw Exception(QStringLiteral("Ошибка чтения XML: %1").arg(fileName));
+  ctxt->sax->internalSubset = RefuseDtd;
+  const QByteArray path = QFile::encodeName(fileName);
+  xmlDocPtr doc = xmlCtxtReadFile(ctxt, path.constData(), nullptr, XML_PARSE_NONET);
+  const bool refused = ctxt->_private != nullptr;
+  xmlFreeParserCtxt(ctxt);
+  if (refused) {
+    if (doc) xmlFreeDoc(doc);
+    throw Exception(QStringLiteral("Файл XML %1 содержит DTD: такие файлы не читаются").arg(fileName));
+  }
+  return doc;
+}
+
+// Most bytes one text of a document may hold.
+constexpr size_t MaxXmlText = 1 << 20;
+
 xmlNodePtr ElementFrom(xmlNodePtr node) {
   while (node && node->type != XML_ELEMENT_NODE) node = node->next;
   return node;
@@ -37,8 +63,7 @@ void TXMLDocument::Open() {
     return;
   }
   xmlResetLastError();
-  const QByteArray path = QFile::encodeName(FFileName);
-  FDoc = xmlReadFile(path.constData(), nullptr, XML_PARSE_NONET);
+  FDoc = ReadWithoutDtd(FFileName);
   if (!FDoc) RaiseXmlError(QStringLiteral("Ошибка чтения XML: %1").arg(FFileName));
 }
 
@@ -87,8 +112,11 @@ QString XmlNodeName(const TXmlNode* node) {
 
 QString XmlNodeText(const TXmlNode* node) {
   xmlChar* s = node ? xmlNodeGetContent(node) : nullptr;
-  const QString text = s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString();
+  const size_t size = s ? xmlStrlen(s) : 0;
+  const QString text = s && size <= MaxXmlText ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString();
   xmlFree(s);
+  if (size > MaxXmlText)
+    throw Exception(QStringLiteral("Текст элемента %1 в XML длиннее %2 байт").arg(XmlNodeName(node)).arg(MaxXmlText));
   return text;
 }
 

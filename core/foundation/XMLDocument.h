@@ -7,7 +7,9 @@
 // UTF-8 inside whatever the file's encoding.
 //
 // Failures (a file that cannot be read, parsed or written) raise Exception
-// with the XML layer's message.
+// with the XML layer's message. A file with a document type declaration
+// (and so with entity declarations) is refused, and a text longer than 1 MB
+// is not read.
 #include <QString>
 
 struct _xmlDoc;

@@ -1,5 +1,6 @@
 #include "SqlScript.h"
 
+#include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
@@ -47,6 +48,10 @@ qsizetype SkipQuoted(const QString& s, qsizetype i) {
   return 0;
 }
 
+// Longest terminator SET TERM may set: the splitter compares it at every
+// position of the script.
+constexpr qsizetype MaxTermLength = 32;
+
 }  // namespace
 
 std::vector<TSqlStatement> SplitSqlScript(const QString& script) {
@@ -60,14 +65,18 @@ std::vector<TSqlStatement> SplitSqlScript(const QString& script) {
     QString text = script.mid(start, end - start);
     QString bare = Bare(text);
     if (bare.isEmpty()) return;
-    if (auto m = setTerm.match(bare); m.hasMatch()) {
-      term = m.captured(1);
-      return;
-    }
     // The statement begins on its first line that is not blank.
     qsizetype k = 0;
     while (k < text.size() && text[k].isSpace()) ++k;
-    out.push_back({text.trimmed(), startLine + int(QStringView(text).left(k).count(u'\n'))});
+    const int firstLine = startLine + int(QStringView(text).left(k).count(u'\n'));
+    if (auto m = setTerm.match(bare); m.hasMatch()) {
+      term = m.captured(1);
+      if (term.size() > MaxTermLength)
+        throw Exception(QStringLiteral("SET TERM в строке %1: знак конца оператора длиннее %2 символов")
+                            .arg(firstLine).arg(MaxTermLength));
+      return;
+    }
+    out.push_back({text.trimmed(), firstLine});
   };
   const qsizetype n = script.size();
   for (qsizetype i = 0; i < n;) {
@@ -77,8 +86,9 @@ std::vector<TSqlStatement> SplitSqlScript(const QString& script) {
       continue;
     }
     if (QStringView(script).mid(i).startsWith(term, Qt::CaseInsensitive)) {
-      finish(i);
-      i += term.size();
+      const qsizetype end = i;
+      i += term.size();  // the terminator found here, before SET TERM changes it
+      finish(end);
       start = i;
       startLine = line;
       continue;

@@ -253,10 +253,14 @@ TRepEngine::TBandImage TRepEngine::Evaluate(const TfrxBand* band) {
 }
 
 void TRepEngine::Place(TBandImage img) {
-  for (;;) {
+  for (bool moved = false;; moved = true) {
     const double xOffset = IsColumnBand(img.Band) ? ColumnX() : 0;
     const double space = Bottom() - FY;
     const bool fresh = FY <= FColumnTop + 1e-6;
+    // A new column or page leaves the band at its top unless what the page
+    // prints first (its header) already fills it: moving on would never end.
+    if (moved && !fresh)
+      throw ERepError(QStringLiteral("Полоса %1 не помещается на новой странице").arg(img.Band->Name()));
     if (img.Height <= space + 1e-6) {
       Emit(img, FY, xOffset, nullptr, img.Height);
       FY += img.Height;

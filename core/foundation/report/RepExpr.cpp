@@ -18,9 +18,27 @@ public:
 private:
   const QString& FText;
   int FPos = 0;
+  int FDepth = 0;
+
+  // Counts one level of nesting while a nested part is parsed.
+  class TNest {
+  public:
+    explicit TNest(TExprParser& p) : FParser(p) {
+      if (++p.FDepth > RepMaxExprDepth)
+        p.Fail(QStringLiteral("вложенность глубже %1 уровней").arg(RepMaxExprDepth));
+    }
+    ~TNest() { --FParser.FDepth; }
+    TNest(const TNest&) = delete;
+    TNest& operator=(const TNest&) = delete;
+
+  private:
+    TExprParser& FParser;
+  };
 
   [[noreturn]] void Fail(const QString& why) const {
-    throw ERepError(QStringLiteral("Ошибка в выражении \"%1\": %2").arg(FText, why));
+    // A long expression is named by its beginning.
+    const QString shown = FText.size() > 80 ? FText.left(80) + QStringLiteral("…") : FText;
+    throw ERepError(QStringLiteral("Ошибка в выражении \"%1\": %2").arg(shown, why));
   }
   void SkipBlanks() { while (FPos < FText.size() && FText[FPos].isSpace()) ++FPos; }
   bool Peek(QChar c) { SkipBlanks(); return FPos < FText.size() && FText[FPos] == c; }
@@ -48,6 +66,7 @@ private:
   }
 
   TRepExprPtr ParseSum() {
+    const TNest nest(*this);
     TRepExprPtr e = ParseProduct();
     while (Peek('+') || Peek('-')) { const QChar op = FText[FPos++]; e = Binary(op, e, ParseProduct()); }
     return e;
@@ -59,6 +78,7 @@ private:
   }
   TRepExprPtr ParseUnary() {
     if (Peek('-')) {
+      const TNest nest(*this);
       ++FPos;
       auto n = std::make_shared<TRepExprNode>();
       n->Kind = TRepExprNode::ekNegate;
@@ -183,26 +203,74 @@ TRepTextParts RepParseText(const QString& text) {
   return parts;
 }
 
-QVariant RepEvalExpr(const TRepExprNode& node, TRepEvalContext& ctx) {
+TRepExprNode::~TRepExprNode() {
+  // Operands owned by this node alone are taken over here and freed one by
+  // one, so each destructor below finds no operands of its own.
+  std::vector<TRepExprPtr> pending;
+  auto take = [&pending](TRepExprPtr& p) {
+    if (p && p.use_count() == 1) pending.push_back(std::move(p));
+  };
+  take(Left);
+  take(Right);
+  while (!pending.empty()) {
+    TRepExprPtr n = std::move(pending.back());
+    pending.pop_back();
+    take(n->Left);
+    take(n->Right);
+  }
+}
+
+namespace {
+
+QVariant EvalLeaf(const TRepExprNode& node, TRepEvalContext& ctx) {
   switch (node.Kind) {
-    case TRepExprNode::ekLiteral: return node.Value;
     case TRepExprNode::ekField: return ctx.LinkField(node.Name, node.Field);
     case TRepExprNode::ekVariable: return ctx.Variable(node.Name);
     case TRepExprNode::ekSystem: return ctx.SystemValue(node.Name);
     case TRepExprNode::ekAggregate: return ctx.AggregateValue(node);
-    case TRepExprNode::ekNegate: {
-      const QVariant v = RepEvalExpr(*node.Left, ctx);
-      return VarIsNull(v) ? v : QVariant(-VarToFloatDef(v, 0));
-    }
-    case TRepExprNode::ekBinary:
-      return Arith(node.Op, RepEvalExpr(*node.Left, ctx), RepEvalExpr(*node.Right, ctx));
+    default: return node.Value;
   }
-  return QVariant();
+}
+
+}  // namespace
+
+// Evaluated with a stack of its own: a long chain of operators is as deep as
+// it is long.
+QVariant RepEvalExpr(const TRepExprNode& root, TRepEvalContext& ctx) {
+  struct TStep { const TRepExprNode* Node; bool OperandsDone; };
+  std::vector<TStep> steps{{&root, false}};
+  std::vector<QVariant> values;
+  while (!steps.empty()) {
+    const TStep s = steps.back();
+    steps.pop_back();
+    const TRepExprNode& n = *s.Node;
+    const bool binary = n.Kind == TRepExprNode::ekBinary;
+    if (!binary && n.Kind != TRepExprNode::ekNegate) { values.push_back(EvalLeaf(n, ctx)); continue; }
+    if (!s.OperandsDone) {
+      steps.push_back({&n, true});
+      if (binary) steps.push_back({n.Right.get(), false});
+      steps.push_back({n.Left.get(), false});  // the left operand is evaluated first
+      continue;
+    }
+    if (binary) {
+      QVariant r = std::move(values.back());
+      values.pop_back();
+      values.back() = Arith(n.Op, values.back(), r);
+    } else if (!VarIsNull(values.back())) {
+      values.back() = QVariant(-VarToFloatDef(values.back(), 0));
+    }
+  }
+  return values.back();
 }
 
 void RepForEachNode(const TRepExprPtr& node, const std::function<void(TRepExprNode&)>& f) {
-  if (!node) return;
-  f(*node);
-  RepForEachNode(node->Left, f);
-  RepForEachNode(node->Right, f);
+  std::vector<TRepExprNode*> pending;
+  if (node) pending.push_back(node.get());
+  while (!pending.empty()) {
+    TRepExprNode* n = pending.back();
+    pending.pop_back();
+    f(*n);
+    if (n->Right) pending.push_back(n->Right.get());
+    if (n->Left) pending.push_back(n->Left.get());
+  }
 }

@@ -20,6 +20,10 @@ public:
 };
 
 struct TRepExprNode {
+  TRepExprNode() = default;
+  TRepExprNode(const TRepExprNode&) = default;
+  TRepExprNode& operator=(const TRepExprNode&) = default;
+  ~TRepExprNode();  // frees a long chain of operands without deep recursion
   enum TKind { ekLiteral, ekField, ekVariable, ekSystem, ekAggregate, ekBinary, ekNegate };
   TKind Kind = ekLiteral;
   QVariant Value;         // literal
@@ -48,6 +52,10 @@ struct TRepTextPart {
   QString Source;         // the expression as written, for messages
 };
 using TRepTextParts = std::vector<TRepTextPart>;
+
+// Deepest nesting of parentheses, unary minuses and aggregates the parser
+// accepts.
+constexpr int RepMaxExprDepth = 200;
 
 // Parses a text with bracketed expressions; raises ERepError naming the
 // expression and the reason.

@@ -6,6 +6,9 @@
 
 namespace {
 
+// Largest size, position or count a template may give (millimetres, points).
+constexpr int MaxNumber = 10000;
+
 class TLoader {
 public:
   TLoader(TfrxReport& report, const QString& xml, const QString& source)
@@ -47,6 +50,8 @@ private:
       const auto t = FXml.readNext();
       if (t == QXmlStreamReader::StartElement) return true;
       if (t == QXmlStreamReader::EndElement) return false;
+      // Templates have no DTD: its entities are not read.
+      if (t == QXmlStreamReader::DTD) Fail(QStringLiteral("шаблон с DTD не читается"));
       if (t == QXmlStreamReader::Characters && !FXml.isWhitespace())
         Fail(QStringLiteral("текст \"%1\" вне объекта").arg(FXml.text().toString().trimmed()));
     }
@@ -70,8 +75,19 @@ private:
     if (t.isEmpty()) return def;
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (!ok || v < 0) Fail(QStringLiteral("неверное число \"%1\" в атрибуте %2").arg(t, QLatin1String(name)));
+    // Not a number, NaN and infinity fail the range test alike.
+    if (!ok || !(v >= 0 && v <= MaxNumber))
+      Fail(QStringLiteral("неверное число \"%1\" в атрибуте %2 (от 0 до %3)").arg(t, QLatin1String(name)).arg(MaxNumber));
     return v;
+  }
+  // An expression of the named object is parsed by set; its error names the object.
+  template <class F>
+  void ParseOf(const QString& object, F&& set) {
+    try {
+      set();
+    } catch (const ERepError& e) {
+      Fail(QStringLiteral("%1 (объект %2)").arg(e.Message(), object));
+    }
   }
   bool Flag(const char* name, bool def) {
     const QString t = Attr(name);
@@ -144,12 +160,12 @@ private:
     auto b = std::make_unique<TfrxBand>(*kind, UniqueName(FXml.name().toString()));
     b->Height = Num("height", 5);
     b->DataSetName = Attr("dataSet");
-    b->SetCondition(Attr("condition"));
+    ParseOf(b->Name(), [&] { b->SetCondition(Attr("condition")); });
     b->StartNewPage = Flag("newPage", false);
     b->ChildName = Attr("child");
     b->KeyFields = Attr("keyFields");
     b->SetVisible(Flag("visible", true));
-    b->SetVisibleIf(Attr("visibleIf"));
+    ParseOf(b->Name(), [&] { b->SetVisibleIf(Attr("visibleIf")); });
     TfrxBand* band = page->AddBand(std::move(b));
     while (Next()) ReadView(band);
   }
@@ -178,13 +194,15 @@ private:
     v->DisplayFormat = Attr("format");
     v->TagStr = Attr("tag");
     v->SetVisible(Flag("visible", true));
-    v->SetVisibleIf(Attr("visibleIf"));
+    ParseOf(v->Name(), [&] { v->SetVisibleIf(Attr("visibleIf")); });
     v->PictureFile = Attr("file");
     v->BarcodeType = Attr("type");
     const QString link = Attr("dataSet"), field = Attr("field");
     const QString text = ReadText();
-    if (!field.isEmpty()) v->SetDataField(link, field);
-    else v->SetText(text);
+    ParseOf(v->Name(), [&] {
+      if (!field.isEmpty()) v->SetDataField(link, field);
+      else v->SetText(text);
+    });
     band->AddObject(std::move(v));
   }
 

@@ -39,3 +39,23 @@ TEST(CodePage, Utf8OrWindows1251) {
   EXPECT_FALSE(IsValidUtf8(QByteArray("\xC0\xAF")));
   EXPECT_FALSE(IsValidUtf8(QByteArray("\xD0")));
 }
+
+TEST(CodePage, Utf8IsValidatedStrictly) {
+  const struct { const char* Bytes; bool Valid; } cases[] = {
+    {"\x24\xC2\xA2\xE0\xA4\xB9\xED\x9F\xBF\xEE\x80\x80\xF0\x90\x8D\x88\xF4\x8F\xBF\xBF", true},  // edges of each length
+    {"\xED\xBB\xBF\x2C", false},          // encoded surrogate U+DEFF
+    {"\xED\xA0\x80", false},              // U+D800
+    {"\xE0\x80\xAF", false},              // overlong 3-byte "/"
+    {"\xE0\x9F\xBF", false},              // overlong 3-byte U+07FF
+    {"\xF0\x80\x80\xAF", false},          // overlong 4-byte "/"
+    {"\xF0\x8F\xBF\xBF", false},          // overlong 4-byte U+FFFF
+    {"\xF4\x90\x80\x80", false},          // U+110000
+    {"\xF5\x80\x80\x80", false},          // lead byte above F4
+    {"\xC1\xBF", false},                  // overlong 2-byte
+    {"\xE2\x82", false},                  // cut short
+    {"\xE2\x28\xA1", false},              // bad continuation
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(QByteArray(c.Bytes)), c.Valid) << QByteArray(c.Bytes).toHex().constData();
+  // Such a file is Windows-1251 text, not UTF-8 with replacement characters.
+  EXPECT_EQ(DecodeUtf8Or1251(QByteArray("\xED\xBB\xBF\x2C")), QStringLiteral("н»ї,"));
+}

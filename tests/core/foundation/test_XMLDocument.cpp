@@ -64,3 +64,32 @@ TEST(XmlDocNode, AFileThatCannotBeReadRaisesTheXmlLayersMessage) {
     EXPECT_FALSE(e.Message().isEmpty());
   }
 }
+
+TEST(XmlDocNode, DtdAndOversizedTextsAreRefused) {
+  QTemporaryDir dir;
+  // One 50 KB entity referenced 20,000 times: a gigabyte once expanded.
+  QByteArray bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE List [<!ENTITY e \"" + QByteArray(50000, 'x') + "\">]>\n<List><NAME>";
+  for (int i = 0; i < 20000; ++i) bomb += "&e;";
+  bomb += "</NAME></List>";
+  const QString dtd = QStringLiteral("содержит DTD: такие файлы не читаются");
+  const struct { QByteArray Xml; QString Expected; } cases[] = {
+    {bomb, dtd},
+    {"<!DOCTYPE List SYSTEM \"list.dtd\"><List><NAME>a</NAME></List>", dtd},
+    {"<!DOCTYPE List><List><NAME>a</NAME></List>", dtd},
+    {"<List><NAME>" + QByteArray(2 << 20, 'x') + "</NAME></List>", QStringLiteral("Текст элемента NAME в XML длиннее 1048576 байт")},
+  };
+  for (const auto& c : cases) {
+    QFile f(dir.filePath("LIST.XML"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.Xml);
+    f.close();
+    TXMLDocument doc;
+    doc.SetFileName(f.fileName());
+    try {
+      XmlNodeText(XmlFirstChild(XmlDocNode(doc, "List")));
+      ADD_FAILURE() << c.Xml.left(60).constData();
+    } catch (const Exception& e) {
+      EXPECT_TRUE(e.Message().endsWith(c.Expected)) << e.Message().toStdString();
+    }
+  }
+}

@@ -291,4 +291,25 @@ TEST(SqlScriptSplit, TerminatorsCommentsAndStrings) {
   EXPECT_EQ(st[3].Text, "SELECT \"a;b\" FROM A");
 }
 
+TEST(SqlScriptSplit, TerminatorLengthIsBounded) {
+  const struct { int Length; bool Accepted; } cases[] = {{32, true}, {33, false}, {100000, false}};
+  for (const auto& c : cases) {
+    const QString term(c.Length, u'x');
+    // The text after SET TERM nearly matches the terminator at every position.
+    const QString script = "SELECT 1 FROM RDB$DATABASE;\nSET TERM " + term + " ;\n" + QString(2000000, u'x');
+    if (c.Accepted) {
+      const auto st = SplitSqlScript("SET TERM " + term + " ;\nSELECT 2 FROM RDB$DATABASE" + term + "\n");
+      ASSERT_EQ(st.size(), 1u);
+      EXPECT_EQ(st[0].Text.toStdString(), "SELECT 2 FROM RDB$DATABASE");
+      continue;
+    }
+    try {
+      SplitSqlScript(script);
+      ADD_FAILURE() << c.Length;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), "SET TERM в строке 2: знак конца оператора длиннее 32 символов");
+    }
+  }
+}
+
 }  // namespace

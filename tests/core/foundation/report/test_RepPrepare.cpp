@@ -9,6 +9,7 @@
 #include "VarUtils.h"
 
 #include <QBuffer>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -345,4 +346,20 @@ TEST(RepPrepareTest, ReportBuiltInCodeWithChildBandAndPicture) {
   ASSERT_NE(img, nullptr);
   EXPECT_EQ(img->Image.size(), QSize(8, 8));
   EXPECT_DOUBLE_EQ(rep.PreparedPages()[0].FindObject(QStringLiteral("txtNo"))->Rect.top(), 10 + 10 + 6 + 5);
+}
+
+TEST(RepPrepareTest, BandThatNeverFitsOnAFreshPageStopsWithItsName) {
+  // A header whose height is not a number (set from code) leaves no page
+  // where the summary could start.
+  TfrxReport rep;
+  rep.LoadFromText(TestTemplate(QStringLiteral(
+      "<Page name=\"P\" paper=\"A4\"><PageHeader name=\"H\" height=\"10\"/><Summary name=\"S\" height=\"10\"/></Page>")));
+  rep.FindBand(QStringLiteral("H"))->Height = std::numeric_limits<double>::quiet_NaN();
+  try {
+    rep.PrepareReport();
+    ADD_FAILURE() << "prepared";
+  } catch (const ERepError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Полоса S не помещается на новой странице"));
+  }
+  EXPECT_LT(rep.PreparedPages().size(), 5u);
 }

@@ -62,6 +62,14 @@ TEST(RepTemplateTest, DamagedTemplatesNameFileAndLine) {
     {"<Report><Page name=\"P\"><MasterData name=\"M\"/><Summary name=\"M\"/></Page></Report>", "имя M повторяется"},
     {"<Report><Page name=\"P\" paper=\"A9\"/></Report>", "неизвестный формат бумаги"},
     {"<Report><Page name=\"P\"><MasterData name=\"M\">\n<Text name=\"t\">x</Text>\n</MasterData>\n</Page>", "строка 4: Premature end"},
+    {"<Report><Page name=\"P\">\n<PageHeader name=\"H\" height=\"nan\"/><Summary name=\"S\"/></Page></Report>",
+     "строка 2: неверное число \"nan\" в атрибуте height (от 0 до 10000)"},
+    {"<Report><Page name=\"P\"><MasterData name=\"M\" height=\"inf\"/></Page></Report>", "неверное число \"inf\""},
+    {"<Report><Page name=\"P\"><MasterData name=\"M\" height=\"-inf\"/></Page></Report>", "неверное число \"-inf\""},
+    {"<!DOCTYPE Report [<!ENTITY e \"x\">]>\n<Report><Page name=\"P\"/></Report>", "шаблон с DTD не читается"},
+    {"<Report><Page name=\"P\" columns=\"1e10\"/></Report>", "неверное число \"1e10\" в атрибуте columns"},
+    {"<Report><Page name=\"P\"><MasterData name=\"M\"><Text name=\"t\" size=\"1e308\"/></MasterData></Page></Report>",
+     "неверное число \"1e308\" в атрибуте size"},
   };
   for (const auto& c : cases) {
     TfrxReport rep;
@@ -70,6 +78,37 @@ TEST(RepTemplateTest, DamagedTemplatesNameFileAndLine) {
     EXPECT_TRUE(err.contains(QString::fromUtf8(c.Expected))) << c.Xml << " -> " << err.toStdString();
     EXPECT_TRUE(rep.Pages().empty());
   }
+}
+
+TEST(RepTemplateTest, DeepExpressionsAreRefusedAndLongChainsWork) {
+  struct TCase { QString Text; const char* Expected; };
+  const TCase cases[] = {
+    {"[" + QString(3639, u'(') + "1" + QString(3639, u')') + "]", "вложенность глубже 200 уровней (объект t)"},
+    {"[" + QString(20000, u'-') + "1]", "вложенность глубже 200 уровней (объект t)"},
+    {"[SUM(" + QString(300, u'(') + "1" + QString(300, u')') + ", M)]", "вложенность глубже 200 уровней (объект t)"},
+    {"[" + QString(199, u'(') + "1" + QString(199, u')') + "]", ""},
+  };
+  for (const auto& c : cases) {
+    TfrxReport rep;
+    const QString err = ErrorOf([&] {
+      rep.LoadFromText(TestTemplate("<Page name=\"P\"><MasterData name=\"M\"><Text name=\"t\">" + c.Text +
+                                    "</Text></MasterData></Page>"), QStringLiteral("Deep.fr3"));
+    });
+    if (*c.Expected) EXPECT_TRUE(err.endsWith(QString::fromUtf8(c.Expected))) << err.left(300).toStdString();
+    else EXPECT_EQ(err, QString());
+    EXPECT_LT(err.size(), 300);
+  }
+  // A long chain of operators parses, evaluates and frees without deep recursion.
+  QString sum = QStringLiteral("1");
+  for (int i = 1; i < 100000; ++i) sum += QStringLiteral("+1");
+  TfrxReport rep;
+  rep.LoadFromText(TestTemplate("<Page name=\"P\"><ReportTitle name=\"R\"><Text name=\"t\">[" + sum + "]|[-(" + sum +
+                                ")]</Text></ReportTitle></Page>"));
+  int nodes = 0;
+  RepForEachNode(RepParseExpr(sum), [&](TRepExprNode&) { ++nodes; });
+  EXPECT_EQ(nodes, 199999);
+  rep.PrepareReport();
+  EXPECT_EQ(PageTexts(rep), std::vector<QStringList>{{QStringLiteral("100000|-100000")}});
 }
 
 TEST(RepTemplateTest, MissingFileGivesEmptyReportOrTheCallersError) {
