@@ -1,0 +1,35 @@
+// The XML reader of the object model over any file: every element and its
+// text, or a clear error.
+#include "Exceptions.h"
+#include "XMLDocument.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+void Walk(TXmlNode* node) {
+  for (TXmlNode* c = XmlFirstChild(node); c; c = XmlNextSibling(c)) {
+    XmlNodeName(c);
+    XmlNodeText(c);
+    Walk(c);
+  }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("FUZZ.XML"));
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
+  f.write(reinterpret_cast<const char*>(data), qint64(size));
+  f.close();
+  try {
+    TXMLDocument doc;
+    doc.SetFileName(path);
+    Walk(doc.DocumentElement());
+  } catch (const Exception&) {
+  }
+  return 0;
+}

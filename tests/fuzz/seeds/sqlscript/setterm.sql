@@ -1,0 +1,6 @@
+SET TERM ^ ;
+CREATE PROCEDURE P AS BEGIN
+  EXIT; -- end; here
+END^
+SET TERM ; ^
+INSERT INTO A VALUES ('it''s; fine');
