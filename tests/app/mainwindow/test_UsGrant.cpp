@@ -2,6 +2,7 @@
 // menu command, the colours of the rows, the sorting by the title columns,
 // the refusals, the editor's filled controls, its filter of the name and
 // password characters and its check, and the printed list.
+#include "Screenshot.h"
 #include "AppDef.h"
 #include "AppProc.h"
 #include "AppType.h"
@@ -68,6 +69,8 @@ TEST(UsGrantMenu, RegisteredWindowEnablesTheCommand) {
   TfrmMnCorvina w;
   EXPECT_TRUE(w.CommandAction(QStringLiteral("Сервис|Пользователь"))->isEnabled());
 }
+
+TEST_F(UsGrantWindowTest, Screenshot) { SaveScreenshot(*W, "frmUsGrant"); }
 
 TEST_F(UsGrantWindowTest, ExpiredUsersMaroonUnknownRedFocusedCellPlain) {
   TDataSetModel* model = W->dbgEhUsGrant->DataModel();

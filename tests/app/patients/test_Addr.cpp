@@ -10,6 +10,7 @@
 #include "DMAddr.h"
 #include "LookupEh.h"
 #include "ModalDriver.h"
+#include "Screenshot.h"
 #include "VarUtils.h"
 
 #include <QApplication>
@@ -25,6 +26,11 @@ class FrmAddrTest : public AddrTest {
 protected:
   std::unique_ptr<TfrmAddr> NewDialog() { return std::unique_ptr<TfrmAddr>(TfrmAddr::Create(nullptr, DtMdObj())); }
 };
+
+TEST_F(FrmAddrTest, Screenshot) {
+  auto d = NewDialog();
+  SaveScreenshot(*d, "frmAddr");
+}
 
 TEST_F(FrmAddrTest, OpensInClassifierModeWithAnIdOrByTheDefaultOption) {
   struct Case {

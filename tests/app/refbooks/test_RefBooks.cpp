@@ -11,6 +11,7 @@
 #include "DBGridEh.h"
 #include "FormRegistry.h"
 #include "MenuCmd.h"
+#include "Screenshot.h"
 #include "MnCorvina.h"
 #include "MsgRecorder.h"
 #include "ErrorCatcher.h"
@@ -111,6 +112,11 @@ TEST_F(RefBooksTest, EachWindowShowsItsColumnsAndWritesARow) {
   // The windows that set no caption of their own keep the menu's.
   EXPECT_EQ(Open("Справочник|Вид оплаты")->windowTitle(), "Вид оплаты");
   EXPECT_EQ(Open("Справочник|Регламентированный|Особый случай (T002)")->windowTitle(), "Особый случай");
+}
+
+TEST_F(RefBooksTest, Screenshots) {
+  SaveScreenshot(*Open("Справочник|Вид оплаты"), "frmRefTypePay");
+  SaveScreenshot(*Open("Справочник|Регламентированный|Особый случай (T002)"), "frmRefSpcOccur");
 }
 
 TEST_F(RefBooksTest, TheirMenuCommandsAreEnabled) {

@@ -13,6 +13,7 @@
 #include "RefTree.h"
 #include "RepPrmCheckLst.h"
 #include "StrList.h"
+#include "Screenshot.h"
 #include "ViewHspLst.h"
 
 #include <QDir>
@@ -22,20 +23,8 @@
 
 namespace {
 
-QString ShotDir() {
-  const QByteArray bin = qgetenv("CORVINA_BINARY_DIR");
-  const QString dir = (bin.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(bin)) + "/screenshots";
-  QDir().mkpath(dir);
-  return dir;
-}
-
 void Shoot(QWidget& w, const char* name) {
-  w.show();
-  const QImage img = w.grab().toImage();
-  ASSERT_FALSE(img.isNull()) << name;
-  EXPECT_GT(img.width(), 100) << name;
-  const QString file = ShotDir() + "/" + name + ".png";
-  EXPECT_TRUE(img.save(file)) << qPrintable(file);
+  SaveScreenshot(w, QString::fromUtf8(name));
   w.close();
 }
 
