@@ -230,6 +230,30 @@ TEST_F(SchemaTest, PoliciesTakeAUuidAndDisabilitiesAKey) {
   EXPECT_EQ(Value("SELECT UCH_CD FROM PERSUCH WHERE PRS_CD = 123456").toInt(), 70000);
 }
 
+// The district lists, the district of an address and the district
+// population read through these indexes.
+TEST_F(SchemaTest, DistrictHouseListsAndAttachmentsAreIndexed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"UCHADDRHS_IND1", "UCHADDRHS:UCH_CD,ADDR_ID,STRT_ID"},
+      {"UCHADDRHS_IND2", "UCHADDRHS:ADDR_ID,STRT_ID,UCHAH_HS_KEY"},
+      {"PERSUCH_IND2", "PERSUCH:UCH_CD,PRSUCH_DT_END"},
+  };
+  for (const auto& [index, segments] : cases) {
+    q.SetSQL(QStringLiteral("SELECT TRIM(I.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME) FROM RDB$INDICES I "
+                            "INNER JOIN RDB$INDEX_SEGMENTS S ON (S.RDB$INDEX_NAME = I.RDB$INDEX_NAME) "
+                            "WHERE I.RDB$INDEX_NAME = '%1' ORDER BY S.RDB$FIELD_POSITION")
+                 .arg(index));
+    QString table;
+    QStringList fields;
+    for (q.ExecQuery(); !q.Eof(); q.Next()) {
+      table = q.Fields(0).AsString();
+      fields << q.Fields(1).AsString();
+    }
+    q.Close();
+    EXPECT_EQ(table + QLatin1Char(':') + fields.join(QLatin1Char(',')), QString::fromLatin1(segments)) << index;
+  }
+}
+
 TEST_F(SchemaTest, CodePairBooksAreKeyedAndSpecialCaseFlagsAreSmall) {
   for (const char* table : {"DSERR", "DSSMLR", "DISPTPRSLT"})
     EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME = '%1' "

@@ -1,0 +1,299 @@
+// The district population and the moves of patients and houses between
+// districts.
+#include "DMUch.h"
+
+#include "AppDef.h"
+#include "AppHandlers.h"
+#include "AppProcList.h"
+#include "ClientDataSet.h"
+#include "DMAddr.h"
+#include "DMPers.h"
+#include "DMQry.h"
+#include "DTools2Date.h"
+#include "DTools2Text.h"
+#include "DataSet.h"
+#include "Exceptions.h"
+#include "IBDatabase.h"
+#include "IBQuery.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "Indic.h"
+#include "PrsSearchConds.h"
+#include "UnGlbVar.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const char* const cAddrCols[] = {"ADDR_ID", "STRT_ID", "PRS_HS_NMB", "PRS_HS_LIT", "PRS_CRPS_NMB",
+                                 "PRS_CRPS_LIT", "PRS_STRN_NMB", "PRS_STRN_LIT"};
+
+// The address columns of both addresses of PERSON Prs.
+QString PrsAddrCols() {
+  QStringList cols;
+  for (const char* sfx : {"_REG", "_PLC"})
+    for (const char* c : cAddrCols) cols << QStringLiteral("Prs.%1%2").arg(QLatin1String(c), QLatin1String(sfx));
+  return cols.join(QStringLiteral(", "));
+}
+
+void OpenWith(TIBQuery* q, const QString& sql, const TSqlParams& params) {
+  q->Close();
+  q->SetSQL(sql);
+  BindSqlParams(q, params);
+  q->Open();
+}
+
+int LpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
+QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : QDate::currentDate(); }
+
+QString Text(TDataSet* ds, const char* field) { return ds->FieldByName(QLatin1String(field))->AsString().trimmed(); }
+
+QString DateText(TDataSet* ds, const char* field) {
+  const TField* f = ds->FieldByName(QLatin1String(field));
+  return f->IsNull() ? QString() : f->AsDate().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+}  // namespace
+
+TPrsUchAddr PrsUchAddrOf(TDataSet* row, int linkTp) {
+  TPrsUchAddr a;
+  if (linkTp != 1 && linkTp != 2) return a;
+  const QString sfx = linkTp == 1 ? QStringLiteral("_REG") : QStringLiteral("_PLC");
+  const auto v = [&](const char* c) { return row->FieldByName(QLatin1String(c) + sfx)->Value(); };
+  a.AddrId = v("ADDR_ID");
+  a.StrtId = v("STRT_ID");
+  HsKeyMake(v("PRS_HS_NMB"), v("PRS_HS_LIT"), v("PRS_CRPS_NMB"), v("PRS_CRPS_LIT"), v("PRS_STRN_NMB"),
+            v("PRS_STRN_LIT"), a.HsKey);
+  return a;
+}
+
+void TDtMdUch::SetupPrsUch() {
+  clDSPrsUch = new TClientDataSet(QStringLiteral("clDSPrsUch"), this);
+  // Persistent fields: the window's column settings outlive each fill.
+  clDSPrsUch->AddField(QStringLiteral("PRS_ID"), ftInteger);
+  clDSPrsUch->AddField(QStringLiteral("PRS_DESCR"), ftString, 240);
+  clDSPrsUch->AddField(QStringLiteral("PRS_ADDR_PLC"), ftString, 240);
+  clDSPrsUch->AddField(QStringLiteral("UCH_ADDR_DESCR"), ftString, 240);
+  clDSPrsUch->AddField(QStringLiteral("UCH_CD_ADDR"), ftSmallint);
+  clDSPrsUch->AddField(QStringLiteral("C_PRS_DESCR"), ftString, 240, fkCalculated);
+  clDSPrsUch->OnCalcFields = [](TDataSet* ds) {
+    ds->FieldByName(QStringLiteral("C_PRS_DESCR"))
+        ->SetAsString(QStringLiteral("%1, %2").arg(ds->FieldByName(QStringLiteral("PRS_ID"))->AsInteger())
+                          .arg(ds->FieldByName(QStringLiteral("PRS_DESCR"))->AsString()));
+  };
+  clDSPrsUch->SetLogChanges(false);
+}
+
+// ---------------------------------------------------------------- population
+
+bool TDtMdUch::OpenPrsUchLst(int uchCd, const QDate& date) {
+  LastErrMsg.clear();
+  std::unique_ptr<TfrmIndic> indic(new TfrmIndic());
+  TIBQuery* q = Qry->IBqryRead1();
+  try {
+    LastSql = QStringLiteral(
+                  "SELECT DISTINCT Prs.PRS_CD, GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, GetPrsHist.PRS_PATRONYMIC, "
+                  "GetPrsHist.PRS_SEX, Prs.PRS_DT_BITH, %1, Prs.PRS_ADDR_PLC, Prs.PRS_KV_PLC, Prs.PRS_PHONE_HOME, "
+                  "Prs.PRS_HS_KEY_PLC, CALCVISAGE(Prs.PRS_DT_BITH, :DT) AS PRS_AGE FROM PERSON Prs "
+                  "INNER JOIN PERSUCH PrsUch ON (PrsUch.PRS_CD = Prs.PRS_CD) "
+                  "LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, :DT) GetPrsHist ON (1 = 1) "
+                  "WHERE (PrsUch.UCH_CD = :UCH_CD) AND (PrsUch.PRSUCH_DT_BEG <= :DT) AND "
+                  "((PrsUch.PRSUCH_DT_END IS NULL) OR (PrsUch.PRSUCH_DT_END > :DT))")
+                  .arg(PrsAddrCols());
+    OpenWith(q, LastSql, {{QStringLiteral("DT"), date}, {QStringLiteral("UCH_CD"), uchCd}});
+    q->Last();
+    const int rows = q->RecordCount();
+    if (rows > 0) {
+      indic->SetMaxValue(rows);
+      indic->show();
+    }
+    clDSPrsUch->Close();
+    clDSPrsUch->CreateDataSet();
+    clDSPrsUch->SetIndexFieldNames(QStringLiteral("UCH_CD_ADDR;PRS_DESCR"));
+    clDSPrsUch->DisableControls();
+    struct TEnable {
+      TDataSet* Ds;
+      ~TEnable() { Ds->EnableControls(); }
+    } enable{clDSPrsUch};
+    for (q->First(); !q->Eof(); q->Next()) {
+      FillPrsUchRow(q, LpuId(), date);
+      indic->StepIt();
+    }
+    q->Close();
+    clDSPrsUch->First();
+    return true;
+  } catch (const std::exception& e) {
+    q->Close();
+    LastErrMsg = ExceptionMessage(e);
+    return false;
+  }
+}
+
+void TDtMdUch::FillPrsUchRow(TIBQuery* q, int lpuId, const QDate& date) {
+  clDSPrsUch->Append();
+  const auto set = [this](const char* f, const QVariant& v) { clDSPrsUch->FieldByName(QLatin1String(f))->SetValue(v); };
+  set("PRS_ID", q->FieldByName(QStringLiteral("PRS_CD"))->Value());
+  set("PRS_DESCR", QStringLiteral("%1 %2 %3, %4, %5")
+                       .arg(Text(q, "PRS_SURNAME"), Text(q, "PRS_NAME"), Text(q, "PRS_PATRONYMIC"), Text(q, "PRS_SEX"),
+                            DateText(q, "PRS_DT_BITH")));
+  const QVariant addrId = q->FieldByName(QStringLiteral("ADDR_ID_PLC"))->Value();
+  QString addr = FAddrSrv->GetPrsAddrText(q, QStringLiteral("_PLC"), true);
+  if (VarIsClear(addrId)) addr = QStringLiteral("* ") + addr;
+  set("PRS_ADDR_PLC", addr.left(240));
+  if (!VarIsClear(addrId)) {
+    const TPrsUchAddr a = PrsUchAddrOf(q, 2);
+    QVariant uchCdAddr;
+    QString uchName;
+    const TField* age = q->FieldByName(QStringLiteral("PRS_AGE"));
+    FindUchByAddr(Qry->IBqryRead2(), a.AddrId.toInt(), a.StrtId, uchCdAddr, uchName, lpuId, date,
+                  quint16(age->IsNull() ? 0 : age->AsInteger()), a.HsKey);
+    if (!VarIsClear(uchCdAddr)) {
+      set("UCH_CD_ADDR", uchCdAddr);
+      set("UCH_ADDR_DESCR", uchName);
+    }
+  }
+  clDSPrsUch->Post();
+}
+
+// ---------------------------------------------------------------- moves
+
+bool TDtMdUch::MovePrsAttachment(int prsCd, int prsUchId, int uchCdDst, const QDate& date, const QString& causeEnd) {
+  TIBSQL* q = DtMdObj->RunShared(
+      QStringLiteral("SELECT PRSUCH_ID FROM PERSUCH WHERE (PRS_CD = :PRS_CD) AND (PRSUCH_DT_BEG = :DT)"),
+      {{QStringLiteral("PRS_CD"), prsCd}, {QStringLiteral("DT"), date}}, true);
+  const bool begins = !q->Eof();
+  q->Close();
+  if (begins) return false;
+  DtMdObj->RunShared(QStringLiteral("UPDATE PERSUCH SET PRSUCH_DT_END = :DT_END, PRSUCH_CAUSE_END = :CAUSE "
+                                    "WHERE PRSUCH_ID = :PRSUCH_ID"),
+                     {{QStringLiteral("DT_END"), date.addDays(-1)},
+                      {QStringLiteral("CAUSE"), causeEnd},
+                      {QStringLiteral("PRSUCH_ID"), prsUchId}},
+                     true)
+      ->Close();
+  const int newId = GenId(DtMdObj, QStringLiteral("GEN_PRSUCH_ID"));
+  DtMdObj->RunShared(QStringLiteral("INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) "
+                                    "VALUES (:PRSUCH_ID, :PRS_CD, :UCH_CD, :DT)"),
+                     {{QStringLiteral("PRSUCH_ID"), newId},
+                      {QStringLiteral("PRS_CD"), prsCd},
+                      {QStringLiteral("UCH_CD"), uchCdDst},
+                      {QStringLiteral("DT"), date}},
+                     true)
+      ->Close();
+  // The register's district columns and searches follow PERSON.PRSUCH_ID.
+  DtMdObj->RunShared(QStringLiteral("UPDATE PERSON SET PRSUCH_ID = :PRSUCH_ID WHERE PRS_CD = :PRS_CD"),
+                     {{QStringLiteral("PRSUCH_ID"), newId}, {QStringLiteral("PRS_CD"), prsCd}}, true)
+      ->Close();
+  return true;
+}
+
+bool TDtMdUch::MovePrsUch(int uchCdSrc, int uchCdDst, int linkTp, const QDate& date, const QString& causeEnd) {
+  TWaitCursor wait;
+  LastErrMsg.clear();
+  TIBQuery* q = Qry->IBqryRead1();
+  try {
+    InWriteTransaction([&] {
+      LastSql = QStringLiteral(
+                    "SELECT PrsUch.PRSUCH_ID, %1, CALCVISAGE(Prs.PRS_DT_BITH, :DT) AS C_PRS_AGE FROM PERSON Prs "
+                    "INNER JOIN PERSUCH PrsUch ON (PrsUch.PRS_CD = Prs.PRS_CD) WHERE (Prs.PRS_CD = :PRS_CD) AND "
+                    "(PrsUch.UCH_CD = :UCH_CD) AND (PrsUch.PRSUCH_DT_BEG <= :DT) AND (PrsUch.PRSUCH_DT_END IS NULL)")
+                    .arg(PrsAddrCols());
+      for (const QString& code : SelPrsLst) {
+        const int prsCd = code.toInt();
+        OpenWith(q, LastSql, {{QStringLiteral("DT"), date}, {QStringLiteral("PRS_CD"), prsCd},
+                              {QStringLiteral("UCH_CD"), uchCdSrc}});
+        if (q->IsEmpty()) {
+          q->Close();
+          continue;
+        }
+        const int prsUchId = q->FieldByName(QStringLiteral("PRSUCH_ID"))->AsInteger();
+        const TPrsUchAddr a = PrsUchAddrOf(q, linkTp);
+        const TField* age = q->FieldByName(QStringLiteral("C_PRS_AGE"));
+        const quint16 years = quint16(age->IsNull() ? 0 : age->AsInteger());
+        q->Close();
+        if (!IsUchForAddr(Qry->IBqryRead2(), VarIsClear(a.AddrId) ? -1 : a.AddrId.toInt(), a.StrtId, uchCdDst,
+                          LpuId(), WorkDate(), years, a.HsKey))
+          continue;
+        MovePrsAttachment(prsCd, prsUchId, uchCdDst, date, causeEnd);
+      }
+    });
+    return true;
+  } catch (const std::exception& e) {
+    q->Close();
+    LastErrMsg = ExceptionMessage(e);
+    return false;
+  }
+}
+
+bool TDtMdUch::MoveUchAddrHs(int uchAhId, int uchCdSrc, int uchCdDst, int linkTp, const QDate& date,
+                             const QString& causeEnd, QStringList& list) {
+  TWaitCursor wait;
+  TIBQuery* q = Qry->IBqryRead1();
+  try {
+    InWriteTransaction([&] {
+      TIBSQL* h = DtMdObj->RunShared(
+          QStringLiteral("SELECT ADDR_ID, STRT_ID, UCHAH_HS_KEY FROM UCHADDRHS WHERE (UCHAH_ID = :UCHAH_ID)"),
+          {{QStringLiteral("UCHAH_ID"), uchAhId}}, true);
+      if (h->Eof()) {
+        h->Close();
+        return;
+      }
+      const QVariant addrId = h->Fields(0).AsVariant(), strtId = h->Fields(1).AsVariant();
+      const QString hsKey = h->Fields(2).AsString();
+      h->Close();
+      TSqlParams params{{QStringLiteral("UCH_CD"), uchCdDst}, {QStringLiteral("ADDR_ID"), addrId},
+                        {QStringLiteral("UCHAH_HS_KEY"), hsKey}};
+      if (!VarIsClear(strtId)) params.emplace_back(QStringLiteral("STRT_ID"), strtId);
+      h = DtMdObj->RunShared(QStringLiteral("SELECT UCHAH_ID FROM UCHADDRHS WHERE (UCH_CD = :UCH_CD) AND "
+                                            "(ADDR_ID = :ADDR_ID) AND (STRT_ID %1) AND (UCHAH_HS_KEY = :UCHAH_HS_KEY)")
+                                 .arg(StrtIdCond(strtId, QStringLiteral("STRT_ID"))),
+                             params, true);
+      const bool targetHas = !h->Eof();
+      h->Close();
+      if (targetHas) return;
+      DtMdObj->RunShared(QStringLiteral("UPDATE UCHADDRHS SET UCH_CD = :UCH_CD WHERE (UCHAH_ID = :UCHAH_ID)"),
+                         {{QStringLiteral("UCH_CD"), uchCdDst}, {QStringLiteral("UCHAH_ID"), uchAhId}}, true)
+          ->Close();
+      LastSql = QStringLiteral(
+                    "SELECT PrsUch.PRSUCH_ID, Prs.PRS_CD, GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, "
+                    "GetPrsHist.PRS_PATRONYMIC, GetPrsHist.PRS_SEX, Prs.PRS_DT_BITH, %1 FROM PERSON Prs "
+                    "INNER JOIN PERSUCH PrsUch ON (PrsUch.PRS_CD = Prs.PRS_CD) "
+                    "LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, CURRENT_DATE) GetPrsHist ON (1 = 1) "
+                    "WHERE (PrsUch.UCH_CD = :UCH_CD) AND (PrsUch.PRSUCH_DT_BEG <= :DT) AND "
+                    "(PrsUch.PRSUCH_DT_END IS NULL) ORDER BY GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, "
+                    "GetPrsHist.PRS_PATRONYMIC")
+                    .arg(PrsAddrCols());
+      OpenWith(q, LastSql, {{QStringLiteral("UCH_CD"), uchCdSrc}, {QStringLiteral("DT"), date}});
+      for (q->First(); !q->Eof(); q->Next()) {
+        const TPrsUchAddr a = PrsUchAddrOf(q, linkTp);
+        if (VarIsClear(a.AddrId) || a.AddrId != addrId || VarIsClear(a.StrtId) != VarIsClear(strtId) ||
+            (!VarIsClear(strtId) && a.StrtId != strtId) || a.HsKey != hsKey)
+          continue;
+        const TField* birth = q->FieldByName(QStringLiteral("PRS_DT_BITH"));
+        const int age = birth->IsNull() ? 0 : FullYears(birth->AsDate(), date);
+        // The read transaction does not see the house moved yet: the test is
+        // whether the source district admitted him by this house.
+        if (!IsUchForAddr(Qry->IBqryRead2(), a.AddrId.toInt(), a.StrtId, uchCdSrc, LpuId(), WorkDate(),
+                          quint16(std::max(age, 0)), a.HsKey))
+          continue;
+        const int prsCd = q->FieldByName(QStringLiteral("PRS_CD"))->AsInteger();
+        if (!MovePrsAttachment(prsCd, q->FieldByName(QStringLiteral("PRSUCH_ID"))->AsInteger(), uchCdDst, date,
+                               causeEnd))
+          continue;
+        list << QStringLiteral("%1 %2, %3 %4 %5, %6, %7")
+                    .arg(list.size() + 1)
+                    .arg(prsCd)
+                    .arg(Text(q, "PRS_SURNAME"), Text(q, "PRS_NAME"), Text(q, "PRS_PATRONYMIC"), Text(q, "PRS_SEX"),
+                         DateText(q, "PRS_DT_BITH"));
+      }
+      q->Close();
+    });
+    return true;
+  } catch (const std::exception& e) {
+    q->Close();
+    list.clear();
+    AppHandleException(this, e);
+    return false;
+  }
+}
