@@ -1,4 +1,7 @@
 #include "PatientForms.h"
 
+#include "FormRegistry.h"
+#include "Uch.h"
+
 // The patient windows are registered here as they are built.
-void RegisterPatientForms() {}
+void RegisterPatientForms() { RegisterFormClass<TfrmUch>(QStringLiteral("TfrmUch")); }
