@@ -11,19 +11,20 @@
 // the patient's current attachment the day before the moving date, opens
 // the new one on that date and points the patient's PRSUCH_ID at it.
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
 
+#include "DMAddr.h"
 #include "DMObj.h"
 #include "DataSet.h"
 #include "PrmVar.h"
 #include "VarUtils.h"
 
 class TClientDataSet;
-class TDtMdAddr;
 class TDtMdQry;
 class TIBQuery;
 class TIBUpdateSQL;
@@ -117,7 +118,9 @@ private:
   // The same, the error to the application's handler and false.
   bool InWriteTransactionShown(const std::function<void()>& work);
   // Population and moves.
-  void FillPrsUchRow(TIBQuery* q, int lpuId, const QDate& date);
+  void FillPrsUchRow(TIBQuery* q, QHash<QString, TAddrParts>& addrCache);
+  // The residence text of a population row ("* " before a typed address).
+  QString PrsAddrPlcText(TDataSet* q, QHash<QString, TAddrParts>& addrCache);
   // Closes the attachment the day before the date and opens one to the
   // target on it, unless an attachment of the patient begins on the date;
   // false when it does.

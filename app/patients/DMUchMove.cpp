@@ -22,6 +22,8 @@
 #include "UnGlbVar.h"
 
 #include <algorithm>
+#include <QHash>
+#include <QSet>
 #include <memory>
 
 namespace {
@@ -35,6 +37,22 @@ QString PrsAddrCols() {
   for (const char* sfx : {"_REG", "_PLC"})
     for (const char* c : cAddrCols) cols << QStringLiteral("Prs.%1%2").arg(QLatin1String(c), QLatin1String(sfx));
   return cols.join(QStringLiteral(", "));
+}
+
+// The house key of a row's six house parts in SQL, as HsKeyMake builds it:
+// each number in three digits ("000" for none), each letter or a blank,
+// trailing blanks dropped.
+QString HsKeySql(const QString& alias, const QString& sfx) {
+  QStringList parts;
+  for (const char* p : {"HS", "CRPS", "STRN"}) {
+    const QString nmb = QStringLiteral("%1PRS_%2_NMB%3").arg(alias, QLatin1String(p), sfx);
+    const QString lit = QStringLiteral("%1PRS_%2_LIT%3").arg(alias, QLatin1String(p), sfx);
+    parts << QStringLiteral("IIF(%1 IS NULL, '000', IIF(CHAR_LENGTH(TRIM(%1)) >= 3, TRIM(%1), "
+                            "LPAD(TRIM(%1), 3, '0')))")
+                 .arg(nmb)
+          << QStringLiteral("IIF(TRIM(COALESCE(%1, '')) = '', ' ', LEFT(TRIM(%1), 1))").arg(lit);
+  }
+  return QStringLiteral("TRIM(TRAILING FROM %1)").arg(parts.join(QStringLiteral(" || ")));
 }
 
 void OpenWith(TIBQuery* q, const QString& sql, const TSqlParams& params) {
@@ -92,16 +110,30 @@ bool TDtMdUch::OpenPrsUchLst(int uchCd, const QDate& date) {
   std::unique_ptr<TfrmIndic> indic(new TfrmIndic());
   TIBQuery* q = Qry->IBqryRead1();
   try {
+    // The residence district of every row comes with the row (one
+    // statement, not a search per patient): the first district, by code, of
+    // the institution whose house list holds the residence's house key and
+    // that admits the age on the date, as FindUchByAddr finds it.
+    const QString key = HsKeySql(QStringLiteral("Prs."), QStringLiteral("_PLC"));
     LastSql = QStringLiteral(
-                  "SELECT DISTINCT Prs.PRS_CD, GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, GetPrsHist.PRS_PATRONYMIC, "
-                  "GetPrsHist.PRS_SEX, Prs.PRS_DT_BITH, %1, Prs.PRS_ADDR_PLC, Prs.PRS_KV_PLC, Prs.PRS_PHONE_HOME, "
-                  "Prs.PRS_HS_KEY_PLC, CALCVISAGE(Prs.PRS_DT_BITH, :DT) AS PRS_AGE FROM PERSON Prs "
+                  "SELECT D.*, UchAddr.UCH_NAME AS UCH_NAME_ADDR FROM (SELECT Prs.PRS_CD, "
+                  "GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, GetPrsHist.PRS_PATRONYMIC, GetPrsHist.PRS_SEX, "
+                  "Prs.PRS_DT_BITH, %1, Prs.PRS_ADDR_PLC, Prs.PRS_KV_PLC, Prs.PRS_PHONE_HOME, Prs.PRS_HS_KEY_PLC, "
+                  "CALCVISAGE(Prs.PRS_DT_BITH, :DT) AS PRS_AGE, "
+                  "(SELECT FIRST 1 U.UCH_CD FROM UCHADDRHS UchAH INNER JOIN UCH U ON (U.UCH_CD = UchAH.UCH_CD) "
+                  "WHERE (UchAH.ADDR_ID = Prs.ADDR_ID_PLC) AND (UchAH.STRT_ID IS NOT DISTINCT FROM Prs.STRT_ID_PLC) AND "
+                  "(UchAH.UCHAH_HS_KEY = %2) AND (COALESCE(CALCVISAGE(Prs.PRS_DT_BITH, :DT), 0) BETWEEN "
+                  "U.UCH_AGE_MORE_EQ AND U.UCH_AGE_LESS_EQ) AND ((:DT BETWEEN U.UCH_DT_BEG AND U.UCH_DT_END) OR "
+                  "((U.UCH_DT_BEG <= :DT) AND (U.UCH_DT_END IS NULL))) AND (U.LPU_ID = :LPU_ID) ORDER BY U.UCH_CD) "
+                  "AS UCH_CD_ADDR FROM PERSON Prs "
                   "INNER JOIN PERSUCH PrsUch ON (PrsUch.PRS_CD = Prs.PRS_CD) "
                   "LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, :DT) GetPrsHist ON (1 = 1) "
                   "WHERE (PrsUch.UCH_CD = :UCH_CD) AND (PrsUch.PRSUCH_DT_BEG <= :DT) AND "
-                  "((PrsUch.PRSUCH_DT_END IS NULL) OR (PrsUch.PRSUCH_DT_END > :DT))")
-                  .arg(PrsAddrCols());
-    OpenWith(q, LastSql, {{QStringLiteral("DT"), date}, {QStringLiteral("UCH_CD"), uchCd}});
+                  "((PrsUch.PRSUCH_DT_END IS NULL) OR (PrsUch.PRSUCH_DT_END > :DT))) D "
+                  "LEFT OUTER JOIN UCH UchAddr ON (UchAddr.UCH_CD = D.UCH_CD_ADDR)")
+                  .arg(PrsAddrCols(), key);
+    OpenWith(q, LastSql,
+             {{QStringLiteral("DT"), date}, {QStringLiteral("UCH_CD"), uchCd}, {QStringLiteral("LPU_ID"), LpuId()}});
     q->Last();
     const int rows = q->RecordCount();
     if (rows > 0) {
@@ -111,13 +143,21 @@ bool TDtMdUch::OpenPrsUchLst(int uchCd, const QDate& date) {
     clDSPrsUch->Close();
     clDSPrsUch->CreateDataSet();
     clDSPrsUch->SetIndexFieldNames(QStringLiteral("UCH_CD_ADDR;PRS_DESCR"));
+    QHash<QString, TAddrParts> addrCache;
     clDSPrsUch->DisableControls();
     struct TEnable {
       TDataSet* Ds;
       ~TEnable() { Ds->EnableControls(); }
     } enable{clDSPrsUch};
+    // A patient with two current attachments to the district is listed once
+    // (cheaper than a DISTINCT over the wide rows).
+    QSet<int> listed;
     for (q->First(); !q->Eof(); q->Next()) {
-      FillPrsUchRow(q, LpuId(), date);
+      const int prsCd = q->FieldByName(QStringLiteral("PRS_CD"))->AsInteger();
+      if (!listed.contains(prsCd)) {
+        listed.insert(prsCd);
+        FillPrsUchRow(q, addrCache);
+      }
       indic->StepIt();
     }
     q->Close();
@@ -130,29 +170,40 @@ bool TDtMdUch::OpenPrsUchLst(int uchCd, const QDate& date) {
   }
 }
 
-void TDtMdUch::FillPrsUchRow(TIBQuery* q, int lpuId, const QDate& date) {
+QString TDtMdUch::PrsAddrPlcText(TDataSet* q, QHash<QString, TAddrParts>& addrCache) {
+  const QVariant addrId = q->FieldByName(QStringLiteral("ADDR_ID_PLC"))->Value();
+  if (VarIsClear(addrId)) return QStringLiteral("* ") + FAddrSrv->GetPrsAddrText(q, QStringLiteral("_PLC"), true);
+  // The patients of a district live in a few streets: each classifier
+  // address is unpacked once a fill.
+  const QVariant strtId = q->FieldByName(QStringLiteral("STRT_ID_PLC"))->Value();
+  const QString key = VarToStr(addrId) + QLatin1Char('|') + VarToStr(strtId);
+  auto it = addrCache.find(key);
+  if (it == addrCache.end()) {
+    TAddrParts parts;
+    FAddrSrv->UnpackKladrAddr(addrId, strtId, parts);
+    it = addrCache.insert(key, parts);
+  }
+  // A blank letter is no letter: the text shows a part when its number or
+  // letter is there, as the patient text does.
+  const auto v = [q](const char* c) { return q->FieldByName(QLatin1String(c))->Value(); };
+  const auto lit = [&v](const char* c) {
+    const QVariant l = v(c);
+    return VarToStr(l).trimmed().isEmpty() ? VarNull() : l;
+  };
+  return TDtMdAddr::AddrText(*it, true, v("PRS_HS_NMB_PLC"), lit("PRS_HS_LIT_PLC"), v("PRS_CRPS_NMB_PLC"),
+                             lit("PRS_CRPS_LIT_PLC"), v("PRS_STRN_NMB_PLC"), lit("PRS_STRN_LIT_PLC"), v("PRS_KV_PLC"));
+}
+
+void TDtMdUch::FillPrsUchRow(TIBQuery* q, QHash<QString, TAddrParts>& addrCache) {
   clDSPrsUch->Append();
   const auto set = [this](const char* f, const QVariant& v) { clDSPrsUch->FieldByName(QLatin1String(f))->SetValue(v); };
   set("PRS_ID", q->FieldByName(QStringLiteral("PRS_CD"))->Value());
   set("PRS_DESCR", QStringLiteral("%1 %2 %3, %4, %5")
                        .arg(Text(q, "PRS_SURNAME"), Text(q, "PRS_NAME"), Text(q, "PRS_PATRONYMIC"), Text(q, "PRS_SEX"),
                             DateText(q, "PRS_DT_BITH")));
-  const QVariant addrId = q->FieldByName(QStringLiteral("ADDR_ID_PLC"))->Value();
-  QString addr = FAddrSrv->GetPrsAddrText(q, QStringLiteral("_PLC"), true);
-  if (VarIsClear(addrId)) addr = QStringLiteral("* ") + addr;
-  set("PRS_ADDR_PLC", addr.left(240));
-  if (!VarIsClear(addrId)) {
-    const TPrsUchAddr a = PrsUchAddrOf(q, 2);
-    QVariant uchCdAddr;
-    QString uchName;
-    const TField* age = q->FieldByName(QStringLiteral("PRS_AGE"));
-    FindUchByAddr(Qry->IBqryRead2(), a.AddrId.toInt(), a.StrtId, uchCdAddr, uchName, lpuId, date,
-                  quint16(age->IsNull() ? 0 : age->AsInteger()), a.HsKey);
-    if (!VarIsClear(uchCdAddr)) {
-      set("UCH_CD_ADDR", uchCdAddr);
-      set("UCH_ADDR_DESCR", uchName);
-    }
-  }
+  set("PRS_ADDR_PLC", PrsAddrPlcText(q, addrCache).left(240));
+  set("UCH_CD_ADDR", q->FieldByName(QStringLiteral("UCH_CD_ADDR"))->Value());
+  set("UCH_ADDR_DESCR", q->FieldByName(QStringLiteral("UCH_NAME_ADDR"))->Value());
   clDSPrsUch->Post();
 }
 

@@ -2,7 +2,9 @@
 // policy and a district: a three-letter surname prefix opened and fetched
 // whole, its count, and the all-patients search, beside the quick patient
 // search of the same run and one plain statement of the prefix's rows
-// without the procedure joins.
+// without the procedure joins. Then the population of one district of
+// 5,000 patients in a town of 20,000 listed houses, beside one statement
+// that finds the same residence districts.
 // Usage: bench_patients [patients [reference script]]
 #include "AppDef.h"
 #include "AppProcObj.h"
@@ -11,6 +13,9 @@
 #include "BenchStat.h"
 #include "DMObj.h"
 #include "DMPers.h"
+#include "DMUch.h"
+#include "ClientDataSet.h"
+#include "UnGlbVar.h"
 #include "DataSet.h"
 #include "FbRoot.h"
 #include "IBDatabase.h"
@@ -58,6 +63,106 @@ int FetchAll(TDataSet* ds) { return ds->RecordCount(); }
 
 void Print(const char* what, double ms, int rows, double base, const char* baseName) {
   std::printf("%-44s median %7.1f ms (%6d rows)  %5.2fx %s\n", what, ms, rows, ms / base, baseName);
+}
+
+// The town: one settlement of 200 streets with 100 houses each, every house
+// in the list of one of 50 districts; the first 5,000 patients attached to
+// district 999 and living in the town.
+void FillTown(TDtMdObj& obj) {
+  const char* const sql[] = {
+      "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME) VALUES (1, '720001', 'Поликлиника')",
+      "INSERT INTO KLADR (ADDR_ID, CODE, NAME, SOCR, STATUS, KLADR_ACTIVE, KLADR_DESCR) "
+      "VALUES (1, '7200000100000', 'Тюмень', 'г', '2', 1, ',,,,Тюмень,г,,')",
+      "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 51) DO BEGIN "
+      "INSERT INTO UCH (UCH_CD, UCH_NAME, LPU_ID, UCH_DT_BEG, UCH_AGE_MORE_EQ, UCH_AGE_LESS_EQ) "
+      "VALUES (IIF(:I = 0, 999, :I), 'Участок ' || :I, 1, '01.01.2000', 0, 150); I = I + 1; END END",
+      "EXECUTE BLOCK AS DECLARE S INTEGER = 1; DECLARE H INTEGER; BEGIN WHILE (S <= 200) DO BEGIN "
+      "INSERT INTO STRT (STRT_ID, CODE, NAME, SOCR, STRT_ACTIVE) VALUES (:S, '7200000100000' || LPAD(:S, 4, '0'), "
+      "'Улица ' || :S, 'ул', 1); H = 1; WHILE (H <= 100) DO BEGIN "
+      "INSERT INTO UCHADDRHS (UCHAH_ID, UCH_CD, ADDR_ID, STRT_ID, UCHAH_HS_NMB, UCHAH_HS_KEY) "
+      "VALUES (:S * 1000 + :H, IIF(MOD(:S + :H, 51) = 0, 999, MOD(:S + :H, 51)), 1, :S, :H, "
+      "LPAD(:H, 3, '0') || ' 000 000'); H = H + 1; END S = S + 1; END END",
+      "UPDATE PERSON SET ADDR_ID_PLC = 1, STRT_ID_PLC = MOD(PRS_CD, 200) + 1, "
+      "PRS_HS_NMB_PLC = MOD(PRS_CD / 200, 100) + 1, ADDR_ID_REG = 1, STRT_ID_REG = MOD(PRS_CD, 200) + 1, "
+      "PRS_HS_NMB_REG = MOD(PRS_CD / 200, 100) + 1 WHERE PRS_CD <= 5000",
+      "UPDATE PERSUCH SET UCH_CD = 999 WHERE PRS_CD <= 5000",
+  };
+  obj.IBTrWrite()->StartTransaction();
+  TIBSQL q;
+  q.SetTransaction(obj.IBTrWrite());
+  q.SetParamCheck(false);
+  for (const char* s : sql) {
+    q.SetSQL(QString::fromUtf8(s));
+    q.ExecQuery();
+    q.Close();
+  }
+  obj.IBTrWrite()->Commit();
+}
+
+// The residence districts of the district's population in one statement.
+const char* const cPopulationSql =
+    "SELECT Prs.PRS_CD, (SELECT FIRST 1 U.UCH_CD FROM UCHADDRHS UchAH INNER JOIN UCH U ON (U.UCH_CD = UchAH.UCH_CD) "
+    "WHERE (UchAH.ADDR_ID = Prs.ADDR_ID_PLC) AND (UchAH.STRT_ID IS NOT DISTINCT FROM Prs.STRT_ID_PLC) AND "
+    "(UchAH.UCHAH_HS_KEY = TRIM(TRAILING FROM LPAD(COALESCE(Prs.PRS_HS_NMB_PLC, 0), 3, '0') || "
+    "COALESCE(Prs.PRS_HS_LIT_PLC, ' ') || LPAD(COALESCE(Prs.PRS_CRPS_NMB_PLC, 0), 3, '0') || "
+    "COALESCE(Prs.PRS_CRPS_LIT_PLC, ' ') || LPAD(COALESCE(Prs.PRS_STRN_NMB_PLC, 0), 3, '0') || "
+    "COALESCE(Prs.PRS_STRN_LIT_PLC, ' '))) AND (CALCVISAGE(Prs.PRS_DT_BITH, :DT) BETWEEN U.UCH_AGE_MORE_EQ AND "
+    "U.UCH_AGE_LESS_EQ) AND (U.UCH_DT_BEG <= :DT) AND ((U.UCH_DT_END IS NULL) OR (U.UCH_DT_END >= :DT)) AND "
+    "(U.LPU_ID = :LPU_ID) ORDER BY U.UCH_CD) AS UCH_CD_ADDR FROM PERSON Prs "
+    "INNER JOIN PERSUCH PrsUch ON (PrsUch.PRS_CD = Prs.PRS_CD) WHERE (PrsUch.UCH_CD = :UCH_CD) AND "
+    "(PrsUch.PRSUCH_DT_BEG <= :DT) AND ((PrsUch.PRSUCH_DT_END IS NULL) OR (PrsUch.PRSUCH_DT_END > :DT))";
+
+void BenchPopulation(TDtMdObj& obj, TIBDatabase& db) {
+  FillTown(obj);
+  GlbVarGet(&obj);
+  gGlbVar->LpuId = 1;
+  const QDate date(2024, 6, 1);
+  TDtMdUch uch(nullptr, &obj);
+  TIBQuery set;
+  set.SetDatabase(&db);
+  set.SetTransaction(obj.IBTrRead());
+  set.SetSQL(QString::fromUtf8(cPopulationSql));
+  TIBQuery own;  // the module's own statement, fetched without filling the list
+  own.SetDatabase(&db);
+  own.SetTransaction(obj.IBTrRead());
+  std::vector<double> listed, bare, alone;
+  QElapsedTimer t;
+  int rows = 0, found = 0;
+  for (int round = 0; round < 3; ++round) {
+    t.restart();
+    if (!uch.OpenPrsUchLst(999, date)) std::printf("OpenPrsUchLst: %s\n", qPrintable(uch.LastErrMsg));
+    listed.push_back(Ms(t));
+    rows = uch.clDSPrsUch->RecordCount();
+    t.restart();
+    set.Close();
+    set.ParamByName(QStringLiteral("DT")).SetAsDate(date);
+    set.ParamByName(QStringLiteral("LPU_ID")).SetAsInteger(1);
+    set.ParamByName(QStringLiteral("UCH_CD")).SetAsInteger(999);
+    set.Open();
+    found = 0;
+    for (set.First(); !set.Eof(); set.Next()) found += !set.Field(1)->IsNull();
+    bare.push_back(Ms(t));
+    t.restart();
+    own.SetSQL(uch.LastSql);
+    own.ParamByName(QStringLiteral("DT")).SetAsDate(date);
+    own.ParamByName(QStringLiteral("LPU_ID")).SetAsInteger(1);
+    own.ParamByName(QStringLiteral("UCH_CD")).SetAsInteger(999);
+    own.Open();
+    own.Close();
+    alone.push_back(Ms(t));
+  }
+  int same = 0;
+  for (uch.clDSPrsUch->First(); !uch.clDSPrsUch->Eof(); uch.clDSPrsUch->Next()) {
+    const QVariant mine = uch.clDSPrsUch->FieldByName(QStringLiteral("UCH_CD_ADDR"))->Value();
+    const QVariant theirs = set.Lookup(QStringLiteral("PRS_CD"), uch.clDSPrsUch->FieldByName(QStringLiteral("PRS_ID"))->Value(),
+                                       QStringLiteral("UCH_CD_ADDR"));
+    same += VarToStr(mine) == VarToStr(theirs);
+  }
+  std::printf("%-44s median %7.1f ms (%6d rows)\n", "one statement, residence districts", Median(bare), found);
+  Print("OpenPrsUchLst, district of 5,000", Median(listed), rows, Median(bare), "one statement");
+  Print("its statement alone (names, both addresses)", Median(alone), rows, Median(bare), "one statement");
+  std::printf("%-44s %d of %d rows\n", "same residence district", same, rows);
+  GlbVarFree();
 }
 
 }  // namespace
@@ -158,5 +263,6 @@ int main(int argc, char** argv) {
     all.push_back(Ms(t));
   }
   Print("BuildSearchSql, all patients, first 100", Median(all), dm.IBqryPers->RecordCount(), quick, "FindPrsLst");
+  BenchPopulation(obj, db);
   return 0;
 }

@@ -4,7 +4,10 @@
 #include "UchFixture.h"
 
 #include "AppDef.h"
+#include "AppProcList.h"
 #include "ClientDataSet.h"
+#include "DMQry.h"
+#include "DTools2Date.h"
 #include "DMUch.h"
 #include "DataSet.h"
 #include "Exceptions.h"
@@ -243,6 +246,8 @@ TEST_F(DMUchTest, TypedHouseNumbersAndLettersKeepTheirRange) {
 }
 
 TEST_F(DMUchTest, PopulationShowsTheDistrictOfEachResidence) {
+  // Two current attachments of one patient list him once.
+  ExecCommitted({"INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (900, 303, 5, '01.01.2021')"});
   ASSERT_TRUE(Uch->OpenPrsUchLst(5, QDate(2024, 6, 1))) << Uch->LastErrMsg.toStdString();
   TClientDataSet* ds = Uch->clDSPrsUch;
   std::map<int, std::pair<QString, QString>> rows;  // code: district code, district name
@@ -271,6 +276,85 @@ TEST_F(DMUchTest, PopulationShowsTheDistrictOfEachResidence) {
   // A patient whose attachment ended before the date is not listed.
   ASSERT_TRUE(Uch->OpenPrsUchLst(5, QDate(2019, 6, 1)));
   EXPECT_EQ(ds->RecordCount(), 0);
+}
+
+// The population finds each residence district in its one statement: the
+// same district the district search finds for that address, key, age and date.
+TEST_F(DMUchTest, PopulationDistrictsAreThoseTheDistrictSearchFinds) {
+  QStringList sql{
+      "INSERT INTO UCH (UCH_CD, UCH_NAME, LPU_ID, UCH_DT_BEG, UCH_AGE_MORE_EQ, UCH_AGE_LESS_EQ) "
+      "VALUES (8, 'Детский', 1, '01.01.2000', 0, 17)",
+      "INSERT INTO UCH (UCH_CD, UCH_NAME, LPU_ID, UCH_DT_BEG, UCH_DT_END, UCH_AGE_MORE_EQ, UCH_AGE_LESS_EQ) "
+      "VALUES (9, 'Закрытый', 1, '01.01.2000', '31.12.2020', 0, 150)",
+      "INSERT INTO UCH (UCH_CD, UCH_NAME, LPU_ID, UCH_DT_BEG, UCH_DT_END, UCH_AGE_MORE_EQ, UCH_AGE_LESS_EQ) "
+      "VALUES (10, 'До конца года', 1, '01.01.2000', '31.12.2024', 0, 150)"};
+  // District, settlement, street, number, letter, building, key.
+  const char* const houses[] = {"5, 1007, NULL, 5, 'А', 2, '005А002 000'", "8, 1005, 3001, 14, NULL, NULL, '014 000 000'",
+                                "9, 1005, 3001, 16, NULL, NULL, '016 000 000'", "7, 1005, 3001, 16, NULL, NULL, '016 000 000'",
+                                "6, 1005, 3001, 18, NULL, NULL, '018 000 000'", "5, 1005, 3001, 18, NULL, NULL, '018 000 000'",
+                                "10, 1005, 3001, 20, NULL, NULL, '020 000 000'"};
+  int id = 200;
+  for (const char* h : houses)
+    sql << QStringLiteral("INSERT INTO UCHADDRHS (UCHAH_ID, UCH_CD, ADDR_ID, STRT_ID, UCHAH_HS_NMB, UCHAH_HS_LIT, "
+                          "UCHAH_CRPS_NMB, UCHAH_HS_KEY) VALUES (%1, %2)")
+               .arg(id++)
+               .arg(QString::fromUtf8(h));
+  // Birth, settlement, street, number, letter, building.
+  const char* const patients[] = {"'01.01.1980', 1005, 3001, 12, NULL, NULL", "'01.01.1980', 1007, NULL, 5, 'А', 2",
+                                  "'01.01.1980', 1007, NULL, 5, 'А', NULL",   "'01.01.1980', 1005, 3001, 14, NULL, NULL",
+                                  "'01.01.2015', 1005, 3001, 14, NULL, NULL", "'01.01.1980', 1005, 3001, 16, NULL, NULL",
+                                  "'01.01.1980', 1005, 3001, 18, NULL, NULL", "NULL, 1005, 3001, 12, NULL, NULL",
+                                  "'01.01.1980', 1005, 3001, 12, ' ', NULL",  "'01.01.1980', 1005, 3001, 20, NULL, NULL",
+                                  "'01.01.1980', 1005, NULL, 12, NULL, NULL"};
+  int prs = 400;
+  for (const char* p : patients) {
+    sql << QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, ADDR_ID_PLC, STRT_ID_PLC, PRS_HS_NMB_PLC, "
+                          "PRS_HS_LIT_PLC, PRS_CRPS_NMB_PLC, PRS_ANONIM) VALUES (%1, %2, 0)")
+               .arg(prs)
+               .arg(QString::fromUtf8(p))
+        << QStringLiteral("INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (%1, %1, 5, "
+                          "'01.01.2020')")
+               .arg(prs);
+    ++prs;
+  }
+  ExecCommitted(sql);
+  const struct {
+    QDate Date;
+    std::map<int, QString> Expected;
+  } days[] = {
+      {QDate(2024, 6, 1), {{400, "6"}, {401, "5"}, {402, ""}, {403, ""}, {404, "8"}, {405, ""}, {406, "5"}, {407, "6"},
+                           {408, "6"}, {409, "10"}, {410, ""}}},
+      {QDate(2025, 1, 1), {{404, "8"}, {405, ""}, {409, ""}}},
+      {QDate(2020, 6, 1), {{405, "9"}}},
+  };
+  for (const auto& day : days) {
+    SCOPED_TRACE(day.Date.toString().toStdString());
+    ASSERT_TRUE(Uch->OpenPrsUchLst(5, day.Date)) << Uch->LastErrMsg.toStdString();
+    TClientDataSet* ds = Uch->clDSPrsUch;
+    for (const auto& [code, uch] : day.Expected) {
+      ASSERT_TRUE(ds->Locate("PRS_ID", code)) << code;
+      EXPECT_EQ(ds->FieldByName("UCH_CD_ADDR")->AsString(), uch) << code;
+    }
+    // Every row as the search of one address finds it.
+    TIBQuery* q = Qry->IBqryRead1();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      const int code = ds->FieldByName("PRS_ID")->AsInteger();
+      q->Close();
+      q->SetSQL(QStringLiteral("SELECT * FROM PERSON WHERE PRS_CD = %1").arg(code));
+      q->Open();
+      const TPrsUchAddr a = PrsUchAddrOf(q, 2);
+      QVariant found = VarNull();
+      QString name;
+      if (!VarIsClear(a.AddrId)) {
+        const QVariant birth = q->FieldByName("PRS_DT_BITH")->Value();
+        const int age = VarIsClear(birth) ? 0 : FullYears(birth.toDate(), day.Date);
+        FindUchByAddr(Qry->IBqryRead2(), a.AddrId.toInt(), a.StrtId, found, name, 1, day.Date, quint16(age), a.HsKey);
+      }
+      EXPECT_EQ(ds->FieldByName("UCH_CD_ADDR")->AsString(), VarToStr(found)) << code;
+      EXPECT_EQ(ds->FieldByName("UCH_ADDR_DESCR")->AsString(), name) << code;
+    }
+    q->Close();
+  }
 }
 
 TEST_F(DMUchTest, MovingSelectedPatientsMovesThoseLivingInATargetHouse) {
