@@ -152,6 +152,39 @@ TEST_F(DMUchTest, DepartmentCodeIsLookedUpInTheInstitution) {
   Uch->IBqryUch->Cancel();
 }
 
+TEST_F(DMUchTest, DeletesAskFirstAndCancelKeepsTheRow) {
+  OpenDistricts(6);
+  ASSERT_EQ(Uch->IBqryUchAddrHs->RecordCount(), 2);
+  ExecCommitted({"UPDATE UCHADDRHS SET UCHAH_HS_LIT = 'Б', UCHAH_CRPS_NMB = 2, UCHAH_STRN_NMB = 1 WHERE UCHAH_ID = 4"});
+  Uch->IBqryUchAddr->Close();
+  Uch->IBqryUchAddr->Open();
+  const struct {
+    TDataSet* Ds;
+    const char* Key;
+    int Id;
+    const char* Question;
+    const char* Table;
+  } cases[] = {
+      {Uch->IBqryUchAddrHs, "UCHAH_ID", 3, "Удалить запись ?\rДом: 10    ", "UCHADDRHS"},
+      {Uch->IBqryUchAddrHs, "UCHAH_ID", 4, "Удалить запись ?\rДом: 12Б корп. 2 строен. 1", "UCHADDRHS"},
+      {Uch->IBqryUch, "UCH_CD", 5, "Удалить запись с 'Код': 5 ?", "UCH"},
+  };
+  for (const auto& c : cases) {
+    const QString where = QStringLiteral("%1 = %2").arg(QLatin1String(c.Key)).arg(c.Id);
+    for (bool answer : {false, true}) {
+      Boxes.Clear();
+      Boxes.SetAnswer(answer);
+      ASSERT_TRUE(c.Ds->Locate(QLatin1String(c.Key), c.Id)) << where.toStdString();
+      try {
+        c.Ds->Delete();
+      } catch (const EAbort&) {
+      }
+      EXPECT_EQ(Boxes.Last(), QString::fromUtf8(c.Question)) << where.toStdString();
+      EXPECT_EQ(Count(c.Table, where), answer ? 0 : 1) << where.toStdString() << answer;
+    }
+  }
+}
+
 TEST_F(DMUchTest, AddressWritesMoveAndDeleteAllItsHouses) {
   EXPECT_TRUE(Uch->AddUchAddr(5, 1007, VarNull()));
   EXPECT_EQ(Keys(5, "ADDR_ID = 1007 AND STRT_ID IS NULL"), QStringList{"001 000 000"});

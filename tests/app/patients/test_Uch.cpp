@@ -34,6 +34,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,6 +114,31 @@ TEST_F(FrmUchTest, OpensOnTheInstitutionsDistrictsAndTheMenuOpensIt) {
   EXPECT_EQ(W->dSrcActive->DataSet(), W->Dm->IBqryUchAddrHs);
   W->pgCntrl->setCurrentWidget(W->tabPrsUch);
   EXPECT_EQ(W->dSrcActive->DataSet(), W->Dm->clDSPrsUch);
+}
+
+TEST_F(FrmUchTest, DoctorAndDepartmentAreChosenFromTheirLookups) {
+  GoToDistrict(6);
+  const struct {
+    const char* Field;
+    const char* Code;
+    const char* Id;
+    const char* IdValue;
+  } cases[] = {{"DOCT_CD", "101", "DOCT_ID", "1"}, {"PODR_CD_JOIN", "02", "PODR_ID", "11"}};
+  for (const auto& c : cases) {
+    W->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(W));
+    W->dbgEhUch->setFocus();
+    W->dbgEhUch->SetSelectedField(QLatin1String(c.Field));
+    W->UpdateActions();
+    EXPECT_TRUE(W->actLookup->isEnabled()) << c.Field;
+    Pick([&] { W->actLookup->trigger(); }, QString::fromUtf8(c.Code));
+    EXPECT_EQ(W->Dm->IBqryUch->FieldByName(QLatin1String(c.Id))->AsString(), QString::fromUtf8(c.IdValue)) << c.Field;
+  }
+  W->Dm->IBqryUch->Post();
+  EXPECT_EQ(Count("UCH", "UCH_CD = 6 AND DOCT_ID = 1 AND PODR_ID = 11 AND UCH_DT_DOCT = '01.06.2024'"), 1);
+  W->dbgEhUch->SetSelectedField("UCH_NAME");
+  W->UpdateActions();
+  EXPECT_FALSE(W->actLookup->isEnabled());
 }
 
 TEST_F(FrmUchTest, RetiredAddressesAreDrawnInRed) {
