@@ -90,7 +90,6 @@ TfrmUch::TfrmUch(QWidget* owner) : TfrmRefPattern(owner) {
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now && now->window() == this) FocusMoved(now);
   });
-  disconnect(actPrint, nullptr, this, nullptr);
   connect(actPrint, &QAction::triggered, this, [this] { RunCommand([this] { actPrintExecute(); }); });
   connect(actLookup, &QAction::triggered, this, [this] { RunCommand([this] { actLookupExecute(); }); });
   resize(930, 574);

@@ -141,6 +141,28 @@ TEST_F(FrmUchTest, DoctorAndDepartmentAreChosenFromTheirLookups) {
   EXPECT_FALSE(W->actLookup->isEnabled());
 }
 
+TEST_F(FrmUchTest, CtrlDelBelongsToTheFocusedAddressOrHouseGrid) {
+  GoToDistrict(5);
+  W->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(W));
+  Boxes.SetAnswer(false);
+  const struct {
+    QWidget* Grid;
+    const char* Question;
+  } cases[] = {{W->dbgEhUchAddr, "Удалить запись с адресом:"}, {W->dbgEhUchAddrHs, "Удалить запись ?\rДом: 3"},
+               {W->dbgEhUch, ""}};
+  for (const auto& c : cases) {
+    Boxes.Clear();
+    c.Grid->setFocus();
+    QTest::keyClick(c.Grid, Qt::Key_Delete, Qt::ControlModifier);
+    if (*c.Question) {
+      EXPECT_TRUE(Boxes.Last().startsWith(QString::fromUtf8(c.Question))) << c.Question;
+    }
+    EXPECT_EQ(Boxes.Boxes().size(), *c.Question ? 1u : 0u) << c.Question;
+  }
+  EXPECT_EQ(Count("UCHADDRHS", "UCH_CD = 5"), 2);
+}
+
 TEST_F(FrmUchTest, RetiredAddressesAreDrawnInRed) {
   ExecCommitted({"INSERT INTO UCHADDRHS (UCHAH_ID, UCH_CD, ADDR_ID, STRT_ID, UCHAH_HS_NMB, UCHAH_HS_KEY) "
                  "VALUES (70, 6, 1005, 3006, 1, '001 000 000')",
