@@ -337,6 +337,23 @@ TEST_F(FrmUchTest, MovingSelectedPatientsKeepsTheOptionsForTheNextMove) {
   EXPECT_EQ(dlg.cmbBxUch->count(), 3);  // every district
 }
 
+TEST_F(FrmUchTest, MoveDialogRefusesAMissingDistrictOrCause) {
+  TfrmPrmUchAddrHsMove dlg(nullptr, DtMdObj());
+  dlg.SetUchCd(99);  // none such: the first district is chosen
+  dlg.show();
+  EXPECT_TRUE(dlg.cmbBxUch->currentText().startsWith("5, "));
+  EXPECT_EQ(dlg.cmbBxPrsUchLinkTp->currentText(), "По месту регистрации");
+  EXPECT_EQ(dlg.cmbBxPrsUchCauseEnd->currentText(), "Переезд");
+  for (const auto& [box, message] : {std::pair{dlg.cmbBxPrsUchCauseEnd, "Не выбрано значение 'Причина снятия с учета'"},
+                                     std::pair{dlg.cmbBxUch, "Не выбрано значение 'Участок перемещения'"}}) {
+    Errors.Messages.clear();
+    box->setCurrentIndex(-1);
+    dlg.btnOk->click();
+    EXPECT_EQ(Errors.Messages, QStringList{QString::fromUtf8(message)});
+    EXPECT_TRUE(dlg.isVisible());
+  }
+}
+
 TEST_F(FrmUchTest, MovingAHouseListsTheMovedPatientsAsAReport) {
   SetReportDir(QStringLiteral(CORVINA_DIST_REPORT_DIR "/"));
   int shown = 0;
