@@ -1,7 +1,9 @@
 #include "ParamLoadHsLst.h"
 
+#include "DTools2Win.h"
 #include "Exceptions.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,16 +50,9 @@ TfrmParamLoadHsLst::TfrmParamLoadHsLst(QWidget* owner) : TFormBase(owner) {
   }
   rbSide[0]->setChecked(true);
   lay->addWidget(side);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  btnOk = new QPushButton(QStringLiteral("Ok"), this);
-  btnOk->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  buttons->addWidget(btnOk);
-  buttons->addWidget(btnCancel);
-  lay->addLayout(buttons);
-  connect(btnOk, &QPushButton::clicked, this, [this] { RunClick([this] { OkClick(); }); });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  lay->addWidget(OkCancelHelpButtons(this, [this] { RunClick([this] { OkClick(); }); }, nullptr));
+  btnOk = findChild<QPushButton*>(QStringLiteral("btnOk"));
+  btnCancel = findChild<QPushButton*>(QStringLiteral("btnCancel"));
   resize(420, 200);
 }
 

@@ -2,12 +2,13 @@
 
 #include "AddrEntry.h"
 #include "DTools2Msg.h"
+#include "DTools2Win.h"
 #include "Exceptions.h"
 #include "VarUtils.h"
 
 #include <QFocusEvent>
+#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -29,20 +30,13 @@ TfrmUchAddrHsEdit::TfrmUchAddrHsEdit(QWidget* owner)
   form->addRow(QStringLiteral("Корпус:"), edCrps);
   form->addRow(QStringLiteral("Строен:"), edStrn);
   lay->addLayout(form);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  btnOk = new QPushButton(QStringLiteral("Ok"), this);
-  btnOk->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  buttons->addWidget(btnOk);
-  buttons->addWidget(btnCancel);
-  lay->addLayout(buttons);
+  lay->addWidget(OkCancelHelpButtons(this, [this] { RunClick([this] { OkClick(); }); }, nullptr));
+  btnOk = findChild<QPushButton*>(QStringLiteral("btnOk"));
+  btnCancel = findChild<QPushButton*>(QStringLiteral("btnCancel"));
   for (QLineEdit* ed : {edHs, edCrps, edStrn}) {
     ed->setMaxLength(4);
     ed->installEventFilter(this);
   }
-  connect(btnOk, &QPushButton::clicked, this, [this] { RunClick([this] { OkClick(); }); });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   resize(220, 140);
 }
 
