@@ -2,7 +2,9 @@
 #include "KladrFixture.h"
 
 #include "DMKladrProc.h"
+#include "DMObj.h"
 #include "DbfTable.h"
+#include "IBTransaction.h"
 #include "VarUtils.h"
 
 #include <QDir>
@@ -238,6 +240,24 @@ TEST_F(KladrLoadTest, BadInputAndAFailingStatementRollTheLoadBackWhole) {
     EXPECT_EQ(Count("KLADR") + Count("STRT") + Count("SOCRBASE"), 0);
     EXPECT_FALSE(Proc->IBTrWrite()->InTransaction());
   }
+}
+
+// Another window's open work on the program's write transaction is neither
+// committed nor rolled back by a load, failed or not.
+TEST_F(KladrLoadTest, TheLoadKeepsToItsOwnTransaction) {
+  TIBTransaction* other = DtMdObj()->IBTrWrite();
+  other->StartTransaction();
+  ASSERT_TRUE(DtMdObj()->ExecSql("INSERT INTO UCH (UCH_CD, UCH_NAME) VALUES (7, 'Участок 7')"));
+  ExecCommitted({"CREATE EXCEPTION E_KLADR_TEST 'refused'",
+                 "CREATE TRIGGER STRT_TEST FOR STRT BEFORE INSERT AS BEGIN "
+                 "IF (NEW.CODE = '66000001000000100') THEN EXCEPTION E_KLADR_TEST; END"});
+  EXPECT_FALSE(Load({"72", "66"}));
+  EXPECT_TRUE(other->InTransaction());
+  ASSERT_TRUE(Load({"72"})) << Errors.Messages.join('\n').toStdString();
+  EXPECT_TRUE(other->InTransaction());
+  EXPECT_EQ(Count("UCH"), 0);  // not committed by the load
+  other->Rollback();
+  EXPECT_EQ(Count("KLADR"), 8);  // not rolled back with the other work
 }
 
 TEST_F(KladrLoadTest, RegionListsComeFromTheDatabaseAndFromTheFile) {
