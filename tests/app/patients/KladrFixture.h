@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-class TDtMdKladrProc;
+#include "DMKladrProc.h"
 
 struct TKladrDbfRow {
   QString Name, Socr, Code, Status, Ocatd;
