@@ -1,5 +1,6 @@
 #include "DMKladrProc.h"
 
+#include "AppDef.h"
 #include "AppHandlers.h"
 #include "DMKladrFiles.h"
 #include "DMObj.h"
@@ -114,6 +115,35 @@ bool TDtMdKladrProc::FillDbRgnLst(QStringList& list) {
   }
 }
 
+namespace {
+
+struct TDbfRegion {
+  QString Code, Name, Socr, Ocatd;
+};
+
+// The level-1 rows of KLADR.DBF (code "__00000000000", abbreviation of level
+// 1 in SOCRBASE.DBF) by code.
+std::vector<TDbfRegion> DbfRegions(const QString& dir) {
+  TKladrDbf socr;
+  socr.Open(dir, QStringLiteral("SOCRBASE.DBF"), {QStringLiteral("LEVEL"), QStringLiteral("SCNAME")});
+  QSet<QString> rgnSocr;
+  for (int rec = 0; rec < socr.Count(); ++rec)
+    if (!socr.Deleted(rec) && socr.Text(rec, 0) == QLatin1String("1")) rgnSocr.insert(socr.Text(rec, 1));
+  TKladrDbf kladr;
+  kladr.Open(dir, QStringLiteral("KLADR.DBF"),
+             {QStringLiteral("NAME"), QStringLiteral("SOCR"), QStringLiteral("CODE"), QStringLiteral("OCATD")});
+  QMap<QString, TDbfRegion> byCode;
+  for (int rec = 0; rec < kladr.Count(); ++rec) {
+    const QString code = kladr.Text(rec, 2);
+    if (kladr.Deleted(rec) || code.size() != 13 || code.mid(2) != QLatin1String("00000000000")) continue;
+    if (rgnSocr.contains(kladr.Text(rec, 1)))
+      byCode.insert(code, {code.left(2), kladr.Text(rec, 0), kladr.Text(rec, 1), kladr.Text(rec, 3)});
+  }
+  return {byCode.cbegin(), byCode.cend()};
+}
+
+}  // namespace
+
 bool TDtMdKladrProc::FillDbfRgnLst(const QString& dir, QStringList& list) {
   list.clear();
   const QString path = KladrFilePath(dir, QStringLiteral("KLADR.DBF"));
@@ -122,24 +152,34 @@ bool TDtMdKladrProc::FillDbfRgnLst(const QString& dir, QStringList& list) {
     return false;
   }
   try {
-    TKladrDbf socr;
-    socr.Open(dir, QStringLiteral("SOCRBASE.DBF"), {QStringLiteral("LEVEL"), QStringLiteral("SCNAME")});
-    QSet<QString> rgnSocr;
-    for (int rec = 0; rec < socr.Count(); ++rec)
-      if (!socr.Deleted(rec) && socr.Text(rec, 0) == QLatin1String("1")) rgnSocr.insert(socr.Text(rec, 1));
-    TKladrDbf kladr;
-    kladr.Open(dir, QStringLiteral("KLADR.DBF"), {QStringLiteral("NAME"), QStringLiteral("SOCR"), QStringLiteral("CODE")});
-    QMap<QString, QString> byCode;
-    for (int rec = 0; rec < kladr.Count(); ++rec) {
-      const QString code = kladr.Text(rec, 2);
-      if (kladr.Deleted(rec) || code.size() != 13 || code.mid(2) != QLatin1String("00000000000")) continue;
-      if (rgnSocr.contains(kladr.Text(rec, 1)))
-        byCode.insert(code, RgnLine(code.left(2), kladr.Text(rec, 0), kladr.Text(rec, 1)));
-    }
-    list = byCode.values();
+    for (const TDbfRegion& r : DbfRegions(dir)) list << RgnLine(r.Code, r.Name, r.Socr);
     return true;
   } catch (const std::exception& e) {
     AppHandleException(nullptr, e);
+    return false;
+  }
+}
+
+bool TDtMdKladrProc::ImportRegions() {
+  TKladrProgress progress;
+  try {
+    const std::vector<TDbfRegion> regions = DbfRegions(gPrivVar->DirKLADR);
+    StartWrite();
+    progress.Start(int(regions.size()));
+    for (const TDbfRegion& r : regions) {
+      RunWrite(QStringLiteral("UPDATE OR INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_SOCR, RGN_OKATO) "
+                              "VALUES (:RGN_CD, :RGN_NAME, :RGN_SOCR, :RGN_OKATO) MATCHING (RGN_CD)"),
+               {{QStringLiteral("RGN_CD"), r.Code},
+                {QStringLiteral("RGN_NAME"), r.Name},
+                {QStringLiteral("RGN_SOCR"), r.Socr},
+                {QStringLiteral("RGN_OKATO"), r.Ocatd.left(5)}});
+      if (progress.Step()) progress.Show(QStringLiteral("KLADR.DBF (%1)...").arg(progress.Percent()));
+    }
+    FIBTrWrite->Commit();
+    return true;
+  } catch (const std::exception& e) {
+    RollbackWrite();
+    AppHandleException(this, e);
     return false;
   }
 }

@@ -80,6 +80,10 @@ public:
   // present in KLADR, or of the level-1 rows of KLADR.DBF in dir.
   bool FillDbRgnLst(QStringList& list);
   static bool FillDbfRgnLst(const QString& dir, QStringList& list);
+  // Inserts or updates REGION (code, name, abbreviation, the first five
+  // characters of OCATD) from the level-1 rows of KLADR.DBF in the folder of
+  // the personal setting DirKLADR.
+  bool ImportRegions();
 
   // The first eight parts of the address description of a KLADR row (the
   // settlement and its upper levels, no street) joined by "," and trimmed,

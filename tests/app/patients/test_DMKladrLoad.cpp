@@ -2,6 +2,7 @@
 #include "KladrFixture.h"
 
 #include "DMKladrProc.h"
+#include "AppDef.h"
 #include "DMObj.h"
 #include "DbfTable.h"
 #include "IBTransaction.h"
@@ -271,6 +272,21 @@ TEST_F(KladrLoadTest, RegionListsComeFromTheDatabaseAndFromTheFile) {
   EXPECT_FALSE(TDtMdKladrProc::FillDbfRgnLst(Tmp.filePath("none"), list));
   EXPECT_EQ(Boxes.Last(), QStringLiteral("Файл %1 не найден.").arg(Tmp.filePath("none/KLADR.DBF")));
   EXPECT_TRUE(list.isEmpty());
+}
+
+TEST_F(KladrLoadTest, RegionsAreImportedFromTheFileOfTheSettingsFolder) {
+  const QString prevDir = gPrivVar->DirKLADR;
+  gPrivVar->DirKLADR = Dir;
+  Files.Write(Dir);
+  ASSERT_TRUE(Proc->ImportRegions()) << Errors.Messages.join('\n').toStdString();
+  Files.KladrRow("7200000000000")->Name = "Тюменская новая";
+  Files.Write(Dir);
+  ASSERT_TRUE(Proc->ImportRegions());
+  gPrivVar->DirKLADR = prevDir;
+  EXPECT_EQ(Count("REGION"), 2);
+  EXPECT_EQ(Count("REGION", "RGN_CD = '72' AND RGN_NAME = 'Тюменская новая' AND RGN_SOCR = 'обл' AND RGN_OKATO = '71000'"),
+            1);
+  EXPECT_EQ(Count("REGION", "RGN_CD = '66' AND RGN_OKATO = '65000'"), 1);
 }
 
 }  // namespace
