@@ -46,6 +46,14 @@ private:
   void ReadDbKladr(const QString& rgn);
   void ReadDbStrt(const QString& rgn);
   QString Descr(const QString& code) const;
+  // A file row the database lacks (IsNew) or holds with other values (Old).
+  struct TKladrChange {
+    size_t Index;
+    bool IsNew;
+    TDbKladr Old;
+  };
+  std::vector<TKladrChange> ApplyKladrRows(const std::vector<int>& rows);
+  void WriteKladrRow(int rec, const TKladrChange& c);
   void LoadKladrDbf(const QString& rgn);
   void LoadStreetDbf(const QString& rgn);
   void LoadSocrBaseDbf();
@@ -122,56 +130,61 @@ QString TKladrLoadRun::Descr(const QString& code) const {
   return texts.join(QLatin1Char(',')).trimmed();
 }
 
-void TKladrLoadRun::LoadKladrDbf(const QString& rgn) {
-  const std::vector<int>& rows = F.Kladr.Region(rgn).Current;
-  ReadDbKladr(rgn);
-  // First every row is applied to the region's rows in memory, so that
-  // each description is built from the upper levels as the load leaves them.
-  enum TAction { aNone, aNew, aChanged };
-  std::vector<TAction> actions(rows.size(), aNone);
-  std::vector<TDbKladr> old(rows.size());
+// Every file row is applied to the region's rows in memory first, so that
+// each description is built from the upper levels as the load leaves them.
+std::vector<TKladrLoadRun::TKladrChange> TKladrLoadRun::ApplyKladrRows(const std::vector<int>& rows) {
+  std::vector<TKladrChange> changes;
   for (size_t i = 0; i < rows.size(); ++i) {
     const int rec = rows[i];
     const TDbKladr file{F.Kladr.Text(rec, 0), F.Kladr.Text(rec, 1), F.Kladr.Text(rec, 3), F.Kladr.Text(rec, 4), true};
     auto it = FKladr.find(F.Kladr.Code(rec));
     if (it == FKladr.end()) {
       FKladr.insert(F.Kladr.Code(rec), file);
-      actions[i] = aNew;
+      changes.push_back({i, true, {}});
     } else if (it->Name != file.Name || it->Socr != file.Socr || it->Status != file.Status || it->Okato != file.Okato) {
-      old[i] = *it;
+      changes.push_back({i, false, *it});
       *it = file;
-      actions[i] = aChanged;
     }
   }
+  return changes;
+}
+
+void TKladrLoadRun::WriteKladrRow(int rec, const TKladrChange& c) {
+  const QString code = F.Kladr.Code(rec);
+  const QString descr = Descr(code);
+  const TSqlParams values{{QStringLiteral("NAME"), F.Kladr.Text(rec, 0)},
+                          {QStringLiteral("SOCR"), F.Kladr.Text(rec, 1)},
+                          {QStringLiteral("CODE"), code},
+                          {QStringLiteral("STATUS"), F.Kladr.Text(rec, 3)},
+                          {QStringLiteral("OKATO"), F.Kladr.Text(rec, 4)},
+                          {QStringLiteral("KLADR_DESCR"), descr}};
+  if (c.IsNew) {
+    P.RunWrite(QStringLiteral("INSERT INTO KLADR (NAME, SOCR, CODE, STATUS, KLADR_ACTIVE, OKATO, KLADR_DESCR) "
+                              "VALUES (:NAME, :SOCR, :CODE, :STATUS, 1, :OKATO, :KLADR_DESCR)"),
+               values);
+    ++Added;
+    Log << Ds("Нов: %1   %2: %3").arg(c.Index + 1).arg(code, descr);
+  } else {
+    P.RunWrite(QStringLiteral("UPDATE KLADR SET NAME = :NAME, SOCR = :SOCR, STATUS = :STATUS, OKATO = :OKATO, "
+                              "KLADR_ACTIVE = 1, KLADR_DESCR = :KLADR_DESCR WHERE CODE = :CODE"),
+               values);
+    ++Changed;
+    Log << Ds("Изм: %1    %2: Старое: %3, %4 %5; Новое: %6 %7")
+               .arg(c.Index + 1)
+               .arg(code, c.Old.Name, c.Old.Socr, c.Old.Status, descr, F.Kladr.Text(rec, 3));
+  }
+}
+
+void TKladrLoadRun::LoadKladrDbf(const QString& rgn) {
+  const std::vector<int>& rows = F.Kladr.Region(rgn).Current;
+  ReadDbKladr(rgn);
+  const std::vector<TKladrChange> changes = ApplyKladrRows(rows);
   const QString label = QStringLiteral("%1 KLADR.DBF").arg(rgn);
   Progress.Start(int(rows.size()));
+  auto next = changes.cbegin();
   for (size_t i = 0; i < rows.size(); ++i) {
     if (Progress.Step()) Show(label);
-    if (actions[i] == aNone) continue;
-    const int rec = rows[i];
-    const QString code = F.Kladr.Code(rec);
-    const QString descr = Descr(code);
-    const TSqlParams values{{QStringLiteral("NAME"), F.Kladr.Text(rec, 0)},
-                            {QStringLiteral("SOCR"), F.Kladr.Text(rec, 1)},
-                            {QStringLiteral("CODE"), code},
-                            {QStringLiteral("STATUS"), F.Kladr.Text(rec, 3)},
-                            {QStringLiteral("OKATO"), F.Kladr.Text(rec, 4)},
-                            {QStringLiteral("KLADR_DESCR"), descr}};
-    if (actions[i] == aNew) {
-      P.RunWrite(QStringLiteral("INSERT INTO KLADR (NAME, SOCR, CODE, STATUS, KLADR_ACTIVE, OKATO, KLADR_DESCR) "
-                                "VALUES (:NAME, :SOCR, :CODE, :STATUS, 1, :OKATO, :KLADR_DESCR)"),
-                 values);
-      ++Added;
-      Log << Ds("Нов: %1   %2: %3").arg(i + 1).arg(code, descr);
-    } else {
-      P.RunWrite(QStringLiteral("UPDATE KLADR SET NAME = :NAME, SOCR = :SOCR, STATUS = :STATUS, OKATO = :OKATO, "
-                                "KLADR_ACTIVE = 1, KLADR_DESCR = :KLADR_DESCR WHERE CODE = :CODE"),
-                 values);
-      ++Changed;
-      Log << Ds("Изм: %1    %2: Старое: %3, %4 %5; Новое: %6 %7")
-                 .arg(i + 1)
-                 .arg(code, old[i].Name, old[i].Socr, old[i].Status, descr, F.Kladr.Text(rec, 3));
-    }
+    if (next != changes.cend() && next->Index == i) WriteKladrRow(rows[i], *next++);
   }
 }
 
