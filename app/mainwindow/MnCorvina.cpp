@@ -34,6 +34,7 @@
 #include "KestrinProc.h"
 #include "MenuCmd.h"
 #include "MnHelp.h"
+#include "MnKladr.h"
 #include "MsgCloseApplication.h"
 #include "OssidPrm.h"
 #include "PasswordIB.h"
@@ -181,7 +182,8 @@ bool TfrmMnCorvina::CommandAvailable(const TMenuCmd& cmd) const {
       return !MenuCmdHasOpt(cmd, "special") && QFileInfo::exists(PlugInFileName(QStringLiteral("VANTREL")));
     case 'X':
       if (MenuCmdHasOpt(cmd, "about")) return QFileInfo::exists(PlugInFileName(QStringLiteral("KESTRIN")));
-      return MenuCmdHasOpt(cmd, "close") || MenuCmdHasOpt(cmd, "help") || MenuCmdHasOpt(cmd, "history");
+      return MenuCmdHasOpt(cmd, "close") || MenuCmdHasOpt(cmd, "help") || MenuCmdHasOpt(cmd, "history") ||
+             MenuCmdHasOpt(cmd, "kladr");
     default:
       return false;
   }
@@ -353,6 +355,8 @@ void TfrmMnCorvina::RunCommand(const TMenuCmd& cmd) {
           ShowAbout();
         } else if (MenuCmdHasOpt(cmd, "history")) {
           QDesktopServices::openUrl(QUrl::fromLocalFile(ExeDirFile(QStringLiteral("../Hlp/PrgHist.txt"))));
+        } else if (MenuCmdHasOpt(cmd, "kladr")) {
+          RunKladrCommand(caption, DtMdObj);
         }
         return;
       default:

@@ -487,3 +487,15 @@ BEGIN
   RETURN Y;
 END^
 SET TERM ; ^
+
+-- The address classifier load and the address re-linking: patients and house
+-- lists by address (UCHADDRHS_IND2 above serves the house lists by address
+-- and street; the replacement by address and street, the cleaning by
+-- address alone or street alone); one abbreviation row per level,
+-- abbreviation and kind code.
+CREATE INDEX PERSON_ADDR_STRT_REG ON PERSON (ADDR_ID_REG, STRT_ID_REG);
+CREATE INDEX PERSON_ADDR_STRT_PLC ON PERSON (ADDR_ID_PLC, STRT_ID_PLC);
+CREATE INDEX PERSON_STRT_REG ON PERSON (STRT_ID_REG);
+CREATE INDEX PERSON_STRT_PLC ON PERSON (STRT_ID_PLC);
+CREATE INDEX UCHADDRHS_STRT ON UCHADDRHS (STRT_ID);
+CREATE UNIQUE INDEX SOCRBASE_IND1 ON SOCRBASE (LVL, SCNAME, KOD_T_ST);

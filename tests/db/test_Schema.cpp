@@ -335,6 +335,29 @@ TEST_F(SchemaTest, TwoRepresentativesWithOneRelationAreRefused) {
   }
 }
 
+TEST_F(SchemaTest, ClassifierKeepsOneRowPerCodeAndAbbreviation) {
+  struct Case {
+    const char* insert;
+    const char* index;
+  } cases[] = {
+      {"INSERT INTO KLADR (ADDR_ID, CODE) VALUES (%1, '7200000000000')", "KLADR_IND_CODE"},
+      {"INSERT INTO STRT (STRT_ID, CODE) VALUES (%1, '72000001000000100')", "STRT_IND_CODE"},
+      {"INSERT INTO SOCRBASE (LVL, SCNAME, SOCRNAME, KOD_T_ST) VALUES ('1', 'обл', 'Область %1', '101')",
+       "SOCRBASE_IND1"},
+  };
+  tr.StartTransaction();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    Exec(QString::fromUtf8(c.insert).arg(1));
+    try {
+      Exec(QString::fromUtf8(c.insert).arg(2));
+      ADD_FAILURE() << "the second row was stored";
+    } catch (const Exception& e) {
+      EXPECT_TRUE(e.Message().contains(QLatin1String(c.index))) << e.Message().toStdString();
+    }
+  }
+}
+
 TEST_F(SchemaTest, PatientSearchProceduresGiveOneRowPerPatient) {
   tr.StartTransaction();
   Exec("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (1, 'А', 'Б', 'М', '01.01.2020')");
