@@ -32,7 +32,6 @@
 #include "VarUtils.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -555,7 +554,11 @@ bool TfrmPersEdt::CheckHead() {
     ApplyHeadFields();
     TDataSet* q = FDtMdPers->IBqryPersEdt;
     TPerson* prs = FDtMdPers->Person;
-    if (!prs->Hist()->CheckFields(q->FieldByName(QStringLiteral("PRS_ANONIM"))->AsInteger() == 1)) return false;
+    const bool anonim = q->FieldByName(QStringLiteral("PRS_ANONIM"))->AsInteger() == 1;
+    if (!prs->Hist()->CheckFields(anonim)) {
+      NameFaultBox(anonim)->setFocus();
+      return false;
+    }
     TField* dt = q->FieldByName(QStringLiteral("PRS_DT_BITH"));
     if (dt->IsNull() || dt->AsDate() != prs->DtBirth()) {
       DataSetEnsureEdit(q);
@@ -571,6 +574,14 @@ bool TfrmPersEdt::CheckHead() {
     ShowErrorMsg(ExceptionMessage(e));
     return false;
   }
+}
+
+// The box of the field the name record refused, in the order of its check.
+QWidget* TfrmPersEdt::NameFaultBox(bool anonim) const {
+  TPrsHist* hist = FDtMdPers->Person->Hist();
+  if (hist->Surname().trimmed().isEmpty()) return dbEdEhPrsSurname;
+  if (hist->Name().trimmed().isEmpty()) return edPrsName;
+  return anonim ? static_cast<QWidget*>(dbEdEhPrsSurname) : cmbBxPrsSex;
 }
 
 bool TfrmPersEdt::IsModified() const {
@@ -647,7 +658,7 @@ void TfrmPersEdt::PrintClick() {
 }
 
 QWidget* TfrmPersEdt::LookupBox() const {
-  QWidget* f = QApplication::focusWidget();
+  QWidget* f = focusWidget();
   if (f && (f == framePrsDoc->dbEdRccwCd || f == framePrsDoc->dbEdDcmPrsId || f == framePrsAdd->dbEdDsunCd)) return f;
   return nullptr;
 }
@@ -684,7 +695,7 @@ void TfrmPersEdt::HelpClick() {
 void TfrmPersEdt::CtrlTabClick() {
   if (FCurPage < 0) return;
   QPushButton* button = PageButton(FCurPage);
-  if (!button->hasFocus()) {
+  if (focusWidget() != button) {
     button->setFocus();
     return;
   }

@@ -134,6 +134,7 @@ private:
   void DtBithExit();
   void SnilsExit();
   void ApplyHeadFields();
+  QWidget* NameFaultBox(bool anonim) const;
   // Visible address frames whose address is edited write it back.
   void StoreVisibleAddrs();
   // The list page of the number shows the snapshot of its edit query.

@@ -7,15 +7,19 @@
 #include "AppDef.h"
 #include "AppType.h"
 #include "ClientDataSet.h"
+#include "DBGridEh.h"
 #include "DMPers.h"
 #include "DTools2Text.h"
 #include "DataSet.h"
 #include "DllProc.h"
 #include "IBQuery.h"
+#include "LookupEh.h"
+#include "ModalDriver.h"
 #include "RepPrm.h"
 #include "Screenshot.h"
 #include "UframeAddr.h"
 #include "UframePrsAdd.h"
+#include "UframePrsDoc.h"
 #include "UframePrsInfo.h"
 #include "UframePrsLst.h"
 #include "UnAddr.h"
@@ -339,6 +343,79 @@ TEST_F(PersEdtTest, TheAnonymousNumberFollowsTheCounter) {
   EXPECT_TRUE(Form->actGetAnonimNmb->isEnabled());
   Form->actGetAnonimNmb->trigger();
   EXPECT_EQ(Form->dbEdEhPrsSurname->text(), "0042");
+}
+
+TEST_F(PersEdtTest, ARefusedNameIsShownWithItsBoxFocusedAndNothingWritten) {
+  ExecCommitted({"INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+                 "VALUES (200, '0041', 'Аноним', 'М', '01.01.2010')"});
+  struct Case {
+    const char* surname;
+    const char* name;
+    const char* patronymic;
+    bool anonim;
+    QString message;
+    const char* box;
+  } cases[] = {
+      {"", "Петр", "Ильич", false, "Поля: \rФамилия, Имя\rдолжны быть заполнены!", "dbEdEhPrsSurname"},
+      {"Сидоров", "", "Ильич", false, "Поля: \rФамилия, Имя\rдолжны быть заполнены!", "edPrsName"},
+      {"Сидоров", "Петр", "Ильич", true, "Для анонимного пациента поле 'Фамилия' должно быть числом.",
+       "dbEdEhPrsSurname"},
+      {"0041", "Петр", "Ильич", true,
+       "Фамилия(№): 0041 для анонимного пациента уже существует! Измените фамилию(№).", "dbEdEhPrsSurname"},
+  };
+  const int before = Count("PERSON");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message.toStdString());
+    OpenNew();
+    if (c.anonim) Form->dbChBxPrsAnonim->click();
+    TypeHead(c.surname, c.name, c.patronymic, "01.02.2003");
+    Boxes.Clear();
+    Form->actOk->trigger();
+    EXPECT_EQ(Boxes.Texts(), QStringList{c.message});
+    EXPECT_EQ(Form->focusWidget()->objectName(), c.box);
+    EXPECT_TRUE(Form->isVisible());
+    Form.reset();
+    Dm->IBqryPersEdt->Cancel();
+  }
+  EXPECT_EQ(Count("PERSON"), before);
+}
+
+TEST_F(PersEdtTest, CtrlTabGoesToThePageButtonThenToThePagesFirstControl) {
+  Open(cPetrov, 1);
+  const std::pair<int, QWidget*> pages[] = {
+      {10, Form->framePrsInfo->rEdPrsInfo},       {1, Form->framePrsDoc->dbEdRccwCd},
+      {2, Form->frameAddrReg->chBxUseKladr},      {3, Form->frameAddrPlc->chBxUseKladr},
+      {5, Form->framePrsIns->grid},               {9, Form->framePrsAdd->dbEdPhoneWork},
+      {13, Form->PageButton(13)},
+  };
+  for (const auto& [no, first] : pages) {
+    SCOPED_TRACE(no);
+    Form->ShowPage(no);
+    ASSERT_EQ(Form->CurPage(), no);
+    Form->mEdPrsDtBith->setFocus();
+    Form->actCtrlTab->trigger();
+    EXPECT_EQ(Form->focusWidget(), Form->PageButton(no));
+    Form->actCtrlTab->trigger();
+    EXPECT_EQ(Form->focusWidget(), first);  // the history page has no first control
+  }
+}
+
+TEST_F(PersEdtTest, CtrlEnterLooksUpOnlyInTheCodeBoxes) {
+  ExecCommitted({"INSERT INTO RCCW (RCCW_CD, RCCW_NAME_SH) VALUES ('643', 'РОССИЯ')",
+                 "INSERT INTO RCCW (RCCW_CD, RCCW_NAME_SH) VALUES ('112', 'БЕЛАРУСЬ')"});
+  Open(cPetrov, 1);
+  Form->ShowPage(1);
+  Form->dbEdEhPrsSurname->setFocus();
+  Form->UpdateActions();
+  EXPECT_FALSE(Form->actLookup->isEnabled());
+  Form->framePrsDoc->dbEdRccwCd->setFocus();
+  Form->UpdateActions();
+  EXPECT_TRUE(Form->actLookup->isEnabled());
+  const TPicked picked = Pick([&] { Form->actLookup->trigger(); }, "643");
+  EXPECT_EQ(picked.Offered, QStringList({"112", "643"}));
+  EXPECT_EQ(Dm->IBqryPersEdt->FieldByName("RCCW_CD")->AsString(), "643");
+  EXPECT_EQ(Form->framePrsDoc->lblRccwName->text(), "РОССИЯ");
+  EXPECT_EQ(Form->framePrsDoc->dbEdRccwCd->text(), "643");
 }
 
 class PersEdtMailTest : public PersEdtTest {
