@@ -22,6 +22,8 @@
 #include "PrsPageCtl.h"
 #include "UframeAddr.h"
 #include "UframePrsAdd.h"
+#include "UframePrsCrd.h"
+#include "UframePrsIns.h"
 #include "UframePrsDoc.h"
 #include "UframePrsInfo.h"
 #include "UframePrsLst.h"
@@ -212,8 +214,8 @@ void TfrmPersEdt::BuildPages(QWidget* panel) {
   frameAddrPlc->setObjectName(QStringLiteral("frameAddrPlc"));
   framePrsDoc = new TframePrsDoc(panel);
   auto list = [panel](const char* name) { return new TframePrsLst(QLatin1String(name), panel); };
-  framePrsCrd = list("framePrsCrd");
-  framePrsIns = list("framePrsIns");
+  framePrsCrd = new TframePrsCrd(panel);
+  framePrsIns = new TframePrsIns(panel);
   framePrsScSt = list("framePrsScSt");
   framePrsPrvlg = list("framePrsPrvlg");
   framePrsUch = list("framePrsUch");
@@ -348,7 +350,14 @@ void TfrmPersEdt::BindFrames() {
   frameAddrPlc->SetDtMdPers(dm);
   framePrsDoc->SetDataSet(dm->IBqryPersEdt);
   framePrsAdd->SetDtMdPers(dm);
-  for (TframePrsLst* f : {framePrsCrd, framePrsIns, framePrsScSt, framePrsPrvlg, framePrsUch, framePrsInv, framePrsLPU}) {
+  for (TframePrsRec* f : std::initializer_list<TframePrsRec*>{framePrsCrd, framePrsIns}) {
+    f->SetDataSet(dm->clDSTmp);
+    f->SetDtMdPers(dm);
+    f->SetDtMdObj(DtMdObj);
+    f->OnPrsSaved = [this] { PrsSaved(); };
+  }
+  framePrsCrd->SetDtMdQry(FQry);
+  for (TframePrsLst* f : {framePrsScSt, framePrsPrvlg, framePrsUch, framePrsInv, framePrsLPU}) {
     f->SetDataSet(dm->clDSTmp);
     f->SetDtMdPers(dm);
   }
@@ -616,16 +625,20 @@ void TfrmPersEdt::ApplyClick() {
   StoreVisibleAddrs();
   if (!CheckHead() || !FDtMdPers->SavePrs()) return;
   TPerson* prs = FDtMdPers->Person;
-  FEdtMode = 1;
+  PrsSaved();
   prs->SetModified(false);
   prs->Hist()->SetModified(false);
   prs->SetDataSetState(dssEdit);
-  SetStatus(QStringLiteral("Изменение"), Qt::darkGreen);
-  setWindowTitle(QStringLiteral("Код: %1").arg(prs->Id()));
   lblPrsDtUpdate->setText(prs->Hist()->DtUpdate().toString(QStringLiteral("dd.MM.yyyy")));
   FDtMdPers->AddrReg->SetModified(false);
   FDtMdPers->AddrPlc->SetModified(false);
   UpdateActions();
+}
+
+void TfrmPersEdt::PrsSaved() {
+  FEdtMode = 1;
+  SetStatus(QStringLiteral("Изменение"), Qt::darkGreen);
+  setWindowTitle(QStringLiteral("Код: %1").arg(FDtMdPers->Person->Id()));
 }
 
 void TfrmPersEdt::CancelUpdates() {
@@ -707,7 +720,9 @@ void TfrmPersEdt::CtrlTabClick() {
     case 3: first = frameAddrPlc->chBxUseKladr; break;
     case 9: first = framePrsAdd->dbEdPhoneWork; break;
     case 13: break;
-    default: first = static_cast<TframePrsLst*>(PageFrame(FCurPage))->grid;
+    default:
+      if (auto* rec = qobject_cast<TframePrsRec*>(PageFrame(FCurPage))) first = rec->btnIns;
+      else first = static_cast<TframePrsLst*>(PageFrame(FCurPage))->grid;
   }
   if (first) first->setFocus();
 }

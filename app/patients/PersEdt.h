@@ -35,6 +35,8 @@ class TDtMdPers;
 class TDtMdQry;
 class TframeAddr;
 class TframePrsAdd;
+class TframePrsCrd;
+class TframePrsIns;
 class TframePrsDoc;
 class TframePrsInfo;
 class TframePrsLst;
@@ -64,6 +66,8 @@ public:
   // "Отмена" (its button): the pending edits and cached updates are
   // cancelled, then the form closes.
   void CancelClick();
+  // The patient was written inside the form: change mode, its status, the title "Код: %d".
+  void PrsSaved();
   // A close with unwritten changes asks first; Yes cancels them as "Отмена" does.
   void done(int result) override;
 
@@ -84,8 +88,8 @@ public:
   TframeAddr* frameAddrReg;
   TframeAddr* frameAddrPlc;
   TframePrsDoc* framePrsDoc;
-  TframePrsLst* framePrsCrd;
-  TframePrsLst* framePrsIns;
+  TframePrsCrd* framePrsCrd;
+  TframePrsIns* framePrsIns;
   TframePrsLst* framePrsScSt;
   TframePrsLst* framePrsPrvlg;
   TframePrsLst* framePrsUch;

@@ -19,6 +19,7 @@
 #include "Screenshot.h"
 #include "UframeAddr.h"
 #include "UframePrsAdd.h"
+#include "UframePrsIns.h"
 #include "UframePrsDoc.h"
 #include "UframePrsInfo.h"
 #include "UframePrsLst.h"
@@ -385,7 +386,7 @@ TEST_F(PersEdtTest, CtrlTabGoesToThePageButtonThenToThePagesFirstControl) {
   const std::pair<int, QWidget*> pages[] = {
       {10, Form->framePrsInfo->rEdPrsInfo},       {1, Form->framePrsDoc->dbEdRccwCd},
       {2, Form->frameAddrReg->chBxUseKladr},      {3, Form->frameAddrPlc->chBxUseKladr},
-      {5, Form->framePrsIns->grid},               {9, Form->framePrsAdd->dbEdPhoneWork},
+      {5, Form->framePrsIns->btnIns},               {9, Form->framePrsAdd->dbEdPhoneWork},
       {13, Form->PageButton(13)},
   };
   for (const auto& [no, first] : pages) {

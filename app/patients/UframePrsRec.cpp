@@ -1,0 +1,172 @@
+#include "UframePrsRec.h"
+
+#include "ClientDataSet.h"
+#include "DBGridEh.h"
+#include "DMPers.h"
+#include "DTools2Msg.h"
+#include "IBQuery.h"
+#include "PersRecEdt.h"
+#include "UnPerson.h"
+#include "VarUtils.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+
+TframePrsRec::TframePrsRec(const QString& name, QWidget* parent) : QWidget(parent) {
+  setObjectName(name);
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  auto* bar = new QHBoxLayout;
+  auto action = [this](const QString& caption, const char* objName, void (TframePrsRec::*handler)()) {
+    auto* a = new QAction(caption, this);
+    a->setObjectName(QLatin1String(objName));
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(a);
+    connect(a, &QAction::triggered, this, handler);
+    return a;
+  };
+  actIns = action(QStringLiteral("Добавить"), "actIns", &TframePrsRec::InsRec);
+  actEdt = action(QStringLiteral("Изменить"), "actEdt", &TframePrsRec::EdtRec);
+  actDel = action(QStringLiteral("Удалить"), "actDel", &TframePrsRec::DelRec);
+  auto button = [this, bar](QAction* a, const char* objName) {
+    auto* b = new QPushButton(a->text(), this);
+    b->setObjectName(QLatin1String(objName));
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, a, &QAction::trigger);
+    connect(a, &QAction::changed, b, [a, b] {
+      b->setEnabled(a->isEnabled());
+      b->setText(a->text());
+    });
+    bar->addWidget(b);
+    return b;
+  };
+  btnIns = button(actIns, "btnIns");
+  btnEdt = button(actEdt, "btnEdt");
+  btnDel = button(actDel, "btnDel");
+  bar->addStretch();
+  lay->addLayout(bar);
+  grid = new TDBGridEh(this);
+  grid->setObjectName(QStringLiteral("grid"));
+  grid->SetReadOnly(true);
+  grid->SetDataSource(&FSource);
+  grid->installEventFilter(this);
+  grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  lay->addWidget(grid);
+  pmGrid = new QMenu(this);
+  pmGrid->addActions({actIns, actEdt, actDel});
+  pmGrid->setDefaultAction(actEdt);
+  connect(grid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { pmGrid->popup(grid->viewport()->mapToGlobal(at)); });
+  connect(grid, &QAbstractItemView::doubleClicked, this, [this] {
+    if (actEdt->isEnabled()) actEdt->trigger();
+  });
+  if (grid->model()) connect(grid->model(), &QAbstractItemModel::modelReset, this, [this] { ShowColumns(); });
+  FSource.OnDataChange = [this](TDataSource*, TField* f) {
+    if (!f) UpdateActions();
+  };
+  FSource.OnStateChange = [this](TDataSource*, TField*) { UpdateActions(); };
+}
+
+void TframePrsRec::SetColumns(std::initializer_list<std::pair<const char*, const char*>> columns) {
+  for (const auto& [field, title] : columns) {
+    FColumns << QLatin1String(field);
+    grid->Column(QLatin1String(field)).Title = QString::fromUtf8(title);
+  }
+}
+
+void TframePrsRec::ShowColumns() {
+  TDataSet* ds = DataSet();
+  if (!ds || !ds->Active() || FColumns.isEmpty()) return;
+  int c = 0;
+  for (int i = 0; i < ds->FieldCount(); ++i) {
+    TField* f = ds->Field(i);
+    if (!f->Visible()) continue;
+    grid->setColumnHidden(c++, !FColumns.contains(f->FieldName(), Qt::CaseInsensitive));
+  }
+}
+
+void TframePrsRec::UpdateActions() {
+  TDataSet* ds = DataSet();
+  const bool rows = ds && ds->Active() && !ds->IsEmpty();
+  actEdt->setEnabled(rows);
+  actDel->setEnabled(rows);
+  ShowColumns();
+}
+
+bool TframePrsRec::PrsSaved() {
+  if (FDtMdPers->Person->Id() != -1) return true;
+  if (!AskOkCancel(QStringLiteral("Для выполнения этой команды данные необходимо записать в БД. Записать?")))
+    return false;
+  if (!FDtMdPers->SavePrs()) return false;
+  if (OnPrsSaved) OnPrsSaved();
+  return true;
+}
+
+QVariant TframePrsRec::KeyValues(TDataSet* ds) const {
+  if (!ds->Active() || ds->IsEmpty()) return VarNull();
+  const QStringList names = KeyFields().split(QLatin1Char(';'));
+  if (names.size() == 1) return ds->FieldValue(names.first());
+  QVariantList values;
+  for (const QString& n : names) values << ds->FieldValue(n);
+  return values;
+}
+
+void TframePrsRec::Rebuild(const QVariant& keys) {
+  FDtMdPers->CopyQryToClDS(EditQuery(), FDtMdPers->clDSTmp);
+  TDataSet* copy = FDtMdPers->clDSTmp;
+  if (!VarIsNull(keys) && copy->Active() && !copy->IsEmpty()) copy->Locate(KeyFields(), keys);
+  UpdateActions();
+}
+
+bool TframePrsRec::RunEditor() {
+  std::unique_ptr<TfrmPersRecEdt> editor(NewEditor());
+  editor->SetDtMdPers(FDtMdPers);
+  return editor->exec() == QDialog::Accepted;
+}
+
+void TframePrsRec::InsRec() {
+  if (!PrsSaved()) return;
+  const QVariant kept = KeyValues(FDtMdPers->clDSTmp);
+  EditQuery()->Insert();
+  const bool ok = RunEditor();
+  Rebuild(ok ? KeyValues(EditQuery()) : kept);
+}
+
+void TframePrsRec::EdtRec() {
+  const QVariant keys = KeyValues(FDtMdPers->clDSTmp);
+  TIBQuery* q = EditQuery();
+  if (VarIsNull(keys) || !q->Locate(KeyFields(), keys)) return;
+  q->Edit();
+  BeforeEdit(q);
+  const bool ok = RunEditor();
+  Rebuild(ok ? KeyValues(q) : keys);
+}
+
+void TframePrsRec::DelRec() {
+  TDataSet* copy = FDtMdPers->clDSTmp;
+  if (!copy->Active() || copy->IsEmpty()) return;
+  // Found by all the key fields: two cards of one department and suffix differ by the number.
+  TIBQuery* q = EditQuery();
+  if (!q->Locate(KeyFields(), KeyValues(copy))) return;
+  if (!AskOkCancel(DelQuestion(q)) || !MayDelete(q)) return;
+  q->Delete();
+  Rebuild(VarNull());
+}
+
+void TframePrsRec::SetShortcuts(bool on) {
+  actIns->setShortcut(on ? QKeySequence(Qt::Key_Insert) : QKeySequence());
+  actEdt->setShortcut(on ? QKeySequence(Qt::Key_F9) : QKeySequence());
+  actDel->setShortcut(on ? QKeySequence(Qt::CTRL | Qt::Key_Delete) : QKeySequence());
+}
+
+bool TframePrsRec::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    SetShortcuts(event->type() == QEvent::FocusIn);
+  return QWidget::eventFilter(watched, event);
+}
