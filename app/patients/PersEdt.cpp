@@ -24,6 +24,10 @@
 #include "UframePrsAdd.h"
 #include "UframePrsCrd.h"
 #include "UframePrsIns.h"
+#include "UframePrsInv.h"
+#include "UframePrsLPU.h"
+#include "UframePrsPrvlg.h"
+#include "UframePrsUch.h"
 #include "UframePrsDoc.h"
 #include "UframePrsInfo.h"
 #include "UframePrsLst.h"
@@ -217,12 +221,12 @@ void TfrmPersEdt::BuildPages(QWidget* panel) {
   framePrsCrd = new TframePrsCrd(panel);
   framePrsIns = new TframePrsIns(panel);
   framePrsScSt = list("framePrsScSt");
-  framePrsPrvlg = list("framePrsPrvlg");
-  framePrsUch = list("framePrsUch");
-  framePrsInv = list("framePrsInv");
+  framePrsPrvlg = new TframePrsPrvlg(panel);
+  framePrsUch = new TframePrsUch(panel);
+  framePrsInv = new TframePrsInv(panel);
   framePrsAdd = new TframePrsAdd(panel);
   framePrsHist = list("framePrsHist");
-  framePrsLPU = list("framePrsLPU");
+  framePrsLPU = new TframePrsLPU(panel);
   FPageFrames = {{10, framePrsInfo}, {2, frameAddrReg}, {3, frameAddrPlc}, {1, framePrsDoc},
                  {4, framePrsCrd},   {5, framePrsIns},  {6, framePrsScSt},  {7, framePrsPrvlg},
                  {8, framePrsUch},   {11, framePrsInv}, {9, framePrsAdd},   {13, framePrsHist},
@@ -350,17 +354,16 @@ void TfrmPersEdt::BindFrames() {
   frameAddrPlc->SetDtMdPers(dm);
   framePrsDoc->SetDataSet(dm->IBqryPersEdt);
   framePrsAdd->SetDtMdPers(dm);
-  for (TframePrsRec* f : std::initializer_list<TframePrsRec*>{framePrsCrd, framePrsIns}) {
+  for (TframePrsRec* f : std::initializer_list<TframePrsRec*>{framePrsCrd, framePrsIns, framePrsPrvlg, framePrsUch,
+                                                              framePrsInv, framePrsLPU}) {
     f->SetDataSet(dm->clDSTmp);
     f->SetDtMdPers(dm);
     f->SetDtMdObj(DtMdObj);
     f->OnPrsSaved = [this] { PrsSaved(); };
   }
   framePrsCrd->SetDtMdQry(FQry);
-  for (TframePrsLst* f : {framePrsScSt, framePrsPrvlg, framePrsUch, framePrsInv, framePrsLPU}) {
-    f->SetDataSet(dm->clDSTmp);
-    f->SetDtMdPers(dm);
-  }
+  framePrsScSt->SetDataSet(dm->clDSTmp);
+  framePrsScSt->SetDtMdPers(dm);
   framePrsHist->SetDataSet(dm->IBqryPersHist);
 }
 

@@ -37,6 +37,10 @@ class TframeAddr;
 class TframePrsAdd;
 class TframePrsCrd;
 class TframePrsIns;
+class TframePrsInv;
+class TframePrsLPU;
+class TframePrsPrvlg;
+class TframePrsUch;
 class TframePrsDoc;
 class TframePrsInfo;
 class TframePrsLst;
@@ -91,12 +95,12 @@ public:
   TframePrsCrd* framePrsCrd;
   TframePrsIns* framePrsIns;
   TframePrsLst* framePrsScSt;
-  TframePrsLst* framePrsPrvlg;
-  TframePrsLst* framePrsUch;
-  TframePrsLst* framePrsInv;
+  TframePrsPrvlg* framePrsPrvlg;
+  TframePrsUch* framePrsUch;
+  TframePrsInv* framePrsInv;
   TframePrsAdd* framePrsAdd;
   TframePrsLst* framePrsHist;
-  TframePrsLst* framePrsLPU;
+  TframePrsLPU* framePrsLPU;
 
   // Actions and buttons.
   QAction* actOk;

@@ -57,8 +57,6 @@ TframePrsAdd::TframePrsAdd(QWidget* parent) : QWidget(parent) {
   lblDSPatalDescr->setObjectName(QStringLiteral("lblDSPatalDescr"));
   dbEdSrvceDtBeg = edit("dbEdSrvceDtBeg");
   dbEdSrvceDtEnd = edit("dbEdSrvceDtEnd");
-  dbEdSrvceDtBeg->setEnabled(false);
-  dbEdSrvceDtEnd->setEnabled(false);
 
   line(QStringLiteral("Тел раб:"), dbEdPhoneWork);
   line(QStringLiteral("Тел дом:"), dbEdPhoneHome);
@@ -98,6 +96,9 @@ void TframePrsAdd::SetDtMdPers(TDtMdPers* dtMdPers) {
   BindBox(dbEdDsunCd, ds, "DSUN_CD_PATAL_ANATOM");
   BindBox(dbEdSrvceDtBeg, ds, "PRS_SRVCE_DT_BEG");
   BindBox(dbEdSrvceDtEnd, ds, "PRS_SRVCE_DT_END");
+  // Shown, not edited (a binder enables its box).
+  dbEdSrvceDtBeg->setEnabled(false);
+  dbEdSrvceDtEnd->setEnabled(false);
   FillCtgNas();
   ShowCtgNas();
   RefreshDgnsDescr();

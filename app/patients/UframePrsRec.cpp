@@ -108,19 +108,24 @@ bool TframePrsRec::PrsSaved() {
   return true;
 }
 
-QVariant TframePrsRec::KeyValues(TDataSet* ds) const {
+void TframePrsRec::RunDtBegChange(TDataSet* row, const char* field) {
+  TField* f = row->FieldByName(QLatin1String(field));
+  if (f->OnChange) f->OnChange(f);
+}
+
+QVariant TframePrsRec::KeyValues(TDataSet* ds, const QString& fields) {
   if (!ds->Active() || ds->IsEmpty()) return VarNull();
-  const QStringList names = KeyFields().split(QLatin1Char(';'));
+  const QStringList names = fields.split(QLatin1Char(';'));
   if (names.size() == 1) return ds->FieldValue(names.first());
   QVariantList values;
   for (const QString& n : names) values << ds->FieldValue(n);
   return values;
 }
 
-void TframePrsRec::Rebuild(const QVariant& keys) {
+void TframePrsRec::Rebuild(const QString& fields, const QVariant& keys) {
   FDtMdPers->CopyQryToClDS(EditQuery(), FDtMdPers->clDSTmp);
   TDataSet* copy = FDtMdPers->clDSTmp;
-  if (!VarIsNull(keys) && copy->Active() && !copy->IsEmpty()) copy->Locate(KeyFields(), keys);
+  if (!VarIsNull(keys) && copy->Active() && !copy->IsEmpty()) copy->Locate(fields, keys);
   UpdateActions();
 }
 
@@ -132,20 +137,20 @@ bool TframePrsRec::RunEditor() {
 
 void TframePrsRec::InsRec() {
   if (!PrsSaved()) return;
-  const QVariant kept = KeyValues(FDtMdPers->clDSTmp);
+  const QVariant kept = KeyValues(FDtMdPers->clDSTmp, KeyFields());
   EditQuery()->Insert();
-  const bool ok = RunEditor();
-  Rebuild(ok ? KeyValues(EditQuery()) : kept);
+  if (RunEditor()) Rebuild(NewRowFields(), KeyValues(EditQuery(), NewRowFields()));
+  else Rebuild(KeyFields(), kept);
 }
 
 void TframePrsRec::EdtRec() {
-  const QVariant keys = KeyValues(FDtMdPers->clDSTmp);
+  const QVariant keys = KeyValues(FDtMdPers->clDSTmp, KeyFields());
   TIBQuery* q = EditQuery();
   if (VarIsNull(keys) || !q->Locate(KeyFields(), keys)) return;
   q->Edit();
   BeforeEdit(q);
   const bool ok = RunEditor();
-  Rebuild(ok ? KeyValues(q) : keys);
+  Rebuild(KeyFields(), ok ? KeyValues(q, KeyFields()) : keys);
 }
 
 void TframePrsRec::DelRec() {
@@ -153,10 +158,10 @@ void TframePrsRec::DelRec() {
   if (!copy->Active() || copy->IsEmpty()) return;
   // Found by all the key fields: two cards of one department and suffix differ by the number.
   TIBQuery* q = EditQuery();
-  if (!q->Locate(KeyFields(), KeyValues(copy))) return;
+  if (!q->Locate(KeyFields(), KeyValues(copy, KeyFields()))) return;
   if (!AskOkCancel(DelQuestion(q)) || !MayDelete(q)) return;
   q->Delete();
-  Rebuild(VarNull());
+  Rebuild(KeyFields(), VarNull());
 }
 
 void TframePrsRec::SetShortcuts(bool on) {
@@ -169,4 +174,17 @@ bool TframePrsRec::eventFilter(QObject* watched, QEvent* event) {
   if (watched == grid && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
     SetShortcuts(event->type() == QEvent::FocusIn);
   return QWidget::eventFilter(watched, event);
+}
+
+TframePrsPeriod::TframePrsPeriod(const TKind& kind, QWidget* parent)
+    : TframePrsRec(QLatin1String(kind.Name), parent), FKind(kind) {
+  grid->setObjectName(QLatin1String(kind.GridName));
+}
+
+QString TframePrsPeriod::DelQuestion(TDataSet* row) const {
+  return QStringLiteral("Удалить запись с Дата нач: %1 ?").arg(row->FieldByName(NewRowFields())->AsString());
+}
+
+void TframePrsPeriod::BeforeEdit(TDataSet* row) {
+  if (FKind.ProposesPrior) RunDtBegChange(row, (QByteArray(FKind.Prefix) + "_DT_BEG").constData());
 }

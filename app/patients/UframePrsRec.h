@@ -40,11 +40,11 @@ public:
   // The owner's step once the add wrote a new patient (the edit form's change mode).
   std::function<void()> OnPrsSaved;
 
-  void InsRec();
-  void EdtRec();
-  void DelRec();
+  virtual void InsRec();
+  virtual void EdtRec();
+  virtual void DelRec();
   // Edit and delete only on a list with rows.
-  void UpdateActions();
+  virtual void UpdateActions();
 
   QAction* actIns;
   QAction* actEdt;
@@ -61,6 +61,9 @@ protected:
   virtual TIBQuery* EditQuery() const = 0;
   // The fields that find a row of the copy in the edit query.
   virtual QString KeyFields() const = 0;
+  // The fields that find a new row in the copy after its editor's OK (new
+  // rows of the period kinds share the key -1 until the save).
+  virtual QString NewRowFields() const { return KeyFields(); }
   // The delete question for the row to delete (the edit query's).
   virtual QString DelQuestion(TDataSet* row) const = 0;
   // False (after its message) when the row must stay.
@@ -68,6 +71,10 @@ protected:
   // The row just put into edit, before its editor opens.
   virtual void BeforeEdit(TDataSet*) {}
   virtual TfrmPersRecEdt* NewEditor() = 0;
+  // A new patient is written first, when the user agrees.
+  bool PrsSaved();
+  // The period kinds' begin-date handler of the data module, run on the row just put into edit.
+  static void RunDtBegChange(TDataSet* row, const char* field);
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -75,15 +82,46 @@ protected:
   TDtMdObj* FDtMdObj = nullptr;
 
 private:
-  // A new patient is written first, when the user agrees.
-  bool PrsSaved();
-  QVariant KeyValues(TDataSet* ds) const;
+  static QVariant KeyValues(TDataSet* ds, const QString& fields);
   // The copy made again from the edit query, standing on the row of keys.
-  void Rebuild(const QVariant& keys);
+  void Rebuild(const QString& fields, const QVariant& keys);
   bool RunEditor();
   void ShowColumns();
   void SetShortcuts(bool on);
 
   TDataSource FSource;
   QStringList FColumns;
+};
+
+// TframePrsPeriod: a list page of a period kind (social statuses,
+// privileges, districts, disabilities, institution attachments): rows by
+// their key "<prefix>_ID", a new row found again by its begin date, the
+// delete question naming the begin date, and, for the kinds that propose
+// the end of the previous period, the data module's begin-date handler run
+// on a row before it is edited.
+class TframePrsPeriod : public TframePrsRec {
+  Q_OBJECT
+public:
+  using TQueryOf = TIBQuery* (*)(TDtMdPers*);
+  using TEditorOf = TfrmPersRecEdt* (*)(QWidget* owner, TDtMdObj* dtMdObj);
+  struct TKind {
+    const char* Name;
+    const char* GridName;
+    const char* Prefix;
+    bool ProposesPrior;
+    TQueryOf Query;
+    TEditorOf Editor;
+  };
+  TframePrsPeriod(const TKind& kind, QWidget* parent);
+
+protected:
+  TIBQuery* EditQuery() const override { return FKind.Query(FDtMdPers); }
+  QString KeyFields() const override { return QLatin1String(FKind.Prefix) + QStringLiteral("_ID"); }
+  QString NewRowFields() const override { return QLatin1String(FKind.Prefix) + QStringLiteral("_DT_BEG"); }
+  QString DelQuestion(TDataSet* row) const override;
+  void BeforeEdit(TDataSet* row) override;
+  TfrmPersRecEdt* NewEditor() override { return FKind.Editor(this, FDtMdObj); }
+
+private:
+  TKind FKind;
 };

@@ -445,6 +445,8 @@ protected:
 TEST_F(PersEdtMailTest, SendMessageNeedsAnAddressThenRunsTheServiceOperation) {
   Open(cPetrov, 1);
   Form->ShowPage(9);
+  EXPECT_FALSE(Form->framePrsAdd->dbEdSrvceDtBeg->isEnabled());  // the service dates are shown only
+  EXPECT_FALSE(Form->framePrsAdd->dbEdSrvceDtEnd->isEnabled());
   Form->framePrsAdd->btnSendMsg->click();
   EXPECT_EQ(Boxes.Texts(), QStringList{"Не указан адрес электронной почты."});
   EXPECT_EQ(Boxes.Boxes().back().Kind, TMsgKind::Warning);
