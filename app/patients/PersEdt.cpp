@@ -23,6 +23,7 @@
 #include "UframeAddr.h"
 #include "UframePrsAdd.h"
 #include "UframePrsCrd.h"
+#include "UframePrsHist.h"
 #include "UframePrsIns.h"
 #include "UframePrsInv.h"
 #include "UframePrsLPU.h"
@@ -225,7 +226,7 @@ void TfrmPersEdt::BuildPages(QWidget* panel) {
   framePrsUch = new TframePrsUch(panel);
   framePrsInv = new TframePrsInv(panel);
   framePrsAdd = new TframePrsAdd(panel);
-  framePrsHist = list("framePrsHist");
+  framePrsHist = new TframePrsHist(panel);
   framePrsLPU = new TframePrsLPU(panel);
   FPageFrames = {{10, framePrsInfo}, {2, frameAddrReg}, {3, frameAddrPlc}, {1, framePrsDoc},
                  {4, framePrsCrd},   {5, framePrsIns},  {6, framePrsScSt},  {7, framePrsPrvlg},
@@ -355,8 +356,8 @@ void TfrmPersEdt::BindFrames() {
   framePrsDoc->SetDataSet(dm->IBqryPersEdt);
   framePrsAdd->SetDtMdPers(dm);
   for (TframePrsRec* f : std::initializer_list<TframePrsRec*>{framePrsCrd, framePrsIns, framePrsPrvlg, framePrsUch,
-                                                              framePrsInv, framePrsLPU}) {
-    f->SetDataSet(dm->clDSTmp);
+                                                              framePrsInv, framePrsLPU, framePrsHist}) {
+    f->SetDataSet(f == framePrsHist ? static_cast<TDataSet*>(dm->IBqryPersHist) : dm->clDSTmp);
     f->SetDtMdPers(dm);
     f->SetDtMdObj(DtMdObj);
     f->OnPrsSaved = [this] { PrsSaved(); };
@@ -364,7 +365,6 @@ void TfrmPersEdt::BindFrames() {
   framePrsCrd->SetDtMdQry(FQry);
   framePrsScSt->SetDataSet(dm->clDSTmp);
   framePrsScSt->SetDtMdPers(dm);
-  framePrsHist->SetDataSet(dm->IBqryPersHist);
 }
 
 void TfrmPersEdt::InitAddresses() {

@@ -37,6 +37,7 @@ class TframeAddr;
 class TframePrsAdd;
 class TframePrsCrd;
 class TframePrsIns;
+class TframePrsHist;
 class TframePrsInv;
 class TframePrsLPU;
 class TframePrsPrvlg;
@@ -99,7 +100,7 @@ public:
   TframePrsUch* framePrsUch;
   TframePrsInv* framePrsInv;
   TframePrsAdd* framePrsAdd;
-  TframePrsLst* framePrsHist;
+  TframePrsHist* framePrsHist;
   TframePrsLPU* framePrsLPU;
 
   // Actions and buttons.
