@@ -28,10 +28,10 @@
 #include "UframePrsInv.h"
 #include "UframePrsLPU.h"
 #include "UframePrsPrvlg.h"
+#include "UframePrsScSt.h"
 #include "UframePrsUch.h"
 #include "UframePrsDoc.h"
 #include "UframePrsInfo.h"
-#include "UframePrsLst.h"
 #include "UnAddr.h"
 #include "UnGlbVar.h"
 #include "UnPersHist.h"
@@ -218,10 +218,9 @@ void TfrmPersEdt::BuildPages(QWidget* panel) {
   frameAddrPlc = new TframeAddr(panel);
   frameAddrPlc->setObjectName(QStringLiteral("frameAddrPlc"));
   framePrsDoc = new TframePrsDoc(panel);
-  auto list = [panel](const char* name) { return new TframePrsLst(QLatin1String(name), panel); };
   framePrsCrd = new TframePrsCrd(panel);
   framePrsIns = new TframePrsIns(panel);
-  framePrsScSt = list("framePrsScSt");
+  framePrsScSt = new TframePrsScSt(panel);
   framePrsPrvlg = new TframePrsPrvlg(panel);
   framePrsUch = new TframePrsUch(panel);
   framePrsInv = new TframePrsInv(panel);
@@ -355,16 +354,14 @@ void TfrmPersEdt::BindFrames() {
   frameAddrPlc->SetDtMdPers(dm);
   framePrsDoc->SetDataSet(dm->IBqryPersEdt);
   framePrsAdd->SetDtMdPers(dm);
-  for (TframePrsRec* f : std::initializer_list<TframePrsRec*>{framePrsCrd, framePrsIns, framePrsPrvlg, framePrsUch,
-                                                              framePrsInv, framePrsLPU, framePrsHist}) {
+  for (TframePrsRec* f : std::initializer_list<TframePrsRec*>{framePrsCrd, framePrsIns, framePrsScSt, framePrsPrvlg,
+                                                              framePrsUch, framePrsInv, framePrsLPU, framePrsHist}) {
     f->SetDataSet(f == framePrsHist ? static_cast<TDataSet*>(dm->IBqryPersHist) : dm->clDSTmp);
     f->SetDtMdPers(dm);
     f->SetDtMdObj(DtMdObj);
     f->OnPrsSaved = [this] { PrsSaved(); };
   }
   framePrsCrd->SetDtMdQry(FQry);
-  framePrsScSt->SetDataSet(dm->clDSTmp);
-  framePrsScSt->SetDtMdPers(dm);
 }
 
 void TfrmPersEdt::InitAddresses() {
@@ -723,9 +720,7 @@ void TfrmPersEdt::CtrlTabClick() {
     case 3: first = frameAddrPlc->chBxUseKladr; break;
     case 9: first = framePrsAdd->dbEdPhoneWork; break;
     case 13: break;
-    default:
-      if (auto* rec = qobject_cast<TframePrsRec*>(PageFrame(FCurPage))) first = rec->btnIns;
-      else first = static_cast<TframePrsLst*>(PageFrame(FCurPage))->grid;
+    default: first = static_cast<TframePrsRec*>(PageFrame(FCurPage))->btnIns;
   }
   if (first) first->setFocus();
 }

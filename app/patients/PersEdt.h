@@ -41,10 +41,10 @@ class TframePrsHist;
 class TframePrsInv;
 class TframePrsLPU;
 class TframePrsPrvlg;
+class TframePrsScSt;
 class TframePrsUch;
 class TframePrsDoc;
 class TframePrsInfo;
-class TframePrsLst;
 
 class TfrmPersEdt : public TFormBase {
   Q_OBJECT
@@ -95,7 +95,7 @@ public:
   TframePrsDoc* framePrsDoc;
   TframePrsCrd* framePrsCrd;
   TframePrsIns* framePrsIns;
-  TframePrsLst* framePrsScSt;
+  TframePrsScSt* framePrsScSt;
   TframePrsPrvlg* framePrsPrvlg;
   TframePrsUch* framePrsUch;
   TframePrsInv* framePrsInv;

@@ -22,7 +22,7 @@
 #include "UframePrsIns.h"
 #include "UframePrsDoc.h"
 #include "UframePrsInfo.h"
-#include "UframePrsLst.h"
+#include "UframePrsRec.h"
 #include "UnAddr.h"
 #include "UnGlbVar.h"
 #include "UnPersHist.h"

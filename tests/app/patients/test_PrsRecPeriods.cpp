@@ -4,6 +4,7 @@
 // institution attachment added; each saved and read back.
 #include "PersEdtFixture.h"
 
+#include "AppDef.h"
 #include "ClientDataSet.h"
 #include "DMPers.h"
 #include "DTools2Text.h"
@@ -14,10 +15,12 @@
 #include "PersInvEdt.h"
 #include "PersLPUEdt.h"
 #include "PersPrvlgEdt.h"
+#include "PersScStEdt.h"
 #include "PersUchEdt.h"
 #include "UframePrsInv.h"
 #include "UframePrsLPU.h"
 #include "UframePrsPrvlg.h"
+#include "UframePrsScSt.h"
 #include "UframePrsUch.h"
 #include "VarUtils.h"
 
@@ -77,6 +80,26 @@ TEST_F(PrsPeriodTest, ANewPrivilegeProposesToCloseTheOpenOne) {
       if (ds->State() != dsBrowse) ds->Cancel();
     Dm->IBqryPersPrvlgEdt->CancelUpdates();
   }
+}
+
+TEST_F(PrsPeriodTest, ANewSocialStatusWithAFreeTextWorkplaceClosesTheOpenOne) {
+  ExecCommitted({"INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) VALUES (701, 200, 1, '01.01.2020')"});
+  gPrivVar->IsPrsScStInCode = false;
+  Open(cPetrov, 1);
+  Form->ShowPage(6);
+  OnModal<TfrmPersScStEdt>([&](TfrmPersScStEdt* e) {
+    EXPECT_TRUE(e->chBxClosePrior->isChecked());
+    EXPECT_FALSE(e->dbEdJobCd->isEnabled());  // the workplace is typed
+    EXPECT_TRUE(e->dbEdJobName->isEnabled());
+    Type(e->dbEdScStCd, "02");
+    EXPECT_EQ(e->dbEdScStName->text(), "Пенсионер");
+    Type(e->dbEdJobName, "Школа");
+    e->btnOk->click();
+  });
+  Form->framePrsScSt->actIns->trigger();
+  Apply();
+  EXPECT_EQ(Scalar("SELECT PRSSCST_DT_END FROM PERSSOCST WHERE PRSSCST_ID = 701").toDate(), QDate(2024, 5, 31));
+  EXPECT_EQ(Scalar("SELECT PRSSCST_JOB_NAME FROM PERSSOCST WHERE PRS_CD = 200 AND SCST_ID = 2").toString(), "Школа");
 }
 
 TEST_F(PrsPeriodTest, ADistrictIsRegisteredWithoutAnEndAndDeregisteredWithDateAndCause) {
