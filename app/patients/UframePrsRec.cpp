@@ -3,6 +3,7 @@
 #include "ClientDataSet.h"
 #include "DBGridEh.h"
 #include "DMPers.h"
+#include "DataSetModel.h"
 #include "DTools2Msg.h"
 #include "IBQuery.h"
 #include "PersRecEdt.h"
@@ -66,7 +67,6 @@ TframePrsRec::TframePrsRec(const QString& name, QWidget* parent) : QWidget(paren
   connect(grid, &QAbstractItemView::doubleClicked, this, [this] {
     if (actEdt->isEnabled()) actEdt->trigger();
   });
-  if (grid->model()) connect(grid->model(), &QAbstractItemModel::modelReset, this, [this] { ShowColumns(); });
   FSource.OnDataChange = [this](TDataSource*, TField* f) {
     if (!f) UpdateActions();
   };
@@ -80,14 +80,21 @@ void TframePrsRec::SetColumns(std::initializer_list<std::pair<const char*, const
   }
 }
 
+void TframePrsRec::SetDataSet(TDataSet* ds) {
+  FSource.SetDataSet(ds);
+  grid->SyncDataSet();
+  // The model is made anew with every load of the copy.
+  if (TDataSetModel* m = grid->DataModel())
+    connect(m, &QAbstractItemModel::modelReset, this, &TframePrsRec::ShowColumns, Qt::UniqueConnection);
+  ShowColumns();
+}
+
 void TframePrsRec::ShowColumns() {
-  TDataSet* ds = DataSet();
-  if (!ds || !ds->Active() || FColumns.isEmpty()) return;
-  int c = 0;
-  for (int i = 0; i < ds->FieldCount(); ++i) {
-    TField* f = ds->Field(i);
-    if (!f->Visible()) continue;
-    grid->setColumnHidden(c++, !FColumns.contains(f->FieldName(), Qt::CaseInsensitive));
+  TDataSetModel* m = grid->DataModel();
+  if (!m || FColumns.isEmpty()) return;
+  for (int c = 0; c < m->columnCount(); ++c) {
+    TField* f = m->ColumnField(c);
+    grid->setColumnHidden(c, !f || !FColumns.contains(f->FieldName(), Qt::CaseInsensitive));
   }
 }
 

@@ -35,7 +35,7 @@ public:
 
   void SetDtMdPers(TDtMdPers* dtMdPers) { FDtMdPers = dtMdPers; }
   void SetDtMdObj(TDtMdObj* dtMdObj) { FDtMdObj = dtMdObj; }
-  void SetDataSet(TDataSet* ds) { FSource.SetDataSet(ds); }
+  void SetDataSet(TDataSet* ds);
   TDataSet* DataSet() const { return FSource.DataSet(); }
   // The owner's step once the add wrote a new patient (the edit form's change mode).
   std::function<void()> OnPrsSaved;

@@ -5,6 +5,7 @@
 #include "PersEdtFixture.h"
 
 #include "ClientDataSet.h"
+#include "DBGridEh.h"
 #include "DMPers.h"
 #include "DataSet.h"
 #include "FieldBinder.h"
@@ -181,6 +182,38 @@ TEST_F(PrsRecTest, EditAndDeleteWaitForRows) {
   Form->ShowPage(5);
   EXPECT_TRUE(Form->framePrsIns->actEdt->isEnabled());
   EXPECT_TRUE(Form->framePrsIns->actDel->isEnabled());
+}
+
+TEST_F(PrsRecTest, TheGridShowsTheKindsColumnsOnly) {
+  ExecCommitted({"INSERT INTO PERSINS (PRS_CD, TPP_CD, INSC_CD, PRSINS_POLICY_NMB, PRSINS_DT_BEG) "
+                 "VALUES (200, 2, 2, '10', '01.01.2018')"});
+  Open(cPetrov, 1);
+  Form->ShowPage(5);
+  TDBGridEh* grid = Form->framePrsIns->grid;
+  QStringList titles;
+  for (int c = 0; c < grid->model()->columnCount(); ++c)
+    if (!grid->isColumnHidden(c)) titles << grid->ColumnTitle(c);
+  titles.sort();
+  QStringList expected{"Вид оплаты", "Вид полиса", "Серия", "№", "Код СМО", "Код рег", "Наименование СМО",
+                       "Дата нач", "Дата кон"};
+  expected.sort();
+  EXPECT_EQ(titles, expected);
+}
+
+TEST_F(PrsRecTest, ACardNumberWithAQuoteIsRefused) {
+  Open(cPetrov, 1);
+  Form->ShowPage(4);
+  QString number;
+  OnModal<TfrmPersCrdEdt>([&](TfrmPersCrdEdt* e) {
+    Type(e->dbEdPrsCrdNmb, "12");
+    Type(e->dbEdPrsCrdNmb, "1'2");
+    number = Dm->IBqryPersCrdEdt->FieldByName("PRSCRD_NMB")->AsString();
+    e->btnCancel->click();
+  });
+  Form->framePrsCrd->actIns->trigger();
+  EXPECT_EQ(number, "12");
+  EXPECT_EQ(Boxes.Texts(), QStringList{"Недопустимый символ \"'\""});
+  EXPECT_FALSE(Dm->IBqryPersCrdEdt->UpdatesPending());
 }
 
 TEST_F(PrsRecTest, APolicyInARegistryIsNotDeleted) {
