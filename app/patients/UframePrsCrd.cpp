@@ -14,9 +14,9 @@ TframePrsCrd::TframePrsCrd(QWidget* parent) : TframePrsRec(QStringLiteral("frame
   grid->setObjectName(QStringLiteral("dbgEhPrsCrd"));
   grid->setToolTip(QStringLiteral("Картотека"));
   SetColumns({{"PODR_CD_JOIN", "Подр"},
-              {"PRSCRD_NMB_EXT", "№ амб карты"},
+              {"C_PRSCRD_NMB_EXT", "№ амб карты"},
               {"PRSCRD_DT_BEG", "Дата оформления"},
-              {"PRSCRD_IN_ARCHIVE", "Находится"}});
+              {"C_PRSCRD_IN_ARCHIVE", "Находится"}});
 }
 
 TIBQuery* TframePrsCrd::EditQuery() const { return FDtMdPers->IBqryPersCrdEdt; }

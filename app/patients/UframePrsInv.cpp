@@ -10,5 +10,5 @@ const TframePrsPeriod::TKind cKind{
 }  // namespace
 
 TframePrsInv::TframePrsInv(QWidget* parent) : TframePrsPeriod(cKind, parent) {
-  SetColumns({{"PRSINV_DT_BEG", "Дата нач"}, {"PRSINV_DT_END", "Дата кон"}, {"INV_ID", "Инвалидность"}});
+  SetColumns({{"PRSINV_DT_BEG", "Дата нач"}, {"PRSINV_DT_END", "Дата кон"}, {"C_INV_DESCR", "Инвалидность"}});
 }

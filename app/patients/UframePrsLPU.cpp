@@ -10,6 +10,5 @@ const TframePrsPeriod::TKind cKind{
 }  // namespace
 
 TframePrsLPU::TframePrsLPU(QWidget* parent) : TframePrsPeriod(cKind, parent) {
-  SetColumns({{"LPU_CD", "Код ЛПУ"}, {"LPU_NAME", "ЛПУ прикрепления"}, {"PRSLPU_DT_BEG", "Дата нач"},
-              {"PRSLPU_DT_END", "Дата кон"}});
+  SetColumns({{"C_LPU_DESCR", "ЛПУ прикрепления"}, {"PRSLPU_DT_BEG", "Дата нач"}, {"PRSLPU_DT_END", "Дата кон"}});
 }

@@ -14,8 +14,8 @@ const TframePrsPeriod::TKind cKind{
 TframePrsScSt::TframePrsScSt(QWidget* parent) : TframePrsPeriod(cKind, parent) {
   SetColumns({{"PRSSCST_DT_BEG", "Дата нач"},
               {"PRSSCST_DT_END", "Дата кон"},
-              {"SCST_NAME", "Наименование статуса"},
-              {"PRSSCST_JOB_NAME", "Место работы"},
-              {"PRSSCST_NMB", "Серия и № документа"},
-              {"PRSSCST_PRFS_NAME", "Профессия"}});
+              {"C_SCST_NAME", "Наименование статуса"},
+              {"C_JOB_NAME", "Место работы"},
+              {"C_PRSSCST_SER_NMB", "Серия и № документа"},
+              {"C_PRFS_NAME", "Профессия"}});
 }

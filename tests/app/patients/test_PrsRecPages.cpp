@@ -198,6 +198,14 @@ TEST_F(PrsRecTest, TheGridShowsTheKindsColumnsOnly) {
                        "Дата нач", "Дата кон"};
   expected.sort();
   EXPECT_EQ(titles, expected);
+  // The cards show their calculated number and place.
+  ExecCommitted({"INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_SUFF_CD, PRSCRD_IN_ARCHIVE) "
+                 "VALUES (200, 10, '5', 'А', 1)"});
+  Dm->IBqryPersEdt->Cancel();
+  Open(cPetrov, 1);
+  Form->ShowPage(4);
+  EXPECT_EQ(Dm->clDSTmp->FieldByName("C_PRSCRD_NMB_EXT")->AsString(), "Д.5.А");
+  EXPECT_EQ(Dm->clDSTmp->FieldByName("C_PRSCRD_IN_ARCHIVE")->AsString(), "В архиве");
 }
 
 TEST_F(PrsRecTest, ACardNumberWithAQuoteIsRefused) {
