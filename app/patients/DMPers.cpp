@@ -474,9 +474,34 @@ void TDtMdPers::OpenPrsHist(int prsHistId) {
 void TDtMdPers::CopyQryToClDS(TDataSet* qry, TClientDataSet* clDS) {
   clDS->DisableControls();
   clDS->SetReadOnly(false);
-  // Made anew from the query's fields: one snapshot serves every kind of list.
+  // Made anew from the query's fields: one snapshot serves every kind of
+  // list. The calculated columns (the lists show them) follow the stored
+  // ones as plain values.
   clDS->Close();
+  clDS->FieldDefs.Clear();
+  QStringList calc;
+  for (TFieldKind kind : {fkData, fkCalculated})
+    for (int i = 0; i < qry->FieldCount(); ++i) {
+      TField* f = qry->Field(i);
+      if (f->FieldKind() != kind) continue;
+      clDS->FieldDefs.Add(f->FieldName(), f->DataType(), f->Size());
+      if (kind == fkCalculated) calc << f->FieldName();
+    }
+  clDS->CreateDataSet();
   clDS->LoadFromDataSet(qry);
+  if (!calc.isEmpty() && !qry->IsEmpty()) {
+    const TBookmark pos = qry->GetBookmark();
+    qry->DisableControls();
+    for (qry->First(), clDS->First(); !qry->Eof() && !clDS->Eof(); qry->Next(), clDS->Next()) {
+      clDS->Edit();
+      for (const QString& n : calc) clDS->FieldByName(n)->SetValue(qry->FieldValue(n));
+      clDS->Post();
+    }
+    clDS->MergeChangeLog();
+    if (qry->BookmarkValid(pos)) qry->GotoBookmark(pos);
+    qry->EnableControls();
+    clDS->First();
+  }
   clDS->SetReadOnly(true);
   clDS->EnableControls();
 }
