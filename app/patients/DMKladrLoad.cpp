@@ -346,18 +346,13 @@ bool TDtMdKladrProc::LoadKladr(const QString& dir, const QStringList& rgnLst, in
                                QStringList& log) {
   added = changed = deleted = 0;
   TKladrProgress progress;
-  try {
+  return InWriteTrans([&] {
     if (!CheckDbfCodePage(dir)) return false;
     TKladrFiles files;
     files.Open(dir);
     StartWrite();
     TKladrLoadRun run(*this, files, progress, log, added, changed, deleted);
     for (const QString& rgn : rgnLst) run.LoadRegion(rgn);
-    FIBTrWrite->Commit();
     return true;
-  } catch (const std::exception& e) {
-    RollbackWrite();
-    AppHandleException(this, e);
-    return false;
-  }
+  });
 }

@@ -80,6 +80,21 @@ void TDtMdKladrProc::StartWrite() {
   if (!FIBTrWrite->InTransaction()) FIBTrWrite->StartTransaction();
 }
 
+bool TDtMdKladrProc::InWriteTrans(const std::function<bool()>& work) {
+  try {
+    if (!work()) {
+      RollbackWrite();
+      return false;
+    }
+    if (FIBTrWrite->InTransaction()) FIBTrWrite->Commit();
+    return true;
+  } catch (const std::exception& e) {
+    RollbackWrite();
+    AppHandleException(this, e);
+    return false;
+  }
+}
+
 void TDtMdKladrProc::RollbackWrite() {
   try {
     if (FIBTrWrite->InTransaction()) FIBTrWrite->Rollback();
@@ -162,7 +177,7 @@ bool TDtMdKladrProc::FillDbfRgnLst(const QString& dir, QStringList& list) {
 
 bool TDtMdKladrProc::ImportRegions() {
   TKladrProgress progress;
-  try {
+  return InWriteTrans([&] {
     const std::vector<TDbfRegion> regions = DbfRegions(gPrivVar->DirKLADR);
     StartWrite();
     progress.Start(int(regions.size()));
@@ -175,13 +190,8 @@ bool TDtMdKladrProc::ImportRegions() {
                 {QStringLiteral("RGN_OKATO"), r.Ocatd.left(5)}});
       if (progress.Step()) progress.Show(QStringLiteral("KLADR.DBF (%1)...").arg(progress.Percent()));
     }
-    FIBTrWrite->Commit();
     return true;
-  } catch (const std::exception& e) {
-    RollbackWrite();
-    AppHandleException(this, e);
-    return false;
-  }
+  });
 }
 
 bool TDtMdKladrProc::BuildKladrDescr(const QVariant& addrId, QString& descr, QString& errText) {

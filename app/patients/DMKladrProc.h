@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -123,6 +124,9 @@ public:
 private:
   void StartWrite();
   void RollbackWrite();
+  // Runs work on the write transaction: commits when it returns true, rolls
+  // back when it returns false or raises (the error goes to the handler).
+  bool InWriteTrans(const std::function<bool()>& work);
   void MovePrsAddr(const QString& suffix, const QVariant& oldAddrId, const QVariant& oldStrtId,
                    const QVariant& newAddrId, const QVariant& newStrtId, QStringList* log);
   void MoveUchAddr(const QVariant& oldAddrId, const QVariant& oldStrtId, const QVariant& newAddrId,

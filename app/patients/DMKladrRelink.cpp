@@ -155,7 +155,7 @@ bool TDtMdKladrProc::ReplaceAddrIds(const QVariant& oldAddrId, const QVariant& o
 
 bool TDtMdKladrProc::UpdAddrActual(const QString& code, const QVariant& newAddrId, QStringList& log,
                                    const QVariant& newStrtId) {
-  try {
+  return InWriteTrans([&] {
     CheckNewAddrId(newAddrId);
     QString pattern, strtCode;
     ParseAddrCode(code, pattern, strtCode);
@@ -175,20 +175,15 @@ bool TDtMdKladrProc::UpdAddrActual(const QString& code, const QVariant& newAddrI
         QString errText;
         if (!ReplaceAddrIds(addrId, strtId, newAddrId, newStrtId, errText, &log)) throw Exception(errText);
       }
-    FIBTrWrite->Commit();
     return true;
-  } catch (const std::exception& e) {
-    RollbackWrite();
-    AppHandleException(this, e);
-    return false;
-  }
+  });
 }
 
 // ---------------------------------------------------------------- descriptions
 
 bool TDtMdKladrProc::UpdKladrDescr() {
   TKladrProgress progress;
-  try {
+  return InWriteTrans([&] {
     StartWrite();
     std::vector<QVariant> ids;
     TIBSQL q;
@@ -212,13 +207,8 @@ bool TDtMdKladrProc::UpdKladrDescr() {
       }
     }
     q.Close();
-    if (FIBTrWrite->InTransaction()) FIBTrWrite->Commit();
     return true;
-  } catch (const std::exception& e) {
-    RollbackWrite();
-    AppHandleException(this, e);
-    return false;
-  }
+  });
 }
 
 // ---------------------------------------------------------------- id completion
@@ -259,7 +249,7 @@ std::vector<TAddrlessPrs> ReadAddrlessPatients(TIBTransaction* tr, const std::ve
 
 bool TDtMdKladrProc::UpdPrsAddrIdFromKladr(const QString& uchCdList, QStringList& log) {
   TKladrProgress progress;
-  try {
+  return InWriteTrans([&] {
     const std::vector<int> uchCds = ParseUchCdList(uchCdList);
     StartWrite();
     const std::vector<TAddrlessPrs> patients = ReadAddrlessPatients(FIBTrWrite.get(), uchCds);
@@ -316,11 +306,6 @@ bool TDtMdKladrProc::UpdPrsAddrIdFromKladr(const QString& uchCdList, QStringList
       if (progress.Step())
         progress.Show(Ds("Обработка: %1 из %2 (изменено %3)").arg(i + 1).arg(patients.size()).arg(changed));
     }
-    FIBTrWrite->Commit();
     return true;
-  } catch (const std::exception& e) {
-    RollbackWrite();
-    AppHandleException(this, e);
-    return false;
-  }
+  });
 }

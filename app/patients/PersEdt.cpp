@@ -239,19 +239,8 @@ void TfrmPersEdt::BuildPages(QWidget* panel) {
 }
 
 void TfrmPersEdt::BuildBottom(QVBoxLayout* lay) {
-  auto* bottom = new QHBoxLayout;
-  lblDSStatus = new QLabel(this);
-  lblDSStatus->setObjectName(QStringLiteral("lblDSStatus"));
-  lblDSStatus->setMinimumWidth(140);
-  bottom->addWidget(lblDSStatus);
-  bottom->addStretch();
-  auto button = [&](const QString& caption, const char* name) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    bottom->addWidget(b);
-    return b;
-  };
+  QHBoxLayout* bottom = NewStatusBar(this, lblDSStatus, 140);
+  auto button = [&](const QString& caption, const char* name) { return AddBarButton(this, bottom, caption, name); };
   btnPrint = button(QStringLiteral("Печать"), "btnPrint");
   btnApply = button(QStringLiteral("Применить"), "btnApply");
   btnOk = button(QStringLiteral("Ok"), "btnOk");

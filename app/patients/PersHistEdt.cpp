@@ -56,19 +56,8 @@ TfrmPersHistEdt::TfrmPersHistEdt(QWidget* owner, TPrsHist* hist, TDtMdObj* dtMdO
     grid->addWidget(w, row++, 1);
   }
   lay->addLayout(grid);
-  auto* bottom = new QHBoxLayout;
-  lblDSStatus = new QLabel(this);
-  lblDSStatus->setObjectName(QStringLiteral("lblDSStatus"));
-  lblDSStatus->setMinimumWidth(120);
-  bottom->addWidget(lblDSStatus);
-  bottom->addStretch();
-  auto button = [&](const QString& caption, const char* name) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    bottom->addWidget(b);
-    return b;
-  };
+  QHBoxLayout* bottom = NewStatusBar(this, lblDSStatus, 120);
+  auto button = [&](const QString& caption, const char* name) { return AddBarButton(this, bottom, caption, name); };
   btnOk = button(QStringLiteral("Ok"), "btnOk");
   btnCancel = button(QStringLiteral("Отмена"), "btnCancel");
   btnHelp = button(QStringLiteral("Помощь"), "btnHelp");

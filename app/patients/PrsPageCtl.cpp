@@ -4,8 +4,11 @@
 #include "FieldBinder.h"
 
 #include <QColor>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QToolButton>
 
 void BindBox(QWidget* box, TDataSet* ds, const char* field) {
@@ -41,4 +44,22 @@ void SetNameColor(QWidget* label) {
   QPalette pal = label->palette();
   pal.setColor(QPalette::WindowText, QColor(Qt::darkBlue));
   label->setPalette(pal);
+}
+
+QHBoxLayout* NewStatusBar(QWidget* owner, QLabel*& lblDSStatus, int minWidth) {
+  auto* bar = new QHBoxLayout;
+  lblDSStatus = new QLabel(owner);
+  lblDSStatus->setObjectName(QStringLiteral("lblDSStatus"));
+  lblDSStatus->setMinimumWidth(minWidth);
+  bar->addWidget(lblDSStatus);
+  bar->addStretch();
+  return bar;
+}
+
+QPushButton* AddBarButton(QWidget* owner, QHBoxLayout* bar, const QString& caption, const char* name) {
+  auto* b = new QPushButton(caption, owner);
+  b->setObjectName(QLatin1String(name));
+  b->setAutoDefault(false);
+  bar->addWidget(b);
+  return b;
 }

@@ -7,7 +7,10 @@
 #include <QString>
 #include <functional>
 
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 class QWidget;
 class TDataSet;
@@ -23,3 +26,9 @@ QToolButton* NewLookupButton(QLineEdit* box, const TLookupHandler* onLookup);
 
 void SetReqColors(QWidget* box);
 void SetNameColor(QWidget* label);
+
+// The bottom row of a patient form: the edit-state label (named
+// lblDSStatus) at the left, the buttons added by AddBarButton at the right.
+QHBoxLayout* NewStatusBar(QWidget* owner, QLabel*& lblDSStatus, int minWidth);
+// A button of that row; it never takes Enter as the default button.
+QPushButton* AddBarButton(QWidget* owner, QHBoxLayout* bar, const QString& caption, const char* name);
