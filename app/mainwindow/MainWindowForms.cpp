@@ -2,6 +2,7 @@
 
 #include "DocNmb.h"
 #include "FormRegistry.h"
+#include "RefCRM.h"
 #include "UsGrant.h"
 
 // The dialogs "Выбор активного ЛПУ" and the log-in are opened by their own
@@ -9,4 +10,5 @@
 void RegisterMainWindowForms() {
   RegisterFormClass<TfrmUsGrant>(QStringLiteral("TfrmUsGrant"));
   RegisterFormClass<TfrmDocNmb>(QStringLiteral("TfrmDocNmb"));
+  RegisterFormClass<TfrmRefCRM>(QStringLiteral("TfrmRefCRM"));
 }
