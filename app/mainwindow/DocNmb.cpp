@@ -120,6 +120,7 @@ TfrmDocNmb::~TfrmDocNmb() {
   dSrcActive->SetDataSet(nullptr);
   dSrcDocNmbDel->SetDataSet(nullptr);
   delete dSrcDocNmbDel;
+  CmbBxFreeObjects(cmbBxDocNmbTp);
 }
 
 void TfrmDocNmb::Run(const std::function<void()>& work) {
