@@ -126,6 +126,18 @@ TEST_F(DocNmbTest, NullYearIsRefusedAndDeleteAsksFirst) {
   EXPECT_EQ(ValueCommitted("SELECT COUNT(*) FROM DOCNMB").toInt(), 0);
 }
 
+TEST_F(DocNmbTest, AFailedWriteRollsBackAndReopensTheList) {
+  SeedCounter(1, cYear, 7);
+  W->actRefreshDS->trigger();
+  Counters()->Append();  // the same year again: the key refuses it
+  EXPECT_ANY_THROW(Counters()->Post());
+  EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
+  EXPECT_FALSE(Counters()->UpdatesPending());
+  EXPECT_EQ(Counters()->RecordCount(), 1);
+  EXPECT_EQ(Counters()->FieldValue("DNMB_VAL_LAST").toInt(), 7);
+  EXPECT_EQ(ValueCommitted("SELECT COUNT(*) FROM DOCNMB").toInt(), 1);
+}
+
 TEST_F(DocNmbTest, EmptyingTheBinRemovesThatDatesNumbersOfInstitutionAndKindInEveryYear) {
   SeedCounter(1, cYear, 9);
   const QString ins = QStringLiteral("INSERT INTO DOCNMBDEL (LPU_ID, DNMBTP_ID, DNMB_YEAR, DNMBD_VAL, DNMBD_DT) "
