@@ -2,6 +2,7 @@
 
 #include "DocNmb.h"
 #include "FormRegistry.h"
+#include "GlbVars.h"
 #include "RefCRM.h"
 #include "UsGrant.h"
 
@@ -11,4 +12,5 @@ void RegisterMainWindowForms() {
   RegisterFormClass<TfrmUsGrant>(QStringLiteral("TfrmUsGrant"));
   RegisterFormClass<TfrmDocNmb>(QStringLiteral("TfrmDocNmb"));
   RegisterFormClass<TfrmRefCRM>(QStringLiteral("TfrmRefCRM"));
+  RegisterFormClass<TfrmGlbVars>(QStringLiteral("TfrmGlbVars"));
 }
