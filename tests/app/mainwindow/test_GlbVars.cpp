@@ -8,7 +8,10 @@
 #include "DMLookup.h"
 #include "DbFixture.h"
 #include "GlbVars.h"
+#include "FormRegistry.h"
 #include "MainWindowForms.h"
+#include "MenuCmd.h"
+#include "ModalDriver.h"
 #include "MnCorvina.h"
 #include "MsgRecorder.h"
 #include "UnGlbVar.h"
@@ -256,4 +259,31 @@ TEST_F(GlbVarsTest, DepartmentPickerNeedsAnActiveInstitution) {
   EXPECT_TRUE(Shown->Last().contains(QStringLiteral("ЛПУ не выбрано (см. Главное меню -> Сервис -> Константы)")))
       << Shown->Last().toStdString();
   EXPECT_FALSE(W->btnRefPodr->isEnabled());  // no departments window in this program yet
+}
+
+TEST_F(GlbVarsTest, AfterOkTheMenusFollowTheSwitches) {
+  RegisterMainWindowForms();
+  RegisterFormClass<TfrmGlbVars>(QStringLiteral("TfrmUch"));  // a stand-in for the district window
+  TfrmMnCorvina mn;
+  mn.DtMdObj = DtMdObj();
+  QAction* uch = mn.CommandAction(QStringLiteral("Справочник|Участок"));
+  ASSERT_NE(uch, nullptr);
+  mn.EnableMenusByGlbVar();
+  EXPECT_FALSE(uch->isEnabled());
+  const TMenuCmd* row = nullptr;
+  for (const TMenuCmd& c : MenuCmdTable())
+    if (QString::fromUtf8(c.Path) == QStringLiteral("Сервис|Константы")) row = &c;
+  ASSERT_NE(row, nullptr);
+  OnModal<TfrmGlbVars>([](TfrmGlbVars* d) {
+    qobject_cast<QListWidget*>(d->Control("USE_FUNC"))->item(2)->setCheckState(Qt::Checked);  // "Учет пациентов по участкам"
+    for (const auto& [code, prefix] : {std::pair{"TPP_CD_OMS", "1,"}, {"TPP_CD_DMS", "2,"}}) {
+      auto* b = qobject_cast<QComboBox*>(d->Control(QLatin1String(code)));
+      for (int i = 0; i < b->count(); ++i)
+        if (b->itemText(i).startsWith(QLatin1String(prefix))) b->setCurrentIndex(i);
+    }
+    d->btnOk->click();
+  });
+  mn.RunCommand(*row);
+  EXPECT_EQ(Stored(1, "USE_UCH").toString(), QStringLiteral("1"));
+  EXPECT_TRUE(uch->isEnabled());
 }
