@@ -1,8 +1,16 @@
 #include "MainWindowForms.h"
 
+#include "DocNmb.h"
 #include "FormRegistry.h"
+#include "GlbVars.h"
+#include "RefCRM.h"
 #include "UsGrant.h"
 
 // The dialogs "Выбор активного ЛПУ" and the log-in are opened by their own
-// commands; the users window through the command table.
-void RegisterMainWindowForms() { RegisterFormClass<TfrmUsGrant>(QStringLiteral("TfrmUsGrant")); }
+// commands; the other windows through the command table.
+void RegisterMainWindowForms() {
+  RegisterFormClass<TfrmUsGrant>(QStringLiteral("TfrmUsGrant"));
+  RegisterFormClass<TfrmDocNmb>(QStringLiteral("TfrmDocNmb"));
+  RegisterFormClass<TfrmRefCRM>(QStringLiteral("TfrmRefCRM"));
+  RegisterFormClass<TfrmGlbVars>(QStringLiteral("TfrmGlbVars"));
+}

@@ -1,6 +1,8 @@
 #include "DMLookupEnums.h"
 
+#include "AppType.h"
 #include "ClientDataSet.h"
+#include "StrList.h"
 #include "VarUtils.h"
 
 namespace {
@@ -350,3 +352,14 @@ void FillEnumTable(TClientDataSet* ds, const TEnumTable& def) {
   ds->SetReadOnly(true);
   ApplyDisplay(ds, def.Fields);
 }
+
+namespace {
+const TStringList& MakeCrmDevPrmTpLst() {
+  static TStringList list(true);
+  const char* const names[] = {"Тип чека", "Способ оплаты", "НДС"};
+  for (int i = 0; i < 3; ++i) list.AddObject(QString::fromUtf8(names[i]), new TObjVar(i));
+  return list;
+}
+}  // namespace
+
+const TStringList& gCrmDevPrmTpLst = MakeCrmDevPrmTpLst();

@@ -9,6 +9,7 @@
 #include <vector>
 
 class TClientDataSet;
+class TStringList;
 
 struct TEnumField {
   TEnumField(const QString& name, TFieldType type, int size = 0, const QString& label = QString(), int width = 0,
@@ -39,3 +40,7 @@ void DefineTable(TClientDataSet* ds, const std::vector<TEnumField>& fields);
 void ApplyDisplay(TClientDataSet* ds, const std::vector<TEnumField>& fields);
 // Defines, fills, indexes and locks one table; goes to its first row.
 void FillEnumTable(TClientDataSet* ds, const TEnumTable& def);
+
+// The parameter types of a cash register's code tables: "Тип чека" 0,
+// "Способ оплаты" 1, "НДС" 2, each with a TObjVar of its number.
+extern const TStringList& gCrmDevPrmTpLst;

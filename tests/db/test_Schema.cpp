@@ -400,6 +400,50 @@ TEST_F(SchemaTest, ReplacePersonMovesDependantsButVisitsNamesAndClashingLinks) {
             QStringLiteral("20-31,20-40"));
 }
 
+// The rows of a hole procedure as "begin:count" ("-" for the open count).
+QString HoleRows(TIBSQL& q, const QString& call) {
+  QStringList rows;
+  q.SetSQL(QStringLiteral("SELECT NMB_BEG, CNT FROM %1").arg(call));
+  for (q.ExecQuery(); !q.Eof(); q.Next())
+    rows << q.Fields(0).AsString() + QLatin1Char(':') + (q.Fields(1).IsNull() ? QStringLiteral("-") : q.Fields(1).AsString());
+  q.Close();
+  return rows.join(QLatin1Char(' '));
+}
+
+TEST_F(SchemaTest, HoleProceduresListTheFreeRangesOfTheYearsDocuments) {
+  tr.StartTransaction();
+  for (const char* sql : {
+           // contracts of institution 1 in 2024: 2, 3, 3 (twice), 7; others of another year or institution
+           "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, CNTRCT_NMB, CNTRCT_DT_BEG) VALUES (1, 1, 2, '10.01.2024')",
+           "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, CNTRCT_NMB, CNTRCT_DT_BEG) VALUES (2, 1, 3, '11.01.2024')",
+           "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, CNTRCT_NMB, CNTRCT_DT_BEG) VALUES (3, 1, 3, '12.01.2024')",
+           "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, CNTRCT_NMB, CNTRCT_DT_BEG) VALUES (4, 1, 7, '31.12.2024')",
+           "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, CNTRCT_NMB, CNTRCT_DT_BEG) VALUES (5, 1, 1, '01.01.2023')",
+           "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, CNTRCT_NMB, CNTRCT_DT_BEG) VALUES (6, 2, 1, '01.02.2024')",
+           // requests: numbers as text, the non-numeric ones skipped
+           "INSERT INTO REQUEST (RQST_ID, LPU_ID, RQST_NMB, RQST_DT) VALUES (1, 1, '1', '01.03.2024')",
+           "INSERT INTO REQUEST (RQST_ID, LPU_ID, RQST_NMB, RQST_DT) VALUES (2, 1, ' 4 ', '01.03.2024')",
+           "INSERT INTO REQUEST (RQST_ID, LPU_ID, RQST_NMB, RQST_DT) VALUES (3, 1, '12А', '01.03.2024')",
+           "INSERT INTO REQUEST (RQST_ID, LPU_ID, RQST_NMB, RQST_DT) VALUES (4, 1, '99999999999', '01.03.2024')",
+           "INSERT INTO REQUEST (RQST_ID, LPU_ID, RQST_NMB, RQST_DT) VALUES (5, 1, NULL, '01.03.2024')",
+           // certificates without a gap
+           "INSERT INTO PERSCERTIFPAY (PRSCRTFP_ID, LPU_ID, PRSCRTFP_NMB, PRSCRTFP_DT) VALUES (1, 1, 1, '01.04.2024')",
+           "INSERT INTO PERSCERTIFPAY (PRSCRTFP_ID, LPU_ID, PRSCRTFP_NMB, PRSCRTFP_DT) VALUES (2, 1, 2, '02.04.2024')"})
+    Exec(sql);
+  const struct {
+    const char* Call;
+    const char* Rows;
+  } cases[] = {
+      {"GET_CNTRCTNMB_HOLE(2024, 1, 1)", "1:1 4:3 8:-"},
+      {"GET_CNTRCTNMB_HOLE(2023, 1, 1)", "2:-"},
+      {"GET_CNTRCTNMB_HOLE(2025, 1, 1)", "1:-"},
+      {"GET_RQSTNMB_HOLE(2024, 1, 2)", "2:2 5:-"},
+      {"GET_PRSCRTFPNMB_HOLE(2024, 1, 3)", "3:-"},
+      {"GET_PRSCRTFPNMB_HOLE(2024, 2, 3)", "1:-"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HoleRows(q, QString::fromUtf8(c.Call)), QString::fromUtf8(c.Rows)) << c.Call;
+}
+
 TEST_F(SchemaTest, AgeInFullYears) {
   const struct {
     const char* Birth;
