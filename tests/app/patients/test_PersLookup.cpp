@@ -185,7 +185,7 @@ TEST_F(PersLookupTest, AddUnderBirthDateTakesTheDateAndFindsTheNewPatient) {
   Lookup->actAdd->trigger();
   EXPECT_EQ(shownBirth, "03.04.2005");
   ASSERT_EQ(Count("PERSON"), before + 1) << Boxes.Texts().join('|').toStdString();
-  const int newCd = Scalar("SELECT MAX(PRS_CD) FROM PERSON").toInt();
+  const int newCd = Scalar("SELECT PRS_CD FROM PERSON WHERE PRS_CD NOT IN (100, 200)").toInt();
   EXPECT_EQ(Codes(), (QList<int>{newCd}));
   EXPECT_EQ(CurCode(), newCd);
   // The parent's surname came into the new patient.
