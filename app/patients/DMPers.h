@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 #include <QVariant>
 
 #include "DMObj.h"
@@ -33,6 +34,21 @@ class TIBQuery;
 class TIBSQL;
 class TIBUpdateSQL;
 class TPerson;
+struct TPrsDirData;
+
+// One document offered by PrintRgstrDocs: its place in the offered list,
+// its kind (1 consent to personal-data processing, 2 consent to medical
+// intervention, 3 title page of a card, 4 second page of the card), the
+// card's department, number and suffix (kind 3) and whether it was chosen.
+class TRepPrm {
+public:
+  int RepId = -1;
+  int RepKind = -1;
+  int PodrId = -1;
+  QString CrdNmb;
+  QString CrdSuffCd;
+  bool IsChosen = false;
+};
 
 // How a window paints an address label: bold for an address with a
 // classifier id, navy when its classifier entry and street are active, red
@@ -130,6 +146,17 @@ public:
   bool ErasePrs(int prsCd, QString& errMsg);
   // What is recorded for the patient, table by table, as lines.
   bool CountPrsDependants(int prsCd, QStringList& lines, QString& errMsg);
+
+  // --- registration documents
+  // Offers the consents and card pages of the patient of the edit row in a
+  // check list, asks who signs each chosen consent and runs the chosen
+  // user reports in list order.
+  void PrintRgstrDocs();
+  // The documents offered, with their titles in the same order.
+  void GetRgstrDocs(QStringList& titles, std::vector<TRepPrm>& docs);
+  // The blood-test referral blank of the register list's current row and
+  // its first policy.
+  void FillHspLstData(TPrsDirData& data);
 
   // --- description texts of the current social status and privilege
   static void GetScStDescr(TDataSet* ds, QString& descr);
@@ -233,6 +260,10 @@ private:
   void ValidateLpu(TField* f);
   int FindOtherOwner(const QString& sql, const QList<QPair<QString, QVariant>>& params);
   bool CheckListPeriods(TIBQuery* qry, const QString& prefix, const QString& caption, const QVariant& tppCd);
+
+  // The registration documents: the report block of one chosen document
+  // and its run; false when a consent's signer was not given.
+  bool PrintRgstrDoc(const TRepPrm& doc, const QString& title);
 
   // Links.
   void ParEdtBeforePost(TDataSet* ds);

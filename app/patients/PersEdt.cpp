@@ -657,6 +657,7 @@ void TfrmPersEdt::done(int result) {
 void TfrmPersEdt::PrintClick() {
   TPerson* prs = FDtMdPers->Person;
   if (!prs->LoadOnDate(gPrivVar ? gPrivVar->DtWork : QDate::currentDate())) throw Exception(prs->LastError());
+  FDtMdPers->PrintRgstrDocs();
 }
 
 QWidget* TfrmPersEdt::LookupBox() const {

@@ -2,7 +2,8 @@
 // policy and a district: a three-letter surname prefix opened and fetched
 // whole, its count, and the all-patients search, beside the quick patient
 // search of the same run and one plain statement of the prefix's rows
-// without the procedure joins. Then the population of one district of
+// without the procedure joins, and the name search of the patient lookup
+// dialog (every name record). Then the population of one district of
 // 5,000 patients in a town of 20,000 listed houses, beside one statement
 // that finds the same residence districts.
 // Usage: bench_patients [patients [reference script]]
@@ -22,15 +23,18 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "PersLookup.h"
 #include "StrList.h"
 #include "VarUtils.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -238,6 +242,18 @@ int main(int argc, char** argv) {
       rows);
   Print("BuildSearchSql, 3-letter prefix, fetched", search, rows, quick, "FindPrsLst");
   Print("", search, rows, bare, "plain");
+  // The lookup dialog's name search: every name record, no row limit.
+  {
+    std::unique_ptr<TfrmPersLookup> lookup(TFormBase::CreateObj<TfrmPersLookup>(nullptr, &obj));
+    const double named = Measure(
+        [&](const QString& p) {
+          lookup->edPrsSurname->setText(p);
+          lookup->Search();
+          return FetchAll(lookup->Result());
+        },
+        rows);
+    Print("TfrmPersLookup ФИО, 3-letter prefix, fetched", named, rows, quick, "FindPrsLst");
+  }
   // The fixed part: the statement built, prepared and opened empty.
   const double empty = Measure(
       [&](const QString&) {

@@ -1,0 +1,42 @@
+#pragma once
+// TfrmPersRepres ("Представитель пациента"): the list of a patient's
+// representatives on the patient data module's list query; a page of the
+// patient card when shown non-modally, a picker that returns the chosen
+// representative when shown modally. Links are added and changed through
+// TfrmPersRepresEdt and deleted through the data module.
+#include "PersProp.h"
+
+class TDBGridEh;
+class TDtMdPers;
+
+class TfrmPersRepres : public TfrmPersProp {
+  Q_OBJECT
+public:
+  explicit TfrmPersRepres(QWidget* owner);
+
+  void SetDtMdPers(TDtMdPers* dtMdPers) { FDtMdPers = dtMdPers; }
+  // The representative to position on; after a modal OK the current row's.
+  void SetPrsCdPar(int prsCdPar) { FPrsCdPar = prsCdPar; }
+  int PrsCdPar() const { return FPrsCdPar; }
+
+  // Opens the list of the module's patient and positions it on the code.
+  void OpenList(int prsCdPar);
+  void InsertClick();
+  void EditClick();
+  void DeleteClick();
+
+  TDBGridEh* dbgEhPersRepres;
+
+protected:
+  void FormShow() override;
+  void FormActivate() override;
+  void FormClose(TCloseAction& action) override;
+  void actOkExecute() override;
+
+private:
+  void EditLink(int mode);
+  void UpdateActions();
+
+  TDtMdPers* FDtMdPers = nullptr;
+  int FPrsCdPar = -1;
+};
