@@ -51,12 +51,14 @@ const std::vector<TErrRow>& DbErrRows() {
       {{cBdeInit}, Qt::CaseInsensitive,
        QStringLiteral("Обнаружена ошибка при попытке инициализации библиотек Borland Database Engine (BDE)"),
        QStringLiteral("(Обратитесь к системному администратору)")},
-      {{QStringLiteral("PERSPAR_IND1")}, Qt::CaseSensitive,
-       QStringLiteral("Попытка записать двух представителей с одинаковыми родственными отношениями"),
-       QStringLiteral("(Измените родственное отношение)")},
       {{QStringLiteral("attempt to store duplicate value")}, Qt::CaseSensitive,
        QStringLiteral("Попытка записать дублируемое значение"),
        QStringLiteral("(Возможно такая запись уже существует)")},
+      // After the general duplicate row: the server's text of this index always
+      // holds "attempt to store duplicate value", and the last match wins.
+      {{QStringLiteral("PERSPAR_IND1")}, Qt::CaseSensitive,
+       QStringLiteral("Попытка записать двух представителей с одинаковыми родственными отношениями"),
+       QStringLiteral("(Измените родственное отношение)")},
       {{QStringLiteral("violation of FOREIGN KEY")}, Qt::CaseSensitive,
        QStringLiteral("Нарушение защиты вторичного ключа"),
        QStringLiteral("(Возможно есть зависимые записи в этой или других таблицах)")},

@@ -162,7 +162,7 @@ TEST_F(PersRepresTest, EditorWritesALinkAndRefusesASecondWithTheSameRelation) {
     ASSERT_FALSE(shown.isEmpty());
     // The server's refusal of the unique key, through the common translator.
     EXPECT_TRUE(shown.last().startsWith("Ошибка:")) << shown.last().toStdString();
-    EXPECT_TRUE(shown.last().contains("PERSPAR_IND1"))
+    EXPECT_TRUE(shown.last().contains("Попытка записать двух представителей с одинаковыми родственными отношениями"))
         << shown.last().toStdString();
   }
   SetAppExceptionHandler(prev);

@@ -78,7 +78,9 @@ TEST_F(PrmProgramUslTest, ChosenProgrammeAndItsServices) {
       EXPECT_EQ(box->ItemText(0), "A01, Осмотр");
       EXPECT_TRUE(box->Checked(0) && box->Checked(1));
     }
-    if (c.valueId == 2) EXPECT_EQ(box->Count(), 0);
+    if (c.valueId == 2) {
+      EXPECT_EQ(box->Count(), 0);
+    }
     for (int i : c.uncheck) box->SetChecked(i, false);
     dlg.btnOk->click();
     EXPECT_EQ(dlg.isVisible(), !c.message.isEmpty());
