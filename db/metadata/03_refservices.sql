@@ -217,6 +217,7 @@ CREATE TABLE INSCOMP (
     INSC_ADDR                    VARCHAR(320),
     INSC_BANK                    VARCHAR(400),
     INSC_CDE                     VARCHAR(8),
+    INSC_CDE_PRVLG               VARCHAR(5),
     INSC_DT_BEG                  DATE,
     INSC_DT_END                  DATE,
     INSC_ID_DLG                  INTEGER,

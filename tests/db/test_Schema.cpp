@@ -65,7 +65,13 @@ const std::map<QString, QStringList>& ExpectedTables() {
       {"USL", {"USL_CD", "USL_NAME", "USL_NAME_SH", "USL_ID_PAR", "USL_CDE", "USLGRP_CD"}},
       {"USLPRICE", {"USLPR_ID", "USL_CD", "TPP_CD", "USLPR_DT", "USLPR_PRICE", "LPU_ID"}},
       {"OPERATION", {"OPER_ID", "OPER_CD", "OPER_NAME"}},
-      {"JOB", {"JOB_ID", "JOB_CD", "JOB_NAME"}},
+      {"JOB", {"JOB_ID", "JOB_CD", "JOB_NAME", "JOB_ID_PAR", "JOB_LEV", "JOB_CD_JOIN", "JOB_NAME_JOIN", "JOB_DT_BEG",
+               "JOB_DT_END", "JOB_BUDGET", "JOB_BRANCH"}},
+      {"INSCOMP", {"INSC_CD", "INSC_CDE", "INSC_NAME", "INSC_OKPO", "RGN_CD", "INSC_OGRN", "INSC_ADDR", "INSC_BANK",
+                   "INSC_CDE_PRVLG", "INSC_DT_BEG", "INSC_DT_END", "INSC_ID_DLG"}},
+      {"CATEGJOB", {"CTGJB_ID", "CTGJB_CD", "CTGJB_NAME", "CTGJB_ID_PAR", "CTGJB_CD_JOIN", "CTGJB_NAME_JOIN",
+                    "CTGJB_LEV"}},
+      {"REQUESTPODR", {"RQSTP_ID", "RQST_ID", "RQSTP_NAME"}},
       {"PROFESS", {"PRFS_ID", "PRFS_CD", "PRFS_NAME"}},
       {"MEDEXMTP", {"VISGL_CD"}},
       {"PERSSLUCH", {"PRSSL_ID", "PRS_CD", "USL_CD"}},
@@ -108,6 +114,8 @@ const TWidth Widths[] = {
     {"MEDHLPTP", "MDHLPTP_NAME", 320}, {"RCCW", "RCCW_NAME", 128},       {"USLGRP", "KFSR_CD", 4},
     {"PERSCRD", "PRSCRD_NMB", 24},     {"PERSCRD", "PRSCRD_SUFF_CD", 5}, {"PERSUCH", "PRSUCH_CAUSE_END", 32},
     {"PERSON", "DSUN_CD_PATAL_ANATOM", 7}, {"PERSON", "PRS_CAUSE_DEATH", 128},
+    {"INSCOMP", "INSC_CDE_PRVLG", 5},  {"INSCOMP", "INSC_ADDR", 320},   {"INSCOMP", "INSC_BANK", 400},
+    {"CATEGJOB", "CTGJB_CD_JOIN", 32}, {"CATEGJOB", "CTGJB_NAME_JOIN", 240},
 };
 
 const char* const ExpectedGenerators[] = {
@@ -201,7 +209,7 @@ TEST_F(SchemaTest, PatientRecordColumnsHaveTheirTypes) {
   } cases[] = {
       {"PERSUCH", "PRS_CD", 8},        {"PERSUCH", "UCH_CD", 8},          {"PERSPRVLG", "PRSPRVLG_DD_PERIOD", 7},
       {"PERSCRD", "PRSCRD_NMB", 37},   {"PERSCRD", "PRSCRD_SUFF_CD", 37}, {"PERSINS", "PRSINS_UUID", 14},
-      {"PERSON", "GRPZD_DT", 12},
+      {"PERSON", "GRPZD_DT", 12},      {"JOB", "JOB_BUDGET", 7},          {"JOB", "JOB_BRANCH", 7},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Value(QStringLiteral("SELECT F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS RF INNER JOIN RDB$FIELDS F "
@@ -292,6 +300,55 @@ TEST_F(SchemaTest, PrivilegeDeleteWithReplacementMovesEveryReference) {
   EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSPRVLG WHERE PRVLG_ID = 1").toInt(), 2);
   EXPECT_EQ(Value("SELECT PRVLG_ID FROM OSSIDTPPRM").toInt(), 1);
   EXPECT_EQ(Value("SELECT LIST(PRVLG_ID) FROM PRVLG").toString(), QStringLiteral("1"));
+}
+
+TEST_F(SchemaTest, InsurerDeleteWithReplacementMovesEveryReference) {
+  tr.StartTransaction();
+  Exec("INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME) VALUES (1, '01001', 'Остается')");
+  Exec("INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME) VALUES (2, '01002', 'Удаляется')");
+  Exec("INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, INSC_ID_DLG) VALUES (3, '01003', 'Делегирует', 2)");
+  Exec("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, INSC_CD) VALUES (10, 7, 2)");
+  Exec("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, INSC_CD) VALUES (11, 8, 1)");
+  Exec("INSERT INTO CONTRACT (CNTRCT_ID, INSC_ID) VALUES (20, 2)");
+  Exec("INSERT INTO REESTR (PRS_CD, INSC_CD) VALUES (7, 2)");
+  const char* const counts = "SELECT (SELECT COUNT(*) FROM PERSINS WHERE INSC_CD = 2) || '/' || "
+                             "(SELECT COUNT(*) FROM CONTRACT WHERE INSC_ID = 2) || '/' || "
+                             "(SELECT COUNT(*) FROM INSCOMP WHERE INSC_ID_DLG = 2) || '/' || "
+                             "(SELECT COUNT(*) FROM REESTR WHERE INSC_CD = 2) || '/' || "
+                             "(SELECT COUNT(*) FROM INSCOMP) FROM RDB$DATABASE";
+  // Equal codes, a missing and a blank replacement raise and change nothing.
+  for (const char* call : {"EXECUTE PROCEDURE INSCOMP_DEL_WITH_REPL(2, 2)", "EXECUTE PROCEDURE INSCOMP_DEL_WITH_REPL(99, 2)",
+                           "EXECUTE PROCEDURE INSCOMP_DEL_WITH_REPL(NULL, 2)"}) {
+    EXPECT_ANY_THROW(Exec(call)) << call;
+    EXPECT_EQ(Value(counts).toString(), QStringLiteral("1/1/1/1/3")) << call;
+  }
+  Exec("EXECUTE PROCEDURE INSCOMP_DEL_WITH_REPL(1, 2)");
+  EXPECT_EQ(Value(counts).toString(), QStringLiteral("0/0/0/0/2"));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSINS WHERE INSC_CD = 1").toInt(), 2);
+  EXPECT_EQ(Value("SELECT INSC_ID FROM CONTRACT").toInt(), 1);
+  EXPECT_EQ(Value("SELECT INSC_ID_DLG FROM INSCOMP WHERE INSC_CD = 3").toInt(), 1);
+  EXPECT_EQ(Value("SELECT INSC_CD FROM REESTR").toInt(), 1);
+}
+
+TEST_F(SchemaTest, JobCategoryJoinedTextsFollowTheTreeAndTheSeparator) {
+  tr.StartTransaction();
+  Exec("DELETE FROM GLBVAR WHERE GLBV_CD = 'SMB_SEP'");
+  Exec("INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'SMB_SEP', '/')");
+  Exec("INSERT INTO CATEGJOB (CTGJB_ID, CTGJB_CD, CTGJB_NAME, CTGJB_LEV) VALUES (5, '01', 'Рабочие', 0)");
+  Exec("INSERT INTO CATEGJOB (CTGJB_ID, CTGJB_CD, CTGJB_NAME, CTGJB_ID_PAR, CTGJB_LEV) VALUES (6, '02', 'Цех', 5, 1)");
+  Exec("INSERT INTO CATEGJOB (CTGJB_ID, CTGJB_CD, CTGJB_NAME, CTGJB_ID_PAR, CTGJB_LEV) VALUES (7, '03', 'Участок', 6, 2)");
+  Exec("INSERT INTO CATEGJOB (CTGJB_ID, CTGJB_CD, CTGJB_NAME, CTGJB_LEV, CTGJB_CD_JOIN) VALUES (8, '09', 'Другая', 0, 'x')");
+  Exec("EXECUTE PROCEDURE UPD_CTGJB_DESCR(5)");
+  const char* const joined = "SELECT LIST(CTGJB_CD_JOIN || ':' || CTGJB_NAME_JOIN, ' ') FROM "
+                             "(SELECT CTGJB_CD_JOIN, CTGJB_NAME_JOIN FROM CATEGJOB WHERE CTGJB_ID <> 8 ORDER BY CTGJB_ID)";
+  EXPECT_EQ(Value(joined).toString(), QStringLiteral("01:Рабочие 01/02:Рабочие/Цех 01/02/03:Рабочие/Цех/Участок"));
+  EXPECT_EQ(Value("SELECT CTGJB_CD_JOIN FROM CATEGJOB WHERE CTGJB_ID = 8").toString(), QStringLiteral("x"));  // not below 5
+  // A subtree is rebuilt from its parent's stored texts; long texts are cut to the columns.
+  Exec("UPDATE CATEGJOB SET CTGJB_CD = '12', CTGJB_NAME = 'Новый цех' WHERE CTGJB_ID = 6");
+  Exec("UPDATE CATEGJOB SET CTGJB_NAME_JOIN = LPAD('', 238, 'я') WHERE CTGJB_ID = 5");
+  Exec("EXECUTE PROCEDURE UPD_CTGJB_DESCR(6)");
+  EXPECT_EQ(Value("SELECT CTGJB_CD_JOIN FROM CATEGJOB WHERE CTGJB_ID = 7").toString(), QStringLiteral("01/12/03"));
+  EXPECT_EQ(Value("SELECT CHAR_LENGTH(CTGJB_NAME_JOIN) FROM CATEGJOB WHERE CTGJB_ID = 7").toInt(), 240);
 }
 
 TEST_F(SchemaTest, StaffSetDescriptionsAreRebuiltFromTheirItems) {

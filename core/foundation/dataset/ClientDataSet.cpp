@@ -18,6 +18,10 @@ void TClientDataSet::InternalOpen() {
     }
   if (defs.empty()) throw EDatabaseError(QStringLiteral("Набор данных %1: не заданы поля").arg(Name()));
   BindFields(defs);
+  FToggled.clear();
+  FNodes.clear();
+  FTreeKey = FTreeKeyName.isEmpty() ? -1 : FieldByName(FTreeKeyName)->Index();
+  FTreeParent = FTreeKeyName.isEmpty() ? -1 : FieldByName(FTreeParentName)->Index();
 }
 
 void TClientDataSet::CreateDataSet() {
@@ -61,6 +65,7 @@ void TClientDataSet::LoadFromDataSet(TDataSet* source) {
     AppendLoadedRow(row);
   }
   RebuildView(nullptr);
+  ArrangeTree();
   EnableControls();
 }
 
@@ -73,6 +78,7 @@ void TClientDataSet::ApplyIndex(const QString& fields, TIndexOptions options) {
     spec = names.join(QLatin1Char(';'));
   }
   SetSortFields(spec, (options & ixCaseInsensitive) != 0, FCp1251);
+  TakeTreeOrder();
 }
 
 void TClientDataSet::SetIndexFieldNames(const QString& names) {
@@ -91,6 +97,7 @@ void TClientDataSet::SetIndexName(const QString& name) {
 void TClientDataSet::SetCp1251Order(bool v) {
   FCp1251 = v;
   SetSortFields(SortFields(), FSortCaseIns, v);
+  TakeTreeOrder();
 }
 
 std::vector<QVariant> TClientDataSet::KeyOf(const QVariant& values, int& count) const {
@@ -164,4 +171,151 @@ void TClientDataSet::CheckPostRow(const QVariant* values, const TRow* editRow) {
         throw EDatabaseError(QStringLiteral("Нарушение уникальности ключа %1 (%2)").arg(d.Name, d.Fields));
     }
   }
+}
+
+// ---- tree mode
+
+void TClientDataSet::Refilter() {
+  TDataSet::Refilter();
+  ArrangeTree();
+}
+
+void TClientDataSet::SetTreeFields(const QString& keyField, const QString& parentField) {
+  const bool was = TreeMode();
+  FTreeKeyName = keyField.trimmed();
+  FTreeParentName = FTreeKeyName.isEmpty() ? QString() : parentField.trimmed();
+  FTreeKey = FTreeParent = -1;
+  FToggled.clear();
+  FNodes.clear();
+  if (!Active()) return;
+  if (TreeMode()) {
+    FTreeKey = FieldByName(FTreeKeyName)->Index();
+    FTreeParent = FieldByName(FTreeParentName)->Index();
+  }
+  if (was && !TreeMode()) FTreeSort.clear();
+  // Back to the index's order of the view, then (in tree mode) to the tree.
+  SetSortFields(SortFields(), FSortCaseIns, FSortCp1251);
+  TakeTreeOrder();
+  if (FSort.empty()) Refilter();
+}
+
+void TClientDataSet::TakeTreeOrder() {
+  if (!TreeMode()) return;
+  FTreeSort = std::move(FSort);
+  FSort.clear();
+  ArrangeTree();
+}
+
+void TClientDataSet::SetDefaultNodeExpanded(bool v) {
+  FDefaultExpanded = v;
+  FToggled.clear();
+  if (Active() && TreeMode()) Refilter();  // from every row, the hidden ones too
+}
+
+QString TClientDataSet::NodeKey(const TRow* row) const {
+  const QVariant& v = row->Values[size_t(FTreeKey)];
+  return VarIsClear(v) ? QString() : v.toString();
+}
+
+const TClientDataSet::TNode* TClientDataSet::RowNode(int viewRow) const {
+  if (!TreeMode() || viewRow < 0 || viewRow >= RecordCount()) return nullptr;
+  const auto it = FNodes.find(const_cast<TClientDataSet*>(this)->View()[size_t(viewRow)]);
+  return it == FNodes.end() ? nullptr : &it->second;
+}
+
+int TClientDataSet::RowNodeLevel(int viewRow) const {
+  const TNode* n = RowNode(viewRow);
+  return n ? n->Level : 0;
+}
+
+bool TClientDataSet::RowHasChildren(int viewRow) const {
+  const TNode* n = RowNode(viewRow);
+  return n && n->HasChildren;
+}
+
+bool TClientDataSet::RowNodeExpanded(int viewRow) const {
+  return RowHasChildren(viewRow) && KeyExpanded(NodeKey(const_cast<TClientDataSet*>(this)->View()[size_t(viewRow)]));
+}
+
+void TClientDataSet::SetRowNodeExpanded(int viewRow, bool v) {
+  if (!RowHasChildren(viewRow) || RowNodeExpanded(viewRow) == v) return;
+  CheckBrowseMode();
+  const QString key = NodeKey(View()[size_t(viewRow)]);
+  if (!FToggled.remove(key)) FToggled.insert(key);
+  TDataSet::Refilter();  // the rows of the collapsed branches come back first
+  ArrangeTree();
+}
+
+bool TClientDataSet::TreeLess(const TRow* a, const TRow* b) const {
+  for (const TSortKey& k : FTreeSort) {
+    const int c = CompareFieldValues(a->Values[size_t(k.Field)], b->Values[size_t(k.Field)], FSortCaseIns, FSortCp1251);
+    if (c) return k.Desc ? c > 0 : c < 0;
+  }
+  return false;
+}
+
+// The shown rows in tree order, the current row kept; the controls are told.
+void TClientDataSet::ArrangeTree() {
+  if (!TreeMode() || !Active() || FTreeKey < 0) return;
+  if (!FSort.empty()) {  // the index as the table was opened
+    FTreeSort = std::move(FSort);
+    FSort.clear();
+  }
+  TRow* keep = CurrentRow();
+  std::vector<TRow*>& view = View();
+  PlaceTree(view);
+  for (size_t i = 0; i < view.size(); ++i) view[i]->ViewPos = int(i);
+  Notify(deDataSetChange);
+  if (view.empty()) return;
+  if (keep && keep->ViewPos > 0)
+    SetRecNo(keep->ViewPos + 1);
+  else
+    First();
+}
+
+void TClientDataSet::PlaceTree(std::vector<TRow*>& view) {
+  FNodes.clear();
+  for (TRow* r : view) r->ViewPos = -1;
+  if (!FTreeSort.empty())
+    std::stable_sort(view.begin(), view.end(), [this](const TRow* a, const TRow* b) { return TreeLess(a, b); });
+  // Children by parent, in the order of the index.
+  QHash<QString, TRow*> byKey;
+  byKey.reserve(qsizetype(view.size()));
+  for (TRow* r : view) {
+    const QString k = NodeKey(r);
+    if (!k.isNull() && !byKey.contains(k)) byKey.insert(k, r);
+  }
+  std::unordered_map<const TRow*, std::vector<TRow*>> children;
+  std::vector<TRow*> roots;
+  for (TRow* r : view) {
+    const QVariant& p = r->Values[size_t(FTreeParent)];
+    const auto par = VarIsClear(p) ? byKey.cend() : byKey.constFind(p.toString());
+    if (par == byKey.cend() || *par == r)
+      roots.push_back(r);
+    else
+      children[*par].push_back(r);
+  }
+  std::vector<TRow*> out;
+  out.reserve(view.size());
+  // Depth first; a row is placed once, so a loop of parents cannot recur.
+  // Rows below a collapsed node get their level but are not shown.
+  auto walk = [&](TRow* root) {
+    std::vector<std::tuple<TRow*, int, bool>> stack{{root, 0, true}};
+    while (!stack.empty()) {
+      auto [r, level, shown] = stack.back();
+      stack.pop_back();
+      if (FNodes.count(r)) continue;
+      const auto ch = children.find(r);
+      const bool has = ch != children.end();
+      FNodes[r] = {level, has};
+      if (shown) out.push_back(r);
+      if (!has) continue;
+      const bool open = shown && KeyExpanded(NodeKey(r));
+      for (auto it = ch->second.rbegin(); it != ch->second.rend(); ++it) stack.emplace_back(*it, level + 1, open);
+    }
+  };
+  for (TRow* r : roots) walk(r);
+  for (TRow* r : view)  // rows on a loop of parents: shown as roots
+    if (!FNodes.count(r)) walk(r);
+  view.swap(out);
 }

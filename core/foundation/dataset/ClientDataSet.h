@@ -6,7 +6,12 @@
 // log of row states (LogChanges), read-only once filled.
 // The Windows-1251 ordering of texts (Cp1251Order) sorts by the codes of that
 // code page, as the stored texts of the database order.
+// Tree mode (SetTreeFields): the rows form a tree by a key and a parent
+// field; the view holds the rows of the expanded branches in tree order.
 #include "DataSet.h"
+
+#include <QSet>
+#include <unordered_map>
 
 enum TIndexOption { ixPrimary = 1, ixUnique = 2, ixDescending = 4, ixCaseInsensitive = 8 };
 using TIndexOptions = int;
@@ -75,6 +80,33 @@ public:
   bool FindKey(const QVariant& keyValues);
   void FindNearest(const QVariant& keyValues);
 
+  // --- tree mode. A row whose parent is Null, itself or not among the rows
+  // is a root; a parent comes before its children, siblings keep the order
+  // of the index. An empty key field turns the mode off. The tree is
+  // arranged when the table is loaded, reindexed, refiltered or a node is
+  // toggled (a posted row stays where it was put until then). Locate finds
+  // only the rows shown; FindKey and ranges are not meant for a tree.
+  void SetTreeFields(const QString& keyField, const QString& parentField);
+  bool TreeMode() const { return !FTreeKeyName.isEmpty(); }
+  // Whether nodes are expanded unless the user toggled them; setting it
+  // forgets the toggles. Opening the table forgets them too.
+  bool DefaultNodeExpanded() const { return FDefaultExpanded; }
+  void SetDefaultNodeExpanded(bool v);
+  void FullExpand() { SetDefaultNodeExpanded(true); }
+  void FullCollapse() { SetDefaultNodeExpanded(false); }
+  // The node of the current row; expanding or collapsing keeps the row current.
+  bool NodeExpanded() const { return RowNodeExpanded(RecNo() - 1); }
+  void SetNodeExpanded(bool v) { SetRowNodeExpanded(RecNo() - 1, v); }
+  bool NodeHasChildren() const { return RowHasChildren(RecNo() - 1); }
+  int NodeLevel() const { return RowNodeLevel(RecNo() - 1); }
+  // The node of a shown row (0-based), for grids; 0 / false outside.
+  int RowNodeLevel(int viewRow) const;
+  bool RowHasChildren(int viewRow) const;
+  bool RowNodeExpanded(int viewRow) const;
+  void SetRowNodeExpanded(int viewRow, bool v);
+  // Re-evaluates filter and range (and arranges the tree).
+  void Refilter();
+
   bool LogChanges() const { return FLogChanges; }
   void SetLogChanges(bool v) { FLogChanges = v; }
   int ChangeCount() const;
@@ -87,6 +119,18 @@ protected:
   void CheckPostRow(const QVariant* values, const TRow* editRow) override;
 
 private:
+  struct TNode {
+    int Level = 0;
+    bool HasChildren = false;
+  };
+  // In tree mode the index orders the siblings, not the view.
+  void TakeTreeOrder();
+  void ArrangeTree();
+  void PlaceTree(std::vector<TRow*>& view);
+  bool TreeLess(const TRow* a, const TRow* b) const;
+  QString NodeKey(const TRow* row) const;
+  bool KeyExpanded(const QString& key) const { return FDefaultExpanded != FToggled.contains(key); }
+  const TNode* RowNode(int viewRow) const;
   std::vector<QVariant> KeyOf(const QVariant& values, int& count) const;
   void ApplyIndex(const QString& fields, TIndexOptions options);
   bool FLogChanges = true;
@@ -94,6 +138,12 @@ private:
   bool FRangeOn = false;
   QString FIndexName;
   std::vector<QVariant> FRangeStart, FRangeEnd;
+  QString FTreeKeyName, FTreeParentName;
+  int FTreeKey = -1, FTreeParent = -1;  // field indexes while open
+  std::vector<TSortKey> FTreeSort;      // the index's order of siblings
+  bool FDefaultExpanded = false;
+  QSet<QString> FToggled;                              // keys whose expansion differs from the default
+  std::unordered_map<const TRow*, TNode> FNodes;       // every row of the last arrangement
 };
 
 // The grid library's memory table is the same table.

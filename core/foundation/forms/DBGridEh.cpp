@@ -7,11 +7,13 @@
 #include <QStyledItemDelegate>
 
 #include "AppHandlers.h"
+#include "ClientDataSet.h"
 #include "DataSetModel.h"
 #include "VarUtils.h"
 
 namespace {
 constexpr int cEllipsisWidth = 16;
+constexpr int cTreeIndent = 14;
 
 QRect EllipsisRect(const QRect& cell) {
   return QRect(cell.right() - cEllipsisWidth + 1, cell.top(), cEllipsisWidth, cell.height());
@@ -50,6 +52,10 @@ public:
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (index.column() == 0 && FGrid->TreeTable()) {
+      PaintTreeCell(painter, option, index);
+      return;
+    }
     QStyledItemDelegate::paint(painter, option, index);
     const TColumnEh* col = ColumnOf(index);
     if (!col || !col->Ellipsis) return;
@@ -65,6 +71,14 @@ public:
   bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override {
     const TColumnEh* col = ColumnOf(index);
+    if (index.column() == 0 && event->type() == QEvent::MouseButtonPress) {
+      TClientDataSet* tree = FGrid->TreeTable();
+      const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+      if (tree && tree->RowHasChildren(index.row()) && FGrid->ExpanderRect(option.rect, index.row()).contains(pos)) {
+        tree->SetRowNodeExpanded(index.row(), !tree->RowNodeExpanded(index.row()));
+        return true;
+      }
+    }
     if (col && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
       const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
       if (col->Ellipsis && EllipsisRect(option.rect).contains(pos)) {
@@ -107,6 +121,30 @@ public:
   }
 
 private:
+  // The value after the indent and the expander of the row's node.
+  void PaintTreeCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    TClientDataSet* tree = FGrid->TreeTable();
+    const QRect box = FGrid->ExpanderRect(option.rect, index.row());
+    QStyleOptionViewItem rest = option;
+    rest.rect.setLeft(std::min(box.right() + 1, option.rect.right()));
+    QStyledItemDelegate::paint(painter, rest, index);
+    painter->save();
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    painter->fillRect(QRect(option.rect.left(), option.rect.top(), rest.rect.left() - option.rect.left(),
+                            option.rect.height()),
+                      opt.backgroundBrush.style() != Qt::NoBrush ? opt.backgroundBrush : option.palette.base());
+    if (tree->RowHasChildren(index.row())) {
+      const QRect sign(box.center().x() - 4, box.center().y() - 4, 9, 9);
+      painter->setPen(option.palette.color(QPalette::Text));
+      painter->drawRect(sign);
+      painter->drawLine(sign.left() + 2, sign.center().y(), sign.right() - 2, sign.center().y());
+      if (!tree->RowNodeExpanded(index.row()))
+        painter->drawLine(sign.center().x(), sign.top() + 2, sign.center().x(), sign.bottom() - 2);
+    }
+    painter->restore();
+  }
+
   const TColumnEh* ColumnOf(const QModelIndex& index) const {
     TField* field = FGrid->FModel ? FGrid->FModel->ColumnField(index.column()) : nullptr;
     return field ? FGrid->FindColumn(field->FieldName()) : nullptr;
@@ -361,6 +399,27 @@ void TDBGridEh::TitleClicked(int section) {
   horizontalHeader()->setSortIndicatorShown(true);
   horizontalHeader()->setSortIndicator(section, FSortOrder);
   FModel->sort(section, FSortOrder);
+}
+
+TClientDataSet* TDBGridEh::TreeTable() const {
+  auto* table = dynamic_cast<TClientDataSet*>(FDataSet);
+  return table && table->TreeMode() && table->Active() ? table : nullptr;
+}
+
+QRect TDBGridEh::ExpanderRect(const QRect& cell, int row) const {
+  TClientDataSet* tree = TreeTable();
+  const int level = tree ? tree->RowNodeLevel(row) : 0;
+  return QRect(cell.left() + level * cTreeIndent, cell.top(), cTreeIndent, cell.height());
+}
+
+void TDBGridEh::keyPressEvent(QKeyEvent* event) {
+  TClientDataSet* tree = TreeTable();
+  if (tree && (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus) && tree->NodeHasChildren()) {
+    tree->SetNodeExpanded(event->key() == Qt::Key_Plus);
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
 }
 
 void TDBGridEh::showEvent(QShowEvent* event) {

@@ -6,7 +6,9 @@
 // "Группа" over the neighbouring columns of the same group), an ellipsis
 // button per column, a hook that paints single cells, selection of several
 // rows by the indicator column, the current column's field and sorting by
-// a click on a title.
+// a click on a title. Over a memory table in tree mode the first column is
+// the tree column: indented by the level, with an expander ("+"/"-") that a
+// click or the keys "+" and "-" toggle.
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -18,6 +20,7 @@
 
 #include "DataSet.h"
 
+class TClientDataSet;
 class TDataSetModel;
 
 // The settings of one column, bound to its field by name.
@@ -80,6 +83,11 @@ public:
   std::vector<TBookmark> SelectedBookmarks() const;
   void ClearSelection();
 
+  // The memory table in tree mode the grid shows, or null.
+  TClientDataSet* TreeTable() const;
+  // The expander area of a tree cell (the cell of column 0 of a row).
+  QRect ExpanderRect(const QRect& cell, int row) const;
+
   bool SortOnTitleClick = false;
   TGetCellParams OnGetCellParams;
 
@@ -92,6 +100,7 @@ Q_SIGNALS:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   class TDelegate;

@@ -153,3 +153,96 @@ TEST(ClientDataSetTest, ManyRowsKeepTheirValuesThroughEditsAndEmptying) {
     EXPECT_TRUE(ds.IsEmpty());
   }
 }
+
+namespace {
+
+// A tree of employers: 1 > (2 > 4, 3), 5; 6 names a parent that is not loaded.
+void MakeTree(TClientDataSet& ds) {
+  ds.FieldDefs.Add("ID", ftInteger);
+  ds.FieldDefs.Add("PAR", ftInteger);
+  ds.FieldDefs.Add("CD", ftString, 6);
+  ds.SetTreeFields("ID", "PAR");
+  ds.CreateDataSet();
+  for (const auto& [id, par, cd] : std::vector<std::tuple<int, QVariant, QString>>{
+           {4, 2, "b"}, {3, 1, "c"}, {1, VarNull(), "a"}, {5, VarNull(), "d"}, {2, 1, "a"}, {6, 99, "e"}}) {
+    ds.Append();
+    ds.FieldByName("ID")->SetAsInteger(id);
+    ds.FieldByName("PAR")->SetValue(par);
+    ds.FieldByName("CD")->SetAsString(cd);
+    ds.Post();
+  }
+  ds.SetIndexFieldNames("CD");
+}
+
+// "id:level" of every shown row, expanded nodes marked "+", collapsed "-".
+QString Shown(TClientDataSet& ds) {
+  QStringList out;
+  for (int r = 0; r < ds.RecordCount(); ++r)
+    out << QStringLiteral("%1:%2%3")
+               .arg(ds.RowValue(r, 0).toInt())
+               .arg(ds.RowNodeLevel(r))
+               .arg(ds.RowHasChildren(r) ? (ds.RowNodeExpanded(r) ? "+" : "-") : "");
+  return out.join(' ');
+}
+
+}  // namespace
+
+TEST(ClientDataSetTreeTest, ShowsTheExpandedBranchesInTreeOrder) {
+  TClientDataSet ds;
+  MakeTree(ds);
+  // Collapsed by default: the roots in the order of the index; an unknown parent makes a root.
+  EXPECT_EQ(Shown(ds), "1:0- 5:0 6:0");
+  ASSERT_TRUE(ds.Locate("ID", 1));
+  ds.SetNodeExpanded(true);
+  EXPECT_EQ(Shown(ds), "1:0+ 2:1- 3:1 5:0 6:0");
+  EXPECT_EQ(ds.FieldByName("ID")->AsInteger(), 1);  // the expanded row stays current
+  EXPECT_FALSE(ds.Locate("ID", 4));                 // hidden rows are not found
+  ASSERT_TRUE(ds.Locate("ID", 2));
+  EXPECT_EQ(ds.NodeLevel(), 1);
+  ds.SetNodeExpanded(true);
+  EXPECT_EQ(Shown(ds), "1:0+ 2:1+ 4:2 3:1 5:0 6:0");
+  // Collapsing a parent hides the whole branch; expanding again restores the inner state.
+  ds.SetRowNodeExpanded(0, false);
+  EXPECT_EQ(Shown(ds), "1:0- 5:0 6:0");
+  ds.SetRowNodeExpanded(0, true);
+  EXPECT_EQ(Shown(ds), "1:0+ 2:1+ 4:2 3:1 5:0 6:0");
+  // A descending index orders the siblings, the tree stays.
+  ds.SetIndexFieldNames("CD DESC");
+  EXPECT_EQ(Shown(ds), "6:0 5:0 1:0+ 3:1 2:1+ 4:2");
+}
+
+TEST(ClientDataSetTreeTest, DefaultExpansionAppliesOnOpenAndForgetsToggles) {
+  TClientDataSet ds;
+  MakeTree(ds);
+  ds.FullExpand();
+  EXPECT_EQ(Shown(ds), "1:0+ 2:1+ 4:2 3:1 5:0 6:0");
+  ds.SetRowNodeExpanded(1, false);
+  EXPECT_EQ(Shown(ds), "1:0+ 2:1- 3:1 5:0 6:0");
+  ds.SetRowNodeExpanded(4, false);  // a row without children has nothing to collapse
+  EXPECT_EQ(Shown(ds), "1:0+ 2:1- 3:1 5:0 6:0");
+  ds.FullCollapse();
+  EXPECT_EQ(Shown(ds), "1:0- 5:0 6:0");
+  // Turning the mode off gives the plain ordered table.
+  ds.SetTreeFields(QString(), QString());
+  EXPECT_EQ(Column(ds, "ID"), (QStringList{"1", "2", "4", "3", "5", "6"}));
+  EXPECT_EQ(ds.RowNodeLevel(2), 0);
+}
+
+TEST(ClientDataSetTreeTest, LoopsOfParentsAndSelfParentsLoseNoRow) {
+  TClientDataSet ds;
+  ds.FieldDefs.Add("ID", ftInteger);
+  ds.FieldDefs.Add("PAR", ftInteger);
+  ds.SetTreeFields("ID", "PAR");
+  ds.SetDefaultNodeExpanded(true);
+  ds.CreateDataSet();
+  for (const auto& [id, par] : std::vector<std::pair<int, int>>{{1, 2}, {2, 1}, {3, 3}}) {
+    ds.Append();
+    ds.FieldByName("ID")->SetAsInteger(id);
+    ds.FieldByName("PAR")->SetAsInteger(par);
+    ds.Post();
+  }
+  ds.Refilter();
+  EXPECT_EQ(ds.RecordCount(), 3);
+  EXPECT_TRUE(ds.Locate("ID", 3));
+  EXPECT_EQ(ds.NodeLevel(), 0);
+}

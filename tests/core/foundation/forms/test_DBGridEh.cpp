@@ -1,7 +1,8 @@
 // The reference grid over a memory table: it follows the dataset's row,
 // column titles and groups, check-box cells write the other value,
 // read-only columns and grids refuse editors, the ellipsis button and the
-// paint hook, rows chosen by the indicator column and sorting by a title.
+// paint hook, rows chosen by the indicator column, sorting by a title and
+// the tree column of a memory table in tree mode.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -142,6 +143,40 @@ TEST_F(DBGridEhTest, IndicatorColumnChoosesRowsAndTitlesSort) {
   EXPECT_EQ(codes(), "1,2,3");
   Q_EMIT Grid.horizontalHeader()->sectionClicked(0);
   EXPECT_EQ(codes(), "3,2,1");
+}
+
+// The codes of a tree under 3 ("Гамма"): 1 and 2 become its children.
+TEST_F(DBGridEhTest, TreeColumnIndentsAndTogglesByClickAndKeys) {
+  EXPECT_EQ(Grid.TreeTable(), nullptr);
+  Book.Close();
+  Book.FieldDefs.Add("PAR", ftInteger);
+  Book.SetTreeFields("CD", "PAR");
+  Book.CreateDataSet();
+  for (const auto& [cd, par] : std::vector<std::pair<int, QVariant>>{{3, VarNull()}, {1, 3}, {2, 3}}) {
+    Book.Append();
+    Book.FieldByName("CD")->SetAsInteger(cd);
+    Book.FieldByName("PAR")->SetValue(par);
+    Book.Post();
+  }
+  Book.Refilter();
+  ASSERT_EQ(Grid.TreeTable(), &Book);
+  ASSERT_EQ(Grid.model()->rowCount(), 1);
+  // A click beside the expander selects; on it, the node opens with its children one level in.
+  Click(0, 0);
+  EXPECT_EQ(Grid.model()->rowCount(), 1);
+  const QRect cell = Grid.visualRect(Cell(0, 0));
+  QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, Grid.ExpanderRect(cell, 0).center());
+  ASSERT_EQ(Grid.model()->rowCount(), 3);
+  EXPECT_EQ(Grid.ExpanderRect(Grid.visualRect(Cell(1, 0)), 1).left() - cell.left(),
+            Grid.ExpanderRect(cell, 0).width());
+  EXPECT_EQ(Grid.ExpanderRect(cell, 0).left(), cell.left());
+  Grid.grab();  // paints the tree cells
+  Grid.setCurrentIndex(Cell(0, 1));
+  QTest::keyClick(&Grid, Qt::Key_Minus);
+  EXPECT_EQ(Grid.model()->rowCount(), 1);
+  QTest::keyClick(&Grid, Qt::Key_Plus);
+  EXPECT_EQ(Grid.model()->rowCount(), 3);
+  EXPECT_EQ(Book.FieldByName("CD")->AsInteger(), 3);
 }
 
 }  // namespace
