@@ -1,11 +1,13 @@
 #include "PersLookup.h"
 
+#include "DTools2Win.h"
 #include "AppDef.h"
 #include "DBGridEh.h"
 #include "DMObj.h"
 #include "DMPers.h"
 #include "DTools2Err.h"
 #include "DTools2Msg.h"
+#include "DTools2Win.h"
 #include "DataSet.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
@@ -130,12 +132,7 @@ TfrmPersLookup::~TfrmPersLookup() {
 }
 
 QAction* TfrmPersLookup::NewAction(const QString& caption, const char* name, const QKeySequence& key) {
-  auto* a = new QAction(caption, this);
-  a->setObjectName(QLatin1String(name));
-  a->setShortcut(key);
-  a->setShortcutContext(Qt::WindowShortcut);
-  addAction(a);
-  return a;
+  return NewWindowAction(this, caption, name, key);
 }
 
 void TfrmPersLookup::BuildSearch(QVBoxLayout* lay) {

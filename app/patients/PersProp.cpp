@@ -79,12 +79,7 @@ TfrmPersProp::~TfrmPersProp() {
 }
 
 QAction* TfrmPersProp::NewAction(const QString& caption, const char* name, const QKeySequence& key) {
-  auto* a = new QAction(caption, this);
-  a->setObjectName(QLatin1String(name));
-  a->setShortcut(key);
-  a->setShortcutContext(Qt::WindowShortcut);
-  addAction(a);
-  return a;
+  return NewWindowAction(this, caption, name, key);
 }
 
 void TfrmPersProp::BuildToolBar(QVBoxLayout* lay) {

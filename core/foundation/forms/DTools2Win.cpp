@@ -7,6 +7,8 @@
 #include "DataSetModel.h"
 #include "FieldBinder.h"
 
+#include <QAction>
+#include <QKeySequence>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -379,4 +381,13 @@ QDialogButtonBox* OkCancelHelpButtons(QDialog* dialog, std::function<void()> onO
     QObject::connect(help, &QPushButton::clicked, dialog, std::move(onHelp));
   }
   return buttons;
+}
+
+QAction* NewWindowAction(QWidget* owner, const QString& caption, const char* name, const QKeySequence& key) {
+  auto* a = new QAction(caption, owner);
+  a->setObjectName(QLatin1String(name));
+  a->setShortcut(key);
+  a->setShortcutContext(Qt::WindowShortcut);
+  owner->addAction(a);
+  return a;
 }

@@ -9,8 +9,10 @@
 
 #include <QDialog>
 
+class QAction;
 class QCheckBox;
 class QDialogButtonBox;
+class QKeySequence;
 class QLineEdit;
 class QMetaObject;
 class QLabel;
@@ -152,6 +154,10 @@ void GridColWidthsSave(QTableView* grid, TColWidths*& list, int& savedWidth);
 // savedWidth does not exceed the column count + 33.
 void GridColWidthsScale(QTableView* grid, const TColWidths* list, int savedWidth);
 void GridColWidthsFree(TColWidths*& list);
+
+// An action of the window owner (named name, shortcut key within the window),
+// added to it so its shortcut works wherever the focus is in that window.
+QAction* NewWindowAction(QWidget* owner, const QString& caption, const char* name, const QKeySequence& key);
 
 // The "Ok", "Отмена", "Помощь" buttons of a dialog (named btnOk, btnCancel,
 // btnHelp): Ok (the default button) runs onOk, Отмена rejects the dialog,
