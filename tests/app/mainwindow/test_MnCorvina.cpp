@@ -29,6 +29,7 @@
 #include "UnGlbVar.h"
 #include "UnVarPrm.h"
 #include "WinMsg.h"
+#include "Screenshot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -669,9 +670,7 @@ TEST_P(ForcedCloseTest, ClosesWithoutAskingAfterTheCountdown) {
 
 TEST_F(MainWindowTest, ScreenshotsOfLogInAndMainWindow) {
   MsgRecorder rec(false);
-  const QString out = QString::fromLocal8Bit(qgetenv("CORVINA_BINARY_DIR"));
-  const QString dir = (out.isEmpty() ? QDir::tempPath() : out) + QStringLiteral("/screenshots");
-  QDir().mkpath(dir);
+  const QString dir = ScreenshotDir();
   QTimer::singleShot(100, [dir] {
     auto* dlg = qobject_cast<TfrmPasswordIB*>(QApplication::activeModalWidget());
     if (!dlg) return;

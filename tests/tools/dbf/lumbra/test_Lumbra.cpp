@@ -7,6 +7,7 @@
 #include "DbfTable.h"
 #include "FmMnLumbra.h"
 #include "MsgRecorder.h"
+#include "Screenshot.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -33,11 +34,8 @@ QByteArray ReadAll(const QString& name) {
 
 // The window as it stands, to a PNG under the build tree's screenshots/ (for review).
 void Shoot(QWidget& w, const char* name) {
-  const QByteArray bin = qgetenv("CORVINA_BINARY_DIR");
-  const QString dir = (bin.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(bin)) + "/screenshots";
-  QDir().mkpath(dir);
   w.show();
-  EXPECT_TRUE(w.grab().save(dir + "/" + name + ".png")) << name;
+  EXPECT_TRUE(w.grab().save(ScreenshotDir() + "/" + name + ".png")) << name;
 }
 
 void Click(TfrmMnLumbra& w, const char* name) { w.findChild<QPushButton*>(name)->click(); }

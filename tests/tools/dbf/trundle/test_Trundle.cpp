@@ -13,6 +13,7 @@
 #include "RegistryFixture.h"
 #include "RepRecorder.h"
 #include "RepReport.h"
+#include "Screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -359,8 +360,5 @@ TEST(Trundle, AMissingTemplateIsNamed) {
 
 TEST(Trundle, Screenshot) {
   TWindow t(NameKeys);
-  const QByteArray bin = qgetenv("CORVINA_BINARY_DIR");
-  const QString dir = (bin.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(bin)) + "/screenshots";
-  QDir().mkpath(dir);
-  EXPECT_TRUE(t.W->grab().save(dir + "/trundle.png"));
+  EXPECT_TRUE(t.W->grab().save(ScreenshotDir() + "/trundle.png"));
 }
