@@ -1,6 +1,7 @@
 #include "DMKladrProc.h"
 
 #include "AppDef.h"
+#include "AppProc.h"
 #include "AppHandlers.h"
 #include "DMKladrFiles.h"
 #include "DMObj.h"
@@ -81,18 +82,7 @@ void TDtMdKladrProc::StartWrite() {
 }
 
 bool TDtMdKladrProc::InWriteTrans(const std::function<bool()>& work) {
-  try {
-    if (!work()) {
-      RollbackWrite();
-      return false;
-    }
-    if (FIBTrWrite->InTransaction()) FIBTrWrite->Commit();
-    return true;
-  } catch (const std::exception& e) {
-    RollbackWrite();
-    AppHandleException(this, e);
-    return false;
-  }
+  return RunInWriteTrans(FIBTrWrite.get(), this, work);
 }
 
 void TDtMdKladrProc::RollbackWrite() {

@@ -41,16 +41,11 @@ constexpr int cPrsNameSize = 16;
 // goes to the application's handler. False after an error.
 bool InWriteTrans(TDtMdRef* dm, const std::function<void()>& work) {
   TIBTransaction* tr = dm->DtMdObj->IBTrWrite();
-  try {
+  return RunInWriteTrans(tr, dm, [&] {
     tr->StartTransaction();
     work();
-    tr->Commit();
     return true;
-  } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
-    AppHandleException(dm, e);
-    return false;
-  }
+  });
 }
 
 class TWaitCursor {

@@ -89,6 +89,31 @@ bool ApplyUpdatesInTrans(TDataSet* ds, TIBTransaction* tr) {
   }
 }
 
+namespace {
+// A rollback after a failure; a lost connection has committed nothing.
+void RollbackQuietly(TIBTransaction* tr) {
+  try {
+    if (tr->InTransaction()) tr->Rollback();
+  } catch (const std::exception&) {
+  }
+}
+}  // namespace
+
+bool RunInWriteTrans(TIBTransaction* tr, QObject* sender, const std::function<bool()>& work) {
+  try {
+    if (!work()) {
+      RollbackQuietly(tr);
+      return false;
+    }
+    if (tr->InTransaction()) tr->Commit();
+    return true;
+  } catch (const std::exception& e) {
+    RollbackQuietly(tr);
+    AppHandleException(sender, e);
+    return false;
+  }
+}
+
 bool PostAndApplyUpdates(TIBTransaction* tr, TIBQuery* qry) {
   const bool wasActive = tr->InTransaction();
   if (qry->State() == dsBrowse && !qry->UpdatesPending()) return true;

@@ -5,7 +5,9 @@
 // counters, report template search and the check of a typed date.
 #include <QDate>
 #include <QString>
+#include <functional>
 
+class QObject;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TDataSet;
@@ -19,6 +21,10 @@ class TObject;
 void ApplyUpdatesKeepPos(TDataSet* dataSet, TIBTransaction* tr);
 // Starts the transaction, applies and commits; on failure rolls back and raises.
 bool ApplyUpdatesInTrans(TDataSet* dataSet, TIBTransaction* tr);
+// Runs work, which starts tr when it writes: commits tr when work returns
+// true, rolls it back when work returns false or raises; an error goes to
+// the application's handler with sender. False unless committed.
+bool RunInWriteTrans(TIBTransaction* tr, QObject* sender, const std::function<bool()>& work);
 // Posts and applies; a transaction the caller started is neither committed
 // nor rolled back. A failed apply is shown (ShowErrorMsg) unless the query
 // has an OnUpdateError handler; the updates stay pending; false.
