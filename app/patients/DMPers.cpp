@@ -201,7 +201,7 @@ void TDtMdPers::SetupPersEdt() {
   // Moves and reloads refresh the labels; of the changed values only the addresses' own do.
   dSrcPersEdt->OnDataChange = [this](TDataSource*, TField* f) {
     if (!f || f->FieldName().endsWith(QLatin1String("_REG")) || f->FieldName().endsWith(QLatin1String("_PLC")))
-      FillAddrLabels();
+      FillAddrLabels(IBqryPersEdt);
   };
   for (const char* c : {"C_SCST_DESCR", "C_PRVLG_DESCR", "C_PRS_PASP_SER_NMB", "C_UCH_DESCR", "C_GRPZD_DESCR"})
     IBqryPersEdt->AddField(QLatin1String(c), ftString, 250, fkCalculated);
@@ -430,8 +430,7 @@ void TDtMdPers::GetPrvlgDescr(TDataSet* ds, QString& descr) {
   AddPiece(descr, " по:", ds->FieldByName("PRSPRVLG_DT_END")->AsString());
 }
 
-void TDtMdPers::FillAddrLabels() {
-  TDataSet* ds = IBqryPersEdt;
+void TDtMdPers::FillAddrLabels(TDataSet* ds) {
   if (!ds->Active()) return;
   for (int i = 0; i < 2; ++i) {
     const QString s = QLatin1String(cSfx[i]);

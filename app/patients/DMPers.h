@@ -161,6 +161,8 @@ public:
   // --- description texts of the current social status and privilege
   static void GetScStDescr(TDataSet* ds, QString& descr);
   static void GetPrvlgDescr(TDataSet* ds, QString& descr);
+  // The card number as shown: the department's prefix, the number, the suffix, joined by ".".
+  static QString PrsCrdNmbExt(TDataSet* ds);
 
   // --- state read by the windows
   TDtMdObj* DtMdObj;
@@ -238,7 +240,8 @@ private:
   void PaspSerSetText(TField* f, const QString& text);
   void CheckPaspPattern(TField* f, const char* patternField);
   void ReadSummary(TField* f, const QString& sql, const QStringList& cols);
-  void FillAddrLabels();
+  // The address label state of the current row of the edit row or of the register list.
+  void FillAddrLabels(TDataSet* ds);
   void PersUpdateRecord(int kind);
   void WritePatientName();
   void ApplyRecords();

@@ -227,11 +227,7 @@ void TDtMdPers::SetupRecords() {
                                                    .left(254));
   };
   IBqryPersCrdEdt->OnCalcFields = [](TDataSet* ds) {
-    const QString pref = VarToStr(ds->FieldValue("PODR_CRD_PREF")).trimmed();
-    const QString suff = VarToStr(ds->FieldValue("PRSCRD_SUFF_CD")).trimmed();
-    ds->FieldByName("C_PRSCRD_NMB_EXT")
-        ->SetValue((pref.isEmpty() ? QString() : pref + ".") + VarToStr(ds->FieldValue("PRSCRD_NMB")) +
-                   (suff.isEmpty() ? QString() : "." + suff));
+    ds->FieldByName("C_PRSCRD_NMB_EXT")->SetValue(PrsCrdNmbExt(ds));
     const QVariant arch = ds->FieldValue("PRSCRD_IN_ARCHIVE");
     ds->FieldByName("C_PRSCRD_IN_ARCHIVE")
         ->SetValue(!VarIsNull(arch) && arch.toInt() == 1 ? QStringLiteral("В архиве") : QStringLiteral("В картотеке"));
@@ -665,4 +661,11 @@ int TDtMdPers::GetNewPrsCrdNmb(int podrId) {
     q.Close();
   });
   return ok ? nmb : -1;
+}
+
+QString TDtMdPers::PrsCrdNmbExt(TDataSet* ds) {
+  const QString pref = VarToStr(ds->FieldValue("PODR_CRD_PREF")).trimmed();
+  const QString suff = VarToStr(ds->FieldValue("PRSCRD_SUFF_CD")).trimmed();
+  return (pref.isEmpty() ? QString() : pref + ".") + VarToStr(ds->FieldValue("PRSCRD_NMB")) +
+         (suff.isEmpty() ? QString() : "." + suff);
 }

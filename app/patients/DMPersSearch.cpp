@@ -90,15 +90,41 @@ TWaitCursor::~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 void TDtMdPers::SetupSearch() {
   IBqryPers = new TIBQuery(this);
   IBqryPers->SetName(QStringLiteral("IBqryPers"));
+  for (const char* c : {"C_SCST_DESCR", "C_PRVLG_DESCR", "C_PRS_PASP_SER_NMB", "C_UCH_DESCR", "C_GRPZD_DESCR",
+                        "C_PRSDSP_EXISTS", "C_PRSDSPNABL_EXISTS"})
+    IBqryPers->AddField(QLatin1String(c), ftString, 250, fkCalculated);
+  IBqryPers->OnCalcFields = [this](TDataSet* ds) {
+    PersEdtCalcFields(ds);
+    auto flag = [ds](const char* f) { return !VarIsNull(ds->FieldValue(f)) && ds->FieldValue(f).toInt() != 0; };
+    ds->FieldByName("C_PRSDSP_EXISTS")->SetValue(flag("PRSDSP_ID_EXISTS") ? QStringLiteral("ДУ") : QString());
+    ds->FieldByName("C_PRSDSPNABL_EXISTS")->SetValue(flag("PRSDSPNABL_EXISTS") ? QStringLiteral("ДН") : QString());
+  };
   dSrcPers = new TDataSource(IBqryPers);
+  dSrcPers->AutoEdit = false;
+  dSrcPers->OnDataChange = [this](TDataSource*, TField*) { FillAddrLabels(IBqryPers); };
   IBqryPersIns = NewQuery(QStringLiteral("IBqryPersIns"),
-                          QStringLiteral("SELECT PrsIns.*, InsC.INSC_NAME FROM PERSINS PrsIns LEFT OUTER JOIN INSCOMP "
-                                         "InsC ON (InsC.INSC_CD = PrsIns.INSC_CD) WHERE PrsIns.PRS_CD = :PRS_CD "
-                                         "ORDER BY PrsIns.PRSINS_DT_BEG"));
+                          QStringLiteral("SELECT PrsIns.*, InsC.INSC_CDE, InsC.INSC_NAME, InsC.RGN_CD, Tpp.TPP_NAME, "
+                                         "PlcyTp.PLCYTP_NAME FROM PERSINS PrsIns LEFT OUTER JOIN INSCOMP InsC ON "
+                                         "(InsC.INSC_CD = PrsIns.INSC_CD) LEFT OUTER JOIN TYPEPAY Tpp ON (Tpp.TPP_CD = "
+                                         "PrsIns.TPP_CD) LEFT OUTER JOIN POLICYTP PlcyTp ON (PlcyTp.PLCYTP_ID = "
+                                         "PrsIns.PLCYTP_ID) WHERE PrsIns.PRS_CD = :PRS_CD "
+                                         "ORDER BY PrsIns.TPP_CD, PrsIns.PRSINS_DT_BEG DESC"));
   IBqryPersIns->SetDataSource(dSrcPers);
   IBqryPersCrd = NewQuery(QStringLiteral("IBqryPersCrd"),
-                          QStringLiteral("SELECT PrsCrd.*, Podr.PODR_CD_JOIN FROM PERSCRD PrsCrd LEFT OUTER JOIN PODR "
-                                         "Podr ON (Podr.PODR_ID = PrsCrd.PODR_ID) WHERE PrsCrd.PRS_CD = :PRS_CD"));
+                          QStringLiteral("SELECT PrsCrd.*, Podr.PODR_CD_JOIN, Podr.PODR_NAME_JOIN, Podr.PODR_CRD_PREF, "
+                                         "Podr.PODR_AGE_BEG, Podr.PODR_AGE_END, UsGr.USER_DESCR FROM PERSCRD PrsCrd "
+                                         "LEFT OUTER JOIN PODR Podr ON (Podr.PODR_ID = PrsCrd.PODR_ID) "
+                                         "LEFT OUTER JOIN (SELECT DISTINCT USER_NAME, USER_DESCR FROM USGRANT) UsGr "
+                                         "ON (UsGr.USER_NAME = PrsCrd.USER_NAME) WHERE PrsCrd.PRS_CD = :PRS_CD "
+                                         "ORDER BY Podr.PODR_CD_JOIN"));
+  for (const char* c : {"C_PRSCRD_NMB_EXT", "C_PRSCRD_IN_ARCHIVE"})
+    IBqryPersCrd->AddField(QLatin1String(c), ftString, 80, fkCalculated);
+  IBqryPersCrd->OnCalcFields = [](TDataSet* ds) {
+    ds->FieldByName("C_PRSCRD_NMB_EXT")->SetValue(PrsCrdNmbExt(ds));
+    const QVariant arch = ds->FieldValue("PRSCRD_IN_ARCHIVE");
+    ds->FieldByName("C_PRSCRD_IN_ARCHIVE")
+        ->SetValue(!VarIsNull(arch) && arch.toInt() == 1 ? QStringLiteral("Карточка в архиве") : QString());
+  };
   IBqryPersCrd->SetDataSource(dSrcPers);
   IBqryPers->AfterOpen = [this](TDataSet*) {
     IBqryPersIns->Open();
@@ -194,9 +220,12 @@ qint64 TDtMdPers::GetPrsCount() {
   const QString uch = gPrivVar && gPrivVar->PrsDtEndExcludeChecked
                           ? QStringLiteral("LEFT OUTER JOIN PERSUCH PrsUch ON (PrsUch.PRSUCH_ID = Prs.PRSUCH_ID) ")
                           : QString();
-  const QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Prs.PRS_CD, PrsHist.PRSHIST_ID FROM "
-                                     "PERSON Prs %1%2WHERE (1 = 1)%3)")
-                          .arg(SearchJoins, uch, SearchWhere);
+  // Before the first search every patient counts.
+  const QString sql = SearchJoins.isEmpty()
+                          ? QStringLiteral("SELECT COUNT(*) FROM PERSON")
+                          : QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Prs.PRS_CD, PrsHist.PRSHIST_ID FROM "
+                                           "PERSON Prs %1%2WHERE (1 = 1)%3)")
+                                .arg(SearchJoins, uch, SearchWhere);
   TIBQuery* q = Qry->IBqryRead1();
   try {
     q->Close();

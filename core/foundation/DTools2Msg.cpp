@@ -78,6 +78,7 @@ std::unique_ptr<QMessageBox> NewMsgBox(TMsgKind kind, const QString& title, cons
 }
 
 void ShowErrorMsg(const QString& text) { Show(TMsgKind::Error, text); }
+void ShowErrorMsgCaption(const QString& caption, const QString& text) { Handler()(TMsgKind::Error, caption, text); }
 void ShowInfoMsg(const QString& text) { Show(TMsgKind::Info, text); }
 void ShowWarningMsg(const QString& text) { Show(TMsgKind::Warning, text); }
 bool AskYesNo(const QString& text) { return Show(TMsgKind::YesNo, text); }

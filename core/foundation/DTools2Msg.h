@@ -27,6 +27,8 @@ QString AppTitle();
 void SetAppTitle(const QString& title);
 
 void ShowErrorMsg(const QString& text);
+// An error box with its own caption instead of the application's title.
+void ShowErrorMsgCaption(const QString& caption, const QString& text);
 void ShowInfoMsg(const QString& text);
 void ShowWarningMsg(const QString& text);
 bool AskYesNo(const QString& text);
