@@ -8,6 +8,7 @@
 #include "MainWindowForms.h"
 #include "PatientForms.h"
 #include "RefBookForms.h"
+#include "RegisterForms.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   RegisterMainWindowForms();
   RegisterRefBookForms();
   RegisterPatientForms();
+  RegisterRegisterForms();
 
   QStringList args = QApplication::arguments();
   args.removeFirst();

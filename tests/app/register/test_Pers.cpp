@@ -1,0 +1,626 @@
+// The register window offscreen on a fresh database: the search kinds with
+// their boxes, the count, the settings, painting, the incremental search,
+// refresh, the child windows, the current patient and the menu command.
+#include "PersFixture.h"
+
+#include "AppDef.h"
+#include "AppType.h"
+#include "DBGridEh.h"
+#include "DBNavigatorExt.h"
+#include "DMPers.h"
+#include "DTools2Win.h"
+#include "DataSet.h"
+#include "DataSetModel.h"
+#include "FormRegistry.h"
+#include "IBQuery.h"
+#include "LookupEh.h"
+#include "MenuCmd.h"
+#include "MnCorvina.h"
+#include "ModalDriver.h"
+#include "Pers.h"
+#include "RegisterForms.h"
+#include "Screenshot.h"
+#include "StrList.h"
+#include "UnFormFacade.h"
+#include "UnGlbVar.h"
+#include "UnPersHist.h"
+#include "UnPerson.h"
+#include "VarUtils.h"
+#include "WinMsg.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+// The register's patients besides the fixture's 100 (Иванова) and 200 (Петров):
+// 300 a child with two name records, 400 anonymous, 500 dead, 600 deleted,
+// 700 flagged "A", 800 identification code 202, 900 with a dispensary record
+// and a dispensary visit, 950 a surname with an apostrophe. 200 left his
+// district; 100 has two policies of one series, 200 one policy.
+const char* const cRegisterRows[] = {
+    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM) VALUES (300, '01.01.2016', 0)",
+    "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+    "VALUES (300, 'Смирнова', 'Ольга', 'Ж', '01.01.2016')",
+    "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+    "VALUES (300, 'Сидорова', 'Ольга', 'Ж', '01.01.2020')",
+    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM) VALUES (400, '01.01.1990', 1)",
+    "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+    "VALUES (400, 'Аноним', 'Аноним', 'М', '01.01.2000')",
+    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_DT_DEATH, PRS_ANONIM) VALUES (500, '01.01.1940', '01.01.2023', 0)",
+    "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+    "VALUES (500, 'Мертвов', 'Пётр', 'М', '01.01.2000')",
+    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, REC_STATUS) VALUES (600, '01.01.1960', 0, 'D')",
+    "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+    "VALUES (600, 'Удалова', 'Дарья', 'Ж', '01.01.2000')",
+    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, REC_STATUS) VALUES (700, '01.01.1961', 0, 'A')",
+    "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+    "VALUES (700, 'Архипов', 'Антон', 'М', '01.01.2000')",
+    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IDNT_ERR_CD) VALUES (800, '01.01.1962', 0, 202)",
+    "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+    "VALUES (800, 'Идентов', 'Илья', 'М', '01.01.2000')",
+    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM) VALUES (900, '01.01.1963', 0)",
+    "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+    "VALUES (900, 'Диспансеров', 'Денис', 'М', '01.01.2000')",
+    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM) VALUES (950, '01.01.1964', 0)",
+    "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+    "VALUES (950, 'О''Брайен', 'Шон', 'М', '01.01.2000')",
+    "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, PRSINS_DT_BEG, "
+    "PRSINS_DT_END) VALUES (1, 100, 1, 'АА', '111', '01.01.2010', '01.01.2015')",
+    "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, PRSINS_DT_BEG) "
+    "VALUES (2, 100, 1, 'АА', '222', '02.01.2015')",
+    "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, PRSINS_POLICY_SER, PRSINS_POLICY_NMB) VALUES (3, 200, 1, 'ББ', '333')",
+    "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG, PRSUCH_DT_END) "
+    "VALUES (2, 200, 6, '01.01.2020', '01.01.2023')",
+    "UPDATE PERSON SET PRSUCH_ID = 2 WHERE PRS_CD = 200",
+    "UPDATE PERSON SET PRS_SNILS = '123-456-789 01' WHERE PRS_CD = 100",
+    "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD) VALUES (9, 900)",
+    "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_NAME) VALUES (3, '1.3', 'Диспансерное наблюдение')",
+    "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (1, 'Терапевт Иванов')",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VISGL_CD, VIS_DT, MDPRSSET_ID) VALUES (1, 900, 3, '10.01.2024', 1)",
+};
+
+const QList<int> cAll = {100, 200, 300, 500, 600, 700, 800, 900, 950};
+
+// A child window of the register window: reports its close with its code, as the real ones do.
+class TStandIn : public TFormBase {
+public:
+  TStandIn(QWidget* owner, int code) : TFormBase(owner), FCode(code) { setAttribute(Qt::WA_DeleteOnClose); }
+
+protected:
+  void closeEvent(QCloseEvent* event) override {
+    NotifyMainFormFree(TCloseAction::caFree, FCode);
+    TFormBase::closeEvent(event);
+  }
+
+private:
+  int FCode;
+};
+}  // namespace
+
+class PersWindowTest : public PersTest {
+protected:
+  void SetUp() override {
+    PersTest::SetUp();
+    ExecCommitted(QStringList(std::begin(cRegisterRows), std::end(cRegisterRows)));
+    ASSERT_TRUE(FPrivDir.isValid());
+    FPrevPrivDir = gPrivDir;
+    gPrivDir = FPrivDir.path();
+    gGlbVar->UseDispUch = true;
+    Frm = TFormBase::CreateObj<TfrmPers>(nullptr, DtMdObj());
+    Frm->show();
+  }
+  void TearDown() override {
+    delete Frm.data();
+    gPrivDir = FPrevPrivDir;
+    PersTest::TearDown();
+  }
+
+  // Runs a search of the kind with the inputs set by set; the codes listed.
+  QList<int> Search(int kind, const std::function<void()>& set = {}) {
+    Frm->SetSearchKind(kind);
+    Frm->rdGrpPrsSearchKindClick();
+    if (set) set();
+    Frm->btnSearch->click();
+    return Listed();
+  }
+  QList<int> Listed() const {
+    QList<int> codes;
+    TDataSet* q = Frm->DtMdPers->IBqryPers;
+    if (!q->Active()) return codes;
+    for (int r = 0; r < q->RecordCount(); ++r) codes << q->RowValue(r, q->FieldByName("PRS_CD")->Index()).toInt();
+    return codes;
+  }
+  static QList<int> Sorted(QList<int> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+  int CurrentPrsCd() const { return Frm->DtMdPers->IBqryPers->FieldByName("PRS_CD")->AsInteger(); }
+  int RowOf(int prsCd) const { return Listed().indexOf(prsCd); }
+
+  QPointer<TfrmPers> Frm;
+  QTemporaryDir FPrivDir;
+  QString FPrevPrivDir;
+};
+
+TEST_F(PersWindowTest, SearchKindsAndBoxesListTheExpectedPatients) {
+  const struct {
+    const char* Name;
+    int Kind;
+    std::function<void(TfrmPers*)> Set;
+    QList<int> Expected;  // sorted
+  } cases[] = {
+      {"names empty", 0, {}, cAll},
+      {"surname prefix in lower case", 0, [](TfrmPers* f) { f->lEdPrsSurName->setText(" ива"); }, {100}},
+      {"surname with an apostrophe", 0, [](TfrmPers* f) { f->lEdPrsSurName->setText("о'бр"); }, {950}},
+      {"name and patronymic", 0, [](TfrmPers* f) { f->lEdPrsName->setText("Ан"); f->lEdPrsPatronymic->setText("Пет"); },
+       {100}},
+      {"children only", 0, [](TfrmPers* f) { f->chBxChildOnly->setChecked(true); }, {300}},
+      {"without those who left", 0, [](TfrmPers* f) { f->chBxPrsDtEndExclude->setChecked(true); },
+       {100, 300, 600, 700, 800, 900, 950}},
+      {"former name, history off", 0, [](TfrmPers* f) { f->lEdPrsSurName->setText("Смир"); }, {}},
+      {"former name, history on", 0,
+       [](TfrmPers* f) { f->lEdPrsSurName->setText("Смир"); f->chBxPrsHist->setChecked(true); }, {300}},
+      {"every name record", 0, [](TfrmPers* f) { f->chBxPrsHist->setChecked(true); },
+       {100, 200, 300, 300, 500, 600, 700, 800, 900, 950}},
+      {"children with history", 0,
+       [](TfrmPers* f) { f->chBxChildOnly->setChecked(true); f->chBxPrsHist->setChecked(true); }, {300, 300}},
+      {"by code", 1, [](TfrmPers* f) { f->lEdPrsCd->setText("300"); }, {300}},
+      {"by code with history", 1, [](TfrmPers* f) { f->lEdPrsCd->setText("300"); f->chBxPrsHist->setChecked(true); },
+       {300, 300}},
+      {"code of nobody", 1, [](TfrmPers* f) { f->lEdPrsCd->setText("12345"); }, {}},
+      {"one series, two policies", 2, [](TfrmPers* f) { f->lEdPrsInsPolicySer->setText("АА"); }, {100}},
+      {"series and number", 2,
+       [](TfrmPers* f) { f->lEdPrsInsPolicySer->setText("ББ"); f->lEdPrsInsPolicyNmb->setText("333"); }, {200}},
+      {"every patient with a policy", 2, {}, {100, 200}},
+      {"birth date", 3, [](TfrmPers* f) { f->mEdPrsDtBith->setText("01.02.1970"); }, {200}},
+      {"birth date without those who left", 3,
+       [](TfrmPers* f) { f->mEdPrsDtBith->setText("01.02.1970"); f->chBxPrsDtEndExclude->setChecked(true); }, {}},
+      {"birth date of a child", 3,
+       [](TfrmPers* f) { f->mEdPrsDtBith->setText("01.01.2016"); f->chBxChildOnly->setChecked(true); }, {300}},
+      {"SNILS", 4, [](TfrmPers* f) { f->mEdPrsSNILS->setText("12345678901"); }, {100}},
+      {"SNILS of nobody", 4, [](TfrmPers* f) { f->mEdPrsSNILS->setText("98765432100"); }, {}},
+      {"all", 5, {}, cAll},
+      {"all, children", 5, [](TfrmPers* f) { f->chBxChildOnly->setChecked(true); }, {300}},
+      {"all, without those who left", 5, [](TfrmPers* f) { f->chBxPrsDtEndExclude->setChecked(true); },
+       {100, 300, 600, 700, 800, 900, 950}},
+      {"all with history", 5, [](TfrmPers* f) { f->chBxPrsHist->setChecked(true); },
+       {100, 200, 300, 300, 500, 600, 700, 800, 900, 950}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (QLineEdit* e : {Frm->lEdPrsSurName, Frm->lEdPrsName, Frm->lEdPrsPatronymic, Frm->lEdPrsInsPolicySer,
+                         Frm->lEdPrsInsPolicyNmb})
+      e->clear();
+    for (QCheckBox* b : {Frm->chBxChildOnly, Frm->chBxPrsDtEndExclude, Frm->chBxPrsHist}) b->setChecked(false);
+    Boxes.Clear();
+    Errors.Messages.clear();
+    const QList<int> found = Search(c.Kind, [&] {
+      if (c.Set) c.Set(Frm);
+    });
+    EXPECT_EQ(Sorted(found), c.Expected);
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join("; ").toStdString();
+    // Only "Все" asks, only an empty result informs.
+    QStringList expectedBoxes;
+    if (c.Kind == 5)
+      expectedBoxes << "Получение списка всех записей может занять длительное время.\nВы действительно хотите открыть "
+                       "все записи?";
+    if (c.Expected.isEmpty()) expectedBoxes << "Для данного запроса записей не найдено.";
+    EXPECT_EQ(Boxes.Texts(), expectedBoxes);
+    if (c.Expected.isEmpty()) {
+      EXPECT_EQ(Frm->StatusBar->PanelText(2), QStringLiteral("0"));
+    }
+  }
+}
+
+TEST_F(PersWindowTest, AnonymousPatientsOnlyForAUserAllowedToSeeThem) {
+  ExecCommitted({"UPDATE USGRANT SET ANONIM_ENABLED = 1"});
+  EXPECT_EQ(Sorted(Search(0)), (QList<int>{100, 200, 300, 400, 500, 600, 700, 800, 900, 950}));
+  ExecCommitted({"UPDATE USGRANT SET ANONIM_ENABLED = 0"});
+  EXPECT_EQ(Sorted(Search(0)), cAll);
+}
+
+TEST_F(PersWindowTest, DecliningAllRunsNothingButSavesTheInputs) {
+  ASSERT_EQ(Search(1, [this] { Frm->lEdPrsCd->setText("200"); }), QList<int>{200});
+  Boxes.SetAnswer(false);
+  Boxes.Clear();
+  EXPECT_EQ(Search(5, [this] { Frm->chBxPrsHist->setChecked(true); }), QList<int>{200});
+  EXPECT_EQ(Boxes.Boxes().size(), 1u);
+  TPrivVar saved;
+  saved.Load(gPrivDir + "/PRIVVARS.INI");
+  EXPECT_EQ(saved.PrsSearchMode, 5);
+  EXPECT_TRUE(saved.PrsHistChecked);
+}
+
+TEST_F(PersWindowTest, BadInputGoesToTheHandlerAndTheGridKeepsItsRows) {
+  ASSERT_EQ(Search(1, [this] { Frm->lEdPrsCd->setText("200"); }), QList<int>{200});
+  const struct {
+    int Kind;
+    std::function<void(TfrmPers*)> Set;
+    const char* Message;
+  } cases[] = {
+      {1, [](TfrmPers* f) { f->lEdPrsCd->setText("12а"); }, "'12а' не является допустимым целым значением"},
+      {1, [](TfrmPers* f) { f->lEdPrsCd->clear(); }, "'' не является допустимым целым значением"},
+      {3, [](TfrmPers* f) { f->mEdPrsDtBith->setText("31.02.2000"); }, "'31.02.2000' не является допустимой датой"},
+      {4, [](TfrmPers* f) { f->mEdPrsSNILS->setText("12345"); }, "'123-45_-___ __' не является допустимым значением СНИЛС"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Message);
+    Errors.Messages.clear();
+    EXPECT_EQ(Search(c.Kind, [&] { c.Set(Frm); }), QList<int>{200});
+    EXPECT_EQ(Errors.Messages, QStringList{QString::fromUtf8(c.Message)});
+  }
+}
+
+TEST_F(PersWindowTest, KindSwitchShowsItsPanelMovesTheFocusAndClearsTheBoxesForCodeAndPolicy) {
+  QWidget* focus[] = {Frm->lEdPrsSurName, Frm->lEdPrsCd, Frm->lEdPrsInsPolicySer, Frm->mEdPrsDtBith,
+                      Frm->mEdPrsSNILS, Frm->btnSearch};
+  for (int kind = 0; kind < 6; ++kind) {
+    SCOPED_TRACE(kind);
+    Frm->chBxChildOnly->setChecked(true);
+    Frm->chBxPrsDtEndExclude->setChecked(true);
+    Frm->chBxPrsHist->setChecked(true);
+    Frm->rbPrsSearchKind[kind]->click();
+    for (int p = 0; p < 5; ++p) EXPECT_EQ(Frm->pnlSearchKind[p]->isVisible(), p == kind);
+    EXPECT_EQ(Frm->focusWidget(), focus[kind]);
+    const bool boxes = kind != 1 && kind != 2;
+    for (QCheckBox* b : {Frm->chBxChildOnly, Frm->chBxPrsDtEndExclude}) {
+      EXPECT_EQ(b->isEnabled(), boxes);
+      EXPECT_EQ(b->isChecked(), boxes);
+    }
+    EXPECT_TRUE(Frm->chBxPrsHist->isEnabled());
+    EXPECT_TRUE(Frm->chBxPrsHist->isChecked());
+  }
+}
+
+TEST_F(PersWindowTest, RecordCountsComeFromTheCountQueryAndTheFetchedDetails) {
+  Frm->GridEnter(0);
+  Frm->actRecCount->trigger();  // before any search: every patient
+  EXPECT_EQ(Frm->StatusBar->PanelText(2), QStringLiteral("Зап: 10"));
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join("; ").toStdString();
+  ASSERT_EQ(Search(2, [this] {
+              Frm->lEdPrsInsPolicySer->setText("АА");
+            }),
+            QList<int>{100});
+  Frm->actRecCount->trigger();
+  EXPECT_EQ(Frm->StatusBar->PanelText(2), QStringLiteral("Зап: 1"));
+  const QList<int> alive = Search(0, [this] { Frm->chBxPrsDtEndExclude->setChecked(true); });
+  Frm->actRecCount->trigger();
+  EXPECT_EQ(Frm->StatusBar->PanelText(2), QStringLiteral("Зап: %1").arg(alive.size()));
+  ASSERT_TRUE(Frm->DtMdPers->IBqryPers->Locate("PRS_CD", 100));
+  Frm->GridEnter(1);
+  Frm->actRecCount->trigger();
+  EXPECT_EQ(Frm->StatusBar->PanelText(2), QStringLiteral("Зап: 2"));
+  Frm->GridEnter(2);
+  Frm->actRecCount->trigger();
+  EXPECT_EQ(Frm->StatusBar->PanelText(2), QStringLiteral("Зап: 0"));
+}
+
+TEST_F(PersWindowTest, SearchSettingsRoundTripAndAreRestoredOnShowWithoutASearch) {
+  Search(0, [this] {
+    Frm->lEdPrsSurName->setText("Ива");
+    Frm->lEdPrsName->setText("Ан");
+    Frm->chBxPrsHist->setChecked(true);
+    Frm->chBxChildOnly->setChecked(true);
+  });
+  Search(2, [this] {
+    Frm->lEdPrsInsPolicySer->setText("АА");
+    Frm->lEdPrsInsPolicyNmb->setText("222");
+  });
+  Search(3, [this] { Frm->mEdPrsDtBith->setText("01.02.1970"); });
+  Search(4, [this] { Frm->mEdPrsSNILS->setText("12345678901"); });
+  Search(1, [this] { Frm->lEdPrsCd->setText("200"); });
+  TPrivVar saved;
+  saved.Load(gPrivDir + "/PRIVVARS.INI");
+  EXPECT_EQ(saved.PrsSearchMode, 1);
+  EXPECT_EQ(saved.PrsSurname, QStringLiteral("Ива"));
+  EXPECT_EQ(saved.PrsName, QStringLiteral("Ан"));
+  EXPECT_EQ(saved.PrsId, 200);
+  EXPECT_EQ(saved.PrsInsPolicySer, QStringLiteral("АА"));
+  EXPECT_EQ(saved.PrsInsPolicyNmb, QStringLiteral("222"));
+  EXPECT_EQ(saved.PrsDtBith, QDate(1970, 2, 1));
+  EXPECT_EQ(saved.PrsSNILS, QStringLiteral("123-456-789 01"));
+  EXPECT_TRUE(saved.PrsHistChecked);
+  EXPECT_FALSE(saved.PrsChildOnlyChecked);  // kind 1 cleared it
+
+  *gPrivVar = saved;
+  gPrivVar->PrsSearchMode = 0;
+  gPrivVar->PrsChildOnlyChecked = true;
+  delete Frm.data();
+  Frm = TFormBase::CreateObj<TfrmPers>(nullptr, DtMdObj());
+  Frm->show();
+  EXPECT_EQ(Frm->SearchKind(), 0);
+  EXPECT_EQ(Frm->lEdPrsSurName->text(), QStringLiteral("Ива"));
+  EXPECT_EQ(Frm->lEdPrsName->text(), QStringLiteral("Ан"));
+  EXPECT_EQ(Frm->lEdPrsCd->text(), QStringLiteral("200"));
+  EXPECT_EQ(Frm->lEdPrsInsPolicyNmb->text(), QStringLiteral("222"));
+  EXPECT_EQ(Frm->mEdPrsDtBith->text(), QStringLiteral("01.02.1970"));
+  EXPECT_EQ(Frm->mEdPrsSNILS->text(), QStringLiteral("123-456-789 01"));
+  EXPECT_TRUE(Frm->chBxChildOnly->isChecked());
+  EXPECT_TRUE(Frm->chBxPrsHist->isChecked());
+  EXPECT_FALSE(Frm->DtMdPers->IBqryPers->Active());
+}
+
+TEST(PersCellStyleTest, RowStatesGiveTheirStyles) {
+  const QColor maroon(128, 0, 0), yellow(255, 255, 204);
+  const QVariant n = VarNull(), d = QDate(2023, 1, 1);
+  const struct {
+    const char* Name;
+    TPersRowState Row;
+    bool Focused;
+    const char* Field;
+    bool Standard;
+    QColor Font, Background;
+    bool StrikeOut, Italic;
+  } cases[] = {
+      {"plain", {n, n, "U", n, n, n}, false, "PRS_SURNAME", true, {}, {}, false, false},
+      {"identification 200 is plain", {n, n, "I", 200, n, n}, false, "PRS_SURNAME", true, {}, {}, false, false},
+      {"left the district", {d, n, "U", n, n, n}, false, "PRS_SURNAME", false, maroon, {}, false, false},
+      {"dead", {n, d, "U", n, n, n}, false, "PRS_SURNAME", false, Qt::red, {}, false, false},
+      {"dead after leaving", {d, d, "U", n, n, n}, false, "PRS_SURNAME", false, Qt::red, {}, false, false},
+      {"deleted", {n, n, "D", n, n, n}, false, "PRS_SURNAME", false, {}, {}, true, false},
+      {"flagged A", {n, n, "A", n, n, n}, false, "PRS_SURNAME", false, {}, {}, false, true},
+      {"identification error", {d, n, "U", 202, n, n}, false, "PRS_SURNAME", false, Qt::black, yellow, false, false},
+      {"dispensary flag outside its column", {n, n, "U", n, 1, n}, false, "PRS_SURNAME", true, {}, {}, false, false},
+      {"dispensary record without a row", {n, n, "U", n, 1, n}, false, "C_PRSDSP_EXISTS", false, {}, {}, true, false},
+      {"dispensary record with its row", {n, n, "U", n, 1, 9}, false, "C_PRSDSP_EXISTS", false, {}, {}, false, false},
+      {"focused cell", {d, d, "D", 202, 1, n}, true, "C_PRSDSP_EXISTS", true, {}, {}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TPersCellStyle s = PersCellStyle(c.Row, c.Focused, QString::fromLatin1(c.Field));
+    EXPECT_EQ(s.Standard, c.Standard);
+    if (c.Standard) continue;
+    EXPECT_EQ(s.Font, c.Font);
+    EXPECT_EQ(s.Background, c.Background);
+    EXPECT_EQ(s.StrikeOut, c.StrikeOut);
+    EXPECT_EQ(s.Italic, c.Italic);
+  }
+  const QDate today(2024, 6, 1);
+  EXPECT_TRUE(PersInsRowEnded(QDate(2024, 5, 31), today));
+  EXPECT_FALSE(PersInsRowEnded(today, today));
+  EXPECT_FALSE(PersInsRowEnded(n, today));
+  EXPECT_EQ(PersHistImageName(1), QStringLiteral("SPACE"));
+  EXPECT_EQ(PersHistImageName(2), QStringLiteral("DOCSTACK"));
+}
+
+TEST_F(PersWindowTest, TheGridsPaintTheirRowsByState) {
+  Search(0);
+  TDataSet* q = Frm->DtMdPers->IBqryPers;
+  TField* surname = q->FieldByName("PRS_SURNAME");
+  Frm->dbgPers->setCurrentIndex(Frm->dbgPers->DataModel()->index(RowOf(100), 0));
+  EXPECT_EQ(Frm->dbgPers->CellParams(RowOf(200), surname).Text, QColor(128, 0, 0));
+  EXPECT_EQ(Frm->dbgPers->CellParams(RowOf(500), surname).Text, QColor(Qt::red));
+  EXPECT_TRUE(Frm->dbgPers->CellParams(RowOf(600), surname).Font.strikeOut());
+  EXPECT_TRUE(Frm->dbgPers->CellParams(RowOf(700), surname).Font.italic());
+  EXPECT_EQ(Frm->dbgPers->CellParams(RowOf(800), surname).Background, QColor(255, 255, 204));
+  EXPECT_TRUE(Frm->dbgPers->CellParams(RowOf(900), q->FieldByName("C_PRSDSP_EXISTS")).Font.strikeOut() == false);
+  EXPECT_FALSE(Frm->dbgPers->CellParams(RowOf(100), surname).Text.isValid());
+  // The focused cell of a deleted patient is drawn the standard way.
+  const int col = Frm->dbgPers->DataModel()->FieldColumn("PRS_SURNAME");
+  Frm->dbgPers->setCurrentIndex(Frm->dbgPers->DataModel()->index(RowOf(600), col));
+  EXPECT_FALSE(Frm->dbgPers->CellParams(RowOf(600), surname).Font.strikeOut());
+  EXPECT_EQ(q->FieldByName("C_PRSDSP_EXISTS")->DisplayText(), QStringLiteral(""));
+  ASSERT_TRUE(q->Locate("PRS_CD", 900));
+  EXPECT_EQ(q->FieldByName("C_PRSDSP_EXISTS")->AsString(), QStringLiteral("ДУ"));
+  EXPECT_EQ(q->FieldByName("C_PRSDSPNABL_EXISTS")->AsString(), QStringLiteral("ДН"));
+
+  ASSERT_TRUE(q->Locate("PRS_CD", 100));
+  TDataSet* ins = Frm->DtMdPers->IBqryPersIns;
+  ASSERT_EQ(ins->RecordCount(), 2);
+  TField* ser = ins->FieldByName("PRSINS_POLICY_NMB");
+  for (int r = 0; r < 2; ++r) {
+    const bool ended = ins->RowValue(r, ser->Index()).toString() == QLatin1String("111");
+    EXPECT_EQ(Frm->dbgPersIns->CellParams(r, ser).Text == QColor(Qt::red), ended) << r;
+  }
+  EXPECT_EQ(ins->RowValue(0, ser->Index()).toString(), QStringLiteral("222"));  // the newest first
+}
+
+TEST_F(PersWindowTest, IncrementalSearchLocatesByPrefixAndIgnoresANonDigitOnACode) {
+  Search(0);
+  Frm->dbgPers->setFocus();
+  Frm->GridEnter(0);
+  Frm->dbgPers->SetSelectedField("PRS_SURNAME");
+  Frm->actIncLocate->trigger();
+  ASSERT_TRUE(Frm->IncLocateOn());
+  const QString prompt = QStringLiteral("[Esc]-отказ. [BackSpace]-коррекция. Поиск для: ");
+  EXPECT_EQ(Frm->StatusBar->PanelText(0), prompt);
+  EXPECT_FALSE(Frm->dbNavPers->isEnabled());
+  TypeKey(Frm->dbgPers, Qt::Key_unknown, "и");
+  EXPECT_EQ(CurrentPrsCd(), 100);
+  TypeKey(Frm->dbgPers, Qt::Key_unknown, "Д");
+  EXPECT_EQ(CurrentPrsCd(), 800);
+  EXPECT_EQ(Frm->StatusBar->PanelText(0), prompt + "иД");
+  TypeKey(Frm->dbgPers, Qt::Key_Backspace);
+  EXPECT_EQ(Frm->IncLocateText(), QStringLiteral("и"));
+  TypeKey(Frm->dbgPers, Qt::Key_Escape);
+  EXPECT_FALSE(Frm->IncLocateOn());
+  EXPECT_TRUE(Frm->StatusBar->PanelText(0).isEmpty());
+  EXPECT_TRUE(Frm->dbNavPers->isEnabled());
+
+  Frm->dbgPers->SetSelectedField("PRS_CD");
+  Frm->actIncLocate->trigger();
+  TypeKey(Frm->dbgPers, Qt::Key_9, "9");
+  EXPECT_EQ(CurrentPrsCd(), 900);
+  TypeKey(Frm->dbgPers, Qt::Key_X, "x");  // ignored: no box, still on
+  EXPECT_TRUE(Frm->IncLocateOn());
+  EXPECT_EQ(Frm->IncLocateText(), QStringLiteral("9"));
+  TypeKey(Frm->dbgPers, Qt::Key_5, "5");
+  EXPECT_EQ(CurrentPrsCd(), 950);
+  EXPECT_TRUE(Errors.Messages.isEmpty());
+  EXPECT_TRUE(Boxes.Texts().isEmpty());
+  // The search inputs keep their keys.
+  TypeKey(Frm->lEdPrsSurName, Qt::Key_A, "a");
+  EXPECT_EQ(Frm->IncLocateText(), QStringLiteral("95"));
+  Frm->FormDeactivate();
+  EXPECT_FALSE(Frm->IncLocateOn());
+}
+
+TEST_F(PersWindowTest, RefreshReturnsToTheSamePatient) {
+  Search(0);
+  ASSERT_TRUE(Frm->DtMdPers->IBqryPers->Locate("PRS_CD", 800));
+  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM) VALUES (990, '01.01.1999', 0)",
+                 "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+                 "VALUES (990, 'Абрамов', 'Яков', 'М', '01.01.2000')"});
+  Frm->actRefreshDS->trigger();
+  EXPECT_TRUE(Listed().contains(990));
+  EXPECT_EQ(CurrentPrsCd(), 800);
+}
+
+TEST_F(PersWindowTest, ChildWindowsAreKeptByCodeAndClearedByTheirCloseOrTheirEnd) {
+  int made = 0;
+  auto make = [this, &made](int code) {
+    return [this, &made, code]() -> TFormBase* {
+      ++made;
+      return new TStandIn(Frm, code);
+    };
+  };
+  TFormBase* sick = Frm->GetChildForm(12, make(12));
+  TFormBase* visits = Frm->GetChildForm(4, make(4));
+  EXPECT_EQ(Frm->GetChildForm(12, make(12)), sick);
+  EXPECT_EQ(made, 2);
+  sick->show();
+  sick->close();  // reports code 12
+  EXPECT_EQ(Frm->ChildForm(12), nullptr);
+  EXPECT_EQ(Frm->ChildForm(4), visits);
+  // A message with high bits keeps only the code.
+  TWinMsgEvent highBits(cWmFormFree, 0, 0x80 | 4);
+  QCoreApplication::sendEvent(Frm, &highBits);
+  EXPECT_EQ(Frm->ChildForm(4), nullptr);
+  visits = Frm->GetChildForm(4, make(4));
+  EXPECT_EQ(made, 3);
+  delete visits;  // freed without its message
+  EXPECT_EQ(Frm->ChildForm(4), nullptr);
+  EXPECT_NE(Frm->GetChildForm(4, make(4)), nullptr);
+  EXPECT_EQ(made, 4);
+  TWinMsgEvent noRef(cWmFormFree, 0, 3);  // a code without a reference
+  QCoreApplication::sendEvent(Frm, &noRef);
+  EXPECT_NE(Frm->ChildForm(4), nullptr);
+}
+
+TEST_F(PersWindowTest, FindRequestSearchesTheStoredCodeAndResetsTheParent) {
+  Search(3, [this] { Frm->mEdPrsDtBith->setText("01.02.1970"); });
+  Frm->DtMdPers->SetPrsCdFind(800);
+  Frm->DtMdPers->SetPrsCdPar(300);
+  TWinMsgEvent find(cWmFindPrs, 0, 0);
+  QCoreApplication::sendEvent(Frm, &find);
+  EXPECT_EQ(Frm->SearchKind(), 1);
+  EXPECT_EQ(Frm->lEdPrsCd->text(), QStringLiteral("800"));
+  EXPECT_EQ(Listed(), QList<int>{800});
+  EXPECT_EQ(Frm->DtMdPers->PrsCdPar, -1);
+  Frm->DtMdPers->SetPrsCdFind(-1);
+  Frm->DtMdPers->SetPrsCdPar(5);
+  Frm->SetSearchKind(0);
+  QCoreApplication::sendEvent(Frm, &find);
+  EXPECT_EQ(Frm->SearchKind(), 0);
+  EXPECT_EQ(Listed(), QList<int>{800});
+  EXPECT_EQ(Frm->DtMdPers->PrsCdPar, -1);
+  // From outside: the kind, the code and the search handler.
+  ASSERT_EQ(frmPers.data(), Frm.data());
+  frmPers->SetSearchKind(1);
+  frmPers->lEdPrsCd->setText("950");
+  frmPers->btnSearchClick(frmPers->btnSearch);
+  EXPECT_EQ(Listed(), QList<int>{950});
+}
+
+TEST_F(PersWindowTest, DeactivationLoadsTheCurrentPatientAndShowsAFailedLoad) {
+  Search(1, [this] { Frm->lEdPrsCd->setText("300"); });
+  Frm->FormDeactivate();
+  EXPECT_EQ(Frm->DtMdPers->Person->Id(), 300);
+  EXPECT_EQ(Frm->DtMdPers->Person->Hist()->Surname(), QStringLiteral("Сидорова"));
+  EXPECT_TRUE(Boxes.Boxes().empty());
+  ExecCommitted({"DELETE FROM PERSHIST WHERE PRS_ID = 300", "DELETE FROM PERSON WHERE PRS_CD = 300"});
+  Frm->FormDeactivate();
+  ASSERT_EQ(Boxes.Boxes().size(), 1u);
+  EXPECT_EQ(Boxes.Boxes()[0].Kind, TMsgKind::Error);
+  EXPECT_EQ(Boxes.Boxes()[0].Title, QStringLiteral("frmPers.FormDeactivate"));
+  EXPECT_EQ(Boxes.Boxes()[0].Text, Frm->DtMdPers->Person->LastError());
+  EXPECT_FALSE(Boxes.Boxes()[0].Text.isEmpty());
+}
+
+TEST_F(PersWindowTest, DispensaryVisitsButtonShowsTheReadOnlyLookup) {
+  Search(1, [this] { Frm->lEdPrsCd->setText("900"); });
+  QString caption;
+  int rows = -1;
+  OnModal<TfrmLookupEh>([&](TfrmLookupEh* dlg) {
+    caption = dlg->windowTitle();
+    TDataSet* ds = dlg->LookupDataSet();
+    rows = ds ? ds->RecordCount() : -1;
+    dlg->reject();
+  });
+  Frm->dbgPersDnEditButtonClick();
+  EXPECT_EQ(caption, QStringLiteral("Посещения пациента с целью \"Диспансерное наблюдение (1.3)\""));
+  EXPECT_EQ(rows, 1);
+}
+
+TEST_F(PersWindowTest, DispensaryColumnsFollowTheInstitutionSettingOnActivation) {
+  Search(0);
+  const int col = Frm->dbgPers->DataModel()->FieldColumn("C_PRSDSP_EXISTS");
+  gGlbVar->UseDispUch = false;
+  Frm->FormActivate();
+  EXPECT_TRUE(Frm->dbgPers->isColumnHidden(col));
+  gGlbVar->UseDispUch = true;
+  Frm->FormActivate();
+  EXPECT_FALSE(Frm->dbgPers->isColumnHidden(col));
+  EXPECT_TRUE(Frm->dbgPers->isColumnHidden(Frm->dbgPers->DataModel()->FieldColumn("PRSHIST_ID")));
+}
+
+TEST_F(PersWindowTest, Screenshot) {
+  Search(0);
+  ASSERT_TRUE(Frm->DtMdPers->IBqryPers->Locate("PRS_CD", 100));
+  QCoreApplication::processEvents();  // the layout follows the hidden search panels
+  SaveScreenshot(*Frm, QStringLiteral("frmPers"));
+}
+
+// The menu command of the main window opens the one register window.
+class PersMenuTest : public PersTest {
+protected:
+  void SetUp() override {
+    PersTest::SetUp();
+    RegisterRegisterForms();
+    Main = std::make_unique<TfrmMnCorvina>();
+    Main->DtMdObj = DtMdObj();
+    FWndList = std::make_unique<TStringList>();
+    gFormFacade = new TFormFacade(DtMdObj(), FWndList.get(), Main->toolBarWnd);
+  }
+  void TearDown() override {
+    delete gFormFacade;
+    gFormFacade = nullptr;
+    Main.reset();
+    PersTest::TearDown();
+  }
+  std::unique_ptr<TfrmMnCorvina> Main;
+  std::unique_ptr<TStringList> FWndList;
+};
+
+TEST_F(PersMenuTest, TheCommandOpensTheWindowAndASecondOneBringsTheSameForward) {
+  const QString path = QStringLiteral("Файл|Регистратура");
+  ASSERT_NE(Main->CommandAction(path), nullptr);
+  EXPECT_TRUE(Main->CommandAction(path)->isEnabled());
+  const TMenuCmd* cmd = nullptr;
+  for (const TMenuCmd& c : MenuCmdTable())
+    if (QString::fromUtf8(c.Path) == path) cmd = &c;
+  ASSERT_NE(cmd, nullptr);
+  Main->RunCommand(*cmd);
+  auto* first = FindOwnedForm<TfrmPers>(Main.get());
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(first->windowTitle(), QStringLiteral("Регистратура"));
+  EXPECT_EQ(frmPers.data(), first);
+  Main->RunCommand(*cmd);
+  EXPECT_EQ(Main->findChildren<TfrmPers*>().size(), 1);
+  EXPECT_EQ(FindOwnedForm<TfrmPers>(Main.get()), first);
+  first->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(frmPers.data(), nullptr);
+}
