@@ -31,6 +31,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -464,6 +465,27 @@ TEST_F(PersWindowTest, IncrementalSearchLocatesByPrefixAndIgnoresANonDigitOnACod
   EXPECT_EQ(Frm->IncLocateText(), QStringLiteral("95"));
   Frm->FormDeactivate();
   EXPECT_FALSE(Frm->IncLocateOn());
+}
+
+TEST_F(PersWindowTest, FindByPatternSearchesTheSelectedColumnAndTitlesOrderTheRows) {
+  Search(0);
+  Frm->dbgPers->setFocus();
+  Frm->dbgPers->SetSelectedField("PRS_NAME");
+  Frm->actFindPict->trigger();
+  ASSERT_TRUE(Frm->FindDialog->isVisible());
+  Frm->FindDialog->SetFindText(QStringLiteral("Ольга"));
+  Q_EMIT Frm->FindDialog->FindNext();
+  EXPECT_EQ(CurrentPrsCd(), 300);
+  EXPECT_EQ(Frm->focusWidget(), Frm->dbgPers);
+  Frm->FindDialog->close();
+  // A click on the code's title orders the fetched rows; the statement stays.
+  const QString sql = Frm->DtMdPers->SqlText;
+  QHeaderView* header = Frm->dbgPers->horizontalHeader();
+  const int code = Frm->dbgPers->DataModel()->FieldColumn("PRS_CD");
+  Q_EMIT header->sectionPressed(code);
+  Q_EMIT header->sectionClicked(code);
+  EXPECT_EQ(Listed(), cAll);
+  EXPECT_EQ(Frm->DtMdPers->SqlText, sql);
 }
 
 TEST_F(PersWindowTest, RefreshReturnsToTheSamePatient) {
