@@ -5,6 +5,8 @@
 
 #include "AppDef.h"
 #include "AppHandlers.h"
+#include "ClientDataSet.h"
+#include "DMLookup.h"
 #include "DMObj.h"
 #include "DMQry.h"
 #include "DTools2Qry.h"
@@ -93,6 +95,11 @@ void TDtMdPers::SetupSearch() {
   for (const char* c : {"C_SCST_DESCR", "C_PRVLG_DESCR", "C_PRS_PASP_SER_NMB", "C_UCH_DESCR", "C_GRPZD_DESCR",
                         "C_PRSDSP_EXISTS", "C_PRSDSPNABL_EXISTS"})
     IBqryPers->AddField(QLatin1String(c), ftString, 250, fkCalculated);
+  // The population category's name from the lookup module's table.
+  TField* ctgNas = IBqryPers->AddField(QStringLiteral("L_CTGNAS_NAME"), ftString, 24, fkLookup);
+  ctgNas->LookupDataSet = gDtMdLookup ? gDtMdLookup->Table(QStringLiteral("clDSCategNas")) : nullptr;
+  ctgNas->KeyFields = ctgNas->LookupKeyFields = QStringLiteral("CTGNAS_ID");
+  ctgNas->LookupResultField = QStringLiteral("CTGNAS_NAME");
   IBqryPers->OnCalcFields = [this](TDataSet* ds) {
     PersEdtCalcFields(ds);
     auto flag = [ds](const char* f) { return !VarIsNull(ds->FieldValue(f)) && ds->FieldValue(f).toInt() != 0; };

@@ -84,7 +84,7 @@ const char* const cRegisterRows[] = {
     "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG, PRSUCH_DT_END) "
     "VALUES (2, 200, 6, '01.01.2020', '01.01.2023')",
     "UPDATE PERSON SET PRSUCH_ID = 2 WHERE PRS_CD = 200",
-    "UPDATE PERSON SET PRS_SNILS = '123-456-789 01' WHERE PRS_CD = 100",
+    "UPDATE PERSON SET PRS_SNILS = '123-456-789 01', CTGNAS_ID = 1 WHERE PRS_CD = 100",
     "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD) VALUES (9, 900)",
     "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_NAME) VALUES (3, '1.3', 'Диспансерное наблюдение')",
     "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (1, 'Терапевт Иванов')",
@@ -417,6 +417,7 @@ TEST_F(PersWindowTest, TheGridsPaintTheirRowsByState) {
   EXPECT_EQ(q->FieldByName("C_PRSDSPNABL_EXISTS")->AsString(), QStringLiteral("ДН"));
 
   ASSERT_TRUE(q->Locate("PRS_CD", 100));
+  EXPECT_EQ(q->FieldByName("L_CTGNAS_NAME")->AsString(), QStringLiteral("Городское"));
   TDataSet* ins = Frm->DtMdPers->IBqryPersIns;
   ASSERT_EQ(ins->RecordCount(), 2);
   TField* ser = ins->FieldByName("PRSINS_POLICY_NMB");
