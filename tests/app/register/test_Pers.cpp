@@ -531,6 +531,15 @@ TEST_F(PersWindowTest, ChildWindowsAreKeptByCodeAndClearedByTheirCloseOrTheirEnd
   EXPECT_NE(Frm->ChildForm(4), nullptr);
 }
 
+TEST_F(PersWindowTest, ClosingTheWindowClosesItsChildWindows) {
+  QPointer<TFormBase> child = Frm->GetChildForm(12, [this] { return new TStandIn(Frm, 12); });
+  child->show();
+  Frm->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(child.isNull());
+  EXPECT_TRUE(Frm.isNull());
+}
+
 TEST_F(PersWindowTest, FindRequestSearchesTheStoredCodeAndResetsTheParent) {
   Search(3, [this] { Frm->mEdPrsDtBith->setText("01.02.1970"); });
   Frm->DtMdPers->SetPrsCdFind(800);
