@@ -601,12 +601,14 @@ void TfrmMnCorvina::PrintFormHistoryExecute(const TMenuCmd&) {
   ShowInfoMsg(QStringLiteral("История печатных форм:%1%2").arg(QStringLiteral("\r"), dates.join(QLatin1Char('\r'))));
 }
 
+int TfrmMnCorvina::BarHeight(const QWidget* bar) { return std::max(bar->sizeHint().height(), bar->minimumHeight()); }
+
+// The panel as high as the bars shown, the window as the menu, the panel and the status bar.
 void TfrmMnCorvina::FitClientHeight() {
-  auto* panel = centralWidget();
-  const int bars = toolBarMain->height() + (toolBarWnd->isVisibleTo(this) ? toolBarWnd->height() : 0) + 2;
-  panel->setFixedHeight(bars);
-  const int status = statusBar()->isVisibleTo(this) ? statusBar()->height() : 0;
-  resize(width(), menuBar()->height() + bars + status);
+  const int bars = BarHeight(toolBarMain) + (toolBarWnd->isVisibleTo(this) ? BarHeight(toolBarWnd) : 0) + 2;
+  centralWidget()->setFixedHeight(bars);
+  const int status = statusBar()->isVisibleTo(this) ? BarHeight(statusBar()) : 0;
+  resize(width(), BarHeight(menuBar()) + bars + status);
 }
 
 void TfrmMnCorvina::ViewWndBarExecute(const TMenuCmd& cmd) {

@@ -116,6 +116,7 @@ private:
   void RunStartUpSteps(TfrmSplash& splash);
   void SetLpuCaption(const QString& format);
   void FitClientHeight();
+  static int BarHeight(const QWidget* bar);
   bool FormCloseQuery();
   void SaveParamFiles();
   QString PrivFile(const char* name) const;
