@@ -926,7 +926,8 @@ void TfrmPrmUser::TakeCrmLists() {
 void TfrmPrmUser::CrmSetupClick() {
   TakeCrmLists();
   if (gCRMPrm.DriverVersion == 0) {
-    FennickRunOp(DtMdObj ? DtMdObj->Database() : nullptr, 4, nullptr, 0);
+    TCashCheck check;
+    FennickRunOp(DtMdObj ? DtMdObj->Database() : nullptr, 4, &check, 0);
     return;
   }
   // The version-10 driver's own settings window belongs to the maker's
