@@ -3,6 +3,7 @@
 #include "DocNmb.h"
 #include "FormRegistry.h"
 #include "GlbVars.h"
+#include "PrmUser.h"
 #include "RefCRM.h"
 #include "UsGrant.h"
 
@@ -13,4 +14,5 @@ void RegisterMainWindowForms() {
   RegisterFormClass<TfrmDocNmb>(QStringLiteral("TfrmDocNmb"));
   RegisterFormClass<TfrmRefCRM>(QStringLiteral("TfrmRefCRM"));
   RegisterFormClass<TfrmGlbVars>(QStringLiteral("TfrmGlbVars"));
+  RegisterFormClass<TfrmPrmUser>(QStringLiteral("TfrmPrmUser"));
 }

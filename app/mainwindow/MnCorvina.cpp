@@ -45,6 +45,7 @@
 #include "Splash.h"
 #include "StrList.h"
 #include "UnGlbVar.h"
+#include "UnLPU.h"
 #include "UnSysPrm.h"
 #include "UnUsGrant.h"
 #include "VantrelProc.h"
@@ -68,6 +69,16 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+
+void LoadUserGrant(TUsGrant& grant, const QString& userName) {
+  int id = -1;
+  if (!grant.FindIdByName(userName, id)) throw Exception(grant.LastError());
+  if (id == -1)
+    throw Exception(QStringLiteral("Имя пользователя '%1' не найдено в списке пользователей, имеющих доступ к базе данных!")
+                        .arg(userName));
+  grant.SetId(id);
+  if (!grant.Load()) throw Exception(grant.LastError());
+}
 
 TDtMdImage* gDtMdImage = nullptr;
 TFormFacade* gFormFacade = nullptr;
@@ -137,6 +148,42 @@ QString DateTimeText(const QDate& date) {
   return QStringLiteral("Дата: %1 %2").arg(date.toString(QStringLiteral("dd.MM.yyyy")),
                                             QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
 }
+
+// The handlers of the special rows, by the row's path.
+struct TSpecialCmd {
+  const char* Path;
+  void (TfrmMnCorvina::*Handler)(const TMenuCmd&);
+};
+const TSpecialCmd cSpecialCmds[] = {
+    {"Сервис|Параметры", &TfrmMnCorvina::PrmUserExecute},
+    {"Сервис|Проверка данных", &TfrmMnCorvina::DataCheckExecute},
+    {"Сервис|Удаление параметров размещения форм", &TfrmMnCorvina::DelFormPosExecute},
+    {"Сервис|Дополнительные возможности|Загрузка регламентированных справочников", &TfrmMnCorvina::LoadRefStdExecute},
+    {"Сервис|Подстановка|Дата окончания социального статуса", &TfrmMnCorvina::UpdScStDtEndExecute},
+    {"Отчет|Сведения о травмах (Форма №57)", &TfrmMnCorvina::RepF57Execute},
+    {"Отчет|Стационар (Форма №14)|Форма №14 таблица 2000", &TfrmMnCorvina::RepF14Execute},
+    {"Отчет|Стационар (Форма №14)|Форма №14 таблица 3000", &TfrmMnCorvina::RepF14Execute},
+    {"Отчет|Дневной стационар (Форма №14дс)", &TfrmMnCorvina::RepF14dsExecute},
+    {"Отчет врача|Список пациентов|Общий", &TfrmMnCorvina::RepPrsLstRgnExecute},
+    {"Отчет врача|Список пациентов|По услуге", &TfrmMnCorvina::RepPrsLstRgnExecute},
+    {"Отчет врача|Список пациентов|По врачу", &TfrmMnCorvina::RepPrsLstDoctExecute},
+    {"Отчет врача|Список пациентов|С коморбидной патологией", &TfrmMnCorvina::RepPrsLstComorbExecute},
+    {"Отчет|Договор|Ведомость реализации услуг", &TfrmMnCorvina::RepCntrctRealizExecute},
+    {"Сервис|Дополнительные возможности|История печатных форм документов", &TfrmMnCorvina::PrintFormHistoryExecute},
+    {"Вид|Панель окон", &TfrmMnCorvina::ViewWndBarExecute},
+    {"Вид|Строка состояния", &TfrmMnCorvina::ViewStatusBarExecute},
+};
+const TSpecialCmd* FindSpecialCmd(const TMenuCmd& cmd) {
+  for (const TSpecialCmd& s : cSpecialCmds)
+    if (qstrcmp(s.Path, cmd.Path) == 0) return &s;
+  return nullptr;
+}
+
+// "Глобальной константе ... не присвоено значение" naming the constant.
+Exception UnsetConstError(const QString& name) {
+  return Exception(QStringLiteral("Глобальной константе '%1' не присвоено значение (см. Главное меню -> Сервис -> Константы)")
+                       .arg(name));
+}
 }  // namespace
 
 // One command of the menu: its row and its menu item.
@@ -168,21 +215,23 @@ TfrmMnCorvina::TfrmMnCorvina(QWidget* parent) : QMainWindow(parent) {
 bool TfrmMnCorvina::CommandAvailable(const TMenuCmd& cmd) const {
   if (MenuCmdHasOpt(cmd, "off") || MenuCmdHasOpt(cmd, "mnItmRepDoctPrsLstDSFirst")) return false;
   const QString target = QString::fromUtf8(cmd.Target);
+  // A special row with its handler follows its window or library like a plain one.
+  const bool special = MenuCmdHasOpt(cmd, "special") && !FindSpecialCmd(cmd);
   switch (cmd.Way) {
     case 'F': case 'W': case 'B': case 'M':
       if (target == QLatin1String("TfrmPrmChangeLPUActive")) return true;
-      return !MenuCmdHasOpt(cmd, "special") && FindFormClass(target);
+      return !special && FindFormClass(target);
     case 'U':
-      return !MenuCmdHasOpt(cmd, "special") && QFileInfo::exists(PlugInFileName(QStringLiteral("BRINDLE")));
+      return !special && QFileInfo::exists(PlugInFileName(QStringLiteral("BRINDLE")));
     case 'P':
-      return !MenuCmdHasOpt(cmd, "special") && QFileInfo::exists(PlugInFileName(QStringLiteral("PELLORA")));
+      return !special && QFileInfo::exists(PlugInFileName(QStringLiteral("PELLORA")));
     case 'I':
       return true;
     case 'S':
-      return !MenuCmdHasOpt(cmd, "special") && QFileInfo::exists(PlugInFileName(QStringLiteral("VANTREL")));
+      return !special && QFileInfo::exists(PlugInFileName(QStringLiteral("VANTREL")));
     case 'X':
       if (MenuCmdHasOpt(cmd, "about")) return QFileInfo::exists(PlugInFileName(QStringLiteral("KESTRIN")));
-      return MenuCmdHasOpt(cmd, "close") || MenuCmdHasOpt(cmd, "help") || MenuCmdHasOpt(cmd, "history") ||
+      return FindSpecialCmd(cmd) || MenuCmdHasOpt(cmd, "close") || MenuCmdHasOpt(cmd, "help") || MenuCmdHasOpt(cmd, "history") ||
              MenuCmdHasOpt(cmd, "kladr");
     default:
       return false;
@@ -325,6 +374,8 @@ void TfrmMnCorvina::RunCommand(const TMenuCmd& cmd) {
   const QStringList path = MenuCmdPath(cmd);
   const QString caption = path.last();
   try {
+    if (MenuCmdHasOpt(cmd, "special"))
+      if (const TSpecialCmd* special = FindSpecialCmd(cmd)) return (this->*special->Handler)(cmd);
     switch (cmd.Way) {
       case 'F': case 'W': case 'B': case 'M':
         if (QString::fromUtf8(cmd.Target) == QLatin1String("TfrmPrmChangeLPUActive")) return ChangeLpuActive();
@@ -333,19 +384,8 @@ void TfrmMnCorvina::RunCommand(const TMenuCmd& cmd) {
         return ShowInfoMsg(QString::fromUtf8(cmd.Question));
       case 'U':
       case 'S':
-      case 'P': {
-        if (*cmd.Question && !AskOkCancel(QString::fromUtf8(cmd.Question))) return;
-        const QString topic = *cmd.Topic ? HelpTopic(cmd.Topic) : QString();
-        if (cmd.Way == 'U') {
-          if (cmd.Variant >= 0) gReportPrm.PrsLstChronKnd = std::int16_t(cmd.Variant);
-          BrindleRunReport(gDtMd->IBDatabase, std::uint8_t(cmd.Code), 0, topic);
-        } else if (cmd.Way == 'S') {
-          VantrelRunReport(gDtMd->IBDatabase, std::uint8_t(cmd.Code), 0, topic);
-        } else {
-          PelloraRunOp(gDtMd->IBDatabase, std::uint8_t(cmd.Code), cmd.HelpCtx, topic);
-        }
-        return;
-      }
+      case 'P':
+        return LaunchCommand(cmd);
       case 'X':
         if (MenuCmdHasOpt(cmd, "close")) {
           close();
@@ -364,6 +404,20 @@ void TfrmMnCorvina::RunCommand(const TMenuCmd& cmd) {
     }
   } catch (const std::exception& e) {
     AppHandleException(this, e);
+  }
+}
+
+void TfrmMnCorvina::LaunchCommand(const TMenuCmd& cmd) {
+  if (*cmd.Question && !AskOkCancel(QString::fromUtf8(cmd.Question))) return;
+  const QString topic = *cmd.Topic ? HelpTopic(cmd.Topic) : QString();
+  TIBDatabase* db = gDtMd ? gDtMd->IBDatabase : nullptr;
+  if (cmd.Way == 'U') {
+    if (cmd.Variant >= 0) gReportPrm.PrsLstChronKnd = std::int16_t(cmd.Variant);
+    BrindleRunReport(db, std::uint8_t(cmd.Code), 0, topic);
+  } else if (cmd.Way == 'S') {
+    VantrelRunReport(db, std::uint8_t(cmd.Code), 0, topic);
+  } else {
+    PelloraRunOp(db, std::uint8_t(cmd.Code), cmd.HelpCtx, topic);
   }
 }
 
@@ -439,6 +493,134 @@ void TfrmMnCorvina::PrepareWindow(const TMenuCmd& cmd, TFormBase* form) {
   if (MenuCmdHasOpt(cmd, "persname"))
     RowInterface<IFileNameForm>(form, cmd, "persname")->SetFileName(PrivFile("PersName.xml"));
   if (MenuCmdHasOpt(cmd, "askprm")) RowInterface<IAskPrmForm>(form, cmd, "askprm")->AskPrm();
+}
+
+// ---------------------------------------------------------------- special commands
+
+void TfrmMnCorvina::PrmUserExecute(const TMenuCmd& cmd) {
+  const TFormFacade::TFormClass* formClass = FindFormClass(QString::fromUtf8(cmd.Target));
+  if (!formClass) throw Exception(QStringLiteral("Окно %1 не зарегистрировано в программе").arg(QString::fromUtf8(cmd.Target)));
+  std::unique_ptr<TFormBase> dlg(formClass->Make(this));
+  dlg->SetDtMdObj(DtMdObj);
+  dlg->DoCreate();
+  if (dlg->exec() != QDialog::Accepted) return;
+  InitDatePanel();
+  gGlbVar->SetLpu(gPrivVar->LPUId);
+  setWindowTitle(QStringLiteral("%1 (Активное ЛПУ: %2, %3)").arg(AppTitle(), gGlbVar->LpuCd, gGlbVar->LpuName));
+}
+
+void TfrmMnCorvina::DataCheckExecute(const TMenuCmd& cmd) {
+  if (gGlbVar->TppCdOms == -1)
+    return ShowErrorMsg(UnsetConstError(QStringLiteral("Вид оплаты ОМС")).Message());
+  gReportPrm.DataCheckIniSection.Set(QStringLiteral("DataCheck"));
+  gReportPrm.DataCheckIniFileName.Set(PrivFile("PRIVDTCH.INI"));
+  LaunchCommand(cmd);
+}
+
+void TfrmMnCorvina::DelFormPosExecute(const TMenuCmd&) {
+  if (!AskOkCancel(QStringLiteral("Удалить параметры размещения форм?"))) return;
+  for (const char* name : {cPrivPosIni, cPrivPosModalIni}) {
+    const QString file = PrivFile(name);
+    if (!QFileInfo::exists(file))
+      ShowInfoMsg(QStringLiteral("Файл %1 был уже удалён!").arg(file));
+    else if (QFile::remove(file))
+      ShowInfoMsg(QStringLiteral("Файл %1 успешно удалён!").arg(file));
+    else
+      ShowErrorMsg(QStringLiteral("Файл %1 не удалось удалить!").arg(file));
+  }
+}
+
+void TfrmMnCorvina::LoadRefStdExecute(const TMenuCmd& cmd) {
+  TLPU lpu(DtMdObj);
+  lpu.SetId(gPrivVar->LPUId);
+  if (!lpu.Load()) throw Exception(lpu.LastError());
+  gReportPrm.LpuUr = lpu.LpuUr();
+  gReportPrm.LpuKoefD = lpu.LpuKoefD();
+  LaunchCommand(cmd);
+}
+
+void TfrmMnCorvina::UpdScStDtEndExecute(const TMenuCmd& cmd) {
+  if (!AskOkCancel(QStringLiteral("Выполнить коррекцию даты окончания социального статуса пациентов?"))) return;
+  if (PelloraRunOp(gDtMd ? gDtMd->IBDatabase : nullptr, std::uint8_t(cmd.Code), cmd.HelpCtx, QString()))
+    ShowInfoMsg(QStringLiteral("Коррекция выполнена успешно"));
+}
+
+void TfrmMnCorvina::RepF57Execute(const TMenuCmd& cmd) {
+  const QString set = VarToStr(gGlbVar->DschCdFirstSet).trimmed();
+  if (set.isEmpty() || set == QLatin1String("-1"))
+    return ShowInfoMsg(QStringLiteral("Не указано значение 'Список кодов характ. заболев (+) или выбраны все значения' "
+                                      "(см. Сервис->Константы->Поликлиника)"));
+  LaunchCommand(cmd);
+}
+
+void TfrmMnCorvina::RepF14Execute(const TMenuCmd& cmd) {
+  if (gGlbVar->UslgrpCdStac == -1) throw UnsetConstError(QStringLiteral("Код группы услуг стационара"));
+  LaunchCommand(cmd);
+}
+
+void TfrmMnCorvina::RepF14dsExecute(const TMenuCmd& cmd) {
+  if (gGlbVar->UslgrpCdDaystac == -1) throw UnsetConstError(QStringLiteral("Код группы услуг дневного стационара"));
+  if (gGlbVar->IshdzabIdDeathDaystac == -1)
+    throw UnsetConstError(QStringLiteral("Код смертельного исхода заболевания дневного стационара"));
+  LaunchCommand(cmd);
+}
+
+void TfrmMnCorvina::RepPrsLstRgnExecute(const TMenuCmd& cmd) {
+  gReportPrm.RgnCd.Set(gGlbVar->RgnCdMain.left(2));
+  LaunchCommand(cmd);
+}
+
+void TfrmMnCorvina::RepPrsLstDoctExecute(const TMenuCmd& cmd) {
+  gReportPrm.IsReportEnabled = false;
+  try {
+    TUsGrant grant(DtMdObj);
+    LoadUserGrant(grant, gPrivVar->UserName);
+    gReportPrm.IsReportEnabled = grant.ReportEnabled();
+  } catch (const std::exception& e) {
+    AppHandleException(this, e);
+  }
+  LaunchCommand(cmd);
+}
+
+void TfrmMnCorvina::RepPrsLstComorbExecute(const TMenuCmd& cmd) {
+  gReportPrm.LPUId = gPrivVar->LPUId;
+  LaunchCommand(cmd);
+}
+
+void TfrmMnCorvina::RepCntrctRealizExecute(const TMenuCmd& cmd) {
+  gReportPrm.CntrctId.Set(VarNull());  // all contracts
+  LaunchCommand(cmd);
+}
+
+void TfrmMnCorvina::PrintFormHistoryExecute(const TMenuCmd&) {
+  const QDir dir(ExeDirFile(QStringLiteral("../Report/") + gGlbVar->LpuCd + QLatin1Char('/')));
+  const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  if (folders.isEmpty()) return ShowInfoMsg(QStringLiteral("История печатных форм не найдена!"));
+  QStringList dates;
+  for (const QString& f : folders) dates << QStringList{f.mid(6, 2), f.mid(4, 2), f.left(4)}.join(QLatin1Char('.'));
+  ShowInfoMsg(QStringLiteral("История печатных форм:%1%2").arg(QStringLiteral("\r"), dates.join(QLatin1Char('\r'))));
+}
+
+int TfrmMnCorvina::BarHeight(const QWidget* bar) { return std::max(bar->sizeHint().height(), bar->minimumHeight()); }
+
+// The panel as high as the bars shown, the window as the menu, the panel and the status bar.
+void TfrmMnCorvina::FitClientHeight() {
+  const int bars = BarHeight(toolBarMain) + (toolBarWnd->isVisibleTo(this) ? BarHeight(toolBarWnd) : 0) + 2;
+  centralWidget()->setFixedHeight(bars);
+  const int status = statusBar()->isVisibleTo(this) ? BarHeight(statusBar()) : 0;
+  resize(width(), BarHeight(menuBar()) + bars + status);
+}
+
+void TfrmMnCorvina::ViewWndBarExecute(const TMenuCmd& cmd) {
+  QAction* item = CommandAction(QString::fromUtf8(cmd.Path));
+  toolBarWnd->setVisible(item && item->isChecked());
+  FitClientHeight();
+}
+
+void TfrmMnCorvina::ViewStatusBarExecute(const TMenuCmd& cmd) {
+  QAction* item = CommandAction(QString::fromUtf8(cmd.Path));
+  statusBar()->setVisible(item && item->isChecked());
+  FitClientHeight();
 }
 
 // ---------------------------------------------------------------- start-up
@@ -602,13 +784,7 @@ bool TfrmMnCorvina::EnableMenusByGrant(const QString& userName, QString& message
   }
   try {
     TUsGrant grant(DtMdObj);
-    int id = -1;
-    if (!grant.FindIdByName(userName, id)) throw Exception(grant.LastError());
-    if (id == -1)
-      throw Exception(QStringLiteral("Имя пользователя '%1' не найдено в списке пользователей, имеющих доступ к базе данных!")
-                          .arg(userName));
-    grant.SetId(id);
-    if (!grant.Load()) throw Exception(grant.LastError());
+    LoadUserGrant(grant, userName);
     FGrantReestr = grant.ReestrEnabled();
     FGrantReport = grant.ReportEnabled();
     FGrantReference = grant.ReferenceEnabled();

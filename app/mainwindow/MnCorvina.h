@@ -58,6 +58,26 @@ public:
 
   // Runs a command of the table as its menu item does.
   void RunCommand(const TMenuCmd& cmd);
+  // The launch of a U, S or P row (its question first, then the library).
+  void LaunchCommand(const TMenuCmd& cmd);
+
+  // The commands whose rows are marked "special": each prepares, checks or
+  // asks before it launches, or does its own small work.
+  void PrmUserExecute(const TMenuCmd& cmd);          // "Параметры"
+  void DataCheckExecute(const TMenuCmd& cmd);        // "Проверка данных"
+  void DelFormPosExecute(const TMenuCmd& cmd);       // "Удаление параметров размещения форм"
+  void LoadRefStdExecute(const TMenuCmd& cmd);       // "Загрузка регламентированных справочников"
+  void UpdScStDtEndExecute(const TMenuCmd& cmd);     // "Дата окончания социального статуса"
+  void RepF57Execute(const TMenuCmd& cmd);           // "Сведения о травмах (Форма №57)"
+  void RepF14Execute(const TMenuCmd& cmd);           // "Форма №14 таблица 2000" and "таблица 3000"
+  void RepF14dsExecute(const TMenuCmd& cmd);         // "Дневной стационар (Форма №14дс)"
+  void RepPrsLstRgnExecute(const TMenuCmd& cmd);     // "Общий", "По услуге"
+  void RepPrsLstDoctExecute(const TMenuCmd& cmd);    // "По врачу"
+  void RepPrsLstComorbExecute(const TMenuCmd& cmd);  // "С коморбидной патологией"
+  void RepCntrctRealizExecute(const TMenuCmd& cmd);  // "Ведомость реализации услуг"
+  void PrintFormHistoryExecute(const TMenuCmd& cmd); // "История печатных форм документов"
+  void ViewWndBarExecute(const TMenuCmd& cmd);       // "Панель окон"
+  void ViewStatusBarExecute(const TMenuCmd& cmd);    // "Строка состояния"
   // The menu item of a command (path captions joined by "|"), or null.
   QAction* CommandAction(const QString& path) const;
   QMenu* TopMenu(const QString& name) const;
@@ -95,6 +115,8 @@ private:
   void PrepareWindow(const TMenuCmd& cmd, TFormBase* form);
   void RunStartUpSteps(TfrmSplash& splash);
   void SetLpuCaption(const QString& format);
+  void FitClientHeight();
+  static int BarHeight(const QWidget* bar);
   bool FormCloseQuery();
   void SaveParamFiles();
   QString PrivFile(const char* name) const;
@@ -107,6 +129,11 @@ private:
   bool FGrantReestr = true, FGrantReport = true, FGrantReference = true;
   bool FClosing = false;
 };
+
+// The USGRANT row of the log-in name; raises the entity's error, or the
+// program's message when the name has no row.
+class TUsGrant;
+void LoadUserGrant(TUsGrant& grant, const QString& userName);
 
 extern TDtMdImage* gDtMdImage;
 extern TFormFacade* gFormFacade;

@@ -177,7 +177,10 @@ bool TMedPersSet::LoadDoctSpecs() {
         const QVariant podr = q->FieldByName("PODR_ID")->Value();
         const bool main = q->FieldByName("DOCTSPC_MAIN")->AsInteger() == 1;
         for (TDoctSpec* s : FDoctSpecs)
-          if (VarEqualOrBothNull(s->DoctSpcId, spc) && VarEqualOrBothNull(s->PodrId, podr)) s->DoctSpcMain = main;
+          if (VarEqualOrBothNull(s->DoctSpcId, spc) && VarEqualOrBothNull(s->PodrId, podr)) {
+            s->Selected = true;
+            s->DoctSpcMain = main;
+          }
       }
       q->Close();
     }

@@ -51,6 +51,8 @@ public:
 
   void AddDoctSpec(const QVariant& doctSpcId, bool main, const QVariant& podrId = QVariant());
   void ClearDoctSpecs();
+  // The candidates; with a current set its specialists come back selected,
+  // its main one flagged.
   bool LoadDoctSpecs();
   // The set id of the selected entries (Null when none is selected).
   bool FindOrInsert();
@@ -72,6 +74,7 @@ public:
   void SetSinglePodrCd(const QVariant& v) { FSinglePodrCd = v; }
 
   const QVariant& SetId() const { return FSetId; }
+  const QString& PodrFilter() const { return FPodrFilter; }
   int LpuId() const { return FLpuId; }
   const std::vector<TDoctSpec*>& DoctSpecs() const { return FDoctSpecs; }
   const QVariant& SinglePodrCd() const { return FSinglePodrCd; }

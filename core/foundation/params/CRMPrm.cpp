@@ -26,3 +26,5 @@ void TCRMPrm::SaveToIni(const QString& section, const QString& fileName) const {
   VisitIni(writer, *this, *this);
   writer.Finish();
 }
+
+QString Crm10DriverFileName() { return qEnvironmentVariable("CORVINA_CRM10_DRIVER"); }

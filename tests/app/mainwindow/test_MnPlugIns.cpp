@@ -31,6 +31,7 @@ const TMenuCmd& Cmd(const QString& path) {
 const QString cAbout = QStringLiteral("Помощь|О программе...");
 const QString cForm007 = QStringLiteral("Отчет|Стационар (Форма №007/у-02)");
 const QString cForm57 = QStringLiteral("Отчет|Сведения о травмах (Форма №57)");  // has its own checks first
+const QString cCntrct = QStringLiteral("Файл|Журнал договоров");  // its window is not there yet
 }  // namespace
 
 class MainWindowPlugIns : public DbTest {
@@ -85,7 +86,8 @@ TEST_F(MainWindowPlugIns, CommandsFollowTheLibrariesPresent) {
     TfrmMnCorvina w;
     EXPECT_TRUE(w.CommandAction(cForm007)->isEnabled());
     EXPECT_TRUE(w.CommandAction(cAbout)->isEnabled());
-    EXPECT_FALSE(w.CommandAction(cForm57)->isEnabled());
+    EXPECT_TRUE(w.CommandAction(cForm57)->isEnabled());
+    EXPECT_FALSE(w.CommandAction(cCntrct)->isEnabled());
   }
   const QString none = Tmp.filePath(QStringLiteral("none"));
   QDir().mkpath(none);
@@ -93,6 +95,7 @@ TEST_F(MainWindowPlugIns, CommandsFollowTheLibrariesPresent) {
   TfrmMnCorvina w;
   EXPECT_FALSE(w.CommandAction(cForm007)->isEnabled());
   EXPECT_FALSE(w.CommandAction(cAbout)->isEnabled());
+  EXPECT_FALSE(w.CommandAction(cForm57)->isEnabled());
 }
 
 TEST_F(MainWindowPlugIns, ReportAndAboutCommandsReachTheirLibraries) {

@@ -8,7 +8,14 @@ public:
   void SetDBHandle(TDBHandle h) override { doubles::Log("Fennick.SetDBHandle " + doubles::Handle(h)); }
   void SetHelpContext(std::int32_t c) override { doubles::Log("Fennick.SetHelpContext " + std::to_string(c)); }
   void SetCashCheck(TCashCheck* check) override {
-    doubles::Log(std::string("Fennick.SetCashCheck ") + (check ? "check" : "null"));
+    std::string line = std::string("Fennick.SetCashCheck ") + (check ? "check" : "null");
+    // The cashier of a receipt that names one (the shift and report
+    // operations), as the block's bytes (Windows-1251).
+    const auto text = [](const auto& s) { return std::string(s.Data, s.Len); };
+    if (check && check->CashierName.Len > 0)
+      line += " cashier=" + text(check->CashierName) + " inn=" + text(check->CashierInn) +
+              " password=" + text(check->CashierPassword);
+    doubles::Log(line);
     if (check) check->ErrCd = 0;  // the library writes its results into the host's receipt
   }
   bool CloseShift() override { return Op("CloseShift"); }
