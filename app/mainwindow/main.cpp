@@ -3,6 +3,7 @@
 // area, then the program block.
 #include "FbRoot.h"
 
+#include "AppType.h"
 #include "CorvinaProgram.h"
 #include "DTools2Msg.h"
 #include "MainWindowForms.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication app(argc, argv);
+  AppTypeInitialize();  // formats, the default font and the fixed lists of the boxes
   QApplication::setApplicationName(QStringLiteral("Корвина"));
   SetAppTitle(QStringLiteral("Корвина"));
   QTranslator qtRu;

@@ -1,6 +1,7 @@
 #include "PlugInApp.h"
 
 #include "AppHandlers.h"
+#include "AppType.h"
 #include "DTools2Msg.h"
 #include "Exceptions.h"
 #include "HelpViewer.h"
@@ -46,6 +47,7 @@ bool PassHelpToHost(unsigned command, qintptr data, bool& callHelp) {
 }  // namespace
 
 void PlugInAdoptHost(const TPlugInHost& host) {
+  AppTypeInitialize();  // the library's own copy of the formats and fixed lists
   THostState& h = Host();
   h.Window = host.Window;
   h.Icon = host.Icon;
