@@ -1,12 +1,11 @@
 #include "RepPrmCustom.h"
 
 #include "AppHandlers.h"
+#include "HelpViewer.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 TfrmRepPrmCustom::TfrmRepPrmCustom(QWidget* owner) : QDialog(owner) {
@@ -111,5 +110,8 @@ void TfrmRepPrmCustom::btnOkClick() {
 }
 
 void TfrmRepPrmCustom::btnHelpClick() {
-  if (!HelpTopic.isEmpty()) QDesktopServices::openUrl(QUrl::fromUserInput(HelpTopic));
+  if (!HelpTopic.isEmpty())
+    HtmlHelp(HelpTopic, HH_DISPLAY_TOPIC, 0);
+  else
+    AppHelpContext(HelpContext);
 }

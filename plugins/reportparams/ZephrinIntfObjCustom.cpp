@@ -288,7 +288,6 @@ std::int32_t TZephrinIntfObj::ShowCustomDlg(std::int32_t helpContext, const std:
     dlg->HelpContext = helpContext;
     dlg->SetHelpTopic(PrmText);
     dlg->Validate = DtMdValidate.get();
-    dlg->CloseAfterExecute = prm.IsCloseAfterExecute;
     std::vector<std::unique_ptr<TItems>> lists;
     QMap<quint8, QWidget*> kept;
     int top = 0;

@@ -1,15 +1,32 @@
 // The custom parameter dialog: its kind table, the frames by class name,
 // and the real library building, checking and copying back every kind.
+#include "ButtonExt.h"
+#include "CheckListBox.h"
 #include "MsgRecorder.h"
+#include "RepPrmCheckLst.h"
+#include "UframeChLstBox.h"
+#include "UframePrmExt.h"
 #include "PlugInPrm.h"
 #include "RepPrmCustom.h"
 #include "RepPrmCustomKinds.h"
+#include "Screenshot.h"
+#include "UframePrsAgeExt2.h"
+#include "UframePrsCsDayCnt.h"
+#include "UframeYear.h"
+#include "UframeYearMonth.h"
+#include "DTools2Text.h"
 #include "ZephrinIntfObj.h"
 #include "ZephrinTest.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
+#include <memory>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QToolButton>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -458,4 +475,304 @@ TEST_F(CustomDlgTest, EmptyAndNullKindLists) {
   EXPECT_EQ(Intf->ShowCustomDlg(0, nullptr, 3, true), 2);
   EXPECT_EQ(Bytes(Prm), before);
   EXPECT_EQ(Errors.Messages, QStringList{"Не заданы виды параметров"});
+}
+
+namespace {
+// The check-list chooser open on the custom dialog, if that is what w is
+// (told by name: the library has its own copies of the meta objects).
+TfrmRepPrmCheckLst* Chooser(QWidget* w) {
+  return w->objectName() == QLatin1String("frmRepPrmCheckLst") ? static_cast<TfrmRepPrmCheckLst*>(w) : nullptr;
+}
+
+QStringList ItemTexts(TfrmRepPrmCheckLst* c) {
+  QStringList out;
+  TCheckListBox* box = c->frameChLstBox->chLstBox;
+  for (int i = 0; i < box->Count(); ++i) out << box->item(i)->text();
+  return out;
+}
+
+QStringList CheckedTexts(TfrmRepPrmCheckLst* c) {
+  QStringList out;
+  TCheckListBox* box = c->frameChLstBox->chLstBox;
+  for (int i = 0; i < box->Count(); ++i)
+    if (box->Checked(i)) out << box->item(i)->text();
+  return out;
+}
+
+// Runs click (which opens a modal dialog over owner) and step on that
+// dialog once it is up: a script's own timer does not fire again while its
+// step runs, so a nested dialog is watched by one-shot timers.
+void WithNested(QWidget* owner, const std::function<void()>& click, const std::function<void(QWidget*)>& step) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [owner, step, poll] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (w && w != owner) step(w);
+    else QTimer::singleShot(20, *poll);
+  };
+  QTimer::singleShot(20, *poll);
+  click();
+}
+
+TframePrmExt* ExtFrame(QWidget* dlg, int n) {
+  return static_cast<TframePrmExt*>(dlg->findChild<QWidget*>(QStringLiteral("TframePrmExt%1").arg(n)));
+}
+}  // namespace
+
+// Every item checked: "-1" for the districts, every code for the service
+// groups (their ids are listed even when all are checked).
+TEST_F(CustomDlgTest, AllCheckedInTheChooser) {
+  Create();
+  Prm.IsShowPrmDlg = true;
+  Prm.PrmUchSetChecked = true;
+  Prm.UchCdSet.Set("1");
+  Prm.IsPrmUslGrpChecked = true;
+  Prm.UslGrpIdSet.Set("1");
+  const auto checkAll = [](QWidget* w) {
+    TfrmRepPrmCheckLst* c = Chooser(w);
+    ASSERT_NE(c, nullptr);
+    c->frameChLstBox->spBtnCheckAllClick();
+    c->btnOk->click();
+  };
+  TDlgScript script([&](QWidget* w) {
+    WithNested(w, [&] { ExtFrame(w, 1)->spBtnPrmSel->click(); }, checkAll);
+    WithNested(w, [&] { ExtFrame(w, 2)->spBtnPrmSel->click(); }, checkAll);
+    ClickOk(w);
+  });
+  EXPECT_EQ(Show({48, 45}), 1) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Prm.UchCdSet.Get(), "-1");
+  EXPECT_EQ(Prm.UslGrpIdSet.Get(), "1, 2");
+}
+
+// The insurer chooser takes an empty choice; the dialog's OK then refuses it.
+TEST_F(CustomDlgTest, EmptyInsurerChoiceStopsOk) {
+  Create();
+  Prm.IsShowPrmDlg = true;
+  Prm.IsInsCmpChecked = true;
+  Prm.InsCmpIdSet.Set("5");
+  const std::vector<char> before = Bytes(Prm);
+  bool stayed = false;
+  TDlgScript script([&](QWidget* w) {
+    WithNested(w, [&] { ExtFrame(w, 1)->spBtnPrmSel->click(); },
+               [](QWidget* c) {
+                 Chooser(c)->frameChLstBox->spBtnUnCheckAllClick();
+                 Chooser(c)->btnOk->click();
+               });
+    ClickOk(w);
+    stayed = w->isVisible();
+    Cancel(w);
+  });
+  EXPECT_EQ(Show({17}), 2);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(Errors.Messages, QStringList{"Не выбрано значение: Страховая компания:"});
+  EXPECT_EQ(Bytes(Prm), before);
+}
+
+// A speciality chosen in kind 22 limits the doctors of kind 11; unchecking
+// it offers every doctor again.
+TEST_F(CustomDlgTest, SpecialityNarrowsTheDoctors) {
+  ExecCommitted({
+      "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDEDCTNTP_ID) VALUES (1, 27, 'Терапевт', 1)",
+      "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDEDCTNTP_ID) VALUES (2, 28, 'Хирург', 1)",
+      "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC) VALUES (2, '102', 'Петров', "
+      "'Иван', 'Ильич')",
+      "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC) VALUES (3, '103', 'Сидоров', "
+      "'Олег', 'Ильич')",
+      "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (12, 2, 1)",
+      "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (13, 3, 2)",
+      "INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG) VALUES (12, 31, '01.01.2000')",
+      "INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG) VALUES (13, 31, '01.01.2000')",
+  });
+  Create();
+  Prm.IsShowPrmDlg = true;
+  Prm.IsPrmMdSpc = true;
+  Prm.MdSpcIdSet.Set("2");
+  Prm.IsPrmDoctChecked = true;
+  Prm.DoctIdSet.Set("-1");
+  std::vector<QStringList> offered;
+  const auto record = [&](QWidget* c) {
+    offered.push_back(ItemTexts(Chooser(c)));
+    Cancel(c);
+  };
+  TDlgScript script([&](QWidget* w) {
+    WithNested(w, [&] { ExtFrame(w, 1)->spBtnPrmSel->click(); },
+               [](QWidget* c) {
+                 Chooser(c)->frameChLstBox->spBtnUnCheckAllClick();
+                 CheckChLstBxItemsByCsv(Chooser(c)->frameChLstBox->chLstBox, "1");
+                 Chooser(c)->btnOk->click();
+               });
+    WithNested(w, [&] { ExtFrame(w, 2)->spBtnPrmSel->click(); }, record);
+    ExtFrame(w, 1)->chBxPrmName->click();
+    WithNested(w, [&] { ExtFrame(w, 2)->spBtnPrmSel->click(); }, record);
+    Cancel(w);
+  });
+  EXPECT_EQ(Show({22, 11}), 2);
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[0], QStringList{"102, Петров Иван Ильич"});
+  EXPECT_EQ(offered[1], (QStringList{"101, Иванов Петр Сергеевич", "102, Петров Иван Ильич", "103, Сидоров Олег Ильич"}));
+}
+
+// The service chooser names its date after "Актуальные записи", or lists all.
+TEST_F(CustomDlgTest, ServiceChooserFollowsActualRecords) {
+  Create();
+  Prm.IsShowPrmDlg = true;
+  Prm.IsPrmUslChecked = true;
+  Prm.UslIdSet.Set("7");
+  Prm.IsPrmDtChecked = true;
+  Prm.DtBeg = DateToPrm(QDate(2024, 3, 5));
+  Prm.DtEnd = DateToPrm(QDate(2024, 3, 9));
+  QStringList names;
+  const auto record = [&](QWidget* c) {
+    names << Chooser(c)->ValueName;
+    Cancel(c);
+  };
+  TDlgScript script([&](QWidget* w) {
+    WithNested(w, [&] { ExtFrame(w, 1)->spBtnPrmSel->click(); }, record);
+    static_cast<TfrmRepPrmCustom*>(w)->chBxShowActual->click();
+    WithNested(w, [&] { ExtFrame(w, 1)->spBtnPrmSel->click(); }, record);
+    Cancel(w);
+  });
+  EXPECT_EQ(Show({9, 46}), 2);
+  EXPECT_EQ(names, (QStringList{"Услуга на дату: " + QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat),
+                                "Услуга (все)"}));
+}
+
+// The district filter checks the institutions of the chosen districts: none
+// for a district no institution is in.
+TEST_F(CustomDlgTest, DistrictFilterOfInstitutions) {
+  ExecCommitted({"UPDATE LPU SET LPU_DT_BEG = '01.01.2000'", "UPDATE LPU SET RG72_CD = '02' WHERE LPU_ID = 5"});
+  Create();
+  Prm.IsShowPrmDlg = true;
+  Prm.IsPrmLPUChecked = true;
+  Prm.LPUIdSet.Set("-1");
+  std::vector<QStringList> checked;
+  const auto filterBy = [](const QString& district) {
+    return [district](QWidget* f) {
+      TfrmRepPrmCheckLst* c = Chooser(f);
+      c->frameChLstBox->spBtnUnCheckAllClick();
+      CheckChLstBxItemsByCsv(c->frameChLstBox->chLstBox, district);
+      c->btnOk->click();
+    };
+  };
+  TDlgScript script([&](QWidget* w) {
+    WithNested(w, [&] { ExtFrame(w, 1)->spBtnPrmSel->click(); },
+               [&](QWidget* cw) {
+                 TfrmRepPrmCheckLst* c = Chooser(cw);
+                 for (const char* d : {"1", "2"}) {
+                   WithNested(cw, [&] { c->frameChLstBox->spBtnFilter->click(); }, filterBy(d));
+                   checked.push_back(CheckedTexts(c));
+                 }
+                 Cancel(c);
+               });
+    Cancel(w);
+  });
+  EXPECT_EQ(Show({20}), 2);
+  ASSERT_EQ(checked.size(), 2u);
+  EXPECT_EQ(checked[0], QStringList{});
+  EXPECT_EQ(checked[1], QStringList{", 000005, Поликлиника 5"});
+}
+
+// The dialog of a period, doctors, a contract duration and ages, for review.
+TEST_F(CustomDlgTest, Screenshot) {
+  Create();
+  Prm.IsShowPrmDlg = true;
+  Prm.IsPrmDoctChecked = true;
+  Prm.DoctIdSet.Set("1");
+  Prm.IsPrmCntrctDurationChecked = true;
+  Prm.CntrctDurationId = 1;
+  TDlgScript script([&](QWidget* w) {
+    SaveScreenshot(*w, "frmCustomDlg");
+    Cancel(w);
+  });
+  EXPECT_EQ(Show({9, 11, 3, 25}), 2);
+  EXPECT_EQ(script.Seen, 1);
+}
+
+namespace {
+QString ExitMessage(TframePrmBase& frame) {
+  try {
+    frame.FrameExit();
+    return QString();
+  } catch (const std::exception& e) {
+    return ExceptionMessage(e);
+  }
+}
+}  // namespace
+
+TEST(CustomDlgFrames, YearAndMonths) {
+  TframeYear year;
+  const std::pair<const char*, const char*> years[] = {
+      {"1900", "Значение меньшее 1900 недопустимо."}, {"1901", ""}, {"19a0", "Введенное значение не является числом."}};
+  for (const auto& [text, msg] : years) {
+    year.edYear->setText(QString::fromUtf8(text));
+    EXPECT_EQ(ExitMessage(year), QString::fromUtf8(msg)) << text;
+  }
+  EXPECT_EQ(year.Year, 1901);
+
+  TframeYearMonth month;
+  month.SetYrMn(202312);
+  month.FrameEnter();
+  EXPECT_EQ(month.mEdYrMn->text(), "2023.12");
+  month.UpDownUp->click();
+  EXPECT_EQ(month.mEdYrMn->text(), "2024.01");
+  month.UpDownDown->click();
+  EXPECT_EQ(month.mEdYrMn->text(), "2023.12");
+  const std::pair<const char*, const char*> months[] = {
+      {"2024.15", "Месяц должен быть в диапазоне 1..12"}, {"2024.00", "Месяц должен быть в диапазоне 1..12"},
+      {"2024.12", ""}};
+  for (const auto& [text, msg] : months) {
+    month.mEdYrMn->setText(QString::fromUtf8(text));
+    EXPECT_EQ(ExitMessage(month), QString::fromUtf8(msg)) << text;
+  }
+  EXPECT_EQ(month.YrMn, 202412);
+}
+
+TEST(CustomDlgFrames, AgesAndBedDays) {
+  struct Case {
+    const char* Beg;
+    const char* End;
+    const char* Msg;
+  };
+  TframePrsAge2 age;
+  age.FrameEnter();
+  for (const Case& c : {Case{"0", "0", ""}, Case{"5", "4", "'Возраст кон' должен быть равен или больше 'Возраст нач'"},
+                        Case{"1", "256", "Значение должно быть в диапазоне 0..255"},
+                        Case{"", "3", "Не указано значение 'Возраст нач'"}}) {
+    age.edAgeBeg->setText(QString::fromUtf8(c.Beg));
+    age.edAgeEnd->setText(QString::fromUtf8(c.End));
+    EXPECT_EQ(ExitMessage(age), QString::fromUtf8(c.Msg)) << c.Beg << "-" << c.End;
+  }
+  TframePrsAgeExt2 ext;
+  ext.FrameEnter();
+  EXPECT_EQ(ext.edAgeBeg->text(), ".00");
+  for (const Case& c : {Case{"1", "5.11", ""}, Case{"1", "5.12", "Число месяцев должно быть в диапазоне 0..11"},
+                        Case{"1", "", "Не указано значение 'Возраст кон'"}}) {
+    ext.edAgeBeg->setText(QString::fromUtf8(c.Beg));
+    ext.edAgeEnd->setText(QString::fromUtf8(c.End));
+    EXPECT_EQ(ExitMessage(ext), QString::fromUtf8(c.Msg)) << c.End;
+  }
+  TframePrsCsDayCnt days;
+  days.FrameEnter();
+  for (const Case& c : {Case{"0", "0", ""}, Case{"0", "65536", "Значение должно быть в диапазоне 0..65535"},
+                        Case{"0", "", "Не указано значение 'Колич койко/дней кон'"}}) {
+    days.edCntBeg->setText(QString::fromUtf8(c.Beg));
+    days.edCntEnd->setText(QString::fromUtf8(c.End));
+    EXPECT_EQ(ExitMessage(days), QString::fromUtf8(c.Msg)) << c.End;
+  }
+  // Unchecked, nothing is read: the kept counts stay.
+  days.chBxPrmName->click();
+  days.edCntEnd->setText("x");
+  EXPECT_EQ(ExitMessage(days), QString());
+  EXPECT_FALSE(days.Checked);
+  EXPECT_EQ(days.CntEnd, 0);
+}
+
+TEST(CustomDlgFrames, YearsMonthsText) {
+  double v = -1;
+  QString msg;
+  EXPECT_TRUE(StrToYearsMonths("5.11", v, msg));
+  EXPECT_DOUBLE_EQ(v, 5.11);
+  EXPECT_FALSE(StrToYearsMonths("5.12", v, msg));
+  EXPECT_EQ(msg, "Число месяцев должно быть в диапазоне 0..11");
+  EXPECT_FALSE(StrToYearsMonths("пять", v, msg));
+  EXPECT_EQ(msg, "Введенное значение не является числом.");
 }
