@@ -400,6 +400,23 @@ bool StrToIntInRange(const QString& text, int varType, QVariant& value, QString&
   return false;
 }
 
+bool StrToYearsMonths(const QString& text, double& value, QString& msg) {
+  msg.clear();
+  bool ok = false;
+  const double num = QString(text.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+  if (!ok || num < 0) {
+    msg = QStringLiteral("Введенное значение не является числом.");
+    return false;
+  }
+  const qint64 hundredths = qRound64(num * 100);
+  if (hundredths % 100 > 11) {
+    msg = QStringLiteral("Число месяцев должно быть в диапазоне 0..11");
+    return false;
+  }
+  value = double(hundredths) / 100;
+  return true;
+}
+
 // ---- Checks showing their own error box ----
 
 bool CheckLitChar(const QString& text, QString& upper) {

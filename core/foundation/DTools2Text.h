@@ -38,6 +38,10 @@ bool DcmPrsPatternCheck(const QString& pattern, const QString& value, QString& m
 // 3 integer, 17 byte, 18 word, otherwise -1..2147483647). An empty text gives
 // Null and true; a text that is no integer gives Null, false and the message.
 bool StrToIntInRange(const QString& text, int varType, QVariant& value, QString& msg);
+// A years.months text ("5.06": five years and six months) as that number.
+// A text that is no number, or months above 11 ("Число месяцев должно быть в
+// диапазоне 0..11"), gives false and the message.
+bool StrToYearsMonths(const QString& text, double& value, QString& msg);
 
 // ---- Checks showing their own error box -----------------------------------
 

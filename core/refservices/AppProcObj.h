@@ -133,6 +133,30 @@ public:
   bool FillAccUslLst(const QString& accIdSet, TStringList& list);
   // The years of the change log, "<year> (<number of records>)".
   bool FillLogChangeYearLst(TStringList& list);
+  // The reference lists of the custom parameter dialog: "<code>, <name>"
+  // with the code as value, after "Все" (-1) when withAll. Texts of codes
+  // (countries, regions, districts) that are not numbers give value -1.
+  bool FillDsTpLst(bool withAll, TStringList& list);
+  // The option variants of the record template.
+  bool FillEPMRTpOptValLst(bool withAll, int epmrTpId, TStringList& list);
+  // The districts of the region (address classifier codes "RRDDD00000000"),
+  // value the district part of the code.
+  bool FillDistrictLst(bool withAll, const QString& rgnCd, TStringList& list);
+  // The regional districts; each item carries its code in Cd2.
+  bool FillReg72Lst(bool withAll, TStringList& list);
+  bool FillJobLst(bool withAll, TStringList& list);
+  bool FillInsCmpLst(bool withAll, TStringList& list);
+  bool FillIshdZabLst(bool withAll, TStringList& list);
+  bool FillOperUetLst(bool withAll, TStringList& list);
+  bool FillPrvlgLst(bool withAll, TStringList& list);
+  bool FillRccwLst(bool withAll, TStringList& list);
+  bool FillOssidTpLst(bool withAll, TStringList& list);
+  bool FillRegionLst(bool withAll, TStringList& list);
+  bool FillRqstStatLst(bool withAll, TStringList& list);
+  bool FillRsltObrLst(bool withAll, TStringList& list);
+  bool FillUserLst(bool withAll, TStringList& list);
+  // The special cases of the service type valid on the date.
+  bool FillSpcOccurLst(bool withAll, const QDate& date, int uslTpId, TStringList& list);
 
   // How one filler builds its items (AppProcObjFill.h).
   struct TFillSpec;

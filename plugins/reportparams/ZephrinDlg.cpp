@@ -6,12 +6,15 @@
 #include <QPointer>
 #include <QPushButton>
 
-void PostAutoConfirm(TfrmRepPrmBase* dlg) {
-  QPointer<TfrmRepPrmBase> target(dlg);
+void PostAutoConfirm(TfrmRepPrmBase* dlg) { PostAutoConfirm(dlg, dlg->btnOk); }
+
+void PostAutoConfirm(QDialog* dlg, QPushButton* ok) {
+  QPointer<QDialog> target(dlg);
+  QPointer<QPushButton> button(ok);
   QMetaObject::invokeMethod(
       dlg,
-      [target] {
-        if (target && target->isVisible()) target->btnOk->click();
+      [target, button] {
+        if (target && button && target->isVisible()) button->click();
       },
       Qt::QueuedConnection);
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class QPushButton;
+
 inline constexpr std::int32_t cMrOk = 1;
 inline constexpr std::int32_t cMrCancel = 2;
 
@@ -13,6 +15,8 @@ inline constexpr std::int32_t cMrCancel = 2;
 // started: its checks run as on a click, and a failed check leaves the
 // dialog open with its message like any other.
 void PostAutoConfirm(TfrmRepPrmBase* dlg);
+// The same for any dialog with its OK button.
+void PostAutoConfirm(QDialog* dlg, QPushButton* ok);
 
 // The dialog pattern's run: the help context, the auto-confirm when the
 // parameters are not to be shown, the modal loop. cMrOk when confirmed,

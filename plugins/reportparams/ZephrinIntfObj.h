@@ -22,6 +22,8 @@ class TIBDatabase;
 class TStringList;
 class TfrmRepPrm0;
 class TfrmRepPrmBase;
+class TfrmRepPrmCustom;
+struct TPrmKind;
 
 class TZephrinIntfObj : public TPlugInIntfObj<IntfZephrin> {
 public:
@@ -73,7 +75,17 @@ public:
   std::int32_t ShowPrmLoadDBFToFDB() override { return NotBuilt(); }
   std::int32_t ShowPrmLoadXMLToFDB() override { return NotBuilt(); }
   std::int32_t ShowPrmSelPrsParCertifPay() override { return NotBuilt(); }
-  std::int32_t ShowCustomDlg(std::int32_t, const std::uint8_t*, std::int32_t, bool) override { return NotBuilt(); }
+  // The dialog of the frame kinds (RepPrmCustomKinds.h), filled from the
+  // report block and copied back on OK; a null kind list with a count gives 2.
+  std::int32_t ShowCustomDlg(std::int32_t helpContext, const std::uint8_t* frameKinds, std::int32_t frameKindCount,
+                             bool showCloseBox) override;
+
+  // A frame of the named class, owned by the dialog, named class + n (n the
+  // number of its frames of that class, subclasses counted), put on panel at
+  // top (advanced by its height) and registered with the dialog. An unknown
+  // name shows "Указанный класс %s не определен в процедуре CreateFrame" and
+  // gives null.
+  QWidget* CreateFrame(const QString& className, TfrmRepPrmCustom& dlg, int& top, QWidget* panel);
 
 protected:
   // Rolls back what is still open, lets go of the host's connection (which
@@ -110,6 +122,11 @@ private:
   std::int32_t ShowCheckLst(TStringList& items, const QString& valueName, QString& idSet, int maxLen,
                             bool allExplicit);
   std::int32_t ShowRepPrm0002Kind(bool withSelTp);
+  // A frame kind's values into its frame, and back after OK.
+  void KindIn(const TPrmKind& row, QWidget* frame, TfrmRepPrmCustom& dlg, const TReportPrm& prm, TStringList& items);
+  static void KindOut(const TPrmKind& row, QWidget* frame, TReportPrm& prm);
+  // The items of a combo kind; false when its list failed (and showed why).
+  bool ComboItems(quint8 kind, const TReportPrm& prm, TStringList& items);
 
   TDBHandle DBHandle = nullptr;
   std::unique_ptr<TIBDatabase> Database;
