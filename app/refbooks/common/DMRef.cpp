@@ -63,6 +63,7 @@ TDtMdRef::TDtMdRef(QObject* owner, TDtMdObj* dtMdObj)
   IBqryUslGrp = static_cast<TIBQuery*>(Book(QStringLiteral("IBqryUslGrp")));
   MakeCaseBooks();
   MakePersBooks();
+  MakeJobBooks();
   DtMdSetDatabase(this, DtMdObj->Database());
   DtMdSetTransaction(this, DtMdObj->IBTrRead());
   DtMdSetWriteTransaction(this, DtMdObj->IBTrWrite());
@@ -73,6 +74,8 @@ TDtMdRef::TDtMdRef(QObject* owner, TDtMdObj* dtMdObj)
 TDtMdRef::~TDtMdRef() {
   IBqryDispTpRslt->SetDataSource(nullptr);
   IBqryMdPrsSetItm->SetDataSource(nullptr);
+  IBqryRqstPodr->SetDataSource(nullptr);
+  delete dSrcJob;
   delete dSrcDispTp;
   delete dSrcMdPrsSet;
   delete AppProcObj;

@@ -26,6 +26,7 @@
 #include "VarUtils.h"
 
 class TAppProcObj;
+class TClientDataSet;
 class TDataSet;
 class TDtMdObj;
 class TDtMdQry;
@@ -37,6 +38,7 @@ class TDtMdRef;
 class TDataSource;
 class TField;
 class TRefData;
+struct _xmlNode;
 
 // One plain book: its dataset and the rules of its editing cycle.
 struct TRefBookDef {
@@ -85,6 +87,8 @@ TRefBookDef Book(const QString& name, const QString& table, const QStringList& c
 // The edit mask of date fields (the short-year mask of the plain books by default).
 TRefBookDef::TRule Masks(const QStringList& fields, const QString& mask = QStringLiteral("!99/99/0000;1;_"));
 void SetValues(TDataSet* ds, const std::vector<std::pair<QString, QVariant>>& values);
+// Adds an attribute to an element of a book's XML file.
+void SetXmlAttr(_xmlNode* node, const QString& name, const QString& value);
 }  // namespace RefDef
 
 class TDtMdRef : public QObject {
@@ -150,6 +154,31 @@ public:
   TIBQuery* IBqryMdPrsSet;     // read-only
   TIBQuery* IBqryMdPrsSetItm;  // read-only, detail of IBqryMdPrsSet through dSrcMdPrsSet
   TDataSource* dSrcMdPrsSet;
+
+  // Employers and job categories (DMRefJob.cpp).
+  TIBQuery* IBqryJob;          // read-only; what the tree table is loaded from
+  TClientDataSet* mtEhJob;     // the employers as a tree (JOB_ID, JOB_ID_PAR), read-only
+  TDataSource* dSrcJob;
+  TIBQuery* IBqryRqstPodr;     // request departments of the current employer, opened and closed with mtEhJob
+  static const QString cJobSelect;  // the refresh's select, "%1" the order
+
+  // Reloads the tree table ordered by orderBy (a constant of the window) and
+  // returns to the key (Null: the current row's JOB_ID); an error goes to
+  // the application's handler and gives false.
+  bool RefreshJob(const QVariant& keyValue, const QVariant& paramValue, const QString& orderBy);
+  // "%s %s" of the current employer's code and name; empty without a row.
+  void GetJobDescr(QString& text);
+  // Left-pads every employer code shorter than the longest stored one with
+  // "0" to its length, unless another employer has the padded code; one
+  // write transaction, rolled back on error (shown; false).
+  bool AlignJobCodes();
+  // Deletes a request department in the write transaction; with a
+  // replacement employer unit (not -1) the cases that name it move to the
+  // unit and lose the department first. An error is shown; false.
+  bool DoDeleteRqstPodr(int rqstpId, int replJobId);
+  // The job categories, parents first, as XML (Windows-1251, element
+  // CATEGJOB, a REC per category); an error is shown and gives false.
+  void ExportCategJobXml(const QString& fileName, bool& success);
 
   // Refreshes with a period filter: with actualOnly only the rows valid on
   // onDate; back to keyValue (Null: the current row's key).
@@ -219,6 +248,7 @@ private:
   TIBCustomDataSet* MakeBook(const TRefBookDef& def);
   void MakeCaseBooks();
   void MakePersBooks();
+  void MakeJobBooks();
   void SetCodeText(TField* field, const QString& text, int varType);
   void CheckRequired(const TRefBookDef& def, TDataSet* ds);
   void AskDelete(const TRefBookDef& def, TDataSet* ds);

@@ -30,6 +30,11 @@
 
 const QString TDtMdRef::cMdPrsSetDoubles = QStringLiteral("DOUBLES");
 
+void RefDef::SetXmlAttr(TXmlNode* node, const QString& name, const QString& value) {
+  xmlNewProp(node, reinterpret_cast<const xmlChar*>(name.toUtf8().constData()),
+             reinterpret_cast<const xmlChar*>(value.toUtf8().constData()));
+}
+
 namespace {
 using namespace RefDef;
 
@@ -73,11 +78,6 @@ QString XmlAttr(TXmlNode* node, const char* name) {
   const QString s = QString::fromUtf8(reinterpret_cast<const char*>(v));
   xmlFree(v);
   return s;
-}
-
-void SetXmlAttr(TXmlNode* node, const QString& name, const QString& value) {
-  xmlNewProp(node, reinterpret_cast<const xmlChar*>(name.toUtf8().constData()),
-             reinterpret_cast<const xmlChar*>(value.toUtf8().constData()));
 }
 
 TXmlNode* XmlChild(TXmlNode* parent, const QString& name) {
