@@ -201,20 +201,15 @@ void TDtMdRefInsCmp::AskDelete(TDataSet* ds) {
 bool TDtMdRefInsCmp::DeleteWithReplacement(const QVariant& replacement, const QVariant& deleted) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   TIBTransaction* tr = DtMdObj->IBTrWrite();
-  try {
+  const bool ok = RunInWriteTrans(tr, this, [&] {
     tr->StartTransaction();
     DtMdObj->RunShared(QStringLiteral("EXECUTE PROCEDURE INSCOMP_DEL_WITH_REPL(:REPL, :INSC_CD)"),
                        {{"REPL", replacement}, {"INSC_CD", deleted}}, true)
         ->Close();
-    tr->Commit();
-  } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
-    QApplication::restoreOverrideCursor();
-    AppHandleException(this, e);
-    return false;
-  }
+    return true;
+  });
   QApplication::restoreOverrideCursor();
-  return true;
+  return ok;
 }
 
 void TDtMdRefInsCmp::RefuseInUse(TDataSet* ds) {

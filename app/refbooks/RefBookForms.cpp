@@ -7,6 +7,7 @@
 #include "RefDSChar2.h"
 #include "RefHospGoal.h"
 #include "RefInsCmp.h"
+#include "RefJob.h"
 #include "RefSizeQtty.h"
 #include "RefSpcOccur.h"
 #include "RefTypePay.h"
@@ -26,4 +27,5 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmRefUslGrp>(QStringLiteral("TfrmRefUslGrp"));
   RegisterFormClass<TfrmRefDispCause>(QStringLiteral("TfrmRefDispCause"));
   RegisterFormClass<TfrmRefInsCmp>(QStringLiteral("TfrmRefInsCmp"));
+  RegisterFormClass<TfrmRefJob>(QStringLiteral("TfrmRefJob"));
 }

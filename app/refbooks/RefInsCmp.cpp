@@ -29,6 +29,7 @@ namespace {
 const QColor cInfoGreen(0, 128, 0);
 const QColor cInfoBack(0xFF, 0xFF, 0xE1);
 const QColor cNavy(0, 0, 128);
+constexpr int cInsCmpLstReport = 53;
 
 QLineEdit* ReadOnlyEdit(QWidget* parent) {
   auto* e = new QLineEdit(parent);
@@ -211,7 +212,7 @@ void TfrmRefInsCmp::actCntrctExecute() {
 }
 
 void TfrmRefInsCmp::actPrintExecute() {
-  VantrelRunReport(gDtMdRef->DtMdObj->Database(), 53, HelpContext());
+  VantrelRunReport(gDtMdRef->DtMdObj->Database(), cInsCmpLstReport, 0);
 }
 
 void TfrmRefInsCmp::closeEvent(QCloseEvent* event) {

@@ -188,6 +188,15 @@ void TDtMdRef::ApplyPost(const TRefBookDef& def, TDataSet* ds) {
 
 void TDtMdRef::ApplyDelete(TDataSet* ds) { ApplyUpdatesKeepPos(ds, DtMdObj->IBTrWrite()); }
 
+bool TDtMdRef::InWriteTrans(const std::function<void()>& work) {
+  TIBTransaction* tr = DtMdObj->IBTrWrite();
+  return RunInWriteTrans(tr, this, [&] {
+    tr->StartTransaction();
+    work();
+    return true;
+  });
+}
+
 QDate TDtMdRef::WorkDate() { return gPrivVar ? gPrivVar->DtWork : QDate::currentDate(); }
 
 bool TDtMdRef::AskDelWithReplace(const QString& code, const QString& descr, bool& withReplace, QString& replaceCode) {

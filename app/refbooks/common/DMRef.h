@@ -25,8 +25,11 @@
 #include "PrmVar.h"
 #include "VarUtils.h"
 
+class QTreeWidget;
+class QTreeWidgetItem;
 class TAppProcObj;
 class TClientDataSet;
+class TfrmRefTree;
 class TDataSet;
 class TDtMdObj;
 class TDtMdQry;
@@ -155,7 +158,9 @@ public:
   TIBQuery* IBqryMdPrsSetItm;  // read-only, detail of IBqryMdPrsSet through dSrcMdPrsSet
   TDataSource* dSrcMdPrsSet;
 
-  // Employers and job categories (DMRefJob.cpp).
+  // Employers, professions and job categories (DMRefJob.cpp).
+  TIBQuery* IBqryProfess;
+  TIBQuery* IBqryCategJob;     // one level: the children of CtgJbLevel's parent
   TIBQuery* IBqryJob;          // read-only; what the tree table is loaded from
   TClientDataSet* mtEhJob;     // the employers as a tree (JOB_ID, JOB_ID_PAR), read-only
   TDataSource* dSrcJob;
@@ -166,12 +171,24 @@ public:
   // returns to the key (Null: the current row's JOB_ID); an error goes to
   // the application's handler and gives false.
   bool RefreshJob(const QVariant& keyValue, const QVariant& paramValue, const QString& orderBy);
+  // Makes the employer a shown row (its ancestors expanded, unless the
+  // tree is expanded by default) and the current one; false when it is
+  // not in the tree.
+  bool LocateJob(int jobId);
   // "%s %s" of the current employer's code and name; empty without a row.
   void GetJobDescr(QString& text);
   // Left-pads every employer code shorter than the longest stored one with
   // "0" to its length, unless another employer has the padded code; one
   // write transaction, rolled back on error (shown; false).
   bool AlignJobCodes();
+  // The picker's employers: the top ones, and the units of a node when it
+  // expands (its old children are dropped first).
+  void LoadJobTreeRoots(TfrmRefTree* picker, QTreeWidget* tree);
+  void LoadJobTreeChildren(TfrmRefTree* picker, QTreeWidget* tree, QTreeWidgetItem* node);
+  // Deletes a request department after the dialog with the employer units
+  // that can take its cases; a plain delete is refused while a case names
+  // it. False when nothing was deleted.
+  bool DeleteRqstPodr(int rqstpId);
   // Deletes a request department in the write transaction; with a
   // replacement employer unit (not -1) the cases that name it move to the
   // unit and lose the department first. An error is shown; false.
@@ -179,6 +196,12 @@ public:
   // The job categories, parents first, as XML (Windows-1251, element
   // CATEGJOB, a REC per category); an error is shown and gives false.
   void ExportCategJobXml(const QString& fileName, bool& success);
+  // Reopen ordered by orderBy (a constant of the window) and return to the
+  // key (Null: the current row's); an error is reported, false.
+  bool RefreshProfess(const QVariant& keyValue, const QVariant& paramValue, const QString& orderBy);
+  // Reopen the level of CtgJbLevel's parent; an error is shown, false.
+  bool RefreshCategJob(const QVariant& keyValue, const QVariant& paramValue, const QString& orderBy);
+  void CloseCategJob();
 
   // Refreshes with a period filter: with actualOnly only the rows valid on
   // onDate; back to keyValue (Null: the current row's key).
@@ -217,6 +240,10 @@ public:
   void GetMdPrsSetDoctIsNull(int lpuId, QStringList& list);
   void UpdMdPrsSetDescr();
 
+  // Runs work in the write transaction and commits; an error rolls back and
+  // goes to the application's handler. False after an error.
+  bool InWriteTrans(const std::function<void()>& work);
+
   // The first table other than ownTable whose column still names value
   // (tables from the catalogue, read in the write transaction when it is
   // active); empty when none.
@@ -228,6 +255,7 @@ public:
   // patient and staff books.
   static const std::vector<TRefBookDef>& CaseBooks();
   static const std::vector<TRefBookDef>& PersBooks();
+  static const std::vector<TRefBookDef>& JobBooks();
   // A book's dataset by its component name, or null.
   TIBCustomDataSet* Book(const QString& name) const;
   // The update object of a book's query (null for IBDSContr).
@@ -249,6 +277,7 @@ private:
   void MakeCaseBooks();
   void MakePersBooks();
   void MakeJobBooks();
+  void MakeCategJobRules();
   void SetCodeText(TField* field, const QString& text, int varType);
   void CheckRequired(const TRefBookDef& def, TDataSet* ds);
   void AskDelete(const TRefBookDef& def, TDataSet* ds);

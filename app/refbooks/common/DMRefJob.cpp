@@ -1,18 +1,29 @@
 // The employers of the reference data module: the tree table loaded from
-// its query, the request departments of the current employer, the code
-// alignment and the delete of a request department; and the XML export of
-// the job categories.
-#include <QApplication>
+// its query, the request departments of the current employer, the picker's
+// tree loaders, the code alignment and the delete of a request department;
+// the professions; the job categories, one level at a time, with their
+// joined texts rebuilt by the database and their XML export.
+#include <QTreeWidget>
 
 #include "AppHandlers.h"
+#include "AppProc.h"
+#include "AppProcObj.h"
+#include "AppType.h"
 #include "ClientDataSet.h"
 #include "DMObj.h"
+#include "DMQry.h"
 #include "DMRef.h"
+#include "DTools2DataSet.h"
+#include "DTools2Err.h"
+#include "DTools2Msg.h"
+#include "DTools2Qry.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "PrmDelWithRepl.h"
+#include "StrList.h"
 #include "XMLDocument.h"
 
 const QString TDtMdRef::cJobSelect = QStringLiteral(
@@ -48,24 +59,90 @@ const char* const cAlignSql =
     "  END\n"
     "END";
 
-// Runs work in the write transaction and commits; an error rolls back and
-// goes to the application's handler.
-bool InWrite(QObject* sender, TDtMdObj* obj, const std::function<void()>& work) {
-  TIBTransaction* tr = obj->IBTrWrite();
-  try {
-    tr->StartTransaction();
-    work();
-    tr->Commit();
-    return true;
-  } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
-    AppHandleException(sender, e);
-    return false;
+const QString cCategJobColumns = QStringLiteral(
+    "CTGJB_ID, CTGJB_CD, CTGJB_NAME, CTGJB_ID_PAR, CTGJB_CD_JOIN, CTGJB_NAME_JOIN, CTGJB_LEV");
+
+// The picker's nodes: "%s: %s" of the trimmed code and the name, the
+// employer's id, parent and level in the node's data, an expander when the
+// employer has units.
+const QString cJobRootsSql = QStringLiteral(
+    "SELECT J.JOB_ID, J.JOB_NAME, J.JOB_LEV, J.JOB_CD, CASE WHEN EXISTS (SELECT J2.JOB_ID FROM JOB J2 WHERE "
+    "(J2.JOB_ID_PAR = J.JOB_ID)) THEN 1 ELSE 0 END AS JOB_HAS_CHILD FROM JOB J WHERE (J.JOB_ID_PAR IS NULL) "
+    "ORDER BY J.JOB_CD");
+const QString cJobChildrenSql = QStringLiteral(
+    "SELECT J.JOB_ID, J.JOB_NAME, J.JOB_LEV, J.JOB_CD, J.JOB_ID_PAR, CASE WHEN EXISTS (SELECT J2.JOB_ID FROM JOB J2 "
+    "WHERE (J2.JOB_ID_PAR = J.JOB_ID)) THEN 1 ELSE 0 END AS JOB_HAS_CHILD FROM JOB J WHERE J.JOB_ID_PAR = :JOB_ID");
+
+const QString cJobAncestorsSql = QStringLiteral(
+    "WITH RECURSIVE A AS (SELECT JOB_ID, JOB_ID_PAR, 0 AS DEPTH FROM JOB WHERE JOB_ID = :JOB_ID "
+    "UNION ALL SELECT J.JOB_ID, J.JOB_ID_PAR, A.DEPTH + 1 FROM JOB J INNER JOIN A ON (J.JOB_ID = A.JOB_ID_PAR)) "
+    "SELECT JOB_ID FROM A WHERE DEPTH > 0 ORDER BY DEPTH DESC");
+
+void AddJobNodes(TIBQuery* q, QTreeWidget* tree, QTreeWidgetItem* parent) {
+  for (q->First(); !q->Eof(); q->Next()) {
+    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+    node->setText(0, QStringLiteral("%1: %2").arg(q->FieldByName(QStringLiteral("JOB_CD"))->AsString().trimmed(),
+                                                  q->FieldByName(QStringLiteral("JOB_NAME"))->AsString()));
+    auto* data = new TNodeData();
+    data->Id = q->FieldByName(QStringLiteral("JOB_ID"))->AsInteger();
+    data->ParentId = parent ? q->FieldByName(QStringLiteral("JOB_ID_PAR"))->Value() : VarNull();
+    data->Level = qint16(q->FieldByName(QStringLiteral("JOB_LEV"))->AsInteger());
+    SetTreeNodeData(node, data);
+    if (q->FieldByName(QStringLiteral("JOB_HAS_CHILD"))->AsInteger() == 1)
+      node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
   }
+  q->Close();
+}
+
+// Frees the data of a node's subtree below it and removes those nodes.
+void RemoveChildNodes(QTreeWidgetItem* node) {
+  while (node->childCount()) {
+    QTreeWidgetItem* child = node->child(0);
+    RemoveChildNodes(child);
+    delete TreeNodeData(child);
+    delete child;
+  }
+}
+
+std::vector<TRefBookDef> MakeJobDefs() {
+  using namespace RefDef;
+  TRefBookDef profess = Book(QStringLiteral("IBqryProfess"), QStringLiteral("PROFESS"),
+                             {QStringLiteral("PRFS_CD"), QStringLiteral("PRFS_NAME")}, 0, DelCd(),
+                             {Msg(QStringLiteral("PRFS_CD"), QStringLiteral("Не введено значение поля 'Код'"), true),
+                              Msg(QStringLiteral("PRFS_NAME"), QStringLiteral("Не введено значение поля 'Наименование'"), true)});
+  // The key comes from the database: the row is found again by its code.
+  profess.WriteKey = QStringLiteral("PRFS_ID");
+  profess.Joined = {QStringLiteral("PRFS_ID")};
+  profess.Select = QStringLiteral("SELECT PRFS_ID, PRFS_CD, PRFS_NAME FROM PROFESS ORDER BY PRFS_CD");
+  profess.Extra = [](TDtMdRef*, TDataSet* ds) {
+    ds->FieldByName(QStringLiteral("PRFS_CD"))->SetSize(6);
+    ds->FieldByName(QStringLiteral("PRFS_NAME"))->SetSize(128);
+  };
+  TRefBookDef categ = Book(QStringLiteral("IBqryCategJob"), QStringLiteral("CATEGJOB"),
+                           cCategJobColumns.split(QStringLiteral(", ")), 0, DelCd(), {});
+  categ.QuestionField = QStringLiteral("CTGJB_CD");
+  categ.Select = QStringLiteral("SELECT %1 FROM CATEGJOB WHERE CTGJB_ID_PAR IS NULL ORDER BY CTGJB_CD").arg(cCategJobColumns);
+  categ.Extra = [](TDtMdRef*, TDataSet* ds) {
+    ds->AddField(QStringLiteral("C_CTGJB_DESCR"), ftString, 255, fkCalculated);
+    ds->OnCalcFields = [](TDataSet* s) {
+      s->FieldByName(QStringLiteral("C_CTGJB_DESCR"))
+          ->SetAsString(QStringLiteral("(%1) %2").arg(s->FieldByName(QStringLiteral("CTGJB_CD_JOIN"))->AsString(),
+                                                     s->FieldByName(QStringLiteral("CTGJB_NAME_JOIN"))->AsString()));
+    };
+  };
+  return {profess, categ};
 }
 }  // namespace
 
+const std::vector<TRefBookDef>& TDtMdRef::JobBooks() {
+  static const std::vector<TRefBookDef> defs = MakeJobDefs();
+  return defs;
+}
+
 void TDtMdRef::MakeJobBooks() {
+  IBqryProfess = static_cast<TIBQuery*>(MakeBook(JobBooks()[0]));
+  IBqryCategJob = static_cast<TIBQuery*>(MakeBook(JobBooks()[1]));
+  MakeCategJobRules();
   IBqryJob = new TIBQuery(this);
   IBqryJob->SetName(QStringLiteral("IBqryJob"));
   IBqryJob->SetReadOnly(true);
@@ -114,6 +191,21 @@ bool TDtMdRef::RefreshJob(const QVariant& keyValue, const QVariant&, const QStri
   }
 }
 
+bool TDtMdRef::LocateJob(int jobId) {
+  const QString key = QStringLiteral("JOB_ID");
+  if (!mtEhJob->Active()) return false;
+  if (!mtEhJob->DefaultNodeExpanded()) {
+    // The ancestors, the top one first: each is shown once its parent is expanded.
+    TIBSQL* q = DtMdObj->RunShared(cJobAncestorsSql, {{"JOB_ID", jobId}}, false);
+    QList<int> path;
+    for (; !q->Eof(); q->Next()) path << q->Fields(0).AsInteger();
+    q->Close();
+    for (int id : path)
+      if (mtEhJob->Locate(key, id)) mtEhJob->SetNodeExpanded(true);
+  }
+  return mtEhJob->Locate(key, jobId);
+}
+
 void TDtMdRef::GetJobDescr(QString& text) {
   text.clear();
   if (!mtEhJob->Active() || mtEhJob->IsEmpty() || mtEhJob->FieldByName(QStringLiteral("JOB_ID"))->IsNull()) return;
@@ -122,11 +214,61 @@ void TDtMdRef::GetJobDescr(QString& text) {
 }
 
 bool TDtMdRef::AlignJobCodes() {
-  return InWrite(this, DtMdObj, [this] { DtMdObj->RunShared(QLatin1String(cAlignSql), {}, true)->Close(); });
+  return InWriteTrans([this] {
+    // The block's own variables are no statement parameters.
+    TIBSQL q;
+    q.SetDatabase(DtMdObj->Database());
+    q.SetTransaction(DtMdObj->IBTrWrite());
+    q.SetParamCheck(false);
+    q.SetSQL(QLatin1String(cAlignSql));
+    q.ExecQuery();
+  });
+}
+
+void TDtMdRef::LoadJobTreeRoots(TfrmRefTree*, QTreeWidget* tree) {
+  ClearTreeView(tree);
+  TIBQuery* q = Qry->IBqryRead1();
+  q->SetSQL(cJobRootsSql);
+  q->Open();
+  AddJobNodes(q, tree, nullptr);
+}
+
+void TDtMdRef::LoadJobTreeChildren(TfrmRefTree*, QTreeWidget* tree, QTreeWidgetItem* node) {
+  const auto* data = dynamic_cast<const TNodeData*>(TreeNodeData(node));
+  if (!data) return;
+  RemoveChildNodes(node);
+  TIBQuery* q = Qry->IBqryRead1();
+  q->SetSQL(cJobChildrenSql);
+  q->ParamByName(QStringLiteral("JOB_ID")).SetAsInteger(data->Id);
+  q->Open();
+  AddJobNodes(q, tree, node);
+}
+
+bool TDtMdRef::DeleteRqstPodr(int rqstpId) {
+  TStringList list(true);
+  if (!AppProcObj->FillRqstPodrReplLst(rqstpId, list)) return false;
+  TfrmPrmDelWithRepl dlg;
+  dlg.SetMsgText(QStringLiteral("Удалить запись ?\rКод: %1").arg(rqstpId));
+  dlg.SetReplLst(&list);
+  if (dlg.exec() != QDialog::Accepted) return false;
+  if (dlg.DelWithReplace) {
+    const int repl = int(VarToIntDef(dlg.ReplValue, -1));
+    if (repl == -1) {
+      ShowErrorMsg(QStringLiteral("Код замены не указан"));
+      return false;
+    }
+    return DoDeleteRqstPodr(rqstpId, repl);
+  }
+  QString inUse;
+  if (AppProcObj->CheckRecInUse(38, rqstpId, inUse)) {
+    ShowErrorMsg(inUse);
+    return false;
+  }
+  return DoDeleteRqstPodr(rqstpId, -1);
 }
 
 bool TDtMdRef::DoDeleteRqstPodr(int rqstpId, int replJobId) {
-  return InWrite(this, DtMdObj, [&] {
+  return InWriteTrans([&] {
     const auto run = [this](const char* sql, const TSqlParams& params) {
       DtMdObj->RunShared(QLatin1String(sql), params, true)->Close();
     };
@@ -166,3 +308,71 @@ void TDtMdRef::ExportCategJobXml(const QString& fileName, bool& success) {
     AppHandleException(this, e);
   }
 }
+
+bool TDtMdRef::RefreshProfess(const QVariant& keyValue, const QVariant&, const QString& orderBy) {
+  try {
+    LastKey = KeyToKeep(IBqryProfess, QStringLiteral("PRFS_ID"), keyValue);
+    ReopenWith(IBqryProfess, QStringLiteral("SELECT PRFS_ID, PRFS_CD, PRFS_NAME FROM PROFESS \rORDER BY %1").arg(orderBy),
+               QStringLiteral("PRFS_ID"), VarIsClear(LastKey) ? LastKey : QVariant(LastKey.toInt()));
+    return true;
+  } catch (const std::exception& e) {
+    AppHandleException(this, e);
+    return false;
+  }
+}
+
+void TDtMdRef::MakeCategJobRules() {
+  TDataSet* ds = IBqryCategJob;
+  ds->AfterScroll = [this](TDataSet* s) {
+    if (s->IsEmpty()) return;
+    CtgJbLevel->Id = s->FieldByName(QStringLiteral("CTGJB_ID"))->Value();
+    CtgJbLevel->ParentId = s->FieldByName(QStringLiteral("CTGJB_ID_PAR"))->Value();
+    CtgJbLevel->Name = s->FieldByName(QStringLiteral("CTGJB_NAME"))->AsString();
+  };
+  ds->OnNewRecord = [this](TDataSet* s) {
+    s->FieldByName(QStringLiteral("CTGJB_ID"))->SetValue(0);
+    s->FieldByName(QStringLiteral("CTGJB_ID_PAR"))->SetValue(CtgJbLevel->ParentId);
+  };
+  // A refused row stays in edit: the error is reported and the post cancelled silently.
+  ds->BeforePost = [this](TDataSet* s) {
+    try {
+      if (s->FieldByName(QStringLiteral("CTGJB_CD"))->IsNull()) throw Exception(QStringLiteral("Не указано значение 'Код'"));
+      if (s->FieldByName(QStringLiteral("CTGJB_NAME"))->IsNull())
+        throw Exception(QStringLiteral("Не указано значение 'Наименование'"));
+      s->FieldByName(QStringLiteral("CTGJB_LEV"))->SetValue(CtgJbLevel->Level);
+      if (s->State() == dsInsert)
+        s->FieldByName(QStringLiteral("CTGJB_ID"))
+            ->SetValue(QryGetValue(Qry->IBqryRead1(), QStringLiteral("SELECT GEN_ID(GEN_CTGJB_ID, 1) FROM RDB$DATABASE"), 0));
+    } catch (const std::exception& e) {
+      AppHandleException(this, e);
+      throw EAbort();
+    }
+  };
+  // The joined code and name are the database's: rebuilt after the write, then read back.
+  ds->AfterPost = [this](TDataSet* s) {
+    const QVariant id = s->FieldByName(QStringLiteral("CTGJB_ID"))->Value();
+    ApplyUpdatesInTrans(s, DtMdObj->IBTrWrite());
+    InWriteTrans([&] {
+      DtMdObj->RunShared(QStringLiteral("EXECUTE PROCEDURE UPD_CTGJB_DESCR(:CTGJB_ID)"), {{"CTGJB_ID", id}}, true)->Close();
+    });
+    DataSetReopenLocate(s, QStringLiteral("CTGJB_ID"));
+  };
+}
+
+bool TDtMdRef::RefreshCategJob(const QVariant& keyValue, const QVariant&, const QString&) {
+  try {
+    LastKey = KeyToKeep(IBqryCategJob, QStringLiteral("CTGJB_ID"), keyValue);
+    const QString cond = VarIsClear(CtgJbLevel->ParentId)
+                             ? QStringLiteral("IS NULL")
+                             : QStringLiteral(" = %1").arg(VarToIntDef(CtgJbLevel->ParentId, -1));
+    ReopenWith(IBqryCategJob,
+               QStringLiteral("SELECT %1 FROM CATEGJOB WHERE (CTGJB_ID_PAR %2) ORDER BY CTGJB_CD").arg(cCategJobColumns, cond),
+               QStringLiteral("CTGJB_ID"), LastKey);
+    return true;
+  } catch (const std::exception& e) {
+    ShowExceptionMsg(this, &e, ExceptionMessage(e));
+    return false;
+  }
+}
+
+void TDtMdRef::CloseCategJob() { IBqryCategJob->Close(); }

@@ -1,13 +1,19 @@
 // The employers of the reference data module on a fresh database: the tree
-// table and its request departments, the code alignment, the delete of a
-// request department and the XML export of the job categories.
+// table and its request departments, the picker's tree loaders, finding a
+// row in a collapsed tree, the code alignment, the delete of a request
+// department; the professions' and job categories' editing rules and the
+// XML export of the job categories.
 #include "DMRefFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
+#include "AppProc.h"
+#include "AppType.h"
 #include "ClientDataSet.h"
 #include "ErrorCatcher.h"
+#include "UnGlbVar.h"
 
 namespace {
 
@@ -63,6 +69,125 @@ TEST_F(DMRefJobTest, RefreshLoadsTheTreeAndReturnsToTheKey) {
   EXPECT_EQ(errors.Messages.size(), 1);
 }
 
+TEST_F(DMRefJobTest, TreeLoadersAndLocatingInACollapsedTree) {
+  SeedTree();
+  QTreeWidget tree;
+  Dm->LoadJobTreeRoots(nullptr, &tree);
+  const auto node = [](QTreeWidgetItem* n) {
+    const auto* d = dynamic_cast<const TNodeData*>(TreeNodeData(n));
+    return QStringLiteral("%1 %2:%3:%4:%5")
+        .arg(n->text(0))
+        .arg(d->Id)
+        .arg(VarToIntDef(d->ParentId, 0))
+        .arg(d->Level)
+        .arg(n->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator);
+  };
+  ASSERT_EQ(tree.topLevelItemCount(), 2);
+  EXPECT_EQ(node(tree.topLevelItem(0)), "000001: Школа 4:0:0:0");
+  EXPECT_EQ(node(tree.topLevelItem(1)), "000002: Завод 1:0:0:1");
+  QTreeWidgetItem* plant = tree.topLevelItem(1);
+  for (int round : {1, 2}) {  // read again on every expansion
+    SCOPED_TRACE(round);
+    Dm->LoadJobTreeChildren(nullptr, &tree, plant);
+    ASSERT_EQ(plant->childCount(), 1);
+    EXPECT_EQ(node(plant->child(0)), "000001: Цех 2:1:1:1");
+  }
+  Dm->LoadJobTreeChildren(nullptr, &tree, plant->child(0));
+  EXPECT_EQ(node(plant->child(0)->child(0)), "000001: Участок 3:2:2:0");
+  ClearTreeView(&tree);
+
+  // A unit two levels down is found once its branch is opened.
+  ASSERT_TRUE(Dm->RefreshJob(VarNull(), VarNull(), Order));
+  EXPECT_EQ(Shown(), "4:0 1:0");
+  ASSERT_TRUE(Dm->LocateJob(3));
+  EXPECT_EQ(Dm->mtEhJob->FieldByName("JOB_ID")->AsInteger(), 3);
+  EXPECT_EQ(Shown(), "4:0 1:0 2:1 3:2");
+  EXPECT_FALSE(Dm->LocateJob(99));
+}
+
+TEST_F(DMRefJobTest, ProfessionsRequireTheirTextsAndGetTheirKeyFromTheDatabase) {
+  ExecCommitted({"INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES (1, '000001', 'Токарь')",
+                 "ALTER SEQUENCE GEN_PRFS_ID RESTART WITH 40"});
+  TIBQuery* q = Dm->IBqryProfess;
+  ASSERT_TRUE(Dm->RefreshProfess(VarNull(), VarNull(), QStringLiteral("LPAD(PRFS_CD, 6, '0') DESC")));
+  const struct {
+    const char* cd;
+    const char* name;
+    const char* message;
+  } bad[] = {{"", "Слесарь", "Не введено значение поля 'Код'"},
+             {"000002", " ", "Не введено значение поля 'Наименование'"}};
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.message);
+    q->Append();
+    q->FieldByName("PRFS_CD")->SetAsString(c.cd);
+    q->FieldByName("PRFS_NAME")->SetAsString(c.name);
+    EXPECT_EQ(Raised([&] { q->Post(); }), c.message);
+    q->Cancel();
+    EXPECT_EQ(Count("PROFESS"), 1);
+  }
+  q->Append();
+  q->FieldByName("PRFS_CD")->SetAsString("000002");
+  q->FieldByName("PRFS_NAME")->SetAsString("Слесарь");
+  q->Post();
+  EXPECT_EQ(Text("SELECT PRFS_ID FROM PROFESS WHERE PRFS_CD = '000002'"), "41");
+  EXPECT_EQ(q->FieldByName("PRFS_CD")->AsString(), "000002");  // found again by the code
+  EXPECT_EQ(q->FieldByName("PRFS_ID")->AsInteger(), 41);
+  EXPECT_EQ(q->RecNo(), 1);  // in the window's order
+  q->Edit();
+  q->FieldByName("PRFS_NAME")->SetAsString("Фрезеровщик");
+  q->Post();
+  EXPECT_EQ(Text("SELECT PRFS_NAME FROM PROFESS WHERE PRFS_ID = 41"), "Фрезеровщик");
+  ASSERT_TRUE(Dm->RefreshProfess(1, VarNull(), QStringLiteral("PRFS_NAME")));
+  EXPECT_EQ(q->FieldByName("PRFS_ID")->AsInteger(), 1);
+}
+
+TEST_F(DMRefJobTest, CategoriesOfALevelGetItsParentLevelAndJoinedTexts) {
+  ExecCommitted({"INSERT INTO CATEGJOB (CTGJB_ID, CTGJB_CD, CTGJB_NAME, CTGJB_LEV, CTGJB_CD_JOIN, CTGJB_NAME_JOIN) "
+                 "VALUES (5, '02', 'Рабочие', 0, '02', 'Рабочие')",
+                 "ALTER SEQUENCE GEN_CTGJB_ID RESTART WITH 20"});
+  const QString sep = gGlbVar ? gGlbVar->SmbSep : QString();
+  TIBQuery* q = Dm->IBqryCategJob;
+  Dm->CtgJbLevel->ParentId = 5;
+  Dm->CtgJbLevel->Level = 1;
+  ASSERT_TRUE(Dm->RefreshCategJob(VarNull(), VarNull(), QString()));
+  EXPECT_TRUE(q->IsEmpty());
+  // The missing texts are reported and the row stays to be completed.
+  const struct {
+    const char* cd;
+    const char* message;
+  } bad[] = {{nullptr, "Не указано значение 'Код'"}, {"01", "Не указано значение 'Наименование'"}};
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.message);
+    ErrorCatcher errors;
+    q->Append();
+    if (c.cd) q->FieldByName("CTGJB_CD")->SetAsString(c.cd);
+    EXPECT_EQ(Raised([&] { q->Post(); }), "(silent)");
+    EXPECT_EQ(errors.Messages, QStringList{c.message});
+    EXPECT_EQ(q->State(), dsInsert);
+    q->Cancel();
+  }
+  q->Append();
+  EXPECT_EQ(q->FieldByName("CTGJB_ID_PAR")->AsInteger(), 5);
+  q->FieldByName("CTGJB_CD")->SetAsString("01");
+  q->FieldByName("CTGJB_NAME")->SetAsString("Цех");
+  q->Post();
+  EXPECT_EQ(Text("SELECT CTGJB_ID || '/' || CTGJB_ID_PAR || '/' || CTGJB_LEV FROM CATEGJOB WHERE CTGJB_CD = '01'"), "21/5/1");
+  EXPECT_EQ(Text("SELECT CTGJB_CD_JOIN || '|' || CTGJB_NAME_JOIN FROM CATEGJOB WHERE CTGJB_ID = 21"),
+            "02" + sep + "01|Рабочие" + sep + "Цех");
+  // The grid shows what the database joined.
+  EXPECT_EQ(q->FieldByName("CTGJB_ID")->AsInteger(), 21);
+  EXPECT_EQ(q->FieldByName("C_CTGJB_DESCR")->AsString(), "(02" + sep + "01) Рабочие" + sep + "Цех");
+  EXPECT_EQ(Dm->CtgJbLevel->Id.toInt(), 21);
+  EXPECT_EQ(Dm->CtgJbLevel->Name, "Цех");
+  // The top level again.
+  Dm->CtgJbLevel->ParentId = VarNull();
+  ASSERT_TRUE(Dm->RefreshCategJob(VarNull(), VarNull(), QString()));
+  EXPECT_EQ(q->RecordCount(), 1);
+  EXPECT_EQ(q->FieldByName("CTGJB_ID")->AsInteger(), 5);
+  Dm->CloseCategJob();
+  EXPECT_FALSE(q->Active());
+}
+
 TEST_F(DMRefJobTest, AlignmentPadsShortCodesUnlessThePaddedCodeIsTaken) {
   const struct {
     const char* name;
@@ -79,7 +204,7 @@ TEST_F(DMRefJobTest, AlignmentPadsShortCodesUnlessThePaddedCodeIsTaken) {
     for (int i = 0; i < c.codes.size(); ++i)
       sql << QStringLiteral("INSERT INTO JOB (JOB_ID, JOB_CD, JOB_NAME, JOB_LEV) VALUES (%1, '%2', 'П', 0)").arg(i + 1).arg(c.codes[i]);
     ExecCommitted(sql);
-    ASSERT_TRUE(Dm->AlignJobCodes());
+    ASSERT_TRUE(Dm->AlignJobCodes()) << Unanswered.Texts().join('|').toStdString();
     EXPECT_EQ(Text("SELECT LIST(JOB_CD, ',') FROM (SELECT JOB_CD FROM JOB ORDER BY JOB_ID)"), c.aligned);
   }
   // A failing update rolls everything back.

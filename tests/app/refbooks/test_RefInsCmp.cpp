@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include "AppType.h"
@@ -15,6 +16,7 @@
 #include "DBGridEh.h"
 #include "DMRefInsCmp.h"
 #include "ErrorCatcher.h"
+#include "FakeCntrct.h"
 #include "FormRegistry.h"
 #include "MemoEdit.h"
 #include "MenuCmd.h"
@@ -26,27 +28,6 @@
 #include "UframeCmbBox.h"
 
 namespace {
-
-// A contracts window that records what it is handed.
-class TFakeCntrct : public TFormBase, public ICntrctForm {
-  Q_OBJECT
-public:
-  explicit TFakeCntrct(QWidget* owner = nullptr) : TFormBase(owner) {}
-  void SetPerson(TPerson* p) override { Person = p; }
-  void SetMainFormHeight(int) override {}
-  void SetCustDescr(const QString& d) override { Descr = d; }
-  void SetUslTpIdLst(const QString& ids) override { UslTp = ids; }
-  void SetCntrctTp(int kind) override { Kind = kind; }
-  void SetInsCmpId(int id) override { InsCmp = id; }
-  void SetJobId(int id) override { Job = id; }
-  void SetJournalMode(bool on) override { Journal = on; }
-  void LoadFilterFromPrivVar() override {}
-  void FormShow() override { ++Shows; }
-  TPerson* Person = nullptr;
-  QString Descr, UslTp;
-  int Kind = 0, InsCmp = 0, Job = 0, Shows = 0;
-  bool Journal = true;
-};
 
 class RefInsCmpTest : public DMRefBooksTest {
 protected:
@@ -63,7 +44,8 @@ protected:
                    "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD, INSC_ID_DLG, INSC_DT_BEG, INSC_DT_END) "
                    "VALUES (3, '50003', 'Третья', '50', 2, '01.01.2019', '31.12.2019')",
                    "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, INSC_CD) VALUES (10, 5, 2)",
-                   "INSERT INTO CONTRACT (CNTRCT_ID, INSC_ID) VALUES (20, 2)"});
+                   "INSERT INTO CONTRACT (CNTRCT_ID, INSC_ID) VALUES (20, 2)",
+                   "ALTER SEQUENCE GEN_INSC_CD RESTART WITH 10"});
     for (const TMenuCmd& cmd : MenuCmdTable())
       if (QString::fromUtf8(cmd.Path) == "Справочник|Регламентированный|Страховая компания (F002)") Main->RunCommand(cmd);
     for (auto* w : Main->findChildren<TfrmRefInsCmp*>())
@@ -187,7 +169,7 @@ TEST_F(RefInsCmpTest, DeleteWithReplacementMovesPoliciesAndContracts) {
     Go(2);
     MsgRecorder msgs;
     AnswerRepl(c.item, c.ok);
-    Ds->Delete();
+    EXPECT_EQ(Raised([&] { Ds->Delete(); }), "(silent)");
     EXPECT_EQ(refs(), "2/2/2/3");
     EXPECT_EQ(Ds->RecordCount(), 3);
     if (c.box) {
@@ -203,7 +185,7 @@ TEST_F(RefInsCmpTest, DeleteWithReplacementMovesPoliciesAndContracts) {
     ErrorCatcher errors;
     auto lock = LockRows("PERSINS");
     AnswerRepl(2);
-    Ds->Delete();
+    EXPECT_EQ(Raised([&] { Ds->Delete(); }), "(silent)");
     lock.reset();
     EXPECT_EQ(refs(), "2/2/2/3");
     EXPECT_TRUE(Ds->Locate("INSC_CD", 2));
@@ -232,14 +214,11 @@ TEST_F(RefInsCmpTest, PlainDeleteOfANamedInsurerIsRefused) {
                    "UPDATE INSCOMP SET INSC_ID_DLG = NULL", c.sql});
     Win->actRefreshDS->trigger();
     Go(1);
-    ErrorCatcher errors;
     AnswerRepl(std::nullopt);
-    Raised([&] { Ds->Delete(); });
+    EXPECT_EQ(Raised([&] { Ds->Delete(); }),
+              QStringLiteral("Для текущей записи существует зависимая запись в таблице %1.").arg(c.table));
     EXPECT_EQ(Count("INSCOMP", "WHERE INSC_CD = 1"), 1);
     EXPECT_TRUE(Ds->Locate("INSC_CD", 1));
-    EXPECT_TRUE(errors.Messages.contains(
-        QStringLiteral("Для текущей записи существует зависимая запись в таблице %1.").arg(c.table)))
-        << errors.Messages.join('|').toStdString();
   }
   // An insurer nothing names goes.
   ExecCommitted({"UPDATE INSCOMP SET INSC_ID_DLG = NULL", "UPDATE CONTRACT SET INSC_ID = NULL",
@@ -275,6 +254,8 @@ TEST_F(RefInsCmpTest, MemoTextsAreCutAndDatesAndDelegateClear) {
               c.limit);
   }
   Go(3);
+  Win->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Win));
   Win->dbgEhInsCmp->setFocus();
   for (const char* f : {"INSC_DT_BEG", "INSC_DT_END", "C_INSC_DLG_DESCR"}) {
     Win->dbgEhInsCmp->SetSelectedField(f);
@@ -290,14 +271,14 @@ TEST_F(RefInsCmpTest, ContractsWindowGetsTheInsurer) {
     Win->UpdateOwnActions();
     EXPECT_FALSE(Win->actCntrct->isEnabled());
     EXPECT_EQ(Win->actCntrct->toolTip(), "Функция не реализована");
-    RegisterFormClass<TFakeCntrct>(QString::fromLatin1(cCntrctFormClass));
   }
+  TFakeCntrct::RegisterIfMissing();
   gPrivVar->UslTpIdLst = QStringList{"3", " 7", "x"};
   Go(3);
   Win->UpdateOwnActions();
   ASSERT_TRUE(Win->actCntrct->isEnabled());
   Win->actCntrct->trigger();
-  auto* fake = qobject_cast<TFakeCntrct*>(Win->CntrctForm.data());
+  auto* fake = dynamic_cast<TFakeCntrct*>(Win->CntrctForm.data());
   ASSERT_NE(fake, nullptr);
   EXPECT_EQ(fake->windowTitle(), "Договор (СМО)");
   EXPECT_EQ(fake->Kind, 2);
@@ -318,4 +299,3 @@ TEST_F(RefInsCmpTest, ContractsWindowGetsTheInsurer) {
 
 }  // namespace
 
-#include "test_RefInsCmp.moc"
