@@ -58,10 +58,10 @@ TfrmRefJob::TfrmRefJob(QWidget* owner) : TfrmRefPattern(owner) {
   dbgEhJob->SetMultiSelect(true);
   ShowColumns({{"JOB_CD", "Код"},
                {"JOB_NAME", "Наименование"},
-               {"JOB_BUDGET", "Бюджет"},
-               {"JOB_BRANCH", "Отрасль"},
                {"JOB_DT_BEG", "Дата нач"},
-               {"JOB_DT_END", "Дата кон"}});
+               {"JOB_DT_END", "Дата кон"},
+               {"JOB_BUDGET", "Бюджет"},
+               {"JOB_BRANCH", "Отрасль"}});
   for (const char* f : {"JOB_BUDGET", "JOB_BRANCH"}) dbgEhJob->Column(QLatin1String(f)).CheckBox = true;
   // An enterprise ended before the working date is drawn in maroon unless selected.
   dbgEhJob->OnGetCellParams = [this](TDBGridEh* grid, int row, TField*, TDBGridEh::TCellParams& p) {
@@ -98,6 +98,8 @@ TfrmRefJob::TfrmRefJob(QWidget* owner) : TfrmRefPattern(owner) {
   dbgEhRqstPodr->setMaximumHeight(ScaleValue(120));
   boxLayout->addWidget(dbgEhRqstPodr);
   ClientLayout()->addWidget(box);
+  ClientLayout()->setStretchFactor(dbgEhJob, 3);
+  ClientLayout()->setStretchFactor(box, 1);
   actRqstPodrDelete = new QAction(QStringLiteral("Удалить"), this);
   dbgEhRqstPodr->setContextMenuPolicy(Qt::ActionsContextMenu);
   dbgEhRqstPodr->addAction(actRqstPodrDelete);
@@ -121,7 +123,9 @@ TfrmRefJob::TfrmRefJob(QWidget* owner) : TfrmRefPattern(owner) {
   actUpdDescr = new QAction(QStringLiteral("Обновить описание набора данных"), this);
   mnItmFile->insertActions(mnItmFile->actions().value(0), {actAlignCodes, actUpdDescr});
 
-  const auto dropButton = [this](const QString& caption, std::initializer_list<QAction*> items) {
+  // The window's own commands go first on the tool bar.
+  QAction* before = toolBarButtns->actions().value(0);
+  const auto dropButton = [this, before](const QString& caption, std::initializer_list<QAction*> items) {
     auto* menu = new QMenu(this);
     for (QAction* a : items) menu->addAction(a);
     auto* b = new QToolButton(this);
@@ -129,17 +133,20 @@ TfrmRefJob::TfrmRefJob(QWidget* owner) : TfrmRefPattern(owner) {
     b->setMenu(menu);
     b->setPopupMode(QToolButton::InstantPopup);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    toolBarButtns->addWidget(b);
+    toolBarButtns->insertWidget(before, b);
     return b;
   };
   btnAdd = dropButton(QStringLiteral("Добавить"), {actAddRoot, actAddChild});
-  toolBarButtns->addAction(actEdit);
-  toolBarButtns->addAction(actDelete);
+  toolBarButtns->insertAction(before, actEdit);
+  toolBarButtns->insertAction(before, actDelete);
   btnMove = dropButton(QStringLiteral("Переместить"), {actMoveRoot, actMove});
-  toolBarButtns->addAction(actCntrct);
-  toolBarButtns->widgetForAction(actCntrct)->setToolTip(QStringLiteral("Список договоров организации"));
+  toolBarButtns->insertAction(before, actCntrct);
   chBxExpandAll = new QCheckBox(QStringLiteral("Раскрыть все"), this);
-  toolBarButtns->addWidget(chBxExpandAll);
+  toolBarButtns->insertWidget(before, chBxExpandAll);
+  toolBarButtns->insertSeparator(before);
+  // The tree is not browsed level by level.
+  actLevelUp->setVisible(false);
+  actLevelDown->setVisible(false);
 
   dbgEhJob->setContextMenuPolicy(Qt::ActionsContextMenu);
   for (QAction* a : {actCntrct, actAddRoot, actAddChild, actMoveRoot, actMove, actEdit, actDelete}) dbgEhJob->addAction(a);
@@ -191,15 +198,6 @@ void TfrmRefJob::showEvent(QShowEvent* event) {
     DBNavigator->Button(TDBNavigatorExt::TNavigateBtn(b))->setVisible(false);
   DBNavigator->setFixedWidth(ScaleValue(88));
   dbgEhJob->SetColor(palette().color(QPalette::Button));
-  // The dates before the flags, as the window lays them out.
-  QHeaderView* h = dbgEhJob->horizontalHeader();
-  const TDataSetModel* model = dbgEhJob->DataModel();
-  int place = 2;
-  for (const char* f : {"JOB_DT_BEG", "JOB_DT_END"}) {
-    for (int c = 0; model && c < model->columnCount(); ++c)
-      if (model->ColumnField(c)->FieldName() == QLatin1String(f)) h->moveSection(h->visualIndex(c), place);
-    ++place;
-  }
   UpdateOwnActions();
 }
 

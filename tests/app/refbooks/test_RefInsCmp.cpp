@@ -25,6 +25,8 @@
 #include "PrmDelWithRepl.h"
 #include "RefBookForms.h"
 #include "RefInsCmp.h"
+#include "ReportDouble.h"
+#include "Screenshot.h"
 #include "UframeCmbBox.h"
 
 namespace {
@@ -295,6 +297,15 @@ TEST_F(RefInsCmpTest, ContractsWindowGetsTheInsurer) {
   delete fake;
   EXPECT_TRUE(Win->CntrctForm.isNull());
   gPrivVar->UslTpIdLst.clear();
+}
+
+TEST_F(RefInsCmpTest, PrintsTheListAndItsScreenshot) {
+  TReportDouble report(QStringLiteral("InsCmp.fr3"));
+  MsgRecorder msgs;
+  Win->actPrint->trigger();
+  EXPECT_TRUE(report.Calls().contains(QStringLiteral("Vantrel.RunReport058 file="))) << msgs.Texts().join('|').toStdString();
+  Go(3);
+  SaveScreenshot(*Win, "frmRefInsCmp");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "RefJobEdt.h"
 #include "RefTree.h"
 #include "ReportDouble.h"
+#include "Screenshot.h"
 #include "UframeCmbBox.h"
 #include "UnGlbVar.h"
 
@@ -334,6 +335,15 @@ TEST_F(RefJobTest, ContractsWindowGetsTheEnterprise) {
   EXPECT_TRUE(fake->isVisible());
   delete fake;
   EXPECT_TRUE(Win->CntrctForm.isNull());
+}
+
+TEST_F(RefJobTest, Screenshot) {
+  ExecCommitted({"INSERT INTO REQUEST (RQST_ID, JOB_ID) VALUES (7, 2)",
+                 "INSERT INTO REQUESTPODR (RQSTP_ID, RQST_ID, RQSTP_NAME) VALUES (70, 7, 'Бухгалтерия')",
+                 "UPDATE JOB SET JOB_BUDGET = 1 WHERE JOB_ID = 1"});
+  SetExpandAll(true);
+  Go(2);
+  SaveScreenshot(*Win, "frmRefJob");
 }
 
 }  // namespace
