@@ -64,7 +64,7 @@ TfrmRefJob::TfrmRefJob(QWidget* owner) : TfrmRefPattern(owner) {
                {"JOB_BRANCH", "Отрасль"}});
   for (const char* f : {"JOB_BUDGET", "JOB_BRANCH"}) dbgEhJob->Column(QLatin1String(f)).CheckBox = true;
   // An enterprise ended before the working date is drawn in maroon unless selected.
-  dbgEhJob->OnGetCellParams = [this](TDBGridEh* grid, int row, TField*, TDBGridEh::TCellParams& p) {
+  dbgEhJob->OnGetCellParams = [](TDBGridEh* grid, int row, TField*, TDBGridEh::TCellParams& p) {
     TClientDataSet* t = gDtMdRef->mtEhJob;
     if (grid->selectionModel() && grid->selectionModel()->isRowSelected(row, QModelIndex())) return;
     const QVariant end = t->RowValue(row, t->FieldByName(QStringLiteral("JOB_DT_END"))->Index());

@@ -6,6 +6,7 @@
 #include "DMRefFixture.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "AppType.h"
 #include "CntrctForm.h"
 #include "DBGridEh.h"
+#include "DataSetModel.h"
 #include "DMRefInsCmp.h"
 #include "ErrorCatcher.h"
 #include "FakeCntrct.h"
@@ -84,6 +86,17 @@ protected:
 
 TEST_F(RefInsCmpTest, ShowsItsColumnsAndTheJoinedTexts) {
   EXPECT_EQ(Win->windowTitle(), "Страховая компания");
+  // In the window's order, not the select's, also after a refresh.
+  for (int round : {1, 2}) {
+    SCOPED_TRACE(round);
+    QStringList shown;
+    const QHeaderView* h = Win->dbgEhInsCmp->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v)
+      shown << Win->dbgEhInsCmp->DataModel()->ColumnField(h->logicalIndex(v))->FieldName();
+    EXPECT_EQ(shown, (QStringList{"RGN_CD", "INSC_CDE", "INSC_CDE_PRVLG", "INSC_NAME", "INSC_OKPO", "INSC_OGRN",
+                                  "INSC_DT_BEG", "INSC_DT_END", "C_INSC_DLG_DESCR", "RGN_OKATO"}));
+    Win->actRefreshDS->trigger();
+  }
   EXPECT_EQ(Ds->RecordCount(), 3);
   Go(3);
   EXPECT_EQ(Ds->FieldByName("C_RGN_DESCR")->AsString(), "Московская обл");
