@@ -6,6 +6,8 @@
 #include "RefDispCause.h"
 #include "RefDSChar2.h"
 #include "RefHospGoal.h"
+#include "RefInsCmp.h"
+#include "RefJob.h"
 #include "RefSizeQtty.h"
 #include "RefSpcOccur.h"
 #include "RefTypePay.h"
@@ -24,4 +26,6 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmRefCategAge>(QStringLiteral("TfrmRefCategAge"));
   RegisterFormClass<TfrmRefUslGrp>(QStringLiteral("TfrmRefUslGrp"));
   RegisterFormClass<TfrmRefDispCause>(QStringLiteral("TfrmRefDispCause"));
+  RegisterFormClass<TfrmRefInsCmp>(QStringLiteral("TfrmRefInsCmp"));
+  RegisterFormClass<TfrmRefJob>(QStringLiteral("TfrmRefJob"));
 }

@@ -293,8 +293,8 @@ bool TAppProcObj::FillRqstJobLst(const QVariant& rqstId, bool withEmpty, TString
       spec, withEmpty, list);
 }
 
-bool TAppProcObj::FillRqstPodrJobLst(int rqstPodrId, TStringList& list) {
-  return FillFromSql(RqstJobSql(false, "JOB_NAME_JOIN", QStringLiteral("(PrsSl.RQSTP_ID = %1)").arg(rqstPodrId)),
+bool TAppProcObj::FillRqstPodrReplLst(int rqstPodrId, TStringList& list) {
+  return FillFromSql(RqstJobSql(true, "JOB_NAME_JOIN", QStringLiteral("(PrsSl.RQSTP_ID = %1)").arg(rqstPodrId)),
                      TSpec::Of(TSpec::kCdVar, "JOB_ID", {"JOB_CD_JOIN", "JOB_NAME_JOIN"}, kFreed), false, list);
 }
 

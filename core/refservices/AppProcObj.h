@@ -64,7 +64,10 @@ public:
   // The employers of a request's cases; its leading item is "<пусто>",
   // and a Null request gives that item alone.
   bool FillRqstJobLst(const QVariant& rqstId, bool withEmpty, TStringList& list);
-  bool FillRqstPodrJobLst(int rqstPodrId, TStringList& list);
+  // The employer units that can take the cases of a request department:
+  // the units of the requesting employer of the cases that name it, each
+  // once, by level and joined code.
+  bool FillRqstPodrReplLst(int rqstPodrId, TStringList& list);
 
   bool FillDsChLst(bool withEmpty, const QDate& date, TStringList& list);
   bool FillOncCntrLst(bool withEmpty, const QDate& date, TStringList& list);

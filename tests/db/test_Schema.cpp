@@ -239,12 +239,15 @@ TEST_F(SchemaTest, PoliciesTakeAUuidAndDisabilitiesAKey) {
 }
 
 // The district lists, the district of an address and the district
-// population read through these indexes.
+// population read through these indexes; so do the employers' code
+// alignment and their tree.
 TEST_F(SchemaTest, DistrictHouseListsAndAttachmentsAreIndexed) {
   const std::pair<const char*, const char*> cases[] = {
       {"UCHADDRHS_IND1", "UCHADDRHS:UCH_CD,ADDR_ID,STRT_ID"},
       {"UCHADDRHS_IND2", "UCHADDRHS:ADDR_ID,STRT_ID,UCHAH_HS_KEY"},
       {"PERSUCH_IND2", "PERSUCH:UCH_CD,PRSUCH_DT_END"},
+      {"JOB_IND1", "JOB:JOB_CD"},
+      {"JOB_IND2", "JOB:JOB_ID_PAR"},
   };
   for (const auto& [index, segments] : cases) {
     q.SetSQL(QStringLiteral("SELECT TRIM(I.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME) FROM RDB$INDICES I "

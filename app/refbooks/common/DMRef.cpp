@@ -63,6 +63,7 @@ TDtMdRef::TDtMdRef(QObject* owner, TDtMdObj* dtMdObj)
   IBqryUslGrp = static_cast<TIBQuery*>(Book(QStringLiteral("IBqryUslGrp")));
   MakeCaseBooks();
   MakePersBooks();
+  MakeJobBooks();
   DtMdSetDatabase(this, DtMdObj->Database());
   DtMdSetTransaction(this, DtMdObj->IBTrRead());
   DtMdSetWriteTransaction(this, DtMdObj->IBTrWrite());
@@ -73,6 +74,8 @@ TDtMdRef::TDtMdRef(QObject* owner, TDtMdObj* dtMdObj)
 TDtMdRef::~TDtMdRef() {
   IBqryDispTpRslt->SetDataSource(nullptr);
   IBqryMdPrsSetItm->SetDataSource(nullptr);
+  IBqryRqstPodr->SetDataSource(nullptr);
+  delete dSrcJob;
   delete dSrcDispTp;
   delete dSrcMdPrsSet;
   delete AppProcObj;
@@ -184,6 +187,15 @@ void TDtMdRef::ApplyPost(const TRefBookDef& def, TDataSet* ds) {
 }
 
 void TDtMdRef::ApplyDelete(TDataSet* ds) { ApplyUpdatesKeepPos(ds, DtMdObj->IBTrWrite()); }
+
+bool TDtMdRef::InWriteTrans(const std::function<void()>& work) {
+  TIBTransaction* tr = DtMdObj->IBTrWrite();
+  return RunInWriteTrans(tr, this, [&] {
+    tr->StartTransaction();
+    work();
+    return true;
+  });
+}
 
 QDate TDtMdRef::WorkDate() { return gPrivVar ? gPrivVar->DtWork : QDate::currentDate(); }
 

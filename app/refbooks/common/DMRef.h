@@ -25,7 +25,11 @@
 #include "PrmVar.h"
 #include "VarUtils.h"
 
+class QTreeWidget;
+class QTreeWidgetItem;
 class TAppProcObj;
+class TClientDataSet;
+class TfrmRefTree;
 class TDataSet;
 class TDtMdObj;
 class TDtMdQry;
@@ -37,6 +41,7 @@ class TDtMdRef;
 class TDataSource;
 class TField;
 class TRefData;
+struct _xmlNode;
 
 // One plain book: its dataset and the rules of its editing cycle.
 struct TRefBookDef {
@@ -85,6 +90,8 @@ TRefBookDef Book(const QString& name, const QString& table, const QStringList& c
 // The edit mask of date fields (the short-year mask of the plain books by default).
 TRefBookDef::TRule Masks(const QStringList& fields, const QString& mask = QStringLiteral("!99/99/0000;1;_"));
 void SetValues(TDataSet* ds, const std::vector<std::pair<QString, QVariant>>& values);
+// Adds an attribute to an element of a book's XML file.
+void SetXmlAttr(_xmlNode* node, const QString& name, const QString& value);
 }  // namespace RefDef
 
 class TDtMdRef : public QObject {
@@ -151,6 +158,51 @@ public:
   TIBQuery* IBqryMdPrsSetItm;  // read-only, detail of IBqryMdPrsSet through dSrcMdPrsSet
   TDataSource* dSrcMdPrsSet;
 
+  // Employers, professions and job categories (DMRefJob.cpp).
+  TIBQuery* IBqryProfess;
+  TIBQuery* IBqryCategJob;     // one level: the children of CtgJbLevel's parent
+  TIBQuery* IBqryJob;          // read-only; what the tree table is loaded from
+  TClientDataSet* mtEhJob;     // the employers as a tree (JOB_ID, JOB_ID_PAR), read-only
+  TDataSource* dSrcJob;
+  TIBQuery* IBqryRqstPodr;     // request departments of the current employer, opened and closed with mtEhJob
+  static const QString cJobSelect;  // the refresh's select, "%1" the order
+
+  // Reloads the tree table ordered by orderBy (a constant of the window) and
+  // returns to the key (Null: the current row's JOB_ID); an error goes to
+  // the application's handler and gives false.
+  bool RefreshJob(const QVariant& keyValue, const QVariant& paramValue, const QString& orderBy);
+  // Makes the employer a shown row (its ancestors expanded, unless the
+  // tree is expanded by default) and the current one; false when it is
+  // not in the tree.
+  bool LocateJob(int jobId);
+  // "%s %s" of the current employer's code and name; empty without a row.
+  void GetJobDescr(QString& text);
+  // Left-pads every employer code shorter than the longest stored one with
+  // "0" to its length, unless another employer has the padded code; one
+  // write transaction, rolled back on error (shown; false).
+  bool AlignJobCodes();
+  // The picker's employers: the top ones, and the units of a node when it
+  // expands (its old children are dropped first).
+  void LoadJobTreeRoots(TfrmRefTree* picker, QTreeWidget* tree);
+  void LoadJobTreeChildren(TfrmRefTree* picker, QTreeWidget* tree, QTreeWidgetItem* node);
+  // Deletes a request department after the dialog with the employer units
+  // that can take its cases; a plain delete is refused while a case names
+  // it. False when nothing was deleted.
+  bool DeleteRqstPodr(int rqstpId);
+  // Deletes a request department in the write transaction; with a
+  // replacement employer unit (not -1) the cases that name it move to the
+  // unit and lose the department first. An error is shown; false.
+  bool DoDeleteRqstPodr(int rqstpId, int replJobId);
+  // The job categories, parents first, as XML (Windows-1251, element
+  // CATEGJOB, a REC per category); an error is shown and gives false.
+  void ExportCategJobXml(const QString& fileName, bool& success);
+  // Reopen ordered by orderBy (a constant of the window) and return to the
+  // key (Null: the current row's); an error is reported, false.
+  bool RefreshProfess(const QVariant& keyValue, const QVariant& paramValue, const QString& orderBy);
+  // Reopen the level of CtgJbLevel's parent; an error is shown, false.
+  bool RefreshCategJob(const QVariant& keyValue, const QVariant& paramValue, const QString& orderBy);
+  void CloseCategJob();
+
   // Refreshes with a period filter: with actualOnly only the rows valid on
   // onDate; back to keyValue (Null: the current row's key).
   bool RefreshIshodZab(const QVariant& keyValue, const QVariant& paramValue, const QDate& onDate, bool actualOnly,
@@ -188,6 +240,10 @@ public:
   void GetMdPrsSetDoctIsNull(int lpuId, QStringList& list);
   void UpdMdPrsSetDescr();
 
+  // Runs work in the write transaction and commits; an error rolls back and
+  // goes to the application's handler. False after an error.
+  bool InWriteTrans(const std::function<void()>& work);
+
   // The first table other than ownTable whose column still names value
   // (tables from the catalogue, read in the write transaction when it is
   // active); empty when none.
@@ -199,6 +255,7 @@ public:
   // patient and staff books.
   static const std::vector<TRefBookDef>& CaseBooks();
   static const std::vector<TRefBookDef>& PersBooks();
+  static const std::vector<TRefBookDef>& JobBooks();
   // A book's dataset by its component name, or null.
   TIBCustomDataSet* Book(const QString& name) const;
   // The update object of a book's query (null for IBDSContr).
@@ -219,6 +276,8 @@ private:
   TIBCustomDataSet* MakeBook(const TRefBookDef& def);
   void MakeCaseBooks();
   void MakePersBooks();
+  void MakeJobBooks();
+  void MakeCategJobRules();
   void SetCodeText(TField* field, const QString& text, int varType);
   void CheckRequired(const TRefBookDef& def, TDataSet* ds);
   void AskDelete(const TRefBookDef& def, TDataSet* ds);

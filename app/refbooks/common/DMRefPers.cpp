@@ -30,23 +30,17 @@
 
 const QString TDtMdRef::cMdPrsSetDoubles = QStringLiteral("DOUBLES");
 
+void RefDef::SetXmlAttr(TXmlNode* node, const QString& name, const QString& value) {
+  xmlNewProp(node, reinterpret_cast<const xmlChar*>(name.toUtf8().constData()),
+             reinterpret_cast<const xmlChar*>(value.toUtf8().constData()));
+}
+
 namespace {
 using namespace RefDef;
 
 const QString cPrsNameField = QStringLiteral("PRS_NAME");
 const QString cPrsSexField = QStringLiteral("PRS_SEX");
 constexpr int cPrsNameSize = 16;
-
-// Runs work in the write transaction and commits; an error rolls back and
-// goes to the application's handler. False after an error.
-bool InWriteTrans(TDtMdRef* dm, const std::function<void()>& work) {
-  TIBTransaction* tr = dm->DtMdObj->IBTrWrite();
-  return RunInWriteTrans(tr, dm, [&] {
-    tr->StartTransaction();
-    work();
-    return true;
-  });
-}
 
 class TWaitCursor {
 public:
@@ -73,11 +67,6 @@ QString XmlAttr(TXmlNode* node, const char* name) {
   const QString s = QString::fromUtf8(reinterpret_cast<const char*>(v));
   xmlFree(v);
   return s;
-}
-
-void SetXmlAttr(TXmlNode* node, const QString& name, const QString& value) {
-  xmlNewProp(node, reinterpret_cast<const xmlChar*>(name.toUtf8().constData()),
-             reinterpret_cast<const xmlChar*>(value.toUtf8().constData()));
 }
 
 TXmlNode* XmlChild(TXmlNode* parent, const QString& name) {
@@ -142,7 +131,7 @@ TRefBookDef Prvlg() {
         throw EAbort();
       }
       const QVariant id = s->FieldByName("PRVLG_ID")->Value();
-      if (!InWriteTrans(dm, [&] {
+      if (!dm->InWriteTrans([&] {
             dm->DtMdObj->RunShared(QStringLiteral("EXECUTE PROCEDURE PRVLG_DEL_WITH_REPL(:REPL_ID, :PRVLG_ID)"),
                                    {{"REPL_ID", replId}, {"PRVLG_ID", id}}, true)
                 ->Close();
@@ -360,7 +349,7 @@ bool TDtMdRef::ImportPersName(const QString& fileName, int& added) {
   int count = 0;
   // The presence check runs in the load's transaction, so a name twice in
   // the file is inserted once.
-  const bool ok = InWriteTrans(this, [&] {
+  const bool ok = InWriteTrans([&] {
     for (const auto& [name, sex] : rows) {
       const TSqlParams params{{"PRS_NAME", name}, {"PRS_SEX", sex}};
       TIBSQL* q = DtMdObj->RunShared(
@@ -437,7 +426,7 @@ void TDtMdRef::GetMdPrsSetDoctIsNull(int lpuId, QStringList& list) {
 
 void TDtMdRef::UpdMdPrsSetDescr() {
   TWaitCursor wait;
-  InWriteTrans(this, [this] {
+  InWriteTrans([this] {
     DtMdObj->RunShared(QStringLiteral("EXECUTE PROCEDURE UPD_MEDPERSSET_DESCR"), {}, true)->Close();
   });
 }

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -124,10 +125,21 @@ void TfrmRefPattern::UseGridOver(TDataSet* dataSet, const QString& keyFieldName)
 
 void TfrmRefPattern::ShowColumns(const std::vector<std::pair<QString, QString>>& columns) {
   for (int i = 0; i < MainDataSet->FieldCount(); ++i) MainDataSet->Field(i)->SetVisible(false);
+  FColumnOrder.clear();
   for (const auto& [field, title] : columns) {
     MainDataSet->FieldByName(field)->SetVisible(true);
     GridEh->Column(field).Title = title;
+    FColumnOrder << field;
   }
+}
+
+void TfrmRefPattern::PlaceColumns() {
+  const TDataSetModel* model = GridEh ? GridEh->DataModel() : nullptr;
+  if (!model) return;
+  QHeaderView* header = GridEh->horizontalHeader();
+  for (int place = 0; place < FColumnOrder.size(); ++place)
+    for (int c = 0; c < model->columnCount(); ++c)
+      if (model->ColumnField(c)->FieldName() == FColumnOrder[place]) header->moveSection(header->visualIndex(c), place);
 }
 
 void TfrmRefPattern::RunAction(const std::function<void()>& handler) {
@@ -283,6 +295,12 @@ void TfrmRefPattern::FormShow() {
     GridColWidthsSave(Grid, ColWidths, GridWidth);
   }
   if (GridEh) connect(GridEh, &QTableView::doubleClicked, this, &TfrmRefPattern::GridDblClick, Qt::UniqueConnection);
+  // The columns in the order ShowColumns gave, again after every reload of the rows.
+  if (GridEh && GridEh->DataModel() && !FColumnOrder.isEmpty()) {
+    connect(GridEh->DataModel(), &QAbstractItemModel::modelReset, this, &TfrmRefPattern::PlaceColumns,
+            Qt::UniqueConnection);
+    PlaceColumns();
+  }
   dSrcActive->AutoEdit = AutoEdit;
   actAutoEdit->setChecked(AutoEdit);
   actAutoEditExecute();

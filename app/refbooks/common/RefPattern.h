@@ -13,6 +13,7 @@
 // ResultFieldName; it overrides RefreshDataSet, CloseDataSet (and the two
 // checks of unsaved changes) to reach its own data module.
 #include <QPointer>
+#include <QStringList>
 #include <QVariant>
 #include <utility>
 #include <vector>
@@ -155,7 +156,8 @@ protected:
   // The usual set-up of a descendant over one dataset: a GridEh in the client
   // area, MainDataSet and dSrcActive on the dataset, its key field.
   void UseGridOver(TDataSet* dataSet, const QString& keyFieldName);
-  // The grid shows only these fields of MainDataSet, under these titles.
+  // The grid shows only these fields of MainDataSet, under these titles,
+  // in this order.
   void ShowColumns(const std::vector<std::pair<QString, QString>>& columns);
   void showEvent(QShowEvent* event) override;  // FormShow
   void closeEvent(QCloseEvent* event) override;
@@ -182,8 +184,10 @@ private:
   void SetGridsEditable(bool editable);
   void SetGridsBold(bool bold);
   void RunAction(const std::function<void()>& handler);
+  void PlaceColumns();  // the visual order of ShowColumns
 
   QVBoxLayout* FClientLayout;
+  QStringList FColumnOrder;
   TDataSource* FEditSource;  // the source of a data-aware editor being searched
   bool FClosing = false;
   QPointer<QFileDialog> FOpenDialog, FSaveDialog;

@@ -24,6 +24,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "ModalDriver.h"
+#include "MsgRecorder.h"
 #include "PrmDelWithReplace.h"
 #include "VarUtils.h"
 
@@ -95,6 +96,9 @@ protected:
     return l;
   }
   std::unique_ptr<TDtMdRef> Dm;
+  // Every box no case answers itself is recorded here, never shown: a box
+  // shown offscreen would wait for ever.
+  MsgRecorder Unanswered;
 
 private:
   QDate FKeptDate;

@@ -25,7 +25,7 @@ protected:
 
 TEST_F(DMRefCaseTest, EveryBookOpensAndItsStatementsPrepare) {
   DtMdObj()->IBTrWrite()->StartTransaction();
-  for (const auto* defs : {&TDtMdRef::CaseBooks(), &TDtMdRef::PersBooks()})
+  for (const auto* defs : {&TDtMdRef::CaseBooks(), &TDtMdRef::PersBooks(), &TDtMdRef::JobBooks()})
     for (const TRefBookDef& def : *defs) {
       SCOPED_TRACE(def.Name.toStdString());
       TIBCustomDataSet* ds = Dm->Book(def.Name);

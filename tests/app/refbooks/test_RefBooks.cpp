@@ -121,7 +121,8 @@ TEST_F(RefBooksTest, Screenshots) {
 
 TEST_F(RefBooksTest, TheirMenuCommandsAreEnabled) {
   for (const char* caption : {"Вид оплаты", "Возрастная категория", "Единица измерения", "Особый случай (T002)",
-                              "Характер заболевания (V027)", "Цель госпитализации", "Группа услуг (V006)"}) {
+                              "Характер заболевания (V027)", "Цель госпитализации", "Группа услуг (V006)",
+                              "Предприятие", "Страховая компания (F002)"}) {
     bool enabled = false;
     for (QAction* a : Main->findChildren<QAction*>())
       if (a->text() == QString::fromUtf8(caption)) enabled = enabled || a->isEnabled();

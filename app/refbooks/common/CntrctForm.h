@@ -1,0 +1,52 @@
+#pragma once
+// The contracts window as the reference windows open it: the class
+// registered as "TfrmCntrct" implements this interface. The window hands
+// the data-module settings on to its own data module. The opener keeps a
+// QPointer to the window, which clears when the window closes and frees itself.
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class TFormBase;
+class TPerson;
+
+class ICntrctForm {
+public:
+  virtual ~ICntrctForm() = default;
+  virtual void SetPerson(TPerson* person) = 0;
+  virtual void SetMainFormHeight(int height) = 0;
+  virtual void SetCustDescr(const QString& descr) = 0;
+  // Settings of its data module.
+  virtual void SetUslTpIdLst(const QString& idList) = 0;  // ids joined by ","
+  virtual void SetCntrctTp(int kind) = 0;                 // 1 enterprise, 2 insurer
+  virtual void SetInsCmpId(int id) = 0;
+  virtual void SetJobId(int id) = 0;
+  virtual void SetJournalMode(bool on) = 0;
+  virtual void LoadFilterFromPrivVar() = 0;
+  // Re-reads its data when it is already shown.
+  virtual void FormShow() = 0;
+};
+
+// The registered class name of the contracts window.
+inline const char* const cCntrctFormClass = "TfrmCntrct";
+
+// The private service-type ids as integers joined by "," (texts that are no
+// number are dropped).
+QString UslTpIdText(const QStringList& ids);
+
+// Whether a contracts window class is registered.
+bool CntrctFormAvailable();
+
+// The customer of the contracts window to open.
+struct TCntrctCustomer {
+  int Kind;          // 1 enterprise (the id is a JOB_ID), 2 insurer (an INSC_CD)
+  int Id;
+  QString Descr;
+};
+
+// The contracts window of owner for a customer: the one kept (made when
+// gone), captioned, given the person, the main window's height, the
+// customer and the private settings, then re-read when shown or shown.
+// False when no class is registered or it lacks the interface.
+bool OpenCntrctForm(TFormBase* owner, QPointer<TFormBase>& kept, const QString& caption, TPerson* person,
+                    const TCntrctCustomer& customer);

@@ -1,0 +1,31 @@
+#pragma once
+// A contracts window that records what the reference windows hand it,
+// registered under the contracts window's class name when none is.
+#include <QString>
+
+#include "CntrctForm.h"
+#include "FormBase.h"
+#include "FormRegistry.h"
+
+class TFakeCntrct : public TFormBase, public ICntrctForm {
+public:
+  explicit TFakeCntrct(QWidget* owner = nullptr) : TFormBase(owner) {}
+  void SetPerson(TPerson* p) override { Person = p; }
+  void SetMainFormHeight(int) override {}
+  void SetCustDescr(const QString& d) override { Descr = d; }
+  void SetUslTpIdLst(const QString& ids) override { UslTp = ids; }
+  void SetCntrctTp(int kind) override { Kind = kind; }
+  void SetInsCmpId(int id) override { InsCmp = id; }
+  void SetJobId(int id) override { Job = id; }
+  void SetJournalMode(bool on) override { Journal = on; }
+  void LoadFilterFromPrivVar() override {}
+  void FormShow() override { ++Shows; }
+  TPerson* Person = nullptr;
+  QString Descr, UslTp;
+  int Kind = 0, InsCmp = 0, Job = 0, Shows = 0;
+  bool Journal = true;
+
+  static void RegisterIfMissing() {
+    if (!CntrctFormAvailable()) RegisterFormClass<TFakeCntrct>(QString::fromLatin1(cCntrctFormClass));
+  }
+};
