@@ -6,7 +6,6 @@
 #include "AppProcAcc.h"
 #include "DMObj.h"
 #include "BenchDb.h"
-#include "FbRoot.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
@@ -85,10 +84,9 @@ QString Attached(TIBQuery& q) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  SetFirebirdRoot();
-  QTemporaryDir dir;
-  TIBDatabase db;
-  if (!OpenBenchDatabase(argc, argv, dir, db)) return 1;
+  TBenchDatabase bench;
+  if (!bench.Open(argc, argv)) return 1;
+  TIBDatabase& db = bench.Db;
   TDtMdObj obj(nullptr, &db);
   Fill(obj);
   std::printf("registry item of 100000 rows (20000 courses, 10000 cases, 10000 single rows)\n");

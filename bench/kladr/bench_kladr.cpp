@@ -11,7 +11,6 @@
 #include "DMKladrProc.h"
 #include "DMObj.h"
 #include "DbfTable.h"
-#include "FbRoot.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
@@ -144,11 +143,10 @@ QString Counts(TIBDatabase& db) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  SetFirebirdRoot();
-  QTemporaryDir dir;
-  TIBDatabase db;
-  if (!OpenBenchDatabase(argc, argv, dir, db)) return 1;
-  const QString files = dir.filePath("kladr");
+  TBenchDatabase bench;
+  if (!bench.Open(argc, argv)) return 1;
+  TIBDatabase& db = bench.Db;
+  const QString files = bench.Dir.filePath("kladr");
   QDir().mkpath(files);
   QElapsedTimer t;
   t.start();

@@ -6,7 +6,6 @@
 #include "DMLookup.h"
 #include "DMObj.h"
 #include "BenchDb.h"
-#include "FbRoot.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
@@ -60,10 +59,9 @@ void Fill(TDtMdObj& obj) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  SetFirebirdRoot();
-  QTemporaryDir dir;
-  TIBDatabase db;
-  if (!OpenBenchDatabase(argc, argv, dir, db)) return 1;
+  TBenchDatabase bench;
+  if (!bench.Open(argc, argv)) return 1;
+  TIBDatabase& db = bench.Db;
   TDtMdObj obj(nullptr, &db);
   Fill(obj);
   std::printf("10000 services (20000 prices), 15000 diagnoses, 500 doctors\n");

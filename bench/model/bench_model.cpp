@@ -10,7 +10,6 @@
 #include "BenchMem.h"
 #include "BenchStat.h"
 #include "DMObj.h"
-#include "FbRoot.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
@@ -135,10 +134,9 @@ double Ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  SetFirebirdRoot();
-  QTemporaryDir dir;
-  TIBDatabase db;
-  if (!OpenBenchDatabase(argc, argv, dir, db)) return 1;
+  TBenchDatabase bench;
+  if (!bench.Open(argc, argv)) return 1;
+  TIBDatabase& db = bench.Db;
   TDtMdObj dtMdObj(nullptr, &db);
 
   std::vector<double> model, plain, saveRatio;

@@ -18,7 +18,6 @@
 #include "ClientDataSet.h"
 #include "UnGlbVar.h"
 #include "DataSet.h"
-#include "FbRoot.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
@@ -173,11 +172,10 @@ void BenchPopulation(TDtMdObj& obj, TIBDatabase& db) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  SetFirebirdRoot();
   const int patients = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 300000;
-  QTemporaryDir dir;
-  TIBDatabase db;
-  if (!OpenBenchDatabase(argc > 1 ? argc - 1 : argc, argc > 1 ? argv + 1 : argv, dir, db)) return 1;
+  TBenchDatabase bench;
+  if (!bench.Open(argc > 1 ? argc - 1 : argc, argc > 1 ? argv + 1 : argv)) return 1;
+  TIBDatabase& db = bench.Db;
   TDtMdObj obj(nullptr, &db);
   QElapsedTimer t;
   t.start();

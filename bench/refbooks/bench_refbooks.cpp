@@ -8,7 +8,6 @@
 #include "BenchStat.h"
 #include "DBGridEh.h"
 #include "DMObj.h"
-#include "FbRoot.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
@@ -125,13 +124,12 @@ TRound WindowRound(TDtMdObj& obj) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  SetFirebirdRoot();
-  QTemporaryDir dir;
-  TIBDatabase db;
-  if (!OpenBenchDatabase(argc, argv, dir, db)) return 1;
+  TBenchDatabase bench;
+  if (!bench.Open(argc, argv)) return 1;
+  TIBDatabase& db = bench.Db;
   TDtMdObj obj(nullptr, &db);
   Fill(obj);
-  const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+  const int rounds = BenchRounds(argc, argv);
   std::vector<double> plain, show, refresh, keys, find;
   for (int i = 0; i < rounds; ++i) {
     plain.push_back(PlainOpen(obj));

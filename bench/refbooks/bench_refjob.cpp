@@ -10,7 +10,6 @@
 #include "ClientDataSet.h"
 #include "DMObj.h"
 #include "DMRef.h"
-#include "FbRoot.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
@@ -113,14 +112,13 @@ TRound Round(TDtMdObj& obj, TDtMdRef& dm) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  SetFirebirdRoot();
-  QTemporaryDir dir;
-  TIBDatabase db;
-  if (!OpenBenchDatabase(argc, argv, dir, db)) return 1;
+  TBenchDatabase bench;
+  if (!bench.Open(argc, argv)) return 1;
+  TIBDatabase& db = bench.Db;
   TDtMdObj obj(nullptr, &db);
   Fill(obj);
   TDtMdRef dm(nullptr, &obj);
-  const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+  const int rounds = BenchRounds(argc, argv);
   std::vector<double> plain, refresh, update, align;
   for (int i = 0; i < rounds; ++i) {
     const TRound r = Round(obj, dm);

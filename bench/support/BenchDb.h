@@ -3,11 +3,14 @@
 // given as the first argument) in a temporary folder, opened as SYSDBA.
 #include "DbConnect.h"
 #include "DbCreate.h"
+#include "FbRoot.h"
 #include "IBDatabase.h"
 
 #include <QString>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 // False (with a message) when no reference script is found.
 inline bool OpenBenchDatabase(int argc, char** argv, const QTemporaryDir& dir, TIBDatabase& db) {
@@ -22,4 +25,20 @@ inline bool OpenBenchDatabase(int argc, char** argv, const QTemporaryDir& dir, T
   db.Params() = ConnectParams("SYSDBA");
   db.Open();
   return true;
+}
+
+// The start of every benchmark: the Firebird root, then the fresh database in
+// its temporary folder (the database closes before the folder goes).
+struct TBenchDatabase {
+  QTemporaryDir Dir;
+  TIBDatabase Db;
+  bool Open(int argc, char** argv) {
+    SetFirebirdRoot();
+    return OpenBenchDatabase(argc, argv, Dir, Db);
+  }
+};
+
+// The number of rounds given as the argument at index (at least one), else the default.
+inline int BenchRounds(int argc, char** argv, int index = 2, int byDefault = 5) {
+  return argc > index ? std::max(1, std::atoi(argv[index])) : byDefault;
 }
