@@ -6,6 +6,7 @@
 #include "AppProcList.h"
 #include "AppProcObj.h"
 #include "DMLookup.h"
+#include "DMImage.h"
 #include "DMObj.h"
 #include "DMPrsDirEdt.h"
 #include "DMQry.h"
@@ -56,7 +57,10 @@ QDateEdit* NewDate(QWidget* owner, const char* name) {
 QToolButton* NewToolButton(QWidget* owner, const char* name, const QString& text) {
   auto* b = new QToolButton(owner);
   b->setObjectName(QLatin1String(name));
-  b->setText(text);
+  if (text.isEmpty()) return b;
+  b->setIcon(ImageIcon(QStringLiteral("FIELDCLEAR_13_13")));
+  MakeDisabledGlyph(b);
+  b->setToolTip(text);
   return b;
 }
 
@@ -113,7 +117,7 @@ void TfrmPersDirEdt::BuildControls() {
   dbEdPrsDirNmb = NewEdit(this, "dbEdPrsDirNmb");
   add(QStringLiteral("№:"), dbEdPrsDirNmb);
   dbEdEhLPUDescr = lookupEdit("dbEdEhLPUDescr", true);
-  btnLPUClear = NewToolButton(this, "btnLPUClear", QStringLiteral("X"));
+  btnLPUClear = NewToolButton(this, "btnLPUClear", QStringLiteral("Очистить"));
   add(QStringLiteral("ЛПУ:"), dbEdEhLPUDescr, NewLookupButton(dbEdEhLPUDescr, &onLookup), btnLPUClear);
   dbEdEhPodrCdJoin = lookupEdit("dbEdEhPodrCdJoin", false);
   add(QStringLiteral("Подразд:"), dbEdEhPodrCdJoin, NewLookupButton(dbEdEhPodrCdJoin, &onLookup));
@@ -127,7 +131,7 @@ void TfrmPersDirEdt::BuildControls() {
   dbEdPrsDirSm = NewEdit(this, "dbEdPrsDirSm");
   add(QStringLiteral("Сумма:"), dbEdPrsDirSm);
   dbEdEhPrsInsDescr = lookupEdit("dbEdEhPrsInsDescr", true);
-  btnPrsInsClear = NewToolButton(this, "btnPrsInsClear", QStringLiteral("X"));
+  btnPrsInsClear = NewToolButton(this, "btnPrsInsClear", QStringLiteral("Очистить"));
   add(QStringLiteral("Полис:"), dbEdEhPrsInsDescr, NewLookupButton(dbEdEhPrsInsDescr, &onLookup), btnPrsInsClear);
   cmbBxCntrctTp = new QComboBox(this);
   cmbBxCntrctTp->setObjectName(QStringLiteral("cmbBxCntrctTp"));
@@ -160,7 +164,8 @@ void TfrmPersDirEdt::BuildControls() {
   }
   for (QToolButton* b : {btnDirKindRefresh, btnMethDgnStdRefresh}) {
     b->setToolTip(QStringLiteral("Обновить список"));
-    b->setIcon(QIcon(QStringLiteral(":/REFRESH")));
+    b->setIcon(ImageIcon(QStringLiteral("REFRESH")));
+    MakeDisabledGlyph(b);
   }
   dbEdEhOperCd = lookupEdit("dbEdEhOperCd", false);
   lblOperCd = label(QStringLiteral("Медицинская услуга:"));
@@ -172,7 +177,7 @@ void TfrmPersDirEdt::BuildControls() {
     grid->addLayout(line, row++, 1);
   }
   dbEdEhMdPrsSetDescr = lookupEdit("dbEdEhMdPrsSetDescr", true);
-  btnMdPrsSetClear = NewToolButton(this, "btnMdPrsSetClear", QStringLiteral("X"));
+  btnMdPrsSetClear = NewToolButton(this, "btnMdPrsSetClear", QStringLiteral("Очистить"));
   add(QStringLiteral("Мед перс назначения:"), dbEdEhMdPrsSetDescr, NewLookupButton(dbEdEhMdPrsSetDescr, &onLookup),
       btnMdPrsSetClear);
   dbEdPrsDirDescr = NewEdit(this, "dbEdPrsDirDescr");
@@ -216,7 +221,7 @@ void TfrmPersDirEdt::BuildControls() {
     return b;
   };
   btnApply = button(actApply, "btnApply");
-  btnApply->setIcon(QIcon(QStringLiteral(":/APPLY")));
+  btnApply->setIcon(ImageIcon(QStringLiteral("APPLY")));
   bar->addStretch(1);
   btnOk = button(actOk, "btnOk");
   btnCancel = button(actCancel, "btnCancel");

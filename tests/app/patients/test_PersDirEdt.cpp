@@ -7,12 +7,16 @@
 #include "DMPers.h"
 #include "DMPrsDirEdt.h"
 #include "IBTransaction.h"
+#include "MedPersSetExt.h"
+#include "ModalDriver.h"
+#include "UnMedPersSet.h"
 #include "DataSet.h"
 #include "IBQuery.h"
 #include "PersDirEdt.h"
 #include "VarUtils.h"
 
 #include <QComboBox>
+#include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -221,6 +225,38 @@ TEST_F(PersDirEdtTest, ServerErrorWhileWritingRollsBackAndKeepsTheDialogOpen) {
   EXPECT_FALSE(Errors.Messages.isEmpty());
   EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
   EXPECT_EQ(Count("PERSDIR"), 1);
+}
+
+TEST_F(PersDirEdtTest, StaffSetIsPickedInThePickerFilteredByTheDepartmentAndClearedByItsButton) {
+  ExecCommitted({"INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (1, '101', 'Акулова', 'Анна')",
+                 "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (2, '102', 'Быков', 'Олег')",
+                 "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDEDCTNTP_ID) VALUES (1, 76, 'Терапия', 1)",
+                 "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (11, 1, 1)",
+                 "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (12, 2, 1)",
+                 "INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG) VALUES (11, 10, '01.01.2020')",
+                 "INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG) VALUES (12, 11, '01.01.2020')"});
+  TIBQuery* q = Open(5);
+  ShowDialog();
+  q->Edit();
+  q->FieldByName("LPU_ID")->SetValue(1);
+  q->FieldByName("PODR_CD_JOIN")->SetAsString("01");
+  int shown = -1;
+  OnModal<TfrmMedPersSetExt>([&shown](TfrmMedPersSetExt* f) {
+    shown = int(f->Shown().size());
+    f->lstVwMdPrsSet->setCurrentIndex(f->lstVwMdPrsSet->model()->index(0, 0));
+    TypeKey(f->lstVwMdPrsSet, Qt::Key_Space, QStringLiteral(" "));
+    f->btnOk->click();
+    if (f->isVisible()) f->reject();
+  });
+  Dlg->findChild<QToolButton*>("dbEdEhMdPrsSetDescrBtn")->click();
+  EXPECT_EQ(shown, 1);  // only the specialist of department 01
+  ASSERT_FALSE(IsNull(q, "MDPRSSET_ID"));
+  EXPECT_EQ(Count("MEDPERSSETITM", QStringLiteral("MDPRSSET_ID = %1 AND DOCTSPC_ID = 11").arg(q->FieldByName("MDPRSSET_ID")->AsInteger())), 1);
+  EXPECT_EQ(Text(q, "MDPRSSET_DESCR"), VarToStr(Scalar(QStringLiteral("SELECT MDPRSSET_DESCR FROM MEDPERSSET WHERE MDPRSSET_ID = %1")
+                                                           .arg(q->FieldByName("MDPRSSET_ID")->AsInteger()))));
+  Dlg->btnMdPrsSetClear->click();
+  EXPECT_TRUE(IsNull(q, "MDPRSSET_ID"));
+  EXPECT_TRUE(IsNull(q, "MDPRSSET_DESCR"));
 }
 
 }  // namespace
