@@ -3,7 +3,7 @@
 // dataset; the units of measure and the special cases colour their ended
 // rows; the lookups work in their own columns only; "Актуальные записи"
 // narrows the special cases to the working date.
-#include "DMRefFixture.h"
+#include "RefWindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,34 +25,8 @@ namespace {
 
 const QColor cMaroon(128, 0, 0);
 
-class RefBooksTest : public DMRefBooksTest {
+class RefBooksTest : public RefWindowTest {
 protected:
-  void SetUp() override {
-    DMRefBooksTest::SetUp();
-    gDtMdRef = Dm.get();
-    RegisterRefBookForms();
-    Main = std::make_unique<TfrmMnCorvina>();
-    Main->DtMdObj = DtMdObj();
-  }
-  void TearDown() override {
-    Main.reset();
-    gDtMdRef = nullptr;
-    DMRefBooksTest::TearDown();
-  }
-  static const TMenuCmd& Cmd(const QString& path) {
-    for (const TMenuCmd& cmd : MenuCmdTable())
-      if (QString::fromUtf8(cmd.Path) == path) return cmd;
-    throw std::runtime_error("no command " + path.toStdString());
-  }
-  // The window the menu command opens.
-  template <class T = TfrmRefPattern>
-  T* Open(const QString& path) {
-    Main->RunCommand(Cmd(path));
-    for (TFormBase* w : Main->findChildren<TFormBase*>())
-      if (w->isVisible() && QString(w->metaObject()->className()) == QString::fromUtf8(Cmd(path).Target))
-        return qobject_cast<T*>(w);
-    return nullptr;
-  }
   static QStringList Titles(TDBGridEh* grid) {
     QStringList out;
     for (int c = 0; c < grid->model()->columnCount(); ++c) {
@@ -61,7 +35,6 @@ protected:
     }
     return out;
   }
-  std::unique_ptr<TfrmMnCorvina> Main;
 };
 
 TEST_F(RefBooksTest, EachWindowShowsItsColumnsAndWritesARow) {

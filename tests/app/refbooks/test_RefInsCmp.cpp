@@ -3,7 +3,7 @@
 // and its refusals, the plain delete of an insurer still named, the memo
 // texts cut to their columns, the cleared dates and delegate, and the
 // contracts window handed the insurer.
-#include "DMRefFixture.h"
+#include "RefWindowFixture.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -33,14 +33,10 @@
 
 namespace {
 
-class RefInsCmpTest : public DMRefBooksTest {
+class RefInsCmpTest : public RefWindowTest {
 protected:
   void SetUp() override {
-    DMRefBooksTest::SetUp();
-    gDtMdRef = Dm.get();
-    RegisterRefBookForms();
-    Main = std::make_unique<TfrmMnCorvina>();
-    Main->DtMdObj = DtMdObj();
+    RefWindowTest::SetUp();
     ExecCommitted({"INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_SOCR, RGN_OKATO) VALUES ('77', 'Москва', 'г', '45000')",
                    "INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_SOCR, RGN_OKATO) VALUES ('50', 'Московская', 'обл', '46000')",
                    "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD) VALUES (1, '77001', 'Первая', '77')",
@@ -50,10 +46,7 @@ protected:
                    "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, INSC_CD) VALUES (10, 5, 2)",
                    "INSERT INTO CONTRACT (CNTRCT_ID, INSC_ID) VALUES (20, 2)",
                    "ALTER SEQUENCE GEN_INSC_CD RESTART WITH 10"});
-    for (const TMenuCmd& cmd : MenuCmdTable())
-      if (QString::fromUtf8(cmd.Path) == "Справочник|Регламентированный|Страховая компания (F002)") Main->RunCommand(cmd);
-    for (auto* w : Main->findChildren<TfrmRefInsCmp*>())
-      if (w->isVisible()) Win = w;
+    Win = Open<TfrmRefInsCmp>(QStringLiteral("Справочник|Регламентированный|Страховая компания (F002)"));
     ASSERT_NE(Win, nullptr);
     Ds = Win->MainDataSet;
   }
@@ -62,9 +55,7 @@ protected:
       Ds->Cancel();
       Win->close();
     }
-    Main.reset();
-    gDtMdRef = nullptr;
-    DMRefBooksTest::TearDown();
+    RefWindowTest::TearDown();
   }
   void Go(int inscCd) { ASSERT_TRUE(Ds->Locate("INSC_CD", inscCd)) << inscCd; }
   // Answers the next delete dialog: OK, with the replacement list's item
@@ -79,7 +70,6 @@ protected:
       d->btnOk->click();
     });
   }
-  std::unique_ptr<TfrmMnCorvina> Main;
   TfrmRefInsCmp* Win = nullptr;
   TDataSet* Ds = nullptr;
 };

@@ -4,7 +4,7 @@
 // delete with replacement; code alignment; sorting by the titles; ended
 // rows drawn in maroon; the request departments' delete; the rebuilt
 // joined texts, the printed list and the contracts window.
-#include "DMRefFixture.h"
+#include "RefWindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,14 +31,10 @@
 
 namespace {
 
-class RefJobTest : public DMRefBooksTest {
+class RefJobTest : public RefWindowTest {
 protected:
   void SetUp() override {
-    DMRefBooksTest::SetUp();
-    gDtMdRef = Dm.get();
-    RegisterRefBookForms();
-    Main = std::make_unique<TfrmMnCorvina>();
-    Main->DtMdObj = DtMdObj();
+    RefWindowTest::SetUp();
     ExecCommitted({"INSERT INTO JOB (JOB_ID, JOB_CD, JOB_NAME, JOB_LEV, JOB_CD_JOIN, JOB_NAME_JOIN) "
                    "VALUES (1, '000002', 'Завод', 0, '000002', 'Завод')",
                    "INSERT INTO JOB (JOB_ID, JOB_CD, JOB_NAME, JOB_LEV, JOB_ID_PAR, JOB_CD_JOIN, JOB_NAME_JOIN, JOB_DT_END) "
@@ -48,18 +44,13 @@ protected:
                    "INSERT INTO JOB (JOB_ID, JOB_CD, JOB_NAME, JOB_LEV, JOB_CD_JOIN, JOB_NAME_JOIN, JOB_DT_END) "
                    "VALUES (4, '000001', 'Школа', 0, '000001', 'Школа', '01.01.2020')",
                    "ALTER SEQUENCE GEN_JOB_ID RESTART WITH 10"});
-    for (const TMenuCmd& cmd : MenuCmdTable())
-      if (QString::fromUtf8(cmd.Path) == "Справочник|Предприятие") Main->RunCommand(cmd);
-    for (auto* w : Main->findChildren<TfrmRefJob*>())
-      if (w->isVisible()) Win = w;
+    Win = Open<TfrmRefJob>(QStringLiteral("Справочник|Предприятие"));
     ASSERT_NE(Win, nullptr);
     Tree = Dm->mtEhJob;
   }
   void TearDown() override {
     if (Win) Win->close();
-    Main.reset();
-    gDtMdRef = nullptr;
-    DMRefBooksTest::TearDown();
+    RefWindowTest::TearDown();
   }
   int CurrentId() { return Tree->FieldByName("JOB_ID")->AsInteger(); }
   void Go(int jobId) {
@@ -95,7 +86,6 @@ protected:
   QString JobRow(int id) {
     return Text(QStringLiteral("SELECT COALESCE(JOB_ID_PAR, 0) || '/' || JOB_LEV || '/' || JOB_NAME FROM JOB WHERE JOB_ID = %1").arg(id));
   }
-  std::unique_ptr<TfrmMnCorvina> Main;
   TfrmRefJob* Win = nullptr;
   TClientDataSet* Tree = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "MsgRecorder.h"
 #include "ModalDriver.h"
 #include "RefPattern.h"
+#include "RefWindowFixture.h"
 #include "VarUtils.h"
 
 namespace {
@@ -322,11 +323,7 @@ TEST_F(RefPatternTest, WindowWithoutMainDataSet) {
   EXPECT_TRUE(msgs.Boxes().empty());
 }
 
-const TMenuCmd& Cmd(const QString& path) {
-  for (const TMenuCmd& cmd : MenuCmdTable())
-    if (QString::fromUtf8(cmd.Path) == path) return cmd;
-  throw std::runtime_error("no command " + path.toStdString());
-}
+const TMenuCmd& Cmd(const QString& path) { return MenuCmdByPath(path); }
 
 // The main menu opens a pattern window read-only under "ro" and releases
 // one whose creation failed under "refuse".
