@@ -13,9 +13,11 @@
 #include "DataSet.h"
 #include "IBQuery.h"
 #include "PersDirEdt.h"
+#include "Screenshot.h"
 #include "VarUtils.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -257,6 +259,17 @@ TEST_F(PersDirEdtTest, StaffSetIsPickedInThePickerFilteredByTheDepartmentAndClea
   Dlg->btnMdPrsSetClear->click();
   EXPECT_TRUE(IsNull(q, "MDPRSSET_ID"));
   EXPECT_TRUE(IsNull(q, "MDPRSSET_DESCR"));
+}
+
+TEST_F(PersDirEdtTest, Screenshot) {
+  TIBQuery* q = Open(5);
+  q->Edit();
+  Set(q, {{"DIRKND_ID", 3}, {"MTHDGNSTD_ID", 5}, {"PRSINS_ID", 7}, {"LPU_ID", 1}, {"PRSDIR_DT_END", QDate(2024, 3, 1)},
+          {"PRSDIR_TAL_DT", QDate(2024, 2, 1)}, {"PRSDIR_PRSCS_DT", QDate(2024, 2, 15)}});
+  q->FieldByName("PRSDIR_NMB")->SetText("Н-17");
+  ShowDialog();
+  QCoreApplication::processEvents();
+  SaveScreenshot(*Dlg, QStringLiteral("frmPersDirEdt"));
 }
 
 }  // namespace
