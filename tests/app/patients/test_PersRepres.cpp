@@ -110,6 +110,17 @@ TEST_F(PersRepresTest, PropertiesWindowIsAPickerModallyAndAPageOtherwise) {
   EXPECT_FALSE(barShown);
 }
 
+TEST_F(PersRepresTest, Screenshot) {
+  Link(cIvanova, 1);
+  Link(cPetrov, 2);
+  std::unique_ptr<TfrmPersRepres> page(TFormBase::CreateObj<TfrmPersRepres>(nullptr, DtMdObj()));
+  page->SetDtMdPers(Dm.get());
+  page->show();
+  page->RecordCount();
+  EXPECT_EQ(page->StatusBar->PanelText(2), "Зап: 2");
+  SaveScreenshot(*page, "frmPersRepres");
+}
+
 TEST_F(PersRepresTest, HeaderWithoutPatientIsEmptyAndACountOfAClosedDataSetChangesNothing) {
   std::unique_ptr<TfrmPersProp> prop(TFormBase::CreateObj<TfrmPersProp>(nullptr, DtMdObj()));
   prop->show();
