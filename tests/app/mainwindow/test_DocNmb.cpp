@@ -83,6 +83,22 @@ TEST_F(DocNmbTest, Screenshot) {
   SaveScreenshot(*W, "frmDocNmb");
 }
 
+TEST_F(DocNmbTest, HoleDialogScreenshot) {
+  SeedCounter(1, cYear, 10);
+  const QString ins = QStringLiteral("INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, CNTRCT_NMB, CNTRCT_DT_BEG) "
+                                     "VALUES (%1, 1, %2, '01.01.%3')");
+  ExecCommitted({ins.arg(1).arg(1).arg(cYear), ins.arg(2).arg(2).arg(cYear), ins.arg(3).arg(5).arg(cYear)});
+  W->actRefreshDS->trigger();
+  bool shown = false;
+  OnModal<TfrmDocNmbHole>([&shown](TfrmDocNmbHole* d) {
+    shown = true;
+    SaveScreenshot(*d, "frmDocNmbHole");
+    d->btnCancel->click();
+  });
+  W->actGetDocNmbLast->trigger();
+  EXPECT_TRUE(shown);
+}
+
 TEST_F(DocNmbTest, KindsAreListedAndANewCounterStartsAtZeroThisYearForTheActiveInstitution) {
   ASSERT_EQ(W->cmbBxDocNmbTp->count(), 3);
   EXPECT_EQ(W->cmbBxDocNmbTp->itemText(2), QStringLiteral("Справка об оплате медицинских услуг"));

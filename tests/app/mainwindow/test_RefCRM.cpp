@@ -73,6 +73,23 @@ TEST_F(RefCRMTest, Screenshot) {
   EXPECT_EQ(Devices()->FieldByName("C_CRMD_MODEL")->AsString(), QStringLiteral("АТОЛ 11Ф"));
 }
 
+TEST_F(RefCRMTest, EditorScreenshot) {
+  ExecCommitted({"INSERT INTO CRMDEV (CRMD_ID, CRMD_DESCR, CRMD_SERIAL_NUMBER, CRMD_MODEL, CRMD_PORT_NUMBER, CRMD_BAUD_RATE, "
+                 "CRMD_CONNECT_CHANNEL, CRMD_USE_ACCESS_PASSWORD, CRMD_WRITE_LOG_FILE) "
+                 "VALUES (1, 'Касса 1', '00106701234567', 67, 1003, 18, 0, 0, 0)",
+                 "INSERT INTO CRMDEVPRM (CRMD_ID, CRMDPRMTP_ID, CRMDPRM_ID_APP, CRMDPRM_ID_CRM) VALUES (1, 0, 1, 1)",
+                 "INSERT INTO CRMDEVPRM (CRMD_ID, CRMDPRMTP_ID, CRMDPRM_ID_APP, CRMDPRM_ID_CRM) VALUES (1, 0, 2, 2)"});
+  W->show();
+  bool shown = false;
+  OnModal<TfrmRefCRMEdt>([&shown](TfrmRefCRMEdt* e) {
+    shown = true;
+    SaveScreenshot(*e, "frmRefCRMEdt");
+    e->btnCancel->click();
+  });
+  W->actDataSetEdt->trigger();
+  EXPECT_TRUE(shown);
+}
+
 TEST_F(RefCRMTest, NewDeviceIsWrittenWithItsCodeRowsOfAllThreeTypesInOneTransaction) {
   ExecCommitted({"SET GENERATOR GEN_CRMD_ID TO 40"});
   W->show();
