@@ -280,6 +280,21 @@ TEST_F(FrmUchTest, HouseDialogSplitsNumberAndLetterAndRefusesBadParts) {
   EXPECT_EQ(HouseKeys(), (QStringList{"010 000 000", "012 000 000", "012А003 000"}));
 }
 
+TEST_F(FrmUchTest, HouseDialogScreenshot) {
+  GoToDistrict(6);
+  GoToAddress(1005, 3001);
+  ASSERT_TRUE(W->Dm->IBqryUchAddrHs->Locate("UCHAH_HS_KEY", "012 000 000"));
+  bool shown = false;
+  OnModal<TfrmUchAddrHsEdit>([&shown](TfrmUchAddrHsEdit* d) {
+    shown = true;
+    d->edCrps->setText("3");
+    SaveScreenshot(*d, "frmUchAddrHsEdit");
+    d->btnCancel->click();
+  });
+  W->actUchAddrHsEdit->trigger();
+  EXPECT_TRUE(shown);
+}
+
 TEST_F(FrmUchTest, PopulationDrawsMismatchesInMaroon) {
   GoToDistrict(5);
   W->pgCntrl->setCurrentWidget(W->tabPrsUch);
