@@ -54,6 +54,9 @@ bool TFormBase::IsDialogBorder() const {
 void TFormBase::DoCreate() {
   if (FCreated) return;
   FCreated = true;
+  // A form built from layouts without a size of its own starts at its layout's
+  // size: the explicit resize of the scaling would else keep Qt's 100x30.
+  if (!testAttribute(Qt::WA_Resized) && layout()) resize(size().expandedTo(sizeHint()));
   FScrollRanges = ScaleForm(this, MainFormHeight(), {FPosition, IsDialogBorder()});
   setMinimumSize(size());
   if (FPosition == TFormPosition::poDesigned) PlaceFromIni();

@@ -54,6 +54,19 @@ public:
   }
 };
 
+// A dialog of an owner built from a layout only, with no size of its own.
+class TLayoutDlg : public TFormBase {
+  Q_OBJECT
+public:
+  explicit TLayoutDlg(QWidget* owner) : TFormBase(owner) {
+    SetPosition(TFormPosition::poScreenCenter);
+    auto* lay = new QVBoxLayout(this);
+    auto* box = new QWidget(this);
+    box->setMinimumSize(420, 260);
+    lay->addWidget(box);
+  }
+};
+
 // The main window of the tests: records the freed-window notices.
 class TMainWin : public QWidget {
 public:
@@ -179,6 +192,13 @@ TEST_F(FormBaseTest, ScaledDesignLargerThanTheDefault) {
   gScaleNum = 150;
   std::unique_ptr<TWorkWin> w(TFormBase::Create<TWorkWin>(nullptr));
   EXPECT_EQ(w->size(), QSize(960, 720));  // the minimum size applies
+}
+
+TEST_F(FormBaseTest, ALayoutOnlyDialogStartsAtItsLayoutsSize) {
+  QWidget owner;
+  TLayoutDlg* d = TFormBase::Create<TLayoutDlg>(&owner);
+  EXPECT_GE(d->width(), 420);
+  EXPECT_GE(d->height(), 260);
 }
 
 TEST_F(FormBaseTest, ModalWidthRule) {
