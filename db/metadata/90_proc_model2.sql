@@ -8,6 +8,8 @@ ALTER TABLE EPMR ADD LPU_ID INTEGER;
 ALTER TABLE HOSPSHEETITM ADD LPU_ID INTEGER;
 /* The department of a treatment course. */
 ALTER TABLE PERSCURS ADD PODR_ID INTEGER;
+/* The department of a medical record, re-pointed when a department is replaced. */
+ALTER TABLE EPMR ADD PODR_ID INTEGER;
 
 SET TERM ^ ;
 

@@ -122,7 +122,7 @@ const char* const ExpectedGenerators[] = {
     "GEN_PRS_CD",   "GEN_PRSHIST_ID", "GEN_PRSINS_ID", "GEN_PRSSCST_ID", "GEN_USER_ID",   "GEN_USL_ID",
     "GEN_USLOPER_ID", "GEN_USLPODR_ID", "GEN_OPER_ID", "GEN_VISMD_CD",   "GEN_VISUSL_ID", "GEN_VISDS_ID",
     "GEN_PRSCS_CD", "GEN_PRSSL_ID",   "GEN_PRSDIR_CD", "GEN_OSSIDHDITM_ID", "GEN_OSSIDACC_ID", "GEN_CRMD_ID",
-    "GEN_PRSPRVLG_ID", "GEN_PRSUCH_ID", "GEN_PRSINV_ID", "GEN_PRSLPU_ID",
+    "GEN_PRSPRVLG_ID", "GEN_PRSUCH_ID", "GEN_PRSINV_ID", "GEN_PRSLPU_ID", "GEN_PODR_ID", "GEN_MDHLPTPV_ID",
 };
 
 const char* const ExpectedRoles[] = {"RDB$ADMIN", "RL_ULVAS", "RL_DOCTR", "RL_REGST"};
@@ -248,6 +248,7 @@ TEST_F(SchemaTest, DistrictHouseListsAndAttachmentsAreIndexed) {
       {"PERSUCH_IND2", "PERSUCH:UCH_CD,PRSUCH_DT_END"},
       {"JOB_IND1", "JOB:JOB_CD"},
       {"JOB_IND2", "JOB:JOB_ID_PAR"},
+      {"PERSCRD_IND2", "PERSCRD:PODR_ID,PRSCRD_NMB"},
   };
   for (const auto& [index, segments] : cases) {
     q.SetSQL(QStringLiteral("SELECT TRIM(I.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME) FROM RDB$INDICES I "
@@ -283,6 +284,81 @@ TEST_F(SchemaTest, CodePairBooksAreKeyedAndSpecialCaseFlagsAreSmall) {
         << column;
   Exec("INSERT INTO DSERR (DSUN_CD, MDSPC_ID) VALUES ('A01', 5)");
   EXPECT_ANY_THROW(Exec("INSERT INTO DSERR (DSUN_CD, MDSPC_ID) VALUES ('A01', 5)"));
+}
+
+// The details of a department are found by their pairs; a care-type
+// variant takes its key from its generator.
+TEST_F(SchemaTest, DepartmentDetailsAreKeyedByTheirPairs) {
+  tr.StartTransaction();
+  const std::pair<const char*, const char*> keys[] = {
+      {"MEDHLPTPVAR", "MDHLPTPV_ID"},          {"MEDHLPTPUSL", "MDHLPTPV_ID,USL_ID"},
+      {"MEDHLPTPMDSPC", "MDHLPTPV_ID,MDSPC_ID"}, {"PODRPRFMED", "PODR_ID,PRFMD_ID"},
+      {"PODRPRFBED", "PODR_ID,PRFBD_ID"},
+  };
+  for (const auto& [table, fields] : keys)
+    EXPECT_EQ(Value(QStringLiteral("SELECT LIST(TRIM(S.RDB$FIELD_NAME), ',') FROM (SELECT S.RDB$FIELD_NAME FROM "
+                                   "RDB$RELATION_CONSTRAINTS C INNER JOIN RDB$INDEX_SEGMENTS S ON (S.RDB$INDEX_NAME = "
+                                   "C.RDB$INDEX_NAME) WHERE C.RDB$RELATION_NAME = '%1' AND C.RDB$CONSTRAINT_TYPE = "
+                                   "'PRIMARY KEY' ORDER BY S.RDB$FIELD_POSITION) S")
+                        .arg(table))
+                  .toString(),
+              QString::fromLatin1(fields))
+        << table;
+  Exec("INSERT INTO MEDHLPTPVAR (PODR_ID, USLGRP_ID, MDHLPTP_ID) VALUES (1, 5, 1)");
+  Exec("INSERT INTO MEDHLPTPVAR (PODR_ID, USLGRP_ID, MDHLPTP_ID) VALUES (1, 5, 2)");
+  EXPECT_EQ(Value("SELECT COUNT(DISTINCT MDHLPTPV_ID) FROM MEDHLPTPVAR").toInt(), 2);
+  Exec("INSERT INTO MEDHLPTPUSL (MDHLPTPV_ID, USL_ID) VALUES (1, 7)");
+  Exec("INSERT INTO MEDHLPTPUSL (MDHLPTPV_ID, USL_ID) VALUES (1, 8)");  // several services of one variant
+  for (const char* pair : {"MEDHLPTPUSL (MDHLPTPV_ID, USL_ID) VALUES (2, 7)", "PODRPRFMED (PODR_ID, PRFMD_ID) VALUES (1, 3)",
+                           "PODRPRFBED (PODR_ID, PRFBD_ID) VALUES (1, 3)",
+                           "MEDHLPTPMDSPC (MDHLPTPV_ID, MDSPC_ID) VALUES (1, 3)"}) {
+    const QString insert = QStringLiteral("INSERT INTO %1").arg(QLatin1String(pair));
+    Exec(insert);
+    EXPECT_ANY_THROW(Exec(insert)) << pair;
+  }
+}
+
+// Every column that names a department and that its delete with
+// replacement re-points.
+TEST_F(SchemaTest, DepartmentReferencesExist) {
+  for (const char* column : {"CONTRACT.PODR_ID", "CONTRACTITM.PODR_ID", "CONTRACTITM.PODR_ID_DIR", "CONTRACTPAY.PODR_ID",
+                             "DOCTPODR.PODR_ID", "EPMR.PODR_ID", "HOSPSHEET.PODR_ID_END", "HOSPSHEETITM.PODR_ID",
+                             "MEDHLPTPVAR.PODR_ID", "MEDPERSSETITM.PODR_ID", "PERSCRD.PODR_ID", "PERSCURS.PODR_ID",
+                             "PERSCURS.PODR_ID_OUT", "PODR.PODR_ID_PAR", "PODRPRFMED.PODR_ID", "PODRPRFBED.PODR_ID",
+                             "TIMESEGM.PODR_ID", "PERSDIR.PODR_ID", "REESTR.PODR_ID", "UCH.PODR_ID", "VISITMED.PODR_ID"}) {
+    const QStringList parts = QString::fromLatin1(column).split(QLatin1Char('.'));
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = '%1' AND "
+                                   "RDB$FIELD_NAME = '%2'")
+                        .arg(parts[0], parts[1]))
+                  .toInt(),
+              1)
+        << column;
+  }
+}
+
+// The joined code, name and level of a department follow its parent's, down
+// the subtree; the chain of parents lists the department and its ancestors.
+TEST_F(SchemaTest, DepartmentJoinedTextsLevelsAndParentChain) {
+  tr.StartTransaction();
+  Exec("INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD, PODR_NAME, PODR_LEV) VALUES (1, 1, '01', 'Поликлиника', 5)");
+  Exec("INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD, PODR_NAME, PODR_ID_PAR, PODR_LEV) VALUES (2, 1, '02', 'Терапия', 1, 0)");
+  Exec("INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD, PODR_NAME, PODR_ID_PAR) VALUES (3, 1, '03', 'Кабинет', 2)");
+  Exec("INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD, PODR_NAME, PODR_CD_JOIN) VALUES (4, 1, '09', 'Другое', 'x')");
+  Exec("EXECUTE PROCEDURE UPD_PODR_DESCR(1)");
+  const char* const joined = "SELECT LIST(PODR_CD_JOIN || ':' || PODR_NAME_JOIN || ':' || PODR_LEV, '|') FROM "
+                             "(SELECT PODR_CD_JOIN, PODR_NAME_JOIN, PODR_LEV FROM PODR WHERE PODR_ID <> 4 ORDER BY PODR_ID)";
+  EXPECT_EQ(Value(joined).toString(),
+            QStringLiteral("01:Поликлиника:0|01.02:Поликлиника / Терапия:1|01.02.03:Поликлиника / Терапия / Кабинет:2"));
+  EXPECT_EQ(Value("SELECT PODR_CD_JOIN FROM PODR WHERE PODR_ID = 4").toString(), QStringLiteral("x"));  // not below 1
+  // A subtree moved under another department takes its texts and levels.
+  Exec("UPDATE PODR SET PODR_ID_PAR = 4 WHERE PODR_ID = 2");
+  Exec("EXECUTE PROCEDURE UPD_PODR_DESCR(4)");
+  EXPECT_EQ(Value("SELECT PODR_CD_JOIN || ':' || PODR_LEV FROM PODR WHERE PODR_ID = 3").toString(), QStringLiteral("09.02.03:2"));
+  EXPECT_EQ(Value("SELECT LIST(PODR_ID || '/' || COALESCE(PODR_ID_PAR, 0) || '/' || PODR_LEV || '/' || TRIM(PODR_CD) "
+                  "|| '/' || PODR_NAME, ' ') FROM (SELECT * FROM GET_PODR_PARENT(3) ORDER BY PODR_LEV)")
+                .toString(),
+            QStringLiteral("4/0/0/09/Другое 2/4/1/02/Терапия 3/2/2/03/Кабинет"));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM GET_PODR_PARENT(99)").toInt(), 0);
 }
 
 TEST_F(SchemaTest, PrivilegeDeleteWithReplacementMovesEveryReference) {

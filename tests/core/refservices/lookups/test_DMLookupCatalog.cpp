@@ -124,7 +124,7 @@ TEST_F(LookupTest, ValidityForms) {
                  "INSERT INTO PRFMED (PRFMD_ID, PRFMD_NAME, PRFMD_DT_BEG) VALUES (2, 'Второй', '01.01.2000')",
                  "INSERT INTO PRFMED (PRFMD_ID, PRFMD_NAME, PRFMD_DT_BEG) VALUES (3, 'Будущий', '01.01.2030')",
                  "INSERT INTO PODRPRFMED (PODR_ID, PRFMD_ID) VALUES (5, 2)",
-                 "INSERT INTO PODRPRFMED (PODR_ID, PRFMD_ID) VALUES (5, 2)",
+                 "INSERT INTO PODRPRFMED (PODR_ID, PRFMD_ID) VALUES (7, 2)",
                  "INSERT INTO PODRPRFMED (PODR_ID, PRFMD_ID) VALUES (6, 1)"});
   Word k;
   QString c;
