@@ -1,6 +1,7 @@
 #include "AppProcObj.h"
 
 #include "AppHandlers.h"
+#include "AppProcList.h"
 #include "AppProcObjFill.h"
 #include "AppType.h"
 #include "ClientDataSet.h"
@@ -689,4 +690,8 @@ bool TAppProcObj::FillUslLst(int uslGrpCd, const QString& uslTpIdSet, const QStr
             .arg(join, conds);
       },
       TSpec::Of(TSpec::kCdVar, "USL_CD", {"USL_CD_JOIN", "USL_NAME_JOIN"}, kCleared), withEmpty, list);
+}
+
+bool TAppProcObj::FillPodrReplLst(int lpuId, TStringList& list, TIBQuery* query, bool withEmpty) {
+  return FillPodrLstByLpu(lpuId, list, query, withEmpty);
 }

@@ -312,4 +312,11 @@ protected:
   TIBQuery* FQuery;
   TDtMdObj* FDtMdObj;
   QString FLastErrMsg;
+
+public:
+  // The departments that can replace a deleted one: those of the
+  // institution (-1: of every institution) by joined code, items "<joined
+  // code>, <joined name>" with a TCdVar holding PODR_ID, after a blank item
+  // of value -1 when withEmpty; read on query. An error is shown; false.
+  bool FillPodrReplLst(int lpuId, TStringList& list, TIBQuery* query, bool withEmpty);
 };

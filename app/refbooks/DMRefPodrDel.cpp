@@ -1,0 +1,255 @@
+// The delete of a department: with a replacement every reference to it is
+// re-pointed to the replacement first; without one only a department that
+// nothing refers to goes, together with its own detail rows. Replacement and
+// delete run in one write transaction; a failure leaves everything as it was.
+#include "DMRefPodr.h"
+
+#include <QApplication>
+#include <array>
+#include <memory>
+
+#include "AppHandlers.h"
+#include "AppProcObj.h"
+#include "DMObj.h"
+#include "DMQry.h"
+#include "DataSet.h"
+#include "IBDatabase.h"
+#include "IBQuery.h"
+#include "DTools2Msg.h"
+#include "Exceptions.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "PrmDelWithRepl.h"
+#include "StrList.h"
+
+namespace {
+// The columns that name a department, in the order they are re-pointed;
+// the own rows (Table empty) are moved by the step's routine.
+struct TPodrRef {
+  const char* Table;
+  const char* Column;
+  bool (TDtMdRefPodr::*Move)(int, int);
+};
+const TPodrRef cPodrRefs[] = {
+    {"CONTRACT", "PODR_ID", nullptr},
+    {"CONTRACTITM", "PODR_ID", nullptr},
+    {"CONTRACTITM", "PODR_ID_DIR", nullptr},
+    {"CONTRACTPAY", "PODR_ID", nullptr},
+    {"DOCTPODR", "PODR_ID", nullptr},
+    {"EPMR", "PODR_ID", nullptr},
+    {"HOSPSHEET", "PODR_ID_END", nullptr},
+    {"HOSPSHEETITM", "PODR_ID", nullptr},
+    {"", "", &TDtMdRefPodr::MoveMedHlpTpVar},
+    {"MEDPERSSETITM", "PODR_ID", nullptr},
+    {"", "", &TDtMdRefPodr::MovePrsCrd},
+    {"PERSCURS", "PODR_ID", nullptr},
+    {"PERSCURS", "PODR_ID_OUT", nullptr},
+    {"PODR", "PODR_ID_PAR", nullptr},
+    {"", "", &TDtMdRefPodr::MovePodrPrfMed},
+    {"", "", &TDtMdRefPodr::MovePodrPrfBed},
+    {"TIMESEGM", "PODR_ID", nullptr},
+    {"PERSDIR", "PODR_ID", nullptr},
+    {"REESTR", "PODR_ID", nullptr},
+    {"UCH", "PODR_ID", nullptr},
+    {"VISITMED", "PODR_ID", nullptr},
+};
+
+class TWaitCursor {
+public:
+  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+}  // namespace
+
+bool TDtMdRefPodr::DeleteWithRepl(TDataSet* dataSet) {
+  DelId = ReplId = dataSet->FieldByName(QStringLiteral("PODR_ID"))->AsInteger();
+  TStringList list(true);
+  // The candidates are the departments of the institution the window shows.
+  if (!AppProcObj->FillPodrReplLst(LPUId, list, Qry->IBqryRead1(), true)) return true;
+  {
+    auto dlg = std::make_unique<TfrmPrmDelWithRepl>();
+    dlg->SetMsgText(QStringLiteral("Удалить запись с Код: %1 ?").arg(dataSet->FieldByName(QStringLiteral("PODR_CD_JOIN"))->AsString()));
+    dlg->SetReplLst(&list);
+    if (dlg->exec() != QDialog::Accepted) return true;
+    if (dlg->DelWithReplace) {
+      const int repl = VarToIntDef(dlg->ReplValue, -1);
+      if (repl == -1) {
+        ShowErrorMsg(QStringLiteral("Код замены не указан"));
+        return true;
+      }
+      if (repl == DelId) {
+        ShowInfoMsg(QStringLiteral("Код замены не может быть равен удаляемому."));
+        return true;
+      }
+      ReplId = repl;
+    } else {
+      QString inUse;
+      if (!AppProcObj->CheckRecInUse(32, DelId, inUse)) inUse = OtherReference(DelId);
+      if (!inUse.isEmpty()) {
+        ShowInfoMsg(inUse);
+        return true;
+      }
+    }
+  }
+  TWaitCursor wait;
+  TIBTransaction* tr = DtMdObj->IBTrWrite();
+  try {
+    tr->StartTransaction();
+    if (!ReplacePodrRefs(DelId, ReplId)) throw Exception(LastError);
+    Exec(QStringLiteral("DELETE FROM PODR WHERE PODR_ID = :PODR_ID"), {{"PODR_ID", DelId}});
+    tr->Commit();
+    return true;
+  } catch (const std::exception& e) {
+    if (tr->InTransaction()) tr->Rollback();
+    LastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+QString TDtMdRefPodr::OtherReference(int podrId) {
+  for (const TPodrRef& r : cPodrRefs) {
+    const QString table = QLatin1String(r.Table);
+    // Children, districts and cards are the in-use check's; the own rows go with the department.
+    if (r.Move || table == QLatin1String("PODR") || table == QLatin1String("UCH")) continue;
+    const QVariant hit =
+        First(QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2 = :PODR_ID").arg(table, QLatin1String(r.Column)),
+              {{"PODR_ID", podrId}}, false);
+    if (!VarIsClear(hit)) return QStringLiteral("Для текущей записи существует зависимая запись в таблице %1.").arg(table);
+  }
+  return QString();
+}
+
+bool TDtMdRefPodr::ReplacePodrRefs(int oldId, int newId) {
+  try {
+    // A child on the replacement's own chain of parents takes the deleted
+    // department's parent, so that no department comes under itself.
+    QVariant onChain = VarNull();
+    if (oldId != newId)
+      onChain = First(QStringLiteral("SELECT PODR_ID FROM PODR WHERE (PODR_ID_PAR = :OLD_ID) AND PODR_ID IN "
+                                     "(SELECT PODR_ID FROM GET_PODR_PARENT(:NEW_ID))"),
+                      {{"OLD_ID", oldId}, {"NEW_ID", newId}});
+    for (const TPodrRef& r : cPodrRefs) {
+      if (r.Move) {
+        if (!(this->*r.Move)(oldId, newId)) return false;
+        continue;
+      }
+      if (!VarIsClear(onChain) && QLatin1String(r.Table) == QLatin1String("PODR"))
+        Exec(QStringLiteral("UPDATE PODR SET PODR_ID_PAR = (SELECT P.PODR_ID_PAR FROM PODR P WHERE P.PODR_ID = :OLD_ID) "
+                            "WHERE (PODR_ID = :PODR_ID)"),
+             {{"OLD_ID", oldId}, {"PODR_ID", onChain}});
+      Exec(QStringLiteral("UPDATE %1 SET %2 = :NEW_ID WHERE (%2 = :OLD_ID)").arg(QLatin1String(r.Table), QLatin1String(r.Column)),
+           {{"NEW_ID", newId}, {"OLD_ID", oldId}});
+    }
+    // The moved children take their joined texts and levels below the replacement.
+    if (oldId != newId)
+      Exec(QStringLiteral("EXECUTE PROCEDURE UPD_PODR_DESCR(:PODR_ID)"),
+           {{"PODR_ID", VarIsClear(onChain) ? QVariant(newId) : onChain}});
+    return true;
+  } catch (const std::exception& e) {
+    LastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+bool TDtMdRefPodr::MoveMedHlpTpVar(int oldId, int newId) {
+  try {
+    std::vector<std::array<QVariant, 3>> vars;
+    TIBSQL* q = DtMdObj->RunShared(
+        QStringLiteral("SELECT USLGRP_ID, MDHLPTP_ID, MDHLPTPV_ID FROM MEDHLPTPVAR WHERE PODR_ID = :PODR_ID"),
+        {{"PODR_ID", oldId}}, true);
+    for (; !q->Eof(); q->Next()) vars.push_back({q->Fields(0).AsVariant(), q->Fields(1).AsVariant(), q->Fields(2).AsVariant()});
+    q->Close();
+    for (const auto& [group, type, id] : vars) {
+      const QVariant same = First(QStringLiteral("SELECT MDHLPTPV_ID FROM MEDHLPTPVAR WHERE (PODR_ID = :PODR_ID) AND "
+                                                 "(USLGRP_ID IS NOT DISTINCT FROM :GRP) AND (MDHLPTP_ID IS NOT DISTINCT FROM :TP)"),
+                                  {{"PODR_ID", newId}, {"GRP", group}, {"TP", type}});
+      if (VarIsClear(same)) {
+        Exec(QStringLiteral("UPDATE MEDHLPTPVAR SET PODR_ID = :PODR_ID WHERE (MDHLPTPV_ID = :ID)"), {{"PODR_ID", newId}, {"ID", id}});
+        continue;
+      }
+      for (const char* table : {"MEDHLPTPMDSPC", "MEDHLPTPUSL", "MEDHLPTPVAR"})
+        Exec(QStringLiteral("DELETE FROM %1 WHERE (MDHLPTPV_ID = :ID)").arg(QLatin1String(table)), {{"ID", id}});
+    }
+    return true;
+  } catch (const std::exception& e) {
+    LastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+bool TDtMdRefPodr::MovePrsCrd(int oldId, int newId) {
+  QString last;
+  const auto run = [&](const QString& sql, const std::vector<std::pair<QString, QVariant>>& params, bool select) {
+    last = sql;
+    if (!select) return Exec(sql, params), QVariant();
+    return First(sql, params);
+  };
+  try {
+    std::vector<std::array<QVariant, 3>> cards;
+    TIBSQL* q = DtMdObj->RunShared(
+        last = QStringLiteral("SELECT PRS_CD, PRSCRD_NMB, PRSCRD_SUFF_CD FROM PERSCRD WHERE PODR_ID = :PODR_ID"),
+        {{"PODR_ID", oldId}}, true);
+    for (; !q->Eof(); q->Next()) cards.push_back({q->Fields(0).AsVariant(), q->Fields(1).AsVariant(), q->Fields(2).AsVariant()});
+    q->Close();
+    const QString row = QStringLiteral("(PRS_CD = :PRS_CD) AND (PRSCRD_NMB IS NOT DISTINCT FROM :NMB) AND "
+                                       "(PRSCRD_SUFF_CD IS NOT DISTINCT FROM :SUFF)");
+    for (const auto& [prs, nmb, suff] : cards) {
+      const bool clash =
+          !VarIsClear(run(QStringLiteral("SELECT FIRST 1 PODR_ID FROM PERSCRD WHERE (PODR_ID = :PODR_ID) AND "
+                                         "(PRSCRD_NMB IS NOT DISTINCT FROM :NMB) AND (PRSCRD_SUFF_CD IS NOT DISTINCT FROM :SUFF)"),
+                          {{"PODR_ID", newId}, {"NMB", nmb}, {"SUFF", suff}}, true)) ||
+          !VarIsClear(run(QStringLiteral("SELECT FIRST 1 PODR_ID FROM PERSCRD WHERE (PODR_ID = :PODR_ID) AND "
+                                         "(PRS_CD = :PRS_CD) AND (PRSCRD_SUFF_CD IS NOT DISTINCT FROM :SUFF)"),
+                          {{"PODR_ID", newId}, {"PRS_CD", prs}, {"SUFF", suff}}, true));
+      std::vector<std::pair<QString, QVariant>> params{{"OLD_ID", oldId}, {"PRS_CD", prs}, {"NMB", nmb}, {"SUFF", suff}};
+      if (clash) {
+        run(QStringLiteral("DELETE FROM PERSCRD WHERE (PODR_ID = :OLD_ID) AND %1").arg(row), params, false);
+        continue;
+      }
+      params.push_back({"NEW_ID", newId});
+      run(QStringLiteral("UPDATE PERSCRD SET PODR_ID = :NEW_ID WHERE (PODR_ID = :OLD_ID) AND %1").arg(row), params, false);
+    }
+    return true;
+  } catch (const std::exception& e) {
+    LastError = QStringLiteral("%1 (%2)").arg(ExceptionMessage(e), last);
+    return false;
+  }
+}
+
+namespace {
+// Moves the profile rows (of one column) of a department to another; a
+// profile the other already has is deleted.
+bool MoveProfiles(TDtMdRefPodr* dm, const QString& table, const QString& column, int oldId, int newId) {
+  QString last;
+  try {
+    std::vector<QVariant> ids;
+    TIBSQL* q = dm->DtMdObj->RunShared(last = QStringLiteral("SELECT %1 FROM %2 WHERE PODR_ID = :PODR_ID").arg(column, table),
+                                       {{"PODR_ID", oldId}}, true);
+    for (; !q->Eof(); q->Next()) ids.push_back(q->Fields(0).AsVariant());
+    q->Close();
+    for (const QVariant& id : ids) {
+      q = dm->DtMdObj->RunShared(last = QStringLiteral("SELECT PODR_ID FROM %1 WHERE (PODR_ID = :PODR_ID) AND (%2 = :ID)").arg(table, column),
+                                 {{"PODR_ID", newId}, {"ID", id}}, true);
+      const bool has = !q->Eof();
+      q->Close();
+      last = has ? QStringLiteral("DELETE FROM %1 WHERE (PODR_ID = :OLD_ID) AND (%2 = :ID)").arg(table, column)
+                 : QStringLiteral("UPDATE %1 SET PODR_ID = :NEW_ID WHERE (PODR_ID = :OLD_ID) AND (%2 = :ID)").arg(table, column);
+      std::vector<std::pair<QString, QVariant>> params{{"OLD_ID", oldId}, {"ID", id}};
+      if (!has) params.push_back({"NEW_ID", newId});
+      dm->DtMdObj->RunShared(last, params, true)->Close();
+    }
+    return true;
+  } catch (const std::exception& e) {
+    dm->LastError = QStringLiteral("%1 (%2)").arg(ExceptionMessage(e), last);
+    return false;
+  }
+}
+}  // namespace
+
+bool TDtMdRefPodr::MovePodrPrfMed(int oldId, int newId) {
+  return MoveProfiles(this, QStringLiteral("PODRPRFMED"), QStringLiteral("PRFMD_ID"), oldId, newId);
+}
+
+bool TDtMdRefPodr::MovePodrPrfBed(int oldId, int newId) {
+  return MoveProfiles(this, QStringLiteral("PODRPRFBED"), QStringLiteral("PRFBD_ID"), oldId, newId);
+}
