@@ -8,6 +8,7 @@
 #include "RefHospGoal.h"
 #include "RefInsCmp.h"
 #include "RefJob.h"
+#include "RefPodr.h"
 #include "RefSizeQtty.h"
 #include "RefSpcOccur.h"
 #include "RefTypePay.h"
@@ -28,4 +29,5 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmRefDispCause>(QStringLiteral("TfrmRefDispCause"));
   RegisterFormClass<TfrmRefInsCmp>(QStringLiteral("TfrmRefInsCmp"));
   RegisterFormClass<TfrmRefJob>(QStringLiteral("TfrmRefJob"));
+  RegisterFormClass<TfrmRefPodr>(QStringLiteral("TfrmRefPodr"));
 }
