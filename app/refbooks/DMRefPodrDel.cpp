@@ -177,38 +177,35 @@ bool TDtMdRefPodr::MoveMedHlpTpVar(int oldId, int newId) {
   }
 }
 
+// Set-based: the cards that clash with a card of the replacement (same
+// number or same patient, with the same suffix) are deleted, then those that
+// clash with an earlier card of their own department, and the rest moved.
 bool TDtMdRefPodr::MovePrsCrd(int oldId, int newId) {
-  QString last;
-  const auto run = [&](const QString& sql, const std::vector<std::pair<QString, QVariant>>& params, bool select) {
-    last = sql;
-    if (!select) return Exec(sql, params), QVariant();
-    return First(sql, params);
+  // A patient's cards are found through the patient's index ("+ 0" keeps the
+  // department's index, which would read the whole department, out of it).
+  static const char* const cClashes[] = {
+      "(N.PODR_ID = :NEW_ID) AND (N.PRSCRD_NMB IS NOT DISTINCT FROM O.PRSCRD_NMB)",
+      "(N.PODR_ID + 0 = :NEW_ID) AND (N.PRS_CD = O.PRS_CD)",
+      "(N.PODR_ID = :OLD_ID) AND (N.PRSCRD_NMB IS NOT DISTINCT FROM O.PRSCRD_NMB) AND (N.RDB$DB_KEY < O.RDB$DB_KEY)",
+      "(N.PODR_ID + 0 = :OLD_ID) AND (N.PRS_CD = O.PRS_CD) AND (N.RDB$DB_KEY < O.RDB$DB_KEY)",
   };
+  QString last;
   try {
-    std::vector<std::array<QVariant, 3>> cards;
-    TIBSQL* q = DtMdObj->RunShared(
-        last = QStringLiteral("SELECT PRS_CD, PRSCRD_NMB, PRSCRD_SUFF_CD FROM PERSCRD WHERE PODR_ID = :PODR_ID"),
-        {{"PODR_ID", oldId}}, true);
-    for (; !q->Eof(); q->Next()) cards.push_back({q->Fields(0).AsVariant(), q->Fields(1).AsVariant(), q->Fields(2).AsVariant()});
-    q->Close();
-    const QString row = QStringLiteral("(PRS_CD = :PRS_CD) AND (PRSCRD_NMB IS NOT DISTINCT FROM :NMB) AND "
-                                       "(PRSCRD_SUFF_CD IS NOT DISTINCT FROM :SUFF)");
-    for (const auto& [prs, nmb, suff] : cards) {
-      const bool clash =
-          !VarIsClear(run(QStringLiteral("SELECT FIRST 1 PODR_ID FROM PERSCRD WHERE (PODR_ID = :PODR_ID) AND "
-                                         "(PRSCRD_NMB IS NOT DISTINCT FROM :NMB) AND (PRSCRD_SUFF_CD IS NOT DISTINCT FROM :SUFF)"),
-                          {{"PODR_ID", newId}, {"NMB", nmb}, {"SUFF", suff}}, true)) ||
-          !VarIsClear(run(QStringLiteral("SELECT FIRST 1 PODR_ID FROM PERSCRD WHERE (PODR_ID = :PODR_ID) AND "
-                                         "(PRS_CD = :PRS_CD) AND (PRSCRD_SUFF_CD IS NOT DISTINCT FROM :SUFF)"),
-                          {{"PODR_ID", newId}, {"PRS_CD", prs}, {"SUFF", suff}}, true));
-      std::vector<std::pair<QString, QVariant>> params{{"OLD_ID", oldId}, {"PRS_CD", prs}, {"NMB", nmb}, {"SUFF", suff}};
-      if (clash) {
-        run(QStringLiteral("DELETE FROM PERSCRD WHERE (PODR_ID = :OLD_ID) AND %1").arg(row), params, false);
-        continue;
+    if (oldId != newId)
+      for (const char* clash : cClashes) {
+        last = QStringLiteral("DELETE FROM PERSCRD O WHERE (O.PODR_ID = :OLD_ID) AND EXISTS (SELECT 1 FROM PERSCRD N "
+                              "WHERE %1 AND (N.PRSCRD_SUFF_CD IS NOT DISTINCT FROM O.PRSCRD_SUFF_CD))")
+                   .arg(QLatin1String(clash));
+        std::vector<std::pair<QString, QVariant>> params{{"OLD_ID", oldId}};
+        if (QByteArray(clash).contains(":NEW_ID")) params.push_back({"NEW_ID", newId});
+        Exec(last, params);
       }
-      params.push_back({"NEW_ID", newId});
-      run(QStringLiteral("UPDATE PERSCRD SET PODR_ID = :NEW_ID WHERE (PODR_ID = :OLD_ID) AND %1").arg(row), params, false);
-    }
+    // Moving onto itself every card clashes with itself: the department's cards go.
+    last = oldId == newId ? QStringLiteral("DELETE FROM PERSCRD WHERE (PODR_ID = :OLD_ID)")
+                          : QStringLiteral("UPDATE PERSCRD SET PODR_ID = :NEW_ID WHERE (PODR_ID = :OLD_ID)");
+    std::vector<std::pair<QString, QVariant>> params{{"OLD_ID", oldId}};
+    if (oldId != newId) params.push_back({"NEW_ID", newId});
+    Exec(last, params);
     return true;
   } catch (const std::exception& e) {
     LastError = QStringLiteral("%1 (%2)").arg(ExceptionMessage(e), last);

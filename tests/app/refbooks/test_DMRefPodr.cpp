@@ -6,13 +6,13 @@
 
 #include <QComboBox>
 
+#include "AppProcObj.h"
+#include "DMQry.h"
 #include "ErrorCatcher.h"
 #include "IBQuery.h"
 #include "PrmDelWithRepl.h"
 #include "StrList.h"
 #include "UframeCmbBox.h"
-#include "AppProcObj.h"
-#include "DMQry.h"
 
 namespace {
 
@@ -246,6 +246,9 @@ protected:
         "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_SUFF_CD) VALUES (1, 11, '100', 'А')",
         "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_SUFF_CD) VALUES (2, 11, '200', NULL)",
         "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_SUFF_CD) VALUES (3, 11, '300', NULL)",
+        // Two cards of one patient with one suffix: the later clashes with the earlier.
+        "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_SUFF_CD) VALUES (4, 11, '400', NULL)",
+        "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_SUFF_CD) VALUES (4, 11, '401', NULL)",
         "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_SUFF_CD) VALUES (9, 20, '100', 'А')",
         "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_SUFF_CD) VALUES (2, 20, '777', NULL)",
         // Variants: group 5 / type 1 the replacement has, group 6 / type 1 it has not.
@@ -287,7 +290,7 @@ TEST_F(PodrDeleteTest, ReplacementRePointsEveryReferenceAndMovesTheOwnRows) {
   EXPECT_EQ(Refs(11).count("=0"), 21) << Refs(11).toStdString() << " " << Refs(20).toStdString();
   EXPECT_EQ(Refs(20), "CONTRACT.PODR_ID=1 CONTRACTITM.PODR_ID=1 CONTRACTITM.PODR_ID_DIR=1 CONTRACTPAY.PODR_ID=1 "
                       "DOCTPODR.PODR_ID=1 EPMR.PODR_ID=1 HOSPSHEET.PODR_ID_END=1 HOSPSHEETITM.PODR_ID=1 "
-                      "MEDHLPTPVAR.PODR_ID=2 MEDPERSSETITM.PODR_ID=1 PERSCRD.PODR_ID=3 PERSCURS.PODR_ID=1 "
+                      "MEDHLPTPVAR.PODR_ID=2 MEDPERSSETITM.PODR_ID=1 PERSCRD.PODR_ID=4 PERSCURS.PODR_ID=1 "
                       "PERSCURS.PODR_ID_OUT=1 PODR.PODR_ID_PAR=1 PODRPRFMED.PODR_ID=2 PODRPRFBED.PODR_ID=2 "
                       "TIMESEGM.PODR_ID=1 PERSDIR.PODR_ID=1 REESTR.PODR_ID=1 UCH.PODR_ID=1 VISITMED.PODR_ID=1")
       << before20.toStdString();
@@ -295,7 +298,7 @@ TEST_F(PodrDeleteTest, ReplacementRePointsEveryReferenceAndMovesTheOwnRows) {
   EXPECT_EQ(CdLev(13), "02.01:1");
   // The clashing cards are gone, the one after them moved.
   EXPECT_EQ(Text("SELECT LIST(PRS_CD || '/' || PRSCRD_NMB, ' ') FROM (SELECT * FROM PERSCRD WHERE PODR_ID = 20 ORDER BY PRS_CD)"),
-            "2/777 3/300 9/100");
+            "2/777 3/300 4/400 9/100");
   // The clashing variant went with its lists; the other moved with its services.
   EXPECT_EQ(Text("SELECT LIST(MDHLPTPV_ID, ' ') FROM (SELECT MDHLPTPV_ID FROM MEDHLPTPVAR ORDER BY 1)"), "2 3");
   EXPECT_EQ(Count("MEDHLPTPMDSPC"), 0);
@@ -351,6 +354,21 @@ TEST_F(PodrDeleteTest, RefusalsAndAFailedDeleteChangeNothing) {
   tr.Rollback();
   EXPECT_EQ(Refs(11), before);
   EXPECT_EQ(CdLev(13), "01.01.01:2");
+}
+
+// The candidates are the departments of the institution the module shows,
+// not of the active one.
+TEST_F(DMRefPodrTest, ReplacementCandidatesAreOfTheShownInstitution) {
+  Podr->SetLPUId(2);
+  ASSERT_TRUE(Refresh());
+  QStringList items;
+  OnModal<TfrmPrmDelWithRepl>([&items](TfrmPrmDelWithRepl* d) {
+    for (int i = 0; i < d->cmbBxLstRepl->count(); ++i) items << d->cmbBxLstRepl->itemText(i);
+    d->reject();
+  });
+  EXPECT_TRUE(Delete(30));
+  EXPECT_EQ(items, (QStringList{" ", "07, Чужое"}));
+  EXPECT_EQ(Count("PODR", "WHERE PODR_ID = 30"), 1);
 }
 
 TEST_F(PodrDeleteTest, PlainDeleteNeedsNoReferencesAndTakesTheOwnRows) {
