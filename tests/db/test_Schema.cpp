@@ -361,6 +361,50 @@ TEST_F(SchemaTest, DepartmentJoinedTextsLevelsAndParentChain) {
   EXPECT_EQ(Value("SELECT COUNT(*) FROM GET_PODR_PARENT(99)").toInt(), 0);
 }
 
+// The exclusions and the set items of the work-environment nodes are found
+// by their pairs; a service row takes the defaults of its flags.
+TEST_F(SchemaTest, WorkEnvironmentRowsAreKeyedAndFlagsDefaulted) {
+  tr.StartTransaction();
+  for (const char* pair : {"WORKENVDIAGNSEXCL (WRKENV_ID, DS_ID_BEG, DS_ID_END) VALUES (1, 10, 20)",
+                           "WORKENVSETITM (WRKENVSET_ID, WRKENV_ID) VALUES (1, 2)"}) {
+    const QString insert = QStringLiteral("INSERT INTO %1").arg(QLatin1String(pair));
+    Exec(insert);
+    EXPECT_ANY_THROW(Exec(insert)) << pair;
+  }
+  Exec("INSERT INTO WORKENVDIAGNSEXCL (WRKENV_ID, DS_ID_BEG, DS_ID_END) VALUES (1, 30, 40)");  // another range
+  Exec("INSERT INTO WORKENVUSL (WRKENVU_ID, WRKENV_ID, USL_ID) VALUES (0, 1, 5)");
+  EXPECT_EQ(Value("SELECT WRKENVU_AGE_GE_40 || '/' || MDEXMOPTN_PRIOR || '/' || MDEXMOPTN_PERIOD FROM WORKENVUSL").toString(),
+            QStringLiteral("0/1/1"));
+  EXPECT_ANY_THROW(Exec("INSERT INTO WORKENVUSL (WRKENV_ID, USL_ID, MDEXMOPTN_PRIOR) VALUES (1, 6, NULL)"));
+}
+
+// The tree of a node lists it and its descendants, parents first; the
+// composite texts run from the root down with the separator, cut to their
+// columns; the update writes them and the levels of the subtree.
+TEST_F(SchemaTest, WorkEnvironmentTreeAndDescriptions) {
+  tr.StartTransaction();
+  Exec("INSERT INTO WORKENV (WRKENV_ID, ENVKND_ID, WRKENV_CD, WRKENV_NAME, WRKENV_LEV) VALUES (1, 0, '4', 'Физические', 7)");
+  Exec("INSERT INTO WORKENV (WRKENV_ID, ENVKND_ID, WRKENV_ID_PAR, WRKENV_CD, WRKENV_NAME) VALUES (3, 0, 1, '4.2', 'Шум')");
+  Exec("INSERT INTO WORKENV (WRKENV_ID, ENVKND_ID, WRKENV_ID_PAR, WRKENV_CD, WRKENV_NAME) VALUES (2, 0, 3, '4.2.3', 'Вибрация')");
+  Exec("INSERT INTO WORKENV (WRKENV_ID, ENVKND_ID, WRKENV_ID_PAR, WRKENV_CD, WRKENV_NAME) VALUES (4, 0, 1, '4.3', 'Свет')");
+  Exec("INSERT INTO WORKENV (WRKENV_ID, ENVKND_ID, WRKENV_CD, WRKENV_NAME) VALUES (5, 0, '5', 'Другое')");
+  EXPECT_EQ(Value("SELECT LIST(WRKENV_ID_OUT, ' ') FROM GET_WORKENV_TREE(1)").toString(), QStringLiteral("1 3 4 2"));
+  EXPECT_EQ(Value("SELECT WRKENV_CD_JOIN || '|' || WRKENV_NAME_JOIN FROM GET_WORKENV_DESCR(2, '/')").toString(),
+            QStringLiteral("4/4.2/4.2.3|Физические/Шум/Вибрация"));
+  Exec("EXECUTE PROCEDURE UPD_WORKENV_DESCR(1, ':')");
+  EXPECT_EQ(Value("SELECT LIST(WRKENV_ID || '=' || WRKENV_LEV || ' ' || WRKENV_CD_JOIN, ', ') FROM "
+                  "(SELECT * FROM WORKENV WHERE WRKENV_ID < 5 ORDER BY WRKENV_ID)")
+                .toString(),
+            QStringLiteral("1=0 4, 2=2 4:4.2:4.2.3, 3=1 4:4.2, 4=1 4:4.3"));
+  EXPECT_TRUE(Value("SELECT WRKENV_CD_JOIN FROM WORKENV WHERE WRKENV_ID = 5").isNull());  // not below 1
+  Exec("UPDATE WORKENV SET WRKENV_NAME = LPAD('', 800, 'я') WHERE WRKENV_ID IN (1, 3, 2)");
+  Exec("UPDATE WORKENV SET WRKENV_ID_PAR = 2 WHERE WRKENV_ID = 4");
+  Exec("UPDATE WORKENV SET WRKENV_NAME = LPAD('', 800, 'ю') WHERE WRKENV_ID = 4");
+  EXPECT_EQ(Value("SELECT CHAR_LENGTH(WRKENV_NAME_JOIN) FROM GET_WORKENV_DESCR(4, '/')").toInt(), 3200);
+  Exec("EXECUTE PROCEDURE UPD_WORKENV_DESCR(4, '/')");
+  EXPECT_EQ(Value("SELECT WRKENV_LEV FROM WORKENV WHERE WRKENV_ID = 4").toInt(), 3);
+}
+
 TEST_F(SchemaTest, PrivilegeDeleteWithReplacementMovesEveryReference) {
   tr.StartTransaction();
   Exec("INSERT INTO PRVLG (PRVLG_ID, PRVLG_CD, PRVLG_NAME) VALUES (1, '010', 'Остается')");
