@@ -1,0 +1,76 @@
+#include "RefWorkEnvUslEdt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "AppScale.h"
+#include "DataSet.h"
+#include "FieldBinder.h"
+
+TfrmRefWorkEnvUslEdt::TfrmRefWorkEnvUslEdt(QWidget* owner) : TFormBase(owner) {
+  setObjectName(QStringLiteral("frmRefWorkEnvUslEdt"));
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout();
+  auto* usl = new QHBoxLayout();
+  dbEdEhUslCdJoin = new QLineEdit(this);
+  dbEdEhUslCdJoin->setToolTip(QStringLiteral("Код услуги"));
+  lblUslNameJoin = new QLabel(this);
+  lblUslNameJoin->setMinimumWidth(ScaleValue(300));
+  usl->addWidget(dbEdEhUslCdJoin);
+  usl->addWidget(lblUslNameJoin, 1);
+  form->addRow(QStringLiteral("Услуга:"), usl);
+  cmbBxSex = new QComboBox(this);
+  cmbBxSex->addItems({QString(), QStringLiteral("Ж"), QStringLiteral("М")});
+  form->addRow(QStringLiteral("Пол:"), cmbBxSex);
+  edFreq = new QLineEdit(this);
+  form->addRow(QStringLiteral("Частота (мес):"), edFreq);
+  chBxAgeGe40 = new QCheckBox(QStringLiteral("40 лет и старше"), this);
+  form->addRow(QString(), chBxAgeGe40);
+  layout->addLayout(form);
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch();
+  btnOk = new QPushButton(QStringLiteral("Ok"), this);
+  btnOk->setDefault(true);
+  btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
+  btnHelp = new QPushButton(QStringLiteral("Помощь"), this);
+  for (QPushButton* b : {btnOk, btnCancel, btnHelp}) buttons->addWidget(b);
+  layout->addLayout(buttons);
+  connect(btnOk, &QPushButton::clicked, this, [this] { RunClick([this] { OkClick(); }); });
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmRefWorkEnvUslEdt::SetDataSet(TDataSet* dataSet) {
+  FDataSet = dataSet;
+  const std::pair<QWidget*, const char*> fields[] = {{dbEdEhUslCdJoin, "USL_CD_JOIN"},
+                                                     {lblUslNameJoin, "USL_NAME_JOIN"},
+                                                     {cmbBxSex, "WRKENVU_SEX"},
+                                                     {edFreq, "WRKENVU_FREQ"},
+                                                     {chBxAgeGe40, "WRKENVU_AGE_GE_40"}};
+  for (const auto& [editor, field] : fields) {
+    if (editor == lblUslNameJoin) continue;
+    FBinders.push_back(new TFieldBinder(editor, dataSet, QLatin1String(field), this));
+  }
+  // The name follows the service code.
+  connect(dbEdEhUslCdJoin, &QLineEdit::editingFinished, this, [this] {
+    lblUslNameJoin->setText(FDataSet->FieldByName(QStringLiteral("USL_NAME_JOIN"))->AsString());
+  });
+}
+
+void TfrmRefWorkEnvUslEdt::OkClick() {
+  for (TFieldBinder* b : FBinders) b->Store();
+  lblUslNameJoin->setText(FDataSet->FieldByName(QStringLiteral("USL_NAME_JOIN"))->AsString());
+  FDataSet->Post();  // a refusal raises: the dialog stays open
+  SetModalResult(QDialog::Accepted);
+}
+
+void TfrmRefWorkEnvUslEdt::done(int result) {
+  if (result != QDialog::Accepted && FDataSet && (FDataSet->State() == dsEdit || FDataSet->State() == dsInsert))
+    FDataSet->Cancel();
+  TFormBase::done(result);
+}
