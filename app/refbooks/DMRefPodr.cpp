@@ -50,12 +50,7 @@ namespace {
 const QString cNotGiven = QStringLiteral("Не указано значение поля '%1'");
 
 // The fields of the tree table, in the order of cPodrColumns.
-struct TPodrField {
-  const char* Name;
-  TFieldType Type;
-  int Size;
-};
-const TPodrField cPodrFields[] = {
+const TFieldSpec cPodrFields[] = {
     {"PODR_ID", ftInteger, 0},       {"PODR_ID_PAR", ftInteger, 0},    {"PODR_CD", ftString, 8},
     {"PODR_LEV", ftSmallint, 0},     {"PODR_NAME", ftString, 320},     {"LPU_ID", ftInteger, 0},
     {"PODR_CD_JOIN", ftString, 32},  {"PODR_NAME_JOIN", ftString, 800}, {"PRSCRD_NMB", ftInteger, 0},
@@ -128,7 +123,7 @@ void TDtMdRefPodr::MakeTree() {
   IBqryPodr->SetReadOnly(true);
   IBqryPodr->SetSQL(PodrSelect(QStringLiteral("PODR_CD")));
   mtEhPodr = new TClientDataSet(QStringLiteral("mtEhPodr"), this);
-  for (const TPodrField& f : cPodrFields) mtEhPodr->AddField(QLatin1String(f.Name), f.Type, f.Size);
+  mtEhPodr->AddFields(cPodrFields);
   mtEhPodr->SetTreeFields(QStringLiteral("PODR_ID"), QStringLiteral("PODR_ID_PAR"));
   mtEhPodr->SetReadOnly(true);
   dSrcPodr = new TDataSource(mtEhPodr);
@@ -166,7 +161,7 @@ void TDtMdRefPodr::MakeEditor() {
   IBupdPodr->SetRefreshSQL(QStringLiteral("SELECT %1 FROM PODR WHERE PODR_ID = :PODR_ID").arg(cPodrColumns));
   IBQryPodrEdt->SetUpdateObject(IBupdPodr);
   IBQryPodrEdt->SetCachedUpdates(true);
-  for (const TPodrField& f : cPodrFields) IBQryPodrEdt->AddField(QLatin1String(f.Name), ftUnknown);
+  for (const TFieldSpec& f : cPodrFields) IBQryPodrEdt->AddField(QLatin1String(f.Name), ftUnknown);
   for (const char* f : {"PODR_OTD_CD", "PODR_LIC_CD", "PODR_ADDR"})
     IBQryPodrEdt->FieldByName(QLatin1String(f))->OnSetText = std::bind_front(&TDtMdObj::FieldSetTextNull, DtMdObj);
   IBQryPodrEdt->OnNewRecord = [this](TDataSet* ds) {

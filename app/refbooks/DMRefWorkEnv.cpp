@@ -37,12 +37,7 @@ const QString cHasChild = QStringLiteral(
     "WrkEnv.WRKENV_ID) THEN  1 ELSE 0 END AS SMALLINT)");
 const QString cPickerOrder = QStringLiteral("\nORDER BY WrkEnv.WRKENV_LEV, LPAD(WrkEnv.WRKENV_CD, 16, '0')");
 
-struct TTreeField {
-  const char* Name;
-  TFieldType Type;
-  int Size;
-};
-const TTreeField cTreeFields[] = {
+const TFieldSpec cTreeFields[] = {
     {"ENVKND_ID", ftSmallint, 0},        {"WRKENV_CD", ftString, 16},      {"WRKENV_NAME", ftString, 800},
     {"WRKENV_ID", ftInteger, 0},         {"WRKENV_ID_PAR", ftInteger, 0},  {"WRKENV_LEV", ftSmallint, 0},
     {"WRKENV_CD_KEY", ftString, 16},     {"WRKENV_FREQ", ftSmallint, 0},   {"WRKENV_NAME_JOIN", ftString, 3200},
@@ -86,7 +81,7 @@ void TDtMdRefWorkEnv::MakeTree() {
   IBqryWorkEnv->SetName(QStringLiteral("IBqryWorkEnv"));
   IBqryWorkEnv->SetReadOnly(true);
   mtEhWorkEnv = new TClientDataSet(QStringLiteral("mtEhWorkEnv"), this);
-  for (const TTreeField& f : cTreeFields) mtEhWorkEnv->AddField(QLatin1String(f.Name), f.Type, f.Size);
+  mtEhWorkEnv->AddFields(cTreeFields);
   mtEhWorkEnv->SetTreeFields(QStringLiteral("WRKENV_ID"), QStringLiteral("WRKENV_ID_PAR"));
   mtEhWorkEnv->SetReadOnly(true);
   dSrcWorkEnv = new TDataSource(mtEhWorkEnv);

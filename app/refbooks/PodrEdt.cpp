@@ -1,6 +1,7 @@
 #include "PodrEdt.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include "AppScale.h"
 #include "DMRefPodr.h"
 #include "DTools2Msg.h"
+#include "DTools2Win.h"
 #include "FieldBinder.h"
 #include "IBQuery.h"
 
@@ -48,16 +50,13 @@ TfrmPodrEdt::TfrmPodrEdt(QWidget* owner) : TFormBase(owner) {
   lblDSStatus->setMinimumWidth(ScaleValue(100));
   buttons->addWidget(lblDSStatus);
   buttons->addStretch();
-  btnOk = new QPushButton(QStringLiteral("Ok"), this);
+  buttons->addWidget(OkCancelHelpButtons(this, [this] { RunClick([this] { OkClick(); }); }, [] {}));
+  layout->addLayout(buttons);
+  btnOk = findChild<QPushButton*>(QStringLiteral("btnOk"));
   btnOk->setToolTip(QStringLiteral("Записать"));
   btnOk->setShortcut(QKeySequence(Qt::Key_F2));
-  btnOk->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  btnHelp = new QPushButton(QStringLiteral("Помощь"), this);
-  for (QPushButton* b : {btnOk, btnCancel, btnHelp}) buttons->addWidget(b);
-  layout->addLayout(buttons);
-  connect(btnOk, &QPushButton::clicked, this, [this] { RunClick([this] { OkClick(); }); });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  btnCancel = findChild<QPushButton*>(QStringLiteral("btnCancel"));
+  btnHelp = findChild<QPushButton*>(QStringLiteral("btnHelp"));
 }
 
 void TfrmPodrEdt::SetDtMdRefPodr(TDtMdRefPodr* module) {

@@ -1,6 +1,7 @@
 #include "RefWorkEnvUslEdt.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "AppScale.h"
+#include "DTools2Win.h"
 #include "DataSet.h"
 #include "FieldBinder.h"
 
@@ -35,14 +37,11 @@ TfrmRefWorkEnvUslEdt::TfrmRefWorkEnvUslEdt(QWidget* owner) : TFormBase(owner) {
   layout->addLayout(form);
   auto* buttons = new QHBoxLayout();
   buttons->addStretch();
-  btnOk = new QPushButton(QStringLiteral("Ok"), this);
-  btnOk->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  btnHelp = new QPushButton(QStringLiteral("Помощь"), this);
-  for (QPushButton* b : {btnOk, btnCancel, btnHelp}) buttons->addWidget(b);
+  buttons->addWidget(OkCancelHelpButtons(this, [this] { RunClick([this] { OkClick(); }); }, [] {}));
   layout->addLayout(buttons);
-  connect(btnOk, &QPushButton::clicked, this, [this] { RunClick([this] { OkClick(); }); });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  btnOk = findChild<QPushButton*>(QStringLiteral("btnOk"));
+  btnCancel = findChild<QPushButton*>(QStringLiteral("btnCancel"));
+  btnHelp = findChild<QPushButton*>(QStringLiteral("btnHelp"));
 }
 
 void TfrmRefWorkEnvUslEdt::SetDataSet(TDataSet* dataSet) {

@@ -32,12 +32,7 @@ const QString TDtMdRef::cJobSelect = QStringLiteral(
 
 namespace {
 // The fields of the tree table, in the order of cJobSelect.
-struct TJobField {
-  const char* Name;
-  TFieldType Type;
-  int Size;
-};
-const TJobField cJobFields[] = {
+const TFieldSpec cJobFields[] = {
     {"JOB_ID", ftInteger, 0},        {"JOB_ID_PAR", ftInteger, 0},      {"JOB_LEV", ftSmallint, 0},
     {"JOB_CD", ftString, 6},         {"JOB_NAME", ftString, 240},       {"JOB_CD_JOIN", ftString, 36},
     {"JOB_NAME_JOIN", ftString, 1024}, {"JOB_BUDGET", ftSmallint, 0},   {"JOB_BRANCH", ftSmallint, 0},
@@ -148,7 +143,7 @@ void TDtMdRef::MakeJobBooks() {
   IBqryJob->SetReadOnly(true);
   IBqryJob->SetSQL(cJobSelect.arg(QStringLiteral("LPAD(JOB_CD, 6, '0')")));
   mtEhJob = new TClientDataSet(QStringLiteral("mtEhJob"), this);
-  for (const TJobField& f : cJobFields) mtEhJob->AddField(QLatin1String(f.Name), f.Type, f.Size);
+  mtEhJob->AddFields(cJobFields);
   mtEhJob->SetTreeFields(QStringLiteral("JOB_ID"), QStringLiteral("JOB_ID_PAR"));
   mtEhJob->SetReadOnly(true);
   dSrcJob = new TDataSource(mtEhJob);

@@ -67,6 +67,13 @@ struct TFieldDef {
   bool Required = false;
 };
 
+// A persistent data field written down in code: name, type, size.
+struct TFieldSpec {
+  const char* Name;
+  TFieldType Type;
+  int Size;
+};
+
 class TField {
 public:
   using TFieldNotify = std::function<void(TField* sender)>;
@@ -202,6 +209,10 @@ public:
   // Persistent fields: defined before opening, kept over Close/Open with
   // their properties and events. Calculated and lookup fields are made so.
   TField* AddField(const QString& name, TFieldType type, int size = 0, TFieldKind kind = fkData);
+  template <size_t N>
+  void AddFields(const TFieldSpec (&specs)[N]) {
+    for (const TFieldSpec& f : specs) AddField(QLatin1String(f.Name), f.Type, f.Size);
+  }
   QStringList FieldNames() const;
 
   // --- navigation
