@@ -121,6 +121,10 @@ std::int32_t TZephrinIntfObj::Exec(TfrmRepPrmBase& dlg) {
   return ExecPrmDlg(dlg, HelpContext, ReportPrm->IsShowPrmDlg);
 }
 
+std::int32_t TZephrinIntfObj::Exec(TFormBase& wnd, QPushButton* ok) {
+  return ExecPrmWnd(wnd, ok, HelpContext, ReportPrm->IsShowPrmDlg);
+}
+
 void TZephrinIntfObj::PeriodIn(TfrmRepPrm0& dlg, const TReportPrm& prm, bool passShowClose) const {
   dlg.SetDtBeg(PrmToDate(prm.DtBeg));
   dlg.SetDtEnd(PrmToDate(prm.DtEnd));
