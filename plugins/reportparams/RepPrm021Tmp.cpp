@@ -65,11 +65,7 @@ TfrmRepPrm021Tmp::TfrmRepPrm021Tmp(QWidget* owner)
   actLookup->setEnabled(false);
   lay->addWidget(ToolBar);
   auto* form = new QFormLayout;
-  dtTmPckDtVis = new QDateEdit(this);
-  dtTmPckDtVis->setObjectName(QStringLiteral("dtTmPckDtVis"));
-  dtTmPckDtVis->setCalendarPopup(true);
-  dtTmPckDtVis->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  dtTmPckDtVis->setFixedWidth(110);
+  dtTmPckDtVis = NewDatePicker(this, "dtTmPckDtVis");
   chBxUseCurrentDate = new QCheckBox(QStringLiteral("Использовать текущую дату"), this);
   chBxUseCurrentDate->setObjectName(QStringLiteral("chBxUseCurrentDate"));
   edDoctCdE = NewCodeEdit(this, "edDoctCdE", 1);

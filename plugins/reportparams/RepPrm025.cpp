@@ -23,15 +23,6 @@ QString CheckedDgnsCd(const QString& text) {
 }
 
 namespace {
-QDateEdit* NewDatePicker(QWidget* parent, const char* name) {
-  auto* d = new QDateEdit(parent);
-  d->setObjectName(QLatin1String(name));
-  d->setCalendarPopup(true);
-  d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  d->setFixedWidth(110);
-  return d;
-}
-
 QLineEdit* NewCodeEdit(QWidget* parent, const char* name) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(QLatin1String(name));

@@ -10,6 +10,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,4 +67,13 @@ QWidget* YrMnRow(QWidget* parent, const TYrMnEdit& e) {
   }
   lay->addStretch();
   return row;
+}
+
+QDateEdit* NewDatePicker(QWidget* parent, const char* name) {
+  auto* d = new QDateEdit(parent);
+  d->setObjectName(QLatin1String(name));
+  d->setCalendarPopup(true);
+  d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  d->setFixedWidth(110);
+  return d;
 }

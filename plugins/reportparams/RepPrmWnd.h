@@ -7,6 +7,7 @@
 #include <functional>
 
 class QCheckBox;
+class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -39,3 +40,5 @@ quint8 AgeFromText(const QString& text);
 QWidget* YearsRow(QWidget* parent, QLineEdit* edit);
 // A year-month edit with its up-down buttons, in a row of its own.
 QWidget* YrMnRow(QWidget* parent, const TYrMnEdit& e);
+// A date picker of the short date format with its calendar.
+QDateEdit* NewDatePicker(QWidget* parent, const char* name);

@@ -154,6 +154,10 @@ void TframePrm::ChooseAge() {
   dlg.SetPrsAgeEnd(AgeEnd);
   dlg.SetPrsAgeCalcDtUsl(IsAgeByUslDate);
   dlg.SetDtCalcAge(QDateTime(DtCalcAge, QTime()));
+  if (!ShowAgeByUslDate) {
+    dlg.SetPrsAgeCalcDtUsl(false);
+    dlg.chkBxPrsAgeCalcDtUsl->hide();
+  }
   if (dlg.exec() != QDialog::Accepted) return;
   AgeBeg = dlg.PrsAgeBeg;
   AgeEnd = dlg.PrsAgeEnd;

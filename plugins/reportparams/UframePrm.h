@@ -40,6 +40,9 @@ public:
   // The database access of the descriptions and the lists (not owned).
   void SetDtMdObj(TDtMdObj* value);
   void SetDtMdQry(TDtMdQry* value) { DtMdQry = value; }
+  // Off: the age chooser offers no counting on the service date (for a
+  // dialog that does not return that choice).
+  void SetShowAgeByUslDate(bool value) { ShowAgeByUslDate = value; }
 
   // On: the description and the button; off: neither (the value stays).
   // A database error ends the description and goes to the handler.
@@ -63,6 +66,7 @@ public:
   quint16 YearBeg = 2000;
   TDtMdObj* DtMdObj = nullptr;
   TDtMdQry* DtMdQry = nullptr;
+  bool ShowAgeByUslDate = true;
 
   QCheckBox* chBxPrmName;
   QLineEdit* edPrmDescr;
