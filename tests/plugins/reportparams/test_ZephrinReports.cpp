@@ -443,17 +443,27 @@ TEST_F(ZephrinReports, Form039DoctorSelectsHisSpeciality) {
   EXPECT_EQ(Prm.MdSpcId, 28);
 }
 
-TEST_F(ZephrinReports, DistrictDialogOnADoctorNoLongerListed) {
-  Fresh([](TReportPrm& p) { p.DoctId = 9; });
+// A kept doctor no longer listed starts on the empty item and gives -1; the
+// chosen specialities are their MDSPC_ID list, the field the reports read.
+TEST_F(ZephrinReports, DistrictDialogDoctorAndSpecialities) {
+  Fresh([](TReportPrm& p) {
+    p.DoctId = 9;
+    p.MdSpcCdSet.Set("76");
+  });
   Prm.IsShowPrmDlg = true;
   QString shown;
   TDlgScript script([&](QWidget* w) {
     shown = Child<QComboBox>(w, "cmbBxDoctCd")->currentText();
+    Child<QLineEdit>(w, "edMedSpcCdSet")->setText(QStringLiteral("28"));
+    Child<QLineEdit>(w, "edUchCdSet")->setText(QStringLiteral("-1"));
     ZephrinTest::ClickOk(w);
   });
   EXPECT_EQ(Intf->ShowRepPrm501(), 1) << Messages().toStdString();
   EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
   EXPECT_EQ(Prm.DoctId, -1);
+  EXPECT_EQ(Prm.MdSpcIdSet.Get(), "28");
+  EXPECT_EQ(Prm.MdSpcCdSet.Get(), "76");
+  EXPECT_EQ(Prm.UchCdSet.Get(), "-1");
 }
 
 // The mode sets the boxes as it demands, whatever they were; a mode without
@@ -611,4 +621,113 @@ TEST_F(ZephrinReports, PayerBadDateKeepsTheDate) {
   EXPECT_EQ(boxes.Texts.front(), QStringLiteral("Неверная начальная дата!"));
   EXPECT_EQ(Prm.DtBeg, Day(2024, 1, 1));
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Messages().toStdString();
+}
+
+// Every dialog operation of the interface (6 to 41) on one block, each
+// confirming itself; the change-log years start with none checked, so that
+// one stays open with its message.
+TEST_F(ZephrinReports, TheWholeSlotTableConfirmsItself) {
+  TReestrPrm reestr;
+  Intf.Reset();
+  Create(&reestr);
+  struct Row {
+    int Slot;
+    std::function<void(TReportPrm&)> In;
+    std::function<std::int32_t(IntfZephrin&)> Call;
+    std::int32_t Result;
+  };
+  const auto none = [](TReportPrm&) {};
+  const auto codes = [](TReportPrm& p) {
+    p.DSUnCdBeg.Set("A00");
+    p.DSUnCdEnd.Set("B99");
+  };
+  const auto months = [](TReportPrm& p) {
+    p.OssidHdIdBeg = 202401;
+    p.OssidHdIdEnd = 202402;
+  };
+  const std::uint8_t kinds[] = {9, 44};
+  const Row rows[] = {
+      {6, none, [](IntfZephrin& z) { return z.ShowParam3(); }, 1},
+      {7, none, [](IntfZephrin& z) { return z.ShowRepPrm0(); }, 1},
+      {8, none, [](IntfZephrin& z) { return z.ShowRepPrm01(); }, 1},
+      {9, none, [](IntfZephrin& z) { return z.ShowRepPrm02(); }, 1},
+      {10, none, [](IntfZephrin& z) { return z.ShowDlgPrsSex(); }, 1},
+      {11, [](TReportPrm& p) { p.TppIdSet.Set("-1"); }, [](IntfZephrin& z) { return z.ShowDlgTpPay(); }, 1},
+      {12, [](TReportPrm& p) { p.UchCdSet.Set("-1"); }, [](IntfZephrin& z) { return z.ShowDlgUch(); }, 1},
+      {13,
+       [](TReportPrm& p) {
+         p.UchCdSet.Set("-1");
+         p.RegChronIdSet.Set("-1");
+       },
+       [](IntfZephrin& z) { return z.ShowDlgRegChron(); }, 1},
+      {14,
+       [&](TReportPrm& p) {
+         codes(p);
+         p.CtgAgeCdSet.Set("-1");
+         p.DSChCdSet.Set("-1");
+         p.UchCdSet.Set("-1");
+       },
+       [](IntfZephrin& z) { return z.ShowDlgUchExt(); }, 1},
+      {15, codes, [](IntfZephrin& z) { return z.ShowRepPrm040(); }, 1},
+      {16, none, [](IntfZephrin& z) { return z.ShowRepPrm001(); }, 1},
+      {17, none, [](IntfZephrin& z) { return z.ShowRepPrm0002(); }, 1},
+      {18, none, [](IntfZephrin& z) { return z.ShowRepPrm0002Ext(); }, 1},
+      {19, none, [](IntfZephrin& z) { return z.ShowRepPrm010(); }, 1},
+      {20, months, [](IntfZephrin& z) { return z.ShowRepPrm020Tmp(); }, 1},
+      {21, none, [](IntfZephrin& z) { return z.ShowRepPrm021Tmp(); }, 1},
+      {22, none, [](IntfZephrin& z) { return z.ShowRepPrm022(); }, 1},
+      {23, [](TReportPrm& p) { p.PodrIdSet.Set("-1"); }, [](IntfZephrin& z) { return z.ShowDlgPodr(); }, 1},
+      {24, [](TReportPrm& p) { p.DoctIdSet.Set("-1"); }, [](IntfZephrin& z) { return z.ShowDlgDoct(); }, 1},
+      {25, [](TReportPrm& p) { p.InsCmpIdSet.Set("-1"); }, [](IntfZephrin& z) { return z.ShowRepPrm03(); }, 1},
+      {26, none, [](IntfZephrin& z) { return z.ShowRepPrm025(); }, 1},
+      {27, none, [](IntfZephrin& z) { return z.ShowRepPrmVisMedDir(); }, 1},
+      {28, none, [](IntfZephrin& z) { return z.ShowRepPrm111(); }, 1},
+      {29, none, [](IntfZephrin& z) { return z.ShowRepPrm113(); }, 1},
+      {30,
+       [](TReportPrm& p) {
+         p.IsPrmUslGrpChecked = true;
+         p.UslGrpIdSet.Set("1");
+       },
+       [](IntfZephrin& z) { return z.ShowRepPrm114(); }, 1},
+      {31, none, [](IntfZephrin& z) { return z.ShowRepPrm501(); }, 1},
+      {32,
+       [&](TReportPrm& p) {
+         months(p);
+         p.InsCmpIdSet.Set("-1");
+       },
+       [](IntfZephrin& z) { return z.ShowRepPrm102(); }, 1},
+      {33, [](TReportPrm& p) { p.DoctId = 2; }, [](IntfZephrin& z) { return z.ShowRepPrmF039(); }, 1},
+      {34, none, [](IntfZephrin& z) { return z.ShowDlgOssidHdItm(5, 202403); }, 1},
+      {35, none, [](IntfZephrin& z) { return z.ShowDlgAccUsl("700"); }, 1},
+      {36, none, [](IntfZephrin& z) { return z.ShowDlgLogChange(); }, 2},
+      {37,
+       [&](TReportPrm& p) {
+         months(p);
+         p.OssidAccTpIdSet.Set("0");
+       },
+       [](IntfZephrin& z) { return z.ShowRepPrm_01(); }, 1},
+      {38, [](TReportPrm& p) { p.DBFFileName.Set("/tmp/a.dbf"); },
+       [](IntfZephrin& z) { return z.ShowPrmLoadDBFToFDB(); }, 1},
+      {39, [](TReportPrm& p) { p.XMLFileNameL.Set("/tmp/l.xml"); },
+       [](IntfZephrin& z) { return z.ShowPrmLoadXMLToFDB(); }, 1},
+      {40, [](TReportPrm& p) { p.PrsCd = 100; }, [](IntfZephrin& z) { return z.ShowPrmSelPrsParCertifPay(); }, 1},
+      {41, none, [&](IntfZephrin& z) { return z.ShowCustomDlg(3, kinds, 2, true); }, 1},
+  };
+  TBoxes boxes;
+  bool cancelOpen = false;  // the row of a dialog that stays open
+  TDlgScript script([&](QWidget* w) {
+    if (!boxes.Handle(w) && cancelOpen) ZephrinTest::Cancel(w);
+  });
+  int slot = 5;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Slot);
+    EXPECT_EQ(r.Slot, ++slot);
+    Fresh(r.In);
+    cancelOpen = r.Result != 1;
+    reestr.OssidHdItmIdSet.Set("-1");
+    EXPECT_EQ(r.Call(*Intf.Get()), r.Result) << Messages().toStdString();
+    if (r.Result == 1) EXPECT_TRUE(Errors.Messages.isEmpty()) << Messages().toStdString();
+  }
+  EXPECT_EQ(slot, 41);
+  EXPECT_EQ(boxes.Texts, QStringList{QStringLiteral("Представитель не указан. Сформировать справку для пациента?")});
 }
