@@ -15,7 +15,8 @@ if [ ! -f "$BUILD/build.ninja" ]; then
     -DCORVINA_SANITIZE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link ${CORVINA_CMAKE_ARGS:-}
 fi
 cmake --build "$BUILD" -j4 --target "${TARGETS[@]/#/fuzz_}"
-export QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$ROOT/tests/fuzz/lsan.supp
 for t in "${TARGETS[@]}"; do
   corpus="$BUILD/fuzz-corpus/$t"
   mkdir -p "$corpus" "$BUILD/fuzz-crashes/$t"

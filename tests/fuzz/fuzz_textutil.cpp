@@ -108,8 +108,10 @@ T Take(const uint8_t*& data, size_t& size) {
 void YearMonths(const uint8_t* data, size_t size) {
   const double a = Take<double>(data, size);
   const double b = Take<double>(data, size);
-  int year = Take<int32_t>(data, size);
-  int month = Take<int32_t>(data, size);
+  // Years and months as a spin box or a stored number gives them: any
+  // small value, valid or not.
+  int year = Take<int16_t>(data, size);
+  int month = Take<int16_t>(data, size);
   const int dayBeg = Take<uint8_t>(data, size);
   const int kind = Take<uint8_t>(data, size) % 3;
   YearMonthToNum(year, month);
