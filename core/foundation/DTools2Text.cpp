@@ -404,7 +404,10 @@ bool StrToYearsMonths(const QString& text, double& value, QString& msg) {
   msg.clear();
   bool ok = false;
   const double num = QString(text.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-  if (!ok || num < 0) {
+  // Negative, non-finite and absurdly large values (whose hundredths would
+  // not fit an integer) are no years.months value.
+  constexpr double kMaxYearsMonths = 1e12;
+  if (!ok || !(num >= 0 && num <= kMaxYearsMonths)) {
     msg = QStringLiteral("Введенное значение не является числом.");
     return false;
   }

@@ -695,3 +695,28 @@ bool TAppProcObj::FillUslLst(int uslGrpCd, const QString& uslTpIdSet, const QStr
 bool TAppProcObj::FillPodrReplLst(int lpuId, TStringList& list, TIBQuery* query, bool withEmpty) {
   return FillPodrLstByLpu(lpuId, list, query, withEmpty);
 }
+
+bool TAppProcObj::FillDoctWithMdSpcLst(bool withEmpty, const QDate& date, TStringList& list) {
+  TSpec spec = TSpec::Of(TSpec::kCdVar, "DOCT_ID", {}, false);
+  spec.Text = [](TDataSet& ds) {
+    return QStringLiteral("%1, %2 %3 %4")
+        .arg(FieldText(ds, "DOCT_CD"), FieldText(ds, "DOCT_SURNAME"), FieldText(ds, "DOCT_NAME"),
+             FieldText(ds, "DOCT_PATRONYMIC"));
+  };
+  spec.Object = [](TDataSet& ds) {
+    auto* v = new TCdVar(ds.FieldByName("DOCT_ID")->Value());
+    v->Value2 = ds.FieldByName("MDSPC_ID")->Value();
+    return v;
+  };
+  return FillFromSql(
+      [&] {
+        return QStringLiteral("SELECT Dct.DOCT_ID, Dct.DOCT_CD, Dct.DOCT_SURNAME, Dct.DOCT_NAME, Dct.DOCT_PATRONYMIC, "
+                              "MIN(DctSpc.MDSPC_ID) AS MDSPC_ID FROM DOCT Dct INNER JOIN DOCTSPEC DctSpc ON "
+                              "(DctSpc.DOCT_ID = Dct.DOCT_ID) INNER JOIN DOCTPODR DPodr ON (DPodr.DOCTSPC_ID = "
+                              "DctSpc.DOCTSPC_ID) WHERE %1 GROUP BY Dct.DOCT_ID, Dct.DOCT_CD, Dct.DOCT_SURNAME, "
+                              "Dct.DOCT_NAME, Dct.DOCT_PATRONYMIC ORDER BY Dct.DOCT_SURNAME, Dct.DOCT_NAME, "
+                              "Dct.DOCT_PATRONYMIC")
+            .arg(ValidOn("DPodr.DOCTPODR", date));
+      },
+      spec, withEmpty, list);
+}

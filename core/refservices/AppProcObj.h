@@ -305,6 +305,11 @@ public:
   // the listed accounts ("12, 15"); false with LastErrMsg on an error.
   bool GetOssidAccPrsCnt(const QString& accIds, int& count);
 
+  // Doctors working on the date in any department, as FillDoctLst, each
+  // item's TCdVar carrying DOCT_ID and, in Value2, the doctor's speciality
+  // (MDSPC_ID; the lowest id of a doctor with several, Null without one).
+  bool FillDoctWithMdSpcLst(bool withEmpty, const QDate& date, TStringList& list);
+
 protected:
   // Closes Query, sets its text to sql as one line and opens it.
   void OpenQuery(const QString& sql);

@@ -20,9 +20,13 @@ void PostAutoConfirm(QDialog* dlg, QPushButton* ok) {
 }
 
 std::int32_t ExecPrmDlg(TfrmRepPrmBase& dlg, int helpContext, bool showPrmDlg) {
-  dlg.SetHelpContext(helpContext);
-  if (!showPrmDlg) PostAutoConfirm(&dlg);
-  return dlg.exec() == QDialog::Accepted ? cMrOk : cMrCancel;
+  return ExecPrmWnd(dlg, dlg.btnOk, helpContext, showPrmDlg);
+}
+
+std::int32_t ExecPrmWnd(TFormBase& wnd, QPushButton* ok, int helpContext, bool showPrmDlg) {
+  wnd.SetHelpContext(helpContext);
+  if (!showPrmDlg) PostAutoConfirm(&wnd, ok);
+  return wnd.exec() == QDialog::Accepted ? cMrOk : cMrCancel;
 }
 
 void TfrmRepPrmCheckLstMax::btnOkClick() {

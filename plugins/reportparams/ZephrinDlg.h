@@ -22,6 +22,8 @@ void PostAutoConfirm(QDialog* dlg, QPushButton* ok);
 // parameters are not to be shown, the modal loop. cMrOk when confirmed,
 // else cMrCancel.
 std::int32_t ExecPrmDlg(TfrmRepPrmBase& dlg, int helpContext, bool showPrmDlg);
+// The same for a window with an OK button of its own.
+std::int32_t ExecPrmWnd(TFormBase& wnd, QPushButton* ok, int helpContext, bool showPrmDlg);
 
 // TfrmRepPrmCheckLst whose OK refuses an id list longer than MaxLen ("Выбрано
 // слишком много значений: %s"), so that a list is never cut into its field.

@@ -121,6 +121,12 @@ std::int32_t TZephrinIntfObj::Exec(TfrmRepPrmBase& dlg) {
   return ExecPrmDlg(dlg, HelpContext, ReportPrm->IsShowPrmDlg);
 }
 
+std::int32_t TZephrinIntfObj::Exec(TFormBase& wnd, QPushButton* ok) { return Exec(wnd, ok, HelpContext); }
+
+std::int32_t TZephrinIntfObj::Exec(TFormBase& wnd, QPushButton* ok, std::int32_t helpContext) {
+  return ExecPrmWnd(wnd, ok, helpContext, ReportPrm->IsShowPrmDlg);
+}
+
 void TZephrinIntfObj::PeriodIn(TfrmRepPrm0& dlg, const TReportPrm& prm, bool passShowClose) const {
   dlg.SetDtBeg(PrmToDate(prm.DtBeg));
   dlg.SetDtEnd(PrmToDate(prm.DtEnd));

@@ -13,7 +13,9 @@
 #include <functional>
 #include <memory>
 
+class QPushButton;
 class TAppProcObj;
+class TFormBase;
 class TDtMdLookup;
 class TDtMdObj;
 class TDtMdQry;
@@ -59,22 +61,26 @@ public:
   std::int32_t ShowDlgAccUsl(const char* accIdSet) override;
   std::int32_t ShowDlgLogChange() override;
 
-  // Operations whose dialogs are not part of this library yet: 2, no dialog.
-  std::int32_t ShowParam3() override { return NotBuilt(); }
-  std::int32_t ShowRepPrm001() override { return NotBuilt(); }
-  std::int32_t ShowRepPrm010() override { return NotBuilt(); }
-  std::int32_t ShowRepPrm020Tmp() override { return NotBuilt(); }
-  std::int32_t ShowRepPrm021Tmp() override { return NotBuilt(); }
-  std::int32_t ShowRepPrm025() override { return NotBuilt(); }
-  std::int32_t ShowRepPrmVisMedDir() override { return NotBuilt(); }
-  std::int32_t ShowRepPrm114() override { return NotBuilt(); }
-  std::int32_t ShowRepPrm501() override { return NotBuilt(); }
-  std::int32_t ShowRepPrm102() override { return NotBuilt(); }
-  std::int32_t ShowRepPrmF039() override { return NotBuilt(); }
-  std::int32_t ShowRepPrm_01() override { return NotBuilt(); }
-  std::int32_t ShowPrmLoadDBFToFDB() override { return NotBuilt(); }
-  std::int32_t ShowPrmLoadXMLToFDB() override { return NotBuilt(); }
-  std::int32_t ShowPrmSelPrsParCertifPay() override { return NotBuilt(); }
+  // The stand-alone windows, the coupon and the file-load dialogs
+  // (ZephrinIntfObjWnd.cpp).
+  std::int32_t ShowRepPrm001() override;
+  std::int32_t ShowRepPrm010() override;
+  std::int32_t ShowRepPrm020Tmp() override;
+  std::int32_t ShowRepPrm021Tmp() override;
+  std::int32_t ShowRepPrm025() override;
+  std::int32_t ShowRepPrm102() override;
+  std::int32_t ShowPrmLoadDBFToFDB() override;
+  std::int32_t ShowPrmLoadXMLToFDB() override;
+
+  // The report-specific dialogs, the request dialog and the payer of a
+  // payment certificate (ZephrinIntfObjRep.cpp).
+  std::int32_t ShowParam3() override;
+  std::int32_t ShowRepPrmVisMedDir() override;
+  std::int32_t ShowRepPrm114() override;
+  std::int32_t ShowRepPrm501() override;
+  std::int32_t ShowRepPrmF039() override;
+  std::int32_t ShowRepPrm_01() override;
+  std::int32_t ShowPrmSelPrsParCertifPay() override;
   // The dialog of the frame kinds (RepPrmCustomKinds.h), filled from the
   // report block and copied back on OK; a null kind list with a count gives 2.
   std::int32_t ShowCustomDlg(std::int32_t helpContext, const std::uint8_t* frameKinds, std::int32_t frameKindCount,
@@ -97,8 +103,10 @@ private:
   // A slot's body on the report block; a null block, or an exception, goes
   // to the handler and gives failResult.
   std::int32_t Run(const std::function<std::int32_t(TReportPrm&)>& body, std::int32_t failResult = 2);
-  static std::int32_t NotBuilt() { return 2; }
   std::int32_t Exec(TfrmRepPrmBase& dlg);
+  // The same for a stand-alone window confirmed by its own OK button.
+  std::int32_t Exec(TFormBase& wnd, QPushButton* ok);
+  std::int32_t Exec(TFormBase& wnd, QPushButton* ok, std::int32_t helpContext);
   // The period, the close box and (passShowClose) its visibility in; back on OK.
   void PeriodIn(TfrmRepPrm0& dlg, const TReportPrm& prm, bool passShowClose) const;
   static void PeriodOut(const TfrmRepPrm0& dlg, TReportPrm& prm);

@@ -1,6 +1,7 @@
 // Runs a fuzz target over every file of the folders given: the seeds and the
-// reproducers of faults once found, replayed in the normal build.
-#include <QCoreApplication>
+// reproducers of faults once found, replayed in the normal build. The
+// application is a GUI one (offscreen) since reports measure their texts.
+#include <QGuiApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <cstdint>
@@ -9,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QGuiApplication app(argc, argv);
   int files = 0;
   for (int i = 1; i < argc; ++i) {
     QDirIterator it(QString::fromLocal8Bit(argv[i]), QDir::Files, QDirIterator::Subdirectories);

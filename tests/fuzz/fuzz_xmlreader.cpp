@@ -7,8 +7,13 @@
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
+#include <libxml/xmlerror.h>
 
 namespace {
+// libxml2 prints each parse error besides keeping it for the reader's
+// message; printing them all slows the run down to a crawl.
+void QuietError(void*, const char*, ...) {}
+
 void Walk(TXmlNode* node) {
   for (TXmlNode* c = XmlFirstChild(node); c; c = XmlNextSibling(c)) {
     XmlNodeName(c);
@@ -20,6 +25,8 @@ void Walk(TXmlNode* node) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static QTemporaryDir dir;
+  static const bool quiet = (xmlSetGenericErrorFunc(nullptr, QuietError), true);
+  (void)quiet;
   const QString path = dir.filePath(QStringLiteral("FUZZ.XML"));
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;

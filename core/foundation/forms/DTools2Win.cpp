@@ -326,6 +326,20 @@ void KbdLayoutEng() {
 
 void KbdLayoutRus() { delete gKbdLayoutEng; }
 
+namespace {
+class TCodeEditLayoutFilter : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) KbdLayoutEng();
+    else if (event->type() == QEvent::FocusOut) KbdLayoutRus();
+    return false;
+  }
+};
+}  // namespace
+
+void KbdLayoutEngWhileFocused(QWidget* edit) { edit->installEventFilter(new TCodeEditLayoutFilter(edit)); }
+
 int KbdLayoutLangId() {
   const QLocale loc = QGuiApplication::inputMethod() ? QGuiApplication::inputMethod()->locale()
                                                      : QLocale::system();

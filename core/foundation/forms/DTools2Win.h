@@ -135,6 +135,8 @@ void ClearDbControlField(QWidget* control);
 // removes that mapping, so keys type as the system's layout says.
 void KbdLayoutEng();
 void KbdLayoutRus();
+// The rule of code edits: the English layout while the edit has the focus.
+void KbdLayoutEngWhileFocused(QWidget* edit);
 
 // Keyboard layout language of the log-in dialog's indicator.
 

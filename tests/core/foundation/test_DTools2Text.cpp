@@ -272,6 +272,32 @@ TEST(StrToIntInRange, BoundsByVariantType) {
   }
 }
 
+TEST(StrToYearsMonths, YearsAndMonthsOrTheMessage) {
+  const QString noNumber = QStringLiteral("Введенное значение не является числом.");
+  const QString months = QStringLiteral("Число месяцев должно быть в диапазоне 0..11");
+  struct Case {
+    QString Text;
+    bool Ok;
+    double Value;
+    QString Msg;
+  } cases[] = {
+      {QStringLiteral("5.06"), true, 5.06, QString()},
+      {QStringLiteral(" 5,11 "), true, 5.11, QString()},
+      {QStringLiteral("5.12"), false, 0, months},
+      {QStringLiteral("-1"), false, 0, noNumber},
+      {QStringLiteral("nan"), false, 0, noNumber},
+      {QStringLiteral("inf"), false, 0, noNumber},
+      {QStringLiteral("31230750.6E12"), false, 0, noNumber},
+  };
+  for (const auto& c : cases) {
+    double v = 0;
+    QString msg = QStringLiteral("old");
+    EXPECT_EQ(StrToYearsMonths(c.Text, v, msg), c.Ok) << qPrintable(c.Text);
+    EXPECT_DOUBLE_EQ(v, c.Value) << qPrintable(c.Text);
+    EXPECT_EQ(msg, c.Msg) << qPrintable(c.Text);
+  }
+}
+
 // ---- Checks with an error box ----------------------------------------------
 
 TEST(CheckLitChar, FirstCharMustBeCyrillicCapital) {

@@ -1,4 +1,4 @@
-// libFuzzer target over the DBF reader. The input holds a table image and a
+// The DBF reader over any input. The input holds a table image and a
 // memo image: the first two bytes give the memo image's length (taken from
 // the end of the input), the rest before it is the table image. Every value
 // of every row is decoded; errors of the reader are expected, crashes not.
