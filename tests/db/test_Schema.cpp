@@ -74,7 +74,17 @@ const std::map<QString, QStringList>& ExpectedTables() {
       {"REQUESTPODR", {"RQSTP_ID", "RQST_ID", "RQSTP_NAME"}},
       {"PROFESS", {"PRFS_ID", "PRFS_CD", "PRFS_NAME"}},
       {"MEDEXMTP", {"VISGL_CD"}},
-      {"PERSSLUCH", {"PRSSL_ID", "PRS_CD", "USL_CD"}},
+      {"PERSSLUCH", {"PRSSL_ID", "PRS_CD", "USL_CD", "PRSSL_DT_BEG", "PRSSL_DT_END", "PRSSL_DT_CREATE", "LPU_ID",
+                     "PODR_ID", "TPP_CD", "USLTP_ID", "CNTRCTANNX_ID", "FCTHRMSET_ID", "WRKKNDSET_ID", "VISGL_ID",
+                     "PRSSL_USL_PAY", "PRSSL_UUID"}},
+      {"PERSSLUCHMDEXMTP", {"PRSSL_ID", "MDEXMTP_ID"}},
+      {"PERSSLUCHSPCOCCUR", {"PRSSL_ID", "SPCOCCUR_ID"}},
+      {"PERSSLUCHUSL", {"PRSSLU_ID", "PRSSL_ID", "USL_ID", "PRSSLU_USL_EXEC", "PRSSLU_USL_PAY", "PRSSLU_USL_SRCE",
+                        "PRSSLU_PRICE"}},
+      {"TMPLMEDEXM", {"TMPLMDEXM_ID", "MDEXMTP_ID", "USL_ID", "TMPLMDEXM_GRP_NMB", "TMPLMDEXM_REQ", "TMPLMDEXM_IN_OSSID"}},
+      {"TMPLMEDEXMAGE", {"TMPLMDEXM_ID", "TMPLMDEXMAGE_SEX", "TMPLMDEXMAGE_AGE_SET", "TMPLMDEXMAGE_AGE_BEG",
+                         "TMPLMDEXMAGE_AGE_END", "TMPLMDEXMAGE_AGE_STEP"}},
+      {"PERSDISP", {"PRSDSP_ID", "PRS_CD", "VISDS_ID_BEG", "VISMD_ID_END", "DSPCS_CD"}},
       {"VISITMED", {"VISMD_CD", "PRS_CD", "PODR_ID", "LPU_ID"}},
       {"VISITUSL", {"VISUSL_ID", "VISMD_CD", "VISUSL_ID_PAR", "VISUSL_QTTY", "VISUSL_UET_QTTY"}},
       {"VISITDS", {"VISDS_ID", "VISUSL_ID", "DSUN_CD"}},
@@ -122,7 +132,7 @@ const char* const ExpectedGenerators[] = {
     "GEN_PRS_CD",   "GEN_PRSHIST_ID", "GEN_PRSINS_ID", "GEN_PRSSCST_ID", "GEN_USER_ID",   "GEN_USL_ID",
     "GEN_USLOPER_ID", "GEN_USLPODR_ID", "GEN_OPER_ID", "GEN_VISMD_CD",   "GEN_VISUSL_ID", "GEN_VISDS_ID",
     "GEN_PRSCS_CD", "GEN_PRSSL_ID",   "GEN_PRSDIR_CD", "GEN_OSSIDHDITM_ID", "GEN_OSSIDACC_ID", "GEN_CRMD_ID",
-    "GEN_PRSPRVLG_ID", "GEN_PRSUCH_ID", "GEN_PRSINV_ID", "GEN_PRSLPU_ID",
+    "GEN_PRSPRVLG_ID", "GEN_PRSUCH_ID", "GEN_PRSINV_ID", "GEN_PRSLPU_ID", "GEN_TMPLMDEXM_ID", "GEN_PRSSLU_ID",
 };
 
 const char* const ExpectedRoles[] = {"RDB$ADMIN", "RL_ULVAS", "RL_DOCTR", "RL_REGST"};
@@ -236,6 +246,36 @@ TEST_F(SchemaTest, PoliciesTakeAUuidAndDisabilitiesAKey) {
   EXPECT_EQ(Value("SELECT COUNT(DISTINCT PRSINV_ID) FROM PERSINV").toInt(), 2);
   Exec("INSERT INTO PERSUCH (PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (123456, 70000, '01.02.2020')");
   EXPECT_EQ(Value("SELECT UCH_CD FROM PERSUCH WHERE PRS_CD = 123456").toInt(), 70000);
+}
+
+// The case's exchange id is made by the database; the template and case
+// detail tables refuse a second row for their key, which the posts of the
+// template import and the case rely on.
+TEST_F(SchemaTest, CasesTakeAUuidAndCaseDetailsAreKeyed) {
+  tr.StartTransaction();
+  EXPECT_EQ(Value("SELECT F.RDB$FIELD_TYPE || ':' || F.RDB$CHARACTER_SET_ID || ':' || F.RDB$FIELD_LENGTH "
+                  "FROM RDB$RELATION_FIELDS RF INNER JOIN RDB$FIELDS F ON (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) "
+                  "WHERE RF.RDB$RELATION_NAME = 'PERSSLUCH' AND RF.RDB$FIELD_NAME = 'PRSSL_UUID'").toString(),
+            QStringLiteral("14:1:16"));
+  Exec("INSERT INTO PERSSLUCH (PRS_CD) VALUES (1)");
+  Exec("INSERT INTO PERSSLUCH (PRS_CD, PRSSL_UUID) VALUES (2, CHAR_TO_UUID('0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9'))");
+  EXPECT_EQ(Value("SELECT COUNT(DISTINCT PRSSL_UUID) FROM PERSSLUCH WHERE OCTET_LENGTH(PRSSL_UUID) = 16").toInt(), 2);
+  EXPECT_EQ(Value("SELECT UUID_TO_CHAR(PRSSL_UUID) FROM PERSSLUCH WHERE PRS_CD = 2").toString(),
+            QStringLiteral("0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9"));
+  const char* const twice[] = {
+      "INSERT INTO TMPLMEDEXM (MDEXMTP_ID, USL_ID) VALUES (3, 7)",
+      "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX) VALUES (5, 'М')",
+      "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (1, 3)",
+      "INSERT INTO PERSSLUCHSPCOCCUR (PRSSL_ID, SPCOCCUR_ID) VALUES (1, 4)",
+  };
+  for (const char* sql : twice) {
+    Exec(QString::fromUtf8(sql));
+    EXPECT_ANY_THROW(Exec(QString::fromUtf8(sql))) << sql;
+  }
+  // The other sex, kind or case is another row.
+  Exec("INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX) VALUES (5, 'Ж')");
+  Exec("INSERT INTO TMPLMEDEXM (MDEXMTP_ID, USL_ID) VALUES (4, 7)");
+  Exec("INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (2, 3)");
 }
 
 // The district lists, the district of an address and the district
