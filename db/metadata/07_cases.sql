@@ -2,15 +2,46 @@
 -- Keys are 32-bit INTEGER; each table with a key of its own has its generator
 -- GEN_<prefix>_ID or _CD and a trigger that takes the next value when the key is NULL.
 
+CREATE GENERATOR GEN_CSFL_ID;
+CREATE GENERATOR GEN_PRSSLDIR_ID;
+
+-- Reasons of refusal of an examination.
+CREATE TABLE CAUSEFAIL (
+    CSFL_ID                      INTEGER NOT NULL,
+    CSFL_NAME                    VARCHAR(48) NOT NULL,
+    CONSTRAINT PK_CAUSEFAIL PRIMARY KEY (CSFL_ID)
+);
+SET TERM ^ ;
+CREATE TRIGGER CAUSEFAIL_BI FOR CAUSEFAIL ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.CSFL_ID IS NULL) THEN NEW.CSFL_ID = GEN_ID(GEN_CSFL_ID, 1);
+END^
+SET TERM ; ^
+
+-- The referrals of a case (MDSPC_ID and MDPRSSET_ID are added with the
+-- routines that test them, 90_proc_apo2.sql and 90_proc_model2.sql).
 CREATE TABLE PERSSLDIR (
+    PRSSLDIR_ID                  INTEGER NOT NULL,
+    MTHDGNSTD_ID                 INTEGER,
+    NZN_ID                       INTEGER,
+    PRFBD_ID                     INTEGER,
+    PRFMD_ID                     INTEGER,
     PRSDIR_ID                    INTEGER,
-    PRSSL_ID                     INTEGER
+    PRSSL_ID                     INTEGER,
+    CONSTRAINT PK_PERSSLDIR PRIMARY KEY (PRSSLDIR_ID)
 );
 CREATE INDEX PERSSLDIR_IND1 ON PERSSLDIR (PRSSL_ID);
+SET TERM ^ ;
+CREATE TRIGGER PERSSLDIR_BI FOR PERSSLDIR ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.PRSSLDIR_ID IS NULL) THEN NEW.PRSSLDIR_ID = GEN_ID(GEN_PRSSLDIR_ID, 1);
+END^
+SET TERM ; ^
 
 CREATE TABLE PERSSLUCH (
     PRSSL_ID                     INTEGER NOT NULL,
     CNTRCTANNX_ID                INTEGER,
+    CSFL_ID                      INTEGER,
     DOCTSPC_ID_CREATE            INTEGER,
     DSUN_CD                      VARCHAR(7),
     FCTHRMSET_ID                 INTEGER,
@@ -19,7 +50,11 @@ CREATE TABLE PERSSLUCH (
     MDEXMOPTN_ID                 INTEGER,
     MDEXMTP_ID                   INTEGER,
     OSSIDACCTP_ID                INTEGER,
+    OSSIDHDITM_ID                INTEGER,
+    OSSIDHD_ID                   INTEGER,
+    PLCVIS_ID                    INTEGER,
     PODR_ID                      INTEGER,
+    PRFS_ID                      INTEGER,
     PRSDIR_CD                    INTEGER,
     PRSSL_DT_BEG                 DATE,
     PRSSL_DT_CREATE              TIMESTAMP,
@@ -29,15 +64,16 @@ CREATE TABLE PERSSLUCH (
     PRSSL_DT_PRSCRD_END          DATE,
     PRSSL_EDIT_CLOSED            SMALLINT,
     PRSSL_GRP_ID                 INTEGER,
-    PRSSL_MOBILE                 SMALLINT,
+    PRSSL_MOBILE                 SMALLINT DEFAULT 0 NOT NULL,
     PRSSL_MONTH_NEXT_DSP         SMALLINT,
     PRSSL_QTTY                   NUMERIC(15,2),
-    PRSSL_REHAB                  SMALLINT,
-    PRSSL_RQST_CALC              SMALLINT,
-    PRSSL_SCHM_VALID             SMALLINT,
+    PRSSL_REHAB                  SMALLINT DEFAULT 0 NOT NULL,
+    PRSSL_RQST_CALC              SMALLINT DEFAULT 0 NOT NULL,
+    PRSSL_SCHM_VALID             SMALLINT DEFAULT 0 NOT NULL,
     PRSSL_SM                     DOUBLE PRECISION,
+    PRSSL_SM_DESC                NUMERIC(15,2),
     PRSSL_UET_QTTY               NUMERIC(18,4),
-    PRSSL_USL_PAY                NUMERIC(15,2),
+    PRSSL_USL_PAY                SMALLINT DEFAULT 0 NOT NULL,
     PRSSL_UUID                   CHAR(16) CHARACTER SET OCTETS,
     PRSSL_WORK_LENGTH            NUMERIC(18,2),
     PRS_CD                       INTEGER,
@@ -45,6 +81,7 @@ CREATE TABLE PERSSLUCH (
     RQSTP_ID                     INTEGER,
     RQST_ID                      INTEGER,
     RSLTSLDSP_ID                 INTEGER,
+    RSLTSLPRF_ID                 INTEGER,
     TPP_CD                       INTEGER,
     USLTP_ID                     INTEGER,
     USL_CD                       INTEGER,
@@ -87,18 +124,12 @@ CREATE TABLE PERSSLUCHANSWRSLT (
     CONSTRAINT PK_PERSSLUCHANSWRSLT PRIMARY KEY (PRSSL_ID, QSTNGRP_ID)
 );
 
+-- The attributes of a case; their names are a fixed list of the program.
 CREATE TABLE PERSSLUCHATTR (
+    PRSSL_ID                     INTEGER NOT NULL,
     PRSSLATTR_ID                 INTEGER NOT NULL,
-    PRSSLATTR_NAME               VARCHAR(240),
-    CONSTRAINT PK_PERSSLUCHATTR PRIMARY KEY (PRSSLATTR_ID)
+    CONSTRAINT PK_PERSSLUCHATTR PRIMARY KEY (PRSSL_ID, PRSSLATTR_ID)
 );
-CREATE GENERATOR GEN_PRSSLATTR_ID;
-SET TERM ^ ;
-CREATE TRIGGER PERSSLUCHATTR_BI FOR PERSSLUCHATTR ACTIVE BEFORE INSERT POSITION 0 AS
-BEGIN
-  IF (NEW.PRSSLATTR_ID IS NULL) THEN NEW.PRSSLATTR_ID = GEN_ID(GEN_PRSSLATTR_ID, 1);
-END^
-SET TERM ; ^
 
 -- One row per examination kind of a case.
 CREATE TABLE PERSSLUCHMDEXMTP (
@@ -267,7 +298,5 @@ CREATE TABLE WORKENVSETITM (
     WRKENV_ID                    INTEGER
 );
 
-CREATE GENERATOR GEN_CSFL_ID;
-CREATE GENERATOR GEN_PRSSLDIR_ID;
 CREATE GENERATOR GEN_PRSSLU_ID;
 CREATE GENERATOR GEN_RQSTU_ID;
