@@ -59,7 +59,10 @@ const std::map<QString, QStringList>& ExpectedTables() {
                    "PRSCRD_IN_ARCHIVE", "USER_NAME"}},
       {"PERSSOCST", {"PRSSCST_ID", "PRS_CD"}},
       {"PERSPAR", {"PRS_CD", "PRS_CD_PAR", "FAMREL_ID", "PRSCS_ID_BITH"}},
-      {"PERSACCOUNT", {"PRS_ID"}},
+      {"PERSACCOUNT", {"PRS_ID", "PRSACC_NMB", "PRSACC_DT", "PRSACC_SM_DB", "PRSACC_SM_CR", "CNTRCT_ID",
+                       "CNTRCTANNX_ID", "PRSACC_DESCR"}},
+      {"PERSINSWARR", {"PRSINSW_ID", "PRS_ID", "PRSINSW_NMB", "PRSINSW_NOTES", "PRSINSW_DT_BEG", "PRSINSW_DT_END",
+                       "PRSINS_ID", "JOB_ID"}},
       {"KLADR", {"ADDR_ID", "CODE", "NAME", "SOCR", "STATUS", "KLADR_ACTIVE", "KLADR_DESCR", "OKATO"}},
       {"STRT", {"STRT_ID", "CODE", "NAME", "SOCR", "STRT_ACTIVE"}},
       {"USL", {"USL_CD", "USL_NAME", "USL_NAME_SH", "USL_ID_PAR", "USL_CDE", "USLGRP_CD"}},
@@ -132,6 +135,7 @@ const TWidth Widths[] = {
     {"PERSON", "DSUN_CD_PATAL_ANATOM", 7}, {"PERSON", "PRS_CAUSE_DEATH", 128},
     {"INSCOMP", "INSC_CDE_PRVLG", 5},  {"INSCOMP", "INSC_ADDR", 320},   {"INSCOMP", "INSC_BANK", 400},
     {"CATEGJOB", "CTGJB_CD_JOIN", 32}, {"CATEGJOB", "CTGJB_NAME_JOIN", 240},
+    {"PERSINSWARR", "PRSINSW_NMB", 32}, {"PERSINSWARR", "PRSINSW_NOTES", 80},
 };
 
 const char* const ExpectedGenerators[] = {
@@ -139,7 +143,7 @@ const char* const ExpectedGenerators[] = {
     "GEN_USLOPER_ID", "GEN_USLPODR_ID", "GEN_OPER_ID", "GEN_VISMD_CD",   "GEN_VISUSL_ID", "GEN_VISDS_ID",
     "GEN_PRSCS_CD", "GEN_PRSSL_ID",   "GEN_PRSDIR_CD", "GEN_OSSIDHDITM_ID", "GEN_OSSIDACC_ID", "GEN_CRMD_ID",
     "GEN_PRSPRVLG_ID", "GEN_PRSUCH_ID", "GEN_PRSINV_ID", "GEN_PRSLPU_ID", "GEN_TMPLMDEXM_ID", "GEN_PRSSLU_ID",
-    "GEN_CSFL_ID",  "GEN_PRSSLDIR_ID",
+    "GEN_CSFL_ID",  "GEN_PRSSLDIR_ID", "GEN_PRSINSW_ID",
 };
 
 const char* const ExpectedRoles[] = {"RDB$ADMIN", "RL_ULVAS", "RL_DOCTR", "RL_REGST"};
@@ -227,6 +231,7 @@ TEST_F(SchemaTest, PatientRecordColumnsHaveTheirTypes) {
       {"PERSUCH", "PRS_CD", 8},        {"PERSUCH", "UCH_CD", 8},          {"PERSPRVLG", "PRSPRVLG_DD_PERIOD", 7},
       {"PERSCRD", "PRSCRD_NMB", 37},   {"PERSCRD", "PRSCRD_SUFF_CD", 37}, {"PERSINS", "PRSINS_UUID", 14},
       {"PERSON", "GRPZD_DT", 12},      {"JOB", "JOB_BUDGET", 7},          {"JOB", "JOB_BRANCH", 7},
+      {"PERSINSWARR", "PRSINSW_ID", 8}, {"PERSACCOUNT", "PRSACC_NMB", 8},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Value(QStringLiteral("SELECT F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS RF INNER JOIN RDB$FIELDS F "
@@ -358,6 +363,38 @@ TEST_F(SchemaTest, CaseRoutinesAnswerTheirContracts) {
     EXPECT_EQ(Value("SELECT " + QString::fromUtf8(c.Select)).toString(), QString::fromUtf8(c.Row)) << c.Select;
   EXPECT_ANY_THROW(Exec("INSERT INTO PERSSLUCHATTR (PRSSL_ID, PRSSLATTR_ID) VALUES (1, 2)"));
   EXPECT_ANY_THROW(Exec("INSERT INTO CAUSEFAIL (CSFL_ID) VALUES (5)"));  // a reason has a name
+}
+
+// Guarantee letters take their keys from the generator; a patient's account
+// refuses a second row of one number; the service charges of a contract come
+// per visit date and annex, other contracts' services left out.
+TEST_F(SchemaTest, LettersAreKeyedAccountsNumberedAndContractChargesSummed) {
+  tr.StartTransaction();
+  for (const char* sql : {
+           "INSERT INTO PERSINSWARR (PRS_ID, PRSINSW_NMB) VALUES (5, 'A')",
+           "INSERT INTO PERSINSWARR (PRS_ID, PRSINSW_NMB) VALUES (5, 'B')",
+           "INSERT INTO PERSACCOUNT (PRS_ID, PRSACC_NMB) VALUES (5, 1)",
+           "INSERT INTO PERSACCOUNT (PRS_ID, PRSACC_NMB) VALUES (5, -1)",
+           "INSERT INTO PERSACCOUNT (PRS_ID, PRSACC_NMB) VALUES (6, 1)",
+           "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (20, 30)",
+           "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (21, 30)",
+           "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (22, 31)",
+           "INSERT INTO VISITMED (VISMD_CD, VIS_DT) VALUES (40, '10.03.2024 09:00')",
+           "INSERT INTO VISITMED (VISMD_CD, VIS_DT) VALUES (41, '10.03.2024 15:30')",
+           "INSERT INTO VISITMED (VISMD_CD, VIS_DT) VALUES (42, '11.03.2024')",
+           "INSERT INTO VISITUSL (VISMD_CD, CNTRCTANNX_ID, VISUSL_SM_CR) VALUES (40, 20, 100)",
+           "INSERT INTO VISITUSL (VISMD_CD, CNTRCTANNX_ID, VISUSL_SM_CR) VALUES (41, 20, 50.5)",
+           "INSERT INTO VISITUSL (VISMD_CD, CNTRCTANNX_ID, VISUSL_SM_CR) VALUES (41, 21, 7)",
+           "INSERT INTO VISITUSL (VISMD_CD, CNTRCTANNX_ID, VISUSL_SM_CR) VALUES (42, 20, 3)",
+           "INSERT INTO VISITUSL (VISMD_CD, CNTRCTANNX_ID, VISUSL_SM_CR) VALUES (42, 22, 1000)",
+           "INSERT INTO VISITUSL (VISMD_CD, VISUSL_SM_CR) VALUES (42, 9)"})
+    Exec(QString::fromUtf8(sql));
+  EXPECT_EQ(Value("SELECT COUNT(DISTINCT PRSINSW_ID) FROM PERSINSWARR WHERE PRSINSW_ID > 0").toInt(), 2);
+  EXPECT_ANY_THROW(Exec("INSERT INTO PERSACCOUNT (PRS_ID, PRSACC_NMB) VALUES (5, 1)"));
+  EXPECT_ANY_THROW(Exec("INSERT INTO PERSACCOUNT (PRS_ID) VALUES (7)"));
+  EXPECT_EQ(Value("SELECT LIST(VIS_DT || ':' || CNTRCTANNX_ID || ':' || VISUSL_SM_CR, ' ') FROM GET_CNTRCT_CR(30)").toString(),
+            QStringLiteral("2024-03-10:20:150.50 2024-03-10:21:7.00 2024-03-11:20:3.00"));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM GET_CNTRCT_CR(32)").toInt(), 0);
 }
 
 // The district lists, the district of an address and the district
