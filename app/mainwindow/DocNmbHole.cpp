@@ -4,7 +4,9 @@
 #include "DataSet.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 TfrmDocNmbHole::TfrmDocNmbHole(QWidget* owner) : TFormBase(owner), FSource(new TDataSource()) {
@@ -40,6 +42,13 @@ TfrmDocNmbHole::~TfrmDocNmbHole() {
 }
 
 void TfrmDocNmbHole::SetHoles(TDataSet* holes) {
+  // Each column as wide as its title, so both show whole in the fixed width.
+  const QHeaderView* header = dbgEhHole->horizontalHeader();
+  const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+  for (const char* field : {"NMB_BEG", "CNT"}) {
+    TColumnEh& col = dbgEhHole->Column(QLatin1String(field));
+    col.Width = header->fontMetrics().horizontalAdvance(col.Title) + margins;
+  }
   FSource->SetDataSet(holes);
   dbgEhHole->SetDataSource(FSource);
   dbgEhHole->ApplyColumns();

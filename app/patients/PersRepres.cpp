@@ -6,6 +6,7 @@
 #include "DMPers.h"
 #include "DTools2Msg.h"
 #include "DataSet.h"
+#include "DataSetModel.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
 #include "PersRepresEdt.h"
@@ -15,18 +16,22 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QVBoxLayout>
 #include <memory>
+
+namespace {
+// The fields the grid shows, in this order, under these titles.
+const std::pair<const char*, const char*> cColumns[] = {{"PRS_CD_PAR", "Код представ"},
+                                                        {"C_PRS_DESCR", "ФИО представителя"},
+                                                        {"FAMREL_NAME", "Кем является представитель"}};
+}  // namespace
 
 TfrmPersRepres::TfrmPersRepres(QWidget* owner) : TfrmPersProp(owner) {
   setObjectName(QStringLiteral("frmPersRepres"));
   dbgEhPersRepres = new TDBGridEh(static_cast<QWidget*>(grBxPersProp));
   dbgEhPersRepres->setObjectName(QStringLiteral("dbgEhPersRepres"));
   dbgEhPersRepres->SetReadOnly(true);
-  const QPair<const char*, const char*> cols[] = {{"PRS_CD_PAR", "Код представ"},
-                                                  {"C_PRS_DESCR", "ФИО представителя"},
-                                                  {"FAMREL_NAME", "Кем является представитель"}};
-  for (const auto& [field, title] : cols) dbgEhPersRepres->Column(QLatin1String(field)).Title = QString::fromUtf8(title);
   dbgEhPersRepres->SetDataSource(dSrcActive);
   grBxLayout->addWidget(dbgEhPersRepres);
   connect(dbgEhPersRepres, &QAbstractItemView::doubleClicked, actEdit, &QAction::trigger);
@@ -63,8 +68,29 @@ void TfrmPersRepres::OpenList(int prsCdPar) {
   if (!q) throw Exception(FDtMdPers->LastErrMsg);
   dSrcActive->SetDataSet(q);
   dbgEhPersRepres->SyncDataSet();
+  connect(dbgEhPersRepres->DataModel(), &QAbstractItemModel::modelReset, this, &TfrmPersRepres::ShowColumns,
+          Qt::UniqueConnection);
+  ShowColumns();
   q->Locate(QStringLiteral("PRS_CD_PAR"), prsCdPar);
   UpdateActions();
+}
+
+void TfrmPersRepres::ShowColumns() {
+  const TDataSetModel* m = dbgEhPersRepres->DataModel();
+  if (!m) return;
+  QHeaderView* header = dbgEhPersRepres->horizontalHeader();
+  for (int c = 0; c < m->columnCount(); ++c) dbgEhPersRepres->setColumnHidden(c, true);
+  int place = 0;
+  for (const auto& [field, title] : cColumns) {
+    const int c = m->FieldColumn(QLatin1String(field));
+    if (c < 0) continue;
+    // The title as the field's label, so the header measures it.
+    m->ColumnField(c)->SetDisplayLabel(QString::fromUtf8(title));
+    dbgEhPersRepres->setColumnHidden(c, false);
+    header->moveSection(header->visualIndex(c), place++);
+  }
+  dbgEhPersRepres->resizeColumnsToContents();
+  dbgEhPersRepres->SetSelectedField(QLatin1String(cColumns[0].first));
 }
 
 void TfrmPersRepres::UpdateActions() {

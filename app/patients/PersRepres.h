@@ -36,6 +36,8 @@ protected:
 private:
   void EditLink(int mode);
   void UpdateActions();
+  // Only the grid's fields, in their order, wide enough for their titles.
+  void ShowColumns();
 
   TDtMdPers* FDtMdPers = nullptr;
   int FPrsCdPar = -1;

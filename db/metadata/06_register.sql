@@ -208,19 +208,21 @@ BEGIN
 END^
 SET TERM ; ^
 
+-- The personal account of a patient: rows 1, 2, ... are rebuilt from the
+-- contract tables by each recalculation, rows -1, -2, ... are entered by hand.
 CREATE TABLE PERSACCOUNT (
+    PRS_ID                       INTEGER NOT NULL,
+    PRSACC_NMB                   INTEGER NOT NULL,
     CNTRCTANNX_ID                INTEGER,
     CNTRCT_ID                    INTEGER,
     PRSACC_DESCR                 VARCHAR(240),
     PRSACC_DT                    DATE,
-    PRSACC_NMB                   VARCHAR(32),
     PRSACC_SM_CR                 NUMERIC(15,2),
     PRSACC_SM_DB                 NUMERIC(15,2),
-    PRS_ID                       INTEGER
+    CONSTRAINT PK_PERSACCOUNT PRIMARY KEY (PRS_ID, PRSACC_NMB)
 );
 CREATE INDEX PERSACCOUNT_IND1 ON PERSACCOUNT (CNTRCTANNX_ID);
 CREATE INDEX PERSACCOUNT_IND2 ON PERSACCOUNT (CNTRCT_ID);
-CREATE INDEX PERSACCOUNT_IND3 ON PERSACCOUNT (PRS_ID);
 
 CREATE TABLE PERSCERTIFPAY (
     PRSCRTFP_ID                  INTEGER NOT NULL,
@@ -255,3 +257,47 @@ CREATE TABLE PERSCERTIFPAYITM (
     USLTP_ID                     INTEGER
 );
 
+-- A guarantee letter of a patient: a number and dates under one of his
+-- policies (or an organisation); a treatment course refers to it.
+CREATE TABLE PERSINSWARR (
+    PRSINSW_ID                   INTEGER NOT NULL,
+    JOB_ID                       INTEGER,
+    PRSINSW_DT_BEG               DATE,
+    PRSINSW_DT_END               DATE,
+    PRSINSW_NMB                  VARCHAR(32),
+    PRSINSW_NOTES                VARCHAR(80),
+    PRSINS_ID                    INTEGER,
+    PRS_ID                       INTEGER,
+    CONSTRAINT PK_PERSINSWARR PRIMARY KEY (PRSINSW_ID)
+);
+CREATE INDEX PERSINSWARR_IND1 ON PERSINSWARR (PRSINS_ID);
+CREATE INDEX PERSINSWARR_IND2 ON PERSINSWARR (PRS_ID);
+CREATE GENERATOR GEN_PRSINSW_ID;
+SET TERM ^ ;
+CREATE TRIGGER PERSINSWARR_BI FOR PERSINSWARR ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.PRSINSW_ID IS NULL) THEN NEW.PRSINSW_ID = GEN_ID(GEN_PRSINSW_ID, 1);
+END^
+SET TERM ; ^
+
+SET TERM ^ ;
+/* The service charges of a contract: the visit services bound to its
+   annexes, summed per visit date and annex. The visit and contract tables
+   are made by later files of the script, so the statement is compiled when
+   the procedure runs. */
+CREATE OR ALTER PROCEDURE GET_CNTRCT_CR (ACNTRCT_ID INTEGER)
+RETURNS (VIS_DT DATE, CNTRCTANNX_ID INTEGER, VISUSL_SM_CR NUMERIC(18,2))
+AS
+BEGIN
+  FOR EXECUTE STATEMENT ('SELECT CAST(VisMd.VIS_DT AS DATE), VisUsl.CNTRCTANNX_ID, SUM(VisUsl.VISUSL_SM_CR) '
+      || 'FROM VISITUSL VisUsl '
+      || 'INNER JOIN CONTRACTANNX CntrctAnnx ON (CntrctAnnx.CNTRCTANNX_ID = VisUsl.CNTRCTANNX_ID) '
+      || 'INNER JOIN VISITMED VisMd ON (VisMd.VISMD_CD = VisUsl.VISMD_CD) '
+      || 'WHERE (CntrctAnnx.CNTRCT_ID = ?) '
+      || 'GROUP BY CAST(VisMd.VIS_DT AS DATE), VisUsl.CNTRCTANNX_ID '
+      || 'ORDER BY 1, 2') (ACNTRCT_ID)
+    INTO :VIS_DT, :CNTRCTANNX_ID, :VISUSL_SM_CR
+  DO
+    SUSPEND;
+END^
+SET TERM ; ^

@@ -59,7 +59,10 @@ const std::map<QString, QStringList>& ExpectedTables() {
                    "PRSCRD_IN_ARCHIVE", "USER_NAME"}},
       {"PERSSOCST", {"PRSSCST_ID", "PRS_CD"}},
       {"PERSPAR", {"PRS_CD", "PRS_CD_PAR", "FAMREL_ID", "PRSCS_ID_BITH"}},
-      {"PERSACCOUNT", {"PRS_ID"}},
+      {"PERSACCOUNT", {"PRS_ID", "PRSACC_NMB", "PRSACC_DT", "PRSACC_SM_DB", "PRSACC_SM_CR", "CNTRCT_ID",
+                       "CNTRCTANNX_ID", "PRSACC_DESCR"}},
+      {"PERSINSWARR", {"PRSINSW_ID", "PRS_ID", "PRSINSW_NMB", "PRSINSW_NOTES", "PRSINSW_DT_BEG", "PRSINSW_DT_END",
+                       "PRSINS_ID", "JOB_ID"}},
       {"KLADR", {"ADDR_ID", "CODE", "NAME", "SOCR", "STATUS", "KLADR_ACTIVE", "KLADR_DESCR", "OKATO"}},
       {"STRT", {"STRT_ID", "CODE", "NAME", "SOCR", "STRT_ACTIVE"}},
       {"USL", {"USL_CD", "USL_NAME", "USL_NAME_SH", "USL_ID_PAR", "USL_CDE", "USLGRP_CD"}},
@@ -74,7 +77,23 @@ const std::map<QString, QStringList>& ExpectedTables() {
       {"REQUESTPODR", {"RQSTP_ID", "RQST_ID", "RQSTP_NAME"}},
       {"PROFESS", {"PRFS_ID", "PRFS_CD", "PRFS_NAME"}},
       {"MEDEXMTP", {"VISGL_CD"}},
-      {"PERSSLUCH", {"PRSSL_ID", "PRS_CD", "USL_CD"}},
+      {"PERSSLUCH", {"PRSSL_ID", "PRS_CD", "USL_CD", "PRSSL_DT_BEG", "PRSSL_DT_END", "PRSSL_DT_CREATE", "LPU_ID",
+                     "PODR_ID", "TPP_CD", "USLTP_ID", "CNTRCTANNX_ID", "FCTHRMSET_ID", "WRKKNDSET_ID", "VISGL_ID",
+                     "PRSSL_USL_PAY", "PRSSL_UUID", "RSLTSLPRF_ID", "CSFL_ID", "OSSIDHD_ID", "OSSIDHDITM_ID", "PLCVIS_ID",
+                     "PRFS_ID", "PRSSL_SM_DESC", "PRSSL_SCHM_VALID", "PRSSL_RQST_CALC", "PRSSL_REHAB", "PRSSL_MOBILE"}},
+      {"CAUSEFAIL", {"CSFL_ID", "CSFL_NAME"}},
+      {"PERSSLUCHATTR", {"PRSSL_ID", "PRSSLATTR_ID"}},
+      {"PERSSLDIR", {"PRSSLDIR_ID", "PRSSL_ID", "PRSDIR_ID", "NZN_ID", "MTHDGNSTD_ID", "MDSPC_ID", "PRFMD_ID", "PRFBD_ID",
+                     "MDPRSSET_ID"}},
+      {"LOGCHANGE", {"LGCH_TABLE_NAME", "LGCH_ACTION", "LGCH_KEY_ID", "PRS_ID", "LGCH_DT", "LGCH_USER_NAME"}},
+      {"PERSSLUCHMDEXMTP", {"PRSSL_ID", "MDEXMTP_ID"}},
+      {"PERSSLUCHSPCOCCUR", {"PRSSL_ID", "SPCOCCUR_ID"}},
+      {"PERSSLUCHUSL", {"PRSSLU_ID", "PRSSL_ID", "USL_ID", "PRSSLU_USL_EXEC", "PRSSLU_USL_PAY", "PRSSLU_USL_SRCE",
+                        "PRSSLU_PRICE"}},
+      {"TMPLMEDEXM", {"TMPLMDEXM_ID", "MDEXMTP_ID", "USL_ID", "TMPLMDEXM_GRP_NMB", "TMPLMDEXM_REQ", "TMPLMDEXM_IN_OSSID"}},
+      {"TMPLMEDEXMAGE", {"TMPLMDEXM_ID", "TMPLMDEXMAGE_SEX", "TMPLMDEXMAGE_AGE_SET", "TMPLMDEXMAGE_AGE_BEG",
+                         "TMPLMDEXMAGE_AGE_END", "TMPLMDEXMAGE_AGE_STEP"}},
+      {"PERSDISP", {"PRSDSP_ID", "PRS_CD", "VISDS_ID_BEG", "VISMD_ID_END", "DSPCS_CD"}},
       {"VISITMED", {"VISMD_CD", "PRS_CD", "PODR_ID", "LPU_ID"}},
       {"VISITUSL", {"VISUSL_ID", "VISMD_CD", "VISUSL_ID_PAR", "VISUSL_QTTY", "VISUSL_UET_QTTY"}},
       {"VISITDS", {"VISDS_ID", "VISUSL_ID", "DSUN_CD"}},
@@ -116,6 +135,7 @@ const TWidth Widths[] = {
     {"PERSON", "DSUN_CD_PATAL_ANATOM", 7}, {"PERSON", "PRS_CAUSE_DEATH", 128},
     {"INSCOMP", "INSC_CDE_PRVLG", 5},  {"INSCOMP", "INSC_ADDR", 320},   {"INSCOMP", "INSC_BANK", 400},
     {"CATEGJOB", "CTGJB_CD_JOIN", 32}, {"CATEGJOB", "CTGJB_NAME_JOIN", 240},
+    {"PERSINSWARR", "PRSINSW_NMB", 32}, {"PERSINSWARR", "PRSINSW_NOTES", 80},
 };
 
 const char* const ExpectedGenerators[] = {
@@ -123,6 +143,7 @@ const char* const ExpectedGenerators[] = {
     "GEN_USLOPER_ID", "GEN_USLPODR_ID", "GEN_OPER_ID", "GEN_VISMD_CD",   "GEN_VISUSL_ID", "GEN_VISDS_ID",
     "GEN_PRSCS_CD", "GEN_PRSSL_ID",   "GEN_PRSDIR_CD", "GEN_OSSIDHDITM_ID", "GEN_OSSIDACC_ID", "GEN_CRMD_ID",
     "GEN_PRSPRVLG_ID", "GEN_PRSUCH_ID", "GEN_PRSINV_ID", "GEN_PRSLPU_ID", "GEN_PODR_ID", "GEN_MDHLPTPV_ID",
+    "GEN_TMPLMDEXM_ID", "GEN_PRSSLU_ID", "GEN_CSFL_ID",  "GEN_PRSSLDIR_ID", "GEN_PRSINSW_ID",
 };
 
 const char* const ExpectedRoles[] = {"RDB$ADMIN", "RL_ULVAS", "RL_DOCTR", "RL_REGST"};
@@ -210,6 +231,7 @@ TEST_F(SchemaTest, PatientRecordColumnsHaveTheirTypes) {
       {"PERSUCH", "PRS_CD", 8},        {"PERSUCH", "UCH_CD", 8},          {"PERSPRVLG", "PRSPRVLG_DD_PERIOD", 7},
       {"PERSCRD", "PRSCRD_NMB", 37},   {"PERSCRD", "PRSCRD_SUFF_CD", 37}, {"PERSINS", "PRSINS_UUID", 14},
       {"PERSON", "GRPZD_DT", 12},      {"JOB", "JOB_BUDGET", 7},          {"JOB", "JOB_BRANCH", 7},
+      {"PERSINSWARR", "PRSINSW_ID", 8}, {"PERSACCOUNT", "PRSACC_NMB", 8},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Value(QStringLiteral("SELECT F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS RF INNER JOIN RDB$FIELDS F "
@@ -236,6 +258,143 @@ TEST_F(SchemaTest, PoliciesTakeAUuidAndDisabilitiesAKey) {
   EXPECT_EQ(Value("SELECT COUNT(DISTINCT PRSINV_ID) FROM PERSINV").toInt(), 2);
   Exec("INSERT INTO PERSUCH (PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (123456, 70000, '01.02.2020')");
   EXPECT_EQ(Value("SELECT UCH_CD FROM PERSUCH WHERE PRS_CD = 123456").toInt(), 70000);
+}
+
+// The case's exchange id is made by the database; the template and case
+// detail tables refuse a second row for their key, which the posts of the
+// template import and the case rely on.
+TEST_F(SchemaTest, CasesTakeAUuidAndCaseDetailsAreKeyed) {
+  tr.StartTransaction();
+  EXPECT_EQ(Value("SELECT F.RDB$FIELD_TYPE || ':' || F.RDB$CHARACTER_SET_ID || ':' || F.RDB$FIELD_LENGTH "
+                  "FROM RDB$RELATION_FIELDS RF INNER JOIN RDB$FIELDS F ON (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) "
+                  "WHERE RF.RDB$RELATION_NAME = 'PERSSLUCH' AND RF.RDB$FIELD_NAME = 'PRSSL_UUID'").toString(),
+            QStringLiteral("14:1:16"));
+  Exec("INSERT INTO PERSSLUCH (PRS_CD) VALUES (1)");
+  Exec("INSERT INTO PERSSLUCH (PRS_CD, PRSSL_UUID) VALUES (2, CHAR_TO_UUID('0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9'))");
+  EXPECT_EQ(Value("SELECT COUNT(DISTINCT PRSSL_UUID) FROM PERSSLUCH WHERE OCTET_LENGTH(PRSSL_UUID) = 16").toInt(), 2);
+  EXPECT_EQ(Value("SELECT UUID_TO_CHAR(PRSSL_UUID) FROM PERSSLUCH WHERE PRS_CD = 2").toString(),
+            QStringLiteral("0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9"));
+  const char* const twice[] = {
+      "INSERT INTO TMPLMEDEXM (MDEXMTP_ID, USL_ID) VALUES (3, 7)",
+      "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX) VALUES (5, 'М')",
+      "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (1, 3)",
+      "INSERT INTO PERSSLUCHSPCOCCUR (PRSSL_ID, SPCOCCUR_ID) VALUES (1, 4)",
+  };
+  for (const char* sql : twice) {
+    Exec(QString::fromUtf8(sql));
+    EXPECT_ANY_THROW(Exec(QString::fromUtf8(sql))) << sql;
+  }
+  // The other sex, kind or case is another row.
+  Exec("INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX) VALUES (5, 'Ж')");
+  Exec("INSERT INTO TMPLMEDEXM (MDEXMTP_ID, USL_ID) VALUES (4, 7)");
+  Exec("INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (2, 3)");
+}
+
+// A new case's flags are 0; refusal reasons and case referrals take their
+// keys; the case routines give one row per key with what the case editor reads.
+TEST_F(SchemaTest, CaseRoutinesAnswerTheirContracts) {
+  tr.StartTransaction();
+  for (const char* sql : {
+           "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (1, 'ОМС')",
+           "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (3, 'ДМС')",
+           "INSERT INTO CONTRACT (CNTRCT_ID, CNTRCT_NMB, CNTRCT_DT_BEG, CNTRCT_DT_END, USLPRICETP_ID) "
+           "VALUES (30, 15, '01.01.2024', '31.12.2024', 2)",
+           "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (20, 30, 2)",
+           "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (21, 30, 3)",
+           "INSERT INTO REQUEST (RQST_ID, TPP_ID, CNTRCTANNX_ID) VALUES (10, 3, 20)",
+           // case 1 pays itself; case 2 is paid through its request
+           "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, TPP_CD, CNTRCTANNX_ID) VALUES (1, 5, 1, 21)",
+           "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, RQST_ID) VALUES (2, 6, 10)",
+           "INSERT INTO VISITMED (VISMD_CD, VIS_DT, RSLTOBR_ID, ISHDZAB_ID, PRFMD_ID, PRS_ID_PAR, MDHLPFRM_ID) "
+           "VALUES (40, '10.03.2024', 301, 302, 97, 8, 3)",
+           "INSERT INTO VISITMED (VISMD_CD, VIS_DT, RSLTOBR_ID) VALUES (41, '12.03.2024', 999)",
+           "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, PRSSL_ID, USL_CD, VISUSL_CNT, VISUSL_QTY, VISUSL_UET_CNT, "
+           "VISUSL_UET_QTTY, PRSSL_CLOSED) VALUES (50, 40, 1, 100, 2, 1.5, 1, 0.25, 1)",
+           "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, PRSSL_ID, USL_CD, VISUSL_CNT, VISUSL_QTY, VISUSL_UET_CNT, "
+           "VISUSL_UET_QTTY, PRSSL_CLOSED) VALUES (51, 41, 1, 101, 1, 2, 2, 1.5, 0)",
+           // assigned scheme services 100, 101, 102 (two performed); 103 not assigned
+           "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (1, 1, 100, 1)",
+           "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (2, 1, 101, 1)",
+           "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (3, 1, 102, 1)",
+           "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (4, 1, 103, 0)",
+           "INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD, SPCOCCUR_NAME) VALUES (4, '7', 'Второй')",
+           "INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD, SPCOCCUR_NAME) VALUES (5, '12', 'Первый')",
+           "INSERT INTO PERSSLUCHSPCOCCUR (PRSSL_ID, SPCOCCUR_ID) VALUES (1, 4)",
+           "INSERT INTO PERSSLUCHSPCOCCUR (PRSSL_ID, SPCOCCUR_ID) VALUES (1, 5)",
+           "INSERT INTO WORKENV (WRKENV_ID, WRKENV_CD_JOIN, WRKENV_NAME) VALUES (61, '2.3', 'Пыль')",
+           "INSERT INTO WORKENV (WRKENV_ID, WRKENV_CD_JOIN, WRKENV_NAME) VALUES (60, '1.1', 'Шум')",
+           "INSERT INTO WORKENVSETITM (WRKENVSET_ID, WRKENV_ID) VALUES (70, 61)",
+           "INSERT INTO WORKENVSETITM (WRKENVSET_ID, WRKENV_ID) VALUES (70, 60)",
+           "INSERT INTO CAUSEFAIL (CSFL_NAME) VALUES ('Отказ')",
+           "INSERT INTO PERSSLDIR (PRSSL_ID, NZN_ID, MDSPC_ID) VALUES (1, 2, 3)",
+           "INSERT INTO PERSSLUCHATTR (PRSSL_ID, PRSSLATTR_ID) VALUES (1, 2)",
+           "EXECUTE PROCEDURE UPD_LOG_CHANGE ('PERSSLUCH', 'I', 1, 5)"})
+    Exec(QString::fromUtf8(sql));
+  const struct {
+    const char* Select;
+    const char* Row;
+  } cases[] = {
+      {"PRSSL_SCHM_VALID || PRSSL_RQST_CALC || PRSSL_USL_PAY || PRSSL_REHAB || PRSSL_MOBILE FROM PERSSLUCH WHERE PRSSL_ID = 2",
+       "00000"},
+      {"PRSSL_ID_OUT || '|' || TPP_ID || '|' || TPP_NAME FROM GET_PRSSL_TPPAY(1)", "1|1|ОМС"},
+      {"PRSSL_ID_OUT || '|' || TPP_ID || '|' || TPP_NAME FROM GET_PRSSL_TPPAY(2)", "2|3|ДМС"},
+      {"CNTRCTANNX_ID || '|' || CNTRCT_NMB || '|' || CNTRCT_DT_BEG || '|' || CNTRCT_DT_END || '|' || USLPRICETP_ID || '|' || "
+       "CNTRCTANNX_NMB FROM GET_PRSSL_CNTRCT(1)",
+       "21|15|2024-01-01|2024-12-31|2|3"},
+      {"PRSSL_ID_OUT || '|' || CNTRCTANNX_ID || '|' || CNTRCTANNX_NMB FROM GET_PRSSL_CNTRCT(2)", "2|20|2"},
+      {"PRSSL_QTTY || '|' || PRSSL_UET_QTTY FROM GET_PRSSL_QTTY(1)", "5.00|3.25"},
+      {"PRSSL_ID_OUT || '|' || PRSSL_QTTY || '|' || PRSSL_UET_QTTY FROM GET_PRSSL_QTTY(2)", "2|0.00|0.00"},
+      {"MDEXM_SCHM_CNT || '|' || MDEXM_EXEC_CNT FROM GET_MDEXM_EXEC(1)", "3|2"},
+      {"PRSSL_ID_OUT || '|' || MDEXM_SCHM_CNT || '|' || MDEXM_EXEC_CNT FROM GET_MDEXM_EXEC(2)", "2|0|0"},
+      {"SPCOCCUR_CD_SET || '|' || SPCOCCUR_NAME_SET FROM GET_PRSSLSPCOCCUR_CD_SET(1)", "12, 7|Первый, Второй"},
+      {"PRSSL_ID_OUT || '|' || COALESCE(SPCOCCUR_CD_SET, '-') FROM GET_PRSSLSPCOCCUR_CD_SET(2)", "2|-"},
+      {"WRKENVSET_ID_OUT || '|' || WRKENVSET_CD || '|' || WRKENVSET_DESCR FROM GET_WORKENVSET_DESCR(70)",
+       "70|1.1, 2.3|1.1 Шум; 2.3 Пыль"},
+      {"RSLTOBR_ID || '|' || ISHDZAB_ID || '|' || PRFMD_ID || '|' || PRS_ID_PAR || '|' || MDHLPFRM_ID FROM GET_DATA_USL_CLOSED(1)",
+       "301|302|97|8|3"},
+      {"PRSSL_ID_OUT || '|' || COALESCE(RSLTOBR_ID, -1) FROM GET_DATA_USL_CLOSED(2)", "2|-1"},
+      {"LGCH_TABLE_NAME || '|' || LGCH_ACTION || '|' || LGCH_KEY_ID || '|' || PRS_ID || '|' || TRIM(LGCH_USER_NAME) || '|' || "
+       "TRIM(IIF(LGCH_DT IS NULL, 'no time', 'time')) FROM LOGCHANGE",
+       "PERSSLUCH|I|1|5|SYSDBA|time"},
+      {"CSFL_ID || '|' || CSFL_NAME FROM CAUSEFAIL", "1|Отказ"},
+      {"PRSSLDIR_ID || '|' || NZN_ID || '|' || MDSPC_ID FROM PERSSLDIR", "1|2|3"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Value("SELECT " + QString::fromUtf8(c.Select)).toString(), QString::fromUtf8(c.Row)) << c.Select;
+  EXPECT_ANY_THROW(Exec("INSERT INTO PERSSLUCHATTR (PRSSL_ID, PRSSLATTR_ID) VALUES (1, 2)"));
+  EXPECT_ANY_THROW(Exec("INSERT INTO CAUSEFAIL (CSFL_ID) VALUES (5)"));  // a reason has a name
+}
+
+// Guarantee letters take their keys from the generator; a patient's account
+// refuses a second row of one number; the service charges of a contract come
+// per visit date and annex, other contracts' services left out.
+TEST_F(SchemaTest, LettersAreKeyedAccountsNumberedAndContractChargesSummed) {
+  tr.StartTransaction();
+  for (const char* sql : {
+           "INSERT INTO PERSINSWARR (PRS_ID, PRSINSW_NMB) VALUES (5, 'A')",
+           "INSERT INTO PERSINSWARR (PRS_ID, PRSINSW_NMB) VALUES (5, 'B')",
+           "INSERT INTO PERSACCOUNT (PRS_ID, PRSACC_NMB) VALUES (5, 1)",
+           "INSERT INTO PERSACCOUNT (PRS_ID, PRSACC_NMB) VALUES (5, -1)",
+           "INSERT INTO PERSACCOUNT (PRS_ID, PRSACC_NMB) VALUES (6, 1)",
+           "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (20, 30)",
+           "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (21, 30)",
+           "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (22, 31)",
+           "INSERT INTO VISITMED (VISMD_CD, VIS_DT) VALUES (40, '10.03.2024 09:00')",
+           "INSERT INTO VISITMED (VISMD_CD, VIS_DT) VALUES (41, '10.03.2024 15:30')",
+           "INSERT INTO VISITMED (VISMD_CD, VIS_DT) VALUES (42, '11.03.2024')",
+           "INSERT INTO VISITUSL (VISMD_CD, CNTRCTANNX_ID, VISUSL_SM_CR) VALUES (40, 20, 100)",
+           "INSERT INTO VISITUSL (VISMD_CD, CNTRCTANNX_ID, VISUSL_SM_CR) VALUES (41, 20, 50.5)",
+           "INSERT INTO VISITUSL (VISMD_CD, CNTRCTANNX_ID, VISUSL_SM_CR) VALUES (41, 21, 7)",
+           "INSERT INTO VISITUSL (VISMD_CD, CNTRCTANNX_ID, VISUSL_SM_CR) VALUES (42, 20, 3)",
+           "INSERT INTO VISITUSL (VISMD_CD, CNTRCTANNX_ID, VISUSL_SM_CR) VALUES (42, 22, 1000)",
+           "INSERT INTO VISITUSL (VISMD_CD, VISUSL_SM_CR) VALUES (42, 9)"})
+    Exec(QString::fromUtf8(sql));
+  EXPECT_EQ(Value("SELECT COUNT(DISTINCT PRSINSW_ID) FROM PERSINSWARR WHERE PRSINSW_ID > 0").toInt(), 2);
+  EXPECT_ANY_THROW(Exec("INSERT INTO PERSACCOUNT (PRS_ID, PRSACC_NMB) VALUES (5, 1)"));
+  EXPECT_ANY_THROW(Exec("INSERT INTO PERSACCOUNT (PRS_ID) VALUES (7)"));
+  EXPECT_EQ(Value("SELECT LIST(VIS_DT || ':' || CNTRCTANNX_ID || ':' || VISUSL_SM_CR, ' ') FROM GET_CNTRCT_CR(30)").toString(),
+            QStringLiteral("2024-03-10:20:150.50 2024-03-10:21:7.00 2024-03-11:20:3.00"));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM GET_CNTRCT_CR(32)").toInt(), 0);
 }
 
 // The district lists, the district of an address and the district

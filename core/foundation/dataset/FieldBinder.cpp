@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -24,6 +25,9 @@ TFieldBinder::TFieldBinder(QWidget* editor, TDataSet* dataSet, const QString& fi
   } else if (auto* b = qobject_cast<QCheckBox*>(editor)) {
     connect(b, &QCheckBox::toggled, this, [this] { Store(); });
   } else if (auto* d = qobject_cast<QDateEdit*>(editor)) {
+    // Null is kept as the minimum date, which then shows blank.
+    if (d->specialValueText().isEmpty()) d->setSpecialValueText(QStringLiteral(" "));
+    d->installEventFilter(this);
     connect(d, &QDateEdit::editingFinished, this, &TFieldBinder::Store);
   }
   Refresh();
@@ -32,6 +36,20 @@ TFieldBinder::TFieldBinder(QWidget* editor, TDataSet* dataSet, const QString& fi
 TFieldBinder::~TFieldBinder() {
   if (FEditor) FEditor->setProperty(cBinderProperty, QVariant());
   FDataSet->RemoveObserver(this);
+}
+
+// A blank date edit has no sections to type into: the first digit typed
+// starts from today's date with the day selected, so the typed date replaces it.
+bool TFieldBinder::eventFilter(QObject* watched, QEvent* event) {
+  auto* d = qobject_cast<QDateEdit*>(watched);
+  if (d && watched == FEditor && event->type() == QEvent::KeyPress && d->date() == d->minimumDate()) {
+    const QString text = static_cast<QKeyEvent*>(event)->text();
+    if (!text.isEmpty() && text.at(0).isDigit()) {
+      d->setDate(QDate::currentDate());
+      d->setSelectedSection(QDateTimeEdit::DaySection);
+    }
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 TFieldBinder* TFieldBinder::Of(const QWidget* editor) {

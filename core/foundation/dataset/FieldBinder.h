@@ -6,7 +6,9 @@
 // state first (data source AutoEdit). A refused text is reported through
 // the application's exception handler and the editor shows the field again.
 // Supported editors: QLineEdit, QPlainTextEdit, QComboBox (its text),
-// QCheckBox (1 / 0), QDateEdit (Null shows the minimum date, blank).
+// QCheckBox (1 / 0), QDateEdit (Null is its minimum date, shown blank: the binder gives
+// it a blank special value text unless it has one; typing a digit into
+// it starts a date).
 #include <QObject>
 #include <QPointer>
 
@@ -32,6 +34,9 @@ public:
   void Store();
 
   void DataEvent(TDataSet* dataSet, TDataEvent event, int info, TField* field) override;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   QString EditorText() const;

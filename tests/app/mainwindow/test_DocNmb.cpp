@@ -25,9 +25,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
-
 
 namespace {
 const int cYear = QDate::currentDate().year();
@@ -83,20 +83,28 @@ TEST_F(DocNmbTest, Screenshot) {
   SaveScreenshot(*W, "frmDocNmb");
 }
 
-TEST_F(DocNmbTest, HoleDialogScreenshot) {
+TEST_F(DocNmbTest, HoleDialogShowsBothTitlesWholeScreenshot) {
   SeedCounter(1, cYear, 10);
   const QString ins = QStringLiteral("INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, CNTRCT_NMB, CNTRCT_DT_BEG) "
                                      "VALUES (%1, 1, %2, '01.01.%3')");
   ExecCommitted({ins.arg(1).arg(1).arg(cYear), ins.arg(2).arg(2).arg(cYear), ins.arg(3).arg(5).arg(cYear)});
   W->actRefreshDS->trigger();
   bool shown = false;
-  OnModal<TfrmDocNmbHole>([&shown](TfrmDocNmbHole* d) {
+  QStringList titles;
+  OnModal<TfrmDocNmbHole>([&shown, &titles](TfrmDocNmbHole* d) {
     shown = true;
+    const QHeaderView* header = d->dbgEhHole->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c) {
+      titles << d->dbgEhHole->ColumnTitle(c);
+      EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(titles.last())) << c;
+    }
+    EXPECT_LE(header->length(), d->dbgEhHole->viewport()->width());
     SaveScreenshot(*d, "frmDocNmbHole");
     d->btnCancel->click();
   });
   W->actGetDocNmbLast->trigger();
   EXPECT_TRUE(shown);
+  EXPECT_EQ(titles, QStringList({"Начальное значение", "Количество свободных номеров"}));
 }
 
 TEST_F(DocNmbTest, KindsAreListedAndANewCounterStartsAtZeroThisYearForTheActiveInstitution) {

@@ -17,6 +17,8 @@
 #include "VarUtils.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QTest>
 #include <QCoreApplication>
 #include <QTableView>
 #include <QLineEdit>
@@ -261,11 +263,41 @@ TEST_F(PersDirEdtTest, StaffSetIsPickedInThePickerFilteredByTheDepartmentAndClea
   EXPECT_TRUE(IsNull(q, "MDPRSSET_DESCR"));
 }
 
+TEST_F(PersDirEdtTest, EmptyDateShowsBlankStaysNullUntouchedTakesATypedDateAndIsClearedToNull) {
+  ExecCommitted({"UPDATE PERSDIR SET PRSDIR_PRSCS_DT = '15.02.2024' WHERE PRSDIR_CD = 5"});
+  TIBQuery* q = Open(5);
+  ShowDialog();
+  QDateEdit* end = Dlg->dbDtTmEhPrsDirDtEnd;
+  QDateEdit* tal = Dlg->dbDtTmEhPrsDirTalDt;
+  QDateEdit* planned = Dlg->dbDtTmEhPrsDirPrsCsDt;
+  for (QDateEdit* d : {end, tal}) EXPECT_TRUE(d->text().trimmed().isEmpty()) << d->text().toStdString();
+  EXPECT_EQ(planned->text(), "15.02.2024");
+  // Passing through an empty date and confirming it leaves it Null.
+  end->setFocus();
+  TypeKey(end, Qt::Key_Return);
+  EXPECT_TRUE(IsNull(q, "PRSDIR_DT_END"));
+  // A typed date goes to its field.
+  tal->setFocus();
+  QTest::keyClicks(tal, "10032024");
+  TypeKey(tal, Qt::Key_Return);
+  EXPECT_EQ(q->FieldByName("PRSDIR_TAL_DT")->AsDate(), QDate(2024, 3, 10)) << tal->text().toStdString();
+  // Clearing the focused date writes Null and shows blank.
+  planned->setFocus();
+  Dlg->actFieldClear->trigger();
+  EXPECT_TRUE(IsNull(q, "PRSDIR_PRSCS_DT"));
+  EXPECT_TRUE(planned->text().trimmed().isEmpty()) << planned->text().toStdString();
+  Dlg->btnOk->click();
+  EXPECT_EQ(Dlg->result(), QDialog::Accepted) << Errors.Messages.join('|').toStdString();
+  EXPECT_EQ(Count("PERSDIR", "PRSDIR_CD = 5 AND PRSDIR_DT_END IS NULL AND PRSDIR_TAL_DT = '10.03.2024' "
+                             "AND PRSDIR_PRSCS_DT IS NULL AND PRSDIR_DT = '01.02.2024'"),
+            1);
+}
+
 TEST_F(PersDirEdtTest, Screenshot) {
   TIBQuery* q = Open(5);
   q->Edit();
-  Set(q, {{"DIRKND_ID", 3}, {"MTHDGNSTD_ID", 5}, {"PRSINS_ID", 7}, {"LPU_ID", 1}, {"PRSDIR_DT_END", QDate(2024, 3, 1)},
-          {"PRSDIR_TAL_DT", QDate(2024, 2, 1)}, {"PRSDIR_PRSCS_DT", QDate(2024, 2, 15)}});
+  Set(q, {{"DIRKND_ID", 3}, {"MTHDGNSTD_ID", 5}, {"PRSINS_ID", 7}, {"LPU_ID", 1}, {"PRSDIR_TAL_DT", QDate(2024, 2, 1)},
+          {"PRSDIR_PRSCS_DT", QDate(2024, 2, 15)}});
   q->FieldByName("PRSDIR_NMB")->SetText("Н-17");
   ShowDialog();
   QCoreApplication::processEvents();

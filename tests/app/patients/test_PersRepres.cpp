@@ -4,6 +4,7 @@
 #include "PersFixture.h"
 
 #include "AppHandlers.h"
+#include "DBGridEh.h"
 #include "DMPers.h"
 #include "DTools2Err.h"
 #include "DTools2Win.h"
@@ -22,6 +23,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +110,35 @@ TEST_F(PersRepresTest, PropertiesWindowIsAPickerModallyAndAPageOtherwise) {
   EXPECT_FALSE(closeShown);
   EXPECT_FALSE(menuShown);
   EXPECT_FALSE(barShown);
+}
+
+// The titles of the grid's shown columns, left to right; each column is at
+// least as wide as its title.
+QStringList ShownTitles(TDBGridEh* grid) {
+  QStringList titles;
+  const QHeaderView* header = grid->horizontalHeader();
+  for (int v = 0; v < header->count(); ++v) {
+    const int c = header->logicalIndex(v);
+    if (grid->isColumnHidden(c)) continue;
+    titles << grid->ColumnTitle(c);
+    EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(titles.last())) << titles.last().toStdString();
+  }
+  return titles;
+}
+
+TEST_F(PersRepresTest, GridShowsCodeNameAndRelationUnderTheirTitlesAlsoAfterAReopen) {
+  Link(cIvanova, 1);
+  std::unique_ptr<TfrmPersRepres> page(TFormBase::CreateObj<TfrmPersRepres>(nullptr, DtMdObj()));
+  page->SetDtMdPers(Dm.get());
+  page->show();
+  const QStringList titles = {"Код представ", "ФИО представителя", "Кем является представитель"};
+  EXPECT_EQ(ShownTitles(page->dbgEhPersRepres), titles);
+  ASSERT_TRUE(page->dbgEhPersRepres->SelectedField());
+  EXPECT_EQ(page->dbgEhPersRepres->SelectedField()->FieldName(), "PRS_CD_PAR");
+  Link(cPetrov, 2);
+  page->OpenList(cPetrov);
+  EXPECT_EQ(ShownTitles(page->dbgEhPersRepres), titles);
+  EXPECT_EQ(page->dbgEhPersRepres->model()->rowCount(), 2);
 }
 
 TEST_F(PersRepresTest, Screenshot) {

@@ -1,0 +1,359 @@
+#include "UnPersSluch.h"
+
+#include "CasesXml.h"
+#include "DMObj.h"
+#include "DMValidate.h"
+#include "DTools2Msg.h"
+#include "DTools2Sql.h"
+#include "DataSet.h"
+#include "Exceptions.h"
+#include "IBQuery.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "StrList.h"
+#include "UnModelSql.h"
+#include "UnOperation.h"
+#include "UnPersSluchMdExmTp.h"
+#include "UnPersSluchSpcOccur.h"
+#include "UnPersSluchUsl.h"
+#include "UnTmplMedExm.h"
+#include "UnUsl.h"
+#include "UnVisitMed.h"
+#include "VarUtils.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+// A column's value, Null for NULL.
+QVariant FieldVar(TField* f) { return f->IsNull() ? VarNull() : f->Value(); }
+
+QVariant XmlDate(const QString& element, const QString& text) {
+  if (text.trimmed().isEmpty()) return VarNull();
+  const auto d = StrToDate(text.trimmed());
+  if (!d) throw EConvertError(QStringLiteral("Элемент <%1>: '%2' не является датой").arg(element, text));
+  return *d;
+}
+
+// One missing template service of the report.
+struct TPrsSlUslPrice {
+  qint16 GrpNmb;
+  double Price;
+  QString Text;
+};
+using TPriceLst = std::vector<TPrsSlUslPrice>;
+
+void RemoveGroup(TPriceLst& lst, qint16 grp) {
+  lst.erase(std::remove_if(lst.begin(), lst.end(), [grp](const TPrsSlUslPrice& p) { return p.GrpNmb == grp; }), lst.end());
+}
+
+QString Money(double v) { return QString::number(v, 'f', 2); }
+}  // namespace
+
+// ------------------------------------------------------------------- TPrsSl
+
+TPrsSl::TPrsSl(TDtMdObj* dtMdObj) : TObjModel(dtMdObj) {
+  TPrsSl::Clear();
+  FMdExmTpLst = new TPrsSlMdExmTpLst(true, dtMdObj);
+  FVisMdLst = new TVisMdLst(true, dtMdObj);
+  FSpcOccurLst = new TPrsSlSpcOccurLst(true, dtMdObj);
+  FUslLst = new TPrsSlUslLst(true, &ObjModelCreate<TPrsSlUsl>, dtMdObj);
+}
+
+TPrsSl::~TPrsSl() {
+  delete FUslLst;
+  delete FSpcOccurLst;
+  delete FVisMdLst;
+  delete FMdExmTpLst;
+}
+
+int TPrsSl::GetNewId() { return GenNewId(QStringLiteral("GEN_PRSSL_ID")); }
+
+void TPrsSl::Clear() {
+  TObjModel::Clear();
+  FPrsCd = FLpuId = FUslCd = FTppCd = -1;
+  FUslTpId = -1;
+  for (QVariant* v : {&FDtEnd, &FDtBeg, &FFctHrmSetId, &FCloseVisUslId, &FGrpZdId, &FDsUnCd, &FPodrId, &FDtCreate,
+                      &FCntrctAnnxId, &FVisGlId, &FWrkKndSetId, &FRqstId})
+    *v = VarNull();
+  FRqstNoItems = FRqstCalc = FUslPay = false;
+  if (FMdExmTpLst) FMdExmTpLst->Clear();
+  if (FVisMdLst) FVisMdLst->Clear();
+  if (FSpcOccurLst) FSpcOccurLst->Clear();
+}
+
+void TPrsSl::SetPrsCd(int v) {
+  FPrsCd = v;
+  for (int i = 0; i < FVisMdLst->Count(); ++i) static_cast<TVisMd*>(FVisMdLst->GetItem(i))->SetPrsId(v);
+}
+
+void TPrsSl::GetDescr(QString& descr) {
+  descr = QStringLiteral("  PERSSLUCH: Id ЗС: %1, Id пациента: %2, DS: %3, Дата нач: %4 Дата кон: %5")
+              .arg(FId)
+              .arg(FPrsCd)
+              .arg(VarToStr(FDsUnCd), VarToStr(FDtBeg), VarToStr(FDtEnd));
+}
+
+void TPrsSl::GetFindSql(QString& sql) {
+  sql = QStringLiteral("SELECT PRSSL_ID FROM PERSSLUCH WHERE (PRS_CD = %1) AND (PRSSL_DT_BEG %2) AND (PRSSL_DT_END %3) AND "
+                       "(LPU_ID = %4) AND (PODR_ID %5) AND (USL_CD %6) AND (TPP_CD %7) AND (PRSSL_USL_PAY = %8)")
+            .arg(FPrsCd)
+            .arg(SqlEqQuotedOrIsNull(FDtBeg), SqlEqQuotedOrIsNull(FDtEnd))
+            .arg(FLpuId)
+            .arg(SqlEqValueOrIsNull(FPodrId), SqlEqIdOrIsNull(FUslCd), SqlEqIdOrIsNull(FTppCd))
+            .arg(FUslPay ? 1 : 0);
+}
+
+void TPrsSl::GetInsertSql(QString& sql) {
+  sql = QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, PRSSL_DT_BEG, PRSSL_DT_END, LPU_ID, PODR_ID, USL_CD, TPP_CD, "
+                       "PRSSL_USL_PAY) VALUES(%1, %2, %3, %4, %5, %6, %7, %8, %9)")
+            .arg(FId)
+            .arg(FPrsCd)
+            .arg(SqlQuotedOrNull(FDtBeg), SqlQuotedOrNull(FDtEnd))
+            .arg(FLpuId)
+            .arg(SqlValueOrNull(FPodrId), SqlIdOrNull(FUslCd), SqlIdOrNull(FTppCd))
+            .arg(FUslPay ? 1 : 0);
+}
+
+bool TPrsSl::Load() {
+  FLastError.clear();
+  TIBQuery* q = OpenRead(
+      QStringLiteral("SELECT PrsSl.PRSSL_ID, PrsSl.CNTRCTANNX_ID, PrsSl.PODR_ID, PrsSl.PRSSL_DT_BEG, PrsSl.PRSSL_DT_END, "
+                     "PrsSl.PRSSL_DT_CREATE, PrsSl.PRS_CD, PrsSl.TPP_CD, PrsSl.USL_CD, PrsSl.USLTP_ID, PrsSl.FCTHRMSET_ID, "
+                     "PrsSl.WRKKNDSET_ID, PrsSl.LPU_ID, PrsSl.VISGL_ID, PrsSl.PRSSL_USL_PAY FROM PERSSLUCH PrsSl WHERE "
+                     "PrsSl.PRSSL_ID = %1")
+          .arg(FId));
+  if (!q) return false;
+  const bool loaded = q->IsEmpty() || LoadFromDataSet(q);
+  q->Close();
+  if (!loaded) return false;
+  // The kinds came with their names from LoadFromDataSet; the services load here.
+  for (TObjDependent kind : FDetails) {
+    if (kind != odPersSluchUsl) continue;
+    FUslLst->SetOwnerId(FId);
+    if (!FUslLst->LoadAll()) {
+      FLastError = FUslLst->LastError();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TPrsSl::LoadFromDataSet(TDataSet* ds) {
+  FLastError.clear();
+  try {
+    auto has = [ds](const char* name) { return ds->FindField(QLatin1String(name)); };
+    if (TField* f = has("PRSSL_ID")) FId = f->AsInteger();
+    if (TField* f = has("CNTRCTANNX_ID")) FCntrctAnnxId = FieldVar(f);
+    if (TField* f = has("PODR_ID")) FPodrId = FieldVar(f);
+    if (TField* f = has("PRSSL_DT_BEG")) FDtBeg = f->IsNull() ? VarNull() : QVariant(f->AsDate());
+    if (TField* f = has("PRSSL_DT_END")) FDtEnd = f->IsNull() ? VarNull() : QVariant(f->AsDate());
+    if (TField* f = has("PRSSL_DT_CREATE")) FDtCreate = f->IsNull() ? VarNull() : QVariant(f->AsDateTime());
+    if (TField* f = has("PRS_CD"); f && !f->IsNull()) SetPrsCd(f->AsInteger());
+    if (TField* f = has("TPP_CD"); f && !f->IsNull()) FTppCd = f->AsInteger();
+    if (TField* f = has("USL_CD")) FUslCd = f->IsNull() ? -1 : f->AsInteger();
+    if (TField* f = has("USLTP_ID")) FUslTpId = f->IsNull() ? -1 : static_cast<qint16>(f->AsInteger());
+    if (TField* f = has("LPU_ID")) FLpuId = f->IsNull() ? -1 : f->AsInteger();
+    if (TField* f = has("FCTHRMSET_ID")) FFctHrmSetId = FieldVar(f);
+    if (TField* f = has("WRKKNDSET_ID")) FWrkKndSetId = FieldVar(f);
+    if (TField* f = has("VISGL_ID")) FVisGlId = FieldVar(f);
+    if (TField* f = has("PRSSL_USL_PAY")) FUslPay = !f->IsNull() && f->AsInteger() == 1;
+  } catch (const Exception& e) {
+    FLastError = e.Message();
+    return false;
+  }
+  if (!FDetails.empty()) FMdExmTpLst->SetOwnerId(FId);
+  if (std::find(FDetails.begin(), FDetails.end(), odPersSluchMdExmTp) == FDetails.end()) return true;
+  if (FMdExmTpLst->LoadFromDataSet()) return true;
+  FLastError = FMdExmTpLst->LastError();
+  return false;
+}
+
+bool TPrsSl::LoadFromXml(TXmlNode* node) {
+  const QString xmlName = FXmlName;
+  Clear();
+  FXmlName = xmlName;
+  try {
+    for (TXmlNode* c = XmlFirstChild(node); c; c = XmlNextSibling(c)) {
+      const QString name = XmlNodeName(c);
+      const QString text = XmlNodeText(c);
+      if (name == QLatin1String("PRSSL_ID")) FId = XmlElemInt(name, text);
+      else if (name == QLatin1String("PRS_ID")) SetPrsCd(XmlElemInt(name, text));
+      else if (name == QLatin1String("PRSSL_DT_BEG")) FDtBeg = XmlDate(name, text);
+      else if (name == QLatin1String("PRSSL_DT_END")) FDtEnd = XmlDate(name, text);
+      else if (name == QLatin1String("LPU_ID")) FLpuId = XmlElemInt(name, text);
+      else if (name == QLatin1String("TPP_ID")) FTppCd = XmlElemInt(name, text);
+      else if (name == QLatin1String("USL_ID")) FUslCd = XmlElemInt(name, text);
+      else if (name == QLatin1String("PRSSL_USL_PAY")) FUslPay = XmlElemFlag(name, text);
+      else if (name == FMdExmTpLst->XmlListName()) {
+        if (!FMdExmTpLst->LoadFromXmlNode(c)) throw Exception(FMdExmTpLst->LastError());
+      } else if (name == FUslLst->XmlListName()) {
+        if (!FUslLst->LoadFromXmlNode(c)) throw Exception(FUslLst->LastError());
+      }
+    }
+    return true;
+  } catch (const Exception& e) {
+    FLastError = e.Message();
+    return false;
+  }
+}
+
+bool TPrsSl::Post(TStringList* log) {
+  if (!TObjModel::Post(log)) return false;
+  if (FId == -1) return true;
+  return PostDetails(log);
+}
+
+bool TPrsSl::PostDetails(TStringList* log) {
+  for (int i = 0; i < FVisMdLst->Count(); ++i) {
+    TVisUslLst* usls = static_cast<TVisMd*>(FVisMdLst->GetItem(i))->VisUslLst();
+    for (int j = 0; j < usls->Count(); ++j) static_cast<TVisUsl*>(usls->GetItem(j))->SetPrsSlId(FId);
+  }
+  for (TObjModelLst* lst : {static_cast<TObjModelLst*>(FVisMdLst), static_cast<TObjModelLst*>(FSpcOccurLst),
+                            static_cast<TObjModelLst*>(FMdExmTpLst), static_cast<TObjModelLst*>(FUslLst)}) {
+    if (lst->Count() == 0) continue;
+    // Visits keep their own key; the case's details hang under the case.
+    if (lst != FVisMdLst)
+      for (int i = 0; i < lst->Count(); ++i) lst->GetItem(i)->SetOwnerId(FId);
+    if (!lst->PostAll(log)) {
+      FLastError = lst->LastError();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TPrsSl::ListMissingTmplUsl() {
+  FLastError.clear();
+  try {
+    std::vector<qint16> groups;
+    for (int i = 0; i < FUslLst->Count(); ++i) {
+      const qint16 g = static_cast<TPrsSlUsl*>(FUslLst->GetItem(i))->TmplMdExm()->GrpNmb();
+      if (g != -1 && std::find(groups.begin(), groups.end(), g) == groups.end()) groups.push_back(g);
+    }
+    TPriceLst req, opt;
+    for (qint16 g : groups) {
+      for (int i = 0; i < FUslLst->Count(); ++i) {
+        auto* u = static_cast<TPrsSlUsl*>(FUslLst->GetItem(i));
+        if (!u->Usl()->LoadWithDetails()) Fail(u->Usl()->LastError());
+        if (u->TmplMdExm()->GrpNmb() != g) continue;
+        TIBQuery* q = OpenRead(QStringLiteral("SELECT VISUSL_ID FROM VISITUSL WHERE (PRSSL_ID = %1) AND (OPER_ID = %2)")
+                                   .arg(FId)
+                                   .arg(u->Oper()->Id()));
+        if (!q) Fail(FLastError);
+        const bool performed = !q->IsEmpty();
+        q->Close();
+        const bool required = u->TmplMdExm()->Req();
+        if (performed) {
+          RemoveGroup(required ? req : opt, g);
+          break;
+        }
+        if (required)
+          req.push_back({g, u->Price(), QStringLiteral("Группа: %1; Код услуги: %2, Медиц. услуга: %3, %4")
+                                            .arg(g)
+                                            .arg(u->Usl()->Cde(), u->Oper()->OperCd(), u->Oper()->Name())});
+        else
+          opt.push_back({g, u->Price(), QStringLiteral("Группа: %1; Медиц. услуга: %2, %3")
+                                            .arg(g)
+                                            .arg(u->Oper()->OperCd(), u->Oper()->Name())});
+      }
+    }
+    auto log = [this](const QString& line) {
+      if (FLog) FLog->Add(line);
+    };
+    if (!req.empty() || !opt.empty()) log(QStringLiteral("Код ЗС: %1, Код пациента: %2").arg(FId).arg(FOwnerId));
+    double reduction = 0;
+    const std::pair<const TPriceLst*, const char*> parts[] = {{&req, "Список обязательных услуг"},
+                                                               {&opt, "Список необязательных услуг"}};
+    for (const auto& [lst, header] : parts) {
+      if (lst->empty()) continue;
+      log(QString::fromUtf8(header));
+      for (const TPrsSlUslPrice& p : *lst) {
+        log(QStringLiteral("%1, Стоимость: %2").arg(p.Text, Money(p.Price)));
+        reduction += p.Price;
+      }
+    }
+    if (reduction >= 0.01) log(QStringLiteral("Сумма уменьшения стоимости ЗС: %1").arg(Money(reduction)));
+    return true;
+  } catch (const Exception& e) {
+    FLastError = e.Message();
+    return false;
+  }
+}
+
+// ---------------------------------------------------------------- TPrsSlDir
+
+void TPrsSlDir::Clear() {
+  FMdPrsSetId = -1;
+  FMdPrsSetDescr.clear();
+  FPrsSlDirId = 0;
+  FPrsSlId = -1;
+  FNznId = FMthDgnStdId = FMdSpcId = FPrfMdId = FPrfBdId = -1;
+  FPrsDirId = -1;
+  FMdSpcCdV021 = -1;
+  FMdSpcName.clear();
+}
+
+void TPrsSlDir::SetMdPrsSetId(int v) {
+  FMdPrsSetId = v;
+  FMdPrsSetDescr.clear();
+  if (v == -1 || !gDtMdValidate) return;
+  QVariant descr;
+  gDtMdValidate->GetMedPersSetDescr(v, descr);
+  FMdPrsSetDescr = VarToStr(descr);
+}
+
+bool TPrsSlDir::ValidateMdSpc() {
+  if (!gDtMdValidate) return false;
+  TPrmVar prm;
+  QString error;
+  const QVariant code = FMdSpcCdV021 == -1 ? VarNull() : QVariant(int(FMdSpcCdV021));
+  if (!gDtMdValidate->ValidateMdSpcCd(code, false, prm, error)) {
+    ShowErrorMsg(error);
+    return false;
+  }
+  FMdSpcId = static_cast<qint16>(VarToIntDef(prm.MdSpcId, -1));
+  FMdSpcName = VarToStr(prm.MdSpcName);
+  return true;
+}
+
+// --------------------------------------------------------------- TPrsDspMap
+
+TPrsDspMap::TPrsDspMap(TDtMdObj* dtMdObj) : FQry(new TIBQuery()) {
+  FQry->SetDatabase(dtMdObj->Database());
+  FQry->SetTransaction(dtMdObj->IBTrRead());
+}
+
+TPrsDspMap::~TPrsDspMap() { delete FQry; }
+
+bool TPrsDspMap::GetDspState(TPrsDsp& prsDsp, const QString& dsUnCd, const QDate& dtBeg, const QDate& dtEnd, QString& error) {
+  prsDsp.SetDspState(cDspStateNone);
+  error.clear();
+  try {
+    // A begin visit at any time of the end day counts (VIS_DT holds the time).
+    FQry->SetSQL(QStringLiteral(
+        "SELECT DISTINCT PrsDsp.VISMD_ID_END, PrsDsp.DSPCS_CD, VisMd.VIS_DT FROM VISITUSL VisUsl INNER JOIN VISITMED VisMd "
+        "ON (VisMd.VISMD_CD = VisUsl.VISMD_CD) INNER JOIN VISITDS VisDS ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID) INNER JOIN "
+        "PERSDISP PrsDsp ON (PrsDsp.VISDS_ID_BEG = VisDS.VISDS_ID) LEFT OUTER JOIN DSSMLR DSSmLeft ON (DSSmLeft.DSUN_CD = "
+        "VisDS.DSUN_CD) LEFT OUTER JOIN DSSMLR DSSmRght ON (DSSmRght.DSUN_CD_SMLR = VisDS.DSUN_CD) WHERE (VisMd.VIS_DT < "
+        ":DT_AFTER) AND (PrsDsp.PRS_CD = :PRS_CD) AND ((VisDs.DSUN_CD = :DS1) OR (DSSmLeft.DSUN_CD_SMLR = :DS2) OR "
+        "(DSSmRght.DSUN_CD = :DS3)) ORDER BY VisMd.VIS_DT DESC"));
+    FQry->ParamByName(QStringLiteral("DT_AFTER")).SetAsVariant(QDateTime(dtEnd.addDays(1), QTime(0, 0)));
+    FQry->ParamByName(QStringLiteral("PRS_CD")).SetAsVariant(prsDsp.PrsCd());
+    for (const char* p : {"DS1", "DS2", "DS3"}) FQry->ParamByName(QLatin1String(p)).SetAsVariant(dsUnCd);
+    FQry->Open();
+    if (!FQry->IsEmpty()) {
+      if (FQry->FieldByName("VISMD_ID_END")->IsNull())
+        prsDsp.SetDspState(FQry->FieldByName("VIS_DT")->AsDate() < dtBeg ? cDspStateBefore : cDspStateBegun);
+      else
+        prsDsp.SetDspState(FQry->FieldByName("DSPCS_CD")->AsInteger() == 1 ? cDspStateClosed1 : cDspStateClosed);
+    }
+    FQry->Close();
+    return true;
+  } catch (const Exception& e) {
+    FQry->Close();
+    error = e.Message();
+    return false;
+  }
+}

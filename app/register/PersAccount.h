@@ -1,0 +1,65 @@
+#pragma once
+// TfrmPersAccount: the personal account of one patient: its rows newest
+// first with the contract, the description and the running balance, the
+// total "Сальдо:", the recalculation "Рассчитать" and the hand entries
+// (added, changed and deleted; computed rows are not).
+#include "FormBase.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenuBar;
+class QToolButton;
+class TDBGridEh;
+class TDBNavigatorExt;
+class TDataSource;
+class TDtMdPersAccount;
+class TPerson;
+class TStatusBar;
+
+class TfrmPersAccount : public TFormBase {
+  Q_OBJECT
+public:
+  explicit TfrmPersAccount(QWidget* owner);
+  ~TfrmPersAccount() override;
+
+  TfrmPersAccount* SetPerson(TPerson* person);
+  TPerson* Person() const { return FPerson; }
+  TDtMdPersAccount* DtMdPersAccount();
+
+  void actInsertExecute();
+  void actEditExecute();
+  void actDeleteExecute();
+  void actRefreshExecute();
+  void actCalcExecute();
+
+  // "#,###.00" with the comma between thousands; 0 shows "0.00".
+  static QString SaldoText(double value);
+
+  QLabel* lblPrsDescr;
+  QGroupBox* grBxPrsAcc;
+  QLabel* lblSaldo;
+  TDBNavigatorExt* DBNavigator;
+  TDBGridEh* dbgEhPrsAcc;
+  TStatusBar* StatusBar;
+  QMenuBar* MainMenu;
+  TDataSource* dSrcPrsAcc;
+  QAction *actInsert, *actEdit, *actDelete, *actRefresh, *actCalc, *actRecordCount, *actClose;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void BuildControls();
+  QAction* NewAction(const QString& caption, const char* name, const QKeySequence& key, const QString& image);
+  // Reopens the list (on the row number; 0: the first row) and shows the total;
+  // false with the module's text shown.
+  bool Reopen(int prsAccNmb);
+  void ShowSaldo();
+  void UpdateActions();
+  bool HandEntry() const;
+
+  TPerson* FPerson = nullptr;
+  TDtMdPersAccount* FDm = nullptr;
+};
