@@ -91,9 +91,12 @@ TfrmRepPrm021Tmp::TfrmRepPrm021Tmp(QWidget* owner)
   edMedSpcCd->installEventFilter(this);
   connect(chBxUseCurrentDate, &QCheckBox::clicked, this, [this] { chBxUseCurrentDateClick(); });
   connect(actLookup, &QAction::triggered, this, [this] { RunClick([this] { actLookupExecute(); }); });
-  connect(qApp, &QApplication::focusChanged, this, [this] { actLookupUpdate(); });
+  FFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { actLookupUpdate(); });
   resize(460, 190);
 }
+
+// Focus moves while the children are destroyed: stop following it first.
+TfrmRepPrm021Tmp::~TfrmRepPrm021Tmp() { disconnect(FFocusWatch); }
 
 void TfrmRepPrm021Tmp::showEvent(QShowEvent* event) {
   TFormBase::showEvent(event);

@@ -22,6 +22,7 @@ class TfrmRepPrm021Tmp : public TFormBase {
   Q_OBJECT
 public:
   explicit TfrmRepPrm021Tmp(QWidget* owner = nullptr);
+  ~TfrmRepPrm021Tmp() override;
 
   void SetDtVis(const QDate& value) { DtVis = value; }
   void SetIsUseCurrentDate(bool value) { IsUseCurrentDate = value; }
@@ -35,6 +36,7 @@ public:
   QVariant MdSpcFilter;  // handed to the speciality lookup; always Null
   QString LastErrMsg;
   TPrmVar DoctRec;       // the doctor of the last successful check
+  QMetaObject::Connection FFocusWatch;  // cut before the children go
 
   QDateEdit* dtTmPckDtVis;
   QCheckBox* chBxUseCurrentDate;

@@ -726,7 +726,9 @@ TEST_F(ZephrinReports, TheWholeSlotTableConfirmsItself) {
     cancelOpen = r.Result != 1;
     reestr.OssidHdItmIdSet.Set("-1");
     EXPECT_EQ(r.Call(*Intf.Get()), r.Result) << Messages().toStdString();
-    if (r.Result == 1) EXPECT_TRUE(Errors.Messages.isEmpty()) << Messages().toStdString();
+    if (r.Result == 1) {
+      EXPECT_TRUE(Errors.Messages.isEmpty()) << Messages().toStdString();
+    }
   }
   EXPECT_EQ(slot, 41);
   EXPECT_EQ(boxes.Texts, QStringList{QStringLiteral("Представитель не указан. Сформировать справку для пациента?")});
