@@ -90,9 +90,9 @@ std::unique_ptr<TIBDatabase> DbTest::OpenConnection(const QString& user, const Q
   return db;
 }
 
-void DbTest::ExecCommitted(const QStringList& statements) const {
+void ExecCommittedOn(TIBDatabase* db, const QStringList& statements) {
   TIBTransaction tr;
-  tr.SetDefaultDatabase(FDb.get());
+  tr.SetDefaultDatabase(db);
   TIBSQL q;
   q.SetTransaction(&tr);
   tr.StartTransaction();
@@ -105,9 +105,9 @@ void DbTest::ExecCommitted(const QStringList& statements) const {
   tr.Commit();
 }
 
-QVariant DbTest::ValueCommitted(const QString& sql) const {
+QVariant ValueCommittedOn(TIBDatabase* db, const QString& sql) {
   TIBTransaction tr;
-  tr.SetDefaultDatabase(FDb.get());
+  tr.SetDefaultDatabase(db);
   TIBSQL q;
   q.SetTransaction(&tr);
   tr.StartTransaction();
@@ -118,6 +118,10 @@ QVariant DbTest::ValueCommitted(const QString& sql) const {
   tr.Commit();
   return value;
 }
+
+void DbTest::ExecCommitted(const QStringList& statements) const { ExecCommittedOn(FDb.get(), statements); }
+
+QVariant DbTest::ValueCommitted(const QString& sql) const { return ValueCommittedOn(FDb.get(), sql); }
 
 void DbSqlTest::SetUp() {
   DbTest::SetUp();

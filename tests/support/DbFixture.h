@@ -27,6 +27,11 @@
 
 class TDtMdObj;
 
+// Statements run in a transaction of their own on db and committed (DDL
+// committed as it goes), and the first column of a first row read so.
+void ExecCommittedOn(TIBDatabase* db, const QStringList& statements);
+QVariant ValueCommittedOn(TIBDatabase* db, const QString& sql);
+
 class DbTest : public ::testing::Test {
 public:
   // The template database made from the reference script (made on first call).

@@ -30,33 +30,9 @@ TSecondDb::~TSecondDb() {
   QFile::remove(FPath);
 }
 
-void TSecondDb::Exec(const QStringList& statements) const {
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(FDb.get());
-  TIBSQL q;
-  q.SetTransaction(&tr);
-  tr.StartTransaction();
-  for (const QString& sql : statements) {
-    q.SetSQL(sql);
-    q.ExecQuery();
-    q.Close();
-  }
-  tr.Commit();
-}
+void TSecondDb::Exec(const QStringList& statements) const { ExecCommittedOn(FDb.get(), statements); }
 
-QVariant TSecondDb::Value(const QString& sql) const {
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(FDb.get());
-  TIBSQL q;
-  q.SetTransaction(&tr);
-  tr.StartTransaction();
-  q.SetSQL(sql);
-  q.ExecQuery();
-  const QVariant value = q.Eof() ? QVariant() : q.Fields(0).AsVariant();
-  q.Close();
-  tr.Commit();
-  return value;
-}
+QVariant TSecondDb::Value(const QString& sql) const { return ValueCommittedOn(FDb.get(), sql); }
 
 void CasesTest::SetUp() {
   DbTest::SetUp();
