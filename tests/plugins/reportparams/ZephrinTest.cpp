@@ -75,3 +75,25 @@ void ZephrinTest::Create(TReestrPrm* reestr) {
 void ZephrinTest::Cancel(QWidget* dlg) { static_cast<QDialog*>(dlg)->reject(); }
 
 void ZephrinTest::ClickOk(QWidget* dlg) { dlg->findChild<QPushButton*>(QStringLiteral("btnOk"))->click(); }
+
+void ZephrinTest::Fresh(const std::function<void(TReportPrm&)>& in) {
+  Prm = TReportPrm();
+  Prm.LPUId = 5;
+  Prm.IsShowPrmDlg = false;
+  in(Prm);
+  Errors.Messages.clear();
+}
+
+void ZephrinTest::ExpectCancelLeavesEachBlock(const std::vector<TSlotCase>& cases) {
+  TDlgScript cancel(&ZephrinTest::Cancel);
+  int shown = 0;
+  for (const TSlotCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Fresh(c.In);
+    Prm.IsShowPrmDlg = true;
+    const std::vector<char> before = Bytes(Prm);
+    EXPECT_EQ(c.Call(*Intf.Get()), 2);
+    EXPECT_EQ(Bytes(Prm), before);
+    EXPECT_EQ(cancel.Seen, ++shown);
+  }
+}

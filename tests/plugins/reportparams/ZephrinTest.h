@@ -35,6 +35,14 @@ std::vector<char> Bytes(const T& block) {
   return std::vector<char>(p, p + sizeof(T));
 }
 
+// One operation of a slot table: the fields it gets, the call, the fields it must give back.
+struct TSlotCase {
+  const char* Name;
+  std::function<void(TReportPrm&)> In;
+  std::function<std::int32_t(IntfZephrin&)> Call;
+  std::function<void(const TReportPrm&)> Out;
+};
+
 class ZephrinTest : public LoadedLibraryTest {
 protected:
   void SetUp() override;
@@ -43,6 +51,10 @@ protected:
   void Create(TReestrPrm* reestr = nullptr);
   static void Cancel(QWidget* dlg);
   static void ClickOk(QWidget* dlg);
+  // A fresh block of institution 5 run silently, filled by in; no errors seen yet.
+  void Fresh(const std::function<void(TReportPrm&)>& in);
+  // Each operation shown and cancelled returns 2 and leaves its block byte for byte.
+  void ExpectCancelLeavesEachBlock(const std::vector<TSlotCase>& cases);
 
   TReportPrm Prm;
   TIntfPtr<IntfZephrin> Intf;

@@ -23,14 +23,6 @@ TDateTime Jan10() { return DateToPrm(QDate(2024, 1, 10)); }
 TDateTime Feb20() { return DateToPrm(QDate(2024, 2, 20)); }
 const QString cNoLpu = QStringLiteral("ЛПУ не выбрано (см. Главное меню -> Сервис -> Константы)");
 
-// One operation of the table: the fields it gets, the call, the fields it must give back.
-struct TSlotCase {
-  const char* Name;
-  std::function<void(TReportPrm&)> In;
-  std::function<std::int32_t(IntfZephrin&)> Call;
-  std::function<void(const TReportPrm&)> Out;
-};
-
 void Period(TReportPrm& p) {
   p.DtBeg = Jan10();
   p.DtEnd = Feb20();

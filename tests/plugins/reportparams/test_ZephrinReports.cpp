@@ -68,14 +68,6 @@ protected:
     Create();
   }
 
-  void Fresh(const std::function<void(TReportPrm&)>& in) {
-    Prm = TReportPrm();
-    Prm.LPUId = 5;
-    Prm.IsShowPrmDlg = false;
-    in(Prm);
-    Errors.Messages.clear();
-  }
-
   template <class T>
   static T* Child(QWidget* w, const char* name) {
     T* c = w->findChild<T*>(QLatin1String(name));
@@ -111,13 +103,6 @@ struct TBoxes {
     QMetaObject::invokeMethod(b, [b] { b->click(); }, Qt::QueuedConnection);
     return true;
   }
-};
-
-struct TSlotCase {
-  const char* Name;
-  std::function<void(TReportPrm&)> In;
-  std::function<std::int32_t(IntfZephrin&)> Call;
-  std::function<void(const TReportPrm&)> Out;
 };
 
 std::vector<TSlotCase> SlotCases() {
@@ -260,19 +245,7 @@ TEST_F(ZephrinReports, EveryOperationConfirmsItselfAndGivesItsFieldsBack) {
   EXPECT_EQ(boxes.Texts, QStringList{QStringLiteral("Представитель не указан. Сформировать справку для пациента?")});
 }
 
-TEST_F(ZephrinReports, CancelLeavesTheBlockByteForByte) {
-  TDlgScript cancel(&ZephrinTest::Cancel);
-  int shown = 0;
-  for (const TSlotCase& c : SlotCases()) {
-    SCOPED_TRACE(c.Name);
-    Fresh(c.In);
-    Prm.IsShowPrmDlg = true;
-    const std::vector<char> before = Bytes(Prm);
-    EXPECT_EQ(c.Call(*Intf.Get()), 2);
-    EXPECT_EQ(Bytes(Prm), before);
-    EXPECT_EQ(cancel.Seen, ++shown);
-  }
-}
+TEST_F(ZephrinReports, CancelLeavesTheBlockByteForByte) { ExpectCancelLeavesEachBlock(SlotCases()); }
 
 TEST_F(ZephrinReports, RefusedValuesKeepTheDialogOpen) {
   struct Case {

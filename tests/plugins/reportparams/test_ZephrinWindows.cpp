@@ -43,14 +43,6 @@ protected:
   }
 
   // The block as a new one of the institution 5, then the case's fields.
-  void Fresh(const std::function<void(TReportPrm&)>& in) {
-    Prm = TReportPrm();
-    Prm.LPUId = 5;
-    Prm.IsShowPrmDlg = false;
-    in(Prm);
-    Errors.Messages.clear();
-  }
-
   // Runs the operation with the script on its window; the result.
   static std::int32_t Drive(const std::function<std::int32_t()>& call, const std::function<void(QWidget*)>& step) {
     TDlgScript script(step);
@@ -71,13 +63,6 @@ protected:
   }
 
   QString Messages() const { return Errors.Messages.join(QLatin1Char('|')); }
-};
-
-struct TSlotCase {
-  const char* Name;
-  std::function<void(TReportPrm&)> In;
-  std::function<std::int32_t(IntfZephrin&)> Call;
-  std::function<void(const TReportPrm&)> Out;
 };
 
 const QString cLongDbf = QStringLiteral("/tmp/") + QString(231, QLatin1Char('d')) + QStringLiteral(".dbf");  // 240
@@ -231,19 +216,7 @@ TEST_F(ZephrinWindows, EveryOperationConfirmsItselfAndGivesItsFieldsBack) {
   }
 }
 
-TEST_F(ZephrinWindows, CancelLeavesTheBlockByteForByte) {
-  TDlgScript cancel(&ZephrinTest::Cancel);
-  int shown = 0;
-  for (const TSlotCase& c : SlotCases()) {
-    SCOPED_TRACE(c.Name);
-    Fresh(c.In);
-    Prm.IsShowPrmDlg = true;
-    const std::vector<char> before = Bytes(Prm);
-    EXPECT_EQ(c.Call(*Intf.Get()), 2);
-    EXPECT_EQ(Bytes(Prm), before);
-    EXPECT_EQ(cancel.Seen, ++shown);
-  }
-}
+TEST_F(ZephrinWindows, CancelLeavesTheBlockByteForByte) { ExpectCancelLeavesEachBlock(SlotCases()); }
 
 // Confirming itself, a window whose values fail its check stays open with
 // the message (the test then cancels it) and nothing is written.
