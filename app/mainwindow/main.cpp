@@ -10,6 +10,7 @@
 #include "PatientForms.h"
 #include "RefBookForms.h"
 #include "RegisterForms.h"
+#include "VisitForms.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   RegisterRefBookForms();
   RegisterPatientForms();
   RegisterRegisterForms();
+  RegisterVisitForms();
 
   QStringList args = QApplication::arguments();
   args.removeFirst();

@@ -1,6 +1,6 @@
 #pragma once
-// Driving modal dialogs in tests: the action runs once a modal dialog of
-// the class is shown (polled for a few seconds), inside its event loop.
+// What the dialog tests share: the window drivers of ModalDriver.h (OnModal,
+// TypeKey) and a small reference book in memory to look up.
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
