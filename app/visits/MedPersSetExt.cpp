@@ -8,6 +8,7 @@
 #include "AppType.h"
 #include "DMImage.h"
 #include "DTools2Msg.h"
+#include "DTools2Text.h"
 #include "Exceptions.h"
 #include "HelpViewer.h"
 #include "RepPrmCheckLst.h"
@@ -27,6 +28,7 @@
 #include <QScopeGuard>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 TfrmMedPersSetExt* frmMedPersSetExt = nullptr;
@@ -217,6 +219,7 @@ void TfrmMedPersSetExt::BuildControls() {
 
   auto* buttons = new QHBoxLayout();
   lblRecCnt = new QLabel(this);
+  lblRecCnt->setMinimumWidth(ScaleValue(80));  // "Зап: %d" stays readable beside the buttons
   btnOk = new QPushButton(QStringLiteral("Ok"), this);
   btnOk->setDefault(true);
   btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
@@ -309,17 +312,19 @@ void TfrmMedPersSetExt::ScaleColumns() {
 
 void TfrmMedPersSetExt::ApplyFilter() {
   if (!FSet) return;
-  FFilterWords = edFilter->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  FFilterWords.clear();
+  SplitWords(edFilter->text(), FFilterWords);
   const int edctn = GetCmbBxItemId(cmbBxMdEdctnTp);
   if (cmbBxMdEdctnTp->count() > 0) gPrivVar->MdEdctnTpId = edctn;
-  // Every word must be found in one of the texts; each specialist stands once.
+  // A specialist stands once when any of the words is found in one of its
+  // texts (every one without words).
   FShown.clear();
   for (TDoctSpec* s : FSet->DoctSpecs()) {
     if (edctn != -1 && EdctnKind(*s) != edctn) continue;
     if (FIsDoctReq && VarIsClear(s->DoctId)) continue;
-    bool all = true;
-    for (const QString& w : FFilterWords) all = all && WordMatches(*s, w);
-    if (all) FShown.push_back(s);
+    const bool matches = FFilterWords.isEmpty() || std::any_of(FFilterWords.cbegin(), FFilterWords.cend(),
+                                                               [s](const QString& w) { return WordMatches(*s, w); });
+    if (matches) FShown.push_back(s);
   }
   FShownModel->Reset();
   lblRecCnt->setText(QStringLiteral("Зап: %1").arg(FShown.size()));

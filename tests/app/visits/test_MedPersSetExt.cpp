@@ -10,6 +10,7 @@
 #include "MedPersSetExt.h"
 #include "ModalDriver.h"
 #include "MsgRecorder.h"
+#include "Screenshot.h"
 #include "UnMedPersSet.h"
 #include "VarUtils.h"
 
@@ -182,8 +183,8 @@ TEST_F(MedPersSetExtTest, FiltersByWordsEducationAndNamedDoctor) {
   const Case cases[] = {
       {"терап", -1, {11, 12}},        // the specialty name, any case
       {"  76  ", -1, {11, 12}},       // the specialty code; blanks only separate words
-      {"ольга 206", -1, {13}},        // every word must match, each specialist once
-      {"ольга терап", -1, {}},
+      {"ольга 206", -1, {13}},        // both words match her: she stands once
+      {"ольга терап", -1, {11, 12, 13}},  // any word matching lists, in the set's order
       {"", 2, {13}},                  // education kind
       {"ив", 1, {}},                  // Гусев Иван is of kind 3
       {"ив", 3, {14}},
@@ -258,6 +259,17 @@ TEST_F(MedPersSetExtTest, OpenerResults) {
   EXPECT_NE(again->SetId().toInt(), id);
   EXPECT_EQ(Items(again->SetId().toInt()), QStringList({"12*", "13"}));
 
+  // The same selection again: the same set, nothing inserted.
+  const int sets = ValueCommitted("SELECT COUNT(*) FROM MEDPERSSET").toInt();
+  auto same = NewSet(again->SetId());
+  OnModal<TfrmMedPersSetExt>([](TfrmMedPersSetExt* f) {
+    f->btnOk->click();
+    if (f->isVisible()) f->reject();
+  });
+  ASSERT_TRUE(SelectMedPersSet(DtMdObj(), *same));
+  EXPECT_EQ(same->SetId().toInt(), again->SetId().toInt());
+  EXPECT_EQ(ValueCommitted("SELECT COUNT(*) FROM MEDPERSSET").toInt(), sets);
+
   // OK with nothing ticked: true and no set; Cancel: false.
   auto none = NewSet(id);
   OnModal<TfrmMedPersSetExt>([](TfrmMedPersSetExt* f) {
@@ -272,4 +284,14 @@ TEST_F(MedPersSetExtTest, OpenerResults) {
   EXPECT_FALSE(SelectMedPersSet(DtMdObj(), *cancelled));
   EXPECT_EQ(cancelled->SetId().toInt(), id);
   EXPECT_TRUE(shown.Boxes().empty()) << shown.Texts().join('\n').toStdString();
+}
+
+TEST_F(MedPersSetExtTest, Screenshot) {
+  MsgRecorder shown(true);
+  Open(VarNull(), QStringLiteral("3"));
+  Tick(11);
+  Tick(13);
+  W->edFilter->setText(QStringLiteral("ольга анна"));
+  SaveScreenshot(*W, QStringLiteral("frmMedPersSetExt"));
+  EXPECT_EQ(W->lblRecCnt->text(), QStringLiteral("Зап: 2"));
 }
