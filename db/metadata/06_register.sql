@@ -280,24 +280,3 @@ BEGIN
 END^
 SET TERM ; ^
 
-SET TERM ^ ;
-/* The service charges of a contract: the visit services bound to its
-   annexes, summed per visit date and annex. The visit and contract tables
-   are made by later files of the script, so the statement is compiled when
-   the procedure runs. */
-CREATE OR ALTER PROCEDURE GET_CNTRCT_CR (ACNTRCT_ID INTEGER)
-RETURNS (VIS_DT DATE, CNTRCTANNX_ID INTEGER, VISUSL_SM_CR NUMERIC(18,2))
-AS
-BEGIN
-  FOR EXECUTE STATEMENT ('SELECT CAST(VisMd.VIS_DT AS DATE), VisUsl.CNTRCTANNX_ID, SUM(VisUsl.VISUSL_SM_CR) '
-      || 'FROM VISITUSL VisUsl '
-      || 'INNER JOIN CONTRACTANNX CntrctAnnx ON (CntrctAnnx.CNTRCTANNX_ID = VisUsl.CNTRCTANNX_ID) '
-      || 'INNER JOIN VISITMED VisMd ON (VisMd.VISMD_CD = VisUsl.VISMD_CD) '
-      || 'WHERE (CntrctAnnx.CNTRCT_ID = ?) '
-      || 'GROUP BY CAST(VisMd.VIS_DT AS DATE), VisUsl.CNTRCTANNX_ID '
-      || 'ORDER BY 1, 2') (ACNTRCT_ID)
-    INTO :VIS_DT, :CNTRCTANNX_ID, :VISUSL_SM_CR
-  DO
-    SUSPEND;
-END^
-SET TERM ; ^

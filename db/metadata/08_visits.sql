@@ -589,23 +589,3 @@ CREATE TABLE VISUSLSPCOCCUR (
 CREATE INDEX VISUSLSPCOCCUR_IND1 ON VISUSLSPCOCCUR (VISUSL_ID);
 
 
-/* The special cases of a visit service as its codes joined by ", " in code
-   order (at most 24 characters, as the visit editor shows them) and as their
-   names joined the same way; NULL for a service without any. The special-case
-   book comes later in the script, so the rows are read by a statement made at
-   run time. */
-SET TERM ^ ;
-CREATE OR ALTER PROCEDURE GET_VISUSLSPCOCCUR_CD_SET (AVISUSL_ID INTEGER)
-RETURNS (VISUSL_ID_OUT INTEGER, SPCOCCUR_CD_SET VARCHAR(24), SPCOCCUR_NAME_SET VARCHAR(1024))
-AS
-BEGIN
-  VISUSL_ID_OUT = AVISUSL_ID;
-  EXECUTE STATEMENT ('SELECT SUBSTRING(LIST(S.SPCOCCUR_CD, '', '') FROM 1 FOR 24), '
-    || 'SUBSTRING(LIST(S.SPCOCCUR_NAME, '', '') FROM 1 FOR 1024) '
-    || 'FROM (SELECT TRIM(SpcOcc.SPCOCCUR_CD) AS SPCOCCUR_CD, SpcOcc.SPCOCCUR_NAME FROM VISUSLSPCOCCUR VisUslSpc '
-    || 'INNER JOIN SPCOCCURENCE SpcOcc ON (SpcOcc.SPCOCCUR_ID = VisUslSpc.SPCOCCUR_ID) '
-    || 'WHERE VisUslSpc.VISUSL_ID = :ID ORDER BY SpcOcc.SPCOCCUR_CD) S') (ID := :AVISUSL_ID)
-    INTO :SPCOCCUR_CD_SET, :SPCOCCUR_NAME_SET;
-  SUSPEND;
-END^
-SET TERM ; ^
