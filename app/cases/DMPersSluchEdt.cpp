@@ -110,7 +110,10 @@ const char* const cVisUslSelect =
 // template when the case has exactly one examination kind.
 const char* const cUslSelect =
     "SELECT PrsSlU.PRSSLU_ID, PrsSlU.PRSSL_ID, PrsSlU.USL_ID, PrsSlU.PRSSLU_USL_EXEC, PrsSlU.PRSSLU_USL_PAY, "
-    "PrsSlU.PRSSLU_USL_SRCE, PrsSlU.PRSSLU_PRICE, Usl.USL_CD_JOIN, Usl.USL_NAME AS USL_NAME_JOIN,\n"
+    "PrsSlU.PRSSLU_USL_SRCE, PrsSlU.PRSSLU_PRICE, Usl.USL_CD_JOIN, Usl.USL_NAME AS USL_NAME_JOIN, "
+    "GetUslMdSpc.MDSPCSET_DESCR,\n"
+    "(SELECT CASE WHEN COUNT(*) = 1 THEN MAX(Op.OPER_CD) END FROM USLOPERATION UslOp INNER JOIN OPERATION Op ON "
+    "(Op.OPER_ID = UslOp.OPER_ID) WHERE UslOp.USL_ID = PrsSlU.USL_ID) AS OPER_CD,\n"
     "(SELECT FIRST 1 Tmpl.TMPLMDEXM_GRP_NMB FROM PERSSLUCHMDEXMTP Kind INNER JOIN TMPLMEDEXM Tmpl ON "
     "(Tmpl.MDEXMTP_ID = Kind.MDEXMTP_ID) AND (Tmpl.USL_ID = PrsSlU.USL_ID) WHERE (Kind.PRSSL_ID = PrsSlU.PRSSL_ID) AND "
     "((SELECT COUNT(*) FROM PERSSLUCHMDEXMTP K1 WHERE K1.PRSSL_ID = PrsSlU.PRSSL_ID) = 1)) AS TMPLMDEXM_GRP_NMB,\n"
@@ -118,7 +121,8 @@ const char* const cUslSelect =
     "(Tmpl.MDEXMTP_ID = Kind.MDEXMTP_ID) AND (Tmpl.USL_ID = PrsSlU.USL_ID) WHERE (Kind.PRSSL_ID = PrsSlU.PRSSL_ID) AND "
     "((SELECT COUNT(*) FROM PERSSLUCHMDEXMTP K1 WHERE K1.PRSSL_ID = PrsSlU.PRSSL_ID) = 1)) AS TMPLMDEXM_REQ\n"
     "FROM PERSSLUCHUSL PrsSlU INNER JOIN USL Usl ON (Usl.USL_CD = PrsSlU.USL_ID)\n"
-    "WHERE PrsSlU.PRSSL_ID = :PRSSL_ID ORDER BY 10, Usl.USL_CD_JOIN";
+    "LEFT OUTER JOIN GET_USLMEDSPEC(PrsSlU.USL_ID) GetUslMdSpc ON (GetUslMdSpc.USL_ID_OUT = PrsSlU.USL_ID)\n"
+    "WHERE PrsSlU.PRSSL_ID = :PRSSL_ID ORDER BY 12, Usl.USL_CD_JOIN";
 
 const QStringList cUslWritten = {"PRSSLU_ID", "PRSSL_ID", "PRSSLU_USL_EXEC", "PRSSLU_USL_PAY", "PRSSLU_USL_SRCE",
                                  "USL_ID", "PRSSLU_PRICE"};
@@ -141,18 +145,6 @@ QString DateTxt(TDataSet* ds, const char* name) {
 // The text cut to the size of the field it goes to.
 void SetCut(TField* f, const QString& text) { f->SetAsString(f->Size() > 0 ? text.left(f->Size()) : text); }
 
-// Each statement runs in the write transaction of the module and is kept as the last SQL.
-class TWriteTrans {
-public:
-  explicit TWriteTrans(TIBTransaction* tr) : FTr(tr) { FTr->StartTransaction(); }
-  ~TWriteTrans() {
-    if (FTr->InTransaction()) FTr->Rollback();
-  }
-  void Commit() { FTr->Commit(); }
-
-private:
-  TIBTransaction* FTr;
-};
 }  // namespace
 
 TDtMdPersSluchEdt::TDtMdPersSluchEdt(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), FDtMdObj(dtMdObj) {
@@ -188,6 +180,14 @@ TDtMdPersSluchEdt::~TDtMdPersSluchEdt() {
   delete FPerson;
   delete dSrcPrsSlEdt;
 }
+
+TDtMdPersSluchEdt::TWriteScope::TWriteScope(TIBTransaction* tr) : FTr(tr) { FTr->StartTransaction(); }
+
+TDtMdPersSluchEdt::TWriteScope::~TWriteScope() {
+  if (FTr->InTransaction()) FTr->Rollback();
+}
+
+void TDtMdPersSluchEdt::TWriteScope::Commit() { FTr->Commit(); }
 
 TIBQuery* TDtMdPersSluchEdt::NewQuery(const char* name, const QString& sql) {
   auto* q = new TIBQuery(this);
@@ -261,6 +261,10 @@ void TDtMdPersSluchEdt::MakeDetails() {
   IBupdPrsSlUsl->SetRefreshSQL(
       QStringLiteral("SELECT %1 FROM PERSSLUCHUSL WHERE PRSSLU_ID = :PRSSLU_ID").arg(cUslWritten.join(", ")));
   for (const char* f : {"TMPLMDEXM_GRP_NMB", "TMPLMDEXM_REQ"}) IBqryPrsSlUslEdt->AddField(QLatin1String(f), ftUnknown);
+  MakeUslRules();
+  IBqryUslPrice = NewQuery("IBqryUslPrice", QString());
+  IBqryTmpDbl = NewQuery("IBqryTmpDbl", QString());
+  IBqryTmpLev = NewQuery("IBqryTmpLev", QString());
 
   IBqryPrsSlAttrEdt = NewQuery("IBqryPrsSlAttrEdt", QStringLiteral("SELECT PRSSL_ID, PRSSLATTR_ID FROM PERSSLUCHATTR "
                                                                    "WHERE PRSSL_ID = :PRSSL_ID ORDER BY PRSSLATTR_ID"));
@@ -748,7 +752,7 @@ bool TDtMdPersSluchEdt::SavePrsSl(QVariant& prsSlId) {
   if (!pending && !FModified) return true;
   try {
     FSaving = true;
-    TWriteTrans trans(FDtMdObj->IBTrWrite());
+    TWriteScope trans(FDtMdObj->IBTrWrite());
     WriteAll();
     trans.Commit();
     FSaving = false;
@@ -796,7 +800,7 @@ bool TDtMdPersSluchEdt::IsModified() const {
 }
 
 void TDtMdPersSluchEdt::CloseAll() {
-  for (TDataSet* d : std::initializer_list<TDataSet*>{IBqryPrsSlDirEdt, IBqryCauseFailEdt, IBqryPrsSlVisUsl,
+  for (TDataSet* d : std::initializer_list<TDataSet*>{IBqryTmpDbl, IBqryTmpLev, IBqryUslPrice, IBqryPrsSlDirEdt, IBqryCauseFailEdt, IBqryPrsSlVisUsl,
                                                       IBqryPrsSlAttrEdt, IBqryPrsSlUslEdt, IBqryPrsSlEdt})
     d->Close();
 }
@@ -813,7 +817,7 @@ void TDtMdPersSluchEdt::AddCauseFail(const QString& name) {
 bool TDtMdPersSluchEdt::DetachVisUsl(const QStringList& visUslIds) {
   FLastError.clear();
   try {
-    TWriteTrans trans(FDtMdObj->IBTrWrite());
+    TWriteScope trans(FDtMdObj->IBTrWrite());
     for (const QString& text : visUslIds) {
       const auto id = StrToInt(text.trimmed());
       if (!id) throw EConvertError(QStringLiteral("'%1' не является целым числом").arg(text));

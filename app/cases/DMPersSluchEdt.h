@@ -9,6 +9,7 @@
 // examination kinds and change-log entry, the services, attributes and
 // referrals in one write transaction; after a failure everything is rolled
 // back and every edit stays pending, so the user may correct and save again.
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -26,14 +27,21 @@ class TDtMdObj;
 class TDtMdQry;
 class TField;
 class TIBQuery;
+class TIBTransaction;
 class TIBUpdateSQL;
 class TMedPersSet;
 class TPerson;
 class TPrsDspMap;
 class TPrsSl;
 class TPrsSlDir;
+class TPrsSlMdExmTpLst;
 class TSpcOccurSet;
 class TStringList;
+
+// The social status of a patient on a date (Null where unknown).
+struct TPrsScStAttr {
+  QVariant JobId, ScStId, PrfsId, PrfsCd, PrfsName, PrsScStSer, PrsScStNmb;
+};
 
 class TDtMdPersSluchEdt : public QObject {
 public:
@@ -74,6 +82,41 @@ public:
   // template services not performed into log; false with the error text.
   bool LoadPrsSlObj(TPrsSl* prsSl, TStringList* log);
 
+  // --- the examination scheme and the services of the case (DMPersSluchEdtScheme.cpp)
+  // Rebuilds the services of the case object's case from the templates of
+  // its kinds and from its working conditions, in a write transaction of
+  // its own; false with LastError, nothing changed.
+  bool BuildMdExmScheme(TPrsSl* prsSl);
+  // Within the caller's write transaction; false with LastError.
+  bool AddTmplUsl(int prsSlId, TPrsSlMdExmTpLst* kinds, const QDate& dtCase, const QDate& dtBirth, const QString& sex,
+                  int prsCd);
+  bool AddWrkEnvUsl(int prsSlId, const QString& sex, const QDate& dtBirth, const QDate& dtCase);
+  // The age a template is matched on.
+  qint16 GetTmplAge(int prsCd, const QString& ageSet, const QDate& dtCase, const QDate& dtBirth);
+  // The region type of the patient's policy of the payment kind on the date (Null without one).
+  bool GetPrsRgnTp(int prsCd, int tppCd, const QDate& dt, QVariant& rgnTp);
+  // Prices of the case's services for the payment kind on its creation date;
+  // a service without a price keeps its own. Own write transaction.
+  bool SetUslPrices(TPrsSl* prsSl, const QVariant& tppCd);
+  bool DeleteUslAll(int prsSlId);
+  void SetUslExecAll(bool flag);
+  // The assigned services not performed (or performed out of date) as
+  // lines, the percentage performed and whether the scheme is complete.
+  bool CheckSchemeExec(TPrsSl* prsSl, TStringList* lines, double& percent, bool& complete);
+  bool CheckUslDate(const QVariant& validMonths, QString& reason, const QDate& dtCase, const QDate& dtUsl);
+  // Lines of the parent services assigned twice on one level (lines added).
+  bool GetUslDoubles(int prsSlId, TStringList* lines);
+  // One examination kind, OMS, paid, no working conditions: of the row, of the stored case.
+  bool IsOmsDspCase(TDataSet* prsSl) const;
+  bool IsOmsDspCaseDb(int prsSlId, bool& isOms);
+  // Service type 4 needs a working patient with an enterprise; false with LastError.
+  bool CheckPrsScStForUslTp(const QVariant& uslTpId, int prsCd, const QDate& dt);
+  bool GetPrsScStAttr(int prsCd, TPrsScStAttr& attr, const QDate& dt);
+  // A typed list of kind ids: numbers, each a known kind; a refusal is shown.
+  bool CheckMdExmTpIdSet(const QString& ids);
+  // The kinds of the given object become the kinds of the module's case object.
+  bool LoadMdExmTpLst(TPrsSl* prsSl);
+
   TPrsSl* PrsSl() const { return FPrsSl; }
   TPerson* Person() const { return FPerson; }
   TSpcOccurSet* SpcOccurSet() const { return FSpcOccurSet; }
@@ -100,8 +143,24 @@ public:
   TIBUpdateSQL* IBupdCauseFailEdt;
   TIBQuery* IBqryPrsSlDirEdt;
   TIBUpdateSQL* IBupdPrsSlDir;
+  TIBQuery* IBqryUslPrice;
+  TIBQuery* IBqryTmpDbl;
+  TIBQuery* IBqryTmpLev;
 
 private:
+  // A write transaction started for one operation, rolled back unless committed.
+  class TWriteScope {
+  public:
+    explicit TWriteScope(TIBTransaction* tr);
+    ~TWriteScope();
+    TWriteScope(const TWriteScope&) = delete;
+    TWriteScope& operator=(const TWriteScope&) = delete;
+    void Commit();
+
+  private:
+    TIBTransaction* FTr;
+  };
+
   TIBQuery* NewQuery(const char* name, const QString& sql);
   TIBUpdateSQL* NewUpdate(const char* name, TIBQuery* qry, const QString& table, const QStringList& columns,
                           const QStringList& keys);
@@ -109,6 +168,14 @@ private:
   void MakeDetails();
   void MakeFieldRules();
   void MakeVisUsl();
+  void MakeUslRules();
+  void UslCalcFields(TDataSet* ds);
+  // Adds a service to the case's scheme on the write transaction.
+  void InsertSchemeUsl(int prsSlId, int uslId, int pay, int source, const QVariant& price);
+  // The first column of the first row on the write transaction (the scheme
+  // being built is seen); Null without a row.
+  QVariant WriteValue(const QString& sql);
+  QVariant CaseTppCd(int prsSlId);
   // The datasets the save posts and writes, in the order of writing.
   std::array<TDataSet*, 5> WrittenSets() const;
 

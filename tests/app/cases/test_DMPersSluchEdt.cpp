@@ -542,3 +542,286 @@ TEST_F(DMPrsSlTest, LoadPrsSlObjReportsMissingServices) {
   EXPECT_EQ(log.Strings(0), "Код ЗС: 50, Код пациента: 1");
   EXPECT_EQ(log.Strings(3), "Сумма уменьшения стоимости ЗС: 10.00");
 }
+
+// ------------------------------------------------------------ the examination scheme
+
+namespace {
+// Templates of kind 3: 901 for women 18..99, 902 for men, 903 for women of
+// the ages 40, 43, 46, 904 for women of 17, 905 with an empty age set; kind
+// 4 repeats 901. Working conditions: 61 under 60, set 70 of 61; 60 requires
+// 910, 61 requires 911 (women 40+), 912 (men), 913 (periodic only) and 901.
+// Prices of 901: 100 for DMS, 50 for OMS of region type 1, 70 of type 2.
+const QStringList cScheme = {
+    "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (4, 'Периодический')",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (902, 'U902', 'A03', 'Уролог')",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (903, 'U903', 'A04', 'Маммография')",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (904, 'U904', 'A05', 'Подросток')",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (905, 'U905', 'A06', 'Пустой набор')",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (910, 'U910', 'A10', 'Шум')",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (911, 'U911', 'A11', 'Гинеколог 40+')",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (912, 'U912', 'A12', 'Андролог')",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (913, 'U913', 'A13', 'Периодический')",
+    "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, TMPLMDEXM_IN_OSSID) VALUES (1, 3, 901, 1)",
+    "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX, TMPLMDEXMAGE_AGE_BEG, TMPLMDEXMAGE_AGE_END, "
+    "TMPLMDEXMAGE_AGE_STEP) VALUES (1, 'Ж', 18, 99, 0)",
+    "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, TMPLMDEXM_IN_OSSID) VALUES (2, 3, 902, 0)",
+    "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX, TMPLMDEXMAGE_AGE_BEG, TMPLMDEXMAGE_AGE_END, "
+    "TMPLMDEXMAGE_AGE_STEP) VALUES (2, 'М', 0, 99, 0)",
+    "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, TMPLMDEXM_IN_OSSID) VALUES (3, 3, 903, 0)",
+    "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX, TMPLMDEXMAGE_AGE_SET, TMPLMDEXMAGE_AGE_STEP) "
+    "VALUES (3, 'Ж', '40, 43, 46', 3)",
+    "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, TMPLMDEXM_IN_OSSID) VALUES (4, 3, 904, 0)",
+    "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX, TMPLMDEXMAGE_AGE_BEG, TMPLMDEXMAGE_AGE_END, "
+    "TMPLMDEXMAGE_AGE_STEP) VALUES (4, 'Ж', 17, 17, 0)",
+    "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, TMPLMDEXM_IN_OSSID) VALUES (5, 3, 905, 0)",
+    "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX, TMPLMDEXMAGE_AGE_SET, TMPLMDEXMAGE_AGE_STEP) "
+    "VALUES (5, 'Ж', '', 1)",
+    "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, TMPLMDEXM_IN_OSSID) VALUES (6, 4, 901, 1)",
+    "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX, TMPLMDEXMAGE_AGE_BEG, TMPLMDEXMAGE_AGE_END, "
+    "TMPLMDEXMAGE_AGE_STEP) VALUES (6, 'Ж', 0, 99, 0)",
+    "INSERT INTO WORKENV (WRKENV_ID, WRKENV_CD_JOIN, WRKENV_NAME, WRKENV_LEV) VALUES (60, '1', 'Химия', 0)",
+    "INSERT INTO WORKENV (WRKENV_ID, WRKENV_ID_PAR, WRKENV_CD_JOIN, WRKENV_NAME, WRKENV_LEV) VALUES (61, 60, '1.1', 'Кислоты', 1)",
+    "INSERT INTO WORKENVSETITM (WRKENVSET_ID, WRKENV_ID) VALUES (70, 61)",
+    "INSERT INTO WORKENVUSL (WRKENVU_ID, WRKENV_ID, USL_ID, WRKENVU_AGE_GE_40) VALUES (1, 60, 910, 1)",
+    "INSERT INTO WORKENVUSL (WRKENVU_ID, WRKENV_ID, USL_ID, WRKENVU_SEX, WRKENVU_AGE_GE_40) VALUES (2, 61, 911, 'Ж', 1)",
+    "INSERT INTO WORKENVUSL (WRKENVU_ID, WRKENV_ID, USL_ID, WRKENVU_SEX) VALUES (3, 61, 912, 'М')",
+    "INSERT INTO WORKENVUSL (WRKENVU_ID, WRKENV_ID, USL_ID, MDEXMOPTN_PRIOR) VALUES (4, 61, 913, 0)",
+    "INSERT INTO WORKENVUSL (WRKENVU_ID, WRKENV_ID, USL_ID) VALUES (5, 61, 901)",
+    "INSERT INTO USLPRICE (USLPR_ID, USL_CD, TPP_CD, LPU_ID, CLCR_CD, USLPR_DT, USLPR_PRICE) VALUES (1, 901, 3, 2, 1, "
+    "'01.01.2024', 100)",
+    "INSERT INTO USLPRICE (USLPR_ID, USL_CD, TPP_CD, LPU_ID, CLCR_CD, USLPR_DT, USLPR_PRICE, RGNTP_CD) VALUES (2, 901, 1, "
+    "2, 1, '01.01.2024', 50, 1)",
+    "INSERT INTO USLPRICE (USLPR_ID, USL_CD, TPP_CD, LPU_ID, CLCR_CD, USLPR_DT, USLPR_PRICE, RGNTP_CD) VALUES (3, 901, 1, "
+    "2, 1, '01.01.2024', 70, 2)",
+};
+
+class SchemeTest : public DMPrsSlTest {
+protected:
+  void SetUp() override {
+    DMPrsSlTest::SetUp();
+    ExecCommitted(cScheme);
+  }
+  // A patient (id n) with a case of 15.03.2024 of the kinds (ids joined by
+  // ","), the payment kind, the set of working conditions and the
+  // examination option, and a privilege of the period kind when not -1;
+  // the scheme built on it as "USL:SOURCE:PRICE" in service order, or "!"
+  // and the error text.
+  QString Scheme(int n, const char* birth, const char* sex, int prvlgKind, const QString& kinds, int tpp = 3,
+                 const QVariant& wrkEnvSet = VarNull(), int option = 0) {
+    QStringList sql{
+        QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (%1, '%2')").arg(n).arg(QLatin1String(birth)),
+        QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+                       "VALUES (%1, %1, 'П%1', 'И', '%2', '01.01.2000')")
+            .arg(n)
+            .arg(QString::fromUtf8(sex)),
+        QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, LPU_ID, TPP_CD, PRSSL_USL_PAY, PRSSL_DT_CREATE, "
+                       "FCTHRMSET_ID, MDEXMOPTN_ID) VALUES (%1, %1, 2, %2, 1, '15.03.2024', %3, %4)")
+            .arg(n)
+            .arg(tpp)
+            .arg(VarIsClear(wrkEnvSet) ? QStringLiteral("NULL") : VarToStr(wrkEnvSet))
+            .arg(option)};
+    for (const QString& k : kinds.split(QLatin1Char(','), Qt::SkipEmptyParts))
+      sql << QStringLiteral("INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (%1, %2)").arg(n).arg(k);
+    if (prvlgKind != -1)
+      sql << QStringLiteral("INSERT INTO PERSPRVLG (PRSPRVLG_ID, PRS_CD, PRSPRVLG_DD_PERIOD, PRSPRVLG_DT_BEG) VALUES (%1, %1, "
+                            "%2, '01.01.2020')")
+                 .arg(n)
+                 .arg(prvlgKind);
+    ExecCommitted(sql);
+    if (!Open(n)) return "!open";
+    Dm->Person()->SetId(n);
+    if (!Dm->Person()->LoadOnDate(cWorkDate)) return "!" + Dm->Person()->LastError();
+    if (!Dm->BuildMdExmScheme(Dm->PrsSl())) return "!" + Dm->LastError();
+    return Value(QStringLiteral("SELECT LIST(USL_ID || ':' || PRSSLU_USL_SRCE || ':' || COALESCE(CAST(PRSSLU_PRICE AS "
+                                "NUMERIC(15,2)), '-'), ' ') "
+                                "FROM (SELECT * FROM PERSSLUCHUSL WHERE PRSSL_ID = %1 ORDER BY USL_ID)")
+                     .arg(n))
+        .toString();
+  }
+};
+}  // namespace
+
+TEST_F(SchemeTest, TemplatesBySexAndAge) {
+  const struct {
+    const char* Label;
+    const char* Birth;
+    const char* Sex;
+    int PrvlgKind;
+    const char* Kinds;
+    QString Expected;
+  } cases[] = {
+      {"woman turning 43 this year, before the birthday", "10.06.1981", "Ж", -1, "3", "901:1:100.00 903:1:-"},
+      {"woman turning 44", "10.06.1980", "Ж", -1, "3", "901:1:100.00"},
+      {"woman turning 45", "10.06.1979", "Ж", -1, "3", "901:1:100.00"},
+      {"man", "10.06.1981", "М", -1, "3", "902:1:-"},
+      {"17 on the case date, 18 by December", "01.12.2006", "Ж", -1, "3", "904:1:-"},
+      {"18 on the case date", "01.03.2006", "Ж", -1, "3", "901:1:100.00"},
+      {"kind 3: 43 on the case date", "10.01.1981", "Ж", 3, "3", "901:1:100.00 903:1:-"},
+      {"kind 3: 42 on the case date, 43 by December, not an item", "10.06.1981", "Ж", 3, "3", "901:1:100.00 903:1:-"},
+      {"kind 5: the age on the case date", "10.06.1981", "Ж", 5, "3", "901:1:100.00"},
+      // Kind 1 takes the nearest item of a set; a rule without a set (a range, or an empty set) matches no age.
+      {"kind 1: the nearest item", "10.06.1981", "Ж", 1, "3", "903:1:-"},
+      {"a service of two kinds once", "10.06.1980", "Ж", -1, "3,4", "901:1:100.00"},
+  };
+  int n = 100;
+  for (const auto& c : cases)
+    EXPECT_EQ(Scheme(++n, c.Birth, c.Sex, c.PrvlgKind, QString::fromLatin1(c.Kinds)), c.Expected) << c.Label;
+  // OMS prices by the region type of the patient's policy (patient 2: type 2).
+  ExecCommitted({"INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_DT_BEG) VALUES (200, 200, 1, 40, '01.01.2020')"});
+  EXPECT_EQ(Scheme(200, "10.06.1980", "Ж", -1, "3", 1), "901:1:50.00");
+}
+
+TEST_F(SchemeTest, TemplateAgeOfAPrivilegeKind) {
+  ExecCommitted({"INSERT INTO PERSPRVLG (PRSPRVLG_ID, PRS_CD, PRSPRVLG_DD_PERIOD, PRSPRVLG_DT_BEG) VALUES (1, 1, 1, '01.01.2020')"});
+  const QDate dt(2024, 3, 15);
+  const struct {
+    QDate Birth;
+    const char* Set;
+    int Age;
+  } cases[] = {
+      {QDate(1981, 9, 15), "42, 43", 42},      // 42 years 6 months: a half goes to the even 42
+      {QDate(1980, 9, 15), "43, 44", 44},      // 43 years 6 months: to 44
+      {QDate(1982, 10, 15), "40, 43, 46", 40},  // 41 years 5 months: 40 is nearer
+      {QDate(1981, 9, 15), "", -1},            // an empty set matches no age
+      {QDate(2007, 1, 1), "40", 17},           // 17: the age itself
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Dm->GetTmplAge(1, QString::fromLatin1(c.Set), dt, c.Birth), c.Age) << c.Set;
+}
+
+TEST_F(SchemeTest, WorkingConditions) {
+  // Woman of 39 years and 364 days: no 40+ service; the periodic-only one left out for a primary examination.
+  EXPECT_EQ(Scheme(101, "16.03.1984", "Ж", -1, "", 3, 70, 1), "901:2:100.00 910:2:-");
+  EXPECT_EQ(Scheme(102, "15.03.1984", "Ж", -1, "", 3, 70, 1), "901:2:100.00 910:2:- 911:2:-");
+  EXPECT_EQ(Scheme(103, "15.03.1984", "М", -1, "", 3, 70, 2), "901:2:100.00 910:2:- 912:2:- 913:2:-");
+  // A service from both sources.
+  EXPECT_EQ(Scheme(104, "10.06.1980", "Ж", -1, "3", 3, 70, 1), "901:3:100.00 910:2:- 911:2:-");
+  ASSERT_NE(Open(104), nullptr);
+  Dm->IBqryPrsSlUslEdt->First();
+  EXPECT_EQ(Text(Dm->IBqryPrsSlUslEdt, "C_PRSSLU_USL_SRCE"), "Ш+У");
+}
+
+TEST_F(SchemeTest, RefusedBuildsKeepThePreviousScheme) {
+  EXPECT_EQ(Scheme(101, "10.06.1980", "Ж", -1, "3"), "901:1:100.00");
+  ExecCommitted({"DELETE FROM PERSSLUCHMDEXMTP WHERE PRSSL_ID = 101"});
+  ASSERT_NE(Open(101), nullptr);
+  EXPECT_FALSE(Dm->BuildMdExmScheme(Dm->PrsSl()));
+  EXPECT_EQ(Dm->LastError(), "Данные для формирования схемы не найдены!");
+  EXPECT_EQ(Count("PERSSLUCHUSL WHERE PRSSL_ID = 101"), 1);
+  TPrsSl none(DtMdObj());
+  EXPECT_FALSE(Dm->BuildMdExmScheme(&none));
+  EXPECT_EQ(Dm->LastError(), "Неопределенное значение параметра <PrsSlId>!");
+  none.SetId(101);
+  EXPECT_FALSE(Dm->BuildMdExmScheme(&none));
+  EXPECT_EQ(Dm->LastError(), "Не указана дата создания законченного случая!");
+}
+
+TEST_F(SchemeTest, ServiceRowsRulesAndAmounts) {
+  ASSERT_EQ(Scheme(101, "10.06.1981", "Ж", -1, "3"), "901:1:100.00 903:1:-");
+  ASSERT_NE(Open(101), nullptr);
+  TIBQuery* u = Dm->IBqryPrsSlUslEdt;
+  ASSERT_EQ(u->RecordCount(), 2);
+  EXPECT_THROW(u->Append(), EAbort);
+  EXPECT_THROW(u->Delete(), EAbort);
+  ASSERT_TRUE(u->Locate("USL_ID", 901));
+  EXPECT_EQ(u->FieldByName("C_PRSSLU_SM")->AsFloat(), 100);  // not an OMS case: paid × price
+  u->Edit();
+  Set(u, "PRSSLU_USL_EXEC", 0);
+  EXPECT_EQ(Text(u, "PRSSLU_USL_PAY"), "0");
+  EXPECT_EQ(Raised([&] { Set(u, "PRSSLU_USL_PAY", 1); }), "Нельзя включить оплату без назначения услуги!");
+  u->Post();
+  Dm->SetUslExecAll(true);
+  EXPECT_EQ(Value("SELECT 1 FROM RDB$DATABASE").toInt(), 1);
+  for (u->First(); !u->Eof(); u->Next()) EXPECT_EQ(Text(u, "PRSSLU_USL_EXEC") + Text(u, "PRSSLU_USL_PAY"), "11");
+  // A case of a request shows the price with the request's coefficient unless prices are shown as stored.
+  ExecCommitted({"UPDATE REQUEST SET RQST_CF_CNTRCT = 0.5 WHERE RQST_ID = 10",
+                 "UPDATE PERSSLUCH SET RQST_ID = 10 WHERE PRSSL_ID = 101"});
+  ASSERT_NE(Open(101), nullptr);
+  ASSERT_TRUE(u->Locate("USL_ID", 901));
+  EXPECT_EQ(Text(u, "C_PRSSLU_PRICE"), "50");
+  Dm->SetPriceAsStored(true);
+  ASSERT_NE(Open(101), nullptr);
+  ASSERT_TRUE(u->Locate("USL_ID", 901));
+  EXPECT_EQ(Text(u, "C_PRSSLU_PRICE"), "100");
+  // An OMS case of one kind charges the assigned services it does not pay within the case.
+  ExecCommitted({"UPDATE PERSSLUCH SET RQST_ID = NULL, TPP_CD = 1 WHERE PRSSL_ID = 101",
+                 "UPDATE PERSSLUCHUSL SET PRSSLU_USL_PAY = 0 WHERE PRSSL_ID = 101"});
+  ASSERT_NE(Open(101), nullptr);
+  ASSERT_TRUE(u->Locate("USL_ID", 901));
+  EXPECT_EQ(u->FieldByName("C_PRSSLU_SM")->AsFloat(), 100);
+  bool oms = false;
+  ASSERT_TRUE(Dm->IsOmsDspCaseDb(101, oms));
+  EXPECT_TRUE(oms);
+  // Prices of another payment kind; a service without one keeps its own.
+  ASSERT_TRUE(Dm->SetUslPrices(Dm->PrsSl(), 1));
+  EXPECT_EQ(Value("SELECT LIST(USL_ID || ':' || COALESCE(CAST(PRSSLU_PRICE AS NUMERIC(15,2)), '-'), ' ') FROM PERSSLUCHUSL "
+                  "WHERE PRSSL_ID = 101")
+                .toString(),
+            "901:100.00 903:-");
+}
+
+TEST_F(SchemeTest, ExecutionDoublesAndSocialStatus) {
+  ASSERT_EQ(Scheme(101, "10.06.1981", "Ж", -1, "3"), "901:1:100.00 903:1:-");
+  ExecCommitted({"UPDATE USL SET USL_VALID_MONTH = 1 WHERE USL_CD = 903",
+                 "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT) VALUES (80, 101, '10.03.2024')",
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, PRSSL_ID, USL_CD) VALUES (81, 80, 101, 901)"});
+  ASSERT_NE(Open(101), nullptr);
+  TStringList lines;
+  double percent = 0;
+  bool complete = true;
+  ASSERT_TRUE(Dm->CheckSchemeExec(Dm->PrsSl(), &lines, percent, complete));
+  EXPECT_EQ(lines.Count(), 2);
+  EXPECT_EQ((lines.Strings(0) + " | " + lines.Strings(1)).toStdString(),
+            std::string("Дата 10.03.2024 услуги (A02 Прием врача) не соответствует дате создания случая обследования. | "
+                        "Услуга: A04 Маммография"));
+  EXPECT_DOUBLE_EQ(percent, 50);
+  EXPECT_FALSE(complete);
+  QString reason;
+  EXPECT_FALSE(Dm->CheckUslDate(1, reason, QDate(2024, 3, 15), QDate(2024, 2, 14)));
+  EXPECT_EQ(reason, "сроку ее годности");
+  EXPECT_TRUE(Dm->CheckUslDate(1, reason, QDate(2024, 3, 15), QDate(2024, 2, 15)));
+  // Two assigned services of one parent on one level, both excluded as doubles.
+  ExecCommitted({"UPDATE USL SET USL_LEV = 0 WHERE USL_CD = 910",
+                 "UPDATE USL SET USL_ID_PAR = 910, USL_LEV = 1, USL_EXCLUDE_DOUBLE = 1 WHERE USL_CD IN (901, 903)"});
+  lines.Clear();
+  ASSERT_TRUE(Dm->GetUslDoubles(101, &lines)) << Dm->LastError().toStdString();
+  ASSERT_EQ(lines.Count(), 1);
+  EXPECT_EQ(lines.Strings(0), "1, Услуга: A10. Пациент: 101, П101 И , Ж, 10.06.1981; ЗС: 101");
+  // Service type 4 needs a working patient with an enterprise.
+  gGlbVar->ScstIdWorking = 5;
+  const struct {
+    const char* Sql;
+    QString Error;
+  } statuses[] = {
+      {"", "Для пациента не указан 'Социальный статус'"},
+      {"INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) VALUES (1, 101, 6, '01.01.2020')",
+       "Социальный статус пациента не соответствует значению 'Работающий', (см. Сервис->Константы)"},
+      {"UPDATE PERSSOCST SET SCST_ID = 5", "Для пациента не указано значение 'Место работы'"},
+      {"UPDATE PERSSOCST SET JOB_ID = 3", ""},
+  };
+  for (const auto& s : statuses) {
+    if (*s.Sql) ExecCommitted({QString::fromUtf8(s.Sql)});
+    EXPECT_EQ(Dm->CheckPrsScStForUslTp(4, 101, QDate(2024, 3, 15)), s.Error.isEmpty()) << s.Sql;
+    if (!s.Error.isEmpty()) {
+      EXPECT_EQ(Dm->LastError(), s.Error) << s.Sql;
+    }
+  }
+  EXPECT_TRUE(Dm->CheckPrsScStForUslTp(1, 101, QDate(2024, 3, 15)));
+}
+
+TEST_F(SchemeTest, ExaminationKindsOfTheCase) {
+  ExpectBoxes = true;
+  EXPECT_TRUE(Dm->CheckMdExmTpIdSet(""));
+  EXPECT_TRUE(Dm->CheckMdExmTpIdSet("3, 4"));
+  EXPECT_TRUE(Boxes->Texts().isEmpty());
+  EXPECT_FALSE(Dm->CheckMdExmTpIdSet("3,,x"));
+  EXPECT_FALSE(Dm->CheckMdExmTpIdSet("3, 99"));
+  EXPECT_FALSE(Dm->CheckMdExmTpIdSet("3,,4"));
+  EXPECT_EQ(Boxes->Texts().size(), 3);
+  TPrsSl other(DtMdObj());
+  other.MdExmTpLst()->SetIdList("4, 3");
+  ASSERT_TRUE(Dm->LoadMdExmTpLst(&other));
+  QString text;
+  Dm->PrsSl()->MdExmTpLst()->GetDescr(text);
+  EXPECT_EQ(text, "4, Периодический; 3, Первичный");
+}
