@@ -667,6 +667,7 @@ void TDtMdPersSluchEdt::WriteCaseDetails(int prsSlId, bool inserted) {
            .arg(prsSlId)
            .arg(VarToIntDef(Val(IBqryPrsSlEdt, "PRS_CD"), -1)));
   if (!Fld(IBqryPrsSlEdt, "RQST_ID")->IsNull()) CheckRqstDouble(prsSlId);
+  if (!inserted && FEditMode == 3) WriteCloseMarks(prsSlId);
 }
 
 void TDtMdPersSluchEdt::CheckRqstDouble(int prsSlId) {

@@ -117,6 +117,28 @@ public:
   // The kinds of the given object become the kinds of the module's case object.
   bool LoadMdExmTpLst(TPrsSl* prsSl);
 
+  // --- closing a case (DMPersSluchEdtClose.cpp)
+  // The closing rules on the current visit service of IBqryPrsSlVisUsl; on
+  // the answer to close, the case row takes the dates, the main diagnosis
+  // and the visit goal, to be saved by the caller in edit mode 3. An error is
+  // shown; false.
+  bool PrepareClose();
+  // The closing rules: the case object gets the closing service, its dates
+  // and main diagnosis; a refusal raises. False when the user chose not to
+  // close on the incomplete scheme.
+  bool CheckClose();
+  // Clears the dates, the main diagnosis and every closing mark of the case
+  // and logs the change, in one write transaction; an error is shown.
+  bool ReopenPrsSl(int prsSlId);
+  bool GetVisUslMainDs(int visUslId, QVariant& dsUnCd);
+  QVariant GetFirstRegistryVisDt(int prsSlId);
+  QVariant GetLastVisDt(int prsSlId);
+  bool HasDspMdExmTp(int prsSlId);
+  // The visit services without an operation as lines "Дата: ...; Мед перс: ...\r"; false when any.
+  bool GetVisWithoutOper(QString& text);
+  // The case's UET quantity within the bounds of its service; false with LastError.
+  bool CheckUetQtty(int prsSlId);
+
   TPrsSl* PrsSl() const { return FPrsSl; }
   TPerson* Person() const { return FPerson; }
   TSpcOccurSet* SpcOccurSet() const { return FSpcOccurSet; }
@@ -186,6 +208,7 @@ private:
   void PrsSlCalcFields(TDataSet* ds);
   void PrsSlUpdateRecord(int kind);
   void WriteCaseDetails(int prsSlId, bool inserted);
+  void WriteCloseMarks(int prsSlId);
   void GiveNewCaseId(TIBQuery* qry, int prsSlId);
   void CheckRqstDouble(int prsSlId);
   void Exec(const QString& sql);

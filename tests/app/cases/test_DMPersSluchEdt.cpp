@@ -825,3 +825,138 @@ TEST_F(SchemeTest, ExaminationKindsOfTheCase) {
   Dm->PrsSl()->MdExmTpLst()->GetDescr(text);
   EXPECT_EQ(text, "4, Периодический; 3, Первичный");
 }
+
+// ------------------------------------------------------------ closing a case
+
+namespace {
+// Case 50 (OMS, paid, kind 3, created 01.03.2024, goal 5) with two registry
+// visits: 80 on 05.03 (service 81, Z01.0, health group 2) and 81 on 10.03
+// (service 82, Z00.0), both with an operation, result, outcome and profile.
+const QStringList cClose = {
+    "UPDATE PERSSLUCH SET VISGL_ID = 5 WHERE PRSSL_ID = 50",
+    "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME) VALUES (600, 'A600', 'Осмотр')",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, RSLTOBR_ID, ISHDZAB_ID, PRFMD_ID, GRPZD_ID) VALUES (80, 1, '05.03.2024', "
+    "301, 302, 97, 2)",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, RSLTOBR_ID, ISHDZAB_ID, PRFMD_ID) VALUES (81, 1, '10.03.2024', 301, 302, 97)",
+    "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, PRSSL_ID, USL_CD, OPER_ID, VISUSL_IN_OSSID, VISUSL_UET_CNT, VISUSL_UET_QTTY) "
+    "VALUES (81, 80, 50, 900, 600, 1, 1, 1)",
+    "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, PRSSL_ID, USL_CD, OPER_ID, VISUSL_IN_OSSID) VALUES (82, 81, 50, 901, 600, 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD) VALUES (1, 81, 'Z01.0', 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD) VALUES (2, 82, 'Z00.0', 1)",
+};
+
+class CloseTest : public DMPrsSlTest {
+protected:
+  void SetUp() override {
+    DMPrsSlTest::SetUp();
+    ExecCommitted(cClose);
+    gGlbVar->PrsslVisDtMaxCheck = true;
+  }
+  // Opens case 50 on the visit service, prepares the close; the text of the
+  // error shown, empty when it passed.
+  QString Prepare(int visUslId) {
+    Boxes->Clear();
+    if (!Open(50)) return "!open";
+    Dm->SetEditMode(3);
+    if (!Dm->IBqryPrsSlVisUsl->Locate("VISUSL_ID", visUslId)) return "!locate";
+    return Dm->PrepareClose() ? QString() : Boxes->Last();
+  }
+  QString Closed() {
+    return Value("SELECT PRSSL_DT_BEG || '|' || PRSSL_DT_END || '|' || DSUN_CD || '|' || VISGL_ID || '|' || (SELECT "
+                 "LIST(VISUSL_ID || ':' || COALESCE(PRSSL_CLOSED, 0), ' ') FROM VISITUSL WHERE PRSSL_ID = 50) FROM PERSSLUCH "
+                 "WHERE PRSSL_ID = 50")
+        .toString();
+  }
+};
+}  // namespace
+
+TEST_F(CloseTest, ClosesOnAVisitServiceAndReopens) {
+  ExpectBoxes = true;
+  ASSERT_EQ(Prepare(82), "");
+  // Created before its first registry visit: the case begins on its creation.
+  Dm->PrsSl()->SetGrpZdId(3);
+  ASSERT_TRUE(Save()) << Dm->LastError().toStdString();
+  EXPECT_EQ(Closed(), "2024-03-01|2024-03-10|Z00.0|5|81:0 82:1");
+  EXPECT_EQ(Value("SELECT GRPZD_ID FROM VISITMED WHERE VISMD_CD = 81").toInt(), 3);
+  EXPECT_EQ(Value("SELECT LIST(LGCH_ACTION) FROM LOGCHANGE").toString(), "U");
+  // Closing on the earlier visit: refused while the latest-visit check is on; otherwise it ends on the latest visit.
+  EXPECT_EQ(Prepare(81), "Дата посещения меньше максимальной даты 10.03.2024 для случая 50");
+  gGlbVar->PrsslVisDtMaxCheck = false;
+  ASSERT_EQ(Prepare(81), "");
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(Closed(), "2024-03-01|2024-03-10|Z01.0|5|81:1 82:0");
+  // Reopening clears dates, diagnosis and marks, keeps the goal and is logged.
+  ASSERT_TRUE(Dm->ReopenPrsSl(50));
+  EXPECT_EQ(Value("SELECT COALESCE(PRSSL_DT_BEG, '-') || COALESCE(PRSSL_DT_END, '-') || COALESCE(DSUN_CD, '-') || VISGL_ID "
+                  "FROM PERSSLUCH WHERE PRSSL_ID = 50")
+                .toString(),
+            "---5");
+  EXPECT_EQ(Count("VISITUSL WHERE PRSSL_CLOSED = 1"), 0);
+  EXPECT_EQ(Value("SELECT LIST(LGCH_ACTION || PRS_ID) FROM LOGCHANGE").toString(), "U1,U1,U1");
+  // Without registry visits the case begins on its closing visit.
+  ExecCommitted({"UPDATE VISITUSL SET VISUSL_IN_OSSID = 0"});
+  ASSERT_EQ(Prepare(82), "");
+  EXPECT_EQ(Text(Dm->IBqryPrsSlEdt, "PRSSL_DT_BEG"), "10.03.2024");
+}
+
+TEST_F(CloseTest, RefusalsOfTheClosingRules) {
+  ExpectBoxes = true;
+  const struct {
+    const char* Change;
+    const char* Undo;
+    QString Error;
+  } cases[] = {
+      {"UPDATE PERSSLUCH SET VISGL_ID = NULL", "UPDATE PERSSLUCH SET VISGL_ID = 5", "Не указана цель посещения"},
+      {"UPDATE VISITMED SET RSLTOBR_ID = NULL", "UPDATE VISITMED SET RSLTOBR_ID = 301",
+       "Не указан результат обращения для услуги закрывающей ЗС"},
+      {"UPDATE VISITMED SET ISHDZAB_ID = NULL", "UPDATE VISITMED SET ISHDZAB_ID = 302",
+       "Не указан исход заболевания для услуги закрывающей ЗС"},
+      {"UPDATE VISITMED SET PRFMD_ID = NULL", "UPDATE VISITMED SET PRFMD_ID = 97",
+       "Не указан профиль медпомощи для услуги закрывающей ЗС"},
+      {"UPDATE VISITUSL SET OPER_ID = NULL WHERE VISUSL_ID = 81", "UPDATE VISITUSL SET OPER_ID = 600",
+       "Для следующих посещений не указана медицинская услуга: \rДата: 05.03.2024; Мед перс: \r"},
+      {"DELETE FROM VISITDS WHERE VISUSL_ID = 82",
+       "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD) VALUES (2, 82, 'Z00.0', 1)",
+       "Не указан основной диагноз для услуги закрывающей ЗС"},
+      // A case of another payment kind closes without the OMS checks.
+      {"UPDATE PERSSLUCH SET TPP_CD = 3, VISGL_ID = NULL", "UPDATE PERSSLUCH SET TPP_CD = 1, VISGL_ID = 5", ""},
+  };
+  for (const auto& c : cases) {
+    ExecCommitted({QString::fromUtf8(c.Change)});
+    EXPECT_EQ(Prepare(82), c.Error) << c.Change;
+    ExecCommitted({QString::fromUtf8(c.Undo)});
+  }
+  EXPECT_EQ(Count("LOGCHANGE"), 0);
+}
+
+TEST_F(CloseTest, IncompleteSchemeAsksOnce) {
+  ExpectBoxes = true;
+  ExecCommitted({"INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (1, 50, 903, 1)",
+                 "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (903, 'U903', 'A04', 'Маммография')"});
+  Boxes->SetAnswer(false);
+  ASSERT_EQ(Prepare(82), "");
+  ASSERT_EQ(Boxes->Boxes().size(), 1u);
+  EXPECT_EQ(Boxes->Last(), "Для закрытия случая обследования не хватает следующих услуг: \r\rУслуга: A04 Маммография\r\r"
+                           "Выполнение: 0.0%\r\rЗакрыть случай?");
+  EXPECT_EQ(Dm->IBqryPrsSlEdt->State(), dsBrowse);
+  Boxes->SetAnswer(true);
+  ASSERT_EQ(Prepare(82), "");
+  EXPECT_EQ(Dm->IBqryPrsSlEdt->State(), dsEdit);
+  EXPECT_EQ(Text(Dm->IBqryPrsSlEdt, "DSUN_CD"), "Z00.0");
+}
+
+TEST_F(CloseTest, UetQuantityWithinTheServiceBounds) {
+  ExecCommitted({"UPDATE USL SET USL_UET_MIN = 1, USL_UET_MAX = 2 WHERE USL_CD = 900"});
+  const struct {
+    double Qtty;
+    QString Error;
+  } cases[] = {{1, ""}, {2, ""}, {2.5, "Колич УЕТ (2.50) не попадает в допустимый диапазон (1.00 - 2.00) для услуги: A01"},
+               {0.5, "Колич УЕТ (0.50) не попадает в допустимый диапазон (1.00 - 2.00) для услуги: A01"}};
+  for (const auto& c : cases) {
+    ExecCommitted({QStringLiteral("UPDATE VISITUSL SET VISUSL_UET_QTTY = %1 WHERE VISUSL_ID = 81").arg(c.Qtty)});
+    EXPECT_EQ(Dm->CheckUetQtty(50), c.Error.isEmpty()) << c.Qtty;
+    if (!c.Error.isEmpty()) {
+      EXPECT_EQ(Dm->LastError(), c.Error);
+    }
+  }
+}
