@@ -731,7 +731,6 @@ TEST_F(SchemeTest, ServiceRowsRulesAndAmounts) {
   EXPECT_EQ(Raised([&] { Set(u, "PRSSLU_USL_PAY", 1); }), "Нельзя включить оплату без назначения услуги!");
   u->Post();
   Dm->SetUslExecAll(true);
-  EXPECT_EQ(Value("SELECT 1 FROM RDB$DATABASE").toInt(), 1);
   for (u->First(); !u->Eof(); u->Next()) EXPECT_EQ(Text(u, "PRSSLU_USL_EXEC") + Text(u, "PRSSLU_USL_PAY"), "11");
   // A case of a request shows the price with the request's coefficient unless prices are shown as stored.
   ExecCommitted({"UPDATE REQUEST SET RQST_CF_CNTRCT = 0.5 WHERE RQST_ID = 10",
