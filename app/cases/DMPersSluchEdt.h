@@ -1,0 +1,246 @@
+#pragma once
+// TDtMdPersSluchEdt: the one place through which a completed case (table
+// PERSSLUCH) is opened, edited and written. A window or action makes its own
+// instance on the shared TDtMdObj, opens one case, edits it through the
+// datasets below (all with cached updates: nothing reaches the database
+// before SavePrsSl), saves or cancels and frees the module.
+//
+// The save writes the refusal reasons, the case row with its special cases,
+// examination kinds and change-log entry, the services, attributes and
+// referrals in one write transaction; after a failure everything is rolled
+// back and every edit stays pending, so the user may correct and save again.
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+#include <initializer_list>
+#include <utility>
+
+#include "PrmVar.h"
+
+class TAppProcObj;
+class TDataSet;
+class TDataSource;
+class TDtMdObj;
+class TDtMdQry;
+class TField;
+class TIBQuery;
+class TIBTransaction;
+class TIBUpdateSQL;
+class TMedPersSet;
+class TPerson;
+class TPrsDspMap;
+class TPrsSl;
+class TPrsSlDir;
+class TPrsSlMdExmTpLst;
+class TSpcOccurSet;
+class TStringList;
+
+// The social status of a patient on a date (Null where unknown).
+struct TPrsScStAttr {
+  QVariant JobId, ScStId, PrfsId, PrfsCd, PrfsName, PrsScStSer, PrsScStNmb;
+};
+
+class TDtMdPersSluchEdt : public QObject {
+public:
+  TDtMdPersSluchEdt(QObject* owner, TDtMdObj* dtMdObj);
+  ~TDtMdPersSluchEdt() override;
+  TDtMdPersSluchEdt(const TDtMdPersSluchEdt&) = delete;
+  TDtMdPersSluchEdt& operator=(const TDtMdPersSluchEdt&) = delete;
+
+  // Opens the case (-1: a new row with its defaults) with its services,
+  // visit services, refusal reasons, attributes, referrals and special
+  // cases; nullptr after an error (shown).
+  TIBQuery* OpenPrsSl(int prsSlId);
+  // Reopens the visit services of the case; false with LastError.
+  bool OpenVisUsl(int prsSlId);
+  // Posts and writes everything pending (see the unit comment); prsSlId
+  // gets the case key. A refusal of the checks at post raises; a write
+  // failure is shown (a silent abort is not) and gives false.
+  bool SavePrsSl(QVariant& prsSlId);
+  void CancelAll();
+  void CancelUslEdits();
+  bool IsModified() const;
+  void SetModified(bool v) { FModified = v; }
+  // 3: the case is being closed (registry-period and other-region checks
+  // at post); 0 otherwise.
+  void SetEditMode(quint8 v) { FEditMode = v; }
+  void SetPriceAsStored(bool v) { FPriceAsStored = v; }
+  void CloseAll();
+  // A new refusal reason in the cached dataset (written by the save).
+  void AddCauseFail(const QString& name);
+  // Unbinds the visit services (VISUSL_ID texts) from their case, all or none.
+  bool DetachVisUsl(const QStringList& visUslIds);
+  // One statement in a write transaction of its own; an error is shown.
+  bool ExecSqlInTrans(const QString& sql);
+  // Whether the patient has no other case (than prsSlId) in the request;
+  // false with the message when he has, or with LastError on an error.
+  bool CheckRqstPrsDouble(int prsSlId, int prsCd, QString& msg, int rqstId);
+  // Loads the services of the case object and writes its report of the
+  // template services not performed into log; false with the error text.
+  bool LoadPrsSlObj(TPrsSl* prsSl, TStringList* log);
+
+  // --- the examination scheme and the services of the case (DMPersSluchEdtScheme.cpp)
+  // Rebuilds the services of the case object's case from the templates of
+  // its kinds and from its working conditions, in a write transaction of
+  // its own; false with LastError, nothing changed.
+  bool BuildMdExmScheme(TPrsSl* prsSl);
+  // Within the caller's write transaction; false with LastError.
+  bool AddTmplUsl(int prsSlId, TPrsSlMdExmTpLst* kinds, const QDate& dtCase, const QDate& dtBirth, const QString& sex,
+                  int prsCd);
+  bool AddWrkEnvUsl(int prsSlId, const QString& sex, const QDate& dtBirth, const QDate& dtCase);
+  // The age a template is matched on.
+  qint16 GetTmplAge(int prsCd, const QString& ageSet, const QDate& dtCase, const QDate& dtBirth);
+  // The region type of the patient's policy of the payment kind on the date (Null without one).
+  bool GetPrsRgnTp(int prsCd, int tppCd, const QDate& dt, QVariant& rgnTp);
+  // Prices of the case's services for the payment kind on its creation date;
+  // a service without a price keeps its own. Own write transaction.
+  bool SetUslPrices(TPrsSl* prsSl, const QVariant& tppCd);
+  bool DeleteUslAll(int prsSlId);
+  void SetUslExecAll(bool flag);
+  // The assigned services not performed (or performed out of date) as
+  // lines, the percentage performed and whether the scheme is complete.
+  bool CheckSchemeExec(TPrsSl* prsSl, TStringList* lines, double& percent, bool& complete);
+  bool CheckUslDate(const QVariant& validMonths, QString& reason, const QDate& dtCase, const QDate& dtUsl);
+  // Lines of the parent services assigned twice on one level (lines added).
+  bool GetUslDoubles(int prsSlId, TStringList* lines);
+  // One examination kind, OMS, paid, no working conditions: of the row, of the stored case.
+  bool IsOmsDspCase(TDataSet* prsSl) const;
+  bool IsOmsDspCaseDb(int prsSlId, bool& isOms);
+  // Service type 4 needs a working patient with an enterprise; false with LastError.
+  bool CheckPrsScStForUslTp(const QVariant& uslTpId, int prsCd, const QDate& dt);
+  bool GetPrsScStAttr(int prsCd, TPrsScStAttr& attr, const QDate& dt);
+  // A typed list of kind ids: numbers, each a known kind; a refusal is shown.
+  bool CheckMdExmTpIdSet(const QString& ids);
+  // The kinds of the given object become the kinds of the module's case object.
+  bool LoadMdExmTpLst(TPrsSl* prsSl);
+
+  // --- closing a case (DMPersSluchEdtClose.cpp)
+  // The closing rules on the current visit service of IBqryPrsSlVisUsl; on
+  // the answer to close, the case row takes the dates, the main diagnosis
+  // and the visit goal, to be saved by the caller in edit mode 3. An error is
+  // shown; false.
+  bool PrepareClose();
+  // The closing rules: the case object gets the closing service, its dates
+  // and main diagnosis; a refusal raises. False when the user chose not to
+  // close on the incomplete scheme.
+  bool CheckClose();
+  // Clears the dates, the main diagnosis and every closing mark of the case
+  // and logs the change, in one write transaction; an error is shown.
+  bool ReopenPrsSl(int prsSlId);
+  bool GetVisUslMainDs(int visUslId, QVariant& dsUnCd);
+  QVariant GetFirstRegistryVisDt(int prsSlId);
+  QVariant GetLastVisDt(int prsSlId);
+  bool HasDspMdExmTp(int prsSlId);
+  // The visit services without an operation as lines "Дата: ...; Мед перс: ...\r"; false when any.
+  bool GetVisWithoutOper(QString& text);
+  // The case's UET quantity within the bounds of its service; false with LastError.
+  bool CheckUetQtty(int prsSlId);
+
+  TPrsSl* PrsSl() const { return FPrsSl; }
+  TPerson* Person() const { return FPerson; }
+  TSpcOccurSet* SpcOccurSet() const { return FSpcOccurSet; }
+  TPrsSlDir* PrsSlDir() const { return FPrsSlDir; }
+  TPrsDspMap* PrsDspMap() const { return FPrsDspMap; }
+  TMedPersSet* MedPersSet() const { return FMedPersSet; }
+  TAppProcObj* AppProcObj() const { return FAppProcObj; }
+  TDtMdQry* Qry() const { return FQry; }
+  TDtMdObj* DtMdObj() const { return FDtMdObj; }
+  quint8 EditMode() const { return FEditMode; }
+  bool PriceAsStored() const { return FPriceAsStored; }
+  const QString& LastError() const { return FLastError; }
+  const QString& SqlText() const { return FSqlText; }
+
+  TIBQuery* IBqryPrsSlEdt;
+  TIBUpdateSQL* IBupdPrsSl;
+  TDataSource* dSrcPrsSlEdt;
+  TIBQuery* IBqryPrsSlUslEdt;
+  TIBUpdateSQL* IBupdPrsSlUsl;
+  TIBQuery* IBqryPrsSlVisUsl;
+  TIBQuery* IBqryPrsSlAttrEdt;
+  TIBUpdateSQL* IBupdPrsSlAttr;
+  TIBQuery* IBqryCauseFailEdt;
+  TIBUpdateSQL* IBupdCauseFailEdt;
+  TIBQuery* IBqryPrsSlDirEdt;
+  TIBUpdateSQL* IBupdPrsSlDir;
+  TIBQuery* IBqryUslPrice;
+  TIBQuery* IBqryTmpDbl;
+  TIBQuery* IBqryTmpLev;
+
+private:
+  // A write transaction started for one operation, rolled back unless committed.
+  class TWriteScope {
+  public:
+    explicit TWriteScope(TIBTransaction* tr);
+    ~TWriteScope();
+    TWriteScope(const TWriteScope&) = delete;
+    TWriteScope& operator=(const TWriteScope&) = delete;
+    void Commit();
+
+  private:
+    TIBTransaction* FTr;
+  };
+
+  TIBQuery* NewQuery(const char* name, const QString& sql);
+  TIBUpdateSQL* NewUpdate(const char* name, TIBQuery* qry, const QString& table, const QStringList& columns,
+                          const QStringList& keys);
+  void MakeCase();
+  void MakeDetails();
+  void MakeFieldRules();
+  void MakeVisUsl();
+  void MakeUslRules();
+  void UslCalcFields(TDataSet* ds);
+  // Adds a service to the case's scheme on the write transaction.
+  void InsertSchemeUsl(int prsSlId, int uslId, int pay, int source, const QVariant& price);
+  // The first column of the first row on the write transaction (the scheme
+  // being built is seen); Null without a row.
+  QVariant WriteValue(const QString& sql);
+  QVariant CaseTppCd(int prsSlId);
+  // The datasets the save posts and writes, in the order of writing.
+  std::array<TDataSet*, 5> WrittenSets() const;
+
+  // The case row.
+  void PrsSlNewRecord(TDataSet* ds);
+  void SetNewCaseCodes(TDataSet* ds);
+  void PrsSlBeforePost(TDataSet* ds);
+  void PrsSlCalcFields(TDataSet* ds);
+  void PrsSlUpdateRecord(int kind);
+  void WriteCaseDetails(int prsSlId, bool inserted);
+  void WriteCloseMarks(int prsSlId);
+  void GiveNewCaseId(TIBQuery* qry, int prsSlId);
+  void CheckRqstDouble(int prsSlId);
+  void Exec(const QString& sql);
+  void WriteAll();
+  void CommitAll();
+
+  // Field rules.
+  void Refuse(bool ok, const QString& error) const;
+  void CopyPrm(const std::initializer_list<std::pair<const char*, QVariant TPrmVar::*>>& fields);
+  void ValidatePrsCd(TField* f);
+  void PrsCdChange(TField* f);
+  void ValidateUslCd(TField* f);
+  void UslCdChange(TField* f);
+  void ValidateTppCd(TField* f);
+  void CheckRgnSel(bool forTpp);
+  void ValidateRsltSlDsp(TField* f);
+
+  TDtMdQry* FQry = nullptr;
+  TDtMdObj* FDtMdObj;
+  TPerson* FPerson = nullptr;
+  TPrmVar FPrm;
+  QString FSqlText;
+  QString FLastError;
+  TSpcOccurSet* FSpcOccurSet = nullptr;
+  TPrsSl* FPrsSl = nullptr;
+  quint8 FEditMode = 0;
+  bool FPriceAsStored = false;
+  TAppProcObj* FAppProcObj = nullptr;
+  bool FModified = false;
+  TMedPersSet* FMedPersSet = nullptr;
+  TPrsSlDir* FPrsSlDir = nullptr;
+  TPrsDspMap* FPrsDspMap = nullptr;
+  // Set while the save writes: the rows stay pending until the commit.
+  bool FSaving = false;
+};

@@ -1,0 +1,961 @@
+// The case editing data module: new-case defaults, field rules, checks at
+// post, the save with its side rows and change log, the request duplicate,
+// detaching visit services and the missing-services report.
+#include "AppDef.h"
+#include "CasesFixture.h"
+#include "DMLookup.h"
+#include "DMObj.h"
+#include "DMPersSluchEdt.h"
+#include "DataSet.h"
+#include "Exceptions.h"
+#include "IBQuery.h"
+#include "MsgRecorder.h"
+#include "StrList.h"
+#include "UnGlbVar.h"
+#include "UnPersSluch.h"
+#include "UnPersSluchMdExmTp.h"
+#include "UnPerson.h"
+#include "UnSpcOccurSet.h"
+#include "VarUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+// Two patients with their OMS policies (one of another region), two
+// services (the first with its special case and excluded for patients of
+// other regions), a department, a doctor, a referral, a request, two
+// annexes (general and own price list) and three stored cases: 50 with a
+// special case, a kind, an annex and a doctor, 51 of the patient from the
+// other region, 52 in the request.
+const QStringList cFixture = {
+    "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, RGN_CD) VALUES (2, '720001', 'Поликлиника', '72')",
+    "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, RGN_CD) VALUES (3, '720002', 'Больница', '72')",
+    "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME, TPP_POLICY_REQ) VALUES (1, 'ОМС', 1)",
+    "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME, TPP_POLICY_REQ) VALUES (3, 'ДМС', 0)",
+    "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME, TPP_POLICY_REQ) VALUES (7, 'Полис ДМС', 1)",
+    "INSERT INTO REGION (RGN_CD, RGN_NAME, RGNTP_CD) VALUES ('72', 'Тюменская', 1)",
+    "INSERT INTO REGION (RGN_CD, RGN_NAME, RGNTP_CD) VALUES ('45', 'Курганская', 2)",
+    "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD) VALUES (40, 'S1', 'Страховая', '72')",
+    "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD) VALUES (41, 'S2', 'Чужая', '45')",
+    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (1, '15.03.1980')",
+    "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) "
+    "VALUES (1, 1, 'Иванова', 'Анна', 'Петровна', 'Ж', '01.01.2000')",
+    "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (2, '01.02.1970')",
+    "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) "
+    "VALUES (2, 2, 'Петров', 'Иван', 'Сергеевич', 'М', '01.01.2000')",
+    "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_DT_BEG) VALUES (1, 1, 1, 40, '01.01.2020')",
+    "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_DT_BEG) VALUES (2, 2, 1, 41, '01.01.2020')",
+    "INSERT INTO SIZEQTTY (SIZE_ID, SIZE_NAME_SH) VALUES (8, 'посещ')",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME, USL_NAME_JOIN, SELR_CD, USLTP_ID, USLGRP_CD, USL_CD_EXT, "
+    "SIZE_ID_MAIN, USL_DT_BEG, USL_EXCLUDE_FOR_INOG) VALUES (900, 'U900', 'A01', 'Осмотр', 'Профосмотр', 3, 4, 2, 'B04', "
+    "8, '01.01.2020', 1)",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME, USL_NAME_JOIN, SELR_CD, USLTP_ID, USL_DT_BEG) "
+    "VALUES (901, 'U901', 'A02', 'Прием', 'Прием врача', 3, 1, '01.01.2020')",
+    "INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD, SPCOCCUR_NAME) VALUES (4, '7', 'Второй')",
+    "INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD, SPCOCCUR_NAME) VALUES (5, '12', 'Первый')",
+    "INSERT INTO USLSPCOCCUR (USL_ID, SPCOCCUR_ID) VALUES (900, 4)",
+    "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (4, 2, '01', 'Терапия')",
+    "INSERT INTO USLPODR (USLPODR_ID, USL_ID, PODR_ID) VALUES (1, 900, 4)",
+    "INSERT INTO USLPODR (USLPODR_ID, USL_ID, PODR_ID) VALUES (2, 901, 4)",
+    "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC) VALUES (6, 'D06', 'Сидоров', 'Петр', 'Ильич')",
+    "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME) VALUES (9, 27, 'Терапия')",
+    "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (11, 6, 9)",
+    "INSERT INTO PERSDIR (PRSDIR_CD, PRS_CD, PRSDIR_DT, PRSDIR_NMB, RGN_CD, LPU_ID) VALUES (70, 1, '01.03.2024', 'N-5', '72', 3)",
+    "INSERT INTO PAYKIND (PKND_ID, PKND_NAME) VALUES (1, 'Наличные')",
+    "INSERT INTO CONTRACT (CNTRCT_ID, CNTRCT_NMB, CNTRCT_DT_BEG, CNTRCT_DT_END, USLPRICETP_ID, PKND_ID) "
+    "VALUES (30, 15, '01.01.2024', '31.12.2024', 1, 1)",
+    "INSERT INTO CONTRACT (CNTRCT_ID, CNTRCT_NMB, CNTRCT_DT_BEG, CNTRCT_DT_END, USLPRICETP_ID, PKND_ID) "
+    "VALUES (31, 16, '01.01.2024', '31.12.2024', 2, 1)",
+    "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (20, 30, 2)",
+    "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (21, 31, 3)",
+    "INSERT INTO REQUEST (RQST_ID, RQST_NMB, RQST_DT, RQST_JOB_NAME, TPP_ID, CNTRCTANNX_ID) "
+    "VALUES (10, '15', '01.02.2024', 'Завод', 3, 20)",
+    "INSERT INTO CAUSEFAIL (CSFL_NAME) VALUES ('Отказ пациента')",  // key 1 from the generator
+    "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (3, 'Первичный')",
+    "INSERT INTO RSLTSLUCHDISP (RSLTSLDSP_ID, RSLTSLDSP_NAME) VALUES (2, 'Годен')",
+    "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, TPP_CD, CNTRCTANNX_ID, LPU_ID, PODR_ID, DOCTSPC_ID_CREATE, "
+    "PRSDIR_CD, PRSSL_USL_PAY, OSSIDACCTP_ID, RGNSELTP_ID, PRSSL_DT_BEG, PRSSL_DT_END, PRSSL_DT_CREATE) VALUES (50, 1, "
+    "900, 1, 20, 2, 4, 11, 70, 1, 0, 0, '01.03.2024', '20.03.2024', '01.03.2024')",
+    "INSERT INTO PERSSLUCHSPCOCCUR (PRSSL_ID, SPCOCCUR_ID) VALUES (50, 5)",
+    "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (50, 3)",
+    "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, TPP_CD, LPU_ID, PRSSL_USL_PAY, OSSIDACCTP_ID, RGNSELTP_ID, "
+    "PRSSL_DT_BEG, PRSSL_DT_END) VALUES (51, 2, 900, 1, 2, 1, 0, 0, '01.03.2024', '20.03.2024')",
+    "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, LPU_ID, RQST_ID, PRSSL_USL_PAY, OSSIDACCTP_ID, RGNSELTP_ID) "
+    "VALUES (52, 1, 2, 10, 0, 0, 0)",
+};
+
+class DMPrsSlTest : public CasesTest {
+protected:
+  void SetUp() override {
+    CasesTest::SetUp();
+    ExecCommitted(cFixture);
+    GlbVarGet(DtMdObj());
+    gGlbVar->LpuId = 2;
+    gGlbVar->TppCdOms = 1;
+    gGlbVar->TppCdBudget = 5;
+    gDtMdLookup = new TDtMdLookup(nullptr, DtMdObj());
+    Boxes = std::make_unique<MsgRecorder>();
+    Dm = std::make_unique<TDtMdPersSluchEdt>(nullptr, DtMdObj());
+  }
+  void TearDown() override {
+    Dm.reset();
+    if (!ExpectBoxes) {
+      EXPECT_TRUE(Boxes->Texts().isEmpty()) << Boxes->Texts().join(" | ").toStdString();
+    }
+    Boxes.reset();
+    delete gDtMdLookup;
+    gDtMdLookup = nullptr;
+    GlbVarFree();
+    CasesTest::TearDown();
+  }
+  TIBQuery* Open(int prsSlId) {
+    TIBQuery* q = Dm->OpenPrsSl(prsSlId);
+    EXPECT_NE(q, nullptr) << Dm->LastError().toStdString();
+    return q;
+  }
+  TIBQuery* Edit(int prsSlId) {
+    TIBQuery* q = Open(prsSlId);
+    if (q) q->Edit();
+    return q;
+  }
+  static QString Text(TDataSet* ds, const char* field) { return ds->FieldByName(QLatin1String(field))->AsString(); }
+  static void Set(TDataSet* ds, const char* field, const QVariant& v) { ds->FieldByName(QLatin1String(field))->SetValue(v); }
+  int Count(const QString& sql) { return Value("SELECT COUNT(*) FROM " + sql).toInt(); }
+  bool Save() {
+    QVariant id;
+    const bool ok = Dm->SavePrsSl(id);
+    SavedId = VarToIntDef(id, -1);
+    return ok;
+  }
+  // The text of the exception the call raises, empty when none.
+  static QString Raised(const std::function<void()>& call) {
+    try {
+      call();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return QString();
+  }
+
+  std::unique_ptr<MsgRecorder> Boxes;
+  bool ExpectBoxes = false;  // the test looks at the boxes itself
+  std::unique_ptr<TDtMdPersSluchEdt> Dm;
+  int SavedId = -1;
+};
+
+using TFieldValues = std::vector<std::pair<const char*, QString>>;
+
+void ExpectFields(TDataSet* ds, const TFieldValues& values, const char* label) {
+  for (const auto& [field, text] : values)
+    EXPECT_EQ(ds->FieldByName(QLatin1String(field))->AsString(), text) << label << ": " << field;
+}
+}  // namespace
+
+TEST_F(DMPrsSlTest, NewCaseDefaults) {
+  const struct {
+    const char* Label;
+    bool InitRec;
+    QVariant RqstId;
+    TFieldValues Expected;
+    QString SpcCodes;
+  } cases[] = {
+      {"no request, no presets", false, VarNull(),
+       {{"PRSSL_ID", "-1"}, {"LPU_ID", "2"}, {"TPP_CD", "1"}, {"TPP_NAME", "ОМС"}, {"PRSSL_USL_PAY", "1"},
+        {"OSSIDACCTP_ID", "0"}, {"RGNSELTP_ID", "0"}, {"PRSSL_SCHM_VALID", "0"}, {"PRSSL_RQST_CALC", "0"},
+        {"PRSSL_REHAB", "0"}, {"PRSSL_MOBILE", "0"}, {"PRSSL_DT_CREATE", "15.03.2024"}, {"PRSSL_DT_BEG", ""},
+        {"PRSSL_DT_END", ""}, {"USL_CD", ""}, {"PRS_CD", ""}},
+       ""},
+      {"the user's presets", true, VarNull(),
+       {{"TPP_CD", "3"}, {"TPP_NAME", "ДМС"}, {"USL_CD", "900"}, {"USL_CD_JOIN", "A01"}, {"PODR_ID", "4"},
+        {"PODR_NAME_JOIN", "Терапия"}, {"DOCTSPC_ID_CREATE", "11"}, {"DOCT_CD", "D06"}, {"PRSSL_USL_PAY", "1"},
+        {"C_USL_DESCR", "Профосмотр; ВидУсл: Диспансеризация"}},
+       "7"},
+      {"a case of a request", false, 10,
+       {{"TPP_CD", ""}, {"RQST_ID", "10"}, {"RQST_NMB", "15"}, {"RQST_JOB_NAME", "Завод"}, {"PRS_CD", "1"},
+        {"PRS_SURNAME", "Иванова"}, {"C_RQST_DESCR", "№ 15 от 01.02.2024; Завод"},
+        {"C_PRS_DESCR", "Иванова Анна Петровна, Ж, 15.03.1980"}},
+       ""},
+  };
+  for (const auto& c : cases) {
+    gPrivVar->IsMdExmInitRec = c.InitRec;
+    gPrivVar->MdExmUslIdInit = 900;
+    gPrivVar->MdExmPodrIdInit = 4;
+    gPrivVar->MdExmDoctSpcIdInit = 11;
+    gPrivVar->PrsSlTppCdInit = 3;
+    Dm = std::make_unique<TDtMdPersSluchEdt>(nullptr, DtMdObj());
+    if (!VarIsClear(c.RqstId)) {
+      Dm->PrsSl()->SetRqstId(c.RqstId);
+      Dm->PrsSl()->SetPrsCd(1);
+    }
+    TIBQuery* q = Open(-1);
+    ASSERT_NE(q, nullptr) << c.Label;
+    EXPECT_EQ(q->State(), dsInsert) << c.Label;
+    ExpectFields(q, c.Expected, c.Label);
+    EXPECT_EQ(Dm->SpcOccurSet()->CodesText(), c.SpcCodes) << c.Label;
+  }
+}
+
+TEST_F(DMPrsSlTest, EachCodeFillsItsColumns) {
+  const struct {
+    const char* Field;
+    QVariant Value;
+    TFieldValues Expected;
+  } cases[] = {
+      {"PRS_CD", 2, {{"PRS_SURNAME", "Петров"}, {"PRS_NAME", "Иван"}, {"PRS_PATRONYMIC", "Сергеевич"}, {"PRS_SEX", "М"},
+                     {"PRS_DT_BITH", "01.02.1970"}}},
+      {"PODR_CD_JOIN", "01", {{"PODR_ID", "4"}, {"PODR_NAME_JOIN", "Терапия"}}},
+      {"USL_CD_JOIN", "A02", {{"USL_CD", "901"}, {"USLTP_ID", "1"}, {"USL_NAME_JOIN", "Прием врача"}, {"SIZE_NAME_SH", ""},
+                              {"C_USLTP_NAME", "Стандартный"}}},
+      {"USL_CD_JOIN", "A01", {{"USL_CD", "900"}, {"USL_CD_EXT", "B04"}, {"USLTP_ID", "4"}, {"USLGRP_ID", "2"},
+                              {"USL_NAME_JOIN", "Профосмотр"}, {"SIZE_NAME_SH", "посещ"}, {"USL_EXCLUDE_FOR_INOG", "1"}}},
+      {"CNTRCTANNX_ID", 20, {{"CNTRCT_NMB", "15"}, {"USLPRICETP_ID", "1"}, {"CNTRCT_DT_END", "31.12.2024"}, {"TPP_CD", "1"}}},
+      {"DOCTSPC_ID_CREATE", 11, {{"DOCT_CD", "D06"}, {"DOCT_SURNAME", "Сидоров"}, {"MDSPC_CD_V021", "27"},
+                                 {"C_DOCTSPC_DESCR", "D06, Сидоров Петр Ильич, (27) Терапия"}}},
+      {"PRS_CD", 1, {{"PRS_SURNAME", "Иванова"}}},
+      {"PRSDIR_CD", 70, {{"PRSDIR_NMB", "N-5"}, {"RGN_CD_PRSDIR", "72"}, {"LPU_CD_PRSDIR", "720002"},
+                         {"C_PRSDIR_DESCR", "Дата: 01.03.2024 №: N-5, Рег напр: 72, Рег ЛПУ: 72, Код: 720002 Больница"}}},
+      {"RQST_ID", 10, {{"RQST_NMB", "15"}, {"RQST_DT", "01.02.2024"}, {"RQST_JOB_NAME", "Завод"}}},
+      {"RSLTSLDSP_ID", 2, {{"RSLTSLDSP_NAME", "Годен"}}},
+      {"TPP_CD", 3, {{"TPP_NAME", "ДМС"}}},
+      // An annex of its own price list takes the payment kind away.
+      {"CNTRCTANNX_ID", 21, {{"USLPRICETP_ID", "2"}, {"TPP_CD", ""}, {"TPP_NAME", ""}}},
+  };
+  TIBQuery* q = Open(-1);
+  ASSERT_NE(q, nullptr);
+  for (const auto& c : cases) {
+    Set(q, c.Field, c.Value);
+    ExpectFields(q, c.Expected, c.Field);
+  }
+  EXPECT_EQ(Dm->Person()->Id(), 1);
+  EXPECT_EQ(Dm->PrsSl()->PrsCd(), 1);
+  // The service's own special case replaced the set; one without clears it.
+  EXPECT_EQ(Dm->SpcOccurSet()->CodesText(), "7");
+  q->FieldByName("USL_CD_JOIN")->SetText("A02");
+  EXPECT_EQ(Dm->SpcOccurSet()->Count(), 0);
+  // The empty date mask clears the creation date.
+  q->FieldByName("PRSSL_DT_CREATE")->SetText("  .  .    ");
+  EXPECT_TRUE(q->FieldByName("PRSSL_DT_CREATE")->IsNull());
+}
+
+TEST_F(DMPrsSlTest, RefusedCodesKeepTheirValue) {
+  const struct {
+    int Case;
+    const char* Field;
+    QVariant Value;
+    QString Error;
+  } cases[] = {
+      {-1, "RQST_ID", 99,
+       "Введенное значение № заявки не найдено в списке заявок.\r(Возможно заявка еще не записана.)"},
+      {-1, "USL_CD_JOIN", "ZZ",
+       "Значение поля 'Код услуги' (ZZ) (Вид выборки: '3', Вид услуги: '') не найдено в справочнике 'Услуга'"},
+      {-1, "USL_CD_JOIN", VarNull(), "Не указано значение поля 'Код услуги'"},
+      // Region selection 0: the patient's policy must fit the payment kind on the case's begin date.
+      {50, "TPP_CD", 7, "У пациента отсутствует страховой полис с указанным видом оплаты"},
+      // Region selection 1: the referral's region must be known; case 51 has no referral.
+      {51, "RGNSELTP_ID", 1, "Не указан код региона"},
+  };
+  for (const auto& c : cases) {
+    TIBQuery* q = c.Case == -1 ? Open(-1) : Edit(c.Case);
+    ASSERT_NE(q, nullptr);
+    const QString before = Text(q, c.Field);
+    EXPECT_EQ(Raised([&] { Set(q, c.Field, c.Value); }), c.Error) << c.Field;
+    EXPECT_EQ(Text(q, c.Field), before) << c.Field;
+  }
+  // The budget kind is checked as OMS; selection 1 passes with the referral's region.
+  TIBQuery* q = Edit(50);
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(Raised([&] { Set(q, "RGNSELTP_ID", 1); }), "");
+  EXPECT_EQ(Raised([&] { Set(q, "RGNSELTP_ID", 0); }), "");
+  Set(q, "RGNSELTP_ID", 1);
+  EXPECT_EQ(Raised([&] { Set(q, "TPP_CD", 7); }), "");
+}
+
+TEST_F(DMPrsSlTest, StoredCaseShowsItsDetailsAndTexts) {
+  TIBQuery* q = Open(50);
+  ASSERT_NE(q, nullptr);
+  ExpectFields(q,
+               {{"TPP_CD", "1"},
+                {"TPP_NAME", "ОМС"},
+                {"CNTRCTANNX_ID", "20"},
+                {"C_CNTRCT_DESCR", "№: 15, Прил: 2, ДатаНач: 01.01.2024, ДатаКон: 31.12.2024, Прейскурант: общий"},
+                {"C_DOCTSPC_DESCR", "D06, Сидоров Петр Ильич, (27) Терапия"},
+                {"C_USL_DESCR", "Профосмотр; ВидУсл: Диспансеризация"},
+                {"C_PRS_DESCR", "Иванова Анна Петровна, Ж, 15.03.1980"},
+                {"C_PRSDIR_DESCR", "Дата: 01.03.2024 №: N-5, Рег напр: 72, Рег ЛПУ: 72, Код: 720002 Больница"},
+                {"C_RQST_DESCR", ""},
+                {"SPCOCCUR_CD_SET", "12"},
+                {"PODR_NAME_JOIN", "Терапия"}},
+               "case 50");
+  EXPECT_EQ(Dm->SpcOccurSet()->CodesText(), "12");
+  EXPECT_EQ(Dm->PrsSl()->MdExmTpLst()->Count(), 1);
+  // A case of a request shows the request's payment kind and annex.
+  q = Open(52);
+  ASSERT_NE(q, nullptr);
+  ExpectFields(q, {{"TPP_CD", "3"}, {"CNTRCTANNX_ID", "20"}, {"C_RQST_DESCR", "№ 15 от 01.02.2024; Завод"}}, "case 52");
+}
+
+TEST_F(DMPrsSlTest, ChecksAtPostRefuseWithTheirTexts) {
+  const QString yearMonth = QStringLiteral(
+      "Не указано значение поля 'Год.мес'.\rУкажите год.мес (формат ГГГГ.ММ, напрмер: 2017.04) отчетного периода, куда "
+      "будет включена текущая запись при расчете реестра");
+  const QString month =
+      QStringLiteral("Значение поля 'Месяц проведения следующего планового осмотра' должно быть в диапазоне 1..12 !");
+  const struct {
+    const char* Label;
+    int Case;
+    quint8 EditMode;
+    std::function<void(TDataSet*)> Change;
+    QString Error;  // empty: posts
+  } cases[] = {
+      {"no patient", -1, 0, [](TDataSet*) {}, "Не указан код пациента!"},
+      {"refusal without reason", 50, 0, [](TDataSet* ds) { Set(ds, "RSLTSLPRF_ID", 5); },
+       "Не указано значение 'Причина отказа'"},
+      {"refusal with reason", 50, 0, [](TDataSet* ds) { Set(ds, "RSLTSLPRF_ID", 5); Set(ds, "CSFL_ID", 1); }, ""},
+      {"account kind 1 without year.month", 50, 0, [](TDataSet* ds) { Set(ds, "OSSIDACCTP_ID", 1); }, yearMonth},
+      {"account kind 1 with year.month", 50, 0, [](TDataSet* ds) { Set(ds, "OSSIDACCTP_ID", 1); Set(ds, "OSSIDHD_ID", 202403); }, ""},
+      {"account kind 2 with year.month", 50, 0, [](TDataSet* ds) { Set(ds, "OSSIDACCTP_ID", 2); Set(ds, "OSSIDHD_ID", 202403); },
+       "Значение поля 'Год.мес' указывается только для вида счета 'Первичный' и 'Корректирующий'!"},
+      {"account kind 0 with year.month", 50, 0, [](TDataSet* ds) { Set(ds, "OSSIDACCTP_ID", 0); Set(ds, "OSSIDHD_ID", 202403); }, ""},
+      {"month 0", 50, 0, [](TDataSet* ds) { Set(ds, "PRSSL_MONTH_NEXT_DSP", 0); }, month},
+      {"month 13", 50, 0, [](TDataSet* ds) { Set(ds, "PRSSL_MONTH_NEXT_DSP", 13); }, month},
+      {"month 1", 50, 0, [](TDataSet* ds) { Set(ds, "PRSSL_MONTH_NEXT_DSP", 1); }, ""},
+      {"month 12", 50, 0, [](TDataSet* ds) { Set(ds, "PRSSL_MONTH_NEXT_DSP", 12); }, ""},
+      {"closing: other-region patient", 51, 3, [](TDataSet*) {},
+       "Данная услуга недоступна для иногороднего пациента.\r(см. Справочник -> Услуга)"},
+      {"not closing: other-region patient", 51, 0, [](TDataSet*) {}, ""},
+      {"closing: own-region patient", 50, 3, [](TDataSet*) {}, ""},
+  };
+  for (const auto& c : cases) {
+    Dm = std::make_unique<TDtMdPersSluchEdt>(nullptr, DtMdObj());
+    Dm->SetEditMode(c.EditMode);
+    TIBQuery* q = c.Case == -1 ? Open(-1) : Edit(c.Case);
+    ASSERT_NE(q, nullptr) << c.Label;
+    c.Change(q);
+    EXPECT_EQ(Raised([&] { Save(); }), c.Error) << c.Label;
+    EXPECT_EQ(q->State() == dsBrowse, c.Error.isEmpty()) << c.Label;
+  }
+  EXPECT_EQ(Count("PERSSLUCH WHERE PRSSL_MONTH_NEXT_DSP IN (0, 13)"), 0);
+  // Closing refuses a case ending in a closed registry period.
+  ExecCommitted({"INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END, OSSIDHDITM_CLOSED) "
+                 "VALUES (1, '01.03.2024', '31.03.2024', 1)"});
+  Dm = std::make_unique<TDtMdPersSluchEdt>(nullptr, DtMdObj());
+  Dm->SetEditMode(3);
+  ASSERT_NE(Edit(50), nullptr);
+  EXPECT_EQ(Raised([&] { Save(); }), "Запись попадает в диапазон дат закрытого отчетного периода");
+  Dm->SetEditMode(0);
+  EXPECT_EQ(Raised([&] { Save(); }), "");
+}
+
+TEST_F(DMPrsSlTest, RequestClearsAnnexAndPaymentKind) {
+  TIBQuery* q = Edit(51);
+  ASSERT_NE(q, nullptr);
+  Set(q, "CNTRCTANNX_ID", 21);
+  Set(q, "TPP_CD", 1);
+  Set(q, "RQST_ID", 10);
+  ASSERT_TRUE(Save()) << Dm->LastError().toStdString();
+  EXPECT_EQ(Value("SELECT COALESCE(TPP_CD, -1) || '|' || COALESCE(CNTRCTANNX_ID, -1) || '|' || RQST_ID FROM PERSSLUCH "
+                  "WHERE PRSSL_ID = 51")
+                .toString(),
+            "-1|-1|10");
+  EXPECT_EQ(Value("SELECT TPP_ID || '|' || CNTRCTANNX_ID FROM GET_PRSSL_TPPAY(51), GET_PRSSL_CNTRCT(51)").toString(), "3|20");
+}
+
+TEST_F(DMPrsSlTest, SaveWritesTheRowItsDetailsAndTheLog) {
+  TIBQuery* q = Open(-1);
+  ASSERT_NE(q, nullptr);
+  const std::vector<std::pair<const char*, QVariant>> values = {
+      {"PRS_CD", 1},           {"DSUN_CD", "Z00.0"},          {"PRSSL_DT_BEG", QDate(2024, 3, 1)},
+      {"PRSSL_DT_END", QDate(2024, 3, 10)}, {"OSSIDACCTP_ID", 1}, {"OSSIDHD_ID", 202403},
+      {"TPP_CD", 3},           {"USL_CD_JOIN", "A01"},        {"PRSDIR_CD", 70},
+      {"RGNSELTP_ID", 1},      {"RSLTSLDSP_ID", 2},           {"CNTRCTANNX_ID", 20},
+      {"PRSSL_DT_CREATE", QDateTime(QDate(2024, 3, 2), QTime(0, 0))}, {"PODR_CD_JOIN", "01"},
+      {"DOCTSPC_ID_CREATE", 11}, {"JOBPODR_ID", 12},          {"FCTHRMSET_ID", 13},
+      {"WRKKNDSET_ID", 14},    {"PRSSL_DT_MDEXM_PREV", QDate(2023, 3, 1)}, {"PRSSL_WORK_LENGTH", 7.5},
+      {"PRSSL_DT_PRSCRD_BEG", QDate(2024, 1, 1)}, {"PRSSL_DT_PRSCRD_END", QDate(2024, 12, 31)},
+      {"RSLTSLPRF_ID", 5},     {"CSFL_ID", 1},                {"PRSSL_SCHM_VALID", 1},
+      {"PRSSL_RQST_CALC", 1},  {"PRSSL_USL_PAY", 1},          {"VISGL_ID", 15},
+      {"PRSSL_REHAB", 1},      {"PRSSL_MOBILE", 1},           {"MDEXMOPTN_ID", 2},
+      {"PLCVIS_ID", 16},       {"PRSSL_MONTH_NEXT_DSP", 6},   {"PRSSL_SM_DESC", 123.45}};
+  for (const auto& [field, v] : values) Set(q, field, v);
+  Dm->PrsSl()->MdExmTpLst()->SetIdList("3");
+  Dm->IBqryPrsSlAttrEdt->Append();
+  Set(Dm->IBqryPrsSlAttrEdt, "PRSSLATTR_ID", 2);
+  Dm->IBqryPrsSlAttrEdt->Post();
+  Dm->IBqryPrsSlDirEdt->Append();
+  Set(Dm->IBqryPrsSlDirEdt, "NZN_ID", 3);
+  Dm->IBqryPrsSlDirEdt->Post();
+  Dm->AddCauseFail("Не явился");
+  EXPECT_TRUE(Dm->IsModified());
+  ASSERT_TRUE(Save()) << Dm->LastError().toStdString();
+  const int id = SavedId;
+  ASSERT_GT(id, 0);
+  EXPECT_FALSE(Dm->IsModified());
+  EXPECT_EQ(Value(QStringLiteral(
+                      "SELECT DSUN_CD || '|' || PRS_CD || '|' || PRSSL_DT_BEG || '|' || PRSSL_DT_END || '|' || OSSIDACCTP_ID "
+                      "|| '|' || TPP_CD || '|' || USL_CD || '|' || PRSDIR_CD || '|' || RGNSELTP_ID || '|' || RSLTSLDSP_ID "
+                      "|| '|' || CNTRCTANNX_ID || '|' || PRSSL_DT_CREATE || '|' || PODR_ID || '|' || DOCTSPC_ID_CREATE || "
+                      "'|' || JOBPODR_ID || '|' || FCTHRMSET_ID || '|' || WRKKNDSET_ID || '|' || PRSSL_DT_MDEXM_PREV || '|' "
+                      "|| PRSSL_WORK_LENGTH || '|' || PRSSL_DT_PRSCRD_BEG || '|' || PRSSL_DT_PRSCRD_END || '|' || "
+                      "RSLTSLPRF_ID || '|' || CSFL_ID || '|' || PRSSL_SCHM_VALID || '|' || PRSSL_RQST_CALC || '|' || "
+                      "PRSSL_USL_PAY || '|' || OSSIDHD_ID || '|' || LPU_ID || '|' || VISGL_ID || '|' || PRSSL_REHAB || "
+                      "'|' || PRSSL_MOBILE || '|' || MDEXMOPTN_ID || '|' || PLCVIS_ID || '|' || PRSSL_MONTH_NEXT_DSP || "
+                      "'|' || PRSSL_SM_DESC || '|' || COALESCE(RQST_ID, -1) FROM PERSSLUCH WHERE PRSSL_ID = %1")
+                      .arg(id))
+                .toString(),
+            "Z00.0|1|2024-03-01|2024-03-10|1|3|900|70|1|2|20|2024-03-02 00:00:00.0000|4|11|12|13|14|2023-03-01|7.50|"
+            "2024-01-01|2024-12-31|5|1|1|1|1|202403|2|15|1|1|2|16|6|123.45|-1");
+  const QString where = QStringLiteral(" WHERE PRSSL_ID = %1").arg(id);
+  EXPECT_EQ(Value("SELECT LIST(SPCOCCUR_ID) FROM PERSSLUCHSPCOCCUR" + where).toString(), "4");
+  EXPECT_EQ(Value("SELECT LIST(MDEXMTP_ID) FROM PERSSLUCHMDEXMTP" + where).toString(), "3");
+  EXPECT_EQ(Value("SELECT LIST(PRSSLATTR_ID) FROM PERSSLUCHATTR" + where).toString(), "2");
+  EXPECT_EQ(Value("SELECT LIST(NZN_ID) FROM PERSSLDIR" + where).toString(), "3");
+  EXPECT_EQ(Count("CAUSEFAIL WHERE CSFL_NAME = 'Не явился'"), 1);
+  // The modify rewrites the row and logs 'U'.
+  q = Edit(id);
+  ASSERT_NE(q, nullptr);
+  Set(q, "DSUN_CD", "Z01.0");
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(Value("SELECT DSUN_CD FROM PERSSLUCH" + where).toString(), "Z01.0");
+  EXPECT_EQ(Value("SELECT LIST(LGCH_ACTION || LGCH_KEY_ID || ':' || PRS_ID, ' ') FROM LOGCHANGE").toString(),
+            QStringLiteral("I%1:1 U%1:1").arg(id));
+  EXPECT_EQ(Value("SELECT LIST(SPCOCCUR_ID) FROM PERSSLUCHSPCOCCUR" + where).toString(), "4");
+}
+
+TEST_F(DMPrsSlTest, SaveWritesOnlyWhatChanged) {
+  ASSERT_NE(Open(50), nullptr);
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(SavedId, 50);
+  EXPECT_EQ(Count("LOGCHANGE"), 0);
+  // Only the modified flag: the row is rewritten with its details and logged.
+  ExecCommitted({"DELETE FROM PERSSLUCHMDEXMTP WHERE PRSSL_ID = 50"});
+  Dm->SetModified(true);
+  EXPECT_TRUE(Dm->IsModified());
+  ASSERT_TRUE(Save());
+  EXPECT_FALSE(Dm->IsModified());
+  EXPECT_EQ(Value("SELECT LGCH_ACTION || LGCH_KEY_ID FROM LOGCHANGE").toString(), "U50");
+  EXPECT_EQ(Count("PERSSLUCHMDEXMTP WHERE PRSSL_ID = 50 AND MDEXMTP_ID = 3"), 1);
+}
+
+// A modify rewrites the special cases from the module's set: the set is the
+// stored one unless it was changed, and the log names the row's patient
+// even when nobody loaded the module's patient.
+TEST_F(DMPrsSlTest, ModifyKeepsTheSpecialCasesAndLogsThePatient) {
+  TIBQuery* q = Edit(50);
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(Dm->Person()->Id(), -1);
+  Set(q, "PRSSL_WORK_LENGTH", 3);
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(Value("SELECT LIST(SPCOCCUR_ID) FROM PERSSLUCHSPCOCCUR WHERE PRSSL_ID = 50").toString(), "5");
+  EXPECT_EQ(Value("SELECT PRS_ID FROM LOGCHANGE").toInt(), 1);
+}
+
+TEST_F(DMPrsSlTest, DatabaseFailureRollsBackTheWholeSave) {
+  ExpectBoxes = true;
+  MsgRecorder& boxes = *Boxes;
+  TIBQuery* q = Edit(50);
+  ASSERT_NE(q, nullptr);
+  Set(q, "DSUN_CD", "Z02.0");
+  for (int i = 0; i < 2; ++i) {  // the same attribute twice breaks its key
+    Dm->IBqryPrsSlAttrEdt->Append();
+    Set(Dm->IBqryPrsSlAttrEdt, "PRSSLATTR_ID", 2);
+    Dm->IBqryPrsSlAttrEdt->Post();
+  }
+  EXPECT_FALSE(Save());
+  EXPECT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_TRUE(Value("SELECT DSUN_CD FROM PERSSLUCH WHERE PRSSL_ID = 50").isNull() ||
+              Value("SELECT DSUN_CD FROM PERSSLUCH WHERE PRSSL_ID = 50").toString().isEmpty());
+  EXPECT_EQ(Count("LOGCHANGE"), 0);
+  EXPECT_EQ(Count("PERSSLUCHATTR"), 0);
+  EXPECT_TRUE(Dm->IsModified());
+  EXPECT_TRUE(q->UpdatesPending());
+  Dm->IBqryPrsSlAttrEdt->Last();
+  Dm->IBqryPrsSlAttrEdt->Delete();
+  ASSERT_TRUE(Save()) << Dm->LastError().toStdString();
+  EXPECT_EQ(Value("SELECT DSUN_CD FROM PERSSLUCH WHERE PRSSL_ID = 50").toString(), "Z02.0");
+  EXPECT_EQ(Count("PERSSLUCHATTR WHERE PRSSL_ID = 50"), 1);
+  EXPECT_EQ(Count("LOGCHANGE"), 1);
+}
+
+TEST_F(DMPrsSlTest, PatientTwiceInARequestIsRefused) {
+  ExpectBoxes = true;
+  MsgRecorder& boxes = *Boxes;
+  const QString dup = QStringLiteral("Пациент 1, Иванова Анна Петровна, Ж, 15.03.1980 в заявке уже существует");
+  Dm->PrsSl()->SetRqstId(10);
+  Dm->PrsSl()->SetPrsCd(1);
+  TIBQuery* q = Open(-1);
+  ASSERT_NE(q, nullptr);
+  Set(q, "USL_CD_JOIN", "A02");
+  EXPECT_FALSE(Save());
+  EXPECT_EQ(boxes.Last(), dup);
+  EXPECT_EQ(Count("PERSSLUCH"), 3);
+  EXPECT_EQ(Count("LOGCHANGE"), 0);
+  EXPECT_TRUE(q->UpdatesPending());
+  // Corrected, the same pending row is written.
+  q->Edit();
+  Set(q, "PRS_CD", 2);
+  ASSERT_TRUE(Save()) << Dm->LastError().toStdString();
+  EXPECT_EQ(Count("PERSSLUCH WHERE RQST_ID = 10"), 2);
+  // Moving a case into the request of the patient's other case fails; it stays where it was.
+  QString msg;
+  EXPECT_FALSE(Dm->CheckRqstPrsDouble(50, 1, msg, 10));
+  EXPECT_EQ(msg, dup);
+  EXPECT_TRUE(Dm->CheckRqstPrsDouble(52, 1, msg, 10));
+  q = Edit(50);
+  ASSERT_NE(q, nullptr);
+  Set(q, "RQST_ID", 10);
+  EXPECT_FALSE(Save());
+  EXPECT_EQ(boxes.Last(), dup);
+  EXPECT_TRUE(Value("SELECT RQST_ID FROM PERSSLUCH WHERE PRSSL_ID = 50").isNull());
+}
+
+TEST_F(DMPrsSlTest, DetachVisUslIsAllOrNothing) {
+  ExecCommitted({"INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT) VALUES (80, 1, '05.03.2024')",
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, PRSSL_ID, USL_CD) VALUES (81, 80, 50, 900)",
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, PRSSL_ID, USL_CD) VALUES (82, 80, 50, 901)"});
+  ASSERT_NE(Open(50), nullptr);
+  EXPECT_EQ(Dm->IBqryPrsSlVisUsl->RecordCount(), 2);
+  EXPECT_EQ(Text(Dm->IBqryPrsSlVisUsl, "C_USL_OPER"), "A01");
+  EXPECT_FALSE(Dm->DetachVisUsl({"81", "x"}));
+  EXPECT_FALSE(Dm->LastError().isEmpty());
+  EXPECT_EQ(Count("VISITUSL WHERE PRSSL_ID = 50"), 2);
+  EXPECT_TRUE(Dm->DetachVisUsl({"81", "82"}));
+  EXPECT_EQ(Count("VISITUSL WHERE PRSSL_ID = 50"), 0);
+}
+
+TEST_F(DMPrsSlTest, LoadPrsSlObjReportsMissingServices) {
+  ExecCommitted({"INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (600, 'A600', 'Операция', "
+                 "'01.01.2012')",
+                 "INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID, USLOPER_DT_BEG) VALUES (1, 901, 600, '01.01.2020')",
+                 "INSERT INTO TMPLMEDEXM (MDEXMTP_ID, USL_ID, TMPLMDEXM_GRP_NMB, TMPLMDEXM_REQ) VALUES (3, 901, 1, 1)",
+                 "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_PRICE) VALUES (1, 50, 901, 10)"});
+  Dm->Person()->SetId(1);
+  TStringList log;
+  log.Add("old");
+  TPrsSl sl(DtMdObj());
+  sl.SetId(50);
+  ASSERT_TRUE(Dm->LoadPrsSlObj(&sl, &log)) << Dm->LastError().toStdString();
+  ASSERT_EQ(log.Count(), 4);
+  EXPECT_EQ(log.Strings(0), "Код ЗС: 50, Код пациента: 1");
+  EXPECT_EQ(log.Strings(3), "Сумма уменьшения стоимости ЗС: 10.00");
+}
+
+// ------------------------------------------------------------ the examination scheme
+
+namespace {
+// Templates of kind 3: 901 for women 18..99, 902 for men, 903 for women of
+// the ages 40, 43, 46, 904 for women of 17, 905 with an empty age set; kind
+// 4 repeats 901. Working conditions: 61 under 60, set 70 of 61; 60 requires
+// 910, 61 requires 911 (women 40+), 912 (men), 913 (periodic only) and 901.
+// Prices of 901: 100 for DMS, 50 for OMS of region type 1, 70 of type 2.
+const QStringList cScheme = {
+    "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (4, 'Периодический')",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (902, 'U902', 'A03', 'Уролог')",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (903, 'U903', 'A04', 'Маммография')",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (904, 'U904', 'A05', 'Подросток')",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (905, 'U905', 'A06', 'Пустой набор')",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (910, 'U910', 'A10', 'Шум')",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (911, 'U911', 'A11', 'Гинеколог 40+')",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (912, 'U912', 'A12', 'Андролог')",
+    "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (913, 'U913', 'A13', 'Периодический')",
+    "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, TMPLMDEXM_IN_OSSID) VALUES (1, 3, 901, 1)",
+    "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX, TMPLMDEXMAGE_AGE_BEG, TMPLMDEXMAGE_AGE_END, "
+    "TMPLMDEXMAGE_AGE_STEP) VALUES (1, 'Ж', 18, 99, 0)",
+    "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, TMPLMDEXM_IN_OSSID) VALUES (2, 3, 902, 0)",
+    "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX, TMPLMDEXMAGE_AGE_BEG, TMPLMDEXMAGE_AGE_END, "
+    "TMPLMDEXMAGE_AGE_STEP) VALUES (2, 'М', 0, 99, 0)",
+    "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, TMPLMDEXM_IN_OSSID) VALUES (3, 3, 903, 0)",
+    "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX, TMPLMDEXMAGE_AGE_SET, TMPLMDEXMAGE_AGE_STEP) "
+    "VALUES (3, 'Ж', '40, 43, 46', 3)",
+    "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, TMPLMDEXM_IN_OSSID) VALUES (4, 3, 904, 0)",
+    "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX, TMPLMDEXMAGE_AGE_BEG, TMPLMDEXMAGE_AGE_END, "
+    "TMPLMDEXMAGE_AGE_STEP) VALUES (4, 'Ж', 17, 17, 0)",
+    "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, TMPLMDEXM_IN_OSSID) VALUES (5, 3, 905, 0)",
+    "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX, TMPLMDEXMAGE_AGE_SET, TMPLMDEXMAGE_AGE_STEP) "
+    "VALUES (5, 'Ж', '', 1)",
+    "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, TMPLMDEXM_IN_OSSID) VALUES (6, 4, 901, 1)",
+    "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX, TMPLMDEXMAGE_AGE_BEG, TMPLMDEXMAGE_AGE_END, "
+    "TMPLMDEXMAGE_AGE_STEP) VALUES (6, 'Ж', 0, 99, 0)",
+    "INSERT INTO WORKENV (WRKENV_ID, WRKENV_CD_JOIN, WRKENV_NAME, WRKENV_LEV) VALUES (60, '1', 'Химия', 0)",
+    "INSERT INTO WORKENV (WRKENV_ID, WRKENV_ID_PAR, WRKENV_CD_JOIN, WRKENV_NAME, WRKENV_LEV) VALUES (61, 60, '1.1', 'Кислоты', 1)",
+    "INSERT INTO WORKENVSETITM (WRKENVSET_ID, WRKENV_ID) VALUES (70, 61)",
+    "INSERT INTO WORKENVUSL (WRKENVU_ID, WRKENV_ID, USL_ID, WRKENVU_AGE_GE_40) VALUES (1, 60, 910, 1)",
+    "INSERT INTO WORKENVUSL (WRKENVU_ID, WRKENV_ID, USL_ID, WRKENVU_SEX, WRKENVU_AGE_GE_40) VALUES (2, 61, 911, 'Ж', 1)",
+    "INSERT INTO WORKENVUSL (WRKENVU_ID, WRKENV_ID, USL_ID, WRKENVU_SEX) VALUES (3, 61, 912, 'М')",
+    "INSERT INTO WORKENVUSL (WRKENVU_ID, WRKENV_ID, USL_ID, MDEXMOPTN_PRIOR) VALUES (4, 61, 913, 0)",
+    "INSERT INTO WORKENVUSL (WRKENVU_ID, WRKENV_ID, USL_ID) VALUES (5, 61, 901)",
+    "INSERT INTO USLPRICE (USLPR_ID, USL_CD, TPP_CD, LPU_ID, CLCR_CD, USLPR_DT, USLPR_PRICE) VALUES (1, 901, 3, 2, 1, "
+    "'01.01.2024', 100)",
+    "INSERT INTO USLPRICE (USLPR_ID, USL_CD, TPP_CD, LPU_ID, CLCR_CD, USLPR_DT, USLPR_PRICE, RGNTP_CD) VALUES (2, 901, 1, "
+    "2, 1, '01.01.2024', 50, 1)",
+    "INSERT INTO USLPRICE (USLPR_ID, USL_CD, TPP_CD, LPU_ID, CLCR_CD, USLPR_DT, USLPR_PRICE, RGNTP_CD) VALUES (3, 901, 1, "
+    "2, 1, '01.01.2024', 70, 2)",
+};
+
+class SchemeTest : public DMPrsSlTest {
+protected:
+  void SetUp() override {
+    DMPrsSlTest::SetUp();
+    ExecCommitted(cScheme);
+  }
+  // A patient (id n) with a case of 15.03.2024 of the kinds (ids joined by
+  // ","), the payment kind, the set of working conditions and the
+  // examination option, and a privilege of the period kind when not -1;
+  // the scheme built on it as "USL:SOURCE:PRICE" in service order, or "!"
+  // and the error text.
+  QString Scheme(int n, const char* birth, const char* sex, int prvlgKind, const QString& kinds, int tpp = 3,
+                 const QVariant& wrkEnvSet = VarNull(), int option = 0) {
+    QStringList sql{
+        QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (%1, '%2')").arg(n).arg(QLatin1String(birth)),
+        QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+                       "VALUES (%1, %1, 'П%1', 'И', '%2', '01.01.2000')")
+            .arg(n)
+            .arg(QString::fromUtf8(sex)),
+        QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, LPU_ID, TPP_CD, PRSSL_USL_PAY, PRSSL_DT_CREATE, "
+                       "FCTHRMSET_ID, MDEXMOPTN_ID) VALUES (%1, %1, 2, %2, 1, '15.03.2024', %3, %4)")
+            .arg(n)
+            .arg(tpp)
+            .arg(VarIsClear(wrkEnvSet) ? QStringLiteral("NULL") : VarToStr(wrkEnvSet))
+            .arg(option)};
+    for (const QString& k : kinds.split(QLatin1Char(','), Qt::SkipEmptyParts))
+      sql << QStringLiteral("INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (%1, %2)").arg(n).arg(k);
+    if (prvlgKind != -1)
+      sql << QStringLiteral("INSERT INTO PERSPRVLG (PRSPRVLG_ID, PRS_CD, PRSPRVLG_DD_PERIOD, PRSPRVLG_DT_BEG) VALUES (%1, %1, "
+                            "%2, '01.01.2020')")
+                 .arg(n)
+                 .arg(prvlgKind);
+    ExecCommitted(sql);
+    if (!Open(n)) return "!open";
+    Dm->Person()->SetId(n);
+    if (!Dm->Person()->LoadOnDate(cWorkDate)) return "!" + Dm->Person()->LastError();
+    if (!Dm->BuildMdExmScheme(Dm->PrsSl())) return "!" + Dm->LastError();
+    return Value(QStringLiteral("SELECT LIST(USL_ID || ':' || PRSSLU_USL_SRCE || ':' || COALESCE(CAST(PRSSLU_PRICE AS "
+                                "NUMERIC(15,2)), '-'), ' ') "
+                                "FROM (SELECT * FROM PERSSLUCHUSL WHERE PRSSL_ID = %1 ORDER BY USL_ID)")
+                     .arg(n))
+        .toString();
+  }
+};
+}  // namespace
+
+TEST_F(SchemeTest, TemplatesBySexAndAge) {
+  const struct {
+    const char* Label;
+    const char* Birth;
+    const char* Sex;
+    int PrvlgKind;
+    const char* Kinds;
+    QString Expected;
+  } cases[] = {
+      {"woman turning 43 this year, before the birthday", "10.06.1981", "Ж", -1, "3", "901:1:100.00 903:1:-"},
+      {"woman turning 44", "10.06.1980", "Ж", -1, "3", "901:1:100.00"},
+      {"woman turning 45", "10.06.1979", "Ж", -1, "3", "901:1:100.00"},
+      {"man", "10.06.1981", "М", -1, "3", "902:1:-"},
+      {"17 on the case date, 18 by December", "01.12.2006", "Ж", -1, "3", "904:1:-"},
+      {"18 on the case date", "01.03.2006", "Ж", -1, "3", "901:1:100.00"},
+      {"kind 3: 43 on the case date", "10.01.1981", "Ж", 3, "3", "901:1:100.00 903:1:-"},
+      {"kind 3: 42 on the case date, 43 by December, not an item", "10.06.1981", "Ж", 3, "3", "901:1:100.00 903:1:-"},
+      {"kind 5: the age on the case date", "10.06.1981", "Ж", 5, "3", "901:1:100.00"},
+      // Kind 1 takes the nearest item of a set; a rule without a set (a range, or an empty set) matches no age.
+      {"kind 1: the nearest item", "10.06.1981", "Ж", 1, "3", "903:1:-"},
+      {"a service of two kinds once", "10.06.1980", "Ж", -1, "3,4", "901:1:100.00"},
+  };
+  int n = 100;
+  for (const auto& c : cases)
+    EXPECT_EQ(Scheme(++n, c.Birth, c.Sex, c.PrvlgKind, QString::fromLatin1(c.Kinds)), c.Expected) << c.Label;
+  // OMS prices by the region type of the patient's policy (patient 2: type 2).
+  ExecCommitted({"INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_DT_BEG) VALUES (200, 200, 1, 40, '01.01.2020')"});
+  EXPECT_EQ(Scheme(200, "10.06.1980", "Ж", -1, "3", 1), "901:1:50.00");
+}
+
+TEST_F(SchemeTest, TemplateAgeOfAPrivilegeKind) {
+  ExecCommitted({"INSERT INTO PERSPRVLG (PRSPRVLG_ID, PRS_CD, PRSPRVLG_DD_PERIOD, PRSPRVLG_DT_BEG) VALUES (1, 1, 1, '01.01.2020')"});
+  const QDate dt(2024, 3, 15);
+  const struct {
+    QDate Birth;
+    const char* Set;
+    int Age;
+  } cases[] = {
+      {QDate(1981, 9, 15), "42, 43", 42},      // 42 years 6 months: a half goes to the even 42
+      {QDate(1980, 9, 15), "43, 44", 44},      // 43 years 6 months: to 44
+      {QDate(1982, 10, 15), "40, 43, 46", 40},  // 41 years 5 months: 40 is nearer
+      {QDate(1981, 9, 15), "", -1},            // an empty set matches no age
+      {QDate(2007, 1, 1), "40", 17},           // 17: the age itself
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Dm->GetTmplAge(1, QString::fromLatin1(c.Set), dt, c.Birth), c.Age) << c.Set;
+}
+
+TEST_F(SchemeTest, WorkingConditions) {
+  // Woman of 39 years and 364 days: no 40+ service; the periodic-only one left out for a primary examination.
+  EXPECT_EQ(Scheme(101, "16.03.1984", "Ж", -1, "", 3, 70, 1), "901:2:100.00 910:2:-");
+  EXPECT_EQ(Scheme(102, "15.03.1984", "Ж", -1, "", 3, 70, 1), "901:2:100.00 910:2:- 911:2:-");
+  EXPECT_EQ(Scheme(103, "15.03.1984", "М", -1, "", 3, 70, 2), "901:2:100.00 910:2:- 912:2:- 913:2:-");
+  // A service from both sources.
+  EXPECT_EQ(Scheme(104, "10.06.1980", "Ж", -1, "3", 3, 70, 1), "901:3:100.00 910:2:- 911:2:-");
+  ASSERT_NE(Open(104), nullptr);
+  Dm->IBqryPrsSlUslEdt->First();
+  EXPECT_EQ(Text(Dm->IBqryPrsSlUslEdt, "C_PRSSLU_USL_SRCE"), "Ш+У");
+}
+
+TEST_F(SchemeTest, RefusedBuildsKeepThePreviousScheme) {
+  EXPECT_EQ(Scheme(101, "10.06.1980", "Ж", -1, "3"), "901:1:100.00");
+  ExecCommitted({"DELETE FROM PERSSLUCHMDEXMTP WHERE PRSSL_ID = 101"});
+  ASSERT_NE(Open(101), nullptr);
+  EXPECT_FALSE(Dm->BuildMdExmScheme(Dm->PrsSl()));
+  EXPECT_EQ(Dm->LastError(), "Данные для формирования схемы не найдены!");
+  EXPECT_EQ(Count("PERSSLUCHUSL WHERE PRSSL_ID = 101"), 1);
+  TPrsSl none(DtMdObj());
+  EXPECT_FALSE(Dm->BuildMdExmScheme(&none));
+  EXPECT_EQ(Dm->LastError(), "Неопределенное значение параметра <PrsSlId>!");
+  none.SetId(101);
+  EXPECT_FALSE(Dm->BuildMdExmScheme(&none));
+  EXPECT_EQ(Dm->LastError(), "Не указана дата создания законченного случая!");
+}
+
+TEST_F(SchemeTest, ServiceRowsRulesAndAmounts) {
+  ASSERT_EQ(Scheme(101, "10.06.1981", "Ж", -1, "3"), "901:1:100.00 903:1:-");
+  ASSERT_NE(Open(101), nullptr);
+  TIBQuery* u = Dm->IBqryPrsSlUslEdt;
+  ASSERT_EQ(u->RecordCount(), 2);
+  EXPECT_THROW(u->Append(), EAbort);
+  EXPECT_THROW(u->Delete(), EAbort);
+  ASSERT_TRUE(u->Locate("USL_ID", 901));
+  EXPECT_EQ(u->FieldByName("C_PRSSLU_SM")->AsFloat(), 100);  // not an OMS case: paid × price
+  u->Edit();
+  Set(u, "PRSSLU_USL_EXEC", 0);
+  EXPECT_EQ(Text(u, "PRSSLU_USL_PAY"), "0");
+  EXPECT_EQ(Raised([&] { Set(u, "PRSSLU_USL_PAY", 1); }), "Нельзя включить оплату без назначения услуги!");
+  u->Post();
+  Dm->SetUslExecAll(true);
+  for (u->First(); !u->Eof(); u->Next()) EXPECT_EQ(Text(u, "PRSSLU_USL_EXEC") + Text(u, "PRSSLU_USL_PAY"), "11");
+  // A case of a request shows the price with the request's coefficient unless prices are shown as stored.
+  ExecCommitted({"UPDATE REQUEST SET RQST_CF_CNTRCT = 0.5 WHERE RQST_ID = 10",
+                 "UPDATE PERSSLUCH SET RQST_ID = 10 WHERE PRSSL_ID = 101"});
+  ASSERT_NE(Open(101), nullptr);
+  ASSERT_TRUE(u->Locate("USL_ID", 901));
+  EXPECT_EQ(Text(u, "C_PRSSLU_PRICE"), "50");
+  Dm->SetPriceAsStored(true);
+  ASSERT_NE(Open(101), nullptr);
+  ASSERT_TRUE(u->Locate("USL_ID", 901));
+  EXPECT_EQ(Text(u, "C_PRSSLU_PRICE"), "100");
+  // An OMS case of one kind charges the assigned services it does not pay within the case.
+  ExecCommitted({"UPDATE PERSSLUCH SET RQST_ID = NULL, TPP_CD = 1 WHERE PRSSL_ID = 101",
+                 "UPDATE PERSSLUCHUSL SET PRSSLU_USL_PAY = 0 WHERE PRSSL_ID = 101"});
+  ASSERT_NE(Open(101), nullptr);
+  ASSERT_TRUE(u->Locate("USL_ID", 901));
+  EXPECT_EQ(u->FieldByName("C_PRSSLU_SM")->AsFloat(), 100);
+  bool oms = false;
+  ASSERT_TRUE(Dm->IsOmsDspCaseDb(101, oms));
+  EXPECT_TRUE(oms);
+  // Prices of another payment kind; a service without one keeps its own.
+  ASSERT_TRUE(Dm->SetUslPrices(Dm->PrsSl(), 1));
+  EXPECT_EQ(Value("SELECT LIST(USL_ID || ':' || COALESCE(CAST(PRSSLU_PRICE AS NUMERIC(15,2)), '-'), ' ') FROM PERSSLUCHUSL "
+                  "WHERE PRSSL_ID = 101")
+                .toString(),
+            "901:100.00 903:-");
+}
+
+TEST_F(SchemeTest, ExecutionDoublesAndSocialStatus) {
+  ASSERT_EQ(Scheme(101, "10.06.1981", "Ж", -1, "3"), "901:1:100.00 903:1:-");
+  ExecCommitted({"UPDATE USL SET USL_VALID_MONTH = 1 WHERE USL_CD = 903",
+                 "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT) VALUES (80, 101, '10.03.2024')",
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, PRSSL_ID, USL_CD) VALUES (81, 80, 101, 901)"});
+  ASSERT_NE(Open(101), nullptr);
+  TStringList lines;
+  double percent = 0;
+  bool complete = true;
+  ASSERT_TRUE(Dm->CheckSchemeExec(Dm->PrsSl(), &lines, percent, complete));
+  EXPECT_EQ(lines.Count(), 2);
+  EXPECT_EQ((lines.Strings(0) + " | " + lines.Strings(1)).toStdString(),
+            std::string("Дата 10.03.2024 услуги (A02 Прием врача) не соответствует дате создания случая обследования. | "
+                        "Услуга: A04 Маммография"));
+  EXPECT_DOUBLE_EQ(percent, 50);
+  EXPECT_FALSE(complete);
+  QString reason;
+  EXPECT_FALSE(Dm->CheckUslDate(1, reason, QDate(2024, 3, 15), QDate(2024, 2, 14)));
+  EXPECT_EQ(reason, "сроку ее годности");
+  EXPECT_TRUE(Dm->CheckUslDate(1, reason, QDate(2024, 3, 15), QDate(2024, 2, 15)));
+  // Two assigned services of one parent on one level, both excluded as doubles.
+  ExecCommitted({"UPDATE USL SET USL_LEV = 0 WHERE USL_CD = 910",
+                 "UPDATE USL SET USL_ID_PAR = 910, USL_LEV = 1, USL_EXCLUDE_DOUBLE = 1 WHERE USL_CD IN (901, 903)"});
+  lines.Clear();
+  ASSERT_TRUE(Dm->GetUslDoubles(101, &lines)) << Dm->LastError().toStdString();
+  ASSERT_EQ(lines.Count(), 1);
+  EXPECT_EQ(lines.Strings(0), "1, Услуга: A10. Пациент: 101, П101 И , Ж, 10.06.1981; ЗС: 101");
+  // Service type 4 needs a working patient with an enterprise.
+  gGlbVar->ScstIdWorking = 5;
+  const struct {
+    const char* Sql;
+    QString Error;
+  } statuses[] = {
+      {"", "Для пациента не указан 'Социальный статус'"},
+      {"INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) VALUES (1, 101, 6, '01.01.2020')",
+       "Социальный статус пациента не соответствует значению 'Работающий', (см. Сервис->Константы)"},
+      {"UPDATE PERSSOCST SET SCST_ID = 5", "Для пациента не указано значение 'Место работы'"},
+      {"UPDATE PERSSOCST SET JOB_ID = 3", ""},
+  };
+  for (const auto& s : statuses) {
+    if (*s.Sql) ExecCommitted({QString::fromUtf8(s.Sql)});
+    EXPECT_EQ(Dm->CheckPrsScStForUslTp(4, 101, QDate(2024, 3, 15)), s.Error.isEmpty()) << s.Sql;
+    if (!s.Error.isEmpty()) {
+      EXPECT_EQ(Dm->LastError(), s.Error) << s.Sql;
+    }
+  }
+  EXPECT_TRUE(Dm->CheckPrsScStForUslTp(1, 101, QDate(2024, 3, 15)));
+}
+
+TEST_F(SchemeTest, ExaminationKindsOfTheCase) {
+  ExpectBoxes = true;
+  EXPECT_TRUE(Dm->CheckMdExmTpIdSet(""));
+  EXPECT_TRUE(Dm->CheckMdExmTpIdSet("3, 4"));
+  EXPECT_TRUE(Boxes->Texts().isEmpty());
+  EXPECT_FALSE(Dm->CheckMdExmTpIdSet("3,,x"));
+  EXPECT_FALSE(Dm->CheckMdExmTpIdSet("3, 99"));
+  EXPECT_FALSE(Dm->CheckMdExmTpIdSet("3,,4"));
+  EXPECT_EQ(Boxes->Texts().size(), 3);
+  TPrsSl other(DtMdObj());
+  other.MdExmTpLst()->SetIdList("4, 3");
+  ASSERT_TRUE(Dm->LoadMdExmTpLst(&other));
+  QString text;
+  Dm->PrsSl()->MdExmTpLst()->GetDescr(text);
+  EXPECT_EQ(text, "4, Периодический; 3, Первичный");
+}
+
+// ------------------------------------------------------------ closing a case
+
+namespace {
+// Case 50 (OMS, paid, kind 3, created 01.03.2024, goal 5) with two registry
+// visits: 80 on 05.03 (service 81, Z01.0, health group 2) and 81 on 10.03
+// (service 82, Z00.0), both with an operation, result, outcome and profile.
+const QStringList cClose = {
+    "UPDATE PERSSLUCH SET VISGL_ID = 5 WHERE PRSSL_ID = 50",
+    "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME) VALUES (600, 'A600', 'Осмотр')",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, RSLTOBR_ID, ISHDZAB_ID, PRFMD_ID, GRPZD_ID) VALUES (80, 1, '05.03.2024', "
+    "301, 302, 97, 2)",
+    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, RSLTOBR_ID, ISHDZAB_ID, PRFMD_ID) VALUES (81, 1, '10.03.2024', 301, 302, 97)",
+    "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, PRSSL_ID, USL_CD, OPER_ID, VISUSL_IN_OSSID, VISUSL_UET_CNT, VISUSL_UET_QTTY) "
+    "VALUES (81, 80, 50, 900, 600, 1, 1, 1)",
+    "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, PRSSL_ID, USL_CD, OPER_ID, VISUSL_IN_OSSID) VALUES (82, 81, 50, 901, 600, 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD) VALUES (1, 81, 'Z01.0', 1)",
+    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD) VALUES (2, 82, 'Z00.0', 1)",
+};
+
+class CloseTest : public DMPrsSlTest {
+protected:
+  void SetUp() override {
+    DMPrsSlTest::SetUp();
+    ExecCommitted(cClose);
+    gGlbVar->PrsslVisDtMaxCheck = true;
+  }
+  // Opens case 50 on the visit service, prepares the close; the text of the
+  // error shown, empty when it passed.
+  QString Prepare(int visUslId) {
+    Boxes->Clear();
+    if (!Open(50)) return "!open";
+    Dm->SetEditMode(3);
+    if (!Dm->IBqryPrsSlVisUsl->Locate("VISUSL_ID", visUslId)) return "!locate";
+    return Dm->PrepareClose() ? QString() : Boxes->Last();
+  }
+  QString Closed() {
+    return Value("SELECT PRSSL_DT_BEG || '|' || PRSSL_DT_END || '|' || DSUN_CD || '|' || VISGL_ID || '|' || (SELECT "
+                 "LIST(VISUSL_ID || ':' || COALESCE(PRSSL_CLOSED, 0), ' ') FROM VISITUSL WHERE PRSSL_ID = 50) FROM PERSSLUCH "
+                 "WHERE PRSSL_ID = 50")
+        .toString();
+  }
+};
+}  // namespace
+
+TEST_F(CloseTest, ClosesOnAVisitServiceAndReopens) {
+  ExpectBoxes = true;
+  ASSERT_EQ(Prepare(82), "");
+  // Created before its first registry visit: the case begins on its creation.
+  Dm->PrsSl()->SetGrpZdId(3);
+  ASSERT_TRUE(Save()) << Dm->LastError().toStdString();
+  EXPECT_EQ(Closed(), "2024-03-01|2024-03-10|Z00.0|5|81:0 82:1");
+  EXPECT_EQ(Value("SELECT GRPZD_ID FROM VISITMED WHERE VISMD_CD = 81").toInt(), 3);
+  EXPECT_EQ(Value("SELECT LIST(LGCH_ACTION) FROM LOGCHANGE").toString(), "U");
+  // Closing on the earlier visit: refused while the latest-visit check is on; otherwise it ends on the latest visit.
+  EXPECT_EQ(Prepare(81), "Дата посещения меньше максимальной даты 10.03.2024 для случая 50");
+  gGlbVar->PrsslVisDtMaxCheck = false;
+  ASSERT_EQ(Prepare(81), "");
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(Closed(), "2024-03-01|2024-03-10|Z01.0|5|81:1 82:0");
+  // Reopening clears dates, diagnosis and marks, keeps the goal and is logged.
+  ASSERT_TRUE(Dm->ReopenPrsSl(50));
+  EXPECT_EQ(Value("SELECT COALESCE(PRSSL_DT_BEG, '-') || COALESCE(PRSSL_DT_END, '-') || COALESCE(DSUN_CD, '-') || VISGL_ID "
+                  "FROM PERSSLUCH WHERE PRSSL_ID = 50")
+                .toString(),
+            "---5");
+  EXPECT_EQ(Count("VISITUSL WHERE PRSSL_CLOSED = 1"), 0);
+  EXPECT_EQ(Value("SELECT LIST(LGCH_ACTION || PRS_ID) FROM LOGCHANGE").toString(), "U1,U1,U1");
+  // Without registry visits the case begins on its closing visit.
+  ExecCommitted({"UPDATE VISITUSL SET VISUSL_IN_OSSID = 0"});
+  ASSERT_EQ(Prepare(82), "");
+  EXPECT_EQ(Text(Dm->IBqryPrsSlEdt, "PRSSL_DT_BEG"), "10.03.2024");
+}
+
+TEST_F(CloseTest, RefusalsOfTheClosingRules) {
+  ExpectBoxes = true;
+  const struct {
+    const char* Change;
+    const char* Undo;
+    QString Error;
+  } cases[] = {
+      {"UPDATE PERSSLUCH SET VISGL_ID = NULL", "UPDATE PERSSLUCH SET VISGL_ID = 5", "Не указана цель посещения"},
+      {"UPDATE VISITMED SET RSLTOBR_ID = NULL", "UPDATE VISITMED SET RSLTOBR_ID = 301",
+       "Не указан результат обращения для услуги закрывающей ЗС"},
+      {"UPDATE VISITMED SET ISHDZAB_ID = NULL", "UPDATE VISITMED SET ISHDZAB_ID = 302",
+       "Не указан исход заболевания для услуги закрывающей ЗС"},
+      {"UPDATE VISITMED SET PRFMD_ID = NULL", "UPDATE VISITMED SET PRFMD_ID = 97",
+       "Не указан профиль медпомощи для услуги закрывающей ЗС"},
+      {"UPDATE VISITUSL SET OPER_ID = NULL WHERE VISUSL_ID = 81", "UPDATE VISITUSL SET OPER_ID = 600",
+       "Для следующих посещений не указана медицинская услуга: \rДата: 05.03.2024; Мед перс: \r"},
+      {"DELETE FROM VISITDS WHERE VISUSL_ID = 82",
+       "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD) VALUES (2, 82, 'Z00.0', 1)",
+       "Не указан основной диагноз для услуги закрывающей ЗС"},
+      // A case of another payment kind closes without the OMS checks.
+      {"UPDATE PERSSLUCH SET TPP_CD = 3, VISGL_ID = NULL", "UPDATE PERSSLUCH SET TPP_CD = 1, VISGL_ID = 5", ""},
+  };
+  for (const auto& c : cases) {
+    ExecCommitted({QString::fromUtf8(c.Change)});
+    EXPECT_EQ(Prepare(82), c.Error) << c.Change;
+    ExecCommitted({QString::fromUtf8(c.Undo)});
+  }
+  EXPECT_EQ(Count("LOGCHANGE"), 0);
+}
+
+TEST_F(CloseTest, IncompleteSchemeAsksOnce) {
+  ExpectBoxes = true;
+  ExecCommitted({"INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (1, 50, 903, 1)",
+                 "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (903, 'U903', 'A04', 'Маммография')"});
+  Boxes->SetAnswer(false);
+  ASSERT_EQ(Prepare(82), "");
+  ASSERT_EQ(Boxes->Boxes().size(), 1u);
+  EXPECT_EQ(Boxes->Last(), "Для закрытия случая обследования не хватает следующих услуг: \r\rУслуга: A04 Маммография\r\r"
+                           "Выполнение: 0.0%\r\rЗакрыть случай?");
+  EXPECT_EQ(Dm->IBqryPrsSlEdt->State(), dsBrowse);
+  Boxes->SetAnswer(true);
+  ASSERT_EQ(Prepare(82), "");
+  EXPECT_EQ(Dm->IBqryPrsSlEdt->State(), dsEdit);
+  EXPECT_EQ(Text(Dm->IBqryPrsSlEdt, "DSUN_CD"), "Z00.0");
+}
+
+TEST_F(CloseTest, UetQuantityWithinTheServiceBounds) {
+  ExecCommitted({"UPDATE USL SET USL_UET_MIN = 1, USL_UET_MAX = 2 WHERE USL_CD = 900"});
+  const struct {
+    double Qtty;
+    QString Error;
+  } cases[] = {{1, ""}, {2, ""}, {2.5, "Колич УЕТ (2.50) не попадает в допустимый диапазон (1.00 - 2.00) для услуги: A01"},
+               {0.5, "Колич УЕТ (0.50) не попадает в допустимый диапазон (1.00 - 2.00) для услуги: A01"}};
+  for (const auto& c : cases) {
+    ExecCommitted({QStringLiteral("UPDATE VISITUSL SET VISUSL_UET_QTTY = %1 WHERE VISUSL_ID = 81").arg(c.Qtty)});
+    EXPECT_EQ(Dm->CheckUetQtty(50), c.Error.isEmpty()) << c.Qtty;
+    if (!c.Error.isEmpty()) {
+      EXPECT_EQ(Dm->LastError(), c.Error);
+    }
+  }
+}
