@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -212,6 +213,9 @@ private:
   void GiveNewCaseId(TIBQuery* qry, int prsSlId);
   void CheckRqstDouble(int prsSlId);
   void Exec(const QString& sql);
+  // Runs work in one write transaction; an error is kept in LastError and
+  // shown. False unless committed.
+  bool WriteInTrans(const std::function<void()>& work);
   void WriteAll();
   void CommitAll();
 

@@ -151,9 +151,13 @@ void TDtMdPersSluchEdt::SetUslExecAll(bool flag) {
 }
 
 bool TDtMdPersSluchEdt::DeleteUslAll(int prsSlId) {
+  return WriteInTrans([this, prsSlId] { Exec(QStringLiteral("DELETE FROM PERSSLUCHUSL WHERE PRSSL_ID = %1").arg(prsSlId)); });
+}
+
+bool TDtMdPersSluchEdt::WriteInTrans(const std::function<void()>& work) {
   try {
     TWriteScope trans(FDtMdObj->IBTrWrite());
-    Exec(QStringLiteral("DELETE FROM PERSSLUCHUSL WHERE PRSSL_ID = %1").arg(prsSlId));
+    work();
     trans.Commit();
     return true;
   } catch (const std::exception& e) {
