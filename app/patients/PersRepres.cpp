@@ -1,5 +1,6 @@
 #include "PersRepres.h"
 
+#include "AppDef.h"
 #include "AppHandlers.h"
 #include "AppProcObj.h"
 #include "DBGridEh.h"
@@ -9,6 +10,9 @@
 #include "DataSetModel.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
 #include "PersRepresEdt.h"
 #include "StrList.h"
 #include "UnPerson.h"
@@ -142,4 +146,22 @@ void TfrmPersRepres::FormClose(TCloseAction& action) {
   TfrmPersProp::FormClose(action);
   if (FDtMdPers) FDtMdPers->IBqryPersPar->Close();
   NotifyMainFormFree(action, 10);
+}
+
+bool SelectPrsRepres(TDtMdObj* dtMdObj, int prsCd, int& prsCdPar) {
+  TDtMdPers dm(nullptr, dtMdObj);
+  dm.Person->SetId(prsCd);
+  if (!dm.Person->LoadOnDate(gPrivVar ? gPrivVar->DtWork : QDate::currentDate()))
+    throw Exception(dm.Person->LastError());
+  std::unique_ptr<TfrmPersRepres> list(TFormBase::CreateObj<TfrmPersRepres>(nullptr, dtMdObj));
+  list->SetDtMdPers(&dm);
+  list->SetPrsCdPar(prsCdPar);
+  // The list follows the patient code given here, not a master row.
+  dm.IBqryPersPar->SetDataSource(nullptr);
+  dm.IBqryPersPar->ParamByName(QStringLiteral("PRS_CD")).SetAsInteger(prsCd);
+  const bool chosen = list->exec() == QDialog::Accepted;
+  if (chosen) prsCdPar = list->PrsCdPar();
+  dm.IBqryPersPar->Close();
+  dm.IBqryPersPar->SetDataSource(dm.dSrcPersEdt);
+  return chosen;
 }

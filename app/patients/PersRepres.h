@@ -7,6 +7,7 @@
 #include "PersProp.h"
 
 class TDBGridEh;
+class TDtMdObj;
 class TDtMdPers;
 
 class TfrmPersRepres : public TfrmPersProp {
@@ -42,3 +43,8 @@ private:
   TDtMdPers* FDtMdPers = nullptr;
   int FPrsCdPar = -1;
 };
+
+// Shows the representatives of patient prsCd (loaded on the working date)
+// modally, positioned on prsCdPar; on OK prsCdPar takes the chosen one and
+// the answer is true.
+bool SelectPrsRepres(TDtMdObj* dtMdObj, int prsCd, int& prsCdPar);

@@ -128,21 +128,8 @@ void TfrmPrmPrsRepres::SetSubjKind(int kind) {
 }
 
 void TfrmPrmPrsRepres::SelectClick() {
-  std::unique_ptr<TDtMdPers> dm = PatientModule(DtMdObj, FPerson->Id());
-  std::unique_ptr<TfrmPersRepres> list(TFormBase::CreateObj<TfrmPersRepres>(nullptr, DtMdObj));
-  list->SetDtMdPers(dm.get());
-  list->SetPrsCdPar(FPrsCdRepres);
-  // The list follows the patient code given here, not a master row.
-  dm->IBqryPersPar->SetDataSource(nullptr);
-  dm->IBqryPersPar->ParamByName(QStringLiteral("PRS_CD")).SetAsInteger(FPerson->Id());
-  if (list->exec() == QDialog::Accepted) {
-    FPrsCdRepres = list->PrsCdPar();
-    QString descr;
-    if (!dm->GetPrsParDescr(FPerson->Id(), FPrsCdRepres, descr)) descr.clear();
-    lblPrsRepresDescr->setText(descr);
-  }
-  dm->IBqryPersPar->Close();
-  dm->IBqryPersPar->SetDataSource(dm->dSrcPersEdt);
+  if (!SelectPrsRepres(DtMdObj, FPerson->Id(), FPrsCdRepres)) return;
+  lblPrsRepresDescr->setText(RepresDescr(FPrsCdRepres));
 }
 
 void TfrmPrmPrsRepres::OkClick() {

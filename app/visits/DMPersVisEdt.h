@@ -177,6 +177,7 @@ private:
   void LookupUslCd();
   void LookupCntrctAnnx();
   void LookupSpcOccur();
+  void LookupPrsPar();
   void LookupForField(TClientDataSet* ds, const QString& field, TIBQuery* qry, quint16 keyIdx,
                       const QString& caption);
 

@@ -14,6 +14,7 @@
 #include "LookupEh.h"
 #include "LookupEhExt.h"
 #include "MedPersSetExt.h"
+#include "PersRepres.h"
 #include "PlugInPrm.h"
 #include "RepPrm.h"
 #include "UnGlbVar.h"
@@ -90,12 +91,17 @@ void TDtMdPersVisEdt::LookupField(int kind) {
       TIBQuery* q = gDtMdLookup->GetPrsInsWLookupQry(VarToIntDef(visValue("PRS_ID"), -1), keyIdx, caption);
       return LookupForField(FVisUsl, QStringLiteral("PRSINSW_ID"), q, keyIdx, caption);
     }
-    default:
-      // Kind 25, the representative, is chosen in the representatives
-      // window of the patient area, which links this area and is not
-      // reachable from it; like unknown kinds it does nothing.
-      return;
+    case 25: return LookupPrsPar();
+    default: return;
   }
+}
+
+// The representative of the visit, chosen among the patient's own.
+void TDtMdPersVisEdt::LookupPrsPar() {
+  int prsCdPar = VarToIntDef(FVisMed->FieldByName(QStringLiteral("PRS_ID_PAR"))->Value(), -1);
+  if (!SelectPrsRepres(FDtMdObj, FPerson->Id(), prsCdPar)) return;
+  EnsureEdit(FVisMed);
+  FVisMed->FieldByName(QStringLiteral("PRS_ID_PAR"))->SetValue(prsCdPar);
 }
 
 void TDtMdPersVisEdt::ClearField(int kind) {

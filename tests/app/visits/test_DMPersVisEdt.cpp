@@ -12,6 +12,7 @@
 #include "LookupEhExt.h"
 #include "MedPersSetExt.h"
 #include "ModalDriver.h"
+#include "PersRepres.h"
 #include "MsgRecorder.h"
 #include "PlugInPrm.h"
 #include "RepPrm.h"
@@ -474,9 +475,26 @@ TEST_F(DMPersVisEdtTest, LookUpsWriteTheirFields) {
   EXPECT_EQ(shown.Texts(), QStringList{"Не указан мед персонал выполнения!"});
 }
 
-TEST_F(DMPersVisEdtTest, RepresentativeLookUpWaitsForThePatientArea) {
-  GTEST_SKIP() << "look-up 25 opens the representatives window of the patient area, which links this area and "
-                  "cannot be linked back; the look-up does nothing until the window is reachable from here";
+TEST_F(DMPersVisEdtTest, RepresentativeLookUpWritesTheChosenOne) {
+  MsgRecorder shown;
+  Prm.VisMdId = cVisMdId;
+  ASSERT_TRUE(Open(0, 4, 4, 4));
+  Med()->Edit();
+  Med()->FieldByName("PRS_ID_PAR")->Clear();
+  Med()->Post();
+  // Cancel keeps the visit as it was; OK puts it into edit with the representative.
+  for (const bool ok : {false, true}) {
+    int listed = -1;
+    OnModal<TfrmPersRepres>([&](TfrmPersRepres* f) {
+      listed = f->dSrcActive->DataSet()->FieldByName("PRS_CD_PAR")->AsInteger();
+      (ok ? f->btnOk : f->btnCancel)->click();
+    });
+    Dm->LookupField(25);
+    EXPECT_EQ(listed, 201);
+    EXPECT_EQ(Med()->State(), ok ? dsEdit : dsBrowse);
+    EXPECT_EQ(Field(Med(), "PRS_ID_PAR"), ok ? "201" : "null");
+  }
+  EXPECT_TRUE(shown.Boxes().empty()) << shown.Texts().join('\n').toStdString();
 }
 
 }  // namespace
