@@ -77,14 +77,10 @@ void TfrmRefCRM::showEvent(QShowEvent* event) {
     MainDataSet = FDm->IBqryCRMDev;
     dSrcActive->SetDataSet(FDm->IBqryCRMDev);
     // Only the grid's columns are shown.
-    TDataSet* ds = FDm->IBqryCRMDev;
-    for (int i = 0; i < ds->FieldCount(); ++i) ds->Field(i)->SetVisible(false);
-    const std::pair<const char*, const char*> cols[] = {
-        {"CRMD_ID", "Id"}, {"CRMD_DESCR", "Описание"}, {"CRMD_SERIAL_NUMBER", "Заводской №"}, {"C_CRMD_MODEL", "Модель"}};
-    for (const auto& [f, t] : cols) {
-      ds->FieldByName(QLatin1String(f))->SetVisible(true);
-      GridEh->Column(QLatin1String(f)).Title = QString::fromUtf8(t);
-    }
+    GridEh->ShowOnlyFields(FDm->IBqryCRMDev, {{"CRMD_ID", "Id"},
+                                              {"CRMD_DESCR", "Описание"},
+                                              {"CRMD_SERIAL_NUMBER", "Заводской №"},
+                                              {"C_CRMD_MODEL", "Модель"}});
     GridEh->Column(QStringLiteral("CRMD_DESCR")).Width = 240;
     GridEh->SetDataSource(dSrcActive);
     GridEh->ApplyColumns();

@@ -44,15 +44,6 @@ constexpr std::uint8_t cUchLstReport = 44;  // "UchLst.fr3"
 constexpr int cNavWidthBrowse = 88;
 const QColor cMaroon(128, 0, 0);
 
-// The grid shows only these fields of its dataset, under these titles.
-void ShowGridColumns(TDBGridEh* grid, TDataSet* ds, const std::vector<std::pair<const char*, const char*>>& columns) {
-  for (int i = 0; i < ds->FieldCount(); ++i) ds->Field(i)->SetVisible(false);
-  for (const auto& [field, title] : columns) {
-    ds->FieldByName(QLatin1String(field))->SetVisible(true);
-    grid->Column(QLatin1String(field)).Title = QString::fromUtf8(title);
-  }
-  grid->ApplyColumns();
-}
 
 TDBGridEh* NewGrid(QWidget* parent, QLayout* layout) {
   auto* g = new TDBGridEh(parent);
@@ -234,7 +225,7 @@ void TfrmUch::BindDataModule() {
   dbgEhUchAddr->SetDataSource(Dm->dSrcUchAddr);
   dbgEhUchAddrHs->SetDataSource(Dm->dSrcUchAddrHs);
   dbgEhPrsUch->SetDataSource(dSrcPrsUch);
-  ShowGridColumns(dbgEhUch, Dm->IBqryUch,
+  dbgEhUch->ShowOnlyFields(Dm->IBqryUch,
                   {{"UCH_CD", "Код"}, {"UCH_NMB", "№ участка"}, {"UCH_NAME", "Наименование"},
                    {"UCH_AGE_MORE_EQ", "Возраст нач"}, {"UCH_AGE_LESS_EQ", "Возраст кон"},
                    {"PODR_CD_JOIN", "Код подразд"}, {"PODR_NAME_JOIN", "Наименование подразд"},
@@ -242,10 +233,10 @@ void TfrmUch::BindDataModule() {
                    {"UCH_DT_BEG", "Дата нач"}, {"UCH_DT_END", "Дата кон"}});
   for (const char* f : {"PODR_NAME_JOIN", "C_DOCT_DESCR", "UCH_DT_DOCT"}) dbgEhUch->Column(QLatin1String(f)).ReadOnly = true;
   for (const char* f : {"PODR_CD_JOIN", "DOCT_CD"}) dbgEhUch->Column(QLatin1String(f)).Ellipsis = true;
-  ShowGridColumns(dbgEhUchAddr, Dm->IBqryUchAddr, {{"C_UCHA_ADDR_DESCR", "Адрес"}});
-  ShowGridColumns(dbgEhUchAddrHs, Dm->IBqryUchAddrHs,
+  dbgEhUchAddr->ShowOnlyFields(Dm->IBqryUchAddr, {{"C_UCHA_ADDR_DESCR", "Адрес"}});
+  dbgEhUchAddrHs->ShowOnlyFields(Dm->IBqryUchAddrHs,
                   {{"C_UCHAH_HS", "Дом"}, {"C_UCHAH_CRPS", "Корпус"}, {"C_UCHAH_STRN", "Строен"}});
-  ShowGridColumns(dbgEhPrsUch, Dm->clDSPrsUch,
+  dbgEhPrsUch->ShowOnlyFields(Dm->clDSPrsUch,
                   {{"C_PRS_DESCR", "Код, ФИО, пол, дата рождения"},
                    {"PRS_ADDR_PLC", "Адрес по месту жительства"},
                    {"UCH_ADDR_DESCR", "Участок по месту жительства"}});
@@ -255,7 +246,7 @@ void TfrmUch::BindDataModule() {
       {dbgEhPrsUch, {"C_PRS_DESCR", 320}},        {dbgEhPrsUch, {"PRS_ADDR_PLC", 320}},
       {dbgEhPrsUch, {"UCH_ADDR_DESCR", 160}}};
   for (const auto& [grid, column] : widths) grid->Column(QLatin1String(column.first)).Width = column.second;
-  for (TDBGridEh* g : {dbgEhUchAddr, dbgEhUchAddrHs, dbgEhPrsUch}) g->ApplyColumns();
+  for (TDBGridEh* g : {dbgEhUch, dbgEhUchAddr, dbgEhUchAddrHs, dbgEhPrsUch}) g->ApplyColumns();
   for (TDataSource* s : {Dm->dSrcUch, Dm->dSrcUchAddr, Dm->dSrcUchAddrHs, dSrcPrsUch})
     s->OnDataChange = [this](TDataSource*, TField*) { UpdateCommands(); };
 }

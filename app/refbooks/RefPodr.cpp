@@ -125,20 +125,13 @@ void TfrmRefPodr::Build() {
   p3->addWidget(dbgEhMedHlpTpUsl->parentWidget(), 1);
   dbgEhMedHlpTpMdSpc = DetailGrid(p3->parentWidget(), dm->IBqryMedHlpTpMdSpc, 4, QStringLiteral("dbgEhMedHlpTpMdSpc"));
   p3->addWidget(dbgEhMedHlpTpMdSpc->parentWidget(), 1);
-  const auto columns = [](TDBGridEh* g, TDataSet* ds, const std::vector<std::pair<QString, QString>>& cols) {
-    for (int i = 0; i < ds->FieldCount(); ++i) ds->Field(i)->SetVisible(false);
-    for (const auto& [f, t] : cols) {
-      ds->FieldByName(f)->SetVisible(true);
-      g->Column(f).Title = t;
-    }
-  };
-  columns(dbgEhPodrPrfMed, dm->IBqryPodrPrfMed, {{"PRFMD_ID", "Код проф медпом"}, {"PRFMD_NAME", "Наименование профиля медпомощи"}});
-  columns(dbgEhPodrPrfBed, dm->IBqryPodrPrfBed, {{"PRFBD_ID", "Код проф койки"}, {"PRFBD_NAME", "Наименование профиля койки"}});
-  columns(dbgEhMedHlpTpVar, dm->IBqryMedHlpTpVar,
+  dbgEhPodrPrfMed->ShowOnlyFields(dm->IBqryPodrPrfMed, {{"PRFMD_ID", "Код проф медпом"}, {"PRFMD_NAME", "Наименование профиля медпомощи"}});
+  dbgEhPodrPrfBed->ShowOnlyFields(dm->IBqryPodrPrfBed, {{"PRFBD_ID", "Код проф койки"}, {"PRFBD_NAME", "Наименование профиля койки"}});
+  dbgEhMedHlpTpVar->ShowOnlyFields(dm->IBqryMedHlpTpVar,
           {{"MDHLPTP_ID", "Вид мед. пом."}, {"USLGRP_ID", "Группа услуг"}, {"MDSPC_USE", "Обработка мед. спец."},
            {"USL_USE", "Обработка услуги"}});
-  columns(dbgEhMedHlpTpUsl, dm->IBqryMedHlpTpUsl, {{"USL_CD_JOIN", "Код услуги внутренний"}, {"USL_CD_EXT", "Код услуги внешний T003"}});
-  columns(dbgEhMedHlpTpMdSpc, dm->IBqryMedHlpTpMdSpc, {{"MDSPC_CD_V021", "Код мед. спец. V021"}});
+  dbgEhMedHlpTpUsl->ShowOnlyFields(dm->IBqryMedHlpTpUsl, {{"USL_CD_JOIN", "Код услуги внутренний"}, {"USL_CD_EXT", "Код услуги внешний T003"}});
+  dbgEhMedHlpTpMdSpc->ShowOnlyFields(dm->IBqryMedHlpTpMdSpc, {{"MDSPC_CD_V021", "Код мед. спец. V021"}});
   for (const char* f : {"PRFMD_NAME"}) dm->IBqryPodrPrfMed->FieldByName(QLatin1String(f))->SetReadOnly(true);
   for (auto [g, f, w] : std::initializer_list<std::tuple<TDBGridEh*, const char*, int>>{
            {dbgEhPodrPrfMed, "PRFMD_ID", 120}, {dbgEhPodrPrfMed, "PRFMD_NAME", 480}, {dbgEhPodrPrfBed, "PRFBD_ID", 120},

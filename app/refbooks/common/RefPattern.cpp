@@ -124,13 +124,9 @@ void TfrmRefPattern::UseGridOver(TDataSet* dataSet, const QString& keyFieldName)
 }
 
 void TfrmRefPattern::ShowColumns(const std::vector<std::pair<QString, QString>>& columns) {
-  for (int i = 0; i < MainDataSet->FieldCount(); ++i) MainDataSet->Field(i)->SetVisible(false);
+  GridEh->ShowOnlyFields(MainDataSet, columns);
   FColumnOrder.clear();
-  for (const auto& [field, title] : columns) {
-    MainDataSet->FieldByName(field)->SetVisible(true);
-    GridEh->Column(field).Title = title;
-    FColumnOrder << field;
-  }
+  for (const auto& column : columns) FColumnOrder << column.first;
 }
 
 void TfrmRefPattern::PlaceColumns() {

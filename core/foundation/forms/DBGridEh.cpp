@@ -294,6 +294,14 @@ TColumnEh& TDBGridEh::Column(const QString& fieldName) {
   return FColumns.back();
 }
 
+void TDBGridEh::ShowOnlyFields(TDataSet* ds, const std::vector<std::pair<QString, QString>>& columns) {
+  for (int i = 0; i < ds->FieldCount(); ++i) ds->Field(i)->SetVisible(false);
+  for (const auto& [field, title] : columns) {
+    ds->FieldByName(field)->SetVisible(true);
+    Column(field).Title = title;
+  }
+}
+
 const TColumnEh* TDBGridEh::FindColumn(const QString& fieldName) const {
   for (const TColumnEh& c : FColumns)
     if (c.FieldName.compare(fieldName, Qt::CaseInsensitive) == 0) return &c;

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QVariant>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "DataSet.h"
@@ -63,6 +64,9 @@ public:
   TColumnEh& Column(const QString& fieldName);
   const TColumnEh* FindColumn(const QString& fieldName) const;
   void ApplyColumns();
+  // Shows only these fields of ds, under these titles (ApplyColumns or the
+  // next SyncDataSet puts them on screen).
+  void ShowOnlyFields(TDataSet* ds, const std::vector<std::pair<QString, QString>>& columns);
   // The title shown for a model column (without its group) and its group.
   QString ColumnTitle(int column) const;
   QString ColumnGroup(int column) const;
