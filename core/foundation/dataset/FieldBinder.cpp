@@ -3,6 +3,7 @@
 #include "AppHandlers.h"
 #include "VarUtils.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -11,22 +12,26 @@
 #include <QPlainTextEdit>
 
 namespace {
-const char* const cBinderProperty = "TFieldBinder";
-}  // namespace
+const char *const cBinderProperty = "TFieldBinder";
+} // namespace
 
-TFieldBinder::TFieldBinder(QWidget* editor, TDataSet* dataSet, const QString& fieldName, QObject* parent)
-    : QObject(parent ? parent : editor), FEditor(editor), FDataSet(dataSet), FFieldName(fieldName) {
-  editor->setProperty(cBinderProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+TFieldBinder::TFieldBinder(QWidget *editor, TDataSet *dataSet,
+                           const QString &fieldName, QObject *parent)
+    : QObject(parent ? parent : editor), FEditor(editor), FDataSet(dataSet),
+      FFieldName(fieldName) {
+  editor->setProperty(cBinderProperty,
+                      QVariant::fromValue(static_cast<QObject *>(this)));
   FDataSet->AddObserver(this);
-  if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+  if (auto *e = qobject_cast<QLineEdit *>(editor)) {
     connect(e, &QLineEdit::editingFinished, this, &TFieldBinder::Store);
-  } else if (auto* c = qobject_cast<QComboBox*>(editor)) {
+  } else if (auto *c = qobject_cast<QComboBox *>(editor)) {
     connect(c, &QComboBox::currentTextChanged, this, [this] { Store(); });
-  } else if (auto* b = qobject_cast<QCheckBox*>(editor)) {
+  } else if (auto *b = qobject_cast<QCheckBox *>(editor)) {
     connect(b, &QCheckBox::toggled, this, [this] { Store(); });
-  } else if (auto* d = qobject_cast<QDateEdit*>(editor)) {
+  } else if (auto *d = qobject_cast<QDateEdit *>(editor)) {
     // Null is kept as the minimum date, which then shows blank.
-    if (d->specialValueText().isEmpty()) d->setSpecialValueText(QStringLiteral(" "));
+    if (d->specialValueText().isEmpty())
+      d->setSpecialValueText(QStringLiteral(" "));
     d->installEventFilter(this);
     connect(d, &QDateEdit::editingFinished, this, &TFieldBinder::Store);
   }
@@ -34,16 +39,39 @@ TFieldBinder::TFieldBinder(QWidget* editor, TDataSet* dataSet, const QString& fi
 }
 
 TFieldBinder::~TFieldBinder() {
-  if (FEditor) FEditor->setProperty(cBinderProperty, QVariant());
+  if (FEditor)
+    FEditor->setProperty(cBinderProperty, QVariant());
   FDataSet->RemoveObserver(this);
 }
 
 // A blank date edit has no sections to type into: the first digit typed
-// starts from today's date with the day selected, so the typed date replaces it.
-bool TFieldBinder::eventFilter(QObject* watched, QEvent* event) {
-  auto* d = qobject_cast<QDateEdit*>(watched);
-  if (d && watched == FEditor && event->type() == QEvent::KeyPress && d->date() == d->minimumDate()) {
-    const QString text = static_cast<QKeyEvent*>(event)->text();
+// starts from today's date with the day selected, so the typed date replaces
+// it. The calendar of a blank date opens on today's month, not the minimum's:
+// the popup turns to the date's page, which is turned on to today's.
+void TFieldBinder::WatchCalendar(QDateEdit *d) {
+  QCalendarWidget *cal = d->calendarPopup() ? d->calendarWidget() : nullptr;
+  if (!cal || cal->property("corvinaBlankPage").toBool())
+    return;
+  cal->setProperty("corvinaBlankPage", true);
+  connect(cal, &QCalendarWidget::currentPageChanged, this,
+          [d, cal](int year, int month) {
+            const QDate min = d->minimumDate();
+            if (d->date() == min && year == min.year() && month == min.month())
+              cal->setCurrentPage(QDate::currentDate().year(),
+                                  QDate::currentDate().month());
+          });
+}
+
+bool TFieldBinder::eventFilter(QObject *watched, QEvent *event) {
+  auto *d = qobject_cast<QDateEdit *>(watched);
+  // The popup comes by a click or a key; the calendar exists only with it.
+  if (d && watched == FEditor &&
+      (event->type() == QEvent::MouseButtonPress ||
+       event->type() == QEvent::KeyPress))
+    WatchCalendar(d);
+  if (d && watched == FEditor && event->type() == QEvent::KeyPress &&
+      d->date() == d->minimumDate()) {
+    const QString text = static_cast<QKeyEvent *>(event)->text();
     if (!text.isEmpty() && text.at(0).isDigit()) {
       d->setDate(QDate::currentDate());
       d->setSelectedSection(QDateTimeEdit::DaySection);
@@ -52,43 +80,58 @@ bool TFieldBinder::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-TFieldBinder* TFieldBinder::Of(const QWidget* editor) {
-  return editor ? qobject_cast<TFieldBinder*>(editor->property(cBinderProperty).value<QObject*>()) : nullptr;
+TFieldBinder *TFieldBinder::Of(const QWidget *editor) {
+  return editor ? qobject_cast<TFieldBinder *>(
+                      editor->property(cBinderProperty).value<QObject *>())
+                : nullptr;
 }
 
-TField* TFieldBinder::Field() const { return FDataSet->Active() ? FDataSet->FindField(FFieldName) : nullptr; }
+TField *TFieldBinder::Field() const {
+  return FDataSet->Active() ? FDataSet->FindField(FFieldName) : nullptr;
+}
 
 QString TFieldBinder::EditorText() const {
-  if (auto* e = qobject_cast<QLineEdit*>(FEditor)) return e->text();
-  if (auto* p = qobject_cast<QPlainTextEdit*>(FEditor)) return p->toPlainText();
-  if (auto* c = qobject_cast<QComboBox*>(FEditor)) return c->currentText();
-  if (auto* b = qobject_cast<QCheckBox*>(FEditor)) return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-  if (auto* d = qobject_cast<QDateEdit*>(FEditor))
+  if (auto *e = qobject_cast<QLineEdit *>(FEditor))
+    return e->text();
+  if (auto *p = qobject_cast<QPlainTextEdit *>(FEditor))
+    return p->toPlainText();
+  if (auto *c = qobject_cast<QComboBox *>(FEditor))
+    return c->currentText();
+  if (auto *b = qobject_cast<QCheckBox *>(FEditor))
+    return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+  if (auto *d = qobject_cast<QDateEdit *>(FEditor))
     return d->date() == d->minimumDate() ? QString() : DateToStr(d->date());
   return QString();
 }
 
 void TFieldBinder::Refresh() {
   FUpdating = true;
-  TField* f = Field();
+  TField *f = Field();
   const QString text = f ? f->Text() : QString();
-  if (auto* e = qobject_cast<QLineEdit*>(FEditor)) e->setText(text);
-  else if (auto* p = qobject_cast<QPlainTextEdit*>(FEditor)) p->setPlainText(text);
-  else if (auto* c = qobject_cast<QComboBox*>(FEditor)) c->setCurrentText(text);
-  else if (auto* b = qobject_cast<QCheckBox*>(FEditor)) b->setChecked(f && !f->IsNull() && f->AsBoolean());
-  else if (auto* d = qobject_cast<QDateEdit*>(FEditor)) {
+  if (auto *e = qobject_cast<QLineEdit *>(FEditor))
+    e->setText(text);
+  else if (auto *p = qobject_cast<QPlainTextEdit *>(FEditor))
+    p->setPlainText(text);
+  else if (auto *c = qobject_cast<QComboBox *>(FEditor))
+    c->setCurrentText(text);
+  else if (auto *b = qobject_cast<QCheckBox *>(FEditor))
+    b->setChecked(f && !f->IsNull() && f->AsBoolean());
+  else if (auto *d = qobject_cast<QDateEdit *>(FEditor)) {
     const auto dt = StrToDate(text);
     d->setDate(dt ? *dt : d->minimumDate());
   }
-  if (FEditor) FEditor->setEnabled(f != nullptr);
+  if (FEditor)
+    FEditor->setEnabled(f != nullptr);
   FUpdating = false;
 }
 
 void TFieldBinder::Store() {
-  TField* f = Field();
-  if (FUpdating || !f) return;
+  TField *f = Field();
+  if (FUpdating || !f)
+    return;
   const QString text = EditorText();
-  if (text == f->Text()) return;
+  if (text == f->Text())
+    return;
   try {
     if (FDataSet->State() != dsEdit && FDataSet->State() != dsInsert) {
       if (!AutoEdit) {
@@ -98,15 +141,17 @@ void TFieldBinder::Store() {
       FDataSet->Edit();
     }
     f->SetText(text);
-  } catch (const std::exception& e) {
+  } catch (const std::exception &e) {
     AppHandleException(this, e);
     Refresh();
   }
 }
 
-void TFieldBinder::DataEvent(TDataSet*, TDataEvent event, int, TField* field) {
-  if (FUpdating) return;
-  if (event == deRecordChange && field && field->FieldName().compare(FFieldName, Qt::CaseInsensitive) != 0)
+void TFieldBinder::DataEvent(TDataSet *, TDataEvent event, int, TField *field) {
+  if (FUpdating)
+    return;
+  if (event == deRecordChange && field &&
+      field->FieldName().compare(FFieldName, Qt::CaseInsensitive) != 0)
     return;
   Refresh();
 }

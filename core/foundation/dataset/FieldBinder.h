@@ -6,9 +6,9 @@
 // state first (data source AutoEdit). A refused text is reported through
 // the application's exception handler and the editor shows the field again.
 // Supported editors: QLineEdit, QPlainTextEdit, QComboBox (its text),
-// QCheckBox (1 / 0), QDateEdit (Null is its minimum date, shown blank: the binder gives
-// it a blank special value text unless it has one; typing a digit into
-// it starts a date).
+// QCheckBox (1 / 0), QDateEdit (Null is its minimum date, shown blank: the
+// binder gives it a blank special value text unless it has one; typing a digit
+// into it starts a date).
 #include <QObject>
 #include <QPointer>
 
@@ -16,32 +16,37 @@
 
 class QWidget;
 
+class QDateEdit;
+
 class TFieldBinder : public QObject, public TDataSetObserver {
   Q_OBJECT
 public:
-  TFieldBinder(QWidget* editor, TDataSet* dataSet, const QString& fieldName, QObject* parent = nullptr);
+  TFieldBinder(QWidget *editor, TDataSet *dataSet, const QString &fieldName,
+               QObject *parent = nullptr);
   ~TFieldBinder() override;
 
   // The binder that ties the editor to its field, or null.
-  static TFieldBinder* Of(const QWidget* editor);
+  static TFieldBinder *Of(const QWidget *editor);
 
   bool AutoEdit = true;
-  TDataSet* DataSet() const { return FDataSet; }
-  TField* Field() const;
+  TDataSet *DataSet() const { return FDataSet; }
+  TField *Field() const;
   // Shows the field's value in the editor.
   void Refresh();
   // Writes the editor's content into the field.
   void Store();
 
-  void DataEvent(TDataSet* dataSet, TDataEvent event, int info, TField* field) override;
+  void DataEvent(TDataSet *dataSet, TDataEvent event, int info,
+                 TField *field) override;
 
 protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  void WatchCalendar(QDateEdit *d);
   QString EditorText() const;
-  QPointer<QWidget> FEditor;  // null once the editor is gone
-  TDataSet* FDataSet;
+  QPointer<QWidget> FEditor; // null once the editor is gone
+  TDataSet *FDataSet;
   QString FFieldName;
   bool FUpdating = false;
 };

@@ -1,19 +1,22 @@
 // The item model in a real (offscreen) table view, and the field binder.
-#include "ErrorCatcher.h"
 #include "AppHandlers.h"
 #include "ClientDataSet.h"
 #include "DataSetModel.h"
+#include "ErrorCatcher.h"
 #include "FieldBinder.h"
 #include "VarUtils.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {
 
-void Fill(TClientDataSet& ds, int n) {
+void Fill(TClientDataSet &ds, int n) {
   ds.FieldDefs.Add("ID", ftInteger);
   ds.FieldDefs.Add("NAME", ftString, 40);
   ds.CreateDataSet();
@@ -29,7 +32,7 @@ void Fill(TClientDataSet& ds, int n) {
   ds.First();
 }
 
-}  // namespace
+} // namespace
 
 TEST(DataSetModelTest, TableViewShowsRowsAndEditsReachTheField) {
   TClientDataSet ds;
@@ -95,4 +98,35 @@ TEST(DataSetModelTest, BinderShowsAndStoresTheField) {
   idBinder.Store();
   EXPECT_EQ(errors.Messages.size(), 1);
   EXPECT_EQ(num.text(), "1");
+}
+
+TEST(DataSetModelTest, BlankDateOpensItsCalendarOnTodaysMonth) {
+  TClientDataSet ds;
+  ds.FieldDefs.Add("DT", ftDate);
+  ds.CreateDataSet();
+  ds.Append();
+  ds.Post();
+  QDateEdit edit;
+  edit.setCalendarPopup(true);
+  edit.setMinimumDate(QDate(1752, 9, 14));
+  TFieldBinder binder(&edit, &ds, "DT");
+  edit.show();
+  // Stored and blank: the popup shows the stored month, then today's.
+  for (const QDate &stored : {QDate(2020, 5, 7), QDate()}) {
+    ds.Edit();
+    if (stored.isValid())
+      ds.FieldByName("DT")->SetValue(stored);
+    else
+      ds.FieldByName("DT")->Clear();
+    ds.Post();
+    binder.Refresh();
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &f4);
+    QCalendarWidget *cal = edit.calendarWidget();
+    ASSERT_NE(cal, nullptr);
+    const QDate page = stored.isValid() ? stored : QDate::currentDate();
+    EXPECT_EQ(cal->yearShown(), page.year());
+    EXPECT_EQ(cal->monthShown(), page.month());
+    cal->window()->hide();
+  }
 }
