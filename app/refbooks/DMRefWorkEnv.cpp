@@ -75,6 +75,9 @@ TDtMdRefWorkEnv::TDtMdRefWorkEnv(QObject* owner, TDtMdObj* dtMdObj) : QObject(ow
 
 TDtMdRefWorkEnv::~TDtMdRefWorkEnv() {
   CloseDataSets();
+  // The details leave their master source before it goes: they are freed after it.
+  IBqryWorkEnvUsl->SetDataSource(nullptr);
+  IBqryWorkEnvDgnsExcl->SetDataSource(nullptr);
   delete dSrcWorkEnv;
 }
 
