@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "AppDef.h"
 #include "AppHandlers.h"
@@ -32,6 +33,7 @@
 #include "DTools2DataSet.h"
 #include "DTools2Err.h"
 #include "DTools2Msg.h"
+#include "DataSetModel.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
 #include "IBTransaction.h"
@@ -56,12 +58,36 @@ public:
 
 bool IsEditing(const TDataSet* ds) { return ds->Active() && (ds->State() == dsEdit || ds->State() == dsInsert); }
 
+// Puts the grid's columns in the order of the fields.
+void PlaceColumns(TDBGridEh* grid, const QStringList& order) {
+  const TDataSetModel* model = grid->DataModel();
+  if (!model) return;
+  QHeaderView* header = grid->horizontalHeader();
+  for (int place = 0; place < order.size(); ++place)
+    for (int c = 0; c < model->columnCount(); ++c)
+      if (model->ColumnField(c)->FieldName() == order[place]) header->moveSection(header->visualIndex(c), place);
+}
+
+// The grid shows only these fields, under these titles, in this order (again
+// after every reload of its rows).
 void ShowFields(TDBGridEh* grid, TDataSet* ds, const std::vector<std::pair<const char*, const char*>>& columns) {
   for (int i = 0; i < ds->FieldCount(); ++i) ds->Field(i)->SetVisible(false);
+  QStringList order;
   for (const auto& [field, title] : columns) {
     ds->FieldByName(QLatin1String(field))->SetVisible(true);
     grid->Column(QLatin1String(field)).Title = QString::fromUtf8(title);
+    order << QLatin1String(field);
   }
+  grid->setProperty("fieldOrder", order);
+}
+
+void PlaceFields(TDBGridEh* grid) {
+  const QStringList order = grid->property("fieldOrder").toStringList();
+  PlaceColumns(grid, order);
+  TDataSetModel* model = grid->DataModel();
+  if (!model || grid->property("placedModel").value<QObject*>() == model) return;
+  grid->setProperty("placedModel", QVariant::fromValue<QObject*>(model));
+  QObject::connect(model, &QAbstractItemModel::modelReset, grid, [grid, order] { PlaceColumns(grid, order); });
 }
 }  // namespace
 
@@ -140,7 +166,7 @@ void TfrmRefWorkEnv::BuildTree() {
                {"WRKENV_DT_BEG", "Дата нач"},
                {"WRKENV_DT_END", "Дата кон"}});
   dbgEhWorkEnv->Column(QStringLiteral("WRKENV_CD")).Width = ScaleValue(150);
-  dbgEhWorkEnv->Column(QStringLiteral("WRKENV_NAME")).Width = ScaleValue(480);
+  dbgEhWorkEnv->Column(QStringLiteral("WRKENV_NAME")).Width = ScaleValue(400);
   // Nodes with an end date in maroon, nodes with children in bold (not the focused cell).
   dbgEhWorkEnv->OnGetCellParams = [this](TDBGridEh* grid, int row, TField* field, TDBGridEh::TCellParams& p) {
     TClientDataSet* t = DtMdRefWorkEnv->mtEhWorkEnv;
@@ -218,6 +244,12 @@ void TfrmRefWorkEnv::BuildPages() {
     dbgEhWorkEnvUsl->Column(QLatin1String(f)).ReadOnly = true;
   }
   dbgEhWorkEnvUsl->Column(QStringLiteral("USL_NAME_JOIN")).ReadOnly = true;
+  for (auto [g, f, w] : std::initializer_list<std::tuple<TDBGridEh*, const char*, int>>{
+           {dbgEhWorkEnvUsl, "OPER_CD", 140}, {dbgEhWorkEnvUsl, "OPER_NAME", 200}, {dbgEhWorkEnvUsl, "USL_CD_JOIN", 90},
+           {dbgEhWorkEnvUsl, "USL_CD_NOM", 110}, {dbgEhWorkEnvUsl, "USL_NAME_JOIN", 200}, {dbgEhWorkEnvUsl, "WRKENVU_SEX", 40},
+           {dbgEhWorkEnvDgnsExcl, "DSUN_CD_BEG", 90}, {dbgEhWorkEnvDgnsExcl, "DSUN_CD_END", 90},
+           {dbgEhWorkEnvDgnsExcl, "DS_NAME_JOIN_BEG", 300}, {dbgEhWorkEnvDgnsExcl, "DS_NAME_JOIN_END", 300}})
+    g->Column(QLatin1String(f)).Width = ScaleValue(w);
   dbgEhWorkEnvUsl->Column(QStringLiteral("WRKENVU_SEX")).PickList = {QString(), QStringLiteral("Ж"), QStringLiteral("М")};
   for (const char* f : {"WRKENVU_AGE_GE_40", "MDEXMOPTN_PRIOR", "MDEXMOPTN_PERIOD"})
     dbgEhWorkEnvUsl->Column(QLatin1String(f)).CheckBox = true;
@@ -325,6 +357,7 @@ void TfrmRefWorkEnv::showEvent(QShowEvent* event) {
   for (TDBGridEh* g : {dbgEhWorkEnvUsl, dbgEhWorkEnvDgnsExcl}) {
     g->SyncDataSet();
     g->SetReadOnly(false);
+    PlaceFields(g);
   }
   grBxWorkEnv->setTitle(EnvKndText());
   UpdateOwnActions();

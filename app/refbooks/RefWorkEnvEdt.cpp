@@ -46,6 +46,8 @@ private:
 TfrmRefWorkEnvEdt::TfrmRefWorkEnvEdt(QWidget* owner) : TFormBase(owner) {
   setObjectName(QStringLiteral("frmRefWorkEnvEdt"));
   setWindowTitle(QStringLiteral("Условия труда"));
+  resize(560, 300);
+  SetPosition(TFormPosition::poScreenCenter);  // a modal dialog: centred, not placed from the position file
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout();
   edWrkEnvCd = new QLineEdit(this);

@@ -470,4 +470,24 @@ TEST_F(RefWorkEnvTest, MaintenanceCommandsReportTheirEnd) {
   EXPECT_EQ(Count("WORKENVSET"), 0);
 }
 
+TEST_F(RefWorkEnvTest, Screenshots) {
+  SetCheck(Win->chBxExpandAll, true);
+  Go(2);
+  Win->resize(930, 574);
+  Win->dbgEhWorkEnvUsl->SetSelectedField("OPER_CD");
+  SaveScreenshot(*Win, "frmRefWorkEnv");
+  OnModal<TfrmRefWorkEnvEdt>([](TfrmRefWorkEnvEdt* d) {
+    SaveScreenshot(*d, "frmRefWorkEnvEdt");
+    d->reject();
+  });
+  Win->actWorkEnvEdt->trigger();
+  OnModal<TfrmRefWorkEnvUslEdt>([](TfrmRefWorkEnvUslEdt* d) {
+    d->dbEdEhUslCdJoin->setText("1.1");
+    d->cmbBxSex->setCurrentText("Ж");
+    SaveScreenshot(*d, "frmRefWorkEnvUslEdt");
+    d->reject();
+  });
+  Win->DtMdRefWorkEnv->AddUslToAll(0);
+}
+
 }  // namespace
