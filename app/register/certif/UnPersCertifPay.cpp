@@ -1,10 +1,21 @@
 #include "UnPersCertifPay.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
+#include <libxml/tree.h>
+
+#include "AppHandlers.h"
 #include "AppProc.h"
+#include "AppType.h"
+#include "DTools2Err.h"
+#include "DTools2Msg.h"
+#include "DTools2Text.h"
 #include "DMObj.h"
 #include "DMQry.h"
 #include "DTools2Qry.h"
@@ -14,9 +25,12 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "UnLPU.h"
+#include "UnPersHist.h"
 #include "UnPerson.h"
 #include "UnUsGrant.h"
 #include "VarUtils.h"
+#include "XMLDocument.h"
+#include "XSDValidator.h"
 
 namespace {
 constexpr qint64 cMoneyUnit = 10000;  // units of 0.0001 in one rouble
@@ -339,4 +353,207 @@ bool TPersCertifPay::CheckSigner() {
     FLastError = QStringLiteral("Не указано отчество подписанта справки!");
   else return true;
   return false;
+}
+
+// ---------------------------------------------------------------- XML files and printing
+
+const char* const TPersCertifPay::cTaxXsd = "UT_SVOPLMEDUSL_1_278_00_05_01_02.xsd";
+const char* const TPersCertifPay::cPrintXsd = "UT_SPROPLMEDUSL_1_269_00_05_01_01.xsd";
+
+namespace {
+std::map<QString, TDocPrintFactory>& DocPrintModules() {
+  static std::map<QString, TDocPrintFactory> modules;
+  return modules;
+}
+const QString cDocPrint = QStringLiteral("DocPrint");
+
+// A sum as "#.00": two decimals, no leading zero below one rouble.
+QString MoneyText(qint64 value) {
+  const qint64 kopecks = std::llround(double(value) / cKopeck);
+  return (kopecks >= 100 ? QString::number(kopecks / 100) : QString()) + QStringLiteral(".%1").arg(kopecks % 100, 2, 10, QLatin1Char('0'));
+}
+
+void SetAttr(TXmlNode* node, const char* name, const QString& value) {
+  xmlNewProp(node, BAD_CAST name, BAD_CAST value.toUtf8().constData());
+}
+
+TXmlNode* AddChild(TXmlNode* parent, const char* name) { return XmlAddChild(parent, QString::fromUtf8(name)); }
+
+void SetFio(TXmlNode* parent, const QString& surname, const QString& name, const QVariant& patronymic, bool always) {
+  TXmlNode* fio = AddChild(parent, "ФИО");
+  SetAttr(fio, "Фамилия", surname);
+  SetAttr(fio, "Имя", name);
+  if (always || !VarToStr(patronymic).trimmed().isEmpty()) SetAttr(fio, "Отчество", VarToStr(patronymic));
+}
+
+// The person block of the payer or the patient.
+void AddPerson(TXmlNode* node, const TPerson& person, const char* noIssueDate) {
+  const QString inn = VarToStr(person.Inn()).trimmed();
+  if (!inn.isEmpty()) SetAttr(node, "ИНН", inn);
+  SetAttr(node, "ДатаРожд", DateToStr(person.DtBirth()));
+  SetFio(node, person.Hist()->Surname(), person.Hist()->Name(), person.Hist()->Patronymic(), false);
+  if (!inn.isEmpty()) return;
+  const std::optional<QDate> issued = VarToDate(person.PaspDt());
+  if (!issued) throw Exception(QString::fromUtf8(noIssueDate));
+  TXmlNode* doc = AddChild(node, "СведДок");
+  SetAttr(doc, "КодВидДок", person.DcmPrsCdFns().trimmed().rightJustified(2, QLatin1Char('0')));
+  SetAttr(doc, "СерНомДок", TPersCertifPay::GetDocSerNmb(person));
+  SetAttr(doc, "ДатаДок", DateToStr(*issued));
+}
+}  // namespace
+
+void RegisterDocPrint(const QString& name, TDocPrintFactory factory) {
+  if (factory) DocPrintModules()[name] = std::move(factory);
+  else DocPrintModules().erase(name);
+}
+
+QString TPersCertifPay::PDF417Dir() { return QDir::cleanPath(ExeDirFile(QStringLiteral("../Common/PDF417"))); }
+
+QString TPersCertifPay::GetDocSerNmb(const TPerson& person) {
+  const QString ser = VarToStr(person.PaspSer()).trimmed(), nmb = VarToStr(person.PaspNmb()).trimmed();
+  return nmb.isEmpty() ? ser : ser + QLatin1Char(' ') + nmb;
+}
+
+bool TPersCertifPay::WriteXml(bool tax, const QString& fileName, const QString& idFile) {
+  FLastError.clear();
+  try {
+    TXMLDocument xml;
+    xml.SetEncoding(QStringLiteral("Windows-1251"));
+    xml.SetStandalone(true);
+    TXmlNode* root = xml.CreateDocumentElement(QStringLiteral("Файл"));
+    xmlNsPtr xsi = xmlNewNs(root, BAD_CAST "http://www.w3.org/2001/XMLSchema-instance", BAD_CAST "xsi");
+    xmlNewNsProp(root, xsi, BAD_CAST "schemaLocation", BAD_CAST(tax ? cTaxXsd : cPrintXsd));
+    SetAttr(root, "ИдФайл", idFile);
+    SetAttr(root, "ВерсПрог", QStringLiteral("1"));
+    SetAttr(root, "ВерсФорм", QStringLiteral("5.01"));
+    TXmlNode* doc = AddChild(root, "Документ");
+    SetAttr(doc, "КНД", tax ? QStringLiteral("1184043") : QStringLiteral("1151156"));
+    SetAttr(doc, "ДатаДок", DateToStr(FDt));
+    if (tax) SetAttr(doc, "КодНО", FTaxInspCd.trimmed());
+    SetAttr(doc, "ОтчГод", QString::number(FYearRep));
+    TXmlNode* org = AddChild(AddChild(doc, "СвНП"), "НПЮЛ");
+    SetAttr(org, "НаимОрг", FLPU->LpuName());
+    SetAttr(org, "ИННЮЛ", FLPU->LpuInn());
+    SetAttr(org, "КПП", FLPU->LpuKpp());
+    TXmlNode* signer = AddChild(doc, "Подписант");
+    if (tax) {
+      SetAttr(signer, "ПрПодп", QStringLiteral("1"));
+      SetFio(signer, FLPU->LpuHeadSurname(), FLPU->LpuHeadName(), FLPU->LpuHeadPatronymic(), true);
+    } else {
+      SetFio(signer, FUsGrant->UsgrSurname(), FUsGrant->UsgrName(), FUsGrant->UsgrPatronymic(), true);
+    }
+    const bool withPar = FPersonPar->Id() != -1;
+    TXmlNode* data = AddChild(doc, tax ? "СведРасхУсл" : "СпрОплМедУсл");
+    SetAttr(data, tax ? "НомерСвед" : "НомерСправ", QString::number(FNmb));
+    SetAttr(data, "НомКорр", QString::number(FCorr));
+    SetAttr(data, "ПрПациент", withPar ? QStringLiteral("0") : QStringLiteral("1"));
+    if (FSm1 >= cKopeck) SetAttr(data, "СуммаКод1", MoneyText(FSm1));
+    if (FSm2 >= cKopeck) SetAttr(data, "СуммаКод2", MoneyText(FSm2));
+    AddPerson(AddChild(data, "НППлатМедУсл"), withPar ? *FPersonPar : *FPerson,
+              withPar ? "Не указана дата выдачи документа, удостоверяющего личность представителя пациента!"
+                      : "Не указана дата выдачи документа, удостоверяющего личность пациента!");
+    if (withPar)
+      AddPerson(AddChild(data, "Пациент"), *FPerson,
+                "Не указана дата выдачи документа, удостоверяющего личность пациента!");
+    xml.SaveToFile(fileName);
+    return true;
+  } catch (const Exception& e) {
+    FLastError = e.Message();
+    return false;
+  }
+}
+
+bool TPersCertifPay::WriteXmlKnd1184043() {
+  return WriteXml(true, FOutFileName, QFileInfo(FOutFileName).completeBaseName());
+}
+
+bool TPersCertifPay::WriteXmlKnd1151156() { return WriteXml(false, FOutFileName, QStringLiteral("UT_SPROPLMEDUSL")); }
+
+bool TPersCertifPay::FreeFileName(const QString& fileName) {
+  if (!QFileInfo::exists(fileName) || QFile::remove(fileName)) return true;
+  FLastError = QStringLiteral("Файл: %1 занят другим приложением!").arg(fileName);
+  return false;
+}
+
+bool TPersCertifPay::MakeTaxFileName() {
+  FLastError.clear();
+  const QString guid = NewGuidStr().remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+  const QString name = QStringLiteral("UT_SVOPLMEDUSL_%1_%1_%2%3_%4%5%6_%7.xml")
+                           .arg(FTaxInspCd.trimmed(), FLPU->LpuInn(), FLPU->LpuKpp())
+                           .arg(FDt.year(), 4, 10, QLatin1Char('0'))
+                           .arg(FDt.month(), 2, 10, QLatin1Char('0'))
+                           .arg(FDt.day(), 2, 10, QLatin1Char('0'))
+                           .arg(guid);
+  FOutFileName = QDir(gPrivDir).filePath(name);
+  return FreeFileName(FOutFileName);
+}
+
+bool TPersCertifPay::MakePrintFileName() {
+  FLastError.clear();
+  const QString dir = QFileInfo(LogFileName()).path();
+  if (!QDir().mkpath(dir)) {
+    FLastError = QStringLiteral("Папка: %1 не существует!").arg(dir);
+    return false;
+  }
+  FOutFileName = QDir(dir).filePath(QStringLiteral("PersCertifPay.xml"));
+  return FreeFileName(FOutFileName);
+}
+
+bool TPersCertifPay::SavePersCertifPayXml() {
+  // The code names the file: only four digits make a name.
+  const QString cd = FTaxInspCd.trimmed();
+  if (cd.size() != 4 || !std::all_of(cd.begin(), cd.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+    FLastError = QStringLiteral("Код налоговой инспекции должен состоять из 4 цифр!");
+    return false;
+  }
+  if (!MakeTaxFileName()) return false;
+  const QString part = FOutFileName + QStringLiteral(".part");
+  QStringList messages;
+  if (!WriteXml(true, part, QFileInfo(FOutFileName).completeBaseName()) ||
+      !ValidateXmlByXsd(part, QDir(PDF417Dir()).filePath(QLatin1String(cTaxXsd)), messages) ||
+      !QFile::rename(part, FOutFileName)) {
+    if (!messages.isEmpty()) FLastError = messages.join(QLatin1Char('\n'));
+    else if (FLastError.isEmpty()) FLastError = QStringLiteral("Файл: %1 не создан!").arg(FOutFileName);
+    QFile::remove(part);
+    return false;
+  }
+  return true;
+}
+
+void TPersCertifPay::ExecSavePersCertifPay() {
+  if (Load() && SavePersCertifPayXml()) ShowInfoMsg(QStringLiteral("Файл: '%1' создан успешно!").arg(FOutFileName));
+  else ShowErrorMsg(FLastError);
+}
+
+bool TPersCertifPay::PrintPersCertifPay2024() {
+  if (!MakePrintFileName() || !CheckSigner() || !WriteXmlKnd1151156()) return false;
+  const QString xsd = QDir(PDF417Dir()).filePath(QLatin1String(cPrintXsd));
+  WriteLog(QStringLiteral("[FileDirCommon] %1").arg(PDF417Dir()));
+  WriteLog(QStringLiteral("[XSDFileName] %1").arg(xsd));
+  QStringList messages;
+  if (!ValidateXmlByXsd(FOutFileName, xsd, messages)) {
+    FLastError = messages.join(QLatin1Char('\n'));
+    return false;
+  }
+  const QString templates = QDir(PDF417Dir()).filePath(QStringLiteral("shabl"));
+  WriteLog(QStringLiteral("[GNITemplateDir] %1").arg(templates));
+  const auto found = DocPrintModules().find(cDocPrint);
+  std::unique_ptr<IDocPrint> module = found == DocPrintModules().end() ? nullptr : found->second();
+  if (!module) {
+    FLastError = QStringLiteral("Ошибка при созлании модуля печати DocPrint!");
+    return false;
+  }
+  try {
+    module->SetTemplateDir(templates);
+    module->SetValue(QStringLiteral("Наименование налогового органа-получателя"), FTaxInspCd.trimmed());
+    module->PrintFile(FOutFileName, 0, 0);
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+void TPersCertifPay::ExecPrintPersCertifPay2024() {
+  if (!Load() || !PrintPersCertifPay2024()) ShowErrorMsg(FLastError);
 }

@@ -12,6 +12,9 @@
 // refused. Deleting a first issue gives its number back to a sequential
 // counter. Money values are integers in units of 0.0001.
 #include <QDate>
+#include <QVariant>
+#include <functional>
+#include <memory>
 
 #include "UnModel.h"
 #include "UnPersCertifPayItm.h"
@@ -19,6 +22,20 @@
 class TLPU;
 class TPerson;
 class TUsGrant;
+
+// The tax service's print module of the certificate form with its barcode:
+// the template folder, one named value, then the file to print. A module is
+// found by its name at run time; the program ships none.
+class IDocPrint {
+public:
+  virtual ~IDocPrint() = default;
+  virtual void SetTemplateDir(const QString& dir) = 0;
+  virtual void SetValue(const QString& name, const QVariant& value) = 0;
+  virtual void PrintFile(const QString& fileName, int first, int second) = 0;
+};
+using TDocPrintFactory = std::function<std::unique_ptr<IDocPrint>()>;
+// Installs (or, with an empty factory, removes) the module of that name.
+void RegisterDocPrint(const QString& name, TDocPrintFactory factory);
 
 class TPersCertifPay : public TObjModel {
 public:
@@ -57,6 +74,30 @@ public:
   bool CheckSmAndTaxInsp();
   // The signer's (the user's) full name before printing; false with the text.
   bool CheckSigner();
+
+  // The two XML documents (format 5.01, Windows-1251) written to the
+  // output file name; false with the error text.
+  bool WriteXmlKnd1184043();
+  bool WriteXmlKnd1151156();
+  // The output file name of the tax office file in the private folder, or
+  // of the print work file in the program-log folder; false when a file of
+  // that name is held by another program.
+  bool MakeTaxFileName();
+  bool MakePrintFileName();
+  // The tax office file, written under a temporary name, validated against
+  // its schema and only then given its name; false with the error text.
+  bool SavePersCertifPayXml();
+  // Load, then the tax office file; the result in a box.
+  void ExecSavePersCertifPay();
+  // The printed certificate: work file, signer, validation, print module.
+  bool PrintPersCertifPay2024();
+  void ExecPrintPersCertifPay2024();
+  // "series number" of the person's identity document (" number" without a series).
+  static QString GetDocSerNmb(const TPerson& person);
+  // The folder of the schemas and the print templates.
+  static QString PDF417Dir();
+  static const char* const cTaxXsd;
+  static const char* const cPrintXsd;
 
   void SetNmb(int value);
   void SetCorr(qint16 value);
@@ -100,6 +141,10 @@ private:
     FModified = true;
   }
   TSqlParams RowValues() const;
+  // The document of the form code to the file, with ИдФайл idFile.
+  bool WriteXml(bool tax, const QString& fileName, const QString& idFile);
+  // Clears the way for the file; false with "Файл: %s занят другим приложением!".
+  bool FreeFileName(const QString& fileName);
 
   QDate FDt;
   QDate FDtRepBeg;
