@@ -44,6 +44,8 @@ QVariant IdOrNull(int id) { return id == -1 ? VarNull() : QVariant(id); }
 
 qint64 TPersCertifPay::MoneyFromDouble(double value) { return std::llround(value * cMoneyUnit); }
 
+QString TPersCertifPay::MoneyStr(qint64 value) { return QString::number(double(value) / cMoneyUnit, 'f', 2); }
+
 TPersCertifPay::TPersCertifPay(TDtMdObj* dtMdObj) : TObjModel(dtMdObj) {
   FLPU = new TLPU(dtMdObj);
   FUsGrant = new TUsGrant(dtMdObj);

@@ -133,6 +133,8 @@ public:
   static constexpr int cNotesLen = 80;
   // A money value rounded to 0.0001 from a decimal.
   static qint64 MoneyFromDouble(double value);
+  // A money value with the pattern "0.00".
+  static QString MoneyStr(qint64 value);
 
 private:
   void SetValue(auto& field, const auto& value) {
