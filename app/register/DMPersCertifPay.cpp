@@ -48,6 +48,10 @@ TIBQuery* NewCertifPayQuery(QObject* owner, TDtMdObj* dtMdObj, const char* name,
   q->SetTransaction(dtMdObj->IBTrRead());
   q->AddField(QStringLiteral("C_PRS_DESCR_PAR"), ftString, 160, fkCalculated);
   if (withPatient) q->AddField(QStringLiteral("C_PRS_DESCR"), ftString, 160, fkCalculated);
+  q->AfterOpen = [](TDataSet* ds) {
+    for (const char* f : {"PRSCRTFP_SM_1", "PRSCRTFP_SM_2"})
+      ds->FieldByName(QLatin1String(f))->SetDisplayFormat(QStringLiteral("0.00"));
+  };
   q->OnCalcFields = [withPatient](TDataSet* ds) {
     ds->FieldByName(QStringLiteral("C_PRS_DESCR_PAR"))
         ->SetValue(Descr(ds, QStringLiteral("PRS_ID_PAR"), QStringLiteral("_PAR")));

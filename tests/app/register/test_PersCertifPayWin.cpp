@@ -237,6 +237,7 @@ TEST_F(CertifJournalTest, MenuAsksThePeriodFirstAndTheJournalKeepsIt) {
   ASSERT_EQ(ds->RecordCount(), 1);
   EXPECT_EQ(ds->FieldByName("C_PRS_DESCR")->AsString(), "10, Петров Иван , М, 01.02.1980");
   EXPECT_EQ(ds->FieldByName("C_PRS_DESCR_PAR")->AsString(), "11, Петрова Анна , Ж, 01.02.1950");
+  EXPECT_EQ(ds->FieldByName("PRSCRTFP_SM_1")->DisplayText(), "100.00");
   EXPECT_EQ(lst->StatusBar->PanelText(2), "Зап: 1");
   // The list report gets the period.
   lst->actPrintPersCertifPayLst->trigger();
