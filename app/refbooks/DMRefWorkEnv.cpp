@@ -14,6 +14,7 @@
 #include "ClientDataSet.h"
 #include "DMObj.h"
 #include "DMQry.h"
+#include "DMInitDB.h"
 #include "DMRef.h"
 #include "DMValidate.h"
 #include "DTools2DataSet.h"
@@ -27,6 +28,7 @@
 #include "RefWorkEnvUslEdt.h"
 #include "UnGlbVar.h"
 #include "UnWorkEnv.h"
+#include "XMLDocument.h"
 
 namespace {
 const QString cActual = QStringLiteral(
@@ -73,6 +75,9 @@ TDtMdRefWorkEnv::TDtMdRefWorkEnv(QObject* owner, TDtMdObj* dtMdObj) : QObject(ow
 
 TDtMdRefWorkEnv::~TDtMdRefWorkEnv() {
   CloseDataSets();
+  // The details leave their master source before it goes: they are freed after it.
+  IBqryWorkEnvUsl->SetDataSource(nullptr);
+  IBqryWorkEnvDgnsExcl->SetDataSource(nullptr);
   delete dSrcWorkEnv;
 }
 
@@ -472,4 +477,85 @@ bool TDtMdRefWorkEnv::UpdateAllDescr(TDataSet* dataSet) {
   if (dataSet->BookmarkValid(at)) dataSet->GotoBookmark(at);
   dataSet->EnableControls();
   return ok;
+}
+
+namespace {
+// The ids of the rows of a select, in order.
+std::vector<int> Ids(TDtMdObj* dtMdObj, const QString& sql, const TSqlParams& params) {
+  std::vector<int> ids;
+  TIBSQL* q = dtMdObj->RunShared(sql, params, false);
+  for (; !q->Eof(); q->Next()) ids.push_back(q->Fields(0).AsInteger());
+  q->Close();
+  return ids;
+}
+
+// Adds the attributes that have a value, in the given order.
+void SetAttrs(TXmlNode* node, const std::vector<std::pair<const char*, QString>>& attrs) {
+  for (const auto& [name, value] : attrs)
+    if (!value.isNull()) RefDef::SetXmlAttr(node, QLatin1String(name), value);
+}
+
+QString TextOrNone(const TIBXSQLVAR& f) { return f.IsNull() ? QString() : f.AsString().trimmed(); }
+}  // namespace
+
+bool TDtMdRefWorkEnv::ExportToXml(const QString& fileName, quint8 kind, QString& errorText) {
+  TWaitCursor wait;
+  try {
+    TXMLDocument doc;
+    doc.SetEncoding(QStringLiteral("Windows-1251"));
+    doc.SetStandalone(true);
+    TXmlNode* root = doc.CreateDocumentElement(TDtMdInitDB::RootName(kind));
+    const std::vector<int> roots =
+        Ids(DtMdObj,
+            QStringLiteral("SELECT WrkEnv.WRKENV_ID FROM WORKENV WrkEnv WHERE (WrkEnv.ENVKND_ID = :KND) AND "
+                           "(WrkEnv.WRKENV_ID_PAR IS NULL)%1 ORDER BY WrkEnv.WRKENV_DT_BEG, WrkEnv.WRKENV_CD")
+                .arg(cActual),
+            {{"KND", kind}, {"DT", TDtMdRef::WorkDate()}});
+    for (int rootId : roots) {
+      // The whole subtree, whatever the dates below the root, parents first.
+      TIBSQL* q = DtMdObj->RunShared(
+          QStringLiteral("WITH RECURSIVE GET_CHILD AS (SELECT WRKENV_ID, WRKENV_ID_PAR, WRKENV_CD, WRKENV_NAME, WRKENV_LEV "
+                         "FROM WORKENV WHERE (WRKENV_ID = :ID) UNION ALL SELECT D2.WRKENV_ID, D2.WRKENV_ID_PAR, D2.WRKENV_CD, "
+                         "D2.WRKENV_NAME, D2.WRKENV_LEV FROM WORKENV D2 JOIN GET_CHILD D1 ON (D1.WRKENV_ID = "
+                         "D2.WRKENV_ID_PAR) ) SELECT D3.WRKENV_ID, D3.WRKENV_CD, D4.WRKENV_CD AS WRKENV_CD_PAR, "
+                         "D3.WRKENV_NAME, D3.WRKENV_LEV, D5.WRKENV_FREQ, D5.WRKENV_DT_BEG, D5.WRKENV_DT_END FROM GET_CHILD "
+                         "D3 LEFT OUTER JOIN WORKENV D4 ON (D4.WRKENV_ID = D3.WRKENV_ID_PAR) INNER JOIN WORKENV D5 ON "
+                         "(D5.WRKENV_ID = D3.WRKENV_ID) ORDER BY D3.WRKENV_LEV, D3.WRKENV_CD"),
+          {{"ID", rootId}}, false);
+      std::vector<std::pair<int, TXmlNode*>> recs;
+      for (; !q->Eof(); q->Next()) {
+        TXmlNode* rec = XmlAddChild(root, QStringLiteral("REC"));
+        const TIBXSQLVAR& end = q->Fields(7);
+        // A node without a frequency is written with 0, its meaning, so that the file loads.
+        SetAttrs(rec, {{"ENVKND_ID", QString::number(kind)},
+                       {"WRKENV_LEV", q->Fields(4).AsString()},
+                       {"WRKENV_CD", q->Fields(1).AsString()},
+                       {"WRKENV_CD_PAR", q->Fields(2).IsNull() ? QString() : q->Fields(2).AsString()},
+                       {"WRKENV_NAME", q->Fields(3).AsString()},
+                       {"WRKENV_FREQ", QString::number(q->Fields(5).IsNull() ? 0 : q->Fields(5).AsInteger())},
+                       {"WRKENV_DT_BEG", DateToStr(q->Fields(6).AsDate())},
+                       {"WRKENV_DT_END", end.IsNull() ? QString() : DateToStr(end.AsDate())}});
+        recs.emplace_back(q->Fields(0).AsInteger(), rec);
+      }
+      q->Close();
+      for (const auto& [id, rec] : recs) {
+        TIBSQL* u = DtMdObj->RunShared(
+            QStringLiteral("SELECT DISTINCT Op.OPER_CD AS USL_CD_NOM, WrkEnvU.WRKENVU_SEX, WrkEnvU.WRKENVU_AGE_GE_40, "
+                           "WrkEnvU.WRKENVU_FREQ FROM WORKENVUSL WrkEnvU INNER JOIN OPERATION Op ON (Op.OPER_ID = "
+                           "WrkEnvU.OPER_ID) WHERE (WrkEnvU.WRKENV_ID = :ID) ORDER BY Op.OPER_CD"),
+            {{"ID", id}}, false);
+        for (; !u->Eof(); u->Next())
+          SetAttrs(XmlAddChild(rec, QStringLiteral("REC_USL")), {{"USL_CD_NOM", u->Fields(0).AsString().trimmed()},
+                                                                 {"WRKENVU_SEX", TextOrNone(u->Fields(1))},
+                                                                 {"WRKENVU_AGE_GE_40", u->Fields(2).AsString()},
+                                                                 {"WRKENVU_FREQ", TextOrNone(u->Fields(3))}});
+        u->Close();
+      }
+    }
+    doc.SaveToFile(fileName);
+    return true;
+  } catch (const std::exception& e) {
+    errorText = ExceptionMessage(e);
+    return false;
+  }
 }

@@ -58,6 +58,11 @@ public:
   // Rewrites the key and composite texts of every row of the dataset (the
   // tree with every branch expanded) in one write transaction.
   bool UpdateAllDescr(TDataSet* dataSet);
+  // Writes the roots of the kind valid on the working date, each with its
+  // whole subtree and the nodes' reference services, to the exchange file
+  // (root FACTHRM or WORKKND, one flat REC a node, parents first, in
+  // Windows-1251); false with the failure's text.
+  bool ExportToXml(const QString& fileName, quint8 kind, QString& errorText);
 
   TIBQuery* IBqryWorkEnv;
   TClientDataSet* mtEhWorkEnv;

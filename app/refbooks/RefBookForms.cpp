@@ -13,6 +13,7 @@
 #include "RefSpcOccur.h"
 #include "RefTypePay.h"
 #include "RefUslGrp.h"
+#include "RefWorkEnv.h"
 
 // Each reference window of the area is added here by its class name, as
 // RegisterFormClass<TfrmRefXxx>("TfrmRefXxx"); the main menu's command
@@ -30,4 +31,5 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmRefInsCmp>(QStringLiteral("TfrmRefInsCmp"));
   RegisterFormClass<TfrmRefJob>(QStringLiteral("TfrmRefJob"));
   RegisterFormClass<TfrmRefPodr>(QStringLiteral("TfrmRefPodr"));
+  RegisterFormClass<TfrmRefWorkEnv>(QStringLiteral("TfrmRefWorkEnv"));
 }

@@ -17,6 +17,8 @@
 
 TfrmRefWorkEnvUslEdt::TfrmRefWorkEnvUslEdt(QWidget* owner) : TFormBase(owner) {
   setObjectName(QStringLiteral("frmRefWorkEnvUslEdt"));
+  resize(520, 170);
+  SetPosition(TFormPosition::poScreenCenter);  // a modal dialog: centred, not placed from the position file
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout();
   auto* usl = new QHBoxLayout();

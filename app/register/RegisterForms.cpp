@@ -2,5 +2,11 @@
 
 #include "FormRegistry.h"
 #include "Pers.h"
+#include "PersCertifPay.h"
+#include "PersCertifPayLst.h"
 
-void RegisterRegisterForms() { RegisterFormClass<TfrmPers>(QStringLiteral("TfrmPers")); }
+void RegisterRegisterForms() {
+  RegisterFormClass<TfrmPers>(QStringLiteral("TfrmPers"));
+  RegisterFormClass<TfrmPersCertifPay>(QStringLiteral("TfrmPersCertifPay"));
+  RegisterFormClass<TfrmPersCertifPayLst>(QStringLiteral("TfrmPersCertifPayLst"));
+}

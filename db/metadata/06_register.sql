@@ -237,7 +237,7 @@ CREATE TABLE PERSCERTIFPAY (
     PRSCRTFP_YEAR_REP            SMALLINT,
     PRS_ID                       INTEGER,
     PRS_ID_PAR                   INTEGER,
-    TAXINSP_CD                   INTEGER,
+    TAXINSP_CD                   VARCHAR(4),
     USER_ID                      INTEGER,
     CONSTRAINT PK_PERSCERTIFPAY PRIMARY KEY (PRSCRTFP_ID)
 );
@@ -250,11 +250,13 @@ BEGIN
 END^
 SET TERM ; ^
 
+-- One payment line (payment and payment mode) a certificate covers, once.
 CREATE TABLE PERSCERTIFPAYITM (
-    CNTRCTPY_ID                  INTEGER,
-    PRSCRTFP_ID                  INTEGER,
-    PYMODE_ID                    INTEGER,
-    USLTP_ID                     INTEGER
+    PRSCRTFP_ID                  INTEGER NOT NULL,
+    CNTRCTPY_ID                  INTEGER NOT NULL,
+    PYMODE_ID                    INTEGER NOT NULL,
+    USLTP_ID                     INTEGER,
+    CONSTRAINT PK_PERSCERTIFPAYITM PRIMARY KEY (PRSCRTFP_ID, CNTRCTPY_ID, PYMODE_ID)
 );
 
 -- A guarantee letter of a patient: a number and dates under one of his

@@ -159,7 +159,7 @@ SET TERM ; ^
 CREATE TABLE PROFESS (
     PRFS_ID                      INTEGER NOT NULL,
     PRFS_CD                      VARCHAR(6),
-    PRFS_NAME                    VARCHAR(64),
+    PRFS_NAME                    VARCHAR(128),
     CONSTRAINT PK_PROFESS PRIMARY KEY (PRFS_ID)
 );
 CREATE GENERATOR GEN_PRFS_ID;

@@ -133,7 +133,8 @@ struct TWidth {
 };
 const TWidth Widths[] = {
     {"GLBVAR", "GLBV_VALUE", 480},     {"USL", "USL_NAME_SH", 128},      {"OPERATION", "OPER_CD", 19},
-    {"OPERATION", "OPER_NAME", 240},   {"PROFESS", "PRFS_CD", 6},        {"JOB", "JOB_NAME", 240},
+    {"OPERATION", "OPER_NAME", 240},   {"PROFESS", "PRFS_CD", 6},        {"PROFESS", "PRFS_NAME", 128},
+    {"JOB", "JOB_NAME", 240},
     {"JOB", "JOB_CD", 6},              {"PERSHIST", "PRS_SURNAME", 40},  {"PERSHIST", "PRS_NAME", 40},
     {"PERSHIST", "PRS_PATRONYMIC", 40}, {"USGRANT", "USER_NAME", 31},    {"LPU", "LPU_NAME", 240},
     {"MEDHLPTP", "MDHLPTP_NAME", 320}, {"RCCW", "RCCW_NAME", 128},       {"USLGRP", "KFSR_CD", 4},

@@ -1,0 +1,63 @@
+#pragma once
+// TDtMdInitDB: the reference-book loader module: its XML document, its own
+// scratch queries, the counters of inserted and updated rows of the last
+// load and the text of its failure. The main program's build holds the loads
+// of the work-environment trees and of the professions from their XML files.
+//
+// A load starts no transaction: the caller starts the write transaction of
+// the shared TDtMdObj, commits it after true and rolls it back after false,
+// so a file is loaded whole or not at all. Every value from a file reaches
+// the database as a bound parameter; the files are read without network
+// access and without a document type (so without entities).
+#include <QObject>
+#include <QString>
+
+#include "DMObj.h"
+#include "XMLDocument.h"
+
+class TDtMdQry;
+class TIBSQL;
+
+class TDtMdInitDB : public QObject {
+public:
+  TDtMdInitDB(QObject* owner, TDtMdObj* dtMdObj);
+  ~TDtMdInitDB() override;
+
+  // The nodes of one kind (0 harmful factors, root FACTHRM; 1 kinds of work,
+  // root WORKKND) with their reference services and contraindicating
+  // diagnosis ranges: a node found by kind, code and begin date is updated,
+  // any other inserted under the parent of that code and begin date. Keys
+  // and composite texts are left for the description update. False with
+  // LastError: a file that cannot be read, another root, an element without
+  // a required attribute, a number or date that does not convert, a failed
+  // statement.
+  bool LoadWorkEnvXml(const QString& fileName, quint8 kind);
+  // The professions (root PROFESS): an existing code gets the name, any
+  // other code is inserted. False with LastError as above.
+  bool LoadProfessXml(const QString& fileName);
+
+  TXMLDocument XMLDoc;
+  TDtMdQry* Qry;
+  TDtMdObj* DtMdObj;
+  int Inserted = 0;
+  int Updated = 0;
+  QString LastError;
+
+  static QString RootName(quint8 kind);
+
+private:
+  // The document element of the file, refused when it is not named root.
+  TXmlNode* OpenRoot(const QString& fileName, const QString& root);
+  // One "REC" of the work-environment file with its services and ranges.
+  void LoadWorkEnvRec(TXmlNode* rec, const QString& where, quint8 kind);
+  void LoadWorkEnvUsl(TXmlNode* usl, const QString& where, int nodeId);
+  void LoadWorkEnvDgns(TXmlNode* dgns, const QString& where, int nodeId);
+  // Runs a statement on the write transaction; a failure raises
+  // "<statement> (<database message>)". The caller closes the statement.
+  TIBSQL* Run(const QString& sql, const TSqlParams& params);
+  void Exec(const QString& sql, const TSqlParams& params);
+  // The first column of the first row, Null when there is none.
+  QVariant Value(const QString& sql, const TSqlParams& params);
+
+  QString FFileName;
+};
