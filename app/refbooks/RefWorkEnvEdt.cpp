@@ -22,8 +22,8 @@
 #include "VarUtils.h"
 
 namespace {
-QDateEdit* DatePicker(QWidget* parent) {
-  auto* d = new QDateEdit(parent);
+QDateEdit *DatePicker(QWidget *parent) {
+  auto *d = new QDateEdit(parent);
   d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
   d->setCalendarPopup(true);
   d->setDate(Today());
@@ -32,24 +32,27 @@ QDateEdit* DatePicker(QWidget* parent) {
 
 class TFocusOut : public QObject {
 public:
-  TFocusOut(QObject* parent, std::function<void()> onLeave) : QObject(parent), FOnLeave(std::move(onLeave)) {}
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::FocusOut) FOnLeave();
+  TFocusOut(QObject *parent, std::function<void()> onLeave)
+      : QObject(parent), FOnLeave(std::move(onLeave)) {}
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::FocusOut)
+      FOnLeave();
     return false;
   }
 
 private:
   std::function<void()> FOnLeave;
 };
-}  // namespace
+} // namespace
 
-TfrmRefWorkEnvEdt::TfrmRefWorkEnvEdt(QWidget* owner) : TFormBase(owner) {
+TfrmRefWorkEnvEdt::TfrmRefWorkEnvEdt(QWidget *owner) : TFormBase(owner) {
   setObjectName(QStringLiteral("frmRefWorkEnvEdt"));
   setWindowTitle(QStringLiteral("Условия труда"));
   resize(560, 300);
-  SetPosition(TFormPosition::poScreenCenter);  // a modal dialog: centred, not placed from the position file
-  auto* layout = new QVBoxLayout(this);
-  auto* form = new QFormLayout();
+  SetPosition(TFormPosition::poScreenCenter); // a modal dialog: centred, not
+                                              // placed from the position file
+  auto *layout = new QVBoxLayout(this);
+  auto *form = new QFormLayout();
   edWrkEnvCd = new QLineEdit(this);
   edWrkEnvCd->setMaxLength(16);
   memWrkEnvName = new QPlainTextEdit(this);
@@ -62,7 +65,7 @@ TfrmRefWorkEnvEdt::TfrmRefWorkEnvEdt(QWidget* owner) : TFormBase(owner) {
   dtpDtBeg = DatePicker(this);
   chBxDtEnd = new QCheckBox(this);
   dtpDtEnd = DatePicker(this);
-  auto* end = new QHBoxLayout();
+  auto *end = new QHBoxLayout();
   end->addWidget(chBxDtEnd);
   end->addWidget(dtpDtEnd, 1);
   form->addRow(QStringLiteral("Код:"), edWrkEnvCd);
@@ -72,32 +75,40 @@ TfrmRefWorkEnvEdt::TfrmRefWorkEnvEdt(QWidget* owner) : TFormBase(owner) {
   form->addRow(QStringLiteral("Дата кон:"), end);
   layout->addLayout(form);
   lblDataSetState = new QLabel(this);
-  auto* buttons = new QHBoxLayout();
+  auto *buttons = new QHBoxLayout();
   buttons->addWidget(lblDataSetState);
   buttons->addStretch();
   buttons->addWidget(OkCancelHelpButtons(
-      this, [this] { RunClick([this] { OkClick(); }); }, [this] { AppHelpContext(HelpContext()); }));
+      this, [this] { RunClick([this] { OkClick(); }); },
+      [this] { AppHelpContext(HelpContext()); }));
   layout->addLayout(buttons);
-  btnOk = findChild<QPushButton*>(QStringLiteral("btnOk"));
-  btnCancel = findChild<QPushButton*>(QStringLiteral("btnCancel"));
-  btnHelp = findChild<QPushButton*>(QStringLiteral("btnHelp"));
+  btnOk = findChild<QPushButton *>(QStringLiteral("btnOk"));
+  btnCancel = findChild<QPushButton *>(QStringLiteral("btnCancel"));
+  btnHelp = findChild<QPushButton *>(QStringLiteral("btnHelp"));
 
   const auto guarded = [this](void (TfrmRefWorkEnvEdt::*store)()) {
     return [this, store] {
-      if (FWorkEnv) (this->*store)();
+      if (FWorkEnv)
+        (this->*store)();
     };
   };
-  connect(edWrkEnvCd, &QLineEdit::editingFinished, this, guarded(&TfrmRefWorkEnvEdt::StoreCd));
-  memWrkEnvName->installEventFilter(new TFocusOut(this, guarded(&TfrmRefWorkEnvEdt::StoreName)));
-  connect(edExtWrkEnvFreq, &QLineEdit::editingFinished, this, guarded(&TfrmRefWorkEnvEdt::StoreFreq));
-  for (QDateEdit* d : {dtpDtBeg, dtpDtEnd})
-    connect(d, &QDateEdit::editingFinished, this, guarded(&TfrmRefWorkEnvEdt::StoreDates));
-  connect(chBxDtEnd, &QCheckBox::clicked, this, &TfrmRefWorkEnvEdt::DtEndCheckClick);
+  connect(edWrkEnvCd, &QLineEdit::editingFinished, this,
+          guarded(&TfrmRefWorkEnvEdt::StoreCd));
+  memWrkEnvName->installEventFilter(
+      new TFocusOut(this, guarded(&TfrmRefWorkEnvEdt::StoreName)));
+  connect(edExtWrkEnvFreq, &QLineEdit::editingFinished, this,
+          guarded(&TfrmRefWorkEnvEdt::StoreFreq));
+  for (QDateEdit *d : {dtpDtBeg, dtpDtEnd})
+    connect(d, &QDateEdit::editingFinished, this,
+            guarded(&TfrmRefWorkEnvEdt::StoreDates));
+  connect(chBxDtEnd, &QCheckBox::clicked, this,
+          &TfrmRefWorkEnvEdt::DtEndCheckClick);
 }
 
-void TfrmRefWorkEnvEdt::showEvent(QShowEvent* event) {
+void TfrmRefWorkEnvEdt::showEvent(QShowEvent *event) {
   TFormBase::showEvent(event);
-  if (!event->spontaneous() && FWorkEnv) ShowValues();
+  if (!event->spontaneous() && FWorkEnv)
+    ShowValues();
 }
 
 void TfrmRefWorkEnvEdt::ShowValues() {
@@ -108,12 +119,15 @@ void TfrmRefWorkEnvEdt::ShowValues() {
   const std::optional<QDate> dtEnd = VarToDate(FWorkEnv->DtEnd);
   chBxDtEnd->setChecked(dtEnd.has_value());
   SetDtEndShown(dtEnd.has_value(), dtEnd.value_or(Today()));
-  static const char* const states[] = {"", "Просмотр", "Редактирование", "Новая запись"};
-  lblDataSetState->setText(QString::fromUtf8(states[FWorkEnv->DataSetState < 4 ? FWorkEnv->DataSetState : 0]));
+  static const char *const states[] = {"", "Просмотр", "Редактирование",
+                                       "Новая запись"};
+  lblDataSetState->setText(QString::fromUtf8(
+      states[FWorkEnv->DataSetState < 4 ? FWorkEnv->DataSetState : 0]));
 }
 
-// An open period shows no date: the picker sits on its minimum date, whose text is blank.
-void TfrmRefWorkEnvEdt::SetDtEndShown(bool shown, const QDate& date) {
+// An open period shows no date: the picker sits on its minimum date, whose text
+// is blank.
+void TfrmRefWorkEnvEdt::SetDtEndShown(bool shown, const QDate &date) {
   dtpDtEnd->setEnabled(shown);
   dtpDtEnd->setSpecialValueText(shown ? QString() : QStringLiteral(" "));
   dtpDtEnd->setDate(shown ? date : dtpDtEnd->minimumDate());
@@ -121,41 +135,41 @@ void TfrmRefWorkEnvEdt::SetDtEndShown(bool shown, const QDate& date) {
 
 void TfrmRefWorkEnvEdt::DtEndCheckClick() {
   SetDtEndShown(chBxDtEnd->isChecked(), Today());
-  if (FWorkEnv) StoreDates();
+  if (FWorkEnv)
+    StoreDates();
 }
 
 // The frequency takes digits and Backspace only; any other character beeps.
-bool TfrmRefWorkEnvEdt::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edExtWrkEnvFreq && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    const QString text = key->text();
-    const bool allowed = key->key() == Qt::Key_Backspace || text.isEmpty() || !text.at(0).isPrint() ||
-                         (text.at(0) >= u'0' && text.at(0) <= u'9');
-    if (!allowed) {
-      QApplication::beep();
-      return true;
-    }
-  }
+bool TfrmRefWorkEnvEdt::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == edExtWrkEnvFreq && BeepOnNonDigitKey(event))
+    return true;
   return TFormBase::eventFilter(watched, event);
 }
 
 void TfrmRefWorkEnvEdt::StoreCd() { FWorkEnv->SetCd(edWrkEnvCd->text()); }
 
-void TfrmRefWorkEnvEdt::StoreName() { FWorkEnv->SetName(memWrkEnvName->toPlainText()); }
+void TfrmRefWorkEnvEdt::StoreName() {
+  FWorkEnv->SetName(memWrkEnvName->toPlainText());
+}
 
-void TfrmRefWorkEnvEdt::StoreFreq() { FWorkEnv->SetFreq(qint16(edExtWrkEnvFreq->text().trimmed().toInt())); }
+void TfrmRefWorkEnvEdt::StoreFreq() {
+  FWorkEnv->SetFreq(qint16(edExtWrkEnvFreq->text().trimmed().toInt()));
+}
 
 void TfrmRefWorkEnvEdt::StoreDates() {
   FWorkEnv->SetDtBeg(dtpDtBeg->date());
-  FWorkEnv->SetDtEnd(chBxDtEnd->isChecked() ? QVariant(dtpDtEnd->date()) : VarNull());
+  FWorkEnv->SetDtEnd(chBxDtEnd->isChecked() ? QVariant(dtpDtEnd->date())
+                                            : VarNull());
 }
 
 void TfrmRefWorkEnvEdt::OkClick() {
-  if (!FWorkEnv) return;
+  if (!FWorkEnv)
+    return;
   StoreCd();
   StoreName();
   StoreFreq();
   StoreDates();
   // Validate and Post show their own errors; the editor then stays open.
-  if (FWorkEnv->Validate() && FWorkEnv->Post()) SetModalResult(QDialog::Accepted);
+  if (FWorkEnv->Validate() && FWorkEnv->Post())
+    SetModalResult(QDialog::Accepted);
 }

@@ -41,12 +41,12 @@ class TStatusBar;
 
 // The values of a patient row that its painting depends on.
 struct TPersRowState {
-  QVariant PrsuchDtEnd;     // PRSUCH_DT_END
-  QVariant PrsDtDeath;      // PRS_DT_DEATH
-  QVariant RecStatus;       // REC_STATUS
-  QVariant PrsIdntErrCd;    // PRS_IDNT_ERR_CD
-  QVariant PrsdspIdExists;  // PRSDSP_ID_EXISTS
-  QVariant PrsIdDsp;        // PRS_ID_DSP
+  QVariant PrsuchDtEnd;    // PRSUCH_DT_END
+  QVariant PrsDtDeath;     // PRS_DT_DEATH
+  QVariant RecStatus;      // REC_STATUS
+  QVariant PrsIdntErrCd;   // PRS_IDNT_ERR_CD
+  QVariant PrsdspIdExists; // PRSDSP_ID_EXISTS
+  QVariant PrsIdDsp;       // PRS_ID_DSP
 };
 
 // How one cell of the patient grid is drawn. Standard: as the grid draws
@@ -62,114 +62,120 @@ struct TPersCellStyle {
 
 // The style of a cell of the patient grid from its row's state, whether the
 // cell has the focus and the field of its column.
-TPersCellStyle PersCellStyle(const TPersRowState& row, bool focused, const QString& fieldName);
+TPersCellStyle PersCellStyle(const TPersRowState &row, bool focused,
+                             const QString &fieldName);
 // A policy ended before the day is drawn red.
-bool PersInsRowEnded(const QVariant& dtEnd, const QDate& today);
-// The picture of the "Ист" cell: "SPACE" for one name record, "DOCSTACK" otherwise.
-QString PersHistImageName(const QVariant& prsHistCnt);
+bool PersInsRowEnded(const QVariant &dtEnd, const QDate &today);
+// The picture of the "Ист" cell: "SPACE" for one name record, "DOCSTACK"
+// otherwise.
+QString PersHistImageName(const QVariant &prsHistCnt);
 
 class TfrmPers : public TFormBase {
   Q_OBJECT
 public:
-  explicit TfrmPers(QWidget* owner);
+  explicit TfrmPers(QWidget *owner);
   ~TfrmPers() override;
 
   // Creates the modules and the controls on the shared TDtMdObj; run when the
-  // window is first shown (the registry gives it its TDtMdObj after construction).
+  // window is first shown (the registry gives it its TDtMdObj after
+  // construction).
   void FormCreate();
   void setVisible(bool visible) override;
 
   // The window codes of the child windows that have a reference here.
   static bool IsChildCode(int code);
   // The living child window of a code, or null.
-  TFormBase* ChildForm(int code) const;
+  TFormBase *ChildForm(int code) const;
   // The child window of a code: the living one, else a new one from make
   // (kept for the code); null when make gives none.
-  TFormBase* GetChildForm(int code, const std::function<TFormBase*()>& make);
+  TFormBase *GetChildForm(int code, const std::function<TFormBase *()> &make);
 
   int SearchKind() const;
   void SetSearchKind(int kind);
   // Which grid was entered last: 0 patients, 1 policies, 2 cards.
   int ActiveGrid() const { return FActiveGrid; }
   bool IncLocateOn() const;
-  const QString& IncLocateText() const { return FIncLocateText; }
+  const QString &IncLocateText() const { return FIncLocateText; }
 
   // Handlers of the window (named as the other windows call them).
   void rdGrpPrsSearchKindClick();
-  void btnSearchClick(QObject* sender);
+  void btnSearchClick(QObject *sender);
   void actRefreshDSExecute();
   void actRecCountExecute();
   void actIncLocateExecute();
   void actGoToFilterExecute();
   void actFindPictExecute();
-  void dbgPersDnEditButtonClick();  // the "ДН" column's button
+  void dbgPersDnEditButtonClick(); // the "ДН" column's button
   void FormActivate();
   void FormDeactivate();
   // The patient grid, the policy grid or the card grid got the focus.
   void GridEnter(int grid);
 
-  TDtMdPers* DtMdPers = nullptr;
-  TDtMdQry* DtMdQry = nullptr;
-  TDataSource* dSrcPersIns = nullptr;
-  TDataSource* dSrcPersCrd = nullptr;
-  TDataSource* dSrcActive = nullptr;  // the dataset of the active grid, for the state panel
+  TDtMdPers *DtMdPers = nullptr;
+  TDtMdQry *DtMdQry = nullptr;
+  TDataSource *dSrcPersIns = nullptr;
+  TDataSource *dSrcPersCrd = nullptr;
+  TDataSource *dSrcActive =
+      nullptr; // the dataset of the active grid, for the state panel
 
   // The controls (made by FormCreate).
-  QGroupBox* grBxSearch = nullptr;
-  QButtonGroup* rdGrpPrsSearchKind = nullptr;
-  QRadioButton* rbPrsSearchKind[6] = {};
-  QWidget* pnlSearchKind[5] = {};
-  QLineEdit* lEdPrsSurName = nullptr;
-  QLineEdit* lEdPrsName = nullptr;
-  QLineEdit* lEdPrsPatronymic = nullptr;
-  QLineEdit* lEdPrsCd = nullptr;
-  QLineEdit* lEdPrsInsPolicySer = nullptr;
-  QLineEdit* lEdPrsInsPolicyNmb = nullptr;
-  QLineEdit* mEdPrsDtBith = nullptr;
-  QLineEdit* mEdPrsSNILS = nullptr;
-  QCheckBox* chBxChildOnly = nullptr;
-  QCheckBox* chBxPrsDtEndExclude = nullptr;
-  QCheckBox* chBxPrsHist = nullptr;
-  QPushButton* btnSearch = nullptr;
+  QGroupBox *grBxSearch = nullptr;
+  QButtonGroup *rdGrpPrsSearchKind = nullptr;
+  QRadioButton *rbPrsSearchKind[6] = {};
+  QWidget *pnlSearchKind[5] = {};
+  QLineEdit *lEdPrsSurName = nullptr;
+  QLineEdit *lEdPrsName = nullptr;
+  QLineEdit *lEdPrsPatronymic = nullptr;
+  QLineEdit *lEdPrsCd = nullptr;
+  QLineEdit *lEdPrsInsPolicySer = nullptr;
+  QLineEdit *lEdPrsInsPolicyNmb = nullptr;
+  QLineEdit *mEdPrsDtBith = nullptr;
+  QLineEdit *mEdPrsSNILS = nullptr;
+  QCheckBox *chBxChildOnly = nullptr;
+  QCheckBox *chBxPrsDtEndExclude = nullptr;
+  QCheckBox *chBxPrsHist = nullptr;
+  QPushButton *btnSearch = nullptr;
 
-  QGroupBox* grBxPers = nullptr;
-  TDBNavigatorExt* dbNavPers = nullptr;
-  TDBGridEh* dbgPers = nullptr;
-  TDBGridEh* dbgPersCrd = nullptr;
-  TDBGridEh* dbgPersIns = nullptr;
-  QLabel* lblPrsAddrReg = nullptr;
-  QLabel* lblPrsAddrPlc = nullptr;
-  TStatusBar* StatusBar = nullptr;
-  TFindDialog* FindDialog = nullptr;
+  QGroupBox *grBxPers = nullptr;
+  TDBNavigatorExt *dbNavPers = nullptr;
+  TDBGridEh *dbgPers = nullptr;
+  TDBGridEh *dbgPersCrd = nullptr;
+  TDBGridEh *dbgPersIns = nullptr;
+  QLabel *lblPrsAddrReg = nullptr;
+  QLabel *lblPrsAddrPlc = nullptr;
+  TStatusBar *StatusBar = nullptr;
+  TFindDialog *FindDialog = nullptr;
 
-  QAction* actFormClose = nullptr;
-  QAction* actFindPict = nullptr;
-  QAction* actIncLocate = nullptr;
-  QAction* actGoToFilter = nullptr;
-  QAction* actRefreshDS = nullptr;
-  QAction* actRecCount = nullptr;
+  QAction *actFormClose = nullptr;
+  QAction *actFindPict = nullptr;
+  QAction *actIncLocate = nullptr;
+  QAction *actGoToFilter = nullptr;
+  QAction *actRefreshDS = nullptr;
+  QAction *actRecCount = nullptr;
 
 protected:
-  bool event(QEvent* event) override;  // cWmFormFree, cWmFindPrs, activation
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;  // key preview of the incremental search
+  bool event(QEvent *event) override; // cWmFormFree, cWmFindPrs, activation
+  void showEvent(QShowEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+  bool
+  eventFilter(QObject *watched,
+              QEvent *event) override; // key preview of the incremental search
 
 private:
   // Layout.
   void BuildActions();
-  QWidget* BuildSearchBox();
-  QWidget* BuildPersBox();
-  QWidget* BuildDescrPanel();
-  QList<QLineEdit*> SearchInputs() const;
+  QWidget *BuildSearchBox();
+  QWidget *BuildPersBox();
+  QWidget *BuildDescrPanel();
+  QList<QLineEdit *> SearchInputs() const;
   void SetupPersGrid();
   void SetupInsGrid();
   void SetupCrdGrid();
-  void ShowGridColumns(TDBGridEh* grid, const QList<QPair<const char*, const char*>>& columns);
-  void ApplyGridColumns(TDBGridEh* grid);
+  void ShowGridColumns(TDBGridEh *grid,
+                       const QList<QPair<const char *, const char *>> &columns);
+  void ApplyGridColumns(TDBGridEh *grid);
   void BindHistColumn();
-  QAction* NewAction(const QString& caption, const char* name, const QKeySequence& key, const char* image);
 
   // Search.
   bool SaveSearchInputs();
@@ -179,20 +185,20 @@ private:
 
   // Incremental search.
   void SetIncLocate(bool on);
-  void IncLocateKey(bool backspace, const QString& text);
-  TDBGridEh* Grid(int index) const;
+  void IncLocateKey(bool backspace, const QString &text);
+  TDBGridEh *Grid(int index) const;
 
   // Current patient.
-  void PersDataChange(TField* field);
+  void PersDataChange(TField *field);
   void ShowAddrLabels(bool clear);
-  void LoadPerson(const QString& caption);
+  void LoadPerson(const QString &caption);
   void FindPrsMsg();
   void ChildFormFree(int code);
 
   std::map<int, QPointer<TFormBase>> FChildren;
-  std::map<TDBGridEh*, QStringList> FGridColumns;
-  std::vector<QWidget*> FDescrTexts;
-  class QAbstractItemDelegate* FHistDelegate = nullptr;
+  std::map<TDBGridEh *, QStringList> FGridColumns;
+  std::vector<QWidget *> FDescrTexts;
+  class QAbstractItemDelegate *FHistDelegate = nullptr;
   int FHistColumn = -1;
   bool FDspColumnsVisible = true;
   bool FActionsSuspended = false;
@@ -200,9 +206,9 @@ private:
   bool FIncLocate = false;
   QString FIncLocateText;
   QPalette FIncLocatePalette;
-  QWidget* FIncLocateControl = nullptr;
-  TField* FFindField = nullptr;
-  TDataSource* FFindSource = nullptr;
+  QWidget *FIncLocateControl = nullptr;
+  TField *FFindField = nullptr;
+  TDataSource *FFindSource = nullptr;
   QPointer<QWidget> FFindControl;
 };
 

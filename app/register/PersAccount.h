@@ -20,12 +20,12 @@ class TStatusBar;
 class TfrmPersAccount : public TFormBase {
   Q_OBJECT
 public:
-  explicit TfrmPersAccount(QWidget* owner);
+  explicit TfrmPersAccount(QWidget *owner);
   ~TfrmPersAccount() override;
 
-  TfrmPersAccount* SetPerson(TPerson* person);
-  TPerson* Person() const { return FPerson; }
-  TDtMdPersAccount* DtMdPersAccount();
+  TfrmPersAccount *SetPerson(TPerson *person);
+  TPerson *Person() const { return FPerson; }
+  TDtMdPersAccount *DtMdPersAccount();
 
   void actInsertExecute();
   void actEditExecute();
@@ -36,23 +36,23 @@ public:
   // "#,###.00" with the comma between thousands; 0 shows "0.00".
   static QString SaldoText(double value);
 
-  QLabel* lblPrsDescr;
-  QGroupBox* grBxPrsAcc;
-  QLabel* lblSaldo;
-  TDBNavigatorExt* DBNavigator;
-  TDBGridEh* dbgEhPrsAcc;
-  TStatusBar* StatusBar;
-  QMenuBar* MainMenu;
-  TDataSource* dSrcPrsAcc;
-  QAction *actInsert, *actEdit, *actDelete, *actRefresh, *actCalc, *actRecordCount, *actClose;
+  QLabel *lblPrsDescr;
+  QGroupBox *grBxPrsAcc;
+  QLabel *lblSaldo;
+  TDBNavigatorExt *DBNavigator;
+  TDBGridEh *dbgEhPrsAcc;
+  TStatusBar *StatusBar;
+  QMenuBar *MainMenu;
+  TDataSource *dSrcPrsAcc;
+  QAction *actInsert, *actEdit, *actDelete, *actRefresh, *actCalc,
+      *actRecordCount, *actClose;
 
 protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
 
 private:
   void BuildControls();
-  QAction* NewAction(const QString& caption, const char* name, const QKeySequence& key, const QString& image);
   // Reopens the list (on the row number; 0: the first row) and shows the total;
   // false with the module's text shown.
   bool Reopen(int prsAccNmb);
@@ -60,6 +60,6 @@ private:
   void UpdateActions();
   bool HandEntry() const;
 
-  TPerson* FPerson = nullptr;
-  TDtMdPersAccount* FDm = nullptr;
+  TPerson *FPerson = nullptr;
+  TDtMdPersAccount *FDm = nullptr;
 };

@@ -21,7 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TfrmPersCertifPay::TfrmPersCertifPay(QWidget* owner) : TfrmPersCertifPayWin(owner) {
+TfrmPersCertifPay::TfrmPersCertifPay(QWidget *owner)
+    : TfrmPersCertifPayWin(owner) {
   setObjectName(QStringLiteral("frmPersCertifPay"));
   setWindowTitle(QStringLiteral("Справка об оплате медицинских услуг"));
   SetHelpContext(102);
@@ -30,9 +31,9 @@ TfrmPersCertifPay::TfrmPersCertifPay(QWidget* owner) : TfrmPersCertifPayWin(owne
 }
 
 void TfrmPersCertifPay::BuildControls() {
-  auto* lay = new QVBoxLayout(this);
+  auto *lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
-  auto* head = new QHBoxLayout();
+  auto *head = new QHBoxLayout();
   head->setContentsMargins(6, 4, 6, 4);
   head->addWidget(new QLabel(QStringLiteral("Пациент:"), this));
   lblPersDescr = new QLabel(this);
@@ -42,25 +43,37 @@ void TfrmPersCertifPay::BuildControls() {
   lblPersDescr->setFont(bold);
   head->addWidget(lblPersDescr, 1);
   lay->addLayout(head);
-  BuildList(lay, QStringLiteral("Список справок пациента"), "dbgEhPersCertifPay", false);
-  for (int w : {550, 100, 100}) StatusBar->AddPanel(w);
+  BuildList(lay, QStringLiteral("Список справок пациента"),
+            "dbgEhPersCertifPay", false);
+  for (int w : {550, 100, 100})
+    StatusBar->AddPanel(w);
 
-  actInsPersCertifPay = NewAction(QStringLiteral("Добавить новую справку"), "actInsPersCertifPay",
-                                  QKeySequence(Qt::Key_Insert), "DATASETINSERT");
-  actInsCorrPersCertifPay = NewAction(QStringLiteral("Корректировать справку"), "actInsCorrPersCertifPay", {}, {});
-  actInsAnnulPersCertifPay = NewAction(QStringLiteral("Аннулировать справку"), "actInsAnnulPersCertifPay", {}, {});
-  const auto run = [this](QAction* a, void (TfrmPersCertifPay::*handler)()) {
+  actInsPersCertifPay = NewWindowAction(
+      this, QStringLiteral("Добавить новую справку"), "actInsPersCertifPay",
+      QKeySequence(Qt::Key_Insert), "DATASETINSERT");
+  actInsCorrPersCertifPay =
+      NewWindowAction(this, QStringLiteral("Корректировать справку"),
+                      "actInsCorrPersCertifPay", {}, {});
+  actInsAnnulPersCertifPay =
+      NewWindowAction(this, QStringLiteral("Аннулировать справку"),
+                      "actInsAnnulPersCertifPay", {}, {});
+  const auto run = [this](QAction *a, void (TfrmPersCertifPay::*handler)()) {
     connect(a, &QAction::triggered, this, [this, a, handler] {
-      if (a->isEnabled()) RunClick([this, handler] { (this->*handler)(); });
+      if (a->isEnabled())
+        RunClick([this, handler] { (this->*handler)(); });
     });
   };
   run(actInsPersCertifPay, &TfrmPersCertifPay::actInsPersCertifPayExecute);
-  run(actInsCorrPersCertifPay, &TfrmPersCertifPay::actInsCorrPersCertifPayExecute);
-  run(actInsAnnulPersCertifPay, &TfrmPersCertifPay::actInsAnnulPersCertifPayExecute);
+  run(actInsCorrPersCertifPay,
+      &TfrmPersCertifPay::actInsCorrPersCertifPayExecute);
+  run(actInsAnnulPersCertifPay,
+      &TfrmPersCertifPay::actInsAnnulPersCertifPayExecute);
 
-  auto* mnIns = new QMenu(this);
-  for (QAction* a : {actInsPersCertifPay, actInsCorrPersCertifPay, actInsAnnulPersCertifPay}) mnIns->addAction(a);
-  auto* tlBtnIns = new QToolButton(ToolBar);
+  auto *mnIns = new QMenu(this);
+  for (QAction *a :
+       {actInsPersCertifPay, actInsCorrPersCertifPay, actInsAnnulPersCertifPay})
+    mnIns->addAction(a);
+  auto *tlBtnIns = new QToolButton(ToolBar);
   tlBtnIns->setObjectName(QStringLiteral("tlBtnIns"));
   tlBtnIns->setText(QStringLiteral("Добавить"));
   tlBtnIns->setIcon(actInsPersCertifPay->icon());
@@ -78,8 +91,9 @@ void TfrmPersCertifPay::BuildControls() {
   ToolBar->addAction(actSavePersCertifPay);
 
   mnPopup = new QMenu(this);
-  for (QAction* a : {actInsPersCertifPay, actInsCorrPersCertifPay, actInsAnnulPersCertifPay, actEdtPersCertifPay,
-                     actDelPersCertifPay})
+  for (QAction *a :
+       {actInsPersCertifPay, actInsCorrPersCertifPay, actInsAnnulPersCertifPay,
+        actEdtPersCertifPay, actDelPersCertifPay})
     mnPopup->addAction(a);
   mnPopup->setDefaultAction(actEdtPersCertifPay);
   mnPopup->addSeparator();
@@ -89,23 +103,28 @@ void TfrmPersCertifPay::BuildControls() {
   mnPopup->addAction(actPrintPersCertifPayItm);
   dbgEh->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(dbgEh, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { mnPopup->popup(dbgEh->viewport()->mapToGlobal(at)); });
+          [this](const QPoint &at) {
+            mnPopup->popup(dbgEh->viewport()->mapToGlobal(at));
+          });
 
-  mnFile->addAction(QStringLiteral("Обновить НД"), actRefreshDataSet, &QAction::trigger);
+  mnFile->addAction(QStringLiteral("Обновить НД"), actRefreshDataSet,
+                    &QAction::trigger);
   mnFile->addAction(actRecordCount);
   mnFile->addSeparator();
   mnFile->addAction(actFormClose);
-  MainMenu->addMenu(QStringLiteral("Помощь"))->addAction(QStringLiteral("Помощь"), this,
-                                                          [this] { ShowHelpTopic(HelpContext(), QString()); });
+  MainMenu->addMenu(QStringLiteral("Помощь"))
+      ->addAction(QStringLiteral("Помощь"), this,
+                  [this] { ShowHelpTopic(HelpContext(), QString()); });
   UpdateActions();
 }
 
-TDtMdPersCertifPay* TfrmPersCertifPay::DtMdPersCertifPay() {
-  if (!FDm) FDm = new TDtMdPersCertifPay(this, DtMdObj);
+TDtMdPersCertifPay *TfrmPersCertifPay::DtMdPersCertifPay() {
+  if (!FDm)
+    FDm = new TDtMdPersCertifPay(this, DtMdObj);
   return FDm;
 }
 
-void TfrmPersCertifPay::showEvent(QShowEvent* event) {
+void TfrmPersCertifPay::showEvent(QShowEvent *event) {
   TfrmPersCertifPayWin::showEvent(event);
   DtMdPersCertifPay()->SetPerson(FPerson);
   StatusBarSetText(StatusBar, 0, QString());
@@ -113,11 +132,12 @@ void TfrmPersCertifPay::showEvent(QShowEvent* event) {
   BindQuery(FDm->IBQryPersCertifPay);
 }
 
-bool TfrmPersCertifPay::event(QEvent* e) {
+bool TfrmPersCertifPay::event(QEvent *e) {
   const bool done = TfrmPersCertifPayWin::event(e);
   if (e->type() == QEvent::WindowActivate && !isModal() && FDm) {
     QString descr;
-    if (FPerson) FPerson->GetDescrText(false, descr);
+    if (FPerson)
+      FPerson->GetDescrText(false, descr);
     lblPersDescr->setText(descr);
     Reopen(CurrentId());
   }
@@ -127,8 +147,10 @@ bool TfrmPersCertifPay::event(QEvent* e) {
 bool TfrmPersCertifPay::Reopen(int prsCrtfPId) {
   FDm->SetLocateId(prsCrtfPId);
   const bool ok = FDm->OpenPersCertifPay();
-  if (ok) ShowRecCount();
-  else ShowErrorMsg(FDm->ErrMsg());
+  if (ok)
+    ShowRecCount();
+  else
+    ShowErrorMsg(FDm->ErrMsg());
   dbgEh->SyncDataSet();
   UpdateActions();
   return ok;
@@ -141,16 +163,20 @@ void TfrmPersCertifPay::UpdateActions() {
 }
 
 QString TfrmPersCertifPay::DeleteText() const {
-  return QStringLiteral("Удалить запись с Год выдачи справки: %1, № справки: %2, № корр: %3 ?")
+  return QStringLiteral("Удалить запись с Год выдачи справки: %1, № справки: "
+                        "%2, № корр: %3 ?")
       .arg(RowInt("PRSCRTFP_YEAR"))
       .arg(RowInt("PRSCRTFP_NMB"))
       .arg(RowInt("PRSCRTFP_CORR"));
 }
 
 void TfrmPersCertifPay::Insert(int nmb, qint16 corr) {
-  if (!FPerson) return;
+  if (!FPerson)
+    return;
   int id = -1;
-  if (ExecPersCertifPayIns(DtMdObj, FPerson->Id(), nmb, id, corr) == QDialog::Accepted) Reopen(id);
+  if (ExecPersCertifPayIns(DtMdObj, FPerson->Id(), nmb, id, corr) ==
+      QDialog::Accepted)
+    Reopen(id);
 }
 
 void TfrmPersCertifPay::actInsPersCertifPayExecute() { Insert(-1, 0); }
@@ -159,8 +185,11 @@ void TfrmPersCertifPay::actInsCorrPersCertifPayExecute() {
   Insert(RowInt("PRSCRTFP_NMB"), qint16(RowInt("PRSCRTFP_CORR") + 1));
 }
 
-void TfrmPersCertifPay::actInsAnnulPersCertifPayExecute() { Insert(RowInt("PRSCRTFP_NMB"), TPersCertifPay::cCorrAnnul); }
+void TfrmPersCertifPay::actInsAnnulPersCertifPayExecute() {
+  Insert(RowInt("PRSCRTFP_NMB"), TPersCertifPay::cCorrAnnul);
+}
 
 void TfrmPersCertifPay::actRefreshDataSetExecute() {
-  if (FDm && FDm->IBQryPersCertifPay->Active()) Reopen(CurrentId());
+  if (FDm && FDm->IBQryPersCertifPay->Active())
+    Reopen(CurrentId());
 }

@@ -23,7 +23,7 @@ class TStatusBar;
 class TfrmPersCertifPayWin : public TFormBase {
   Q_OBJECT
 public:
-  explicit TfrmPersCertifPayWin(QWidget* owner);
+  explicit TfrmPersCertifPayWin(QWidget *owner);
   ~TfrmPersCertifPayWin() override;
 
   void actEdtPersCertifPayExecute();
@@ -36,26 +36,28 @@ public:
   // PRSCRTFP_ID of the current row, -1 for an empty list.
   int CurrentId() const;
 
-  QGroupBox* grBxPersCertifPay;
-  QToolBar* ToolBar;
-  TDBNavigatorExt* DBNavigator;
-  TDBGridEh* dbgEh;
-  TStatusBar* StatusBar;
-  QMenuBar* MainMenu;
-  QMenu* mnFile;
-  QMenu* mnPrint;
-  QToolButton* tlBtnPrint;
-  TDataSource* dSrc;
-  QAction *actEdtPersCertifPay, *actDelPersCertifPay, *actPrintPersCertifPay2024, *actPrintPersCertifPay2023,
-      *actPrintPersCertifPayItm, *actSavePersCertifPay, *actRefreshDataSet, *actRecordCount, *actFormClose;
+  QGroupBox *grBxPersCertifPay;
+  QToolBar *ToolBar;
+  TDBNavigatorExt *DBNavigator;
+  TDBGridEh *dbgEh;
+  TStatusBar *StatusBar;
+  QMenuBar *MainMenu;
+  QMenu *mnFile;
+  QMenu *mnPrint;
+  QToolButton *tlBtnPrint;
+  TDataSource *dSrc;
+  QAction *actEdtPersCertifPay, *actDelPersCertifPay,
+      *actPrintPersCertifPay2024, *actPrintPersCertifPay2023,
+      *actPrintPersCertifPayItm, *actSavePersCertifPay, *actRefreshDataSet,
+      *actRecordCount, *actFormClose;
 
 protected:
   // The list part below the window's own top part; the tool bar gets its
   // buttons from the descendant after this.
-  void BuildList(QVBoxLayout* lay, const QString& caption, const char* gridName, bool withPatient);
-  QAction* NewAction(const QString& caption, const char* name, const QKeySequence& key, const QString& image);
+  void BuildList(QVBoxLayout *lay, const QString &caption, const char *gridName,
+                 bool withPatient);
   // Binds the grid to the query and shows its columns in their order.
-  void BindQuery(TIBQuery* query);
+  void BindQuery(TIBQuery *query);
   // Reopens the list on the certificate (-1: none); false with the text shown.
   virtual bool Reopen(int prsCrtfPId) = 0;
   // The question before deleting the current certificate.
@@ -63,8 +65,8 @@ protected:
   virtual void UpdateActions();
   void ShowRecCount();
   bool HasRows() const;
-  int RowInt(const char* field) const;
-  void closeEvent(QCloseEvent* event) override;
+  int RowInt(const char *field) const;
+  void closeEvent(QCloseEvent *event) override;
   // The window's code for the owner, -1 none.
   virtual int NotifyCode() const { return -1; }
 

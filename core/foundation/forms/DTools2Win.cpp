@@ -1,70 +1,76 @@
 #include "DTools2Win.h"
 
 #include "CheckListBox.h"
-#include "DTools2Msg.h"
+#include "DMImage.h"
 #include "DTools2DataSet.h"
+#include "DTools2Msg.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "FieldBinder.h"
 
 #include <QAction>
-#include <QKeySequence>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QTreeWidget>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QDialogButtonBox>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QInputMethod>
 #include <QKeyEvent>
-#include <QPointer>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <cmath>
 
 namespace {
 
-std::vector<QWidget*> OwnedWindows(QObject* owner) {
-  std::vector<QWidget*> r;
-  if (!owner) return r;
-  for (QObject* o : owner->children())
-    if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) r.push_back(w);
+std::vector<QWidget *> OwnedWindows(QObject *owner) {
+  std::vector<QWidget *> r;
+  if (!owner)
+    return r;
+  for (QObject *o : owner->children())
+    if (auto *w = qobject_cast<QWidget *>(o); w && w->isWindow())
+      r.push_back(w);
   return r;
 }
 
-}  // namespace
+} // namespace
 
-bool OwnerHasFormNamed(QObject* owner, const QString& name) {
+bool OwnerHasFormNamed(QObject *owner, const QString &name) {
   const QString up = name.toUpper();
-  for (QWidget* w : OwnedWindows(owner))
-    if (w->objectName().toUpper() == up) return true;
+  for (QWidget *w : OwnedWindows(owner))
+    if (w->objectName().toUpper() == up)
+      return true;
   return false;
 }
 
-QWidget* FindOwnedForm(QObject* owner, const QMetaObject& formClass) {
-  for (QWidget* w : OwnedWindows(owner))
-    if (w->metaObject() == &formClass) return w;
+QWidget *FindOwnedForm(QObject *owner, const QMetaObject &formClass) {
+  for (QWidget *w : OwnedWindows(owner))
+    if (w->metaObject() == &formClass)
+      return w;
   return nullptr;
 }
 
-void CloseOwnedForms(QObject* window) {
-  if (!window) return;
+void CloseOwnedForms(QObject *window) {
+  if (!window)
+    return;
   bool closedAny = true;
   while (closedAny) {
     closedAny = false;
     int i = static_cast<int>(window->children().size()) - 1;
     while (i >= 0) {
       const auto count = window->children().size();
-      auto* w = qobject_cast<QWidget*>(window->children().at(i));
+      auto *w = qobject_cast<QWidget *>(window->children().at(i));
       if (w && w->isWindow() && w->isVisible()) {
         w->close();
         closedAny = true;
@@ -78,28 +84,35 @@ void CloseOwnedForms(QObject* window) {
   }
 }
 
-int ComboBoxMaxTextWidth(const QComboBox* box) {
-  if (!box) return 0;
+int ComboBoxMaxTextWidth(const QComboBox *box) {
+  if (!box)
+    return 0;
   const QFontMetrics fm(box->window()->font());
   int w = 0;
-  for (int i = 0; i < box->count(); ++i) w = std::max(w, fm.horizontalAdvance(box->itemText(i)));
+  for (int i = 0; i < box->count(); ++i)
+    w = std::max(w, fm.horizontalAdvance(box->itemText(i)));
   return w;
 }
 
-void ListViewCheckAll(QTreeWidget* view, bool checked) {
-  if (!view) return;
+void ListViewCheckAll(QTreeWidget *view, bool checked) {
+  if (!view)
+    return;
   for (int i = 0; i < view->topLevelItemCount(); ++i)
-    view->topLevelItem(i)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    view->topLevelItem(i)->setCheckState(0,
+                                         checked ? Qt::Checked : Qt::Unchecked);
 }
 
-void CheckListBoxCheckAll(TCheckListBox* box, bool checked) {
-  if (box) box->CheckAll(checked);
+void CheckListBoxCheckAll(TCheckListBox *box, bool checked) {
+  if (box)
+    box->CheckAll(checked);
 }
 
-TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) { setSizeGripEnabled(false); }
+TStatusBar::TStatusBar(QWidget *parent) : QStatusBar(parent) {
+  setSizeGripEnabled(false);
+}
 
 int TStatusBar::AddPanel(int width) {
-  auto* l = new QLabel(this);
+  auto *l = new QLabel(this);
   l->setFixedWidth(width);
   l->setFrameShape(QFrame::StyledPanel);
   addWidget(l);
@@ -112,65 +125,85 @@ int TStatusBar::PanelWidth(int index) const {
 }
 
 void TStatusBar::SetPanelWidth(int index, int width) {
-  if (index >= 0 && index < PanelCount()) FPanels[index]->setFixedWidth(width);
+  if (index >= 0 && index < PanelCount())
+    FPanels[index]->setFixedWidth(width);
 }
 
 QString TStatusBar::PanelText(int index) const {
-  return index >= 0 && index < PanelCount() ? FPanels[index]->text() : QString();
+  return index >= 0 && index < PanelCount() ? FPanels[index]->text()
+                                            : QString();
 }
 
-void TStatusBar::SetPanelText(int index, const QString& text) {
-  if (index >= 0 && index < PanelCount()) FPanels[index]->setText(text);
+void TStatusBar::SetPanelText(int index, const QString &text) {
+  if (index >= 0 && index < PanelCount())
+    FPanels[index]->setText(text);
 }
 
-void StatusBarSetText(TStatusBar* bar, int panel, const QString& text) {
-  if (!bar) return;
+void StatusBarSetText(TStatusBar *bar, int panel, const QString &text) {
+  if (!bar)
+    return;
   bar->SetPanelText(panel, text);
   bar->repaint();
 }
 
-void StatusBarShowRecCount(TStatusBar* bar, int panel, TDataSet* ds) {
+void StatusBarShowRecCount(TStatusBar *bar, int panel, TDataSet *ds) {
   const QString text = QStringLiteral("Зап: ");
-  StatusBarSetText(bar, panel, ds ? text + QString::number(ds->RecordCount()) : text);
+  StatusBarSetText(bar, panel,
+                   ds ? text + QString::number(ds->RecordCount()) : text);
 }
 
-void StatusBarShowState(TStatusBar* bar, int panel, TDataSet* ds) {
-  if (!bar) return;
+void StatusBarShowState(TStatusBar *bar, int panel, TDataSet *ds) {
+  if (!bar)
+    return;
   if (!ds) {
     StatusBarSetText(bar, panel, QString());
     return;
   }
-  const char* name = nullptr;
+  const char *name = nullptr;
   switch (ds->State()) {
-    case dsInactive: name = "Неактивна"; break;
-    case dsBrowse: name = "Просмотр"; break;
-    case dsEdit: name = "Изменение"; break;
-    case dsInsert: name = "Новая"; break;
-    case dsCalcFields: name = "Расчет"; break;
-    case dsFilter: name = "Фильтрация"; break;
-    default: break;
+  case dsInactive:
+    name = "Неактивна";
+    break;
+  case dsBrowse:
+    name = "Просмотр";
+    break;
+  case dsEdit:
+    name = "Изменение";
+    break;
+  case dsInsert:
+    name = "Новая";
+    break;
+  case dsCalcFields:
+    name = "Расчет";
+    break;
+  case dsFilter:
+    name = "Фильтрация";
+    break;
+  default:
+    break;
   }
-  if (name) bar->SetPanelText(panel, QString::fromUtf8(name));
+  if (name)
+    bar->SetPanelText(panel, QString::fromUtf8(name));
   bar->repaint();
 }
 
-TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent) {
+TFindDialog::TFindDialog(QWidget *parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Найти"));
-  auto* lay = new QGridLayout(this);
+  auto *lay = new QGridLayout(this);
   lay->addWidget(new QLabel(QStringLiteral("Что:"), this), 0, 0);
   FEdit = new QLineEdit(this);
   lay->addWidget(FEdit, 0, 1);
-  auto* next = new QPushButton(QStringLiteral("Найти далее"), this);
+  auto *next = new QPushButton(QStringLiteral("Найти далее"), this);
   next->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
+  auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
   lay->addWidget(next, 0, 2);
   lay->addWidget(cancel, 1, 2);
   FWholeWord = new QCheckBox(QStringLiteral("Только слово целиком"), this);
   FMatchCase = new QCheckBox(QStringLiteral("С учетом регистра"), this);
   lay->addWidget(FWholeWord, 1, 0, 1, 2);
   lay->addWidget(FMatchCase, 2, 0, 1, 2);
-  auto* dir = new QGroupBox(QStringLiteral("Направление"), this);
-  auto* dirLay = new QVBoxLayout(dir);
+  auto *dir = new QGroupBox(QStringLiteral("Направление"), this);
+  auto *dirLay = new QVBoxLayout(dir);
   FUp = new QRadioButton(QStringLiteral("Вверх"), dir);
   FDown = new QRadioButton(QStringLiteral("Вниз"), dir);
   FDown->setChecked(true);
@@ -182,7 +215,7 @@ TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent) {
 }
 
 QString TFindDialog::FindText() const { return FEdit->text(); }
-void TFindDialog::SetFindText(const QString& text) { FEdit->setText(text); }
+void TFindDialog::SetFindText(const QString &text) { FEdit->setText(text); }
 bool TFindDialog::WholeWord() const { return FWholeWord->isChecked(); }
 bool TFindDialog::MatchCase() const { return FMatchCase->isChecked(); }
 bool TFindDialog::Down() const { return FDown->isChecked(); }
@@ -193,7 +226,7 @@ void TFindDialog::SetOptions(bool wholeWord, bool matchCase, bool down) {
   (down ? FDown : FUp)->setChecked(true);
 }
 
-bool TFindDialog::Matches(const QString& fieldText) const {
+bool TFindDialog::Matches(const QString &fieldText) const {
   const QString a = MatchCase() ? fieldText : fieldText.toUpper();
   const QString b = MatchCase() ? FindText() : FindText().toUpper();
   return WholeWord() ? a == b : a.contains(b);
@@ -204,7 +237,7 @@ namespace {
 // Hourglass and disabled controls for the length of a search.
 class TSearchScope {
 public:
-  explicit TSearchScope(TDataSet* ds) : FDs(ds) {
+  explicit TSearchScope(TDataSet *ds) : FDs(ds) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FDs->DisableControls();
   }
@@ -212,32 +245,38 @@ public:
     FDs->EnableControls();
     QApplication::restoreOverrideCursor();
   }
-  TSearchScope(const TSearchScope&) = delete;
-  TSearchScope& operator=(const TSearchScope&) = delete;
+  TSearchScope(const TSearchScope &) = delete;
+  TSearchScope &operator=(const TSearchScope &) = delete;
 
 private:
-  TDataSet* FDs;
+  TDataSet *FDs;
 };
 
-void Step(TDataSet* ds, bool down) { down ? ds->Next() : ds->Prior(); }
-bool AtEnd(const TDataSet* ds, bool down) { return down ? ds->Eof() : ds->Bof(); }
+void Step(TDataSet *ds, bool down) { down ? ds->Next() : ds->Prior(); }
+bool AtEnd(const TDataSet *ds, bool down) {
+  return down ? ds->Eof() : ds->Bof();
+}
 
-bool RecordMatches(const TFindDialog* dialog, TDataSet* ds) {
+bool RecordMatches(const TFindDialog *dialog, TDataSet *ds) {
   for (int i = 0; i < ds->FieldCount(); ++i)
-    if (ds->Field(i)->Visible() && dialog->Matches(ds->Field(i)->AsString())) return true;
+    if (ds->Field(i)->Visible() && dialog->Matches(ds->Field(i)->AsString()))
+      return true;
   return false;
 }
 
-}  // namespace
+} // namespace
 
-void FindTextInField(const TFindDialog* dialog, TField* field, TDataSource* source) {
-  if (!dialog || !field || !source || !source->DataSet()) return;
-  TDataSet* ds = source->DataSet();
+void FindTextInField(const TFindDialog *dialog, TField *field,
+                     TDataSource *source) {
+  if (!dialog || !field || !source || !source->DataSet())
+    return;
+  TDataSet *ds = source->DataSet();
   const bool down = dialog->Down();
   bool found = false;
   {
     TSearchScope scope(ds);
-    if (dialog->Matches(field->AsString())) Step(ds, down);
+    if (dialog->Matches(field->AsString()))
+      Step(ds, down);
     while (!AtEnd(ds, down)) {
       if (dialog->Matches(field->AsString())) {
         found = true;
@@ -245,14 +284,18 @@ void FindTextInField(const TFindDialog* dialog, TField* field, TDataSource* sour
       }
       Step(ds, down);
     }
-    if (!found) ds->First();
+    if (!found)
+      ds->First();
   }
-  if (!found) ShowInfoMsg(QStringLiteral("Текст не найден !"));
+  if (!found)
+    ShowInfoMsg(QStringLiteral("Текст не найден !"));
 }
 
-void FindTextInDataSet(const TFindDialog* dialog, TDataSource* source, bool fromStart) {
-  if (!dialog || !source || !source->DataSet()) return;
-  TDataSet* ds = source->DataSet();
+void FindTextInDataSet(const TFindDialog *dialog, TDataSource *source,
+                       bool fromStart) {
+  if (!dialog || !source || !source->DataSet())
+    return;
+  TDataSet *ds = source->DataSet();
   const bool down = dialog->Down();
   bool found = false;
   {
@@ -263,63 +306,76 @@ void FindTextInDataSet(const TFindDialog* dialog, TDataSource* source, bool from
     }
     while (!found) {
       Step(ds, down);
-      if (AtEnd(ds, down)) break;
+      if (AtEnd(ds, down))
+        break;
       found = RecordMatches(dialog, ds);
     }
   }
-  if (!found) ShowInfoMsg(QStringLiteral("Текст '%1' не найден!").arg(dialog->FindText()));
+  if (!found)
+    ShowInfoMsg(
+        QStringLiteral("Текст '%1' не найден!").arg(dialog->FindText()));
 }
 
-void ClearDbControlField(QWidget* control) {
-  TDataSet* ds = nullptr;
-  TField* field = nullptr;
-  if (auto* grid = qobject_cast<QAbstractItemView*>(control)) {
-    auto* model = qobject_cast<TDataSetModel*>(grid->model());
-    if (!model || !grid->currentIndex().isValid()) return;
+void ClearDbControlField(QWidget *control) {
+  TDataSet *ds = nullptr;
+  TField *field = nullptr;
+  if (auto *grid = qobject_cast<QAbstractItemView *>(control)) {
+    auto *model = qobject_cast<TDataSetModel *>(grid->model());
+    if (!model || !grid->currentIndex().isValid())
+      return;
     ds = model->DataSet();
     field = model->ColumnField(grid->currentIndex().column());
-  } else if (TFieldBinder* binder = TFieldBinder::Of(control)) {
+  } else if (TFieldBinder *binder = TFieldBinder::Of(control)) {
     ds = binder->DataSet();
     field = binder->Field();
   }
-  if (!ds || !field || !ds->CanModify()) return;
+  if (!ds || !field || !ds->CanModify())
+    return;
   DataSetEnsureEdit(ds);
   if (field->FieldKind() != fkLookup) {
     field->Clear();
     return;
   }
-  for (const QString& key : field->KeyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+  for (const QString &key :
+       field->KeyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
     ds->FieldByName(key.trimmed())->Clear();
 }
 
 namespace {
 // The keys of the Russian layout and what the same keys type in the English
 // (United States) layout, capitals first.
-const QString cRusKeys = QStringLiteral("ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮЁйцукенгшщзхъфывапролджэячсмитьбюё");
-const QString cEngKeys = QStringLiteral("QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>~qwertyuiop[]asdfghjkl;'zxcvbnm,.`");
+const QString cRusKeys = QStringLiteral(
+    "ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮЁйцукенгшщзхъфывапролджэячсмитьбюё");
+const QString cEngKeys = QStringLiteral(
+    "QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>~qwertyuiop[]asdfghjkl;'zxcvbnm,.`");
 
 // Turns the key events that carry a Cyrillic letter into those of the Latin
 // character on the same key, for whichever object receives them.
 class TKbdLayoutEngFilter : public QObject {
 public:
   using QObject::QObject;
-  bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const int at = key->text().size() == 1 ? cRusKeys.indexOf(key->text()[0]) : -1;
-    if (at < 0) return false;
+  bool eventFilter(QObject *receiver, QEvent *event) override {
+    if (event->type() != QEvent::KeyPress &&
+        event->type() != QEvent::KeyRelease)
+      return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const int at =
+        key->text().size() == 1 ? cRusKeys.indexOf(key->text()[0]) : -1;
+    if (at < 0)
+      return false;
     const QChar latin = cEngKeys[at];
-    QKeyEvent mapped(key->type(), latin.toUpper().unicode(), key->modifiers(), QString(latin), key->isAutoRepeat(),
-                     key->count());
+    QKeyEvent mapped(key->type(), latin.toUpper().unicode(), key->modifiers(),
+                     QString(latin), key->isAutoRepeat(), key->count());
     QCoreApplication::sendEvent(receiver, &mapped);
     return true;
   }
 };
 QPointer<TKbdLayoutEngFilter> gKbdLayoutEng;
-}  // namespace
+} // namespace
 
 void KbdLayoutEng() {
-  if (gKbdLayoutEng || !qApp) return;
+  if (gKbdLayoutEng || !qApp)
+    return;
   gKbdLayoutEng = new TKbdLayoutEngFilter(qApp);
   qApp->installEventFilter(gKbdLayoutEng);
 }
@@ -330,78 +386,117 @@ namespace {
 class TCodeEditLayoutFilter : public QObject {
 public:
   using QObject::QObject;
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn) KbdLayoutEng();
-    else if (event->type() == QEvent::FocusOut) KbdLayoutRus();
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::FocusIn)
+      KbdLayoutEng();
+    else if (event->type() == QEvent::FocusOut)
+      KbdLayoutRus();
     return false;
   }
 };
-}  // namespace
+} // namespace
 
-void KbdLayoutEngWhileFocused(QWidget* edit) { edit->installEventFilter(new TCodeEditLayoutFilter(edit)); }
+void KbdLayoutEngWhileFocused(QWidget *edit) {
+  edit->installEventFilter(new TCodeEditLayoutFilter(edit));
+}
 
 int KbdLayoutLangId() {
-  const QLocale loc = QGuiApplication::inputMethod() ? QGuiApplication::inputMethod()->locale()
-                                                     : QLocale::system();
+  const QLocale loc = QGuiApplication::inputMethod()
+                          ? QGuiApplication::inputMethod()->locale()
+                          : QLocale::system();
   switch (loc.language()) {
-    case QLocale::Russian: return 1049;
-    case QLocale::English: return 1033;
-    case QLocale::Ukrainian: return 1058;
-    case QLocale::German: return 1031;
-    default: return 0;
+  case QLocale::Russian:
+    return 1049;
+  case QLocale::English:
+    return 1033;
+  case QLocale::Ukrainian:
+    return 1058;
+  case QLocale::German:
+    return 1031;
+  default:
+    return 0;
   }
 }
 
 QString KbdLangName(int langId) {
-  if (langId == 1033) return QStringLiteral("En");
-  if (langId == 1049) return QStringLiteral("Ru");
+  if (langId == 1033)
+    return QStringLiteral("En");
+  if (langId == 1049)
+    return QStringLiteral("Ru");
   return QString();
 }
 
-void GridColWidthsSave(QTableView* grid, TColWidths*& list, int& savedWidth) {
+void GridColWidthsSave(QTableView *grid, TColWidths *&list, int &savedWidth) {
   list = new TColWidths;
-  QHeaderView* h = grid->horizontalHeader();
-  for (int i = 0; i < h->count(); ++i) list->push_back(h->sectionSize(i));
+  QHeaderView *h = grid->horizontalHeader();
+  for (int i = 0; i < h->count(); ++i)
+    list->push_back(h->sectionSize(i));
   savedWidth = grid->width();
 }
 
-void GridColWidthsScale(QTableView* grid, const TColWidths* list, int savedWidth) {
-  if (!list) return;
+void GridColWidthsScale(QTableView *grid, const TColWidths *list,
+                        int savedWidth) {
+  if (!list)
+    return;
   const int n = static_cast<int>(list->size());
-  if (savedWidth <= n + 33) return;  // no sound ratio
-  const double ratio = double(grid->width() - n - 33) / double(savedWidth - n - 33);
-  QHeaderView* h = grid->horizontalHeader();
+  if (savedWidth <= n + 33)
+    return; // no sound ratio
+  const double ratio =
+      double(grid->width() - n - 33) / double(savedWidth - n - 33);
+  QHeaderView *h = grid->horizontalHeader();
   for (int i = 0; i < n && i < h->count(); ++i)
     h->resizeSection(i, static_cast<int>(std::nearbyint((*list)[i] * ratio)));
 }
 
-void GridColWidthsFree(TColWidths*& list) {
+void GridColWidthsFree(TColWidths *&list) {
   delete list;
   list = nullptr;
 }
 
-QDialogButtonBox* OkCancelHelpButtons(QDialog* dialog, std::function<void()> onOk,
+QDialogButtonBox *OkCancelHelpButtons(QDialog *dialog,
+                                      std::function<void()> onOk,
                                       std::function<void()> onHelp) {
-  auto* buttons = new QDialogButtonBox(dialog);
-  QPushButton* ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
+  auto *buttons = new QDialogButtonBox(dialog);
+  QPushButton *ok =
+      buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
   ok->setDefault(true);
   ok->setObjectName(QStringLiteral("btnOk"));
-  buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancel"));
+  buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole)
+      ->setObjectName(QStringLiteral("btnCancel"));
   QObject::connect(ok, &QPushButton::clicked, dialog, std::move(onOk));
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog,
+                   &QDialog::reject);
   if (onHelp) {
-    QPushButton* help = buttons->addButton(QStringLiteral("Помощь"), QDialogButtonBox::HelpRole);
+    QPushButton *help = buttons->addButton(QStringLiteral("Помощь"),
+                                           QDialogButtonBox::HelpRole);
     help->setObjectName(QStringLiteral("btnHelp"));
     QObject::connect(help, &QPushButton::clicked, dialog, std::move(onHelp));
   }
   return buttons;
 }
 
-QAction* NewWindowAction(QWidget* owner, const QString& caption, const char* name, const QKeySequence& key) {
-  auto* a = new QAction(caption, owner);
+QAction *NewWindowAction(QWidget *owner, const QString &caption,
+                         const char *name, const QKeySequence &key,
+                         const QString &image) {
+  auto *a = new QAction(caption, owner);
   a->setObjectName(QLatin1String(name));
   a->setShortcut(key);
   a->setShortcutContext(Qt::WindowShortcut);
+  if (!image.isEmpty())
+    a->setIcon(ImageIcon(image));
   owner->addAction(a);
   return a;
+}
+
+bool BeepOnNonDigitKey(QEvent *event) {
+  if (event->type() != QEvent::KeyPress)
+    return false;
+  auto *key = static_cast<QKeyEvent *>(event);
+  const QString text = key->text();
+  const bool allowed = key->key() == Qt::Key_Backspace || text.isEmpty() ||
+                       !text.at(0).isPrint() ||
+                       (text.at(0) >= u'0' && text.at(0) <= u'9');
+  if (!allowed)
+    QApplication::beep();
+  return !allowed;
 }

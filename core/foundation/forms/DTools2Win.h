@@ -26,16 +26,15 @@ class TField;
 // Owned windows: the top-level windows whose QObject parent is the owner.
 
 // True when a window owned by owner has that name (compared in upper case).
-bool OwnerHasFormNamed(QObject* owner, const QString& name);
+bool OwnerHasFormNamed(QObject *owner, const QString &name);
 // The first owned window of exactly that class, or null.
-QWidget* FindOwnedForm(QObject* owner, const QMetaObject& formClass);
-template <class T>
-T* FindOwnedForm(QObject* owner) {
-  return static_cast<T*>(FindOwnedForm(owner, T::staticMetaObject));
+QWidget *FindOwnedForm(QObject *owner, const QMetaObject &formClass);
+template <class T> T *FindOwnedForm(QObject *owner) {
+  return static_cast<T *>(FindOwnedForm(owner, T::staticMetaObject));
 }
 // Closes every visible owned window, last first; walks again while closing
 // changes the number of owned objects, until a walk closes nothing more.
-void CloseOwnedForms(QObject* window);
+void CloseOwnedForms(QObject *window);
 
 // ---------------------------------------------------------------------------
 // Lists.
@@ -45,11 +44,11 @@ class TCheckListBox;
 
 // The width in pixels of the widest item of a combo box, in the font of its
 // window (drop-down lists are sized with it).
-int ComboBoxMaxTextWidth(const QComboBox* box);
+int ComboBoxMaxTextWidth(const QComboBox *box);
 // Checks or unchecks every item of a list view (its top-level items).
-void ListViewCheckAll(QTreeWidget* view, bool checked);
+void ListViewCheckAll(QTreeWidget *view, bool checked);
 // Checks or unchecks every item of a check-list box.
-void CheckListBoxCheckAll(TCheckListBox* box, bool checked);
+void CheckListBoxCheckAll(TCheckListBox *box, bool checked);
 
 // ---------------------------------------------------------------------------
 // Status bar with panels of fixed width (the windows show the record count
@@ -57,28 +56,28 @@ void CheckListBoxCheckAll(TCheckListBox* box, bool checked);
 class TStatusBar : public QStatusBar {
   Q_OBJECT
 public:
-  explicit TStatusBar(QWidget* parent = nullptr);
-  int AddPanel(int width);  // returns the panel's index
+  explicit TStatusBar(QWidget *parent = nullptr);
+  int AddPanel(int width); // returns the panel's index
   int PanelCount() const { return static_cast<int>(FPanels.size()); }
   int PanelWidth(int index) const;
   void SetPanelWidth(int index, int width);
   QString PanelText(int index) const;
-  void SetPanelText(int index, const QString& text);
+  void SetPanelText(int index, const QString &text);
 
 private:
-  std::vector<QLabel*> FPanels;
+  std::vector<QLabel *> FPanels;
 };
 
 // Sets the panel's text and repaints the bar at once; an index out of range
 // does nothing.
-void StatusBarSetText(TStatusBar* bar, int panel, const QString& text);
+void StatusBarSetText(TStatusBar *bar, int panel, const QString &text);
 
 // "Зап: " and the record count of the dataset ("Зап: " alone without one).
-void StatusBarShowRecCount(TStatusBar* bar, int panel, TDataSet* ds);
+void StatusBarShowRecCount(TStatusBar *bar, int panel, TDataSet *ds);
 // The name of the dataset's state ("Неактивна", "Просмотр", "Изменение",
 // "Новая", "Расчет", "Фильтрация"); other states leave the text; without a
 // dataset the panel is emptied.
-void StatusBarShowState(TStatusBar* bar, int panel, TDataSet* ds);
+void StatusBarShowState(TStatusBar *bar, int panel, TDataSet *ds);
 
 // ---------------------------------------------------------------------------
 // Find dialog and the text search in a dataset.
@@ -88,35 +87,37 @@ void StatusBarShowState(TStatusBar* bar, int panel, TDataSet* ds);
 class TFindDialog : public QDialog {
   Q_OBJECT
 public:
-  explicit TFindDialog(QWidget* parent = nullptr);
+  explicit TFindDialog(QWidget *parent = nullptr);
   QString FindText() const;
-  void SetFindText(const QString& text);
+  void SetFindText(const QString &text);
   bool WholeWord() const;
   bool MatchCase() const;
   bool Down() const;
   void SetOptions(bool wholeWord, bool matchCase, bool down);
   // Whether a field's text matches by the dialog's options.
-  bool Matches(const QString& fieldText) const;
+  bool Matches(const QString &fieldText) const;
 
 Q_SIGNALS:
   void FindNext();
 
 private:
-  QLineEdit* FEdit;
-  QCheckBox* FWholeWord;
-  QCheckBox* FMatchCase;
-  QRadioButton* FUp;
-  QRadioButton* FDown;
+  QLineEdit *FEdit;
+  QCheckBox *FWholeWord;
+  QCheckBox *FMatchCase;
+  QRadioButton *FUp;
+  QRadioButton *FDown;
 };
 
 // Searches the dialog's text in one field from the current record (a
 // current match steps on first); without a match goes to the first record
 // and shows "Текст не найден !".
-void FindTextInField(const TFindDialog* dialog, TField* field, TDataSource* source);
+void FindTextInField(const TFindDialog *dialog, TField *field,
+                     TDataSource *source);
 // Searches in every visible field, from the first (down) or last (up)
 // record when fromStart, else from the next one; without a match shows
 // "Текст '%s' не найден!" and stays at the end reached.
-void FindTextInDataSet(const TFindDialog* dialog, TDataSource* source, bool fromStart);
+void FindTextInDataSet(const TFindDialog *dialog, TDataSource *source,
+                       bool fromStart);
 
 // ---------------------------------------------------------------------------
 // Data-aware controls.
@@ -126,7 +127,7 @@ void FindTextInDataSet(const TFindDialog* dialog, TDataSource* source, bool from
 // state and clears the field behind the control; a grid clears the field of
 // its current column, and a lookup field clears its key fields instead.
 // Other controls are left alone.
-void ClearDbControlField(QWidget* control);
+void ClearDbControlField(QWidget *control);
 
 // ---------------------------------------------------------------------------
 // Keyboard layout of the process. KbdLayoutEng makes every Cyrillic letter
@@ -136,7 +137,7 @@ void ClearDbControlField(QWidget* control);
 void KbdLayoutEng();
 void KbdLayoutRus();
 // The rule of code edits: the English layout while the edit has the focus.
-void KbdLayoutEngWhileFocused(QWidget* edit);
+void KbdLayoutEngWhileFocused(QWidget *edit);
 
 // Keyboard layout language of the log-in dialog's indicator.
 
@@ -151,18 +152,27 @@ QString KbdLangName(int langId);
 using TColWidths = std::vector<int>;
 
 // Fills list with the width of every column; returns the grid's width.
-void GridColWidthsSave(QTableView* grid, TColWidths*& list, int& savedWidth);
+void GridColWidthsSave(QTableView *grid, TColWidths *&list, int &savedWidth);
 // Widths for the grid's current width; nothing when list is null or
 // savedWidth does not exceed the column count + 33.
-void GridColWidthsScale(QTableView* grid, const TColWidths* list, int savedWidth);
-void GridColWidthsFree(TColWidths*& list);
+void GridColWidthsScale(QTableView *grid, const TColWidths *list,
+                        int savedWidth);
+void GridColWidthsFree(TColWidths *&list);
 
-// An action of the window owner (named name, shortcut key within the window),
-// added to it so its shortcut works wherever the focus is in that window.
-QAction* NewWindowAction(QWidget* owner, const QString& caption, const char* name, const QKeySequence& key);
+// An action of the window owner (named name, shortcut key within the window,
+// the picture of the image book named image, if any), added to it so its
+// shortcut works wherever the focus is in that window.
+QAction *NewWindowAction(QWidget *owner, const QString &caption,
+                         const char *name, const QKeySequence &key,
+                         const QString &image = QString());
+// For a key filter of an edit that takes digits only: a key press typing any
+// other character beeps and answers true (the filter eats it); Backspace and
+// keys typing nothing pass.
+bool BeepOnNonDigitKey(QEvent *event);
 
 // The "Ok", "Отмена", "Помощь" buttons of a dialog (named btnOk, btnCancel,
 // btnHelp): Ok (the default button) runs onOk, Отмена rejects the dialog,
 // Помощь runs onHelp; without onHelp there is no Помощь.
-QDialogButtonBox* OkCancelHelpButtons(QDialog* dialog, std::function<void()> onOk,
+QDialogButtonBox *OkCancelHelpButtons(QDialog *dialog,
+                                      std::function<void()> onOk,
                                       std::function<void()> onHelp);

@@ -24,15 +24,16 @@
 #include "VarUtils.h"
 
 namespace {
-QLineEdit* LimitedEdit(QWidget* parent, int limit) {
-  auto* e = new QLineEdit(parent);
+QLineEdit *LimitedEdit(QWidget *parent, int limit) {
+  auto *e = new QLineEdit(parent);
   e->setMaxLength(limit);
   return e;
 }
 
-QWidget* WithButton(QWidget* parent, QLineEdit* edit, QToolButton*& button, const QString& hint) {
-  auto* box = new QWidget(parent);
-  auto* row = new QHBoxLayout(box);
+QWidget *WithButton(QWidget *parent, QLineEdit *edit, QToolButton *&button,
+                    const QString &hint) {
+  auto *box = new QWidget(parent);
+  auto *row = new QHBoxLayout(box);
   row->setContentsMargins(0, 0, 0, 0);
   row->addWidget(edit, 1);
   button = new QToolButton(box);
@@ -42,28 +43,29 @@ QWidget* WithButton(QWidget* parent, QLineEdit* edit, QToolButton*& button, cons
   return box;
 }
 
-QDateEdit* DatePicker(QWidget* parent) {
-  auto* d = new QDateEdit(parent);
+QDateEdit *DatePicker(QWidget *parent) {
+  auto *d = new QDateEdit(parent);
   d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
   d->setCalendarPopup(true);
   return d;
 }
 
 // An optional text: blank means none, anything else is kept as typed.
-QVariant OptionalText(const QLineEdit* edit) {
+QVariant OptionalText(const QLineEdit *edit) {
   return edit->text().trimmed().isEmpty() ? VarNull() : QVariant(edit->text());
 }
-}  // namespace
+} // namespace
 
-TfrmRefJobEdt::TfrmRefJobEdt(QWidget* owner) : QDialog(owner) {
-  auto* form = new QFormLayout(this);
+TfrmRefJobEdt::TfrmRefJobEdt(QWidget *owner) : QDialog(owner) {
+  auto *form = new QFormLayout(this);
   edCd = LimitedEdit(this, 6);
   edCd->installEventFilter(this);
   edName = LimitedEdit(this, cNameLen);
   edAddr = LimitedEdit(this, cAddrLen);
   edBank = LimitedEdit(this, cBankLen);
   edCntrctTitle = LimitedEdit(this, cCntrctTitleLen);
-  edCntrctTitle->setToolTip(QStringLiteral("Реквизиты руководителя в заголовке договора с предприятием"));
+  edCntrctTitle->setToolTip(QStringLiteral(
+      "Реквизиты руководителя в заголовке договора с предприятием"));
   edChiefTitle = LimitedEdit(this, cChiefLen);
   edChiefDescr = LimitedEdit(this, cChiefLen);
   dtpDtBeg = DatePicker(this);
@@ -74,9 +76,13 @@ TfrmRefJobEdt::TfrmRefJobEdt(QWidget* owner) : QDialog(owner) {
 
   form->addRow(QStringLiteral("Код:"), edCd);
   form->addRow(QStringLiteral("Наименование:"), edName);
-  form->addRow(QStringLiteral("Адрес:"), WithButton(this, edAddr, btnAddr, QStringLiteral("Вызов формы ввода адреса")));
-  form->addRow(QStringLiteral("Банк:"),
-               WithButton(this, edBank, btnBank, QStringLiteral("Вызов формы ввода реквизитов банка")));
+  form->addRow(QStringLiteral("Адрес:"),
+               WithButton(this, edAddr, btnAddr,
+                          QStringLiteral("Вызов формы ввода адреса")));
+  form->addRow(
+      QStringLiteral("Банк:"),
+      WithButton(this, edBank, btnBank,
+                 QStringLiteral("Вызов формы ввода реквизитов банка")));
   form->addRow(QStringLiteral("В лице ..."), edCntrctTitle);
   form->addRow(QStringLiteral("Должность руководителя:"), edChiefTitle);
   form->addRow(QStringLiteral("ФИО руководителя:"), edChiefDescr);
@@ -84,34 +90,42 @@ TfrmRefJobEdt::TfrmRefJobEdt(QWidget* owner) : QDialog(owner) {
   form->addRow(chBxDtEnd, dtpDtEnd);
   form->addRow(chBxBudget);
   form->addRow(chBxBranch);
-  QDialogButtonBox* buttons = EdtButtons(this, [this] { OkClick(); }, btnOk);
+  QDialogButtonBox *buttons = EdtButtons(
+      this, [this] { OkClick(); }, btnOk);
   form->addRow(buttons);
 
-  connect(edCd, &QLineEdit::editingFinished, this, [this] { Guarded(&TfrmRefJobEdt::StoreCd); });
-  for (QLineEdit* e : {edName, edAddr, edBank, edCntrctTitle, edChiefTitle, edChiefDescr})
-    connect(e, &QLineEdit::editingFinished, this, [this] { Guarded(&TfrmRefJobEdt::StoreTexts); });
-  for (QDateEdit* d : {dtpDtBeg, dtpDtEnd})
-    connect(d, &QDateEdit::editingFinished, this, [this] { Guarded(&TfrmRefJobEdt::StoreDates); });
-  connect(chBxDtEnd, &QCheckBox::clicked, this, &TfrmRefJobEdt::DtEndCheckClick);
+  connect(edCd, &QLineEdit::editingFinished, this,
+          [this] { Guarded(&TfrmRefJobEdt::StoreCd); });
+  for (QLineEdit *e :
+       {edName, edAddr, edBank, edCntrctTitle, edChiefTitle, edChiefDescr})
+    connect(e, &QLineEdit::editingFinished, this,
+            [this] { Guarded(&TfrmRefJobEdt::StoreTexts); });
+  for (QDateEdit *d : {dtpDtBeg, dtpDtEnd})
+    connect(d, &QDateEdit::editingFinished, this,
+            [this] { Guarded(&TfrmRefJobEdt::StoreDates); });
+  connect(chBxDtEnd, &QCheckBox::clicked, this,
+          &TfrmRefJobEdt::DtEndCheckClick);
   connect(btnAddr, &QToolButton::clicked, this, &TfrmRefJobEdt::EditAddrText);
   connect(btnBank, &QToolButton::clicked, this, &TfrmRefJobEdt::EditBankText);
 }
 
-void TfrmRefJobEdt::showEvent(QShowEvent* event) {
+void TfrmRefJobEdt::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);
-  if (FShown || !FJob) return;
+  if (FShown || !FJob)
+    return;
   FShown = true;
   resize(600, 371);
   ScaleForm(this, 0, {TFormPosition::poScreenCenter, true});
-  setWindowTitle(FJob->Id() == -1 ? QStringLiteral("Предприятие (Новая запись)")
-                                  : QStringLiteral("Предприятие (Редактирование)"));
+  setWindowTitle(FJob->Id() == -1
+                     ? QStringLiteral("Предприятие (Новая запись)")
+                     : QStringLiteral("Предприятие (Редактирование)"));
   try {
     if (FJob->DataSetState() == dssInsert) {
       QString cd;
       FJob->GetNextCd(FJob->ParentId(), cd);
       FJob->SetCd(cd);
     }
-  } catch (const std::exception& e) {
+  } catch (const std::exception &e) {
     AppHandleException(this, e);
   }
   ShowValues();
@@ -120,12 +134,16 @@ void TfrmRefJobEdt::showEvent(QShowEvent* event) {
 void TfrmRefJobEdt::ShowValues() {
   edCd->setText(FJob->Cd());
   edName->setText(FJob->Name());
-  if (!VarIsClear(FJob->Addr())) edAddr->setText(VarToStr(FJob->Addr()));
-  if (!VarIsClear(FJob->Bank())) edBank->setText(VarToStr(FJob->Bank()));
-  if (!VarIsClear(FJob->CntrctTitle())) edCntrctTitle->setText(VarToStr(FJob->CntrctTitle()));
+  if (!VarIsClear(FJob->Addr()))
+    edAddr->setText(VarToStr(FJob->Addr()));
+  if (!VarIsClear(FJob->Bank()))
+    edBank->setText(VarToStr(FJob->Bank()));
+  if (!VarIsClear(FJob->CntrctTitle()))
+    edCntrctTitle->setText(VarToStr(FJob->CntrctTitle()));
   edChiefTitle->setText(FJob->ChiefTitle());
   edChiefDescr->setText(FJob->ChiefDescr());
-  if (!FJob->DtBeg().isValid()) FJob->SetDtBeg(Today());
+  if (!FJob->DtBeg().isValid())
+    FJob->SetDtBeg(Today());
   dtpDtBeg->setDate(FJob->DtBeg());
   const QDate dtWork = gPrivVar ? gPrivVar->DtWork : Today();
   const auto dtEnd = VarToDate(FJob->DtEnd());
@@ -137,38 +155,32 @@ void TfrmRefJobEdt::ShowValues() {
 
 // An unchecked end date shows no text: the picker sits on its minimum date,
 // whose text is blank.
-void TfrmRefJobEdt::SetDtEndShown(bool shown, const QDate& date) {
+void TfrmRefJobEdt::SetDtEndShown(bool shown, const QDate &date) {
   dtpDtEnd->setEnabled(shown);
   dtpDtEnd->setSpecialValueText(shown ? QString() : QStringLiteral(" "));
   dtpDtEnd->setDate(shown ? date : dtpDtEnd->minimumDate());
 }
 
-bool TfrmRefJobEdt::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edCd && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    const QString text = key->text();
-    const bool allowed = key->key() == Qt::Key_Backspace || text.isEmpty() || !text.at(0).isPrint() ||
-                         (text.at(0) >= u'0' && text.at(0) <= u'9');
-    if (!allowed) {
-      QApplication::beep();
-      return true;
-    }
-  }
+bool TfrmRefJobEdt::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == edCd && BeepOnNonDigitKey(event))
+    return true;
   return QDialog::eventFilter(watched, event);
 }
 
 void TfrmRefJobEdt::Guarded(void (TfrmRefJobEdt::*step)()) {
-  if (!FJob) return;
+  if (!FJob)
+    return;
   try {
     (this->*step)();
-  } catch (const std::exception& e) {
+  } catch (const std::exception &e) {
     AppHandleException(this, e);
   }
 }
 
 void TfrmRefJobEdt::StoreCd() {
   if (!StrToInt64(edCd->text().trimmed()))
-    throw EConvertError(QStringLiteral("Введенный код не является целым числом"));
+    throw EConvertError(
+        QStringLiteral("Введенный код не является целым числом"));
   FJob->SetCd(edCd->text());
 }
 
@@ -183,7 +195,8 @@ void TfrmRefJobEdt::StoreTexts() {
 
 void TfrmRefJobEdt::StoreDates() {
   FJob->SetDtBeg(dtpDtBeg->date());
-  FJob->SetDtEnd(chBxDtEnd->isChecked() ? QVariant(dtpDtEnd->date()) : VarNull());
+  FJob->SetDtEnd(chBxDtEnd->isChecked() ? QVariant(dtpDtEnd->date())
+                                        : VarNull());
 }
 
 void TfrmRefJobEdt::StoreAll() {
@@ -195,7 +208,8 @@ void TfrmRefJobEdt::StoreAll() {
 }
 
 void TfrmRefJobEdt::DtEndCheckClick() {
-  if (!FJob) return;
+  if (!FJob)
+    return;
   const bool on = chBxDtEnd->isChecked();
   const auto dtEnd = VarToDate(FJob->DtEnd());
   const QDate dtWork = gPrivVar ? gPrivVar->DtWork : Today();
@@ -203,28 +217,37 @@ void TfrmRefJobEdt::DtEndCheckClick() {
   Guarded(&TfrmRefJobEdt::StoreDates);
 }
 
-void TfrmRefJobEdt::EditMemo(QLineEdit* edit, const QString& caption, int limit) {
+void TfrmRefJobEdt::EditMemo(QLineEdit *edit, const QString &caption,
+                             int limit) {
   std::unique_ptr<TfrmMemoEdit> dlg(TFormBase::Create<TfrmMemoEdit>(this));
   dlg->setWindowTitle(caption);
   dlg->SetMemoText(edit->text());
-  if (dlg->exec() != QDialog::Accepted) return;
+  if (dlg->exec() != QDialog::Accepted)
+    return;
   edit->setText(dlg->MemoText.left(limit));
   Guarded(&TfrmRefJobEdt::StoreTexts);
 }
 
-void TfrmRefJobEdt::EditAddrText() { EditMemo(edAddr, QStringLiteral("Адрес"), cAddrLen); }
-void TfrmRefJobEdt::EditBankText() { EditMemo(edBank, QStringLiteral("Реквизиты банка"), cBankLen); }
+void TfrmRefJobEdt::EditAddrText() {
+  EditMemo(edAddr, QStringLiteral("Адрес"), cAddrLen);
+}
+void TfrmRefJobEdt::EditBankText() {
+  EditMemo(edBank, QStringLiteral("Реквизиты банка"), cBankLen);
+}
 
 void TfrmRefJobEdt::OkClick() {
-  if (!FJob) return;
+  if (!FJob)
+    return;
   try {
     StoreAll();
-  } catch (const std::exception& e) {
+  } catch (const std::exception &e) {
     ShowExceptionMsg(this, &e, QString::fromUtf8(e.what()));
     return;
   }
-  const int formerId = FJob->Id();  // kept for a retry, as in the profession editor
-  if (FJob->Save()) return accept();
+  const int formerId =
+      FJob->Id(); // kept for a retry, as in the profession editor
+  if (FJob->Save())
+    return accept();
   FJob->SetId(formerId);
   ShowExceptionMsg(this, nullptr, FJob->LastError());
 }
