@@ -289,16 +289,7 @@ QWidget *TfrmPers::BuildPersBox() {
   tools->setObjectName(QStringLiteral("tlBarPers"));
   dbNavPers = new TDBNavigatorExt(tools);
   dbNavPers->setObjectName(QStringLiteral("dbNavPers"));
-  const char *hints[] = {"Первая запись [Ctrl+Home]", "Предыдующая запись",
-                         "Следующая запись", "Последняя запись [Ctrl+End]"};
-  for (int b = 0; b < TDBNavigatorExt::nbCount; ++b) {
-    QToolButton *btn = dbNavPers->Button(TDBNavigatorExt::TNavigateBtn(b));
-    btn->setVisible(b <= TDBNavigatorExt::nbLast);
-    if (b <= TDBNavigatorExt::nbLast)
-      btn->setToolTip(QString::fromUtf8(hints[b]));
-  }
-  connect(dbNavPers, &TDBNavigatorExt::ButtonClicked, this,
-          [this](int b) { DataSetNavigate(dSrcActive->DataSet(), b); });
+  dbNavPers->ShowMoveButtonsOnly(dSrcActive);
   tools->addWidget(dbNavPers);
   tools->addSeparator();
   for (QAction *a : {actFindPict, actIncLocate, actRefreshDS})

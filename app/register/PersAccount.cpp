@@ -107,16 +107,7 @@ void TfrmPersAccount::BuildControls() {
   tools->addStretch(1);
   DBNavigator = new TDBNavigatorExt(grBxPrsAcc);
   DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
-  const char *hints[] = {"Первая запись [Ctrl+Home]", "Предыдующая запись",
-                         "Следующая запись", "Последняя запись [Ctrl+End]"};
-  for (int b = 0; b < TDBNavigatorExt::nbCount; ++b) {
-    QToolButton *btn = DBNavigator->Button(TDBNavigatorExt::TNavigateBtn(b));
-    btn->setVisible(b <= TDBNavigatorExt::nbLast);
-    if (b <= TDBNavigatorExt::nbLast)
-      btn->setToolTip(QString::fromUtf8(hints[b]));
-  }
-  connect(DBNavigator, &TDBNavigatorExt::ButtonClicked, this,
-          [this](int b) { DataSetNavigate(dSrcPrsAcc->DataSet(), b); });
+  DBNavigator->ShowMoveButtonsOnly(dSrcPrsAcc);
   tools->addWidget(DBNavigator);
   box->addLayout(tools);
   dbgEhPrsAcc = new TDBGridEh(grBxPrsAcc);

@@ -116,16 +116,7 @@ void TfrmPersCertifPayWin::BuildList(QVBoxLayout *lay, const QString &caption,
   box->addWidget(ToolBar);
   DBNavigator = new TDBNavigatorExt(grBxPersCertifPay);
   DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
-  const char *hints[] = {"Первая запись [Ctrl+Home]", "Предыдующая запись",
-                         "Следующая запись", "Последняя запись [Ctrl+End]"};
-  for (int b = 0; b < TDBNavigatorExt::nbCount; ++b) {
-    QToolButton *btn = DBNavigator->Button(TDBNavigatorExt::TNavigateBtn(b));
-    btn->setVisible(b <= TDBNavigatorExt::nbLast);
-    if (b <= TDBNavigatorExt::nbLast)
-      btn->setToolTip(QString::fromUtf8(hints[b]));
-  }
-  connect(DBNavigator, &TDBNavigatorExt::ButtonClicked, this,
-          [this](int b) { DataSetNavigate(dSrc->DataSet(), b); });
+  DBNavigator->ShowMoveButtonsOnly(dSrc);
   mnPrint = new QMenu(this);
   mnPrint->addAction(actPrintPersCertifPay2024);
   mnPrint->addAction(actPrintPersCertifPay2023);

@@ -9,42 +9,64 @@
 #include <QStyle>
 #include <QToolButton>
 
-TDBNavigatorExt::TDBNavigatorExt(QWidget* parent) : QFrame(parent) {
-  auto* lay = new QHBoxLayout(this);
+TDBNavigatorExt::TDBNavigatorExt(QWidget *parent) : QFrame(parent) {
+  auto *lay = new QHBoxLayout(this);
   lay->setContentsMargins(1, 1, 1, 1);
   lay->setSpacing(0);
-  static const char* const signs[nbCount] = {"|<", "<", ">", ">|", "+", "-", "^", "v", "x", "@"};
+  static const char *const signs[nbCount] = {"|<", "<", ">", ">|", "+",
+                                             "-",  "^", "v", "x",  "@"};
   for (int i = 0; i < nbCount; ++i) {
-    auto* b = new QToolButton(this);
+    auto *b = new QToolButton(this);
     b->setAutoRaise(true);
     b->setText(QLatin1String(signs[i]));
-    if (NavigatorHintLst && i < NavigatorHintLst->Count()) b->setToolTip(NavigatorHintLst->Strings(i));
-    connect(b, &QToolButton::clicked, this, [this, i] { Q_EMIT ButtonClicked(i); });
+    if (NavigatorHintLst && i < NavigatorHintLst->Count())
+      b->setToolTip(NavigatorHintLst->Strings(i));
+    connect(b, &QToolButton::clicked, this,
+            [this, i] { Q_EMIT ButtonClicked(i); });
     lay->addWidget(b);
     FButtons[i] = b;
   }
 }
 
-void TDBNavigatorExt::paintEvent(QPaintEvent* event) {
+void TDBNavigatorExt::ShowMoveButtonsOnly(TDataSource *source) {
+  for (int b = nbLast + 1; b < nbCount; ++b)
+    FButtons[b]->setVisible(false);
+  connect(this, &TDBNavigatorExt::ButtonClicked, this,
+          [source](int b) { DataSetNavigate(source->DataSet(), b); });
+}
+
+void TDBNavigatorExt::paintEvent(QPaintEvent *event) {
   QFrame::paintEvent(event);
-  if (!FFlat) return;
+  if (!FFlat)
+    return;
   QPainter p(this);
   p.setPen(cFlatFrameColor);
   p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void DataSetNavigate(TDataSet* ds, int button) {
-  if (!ds || !ds->Active()) return;
+void DataSetNavigate(TDataSet *ds, int button) {
+  if (!ds || !ds->Active())
+    return;
   switch (button) {
-    case TDBNavigatorExt::nbFirst: return ds->First();
-    case TDBNavigatorExt::nbPrior: return ds->Prior();
-    case TDBNavigatorExt::nbNext: return ds->Next();
-    case TDBNavigatorExt::nbLast: return ds->Last();
-    case TDBNavigatorExt::nbInsert: return ds->Insert();
-    case TDBNavigatorExt::nbDelete: return ds->Delete();
-    case TDBNavigatorExt::nbEdit: return ds->Edit();
-    case TDBNavigatorExt::nbPost: return ds->Post();
-    case TDBNavigatorExt::nbCancel: return ds->Cancel();
-    default: return;
+  case TDBNavigatorExt::nbFirst:
+    return ds->First();
+  case TDBNavigatorExt::nbPrior:
+    return ds->Prior();
+  case TDBNavigatorExt::nbNext:
+    return ds->Next();
+  case TDBNavigatorExt::nbLast:
+    return ds->Last();
+  case TDBNavigatorExt::nbInsert:
+    return ds->Insert();
+  case TDBNavigatorExt::nbDelete:
+    return ds->Delete();
+  case TDBNavigatorExt::nbEdit:
+    return ds->Edit();
+  case TDBNavigatorExt::nbPost:
+    return ds->Post();
+  case TDBNavigatorExt::nbCancel:
+    return ds->Cancel();
+  default:
+    return;
   }
 }

@@ -7,14 +7,28 @@
 
 class QToolButton;
 class TDataSet;
+class TDataSource;
 
 class TDBNavigatorExt : public QFrame {
   Q_OBJECT
 public:
-  enum TNavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost,
-                      nbCancel, nbRefresh, nbCount };
-  explicit TDBNavigatorExt(QWidget* parent = nullptr);
-  QToolButton* Button(TNavigateBtn b) const { return FButtons[b]; }
+  enum TNavigateBtn {
+    nbFirst,
+    nbPrior,
+    nbNext,
+    nbLast,
+    nbInsert,
+    nbDelete,
+    nbEdit,
+    nbPost,
+    nbCancel,
+    nbRefresh,
+    nbCount
+  };
+  explicit TDBNavigatorExt(QWidget *parent = nullptr);
+  QToolButton *Button(TNavigateBtn b) const { return FButtons[b]; }
+  // Shows the four move buttons only, each moving the source's dataset.
+  void ShowMoveButtonsOnly(TDataSource *source);
   bool Flat() const { return FFlat; }
   void SetFlat(bool value) {
     FFlat = value;
@@ -25,13 +39,13 @@ Q_SIGNALS:
   void ButtonClicked(int button);
 
 protected:
-  void paintEvent(QPaintEvent* event) override;
+  void paintEvent(QPaintEvent *event) override;
 
 private:
-  QToolButton* FButtons[nbCount];
+  QToolButton *FButtons[nbCount];
   bool FFlat = true;
 };
 
 // What a navigator button does to an open dataset (refresh is the window's
 // own and does nothing here); a closed or missing dataset is left alone.
-void DataSetNavigate(TDataSet* ds, int button);
+void DataSetNavigate(TDataSet *ds, int button);
