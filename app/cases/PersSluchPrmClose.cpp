@@ -10,6 +10,7 @@
 #include "DMValidate.h"
 #include "DTools2Msg.h"
 #include "DataSet.h"
+#include "DataSetModel.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
 #include "LookupEh.h"
@@ -26,6 +27,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,6 +168,17 @@ void TfrmPersSluchPrmClose::showEvent(QShowEvent* event) {
       {"RSLTOBR_ID", "Рез обращ"}};
   for (const auto& [field, title] : columns) dbgEhPersVisSluch->Column(QLatin1String(field)).Title = QString::fromUtf8(title);
   dbgEhPersVisSluch->ApplyColumns();
+  // Only the listed columns, in their order, fitted to their texts.
+  const TDataSetModel* m = dbgEhPersVisSluch->DataModel();
+  QHeaderView* header = dbgEhPersVisSluch->horizontalHeader();
+  for (int c = 0; c < m->columnCount(); ++c) dbgEhPersVisSluch->setColumnHidden(c, true);
+  int place = 0;
+  for (const auto& [field, title] : columns) {
+    const int c = m->FieldColumn(QLatin1String(field));
+    dbgEhPersVisSluch->setColumnHidden(c, false);
+    header->moveSection(header->visualIndex(c), place++);
+  }
+  dbgEhPersVisSluch->resizeColumnsToContents();
   dbgEhPersVisSluch->SyncDataSet();
   TDataSet* sl = FDtMd->IBqryPrsSlEdt;
   lblQtty->setText(Fld(sl, "PRSSL_QTTY")->AsString());

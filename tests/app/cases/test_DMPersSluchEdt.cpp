@@ -3,6 +3,7 @@
 // detaching visit services and the missing-services report.
 #include "AppDef.h"
 #include "CheckListBox.h"
+#include "DBGridEh.h"
 #include "CasesFixture.h"
 #include "DLstObjParam.h"
 #include "DMLookup.h"
@@ -1063,6 +1064,11 @@ TEST_F(CloseFormTest, ClosesTheCaseOnTheChosenVisit) {
     TDataSet* vis = Dm->IBqryPrsSlVisUsl;
     EXPECT_EQ(Text(vis, "VISUSL_ID"), "82");
     EXPECT_EQ(f->edGrpZdCd->text(), "");
+    QStringList shown;
+    for (int c = 0; c < f->dbgEhPersVisSluch->model()->columnCount(); ++c)
+      if (!f->dbgEhPersVisSluch->isColumnHidden(c)) shown << f->dbgEhPersVisSluch->ColumnTitle(c);
+    EXPECT_EQ(shown.size(), 7);
+    EXPECT_TRUE(shown.contains("Медицинский персонал")) << shown.join(", ").toStdString();
     EXPECT_EQ(f->cmbBxVisGl->count(), 3);
     EXPECT_EQ(f->cmbBxVisGl->currentText(), "5, (1.1) Посещение");
     vis->First();
