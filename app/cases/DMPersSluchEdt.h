@@ -117,6 +117,11 @@ public:
   bool CheckMdExmTpIdSet(const QString& ids);
   // The kinds of the given object become the kinds of the module's case object.
   bool LoadMdExmTpLst(TPrsSl* prsSl);
+  // The check list of every examination kind over idSet (a typed list,
+  // refused by CheckMdExmTpIdSet before the list is shown); on OK idSet
+  // holds the chosen ids (every kind's when all are checked) and they become
+  // the kinds of the module's case object. False on Cancel or a refusal.
+  bool SelectMdExmTp(QString& idSet);
 
   // --- closing a case (DMPersSluchEdtClose.cpp)
   // The closing rules on the current visit service of IBqryPrsSlVisUsl; on
@@ -124,6 +129,8 @@ public:
   // and the visit goal, to be saved by the caller in edit mode 3. An error is
   // shown; false.
   bool PrepareClose();
+  // The case row takes the closing values of the case object (the row put in edit).
+  void PutCloseValues();
   // The closing rules: the case object gets the closing service, its dates
   // and main diagnosis; a refusal raises. False when the user chose not to
   // close on the incomplete scheme.

@@ -160,7 +160,7 @@ bool TDtMdPersSluchEdt::CheckClose() {
       QString text = QStringLiteral("Для закрытия случая обследования не хватает следующих услуг: \r\r");
       for (int i = 0; i < lines.Count(); ++i) text += lines.Strings(i) + QLatin1Char('\r');
       text += QStringLiteral("\rВыполнение: %1%\r\rЗакрыть случай?").arg(percent, 0, 'f', 1);
-      close = AskOkCancel(text);
+      close = AskOkCancelLong(QStringLiteral("Закрытие случая"), text);
     }
   }
   if (!gGlbVar || VarToIntDef(Val(sl, "TPP_CD"), -1) != gGlbVar->TppCdOms) return close;
@@ -177,15 +177,18 @@ bool TDtMdPersSluchEdt::CheckClose() {
   return close;
 }
 
+void TDtMdPersSluchEdt::PutCloseValues() {
+  TDataSet* sl = IBqryPrsSlEdt;
+  DataSetSetMode(sl, 2);
+  Fld(sl, "PRSSL_DT_BEG")->SetValue(FPrsSl->DtBeg());
+  Fld(sl, "PRSSL_DT_END")->SetValue(FPrsSl->DtEnd());
+  Fld(sl, "DSUN_CD")->SetValue(FPrsSl->DsUnCd());
+  Fld(sl, "VISGL_ID")->SetValue(FPrsSl->VisGlId());
+}
+
 bool TDtMdPersSluchEdt::PrepareClose() {
   try {
-    if (!CheckClose()) return true;
-    TDataSet* sl = IBqryPrsSlEdt;
-    DataSetSetMode(sl, 2);
-    Fld(sl, "PRSSL_DT_BEG")->SetValue(FPrsSl->DtBeg());
-    Fld(sl, "PRSSL_DT_END")->SetValue(FPrsSl->DtEnd());
-    Fld(sl, "DSUN_CD")->SetValue(FPrsSl->DsUnCd());
-    Fld(sl, "VISGL_ID")->SetValue(FPrsSl->VisGlId());
+    if (CheckClose()) PutCloseValues();
     return true;
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);

@@ -9,6 +9,7 @@
 #include "AppProcObj.h"
 #include "DMObj.h"
 #include "DMQry.h"
+#include "DLstObjParam.h"
 #include "DMValidate.h"
 #include "DTools2Date.h"
 #include "DTools2Msg.h"
@@ -581,6 +582,31 @@ bool TDtMdPersSluchEdt::CheckMdExmTpIdSet(const QString& ids) {
     }
   }
   return true;
+}
+
+bool TDtMdPersSluchEdt::SelectMdExmTp(QString& idSet) {
+  if (!CheckMdExmTpIdSet(idSet)) return false;
+  QString ids = idSet;
+  if (!SelectLstObjParam(QStringLiteral("SELECT MDEXMTP_ID, MDEXMTP_ID || ', ' || MDEXMTP_NAME FROM MEDEXMTP ORDER BY "
+                                        "MDEXMTP_ID"),
+                         FQry->IBqryRead1(), ids, QStringLiteral("Шаблон обследования")))
+    return false;
+  if (ids.trimmed() == QLatin1String("-1")) {
+    // All checked: the case keeps the kinds themselves, not the list's "all".
+    QString err;
+    TIBQuery* q = QryOpenSql(FQry->IBqryRead1(), QStringLiteral("SELECT MDEXMTP_ID FROM MEDEXMTP ORDER BY MDEXMTP_ID"), err);
+    if (!q) {
+      ShowErrorMsg(err);
+      return false;
+    }
+    QStringList all;
+    for (q->First(); !q->Eof(); q->Next()) all << q->Field(0)->AsString();
+    q->Close();
+    ids = all.join(QStringLiteral(", "));
+  }
+  idSet = ids;
+  FPrsSl->MdExmTpLst()->SetIdList(ids);
+  return LoadMdExmTpLst(FPrsSl);
 }
 
 bool TDtMdPersSluchEdt::LoadMdExmTpLst(TPrsSl* prsSl) {

@@ -1,8 +1,18 @@
 #include "DTools2Msg.h"
 
+#include "AppScale.h"
+
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <cstdio>
 
 namespace {
@@ -14,6 +24,8 @@ bool DefaultHandler(TMsgKind kind, const QString& title, const QString& text) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
     return false;
   }
+  if (kind == TMsgKind::OkCancelLong)
+    return NewLongMsgBox(title, text, QApplication::activeWindow())->exec() == QDialog::Accepted;
   const std::unique_ptr<QMessageBox> box = NewMsgBox(kind, title, text, QApplication::activeWindow());
   const int answer = box->exec();
   return answer == QMessageBox::Ok || answer == QMessageBox::Yes;
@@ -68,12 +80,55 @@ std::unique_ptr<QMessageBox> NewMsgBox(TMsgKind kind, const QString& title, cons
       case TMsgKind::Warning: return {QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok};
       case TMsgKind::YesNo: return {QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes};
       case TMsgKind::YesNoDefNo: return {QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
+      case TMsgKind::OkCancelLong: return {QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok};
       case TMsgKind::OkCancel: break;
     }
     return {QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok};
   }();
   auto box = std::make_unique<QMessageBox>(look.Icon, title, text, look.Buttons, parent);
   box->setDefaultButton(look.Default);
+  return box;
+}
+
+std::unique_ptr<QDialog> NewLongMsgBox(const QString& title, const QString& text, QWidget* parent) {
+  auto box = std::make_unique<QDialog>(parent);
+  box->setWindowTitle(title);
+  auto* icon = new QLabel;
+  const int iconSize = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box.get());
+  icon->setPixmap(box->style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, box.get()).pixmap(iconSize));
+  icon->setAlignment(Qt::AlignTop);
+  QString plain = text;
+  plain.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  auto* label = new QLabel(plain);
+  label->setObjectName(QStringLiteral("lblText"));
+  label->setTextFormat(Qt::PlainText);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("scrlText"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(label);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, box.get(), &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, box.get(), &QDialog::reject);
+  auto* row = new QHBoxLayout;
+  row->addWidget(icon);
+  row->addWidget(scroll, 1);
+  auto* main = new QVBoxLayout(box.get());
+  main->addLayout(row, 1);
+  main->addWidget(buttons);
+  // The whole text when it fits the work area; otherwise the work area's height, at its top, scrolling.
+  const QSize textSize = label->sizeHint();
+  scroll->setMinimumSize(textSize.width() + scroll->verticalScrollBar()->sizeHint().width(), textSize.height());
+  const QRect area = ScreenGeometry().WorkArea;
+  if (box->sizeHint().height() > area.height()) {
+    scroll->setMinimumHeight(0);
+    box->resize(box->sizeHint().width(), area.height());
+    box->move(area.left() + (area.width() - box->width()) / 2, area.top());
+  }
   return box;
 }
 
@@ -84,6 +139,7 @@ void ShowWarningMsg(const QString& text) { Show(TMsgKind::Warning, text); }
 bool AskYesNo(const QString& text) { return Show(TMsgKind::YesNo, text); }
 bool AskYesNoDefNo(const QString& text) { return Show(TMsgKind::YesNoDefNo, text); }
 bool AskOkCancel(const QString& text) { return Show(TMsgKind::OkCancel, text); }
+bool AskOkCancelLong(const QString& caption, const QString& text) { return Handler()(TMsgKind::OkCancelLong, caption, text); }
 
 TInputHandler SetInputHandler(TInputHandler handler) {
   TInputHandler old = InputHandler();

@@ -6,14 +6,17 @@
 #include <functional>
 #include <memory>
 
+class QDialog;
 class QMessageBox;
 class QWidget;
 
 // Error, Info and Warning: an OK button with that icon. YesNo: warning icon,
 // Yes the default button; YesNoDefNo the same with No the default (the
 // questions that ask again before something cannot be undone). OkCancel:
-// question icon, OK the default.
-enum class TMsgKind { Error, Info, Warning, YesNo, YesNoDefNo, OkCancel };
+// question icon, OK the default. OkCancelLong: warning icon, OK and Cancel,
+// OK the default, for a long list: a text taller than the screen's work area
+// scrolls in a box of that height at the top of the screen.
+enum class TMsgKind { Error, Info, Warning, YesNo, YesNoDefNo, OkCancel, OkCancelLong };
 
 // Shows one box; returns the answer (true = Yes / OK; ignored for Error and Info).
 using TMsgHandler = std::function<bool(TMsgKind kind, const QString& title, const QString& text)>;
@@ -34,9 +37,13 @@ void ShowWarningMsg(const QString& text);
 bool AskYesNo(const QString& text);
 bool AskYesNoDefNo(const QString& text);
 bool AskOkCancel(const QString& text);
+// An OkCancelLong box with its own caption; true for OK.
+bool AskOkCancelLong(const QString& caption, const QString& text);
 
 // The box the default handler shows for a kind (its icon, buttons and default button).
 std::unique_ptr<QMessageBox> NewMsgBox(TMsgKind kind, const QString& title, const QString& text, QWidget* parent);
+// The box the default handler shows for OkCancelLong ("\r" breaks lines as "\n" does).
+std::unique_ptr<QDialog> NewLongMsgBox(const QString& title, const QString& text, QWidget* parent);
 
 // Input boxes go through a second replaceable handler of the same kind:
 // (caption, prompt, in: starting text / out: the answer) -> true on OK.

@@ -2,13 +2,20 @@
 // post, the save with its side rows and change log, the request duplicate,
 // detaching visit services and the missing-services report.
 #include "AppDef.h"
+#include "CheckListBox.h"
+#include "DBGridEh.h"
 #include "CasesFixture.h"
+#include "DLstObjParam.h"
 #include "DMLookup.h"
 #include "DMObj.h"
 #include "DMPersSluchEdt.h"
 #include "DataSet.h"
 #include "Exceptions.h"
+#include "AppProcList.h"
 #include "IBQuery.h"
+#include "ModalDriver.h"
+#include "PersSluchPrmClose.h"
+#include "Screenshot.h"
 #include "MsgRecorder.h"
 #include "StrList.h"
 #include "UnGlbVar.h"
@@ -18,6 +25,9 @@
 #include "UnSpcOccurSet.h"
 #include "VarUtils.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -825,6 +835,45 @@ TEST_F(SchemeTest, ExaminationKindsOfTheCase) {
   EXPECT_EQ(text, "4, Периодический; 3, Первичный");
 }
 
+// The typed list is refused before the check list shows; the list starts
+// on it and hands back the choice, all kinds as their ids; Cancel keeps it.
+TEST_F(SchemeTest, SelectMdExmTpOverTheCheckList) {
+  ExpectBoxes = true;
+  for (const char* typed : {"3,,x", "3, 99"}) {
+    QString ids = QString::fromLatin1(typed);
+    EXPECT_FALSE(Dm->SelectMdExmTp(ids)) << typed;
+    EXPECT_EQ(ids, typed);
+  }
+  EXPECT_EQ(Boxes->Texts().size(), 2);
+  struct Case {
+    std::vector<bool> Check;  // empty: Cancel
+    bool Ok;
+    QString Ids, Descr;
+  };
+  const Case cases[] = {{{false, true}, true, "4", "4, Периодический"},
+                        {{true, true}, true, "3, 4", "3, Первичный; 4, Периодический"},
+                        {{}, false, "3", "3, Первичный; 4, Периодический"}};
+  for (const Case& c : cases) {
+    QString ids = "3";
+    std::vector<bool> shown;
+    QString caption;
+    OnModal<TdlgLstObjParam>([&](TdlgLstObjParam* d) {
+      caption = d->windowTitle();
+      for (int i = 0; i < d->chLstBxObjDescrLst->Count(); ++i) shown.push_back(d->chLstBxObjDescrLst->Checked(i));
+      if (c.Check.empty()) return d->btnCancel->click();
+      for (int i = 0; i < int(c.Check.size()); ++i) d->chLstBxObjDescrLst->SetChecked(i, c.Check[size_t(i)]);
+      d->btnOk->click();
+    });
+    EXPECT_EQ(Dm->SelectMdExmTp(ids), c.Ok) << c.Ids.toStdString();
+    EXPECT_EQ(caption, "Шаблон обследования");
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+    EXPECT_EQ(ids, c.Ids);
+    QString descr;
+    Dm->PrsSl()->MdExmTpLst()->GetDescr(descr);
+    EXPECT_EQ(descr, c.Descr);
+  }
+}
+
 // ------------------------------------------------------------ closing a case
 
 namespace {
@@ -935,6 +984,9 @@ TEST_F(CloseTest, IncompleteSchemeAsksOnce) {
   Boxes->SetAnswer(false);
   ASSERT_EQ(Prepare(82), "");
   ASSERT_EQ(Boxes->Boxes().size(), 1u);
+  // The list may be long: the box scrolls, under its own caption.
+  EXPECT_EQ(Boxes->Boxes()[0].Kind, TMsgKind::OkCancelLong);
+  EXPECT_EQ(Boxes->Boxes()[0].Title, "Закрытие случая");
   EXPECT_EQ(Boxes->Last(), "Для закрытия случая обследования не хватает следующих услуг: \r\rУслуга: A04 Маммография\r\r"
                            "Выполнение: 0.0%\r\rЗакрыть случай?");
   EXPECT_EQ(Dm->IBqryPrsSlEdt->State(), dsBrowse);
@@ -958,4 +1010,114 @@ TEST_F(CloseTest, UetQuantityWithinTheServiceBounds) {
       EXPECT_EQ(Dm->LastError(), c.Error);
     }
   }
+}
+
+// ------------------------------------------------------------ the closing window
+
+namespace {
+// Health groups 2 and 3; goals 5 (1.1) and 6 (1.3) of the case's service.
+const QStringList cCloseBooks = {
+    "INSERT INTO GRPZD (GRPZD_ID, GRPZD_CD, GRPZD_NAME) VALUES (2, '2', 'Вторая')",
+    "INSERT INTO GRPZD (GRPZD_ID, GRPZD_CD, GRPZD_NAME) VALUES (3, '3', 'Третья')",
+    "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_NAME, VISGL_DT_BEG) VALUES (5, '1.1', 'Посещение', '01.01.2020')",
+    "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_NAME, VISGL_DT_BEG) VALUES (6, '1.3', 'Диспансерное наблюдение', '01.01.2020')",
+    "INSERT INTO USLVISGOAL (USL_ID, VISGL_ID) VALUES (900, 5)",
+    "INSERT INTO USLVISGOAL (USL_ID, VISGL_ID) VALUES (900, 6)",
+};
+
+class CloseFormTest : public CloseTest {
+protected:
+  void SetUp() override {
+    CloseTest::SetUp();
+    ExecCommitted(cCloseBooks);
+    ExpectBoxes = true;
+    Before = Closed();
+  }
+  // Shows the closing window of case 50, runs the steps on it and answers
+  // what ClosePrsSl gives.
+  bool RunForm(const std::function<void(TfrmPersSluchPrmClose*)>& steps) {
+    bool ran = false;
+    OnModal<TfrmPersSluchPrmClose>([&](TfrmPersSluchPrmClose* f) {
+      ran = true;
+      steps(f);
+      if (f->isVisible()) f->btnCancel->click();
+    });
+    const bool ok = ClosePrsSl(Dm.get(), 50);
+    EXPECT_TRUE(ran);
+    return ok;
+  }
+  // OK on the window: the box it showed (empty when none) and whether it closed.
+  static std::pair<QString, bool> Ok(TfrmPersSluchPrmClose* f, MsgRecorder& boxes) {
+    boxes.Clear();
+    f->btnOk->click();
+    return {boxes.Last(), !f->isVisible()};
+  }
+  QString Before;
+};
+}  // namespace
+
+// The latest visit is proposed with its health group and the case's goal;
+// moving shows the row's group; OK closes with the typed group, saved with
+// the marks in one go.
+TEST_F(CloseFormTest, ClosesTheCaseOnTheChosenVisit) {
+  ASSERT_TRUE(RunForm([this](TfrmPersSluchPrmClose* f) {
+    TDataSet* vis = Dm->IBqryPrsSlVisUsl;
+    EXPECT_EQ(Text(vis, "VISUSL_ID"), "82");
+    EXPECT_EQ(f->edGrpZdCd->text(), "");
+    QStringList shown;
+    for (int c = 0; c < f->dbgEhPersVisSluch->model()->columnCount(); ++c)
+      if (!f->dbgEhPersVisSluch->isColumnHidden(c)) shown << f->dbgEhPersVisSluch->ColumnTitle(c);
+    EXPECT_EQ(shown.size(), 7);
+    EXPECT_TRUE(shown.contains("Медицинский персонал")) << shown.join(", ").toStdString();
+    EXPECT_EQ(f->cmbBxVisGl->count(), 3);
+    EXPECT_EQ(f->cmbBxVisGl->currentText(), "5, (1.1) Посещение");
+    vis->First();
+    EXPECT_EQ(f->edGrpZdCd->text(), "2");
+    vis->Last();
+    SaveScreenshot(*f, "frmPersSluchPrmClose");
+    f->edGrpZdCd->setText("3");
+    EXPECT_EQ(Ok(f, *Boxes), std::make_pair(QString(), true));
+  }));
+  EXPECT_EQ(Closed(), "2024-03-01|2024-03-10|Z00.0|5|81:0 82:1");
+  EXPECT_EQ(Value("SELECT GRPZD_ID FROM VISITMED WHERE VISMD_CD = 81").toInt(), 3);
+  EXPECT_EQ(Value("SELECT LIST(LGCH_ACTION) FROM LOGCHANGE").toString(), "U");
+  EXPECT_FALSE(Dm->IBqryPrsSlEdt->Active());
+}
+
+// The window's own refusals keep it open with nothing written; Cancel leaves the case open.
+TEST_F(CloseFormTest, RefusalsKeepTheWindowAndCancelLeavesTheCaseOpen) {
+  EXPECT_TRUE(RunForm([this](TfrmPersSluchPrmClose* f) {
+    f->edGrpZdCd->setText("9");
+    EXPECT_EQ(Ok(f, *Boxes),
+              std::make_pair(QString("Значение поля 'Код группы здоровья' не найдено в справочнике 'Группа здоровья'"), false));
+    EXPECT_EQ(f->focusWidget(), f->edGrpZdCd);
+    f->edGrpZdCd->clear();
+    SelectCmbBxItem(f->cmbBxVisGl, 6);
+    EXPECT_EQ(Ok(f, *Boxes),
+              std::make_pair(QString("Для цели посещения 1.3 не указано состояние ДУ пациента для диагноза: Z00.0"), false));
+    SelectCmbBxItem(f->cmbBxVisGl, -1);
+    EXPECT_EQ(Ok(f, *Boxes), std::make_pair(QString("Не указана цель посещения"), false));
+  }));
+  EXPECT_EQ(Closed(), Before);
+  EXPECT_EQ(Count("LOGCHANGE"), 0);
+}
+
+// An incomplete scheme asks; Cancel keeps the window, OK closes. A UET
+// quantity out of the service's bounds is reported and the closing goes on.
+TEST_F(CloseFormTest, SchemeQuestionAndUetReport) {
+  ExecCommitted({"INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (1, 50, 903, 1)",
+                 "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (903, 'U903', 'A04', 'Маммография')",
+                 "UPDATE USL SET USL_UET_MIN = 1, USL_UET_MAX = 2 WHERE USL_CD = 900",
+                 "UPDATE VISITUSL SET VISUSL_UET_QTTY = 5 WHERE VISUSL_ID = 81"});
+  ASSERT_TRUE(RunForm([this](TfrmPersSluchPrmClose* f) {
+    Boxes->SetAnswer(false);
+    EXPECT_FALSE(Ok(f, *Boxes).second);
+    ASSERT_EQ(Boxes->Boxes().size(), 2u);
+    EXPECT_EQ(Boxes->Boxes()[0].Kind, TMsgKind::OkCancelLong);
+    EXPECT_EQ(Boxes->Boxes()[1].Kind, TMsgKind::Info);
+    EXPECT_EQ(Boxes->Last(), "Колич УЕТ (5.00) не попадает в допустимый диапазон (1.00 - 2.00) для услуги: A01");
+    Boxes->SetAnswer(true);
+    EXPECT_TRUE(Ok(f, *Boxes).second);
+  }));
+  EXPECT_EQ(Closed(), "2024-03-01|2024-03-10|Z00.0|5|81:0 82:1");
 }

@@ -1,8 +1,16 @@
+#include "AppScale.h"
 #include "DTools2Msg.h"
+#include "ModalDriver.h"
 #include "MsgRecorder.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 TEST(DTools2Msg, BoxesCarryTitleAndAnswer) {
@@ -49,4 +57,45 @@ TEST(DTools2Msg, BoxLookByKind) {
   ASSERT_EQ(rec.Boxes().size(), 2u);
   EXPECT_EQ(rec.Boxes()[0].Kind, TMsgKind::Warning);
   EXPECT_EQ(rec.Boxes()[1].Kind, TMsgKind::YesNoDefNo);
+}
+
+// A long list scrolls in a box no taller than the work area, at its top; a
+// short one shows whole. The default handler answers OK and Cancel.
+TEST(DTools2Msg, LongTextScrollsWithinWorkArea) {
+  const QRect area(0, 30, 1024, 500);
+  SetScreenGeometryOverride({QRect(0, 0, 1024, 600), area});
+  QString longText;
+  for (int i = 0; i < 300; ++i) longText += QStringLiteral("Услуга: %1 Осмотр\r").arg(i);
+  struct Case {
+    QString Text;
+    bool Scrolls;
+  };
+  for (const Case& c : {Case{QStringLiteral("Одна строка\rДругая"), false}, Case{longText, true}}) {
+    const std::unique_ptr<QDialog> box = NewLongMsgBox(QStringLiteral("Закрытие случая"), c.Text, nullptr);
+    box->show();
+    QApplication::processEvents();
+    auto* scroll = box->findChild<QScrollArea*>(QStringLiteral("scrlText"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Закрытие случая"));
+    EXPECT_LE(box->height(), area.height());
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, c.Scrolls);
+    if (c.Scrolls) EXPECT_EQ(box->y(), area.top());
+    EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("lblText"))->text().count(QLatin1Char('\n')),
+              c.Text.count(QLatin1Char('\r')));
+  }
+  const TMsgHandler prev = SetMsgHandler({});
+  for (const bool ok : {true, false}) {
+    OnModal<QDialog>([ok](QDialog* d) {
+      auto* buttons = d->findChild<QDialogButtonBox*>();
+      buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    });
+    EXPECT_EQ(AskOkCancelLong(QStringLiteral("Закрытие случая"), longText), ok);
+  }
+  SetMsgHandler(prev);
+  MsgRecorder rec(false);
+  EXPECT_FALSE(AskOkCancelLong(QStringLiteral("Закрытие случая"), QStringLiteral("Закрыть случай?")));
+  ASSERT_EQ(rec.Boxes().size(), 1u);
+  EXPECT_EQ(rec.Boxes()[0].Kind, TMsgKind::OkCancelLong);
+  EXPECT_EQ(rec.Boxes()[0].Title, QStringLiteral("Закрытие случая"));
+  ClearScreenGeometryOverride();
 }
