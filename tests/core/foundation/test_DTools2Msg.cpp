@@ -79,7 +79,9 @@ TEST(DTools2Msg, LongTextScrollsWithinWorkArea) {
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Закрытие случая"));
     EXPECT_LE(box->height(), area.height());
     EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, c.Scrolls);
-    if (c.Scrolls) EXPECT_EQ(box->y(), area.top());
+    if (c.Scrolls) {
+      EXPECT_EQ(box->y(), area.top());
+    }
     EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("lblText"))->text().count(QLatin1Char('\n')),
               c.Text.count(QLatin1Char('\r')));
   }
