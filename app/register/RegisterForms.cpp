@@ -1,11 +1,19 @@
 #include "RegisterForms.h"
 
+#include "BloodTstData.h"
+#include "BloodTstDataLoad.h"
+#include "BloodTstDataLst.h"
+#include "BloodTstState.h"
 #include "FormRegistry.h"
 #include "Pers.h"
 #include "PersCertifPay.h"
 #include "PersCertifPayLst.h"
 
 void RegisterRegisterForms() {
+  RegisterFormClass<TfrmBloodTstData>(QStringLiteral("TfrmBloodTstData"));
+  RegisterFormClass<TfrmBloodTstDataLoad>(QStringLiteral("TfrmBloodTstDataLoad"));
+  RegisterFormClass<TfrmBloodTstDataLst>(QStringLiteral("TfrmBloodTstDataLst"));
+  RegisterFormClass<TfrmBloodTstState>(QStringLiteral("TfrmBloodTstState"));
   RegisterFormClass<TfrmPers>(QStringLiteral("TfrmPers"));
   RegisterFormClass<TfrmPersCertifPay>(QStringLiteral("TfrmPersCertifPay"));
   RegisterFormClass<TfrmPersCertifPayLst>(QStringLiteral("TfrmPersCertifPayLst"));
