@@ -51,6 +51,23 @@ const char* const cInsertMethod =
 const char* const cInsertDispGrnt =
     "INSERT INTO BLOODTSTDISPGRNT (BLDTDG_ID, BLDTD_ID, BLDTDG_DT) VALUES (:BLDTDG_ID, :BLDTD_ID, :BLDTDG_DT)";
 
+// A DBF field name holds ten characters: the fields of longer names are
+// found under these short forms when their full name is absent.
+const QHash<QString, QString>& ShortFieldNames() {
+  static const QHash<QString, QString> names = {
+      {"ANALYSEDATE", "ANALYSDATE"},   {"DIAGNOSTICDATE", "DIAGNDATE"}, {"MICROMETHOD", "MICROMETH"},
+      {"MICROMETHODDATE", "MICROMDATE"}, {"MICROMETHODN", "MICROMN"},    {"ADDRTERRITORY", "ADDRTERR"},
+      {"PLACESTREET", "PLACESTRT"},    {"PLACETERRITORY", "PLACETERR"}};
+  return names;
+}
+
+int FieldOf(const QHash<QString, int>& fields, const QString& field) {
+  const QString name = field.toUpper();
+  const auto it = fields.constFind(name);
+  if (it != fields.constEnd()) return *it;
+  return fields.value(ShortFieldNames().value(name), -1);
+}
+
 // A text trimmed, Null when empty, cut to the column's width.
 QVariant TextOrNull(const QVariant& v, int width) {
   const QString t = VarIsClear(v) ? QString() : VarToStr(v).trimmed();
@@ -119,7 +136,7 @@ void TBloodTstOuterDb::Read(TDbfTable& t, QHash<QString, int>& fields, const QSt
   fields.clear();
   for (int i = 0; i < t.FieldCount(); ++i) fields.insert(t.Field(i).Name.toUpper(), i);
   for (const QString& f : required)
-    if (!fields.contains(f.toUpper()))
+    if (FieldOf(fields, f) < 0)
       throw Exception(QStringLiteral("В таблице %1 нет поля %2").arg(QDir::toNativeSeparators(path), f));
 }
 
@@ -134,13 +151,13 @@ void TBloodTstOuterDb::Open(const QString& folder) {
   Read(FLpu, lpuFields, folder, QStringLiteral("Lpu"), {});
   // VISIT LEFT OUTER JOIN PATIENTS ON AmbNumber, rows without an AmbNumber left out.
   QMultiHash<QString, int> patients;
-  const int pAmb = FPatientFields.value("AMBNUMBER");
+  const int pAmb = FieldOf(FPatientFields, "AmbNumber");
   for (int r = FPatients.RecordCount() - 1; r >= 0; --r) {
     if (FPatients.Deleted(r)) continue;
     const QVariant v = FPatients.Value(r, pAmb);
     if (!VarIsClear(v)) patients.insert(VarToStr(v).trimmed(), r);
   }
-  const int vAmb = FVisitFields.value("AMBNUMBER");
+  const int vAmb = FieldOf(FVisitFields, "AmbNumber");
   FRows.clear();
   for (int r = 0; r < FVisit.RecordCount(); ++r) {
     if (FVisit.Deleted(r)) continue;
@@ -151,7 +168,7 @@ void TBloodTstOuterDb::Open(const QString& folder) {
     for (int p : found) FRows.push_back({r, p});
   }
   FCodes.clear();
-  const int code = FDiagnosticFields.value("CODE"), name = FDiagnosticFields.value("NAME");
+  const int code = FieldOf(FDiagnosticFields, "CODE"), name = FieldOf(FDiagnosticFields, "NAME");
   for (int r = 0; r < FDiagnostic.RecordCount(); ++r) {
     if (FDiagnostic.Deleted(r)) continue;
     FCodes.emplace_back(Text(FDiagnostic.Value(r, code)), Text(FDiagnostic.Value(r, name)));
@@ -163,7 +180,7 @@ void TBloodTstOuterDb::Open(const QString& folder) {
 QVariant TBloodTstOuterDb::Value(const TDbfTable& t, const QHash<QString, int>& fields, int rec,
                                  const QString& field) const {
   if (rec < 0) return VarNull();
-  const QVariant v = t.Value(rec, fields.value(field.toUpper()));
+  const QVariant v = t.Value(rec, FieldOf(fields, field));
   if (VarIsClear(v) || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())) return VarNull();
   return v;
 }

@@ -6,7 +6,9 @@
 //
 // TBloodTstOuterDb reads the folder: VISIT rows with an AmbNumber joined to
 // their PATIENTS rows by AmbNumber, and the codes of DIAGNOSTIC; field names
-// are matched without regard to case. TObjData holds one outside row, reads
+// are matched without regard to case, and a field whose name is longer than
+// a DBF name holds is also found under its short form ("MicroMethodDate" as
+// MICROMDATE, "DiagnosticDate" as DIAGNDATE; the list is in the unit). TObjData holds one outside row, reads
 // it and writes it: the patient found or created, one register record, its
 // methods and its dispensary guarantees. TBloodTstDataLoad runs the whole
 // load in one write transaction: the register emptied, the laboratory
