@@ -314,6 +314,18 @@ TEST_F(BloodTstMenuTest, JournalAsksThePeriodNamesPatientsOnTheTransferDateAndPr
   lst->actOptions->trigger();
   EXPECT_EQ(lst->grBxBloodTstDataLst->title(), "Список положительных результатов за период: 01.03.2024 - 31.12.2024");
   EXPECT_EQ(lst->dSrc->DataSet()->RecordCount(), 2);
+  // "Изменить": the editor for the patient as named on each record's transfer date.
+  for (const auto& [dt, name] : {std::pair{QDate(2024, 3, 1), "10, Петров Иван Ильич, М, 01.02.1980"},
+                                 std::pair{QDate(2024, 5, 1), "10, Новиков Иван , М, 01.02.1980"}}) {
+    ASSERT_TRUE(lst->dSrc->DataSet()->Locate("BLDTD_DT_INP", dt));
+    QString shown;
+    OnModal<TfrmBloodTstDataEdt>([&shown](TfrmBloodTstDataEdt* f) {
+      shown = f->lblPersDescr->text();
+      f->reject();
+    });
+    lst->actEdt->trigger();
+    EXPECT_EQ(shown, QString::fromUtf8(name));
+  }
   gPrivVar->BloodTstDataDtBeg = QDate(2025, 1, 1);
   Answers("2");
   lst->actOptions->trigger();
