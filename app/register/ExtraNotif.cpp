@@ -208,14 +208,14 @@ TfrmExtraNotif::TfrmExtraNotif(QWidget* owner) : TfrmExtraNotifWin(owner) {
   head->addWidget(lblPersDescr, 1);
   lay->addLayout(head);
   BuildList(lay,
-            {{"EXNTF_DT", "Дата", 70, false},
+            {{"EXNTF_DT", "Дата", 80, false},
              {"EXNTF_NMB", "№", 50, false},
-             {"PRS_AGE", "Возраст", 50, false},
+             {"PRS_AGE", "Возраст", 60, false},
              {"DSUN_CD", "DS", 50, false},
-             {"EXNTF_DT_DS", "Дата установл", 70, false},
-             {"EXNTF_REINF", "Реин- фекция", 50, true},
-             {"EXNTF_KAOL", "КАОЛ", 40, true},
-             {"EXNTF_LPU_OTHER_REQ", "По поруч другого ЛПУ", 60, true},
+             {"EXNTF_DT_DS", "Дата установл", 95, false},
+             {"EXNTF_REINF", "Реин- фекция", 85, true},
+             {"EXNTF_KAOL", "КАОЛ", 50, true},
+             {"EXNTF_LPU_OTHER_REQ", "По поруч другого ЛПУ", 150, true},
              {"C_DTSRCINF_DESCR", "Источник данных", 150, false},
              {"C_INFPTH_DESCR", "Путь передачи", 150, false}},
             {{"ЛПУ подтверждения:", "LPU_NAME_CONF"},
@@ -232,7 +232,7 @@ TfrmExtraNotif::TfrmExtraNotif(QWidget* owner) : TfrmExtraNotifWin(owner) {
     listChange(s, f);
     ShowLabStudy();
   };
-  resize(760, 479);
+  resize(1000, 479);
   StatusBarSetText(StatusBar, 0, QString());
   StatusBarSetText(StatusBar, 2, QString());
   UpdateActions();

@@ -84,7 +84,8 @@ TfrmExtraNotifEdt::TfrmExtraNotifEdt(QWidget* owner) : TFormBase(owner) {
   FSource->OnStateChange = [this](TDataSource*, TField*) { ShowState(); };
   FSource->OnDataChange = [this](TDataSource*, TField*) { ShowDsName(); };
   BuildControls();
-  resize(720, 640);
+  resize(720, 700);
+  setMinimumHeight(sizeHint().height());
 }
 
 TfrmExtraNotifEdt::~TfrmExtraNotifEdt() {
@@ -105,6 +106,8 @@ void TfrmExtraNotifEdt::BuildControls() {
   head->addWidget(lblPersDescr, 1);
   lblDSStatus = new QLabel(this);
   lblDSStatus->setObjectName(QStringLiteral("lblDSStatus"));
+  lblDSStatus->setMinimumWidth(ScaleValue(100));
+  lblDSStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   head->addWidget(lblDSStatus);
   lay->addLayout(head);
 
@@ -128,7 +131,7 @@ void TfrmExtraNotifEdt::BuildControls() {
   add(QStringLiteral("* Дата:"), dbDtEdExNtfDt);
   add(QStringLiteral("* №:"), dbEdExNtfNmb);
   dbEdDSUnCd = NewEdit(this, "dbEdDSUnCd", ltDgns);
-  dbEdDSUnCd->setMaxLength(8);
+  dbEdDSUnCd->setMaxLength(7);
   KbdLayoutEngWhileFocused(dbEdDSUnCd);
   add(QStringLiteral("* Диагноз:"), dbEdDSUnCd, NewLookupButton(dbEdDSUnCd, &onLookup));
   dbMemoDsName = new QPlainTextEdit(this);

@@ -37,15 +37,15 @@ TfrmExtraNotifLst::TfrmExtraNotifLst(QWidget* owner)
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
   BuildList(lay,
-            {{"EXNTF_DT", "Дата", 70, false},
+            {{"EXNTF_DT", "Дата", 80, false},
              {"EXNTF_NMB", "№", 50, false},
-             {"C_PRS_DESCR", "Пациент (Код, Фамилия Имя Отчество, Пол, Дата рождения)", 300, false},
-             {"PRS_AGE", "Воз- раст", 40, false},
+             {"C_PRS_DESCR", "Пациент (Код, Фамилия Имя Отчество, Пол, Дата рождения)", 380, false},
+             {"PRS_AGE", "Воз- раст", 60, false},
              {"DS_CD_JOIN", "DS", 50, false},
-             {"EXNTF_DT_DS", "Дата установл", 70, false},
-             {"EXNTF_REINF", "Реин- фекция", 50, true},
-             {"EXNTF_KAOL", "КАОЛ", 40, true},
-             {"EXNTF_LPU_OTHER_REQ", "По поруч другого ЛПУ", 60, true}},
+             {"EXNTF_DT_DS", "Дата установл", 95, false},
+             {"EXNTF_REINF", "Реин- фекция", 85, true},
+             {"EXNTF_KAOL", "КАОЛ", 50, true},
+             {"EXNTF_LPU_OTHER_REQ", "По поруч другого ЛПУ", 150, true}},
             {{"ЛПУ подтверждения:", "LPU_NAME_CONF"},
              {"Особенности выявления:", "C_INFSPCF_DESCR"},
              {"Путь передачи:", "C_INFPTH_DESCR"},
@@ -70,7 +70,7 @@ TfrmExtraNotifLst::TfrmExtraNotifLst(QWidget* owner)
   connect(actShowMonth, &QAction::triggered, this, [this] { RunClick([this] { actShowMonthExecute(); }); });
   connect(actShowPeriod, &QAction::triggered, this, [this] { RunClick([this] { actShowPeriodExecute(); }); });
   FPerson = std::make_unique<TPerson>(nullptr);
-  resize(900, 458);
+  resize(1100, 458);
   StatusBarSetText(StatusBar, 0, QString());
   StatusBarSetText(StatusBar, 2, QString());
   UpdateActions();

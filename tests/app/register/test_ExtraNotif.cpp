@@ -11,6 +11,7 @@
 #include "ExtraNotifEdt.h"
 #include "ModalDriver.h"
 #include "RepPrmCheckLst.h"
+#include "Screenshot.h"
 #include "StrList.h"
 #include "UframeChLstBox.h"
 #include "VarUtils.h"
@@ -384,6 +385,7 @@ TEST_F(ExtraNotifEdtTest, LaboratoryCheckListTicksTheStudiesAndClearRemovesThem)
   const int stored = Store(cIvanova, "01.03.2024", "1", {1, 5});
   Show(Woman.get(), stored, 1);
   EXPECT_EQ(Dlg->edLabStudy->text(), "1, Серологическое КСР; 5, Серологическое ИФА");
+  SaveScreenshot(*Dlg, "frmExtraNotifEdt");
   QStringList ticked;
   OnModal<TfrmRepPrmCheckLst>([&](TfrmRepPrmCheckLst* w) {
     TCheckListBox* box = w->frameChLstBox->chLstBox;

@@ -20,6 +20,7 @@
 #include "ModalDriver.h"
 #include "RegisterForms.h"
 #include "RepPrm.h"
+#include "Screenshot.h"
 #include "StrList.h"
 #include "UnFormFacade.h"
 #include "UnGlbVar.h"
@@ -86,6 +87,7 @@ TEST_F(ExtraNotifWinTest, PatientWindowListsNewChangesAndDeletes) {
   EXPECT_TRUE(Win->actEdit->isEnabled());
   Win->actRecCount->trigger();
   EXPECT_EQ(Win->StatusBar->PanelText(2), "2");
+  SaveScreenshot(*Win, "frmExtraNotif");
 
   // A new notification: the current row stays current.
   OnModal<TfrmExtraNotifEdt>([this](TfrmExtraNotifEdt* w) {
@@ -208,6 +210,7 @@ TEST_F(ExtraNotifJournalTest, DayMonthAndPeriodListTheirNotifications) {
   EXPECT_FALSE(gReportPrm.IsShowCloseAfterExecute);
   EXPECT_EQ(lst->StatusBar->PanelText(0), QStringLiteral("За период с: %1 по: %2").arg(D(first), D(last)));
   EXPECT_EQ(Log().count("Zephrin.ShowRepPrm0\n"), 2);
+  SaveScreenshot(*lst, "frmExtraNotifLst");
   lst->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
