@@ -131,13 +131,14 @@ void TfrmExtraNotifLst::actShowDayExecute() {
   StatusBarSetText(StatusBar, 0, QStringLiteral("На дату: %1").arg(DateToStr(FDtBeg)));
 }
 
-void TfrmExtraNotifLst::actShowMonthExecute() {
-  const double ym = DateToYearMonthNum(Today());
-  QDate beg, end;
+void TfrmExtraNotifLst::MonthPeriod(const QDate& day, QDate& dtBeg, QDate& dtEnd) {
+  const double ym = DateToYearMonthNum(day);
   QString msg;
-  if (!YearMonthRangeToDates(beg, end, msg, ym, ym)) throw Exception(msg);
-  FDtBeg = beg;
-  FDtEnd = end;
+  if (!YearMonthRangeToDates(dtBeg, dtEnd, msg, ym, ym)) throw Exception(msg);
+}
+
+void TfrmExtraNotifLst::actShowMonthExecute() {
+  MonthPeriod(Today(), FDtBeg, FDtEnd);
   actRefreshExecute();
   StatusBarSetText(StatusBar, 0, QStringLiteral("За месяц с: %1 по: %2").arg(DateToStr(FDtBeg), DateToStr(FDtEnd)));
 }

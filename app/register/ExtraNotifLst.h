@@ -28,6 +28,8 @@ public:
   void actRecCountExecute() override;
   void actShowDayExecute();
   void actShowMonthExecute();
+  // The first and the last day of the day's month; a bad month raises.
+  static void MonthPeriod(const QDate& day, QDate& dtBeg, QDate& dtEnd);
   void actShowPeriodExecute();
 
   QAction *actShowDay, *actShowMonth, *actShowPeriod;

@@ -215,6 +215,21 @@ TEST_F(ExtraNotifJournalTest, DayMonthAndPeriodListTheirNotifications) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST(ExtraNotifJournal, MonthRunsFromTheFirstToTheLastDay) {
+  const struct {
+    QDate Day, Beg, End;
+  } cases[] = {{QDate(2024, 1, 31), QDate(2024, 1, 1), QDate(2024, 1, 31)},
+               {QDate(2024, 2, 10), QDate(2024, 2, 1), QDate(2024, 2, 29)},
+               {QDate(2023, 2, 28), QDate(2023, 2, 1), QDate(2023, 2, 28)},
+               {QDate(2024, 12, 1), QDate(2024, 12, 1), QDate(2024, 12, 31)}};
+  for (const auto& c : cases) {
+    QDate beg, end;
+    TfrmExtraNotifLst::MonthPeriod(c.Day, beg, end);
+    EXPECT_EQ(beg, c.Beg) << c.Day.toString().toStdString();
+    EXPECT_EQ(end, c.End) << c.Day.toString().toStdString();
+  }
+}
+
 TEST_F(ExtraNotifJournalTest, ChangeAndDeleteWorkOnTheRowsPatient) {
   const int woman = Store(cIvanova, D(Today()).toLatin1().constData(), "1", {2});
   Store(999, D(Today()).toLatin1().constData(), "2");
