@@ -1,5 +1,6 @@
 #include "ExtraNotifEdt.h"
 
+#include "AppHandlers.h"
 #include "AppProcList.h"
 #include "ClientDataSet.h"
 #include "DMExtraNotif.h"
@@ -244,7 +245,11 @@ void TfrmExtraNotifEdt::BuildButtons(QVBoxLayout* lay) {
 
 void TfrmExtraNotifEdt::showEvent(QShowEvent* event) {
   TFormBase::showEvent(event);
-  FormShow();
+  try {
+    FormShow();
+  } catch (const std::exception& e) {
+    AppHandleException(this, e);
+  }
 }
 
 void TfrmExtraNotifEdt::FormShow() {
@@ -254,7 +259,8 @@ void TfrmExtraNotifEdt::FormShow() {
   QString descr;
   if (FDm->Person()) FDm->Person()->GetDescrText(false, descr);
   lblPersDescr->setText(descr);
-  if (FDm->OpenExtraNotif(FExNtfId)) {
+  // A notification gone meanwhile leaves the form empty.
+  if (FDm->OpenExtraNotif(FExNtfId) && (FEdtMode == 0 || !q->IsEmpty())) {
     FDm->SetEdtMode(FEdtMode == 0 ? 3 : 2);
     if (FEdtMode == 0) FExNtfId = q->FieldValue(QStringLiteral("EXNTF_ID"));
   }

@@ -9,6 +9,7 @@
 
 #include "CheckListBox.h"
 #include "ExtraNotifEdt.h"
+#include "LookupEh.h"
 #include "ModalDriver.h"
 #include "RepPrmCheckLst.h"
 #include "Screenshot.h"
@@ -417,4 +418,30 @@ TEST_F(ExtraNotifEdtTest, LaboratoryCheckListTicksTheStudiesAndClearRemovesThem)
   Dlg->actOk->trigger();
   EXPECT_EQ(Dlg->result(), QDialog::Accepted);
   EXPECT_EQ(Count("EXTRANOTIFLABSTD"), 0);
+}
+
+// Each tagged control's lookup writes the chosen key into its field, whose rules then apply.
+TEST_F(ExtraNotifEdtTest, LookupsWriteTheChosenValueThroughTheFieldRules) {
+  Show(Woman.get(), VarNull(), 0);
+  const struct {
+    QLineEdit* Box;
+    const char *Key, *Field, *Shown;
+    QVariant Value;
+  } cases[] = {
+      {Dlg->dbEdDSUnCd, "DSUN_CD", "DS_NAME_JOIN", "Гонококковая инфекция", "A54.0"},
+      {Dlg->dbEdLpuConf, "LPU_ID", "C_LPU_FIND_DESCR", "Рег: 72, Код: 720002, Областной КВД", 2},
+      {Dlg->dbEdLpuFind, "LPU_ID", "C_LPU_FIND_DESCR", "Рег: 72, Код: 720001, Городская поликлиника", 1},
+      {Dlg->dbEdMdSpcCd, "MDSPC_CD_V021", "MDSPC_NAME", "Дерматовенерология", 17},
+      {Dlg->dbEdUslGrpId, "USLGRP_CD", "USLGRP_NAME", "Стационар", 1},
+  };
+  for (const auto& c : cases) {
+    OnModal<TfrmLookupEh>([&c](TfrmLookupEh* lk) {
+      EXPECT_TRUE(lk->LookupDataSet()->Locate(QLatin1String(c.Key), c.Value)) << c.Key;
+      lk->btnOk->click();
+    });
+    Dlg->LookupFor(c.Box);
+    EXPECT_EQ(F(c.Field)->AsString(), QString::fromUtf8(c.Shown)) << c.Field;
+  }
+  EXPECT_EQ(F("LPU_ID_CONF")->AsInteger(), 2);
+  EXPECT_EQ(Dlg->lblUslGrpName->text(), "Стационар");
 }
