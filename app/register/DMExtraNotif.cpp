@@ -135,7 +135,7 @@ void SetExtraNotifDescrFields(TDataSet* ds) {
 // ---- the module --------------------------------------------------------------
 
 TDtMdExtraNotif::TDtMdExtraNotif(QObject* owner, TDtMdObj* dtMdObj)
-    : QObject(owner), DtMdObj(dtMdObj), FLabStudy(new TLabStudy) {
+    : QObject(owner), DtMdObj(dtMdObj), FLabStudy(std::make_unique<TLabStudy>()) {
   IBqryExtrNtf = new TIBQuery(this);
   IBqryExtrNtf->SetName(QStringLiteral("IBqryExtrNtf"));
   IBqryExtrNtf->SetSQL(ListSql());
@@ -157,7 +157,6 @@ TDtMdExtraNotif::~TDtMdExtraNotif() {
   for (TIBQuery* q : {IBqryExtrNtfLbStdEdt, IBqryExtrNtfEdt, IBqryExtrNtfLbStd, IBqryExtrNtf}) q->Close();
   IBqryExtrNtfLbStd->SetDataSource(nullptr);
   delete dSrcExtrNtf;
-  delete FLabStudy;
 }
 
 // The studies of the edited row are not a linked detail: a master that

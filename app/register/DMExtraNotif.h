@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVariant>
 #include <initializer_list>
+#include <memory>
 
 class TDataSet;
 class TDataSource;
@@ -72,7 +73,7 @@ public:
   bool SetLabStudyIds(TDataSet* ds, const TStringList& ids);
   // "%d, %s; " of each study (code order) without the final "; ".
   QString LabStudyDescr(TDataSet* ds) const;
-  TLabStudy* LabStudy() const { return FLabStudy; }
+  TLabStudy* LabStudy() const { return FLabStudy.get(); }
 
   TDtMdObj* DtMdObj;
   TDtMdQry* Qry;
@@ -100,5 +101,5 @@ private:
   bool WriteInOneTrans(std::initializer_list<TIBQuery*> sets);
 
   TPerson* FPerson = nullptr;
-  TLabStudy* FLabStudy;
+  std::unique_ptr<TLabStudy> FLabStudy;
 };

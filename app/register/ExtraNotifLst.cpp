@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QEvent>
+#include <QShowEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -93,6 +94,8 @@ void TfrmExtraNotifLst::UpdateActions() {
 
 void TfrmExtraNotifLst::showEvent(QShowEvent* event) {
   TfrmExtraNotifWin::showEvent(event);
+  // A window restored by the system keeps its period.
+  if (event->spontaneous()) return;
   if (!FPerson->DtMdObj()) FPerson = std::make_unique<TPerson>(DtMdObj);
   BindList(DtMdExtraNotifLst()->IBqryExtraNotif);
   actShowDay->setChecked(true);
