@@ -15,6 +15,8 @@
 #include "Screenshot.h"
 #include "StrList.h"
 #include "UframeChLstBox.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
 #include "VarUtils.h"
 
 #include <QComboBox>
@@ -272,6 +274,19 @@ TEST_F(ExtraNotifTest, DeleteRemovesTheNotificationWithItsStudiesOrNothing) {
   EXPECT_EQ(Count("EXTRANOTIFLABSTD"), 1);
   EXPECT_FALSE(Edt()->UpdatesPending());
   EXPECT_FALSE(Edt()->IsEmpty());
+}
+
+// Every write statement of both update objects prepares against the schema.
+TEST_F(ExtraNotifTest, UpdateStatementsPrepare) {
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  tr->StartTransaction();
+  for (TIBUpdateSQL* u : {Notif->IBupdExtrNtfEdt, Notif->IBUpdExtrNtfLbStdEdt})
+    for (TUpdateKind k : {ukInsert, ukModify, ukDelete}) {
+      TIBSQL* s = u->Query(k);
+      EXPECT_NO_THROW(s->Prepare()) << s->SQL().toStdString();
+      s->Unprepare();
+    }
+  tr->Rollback();
 }
 
 TEST_F(ExtraNotifTest, CountsAndListsThePatientsNotifications) {
