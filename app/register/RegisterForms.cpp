@@ -1,5 +1,7 @@
 #include "RegisterForms.h"
 
+#include "ExtraNotif.h"
+#include "ExtraNotifLst.h"
 #include "FormRegistry.h"
 #include "Pers.h"
 #include "PersCertifPay.h"
@@ -9,4 +11,6 @@ void RegisterRegisterForms() {
   RegisterFormClass<TfrmPers>(QStringLiteral("TfrmPers"));
   RegisterFormClass<TfrmPersCertifPay>(QStringLiteral("TfrmPersCertifPay"));
   RegisterFormClass<TfrmPersCertifPayLst>(QStringLiteral("TfrmPersCertifPayLst"));
+  RegisterFormClass<TfrmExtraNotif>(QStringLiteral("TfrmExtraNotif"));
+  RegisterFormClass<TfrmExtraNotifLst>(QStringLiteral("TfrmExtraNotifLst"));
 }
