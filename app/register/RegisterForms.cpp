@@ -4,6 +4,8 @@
 #include "BloodTstDataLoad.h"
 #include "BloodTstDataLst.h"
 #include "BloodTstState.h"
+#include "ExtraNotif.h"
+#include "ExtraNotifLst.h"
 #include "FormRegistry.h"
 #include "Pers.h"
 #include "PersCertifPay.h"
@@ -17,4 +19,6 @@ void RegisterRegisterForms() {
   RegisterFormClass<TfrmPers>(QStringLiteral("TfrmPers"));
   RegisterFormClass<TfrmPersCertifPay>(QStringLiteral("TfrmPersCertifPay"));
   RegisterFormClass<TfrmPersCertifPayLst>(QStringLiteral("TfrmPersCertifPayLst"));
+  RegisterFormClass<TfrmExtraNotif>(QStringLiteral("TfrmExtraNotif"));
+  RegisterFormClass<TfrmExtraNotifLst>(QStringLiteral("TfrmExtraNotifLst"));
 }

@@ -400,12 +400,13 @@ static QString JoinPieces(std::initializer_list<std::pair<const char*, QVariant>
 }
 
 void SetLpuDescrField(TDataSet* dataSet, const QVariant& rgnCd, const QVariant& lpuCd, const QVariant& lpuName) {
-  dataSet->FieldByName(QStringLiteral("C_LPU_DESCR"))
-      ->SetAsString(JoinPieces({{"Рег: %1,", rgnCd}, {" Код: %1,", lpuCd}, {" %1", lpuName}}));
+  QString text;
+  GetLpuDescr(rgnCd, lpuCd, lpuName, text);
+  dataSet->FieldByName(QStringLiteral("C_LPU_DESCR"))->SetAsString(text);
 }
 
 void GetLpuDescr(const QVariant& rgnCd, const QVariant& lpuCd, const QVariant& lpuName, QString& text) {
-  text = JoinPieces({{"Рег: %1,", rgnCd}, {"Код: %1,", lpuCd}, {" %1", lpuName}});
+  text = JoinPieces({{"Рег: %1,", rgnCd}, {" Код: %1,", lpuCd}, {" %1", lpuName}});
 }
 
 void SetRgnDescrField(TDataSet* dataSet, const QVariant& rgnName, const QVariant& rgnSocr) {

@@ -184,17 +184,19 @@ CREATE TABLE DSSMLR (
     DS_NAME_JOIN_SMLR            VARCHAR(400)
 );
 
+-- Emergency notifications of a patient; a notification owns its laboratory
+-- studies (EXTRANOTIFLABSTD, one row per study code 1..14), which go with it.
 CREATE TABLE EXTRANOTIF (
     EXNTF_ID                     INTEGER NOT NULL,
     CTGJB_ID                     INTEGER,
-    DSUN_CD                      VARCHAR(7),
+    DSUN_CD                      VARCHAR(7) NOT NULL,
     DTSRCINF_ID                  INTEGER,
-    EXNTF_DT                     DATE,
+    EXNTF_DT                     DATE NOT NULL,
     EXNTF_DT_DS                  DATE,
-    EXNTF_KAOL                   SMALLINT,
-    EXNTF_LPU_OTHER_REQ          SMALLINT,
+    EXNTF_KAOL                   SMALLINT DEFAULT 0 NOT NULL,
+    EXNTF_LPU_OTHER_REQ          SMALLINT DEFAULT 0 NOT NULL,
     EXNTF_NMB                    VARCHAR(5),
-    EXNTF_REINF                  SMALLINT,
+    EXNTF_REINF                  SMALLINT DEFAULT 0 NOT NULL,
     INFPTH_ID                    INTEGER,
     INFSPCF_ID                   INTEGER,
     LPU_ID_CONF                  INTEGER,
@@ -203,11 +205,12 @@ CREATE TABLE EXTRANOTIF (
     MEDVWTP_ID                   INTEGER,
     PRGNCYTM_ID                  INTEGER,
     PRSCTG_ID                    INTEGER,
-    PRS_ID                       INTEGER,
+    PRS_ID                       INTEGER NOT NULL,
     USLGRP_ID                    INTEGER,
     CONSTRAINT PK_EXTRANOTIF PRIMARY KEY (EXNTF_ID)
 );
 CREATE INDEX EXTRANOTIF_IND1 ON EXTRANOTIF (PRS_ID);
+CREATE INDEX EXTRANOTIF_IND2 ON EXTRANOTIF (EXNTF_DT);
 CREATE GENERATOR GEN_EXNTF_ID;
 SET TERM ^ ;
 CREATE TRIGGER EXTRANOTIF_BI FOR EXTRANOTIF ACTIVE BEFORE INSERT POSITION 0 AS
@@ -217,18 +220,11 @@ END^
 SET TERM ; ^
 
 CREATE TABLE EXTRANOTIFLABSTD (
+    EXNTF_ID                     INTEGER NOT NULL,
     LBSTD_ID                     INTEGER NOT NULL,
-    EXNTF_ID                     INTEGER,
-    LBSTD_NAME                   VARCHAR(48),
-    CONSTRAINT PK_EXTRANOTIFLABSTD PRIMARY KEY (LBSTD_ID)
+    CONSTRAINT PK_EXTRANOTIFLABSTD PRIMARY KEY (EXNTF_ID, LBSTD_ID),
+    CONSTRAINT FK_EXTRANOTIFLABSTD_EXNTF FOREIGN KEY (EXNTF_ID) REFERENCES EXTRANOTIF (EXNTF_ID) ON DELETE CASCADE
 );
-CREATE GENERATOR GEN_LBSTD_ID;
-SET TERM ^ ;
-CREATE TRIGGER EXTRANOTIFLABSTD_BI FOR EXTRANOTIFLABSTD ACTIVE BEFORE INSERT POSITION 0 AS
-BEGIN
-  IF (NEW.LBSTD_ID IS NULL) THEN NEW.LBSTD_ID = GEN_ID(GEN_LBSTD_ID, 1);
-END^
-SET TERM ; ^
 
 -- The personal account of a patient: rows 1, 2, ... are rebuilt from the
 -- contract tables by each recalculation, rows -1, -2, ... are entered by hand.

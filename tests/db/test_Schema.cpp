@@ -74,6 +74,10 @@ const std::map<QString, QStringList>& ExpectedTables() {
       {"BLOODTSTSTATE", {"BLDTS_ID", "BLDTS_CD", "BLDTS_NAME"}},
       {"CDLMETHOD", {"CDLM_ID", "CDLM_NAME"}},
       {"CDLRESULT", {"CDLR_ID", "CDLM_ID", "CDLR_NAME"}},
+      {"EXTRANOTIF", {"EXNTF_ID", "PRS_ID", "EXNTF_DT", "EXNTF_NMB", "DSUN_CD", "EXNTF_DT_DS", "LPU_ID_CONF",
+                      "LPU_ID_FIND", "DTSRCINF_ID", "INFSPCF_ID", "MEDVWTP_ID", "INFPTH_ID", "PRSCTG_ID", "PRGNCYTM_ID",
+                      "CTGJB_ID", "MDSPC_ID", "USLGRP_ID", "EXNTF_REINF", "EXNTF_KAOL", "EXNTF_LPU_OTHER_REQ"}},
+      {"EXTRANOTIFLABSTD", {"EXNTF_ID", "LBSTD_ID"}},
       {"KLADR", {"ADDR_ID", "CODE", "NAME", "SOCR", "STATUS", "KLADR_ACTIVE", "KLADR_DESCR", "OKATO"}},
       {"STRT", {"STRT_ID", "CODE", "NAME", "SOCR", "STRT_ACTIVE"}},
       {"USL", {"USL_CD", "USL_NAME", "USL_NAME_SH", "USL_ID_PAR", "USL_CDE", "USLGRP_CD"}},
@@ -154,6 +158,7 @@ const TWidth Widths[] = {
     {"INSCOMP", "INSC_CDE_PRVLG", 5},  {"INSCOMP", "INSC_ADDR", 320},   {"INSCOMP", "INSC_BANK", 400},
     {"CATEGJOB", "CTGJB_CD_JOIN", 32}, {"CATEGJOB", "CTGJB_NAME_JOIN", 240},
     {"PERSINSWARR", "PRSINSW_NMB", 32}, {"PERSINSWARR", "PRSINSW_NOTES", 80},
+    {"EXTRANOTIF", "EXNTF_NMB", 5}, {"EXTRANOTIF", "DSUN_CD", 7},
     {"VISITMED", "PRSCRD_NMB", 24},
     {"BLOODTSTDATA", "BLDTD_SRC_DESCR", 40}, {"BLOODTSTDATA", "BLDTD_NOTES_OUT", 80},
     {"BLOODTSTDATA", "LPU_NAME_INP_OLD", 48}, {"BLOODTSTDATA", "IS_SET_OLD", 240},
@@ -166,7 +171,7 @@ const char* const ExpectedGenerators[] = {
     "GEN_USLOPER_ID", "GEN_USLPODR_ID", "GEN_OPER_ID", "GEN_VISMD_CD",   "GEN_VISUSL_ID", "GEN_VISDS_ID",
     "GEN_PRSCS_CD", "GEN_PRSSL_ID",   "GEN_PRSDIR_CD", "GEN_OSSIDHDITM_ID", "GEN_OSSIDACC_ID", "GEN_CRMD_ID",
     "GEN_PRSPRVLG_ID", "GEN_PRSUCH_ID", "GEN_PRSINV_ID", "GEN_PRSLPU_ID", "GEN_PODR_ID", "GEN_MDHLPTPV_ID",
-    "GEN_TMPLMDEXM_ID", "GEN_PRSSLU_ID", "GEN_CSFL_ID",  "GEN_PRSSLDIR_ID", "GEN_PRSINSW_ID",
+    "GEN_TMPLMDEXM_ID", "GEN_PRSSLU_ID", "GEN_CSFL_ID",  "GEN_PRSSLDIR_ID", "GEN_PRSINSW_ID", "GEN_EXNTF_ID",
     "GEN_BLDTD_ID", "GEN_BLDTM_ID", "GEN_BLDTDG_ID", "GEN_BLDTS_ID", "GEN_CDLM_ID", "GEN_CDLR_ID",
 };
 
@@ -467,6 +472,31 @@ TEST_F(SchemaTest, LettersAreKeyedAccountsNumberedAndContractChargesSummed) {
   EXPECT_EQ(Value("SELECT LIST(VIS_DT || ':' || CNTRCTANNX_ID || ':' || VISUSL_SM_CR, ' ') FROM GET_CNTRCT_CR(30)").toString(),
             QStringLiteral("2024-03-10:20:150.50 2024-03-10:21:7.00 2024-03-11:20:3.00"));
   EXPECT_EQ(Value("SELECT COUNT(*) FROM GET_CNTRCT_CR(32)").toInt(), 0);
+}
+
+// A notification needs its patient, date and diagnosis and starts with its
+// three flags off; its laboratory studies are keyed by notification and
+// study code and go with the notification; the journal reads by date.
+TEST_F(SchemaTest, NotificationsOwnTheirLaboratoryStudies) {
+  tr.StartTransaction();
+  Exec("INSERT INTO EXTRANOTIF (PRS_ID, EXNTF_DT, DSUN_CD) VALUES (5, '01.03.2024', 'A51.0')");
+  const int id = Value("SELECT EXNTF_ID FROM EXTRANOTIF").toInt();
+  EXPECT_GT(id, 0);
+  EXPECT_EQ(Value("SELECT EXNTF_REINF || EXNTF_KAOL || EXNTF_LPU_OTHER_REQ FROM EXTRANOTIF").toString(),
+            QStringLiteral("000"));
+  for (const char* sql : {"INSERT INTO EXTRANOTIF (EXNTF_DT, DSUN_CD) VALUES ('01.03.2024', 'A51.0')",
+                          "INSERT INTO EXTRANOTIF (PRS_ID, DSUN_CD) VALUES (5, 'A51.0')",
+                          "INSERT INTO EXTRANOTIF (PRS_ID, EXNTF_DT) VALUES (5, '01.03.2024')"})
+    EXPECT_ANY_THROW(Exec(QString::fromUtf8(sql))) << sql;
+  Exec(QStringLiteral("INSERT INTO EXTRANOTIFLABSTD (EXNTF_ID, LBSTD_ID) VALUES (%1, 1)").arg(id));
+  Exec(QStringLiteral("INSERT INTO EXTRANOTIFLABSTD (EXNTF_ID, LBSTD_ID) VALUES (%1, 5)").arg(id));
+  EXPECT_ANY_THROW(Exec(QStringLiteral("INSERT INTO EXTRANOTIFLABSTD (EXNTF_ID, LBSTD_ID) VALUES (%1, 5)").arg(id)));
+  EXPECT_ANY_THROW(Exec("INSERT INTO EXTRANOTIFLABSTD (EXNTF_ID, LBSTD_ID) VALUES (999999, 1)"));
+  Exec(QStringLiteral("DELETE FROM EXTRANOTIF WHERE EXNTF_ID = %1").arg(id));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM EXTRANOTIFLABSTD").toInt(), 0);
+  EXPECT_EQ(Value("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$INDICES I INNER JOIN RDB$INDEX_SEGMENTS S "
+                  "ON (S.RDB$INDEX_NAME = I.RDB$INDEX_NAME) WHERE I.RDB$INDEX_NAME = 'EXTRANOTIF_IND2'").toString(),
+            QStringLiteral("EXNTF_DT"));
 }
 
 // The district lists, the district of an address and the district
