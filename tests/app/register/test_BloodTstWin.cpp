@@ -321,7 +321,7 @@ TEST_F(BloodTstMenuTest, JournalAsksThePeriodNamesPatientsOnTheTransferDateAndPr
     QString shown;
     OnModal<TfrmBloodTstDataEdt>([&shown](TfrmBloodTstDataEdt* f) {
       shown = f->lblPersDescr->text();
-      f->reject();
+      f->btnCancel->click();
     });
     lst->actEdt->trigger();
     EXPECT_EQ(shown, QString::fromUtf8(name));
