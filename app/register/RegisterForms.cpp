@@ -1,5 +1,9 @@
 #include "RegisterForms.h"
 
+#include "BloodTstData.h"
+#include "BloodTstDataLoad.h"
+#include "BloodTstDataLst.h"
+#include "BloodTstState.h"
 #include "ExtraNotif.h"
 #include "ExtraNotifLst.h"
 #include "FormRegistry.h"
@@ -8,6 +12,10 @@
 #include "PersCertifPayLst.h"
 
 void RegisterRegisterForms() {
+  RegisterFormClass<TfrmBloodTstData>(QStringLiteral("TfrmBloodTstData"));
+  RegisterFormClass<TfrmBloodTstDataLoad>(QStringLiteral("TfrmBloodTstDataLoad"));
+  RegisterFormClass<TfrmBloodTstDataLst>(QStringLiteral("TfrmBloodTstDataLst"));
+  RegisterFormClass<TfrmBloodTstState>(QStringLiteral("TfrmBloodTstState"));
   RegisterFormClass<TfrmPers>(QStringLiteral("TfrmPers"));
   RegisterFormClass<TfrmPersCertifPay>(QStringLiteral("TfrmPersCertifPay"));
   RegisterFormClass<TfrmPersCertifPayLst>(QStringLiteral("TfrmPersCertifPayLst"));

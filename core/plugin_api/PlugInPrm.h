@@ -271,6 +271,7 @@ struct TReportPrm {
   TPrmVariant PrsSlId;
   bool IsSchmSm;
   std::int32_t PersCertifPayId;
+  std::int32_t BloodTstDispGrntId;      // the guarantee printed by user report 182
   TZText<4096> PrvlgIdSet;              // ini
   TZText<4096> RCCWCdSet;               // ini
   TZText<4096> OssidAccIdSet;           // ini

@@ -149,7 +149,7 @@ TSpec Shown(TSpec spec) {
 
 }  // namespace
 
-bool TAppProcObj::FillBldTstStateLst(bool withEmpty, TStringList& list) {
+bool TAppProcObj::FillBloodTstStateLst(bool withEmpty, TStringList& list) {
   return FillFromSql("SELECT BLDTS_ID, BLDTS_CD, BLDTS_NAME FROM BLOODTSTSTATE ORDER BY BLDTS_CD",
                      Shown(TSpec::Of(TSpec::kObjVar, "BLDTS_ID", {"BLDTS_CD", "BLDTS_NAME"}, kFreed)), withEmpty,
                      list);

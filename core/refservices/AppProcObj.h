@@ -41,7 +41,7 @@ public:
   // valid on that date. True when filled; after an error the error is
   // shown, the items added so far stay and the result is False. Id lists
   // ("1, 3, 6") must hold integers only.
-  bool FillBldTstStateLst(bool withEmpty, TStringList& list);
+  bool FillBloodTstStateLst(bool withEmpty, TStringList& list);
   bool FillCdlMethLst(bool withEmpty, TStringList& list);
   bool FillCdlRsltLst(bool withEmpty, int cdlmId, TStringList& list);
   bool FillContrLst(bool withEmpty, TStringList& list);

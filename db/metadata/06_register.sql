@@ -4,12 +4,13 @@
 
 CREATE TABLE BLOODTSTDATA (
     BLDTD_ID                     INTEGER NOT NULL,
-    BIRTHDAY_OLD                 VARCHAR(240) /* type assumed */,
+    AMBNUMBER                    INTEGER,
+    BIRTHDAY_OLD                 DATE,
     BLDTD_CAB_OUT                VARCHAR(8),
-    BLDTD_CSC                    SMALLINT,
+    BLDTD_CSC                    SMALLINT DEFAULT 0 NOT NULL,
     BLDTD_DT_CNSLT               DATE,
     BLDTD_DT_DGNS                DATE,
-    BLDTD_DT_INP                 DATE,
+    BLDTD_DT_INP                 DATE NOT NULL,
     BLDTD_DT_OUT                 DATE,
     BLDTD_NOTES_OUT              VARCHAR(80),
     BLDTD_REC_NMB                INTEGER,
@@ -20,24 +21,25 @@ CREATE TABLE BLOODTSTDATA (
     DOCT_ID_OUT                  INTEGER,
     DSUN_CD_OUT                  VARCHAR(7),
     IFA_OLD                      VARCHAR(80),
-    ISD_SET_OLD                  VARCHAR(240) /* type assumed */,
-    IS_SET_OLD                   SMALLINT,
+    ISD_SET_OLD                  VARCHAR(240),
+    IS_SET_OLD                   VARCHAR(240),
     KSK_OLD                      VARCHAR(48),
-    LASTNAME_OLD                 VARCHAR(240) /* type assumed */,
+    LASTNAME_OLD                 VARCHAR(40),
     LPU_ID_INP                   INTEGER,
     LPU_NAME_INP_OLD             VARCHAR(48),
     MICROMETHOD_OLD              VARCHAR(80),
-    NAME_OLD                     VARCHAR(240) /* type assumed */,
+    NAME_OLD                     VARCHAR(40),
     PATRONYMIC_OLD               VARCHAR(40),
-    PRS_ID                       INTEGER,
+    PRS_ID                       INTEGER NOT NULL,
     RIF200_OLD                   VARCHAR(80),
     RIFABS_OLD                   VARCHAR(80),
     RPGA_OLD                     VARCHAR(80),
     RW_OLD                       VARCHAR(80),
-    SEX_OLD                      VARCHAR(240) /* type assumed */,
+    SEX_OLD                      CHAR(1),
     CONSTRAINT PK_BLOODTSTDATA PRIMARY KEY (BLDTD_ID)
 );
 CREATE INDEX BLOODTSTDATA_IND1 ON BLOODTSTDATA (PRS_ID);
+CREATE INDEX BLOODTSTDATA_IND2 ON BLOODTSTDATA (BLDTD_DT_INP);
 CREATE GENERATOR GEN_BLDTD_ID;
 SET TERM ^ ;
 CREATE TRIGGER BLOODTSTDATA_BI FOR BLOODTSTDATA ACTIVE BEFORE INSERT POSITION 0 AS
@@ -46,13 +48,16 @@ BEGIN
 END^
 SET TERM ; ^
 
+-- The institution of a guarantee is chosen in its editor; the load of the
+-- earlier database writes guarantees without one.
 CREATE TABLE BLOODTSTDISPGRNT (
     BLDTDG_ID                    INTEGER NOT NULL,
-    BLDTDG_DT                    DATE,
-    BLDTD_ID                     INTEGER,
+    BLDTDG_DT                    DATE NOT NULL,
+    BLDTD_ID                     INTEGER NOT NULL,
     LPU_ID                       INTEGER,
     CONSTRAINT PK_BLOODTSTDISPGRNT PRIMARY KEY (BLDTDG_ID)
 );
+CREATE INDEX BLOODTSTDISPGRNT_IND1 ON BLOODTSTDISPGRNT (BLDTD_ID);
 CREATE GENERATOR GEN_BLDTDG_ID;
 SET TERM ^ ;
 CREATE TRIGGER BLOODTSTDISPGRNT_BI FOR BLOODTSTDISPGRNT ACTIVE BEFORE INSERT POSITION 0 AS
@@ -61,15 +66,19 @@ BEGIN
 END^
 SET TERM ; ^
 
+-- The date and the result are required in the method editor; the load of
+-- the earlier database writes methods known by their number only, or with a
+-- result code outside the book.
 CREATE TABLE BLOODTSTMETHOD (
     BLDTM_ID                     INTEGER NOT NULL,
-    BLDTD_ID                     INTEGER,
+    BLDTD_ID                     INTEGER NOT NULL,
     BLDTM_DT                     DATE,
     BLDTM_NOTES                  VARCHAR(40),
-    CDLM_ID                      INTEGER,
+    CDLM_ID                      INTEGER NOT NULL,
     CDLR_ID                      INTEGER,
     CONSTRAINT PK_BLOODTSTMETHOD PRIMARY KEY (BLDTM_ID)
 );
+CREATE INDEX BLOODTSTMETHOD_IND1 ON BLOODTSTMETHOD (BLDTD_ID);
 CREATE GENERATOR GEN_BLDTM_ID;
 SET TERM ^ ;
 CREATE TRIGGER BLOODTSTMETHOD_BI FOR BLOODTSTMETHOD ACTIVE BEFORE INSERT POSITION 0 AS
@@ -80,7 +89,7 @@ SET TERM ; ^
 
 CREATE TABLE BLOODTSTSTATE (
     BLDTS_ID                     INTEGER NOT NULL,
-    BLDTS_CD                     VARCHAR(10),
+    BLDTS_CD                     VARCHAR(10) NOT NULL,
     BLDTS_NAME                   VARCHAR(80),
     CONSTRAINT PK_BLOODTSTSTATE PRIMARY KEY (BLDTS_ID)
 );
@@ -118,6 +127,19 @@ BEGIN
   IF (NEW.CDLR_ID IS NULL) THEN NEW.CDLR_ID = GEN_ID(GEN_CDLR_ID, 1);
 END^
 SET TERM ; ^
+
+-- The methods and guarantees of a positive result are its own rows and go
+-- with it; a state or a laboratory method or result in use stays.
+ALTER TABLE BLOODTSTMETHOD ADD CONSTRAINT FK_BLOODTSTMETHOD_1 FOREIGN KEY (BLDTD_ID)
+    REFERENCES BLOODTSTDATA (BLDTD_ID) ON DELETE CASCADE;
+ALTER TABLE BLOODTSTDISPGRNT ADD CONSTRAINT FK_BLOODTSTDISPGRNT_1 FOREIGN KEY (BLDTD_ID)
+    REFERENCES BLOODTSTDATA (BLDTD_ID) ON DELETE CASCADE;
+ALTER TABLE BLOODTSTDATA ADD CONSTRAINT FK_BLOODTSTDATA_1 FOREIGN KEY (BLDTS_ID)
+    REFERENCES BLOODTSTSTATE (BLDTS_ID);
+ALTER TABLE BLOODTSTMETHOD ADD CONSTRAINT FK_BLOODTSTMETHOD_2 FOREIGN KEY (CDLM_ID)
+    REFERENCES CDLMETHOD (CDLM_ID);
+ALTER TABLE BLOODTSTMETHOD ADD CONSTRAINT FK_BLOODTSTMETHOD_3 FOREIGN KEY (CDLR_ID)
+    REFERENCES CDLRESULT (CDLR_ID);
 
 CREATE TABLE COEFFDIFFTREAT (
     CFDFTR_ID                    INTEGER NOT NULL,

@@ -63,6 +63,17 @@ const std::map<QString, QStringList>& ExpectedTables() {
                        "CNTRCTANNX_ID", "PRSACC_DESCR"}},
       {"PERSINSWARR", {"PRSINSW_ID", "PRS_ID", "PRSINSW_NMB", "PRSINSW_NOTES", "PRSINSW_DT_BEG", "PRSINSW_DT_END",
                        "PRSINS_ID", "JOB_ID"}},
+      {"BLOODTSTDATA", {"BLDTD_ID", "PRS_ID", "BLDTD_DT_INP", "LPU_ID_INP", "BLDTD_SRC_DESCR", "BLDTD_REC_NMB",
+                        "BLDTD_DT_CNSLT", "DOCT_ID_CNSLT", "BLDTD_DT_OUT", "DOCT_ID_OUT", "BLDTD_DT_DGNS", "DSUN_CD_OUT",
+                        "BLDTS_ID", "BLDTD_NOTES_OUT", "BLDTD_CAB_OUT", "BLDTD_CSC", "LPU_NAME_INP_OLD", "DOCT_CNSLT_OLD",
+                        "KSK_OLD", "IFA_OLD", "MICROMETHOD_OLD", "RIF200_OLD", "RIFABS_OLD", "RPGA_OLD", "RW_OLD",
+                        "AMBNUMBER", "LASTNAME_OLD", "NAME_OLD", "PATRONYMIC_OLD", "BIRTHDAY_OLD", "SEX_OLD",
+                        "IS_SET_OLD", "ISD_SET_OLD"}},
+      {"BLOODTSTMETHOD", {"BLDTM_ID", "BLDTD_ID", "CDLM_ID", "CDLR_ID", "BLDTM_DT", "BLDTM_NOTES"}},
+      {"BLOODTSTDISPGRNT", {"BLDTDG_ID", "BLDTD_ID", "BLDTDG_DT", "LPU_ID"}},
+      {"BLOODTSTSTATE", {"BLDTS_ID", "BLDTS_CD", "BLDTS_NAME"}},
+      {"CDLMETHOD", {"CDLM_ID", "CDLM_NAME"}},
+      {"CDLRESULT", {"CDLR_ID", "CDLM_ID", "CDLR_NAME"}},
       {"EXTRANOTIF", {"EXNTF_ID", "PRS_ID", "EXNTF_DT", "EXNTF_NMB", "DSUN_CD", "EXNTF_DT_DS", "LPU_ID_CONF",
                       "LPU_ID_FIND", "DTSRCINF_ID", "INFSPCF_ID", "MEDVWTP_ID", "INFPTH_ID", "PRSCTG_ID", "PRGNCYTM_ID",
                       "CTGJB_ID", "MDSPC_ID", "USLGRP_ID", "EXNTF_REINF", "EXNTF_KAOL", "EXNTF_LPU_OTHER_REQ"}},
@@ -149,6 +160,10 @@ const TWidth Widths[] = {
     {"PERSINSWARR", "PRSINSW_NMB", 32}, {"PERSINSWARR", "PRSINSW_NOTES", 80},
     {"EXTRANOTIF", "EXNTF_NMB", 5}, {"EXTRANOTIF", "DSUN_CD", 7},
     {"VISITMED", "PRSCRD_NMB", 24},
+    {"BLOODTSTDATA", "BLDTD_SRC_DESCR", 40}, {"BLOODTSTDATA", "BLDTD_NOTES_OUT", 80},
+    {"BLOODTSTDATA", "LPU_NAME_INP_OLD", 48}, {"BLOODTSTDATA", "IS_SET_OLD", 240},
+    {"BLOODTSTDATA", "ISD_SET_OLD", 240},   {"BLOODTSTDATA", "LASTNAME_OLD", 40},
+    {"BLOODTSTMETHOD", "BLDTM_NOTES", 40},  {"BLOODTSTSTATE", "BLDTS_NAME", 80},
 };
 
 const char* const ExpectedGenerators[] = {
@@ -157,6 +172,7 @@ const char* const ExpectedGenerators[] = {
     "GEN_PRSCS_CD", "GEN_PRSSL_ID",   "GEN_PRSDIR_CD", "GEN_OSSIDHDITM_ID", "GEN_OSSIDACC_ID", "GEN_CRMD_ID",
     "GEN_PRSPRVLG_ID", "GEN_PRSUCH_ID", "GEN_PRSINV_ID", "GEN_PRSLPU_ID", "GEN_PODR_ID", "GEN_MDHLPTPV_ID",
     "GEN_TMPLMDEXM_ID", "GEN_PRSSLU_ID", "GEN_CSFL_ID",  "GEN_PRSSLDIR_ID", "GEN_PRSINSW_ID", "GEN_EXNTF_ID",
+    "GEN_BLDTD_ID", "GEN_BLDTM_ID", "GEN_BLDTDG_ID", "GEN_BLDTS_ID", "GEN_CDLM_ID", "GEN_CDLR_ID",
 };
 
 const char* const ExpectedRoles[] = {"RDB$ADMIN", "RL_ULVAS", "RL_DOCTR", "RL_REGST"};
@@ -245,6 +261,8 @@ TEST_F(SchemaTest, PatientRecordColumnsHaveTheirTypes) {
       {"PERSCRD", "PRSCRD_NMB", 37},   {"PERSCRD", "PRSCRD_SUFF_CD", 37}, {"PERSINS", "PRSINS_UUID", 14},
       {"PERSON", "GRPZD_DT", 12},      {"JOB", "JOB_BUDGET", 7},          {"JOB", "JOB_BRANCH", 7},
       {"PERSINSWARR", "PRSINSW_ID", 8}, {"PERSACCOUNT", "PRSACC_NMB", 8},
+      {"BLOODTSTDATA", "AMBNUMBER", 8}, {"BLOODTSTDATA", "BIRTHDAY_OLD", 12}, {"BLOODTSTDATA", "SEX_OLD", 14},
+      {"BLOODTSTDATA", "IS_SET_OLD", 37}, {"BLOODTSTDATA", "BLDTD_CSC", 7},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Value(QStringLiteral("SELECT F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS RF INNER JOIN RDB$FIELDS F "
@@ -256,6 +274,29 @@ TEST_F(SchemaTest, PatientRecordColumnsHaveTheirTypes) {
                   "INNER JOIN RDB$FIELDS F ON (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) "
                   "WHERE RF.RDB$RELATION_NAME = 'PERSINS' AND RF.RDB$FIELD_NAME = 'PRSINS_UUID'").toString(),
             QStringLiteral("1:16"));
+}
+
+// The blood test register: its required columns, its methods and guarantees
+// deleted with their record, a state or laboratory row in use kept.
+TEST_F(SchemaTest, BloodTestRecordsOwnTheirDetailsAndKeepTheirReferences) {
+  tr.StartTransaction();
+  for (const char* bad : {"INSERT INTO BLOODTSTDATA (BLDTD_ID, BLDTD_DT_INP, BLDTD_CSC) VALUES (9, '01.03.2024', 0)",
+                          "INSERT INTO BLOODTSTDATA (BLDTD_ID, PRS_ID, BLDTD_CSC) VALUES (9, 1, 0)",
+                          "INSERT INTO BLOODTSTSTATE (BLDTS_ID, BLDTS_NAME) VALUES (9, 'Без кода')"})
+    EXPECT_THROW(Exec(bad), std::exception) << bad;
+  Exec("INSERT INTO BLOODTSTSTATE (BLDTS_ID, BLDTS_CD) VALUES (1, 'REIN')");
+  Exec("INSERT INTO CDLMETHOD (CDLM_ID, CDLM_NAME) VALUES (1, 'ИФА')");
+  Exec("INSERT INTO CDLRESULT (CDLR_ID, CDLM_ID, CDLR_NAME) VALUES (1, 1, 'Положительный')");
+  Exec("INSERT INTO BLOODTSTDATA (BLDTD_ID, PRS_ID, BLDTD_DT_INP, BLDTS_ID) VALUES (1, 1, '01.03.2024', 1)");
+  EXPECT_EQ(Value("SELECT BLDTD_CSC FROM BLOODTSTDATA").toInt(), 0);
+  Exec("INSERT INTO BLOODTSTMETHOD (BLDTM_ID, BLDTD_ID, CDLM_ID, CDLR_ID) VALUES (1, 1, 1, 1)");
+  Exec("INSERT INTO BLOODTSTDISPGRNT (BLDTDG_ID, BLDTD_ID, BLDTDG_DT) VALUES (1, 1, '02.03.2024')");
+  for (const char* used : {"DELETE FROM BLOODTSTSTATE", "DELETE FROM CDLRESULT", "DELETE FROM CDLMETHOD"})
+    EXPECT_THROW(Exec(used), std::exception) << used;
+  Exec("DELETE FROM BLOODTSTDATA");
+  EXPECT_EQ(Value("SELECT (SELECT COUNT(*) FROM BLOODTSTMETHOD) + (SELECT COUNT(*) FROM BLOODTSTDISPGRNT) "
+                  "FROM RDB$DATABASE").toInt(), 0);
+  Exec("DELETE FROM BLOODTSTSTATE");
 }
 
 TEST_F(SchemaTest, PoliciesTakeAUuidAndDisabilitiesAKey) {

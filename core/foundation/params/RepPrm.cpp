@@ -121,6 +121,7 @@ TReportPrm::TReportPrm() {
   PrsRepresId = -1;
   PrsSlId.IsNull = true;
   PersCertifPayId = -1;
+  BloodTstDispGrntId = -1;
   OssidAccTpId = -1;
   RgnTpCd = -1;
   RqstId = -1;
