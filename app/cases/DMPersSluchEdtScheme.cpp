@@ -58,14 +58,13 @@ bool HasItem(const std::vector<int>& items, int v) {
 QString PriceSql(const QVariant& price) {
   return VarIsClear(price) ? QStringLiteral("NULL") : QString::number(VarToFloatDef(price, 0), 'f', 2);
 }
+}  // namespace
 
-// Opens the query on the statement, raising with its error text.
-TIBQuery* OpenOrRaise(TIBQuery* q, const QString& sql) {
+TIBQuery* TDtMdPersSluchEdt::OpenOrRaise(TIBQuery* q, const QString& sql) {
   QString err;
   if (!QryOpenSql(q, sql, err)) throw Exception(err);
   return q;
 }
-}  // namespace
 
 // ---------------------------------------------------------------- services dataset
 
