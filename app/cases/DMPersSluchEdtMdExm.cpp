@@ -199,6 +199,9 @@ bool TDtMdPersSluchEdt::CreateMdExmDataSets() {
   try {
     clDSPrsSlMdExmDS->Close();
     clDSPrsSlMdExm->Close();
+    // A view-only window may have left them read-only.
+    clDSPrsSlMdExm->SetReadOnly(false);
+    clDSPrsSlMdExmDS->SetReadOnly(false);
     clDSPrsSlMdExm->CreateDataSet();
     clDSPrsSlMdExmDS->CreateDataSet();
     return true;

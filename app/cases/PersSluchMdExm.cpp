@@ -10,6 +10,7 @@
 #include "DMPersSluchEdt.h"
 #include "DTools2DataSet.h"
 #include "DTools2Err.h"
+#include "DTools2Msg.h"
 #include "DTools2Win.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
@@ -48,10 +49,10 @@ QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : Today(); }
 
 bool IsInside(const QWidget* w, const QWidget* box) { return w && box && (w == box || box->isAncestorOf(w)); }
 
-// Shows only the fields, in their order, under their titles.
-void ShowColumns(TDBGridEh* grid, TDataSet* ds, const std::vector<std::pair<QString, QString>>& columns) {
-  grid->ShowOnlyFields(ds, columns);
-  grid->SyncDataSet();
+// The grid shows only the fields of the source's table, in their order, under their titles.
+void ShowColumns(TDBGridEh* grid, TDataSource* source, const std::vector<std::pair<QString, QString>>& columns) {
+  grid->ShowOnlyFields(source->DataSet(), columns);
+  grid->SetDataSource(source);
   const TDataSetModel* m = grid->DataModel();
   QHeaderView* header = grid->horizontalHeader();
   int place = 0;
@@ -246,13 +247,18 @@ void TfrmPersSluchMdExm::showEvent(QShowEvent* event) {
   dSrcPrsSlMdExm->SetDataSet(usl);
   dSrcPrsSlMdExmDS->SetDataSet(ds);
   dSrcActive->SetDataSet(usl);
-  dbgEhPrsSlMdExm->SetDataSource(dSrcPrsSlMdExm);
-  dbgEhPrsSlMdExmDS->SetDataSource(dSrcPrsSlMdExmDS);
   ShowColumns();
   const int prsSlId = FDtMd->PrsSl()->Id();
   if (prsSlId != -1) setWindowTitle(QStringLiteral("Выполнение услуг для случая обследования: %1").arg(prsSlId));
+  // The module's patient is the case's.
+  TPerson* person = FDtMd->Person();
+  const int prsCd = FDtMd->PrsSl()->PrsCd();
+  if (prsCd != -1 && person->Id() != prsCd) {
+    person->SetId(prsCd);
+    if (!person->LoadOnDate(WorkDate())) ShowErrorMsg(person->LastError());
+  }
   QString descr;
-  FDtMd->Person()->GetDescrText(false, descr);
+  person->GetDescrText(false, descr);
   lblPrsDescr->setText(descr);
   if (usl->Active()) usl->First();
   dtTmPck->setDate(FEntryDate);
@@ -269,7 +275,7 @@ void TfrmPersSluchMdExm::showEvent(QShowEvent* event) {
 
 void TfrmPersSluchMdExm::ShowColumns() {
   TDBGridEh* g = dbgEhPrsSlMdExm;
-  ::ShowColumns(g, FDtMd->clDSPrsSlMdExm,
+  ::ShowColumns(g, dSrcPrsSlMdExm,
                 {{"USL_CD_JOIN", "Код усл"}, {"USL_NAME_JOIN", "Наименование услуги"}, {"MDEXM_DT", "Дата"},
                  {"MDPRSSET_DESCR", "Мед перс"}, {"USL_IN_OTHER_LPU", "Другое ЛПУ"}, {"DS_CD_JOIN_ABER", "Откл от нормы"},
                  {"MDHLPFRM_ID", "Форма пом"}});
@@ -280,7 +286,7 @@ void TfrmPersSluchMdExm::ShowColumns() {
   g->Column(QStringLiteral("USL_IN_OTHER_LPU")).CheckBox = true;
   g->Column(QStringLiteral("MDHLPFRM_ID")).PickList = QStringList{"1", "2", "3"};
   TDBGridEh* d = dbgEhPrsSlMdExmDS;
-  ::ShowColumns(d, FDtMd->clDSPrsSlMdExmDS,
+  ::ShowColumns(d, dSrcPrsSlMdExmDS,
                 {{"DSUN_CD", "Код DS"}, {"DSTP_CD", "Вид DS"}, {"C_DSTP_NAME", "Наименование вида DS"},
                  {"DSCH_CD", "Характ забол"}, {"DSCH_NAME", "Наименование характера заболевания"}});
   for (const char* f : {"DSUN_CD", "DSTP_CD", "DSCH_CD"}) d->Column(QLatin1String(f)).Ellipsis = true;
@@ -304,7 +310,7 @@ TDataSet* TfrmPersSluchMdExm::ServicesTable() const { return FDtMd ? FDtMd->clDS
 TDataSet* TfrmPersSluchMdExm::DiagnosesTable() const { return FDtMd ? FDtMd->clDSPrsSlMdExmDS : nullptr; }
 
 int TfrmPersSluchMdExm::FocusedGrid() const {
-  const QWidget* w = QApplication::focusWidget();
+  const QWidget* w = focusWidget();
   if (IsInside(w, dbgEhPrsSlMdExm)) return 1;
   if (IsInside(w, dbgEhPrsSlMdExmDS)) return 2;
   return 0;
@@ -358,6 +364,9 @@ bool TfrmPersSluchMdExm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmPersSluchMdExm::keyPressEvent(QKeyEvent* event) {
+  const QWidget* w = focusWidget();
+  if (IsInside(w, grBxUsl)) dSrcActive->SetDataSet(ServicesTable());
+  else if (IsInside(w, grBxDS)) dSrcActive->SetDataSet(DiagnosesTable());
   TDataSet* table = dSrcActive->DataSet();
   if (event->key() == Qt::Key_F2 || event->key() == Qt::Key_F9) {
     if (table && table->Active()) {
