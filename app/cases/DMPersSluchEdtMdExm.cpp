@@ -218,7 +218,7 @@ void TDtMdPersSluchEdt::SetMdExmDsRange() {
 }
 
 void TDtMdPersSluchEdt::MdExmBeforePost(TDataSet* ds) {
-  if (Fld(ds, "MDEXM_DT")->IsNull()) return;
+  if (FMdExmLoading || Fld(ds, "MDEXM_DT")->IsNull()) return;
   const bool noStaff = Fld(ds, "MDPRSSET_ID")->IsNull();
   const bool otherLpu = Int(Val(ds, "USL_IN_OTHER_LPU"), 0) == 1;
   if (noStaff && !otherLpu)
@@ -662,7 +662,7 @@ void TDtMdPersSluchEdt::WriteMdExmRow(TMdExmWrite& w, const TMdExmRow& row) {
   Refuse(gDtMdValidate->CheckDateNear(row.Dt, msg), msg);
   TVisMedRec vis;
   InitVisMedRec(vis);
-  vis.VisDt = *VarToDate(row.Dt);
+  vis.VisDt = VarToDate(row.Dt).value_or(QDate());
   vis.MdPrsSetId = row.MdPrsSetId;
   vis.MdHlpFrmId = row.MdHlpFrmId;
   gDtMdValidate->GetMedPersSetPrfMd(row.MdPrsSetId, vis.PrfMdId);

@@ -74,10 +74,11 @@ TEST_F(MdExmTest, LoadTakesBoundServicesThenTheScheme) {
     ASSERT_TRUE(Load()) << c.Label;
     EXPECT_EQ(GridRows(*Dm), c.Rows) << c.Label;
   }
-  // A bound service without diagnoses shows one empty diagnosis row.
-  ExecCommitted({"DELETE FROM VISITDS"});
+  // A bound service without diagnoses shows one empty diagnosis row; a
+  // stored visit loads as it is, also one the row rules would refuse.
+  ExecCommitted({"DELETE FROM VISITDS", "UPDATE VISITMED SET MDPRSSET_ID = NULL"});
   ASSERT_TRUE(Load());
-  EXPECT_EQ(GridRows(*Dm).first(), "A01|05.03.2024|7|80|1|::");
+  EXPECT_EQ(GridRows(*Dm).first(), "A01|05.03.2024||80|1|::");
   EXPECT_EQ(Dm->clDSPrsSlMdExmDS->RecordCount(), 1);
 }
 
