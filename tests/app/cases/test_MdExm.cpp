@@ -252,6 +252,13 @@ TEST_F(MdExmTest, StoredServiceIsUpdatedInPlace) {
     EXPECT_EQ(Value(stored).toString(), before) << round;
   }
   EXPECT_EQ(Value("SELECT LIST(DSUN_CD) FROM VISITDS").toString(), "Z01.0");
+  // The form of care of a row goes into its visit.
+  ASSERT_TRUE(Load());
+  Dm->clDSPrsSlMdExm->Edit();
+  Dm->clDSPrsSlMdExm->FieldByName("MDHLPFRM_ID")->SetValue(3);
+  Dm->clDSPrsSlMdExm->Post();
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(Value("SELECT MDHLPFRM_ID FROM VISITMED WHERE VISMD_CD = 80").toInt(), 3);
   ExecCommitted({"INSERT INTO PERSSLONC (PRSSLONC_ID, PRSSL_ID, VISUSL_ID) VALUES (1, 50, 81)"});
   ASSERT_TRUE(Load());
   SetRow("A01", VarNull(), VarNull());
@@ -281,6 +288,16 @@ TEST_F(MdExmTest, ChangedDateMergesIntoTheFoundVisit) {
   ASSERT_TRUE(Save());
   EXPECT_EQ(Value("SELECT LIST(VISMD_CD || ':' || VIS_DT || ':' || RSLTOBR_ID) FROM VISITMED").toString(),
             "85:2024-03-11 00:00:00.0000:305");
+  // A visit that holds other services too stays as it is; the service goes to a new visit.
+  ExecCommitted({"INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD) VALUES (84, 85, 902)"});
+  ASSERT_TRUE(Load());
+  SetRow("A01", QDate(2024, 3, 12), 8);
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(Value("SELECT LIST(R) FROM (SELECT VisUsl.VISUSL_ID || ':' || IIF(VisMed.VISMD_CD = 85, 'old', 'new') || ':' "
+                  "|| CAST(VisMed.VIS_DT AS DATE) AS R FROM VISITMED VisMed INNER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD "
+                  "= VisMed.VISMD_CD) ORDER BY VisUsl.VISUSL_ID DESC)")
+                .toString(),
+            "84:old:2024-03-11,81:new:2024-03-12");
 }
 
 TEST_F(MdExmTest, RemovedRowsTakeTheirServiceAndEmptiedVisit) {
@@ -350,7 +367,9 @@ TEST_F(MdExmTest, ServiceByOperationCode) {
   vis.MdPrsSetId = 7;
   ASSERT_TRUE(Dm->AddVisUslByOperCd(Dm->PrsSl(), "A601", vis));
   EXPECT_EQ(vis.VisMdCd.toInt(), 80);
-  EXPECT_EQ(Value("SELECT LIST(USL_CD || ':' || VISUSL_IN_OSSID || ':' || PRSSL_ID) FROM VISITUSL WHERE VISMD_CD = 80").toString(),
+  EXPECT_EQ(Value("SELECT LIST(R) FROM (SELECT USL_CD || ':' || VISUSL_IN_OSSID || ':' || PRSSL_ID AS R FROM VISITUSL WHERE "
+                  "VISMD_CD = 80 ORDER BY USL_CD)")
+                .toString(),
             "900:1:50,901:1:50");
   // Once is enough.
   ASSERT_TRUE(Dm->AddVisUslByOperCd(Dm->PrsSl(), "A601", vis));
