@@ -145,6 +145,9 @@ TDtMdPersSluch::TDtMdPersSluch(QObject* owner, TDtMdObj* dtMdObj) : QObject(owne
 
 TDtMdPersSluch::~TDtMdPersSluch() {
   for (TDataSet* d : {IBqryTmpltMdExm, IBqryPrsSlMdExmTp, IBqryPersVisMed, IBqryPersVisSluch, IBqryPersSluch}) d->Close();
+  // The details let go of their master before the queries go, in any order.
+  IBqryPersVisSluch->SetDataSource(nullptr);
+  IBqryPrsSlMdExmTp->SetDataSource(nullptr);
   delete FAppProcObj;
   delete dSrcPersSluch;
 }
