@@ -315,15 +315,14 @@ bool TDtMdPersSluch::LinkOne(int visUslId, int prsSlId, int prsSlTpp, bool hasKi
   const int tppOms = gGlbVar ? gGlbVar->TppCdOms : -1, tppBudget = gGlbVar ? gGlbVar->TppCdBudget : -1;
   if (prsSlTpp == tppOms || prsSlTpp == tppBudget) {
     const int tpp = visTpp == tppBudget || visTpp == -1 ? tppOms : visTpp;
-    q = QryOpenSql(FQry->IBqryWrite1(),
-                   QStringLiteral("SELECT PRSINS_POLICY_SER, PRSINS_POLICY_NMB FROM GET_PRS_POLICY(%1, %2, '%3')")
-                       .arg(prsCd)
-                       .arg(tpp)
-                       .arg(DateToStr(visDt)),
-                   err);
-    if (!q) throw Exception(err);
-    const bool none = q->IsEmpty() || (Fld(q, "PRSINS_POLICY_SER")->IsNull() && Fld(q, "PRSINS_POLICY_NMB")->IsNull());
-    q->Close();
+    TIBSQL* policy = FDtMdObj->RunShared(
+        QStringLiteral("SELECT PRSINS_POLICY_SER, PRSINS_POLICY_NMB FROM GET_PRS_POLICY(:PRS_CD, :TPP_CD, :DT)"),
+        {{QStringLiteral("PRS_CD"), prsCd},
+         {QStringLiteral("TPP_CD"), tpp},
+         {QStringLiteral("DT"), visDt.isValid() ? QVariant(visDt) : VarNull()}},
+        true);
+    const bool none = policy->Eof() || (policy->Fields(0).IsNull() && policy->Fields(1).IsNull());
+    policy->Close();
     if (none) throw Exception(QStringLiteral("У пациента отсутствует полис с видом оплаты %1!").arg(tpp));
   }
   if (!hasKinds &&

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "DMObj.h"
 #include "PrmVar.h"
 
 class TAppProcObj;
@@ -276,6 +277,9 @@ private:
   // The first column of the first row on the write transaction (the scheme
   // being built is seen); Null without a row.
   QVariant WriteValue(const QString& sql);
+  // The same for a statement of constant text with :NAME parameters (kept
+  // prepared on the connection); values typed or read reach it only so.
+  QVariant WriteValue(const QString& sql, const TSqlParams& params);
   QVariant CaseTppCd(int prsSlId);
   // Opens the query on the statement, raising with its error text.
   static TIBQuery* OpenOrRaise(TIBQuery* q, const QString& sql);
@@ -297,8 +301,10 @@ private:
   void RemoveMdExmLeftovers(TMdExmWrite& w);
   bool UpdateVisUslById(TPrsSl* prsSl, int visUslId, int visMdCd, const TVisUslRec& usl, bool uslChanged);
   void ExecOp(const QString& sql, const QString& operation);
+  // ExecOp of a statement of constant text with :NAME parameters.
+  void ExecOp(const QString& sql, const QString& operation, const TSqlParams& params);
   // The kind values a new visit takes from the case's only examination kind.
-  void KindVisValues(TPrsSl* prsSl, QString& visGl, QString& rsltObr, QString& ishdZab) const;
+  void KindVisValues(TPrsSl* prsSl, QVariant& visGl, QVariant& rsltObr, QVariant& ishdZab) const;
   // The datasets the save posts and writes, in the order of writing.
   std::array<TDataSet*, 5> WrittenSets() const;
 

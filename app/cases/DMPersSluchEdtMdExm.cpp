@@ -34,7 +34,10 @@ namespace {
 TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
 QVariant Val(TDataSet* ds, const char* name) { return Fld(ds, name)->Value(); }
 int Int(const QVariant& v, int def = -1) { return int(VarToIntDef(v, def)); }
-QString IntSql(const QVariant& v) { return SqlIntOrNull(VarIsClear(v) ? VarNull() : QVariant(Int(v))); }
+QVariant IntOrNull(const QVariant& v) { return VarIsClear(v) ? VarNull() : QVariant(Int(v)); }
+QString IntSql(const QVariant& v) { return SqlIntOrNull(IntOrNull(v)); }
+// A visit's day as the value of its TIMESTAMP column.
+QVariant DayStart(const QDate& d) { return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : VarNull(); }
 QVariant DateOnly(const QVariant& v) {
   const auto d = VarToDate(v);
   return d ? QVariant(*d) : VarNull();
@@ -441,22 +444,32 @@ void TDtMdPersSluchEdt::ExecOp(const QString& sql, const QString& operation) {
   if (!SqlExec(FDtMdObj->IBSQLWrite(), sql, err)) throw Exception(QStringLiteral("%1 (%2)").arg(err, operation));
 }
 
-void TDtMdPersSluchEdt::KindVisValues(TPrsSl* prsSl, QString& visGl, QString& rsltObr, QString& ishdZab) const {
-  visGl = rsltObr = ishdZab = QStringLiteral("NULL");
+void TDtMdPersSluchEdt::ExecOp(const QString& sql, const QString& operation, const TSqlParams& params) {
+  FSqlText = sql;
+  try {
+    FDtMdObj->RunShared(sql, params, true)->Close();
+  } catch (const Exception& e) {
+    throw Exception(QStringLiteral("%1 (%2)").arg(e.Message(), operation));
+  }
+}
+
+void TDtMdPersSluchEdt::KindVisValues(TPrsSl* prsSl, QVariant& visGl, QVariant& rsltObr, QVariant& ishdZab) const {
+  visGl = rsltObr = ishdZab = VarNull();
   TPrsSlMdExmTpLst* kinds = prsSl->MdExmTpLst();
   if (kinds->Count() != 1) return;
   const TMdExmTp* kind = kinds->Kind(0);
-  const auto sql = [](qint16 v) { return v == -1 ? QStringLiteral("NULL") : QString::number(v); };
-  visGl = sql(kind->VisGlCd());
-  rsltObr = sql(kind->RsltObrId());
-  ishdZab = sql(kind->IshdZabId());
+  const auto value = [](qint16 v) { return v == -1 ? VarNull() : QVariant(int(v)); };
+  visGl = value(kind->VisGlCd());
+  rsltObr = value(kind->RsltObrId());
+  ishdZab = value(kind->IshdZabId());
 }
 
 bool TDtMdPersSluchEdt::FindVisMed(int prsCd, const QVariant& mdPrsSetId, QVariant& visMdCd, const QDate& dt) {
-  visMdCd = WriteValue(QStringLiteral("SELECT VisMed.VISMD_CD FROM VISITMED VisMed WHERE (VisMed.PRS_CD = %1) AND "
-                                      "(VisMed.VIS_DT = '%2') AND (VisMed.MDPRSSET_ID %3)")
-                           .arg(prsCd)
-                           .arg(DateToStr(dt), SqlEqIntOrIsNull(mdPrsSetId)));
+  visMdCd = WriteValue(QStringLiteral("SELECT VisMed.VISMD_CD FROM VISITMED VisMed WHERE (VisMed.PRS_CD = :PRS_CD) AND "
+                                      "(VisMed.VIS_DT = :VIS_DT) AND (VisMed.MDPRSSET_ID IS NOT DISTINCT FROM :MDPRSSET_ID)"),
+                       {{QStringLiteral("PRS_CD"), prsCd},
+                        {QStringLiteral("VIS_DT"), DayStart(dt)},
+                        {QStringLiteral("MDPRSSET_ID"), IntOrNull(mdPrsSetId)}});
   return !VarIsClear(visMdCd);
 }
 
@@ -467,19 +480,25 @@ bool TDtMdPersSluchEdt::VisUslExists(int visMdCd, int uslId) {
 
 bool TDtMdPersSluchEdt::InsertVisMed(TPrsSl* prsSl, TVisMedRec& vis) {
   try {
-    QString visGl, rsltObr, ishdZab;
+    QVariant visGl, rsltObr, ishdZab;
     KindVisValues(prsSl, visGl, rsltObr, ishdZab);
     const QVariant id = WriteValue(QStringLiteral("SELECT GEN_ID(GEN_VISMD_CD, 1) FROM RDB$DATABASE"));
     vis.VisMdCd = id;
     ExecOp(QStringLiteral("INSERT INTO VISITMED(VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, VISGL_CD, PODR_ID, LPU_ID, VISMD_REHAB, "
-                          "MDHLPFRM_ID, RSLTOBR_ID, ISHDZAB_ID, PRFMD_ID, USLGRP_ID) VALUES (%1, %2, '%3', %4, %5, %6, %7, 0, "
-                          "%8, %9, %10, %11, 3)")
-               .arg(Int(id))
-               .arg(prsSl->PrsCd())
-               .arg(DateToStr(vis.VisDt), IntSql(vis.MdPrsSetId), visGl, IntSql(prsSl->PodrId()))
-               .arg(gGlbVar ? gGlbVar->LpuId : -1)
-               .arg(IntSql(vis.MdHlpFrmId), rsltObr, ishdZab, IntSql(vis.PrfMdId)),
-           QStringLiteral("Создание записи посещения"));
+                          "MDHLPFRM_ID, RSLTOBR_ID, ISHDZAB_ID, PRFMD_ID, USLGRP_ID) VALUES (:VISMD_CD, :PRS_CD, :VIS_DT, "
+                          ":MDPRSSET_ID, :VISGL_CD, :PODR_ID, :LPU_ID, 0, :MDHLPFRM_ID, :RSLTOBR_ID, :ISHDZAB_ID, :PRFMD_ID, 3)"),
+           QStringLiteral("Создание записи посещения"),
+           {{QStringLiteral("VISMD_CD"), Int(id)},
+            {QStringLiteral("PRS_CD"), prsSl->PrsCd()},
+            {QStringLiteral("VIS_DT"), DayStart(vis.VisDt)},
+            {QStringLiteral("MDPRSSET_ID"), IntOrNull(vis.MdPrsSetId)},
+            {QStringLiteral("VISGL_CD"), visGl},
+            {QStringLiteral("PODR_ID"), IntOrNull(prsSl->PodrId())},
+            {QStringLiteral("LPU_ID"), gGlbVar ? gGlbVar->LpuId : -1},
+            {QStringLiteral("MDHLPFRM_ID"), IntOrNull(vis.MdHlpFrmId)},
+            {QStringLiteral("RSLTOBR_ID"), rsltObr},
+            {QStringLiteral("ISHDZAB_ID"), ishdZab},
+            {QStringLiteral("PRFMD_ID"), IntOrNull(vis.PrfMdId)}});
     return true;
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);
@@ -491,15 +510,22 @@ bool TDtMdPersSluchEdt::InsertVisMed(TPrsSl* prsSl, TVisMedRec& vis) {
 // department only where the visit has none yet, so that the visit editor's stay.
 bool TDtMdPersSluchEdt::UpdateVisMed(TPrsSl* prsSl, TVisMedRec& vis) {
   try {
-    QString visGl, rsltObr, ishdZab;
+    QVariant visGl, rsltObr, ishdZab;
     KindVisValues(prsSl, visGl, rsltObr, ishdZab);
-    ExecOp(QStringLiteral("UPDATE VISITMED SET VIS_DT = '%1', MDPRSSET_ID = %2, VISGL_CD = COALESCE(VISGL_CD, %3), PODR_ID = "
-                          "COALESCE(PODR_ID, %4), RSLTOBR_ID = COALESCE(RSLTOBR_ID, %5), ISHDZAB_ID = COALESCE(ISHDZAB_ID, %6), "
-                          "PRFMD_ID = %7, MDHLPFRM_ID = %8 WHERE VISMD_CD = %9")
-               .arg(DateToStr(vis.VisDt), IntSql(vis.MdPrsSetId), visGl, IntSql(prsSl->PodrId()), rsltObr, ishdZab,
-                    IntSql(vis.PrfMdId), IntSql(vis.MdHlpFrmId))
-               .arg(Int(vis.VisMdCd)),
-           QStringLiteral("Изменение записи посещения"));
+    ExecOp(QStringLiteral("UPDATE VISITMED SET VIS_DT = :VIS_DT, MDPRSSET_ID = :MDPRSSET_ID, VISGL_CD = COALESCE(VISGL_CD, "
+                          ":VISGL_CD), PODR_ID = COALESCE(PODR_ID, :PODR_ID), RSLTOBR_ID = COALESCE(RSLTOBR_ID, :RSLTOBR_ID), "
+                          "ISHDZAB_ID = COALESCE(ISHDZAB_ID, :ISHDZAB_ID), PRFMD_ID = :PRFMD_ID, MDHLPFRM_ID = :MDHLPFRM_ID "
+                          "WHERE VISMD_CD = :VISMD_CD"),
+           QStringLiteral("Изменение записи посещения"),
+           {{QStringLiteral("VIS_DT"), DayStart(vis.VisDt)},
+            {QStringLiteral("MDPRSSET_ID"), IntOrNull(vis.MdPrsSetId)},
+            {QStringLiteral("VISGL_CD"), visGl},
+            {QStringLiteral("PODR_ID"), IntOrNull(prsSl->PodrId())},
+            {QStringLiteral("RSLTOBR_ID"), rsltObr},
+            {QStringLiteral("ISHDZAB_ID"), ishdZab},
+            {QStringLiteral("PRFMD_ID"), IntOrNull(vis.PrfMdId)},
+            {QStringLiteral("MDHLPFRM_ID"), IntOrNull(vis.MdHlpFrmId)},
+            {QStringLiteral("VISMD_CD"), Int(vis.VisMdCd)}});
     return true;
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);
@@ -736,31 +762,41 @@ QVariant TDtMdPersSluchEdt::MdExmTargetVisUsl(TMdExmWrite& w, const TMdExmRow& r
 // The row's diagnoses in the visit service; a service the row was loaded
 // from also loses the diagnoses the user deleted.
 void TDtMdPersSluchEdt::WriteMdExmDs(const TMdExmRow& row, int visUslId, bool ownDs) {
-  QStringList codes;
+  // The kept codes as parameters DS0, DS1, ... of the delete's NOT IN list.
+  QStringList names;
+  TSqlParams kept{{QStringLiteral("VISUSL_ID"), visUslId}};
   for (const TMdExmDs& ds : row.Ds) {
-    codes << SqlQuotedOrNull(ds.DsUnCd);
-    const QVariant dsId = WriteValue(QStringLiteral("SELECT FIRST 1 VISDS_ID FROM VISITDS WHERE (VISUSL_ID = %1) AND (DSUN_CD = %2)")
-                                         .arg(visUslId)
-                                         .arg(SqlQuotedOrNull(ds.DsUnCd)));
+    const QString code = QStringLiteral("DS%1").arg(names.size());
+    names << QLatin1Char(':') + code;
+    kept.emplace_back(code, ds.DsUnCd);
+    const QVariant dsId = WriteValue(QStringLiteral("SELECT FIRST 1 VISDS_ID FROM VISITDS WHERE (VISUSL_ID = :VISUSL_ID) AND "
+                                                    "(DSUN_CD = :DSUN_CD)"),
+                                     {{QStringLiteral("VISUSL_ID"), visUslId}, {QStringLiteral("DSUN_CD"), ds.DsUnCd}});
     if (!VarIsClear(dsId)) {
-      ExecOp(QStringLiteral("UPDATE VISITDS SET DSUN_CD = %1, DSCH_CD = %2, DSTP_CD = %3 WHERE (VISDS_ID = %4)")
-                 .arg(SqlQuotedOrNull(ds.DsUnCd), IntSql(ds.DsChCd), IntSql(ds.DsTpCd))
-                 .arg(Int(dsId)),
-             QStringLiteral("Изменение записи о заболевании"));
+      ExecOp(QStringLiteral("UPDATE VISITDS SET DSUN_CD = :DSUN_CD, DSCH_CD = :DSCH_CD, DSTP_CD = :DSTP_CD WHERE (VISDS_ID = "
+                            ":VISDS_ID)"),
+             QStringLiteral("Изменение записи о заболевании"),
+             {{QStringLiteral("DSUN_CD"), ds.DsUnCd},
+              {QStringLiteral("DSCH_CD"), IntOrNull(ds.DsChCd)},
+              {QStringLiteral("DSTP_CD"), IntOrNull(ds.DsTpCd)},
+              {QStringLiteral("VISDS_ID"), Int(dsId)}});
       continue;
     }
     const QVariant id = WriteValue(QStringLiteral("SELECT GEN_ID(GEN_VISDS_ID, 1) FROM RDB$DATABASE"));
-    ExecOp(QStringLiteral("INSERT INTO VISITDS(VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD, DSTP_CD) VALUES (%1, %2, %3, %4, %5)")
-               .arg(Int(id))
-               .arg(visUslId)
-               .arg(SqlQuotedOrNull(ds.DsUnCd), IntSql(ds.DsChCd), IntSql(ds.DsTpCd)),
-           QStringLiteral("Создание записи о заболевании"));
+    ExecOp(QStringLiteral("INSERT INTO VISITDS(VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD, DSTP_CD) VALUES (:VISDS_ID, :VISUSL_ID, "
+                          ":DSUN_CD, :DSCH_CD, :DSTP_CD)"),
+           QStringLiteral("Создание записи о заболевании"),
+           {{QStringLiteral("VISDS_ID"), Int(id)},
+            {QStringLiteral("VISUSL_ID"), visUslId},
+            {QStringLiteral("DSUN_CD"), ds.DsUnCd},
+            {QStringLiteral("DSCH_CD"), IntOrNull(ds.DsChCd)},
+            {QStringLiteral("DSTP_CD"), IntOrNull(ds.DsTpCd)}});
   }
   if (!ownDs) return;
-  ExecOp(QStringLiteral("DELETE FROM VISITDS WHERE (VISUSL_ID = %1)%2")
-             .arg(visUslId)
-             .arg(codes.isEmpty() ? QString() : QStringLiteral(" AND ((DSUN_CD IS NULL) OR (DSUN_CD NOT IN (%1)))").arg(codes.join(", "))),
-         QStringLiteral("Удаление диагнозов для случая"));
+  ExecOp(QStringLiteral("DELETE FROM VISITDS WHERE (VISUSL_ID = :VISUSL_ID)%1")
+             .arg(names.isEmpty() ? QString()
+                                  : QStringLiteral(" AND ((DSUN_CD IS NULL) OR (DSUN_CD NOT IN (%1)))").arg(names.join(", "))),
+         QStringLiteral("Удаление диагнозов для случая"), kept);
 }
 
 // The loaded visit services no row kept go (with their diagnoses and
@@ -799,18 +835,17 @@ bool TDtMdPersSluchEdt::AddVisUslByOperCd(TPrsSl* prsSl, const QString& operCd, 
   FLastError.clear();
   try {
     TWriteScope trans(FDtMdObj->IBTrWrite());
-    TIBQuery* q = OpenOrRaise(FQry->IBqryWrite1(),
-                              QStringLiteral("SELECT DISTINCT U.USL_CD, U.USL_IN_OSSID FROM USL U INNER JOIN USLOPERATION UOper ON "
-                                             "(UOper.USL_ID = U.USL_CD) INNER JOIN OPERATION Oper ON (Oper.OPER_ID = UOper.OPER_ID) "
-                                             "WHERE Oper.OPER_CD = %1")
-                                  .arg(SqlQuotedOrNull(operCd)));
+    TIBSQL* q = FDtMdObj->RunShared(
+        QStringLiteral("SELECT DISTINCT U.USL_CD, U.USL_IN_OSSID FROM USL U INNER JOIN USLOPERATION UOper ON (UOper.USL_ID = "
+                       "U.USL_CD) INNER JOIN OPERATION Oper ON (Oper.OPER_ID = UOper.OPER_ID) WHERE Oper.OPER_CD = :OPER_CD"),
+        {{QStringLiteral("OPER_CD"), operCd}}, true);
     TVisUslRec usl;
     InitVisUslRec(usl);
-    if (!q->IsEmpty()) {
-      usl.UslCd = Fld(q, "USL_CD")->AsInteger();
-      usl.InOssid = Int(Val(q, "USL_IN_OSSID"), 0) == 1 ? 1 : 0;
+    const bool found = !q->Eof();
+    if (found) {
+      usl.UslCd = q->FieldByName(QStringLiteral("USL_CD")).AsInteger();
+      usl.InOssid = Int(q->FieldByName(QStringLiteral("USL_IN_OSSID")).AsVariant(), 0) == 1 ? 1 : 0;
     }
-    const bool found = !q->IsEmpty();
     q->Close();
     if (!found)
       throw Exception(QStringLiteral("Услуга с номенклатурным кодом '%1' не найдена в справочнике 'Услуга'").arg(operCd));

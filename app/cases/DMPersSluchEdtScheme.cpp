@@ -177,6 +177,14 @@ QVariant TDtMdPersSluchEdt::WriteValue(const QString& sql) {
   return v;
 }
 
+QVariant TDtMdPersSluchEdt::WriteValue(const QString& sql, const TSqlParams& params) {
+  FSqlText = sql;
+  TIBSQL* q = FDtMdObj->RunShared(sql, params, true);
+  const QVariant v = q->Eof() || q->Fields(0).IsNull() ? VarNull() : q->Fields(0).AsVariant();
+  q->Close();
+  return v;
+}
+
 QVariant TDtMdPersSluchEdt::CaseTppCd(int prsSlId) {
   return WriteValue(QStringLiteral("SELECT TPP_ID FROM GET_PRSSL_TPPAY(%1)").arg(prsSlId));
 }

@@ -270,6 +270,28 @@ TEST_F(MdExmTest, StoredServiceIsUpdatedInPlace) {
   EXPECT_EQ(Value(stored).toString(), before);
 }
 
+// A reference code with a quote is stored as it is; a diagnosis deleted in
+// the grid goes from its service while the kept ones stay.
+TEST_F(MdExmTest, DiagnosisCodesAreStoredAsTheyAre) {
+  ExecCommitted({"INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_ENABLED, DS_HEADER) VALUES (4, 'Z0''.1', "
+                 "'Z0''.1', 'Проба', 1, 0)"});
+  const QString stored = "SELECT LIST(DSUN_CD) FROM (SELECT DSUN_CD FROM VISITDS WHERE VISUSL_ID = 81 ORDER BY DSUN_CD)";
+  ASSERT_TRUE(Load());
+  ASSERT_TRUE(Dm->clDSPrsSlMdExm->Locate("USL_CD_JOIN", "A01"));
+  AddDs("Z0'.1");
+  AddDs("Z00.0");
+  ASSERT_TRUE(Save()) << Boxes->Texts().join("|").toStdString();
+  EXPECT_EQ(Value(stored).toString(), "Z0'.1,Z00.0,Z01.0");
+  ASSERT_TRUE(Load());
+  ASSERT_TRUE(Dm->clDSPrsSlMdExm->Locate("USL_CD_JOIN", "A01"));
+  ASSERT_TRUE(Dm->clDSPrsSlMdExmDS->Locate("DSUN_CD", "Z01.0"));
+  Boxes->QueueAnswers({true});
+  Dm->clDSPrsSlMdExmDS->Delete();
+  ASSERT_TRUE(Save()) << Boxes->Texts().join("|").toStdString();
+  EXPECT_EQ(Value(stored).toString(), "Z0'.1,Z00.0");
+  ExpectBoxes = true;
+}
+
 // A changed date and staff set move the service into the visit found for
 // them, and the emptied visit goes; without one the visit itself changes.
 TEST_F(MdExmTest, ChangedDateMergesIntoTheFoundVisit) {
