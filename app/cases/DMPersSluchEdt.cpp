@@ -5,6 +5,7 @@
 #include "AppProc.h"
 #include "AppProcList.h"
 #include "AppProcObj.h"
+#include "ClientDataSet.h"
 #include "DMLookup.h"
 #include "DMObj.h"
 #include "DMQry.h"
@@ -153,6 +154,7 @@ TDtMdPersSluchEdt::TDtMdPersSluchEdt(QObject* owner, TDtMdObj* dtMdObj) : QObjec
   MakeDetails();
   MakeVisUsl();
   MakeFieldRules();
+  MakeMdExm();
   DtMdSetDatabase(this, FDtMdObj->Database());
   DtMdSetTransaction(this, FDtMdObj->IBTrRead());
   DtMdSetWriteTransaction(this, FDtMdObj->IBTrWrite());
@@ -179,6 +181,10 @@ TDtMdPersSluchEdt::~TDtMdPersSluchEdt() {
   delete FAppProcObj;
   delete FPerson;
   delete dSrcPrsSlEdt;
+  clDSPrsSlMdExmDS->Close();
+  clDSPrsSlMdExm->Close();
+  delete dSrcPrsSlMdExm;
+  delete dSrcPrsSlMdExmDS;
 }
 
 TDtMdPersSluchEdt::TWriteScope::TWriteScope(TIBTransaction* tr) : FTr(tr) { FTr->StartTransaction(); }

@@ -18,10 +18,13 @@
 #include <functional>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
+#include "DMObj.h"
 #include "PrmVar.h"
 
 class TAppProcObj;
+class TClientDataSet;
 class TDataSet;
 class TDataSource;
 class TDtMdObj;
@@ -42,6 +45,24 @@ class TStringList;
 // The social status of a patient on a date (Null where unknown).
 struct TPrsScStAttr {
   QVariant JobId, ScStId, PrfsId, PrfsCd, PrfsName, PrsScStSer, PrsScStNmb;
+};
+
+// The values of a visit the examination results write.
+struct TVisMedRec {
+  QVariant VisMdCd;
+  QDate VisDt;
+  QVariant MdPrsSetId;
+  QVariant PrfMdId;
+  QVariant MdHlpFrmId;
+};
+
+// The values of a visit service the examination results write (the first
+// member is carried along unread).
+struct TVisUslRec {
+  QVariant Reserved;
+  int UslCd = -1;
+  quint8 InOssid = 0;
+  quint8 InOtherLpu = 0;
 };
 
 class TDtMdPersSluchEdt : public QObject {
@@ -147,6 +168,50 @@ public:
   // The case's UET quantity within the bounds of its service; false with LastError.
   bool CheckUetQtty(int prsSlId);
 
+  // --- the examination results and their write-back (DMPersSluchEdtMdExm.cpp)
+  // Defines both result tables anew and opens them empty; an error is shown.
+  bool CreateMdExmDataSets();
+  // The visit services bound to the case with their diagnoses (an empty
+  // diagnosis row for a service without), then the assigned scheme services
+  // not yet among them (only the paid ones of an OMS single-kind case).
+  // An error is shown; false.
+  bool LoadMdExmResults(int prsSlId);
+  // Writes the dated rows into visits, visit services and visit diagnoses
+  // in one write transaction: a visit service of a loaded row is kept and
+  // updated (what the visit editor stored stays), a changed date or staff
+  // set moves it into the patient's visit of the new date and staff set
+  // when there is one, a loaded service whose row was deleted or lost its
+  // date is removed unless an oncology record refers to it, and a visit
+  // left without services and other dependent rows is deleted. An error
+  // rolls everything back, is shown and keeps the grid as it was; after a
+  // success the results are loaded again.
+  bool SaveMdExmResults(TPrsSl* prsSl);
+  // Every row without a date gets the date (the row checks skipped).
+  void FillEmptyMdExmDt(const QDate& dt);
+  // Adds the service's deviation diagnosis to the diagnoses of the row; an error is shown.
+  bool AddAberDs(const QVariant& visMdCd, int uslId);
+  // The specialties of the service as "1, 2", Null when none.
+  void GetUslMdSpcIdSet(int uslId, QVariant& idSet);
+  // One visit service of the service with the operation's code in the
+  // patient's visit of the date and staff set (made when missing), in a
+  // write transaction of its own; an error is shown.
+  bool AddVisUslByOperCd(TPrsSl* prsSl, const QString& operCd, TVisMedRec& vis);
+  // The patient's visit of the date and staff set (Null staff: none).
+  bool FindVisMed(int prsCd, const QVariant& mdPrsSetId, QVariant& visMdCd, const QDate& dt);
+  bool VisUslExists(int visMdCd, int uslId);
+  // The writers of the write-back, within the caller's write transaction;
+  // false with LastError "<error> (<operation>)".
+  bool InsertVisMed(TPrsSl* prsSl, TVisMedRec& vis);
+  bool UpdateVisMed(TPrsSl* prsSl, TVisMedRec& vis);
+  bool InsertVisUsl(TPrsSl* prsSl, int visMdCd, TVisUslRec& usl);
+  bool UpdateVisUsl(TPrsSl* prsSl, int visMdCd, TVisUslRec& usl);
+  // The operation of a service that has exactly one, else Null.
+  bool GetUslSingleOper(int uslId, QVariant& operId);
+  static void InitVisMedRec(TVisMedRec& vis);
+  static void InitVisUslRec(TVisUslRec& usl);
+  // The key of the visit service the last InsertVisUsl made.
+  const QVariant& NewVisUslId() const { return FNewVisUslId; }
+
   TPrsSl* PrsSl() const { return FPrsSl; }
   TPerson* Person() const { return FPerson; }
   TSpcOccurSet* SpcOccurSet() const { return FSpcOccurSet; }
@@ -176,8 +241,15 @@ public:
   TIBQuery* IBqryUslPrice;
   TIBQuery* IBqryTmpDbl;
   TIBQuery* IBqryTmpLev;
+  TClientDataSet* clDSPrsSlMdExm;
+  TClientDataSet* clDSPrsSlMdExmDS;
+  TDataSource* dSrcPrsSlMdExm;
+  TDataSource* dSrcPrsSlMdExmDS;
 
 private:
+  struct TMdExmDs;
+  struct TMdExmRow;
+  struct TMdExmWrite;
   // A write transaction started for one operation, rolled back unless committed.
   class TWriteScope {
   public:
@@ -205,7 +277,34 @@ private:
   // The first column of the first row on the write transaction (the scheme
   // being built is seen); Null without a row.
   QVariant WriteValue(const QString& sql);
+  // The same for a statement of constant text with :NAME parameters (kept
+  // prepared on the connection); values typed or read reach it only so.
+  QVariant WriteValue(const QString& sql, const TSqlParams& params);
   QVariant CaseTppCd(int prsSlId);
+  // Opens the query on the statement, raising with its error text.
+  static TIBQuery* OpenOrRaise(TIBQuery* q, const QString& sql);
+  // The examination results.
+  void MakeMdExm();
+  void MdExmBeforePost(TDataSet* ds);
+  void MdExmAfterPost(TDataSet* ds);
+  void MdExmBeforeDelete(TDataSet* ds);
+  void MdExmDsBeforePost(TDataSet* ds);
+  // The diagnoses follow the current result row.
+  void SetMdExmDsRange();
+  void AddMdExmRows(int prsSlId);
+  void AddMdExmSchemeRows(int prsSlId);
+  void CollectMdExm(std::vector<TMdExmRow>& rows);
+  void WriteMdExmRow(TMdExmWrite& w, const TMdExmRow& row);
+  QVariant MdExmTargetVisit(TMdExmWrite& w, const TMdExmRow& row, TVisMedRec& vis);
+  QVariant MdExmTargetVisUsl(TMdExmWrite& w, const TMdExmRow& row, int visMdCd);
+  void WriteMdExmDs(const TMdExmRow& row, int visUslId, bool ownDs);
+  void RemoveMdExmLeftovers(TMdExmWrite& w);
+  bool UpdateVisUslById(TPrsSl* prsSl, int visUslId, int visMdCd, const TVisUslRec& usl, bool uslChanged);
+  void ExecOp(const QString& sql, const QString& operation);
+  // ExecOp of a statement of constant text with :NAME parameters.
+  void ExecOp(const QString& sql, const QString& operation, const TSqlParams& params);
+  // The kind values a new visit takes from the case's only examination kind.
+  void KindVisValues(TPrsSl* prsSl, QVariant& visGl, QVariant& rsltObr, QVariant& ishdZab) const;
   // The datasets the save posts and writes, in the order of writing.
   std::array<TDataSet*, 5> WrittenSets() const;
 
@@ -254,4 +353,11 @@ private:
   TPrsDspMap* FPrsDspMap = nullptr;
   // Set while the save writes: the rows stay pending until the commit.
   bool FSaving = false;
+  // Set while the results are loaded: the row rules stand aside.
+  bool FMdExmLoading = false;
+  QVariant FMdExmEditUslId;
+  // The visit services the results were loaded from (VISUSL_ID, VISMD_CD).
+  std::vector<std::pair<int, int>> FMdExmLoaded;
+  int FMdExmPrsSlId = -1;
+  QVariant FNewVisUslId;
 };

@@ -58,14 +58,13 @@ bool HasItem(const std::vector<int>& items, int v) {
 QString PriceSql(const QVariant& price) {
   return VarIsClear(price) ? QStringLiteral("NULL") : QString::number(VarToFloatDef(price, 0), 'f', 2);
 }
+}  // namespace
 
-// Opens the query on the statement, raising with its error text.
-TIBQuery* OpenOrRaise(TIBQuery* q, const QString& sql) {
+TIBQuery* TDtMdPersSluchEdt::OpenOrRaise(TIBQuery* q, const QString& sql) {
   QString err;
   if (!QryOpenSql(q, sql, err)) throw Exception(err);
   return q;
 }
-}  // namespace
 
 // ---------------------------------------------------------------- services dataset
 
@@ -174,6 +173,14 @@ QVariant TDtMdPersSluchEdt::WriteValue(const QString& sql) {
   FSqlText = sql;
   TIBQuery* q = OpenOrRaise(FQry->IBqryWrite1(), sql);
   const QVariant v = q->IsEmpty() ? VarNull() : q->Field(0)->Value();
+  q->Close();
+  return v;
+}
+
+QVariant TDtMdPersSluchEdt::WriteValue(const QString& sql, const TSqlParams& params) {
+  FSqlText = sql;
+  TIBSQL* q = FDtMdObj->RunShared(sql, params, true);
+  const QVariant v = q->Eof() || q->Fields(0).IsNull() ? VarNull() : q->Fields(0).AsVariant();
   q->Close();
   return v;
 }

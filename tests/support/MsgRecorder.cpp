@@ -3,7 +3,10 @@
 MsgRecorder::MsgRecorder(bool answer) : FAnswer(answer) {
   FPrev = SetMsgHandler([this](TMsgKind kind, const QString& title, const QString& text) {
     FBoxes.push_back({kind, title, text});
-    return FAnswer;
+    if (kind == TMsgKind::Error || kind == TMsgKind::Info || kind == TMsgKind::Warning || FQueued.empty()) return FAnswer;
+    const bool answer = FQueued.front();
+    FQueued.pop_front();
+    return answer;
   });
   FPrevInput = SetInputHandler([this](const QString& caption, const QString& prompt, QString& value) {
     FInputs.push_back({caption, prompt, value});

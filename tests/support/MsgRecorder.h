@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
   QString Last() const { return FBoxes.empty() ? QString() : FBoxes.back().Text; }
   void Clear() { FBoxes.clear(); }
   void SetAnswer(bool answer) { FAnswer = answer; }
+  // Answers for the next questions, in order (true = Yes / OK); once they
+  // are used up the fixed answer holds again.
+  void QueueAnswer(bool answer) { FQueued.push_back(answer); }
+  void QueueAnswers(std::initializer_list<bool> answers) { FQueued.insert(FQueued.end(), answers); }
 
   // Input boxes: each one shown is recorded; the queued answers are given
   // in order (nullopt = Cancel); with none left, the box is cancelled.
@@ -41,6 +46,7 @@ public:
 private:
   std::vector<Box> FBoxes;
   bool FAnswer;
+  std::deque<bool> FQueued;
   TMsgHandler FPrev;
   std::vector<Input> FInputs;
   std::deque<std::optional<QString>> FAnswers;
