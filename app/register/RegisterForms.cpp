@@ -6,6 +6,7 @@
 #include "Pers.h"
 #include "PersCertifPay.h"
 #include "PersCertifPayLst.h"
+#include "PrsIdent.h"
 
 void RegisterRegisterForms() {
   RegisterFormClass<TfrmPers>(QStringLiteral("TfrmPers"));
@@ -13,4 +14,5 @@ void RegisterRegisterForms() {
   RegisterFormClass<TfrmPersCertifPayLst>(QStringLiteral("TfrmPersCertifPayLst"));
   RegisterFormClass<TfrmExtraNotif>(QStringLiteral("TfrmExtraNotif"));
   RegisterFormClass<TfrmExtraNotifLst>(QStringLiteral("TfrmExtraNotifLst"));
+  RegisterFormClass<TfrmPrsIdent>(QStringLiteral("TfrmPrsIdent"));
 }
