@@ -98,8 +98,10 @@ protected:
 };
 
 TEST_F(PrsIdentWinTest, TheMenuRowOpensTheWindowAndOnlyProtocolNamesAreRead) {
+  EXPECT_TRUE(Main->CommandAction("Сервис|Дополнительные возможности|Идентификация пациента")->isEnabled());
   EXPECT_TRUE(Frm->isVisible());
   EXPECT_EQ(Frm->windowTitle(), "Идентификация пациента");
+  EXPECT_EQ(Frm->HelpContext(), 660);
   const QString refused = "Имя файла протокола должно начинаться символами 'SM' и содержать символы '_PROT'";
   for (const char* name : {"ASM720001_PROT.XML", "SM720001T72_2301N.XML", "sm_pro.xml"}) {
     SCOPED_TRACE(name);
