@@ -5,8 +5,8 @@
 // (PERS_LIST), both written in one streaming pass. The pair appears under
 // its names only when the whole run succeeds; a failed or cancelled run
 // leaves no file. Also the account items of a DBF, the report values of the
-// converter's prints, the capitation table and the two patient
-// identification datasets that the registry window fills.
+// converter's prints, the capitation table, and the fund's patient
+// identification protocol read into its query and answer tables.
 #include "ClientDataSet.h"
 #include "DMFileDBF.h"
 #include "RepReport.h"

@@ -242,6 +242,17 @@ TEST_F(PrsIdentTest, UpdatePrsPolicyOfAPatientQueriedWithoutPolicy) {
   EXPECT_EQ(Scalar("SELECT PRSINS_DT_BEG FROM PERSINS WHERE PRS_CD = 100 AND INSC_CD = 2").toDate(), QDate(2023, 3, 1));
 }
 
+TEST_F(PrsIdentTest, UpdatePrsPolicyOfAPatientQueriedWithoutPolicyNoNewOne) {
+  AddRow(With(Ivanova(), {{"VPOLIS", 1}, {"SPOLIS", "0000"}, {"NPOLIS", "0000"}, {"SMO", "72000"}}),
+         {With(IvanovaAnswer(), {{"SMO", "72005"}, {"NPOLIS", "555"}})});
+  Boxes.SetAnswer(false);
+  // Nothing of the placeholder to correct: said so, nothing written.
+  EXPECT_TRUE(Ident->UpdatePrsPolicy(Q(), A(), Log));
+  EXPECT_EQ(Log, QStringList{"ID_PAC=100, Полис. Запрос на обновление не подготовлен!"});
+  EXPECT_EQ(Changes(), 0);
+  EXPECT_EQ(Count("PERSINS"), 3);
+}
+
 TEST_F(PrsIdentTest, UpdatePrsPolicyWithoutTypeFailsAndRollsTheCloseBack) {
   AddRow(Ivanova(), {With(IvanovaAnswer(), {{"SMO", "72005"}, {"VPOLIS", VarNull()}, {"DBEG", QDate(2023, 3, 1)}})});
   EXPECT_FALSE(Ident->UpdatePrsPolicy(Q(), A(), Log));
