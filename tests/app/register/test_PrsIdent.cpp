@@ -253,6 +253,17 @@ TEST_F(PrsIdentTest, UpdatePrsPolicyOfAPatientQueriedWithoutPolicyNoNewOne) {
   EXPECT_EQ(Count("PERSINS"), 3);
 }
 
+TEST_F(PrsIdentTest, UpdatePrsPolicyWithoutBeginDateEndsNoPolicy) {
+  AddRow(With(Ivanova(), {{"VPOLIS", 1}, {"SPOLIS", "0000"}, {"NPOLIS", "0000"}, {"SMO", "72000"}}),
+         {With(IvanovaAnswer(), {{"SMO", "72005"}, {"NPOLIS", "555"}, {"DBEG", VarNull()}})});
+  ExecCommitted({"INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, PRSINS_DT_BEG, PRSINS_DT_END) "
+                 "VALUES (104, 100, 1, '01.01.2020', '31.12.2020')"});
+  EXPECT_FALSE(Ident->UpdatePrsPolicy(Q(), A(), Log));
+  EXPECT_EQ(Log, QStringList{"ID_PAC=100, В ответе не указана дата начала полиса (DBEG)"});
+  EXPECT_EQ(Scalar("SELECT PRSINS_DT_END FROM PERSINS WHERE PRSINS_ID = 104").toDate(), QDate(2020, 12, 31));
+  EXPECT_EQ(Count("PERSINS"), 4);
+}
+
 TEST_F(PrsIdentTest, UpdatePrsPolicyWithoutTypeFailsAndRollsTheCloseBack) {
   AddRow(Ivanova(), {With(IvanovaAnswer(), {{"SMO", "72005"}, {"VPOLIS", VarNull()}, {"DBEG", QDate(2023, 3, 1)}})});
   EXPECT_FALSE(Ident->UpdatePrsPolicy(Q(), A(), Log));
