@@ -10,6 +10,7 @@
 #include "Pers.h"
 #include "PersCertifPay.h"
 #include "PersCertifPayLst.h"
+#include "PrsIdent.h"
 
 void RegisterRegisterForms() {
   RegisterFormClass<TfrmBloodTstData>(QStringLiteral("TfrmBloodTstData"));
@@ -21,4 +22,5 @@ void RegisterRegisterForms() {
   RegisterFormClass<TfrmPersCertifPayLst>(QStringLiteral("TfrmPersCertifPayLst"));
   RegisterFormClass<TfrmExtraNotif>(QStringLiteral("TfrmExtraNotif"));
   RegisterFormClass<TfrmExtraNotifLst>(QStringLiteral("TfrmExtraNotifLst"));
+  RegisterFormClass<TfrmPrsIdent>(QStringLiteral("TfrmPrsIdent"));
 }

@@ -9,6 +9,7 @@
 #include "OssidType.h"
 #include "RepFormat.h"
 #include "VarUtils.h"
+#include "ObjPrsIdent.h"
 #include "XmlStreamFile.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -227,6 +229,42 @@ void AddGroupKey(QString& key, const QVariant& v) {
   }
 }
 
+// The fields of the two identification tables.
+struct TPrsIdentField {
+  const char* Name;
+  TFieldType Type;
+  int Size;
+};
+const TPrsIdentField PrsIdentQryFields[] = {
+    {"ID_PAC", ftString, 36}, {"FAM", ftString, 40}, {"IM", ftString, 40}, {"OT", ftString, 40},
+    {"DR", ftDate, 0}, {"W", ftSmallint, 0}, {"MR", ftString, 150}, {"DATA_USL", ftDate, 0},
+    {"VPOLIS", ftSmallint, 0}, {"SPOLIS", ftString, 10}, {"NPOLIS", ftString, 20}, {"SMO", ftString, 5},
+    {"SMO_OGRN", ftString, 15}, {"SMO_OK", ftString, 5}, {"DOCTYPE", ftString, 2}, {"DOCSER", ftString, 10},
+    {"DOCNUM", ftString, 20}, {"SNILS", ftString, 14}, {"ERR_CD_SET", ftString, 32}};
+const TPrsIdentField PrsIdentAnswFields[] = {
+    {"ID_PAC", ftString, 36}, {"FAM", ftString, 40}, {"IM", ftString, 40}, {"OT", ftString, 40},
+    {"DR", ftDate, 0}, {"W", ftString, 1}, {"DBEG", ftDate, 0}, {"DEND", ftDate, 0},
+    {"VPOLIS", ftSmallint, 0}, {"SPOLIS", ftString, 10}, {"NPOLIS", ftString, 20}, {"SMO", ftString, 5},
+    {"SMO_OGRN", ftString, 15}, {"SMO_OK", ftString, 5}, {"EXTNR", ftString, 36}, {"CODEREM", ftSmallint, 0},
+    {"REM", ftString, 4000}};
+
+// Closes the table, defines its fields and its index and creates it; null
+// after an error box.
+template <size_t N>
+TClientDataSet* CreatePrsIdentTable(TClientDataSet* ds, const TPrsIdentField (&fields)[N], const QString& index) {
+  try {
+    ds->Close();
+    ds->FieldDefs.Clear();
+    for (const auto& f : fields) ds->FieldDefs.Add(QString::fromLatin1(f.Name), f.Type, f.Size);
+    ds->CreateDataSet();
+    ds->SetIndexFieldNames(index);
+    return ds;
+  } catch (const std::exception& e) {
+    ShowErrorMsg(ExceptionMessage(e));
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 struct TDtMdXML::TRun {
@@ -259,25 +297,9 @@ TDtMdXML::TDtMdXML(QObject* owner)
   clDSPodush->FieldByName(QStringLiteral("TARIF"))->SetDisplayFormat(QStringLiteral("#.00"));
   clDSPodush->FieldByName(QStringLiteral("SUMV"))->SetDisplayFormat(QStringLiteral("#.00"));
 
-  const struct { const char* Name; TFieldType Type; int Size; } qry[] = {
-      {"ID_PAC", ftString, 36}, {"FAM", ftString, 40}, {"IM", ftString, 40}, {"OT", ftString, 40},
-      {"DR", ftDate, 0}, {"W", ftSmallint, 0}, {"MR", ftString, 150}, {"DATA_USL", ftDate, 0},
-      {"VPOLIS", ftSmallint, 0}, {"SPOLIS", ftString, 10}, {"NPOLIS", ftString, 20}, {"SMO", ftString, 5},
-      {"SMO_OGRN", ftString, 15}, {"SMO_OK", ftString, 5}, {"DOCTYPE", ftString, 2}, {"DOCSER", ftString, 10},
-      {"DOCNUM", ftString, 20}, {"SNILS", ftString, 14}, {"ERR_CD_SET", ftString, 32}};
-  for (const auto& f : qry) clDSPrsIdentQry->FieldDefs.Add(QString::fromLatin1(f.Name), f.Type, f.Size);
-  clDSPrsIdentQry->OnFilterRecord = [this](TDataSet* ds, bool& accept) {
-    accept = FPrsIdentErrCd == QLatin1String("000") ||
-             ds->FieldByName(QStringLiteral("ERR_CD_SET"))->AsString().contains(FPrsIdentErrCd);
-  };
+  clDSPrsIdentQry->OnFilterRecord = [this](TDataSet* ds, bool& accept) { clDSPrsIdentQryFilterRecord(ds, accept); };
   clDSPrsIdentQry->SetFiltered(true);
-  // The answer rows follow the query row: only those of its ID_PAC.
-  clDSPrsIdentQry->AfterScroll = [this](TDataSet* ds) {
-    if (!clDSPrsIdentAnsw->Active() || !clDSPrsIdentAnsw->FindField(QStringLiteral("ID_PAC"))) return;
-    const QVariant id = ds->FieldValue(QStringLiteral("ID_PAC"));
-    clDSPrsIdentAnsw->SetIndexFieldNames(QStringLiteral("ID_PAC"));
-    clDSPrsIdentAnsw->SetRange(id, id);
-  };
+  clDSPrsIdentQry->AfterScroll = [this](TDataSet* ds) { clDSPrsIdentQryAfterScroll(ds); };
 }
 
 TDtMdXML::~TDtMdXML() {
@@ -1101,9 +1123,88 @@ double TDtMdXML::SmDocPodush() const {
 
 QString TDtMdXML::SmDocPodushText() const { return RepFormatFloat(QStringLiteral("#,###.00"), SmDocPodush()); }
 
+// ---------------------------------------------------------------- patient identification
+
+TClientDataSet* TDtMdXML::CreatePrsIdentQryDS() {
+  return CreatePrsIdentTable(clDSPrsIdentQry, PrsIdentQryFields, QStringLiteral("FAM;IM;OT"));
+}
+
+TClientDataSet* TDtMdXML::CreatePrsIdentAnswDS() {
+  return CreatePrsIdentTable(clDSPrsIdentAnsw, PrsIdentAnswFields, QStringLiteral("ID_PAC"));
+}
+
 void TDtMdXML::SetPrsIdentErrCd(const QString& code) {
   FPrsIdentErrCd = code;
-  if (clDSPrsIdentQry->Active()) clDSPrsIdentQry->Refilter();
+  if (!clDSPrsIdentQry->Active()) return;
+  clDSPrsIdentQry->Refilter();
+  // The current row may have changed without a scroll.
+  clDSPrsIdentQryAfterScroll(clDSPrsIdentQry);
+}
+
+void TDtMdXML::clDSPrsIdentQryFilterRecord(TDataSet* ds, bool& accept) const {
+  accept = FPrsIdentErrCd == QLatin1String("000") ||
+           ds->FieldByName(QStringLiteral("ERR_CD_SET"))->AsString().contains(FPrsIdentErrCd);
+}
+
+void TDtMdXML::clDSPrsIdentQryAfterScroll(TDataSet* ds) {
+  if (!clDSPrsIdentAnsw->Active() || !clDSPrsIdentAnsw->FindField(QStringLiteral("ID_PAC"))) return;
+  const QVariant id = ds->Active() && !ds->IsEmpty() ? ds->FieldValue(QStringLiteral("ID_PAC")) : VarNull();
+  if (clDSPrsIdentAnsw->IndexFieldNames() != QLatin1String("ID_PAC"))
+    clDSPrsIdentAnsw->SetIndexFieldNames(QStringLiteral("ID_PAC"));
+  clDSPrsIdentAnsw->SetRange(id, id);
+}
+
+void TDtMdXML::ClearPrsIdentErr() {
+  TField* f = clDSPrsIdentQry->FieldByName(QStringLiteral("ERR_CD_SET"));
+  if (clDSPrsIdentQry->IsEmpty() || f->IsNull() || f->AsString() == QLatin1String("999")) return;
+  clDSPrsIdentQry->Edit();
+  f->Clear();
+  clDSPrsIdentQry->Post();
+}
+
+TXmlNode* TDtMdXML::GetSmListRoot(TXMLDocument& doc) {
+  TXmlNode* root = doc.DocumentElement();
+  if (!root || XmlNodeName(root) != QLatin1String("SM_LIST"))
+    throw Exception(QStringLiteral("Файл %1 не является протоколом идентификации: нет корневого элемента SM_LIST")
+                        .arg(QFileInfo(doc.FileName()).fileName()));
+  return root;
+}
+
+bool TDtMdXML::LoadPrsIdentXml(const QString& fileName, TClientDataSet* qry, QStringList& errLst, int dateFmtIndex,
+                               TClientDataSet* answ) {
+  FLastError.clear();
+  qry->EmptyDataSet();
+  answ->EmptyDataSet();
+  if (dateFmtIndex == 0) FPrsIdentFormat.DateFormat = QStringLiteral("yyyy-MM-dd");
+  if (dateFmtIndex == 1) FPrsIdentFormat.DateFormat = QStringLiteral("dd.MM.yyyy");
+  TPrsIdentQrySet set;
+  set.SetQryDataSet(qry);
+  set.SetAnswDataSet(answ);
+  set.SetErrLst(&errLst);
+  set.SetFormatSettings(FPrsIdentFormat);
+  // The answers are ranged once at the end, not after every posted row.
+  const auto afterScroll = std::exchange(qry->AfterScroll, nullptr);
+  qry->DisableControls();
+  answ->DisableControls();
+  bool ok = true;
+  try {
+    XMLDocPrsIdent.SetFileName(fileName);
+    set.LoadFromXml(GetSmListRoot(XMLDocPrsIdent));
+    XMLDocPrsIdent.Close();
+    set.PostAll();
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    XMLDocPrsIdent.Close();
+    qry->EmptyDataSet();
+    answ->EmptyDataSet();
+    ok = false;
+  }
+  qry->AfterScroll = afterScroll;
+  answ->EnableControls();
+  qry->EnableControls();
+  qry->First();
+  clDSPrsIdentQryAfterScroll(qry);
+  return ok;
 }
 
 // ---------------------------------------------------------------- checks before writing

@@ -5,12 +5,14 @@
 // (PERS_LIST), both written in one streaming pass. The pair appears under
 // its names only when the whole run succeeds; a failed or cancelled run
 // leaves no file. Also the account items of a DBF, the report values of the
-// converter's prints, the capitation table and the two patient
-// identification datasets that the registry window fills.
+// converter's prints, the capitation table, and the fund's patient
+// identification protocol read into its query and answer tables.
 #include "ClientDataSet.h"
 #include "DMFileDBF.h"
 #include "RepReport.h"
+#include "ObjPrsIdent.h"
 #include "StrList.h"
+#include "XMLDocument.h"
 
 #include <QDate>
 #include <QHash>
@@ -125,9 +127,29 @@ public:
   double SmDocPodush() const;
   QString SmDocPodushText() const;
 
-  // --- identification: the error code the query rows are filtered by
-  // ("000" lets every row through).
+  // --- patient identification against the fund's protocol (ObjPrsIdent).
+  // The two tables defined anew (query indexed on FAM;IM;OT, answers on
+  // ID_PAC) and created empty; null after an error box.
+  TClientDataSet* CreatePrsIdentQryDS();
+  TClientDataSet* CreatePrsIdentAnswDS();
+  // Reads a protocol into both tables (emptied first); errLst gets one
+  // line "%d, %s" per distinct answer code and remark. The date format
+  // index 0 reads "yyyy-mm-dd", 1 "dd.mm.yyyy", any other keeps the last.
+  // False with LastError and both tables empty when the file does not read.
+  bool LoadPrsIdentXml(const QString& fileName, TClientDataSet* qry, QStringList& errLst, int dateFmtIndex,
+                       TClientDataSet* answ);
+  // The error code the query rows are filtered by ("000" lets every row through).
   void SetPrsIdentErrCd(const QString& code);
+  const QString& PrsIdentErrCd() const { return FPrsIdentErrCd; }
+  // Empties ERR_CD_SET of the current query row unless it is "999".
+  void ClearPrsIdentErr();
+  // The document element of a protocol; raises when it is not SM_LIST.
+  static TXmlNode* GetSmListRoot(TXMLDocument& doc);
+  // The table handlers: the rows whose ERR_CD_SET holds the filter code;
+  // the answers of the current query row's ID_PAC.
+  void clDSPrsIdentQryFilterRecord(TDataSet* ds, bool& accept) const;
+  void clDSPrsIdentQryAfterScroll(TDataSet* ds);
+  TXMLDocument XMLDocPrsIdent;
 
 private:
   struct TRun;
@@ -190,6 +212,7 @@ private:
   QString FAccCodeMo;
   QString FAccItmFileName;
   QString FPrsIdentErrCd = QStringLiteral("000");
+  TPrsIdentFormat FPrsIdentFormat;
   QHash<QString, TPersonXML> FPersons;
   std::unique_ptr<TRun> FRun;
   TDtMdFileDBF FDbf;

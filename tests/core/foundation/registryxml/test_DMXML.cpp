@@ -445,11 +445,10 @@ TEST(DMXML, IdentificationQueryFiltersByErrorCodeAndLimitsTheAnswers) {
   TClientDataSet* q = xml.clDSPrsIdentQry;
   TClientDataSet* a = xml.clDSPrsIdentAnsw;
   EXPECT_EQ(q->FieldCount(), 0);
-  q->CreateDataSet();
+  ASSERT_EQ(xml.CreatePrsIdentQryDS(), q);
   EXPECT_EQ(q->FieldCount(), 19);
-  a->FieldDefs.Add("ID_PAC", ftString, 36);
-  a->FieldDefs.Add("NPOLIS", ftString, 20);
-  a->CreateDataSet();
+  ASSERT_EQ(xml.CreatePrsIdentAnswDS(), a);
+  EXPECT_EQ(a->FieldCount(), 17);
   for (const auto& [id, errs] : {std::pair{"P1", "001,005"}, std::pair{"P2", "002"}}) {
     q->Append();
     q->FieldByName("ID_PAC")->SetAsString(QString::fromLatin1(id));
