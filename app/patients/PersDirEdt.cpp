@@ -14,6 +14,7 @@
 #include "DTools2Err.h"
 #include "DTools2Win.h"
 #include "DataSet.h"
+#include "EdtControls.h"
 #include "IBQuery.h"
 #include "LookupEh.h"
 #include "LookupEhExt.h"
@@ -46,13 +47,6 @@ QLineEdit* NewEdit(QWidget* owner, const char* name, bool readOnly = false) {
   return e;
 }
 
-QDateEdit* NewDate(QWidget* owner, const char* name) {
-  auto* d = new QDateEdit(owner);
-  d->setObjectName(QLatin1String(name));
-  d->setCalendarPopup(true);
-  d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  return d;
-}
 
 QToolButton* NewToolButton(QWidget* owner, const char* name, const QString& text) {
   auto* b = new QToolButton(owner);
@@ -111,8 +105,8 @@ void TfrmPersDirEdt::BuildControls() {
   lblDSStatus = new QLabel(this);
   lblDSStatus->setObjectName(QStringLiteral("lblDSStatus"));
   add(QStringLiteral("Код:"), dbEdPrsDirCd, lblDSStatus);
-  dbDtTmEhPrsDirDtBeg = NewDate(this, "dbDtTmEhPrsDirDtBeg");
-  dbDtTmEhPrsDirDtEnd = NewDate(this, "dbDtTmEhPrsDirDtEnd");
+  dbDtTmEhPrsDirDtBeg = NewDateEdit(this, "dbDtTmEhPrsDirDtBeg");
+  dbDtTmEhPrsDirDtEnd = NewDateEdit(this, "dbDtTmEhPrsDirDtEnd");
   add(QStringLiteral("* Дата нач:"), dbDtTmEhPrsDirDtBeg, label(QStringLiteral("Дата кон:")), dbDtTmEhPrsDirDtEnd);
   dbEdPrsDirNmb = NewEdit(this, "dbEdPrsDirNmb");
   add(QStringLiteral("№:"), dbEdPrsDirNmb);
@@ -141,11 +135,11 @@ void TfrmPersDirEdt::BuildControls() {
   // The contract kind is not edited here.
   cmbBxCntrctTp->setEnabled(false);
   lblCntrctTp->setEnabled(false);
-  dbDtTmEhPrsDirTalDt = NewDate(this, "dbDtTmEhPrsDirTalDt");
+  dbDtTmEhPrsDirTalDt = NewDateEdit(this, "dbDtTmEhPrsDirTalDt");
   add(QStringLiteral("Дата выдачи талона на ВМП:"), dbDtTmEhPrsDirTalDt);
   dbEdtPrsDirTalNmb = NewEdit(this, "dbEdtPrsDirTalNmb");
   add(QStringLiteral("№ талона на ВМП:"), dbEdtPrsDirTalNmb);
-  dbDtTmEhPrsDirPrsCsDt = NewDate(this, "dbDtTmEhPrsDirPrsCsDt");
+  dbDtTmEhPrsDirPrsCsDt = NewDateEdit(this, "dbDtTmEhPrsDirPrsCsDt");
   add(QStringLiteral("Дата планируемой госпитализации:"), dbDtTmEhPrsDirPrsCsDt);
   cmbBxDirKind = new QComboBox(this);
   cmbBxDirKind->setObjectName(QStringLiteral("cmbBxDirKind"));
@@ -337,20 +331,7 @@ void TfrmPersDirEdt::DirKindRule() {
 }
 
 void TfrmPersDirEdt::ShowState() {
-  TDataSet* ds = FSource->DataSet();
-  QPalette pal = lblDSStatus->palette();
-  const TDataSetState s = ds ? ds->State() : dsInactive;
-  if (s == dsEdit) {
-    lblDSStatus->setText(QStringLiteral("Изменение"));
-    pal.setColor(QPalette::WindowText, QColor(0, 128, 0));
-  } else if (s == dsInsert) {
-    lblDSStatus->setText(QStringLiteral("Новая запись"));
-    pal.setColor(QPalette::WindowText, QColor(0, 0, 128));
-  } else {
-    lblDSStatus->setText(QStringLiteral("Просмотр"));
-    pal.setColor(QPalette::WindowText, Qt::black);
-  }
-  lblDSStatus->setPalette(pal);
+  ShowEditStateLabel(lblDSStatus, FSource->DataSet());
   UpdateActions();
 }
 

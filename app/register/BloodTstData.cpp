@@ -4,6 +4,7 @@
 #include "AppProc.h"
 #include "AppProcList.h"
 #include "BloodTstDataEdt.h"
+#include "DataSet.h"
 #include "DBGridEh.h"
 #include "DBNavigatorExt.h"
 #include "DMBloodTstDataEdt.h"
@@ -11,7 +12,7 @@
 #include "DTools2DataSet.h"
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
-#include "DataSet.h"
+#include "EdtControls.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
@@ -202,13 +203,7 @@ void TfrmBloodTstData::BuildControls() {
 
   auto* head = new QHBoxLayout();
   head->setContentsMargins(6, 4, 6, 4);
-  head->addWidget(new QLabel(QStringLiteral("Пациент:"), this));
-  lblPersDescr = new QLabel(this);
-  lblPersDescr->setObjectName(QStringLiteral("lblPersDescr"));
-  QFont bold = lblPersDescr->font();
-  bold.setBold(true);
-  lblPersDescr->setFont(bold);
-  head->addWidget(lblPersDescr, 1);
+  lblPersDescr = AddPersDescrLabel(this, head);
   lay->addLayout(head);
 
   grBxBloodTstData = new QGroupBox(QStringLiteral("Список положительных результатов пациента"), this);

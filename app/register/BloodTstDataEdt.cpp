@@ -6,6 +6,7 @@
 #include "BloodTstDispGrntEdt.h"
 #include "BloodTstMethodEdt.h"
 #include "BrindleProc.h"
+#include "DataSet.h"
 #include "DBGridEh.h"
 #include "DBNavigatorExt.h"
 #include "DMBloodTstDataEdt.h"
@@ -14,7 +15,7 @@
 #include "DTools2DataSet.h"
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
-#include "DataSet.h"
+#include "EdtControls.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
 #include "LookupEh.h"
@@ -50,33 +51,9 @@ QLineEdit* NewEdit(QWidget* owner, const char* name, int tag, bool readOnly = fa
   return e;
 }
 
-QDateEdit* NewDate(QWidget* owner, const char* name) {
-  auto* d = new QDateEdit(owner);
-  d->setObjectName(QLatin1String(name));
-  d->setCalendarPopup(true);
-  d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  return d;
-}
-
 bool HasRows(TDataSet* ds) { return ds && ds->Active() && !ds->IsEmpty(); }
 
 }  // namespace
-
-void ShowBloodTstEditState(QLabel* label, TDataSet* ds) {
-  QPalette pal = label->palette();
-  const TDataSetState s = ds ? ds->State() : dsInactive;
-  if (s == dsInsert) {
-    label->setText(QStringLiteral("Новая запись"));
-    pal.setColor(QPalette::WindowText, QColor(0, 0, 128));
-  } else if (s == dsEdit) {
-    label->setText(QStringLiteral("Изменение"));
-    pal.setColor(QPalette::WindowText, QColor(0, 128, 0));
-  } else {
-    label->setText(QStringLiteral("Просмотр"));
-    pal.setColor(QPalette::WindowText, Qt::black);
-  }
-  label->setPalette(pal);
-}
 
 TfrmBloodTstDataEdt::TfrmBloodTstDataEdt(QWidget* owner) : TFormBase(owner) {
   setObjectName(QStringLiteral("frmBloodTstDataEdt"));
@@ -122,13 +99,7 @@ void TfrmBloodTstDataEdt::SetPerson(TPerson* person) {
 void TfrmBloodTstDataEdt::BuildControls() {
   auto* lay = new QVBoxLayout(this);
   auto* head = new QHBoxLayout();
-  head->addWidget(new QLabel(QStringLiteral("Пациент:"), this));
-  lblPersDescr = new QLabel(this);
-  lblPersDescr->setObjectName(QStringLiteral("lblPersDescr"));
-  QFont bold = lblPersDescr->font();
-  bold.setBold(true);
-  lblPersDescr->setFont(bold);
-  head->addWidget(lblPersDescr, 1);
+  lblPersDescr = AddPersDescrLabel(this, head);
   lay->addLayout(head);
 
   const auto action = [this](const QString& text, const char* name, const QKeySequence& key, const char* image,
@@ -227,7 +198,7 @@ QWidget* TfrmBloodTstDataEdt::BuildFields() {
     SetNameColor(l);
     return l;
   };
-  dbDtInp = NewDate(box, "dbDtInp");
+  dbDtInp = NewDateEdit(box, "dbDtInp");
   add(QStringLiteral("Дата передачи:"), dbDtInp);
   dbEdLpuDescr = NewEdit(box, "dbEdLpuDescr", 1, true);
   {
@@ -241,17 +212,17 @@ QWidget* TfrmBloodTstDataEdt::BuildFields() {
   add(QStringLiteral("ФИО исполнителя:"), dbEdSrcDescr);
   dbEdRecNmb = NewEdit(box, "dbEdRecNmb", 1);
   add(QStringLiteral("№ зап в журнале:"), dbEdRecNmb);
-  dbDtCnslt = NewDate(box, "dbDtCnslt");
+  dbDtCnslt = NewDateEdit(box, "dbDtCnslt");
   add(QStringLiteral("Дата консультации:"), dbDtCnslt);
   dbEdDoctCdCnslt = NewEdit(box, "dbEdDoctCdCnslt", 4);
   lblDoctDescrCnslt = name("lblDoctDescrCnslt");
   add(QStringLiteral("Врач консультации:"), dbEdDoctCdCnslt, lblDoctDescrCnslt);
-  dbDtOut = NewDate(box, "dbDtOut");
+  dbDtOut = NewDateEdit(box, "dbDtOut");
   add(QStringLiteral("Дата явки:"), dbDtOut);
   dbEdDoctCd = NewEdit(box, "dbEdDoctCd", 2);
   lblDoctDescr = name("lblDoctDescr");
   add(QStringLiteral("Врач:"), dbEdDoctCd, lblDoctDescr);
-  dbDtDgns = NewDate(box, "dbDtDgns");
+  dbDtDgns = NewDateEdit(box, "dbDtDgns");
   add(QStringLiteral("Дата диагноза:"), dbDtDgns);
   dbEdDsUnCd = NewEdit(box, "dbEdDsUnCd", 3);
   KbdLayoutEngWhileFocused(dbEdDsUnCd);
@@ -379,7 +350,7 @@ void TfrmBloodTstDataEdt::FillStates() {
 
 void TfrmBloodTstDataEdt::ShowState() {
   TDataSet* ds = FSource->DataSet();
-  ShowBloodTstEditState(lblDSStatus, ds);
+  ShowEditStateLabel(lblDSStatus, ds);
   if (ds && ds->Active())
     for (const auto& [l, field] : {std::pair{lblDoctDescr, "C_DOCT_DESCR"}, std::pair{lblDoctDescrCnslt, "C_DOCT_DESCR_CNSLT"},
                                    std::pair{lblDsName, "DS_NAME_JOIN"}})

@@ -25,10 +25,6 @@ class TPerson;
 
 class TDataSet;
 
-// The state label of the three edit dialogs: "Изменение" in green for a
-// stored row, "Новая запись" in navy for a new one.
-void ShowBloodTstEditState(QLabel* label, TDataSet* ds);
-
 class TfrmBloodTstDataEdt : public TFormBase {
   Q_OBJECT
 public:

@@ -2,11 +2,12 @@
 
 #include "AppDef.h"
 #include "BloodTstDataEdt.h"
+#include "DataSet.h"
 #include "DMBloodTstDataEdt.h"
 #include "DMLookup.h"
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
-#include "DataSet.h"
+#include "EdtControls.h"
 #include "IBQuery.h"
 #include "LookupEh.h"
 #include "PrsPageCtl.h"
@@ -26,7 +27,7 @@ TfrmBloodTstDispGrntEdt::TfrmBloodTstDispGrntEdt(QWidget* owner) : TFormBase(own
   setWindowTitle(QStringLiteral("Диспансерное поручительство (редактирование)"));
   FSource = new TDataSource();
   FSource->AutoEdit = true;
-  FSource->OnStateChange = [this](TDataSource* s, TField*) { ShowBloodTstEditState(lblDSStatus, s->DataSet()); };
+  FSource->OnStateChange = [this](TDataSource* s, TField*) { ShowEditStateLabel(lblDSStatus, s->DataSet()); };
   auto* lay = new QVBoxLayout(this);
   auto* form = new QFormLayout();
   dbDtDispGrnt = new QDateEdit(this);
@@ -80,7 +81,7 @@ void TfrmBloodTstDispGrntEdt::showEvent(QShowEvent* event) {
   FSource->SetDataSet(q);
   BindBox(dbDtDispGrnt, q, "BLDTDG_DT");
   BindBox(dbEdLpuDescr, q, "C_LPU_DESCR");
-  ShowBloodTstEditState(lblDSStatus, q);
+  ShowEditStateLabel(lblDSStatus, q);
 }
 
 void TfrmBloodTstDispGrntEdt::actLookupExecute() {

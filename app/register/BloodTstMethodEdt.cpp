@@ -1,14 +1,15 @@
 #include "BloodTstMethodEdt.h"
 
-#include "DTools2Err.h"
 #include "AppProcList.h"
 #include "AppProcObj.h"
 #include "BloodTstDataEdt.h"
+#include "DataSet.h"
 #include "DMBloodTstDataEdt.h"
 #include "DTools2DataSet.h"
+#include "DTools2Err.h"
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
-#include "DataSet.h"
+#include "EdtControls.h"
 #include "IBQuery.h"
 #include "PrsPageCtl.h"
 #include "StrList.h"
@@ -49,7 +50,7 @@ TfrmBloodTstMethodEdt::TfrmBloodTstMethodEdt(QWidget* owner) : TFormBase(owner) 
   setWindowTitle(QStringLiteral("Метод диагностики (редактирование)"));
   FSource = new TDataSource();
   FSource->AutoEdit = true;
-  FSource->OnStateChange = [this](TDataSource* s, TField*) { ShowBloodTstEditState(lblDSStatus, s->DataSet()); };
+  FSource->OnStateChange = [this](TDataSource* s, TField*) { ShowEditStateLabel(lblDSStatus, s->DataSet()); };
   auto* lay = new QVBoxLayout(this);
   auto* form = new QFormLayout();
   dbDtMethod = new QDateEdit(this);
@@ -108,7 +109,7 @@ void TfrmBloodTstMethodEdt::FormShow() {
   TAppProcObj* proc = FDm->AppProcObj;
   FillCombo(cmbBxMethod, [proc](TStringList& l) { return proc->FillCdlMethLst(true, l); }, q->FieldValue("CDLM_ID"));
   FillResults();
-  ShowBloodTstEditState(lblDSStatus, q);
+  ShowEditStateLabel(lblDSStatus, q);
 }
 
 void TfrmBloodTstMethodEdt::FillResults() {

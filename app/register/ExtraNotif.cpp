@@ -1,14 +1,15 @@
 #include "ExtraNotif.h"
 
 #include "AppScale.h"
+#include "DataSet.h"
+#include "DataSetModel.h"
 #include "DBGridEh.h"
 #include "DBNavigatorExt.h"
 #include "DBTextExt.h"
 #include "DMExtraNotif.h"
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
-#include "DataSet.h"
-#include "DataSetModel.h"
+#include "EdtControls.h"
 #include "ExtraNotifEdt.h"
 #include "IBQuery.h"
 #include "PrsPageCtl.h"
@@ -199,13 +200,7 @@ TfrmExtraNotif::TfrmExtraNotif(QWidget* owner) : TfrmExtraNotifWin(owner) {
   lay->setContentsMargins(0, 0, 0, 0);
   auto* head = new QHBoxLayout();
   head->setContentsMargins(6, 4, 6, 4);
-  head->addWidget(new QLabel(QStringLiteral("Пациент:"), this));
-  lblPersDescr = new QLabel(this);
-  lblPersDescr->setObjectName(QStringLiteral("lblPersDescr"));
-  QFont bold = lblPersDescr->font();
-  bold.setBold(true);
-  lblPersDescr->setFont(bold);
-  head->addWidget(lblPersDescr, 1);
+  lblPersDescr = AddPersDescrLabel(this, head);
   lay->addLayout(head);
   BuildList(lay,
             {{"EXNTF_DT", "Дата", 80, false},

@@ -3,13 +3,14 @@
 #include "AppHandlers.h"
 #include "AppProcList.h"
 #include "ClientDataSet.h"
+#include "DataSet.h"
 #include "DMExtraNotif.h"
 #include "DMLookup.h"
 #include "DMQry.h"
 #include "DTools2DataSet.h"
 #include "DTools2Err.h"
 #include "DTools2Win.h"
-#include "DataSet.h"
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "FieldBinder.h"
 #include "IBQuery.h"
@@ -53,10 +54,7 @@ QLineEdit* NewEdit(QWidget* owner, const char* name, int tag, bool readOnly = fa
 }
 
 QDateEdit* NewDate(QWidget* owner, const char* name) {
-  auto* d = new QDateEdit(owner);
-  d->setObjectName(QLatin1String(name));
-  d->setCalendarPopup(true);
-  d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  QDateEdit* d = NewDateEdit(owner, name);
   d->setProperty("Tag", int(ltDgns));
   return d;
 }
@@ -98,13 +96,7 @@ TfrmExtraNotifEdt::~TfrmExtraNotifEdt() {
 void TfrmExtraNotifEdt::BuildControls() {
   auto* lay = new QVBoxLayout(this);
   auto* head = new QHBoxLayout();
-  head->addWidget(new QLabel(QStringLiteral("Пациент:"), this));
-  lblPersDescr = new QLabel(this);
-  lblPersDescr->setObjectName(QStringLiteral("lblPersDescr"));
-  QFont bold = lblPersDescr->font();
-  bold.setBold(true);
-  lblPersDescr->setFont(bold);
-  head->addWidget(lblPersDescr, 1);
+  lblPersDescr = AddPersDescrLabel(this, head);
   lblDSStatus = new QLabel(this);
   lblDSStatus->setObjectName(QStringLiteral("lblDSStatus"));
   lblDSStatus->setMinimumWidth(ScaleValue(100));
@@ -325,19 +317,7 @@ void TfrmExtraNotifEdt::FreeLists() {
 }
 
 void TfrmExtraNotifEdt::ShowState() {
-  TDataSet* ds = FSource->DataSet();
-  const TDataSetState s = ds ? ds->State() : dsInactive;
-  QPalette pal = lblDSStatus->palette();
-  if (s == dsInsert) {
-    lblDSStatus->setText(QStringLiteral("Новая запись"));
-    pal.setColor(QPalette::WindowText, QColor(0, 0, 128));
-  } else if (s == dsEdit) {
-    lblDSStatus->setText(QStringLiteral("Изменение"));
-    pal.setColor(QPalette::WindowText, QColor(0, 128, 0));
-  } else {
-    lblDSStatus->setText(QString());
-  }
-  lblDSStatus->setPalette(pal);
+  ShowEditStateLabel(lblDSStatus, FSource->DataSet(), QString());
 }
 
 void TfrmExtraNotifEdt::ShowDsName() {

@@ -6,6 +6,7 @@
 #include "DTools2Err.h"
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
+#include "EdtControls.h"
 #include "IBQuery.h"
 #include "PersCertifPayEdt.h"
 #include "UnPersCertifPay.h"
@@ -35,13 +36,7 @@ void TfrmPersCertifPay::BuildControls() {
   lay->setContentsMargins(0, 0, 0, 0);
   auto *head = new QHBoxLayout();
   head->setContentsMargins(6, 4, 6, 4);
-  head->addWidget(new QLabel(QStringLiteral("Пациент:"), this));
-  lblPersDescr = new QLabel(this);
-  lblPersDescr->setObjectName(QStringLiteral("lblPersDescr"));
-  QFont bold = lblPersDescr->font();
-  bold.setBold(true);
-  lblPersDescr->setFont(bold);
-  head->addWidget(lblPersDescr, 1);
+  lblPersDescr = AddPersDescrLabel(this, head);
   lay->addLayout(head);
   BuildList(lay, QStringLiteral("Список справок пациента"),
             "dbgEhPersCertifPay", false);

@@ -1,0 +1,44 @@
+#include "EdtControls.h"
+
+#include <QBoxLayout>
+#include <QColor>
+#include <QDateEdit>
+#include <QLabel>
+
+QDateEdit* NewDateEdit(QWidget* owner, const char* name) {
+  auto* d = new QDateEdit(owner);
+  d->setObjectName(QLatin1String(name));
+  d->setCalendarPopup(true);
+  d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  return d;
+}
+
+QLabel* AddPersDescrLabel(QWidget* owner, QBoxLayout* row) {
+  row->addWidget(new QLabel(QStringLiteral("Пациент:"), owner));
+  auto* descr = new QLabel(owner);
+  descr->setObjectName(QStringLiteral("lblPersDescr"));
+  QFont bold = descr->font();
+  bold.setBold(true);
+  descr->setFont(bold);
+  row->addWidget(descr, 1);
+  return descr;
+}
+
+void ShowEditStateLabel(QLabel* label, TDataSetState state, const QString& browseText) {
+  QPalette pal = label->palette();
+  if (state == dsInsert) {
+    label->setText(QStringLiteral("Новая запись"));
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 128));
+  } else if (state == dsEdit) {
+    label->setText(QStringLiteral("Изменение"));
+    pal.setColor(QPalette::WindowText, QColor(0, 128, 0));
+  } else {
+    label->setText(browseText);
+    pal.setColor(QPalette::WindowText, Qt::black);
+  }
+  label->setPalette(pal);
+}
+
+void ShowEditStateLabel(QLabel* label, TDataSet* ds, const QString& browseText) {
+  ShowEditStateLabel(label, ds ? ds->State() : dsInactive, browseText);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Controls every record editor builds alike: a named date edit, the
+// patient line at the head of a window and the label that tells whether the
+// record is new or being changed.
+#include <QString>
+
+#include "DataSet.h"
+
+class QBoxLayout;
+class QDateEdit;
+class QLabel;
+class QWidget;
+
+// A date edit with its calendar and the short date format, named for tests.
+QDateEdit* NewDateEdit(QWidget* owner, const char* name);
+
+// Adds "Пациент:" and a bold label "lblPersDescr" (stretched) to the row and
+// returns the label the window writes the patient's description into.
+QLabel* AddPersDescrLabel(QWidget* owner, QBoxLayout* row);
+
+// "Новая запись" in navy while inserting, "Изменение" in green while editing,
+// else the browse text in black.
+void ShowEditStateLabel(QLabel* label, TDataSetState state, const QString& browseText = QStringLiteral("Просмотр"));
+// The same for a dataset's state; no dataset counts as inactive.
+void ShowEditStateLabel(QLabel* label, TDataSet* ds, const QString& browseText = QStringLiteral("Просмотр"));
