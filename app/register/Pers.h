@@ -15,6 +15,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QKeySequence>
 #include <QPointer>
 #include <QVariant>
 #include <functional>
@@ -69,6 +70,29 @@ bool PersInsRowEnded(const QVariant &dtEnd, const QDate &today);
 // The picture of the "Ист" cell: "SPACE" for one name record, "DOCSTACK"
 // otherwise.
 QString PersHistImageName(const QVariant &prsHistCnt);
+
+class TfrmPers;
+class TPerson;
+
+// How a child window of the register window takes its patient: the
+// register window sets the current PRS_CD on its patient object first.
+// A class that the register opens needs its hand-over registered under its
+// class name (the windows of this library are registered here already).
+using TPersHandOver = std::function<void(TFormBase *form, TfrmPers *pers)>;
+void RegisterPersHandOver(const QString &className, TPersHandOver handOver);
+const TPersHandOver *FindPersHandOver(const QString &className);
+
+// A child-window action of the register window.
+struct TPersChildAct {
+  const char *Name;
+  const char *Caption;
+  QKeySequence Key;
+  const char *ClassName;
+  const char *FormCaption; // null: the action's caption; "%1": the code
+  int Code;                // the window code, -1 none
+  int Switch;              // 0 none, 1 USE_HSP_SHEET, 2 USE_DISP_UCH
+};
+const std::vector<TPersChildAct> &PersChildActs();
 
 class TfrmPers : public TFormBase {
   Q_OBJECT
@@ -152,6 +176,15 @@ public:
   QAction *actGoToFilter = nullptr;
   QAction *actRefreshDS = nullptr;
   QAction *actRecCount = nullptr;
+  // The patient's actions, by name ("actPersVis", "actPersDel", ...).
+  QAction *PersAction(const char *name) const;
+
+  // The patient's child windows and deletions.
+  void OpenChildExecute(const TPersChildAct &act);
+  void actPersDelExecute();
+  void actPersUnDeleteExecute();
+  void actErasePerseExecute();
+  void actPersStatisticExecute();
 
 protected:
   bool event(QEvent *event) override; // cWmFormFree, cWmFindPrs, activation
@@ -194,6 +227,13 @@ private:
   void LoadPerson(const QString &caption);
   void FindPrsMsg();
   void ChildFormFree(int code);
+
+  // The patient's actions.
+  void BuildPersActions();
+  void UpdatePersActions();
+  bool HasPatient() const;
+  int CurrentPrsCd() const;
+  std::map<QString, QAction *> FPersActions;
 
   std::map<int, QPointer<TFormBase>> FChildren;
   std::map<TDBGridEh *, QStringList> FGridColumns;

@@ -17,6 +17,8 @@
 #include "MenuCmd.h"
 #include "MnCorvina.h"
 #include "ModalDriver.h"
+#include "PrmDelWithReplace.h"
+#include "AppProc.h"
 #include "Pers.h"
 #include "RegisterForms.h"
 #include "Screenshot.h"
@@ -35,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QAction>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -614,6 +617,186 @@ TEST_F(PersWindowTest, Screenshot) {
   SaveScreenshot(*Frm, QStringLiteral("frmPers"));
 }
 
+// Stand-ins for the patient's windows that the program does not have yet:
+// each records the patient handed over and reports its close with its code.
+class TRecordingForm : public TFormBase {
+public:
+  TRecordingForm(QWidget* owner, int code) : TFormBase(owner), FCode(code) { setAttribute(Qt::WA_DeleteOnClose); }
+  int Got = -1;
+  int HandOvers = 0;
+
+protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (FCode >= 0) NotifyMainFormFree(TCloseAction::caFree, FCode);
+    TFormBase::closeEvent(event);
+  }
+
+private:
+  int FCode;
+};
+class TSickStandIn : public TRecordingForm {
+  Q_OBJECT
+public:
+  explicit TSickStandIn(QWidget* owner) : TRecordingForm(owner, 12) {}
+};
+class TAccountStandIn : public TRecordingForm {
+  Q_OBJECT
+public:
+  explicit TAccountStandIn(QWidget* owner) : TRecordingForm(owner, -1) {}
+};
+
+class PersActTest : public PersWindowTest {
+protected:
+  void SetUp() override {
+    PersWindowTest::SetUp();
+    static const bool registered = [] {
+      const TPersHandOver record = [](TFormBase* f, TfrmPers* p) {
+        auto* r = static_cast<TRecordingForm*>(f);
+        r->Got = p->DtMdPers->Person->Id();
+        ++r->HandOvers;
+      };
+      RegisterFormClass<TSickStandIn>(QStringLiteral("TfrmHospSheet"));
+      RegisterFormClass<TAccountStandIn>(QStringLiteral("TfrmPersAccount"));
+      RegisterPersHandOver(QStringLiteral("TfrmHospSheet"), record);
+      RegisterPersHandOver(QStringLiteral("TfrmPersAccount"), record);
+      return true;
+    }();
+    (void)registered;
+  }
+  // The action with its state as the window, active again, shows it.
+  QAction* Act(const char* name) const {
+    Frm->FormActivate();
+    return Frm->PersAction(name);
+  }
+  void At(int prsCd) { ASSERT_TRUE(Frm->DtMdPers->IBqryPers->Locate("PRS_CD", prsCd)); }
+  QString RecStatus(int prsCd) const {
+    return Scalar(QStringLiteral("SELECT REC_STATUS FROM PERSON WHERE PRS_CD = %1").arg(prsCd)).toString();
+  }
+};
+
+TEST_F(PersActTest, ChildWindowsOpenThroughTheRegistryWithCaptionCodeAndPatientAndAreReused) {
+  gGlbVar->UseHspSheet = true;
+  Search(0);
+  At(100);
+  ASSERT_TRUE(Act("actPersHspSheet")->isEnabled());
+  Act("actPersHspSheet")->trigger();
+  auto* sick = qobject_cast<TSickStandIn*>(Frm->ChildForm(12));
+  ASSERT_NE(sick, nullptr);
+  EXPECT_EQ(sick->parentWidget(), Frm.data());
+  EXPECT_EQ(sick->WinCaption, QStringLiteral("Больничный лист пациента: 100"));
+  EXPECT_TRUE(sick->isVisible());
+  EXPECT_EQ(sick->Got, 100);
+
+  At(200);
+  Act("actPersHspSheet")->trigger();
+  EXPECT_EQ(Frm->ChildForm(12), sick);  // the same window shows the new patient
+  EXPECT_EQ(sick->Got, 200);
+  EXPECT_EQ(sick->HandOvers, 2);
+  EXPECT_EQ(Frm->findChildren<TSickStandIn*>().size(), 1);
+
+  // A window without a code of its own is still the one of its class.
+  Act("actPersAccount")->trigger();
+  Act("actPersAccount")->trigger();
+  ASSERT_EQ(Frm->findChildren<TAccountStandIn*>().size(), 1);
+  EXPECT_EQ(Frm->findChildren<TAccountStandIn*>().front()->WinCaption, QStringLiteral("Лицевой счет"));
+
+  QPointer<TSickStandIn> guard = sick;
+  sick->close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Frm->ChildForm(12), nullptr);
+
+  gGlbVar->UseHspSheet = false;
+  EXPECT_FALSE(Act("actPersHspSheet")->isEnabled());
+  EXPECT_TRUE(Act("actPersAccount")->isEnabled());
+}
+
+TEST_F(PersActTest, ActionsOfWindowsNotInTheProgramAndWithoutAPatientAreDisabled) {
+  Search(0);
+  At(100);
+  for (const char* name : {"actPersCurs", "actPersVis", "actPersSluch", "actPersEPMC"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(Act(name)->isEnabled());
+    EXPECT_EQ(Act(name)->toolTip(), NotImplementedHint());
+  }
+  EXPECT_TRUE(Act("actPersAccount")->isEnabled());
+  EXPECT_NE(Act("actPersAccount")->toolTip(), NotImplementedHint());
+  Search(1, [this] { Frm->lEdPrsCd->setText("12345"); });
+  for (const char* name : {"actPersAccount", "actPersDel", "actPersStatistic"}) EXPECT_FALSE(Act(name)->isEnabled());
+}
+
+TEST_F(PersActTest, DeleteFlagsThePatientAndRestoreBringsItBack) {
+  Search(0);
+  At(100);
+  EXPECT_FALSE(Act("actPersUnDelete")->isEnabled());
+  EXPECT_FALSE(Act("actErasePerse")->isEnabled());
+  QString descr;
+  OnModal<TfrmPrmDelWithReplace>([&descr](TfrmPrmDelWithReplace* d) {
+    descr = d->ObjDescr;
+    d->btnOk->click();
+  });
+  Act("actPersDel")->trigger();
+  EXPECT_EQ(descr, QStringLiteral("Пациент: 100\nФИО: Иванова Анна Петровна\nДата рожд: 15.03.1980"));
+  EXPECT_EQ(RecStatus(100), QStringLiteral("D"));
+  EXPECT_EQ(CurrentPrsCd(), 100);
+  EXPECT_TRUE(Act("actPersUnDelete")->isEnabled());
+  EXPECT_TRUE(Act("actErasePerse")->isEnabled());
+
+  Boxes.SetAnswer(true);
+  Act("actPersUnDelete")->trigger();
+  EXPECT_EQ(Boxes.Last(), QStringLiteral("Отменить удаление записи с Код: 100?"));
+  EXPECT_NE(RecStatus(100), QStringLiteral("D"));
+  EXPECT_EQ(CurrentPrsCd(), 100);
+  EXPECT_FALSE(Act("actPersUnDelete")->isEnabled());
+}
+
+TEST_F(PersActTest, AReplacementCodeOfNoPatientIsRefusedAndThePatientStays) {
+  Search(0);
+  At(200);
+  OnModal<TfrmPrmDelWithReplace>([](TfrmPrmDelWithReplace* d) {
+    d->chBxDelWithReplace->click();
+    d->edObjCdReplace->setText("99999");
+    d->btnOk->click();
+  });
+  Act("actPersDel")->trigger();
+  EXPECT_TRUE(Errors.Messages.contains(QStringLiteral("Указанный код замены: '99999' не найден"))) << Errors.Messages.join("|").toStdString();
+  EXPECT_NE(RecStatus(200), QStringLiteral("D"));
+}
+
+TEST_F(PersActTest, EraseIsRefusedForAPatientInUseOrWithRegistryRows) {
+  ExecCommitted({"UPDATE PERSON SET REC_STATUS = 'D' WHERE PRS_CD = 900", "INSERT INTO REESTR (PRS_CD) VALUES (600)"});
+  Search(0);
+  Boxes.SetAnswer(true);
+  At(900);  // has a visit
+  Act("actErasePerse")->trigger();
+  EXPECT_EQ(Boxes.Texts().first(), QStringLiteral("Удалить запись с Код: 900 без восстановления?"));
+  EXPECT_EQ(Count("PERSON", "PRS_CD = 900"), 1);
+  EXPECT_FALSE(Boxes.Last().contains(QStringLiteral("без восстановления")));
+
+  At(600);  // a registry row
+  Boxes.Clear();
+  Act("actErasePerse")->trigger();
+  EXPECT_EQ(Boxes.Last(), QStringLiteral("Пациент с кодом 600 включен в реестры (1 записи(ей)): удаление невозможно!"));
+  EXPECT_EQ(Count("PERSON", "PRS_CD = 600"), 1);
+
+  ExecCommitted({"DELETE FROM REESTR WHERE PRS_CD = 600"});
+  Boxes.Clear();
+  Act("actErasePerse")->trigger();
+  EXPECT_EQ(Count("PERSON", "PRS_CD = 600"), 0);
+  EXPECT_FALSE(Listed().contains(600));
+}
+
+TEST_F(PersActTest, StatisticWithoutTheMessageLogTemplateShowsTheFinderText) {
+  QTemporaryDir reports;
+  SetReportDir(reports.path() + "/");
+  Search(0);
+  At(100);
+  Act("actPersStatistic")->trigger();
+  QString path, err;
+  EXPECT_FALSE(FindReportFile(ReportDir(), QStringLiteral("MsgLog.fr3"), path, err));
+  EXPECT_EQ(Boxes.Last(), err);
+  SetReportDir(QString());
+}
+
 // The menu command of the main window opens the one register window.
 class PersMenuTest : public PersTest {
 protected:
@@ -656,3 +839,5 @@ TEST_F(PersMenuTest, TheCommandOpensTheWindowAndASecondOneBringsTheSameForward) 
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(frmPers.data(), nullptr);
 }
+
+#include "test_Pers.moc"
