@@ -94,6 +94,26 @@ struct TPersChildAct {
 };
 const std::vector<TPersChildAct> &PersChildActs();
 
+// A print of the patient: the user-report launcher or, Standard, the
+// standard one, with its report number.
+struct TPersPrint {
+  const char *Name;
+  const char *Caption;
+  bool Standard;
+  int Number;
+  int Extra;
+};
+const std::vector<TPersPrint> &PersPrints();
+// A print of the current card.
+struct TPersCrdPrint {
+  const char *Name;
+  const char *Caption;
+  int Number;
+  bool PageOne;
+  int Kind;
+};
+const std::vector<TPersCrdPrint> &PersCrdPrints();
+
 class TfrmPers : public TFormBase {
   Q_OBJECT
 public:
@@ -185,6 +205,8 @@ public:
   void actPersUnDeleteExecute();
   void actErasePerseExecute();
   void actPersStatisticExecute();
+  void PrintExecute(const TPersPrint &print);
+  void PrintCrdExecute(const TPersCrdPrint &print);
 
 protected:
   bool event(QEvent *event) override; // cWmFormFree, cWmFindPrs, activation
@@ -231,6 +253,8 @@ private:
   // The patient's actions.
   void BuildPersActions();
   void UpdatePersActions();
+  void BuildPrintActions();
+  void UpdatePrintActions();
   bool HasPatient() const;
   int CurrentPrsCd() const;
   std::map<QString, QAction *> FPersActions;

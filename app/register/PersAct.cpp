@@ -119,6 +119,7 @@ void TfrmPers::BuildPersActions() {
       [this] { actErasePerseExecute(); });
   add("actPersStatistic", "Статистика", QKeySequence(), [this] { actPersStatisticExecute(); });
   dbgPers->setContextMenuPolicy(Qt::ActionsContextMenu);
+  BuildPrintActions();
 }
 
 bool TfrmPers::HasPatient() const {
@@ -148,6 +149,7 @@ void TfrmPers::UpdatePersActions() {
   PersAction("actPersUnDelete")->setEnabled(deleted);
   PersAction("actErasePerse")->setEnabled(deleted);
   PersAction("actPersStatistic")->setEnabled(patient);
+  UpdatePrintActions();
 }
 
 // The window of the class through the registry of open windows (owned by

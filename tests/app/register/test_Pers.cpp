@@ -19,6 +19,11 @@
 #include "ModalDriver.h"
 #include "PrmDelWithReplace.h"
 #include "AppProc.h"
+#include "DllProc.h"
+#include "PlugInPrm.h"
+#include "RepPrm.h"
+#include <QFile>
+#include <QDir>
 #include "Pers.h"
 #include "RegisterForms.h"
 #include "Screenshot.h"
@@ -795,6 +800,104 @@ TEST_F(PersActTest, StatisticWithoutTheMessageLogTemplateShowsTheFinderText) {
   EXPECT_FALSE(FindReportFile(ReportDir(), QStringLiteral("MsgLog.fr3"), path, err));
   EXPECT_EQ(Boxes.Last(), err);
   SetReportDir(QString());
+}
+
+// The prints with the report libraries' doubles: each writes its fields
+// of the parameter block and runs its report number.
+class PersPrintTest : public PersActTest {
+protected:
+  void SetUp() override {
+    PersActTest::SetUp();
+    ASSERT_TRUE(FTmp.isValid());
+    SetPlugInDir(QStringLiteral(CORVINA_TEST_PLUGIN_DIR));
+    qputenv("CORVINA_DOUBLE_LOG", QFile::encodeName(FTmp.filePath(QStringLiteral("calls.log"))));
+    SetReportDir(FTmp.filePath(QStringLiteral("Report")) + QLatin1Char('/'));
+    QDir().mkpath(ReportDir());
+    for (const char* t : {"PrsConsentVaccin.fr3", "PrsMedCertifIll.fr3", "PrsMedCertifOMS.fr3", "PrsMedCertifPay.fr3",
+                          "PrsMedRef086.fr3", "PersCrdAmb.fr3", "PersCrdAmb255.fr3", "PersCrdDSEndLst.fr3",
+                          "PersTalonAmb834.fr3", "PersTalonAmb834OKVD.fr3"})
+      QFile(ReportDir() + QLatin1String(t)).open(QIODevice::WriteOnly);
+    gReportPrm = TReportPrm();
+    ExecCommitted({"INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_SUFF_CD, PRSCRD_DT_BEG, PRSCRD_IN_ARCHIVE) "
+                   "VALUES (100, 10, '15', 'А', '01.02.2016', 0)"});
+  }
+  void TearDown() override {
+    for (void*& h : gPlugInHandles) DllFree(h);
+    SetReportDir(QString());
+    SetPlugInDir(QString());
+    qunsetenv("CORVINA_DOUBLE_LOG");
+    qunsetenv("CORVINA_DOUBLE_ANSWERS");
+    PersActTest::TearDown();
+  }
+  QStringList Calls() {
+    for (void*& h : gPlugInHandles) DllFree(h);
+    QFile f(FTmp.filePath(QStringLiteral("calls.log")));
+    QStringList out;
+    if (f.open(QIODevice::ReadOnly))
+      for (const QString& l : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts))
+        if (l.contains(".RunReport")) out << l.section(' ', 0, 0);
+    f.remove();
+    return out;
+  }
+  void Answer(const char* answers) {
+    QFile f(FTmp.filePath(QStringLiteral("answers")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(answers);
+    qputenv("CORVINA_DOUBLE_ANSWERS", QFile::encodeName(f.fileName()));
+  }
+  QTemporaryDir FTmp;
+};
+
+TEST_F(PersPrintTest, PatientAndCardPrintsFillTheBlockAndRunTheirReports) {
+  gGlbVar->TppCdOms = 7;
+  Search(0);
+  At(100);
+  struct Case {
+    const char* Action;
+    const char* Call;
+    std::function<void()> Check;
+  };
+  const QDate work = gPrivVar->DtWork;
+  const Case cases[] = {
+      {"actPersConsentVaccin", "Brindle.RunReport069", [] { EXPECT_EQ(gReportPrm.PrsCd, 100); }},
+      {"actRepPrsMedCertifIll", "Brindle.RunReport069", [work] { EXPECT_EQ(PrmToDate(gReportPrm.DtRep), work); }},
+      {"actRepPrsMedCertifOMS", "Vantrel.RunReport036", [] { EXPECT_EQ(gReportPrm.TppId, 7); }},
+      {"actRepPrsMedCertifPay", "Vantrel.RunReport037", [work] { EXPECT_EQ(PrmToDate(gReportPrm.Dt), work); }},
+      {"actRepPrsMedRef086", "Vantrel.RunReport039", [] { EXPECT_EQ(gReportPrm.PrsCd, 100); }},
+      {"actPersCrdAmb", "Brindle.RunReport058",
+       [] {
+         EXPECT_EQ(gReportPrm.PodrId, 10);
+         EXPECT_EQ(gReportPrm.PrsCrdNmb.Get(), QStringLiteral("15"));
+         EXPECT_EQ(gReportPrm.PrsCrdSuffCd.Get(), QStringLiteral("А"));
+         EXPECT_EQ(gReportPrm.PageNmb, 3);  // unchanged
+       }},
+      {"actPersCrdAmb255", "Brindle.RunReport061", [] { EXPECT_EQ(gReportPrm.PageNmb, 1); }},
+      {"actPersCrdDSEndLst", "Brindle.RunReport067", [] { EXPECT_EQ(gReportPrm.PodrId, TReportPrm().PodrId); }},
+      {"actPersTalonAmb834Empty", "Brindle.RunReport101",
+       [] {
+         EXPECT_EQ(gReportPrm.PrsCd, -1);
+         EXPECT_EQ(gReportPrm.MdSpcCd, -1);
+         EXPECT_TRUE(gReportPrm.PrsCrdNmb.Get().isEmpty());
+       }},
+      {"actPersTalonAmb834DRAVIK", "Brindle.RunReport101", [] { EXPECT_EQ(gReportPrm.PrsCd, 100); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Action);
+    gReportPrm = TReportPrm();
+    gReportPrm.PageNmb = 3;
+    Answer("1,0");  // the parameter dialog once, then no more
+    ASSERT_TRUE(Act(c.Action)->isEnabled());
+    Act(c.Action)->trigger();
+    EXPECT_EQ(Calls(), QStringList{QString::fromLatin1(c.Call)});
+    c.Check();
+  }
+}
+
+TEST_F(PersPrintTest, CardPrintsAndTheBlankCouponNeedACardTheCertificatesDoNot) {
+  Search(0);
+  At(200);
+  for (const char* name : {"actPersCrdAmb", "actPersTalonAmb834Empty"}) EXPECT_FALSE(Act(name)->isEnabled());
+  for (const char* name : {"actRepPrsMedCertifIll", "actRepPrsMedCertifOMS"}) EXPECT_TRUE(Act(name)->isEnabled());
 }
 
 // The menu command of the main window opens the one register window.
