@@ -205,6 +205,8 @@ public:
   void actPersUnDeleteExecute();
   void actErasePerseExecute();
   void actPersStatisticExecute();
+  void actPersInsDelExecute();
+  void actPersCrdDelExecute();
   void PrintExecute(const TPersPrint &print);
   void PrintCrdExecute(const TPersCrdPrint &print);
 

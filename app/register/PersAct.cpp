@@ -18,6 +18,9 @@
 #include "ExtraNotif.h"
 #include "FormRegistry.h"
 #include "IBQuery.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
 #include "PersCertifPay.h"
 #include "PrmDelWithReplace.h"
 #include "UnFormFacade.h"
@@ -119,6 +122,9 @@ void TfrmPers::BuildPersActions() {
       [this] { actErasePerseExecute(); });
   add("actPersStatistic", "Статистика", QKeySequence(), [this] { actPersStatisticExecute(); });
   dbgPers->setContextMenuPolicy(Qt::ActionsContextMenu);
+  dbgPersIns->addAction(add("actPersInsDel", "Удалить", QKeySequence(), [this] { actPersInsDelExecute(); }));
+  dbgPersIns->setContextMenuPolicy(Qt::ActionsContextMenu);
+  dbgPersCrd->addAction(add("actPersCrdDel", "Удалить", QKeySequence(), [this] { actPersCrdDelExecute(); }));
   BuildPrintActions();
 }
 
@@ -149,6 +155,9 @@ void TfrmPers::UpdatePersActions() {
   PersAction("actPersUnDelete")->setEnabled(deleted);
   PersAction("actErasePerse")->setEnabled(deleted);
   PersAction("actPersStatistic")->setEnabled(patient);
+  TDataSet *ins = DtMdPers->IBqryPersIns, *crd = DtMdPers->IBqryPersCrd;
+  PersAction("actPersInsDel")->setEnabled(patient && ins->Active() && !ins->IsEmpty());
+  PersAction("actPersCrdDel")->setEnabled(patient && crd->Active() && !crd->IsEmpty());
   UpdatePrintActions();
 }
 
@@ -261,4 +270,63 @@ void TfrmPers::actPersStatisticExecute() {
   } catch (const std::exception &e) {
     AppHandleException(this, e);
   }
+}
+
+// Deletes the current policy unless a registry row uses it.
+void TfrmPers::actPersInsDelExecute() {
+  TDataSet *ins = DtMdPers->IBqryPersIns;
+  if (!HasPatient() || !ins->Active() || ins->IsEmpty()) return;
+  const int id = ins->FieldByName(QStringLiteral("PRSINS_ID"))->AsInteger();
+  if (!AskOkCancel(QStringLiteral("Удалить запись ?\nВид оплаты: %1\nДата нач: %2")
+                       .arg(FieldText(ins, "TPP_NAME"), ins->FieldByName(QStringLiteral("PRSINS_DT_BEG"))->DisplayText())))
+    return;
+  QString msg;
+  if (DtMdPers->AppProcs->CheckRecInUse(26, id, msg)) {
+    ShowErrorMsg(msg);
+    return;
+  }
+  TIBTransaction *tr = DtMdObj->IBTrWrite();
+  try {
+    tr->StartTransaction();
+    if (!DtMdObj->ExecSql(QStringLiteral("DELETE FROM PERSINS WHERE PRSINS_ID = %1").arg(id)))
+      throw Exception(DtMdObj->LastErrMsg());
+    tr->Commit();
+    ins->Close();
+    ins->Open();
+  } catch (const std::exception &e) {
+    if (tr->InTransaction()) tr->Rollback();
+    AppHandleException(this, e);
+  }
+}
+
+// Deletes the current card through the card edit query, its row found by
+// the card's four key fields.
+void TfrmPers::actPersCrdDelExecute() {
+  TDataSet *crd = DtMdPers->IBqryPersCrd;
+  if (!HasPatient() || !crd->Active() || crd->IsEmpty()) return;
+  if (!AskOkCancel(QStringLiteral("Удалить запись с Подразд: %1 № карточки: %2?")
+                       .arg(FieldText(crd, "PODR_CD_JOIN"), FieldText(crd, "C_PRSCRD_NMB_EXT"))))
+    return;
+  const QString keys = QStringLiteral("PRS_CD;PODR_ID;PRSCRD_NMB;PRSCRD_SUFF_CD");
+  QVariantList key;
+  for (const QString &f : keys.split(QLatin1Char(';'))) key << crd->FieldValue(f);
+  TIBQuery *edt = DtMdPers->IBqryPersCrdEdt;
+  TDataSource *master = edt->DataSource();
+  try {
+    edt->Close();
+    edt->SetDataSource(nullptr);
+    edt->ParamByName(QStringLiteral("PRS_CD")).SetAsInteger(CurrentPrsCd());
+    edt->Open();
+    if (edt->Locate(keys, key)) {
+      edt->Delete();
+      if (PostAndApplyUpdates(DtMdObj->IBTrWrite(), edt)) {
+        crd->Close();
+        crd->Open();
+      }
+    }
+  } catch (const std::exception &e) {
+    AppHandleException(this, e);
+  }
+  edt->Close();
+  edt->SetDataSource(master);
 }

@@ -802,6 +802,50 @@ TEST_F(PersActTest, StatisticWithoutTheMessageLogTemplateShowsTheFinderText) {
   SetReportDir(QString());
 }
 
+TEST_F(PersActTest, PolicyDeleteAsksAndKeepsAPolicyARegistryRowUses) {
+  ExecCommitted({"INSERT INTO REESTR (PRS_CD, PRSINS_ID, OSSIDHD_ID) VALUES (200, 3, 202403)"});
+  Search(0);
+  Boxes.SetAnswer(true);
+  At(200);
+  Act("actPersInsDel")->trigger();
+  ASSERT_GE(Boxes.Texts().size(), 2);
+  EXPECT_TRUE(Boxes.Texts().first().startsWith(QStringLiteral("Удалить запись ?\nВид оплаты: ")));
+  EXPECT_EQ(Count("PERSINS", "PRSINS_ID = 3"), 1);
+
+  At(100);
+  ASSERT_TRUE(Frm->DtMdPers->IBqryPersIns->Locate("PRSINS_ID", 1));
+  Boxes.Clear();
+  Act("actPersInsDel")->trigger();
+  EXPECT_EQ(Boxes.Texts().size(), 1);
+  EXPECT_EQ(Count("PERSINS", "PRSINS_ID = 1"), 0);
+  EXPECT_EQ(Count("PERSINS", "PRSINS_ID = 2"), 1);
+  EXPECT_EQ(Frm->DtMdPers->IBqryPersIns->RecordCount(), 1);
+}
+
+TEST_F(PersActTest, CardDeleteAsksWithDepartmentAndNumberAndDeletesOnlyThatCard) {
+  ExecCommitted({"INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_SUFF_CD, PRSCRD_DT_BEG, PRSCRD_IN_ARCHIVE) "
+                 "VALUES (100, 10, '15', 'А', '01.02.2016', 0)",
+                 "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_DT_BEG, PRSCRD_IN_ARCHIVE) "
+                 "VALUES (100, 10, '16', '01.02.2016', 0)"});
+  Search(0);
+  At(100);
+  TDataSet* crd = Frm->DtMdPers->IBqryPersCrd;
+  ASSERT_TRUE(crd->Locate("PRSCRD_NMB", "15"));
+  const QString question = QStringLiteral("Удалить запись с Подразд: %1 № карточки: %2?")
+                               .arg(crd->FieldByName("PODR_CD_JOIN")->AsString(),
+                                    crd->FieldByName("C_PRSCRD_NMB_EXT")->AsString());
+  Boxes.SetAnswer(false);
+  Act("actPersCrdDel")->trigger();
+  EXPECT_EQ(Boxes.Last(), question);
+  EXPECT_EQ(Count("PERSCRD", "PRS_CD = 100"), 2);
+  Boxes.SetAnswer(true);
+  ASSERT_TRUE(crd->Locate("PRSCRD_NMB", "15"));
+  Act("actPersCrdDel")->trigger();
+  EXPECT_EQ(Count("PERSCRD", "PRS_CD = 100 AND PRSCRD_NMB = '15'"), 0);
+  EXPECT_EQ(Count("PERSCRD", "PRS_CD = 100 AND PRSCRD_NMB = '16'"), 1);
+  EXPECT_EQ(crd->RecordCount(), 1);
+}
+
 // The prints with the report libraries' doubles: each writes its fields
 // of the parameter block and runs its report number.
 class PersPrintTest : public PersActTest {
