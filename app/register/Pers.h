@@ -206,6 +206,8 @@ public:
   void actErasePerseExecute();
   void actPersStatisticExecute();
   void actPersInsDelExecute();
+  void actPersInsExecute();
+  void actPersEdtExecute();
   void actPersCrdDelExecute();
   void PrintExecute(const TPersPrint &print);
   void PrintCrdExecute(const TPersCrdPrint &print);
@@ -256,6 +258,7 @@ private:
   void BuildPersActions();
   void UpdatePersActions();
   void BuildPrintActions();
+  void BuildEditActions();
   void UpdatePrintActions();
   bool HasPatient() const;
   int CurrentPrsCd() const;

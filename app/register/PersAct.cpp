@@ -126,6 +126,7 @@ void TfrmPers::BuildPersActions() {
   dbgPersIns->setContextMenuPolicy(Qt::ActionsContextMenu);
   dbgPersCrd->addAction(add("actPersCrdDel", "Удалить", QKeySequence(), [this] { actPersCrdDelExecute(); }));
   BuildPrintActions();
+  BuildEditActions();
 }
 
 bool TfrmPers::HasPatient() const {
@@ -155,6 +156,7 @@ void TfrmPers::UpdatePersActions() {
   PersAction("actPersUnDelete")->setEnabled(deleted);
   PersAction("actErasePerse")->setEnabled(deleted);
   PersAction("actPersStatistic")->setEnabled(patient);
+  if (QAction *edt = PersAction("actPersEdt")) edt->setEnabled(patient);
   TDataSet *ins = DtMdPers->IBqryPersIns, *crd = DtMdPers->IBqryPersCrd;
   PersAction("actPersInsDel")->setEnabled(patient && ins->Active() && !ins->IsEmpty());
   PersAction("actPersCrdDel")->setEnabled(patient && crd->Active() && !crd->IsEmpty());

@@ -18,6 +18,8 @@
 #include "MnCorvina.h"
 #include "ModalDriver.h"
 #include "PrmDelWithReplace.h"
+#include "PersEdt.h"
+#include <QComboBox>
 #include "AppProc.h"
 #include "DllProc.h"
 #include "PlugInPrm.h"
@@ -844,6 +846,64 @@ TEST_F(PersActTest, CardDeleteAsksWithDepartmentAndNumberAndDeletesOnlyThatCard)
   EXPECT_EQ(Count("PERSCRD", "PRS_CD = 100 AND PRSCRD_NMB = '15'"), 0);
   EXPECT_EQ(Count("PERSCRD", "PRS_CD = 100 AND PRSCRD_NMB = '16'"), 1);
   EXPECT_EQ(crd->RecordCount(), 1);
+}
+
+TEST_F(PersActTest, EditPatientWritesAndStaysOnThePatient) {
+  Search(0);
+  At(200);
+  int mode = -1;
+  OnModal<TfrmPersEdt>([&](TfrmPersEdt* f) {
+    mode = f->EdtMode();
+    f->mEdPrsDtBith->setText("02.02.1970");
+    f->actOk->trigger();
+    if (f->isVisible()) f->CancelClick();  // refused: the test fails below instead of hanging
+  });
+  Act("actPersEdt")->trigger();
+  EXPECT_EQ(mode, 1);
+  EXPECT_EQ(Scalar("SELECT PRS_DT_BITH FROM PERSON WHERE PRS_CD = 200").toDate(), QDate(1970, 2, 2));
+  EXPECT_EQ(CurrentPrsCd(), 200);
+  EXPECT_EQ(Frm->DtMdPers->IBqryPers->FieldByName("PRS_DT_BITH")->AsDate(), QDate(1970, 2, 2));
+}
+
+TEST_F(PersActTest, NewPatientUnderBirthDateStartsWithTheDateAndListsThatDay) {
+  Search(3, [this] { Frm->mEdPrsDtBith->setText("03.04.2005"); });
+  ASSERT_TRUE(Listed().isEmpty());
+  QString shownBirth;
+  int mode = -1;
+  OnModal<TfrmPersEdt>([&](TfrmPersEdt* f) {
+    mode = f->EdtMode();
+    shownBirth = f->mEdPrsDtBith->text();
+    f->dbEdEhPrsSurname->setText("Новиков");
+    f->edPrsName->setText("Олег");
+    f->edPrsPatronymic->setText("Иванович");
+    f->cmbBxPrsSex->setCurrentIndex(f->cmbBxPrsSex->findText("М"));
+    f->actOk->trigger();
+    if (f->isVisible()) f->CancelClick();
+  });
+  Act("actPersIns")->trigger();
+  EXPECT_EQ(mode, 0);
+  EXPECT_EQ(shownBirth, "03.04.2005");
+  const QVariant newCd = Scalar("SELECT PRS_CD FROM PERSON WHERE PRS_DT_BITH = '03.04.2005'");
+  ASSERT_TRUE(newCd.isValid() && !newCd.isNull()) << Boxes.Texts().join('|').toStdString();
+  EXPECT_EQ(Listed(), QList<int>{newCd.toInt()});
+  EXPECT_EQ(CurrentPrsCd(), newCd.toInt());
+}
+
+TEST_F(PersActTest, NewPatientUnderAllAsksTheAllQuestionAgain) {
+  Boxes.SetAnswer(true);
+  Search(5);
+  Boxes.Clear();
+  OnModal<TfrmPersEdt>([&](TfrmPersEdt* f) {
+    f->dbEdEhPrsSurname->setText("Новиков");
+    f->edPrsName->setText("Олег");
+    f->cmbBxPrsSex->setCurrentIndex(f->cmbBxPrsSex->findText("М"));
+    f->mEdPrsDtBith->setText("03.04.2005");
+    f->actOk->trigger();
+    if (f->isVisible()) f->CancelClick();
+  });
+  Act("actPersIns")->trigger();
+  EXPECT_TRUE(Boxes.Texts().join('|').contains(QStringLiteral("Вы действительно хотите открыть все записи?")))
+      << Boxes.Texts().join('|').toStdString();
 }
 
 // The prints with the report libraries' doubles: each writes its fields
