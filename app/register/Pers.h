@@ -208,6 +208,7 @@ public:
   void actPersInsDelExecute();
   void actPersInsExecute();
   void actPersEdtExecute();
+  void actPersHistInsExecute();
   void actPersCrdDelExecute();
   void PrintExecute(const TPersPrint &print);
   void PrintCrdExecute(const TPersCrdPrint &print);

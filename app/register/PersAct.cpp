@@ -157,6 +157,8 @@ void TfrmPers::UpdatePersActions() {
   PersAction("actErasePerse")->setEnabled(deleted);
   PersAction("actPersStatistic")->setEnabled(patient);
   if (QAction *edt = PersAction("actPersEdt")) edt->setEnabled(patient);
+  if (QAction *hist = PersAction("actPersHistIns"))
+    hist->setEnabled(patient && VarIsNull(DtMdPers->IBqryPers->FieldValue(QStringLiteral("PRSHIST_ID"))));
   TDataSet *ins = DtMdPers->IBqryPersIns, *crd = DtMdPers->IBqryPersCrd;
   PersAction("actPersInsDel")->setEnabled(patient && ins->Active() && !ins->IsEmpty());
   PersAction("actPersCrdDel")->setEnabled(patient && crd->Active() && !crd->IsEmpty());

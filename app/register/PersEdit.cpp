@@ -2,6 +2,7 @@
 // current search kind) and the current patient edited.
 #include "Pers.h"
 
+#include "AppDef.h"
 #include "AppHandlers.h"
 #include "DBGridEh.h"
 #include "DMPers.h"
@@ -9,6 +10,8 @@
 #include "DataSet.h"
 #include "IBQuery.h"
 #include "PersEdt.h"
+#include "PersHistEdt.h"
+#include "UnPersHist.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
 
@@ -30,6 +33,7 @@ void TfrmPers::BuildEditActions() {
   };
   add("actPersIns", QKeySequence(Qt::Key_Insert), [this] { actPersInsExecute(); });
   add("actPersEdt", QKeySequence(Qt::Key_F9), [this] { actPersEdtExecute(); })->setText(QStringLiteral("Изменить"));
+  add("actPersHistIns", QKeySequence(), [this] { actPersHistInsExecute(); })->setText(QStringLiteral("Заполнить ФИО"));
   connect(dbgPers, &QAbstractItemView::doubleClicked, this, [this] {
     QAction *edt = PersAction("actPersEdt");
     UpdatePersActions();
@@ -106,4 +110,31 @@ void TfrmPers::actPersEdtExecute() {
   }
   if (HasPatient()) PersDataChange(DtMdPers->IBqryPers->FieldByName(QStringLiteral("PRS_CD")));
   q->Close();
+}
+
+// The first name record of a patient listed without one; the editor takes
+// its default date from the work date, so that is the birth date meanwhile.
+void TfrmPers::actPersHistInsExecute() {
+  if (!HasPatient() || !gPrivVar) return;
+  TDataSet *pers = DtMdPers->IBqryPers;
+  const int prsCd = CurrentPrsCd();
+  const QDate keptWork = gPrivVar->DtWork;
+  try {
+    TPrsHist hist(DtMdObj);
+    TfrmPersHistEdt editor(nullptr, &hist, DtMdObj);
+    hist.SetDataSetState(dssInsert);
+    hist.SetId(-1);
+    hist.SetOwnerId(prsCd);
+    gPrivVar->DtWork = pers->FieldByName(QStringLiteral("PRS_DT_BITH"))->AsDate();
+    editor.DoCreate();
+    const bool ok = editor.exec() == QDialog::Accepted;
+    gPrivVar->DtWork = keptWork;
+    if (ok) {
+      actRefreshDSExecute();
+      pers->Locate(QStringLiteral("PRS_CD"), DtMdPers->Person->Id());
+    }
+  } catch (const std::exception &e) {
+    gPrivVar->DtWork = keptWork;
+    AppHandleException(this, e);
+  }
 }

@@ -19,6 +19,8 @@
 #include "ModalDriver.h"
 #include "PrmDelWithReplace.h"
 #include "PersEdt.h"
+#include "PersHistEdt.h"
+#include <QDateEdit>
 #include <QComboBox>
 #include "AppProc.h"
 #include "DllProc.h"
@@ -904,6 +906,24 @@ TEST_F(PersActTest, NewPatientUnderAllAsksTheAllQuestionAgain) {
   Act("actPersIns")->trigger();
   EXPECT_TRUE(Boxes.Texts().join('|').contains(QStringLiteral("Вы действительно хотите открыть все записи?")))
       << Boxes.Texts().join('|').toStdString();
+}
+
+TEST_F(PersActTest, FirstNameRecordOnlyForARowWithoutOneStartingOnTheBirthDate) {
+  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM) VALUES (990, '05.06.1977', 0)"});
+  Search(0, [this] { Frm->chBxPrsHist->setChecked(true); });
+  At(100);
+  EXPECT_FALSE(Act("actPersHistIns")->isEnabled());
+  At(990);
+  ASSERT_TRUE(Act("actPersHistIns")->isEnabled());
+  const QDate work = gPrivVar->DtWork;
+  QDate shown;
+  OnModal<TfrmPersHistEdt>([&](TfrmPersHistEdt* e) {
+    shown = e->dtEdDtUpdate->date();
+    e->reject();
+  });
+  Act("actPersHistIns")->trigger();
+  EXPECT_EQ(shown, QDate(1977, 6, 5));
+  EXPECT_EQ(gPrivVar->DtWork, work);
 }
 
 // The prints with the report libraries' doubles: each writes its fields
