@@ -114,6 +114,15 @@ struct TPersCrdPrint {
 };
 const std::vector<TPersCrdPrint> &PersCrdPrints();
 
+// A document signed by the patient (Self) or a representative (Repres).
+struct TPersSignedPrint {
+  const char *Name;
+  const char *Caption;
+  int Self;
+  int Repres;
+};
+const std::vector<TPersSignedPrint> &PersSignedPrints();
+
 class TfrmPers : public TFormBase {
   Q_OBJECT
 public:
@@ -212,6 +221,7 @@ public:
   void actPersCrdDelExecute();
   void PrintExecute(const TPersPrint &print);
   void PrintCrdExecute(const TPersCrdPrint &print);
+  void PrintSignedExecute(const TPersSignedPrint &print);
 
 protected:
   bool event(QEvent *event) override; // cWmFormFree, cWmFindPrs, activation

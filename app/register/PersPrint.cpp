@@ -13,12 +13,15 @@
 #include "HelpViewer.h"
 #include "IBQuery.h"
 #include "PlugInPrm.h"
+#include "PrmPrsRepres.h"
+#include "UnPerson.h"
 #include "RepPrm.h"
 #include "UnGlbVar.h"
 #include "VantrelProc.h"
 #include "VarUtils.h"
 
 #include <QAction>
+#include <memory>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -77,6 +80,16 @@ const std::vector<TPersCrdPrint> &PersCrdPrints() {
   return prints;
 }
 
+const std::vector<TPersSignedPrint> &PersSignedPrints() {
+  static const std::vector<TPersSignedPrint> prints = {
+      {"actPersConsentPrint", "Согласие на обработку персональных данных", 10, 11},
+      {"actPersConsentMed", "Согласие на медицинское вмешательство", 12, 13},
+      {"actPersConsentVIC", "Согласие освидетельствования на ВИЧ-инфекцию", 16, 17},
+      {"actPersDenialMed", "Отказ от медицинского вмешательства", 19, 20},
+  };
+  return prints;
+}
+
 void TfrmPers::BuildPrintActions() {
   auto add = [this](const char *name, const char *caption, const std::function<void()> &run) {
     QAction *a = NewWindowAction(this, QString::fromUtf8(caption), name, QKeySequence());
@@ -89,6 +102,9 @@ void TfrmPers::BuildPrintActions() {
   };
   // The patient prints: the drop-down of the patient tool bar's "Печать".
   auto *menu = new QMenu(this);
+  for (const TPersSignedPrint &p : PersSignedPrints())
+    menu->addAction(add(p.Name, p.Caption, [this, &p] { PrintSignedExecute(p); }));
+  PersAction("actPersConsentVIC")->setText(QStringLiteral("Согласие на проведение обследования на ВИЧ-инфекцию"));
   for (const TPersPrint &p : PersPrints()) menu->addAction(add(p.Name, p.Caption, [this, &p] { PrintExecute(p); }));
   if (auto *tools = findChild<QToolBar *>(QStringLiteral("tlBarPers"))) {
     auto *btn = new QToolButton(tools);
@@ -109,6 +125,7 @@ void TfrmPers::UpdatePrintActions() {
   TDataSet *crd = DtMdPers->IBqryPersCrd;
   const bool card = patient && crd->Active() && !crd->IsEmpty();
   for (const TPersPrint &p : PersPrints()) PersAction(p.Name)->setEnabled(patient);
+  for (const TPersSignedPrint &p : PersSignedPrints()) PersAction(p.Name)->setEnabled(patient);
   for (const TPersCrdPrint &p : PersCrdPrints()) PersAction(p.Name)->setEnabled(card);
 }
 
@@ -152,4 +169,35 @@ void TfrmPers::PrintCrdExecute(const TPersCrdPrint &print) {
   }
   if (print.PageOne) gReportPrm.PageNmb = 1;
   BrindleRunReport(DtMdObj->Database(), std::uint8_t(print.Number), 0, QString());
+}
+
+// A document signed by the patient or a representative: who signs, the
+// date and, for the medical-intervention consent, the two-sided print are
+// asked first.
+void TfrmPers::PrintSignedExecute(const TPersSignedPrint &print) {
+  if (!HasPatient()) return;
+  TPerson *person = DtMdPers->Person;
+  const bool consentMed = print.Self == 12;
+  if (print.Self == 10) {
+    person->SetId(CurrentPrsCd());
+    if (!person->LoadOnDate(WorkDate())) return;
+  } else if (!person->AssignFromDataSet(DtMdPers->IBqryPers, WorkDate())) {
+    return;
+  }
+  std::unique_ptr<TfrmPrmPrsRepres> dlg(TFormBase::CreateObj<TfrmPrmPrsRepres>(nullptr, DtMdObj));
+  gReportPrm.PrsRepresId = -1;
+  gReportPrm.CntrctId.Set(VarNull());
+  dlg->setWindowTitle(QString::fromUtf8(print.Caption));
+  if (consentMed) dlg->SetDuplexPrint(gReportPrm.IsDuplexPrint);
+  dlg->SetPerson(person);
+  if (dlg->exec() != QDialog::Accepted) return;
+  gReportPrm.PrsCd = person->Id();
+  gReportPrm.DtRep = DateToPrm(dlg->DtConsent());
+  if (consentMed) gReportPrm.IsDuplexPrint = dlg->IsDuplexPrint();
+  int number = print.Self;
+  if (dlg->SubjKind() != 0) {
+    gReportPrm.PrsRepresId = dlg->PrsCdRepres();
+    number = print.Repres;
+  }
+  BrindleRunReport(DtMdObj->Database(), std::uint8_t(number), 0, QString());
 }

@@ -20,6 +20,7 @@
 #include "PrmDelWithReplace.h"
 #include "PersEdt.h"
 #include "PersHistEdt.h"
+#include "PrmPrsRepres.h"
 #include <QDateEdit>
 #include <QComboBox>
 #include "AppProc.h"
@@ -937,7 +938,7 @@ protected:
     qputenv("CORVINA_DOUBLE_LOG", QFile::encodeName(FTmp.filePath(QStringLiteral("calls.log"))));
     SetReportDir(FTmp.filePath(QStringLiteral("Report")) + QLatin1Char('/'));
     QDir().mkpath(ReportDir());
-    for (const char* t : {"PrsConsentVaccin.fr3", "PrsMedCertifIll.fr3", "PrsMedCertifOMS.fr3", "PrsMedCertifPay.fr3",
+    for (const char* t : {"PrsConsentVaccin.fr3", "PrsConsent.fr3", "PrsConsentMed.fr3", "PrsMedCertifIll.fr3", "PrsMedCertifOMS.fr3", "PrsMedCertifPay.fr3",
                           "PrsMedRef086.fr3", "PersCrdAmb.fr3", "PersCrdAmb255.fr3", "PersCrdDSEndLst.fr3",
                           "PersTalonAmb834.fr3", "PersTalonAmb834OKVD.fr3"})
       QFile(ReportDir() + QLatin1String(t)).open(QIODevice::WriteOnly);
@@ -1014,6 +1015,31 @@ TEST_F(PersPrintTest, PatientAndCardPrintsFillTheBlockAndRunTheirReports) {
     Act(c.Action)->trigger();
     EXPECT_EQ(Calls(), QStringList{QString::fromLatin1(c.Call)});
     c.Check();
+  }
+}
+
+TEST_F(PersPrintTest, SignedDocumentsAskTheSignerAndPrintThePatientsNumber) {
+  Search(0);
+  At(100);
+  for (const char* name : {"actPersConsentPrint", "actPersConsentMed"}) {
+    SCOPED_TRACE(name);
+    gReportPrm = TReportPrm();
+    gReportPrm.PrsRepresId = 55;
+    QString title;
+    QDate date;
+    OnModal<TfrmPrmPrsRepres>([&](TfrmPrmPrsRepres* d) {
+      title = d->windowTitle();
+      d->dtTmPckDtConsent->setDate(QDate(2024, 5, 6));
+      d->RunClick([d] { d->OkClick(); });
+      date = d->DtConsent();
+    });
+    Act(name)->trigger();
+    EXPECT_EQ(title, Act(name)->text());
+    EXPECT_EQ(Calls(), QStringList{"Brindle.RunReport069"});
+    EXPECT_EQ(gReportPrm.PrsCd, 100);
+    EXPECT_EQ(gReportPrm.PrsRepresId, -1);
+    EXPECT_EQ(PrmToDate(gReportPrm.DtRep), QDate(2024, 5, 6));
+    EXPECT_EQ(date, QDate(2024, 5, 6));
   }
 }
 
