@@ -241,6 +241,12 @@ public:
   // The case's working conditions (with their descendants) contraindicated
   // by its diagnoses, and the diagnoses as "A00.1, B02".
   bool GetWrkEnvContraind(int prsSlId, TStringList* ids, QString& dgnsText);
+  // The profession (PRFS_ID, PRFS_CD) and working-condition sets of the row
+  // as text lines; nothing without any of them.
+  bool GetWorkDescr(TDataSet* ds, TStringList* lines);
+  // The diagnoses of the case's visit services in the accounting, each with
+  // the specialty of its staff set: "%s, (%d, %s)". An error is shown.
+  bool FillPrsSlDgnsSpcLst(int prsSlId, TStringList* list);
 
   TPrsSl* PrsSl() const { return FPrsSl; }
   TPerson* Person() const { return FPerson; }

@@ -269,3 +269,73 @@ bool TDtMdPersSluchEdt::GetWrkEnvContraind(int prsSlId, TStringList* ids, QStrin
     return false;
   }
 }
+
+// ---------------------------------------------------------------- descriptions
+
+bool TDtMdPersSluchEdt::GetWorkDescr(TDataSet* ds, TStringList* lines) {
+  lines->Clear();
+  TField* prfs = ds->FindField(QStringLiteral("PRFS_ID"));
+  const bool hasPrfs = prfs && !prfs->IsNull();
+  if (!hasPrfs && Fld(ds, "FCTHRMSET_ID")->IsNull() && Fld(ds, "WRKKNDSET_ID")->IsNull()) return true;
+  TIBQuery* q = FQry->IBqryRead2();
+  try {
+    const auto first = [&](const QString& sql) {
+      OpenOrRaise(q, sql);
+      const QVariant v = q->IsEmpty() ? VarNull() : q->Field(0)->Value();
+      q->Close();
+      return v;
+    };
+    if (hasPrfs) {
+      // The row's own code where it has one, else the book's.
+      OpenOrRaise(q, QStringLiteral("SELECT PRFS_NAME, PRFS_CD FROM PROFESS WHERE PRFS_ID = %1").arg(prfs->AsInteger()));
+      if (!q->IsEmpty()) {
+        TField* rowCd = ds->FindField(QStringLiteral("PRFS_CD"));
+        const QString cd = rowCd ? rowCd->AsString() : q->Field(1)->AsString();
+        lines->Add(QStringLiteral("Профессия:"));
+        lines->Add(QStringLiteral("%1, %2").arg(cd, q->Field(0)->AsString()));
+        lines->Add(QString());
+      }
+      q->Close();
+    }
+    for (const auto& [field, caption] : {std::pair{"FCTHRMSET_ID", "Факторы вредности:"}, std::pair{"WRKKNDSET_ID", "Виды работ:"}}) {
+      if (Fld(ds, field)->IsNull()) continue;
+      const QVariant descr = first(
+          QStringLiteral("SELECT WRKENVSET_DESCR FROM GET_WORKENVSET_DESCR(%1)").arg(Fld(ds, field)->AsInteger()));
+      if (VarIsClear(descr)) continue;
+      lines->Add(QString::fromUtf8(caption));
+      lines->Add(VarToStr(descr));
+    }
+    return true;
+  } catch (const std::exception& e) {
+    q->Close();
+    FLastError = ExceptionMessage(e);
+    AppHandleException(this, e);
+    return false;
+  }
+}
+
+bool TDtMdPersSluchEdt::FillPrsSlDgnsSpcLst(int prsSlId, TStringList* list) {
+  list->Clear();
+  TIBQuery* q = FQry->IBqryRead2();
+  try {
+    OpenOrRaise(q, QStringLiteral("SELECT DISTINCT VisDS.DSUN_CD, GetMedPersMain.MDSPC_CD_V021, GetMedPersMain.MDSPC_NAME "
+                                  "FROM VISITUSL VisUsl INNER JOIN VISITDS VisDS ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID) "
+                                  "INNER JOIN VISITMED VisMd ON (VisMd.VISMD_CD = VisUsl.VISMD_CD) LEFT OUTER JOIN "
+                                  "GET_MEDPERS_MAIN(VisMd.MDPRSSET_ID) GetMedPersMain ON (GetMedPersMain.MDPRSSET_ID_OUT = "
+                                  "VisMd.MDPRSSET_ID) WHERE (VisUsl.PRSSL_ID = %1) AND (VisUsl.VISUSL_IN_OSSID = 1) ORDER "
+                                  "BY VisDS.DSUN_CD")
+                       .arg(prsSlId));
+    for (q->First(); !q->Eof(); q->Next())
+      list->Add(QStringLiteral("%1, (%2, %3)")
+                    .arg(DgnsCdDotted(q->Field(0)->AsString().trimmed()))
+                    .arg(q->Field(1)->AsInteger())
+                    .arg(q->Field(2)->AsString()));
+    q->Close();
+    return true;
+  } catch (const std::exception& e) {
+    q->Close();
+    FLastError = ExceptionMessage(e);
+    ShowErrorMsg(FLastError);
+    return false;
+  }
+}

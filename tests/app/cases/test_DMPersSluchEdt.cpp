@@ -1323,3 +1323,35 @@ TEST_F(DirTest, ContraindicationsFromTheDiagnoses) {
     EXPECT_EQ(gotText, wantText) << c.Label;
   }
 }
+
+TEST_F(DirTest, WorkDescriptionAndDiagnosesWithSpecialties) {
+  ExecCommitted({"INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES (3, '100', 'Сварщик')",
+                 "INSERT INTO MEDPERSSET (MDPRSSET_ID, LPU_ID) VALUES (6, 2)",
+                 "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (6, 11, 1)",
+                 "INSERT INTO VISITMED (VISMD_CD, PRS_CD, MDPRSSET_ID) VALUES (40, 1, 6)",
+                 "INSERT INTO VISITUSL (VISUSL_ID, PRSSL_ID, VISMD_CD, VISUSL_IN_OSSID) VALUES (1, 50, 40, 1)",
+                 "INSERT INTO VISITUSL (VISUSL_ID, PRSSL_ID, VISMD_CD, VISUSL_IN_OSSID) VALUES (2, 50, 40, 0)",
+                 "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (1, 1, 'J060')",
+                 "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (2, 2, 'K05')",
+                 "UPDATE PERSSLUCH SET PRFS_ID = 3 WHERE PRSSL_ID = 50"});
+  TIBQuery* q = Open(50);
+  ASSERT_NE(q, nullptr);
+  TStringList lines;
+  ASSERT_TRUE(Dm->FillPrsSlDgnsSpcLst(50, &lines));
+  ASSERT_EQ(lines.Count(), 1);
+  EXPECT_EQ(lines.Strings(0), "J06.0, (27, Терапия)");
+
+  ASSERT_TRUE(Dm->GetWorkDescr(q, &lines));
+  QStringList got;
+  for (int i = 0; i < lines.Count(); ++i) got << lines.Strings(i);
+  ASSERT_EQ(got.size(), 7) << got.join(" / ").toStdString();
+  EXPECT_EQ(got[0], "Профессия:");
+  EXPECT_EQ(got[1], "100, Сварщик");
+  EXPECT_EQ(got[2], "");
+  EXPECT_EQ(got[3], "Факторы вредности:");
+  EXPECT_EQ(got[5], "Виды работ:");
+  EXPECT_TRUE(got[6].contains(QStringLiteral("Верхолаз"))) << got[6].toStdString();
+  ASSERT_NE(Open(51), nullptr);
+  ASSERT_TRUE(Dm->GetWorkDescr(Dm->IBqryPrsSlEdt, &lines));
+  EXPECT_EQ(lines.Count(), 0);
+}
