@@ -173,3 +173,26 @@ bool TDtMdRequestItm::ApplyWorkEnvSets(TRqstItm* item, const QList<int>& fctHrm,
     return false;
   }
 }
+
+bool TDtMdRequestItm::TakeCounts(TRqstItm* item, QString& error) {
+  TRqstItmCntLst* lst = item->CntLst();
+  if (!lst->AssignFromDataSet(clDSRqstItmCnt, error)) return false;
+  if (lst->Count() > 1)
+    for (int i = 0; i < lst->Count(); ++i)
+      if (VarIsClear(lst->Item(i)->Sex())) {
+        error = QStringLiteral("Если набор количества состоит из нескольких записей, то пол должен быть указан обязательно!");
+        return false;
+      }
+  return true;
+}
+
+bool TDtMdRequestItm::ParseRecNmb(const QString& text, qint16& value, QString& error) {
+  bool ok = false;
+  const int v = text.trimmed().toInt(&ok);
+  if (!ok || v < 1 || v > 32767) {
+    error = QStringLiteral("Недопустимое значение № записи (значение должно быть >= 1)");
+    return false;
+  }
+  value = qint16(v);
+  return true;
+}

@@ -55,6 +55,12 @@ public:
   // The count table emptied and filled from the item's count list.
   void LoadCnt(TRqstItm* item);
 
+  // The item's count list rebuilt from the count table (table order);
+  // refuses a list of several rows where one has no sex.
+  bool TakeCounts(TRqstItm* item, QString& error);
+  // The record number typed: a whole number of at least 1.
+  static bool ParseRecNmb(const QString& text, qint16& value, QString& error);
+
   const QString& LastError() const { return FLastError; }
 
 private:

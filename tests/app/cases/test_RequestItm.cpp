@@ -183,3 +183,27 @@ TEST_F(RequestItmTest, StoredCountsLoad) {
   lst.GetDescr(text);
   EXPECT_EQ(text, "Всего: 10; Ж(>=40)=4; М=6");
 }
+
+TEST_F(RequestItmTest, CountsTakenAtOkAndTheRecordNumber) {
+  QString error;
+  EXPECT_EQ(Row(3, VarNull(), false), "");
+  EXPECT_TRUE(Dm->TakeCounts(Item.get(), error)) << error.toStdString();  // one row without a sex
+  EXPECT_EQ(Row(2, QStringLiteral("М"), false), "");
+  EXPECT_FALSE(Dm->TakeCounts(Item.get(), error));
+  EXPECT_EQ(error, "Если набор количества состоит из нескольких записей, то пол должен быть указан обязательно!");
+
+  const struct {
+    const char* Text;
+    int Value;  // -1: refused
+  } cases[] = {{"12", 12}, {"1", 1}, {"0", -1}, {"", -1}, {"abc", -1}, {"-3", -1}, {"40000", -1}};
+  for (const auto& c : cases) {
+    qint16 v = 0;
+    error.clear();
+    const bool ok = TDtMdRequestItm::ParseRecNmb(QString::fromUtf8(c.Text), v, error);
+    EXPECT_EQ(ok, c.Value != -1) << c.Text;
+    if (ok)
+      EXPECT_EQ(v, c.Value) << c.Text;
+    else
+      EXPECT_EQ(error, "Недопустимое значение № записи (значение должно быть >= 1)") << c.Text;
+  }
+}
