@@ -8,9 +8,11 @@
 #include "DataSet.h"
 #include "Exceptions.h"
 #include "MsgRecorder.h"
+#include "RequestItmCntEdt.h"
 #include "UnRqst.h"
 #include "VarUtils.h"
 
+#include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <tuple>
@@ -206,4 +208,38 @@ TEST_F(RequestItmTest, CountsTakenAtOkAndTheRecordNumber) {
     else
       EXPECT_EQ(error, "Недопустимое значение № записи (значение должно быть >= 1)") << c.Text;
   }
+}
+
+TEST_F(RequestItmTest, CountWindowOkPostsAndCancelRestores) {
+  EXPECT_EQ(Row(10, QStringLiteral("М"), true), "");
+  TClientDataSet* t = Dm->clDSRqstItmCnt;
+  {
+    TfrmRequestItmCntEdt f;
+    f.SetDtMdRequestItm(Dm.get());
+    f.show();
+    EXPECT_EQ(f.windowTitle(), "Количество");
+    EXPECT_TRUE(f.btnOk->isEnabled());
+    EXPECT_EQ(Row(5, QStringLiteral("Ж"), false), "");  // posted in the window
+    f.btnCancel->click();
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+  }
+  EXPECT_EQ(t->RecordCount(), 1);  // the posted row went with the cancel
+  {
+    TfrmRequestItmCntEdt f;
+    f.SetDtMdRequestItm(Dm.get());
+    f.show();
+    // A pending row that breaks a rule: shown, the window stays open.
+    t->Append();
+    t->FieldByName(QStringLiteral("RQSTIC_CNT"))->SetValue(0);
+    f.btnOk->click();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(t->State(), dsInsert);
+    ASSERT_EQ(Boxes->Texts().size(), 1);
+    EXPECT_TRUE(Boxes->Texts()[0].contains(QStringLiteral("Недопустимое значение количества")));
+    t->FieldByName(QStringLiteral("RQSTIC_CNT"))->SetValue(2);
+    f.btnOk->click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(t->RecordCount(), 2);
 }
