@@ -17,6 +17,9 @@
 #include "PersSluchPrmClose.h"
 #include "Screenshot.h"
 #include "MsgRecorder.h"
+#include "CheckListBox.h"
+#include "PrmWorkEnvExcl.h"
+#include "UframeChLstBox.h"
 #include "StrList.h"
 #include "UnGlbVar.h"
 #include "UnPersSluch.h"
@@ -1354,4 +1357,35 @@ TEST_F(DirTest, WorkDescriptionAndDiagnosesWithSpecialties) {
   ASSERT_NE(Open(51), nullptr);
   ASSERT_TRUE(Dm->GetWorkDescr(Dm->IBqryPrsSlEdt, &lines));
   EXPECT_EQ(lines.Count(), 0);
+}
+
+TEST_F(DirTest, ContraindicationsDialogProposesAndSaves) {
+  ExpectBoxes = true;
+  ExecCommitted({"INSERT INTO VISITUSL (VISUSL_ID, PRSSL_ID) VALUES (1, 50)"});
+  ASSERT_NE(Open(50), nullptr);
+  TStringList list(true);
+  ASSERT_TRUE(Dm->FillWrkEnvExclLst(50, &list));
+  TfrmPrmWorkEnvExcl f;
+  f.SetDtMdPersSluchEdt(Dm.get());
+  f.SetItems(&list);
+  TCheckListBox* box = f.frameChLstBoxWorkEnvExcl->chLstBox;
+  EXPECT_EQ(f.windowTitle(), "Противопоказания");
+  ASSERT_EQ(box->Count(), 3);
+  EXPECT_TRUE(box->Checked(1));  // stored exclusion 1.2
+
+  f.btnGetPrsSlWrkEnvExclClick();  // no diagnoses
+  EXPECT_EQ(Boxes->Texts().value(0), "Противопоказания не обнаружены!");
+  EXPECT_TRUE(box->Checked(1));
+  ExecCommitted({"INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (1, 1, 'J060')"});
+  box->SetChecked(0, true);  // ticked by hand, counted too
+  for (int run = 0; run < 2; ++run) {
+    f.btnGetPrsSlWrkEnvExclClick();
+    EXPECT_EQ(Boxes->Texts().last(), "Обнаружено: 1 противопоказаний(я) по заболеваниям: J06.0 !") << run;
+  }
+  EXPECT_TRUE(box->Checked(0));
+  EXPECT_TRUE(box->Checked(1));  // never unticked
+  box->SetChecked(1, false);     // the user's last word
+  f.TakeTicks();
+  ASSERT_TRUE(Dm->SaveWrkEnvExcl(50, &list));
+  EXPECT_EQ(Value("SELECT LIST(WRKENV_ID) FROM PERSSLWORKENVEXCL WHERE PRSSL_ID = 50").toString(), "102");
 }
