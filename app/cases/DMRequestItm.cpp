@@ -4,9 +4,13 @@
 #include "ClientDataSet.h"
 #include "DMObj.h"
 #include "DMQry.h"
+#include "DTools2DataSet.h"
+#include "DTools2Msg.h"
 #include "DataSet.h"
 #include "Exceptions.h"
+#include "IBDatabase.h"
 #include "IBQuery.h"
+#include "IBSQL.h"
 #include "IBTransaction.h"
 #include "UnRqst.h"
 #include "VarUtils.h"
@@ -45,6 +49,36 @@ TDtMdRequestItm::TDtMdRequestItm(QObject* owner, TDtMdObj* dtMdObj)
     ds->FieldByName(QStringLiteral("RQSTIC_AGE_GE_40"))->SetAsBoolean(false);
   };
   clDSRqstItmCnt->BeforePost = [this](TDataSet* ds) { CntBeforePost(ds); };
+  IBqryRqstItm = new TIBQuery(this);
+  IBqryRqstItm->SetName(QStringLiteral("IBqryRqstItm"));
+  IBqryRqstItm->SetSQL(QStringLiteral("SELECT RqstItm.PRFS_ID, RqstItm.FCTHRMSET_ID, RqstItm.WRKKNDSET_ID, Prfs.PRFS_CD, "
+                                      "Prfs.PRFS_NAME FROM REQUESTITM RqstItm INNER JOIN PROFESS Prfs ON (Prfs.PRFS_ID = "
+                                      "RqstItm.PRFS_ID) WHERE RqstItm.RQST_ID = :RQST_ID ORDER BY Prfs.PRFS_CD"));
+  DtMdSetDatabase(this, FDtMdObj->Database());
+  DtMdSetTransaction(this, FDtMdObj->IBTrRead());
+}
+
+bool TDtMdRequestItm::OpenRqstItm(int rqstId, const QVariant& prfsCd, const QVariant& fctHrmSetId,
+                                  const QVariant& wrkKndSetId) {
+  try {
+    IBqryRqstItm->Close();
+    IBqryRqstItm->ParamByName(QStringLiteral("RQST_ID")).SetAsInteger(rqstId);
+    IBqryRqstItm->Open();
+    IBqryRqstItm->Locate(QStringLiteral("PRFS_CD;FCTHRMSET_ID;WRKKNDSET_ID"),
+                         QVariantList{prfsCd, fctHrmSetId, wrkKndSetId});
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    AppHandleException(this, e);
+    return false;
+  }
+}
+
+bool TDtMdRequestItm::FindRqstItm(const QString& text, bool fromFirst) {
+  if (DataSetFindText(text.trimmed(), fromFirst ? 0 : 1, IBqryRqstItm, {QStringLiteral("PRFS_CD"), QStringLiteral("PRFS_NAME")}))
+    return true;
+  ShowInfoMsg(QStringLiteral("Текст '%1' не найден.").arg(text.trimmed()));
+  return false;
 }
 
 TDtMdRequestItm::~TDtMdRequestItm() = default;

@@ -13,6 +13,7 @@ class TClientDataSet;
 class TDataSet;
 class TDtMdObj;
 class TDtMdQry;
+class TIBQuery;
 class TRqstItm;
 
 namespace RequestItm {
@@ -60,6 +61,15 @@ public:
   bool TakeCounts(TRqstItm* item, QString& error);
   // The record number typed: a whole number of at least 1.
   static bool ParseRecNmb(const QString& text, qint16& value, QString& error);
+
+  // The items of the request with their professions (by profession code),
+  // positioned on the item of the three values when there is one.
+  bool OpenRqstItm(int rqstId, const QVariant& prfsCd, const QVariant& fctHrmSetId, const QVariant& wrkKndSetId);
+  // The next item whose profession code or name contains the text
+  // (case-insensitive), from the first row when fromFirst; else the
+  // information "Текст '%s' не найден.".
+  bool FindRqstItm(const QString& text, bool fromFirst);
+  TIBQuery* IBqryRqstItm;
 
   const QString& LastError() const { return FLastError; }
 

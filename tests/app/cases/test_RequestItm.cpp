@@ -7,6 +7,7 @@
 #include "DMRequestItm.h"
 #include "DataSet.h"
 #include "Exceptions.h"
+#include "IBQuery.h"
 #include "MsgRecorder.h"
 #include "RequestItmCntEdt.h"
 #include "UnRqst.h"
@@ -242,4 +243,22 @@ TEST_F(RequestItmTest, CountWindowOkPostsAndCancelRestores) {
     EXPECT_EQ(f.result(), QDialog::Accepted);
   }
   EXPECT_EQ(t->RecordCount(), 2);
+}
+
+TEST_F(RequestItmTest, ItemOfTheRequestPreselectedAndSearched) {
+  ExecCommitted({"INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES (1, '100', 'Сварщик')",
+                 "INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES (2, '200', 'Маляр')",
+                 "INSERT INTO REQUESTITM (RQSTI_ID, RQST_ID, PRFS_ID, FCTHRMSET_ID) VALUES (1, 5, 1, 7)",
+                 "INSERT INTO REQUESTITM (RQSTI_ID, RQST_ID, PRFS_ID, FCTHRMSET_ID, WRKKNDSET_ID) VALUES (2, 5, 2, 7, 8)",
+                 "INSERT INTO REQUESTITM (RQSTI_ID, RQST_ID, PRFS_ID, FCTHRMSET_ID) VALUES (3, 5, 2, 9)",
+                 "INSERT INTO REQUESTITM (RQSTI_ID, RQST_ID, PRFS_ID) VALUES (4, 6, 1)"});
+  ASSERT_TRUE(Dm->OpenRqstItm(5, QStringLiteral("200"), 7, 8));
+  TIBQuery* q = Dm->IBqryRqstItm;
+  EXPECT_EQ(q->RecordCount(), 3);
+  EXPECT_EQ(q->FieldByName(QStringLiteral("PRFS_CD"))->AsString(), "200");
+  EXPECT_EQ(q->FieldByName(QStringLiteral("WRKKNDSET_ID"))->AsInteger(), 8);
+  EXPECT_TRUE(Dm->FindRqstItm(QStringLiteral(" сварщ "), true));
+  EXPECT_EQ(q->FieldByName(QStringLiteral("PRFS_CD"))->AsString(), "100");
+  EXPECT_FALSE(Dm->FindRqstItm(QStringLiteral("Токарь"), true));
+  EXPECT_EQ(Boxes->Texts().value(0), "Текст 'Токарь' не найден.");
 }
