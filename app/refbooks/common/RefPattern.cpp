@@ -118,6 +118,8 @@ QAction* TfrmRefPattern::NewAction(const QString& caption, const QString& hint, 
 void TfrmRefPattern::UseGridOver(TDataSet* dataSet, const QString& keyFieldName) {
   GridEh = new TDBGridEh(pnlClient);
   ClientLayout()->addWidget(GridEh);
+  // A grid made from showEvent comes after the children were shown.
+  GridEh->show();
   MainDataSet = dataSet;
   dSrcActive->SetDataSet(dataSet);
   KeyFieldName = keyFieldName;

@@ -300,6 +300,15 @@ void TDBGridEh::ShowOnlyFields(TDataSet* ds, const std::vector<std::pair<QString
     ds->FieldByName(field)->SetVisible(true);
     Column(field).Title = title;
   }
+  if (FModel && FModel->DataSet() == ds && ds->Active()) {
+    // The model is laid out anew only when the shown fields differ.
+    std::vector<TField*> shown;
+    for (int i = 0; i < ds->FieldCount(); ++i)
+      if (ds->Field(i)->Visible()) shown.push_back(ds->Field(i));
+    bool same = int(shown.size()) == FModel->columnCount();
+    for (size_t c = 0; same && c < shown.size(); ++c) same = FModel->ColumnField(int(c)) == shown[c];
+    if (!same) FModel->DataEvent(ds, deLayoutChange, 0, nullptr);
+  }
 }
 
 const TColumnEh* TDBGridEh::FindColumn(const QString& fieldName) const {

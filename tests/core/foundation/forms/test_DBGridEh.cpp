@@ -75,6 +75,16 @@ TEST_F(DBGridEhTest, TitlesGroupsAndWidths) {
   EXPECT_EQ(Grid.columnWidth(1), 150);
 }
 
+// A grid already showing an open dataset drops the fields left out at once.
+TEST_F(DBGridEhTest, ShowOnlyFieldsOnAnOpenGridHidesTheOthers) {
+  ASSERT_EQ(Grid.model()->columnCount(), 3);
+  Grid.ShowOnlyFields(&Book, {{"NAME", "Наименование"}});
+  ASSERT_EQ(Grid.model()->columnCount(), 1);
+  EXPECT_EQ(Grid.ColumnTitle(0), "Наименование");
+  Grid.ShowOnlyFields(&Book, {{"CD", "Код"}, {"NAME", "Наименование"}});
+  EXPECT_EQ(Grid.model()->columnCount(), 2);
+}
+
 TEST_F(DBGridEhTest, CheckBoxCellsWriteTheOtherValueUnlessReadOnly) {
   Grid.Column("FLAG").CheckBox = true;
   struct Case {
