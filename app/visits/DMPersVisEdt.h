@@ -73,6 +73,21 @@ public:
   void LookupField(int kind);
   void ClearField(int kind);
 
+  // ---- the check before saving -----------------------------------------
+  // Checks the edited visit as a whole; a failed rule shows its message.
+  // False: a rule failed or the user chose to correct something.
+  bool CheckVis();
+  // The routines of the check; false with LastError.
+  bool CheckUslQtty(int uslId);
+  bool CheckUslUet(int uslId);
+  bool CheckCntrctDate(int cntrctAnnxId, const QDate& date);
+  bool IsUslOper(int operId, int uslId, bool& found);
+  // The patient's card number in the department, Null when none.
+  void GetPrsCrdNmb(int prsId, int podrId, QVariant& value);
+  // The answer to the question about services without a diagnosis, kept
+  // for the block so that it is asked once.
+  bool IsNoDSConfirmed() const { return FNoDSConfirmed; }
+
   // ---- posting a service or a diagnosis row ------------------------------
   // Posts; a refused post (two rows with one key) shows the key message and
   // leaves the row in edit. False when refused.
@@ -169,6 +184,11 @@ private:
   // A post that the key of its table refused: the table's own message.
   bool PostRow(TClientDataSet* ds, const QString& keyMessage);
   QDate VisDate() const;
+  // The check's steps; each raises its failure.
+  struct TCheckRun;
+  void CheckUslRow(TCheckRun& run);
+  void CheckUslDgns(TCheckRun& run, bool insured);
+  void CheckAfterRows(TCheckRun& run);
   QVariant PatientAge() const;
 
   // Look-ups.
@@ -195,6 +215,7 @@ private:
   int FUslIdTmp = 0;
   int FDSIdTmp = 0;
   bool FConfirmDSDelete = true;
+  bool FNoDSConfirmed = false;
   QVariant FFamRelName;  // the relation found by the representative's rule
 
   TClientDataSet* FVisMed;

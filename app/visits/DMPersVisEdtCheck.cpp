@@ -1,0 +1,255 @@
+// TDtMdPersVisEdt: the check of the edited visit before it is saved. It walks
+// the service rows with their diagnoses, then the visit row; a failed rule is
+// raised as an exception with its text, shown once at the end.
+#include "DMPersVisEdt.h"
+
+#include "AppHandlers.h"
+#include "AppProcObj.h"
+#include "AppType.h"
+#include "ClientDataSet.h"
+#include "DMQry.h"
+#include "DMValidate.h"
+#include "DTools2Msg.h"
+#include "DTools2Text.h"
+#include "Exceptions.h"
+#include "IBQuery.h"
+#include "UnGlbVar.h"
+#include "VarUtils.h"
+
+#include <QSet>
+
+namespace {
+QVariant FieldValue(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name))->Value(); }
+QString FieldText(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name))->AsString(); }
+bool FieldNull(TDataSet* ds, const char* name) { return VarIsClear(FieldValue(ds, name)); }
+int FieldInt(TDataSet* ds, const char* name, int ifNull) {
+  return FieldNull(ds, name) ? ifNull : ds->FieldByName(QLatin1String(name))->AsInteger();
+}
+[[noreturn]] void Fail(const QString& text) { throw Exception(text); }
+QString NotGiven(const QString& caption) { return QStringLiteral("Не указано значение поля '%1'").arg(caption); }
+const QString cCr = QStringLiteral("\r");
+}  // namespace
+
+// Flags and lists of one run of the check.
+struct TDtMdPersVisEdt::TCheckRun {
+  bool insured = false;  // some row is paid by the insurance fund or the budget
+  bool goOn = true;
+  bool card = true;
+  int rows = 0;
+  int otherLpuRows = 0;
+  QSet<QString> keys;
+  QStringList withoutDgns;
+};
+
+bool TDtMdPersVisEdt::CheckVis() {
+  TCheckRun run;
+  try {
+    if (FVisMed->State() == dsEdit || FVisMed->State() == dsInsert) FVisMed->Post();
+    // A record of a closed or locked registry period may not be changed.
+    if (!gDtMdValidate->CheckOssidPrdDate(VisDate(), FLastError)) Fail(FLastError);
+    const int recNo = FVisUsl->RecNo();
+    for (FVisUsl->First(); !FVisUsl->Eof() && run.goOn; FVisUsl->Next()) CheckUslRow(run);
+    if (recNo > 0) FVisUsl->SetRecNo(recNo);
+    CheckAfterRows(run);
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    AppHandleException(this, e);
+    return false;
+  }
+  return run.goOn && run.card;
+}
+
+void TDtMdPersVisEdt::CheckUslRow(TCheckRun& run) {
+  TDataSet* usl = FVisUsl;
+  if (FieldNull(usl, "USL_ID") && FieldNull(usl, "OPER_ID"))
+    Fail(QStringLiteral("Не указано ни значение поля 'Услуга' ни 'Медуслуга'!"));
+  const int uslId = FieldInt(usl, "USL_ID", -1);
+  if (uslId != -1) {
+    clDSVisUslUSL_CD_JOINValidate(usl->FieldByName(QStringLiteral("USL_CD_JOIN")));
+    QString key = FieldText(usl, "USL_CD_JOIN");
+    if (!FieldText(usl, "OPER_CD").isEmpty()) key = QStringLiteral("%1/%2").arg(key, FieldText(usl, "OPER_CD"));
+    if (run.keys.contains(key)) Fail(QStringLiteral("Услуга '%1' повторяется для одного посещения!").arg(key));
+    run.keys.insert(key);
+    Check(CheckUslQtty(uslId));
+    if (!CheckUslUet(uslId)) ShowInfoMsg(FLastError);
+  }
+  if (FieldNull(usl, "VISUSL_CNT")) Fail(QStringLiteral("Не указана кратность услуги"));
+  if (FieldNull(usl, "VISUSL_QTY")) Fail(QStringLiteral("Не указано количество услуги"));
+  const bool hasAnnx = !FieldNull(usl, "CNTRCTANNX_ID");
+  bool tppRequired = FieldNull(usl, "PRSSL_ID");
+  if (hasAnnx) {
+    tppRequired = false;
+    if (!FieldNull(usl, "TPP_ID")) Fail(QStringLiteral("Договор и вид оплаты не должны быть указаны одновременно!"));
+    Check(CheckCntrctDate(FieldInt(usl, "CNTRCTANNX_ID", -1), VisDate()));
+  }
+  Check(gDtMdValidate->ValidateTppCd(FieldValue(usl, "TPP_ID"), tppRequired, FValRslt, FLastError));
+  const int tpp = FieldInt(usl, "TPP_ID", 0);
+  const bool insured = tpp == gGlbVar->TppCdOms || tpp == gGlbVar->TppCdBudget;
+  if (insured) run.insured = true;
+  CheckUslDgns(run, insured);
+
+  const int acctTp = FieldInt(usl, "OSSIDACCTP_ID", 0);
+  const bool hasPeriod = !FieldNull(usl, "OSSIDHD_ID");
+  if (acctTp == 1 && !hasPeriod)
+    Fail(QStringLiteral("Не указано значение поля 'Год.мес'.") + cCr +
+         QStringLiteral("Укажите год.мес (формат ГГГГ.ММ, напрмер: 2017.04) отчетного периода, куда будет включена "
+                        "текущая запись при расчете реестра"));
+  if (acctTp != 0 && acctTp != 1 && hasPeriod)
+    Fail(QStringLiteral("Значение поля 'Год.мес' указывается только для вида счета 'Первичный' и 'Корректирующий'!"));
+
+  if (tpp != 0 && ReadValue(QStringLiteral("SELECT TPP_POLICY_REQ FROM TYPEPAY WHERE TPP_CD = :TPP"), {{"TPP", tpp}})
+                          .toInt() == 1) {
+    const int policyTpp = tpp == gGlbVar->TppCdBudget ? gGlbVar->TppCdOms : tpp;
+    if (!gDtMdValidate->ValidatePrsPolicyForTpp(FPrm->PrsId, FieldValue(FVisMed, "PRS_ID_PAR"), policyTpp,
+                                                FieldValue(FVisMed, "VIS_DT"), FValRslt))
+      Fail(gDtMdValidate->LastErrMsg() + cCr + QStringLiteral("Проверьте дату посещения или наличие представителя пациента."));
+  }
+  if (FieldInt(usl, "USL_IN_OTHER_LPU", 0) == 1) ++run.otherLpuRows;
+  ++run.rows;
+}
+
+void TDtMdPersVisEdt::CheckUslDgns(TCheckRun& run, bool insured) {
+  TDataSet* ds = FVisDgns;
+  bool mainWarned = false;
+  int count = 0;
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    ++count;
+    const QString code = FieldText(ds, "DSUN_CD");
+    const bool hasChar = !FieldNull(ds, "DSCH_CD");
+    if (insured && !mainWarned) {
+      if (code.contains(QLatin1Char('Z')) && hasChar)
+        Fail(QStringLiteral("Для диагноза: %1 характер заболевания не указывается!").arg(DgnsCdDotted(code)));
+      if (!code.contains(QLatin1Char('Z')) && FieldInt(ds, "DSTP_CD", 0) == 1 && !hasChar) {
+        ShowWarningMsg(QStringLiteral("Для основного диагноза: %1 не указан характер заболевания!").arg(DgnsCdDotted(code)));
+        mainWarned = true;
+      }
+    }
+    Check(gDtMdValidate->ValidateDgnsCd(FieldValue(ds, "DSUN_CD"), true, FValRslt, FLastError));
+    if (FieldInt(ds, "DSTP_CD", 0) == 0) Fail(QStringLiteral("Не указано значение 'Вид диагноз'!"));
+  }
+  if (count == 0) run.withoutDgns << FieldText(FVisUsl, "USL_CD_JOIN");
+}
+
+void TDtMdPersVisEdt::CheckAfterRows(TCheckRun& run) {
+  if (!run.goOn) return;
+  TDataSet* vis = FVisMed;
+  if (run.otherLpuRows > 0 && run.otherLpuRows != run.rows)
+    Fail(QStringLiteral("Количество записей услуг с признаком 'Услуга оказана в другом ЛПУ' не равно количеству "
+                        "записей услуг!"));
+  if (!run.withoutDgns.isEmpty() && !FNoDSConfirmed) {
+    // Only Yes goes on; No, or closing the box, stops the save.
+    FNoDSConfirmed = AskYesNo(QStringLiteral("Для услуг: %1 не указан диагноз.%2Записать все равно?")
+                                  .arg(run.withoutDgns.join(QStringLiteral(", ")), cCr));
+    if (!FNoDSConfirmed) {
+      run.goOn = false;
+      return;
+    }
+  }
+  if (run.insured) {
+    if (FieldNull(vis, "RSLTOBR_ID")) Fail(NotGiven(QStringLiteral("Рез обращ")));
+    if (FieldNull(vis, "ISHDZAB_ID")) Fail(NotGiven(QStringLiteral("Исход забол")));
+    if (FieldNull(vis, "PRFMD_ID")) Fail(NotGiven(QStringLiteral("Профиль")));
+    if (FieldNull(vis, "MDHLPFRM_ID")) Fail(QStringLiteral("Не указано значение поля 'Форма пом'."));
+    if (FieldNull(vis, "PRSCRD_NMB") && !FieldNull(vis, "PODR_ID")) {
+      QVariant card;
+      GetPrsCrdNmb(FPrm->PrsId, FieldInt(vis, "PODR_ID", -1), card);
+      if (VarIsClear(card))
+        run.card = AskYesNo(QStringLiteral("Медицинская карточка для пациента в подразделении '%1' не найдена.%2"
+                                           "Записать все равно?")
+                                .arg(FieldText(vis, "PODR_CD_JOIN"), cCr));
+    }
+  }
+  if (run.otherLpuRows == 0) {
+    if (FieldNull(vis, "PODR_ID")) Fail(QStringLiteral("Не указано подразделение оказания услуги!"));
+    if (run.insured && !FAppProcObj->IsPodrPrfMd(FieldInt(vis, "PODR_ID", -1), FieldInt(vis, "PRFMD_ID", -1)))
+      Fail(QStringLiteral("Профиль %1 не соответствует лицензии для подразделения %2!")
+               .arg(FieldText(vis, "PRFMD_ID"), FieldText(vis, "PODR_CD_JOIN")));
+    if (FieldNull(vis, "MDPRSSET_ID")) Fail(NotGiven(QStringLiteral("Мед перс")));
+  }
+  if (FieldInt(vis, "USLGRP_ID", -1) == -1) Fail(NotGiven(QStringLiteral("Группа услуг")));
+}
+
+bool TDtMdPersVisEdt::CheckUslQtty(int uslId) {
+  try {
+    TIBQuery* qry = OpenRead(FQry->IBqryRead2(),
+                             QStringLiteral("SELECT USL_QTTY_MIN, USL_QTTY_MAX FROM USL WHERE USL_CD = :USL"), {{"USL", uslId}});
+    const QVariant min = qry->IsEmpty() ? VarNull() : qry->Field(0)->Value();
+    const QVariant max = qry->IsEmpty() ? VarNull() : qry->Field(1)->Value();
+    qry->Close();
+    if (VarIsClear(min) || VarIsClear(max)) return true;
+    const double qty = FVisUsl->FieldByName(QStringLiteral("VISUSL_QTY"))->AsFloat();
+    if (qty >= min.toDouble() && qty <= max.toDouble()) return true;
+    FLastError = QStringLiteral("Колич не попадает в допустимый диапазон (%1 - %2) для услуги: %3")
+                     .arg(min.toDouble(), 0, 'f', 2)
+                     .arg(max.toDouble(), 0, 'f', 2)
+                     .arg(FieldText(FVisUsl, "USL_CD_JOIN"));
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+  }
+  return false;
+}
+
+bool TDtMdPersVisEdt::CheckUslUet(int uslId) {
+  try {
+    TIBQuery* qry = OpenRead(FQry->IBqryRead2(),
+                             QStringLiteral("SELECT USL_UET_MIN, USL_UET_MAX FROM USL WHERE USL_CD = :USL"), {{"USL", uslId}});
+    const QVariant min = qry->IsEmpty() ? VarNull() : qry->Field(0)->Value();
+    const QVariant max = qry->IsEmpty() ? VarNull() : qry->Field(1)->Value();
+    qry->Close();
+    if (VarIsClear(min) || VarIsClear(max)) return true;
+    double total = FVisUsl->FieldByName(QStringLiteral("VISUSL_UET_QTTY"))->AsFloat() *
+                   FVisUsl->FieldByName(QStringLiteral("VISUSL_UET_CNT"))->AsFloat();
+    const int visUslId = FieldInt(FVisUsl, "VISUSL_ID", -1);
+    if (visUslId >= 0)
+      total += ReadValue(QStringLiteral("SELECT SUM(VISUSL_UET_CNT * VISUSL_UET_QTTY) FROM VISITUSL WHERE VISUSL_ID_PAR = :ID"),
+                         {{"ID", visUslId}})
+                   .toDouble();
+    if (total >= min.toDouble() && total <= max.toDouble()) return true;
+    FLastError = QStringLiteral("Колич УЕТ (%1) не попадает в допустимый диапазон (%2 - %3) для услуги: %4")
+                     .arg(total, 0, 'f', 2)
+                     .arg(min.toDouble(), 0, 'f', 2)
+                     .arg(max.toDouble(), 0, 'f', 2)
+                     .arg(FieldText(FVisUsl, "USL_CD_JOIN"));
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+  }
+  return false;
+}
+
+bool TDtMdPersVisEdt::CheckCntrctDate(int cntrctAnnxId, const QDate& date) {
+  try {
+    const QVariant id = ReadValue(
+        QStringLiteral("SELECT Cntrct.CNTRCT_ID FROM CONTRACT Cntrct INNER JOIN CONTRACTANNX CntrctAnnx ON "
+                       "(CntrctAnnx.CNTRCT_ID = Cntrct.CNTRCT_ID) WHERE (CAST(:DT AS DATE) BETWEEN Cntrct.CNTRCT_DT_BEG AND "
+                       "Cntrct.CNTRCT_DT_END) AND (CntrctAnnx.CNTRCTANNX_ID = :ANNX)"),
+        {{"DT", date}, {"ANNX", cntrctAnnxId}});
+    if (!VarIsClear(id)) return true;
+    FLastError = QStringLiteral("Дата оказания услуги не входит в диапазон действия договора!");
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+  }
+  return false;
+}
+
+bool TDtMdPersVisEdt::IsUslOper(int operId, int uslId, bool& found) {
+  found = false;
+  try {
+    found = !VarIsClear(ReadValue(
+        QStringLiteral("SELECT USLOPER_ID FROM USLOPERATION WHERE (USL_ID = :USL) AND (OPER_ID = :OPER)"),
+        {{"USL", uslId}, {"OPER", operId}}));
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+void TDtMdPersVisEdt::GetPrsCrdNmb(int prsId, int podrId, QVariant& value) {
+  value = VarNull();
+  try {
+    value = ReadValue(QStringLiteral("SELECT PRSCRD_NMB FROM PERSCRD WHERE (PRS_CD = :PRS) AND (PODR_ID = :PODR)"),
+                      {{"PRS", prsId}, {"PODR", podrId}});
+  } catch (const std::exception& e) {
+    AppHandleException(this, e);
+  }
+}
