@@ -289,13 +289,29 @@ void TDtMdPersSluchEdt::MakeDetails() {
 
   IBqryPrsSlDirEdt = NewQuery(
       "IBqryPrsSlDirEdt",
-      QStringLiteral("SELECT %1 FROM PERSSLDIR PrsSlDir INNER JOIN PERSSLUCH PrsSl ON (PrsSl.PRSSL_ID = PrsSlDir.PRSSL_ID) "
+      QStringLiteral("SELECT %1, MdSpc.MDSPC_CD_V021, MdSpc.MDSPC_NAME, MthDgn.MTHDGNSTD_NAME, PrfMd.PRFMD_NAME, "
+                     "PrfBd.PRFBD_NAME, PrsDir.PRSDIR_DT, PrsDir.PRSDIR_NMB, LpuTo.LPU_CD AS LPU_CD_TO, "
+                     "LpuTo.LPU_NAME AS LPU_NAME_TO, DirKnd.DIRKND_NAME, MdPrsSet.MDPRSSET_DESCR "
+                     "FROM PERSSLDIR PrsSlDir INNER JOIN PERSSLUCH PrsSl ON (PrsSl.PRSSL_ID = PrsSlDir.PRSSL_ID) "
+                     "LEFT OUTER JOIN MEDSPEC MdSpc ON (MdSpc.MDSPC_ID = PrsSlDir.MDSPC_ID) "
+                     "LEFT OUTER JOIN METHDGNSTD MthDgn ON (MthDgn.MTHDGNSTD_ID = PrsSlDir.MTHDGNSTD_ID) "
+                     "LEFT OUTER JOIN PRFMED PrfMd ON (PrfMd.PRFMD_ID = PrsSlDir.PRFMD_ID) "
+                     "LEFT OUTER JOIN PRFBED PrfBd ON (PrfBd.PRFBD_ID = PrsSlDir.PRFBD_ID) "
+                     "LEFT OUTER JOIN PERSDIR PrsDir ON (PrsDir.PRSDIR_CD = PrsSlDir.PRSDIR_ID) "
+                     "LEFT OUTER JOIN LPU LpuTo ON (LpuTo.LPU_ID = PrsDir.LPU_ID_TO) "
+                     "LEFT OUTER JOIN DIRKIND DirKnd ON (DirKnd.DIRKND_ID = PrsDir.DIRKND_ID) "
+                     "LEFT OUTER JOIN MEDPERSSET MdPrsSet ON (MdPrsSet.MDPRSSET_ID = PrsSlDir.MDPRSSET_ID) "
                      "WHERE PrsSlDir.PRSSL_ID = :PRSSL_ID ORDER BY PrsSlDir.PRSSLDIR_ID")
           .arg(Joined(cDirWritten, QStringLiteral("PrsSlDir.%1"), QStringLiteral(", "))));
   IBupdPrsSlDir = NewUpdate("IBupdPrsSlDir", IBqryPrsSlDirEdt, QStringLiteral("PERSSLDIR"), cDirWritten, {"PRSSLDIR_ID"});
   IBqryPrsSlDirEdt->OnNewRecord = [this](TDataSet* ds) {
     Fld(ds, "PRSSL_ID")->SetValue(Val(IBqryPrsSlEdt, "PRSSL_ID"));
   };
+  for (const auto& [name, size] : std::initializer_list<std::pair<const char*, int>>{
+           {"C_NZN_NAME", 80}, {"C_MDSPC_DESCR", 80}, {"C_MTHDGNSTD_DESCR", 88}, {"C_PRFMD_DESCR", 328},
+           {"C_PRFBD_DESCR", 248}, {"C_PRSDIR_DESCR", 120}})
+    IBqryPrsSlDirEdt->AddField(QLatin1String(name), ftString, size, fkCalculated);
+  IBqryPrsSlDirEdt->OnCalcFields = [this](TDataSet* ds) { DirCalcFields(ds); };
   IBqryPrsSlDirEdt->BeforePost = [this](TDataSet* ds) {
     if (ds->State() == dsInsert && Fld(ds, "PRSSLDIR_ID")->IsNull())
       Fld(ds, "PRSSLDIR_ID")

@@ -22,6 +22,7 @@
 
 #include "DMObj.h"
 #include "PrmVar.h"
+#include "StrList.h"
 
 class TAppProcObj;
 class TClientDataSet;
@@ -63,6 +64,15 @@ struct TVisUslRec {
   int UslCd = -1;
   quint8 InOssid = 0;
   quint8 InOtherLpu = 0;
+};
+
+// One working condition of a case in the contraindications list: its id and
+// whether it is excluded (hung on the list line "code name").
+class TPrsSlWorkEnvExcl : public TObject {
+public:
+  TPrsSlWorkEnvExcl(int wrkEnvId, bool excluded) : WrkEnvId(wrkEnvId), Excluded(excluded) {}
+  int WrkEnvId;
+  bool Excluded;
 };
 
 class TDtMdPersSluchEdt : public QObject {
@@ -212,6 +222,32 @@ public:
   // The key of the visit service the last InsertVisUsl made.
   const QVariant& NewVisUslId() const { return FNewVisUslId; }
 
+  // --- referrals and working-condition exclusions (DMPersSluchEdtDir.cpp)
+  // The referral values (PrsSlDir) from the current referral row (mode 2)
+  // or for a new one of the case (mode 3).
+  void LoadDirValues(int mode);
+  // Writes the values into the current row (2) or a new one (3); a name
+  // is filled only when its validator accepts the id. An error is shown; false.
+  bool PostDirValues(int mode);
+  // Kind 1: the referring staff set is cleared; other kinds do nothing.
+  void ClearDirMedPersSet(int kind);
+  // Adds the harmful factors, then the kinds of work of the case with their
+  // excluded flags (TPrsSlWorkEnvExcl, owned by the caller). Errors are shown.
+  bool FillWrkEnvExclLst(int prsSlId, TStringList* list);
+  // Rewrites the exclusions of the case from the flagged items, own transaction.
+  bool SaveWrkEnvExcl(int prsSlId, TStringList* list);
+  // The excluded codes joined by ", ", "< Нет >" without any.
+  bool GetWrkEnvExclText(int prsSlId, QString& text);
+  // The case's working conditions (with their descendants) contraindicated
+  // by its diagnoses, and the diagnoses as "A00.1, B02".
+  bool GetWrkEnvContraind(int prsSlId, TStringList* ids, QString& dgnsText);
+  // The profession (PRFS_ID, PRFS_CD) and working-condition sets of the row
+  // as text lines; nothing without any of them.
+  bool GetWorkDescr(TDataSet* ds, TStringList* lines);
+  // The diagnoses of the case's visit services in the accounting, each with
+  // the specialty of its staff set: "%s, (%d, %s)". An error is shown.
+  bool FillPrsSlDgnsSpcLst(int prsSlId, TStringList* list);
+
   TPrsSl* PrsSl() const { return FPrsSl; }
   TPerson* Person() const { return FPerson; }
   TSpcOccurSet* SpcOccurSet() const { return FSpcOccurSet; }
@@ -272,6 +308,9 @@ private:
   void MakeVisUsl();
   void MakeUslRules();
   void UslCalcFields(TDataSet* ds);
+  void DirCalcFields(TDataSet* ds);
+  // The ids of the query's first column, each once, added to ids.
+  static void AddDistinctIds(TIBQuery* q, TStringList* ids);
   // Adds a service to the case's scheme on the write transaction.
   void InsertSchemeUsl(int prsSlId, int uslId, int pay, int source, const QVariant& price);
   // The first column of the first row on the write transaction (the scheme

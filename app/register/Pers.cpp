@@ -158,6 +158,7 @@ void TfrmPers::FormCreate() {
   for (int w : {780, 100, 50})
     StatusBar->AddPanel(w);
   lay->addWidget(StatusBar);
+  BuildPersActions();
   for (int i = 0; i < 3; ++i)
     StatusBarSetText(StatusBar, i, QString());
   FindDialog = new TFindDialog(this);
@@ -501,6 +502,7 @@ void TfrmPers::UpdateActions() {
   actFindPict->setEnabled(rows);
   actIncLocate->setEnabled(rows || FIncLocate);
   actRefreshDS->setEnabled(q->Active());
+  UpdatePersActions();
 }
 
 void TfrmPers::GridEnter(int grid) {

@@ -15,6 +15,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QKeySequence>
 #include <QPointer>
 #include <QVariant>
 #include <functional>
@@ -69,6 +70,58 @@ bool PersInsRowEnded(const QVariant &dtEnd, const QDate &today);
 // The picture of the "Ист" cell: "SPACE" for one name record, "DOCSTACK"
 // otherwise.
 QString PersHistImageName(const QVariant &prsHistCnt);
+
+class TfrmPers;
+class TPerson;
+
+// How a child window of the register window takes its patient: the
+// register window sets the current PRS_CD on its patient object first.
+// A class that the register opens needs its hand-over registered under its
+// class name (the windows of this library are registered here already).
+using TPersHandOver = std::function<void(TFormBase *form, TfrmPers *pers)>;
+void RegisterPersHandOver(const QString &className, TPersHandOver handOver);
+const TPersHandOver *FindPersHandOver(const QString &className);
+
+// A child-window action of the register window.
+struct TPersChildAct {
+  const char *Name;
+  const char *Caption;
+  QKeySequence Key;
+  const char *ClassName;
+  const char *FormCaption; // null: the action's caption; "%1": the code
+  int Code;                // the window code, -1 none
+  int Switch;              // 0 none, 1 USE_HSP_SHEET, 2 USE_DISP_UCH
+};
+const std::vector<TPersChildAct> &PersChildActs();
+
+// A print of the patient: the user-report launcher or, Standard, the
+// standard one, with its report number.
+struct TPersPrint {
+  const char *Name;
+  const char *Caption;
+  bool Standard;
+  int Number;
+  int Extra;
+};
+const std::vector<TPersPrint> &PersPrints();
+// A print of the current card.
+struct TPersCrdPrint {
+  const char *Name;
+  const char *Caption;
+  int Number;
+  bool PageOne;
+  int Kind;
+};
+const std::vector<TPersCrdPrint> &PersCrdPrints();
+
+// A document signed by the patient (Self) or a representative (Repres).
+struct TPersSignedPrint {
+  const char *Name;
+  const char *Caption;
+  int Self;
+  int Repres;
+};
+const std::vector<TPersSignedPrint> &PersSignedPrints();
 
 class TfrmPers : public TFormBase {
   Q_OBJECT
@@ -152,6 +205,23 @@ public:
   QAction *actGoToFilter = nullptr;
   QAction *actRefreshDS = nullptr;
   QAction *actRecCount = nullptr;
+  // The patient's actions, by name ("actPersVis", "actPersDel", ...).
+  QAction *PersAction(const char *name) const;
+
+  // The patient's child windows and deletions.
+  void OpenChildExecute(const TPersChildAct &act);
+  void actPersDelExecute();
+  void actPersUnDeleteExecute();
+  void actErasePerseExecute();
+  void actPersStatisticExecute();
+  void actPersInsDelExecute();
+  void actPersInsExecute();
+  void actPersEdtExecute();
+  void actPersHistInsExecute();
+  void actPersCrdDelExecute();
+  void PrintExecute(const TPersPrint &print);
+  void PrintCrdExecute(const TPersCrdPrint &print);
+  void PrintSignedExecute(const TPersSignedPrint &print);
 
 protected:
   bool event(QEvent *event) override; // cWmFormFree, cWmFindPrs, activation
@@ -194,6 +264,16 @@ private:
   void LoadPerson(const QString &caption);
   void FindPrsMsg();
   void ChildFormFree(int code);
+
+  // The patient's actions.
+  void BuildPersActions();
+  void UpdatePersActions();
+  void BuildPrintActions();
+  void BuildEditActions();
+  void UpdatePrintActions();
+  bool HasPatient() const;
+  int CurrentPrsCd() const;
+  std::map<QString, QAction *> FPersActions;
 
   std::map<int, QPointer<TFormBase>> FChildren;
   std::map<TDBGridEh *, QStringList> FGridColumns;

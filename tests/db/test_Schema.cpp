@@ -333,6 +333,8 @@ TEST_F(SchemaTest, CasesTakeAUuidAndCaseDetailsAreKeyed) {
       "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX) VALUES (5, 'М')",
       "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (1, 3)",
       "INSERT INTO PERSSLUCHSPCOCCUR (PRSSL_ID, SPCOCCUR_ID) VALUES (1, 4)",
+      "INSERT INTO PERSSLWORKENVEXCL (PRSSL_ID, WRKENV_ID) VALUES (1, 9)",
+      "INSERT INTO WORKENVSETITM (WRKENVSET_ID, WRKENV_ID) VALUES (1, 9)",
   };
   for (const char* sql : twice) {
     Exec(QString::fromUtf8(sql));
@@ -342,6 +344,9 @@ TEST_F(SchemaTest, CasesTakeAUuidAndCaseDetailsAreKeyed) {
   Exec("INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX) VALUES (5, 'Ж')");
   Exec("INSERT INTO TMPLMEDEXM (MDEXMTP_ID, USL_ID) VALUES (4, 7)");
   Exec("INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (2, 3)");
+  Exec("INSERT INTO PERSSLWORKENVEXCL (PRSSL_ID, WRKENV_ID) VALUES (2, 9)");
+  // A request item names its profession.
+  Exec("INSERT INTO REQUESTITM (RQSTI_ID, RQST_ID, PRFS_ID) VALUES (1, 1, 7)");
 }
 
 // A new case's flags are 0; refusal reasons and case referrals take their

@@ -209,7 +209,7 @@ TEST_F(PrsSlLstTest, DeleteCaseTakesEverythingOfIt) {
                  "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (55, 3)",
                  "INSERT INTO PERSSLUCHSPCOCCUR (PRSSL_ID, SPCOCCUR_ID) VALUES (55, 4)",
                  "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (9, 55, 900, 1)",
-                 "INSERT INTO PERSSLWORKENVEXCL (PRSSL_ID) VALUES (55)"});
+                 "INSERT INTO PERSSLWORKENVEXCL (PRSSL_ID, WRKENV_ID) VALUES (55, 1)"});
   const auto left = [&](int prsSlId) {
     int n = Count(QStringLiteral("PERSSLUCH WHERE PRSSL_ID = %1").arg(prsSlId));
     for (const QString& t : details) n += Count(QStringLiteral("%1 WHERE PRSSL_ID = %2").arg(t).arg(prsSlId));

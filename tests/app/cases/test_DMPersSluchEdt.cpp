@@ -17,6 +17,9 @@
 #include "PersSluchPrmClose.h"
 #include "Screenshot.h"
 #include "MsgRecorder.h"
+#include "CheckListBox.h"
+#include "PrmWorkEnvExcl.h"
+#include "UframeChLstBox.h"
 #include "StrList.h"
 #include "UnGlbVar.h"
 #include "UnPersSluch.h"
@@ -1120,4 +1123,269 @@ TEST_F(CloseFormTest, SchemeQuestionAndUetReport) {
     EXPECT_TRUE(Ok(f, *Boxes).second);
   }));
   EXPECT_EQ(Closed(), "2024-03-01|2024-03-10|Z00.0|5|81:0 82:1");
+}
+
+// ---------------------------------------------------------------- referrals and working-condition exclusions
+
+namespace {
+// Two working-condition trees (harmful factors 100..103, kinds of work
+// 200..201), a set of each kind on case 50 and a diagnosis range declared
+// for the middle level of the factor tree.
+const QStringList cWrkEnv = {
+    "INSERT INTO WORKENV (WRKENV_ID, ENVKND_ID, WRKENV_CD, WRKENV_CD_JOIN, WRKENV_NAME, WRKENV_NAME_JOIN, WRKENV_LEV, "
+    "WRKENV_DT_BEG) VALUES (100, 0, '1', '001', 'Химические', 'Химические', 0, '01.01.2020')",
+    "INSERT INTO WORKENV (WRKENV_ID, ENVKND_ID, WRKENV_CD, WRKENV_CD_JOIN, WRKENV_NAME, WRKENV_NAME_JOIN, WRKENV_LEV, "
+    "WRKENV_ID_PAR, WRKENV_DT_BEG) VALUES (101, 0, '1.1', '001.001', 'Аллергены', 'Химические. Аллергены', 1, 100, "
+    "'01.01.2020')",
+    "INSERT INTO WORKENV (WRKENV_ID, ENVKND_ID, WRKENV_CD, WRKENV_CD_JOIN, WRKENV_NAME, WRKENV_NAME_JOIN, WRKENV_LEV, "
+    "WRKENV_ID_PAR, WRKENV_DT_BEG) VALUES (102, 0, '1.1.1', '001.001.001', 'Смолы', 'Аллергены. Смолы', 2, 101, "
+    "'01.01.2020')",
+    "INSERT INTO WORKENV (WRKENV_ID, ENVKND_ID, WRKENV_CD, WRKENV_CD_JOIN, WRKENV_NAME, WRKENV_NAME_JOIN, WRKENV_LEV, "
+    "WRKENV_ID_PAR, WRKENV_DT_BEG) VALUES (103, 0, '1.2', '001.002', 'Пыль', 'Химические. Пыль', 1, 100, '01.01.2020')",
+    "INSERT INTO WORKENV (WRKENV_ID, ENVKND_ID, WRKENV_CD, WRKENV_CD_JOIN, WRKENV_NAME, WRKENV_NAME_JOIN, WRKENV_LEV, "
+    "WRKENV_DT_BEG) VALUES (200, 1, '10', '010', 'Высота', 'Высота', 0, '01.01.2020')",
+    "INSERT INTO WORKENV (WRKENV_ID, ENVKND_ID, WRKENV_CD, WRKENV_CD_JOIN, WRKENV_NAME, WRKENV_NAME_JOIN, WRKENV_LEV, "
+    "WRKENV_ID_PAR, WRKENV_DT_BEG) VALUES (201, 1, '10.1', '010.001', 'Верхолаз', 'Высота. Верхолаз', 1, 200, "
+    "'01.01.2020')",
+    "INSERT INTO WORKENVSET (WRKENVSET_ID, ENVKND_ID) VALUES (1, 0)",
+    "INSERT INTO WORKENVSETITM (WRKENVSET_ID, WRKENV_ID) VALUES (1, 103)",
+    "INSERT INTO WORKENVSETITM (WRKENVSET_ID, WRKENV_ID) VALUES (1, 102)",
+    "INSERT INTO WORKENVSET (WRKENVSET_ID, ENVKND_ID) VALUES (2, 1)",
+    "INSERT INTO WORKENVSETITM (WRKENVSET_ID, WRKENV_ID) VALUES (2, 201)",
+    "UPDATE PERSSLUCH SET FCTHRMSET_ID = 1, WRKKNDSET_ID = 2 WHERE PRSSL_ID = 50",
+    "INSERT INTO DIAGNS (DS_ID, DSUN_CD) VALUES (1, 'J00')",
+    "INSERT INTO DIAGNS (DS_ID, DSUN_CD) VALUES (2, 'J99')",
+    "INSERT INTO DIAGNS (DS_ID, DSUN_CD) VALUES (3, 'K00')",
+    "INSERT INTO DIAGNS (DS_ID, DSUN_CD) VALUES (4, 'K10')",
+    "INSERT INTO WORKENVDIAGNSEXCL (WRKENV_ID, DS_ID_BEG, DS_ID_END) VALUES (101, 1, 2)",
+    "INSERT INTO WORKENVDIAGNSEXCL (WRKENV_ID, DS_ID_BEG, DS_ID_END) VALUES (201, 3, 4)",
+    "INSERT INTO PERSSLWORKENVEXCL (PRSSL_ID, WRKENV_ID) VALUES (50, 103)",
+    "INSERT INTO METHDGNSTD (MTHDGNSTD_ID, MTHDGNSTD_NAME) VALUES (5, 'УЗИ')",
+    "INSERT INTO PRFMED (PRFMD_ID, PRFMD_NAME, PRFMD_DT_BEG) VALUES (7, 'Терапия', '01.01.2020')",
+    "INSERT INTO PRFBED (PRFBD_ID, PRFBD_NAME) VALUES (8, 'Терапевтические')",
+};
+
+class DirTest : public DMPrsSlTest {
+protected:
+  void SetUp() override {
+    DMPrsSlTest::SetUp();
+    ExecCommitted(cWrkEnv);
+  }
+  // The list lines as "text:excluded", the objects freed.
+  static QString Lines(TStringList& list) {
+    QStringList out;
+    for (int i = 0; i < list.Count(); ++i) {
+      const auto* item = dynamic_cast<TPrsSlWorkEnvExcl*>(list.Objects(i));
+      out << QStringLiteral("%1:%2:%3").arg(list.Strings(i)).arg(item->WrkEnvId).arg(item->Excluded ? 1 : 0);
+    }
+    return out.join(QStringLiteral(" | "));
+  }
+  QString Dir(int prsSlId) {
+    return Value(QStringLiteral("SELECT LIST(NZN_ID || '/' || COALESCE(MTHDGNSTD_ID, '-') || '/' || COALESCE(MDSPC_ID, "
+                                "'-') || '/' || COALESCE(PRFMD_ID, '-') || '/' || COALESCE(PRFBD_ID, '-') || '/' || "
+                                "COALESCE(PRSDIR_ID, '-'), ' ') FROM PERSSLDIR WHERE PRSSL_ID = %1")
+                     .arg(prsSlId))
+        .toString();
+  }
+};
+}  // namespace
+
+TEST_F(DirTest, ReferralValuesPostThroughTheirValidators) {
+  ASSERT_NE(Open(50), nullptr);
+  Dm->LoadDirValues(3);
+  TPrsSlDir* v = Dm->PrsSlDir();
+  EXPECT_EQ(v->PrsSlDirId(), -1);
+  EXPECT_EQ(v->PrsSlId(), 50);
+  v->SetNznId(3);
+  v->SetMthDgnStdId(5);
+  v->SetMdSpcId(9);
+  v->SetMdSpcCdV021(27);
+  v->SetMdSpcName(QStringLiteral("Терапия"));
+  v->SetPrfMdId(7);
+  v->SetPrfBdId(99);  // no such bed profile: the id is not kept
+  v->SetPrsDirId(70);
+  ASSERT_TRUE(Dm->PostDirValues(3));
+  TIBQuery* d = Dm->IBqryPrsSlDirEdt;
+  ExpectFields(d,
+               {{"MTHDGNSTD_NAME", "УЗИ"},
+                {"PRFMD_NAME", "Терапия"},
+                {"PRFBD_ID", ""},
+                {"PRFBD_NAME", ""},
+                {"PRSDIR_NMB", "N-5"},
+                {"C_NZN_NAME", "3, Направлен на обследование"},
+                {"C_MDSPC_DESCR", "27, Терапия"},
+                {"C_MTHDGNSTD_DESCR", "5, УЗИ"},
+                {"C_PRFMD_DESCR", "7, Терапия"},
+                {"C_PRFBD_DESCR", ""}},
+               "new referral");
+  EXPECT_TRUE(Text(d, "C_PRSDIR_DESCR").contains(QStringLiteral("№ N-5"))) << Text(d, "C_PRSDIR_DESCR").toStdString();
+  ASSERT_TRUE(Save()) << Dm->LastError().toStdString();
+  EXPECT_EQ(Dir(50), "3/5/9/7/-/70");
+
+  // Edited again: the row's values come back, -1 clears.
+  ASSERT_NE(Open(50), nullptr);
+  Dm->LoadDirValues(2);
+  EXPECT_EQ(v->NznId(), 3);
+  EXPECT_EQ(v->MthDgnStdId(), 5);
+  EXPECT_EQ(v->MdSpcCdV021(), 27);
+  EXPECT_EQ(v->PrsDirId(), 70);
+  EXPECT_EQ(v->PrfBdId(), -1);
+  v->SetMthDgnStdId(-1);
+  v->SetMdSpcId(-1);
+  v->SetPrfMdId(-1);
+  v->SetPrsDirId(-1);
+  v->SetPrfBdId(8);
+  ASSERT_TRUE(Dm->PostDirValues(2));
+  EXPECT_EQ(Text(d, "C_PRFBD_DESCR"), "8, Терапевтические");
+  EXPECT_EQ(Text(d, "C_PRSDIR_DESCR"), "");
+  ASSERT_TRUE(Save()) << Dm->LastError().toStdString();
+  EXPECT_EQ(Dir(50), "3/-/-/-/8/-");
+}
+
+TEST_F(DirTest, ReferralOfANewCaseGetsItsKeyAtSave) {
+  TIBQuery* q = Open(-1);
+  ASSERT_NE(q, nullptr);
+  for (const auto& [field, value] : std::vector<std::pair<const char*, QVariant>>{
+           {"PRS_CD", 1}, {"TPP_CD", 3}, {"USL_CD_JOIN", "A01"}, {"CNTRCTANNX_ID", 20}, {"OSSIDACCTP_ID", 0},
+           {"RGNSELTP_ID", 0}, {"PRSSL_USL_PAY", 1}})
+    Set(q, field, value);
+  Dm->PrsSl()->MdExmTpLst()->SetIdList("3");
+  Dm->LoadDirValues(3);
+  EXPECT_EQ(Dm->PrsSlDir()->PrsSlId(), -1);
+  Dm->PrsSlDir()->SetNznId(5);
+  ASSERT_TRUE(Dm->PostDirValues(3));
+  ASSERT_TRUE(Save()) << Dm->LastError().toStdString();
+  EXPECT_EQ(Dir(SavedId), "5/-/-/-/-/-");
+}
+
+TEST_F(DirTest, ClearDirMedPersSetOnlyForTheStaffSet) {
+  Dm->PrsSlDir()->SetMdPrsSetId(4);
+  Dm->ClearDirMedPersSet(2);
+  EXPECT_EQ(Dm->PrsSlDir()->MdPrsSetId(), 4);
+  Dm->ClearDirMedPersSet(1);
+  EXPECT_EQ(Dm->PrsSlDir()->MdPrsSetId(), -1);
+}
+
+TEST_F(DirTest, ExclusionsListSaveAndText) {
+  TStringList list(true);
+  ASSERT_TRUE(Dm->FillWrkEnvExclLst(50, &list));
+  EXPECT_EQ(Lines(list), "1.1.1 Аллергены. Смолы:102:0 | 1.2 Химические. Пыль:103:1 | 10.1 Высота. Верхолаз:201:0");
+  QString text;
+  ASSERT_TRUE(Dm->GetWrkEnvExclText(50, text));
+  EXPECT_EQ(text, "1.2");
+  // The list is added to, not replaced.
+  ASSERT_TRUE(Dm->FillWrkEnvExclLst(51, &list));
+  EXPECT_EQ(list.Count(), 3);
+
+  dynamic_cast<TPrsSlWorkEnvExcl*>(list.Objects(0))->Excluded = true;
+  dynamic_cast<TPrsSlWorkEnvExcl*>(list.Objects(1))->Excluded = false;
+  dynamic_cast<TPrsSlWorkEnvExcl*>(list.Objects(2))->Excluded = true;
+  ASSERT_TRUE(Dm->SaveWrkEnvExcl(50, &list));
+  EXPECT_EQ(Value("SELECT LIST(WRKENV_ID) FROM (SELECT WRKENV_ID FROM PERSSLWORKENVEXCL WHERE PRSSL_ID = 50 "
+                  "ORDER BY WRKENV_ID)")
+                .toString(),
+            "102,201");
+  ASSERT_TRUE(Dm->GetWrkEnvExclText(50, text));
+  EXPECT_EQ(text, "1.1.1, 10.1");
+  ASSERT_TRUE(Dm->GetWrkEnvExclText(51, text));
+  EXPECT_EQ(text, "< Нет >");
+}
+
+TEST_F(DirTest, ContraindicationsFromTheDiagnoses) {
+  const struct {
+    const char* Label;
+    QStringList Diagnoses;
+    const char* Ids;
+    const char* Text;
+  } cases[] = {
+      {"none", {}, "", ""},
+      {"outside every range", {"A010"}, "", "A01.0"},
+      // A range of the parent marks the parent and its descendants.
+      {"in the parent's range", {"J060"}, "101,102", "J06.0"},
+      {"both trees", {"J060", "K05"}, "101,201,102", "J06.0, K05"},
+  };
+  ExecCommitted({"INSERT INTO VISITUSL (VISUSL_ID, PRSSL_ID) VALUES (1, 50)"});
+  int n = 0;
+  for (const auto& c : cases) {
+    ExecCommitted({"DELETE FROM VISITDS"});
+    for (const QString& ds : c.Diagnoses)
+      ExecCommitted({QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (%1, 1, '%2')").arg(++n).arg(ds)});
+    TStringList ids;
+    QString text;
+    ASSERT_TRUE(Dm->GetWrkEnvContraind(50, &ids, text)) << c.Label;
+    QStringList got;
+    for (int i = 0; i < ids.Count(); ++i) got << ids.Strings(i);
+    got.sort();
+    QStringList want = QString::fromUtf8(c.Ids).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    want.sort();
+    EXPECT_EQ(got, want) << c.Label;
+    QStringList gotText = text.split(QStringLiteral(", "), Qt::SkipEmptyParts);
+    gotText.sort();
+    QStringList wantText = QString::fromUtf8(c.Text).split(QStringLiteral(", "), Qt::SkipEmptyParts);
+    wantText.sort();
+    EXPECT_EQ(gotText, wantText) << c.Label;
+  }
+}
+
+TEST_F(DirTest, WorkDescriptionAndDiagnosesWithSpecialties) {
+  ExecCommitted({"INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES (3, '100', 'Сварщик')",
+                 "INSERT INTO MEDPERSSET (MDPRSSET_ID, LPU_ID) VALUES (6, 2)",
+                 "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (6, 11, 1)",
+                 "INSERT INTO VISITMED (VISMD_CD, PRS_CD, MDPRSSET_ID) VALUES (40, 1, 6)",
+                 "INSERT INTO VISITUSL (VISUSL_ID, PRSSL_ID, VISMD_CD, VISUSL_IN_OSSID) VALUES (1, 50, 40, 1)",
+                 "INSERT INTO VISITUSL (VISUSL_ID, PRSSL_ID, VISMD_CD, VISUSL_IN_OSSID) VALUES (2, 50, 40, 0)",
+                 "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (1, 1, 'J060')",
+                 "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (2, 2, 'K05')",
+                 "UPDATE PERSSLUCH SET PRFS_ID = 3 WHERE PRSSL_ID = 50"});
+  TIBQuery* q = Open(50);
+  ASSERT_NE(q, nullptr);
+  TStringList lines;
+  ASSERT_TRUE(Dm->FillPrsSlDgnsSpcLst(50, &lines));
+  ASSERT_EQ(lines.Count(), 1);
+  EXPECT_EQ(lines.Strings(0), "J06.0, (27, Терапия)");
+
+  ASSERT_TRUE(Dm->GetWorkDescr(q, &lines));
+  QStringList got;
+  for (int i = 0; i < lines.Count(); ++i) got << lines.Strings(i);
+  ASSERT_EQ(got.size(), 7) << got.join(" / ").toStdString();
+  EXPECT_EQ(got[0], "Профессия:");
+  EXPECT_EQ(got[1], "100, Сварщик");
+  EXPECT_EQ(got[2], "");
+  EXPECT_EQ(got[3], "Факторы вредности:");
+  EXPECT_EQ(got[5], "Виды работ:");
+  EXPECT_TRUE(got[6].contains(QStringLiteral("Верхолаз"))) << got[6].toStdString();
+  ASSERT_NE(Open(51), nullptr);
+  ASSERT_TRUE(Dm->GetWorkDescr(Dm->IBqryPrsSlEdt, &lines));
+  EXPECT_EQ(lines.Count(), 0);
+}
+
+TEST_F(DirTest, ContraindicationsDialogProposesAndSaves) {
+  ExpectBoxes = true;
+  ExecCommitted({"INSERT INTO VISITUSL (VISUSL_ID, PRSSL_ID) VALUES (1, 50)"});
+  ASSERT_NE(Open(50), nullptr);
+  TStringList list(true);
+  ASSERT_TRUE(Dm->FillWrkEnvExclLst(50, &list));
+  TfrmPrmWorkEnvExcl f;
+  f.SetDtMdPersSluchEdt(Dm.get());
+  f.SetItems(&list);
+  TCheckListBox* box = f.frameChLstBoxWorkEnvExcl->chLstBox;
+  EXPECT_EQ(f.windowTitle(), "Противопоказания");
+  ASSERT_EQ(box->Count(), 3);
+  EXPECT_TRUE(box->Checked(1));  // stored exclusion 1.2
+
+  f.btnGetPrsSlWrkEnvExclClick();  // no diagnoses
+  EXPECT_EQ(Boxes->Texts().value(0), "Противопоказания не обнаружены!");
+  EXPECT_TRUE(box->Checked(1));
+  ExecCommitted({"INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (1, 1, 'J060')"});
+  box->SetChecked(0, true);  // ticked by hand, counted too
+  for (int run = 0; run < 2; ++run) {
+    f.btnGetPrsSlWrkEnvExclClick();
+    EXPECT_EQ(Boxes->Texts().last(), "Обнаружено: 1 противопоказаний(я) по заболеваниям: J06.0 !") << run;
+  }
+  EXPECT_TRUE(box->Checked(0));
+  EXPECT_TRUE(box->Checked(1));  // never unticked
+  box->SetChecked(1, false);     // the user's last word
+  f.TakeTicks();
+  ASSERT_TRUE(Dm->SaveWrkEnvExcl(50, &list));
+  EXPECT_EQ(Value("SELECT LIST(WRKENV_ID) FROM PERSSLWORKENVEXCL WHERE PRSSL_ID = 50").toString(), "102");
 }

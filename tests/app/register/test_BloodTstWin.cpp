@@ -2,6 +2,7 @@
 // libraries' doubles: the record editor with its method and guarantee
 // dialogs, the patient's window, the journal from the main menu with its
 // period and reports, and the reference book of states.
+#include "Screenshot.h"
 #include "BloodTstFixture.h"
 
 #include "AppHandlers.h"
@@ -208,6 +209,7 @@ TEST_F(BloodTstWinTest, PatientWindowAppliesTheTwoDatesAloneAndAsksBeforeDroppin
   Activate(w);
   EXPECT_EQ(w->lblPersDescr->text(), "10, Петров Иван Ильич, М, 01.02.1980");
   EXPECT_EQ(w->StatusBar->PanelText(2), "Зап: 0");
+  SaveScreenshot(*w, "frmBloodTstData");
   EXPECT_FALSE(w->actEdt->isEnabled());
   EXPECT_FALSE(w->actDel->isEnabled());
   // Add: the new record becomes the current row.
@@ -289,6 +291,7 @@ TEST_F(BloodTstMenuTest, JournalAsksThePeriodNamesPatientsOnTheTransferDateAndPr
   EXPECT_TRUE(lst->isVisible());
   EXPECT_EQ(Calls(), QStringList({"Zephrin.ShowCustomDlg 9"}));
   EXPECT_EQ(lst->grBxBloodTstDataLst->title(), "Список положительных результатов за период: 01.03.2024 - 31.03.2024");
+  SaveScreenshot(*lst, "frmBloodTstDataLst");
   TDataSet* ds = lst->dSrc->DataSet();
   ASSERT_EQ(ds->RecordCount(), 1);
   EXPECT_EQ(ds->FieldByName("C_PRS_DESCR")->AsString(), "10, Петров Иван Ильич, М, 01.02.1980");
@@ -339,6 +342,7 @@ TEST_F(BloodTstMenuTest, StatesBookRefusesAnEmptyCodeOrNameAndWritesAtOnce) {
   ASSERT_NE(w, nullptr);
   TDataSet* ds = w->MainDataSet;
   ASSERT_EQ(ds->RecordCount(), 2);
+  SaveScreenshot(*w, "frmBloodTstState");
   const struct {
     const char *code, *name, *refusal;
   } cases[] = {{"", "Новое", "Не указано значение поля 'Код'"}, {"NEW", "", "Не указано значение поля 'Наименование'"}};

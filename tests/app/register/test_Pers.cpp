@@ -17,6 +17,18 @@
 #include "MenuCmd.h"
 #include "MnCorvina.h"
 #include "ModalDriver.h"
+#include "PrmDelWithReplace.h"
+#include "PersEdt.h"
+#include "PersHistEdt.h"
+#include "PrmPrsRepres.h"
+#include <QDateEdit>
+#include <QComboBox>
+#include "AppProc.h"
+#include "DllProc.h"
+#include "PlugInPrm.h"
+#include "RepPrm.h"
+#include <QFile>
+#include <QDir>
 #include "Pers.h"
 #include "RegisterForms.h"
 #include "Screenshot.h"
@@ -35,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QAction>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -614,6 +627,429 @@ TEST_F(PersWindowTest, Screenshot) {
   SaveScreenshot(*Frm, QStringLiteral("frmPers"));
 }
 
+// Stand-ins for the patient's windows that the program does not have yet:
+// each records the patient handed over and reports its close with its code.
+class TRecordingForm : public TFormBase {
+public:
+  TRecordingForm(QWidget* owner, int code) : TFormBase(owner), FCode(code) { setAttribute(Qt::WA_DeleteOnClose); }
+  int Got = -1;
+  int HandOvers = 0;
+
+protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (FCode >= 0) NotifyMainFormFree(TCloseAction::caFree, FCode);
+    TFormBase::closeEvent(event);
+  }
+
+private:
+  int FCode;
+};
+class TSickStandIn : public TRecordingForm {
+  Q_OBJECT
+public:
+  explicit TSickStandIn(QWidget* owner) : TRecordingForm(owner, 12) {}
+};
+class TAccountStandIn : public TRecordingForm {
+  Q_OBJECT
+public:
+  explicit TAccountStandIn(QWidget* owner) : TRecordingForm(owner, -1) {}
+};
+
+class PersActTest : public PersWindowTest {
+protected:
+  void SetUp() override {
+    PersWindowTest::SetUp();
+    static const bool registered = [] {
+      const TPersHandOver record = [](TFormBase* f, TfrmPers* p) {
+        auto* r = static_cast<TRecordingForm*>(f);
+        r->Got = p->DtMdPers->Person->Id();
+        ++r->HandOvers;
+      };
+      RegisterFormClass<TSickStandIn>(QStringLiteral("TfrmHospSheet"));
+      RegisterFormClass<TAccountStandIn>(QStringLiteral("TfrmPersAccount"));
+      RegisterPersHandOver(QStringLiteral("TfrmHospSheet"), record);
+      RegisterPersHandOver(QStringLiteral("TfrmPersAccount"), record);
+      return true;
+    }();
+    (void)registered;
+  }
+  // The action with its state as the window, active again, shows it.
+  QAction* Act(const char* name) const {
+    Frm->FormActivate();
+    return Frm->PersAction(name);
+  }
+  void At(int prsCd) { ASSERT_TRUE(Frm->DtMdPers->IBqryPers->Locate("PRS_CD", prsCd)); }
+  QString RecStatus(int prsCd) const {
+    return Scalar(QStringLiteral("SELECT REC_STATUS FROM PERSON WHERE PRS_CD = %1").arg(prsCd)).toString();
+  }
+};
+
+TEST_F(PersActTest, ChildWindowsOpenThroughTheRegistryWithCaptionCodeAndPatientAndAreReused) {
+  gGlbVar->UseHspSheet = true;
+  Search(0);
+  At(100);
+  ASSERT_TRUE(Act("actPersHspSheet")->isEnabled());
+  Act("actPersHspSheet")->trigger();
+  auto* sick = qobject_cast<TSickStandIn*>(Frm->ChildForm(12));
+  ASSERT_NE(sick, nullptr);
+  EXPECT_EQ(sick->parentWidget(), Frm.data());
+  EXPECT_EQ(sick->WinCaption, QStringLiteral("Больничный лист пациента: 100"));
+  EXPECT_TRUE(sick->isVisible());
+  EXPECT_EQ(sick->Got, 100);
+
+  At(200);
+  Act("actPersHspSheet")->trigger();
+  EXPECT_EQ(Frm->ChildForm(12), sick);  // the same window shows the new patient
+  EXPECT_EQ(sick->Got, 200);
+  EXPECT_EQ(sick->HandOvers, 2);
+  EXPECT_EQ(Frm->findChildren<TSickStandIn*>().size(), 1);
+
+  // A window without a code of its own is still the one of its class.
+  Act("actPersAccount")->trigger();
+  Act("actPersAccount")->trigger();
+  ASSERT_EQ(Frm->findChildren<TAccountStandIn*>().size(), 1);
+  EXPECT_EQ(Frm->findChildren<TAccountStandIn*>().front()->WinCaption, QStringLiteral("Лицевой счет"));
+
+  QPointer<TSickStandIn> guard = sick;
+  sick->close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Frm->ChildForm(12), nullptr);
+
+  gGlbVar->UseHspSheet = false;
+  EXPECT_FALSE(Act("actPersHspSheet")->isEnabled());
+  EXPECT_TRUE(Act("actPersAccount")->isEnabled());
+}
+
+TEST_F(PersActTest, ActionsOfWindowsNotInTheProgramAndWithoutAPatientAreDisabled) {
+  Search(0);
+  At(100);
+  for (const char* name : {"actPersCurs", "actPersVis", "actPersSluch", "actPersEPMC"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(Act(name)->isEnabled());
+    EXPECT_EQ(Act(name)->toolTip(), NotImplementedHint());
+  }
+  EXPECT_TRUE(Act("actPersAccount")->isEnabled());
+  EXPECT_NE(Act("actPersAccount")->toolTip(), NotImplementedHint());
+  Search(1, [this] { Frm->lEdPrsCd->setText("12345"); });
+  for (const char* name : {"actPersAccount", "actPersDel", "actPersStatistic"}) EXPECT_FALSE(Act(name)->isEnabled());
+}
+
+TEST_F(PersActTest, DeleteFlagsThePatientAndRestoreBringsItBack) {
+  Search(0);
+  At(100);
+  EXPECT_FALSE(Act("actPersUnDelete")->isEnabled());
+  EXPECT_FALSE(Act("actErasePerse")->isEnabled());
+  QString descr;
+  OnModal<TfrmPrmDelWithReplace>([&descr](TfrmPrmDelWithReplace* d) {
+    descr = d->ObjDescr;
+    d->btnOk->click();
+  });
+  Act("actPersDel")->trigger();
+  EXPECT_EQ(descr, QStringLiteral("Пациент: 100\nФИО: Иванова Анна Петровна\nДата рожд: 15.03.1980"));
+  EXPECT_EQ(RecStatus(100), QStringLiteral("D"));
+  EXPECT_EQ(CurrentPrsCd(), 100);
+  EXPECT_TRUE(Act("actPersUnDelete")->isEnabled());
+  EXPECT_TRUE(Act("actErasePerse")->isEnabled());
+
+  Boxes.SetAnswer(true);
+  Act("actPersUnDelete")->trigger();
+  EXPECT_EQ(Boxes.Last(), QStringLiteral("Отменить удаление записи с Код: 100?"));
+  EXPECT_NE(RecStatus(100), QStringLiteral("D"));
+  EXPECT_EQ(CurrentPrsCd(), 100);
+  EXPECT_FALSE(Act("actPersUnDelete")->isEnabled());
+}
+
+TEST_F(PersActTest, AReplacementCodeOfNoPatientIsRefusedAndThePatientStays) {
+  Search(0);
+  At(200);
+  OnModal<TfrmPrmDelWithReplace>([](TfrmPrmDelWithReplace* d) {
+    d->chBxDelWithReplace->click();
+    d->edObjCdReplace->setText("99999");
+    d->btnOk->click();
+  });
+  Act("actPersDel")->trigger();
+  EXPECT_TRUE(Errors.Messages.contains(QStringLiteral("Указанный код замены: '99999' не найден"))) << Errors.Messages.join("|").toStdString();
+  EXPECT_NE(RecStatus(200), QStringLiteral("D"));
+}
+
+TEST_F(PersActTest, EraseIsRefusedForAPatientInUseOrWithRegistryRows) {
+  ExecCommitted({"UPDATE PERSON SET REC_STATUS = 'D' WHERE PRS_CD = 900", "INSERT INTO REESTR (PRS_CD) VALUES (600)"});
+  Search(0);
+  Boxes.SetAnswer(true);
+  At(900);  // has a visit
+  Act("actErasePerse")->trigger();
+  EXPECT_EQ(Boxes.Texts().first(), QStringLiteral("Удалить запись с Код: 900 без восстановления?"));
+  EXPECT_EQ(Count("PERSON", "PRS_CD = 900"), 1);
+  EXPECT_FALSE(Boxes.Last().contains(QStringLiteral("без восстановления")));
+
+  At(600);  // a registry row
+  Boxes.Clear();
+  Act("actErasePerse")->trigger();
+  EXPECT_EQ(Boxes.Last(), QStringLiteral("Пациент с кодом 600 включен в реестры (1 записи(ей)): удаление невозможно!"));
+  EXPECT_EQ(Count("PERSON", "PRS_CD = 600"), 1);
+
+  ExecCommitted({"DELETE FROM REESTR WHERE PRS_CD = 600"});
+  Boxes.Clear();
+  Act("actErasePerse")->trigger();
+  EXPECT_EQ(Count("PERSON", "PRS_CD = 600"), 0);
+  EXPECT_FALSE(Listed().contains(600));
+}
+
+TEST_F(PersActTest, StatisticWithoutTheMessageLogTemplateShowsTheFinderText) {
+  QTemporaryDir reports;
+  SetReportDir(reports.path() + "/");
+  Search(0);
+  At(100);
+  Act("actPersStatistic")->trigger();
+  QString path, err;
+  EXPECT_FALSE(FindReportFile(ReportDir(), QStringLiteral("MsgLog.fr3"), path, err));
+  EXPECT_EQ(Boxes.Last(), err);
+  SetReportDir(QString());
+}
+
+TEST_F(PersActTest, PolicyDeleteAsksAndKeepsAPolicyARegistryRowUses) {
+  ExecCommitted({"INSERT INTO REESTR (PRS_CD, PRSINS_ID, OSSIDHD_ID) VALUES (200, 3, 202403)"});
+  Search(0);
+  Boxes.SetAnswer(true);
+  At(200);
+  Act("actPersInsDel")->trigger();
+  ASSERT_GE(Boxes.Texts().size(), 2);
+  EXPECT_TRUE(Boxes.Texts().first().startsWith(QStringLiteral("Удалить запись ?\nВид оплаты: ")));
+  EXPECT_EQ(Count("PERSINS", "PRSINS_ID = 3"), 1);
+
+  At(100);
+  ASSERT_TRUE(Frm->DtMdPers->IBqryPersIns->Locate("PRSINS_ID", 1));
+  Boxes.Clear();
+  Act("actPersInsDel")->trigger();
+  EXPECT_EQ(Boxes.Texts().size(), 1);
+  EXPECT_EQ(Count("PERSINS", "PRSINS_ID = 1"), 0);
+  EXPECT_EQ(Count("PERSINS", "PRSINS_ID = 2"), 1);
+  EXPECT_EQ(Frm->DtMdPers->IBqryPersIns->RecordCount(), 1);
+}
+
+TEST_F(PersActTest, CardDeleteAsksWithDepartmentAndNumberAndDeletesOnlyThatCard) {
+  ExecCommitted({"INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_SUFF_CD, PRSCRD_DT_BEG, PRSCRD_IN_ARCHIVE) "
+                 "VALUES (100, 10, '15', 'А', '01.02.2016', 0)",
+                 "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_DT_BEG, PRSCRD_IN_ARCHIVE) "
+                 "VALUES (100, 10, '16', '01.02.2016', 0)"});
+  Search(0);
+  At(100);
+  TDataSet* crd = Frm->DtMdPers->IBqryPersCrd;
+  ASSERT_TRUE(crd->Locate("PRSCRD_NMB", "15"));
+  const QString question = QStringLiteral("Удалить запись с Подразд: %1 № карточки: %2?")
+                               .arg(crd->FieldByName("PODR_CD_JOIN")->AsString(),
+                                    crd->FieldByName("C_PRSCRD_NMB_EXT")->AsString());
+  Boxes.SetAnswer(false);
+  Act("actPersCrdDel")->trigger();
+  EXPECT_EQ(Boxes.Last(), question);
+  EXPECT_EQ(Count("PERSCRD", "PRS_CD = 100"), 2);
+  Boxes.SetAnswer(true);
+  ASSERT_TRUE(crd->Locate("PRSCRD_NMB", "15"));
+  Act("actPersCrdDel")->trigger();
+  EXPECT_EQ(Count("PERSCRD", "PRS_CD = 100 AND PRSCRD_NMB = '15'"), 0);
+  EXPECT_EQ(Count("PERSCRD", "PRS_CD = 100 AND PRSCRD_NMB = '16'"), 1);
+  EXPECT_EQ(crd->RecordCount(), 1);
+}
+
+TEST_F(PersActTest, EditPatientWritesAndStaysOnThePatient) {
+  Search(0);
+  At(200);
+  int mode = -1;
+  OnModal<TfrmPersEdt>([&](TfrmPersEdt* f) {
+    mode = f->EdtMode();
+    f->mEdPrsDtBith->setText("02.02.1970");
+    f->actOk->trigger();
+    if (f->isVisible()) f->CancelClick();  // refused: the test fails below instead of hanging
+  });
+  Act("actPersEdt")->trigger();
+  EXPECT_EQ(mode, 1);
+  EXPECT_EQ(Scalar("SELECT PRS_DT_BITH FROM PERSON WHERE PRS_CD = 200").toDate(), QDate(1970, 2, 2));
+  EXPECT_EQ(CurrentPrsCd(), 200);
+  EXPECT_EQ(Frm->DtMdPers->IBqryPers->FieldByName("PRS_DT_BITH")->AsDate(), QDate(1970, 2, 2));
+}
+
+TEST_F(PersActTest, NewPatientUnderBirthDateStartsWithTheDateAndListsThatDay) {
+  Search(3, [this] { Frm->mEdPrsDtBith->setText("03.04.2005"); });
+  ASSERT_TRUE(Listed().isEmpty());
+  QString shownBirth;
+  int mode = -1;
+  OnModal<TfrmPersEdt>([&](TfrmPersEdt* f) {
+    mode = f->EdtMode();
+    shownBirth = f->mEdPrsDtBith->text();
+    f->dbEdEhPrsSurname->setText("Новиков");
+    f->edPrsName->setText("Олег");
+    f->edPrsPatronymic->setText("Иванович");
+    f->cmbBxPrsSex->setCurrentIndex(f->cmbBxPrsSex->findText("М"));
+    f->actOk->trigger();
+    if (f->isVisible()) f->CancelClick();
+  });
+  Act("actPersIns")->trigger();
+  EXPECT_EQ(mode, 0);
+  EXPECT_EQ(shownBirth, "03.04.2005");
+  const QVariant newCd = Scalar("SELECT PRS_CD FROM PERSON WHERE PRS_DT_BITH = '03.04.2005'");
+  ASSERT_TRUE(newCd.isValid() && !newCd.isNull()) << Boxes.Texts().join('|').toStdString();
+  EXPECT_EQ(Listed(), QList<int>{newCd.toInt()});
+  EXPECT_EQ(CurrentPrsCd(), newCd.toInt());
+}
+
+TEST_F(PersActTest, NewPatientUnderAllAsksTheAllQuestionAgain) {
+  Boxes.SetAnswer(true);
+  Search(5);
+  Boxes.Clear();
+  OnModal<TfrmPersEdt>([&](TfrmPersEdt* f) {
+    f->dbEdEhPrsSurname->setText("Новиков");
+    f->edPrsName->setText("Олег");
+    f->cmbBxPrsSex->setCurrentIndex(f->cmbBxPrsSex->findText("М"));
+    f->mEdPrsDtBith->setText("03.04.2005");
+    f->actOk->trigger();
+    if (f->isVisible()) f->CancelClick();
+  });
+  Act("actPersIns")->trigger();
+  EXPECT_TRUE(Boxes.Texts().join('|').contains(QStringLiteral("Вы действительно хотите открыть все записи?")))
+      << Boxes.Texts().join('|').toStdString();
+}
+
+TEST_F(PersActTest, FirstNameRecordOnlyForARowWithoutOneStartingOnTheBirthDate) {
+  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM) VALUES (990, '05.06.1977', 0)"});
+  Search(0, [this] { Frm->chBxPrsHist->setChecked(true); });
+  At(100);
+  EXPECT_FALSE(Act("actPersHistIns")->isEnabled());
+  At(990);
+  ASSERT_TRUE(Act("actPersHistIns")->isEnabled());
+  const QDate work = gPrivVar->DtWork;
+  QDate shown;
+  OnModal<TfrmPersHistEdt>([&](TfrmPersHistEdt* e) {
+    shown = e->dtEdDtUpdate->date();
+    e->reject();
+  });
+  Act("actPersHistIns")->trigger();
+  EXPECT_EQ(shown, QDate(1977, 6, 5));
+  EXPECT_EQ(gPrivVar->DtWork, work);
+}
+
+// The prints with the report libraries' doubles: each writes its fields
+// of the parameter block and runs its report number.
+class PersPrintTest : public PersActTest {
+protected:
+  void SetUp() override {
+    PersActTest::SetUp();
+    ASSERT_TRUE(FTmp.isValid());
+    SetPlugInDir(QStringLiteral(CORVINA_TEST_PLUGIN_DIR));
+    qputenv("CORVINA_DOUBLE_LOG", QFile::encodeName(FTmp.filePath(QStringLiteral("calls.log"))));
+    SetReportDir(FTmp.filePath(QStringLiteral("Report")) + QLatin1Char('/'));
+    QDir().mkpath(ReportDir());
+    for (const char* t : {"PrsConsentVaccin.fr3", "PrsConsent.fr3", "PrsConsentMed.fr3", "PrsMedCertifIll.fr3", "PrsMedCertifOMS.fr3", "PrsMedCertifPay.fr3",
+                          "PrsMedRef086.fr3", "PersCrdAmb.fr3", "PersCrdAmb255.fr3", "PersCrdDSEndLst.fr3",
+                          "PersTalonAmb834.fr3", "PersTalonAmb834OKVD.fr3"})
+      QFile(ReportDir() + QLatin1String(t)).open(QIODevice::WriteOnly);
+    gReportPrm = TReportPrm();
+    ExecCommitted({"INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_SUFF_CD, PRSCRD_DT_BEG, PRSCRD_IN_ARCHIVE) "
+                   "VALUES (100, 10, '15', 'А', '01.02.2016', 0)"});
+  }
+  void TearDown() override {
+    for (void*& h : gPlugInHandles) DllFree(h);
+    SetReportDir(QString());
+    SetPlugInDir(QString());
+    qunsetenv("CORVINA_DOUBLE_LOG");
+    qunsetenv("CORVINA_DOUBLE_ANSWERS");
+    PersActTest::TearDown();
+  }
+  QStringList Calls() {
+    for (void*& h : gPlugInHandles) DllFree(h);
+    QFile f(FTmp.filePath(QStringLiteral("calls.log")));
+    QStringList out;
+    if (f.open(QIODevice::ReadOnly))
+      for (const QString& l : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts))
+        if (l.contains(".RunReport")) out << l.section(' ', 0, 0);
+    f.remove();
+    return out;
+  }
+  void Answer(const char* answers) {
+    QFile f(FTmp.filePath(QStringLiteral("answers")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(answers);
+    qputenv("CORVINA_DOUBLE_ANSWERS", QFile::encodeName(f.fileName()));
+  }
+  QTemporaryDir FTmp;
+};
+
+TEST_F(PersPrintTest, PatientAndCardPrintsFillTheBlockAndRunTheirReports) {
+  gGlbVar->TppCdOms = 7;
+  Search(0);
+  At(100);
+  struct Case {
+    const char* Action;
+    const char* Call;
+    std::function<void()> Check;
+  };
+  const QDate work = gPrivVar->DtWork;
+  const Case cases[] = {
+      {"actPersConsentVaccin", "Brindle.RunReport069", [] { EXPECT_EQ(gReportPrm.PrsCd, 100); }},
+      {"actRepPrsMedCertifIll", "Brindle.RunReport069", [work] { EXPECT_EQ(PrmToDate(gReportPrm.DtRep), work); }},
+      {"actRepPrsMedCertifOMS", "Vantrel.RunReport036", [] { EXPECT_EQ(gReportPrm.TppId, 7); }},
+      {"actRepPrsMedCertifPay", "Vantrel.RunReport037", [work] { EXPECT_EQ(PrmToDate(gReportPrm.Dt), work); }},
+      {"actRepPrsMedRef086", "Vantrel.RunReport039", [] { EXPECT_EQ(gReportPrm.PrsCd, 100); }},
+      {"actPersCrdAmb", "Brindle.RunReport058",
+       [] {
+         EXPECT_EQ(gReportPrm.PodrId, 10);
+         EXPECT_EQ(gReportPrm.PrsCrdNmb.Get(), QStringLiteral("15"));
+         EXPECT_EQ(gReportPrm.PrsCrdSuffCd.Get(), QStringLiteral("А"));
+         EXPECT_EQ(gReportPrm.PageNmb, 3);  // unchanged
+       }},
+      {"actPersCrdAmb255", "Brindle.RunReport061", [] { EXPECT_EQ(gReportPrm.PageNmb, 1); }},
+      {"actPersCrdDSEndLst", "Brindle.RunReport067", [] { EXPECT_EQ(gReportPrm.PodrId, TReportPrm().PodrId); }},
+      {"actPersTalonAmb834Empty", "Brindle.RunReport101",
+       [] {
+         EXPECT_EQ(gReportPrm.PrsCd, -1);
+         EXPECT_EQ(gReportPrm.MdSpcCd, -1);
+         EXPECT_TRUE(gReportPrm.PrsCrdNmb.Get().isEmpty());
+       }},
+      {"actPersTalonAmb834DRAVIK", "Brindle.RunReport101", [] { EXPECT_EQ(gReportPrm.PrsCd, 100); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Action);
+    gReportPrm = TReportPrm();
+    gReportPrm.PageNmb = 3;
+    Answer("1,0");  // the parameter dialog once, then no more
+    ASSERT_TRUE(Act(c.Action)->isEnabled());
+    Act(c.Action)->trigger();
+    EXPECT_EQ(Calls(), QStringList{QString::fromLatin1(c.Call)});
+    c.Check();
+  }
+}
+
+TEST_F(PersPrintTest, SignedDocumentsAskTheSignerAndPrintThePatientsNumber) {
+  Search(0);
+  At(100);
+  for (const char* name : {"actPersConsentPrint", "actPersConsentMed"}) {
+    SCOPED_TRACE(name);
+    gReportPrm = TReportPrm();
+    gReportPrm.PrsRepresId = 55;
+    QString title;
+    QDate date;
+    OnModal<TfrmPrmPrsRepres>([&](TfrmPrmPrsRepres* d) {
+      title = d->windowTitle();
+      d->dtTmPckDtConsent->setDate(QDate(2024, 5, 6));
+      d->RunClick([d] { d->OkClick(); });
+      date = d->DtConsent();
+    });
+    Act(name)->trigger();
+    EXPECT_EQ(title, Act(name)->text());
+    EXPECT_EQ(Calls(), QStringList{"Brindle.RunReport069"});
+    EXPECT_EQ(gReportPrm.PrsCd, 100);
+    EXPECT_EQ(gReportPrm.PrsRepresId, -1);
+    EXPECT_EQ(PrmToDate(gReportPrm.DtRep), QDate(2024, 5, 6));
+    EXPECT_EQ(date, QDate(2024, 5, 6));
+  }
+}
+
+TEST_F(PersPrintTest, CardPrintsAndTheBlankCouponNeedACardTheCertificatesDoNot) {
+  Search(0);
+  At(200);
+  for (const char* name : {"actPersCrdAmb", "actPersTalonAmb834Empty"}) EXPECT_FALSE(Act(name)->isEnabled());
+  for (const char* name : {"actRepPrsMedCertifIll", "actRepPrsMedCertifOMS"}) EXPECT_TRUE(Act(name)->isEnabled());
+}
+
 // The menu command of the main window opens the one register window.
 class PersMenuTest : public PersTest {
 protected:
@@ -656,3 +1092,5 @@ TEST_F(PersMenuTest, TheCommandOpensTheWindowAndASecondOneBringsTheSameForward) 
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(frmPers.data(), nullptr);
 }
+
+#include "test_Pers.moc"

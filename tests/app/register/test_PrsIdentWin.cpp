@@ -1,6 +1,7 @@
 // The identification window offscreen, opened by its menu row: the file
 // names, the load with its codes and filter, the colours, the register
 // search, and the single and group substitution.
+#include "Screenshot.h"
 #include "PrsIdentFixture.h"
 
 #include "DBGridEh.h"
@@ -120,6 +121,7 @@ TEST_F(PrsIdentWinTest, TheLoadWritesTheCodesAndOffersTheFilter) {
   EXPECT_TRUE(Boxes.Texts().isEmpty());
   TDataSet* q = Frm->DtMdXML->clDSPrsIdentQry;
   EXPECT_EQ(q->RecordCount(), 4);
+  SaveScreenshot(*Frm, "frmPrsIdent");
   EXPECT_EQ(FilterItems(), QStringList({"000, Все", "202, Не совпадает фамилия", "206, Другой полис", "999, Не найден"}));
   EXPECT_EQ(Scalar("SELECT PRS_ID_TFOMS FROM PERSON WHERE PRS_CD = 200").toString(), "T200");
   EXPECT_EQ(Scalar("SELECT PRS_IDNT_ERR_CD FROM PERSON WHERE PRS_CD = 100").toInt(), 202);
