@@ -63,7 +63,9 @@ public:
     ds->FieldByName(name)->SetValue(value);
     ds->Post();
   }
+  // Deletes every diagnosis of the service, confirming each delete.
   void DeleteDgns(int uslRecNo) {
+    MsgRecorder confirm(true);
     Dm->clDSVisUsl()->SetRecNo(uslRecNo);
     TClientDataSet* ds = Dm->clDSVisDgns();
     while (!ds->IsEmpty()) ds->Delete();
