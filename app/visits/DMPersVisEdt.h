@@ -81,6 +81,12 @@ public:
   bool CheckUslQtty(int uslId);
   bool CheckUslUet(int uslId);
   bool CheckCntrctDate(int cntrctAnnxId, const QDate& date);
+  // Special cases of the current row against the service; goOn false when
+  // the user chose to correct them.
+  bool CheckUslSpcOccur(bool& goOn);
+  // The visit goal against the registry service; on Yes with one allowed
+  // goal the goal is corrected and the check goes on.
+  bool CheckVisGl(int ossidUslId, bool& goOn);
   bool IsUslOper(int operId, int uslId, bool& found);
   // The patient's card number in the department, Null when none.
   void GetPrsCrdNmb(int prsId, int podrId, QVariant& value);
@@ -188,6 +194,10 @@ private:
   struct TCheckRun;
   void CheckUslRow(TCheckRun& run);
   void CheckUslDgns(TCheckRun& run, bool insured);
+  void CheckDgnsCodes();
+  // The policy the row's payment kind needs; true when it is of another region.
+  bool CheckRowPolicy(int tpp);
+  void CheckInsuredUsl(TCheckRun& run, int uslId, bool nonResident);
   void CheckAfterRows(TCheckRun& run);
   QVariant PatientAge() const;
 

@@ -14,6 +14,8 @@
 #include "Exceptions.h"
 #include "IBQuery.h"
 #include "UnGlbVar.h"
+#include "StrList.h"
+#include "UnSpcOccurSet.h"
 #include "VarUtils.h"
 
 #include <QSet>
@@ -33,6 +35,7 @@ const QString cCr = QStringLiteral("\r");
 // Flags and lists of one run of the check.
 struct TDtMdPersVisEdt::TCheckRun {
   bool insured = false;  // some row is paid by the insurance fund or the budget
+  bool nonResident = false;  // a row's policy is of another region
   bool goOn = true;
   bool card = true;
   int rows = 0;
@@ -84,8 +87,16 @@ void TDtMdPersVisEdt::CheckUslRow(TCheckRun& run) {
   }
   Check(gDtMdValidate->ValidateTppCd(FieldValue(usl, "TPP_ID"), tppRequired, FValRslt, FLastError));
   const int tpp = FieldInt(usl, "TPP_ID", 0);
+  // The policy of this row and date is checked first, so that the
+  // non-resident rules below read this row's policy.
+  const bool nonResident = CheckRowPolicy(tpp);
+  if (nonResident) run.nonResident = true;
   const bool insured = tpp == gGlbVar->TppCdOms || tpp == gGlbVar->TppCdBudget;
-  if (insured) run.insured = true;
+  if (insured) {
+    run.insured = true;
+    CheckInsuredUsl(run, uslId, nonResident);
+    if (!run.goOn) return;
+  }
   CheckUslDgns(run, insured);
 
   const int acctTp = FieldInt(usl, "OSSIDACCTP_ID", 0);
@@ -96,16 +107,118 @@ void TDtMdPersVisEdt::CheckUslRow(TCheckRun& run) {
                         "текущая запись при расчете реестра"));
   if (acctTp != 0 && acctTp != 1 && hasPeriod)
     Fail(QStringLiteral("Значение поля 'Год.мес' указывается только для вида счета 'Первичный' и 'Корректирующий'!"));
-
-  if (tpp != 0 && ReadValue(QStringLiteral("SELECT TPP_POLICY_REQ FROM TYPEPAY WHERE TPP_CD = :TPP"), {{"TPP", tpp}})
-                          .toInt() == 1) {
-    const int policyTpp = tpp == gGlbVar->TppCdBudget ? gGlbVar->TppCdOms : tpp;
-    if (!gDtMdValidate->ValidatePrsPolicyForTpp(FPrm->PrsId, FieldValue(FVisMed, "PRS_ID_PAR"), policyTpp,
-                                                FieldValue(FVisMed, "VIS_DT"), FValRslt))
-      Fail(gDtMdValidate->LastErrMsg() + cCr + QStringLiteral("Проверьте дату посещения или наличие представителя пациента."));
-  }
+  CheckDgnsCodes();
   if (FieldInt(usl, "USL_IN_OTHER_LPU", 0) == 1) ++run.otherLpuRows;
   ++run.rows;
+}
+
+bool TDtMdPersVisEdt::CheckRowPolicy(int tpp) {
+  if (tpp == 0 ||
+      ReadValue(QStringLiteral("SELECT TPP_POLICY_REQ FROM TYPEPAY WHERE TPP_CD = :TPP"), {{"TPP", tpp}}).toInt() != 1)
+    return false;
+  const int policyTpp = tpp == gGlbVar->TppCdBudget ? gGlbVar->TppCdOms : tpp;
+  if (!gDtMdValidate->ValidatePrsPolicyForTpp(FPrm->PrsId, FieldValue(FVisMed, "PRS_ID_PAR"), policyTpp,
+                                              FieldValue(FVisMed, "VIS_DT"), FValRslt))
+    Fail(gDtMdValidate->LastErrMsg() + cCr + QStringLiteral("Проверьте дату посещения или наличие представителя пациента."));
+  return VarToIntDef(FValRslt.RgnTpCd, 0) == 2;
+}
+
+void TDtMdPersVisEdt::CheckInsuredUsl(TCheckRun& run, int uslId, bool nonResident) {
+  TDataSet* usl = FVisUsl;
+  if (uslId != -1 && nonResident && VarToIntDef(FValRslt.UslExcludeForInog, 0) == 1)
+    Fail(QStringLiteral("Данная услуга недоступна для иногороднего пациента"));
+  // A refused special-case text has been reported by the set itself.
+  if (!FSpcOccurSet->SetCodesText(FieldText(usl, "SPCOCCUR_CD_SET"), FieldInt(usl, "USLTP_ID", -1), VisDate()))
+    throw EAbort();
+  bool goOn = true;
+  Check(CheckUslSpcOccur(goOn));
+  if (!goOn) {
+    run.goOn = false;
+    return;
+  }
+  int ossidUslId = -1;
+  bool dirReq = false, operReq = false;
+  {
+    TIBQuery* qry = OpenRead(FQry->IBqryRead2(),
+                             QStringLiteral("SELECT G.USL_ID_OSSID, U.USL_PRSDIR_REQ, U.USL_OPER_REQ FROM USL U "
+                                            "LEFT OUTER JOIN GET_USL_ID_OSSID(U.USL_CD) G ON (G.USL_ID_OUT = U.USL_CD) "
+                                            "WHERE U.USL_CD = :USL"),
+                             {{"USL", uslId}});
+    if (!qry->IsEmpty()) {
+      ossidUslId = VarToIntDef(qry->Field(0)->Value(), -1);
+      dirReq = VarToIntDef(qry->Field(1)->Value(), 0) == 1;
+      operReq = VarToIntDef(qry->Field(2)->Value(), 0) == 1;
+    }
+    qry->Close();
+  }
+  if (ossidUslId == -1) return;
+  Check(CheckVisGl(ossidUslId, goOn));
+  if (!goOn) {
+    run.goOn = false;
+    return;
+  }
+  const QString ext = FieldText(usl, "USL_CD_EXT");
+  if (dirReq && FieldNull(usl, "PRSSL_ID") && FieldNull(usl, "PRSDIR_ID"))
+    Fail(QStringLiteral("Для услуги: %1 не указано направление!").arg(ext));
+  if (operReq) {
+    if (FieldNull(usl, "OPER_ID")) Fail(QStringLiteral("Для услуги: %1 не указана основная медицинская услуга!").arg(ext));
+    bool found = false;
+    Check(IsUslOper(FieldInt(usl, "OPER_ID", -1), ossidUslId, found));
+    if (!found) Fail(QStringLiteral("Для услуги: %1 указана недопустимая медицинская услуга!").arg(ext));
+  }
+}
+
+bool TDtMdPersVisEdt::CheckUslSpcOccur(bool& goOn) {
+  TStringList codes;
+  const QString ext = FieldText(FVisUsl, "USL_CD_EXT");
+  if (!ext.isEmpty())
+    for (int i = 0; i < FSpcOccurSet->Count(); ++i) codes.Add(FSpcOccurSet->Item(i)->Cd.trimmed());
+  bool ok = true;
+  if (!FAppProcObj->CheckUslSpcOccurCds(ext, codes, ok)) {
+    FLastError = FAppProcObj->LastErrMsg();
+    return false;
+  }
+  if (!ok) goOn = !AskYesNo(FAppProcObj->LastErrMsg() + cCr + QStringLiteral("Будете исправлять?"));
+  return true;
+}
+
+bool TDtMdPersVisEdt::CheckVisGl(int ossidUslId, bool& goOn) {
+  try {
+    const QString ext = FieldText(FVisUsl, "USL_CD_EXT");
+    if (ext.isEmpty()) return true;
+    if (VarIsClear(ReadValue(QStringLiteral("SELECT FIRST 1 USL_ID FROM USLVISGOAL WHERE (USL_ID = :USL)"),
+                             {{"USL", ossidUslId}})))
+      return true;
+    if (!VarIsClear(ReadValue(QStringLiteral("SELECT VISGL_ID FROM USLVISGOAL WHERE (USL_ID = :USL) AND (VISGL_ID = :GL)"),
+                              {{"USL", ossidUslId}, {"GL", FieldValue(FVisMed, "VISGL_CD")}})))
+      return true;
+    QStringList goals;
+    QVariant onlyGoal;
+    TIBQuery* qry = OpenRead(FQry->IBqryRead2(),
+                             QStringLiteral("SELECT DISTINCT VisGl.VISGL_CD_V025, UVisGl.VISGL_ID FROM VISGOAL VisGl "
+                                            "INNER JOIN USLVISGOAL UVisGl ON (UVisGl.VISGL_ID = VisGl.VISGL_CD) "
+                                            "WHERE (UVisGl.USL_ID = :USL) ORDER BY VisGl.VISGL_CD_V025"),
+                             {{"USL", ossidUslId}});
+    for (qry->First(); !qry->Eof(); qry->Next()) {
+      goals << qry->Field(0)->AsString();
+      onlyGoal = qry->Field(1)->Value();
+    }
+    qry->Close();
+    const bool yes = AskYesNo(QStringLiteral("Цель посещения не соответствует коду услуги: %1.%2Доступные значения: %3%2"
+                                             "Будете исправлять?")
+                                  .arg(ext, cCr, goals.join(QStringLiteral(", "))));
+    goOn = !yes;
+    if (yes && goals.size() == 1) {
+      FVisMed->Edit();
+      FVisMed->FieldByName(QStringLiteral("VISGL_CD"))->SetValue(onlyGoal);
+      FVisMed->Post();
+      goOn = true;
+    }
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
 }
 
 void TDtMdPersVisEdt::CheckUslDgns(TCheckRun& run, bool insured) {
@@ -124,10 +237,16 @@ void TDtMdPersVisEdt::CheckUslDgns(TCheckRun& run, bool insured) {
         mainWarned = true;
       }
     }
+  }
+  if (count == 0) run.withoutDgns << FieldText(FVisUsl, "USL_CD_JOIN");
+}
+
+void TDtMdPersVisEdt::CheckDgnsCodes() {
+  TDataSet* ds = FVisDgns;
+  for (ds->First(); !ds->Eof(); ds->Next()) {
     Check(gDtMdValidate->ValidateDgnsCd(FieldValue(ds, "DSUN_CD"), true, FValRslt, FLastError));
     if (FieldInt(ds, "DSTP_CD", 0) == 0) Fail(QStringLiteral("Не указано значение 'Вид диагноз'!"));
   }
-  if (count == 0) run.withoutDgns << FieldText(FVisUsl, "USL_CD_JOIN");
 }
 
 void TDtMdPersVisEdt::CheckAfterRows(TCheckRun& run) {
@@ -137,9 +256,9 @@ void TDtMdPersVisEdt::CheckAfterRows(TCheckRun& run) {
     Fail(QStringLiteral("Количество записей услуг с признаком 'Услуга оказана в другом ЛПУ' не равно количеству "
                         "записей услуг!"));
   if (!run.withoutDgns.isEmpty() && !FNoDSConfirmed) {
-    // Only Yes goes on; No, or closing the box, stops the save.
-    FNoDSConfirmed = AskYesNo(QStringLiteral("Для услуг: %1 не указан диагноз.%2Записать все равно?")
-                                  .arg(run.withoutDgns.join(QStringLiteral(", ")), cCr));
+    // Only Yes goes on; No and Cancel stop the save.
+    FNoDSConfirmed = AskYesNoCancel(QStringLiteral("Для услуг: %1 не указан диагноз.%2Записать все равно?")
+                                        .arg(run.withoutDgns.join(QStringLiteral(", ")), cCr)) == TMsgAnswer::Yes;
     if (!FNoDSConfirmed) {
       run.goOn = false;
       return;
@@ -150,6 +269,10 @@ void TDtMdPersVisEdt::CheckAfterRows(TCheckRun& run) {
     if (FieldNull(vis, "ISHDZAB_ID")) Fail(NotGiven(QStringLiteral("Исход забол")));
     if (FieldNull(vis, "PRFMD_ID")) Fail(NotGiven(QStringLiteral("Профиль")));
     if (FieldNull(vis, "MDHLPFRM_ID")) Fail(QStringLiteral("Не указано значение поля 'Форма пом'."));
+    if (run.nonResident && FieldInt(vis, "RSLTOBR_ID", -1) == 300)
+      Fail(QStringLiteral("Недопустимое значение 'Рез обращ' для иногородних пациентов"));
+    if (run.nonResident && QList<int>{105, 205, 307, 404}.contains(FieldInt(vis, "ISHDZAB_ID", -1)))
+      Fail(QStringLiteral("Недопустимое значение 'Исход заб' для иногородних пациентов"));
     if (FieldNull(vis, "PRSCRD_NMB") && !FieldNull(vis, "PODR_ID")) {
       QVariant card;
       GetPrsCrdNmb(FPrm->PrsId, FieldInt(vis, "PODR_ID", -1), card);

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -18,7 +19,17 @@ protected:
   void SetUp() override {
     VisitsTest::SetUp();
     ExecCommitted({"UPDATE USL SET USL_QTTY_MIN = 1, USL_QTTY_MAX = 2, USL_UET_MIN = 0, USL_UET_MAX = 5 WHERE USL_CD = 100",
-                   "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB) VALUES (200, 4, '77')"});
+                   "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB) VALUES (200, 4, '77')",
+                   "INSERT INTO USLSPCOCCUR (USL_ID, SPCOCCUR_ID) VALUES (101, 4)",
+                   // A contract ended before the visit; a payment kind needing a policy the patient lacks.
+                   "INSERT INTO CONTRACT (CNTRCT_ID, CNTRCT_NMB, CNTRCT_DT_BEG, CNTRCT_DT_END, PRS_ID, LPU_ID, "
+                   "CNTRCT_ENABLED) VALUES (31, 16, '01.01.2024', '01.03.2024', 200, 1, 1)",
+                   "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (21, 31, 1)",
+                   "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_QTTY, CNTRCTITM_PRICE, MDPRSSET_ID) "
+                   "VALUES (21, 100, 1, 700, 21)",
+                   "INSERT INTO DOCTUSL (DOCTU_DT_BEG, DOCT_ID, USL_ID) VALUES ('01.01.2020', 1, 100)",
+                   "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME, TPP_POLICY_REQ) VALUES (3, 'Платно', 0)",
+                   "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME, TPP_POLICY_REQ) VALUES (4, 'ДМС', 1)"});
   }
   void TearDown() override {
     Dm.reset();
@@ -83,6 +94,7 @@ TEST_F(DMPersVisCheckTest, RulesAsTable) {
     std::vector<bool> Answers;
     bool Ok;
     QStringList Shown;
+    std::optional<TMsgAnswer> Ync = std::nullopt;  // the answer to a Yes/No/Cancel question
   };
   const QString noDs = QStringLiteral("Для услуг: 1.101 не указан диагноз.\rЗаписать все равно?");
   const Case cases[] = {
@@ -149,6 +161,32 @@ TEST_F(DMPersVisCheckTest, RulesAsTable) {
        {"Не указано значение поля 'Форма пом'."}},
       {"no diagnosis, Yes", [](T* t) { t->DeleteDgns(2); }, {true}, true, {noDs}},
       {"no diagnosis, No", [](T* t) { t->DeleteDgns(2); }, {false}, false, {noDs}},
+      {"no diagnosis, Cancel", [](T* t) { t->DeleteDgns(2); }, {}, false, {noDs}, TMsgAnswer::Cancel},
+      {"same service twice",
+       [](T* t) {
+         t->SetUsl(1, "OPER_CD", VarNull());
+         t->SetUsl(1, "TPP_ID", VarNull());
+         t->SetUsl(1, "CNTRCTANNX_ID", 20);
+         t->SetUsl(2, "USL_CD_JOIN", QStringLiteral("1.100"));
+         t->SetUsl(2, "OPER_CD", VarNull());
+       },
+       {}, false, {"Услуга '1.100' повторяется для одного посещения!"}},
+      {"quantity at the minimum", [](T* t) { t->SetUsl(1, "VISUSL_QTY", 1); }, {}, true, {}},
+      {"quantity below the minimum", [](T* t) { t->SetUsl(1, "VISUSL_QTY", 0.5); }, {}, false,
+       {"Колич не попадает в допустимый диапазон (1.00 - 2.00) для услуги: 1.100"}},
+      {"appendix with a payment kind", [](T* t) { t->SetUsl(1, "CNTRCTANNX_ID", 20); }, {}, false,
+       {"Договор и вид оплаты не должны быть указаны одновременно!"}},
+      {"appendix of an expired contract",
+       [](T* t) {
+         t->SetUsl(1, "TPP_ID", VarNull());
+         t->SetUsl(1, "CNTRCTANNX_ID", 21);
+       },
+       {}, false, {"Дата оказания услуги не входит в диапазон действия договора!"}},
+      {"policy required by the payment kind", [](T* t) { t->SetUsl(1, "TPP_ID", 4); }, {}, false,
+       {"У представителя пациента отсутствует страховой полис с указанным видом оплаты\rПроверьте дату посещения "
+        "или наличие представителя пациента."}},
+      {"profile outside the department's licence", [](T* t) { t->SetVis("PODR_CD_JOIN", QStringLiteral("01.04")); }, {}, false,
+       {"Профиль 97 не соответствует лицензии для подразделения 01.04!"}},
       {"card missing, Yes", [](T* t) { t->SetVis("PRSCRD_NMB", VarNull()); }, {true}, true,
        {"Медицинская карточка для пациента в подразделении '01.03' не найдена.\rЗаписать все равно?"}},
       {"card missing, No", [](T* t) { t->SetVis("PRSCRD_NMB", VarNull()); }, {false}, false,
@@ -162,15 +200,16 @@ TEST_F(DMPersVisCheckTest, RulesAsTable) {
        },
        {}, true, {}},
   };
-  ExecCommitted({"INSERT INTO TYPEPAY (TPP_CD, TPP_NAME, TPP_POLICY_REQ) VALUES (3, 'Платно', 0)"});
   for (const Case& c : cases) {
     OpenComplete();
     {
       MsgRecorder setUp;
       c.Change(this);
+      EXPECT_EQ(setUp.Texts(), QStringList()) << c.Name;
     }
     MsgRecorder shown(false);
     for (bool a : c.Answers) shown.QueueAnswer(a);
+    if (c.Ync) shown.QueueYesNoCancel(*c.Ync);
     EXPECT_EQ(Dm->CheckVis(), c.Ok) << c.Name << ": " << Dm->LastError().toStdString();
     EXPECT_EQ(shown.Texts(), c.Shown) << c.Name;
   }
@@ -208,6 +247,90 @@ TEST_F(DMPersVisCheckTest, ClosedPeriodAndExpiredContract) {
   EXPECT_TRUE(found);
   EXPECT_TRUE(Dm->IsUslOper(32, 100, found));
   EXPECT_FALSE(found);
+}
+
+}  // namespace
+
+namespace {
+
+// A patient whose policy is of another region: the result and outcome codes
+// closed to non-residents and a service excluded for them are refused.
+TEST_F(DMPersVisCheckTest, NonResidentRules) {
+  ExecCommitted({"INSERT INTO REGION (RGN_CD, RGNTP_CD, RGN_NAME) VALUES ('45', 2, 'Курганская')",
+                 "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD) VALUES (9, '45001', 'СМО', '45')",
+                 "UPDATE PERSINS SET INSC_CD = 9",
+                 "INSERT INTO RSLTOBR (RSLTOBR_ID, RSLTOBR_NAME, USLGRP_ID, RSLTOBR_DT_BEG) VALUES (300, 'Направлен', 3, '01.01.2020')",
+                 "INSERT INTO ISHODZAB (ISHDZAB_ID, ISHDZAB_NAME, USLGRP_ID, ISHDZAB_DT_BEG) VALUES (105, 'Без перемен', 3, '01.01.2020')"});
+  struct Case {
+    const char* Field;
+    QVariant Value;
+    QString Shown;
+  };
+  const Case cases[] = {
+      {nullptr, {}, {}},
+      {"RSLTOBR_ID", 300, QStringLiteral("Недопустимое значение 'Рез обращ' для иногородних пациентов")},
+      {"ISHDZAB_ID", 105, QStringLiteral("Недопустимое значение 'Исход заб' для иногородних пациентов")},
+  };
+  for (const Case& c : cases) {
+    OpenComplete();
+    if (c.Field) SetVis(c.Field, c.Value);
+    MsgRecorder shown;
+    EXPECT_EQ(Dm->CheckVis(), c.Shown.isEmpty()) << c.Field;
+    EXPECT_EQ(shown.Last(), c.Shown) << c.Field;
+  }
+  ExecCommitted({"UPDATE USL SET USL_EXCLUDE_FOR_INOG = 1 WHERE USL_CD = 101"});
+  OpenComplete();
+  MsgRecorder shown;
+  EXPECT_FALSE(Dm->CheckVis());
+  EXPECT_EQ(shown.Last(), QStringLiteral("Данная услуга недоступна для иногороднего пациента"));
+}
+
+// A visit goal the registry service does not allow asks whether to correct
+// it: Yes with one allowed goal takes that goal and goes on; Yes with two
+// stops; No goes on as it is.
+TEST_F(DMPersVisCheckTest, GoalQuestion) {
+  ExecCommitted({"INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_NAME, VISGL_DT_BEG) VALUES (2, '1.0', 'Посещение', '01.01.2020')",
+                 "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_NAME, VISGL_DT_BEG) VALUES (3, '2.6', 'Другое', '01.01.2020')",
+                 "INSERT INTO USLVISGOAL (USL_ID, VISGL_ID) VALUES (100, 2)"});
+  const QString question =
+      QStringLiteral("Цель посещения не соответствует коду услуги: B01.047.001.\rДоступные значения: 1.0\rБудете исправлять?");
+  OpenComplete();
+  {
+    MsgRecorder shown(true);
+    EXPECT_TRUE(Dm->CheckVis()) << Dm->LastError().toStdString();
+    EXPECT_EQ(shown.Texts(), QStringList{question});
+    EXPECT_EQ(Dm->clDSVisMed()->FieldByName("VISGL_CD")->AsInteger(), 2);
+  }
+  ExecCommitted({"INSERT INTO USLVISGOAL (USL_ID, VISGL_ID) VALUES (100, 3)"});
+  for (bool yes : {true, false}) {
+    OpenComplete();
+    MsgRecorder shown(yes);
+    EXPECT_EQ(Dm->CheckVis(), !yes);
+    EXPECT_EQ(shown.Last(), QStringLiteral("Цель посещения не соответствует коду услуги: B01.047.001.\rДоступные значения: "
+                                           "1.0, 2.6\rБудете исправлять?"));
+  }
+}
+
+// A special case the service does not allow asks whether to correct it;
+// Yes stops the check. A code missing from the book fails it.
+TEST_F(DMPersVisCheckTest, SpecialCaseQuestion) {
+  ExecCommitted({"DELETE FROM USLSPCOCCUR WHERE USL_ID = 101", "INSERT INTO USLSPCOCCUR (USL_ID, SPCOCCUR_ID) VALUES (101, 5)"});
+  const QString question = QStringLiteral("Для услуги: A06.09.007 указано недопустимое значение признака 'Особый случай': 7. "
+                                          "Список допустимых значений: 12\rБудете исправлять?");
+  for (bool yes : {true, false}) {
+    OpenComplete();
+    MsgRecorder shown(yes);
+    EXPECT_EQ(Dm->CheckVis(), !yes);
+    EXPECT_EQ(shown.Texts(), QStringList{question});
+  }
+  OpenComplete();
+  Dm->clDSVisUsl()->SetRecNo(2);
+  Dm->clDSVisUsl()->Edit();
+  Dm->clDSVisUsl()->FieldByName("SPCOCCUR_CD_SET")->SetValue(QStringLiteral("99"));
+  Dm->clDSVisUsl()->Post();
+  MsgRecorder shown(true);
+  EXPECT_FALSE(Dm->CheckVis());
+  EXPECT_EQ(shown.Texts(), QStringList{QStringLiteral("Значение: '99' не найдено в справочнике 'Особый случай'")});
 }
 
 }  // namespace
