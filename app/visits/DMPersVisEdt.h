@@ -92,7 +92,35 @@ public:
   void GetPrsCrdNmb(int prsId, int podrId, QVariant& value);
   // The answer to the question about services without a diagnosis, kept
   // for the block so that it is asked once.
-  bool IsNoDSConfirmed() const { return FNoDSConfirmed; }
+  bool IsNoDSConfirmed() const;
+
+  // ---- save and delete ----------------------------------------------------
+  // Writes the edited visit in the caller's write transaction when one is
+  // active (then nothing is committed, rolled back or shown), else in its
+  // own. False with LastError.
+  bool SaveVis();
+  // Deletes a stored visit with its services in its own transaction; errors shown.
+  bool DeleteVis(int visMdId);
+  // Deletes a stored service in the caller's transaction; false with LastError.
+  bool DeleteVisUsl(int visUslId);
+  // Deletes a stored diagnosis in the caller's transaction; errors shown.
+  bool DeleteVisDS(int visDSId);
+  // The steps of the save; false with LastError.
+  bool CheckVisMedDupl();
+  bool GetNewVisMdId(int& visMdId);
+  bool FindVisUsl(TDataSet* ds, int visMdId, bool& found);
+  bool InsertVisUsl(TDataSet* ds);
+  bool UpdateVisUsl(TDataSet* ds);
+  bool FindVisDS(TDataSet* ds, int visUslId, QVariant& value);
+  bool InsertVisDS(TDataSet* ds);
+  bool UpdateVisDS(TDataSet* ds);
+  bool UpdCntrctSm(int visMdId, const QVariant& uslId);
+  // The main diagnoses of a stored service; -1 with LastError on an error.
+  int GetMainDSCount(int visUslId);
+  // An injury as main diagnosis needs exactly one external cause; false with the reason.
+  bool CheckExtCause(int visUslId, QString& reason);
+  // Whether the last duplicate look-up found another visit.
+  bool IsVisMdDupl() const { return FIsVisMdDupl; }
 
   // ---- posting a service or a diagnosis row ------------------------------
   // Posts; a refused post (two rows with one key) shows the key message and
@@ -201,6 +229,25 @@ private:
   void CheckAfterRows(TCheckRun& run);
   QVariant PatientAge() const;
 
+  // The save's statements on the write transaction; each raises on failure.
+  using TSqlParams = std::vector<std::pair<QString, QVariant>>;
+  void Exec(const QString& sql, const TSqlParams& params);
+  QVariant WriteValue(const QString& sql, const TSqlParams& params);
+  int NewGenId(const QString& generator);
+  void LogChange(const QString& table, const QString& action, int key);
+  void SaveVisMed();
+  void SaveVisUslRow();
+  TSqlParams VisMedValues() const;
+  TSqlParams VisUslValues(TDataSet* ds) const;
+  QVariant FindVisMedDupl(bool changed);
+  QString VisMedDuplText() const;
+  void LinkBookedUsl(TDataSet* ds, int visUslId);
+  void WriteUslSpcOccur(TDataSet* ds, int visUslId);
+  void DeleteVisDSRow(int visDSId);
+  // Stored rows deleted in the datasets, for the next save.
+  void NoteDeletedUsl(TDataSet* ds);
+  void NoteDeletedDgns(TDataSet* ds);
+
   // Look-ups.
   void LookupMedPersSet(TClientDataSet* ds, const QString& field, const QString& podrFilter);
   void LookupOperCd();
@@ -225,7 +272,9 @@ private:
   int FUslIdTmp = 0;
   int FDSIdTmp = 0;
   bool FConfirmDSDelete = true;
-  bool FNoDSConfirmed = false;
+  bool FIsVisMdDupl = false;
+  std::vector<int> FDeletedUslIds;
+  std::vector<std::pair<int, int>> FDeletedDSIds;  // (VISUSL_ID, VISDS_ID)
   QVariant FFamRelName;  // the relation found by the representative's rule
 
   TClientDataSet* FVisMed;

@@ -44,6 +44,8 @@ struct TDtMdPersVisEdt::TCheckRun {
   QStringList withoutDgns;
 };
 
+bool TDtMdPersVisEdt::IsNoDSConfirmed() const { return FPrm && FPrm->IsNoDSConfirmed; }
+
 bool TDtMdPersVisEdt::CheckVis() {
   TCheckRun run;
   try {
@@ -255,11 +257,11 @@ void TDtMdPersVisEdt::CheckAfterRows(TCheckRun& run) {
   if (run.otherLpuRows > 0 && run.otherLpuRows != run.rows)
     Fail(QStringLiteral("Количество записей услуг с признаком 'Услуга оказана в другом ЛПУ' не равно количеству "
                         "записей услуг!"));
-  if (!run.withoutDgns.isEmpty() && !FNoDSConfirmed) {
+  if (!run.withoutDgns.isEmpty() && !FPrm->IsNoDSConfirmed) {
     // Only Yes goes on; No and Cancel stop the save.
-    FNoDSConfirmed = AskYesNoCancel(QStringLiteral("Для услуг: %1 не указан диагноз.%2Записать все равно?")
+    FPrm->IsNoDSConfirmed = AskYesNoCancel(QStringLiteral("Для услуг: %1 не указан диагноз.%2Записать все равно?")
                                         .arg(run.withoutDgns.join(QStringLiteral(", ")), cCr)) == TMsgAnswer::Yes;
-    if (!FNoDSConfirmed) {
+    if (!FPrm->IsNoDSConfirmed) {
       run.goOn = false;
       return;
     }
