@@ -13,6 +13,7 @@
 // in LastError; the field rules raise the validators' texts, so a refused
 // value leaves the field as it was.
 #include "PrmVar.h"
+#include "StrList.h"
 
 #include <QDate>
 #include <QObject>
@@ -33,6 +34,15 @@ class TPerson;
 class TPrmPrsVisEdt;
 class TSpcOccurSet;
 class TStringList;
+
+// One doctor of a team: his own staff set, his specialty's diagnosis code
+// and whether the user ticked him (the object of his line in the list).
+class TMdPrsSetGrpItm : public TObject {
+public:
+  int MdPrsSetId = -1;
+  QString DSUnCd;
+  bool Checked = false;
+};
 
 class TDtMdPersVisEdt : public QObject {
 public:
@@ -121,6 +131,16 @@ public:
   bool CheckExtCause(int visUslId, QString& reason);
   // Whether the last duplicate look-up found another visit.
   bool IsVisMdDupl() const { return FIsVisMdDupl; }
+
+  // ---- the copy for a team of doctors -----------------------------------
+  // One line per doctor of the department valid on the date, each with a
+  // staff set of his own (found or created); errors shown.
+  void FillMdPrsSetGrp(int podrId, TStringList& list, const QDate& date);
+  // A copy of the block's stored visit for each ticked doctor, all in one
+  // write transaction; false with LastError, nothing written.
+  bool CopyVisToMdPrsSets(const TStringList& list);
+  // The profile operation of the visit's main specialist, -1 for none.
+  int GetMainSpcOperId(TDataSet* visMed);
 
   // ---- posting a service or a diagnosis row ------------------------------
   // Posts; a refused post (two rows with one key) shows the key message and
@@ -247,6 +267,7 @@ private:
   // Stored rows deleted in the datasets, for the next save.
   void NoteDeletedUsl(TDataSet* ds);
   void NoteDeletedDgns(TDataSet* ds);
+  void CopyVisForItem(const TMdPrsSetGrpItm& item);
 
   // Look-ups.
   void LookupMedPersSet(TClientDataSet* ds, const QString& field, const QString& podrFilter);
