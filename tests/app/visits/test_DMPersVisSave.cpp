@@ -261,10 +261,51 @@ TEST_F(DMPersVisSaveTest, DiagnosisRules) {
     EXPECT_EQ(Save(), c.Shown.isEmpty()) << c.Name;
     EXPECT_EQ(Shown, c.Shown.isEmpty() ? QStringList() : QStringList{c.Shown}) << c.Name;
     if (!c.Shown.isEmpty()) {
+      EXPECT_GT(Dm->clDSVisDgns()->ChangeCount(), 0) << c.Name;  // the edits are kept
       EXPECT_EQ(Value("SELECT DSUN_CD || DSTP_CD FROM VISITDS WHERE VISDS_ID = 700").toString(), QStringLiteral("J0691")) << c.Name;
       EXPECT_EQ(Count("SELECT COUNT(*) FROM VISITDS WHERE VISUSL_ID = 600"), 2) << c.Name;
     }
   }
+}
+
+// A database error part-way rolls back everything the save wrote and is shown.
+TEST_F(DMPersVisSaveTest, DatabaseErrorRollsTheWholeSaveBack) {
+  ExecCommitted({"CREATE EXCEPTION E_VISITDS_TEST 'Диагноз не записан'",
+                 "CREATE TRIGGER VISITDS_TEST FOR VISITDS ACTIVE BEFORE INSERT POSITION 5 AS BEGIN "
+                 "EXCEPTION E_VISITDS_TEST; END"});
+  Open(0, 2, 2, 2, cVisMdId);
+  SetVis("VIS_DT", QDateTime(cVisitDate, QTime(12, 0)));
+  EXPECT_FALSE(Save());
+  ASSERT_EQ(Shown.size(), 1);
+  EXPECT_TRUE(Shown[0].contains(QStringLiteral("Диагноз не записан"))) << Shown[0].toStdString();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM VISITMED"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM VISITUSL"), 2);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM LOGCHANGE"), 0);
+  EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
+}
+
+// From a contract appendix, in the contract window's transaction: a new
+// visit, or the services added to the stored visit of that day and set.
+TEST_F(DMPersVisSaveTest, ContractSaveMergesIntoTheVisitOfTheDay) {
+  ExecCommitted({"UPDATE VISITMED SET VIS_DT = '15.03.2024 00:00' WHERE VISMD_CD = 500"});
+  Dm = std::make_unique<TDtMdPersVisEdt>(nullptr, DtMdObj());
+  Prm = TPrmPrsVisEdt();
+  Prm.PrsId = cPrsId;
+  Prm.OnDate = cWorkDate;
+  Prm.CntrctAnnxId = int(cAnnxId);
+  Prm.UslId = 100;
+  Prm.MdPrsSetId = int(cSetAkulova);
+  Dm->SetPrm(&Prm);
+  ASSERT_TRUE(Dm->OpenVisEdt(1, 0, 0, 0, 0, &Prm)) << Dm->LastError().toStdString();
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  tr->StartTransaction();
+  ASSERT_TRUE(Save()) << Dm->LastError().toStdString();
+  tr->Commit();
+  Dm->CloseVisDS();
+  EXPECT_EQ(Prm.VisMdId, int(cVisMdId));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM VISITMED"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM VISITUSL WHERE VISMD_CD = 500 AND USL_CD = 100 AND CNTRCTANNX_ID = 20"), 1);
+  EXPECT_EQ(Value("SELECT CNTRCT_SM_CR FROM CONTRACT WHERE CNTRCT_ID = 30").toDouble(), 1400.0);
 }
 
 // In the caller's transaction the save neither commits nor shows its errors.
