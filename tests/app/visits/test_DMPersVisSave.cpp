@@ -139,8 +139,15 @@ TEST_F(DMPersVisSaveTest, NewVisitWritesEveryRow) {
     SetVis("MDPRSSET_ID", int(cSetAkulova));
   }
   EXPECT_FALSE(Save());
-  EXPECT_EQ(Shown, QStringList{QStringLiteral("Запись с 'Дата и время: 15.03.2024 11:15:00 МедПерс: Акулова А. Б.' уже "
-                                              "существует.\rИзмените дату, время или коды спецалистов.")});
+  const QStringList dupl{QStringLiteral("Запись с 'Дата и время: 15.03.2024 11:15:00 МедПерс: Акулова А. Б.' уже "
+                                        "существует.\rИзмените дату, время или коды спецалистов.")};
+  EXPECT_EQ(Shown, dupl);
+  // So is the stored visit moved to that time.
+  Open(0, 1, 1, 1, cVisMdId);
+  SetVis("VIS_DT", QDateTime(cWorkDate, QTime(11, 15)));
+  EXPECT_FALSE(Save());
+  EXPECT_EQ(Shown, dupl);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM VISITMED WHERE VISMD_CD = 500 AND VIS_DT = '10.03.2024 09:30'"), 1);
 }
 
 // An edited visit: a changed service, a removed and an added diagnosis; a
@@ -219,7 +226,19 @@ TEST_F(DMPersVisSaveTest, ContractSumFollowsTheServices) {
   Open(0, 1, 1, 1, cVisMdId);
   SetUsl(1, "VISUSL_QTY", 1);
   ASSERT_TRUE(Save()) << Dm->LastError().toStdString();
-  EXPECT_EQ(Value("SELECT CNTRCT_SM_CR FROM CONTRACT WHERE CNTRCT_ID = 30").toDouble(), 700.0);
+  EXPECT_EQ(Value("SELECT CNTRCT_SM_CR FROM CONTRACT WHERE CNTRCT_ID = 30").toDouble(), 700.0);}
+
+// A contract look-up that fails fails the save instead of leaving the sum behind.
+TEST_F(DMPersVisSaveTest, FailedContractLookUpFailsTheSave) {
+  ExecCommitted({"CREATE EXCEPTION E_CNTRCT_TEST 'Договор не прочитан'",
+                 "CREATE OR ALTER PROCEDURE GET_VISUSL_CNTRCT (AVISMD_CD INTEGER, AUSL_ID INTEGER) "
+                 "RETURNS (CNTRCTANNX_ID INTEGER, CNTRCT_ID INTEGER) AS BEGIN EXCEPTION E_CNTRCT_TEST; SUSPEND; END"});
+  Open(0, 1, 1, 1, cVisMdId);
+  SetUsl(1, "VISUSL_QTY", 2);
+  EXPECT_FALSE(Save());
+  ASSERT_EQ(Shown.size(), 1);
+  EXPECT_TRUE(Shown[0].contains(QStringLiteral("Договор не прочитан"))) << Shown[0].toStdString();
+  EXPECT_EQ(Value("SELECT VISUSL_QTY FROM VISITUSL WHERE VISUSL_ID = 600").toDouble(), 1.0);
 }
 
 // The diagnoses written for a service must hold one main diagnosis and, for
