@@ -52,7 +52,7 @@ void TfrmMdPrsSetGrp::showEvent(QShowEvent* event) {
 void TfrmMdPrsSetGrp::FormShow() {
   setWindowTitle(QStringLiteral("Выбор группы специалистов"));
   TCheckListBox* box = frameChLstBox->chLstBox;
-  box->setFocusPolicy(Qt::NoFocus);
+  box->setFocusPolicy(Qt::ClickFocus);  // no tab stop
   box->clear();
   FItems->Clear();
   if (FDm) FDm->FillMdPrsSetGrp(FPodrId, *FItems, FOnDate);

@@ -327,6 +327,35 @@ TEST_F(DMPersVisSaveTest, ContractSaveMergesIntoTheVisitOfTheDay) {
   EXPECT_EQ(Value("SELECT CNTRCT_SM_CR FROM CONTRACT WHERE CNTRCT_ID = 30").toDouble(), 1400.0);
 }
 
+// A visit from an appointment booking: the booked item and the booking's
+// medical record are linked to the new visit, and the record's stored
+// diagnosis moves to the new service instead of being copied.
+TEST_F(DMPersVisSaveTest, BookingSaveLinksItsItemsAndRecord) {
+  ExecCommitted({"INSERT INTO EPMR (EPMR_ID, PRS_ID) VALUES (9, 200)",
+                 "INSERT INTO PERSUSL (PRSUSL_ID, EPMR_ID, PRS_ID) VALUES (1, 9, 200)",
+                 "INSERT INTO PERSUSLITM (PRSUSL_ID, USL_ID, PRSINS_ID) VALUES (1, 101, 1)",
+                 "INSERT INTO VISITDS (VISDS_ID, DSUN_CD, DSTP_CD, EPMR_ID) VALUES (703, 'Z000', 1, 9)"});
+  Dm = std::make_unique<TDtMdPersVisEdt>(nullptr, DtMdObj());
+  Prm = TPrmPrsVisEdt();
+  Prm.PrsId = cPrsId;
+  Prm.OnDate = cWorkDate;
+  Prm.PrsUslId = 1;
+  Prm.PodrId = cPodrTher;
+  Prm.MdPrsSetId = int(cSetAkulova);
+  Dm->SetPrm(&Prm);
+  {
+    MsgRecorder quiet;
+    ASSERT_TRUE(Dm->OpenVisEdt(2, 0, 0, 0, 0, &Prm)) << Dm->LastError().toStdString();
+  }
+  ASSERT_TRUE(Save()) << Dm->LastError().toStdString();
+  ASSERT_NE(Prm.VisMdId, -1);
+  const int visUslId = Value(QStringLiteral("SELECT VISUSL_ID FROM VISITUSL WHERE VISMD_CD = %1").arg(Prm.VisMdId)).toInt();
+  EXPECT_EQ(Value("SELECT VISUSL_ID FROM PERSUSLITM WHERE PRSUSL_ID = 1").toInt(), visUslId);
+  EXPECT_EQ(Value("SELECT VISMD_ID FROM EPMR WHERE EPMR_ID = 9").toInt(), Prm.VisMdId);
+  EXPECT_EQ(Value("SELECT VISUSL_ID FROM VISITDS WHERE VISDS_ID = 703").toInt(), visUslId);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM VISITDS WHERE DSUN_CD = 'Z000'"), 2);
+}
+
 // In the caller's transaction the save neither commits nor shows its errors.
 TEST_F(DMPersVisSaveTest, CallersTransactionIsLeftToTheCaller) {
   TIBTransaction* tr = DtMdObj()->IBTrWrite();
