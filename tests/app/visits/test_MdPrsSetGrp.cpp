@@ -70,8 +70,9 @@ TEST_F(MdPrsSetGrpTest, FillCreatesTheMissingOneDoctorSets) {
   EXPECT_EQ(none.Count(), 0);
 }
 
-// Only the ticked doctor gets a copy, with his set, his profile operation on
-// every service and his diagnosis as the main one; the stored visit stays.
+// Only the ticked doctors get a copy, each with his set, his profile
+// operation on every service and his diagnosis as the main one (a specialty
+// without one keeps the copied diagnoses); the stored visit stays.
 TEST_F(MdPrsSetGrpTest, CopyForTickedDoctorsOnly) {
   Dm->FillMdPrsSetGrp(cPodrTher, List, cVisitDate);
   ASSERT_EQ(List.Count(), 2);
@@ -90,6 +91,19 @@ TEST_F(MdPrsSetGrpTest, CopyForTickedDoctorsOnly) {
             QStringLiteral("Z000"));
   EXPECT_EQ(Value("SELECT DSUN_CD FROM VISITDS WHERE VISDS_ID = 700").toString(), QStringLiteral("J069"));
   EXPECT_EQ(Value("SELECT OPER_ID FROM VISITUSL WHERE VISUSL_ID = 600").toInt(), 31);
+
+  Item(0)->Checked = true;
+  Item(1)->Checked = false;
+  ASSERT_TRUE(Dm->CopyVisToMdPrsSets(List)) << Dm->LastError().toStdString();
+  const QVariant own = Value(QStringLiteral("SELECT VISMD_CD FROM VISITMED WHERE MDPRSSET_ID = %1").arg(int(cSetAkulova)));
+  ASSERT_TRUE(own.isValid() && !own.isNull());
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM VISITUSL WHERE VISMD_CD = %1 AND OPER_ID = 31").arg(own.toInt())), 2);
+  EXPECT_EQ(Value(QStringLiteral("SELECT LIST(D.DSUN_CD, ',') FROM VISITDS D INNER JOIN VISITUSL U ON (U.VISUSL_ID = "
+                                 "D.VISUSL_ID) WHERE U.VISMD_CD = %1 AND U.USL_CD = 100 AND D.DSTP_CD = 1")
+                      .arg(own.toInt()))
+                .toString(),
+            QStringLiteral("J069"));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM VISITMED"), 3);
 }
 
 // A copy that fails undoes the copies written before it in the same call.
