@@ -224,6 +224,8 @@ void TDtMdPersVisEdt::DefineFields() {
 
 void TDtMdPersVisEdt::CreateDataSets() {
   CloseVisDS();
+  FDeletedUslIds.clear();
+  FDeletedDSIds.clear();
   FVisMed->CreateDataSet();
   FVisUsl->IndexDefs.Clear();
   FVisUsl->IndexDefs.Add(QStringLiteral("VISUSL_PX"), QStringLiteral("USL_CD_JOIN;OPER_CD;CNTRCTANNX_ID"),

@@ -13,6 +13,7 @@
 // in LastError; the field rules raise the validators' texts, so a refused
 // value leaves the field as it was.
 #include "PrmVar.h"
+#include "StrList.h"
 
 #include <QDate>
 #include <QObject>
@@ -33,6 +34,15 @@ class TPerson;
 class TPrmPrsVisEdt;
 class TSpcOccurSet;
 class TStringList;
+
+// One doctor of a team: his own staff set, his specialty's diagnosis code
+// and whether the user ticked him (the object of his line in the list).
+class TMdPrsSetGrpItm : public TObject {
+public:
+  int MdPrsSetId = -1;
+  QString DSUnCd;
+  bool Checked = false;
+};
 
 class TDtMdPersVisEdt : public QObject {
 public:
@@ -72,6 +82,65 @@ public:
   // ---- look-ups and clearing by the control's kind -----------------------
   void LookupField(int kind);
   void ClearField(int kind);
+
+  // ---- the check before saving -----------------------------------------
+  // Checks the edited visit as a whole; a failed rule shows its message.
+  // False: a rule failed or the user chose to correct something.
+  bool CheckVis();
+  // The routines of the check; false with LastError.
+  bool CheckUslQtty(int uslId);
+  bool CheckUslUet(int uslId);
+  bool CheckCntrctDate(int cntrctAnnxId, const QDate& date);
+  // Special cases of the current row against the service; goOn false when
+  // the user chose to correct them.
+  bool CheckUslSpcOccur(bool& goOn);
+  // The visit goal against the registry service; on Yes with one allowed
+  // goal the goal is corrected and the check goes on.
+  bool CheckVisGl(int ossidUslId, bool& goOn);
+  bool IsUslOper(int operId, int uslId, bool& found);
+  // The patient's card number in the department, Null when none.
+  void GetPrsCrdNmb(int prsId, int podrId, QVariant& value);
+  // The answer to the question about services without a diagnosis, kept
+  // for the block so that it is asked once.
+  bool IsNoDSConfirmed() const;
+
+  // ---- save and delete ----------------------------------------------------
+  // Writes the edited visit in the caller's write transaction when one is
+  // active (then nothing is committed, rolled back or shown), else in its
+  // own. False with LastError.
+  bool SaveVis();
+  // Deletes a stored visit with its services in its own transaction; errors shown.
+  bool DeleteVis(int visMdId);
+  // Deletes a stored service in the caller's transaction; false with LastError.
+  bool DeleteVisUsl(int visUslId);
+  // Deletes a stored diagnosis in the caller's transaction; errors shown.
+  bool DeleteVisDS(int visDSId);
+  // The steps of the save; false with LastError.
+  bool CheckVisMedDupl();
+  bool GetNewVisMdId(int& visMdId);
+  bool FindVisUsl(TDataSet* ds, int visMdId, bool& found);
+  bool InsertVisUsl(TDataSet* ds);
+  bool UpdateVisUsl(TDataSet* ds);
+  bool FindVisDS(TDataSet* ds, int visUslId, QVariant& value);
+  bool InsertVisDS(TDataSet* ds);
+  bool UpdateVisDS(TDataSet* ds);
+  bool UpdCntrctSm(int visMdId, const QVariant& uslId);
+  // The main diagnoses of a stored service; -1 with LastError on an error.
+  int GetMainDSCount(int visUslId);
+  // An injury as main diagnosis needs exactly one external cause; false with the reason.
+  bool CheckExtCause(int visUslId, QString& reason);
+  // Whether the last duplicate look-up found another visit.
+  bool IsVisMdDupl() const { return FIsVisMdDupl; }
+
+  // ---- the copy for a team of doctors -----------------------------------
+  // One line per doctor of the department valid on the date, each with a
+  // staff set of his own (found or created); errors shown.
+  void FillMdPrsSetGrp(int podrId, TStringList& list, const QDate& date);
+  // A copy of the block's stored visit for each ticked doctor, all in one
+  // write transaction; false with LastError, nothing written.
+  bool CopyVisToMdPrsSets(const TStringList& list);
+  // The profile operation of the visit's main specialist, -1 for none.
+  int GetMainSpcOperId(TDataSet* visMed);
 
   // ---- posting a service or a diagnosis row ------------------------------
   // Posts; a refused post (two rows with one key) shows the key message and
@@ -169,7 +238,36 @@ private:
   // A post that the key of its table refused: the table's own message.
   bool PostRow(TClientDataSet* ds, const QString& keyMessage);
   QDate VisDate() const;
+  // The check's steps; each raises its failure.
+  struct TCheckRun;
+  void CheckUslRow(TCheckRun& run);
+  void CheckUslDgns(TCheckRun& run, bool insured);
+  void CheckDgnsCodes();
+  // The policy the row's payment kind needs; true when it is of another region.
+  bool CheckRowPolicy(int tpp);
+  void CheckInsuredUsl(TCheckRun& run, int uslId, bool nonResident);
+  void CheckAfterRows(TCheckRun& run);
   QVariant PatientAge() const;
+
+  // The save's statements on the write transaction; each raises on failure.
+  using TSqlParams = std::vector<std::pair<QString, QVariant>>;
+  void Exec(const QString& sql, const TSqlParams& params);
+  QVariant WriteValue(const QString& sql, const TSqlParams& params);
+  int NewGenId(const QString& generator);
+  void LogChange(const QString& table, const QString& action, int key);
+  void SaveVisMed();
+  void SaveVisUslRow();
+  TSqlParams VisMedValues() const;
+  TSqlParams VisUslValues(TDataSet* ds) const;
+  QVariant FindVisMedDupl(bool changed);
+  QString VisMedDuplText() const;
+  void LinkBookedUsl(TDataSet* ds, int visUslId);
+  void WriteUslSpcOccur(TDataSet* ds, int visUslId);
+  void DeleteVisDSRow(int visDSId);
+  // Stored rows deleted in the datasets, for the next save.
+  void NoteDeletedUsl(TDataSet* ds);
+  void NoteDeletedDgns(TDataSet* ds);
+  void CopyVisForItem(const TMdPrsSetGrpItm& item);
 
   // Look-ups.
   void LookupMedPersSet(TClientDataSet* ds, const QString& field, const QString& podrFilter);
@@ -195,6 +293,9 @@ private:
   int FUslIdTmp = 0;
   int FDSIdTmp = 0;
   bool FConfirmDSDelete = true;
+  bool FIsVisMdDupl = false;
+  std::vector<int> FDeletedUslIds;
+  std::vector<std::pair<int, int>> FDeletedDSIds;  // (VISUSL_ID, VISDS_ID)
   QVariant FFamRelName;  // the relation found by the representative's rule
 
   TClientDataSet* FVisMed;

@@ -248,12 +248,14 @@ void TDtMdPersVisEdt::clDSVisUslBeforeDelete(TDataSet* ds) {
     throw EAbort();
   }
   if (!AskOkCancel(QStringLiteral("Удалить услугу: %1 ?").arg(FieldText(ds, "C_USL_OPER")))) throw EAbort();
+  NoteDeletedUsl(ds);
   FConfirmDSDelete = false;
   const auto confirmAgain = [this] { FConfirmDSDelete = true; };
   try {
     while (!FVisDgns->IsEmpty()) FVisDgns->Delete();
   } catch (...) {
     confirmAgain();
+    if (ds->UpdateStatus() != usInserted) FDeletedUslIds.pop_back();
     throw;
   }
   confirmAgain();
@@ -395,8 +397,9 @@ void TDtMdPersVisEdt::clDSVisDgnsCalcFields(TDataSet* ds) {
 }
 
 void TDtMdPersVisEdt::clDSVisDgnsBeforeDelete(TDataSet* ds) {
-  if (!FConfirmDSDelete) return;
-  if (!AskOkCancel(QStringLiteral("Удалить диагноз: %1").arg(DgnsCdDotted(FieldText(ds, "DSUN_CD"))))) throw EAbort();
+  if (FConfirmDSDelete && !AskOkCancel(QStringLiteral("Удалить диагноз: %1").arg(DgnsCdDotted(FieldText(ds, "DSUN_CD")))))
+    throw EAbort();
+  NoteDeletedDgns(ds);
 }
 
 void TDtMdPersVisEdt::clDSVisDgnsDSUN_CDValidate(TField* f) {

@@ -47,6 +47,21 @@ bool DefaultInput(const QString& caption, const QString& prompt, QString& value)
   return ok;
 }
 
+TMsgAnswer DefaultYesNoCancel(const QString& title, const QString& text) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+    return TMsgAnswer::Cancel;
+  }
+  const int answer = NewMsgBox(TMsgKind::YesNoCancel, title, text, QApplication::activeWindow())->exec();
+  if (answer == QMessageBox::Yes) return TMsgAnswer::Yes;
+  return answer == QMessageBox::No ? TMsgAnswer::No : TMsgAnswer::Cancel;
+}
+
+TYesNoCancelHandler& YesNoCancelHandler() {
+  static TYesNoCancelHandler h = DefaultYesNoCancel;
+  return h;
+}
+
 TInputHandler& InputHandler() {
   static TInputHandler h = DefaultInput;
   return h;
@@ -81,6 +96,8 @@ std::unique_ptr<QMessageBox> NewMsgBox(TMsgKind kind, const QString& title, cons
       case TMsgKind::YesNo: return {QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes};
       case TMsgKind::YesNoDefNo: return {QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
       case TMsgKind::OkCancelLong: return {QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok};
+      case TMsgKind::YesNoCancel:
+        return {QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes};
       case TMsgKind::OkCancel: break;
     }
     return {QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok};
@@ -140,6 +157,14 @@ bool AskYesNo(const QString& text) { return Show(TMsgKind::YesNo, text); }
 bool AskYesNoDefNo(const QString& text) { return Show(TMsgKind::YesNoDefNo, text); }
 bool AskOkCancel(const QString& text) { return Show(TMsgKind::OkCancel, text); }
 bool AskOkCancelLong(const QString& caption, const QString& text) { return Handler()(TMsgKind::OkCancelLong, caption, text); }
+
+TYesNoCancelHandler SetYesNoCancelHandler(TYesNoCancelHandler handler) {
+  TYesNoCancelHandler old = YesNoCancelHandler();
+  YesNoCancelHandler() = handler ? std::move(handler) : TYesNoCancelHandler(DefaultYesNoCancel);
+  return old;
+}
+
+TMsgAnswer AskYesNoCancel(const QString& text) { return YesNoCancelHandler()(AppTitle(), text); }
 
 TInputHandler SetInputHandler(TInputHandler handler) {
   TInputHandler old = InputHandler();

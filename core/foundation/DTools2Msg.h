@@ -15,8 +15,9 @@ class QWidget;
 // questions that ask again before something cannot be undone). OkCancel:
 // question icon, OK the default. OkCancelLong: warning icon, OK and Cancel,
 // OK the default, for a long list: a text taller than the screen's work area
-// scrolls in a box of that height at the top of the screen.
-enum class TMsgKind { Error, Info, Warning, YesNo, YesNoDefNo, OkCancel, OkCancelLong };
+// scrolls in a box of that height at the top of the screen. YesNoCancel:
+// warning icon, Yes, No and Cancel, Yes the default.
+enum class TMsgKind { Error, Info, Warning, YesNo, YesNoDefNo, OkCancel, OkCancelLong, YesNoCancel };
 
 // Shows one box; returns the answer (true = Yes / OK; ignored for Error and Info).
 using TMsgHandler = std::function<bool(TMsgKind kind, const QString& title, const QString& text)>;
@@ -39,6 +40,14 @@ bool AskYesNoDefNo(const QString& text);
 bool AskOkCancel(const QString& text);
 // An OkCancelLong box with its own caption; true for OK.
 bool AskOkCancelLong(const QString& caption, const QString& text);
+
+// The three-way question goes through a handler of its own, since its
+// answer is not a yes or no; empty restores the default (a Qt message box;
+// Cancel without a GUI).
+enum class TMsgAnswer { Yes, No, Cancel };
+using TYesNoCancelHandler = std::function<TMsgAnswer(const QString& title, const QString& text)>;
+TYesNoCancelHandler SetYesNoCancelHandler(TYesNoCancelHandler handler);
+TMsgAnswer AskYesNoCancel(const QString& text);
 
 // The box the default handler shows for a kind (its icon, buttons and default button).
 std::unique_ptr<QMessageBox> NewMsgBox(TMsgKind kind, const QString& title, const QString& text, QWidget* parent);

@@ -40,4 +40,51 @@ BEGIN
   SUSPEND;
 END^
 
+/* ---- visit save: registry service, contract of a visit service, contract sums ---- */
+
+/* The service under which the registry bills a service (the service itself),
+   with the registry service's type, programme type, seller kind, group and
+   telemedicine flag; no row for an unknown service. */
+CREATE OR ALTER PROCEDURE GET_USL_ID_OSSID (AUSL_CD INTEGER)
+RETURNS (USL_ID_OUT INTEGER, USL_ID_OSSID INTEGER, USLTP_ID INTEGER, PRGTP_ID INTEGER, SELR_CD INTEGER,
+         USLGRP_CD INTEGER, USL_IS_TELE SMALLINT)
+AS
+BEGIN
+  FOR SELECT U.USL_CD, U.USL_CD, U.USLTP_ID, U.PRGTP_ID, U.SELR_CD, U.USLGRP_CD, COALESCE(U.USL_IS_TELE, 0)
+        FROM USL U WHERE U.USL_CD = :AUSL_CD
+      INTO :USL_ID_OUT, :USL_ID_OSSID, :USLTP_ID, :PRGTP_ID, :SELR_CD, :USLGRP_CD, :USL_IS_TELE
+  DO SUSPEND;
+END^
+
+/* The contract annex of the services of a visit with the given service and
+   its contract (one row, NULLs when none has an annex). */
+CREATE OR ALTER PROCEDURE GET_VISUSL_CNTRCT (AVISMD_CD INTEGER, AUSL_ID INTEGER)
+RETURNS (CNTRCTANNX_ID INTEGER, CNTRCT_ID INTEGER)
+AS
+BEGIN
+  SELECT FIRST 1 VisUsl.CNTRCTANNX_ID, CntrctAnnx.CNTRCT_ID FROM VISITUSL VisUsl
+    INNER JOIN CONTRACTANNX CntrctAnnx ON (CntrctAnnx.CNTRCTANNX_ID = VisUsl.CNTRCTANNX_ID)
+    WHERE (VisUsl.VISMD_CD = :AVISMD_CD) AND (VisUsl.USL_CD = :AUSL_ID)
+    INTO :CNTRCTANNX_ID, :CNTRCT_ID;
+  SUSPEND;
+END^
+
+/* The value of the services rendered under a contract's annexes: each
+   service's charge is its quantity times its multiplicity times the price of
+   its item in the annex; the contract's CNTRCT_SM_CR is their sum. */
+CREATE OR ALTER PROCEDURE UPD_CONTRACT_SM_CR (ACNTRCT_ID INTEGER)
+AS
+BEGIN
+  UPDATE VISITUSL VisUsl SET VisUsl.VISUSL_SM_CR =
+      (SELECT CAST(COALESCE(MAX(Itm.CNTRCTITM_PRICE), 0) * COALESCE(VisUsl.VISUSL_QTY, 0)
+                   * COALESCE(VisUsl.VISUSL_CNT, 1) AS NUMERIC(15,2))
+         FROM CONTRACTITM Itm WHERE (Itm.CNTRCTANNX_ID = VisUsl.CNTRCTANNX_ID) AND (Itm.USL_ID = VisUsl.USL_CD))
+    WHERE VisUsl.CNTRCTANNX_ID IN (SELECT A.CNTRCTANNX_ID FROM CONTRACTANNX A WHERE A.CNTRCT_ID = :ACNTRCT_ID);
+  UPDATE CONTRACT SET CNTRCT_SM_CR =
+      (SELECT COALESCE(SUM(VisUsl.VISUSL_SM_CR), 0) FROM VISITUSL VisUsl
+         INNER JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = VisUsl.CNTRCTANNX_ID)
+         WHERE A.CNTRCT_ID = :ACNTRCT_ID)
+    WHERE CNTRCT_ID = :ACNTRCT_ID;
+END^
+
 SET TERM ; ^

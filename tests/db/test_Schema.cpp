@@ -988,4 +988,19 @@ TEST(SchemaScript, TwoFreshDatabasesAreIdenticalAndQuicklyMade) {
   EXPECT_EQ(texts[0], texts[1]);
 }
 
+// A visit service's exchange id is made by the database as 16 bytes; the
+// registry build reads it through UUID_TO_CHAR.
+TEST_F(SchemaTest, VisitServicesTakeAUuid) {
+  tr.StartTransaction();
+  EXPECT_EQ(Value("SELECT F.RDB$FIELD_TYPE || ':' || F.RDB$CHARACTER_SET_ID || ':' || F.RDB$FIELD_LENGTH "
+                  "FROM RDB$RELATION_FIELDS RF INNER JOIN RDB$FIELDS F ON (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) "
+                  "WHERE RF.RDB$RELATION_NAME = 'VISITUSL' AND RF.RDB$FIELD_NAME = 'VISUSL_UUID'").toString(),
+            QStringLiteral("14:1:16"));
+  Exec("INSERT INTO VISITUSL (VISMD_CD) VALUES (1)");
+  Exec("INSERT INTO VISITUSL (VISMD_CD, VISUSL_UUID) VALUES (2, CHAR_TO_UUID('0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9'))");
+  EXPECT_EQ(Value("SELECT COUNT(DISTINCT VISUSL_UUID) FROM VISITUSL WHERE OCTET_LENGTH(VISUSL_UUID) = 16").toInt(), 2);
+  EXPECT_EQ(Value("SELECT UUID_TO_CHAR(VISUSL_UUID) FROM VISITUSL WHERE VISMD_CD = 2").toString(),
+            QStringLiteral("0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9"));
+}
+
 }  // namespace

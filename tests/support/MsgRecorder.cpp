@@ -8,6 +8,20 @@ MsgRecorder::MsgRecorder(bool answer) : FAnswer(answer) {
     FQueued.pop_front();
     return answer;
   });
+  FPrevYnc = SetYesNoCancelHandler([this](const QString& title, const QString& text) {
+    FBoxes.push_back({TMsgKind::YesNoCancel, title, text});
+    if (FQueuedYnc.empty()) {
+      bool yes = FAnswer;
+      if (!FQueued.empty()) {
+        yes = FQueued.front();
+        FQueued.pop_front();
+      }
+      return yes ? TMsgAnswer::Yes : TMsgAnswer::No;
+    }
+    const TMsgAnswer answer = FQueuedYnc.front();
+    FQueuedYnc.pop_front();
+    return answer;
+  });
   FPrevInput = SetInputHandler([this](const QString& caption, const QString& prompt, QString& value) {
     FInputs.push_back({caption, prompt, value});
     if (FAnswers.empty()) return false;
@@ -21,6 +35,7 @@ MsgRecorder::MsgRecorder(bool answer) : FAnswer(answer) {
 
 MsgRecorder::~MsgRecorder() {
   SetMsgHandler(FPrev);
+  SetYesNoCancelHandler(FPrevYnc);
   SetInputHandler(FPrevInput);
 }
 

@@ -32,6 +32,9 @@ public:
   // are used up the fixed answer holds again.
   void QueueAnswer(bool answer) { FQueued.push_back(answer); }
   void QueueAnswers(std::initializer_list<bool> answers) { FQueued.insert(FQueued.end(), answers); }
+  // Answers for the next Yes/No/Cancel questions, in order; once they are
+  // used up, such a question takes the next yes/no answer (Yes or No).
+  void QueueYesNoCancel(TMsgAnswer answer) { FQueuedYnc.push_back(answer); }
 
   // Input boxes: each one shown is recorded; the queued answers are given
   // in order (nullopt = Cancel); with none left, the box is cancelled.
@@ -48,6 +51,8 @@ private:
   bool FAnswer;
   std::deque<bool> FQueued;
   TMsgHandler FPrev;
+  std::deque<TMsgAnswer> FQueuedYnc;
+  TYesNoCancelHandler FPrevYnc;
   std::vector<Input> FInputs;
   std::deque<std::optional<QString>> FAnswers;
   TInputHandler FPrevInput;

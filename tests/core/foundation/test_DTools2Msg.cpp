@@ -44,6 +44,8 @@ TEST(DTools2Msg, BoxLookByKind) {
       {TMsgKind::YesNo, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes},
       {TMsgKind::YesNoDefNo, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No},
       {TMsgKind::OkCancel, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok},
+      {TMsgKind::YesNoCancel, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+       QMessageBox::Yes},
   };
   for (const Case& c : cases) {
     const std::unique_ptr<QMessageBox> box = NewMsgBox(c.Kind, QStringLiteral("Корвина"), QStringLiteral("?"), nullptr);
@@ -57,6 +59,18 @@ TEST(DTools2Msg, BoxLookByKind) {
   ASSERT_EQ(rec.Boxes().size(), 2u);
   EXPECT_EQ(rec.Boxes()[0].Kind, TMsgKind::Warning);
   EXPECT_EQ(rec.Boxes()[1].Kind, TMsgKind::YesNoDefNo);
+}
+
+// The three-way question takes its queued answers, then the yes/no ones.
+TEST(DTools2Msg, YesNoCancelAnswers) {
+  MsgRecorder rec(true);
+  rec.QueueYesNoCancel(TMsgAnswer::Cancel);
+  rec.QueueAnswer(false);
+  EXPECT_EQ(AskYesNoCancel(QStringLiteral("1")), TMsgAnswer::Cancel);
+  EXPECT_EQ(AskYesNoCancel(QStringLiteral("2")), TMsgAnswer::No);
+  EXPECT_EQ(AskYesNoCancel(QStringLiteral("3")), TMsgAnswer::Yes);
+  ASSERT_EQ(rec.Boxes().size(), 3u);
+  EXPECT_EQ(rec.Boxes()[0].Kind, TMsgKind::YesNoCancel);
 }
 
 // A long list scrolls in a box no taller than the work area, at its top; a

@@ -1,0 +1,549 @@
+// TDtMdPersVisEdt: writing the edited visit (the visit row, the deleted,
+// changed and new services with their special cases and diagnoses, the
+// booking links, the contract sums and the change log) in one write
+// transaction, and deleting a stored visit, service or diagnosis. Every
+// statement binds its values; a failed step raises, so nothing after it runs.
+#include "DMPersVisEdt.h"
+
+#include "AppHandlers.h"
+#include "AppType.h"
+#include "ClientDataSet.h"
+#include "DMObj.h"
+#include "Exceptions.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "UnPerson.h"
+#include "UnSpcOccurSet.h"
+#include "VarUtils.h"
+
+#include <QSet>
+
+namespace {
+QVariant Value(TDataSet* ds, const char* name) {
+  const QVariant v = ds->FieldByName(QLatin1String(name))->Value();
+  return VarIsClear(v) ? VarNull() : v;
+}
+int IntOr(TDataSet* ds, const char* name, int ifNull) { return VarToIntDef(Value(ds, name), ifNull); }
+QString Text(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name))->AsString(); }
+void SetValue(TDataSet* ds, const char* name, const QVariant& value) {
+  ds->Edit();
+  ds->FieldByName(QLatin1String(name))->SetValue(value);
+  ds->Post();
+}
+[[noreturn]] void Fail(const QString& text) { throw Exception(text); }
+const QString cCr = QStringLiteral("\r");
+}  // namespace
+
+// ---- statements on the write transaction ------------------------------------
+
+void TDtMdPersVisEdt::Exec(const QString& sql, const TSqlParams& params) {
+  FLastSql = sql;
+  FDtMdObj->RunShared(sql, params, true)->Close();
+}
+
+QVariant TDtMdPersVisEdt::WriteValue(const QString& sql, const TSqlParams& params) {
+  FLastSql = sql;
+  TIBSQL* q = FDtMdObj->RunShared(sql, params, true);
+  const QVariant v = q->Eof() || q->Fields(0).IsNull() ? VarNull() : q->Fields(0).AsVariant();
+  q->Close();
+  return v;
+}
+
+int TDtMdPersVisEdt::NewGenId(const QString& generator) {
+  const QVariant id = ReadValue(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator), {});
+  if (VarIsClear(id)) Fail(QStringLiteral("Не получено значение генератора %1").arg(generator));
+  return id.toInt();
+}
+
+void TDtMdPersVisEdt::LogChange(const QString& table, const QString& action, int key) {
+  Exec(QStringLiteral("EXECUTE PROCEDURE UPD_LOG_CHANGE (:TBL, :ACT, :KEY, :PRS)"),
+       {{"TBL", table}, {"ACT", action}, {"KEY", key}, {"PRS", FPerson->Id()}});
+}
+
+// ---- the save ------------------------------------------------------------------
+
+bool TDtMdPersVisEdt::SaveVis() {
+  FLastError.clear();
+  TIBTransaction* tr = FDtMdObj->IBTrWrite();
+  const bool own = !tr->InTransaction();
+  try {
+    if (own) tr->StartTransaction();
+    for (TClientDataSet* ds : {FVisMed, FVisUsl, FVisDgns}) ds->CheckBrowseMode();
+    SaveVisMed();
+    QSet<int> deletedUsl;
+    for (int id : FDeletedUslIds) {
+      if (!DeleteVisUsl(id)) Fail(FLastError);
+      deletedUsl.insert(id);
+    }
+    for (const auto& [uslId, dsId] : FDeletedDSIds)
+      if (!deletedUsl.contains(uslId)) DeleteVisDSRow(dsId);
+    const int recNo = FVisUsl->RecNo();
+    for (FVisUsl->First(); !FVisUsl->Eof(); FVisUsl->Next()) SaveVisUslRow();
+    if (recNo > 0) FVisUsl->SetRecNo(recNo);
+    clDSVisUslAfterScroll(FVisUsl);
+    if (FPrm->VisMdId != -1 && !VarIsClear(FPrm->PrsUslId))
+      Exec(QStringLiteral("UPDATE EPMR E SET E.VISMD_ID = :VISMD WHERE E.EPMR_ID IN (SELECT DISTINCT PrsUsl.EPMR_ID "
+                          "FROM PERSUSL PrsUsl WHERE (PrsUsl.PRSUSL_ID = :PRSUSL))"),
+           {{"VISMD", FPrm->VisMdId}, {"PRSUSL", FPrm->PrsUslId}});
+    if (own) tr->Commit();
+  } catch (const std::exception& e) {
+    if (FLastError.isEmpty()) FLastError = ExceptionMessage(e);
+    if (own) {
+      if (tr->InTransaction()) tr->Rollback();
+      AppHandleException(this, e);
+    }
+    return false;
+  }
+  for (TClientDataSet* ds : {FVisMed, FVisUsl, FVisDgns}) ds->MergeChangeLog();
+  FDeletedUslIds.clear();
+  FDeletedDSIds.clear();
+  return true;
+}
+
+TSqlParams TDtMdPersVisEdt::VisMedValues() const {
+  TDataSet* vis = FVisMed;
+  const QVariant weight = Value(vis, "VISMD_WEIGHT");
+  return {{"PODR", Value(vis, "PODR_ID")},
+          {"DT_NEXT", VarIsClear(Value(vis, "VISMD_DT_NEXT")) ? VarNull() : QVariant(Value(vis, "VISMD_DT_NEXT").toDate())},
+          {"VIS_DT", Value(vis, "VIS_DT").toDateTime()},
+          {"SET", Value(vis, "MDPRSSET_ID")},
+          {"VISGL", Value(vis, "VISGL_CD")},
+          {"CRD", Value(vis, "PRSCRD_NMB")},
+          {"GRPZD", Value(vis, "GRPZD_ID")},
+          {"RSLT", Value(vis, "RSLTOBR_ID")},
+          {"ISHD", Value(vis, "ISHDZAB_ID")},
+          {"PRF", Value(vis, "PRFMD_ID")},
+          {"HLP", Value(vis, "MDHLPFRM_ID")},
+          {"REHAB", IntOr(vis, "VISMD_REHAB", 0)},
+          {"PAR", Value(vis, "PRS_ID_PAR")},
+          {"USLGRP", IntOr(vis, "USLGRP_ID", -1)},
+          {"WEIGHT", VarIsClear(weight) ? 0.0 : weight.toDouble()},
+          {"PLC", Value(vis, "PLCVIS_ID")}};
+}
+
+QVariant TDtMdPersVisEdt::FindVisMedDupl(bool changed) {
+  TDataSet* vis = FVisMed;
+  const QVariant set = Value(vis, "MDPRSSET_ID");
+  QString sql = QStringLiteral("SELECT FIRST 1 VISMD_CD FROM VISITMED WHERE (PRS_CD = :PRS) AND (VIS_DT = :DT) AND ") +
+                (VarIsClear(set) ? QStringLiteral("(MDPRSSET_ID IS NULL)") : QStringLiteral("(MDPRSSET_ID = :SET)")) +
+                QStringLiteral(" AND (LPU_ID = :LPU)");
+  TSqlParams params{{"PRS", FPrm->PrsId}, {"DT", Value(vis, "VIS_DT").toDateTime()}, {"LPU", IntOr(vis, "LPU_ID", -1)}};
+  if (!VarIsClear(set)) params.emplace_back("SET", set);
+  if (changed) {
+    sql += QStringLiteral(" AND (VISMD_CD <> :VISMD)");
+    params.emplace_back("VISMD", FPrm->VisMdId);
+  }
+  return WriteValue(sql, params);
+}
+
+bool TDtMdPersVisEdt::CheckVisMedDupl() {
+  try {
+    FIsVisMdDupl = !VarIsClear(FindVisMedDupl(true));
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+bool TDtMdPersVisEdt::GetNewVisMdId(int& visMdId) {
+  try {
+    const QVariant found = FindVisMedDupl(false);
+    FIsVisMdDupl = !VarIsClear(found);
+    visMdId = FIsVisMdDupl ? found.toInt() : NewGenId(QStringLiteral("GEN_VISMD_CD"));
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+QString TDtMdPersVisEdt::VisMedDuplText() const {
+  const QDateTime dt = FVisMed->FieldByName(QStringLiteral("VIS_DT"))->Value().toDateTime();
+  return QStringLiteral("Запись с 'Дата и время: %1 МедПерс: %2' уже существует.%3Измените дату, время или коды спецалистов.")
+      .arg(DateTimeToStr(dt), Text(FVisMed, "MDPRSSET_DESCR"), cCr);
+}
+
+void TDtMdPersVisEdt::SaveVisMed() {
+  const TUpdateStatus status = FVisMed->IsEmpty() ? usUnmodified : FVisMed->UpdateStatus();
+  if (status == usModified) {
+    if (!CheckVisMedDupl()) Fail(FLastError);
+    if (FIsVisMdDupl) Fail(VisMedDuplText());
+    TSqlParams params = VisMedValues();
+    params.emplace_back("VISMD", FPrm->VisMdId);
+    Exec(QStringLiteral("UPDATE VISITMED SET PODR_ID = :PODR, VISMD_DT_NEXT = :DT_NEXT, VIS_DT = :VIS_DT, "
+                        "MDPRSSET_ID = :SET, VISGL_CD = :VISGL, PRSCRD_NMB = :CRD, GRPZD_ID = :GRPZD, RSLTOBR_ID = :RSLT, "
+                        "ISHDZAB_ID = :ISHD, PRFMD_ID = :PRF, MDHLPFRM_ID = :HLP, VISMD_REHAB = :REHAB, PRS_ID_PAR = :PAR, "
+                        "USLGRP_ID = :USLGRP, VISMD_WEIGHT = :WEIGHT, PLCVIS_ID = :PLC WHERE VISMD_CD = :VISMD"),
+         params);
+  } else if (status == usInserted) {
+    int id = -1;
+    if (!GetNewVisMdId(id)) Fail(FLastError);
+    FPrm->VisMdId = id;
+    if (FIsVisMdDupl) {
+      // From the editor a second visit at the same time is refused; a
+      // contract or copy save adds its services to the stored visit.
+      if (FSrcKind == 0 && FVisMode == 0) Fail(VisMedDuplText());
+      return;
+    }
+    SetValue(FVisMed, "VISMD_ID", id);
+    TSqlParams params = VisMedValues();
+    params.insert(params.end(), {{"VISMD", id}, {"LPU", IntOr(FVisMed, "LPU_ID", -1)}, {"PRS", FPrm->PrsId}});
+    Exec(QStringLiteral("INSERT INTO VISITMED (VISMD_CD, LPU_ID, PRS_CD, VIS_DT, VISMD_DT_NEXT, MDPRSSET_ID, PODR_ID, "
+                        "VISGL_CD, PRSCRD_NMB, GRPZD_ID, RSLTOBR_ID, ISHDZAB_ID, PRFMD_ID, MDHLPFRM_ID, VISMD_REHAB, "
+                        "PRS_ID_PAR, USLGRP_ID, VISMD_WEIGHT, PLCVIS_ID) VALUES (:VISMD, :LPU, :PRS, :VIS_DT, :DT_NEXT, "
+                        ":SET, :PODR, :VISGL, :CRD, :GRPZD, :RSLT, :ISHD, :PRF, :HLP, :REHAB, :PAR, :USLGRP, :WEIGHT, :PLC)"),
+         params);
+  }
+}
+
+void TDtMdPersVisEdt::SaveVisUslRow() {
+  const TUpdateStatus status = FVisUsl->UpdateStatus();
+  if (status == usModified) {
+    if (!UpdateVisUsl(FVisUsl)) Fail(FLastError);
+  } else if (status == usInserted) {
+    bool found = false;
+    if (!FindVisUsl(FVisUsl, FPrm->VisMdId, found)) Fail(FLastError);
+    if (found) Fail(QStringLiteral("Услуга '%1' уже существует.").arg(Text(FVisUsl, "USL_CD_JOIN")));
+    if (!InsertVisUsl(FVisUsl)) Fail(FLastError);
+  }
+  const int visUslId = IntOr(FVisUsl, "VISUSL_ID", -1);
+  FPrm->VisUslId = visUslId;
+  clDSVisUslAfterScroll(FVisUsl);
+  bool hasDgns = false;
+  for (FVisDgns->First(); !FVisDgns->Eof(); FVisDgns->Next()) {
+    hasDgns = true;
+    const TUpdateStatus dsStatus = FVisDgns->UpdateStatus();
+    // A booked diagnosis is stored already and only moves to this service;
+    // any other new row, a copied one too, is a row of its own.
+    const bool booked = FSrcKind == 2 && !VarIsClear(Value(FVisDgns, "EPMR_ID"));
+    if (dsStatus == usModified || (dsStatus == usInserted && booked)) {
+      if (!UpdateVisDS(FVisDgns)) Fail(FLastError);
+    } else if (dsStatus == usInserted) {
+      QVariant code;
+      if (!FindVisDS(FVisDgns, visUslId, code)) Fail(FLastError);
+      if (!VarIsClear(code)) Fail(QStringLiteral("Диагноз '%1' уже существует.").arg(Text(FVisDgns, "DSUN_CD")));
+      if (!InsertVisDS(FVisDgns)) Fail(FLastError);
+    }
+  }
+  if (!hasDgns) return;
+  const QString code = Text(FVisUsl, "USL_CD_JOIN");
+  const int mainCount = GetMainDSCount(visUslId);
+  if (mainCount < 0) Fail(FLastError);
+  if (mainCount == 0) Fail(QStringLiteral("Для услуги '%1' не указан основной диагноз").arg(code));
+  if (mainCount > 1) Fail(QStringLiteral("Для услуги '%1' указано более одного основного диагноза").arg(code));
+  QString reason;
+  if (!CheckExtCause(visUslId, reason)) Fail(QStringLiteral("Для услуги '%1' %2").arg(code, reason));
+}
+
+// ---- services --------------------------------------------------------------------
+
+bool TDtMdPersVisEdt::FindVisUsl(TDataSet* ds, int visMdId, bool& found) {
+  found = false;
+  try {
+    const QVariant annx = Value(ds, "CNTRCTANNX_ID");
+    const QVariant oper = Value(ds, "OPER_ID");
+    const QVariant usl = Value(ds, "USL_ID");
+    QString sql = QStringLiteral("SELECT FIRST 1 VISUSL_ID FROM VISITUSL WHERE (VISMD_CD = :VISMD) AND (VISUSL_ID_PAR IS NULL)");
+    TSqlParams params{{"VISMD", visMdId}};
+    const auto eq = [&](const char* column, const char* name, const QVariant& v) {
+      if (VarIsClear(v)) {
+        sql += QStringLiteral(" AND (%1 IS NULL)").arg(QLatin1String(column));
+      } else {
+        sql += QStringLiteral(" AND (%1 = :%2)").arg(QLatin1String(column), QLatin1String(name));
+        params.emplace_back(QLatin1String(name), v);
+      }
+    };
+    eq("USL_CD", "USL", usl);
+    eq("OPER_ID", "OPER", oper);
+    eq("CNTRCTANNX_ID", "ANNX", annx);
+    found = !VarIsClear(WriteValue(sql, params));
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+TSqlParams TDtMdPersVisEdt::VisUslValues(TDataSet* ds) const {
+  return {{"USL", Value(ds, "USL_ID")},
+          {"CNT", IntOr(ds, "VISUSL_CNT", 1)},
+          {"QTY", Value(ds, "VISUSL_QTY")},
+          {"UET_CNT", IntOr(ds, "VISUSL_UET_CNT", 0)},
+          {"UET_QTTY", Value(ds, "VISUSL_UET_QTTY")},
+          {"TPP", Value(ds, "TPP_ID")},
+          {"ANNX", Value(ds, "CNTRCTANNX_ID")},
+          {"ACCTP", IntOr(ds, "OSSIDACCTP_ID", 0)},
+          {"HD", Value(ds, "OSSIDHD_ID")},
+          {"SET_DIR", Value(ds, "MDPRSSET_ID_DIR")},
+          {"OTHER", IntOr(ds, "USL_IN_OTHER_LPU", 0)},
+          {"IN_OSSID", IntOr(ds, "VISUSL_IN_OSSID", 0)},
+          {"DIR", Value(ds, "PRSDIR_ID")},
+          {"OPER", Value(ds, "OPER_ID")},
+          {"INSW", Value(ds, "PRSINSW_ID")},
+          {"PAR", Value(ds, "VISUSL_ID_PAR")},
+          {"TOOTH", Value(ds, "VISUSL_TOOTH_NMB")},
+          {"BIOPSY", IntOr(ds, "VISUSL_BIOPSY", 0)}};
+}
+
+bool TDtMdPersVisEdt::InsertVisUsl(TDataSet* ds) {
+  try {
+    const int tmpId = IntOr(ds, "VISUSL_ID", 0);
+    const int id = NewGenId(QStringLiteral("GEN_VISUSL_ID"));
+    FPrm->VisUslId = id;
+    // The diagnoses of the row, under any service, follow it to its new id.
+    FVisDgns->CancelRange();
+    while (FVisDgns->Locate(QStringLiteral("VISUSL_ID"), tmpId)) SetValue(FVisDgns, "VISUSL_ID", id);
+    SetValue(ds, "VISUSL_ID", id);
+    clDSVisUslAfterScroll(FVisUsl);
+    TSqlParams params = VisUslValues(ds);
+    params.insert(params.end(), {{"ID", id}, {"VISMD", FPrm->VisMdId}, {"PRSSL", Value(ds, "PRSSL_ID")}});
+    Exec(QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, VISUSL_CNT, VISUSL_QTY, VISUSL_UET_CNT, "
+                        "VISUSL_UET_QTTY, TPP_CD, CNTRCTANNX_ID, PRSSL_CLOSED, VISUSL_EDIT_CLOSED, OSSIDACCTP_ID, OSSIDHD_ID, "
+                        "MDPRSSET_ID_DIR, USL_IN_OTHER_LPU, VISUSL_IN_OSSID, PRSDIR_ID, OPER_ID, PRSSL_ID, PRSINSW_ID, "
+                        "VISUSL_ID_PAR, VISUSL_TOOTH_NMB, VISUSL_BIOPSY) VALUES (:ID, :VISMD, :USL, :CNT, :QTY, :UET_CNT, "
+                        ":UET_QTTY, :TPP, :ANNX, 0, 0, :ACCTP, :HD, :SET_DIR, :OTHER, :IN_OSSID, :DIR, :OPER, :PRSSL, :INSW, "
+                        ":PAR, :TOOTH, :BIOPSY)"),
+         params);
+    LinkBookedUsl(ds, id);
+    WriteUslSpcOccur(ds, id);
+    LogChange(QStringLiteral("VISITUSL"), QStringLiteral("I"), FPrm->VisMdId);
+    if (!UpdCntrctSm(FPrm->VisMdId, Value(ds, "USL_ID"))) Fail(FLastError);
+    return true;
+  } catch (const std::exception& e) {
+    if (FLastError.isEmpty()) FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+bool TDtMdPersVisEdt::UpdateVisUsl(TDataSet* ds) {
+  try {
+    const int id = IntOr(ds, "VISUSL_ID", -1);
+    const QVariant oldUsl = ds->FieldByName(QStringLiteral("USL_ID"))->OldValue();
+    TSqlParams params = VisUslValues(ds);
+    params.emplace_back("ID", id);
+    Exec(QStringLiteral("UPDATE VISITUSL SET USL_CD = :USL, VISUSL_CNT = :CNT, VISUSL_QTY = :QTY, VISUSL_UET_CNT = :UET_CNT, "
+                        "VISUSL_UET_QTTY = :UET_QTTY, TPP_CD = :TPP, MDPRSSET_ID_DIR = :SET_DIR, USL_IN_OTHER_LPU = :OTHER, "
+                        "VISUSL_IN_OSSID = :IN_OSSID, CNTRCTANNX_ID = :ANNX, OSSIDACCTP_ID = :ACCTP, OSSIDHD_ID = :HD, "
+                        "PRSDIR_ID = :DIR, OPER_ID = :OPER, PRSINSW_ID = :INSW, VISUSL_ID_PAR = :PAR, "
+                        "VISUSL_TOOTH_NMB = :TOOTH, VISUSL_BIOPSY = :BIOPSY WHERE (VISUSL_ID = :ID)"),
+         params);
+    Exec(QStringLiteral("DELETE FROM VISUSLSPCOCCUR WHERE (VISUSL_ID = :ID)"), {{"ID", id}});
+    WriteUslSpcOccur(ds, id);
+    LogChange(QStringLiteral("VISITUSL"), QStringLiteral("U"), FPrm->VisMdId);
+    if (!VarIsClear(oldUsl) && !UpdCntrctSm(FPrm->VisMdId, oldUsl)) Fail(FLastError);
+    if (!VarIsClear(Value(ds, "USL_ID")) && !UpdCntrctSm(FPrm->VisMdId, Value(ds, "USL_ID"))) Fail(FLastError);
+    LinkBookedUsl(ds, id);
+    return true;
+  } catch (const std::exception& e) {
+    if (FLastError.isEmpty()) FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+void TDtMdPersVisEdt::LinkBookedUsl(TDataSet* ds, int visUslId) {
+  if (VarIsClear(FPrm->PrsUslId)) return;
+  Exec(QStringLiteral("UPDATE PERSUSLITM SET VISUSL_ID = :ID WHERE (PRSUSL_ID = :PRSUSL) AND (USL_ID = :USL)"),
+       {{"ID", visUslId}, {"PRSUSL", FPrm->PrsUslId}, {"USL", Value(ds, "USL_ID")}});
+}
+
+void TDtMdPersVisEdt::WriteUslSpcOccur(TDataSet* ds, int visUslId) {
+  if (!FSpcOccurSet->SetCodesText(Text(ds, "SPCOCCUR_CD_SET"), IntOr(ds, "USLTP_ID", -1), VisDate())) return;
+  for (int i = 0; i < FSpcOccurSet->Count(); ++i)
+    Exec(QStringLiteral("INSERT INTO VISUSLSPCOCCUR (VISUSL_ID, SPCOCCUR_ID) VALUES (:ID, :SPC)"),
+         {{"ID", visUslId}, {"SPC", FSpcOccurSet->Item(i)->Id}});
+}
+
+bool TDtMdPersVisEdt::UpdCntrctSm(int visMdId, const QVariant& uslId) {
+  try {
+    const QVariant cntrct =
+        WriteValue(QStringLiteral("SELECT CntrctAnnx.CNTRCT_ID FROM GET_VISUSL_CNTRCT(:VISMD, :USL) GetVisUslCntrct "
+                                  "LEFT OUTER JOIN CONTRACTANNX CntrctAnnx ON (CntrctAnnx.CNTRCTANNX_ID = "
+                                  "GetVisUslCntrct.CNTRCTANNX_ID)"),
+                   {{"VISMD", visMdId}, {"USL", uslId}});
+    if (!VarIsClear(cntrct)) Exec(QStringLiteral("EXECUTE PROCEDURE UPD_CONTRACT_SM_CR(:ID)"), {{"ID", cntrct}});
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+// ---- diagnoses --------------------------------------------------------------------
+
+bool TDtMdPersVisEdt::FindVisDS(TDataSet* ds, int visUslId, QVariant& value) {
+  value = VarNull();
+  try {
+    value = WriteValue(QStringLiteral("SELECT DSUN_CD FROM VISITDS WHERE (VISUSL_ID = :USL) AND (DSUN_CD = :DS)"),
+                       {{"USL", visUslId}, {"DS", Value(ds, "DSUN_CD")}});
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+bool TDtMdPersVisEdt::InsertVisDS(TDataSet* ds) {
+  if (VarIsClear(Value(ds, "DSUN_CD"))) return true;
+  try {
+    const int id = NewGenId(QStringLiteral("GEN_VISDS_ID"));
+    Exec(QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD, DSTP_CD) VALUES (:ID, :USL, :DS, :CH, :TP)"),
+         {{"ID", id},
+          {"USL", FPrm->VisUslId},
+          {"DS", Value(ds, "DSUN_CD")},
+          {"CH", Value(ds, "DSCH_CD")},
+          {"TP", IntOr(ds, "DSTP_CD", 0)}});
+    // The row keeps its stored id, so a later change or delete reaches it.
+    SetValue(ds, "VISDS_ID", id);
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+bool TDtMdPersVisEdt::UpdateVisDS(TDataSet* ds) {
+  try {
+    Exec(QStringLiteral("UPDATE VISITDS SET DSUN_CD = :DS, DSCH_CD = :CH, DSTP_CD = :TP, VISUSL_ID = :USL WHERE (VISDS_ID = :ID)"),
+         {{"DS", Value(ds, "DSUN_CD")},
+          {"CH", Value(ds, "DSCH_CD")},
+          {"TP", Value(ds, "DSTP_CD")},
+          {"USL", FPrm->VisUslId},
+          {"ID", IntOr(ds, "VISDS_ID", -1)}});
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+int TDtMdPersVisEdt::GetMainDSCount(int visUslId) {
+  try {
+    return VarToIntDef(WriteValue(QStringLiteral("SELECT COUNT(*) FROM VISITDS WHERE (VISUSL_ID = :USL) AND (DSTP_CD = 1)"),
+                                  {{"USL", visUslId}}),
+                       0);
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return -1;
+  }
+}
+
+bool TDtMdPersVisEdt::CheckExtCause(int visUslId, QString& reason) {
+  reason.clear();
+  const QVariant injury = WriteValue(QStringLiteral("SELECT FIRST 1 DSUN_CD FROM VISITDS WHERE (VISUSL_ID = :USL) AND "
+                                                    "(DSTP_CD = 1) AND (DSUN_CD BETWEEN 'S00' AND 'T989999')"),
+                                     {{"USL", visUslId}});
+  if (VarIsClear(injury)) return true;
+  const int causes = VarToIntDef(WriteValue(QStringLiteral("SELECT COUNT(DISTINCT DSUN_CD) FROM VISITDS WHERE (VISUSL_ID = :USL) "
+                                                           "AND (DSTP_CD <> 1) AND (DSUN_CD BETWEEN 'W00' AND 'Y999999')"),
+                                            {{"USL", visUslId}}),
+                                 0);
+  if (causes == 0) reason = QStringLiteral("не указана внешняя причина (W00 - Y99)");
+  if (causes > 1) reason = QStringLiteral("количество внешних причин (W00 - Y99) более одной");
+  return reason.isEmpty();
+}
+
+// ---- deletes --------------------------------------------------------------------
+
+bool TDtMdPersVisEdt::DeleteVisUsl(int visUslId) {
+  try {
+    if (!VarIsClear(ReadValue(QStringLiteral("SELECT FIRST 1 PRSSLONC_ID FROM PERSSLONC WHERE (VISUSL_ID = :ID)"),
+                              {{"ID", visUslId}})))
+      Fail(QStringLiteral("Удаление невозможно, т.к. для услуги оформлен случай ЗНО. Для удаления услуги сначала необходимо "
+                          "удалить данные случая ЗНО."));
+    const QVariant cntrct = ReadValue(
+        QStringLiteral("SELECT FIRST 1 CntrctAnnx.CNTRCT_ID FROM VISITUSL VisUsl INNER JOIN CONTRACTANNX CntrctAnnx ON "
+                       "(CntrctAnnx.CNTRCTANNX_ID = VisUsl.CNTRCTANNX_ID) WHERE (VisUsl.VISUSL_ID = :ID)"),
+        {{"ID", visUslId}});
+    const QVariant closed =
+        ReadValue(QStringLiteral("SELECT PRSSL_CLOSED FROM VISITUSL WHERE (VISUSL_ID = :ID)"), {{"ID", visUslId}});
+    const QVariant caseId = ReadValue(QStringLiteral("SELECT PRSSL_ID FROM VISITUSL WHERE (VISUSL_ID = :ID)"), {{"ID", visUslId}});
+    const TSqlParams id{{"ID", visUslId}};
+    Exec(QStringLiteral("UPDATE PERSUSLITM SET VISUSL_ID = NULL WHERE VISUSL_ID = :ID"), id);
+    Exec(QStringLiteral("DELETE FROM VISUSLRS WHERE VISUSL_ID = :ID"), id);
+    Exec(QStringLiteral("DELETE FROM VISUSLSPCOCCUR WHERE VISUSL_ID = :ID"), id);
+    Exec(QStringLiteral("DELETE FROM VISITDS WHERE VISUSL_ID = :ID"), id);
+    if (VarToIntDef(closed, 0) == 1 && !VarIsClear(caseId))
+      Exec(QStringLiteral("UPDATE PERSSLUCH SET PRSSL_DT_BEG = NULL, PRSSL_DT_END = NULL, DSUN_CD = NULL WHERE PRSSL_ID = :ID"),
+           {{"ID", caseId}});
+    std::vector<int> additional;
+    {
+      TIBSQL* q = FDtMdObj->RunShared(QStringLiteral("SELECT DISTINCT VISUSL_ID FROM VISITUSL WHERE VISUSL_ID_PAR = :ID"), id, true);
+      for (; !q->Eof(); q->Next()) additional.push_back(q->Fields(0).AsVariant().toInt());
+      q->Close();
+    }
+    for (int add : additional) Exec(QStringLiteral("DELETE FROM VISITDS WHERE VISUSL_ID = :ID"), {{"ID", add}});
+    Exec(QStringLiteral("DELETE FROM VISITUSL WHERE VISUSL_ID_PAR = :ID"), id);
+    Exec(QStringLiteral("DELETE FROM VISITUSL WHERE VISUSL_ID = :ID"), id);
+    if (!VarIsClear(cntrct)) Exec(QStringLiteral("EXECUTE PROCEDURE UPD_CONTRACT_SM_CR(:ID)"), {{"ID", cntrct}});
+    LogChange(QStringLiteral("VISITUSL"), QStringLiteral("D"), visUslId);
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+void TDtMdPersVisEdt::DeleteVisDSRow(int visDSId) {
+  if (!VarIsClear(ReadValue(QStringLiteral("SELECT FIRST 1 PRSDSP_ID FROM PERSDISP WHERE (VISDS_ID_BEG = :ID)"),
+                            {{"ID", visDSId}})))
+    Fail(QStringLiteral("Для текущей записи открыт случай ДУ"));
+  Exec(QStringLiteral("DELETE FROM VISITDS WHERE (VISDS_ID = :ID)"), {{"ID", visDSId}});
+  LogChange(QStringLiteral("VISITDS"), QStringLiteral("D"), visDSId);
+}
+
+bool TDtMdPersVisEdt::DeleteVisDS(int visDSId) {
+  try {
+    DeleteVisDSRow(visDSId);
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    AppHandleException(this, e);
+    return false;
+  }
+}
+
+bool TDtMdPersVisEdt::DeleteVis(int visMdId) {
+  FLastError.clear();
+  TIBTransaction* tr = FDtMdObj->IBTrWrite();
+  try {
+    tr->StartTransaction();
+    const TSqlParams id{{"ID", visMdId}};
+    if (!VarIsClear(ReadValue(QStringLiteral("SELECT FIRST 1 PrsDsp.PRSDSP_ID FROM PERSDISP PrsDsp INNER JOIN VISITDS VisDs ON "
+                                             "(VisDs.VISDS_ID = PrsDsp.VISDS_ID_BEG) INNER JOIN VISITUSL VisUsl ON "
+                                             "(VisUsl.VISUSL_ID = VisDs.VISUSL_ID) WHERE (VisUsl.VISMD_CD = :ID)"),
+                              id)))
+      Fail(QStringLiteral("Для текущей записи открыт случай ДУ"));
+    if (!VarIsClear(ReadValue(QStringLiteral("SELECT FIRST 1 PRSDSP_ID FROM PERSDISP WHERE (VISMD_ID_END = :ID)"), id)))
+      Fail(QStringLiteral("Текущая запись закрывает случай ДУ"));
+    std::vector<int> services;
+    {
+      TIBSQL* q = FDtMdObj->RunShared(QStringLiteral("SELECT VISUSL_ID FROM VISITUSL WHERE (VISMD_CD = :ID)"), id, false);
+      for (; !q->Eof(); q->Next()) services.push_back(q->Fields(0).AsVariant().toInt());
+      q->Close();
+    }
+    for (int usl : services)
+      if (!DeleteVisUsl(usl)) Fail(FLastError);
+    Exec(QStringLiteral("UPDATE EPMR SET VISMD_ID = NULL WHERE (VISMD_ID = :ID)"), id);
+    Exec(QStringLiteral("DELETE FROM VISITMED WHERE (VISMD_CD = :ID)"), id);
+    LogChange(QStringLiteral("VISITMED"), QStringLiteral("D"), visMdId);
+    tr->Commit();
+    return true;
+  } catch (const std::exception& e) {
+    if (FLastError.isEmpty()) FLastError = ExceptionMessage(e);
+    if (tr->InTransaction()) tr->Rollback();
+    AppHandleException(this, e);
+    return false;
+  }
+}
+
+// ---- stored rows deleted in the datasets -----------------------------------------
+
+void TDtMdPersVisEdt::NoteDeletedUsl(TDataSet* ds) {
+  if (ds->UpdateStatus() != usInserted) FDeletedUslIds.push_back(IntOr(ds, "VISUSL_ID", -1));
+}
+
+void TDtMdPersVisEdt::NoteDeletedDgns(TDataSet* ds) {
+  if (ds->UpdateStatus() != usInserted) FDeletedDSIds.emplace_back(IntOr(ds, "VISUSL_ID", -1), IntOr(ds, "VISDS_ID", -1));
+}
