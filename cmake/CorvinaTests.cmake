@@ -2,7 +2,7 @@
 # One GoogleTest program per module; every test carries its subsystem label,
 # so `ctest -L foundation` runs one subsystem. Every test runs with FIREBIRD
 # set to the build's Firebird root folder (SuperClassic embedded engine) by
-# the test main.
+# the test main. A test that runs past ten minutes fails (a hang, not a slow test).
 function(corvina_add_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -13,7 +13,8 @@ function(corvina_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${T_LABEL}"
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               TIMEOUT 600)
   # The test main sets CORVINA_SOURCE_DIR, CORVINA_BINARY_DIR and FIREBIRD itself
   # (a list of several variables does not pass through test discovery).
 endfunction()

@@ -1,9 +1,43 @@
 // Test entry: the Firebird root folder of the build, one QApplication
 // (offscreen unless told otherwise) for the whole test program, then GoogleTest.
+// A modal window that no test answers would wait for ever: the watchdog
+// fails the running test and closes it.
 #include "FbRoot.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+namespace {
+
+constexpr qint64 cModalPatienceMs = 120000;
+
+void WatchModalWindows(QTimer& timer) {
+  static QPointer<QWidget> seen;
+  static QElapsedTimer since;
+  QObject::connect(&timer, &QTimer::timeout, [] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != seen) {
+      seen = modal;
+      since.start();
+      return;
+    }
+    if (!modal || since.elapsed() < cModalPatienceMs) return;
+    ADD_FAILURE() << "A modal window was left waiting for an answer: " << modal->metaObject()->className() << " \""
+                  << modal->windowTitle().toStdString() << "\"";
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+      dialog->reject();
+    else
+      modal->close();
+    seen = nullptr;
+  });
+  timer.start(1000);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // The source and build folders of the tests, when CTest did not give them.
@@ -14,5 +48,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("CorvinaTests"));
   ::testing::InitGoogleTest(&argc, argv);
+  QTimer watchdog;
+  WatchModalWindows(watchdog);
   return RUN_ALL_TESTS();
 }
