@@ -164,6 +164,8 @@ const TWidth Widths[] = {
     {"BLOODTSTDATA", "LPU_NAME_INP_OLD", 48}, {"BLOODTSTDATA", "IS_SET_OLD", 240},
     {"BLOODTSTDATA", "ISD_SET_OLD", 240},   {"BLOODTSTDATA", "LASTNAME_OLD", 40},
     {"BLOODTSTMETHOD", "BLDTM_NOTES", 40},  {"BLOODTSTSTATE", "BLDTS_NAME", 80},
+    {"PERSUSL", "PRS_SURNAME", 40},      {"PERSUSL", "PRS_NAME", 40},  {"PERSUSL", "PRS_PATRONYMIC", 40},
+    {"PERSUSL", "PRS_PHONE_HOME", 16},   {"PERSUSL", "PRS_PHONE_WORK", 16},
 };
 
 const char* const ExpectedGenerators[] = {
