@@ -11,9 +11,13 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "LookupEh.h"
+#include "MedPersSetExt.h"
+#include "ModalDriver.h"
 #include "MsgRecorder.h"
 #include "StrList.h"
 #include "UnGlbVar.h"
+#include "UnMedPersSet.h"
 #include "UnUslGrp.h"
 #include "VarUtils.h"
 
@@ -444,7 +448,7 @@ TEST_F(DMPersCursEdtTest, ImplantsOnlyWhereTheOperationNeedsThem) {
     EXPECT_EQ(Error([&] { impl->Post(); }), QString::fromUtf8(s.Error));
   }
   EXPECT_EQ(impl->RecordCount(), 2);
-  EXPECT_EQ(Error([&] { impl->Edit(); impl->FieldByName("IMPL_CD")->SetAsInteger(8); }),
+  EXPECT_EQ(Error([&] { impl->Edit(); impl->FieldByName("IMPL_CD")->SetAsInteger(9); }),
             "Значение поля 'Код изделия' не найдено в справочнике 'Медицинское изделие'");
   impl->Cancel();
   // An operation without the rule: nothing to add.
@@ -495,6 +499,44 @@ TEST_F(DMPersCursEdtTest, MainOperationAndCombinedOperations) {
   ASSERT_TRUE(op->Locate("OPER_ID", 33));
   EXPECT_EQ(op->FieldByName("USL_ID")->AsInteger(), 110);
   EXPECT_EQ(op->FieldByName("PRSCSOP_DT_BEG")->AsDate(), cCourseBeg);
+}
+
+TEST_F(DMPersCursEdtTest, OperationLookupsWriteTheirFields) {
+  ASSERT_TRUE(Open(4));
+  TIBQuery* op = Dm->IBqryPrsCsOpEdt();
+  const auto choose = [](const char* field, QVariant value) {
+    OnModal<TfrmLookupEh>([field, value](TfrmLookupEh* dlg) {
+      TDataSet* ds = dlg->LookupDataSet();
+      EXPECT_TRUE(ds->FindField(QLatin1String(field)) && ds->Locate(QLatin1String(field), value)) << field;
+      dlg->OkClick();
+      if (dlg->isVisible()) dlg->reject();
+    });
+  };
+  // 1: the operations of the course's group for the main specialist's specialty.
+  choose("OPER_CD", "A06.09.007.002");
+  Dm->ExecOpLookup(1);
+  EXPECT_EQ(Text(op, "OPER_ID"), "33");
+  // 2: the priced registry services.
+  choose("USL_CD_JOIN", "2.114");
+  Dm->ExecOpLookup(2);
+  EXPECT_EQ(Text(op, "USL_ID"), "114");
+  // 4: the directing staff set: the nurse alone becomes a new set.
+  OnModal<TfrmMedPersSetExt>([](TfrmMedPersSetExt* f) {
+    f->actUnCheckAll();
+    for (int i = 0; i < int(f->Shown().size()); ++i)
+      if (VarToIntDef(f->Shown()[i]->DoctSpcId, -1) == 13) f->ToggleDoctSpec(i);
+    f->btnOk->click();
+    if (f->isVisible()) f->reject();
+  });
+  Dm->ExecOpLookup(4);
+  EXPECT_FALSE(VarIsClear(op->FieldByName("MDPRSSET_ID_DIR")->Value()));
+  EXPECT_NE(Text(op, "MDPRSSET_DESCR_DIR"), "null");
+  op->Post();
+  // 5: the implant kinds.
+  choose("IMPL_CD", 8);
+  Dm->ExecOpLookup(5);
+  EXPECT_EQ(Text(Dm->IBqryPrsCsOpImplEdt(), "IMPL_ID"), "80");
+  EXPECT_EQ(Text(Dm->IBqryPrsCsOpImplEdt(), "IMPL_NAME"), "Клапан");
 }
 
 TEST_F(DMPersCursEdtTest, OperationLookupWithoutMainSpecialtyShowsNoDialog) {
