@@ -236,6 +236,17 @@ TEST_F(DMPersCursEdtTest, CourseFieldRules) {
        "C_PRS_DESCR_PAR", "Петрова Мария Ивановна, Ж, 05.06.1945 (Мать)"},
       {"the referral", [](TIBQuery* q) { q->FieldByName("PRSDIR_CD")->SetAsInteger(50); }, "", "C_PRSDIR_DESCR",
        "Дата: 01.03.2024 №: 17, Рег напр: 72, Рег ЛПУ: 72, Код: 720002 Больница"},
+      {"a payment type is required without an annex", [](TIBQuery* q) { q->FieldByName("TPP_CD")->Clear(); },
+       "Не указано значение поля 'Вид оплаты'", "TPP_CD", "1"},
+      {"the region by the policy of the payment type", [](TIBQuery* q) { q->FieldByName("RGNSELTP_ID")->SetAsInteger(0); },
+       "", "RGNSELTP_ID", "0"},
+      {"the budget payment type needs the insurance policy",
+       [](TIBQuery* q) {
+         q->FieldByName("TPP_CD")->SetAsInteger(2);
+         q->FieldByName("PRSCS_DT_BEG")->SetValue(QDate(2019, 6, 1));
+         q->FieldByName("RGNSELTP_ID")->SetAsInteger(0);
+       },
+       "У пациента отсутствует страховой полис с указанным видом оплаты", "RGNSELTP_ID", "0"},
       {"0.85 shows no code", [](TIBQuery* q) { q->FieldByName("PRSCS_NPL_CF")->SetValue(0.85); }, "", "PRSCS_NPL_CF",
        ""},
       {"typing 2 stores 0.9", [](TIBQuery* q) { q->FieldByName("PRSCS_NPL_CF")->SetText("2"); }, "", "PRSCS_NPL_CF",
@@ -312,6 +323,15 @@ TEST_F(DMPersCursEdtTest, DayCount) {
   Dm->GetPrsCsDtLst(days);
   EXPECT_EQ(days.Count(), 4);
   EXPECT_EQ(days.Strings(0), "01.03.2024");
+  // Replaced by none, the stored course's days go when its updates are written.
+  ASSERT_TRUE(Open(4));
+  TStringList none;
+  Dm->SetPrsCsDtLst(none);
+  EXPECT_EQ(Dm->IBqryPrsCsDtEdt()->RecordCount(), 0);
+  DtMdObj()->IBTrWrite()->StartTransaction();
+  Dm->IBqryPrsCsDtEdt()->ApplyUpdates();
+  DtMdObj()->IBTrWrite()->Commit();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSCURSDT").toInt(), 0);
 }
 
 TEST_F(DMPersCursEdtTest, DayCountOfAStoredCourseIsWritten) {
