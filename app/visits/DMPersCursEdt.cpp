@@ -504,11 +504,19 @@ void TDtMdPersCursEdt::Check(bool ok) const {
   if (!ok) throw Exception(FLastError);
 }
 
-QVariant TDtMdPersCursEdt::Course(const char* field) const { return FPrsCs->FieldByName(QLatin1String(field))->Value(); }
+QVariant TDtMdPersCursEdt::Val(TDataSet* ds, const char* field) { return ds->FieldByName(QLatin1String(field))->Value(); }
 
-void TDtMdPersCursEdt::SetCourse(const char* field, const QVariant& value) {
-  FPrsCs->FieldByName(QLatin1String(field))->SetValue(VarIsClear(value) ? VarNull() : value);
+void TDtMdPersCursEdt::Put(TDataSet* ds, const char* field, const QVariant& value) {
+  ds->FieldByName(QLatin1String(field))->SetValue(VarIsClear(value) ? VarNull() : value);
 }
+
+QString TDtMdPersCursEdt::DateText(const QVariant& value) {
+  return VarIsClear(value) ? QString() : value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QVariant TDtMdPersCursEdt::Course(const char* field) const { return Val(FPrsCs, field); }
+
+void TDtMdPersCursEdt::SetCourse(const char* field, const QVariant& value) { Put(FPrsCs, field, value); }
 
 QDate TDtMdPersCursEdt::CourseDtBeg() const { return FPrsCs->FieldByName(QStringLiteral("PRSCS_DT_BEG"))->AsDate(); }
 

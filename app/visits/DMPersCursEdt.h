@@ -178,6 +178,10 @@ private:
   double SumOf(TDataSet* ds, const char* field);
 
   // Small helpers.
+  static QVariant Val(TDataSet* ds, const char* field);
+  // Writes Null for an unassigned value.
+  static void Put(TDataSet* ds, const char* field, const QVariant& value);
+  static QString DateText(const QVariant& value);
   QVariant ReadValue(const QString& sql, const TSqlValues& params);
   QVariantList ReadColumn(const QString& sql, const TSqlValues& params);
   QVariant Course(const char* field) const;

@@ -26,10 +26,6 @@
 #include <set>
 
 namespace {
-QVariant Val(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name))->Value(); }
-void Put(TDataSet* ds, const char* name, const QVariant& v) {
-  ds->FieldByName(QLatin1String(name))->SetValue(VarIsClear(v) ? VarNull() : v);
-}
 
 // Keeps a dataset's current row over a walk.
 class TKeepRow {

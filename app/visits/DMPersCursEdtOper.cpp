@@ -29,11 +29,6 @@
 #include <memory>
 
 namespace {
-QVariant Val(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name))->Value(); }
-void Put(TDataSet* ds, const char* name, const QVariant& v) {
-  ds->FieldByName(QLatin1String(name))->SetValue(VarIsClear(v) ? VarNull() : v);
-}
-QString DateText(const QVariant& v) { return VarIsClear(v) ? QString() : v.toDate().toString(QStringLiteral("dd.MM.yyyy")); }
 QString ReqText(const QString& label) { return QStringLiteral("Не указано значение поля '%1'").arg(label); }
 void EnsureEdit(TDataSet* ds) {
   if (ds->State() == dsBrowse) ds->Edit();

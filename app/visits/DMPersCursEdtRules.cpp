@@ -21,10 +21,6 @@
 namespace {
 QString Text(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name))->AsString(); }
 bool IsNull(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name))->IsNull(); }
-QString DateText(TDataSet* ds, const char* name) {
-  TField* f = ds->FieldByName(QLatin1String(name));
-  return f->IsNull() ? QString() : f->AsDate().toString(QStringLiteral("dd.MM.yyyy"));
-}
 
 // The incompleteness coefficients and the codes they are typed as.
 const std::pair<int, double> cNplCodes[] = {{1, 1.0}, {2, 0.9}, {3, 0.8}, {4, 0.5}};
@@ -168,7 +164,7 @@ void TDtMdPersCursEdt::PrsCsCalcFields(TDataSet* ds) {
                             ? QString()
                             : QStringLiteral("№: %1, Прил: %2, Дата нач: %3, Дата кон: %4, Прейскурант: %5")
                                   .arg(Text(ds, "CNTRCT_NMB_REG"), Text(ds, "CNTRCTANNX_NMB"),
-                                       DateText(ds, "CNTRCT_DT_BEG"), DateText(ds, "CNTRCT_DT_END"),
+                                       DateText(Val(ds, "CNTRCT_DT_BEG")), DateText(Val(ds, "CNTRCT_DT_END")),
                                        ds->FieldByName(QStringLiteral("USLPRICETP_ID"))->AsInteger() == 1
                                            ? QStringLiteral("общий")
                                            : QStringLiteral("по договору")));
@@ -196,7 +192,7 @@ void TDtMdPersCursEdt::PrsCsCalcFields(TDataSet* ds) {
                              : QStringLiteral("%1 %2 %3, %4, %5 (%6)")
                                    .arg(Text(ds, "PRS_SURNAME_PAR"), Text(ds, "PRS_NAME_PAR"),
                                         Text(ds, "PRS_PATRONYMIC_PAR"), Text(ds, "PRS_SEX_PAR"),
-                                        DateText(ds, "PRS_DT_BITH_PAR"), Text(ds, "FAMREL_NAME")));
+                                        DateText(Val(ds, "PRS_DT_BITH_PAR")), Text(ds, "FAMREL_NAME")));
   QString insW;
   if (!IsNull(ds, "PRSINSW_ID")) {
     QString err;
