@@ -114,8 +114,13 @@ void TDtMdPersCursEdt::OpNewRecord(TDataSet* ds) {
     if (FPrm->MdPrsSetIdDir != -1) Put(ds, "MDPRSSET_ID_DIR", FPrm->MdPrsSetIdDir);
   }
   if (!VarIsClear(csEnd)) Put(ds, "PRSCSOP_DT_END", csEnd);
-  if (ds->State() == dsInsert)
-    Put(ds, "PRSCSOP_ID", ReadValue(QStringLiteral("SELECT GEN_ID(GEN_PRSCSOP_ID, 1) FROM RDB$DATABASE"), {}));
+  if (ds->State() != dsInsert) return;
+  Put(ds, "PRSCSOP_ID", ReadValue(QStringLiteral("SELECT GEN_ID(GEN_PRSCSOP_ID, 1) FROM RDB$DATABASE"), {}));
+  // The new row's implants (none) rather than those of the row it was added after.
+  if (FOpImpl->Active() && !FOpImpl->UpdatesPending()) {
+    FOpImpl->Close();
+    FOpImpl->Open();
+  }
 }
 
 void TDtMdPersCursEdt::OpBeforePost(TDataSet* ds) {

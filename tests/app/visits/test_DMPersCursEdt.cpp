@@ -359,6 +359,7 @@ TEST_F(DMPersCursEdtTest, NewOperationTakesTheCourseDefaultsAndAKey) {
   EXPECT_EQ(op->FieldByName("PRSCSOP_DT_END")->AsDate(), cCourseEnd);
   EXPECT_GT(op->FieldByName("PRSCSOP_ID")->AsInteger(), 0);
   EXPECT_EQ(op->FieldByName("PRSCSOP_MAIN")->Text(), "");
+  EXPECT_EQ(Dm->IBqryPrsCsOpImplEdt()->RecordCount(), 0);  // not the implants of operation 900
   op->FieldByName("OPER_CD")->SetText("b01.047.001");
   EXPECT_EQ(op->FieldByName("OPER_ID")->AsInteger(), 31);
   op->FieldByName("USL_CD_JOIN")->SetText("2.114");
