@@ -229,8 +229,6 @@ TIBUpdateSQL* TDtMdPersCursEdt::NewUpdate(TIBQuery* qry, const QString& modify, 
   u->SetRefreshSQL(refresh);
   qry->SetUpdateObject(u);
   qry->SetCachedUpdates(true);
-  // A failing row stops the apply; the error reaches the application's handler.
-  qry->OnUpdateError = [](TDataSet*, const std::exception&, TUpdateKind, TUpdateAction& action) { action = uaFail; };
   return u;
 }
 
@@ -268,6 +266,13 @@ void TDtMdPersCursEdt::CreateDataSets() {
   const QStringList dtCols{QStringLiteral("PRSCS_ID"), QStringLiteral("PRSCSDT_DT")};
   const TTableSql dt = TableSql(QStringLiteral("PERSCURSDT"), dtCols, dtCols);
   FUpdDt = NewUpdate(FDt, dt.Modify, dt.Insert, dt.Delete, QString());
+  // A row of the course, an operation or an implant that the database refuses
+  // stops the apply; its error is shown once, and the apply ends silently.
+  for (TIBQuery* q : {FPrsCs, FOp, FOpImpl})
+    q->OnUpdateError = [this](TDataSet*, const std::exception& e, TUpdateKind, TUpdateAction&) {
+      AppHandleException(this, e);
+      throw EAbort();
+    };
 
   FCfDfTr = NewQuery("IBqryPrsCsCfDfTrEdt", cCfDfTrSql, FPrsCsSrc);
   FCfDfTr2 = NewQuery("IBQryPrsCsCfDfTr2Edt", cCfDfTr2Sql, FPrsCsSrc);

@@ -167,7 +167,16 @@ TEST_F(DMPersCursEdtTest, CopyTakesTheNextNumberAndNoDetailsOrIdentifier) {
                                                        Dm->IBqryPrsCsOpEdt(), Dm->IBqryPrsCsDtEdt(),
                                                        Dm->IBqryPrsCsCfDfTrEdt(), Dm->IBQryPrsCsCfDfTr2Edt()})
     EXPECT_EQ(Rows(ds), 0) << ds->Name().toStdString();
+  // A row the database refuses stops the apply with its error shown once.
+  Cs()->FieldByName("PRSCS_CD")->SetAsInteger(cCourseId);
+  Cs()->Post();
+  DtMdObj()->IBTrWrite()->StartTransaction();
+  EXPECT_THROW(Cs()->ApplyUpdates(), EAbort);
+  DtMdObj()->IBTrWrite()->Rollback();
+  ASSERT_EQ(Errors->Messages.size(), 1);
+  EXPECT_TRUE(Errors->Messages[0].contains("PK_PERSCURS")) << Errors->Messages[0].toStdString();
   // Written, the copy gets an identifier of its own.
+  Cs()->Edit();
   Cs()->FieldByName("PRSCS_CD")->SetAsInteger(801);
   Cs()->Post();
   DtMdObj()->IBTrWrite()->StartTransaction();
