@@ -170,6 +170,7 @@ const TFieldSpec cCourseFields[] = {
     {"USL_CD_JOIN", ftString, 0},        {"USL_CD_JOIN_DAY", ftString, 0},   {"PODR_CD_JOIN", ftString, 0},
     {"PODR_CD_JOIN_OUT", ftString, 0},   {"PRSDIR_NMB", ftString, 128},      {"CSG_NMB", ftString, 20},
     {"CSG_NAME", ftString, 240},         {"MDPRSSET_DESCR", ftString, 1024}, {"PRFBD_NAME", ftString, 240},
+    {"PRSCS_PRICE_DAY", ftBCD, 0},       {"CFDFTR_VAL", ftBCD, 0},
 };
 
 }  // namespace
@@ -291,6 +292,8 @@ void TDtMdPersCursEdt::DefineFields() {
            {"C_SPCOCCUR_SET_DESCR", 1024}, {"C_USL_DESCR", 400}, {"C_USL_DESCR_DAY", 400}, {"C_USLTP_NAME", 24},
            {"C_USLTP_NAME_DAY", 24}, {"C_PRSINSW_DESCR", 320}})
     FPrsCs->AddField(QLatin1String(name), ftString, size, fkCalculated);
+  FPrsCs->FieldByName(QStringLiteral("PRSCS_PRICE_DAY"))->SetDisplayFormat(QStringLiteral("#,###.00"));
+  FPrsCs->FieldByName(QStringLiteral("CFDFTR_VAL"))->SetDisplayFormat(QStringLiteral("#.#####"));
 
   FDgnsBeg->AddField(QStringLiteral("PRSCS_ID"), ftInteger);
   FDgnsBeg->AddField(QStringLiteral("DSUN_CD"), ftString, 7);
