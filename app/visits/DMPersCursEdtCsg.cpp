@@ -279,15 +279,18 @@ bool TDtMdPersCursEdt::CheckPrsCsUslCsg(int prsCsId) {
 bool TDtMdPersCursEdt::SetPrsCsCsg(int prsCsId, int csgId) {
   FLastError.clear();
   TIBTransaction* tr = FDtMdObj->IBTrWrite();
+  bool started = false;
   try {
     tr->StartTransaction();
+    started = true;
     FDtMdObj->RunShared(QStringLiteral("UPDATE PERSCURS SET CSG_ID = :CSG WHERE PRSCS_CD = :CS"),
                         {{QStringLiteral("CSG"), csgId}, {QStringLiteral("CS"), prsCsId}}, true)
         ->Close();
     tr->Commit();
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
+    // Only what this call started is rolled back; a caller's open work stays.
+    if (started && tr->InTransaction()) tr->Rollback();
     FLastError = ExceptionMessage(e);
     return false;
   }

@@ -69,8 +69,10 @@ bool TDtMdPersCursEdt::CalcPrsCsDayCnt(int prsCsId) {
 bool TDtMdPersCursEdt::UpdPrsCsDayCnt(int prsCsId) {
   FLastError.clear();
   TIBTransaction* tr = FDtMdObj->IBTrWrite();
+  bool started = false;
   try {
     tr->StartTransaction();
+    started = true;
     if (!CalcPrsCsDayCnt(prsCsId)) throw Exception(FLastError);
     TIBSQL* q = FDtMdObj->RunShared(QStringLiteral("UPDATE PERSCURS SET PRSCS_DAY_CNT = :CNT WHERE PRSCS_CD = :CS"),
                                     {{QStringLiteral("CNT"), FDayCnt}, {QStringLiteral("CS"), prsCsId}}, true);
@@ -78,7 +80,8 @@ bool TDtMdPersCursEdt::UpdPrsCsDayCnt(int prsCsId) {
     tr->Commit();
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
+    // Only what this call started is rolled back; a caller's open work stays.
+    if (started && tr->InTransaction()) tr->Rollback();
     FLastError = ExceptionMessage(e);
     return false;
   }
