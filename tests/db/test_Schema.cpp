@@ -118,7 +118,10 @@ const std::map<QString, QStringList>& ExpectedTables() {
                     "OPER_ID", "PRSSL_ID", "PRSINSW_ID", "VISUSL_TOOTH_NMB", "VISUSL_BIOPSY"}},
       {"VISITDS", {"VISDS_ID", "VISUSL_ID", "DSUN_CD", "DSCH_CD", "DSTP_CD", "EPMR_ID"}},
       {"VISUSLSPCOCCUR", {"VISUSL_ID", "SPCOCCUR_ID"}},
-      {"PERSCURS", {"PRSCS_CD", "PRS_CD", "PRSCS_DT_BEG", "PRSCS_DT_END", "CNTRCTANNX_ID", "USL_ID_DAY"}},
+      {"PERSCURS", {"PRSCS_CD", "PRS_CD", "PRSCS_DT_BEG", "PRSCS_DT_END", "CNTRCTANNX_ID", "USL_ID_DAY", "HSPGL_CD",
+                    "PODR_ID", "PODR_ID_OUT", "OSSIDHD_ID", "MDTHRSCH_ID", "CFDFTR_VAL", "CFDFTR2_VAL", "RSINTRCS_ID",
+                    "RSINTRCS_CF", "PRSCS_NPL", "PRSCS_NPL_CF", "PRSINSW_ID", "PRSCS_UUID"}},
+      {"PERSCURSSPCOCCUR", {"PRSCS_ID", "SPCOCCUR_ID"}},
       {"OSSIDHDITM", {"OSSIDHDITM_ID", "OSSIDHD_ID", "LPU_ID", "TPP_CD", "OSSIDHDITM_DT_BEG", "OSSIDHDITM_DT_END",
                       "OSSIDHDITM_ID_PAR", "RGNTP_ID", "USLTP_ID", "PRGTP_ID", "OSSIDHDITM_LEV", "OSSIDHDITM_CLOSED",
                       "OSSIDHDITM_EDIT_CLOSED", "OSSIDHDITM_SM"}},
@@ -157,6 +160,7 @@ const TWidth Widths[] = {
     {"PERSON", "DSUN_CD_PATAL_ANATOM", 7}, {"PERSON", "PRS_CAUSE_DEATH", 128},
     {"INSCOMP", "INSC_CDE_PRVLG", 5},  {"INSCOMP", "INSC_ADDR", 320},   {"INSCOMP", "INSC_BANK", 400},
     {"CATEGJOB", "CTGJB_CD_JOIN", 32}, {"CATEGJOB", "CTGJB_NAME_JOIN", 240},
+    {"PERSCURS", "PRSCS_HIST_NMB", 48}, {"PERSCURSOPERIMPL", "PRSCSOPIMPL_NMB", 128},
     {"PERSINSWARR", "PRSINSW_NMB", 32}, {"PERSINSWARR", "PRSINSW_NOTES", 80},
     {"EXTRANOTIF", "EXNTF_NMB", 5}, {"EXTRANOTIF", "DSUN_CD", 7},
     {"VISITMED", "PRSCRD_NMB", 24},
@@ -353,6 +357,70 @@ TEST_F(SchemaTest, CasesTakeAUuidAndCaseDetailsAreKeyed) {
 
 // A new case's flags are 0; refusal reasons and case referrals take their
 // keys; the case routines give one row per key with what the case editor reads.
+// A course and its operations get their exchange identifiers from the
+// database; the detail tables of a course refuse a second row of one key;
+// the course's diagnoses and special cases come as the registry reads them.
+TEST_F(SchemaTest, CoursesTakeUuidsKeyTheirDetailsAndAnswerTheirRoutines) {
+  tr.StartTransaction();
+  for (const char* column : {"PERSCURS.PRSCS_UUID", "PERSCURSOPER.PRSCSOP_UUID"}) {
+    const QStringList parts = QString::fromLatin1(column).split('.');
+    EXPECT_EQ(Value(QStringLiteral("SELECT F.RDB$FIELD_TYPE || ':' || F.RDB$CHARACTER_SET_ID || ':' || F.RDB$FIELD_LENGTH "
+                                   "FROM RDB$RELATION_FIELDS RF INNER JOIN RDB$FIELDS F ON (F.RDB$FIELD_NAME = "
+                                   "RF.RDB$FIELD_SOURCE) WHERE RF.RDB$RELATION_NAME = '%1' AND RF.RDB$FIELD_NAME = '%2'")
+                        .arg(parts[0], parts[1]))
+                  .toString(),
+              QStringLiteral("14:1:16"))
+        << column;
+  }
+  Exec("INSERT INTO PERSCURS (PRS_CD) VALUES (6)");  // course 1, its key from the generator
+  Exec("INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, PRSCS_UUID) VALUES (2, 5, CHAR_TO_UUID('0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9'))");
+  Exec("INSERT INTO PERSCURS (PRSCS_CD, PRS_CD) VALUES (3, 5)");
+  EXPECT_EQ(Value("SELECT COUNT(DISTINCT PRSCS_UUID) FROM PERSCURS WHERE OCTET_LENGTH(PRSCS_UUID) = 16").toInt(), 3);
+  EXPECT_EQ(Value("SELECT UUID_TO_CHAR(PRSCS_UUID) FROM PERSCURS WHERE PRSCS_CD = 2").toString(),
+            QStringLiteral("0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9"));
+  Exec("INSERT INTO PERSCURSOPER (PRSCS_ID) VALUES (1)");
+  Exec("INSERT INTO PERSCURSOPER (PRSCS_ID) VALUES (1)");
+  EXPECT_EQ(Value("SELECT COUNT(DISTINCT PRSCSOP_UUID) FROM PERSCURSOPER WHERE PRSCSOP_ID > 0").toInt(), 2);
+  for (const char* sql : {"INSERT INTO PERSCURSDT (PRSCS_ID, PRSCSDT_DT) VALUES (1, '10.03.2024')",
+                          "INSERT INTO PERSCURSCFDFTR2 (PRSCS_ID, CFDFTR2_ID) VALUES (1, 3)",
+                          "INSERT INTO PERSCURSOPERIMPL (PRSCSOP_ID, IMPL_ID, PRSCSOPIMPL_DT, PRSCSOPIMPL_NMB) "
+                          "VALUES (9, 70, '10.03.2024', 'SN-1')"}) {
+    Exec(sql);
+    EXPECT_THROW(Exec(sql), std::exception) << sql;
+  }
+  EXPECT_THROW(Exec("INSERT INTO PERSCURSDT (PRSCS_ID) VALUES (1)"), std::exception);
+  // Discharge diagnoses of course 1; course 2 has admission diagnoses only.
+  for (const char* sql : {"INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (1, 'J069', 1)",
+                          "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (1, 'I10', 2)",
+                          "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (1, 'E119', 2)",
+                          "INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (1, 'J00', 1)",
+                          "INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (2, 'K35', 1)",
+                          "INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (2, 'K37', 2)",
+                          "INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD, SPCOCCUR_NAME) VALUES (4, '7', 'Второй')",
+                          "INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD, SPCOCCUR_NAME) VALUES (5, '12', 'Первый')",
+                          "INSERT INTO PERSCURSSPCOCCUR (PRSCS_ID, SPCOCCUR_ID) VALUES (1, 4)",
+                          "INSERT INTO PERSCURSSPCOCCUR (PRSCS_ID, SPCOCCUR_ID) VALUES (1, 5)"})
+    Exec(sql);
+  const struct {
+    int Course, Flag, Type;
+    const char* Codes;
+  } cases[] = {
+      {1, 1, 1, "J069"}, {1, 1, 2, "E119,I10"}, {1, 0, 1, "J069"}, {2, 1, 1, ""}, {2, 0, 1, "K35"}, {2, 0, 2, "K37"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Value(QStringLiteral("SELECT COALESCE(LIST(DSUN_CD, ','), '') FROM (SELECT DSUN_CD FROM "
+                                   "GET_PRSCS_DGNS(%1, %2, %3) WHERE PRSCS_ID_OUT = %1)")
+                        .arg(c.Course)
+                        .arg(c.Flag)
+                        .arg(c.Type))
+                  .toString(),
+              QString::fromLatin1(c.Codes))
+        << c.Course << "/" << c.Flag << "/" << c.Type;
+  EXPECT_EQ(Value("SELECT SPCOCCUR_CD_SET || ' | ' || SPCOCCUR_NAME_SET FROM GET_PRSCSSPCOCCUR_CD_SET(1)").toString(),
+            QStringLiteral("12, 7 | Первый, Второй"));
+  EXPECT_TRUE(Value("SELECT SPCOCCUR_CD_SET FROM GET_PRSCSSPCOCCUR_CD_SET(2)").isNull());
+}
+
 TEST_F(SchemaTest, CaseRoutinesAnswerTheirContracts) {
   tr.StartTransaction();
   for (const char* sql : {
