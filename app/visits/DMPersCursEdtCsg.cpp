@@ -69,6 +69,7 @@ void TDtMdPersCursEdt::AttachDgnsRules() {
   FCfDfTr->BeforeDelete = [](TDataSet* ds) {
     if (!AskOkCancel(QStringLiteral("Удалить запись с '№': %1 ?").arg(VarToStr(Val(ds, "CFDFTR_NMB"))))) throw EAbort();
   };
+  FCfDfTr->OnNewRecord = [this](TDataSet* ds) { Put(ds, "PRSCS_ID", Course("PRSCS_CD")); };
   FCfDfTr2->OnNewRecord = [this](TDataSet* ds) { Put(ds, "PRSCS_ID", Course("PRSCS_CD")); };
   FCfDfTr2->BeforeDelete = [](TDataSet* ds) {
     if (!AskOkCancel(QStringLiteral("Удалить запись с '№': %1 ?").arg(VarToStr(Val(ds, "CFDFTR2_NMB"))))) throw EAbort();
