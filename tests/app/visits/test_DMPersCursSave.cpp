@@ -17,9 +17,8 @@ class DMPersCursSaveTest : public CoursesTest {
 protected:
   void SetUp() override {
     CoursesTest::SetUp();
-    // Course 800 made complete, so that it passes the checks as stored.
-    ExecCommitted({"UPDATE PERSCURS SET PRFMD_ID = 97, MDHLPFRM_ID = 1, PRFBD_ID = 5 WHERE PRSCS_CD = 800",
-                   "INSERT INTO PERSCURSSPCOCCUR (PRSCS_ID, SPCOCCUR_ID) VALUES (800, 4)"});
+    CompleteStoredCourse();
+    ExecCommitted({"INSERT INTO PERSCURSSPCOCCUR (PRSCS_ID, SPCOCCUR_ID) VALUES (800, 4)"});
   }
   int Count(const QString& sql) const { return Value(sql).toInt(); }
   int NextTransaction() const { return Value("SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE").toInt(); }
