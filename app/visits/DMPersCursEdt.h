@@ -98,6 +98,11 @@ public:
   // caller's write transaction; its change log is kept until the commit.
   bool SavePrsCsDgnsEnd();
 
+  // ---- look-ups of the course fields ------------------------------------------------
+  // Opens the look-up of the field kind the windows pass (the tag of the
+  // focused control) and writes the choice; kinds without one do nothing.
+  void ExecLookup(int kind);
+
   // ---- datasets the callers bind ---------------------------------------------
   TIBQuery* IBqryPrsCsEdt() const { return FPrsCs; }
   TDataSource* dSrcPrsCsEdt() const { return FPrsCsSrc; }
@@ -190,6 +195,15 @@ private:
   void DgnsBeforeDelete(TDataSet* ds);
   bool CheckDupl(TDataSet* ds, const char* idField, const char* nmbField);
   double SumOf(TDataSet* ds, const char* field);
+  TClientDataSet* CsgCandidates(TDataSet* csDataSet, const QVariant& mainDgns, quint16& keyIdx, QString& caption);
+
+  // Look-ups.
+  void LookupMedPersSet();
+  void LookupCntrctAnnx();
+  void LookupUsl(bool dayService);
+  void LookupRepres();
+  void LookupCsg();
+  QString UslTpIdSetText() const;
 
   // Checks and saving.
   void ValidateOms(QVariant& mainDgnsEnd, bool& hasMainDgns);
