@@ -8,9 +8,12 @@
 // another course or to the root, the callbacks of the course tree picker
 // and the courses that lack a referral. Every statement binds its values.
 #include <QDate>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <vector>
 
 class TAppProcObj;
 class TClientDataSet;

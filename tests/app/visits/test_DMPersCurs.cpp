@@ -158,10 +158,20 @@ TEST_F(DMPersCursTest, DayList) {
 }
 
 TEST_F(DMPersCursTest, DependantsUnderTheirHeadingsInOrder) {
-  ExecCommitted({"INSERT INTO HOSPSHEET (HSPSH_ID, PRS_ID, PRSCS_ID, HSPSH_DT_CREATE) VALUES (1, 200, 800, '12.03.2024')"});
+  ExecCommitted({"INSERT INTO HOSPSHEET (HSPSH_ID, PRS_ID, PRSCS_ID, HSPSH_DT_CREATE) VALUES (1, 200, 800, '12.03.2024')",
+                 "UPDATE PERSPAR SET PRSCS_ID_BITH = 800",
+                 "INSERT INTO PERSSLONC (PRSSLONC_ID, PRS_ID, PRSCS_ID, PRSSLONC_DT) VALUES (1, 200, 800, '11.03.2024')",
+                 "INSERT INTO PERSSLONC (PRSSLONC_ID, PRS_ID, PRSCS_ONCSUSP_END_ID, PRSSLONC_DT) "
+                 "VALUES (2, 201, 800, '12.03.2024')"});
   ASSERT_TRUE(Pc->CheckPrsCsHspSh(800));
   EXPECT_EQ(Lines(Pc->DependLst()), (QStringList{"Список зависимых листков нетрудоспособности:",
                                                  "Пациент: 200, дата создания: 12.03.2024",
+                                                 "Список зависимых пациентов от курса рождения:",
+                                                 "Пациент: 200",
+                                                 "Список зависимых случаев ЗНО:",
+                                                 "Пациент: 200, дата случая ЗНО: 11.03.2024",
+                                                 "Список зависимых случаев ЗНО (снятие подозрение на ЗНО):",
+                                                 "Пациент: 201, дата случая ЗНО: 12.03.2024",
                                                  "Список зависимых курсов лечения:",
                                                  "Курс лечения: 801, дата нач: 11.03.2024, дата кон: 11.03.2024"}));
   ASSERT_TRUE(Pc->CheckPrsCsHspSh(802));
