@@ -198,6 +198,7 @@ TDtMdPersCursEdt::TDtMdPersCursEdt(QObject* owner, TPrmPrsCsEdt* prm, TDtMdObj* 
   AttachCourseRules();
   AttachOperRules();
   AttachDgnsRules();
+  AttachSaveHandlers();
   if (!FUslGrpLst->LoadFromDataSet()) ShowExceptionMsg(nullptr, nullptr, FUslGrpLst->LastError());
   cleanup.dismiss();
 }
@@ -276,6 +277,9 @@ void TDtMdPersCursEdt::CreateDataSets() {
     };
 
   FCfDfTr = NewQuery("IBqryPrsCsCfDfTrEdt", cCfDfTrSql, FPrsCsSrc);
+  const QStringList cfKey{QStringLiteral("PRSCS_ID"), QStringLiteral("CFDFTR_ID")};
+  const TTableSql cf = TableSql(QStringLiteral("PERSCURSCFDFTR"), cfKey, cfKey);
+  FUpdCfDfTr = NewUpdate(FCfDfTr, cf.Modify, cf.Insert, cf.Delete, QString());
   FCfDfTr2 = NewQuery("IBQryPrsCsCfDfTr2Edt", cCfDfTr2Sql, FPrsCsSrc);
   const QStringList cf2Key{QStringLiteral("CFDFTR2_ID"), QStringLiteral("PRSCS_ID")};
   const TTableSql cf2 = TableSql(QStringLiteral("PERSCURSCFDFTR2"), cf2Key, cf2Key);

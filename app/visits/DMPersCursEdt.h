@@ -85,6 +85,24 @@ public:
   // Writes the course's CSG in its own transaction.
   bool SetPrsCsCsg(int prsCsId, int csgId);
 
+  // ---- checks and saving ------------------------------------------------------
+  // Whether the course may be saved: false with the failed rule in LastError;
+  // the policy warnings are shown and do not count.
+  bool ValidatePrsCs();
+  // Checks the course, then writes it with every pending list in one write
+  // transaction (none when nothing is pending). False after a failed check
+  // (shown in the information box) or a failed write (rolled back, shown by
+  // the application's handler, the edits stay pending).
+  bool ApplyPrsCs();
+  // Rewrites the stored discharge diagnoses from the memory table, on the
+  // caller's write transaction; its change log is kept until the commit.
+  bool SavePrsCsDgnsEnd();
+
+  // ---- look-ups of the course fields ------------------------------------------------
+  // Opens the look-up of the field kind the windows pass (the tag of the
+  // focused control) and writes the choice; kinds without one do nothing.
+  void ExecLookup(int kind);
+
   // ---- datasets the callers bind ---------------------------------------------
   TIBQuery* IBqryPrsCsEdt() const { return FPrsCs; }
   TDataSource* dSrcPrsCsEdt() const { return FPrsCsSrc; }
@@ -105,6 +123,7 @@ public:
   TIBUpdateSQL* IBUpdPrsCsOpImpl() const { return FUpdOpImpl; }
   TIBUpdateSQL* IBupdPrsCsDt() const { return FUpdDt; }
   TIBUpdateSQL* IBUpdPrsCsCfDfTr2() const { return FUpdCfDfTr2; }
+  TIBUpdateSQL* IBUpdPrsCsCfDfTr() const { return FUpdCfDfTr; }
 
   const QString& LastError() const { return FLastError; }
   TPerson* Person() const { return FPerson; }
@@ -176,6 +195,37 @@ private:
   void DgnsBeforeDelete(TDataSet* ds);
   bool CheckDupl(TDataSet* ds, const char* idField, const char* nmbField);
   double SumOf(TDataSet* ds, const char* field);
+  TClientDataSet* CsgCandidates(TDataSet* csDataSet, const QVariant& mainDgns, quint16& keyIdx, QString& caption);
+
+  // Look-ups.
+  void LookupMedPersSet();
+  void LookupCntrctAnnx();
+  void LookupUsl(bool dayService);
+  void LookupRepres();
+  void LookupCsg();
+  QString UslTpIdSetText() const;
+
+  // Checks and saving.
+  void ValidateOms(QVariant& mainDgnsEnd, bool& hasMainDgns);
+  void ValidateOmsTpp(const QVariant& mainDgnsEnd, bool hasMainDgns);
+  void ValidatePolicyByAge(const QVariant& policyTpp);
+  void ValidateOperDates();
+  void ValidateOssidHd();
+  void ValidateRegion(const QVariant& policyTpp);
+  void ValidatePaid();
+  void RequireMainDgns(TDataSet* ds, const QString& label, const QString& ambiguous, QVariant& dsUnCd);
+  void RunFieldCheck(const char* field);
+  QVariant PolicyTppCd() const;
+  bool HasPendingWork() const;
+  void PostEdits();
+  void WritePrsCs();
+  void WritePrsCsRow();
+  void SetNewPrsCsId(int prsCsId);
+  void AfterPrsCsWritten(const QVariant& operId, const QVariant& uslId);
+  void AttachSaveHandlers();
+  void HoldDetails(bool hold);
+  void ExecWrite(const QString& sql, const TSqlValues& params);
+  QVariant WriteValue(const QString& sql, const TSqlValues& params);
 
   // Small helpers.
   static QVariant Val(TDataSet* ds, const char* field);
@@ -228,4 +278,5 @@ private:
   TIBUpdateSQL* FUpdOpImpl;
   TIBUpdateSQL* FUpdDt;
   TIBUpdateSQL* FUpdCfDfTr2;
+  TIBUpdateSQL* FUpdCfDfTr;
 };

@@ -69,6 +69,7 @@ void TDtMdPersCursEdt::AttachDgnsRules() {
   FCfDfTr->BeforeDelete = [](TDataSet* ds) {
     if (!AskOkCancel(QStringLiteral("Удалить запись с '№': %1 ?").arg(VarToStr(Val(ds, "CFDFTR_NMB"))))) throw EAbort();
   };
+  FCfDfTr->OnNewRecord = [this](TDataSet* ds) { Put(ds, "PRSCS_ID", Course("PRSCS_CD")); };
   FCfDfTr2->OnNewRecord = [this](TDataSet* ds) { Put(ds, "PRSCS_ID", Course("PRSCS_CD")); };
   FCfDfTr2->BeforeDelete = [](TDataSet* ds) {
     if (!AskOkCancel(QStringLiteral("Удалить запись с '№': %1 ?").arg(VarToStr(Val(ds, "CFDFTR2_NMB"))))) throw EAbort();
@@ -208,20 +209,27 @@ bool TDtMdPersCursEdt::GetCsgOperLst(TStringList& list) {
   return false;
 }
 
-bool TDtMdPersCursEdt::CheckCsgInSet(TDataSet* csDataSet, const QVariant& mainDgns, TStringList& list) {
-  StringsFreeObjects(list);
+// The candidate groups of the course for the main diagnosis, by its group,
+// dates, day count, the patient, the accompanying diagnoses and operations.
+TClientDataSet* TDtMdPersCursEdt::CsgCandidates(TDataSet* csDataSet, const QVariant& mainDgns, quint16& keyIdx,
+                                                QString& caption) {
   TStringList opers, ds2;
   GetCsgOperLst(opers);
   GetSecondDgnsLst(ds2);
   const QVariant end = Val(csDataSet, "PRSCS_DT_END");
   const QString sex = FPerson->Hist() ? FPerson->Hist()->Sex() : QString();
-  Word keyIdx = 0;
-  QString caption;
-  TClientDataSet* cands = gDtMdLookup->GetCsgLookupDS(
+  return gDtMdLookup->GetCsgLookupDS(
       static_cast<qint16>(VarToIntDef(Val(csDataSet, "USLGRP_ID"), -1)), mainDgns, opers, ds2, sex,
       FPerson->DtBirth(), csDataSet->FieldByName(QStringLiteral("PRSCS_DT_BEG"))->AsDate(),
       VarIsClear(end) ? QDate(1899, 12, 30) : end.toDate(),
       static_cast<qint16>(VarToIntDef(Val(csDataSet, "PRSCS_DAY_CNT"), 0)), keyIdx, caption);
+}
+
+bool TDtMdPersCursEdt::CheckCsgInSet(TDataSet* csDataSet, const QVariant& mainDgns, TStringList& list) {
+  StringsFreeObjects(list);
+  Word keyIdx = 0;
+  QString caption;
+  TClientDataSet* cands = CsgCandidates(csDataSet, mainDgns, keyIdx, caption);
   if (!cands) return false;
   const QString own = VarToStr(Val(csDataSet, "CSG_NMB")).trimmed();
   bool found = false;

@@ -383,6 +383,7 @@ TEST_F(SchemaTest, CoursesTakeUuidsKeyTheirDetailsAndAnswerTheirRoutines) {
   EXPECT_EQ(Value("SELECT COUNT(DISTINCT PRSCSOP_UUID) FROM PERSCURSOPER WHERE PRSCSOP_ID > 0").toInt(), 2);
   for (const char* sql : {"INSERT INTO PERSCURSDT (PRSCS_ID, PRSCSDT_DT) VALUES (1, '10.03.2024')",
                           "INSERT INTO PERSCURSCFDFTR2 (PRSCS_ID, CFDFTR2_ID) VALUES (1, 3)",
+                          "INSERT INTO PERSCURSCFDFTR (PRSCS_ID, CFDFTR_ID) VALUES (1, 2)",
                           "INSERT INTO PERSCURSOPERIMPL (PRSCSOP_ID, IMPL_ID, PRSCSOPIMPL_DT, PRSCSOPIMPL_NMB) "
                           "VALUES (9, 70, '10.03.2024', 'SN-1')"}) {
     Exec(sql);

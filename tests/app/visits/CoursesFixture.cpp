@@ -93,6 +93,10 @@ void CoursesTest::TearDown() {
   VisitsTest::TearDown();
 }
 
+void CoursesTest::CompleteStoredCourse() {
+  ExecCommitted({"UPDATE PERSCURS SET PRFMD_ID = 97, MDHLPFRM_ID = 1, PRFBD_ID = 5 WHERE PRSCS_CD = 800"});
+}
+
 bool CoursesTest::Open(quint8 mode, int prsCsId) {
   Dm.reset();
   Prm.PrsCsId = prsCsId;

@@ -26,6 +26,9 @@ protected:
   static const QDate cCourseEnd;  // 12.03.2024
   void SetUp() override;
   void TearDown() override;
+  // Course 800 given what the checks of a compulsory-insurance course ask
+  // for (care profile, form of care, bed profile), so that it passes them.
+  void CompleteStoredCourse();
   // A fresh module on the block; false when its open failed.
   bool Open(quint8 mode, int prsCsId = cCourseId);
   TIBQuery* Cs() const { return Dm->IBqryPrsCsEdt(); }

@@ -591,9 +591,15 @@ TEST_F(DMPersCursEdtTest, OperationLookupWithoutMainSpecialtyShowsNoDialog) {
 }
 
 TEST_F(DMPersCursEdtTest, CoefficientsDuplicatesAndSpecialNumbers) {
-  ExecCommitted({"INSERT INTO PERSCURSCFDFTR (PRSCS_ID, CFDFTR_ID) VALUES (800, 2)",
-                 "INSERT INTO PERSCURSCFDFTR (PRSCS_ID, CFDFTR_ID) VALUES (800, 1)"});
+  ExecCommitted({"INSERT INTO PERSCURSCFDFTR (PRSCS_ID, CFDFTR_ID) VALUES (800, 2)"});
   ASSERT_TRUE(Open(4));
+  // The stored rows are keyed; a second row of coefficient 1 comes typed.
+  TIBQuery* cf = Dm->IBqryPrsCsCfDfTrEdt();
+  cf->Append();
+  cf->FieldByName("CFDFTR_ID")->SetAsInteger(1);
+  cf->FieldByName("CFDFTR_NMB")->SetAsInteger(1);
+  cf->FieldByName("CFDFTR_VAL")->SetAsFloat(0.2);
+  cf->Post();
   EXPECT_DOUBLE_EQ(Dm->GetCfDfTrSum(), 0.7);
   EXPECT_FALSE(Dm->CheckCfDfTrDupl());
   EXPECT_EQ(Dm->LastError(), "Дублируемое значение №: 1");

@@ -1,0 +1,218 @@
+// Saving a course: every pending list written in one transaction (none when
+// nothing is pending), the new course's id in every row below it, implants
+// of a deleted operation, the discharge diagnoses rewritten exactly, a failed
+// write rolled back with the edits kept, special cases left alone.
+#include "ClientDataSet.h"
+#include "CoursesFixture.h"
+#include "DMObj.h"
+#include "IBQuery.h"
+#include "IBTransaction.h"
+#include "VarUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DMPersCursSaveTest : public CoursesTest {
+protected:
+  void SetUp() override {
+    CoursesTest::SetUp();
+    CompleteStoredCourse();
+    ExecCommitted({"INSERT INTO PERSCURSSPCOCCUR (PRSCS_ID, SPCOCCUR_ID) VALUES (800, 4)"});
+  }
+  int Count(const QString& sql) const { return Value(sql).toInt(); }
+  int NextTransaction() const { return Value("SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE").toInt(); }
+  static void Add(TDataSet* ds, std::initializer_list<std::pair<const char*, QVariant>> values) {
+    ds->Append();
+    for (const auto& [name, value] : values) ds->FieldByName(QLatin1String(name))->SetValue(value);
+    ds->Post();
+  }
+  // The discharge diagnoses stored for the course, "code:type" in code order.
+  QString StoredDgnsEnd(int prsCsId) const {
+    QStringList out;
+    const QVariant rows =
+        Value(QStringLiteral("SELECT LIST(DSUN_CD || ':' || DSTP_ID, ',') FROM (SELECT DSUN_CD, DSTP_ID FROM "
+                             "PERSCURSDIAGNSEND WHERE PRSCS_ID = %1 ORDER BY DSUN_CD)")
+                  .arg(prsCsId));
+    return VarToStr(rows);
+  }
+};
+
+TEST_F(DMPersCursSaveTest, NewCourseWritesItsRowsUnderTheNewId) {
+  ASSERT_TRUE(Open(0));
+  const QVariant genBefore = Value("SELECT GEN_ID(GEN_PRSCS_CD, 0) FROM RDB$DATABASE");
+  Cs()->FieldByName("PRSCS_DT_BEG")->SetValue(cCourseBeg);
+  Cs()->FieldByName("PRSCS_DT_END")->SetValue(cCourseEnd);
+  Cs()->FieldByName("TPP_CD")->SetValue(2);
+  Cs()->FieldByName("USLGRP_ID")->SetValue(1);
+  Cs()->FieldByName("PRSCS_NMB")->SetValue(4);
+  Cs()->FieldByName("MDPRSSET_ID")->SetValue(int(cSetAkulova));
+  Cs()->FieldByName("PODR_CD_JOIN")->SetText("01.03");
+  Cs()->FieldByName("PRSCS_NPL_CF")->SetValue(0.9);
+  TDataSet* beg = Dm->IBqryPrsCsDgnsBegEdt();
+  Add(beg, {{"DSUN_CD", "J069"}});
+  Add(beg, {{"DSUN_CD", "I10"}, {"DSTP_ID", 2}});
+  Add(Dm->clDSPrsCsDgnsEnd(), {{"DSUN_CD", "J069"}, {"DSCH_CD", 1}});
+  TIBQuery* op = Dm->IBqryPrsCsOpEdt();
+  op->Append();
+  op->FieldByName("OPER_CD")->SetText("B01.047.001");
+  op->FieldByName("USL_CD_JOIN")->SetText("2.114");
+  op->Post();
+  Add(Dm->IBqryPrsCsDtEdt(), {{"PRSCSDT_DT", cCourseBeg}});
+  Add(Dm->IBQryPrsCsCfDfTr2Edt(), {{"CFDFTR2_ID", 3}});
+  Add(Dm->IBqryPrsCsCfDfTrEdt(), {{"CFDFTR_ID", 2}});
+
+  ASSERT_TRUE(Dm->ApplyPrsCs()) << Dm->LastError().toStdString() << Errors->Messages.join("|").toStdString();
+  const int id = Prm.PrsCsId;
+  EXPECT_EQ(id, genBefore.toInt() + 1);
+  EXPECT_EQ(Prm.EdtPrsCsId, id);
+  EXPECT_EQ(Cs("PRSCS_CD").toInt(), id);
+  // The registry build's columns as typed.
+  const QVariant stored = Value(QStringLiteral(
+      "SELECT PRS_CD || '|' || LPU_ID || '|' || TPP_CD || '|' || USLGRP_ID || '|' || PRSCS_DT_BEG || '|' || "
+      "PRSCS_DT_END || '|' || PRSCS_NMB || '|' || PRSCS_HIST_NMB || '|' || MDPRSSET_ID || '|' || PODR_ID || '|' || "
+      "PRSCS_CLOSED || '|' || OSSIDACCTP_ID || '|' || RGNSELTP_ID || '|' || PRSCS_REHAB || '|' || PRSCS_DSP_EXISTS || "
+      "'|' || PRSCS_NPL_CF || '|' || COALESCE(PRSCS_ID_PAR, 'null') || '|' || IIF(PRSCS_UUID IS NULL, 'null', 'uuid') "
+      "FROM PERSCURS WHERE PRSCS_CD = %1").arg(id));
+  EXPECT_EQ(VarToStr(stored), "200|1|2|1|2024-03-10|2024-03-12|4|-1|21|3|1|0|0|0|0|0.9000|null|uuid");
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSCURSDIAGNSBEG WHERE PRSCS_ID = %1").arg(id)), 2);
+  EXPECT_EQ(StoredDgnsEnd(id), "J069:1");
+  EXPECT_EQ(VarToStr(Value(QStringLiteral("SELECT OPER_ID || '|' || USL_ID || '|' || PRSCSOP_DT_BEG || '|' || "
+                                          "PRSCSOP_CNT || '|' || IIF(PRSCSOP_UUID IS NULL, 'null', 'uuid') FROM PERSCURSOPER "
+                                          "WHERE PRSCS_ID = %1").arg(id))),
+            "31|114|2024-03-10|1|uuid");
+  for (const char* table : {"PERSCURSDT", "PERSCURSCFDFTR2", "PERSCURSCFDFTR"})
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PRSCS_ID = %2").arg(table).arg(id)), 1) << table;
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM LOGCHANGE WHERE LGCH_TABLE_NAME = 'PERSCURS' AND "
+                                 "LGCH_ACTION = 'I' AND LGCH_KEY_ID = %1 AND PRS_ID = 200").arg(id)), 1);
+  // The lists follow the stored course, on the same operation row.
+  EXPECT_EQ(beg->RecordCount(), 2);
+  EXPECT_EQ(op->RecordCount(), 1);
+  EXPECT_EQ(op->FieldByName("OPER_ID")->AsInteger(), 31);
+  EXPECT_EQ(op->FieldByName("PRSCS_ID")->AsInteger(), id);
+  EXPECT_FALSE(Cs()->UpdatesPending());
+  // A second save modifies the stored row.
+  Cs()->Edit();
+  Cs()->FieldByName("PRSCS_NMB")->SetValue(5);
+  ASSERT_TRUE(Dm->ApplyPrsCs());
+  EXPECT_EQ(Count(QStringLiteral("SELECT PRSCS_NMB FROM PERSCURS WHERE PRSCS_CD = %1").arg(id)), 5);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSCURS WHERE PRS_CD = 200"), 2);
+}
+
+TEST_F(DMPersCursSaveTest, EditedCourseKeepsSpecialCasesAndLogsTheChange) {
+  ASSERT_TRUE(Open(4));
+  Cs()->Edit();
+  Cs()->FieldByName("PRSCS_HIST_NMB")->SetValue("И-16");
+  TClientDataSet* end = Dm->clDSPrsCsDgnsEnd();
+  ASSERT_TRUE(end->Locate("DSUN_CD", "I10"));
+  end->Delete();
+  Add(end, {{"DSUN_CD", "Z000"}, {"DSTP_ID", 3}});
+  ASSERT_TRUE(Dm->ApplyPrsCs()) << Dm->LastError().toStdString();
+  EXPECT_EQ(VarToStr(Value("SELECT PRSCS_HIST_NMB FROM PERSCURS WHERE PRSCS_CD = 800")), "И-16");
+  EXPECT_EQ(VarToStr(Value("SELECT UUID_TO_CHAR(PRSCS_UUID) FROM PERSCURS WHERE PRSCS_CD = 800")),
+            "0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9");
+  EXPECT_EQ(StoredDgnsEnd(800), "J069:1,Z000:3");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSCURSSPCOCCUR WHERE PRSCS_ID = 800"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM LOGCHANGE WHERE LGCH_TABLE_NAME = 'PERSCURS' AND LGCH_ACTION = 'U' "
+                  "AND LGCH_KEY_ID = 800"), 1);
+  EXPECT_EQ(end->ChangeCount(), 0);
+}
+
+TEST_F(DMPersCursSaveTest, NothingPendingStartsNoTransaction) {
+  ASSERT_TRUE(Open(4));
+  const int n0 = NextTransaction();
+  const int n1 = NextTransaction();
+  EXPECT_TRUE(Dm->ApplyPrsCs());
+  EXPECT_EQ(NextTransaction() - n1, n1 - n0);
+  EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM LOGCHANGE"), 0);
+  EXPECT_TRUE(Boxes->Texts().isEmpty());
+}
+
+TEST_F(DMPersCursSaveTest, OneListAlonePendingIsWritten) {
+  struct Case {
+    const char* Name;
+    TDataSet* (*List)(TDtMdPersCursEdt*);
+    const char* Field;
+    QVariant Value;
+    const char* Count;
+  };
+  const Case cases[] = {
+      {"picked days", [](TDtMdPersCursEdt* d) -> TDataSet* { return d->IBqryPrsCsDtEdt(); }, "PRSCSDT_DT",
+       QDate(2024, 3, 12), "SELECT COUNT(*) FROM PERSCURSDT WHERE PRSCS_ID = 800"},
+      {"V041", [](TDtMdPersCursEdt* d) -> TDataSet* { return d->IBQryPrsCsCfDfTr2Edt(); }, "CFDFTR2_ID", 3,
+       "SELECT COUNT(*) FROM PERSCURSCFDFTR2 WHERE PRSCS_ID = 800"},
+      {"T016", [](TDtMdPersCursEdt* d) -> TDataSet* { return d->IBqryPrsCsCfDfTrEdt(); }, "CFDFTR_ID", 2,
+       "SELECT COUNT(*) FROM PERSCURSCFDFTR WHERE PRSCS_ID = 800"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(Open(4));
+    const int before = Count(c.Count);
+    Add(c.List(Dm.get()), {{c.Field, c.Value}});
+    EXPECT_EQ(Cs()->State(), dsBrowse);
+    ASSERT_TRUE(Dm->ApplyPrsCs()) << Dm->LastError().toStdString();
+    EXPECT_EQ(Count(c.Count), before + 1);
+    EXPECT_FALSE(c.List(Dm.get())->UpdatesPending());
+  }
+}
+
+TEST_F(DMPersCursSaveTest, DeletedOperationTakesItsImplantsAlong) {
+  ASSERT_TRUE(Open(4));
+  ASSERT_EQ(Dm->IBqryPrsCsOpImplEdt()->RecordCount(), 1);
+  Dm->IBqryPrsCsOpEdt()->Delete();
+  ASSERT_TRUE(Dm->ApplyPrsCs()) << Dm->LastError().toStdString();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSCURSOPER WHERE PRSCSOP_ID = 900"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSCURSOPERIMPL WHERE PRSCSOP_ID = 900"), 0);
+}
+
+// Pending implant rows of the current operation survive the save's posting
+// of the rows above them.
+TEST_F(DMPersCursSaveTest, TypedImplantWithTypedCourseFieldIsWritten) {
+  ASSERT_TRUE(Open(4));
+  Cs()->Edit();
+  Cs()->FieldByName("PRSCS_NMB")->SetValue(3);
+  ASSERT_TRUE(Dm->CheckOperImpl(32, cCourseBeg));
+  Add(Dm->IBqryPrsCsOpImplEdt(), {{"IMPL_CD", 8}, {"PRSCSOPIMPL_NMB", "SN-2"}});
+  ASSERT_TRUE(Dm->ApplyPrsCs()) << Dm->LastError().toStdString();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSCURSOPERIMPL WHERE PRSCSOP_ID = 900"), 2);
+  EXPECT_EQ(Count("SELECT PRSCS_NMB FROM PERSCURS WHERE PRSCS_CD = 800"), 3);
+}
+
+TEST_F(DMPersCursSaveTest, FailedRewriteRollsEverythingBackAndKeepsTheEdits) {
+  ExecCommitted({"ALTER TABLE PERSCURSDIAGNSEND ADD CONSTRAINT CHK_TEST_DGNSEND CHECK (DSUN_CD <> 'Z000')"});
+  ASSERT_TRUE(Open(4));
+  Cs()->Edit();
+  Cs()->FieldByName("PRSCS_NMB")->SetValue(7);
+  Add(Dm->IBqryPrsCsDgnsBegEdt(), {{"DSUN_CD", "I10"}, {"DSTP_ID", 2}});
+  Add(Dm->clDSPrsCsDgnsEnd(), {{"DSUN_CD", "Z000"}, {"DSTP_ID", 2}});
+  EXPECT_FALSE(Dm->ApplyPrsCs());
+  ASSERT_EQ(Errors->Messages.size(), 1);
+  EXPECT_TRUE(Errors->Messages.first().contains("CHK_TEST_DGNSEND")) << Errors->Messages.first().toStdString();
+  EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
+  EXPECT_EQ(Count("SELECT PRSCS_NMB FROM PERSCURS WHERE PRSCS_CD = 800"), 2);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSCURSDIAGNSBEG WHERE PRSCS_ID = 800"), 1);
+  EXPECT_EQ(StoredDgnsEnd(800), "I10:2,J069:1");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM LOGCHANGE"), 0);
+  // The edits stay pending: without the refused row the next save writes them.
+  EXPECT_EQ(Cs("PRSCS_NMB").toInt(), 7);
+  TClientDataSet* end = Dm->clDSPrsCsDgnsEnd();
+  ASSERT_TRUE(end->Locate("DSUN_CD", "Z000"));
+  end->Delete();
+  ASSERT_TRUE(Dm->ApplyPrsCs()) << Dm->LastError().toStdString();
+  EXPECT_EQ(Count("SELECT PRSCS_NMB FROM PERSCURS WHERE PRSCS_CD = 800"), 7);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSCURSDIAGNSBEG WHERE PRSCS_ID = 800"), 2);
+  EXPECT_EQ(StoredDgnsEnd(800), "I10:2,J069:1");
+}
+
+TEST_F(DMPersCursSaveTest, FailedCheckShowsItsTextAndWritesNothing) {
+  ASSERT_TRUE(Open(4));
+  Cs()->Edit();
+  Cs()->FieldByName("PRSCS_NMB")->Clear();
+  EXPECT_FALSE(Dm->ApplyPrsCs());
+  EXPECT_EQ(Boxes->Last(), "Не указано значение поля '№ курса'");
+  EXPECT_EQ(Cs()->State(), dsEdit);
+  EXPECT_EQ(Count("SELECT PRSCS_NMB FROM PERSCURS WHERE PRSCS_CD = 800"), 2);
+}
+
+}  // namespace
