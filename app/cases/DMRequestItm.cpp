@@ -54,6 +54,27 @@ TDtMdRequestItm::TDtMdRequestItm(QObject* owner, TDtMdObj* dtMdObj)
   IBqryRqstItm->SetSQL(QStringLiteral("SELECT RqstItm.PRFS_ID, RqstItm.FCTHRMSET_ID, RqstItm.WRKKNDSET_ID, Prfs.PRFS_CD, "
                                       "Prfs.PRFS_NAME FROM REQUESTITM RqstItm INNER JOIN PROFESS Prfs ON (Prfs.PRFS_ID = "
                                       "RqstItm.PRFS_ID) WHERE RqstItm.RQST_ID = :RQST_ID ORDER BY Prfs.PRFS_CD"));
+  dSrcRqstItm = new TDataSource(IBqryRqstItm);
+  const auto members = [this](const char* name, const char* param) {
+    auto* q = new TIBQuery(this);
+    q->SetName(QLatin1String(name));
+    q->SetSQL(QStringLiteral("SELECT WrkEnv.WRKENV_CD, WrkEnv.WRKENV_NAME FROM "
+                             "WORKENVSETITM WrkEnvSetItm INNER JOIN WORKENV WrkEnv ON (WrkEnv.WRKENV_ID = "
+                             "WrkEnvSetItm.WRKENV_ID) WHERE WrkEnvSetItm.WRKENVSET_ID = :%1 ORDER BY WrkEnv.WRKENV_CD_JOIN")
+                  .arg(QLatin1String(param)));
+    q->SetDataSource(dSrcRqstItm);
+    return q;
+  };
+  IBqryFactHrm = members("IBqryFactHrm", "FCTHRMSET_ID");
+  IBqryWorkKnd = members("IBqryWorkKnd", "WRKKNDSET_ID");
+  IBqryRqstItm->AfterOpen = [this](TDataSet*) {
+    IBqryFactHrm->Open();
+    IBqryWorkKnd->Open();
+  };
+  IBqryRqstItm->BeforeClose = [this](TDataSet*) {
+    IBqryFactHrm->Close();
+    IBqryWorkKnd->Close();
+  };
   DtMdSetDatabase(this, FDtMdObj->Database());
   DtMdSetTransaction(this, FDtMdObj->IBTrRead());
 }
@@ -81,7 +102,10 @@ bool TDtMdRequestItm::FindRqstItm(const QString& text, bool fromFirst) {
   return false;
 }
 
-TDtMdRequestItm::~TDtMdRequestItm() = default;
+TDtMdRequestItm::~TDtMdRequestItm() {
+  IBqryRqstItm->Close();
+  delete dSrcRqstItm;
+}
 
 void TDtMdRequestItm::CntBeforePost(TDataSet* ds) {
   TField* cnt = ds->FieldByName(QStringLiteral("RQSTIC_CNT"));

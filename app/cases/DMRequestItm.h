@@ -11,6 +11,7 @@
 
 class TClientDataSet;
 class TDataSet;
+class TDataSource;
 class TDtMdObj;
 class TDtMdQry;
 class TIBQuery;
@@ -70,6 +71,11 @@ public:
   // information "Текст '%s' не найден.".
   bool FindRqstItm(const QString& text, bool fromFirst);
   TIBQuery* IBqryRqstItm;
+  TDataSource* dSrcRqstItm;
+  // The members of the current item's harmful-factor and work-kind sets
+  // (WRKENV_CD, WRKENV_NAME), following IBqryRqstItm.
+  TIBQuery* IBqryFactHrm;
+  TIBQuery* IBqryWorkKnd;
 
   const QString& LastError() const { return FLastError; }
 
