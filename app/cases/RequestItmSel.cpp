@@ -26,14 +26,18 @@ QLabel* BoldLabel(QWidget* owner, const char* name) {
   return l;
 }
 
-TDBGridEh* NewGrid(QWidget* owner, const char* name, TDataSource* src,
-                   const std::vector<std::pair<QString, QString>>& columns) {
+using TColumns = std::vector<std::pair<QString, QString>>;
+const TColumns cItmColumns = {{QStringLiteral("PRFS_CD"), QStringLiteral("Код профессии")},
+                              {QStringLiteral("PRFS_NAME"), QStringLiteral("Наименование профессии")}};
+const TColumns cEnvColumns = {{QStringLiteral("WRKENV_CD"), QStringLiteral("Код")},
+                              {QStringLiteral("WRKENV_NAME"), QStringLiteral("Наименование")}};
+
+TDBGridEh* NewGrid(QWidget* owner, const char* name, TDataSource* src) {
   auto* g = new TDBGridEh(owner);
   g->setObjectName(QLatin1String(name));
   g->SetReadOnly(true);
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
   g->SetDataSource(src);
-  g->ShowOnlyFields(src->DataSet(), columns);
   return g;
 }
 
@@ -86,14 +90,10 @@ TfrmRequestItmSel::TfrmRequestItmSel(QWidget* owner, TDtMdObj* dtMdObj)
   findRow->addWidget(btnFind);
   findRow->addWidget(btnFindNext);
   prfsLay->addLayout(findRow);
-  dbgEhRqstItm = NewGrid(prfs, "dbgEhRqstItm", FDm->dSrcRqstItm,
-                         {{QStringLiteral("PRFS_CD"), QStringLiteral("Код профессии")},
-                          {QStringLiteral("PRFS_NAME"), QStringLiteral("Наименование профессии")}});
+  dbgEhRqstItm = NewGrid(prfs, "dbgEhRqstItm", FDm->dSrcRqstItm);
   prfsLay->addWidget(dbgEhRqstItm);
-  const std::vector<std::pair<QString, QString>> envColumns = {{QStringLiteral("WRKENV_CD"), QStringLiteral("Код")},
-                                                               {QStringLiteral("WRKENV_NAME"), QStringLiteral("Наименование")}};
-  dbgEhFactHrm = NewGrid(this, "dbgEhFactHrm", FSrcFactHrm, envColumns);
-  dbgEhWorkKnd = NewGrid(this, "dbgEhWorkKnd", FSrcWorkKnd, envColumns);
+  dbgEhFactHrm = NewGrid(this, "dbgEhFactHrm", FSrcFactHrm);
+  dbgEhWorkKnd = NewGrid(this, "dbgEhWorkKnd", FSrcWorkKnd);
 
   btnOk = new QPushButton(QStringLiteral("Ok"), this);
   btnOk->setObjectName(QStringLiteral("btnOk"));
@@ -130,8 +130,12 @@ void TfrmRequestItmSel::showEvent(QShowEvent* event) {
 }
 
 void TfrmRequestItmSel::FormShow() {
-  if (FDm->OpenRqstItm(FRqstId, FPrfsCd, FFctHrmSetId, FWrkKndSetId)) {
-    for (TDBGridEh* g : {dbgEhRqstItm, dbgEhFactHrm, dbgEhWorkKnd}) g->SyncDataSet();
+  if (!FDm->OpenRqstItm(FRqstId, FPrfsCd, FFctHrmSetId, FWrkKndSetId)) return;
+  for (auto [g, columns] : {std::pair{dbgEhRqstItm, &cItmColumns}, std::pair{dbgEhFactHrm, &cEnvColumns},
+                            std::pair{dbgEhWorkKnd, &cEnvColumns}}) {
+    g->ShowOnlyFields(g->DataSet(), *columns);
+    g->SyncDataSet();
+    g->ApplyColumns();
   }
 }
 
@@ -143,7 +147,11 @@ void TfrmRequestItmSel::UpdateFind() {
 
 void TfrmRequestItmSel::Find(bool fromFirst) {
   if (edFind->text().trimmed().isEmpty()) return;
-  FDm->FindRqstItm(edFind->text(), fromFirst);
+  try {
+    FDm->FindRqstItm(edFind->text(), fromFirst);
+  } catch (const std::exception& e) {
+    AppHandleException(this, e);
+  }
 }
 
 bool TfrmRequestItmSel::eventFilter(QObject* watched, QEvent* event) {
