@@ -12,6 +12,11 @@
 #include "UnMedPersSet.h"
 #include "UnPersSluch.h"
 #include "DMRequestItm.h"
+#include "ClientDataSet.h"
+#include "RequestItmEdt.h"
+#include "UnRqst.h"
+#include <QCheckBox>
+#include <QListWidget>
 
 #include <QApplication>
 #include <QComboBox>
@@ -259,4 +264,121 @@ TEST_F(RequestItmSelTest, OpensOnTheCurrentItemSearchesAndHandsItBack) {
   EXPECT_EQ(VarToStr(f.PrfsCd()), "100");
   EXPECT_EQ(VarToStr(f.FctHrmSetId()), "1");
   EXPECT_TRUE(VarIsNull(f.WrkKndSetId()));
+}
+
+// ---------------------------------------------------------------- working conditions editor
+
+namespace {
+class RequestItmEdtTest : public DMPrsSlTest {
+protected:
+  void SetUp() override {
+    DMPrsSlTest::SetUp();
+    ExecCommitted(cWrkEnv);
+    ExecCommitted({"INSERT INTO WORKENV (WRKENV_ID, ENVKND_ID, WRKENV_CD, WRKENV_CD_JOIN, WRKENV_NAME, WRKENV_NAME_JOIN, "
+                   "WRKENV_LEV, WRKENV_ID_PAR, WRKENV_DT_BEG, WRKENV_DT_END) VALUES (104, 0, '1.3', '001.003', 'Сажа', "
+                   "'Химические. Сажа', 1, 100, '01.01.2020', '31.12.2021')",
+                   "INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES (1, '100', 'Сварщик')"});
+    ExpectBoxes = true;
+    Item = std::make_unique<TRqstItm>(DtMdObj());
+    Item->SetFctHrmSetId(1);
+    Item->SetWrkKndSetId(2);
+  }
+  std::unique_ptr<TfrmRequestItmEdt> Dialog(const QVariant& rqstId = VarNull()) {
+    auto f = std::make_unique<TfrmRequestItmEdt>(nullptr, DtMdObj());
+    f->SetOnDate(cWorkDate);
+    f->SetRqstItm(Item.get());
+    f->SetRqstId(rqstId);
+    f->show();
+    return f;
+  }
+  static QString Lines(const TWorkEnvPane* pane) {
+    QStringList out;
+    for (int i = 0; i < pane->lstBxSel->count(); ++i) out << pane->lstBxSel->item(i)->text();
+    return out.join(" | ");
+  }
+  // Moves the tree onto the row of the id (the tree fully expanded).
+  static void GoTo(TWorkEnvPane* pane, TClientDataSet* tree, int id) {
+    pane->chBxExpandAll->setChecked(true);
+    ASSERT_TRUE(tree->Locate("WRKENV_ID", id));
+  }
+  std::unique_ptr<TRqstItm> Item;
+};
+}  // namespace
+
+TEST_F(RequestItmEdtTest, LeavesAreChosenFromTheTreesIntoSharedSets) {
+  auto f = Dialog();
+  TClientDataSet* tree = f->DtMd()->mtEhFactHrm;
+  EXPECT_FALSE(f->pnlRqstHead->isVisible());
+  EXPECT_EQ(Lines(f->FactHrm), "1.1.1 Смолы | 1.2 Пыль");
+  EXPECT_EQ(Lines(f->WorkKnd), "10.1 Верхолаз");
+  // Collapsed: only the root, a node that cannot be chosen; no search.
+  EXPECT_EQ(tree->RecordCount(), 1);
+  EXPECT_FALSE(f->FactHrm->btnSel->isEnabled());
+  f->FactHrm->edFind->setText(QStringLiteral("пыль"));
+  EXPECT_FALSE(f->FactHrm->btnFind->isEnabled());
+  // Expanded: every row valid on the date (the one ended in 2021 is not there).
+  f->FactHrm->chBxExpandAll->setChecked(true);
+  EXPECT_EQ(tree->RecordCount(), 4);
+  ASSERT_TRUE(f->FactHrm->btnFind->isEnabled());
+  f->FactHrm->btnFind->click();
+  EXPECT_EQ(tree->FieldByName("WRKENV_ID")->AsInteger(), 103);
+  f->FactHrm->edFind->setText(QStringLiteral("сажа"));
+  f->FactHrm->btnFind->click();
+  EXPECT_EQ(Boxes->Last(), "Текст 'сажа' не найден.");
+
+  // Chosen again in another order: the set of the same members is reused.
+  f->FactHrm->btnUnSelAll->click();
+  for (int id : {103, 102}) {
+    GoTo(f->FactHrm, tree, id);
+    f->FactHrm->btnSel->click();
+  }
+  f->FactHrm->btnSel->click();  // already chosen: only selected
+  EXPECT_EQ(Lines(f->FactHrm), "1.1.1 Аллергены. Смолы | 1.2 Химические. Пыль");
+  f->btnOkClick();
+  ASSERT_EQ(f->result(), QDialog::Accepted) << Boxes->Texts().join(" | ").toStdString();
+  EXPECT_EQ(VarToStr(Item->FctHrmSetId()), "1");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM WORKENVSET").toInt(), 2);
+
+  // One kind emptied: its set becomes Null; both emptied: refused.
+  f = Dialog();
+  f->FactHrm->btnUnSelAll->click();
+  f->btnOkClick();
+  EXPECT_EQ(f->result(), QDialog::Accepted);
+  EXPECT_TRUE(VarIsNull(Item->FctHrmSetId()));
+  EXPECT_EQ(VarToStr(Item->WrkKndSetId()), "2");
+  f = Dialog();
+  f->WorkKnd->btnUnSelAll->click();
+  Boxes->Clear();
+  f->btnOkClick();
+  EXPECT_NE(f->result(), QDialog::Accepted);
+  EXPECT_EQ(Boxes->Last(), "Условия труда не выбраны!");
+  SaveScreenshot(*f, "frmRequestItmEdt");
+}
+
+TEST_F(RequestItmEdtTest, RequestItemTakesItsRecordNumberAndProfession) {
+  Item->SetRecNmb(0);
+  auto f = Dialog(10);
+  EXPECT_TRUE(f->pnlRqstHead->isVisible());
+  EXPECT_EQ(f->lblCnt->text(), " <Не задано> ");
+  const struct {
+    const char* RecNmb;
+    const char* Prfs;
+    QString Error;
+  } cases[] = {
+      {"0", "100", "Недопустимое значение № записи (значение должно быть >= 1)"},
+      {"3", "999", ""},  // the validator's own text
+      {"3", "100", QString()},
+  };
+  for (const auto& c : cases) {
+    Boxes->Clear();
+    f->edRecNmb->setText(c.RecNmb);
+    f->edPrfsCd->setText(c.Prfs);
+    f->btnOkClick();
+    const bool ok = c.Error.isNull();
+    EXPECT_EQ(f->result() == QDialog::Accepted, ok) << c.RecNmb << "/" << c.Prfs;
+    if (!ok) EXPECT_EQ(Boxes->Boxes().size(), 1u) << c.RecNmb << "/" << c.Prfs;
+    if (!ok && !c.Error.isEmpty()) EXPECT_EQ(Boxes->Last(), c.Error);
+  }
+  EXPECT_EQ(Item->RecNmb(), 3);
+  EXPECT_EQ(VarToStr(Item->PrfsCd()), "100");
 }
