@@ -679,16 +679,23 @@ void TfrmPersSluchEdt::FillRqstPodr() {
   items.AddObject(QStringLiteral("<пусто>"), new TObjVar(-1));
   TIBQuery* r = FDm->Qry()->IBqryRead3();
   try {
-    r->SetSQL(QStringLiteral("SELECT DISTINCT J.JOB_ID, J.JOB_CD_JOIN, J.JOB_NAME FROM REQUEST Rqst INNER JOIN "
-                             "GET_JOB_CHILD(Rqst.JOB_ID) GetJobChild ON (GetJobChild.JOB_ID_PAR = Rqst.JOB_ID) INNER "
-                             "JOIN JOB J ON (J.JOB_ID = GetJobChild.JOB_ID) WHERE (Rqst.RQST_ID = :RQST_ID) ORDER BY "
-                             "J.JOB_CD_JOIN"));
+    // The departments of the request's enterprise: the enterprise and its subtree.
+    r->SetSQL(QStringLiteral("SELECT JOB_ID FROM REQUEST WHERE RQST_ID = :RQST_ID"));
     r->ParamByName(QStringLiteral("RQST_ID")).SetAsInteger(int(VarToIntDef(FDm->PrsSl()->RqstId(), -1)));
     r->Open();
-    for (r->First(); !r->Eof(); r->Next())
-      items.AddObject(QStringLiteral("%1, %2").arg(r->Field(1)->AsString(), r->Field(2)->AsString()),
-                      new TObjVar(r->Field(0)->AsInteger()));
+    const QVariant jobId = r->IsEmpty() ? VarNull() : r->Field(0)->Value();
     r->Close();
+    if (!VarIsClear(jobId)) {
+      r->SetSQL(QStringLiteral("SELECT J.JOB_ID, J.JOB_CD_JOIN, J.JOB_NAME FROM GET_JOB_CHILD(:JOB_ID) GetJobChild "
+                               "INNER JOIN JOB J ON (J.JOB_ID = GetJobChild.JOB_ID) ORDER BY GetJobChild.JOB_LEV, "
+                               "J.JOB_CD_JOIN"));
+      r->ParamByName(QStringLiteral("JOB_ID")).SetAsInteger(int(VarToIntDef(jobId, -1)));
+      r->Open();
+      for (r->First(); !r->Eof(); r->Next())
+        items.AddObject(QStringLiteral("%1, %2").arg(r->Field(1)->AsString(), r->Field(2)->AsString()),
+                        new TObjVar(r->Field(0)->AsInteger()));
+      r->Close();
+    }
   } catch (const std::exception& e) {
     r->Close();
     AppHandleException(this, e);

@@ -48,6 +48,9 @@ public:
   ~TfrmPersSluchEdt() override;
 
   TDtMdPersSluchEdt* DtMd() const { return FDm; }
+  // "Отмена": closes after the question on pending changes.
+  void reject() override;
+  void done(int result) override;
 
   // Page indexes.
   enum { pgMain, pgDir, pgParams, pgResults, pgScheme, pgVisits };
@@ -201,8 +204,6 @@ public:
 protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void reject() override;
-  void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,0 +1,287 @@
+// The case editor window: how it opens, which lookups it allows, the
+// "Оплатить по услуге" rule, the checks before a save, Apply/OK/close and
+// the actions of its scheme and visits pages.
+#include "CaseEdtFixture.h"
+
+#include "AppProcList.h"
+#include "AppType.h"
+#include "CheckListBox.h"
+#include "DBGridEh.h"
+#include "FormRegistry.h"
+#include "ModalDriver.h"
+#include "PersSluchEdt.h"
+#include "Screenshot.h"
+#include "UnPersSluch.h"
+#include "UnPersSluchMdExmTp.h"
+#include "UnPerson.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace casetest;
+
+namespace {
+// The stand-in of the visit editor: keeps the block it was given and
+// answers as told.
+class TfrmPersVisEdtStandIn : public TFormBase, public IPrsVisEdtForm {
+public:
+  explicit TfrmPersVisEdtStandIn(QWidget* owner) : TFormBase(owner) {}
+  void SetPrm(TPrmPrsVisEdt* prm) override { Given = *prm; }
+  int exec() override { return Answer; }
+  static inline TPrmPrsVisEdt Given;
+  static inline int Answer = QDialog::Rejected;
+};
+
+class PersSluchEdtTest : public DMPrsSlTest {
+protected:
+  void SetUp() override {
+    DMPrsSlTest::SetUp();
+    ExecCommitted({"INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (4, 'Периодический')",
+                   "UPDATE PERSSLUCH SET TPP_CD = 3 WHERE PRSSL_ID = 52",
+                   "UPDATE SPCOCCURENCE SET USLTP_ID = 4, SPCOCCUR_DT_BEG = '01.01.2020'",
+                   "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME, TPP_POLICY_REQ) VALUES (8, 'Бюджет', 0)"});
+    gGlbVar->TppCdDms = 3;
+    ExpectBoxes = true;
+  }
+  std::unique_ptr<TfrmPersSluchEdt> Win(int prsSlId, int prsCd = 1) {
+    auto f = std::make_unique<TfrmPersSluchEdt>(nullptr, DtMdObj());
+    TDtMdPersSluchEdt* dm = f->DtMd();
+    dm->Person()->SetId(prsCd);
+    dm->Person()->LoadOnDate(cWorkDate);
+    dm->PrsSl()->SetId(prsSlId);
+    if (prsSlId == -1) dm->PrsSl()->SetPrsCd(prsCd);
+    EXPECT_NE(dm->OpenPrsSl(prsSlId), nullptr) << dm->LastError().toStdString();
+    f->show();
+    return f;
+  }
+  static TIBQuery* Row(TfrmPersSluchEdt& f) { return f.DtMd()->IBqryPrsSlEdt; }
+  QString Stored(int prsSlId, const char* column) {
+    return Value(QStringLiteral("SELECT %1 FROM PERSSLUCH WHERE PRSSL_ID = %2").arg(QLatin1String(column)).arg(prsSlId))
+        .toString();
+  }
+};
+}  // namespace
+
+TEST_F(PersSluchEdtTest, OpensOnItsPageByRequest) {
+  auto fresh = Win(-1);
+  EXPECT_EQ(fresh->windowTitle(), "ЗС лечения пациента");
+  EXPECT_EQ(fresh->pgCtrl->currentIndex(), int(TfrmPersSluchEdt::pgMain));
+  EXPECT_EQ(fresh->focusWidget(), fresh->dbEdUslCdJoin);
+  EXPECT_EQ(fresh->lblDSStatus->text(), "Новая запись");
+  EXPECT_TRUE(fresh->lblPersDescr->text().contains(QStringLiteral("Иванова"))) << fresh->lblPersDescr->text().toStdString();
+  SaveScreenshot(*fresh, "frmPersSluchEdt");
+  fresh->DtMd()->CancelAll();
+
+  ExecCommitted(cWrkEnv);
+  ExecCommitted({"UPDATE PERSSLUCH SET FCTHRMSET_ID = 1 WHERE PRSSL_ID = 52",
+                 "INSERT INTO JOB (JOB_ID, JOB_CD_JOIN, JOB_NAME, JOB_LEV) VALUES (1, '01', 'Завод', 0)",
+                 "INSERT INTO JOB (JOB_ID, JOB_ID_PAR, JOB_CD_JOIN, JOB_NAME, JOB_LEV) VALUES (2, 1, '01.01', 'Цех', 1)",
+                 "UPDATE REQUEST SET JOB_ID = 1 WHERE RQST_ID = 10"});
+  auto rqst = Win(52);
+  EXPECT_TRUE(Boxes->Texts().isEmpty()) << Boxes->Texts().join(" | ").toStdString();
+  EXPECT_EQ(rqst->pgCtrl->currentIndex(), int(TfrmPersSluchEdt::pgParams));
+  EXPECT_FALSE(rqst->memWorkEnvDescr->toPlainText().isEmpty());
+  EXPECT_FALSE(rqst->dbEdTppCd->isEnabled());
+  EXPECT_FALSE(rqst->dbEdCntrctDescr->isEnabled());
+  EXPECT_TRUE(rqst->cmbBxRqstPodr->isEnabled());
+  ASSERT_EQ(rqst->cmbBxRqstPodr->count(), 3);
+  EXPECT_EQ(rqst->cmbBxRqstPodr->itemText(0), "<пусто>");
+  EXPECT_EQ(rqst->cmbBxRqstPodr->itemText(2), "01.01, Цех");
+}
+
+TEST_F(PersSluchEdtTest, LookupsAllowedByTag) {
+  const struct {
+    int Case;
+    QString Enabled;  // tags 1, 2, 3, 7, 8, 9, 10, 11, 12, 13, 0
+  } cases[] = {{50, "01111111110"}, {52, "10101110110"}};
+  for (const auto& c : cases) {
+    auto f = Win(c.Case);
+    QString on;
+    for (int tag : {1, 2, 3, 7, 8, 9, 10, 11, 12, 13, 0}) on += f->LookupEnabled(tag) ? '1' : '0';
+    EXPECT_EQ(on, c.Enabled) << "case " << c.Case;
+  }
+}
+
+TEST_F(PersSluchEdtTest, PayByServiceShowsTheServiceAndThePayKindItsControls) {
+  auto f = Win(50);
+  TIBQuery* q = Row(*f);
+  EXPECT_TRUE(f->chBxUslPay->isChecked());
+  EXPECT_FALSE(f->dbEdUslCdJoin->isHidden());
+  EXPECT_FALSE(f->dbEdEhSpcOccurCdSet->isHidden());
+  EXPECT_EQ(f->dbEdEhSpcOccurCdSet->text(), "12");
+
+  q->Edit();
+  f->chBxUslPay->click();
+  EXPECT_TRUE(f->dbEdUslCdJoin->isHidden());
+  EXPECT_TRUE(q->FieldByName("USL_CD_JOIN")->IsNull());
+  EXPECT_EQ(q->FieldByName("PRSSL_USL_PAY")->AsInteger(), 0);
+  EXPECT_TRUE(f->dbEdEhSpcOccurCdSet->isHidden());
+  EXPECT_TRUE(f->cmbBxRgnSelTp->isHidden());
+  // A payment kind change decides alone: DMS shows, another kind hides.
+  const struct {
+    int Tpp;
+    bool Shown;
+  } kinds[] = {{3, true}, {8, false}, {1, true}};
+  for (const auto& k : kinds) {
+    q->FieldByName("TPP_CD")->SetValue(k.Tpp);
+    EXPECT_EQ(!f->dbEdPrsDirCd->isHidden(), k.Shown) << "kind " << k.Tpp;
+  }
+  f->DtMd()->CancelAll();
+}
+
+TEST_F(PersSluchEdtTest, ChecksBeforeTheSave) {
+  // The special case 12 does not fit service 900 (only 7 does): Yes stops.
+  {
+    auto f = Win(50);
+    Row(*f)->Edit();
+    Row(*f)->FieldByName("PRSSL_WORK_LENGTH")->SetValue(5);
+    Boxes->Clear();
+    Boxes->QueueAnswer(true);
+    f->actApplyExecute();
+    ASSERT_FALSE(Boxes->Texts().isEmpty());
+    EXPECT_TRUE(Boxes->Last().endsWith(QStringLiteral("\rБудете исправлять?"))) << Boxes->Last().toStdString();
+    EXPECT_EQ(Stored(50, "PRSSL_WORK_LENGTH"), "");
+    // No goes on to the kinds: two are refused for OMS.
+    f->dbEdEhMdExmTpIdSet->setText("3, 4");
+    Boxes->Clear();
+    Boxes->QueueAnswer(false);
+    f->actApplyExecute();
+    EXPECT_EQ(Boxes->Last(), "Для вида оплаты ОМС допустим только один шаблон!");
+    EXPECT_EQ(Stored(50, "PRSSL_WORK_LENGTH"), "");
+    f->DtMd()->CancelAll();
+  }
+  // Working conditions without an option; then the option given and the
+  // year.month stored as a number.
+  ExecCommitted(cWrkEnv);
+  ExecCommitted({"UPDATE PERSSLUCH SET FCTHRMSET_ID = 1 WHERE PRSSL_ID = 52"});
+  auto f = Win(52);
+  f->dbEdEhMdExmTpIdSet->setText("3, 4");
+  Row(*f)->Edit();
+  Row(*f)->FieldByName("PRSSL_WORK_LENGTH")->SetValue(5);
+  Boxes->Clear();
+  f->actApplyExecute();
+  EXPECT_EQ(Boxes->Last(), "Не указан вариант обследования!");
+  SelectCmbBxItem(f->cmbBxMdExmOptn, 2);
+  f->MdExmOptnClick();
+  f->mEdOssidHdId->setText("2017.04");
+  Boxes->Clear();
+  f->actApplyExecute();
+  EXPECT_EQ(Stored(52, "OSSIDHD_ID"), "201704") << Boxes->Texts().join(" | ").toStdString();
+  EXPECT_EQ(Stored(52, "MDEXMOPTN_ID"), "2");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSSLUCHMDEXMTP WHERE PRSSL_ID = 52").toInt(), 2);
+  // An empty year.month clears it.
+  f->mEdOssidHdId->setText("");
+  f->DtMd()->SetModified(true);
+  f->actApplyExecute();
+  EXPECT_EQ(Stored(52, "OSSIDHD_ID"), "");
+}
+
+TEST_F(PersSluchEdtTest, OkAndCloseKeepOrDropTheChanges) {
+  {
+    auto f = Win(52);
+    EXPECT_TRUE(Boxes->Texts().isEmpty()) << "at show: " << Boxes->Texts().join(" | ").toStdString();
+    f->actOkExecute();
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_TRUE(Boxes->Texts().isEmpty()) << Boxes->Texts().join(" | ").toStdString();
+  }
+  auto f = Win(52);
+  Row(*f)->Edit();
+  Row(*f)->FieldByName("PRSSL_WORK_LENGTH")->SetValue(7);
+  Boxes->QueueAnswer(false);
+  f->reject();
+  EXPECT_EQ(Boxes->Last(), "Изменения не записаны. Закрыть все равно?");
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(Row(*f)->FieldByName("PRSSL_WORK_LENGTH")->AsInteger(), 7);
+  f->actOkExecute();
+  EXPECT_EQ(f->result(), QDialog::Accepted);
+  EXPECT_EQ(Stored(52, "PRSSL_WORK_LENGTH"), "7");
+
+  auto g = Win(52);
+  Row(*g)->Edit();
+  Row(*g)->FieldByName("PRSSL_WORK_LENGTH")->SetValue(9);
+  Boxes->QueueAnswer(true);
+  g->reject();
+  EXPECT_FALSE(g->isVisible());
+  EXPECT_EQ(Stored(52, "PRSSL_WORK_LENGTH"), "7");
+}
+
+TEST_F(PersSluchEdtTest, ResultsPageRefusalReasonAndAttributes) {
+  auto f = Win(52);
+  f->pgCtrl->setCurrentIndex(TfrmPersSluchEdt::pgResults);
+  TIBQuery* q = Row(*f);
+  // Result 5 shows the reason; another result clears it.
+  SelectCmbBxItem(f->cmbBxRsltSlPrf, 5);
+  f->RsltSlPrfClick();
+  EXPECT_FALSE(f->cmbBxExCauseFail->isHidden());
+  f->cmbBxExCauseFail->setEditText(QStringLiteral("Уехал"));
+  f->CauseFailLeave();
+  EXPECT_FALSE(q->FieldByName("CSFL_ID")->IsNull());
+  EXPECT_EQ(f->cmbBxExCauseFail->findText(QStringLiteral("Уехал")) >= 0, true);
+  SelectCmbBxItem(f->cmbBxRsltSlPrf, 1);
+  f->RsltSlPrfClick();
+  EXPECT_TRUE(q->FieldByName("CSFL_ID")->IsNull());
+  EXPECT_TRUE(f->cmbBxExCauseFail->isHidden());
+  // A tick adds an attribute row, an untick deletes it.
+  ASSERT_GT(f->chLstBxPrsSlAttr->Count(), 0);
+  f->chLstBxPrsSlAttr->SetChecked(0, true);
+  EXPECT_EQ(f->DtMd()->IBqryPrsSlAttrEdt->RecordCount(), 1);
+  f->chLstBxPrsSlAttr->SetChecked(0, false);
+  EXPECT_EQ(f->DtMd()->IBqryPrsSlAttrEdt->RecordCount(), 0);
+  SelectCmbBxItem(f->cmbBxRsltSlPrf, 5);
+  f->RsltSlPrfClick();
+  f->cmbBxExCauseFail->setEditText(QStringLiteral("Уехал"));
+  f->CauseFailLeave();
+  f->actOkExecute();
+  EXPECT_EQ(Value("SELECT C.CSFL_NAME FROM PERSSLUCH P INNER JOIN CAUSEFAIL C ON C.CSFL_ID = P.CSFL_ID WHERE "
+                  "P.PRSSL_ID = 52")
+                .toString(),
+            "Уехал");
+}
+
+TEST_F(PersSluchEdtTest, SchemePageAsksBuildsAndChecks) {
+  auto f = Win(50);
+  f->pgCtrl->setCurrentIndex(TfrmPersSluchEdt::pgScheme);
+  EXPECT_TRUE(f->btnSchemeBuild->isEnabled());
+  Boxes->Clear();
+  Boxes->QueueAnswer(false);
+  f->actSchemeBuildExecute();
+  EXPECT_EQ(Boxes->Last(), "Перед расчетом старая схема будет удалена.\rРассчитать схему?");
+  Row(*f)->Edit();
+  Row(*f)->FieldByName("PRSSL_SCHM_VALID")->SetValue(1);
+  EXPECT_FALSE(f->btnSchemeBuild->isEnabled());
+  EXPECT_FALSE(f->btnCheckAll->isEnabled());
+  f->DtMd()->CancelAll();
+}
+
+TEST_F(PersSluchEdtTest, VisitsPageHandsTheBlockToTheVisitEditor) {
+  RegisterFormClass<TfrmPersVisEdtStandIn>(QStringLiteral("TfrmPersVisEdt"));
+  auto fresh = Win(-1);
+  EXPECT_FALSE(fresh->btnVisAdd->isEnabled());
+  fresh->DtMd()->CancelAll();
+
+  // A closed case: no add, reopening offered.
+  auto closed = Win(50);
+  EXPECT_FALSE(closed->btnVisAdd->isEnabled());
+  EXPECT_TRUE(closed->btnVisReopen->isEnabled());
+
+  ExecCommitted({"UPDATE PERSSLUCH SET CNTRCTANNX_ID = 20 WHERE PRSSL_ID = 52"});
+  auto f = Win(52);
+  EXPECT_TRUE(f->btnVisAdd->isEnabled());
+  EXPECT_FALSE(f->btnVisReopen->isEnabled());
+  TfrmPersVisEdtStandIn::Answer = QDialog::Accepted;
+  f->btnVisAdd->click();
+  const TPrmPrsVisEdt& p = TfrmPersVisEdtStandIn::Given;
+  EXPECT_EQ(p.PrsId, 1);
+  EXPECT_EQ(p.VisMdId, -1);
+  EXPECT_EQ(VarToStr(p.PrsSlId), "52");
+  EXPECT_EQ(VarToStr(p.CntrctAnnxId), "20");
+  EXPECT_EQ(p.VisMode, 0);
+  EXPECT_FALSE(p.TppEnabled);
+}
+
