@@ -753,22 +753,6 @@ TEST_F(SchemeTest, SelectMdExmTpOverTheCheckList) {
 // ------------------------------------------------------------ closing a case
 
 namespace {
-// Case 50 (OMS, paid, kind 3, created 01.03.2024, goal 5) with two registry
-// visits: 80 on 05.03 (service 81, Z01.0, health group 2) and 81 on 10.03
-// (service 82, Z00.0), both with an operation, result, outcome and profile.
-const QStringList cClose = {
-    "UPDATE PERSSLUCH SET VISGL_ID = 5 WHERE PRSSL_ID = 50",
-    "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME) VALUES (600, 'A600', 'Осмотр')",
-    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, RSLTOBR_ID, ISHDZAB_ID, PRFMD_ID, GRPZD_ID) VALUES (80, 1, '05.03.2024', "
-    "301, 302, 97, 2)",
-    "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, RSLTOBR_ID, ISHDZAB_ID, PRFMD_ID) VALUES (81, 1, '10.03.2024', 301, 302, 97)",
-    "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, PRSSL_ID, USL_CD, OPER_ID, VISUSL_IN_OSSID, VISUSL_UET_CNT, VISUSL_UET_QTTY) "
-    "VALUES (81, 80, 50, 900, 600, 1, 1, 1)",
-    "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, PRSSL_ID, USL_CD, OPER_ID, VISUSL_IN_OSSID) VALUES (82, 81, 50, 901, 600, 1)",
-    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD) VALUES (1, 81, 'Z01.0', 1)",
-    "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD) VALUES (2, 82, 'Z00.0', 1)",
-};
-
 class CloseTest : public DMPrsSlTest {
 protected:
   void SetUp() override {

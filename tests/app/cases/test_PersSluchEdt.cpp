@@ -10,6 +10,8 @@
 #include "FormRegistry.h"
 #include "ModalDriver.h"
 #include "PersSluchEdt.h"
+#include "PrmWorkEnvExcl.h"
+#include "UframeChLstBox.h"
 #include "Screenshot.h"
 #include "UnPersSluch.h"
 #include "UnPersSluchMdExmTp.h"
@@ -285,3 +287,71 @@ TEST_F(PersSluchEdtTest, VisitsPageHandsTheBlockToTheVisitEditor) {
   EXPECT_FALSE(p.TppEnabled);
 }
 
+
+TEST_F(PersSluchEdtTest, ShowAndKindRulesOfTheParameters) {
+  // No scheme services: "Схема закрыта" goes on show (saved with the next save).
+  ExecCommitted({"UPDATE PERSSLUCH SET PRSSL_SCHM_VALID = 1 WHERE PRSSL_ID = 52"});
+  auto f = Win(52);
+  TIBQuery* q = Row(*f);
+  EXPECT_EQ(q->FieldByName("PRSSL_SCHM_VALID")->AsInteger(), 0);
+  EXPECT_EQ(q->State(), dsEdit);
+  // Kinds typed on a case without a creation date: the work date.
+  ASSERT_TRUE(q->FieldByName("PRSSL_DT_CREATE")->IsNull());
+  f->dbEdEhMdExmTpIdSet->setText("3");
+  ASSERT_TRUE(f->MdExmTpIdSetExit());
+  EXPECT_EQ(q->FieldByName("PRSSL_DT_CREATE")->AsDate(), cWorkDate);
+  EXPECT_EQ(f->lblMdExmTpSetDescr->text(), "3, Первичный");
+  // A typed list that is not a list of known kinds keeps the focus in the edit.
+  f->dbEdEhMdExmTpIdSet->setText("3, x");
+  Boxes->Clear();
+  EXPECT_FALSE(f->MdExmTpIdSetExit());
+  EXPECT_EQ(Boxes->Boxes().size(), 1u);
+  f->actOkExecute();
+  EXPECT_NE(f->result(), QDialog::Accepted);
+  f->DtMd()->CancelAll();
+}
+
+TEST_F(PersSluchEdtTest, WorkingConditionsFreelyOrFromTheRequest) {
+  ExecCommitted(cWrkEnv);
+  ExecCommitted({"INSERT INTO PROFESS (PRFS_ID, PRFS_CD, PRFS_NAME) VALUES (1, '100', 'Сварщик')",
+                 "INSERT INTO REQUESTITM (RQSTI_ID, RQST_ID, PRFS_ID, FCTHRMSET_ID) VALUES (1, 10, 1, 1)",
+                 "UPDATE PERSSLUCH SET FCTHRMSET_ID = 1, WRKKNDSET_ID = 2 WHERE PRSSL_ID = 52"});
+  // Freely: the editor opens on the case's sets and OK keeps them; from the
+  // request: the chosen item's sets.
+  const struct {
+    int Case;
+    bool NoItems;
+    const char* Opened;
+    const char* WrkKnd;
+  } cases[] = {{50, false, "frmRequestItmEdt", "2"}, {52, false, "frmRequestItmSel", ""}, {52, true, "frmRequestItmEdt", "2"}};
+  for (const auto& c : cases) {
+    auto f = Win(c.Case);
+    f->DtMd()->PrsSl()->SetRqstNoItems(c.NoItems);
+    QString opened;
+    OnModal<TFormBase>([&opened](TFormBase* d) {
+      opened = d->objectName();
+      if (auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"))) ok->click();
+      if (d->isVisible()) d->reject();
+    });
+    f->btnWorkEnv->click();
+    EXPECT_EQ(opened, c.Opened) << "case " << c.Case << Boxes->Texts().join(" | ").toStdString();
+    TIBQuery* q = Row(*f);
+    EXPECT_EQ(q->FieldByName("FCTHRMSET_ID")->AsString(), "1") << "case " << c.Case;
+    EXPECT_EQ(q->FieldByName("WRKKNDSET_ID")->AsString(), c.WrkKnd) << "case " << c.Case;
+    EXPECT_TRUE(f->memWorkEnvDescr->toPlainText().contains(QStringLiteral("Факторы вредности:"))) << "case " << c.Case;
+    f->DtMd()->CancelAll();
+  }
+}
+
+TEST_F(PersSluchEdtTest, ContraindicationsAreStoredFromTheirDialog) {
+  ExecCommitted(cWrkEnv);
+  auto f = Win(50);
+  EXPECT_EQ(f->lblPrsSlWrkEnvExclDescr->text(), "1.2");
+  OnModal<TfrmPrmWorkEnvExcl>([](TfrmPrmWorkEnvExcl* d) {
+    d->frameChLstBoxWorkEnvExcl->chLstBox->CheckAll(true);
+    d->btnOk->click();
+  });
+  f->actWrkEnvExclExecute();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSSLWORKENVEXCL WHERE PRSSL_ID = 50").toInt(), 3);
+  EXPECT_EQ(f->lblPrsSlWrkEnvExclDescr->text(), "1.1.1, 1.2, 10.1");
+}
