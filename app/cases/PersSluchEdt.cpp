@@ -45,6 +45,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -569,6 +570,9 @@ void TfrmPersSluchEdt::BindAll() {
         if (ds->Field(i)->FieldName() == f) shown.emplace_back(f, title);
     grid->ShowOnlyFields(ds, shown);
     grid->SyncDataSet();
+    if (grid->selectionModel())
+      connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TfrmPersSluchEdt::UpdateActions,
+              Qt::UniqueConnection);
   }
   for (const char* f : {"PRSSLU_USL_EXEC", "PRSSLU_USL_PAY"}) {
     TColumnEh& c = dbgEhPrsSlUsl->Column(QLatin1String(f));

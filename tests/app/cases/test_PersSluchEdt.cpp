@@ -4,6 +4,12 @@
 #include "CaseEdtFixture.h"
 
 #include "AppProcList.h"
+#include "BrindleProc.h"
+#include "DllProc.h"
+#include "RepPrm.h"
+#include "RepRecorder.h"
+#include "RepReport.h"
+#include "AppProc.h"
 #include "AppType.h"
 #include "CheckListBox.h"
 #include "DBGridEh.h"
@@ -18,6 +24,11 @@
 #include "UnPerson.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -354,4 +365,131 @@ TEST_F(PersSluchEdtTest, ContraindicationsAreStoredFromTheirDialog) {
   f->actWrkEnvExclExecute();
   EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSSLWORKENVEXCL WHERE PRSSL_ID = 50").toInt(), 3);
   EXPECT_EQ(f->lblPrsSlWrkEnvExclDescr->text(), "1.1.1, 1.2, 10.1");
+}
+
+namespace {
+// The pages that write at once: the scheme (with its prints through the
+// user-report library's double and the message list through the recorder)
+// and the visit services of case 50 with its two registry visits.
+class PersSluchEdtPagesTest : public PersSluchEdtTest {
+protected:
+  void SetUp() override {
+    PersSluchEdtTest::SetUp();
+    SetPlugInDir(QStringLiteral(CORVINA_TEST_PLUGIN_DIR));
+    qputenv("CORVINA_DOUBLE_LOG", QFile::encodeName(Tmp.filePath(QStringLiteral("calls.log"))));
+    gGlbVar->UnloadDll = false;
+    gGlbVar->PrsslVisDtMaxCheck = true;
+    gReportPrm = TReportPrm();
+    RepSetRecorder(&Recorder);
+    RepSetShowHandler([](TfrxReport&) {});
+    SetReportDir(Tmp.filePath(QStringLiteral("Report")));
+    QDir().mkpath(ReportDir());
+    for (const char* t : {"PrsSlMdExmScheme.fr3", "PrsSlMdExmSchmSh.fr3", "MdExmDirExt.fr3", "PrsSlSchmUsl.fr3",
+                          "PrsSlPrsAgeTmpl.fr3"}) {
+      QFile file(ReportDir() + QLatin1String(t));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/MsgLog.fr3", ReportDir() + "MsgLog.fr3"));
+    ExecCommitted(cClose);
+    ExecCommitted({"UPDATE PERSSLUCH SET PRSSL_DT_END = NULL, PRSSL_DT_BEG = NULL WHERE PRSSL_ID = 50",
+                   "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (1, 52, 900, 1)",
+                   "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (2, 50, 900, 1)",
+                   "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_NAME, VISGL_DT_BEG) VALUES (5, '1.1', 'Посещение', "
+                   "'01.01.2020')",
+                   "INSERT INTO USLVISGOAL (USL_ID, VISGL_ID) VALUES (900, 5)"});
+  }
+  void TearDown() override {
+    RepSetRecorder(nullptr);
+    RepSetShowHandler(nullptr);
+    SetReportDir(QString());
+    for (void*& h : gPlugInHandles) DllFree(h);
+    SetPlugInDir(QString());
+    qunsetenv("CORVINA_DOUBLE_LOG");
+    PersSluchEdtTest::TearDown();
+  }
+  QStringList Reports() const {
+    QFile f(Tmp.filePath(QStringLiteral("calls.log")));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList out;
+    for (const QString& l : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts))
+      if (l.contains(".RunReport")) out << l;
+    return out;
+  }
+  static void SelectVisUsl(TfrmPersSluchEdt& f, int visUslId) {
+    TIBQuery* v = f.DtMd()->IBqryPrsSlVisUsl;
+    ASSERT_TRUE(v->Locate("VISUSL_ID", visUslId));
+    TDBGridEh* g = f.dbgEhPrsSlVisMd;
+    g->ClearSelection();
+    g->selectionModel()->select(g->model()->index(v->RecNo() - 1, 0),
+                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  QTemporaryDir Tmp;
+  TRepRecorder Recorder;
+};
+}  // namespace
+
+TEST_F(PersSluchEdtPagesTest, SchemeChecksPrintsAndDeletes) {
+  auto f = Win(52);
+  f->pgCtrl->setCurrentIndex(TfrmPersSluchEdt::pgScheme);
+  ASSERT_TRUE(f->btnSchemeCheck->isEnabled());
+  Boxes->Clear();
+  f->btnSchemeCheck->click();
+  EXPECT_EQ(Boxes->Texts(), (QStringList{"Проверить схему на дубликат услуг?", "Проверка схемы завершена успешно!"}));
+
+  // Reports 52 and 53 are one entry of the library with two templates.
+  const QStringList expected = {"Brindle.RunReport070", "Brindle.RunReport070", "Brindle.RunReport028",
+                                "Brindle.RunReport161", "Brindle.RunReport162"};
+  const QList<QAction*> items = f->pmPrint->actions();
+  ASSERT_EQ(items.size(), expected.size());
+  for (int i = 0; i < items.size(); ++i) {
+    gReportPrm.CntrctId.Set(7);
+    items[i]->trigger();
+    EXPECT_EQ(Reports().value(i), expected[i]) << Boxes->Texts().join(" | ").toStdString();
+    EXPECT_EQ(VarToStr(gReportPrm.PrsSlId.Get()), "52");
+    if (i == 2) EXPECT_TRUE(VarIsNull(gReportPrm.CntrctId.Get()));
+  }
+
+  Boxes->Clear();
+  f->btnSchemeDelete->click();
+  EXPECT_EQ(Boxes->Last(), "Удалить схему?");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSSLUCHUSL WHERE PRSSL_ID = 52").toInt(), 0);
+  EXPECT_FALSE(f->btnSchemeDelete->isEnabled());
+  EXPECT_FALSE(f->btnSchemeCheck->isEnabled());
+}
+
+TEST_F(PersSluchEdtPagesTest, VisitServicesDetachCloseAndReopen) {
+  auto f = Win(50);
+  f->pgCtrl->setCurrentIndex(TfrmPersSluchEdt::pgVisits);
+  ASSERT_EQ(f->DtMd()->IBqryPrsSlVisUsl->RecordCount(), 2);
+  ASSERT_TRUE(f->btnVisCheck->isEnabled());
+  Boxes->Clear();
+  f->btnVisCheck->click();
+  EXPECT_EQ(Boxes->Texts().value(0), "Проверить список услуг на соответствие схеме обследования?");
+
+  // Detached at once, not at the save.
+  SelectVisUsl(*f, 81);
+  ASSERT_TRUE(f->btnVisDetach->isEnabled());
+  Boxes->Clear();
+  f->btnVisDetach->click();
+  EXPECT_EQ(Boxes->Texts().value(0), "Отвязать выделенные записи от случая 50 ?");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM VISITUSL WHERE PRSSL_ID = 50").toInt(), 1);
+  EXPECT_EQ(f->DtMd()->IBqryPrsSlVisUsl->RecordCount(), 1);
+
+  // Closed on the remaining service and opened again on it.
+  SelectVisUsl(*f, 82);
+  Boxes->Clear();
+  f->btnVisClose->click();
+  EXPECT_FALSE(Value("SELECT PRSSL_DT_END FROM PERSSLUCH WHERE PRSSL_ID = 50").isNull())
+      << Boxes->Texts().join(" | ").toStdString();
+  EXPECT_EQ(Value("SELECT PRSSL_CLOSED FROM VISITUSL WHERE VISUSL_ID = 82").toInt(), 1);
+  EXPECT_FALSE(Row(*f)->FieldByName("PRSSL_DT_END")->IsNull());
+  EXPECT_EQ(f->DtMd()->IBqryPrsSlVisUsl->FieldByName("VISUSL_ID")->AsInteger(), 82);
+  EXPECT_FALSE(f->btnVisAdd->isEnabled());
+  ASSERT_TRUE(f->btnVisReopen->isEnabled());
+
+  Boxes->Clear();
+  f->btnVisReopen->click();
+  EXPECT_EQ(Boxes->Texts().value(0), "Отменить закрытие ЗС?");
+  EXPECT_TRUE(Value("SELECT PRSSL_DT_END FROM PERSSLUCH WHERE PRSSL_ID = 50").isNull());
+  EXPECT_TRUE(Row(*f)->FieldByName("PRSSL_DT_END")->IsNull());
 }
