@@ -15,7 +15,9 @@
 #include "DBGridEh.h"
 #include "FormRegistry.h"
 #include "ModalDriver.h"
+#include "PersLookup.h"
 #include "PersSluchEdt.h"
+#include "PrsSlDirEdt.h"
 #include "PrmWorkEnvExcl.h"
 #include "UframeChLstBox.h"
 #include "Screenshot.h"
@@ -446,7 +448,9 @@ TEST_F(PersSluchEdtPagesTest, SchemeChecksPrintsAndDeletes) {
     items[i]->trigger();
     EXPECT_EQ(Reports().value(i), expected[i]) << Boxes->Texts().join(" | ").toStdString();
     EXPECT_EQ(VarToStr(gReportPrm.PrsSlId.Get()), "52");
-    if (i == 2) EXPECT_TRUE(VarIsNull(gReportPrm.CntrctId.Get()));
+    if (i == 2) {
+      EXPECT_TRUE(VarIsNull(gReportPrm.CntrctId.Get()));
+    }
   }
 
   Boxes->Clear();
@@ -492,4 +496,76 @@ TEST_F(PersSluchEdtPagesTest, VisitServicesDetachCloseAndReopen) {
   EXPECT_EQ(Boxes->Texts().value(0), "Отменить закрытие ЗС?");
   EXPECT_TRUE(Value("SELECT PRSSL_DT_END FROM PERSSLUCH WHERE PRSSL_ID = 50").isNull());
   EXPECT_TRUE(Row(*f)->FieldByName("PRSSL_DT_END")->IsNull());
+}
+
+TEST_F(PersSluchEdtTest, ReferralsPageAddsEditsAndDeletes) {
+  ExecCommitted(cWrkEnv);  // with the care profile 7
+  auto f = Win(52);
+  EXPECT_FALSE(f->btnDirEdit->isEnabled());
+  OnModal<TfrmPrsSlDirEdt>([](TfrmPrsSlDirEdt* d) {
+    SelectCmbBxItem(d->cmbBxNzn, 4);
+    d->cmbBxNznClick();
+    SelectCmbBxItem(d->cmbBxPrfMed, 7);
+    d->btnOkClick();
+    if (d->isVisible()) d->reject();
+  });
+  f->btnDirAdd->click();
+  TIBQuery* dir = f->DtMd()->IBqryPrsSlDirEdt;
+  ASSERT_EQ(dir->RecordCount(), 1) << Boxes->Texts().join(" | ").toStdString();
+  EXPECT_TRUE(f->btnDirEdit->isEnabled());
+  int mode = 0;
+  OnModal<TfrmPrsSlDirEdt>([&mode](TfrmPrsSlDirEdt* d) {
+    mode = GetCmbBxItemId(d->cmbBxNzn);
+    d->reject();
+  });
+  f->btnDirEdit->click();
+  EXPECT_EQ(mode, 4);  // the dialog opened on the current referral
+  Boxes->QueueAnswer(true);
+  f->btnDirDelete->click();
+  EXPECT_EQ(Boxes->Last(), "Удалить запись Вид назначения: '4, Направлен в дневной стационар'?");
+  EXPECT_EQ(dir->RecordCount(), 0);
+  f->DtMd()->CancelAll();
+}
+
+TEST_F(PersSluchEdtTest, BadYearMonthAndSpecialCasesSaveNothing) {
+  const struct {
+    int Case;
+    const char* YearMonth;
+    const char* SpcOccur;
+    QString Error;
+  } cases[] = {
+      {52, "2024.13", "", "Значение месяца должно быть в диапазоне 01..12!"},
+      {50, "", "12,x", ""},  // the special-case set's own message
+  };
+  for (const auto& c : cases) {
+    auto f = Win(c.Case);
+    Row(*f)->Edit();
+    Row(*f)->FieldByName("PRSSL_WORK_LENGTH")->SetValue(3);
+    f->mEdOssidHdId->setText(QString::fromUtf8(c.YearMonth));
+    if (*c.SpcOccur) f->dbEdEhSpcOccurCdSet->setText(QString::fromUtf8(c.SpcOccur));
+    Boxes->Clear();
+    f->actOkExecute();
+    EXPECT_NE(f->result(), QDialog::Accepted) << c.Case;
+    EXPECT_FALSE(Boxes->Texts().isEmpty()) << c.Case;
+    if (!c.Error.isEmpty()) {
+      EXPECT_EQ(Boxes->Last(), c.Error);
+    }
+    EXPECT_EQ(Stored(c.Case, "PRSSL_WORK_LENGTH"), "") << c.Case;
+    EXPECT_TRUE(f->DtMd()->IsModified());
+    f->DtMd()->CancelAll();
+  }
+}
+
+TEST_F(PersSluchEdtTest, PatientLookupOfARequestCaseStartsOnItsPatient) {
+  auto f = Win(52);
+  f->dbEdPrsCd->setFocus();
+  QVariant offered;
+  OnModal<TfrmPersLookup>([&offered](TfrmPersLookup* d) {
+    offered = d->PrsCd();
+    d->reject();
+  });
+  f->actLookupExecute();
+  EXPECT_EQ(VarToStr(offered), "1");
+  EXPECT_EQ(Row(*f)->FieldByName("PRS_CD")->AsInteger(), 1);
+  f->DtMd()->CancelAll();
 }

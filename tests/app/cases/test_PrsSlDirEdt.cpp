@@ -376,8 +376,12 @@ TEST_F(RequestItmEdtTest, RequestItemTakesItsRecordNumberAndProfession) {
     f->btnOkClick();
     const bool ok = c.Error.isNull();
     EXPECT_EQ(f->result() == QDialog::Accepted, ok) << c.RecNmb << "/" << c.Prfs;
-    if (!ok) EXPECT_EQ(Boxes->Boxes().size(), 1u) << c.RecNmb << "/" << c.Prfs;
-    if (!ok && !c.Error.isEmpty()) EXPECT_EQ(Boxes->Last(), c.Error);
+    if (!ok) {
+      EXPECT_EQ(Boxes->Boxes().size(), 1u) << c.RecNmb << "/" << c.Prfs;
+    }
+    if (!ok && !c.Error.isEmpty()) {
+      EXPECT_EQ(Boxes->Last(), c.Error);
+    }
   }
   EXPECT_EQ(Item->RecNmb(), 3);
   EXPECT_EQ(VarToStr(Item->PrfsCd()), "100");
