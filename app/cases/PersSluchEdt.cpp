@@ -376,7 +376,6 @@ void TfrmPersSluchEdt::BuildParams(QWidget* page) {
   lay->addWidget(state);
   lay->addStretch(1);
 
-  connect(dbEdDtCreate, &QLineEdit::editingFinished, this, [this] { DtCreateChange(); });
   connect(dbEdEhMdExmTpIdSet, &QLineEdit::textEdited, this, [this] {
     if (!FMdExmTpLoading) FDm->SetModified(true);
   });
@@ -516,8 +515,10 @@ void TfrmPersSluchEdt::BindAll() {
   };
   src->OnDataChange = [this](TDataSource*, TField* field) {
     RefreshBound();
-    if (field && field->FieldName() == QLatin1String("TPP_CD")) ApplyPayKindVisibility(true);
-    if (field && field->FieldName() == QLatin1String("USL_CD")) ShowSpcOccur();
+    const QString name = field ? field->FieldName() : QString();
+    if (name == QLatin1String("TPP_CD")) ApplyPayKindVisibility(true);
+    if (name == QLatin1String("USL_CD") || name == QLatin1String("USL_CD_JOIN")) ShowSpcOccur();
+    if (name == QLatin1String("PRSSL_DT_CREATE")) DtCreateChange();
   };
   FSources.push_back(src);
   for (QWidget* w : findChildren<QWidget*>()) {

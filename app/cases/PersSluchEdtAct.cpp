@@ -170,7 +170,10 @@ void TfrmPersSluchEdt::actNewPrsDirExecute() {
   TIBQuery* q = FDm->IBqryPrsSlEdt;
   const int prsCd = int(VarToIntDef(Val(q, "PRS_CD"), -1));
   TDtMdPrsDirEdt dm(nullptr, DtMdObj, prsCd, -1, -1);
-  if (!dm.OpenPrsDir()) return;  // it has shown why
+  if (!dm.OpenPrsDir()) {
+    ShowErrorMsg(dm.LastErrMsg());
+    return;
+  }
   std::unique_ptr<TfrmPersDirEdt> f(TFormBase::CreateObj<TfrmPersDirEdt>(this, DtMdObj));
   f->SetDtMdPrsDirEdt(&dm);
   if (f->exec() != QDialog::Accepted) return;

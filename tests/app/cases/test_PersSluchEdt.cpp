@@ -14,6 +14,8 @@
 #include "CheckListBox.h"
 #include "DBGridEh.h"
 #include "FormRegistry.h"
+#include "GarvioProc.h"
+#include "IntfGarvio.h"
 #include "ModalDriver.h"
 #include "PersLookup.h"
 #include "PersSluchEdt.h"
@@ -26,6 +28,7 @@
 #include "UnPerson.h"
 
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -567,5 +570,31 @@ TEST_F(PersSluchEdtTest, PatientLookupOfARequestCaseStartsOnItsPatient) {
   f->actLookupExecute();
   EXPECT_EQ(VarToStr(offered), "1");
   EXPECT_EQ(Row(*f)->FieldByName("PRS_CD")->AsInteger(), 1);
+  f->DtMd()->CancelAll();
+}
+
+TEST_F(PersSluchEdtTest, NewReferralOpensThePatientReferralEditor) {
+  GarvioIntfCreate(&CREATEGARVIOINTF, Db());  // the referral editor validates through it
+  const auto release = qScopeGuard([] { GarvioIntfRelease(); });
+  auto f = Win(50);
+  QString caption;
+  OnModal<TFormBase>([&caption](TFormBase* d) {
+    caption = d->windowTitle();
+    d->reject();
+  });
+  f->btnNewPrsDir->click();
+  EXPECT_EQ(caption, "Направление пациента") << Boxes->Texts().join(" | ").toStdString();
+  EXPECT_EQ(Row(*f)->FieldByName("PRSDIR_CD")->AsInteger(), 70);  // cancelled: unchanged
+}
+
+TEST_F(PersSluchEdtTest, CreationDateRefillsThePlacesAndTheProfession) {
+  ExecCommitted({"INSERT INTO PLACEVISIT (PLCVIS_ID, PLCVIS_NAME, PLCVIS_DT_BEG, PLCVIS_DT_END) VALUES (1, 'Поликлиника', "
+                 "'01.01.2020', '31.12.2023')",
+                 "INSERT INTO PLACEVISIT (PLCVIS_ID, PLCVIS_NAME, PLCVIS_DT_BEG) VALUES (2, 'На дому', '01.01.2020')"});
+  auto f = Win(52);
+  EXPECT_EQ(f->cmbBxPlcVis->count(), 2);  // the empty item and the place valid today
+  Row(*f)->Edit();
+  Row(*f)->FieldByName("PRSSL_DT_CREATE")->SetValue(QDate(2023, 6, 1));
+  EXPECT_EQ(f->cmbBxPlcVis->count(), 3);
   f->DtMd()->CancelAll();
 }
