@@ -123,7 +123,9 @@ TfrmPersSluchEdt::TfrmPersSluchEdt(QWidget* owner, TDtMdObj* dtMdObj) : TFormBas
   int col = 0;
   const auto topField = [&](const QString& caption, const char* name, const char* field, bool editable) {
     top->addWidget(new QLabel(caption, this), 0, col++);
-    top->addWidget(BoundEdit(this, name, field, 0, !editable), 0, col++);
+    QLineEdit* e = BoundEdit(this, name, field, 0, !editable);
+    e->setMinimumWidth(80);
+    top->addWidget(e, 0, col++);
   };
   topField(QStringLiteral("Дата начала:"), "dbEdDtBeg", "PRSSL_DT_BEG", false);
   topField(QStringLiteral("Дата окончания:"), "dbEdDtEnd", "PRSSL_DT_END", false);
@@ -160,6 +162,7 @@ TfrmPersSluchEdt::TfrmPersSluchEdt(QWidget* owner, TDtMdObj* dtMdObj) : TFormBas
   auto* bottom = new QHBoxLayout;
   lblDSStatus = new QLabel(this);
   lblDSStatus->setObjectName(QStringLiteral("lblDSStatus"));
+  lblDSStatus->setMinimumWidth(150);
   spBtnApply = NewToolButton(this, "spBtnApply", QStringLiteral("Применить"), QStringLiteral("Применить (Ctrl+A)"));
   spBtnApply->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
   btnOk = NewButton(this, "btnOk", QStringLiteral("Ok"));

@@ -3,6 +3,7 @@
 // the actions of its scheme and visits pages.
 #include "CaseEdtFixture.h"
 
+#include "AppDef.h"
 #include "AppProcList.h"
 #include "BrindleProc.h"
 #include "DllProc.h"
@@ -16,6 +17,7 @@
 #include "FormRegistry.h"
 #include "GarvioProc.h"
 #include "IntfGarvio.h"
+#include "LookupEhExt.h"
 #include "ModalDriver.h"
 #include "PersLookup.h"
 #include "PersSluchEdt.h"
@@ -597,4 +599,22 @@ TEST_F(PersSluchEdtTest, CreationDateRefillsThePlacesAndTheProfession) {
   Row(*f)->FieldByName("PRSSL_DT_CREATE")->SetValue(QDate(2023, 6, 1));
   EXPECT_EQ(f->cmbBxPlcVis->count(), 3);
   f->DtMd()->CancelAll();
+}
+
+TEST_F(PersSluchEdtTest, ContractLookupKeepsItsFilterInThePrivateSettings) {
+  gPrivVar->IsPrmPrsSlCntrctTpChecked = true;
+  gPrivVar->PrmPrsSlCntrctTpId = 2;
+  auto f = Win(50);
+  ASSERT_TRUE(f->LookupEnabled(11));
+  f->dbEdCntrctDescr->setFocus();
+  int offered = -1;
+  OnModal<TfrmLookupEhExt>([&offered](TfrmLookupEhExt* d) {
+    offered = gReportPrm.CntrctTpId;
+    gReportPrm.CntrctTpId = 5;  // as the dialog's parameters would change it
+    d->reject();
+  });
+  f->actLookupExecute();
+  EXPECT_EQ(offered, 2);
+  EXPECT_EQ(gPrivVar->PrmPrsSlCntrctTpId, 5);
+  EXPECT_TRUE(gPrivVar->IsPrmPrsSlCntrctTpChecked);
 }
