@@ -52,6 +52,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -180,6 +181,15 @@ TfrmPersSluchEdt::TfrmPersSluchEdt(QWidget* owner, TDtMdObj* dtMdObj) : TFormBas
     CmbBxAddItem(cmbBxMdExmOptn, QStringLiteral("%1, %2").arg(o->Code()).arg(o->Name()), new TObjVar(int(o->Code())));
   }
   cmbBxMdExmOptn->setCurrentIndex(-1);
+  // The visit goal and place are highlighted input: info background, green text.
+  for (QComboBox* b : {cmbBxVisGl, cmbBxPlcVis}) {
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::Base, QColor(255, 255, 225));
+    pal.setColor(QPalette::Button, QColor(255, 255, 225));
+    pal.setColor(QPalette::Text, QColor(0, 128, 0));
+    pal.setColor(QPalette::ButtonText, QColor(0, 128, 0));
+    b->setPalette(pal);
+  }
   lblPrfsDescr->clear();
   pgCtrl->setCurrentIndex(pgMain);
 
@@ -261,6 +271,7 @@ void TfrmPersSluchEdt::BuildMain(QWidget* page) {
   cmbBxVisGl = NewCombo(page, "cmbBxVisGl");
   form->addRow(QStringLiteral("Цель посещения:"), cmbBxVisGl);
   cmbBxPlcVis = NewCombo(page, "cmbBxPlcVis");
+  ComboBoxWidenOnOpen(cmbBxPlcVis);
   form->addRow(QStringLiteral("Место обращения:"), cmbBxPlcVis);
   auto* dir = new QGroupBox(QStringLiteral("Направление"), page);
   auto* dirForm = new QFormLayout(dir);
@@ -578,11 +589,17 @@ void TfrmPersSluchEdt::BindAll() {
       connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TfrmPersSluchEdt::UpdateActions,
               Qt::UniqueConnection);
   }
-  for (const char* f : {"PRSSLU_USL_EXEC", "PRSSLU_USL_PAY"}) {
-    TColumnEh& c = dbgEhPrsSlUsl->Column(QLatin1String(f));
-    c.CheckBox = true;
-  }
+  for (const char* f : {"PRSSLU_USL_EXEC", "PRSSLU_USL_PAY"}) dbgEhPrsSlUsl->Column(QLatin1String(f)).CheckBox = true;
+  for (const char* f : {"C_PRSSLU_PRICE", "C_PRSSLU_SM"})
+    if (TField* fld = FDm->IBqryPrsSlUslEdt->FindField(QLatin1String(f))) fld->SetDisplayFormat(QStringLiteral("#.00"));
   dbgEhPrsSlUsl->ApplyColumns();
+  // The closing and registry marks of the visit services shown as ticks.
+  for (const char* f : {"PRSSL_CLOSED", "VISUSL_IN_OSSID"}) {
+    TColumnEh& c = dbgEhPrsSlVisMd->Column(QLatin1String(f));
+    c.CheckBox = true;
+    c.ReadOnly = true;
+  }
+  dbgEhPrsSlVisMd->ApplyColumns();
 }
 
 void TfrmPersSluchEdt::RefreshBound() {

@@ -63,21 +63,6 @@ QToolButton* NewButton(QWidget* owner, const char* name, const QString& text, co
   return b;
 }
 
-// The list of a drop-down widened to its widest item when it opens.
-class TWideCombo : public QObject {
-public:
-  using QObject::QObject;
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show)
-      if (auto* view = qobject_cast<QWidget*>(watched))
-        if (auto* box = qobject_cast<QComboBox*>(parent()))
-          view->window()->setMinimumWidth(qMax(box->width(), ComboBoxMaxTextWidth(box) + 25));
-    return false;
-  }
-};
-
-void WidenOnOpen(QComboBox* box) { box->view()->installEventFilter(new TWideCombo(box)); }
-
 void FillBox(QComboBox* box, TStringList& items, const QVariant& value) {
   CmbBxFreeObjects(box);
   for (int i = 0; i < items.Count(); ++i) CmbBxAddItem(box, items.Strings(i), items.Objects(i));
@@ -136,7 +121,7 @@ TfrmPrsSlDirEdt::TfrmPrsSlDirEdt(QWidget* owner) : TFormBase(owner) {
   btnMdPrsSetClear->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
   line(new QLabel(QStringLiteral("Медперсонал назначения:"), this), dbEdEhMdPrsSetDescr,
        {btnMdPrsSetSel, btnMdPrsSetClear});
-  for (QComboBox* b : {cmbBxNzn, cmbBxMthDgnStd, cmbBxPrfMed, cmbBxPrfBed, cmbBxPrsDir}) WidenOnOpen(b);
+  for (QComboBox* b : {cmbBxNzn, cmbBxMthDgnStd, cmbBxPrfMed, cmbBxPrfBed, cmbBxPrsDir}) ComboBoxWidenOnOpen(b);
 
   btnOk = new QPushButton(QStringLiteral("Ok"), this);
   btnOk->setObjectName(QStringLiteral("btnOk"));

@@ -4,6 +4,7 @@
 
 #include "AppProcList.h"
 #include "DBGridEh.h"
+#include "DTools2Win.h"
 #include "MedPersSetExt.h"
 #include "ModalDriver.h"
 #include "PrsSlDirEdt.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -110,6 +112,10 @@ TEST_F(PrsSlDirEdtTest, KindDecidesWhichValuesAreAsked) {
   EXPECT_EQ(GetCmbBxItemId(f->cmbBxPrsDir), -1);
   EXPECT_EQ(Dm->PrsSlDir()->PrsDirId(), -1);
   SaveScreenshot(*f, "frmPrsSlDirEdt");
+  // An opened list is as wide as its widest kind.
+  f->cmbBxNzn->showPopup();
+  EXPECT_GE(f->cmbBxNzn->view()->window()->minimumWidth(), ComboBoxMaxTextWidth(f->cmbBxNzn) + 25);
+  f->cmbBxNzn->hidePopup();
 }
 
 TEST_F(PrsSlDirEdtTest, OkChecksTheStaffSetAndTheValueOfTheKind) {
