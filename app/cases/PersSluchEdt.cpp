@@ -533,6 +533,7 @@ void TfrmPersSluchEdt::BindAll() {
     if (name == QLatin1String("TPP_CD")) ApplyPayKindVisibility(true);
     if (name == QLatin1String("USL_CD") || name == QLatin1String("USL_CD_JOIN")) ShowSpcOccur();
     if (name == QLatin1String("PRSSL_DT_CREATE")) DtCreateChange();
+    UpdateActions();
   };
   FSources.push_back(src);
   for (QWidget* w : findChildren<QWidget*>()) {
@@ -842,7 +843,7 @@ bool TfrmPersSluchEdt::MdExmTpIdSetExit() {
     }
     return true;
   } catch (const std::exception& e) {
-    ShowErrorMsg(FDm->LastError().isEmpty() ? ExceptionMessage(e) : FDm->LastError());
+    ShowErrorMsg(ExceptionMessage(e));
     return false;
   }
 }
@@ -1092,8 +1093,9 @@ void TfrmPersSluchEdt::actLookupExecute() {
   if (!LookupEnabled(tag)) return;
   try {
     Lookup(tag);
+  } catch (const EAbort&) {
   } catch (const std::exception& e) {
-    ShowErrorMsg(FDm->LastError().isEmpty() ? ExceptionMessage(e) : FDm->LastError());
+    ShowErrorMsg(ExceptionMessage(e));
   }
 }
 

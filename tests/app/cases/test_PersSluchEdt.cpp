@@ -174,7 +174,12 @@ TEST_F(PersSluchEdtTest, ChecksBeforeTheSave) {
     f->actApplyExecute();
     EXPECT_EQ(Boxes->Last(), "Для вида оплаты ОМС допустим только один шаблон!");
     EXPECT_EQ(Stored(50, "PRSSL_WORK_LENGTH"), "");
-    f->DtMd()->CancelAll();
+    // One kind and No to the question: saved.
+    f->dbEdEhMdExmTpIdSet->setText("3");
+    Boxes->Clear();
+    Boxes->QueueAnswer(false);
+    f->actApplyExecute();
+    EXPECT_EQ(Stored(50, "PRSSL_WORK_LENGTH"), "5") << Boxes->Texts().join(" | ").toStdString();
   }
   // Working conditions without an option; then the option given and the
   // year.month stored as a number.
