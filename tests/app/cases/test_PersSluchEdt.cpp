@@ -471,6 +471,23 @@ TEST_F(PersSluchEdtPagesTest, SchemeChecksPrintsAndDeletes) {
   EXPECT_FALSE(f->btnSchemeCheck->isEnabled());
 }
 
+TEST_F(PersSluchEdtPagesTest, SchemeDuplicatesArePrintedAsAList) {
+  ExecCommitted({"INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME, USL_NAME_JOIN, SELR_CD, USLTP_ID, USL_LEV, "
+                 "USL_DT_BEG) VALUES (910, 'U910', 'A10', 'Осмотры', 'Осмотры', 3, 4, 0, '01.01.2020')",
+                 "UPDATE USL SET USL_ID_PAR = 910, USL_LEV = 1, USL_EXCLUDE_DOUBLE = 1 WHERE USL_CD IN (900, 901)",
+                 "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (3, 52, 901, 1)"});
+  auto f = Win(52);
+  f->pgCtrl->setCurrentIndex(TfrmPersSluchEdt::pgScheme);
+  Recorder.Clear();
+  f->btnSchemeCheck->click();
+  EXPECT_EQ(Recorder.VariableAnswer("RepTitle"), QVariant(QStringLiteral("Список дубликатов услуг")))
+      << Boxes->Texts().join(" | ").toStdString();
+  EXPECT_EQ(Recorder.Shows, 1);
+  const TRepRecordedLink* rows = Recorder.Link(QStringLiteral("frxUserDataSet"));
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->Rows.size(), 2u);  // the double and the empty last line
+}
+
 TEST_F(PersSluchEdtPagesTest, VisitServicesDetachCloseAndReopen) {
   auto f = Win(50);
   f->pgCtrl->setCurrentIndex(TfrmPersSluchEdt::pgVisits);
@@ -622,4 +639,22 @@ TEST_F(PersSluchEdtTest, ContractLookupKeepsItsFilterInThePrivateSettings) {
   EXPECT_EQ(offered, 2);
   EXPECT_EQ(gPrivVar->PrmPrsSlCntrctTpId, 5);
   EXPECT_TRUE(gPrivVar->IsPrmPrsSlCntrctTpChecked);
+}
+
+TEST_F(PersSluchEdtPagesTest, VisitEditorGetsTheCurrentVisitService) {
+  RegisterFormClass<TfrmPersVisEdtStandIn>(QStringLiteral("TfrmPersVisEdt"));
+  auto f = Win(50);
+  TIBQuery* v = f->DtMd()->IBqryPrsSlVisUsl;
+  ASSERT_TRUE(v->Locate("VISUSL_ID", 82));
+  ASSERT_TRUE(f->btnVisEdit->isEnabled());
+  TfrmPersVisEdtStandIn::Answer = QDialog::Accepted;
+  f->btnVisEdit->click();
+  const TPrmPrsVisEdt& p = TfrmPersVisEdtStandIn::Given;
+  EXPECT_EQ(p.VisMdId, 81);
+  EXPECT_EQ(VarToStr(p.UslId), "901");
+  EXPECT_EQ(VarToStr(p.OperId), "600");
+  EXPECT_EQ(VarToStr(p.PrsSlId), "50");
+  EXPECT_EQ(QString("%1%2%3%4").arg(p.FocusKind).arg(p.VisMode).arg(p.UslMode).arg(p.DSMode), "1414");
+  EXPECT_EQ(p.OnDate, cWorkDate);
+  EXPECT_EQ(v->RecordCount(), 2);  // reopened after the editor
 }
