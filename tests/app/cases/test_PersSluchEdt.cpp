@@ -609,6 +609,20 @@ TEST_F(PersSluchEdtTest, NewReferralOpensThePatientReferralEditor) {
   f->btnNewPrsDir->click();
   EXPECT_EQ(caption, "Направление пациента") << Boxes->Texts().join(" | ").toStdString();
   EXPECT_EQ(Row(*f)->FieldByName("PRSDIR_CD")->AsInteger(), 70);  // cancelled: unchanged
+  // OK: the new referral of the patient becomes the case's.
+  gGlbVar->RgnCdMain = QStringLiteral("72");
+  bool accepted = false;
+  OnModal<TFormBase>([&accepted](TFormBase* d) {
+    if (auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"))) ok->click();
+    accepted = !d->isVisible();
+    if (d->isVisible()) d->reject();
+  });
+  f->btnNewPrsDir->click();
+  ASSERT_TRUE(accepted) << Boxes->Texts().join(" | ").toStdString();
+  const int code = Row(*f)->FieldByName("PRSDIR_CD")->AsInteger();
+  EXPECT_NE(code, 70);
+  EXPECT_EQ(Value(QStringLiteral("SELECT PRS_CD FROM PERSDIR WHERE PRSDIR_CD = %1").arg(code)).toInt(), 1);
+  f->DtMd()->CancelAll();
 }
 
 TEST_F(PersSluchEdtTest, CreationDateRefillsThePlacesAndTheProfession) {
