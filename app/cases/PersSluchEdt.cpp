@@ -622,6 +622,7 @@ void TfrmPersSluchEdt::showEvent(QShowEvent* event) {
 }
 
 void TfrmPersSluchEdt::FormShow() {
+  FClosing = false;
   try {
     TIBQuery* q = FDm->IBqryPrsSlEdt;
     BindAll();
@@ -1331,7 +1332,7 @@ bool TfrmPersSluchEdt::CloseQuery() {
 }
 
 void TfrmPersSluchEdt::reject() {
-  if (!CloseQuery()) return;
+  if (!FClosing && !CloseQuery()) return;
   FClosing = true;
   TFormBase::reject();
 }

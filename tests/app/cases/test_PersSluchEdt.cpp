@@ -230,9 +230,12 @@ TEST_F(PersSluchEdtTest, OkAndCloseKeepOrDropTheChanges) {
   auto g = Win(52);
   Row(*g)->Edit();
   Row(*g)->FieldByName("PRSSL_WORK_LENGTH")->SetValue(9);
+  // The close box asks once.
+  Boxes->Clear();
   Boxes->QueueAnswer(true);
-  g->reject();
+  g->close();
   EXPECT_FALSE(g->isVisible());
+  EXPECT_EQ(Boxes->Texts(), QStringList{"Изменения не записаны. Закрыть все равно?"});
   EXPECT_EQ(Stored(52, "PRSSL_WORK_LENGTH"), "7");
 }
 
