@@ -114,6 +114,9 @@ bool TDtMdRequestItm::FindRqstItm(const QString& text, bool fromFirst) {
 
 TDtMdRequestItm::~TDtMdRequestItm() {
   IBqryRqstItm->Close();
+  // The details leave their master source before it goes (they are freed after it).
+  IBqryFactHrm->SetDataSource(nullptr);
+  IBqryWorkKnd->SetDataSource(nullptr);
   delete dSrcRqstItm;
 }
 

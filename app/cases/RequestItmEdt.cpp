@@ -121,6 +121,7 @@ TWorkEnvPane::TWorkEnvPane(QWidget* owner, TClientDataSet* tree, const QString& 
 }
 
 TWorkEnvPane::~TWorkEnvPane() {
+  dbgEhTree->SetDataSource(nullptr);
   FSrc->SetDataSet(nullptr);
   delete FSrc;
 }
@@ -265,7 +266,11 @@ TfrmRequestItmEdt::TfrmRequestItmEdt(QWidget* owner, TDtMdObj* dtMdObj)
   connect(edPrfsCd, &QLineEdit::textEdited, this, [this] { FPrfsChanged = true; });
 }
 
-TfrmRequestItmEdt::~TfrmRequestItmEdt() = default;
+TfrmRequestItmEdt::~TfrmRequestItmEdt() {
+  // The panes watch the module's trees: they go first.
+  delete FactHrm;
+  delete WorkKnd;
+}
 
 bool TfrmRequestItmEdt::HasRqst() const { return !VarIsClear(FRqstId); }
 

@@ -120,6 +120,8 @@ TfrmRequestItmSel::TfrmRequestItmSel(QWidget* owner, TDtMdObj* dtMdObj)
 
 TfrmRequestItmSel::~TfrmRequestItmSel() {
   FDm->IBqryRqstItm->Close();
+  // The grids leave their sources before the sources go.
+  for (TDBGridEh* g : {dbgEhRqstItm, dbgEhFactHrm, dbgEhWorkKnd}) g->SetDataSource(nullptr);
   delete FSrcFactHrm;
   delete FSrcWorkKnd;
 }

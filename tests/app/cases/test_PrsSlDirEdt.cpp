@@ -15,6 +15,7 @@
 #include "DMRequestItm.h"
 #include "ClientDataSet.h"
 #include "RequestItmEdt.h"
+#include "RequestItmCntEdt.h"
 #include "UnRqst.h"
 #include <QCheckBox>
 #include <QListWidget>
@@ -366,6 +367,20 @@ TEST_F(RequestItmEdtTest, RequestItemTakesItsRecordNumberAndProfession) {
   auto f = Dialog(10);
   EXPECT_TRUE(f->pnlRqstHead->isVisible());
   EXPECT_EQ(f->lblCnt->text(), " <Не задано> ");
+  // The counts come from the count window on a click of their label.
+  OnModal<TfrmRequestItmCntEdt>([](TfrmRequestItmCntEdt* d) {
+    TDataSet* t = d->dbgEhCnt->DataSet();
+    if (t) {
+      t->Append();
+      t->FieldByName("RQSTIC_CNT")->SetValue(3);
+      t->Post();
+      d->OkClick();
+    }
+    if (d->isVisible()) d->reject();
+  });
+  f->CntClick();
+  EXPECT_EQ(f->lblCnt->text(), " Всего: 3 ");
+  EXPECT_EQ(Item->CntLst()->Count(), 1);
   const struct {
     const char* RecNmb;
     const char* Prfs;
