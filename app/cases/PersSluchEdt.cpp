@@ -519,6 +519,18 @@ void TfrmPersSluchEdt::BuildVisits(QWidget* page) {
 
 // ---------------------------------------------------------------- binding
 
+// The scheme grid's columns; the template group and required value only for an OMS dispensary case.
+std::vector<std::pair<QString, QString>> TfrmPersSluchEdt::SchemeColumns(bool dsp) {
+  std::vector<std::pair<QString, QString>> c;
+  if (dsp) c = {{"TMPLMDEXM_GRP_NMB", "№ грп"}, {"TMPLMDEXM_REQ", "Значен обязат"}};
+  const std::pair<const char*, const char*> rest[] = {
+      {"USL_CD_JOIN", "Код услуги"},     {"OPER_CD", "Код номенкл"}, {"USL_NAME_JOIN", "Наименование услуги"},
+      {"MDSPCSET_DESCR", "Специальность"}, {"C_PRSSLU_USL_SRCE", "Ист"}, {"C_PRSSLU_PRICE", "Цена"},
+      {"C_PRSSLU_SM", "Сумма"},          {"PRSSLU_USL_EXEC", "Вкл"}, {"PRSSLU_USL_PAY", "Опл"}};
+  for (const auto& [f, t] : rest) c.emplace_back(QString::fromUtf8(f), QString::fromUtf8(t));
+  return c;
+}
+
 void TfrmPersSluchEdt::BindAll() {
   TIBQuery* q = FDm->IBqryPrsSlEdt;
   auto* src = new TDataSource(q);
@@ -550,18 +562,7 @@ void TfrmPersSluchEdt::BindAll() {
         {"C_PRFMD_DESCR", "Профиль медпомощи"},
         {"C_PRFBD_DESCR", "Профиль койки"},
         {"C_PRSDIR_DESCR", "Направление"}}},
-      {dbgEhPrsSlUsl, FDm->IBqryPrsSlUslEdt,
-       {{"TMPLMDEXM_GRP_NMB", "№ грп"},
-        {"TMPLMDEXM_REQ", "Значен обязат"},
-        {"USL_CD_JOIN", "Код услуги"},
-        {"OPER_CD", "Код номенкл"},
-        {"USL_NAME_JOIN", "Наименование услуги"},
-        {"MDSPCSET_DESCR", "Специальность"},
-        {"C_PRSSLU_USL_SRCE", "Ист"},
-        {"C_PRSSLU_PRICE", "Цена"},
-        {"C_PRSSLU_SM", "Сумма"},
-        {"PRSSLU_USL_EXEC", "Вкл"},
-        {"PRSSLU_USL_PAY", "Опл"}}},
+      {dbgEhPrsSlUsl, FDm->IBqryPrsSlUslEdt, SchemeColumns(false)},
       {dbgEhPrsSlVisMd, FDm->IBqryPrsSlVisUsl,
        {{"VIS_DT", "Дата"},
         {"MDPRSSET_DESCR", "Мед перс"},
@@ -579,13 +580,10 @@ void TfrmPersSluchEdt::BindAll() {
     s->OnDataChange = [this](TDataSource*, TField*) { UpdateActions(); };
     s->OnStateChange = [this](TDataSource*, TField*) { UpdateActions(); };
     FSources.push_back(s);
-    grid->SetDataSource(s);
     std::vector<std::pair<QString, QString>> shown;
     for (const auto& [f, title] : columns)
-      for (int i = 0; i < ds->FieldCount(); ++i)
-        if (ds->Field(i)->FieldName() == f) shown.emplace_back(f, title);
-    grid->ShowOnlyFields(ds, shown);
-    grid->SyncDataSet();
+      if (ds->FindField(f)) shown.emplace_back(f, title);
+    grid->BindColumns(s, shown);
     if (grid->selectionModel())
       connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TfrmPersSluchEdt::UpdateActions,
               Qt::UniqueConnection);
@@ -1016,10 +1014,10 @@ void TfrmPersSluchEdt::PageChanged(int page) {
       }
       case pgScheme: {
         LoadCaseObject();
-        const bool dsp = FDm->IsOmsDspCase(q);
-        for (const char* f : {"TMPLMDEXM_GRP_NMB", "TMPLMDEXM_REQ"})
-          if (TField* fld = FDm->IBqryPrsSlUslEdt->FindField(QLatin1String(f))) fld->SetVisible(dsp);
-        dbgEhPrsSlUsl->SyncDataSet();
+        std::vector<std::pair<QString, QString>> shown;
+        for (const auto& c : SchemeColumns(FDm->IsOmsDspCase(q)))
+          if (FDm->IBqryPrsSlUslEdt->FindField(c.first)) shown.push_back(c);
+        dbgEhPrsSlUsl->BindColumns(dbgEhPrsSlUsl->DataSource(), shown);
         break;
       }
       default: break;

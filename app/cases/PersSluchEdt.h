@@ -10,7 +10,10 @@
 // The opener creates the window, sets the patient and case on its module
 // (DtMd()), opens the case (OpenPrsSl) and shows the window modally;
 // Accepted means the case was saved (its id is then DtMd()->PrsSl()->Id()).
+#include <QString>
 #include <QVariant>
+#include <utility>
+#include <vector>
 
 #include "FormBase.h"
 
@@ -216,6 +219,7 @@ private:
   QLineEdit* BoundEdit(QWidget* owner, const char* name, const char* field, int tag = 0, bool readOnly = false);
   QLabel* BoundLabel(QWidget* owner, const char* name, const char* field);
   void BindAll();
+  static std::vector<std::pair<QString, QString>> SchemeColumns(bool dsp);
   void RefreshBound();
   void ShowState();
   void Lookup(int tag);

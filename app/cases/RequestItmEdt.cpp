@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -73,6 +74,7 @@ TWorkEnvPane::TWorkEnvPane(QWidget* owner, TClientDataSet* tree, const QString& 
   dbgEhTree->SetReadOnly(true);
   dbgEhTree->setSelectionBehavior(QAbstractItemView::SelectRows);
   dbgEhTree->SetDataSource(FSrc);
+  dbgEhTree->horizontalHeader()->setStretchLastSection(true);
   dbgEhTree->ShowOnlyFields(tree, {{QStringLiteral("WRKENV_CD"), QStringLiteral("Код")},
                                    {QStringLiteral("WRKENV_NAME"), QStringLiteral("Наименование")}});
   dbgEhTree->Column(QStringLiteral("WRKENV_CD")).Width = 64;

@@ -8,6 +8,7 @@
 #include "VarUtils.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,6 +39,7 @@ TDBGridEh* NewGrid(QWidget* owner, const char* name, TDataSource* src) {
   g->SetReadOnly(true);
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
   g->SetDataSource(src);
+  g->horizontalHeader()->setStretchLastSection(true);
   return g;
 }
 
@@ -134,11 +136,8 @@ void TfrmRequestItmSel::showEvent(QShowEvent* event) {
 void TfrmRequestItmSel::FormShow() {
   if (!FDm->OpenRqstItm(FRqstId, FPrfsCd, FFctHrmSetId, FWrkKndSetId)) return;
   for (auto [g, columns] : {std::pair{dbgEhRqstItm, &cItmColumns}, std::pair{dbgEhFactHrm, &cEnvColumns},
-                            std::pair{dbgEhWorkKnd, &cEnvColumns}}) {
-    g->ShowOnlyFields(g->DataSet(), *columns);
-    g->SyncDataSet();
-    g->ApplyColumns();
-  }
+                            std::pair{dbgEhWorkKnd, &cEnvColumns}})
+    g->BindColumns(g->DataSource(), *columns);
 }
 
 void TfrmRequestItmSel::UpdateFind() {

@@ -33,6 +33,7 @@
 #include <QScopeGuard>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -60,6 +61,13 @@ public:
 
 class PersSluchEdtTest : public DMPrsSlTest {
 protected:
+  // The titles of the grid's columns, in the order shown.
+  static QStringList Titles(TDBGridEh* g) {
+    QStringList t;
+    QHeaderView* h = g->horizontalHeader();
+    for (int v = 0; g->model() && v < g->model()->columnCount(); ++v) t << g->ColumnTitle(h->logicalIndex(v));
+    return t;
+  }
   void SetUp() override {
     DMPrsSlTest::SetUp();
     ExecCommitted({"INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (4, 'Периодический')",
@@ -275,6 +283,8 @@ TEST_F(PersSluchEdtTest, ResultsPageRefusalReasonAndAttributes) {
 TEST_F(PersSluchEdtTest, SchemePageAsksBuildsAndChecks) {
   auto f = Win(50);
   f->pgCtrl->setCurrentIndex(TfrmPersSluchEdt::pgScheme);
+  // An OMS dispensary case shows the template group and required value.
+  EXPECT_EQ(Titles(f->dbgEhPrsSlUsl).mid(0, 3), (QStringList{"№ грп", "Значен обязат", "Код услуги"}));
   EXPECT_TRUE(f->btnSchemeBuild->isEnabled());
   Boxes->Clear();
   Boxes->QueueAnswer(false);
@@ -446,6 +456,7 @@ protected:
 TEST_F(PersSluchEdtPagesTest, SchemeChecksPrintsAndDeletes) {
   auto f = Win(52);
   f->pgCtrl->setCurrentIndex(TfrmPersSluchEdt::pgScheme);
+  EXPECT_EQ(Titles(f->dbgEhPrsSlUsl).value(0), "Код услуги");
   ASSERT_TRUE(f->btnSchemeCheck->isEnabled());
   Boxes->Clear();
   f->btnSchemeCheck->click();
