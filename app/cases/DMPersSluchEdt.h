@@ -229,6 +229,10 @@ public:
   // Writes the values into the current row (2) or a new one (3); a name
   // is filled only when its validator accepts the id. An error is shown; false.
   bool PostDirValues(int mode);
+  // Kind 1: the staff-set picker over the case's institution, department
+  // and creation date, starting on the referral's set; OK takes the chosen
+  // set. Other kinds do nothing. (Defined with the windows, DMPersSluchEdtPick.cpp.)
+  void SelectDirMedPersSet(int kind);
   // Kind 1: the referring staff set is cleared; other kinds do nothing.
   void ClearDirMedPersSet(int kind);
   // Adds the harmful factors, then the kinds of work of the case with their

@@ -30,6 +30,10 @@ QVariant ReadValue(TIBQuery* q, const QString& sql) {
   q->Close();
   return v;
 }
+const TFieldSpec cTreeFields[] = {
+    {"WRKENV_CD", ftString, 16},       {"WRKENV_NAME", ftString, 320}, {"WRKENV_NAME_JOIN", ftString, 3200},
+    {"WRKENV_ID", ftInteger, 0},       {"WRKENV_ID_PAR", ftInteger, 0}, {"C_HAS_CHILD", ftSmallint, 0},
+};
 }  // namespace
 
 TDtMdRequestItm::TDtMdRequestItm(QObject* owner, TDtMdObj* dtMdObj)
@@ -54,6 +58,33 @@ TDtMdRequestItm::TDtMdRequestItm(QObject* owner, TDtMdObj* dtMdObj)
   IBqryRqstItm->SetSQL(QStringLiteral("SELECT RqstItm.PRFS_ID, RqstItm.FCTHRMSET_ID, RqstItm.WRKKNDSET_ID, Prfs.PRFS_CD, "
                                       "Prfs.PRFS_NAME FROM REQUESTITM RqstItm INNER JOIN PROFESS Prfs ON (Prfs.PRFS_ID = "
                                       "RqstItm.PRFS_ID) WHERE RqstItm.RQST_ID = :RQST_ID ORDER BY Prfs.PRFS_CD"));
+  for (TClientDataSet** tree : {&mtEhFactHrm, &mtEhWorkKnd}) {
+    *tree = new TClientDataSet(tree == &mtEhFactHrm ? QStringLiteral("mtEhFactHrm") : QStringLiteral("mtEhWorkKnd"), this);
+    (*tree)->AddFields(cTreeFields);
+    (*tree)->SetTreeFields(QStringLiteral("WRKENV_ID"), QStringLiteral("WRKENV_ID_PAR"));
+    (*tree)->SetReadOnly(true);
+  }
+  dSrcRqstItm = new TDataSource(IBqryRqstItm);
+  const auto members = [this](const char* name, const char* param) {
+    auto* q = new TIBQuery(this);
+    q->SetName(QLatin1String(name));
+    q->SetSQL(QStringLiteral("SELECT WrkEnv.WRKENV_CD, WrkEnv.WRKENV_NAME FROM "
+                             "WORKENVSETITM WrkEnvSetItm INNER JOIN WORKENV WrkEnv ON (WrkEnv.WRKENV_ID = "
+                             "WrkEnvSetItm.WRKENV_ID) WHERE WrkEnvSetItm.WRKENVSET_ID = :%1 ORDER BY WrkEnv.WRKENV_CD_JOIN")
+                  .arg(QLatin1String(param)));
+    q->SetDataSource(dSrcRqstItm);
+    return q;
+  };
+  IBqryFactHrm = members("IBqryFactHrm", "FCTHRMSET_ID");
+  IBqryWorkKnd = members("IBqryWorkKnd", "WRKKNDSET_ID");
+  IBqryRqstItm->AfterOpen = [this](TDataSet*) {
+    IBqryFactHrm->Open();
+    IBqryWorkKnd->Open();
+  };
+  IBqryRqstItm->BeforeClose = [this](TDataSet*) {
+    IBqryFactHrm->Close();
+    IBqryWorkKnd->Close();
+  };
   DtMdSetDatabase(this, FDtMdObj->Database());
   DtMdSetTransaction(this, FDtMdObj->IBTrRead());
 }
@@ -81,7 +112,13 @@ bool TDtMdRequestItm::FindRqstItm(const QString& text, bool fromFirst) {
   return false;
 }
 
-TDtMdRequestItm::~TDtMdRequestItm() = default;
+TDtMdRequestItm::~TDtMdRequestItm() {
+  IBqryRqstItm->Close();
+  // The details leave their master source before it goes (they are freed after it).
+  IBqryFactHrm->SetDataSource(nullptr);
+  IBqryWorkKnd->SetDataSource(nullptr);
+  delete dSrcRqstItm;
+}
 
 void TDtMdRequestItm::CntBeforePost(TDataSet* ds) {
   TField* cnt = ds->FieldByName(QStringLiteral("RQSTIC_CNT"));
@@ -138,6 +175,34 @@ QVariant TDtMdRequestItm::FindWorkEnvSet(const QList<int>& ids) {
     FLastError = ExceptionMessage(e);
     AppHandleException(this, e);
     return VarNull();
+  }
+}
+
+bool TDtMdRequestItm::OpenTree(TClientDataSet* tree, int kind, const QDate& date) {
+  TIBQuery* q = FQry->IBqryRead2();
+  try {
+    const QString dt = date.toString(QStringLiteral("dd.MM.yyyy"));
+    q->SetSQL(QStringLiteral("SELECT WrkEnv.WRKENV_CD, WrkEnv.WRKENV_NAME, WrkEnv.WRKENV_NAME_JOIN, WrkEnv.WRKENV_ID, "
+                             "WrkEnv.WRKENV_ID_PAR, CAST(CASE  WHEN EXISTS(SELECT WrkEnvCh.WRKENV_ID FROM WORKENV WrkEnvCh "
+                             "WHERE WrkEnvCh.WRKENV_ID_PAR = WrkEnv.WRKENV_ID) THEN  1 ELSE 0 END AS SMALLINT) AS "
+                             "C_HAS_CHILD FROM WORKENV WrkEnv WHERE (WrkEnv.ENVKND_ID = %1) AND (('%2' BETWEEN "
+                             "WrkEnv.WRKENV_DT_BEG AND WrkEnv.WRKENV_DT_END) OR ((WrkEnv.WRKENV_DT_BEG <= '%2') AND "
+                             "(WrkEnv.WRKENV_DT_END IS NULL))) ORDER BY WrkEnv.WRKENV_LEV, WrkEnv.WRKENV_CD_KEY")
+                  .arg(kind)
+                  .arg(dt));
+    q->Open();
+    tree->Close();
+    tree->Open();
+    tree->LoadFromDataSet(q);
+    q->Close();
+    tree->Last();
+    tree->First();
+    return true;
+  } catch (const std::exception& e) {
+    q->Close();
+    FLastError = ExceptionMessage(e);
+    AppHandleException(this, e);
+    return false;
   }
 }
 

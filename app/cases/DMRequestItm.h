@@ -2,6 +2,7 @@
 // TDtMdRequestItm: the data of the working-conditions windows: the shared
 // working-condition sets (found by their members, created when new), the
 // member lines of a set and the in-memory head-count table of one request item.
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,7 @@
 
 class TClientDataSet;
 class TDataSet;
+class TDataSource;
 class TDtMdObj;
 class TDtMdQry;
 class TIBQuery;
@@ -70,10 +72,23 @@ public:
   // information "Текст '%s' не найден.".
   bool FindRqstItm(const QString& text, bool fromFirst);
   TIBQuery* IBqryRqstItm;
+  TDataSource* dSrcRqstItm;
+  // The members of the current item's harmful-factor and work-kind sets
+  // (WRKENV_CD, WRKENV_NAME), following IBqryRqstItm.
+  TIBQuery* IBqryFactHrm;
+  TIBQuery* IBqryWorkKnd;
+
+  // The working-condition trees of one kind valid on the date (tree key
+  // WRKENV_ID, parent WRKENV_ID_PAR; C_HAS_CHILD 1 for a node). Errors are shown.
+  bool OpenFactHrmTree(const QDate& date) { return OpenTree(mtEhFactHrm, 0, date); }
+  bool OpenWorkKndTree(const QDate& date) { return OpenTree(mtEhWorkKnd, 1, date); }
+  TClientDataSet* mtEhFactHrm;
+  TClientDataSet* mtEhWorkKnd;
 
   const QString& LastError() const { return FLastError; }
 
 private:
+  bool OpenTree(TClientDataSet* tree, int kind, const QDate& date);
   QVariant NewWorkEnvSet(int kind, const QList<int>& ids);
   void CntBeforePost(TDataSet* ds);
 

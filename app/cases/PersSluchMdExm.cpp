@@ -49,20 +49,6 @@ QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : Today(); }
 
 bool IsInside(const QWidget* w, const QWidget* box) { return w && box && (w == box || box->isAncestorOf(w)); }
 
-// The grid shows only the fields of the source's table, in their order, under their titles.
-void ShowColumns(TDBGridEh* grid, TDataSource* source, const std::vector<std::pair<QString, QString>>& columns) {
-  grid->ShowOnlyFields(source->DataSet(), columns);
-  grid->SetDataSource(source);
-  const TDataSetModel* m = grid->DataModel();
-  QHeaderView* header = grid->horizontalHeader();
-  int place = 0;
-  for (const auto& [field, title] : columns) {
-    const int c = m->FieldColumn(field);
-    if (c >= 0) header->moveSection(header->visualIndex(c), place++);
-  }
-  grid->ApplyColumns();
-}
-
 // Posts a table in edit or insert; a refusal is shown and the edit stays.
 void PostIfEditing(TDataSet* ds) {
   try {
@@ -275,7 +261,7 @@ void TfrmPersSluchMdExm::showEvent(QShowEvent* event) {
 
 void TfrmPersSluchMdExm::ShowColumns() {
   TDBGridEh* g = dbgEhPrsSlMdExm;
-  ::ShowColumns(g, dSrcPrsSlMdExm,
+  g->BindColumns(dSrcPrsSlMdExm,
                 {{"USL_CD_JOIN", "Код усл"}, {"USL_NAME_JOIN", "Наименование услуги"}, {"MDEXM_DT", "Дата"},
                  {"MDPRSSET_DESCR", "Мед перс"}, {"USL_IN_OTHER_LPU", "Другое ЛПУ"}, {"DS_CD_JOIN_ABER", "Откл от нормы"},
                  {"MDHLPFRM_ID", "Форма пом"}});
@@ -286,7 +272,7 @@ void TfrmPersSluchMdExm::ShowColumns() {
   g->Column(QStringLiteral("USL_IN_OTHER_LPU")).CheckBox = true;
   g->Column(QStringLiteral("MDHLPFRM_ID")).PickList = QStringList{"1", "2", "3"};
   TDBGridEh* d = dbgEhPrsSlMdExmDS;
-  ::ShowColumns(d, dSrcPrsSlMdExmDS,
+  d->BindColumns(dSrcPrsSlMdExmDS,
                 {{"DSUN_CD", "Код DS"}, {"DSTP_CD", "Вид DS"}, {"C_DSTP_NAME", "Наименование вида DS"},
                  {"DSCH_CD", "Характ забол"}, {"DSCH_NAME", "Наименование характера заболевания"}});
   for (const char* f : {"DSUN_CD", "DSTP_CD", "DSCH_CD"}) d->Column(QLatin1String(f)).Ellipsis = true;

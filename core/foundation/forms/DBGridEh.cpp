@@ -311,6 +311,20 @@ void TDBGridEh::ShowOnlyFields(TDataSet* ds, const std::vector<std::pair<QString
   }
 }
 
+void TDBGridEh::BindColumns(TDataSource* source, const std::vector<std::pair<QString, QString>>& columns) {
+  SetDataSource(nullptr);
+  if (source && source->DataSet()) ShowOnlyFields(source->DataSet(), columns);
+  SetDataSource(source);
+  if (!FModel) return;
+  QHeaderView* header = horizontalHeader();
+  int place = 0;
+  for (const auto& [field, title] : columns) {
+    const int c = FModel->FieldColumn(field);
+    if (c >= 0) header->moveSection(header->visualIndex(c), place++);
+  }
+  ApplyColumns();
+}
+
 const TColumnEh* TDBGridEh::FindColumn(const QString& fieldName) const {
   for (const TColumnEh& c : FColumns)
     if (c.FieldName.compare(fieldName, Qt::CaseInsensitive) == 0) return &c;

@@ -67,6 +67,9 @@ public:
   // Shows only these fields of ds, under these titles (ApplyColumns or the
   // next SyncDataSet puts them on screen).
   void ShowOnlyFields(TDataSet* ds, const std::vector<std::pair<QString, QString>>& columns);
+  // Binds the grid to the source showing only these fields of its open
+  // dataset, in this order, under these titles (the model is built anew).
+  void BindColumns(TDataSource* source, const std::vector<std::pair<QString, QString>>& columns);
   // The title shown for a model column (without its group) and its group.
   QString ColumnTitle(int column) const;
   QString ColumnGroup(int column) const;

@@ -8,6 +8,7 @@
 #include "DataSetModel.h"
 #include "FieldBinder.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -92,6 +93,29 @@ int ComboBoxMaxTextWidth(const QComboBox *box) {
   for (int i = 0; i < box->count(); ++i)
     w = std::max(w, fm.horizontalAdvance(box->itemText(i)));
   return w;
+}
+
+namespace {
+// Widens the popup of its combo box when the popup is shown.
+class TComboWidener : public QObject {
+public:
+  TComboWidener(QComboBox *box, int extra) : QObject(box), FBox(box), FExtra(extra) {}
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::Show)
+      if (auto *view = qobject_cast<QWidget *>(watched))
+        view->window()->setMinimumWidth(std::max(FBox->width(), ComboBoxMaxTextWidth(FBox) + FExtra));
+    return false;
+  }
+
+private:
+  QComboBox *FBox;
+  int FExtra;
+};
+} // namespace
+
+void ComboBoxWidenOnOpen(QComboBox *box, int extra) {
+  if (box)
+    box->view()->installEventFilter(new TComboWidener(box, extra));
 }
 
 void ListViewCheckAll(QTreeWidget *view, bool checked) {

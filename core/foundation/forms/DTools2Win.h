@@ -45,6 +45,9 @@ class TCheckListBox;
 // The width in pixels of the widest item of a combo box, in the font of its
 // window (drop-down lists are sized with it).
 int ComboBoxMaxTextWidth(const QComboBox *box);
+// Each time the list of the box opens it is at least as wide as its widest
+// item plus extra pixels.
+void ComboBoxWidenOnOpen(QComboBox *box, int extra = 25);
 // Checks or unchecks every item of a list view (its top-level items).
 void ListViewCheckAll(QTreeWidget *view, bool checked);
 // Checks or unchecks every item of a check-list box.
