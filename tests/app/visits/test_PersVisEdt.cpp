@@ -279,6 +279,33 @@ TEST_F(PersVisEdtTest, ClosingWithChangesAsksAndNoKeepsTheEdits) {
   EXPECT_EQ(Owner->Refreshes, 0);
 }
 
+TEST_F(PersVisEdtTest, AFailedCheckKeepsTheWindowAndItsEdits) {
+  TPrmPrsVisEdt prm = Block(cVisMdId, 100, 700, 0, 1, 4, 4);
+  ASSERT_NE(Open(prm), nullptr);
+  Edit(Dm()->clDSVisMed(), "RSLTOBR_ID", VarNull());
+  Edit(Dm()->clDSVisMed(), "PRSCRD_NMB", "31");
+  MsgRecorder shown(true);
+  Form->btnApplyAndClose->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(shown.Texts().contains("Не указано значение поля 'Рез обращ'")) << shown.Texts().join(" | ").toStdString();
+  ASSERT_FALSE(Form.isNull());
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_TRUE(Form->IsModified());
+  EXPECT_EQ(Current(Dm()->clDSVisMed(), "PRSCRD_NMB").toString(), QStringLiteral("31"));
+  EXPECT_EQ(Value("SELECT PRSCRD_NMB FROM VISITMED WHERE VISMD_CD = 500").toString(), QStringLiteral("12"));
+  EXPECT_EQ(Owner->Refreshes, 0);
+}
+
+TEST_F(PersVisEdtTest, EscCancelsAnInsertedRowBeforeClosing) {
+  TPrmPrsVisEdt prm = Block(cVisMdId, VarNull(), VarNull(), 1, 4, 0, 0);
+  ASSERT_NE(Open(prm), nullptr);
+  ASSERT_EQ(Dm()->clDSVisUsl()->State(), dsInsert);
+  TypeKey(Form, Qt::Key_Escape);
+  EXPECT_EQ(Dm()->clDSVisUsl()->State(), dsBrowse);
+  EXPECT_EQ(Dm()->clDSVisUsl()->RecordCount(), 2);  // the two stored services
+  EXPECT_TRUE(Form->isVisible());
+}
+
 // ---- services ---------------------------------------------------------------
 
 TEST_F(PersVisEdtTest, AddingToAnEmptyServiceRowIsRefused) {
