@@ -657,6 +657,7 @@ void TfrmPersVisEdt::showEvent(QShowEvent* event) {
 
 void TfrmPersVisEdt::FormShow() {
   FShowing = true;
+  FOperLstVisUslId = -2;
   const auto done = qScopeGuard([this] { FShowing = false; });
   FLoaded = true;
   FSrcVisUsl->OnDataChange = nullptr;
@@ -834,6 +835,9 @@ void TfrmPersVisEdt::ShowOperLst() {
     FVisUsl->AddDetail(odVisitUslOperAdd);
   }
   const QVariant id = usl->IsEmpty() ? VarNull() : usl->FieldValue(QStringLiteral("VISUSL_ID"));
+  // The list is read again only for another row (or after a reload).
+  if (VarToIntDef(id, -1) == FOperLstVisUslId) return;
+  FOperLstVisUslId = VarToIntDef(id, -1);
   FVisUsl->VisUslOperAddLst()->Clear();
   FVisUsl->SetId(VarToIntDef(id, -1));
   if (VarToIntDef(id, -1) > 0 && !FVisUsl->Load()) throw Exception(FVisUsl->LastError());
@@ -1278,6 +1282,7 @@ void TfrmPersVisEdt::actVisUslOperCdAddSetExecute() {
   TClientDataSet* usl = FDm->clDSVisUsl();
   TClientDataSet* vis = FDm->clDSVisMed();
   if (!usl->Active() || usl->IsEmpty()) return;
+  FOperLstVisUslId = -2;
   ShowOperLst();
   QVariant caseUsl;
   if (!FDm->GetCaseUsl(usl, caseUsl)) throw Exception(FDm->LastError());
@@ -1329,6 +1334,11 @@ void TfrmPersVisEdt::keyPressEvent(QKeyEvent* event) {
   TFormBase::keyPressEvent(event);
 }
 
+bool TfrmPersVisEdt::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) ActivateToolButton();
+  return TFormBase::event(event);
+}
+
 bool TfrmPersVisEdt::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lblVisUslOperCdAddSet && event->type() == QEvent::MouseButtonRelease) {
     RunClick([this] { lblVisUslOperCdAddSetClick(); });
@@ -1347,7 +1357,8 @@ bool TfrmPersVisEdt::CloseQuery() {
 void TfrmPersVisEdt::FormClose() {
   FClosing = true;
   if (!FDm) return;
-  gPrivVar->IsUslPolicy = FPolicyView || chBxUslPolicy->isChecked();
+  FPolicyView = chBxUslPolicy->isChecked();
+  gPrivVar->IsUslPolicy = FPolicyView;
   FreeLists();
   FDm->CloseVisDS();
   for (TDataSource* s : {FSrcVisMd, FSrcVisUsl, FSrcVisDgns, FSrcUslGrp}) s->SetDataSet(nullptr);

@@ -132,6 +132,7 @@ protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
 
 public:
   void done(int result) override;
@@ -178,6 +179,7 @@ private:
   bool FModal = false;
   bool FClosing = false;
   bool FShowing = false;
+  int FOperLstVisUslId = -2;  // the row whose operations the label shows
   QString FHelpTopic;
 };
 

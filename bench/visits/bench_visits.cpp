@@ -84,6 +84,10 @@ void Fill(TDtMdObj& obj, int visits, int patientVisits) {
           .arg(visits)
           .arg(patientVisits),
   });
+  // A database in use has the selectivity of its indexes; a bulk fill leaves
+  // them as the empty tables had them, and the plans then scan.
+  Exec(obj, {"SET STATISTICS INDEX VISITMED_IND1", "SET STATISTICS INDEX VISITMED_IND2",
+             "SET STATISTICS INDEX VISITUSL_IND4", "SET STATISTICS INDEX VISITDS_IND3"});
 }
 
 TPrmPrsVisEdt EditBlock(int visMdId) {
