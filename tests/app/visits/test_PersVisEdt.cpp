@@ -397,6 +397,43 @@ TEST_F(PersVisEdtTest, ClearingTheContractEnablesThePaymentKindAsTheBlockAllows)
   }
 }
 
+TEST_F(PersVisEdtTest, ClearEmptiesTheFieldBehindTheFocusedControl) {
+  TPrmPrsVisEdt prm = Block(cVisMdId, 100, 700, 0, 1, 4, 4);
+  ASSERT_NE(Open(prm), nullptr);
+  const struct {
+    QLineEdit* Box;
+    TDataSet* Ds;
+    const char* Field;
+  } cases[] = {{Form->dbEdEhMdPrsSetDescr, Dm()->clDSVisMed(), "MDPRSSET_ID"},
+               {Form->dbEdEhOperCd, Dm()->clDSVisUsl(), "OPER_CD"},
+               {Form->dbEdPrsCrdNmb, Dm()->clDSVisMed(), "PRSCRD_NMB"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Field);
+    ASSERT_FALSE(c.Ds->FieldByName(c.Field)->IsNull());
+    c.Box->setFocus();
+    MsgRecorder shown(true);
+    Form->actFieldClear->trigger();
+    EXPECT_TRUE(c.Ds->FieldByName(c.Field)->IsNull());
+  }
+  EXPECT_TRUE(Form->actFieldClear->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)));
+}
+
+TEST_F(PersVisEdtTest, GridKeysAndTheLookupFollowTheFocus) {
+  TPrmPrsVisEdt prm = Block(cVisMdId, 100, 700, 0, 1, 4, 4);
+  ASSERT_NE(Open(prm), nullptr);
+  QApplication::setActiveWindow(Form);
+  Form->dbgEhVisUsl->setFocus();
+  QApplication::processEvents();
+  if (Form->focusWidget() != Form->dbgEhVisUsl) GTEST_SKIP() << "no focus offscreen";
+  EXPECT_EQ(Form->actVisUslIns->shortcut(), QKeySequence(Qt::Key_Insert));
+  EXPECT_TRUE(Form->actVisDgnsIns->shortcut().isEmpty());
+  EXPECT_FALSE(Form->actLookup->isEnabled());
+  Form->dbEdEhDSUnCd->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(Form->actVisUslIns->shortcut().isEmpty());
+  EXPECT_TRUE(Form->actLookup->isEnabled());
+}
+
 // ---- unbound boxes and the disease character ------------------------------
 
 TEST_F(PersVisEdtTest, YearMonthBoxRefusesABadMonthAndStoresAGoodOne) {
