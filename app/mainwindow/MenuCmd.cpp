@@ -373,4 +373,3 @@ bool MenuCmdHasOpt(const TMenuCmd& cmd, const char* opt) {
   return opts.contains(QString::fromUtf8(opt));
 }
 
-QString NotImplementedHint() { return QStringLiteral("Функция не реализована"); }

@@ -40,5 +40,6 @@ const std::vector<TTopMenu>& TopMenuTable();
 QStringList MenuCmdPath(const TMenuCmd& cmd);
 bool MenuCmdHasOpt(const TMenuCmd& cmd, const char* opt);
 
-// The tooltip of a command whose window or plug-in is not there.
-QString NotImplementedHint();
+// NotImplementedHint, the tooltip of a command whose window or plug-in is
+// not there, comes with the window routines.
+#include "DTools2Win.h"

@@ -81,7 +81,6 @@ void LoadUserGrant(TUsGrant& grant, const QString& userName) {
 }
 
 TDtMdImage* gDtMdImage = nullptr;
-TFormFacade* gFormFacade = nullptr;
 
 namespace {
 const QString cCloseApplication = QStringLiteral("CLOSE_APPLICATION");

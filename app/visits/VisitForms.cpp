@@ -2,6 +2,10 @@
 
 #include "FormRegistry.h"
 #include "MedPersSetExt.h"
+#include "PersVisEdt.h"
 
 // The visit windows are registered here as they are built.
-void RegisterVisitForms() { RegisterFormClass<TfrmMedPersSetExt>(QStringLiteral("TfrmMedPersSetExt")); }
+void RegisterVisitForms() {
+  RegisterFormClass<TfrmMedPersSetExt>(QStringLiteral("TfrmMedPersSetExt"));
+  RegisterFormClass<TfrmPersVisEdt>(QStringLiteral("TfrmPersVisEdt"));
+}

@@ -2,15 +2,25 @@
 
 #include "IBQuery.h"
 #include "UnModelSql.h"
+#include "UnVisitUslOper.h"
 #include "VarUtils.h"
+
+#include <algorithm>
 
 // ------------------------------------------------------------------ TVisUsl
 
-TVisUsl::TVisUsl(TDtMdObj* dtMdObj) : TObjModel(dtMdObj) { TVisUsl::Clear(); }
+TVisUsl::TVisUsl(TDtMdObj* dtMdObj) : TObjModel(dtMdObj) {
+  FOperLst = new TVisUslOperAddLst(true, dtMdObj);
+  TVisUsl::Clear();
+}
+
+TVisUsl::~TVisUsl() { delete FOperLst; }
 
 void TVisUsl::Clear() {
   TObjModel::Clear();
   FPrsSlId = VarNull();
+  FUslId = -1;
+  if (FOperLst) FOperLst->Clear();
 }
 
 void TVisUsl::GetUpdateSql(QString& sql) {
@@ -26,7 +36,13 @@ bool TVisUsl::Load() {
     FPrsSlId = q->FieldByName("PRSSL_ID")->IsNull() ? VarNull() : QVariant(q->FieldByName("PRSSL_ID")->AsInteger());
   }
   q->Close();
-  return true;
+  if (std::find(FDetails.begin(), FDetails.end(), odVisitUslOperAdd) == FDetails.end()) return true;
+  FOperLst->Clear();
+  FOperLst->SetVisUslIdPar(FId);
+  FOperLst->SetOwnerId(FOwnerId);
+  if (FOperLst->LoadAll()) return true;
+  FLastError = FOperLst->LastError();
+  return false;
 }
 
 TVisUslLst::TVisUslLst(bool ownsObjects, TDtMdObj* dtMdObj) : TObjModelLst(ownsObjects, &ObjModelCreate<TVisUsl>, dtMdObj) {

@@ -1,6 +1,8 @@
 #pragma once
 // The visits of the object model in the form the case object needs:
-// TVisUsl, a visit service (VISITUSL) with the case it is bound to;
+// TVisUsl, a visit service (VISITUSL) with the case it is bound to, the
+// service its additional operations are chosen for and, as the detail
+// odVisitUslOperAdd, those operations;
 // TVisUslLst, the services of one visit; TVisMd, a visit (VISITMED) with
 // its patient and its services; TVisMdLst, the visits of a patient that
 // still have a service bound to no case; TPrsSlUslLst, the services of a
@@ -11,22 +13,33 @@
 // services.
 #include "UnModel.h"
 
+class TVisUslOperAddLst;
+
 class TVisUsl : public TObjModel {
 public:
   explicit TVisUsl(TDtMdObj* dtMdObj);
+  ~TVisUsl() override;
   QString ClassName() const override { return "TVisUsl"; }
   void Clear() override;
   // "UPDATE VISITUSL SET PRSSL_ID ..." of the service.
   void GetUpdateSql(QString& sql) override;
-  // The visit (owner id) and the case of the service.
+  // The visit (owner id) and the case of the service; with the detail
+  // odVisitUslOperAdd also its additional operations.
   bool Load() override;
 
   const QVariant& PrsSlId() const { return FPrsSlId; }
   // The case of the service; Null: bound to no case.
   void SetPrsSlId(const QVariant& value) { FPrsSlId = value; }
+  // The tariff service whose operations may be added; -1 for none.
+  int UslId() const { return FUslId; }
+  void SetUslId(int value) { FUslId = value; }
+  // The operations stored under this service (VISUSL_ID_PAR).
+  TVisUslOperAddLst* VisUslOperAddLst() const { return FOperLst; }
 
 private:
   QVariant FPrsSlId;
+  int FUslId = -1;
+  TVisUslOperAddLst* FOperLst = nullptr;
 };
 
 class TVisUslLst : public TObjModelLst {

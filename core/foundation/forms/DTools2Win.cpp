@@ -524,3 +524,5 @@ bool BeepOnNonDigitKey(QEvent *event) {
     QApplication::beep();
   return !allowed;
 }
+
+QString NotImplementedHint() { return QStringLiteral("Функция не реализована"); }

@@ -23,6 +23,10 @@ class TDataSource;
 class TField;
 
 // ---------------------------------------------------------------------------
+// The hint of a control or command whose window is not built yet.
+QString NotImplementedHint();
+
+// ---------------------------------------------------------------------------
 // Owned windows: the top-level windows whose QObject parent is the owner.
 
 // True when a window owned by owner has that name (compared in upper case).

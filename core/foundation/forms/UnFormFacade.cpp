@@ -19,3 +19,5 @@ TFormBase* TFormFacade::GetForm(QWidget* owner, const QString& caption,
   }
   return form;
 }
+
+TFormFacade* gFormFacade = nullptr;

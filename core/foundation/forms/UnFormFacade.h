@@ -35,3 +35,6 @@ public:
   TStringList* WindowList;
   QToolBar* WindowBar;
 };
+
+// The factory of the main window, made when it is created (null before).
+extern TFormFacade* gFormFacade;
