@@ -14,6 +14,7 @@
 #include "DTools2Win.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
 #include "LookupEh.h"
@@ -160,15 +161,8 @@ void TfrmPersSluchMdExm::BuildControls() {
   connect(dbNavUsl, &TDBNavigatorExt::ButtonClicked, this, navigate(dSrcPrsSlMdExm));
   connect(dbNavDS, &TDBNavigatorExt::ButtonClicked, this, navigate(dSrcPrsSlMdExmDS));
 
-  btnOk = new QPushButton(QStringLiteral("OK"), this);
-  btnOk->setObjectName(QStringLiteral("btnOk"));
-  btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  QHBoxLayout* buttons = NewOkCancelRow(this, btnOk, btnCancel, QStringLiteral("OK"));
   btnHelp = new QPushButton(QStringLiteral("Помощь"), this);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOk);
-  buttons->addWidget(btnCancel);
   buttons->addWidget(btnHelp);
 
   auto* main = new QVBoxLayout(this);

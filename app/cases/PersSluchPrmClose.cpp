@@ -11,6 +11,7 @@
 #include "DTools2Msg.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
 #include "LookupEh.h"
@@ -115,15 +116,7 @@ void TfrmPersSluchPrmClose::BuildControls() {
   actLookup->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
   actLookup->setEnabled(false);
   addAction(actLookup);
-  btnOk = new QPushButton(QStringLiteral("Ok"), this);
-  btnOk->setObjectName(QStringLiteral("btnOk"));
-  btnOk->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOk);
-  buttons->addWidget(btnCancel);
+  QHBoxLayout* buttons = NewOkCancelRow(this, btnOk, btnCancel);
 
   auto* main = new QVBoxLayout(this);
   main->addWidget(grBxVisUsl, 1);

@@ -6,6 +6,7 @@
 #include "DBNavigatorExt.h"
 #include "DMRequestItm.h"
 #include "DataSet.h"
+#include "EdtControls.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -33,17 +34,10 @@ TfrmRequestItmCntEdt::TfrmRequestItmCntEdt(QWidget* owner) : TFormBase(owner), F
   age.CheckBox = true;
   age.CheckedValue = true;
   age.UncheckedValue = false;
-  btnOk = new QPushButton(QStringLiteral("Ok"), this);
-  btnOk->setObjectName(QStringLiteral("btnOk"));
-  btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  QHBoxLayout* buttons = NewOkCancelRow(this, btnOk, btnCancel);
   btnHelp = new QPushButton(QStringLiteral("Помощь"), this);
   connect(btnOk, &QPushButton::clicked, this, [this] { OkClick(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOk);
-  buttons->addWidget(btnCancel);
   buttons->addWidget(btnHelp);
   auto* main = new QVBoxLayout(this);
   main->addWidget(dbNav);

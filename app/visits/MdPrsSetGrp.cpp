@@ -5,6 +5,7 @@
 #include "CheckListBox.h"
 #include "DMLookup.h"
 #include "DMPersVisEdt.h"
+#include "EdtControls.h"
 #include "StrList.h"
 #include "UframeChLstBox.h"
 #include "VarUtils.h"
@@ -24,15 +25,7 @@ TfrmMdPrsSetGrp::TfrmMdPrsSetGrp(QWidget* owner)
   frameChLstBox = new TframeChLstBox(this);
   frameChLstBox->setObjectName(QStringLiteral("frameChLstBox"));
   frameChLstBox->spBtnFilter->setEnabled(false);  // no filter here
-  btnOk = new QPushButton(QStringLiteral("Ok"), this);
-  btnOk->setObjectName(QStringLiteral("btnOk"));
-  btnOk->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOk);
-  buttons->addWidget(btnCancel);
+  QHBoxLayout* buttons = NewOkCancelRow(this, btnOk, btnCancel);
   auto* main = new QVBoxLayout(this);
   main->addWidget(frameChLstBox, 1);
   main->addLayout(buttons);

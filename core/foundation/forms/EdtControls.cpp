@@ -4,6 +4,20 @@
 #include <QColor>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPushButton>
+
+QHBoxLayout* NewOkCancelRow(QWidget* owner, QPushButton*& ok, QPushButton*& cancel, const QString& okText) {
+  ok = new QPushButton(okText, owner);
+  ok->setObjectName(QStringLiteral("btnOk"));
+  ok->setDefault(true);
+  cancel = new QPushButton(QStringLiteral("Отмена"), owner);
+  cancel->setObjectName(QStringLiteral("btnCancel"));
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  return row;
+}
 
 QDateEdit* NewDateEdit(QWidget* owner, const char* name) {
   auto* d = new QDateEdit(owner);

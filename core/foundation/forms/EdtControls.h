@@ -1,6 +1,6 @@
 #pragma once
-// Controls every record editor builds alike: a named date edit, the
-// patient line at the head of a window and the label that tells whether the
+// Controls every record editor builds alike: a named date edit, the OK and
+// Cancel row, the patient line at the head of a window and the label that tells whether the
 // record is new or being changed.
 #include <QString>
 
@@ -8,8 +8,15 @@
 
 class QBoxLayout;
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QWidget;
+
+// The right-aligned button row of a dialog: "btnOk" (the default button,
+// with the given caption) and "btnCancel" "Отмена"; the caller adds more.
+QHBoxLayout* NewOkCancelRow(QWidget* owner, QPushButton*& ok, QPushButton*& cancel,
+                            const QString& okText = QStringLiteral("Ok"));
 
 // A date edit with its calendar and the short date format, named for tests.
 QDateEdit* NewDateEdit(QWidget* owner, const char* name);
