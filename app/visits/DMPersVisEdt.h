@@ -90,6 +90,7 @@ public:
   // The routines of the check; false with LastError.
   bool CheckUslQtty(int uslId);
   bool CheckUslUet(int uslId);
+  bool ReadUslRange(int uslId, const QString& columns, QVariant& min, QVariant& max);
   bool CheckCntrctDate(int cntrctAnnxId, const QDate& date);
   // Special cases of the current row against the service; goOn false when
   // the user chose to correct them.

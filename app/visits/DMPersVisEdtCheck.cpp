@@ -294,14 +294,20 @@ void TDtMdPersVisEdt::CheckAfterRows(TCheckRun& run) {
   if (FieldInt(vis, "USLGRP_ID", -1) == -1) Fail(NotGiven(QStringLiteral("Группа услуг")));
 }
 
+// The service's bounds from the two given columns; false when either is unset.
+bool TDtMdPersVisEdt::ReadUslRange(int uslId, const QString& columns, QVariant& min, QVariant& max) {
+  TIBQuery* qry = OpenRead(FQry->IBqryRead2(), QStringLiteral("SELECT %1 FROM USL WHERE USL_CD = :USL").arg(columns),
+                           {{"USL", uslId}});
+  min = qry->IsEmpty() ? VarNull() : qry->Field(0)->Value();
+  max = qry->IsEmpty() ? VarNull() : qry->Field(1)->Value();
+  qry->Close();
+  return !VarIsClear(min) && !VarIsClear(max);
+}
+
 bool TDtMdPersVisEdt::CheckUslQtty(int uslId) {
   try {
-    TIBQuery* qry = OpenRead(FQry->IBqryRead2(),
-                             QStringLiteral("SELECT USL_QTTY_MIN, USL_QTTY_MAX FROM USL WHERE USL_CD = :USL"), {{"USL", uslId}});
-    const QVariant min = qry->IsEmpty() ? VarNull() : qry->Field(0)->Value();
-    const QVariant max = qry->IsEmpty() ? VarNull() : qry->Field(1)->Value();
-    qry->Close();
-    if (VarIsClear(min) || VarIsClear(max)) return true;
+    QVariant min, max;
+    if (!ReadUslRange(uslId, QStringLiteral("USL_QTTY_MIN, USL_QTTY_MAX"), min, max)) return true;
     const double qty = FVisUsl->FieldByName(QStringLiteral("VISUSL_QTY"))->AsFloat();
     if (qty >= min.toDouble() && qty <= max.toDouble()) return true;
     FLastError = QStringLiteral("Колич не попадает в допустимый диапазон (%1 - %2) для услуги: %3")
@@ -316,12 +322,8 @@ bool TDtMdPersVisEdt::CheckUslQtty(int uslId) {
 
 bool TDtMdPersVisEdt::CheckUslUet(int uslId) {
   try {
-    TIBQuery* qry = OpenRead(FQry->IBqryRead2(),
-                             QStringLiteral("SELECT USL_UET_MIN, USL_UET_MAX FROM USL WHERE USL_CD = :USL"), {{"USL", uslId}});
-    const QVariant min = qry->IsEmpty() ? VarNull() : qry->Field(0)->Value();
-    const QVariant max = qry->IsEmpty() ? VarNull() : qry->Field(1)->Value();
-    qry->Close();
-    if (VarIsClear(min) || VarIsClear(max)) return true;
+    QVariant min, max;
+    if (!ReadUslRange(uslId, QStringLiteral("USL_UET_MIN, USL_UET_MAX"), min, max)) return true;
     double total = FVisUsl->FieldByName(QStringLiteral("VISUSL_UET_QTTY"))->AsFloat() *
                    FVisUsl->FieldByName(QStringLiteral("VISUSL_UET_CNT"))->AsFloat();
     const int visUslId = FieldInt(FVisUsl, "VISUSL_ID", -1);
