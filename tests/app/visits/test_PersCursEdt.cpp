@@ -1,0 +1,150 @@
+// The course editor window and its opener on the stored course 800.
+#include "CoursesFixture.h"
+
+#include "DBGridEh.h"
+#include "DataSet.h"
+#include "IBQuery.h"
+#include "PersCursEdt.h"
+#include "Screenshot.h"
+#include "WinMsg.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+// The owner window: records the messages the editor sends it and frees the
+// module on the freed-module notice, as the register does.
+class Owner : public QWidget {
+public:
+  bool event(QEvent* e) override {
+    if (e->type() == cWmRefresh) Got << "refresh";
+    if (e->type() == cWmFormFree) {
+      const auto* m = static_cast<TWinMsgEvent*>(e);
+      Got << QStringLiteral("free %1").arg(m->LParam);
+      if (m->LParam == 7) Form = nullptr;
+      if (m->LParam == 0) {
+        delete Module;
+        Module = nullptr;
+      }
+      return true;
+    }
+    return QWidget::event(e);
+  }
+  QStringList Got;
+  TDtMdPersCursEdt* Module = nullptr;
+  TfrmPersCursEdt* Form = nullptr;
+};
+
+class PersCursEdtTest : public CoursesTest {
+protected:
+  void TearDown() override {
+    delete Own.Module;
+    Own.Module = nullptr;
+    CoursesTest::TearDown();
+  }
+  void ShowCourse(int prsCsId, quint8 mode = 4) {
+    Prm.PrsCsId = prsCsId;
+    ShowPersCursEdt(&Own, DtMdObj(), Prm, Own.Module, Own.Form, nullptr, nullptr, mode);
+    Settle();
+  }
+  // Runs what the windows posted, closed windows freed.
+  static void Settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  int OpenEditors() const { return int(Own.findChildren<TfrmPersCursEdt*>(Qt::FindDirectChildrenOnly).size()); }
+
+  Owner Own;
+};
+
+TEST_F(PersCursEdtTest, OneEditorPerOwner) {
+  ShowCourse(cCourseId);
+  ASSERT_NE(Own.Form, nullptr);
+  EXPECT_EQ(Own.Form->windowTitle(), "Курс лечения: 800");
+  EXPECT_EQ(Own.Form->dbEdPrsCsNHist->text(), Text(Own.Module->IBqryPrsCsEdt(), "PRSCS_HIST_NMB"));
+  EXPECT_EQ(Own.Form->dbgEhPrsCsDgnsEnd->model()->rowCount(), 2);
+  EXPECT_EQ(Own.Form->dbgEhPrsCsOpCntrct->model()->rowCount(), 1);
+  SaveScreenshot(*Own.Form, "frmPersCursEdt");
+  ShowCourse(cCourseId);
+  EXPECT_EQ(Prm.Mode, 1);
+  EXPECT_EQ(OpenEditors(), 1);
+  ShowCourse(cCourseId + 1);
+  EXPECT_EQ(Boxes->Texts(), QStringList{"Не закрыта форма редактирования курса лечения: 800"});
+  EXPECT_EQ(OpenEditors(), 1);
+  Own.Form->close();
+}
+
+TEST_F(PersCursEdtTest, ServiceGroupEditsOnlyWhenItDiffers) {
+  ShowCourse(cCourseId);
+  TIBQuery* cs = Own.Module->IBqryPrsCsEdt();
+  QComboBox* box = Own.Form->cmbBxUslGrp;
+  EXPECT_EQ(box->currentData().toInt(), 1);
+  EXPECT_EQ(box->currentText(), "1, Стационар");
+  Own.Form->cmbBxUslGrpClick();
+  EXPECT_EQ(cs->State(), dsBrowse);
+  EXPECT_FALSE(Own.Form->actApply->isEnabled());
+  box->setCurrentIndex(box->findData(2));
+  Own.Form->cmbBxUslGrpClick();
+  EXPECT_EQ(cs->State(), dsEdit);
+  EXPECT_EQ(cs->FieldByName("USLGRP_ID")->AsInteger(), 2);
+  EXPECT_TRUE(Own.Form->actApply->isEnabled());
+  // Closing with the edit asks; No keeps the window and the edit.
+  Boxes->QueueAnswer(false);
+  EXPECT_FALSE(Own.Form->close());
+  EXPECT_EQ(Boxes->Last(), "Изменения не записаны. Закрыть все равно?");
+  EXPECT_EQ(cs->State(), dsEdit);
+  EXPECT_TRUE(Own.Got.isEmpty());
+  // Yes lets the data go: refresh, then the freed module, then the freed window.
+  QPointer<TfrmPersCursEdt> form = Own.Form;
+  Boxes->QueueAnswer(true);
+  EXPECT_TRUE(Own.Form->close());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Own.Got, (QStringList{"refresh", "free 0", "free 7"}));
+  EXPECT_EQ(Own.Module, nullptr);
+}
+
+TEST_F(PersCursEdtTest, ApplyRefreshesTheOwnerAndAFailureKeepsTheWindow) {
+  ShowCourse(cCourseId);
+  TIBQuery* cs = Own.Module->IBqryPrsCsEdt();
+  cs->Edit();
+  cs->FieldByName("PRSCS_HIST_NMB")->SetAsString("77");
+  // The stored course lacks what the checks ask for.
+  Own.Form->actApplyAndClose->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Own.Form->isVisible());
+  EXPECT_FALSE(Own.Got.contains("refresh"));
+  EXPECT_FALSE(Boxes->Texts().isEmpty());
+  Boxes->Clear();
+  Own.Form->close();  // the fixture answers Yes to the question
+  Settle();
+  EXPECT_EQ(Boxes->Texts(), QStringList{"Изменения не записаны. Закрыть все равно?"});
+  Boxes->Clear();
+  EXPECT_EQ(Own.Form, nullptr);
+  EXPECT_EQ(OpenEditors(), 0);
+  Own.Got.clear();
+
+  CompleteStoredCourse();
+  ShowCourse(cCourseId);
+  ASSERT_NE(Own.Form, nullptr);
+  cs = Own.Module->IBqryPrsCsEdt();
+  cs->Edit();
+  cs->FieldByName("PRSCS_HIST_NMB")->SetAsString("77");
+  Own.Form->actApply->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Own.Got, QStringList{"refresh"});
+  EXPECT_EQ(Value("SELECT PRSCS_HIST_NMB FROM PERSCURS WHERE PRSCS_CD = 800").toString(), "77");
+  EXPECT_FALSE(Own.Form->actApply->isEnabled());
+  cs->Edit();
+  cs->FieldByName("PRSCS_HIST_NMB")->SetAsString("78");
+  Own.Form->actApplyAndClose->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Own.Got, (QStringList{"refresh", "refresh", "refresh", "free 0", "free 7"}));
+  EXPECT_EQ(Value("SELECT PRSCS_HIST_NMB FROM PERSCURS WHERE PRSCS_CD = 800").toString(), "78");
+  EXPECT_TRUE(Boxes->Texts().isEmpty()) << Boxes->Texts().join("|").toStdString();
+}
+
+}  // namespace
