@@ -266,6 +266,19 @@ void TfrmPersCursEdt::BindControls() {
                                     {{"DSUN_CD", "Код"}, {"C_DSTP_NAME", "Вид"}, {"DS_NAME_JOIN", "Наименование"}});
 }
 
+// The owner frees the module next: nothing may keep its datasets.
+void TfrmPersCursEdt::UnbindControls() {
+  for (QWidget* box : {static_cast<QWidget*>(dbEdPrsCsNHist), static_cast<QWidget*>(dbDtTmEdtEhPrsCsDtBeg),
+                       static_cast<QWidget*>(dbDtTmEdtEhPrsCsDtEnd), static_cast<QWidget*>(dbEdPrsCsNmb),
+                       static_cast<QWidget*>(dbEdEhPodrCdJoin), static_cast<QWidget*>(dbEdEhMdPrsSetDescr),
+                       static_cast<QWidget*>(dbEdEhCntrctDescr), static_cast<QWidget*>(dbEdEhUslCdJoinDay),
+                       static_cast<QWidget*>(dbEdEhPrsDirCd)})
+    delete TFieldBinder::Of(box);
+  for (TDBTextExt* t : {dbTxtPodrNameJoin, DBText1, dbTxtExtCUslDescrDay, dbTxtPrsDirDescr}) t->SetField(nullptr);
+  for (TDBGridEh* g : {dbgEhPrsCsOpCntrct, dbgEhPrsCsDgnsEnd}) g->SetDataSource(nullptr);
+  for (TDataSource* s : {dSrcPrsCs, dSrcPrsCsDgnsEnd, dSrcPrsCsOp}) s->SetDataSet(nullptr);
+}
+
 void TfrmPersCursEdt::FillUslGrp() {
   cmbBxUslGrp->clear();
   TUslGrpLst* list = FDm->UslGrpLst();
@@ -435,7 +448,7 @@ void TfrmPersCursEdt::ReleaseModule() {
   PostRefresh(parent());
   QCoreApplication::processEvents();
   FDm->ClosePrsCsEdt();
-  for (TDataSource* s : {dSrcPrsCs, dSrcPrsCsDgnsEnd, dSrcPrsCsOp}) s->SetDataSet(nullptr);
+  UnbindControls();
   if (QObject* owner = parent()) {
     TWinMsgEvent free(cWmFormFree, 0, 0);
     QCoreApplication::sendEvent(owner, &free);

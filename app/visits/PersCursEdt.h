@@ -79,6 +79,7 @@ private:
   void BuildGroups(class QBoxLayout* lay);
   void FormShow();
   void BindControls();
+  void UnbindControls();
   void FillUslGrp();
   void UpdateActions();
   int FocusedKind() const;

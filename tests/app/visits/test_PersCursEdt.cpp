@@ -2,7 +2,10 @@
 #include "CoursesFixture.h"
 
 #include "DBGridEh.h"
+#include "ClientDataSet.h"
 #include "DataSet.h"
+#include "DgnsEdt.h"
+#include "ModalDriver.h"
 #include "IBQuery.h"
 #include "PersCursEdt.h"
 #include "Screenshot.h"
@@ -13,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -145,6 +149,54 @@ TEST_F(PersCursEdtTest, ApplyRefreshesTheOwnerAndAFailureKeepsTheWindow) {
   EXPECT_EQ(Own.Got, (QStringList{"refresh", "refresh", "refresh", "free 0", "free 7"}));
   EXPECT_EQ(Value("SELECT PRSCS_HIST_NMB FROM PERSCURS WHERE PRSCS_CD = 800").toString(), "78");
   EXPECT_TRUE(Boxes->Texts().isEmpty()) << Boxes->Texts().join("|").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PersCursEdtTest, ACourseThatCannotBeOpenedOpensNoWindow) {
+  // Without service groups no new course can be prepared.
+  ExecCommitted({"DELETE FROM USLGRP"});
+  ShowCourse(-1, 0);
+  EXPECT_EQ(Own.Got, QStringList{"free 0"});
+  EXPECT_EQ(Own.Module, nullptr);
+  EXPECT_EQ(OpenEditors(), 0);
+}
+
+TEST_F(PersCursEdtTest, RowActionsBelongToTheFocusedGroup) {
+  ShowCourse(cCourseId);
+  TfrmPersCursEdt* f = Own.Form;
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  TClientDataSet* dgns = Own.Module->clDSPrsCsDgnsEnd();
+  const int count = dgns->RecordCount();
+  // Outside both grids Ctrl+Del does nothing.
+  f->dbEdPrsCsNHist->setFocus();
+  TypeKey(f->dbEdPrsCsNHist, Qt::Key_Delete, QString(), Qt::ControlModifier);
+  EXPECT_EQ(dgns->RecordCount(), count);
+  EXPECT_TRUE(f->actPrsCsDgnsEndDel->shortcut().isEmpty());
+  // In the diagnoses Ins opens the diagnosis dialog on a new row, without the disease character.
+  f->dbgEhPrsCsDgnsEnd->setFocus();
+  EXPECT_EQ(f->actPrsCsDgnsEndIns->shortcut(), QKeySequence(Qt::Key_Insert));
+  EXPECT_TRUE(f->actPrsCsOpIns->shortcut().isEmpty());
+  bool dsChOff = false;
+  OnModal<TfrmDgnsEdt>([&](TfrmDgnsEdt* d) {
+    dsChOff = !d->dbEdEhDSChCd->isEnabled();
+    d->dbEdEhDSUnCd->setText("U071");
+    d->btnOk->click();
+  });
+  TypeKey(f->dbgEhPrsCsDgnsEnd, Qt::Key_Insert);
+  EXPECT_TRUE(dsChOff);
+  EXPECT_EQ(dgns->RecordCount(), count + 1);
+  EXPECT_TRUE(f->HasChanges());
+  // Delete takes the data module's question (answered Yes here).
+  f->actPrsCsDgnsEndDel->trigger();
+  EXPECT_EQ(dgns->RecordCount(), count);
+  EXPECT_EQ(Boxes->Texts().size(), 1);
+  dgns->CancelUpdates();
+  Boxes->SetAnswer(true);
+  f->close();
 }
 
 }  // namespace
