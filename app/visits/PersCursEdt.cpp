@@ -12,12 +12,14 @@
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
 #include "DataSet.h"
+#include "DMPrsDirEdt.h"
 #include "DgnsEdt.h"
 #include "EdtControls.h"
 #include "FieldBinder.h"
 #include "HelpViewer.h"
 #include "IBQuery.h"
 #include "PersCursOpEdt.h"
+#include "PersDirEdt.h"
 #include "PrmVar.h"
 #include "PrsPageCtl.h"
 #include "UnPerson.h"
@@ -136,7 +138,14 @@ void TfrmPersCursEdt::BuildControls() {
   dbEdEhPrsDirCd = NewEdit(this, "dbEdEhPrsDirCd", 5);
   dbTxtPrsDirDescr = NewText(this, "dbTxtPrsDirDescr");
   add(QStringLiteral("Направление:"), {dbEdEhPrsDirCd, NewLookupButton(dbEdEhPrsDirCd, &onLookup), dbTxtPrsDirDescr});
+  btnPrsDirNew = new QToolButton(this);
+  btnPrsDirNew->setObjectName(QStringLiteral("btnPrsDirNew"));
+  btnPrsDirNew->setText(QStringLiteral("Н"));
+  btnPrsDirNew->setToolTip(QStringLiteral("Новое направление"));
+  btnPrsDirNew->setFocusPolicy(Qt::NoFocus);
+  grid->addWidget(btnPrsDirNew, row - 1, 2);
   lay->addLayout(grid);
+  connect(btnPrsDirNew, &QToolButton::clicked, this, [this] { Run([this] { btnPrsDirNewClick(); }); });
   connect(cmbBxUslGrp, &QComboBox::activated, this, [this](int) { Run([this] { cmbBxUslGrpClick(); }); });
   connect(btnMdPrsSetClear, &QToolButton::clicked, this, [this] { Run([this] { ClearCourseField("MDPRSSET_ID"); }); });
   connect(btnCntrctClear, &QToolButton::clicked, this, [this] { Run([this] { ClearCourseField("CNTRCTANNX_ID"); }); });
@@ -361,6 +370,20 @@ void TfrmPersCursEdt::ClearCourseField(const char* field) {
   TIBQuery* cs = FDm->IBqryPrsCsEdt();
   DataSetSetMode(cs, 2);
   cs->FieldByName(QLatin1String(field))->Clear();
+}
+
+void TfrmPersCursEdt::btnPrsDirNewClick() {
+  TIBQuery* cs = FDm->IBqryPrsCsEdt();
+  TDtMdPrsDirEdt dm(nullptr, DtMdObj, cs->FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), -1, -1);
+  if (!dm.OpenPrsDir()) {
+    ShowExceptionMsg(this, nullptr, dm.LastErrMsg());
+    return;
+  }
+  std::unique_ptr<TfrmPersDirEdt> dlg(TFormBase::CreateObj<TfrmPersDirEdt>(nullptr, DtMdObj));
+  dlg->SetDtMdPrsDirEdt(&dm);
+  if (dlg->exec() != QDialog::Accepted) return;
+  if (cs->State() == dsBrowse) cs->Edit();
+  cs->FieldByName(QStringLiteral("PRSDIR_CD"))->SetValue(dm.PrsDirCd());
 }
 
 void TfrmPersCursEdt::actApplyExecute() {

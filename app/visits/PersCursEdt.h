@@ -44,6 +44,8 @@ public:
   bool Released() const { return FReleased; }
 
   void cmbBxUslGrpClick();
+  // "Н": a new referral of the course's patient, written into the course.
+  void btnPrsDirNewClick();
   void actApplyExecute();
   void actApplyAndCloseExecute();
   void actLookupExecute();
@@ -62,7 +64,7 @@ public:
       *dbEdEhUslCdJoinDay, *dbEdEhPrsDirCd;
   QDateEdit *dbDtTmEdtEhPrsCsDtBeg, *dbDtTmEdtEhPrsCsDtEnd;
   TDBTextExt *dbTxtPodrNameJoin, *DBText1, *dbTxtExtCUslDescrDay, *dbTxtPrsDirDescr;
-  QToolButton *btnMdPrsSetClear, *btnCntrctClear;
+  QToolButton *btnMdPrsSetClear, *btnCntrctClear, *btnPrsDirNew;
   QComboBox* cmbBxUslGrp;
   QGroupBox *grBxPrsCsOp, *grBxPrsCsDgnsEnd;
   TDBGridEh *dbgEhPrsCsOpCntrct, *dbgEhPrsCsDgnsEnd;

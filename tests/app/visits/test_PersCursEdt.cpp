@@ -6,8 +6,11 @@
 #include "DataSet.h"
 #include "DgnsEdt.h"
 #include "ModalDriver.h"
+#include "GarvioProc.h"
 #include "IBQuery.h"
 #include "PersCursEdt.h"
+#include "PersDirEdt.h"
+#include "VarUtils.h"
 #include "Screenshot.h"
 #include "WinMsg.h"
 
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -197,6 +201,35 @@ TEST_F(PersCursEdtTest, RowActionsBelongToTheFocusedGroup) {
   dgns->CancelUpdates();
   Boxes->SetAnswer(true);
   f->close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PersCursEdtTest, NewReferralIsWrittenIntoTheCourse) {
+  // The referral's save checks it through the validation library.
+  GarvioIntfCreate(&CREATEGARVIOINTF, Db());
+  ASSERT_TRUE(gGarvioIntf);
+  auto release = qScopeGuard([] { GarvioIntfRelease(); });
+  ExecCommitted({"INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_SOCR) VALUES ('72', 'Тюменская', 'обл')"});
+  ShowCourse(cCourseId);
+  const QString count = "SELECT COUNT(*) FROM PERSDIR WHERE PRS_CD = " + QString::number(cPrsId);
+  const int before = Value(count).toInt();
+  OnModal<TfrmPersDirEdt>([](TfrmPersDirEdt* d) {
+    d->dbEdEhRgnCd->setText("72");
+    d->dbEdEhRgnCd->editingFinished();
+    d->btnOk->click();
+    if (d->isVisible()) d->btnCancel->click();
+  });
+  Own.Form->btnPrsDirNew->click();
+  TIBQuery* cs = Own.Module->IBqryPrsCsEdt();
+  ASSERT_EQ(Value(count).toInt(), before + 1) << Errors->Messages.join("|").toStdString() << Boxes->Texts().join("|").toStdString();
+  const QVariant made = Value("SELECT PRSDIR_CD FROM PERSDIR WHERE PRSDIR_CD <> 50 AND PRS_CD = " + QString::number(cPrsId));
+  EXPECT_EQ(cs->State(), dsEdit);
+  EXPECT_EQ(cs->FieldByName("PRSDIR_CD")->AsInteger(), made.toInt());
+  cs->Cancel();
+  Own.Form->close();
 }
 
 }  // namespace
