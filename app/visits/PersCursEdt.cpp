@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -403,20 +404,23 @@ void TfrmPersCursEdt::actApplyAndCloseExecute() {
   close();
 }
 
-void TfrmPersCursEdt::actPrsCsOpInsExecute() {
-  TfrmPersCursOpEdt dlg;
-  FDm->IBqryPrsCsOpEdt()->Append();
-  dlg.SetDtMdPersCursEdt(FDm);
-  dlg.ShowModal();
-  UpdateActions();
-}
+void TfrmPersCursEdt::actPrsCsOpInsExecute() { EditOperation(true); }
 
-void TfrmPersCursEdt::actPrsCsOpEdtExecute() {
+void TfrmPersCursEdt::actPrsCsOpEdtExecute() { EditOperation(false); }
+
+// The operation dialog on a new or the current row; a row the dialog did
+// not post (cancelled, or the dialog could not open) drops its changes.
+void TfrmPersCursEdt::EditOperation(bool append) {
+  TIBQuery* op = FDm->IBqryPrsCsOpEdt();
   TfrmPersCursOpEdt dlg;
-  FDm->IBqryPrsCsOpEdt()->Edit();
   dlg.SetDtMdPersCursEdt(FDm);
+  auto drop = qScopeGuard([this, op] {
+    if (op->State() != dsBrowse) op->Cancel();
+    UpdateActions();
+  });
+  if (append) op->Append();
+  else op->Edit();
   dlg.ShowModal();
-  UpdateActions();
 }
 
 void TfrmPersCursEdt::actPrsCsOpDelExecute() {

@@ -82,6 +82,7 @@ private:
   void FormShow();
   void BindControls();
   void UnbindControls();
+  void EditOperation(bool append);
   void FillUslGrp();
   void UpdateActions();
   int FocusedKind() const;

@@ -9,13 +9,16 @@
 #include "GarvioProc.h"
 #include "IBQuery.h"
 #include "PersCursEdt.h"
+#include "PersCursOpEdt.h"
 #include "PersDirEdt.h"
+#include "FieldBinder.h"
 #include "VarUtils.h"
 #include "Screenshot.h"
 #include "WinMsg.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -229,6 +232,34 @@ TEST_F(PersCursEdtTest, NewReferralIsWrittenIntoTheCourse) {
   EXPECT_EQ(cs->State(), dsEdit);
   EXPECT_EQ(cs->FieldByName("PRSDIR_CD")->AsInteger(), made.toInt());
   cs->Cancel();
+  Own.Form->close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PersCursEdtTest, OperationDialogOnANewRow) {
+  ShowCourse(cCourseId);
+  TIBQuery* op = Own.Module->IBqryPrsCsOpEdt();
+  const int count = op->RecordCount();
+  struct Case {
+    bool Ok;
+    int Rows;
+  };
+  for (const Case& c : {Case{false, count}, Case{true, count + 1}}) {
+    SCOPED_TRACE(c.Ok);
+    OnModal<TfrmPersCursOpEdt>([&c](TfrmPersCursOpEdt* d) {
+      d->dbEdEhOperCd->setText("B01.047.001");
+      TFieldBinder::Of(d->dbEdEhOperCd)->Store();
+      (c.Ok ? d->btnOk : d->btnCancel)->click();
+    });
+    Own.Form->actPrsCsOpIns->trigger();
+    EXPECT_EQ(op->State(), dsBrowse);
+    EXPECT_EQ(op->RecordCount(), c.Rows);
+  }
+  EXPECT_TRUE(Own.Form->HasChanges());
+  EXPECT_TRUE(Own.Form->actApply->isEnabled());
   Own.Form->close();
 }
 
