@@ -52,7 +52,7 @@ QToolButton* NewToolButton(QWidget* owner, const char* name, const QString& text
   auto* b = new QToolButton(owner);
   b->setObjectName(QLatin1String(name));
   if (text.isEmpty()) return b;
-  b->setIcon(ImageIcon(QStringLiteral("FIELDCLEAR_13_13")));
+  b->setIcon(ImageIcon(QStringLiteral("FIELDCLEAR")));
   MakeDisabledGlyph(b);
   b->setToolTip(text);
   return b;

@@ -55,7 +55,7 @@ TfrmPersInsEdt::TfrmPersInsEdt(QWidget* owner) : TfrmPersRecEdt(owner) {
   btnInsc = NewLookupButton(edInscDescr, &FLookup);
   btnInscClear = new QToolButton(this);
   btnInscClear->setObjectName(QStringLiteral("btnInscClear"));
-  btnInscClear->setIcon(ImageIcon(QStringLiteral("FIELDCLEAR_13_13")));
+  btnInscClear->setIcon(ImageIcon(QStringLiteral("FIELDCLEAR")));
   MakeDisabledGlyph(btnInscClear);
   dbEdDtBeg = edit("dbEdDtBeg");
   dbEdDtEnd = edit("dbEdDtEnd");

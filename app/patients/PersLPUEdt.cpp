@@ -25,7 +25,7 @@ TfrmPersLPUEdt::TfrmPersLPUEdt(QWidget* owner) : TfrmPersRecEdt(owner) {
   btnLpu = NewLookupButton(edLpuDescr, &FLookup);
   btnLpuClear = new QToolButton(this);
   btnLpuClear->setObjectName(QStringLiteral("btnLpuClear"));
-  btnLpuClear->setIcon(ImageIcon(QStringLiteral("FIELDCLEAR_13_13")));
+  btnLpuClear->setIcon(ImageIcon(QStringLiteral("FIELDCLEAR")));
   dbEdDtBeg = new QLineEdit(this);
   dbEdDtBeg->setObjectName(QStringLiteral("dbEdDtBeg"));
   dbEdDtEnd = new QLineEdit(this);

@@ -67,7 +67,7 @@ TDBTextExt* NewText(QWidget* owner, const char* name) {
 QToolButton* NewClearButton(QWidget* owner, const char* name) {
   auto* b = new QToolButton(owner);
   b->setObjectName(QLatin1String(name));
-  b->setIcon(ImageIcon(QStringLiteral("FIELDCLEAR_13_13")));
+  b->setIcon(ImageIcon(QStringLiteral("FIELDCLEAR")));
   b->setToolTip(QStringLiteral("Очистить"));
   b->setFocusPolicy(Qt::NoFocus);
   return b;
