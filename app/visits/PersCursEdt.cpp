@@ -64,15 +64,6 @@ TDBTextExt* NewText(QWidget* owner, const char* name) {
   return t;
 }
 
-QToolButton* NewClearButton(QWidget* owner, const char* name) {
-  auto* b = new QToolButton(owner);
-  b->setObjectName(QLatin1String(name));
-  b->setIcon(ImageIcon(QStringLiteral("FIELDCLEAR")));
-  b->setToolTip(QStringLiteral("Очистить"));
-  b->setFocusPolicy(Qt::NoFocus);
-  return b;
-}
-
 }  // namespace
 
 TfrmPersCursEdt::TfrmPersCursEdt(QWidget* owner) : TFormBase(owner) {

@@ -1,10 +1,13 @@
 #include "EdtControls.h"
 
+#include "DMImage.h"
+
 #include <QBoxLayout>
 #include <QColor>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 QHBoxLayout* NewOkCancelRow(QWidget* owner, QPushButton*& ok, QPushButton*& cancel, const QString& okText) {
   ok = new QPushButton(okText, owner);
@@ -17,6 +20,15 @@ QHBoxLayout* NewOkCancelRow(QWidget* owner, QPushButton*& ok, QPushButton*& canc
   row->addWidget(ok);
   row->addWidget(cancel);
   return row;
+}
+
+QToolButton* NewClearButton(QWidget* owner, const char* name) {
+  auto* b = new QToolButton(owner);
+  b->setObjectName(QLatin1String(name));
+  b->setIcon(ImageIcon(QStringLiteral("FIELDCLEAR")));
+  b->setToolTip(QStringLiteral("Очистить"));
+  b->setFocusPolicy(Qt::NoFocus);
+  return b;
 }
 
 QDateEdit* NewDateEdit(QWidget* owner, const char* name) {

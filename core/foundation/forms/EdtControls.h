@@ -11,12 +11,17 @@ class QDateEdit;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 // The right-aligned button row of a dialog: "btnOk" (the default button,
 // with the given caption) and "btnCancel" "Отмена"; the caller adds more.
 QHBoxLayout* NewOkCancelRow(QWidget* owner, QPushButton*& ok, QPushButton*& cancel,
                             const QString& okText = QStringLiteral("Ok"));
+
+// The small button beside a field that clears it: the clear sign, the hint
+// "Очистить", no focus.
+QToolButton* NewClearButton(QWidget* owner, const char* name);
 
 // A date edit with its calendar and the short date format, named for tests.
 QDateEdit* NewDateEdit(QWidget* owner, const char* name);
