@@ -2,6 +2,7 @@
 
 #include "AppHandlers.h"
 #include "ClientDataSet.h"
+#include "CursEdtControls.h"
 #include "DBTextExt.h"
 #include "DMLookup.h"
 #include "DTools2Win.h"
@@ -21,29 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-const char* const cKindProp = "LookupKind";
-
-QLineEdit* NewCodeEdit(QWidget* owner, const char* name, int kind) {
-  auto* e = new QLineEdit(owner);
-  e->setObjectName(QLatin1String(name));
-  e->setProperty(cKindProp, kind);
-  return e;
-}
-
-TDBTextExt* NewNameText(QWidget* owner, const char* name) {
-  auto* t = new TDBTextExt(owner);
-  t->setObjectName(QLatin1String(name));
-  t->SetEndEllipsis(true);
-  t->SetCreateHint(true);
-  t->setMinimumWidth(260);
-  SetNameColor(t);
-  return t;
-}
-
-}  // namespace
 
 TfrmDgnsEdt::TfrmDgnsEdt(QWidget* owner) : TFormBase(owner), FLookupDt(QDate::currentDate()) {
   setObjectName(QStringLiteral("frmDgnsEdt"));
@@ -69,9 +47,9 @@ void TfrmDgnsEdt::BuildControls() {
   static const TLookupHandler onLookup = [](QWidget* box) {
     if (auto* f = qobject_cast<TfrmDgnsEdt*>(box->window())) f->LookupFor(box);
   };
-  dbEdEhDSUnCd = NewCodeEdit(this, "dbEdEhDSUnCd", 1);
+  dbEdEhDSUnCd = NewKindEdit(this, "dbEdEhDSUnCd", 1);
   KbdLayoutEngWhileFocused(dbEdEhDSUnCd);
-  dbTxtExtDSNameJoin = NewNameText(this, "dbTxtExtDSNameJoin");
+  dbTxtExtDSNameJoin = NewNameText(this, "dbTxtExtDSNameJoin", 260);
   grid->addWidget(new QLabel(QStringLiteral("Диагноз:"), this), 0, 0);
   grid->addWidget(dbEdEhDSUnCd, 0, 1);
   grid->addWidget(NewLookupButton(dbEdEhDSUnCd, &onLookup), 0, 2);
@@ -80,8 +58,8 @@ void TfrmDgnsEdt::BuildControls() {
   dbCmbBxEhDSTp->setObjectName(QStringLiteral("dbCmbBxEhDSTp"));
   grid->addWidget(new QLabel(QStringLiteral("Вид:"), this), 1, 0);
   grid->addWidget(dbCmbBxEhDSTp, 1, 1, 1, 2);
-  dbEdEhDSChCd = NewCodeEdit(this, "dbEdEhDSChCd", 2);
-  dbTxtDSChName = NewNameText(this, "dbTxtDSChName");
+  dbEdEhDSChCd = NewKindEdit(this, "dbEdEhDSChCd", 2);
+  dbTxtDSChName = NewNameText(this, "dbTxtDSChName", 260);
   lblDSChar = new QLabel(QStringLiteral("Характ заб:"), this);
   lblDSChar->setObjectName(QStringLiteral("lblDSChar"));
   grid->addWidget(lblDSChar, 2, 0);
@@ -194,7 +172,7 @@ void TfrmDgnsEdt::StoreType(int index) {
 int TfrmDgnsEdt::FocusedKind() const {
   const QWidget* w = focusWidget();
   if (w != dbEdEhDSUnCd && w != dbEdEhDSChCd) return 0;
-  return w->property(cKindProp).toInt();
+  return w->property(cLookupKindProp).toInt();
 }
 
 void TfrmDgnsEdt::LookupFor(QWidget* box) {

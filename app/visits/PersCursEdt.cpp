@@ -3,6 +3,7 @@
 #include "AppHandlers.h"
 #include "AppType.h"
 #include "ClientDataSet.h"
+#include "CursEdtControls.h"
 #include "DBGridEh.h"
 #include "DBTextExt.h"
 #include "DMImage.h"
@@ -43,29 +44,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-namespace {
-
-const char* const cKindProp = "LookupKind";
-
-QLineEdit* NewEdit(QWidget* owner, const char* name, int kind = 0, bool readOnly = false) {
-  auto* e = new QLineEdit(owner);
-  e->setObjectName(QLatin1String(name));
-  e->setReadOnly(readOnly);
-  if (kind) e->setProperty(cKindProp, kind);
-  return e;
-}
-
-TDBTextExt* NewText(QWidget* owner, const char* name) {
-  auto* t = new TDBTextExt(owner);
-  t->setObjectName(QLatin1String(name));
-  t->SetEndEllipsis(true);
-  t->SetCreateHint(true);
-  SetNameColor(t);
-  return t;
-}
-
-}  // namespace
-
 TfrmPersCursEdt::TfrmPersCursEdt(QWidget* owner) : TFormBase(owner) {
   setObjectName(QStringLiteral("frmPersCursEdt"));
   dSrcPrsCs = new TDataSource();
@@ -103,32 +81,32 @@ void TfrmPersCursEdt::BuildControls() {
     grid->addLayout(line, row, 1);
     ++row;
   };
-  dbEdPrsCsNHist = NewEdit(this, "dbEdPrsCsNHist");
+  dbEdPrsCsNHist = NewKindEdit(this, "dbEdPrsCsNHist");
   dbDtTmEdtEhPrsCsDtBeg = NewDateEdit(this, "dbDtTmEdtEhPrsCsDtBeg");
   dbDtTmEdtEhPrsCsDtEnd = NewDateEdit(this, "dbDtTmEdtEhPrsCsDtEnd");
-  dbEdPrsCsNmb = NewEdit(this, "dbEdPrsCsNmb");
+  dbEdPrsCsNmb = NewKindEdit(this, "dbEdPrsCsNmb");
   add(QStringLiteral("№ истории:"), {dbEdPrsCsNHist, new QLabel(QStringLiteral("Дата нач:"), this), dbDtTmEdtEhPrsCsDtBeg,
                                      new QLabel(QStringLiteral("Дата кон:"), this), dbDtTmEdtEhPrsCsDtEnd,
                                      new QLabel(QStringLiteral("№ курса:"), this), dbEdPrsCsNmb});
-  dbEdEhPodrCdJoin = NewEdit(this, "dbEdEhPodrCdJoin", 1);
-  dbTxtPodrNameJoin = NewText(this, "dbTxtPodrNameJoin");
+  dbEdEhPodrCdJoin = NewKindEdit(this, "dbEdEhPodrCdJoin", 1);
+  dbTxtPodrNameJoin = NewNameText(this, "dbTxtPodrNameJoin");
   add(QStringLiteral("Подразд:"), {dbEdEhPodrCdJoin, NewLookupButton(dbEdEhPodrCdJoin, &onLookup), dbTxtPodrNameJoin});
-  dbEdEhMdPrsSetDescr = NewEdit(this, "dbEdEhMdPrsSetDescr", 2, true);
+  dbEdEhMdPrsSetDescr = NewKindEdit(this, "dbEdEhMdPrsSetDescr", 2, true);
   btnMdPrsSetClear = NewClearButton(this, "btnMdPrsSetClear");
   add(QStringLiteral("Мед перс:"), {dbEdEhMdPrsSetDescr, NewLookupButton(dbEdEhMdPrsSetDescr, &onLookup), btnMdPrsSetClear});
-  dbEdEhCntrctDescr = NewEdit(this, "dbEdEhCntrctDescr", 3, true);
+  dbEdEhCntrctDescr = NewKindEdit(this, "dbEdEhCntrctDescr", 3, true);
   btnCntrctClear = NewClearButton(this, "btnCntrctClear");
   add(QStringLiteral("Договор:"), {dbEdEhCntrctDescr, NewLookupButton(dbEdEhCntrctDescr, &onLookup), btnCntrctClear});
   cmbBxUslGrp = new QComboBox(this);
   cmbBxUslGrp->setObjectName(QStringLiteral("cmbBxUslGrp"));
-  DBText1 = NewText(this, "DBText1");
+  DBText1 = NewNameText(this, "DBText1");
   add(QStringLiteral("Группа услуг:"), {cmbBxUslGrp, new QLabel(QStringLiteral("Колич дней:"), this), DBText1});
-  dbEdEhUslCdJoinDay = NewEdit(this, "dbEdEhUslCdJoinDay", 7);
-  dbTxtExtCUslDescrDay = NewText(this, "dbTxtExtCUslDescrDay");
+  dbEdEhUslCdJoinDay = NewKindEdit(this, "dbEdEhUslCdJoinDay", 7);
+  dbTxtExtCUslDescrDay = NewNameText(this, "dbTxtExtCUslDescrDay");
   add(QStringLiteral("Услуга к/дня:"),
       {dbEdEhUslCdJoinDay, NewLookupButton(dbEdEhUslCdJoinDay, &onLookup), dbTxtExtCUslDescrDay});
-  dbEdEhPrsDirCd = NewEdit(this, "dbEdEhPrsDirCd", 5);
-  dbTxtPrsDirDescr = NewText(this, "dbTxtPrsDirDescr");
+  dbEdEhPrsDirCd = NewKindEdit(this, "dbEdEhPrsDirCd", 5);
+  dbTxtPrsDirDescr = NewNameText(this, "dbTxtPrsDirDescr");
   add(QStringLiteral("Направление:"), {dbEdEhPrsDirCd, NewLookupButton(dbEdEhPrsDirCd, &onLookup), dbTxtPrsDirDescr});
   btnPrsDirNew = new QToolButton(this);
   btnPrsDirNew->setObjectName(QStringLiteral("btnPrsDirNew"));
@@ -329,7 +307,7 @@ void TfrmPersCursEdt::UpdateActions() {
 
 int TfrmPersCursEdt::FocusedKind() const {
   const QWidget* w = focusWidget();
-  return w ? w->property(cKindProp).toInt() : 0;
+  return w ? w->property(cLookupKindProp).toInt() : 0;
 }
 
 void TfrmPersCursEdt::FocusChanged(QWidget* now) {
@@ -350,7 +328,7 @@ void TfrmPersCursEdt::FocusChanged(QWidget* now) {
 
 void TfrmPersCursEdt::LookupFor(QWidget* box) {
   box->setFocus();
-  if (const int kind = box->property(cKindProp).toInt()) FDm->ExecLookup(kind);
+  if (const int kind = box->property(cLookupKindProp).toInt()) FDm->ExecLookup(kind);
 }
 
 void TfrmPersCursEdt::actLookupExecute() {

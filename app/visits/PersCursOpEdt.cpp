@@ -2,6 +2,7 @@
 
 #include "AppHandlers.h"
 #include "AppScale.h"
+#include "CursEdtControls.h"
 #include "DBGridEh.h"
 #include "DBNavigatorExt.h"
 #include "DBTextExt.h"
@@ -30,30 +31,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-const char* const cKindProp = "LookupKind";
-
-QLineEdit* NewEdit(QWidget* owner, const char* name, int kind, bool readOnly = false) {
-  auto* e = new QLineEdit(owner);
-  e->setObjectName(QLatin1String(name));
-  e->setReadOnly(readOnly);
-  if (kind) e->setProperty(cKindProp, kind);
-  return e;
-}
-
-TDBTextExt* NewNameText(QWidget* owner, const char* name) {
-  auto* t = new TDBTextExt(owner);
-  t->setObjectName(QLatin1String(name));
-  t->SetEndEllipsis(true);
-  t->SetCreateHint(true);
-  t->setMinimumWidth(240);
-  SetNameColor(t);
-  return t;
-}
-
-}  // namespace
 
 TfrmPersCursOpEdt::TfrmPersCursOpEdt(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmPersCursOpEdt"));
@@ -91,17 +68,17 @@ void TfrmPersCursOpEdt::BuildControls() {
     if (name) grid->addWidget(name, row, 4);
     ++row;
   };
-  dbEdEhOperCd = NewEdit(this, "dbEdEhOperCd", 1);
+  dbEdEhOperCd = NewKindEdit(this, "dbEdEhOperCd", 1);
   KbdLayoutEngWhileFocused(dbEdEhOperCd);
-  dbTxtExtOperName = NewNameText(this, "dbTxtExtOperName");
+  dbTxtExtOperName = NewNameText(this, "dbTxtExtOperName", 240);
   add(QStringLiteral("Медицинская услуга:"), dbEdEhOperCd, nullptr, dbTxtExtOperName);
-  dbEdEhUslCdJoin = NewEdit(this, "dbEdEhUslCdJoin", 2);
-  dbTxtExtUslNameJoin = NewNameText(this, "dbTxtExtUslNameJoin");
+  dbEdEhUslCdJoin = NewKindEdit(this, "dbEdEhUslCdJoin", 2);
+  dbTxtExtUslNameJoin = NewNameText(this, "dbTxtExtUslNameJoin", 240);
   add(QStringLiteral("Услуга:"), dbEdEhUslCdJoin, nullptr, dbTxtExtUslNameJoin);
-  dbEdEhMdPrsSetDescr = NewEdit(this, "dbEdEhMdPrsSetDescr", 3, true);
+  dbEdEhMdPrsSetDescr = NewKindEdit(this, "dbEdEhMdPrsSetDescr", 3, true);
   btnMdPrsSetClear = NewClearButton(this, "btnMdPrsSetClear");
   add(QStringLiteral("Медперсонал выполнения:"), dbEdEhMdPrsSetDescr, btnMdPrsSetClear, nullptr);
-  dbEdEhMdPrsSetDescrDir = NewEdit(this, "dbEdEhMdPrsSetDescrDir", 4, true);
+  dbEdEhMdPrsSetDescrDir = NewKindEdit(this, "dbEdEhMdPrsSetDescrDir", 4, true);
   btnMdPrsSetDirClear = NewClearButton(this, "btnMdPrsSetDirClear");
   add(QStringLiteral("Медперсонал назначения:"), dbEdEhMdPrsSetDescrDir, btnMdPrsSetDirClear, nullptr);
   grid->setColumnStretch(4, 1);
@@ -110,7 +87,7 @@ void TfrmPersCursOpEdt::BuildControls() {
   auto* dates = new QHBoxLayout();
   dbDtTmEdtEhPrsCsOpDtBeg = NewDateEdit(this, "dbDtTmEdtEhPrsCsOpDtBeg");
   dbDtTmEdtEhPrsCsOpDtEnd = NewDateEdit(this, "dbDtTmEdtEhPrsCsOpDtEnd");
-  dbEdPrsCsOpCnt = NewEdit(this, "dbEdPrsCsOpCnt", 0);
+  dbEdPrsCsOpCnt = NewKindEdit(this, "dbEdPrsCsOpCnt", 0);
   dates->addWidget(new QLabel(QStringLiteral("Дата нач:"), this));
   dates->addWidget(dbDtTmEdtEhPrsCsOpDtBeg);
   dates->addWidget(new QLabel(QStringLiteral("Дата кон:"), this));
@@ -185,7 +162,7 @@ void TfrmPersCursOpEdt::BuildImplGroup() {
   lay->addWidget(dbNavImpl, 0, Qt::AlignLeft);
   dbgEhPrsCsOpImpl = new TDBGridEh(grBxImpl);
   dbgEhPrsCsOpImpl->setObjectName(QStringLiteral("dbgEhPrsCsOpImpl"));
-  dbgEhPrsCsOpImpl->setProperty(cKindProp, 5);
+  dbgEhPrsCsOpImpl->setProperty(cLookupKindProp, 5);
   connect(dbgEhPrsCsOpImpl, &TDBGridEh::EditButtonClick, this, [this](TField*) {
     Run([this] {
       dbgEhPrsCsOpImpl->setFocus();
@@ -251,9 +228,9 @@ void TfrmPersCursOpEdt::ShowStaffHints() {
 
 int TfrmPersCursOpEdt::FocusedKind() const {
   const QWidget* w = focusWidget();
-  while (w && w != this && !w->property(cKindProp).isValid()) w = w->parentWidget();
+  while (w && w != this && !w->property(cLookupKindProp).isValid()) w = w->parentWidget();
   if (!w || w == this) return 0;
-  const int kind = w->property(cKindProp).toInt();
+  const int kind = w->property(cLookupKindProp).toInt();
   if (kind != 5) return kind;
   const TField* f = dbgEhPrsCsOpImpl->SelectedField();
   return f && f->FieldName() == QLatin1String("IMPL_CD") ? 5 : 0;

@@ -1,11 +1,23 @@
 #include "VisitForms.h"
 
+#include "DgnsEdt.h"
 #include "FormRegistry.h"
+#include "MdPrsSetGrp.h"
 #include "MedPersSetExt.h"
+#include "OperCdLst.h"
+#include "PersCursEdt.h"
 #include "PersVisEdt.h"
+#include "VisUslOper.h"
+#include "VisUslOperEdt.h"
 
 // The visit windows are registered here as they are built.
 void RegisterVisitForms() {
   RegisterFormClass<TfrmMedPersSetExt>(QStringLiteral("TfrmMedPersSetExt"));
   RegisterFormClass<TfrmPersVisEdt>(QStringLiteral("TfrmPersVisEdt"));
+  RegisterFormClass<TfrmVisUslOper>(QStringLiteral("TfrmVisUslOper"));
+  RegisterFormClass<TfrmVisUslOperEdt>(QStringLiteral("TfrmVisUslOperEdt"));
+  RegisterFormClass<TfrmOperCdLst>(QStringLiteral("TfrmOperCdLst"));
+  RegisterFormClass<TfrmMdPrsSetGrp>(QStringLiteral("TfrmMdPrsSetGrp"));
+  RegisterFormClass<TfrmPersCursEdt>(QStringLiteral("TfrmPersCursEdt"));
+  RegisterFormClass<TfrmDgnsEdt>(QStringLiteral("TfrmDgnsEdt"));
 }
