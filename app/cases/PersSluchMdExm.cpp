@@ -95,10 +95,7 @@ void TfrmPersSluchMdExm::BuildControls() {
   grBxUsl = new QGroupBox(QStringLiteral("Услуга"), this);
   grBxUsl->setObjectName(QStringLiteral("grBxUsl"));
   btnSubstDt = new QPushButton(grBxUsl);
-  dtTmPck = new QDateEdit(grBxUsl);
-  dtTmPck->setObjectName(QStringLiteral("dtTmPck"));
-  dtTmPck->setCalendarPopup(true);
-  dtTmPck->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  dtTmPck = NewDateEdit(grBxUsl, "dtTmPck");
   dtTmPck->setToolTip(QStringLiteral("Значение текущей даты"));
   dbNavUsl = new TDBNavigatorExt(grBxUsl);
   dbgEhPrsSlMdExm = new TDBGridEh(grBxUsl);

@@ -227,15 +227,8 @@ void TfrmBloodTstData::BuildControls() {
 
   auto* bottom = new QHBoxLayout();
   bottom->setContentsMargins(6, 2, 6, 2);
-  const auto date = [this](const char* name) {
-    auto* d = new QDateEdit(this);
-    d->setObjectName(QLatin1String(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return d;
-  };
-  dbDtIllnessLast = date("dbDtIllnessLast");
-  dbDtDeregstr = date("dbDtDeregstr");
+  dbDtIllnessLast = NewDateEdit(this, "dbDtIllnessLast");
+  dbDtDeregstr = NewDateEdit(this, "dbDtDeregstr");
   bottom->addWidget(new QLabel(QStringLiteral("Дата предыдущего заболевания:"), this));
   bottom->addWidget(dbDtIllnessLast);
   bottom->addWidget(new QLabel(QStringLiteral("Дата снятия с учета:"), this));

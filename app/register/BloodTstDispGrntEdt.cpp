@@ -30,10 +30,7 @@ TfrmBloodTstDispGrntEdt::TfrmBloodTstDispGrntEdt(QWidget* owner) : TFormBase(own
   FSource->OnStateChange = [this](TDataSource* s, TField*) { ShowEditStateLabel(lblDSStatus, s->DataSet()); };
   auto* lay = new QVBoxLayout(this);
   auto* form = new QFormLayout();
-  dbDtDispGrnt = new QDateEdit(this);
-  dbDtDispGrnt->setObjectName(QStringLiteral("dbDtDispGrnt"));
-  dbDtDispGrnt->setCalendarPopup(true);
-  dbDtDispGrnt->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  dbDtDispGrnt = NewDateEdit(this, "dbDtDispGrnt");
   form->addRow(QStringLiteral("Дата:"), dbDtDispGrnt);
   dbEdLpuDescr = new QLineEdit(this);
   dbEdLpuDescr->setObjectName(QStringLiteral("dbEdLpuDescr"));

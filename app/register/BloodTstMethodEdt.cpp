@@ -53,10 +53,7 @@ TfrmBloodTstMethodEdt::TfrmBloodTstMethodEdt(QWidget* owner) : TFormBase(owner) 
   FSource->OnStateChange = [this](TDataSource* s, TField*) { ShowEditStateLabel(lblDSStatus, s->DataSet()); };
   auto* lay = new QVBoxLayout(this);
   auto* form = new QFormLayout();
-  dbDtMethod = new QDateEdit(this);
-  dbDtMethod->setObjectName(QStringLiteral("dbDtMethod"));
-  dbDtMethod->setCalendarPopup(true);
-  dbDtMethod->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  dbDtMethod = NewDateEdit(this, "dbDtMethod");
   form->addRow(QStringLiteral("Дата анализа:"), dbDtMethod);
   cmbBxMethod = new QComboBox(this);
   cmbBxMethod->setObjectName(QStringLiteral("cmbBxMethod"));
