@@ -7,6 +7,7 @@
 #include "MedPersSetExt.h"
 #include "OperCdLst.h"
 #include "PersCursEdt.h"
+#include "PersDspEdt.h"
 #include "PersVisEdt.h"
 #include "SelVisDt.h"
 #include "VisUslOper.h"
@@ -24,4 +25,5 @@ void RegisterVisitForms() {
   RegisterFormClass<TfrmDgnsEdt>(QStringLiteral("TfrmDgnsEdt"));
   RegisterFormClass<TfrmDrugCOVIDEdt>(QStringLiteral("TfrmDrugCOVIDEdt"));
   RegisterFormClass<TfrmSelVisDt>(QStringLiteral("TfrmSelVisDt"));
+  RegisterFormClass<TfrmPersDspEdt>(QStringLiteral("TfrmPersDspEdt"));
 }

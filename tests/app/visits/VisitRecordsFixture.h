@@ -5,6 +5,11 @@
 // 42), 2 "Симптоматическая" (no details; row 12 valid only until 11.03.2024)
 // and 3 (ended in 2022; row 13); units 1 and 2; the method 51 under its
 // parent; and the course 800 of the patient from 10.03.2024 to 12.03.2024.
+// Dispensary and contraception: closing causes 1 and 2, I11 similar to I10,
+// the cardiologist Сердцев (specialty 12, set 23) and the patient's further
+// visits 504 (01.02 09:00), 502 (10.03 15:00, after the stored 500),
+// 506 (15.03), 501 (20.03, diagnosis 710 I11), 503 (25.03 by the cardiologist,
+// diagnosis 713 I10) and 505 (01.05.2024); the methods 1 and 2 of CONTR.
 // Message boxes and what reaches the application's handler are recorded.
 #include "VisitsFixture.h"
 
