@@ -6,6 +6,8 @@
 #include "MdPrsSetGrp.h"
 #include "MedPersSetExt.h"
 #include "OperCdLst.h"
+#include "PersContr.h"
+#include "PersContrEdt.h"
 #include "PersCursEdt.h"
 #include "PersDspEdt.h"
 #include "PersVisEdt.h"
@@ -26,4 +28,6 @@ void RegisterVisitForms() {
   RegisterFormClass<TfrmDrugCOVIDEdt>(QStringLiteral("TfrmDrugCOVIDEdt"));
   RegisterFormClass<TfrmSelVisDt>(QStringLiteral("TfrmSelVisDt"));
   RegisterFormClass<TfrmPersDspEdt>(QStringLiteral("TfrmPersDspEdt"));
+  RegisterFormClass<TfrmPersContr>(QStringLiteral("TfrmPersContr"));
+  RegisterFormClass<TfrmPersContrEdt>(QStringLiteral("TfrmPersContrEdt"));
 }
