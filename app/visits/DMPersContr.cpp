@@ -183,14 +183,19 @@ QVariant TDtMdPersContr::VisitDt(const QVariant& visMdCd) {
 }
 
 bool TDtMdPersContr::CheckPrsCntr(TDataSet* ds, int mode, QString& errMsg) {
+  return CheckPrsCntrValues(F(ds, "PRS_CD")->Value(), F(ds, "PRSCNTR_ID")->AsInteger(), F(ds, "VISMD_CD_BEG")->Value(),
+                            F(ds, "VISMD_CD_END")->Value(), mode, errMsg);
+}
+
+bool TDtMdPersContr::CheckPrsCntrValues(const QVariant& prs, int prsCntrId, const QVariant& visMdCdBeg,
+                                        const QVariant& visMdCdEnd, int mode, QString& errMsg) {
   errMsg.clear();
   try {
-    const QVariant beg = VisitDt(F(ds, "VISMD_CD_BEG")->Value());
-    const QVariant end = VisitDt(F(ds, "VISMD_CD_END")->Value());
+    const QVariant beg = VisitDt(visMdCdBeg);
+    const QVariant end = VisitDt(visMdCdEnd);
     if (!VarIsClear(beg) && !VarIsClear(end) && beg.toDateTime() >= end.toDateTime())
       throw Exception(QStringLiteral("Дата нач должна быть меньше Дата кон!"));
-    const QVariant prs = F(ds, "PRS_CD")->Value();
-    const int self = mode == 1 ? F(ds, "PRSCNTR_ID")->AsInteger() : -1;
+    const int self = mode == 1 ? prsCntrId : -1;
     TIBQuery* q = FQry->IBqryRead1();
     if (mode == 0) {
       q->Close();

@@ -61,6 +61,9 @@ public:
   // (one ending at the visit where this one begins does not). False with the
   // message in errMsg.
   bool CheckPrsCntr(TDataSet* ds, int mode, QString& errMsg);
+  // The same checks of a record given by its values (visMdCdEnd Null: in force).
+  bool CheckPrsCntrValues(const QVariant& prsCd, int prsCntrId, const QVariant& visMdCdBeg,
+                          const QVariant& visMdCdEnd, int mode, QString& errMsg);
 
   TIBTransaction* IBTransW() const { return FTransW; }
   TIBQuery* IBqryPersContr() const { return FLst; }

@@ -2,6 +2,7 @@
 
 #include "AppHandlers.h"
 #include "AppProc.h"
+#include "AppProcList.h"
 #include "DMLookup.h"
 #include "DMObj.h"
 #include "DMValidate.h"
@@ -15,8 +16,6 @@
 #include "IBTransaction.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
-
-#include "AppProcList.h"
 
 namespace {
 

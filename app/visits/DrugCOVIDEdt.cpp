@@ -5,7 +5,6 @@
 #include "AppProcObj.h"
 #include "AppType.h"
 #include "DMObj.h"
-#include "DTools2Sql.h"
 #include "DTools2Win.h"
 #include "EdtControls.h"
 #include "Exceptions.h"

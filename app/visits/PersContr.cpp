@@ -237,7 +237,10 @@ void TfrmPersContr::actDataSetDtEndExecute() {
                        .arg(ds->FieldByName(QStringLiteral("PRSCNTR_DT_BEG"))->DisplayText())))
     return;
   const int id = CurrentId();
-  if (!FDm->CheckPrsCntr(ds, 1, FErrMsg)) throw Exception(FErrMsg);
+  // The record as it would be once cancelled at the window's visit.
+  if (!FDm->CheckPrsCntrValues(ds->FieldByName(QStringLiteral("PRS_CD"))->Value(), id,
+                               ds->FieldByName(QStringLiteral("VISMD_CD_BEG"))->Value(), FVisMdCd, 1, FErrMsg))
+    throw Exception(FErrMsg);
   if (!FDm->SetPrsCntrEnd(id, FVisMdCd, FErrMsg)) throw Exception(FErrMsg);
   Reopen(id);
 }

@@ -172,6 +172,16 @@ TEST_F(PersContrTest, FromTheRegisterEveryChangeIsOff) {
   QTest::qWait(100);
   EXPECT_FALSE(opened);
 
+  // Cancelled at a visit before its begin: refused, nothing written.
+  Store({{1, 506, 0}});
+  auto early = ListWindow(500, true);
+  early->actDataSetDtEnd->trigger();
+  EXPECT_EQ(Errors->Messages, QStringList{"Дата нач должна быть меньше Дата кон!"});
+  EXPECT_TRUE(Value("SELECT VISMD_CD_END FROM PERSCONTR").isNull());
+  early.reset();
+  Store({{1, 504, 0}});
+  Boxes->Clear();
+
   auto v = ListWindow(501, true);
   EXPECT_TRUE(v->actDataSetEdit->isEnabled());
   EXPECT_TRUE(v->actDataSetDtEnd->isEnabled());
