@@ -1,12 +1,17 @@
 #include "VisitForms.h"
 
 #include "DgnsEdt.h"
+#include "DrugCOVIDEdt.h"
 #include "FormRegistry.h"
 #include "MdPrsSetGrp.h"
 #include "MedPersSetExt.h"
 #include "OperCdLst.h"
+#include "PersContr.h"
+#include "PersContrEdt.h"
 #include "PersCursEdt.h"
+#include "PersDspEdt.h"
 #include "PersVisEdt.h"
+#include "SelVisDt.h"
 #include "VisUslOper.h"
 #include "VisUslOperEdt.h"
 
@@ -20,4 +25,9 @@ void RegisterVisitForms() {
   RegisterFormClass<TfrmMdPrsSetGrp>(QStringLiteral("TfrmMdPrsSetGrp"));
   RegisterFormClass<TfrmPersCursEdt>(QStringLiteral("TfrmPersCursEdt"));
   RegisterFormClass<TfrmDgnsEdt>(QStringLiteral("TfrmDgnsEdt"));
+  RegisterFormClass<TfrmDrugCOVIDEdt>(QStringLiteral("TfrmDrugCOVIDEdt"));
+  RegisterFormClass<TfrmSelVisDt>(QStringLiteral("TfrmSelVisDt"));
+  RegisterFormClass<TfrmPersDspEdt>(QStringLiteral("TfrmPersDspEdt"));
+  RegisterFormClass<TfrmPersContr>(QStringLiteral("TfrmPersContr"));
+  RegisterFormClass<TfrmPersContrEdt>(QStringLiteral("TfrmPersContrEdt"));
 }
