@@ -362,9 +362,14 @@ void TDtMdPersCurs::FillPrsCsDayLst(TStringList& list, bool firstLastOneDay, boo
     for (dates->First(); !dates->Eof(); dates->Next()) list.Add(DateStr(Val(dates, "PRSCSDT_DT")));
     return;
   }
+  FillPeriodDayLst(list, firstLastOneDay, dtBeg, dtEnd);
+}
+
+void FillPeriodDayLst(TStringList& list, bool firstLastOneDay, const QDate& dtBeg, const QDate& dtEnd) {
+  list.Clear();
   if (!dtBeg.isValid() || !dtEnd.isValid()) return;
   qint64 count = dtBeg.daysTo(dtEnd) + (firstLastOneDay ? 0 : 1);
-  // A course of one day is that day, also when first and last count as one.
+  // A period of one day is that day, also when first and last count as one.
   if (count < 1 && dtBeg == dtEnd) count = 1;
   for (qint64 i = 0; i < count; ++i) list.Add(DateToStr(dtBeg.addDays(i)));
 }

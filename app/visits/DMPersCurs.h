@@ -28,6 +28,12 @@ class TfrmRefTree;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+// The days of the period dtBeg..dtEnd as "dd.mm.yyyy" texts into list
+// (cleared first): one a day from dtBeg; the last day is left out when the
+// first and last count as one, but a period of one day always lists that
+// day; an end before the begin (or an invalid date) lists none.
+void FillPeriodDayLst(TStringList& list, bool firstLastOneDay, const QDate& dtBeg, const QDate& dtEnd);
+
 class TDtMdPersCurs : public QObject {
 public:
   TDtMdPersCurs(QObject* owner, TDtMdObj* dtMdObj);

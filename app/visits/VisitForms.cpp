@@ -1,12 +1,14 @@
 #include "VisitForms.h"
 
 #include "DgnsEdt.h"
+#include "DrugCOVIDEdt.h"
 #include "FormRegistry.h"
 #include "MdPrsSetGrp.h"
 #include "MedPersSetExt.h"
 #include "OperCdLst.h"
 #include "PersCursEdt.h"
 #include "PersVisEdt.h"
+#include "SelVisDt.h"
 #include "VisUslOper.h"
 #include "VisUslOperEdt.h"
 
@@ -20,4 +22,6 @@ void RegisterVisitForms() {
   RegisterFormClass<TfrmMdPrsSetGrp>(QStringLiteral("TfrmMdPrsSetGrp"));
   RegisterFormClass<TfrmPersCursEdt>(QStringLiteral("TfrmPersCursEdt"));
   RegisterFormClass<TfrmDgnsEdt>(QStringLiteral("TfrmDgnsEdt"));
+  RegisterFormClass<TfrmDrugCOVIDEdt>(QStringLiteral("TfrmDrugCOVIDEdt"));
+  RegisterFormClass<TfrmSelVisDt>(QStringLiteral("TfrmSelVisDt"));
 }
