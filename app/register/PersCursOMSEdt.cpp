@@ -38,6 +38,10 @@
 #include "AppDef.h"
 #include "OperCdLst.h"
 #include "UframeChLstBox.h"
+#include "DMDrugCOVID.h"
+#include "SelVisDt.h"
+#include "UframeDrugCOVID.h"
+#include "StrList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -346,9 +350,12 @@ QWidget* TfrmPersCursOMSEdt::BuildAddTab() {
   v->addLayout(grid);
   grDgnsBeg = NewCursListGroup(this, QStringLiteral("Диагноз при поступлении"), "grBxPrsCsDgnsBeg", "dbgEhPrsCsDgnsBeg",
                                "actPrsCsDgnsBeg");
-  grDrg = NewCursListGroup(this, QStringLiteral("Лекарственный препарат"), "grBxPrsCsCVD", "dbgEhPrsCsCVD", "actDrgCVD");
+  frameDrugCOVID = new TframeDrugCOVID(page);
+  // Add first checks whether the course takes drug rows at all.
+  disconnect(frameDrugCOVID->actDrugIns, &QAction::triggered, frameDrugCOVID, nullptr);
+  connect(frameDrugCOVID->actDrugIns, &QAction::triggered, this, [this] { Run([this] { actDrgCVDInsExecute(); }); });
   v->addWidget(grDgnsBeg.Box, 1);
-  v->addWidget(grDrg.Box, 1);
+  v->addWidget(frameDrugCOVID, 1);
 
   connect(cmbBxRsIntrCs, &QComboBox::activated, this, [this] { Run([this] { PostCombo(cmbBxRsIntrCs, "RSINTRCS_ID", true); }); });
   connect(btnPodrOutOpen, &QToolButton::clicked, this, [this] { Run([this] { btnPodrOutOpenClick(); }); });
@@ -400,9 +407,6 @@ void TfrmPersCursOMSEdt::BuildBottom(QBoxLayout* lay) {
   connect(grDgnsBeg.Ins, &QAction::triggered, this, [this] { Run([this] { EditDgns(false, true); }); });
   connect(grDgnsBeg.Edt, &QAction::triggered, this, [this] { Run([this] { EditDgns(false, false); }); });
   connect(grDgnsBeg.Del, &QAction::triggered, this, [this] { Run([this] { FDm->IBqryPrsCsDgnsBegEdt()->Delete(); UpdateActions(); }); });
-  connect(grDrg.Ins, &QAction::triggered, this, [this] { Run([this] { actDrgCVDInsExecute(); }); });
-  connect(grDrg.Edt, &QAction::triggered, this, [this] { Run([this] { actDrgCVDEdtExecute(); }); });
-  connect(grDrg.Del, &QAction::triggered, this, [this] { Run([this] { actDrgCVDDelExecute(); }); });
 
   auto* bar = new QHBoxLayout();
   bar->addWidget(new QLabel(QStringLiteral("* Поля обязательные для ОМС"), this));
@@ -452,7 +456,7 @@ void TfrmPersCursOMSEdt::FormShow() {
   ShowPrsCsDayCnt();
   ShowCfDfTrVal(lblPrsCsCfDfTRVal, "CFDFTR_VAL");
   ShowCfDfTrVal(lblPrsCsCfDfTr2Val, "CFDFTR2_VAL");
-  OpenDrugRows(VarNull());
+  OpenDrugRows();
   UpdateActions();
 }
 
@@ -511,7 +515,7 @@ void TfrmPersCursOMSEdt::BindControls() {
 void TfrmPersCursOMSEdt::UnbindControls() {
   for (TFieldBinder* b : findChildren<TFieldBinder*>()) delete b;
   for (TDBTextExt* t : findChildren<TDBTextExt*>()) t->SetField(nullptr);
-  for (const TCursListGroup* g : {&grOp, &grDgnsEnd, &grDgnsBeg, &grDrg}) g->Grid->SetDataSource(nullptr);
+  for (const TCursListGroup* g : {&grOp, &grDgnsEnd, &grDgnsBeg}) g->Grid->SetDataSource(nullptr);
   for (TDataSource* s : {dSrcPrsCs, dSrcPrsCsDgnsEnd, dSrcPrsCsDgnsBeg, dSrcPrsCsOp}) s->SetDataSet(nullptr);
 }
 
@@ -734,6 +738,12 @@ void TfrmPersCursOMSEdt::ShowCfDfTrVal(QLabel* label, const char* field) {
   label->setText(f->IsNull() ? QStringLiteral("<Не задано>") : QString::asprintf("%.5f", f->AsFloat()));
 }
 
+bool TfrmPersCursOMSEdt::event(QEvent* e) {
+  const bool done = TFormBase::event(e);
+  if (e->type() == QEvent::WindowActivate) ActivateToolButton();
+  return done;
+}
+
 bool TfrmPersCursOMSEdt::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease) {
     if (watched == lblPrsCsDayCnt && lblPrsCsDayCnt->property("IsLink").toBool()) actGenPrsCsDayCnt->trigger();
@@ -757,7 +767,6 @@ void TfrmPersCursOMSEdt::UpdateActions() {
   EnableRowActions(grOp, FDm->IBqryPrsCsOpEdt());
   EnableRowActions(grDgnsEnd, FDm->clDSPrsCsDgnsEnd());
   EnableRowActions(grDgnsBeg, FDm->IBqryPrsCsDgnsBegEdt());
-  EnableRowActions(grDrg, grDrg.Grid->DataSet());
   const bool ops = grOp.Edt->isEnabled();
   for (QAction* a : {actPrsCsOpCopy, actPrsCsOpAddCombined, actSelPrsCsOpMain}) a->setEnabled(ops);
 }
@@ -774,7 +783,7 @@ void TfrmPersCursOMSEdt::FocusChanged(QWidget* now) {
   const int kind = FocusedKind();
   const int prsCd = VarToIntDef(FDm->IBqryPrsCsEdt()->FieldByName(QStringLiteral("PRS_CD"))->Value(), -1);
   actLookup->setEnabled(IsLookupKind(kind) || (kind == 5 && prsCd != -1));
-  GiveGroupShortCuts({&grOp, &grDgnsEnd, &grDgnsBeg, &grDrg}, now);
+  GiveGroupShortCuts({&grOp, &grDgnsEnd, &grDgnsBeg}, now);
 }
 
 void TfrmPersCursOMSEdt::LookupFor(QWidget* box) {
@@ -909,15 +918,58 @@ void TfrmPersCursOMSEdt::actPrsCsOpAddCombinedExecute() {
 
 // ---- the COVID drug rows and the days of treatment ------------------------------------------------
 
-void TfrmPersCursOMSEdt::OpenDrugRows(const QVariant&) {}
+void TfrmPersCursOMSEdt::OpenDrugRows() {
+  TIBQuery* cs = FDm->IBqryPrsCsEdt();
+  if (!FDrugCOVID) {
+    // Made once the window has its database object.
+    FDrugCOVID = new TDtMdDrugCOVID(this, DtMdObj);
+    frameDrugCOVID->SetDtMdDrugCOVID(FDrugCOVID);
+    frameDrugCOVID->SetDtMdObj(DtMdObj);
+  }
+  frameDrugCOVID->SetPrsCsId(cs->FieldByName(QStringLiteral("PRSCS_CD"))->Value());
+  frameDrugCOVID->FrameEnter();
+}
 
-void TfrmPersCursOMSEdt::actGenPrsCsDayCntExecute() { ShowInfoMsg(NotImplementedHint()); }
+void TfrmPersCursOMSEdt::actDrgCVDInsExecute() {
+  TIBQuery* cs = FDm->IBqryPrsCsEdt();
+  const QVariant scheme = cs->FieldByName(QStringLiteral("MDTHRSCH_ID"))->Value();
+  bool required = !VarIsClear(scheme) && FDm->HasCovidMainDgns();
+  if (required) {
+    if (!FDm->CheckMdThrSch(scheme.toInt())) throw Exception(FDm->LastError());
+    required = FDm->IsDrugReq();
+  }
+  const int prsCsCd = VarToIntDef(cs->FieldByName(QStringLiteral("PRSCS_CD"))->Value(), -1);
+  if (required && prsCsCd == -1) {
+    ShowInfoMsg(QStringLiteral("Перед тем как создать новую запись сначала нажмите кнопку 'Применить'!"));
+    return;
+  }
+  frameDrugCOVID->SetDrugInsAllowed(required);
+  frameDrugCOVID->SetPrsCsId(prsCsCd);
+  frameDrugCOVID->SetDtBeg(cs->FieldByName(QStringLiteral("PRSCS_DT_BEG"))->AsDate());
+  frameDrugCOVID->SetDtEnd(cs->FieldByName(QStringLiteral("PRSCS_DT_END"))->AsDate());
+  frameDrugCOVID->SetFirstLastOneDay(FDm->UslGrp() && FDm->UslGrp()->FirstLastOneDay());
+  frameDrugCOVID->actDrugInsExecute();
+}
 
-void TfrmPersCursOMSEdt::actDrgCVDInsExecute() { ShowInfoMsg(NotImplementedHint()); }
-
-void TfrmPersCursOMSEdt::actDrgCVDEdtExecute() { ShowInfoMsg(NotImplementedHint()); }
-
-void TfrmPersCursOMSEdt::actDrgCVDDelExecute() { ShowInfoMsg(NotImplementedHint()); }
+// The picked days of the course replace the stored ones; their number is the day count.
+void TfrmPersCursOMSEdt::actGenPrsCsDayCntExecute() {
+  TIBQuery* cs = FDm->IBqryPrsCsEdt();
+  std::unique_ptr<TfrmSelVisDt> dlg(TFormBase::Create<TfrmSelVisDt>(nullptr));
+  dlg->FirstLastOneDay = FDm->UslGrp() && FDm->UslGrp()->FirstLastOneDay();
+  dlg->DtBeg = cs->FieldByName(QStringLiteral("PRSCS_DT_BEG"))->AsDate();
+  dlg->DtEnd = cs->FieldByName(QStringLiteral("PRSCS_DT_END"))->AsDate();
+  TStringList stored;
+  FDm->GetPrsCsDtLst(stored);
+  QStringList picked;
+  for (int i = 0; i < stored.Count(); ++i) picked << stored.Strings(i);
+  dlg->SetFactDates(picked);
+  if (dlg->ShowModal() != QDialog::Accepted) return;
+  TStringList chosen;
+  for (const QString& d : dlg->FactDates()) chosen.Add(d);
+  FDm->SetPrsCsDtLst(chosen);
+  DataSetSetMode(cs, 2);
+  cs->FieldByName(QStringLiteral("PRSCS_DAY_CNT"))->SetValue(chosen.Count());
+}
 
 // ---- saving and closing ------------------------------------------------------------------------------
 
@@ -929,7 +981,7 @@ bool TfrmPersCursOMSEdt::Apply() {
 
 void TfrmPersCursOMSEdt::actApplyExecute() {
   if (!Apply()) return;
-  OpenDrugRows(VarNull());
+  OpenDrugRows();
   if (!ShownModal()) {
     PostRefresh(parent());
     QCoreApplication::processEvents();

@@ -67,9 +67,8 @@ public:
   void actSelPrsCsOpMainExecute();
   void actPrsCsOpCopyExecute();
   void actPrsCsOpAddCombinedExecute();
+  // Add of the drug rows: refused where the course needs none or is not saved yet.
   void actDrgCVDInsExecute();
-  void actDrgCVDEdtExecute();
-  void actDrgCVDDelExecute();
   void btnPodrOpenClick();
   void btnPodrOutOpenClick();
   void btnPrsDirNewClick();
@@ -88,13 +87,17 @@ public:
       *dbCmbBxHspGl, *dbCmbBxMdHlpFrm, *dbLCmbBxLpuOut, *dbCmbBxPrsCsNpl, *dbCmbBxPrsCsNplCf;
   QCheckBox *dbChBxRehab, *dbChBxClosed, *dbChBxDspExists;
   QToolButton *btnCSGClear, *btnMdPrsSetClear, *btnPodrOpen, *btnPodrOutOpen, *btnPrsDirNew, *btnPrsInsWNew;
-  TCursListGroup grOp, grDgnsEnd, grDgnsBeg, grDrg;
+  TCursListGroup grOp, grDgnsEnd, grDgnsBeg;
+  // The drug rows with their Add / Change / Delete (the list of the visit window).
+  class TframeDrugCOVID* frameDrugCOVID;
   QPushButton *btnApply, *btnApplyAndClose, *btnHelp, *btnClose;
   QAction *actApply, *actApplyAndClose, *actLookup, *actFieldClear, *actClose, *actGenPrsCsDayCnt, *actPrsCsCfDfTr,
       *actPrsCsCfDfTr2, *actSelPrsCsOpMain, *actPrsCsOpCopy, *actPrsCsOpAddCombined, *actPrsInsWarrIns;
 
 protected:
   void showEvent(QShowEvent* event) override;
+  // Activation presses the window's button on the window bar.
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // Clicks on the day-count and coefficient labels, double click on the referral.
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -136,7 +139,8 @@ private:
   void EditCoefficients(bool v041);
   void EditDgns(bool discharge, bool append);
   void PickPodr(const char* field, int lpuId, const QString& caption);
-  void OpenDrugRows(const QVariant& locateId);
+  // The drug rows of the saved course, for its period and day rule.
+  void OpenDrugRows();
   bool Apply();
   void ReleaseModule();
   void Run(const std::function<void()>& handler);

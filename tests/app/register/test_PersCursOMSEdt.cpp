@@ -7,6 +7,7 @@
 #include "DBNavigatorExt.h"
 #include "DMLookup.h"
 #include "DataSet.h"
+#include "DataSetModel.h"
 #include "DgnsEdt.h"
 #include "FieldBinder.h"
 #include "GarvioProc.h"
@@ -459,6 +460,10 @@ TEST_F(PersCursOMSEdtTest, OperationsCopyMainServiceAndCombined) {
   int flagged = 0;
   for (op->First(); !op->Eof(); op->Next()) flagged += op->FieldByName("PRSCSOP_MAIN")->AsInteger();
   EXPECT_EQ(flagged, 1);
+  // The "Тариф" column draws its flag as a picture.
+  const int tariff = f->grOp.Grid->DataModel()->FieldColumn("PRSCSOP_MAIN");
+  ASSERT_GE(tariff, 0);
+  EXPECT_NE(f->grOp.Grid->itemDelegateForColumn(tariff), nullptr);
   EXPECT_TRUE(f->IsPrsCsModified());
   // Combined operations of 32 under its code.
   op->First();
@@ -538,6 +543,118 @@ TEST_F(PersCursOMSEdtTest, ReferralLetterAndDepartmentsAreWrittenIntoTheCourse) 
     EXPECT_EQ(caption, c.Caption);
     EXPECT_EQ(VarToStr(Field(c.Field)), "01.04") << c.Field;
   }
+}
+
+}  // namespace
+
+#include "DrugCOVIDEdt.h"
+#include "SelVisDt.h"
+#include "UframeDrugCOVID.h"
+
+#include <QListWidget>
+
+namespace {
+
+// The course with a stored drug row of the scheme-group row 12 (no drug details).
+class CourseDrugTest : public PersCursOMSEdtTest {
+protected:
+  void SetUp() override {
+    PersCursOMSEdtTest::SetUp();
+    ExecCommitted({
+        "INSERT INTO DRUGGRP (DRGGRP_ID, DRGGRP_CD, DRGGRP_NAME, DRGGRP_MNN_REQ, DRGGRP_DT_BEG) "
+        "VALUES (2, 2, 'Симптоматическая', 0, '01.01.2020')",
+        "INSERT INTO DRUGGRPSCH (DRGGRPSCH_ID, DGRSVRT_CD, SCH_CD, DRGGRP_ID, DRGGRPSCH_DT_BEG) "
+        "VALUES (12, 1, 2, 2, '01.01.2020')",
+        "INSERT INTO DRUGCOVID (DRGCVD_ID, PRSCS_ID, DRGGRPSCH_ID, DRGCVD_DT_INJ) VALUES (70, 800, 12, '10.03.2024')",
+    });
+  }
+  // The main discharge diagnosis becomes the COVID one.
+  void MainDgnsCovid() {
+    TClientDataSet* dgns = Own.Module->clDSPrsCsDgnsEnd();
+    if (dgns->Locate("DSTP_ID", 1)) dgns->Edit();
+    else dgns->Append();  // a copied course starts without discharge diagnoses
+    dgns->FieldByName("DSUN_CD")->SetAsString("U071");
+    dgns->Post();
+  }
+  TIBQuery* Drugs() const { return F()->frameDrugCOVID->dbgEhDrgCVD->DataSet() ? static_cast<TIBQuery*>(F()->frameDrugCOVID->dbgEhDrgCVD->DataSet()) : nullptr; }
+};
+
+TEST_F(CourseDrugTest, AddIsRefusedWhereTheCourseTakesNoDrugs) {
+  const struct {
+    QVariant Scheme;
+    bool Covid;
+    quint8 Mode;
+    QString Box;
+  } cases[] = {
+      {QVariant(), true, 4, "Ввод лекарственных препаратов не требуется."},
+      {2, false, 4, "Ввод лекарственных препаратов не требуется."},
+      {1, true, 4, "Ввод лекарственных препаратов не требуется."},  // "stt5"
+      {2, true, 2, "Перед тем как создать новую запись сначала нажмите кнопку 'Применить'!"},
+  };
+  for (const auto& c : cases) {
+    ShowCourse(cCourseId, c.Mode);
+    ASSERT_NE(F(), nullptr);
+    Course()->Edit();
+    Course()->FieldByName("MDTHRSCH_ID")->SetValue(c.Scheme);
+    if (c.Covid) MainDgnsCovid();
+    Boxes->Clear();
+    F()->frameDrugCOVID->actDrugIns->trigger();
+    EXPECT_EQ(Boxes->Texts(), QStringList{c.Box}) << VarToStr(c.Scheme).toStdString() << c.Covid;
+    Boxes->SetAnswer(true);
+    F()->close();
+    Settle();
+  }
+}
+
+TEST_F(CourseDrugTest, AddChangeAndDeleteTheRowsOfASavedCourse) {
+  ShowCourse(cCourseId);
+  ASSERT_NE(Drugs(), nullptr);
+  EXPECT_EQ(Drugs()->RecordCount(), 1);
+  Course()->Edit();
+  Course()->FieldByName("MDTHRSCH_ID")->SetValue(2);
+  MainDgnsCovid();
+  int mode = 0;
+  QDate beg, end;
+  OnModal<TfrmDrugCOVIDEdt>([&](TfrmDrugCOVIDEdt* d) {
+    mode = d->DtInjMode();
+    d->btnCancel->click();
+  });
+  F()->frameDrugCOVID->actDrugIns->trigger();
+  EXPECT_EQ(mode, 3);
+  EXPECT_TRUE(Boxes->Texts().isEmpty()) << Boxes->Texts().join("|").toStdString();
+  OnModal<TfrmDrugCOVIDEdt>([&](TfrmDrugCOVIDEdt* d) {
+    mode = d->DtInjMode();
+    d->btnCancel->click();
+  });
+  F()->frameDrugCOVID->actDrugEdt->trigger();
+  EXPECT_EQ(mode, 2);
+  Boxes->QueueAnswer(true);
+  F()->frameDrugCOVID->actDrugDel->trigger();
+  EXPECT_EQ(Boxes->Last(), "Удалить запись с Код схемы: 1-2-2, Дата введения: 10.03.2024, Код препарата:  ?");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM DRUGCOVID WHERE PRSCS_ID = 800").toInt(), 0);
+}
+
+TEST_F(CourseDrugTest, DaysOfTreatmentStoreTheChosenDatesAndTheirNumber) {
+  ExecCommitted({"UPDATE USLGRP SET USLGRP_PRSCS_DT_SEL = 1 WHERE USLGRP_CD = 1"});
+  ShowCourse(cCourseId);
+  QStringList shown;
+  bool lastDayLeftOut = false;
+  OnModal<TfrmSelVisDt>([&](TfrmSelVisDt* d) {
+    shown = d->FactDates();
+    lastDayLeftOut = d->FirstLastOneDay;
+    d->SetFactDates({"10.03.2024"});
+    d->btnOk->click();
+  });
+  QTest::mouseClick(F()->lblPrsCsDayCnt, Qt::LeftButton);
+  EXPECT_EQ(shown, (QStringList{"10.03.2024", "11.03.2024"}));
+  EXPECT_TRUE(lastDayLeftOut);
+  EXPECT_EQ(Course()->State(), dsEdit);
+  EXPECT_EQ(Field("PRSCS_DAY_CNT").toInt(), 1);
+  EXPECT_EQ(F()->lblPrsCsDayCnt->text(), "  1  ");
+  TStringList dates;
+  Own.Module->GetPrsCsDtLst(dates);
+  ASSERT_EQ(dates.Count(), 1);
+  EXPECT_EQ(dates.Strings(0), "10.03.2024");
 }
 
 }  // namespace
