@@ -123,10 +123,10 @@ TfrmPersCursOMSEdt::~TfrmPersCursOMSEdt() {
 
 // ---- building -------------------------------------------------------------------
 
-QComboBox* TfrmPersCursOMSEdt::NewCombo(const char* name, bool dropDownList) {
+QComboBox* TfrmPersCursOMSEdt::NewCombo(const char* name, int minWidth) {
   auto* b = new QComboBox(this);
   b->setObjectName(QLatin1String(name));
-  b->setEditable(!dropDownList);
+  b->setMinimumWidth(minWidth);
   ComboBoxWidenOnOpen(b, 25);
   return b;
 }
@@ -176,7 +176,7 @@ QWidget* TfrmPersCursOMSEdt::BuildMainTab() {
   dbEdEhPrfMdId = code("dbEdEhPrfMdId", 13);
   AddRow(grid, row, this, QStringLiteral("* Проф медпом:"),
          {dbEdEhPrfMdId, NewLookupButton(dbEdEhPrfMdId, &onLookup), NewNameText(this, "dbTxtPrfMdName")});
-  cmbBxUslGrp = NewCombo("cmbBxUslGrp");
+  cmbBxUslGrp = NewCombo("cmbBxUslGrp", 220);
   lblPrsCsDayCnt = new QLabel(this);
   lblPrsCsDayCnt->setObjectName(QStringLiteral("lblPrsCsDayCnt"));
   AddRow(grid, row, this, QStringLiteral("* Группа услуг:"),
@@ -197,7 +197,7 @@ QWidget* TfrmPersCursOMSEdt::BuildMainTab() {
          {dbEdPrsCsNHist, new QLabel(QStringLiteral("* Дата нач:"), this), dbDtTmEdtEhPrsCsDtBeg,
           new QLabel(QStringLiteral("Дата кон:"), this), dbDtTmEdtEhPrsCsDtEnd,
           new QLabel(QStringLiteral("* № курса:"), this), dbEdPrsCsNmb});
-  dbCmbBxHspGl = NewCombo("dbCmbBxHspGl");
+  dbCmbBxHspGl = NewCombo("dbCmbBxHspGl", 220);
   dbCmbBxHspGl->setProperty(cLookupKindProp, 16);
   AddRow(grid, row, this, QStringLiteral("Цель госпитализации:"), {dbCmbBxHspGl});
   dbEdEhPodrCdJoin = code("dbEdEhPodrCdJoin", 1);
@@ -217,24 +217,24 @@ QWidget* TfrmPersCursOMSEdt::BuildMainTab() {
   btnPrsDirNew = NewSmallButton(this, "btnPrsDirNew", QStringLiteral("Н"), QStringLiteral("Новое направление"));
   AddRow(grid, row, this, QStringLiteral("Направление:"),
          {dbEdEhPrsDirCd, NewLookupButton(dbEdEhPrsDirCd, &onLookup), btnPrsDirNew, NewNameText(this, "dbTxtPrsDirDescr")});
-  cmbBxOssidAccTp = NewCombo("cmbBxOssidAccTp");
+  cmbBxOssidAccTp = NewCombo("cmbBxOssidAccTp", 160);
   mEdOssidHdId = code("mEdOssidHdId", 0);
   mEdOssidHdId->setInputMask(QStringLiteral("9999.99;_"));
   mEdOssidHdId->setToolTip(QStringLiteral("Год.месяц отчетного периода в формате ГГГГ.ММ, к которому относится услуга. "
                                           "Применяется только для корректирующего вида счета. "));
-  dbCmbBxMdHlpFrm = NewCombo("dbCmbBxMdHlpFrm");
+  dbCmbBxMdHlpFrm = NewCombo("dbCmbBxMdHlpFrm", 130);
   AddRow(grid, row, this, QStringLiteral("* Вид счета:"),
          {cmbBxOssidAccTp, new QLabel(QStringLiteral("Год.мес:"), this), mEdOssidHdId,
           new QLabel(QStringLiteral("Форма помощи:"), this), dbCmbBxMdHlpFrm});
-  cmbBxPrsCsInpTp = NewCombo("cmbBxPrsCsInpTp");
+  cmbBxPrsCsInpTp = NewCombo("cmbBxPrsCsInpTp", 220);
   dbEdEhPrfBdId = code("dbEdEhPrfBdId", 9);
   AddRow(grid, row, this, QStringLiteral("* Вид поступления:"),
          {cmbBxPrsCsInpTp, new QLabel(QStringLiteral("Профиль койки:"), this), dbEdEhPrfBdId,
           NewLookupButton(dbEdEhPrfBdId, &onLookup), NewNameText(this, "dbTxtPrfBdName")});
-  cmbBxMedThrSch = NewCombo("cmbBxMedThrSch");
+  cmbBxMedThrSch = NewCombo("cmbBxMedThrSch", 360);
   cmbBxMedThrSch->setToolTip(QStringLiteral("Дополнительный классификационный критерий"));
   AddRow(grid, row, this, QStringLiteral("Классификационный критерий:"), {cmbBxMedThrSch});
-  cmbBxRgnSelTp = NewCombo("cmbBxRgnSelTp");
+  cmbBxRgnSelTp = NewCombo("cmbBxRgnSelTp", 160);
   cmbBxRgnSelTp->addItems({QStringLiteral("По полису"), QStringLiteral("По направлению")});
   dbChBxRehab = new QCheckBox(QStringLiteral("Реабилитация"), this);
   dbChBxRehab->setObjectName(QStringLiteral("dbChBxRehab"));
@@ -297,7 +297,7 @@ QWidget* TfrmPersCursOMSEdt::BuildAddTab() {
     if (auto* f = qobject_cast<TfrmPersCursOMSEdt*>(box->window())) f->Run([f, box] { f->LookupFor(box); });
   };
   int row = 0;
-  dbLCmbBxLpuOut = NewCombo("dbLCmbBxLpuOut");
+  dbLCmbBxLpuOut = NewCombo("dbLCmbBxLpuOut", 360);
   AddRow(grid, row, this, QStringLiteral("ЛПУ перевода:"), {dbLCmbBxLpuOut});
   dbEdEhPodrCdJoinOut = NewKindEdit(this, "dbEdEhPodrCdJoinOut", 22);
   btnPodrOutOpen = NewSmallButton(this, "btnPodrOutOpen", QStringLiteral("O"), QStringLiteral("Отделение ЛПУ перевода"));
@@ -307,8 +307,8 @@ QWidget* TfrmPersCursOMSEdt::BuildAddTab() {
   dbEdPrsCsPriceDay = NewKindEdit(this, "dbEdPrsCsPriceDay");
   dbEdPrsCsPriceDay->setToolTip(QStringLiteral("Стоимость одного койко-дня / Стоимость транспортных услуг"));
   AddRow(grid, row, this, QStringLiteral("Цена за день (руб.коп):"), {dbEdPrsCsPriceDay});
-  dbCmbBxPrsCsNpl = NewCombo("dbCmbBxPrsCsNpl");
-  dbCmbBxPrsCsNplCf = NewCombo("dbCmbBxPrsCsNplCf");
+  dbCmbBxPrsCsNpl = NewCombo("dbCmbBxPrsCsNpl", 300);
+  dbCmbBxPrsCsNplCf = NewCombo("dbCmbBxPrsCsNplCf", 80);
   AddRow(grid, row, this, QStringLiteral("Неполный объем:"),
          {dbCmbBxPrsCsNpl, new QLabel(QStringLiteral("Коэфф. оплаты:"), this), dbCmbBxPrsCsNplCf});
   dbCmbBxPrsCsNpl->setMaximumWidth(420);
@@ -318,14 +318,15 @@ QWidget* TfrmPersCursOMSEdt::BuildAddTab() {
   lblPrsCsCfDfTr2Val->setObjectName(QStringLiteral("lblPrsCsCfDfTr2Val"));
   lblPrsCsCfDfTRCaption = new QLabel(QStringLiteral("Значение КСЛП (T016):"), this);
   lblPrsCsCfDfTRCaption->setEnabled(false);
+  grid->addWidget(lblPrsCsCfDfTRCaption, row, 0);
+  grid->addWidget(lblPrsCsCfDfTRVal, row++, 1, Qt::AlignLeft);
   for (QLabel* l : {lblPrsCsCfDfTRVal, lblPrsCsCfDfTr2Val}) {
     l->setCursor(Qt::PointingHandCursor);
     l->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
     l->setContextMenuPolicy(Qt::NoContextMenu);
     l->installEventFilter(this);
   }
-  AddRow(grid, row, this, QStringLiteral("Значение КСЛП (V041):"),
-         {lblPrsCsCfDfTr2Val, lblPrsCsCfDfTRCaption, lblPrsCsCfDfTRVal});
+  AddRow(grid, row, this, QStringLiteral("Значение КСЛП (V041):"), {lblPrsCsCfDfTr2Val});
   dbEdPrsCsWeight = NewKindEdit(this, "dbEdPrsCsWeight");
   AddRow(grid, row, this, QStringLiteral("Вес пациента (кг):"), {dbEdPrsCsWeight});
   dbEdEhPrsInsWId = NewKindEdit(this, "dbEdEhPrsInsWId", 15);
@@ -336,7 +337,7 @@ QWidget* TfrmPersCursOMSEdt::BuildAddTab() {
   AddRow(grid, row, this, QStringLiteral("Гарантийное письмо:"),
          {dbEdEhPrsInsWId, NewLookupButton(dbEdEhPrsInsWId, &onLookup), btnPrsInsWNew,
           NewNameText(this, "dbTxtPrsInsWDescr")});
-  cmbBxRsIntrCs = NewCombo("cmbBxRsIntrCs");
+  cmbBxRsIntrCs = NewCombo("cmbBxRsIntrCs", 260);
   dbEdRsIntrCsCf = NewKindEdit(this, "dbEdRsIntrCsCf");
   AddRow(grid, row, this, QStringLiteral("Причина оплаты за прерванный случай:"),
          {cmbBxRsIntrCs, new QLabel(QStringLiteral("Доля оплаты прерванного случая:"), this), dbEdRsIntrCsCf});

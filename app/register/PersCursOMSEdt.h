@@ -115,7 +115,7 @@ private:
   QWidget* BuildAddTab();
   void BuildActions();
   void BuildBottom(class QBoxLayout* lay);
-  QComboBox* NewCombo(const char* name, bool dropDownList = true);
+  QComboBox* NewCombo(const char* name, int minWidth);
   void FormShow();
   void BindControls();
   void UnbindControls();

@@ -21,6 +21,7 @@
 #include "PersDirEdt.h"
 #include "PersInsWarrEdt.h"
 #include "RefPodr.h"
+#include "Screenshot.h"
 #include "DMRefPodr.h"
 #include "UframeChLstBox.h"
 #include "CheckListBox.h"
@@ -179,6 +180,10 @@ TEST_F(PersCursOMSEdtTest, ShowFillsTheListsAndTheCaptionFollowsTheState) {
   EXPECT_EQ(f->grDgnsBeg.Grid->model()->rowCount(), 1);
   EXPECT_FALSE(f->actApply->isEnabled());
   EXPECT_FALSE(f->actApplyAndClose->isEnabled());
+  SaveScreenshot(*f, "frmPersCursOMSEdt");
+  f->pgCtrl->setCurrentIndex(1);
+  SaveScreenshot(*f, "frmPersCursOMSEdt_add");
+  f->pgCtrl->setCurrentIndex(0);
   Course()->Edit();
   EXPECT_EQ(f->windowTitle(), "Курс лечения: 800 (Изменение)");
   EXPECT_TRUE(f->actApply->isEnabled());
