@@ -700,9 +700,9 @@ void TfrmPersCursOMSEdt::ShowCaption() {
 
 void TfrmPersCursOMSEdt::PrsCsDataChange(TField* field) {
   UpdateActions();
-  if (!field || FReleased) {
-    if (!field && FDm && !FReleased)
-      for (const TKeyCombo& c : FKeyCombos) ShowKeyCombo(c);
+  if (FReleased || !FDm) return;
+  if (!field) {
+    ShowRowValues();
     return;
   }
   const QString name = field->FieldName();
@@ -720,6 +720,24 @@ void TfrmPersCursOMSEdt::PrsCsDataChange(TField* field) {
   if (name == QLatin1String("OSSIDHD_ID")) mEdOssidHdId->setText(VarToStr(field->Value()));
   for (const TKeyCombo& c : FKeyCombos)
     if (name == QLatin1String(c.Field)) ShowKeyCombo(c);
+}
+
+// The controls not bound to a field show the row anew (another row, a
+// cancelled edit, a reopened course).
+void TfrmPersCursOMSEdt::ShowRowValues() {
+  if (FFilling || cmbBxUslGrp->count() == 0) return;
+  TIBQuery* cs = FDm->IBqryPrsCsEdt();
+  const std::pair<QComboBox*, const char*> lists[] = {{cmbBxOssidAccTp, "OSSIDACCTP_ID"},
+                                                      {cmbBxPrsCsInpTp, "PRSCSINPTP_ID"},
+                                                      {cmbBxMedThrSch, "MDTHRSCH_ID"},
+                                                      {cmbBxRsIntrCs, "RSINTRCS_ID"}};
+  for (const auto& [box, name] : lists) SelectCmbBxItem(box, cs->FieldByName(QLatin1String(name))->Value());
+  cmbBxRgnSelTp->setCurrentIndex(VarToIntDef(cs->FieldByName(QStringLiteral("RGNSELTP_ID"))->Value(), 0));
+  mEdOssidHdId->setText(VarToStr(cs->FieldByName(QStringLiteral("OSSIDHD_ID"))->Value()));
+  for (const TKeyCombo& c : FKeyCombos) ShowKeyCombo(c);
+  ShowPrsCsDayCnt();
+  ShowCfDfTrVal(lblPrsCsCfDfTRVal, "CFDFTR_VAL");
+  ShowCfDfTrVal(lblPrsCsCfDfTr2Val, "CFDFTR2_VAL");
 }
 
 // A link (blue, underlined, hand cursor) only for a group with picked dates.
@@ -799,6 +817,12 @@ void TfrmPersCursOMSEdt::actLookupExecute() {
 }
 
 void TfrmPersCursOMSEdt::actFieldClearExecute() {
+  for (const TKeyCombo& c : FKeyCombos) {
+    if (c.Box != focusWidget()) continue;
+    c.Box->setCurrentIndex(0);  // the empty item
+    StoreKeyCombo(c);
+    return;
+  }
   if (FocusedKind() == 10) {
     TIBQuery* cs = FDm->IBqryPrsCsEdt();
     DataSetSetMode(cs, 2);

@@ -129,6 +129,7 @@ private:
   void FreeComboObjects();
   void PostCombo(QComboBox* box, const char* field, bool minusOneClears);
   void ShowCaption();
+  void ShowRowValues();
   void ShowPrsCsDayCnt();
   void ShowCfDfTrVal(QLabel* label, const char* field);
   void PrsCsDataChange(TField* field);

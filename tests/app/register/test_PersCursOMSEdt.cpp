@@ -189,6 +189,17 @@ TEST_F(PersCursOMSEdtTest, ShowFillsTheListsAndTheCaptionFollowsTheState) {
   EXPECT_TRUE(f->actApply->isEnabled());
   Course()->Cancel();
   EXPECT_EQ(f->windowTitle(), "Курс лечения: 800 (Просмотр)");
+  // Shift+F4 on the transfer institution empties it.
+  Choose(f->dbLCmbBxLpuOut, 1);
+  EXPECT_FALSE(Field("LPU_ID_OUT").isNull());
+  f->pgCtrl->setCurrentIndex(1);
+  f->dbLCmbBxLpuOut->setFocus();
+  f->actFieldClear->trigger();
+  EXPECT_TRUE(Field("LPU_ID_OUT").isNull());
+  // A cancelled edit shows the stored choices again.
+  Choose(f->cmbBxPrsCsInpTp, 3);
+  Course()->Cancel();
+  EXPECT_EQ(f->cmbBxPrsCsInpTp->currentText(), "Доставлен по скорой");
 }
 
 TEST_F(PersCursOMSEdtTest, NewAndCopiedCoursesNameTheirMode) {
