@@ -278,8 +278,6 @@ private:
   std::map<int, QPointer<TFormBase>> FChildren;
   std::map<TDBGridEh *, QStringList> FGridColumns;
   std::vector<QWidget *> FDescrTexts;
-  class QAbstractItemDelegate *FHistDelegate = nullptr;
-  int FHistColumn = -1;
   bool FDspColumnsVisible = true;
   bool FActionsSuspended = false;
   int FActiveGrid = 0;

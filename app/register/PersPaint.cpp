@@ -26,29 +26,6 @@ bool IdntError(const QVariant& v) { return Set(v) && VarToStr(v).trimmed() != QL
 
 bool IsDspColumn(const QString& fieldName) { return fieldName.compare(QLatin1String("C_PRSDSP_EXISTS"), Qt::CaseInsensitive) == 0; }
 
-// The "Ист" cell: the row's background and the picture at the top, 8 pixels left of the centre, no text.
-class THistDelegate : public QStyledItemDelegate {
-public:
-  explicit THistDelegate(TDBGridEh* grid) : QStyledItemDelegate(grid), FGrid(grid) {}
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyleOptionViewItem opt(option);
-    initStyleOption(&opt, index);
-    opt.text.clear();
-    TField* field = FGrid->DataModel() ? FGrid->DataModel()->ColumnField(index.column()) : nullptr;
-    if (!field) return;
-    const TDBGridEh::TCellParams p = FGrid->CellParams(index.row(), field);
-    if (p.Background.isValid()) opt.backgroundBrush = p.Background;
-    const QWidget* w = opt.widget;
-    (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
-    const QVariant cnt = field->DataSet()->RowValue(index.row(), field->Index());
-    const QImage img = ImageResource(PersHistImageName(cnt));
-    if (!img.isNull()) painter->drawImage(QPoint(option.rect.center().x() - 8, option.rect.top()), img);
-  }
-
-private:
-  TDBGridEh* FGrid;
-};
 }  // namespace
 
 TPersCellStyle PersCellStyle(const TPersRowState& row, bool focused, const QString& fieldName) {
@@ -130,9 +107,4 @@ void TfrmPers::SetupPersGrid() {
   });
 }
 
-void TfrmPers::BindHistColumn() {
-  if (!FHistDelegate) FHistDelegate = new THistDelegate(dbgPers);
-  if (FHistColumn >= 0) dbgPers->setItemDelegateForColumn(FHistColumn, nullptr);
-  FHistColumn = dbgPers->DataModel() ? dbgPers->DataModel()->FieldColumn(QStringLiteral("PRSHIST_CNT")) : -1;
-  if (FHistColumn >= 0) dbgPers->setItemDelegateForColumn(FHistColumn, FHistDelegate);
-}
+void TfrmPers::BindHistColumn() { SetGridImageColumn(dbgPers, QStringLiteral("PRSHIST_CNT"), PersHistImageName); }

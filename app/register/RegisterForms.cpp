@@ -10,6 +10,8 @@
 #include "Pers.h"
 #include "PersCertifPay.h"
 #include "PersCertifPayLst.h"
+#include "PersCursCfDfTr2.h"
+#include "PersCursOMSEdt.h"
 #include "PrsIdent.h"
 
 void RegisterRegisterForms() {
@@ -22,5 +24,8 @@ void RegisterRegisterForms() {
   RegisterFormClass<TfrmPersCertifPayLst>(QStringLiteral("TfrmPersCertifPayLst"));
   RegisterFormClass<TfrmExtraNotif>(QStringLiteral("TfrmExtraNotif"));
   RegisterFormClass<TfrmExtraNotifLst>(QStringLiteral("TfrmExtraNotifLst"));
+  RegisterFormClass<TfrmPersCursOMSEdt>(QStringLiteral("TfrmPersCursOMSEdt"));
+  RegisterFormClass<TfrmPersCursCfDfTr>(QStringLiteral("TfrmPersCursCfDfTr"));
+  RegisterFormClass<TfrmPersCursCfDfTr2>(QStringLiteral("TfrmPersCursCfDfTr2"));
   RegisterFormClass<TfrmPrsIdent>(QStringLiteral("TfrmPrsIdent"));
 }

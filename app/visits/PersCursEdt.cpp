@@ -154,39 +154,21 @@ void TfrmPersCursEdt::BuildControls() {
 }
 
 void TfrmPersCursEdt::BuildGroups(QBoxLayout* lay) {
-  auto group = [this, lay](const QString& title, const char* name, TDBGridEh*& grid, const char* gridName,
-                           QAction*& ins, QAction*& edt, QAction*& del, const char* prefix) {
-    auto* box = new QGroupBox(title, this);
-    box->setObjectName(QLatin1String(name));
-    auto* l = new QVBoxLayout(box);
-    auto* tools = new QHBoxLayout();
-    const QString p = QLatin1String(prefix);
-    ins = NewWindowAction(this, QStringLiteral("Добавить"), (p + "Ins").toLatin1().constData(), QKeySequence(), "DATASETINSERT");
-    edt = NewWindowAction(this, QStringLiteral("Изменить"), (p + "Edt").toLatin1().constData(), QKeySequence(), "DATASETEDIT");
-    del = NewWindowAction(this, QStringLiteral("Удалить"), (p + "Del").toLatin1().constData(), QKeySequence(), "DATASETDELETE");
-    for (QAction* a : {ins, edt, del}) {
-      auto* b = new QToolButton(box);
-      b->setDefaultAction(a);
-      b->setFocusPolicy(Qt::NoFocus);
-      tools->addWidget(b);
-    }
-    tools->addStretch(1);
-    l->addLayout(tools);
-    grid = new TDBGridEh(box);
-    grid->setObjectName(QLatin1String(gridName));
-    grid->SetReadOnly(true);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    grid->addActions({ins, edt, del});
-    connect(grid, &QAbstractItemView::doubleClicked, edt, &QAction::trigger);
-    l->addWidget(grid, 1);
-    lay->addWidget(box, 1);
-    return box;
-  };
-  grBxPrsCsOp = group(QStringLiteral("Состав услуг курса лечения"), "grBxPrsCsOp", dbgEhPrsCsOpCntrct, "dbgEhPrsCsOpCntrct",
-                      actPrsCsOpIns, actPrsCsOpEdt, actPrsCsOpDel, "actPrsCsOp");
-  grBxPrsCsDgnsEnd = group(QStringLiteral("Диагноз при выписке"), "grBxPrsCsDgnsEnd", dbgEhPrsCsDgnsEnd, "dbgEhPrsCsDgnsEnd",
-                           actPrsCsDgnsEndIns, actPrsCsDgnsEndEdt, actPrsCsDgnsEndDel, "actPrsCsDgnsEnd");
+  FOpGroup = NewCursListGroup(this, QStringLiteral("Состав услуг курса лечения"), "grBxPrsCsOp", "dbgEhPrsCsOpCntrct",
+                              "actPrsCsOp");
+  FDgnsGroup = NewCursListGroup(this, QStringLiteral("Диагноз при выписке"), "grBxPrsCsDgnsEnd", "dbgEhPrsCsDgnsEnd",
+                                "actPrsCsDgnsEnd");
+  for (const TCursListGroup* g : {&FOpGroup, &FDgnsGroup}) lay->addWidget(g->Box, 1);
+  grBxPrsCsOp = FOpGroup.Box;
+  dbgEhPrsCsOpCntrct = FOpGroup.Grid;
+  actPrsCsOpIns = FOpGroup.Ins;
+  actPrsCsOpEdt = FOpGroup.Edt;
+  actPrsCsOpDel = FOpGroup.Del;
+  grBxPrsCsDgnsEnd = FDgnsGroup.Box;
+  dbgEhPrsCsDgnsEnd = FDgnsGroup.Grid;
+  actPrsCsDgnsEndIns = FDgnsGroup.Ins;
+  actPrsCsDgnsEndEdt = FDgnsGroup.Edt;
+  actPrsCsDgnsEndDel = FDgnsGroup.Del;
   const std::pair<QAction*, void (TfrmPersCursEdt::*)()> handlers[] = {
       {actPrsCsOpIns, &TfrmPersCursEdt::actPrsCsOpInsExecute},
       {actPrsCsOpEdt, &TfrmPersCursEdt::actPrsCsOpEdtExecute},
@@ -258,51 +240,18 @@ void TfrmPersCursEdt::UnbindControls() {
   for (TDataSource* s : {dSrcPrsCs, dSrcPrsCsDgnsEnd, dSrcPrsCsOp}) s->SetDataSet(nullptr);
 }
 
-void TfrmPersCursEdt::FillUslGrp() {
-  cmbBxUslGrp->clear();
-  TUslGrpLst* list = FDm->UslGrpLst();
-  for (int i = 0; i < list->Count(); ++i) {
-    auto* g = static_cast<TUslGrp*>(list->GetItem(i));
-    cmbBxUslGrp->addItem(QStringLiteral("%1, %2").arg(g->Id()).arg(g->Name()), g->Id());
-  }
-  const int idx = cmbBxUslGrp->findData(VarToIntDef(FDm->IBqryPrsCsEdt()->FieldByName(QStringLiteral("USLGRP_ID"))->Value(), -1));
-  cmbBxUslGrp->setCurrentIndex(idx);
-  if (idx >= 0) cmbBxUslGrpClick();
-}
+void TfrmPersCursEdt::FillUslGrp() { FillUslGrpCombo(cmbBxUslGrp, FDm); }
 
-void TfrmPersCursEdt::cmbBxUslGrpClick() {
-  if (cmbBxUslGrp->currentIndex() < 0) return;
-  const int id = cmbBxUslGrp->currentData().toInt();
-  FDm->SetUslGrpIdx(FDm->UslGrpLst()->IndexOfId(id));
-  if (!FDm->UslGrp()) return;
-  TIBQuery* cs = FDm->IBqryPrsCsEdt();
-  TField* f = cs->FieldByName(QStringLiteral("USLGRP_ID"));
-  const bool differs = VarToIntDef(f->Value(), -1) != FDm->UslGrp()->Id();
-  if (cs->State() == dsInsert || differs) {
-    if (cs->State() == dsBrowse) cs->Edit();
-    f->SetValue(FDm->UslGrp()->Id());
-  }
-}
+void TfrmPersCursEdt::cmbBxUslGrpClick() { ChooseUslGrp(cmbBxUslGrp, FDm); }
 
-bool TfrmPersCursEdt::HasChanges() const {
-  if (!FDm || !FDm->IBqryPrsCsEdt()->Active()) return false;
-  if (FDm->IBqryPrsCsEdt()->State() != dsBrowse) return true;
-  TClientDataSet* dgns = FDm->clDSPrsCsDgnsEnd();
-  if (dgns->Active() && dgns->State() == dsBrowse && dgns->ChangeCount() > 0) return true;
-  TIBQuery* op = FDm->IBqryPrsCsOpEdt();
-  return op->Active() && op->State() == dsBrowse && op->UpdatesPending();
-}
+bool TfrmPersCursEdt::HasChanges() const { return IsPrsCsModified(FDm); }
 
 void TfrmPersCursEdt::UpdateActions() {
   const bool changes = HasChanges();
   actApply->setEnabled(changes);
   actApplyAndClose->setEnabled(changes);
-  const bool ops = FDm && FDm->IBqryPrsCsOpEdt()->Active() && FDm->IBqryPrsCsOpEdt()->RecordCount() > 0;
-  const bool dgns = FDm && FDm->clDSPrsCsDgnsEnd()->Active() && FDm->clDSPrsCsDgnsEnd()->RecordCount() > 0;
-  actPrsCsOpEdt->setEnabled(ops);
-  actPrsCsOpDel->setEnabled(ops);
-  actPrsCsDgnsEndEdt->setEnabled(dgns);
-  actPrsCsDgnsEndDel->setEnabled(dgns);
+  EnableRowActions(FOpGroup, FDm ? FDm->IBqryPrsCsOpEdt() : nullptr);
+  EnableRowActions(FDgnsGroup, FDm ? FDm->clDSPrsCsDgnsEnd() : nullptr);
 }
 
 int TfrmPersCursEdt::FocusedKind() const {
@@ -314,16 +263,7 @@ void TfrmPersCursEdt::FocusChanged(QWidget* now) {
   if (!now || now->window() != this) return;
   const int kind = FocusedKind();
   actLookup->setEnabled(kind == 1 || kind == 2 || kind == 3 || kind == 7);
-  // Ins, F9 and Ctrl+Del belong to the group that has the focus.
-  for (QAction* a : {actPrsCsOpIns, actPrsCsOpEdt, actPrsCsOpDel, actPrsCsDgnsEndIns, actPrsCsDgnsEndEdt, actPrsCsDgnsEndDel})
-    a->setShortcut(QKeySequence());
-  const auto give = [](QAction* ins, QAction* edt, QAction* del) {
-    ins->setShortcut(QKeySequence(Qt::Key_Insert));
-    edt->setShortcut(QKeySequence(Qt::Key_F9));
-    del->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  };
-  if (grBxPrsCsOp->isAncestorOf(now)) give(actPrsCsOpIns, actPrsCsOpEdt, actPrsCsOpDel);
-  else if (grBxPrsCsDgnsEnd->isAncestorOf(now)) give(actPrsCsDgnsEndIns, actPrsCsDgnsEndEdt, actPrsCsDgnsEndDel);
+  GiveGroupShortCuts({&FOpGroup, &FDgnsGroup}, now);
 }
 
 void TfrmPersCursEdt::LookupFor(QWidget* box) {
@@ -342,19 +282,7 @@ void TfrmPersCursEdt::ClearCourseField(const char* field) {
   cs->FieldByName(QLatin1String(field))->Clear();
 }
 
-void TfrmPersCursEdt::btnPrsDirNewClick() {
-  TIBQuery* cs = FDm->IBqryPrsCsEdt();
-  TDtMdPrsDirEdt dm(nullptr, DtMdObj, cs->FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), -1, -1);
-  if (!dm.OpenPrsDir()) {
-    ShowExceptionMsg(this, nullptr, dm.LastErrMsg());
-    return;
-  }
-  std::unique_ptr<TfrmPersDirEdt> dlg(TFormBase::CreateObj<TfrmPersDirEdt>(nullptr, DtMdObj));
-  dlg->SetDtMdPrsDirEdt(&dm);
-  if (dlg->exec() != QDialog::Accepted) return;
-  if (cs->State() == dsBrowse) cs->Edit();
-  cs->FieldByName(QStringLiteral("PRSDIR_CD"))->SetValue(dm.PrsDirCd());
-}
+void TfrmPersCursEdt::btnPrsDirNewClick() { EditCursReferral(this, DtMdObj, FDm, -1); }
 
 void TfrmPersCursEdt::actApplyExecute() {
   if (TFieldBinder* b = TFieldBinder::Of(focusWidget())) b->Store();
@@ -373,23 +301,14 @@ void TfrmPersCursEdt::actApplyAndCloseExecute() {
   close();
 }
 
-void TfrmPersCursEdt::actPrsCsOpInsExecute() { EditOperation(true); }
+void TfrmPersCursEdt::actPrsCsOpInsExecute() {
+  EditCursOperation(FDm, true);
+  UpdateActions();
+}
 
-void TfrmPersCursEdt::actPrsCsOpEdtExecute() { EditOperation(false); }
-
-// The operation dialog on a new or the current row; a row the dialog did
-// not post (cancelled, or the dialog could not open) drops its changes.
-void TfrmPersCursEdt::EditOperation(bool append) {
-  TIBQuery* op = FDm->IBqryPrsCsOpEdt();
-  TfrmPersCursOpEdt dlg;
-  dlg.SetDtMdPersCursEdt(FDm);
-  auto drop = qScopeGuard([this, op] {
-    if (op->State() != dsBrowse) op->Cancel();
-    UpdateActions();
-  });
-  if (append) op->Append();
-  else op->Edit();
-  dlg.ShowModal();
+void TfrmPersCursEdt::actPrsCsOpEdtExecute() {
+  EditCursOperation(FDm, false);
+  UpdateActions();
 }
 
 void TfrmPersCursEdt::actPrsCsOpDelExecute() {
@@ -397,25 +316,13 @@ void TfrmPersCursEdt::actPrsCsOpDelExecute() {
   UpdateActions();
 }
 
-namespace {
-// The diagnosis dialog on the discharge diagnoses, the disease character off.
-void EditDischargeDgns(TDtMdPersCursEdt* dm, bool append) {
-  std::unique_ptr<TfrmDgnsEdt> dlg(TFormBase::Create<TfrmDgnsEdt>(nullptr));
-  dlg->SetLookupDt(dm->IBqryPrsCsEdt()->FieldByName(QStringLiteral("PRSCS_DT_BEG"))->AsDate());
-  dlg->SetDSChEnabled(false);
-  dlg->dSrcDgns->SetDataSet(dm->clDSPrsCsDgnsEnd());
-  if (append) dm->clDSPrsCsDgnsEnd()->Append();
-  dlg->exec();
-}
-}  // namespace
-
 void TfrmPersCursEdt::actPrsCsDgnsEndInsExecute() {
-  EditDischargeDgns(FDm, true);
+  EditCursDgns(FDm, FDm->clDSPrsCsDgnsEnd(), true, false);
   UpdateActions();
 }
 
 void TfrmPersCursEdt::actPrsCsDgnsEndEdtExecute() {
-  EditDischargeDgns(FDm, false);
+  EditCursDgns(FDm, FDm->clDSPrsCsDgnsEnd(), false, false);
   UpdateActions();
 }
 
@@ -441,15 +348,7 @@ void TfrmPersCursEdt::closeEvent(QCloseEvent* event) {
 void TfrmPersCursEdt::ReleaseModule() {
   if (FReleased || !FDm) return;
   FReleased = true;
-  PostRefresh(parent());
-  QCoreApplication::processEvents();
-  FDm->ClosePrsCsEdt();
-  UnbindControls();
-  if (QObject* owner = parent()) {
-    TWinMsgEvent free(cWmFormFree, 0, 0);
-    QCoreApplication::sendEvent(owner, &free);
-  }
-  QCoreApplication::processEvents();
+  ReleaseCursModule(this, FDm, [this] { UnbindControls(); });
 }
 
 void TfrmPersCursEdt::Run(const std::function<void()>& handler) {
@@ -463,25 +362,7 @@ void TfrmPersCursEdt::Run(const std::function<void()>& handler) {
 void ShowPersCursEdt(QWidget* owner, TDtMdObj* dtMdObj, TPrmPrsCsEdt& prm, TDtMdPersCursEdt*& module,
                      TfrmPersCursEdt*& form, TStringList* windowList, QToolBar* windowBar, quint8 mode) {
   TfrmPersCursEdt* open = FindOwnedForm<TfrmPersCursEdt>(owner);
-  if (open && !open->Released()) {
-    if (prm.EdtPrsCsId != prm.PrsCsId) {
-      ShowInfoMsg(QStringLiteral("Не закрыта форма редактирования курса лечения: %1").arg(prm.EdtPrsCsId));
-      return;
-    }
-    prm.Mode = 1;
-    open->show();
-    open->raise();
-    open->activateWindow();
-    return;
-  }
-  prm.EdtPrsCsId = prm.PrsCsId;
-  if (!module) module = new TDtMdPersCursEdt(nullptr, &prm, dtMdObj);
-  if (!module->OpenPrsCsEdt(mode)) {
-    TWinMsgEvent free(cWmFormFree, 0, 0);
-    QCoreApplication::sendEvent(owner, &free);
-    QCoreApplication::processEvents();
-    return;
-  }
+  if (!PrepareCursEditor(owner, open && !open->Released() ? open : nullptr, prm, module, dtMdObj, mode)) return;
   form = TFormBase::CreateWinBtnObj<TfrmPersCursEdt>(owner, dtMdObj, windowList, windowBar,
                                                      QStringLiteral("Курс лечения: %1").arg(prm.PrsCsId), -1);
   form->SetDtMdPersCursEdt(module);

@@ -13,6 +13,7 @@
 // cWmFormFree (0, 0), on which it frees the module; no window opens.
 // Closing sends cWmRefresh to the owner, closes the module's datasets and
 // sends cWmFormFree (0, 0); the freed window is reported with code 7.
+#include "CursEdtControls.h"
 #include "FormBase.h"
 
 class QAction;
@@ -82,7 +83,6 @@ private:
   void FormShow();
   void BindControls();
   void UnbindControls();
-  void EditOperation(bool append);
   void FillUslGrp();
   void UpdateActions();
   int FocusedKind() const;
@@ -94,6 +94,7 @@ private:
   void Run(const std::function<void()>& handler);
 
   TDtMdPersCursEdt* FDm = nullptr;
+  TCursListGroup FOpGroup, FDgnsGroup;
   bool FReleased = false;
   bool FReleasing = false;  // closing after a successful apply: nothing to ask
 };

@@ -1,5 +1,6 @@
 #include "DBGridEh.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -8,6 +9,7 @@
 
 #include "AppHandlers.h"
 #include "ClientDataSet.h"
+#include "DMImage.h"
 #include "DataSetModel.h"
 #include "VarUtils.h"
 
@@ -456,4 +458,43 @@ void TDBGridEh::keyPressEvent(QKeyEvent* event) {
 void TDBGridEh::showEvent(QShowEvent* event) {
   SyncDataSet();
   QTableView::showEvent(event);
+}
+
+namespace {
+class TImageCellDelegate : public QStyledItemDelegate {
+public:
+  TImageCellDelegate(TDBGridEh* grid, std::function<QString(const QVariant&)> imageName)
+      : QStyledItemDelegate(grid), FGrid(grid), FImageName(std::move(imageName)) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    opt.text.clear();
+    TField* field = FGrid->DataModel() ? FGrid->DataModel()->ColumnField(index.column()) : nullptr;
+    if (!field) return;
+    const TDBGridEh::TCellParams p = FGrid->CellParams(index.row(), field);
+    if (p.Background.isValid()) opt.backgroundBrush = p.Background;
+    const QWidget* w = opt.widget;
+    (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+    const QImage img = ImageResource(FImageName(field->DataSet()->RowValue(index.row(), field->Index())));
+    if (!img.isNull()) painter->drawImage(QPoint(option.rect.center().x() - 8, option.rect.top()), img);
+  }
+
+private:
+  TDBGridEh* FGrid;
+  std::function<QString(const QVariant&)> FImageName;
+};
+}  // namespace
+
+void SetGridImageColumn(TDBGridEh* grid, const QString& fieldName, std::function<QString(const QVariant&)> imageName) {
+  const QString name = QStringLiteral("ImageColumn_") + fieldName;
+  auto* d = grid->findChild<TImageCellDelegate*>(name, Qt::FindDirectChildrenOnly);
+  if (!d) {
+    d = new TImageCellDelegate(grid, std::move(imageName));
+    d->setObjectName(name);
+  }
+  const int columns = grid->model() ? grid->model()->columnCount() : 0;
+  for (int c = 0; c < columns; ++c)
+    if (grid->itemDelegateForColumn(c) == d) grid->setItemDelegateForColumn(c, nullptr);
+  const int column = grid->DataModel() ? grid->DataModel()->FieldColumn(fieldName) : -1;
+  if (column >= 0) grid->setItemDelegateForColumn(column, d);
 }

@@ -126,3 +126,9 @@ private:
   int FSortSection = -1;
   Qt::SortOrder FSortOrder = Qt::AscendingOrder;
 };
+
+// Paints the cells of one column as pictures: the background as the grid
+// paints it, no text, and the image resource that imageName gives for the
+// cell's value, 8 pixels left of the cell's centre at its top. Called again
+// (after the columns changed) it moves to the field's current column.
+void SetGridImageColumn(TDBGridEh* grid, const QString& fieldName, std::function<QString(const QVariant&)> imageName);
