@@ -7,10 +7,14 @@
 #include "ExtraNotif.h"
 #include "ExtraNotifLst.h"
 #include "FormRegistry.h"
+#include "ObrLst.h"
 #include "Pers.h"
 #include "PersCertifPay.h"
 #include "PersCertifPayLst.h"
+#include "PersVisLst.h"
+#include "PrsDSChar.h"
 #include "PrsIdent.h"
+#include "PrsVisDayLst.h"
 
 void RegisterRegisterForms() {
   RegisterFormClass<TfrmBloodTstData>(QStringLiteral("TfrmBloodTstData"));
@@ -23,4 +27,8 @@ void RegisterRegisterForms() {
   RegisterFormClass<TfrmExtraNotif>(QStringLiteral("TfrmExtraNotif"));
   RegisterFormClass<TfrmExtraNotifLst>(QStringLiteral("TfrmExtraNotifLst"));
   RegisterFormClass<TfrmPrsIdent>(QStringLiteral("TfrmPrsIdent"));
+  RegisterFormClass<TfrmPersVisLst>(QStringLiteral("TfrmPersVisLst"));
+  RegisterFormClass<TfrmObrLst>(QStringLiteral("TfrmObrLst"));
+  RegisterFormClass<TfrmPrsVisDayLst>(QStringLiteral("TfrmPrsVisDayLst"));
+  RegisterFormClass<TfrmPrsDSChar>(QStringLiteral("TfrmPrsDSChar"));
 }
