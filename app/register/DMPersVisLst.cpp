@@ -23,7 +23,8 @@
 
 namespace {
 
-// The joins of the patients and of their count after VISITMED VisMd.
+// The joins of the doctor filter after VISITMED VisMd; without the filter
+// they would only repeat rows that DISTINCT removes again.
 const char* const cDoctJoin =
     "LEFT OUTER JOIN MEDPERSSETITM MdPrsSetItm ON (MdPrsSetItm.MDPRSSET_ID = VisMd.MDPRSSET_ID) "
     "LEFT OUTER JOIN DOCTSPEC DoctSpc ON (DoctSpc.DOCTSPC_ID = MdPrsSetItm.DOCTSPC_ID) ";
@@ -73,6 +74,8 @@ const char* const cVisMedSlSql =
     "FROM VISITMED VisMd2 INNER JOIN VISITUSL VisUsl2 ON (VisUsl2.VISMD_CD = VisMd2.VISMD_CD) "
     "WHERE (VisMd2.LPU_ID = :LpuId) AND (VisMd2.VIS_DT BETWEEN :DtBeg AND :DtEnd) AND (VisUsl2.PRSSL_ID = VisUsl.PRSSL_ID))) "
     "ORDER BY VisMd.VIS_DT";
+
+QString DoctJoin(const QString& doctFilter) { return doctFilter.isEmpty() ? QString() : QLatin1String(cDoctJoin); }
 
 void SizeNames(TDataSet* ds) {
   for (const char* f : {"PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC"}) ds->FieldByName(QLatin1String(f))->SetSize(40);
@@ -171,7 +174,7 @@ bool TDtMdPersVisLst::OpenPrsLst(int lpuId, int tppCd, const QString& doctIdSet,
     indic->StepIt();
     IBqryPers->Close();
     FSqlText = QString::fromLatin1(cPrsSql)
-                   .arg(QLatin1String(cDoctJoin),
+                   .arg(DoctJoin(FDoctFilter),
                         PrsFilter(FDoctFilter, JournalIdFilter(QStringLiteral("VisMd.PODR_ID"), podrIdSet)));
     IBqryPers->SetSQL(FSqlText);
     BindPrsParams(IBqryPers, lpuId, tppCd, dtEnd, dtBeg);
@@ -190,9 +193,9 @@ int TDtMdPersVisLst::GetPrsCount(int lpuId, int tppCd, const QString& doctIdSet,
   TIBQuery* q = Qry->IBqryRead1();
   try {
     q->Close();
+    const QString doct = JournalIdFilter(QStringLiteral("DoctSpc.DOCT_ID"), doctIdSet);
     q->SetSQL(QString::fromLatin1(cCountSql)
-                  .arg(QLatin1String(cDoctJoin), PrsFilter(JournalIdFilter(QStringLiteral("DoctSpc.DOCT_ID"), doctIdSet),
-                                                           JournalIdFilter(QStringLiteral("VisMd.PODR_ID"), podrIdSet))));
+                  .arg(DoctJoin(doct), PrsFilter(doct, JournalIdFilter(QStringLiteral("VisMd.PODR_ID"), podrIdSet))));
     BindPrsParams(q, lpuId, tppCd, dtEnd, dtBeg);
     q->Open();
     const int n = q->Field(0)->AsInteger();
@@ -229,9 +232,8 @@ void TDtMdPersVisLst::OpenVisLst() {
   const int lpuId = IBqryPers->FieldByName(QStringLiteral("LPU_ID"))->AsInteger();
   const int prsCd = IBqryPers->FieldByName(QStringLiteral("PRS_CD"))->AsInteger();
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  OpenVisQuery(IBqryVisMed, QString::fromLatin1(cVisMedSql).arg(QLatin1String(cDoctJoin), FDoctFilter), lpuId, prsCd);
-  OpenVisQuery(IBqryVisMedSl, QString::fromLatin1(cVisMedSlSql).arg(QLatin1String(cDoctJoin), FDoctFilter), lpuId,
-               prsCd);
+  OpenVisQuery(IBqryVisMed, QString::fromLatin1(cVisMedSql).arg(DoctJoin(FDoctFilter), FDoctFilter), lpuId, prsCd);
+  OpenVisQuery(IBqryVisMedSl, QString::fromLatin1(cVisMedSlSql).arg(DoctJoin(FDoctFilter), FDoctFilter), lpuId, prsCd);
   QGuiApplication::restoreOverrideCursor();
   if (OnVisLstOpened) OnVisLstOpened();
 }

@@ -158,38 +158,48 @@ bool TDtMdPrsDSChar::CalcDsCh() {
   bool ok = true;
   IBqryPrs->DisableControls();
   clDSPrsDS->DisableControls();
+  // The rows of all patients in one pass (the index keeps each patient's rows
+  // together): a range per patient would scan the whole table each time.
+  clDSPrsDS->CancelRange();
   try {
-    TField *dsCh = clDSPrsDS->FieldByName(QStringLiteral("DSCH_CD")),
+    TField *prs = clDSPrsDS->FieldByName(QStringLiteral("PRS_CD")),
+           *dsCh = clDSPrsDS->FieldByName(QStringLiteral("DSCH_CD")),
            *dsChNew = clDSPrsDS->FieldByName(QStringLiteral("DSCH_CD_NEW")),
            *prgCalc = clDSPrsDS->FieldByName(QStringLiteral("PRG_CALC")),
            *visDt = clDSPrsDS->FieldByName(QStringLiteral("VIS_DT")),
            *dsCd = clDSPrsDS->FieldByName(QStringLiteral("DSUN_CD"));
     const qint16 first = gGlbVar ? gGlbVar->DschCdFirst : -1, second = gGlbVar ? gGlbVar->DschCdSecond : -1;
     const QVariant rsltOk = gGlbVar ? gGlbVar->RsltobrIdOk : VarNull();
-    for (IBqryPrs->First(); !IBqryPrs->Eof(); IBqryPrs->Next()) {
-      const int prsCd = CurrentPrsCd();
-      for (clDSPrsDS->First(); !clDSPrsDS->Eof(); clDSPrsDS->Next()) {
-        // Only a row without a character and without a proposal gets one.
-        if (!dsCh->IsNull() || !dsChNew->IsNull()) continue;
-        const QVariant s =
-            AppProcObj->SuggestDsChCd(first, second, rsltOk, prsCd, visDt->AsDate(), dsCd->AsString(), false);
-        if (VarIsClear(s)) continue;
-        clDSPrsDS->Edit();
-        dsChNew->SetValue(s);
-        prgCalc->SetAsInteger(1);
-        clDSPrsDS->Post();
-        ++changed;
-      }
+    const auto step = [&] {
       ++done;
       indic.StepIt();
       indic.SetStatusText(QStringLiteral("Обработано %1 из %2 записей, изменено %3").arg(done).arg(total).arg(changed));
       QApplication::processEvents();
+    };
+    int prsCd = -1;
+    for (clDSPrsDS->First(); !clDSPrsDS->Eof(); clDSPrsDS->Next()) {
+      if (prs->AsInteger() != prsCd) {
+        if (prsCd != -1 && done < total) step();
+        prsCd = prs->AsInteger();
+      }
+      // Only a row without a character and without a proposal gets one.
+      if (!dsCh->IsNull() || !dsChNew->IsNull()) continue;
+      const QVariant s = AppProcObj->SuggestDsChCd(first, second, rsltOk, prsCd, visDt->AsDate(), dsCd->AsString(), false);
+      if (VarIsClear(s)) continue;
+      clDSPrsDS->Edit();
+      dsChNew->SetValue(s);
+      prgCalc->SetAsInteger(1);
+      clDSPrsDS->Post();
+      ++changed;
     }
-    IBqryPrs->First();
+    while (done < total) step();
   } catch (const std::exception& e) {
+    DataSetCancelEdit(clDSPrsDS);
     AppHandleException(this, e);
     ok = false;
   }
+  IBqryPrs->First();
+  RangeOnPatient();
   clDSPrsDS->EnableControls();
   IBqryPrs->EnableControls();
   return ok;

@@ -37,6 +37,8 @@ void Exec(TDtMdObj& obj, const QString& sql) {
 // Visits 1..proposal fall on 01.03 to 06.03 without a character; the others
 // on 07.03 to 31.03, every second one with a character.
 void Fill(TDtMdObj& obj, int visits, int patients, int proposal) {
+  // The blocks' own variables are no parameters of the statement.
+  obj.IBSQLWrite()->SetParamCheck(false);
   Exec(obj, "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME) VALUES (1, '720001', 'Поликлиника')");
   Exec(obj, "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD) VALUES (1, '72001', 'СМО Первая', '72')");
   Exec(obj, "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD) VALUES (2, '72005', 'СМО Вторая', '72')");
@@ -80,11 +82,13 @@ void Fill(TDtMdObj& obj, int visits, int patients, int proposal) {
                 .arg(visits)
                 .arg(patients)
                 .arg(proposal));
+  obj.IBSQLWrite()->SetParamCheck(true);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
   const int visits = argc > 1 ? std::max(100, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
   const int patients = argc > 2 ? std::max(10, QString::fromLocal8Bit(argv[2]).toInt()) : 30000;
   const int proposal = argc > 3 ? std::min(visits, std::max(10, QString::fromLocal8Bit(argv[3]).toInt())) : 20000;
