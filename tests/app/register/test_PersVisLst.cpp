@@ -14,7 +14,11 @@
 #include "MenuCmd.h"
 #include "MnCorvina.h"
 #include "ModalDriver.h"
+#include "ObrLst.h"
 #include "PersVisLst.h"
+#include "PrmObrLst.h"
+#include "PrsDSChar.h"
+#include "PrsVisDayLst.h"
 #include "RegisterForms.h"
 #include "StrList.h"
 #include "UnFormFacade.h"
@@ -23,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
 
 namespace {
 
@@ -242,10 +247,27 @@ protected:
 }  // namespace
 
 TEST_F(JournalMenuTest, TheFourRowsOpenTheirWindows) {
-  for (const char* cls : {"TfrmPersVisLst", "TfrmObrLst", "TfrmPrsVisDayLst", "TfrmPrsDSChar"})
-    EXPECT_NE(FindFormClass(QLatin1String(cls)), nullptr) << cls;
+  Main->EnableMenusByGlbVar();
+  for (const char* path : {"Файл|Журнал посещений по ОМС", "Файл|Список обращений", "Файл|Приём на день",
+                           "Файл|Анализ характера заболевания"}) {
+    QAction* a = Main->CommandAction(QString::fromUtf8(path));
+    ASSERT_NE(a, nullptr) << path;
+    EXPECT_TRUE(a->isEnabled()) << path;
+    EXPECT_NE(a->toolTip(), NotImplementedHint()) << path;
+  }
   Run("Файл|Журнал посещений по ОМС");
   EXPECT_NE(FindOwnedForm<TfrmPersVisLst>(Main.get()), nullptr);
+  Run("Файл|Приём на день");
+  EXPECT_NE(FindOwnedForm<TfrmPrsVisDayLst>(Main.get()), nullptr);
+  Run("Файл|Анализ характера заболевания");
+  EXPECT_NE(FindOwnedForm<TfrmPrsDSChar>(Main.get()), nullptr);
+  // The appeals window gets the program's parameter block; its filter dialog is cancelled.
+  OnModal<TfrmPrmObrLst>([](TfrmPrmObrLst* d) { d->btnCancel->click(); });
+  Run("Файл|Список обращений");
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  auto* obr = FindOwnedForm<TfrmObrLst>(Main.get());
+  ASSERT_NE(obr, nullptr);
+  EXPECT_EQ(obr->ReportPrm(), &gReportPrm);
   EXPECT_TRUE(Boxes.Texts().isEmpty()) << Boxes.Texts().join(" | ").toStdString();
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(" | ").toStdString();
 }
