@@ -16,6 +16,7 @@
 
 #include "AppDef.h"
 #include "AppType.h"
+#include "DBGridEh.h"
 #include "DMObj.h"
 #include "DbFixture.h"
 #include "ErrorCatcher.h"
@@ -25,6 +26,7 @@
 #include "UnGlbVar.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QTemporaryDir>
 
 class JournalTest : public DbTest {
@@ -200,8 +202,6 @@ protected:
 };
 
 // The title of a grid's column at a place on screen (the columns as the window orders them).
-#include "DBGridEh.h"
-#include <QHeaderView>
 inline QString ShownTitle(TDBGridEh* grid, int place) {
   return grid->ColumnTitle(grid->horizontalHeader()->logicalIndex(place));
 }
