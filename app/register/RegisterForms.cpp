@@ -7,12 +7,16 @@
 #include "ExtraNotif.h"
 #include "ExtraNotifLst.h"
 #include "FormRegistry.h"
+#include "ObrLst.h"
 #include "Pers.h"
 #include "PersCertifPay.h"
 #include "PersCertifPayLst.h"
 #include "PersCursCfDfTr2.h"
 #include "PersCursOMSEdt.h"
+#include "PersVisLst.h"
+#include "PrsDSChar.h"
 #include "PrsIdent.h"
+#include "PrsVisDayLst.h"
 
 void RegisterRegisterForms() {
   RegisterFormClass<TfrmBloodTstData>(QStringLiteral("TfrmBloodTstData"));
@@ -28,4 +32,8 @@ void RegisterRegisterForms() {
   RegisterFormClass<TfrmPersCursCfDfTr>(QStringLiteral("TfrmPersCursCfDfTr"));
   RegisterFormClass<TfrmPersCursCfDfTr2>(QStringLiteral("TfrmPersCursCfDfTr2"));
   RegisterFormClass<TfrmPrsIdent>(QStringLiteral("TfrmPrsIdent"));
+  RegisterFormClass<TfrmPersVisLst>(QStringLiteral("TfrmPersVisLst"));
+  RegisterFormClass<TfrmObrLst>(QStringLiteral("TfrmObrLst"));
+  RegisterFormClass<TfrmPrsVisDayLst>(QStringLiteral("TfrmPrsVisDayLst"));
+  RegisterFormClass<TfrmPrsDSChar>(QStringLiteral("TfrmPrsDSChar"));
 }

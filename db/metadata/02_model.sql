@@ -110,6 +110,8 @@ CREATE TABLE MEDPERSSETITM (
     MDPRSSET_ID                  INTEGER,
     PODR_ID                      INTEGER
 );
+-- The members of a staff set, found from the visits of a journal.
+CREATE INDEX MEDPERSSETITM_IND1 ON MEDPERSSETITM (MDPRSSET_ID);
 
 CREATE TABLE MEDSPEC (
     MDSPC_ID                     INTEGER NOT NULL,
