@@ -5,15 +5,16 @@
 #include "AppProcList.h"
 #include "BloodTstData.h"
 #include "BrindleProc.h"
+#include "DataSet.h"
 #include "DBGridEh.h"
 #include "DBNavigatorExt.h"
+#include "DllProc.h"
 #include "DMObj.h"
 #include "DMQry.h"
 #include "DTools2DataSet.h"
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
-#include "DataSet.h"
-#include "DllProc.h"
+#include "FormActions.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
@@ -115,33 +116,25 @@ TDtMdBloodTstDataLst* TfrmBloodTstDataLst::DtMdBloodTstDataLst() {
 void TfrmBloodTstDataLst::BuildControls() {
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
-  const auto action = [this](const QString& text, const char* name, const QKeySequence& key, const char* image,
-                             const std::function<void()>& handler) {
-    QAction* a = NewWindowAction(this, text, name, key, image ? QLatin1String(image) : QString());
-    connect(a, &QAction::triggered, this, [this, a, handler] {
-      if (a->isEnabled()) RunClick(handler);
-    });
-    return a;
-  };
-  actEdt = action(QStringLiteral("Изменить"), "actEdt", QKeySequence(Qt::Key_F9), "DATASETEDIT", [this] { actEdtExecute(); });
+  actEdt = NewRunAction(this, QStringLiteral("Изменить"), "actEdt", QKeySequence(Qt::Key_F9), "DATASETEDIT", [this] { actEdtExecute(); });
   actEdt->setToolTip(QStringLiteral("Изменить текущую запись"));
-  actDel = action(QStringLiteral("Удалить"), "actDel", QKeySequence(Qt::CTRL | Qt::Key_Delete), "DATASETDELETE",
+  actDel = NewRunAction(this, QStringLiteral("Удалить"), "actDel", QKeySequence(Qt::CTRL | Qt::Key_Delete), "DATASETDELETE",
                   [this] { actDelExecute(); });
   actDel->setToolTip(QStringLiteral("Удалить текущую запись"));
-  actRefresh = action(QStringLiteral("Обновить набор данных"), "actRefresh", QKeySequence(Qt::CTRL | Qt::Key_R), "REFRESH",
+  actRefresh = NewRunAction(this, QStringLiteral("Обновить набор данных"), "actRefresh", QKeySequence(Qt::CTRL | Qt::Key_R), "REFRESH",
                       [this] { actRefreshExecute(); });
-  actOptions = action(QStringLiteral("Параметры"), "actOptions", {}, "OPTIONS", [this] { actOptionsExecute(); });
-  actRecordCount = action(QStringLiteral("Количество записей"), "actRecordCount", QKeySequence(Qt::ALT | Qt::Key_C), nullptr,
+  actOptions = NewRunAction(this, QStringLiteral("Параметры"), "actOptions", {}, "OPTIONS", [this] { actOptionsExecute(); });
+  actRecordCount = NewRunAction(this, QStringLiteral("Количество записей"), "actRecordCount", QKeySequence(Qt::ALT | Qt::Key_C), nullptr,
                           [this] { StatusBarShowRecCount(StatusBar, 2, dSrc->DataSet()); });
   actFormClose = NewWindowAction(this, QStringLiteral("Закрыть"), "actFormClose", QKeySequence(Qt::ALT | Qt::Key_X), "DOOROPEN");
   connect(actFormClose, &QAction::triggered, this, [this] { close(); });
-  actRepStateCnt = action(QStringLiteral("Количество положительных результатов по состоянию"), "actRepStateCnt", {}, nullptr,
+  actRepStateCnt = NewRunAction(this, QStringLiteral("Количество положительных результатов по состоянию"), "actRepStateCnt", {}, nullptr,
                           [this] { RunReport(178); });
-  actRepLpuCnt = action(QStringLiteral("Количество положительных результатов по ЛПУ"), "actRepLpuCnt", {}, nullptr,
+  actRepLpuCnt = NewRunAction(this, QStringLiteral("Количество положительных результатов по ЛПУ"), "actRepLpuCnt", {}, nullptr,
                         [this] { RunReport(179); });
-  actRepStateLst = action(QStringLiteral("Список положительных результатов по состоянию"), "actRepStateLst", {}, nullptr,
+  actRepStateLst = NewRunAction(this, QStringLiteral("Список положительных результатов по состоянию"), "actRepStateLst", {}, nullptr,
                           [this] { RunReport(180); });
-  actRepLpuLst = action(QStringLiteral("Список положительных результатов по ЛПУ"), "actRepLpuLst", {}, nullptr,
+  actRepLpuLst = NewRunAction(this, QStringLiteral("Список положительных результатов по ЛПУ"), "actRepLpuLst", {}, nullptr,
                         [this] { RunReport(181); });
 
   MainMenu = new QMenuBar(this);

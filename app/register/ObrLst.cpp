@@ -2,13 +2,14 @@
 
 #include "AppDef.h"
 #include "ClientDataSet.h"
+#include "DataSet.h"
+#include "DataSetModel.h"
 #include "DBGridEh.h"
 #include "DBNavigatorExt.h"
 #include "DMObrLst.h"
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
-#include "DataSet.h"
-#include "DataSetModel.h"
+#include "FormActions.h"
 #include "PrmObrLst.h"
 
 #include <QAction>
@@ -38,17 +39,9 @@ TfrmObrLst::TfrmObrLst(QWidget* owner) : TFormBase(owner) {
   dSrc->OnStateChange = [this](TDataSource* s, TField*) { StatusBarShowState(StatusBar, 1, s->DataSet()); };
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
-  const auto action = [this](const QString& text, const char* name, const QKeySequence& key, const char* image,
-                             const std::function<void()>& handler) {
-    QAction* a = NewWindowAction(this, text, name, key, image ? QLatin1String(image) : QString());
-    connect(a, &QAction::triggered, this, [this, a, handler] {
-      if (a->isEnabled()) RunClick(handler);
-    });
-    return a;
-  };
-  actPrintDS = action(QStringLiteral("Печать"), "actPrintDS", QKeySequence(Qt::CTRL | Qt::Key_P), "PRINT",
+  actPrintDS = NewRunAction(this, QStringLiteral("Печать"), "actPrintDS", QKeySequence(Qt::CTRL | Qt::Key_P), "PRINT",
                       [this] { actPrintDSExecute(); });
-  actRefreshDS = action(QStringLiteral("Обновить НД"), "actRefreshDS", QKeySequence(Qt::CTRL | Qt::Key_R), "REFRESH",
+  actRefreshDS = NewRunAction(this, QStringLiteral("Обновить НД"), "actRefreshDS", QKeySequence(Qt::CTRL | Qt::Key_R), "REFRESH",
                         [this] { actRefreshDSExecute(); });
   actExit = NewWindowAction(this, QStringLiteral("Закрыть"), "actExit", QKeySequence(Qt::ALT | Qt::Key_X), "DOOROPEN");
   connect(actExit, &QAction::triggered, this, [this] { close(); });

@@ -1,14 +1,15 @@
 #include "PersVisLst.h"
 
 #include "AppDef.h"
+#include "DataSet.h"
 #include "DBGridEh.h"
 #include "DBNavigatorExt.h"
+#include "DllProc.h"
 #include "DMObj.h"
 #include "DMPersVisLst.h"
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
-#include "DataSet.h"
-#include "DllProc.h"
+#include "FormActions.h"
 #include "FormRegistry.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -75,25 +76,17 @@ TfrmPersVisLst::~TfrmPersVisLst() {
 void TfrmPersVisLst::BuildControls() {
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
-  const auto action = [this](const QString& text, const char* name, const QKeySequence& key, const char* image,
-                             const std::function<void()>& handler) {
-    QAction* a = NewWindowAction(this, text, name, key, image ? QLatin1String(image) : QString());
-    connect(a, &QAction::triggered, this, [this, a, handler] {
-      if (a->isEnabled()) RunClick(handler);
-    });
-    return a;
-  };
   actExit = NewWindowAction(this, QStringLiteral("Закрыть"), "actExit", QKeySequence(Qt::ALT | Qt::Key_X), "DOOROPEN");
   connect(actExit, &QAction::triggered, this, [this] { close(); });
-  actFindPict = action(QStringLiteral("Поиск по шаблону"), "actFindPict", QKeySequence(Qt::CTRL | Qt::Key_F), nullptr,
+  actFindPict = NewRunAction(this, QStringLiteral("Поиск по шаблону"), "actFindPict", QKeySequence(Qt::CTRL | Qt::Key_F), nullptr,
                        [this] { actFindPictExecute(); });
-  actPersVis = action(QStringLiteral("Посещение"), "actPersVis", QKeySequence(Qt::Key_F3), nullptr,
+  actPersVis = NewRunAction(this, QStringLiteral("Посещение"), "actPersVis", QKeySequence(Qt::Key_F3), nullptr,
                       [this] { actPersVisExecute(); });
-  actPersSl = action(QStringLiteral("Случай лечения"), "actPersSl", QKeySequence(Qt::Key_F4), nullptr,
+  actPersSl = NewRunAction(this, QStringLiteral("Случай лечения"), "actPersSl", QKeySequence(Qt::Key_F4), nullptr,
                      [this] { actPersSlExecute(); });
-  actRefresh = action(QStringLiteral("Обновить НД"), "actRefresh", QKeySequence(Qt::CTRL | Qt::Key_R), "REFRESH",
+  actRefresh = NewRunAction(this, QStringLiteral("Обновить НД"), "actRefresh", QKeySequence(Qt::CTRL | Qt::Key_R), "REFRESH",
                       [this] { actRefreshExecute(); });
-  actPersVisLstPrm = action(QStringLiteral("Параметры"), "actPersVisLstPrm", {}, "OPTIONS",
+  actPersVisLstPrm = NewRunAction(this, QStringLiteral("Параметры"), "actPersVisLstPrm", {}, "OPTIONS",
                             [this] { actPersVisLstPrmExecute(); });
 
   MainMenu = new QMenuBar(this);

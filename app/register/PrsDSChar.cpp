@@ -1,13 +1,14 @@
 #include "PrsDSChar.h"
 
 #include "ClientDataSet.h"
+#include "DataSet.h"
 #include "DBGridEh.h"
 #include "DBNavigatorExt.h"
 #include "DMPrsDSChar.h"
 #include "DTools2DataSet.h"
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
-#include "DataSet.h"
+#include "FormActions.h"
 #include "IBQuery.h"
 #include "RepPrm.h"
 #include "RepPrm0.h"
@@ -62,20 +63,12 @@ TfrmPrsDSChar::~TfrmPrsDSChar() {
 void TfrmPrsDSChar::BuildControls() {
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
-  const auto action = [this](const QString& text, const char* name, const QKeySequence& key, const char* image,
-                             const std::function<void()>& handler) {
-    QAction* a = NewWindowAction(this, text, name, key, image ? QLatin1String(image) : QString());
-    connect(a, &QAction::triggered, this, [this, a, handler] {
-      if (a->isEnabled()) RunClick(handler);
-    });
-    return a;
-  };
-  actRefresh = action(QStringLiteral("Обновить"), "actRefresh", QKeySequence(Qt::CTRL | Qt::Key_R), "REFRESH",
+  actRefresh = NewRunAction(this, QStringLiteral("Обновить"), "actRefresh", QKeySequence(Qt::CTRL | Qt::Key_R), "REFRESH",
                       [this] { actRefreshExecute(); });
-  actApplyDsCh = action(QStringLiteral("Применить изменения"), "actApplyDsCh", {}, "SAVE", [this] { actApplyDsChExecute(); });
-  actCancelDsCh = action(QStringLiteral("Отменить изменения"), "actCancelDsCh", {}, nullptr,
+  actApplyDsCh = NewRunAction(this, QStringLiteral("Применить изменения"), "actApplyDsCh", {}, "SAVE", [this] { actApplyDsChExecute(); });
+  actCancelDsCh = NewRunAction(this, QStringLiteral("Отменить изменения"), "actCancelDsCh", {}, nullptr,
                          [this] { actCancelDsChExecute(); });
-  actCalcDsCh = action(QStringLiteral("Определить характер заболевания"), "actCalcDsCh", {}, nullptr,
+  actCalcDsCh = NewRunAction(this, QStringLiteral("Определить характер заболевания"), "actCalcDsCh", {}, nullptr,
                        [this] { actCalcDsChExecute(); });
   actExit = NewWindowAction(this, QStringLiteral("Закрыть"), "actExit", QKeySequence(Qt::ALT | Qt::Key_X), "DOOROPEN");
   connect(actExit, &QAction::triggered, this, [this] { close(); });

@@ -2,14 +2,15 @@
 
 #include "AppDef.h"
 #include "BrindleProc.h"
+#include "DataSet.h"
 #include "DBGridEh.h"
 #include "DBNavigatorExt.h"
+#include "DllProc.h"
 #include "DMObj.h"
 #include "DMPrsVisDayLst.h"
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
-#include "DataSet.h"
-#include "DllProc.h"
+#include "FormActions.h"
 #include "FormRegistry.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -45,25 +46,17 @@ TfrmPrsVisDayLst::TfrmPrsVisDayLst(QWidget* owner) : TFormBase(owner), Dt(Today(
   dSrc->OnStateChange = [this](TDataSource* s, TField*) { StatusBarShowState(StatusBar, 1, s->DataSet()); };
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
-  const auto action = [this](const QString& text, const char* name, const QKeySequence& key, const char* image,
-                             const std::function<void()>& handler) {
-    QAction* a = NewWindowAction(this, text, name, key, image ? QLatin1String(image) : QString());
-    connect(a, &QAction::triggered, this, [this, a, handler] {
-      if (a->isEnabled()) RunClick(handler);
-    });
-    return a;
-  };
   actExit = NewWindowAction(this, QStringLiteral("Выход"), "actExit", QKeySequence(Qt::ALT | Qt::Key_X), "DOOROPEN");
   connect(actExit, &QAction::triggered, this, [this] { close(); });
-  actDataSetRefresh = action(QStringLiteral("Обновить набор данных"), "actDataSetRefresh",
+  actDataSetRefresh = NewRunAction(this, QStringLiteral("Обновить набор данных"), "actDataSetRefresh",
                              QKeySequence(Qt::CTRL | Qt::Key_R), "REFRESH", [this] { actDataSetRefreshExecute(); });
-  actRecordCount = action(QStringLiteral("Количество записей"), "actRecordCount", QKeySequence(Qt::ALT | Qt::Key_C),
+  actRecordCount = NewRunAction(this, QStringLiteral("Количество записей"), "actRecordCount", QKeySequence(Qt::ALT | Qt::Key_C),
                           nullptr, [this] { actRecordCountExecute(); });
-  actOpenPrsVisMed = action(QStringLiteral("Открыть форму \"Посещение\""), "actOpenPrsVisMed", {}, nullptr,
+  actOpenPrsVisMed = NewRunAction(this, QStringLiteral("Открыть форму \"Посещение\""), "actOpenPrsVisMed", {}, nullptr,
                             [this] { actOpenPrsVisMedExecute(); });
-  actPrint = action(QStringLiteral("Печать"), "actPrint", {}, "PRINT", [this] { actPrintExecute(); });
+  actPrint = NewRunAction(this, QStringLiteral("Печать"), "actPrint", {}, "PRINT", [this] { actPrintExecute(); });
   actPrint->setToolTip(QStringLiteral("Печать списка"));
-  actOptions = action(QStringLiteral("Параметры"), "actOptions", {}, "OPTIONS", [this] { actOptionsExecute(); });
+  actOptions = NewRunAction(this, QStringLiteral("Параметры"), "actOptions", {}, "OPTIONS", [this] { actOptionsExecute(); });
   MainMenu = new QMenuBar(this);
   QMenu* menu = MainMenu->addMenu(QStringLiteral("Приём на день"));
   for (QAction* a : {actOptions, actPrint, actOpenPrsVisMed, actDataSetRefresh, actRecordCount}) menu->addAction(a);

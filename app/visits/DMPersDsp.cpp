@@ -271,26 +271,30 @@ void TDtMdPersDsp::EdtCalcFields(TDataSet* ds) {
 
 // ---- the opening and closing visits ---------------------------------------
 
-void TDtMdPersDsp::VisDsIdBegValidate() {
-  if (FFilling) return;
-  TIBQuery* ds = FEdt;
-  const QVariant id = V(ds, "VISDS_ID_BEG");
+namespace {
+
+// Fills the named fields from the one row the statement gives for id, Null where it gives none.
+template <std::size_t N>
+void FillFromRow(TDtMdObj* obj, TDataSet* ds, const QString& sql, const QVariant& id, const char* const (&fields)[N]) {
+  TIBSQL* q = obj->RunShared(sql, {{QStringLiteral("ID"), id}}, false);
+  const bool found = !q->Eof();
+  int i = 0;
+  for (const char* name : fields) F(ds, name)->SetValue(found ? q->Fields(i++).AsVariant() : VarNull());
+  q->Close();
+}
+
+void ClearClosing(TDataSet* ds) {
+  for (const char* name : cCloseFields) F(ds, name)->Clear();
+  F(ds, "DSPCS_CD")->Clear();
+  F(ds, "DSPCS_NAME")->Clear();
+}
+
+}  // namespace
+
+void TDtMdPersDsp::FillQuietly(const std::function<void()>& fill) {
   FFilling = true;
   try {
-    if (VarIsClear(id)) {
-      for (const char* name : cOpenFields)
-        if (qstrcmp(name, "PRS_CD") != 0) F(ds, name)->Clear();
-      F(ds, "VISMD_ID_END")->Clear();
-      for (const char* name : cCloseFields) F(ds, name)->Clear();
-      F(ds, "DSPCS_CD")->Clear();
-      F(ds, "DSPCS_NAME")->Clear();
-    } else {
-      TIBSQL* q = FDtMdObj->RunShared(cOpenSql, {{QStringLiteral("ID"), id}}, false);
-      const bool found = !q->Eof();
-      int i = 0;
-      for (const char* name : cOpenFields) F(ds, name)->SetValue(found ? q->Fields(i++).AsVariant() : VarNull());
-      q->Close();
-    }
+    fill();
   } catch (const std::exception& e) {
     FFilling = false;
     AppHandleException(this, e);
@@ -299,29 +303,32 @@ void TDtMdPersDsp::VisDsIdBegValidate() {
   FFilling = false;
 }
 
+void TDtMdPersDsp::VisDsIdBegValidate() {
+  if (FFilling) return;
+  TIBQuery* ds = FEdt;
+  const QVariant id = V(ds, "VISDS_ID_BEG");
+  FillQuietly([&] {
+    if (!VarIsClear(id)) {
+      FillFromRow(FDtMdObj, ds, cOpenSql, id, cOpenFields);
+      return;
+    }
+    for (const char* name : cOpenFields)
+      if (qstrcmp(name, "PRS_CD") != 0) F(ds, name)->Clear();
+    F(ds, "VISMD_ID_END")->Clear();
+    ClearClosing(ds);
+  });
+}
+
 void TDtMdPersDsp::VisMdIdEndValidate() {
   if (FFilling) return;
   TIBQuery* ds = FEdt;
   const QVariant id = V(ds, "VISMD_ID_END");
-  FFilling = true;
-  try {
-    if (VarIsClear(id)) {
-      for (const char* name : cCloseFields) F(ds, name)->Clear();
-      F(ds, "DSPCS_CD")->Clear();
-      F(ds, "DSPCS_NAME")->Clear();
-    } else {
-      TIBSQL* q = FDtMdObj->RunShared(cCloseSql, {{QStringLiteral("ID"), id}}, false);
-      const bool found = !q->Eof();
-      int i = 0;
-      for (const char* name : cCloseFields) F(ds, name)->SetValue(found ? q->Fields(i++).AsVariant() : VarNull());
-      q->Close();
-    }
-  } catch (const std::exception& e) {
-    FFilling = false;
-    AppHandleException(this, e);
-    throw EAbort();
-  }
-  FFilling = false;
+  FillQuietly([&] {
+    if (VarIsClear(id))
+      ClearClosing(ds);
+    else
+      FillFromRow(FDtMdObj, ds, cCloseSql, id, cCloseFields);
+  });
 }
 
 void TDtMdPersDsp::DspCsCdValidate() {

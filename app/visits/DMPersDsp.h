@@ -11,6 +11,7 @@
 // transaction. Every statement binds its values.
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <QVariant>
 
 #include "DataSet.h"
@@ -80,6 +81,8 @@ private:
   // The opening visit diagnosis and the closing visit fill their data.
   void VisDsIdBegValidate();
   void VisMdIdEndValidate();
+  // Runs fill with the field rules off; an error goes to the application's handler and aborts the change.
+  void FillQuietly(const std::function<void()>& fill);
   void DspCsCdValidate();
   void EdtBeforePost(TDataSet* ds);
   void EdtUpdateRecord(TDataSet* ds, TUpdateKind kind);

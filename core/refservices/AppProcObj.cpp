@@ -38,7 +38,11 @@ void TAppProcObj::OpenQuery(const QString& sql) {
 
 namespace AppProcFill {
 
-QString SqlDate(const QDate& date) { return QLatin1Char('\'') + DateToStr(date) + QLatin1Char('\''); }
+// An empty date is the zero date 30.12.1899, before every validity period, so a
+// record without its date lists nothing instead of failing the statement.
+QString SqlDate(const QDate& date) {
+  return QLatin1Char('\'') + DateToStr(date.isValid() ? date : QDate(1899, 12, 30)) + QLatin1Char('\'');
+}
 
 QString ValidOn(const QString& prefix, const QDate& date) {
   const QString d = SqlDate(date);

@@ -74,6 +74,8 @@ TEST_F(AppProcFillTest, FillersGiveTheirItems) {
        {"72, 001, Больница", "72, 002, Закрытая"}, {"11", "12"}},
       {"schemes of a new record", [](TAppProcObj& o, TStringList& l) { return o.FillMedThrSchLst(false, 3, kDt, l); },
        {"sh02, 01.01.2024, Новая"}, {"22"}},
+      {"schemes of a new record without a begin date",
+       [](TAppProcObj& o, TStringList& l) { return o.FillMedThrSchLst(false, 3, QDate(), l); }, {}, {}},
       {"schemes of a stored record",
        [](TAppProcObj& o, TStringList& l) { return o.FillMedThrSchLst(false, 1, kDt, l); },
        {"sh01, 01.01.2020 - 31.12.2023, Схема", "sh02, 01.01.2024, Новая"}, {"21", "22"}},
