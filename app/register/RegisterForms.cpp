@@ -10,6 +10,7 @@
 #include "Pers.h"
 #include "PersCertifPay.h"
 #include "PersCertifPayLst.h"
+#include "PersCurs.h"
 #include "PersCursCfDfTr2.h"
 #include "PersCursOMSEdt.h"
 #include "PrsIdent.h"
@@ -24,6 +25,7 @@ void RegisterRegisterForms() {
   RegisterFormClass<TfrmPersCertifPayLst>(QStringLiteral("TfrmPersCertifPayLst"));
   RegisterFormClass<TfrmExtraNotif>(QStringLiteral("TfrmExtraNotif"));
   RegisterFormClass<TfrmExtraNotifLst>(QStringLiteral("TfrmExtraNotifLst"));
+  RegisterFormClass<TfrmPersCurs>(QStringLiteral("TfrmPersCurs"));
   RegisterFormClass<TfrmPersCursOMSEdt>(QStringLiteral("TfrmPersCursOMSEdt"));
   RegisterFormClass<TfrmPersCursCfDfTr>(QStringLiteral("TfrmPersCursCfDfTr"));
   RegisterFormClass<TfrmPersCursCfDfTr2>(QStringLiteral("TfrmPersCursCfDfTr2"));
