@@ -97,8 +97,29 @@ TfrmPersCurs::TfrmPersCurs(QWidget* owner) : TFormBase(owner) {
   resize(930, 574);
 }
 
+TPrsCsEditors::~TPrsCsEditors() { delete Dm; }
+
+void TPrsCsEditors::Open(TFormBase* owner, int kind, quint8 mode) {
+  if (kind == 1)
+    ShowPersCursOMSEdt(owner, owner->DtMdObj, Prm, mode, owner->WindowBar, owner->WindowList, Oms, Dm);
+  else if (kind == 2)
+    ShowPersCursEdt(owner, owner->DtMdObj, Prm, Dm, Curs, owner->WindowList, owner->WindowBar, mode);
+}
+
+void TPrsCsEditors::UpdDayCnt() {
+  if (Dm && Prm.PrsCsId > 0 && !Dm->UpdPrsCsDayCnt(Prm.PrsCsId)) ShowErrorMsg(Dm->LastError());
+}
+
+void TPrsCsEditors::Freed(long long code) {
+  if (code == cOmsEdtCode) Oms = nullptr;
+  if (code == cCursEdtCode) Curs = nullptr;
+  if (code != 0) return;
+  Prm.Clear();
+  delete Dm;
+  Dm = nullptr;
+}
+
 TfrmPersCurs::~TfrmPersCurs() {
-  delete FCursEdtDm;
   for (TDataSource* s : {dSrcPrsCsTree, dSrcPrsCs, dSrcPrsCsOp, dSrcDgnsEnd, dSrcDgnsBeg, dSrcActive}) delete s;
 }
 
@@ -331,7 +352,7 @@ bool TfrmPersCurs::event(QEvent* e) {
       AfterSave();
       return true;
     case cWmFormFree:
-      EditorFreed(static_cast<TWinMsgEvent*>(e)->LParam);
+      FEd.Freed(static_cast<TWinMsgEvent*>(e)->LParam);
       return true;
     default:
       break;
@@ -442,16 +463,13 @@ void TfrmPersCurs::OpenEditor(int prsId, int prsCsId, int parent, int tppCd, int
     ShowInfoMsg(QStringLiteral("Вариант подчиненного курса разработан только для варианта ввода 'По виду оплаты'!"));
     return;
   }
-  FPrm.Clear();
-  FPrm.PrsId = prsId;
-  FPrm.PrsCsId = prsCsId;
-  FPrm.PrsCsIdPar = parent;
-  FPrm.TppCd = tppCd;
-  FPrm.UslGrpId = std::int16_t(uslGrpId);
-  if (kind == 1)
-    ShowPersCursOMSEdt(this, DtMdObj, FPrm, quint8(mode1), WindowBar, WindowList, FOmsEdt, FCursEdtDm);
-  else
-    ShowPersCursEdt(this, DtMdObj, FPrm, FCursEdtDm, FCursEdt, WindowList, WindowBar, quint8(mode2));
+  FEd.Prm.Clear();
+  FEd.Prm.PrsId = prsId;
+  FEd.Prm.PrsCsId = prsCsId;
+  FEd.Prm.PrsCsIdPar = parent;
+  FEd.Prm.TppCd = tppCd;
+  FEd.Prm.UslGrpId = std::int16_t(uslGrpId);
+  FEd.Open(this, kind, quint8(kind == 1 ? mode1 : mode2));
 }
 
 void TfrmPersCurs::actPrsCsInsExecute() {
@@ -496,25 +514,16 @@ void TfrmPersCurs::actRefreshDSExecute() {
 
 void TfrmPersCurs::AfterSave() {
   if (!FDm) return;
-  if (FCursEdtDm && FPrm.PrsCsId > 0 && !FCursEdtDm->UpdPrsCsDayCnt(FPrm.PrsCsId))
-    ShowErrorMsg(FCursEdtDm->LastError());
+  FEd.UpdDayCnt();
   Refresh();
-  if (FPrm.PrsCsId > 0 && FDm->mtEhPrsCs()->Locate(QStringLiteral("PRSCS_CD"), FPrm.PrsCsId)) dbgEhPrsCs->SyncDataSet();
+  if (FEd.Prm.PrsCsId > 0 && FDm->mtEhPrsCs()->Locate(QStringLiteral("PRSCS_CD"), FEd.Prm.PrsCsId))
+    dbgEhPrsCs->SyncDataSet();
   if (TreeEmpty()) return;
   const int prsCsId = VarToIntDef(TreeValue("PRSCS_CD"), -1);
   TStringList onc;
   FDm->AppProcObj()->FillPrsCsOncDgnsLst(prsCsId, false, onc);
   if (onc.Count() > 0 && !FDm->AppProcObj()->ExistsPrsSlOnc(VarNull(), VarNull(), prsCsId))
     ShowWarningMsg(QStringLiteral("Не забудьте создать случай ЗНО!"));
-}
-
-void TfrmPersCurs::EditorFreed(long long code) {
-  if (code == cOmsEdtCode) FOmsEdt = nullptr;
-  if (code == cCursEdtCode) FCursEdt = nullptr;
-  if (code != 0) return;
-  FPrm.Clear();
-  delete FCursEdtDm;
-  FCursEdtDm = nullptr;
 }
 
 void TfrmPersCurs::actPrsCsDelExecute() {

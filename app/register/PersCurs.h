@@ -28,6 +28,26 @@ class TStatusBar;
 class TfrmPersCursEdt;
 class TfrmPersCursOMSEdt;
 
+// The editors a course list opens: the block, the window of each kind and
+// the edit module they share, which the list frees when an editor lets it go.
+struct TPrsCsEditors {
+  TPrsCsEditors() = default;
+  TPrsCsEditors(const TPrsCsEditors&) = delete;
+  TPrsCsEditors& operator=(const TPrsCsEditors&) = delete;
+  ~TPrsCsEditors();
+  // Kind 1 the treatment course editor, 2 the other course editor, in its mode.
+  void Open(TFormBase* owner, int kind, quint8 mode);
+  // After a save: the day count of the block's course again (a failure shows its text).
+  void UpdDayCnt();
+  // The freed-window notice: 0 frees the module and clears the block, 6 and 7 empty a window slot.
+  void Freed(long long code);
+
+  TPrmPrsCsEdt Prm;
+  TfrmPersCursOMSEdt* Oms = nullptr;
+  TfrmPersCursEdt* Curs = nullptr;
+  TDtMdPersCursEdt* Dm = nullptr;
+};
+
 class TfrmPersCurs : public TFormBase {
   Q_OBJECT
 public:
@@ -37,10 +57,10 @@ public:
   void SetPerson(TPerson* person);
   TPerson* Person() const { return FPerson; }
   TDtMdPersCurs* DtMdPersCurs() const { return FDm; }
-  TPrmPrsCsEdt& PrmPrsCsEdt() { return FPrm; }
-  TDtMdPersCursEdt* DtMdPersCursEdt() const { return FCursEdtDm; }
-  TfrmPersCursOMSEdt* OmsEditor() const { return FOmsEdt; }
-  TfrmPersCursEdt* CursEditor() const { return FCursEdt; }
+  TPrmPrsCsEdt& PrmPrsCsEdt() { return FEd.Prm; }
+  TDtMdPersCursEdt* DtMdPersCursEdt() const { return FEd.Dm; }
+  TfrmPersCursOMSEdt* OmsEditor() const { return FEd.Oms; }
+  TfrmPersCursEdt* CursEditor() const { return FEd.Curs; }
   // The stay days shown for the current course.
   QStringList DayTexts() const;
 
@@ -99,16 +119,12 @@ private:
   void MoveTo(const QVariant& parent);
   void Refresh();
   void AfterSave();
-  void EditorFreed(long long code);
   bool CanClose();
 
   TDtMdQry* FQry;
   TDtMdPersCurs* FDm;
-  TPrmPrsCsEdt FPrm;
+  TPrsCsEditors FEd;
   TPerson* FPerson = nullptr;
   QVariant FLastPrsCsId;
-  TfrmPersCursOMSEdt* FOmsEdt = nullptr;
-  TfrmPersCursEdt* FCursEdt = nullptr;
-  TDtMdPersCursEdt* FCursEdtDm = nullptr;
   bool FActivating = false;
 };
