@@ -55,8 +55,6 @@ constexpr int cPrsCursCode = 5;
 const QColor cSkyBlue(0xA6, 0xCA, 0xF0);
 const QColor cMoneyGreen(0xC0, 0xDC, 0xC0);
 
-int FormTpId() { return gPrivVar ? gPrivVar->PrsCsFormTpId : 1; }
-
 // A read-only label of a field of the course details.
 TDBTextExt* FieldLabel(QWidget* owner, TDataSet* ds, const char* field) {
   auto* t = new TDBTextExt(owner);
@@ -71,6 +69,8 @@ const std::vector<std::pair<QString, QString>> cDgnsColumns{
     {"DSUN_CD", "Код"}, {"DSTP_NAME", "Вид"}, {"DS_NAME_JOIN", "Наименование"}};
 
 }  // namespace
+
+int PrsCsFormTpId() { return gPrivVar ? gPrivVar->PrsCsFormTpId : 1; }
 
 TfrmPersCurs::TfrmPersCurs(QWidget* owner) : TFormBase(owner) {
   setObjectName(QStringLiteral("frmPersCurs"));
@@ -457,7 +457,7 @@ void TfrmPersCurs::grBxPrsCsEnter() { dSrcActive->SetDataSet(FDm->mtEhPrsCs()); 
 void TfrmPersCurs::grBxPrsCsOpEnter() { dSrcActive->SetDataSet(FDm->IBqryPrsCsOp()); }
 
 void TfrmPersCurs::OpenEditor(int prsId, int prsCsId, int parent, int tppCd, int uslGrpId, int mode1, int mode2) {
-  const int kind = FormTpId();
+  const int kind = PrsCsFormTpId();
   if (kind != 1 && kind != 2) return;
   if (kind == 2 && mode2 < 0) {
     ShowInfoMsg(QStringLiteral("Вариант подчиненного курса разработан только для варианта ввода 'По виду оплаты'!"));

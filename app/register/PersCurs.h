@@ -28,6 +28,9 @@ class TStatusBar;
 class TfrmPersCursEdt;
 class TfrmPersCursOMSEdt;
 
+// The course editor the private setting PrsCsFormTpId chooses (1 when there are no settings).
+int PrsCsFormTpId();
+
 // The editors a course list opens: the block, the window of each kind and
 // the edit module they share, which the list frees when an editor lets it go.
 struct TPrsCsEditors {

@@ -11,6 +11,7 @@
 #include "PersCertifPay.h"
 #include "PersCertifPayLst.h"
 #include "PersCurs.h"
+#include "PersCursLst.h"
 #include "PersCursCfDfTr2.h"
 #include "PersCursOMSEdt.h"
 #include "PrsIdent.h"
@@ -26,6 +27,7 @@ void RegisterRegisterForms() {
   RegisterFormClass<TfrmExtraNotif>(QStringLiteral("TfrmExtraNotif"));
   RegisterFormClass<TfrmExtraNotifLst>(QStringLiteral("TfrmExtraNotifLst"));
   RegisterFormClass<TfrmPersCurs>(QStringLiteral("TfrmPersCurs"));
+  RegisterFormClass<TfrmPersCursLst>(QStringLiteral("TfrmPersCursLst"));
   RegisterFormClass<TfrmPersCursOMSEdt>(QStringLiteral("TfrmPersCursOMSEdt"));
   RegisterFormClass<TfrmPersCursCfDfTr>(QStringLiteral("TfrmPersCursCfDfTr"));
   RegisterFormClass<TfrmPersCursCfDfTr2>(QStringLiteral("TfrmPersCursCfDfTr2"));
