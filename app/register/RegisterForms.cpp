@@ -15,6 +15,7 @@
 #include "PersCursCfDfTr2.h"
 #include "PersCursOMSEdt.h"
 #include "PrsIdent.h"
+#include "VisitLst.h"
 
 void RegisterRegisterForms() {
   RegisterFormClass<TfrmBloodTstData>(QStringLiteral("TfrmBloodTstData"));
@@ -32,4 +33,5 @@ void RegisterRegisterForms() {
   RegisterFormClass<TfrmPersCursCfDfTr>(QStringLiteral("TfrmPersCursCfDfTr"));
   RegisterFormClass<TfrmPersCursCfDfTr2>(QStringLiteral("TfrmPersCursCfDfTr2"));
   RegisterFormClass<TfrmPrsIdent>(QStringLiteral("TfrmPrsIdent"));
+  RegisterFormClass<TfrmVisitLst>(QStringLiteral("TfrmVisitLst"));
 }

@@ -1,4 +1,4 @@
-// The course list of a period offscreen with the report-parameter library's
+// The visit journal and the course list of a period offscreen with the report-parameter library's
 // double: the period box, the caption and the record count, the editor of
 // the setting, the referral check and the group checks with Cancel, and the
 // relocation after a save. Besides the fixture's course 800 (planned care of
@@ -19,11 +19,13 @@
 #include "RepPrm.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
+#include "VisitLst.h"
 #include "WinMsg.h"
 #include "AppDef.h"
 
 #include <QFile>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace {
@@ -196,6 +198,46 @@ TEST_F(PersCursLstTest, GroupChecksAskPerFaultyCourseAndCancelEndsTheWalk) {
   Boxes->Clear();
   Win->actPrsCsUslDayStacCheckCSGExecute();
   EXPECT_EQ(Boxes->Texts(), QStringList{"Проверка закончена. Найдено ошибок: 0"});
+}
+
+// The visit journal on the same period dialog: the current institution's visits of the period.
+TEST_F(PersCursLstTest, VisitJournalListsAndCountsTheInstitutionsVisitsOfThePeriod) {
+  ExecCommitted({"INSERT INTO VISITMED (VISMD_CD, PRS_CD, LPU_ID, VIS_DT, MDPRSSET_ID) VALUES (501, 200, 2, '11.03.2024', 21)",
+                 "INSERT INTO VISITMED (VISMD_CD, PRS_CD, LPU_ID, VIS_DT, MDPRSSET_ID) VALUES (502, 200, 1, '01.05.2024', 21)"});
+  Answers("1");
+  QPointer<TfrmVisitLst> lst = TFormBase::CreateObj<TfrmVisitLst>(nullptr, DtMdObj());
+  auto cleanup = qScopeGuard([&] { delete lst.data(); });
+  lst->show();
+  Settle();
+  EXPECT_EQ(lst->windowTitle(), "Список посещений за период: 01.03.2024 - 31.03.2024");
+  TDataSet* ds = lst->DtMdVisitLst()->IBqryVisitLst();
+  ASSERT_EQ(ds->RecordCount(), 1);
+  EXPECT_EQ(ds->FieldByName("PRS_CD")->AsInteger(), cPrsId);
+  EXPECT_FALSE(ds->FieldByName("PRS_SURNAME")->AsString().isEmpty());
+  EXPECT_EQ(ds->FieldByName("PRS_SURNAME")->Size(), 40);
+  EXPECT_FALSE(ds->FieldByName("MDPRSSET_DESCR")->AsString().isEmpty());
+  EXPECT_EQ(lst->dbgEhVisitLst->model()->columnCount(), 9);
+  lst->actGetRecordCountExecute();
+  EXPECT_EQ(lst->StatusBar->PanelText(1), "Зап: 1");
+  // The count takes the period of the parameters, not of the list shown.
+  gReportPrm.DtEnd = DateToPrm(QDate(2024, 5, 31));
+  lst->actGetRecordCountExecute();
+  EXPECT_EQ(lst->StatusBar->PanelText(1), "Зап: 2");
+  // A cancelled dialog and a missing library leave the journal as it was.
+  for (bool missing : {false, true}) {
+    SCOPED_TRACE(missing);
+    Answers("2");
+    if (missing) {
+      for (void*& h : gPlugInHandles) DllFree(h);
+      SetPlugInDir(Tmp.path());
+    }
+    lst->actRefreshDSExecute();
+    EXPECT_EQ(lst->windowTitle(), "Список посещений за период: 01.03.2024 - 31.03.2024");
+    EXPECT_EQ(ds->RecordCount(), 1);
+  }
+  lst->close();
+  Settle();
+  EXPECT_TRUE(lst.isNull());
 }
 
 }  // namespace
