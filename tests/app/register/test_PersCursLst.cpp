@@ -20,6 +20,11 @@
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 #include "VisitLst.h"
+#include "MenuCmd.h"
+#include "MnCorvina.h"
+#include "RegisterForms.h"
+#include "StrList.h"
+#include "UnFormFacade.h"
 #include "WinMsg.h"
 #include "AppDef.h"
 
@@ -238,6 +243,46 @@ TEST_F(PersCursLstTest, VisitJournalListsAndCountsTheInstitutionsVisitsOfThePeri
   lst->close();
   Settle();
   EXPECT_TRUE(lst.isNull());
+}
+
+// Both windows are the main menu's: a second journal command brings the same window forward.
+TEST_F(PersCursLstTest, MenuCommandsOpenTheWindows) {
+  gGlbVar->UnloadDll = false;
+  RegisterRegisterForms();
+  auto main = std::make_unique<TfrmMnCorvina>();
+  main->DtMdObj = DtMdObj();
+  TStringList wndList;
+  gFormFacade = new TFormFacade(DtMdObj(), &wndList, main->toolBarWnd);
+  auto cleanup = qScopeGuard([&] {
+    for (TFormBase* w : main->findChildren<TFormBase*>()) w->close();
+    Settle();
+    delete gFormFacade;
+    gFormFacade = nullptr;
+    main.reset();
+  });
+  auto command = [](const char* path) {
+    for (const TMenuCmd& c : MenuCmdTable())
+      if (QString::fromUtf8(c.Path) == QString::fromUtf8(path)) return &c;
+    return static_cast<const TMenuCmd*>(nullptr);
+  };
+  const TMenuCmd* journal = command("Файл|Журнал посещений");
+  const TMenuCmd* courses = command("Файл|Список курсов лечения");
+  ASSERT_TRUE(journal && courses);
+  Answers("1;dt=1");
+  main->RunCommand(*journal);
+  Settle();
+  auto* lst = FindOwnedForm<TfrmVisitLst>(main.get());
+  ASSERT_NE(lst, nullptr);
+  EXPECT_EQ(lst->windowTitle(), "Список посещений за период: 01.03.2024 - 31.03.2024");
+  main->RunCommand(*journal);
+  Settle();
+  EXPECT_EQ(main->findChildren<TfrmVisitLst*>().size(), 1);
+  Answers("1;dt=1");
+  main->RunCommand(*courses);
+  Settle();
+  auto* cs = FindOwnedForm<TfrmPersCursLst>(main.get());
+  ASSERT_NE(cs, nullptr);
+  EXPECT_EQ(cs->windowTitle(), "Список курсов лечения за период: 01.03.2024 - 31.03.2024");
 }
 
 }  // namespace
