@@ -13,6 +13,7 @@
 #include "DTools2Qry.h"
 #include "DTools2Win.h"
 #include "DataSet.h"
+#include "HelpViewer.h"
 #include "IBQuery.h"
 #include "MemoEdit.h"
 #include "PersCursEdt.h"
@@ -158,7 +159,8 @@ void TfrmPersCurs::BuildControls() {
   file->addActions({actRefreshDS, actGetRecordCount});
   file->addSeparator();
   file->addAction(actFormClose);
-  menuBar->addMenu(QStringLiteral("Помощь"));
+  QMenu* help = menuBar->addMenu(QStringLiteral("Помощь"));
+  help->addAction(QStringLiteral("Помощь"), this, [this] { AppHelpContext(HelpContext()); });
   lay->setMenuBar(menuBar);
 
   auto* top = new QHBoxLayout;
