@@ -11,12 +11,15 @@
 #include "Pers.h"
 #include "PersCertifPay.h"
 #include "PersCertifPayLst.h"
+#include "PersCurs.h"
+#include "PersCursLst.h"
 #include "PersCursCfDfTr2.h"
 #include "PersCursOMSEdt.h"
 #include "PersVisLst.h"
 #include "PrsDSChar.h"
 #include "PrsIdent.h"
 #include "PrsVisDayLst.h"
+#include "VisitLst.h"
 
 void RegisterRegisterForms() {
   RegisterFormClass<TfrmBloodTstData>(QStringLiteral("TfrmBloodTstData"));
@@ -28,6 +31,8 @@ void RegisterRegisterForms() {
   RegisterFormClass<TfrmPersCertifPayLst>(QStringLiteral("TfrmPersCertifPayLst"));
   RegisterFormClass<TfrmExtraNotif>(QStringLiteral("TfrmExtraNotif"));
   RegisterFormClass<TfrmExtraNotifLst>(QStringLiteral("TfrmExtraNotifLst"));
+  RegisterFormClass<TfrmPersCurs>(QStringLiteral("TfrmPersCurs"));
+  RegisterFormClass<TfrmPersCursLst>(QStringLiteral("TfrmPersCursLst"));
   RegisterFormClass<TfrmPersCursOMSEdt>(QStringLiteral("TfrmPersCursOMSEdt"));
   RegisterFormClass<TfrmPersCursCfDfTr>(QStringLiteral("TfrmPersCursCfDfTr"));
   RegisterFormClass<TfrmPersCursCfDfTr2>(QStringLiteral("TfrmPersCursCfDfTr2"));
@@ -36,4 +41,5 @@ void RegisterRegisterForms() {
   RegisterFormClass<TfrmObrLst>(QStringLiteral("TfrmObrLst"));
   RegisterFormClass<TfrmPrsVisDayLst>(QStringLiteral("TfrmPrsVisDayLst"));
   RegisterFormClass<TfrmPrsDSChar>(QStringLiteral("TfrmPrsDSChar"));
+  RegisterFormClass<TfrmVisitLst>(QStringLiteral("TfrmVisitLst"));
 }
