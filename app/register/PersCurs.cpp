@@ -432,7 +432,12 @@ void TfrmPersCurs::UpdateActions() {
   actPrsCsInsChild->setEnabled(rows && !hasParent);
   actPrsCsEdt->setEnabled(editable);
   actPrsCsDel->setEnabled(editable);
-  for (QAction* a : {actPrsCsCopy, actPrsChild, actPrsEPMC, actPrsSlOnc, actPrsCsMove}) a->setEnabled(rows);
+  for (QAction* a : {actPrsCsCopy, actPrsEPMC, actPrsCsMove}) a->setEnabled(rows);
+  // The dependant and oncology-case windows are not built into the program yet.
+  for (QAction* a : {actPrsChild, actPrsSlOnc}) {
+    a->setEnabled(false);
+    a->setToolTip(NotImplementedHint());
+  }
   actPrsCsMoveRoot->setEnabled(hasParent);
 }
 
