@@ -112,6 +112,8 @@ TEST_F(PersDspListsTest, JournalListsRecordsOpenOnTheDateOncePerMainSpecialist) 
 }
 
 TEST_F(PersDspListsTest, JournalWindowShowsTodayColoursAndEditsARecord) {
+  // The menu row follows the registered class.
+  ASSERT_NE(FindFormClass("TfrmPersDispLst"), nullptr);
   TNoticeOwner owner;
   QPointer<TfrmPersDispLst> w(TFormBase::CreateObj<TfrmPersDispLst>(&owner, DtMdObj()));
   w->show();
