@@ -245,8 +245,6 @@ bool EditPersDspRecord(TDtMdObj* dtMdObj, TDtMdPersDsp* dm, int prsDspId, int mo
   std::unique_ptr<TfrmPersDspEdt> dlg(TFormBase::CreateObj<TfrmPersDspEdt>(nullptr, dtMdObj));
   dlg->SetDtMdPersDsp(dm);
   const bool ok = dlg->ShowModal() == QDialog::Accepted;
-  // The editor follows the focus of its controls: the focus leaves it while it is whole.
-  if (QWidget* fw = QApplication::focusWidget(); fw && dlg->isAncestorOf(fw)) fw->clearFocus();
   dlg.reset();
   if (!ok) CancelEditOrUpdates(dm->IBqryPersDspEdt());
   id = dm->IBqryPersDspEdt()->FieldValue(QStringLiteral("PRSDSP_ID"));

@@ -4,6 +4,7 @@
 #include "FbRoot.h"
 
 #include "AppType.h"
+#include "CaseForms.h"
 #include "CorvinaProgram.h"
 #include "DTools2Msg.h"
 #include "MainWindowForms.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   RegisterPatientForms();
   RegisterRegisterForms();
   RegisterVisitForms();
+  RegisterCaseForms();
 
   QStringList args = QApplication::arguments();
   args.removeFirst();

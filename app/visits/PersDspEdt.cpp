@@ -47,6 +47,7 @@ TfrmPersDspEdt::TfrmPersDspEdt(QWidget* owner) : TFormBase(owner), FSource(new T
 }
 
 TfrmPersDspEdt::~TfrmPersDspEdt() {
+  disconnect(FFocusConn);
   FSource->SetDataSet(nullptr);
   delete FSource;
 }
@@ -109,7 +110,7 @@ void TfrmPersDspEdt::BuildControls() {
   connect(actFieldClear, &QAction::triggered, this, [this] { RunClick([this] { actFieldClearExecute(); }); });
   connect(btnOpenClear, &QToolButton::clicked, this, [this] { RunClick([this] { ClearKind(1); }); });
   connect(btnCloseClear, &QToolButton::clicked, this, [this] { RunClick([this] { ClearKind(2); }); });
-  connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); });
+  FFocusConn = connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); });
 
   auto* bar = NewOkCancelRow(this, btnOk, btnCancel);
   btnHelp = new QPushButton(QStringLiteral("Помощь"), this);

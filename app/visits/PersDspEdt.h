@@ -59,4 +59,5 @@ private:
 
   TDtMdPersDsp* FDm = nullptr;
   TDataSource* FSource;
+  QMetaObject::Connection FFocusConn;  // dropped first on destruction: children are freed after it
 };
