@@ -1,6 +1,7 @@
 // Dispensary observation lists: the journal on a date with its rows, colour
 // and record editing; the patient's window with its records, plan items and
 // accompanying diseases, the group keys and the notice at closing.
+#include "Screenshot.h"
 #include "VisitRecordsFixture.h"
 
 #include "CaseForms.h"
@@ -116,7 +117,7 @@ TEST_F(PersDspListsTest, JournalWindowShowsTodayColoursAndEditsARecord) {
   ASSERT_NE(FindFormClass("TfrmPersDispLst"), nullptr);
   TNoticeOwner owner;
   QPointer<TfrmPersDispLst> w(TFormBase::CreateObj<TfrmPersDispLst>(&owner, DtMdObj()));
-  w->show();
+  SaveScreenshot(*w, "frmPersDispLst");
   EXPECT_EQ(w->windowTitle(), "Список пациентов состоящих на ДУ на дату: " + Today().toString("dd.MM.yyyy"));
   TIBQuery* lst = w->DtMdPersDispLst()->IBqryPersDispLst;
   EXPECT_EQ(Ids(lst), QList<int>({2, 2}));

@@ -5,6 +5,7 @@
 // group 1 without a referral): its child 801 (with a referral), a root course
 // 802 of a payment type the patient has no policy of, and a course 803 of
 // another institution that lacks a referral as well.
+#include "Screenshot.h"
 #include "CoursesFixture.h"
 
 #include "DBGridEh.h"
@@ -212,7 +213,7 @@ TEST_F(PersCursLstTest, VisitJournalListsAndCountsTheInstitutionsVisitsOfThePeri
   Answers("1");
   QPointer<TfrmVisitLst> lst = TFormBase::CreateObj<TfrmVisitLst>(nullptr, DtMdObj());
   auto cleanup = qScopeGuard([&] { delete lst.data(); });
-  lst->show();
+  SaveScreenshot(*lst, "frmPersCursLst");
   Settle();
   EXPECT_EQ(lst->windowTitle(), "Список посещений за период: 01.03.2024 - 31.03.2024");
   TDataSet* ds = lst->DtMdVisitLst()->IBqryVisitLst();

@@ -2,6 +2,7 @@
 // two institutions (patients with two policies, cases with visits inside and
 // outside the period, open and closed cases) and the window offscreen with
 // the report-parameter library's double and the main window's menu rows.
+#include "Screenshot.h"
 #include "JournalFixture.h"
 
 #include "DBGridEh.h"
@@ -148,7 +149,7 @@ protected:
   }
   std::unique_ptr<TfrmPersVisLst> Win() {
     std::unique_ptr<TfrmPersVisLst> f(TFormBase::CreateObj<TfrmPersVisLst>(nullptr, DtMdObj()));
-    f->show();
+    SaveScreenshot(*f, "frmPersVisLst");
     return f;
   }
 };

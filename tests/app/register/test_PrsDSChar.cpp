@@ -3,6 +3,7 @@
 // writing (only changed rows, NULL for an emptied proposal, a failure that
 // keeps the edits), discarding, the similar diagnoses, and the window with
 // its period dialog and its close question.
+#include "Screenshot.h"
 #include "JournalFixture.h"
 
 #include "ClientDataSet.h"
@@ -168,7 +169,7 @@ TEST_F(PrsDSCharTest, SimilarDiagnosesDottedEachOnceAndAnEmptyPeriod) {
 
 TEST_F(PrsDSCharTest, WindowAsksThePeriodMarksProposalsAndAsksBeforeDroppingEdits) {
   std::unique_ptr<TfrmPrsDSChar> f(TFormBase::CreateObj<TfrmPrsDSChar>(nullptr, DtMdObj()));
-  f->show();
+  SaveScreenshot(*f, "frmPrsDSChar");
   EXPECT_FALSE(f->actCalcDsCh->isEnabled());
   // A reversed period is refused by the dialog, which stays open; Cancel ends the refresh.
   gReportPrm.DtBeg = DateToPrm(QDate(2024, 3, 31));

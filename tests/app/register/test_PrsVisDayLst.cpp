@@ -1,6 +1,7 @@
 // The reception list of a day: visits whose next-visit date is the day in
 // two institutions, the main member of each staff set, names valid on the
 // visit date; the window with the report libraries' doubles.
+#include "Screenshot.h"
 #include "JournalFixture.h"
 
 #include "AppProc.h"
@@ -71,7 +72,7 @@ TEST_F(PrsVisDayLstTest, WindowAsksPrintsAndKeepsDayAndListButNotTheSwitch) {
   gPrivVar->PrsVisDayLstDt = QDate(2024, 4, 5);
   gPrivVar->PrsVisDayLstDoctIdSet = QStringLiteral("-1");
   std::unique_ptr<TfrmPrsVisDayLst> f(TFormBase::CreateObj<TfrmPrsVisDayLst>(nullptr, DtMdObj()));
-  f->show();
+  SaveScreenshot(*f, "frmPrsVisDayLst");
   EXPECT_EQ(f->windowTitle(), "Список приема на дату: 05.04.2024");
   // An empty day: nothing to print or open.
   EXPECT_FALSE(f->actPrint->isEnabled());
