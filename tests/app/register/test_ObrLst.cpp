@@ -16,6 +16,7 @@
 #include "RepRecorder.h"
 #include "RepReport.h"
 #include "UframeDSBegDSEnd.h"
+#include "Screenshot.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -219,6 +220,7 @@ TEST_F(ObrLstWinTest, DialogFillsAndKeepsTheFilterCancelChangesNothing) {
   EXPECT_EQ(gPrivVar->ObrLstDSUnCdEnd, "K299");
   EXPECT_EQ(gPrivVar->ObrLstScStId, 1);
   EXPECT_TRUE(Win->actPrintDS->isEnabled());
+  SaveScreenshot(*Win, "frmObrLst");
   // A reversed period is refused in the dialog; Cancel then leaves list and filter.
   QStringList seen;
   OnModal<TfrmPrmObrLst>([&](TfrmPrmObrLst* d) {

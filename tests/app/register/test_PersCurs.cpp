@@ -21,6 +21,7 @@
 #include "VarUtils.h"
 #include "WinMsg.h"
 #include "AppDef.h"
+#include "Screenshot.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -124,6 +125,7 @@ protected:
 TEST_F(PersCursTest, TreeActionsFollowTheCurrentCourse) {
   EXPECT_EQ(Win->windowTitle().left(17), "Курс лечения (ЛПУ");
   EXPECT_EQ(TreeIds(), (QStringList{"800", "801", "802"}));  // the other institution's course is not listed
+  SaveScreenshot(*Win, "frmPersCurs");
   struct Case {
     int Id;
     bool Edit, InsChild, MoveRoot;

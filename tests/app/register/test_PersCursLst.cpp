@@ -116,6 +116,7 @@ TEST_F(PersCursLstTest, PeriodBoxCaptionAndRecordCount) {
   EXPECT_EQ(Win->windowTitle(), "Список курсов лечения за период: 01.03.2024 - 31.03.2024");
   EXPECT_EQ(Ids(), (QStringList{"800", "801"}));  // 802 has no policy of its payment type, 803 is elsewhere
   EXPECT_TRUE(Win->actPrsCsEdt->isEnabled());
+  SaveScreenshot(*Win, "frmPersCursLst");
   Win->actGetRecordCountExecute();
   EXPECT_EQ(Win->StatusBar->PanelText(1), "Зап: 2");  // the institution's courses of the period, not 803
 
@@ -213,9 +214,10 @@ TEST_F(PersCursLstTest, VisitJournalListsAndCountsTheInstitutionsVisitsOfThePeri
   Answers("1");
   QPointer<TfrmVisitLst> lst = TFormBase::CreateObj<TfrmVisitLst>(nullptr, DtMdObj());
   auto cleanup = qScopeGuard([&] { delete lst.data(); });
-  SaveScreenshot(*lst, "frmPersCursLst");
+  lst->show();
   Settle();
   EXPECT_EQ(lst->windowTitle(), "Список посещений за период: 01.03.2024 - 31.03.2024");
+  SaveScreenshot(*lst, "frmVisitLst");
   TDataSet* ds = lst->DtMdVisitLst()->IBqryVisitLst();
   ASSERT_EQ(ds->RecordCount(), 1);
   EXPECT_EQ(ds->FieldByName("PRS_CD")->AsInteger(), cPrsId);

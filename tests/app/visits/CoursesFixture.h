@@ -16,8 +16,36 @@
 #include "DMPersCursEdt.h"
 #include "ErrorCatcher.h"
 #include "MsgRecorder.h"
+#include "WinMsg.h"
 
+#include <QStringList>
+#include <QWidget>
 #include <memory>
+
+// The owner of a course editor: records the messages the editor sends it and
+// frees the module on the freed-module notice, as the course lists do; the
+// editor's own freed-window code clears the window.
+template <class TForm, int FormFreeCode>
+class CourseEditorOwner : public QWidget {
+public:
+  bool event(QEvent* e) override {
+    if (e->type() == cWmRefresh) Got << "refresh";
+    if (e->type() == cWmFormFree) {
+      const auto* m = static_cast<TWinMsgEvent*>(e);
+      Got << QStringLiteral("free %1").arg(m->LParam);
+      if (m->LParam == FormFreeCode) Form = nullptr;
+      if (m->LParam == 0) {
+        delete Module;
+        Module = nullptr;
+      }
+      return true;
+    }
+    return QWidget::event(e);
+  }
+  QStringList Got;
+  TDtMdPersCursEdt* Module = nullptr;
+  TForm* Form = nullptr;
+};
 
 class CoursesTest : public VisitsTest {
 protected:

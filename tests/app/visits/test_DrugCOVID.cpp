@@ -14,6 +14,7 @@
 #include "UframeDrugCOVID.h"
 #include "UnDrugCOVID.h"
 #include "VarUtils.h"
+#include "Screenshot.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -227,6 +228,7 @@ TEST_F(DrugCOVIDTest, DayPickerListsThePeriod) {
     for (int i = 0; i < f->lstBxDtCalc->count(); ++i) shown << f->lstBxDtCalc->item(i)->text();
     EXPECT_EQ(shown, c.days) << c.beg.toString().toStdString() << " " << c.oneDay;
     EXPECT_EQ(f->lblDtCalcCnt->text(), QStringLiteral("%1 дня(ей)").arg(c.days.size()));
+    if (c.days.size() == 5) SaveScreenshot(*f, "frmSelVisDt");
   }
 }
 

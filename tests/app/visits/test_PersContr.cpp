@@ -14,6 +14,7 @@
 #include "PersContrEdt.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
+#include "Screenshot.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -196,6 +197,7 @@ TEST_F(PersContrTest, EditorRefusesTheEmptyMethodThenSaves) {
   QStringList seen;
   OnModal<TfrmPersContrEdt>([&seen, this](TfrmPersContrEdt* d) {
     seen << d->windowTitle() << d->lblStatus->text() << QString::number(d->cmbBxCntr->count());
+    SaveScreenshot(*d, "frmPersContrEdt");
     d->btnOk->click();
     seen << Errors->Messages.value(0);
     d->cmbBxCntr->setCurrentIndex(1);
@@ -205,6 +207,7 @@ TEST_F(PersContrTest, EditorRefusesTheEmptyMethodThenSaves) {
   EXPECT_EQ(seen, (QStringList{"Контрацепция пациента", "Новая запись", "3", "Не указано значение поля Код!"}));
   EXPECT_EQ(Value("SELECT CNTR_ID || '/' || VISMD_CD_BEG FROM PERSCONTR").toString(), "1/500");
   EXPECT_EQ(f->dbgEhPersContr->model()->rowCount(), 1);
+  SaveScreenshot(*f, "frmPersContr");
 
   // Another while it is in force.
   Errors->Messages.clear();

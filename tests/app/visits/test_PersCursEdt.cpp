@@ -27,28 +27,7 @@
 
 namespace {
 
-// The owner window: records the messages the editor sends it and frees the
-// module on the freed-module notice, as the register does.
-class Owner : public QWidget {
-public:
-  bool event(QEvent* e) override {
-    if (e->type() == cWmRefresh) Got << "refresh";
-    if (e->type() == cWmFormFree) {
-      const auto* m = static_cast<TWinMsgEvent*>(e);
-      Got << QStringLiteral("free %1").arg(m->LParam);
-      if (m->LParam == 7) Form = nullptr;
-      if (m->LParam == 0) {
-        delete Module;
-        Module = nullptr;
-      }
-      return true;
-    }
-    return QWidget::event(e);
-  }
-  QStringList Got;
-  TDtMdPersCursEdt* Module = nullptr;
-  TfrmPersCursEdt* Form = nullptr;
-};
+using Owner = CourseEditorOwner<TfrmPersCursEdt, 7>;
 
 class PersCursEdtTest : public CoursesTest {
 protected:

@@ -13,6 +13,7 @@
 #include "PersDspEdt.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
+#include "Screenshot.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -204,6 +205,7 @@ TEST_F(PersDspTest, EditorStaysOpenWithoutChangesAndClearsTheOpening) {
   f->show();
   EXPECT_TRUE(f->lblPrsDescr->text().contains("Петров"));
   EXPECT_EQ(f->dbEdPrsDspClose->text(), "Дата: 20.03.2024; ГрпЗдор: 2");
+  SaveScreenshot(*f, "frmPersDspEdt");
   EXPECT_TRUE(f->dbEdDspCsCd->isEnabled());
   f->btnOk->click();
   EXPECT_TRUE(f->isVisible());
