@@ -3,6 +3,8 @@
 #include "FormRegistry.h"
 #include "PersDispLst.h"
 #include "PersDsp.h"
+#include "PersSluchAnsw.h"
+#include "PersSluchAnswRslt.h"
 #include "PrsDspItmEdt.h"
 
 // The case windows are registered here as they are built.
@@ -10,4 +12,6 @@ void RegisterCaseForms() {
   RegisterFormClass<TfrmPersDispLst>(QStringLiteral("TfrmPersDispLst"));
   RegisterFormClass<TfrmPersDsp>(QStringLiteral("TfrmPersDsp"));
   RegisterFormClass<TfrmPrsDspItmEdt>(QStringLiteral("TfrmPrsDspItmEdt"));
+  RegisterFormClass<TfrmPersSluchAnsw>(QStringLiteral("TfrmPersSluchAnsw"));
+  RegisterFormClass<TfrmPersSluchAnswRslt>(QStringLiteral("TfrmPersSluchAnswRslt"));
 }
