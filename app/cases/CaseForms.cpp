@@ -3,6 +3,7 @@
 #include "FormRegistry.h"
 #include "PersDispLst.h"
 #include "PersDsp.h"
+#include "PersSluch.h"
 #include "PersSluchAnsw.h"
 #include "PersSluchAnswRslt.h"
 #include "PrsDspItmEdt.h"
@@ -14,4 +15,5 @@ void RegisterCaseForms() {
   RegisterFormClass<TfrmPrsDspItmEdt>(QStringLiteral("TfrmPrsDspItmEdt"));
   RegisterFormClass<TfrmPersSluchAnsw>(QStringLiteral("TfrmPersSluchAnsw"));
   RegisterFormClass<TfrmPersSluchAnswRslt>(QStringLiteral("TfrmPersSluchAnswRslt"));
+  RegisterFormClass<TfrmPersSluch>(QStringLiteral("TfrmPersSluch"));
 }

@@ -28,7 +28,9 @@ void AnswTest::SetUp() {
   gReportPrm = TReportPrm();
   SetReportDir(Tmp.filePath(QStringLiteral("Report")));
   QDir().mkpath(ReportDir());
-  for (const char* t : {"PrsSlAnsw.fr3", "PrsSlAnswEmpty.fr3", "PrsSlAnswRslt.fr3"}) {
+  for (const char* t : {"PrsSlAnsw.fr3", "PrsSlAnswEmpty.fr3", "PrsSlAnswRslt.fr3", "MdExmDirExt.fr3", "PrsTalonAmbDD.fr3",
+                        "PrsSlMdExmRouteMap.fr3", "PrsSlMdExmPsych.fr3", "PrsSlMdRepA4.fr3", "PrsSlPaspZdor.fr3",
+                        "PrsSlMdExmExtract.fr3"}) {
     QFile file(ReportDir() + QLatin1String(t));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }

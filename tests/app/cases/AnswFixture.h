@@ -1,7 +1,7 @@
 #pragma once
 // AnswTest: case 50 of MdExmTest (an examination case) with the diagnoses
 // its questions name, the user-report library's double (its calls logged,
-// the questionnaire templates present) and helpers to store answers.
+// the templates of the case prints present) and helpers to store answers.
 #include "MdExmFixture.h"
 
 #include <QStringList>
