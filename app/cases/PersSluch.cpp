@@ -247,7 +247,6 @@ void TfrmPersSluch::BuildGrids() {
   dbgEhPersSluch->SetReadOnly(true);
   dbgEhPersSluch->setSelectionBehavior(QAbstractItemView::SelectRows);
   dbgEhPersSluch->setSelectionMode(QAbstractItemView::SingleSelection);
-  dbgEhPersSluch->horizontalHeader()->setSortIndicatorShown(true);
   dbgEhPersSluch->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(dbgEhPersSluch, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { pmExtra->popup(dbgEhPersSluch->viewport()->mapToGlobal(at)); });
@@ -483,6 +482,7 @@ void TfrmPersSluch::SortByColumn(int section) {
   }
   FSortOrder = FSortSection == section && FSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
   FSortSection = section;
+  dbgEhPersSluch->horizontalHeader()->setSortIndicatorShown(true);
   dbgEhPersSluch->horizontalHeader()->setSortIndicator(section, FSortOrder);
   FOrderText = OrderText(name, FSortOrder);
   actRefreshExecute();

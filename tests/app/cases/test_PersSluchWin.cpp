@@ -18,6 +18,7 @@
 #include "PersSluchAnsw.h"
 #include "PersSluchAnswRslt.h"
 #include "PersSluchEdt.h"
+#include "PersSluchMdExm.h"
 #include "RepPrm.h"
 #include "Screenshot.h"
 #include "UnPerson.h"
@@ -274,4 +275,37 @@ TEST_F(PersSluchWinTest, VisitEditorGetsTheBlock) {
   EXPECT_EQ(std::vector<int>({b.FocusKind, b.VisMode, b.UslMode, b.DSMode}), std::vector<int>({1, 4, 1, 4}));
   // One editor per window.
   EXPECT_EQ(Win->findChildren<TfrmPersVisEdtStandIn*>().size(), 1);
+}
+
+TEST_F(PersSluchWinTest, ResultsEntryAndReopening) {
+  // A case without a scheme has no results to enter.
+  Go(55);
+  Boxes->Clear();
+  Win->actMdExm->trigger();
+  EXPECT_EQ(Boxes->Texts(), QStringList{"Для случая обследования не сформирована схема."});
+  // An open editable case is entered, a closed one only viewed.
+  quint8 mode = 0;
+  const auto run = [this, &mode] {
+    mode = 0;
+    OnModal<TfrmPersSluchMdExm>([&mode](TfrmPersSluchMdExm* d) {
+      mode = d->Mode();
+      d->reject();
+    });
+    Win->actMdExm->trigger();
+  };
+  Go(50);
+  run();
+  EXPECT_EQ(mode, 1);
+  ExecCommitted({"UPDATE PERSSLUCH SET PRSSL_DT_BEG = '01.03.2024', PRSSL_DT_END = '10.03.2024' WHERE PRSSL_ID = 50"});
+  Win->actRefreshExecute();
+  Go(50);
+  run();
+  EXPECT_EQ(mode, 4);
+  // Reopening a case closed for editing needs the registry right.
+  ExecCommitted({"UPDATE PERSSLUCH SET PRSSL_EDIT_CLOSED = 1 WHERE PRSSL_ID = 56"});
+  Go(56);
+  Boxes->Clear();
+  Win->actUncloseCase->trigger();
+  EXPECT_EQ(Boxes->Texts(), QStringList{"Для данной записи изменение запрещено!"});
+  EXPECT_EQ(Value("SELECT PRSSL_DT_END FROM PERSSLUCH WHERE PRSSL_ID = 56").toDate(), QDate(2024, 3, 10));
 }
