@@ -252,6 +252,13 @@ void TfrmPersSluch::BuildGrids() {
           [this](const QPoint& at) { pmExtra->popup(dbgEhPersSluch->viewport()->mapToGlobal(at)); });
   connect(dbgEhPersSluch->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) { SortByColumn(s); });
   connect(dbgEhPersSluch, &QAbstractItemView::doubleClicked, actEdit, &QAction::trigger);
+  // Entering the case list drops the selections of both service lists.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (now != dbgEhPersSluch || old == dbgEhPersSluch) return;
+    dbgEhPersVisMed->ClearSelection();
+    dbgEhPersVisSluch->ClearSelection();
+    UpdateActions();
+  });
   // Rows of a closed registry period, or one closed for editing, in their colours.
   dbgEhPersSluch->OnGetCellParams = [this](TDBGridEh* grid, int row, TField*, TDBGridEh::TCellParams& p) {
     TDataSet* ds = Cases();

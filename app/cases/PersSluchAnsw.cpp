@@ -77,7 +77,31 @@ TfrmPersSluchAnswBase::TfrmPersSluchAnswBase(QWidget* owner) : TFormBase(owner),
   dSrcActive->OnDataChange = [this](TDataSource*, TField*) { UpdateActions(); };
 }
 
-TfrmPersSluchAnswBase::~TfrmPersSluchAnswBase() { delete dSrcActive; }
+TfrmPersSluchAnswBase::~TfrmPersSluchAnswBase() {
+  if (FTextField) {
+    FTextField->OnGetText = FPrevGetText;
+    FTextField->OnSetText = FPrevSetText;
+  }
+  delete dSrcActive;
+}
+
+QToolButton* TfrmPersSluchAnswBase::AddToolButton(QAction* action) {
+  auto* b = new QToolButton(this);
+  b->setDefaultAction(action);
+  b->setFocusPolicy(Qt::NoFocus);
+  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  tlBar->addWidget(b);
+  return b;
+}
+
+void TfrmPersSluchAnswBase::SetFieldTexts(TField* field, std::function<void(TField*, QString&, bool)> getText,
+                                          std::function<void(TField*, const QString&)> setText) {
+  FTextField = field;
+  FPrevGetText = field->OnGetText;
+  FPrevSetText = field->OnSetText;
+  field->OnGetText = std::move(getText);
+  field->OnSetText = std::move(setText);
+}
 
 void TfrmPersSluchAnswBase::BuildFrame(QVBoxLayout* lay) {
   tlBar = new QToolBar(this);
@@ -174,12 +198,6 @@ TfrmPersSluchAnsw::TfrmPersSluchAnsw(QWidget* owner) : TfrmPersSluchAnswBase(own
 TfrmPersSluchAnsw::~TfrmPersSluchAnsw() {
   KbdLayoutRus();
   dbgEhPrsSlAnsw->SetDataSource(nullptr);
-  // The answer column's texts belong to this window.
-  if (FDtMd && FShown) {
-    TField* f = Fld(FDtMd->IBqryPrsSlAnsw, "ANSW_ID");
-    f->OnGetText = nullptr;
-    f->OnSetText = nullptr;
-  }
 }
 
 TIBQuery* TfrmPersSluchAnsw::Edited() const { return FDtMd ? FDtMd->IBqryPrsSlAnsw : nullptr; }
@@ -199,15 +217,7 @@ void TfrmPersSluchAnsw::BuildControls() {
   actPrsSlAnswApply->setToolTip(QStringLiteral("Применить изменения"));
   actAnswClear = NewAction(QStringLiteral("Очистить"), "actAnswClear", QKeySequence(), [this] { actAnswClearExecute(); });
   actAnswClear->setToolTip(QStringLiteral("Удалить все ответы"));
-  const auto toolButton = [this](QAction* a) {
-    auto* b = new QToolButton(this);
-    b->setDefaultAction(a);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    tlBar->addWidget(b);
-    return b;
-  };
-  toolButton(actLookup);
+  AddToolButton(actLookup);
   pmPrint = new QMenu(this);
   pmPrint->addAction(actPrintAnsw);
   pmPrint->addAction(actPrintAnswEmpty);
@@ -221,8 +231,8 @@ void TfrmPersSluchAnsw::BuildControls() {
   btnPrint->setPopupMode(QToolButton::MenuButtonPopup);
   connect(btnPrint, &QToolButton::clicked, actPrintAnsw, &QAction::trigger);
   tlBar->addWidget(btnPrint);
-  toolButton(actPrsSlAnswApply);
-  toolButton(actAnswClear);
+  AddToolButton(actPrsSlAnswApply);
+  AddToolButton(actAnswClear);
 
   auto* top = new QGridLayout();
   dtTmPck = NewDateEdit(this, "dtTmPck");
@@ -291,9 +301,9 @@ void TfrmPersSluchAnsw::showEvent(QShowEvent* event) {
   TfrmPersSluchAnswBase::showEvent(event);
   if (FShown || !FDtMd) return;
   FShown = true;
-  TField* answ = Fld(FDtMd->IBqryPrsSlAnsw, "ANSW_ID");
-  answ->OnGetText = [](TField* f, QString& text, bool) { text = AnswText(f); };
-  answ->OnSetText = [](TField* f, const QString& text) { SetAnswText(f, text); };
+  SetFieldTexts(
+      Fld(FDtMd->IBqryPrsSlAnsw, "ANSW_ID"), [](TField* f, QString& text, bool) { text = AnswText(f); },
+      [](TField* f, const QString& text) { SetAnswText(f, text); });
   BindActive(dbgEhPrsSlAnsw, {{"QSTN_ID", "№"},
                               {"C_QSTNGRP_ID", "№ грп"},
                               {"C_QSTN_NAME", "Вопрос"},

@@ -81,12 +81,23 @@ protected:
   QAction* NewAction(const QString& caption, const char* name, const QKeySequence& key, std::function<void()> run);
   // The case id goes into the report parameters and the user report runs.
   void PrintReport(int report);
+  // A tool button of the action on the tool bar.
+  QToolButton* AddToolButton(QAction* action);
+  // The texts a code field of the edited query shows and takes while the
+  // window lives; its own handlers come back when the window goes.
+  void SetFieldTexts(TField* field, std::function<void(TField*, QString&, bool)> getText,
+                     std::function<void(TField*, const QString&)> setText);
   // Binds dSrcActive (and the grid) to the edited query.
   void BindActive(TDBGridEh* grid, const std::vector<std::pair<QString, QString>>& columns);
   bool HasPending() const;
   int CaseId() const;
 
   TDtMdPersSluchEdt* FDtMd = nullptr;
+
+private:
+  TField* FTextField = nullptr;
+  std::function<void(TField*, QString&, bool)> FPrevGetText;
+  std::function<void(TField*, const QString&)> FPrevSetText;
 };
 
 class TfrmPersSluchAnsw : public TfrmPersSluchAnswBase {

@@ -34,15 +34,7 @@ TfrmPersSluchAnswRslt::TfrmPersSluchAnswRslt(QWidget* owner) : TfrmPersSluchAnsw
   resize(784, 490);
 }
 
-TfrmPersSluchAnswRslt::~TfrmPersSluchAnswRslt() {
-  dbgEhPrsSlAnswRslt->SetDataSource(nullptr);
-  // The indication column's texts belong to this window.
-  if (FDtMd && FShown) {
-    TField* f = Fld(FDtMd->IBqryPrsSlAnswRslt, "INDCEXM_ID");
-    f->OnGetText = nullptr;
-    f->OnSetText = FModuleSetText;
-  }
-}
+TfrmPersSluchAnswRslt::~TfrmPersSluchAnswRslt() { dbgEhPrsSlAnswRslt->SetDataSource(nullptr); }
 
 TIBQuery* TfrmPersSluchAnswRslt::Edited() const { return FDtMd ? FDtMd->IBqryPrsSlAnswRslt : nullptr; }
 
@@ -66,13 +58,7 @@ void TfrmPersSluchAnswRslt::BuildControls() {
   actPrsSlAnswRsltApply = NewAction(QStringLiteral("Применить"), "actPrsSlAnswRsltApply", QKeySequence(Qt::CTRL | Qt::Key_A),
                                     [this] { actPrsSlAnswRsltApplyExecute(); });
   actPrsSlAnswRsltApply->setToolTip(QStringLiteral("Применить изменения"));
-  for (QAction* a : {actLookup, actRefresh, actPrint, actPrsSlAnswRsltExec, actPrsSlAnswRsltApply}) {
-    auto* b = new QToolButton(this);
-    b->setDefaultAction(a);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    tlBar->addWidget(b);
-  }
+  for (QAction* a : {actLookup, actRefresh, actPrint, actPrsSlAnswRsltExec, actPrsSlAnswRsltApply}) AddToolButton(a);
   dbgEhPrsSlAnswRslt = new TDBGridEh(this);
   dbgEhPrsSlAnswRslt->setObjectName(QStringLiteral("dbgEhPrsSlAnswRslt"));
   lay->addWidget(dbgEhPrsSlAnswRslt, 1);
@@ -95,20 +81,21 @@ void TfrmPersSluchAnswRslt::BuildIndications() {
       FIndcIds.push_back(Fld(t, "INDCEXM_ID")->Value());
       FIndcNames << Fld(t, "INDCEXM_NAME")->AsString();
     }
-  TField* f = Fld(Edited(), "INDCEXM_ID");
-  f->OnGetText = [ids = FIndcIds, names = FIndcNames](TField* fld, QString& text, bool) {
-    text = fld->AsString();
-    for (size_t i = 1; i < ids.size(); ++i)
-      if (!fld->IsNull() && VarToStr(ids[i]) == fld->AsString()) text = names[int(i)];
-  };
   // A chosen name stands for its id, the empty entry for "-1" (cleared by the module's rule).
-  FModuleSetText = f->OnSetText;
-  f->OnSetText = [ids = FIndcIds, names = FIndcNames, typed = FModuleSetText](TField* fld, const QString& text) {
-    const int i = names.indexOf(text);
-    const QString key = i == 0 ? QStringLiteral("-1") : i > 0 ? VarToStr(ids[size_t(i)]) : text;
-    if (typed) typed(fld, key);
-    else fld->SetAsString(key);
-  };
+  TField* f = Fld(Edited(), "INDCEXM_ID");
+  SetFieldTexts(
+      f,
+      [ids = FIndcIds, names = FIndcNames](TField* fld, QString& text, bool) {
+        text = fld->AsString();
+        for (size_t i = 1; i < ids.size(); ++i)
+          if (!fld->IsNull() && VarToStr(ids[i]) == fld->AsString()) text = names[int(i)];
+      },
+      [ids = FIndcIds, names = FIndcNames, typed = f->OnSetText](TField* fld, const QString& text) {
+        const int i = names.indexOf(text);
+        const QString key = i == 0 ? QStringLiteral("-1") : i > 0 ? VarToStr(ids[size_t(i)]) : text;
+        if (typed) typed(fld, key);
+        else fld->SetAsString(key);
+      });
 }
 
 void TfrmPersSluchAnswRslt::showEvent(QShowEvent* event) {

@@ -45,6 +45,4 @@ private:
   bool FShown = false;
   std::vector<QVariant> FIndcIds;
   QStringList FIndcNames;
-  // The module's rule for typed indication text, restored when the window goes.
-  std::function<void(TField*, const QString&)> FModuleSetText;
 };
