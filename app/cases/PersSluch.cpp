@@ -393,7 +393,7 @@ void TfrmPersSluch::closeEvent(QCloseEvent* event) {
   }
   CloseOwnedForms(this);
   TFormBase::closeEvent(event);
-  NotifyMainFormFree(TCloseAction::caFree, cFormCode);
+  if (event->isAccepted()) NotifyMainFormFree(TCloseAction::caFree, cFormCode);
 }
 
 // ---------------------------------------------------------------- state

@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPointer>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ protected:
   }
 
   std::unique_ptr<TPerson> Person;
-  TfrmPersSluch* Win = nullptr;
+  QPointer<TfrmPersSluch> Win;
 };
 }  // namespace
 
@@ -308,4 +309,12 @@ TEST_F(PersSluchWinTest, ResultsEntryAndReopening) {
   Win->actUncloseCase->trigger();
   EXPECT_EQ(Boxes->Texts(), QStringList{"Для данной записи изменение запрещено!"});
   EXPECT_EQ(Value("SELECT PRSSL_DT_END FROM PERSSLUCH WHERE PRSSL_ID = 56").toDate(), QDate(2024, 3, 10));
+}
+
+TEST_F(PersSluchWinTest, CloseFreesTheWindow) {
+  TIBQuery* q = Cases();
+  EXPECT_TRUE(q->Active());
+  Win->actClose->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(Win.isNull());
 }
