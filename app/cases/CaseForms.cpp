@@ -3,6 +3,9 @@
 #include "FormRegistry.h"
 #include "PersDispLst.h"
 #include "PersDsp.h"
+#include "PersSluch.h"
+#include "PersSluchAnsw.h"
+#include "PersSluchAnswRslt.h"
 #include "PrsDspItmEdt.h"
 
 // The case windows are registered here as they are built.
@@ -10,4 +13,7 @@ void RegisterCaseForms() {
   RegisterFormClass<TfrmPersDispLst>(QStringLiteral("TfrmPersDispLst"));
   RegisterFormClass<TfrmPersDsp>(QStringLiteral("TfrmPersDsp"));
   RegisterFormClass<TfrmPrsDspItmEdt>(QStringLiteral("TfrmPrsDspItmEdt"));
+  RegisterFormClass<TfrmPersSluchAnsw>(QStringLiteral("TfrmPersSluchAnsw"));
+  RegisterFormClass<TfrmPersSluchAnswRslt>(QStringLiteral("TfrmPersSluchAnswRslt"));
+  RegisterFormClass<TfrmPersSluch>(QStringLiteral("TfrmPersSluch"));
 }

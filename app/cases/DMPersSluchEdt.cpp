@@ -155,6 +155,7 @@ TDtMdPersSluchEdt::TDtMdPersSluchEdt(QObject* owner, TDtMdObj* dtMdObj) : QObjec
   MakeVisUsl();
   MakeFieldRules();
   MakeMdExm();
+  MakeAnsw();
   DtMdSetDatabase(this, FDtMdObj->Database());
   DtMdSetTransaction(this, FDtMdObj->IBTrRead());
   DtMdSetWriteTransaction(this, FDtMdObj->IBTrWrite());
@@ -185,6 +186,8 @@ TDtMdPersSluchEdt::~TDtMdPersSluchEdt() {
   clDSPrsSlMdExm->Close();
   delete dSrcPrsSlMdExm;
   delete dSrcPrsSlMdExmDS;
+  delete dSrcPrsSlAnsw;
+  delete dSrcPrsSlAnswRslt;
 }
 
 TDtMdPersSluchEdt::TWriteScope::TWriteScope(TIBTransaction* tr) : FTr(tr) { FTr->StartTransaction(); }
@@ -823,7 +826,7 @@ bool TDtMdPersSluchEdt::IsModified() const {
 }
 
 void TDtMdPersSluchEdt::CloseAll() {
-  for (TDataSet* d : std::initializer_list<TDataSet*>{IBqryTmpDbl, IBqryTmpLev, IBqryUslPrice, IBqryPrsSlDirEdt, IBqryCauseFailEdt, IBqryPrsSlVisUsl,
+  for (TDataSet* d : std::initializer_list<TDataSet*>{IBqryPrsSlAnsw, IBqryPrsSlAnswRslt, IBqryTmpDbl, IBqryTmpLev, IBqryUslPrice, IBqryPrsSlDirEdt, IBqryCauseFailEdt, IBqryPrsSlVisUsl,
                                                       IBqryPrsSlAttrEdt, IBqryPrsSlUslEdt, IBqryPrsSlEdt})
     d->Close();
 }

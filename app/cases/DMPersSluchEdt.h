@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -252,6 +253,26 @@ public:
   // the specialty of its staff set: "%s, (%d, %s)". An error is shown.
   bool FillPrsSlDgnsSpcLst(int prsSlId, TStringList* list);
 
+  // --- the questionnaire of an examination case (DMPersSluchEdtAnsw.cpp)
+  // The answers of the case, with a row (answer -1, posted and pending) for
+  // every reference question that has none; an error is shown, false.
+  bool OpenAnswers(int prsSlId);
+  void CloseAnswers();
+  // Every answer back to -1 with its note cleared, the current row kept.
+  void ResetAnswers();
+  // Whether the case has stored answers; false with "Анкета не заполнена".
+  bool HasAnswers(int prsSlId, QString& msg);
+  // Whether every stored answer is given; false with the numbers of those that are not.
+  bool GetUnansweredQstn(int prsSlId, QString& msg);
+  // Posts and writes the pending answers; a failure is shown and they stay pending.
+  bool ApplyPrsSlAnsw();
+  // The results of the case, with a row (result -1) for every question group without one.
+  bool OpenAnswRslt(int prsSlId);
+  void CloseAnswRslt();
+  // Rewrites every result row from the stored answers (pending until applied).
+  bool CalcAnswRslt(int prsSlId);
+  bool ApplyPrsSlAnswRslt();
+
   TPrsSl* PrsSl() const { return FPrsSl; }
   TPerson* Person() const { return FPerson; }
   TSpcOccurSet* SpcOccurSet() const { return FSpcOccurSet; }
@@ -281,6 +302,12 @@ public:
   TIBQuery* IBqryUslPrice;
   TIBQuery* IBqryTmpDbl;
   TIBQuery* IBqryTmpLev;
+  TIBQuery* IBqryPrsSlAnsw;
+  TIBUpdateSQL* IBupdPrsSlAnsw;
+  TDataSource* dSrcPrsSlAnsw;
+  TIBQuery* IBqryPrsSlAnswRslt;
+  TIBUpdateSQL* IBupdPrsSlAnswRslt;
+  TDataSource* dSrcPrsSlAnswRslt;
   TClientDataSet* clDSPrsSlMdExm;
   TClientDataSet* clDSPrsSlMdExmDS;
   TDataSource* dSrcPrsSlMdExm;
@@ -326,6 +353,13 @@ private:
   QVariant CaseTppCd(int prsSlId);
   // Opens the query on the statement, raising with its error text.
   static TIBQuery* OpenOrRaise(TIBQuery* q, const QString& sql);
+  // The questionnaire.
+  void MakeAnsw();
+  void AnswBeforePost(TDataSet* ds);
+  // Appends a row per key of the reference table that the query lacks.
+  void AddMissingRows(TIBQuery* q, int prsSlId, const char* table, const char* keyField, const char* resultField);
+  // The group's result from the stored answers (QSTN_ID -> ANSW_ID, DSUN_CD).
+  void CalcGroupRslt(int grp, const std::map<int, std::pair<int, QString>>& answers);
   // The examination results.
   void MakeMdExm();
   void MdExmBeforePost(TDataSet* ds);
@@ -398,6 +432,8 @@ private:
   bool FSaving = false;
   // Set while the results are loaded: the row rules stand aside.
   bool FMdExmLoading = false;
+  // Set while rows are appended to the questionnaire datasets.
+  bool FAnswFilling = false;
   QVariant FMdExmEditUslId;
   // The visit services the results were loaded from (VISUSL_ID, VISMD_CD).
   std::vector<std::pair<int, int>> FMdExmLoaded;
