@@ -1,0 +1,111 @@
+#pragma once
+// TDtMdRequestEdt: one employer's request with what hangs on it, for its
+// editor window (one module per open editor): the header (REQUEST), its
+// items (REQUESTITM, written at once when posted), the head counts of the
+// current item (REQUESTITMCNT) and the estimated services (REQUESTUSL).
+// Header, counts and services stay as pending cached updates until
+// SaveRqst writes them all in one write transaction; the header's number
+// comes from the request counter of its year (DOCNMB kind 2) unless the
+// user typed it.
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+#include "DataSet.h"
+#include "PrmVar.h"
+
+class TDataSet;
+class TDataSource;
+class TDtMdObj;
+class TDtMdQry;
+class TField;
+class TIBQuery;
+class TIBSQL;
+class TIBUpdateSQL;
+class TRqst;
+
+class TDtMdRequestEdt : public QObject {
+public:
+  TDtMdRequestEdt(QObject* owner, TDtMdObj* dtMdObj);
+  ~TDtMdRequestEdt() override;
+  TDtMdRequestEdt(const TDtMdRequestEdt&) = delete;
+  TDtMdRequestEdt& operator=(const TDtMdRequestEdt&) = delete;
+
+  // Opens the request with its items and services; -1 appends a new header
+  // with its defaults. An error is shown; false.
+  bool OpenRqst(int rqstId);
+  // "Применить": posts what is being edited and writes the pending header,
+  // items, counts and services in one write transaction; rqstId gets the
+  // header's key. A refusal or failure is shown (a silent abort is not);
+  // everything stays pending; false.
+  bool SaveRqst(int& rqstId);
+  // Whether something waits for SaveRqst: a table in edit, or pending rows.
+  bool IsModified() const;
+  void SetAutoNmb(bool v) { FAutoNmb = v; }
+  bool AutoNmb() const { return FAutoNmb; }
+  TRqst* Rqst() const { return FRqst; }
+
+  // Distinct patients of all the request's cases; of them the women under
+  // 40 (ge40 false) or of 40 and over on the date. -1 after an error (shown).
+  int GetPrsCnt();
+  int GetWomanCnt(bool ge40, const QDate& onDate);
+
+  // From the first record of source to its end: one record appended to
+  // target per source record with every field of the same name, posted.
+  static void CopyDataSetRecs(TDataSet* source, TDataSet* target);
+
+  TIBQuery* IBqryRqstEdt;
+  TIBUpdateSQL* IBupdRqst;
+  TDataSource* dSrcRqstEdt;
+  TIBQuery* IBqryRqstItmEdt;
+  TIBUpdateSQL* IBupdRqstItm;
+  TDataSource* dSrcRqstItmEdt;
+  TIBQuery* IBqryRqstItmCntEdt;
+  TIBUpdateSQL* IBUpdRqstItmCnt;
+  TDataSource* dSrcRqstItmCntEdt;
+  TIBQuery* IBqryRqstUslEdt;
+  TIBUpdateSQL* IBupdRqstUsl;
+  TDataSource* dSrcRqstUslEdt;
+  // The count rows of one item (parameter RQSTI_ID), for the item print.
+  TIBSQL* IBSQLRqstItmCnt;
+
+  const QString& LastError() const { return FLastError; }
+
+private:
+  TIBQuery* NewQuery(const char* name, const QString& sql, TDataSource* master);
+  TIBUpdateSQL* NewUpdate(const char* name, TIBQuery* qry, const QString& table, const QStringList& columns,
+                          const QString& key);
+  void MakeHeader();
+  void MakeHeaderRules();
+  void MakeItems();
+  void MakeCountsAndServices();
+  void ApplyRow(TIBUpdateSQL* upd, TUpdateKind kind, TUpdateAction& action, const std::function<void()>& before);
+  QVariant NewKey(const char* generator);
+  void Refuse(bool ok, const QString& error) const;
+
+  void HeaderNewRecord(TDataSet* ds);
+  void HeaderBeforePost(TDataSet* ds);
+  void HeaderAfterOpen();
+  void HeaderNumber(TUpdateKind kind);
+  // The year's counter raised to the stored numbers of the year and the
+  // number being saved; it never goes down.
+  void RaiseCounter(int lpuId, int year, const QVariant& nmb);
+  void ContractSumChange(TField* f);
+  void ItemAfterPost(TDataSet* ds);
+  void ItemSetDescr(TField* f, const char* descrField);
+  void RestoreDrawnNumber();
+  int CountValue(const QString& sql, const QDate& onDate);
+
+  TDtMdObj* FDtMdObj;
+  TDtMdQry* FQry;
+  TRqst* FRqst;
+  TPrmVar FPrm;
+  bool FAutoNmb = true;
+  bool FSaving = false;
+  // The header's number before the save drew one (restored on failure).
+  bool FNmbDrawn = false;
+  QVariant FNmbBefore;
+  QString FLastError;
+};

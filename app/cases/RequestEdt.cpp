@@ -1,0 +1,696 @@
+#include "RequestEdt.h"
+
+#include "AppDef.h"
+#include "AppHandlers.h"
+#include "AppProcList.h"
+#include "AppType.h"
+#include "ClientDataSet.h"
+#include "DBGridEh.h"
+#include "DMLookup.h"
+#include "DMRequestEdt.h"
+#include "DTools2DataSet.h"
+#include "DTools2Err.h"
+#include "DTools2Msg.h"
+#include "DTools2Win.h"
+#include "DataSet.h"
+#include "DataSetModel.h"
+#include "Exceptions.h"
+#include "FieldBinder.h"
+#include "FormActions.h"
+#include "FormRegistry.h"
+#include "IBQuery.h"
+#include "LookupEh.h"
+#include "LookupEhExt.h"
+#include "RequestItmEdt.h"
+#include "StrList.h"
+#include "UnGlbVar.h"
+#include "UnRqst.h"
+#include "VarUtils.h"
+#include "WinMsg.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+const char* const cBoundField = "BoundField";
+const char* const cTag = "Tag";
+const QString cCntrctEdtClass = QStringLiteral("TfrmCntrctEdt");
+constexpr int cCustomerJob = 1;
+
+TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
+
+QToolButton* NewToolButton(QWidget* owner, QAction* action, bool textOnly = true) {
+  auto* b = new QToolButton(owner);
+  b->setDefaultAction(action);
+  b->setFocusPolicy(Qt::NoFocus);
+  if (textOnly) b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  return b;
+}
+
+QPushButton* NewActionButton(QWidget* owner, const char* name, QAction* action) {
+  auto* b = new QPushButton(action->text(), owner);
+  b->setObjectName(QLatin1String(name));
+  b->setToolTip(action->toolTip());
+  QObject::connect(b, &QPushButton::clicked, action, &QAction::trigger);
+  QObject::connect(action, &QAction::changed, b, [b, action] { b->setEnabled(action->isEnabled()); });
+  return b;
+}
+
+QWidget* Row(QWidget* owner, std::initializer_list<QWidget*> widgets) {
+  auto* w = new QWidget(owner);
+  auto* lay = new QHBoxLayout(w);
+  lay->setContentsMargins(0, 0, 0, 0);
+  bool first = true;
+  for (QWidget* x : widgets) {
+    lay->addWidget(x, first ? 1 : 0);
+    first = false;
+  }
+  return w;
+}
+}  // namespace
+
+TfrmRequestEdt::TfrmRequestEdt(QWidget* owner) : TFormBase(owner) {
+  setObjectName(QStringLiteral("frmRequestEdt"));
+  setWindowTitle(QStringLiteral("Редактирование заявки"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  SetHelpContext(11);
+
+  actApply = Action(QStringLiteral("Применить"), "actApply", QKeySequence(Qt::CTRL | Qt::Key_A), nullptr,
+                    &TfrmRequestEdt::actApplyExecute);
+  actApply->setToolTip(QStringLiteral("Записать изменения и сохранить форму открытой"));
+  actApplyAndClose = Action(QStringLiteral("Применить и закрыть"), "actApplyAndClose", QKeySequence(), nullptr,
+                            &TfrmRequestEdt::actApplyAndCloseExecute);
+  actApplyAndClose->setToolTip(QStringLiteral("Записать изменения и закрыть форму"));
+  actLookup = Action(QStringLiteral("Справочник"), "actLookup", QKeySequence(Qt::CTRL | Qt::Key_Return), nullptr,
+                     &TfrmRequestEdt::actLookupExecute);
+  const auto lookupOf = [this](const char* name, QLineEdit** edit) {
+    QAction* a = NewRunAction(this, QStringLiteral("..."), name, QKeySequence(), nullptr, [this, edit] {
+      (*edit)->setFocus();
+      actLookupExecute();
+    });
+    a->setToolTip(QStringLiteral("Вызов справочника"));
+    a->setIconText(QStringLiteral("..."));  // the derived button text drops the dots
+    return a;
+  };
+  actLookupJob = lookupOf("actLookupJob", &dbEdJobCdJoin);
+  actLookupTypePay = lookupOf("actLookupTypePay", &dbEdTppId);
+  actLookupCntrctAnnx = lookupOf("actLookupCntrctAnnx", &dbEdCntrctAnnx);
+  actFieldClear = Action(QStringLiteral("Очистить поле"), "actFieldClear", QKeySequence(Qt::SHIFT | Qt::Key_F4),
+                         "FIELDCLEAR", &TfrmRequestEdt::actFieldClearExecute);
+  actCntrctAnnxClear = NewRunAction(this, QStringLiteral("Очистить"), "actCntrctAnnxClear", QKeySequence(), "FIELDCLEAR",
+                                    [this] {
+                                      dbEdCntrctAnnx->setFocus();
+                                      actFieldClearExecute();
+                                    });
+  actCntrctAnnxClear->setToolTip(QStringLiteral("Очистить поле \"Договор\""));
+  actCntrctIns = Action(QStringLiteral("Создать"), "actCntrctIns", QKeySequence(), "DATASETINSERT",
+                        &TfrmRequestEdt::actCntrctInsExecute);
+  actCntrctIns->setToolTip(QStringLiteral("Создать новый договор"));
+  actCntrctEdt = Action(QStringLiteral("Изменить"), "actCntrctEdt", QKeySequence(), "DATASETEDIT",
+                        &TfrmRequestEdt::actCntrctEdtExecute);
+  actCntrctEdt->setToolTip(QStringLiteral("Изменить договор"));
+  actRqstItmIns = Action(QStringLiteral("Добавить"), "actRqstItmIns", QKeySequence(), "DATASETINSERT",
+                         &TfrmRequestEdt::actRqstItmInsExecute);
+  actRqstItmIns->setToolTip(QStringLiteral("Добавить элемент"));
+  actRqstItmEdt = Action(QStringLiteral("Изменить"), "actRqstItmEdt", QKeySequence(), "DATASETEDIT",
+                         &TfrmRequestEdt::actRqstItmEdtExecute);
+  actRqstItmEdt->setToolTip(QStringLiteral("Изменить элемент"));
+  actRqstItmDel = Action(QStringLiteral("Удалить"), "actRqstItmDel", QKeySequence(), "DATASETDELETE",
+                         &TfrmRequestEdt::actRqstItmDelExecute);
+  actRqstItmDel->setToolTip(QStringLiteral("Удалить элемент"));
+  actRqstItmRefresh = Action(QStringLiteral("Обновить"), "actRqstItmRefresh", QKeySequence(), "REFRESH",
+                             &TfrmRequestEdt::actRqstItmRefreshExecute);
+
+  auto* lay = new QVBoxLayout(this);
+  PageControl = new QTabWidget(this);
+  PageControl->setObjectName(QStringLiteral("PageControl"));
+  auto* tbShMain = new QWidget(PageControl);
+  tbShMain->setObjectName(QStringLiteral("tbShMain"));
+  BuildMain(tbShMain);
+  PageControl->addTab(tbShMain, QStringLiteral("     Главное     "));
+  auto* tbShEstimCalc = new QWidget(PageControl);
+  tbShEstimCalc->setObjectName(QStringLiteral("tbShEstimCalc"));
+  PageControlCalc = new QTabWidget(tbShEstimCalc);
+  PageControlCalc->setObjectName(QStringLiteral("PageControlCalc"));
+  auto* tbItm = new QWidget(PageControlCalc);
+  BuildItems(tbItm);
+  PageControlCalc->addTab(tbItm, QStringLiteral("Состав"));
+  // The estimate, the computed list and its prices have tabs of their own.
+  for (const char* caption : {"Услуга состава", "Список расчётный", "Услуга расчётного списка"})
+    PageControlCalc->addTab(new QWidget(PageControlCalc), QString::fromUtf8(caption));
+  (new QVBoxLayout(tbShEstimCalc))->addWidget(PageControlCalc);
+  PageControl->addTab(tbShEstimCalc, QStringLiteral("     Подготовка     "));
+  auto* tbShFactCalc = new QWidget(PageControl);
+  tbShFactCalc->setObjectName(QStringLiteral("tbShFactCalc"));
+  PageControlFact = new QTabWidget(tbShFactCalc);
+  PageControlFact->setObjectName(QStringLiteral("PageControlFact"));
+  for (const char* caption : {"Список рабочий", "Услуга рабочего списка"})
+    PageControlFact->addTab(new QWidget(PageControlFact), QString::fromUtf8(caption));
+  (new QVBoxLayout(tbShFactCalc))->addWidget(PageControlFact);
+  PageControl->addTab(tbShFactCalc, QStringLiteral("     Выполнение     "));
+  PageControl->setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: bold; }"));
+  connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) { FCurListCalc = index == 1; });
+  lay->addWidget(PageControl, 1);
+  lay->addWidget(BuildFooter());
+
+  auto* bottom = new QHBoxLayout;
+  btBtnApply = NewActionButton(this, "btBtnApply", actApply);
+  btnApplyAndClose = NewActionButton(this, "btnApplyAndClose", actApplyAndClose);
+  btnHelp = new QPushButton(QStringLiteral("Помощь"), this);
+  btnHelp->setObjectName(QStringLiteral("btnHelp"));
+  connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelpTopic(HelpContext(), QString()); });
+  bottom->addWidget(btBtnApply);
+  bottom->addStretch(1);
+  bottom->addWidget(btnApplyAndClose);
+  bottom->addWidget(btnHelp);
+  lay->addLayout(bottom);
+  resize(930, 574);
+  connect(qApp, &QApplication::focusChanged, this, [this] { UpdateActions(); });
+}
+
+TfrmRequestEdt::~TfrmRequestEdt() {
+  disconnect(qApp, nullptr, this, nullptr);
+  CmbBxFreeObjects(cmbBxRqstStatus);
+  // The grid and the binders watch the module's datasets: the module goes
+  // while the window is still whole.
+  delete dbgEhRqstItmEdt;
+  dbgEhRqstItmEdt = nullptr;
+  for (TFieldBinder* b : findChildren<TFieldBinder*>()) delete b;
+  delete FDm;
+  FDm = nullptr;
+}
+
+TDtMdRequestEdt* TfrmRequestEdt::DtMd() {
+  if (!FDm) FDm = new TDtMdRequestEdt(this, DtMdObj);
+  return FDm;
+}
+
+QAction* TfrmRequestEdt::Action(const QString& caption, const char* name, const QKeySequence& key, const char* image,
+                                void (TfrmRequestEdt::*run)()) {
+  return NewRunAction(this, caption, name, key, image, [this, run] { (this->*run)(); });
+}
+
+QLineEdit* TfrmRequestEdt::BoundEdit(QWidget* owner, const char* name, const char* field, int tag, bool readOnly) {
+  auto* e = new QLineEdit(owner);
+  e->setObjectName(QLatin1String(name));
+  e->setProperty(cBoundField, QLatin1String(field));
+  e->setReadOnly(readOnly);
+  if (tag) e->setProperty(cTag, tag);
+  return e;
+}
+
+void TfrmRequestEdt::BuildMain(QWidget* page) {
+  auto* form = new QFormLayout(page);
+  dbEdRqstNmb = BoundEdit(page, "dbEdRqstNmb", "RQST_NMB");
+  dbEdRqstNmb->installEventFilter(this);
+  form->addRow(QStringLiteral("№ заявки:"), dbEdRqstNmb);
+  const auto dateEdit = [page](const char* name, const char* field) {
+    auto* d = new QDateEdit(page);
+    d->setObjectName(QLatin1String(name));
+    d->setProperty(cBoundField, QLatin1String(field));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    return d;
+  };
+  dbDtEdRqstDt = dateEdit("dbDtEdRqstDt", "RQST_DT");
+  form->addRow(QStringLiteral("Дата:"), dbDtEdRqstDt);
+  dbEdRqstDescr = BoundEdit(page, "dbEdRqstDescr", "RQST_DESCR");
+  form->addRow(QStringLiteral("Описание:"), dbEdRqstDescr);
+  dbEdJobCdJoin = BoundEdit(page, "dbEdJobCdJoin", "JOB_CD_JOIN", 1);
+  dbEdJobCdJoin->setStyleSheet(QStringLiteral("QLineEdit { background: #FFFFE1; color: green; }"));
+  form->addRow(QStringLiteral("Код заказчика:"), Row(page, {dbEdJobCdJoin, NewToolButton(page, actLookupJob)}));
+  dbEdRqstJobName = BoundEdit(page, "dbEdRqstJobName", "RQST_JOB_NAME");
+  form->addRow(QStringLiteral("Наименование заказчика:"), dbEdRqstJobName);
+  dbDtEdRqstDtCalc = dateEdit("dbDtEdRqstDtCalc", "RQST_DT_CALC");
+  form->addRow(QStringLiteral("Дата расчета:"), dbDtEdRqstDtCalc);
+  dbEdTppId = BoundEdit(page, "dbEdTppId", "TPP_ID", 3);
+  dbEdTppId->setToolTip(QStringLiteral("Код вида оплаты"));
+  dbEdTppName = BoundEdit(page, "dbEdTppName", "TPP_NAME", 0, true);
+  dbEdTppName->setToolTip(QStringLiteral("Наименование вида оплаты"));
+  dbEdTppName->setStyleSheet(QStringLiteral("QLineEdit { color: navy; }"));
+  form->addRow(QStringLiteral("Вид оплаты:"), Row(page, {dbEdTppId, NewToolButton(page, actLookupTypePay), dbEdTppName}));
+  dbEdCntrctAnnx = BoundEdit(page, "dbEdCntrctAnnx", "C_CNTRCTANNX_DESCR", 2, true);
+  dbEdCntrctAnnx->setStyleSheet(QStringLiteral("QLineEdit { color: green; }"));
+  btnCntrct = new QToolButton(page);
+  btnCntrct->setObjectName(QStringLiteral("btnCntrct"));
+  btnCntrct->setText(QStringLiteral("Договор"));
+  btnCntrct->setPopupMode(QToolButton::InstantPopup);
+  auto* menu = new QMenu(btnCntrct);
+  menu->addAction(actCntrctIns);
+  menu->addAction(actCntrctEdt);
+  btnCntrct->setMenu(menu);
+  form->addRow(QStringLiteral("Договор:"), Row(page, {dbEdCntrctAnnx, NewToolButton(page, actLookupCntrctAnnx),
+                                                      NewToolButton(page, actCntrctAnnxClear, false), btnCntrct}));
+  cmbBxRqstStatus = new QComboBox(page);
+  cmbBxRqstStatus->setObjectName(QStringLiteral("cmbBxRqstStatus"));
+  connect(cmbBxRqstStatus, &QComboBox::activated, this, [this](int i) { RunClick([this, i] { cmbBxRqstStatusChange(i); }); });
+  form->addRow(QStringLiteral("Статус заявки:"), cmbBxRqstStatus);
+  dbEdRqstSmCntrct = BoundEdit(page, "dbEdRqstSmCntrct", "RQST_SM_CNTRCT");
+  form->addRow(QStringLiteral("Сумма договора:"), dbEdRqstSmCntrct);
+  chBxRqstReadOnly = new QCheckBox(QStringLiteral("Только чтение"), page);
+  chBxRqstReadOnly->setObjectName(QStringLiteral("chBxRqstReadOnly"));
+  chBxRqstReadOnly->setProperty(cBoundField, QStringLiteral("RQST_READONLY"));
+  form->addRow(QString(), chBxRqstReadOnly);
+}
+
+void TfrmRequestEdt::BuildItems(QWidget* page) {
+  auto* lay = new QVBoxLayout(page);
+  auto* bar = new QHBoxLayout;
+  for (QAction* a : {actRqstItmIns, actRqstItmEdt, actRqstItmDel, actRqstItmRefresh}) {
+    bar->addWidget(NewToolButton(page, a));
+  }
+  // The item prints come with the request prints.
+  btnRqstItmPrint = new QPushButton(QStringLiteral("Печать"), page);
+  btnRqstItmPrint->setObjectName(QStringLiteral("btnRqstItmPrint"));
+  btnRqstItmPrint->setEnabled(false);
+  btnRqstItmPrint->setToolTip(NotImplementedHint());
+  bar->addWidget(btnRqstItmPrint);
+  chBxSexAgeInItm = new QCheckBox(QStringLiteral("Пол и возраст в составе заявки"), page);
+  chBxSexAgeInItm->setObjectName(QStringLiteral("chBxSexAgeInItm"));
+  chBxSexAgeInItm->setProperty(cBoundField, QStringLiteral("RQST_SEX_AGE_IN_ITM"));
+  connect(chBxSexAgeInItm, &QCheckBox::clicked, this, [this](bool on) { pnlRqstItmAdd->setVisible(!on); });
+  bar->addStretch(1);
+  bar->addWidget(chBxSexAgeInItm);
+  lay->addLayout(bar);
+
+  dbgEhRqstItmEdt = new TDBGridEh(page);
+  dbgEhRqstItmEdt->setObjectName(QStringLiteral("dbgEhRqstItmEdt"));
+  dbgEhRqstItmEdt->SetReadOnly(true);
+  dbgEhRqstItmEdt->setSelectionBehavior(QAbstractItemView::SelectRows);
+  dbgEhRqstItmEdt->setAlternatingRowColors(true);
+  connect(dbgEhRqstItmEdt, &QAbstractItemView::doubleClicked, this, [this] {
+    if (actRqstItmEdt->isEnabled()) actRqstItmEdt->trigger();
+  });
+  lay->addWidget(dbgEhRqstItmEdt, 1);
+  lblRqstItmFooter = new QLabel(page);
+  lblRqstItmFooter->setObjectName(QStringLiteral("lblRqstItmFooter"));
+  lblRqstItmFooter->setAlignment(Qt::AlignRight);
+  lay->addWidget(lblRqstItmFooter);
+
+  pnlRqstItmAdd = new QWidget(page);
+  pnlRqstItmAdd->setObjectName(QStringLiteral("pnlRqstItmAdd"));
+  auto* add = new QHBoxLayout(pnlRqstItmAdd);
+  add->setContentsMargins(0, 0, 0, 0);
+  dbEdWmnBef40Cnt = BoundEdit(pnlRqstItmAdd, "dbEdWmnBef40Cnt", "RQST_WMN_BEF_40_CNT");
+  dbEdWmnBef40Cnt->setToolTip(QStringLiteral("Количество женщин в возрасте до 40 лет"));
+  dbEdWmnAft40Cnt = BoundEdit(pnlRqstItmAdd, "dbEdWmnAft40Cnt", "RQST_WMN_AFT_40_CNT");
+  dbEdWmnAft40Cnt->setToolTip(QStringLiteral("Количество женщин в возрасте 40 лет и старше"));
+  add->addWidget(new QLabel(QStringLiteral("Женщин до 40 лет (оценка):"), pnlRqstItmAdd));
+  add->addWidget(dbEdWmnBef40Cnt);
+  add->addWidget(new QLabel(QStringLiteral("Женщин 40 лет и старше (оценка):"), pnlRqstItmAdd));
+  add->addWidget(dbEdWmnAft40Cnt);
+  add->addStretch(1);
+  lay->addWidget(pnlRqstItmAdd);
+}
+
+QWidget* TfrmRequestEdt::BuildFooter() {
+  auto* pnl = new QWidget(this);
+  pnl->setObjectName(QStringLiteral("pnlRqstFooter"));
+  auto* lay = new QVBoxLayout(pnl);
+  lay->setContentsMargins(0, 0, 0, 0);
+  auto* sums = new QHBoxLayout;
+  auto* counts = new QHBoxLayout;
+  lay->addLayout(sums);
+  lay->addLayout(counts);
+  const auto sum = [this, pnl, sums](const QString& caption, const char* name, const char* field) {
+    sums->addWidget(new QLabel(caption, pnl));
+    QLineEdit* e = BoundEdit(pnl, name, field, 0, true);
+    e->setMinimumWidth(80);
+    e->setAlignment(Qt::AlignRight);
+    sums->addWidget(e, 1);
+  };
+  sum(QStringLiteral("Сумма предварит:"), "dbEdRqstSmEstim", "RQST_SM_ESTIM");
+  sum(QStringLiteral("Сумма расчетная:"), "dbEdRqstSmCalc", "RQST_SM_CALC");
+  sum(QStringLiteral("Сумма договора:"), "dbEdFooterSmCntrct", "RQST_SM_CNTRCT");
+  sum(QStringLiteral("Коэфф:"), "dbEdRqstCfCntrct", "RQST_CF_CNTRCT");
+  const auto count = [pnl, counts](const QString& caption, const char* name) {
+    counts->addWidget(new QLabel(caption, pnl));
+    auto* l = new QLabel(QStringLiteral("0"), pnl);
+    l->setObjectName(QLatin1String(name));
+    counts->addWidget(l);
+    counts->addSpacing(12);
+    return l;
+  };
+  lblPrsFactCnt = count(QStringLiteral("Всего чел (факт):"), "lblPrsFactCnt");
+  lblWmnBef40FactCnt = count(QStringLiteral("Женщин до 40 лет (факт):"), "lblWmnBef40FactCnt");
+  lblWmnAft40FactCnt = count(QStringLiteral("Женщин 40 лет и старше (факт):"), "lblWmnAft40FactCnt");
+  lblMenFactCnt = count(QStringLiteral("Мужчин (факт):"), "lblMenFactCnt");
+  counts->addStretch(1);
+  return pnl;
+}
+
+// ---------------------------------------------------------------- showing
+
+void TfrmRequestEdt::showEvent(QShowEvent* event) {
+  TFormBase::showEvent(event);
+  if (!event->spontaneous() && !FShown) {
+    FShown = true;
+    FormShow();
+  }
+}
+
+void TfrmRequestEdt::FormShow() {
+  TDtMdRequestEdt* dm = DtMd();
+  QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  dm->OpenRqst(dm->Rqst()->RqstId());
+  BindControls();
+  ShowFactCounts();
+  FCurListCalc = PageControl->currentIndex() == 1;
+  pnlRqstItmAdd->setVisible(!chBxSexAgeInItm->isChecked());
+  FillStatusList();
+  QGuiApplication::restoreOverrideCursor();
+  UpdateActions();
+}
+
+void TfrmRequestEdt::BindControls() {
+  TDtMdRequestEdt* dm = DtMd();
+  for (QWidget* w : findChildren<QWidget*>()) {
+    const QVariant field = w->property(cBoundField);
+    if (field.isValid() && !TFieldBinder::Of(w)) new TFieldBinder(w, dm->IBqryRqstEdt, field.toString(), w);
+  }
+  BindItemGrid();
+  for (TDataSource* s : {dm->dSrcRqstEdt, dm->dSrcRqstItmEdt, dm->dSrcRqstItmCntEdt, dm->dSrcRqstUslEdt}) {
+    s->OnStateChange = [this](TDataSource*, TField*) { UpdateActions(); };
+    s->OnDataChange = [this](TDataSource*, TField*) { UpdateActions(); };
+  }
+  UpdateItmFooter();
+}
+
+// Bound anew after every reopen of the items: the model is laid out again.
+void TfrmRequestEdt::BindItemGrid() {
+  const std::pair<const char*, int> widths[] = {{"RQSTI_REC_NMB", 50}, {"C_PRFS_DESCR", 160}, {"FCTHRMSET_DESCR", 200},
+                                                {"WRKKNDSET_DESCR", 200}, {"C_RQSTI_CNT", 150}, {"C_PRSSL_CNT", 80}};
+  for (const auto& [field, width] : widths) dbgEhRqstItmEdt->Column(QLatin1String(field)).Width = width;
+  dbgEhRqstItmEdt->BindColumns(DtMd()->dSrcRqstItmEdt, {{"RQSTI_REC_NMB", QStringLiteral("№ зап")},
+                                                        {"C_PRFS_DESCR", QStringLiteral("Профессия")},
+                                                        {"FCTHRMSET_DESCR", QStringLiteral("Набор факторов вредности")},
+                                                        {"WRKKNDSET_DESCR", QStringLiteral("Набор видов работ")},
+                                                        {"C_RQSTI_CNT", QStringLiteral("Кол (оценка)")},
+                                                        {"C_PRSSL_CNT", QStringLiteral("Кол (факт)")}});
+}
+
+void TfrmRequestEdt::FillStatusList() {
+  CmbBxFreeObjects(cmbBxRqstStatus);
+  CmbBxAddItem(cmbBxRqstStatus, QString(), new TObjVar());
+  if (TDataSet* st = gDtMdLookup ? gDtMdLookup->Table(QStringLiteral("clDSRqstStatus")) : nullptr) {
+    for (st->First(); !st->Eof(); st->Next())
+      CmbBxAddItem(cmbBxRqstStatus, Fld(st, "RQST_STAT_NAME")->AsString(), new TObjVar(Fld(st, "RQST_STAT_ID")->Value()));
+  }
+  SelectCmbBxItem(cmbBxRqstStatus, Fld(DtMd()->IBqryRqstEdt, "RQST_STAT_ID")->Value());
+  // The drop-down list is as wide as its widest item.
+  int widest = 0;
+  const QFontMetrics fm(cmbBxRqstStatus->font());
+  for (int i = 0; i < cmbBxRqstStatus->count(); ++i)
+    widest = std::max(widest, fm.horizontalAdvance(cmbBxRqstStatus->itemText(i)));
+  cmbBxRqstStatus->view()->setMinimumWidth(widest + 25);
+}
+
+void TfrmRequestEdt::ShowFactCounts() {
+  TDtMdRequestEdt* dm = DtMd();
+  TDataSet* h = dm->IBqryRqstEdt;
+  if (!h->Active() || h->State() == dsInsert || Fld(h, "RQST_DT_CALC")->IsNull()) return;
+  const QDate onDate = Fld(h, "RQST_DT_CALC")->AsDate();
+  const int before = dm->GetWomanCnt(false, onDate);
+  const int after = dm->GetWomanCnt(true, onDate);
+  const int all = dm->GetPrsCnt();
+  if (before < 0 || after < 0 || all < 0) return;
+  lblWmnBef40FactCnt->setText(QString::number(before));
+  lblWmnAft40FactCnt->setText(QString::number(after));
+  lblPrsFactCnt->setText(QString::number(all));
+  lblMenFactCnt->setText(QString::number(all - before - after));
+}
+
+void TfrmRequestEdt::UpdateItmFooter() {
+  TDataSet* itm = DtMd()->IBqryRqstItmEdt;
+  if (!itm->Active()) return;
+  qint64 est = 0, fact = 0;
+  const int estIdx = Fld(itm, "C_RQSTI_CNT")->Index(), factIdx = Fld(itm, "C_PRSSL_CNT")->Index();
+  for (int r = 0; r < itm->RecordCount(); ++r) {
+    est += VarToIntDef(itm->RowValue(r, estIdx), 0);
+    fact += VarToIntDef(itm->RowValue(r, factIdx), 0);
+  }
+  lblRqstItmFooter->setText(QStringLiteral("Итого:  Кол (оценка): <b>%1</b>   Кол (факт): <b>%2</b>").arg(est).arg(fact));
+}
+
+// ---------------------------------------------------------------- actions
+
+int TfrmRequestEdt::FocusedTag() const {
+  const QWidget* w = focusWidget();
+  return w ? w->property(cTag).toInt() : 0;
+}
+
+bool TfrmRequestEdt::WaitsForApply() const { return FDm && FDm->IsModified(); }
+
+void TfrmRequestEdt::UpdateActions() {
+  if (!FDm || !FDm->IBqryRqstEdt->Active()) return;
+  TDataSet* h = FDm->IBqryRqstEdt;
+  TDataSet* itm = FDm->IBqryRqstItmEdt;
+  const bool readOnly = FDm->Rqst()->ReadOnly();
+  const bool waits = WaitsForApply();
+  const bool hasItems = itm->Active() && !itm->IsEmpty();
+  actApply->setEnabled(waits);
+  const int tag = FocusedTag();
+  actLookup->setEnabled(tag >= 1 && tag <= 3);
+  actLookupCntrctAnnx->setEnabled(!Fld(h, "JOB_ID")->IsNull());
+  const bool cntrctEdt = FindFormClass(cCntrctEdtClass) != nullptr;
+  for (QAction* a : {actCntrctIns, actCntrctEdt}) a->setToolTip(cntrctEdt ? a->text() : NotImplementedHint());
+  actCntrctIns->setEnabled(cntrctEdt && !Fld(h, "JOB_ID")->IsNull() && !waits);
+  actCntrctEdt->setEnabled(cntrctEdt && !Fld(h, "CNTRCTANNX_ID")->IsNull() && !waits);
+  actRqstItmIns->setEnabled(!readOnly && h->State() == dsBrowse && !h->IsEmpty());
+  actRqstItmEdt->setEnabled(!readOnly && hasItems);
+  actRqstItmDel->setEnabled(!readOnly && hasItems);
+  actRqstItmRefresh->setEnabled(itm->Active());
+}
+
+bool TfrmRequestEdt::SaveAndReopen() {
+  TDtMdRequestEdt* dm = DtMd();
+  int id = -1;
+  if (!dm->SaveRqst(id)) return false;
+  dm->OpenRqst(id);
+  BindItemGrid();
+  ShowFactCounts();
+  UpdateItmFooter();
+  UpdateActions();
+  return true;
+}
+
+void TfrmRequestEdt::actApplyExecute() { SaveAndReopen(); }
+
+void TfrmRequestEdt::actApplyAndCloseExecute() {
+  int id = -1;
+  if (!DtMd()->SaveRqst(id)) return;
+  FClosing = true;
+  if (QObject* owner = parent()) QCoreApplication::postEvent(owner, new TWinMsgEvent(cWmUser, 0, id));
+  close();
+}
+
+void TfrmRequestEdt::actLookupExecute() {
+  TDataSet* h = DtMd()->IBqryRqstEdt;
+  Word keyIdx = 0;
+  QString caption;
+  switch (FocusedTag()) {
+    case 1:
+      // Asked again while the dialog closes for a refresh (a record added, parameters changed).
+      for (bool changed = true; changed;) {
+        changed = false;
+        TIBQuery* l = gDtMdLookup->GetJobLookupQry(keyIdx, caption);
+        if (!l) return;
+        ShowLookupEhExtForField(DtMdObj, false, h, QStringLiteral("JOB_CD_JOIN"), l, caption, keyIdx, 0, changed);
+      }
+      break;
+    case 2: {
+      if (Fld(h, "JOB_ID")->IsNull()) return;
+      TIBQuery* l = gDtMdLookup->GetCntrctAnnxLookupQry(gGlbVar ? gGlbVar->LpuId : -1, false, QDate(), QDate(), true,
+                                                        cCustomerJob, QVariant(), false, 0, keyIdx);
+      if (!l) return;
+      ShowLookupEhForField(h, QStringLiteral("CNTRCTANNX_ID"), l, false, keyIdx,
+                           QStringLiteral("Приложение к договору c: %1 %2")
+                               .arg(Fld(h, "JOB_CD_JOIN")->AsString(), Fld(h, "RQST_JOB_NAME")->AsString()));
+      break;
+    }
+    case 3:
+      if (TIBQuery* l = gDtMdLookup->GetTppLookupQry(keyIdx, caption))
+        ShowLookupEhForField(h, QStringLiteral("TPP_ID"), l, false, keyIdx, caption);
+      break;
+    default:
+      break;
+  }
+  UpdateActions();
+}
+
+void TfrmRequestEdt::actFieldClearExecute() {
+  if (FocusedTag() == 2) {
+    TDataSet* h = DtMd()->IBqryRqstEdt;
+    DataSetEnsureEdit(h);
+    Fld(h, "CNTRCTANNX_ID")->Clear();
+  } else {
+    ClearDbControlField(focusWidget());
+  }
+  UpdateActions();
+}
+
+bool TfrmRequestEdt::RunCntrctEdt(int cntrctId, int mode) {
+  const TFormFacade::TFormClass* formClass = FindFormClass(cCntrctEdtClass);
+  if (!formClass) return false;
+  TDataSet* h = DtMd()->IBqryRqstEdt;
+  std::unique_ptr<TFormBase> f(formClass->Make(nullptr));
+  f->SetDtMdObj(DtMdObj);
+  f->DoCreate();
+  auto* edt = dynamic_cast<ICntrctEdtForm*>(f.get());
+  if (!edt) return false;
+  edt->SetCntrct(cntrctId, mode, cCustomerJob, Fld(h, "JOB_ID")->Value(), QVariant());
+  if (f->exec() != QDialog::Accepted) return false;
+  if (mode == 0) {
+    DataSetEnsureEdit(h);
+    const QVariant annx = edt->ChosenCntrctAnnxId();
+    Fld(h, "CNTRCTANNX_ID")->SetValue(VarIsClear(annx) ? VarNull() : annx);
+  }
+  return true;
+}
+
+void TfrmRequestEdt::actCntrctInsExecute() {
+  RunCntrctEdt(-1, 0);
+  UpdateActions();
+}
+
+void TfrmRequestEdt::actCntrctEdtExecute() {
+  RunCntrctEdt(int(VarToIntDef(Fld(DtMd()->IBqryRqstEdt, "CNTRCT_ID")->Value(), -1)), 1);
+  UpdateActions();
+}
+
+void TfrmRequestEdt::cmbBxRqstStatusChange(int index) {
+  TDataSet* h = DtMd()->IBqryRqstEdt;
+  DataSetEnsureEdit(h);
+  const auto* item = dynamic_cast<const TObjVar*>(CmbBxItemObject(cmbBxRqstStatus, index));
+  Fld(h, "RQST_STAT_ID")->SetValue(item ? item->Value : VarNull());
+  UpdateActions();
+}
+
+// ---------------------------------------------------------------- items
+
+bool TfrmRequestEdt::ExecRqstItmEdt(TRqstItm* item) {
+  TfrmRequestItmEdt f(this, DtMdObj);
+  TDataSet* h = DtMd()->IBqryRqstEdt;
+  f.SetRqstId(Fld(h, "RQST_ID")->Value());
+  f.SetOnDate(Fld(h, "RQST_DT")->AsDate());
+  f.SetRqstItm(item);
+  return f.exec() == QDialog::Accepted;
+}
+
+void TfrmRequestEdt::actRqstItmInsExecute() {
+  TDataSet* itm = DtMd()->IBqryRqstItmEdt;
+  TRqstItm item(DtMdObj);
+  int last = 0;
+  if (!itm->IsEmpty()) {
+    itm->Last();
+    last = int(VarToIntDef(Fld(itm, "RQSTI_REC_NMB")->Value(), 0));
+  }
+  item.SetRecNmb(qint16(last + 1));
+  if (ExecRqstItmEdt(&item)) PutRqstItm(&item, true);
+}
+
+void TfrmRequestEdt::actRqstItmEdtExecute() {
+  TDataSet* itm = DtMd()->IBqryRqstItmEdt;
+  TRqstItm item(DtMdObj);
+  item.SetRecNmb(qint16(VarToIntDef(Fld(itm, "RQSTI_REC_NMB")->Value(), 0)));
+  item.SetPrfsCd(Fld(itm, "PRFS_CD")->Value());
+  item.SetFctHrmSetId(Fld(itm, "FCTHRMSET_ID")->Value());
+  item.SetWrkKndSetId(Fld(itm, "WRKKNDSET_ID")->Value());
+  QString err;
+  if (!item.CntLst()->AssignFromDataSet(DtMd()->IBqryRqstItmCntEdt, err)) throw Exception(err);
+  if (ExecRqstItmEdt(&item)) PutRqstItm(&item, false);
+}
+
+void TfrmRequestEdt::PutRqstItm(TRqstItm* item, bool isNew) {
+  TDtMdRequestEdt* dm = DtMd();
+  TDataSet* itm = dm->IBqryRqstItmEdt;
+  TDataSet* cnt = dm->IBqryRqstItmCntEdt;
+  if (isNew) itm->Append();
+  else itm->Edit();
+  Fld(itm, "RQSTI_REC_NMB")->SetValue(item->RecNmb());
+  Fld(itm, "PRFS_CD")->SetValue(item->PrfsCd());
+  Fld(itm, "FCTHRMSET_ID")->SetValue(item->FctHrmSetId());
+  Fld(itm, "WRKKNDSET_ID")->SetValue(item->WrkKndSetId());
+  itm->Post();  // written at once and located again
+  const QVariant itmId = Fld(itm, "RQSTI_ID")->Value();
+  if (!isNew)
+    while (!cnt->IsEmpty()) cnt->Delete();
+  TRqstItmCntLst* lst = item->CntLst();
+  for (int i = 0; i < lst->Count(); ++i) {
+    const TRqstItmCnt* c = lst->Item(i);
+    cnt->Append();
+    Fld(cnt, "RQSTIC_SEX")->SetValue(c->Sex());
+    Fld(cnt, "RQSTIC_AGE_GE_40")->SetValue(c->AgeGe40() ? 1 : 0);
+    Fld(cnt, "RQSTIC_CNT")->SetValue(c->Cnt());
+    cnt->Post();
+  }
+  if (SaveAndReopen()) dm->IBqryRqstItmEdt->Locate(QStringLiteral("RQSTI_ID"), itmId);
+}
+
+void TfrmRequestEdt::actRqstItmDelExecute() {
+  TDataSet* itm = DtMd()->IBqryRqstItmEdt;
+  QString text = QStringLiteral("Удалить запись?\r");
+  const std::pair<const char*, const char*> lines[] = {
+      {"Профессия: %1", "C_PRFS_DESCR"}, {"Фактор вредности: %1", "FCTHRMSET_DESCR"}, {"Вид работ: %1", "WRKKNDSET_DESCR"}};
+  for (const auto& [format, field] : lines) {
+    const QString value = Fld(itm, field)->AsString();
+    if (!value.isEmpty()) text += QString::fromUtf8(format).arg(value) + QLatin1Char('\r');
+  }
+  if (!AskOkCancel(text)) return;
+  itm->Delete();
+  UpdateItmFooter();
+  UpdateActions();
+}
+
+void TfrmRequestEdt::actRqstItmRefreshExecute() {
+  DataSetReopenLocate(DtMd()->IBqryRqstItmEdt, QStringLiteral("RQSTI_ID"));
+  BindItemGrid();
+  UpdateItmFooter();
+  UpdateActions();
+}
+
+// ---------------------------------------------------------------- keys and closing
+
+bool TfrmRequestEdt::eventFilter(QObject* watched, QEvent* event) {
+  // The first key in the number of a new request asks whether to type it.
+  if (watched == dbEdRqstNmb && event->type() == QEvent::KeyPress && FDm && FDm->AutoNmb() &&
+      FDm->IBqryRqstEdt->State() == dsInsert) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->text().isEmpty()) return false;
+    if (!AskYesNoDefNo(QStringLiteral("Номер формируется автоматически при нажатии кнопки 'Применить'. \r"
+                                      "Желаете ввести номер самостоятельно?")))
+      return true;
+    FDm->SetAutoNmb(false);
+    return false;
+  }
+  return TFormBase::eventFilter(watched, event);
+}
+
+void TfrmRequestEdt::closeEvent(QCloseEvent* event) {
+  // What waits for "Применить" is not dropped without asking.
+  if (!FClosing && WaitsForApply() && !AskYesNo(QStringLiteral("Изменения не записаны. Закрыть все равно?"))) {
+    event->ignore();
+    return;
+  }
+  TFormBase::closeEvent(event);
+}
