@@ -4,6 +4,7 @@
 #include "AppHandlers.h"
 #include "AppProc.h"
 #include "AppProcList.h"
+#include "ClientDataSet.h"
 #include "DMObj.h"
 #include "DMQry.h"
 #include "DMValidate.h"
@@ -18,6 +19,7 @@
 #include "UnRqst.h"
 #include "VarUtils.h"
 
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 
@@ -67,6 +69,8 @@ TDtMdRequestEdt::TDtMdRequestEdt(QObject* owner, TDtMdObj* dtMdObj) : QObject(ow
   MakeHeaderRules();
   MakeItems();
   MakeCountsAndServices();
+  clDSRqstUslEdt = new TClientDataSet(this);
+  clDSRqstUslEdt->SetName(QStringLiteral("clDSRqstUslEdt"));
   IBSQLRqstItmCnt = new TIBSQL(this);
   IBSQLRqstItmCnt->SetSQL(QStringLiteral("SELECT %1 FROM REQUESTITMCNT WHERE RQSTI_ID = :RQSTI_ID ORDER BY RQSTIC_SEX")
                               .arg(cCntWritten.join(QStringLiteral(", "))));
@@ -85,6 +89,23 @@ TDtMdRequestEdt::~TDtMdRequestEdt() {
   IBqryRqstItmCntEdt->SetDataSource(nullptr);
   for (TDataSource* s : {dSrcRqstUslEdt, dSrcRqstItmCntEdt, dSrcRqstItmEdt, dSrcRqstEdt}) delete s;
   delete FRqst;
+}
+
+// The discount in quantity: empty or 0 clears it, any other number n is stored as -|n|.
+void TDtMdRequestEdt::UslDiscSetText(TField* f, const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) {
+    f->Clear();
+    return;
+  }
+  bool ok = false;
+  const int n = t.toInt(&ok);
+  if (!ok) {
+    f->SetAsString(t);  // refused by the field as no whole number
+    return;
+  }
+  if (n == 0) f->Clear();
+  else f->SetValue(-std::abs(n));
 }
 
 TIBQuery* TDtMdRequestEdt::NewQuery(const char* name, const QString& sql, TDataSource* master) {
@@ -429,8 +450,17 @@ void TDtMdRequestEdt::MakeCountsAndServices() {
   for (const char* f : {"C_RQSTU_SM_NORM", "C_RQSTU_SM_DISC", "C_RQSTU_SM_CALC"})
     u->AddField(QLatin1String(f), ftBCD, 0, fkCalculated)->SetDisplayFormat(QStringLiteral("#,###.##"));
   // The rows are the estimate's: the user neither adds nor deletes one.
-  u->BeforeInsert = [](TDataSet*) { throw EAbort(); };
-  u->BeforeDelete = [](TDataSet*) { throw EAbort(); };
+  u->BeforeInsert = [this](TDataSet*) {
+    if (!FUslRebuild) throw EAbort();
+  };
+  u->BeforeDelete = [this](TDataSet*) {
+    if (!FUslRebuild) throw EAbort();
+  };
+  Fld(u, "RQSTU_CNT_DISC")->OnSetText = [this](TField* f, const QString& text) { UslDiscSetText(f, text); };
+  Fld(u, "RQSTU_CNT_DISC")->OnValidate = [](TField* f) {
+    const qint64 disc = VarToIntDef(f->Value(), 0), norm = VarToIntDef(Val(f->DataSet(), "RQSTU_CNT_NORM"), 0);
+    if (std::abs(disc) > std::abs(norm)) throw Exception(QStringLiteral("Скидка не может быть больше расчетного значения!"));
+  };
   u->OnCalcFields = [](TDataSet* ds) {
     const double price = Fld(ds, "RQSTU_PRICE")->AsFloat();
     const double norm = Fld(ds, "RQSTU_CNT_NORM")->AsFloat(), disc = Fld(ds, "RQSTU_CNT_DISC")->AsFloat();

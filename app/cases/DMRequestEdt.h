@@ -10,12 +10,14 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
 #include "DataSet.h"
 #include "PrmVar.h"
 
+class TClientDataSet;
 class TDataSet;
 class TDataSource;
 class TDtMdObj;
@@ -51,6 +53,21 @@ public:
   // 40 (ge40 false) or of 40 and over on the date. -1 after an error (shown).
   int GetPrsCnt();
   int GetWomanCnt(bool ge40, const QDate& onDate);
+
+  // --- the service estimate (DMRequestEdtEstim.cpp)
+  // False with the message "Не указан пол для записей с №: ..." when a
+  // count row of an item has no sex (an error is shown).
+  bool CheckRqstItmSex(int rqstId, QStringList& msgs);
+  // Rebuilds the service rows from the items' head counts and the services
+  // of their working conditions and their ancestors, priced on the
+  // calculation date; the rows wait as cached updates. sum gets the
+  // estimated sum; false when a message was added or after an error (shown).
+  bool CalcRqstUsl(int rqstId, double& sum, QStringList& msgs);
+  // The lines "Фактор вредности: %s" / "Вид работ: %s" of the items' own
+  // working conditions that do not list the service; false with the error.
+  bool GetRqstUslWrkEnvNotFound(int rqstId, int uslId, QString& error, QString& text);
+  // The work copy of the service rows the estimate builds.
+  TClientDataSet* clDSRqstUslEdt;
 
   // From the first record of source to its end: one record appended to
   // target per source record with every field of the same name, posted.
@@ -97,6 +114,10 @@ private:
   void ItemSetDescr(TField* f, const char* descrField);
   void RestoreDrawnNumber();
   int CountValue(const QString& sql, const QDate& onDate);
+  void MakeUslWorkCopy();
+  // The estimate of one item into the work copy.
+  void CalcRqstItmUsl(int rqstId, int rqstiId, const QVariant& tppId, const QDate& dtCalc);
+  void UslDiscSetText(TField* f, const QString& text);
 
   TDtMdObj* FDtMdObj;
   TDtMdQry* FQry;
@@ -104,6 +125,8 @@ private:
   TPrmVar FPrm;
   bool FAutoNmb = true;
   bool FSaving = false;
+  // While the estimate rebuilds the service rows they may be added and deleted.
+  bool FUslRebuild = false;
   // The header's number before the save drew one (restored on failure).
   bool FNmbDrawn = false;
   QVariant FNmbBefore;

@@ -36,6 +36,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -46,6 +47,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTime>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -140,6 +142,14 @@ TfrmRequestEdt::TfrmRequestEdt(QWidget* owner) : TFormBase(owner) {
   actRqstItmDel->setToolTip(QStringLiteral("Удалить элемент"));
   actRqstItmRefresh = Action(QStringLiteral("Обновить"), "actRqstItmRefresh", QKeySequence(), "REFRESH",
                              &TfrmRequestEdt::actRqstItmRefreshExecute);
+  actRqstUslCalc = Action(QStringLiteral("Рассчитать"), "actRqstUslCalc", QKeySequence(), nullptr,
+                          &TfrmRequestEdt::actRqstUslCalcExecute);
+  actRqstUslCalc->setToolTip(QStringLiteral("Рассчитать список услуг для заявки"));
+  actRqstUslRefresh = Action(QStringLiteral("Обновить"), "actRqstUslRefresh", QKeySequence(), "REFRESH",
+                             &TfrmRequestEdt::actRqstUslRefreshExecute);
+  actRqstUslRefresh->setToolTip(QStringLiteral("Обновить НД"));
+  actRqstUslNotFound = Action(QStringLiteral("Где услуга не указана в справочнике?"), "actRqstUslNotFound",
+                              QKeySequence(), nullptr, &TfrmRequestEdt::actRqstUslNotFoundExecute);
 
   auto* lay = new QVBoxLayout(this);
   PageControl = new QTabWidget(this);
@@ -155,8 +165,11 @@ TfrmRequestEdt::TfrmRequestEdt(QWidget* owner) : TFormBase(owner) {
   auto* tbItm = new QWidget(PageControlCalc);
   BuildItems(tbItm);
   PageControlCalc->addTab(tbItm, QStringLiteral("Состав"));
-  // The estimate, the computed list and its prices have tabs of their own.
-  for (const char* caption : {"Услуга состава", "Список расчётный", "Услуга расчётного списка"})
+  auto* tbUsl = new QWidget(PageControlCalc);
+  BuildUsl(tbUsl);
+  PageControlCalc->addTab(tbUsl, QStringLiteral("Услуга состава"));
+  // The computed list and its prices have tabs of their own.
+  for (const char* caption : {"Список расчётный", "Услуга расчётного списка"})
     PageControlCalc->addTab(new QWidget(PageControlCalc), QString::fromUtf8(caption));
   (new QVBoxLayout(tbShEstimCalc))->addWidget(PageControlCalc);
   PageControl->addTab(tbShEstimCalc, QStringLiteral("     Подготовка     "));
@@ -190,11 +203,18 @@ TfrmRequestEdt::TfrmRequestEdt(QWidget* owner) : TFormBase(owner) {
 
 TfrmRequestEdt::~TfrmRequestEdt() {
   disconnect(qApp, nullptr, this, nullptr);
+  if (FDm)
+    for (TDataSource* s : {FDm->dSrcRqstEdt, FDm->dSrcRqstItmEdt, FDm->dSrcRqstItmCntEdt, FDm->dSrcRqstUslEdt}) {
+      s->OnStateChange = nullptr;
+      s->OnDataChange = nullptr;
+    }
   CmbBxFreeObjects(cmbBxRqstStatus);
   // The grid and the binders watch the module's datasets: the module goes
   // while the window is still whole.
   delete dbgEhRqstItmEdt;
   dbgEhRqstItmEdt = nullptr;
+  delete dbgEhRqstUslEdt;
+  dbgEhRqstUslEdt = nullptr;
   for (TFieldBinder* b : findChildren<TFieldBinder*>()) delete b;
   delete FDm;
   FDm = nullptr;
@@ -323,6 +343,34 @@ void TfrmRequestEdt::BuildItems(QWidget* page) {
   lay->addWidget(pnlRqstItmAdd);
 }
 
+void TfrmRequestEdt::BuildUsl(QWidget* page) {
+  auto* lay = new QVBoxLayout(page);
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(NewToolButton(page, actRqstUslCalc));
+  // The estimate print comes with the request prints.
+  auto* print = new QPushButton(QStringLiteral("Печать"), page);
+  print->setObjectName(QStringLiteral("btnRqstUslPrint"));
+  print->setEnabled(false);
+  print->setToolTip(NotImplementedHint());
+  bar->addWidget(print);
+  bar->addWidget(NewToolButton(page, actRqstUslRefresh));
+  chBxShowMdSpc = new QCheckBox(QStringLiteral("Показать специальность"), page);
+  chBxShowMdSpc->setObjectName(QStringLiteral("chBxShowMdSpc"));
+  connect(chBxShowMdSpc, &QCheckBox::toggled, this, [this] { BindUslGrid(); });
+  bar->addStretch(1);
+  bar->addWidget(chBxShowMdSpc);
+  lay->addLayout(bar);
+  dbgEhRqstUslEdt = new TDBGridEh(page);
+  dbgEhRqstUslEdt->setObjectName(QStringLiteral("dbgEhRqstUslEdt"));
+  dbgEhRqstUslEdt->setContextMenuPolicy(Qt::ActionsContextMenu);
+  dbgEhRqstUslEdt->addAction(actRqstUslNotFound);
+  lay->addWidget(dbgEhRqstUslEdt, 1);
+  lblRqstUslFooter = new QLabel(page);
+  lblRqstUslFooter->setObjectName(QStringLiteral("lblRqstUslFooter"));
+  lblRqstUslFooter->setAlignment(Qt::AlignRight);
+  lay->addWidget(lblRqstUslFooter);
+}
+
 QWidget* TfrmRequestEdt::BuildFooter() {
   auto* pnl = new QWidget(this);
   pnl->setObjectName(QStringLiteral("pnlRqstFooter"));
@@ -389,10 +437,15 @@ void TfrmRequestEdt::BindControls() {
     if (field.isValid() && !TFieldBinder::Of(w)) new TFieldBinder(w, dm->IBqryRqstEdt, field.toString(), w);
   }
   BindItemGrid();
+  BindUslGrid();
   for (TDataSource* s : {dm->dSrcRqstEdt, dm->dSrcRqstItmEdt, dm->dSrcRqstItmCntEdt, dm->dSrcRqstUslEdt}) {
     s->OnStateChange = [this](TDataSource*, TField*) { UpdateActions(); };
     s->OnDataChange = [this](TDataSource*, TField*) { UpdateActions(); };
   }
+  dm->dSrcRqstUslEdt->OnDataChange = [this](TDataSource*, TField*) {
+    UpdateUslFooter();
+    UpdateActions();
+  };
   UpdateItmFooter();
 }
 
@@ -407,6 +460,34 @@ void TfrmRequestEdt::BindItemGrid() {
                                                         {"WRKKNDSET_DESCR", QStringLiteral("Набор видов работ")},
                                                         {"C_RQSTI_CNT", QStringLiteral("Кол (оценка)")},
                                                         {"C_PRSSL_CNT", QStringLiteral("Кол (факт)")}});
+}
+
+// Only the discount is typed; the specialty column while it is asked for.
+void TfrmRequestEdt::BindUslGrid() {
+  std::vector<std::pair<QString, QString>> cols = {{"USL_CD_JOIN", QStringLiteral("Код услуги")},
+                                                   {"USL_NAME_JOIN", QStringLiteral("Наименование услуги")}};
+  if (chBxShowMdSpc->isChecked()) cols.push_back({"MDSPCSET_DESCR", QStringLiteral("Специальность")});
+  for (const auto& c : std::initializer_list<std::pair<const char*, const char*>>{
+           {"RQSTU_PRICE", "Цена"}, {"RQSTU_CNT_NORM", "Кол (расч)"}, {"RQSTU_CNT_DISC", "Кол (-)"},
+           {"C_RQSTU_SM_NORM", "Сумма (min)"}, {"C_RQSTU_SM_DISC", "Сумма (-)"}, {"C_RQSTU_SM_CALC", "Сумма (расч)"}})
+    cols.push_back({QLatin1String(c.first), QString::fromUtf8(c.second)});
+  for (const auto& [field, title] : cols) dbgEhRqstUslEdt->Column(field).ReadOnly = field != QLatin1String("RQSTU_CNT_DISC");
+  dbgEhRqstUslEdt->BindColumns(DtMd()->dSrcRqstUslEdt, cols);
+  UpdateUslFooter();
+}
+
+void TfrmRequestEdt::UpdateUslFooter() {
+  TDataSet* u = DtMd()->IBqryRqstUslEdt;
+  if (!u->Active()) return;
+  double sums[3] = {0, 0, 0};
+  const char* const fields[3] = {"C_RQSTU_SM_NORM", "C_RQSTU_SM_DISC", "C_RQSTU_SM_CALC"};
+  for (int r = 0; r < u->RecordCount(); ++r)
+    for (int i = 0; i < 3; ++i) sums[i] += u->RowValue(r, Fld(u, fields[i])->Index()).toDouble();
+  lblRqstUslFooter->setText(QStringLiteral("Итого:  Сумма (min): <font color=navy>%1</font>   Сумма (-): "
+                                           "<font color=red>%2</font>   Сумма (расч): <font color=navy>%3</font>")
+                                .arg(sums[0], 0, 'f', 2)
+                                .arg(sums[1], 0, 'f', 2)
+                                .arg(sums[2], 0, 'f', 2));
 }
 
 void TfrmRequestEdt::FillStatusList() {
@@ -480,6 +561,11 @@ void TfrmRequestEdt::UpdateActions() {
   actRqstItmEdt->setEnabled(!readOnly && hasItems);
   actRqstItmDel->setEnabled(!readOnly && hasItems);
   actRqstItmRefresh->setEnabled(itm->Active());
+  TDataSet* u = FDm->IBqryRqstUslEdt;
+  actRqstUslCalc->setEnabled(!readOnly && !waits);
+  actRqstUslNotFound->setEnabled(u->Active() && !u->IsEmpty() && !waits);
+  actRqstUslRefresh->setEnabled(u->Active());
+  dbgEhRqstUslEdt->SetReadOnly(readOnly);
 }
 
 bool TfrmRequestEdt::SaveAndReopen() {
@@ -488,6 +574,7 @@ bool TfrmRequestEdt::SaveAndReopen() {
   if (!dm->SaveRqst(id)) return false;
   dm->OpenRqst(id);
   BindItemGrid();
+  BindUslGrid();
   ShowFactCounts();
   UpdateItmFooter();
   UpdateActions();
@@ -667,6 +754,58 @@ void TfrmRequestEdt::actRqstItmRefreshExecute() {
   BindItemGrid();
   UpdateItmFooter();
   UpdateActions();
+}
+
+// ---------------------------------------------------------------- the estimate
+
+void TfrmRequestEdt::actRqstUslCalcExecute() {
+  QElapsedTimer timer;
+  timer.start();
+  TDtMdRequestEdt* dm = DtMd();
+  TDataSet* h = dm->IBqryRqstEdt;
+  if (VarToIntDef(Fld(h, "RQST_SEX_AGE_IN_ITM")->Value(), 0) == 0) {
+    ShowInfoMsg(QStringLiteral("Расчет заявки, где указаны пол и возраст общие для всей заявки отключен!%1"
+                               "Поставьте галочку \"Пол и возраст в составе заявки\" на вкладке \"Состав\".")
+                    .arg(QLatin1Char('\r')));
+    return;
+  }
+  const int id = int(VarToIntDef(Fld(h, "RQST_ID")->Value(), -1));
+  QStringList msgs;
+  double sum = 0;
+  QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  const bool ok = dm->CheckRqstItmSex(id, msgs) && dm->CalcRqstUsl(id, sum, msgs);
+  QGuiApplication::restoreOverrideCursor();
+  if (ok) {
+    DataSetEnsureEdit(h);
+    Fld(h, "RQST_SM_ESTIM")->SetValue(sum);
+    if (SaveAndReopen())
+      ShowInfoMsg(QStringLiteral("Расчет завершен.\r") +
+                  QStringLiteral("Время расчета: %1").arg(QTime(0, 0).addMSecs(int(timer.elapsed())).toString("hh:mm:ss")));
+  } else if (!msgs.isEmpty()) {
+    ShowErrorMsg(msgs.join(QLatin1Char('\r')) + QLatin1Char('\r'));
+  }
+  BindUslGrid();
+  UpdateActions();
+}
+
+void TfrmRequestEdt::actRqstUslRefreshExecute() {
+  DataSetReopenLocate(DtMd()->IBqryRqstUslEdt, QStringLiteral("USL_ID"));
+  BindUslGrid();
+  UpdateActions();
+}
+
+void TfrmRequestEdt::actRqstUslNotFoundExecute() {
+  TDtMdRequestEdt* dm = DtMd();
+  TDataSet* u = dm->IBqryRqstUslEdt;
+  const QString code = Fld(u, "USL_CD_JOIN")->AsString();
+  QString err, text;
+  if (!dm->GetRqstUslWrkEnvNotFound(int(VarToIntDef(Fld(dm->IBqryRqstEdt, "RQST_ID")->Value(), -1)),
+                                    Fld(u, "USL_ID")->AsInteger(), err, text)) {
+    ShowErrorMsg(err);
+    return;
+  }
+  if (text.isEmpty()) ShowInfoMsg(QStringLiteral("Услуга %1 указана для всех условий труда данной заявки.").arg(code));
+  else ShowWarningMsg(QStringLiteral("Услуга %1 не найдена для:").arg(code) + QLatin1Char('\r') + text);
 }
 
 // ---------------------------------------------------------------- keys and closing

@@ -68,6 +68,9 @@ public:
   void actRqstItmDelExecute();
   void actRqstItmRefreshExecute();
   void cmbBxRqstStatusChange(int index);
+  void actRqstUslCalcExecute();
+  void actRqstUslRefreshExecute();
+  void actRqstUslNotFoundExecute();
 
   QTabWidget* PageControl;
   QTabWidget* PageControlCalc;
@@ -92,6 +95,9 @@ public:
   QLineEdit* dbEdWmnAft40Cnt;
   QCheckBox* chBxSexAgeInItm;
   QPushButton* btnRqstItmPrint;
+  TDBGridEh* dbgEhRqstUslEdt;
+  QLabel* lblRqstUslFooter;
+  QCheckBox* chBxShowMdSpc;
   QLabel* lblPrsFactCnt;
   QLabel* lblWmnBef40FactCnt;
   QLabel* lblWmnAft40FactCnt;
@@ -114,6 +120,9 @@ public:
   QAction* actRqstItmEdt;
   QAction* actRqstItmDel;
   QAction* actRqstItmRefresh;
+  QAction* actRqstUslCalc;
+  QAction* actRqstUslRefresh;
+  QAction* actRqstUslNotFound;
 
 protected:
   // The item editor run modally on the item; true on OK.
@@ -125,6 +134,8 @@ protected:
 private:
   void BuildMain(QWidget* page);
   void BuildItems(QWidget* page);
+  void BuildUsl(QWidget* page);
+  void BindUslGrid();
   QWidget* BuildFooter();
   QAction* Action(const QString& caption, const char* name, const QKeySequence& key, const char* image,
                   void (TfrmRequestEdt::*run)());
@@ -140,6 +151,7 @@ private:
   void PutRqstItm(TRqstItm* item, bool isNew);
   bool RunCntrctEdt(int cntrctId, int mode);
   void UpdateItmFooter();
+  void UpdateUslFooter();
 
   TDtMdRequestEdt* FDm = nullptr;
   bool FCurListCalc = false;
