@@ -69,6 +69,7 @@ TDtMdRequestEdt::TDtMdRequestEdt(QObject* owner, TDtMdObj* dtMdObj) : QObject(ow
   MakeHeaderRules();
   MakeItems();
   MakeCountsAndServices();
+  MakePrsSlLists();
   clDSRqstUslEdt = new TClientDataSet(this);
   clDSRqstUslEdt->SetName(QStringLiteral("clDSRqstUslEdt"));
   IBSQLRqstItmCnt = new TIBSQL(this);
@@ -87,7 +88,8 @@ TDtMdRequestEdt::TDtMdRequestEdt(QObject* owner, TDtMdObj* dtMdObj) : QObject(ow
 TDtMdRequestEdt::~TDtMdRequestEdt() {
   IBqryRqstEdt->Close();
   IBqryRqstItmCntEdt->SetDataSource(nullptr);
-  for (TDataSource* s : {dSrcRqstUslEdt, dSrcRqstItmCntEdt, dSrcRqstItmEdt, dSrcRqstEdt}) delete s;
+  for (TDataSource* s : {dSrcPrsSlFact, dSrcPrsSlCalc, dSrcRqstUslEdt, dSrcRqstItmCntEdt, dSrcRqstItmEdt, dSrcRqstEdt})
+    delete s;
   delete FRqst;
 }
 
@@ -189,7 +191,7 @@ void TDtMdRequestEdt::MakeHeader() {
   q->BeforePost = [this](TDataSet* ds) { HeaderBeforePost(ds); };
   q->AfterOpen = [this](TDataSet*) { HeaderAfterOpen(); };
   q->BeforeClose = [this](TDataSet*) {
-    for (TIBQuery* d : {IBqryRqstUslEdt, IBqryRqstItmEdt}) d->Close();
+    for (TIBQuery* d : {IBqryPrsSlFact, IBqryPrsSlCalc, IBqryRqstUslEdt, IBqryRqstItmEdt}) d->Close();
   };
   q->OnCalcFields = [this](TDataSet* ds) {
     QString text;
@@ -259,6 +261,11 @@ void TDtMdRequestEdt::HeaderAfterOpen() {
     d->ParamByName(QStringLiteral("RQST_ID")).SetAsVariant(Val(IBqryRqstEdt, "RQST_ID"));
     d->Open();
   }
+  const int id = int(VarToIntDef(Val(IBqryRqstEdt, "RQST_ID"), -1));
+  IBqryPrsSlCalc->SetSQL(PrsSlSelect(id, -1, true));
+  IBqryPrsSlCalc->Open();
+  QString err;
+  if (!OpenPrsSlFact(id, -1, err)) throw Exception(err);
 }
 
 void TDtMdRequestEdt::ContractSumChange(TField* f) {

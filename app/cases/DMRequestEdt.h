@@ -27,6 +27,7 @@ class TIBQuery;
 class TIBSQL;
 class TIBUpdateSQL;
 class TRqst;
+class TStringList;
 
 class TDtMdRequestEdt : public QObject {
 public:
@@ -68,6 +69,30 @@ public:
   bool GetRqstUslWrkEnvNotFound(int rqstId, int uslId, QString& error, QString& text);
   // The work copy of the service rows the estimate builds.
   TClientDataSet* clDSRqstUslEdt;
+
+  // --- the request's case lists (DMRequestEdtPrsSl.cpp)
+  // The working list: every case of the request, with a specialty id only
+  // the cases having a service of that specialty (-1: all). False with error.
+  bool OpenPrsSlFact(int rqstId, int mdSpcId, QString& error);
+  // The cases of the request (of the computed list only when calcOnly).
+  int GetPrsSlCnt(int rqstId, bool calcOnly);
+  // An empty item of value -1, then "code, name" of every specialty of the
+  // performed scheme services of the request's cases (TObjVar values).
+  bool FillMdSpcLst(int rqstId, TStringList& items);
+  // Each writes at once in a write transaction of its own with a change-log
+  // entry per case changed; an error is shown and nothing changes.
+  bool AddPrsSlToRqst(int rqstId, int prsSlId, bool calc);
+  // From the computed list the case only leaves that list; from the working
+  // list (or the request) it leaves the request and takes its payment type.
+  bool RemovePrsSlFromRqst(int prsSlId, bool fromCalc, const QVariant& tppId);
+  bool SetPrsSlSchmValid(int rqstId, bool valid);
+  // The case deleted by the rules of the case list: the delete right, no
+  // bound visit service, every dependant, a 'D' log entry.
+  bool DelPrsSl(int prsSlId);
+  TIBQuery* IBqryPrsSlCalc;
+  TDataSource* dSrcPrsSlCalc;
+  TIBQuery* IBqryPrsSlFact;
+  TDataSource* dSrcPrsSlFact;
 
   // From the first record of source to its end: one record appended to
   // target per source record with every field of the same name, posted.
@@ -118,6 +143,12 @@ private:
   // The estimate of one item into the work copy.
   void CalcRqstItmUsl(int rqstId, int rqstiId, const QVariant& tppId, const QDate& dtCalc);
   void UslDiscSetText(TField* f, const QString& text);
+  void MakePrsSlLists();
+  static QString PrsSlSelect(int rqstId, int mdSpcId, bool calcOnly);
+  static void PrsSlCalcFields(TDataSet* ds);
+  // Runs the statements in one write transaction with a 'U' log entry for
+  // every case of the key query, read before they run.
+  bool ChangeCases(const QString& keySql, const QStringList& statements);
 
   TDtMdObj* FDtMdObj;
   TDtMdQry* FQry;

@@ -302,7 +302,7 @@ TEST_F(DMRequestTest, ServiceRowsAreTheEstimatesOnly) {
                  "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME, USL_NAME_JOIN) VALUES (900, 'A01', 'Осмотр', 'Осмотр')",
                  "INSERT INTO REQUESTUSL (RQST_ID, USL_ID, RQSTU_CNT_NORM, RQSTU_CNT_DISC, RQSTU_PRICE) "
                  "VALUES (1, 900, 10, -2, 150)"});
-  ASSERT_TRUE(Edt->OpenRqst(1));
+  ASSERT_TRUE(Edt->OpenRqst(1)) << Edt->LastError().toStdString();
   TIBQuery* u = Edt->IBqryRqstUslEdt;
   ASSERT_EQ(u->RecordCount(), 1);
   EXPECT_DOUBLE_EQ(u->FieldByName("C_RQSTU_SM_NORM")->AsFloat(), 1500);
