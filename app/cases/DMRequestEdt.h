@@ -86,6 +86,9 @@ public:
   // list (or the request) it leaves the request and takes its payment type.
   bool RemovePrsSlFromRqst(int prsSlId, bool fromCalc, const QVariant& tppId);
   bool SetPrsSlSchmValid(int rqstId, bool valid);
+  // The medical card of a case: 0 handed out on the work date, 1 hand-out
+  // cleared (with the return), 2 returned on the work date, 3 return cleared.
+  bool SetPrsSlPrsCrd(int prsSlId, int action);
   // The case deleted by the rules of the case list: the delete right, no
   // bound visit service, every dependant, a 'D' log entry.
   bool DelPrsSl(int prsSlId);

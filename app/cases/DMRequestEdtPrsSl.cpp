@@ -3,6 +3,7 @@
 // request), their counts, and the changes of a case's place in the request.
 #include "DMRequestEdt.h"
 
+#include "AppDef.h"
 #include "AppHandlers.h"
 #include "AppProc.h"
 #include "AppType.h"
@@ -69,7 +70,8 @@ void TDtMdRequestEdt::PrsSlCalcFields(TDataSet* ds) {
                                      .arg(Txt(ds, "PRS_CD"), Txt(ds, "PRS_SURNAME"), Txt(ds, "PRS_NAME"),
                                           Txt(ds, "PRS_PATRONYMIC"), Txt(ds, "PRS_SEX"),
                                           birth.isValid() ? DateToStr(birth) : QString()));
-  SetCut(Fld(ds, "C_PRFS_DESCR"), QStringLiteral("%1, %2").arg(Txt(ds, "PRFS_CD"), Txt(ds, "PRFS_NAME")));
+  if (Fld(ds, "PRFS_CD")->IsNull()) Fld(ds, "C_PRFS_DESCR")->Clear();
+  else SetCut(Fld(ds, "C_PRFS_DESCR"), QStringLiteral("%1, %2").arg(Txt(ds, "PRFS_CD"), Txt(ds, "PRFS_NAME")));
   QStringList env;
   if (!Fld(ds, "FCTHRMSET_ID")->IsNull()) env << QStringLiteral("Факторы вредности: %1").arg(Txt(ds, "FCTHRMSET_DESCR"));
   if (!Fld(ds, "WRKKNDSET_ID")->IsNull()) env << QStringLiteral("Виды работ: %1").arg(Txt(ds, "WRKKNDSET_DESCR"));
@@ -201,6 +203,16 @@ bool TDtMdRequestEdt::SetPrsSlSchmValid(int rqstId, bool valid) {
   const QString where = QStringLiteral("WHERE (RQST_ID = %1) AND (PRSSL_RQST_CALC = 1)").arg(rqstId);
   return ChangeCases(QStringLiteral("SELECT PRSSL_ID, PRS_CD FROM PERSSLUCH ") + where,
                      {QStringLiteral("UPDATE PERSSLUCH SET PRSSL_SCHM_VALID = %1 ").arg(valid ? 1 : 0) + where});
+}
+
+bool TDtMdRequestEdt::SetPrsSlPrsCrd(int prsSlId, int action) {
+  const QString dt = DateToStr(gPrivVar ? gPrivVar->DtWork : Today());
+  const QString sets[] = {QStringLiteral("PRSSL_DT_PRSCRD_BEG = '%1'").arg(dt),
+                          QStringLiteral("PRSSL_DT_PRSCRD_BEG = NULL, PRSSL_DT_PRSCRD_END = NULL"),
+                          QStringLiteral("PRSSL_DT_PRSCRD_END = '%1'").arg(dt), QStringLiteral("PRSSL_DT_PRSCRD_END = NULL")};
+  if (action < 0 || action > 3) return false;
+  return ChangeCases(QStringLiteral("SELECT PRSSL_ID, PRS_CD FROM PERSSLUCH WHERE PRSSL_ID = %1").arg(prsSlId),
+                     {QStringLiteral("UPDATE PERSSLUCH SET %1 WHERE PRSSL_ID = %2").arg(sets[action]).arg(prsSlId)});
 }
 
 bool TDtMdRequestEdt::DelPrsSl(int prsSlId) {

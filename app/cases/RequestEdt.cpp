@@ -52,6 +52,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 const char* const cBoundField = "BoundField";
@@ -148,6 +149,35 @@ TfrmRequestEdt::TfrmRequestEdt(QWidget* owner) : TFormBase(owner) {
   actRqstUslRefresh = Action(QStringLiteral("Обновить"), "actRqstUslRefresh", QKeySequence(), "REFRESH",
                              &TfrmRequestEdt::actRqstUslRefreshExecute);
   actRqstUslRefresh->setToolTip(QStringLiteral("Обновить НД"));
+  actPrsSlDel = Action(QStringLiteral("Удалить случай"), "actPrsSlDel", QKeySequence(), nullptr,
+                       &TfrmRequestEdt::actPrsSlDelExecute);
+  actPrsSlDelFromRqstLst = Action(QStringLiteral("Удалить случай из списка"), "actPrsSlDelFromRqstLst", QKeySequence(),
+                                  nullptr, &TfrmRequestEdt::actPrsSlDelFromRqstLstExecute);
+  actPrsSlDelFromRqst = Action(QStringLiteral("Удалить случай из заявки"), "actPrsSlDelFromRqst", QKeySequence(), nullptr,
+                               &TfrmRequestEdt::actPrsSlDelFromRqstExecute);
+  actPrsSlCalcRefresh = Action(QStringLiteral("Обновить"), "actPrsSlCalcRefresh", QKeySequence(), "REFRESH",
+                               &TfrmRequestEdt::ReopenPrsSlLists);
+  actPrsSlFactRefresh = Action(QStringLiteral("Обновить"), "actPrsSlFactRefresh", QKeySequence(), "REFRESH",
+                               &TfrmRequestEdt::ReopenPrsSlLists);
+  actRqstPrsSlSchmValidSet = NewRunAction(this, QStringLiteral("Закрыть схемы"), "actRqstPrsSlSchmValidSet",
+                                          QKeySequence(), nullptr, [this] { SchmValid(true); });
+  actRqstPrsSlSchmValidSet->setToolTip(QStringLiteral("Установить признак \"Схема закрыта\" для всего списка"));
+  actRqstPrsSlSchmValidClear = NewRunAction(this, QStringLiteral("Отменить закрытие схем"), "actRqstPrsSlSchmValidClear",
+                                            QKeySequence(), nullptr, [this] { SchmValid(false); });
+  actRqstPrsSlSchmValidClear->setToolTip(QStringLiteral("Снять признак \"Схема закрыта\" для списка пациентов заявки"));
+  const std::tuple<QAction**, const char*, const char*, Qt::Key, const char*> cards[] = {
+      {&actPrsSlPrsCrdBeg, "Выдать карточку", "actPrsSlPrsCrdBeg", Qt::Key_F5, "Поставить отметку о выдаче карточки на руки"},
+      {&actPrsSlPrsCrdBegClear, "Отменить выдачу", "actPrsSlPrsCrdBegClear", Qt::Key_F7,
+       "Отменить выдачу (очистка полей 'Дата выд карты' и 'Дата возвр карты')"},
+      {&actPrsSlPrsCrdEnd, "Принять карточку", "actPrsSlPrsCrdEnd", Qt::Key_F6, "Поставить отметку о возврате карточки"},
+      {&actPrsSlPrsCrdEndClear, "Отменить приём", "actPrsSlPrsCrdEndClear", Qt::Key_F8,
+       "Отменить возврат (очистка поля 'Дата возвр карты')"}};
+  int card = 0;
+  for (const auto& [slot, caption, name, key, hint] : cards) {
+    const int action = card++;
+    *slot = NewRunAction(this, QString::fromUtf8(caption), name, QKeySequence(key), nullptr, [this, action] { PrsCrd(action); });
+    (*slot)->setToolTip(QString::fromUtf8(hint));
+  }
   actRqstUslNotFound = Action(QStringLiteral("Где услуга не указана в справочнике?"), "actRqstUslNotFound",
                               QKeySequence(), nullptr, &TfrmRequestEdt::actRqstUslNotFoundExecute);
 
@@ -168,21 +198,25 @@ TfrmRequestEdt::TfrmRequestEdt(QWidget* owner) : TFormBase(owner) {
   auto* tbUsl = new QWidget(PageControlCalc);
   BuildUsl(tbUsl);
   PageControlCalc->addTab(tbUsl, QStringLiteral("Услуга состава"));
-  // The computed list and its prices have tabs of their own.
-  for (const char* caption : {"Список расчётный", "Услуга расчётного списка"})
-    PageControlCalc->addTab(new QWidget(PageControlCalc), QString::fromUtf8(caption));
+  PageControlCalc->addTab(BuildPrsSlList(PageControlCalc, false), QStringLiteral("Список расчётный"));
+  // The prices of the computed list have a tab of their own.
+  PageControlCalc->addTab(new QWidget(PageControlCalc), QStringLiteral("Услуга расчётного списка"));
   (new QVBoxLayout(tbShEstimCalc))->addWidget(PageControlCalc);
   PageControl->addTab(tbShEstimCalc, QStringLiteral("     Подготовка     "));
   auto* tbShFactCalc = new QWidget(PageControl);
   tbShFactCalc->setObjectName(QStringLiteral("tbShFactCalc"));
   PageControlFact = new QTabWidget(tbShFactCalc);
   PageControlFact->setObjectName(QStringLiteral("PageControlFact"));
-  for (const char* caption : {"Список рабочий", "Услуга рабочего списка"})
-    PageControlFact->addTab(new QWidget(PageControlFact), QString::fromUtf8(caption));
+  PageControlFact->addTab(BuildPrsSlList(PageControlFact, true), QStringLiteral("Список рабочий"));
+  PageControlFact->addTab(new QWidget(PageControlFact), QStringLiteral("Услуга рабочего списка"));
   (new QVBoxLayout(tbShFactCalc))->addWidget(PageControlFact);
   PageControl->addTab(tbShFactCalc, QStringLiteral("     Выполнение     "));
   PageControl->setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: bold; }"));
-  connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) { FCurListCalc = index == 1; });
+  connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
+    FCurListCalc = index == 1;
+    if (index == 2 && FDm && FDm->IBqryRqstEdt->Active()) FillMdSpcList();
+    UpdateActions();
+  });
   lay->addWidget(PageControl, 1);
   lay->addWidget(BuildFooter());
 
@@ -204,7 +238,8 @@ TfrmRequestEdt::TfrmRequestEdt(QWidget* owner) : TFormBase(owner) {
 TfrmRequestEdt::~TfrmRequestEdt() {
   disconnect(qApp, nullptr, this, nullptr);
   if (FDm)
-    for (TDataSource* s : {FDm->dSrcRqstEdt, FDm->dSrcRqstItmEdt, FDm->dSrcRqstItmCntEdt, FDm->dSrcRqstUslEdt}) {
+    for (TDataSource* s : {FDm->dSrcRqstEdt, FDm->dSrcRqstItmEdt, FDm->dSrcRqstItmCntEdt, FDm->dSrcRqstUslEdt,
+                          FDm->dSrcPrsSlCalc, FDm->dSrcPrsSlFact}) {
       s->OnStateChange = nullptr;
       s->OnDataChange = nullptr;
     }
@@ -213,8 +248,11 @@ TfrmRequestEdt::~TfrmRequestEdt() {
   // while the window is still whole.
   delete dbgEhRqstItmEdt;
   dbgEhRqstItmEdt = nullptr;
-  delete dbgEhRqstUslEdt;
-  dbgEhRqstUslEdt = nullptr;
+  for (TDBGridEh** g : {&dbgEhRqstUslEdt, &dbgEhPrsSlCalc, &dbgEhPrsSlFact}) {
+    delete *g;
+    *g = nullptr;
+  }
+  CmbBxFreeObjects(cmbBxMdSpcRqst);
   for (TFieldBinder* b : findChildren<TFieldBinder*>()) delete b;
   delete FDm;
   FDm = nullptr;
@@ -371,6 +409,65 @@ void TfrmRequestEdt::BuildUsl(QWidget* page) {
   lay->addWidget(lblRqstUslFooter);
 }
 
+QWidget* TfrmRequestEdt::BuildPrsSlList(QWidget* owner, bool fact) {
+  auto* page = new QWidget(owner);
+  auto* lay = new QVBoxLayout(page);
+  auto* bar = new QHBoxLayout;
+  auto* del = new QToolButton(page);
+  del->setObjectName(QLatin1String(fact ? "btnPrsSlFactDel" : "btnPrsSlCalcDel"));
+  del->setText(QStringLiteral("Удалить"));
+  del->setToolTip(QStringLiteral("Удалить случай обследования"));
+  del->setPopupMode(QToolButton::InstantPopup);
+  auto* delMenu = new QMenu(del);
+  delMenu->addAction(actPrsSlDel);
+  delMenu->addAction(actPrsSlDelFromRqstLst);
+  if (!fact) delMenu->addAction(actPrsSlDelFromRqst);
+  del->setMenu(delMenu);
+  bar->addWidget(del);
+  bar->addWidget(NewToolButton(page, fact ? actPrsSlFactRefresh : actPrsSlCalcRefresh));
+  if (!fact) {
+    auto* schm = new QToolButton(page);
+    schm->setObjectName(QStringLiteral("btnRqstPrsSlSchmValid"));
+    schm->setText(QStringLiteral("Закрыть схемы"));
+    schm->setPopupMode(QToolButton::InstantPopup);
+    auto* m = new QMenu(schm);
+    m->addAction(actRqstPrsSlSchmValidSet);
+    m->addAction(actRqstPrsSlSchmValidClear);
+    schm->setMenu(m);
+    bar->addWidget(schm);
+  }
+  bar->addStretch(1);
+  if (fact) {
+    bar->addWidget(new QLabel(QStringLiteral("Специальность:"), page));
+    cmbBxMdSpcRqst = new QComboBox(page);
+    cmbBxMdSpcRqst->setObjectName(QStringLiteral("cmbBxMdSpcRqst"));
+    cmbBxMdSpcRqst->setMinimumWidth(200);
+    connect(cmbBxMdSpcRqst, &QComboBox::activated, this,
+            [this](int i) { RunClick([this, i] { cmbBxMdSpcRqstChange(i); }); });
+    bar->addWidget(cmbBxMdSpcRqst);
+  }
+  lay->addLayout(bar);
+  auto* grid = new TDBGridEh(page);
+  grid->setObjectName(QLatin1String(fact ? "dbgEhPrsSlFact" : "dbgEhPrsSlCalc"));
+  grid->SetReadOnly(true);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setAlternatingRowColors(true);
+  lay->addWidget(grid, 1);
+  auto* bottom = new QHBoxLayout;
+  if (fact)
+    for (QAction* a : {actPrsSlPrsCrdBeg, actPrsSlPrsCrdBegClear, actPrsSlPrsCrdEnd, actPrsSlPrsCrdEndClear})
+      bottom->addWidget(NewToolButton(page, a));
+  bottom->addStretch(1);
+  bottom->addWidget(new QLabel(QStringLiteral("Итого (чел):"), page));
+  auto* cnt = new QLabel(QStringLiteral("0"), page);
+  cnt->setObjectName(QLatin1String(fact ? "lblPrsSlFactCnt" : "lblPrsSlCalcCnt"));
+  bottom->addWidget(cnt);
+  lay->addLayout(bottom);
+  (fact ? dbgEhPrsSlFact : dbgEhPrsSlCalc) = grid;
+  (fact ? lblPrsSlFactCnt : lblPrsSlCalcCnt) = cnt;
+  return page;
+}
+
 QWidget* TfrmRequestEdt::BuildFooter() {
   auto* pnl = new QWidget(this);
   pnl->setObjectName(QStringLiteral("pnlRqstFooter"));
@@ -438,7 +535,10 @@ void TfrmRequestEdt::BindControls() {
   }
   BindItemGrid();
   BindUslGrid();
-  for (TDataSource* s : {dm->dSrcRqstEdt, dm->dSrcRqstItmEdt, dm->dSrcRqstItmCntEdt, dm->dSrcRqstUslEdt}) {
+  BindPrsSlGrids();
+  ShowPrsSlCounts();
+  for (TDataSource* s : {dm->dSrcRqstEdt, dm->dSrcRqstItmEdt, dm->dSrcRqstItmCntEdt, dm->dSrcRqstUslEdt,
+                         dm->dSrcPrsSlCalc, dm->dSrcPrsSlFact}) {
     s->OnStateChange = [this](TDataSource*, TField*) { UpdateActions(); };
     s->OnDataChange = [this](TDataSource*, TField*) { UpdateActions(); };
   }
@@ -460,6 +560,53 @@ void TfrmRequestEdt::BindItemGrid() {
                                                         {"WRKKNDSET_DESCR", QStringLiteral("Набор видов работ")},
                                                         {"C_RQSTI_CNT", QStringLiteral("Кол (оценка)")},
                                                         {"C_PRSSL_CNT", QStringLiteral("Кол (факт)")}});
+}
+
+void TfrmRequestEdt::BindPrsSlGrids() {
+  TDtMdRequestEdt* dm = DtMd();
+  const auto q = [](const char* t) { return QString::fromUtf8(t); };
+  std::vector<std::pair<QString, QString>> head = {{"C_PRS_DESCR", q("Код, ФИО, пол, дата рождения")},
+                                                   {"PRSSL_ID", q("Код ЗС")},
+                                                   {"RQSTP_NAME", q("Подразделение")},
+                                                   {"C_PRFS_DESCR", q("Профессия")},
+                                                   {"C_WRKENVSET_DESCR", q("Условия работы")}};
+  auto calc = head;
+  calc.insert(calc.end(), {{"PRSSL_WORK_LENGTH", q("Стаж")}, {"PRSSL_DT_MDEXM_PREV", q("Дата пред осмотра")},
+                           {"C_MDEXM_SCHM_EXISTS", q("Схема созд")}, {"PRSSL_SCHM_VALID", q("Схема закр")}});
+  auto fact = head;
+  fact.insert(fact.end(), {{"PRSSL_RQST_CALC", q("ЗС в расч")}, {"C_MDEXM_SCHM_EXISTS", q("Схема созд")},
+                           {"PRSSL_SCHM_VALID", q("Схема закр")}, {"C_MDEXM_PERCENT", q("%")},
+                           {"PRSSL_DT_PRSCRD_BEG", q("Дата выд карты")}, {"PRSSL_DT_PRSCRD_END", q("Дата возвр карты")},
+                           {"C_PRSSL_CLOSED", q("ЗС закр")}});
+  const auto flag = [](const QVariant& v) {
+    return VarToIntDef(v, 0) == 1 ? QStringLiteral("SELECT") : QStringLiteral("SPACE");
+  };
+  for (TDBGridEh* g : {dbgEhPrsSlCalc, dbgEhPrsSlFact}) {
+    g->Column(QStringLiteral("C_PRS_DESCR")).Width = 240;
+    g->Column(QStringLiteral("C_WRKENVSET_DESCR")).Width = 220;
+    g->Column(QStringLiteral("PRSSL_ID")).Width = 60;
+  }
+  dbgEhPrsSlCalc->BindColumns(dm->dSrcPrsSlCalc, calc);
+  for (const char* f : {"C_MDEXM_SCHM_EXISTS", "PRSSL_SCHM_VALID"}) SetGridImageColumn(dbgEhPrsSlCalc, QLatin1String(f), flag);
+  dbgEhPrsSlFact->BindColumns(dm->dSrcPrsSlFact, fact);
+  for (const char* f : {"PRSSL_RQST_CALC", "C_MDEXM_SCHM_EXISTS", "PRSSL_SCHM_VALID", "C_PRSSL_CLOSED"})
+    SetGridImageColumn(dbgEhPrsSlFact, QLatin1String(f), flag);
+}
+
+void TfrmRequestEdt::ShowPrsSlCounts() {
+  TDtMdRequestEdt* dm = DtMd();
+  const int id = int(VarToIntDef(Fld(dm->IBqryRqstEdt, "RQST_ID")->Value(), -1));
+  lblPrsSlCalcCnt->setText(QString::number(dm->GetPrsSlCnt(id, true)));
+  lblPrsSlFactCnt->setText(QString::number(dm->GetPrsSlCnt(id, false)));
+}
+
+void TfrmRequestEdt::FillMdSpcList() {
+  TStringList items;
+  TDtMdRequestEdt* dm = DtMd();
+  if (!dm->FillMdSpcLst(int(VarToIntDef(Fld(dm->IBqryRqstEdt, "RQST_ID")->Value(), -1)), items)) return;
+  CmbBxFreeObjects(cmbBxMdSpcRqst);
+  for (int i = 0; i < items.Count(); ++i) CmbBxAddItem(cmbBxMdSpcRqst, items.Strings(i), items.Objects(i));
+  SelectCmbBxItem(cmbBxMdSpcRqst, FMdSpcId);
 }
 
 // Only the discount is typed; the specialty column while it is asked for.
@@ -566,6 +713,25 @@ void TfrmRequestEdt::UpdateActions() {
   actRqstUslNotFound->setEnabled(u->Active() && !u->IsEmpty() && !waits);
   actRqstUslRefresh->setEnabled(u->Active());
   dbgEhRqstUslEdt->SetReadOnly(readOnly);
+  TDataSet* cur = CurPrsSlList();
+  const bool hasCase = cur->Active() && !cur->IsEmpty();
+  const bool mayRemove =
+      hasCase && (FCurListCalc ? !readOnly : VarToIntDef(Fld(cur, "PRSSL_RQST_CALC")->Value(), 0) == 0);
+  actPrsSlDel->setEnabled(mayRemove);
+  actPrsSlDelFromRqstLst->setEnabled(mayRemove);
+  actPrsSlDelFromRqst->setEnabled(FCurListCalc && hasCase && !readOnly);
+  TDataSet* calc = FDm->IBqryPrsSlCalc;
+  const bool schm = h->State() == dsBrowse && !readOnly && calc->Active() && !calc->IsEmpty();
+  actRqstPrsSlSchmValidSet->setEnabled(schm);
+  actRqstPrsSlSchmValidClear->setEnabled(schm);
+  TDataSet* fact = FDm->IBqryPrsSlFact;
+  const bool factCase = fact->Active() && !fact->IsEmpty();
+  const bool given = factCase && !Fld(fact, "PRSSL_DT_PRSCRD_BEG")->IsNull();
+  const bool back = factCase && !Fld(fact, "PRSSL_DT_PRSCRD_END")->IsNull();
+  actPrsSlPrsCrdBeg->setEnabled(factCase && !given);
+  actPrsSlPrsCrdBegClear->setEnabled(given);
+  actPrsSlPrsCrdEnd->setEnabled(given && !back);
+  actPrsSlPrsCrdEndClear->setEnabled(back);
 }
 
 bool TfrmRequestEdt::SaveAndReopen() {
@@ -575,6 +741,8 @@ bool TfrmRequestEdt::SaveAndReopen() {
   dm->OpenRqst(id);
   BindItemGrid();
   BindUslGrid();
+  BindPrsSlGrids();
+  ShowPrsSlCounts();
   ShowFactCounts();
   UpdateItmFooter();
   UpdateActions();
@@ -806,6 +974,72 @@ void TfrmRequestEdt::actRqstUslNotFoundExecute() {
   }
   if (text.isEmpty()) ShowInfoMsg(QStringLiteral("Услуга %1 указана для всех условий труда данной заявки.").arg(code));
   else ShowWarningMsg(QStringLiteral("Услуга %1 не найдена для:").arg(code) + QLatin1Char('\r') + text);
+}
+
+// ---------------------------------------------------------------- the case lists
+
+TDataSet* TfrmRequestEdt::CurPrsSlList() const {
+  return FCurListCalc ? FDm->IBqryPrsSlCalc : FDm->IBqryPrsSlFact;
+}
+
+int TfrmRequestEdt::CurPrsSlId() const { return int(VarToIntDef(Fld(CurPrsSlList(), "PRSSL_ID")->Value(), -1)); }
+
+void TfrmRequestEdt::ReopenPrsSlLists() {
+  TDtMdRequestEdt* dm = DtMd();
+  const QVariant calcId = dm->IBqryPrsSlCalc->IsEmpty() ? QVariant() : Fld(dm->IBqryPrsSlCalc, "PRSSL_ID")->Value();
+  const QVariant factId = dm->IBqryPrsSlFact->IsEmpty() ? QVariant() : Fld(dm->IBqryPrsSlFact, "PRSSL_ID")->Value();
+  dm->IBqryPrsSlCalc->Close();
+  dm->IBqryPrsSlCalc->Open();
+  QString err;
+  if (!dm->OpenPrsSlFact(int(VarToIntDef(Fld(dm->IBqryRqstEdt, "RQST_ID")->Value(), -1)), FMdSpcId, err))
+    throw Exception(err);
+  if (calcId.isValid()) dm->IBqryPrsSlCalc->Locate(QStringLiteral("PRSSL_ID"), calcId);
+  if (factId.isValid()) dm->IBqryPrsSlFact->Locate(QStringLiteral("PRSSL_ID"), factId);
+  BindPrsSlGrids();
+  ShowPrsSlCounts();
+  UpdateActions();
+}
+
+void TfrmRequestEdt::actPrsSlDelExecute() {
+  const QString who = Fld(CurPrsSlList(), "C_PRS_DESCR")->AsString();
+  if (!AskOkCancel(QStringLiteral("Удалить полностью случай обследования для пациента: %1?").arg(who))) return;
+  if (DtMd()->DelPrsSl(CurPrsSlId())) ReopenPrsSlLists();
+}
+
+void TfrmRequestEdt::actPrsSlDelFromRqstLstExecute() {
+  const QString who = Fld(CurPrsSlList(), "C_PRS_DESCR")->AsString();
+  if (!AskOkCancel(QStringLiteral("Удалить из списка случай обследования для пациента: %1?").arg(who))) return;
+  if (DtMd()->RemovePrsSlFromRqst(CurPrsSlId(), FCurListCalc, Fld(DtMd()->IBqryRqstEdt, "TPP_ID")->Value()))
+    ReopenPrsSlLists();
+}
+
+void TfrmRequestEdt::actPrsSlDelFromRqstExecute() {
+  TDataSet* calc = DtMd()->IBqryPrsSlCalc;
+  const QString who = Fld(calc, "C_PRS_DESCR")->AsString();
+  if (!AskOkCancel(QStringLiteral("Удалить из заявки случай обследования для пациента: %1?").arg(who))) return;
+  if (DtMd()->RemovePrsSlFromRqst(int(VarToIntDef(Fld(calc, "PRSSL_ID")->Value(), -1)), false,
+                                  Fld(DtMd()->IBqryRqstEdt, "TPP_ID")->Value()))
+    ReopenPrsSlLists();
+}
+
+void TfrmRequestEdt::SchmValid(bool valid) {
+  if (!AskOkCancel(valid ? QStringLiteral("Закрыть схемы для всего списка пациентов?")
+                         : QStringLiteral("Отменить закрытие схемы для всего списка пациентов?")))
+    return;
+  TDtMdRequestEdt* dm = DtMd();
+  if (dm->SetPrsSlSchmValid(int(VarToIntDef(Fld(dm->IBqryRqstEdt, "RQST_ID")->Value(), -1)), valid)) ReopenPrsSlLists();
+}
+
+void TfrmRequestEdt::PrsCrd(int action) {
+  TDataSet* fact = DtMd()->IBqryPrsSlFact;
+  if (fact->IsEmpty()) return;
+  if (DtMd()->SetPrsSlPrsCrd(int(VarToIntDef(Fld(fact, "PRSSL_ID")->Value(), -1)), action)) ReopenPrsSlLists();
+}
+
+void TfrmRequestEdt::cmbBxMdSpcRqstChange(int index) {
+  const auto* item = dynamic_cast<const TObjVar*>(CmbBxItemObject(cmbBxMdSpcRqst, index));
+  FMdSpcId = item ? int(VarToIntDef(item->Value, -1)) : -1;
+  ReopenPrsSlLists();
 }
 
 // ---------------------------------------------------------------- keys and closing

@@ -25,6 +25,7 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 class TDBGridEh;
+class TDataSet;
 class TDtMdRequestEdt;
 class TRqstItm;
 
@@ -71,6 +72,15 @@ public:
   void actRqstUslCalcExecute();
   void actRqstUslRefreshExecute();
   void actRqstUslNotFoundExecute();
+  // The case lists: the current one (computed while "Подготовка" is active).
+  TDataSet* CurPrsSlList() const;
+  void ReopenPrsSlLists();
+  void actPrsSlDelExecute();
+  void actPrsSlDelFromRqstLstExecute();
+  void actPrsSlDelFromRqstExecute();
+  void SchmValid(bool valid);
+  void PrsCrd(int action);
+  void cmbBxMdSpcRqstChange(int index);
 
   QTabWidget* PageControl;
   QTabWidget* PageControlCalc;
@@ -98,6 +108,11 @@ public:
   TDBGridEh* dbgEhRqstUslEdt;
   QLabel* lblRqstUslFooter;
   QCheckBox* chBxShowMdSpc;
+  TDBGridEh* dbgEhPrsSlCalc;
+  TDBGridEh* dbgEhPrsSlFact;
+  QLabel* lblPrsSlCalcCnt;
+  QLabel* lblPrsSlFactCnt;
+  QComboBox* cmbBxMdSpcRqst;
   QLabel* lblPrsFactCnt;
   QLabel* lblWmnBef40FactCnt;
   QLabel* lblWmnAft40FactCnt;
@@ -123,6 +138,17 @@ public:
   QAction* actRqstUslCalc;
   QAction* actRqstUslRefresh;
   QAction* actRqstUslNotFound;
+  QAction* actPrsSlDel;
+  QAction* actPrsSlDelFromRqstLst;
+  QAction* actPrsSlDelFromRqst;
+  QAction* actPrsSlCalcRefresh;
+  QAction* actPrsSlFactRefresh;
+  QAction* actRqstPrsSlSchmValidSet;
+  QAction* actRqstPrsSlSchmValidClear;
+  QAction* actPrsSlPrsCrdBeg;
+  QAction* actPrsSlPrsCrdBegClear;
+  QAction* actPrsSlPrsCrdEnd;
+  QAction* actPrsSlPrsCrdEndClear;
 
 protected:
   // The item editor run modally on the item; true on OK.
@@ -136,6 +162,11 @@ private:
   void BuildItems(QWidget* page);
   void BuildUsl(QWidget* page);
   void BindUslGrid();
+  QWidget* BuildPrsSlList(QWidget* page, bool fact);
+  void BindPrsSlGrids();
+  void FillMdSpcList();
+  void ShowPrsSlCounts();
+  int CurPrsSlId() const;
   QWidget* BuildFooter();
   QAction* Action(const QString& caption, const char* name, const QKeySequence& key, const char* image,
                   void (TfrmRequestEdt::*run)());
@@ -157,4 +188,5 @@ private:
   bool FCurListCalc = false;
   bool FShown = false;
   bool FClosing = false;
+  int FMdSpcId = -1;
 };

@@ -7,9 +7,16 @@
 #include "DMRequestEdt.h"
 #include "DataSet.h"
 #include "IBQuery.h"
+#include "RequestEdt.h"
+#include "Screenshot.h"
 #include "StrList.h"
+#include "UnRqst.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
 #include <QStringList>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -116,4 +123,52 @@ TEST_F(RequestPrsSlTest, DeletingACaseTakesItsDependantsAndIsRefusedWhileVisitsA
   EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSSLUCH WHERE PRSSL_ID = 2").toInt(), 0);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSSLUCHUSL WHERE PRSSL_ID = 2").toInt(), 0);
   EXPECT_EQ(Log(), "D2:2");
+}
+
+TEST_F(RequestPrsSlTest, TheWindowsListsRemoveAndHandOutTheCard) {
+  auto* w = new TfrmRequestEdt(nullptr);
+  w->SetDtMdObj(DtMdObj());
+  w->DoCreate();
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  w->DtMd()->Rqst()->SetRqstId(1);
+  w->show();
+  EXPECT_EQ(w->lblPrsSlCalcCnt->text(), "1");
+  EXPECT_EQ(w->lblPrsSlFactCnt->text(), "2");
+  // On the working list the case of the computed list can be neither deleted nor removed.
+  w->PageControl->setCurrentIndex(2);
+  EXPECT_FALSE(w->CurListCalc());
+  ASSERT_EQ(w->cmbBxMdSpcRqst->count(), 2);
+  w->DtMd()->IBqryPrsSlFact->Locate("PRSSL_ID", 1);
+  EXPECT_FALSE(w->actPrsSlDel->isEnabled());
+  EXPECT_FALSE(w->actPrsSlDelFromRqstLst->isEnabled());
+  // The card handed out on the work date, then returned.
+  ASSERT_TRUE(w->actPrsSlPrsCrdBeg->isEnabled());
+  w->actPrsSlPrsCrdBeg->trigger();
+  EXPECT_EQ(Value("SELECT PRSSL_DT_PRSCRD_BEG FROM PERSSLUCH WHERE PRSSL_ID = 1").toDate(), QDate(2024, 3, 15));
+  EXPECT_EQ(w->DtMd()->IBqryPrsSlFact->FieldByName("PRSSL_ID")->AsInteger(), 1);
+  EXPECT_FALSE(w->actPrsSlPrsCrdBeg->isEnabled());
+  ASSERT_TRUE(w->actPrsSlPrsCrdEnd->isEnabled());
+  w->actPrsSlPrsCrdEnd->trigger();
+  EXPECT_FALSE(Value("SELECT PRSSL_DT_PRSCRD_END FROM PERSSLUCH WHERE PRSSL_ID = 1").isNull());
+  w->actPrsSlPrsCrdBegClear->trigger();
+  EXPECT_TRUE(Value("SELECT PRSSL_DT_PRSCRD_BEG FROM PERSSLUCH WHERE PRSSL_ID = 1").isNull());
+  EXPECT_TRUE(Value("SELECT PRSSL_DT_PRSCRD_END FROM PERSSLUCH WHERE PRSSL_ID = 1").isNull());
+  // The specialty filter: only the case with a service of it; the count stays.
+  w->cmbBxMdSpcRqstChange(1);
+  EXPECT_EQ(w->DtMd()->IBqryPrsSlFact->RecordCount(), 1);
+  EXPECT_EQ(w->lblPrsSlFactCnt->text(), "2");
+  w->cmbBxMdSpcRqstChange(0);
+  EXPECT_EQ(w->DtMd()->IBqryPrsSlFact->RecordCount(), 2);
+  SaveScreenshot(*w, "RequestEdt_Cases");
+  // On the computed list the case leaves the list after the question and stays in the working list.
+  w->PageControl->setCurrentIndex(1);
+  ASSERT_TRUE(w->actPrsSlDelFromRqstLst->isEnabled());
+  Boxes->QueueAnswer(true);
+  w->actPrsSlDelFromRqstLst->trigger();
+  EXPECT_EQ(Boxes->Last(), "Удалить из списка случай обследования для пациента: 1, Иванова Анна , Ж, 15.03.1980?");
+  EXPECT_EQ(Case(1), "1 0 - 0");
+  EXPECT_EQ(w->lblPrsSlCalcCnt->text(), "0");
+  EXPECT_EQ(w->lblPrsSlFactCnt->text(), "2");
+  EXPECT_FALSE(w->actPrsSlDelFromRqst->isEnabled());
+  delete w;
 }
