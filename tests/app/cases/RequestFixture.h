@@ -6,8 +6,12 @@
 // man) with the profession 100 from 2020.
 #include "CasesFixture.h"
 
+#include "DMRequestEdt.h"
+
 #include "DMLookup.h"
 #include "MsgRecorder.h"
+#include "RequestEdt.h"
+#include "UnRqst.h"
 #include "UnGlbVar.h"
 
 #include <QStringList>
@@ -41,6 +45,17 @@ inline const QStringList cFixture = {
     "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, PRFS_ID, JOB_ID, PRSSCST_DT_BEG) VALUES (1, 1, 3, 7, '01.01.2020')",
     "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, PRFS_ID, JOB_ID, PRSSCST_DT_BEG) VALUES (2, 2, 3, 7, '01.01.2020')",
 };
+
+// The request editor on the request (-1 new), shown offscreen; the caller frees it.
+inline TfrmRequestEdt* ShowRequestEdt(TDtMdObj* dtMdObj, int rqstId, QWidget* owner = nullptr) {
+  auto* w = new TfrmRequestEdt(owner);
+  w->SetDtMdObj(dtMdObj);
+  w->DoCreate();
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  w->DtMd()->Rqst()->SetRqstId(rqstId);
+  w->show();
+  return w;
+}
 
 class RequestTest : public CasesTest {
 protected:

@@ -90,12 +90,7 @@ protected:
     RequestTest::TearDown();
   }
   TfrmRequestEdt* Open(int rqstId) {
-    Win = new TfrmRequestEdt(Owner.get());
-    Win->SetDtMdObj(DtMdObj());
-    Win->DoCreate();
-    Win->setAttribute(Qt::WA_DeleteOnClose, false);
-    Win->DtMd()->Rqst()->SetRqstId(rqstId);
-    Win->show();
+    Win = rqsttest::ShowRequestEdt(DtMdObj(), rqstId, Owner.get());
     return Win;
   }
   TDataSet* Header() { return Win->DtMd()->IBqryRqstEdt; }

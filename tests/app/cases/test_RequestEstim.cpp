@@ -147,12 +147,7 @@ TEST_F(RequestEstimTest, ConditionsWithoutTheService) {
 
 TEST_F(RequestEstimTest, TheWindowRefusesRequestLevelGroupsAndEstimates) {
   ExecCommitted({"UPDATE REQUEST SET RQST_SEX_AGE_IN_ITM = 0"});
-  auto* w = new TfrmRequestEdt(nullptr);
-  w->SetDtMdObj(DtMdObj());
-  w->DoCreate();
-  w->setAttribute(Qt::WA_DeleteOnClose, false);
-  w->DtMd()->Rqst()->SetRqstId(1);
-  w->show();
+  TfrmRequestEdt* w = rqsttest::ShowRequestEdt(DtMdObj(), 1);
   ASSERT_TRUE(w->actRqstUslCalc->isEnabled());
   w->actRqstUslCalc->trigger();
   EXPECT_EQ(Boxes->Last(), "Расчет заявки, где указаны пол и возраст общие для всей заявки отключен!\r"

@@ -126,12 +126,7 @@ TEST_F(RequestPrsSlTest, DeletingACaseTakesItsDependantsAndIsRefusedWhileVisitsA
 }
 
 TEST_F(RequestPrsSlTest, TheWindowsListsRemoveAndHandOutTheCard) {
-  auto* w = new TfrmRequestEdt(nullptr);
-  w->SetDtMdObj(DtMdObj());
-  w->DoCreate();
-  w->setAttribute(Qt::WA_DeleteOnClose, false);
-  w->DtMd()->Rqst()->SetRqstId(1);
-  w->show();
+  TfrmRequestEdt* w = rqsttest::ShowRequestEdt(DtMdObj(), 1);
   EXPECT_EQ(w->lblPrsSlCalcCnt->text(), "1");
   EXPECT_EQ(w->lblPrsSlFactCnt->text(), "2");
   // On the working list the case of the computed list can be neither deleted nor removed.
