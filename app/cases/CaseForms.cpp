@@ -7,6 +7,7 @@
 #include "PersSluchAnsw.h"
 #include "PersSluchAnswRslt.h"
 #include "PrsDspItmEdt.h"
+#include "RequestEdt.h"
 
 // The case windows are registered here as they are built.
 void RegisterCaseForms() {
@@ -16,4 +17,5 @@ void RegisterCaseForms() {
   RegisterFormClass<TfrmPersSluchAnsw>(QStringLiteral("TfrmPersSluchAnsw"));
   RegisterFormClass<TfrmPersSluchAnswRslt>(QStringLiteral("TfrmPersSluchAnswRslt"));
   RegisterFormClass<TfrmPersSluch>(QStringLiteral("TfrmPersSluch"));
+  RegisterFormClass<TfrmRequestEdt>(QStringLiteral("TfrmRequestEdt"));
 }

@@ -5,8 +5,7 @@
 SET TERM ^ ;
 
 /* The distinct positive numbers of one kind of document of an institution
-   dated in a year: 1 contracts (by CNTRCT_DT_BEG), 2 requests (by RQST_DT;
-   a number that is not a whole number of up to 9 digits is skipped),
+   dated in a year: 1 contracts (by CNTRCT_DT_BEG), 2 requests (by RQST_DT),
    3 payment certificates (by PRSCRTFP_DT). */
 CREATE OR ALTER PROCEDURE GET_DOCNMB_USED (ADNMBTP_ID INTEGER, AYEAR INTEGER, ALPU_ID INTEGER)
 RETURNS (NMB INTEGER)
@@ -20,13 +19,9 @@ BEGIN
   END
   ELSE IF (ADNMBTP_ID = 2) THEN
   BEGIN
-    FOR SELECT DISTINCT CAST(TRIM(RQST_NMB) AS INTEGER) FROM REQUEST
-        WHERE (LPU_ID = :ALPU_ID) AND (EXTRACT(YEAR FROM RQST_DT) = :AYEAR)
-          AND (TRIM(RQST_NMB) SIMILAR TO '[0-9]{1,9}')
-        INTO :NMB DO
-    BEGIN
-      IF (NMB > 0) THEN SUSPEND;
-    END
+    FOR SELECT DISTINCT RQST_NMB FROM REQUEST
+        WHERE (LPU_ID = :ALPU_ID) AND (EXTRACT(YEAR FROM RQST_DT) = :AYEAR) AND (RQST_NMB > 0)
+        INTO :NMB DO SUSPEND;
   END
   ELSE IF (ADNMBTP_ID = 3) THEN
   BEGIN

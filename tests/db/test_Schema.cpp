@@ -90,6 +90,11 @@ const std::map<QString, QStringList>& ExpectedTables() {
       {"CATEGJOB", {"CTGJB_ID", "CTGJB_CD", "CTGJB_NAME", "CTGJB_ID_PAR", "CTGJB_CD_JOIN", "CTGJB_NAME_JOIN",
                     "CTGJB_LEV"}},
       {"REQUESTPODR", {"RQSTP_ID", "RQST_ID", "RQSTP_NAME"}},
+      {"REQUEST", {"RQST_ID", "RQST_DT", "RQST_NMB", "RQST_DESCR", "JOB_ID", "RQST_JOB_NAME", "RQST_WMN_BEF_40_CNT",
+                   "RQST_WMN_AFT_40_CNT", "RQST_DT_CALC", "RQST_READONLY", "RQST_SM_CNTRCT", "TPP_ID", "RQST_CF_CNTRCT",
+                   "RQST_SM_ESTIM", "RQST_SM_CALC", "RQST_SEX_AGE_IN_ITM", "RQST_STAT_ID", "LPU_ID", "CNTRCTANNX_ID"}},
+      {"REQUESTITMCNT", {"RQSTIC_ID", "RQSTI_ID", "RQSTIC_SEX", "RQSTIC_AGE_GE_40", "RQSTIC_CNT"}},
+      {"REQUESTUSL", {"RQSTU_ID", "RQST_ID", "USL_ID", "RQSTU_CNT_NORM", "RQSTU_CNT_DISC", "RQSTU_DEL", "RQSTU_PRICE"}},
       {"PROFESS", {"PRFS_ID", "PRFS_CD", "PRFS_NAME"}},
       {"MEDEXMTP", {"VISGL_CD"}},
       {"PERSSLUCH", {"PRSSL_ID", "PRS_CD", "USL_CD", "PRSSL_DT_BEG", "PRSSL_DT_END", "PRSSL_DT_CREATE", "LPU_ID",
@@ -179,6 +184,7 @@ const char* const ExpectedGenerators[] = {
     "GEN_PRSPRVLG_ID", "GEN_PRSUCH_ID", "GEN_PRSINV_ID", "GEN_PRSLPU_ID", "GEN_PODR_ID", "GEN_MDHLPTPV_ID",
     "GEN_TMPLMDEXM_ID", "GEN_PRSSLU_ID", "GEN_CSFL_ID",  "GEN_PRSSLDIR_ID", "GEN_PRSINSW_ID", "GEN_EXNTF_ID",
     "GEN_BLDTD_ID", "GEN_BLDTM_ID", "GEN_BLDTDG_ID", "GEN_BLDTS_ID", "GEN_CDLM_ID", "GEN_CDLR_ID",
+    "GEN_RQST_ID",  "GEN_RQSTI_ID", "GEN_RQSTIC_ID", "GEN_RQSTU_ID",
 };
 
 const char* const ExpectedRoles[] = {"RDB$ADMIN", "RL_ULVAS", "RL_DOCTR", "RL_REGST"};
@@ -937,11 +943,11 @@ TEST_F(SchemaTest, HoleProceduresListTheFreeRangesOfTheYearsDocuments) {
            "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, CNTRCT_NMB, CNTRCT_DT_BEG) VALUES (4, 1, 7, '31.12.2024')",
            "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, CNTRCT_NMB, CNTRCT_DT_BEG) VALUES (5, 1, 1, '01.01.2023')",
            "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, CNTRCT_NMB, CNTRCT_DT_BEG) VALUES (6, 2, 1, '01.02.2024')",
-           // requests: numbers as text, the non-numeric ones skipped
-           "INSERT INTO REQUEST (RQST_ID, LPU_ID, RQST_NMB, RQST_DT) VALUES (1, 1, '1', '01.03.2024')",
-           "INSERT INTO REQUEST (RQST_ID, LPU_ID, RQST_NMB, RQST_DT) VALUES (2, 1, ' 4 ', '01.03.2024')",
-           "INSERT INTO REQUEST (RQST_ID, LPU_ID, RQST_NMB, RQST_DT) VALUES (3, 1, '12А', '01.03.2024')",
-           "INSERT INTO REQUEST (RQST_ID, LPU_ID, RQST_NMB, RQST_DT) VALUES (4, 1, '99999999999', '01.03.2024')",
+           // requests: the numbers that are not positive skipped
+           "INSERT INTO REQUEST (RQST_ID, LPU_ID, RQST_NMB, RQST_DT) VALUES (1, 1, 1, '01.03.2024')",
+           "INSERT INTO REQUEST (RQST_ID, LPU_ID, RQST_NMB, RQST_DT) VALUES (2, 1, 4, '01.03.2024')",
+           "INSERT INTO REQUEST (RQST_ID, LPU_ID, RQST_NMB, RQST_DT) VALUES (3, 1, 0, '01.03.2024')",
+           "INSERT INTO REQUEST (RQST_ID, LPU_ID, RQST_NMB, RQST_DT) VALUES (4, 1, -3, '01.03.2024')",
            "INSERT INTO REQUEST (RQST_ID, LPU_ID, RQST_NMB, RQST_DT) VALUES (5, 1, NULL, '01.03.2024')",
            // certificates without a gap
            "INSERT INTO PERSCERTIFPAY (PRSCRTFP_ID, LPU_ID, PRSCRTFP_NMB, PRSCRTFP_DT) VALUES (1, 1, 1, '01.04.2024')",
@@ -959,6 +965,29 @@ TEST_F(SchemaTest, HoleProceduresListTheFreeRangesOfTheYearsDocuments) {
       {"GET_PRSCRTFPNMB_HOLE(2024, 2, 3)", "1:-"},
   };
   for (const auto& c : cases) EXPECT_EQ(HoleRows(q, QString::fromUtf8(c.Call)), QString::fromUtf8(c.Rows)) << c.Call;
+}
+
+// A request's number is a whole number and its flags default to 0; a
+// service row takes its key; an item's estimated head count is the sum of
+// its count rows, which go with the item.
+TEST_F(SchemaTest, RequestsNumberedTheirServicesKeyedAndItemCountsOwned) {
+  tr.StartTransaction();
+  for (const char* sql : {"INSERT INTO REQUEST (RQST_ID, RQST_NMB, RQST_DT) VALUES (1, 17, '01.03.2024')",
+                          "INSERT INTO REQUESTITM (RQSTI_ID, RQST_ID) VALUES (5, 1)",
+                          "INSERT INTO REQUESTITM (RQSTI_ID, RQST_ID) VALUES (6, 1)",
+                          "INSERT INTO REQUESTITMCNT (RQSTIC_ID, RQSTI_ID, RQSTIC_SEX, RQSTIC_CNT) VALUES (1, 5, 'М', 7)",
+                          "INSERT INTO REQUESTITMCNT (RQSTIC_ID, RQSTI_ID, RQSTIC_SEX, RQSTIC_CNT) VALUES (2, 5, 'Ж', 3)",
+                          "INSERT INTO REQUESTUSL (RQST_ID, USL_ID) VALUES (1, 900)"})
+    Exec(sql);
+  EXPECT_EQ(Value("SELECT RQST_READONLY || '/' || RQST_SEX_AGE_IN_ITM FROM REQUEST").toString(), QStringLiteral("0/0"));
+  EXPECT_ANY_THROW(Exec("INSERT INTO REQUEST (RQST_ID, RQST_NMB) VALUES (2, '12А')"));
+  EXPECT_GT(Value("SELECT RQSTU_ID FROM REQUESTUSL").toInt(), 0);
+  EXPECT_EQ(Value("SELECT RQSTU_DEL FROM REQUESTUSL").toInt(), 0);
+  EXPECT_EQ(Value("SELECT RQSTI_CNT FROM GET_RQSTITM_CNT(5)").toInt(), 10);
+  EXPECT_EQ(Value("SELECT RQSTI_CNT FROM GET_RQSTITM_CNT(6)").toInt(), 0);
+  EXPECT_ANY_THROW(Exec("INSERT INTO REQUESTITMCNT (RQSTIC_ID, RQSTI_ID, RQSTIC_CNT) VALUES (3, 99, 1)"));
+  Exec("DELETE FROM REQUESTITM WHERE RQSTI_ID = 5");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM REQUESTITMCNT").toInt(), 0);
 }
 
 TEST_F(SchemaTest, AgeInFullYears) {

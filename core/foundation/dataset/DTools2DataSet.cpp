@@ -49,6 +49,25 @@ void UpdateSqlSetTransaction(TIBUpdateSQL* upd, TIBTransaction* tr) {
   upd->RefreshQuery()->SetTransaction(tr);
 }
 
+namespace {
+QString JoinedAs(const QStringList& names, const QString& format, const QString& sep) {
+  QStringList out;
+  for (const QString& n : names) out << format.arg(n);
+  return out.join(sep);
+}
+}  // namespace
+
+void UpdateSqlSetStatements(TIBUpdateSQL* upd, const QString& table, const QStringList& columns,
+                            const QStringList& keys) {
+  const QString where = JoinedAs(keys, QStringLiteral("%1 = :OLD_%1"), QStringLiteral(" AND "));
+  upd->SetInsertSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(table, columns.join(QStringLiteral(", ")),
+                             JoinedAs(columns, QStringLiteral(":%1"), QStringLiteral(", "))));
+  upd->SetModifySQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                        .arg(table, JoinedAs(columns, QStringLiteral("%1 = :%1"), QStringLiteral(", ")), where));
+  upd->SetDeleteSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where));
+}
+
 void IBDataSetSetWriteTransaction(TIBDataSet* ds, TIBTransaction* tr) {
   for (TIBSQL* s : {ds->QInsert(), ds->QModify(), ds->QDelete(), ds->QRefresh()}) s->SetTransaction(tr);
 }

@@ -20,6 +20,10 @@ void DtMdSetDatabase(QObject* dataModule, TIBDatabase* db);           // transac
 void DtMdSetTransaction(QObject* dataModule, TIBTransaction* tr);     // datasets (reading)
 void DtMdSetWriteTransaction(QObject* dataModule, TIBTransaction* tr);// update objects, statements
 void UpdateSqlSetTransaction(TIBUpdateSQL* upd, TIBTransaction* tr);
+// The insert of the columns, and the modify and delete by the old values of
+// the key columns, of one table.
+void UpdateSqlSetStatements(TIBUpdateSQL* upd, const QString& table, const QStringList& columns,
+                            const QStringList& keys);
 void IBDataSetSetWriteTransaction(TIBDataSet* ds, TIBTransaction* tr);
 
 // Size of a string field by name (case-insensitive), -1 when not listed.

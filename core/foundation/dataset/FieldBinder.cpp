@@ -150,7 +150,9 @@ void TFieldBinder::Store() {
 void TFieldBinder::DataEvent(TDataSet *, TDataEvent event, int, TField *field) {
   if (FUpdating)
     return;
-  if (event == deRecordChange && field &&
+  // A calculated field follows the fields it is made of.
+  const TField *own = Field();
+  if (event == deRecordChange && field && !(own && own->IsCalculated()) &&
       field->FieldName().compare(FFieldName, Qt::CaseInsensitive) != 0)
     return;
   Refresh();

@@ -175,7 +175,8 @@ TEST_F(RequestItmTest, CountDescriptions) {
 }
 
 TEST_F(RequestItmTest, StoredCountsLoad) {
-  ExecCommitted({"INSERT INTO REQUESTITMCNT (RQSTIC_ID, RQSTI_ID, RQSTIC_SEX, RQSTIC_AGE_GE_40, RQSTIC_CNT) "
+  ExecCommitted({"INSERT INTO REQUESTITM (RQSTI_ID, RQST_ID) VALUES (9, 1)",
+                 "INSERT INTO REQUESTITMCNT (RQSTIC_ID, RQSTI_ID, RQSTIC_SEX, RQSTIC_AGE_GE_40, RQSTIC_CNT) "
                  "VALUES (1, 9, 'Ж', 1, 4)",
                  "INSERT INTO REQUESTITMCNT (RQSTIC_ID, RQSTI_ID, RQSTIC_SEX, RQSTIC_AGE_GE_40, RQSTIC_CNT) "
                  "VALUES (2, 9, 'М', 0, 6)"});

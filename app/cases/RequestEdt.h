@@ -1,0 +1,192 @@
+#pragma once
+// TfrmRequestEdt "Редактирование заявки": the non-modal editor of one
+// employer's request: its header and contract on the tab "Главное", its
+// items (groups of workers with their head counts) on "Подготовка" /
+// "Состав", the fact counts of the examined workers in the footer. All
+// reading and writing goes through the window's TDtMdRequestEdt.
+//
+// The opener creates it with TFormBase::CreateWinBtnObj, sets the request
+// id (DtMd()->Rqst()->SetRqstId, -1 for a new request) and shows it. After
+// "Применить и закрыть" the window posts cWmUser (WM_USER) with the saved
+// request id in LParam to its owner.
+#include <QEvent>
+#include <QVariant>
+
+#include "FormBase.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+class TDBGridEh;
+class TDataSet;
+class TDtMdRequestEdt;
+class TRqstItm;
+
+// WM_USER: the request editor saved and closed (LParam the request id).
+inline constexpr QEvent::Type cWmUser = QEvent::User;
+
+// The contract editor reached through the window registry ("TfrmCntrctEdt"):
+// before its modal run it takes the contract (-1 new, mode 0 new / 1 edit),
+// the customer kind (1 enterprise) with its id and the parent contract; after
+// OK it gives the appendix chosen for the saved contract (Null for none).
+class ICntrctEdtForm {
+public:
+  virtual ~ICntrctEdtForm() = default;
+  virtual void SetCntrct(int cntrctId, int mode, int customerKind, const QVariant& customerId,
+                         const QVariant& parentId) = 0;
+  virtual QVariant ChosenCntrctAnnxId() = 0;
+};
+
+class TfrmRequestEdt : public TFormBase {
+  Q_OBJECT
+public:
+  explicit TfrmRequestEdt(QWidget* owner);
+  ~TfrmRequestEdt() override;
+
+  // The window's request module (made on first use with the form's TDtMdObj).
+  TDtMdRequestEdt* DtMd();
+  // True while "Подготовка" is the active tab (its lists are current).
+  bool CurListCalc() const { return FCurListCalc; }
+
+  void FormShow();
+  void UpdateActions();
+  void ShowFactCounts();
+  void actApplyExecute();
+  void actApplyAndCloseExecute();
+  void actLookupExecute();
+  void actFieldClearExecute();
+  void actCntrctInsExecute();
+  void actCntrctEdtExecute();
+  void actRqstItmInsExecute();
+  void actRqstItmEdtExecute();
+  void actRqstItmDelExecute();
+  void actRqstItmRefreshExecute();
+  void cmbBxRqstStatusChange(int index);
+  void actRqstUslCalcExecute();
+  void actRqstUslRefreshExecute();
+  void actRqstUslNotFoundExecute();
+  // The case lists: the current one (computed while "Подготовка" is active).
+  TDataSet* CurPrsSlList() const;
+  void ReopenPrsSlLists();
+  void actPrsSlDelExecute();
+  void actPrsSlDelFromRqstLstExecute();
+  void actPrsSlDelFromRqstExecute();
+  void SchmValid(bool valid);
+  void PrsCrd(int action);
+  void cmbBxMdSpcRqstChange(int index);
+
+  QTabWidget* PageControl;
+  QTabWidget* PageControlCalc;
+  QTabWidget* PageControlFact;
+  QLineEdit* dbEdRqstNmb;
+  QDateEdit* dbDtEdRqstDt;
+  QLineEdit* dbEdRqstDescr;
+  QLineEdit* dbEdJobCdJoin;
+  QLineEdit* dbEdRqstJobName;
+  QDateEdit* dbDtEdRqstDtCalc;
+  QLineEdit* dbEdTppId;
+  QLineEdit* dbEdTppName;
+  QLineEdit* dbEdCntrctAnnx;
+  QComboBox* cmbBxRqstStatus;
+  QLineEdit* dbEdRqstSmCntrct;
+  QCheckBox* chBxRqstReadOnly;
+  QToolButton* btnCntrct;
+  TDBGridEh* dbgEhRqstItmEdt;
+  QLabel* lblRqstItmFooter;
+  QWidget* pnlRqstItmAdd;
+  QLineEdit* dbEdWmnBef40Cnt;
+  QLineEdit* dbEdWmnAft40Cnt;
+  QCheckBox* chBxSexAgeInItm;
+  QPushButton* btnRqstItmPrint;
+  TDBGridEh* dbgEhRqstUslEdt;
+  QLabel* lblRqstUslFooter;
+  QCheckBox* chBxShowMdSpc;
+  TDBGridEh* dbgEhPrsSlCalc;
+  TDBGridEh* dbgEhPrsSlFact;
+  QLabel* lblPrsSlCalcCnt;
+  QLabel* lblPrsSlFactCnt;
+  QComboBox* cmbBxMdSpcRqst;
+  QLabel* lblPrsFactCnt;
+  QLabel* lblWmnBef40FactCnt;
+  QLabel* lblWmnAft40FactCnt;
+  QLabel* lblMenFactCnt;
+  QPushButton* btBtnApply;
+  QPushButton* btnApplyAndClose;
+  QPushButton* btnHelp;
+
+  QAction* actApply;
+  QAction* actApplyAndClose;
+  QAction* actLookup;
+  QAction* actLookupJob;
+  QAction* actLookupTypePay;
+  QAction* actLookupCntrctAnnx;
+  QAction* actFieldClear;
+  QAction* actCntrctAnnxClear;
+  QAction* actCntrctIns;
+  QAction* actCntrctEdt;
+  QAction* actRqstItmIns;
+  QAction* actRqstItmEdt;
+  QAction* actRqstItmDel;
+  QAction* actRqstItmRefresh;
+  QAction* actRqstUslCalc;
+  QAction* actRqstUslRefresh;
+  QAction* actRqstUslNotFound;
+  QAction* actPrsSlDel;
+  QAction* actPrsSlDelFromRqstLst;
+  QAction* actPrsSlDelFromRqst;
+  QAction* actPrsSlCalcRefresh;
+  QAction* actPrsSlFactRefresh;
+  QAction* actRqstPrsSlSchmValidSet;
+  QAction* actRqstPrsSlSchmValidClear;
+  QAction* actPrsSlPrsCrdBeg;
+  QAction* actPrsSlPrsCrdBegClear;
+  QAction* actPrsSlPrsCrdEnd;
+  QAction* actPrsSlPrsCrdEndClear;
+
+protected:
+  // The item editor run modally on the item; true on OK.
+  virtual bool ExecRqstItmEdt(TRqstItm* item);
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void BuildMain(QWidget* page);
+  void BuildItems(QWidget* page);
+  void BuildUsl(QWidget* page);
+  void BindUslGrid();
+  QWidget* BuildPrsSlList(QWidget* page, bool fact);
+  void BindPrsSlGrids();
+  void FillMdSpcList();
+  void ShowPrsSlCounts();
+  int CurPrsSlId() const;
+  QWidget* BuildFooter();
+  QAction* Action(const QString& caption, const char* name, const QKeySequence& key, const char* image,
+                  void (TfrmRequestEdt::*run)());
+  QLineEdit* BoundEdit(QWidget* owner, const char* name, const char* field, int tag = 0, bool readOnly = false);
+  void BindControls();
+  void BindItemGrid();
+  void FillStatusList();
+  int FocusedTag() const;
+  bool WaitsForApply() const;
+  bool SaveAndReopen();
+  // Writes the item row and its count rows from the item editor's result,
+  // then saves and locates the item.
+  void PutRqstItm(TRqstItm* item, bool isNew);
+  bool RunCntrctEdt(int cntrctId, int mode);
+  void UpdateItmFooter();
+  void UpdateUslFooter();
+
+  TDtMdRequestEdt* FDm = nullptr;
+  bool FCurListCalc = false;
+  bool FShown = false;
+  bool FClosing = false;
+  int FMdSpcId = -1;
+};

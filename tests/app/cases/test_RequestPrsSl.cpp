@@ -1,0 +1,169 @@
+// The cases of a request: the computed and the working list with the
+// specialty filter and the counts, and the changes of a case's place in the
+// request, each logged per case.
+#include "RequestFixture.h"
+
+#include "DMObj.h"
+#include "DMRequestEdt.h"
+#include "DataSet.h"
+#include "IBQuery.h"
+#include "RequestEdt.h"
+#include "Screenshot.h"
+#include "StrList.h"
+#include "UnRqst.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QStringList>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+using rqsttest::RequestTest;
+
+namespace {
+// Case 1 of the woman in the computed list with both sets and a performed
+// scheme service of specialty 27; case 2 of the man only in the working
+// list; case 3 of the man bound to no request.
+const QStringList cCases = {
+    "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME) VALUES (9, 27, 'Терапия')",
+    "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME, USL_NAME_JOIN) VALUES (900, 'A01', 'Осмотр', 'Осмотр')",
+    "INSERT INTO USLMEDSPEC (USL_ID, MDSPC_ID) VALUES (900, 9)",
+    "INSERT INTO REQUEST (RQST_ID, LPU_ID, RQST_NMB, RQST_DT, TPP_ID) VALUES (1, 2, 1, '01.02.2024', 3)",
+    "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, RQST_ID, PRSSL_RQST_CALC, FCTHRMSET_ID, WRKKNDSET_ID, PRSSL_DT_CREATE) "
+    "VALUES (1, 1, 1, 1, 1, 2, '01.03.2024')",
+    "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (1, 1, 900, 1)",
+    "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, RQST_ID, PRSSL_RQST_CALC) VALUES (2, 2, 1, 0)",
+    "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, TPP_CD) VALUES (3, 2, 1)",
+};
+
+class RequestPrsSlTest : public RequestTest {
+protected:
+  void SetUp() override {
+    RequestTest::SetUp();
+    ExecCommitted(cCases);
+    Edt = std::make_unique<TDtMdRequestEdt>(nullptr, DtMdObj());
+    ASSERT_TRUE(Edt->OpenRqst(1)) << Edt->LastError().toStdString();
+  }
+  void TearDown() override {
+    Edt.reset();
+    RequestTest::TearDown();
+  }
+  static QString Ids(TDataSet* q) {
+    QStringList ids;
+    for (q->First(); !q->Eof(); q->Next()) ids << q->FieldByName("PRSSL_ID")->AsString();
+    return ids.join(',');
+  }
+  QString Case(int id) {
+    return Value(QStringLiteral("SELECT COALESCE(RQST_ID, '-') || ' ' || PRSSL_RQST_CALC || ' ' || COALESCE(TPP_CD, '-') "
+                                "|| ' ' || PRSSL_SCHM_VALID FROM PERSSLUCH WHERE PRSSL_ID = %1")
+                     .arg(id))
+        .toString();
+  }
+  QString Log() {
+    return Value("SELECT LIST(L, ' ') FROM (SELECT LGCH_ACTION || LGCH_KEY_ID || ':' || PRS_ID AS L FROM LOGCHANGE "
+                 "WHERE LGCH_TABLE_NAME = 'PERSSLUCH' ORDER BY LGCH_DT, LGCH_KEY_ID)")
+        .toString();
+  }
+  std::unique_ptr<TDtMdRequestEdt> Edt;
+};
+}  // namespace
+
+TEST_F(RequestPrsSlTest, ListsSpecialtyFilterAndCounts) {
+  EXPECT_EQ(Ids(Edt->IBqryPrsSlCalc), "1");
+  EXPECT_EQ(Ids(Edt->IBqryPrsSlFact), "1,2");
+  TDataSet* c = Edt->IBqryPrsSlCalc;
+  c->First();
+  EXPECT_EQ(c->FieldByName("C_PRS_DESCR")->AsString(), "1, Иванова Анна , Ж, 15.03.1980");
+  EXPECT_EQ(c->FieldByName("C_PRFS_DESCR")->AsString(), "100, Сварщик");
+  EXPECT_EQ(c->FieldByName("C_WRKENVSET_DESCR")->AsString(), "Факторы вредности: 1.1 Шум\rВиды работ: 2.1 Высота");
+  EXPECT_EQ(c->FieldByName("C_MDEXM_SCHM_EXISTS")->AsInteger(), 1);
+  EXPECT_EQ(c->FieldByName("C_MDEXM_SCHM_EXISTS")->DisplayText(), "");
+  TDataSet* f = Edt->IBqryPrsSlFact;
+  f->Locate("PRSSL_ID", 1);
+  EXPECT_DOUBLE_EQ(f->FieldByName("C_MDEXM_PERCENT")->AsFloat(), 0.0);
+  EXPECT_EQ(f->FieldByName("C_PRSSL_CLOSED")->AsInteger(), 0);
+  QString err;
+  ASSERT_TRUE(Edt->OpenPrsSlFact(1, 9, err)) << err.toStdString();
+  EXPECT_EQ(Ids(Edt->IBqryPrsSlFact), "1");
+  EXPECT_EQ(Edt->GetPrsSlCnt(1, true), 1);
+  EXPECT_EQ(Edt->GetPrsSlCnt(1, false), 2);
+  TStringList items(true);
+  ASSERT_TRUE(Edt->FillMdSpcLst(1, items));
+  ASSERT_EQ(items.Count(), 2);
+  EXPECT_EQ(items.Strings(0), "");
+  EXPECT_EQ(items.Strings(1), "27, Терапия");
+}
+
+TEST_F(RequestPrsSlTest, PlaceInTheRequestChangesAreLoggedPerCase) {
+  ASSERT_TRUE(Edt->AddPrsSlToRqst(1, 3, true));
+  EXPECT_EQ(Case(3), "1 1 1 0");
+  ASSERT_TRUE(Edt->RemovePrsSlFromRqst(3, true, 3));  // leaves the computed list only
+  EXPECT_EQ(Case(3), "1 0 1 0");
+  ASSERT_TRUE(Edt->RemovePrsSlFromRqst(3, false, 3));  // leaves the request with its payment type
+  EXPECT_EQ(Case(3), "- 0 3 0");
+  ASSERT_TRUE(Edt->AddPrsSlToRqst(1, 3, false));
+  ASSERT_TRUE(Edt->RemovePrsSlFromRqst(3, false, QVariant()));
+  EXPECT_EQ(Case(3), "- 0 - 0");
+  ASSERT_TRUE(Edt->SetPrsSlSchmValid(1, true));  // the computed list only
+  EXPECT_EQ(Case(1), "1 1 - 1");
+  EXPECT_EQ(Case(2), "1 0 - 0");
+  EXPECT_EQ(Log(), "U3:2 U3:2 U3:2 U3:2 U3:2 U1:1");
+  EXPECT_TRUE(Boxes->Texts().isEmpty()) << Boxes->Texts().join(" | ").toStdString();
+}
+
+TEST_F(RequestPrsSlTest, DeletingACaseTakesItsDependantsAndIsRefusedWhileVisitsAreBound) {
+  ExecCommitted({"INSERT INTO VISITUSL (VISUSL_ID, PRSSL_ID) VALUES (1, 1)"});
+  EXPECT_FALSE(Edt->DelPrsSl(1));
+  EXPECT_EQ(Boxes->Texts().size(), 1);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSSLUCHUSL").toInt(), 1);
+  ExecCommitted({"INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID) VALUES (2, 2, 900)"});
+  ASSERT_TRUE(Edt->DelPrsSl(2));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSSLUCH WHERE PRSSL_ID = 2").toInt(), 0);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSSLUCHUSL WHERE PRSSL_ID = 2").toInt(), 0);
+  EXPECT_EQ(Log(), "D2:2");
+}
+
+TEST_F(RequestPrsSlTest, TheWindowsListsRemoveAndHandOutTheCard) {
+  TfrmRequestEdt* w = rqsttest::ShowRequestEdt(DtMdObj(), 1);
+  EXPECT_EQ(w->lblPrsSlCalcCnt->text(), "1");
+  EXPECT_EQ(w->lblPrsSlFactCnt->text(), "2");
+  // On the working list the case of the computed list can be neither deleted nor removed.
+  w->PageControl->setCurrentIndex(2);
+  EXPECT_FALSE(w->CurListCalc());
+  ASSERT_EQ(w->cmbBxMdSpcRqst->count(), 2);
+  w->DtMd()->IBqryPrsSlFact->Locate("PRSSL_ID", 1);
+  EXPECT_FALSE(w->actPrsSlDel->isEnabled());
+  EXPECT_FALSE(w->actPrsSlDelFromRqstLst->isEnabled());
+  // The card handed out on the work date, then returned.
+  ASSERT_TRUE(w->actPrsSlPrsCrdBeg->isEnabled());
+  w->actPrsSlPrsCrdBeg->trigger();
+  EXPECT_EQ(Value("SELECT PRSSL_DT_PRSCRD_BEG FROM PERSSLUCH WHERE PRSSL_ID = 1").toDate(), QDate(2024, 3, 15));
+  EXPECT_EQ(w->DtMd()->IBqryPrsSlFact->FieldByName("PRSSL_ID")->AsInteger(), 1);
+  EXPECT_FALSE(w->actPrsSlPrsCrdBeg->isEnabled());
+  ASSERT_TRUE(w->actPrsSlPrsCrdEnd->isEnabled());
+  w->actPrsSlPrsCrdEnd->trigger();
+  EXPECT_FALSE(Value("SELECT PRSSL_DT_PRSCRD_END FROM PERSSLUCH WHERE PRSSL_ID = 1").isNull());
+  w->actPrsSlPrsCrdBegClear->trigger();
+  EXPECT_TRUE(Value("SELECT PRSSL_DT_PRSCRD_BEG FROM PERSSLUCH WHERE PRSSL_ID = 1").isNull());
+  EXPECT_TRUE(Value("SELECT PRSSL_DT_PRSCRD_END FROM PERSSLUCH WHERE PRSSL_ID = 1").isNull());
+  // The specialty filter: only the case with a service of it; the count stays.
+  w->cmbBxMdSpcRqstChange(1);
+  EXPECT_EQ(w->DtMd()->IBqryPrsSlFact->RecordCount(), 1);
+  EXPECT_EQ(w->lblPrsSlFactCnt->text(), "2");
+  w->cmbBxMdSpcRqstChange(0);
+  EXPECT_EQ(w->DtMd()->IBqryPrsSlFact->RecordCount(), 2);
+  SaveScreenshot(*w, "RequestEdt_Cases");
+  // On the computed list the case leaves the list after the question and stays in the working list.
+  w->PageControl->setCurrentIndex(1);
+  ASSERT_TRUE(w->actPrsSlDelFromRqstLst->isEnabled());
+  Boxes->QueueAnswer(true);
+  w->actPrsSlDelFromRqstLst->trigger();
+  EXPECT_EQ(Boxes->Last(), "Удалить из списка случай обследования для пациента: 1, Иванова Анна , Ж, 15.03.1980?");
+  EXPECT_EQ(Case(1), "1 0 - 0");
+  EXPECT_EQ(w->lblPrsSlCalcCnt->text(), "0");
+  EXPECT_EQ(w->lblPrsSlFactCnt->text(), "2");
+  EXPECT_FALSE(w->actPrsSlDelFromRqst->isEnabled());
+  delete w;
+}
