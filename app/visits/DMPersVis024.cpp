@@ -298,22 +298,20 @@ void TDtMdPersVis024::GetNpr46Name(const QVariant& id, QString& name) {
 }
 
 void TDtMdPersVis024::GetCrcHdName(const QVariant& id, QString& name) {
-  name = VarIsClear(id) ? QString()
-                        : TmpValue(QStringLiteral("SELECT CRCHD_NAME FROM CIRCHEAD WHERE CRCHD_ID = :ID"),
-                                   {{QStringLiteral("ID"), id}})
-                              .toString();
+  name = ClassName("CIRCHEAD", "CRCHD_ID", "CRCHD_NAME", id).toString();
 }
 void TDtMdPersVis024::GetGrmnchName(const QVariant& id, QString& name) {
-  name = VarIsClear(id) ? QString()
-                        : TmpValue(QStringLiteral("SELECT GRMNCH_NAME FROM GARMONICH WHERE GRMNCH_ID = :ID"),
-                                   {{QStringLiteral("ID"), id}})
-                              .toString();
+  name = ClassName("GARMONICH", "GRMNCH_ID", "GRMNCH_NAME", id).toString();
 }
 void TDtMdPersVis024::GetSmtchName(const QVariant& id, QString& name) {
-  name = VarIsClear(id) ? QString()
-                        : TmpValue(QStringLiteral("SELECT SMTCH_NAME FROM SOMATICH WHERE SMTCH_ID = :ID"),
-                                   {{QStringLiteral("ID"), id}})
-                              .toString();
+  name = ClassName("SOMATICH", "SMTCH_ID", "SMTCH_NAME", id).toString();
+}
+
+QVariant TDtMdPersVis024::ClassName(const char* table, const char* idField, const char* nameField, const QVariant& id) {
+  if (VarIsClear(id)) return VarNull();
+  return TmpValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :ID")
+                      .arg(QLatin1String(nameField), QLatin1String(table), QLatin1String(idField)),
+                  {{QStringLiteral("ID"), id}});
 }
 
 QVariant TDtMdPersVis024::TmpValue(const QString& sql, const QVariantMap& params) {
@@ -338,12 +336,7 @@ void TDtMdPersVis024::CircHeadChange(TField* f) {
 }
 
 void TDtMdPersVis024::ClassNameChange(TField* f, const char* nameField, const char* table, const char* idField) {
-  const QVariant name =
-      f->IsNull() ? VarNull()
-                  : TmpValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :ID")
-                                 .arg(QLatin1String(nameField), QLatin1String(table), QLatin1String(idField)),
-                             {{QStringLiteral("ID"), f->Value()}});
-  F(f->DataSet(), nameField)->SetValue(name);
+  F(f->DataSet(), nameField)->SetValue(ClassName(table, idField, nameField, f->Value()));
 }
 
 void TDtMdPersVis024::BcgRsltChange(TField* f) {

@@ -119,6 +119,8 @@ private:
   void VisMedUpdateRecord(TDataSet* ds);
   void CircHeadChange(TField* f);
   void ClassNameChange(TField* f, const char* nameField, const char* table, const char* idField);
+  // The name of a class (head circumference, somatotype, harmony) by id; Null when none.
+  QVariant ClassName(const char* table, const char* idField, const char* nameField, const QVariant& id);
   void BcgRsltChange(TField* f);
   void GrpZdCdValidate(TField* f);
   void CommitRetaining();

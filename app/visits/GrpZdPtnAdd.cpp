@@ -45,6 +45,7 @@ TfrmGrpZdPtnAdd::TfrmGrpZdPtnAdd(QWidget* owner) : TFormBase(owner) {
   lay->addLayout(NewOkCancelRow(this, btnOk, btnCancel));
   connect(btnOk, &QPushButton::clicked, this, [this] { RunClick([this] { btnOkClick(); }); });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  resize(440, 360);
 }
 
 void TfrmGrpZdPtnAdd::showEvent(QShowEvent* event) {
