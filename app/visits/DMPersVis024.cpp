@@ -361,8 +361,18 @@ void TDtMdPersVis024::GrpZdCdValidate(TField* f) {
   FGrpZdId = VarIsClear(code) ? VarNull() : prm.GrpZdId;
 }
 
-bool TDtMdPersVis024::OpenVisMed(int visMdCd) {
+bool TDtMdPersVis024::Reported(const std::function<bool()>& body) {
   try {
+    return body();
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    AppHandleException(this, e);
+    return false;
+  }
+}
+
+bool TDtMdPersVis024::OpenVisMed(int visMdCd) {
+  return Reported([&] {
     if (!FTransR->InTransaction()) FTransR->StartTransaction();
     FVisMed->Close();
     FVisMed->ParamByName(QStringLiteral("VISMD_CD")).SetAsInteger(visMdCd);
@@ -372,11 +382,7 @@ bool TDtMdPersVis024::OpenVisMed(int visMdCd) {
                                                                          FNpr46Neg, FCmpl})
       ds->Open();
     return true;
-  } catch (const std::exception& e) {
-    FLastError = ExceptionMessage(e);
-    AppHandleException(this, e);
-    return false;
-  }
+  });
 }
 
 void TDtMdPersVis024::VisMedAfterPost() {
@@ -427,7 +433,7 @@ void TDtMdPersVis024::VisMedUpdateRecord(TDataSet* ds) {
 }
 
 bool TDtMdPersVis024::SaveAndClose() {
-  try {
+  return Reported([this] {
     if (FVisMed->Active() && (FVisMed->State() == dsEdit || FVisMed->State() == dsInsert)) FVisMed->Post();
     // A row whose save failed before is tried again; it must not be dropped.
     if (FVisMed->Active() && FVisMed->UpdatesPending() && !ApplyVisMed()) return false;
@@ -435,11 +441,7 @@ bool TDtMdPersVis024::SaveAndClose() {
                                                          FNpr, FVisMed})
       ds->Close();
     return true;
-  } catch (const std::exception& e) {
-    FLastError = ExceptionMessage(e);
-    AppHandleException(this, e);
-    return false;
-  }
+  });
 }
 
 void TDtMdPersVis024::CommitRetaining() {
@@ -460,7 +462,7 @@ bool TDtMdPersVis024::IsPrsHealthy(int visMdCd) {
 }
 
 bool TDtMdPersVis024::CheckGrpZdIndicators() {
-  try {
+  return Reported([this] {
     const auto require = [this](const char* field, const char* label) {
       if (F(FVisMed, field)->IsNull())
         throw Exception(QStringLiteral("Не указано значение '%1'").arg(QString::fromUtf8(label)));
@@ -476,9 +478,5 @@ bool TDtMdPersVis024::CheckGrpZdIndicators() {
       require("NPR_ID", "НПР до 4 лет");
     require("FST_ID", "Функциональное состояние");
     return true;
-  } catch (const std::exception& e) {
-    FLastError = ExceptionMessage(e);
-    AppHandleException(this, e);
-    return false;
-  }
+  });
 }

@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class TDataSet;
 class TDataSource;
@@ -124,6 +125,8 @@ private:
   void BcgRsltChange(TField* f);
   void GrpZdCdValidate(TField* f);
   void CommitRetaining();
+  // Runs body; an exception is kept in LastError, shown, and gives false.
+  bool Reported(const std::function<bool()>& body);
   // The name of a fixed enumeration of the look-up module by id.
   void EnumName(const char* table, const char* idField, const char* nameField, const QVariant& id, QString& name);
   // The first column of the first row of a select on IBqryTmp (Null when none).

@@ -177,15 +177,10 @@ bool TDtMdPersVis024::GetFstId(int visMdCd, QVariant& result) {
 
 bool TDtMdPersVis024::GetGrpZdId(int prsCd, QVariant& result, double age, const QDateTime& visDt) {
   result = VarNull();
-  try {
-    return GrpZdIdPattern(prsCd, result, age, visDt);
-  } catch (const std::exception& e) {
-    // Nothing usable came of it: the caller keeps the group it had.
-    FLastError = ExceptionMessage(e);
-    result = VarNull();
-    AppHandleException(this, e);
-    return false;
-  }
+  // An error gives nothing usable: the caller keeps the group it had.
+  if (Reported([&] { return GrpZdIdPattern(prsCd, result, age, visDt); })) return true;
+  result = VarNull();
+  return false;
 }
 
 bool TDtMdPersVis024::GrpZdIdPattern(int prsCd, QVariant& result, double age, const QDateTime& visDt) {
