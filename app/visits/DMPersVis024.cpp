@@ -434,9 +434,12 @@ void TDtMdPersVis024::VisMedUpdateRecord(TDataSet* ds) {
 
 bool TDtMdPersVis024::SaveAndClose() {
   return Reported([this] {
-    if (FVisMed->Active() && (FVisMed->State() == dsEdit || FVisMed->State() == dsInsert)) FVisMed->Post();
-    // A row whose save failed before is tried again; it must not be dropped.
-    if (FVisMed->Active() && FVisMed->UpdatesPending() && !ApplyVisMed()) return false;
+    if (FVisMed->Active() && (FVisMed->State() == dsEdit || FVisMed->State() == dsInsert)) {
+      FVisMed->Post();
+      if (FVisMed->UpdatesPending()) return false;  // its save failed and was shown
+    } else if (FVisMed->Active() && FVisMed->UpdatesPending() && !ApplyVisMed()) {
+      return false;  // a row whose save failed before is tried again, never dropped
+    }
     for (TDataSet* ds : std::initializer_list<TDataSet*>{FCmpl, FNpr46Neg, FNpr46Pos, FPov, FVisDS, FMdDir, FStPr,
                                                          FNpr, FVisMed})
       ds->Close();

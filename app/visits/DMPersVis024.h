@@ -145,7 +145,6 @@ private:
   QString FCauseAbsenceName;
   QDate FDtEnd, FDtBeg;
   bool FBcgSizeEnabled = false;
-  bool FInRule = false;
   int FVisMdCd = -1;
   QString FPrsDescr;
   int FPrsCd = -1;

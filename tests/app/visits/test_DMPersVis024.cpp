@@ -109,6 +109,11 @@ TEST_F(DMPersVis024Test, ASaveBlockedByAnotherUserRollsBackWithItsCopies) {
   // The edited value is kept, still to be saved.
   EXPECT_EQ(Fld("ANMNZ_ID")->AsInteger(), 2);
   EXPECT_TRUE(Row->UpdatesPending());
+  // Closing while the lock holds refuses: the window stays open with the values.
+  EXPECT_FALSE(Dm->SaveAndClose());
+  EXPECT_EQ(Errors->Messages.size(), 2);
+  EXPECT_TRUE(Row->Active());
+  EXPECT_EQ(Fld("ANMNZ_ID")->AsInteger(), 2);
   tr2.Rollback();
   // Neither this visit nor the copy to the visit at the same moment was written.
   EXPECT_EQ(Col(cVisSameTime, "ANMNZ_ID").toInt(), 1);
