@@ -3,6 +3,7 @@
 #include "DgnsEdt.h"
 #include "DrugCOVIDEdt.h"
 #include "FormRegistry.h"
+#include "GrpZdPtnAdd.h"
 #include "MdPrsSetGrp.h"
 #include "MedPersSetExt.h"
 #include "OperCdLst.h"
@@ -30,4 +31,6 @@ void RegisterVisitForms() {
   RegisterFormClass<TfrmPersDspEdt>(QStringLiteral("TfrmPersDspEdt"));
   RegisterFormClass<TfrmPersContr>(QStringLiteral("TfrmPersContr"));
   RegisterFormClass<TfrmPersContrEdt>(QStringLiteral("TfrmPersContrEdt"));
+  // The 024 visit.
+  RegisterFormClass<TfrmGrpZdPtnAdd>(QStringLiteral("TfrmGrpZdPtnAdd"));
 }

@@ -1,0 +1,30 @@
+#pragma once
+// Visit024Test: the visits fixture with a child for the 024 visit: the girl
+// 210 born 10.09.2022 (her name record, sex "Ж", dated at her birth, not at
+// a visit), her visits 900 and 901 at 10.03.2024 09:30 (age 1.06)
+// and 902 at 15:00 of that day, all with weight 10.5, height 80, chest 48,
+// head 46 and the classes they give (somatotype 1, harmony 1, head class 2);
+// the lists of visit 900 (complaint "Кашель", the two healthy status
+// praesens descriptions, direction 1, NPR indicator 1, NPR 4-6 rows 1 (norm)
+// and 2 (deviation), behaviour group 1 without deviation); centile bands for
+// girls at 1.06 (and one head band at 2.00, one for boys), the three class
+// tables and the epicrisis periods 0.01 (0.00-0.11), 0.03 (1.00-1.11).
+// Message boxes and what reaches the application's handler are recorded.
+#include "VisitsFixture.h"
+
+#include "ErrorCatcher.h"
+#include "MsgRecorder.h"
+
+#include <memory>
+
+class Visit024Test : public VisitsTest {
+protected:
+  enum : int { cChildId = 210, cVis = 900, cVisSameTime = 901, cVisLater = 902 };
+  static const QDateTime cVisMoment;  // 10.03.2024 09:30
+  void SetUp() override;
+  void TearDown() override;
+  int Count(const QString& sql) const { return Value(sql).toInt(); }
+
+  std::unique_ptr<MsgRecorder> Boxes;
+  std::unique_ptr<ErrorCatcher> Errors;
+};
