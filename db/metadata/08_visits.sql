@@ -684,3 +684,7 @@ BEGIN
   SUSPEND;
 END^
 SET TERM ; ^
+
+-- The patient visits window lists the visits of a patient in an
+-- institution by date.
+CREATE INDEX VISITMED_IND3 ON VISITMED (LPU_ID, PRS_CD, VIS_DT);
