@@ -127,8 +127,11 @@ void TfrmPersDir::ShowRowTexts() {
 }
 
 void TfrmPersDir::actInsertExecute() {
-  if (!Person()) return;
-  TDtMdPrsDirEdt dm(nullptr, DtMdObj, Person()->Id(), -1, -1);
+  if (Person()) RunEditor(Person()->Id(), -1);
+}
+
+void TfrmPersDir::RunEditor(int prsCd, int prsDirCd) {
+  TDtMdPrsDirEdt dm(nullptr, DtMdObj, prsCd, prsDirCd, -1);
   if (!dm.OpenPrsDir()) {
     ShowExceptionMsg(this, nullptr, dm.LastErrMsg());
     return;
@@ -159,17 +162,7 @@ void TfrmPersDir::actPersDirBalanceExecute() {
 void TfrmPersDir::actEditExecute() {
   TDataSet* ds = dSrcActive->DataSet();
   if (!actEdit->isEnabled() || !ds) return;
-  TDtMdPrsDirEdt dm(nullptr, DtMdObj, ds->FieldByName("PRS_CD")->AsInteger(), ds->FieldByName("PRSDIR_CD")->AsInteger(),
-                    -1);
-  if (!dm.OpenPrsDir()) {
-    ShowExceptionMsg(this, nullptr, dm.LastErrMsg());
-    return;
-  }
-  std::unique_ptr<TfrmPersDirEdt> dlg(TFormBase::CreateObj<TfrmPersDirEdt>(nullptr, DtMdObj));
-  dlg->SetDtMdPrsDirEdt(&dm);
-  if (dlg->exec() != QDialog::Accepted) return;
-  OpenList();
-  ds->Locate(QStringLiteral("PRSDIR_CD"), dm.PrsDirCd());
+  RunEditor(ds->FieldByName("PRS_CD")->AsInteger(), ds->FieldByName("PRSDIR_CD")->AsInteger());
 }
 
 void TfrmPersDir::actDeleteExecute() {

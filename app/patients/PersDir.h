@@ -43,6 +43,9 @@ protected:
 private:
   void UpdateActions();
   void ShowRowTexts();
+  // The referral dialog on the referral (-1 a new one of the patient); on
+  // OK the list comes back on it.
+  void RunEditor(int prsCd, int prsDirCd);
 
   TDtMdPersDir* FDtMdPersDir = nullptr;
 };

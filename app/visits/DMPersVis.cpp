@@ -12,6 +12,7 @@
 #include "DTools2DataSet.h"
 #include "DTools2Date.h"
 #include "DTools2Sql.h"
+#include "DMPers.h"
 #include "DTools2Text.h"
 #include "DataSet.h"
 #include "Exceptions.h"
@@ -115,14 +116,6 @@ QString DateTxt(TDataSet* ds, const char* name) {
 }
 void SetCut(TField* f, const QString& text) { f->SetAsString(text.left(f->Size() > 0 ? f->Size() : text.size())); }
 
-struct TWaitCursor {
-  TWaitCursor() {
-    if (qApp) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~TWaitCursor() {
-    if (qApp) QGuiApplication::restoreOverrideCursor();
-  }
-};
 
 }  // namespace
 

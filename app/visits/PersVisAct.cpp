@@ -15,6 +15,8 @@
 #include "DMPersVisEdt.h"
 #include "DTools2Msg.h"
 #include "DTools2Text.h"
+#include "DTools2Win.h"
+#include "DMPers.h"
 #include "DataSet.h"
 #include "DMQry.h"
 #include "Exceptions.h"
@@ -89,10 +91,7 @@ void TfrmPersVis::actRefreshDSExecute() { OpenVisMed(CurVisMd()); }
 // ---- deleting ---------------------------------------------------------------------
 
 bool TfrmPersVis::DeleteWith(const std::function<bool(TDtMdPersVisEdt&)>& work, bool ownTransaction) {
-  if (qApp) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  auto cursor = qScopeGuard([] {
-    if (qApp) QGuiApplication::restoreOverrideCursor();
-  });
+  TWaitCursor cursor;
   TDtMdPersVisEdt dm(nullptr, DtMdObj);
   dm.Person()->SetId(VarToIntDef(Cur(FSrcVisMed->DataSet(), "PRS_CD"), FPerson ? FPerson->Id() : -1));
   if (!dm.Person()->LoadOnDate(WorkDate())) {

@@ -1,39 +1,25 @@
 #include "PrmCmbBx.h"
 
 #include "AppScale.h"
+#include "DTools2Win.h"
 #include "EdtControls.h"
 #include "StrList.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-// A combo box whose drop-down is as wide as its widest item.
-class TWideComboBox : public QComboBox {
-public:
-  using QComboBox::QComboBox;
-  void showPopup() override {
-    int width = 0;
-    const QFontMetrics fm(font());
-    for (int i = 0; i < count(); ++i) width = std::max(width, fm.horizontalAdvance(itemText(i)));
-    view()->setMinimumWidth(width + 25);
-    QComboBox::showPopup();
-  }
-};
-}  // namespace
 
 TfrmPrmCmbBx::TfrmPrmCmbBx(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("frmPrmCmbBx"));
   auto* lay = new QVBoxLayout(this);
   lblHeadCmbBx = new QLabel(this);
   lblHeadCmbBx->setObjectName(QStringLiteral("lblHeadCmbBx"));
-  cmbBx = new TWideComboBox(this);
+  cmbBx = new QComboBox(this);
   cmbBx->setObjectName(QStringLiteral("cmbBx"));
   cmbBx->setEditable(false);
+  ComboBoxWidenOnOpen(cmbBx, 25);
   lay->addWidget(lblHeadCmbBx);
   lay->addWidget(cmbBx);
   lay->addLayout(NewOkCancelRow(this, btnOk, btnCancel));
