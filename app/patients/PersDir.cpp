@@ -11,25 +11,37 @@
 #include "PersDirEdt.h"
 #include "PrsPageCtl.h"
 #include "UnPerson.h"
+#include "VarUtils.h"
 
 #include <QAction>
+#include <QDate>
+#include <QEvent>
+#include <QMenu>
+#include <QToolBar>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <memory>
+#include <vector>
+
+namespace {
+// The grid's columns: field and title.
+const std::vector<std::pair<QString, QString>>& PersDirColumns() {
+  static const std::vector<std::pair<QString, QString>> cols = {
+      {"PRSDIR_CD", "Код"},          {"PRSDIR_DT", "Дата нач"},     {"PRSDIR_DT_END", "Дата кон"},
+      {"C_LPU_DESCR", "ЛПУ напр"},   {"C_JOB_DESCR", "Предпр напр"}, {"RGN_CD", "Рег"},
+      {"PRSDIR_NMB", "№"},           {"PRSDIR_SM", "Сумма"},         {"C_PRSINS_POLICY_DESCR", "Серия № полиса"},
+      {"DIRKND_NAME", "Вид направления"}};
+  return cols;
+}
+}  // namespace
 
 TfrmPersDir::TfrmPersDir(QWidget* owner) : TfrmPersProp(owner) {
   setObjectName(QStringLiteral("frmPersDir"));
   dbgEhPersDir = new TDBGridEh(static_cast<QWidget*>(grBxPersProp));
   dbgEhPersDir->setObjectName(QStringLiteral("dbgEhPersDir"));
   dbgEhPersDir->SetReadOnly(true);
-  const QPair<const char*, const char*> cols[] = {
-      {"PRSDIR_CD", "Код"},          {"PRSDIR_DT", "Дата нач"},     {"PRSDIR_DT_END", "Дата кон"},
-      {"C_LPU_DESCR", "ЛПУ напр"},   {"C_JOB_DESCR", "Предпр напр"}, {"RGN_CD", "Рег"},
-      {"PRSDIR_NMB", "№"},           {"PRSDIR_SM", "Сумма"},         {"C_PRSINS_POLICY_DESCR", "Серия № полиса"},
-      {"DIRKND_NAME", "Вид направления"}};
-  for (const auto& [field, title] : cols) dbgEhPersDir->Column(QLatin1String(field)).Title = QString::fromUtf8(title);
   dbgEhPersDir->SetDataSource(dSrcActive);
   grBxLayout->addWidget(dbgEhPersDir, 1);
   auto* below = new QGridLayout();
@@ -44,6 +56,13 @@ TfrmPersDir::TfrmPersDir(QWidget* owner) : TfrmPersProp(owner) {
   below->setColumnStretch(1, 1);
   grBxLayout->addLayout(below);
   connect(dbgEhPersDir, &QAbstractItemView::doubleClicked, actEdit, &QAction::trigger);
+  actPersDirBalance = new QAction(QStringLiteral("Баланс"), this);
+  actPersDirBalance->setObjectName(QStringLiteral("actPersDirBalance"));
+  ToolBar->addAction(actPersDirBalance);
+  popMn->addSeparator();
+  popMn->addAction(actPersDirBalance);
+  connect(actInsert, &QAction::triggered, this, [this] { RunClick([this] { actInsertExecute(); }); });
+  connect(actPersDirBalance, &QAction::triggered, this, [this] { RunClick([this] { actPersDirBalanceExecute(); }); });
   connect(actEdit, &QAction::triggered, this, [this] { RunClick([this] { actEditExecute(); }); });
   connect(actDelete, &QAction::triggered, this, [this] { RunClick([this] { actDeleteExecute(); }); });
   auto update = dSrcActive->OnDataChange;
@@ -73,10 +92,23 @@ void TfrmPersDir::FormActivate() {
   OpenList();
 }
 
+bool TfrmPersDir::event(QEvent* e) {
+  const bool done = TfrmPersProp::event(e);
+  if (e->type() == QEvent::WindowActivate && FDtMdPersDir && dSrcActive->DataSet()) FormActivate();
+  return done;
+}
+
 void TfrmPersDir::OpenList() {
   if (!Person()) return;
+  // The list comes back on the referral that was current.
+  TDataSet* ds = DtMdPersDir()->IBqryPersDir;
+  const QVariant current = ds->Active() && !ds->IsEmpty() ? ds->FieldByName(QStringLiteral("PRSDIR_CD"))->Value() : QVariant();
   DtMdPersDir()->OpenPrsDirLst(Person()->Id());
-  dbgEhPersDir->SyncDataSet();
+  if (current.isValid() && ds->Active()) ds->Locate(QStringLiteral("PRSDIR_CD"), current);
+  if (ds->Active())
+    dbgEhPersDir->BindColumns(dSrcActive, PersDirColumns());
+  else
+    dbgEhPersDir->SyncDataSet();
   UpdateActions();
 }
 
@@ -85,6 +117,7 @@ void TfrmPersDir::UpdateActions() {
   const bool rows = ds && ds->Active() && !ds->IsEmpty();
   actEdit->setEnabled(rows);
   actDelete->setEnabled(rows);
+  actPersDirBalance->setEnabled(rows && !ds->FieldByName("PRSDIR_SM")->IsNull());
 }
 
 void TfrmPersDir::ShowRowTexts() {
@@ -93,11 +126,12 @@ void TfrmPersDir::ShowRowTexts() {
   dbTxtPrsDirDescr->setText(FieldText(ds, "PRSDIR_DESCR"));
 }
 
-void TfrmPersDir::actEditExecute() {
-  TDataSet* ds = dSrcActive->DataSet();
-  if (!actEdit->isEnabled() || !ds) return;
-  TDtMdPrsDirEdt dm(nullptr, DtMdObj, ds->FieldByName("PRS_CD")->AsInteger(), ds->FieldByName("PRSDIR_CD")->AsInteger(),
-                    -1);
+void TfrmPersDir::actInsertExecute() {
+  if (Person()) RunEditor(Person()->Id(), -1);
+}
+
+void TfrmPersDir::RunEditor(int prsCd, int prsDirCd) {
+  TDtMdPrsDirEdt dm(nullptr, DtMdObj, prsCd, prsDirCd, -1);
   if (!dm.OpenPrsDir()) {
     ShowExceptionMsg(this, nullptr, dm.LastErrMsg());
     return;
@@ -106,7 +140,29 @@ void TfrmPersDir::actEditExecute() {
   dlg->SetDtMdPrsDirEdt(&dm);
   if (dlg->exec() != QDialog::Accepted) return;
   OpenList();
-  ds->Locate(QStringLiteral("PRSDIR_CD"), dm.PrsDirCd());
+  dSrcActive->DataSet()->Locate(QStringLiteral("PRSDIR_CD"), dm.PrsDirCd());
+}
+
+QString TfrmPersDir::BalanceText(double prsDirSm, double uslSm, const QDate& today) {
+  const auto money = [](double v) { return QString::number(v, 'f', 2); };
+  const QString day = DateToStr(today);
+  return QStringLiteral("Сумма направления: %1 руб.коп").arg(money(prsDirSm)) + QChar(13) +
+         QStringLiteral("Сумма услуг на %1 равна: %2 руб.коп").arg(day, money(uslSm)) + QChar(13) +
+         QStringLiteral("Остаток суммы на %1 равен: %2 руб.коп").arg(day, money(prsDirSm - uslSm));
+}
+
+void TfrmPersDir::actPersDirBalanceExecute() {
+  TDataSet* ds = dSrcActive->DataSet();
+  if (!actPersDirBalance->isEnabled() || !ds) return;
+  double sm = 0, usl = 0;
+  if (!DtMdPersDir()->CalcPrsDirBalance(ds->FieldByName("PRSDIR_CD")->AsInteger(), sm, usl)) return;
+  ShowInfoMsg(BalanceText(sm, usl, QDate::currentDate()));
+}
+
+void TfrmPersDir::actEditExecute() {
+  TDataSet* ds = dSrcActive->DataSet();
+  if (!actEdit->isEnabled() || !ds) return;
+  RunEditor(ds->FieldByName("PRS_CD")->AsInteger(), ds->FieldByName("PRSDIR_CD")->AsInteger());
 }
 
 void TfrmPersDir::actDeleteExecute() {

@@ -88,17 +88,7 @@ void SetVisFields(TDataSet* ds) {
 
 }  // namespace
 
-QString JournalIdList(const QString& idSet) {
-  const QString t = idSet.trimmed();
-  const QString none = QStringLiteral("-1");
-  if (t.isEmpty() || t == none || !CheckNmbList(t)) return none;
-  try {
-    return CsvToIdList(t);
-  } catch (const std::exception& e) {
-    ShowErrorMsg(ExceptionMessage(e));
-    return none;
-  }
-}
+QString JournalIdList(const QString& idSet) { return CheckedIdList(idSet); }
 
 QString JournalIdFilter(const QString& column, const QString& idSet) {
   const QString ids = JournalIdList(idSet);

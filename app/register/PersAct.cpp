@@ -22,6 +22,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "PersCertifPay.h"
+#include "PersVis.h"
 #include "PrmDelWithReplace.h"
 #include "UnFormFacade.h"
 #include "UnGlbVar.h"
@@ -46,6 +47,9 @@ std::map<QString, TPersHandOver> &HandOvers() {
     };
     m[QStringLiteral("TfrmExtraNotif")] = [](TFormBase *f, TfrmPers *p) {
       static_cast<TfrmExtraNotif *>(f)->SetPerson(p->DtMdPers->Person);
+    };
+    m[QStringLiteral("TfrmPersVis")] = [](TFormBase *f, TfrmPers *p) {
+      static_cast<TfrmPersVis *>(f)->SetPerson(p->DtMdPers->Person);
     };
     return m;
   }();

@@ -53,8 +53,6 @@ constexpr int cOmsEdtCode = 6;
 constexpr int cCursEdtCode = 7;
 constexpr int cPrsCursCode = 5;
 
-const QColor cSkyBlue(0xA6, 0xCA, 0xF0);
-const QColor cMoneyGreen(0xC0, 0xDC, 0xC0);
 
 // A read-only label of a field of the course details.
 TDBTextExt* FieldLabel(QWidget* owner, TDataSet* ds, const char* field) {
@@ -419,9 +417,7 @@ bool TfrmPersCurs::TreeEmpty() const {
 }
 
 QColor TfrmPersCurs::RowColor(const QVariant& closed, const QVariant& editClosed) {
-  if (VarToIntDef(closed, 0) == 1) return cSkyBlue;
-  if (VarToIntDef(closed, 0) == 0 && VarToIntDef(editClosed, 0) == 1) return cMoneyGreen;
-  return QColor();
+  return OssidPrdRowColor(closed, editClosed);
 }
 
 void TfrmPersCurs::UpdateActions() {

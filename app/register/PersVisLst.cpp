@@ -16,6 +16,7 @@
 #include "RepPrm.h"
 #include "UnFormFacade.h"
 #include "UnGlbVar.h"
+#include "PersVis.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
 #include "ZephrinProc.h"
@@ -272,6 +273,12 @@ void TfrmPersVisLst::OpenChild(const char* className, QAction* action, QPointer<
   const TFormFacade::TFormClass* cls = FindFormClass(QLatin1String(className));
   if (!cls || !gFormFacade) return;
   ref = gFormFacade->GetForm(this, action->text() + QStringLiteral(" (Журнал посещений)"), *cls, -1);
+  // The visits window takes the patient of the current row.
+  if (auto* persVis = qobject_cast<TfrmPersVis*>(ref.data())) {
+    FPerson->SetId(FDm->IBqryPers->FieldByName(QStringLiteral("PRS_CD"))->AsInteger());
+    if (!FPerson->LoadOnDate(gPrivVar ? gPrivVar->DtWork : Today())) ShowErrorMsg(FPerson->LastError());
+    persVis->SetPerson(FPerson.get());
+  }
   if (ref) ref->show();
 }
 

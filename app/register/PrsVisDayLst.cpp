@@ -17,6 +17,7 @@
 #include "RepPrm.h"
 #include "UnFormFacade.h"
 #include "UnGlbVar.h"
+#include "PersVis.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
 #include "ZephrinProc.h"
@@ -178,6 +179,7 @@ void TfrmPrsVisDayLst::actOpenPrsVisMedExecute() {
   if (!FPerson->LoadOnDate(gPrivVar ? gPrivVar->DtWork : Today()))
     ShowErrorMsgCaption(QStringLiteral("frmPrsVisDayLst"), FPerson->LastError());
   FPersVis = gFormFacade->GetForm(this, actOpenPrsVisMed->text() + QStringLiteral(" (Список приема на день)"), *cls, -1);
+  if (auto* persVis = qobject_cast<TfrmPersVis*>(FPersVis.data())) persVis->SetPerson(FPerson.get());
   if (FPersVis) FPersVis->show();
 }
 

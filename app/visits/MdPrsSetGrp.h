@@ -24,6 +24,8 @@ public:
   void SetOnDate(const QDate& date) { FOnDate = date; }
   // The caller's ids as text (not owned).
   void SetIdLst(TStringList* ids) { FIdLst = ids; }
+  // The lines with their TMdPrsSetGrpItm objects; after OK each says whether it was ticked.
+  const TStringList& Items() const { return *FItems; }
 
   void FormShow();
   void btnOkClick();

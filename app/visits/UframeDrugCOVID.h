@@ -38,6 +38,9 @@ public:
   // The visit (VISMD_CD) and the course (PRSCS_CD) of the rows; Null: none.
   void SetVisMdId(const QVariant& value) { FVisMdId = value; }
   void SetPrsCsId(const QVariant& value) { FPrsCsId = value; }
+  const QVariant& VisMdId() const { return FVisMdId; }
+  const QDate& DtBeg() const { return FDtBeg; }
+  const QDate& DtEnd() const { return FDtEnd; }
   // Off: "Добавить" only says "Ввод лекарственных препаратов не требуется.".
   void SetDrugInsAllowed(bool value) { FDrugInsAllowed = value; }
   void SetDtBeg(const QDate& value) { FDtBeg = value; }

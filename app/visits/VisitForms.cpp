@@ -11,6 +11,7 @@
 #include "PersContrEdt.h"
 #include "PersCursEdt.h"
 #include "PersDspEdt.h"
+#include "PersVis.h"
 #include "PersVisEdt.h"
 #include "SelVisDt.h"
 #include "VisUslOper.h"
@@ -20,6 +21,7 @@
 void RegisterVisitForms() {
   RegisterFormClass<TfrmMedPersSetExt>(QStringLiteral("TfrmMedPersSetExt"));
   RegisterFormClass<TfrmPersVisEdt>(QStringLiteral("TfrmPersVisEdt"));
+  RegisterFormClass<TfrmPersVis>(QStringLiteral("TfrmPersVis"));
   RegisterFormClass<TfrmVisUslOper>(QStringLiteral("TfrmVisUslOper"));
   RegisterFormClass<TfrmVisUslOperEdt>(QStringLiteral("TfrmVisUslOperEdt"));
   RegisterFormClass<TfrmOperCdLst>(QStringLiteral("TfrmOperCdLst"));

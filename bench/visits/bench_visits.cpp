@@ -1,6 +1,10 @@
 // Measures opening one visit of a patient with many visits in the visit
 // editor (window created, block set, shown, services and diagnoses loaded),
-// beside the data module's load alone and one statement of the same rows.
+// beside the data module's load alone and one statement of the same rows;
+// then the patient visits window for that patient (shown and activated:
+// visits, services, diagnoses, contraception and the course list) and its
+// reload after a refresh request, beside one statement of the same visit
+// rows without the per-row procedures.
 // The patient has 2,000 visits of 2 services and 2 diagnoses each in a
 // database of 100,000 visits.
 // Usage: bench_visits [visits [patient's visits [rounds]]]
@@ -17,7 +21,10 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "PersVis.h"
 #include "PersVisEdt.h"
+#include "DMPersVis.h"
+#include "UnPerson.h"
 #include "UnGlbVar.h"
 
 #include <QApplication>
@@ -86,7 +93,7 @@ void Fill(TDtMdObj& obj, int visits, int patientVisits) {
   });
   // A database in use has the selectivity of its indexes; a bulk fill leaves
   // them as the empty tables had them, and the plans then scan.
-  Exec(obj, {"SET STATISTICS INDEX VISITMED_IND1", "SET STATISTICS INDEX VISITMED_IND2",
+  Exec(obj, {"SET STATISTICS INDEX VISITMED_IND1", "SET STATISTICS INDEX VISITMED_IND2", "SET STATISTICS INDEX VISITMED_IND3",
              "SET STATISTICS INDEX VISITUSL_IND4", "SET STATISTICS INDEX VISITDS_IND3"});
 }
 
@@ -108,6 +115,52 @@ TPrmPrsVisEdt EditBlock(int visMdId) {
 const char* const cRowsSql =
     "SELECT V.*, U.*, D.* FROM VISITMED V INNER JOIN VISITUSL U ON (U.VISMD_CD = V.VISMD_CD) "
     "LEFT OUTER JOIN VISITDS D ON (D.VISUSL_ID = U.VISUSL_ID) WHERE V.VISMD_CD = :VISMD";
+
+// The patient's visit rows with their staff set and department, fetched.
+const char* const cVisRowsSql =
+    "SELECT V.VISMD_CD, V.VIS_DT, V.PODR_ID, V.MDPRSSET_ID, S.MDPRSSET_DESCR, P.PODR_CD_JOIN FROM VISITMED V "
+    "LEFT OUTER JOIN MEDPERSSET S ON (S.MDPRSSET_ID = V.MDPRSSET_ID) LEFT OUTER JOIN PODR P ON (P.PODR_ID = V.PODR_ID) "
+    "WHERE (V.LPU_ID = 1) AND (V.PRS_CD = 1) ORDER BY V.VIS_DT";
+
+// The patient visits window opened for patient 1, its reload after a
+// refresh request, and the bare statement of its visit rows.
+void BenchPersVis(TDtMdObj& obj, int rounds) {
+  gGlbVar->UseContr = true;
+  TPerson person(&obj);
+  person.SetId(1);
+  person.LoadOnDate(QDate(2024, 3, 15));
+  std::vector<double> open, reload, bare;
+  int rows = 0;
+  QElapsedTimer t;
+  for (int round = 0; round < rounds; ++round) {
+    t.restart();
+    std::unique_ptr<TfrmPersVis> f(TFormBase::CreateObj<TfrmPersVis>(nullptr, &obj));
+    f->SetPerson(&person);
+    f->show();
+    rows = f->DtMdPersVis()->IBqryVisMed->RecordCount();
+    open.push_back(Ms(t));
+    f->Prm.VisMdId = 1;
+    f->Prm.UslId = 101;
+    t.restart();
+    f->WMRefresh();
+    reload.push_back(Ms(t));
+    f->hide();
+    TIBQuery q;
+    q.SetDatabase(obj.Database());
+    q.SetTransaction(obj.IBTrRead());
+    t.restart();
+    q.SetSQL(QString::fromUtf8(cVisRowsSql));
+    q.Open();
+    q.Last();
+    q.Close();
+    bare.push_back(Ms(t));
+  }
+  const double o = Median(open), r = Median(reload), b = Median(bare);
+  std::printf("%-44s median %7.1f ms (%d visits)\n", "one statement, the patient's visit rows", b, rows);
+  std::printf("%-44s median %7.1f ms  %5.2fx one statement (target 200 ms)\n", "visits window created, shown, activated", o,
+              o / b);
+  std::printf("%-44s median %7.1f ms  %5.2fx one statement\n", "visits window reload after a refresh", r, r / b);
+}
 
 }  // namespace
 
@@ -169,6 +222,7 @@ int main(int argc, char** argv) {
   std::printf("%-44s median %7.1f ms  %5.2fx one statement\n", "OpenVisEdt alone", m, m / b);
   std::printf("%-44s median %7.1f ms  %5.2fx OpenVisEdt, %5.2fx one statement (target 100 ms)\n",
               "editor window created, set, shown, loaded", w, w / m, w / b);
+  BenchPersVis(obj, rounds);
   GlbVarFree();
   delete gDtMdLookup;
   delete gDtMdValidate;

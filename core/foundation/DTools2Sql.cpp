@@ -1,5 +1,8 @@
 #include "DTools2Sql.h"
 
+#include "AppHandlers.h"
+#include "DTools2Msg.h"
+#include "DTools2Text.h"
 #include "Exceptions.h"
 #include "VarUtils.h"
 
@@ -148,4 +151,16 @@ QString StringsToText(const TStringList& list, QChar separator) {
   for (int i = 0; i < list.Count(); ++i) result += list.Strings(i) + glue;
   if (!result.isEmpty()) result.chop(glue.size());
   return result;
+}
+
+QString CheckedIdList(const QString& idSet) {
+  const QString t = idSet.trimmed();
+  const QString none = QStringLiteral("-1");
+  if (t.isEmpty() || t == none || !CheckNmbList(t)) return none;
+  try {
+    return CsvToIdList(t);
+  } catch (const std::exception& e) {
+    ShowErrorMsg(ExceptionMessage(e));
+    return none;
+  }
 }

@@ -49,6 +49,11 @@ QString CsvToQuotedListSplit(const QString& text);
 // "1, 2, 3". Any item that is not an integer (an empty item too) raises
 // EConvertError naming the item; so does an empty text.
 QString CsvToIdList(const QString& text);
+// The same list taken from a setting or another outside text: "-1" for
+// "-1", an empty text, or a text that fails CheckNmbList or holds an item
+// that is no integer (its message shown once); no text of a bad list
+// reaches a statement.
+QString CheckedIdList(const QString& idSet);
 
 // Clears list and fills it with the trimmed items of text split at
 // separator: "a, b," gives a and b; "a,,b" gives a, an empty item and b;

@@ -774,3 +774,7 @@ BEGIN
   RETURN (M / 12) + (MOD(M, 12) / 100.00);
 END^
 SET TERM ; ^
+
+-- The patient visits window lists the visits of a patient in an
+-- institution by date.
+CREATE INDEX VISITMED_IND3 ON VISITMED (LPU_ID, PRS_CD, VIS_DT);

@@ -110,3 +110,53 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+-- The patient visits window: the registry item of a visit's services, the
+-- labour units of a service with its additional operations and the
+-- dispensary flag of a diagnosis.
+SET TERM ^ ;
+/* The registry item the services of a visit belong to: the most locked one
+   when they lie in several (closed before edit-locked); NULLs when none is
+   in a registry. One row, joined on VISMD_CD_OUT. */
+CREATE OR ALTER PROCEDURE GET_VISITUSL_OSSIDHD (AVISMD_CD INTEGER)
+RETURNS (VISMD_CD_OUT INTEGER, OSSIDHD_ID INTEGER, OSSIDHDITM_CLOSED INTEGER, OSSIDHDITM_EDIT_CLOSED INTEGER)
+AS
+BEGIN
+  VISMD_CD_OUT = AVISMD_CD;
+  OSSIDHD_ID = NULL;
+  OSSIDHDITM_CLOSED = NULL;
+  OSSIDHDITM_EDIT_CLOSED = NULL;
+  SELECT FIRST 1 I.OSSIDHD_ID, I.OSSIDHDITM_CLOSED, I.OSSIDHDITM_EDIT_CLOSED
+    FROM VISITUSL VisUsl INNER JOIN OSSIDHDITM I ON (I.OSSIDHDITM_ID = VisUsl.OSSIDHDITM_ID)
+    WHERE (VisUsl.VISMD_CD = :AVISMD_CD)
+    ORDER BY COALESCE(I.OSSIDHDITM_CLOSED, 0) DESC, COALESCE(I.OSSIDHDITM_EDIT_CLOSED, 0) DESC, I.OSSIDHDITM_ID
+    INTO :OSSIDHD_ID, :OSSIDHDITM_CLOSED, :OSSIDHDITM_EDIT_CLOSED;
+  SUSPEND;
+END^
+
+/* The labour units of a service: its own count times units plus those of
+   its additional operations, each row rounded to 2 places as the registry
+   build adds them. One row, joined on VISUSL_ID_OUT. */
+CREATE OR ALTER PROCEDURE GET_VISUSL_UET_QTTY (AVISUSL_ID INTEGER)
+RETURNS (VISUSL_ID_OUT INTEGER, VISUSL_UET_QTTY NUMERIC(18,2))
+AS
+BEGIN
+  VISUSL_ID_OUT = AVISUSL_ID;
+  SELECT COALESCE(SUM(ROUND(COALESCE(VISUSL_UET_CNT, 1) * COALESCE(VISUSL_UET_QTTY, 0), 2)), 0)
+    FROM VISITUSL WHERE (VISUSL_ID = :AVISUSL_ID) OR (VISUSL_ID_PAR = :AVISUSL_ID)
+    INTO :VISUSL_UET_QTTY;
+  SUSPEND;
+END^
+
+/* Whether a diagnosis code calls for dispensary observation: 1 or 0. One
+   row, joined on DSUN_CD_OUT. */
+CREATE OR ALTER PROCEDURE GET_DS_DSP_UCH (ADSUN_CD VARCHAR(7))
+RETURNS (DSUN_CD_OUT VARCHAR(7), DS_DSP_UCH SMALLINT)
+AS
+BEGIN
+  DSUN_CD_OUT = ADSUN_CD;
+  DS_DSP_UCH = 0;
+  IF (EXISTS (SELECT 1 FROM DIAGNS WHERE (DSUN_CD = :ADSUN_CD) AND (DS_DSP_UCH = 1))) THEN DS_DSP_UCH = 1;
+  SUSPEND;
+END^
+SET TERM ; ^

@@ -189,6 +189,12 @@ bool IsOssidPrdEditable(TDataSet* ds) {
   return false;
 }
 
+QColor OssidPrdRowColor(const QVariant& closed, const QVariant& editClosed) {
+  if (VarToIntDef(closed, 0) == 1) return QColor(0xA6, 0xCA, 0xF0);      // clSkyBlue
+  if (VarToIntDef(editClosed, 0) == 1) return QColor(0xC0, 0xDC, 0xC0);  // clMoneyGreen
+  return QColor();
+}
+
 int GetNextDocNmb(int lpuId, int docKind, TIBTransaction* tr, QString& errMsg, const QDate& docDate) {
   errMsg.clear();
   try {

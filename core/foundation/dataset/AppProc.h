@@ -3,8 +3,10 @@
 // cached updates of a dataset in one transaction, posting and cancelling,
 // small dataset helpers, the registry edit lock, the document number
 // counters, report template search and the check of a typed date.
+#include <QColor>
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class QObject;
@@ -42,6 +44,9 @@ void ClearTreeView(QTreeWidget* tree);
 // Registry edit lock of the current row (fields OSSIDHD_ID,
 // USER_REESTR_ENABLED, OSSIDHDITM_EDIT_CLOSED, OSSIDHDITM_CLOSED).
 bool IsOssidPrdEditable(TDataSet* ds);
+// The background of a row by its registry item: clSkyBlue when closed,
+// clMoneyGreen when only closed for editing, else invalid (no change).
+QColor OssidPrdRowColor(const QVariant& closed, const QVariant& editClosed);
 // Next document number of the kind for the institution and the year of the
 // document date, in the caller's transaction: a released number of the same
 // date first, else the counter plus one. -1 with errMsg on any failure.

@@ -17,3 +17,5 @@ const TFormFacade::TFormClass* FindFormClass(const QString& className) {
   const auto it = Classes().constFind(className);
   return it == Classes().cend() ? nullptr : &it.value();
 }
+
+void UnregisterFormClass(const QString& className) { Classes().remove(className); }

@@ -56,3 +56,5 @@ void RegisterFormClass(const QString& className) {
 }
 // The registered class, or null.
 const TFormFacade::TFormClass* FindFormClass(const QString& className);
+// Forgets the name (tests that put a stand-in in the place of a window not built).
+void UnregisterFormClass(const QString& className);

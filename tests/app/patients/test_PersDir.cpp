@@ -1,6 +1,10 @@
 // The referral list of a patient: the balance of a referral against the
-// services rendered under it, and the window's edit and delete commands.
+// services rendered under it, and the window's insert, edit, delete and
+// balance commands and its list fresh on every activation.
 #include "PersFixture.h"
+
+#include "DTools2Msg.h"
+#include "Screenshot.h"
 
 #include "DMPersDir.h"
 #include "DMPers.h"
@@ -13,6 +17,8 @@
 #include "VarUtils.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -122,6 +128,79 @@ TEST_F(PersDirTest, EditReopensTheListOnTheReferral) {
   EXPECT_EQ(Count("PERSDIR", "PRSDIR_CD = 2 AND PRSDIR_DESCR = 'Повторно'"), 1);
   EXPECT_EQ(CurCode(), 2);
   EXPECT_EQ(Win->dbTxtPrsDirDescr->text(), "Повторно");
+}
+
+TEST_F(PersDirTest, InsertAddsTheReferralAndLocatesItAndCancelLeavesTheList) {
+  ExecCommitted({"SET GENERATOR GEN_PRSDIR_CD TO 10"});  // past the fixture's codes
+  ShowWindow();
+  ASSERT_TRUE(Win->dSrcActive->DataSet()->Locate("PRSDIR_CD", 2));
+  OnModal<TfrmPersDirEdt>([](TfrmPersDirEdt* f) { f->btnCancel->click(); });
+  Win->actInsert->trigger();
+  EXPECT_EQ(Count("PERSDIR"), 3);
+  EXPECT_EQ(CurCode(), 2);
+  OnModal<TfrmPersDirEdt>([this](TfrmPersDirEdt* f) {
+    f->dbEdPrsDirDescr->setText("Новое");
+    f->dbEdPrsDirDescr->editingFinished();
+    f->btnOk->click();
+    if (f->isVisible()) {
+      ADD_FAILURE() << Boxes.Texts().join(" | ").toStdString() << Errors.Messages.join(" | ").toStdString();
+      f->btnCancel->click();
+    }
+  });
+  Win->actInsert->trigger();
+  ASSERT_EQ(Count("PERSDIR"), 4);
+  EXPECT_EQ(Scalar("SELECT PRSDIR_CD FROM PERSDIR WHERE PRSDIR_DESCR = 'Новое'").toInt(), 11);
+  EXPECT_EQ(CurCode(), 11);
+  EXPECT_EQ(Win->dbTxtPrsDirDescr->text(), "Новое");
+  EXPECT_EQ(Win->dSrcActive->DataSet()->RecordCount(), 4);
+}
+
+TEST_F(PersDirTest, EveryActivationListsTheReferralsWrittenElsewhere) {
+  ShowWindow();
+  EXPECT_EQ(Win->dSrcActive->DataSet()->RecordCount(), 3);
+  ExecCommitted({"INSERT INTO PERSDIR (PRSDIR_CD, PRS_CD, PRSDIR_DT, RGN_CD, PRSDIR_MSE) "
+                 "VALUES (4, 100, '04.03.2024', '72', 0)"});
+  QEvent activate(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(Win.get(), &activate);
+  EXPECT_EQ(Win->dSrcActive->DataSet()->RecordCount(), 4);
+  EXPECT_TRUE(Win->dSrcActive->DataSet()->Locate("PRSDIR_CD", 4));
+}
+
+TEST_F(PersDirTest, BalanceIsOfferedForAReferralWithAnAmountAndShowsItsThreeLines) {
+  AddService(1, "15.03.2024", 1, 50, 1, 2);
+  ShowWindow();
+  TDataSet* ds = Win->dSrcActive->DataSet();
+  ASSERT_TRUE(ds->Locate("PRSDIR_CD", 3));
+  EXPECT_FALSE(Win->actPersDirBalance->isEnabled());
+  const QString today = QDate::currentDate().toString("dd.MM.yyyy");
+  const QString cr(QChar(13));
+  struct Case {
+    int dir;
+    QString text;
+  } cases[] = {
+      {1, "Сумма направления: 1000.00 руб.коп" + cr + "Сумма услуг на " + today + " равна: 200.00 руб.коп" + cr +
+              "Остаток суммы на " + today + " равен: 800.00 руб.коп"},
+      {2, "Сумма направления: 500.00 руб.коп" + cr + "Сумма услуг на " + today + " равна: 0.00 руб.коп" + cr +
+              "Остаток суммы на " + today + " равен: 500.00 руб.коп"},
+  };
+  for (const Case& c : cases) {
+    Boxes.Clear();
+    ASSERT_TRUE(ds->Locate("PRSDIR_CD", c.dir));
+    EXPECT_TRUE(Win->actPersDirBalance->isEnabled());
+    Win->actPersDirBalance->trigger();
+    ASSERT_EQ(Boxes.Boxes().size(), 1u);
+    EXPECT_EQ(Boxes.Boxes()[0].Kind, TMsgKind::Info);
+    EXPECT_EQ(Boxes.Last(), c.text);
+  }
+  // Amounts below one rouble keep their leading zero.
+  EXPECT_EQ(TfrmPersDir::BalanceText(0.5, 0.25, QDate(2024, 3, 5)),
+            "Сумма направления: 0.50 руб.коп" + cr + "Сумма услуг на 05.03.2024 равна: 0.25 руб.коп" + cr +
+                "Остаток суммы на 05.03.2024 равен: 0.25 руб.коп");
+}
+
+TEST_F(PersDirTest, Screenshot) {
+  ShowWindow();
+  SaveScreenshot(*Win, QStringLiteral("frmPersDir"));
 }
 
 }  // namespace
