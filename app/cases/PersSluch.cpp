@@ -4,6 +4,7 @@
 #include "AppHandlers.h"
 #include "AppProc.h"
 #include "AppProcObj.h"
+#include "AppScale.h"
 #include "BrindleProc.h"
 #include "DBGridEh.h"
 #include "DMObj.h"
@@ -93,6 +94,7 @@ TfrmPersSluch::TfrmPersSluch(QWidget* owner)
   setWindowFlags(Qt::Window);
   setAttribute(Qt::WA_DeleteOnClose);
   SetHelpContext(cHelpPersSluch);
+  FMainFormHeight = MainFormHeight();
   BuildControls();
   resize(930, 574);
 }
@@ -384,6 +386,12 @@ bool TfrmPersSluch::event(QEvent* e) {
     ActivateToolButton();
   }
   return done;
+}
+
+void TfrmPersSluch::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange && isMaximized() && FMainFormHeight > 0)
+    setGeometry(MaximisedBelowMainForm(FMainFormHeight));
+  TFormBase::changeEvent(event);
 }
 
 void TfrmPersSluch::closeEvent(QCloseEvent* event) {

@@ -363,8 +363,7 @@ void TfrmPersSluchMdExm::keyPressEvent(QKeyEvent* event) {
 void TfrmPersSluchMdExm::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMaximized) || FMainFormHeight <= 0) return;
-  const QRect screen = ScreenGeometry().WorkArea;
-  setGeometry(screen.left(), FMainFormHeight, screen.width(), std::max(0, screen.height() - FMainFormHeight - 25));
+  setGeometry(MaximisedBelowMainForm(FMainFormHeight));
 }
 
 // ---------------------------------------------------------------- actions
