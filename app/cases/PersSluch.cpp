@@ -572,32 +572,7 @@ void TfrmPersSluch::actUncloseCaseExecute() {
 }
 
 void TfrmPersSluch::actMdExmExecute() {
-  const bool entry = Editable() && Open();
-  std::unique_ptr<TDtMdPersSluchEdt> dm = OpenCaseModule();
-  if (!dm) return;
-  TPerson* person = dm->Person();
-  person->SetId(dm->PrsSl()->PrsCd());
-  if (!person->LoadOnDate(WorkDate())) throw Exception(person->LastError());
-  if (dm->IBqryPrsSlUslEdt->IsEmpty()) {
-    ShowErrorMsg(QStringLiteral("Для случая обследования не сформирована схема."));
-    return;
-  }
-  TIBQuery* row = dm->IBqryPrsSlEdt;
-  const QVariant created = Fld(row, "PRSSL_DT_CREATE")->Value();
-  if (!dm->CheckPrsScStForUslTp(Fld(row, "USLTP_ID")->Value(), person->Id(),
-                                VarIsClear(created) ? WorkDate() : Fld(row, "PRSSL_DT_CREATE")->AsDate())) {
-    ShowErrorMsg(dm->LastError());
-    return;
-  }
-  bool saved = false;
-  {
-    TfrmPersSluchMdExm f;
-    f.SetDtMdPersSluchEdt(dm.get());
-    f.SetMode(entry ? 1 : 4);
-    if (dm->LoadMdExmResults(CaseId())) saved = f.exec() == QDialog::Accepted;
-  }
-  dm->CloseAll();
-  if (saved) actRefreshExecute();
+  if (ExecPrsSlMdExm(DtMdObj, CaseId(), Editable() && Open())) actRefreshExecute();
 }
 
 template <class TWin>
