@@ -75,6 +75,14 @@ public:
   // The case lists: the current one (computed while "Подготовка" is active).
   TDataSet* CurPrsSlList() const;
   void ReopenPrsSlLists();
+  // The case actions (RequestEdtPrsSl.cpp): create, attach, change,
+  // results entry, closing and unclosing a case of the current list.
+  void actPrsSlInsExecute();
+  void actPrsSlInsToRqstExecute();
+  void actPrsSlEdtExecute();
+  void actPrsSlMdExmExecExecute();
+  void actPrsSlCloseExecute();
+  void actPrsSlClearExecute();
   void actPrsSlDelExecute();
   void actPrsSlDelFromRqstLstExecute();
   void actPrsSlDelFromRqstExecute();
@@ -138,6 +146,12 @@ public:
   QAction* actRqstUslCalc;
   QAction* actRqstUslRefresh;
   QAction* actRqstUslNotFound;
+  QAction* actPrsSlIns;
+  QAction* actPrsSlInsToRqst;
+  QAction* actPrsSlEdt;
+  QAction* actPrsSlMdExmExec;
+  QAction* actPrsSlClose;
+  QAction* actPrsSlClear;
   QAction* actPrsSlDel;
   QAction* actPrsSlDelFromRqstLst;
   QAction* actPrsSlDelFromRqst;
@@ -167,6 +181,9 @@ private:
   void FillMdSpcList();
   void ShowPrsSlCounts();
   int CurPrsSlId() const;
+  int RqstId() const;
+  // The current list reopened on the case, the counts and the specialty list renewed.
+  void ShowPrsSl(int prsSlId);
   QWidget* BuildFooter();
   QAction* Action(const QString& caption, const char* name, const QKeySequence& key, const char* image,
                   void (TfrmRequestEdt::*run)());

@@ -1,0 +1,109 @@
+// The case actions of the request editor: creating a case in the request,
+// attaching an open examination case, changing a case, entering its
+// results, closing and unclosing it. Each works on the current list.
+#include "RequestEdt.h"
+
+#include "AppDef.h"
+#include "AppProc.h"
+#include "ClientDataSet.h"
+#include "DMLookup.h"
+#include "DMPersSluchEdt.h"
+#include "DMRequestEdt.h"
+#include "DTools2Msg.h"
+#include "DataSet.h"
+#include "Exceptions.h"
+#include "IBQuery.h"
+#include "LookupEh.h"
+#include "PersSluchEdt.h"
+#include "PersSluchMdExm.h"
+#include "PersSluchPrmClose.h"
+#include "UnGlbVar.h"
+#include "UnPersSluch.h"
+#include "UnPerson.h"
+#include "VarUtils.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <memory>
+
+namespace {
+TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
+QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : Today(); }
+}  // namespace
+
+int TfrmRequestEdt::RqstId() const { return int(VarToIntDef(Fld(FDm->IBqryRqstEdt, "RQST_ID")->Value(), -1)); }
+
+void TfrmRequestEdt::ShowPrsSl(int prsSlId) {
+  ReopenPrsSlLists();
+  CurPrsSlList()->Locate(QStringLiteral("PRSSL_ID"), prsSlId);
+  FillMdSpcList();
+  UpdateActions();
+}
+
+void TfrmRequestEdt::actPrsSlInsExecute() {
+  auto f = std::make_unique<TfrmPersSluchEdt>(nullptr, DtMdObj);
+  f->DoCreate();
+  TDtMdPersSluchEdt* dm = f->DtMd();
+  TPrsSl* sl = dm->PrsSl();
+  sl->SetId(-1);
+  sl->SetRqstId(RqstId());
+  sl->SetRqstCalc(FCurListCalc);
+  if (!dm->OpenPrsSl(-1) || f->exec() != QDialog::Accepted) return;
+  ShowPrsSl(sl->Id());
+}
+
+void TfrmRequestEdt::actPrsSlInsToRqstExecute() {
+  Word keyIdx = 0;
+  QString caption;
+  TDataSet* lookup = FCurListCalc ? gDtMdLookup->GetPrsSlExmRqstLookupDS(RqstId(), keyIdx, caption)
+                                  : gDtMdLookup->GetPrsSlExmLookupDS(keyIdx, caption);
+  if (!lookup) throw Exception(gDtMdLookup->LastErrMsg());
+  QVariant id;
+  if (!ShowLookupEh(lookup, id, caption, false, keyIdx)) return;
+  const int prsSlId = int(VarToIntDef(id, -1));
+  if (DtMd()->AddPrsSlToRqst(RqstId(), prsSlId, FCurListCalc)) ShowPrsSl(prsSlId);
+}
+
+void TfrmRequestEdt::actPrsSlEdtExecute() {
+  TDataSet* cur = CurPrsSlList();
+  const int prsSlId = CurPrsSlId();
+  auto f = std::make_unique<TfrmPersSluchEdt>(nullptr, DtMdObj);
+  f->DoCreate();
+  TDtMdPersSluchEdt* dm = f->DtMd();
+  dm->SetPriceAsStored(FCurListCalc);
+  TPerson* person = dm->Person();
+  person->SetId(Fld(cur, "PRS_CD")->AsInteger());
+  if (!person->LoadOnDate(WorkDate())) throw Exception(person->LastError());
+  TPrsSl* sl = dm->PrsSl();
+  sl->SetId(prsSlId);
+  sl->SetRqstId(RqstId());
+  sl->SetPrsCd(person->Id());
+  TDataSet* items = FDm->IBqryRqstItmEdt;
+  sl->SetRqstNoItems(!items->Active() || items->IsEmpty());
+  if (!dm->OpenPrsSl(prsSlId) || f->exec() != QDialog::Accepted) return;
+  ShowPrsSl(prsSlId);
+}
+
+void TfrmRequestEdt::actPrsSlMdExmExecExecute() {
+  TDataSet* fact = FDm->IBqryPrsSlFact;
+  const int prsSlId = int(VarToIntDef(Fld(fact, "PRSSL_ID")->Value(), -1));
+  const bool entry = IsOssidPrdEditable(fact) && Fld(fact, "PRSSL_DT_END")->IsNull();
+  if (ExecPrsSlMdExm(DtMdObj, prsSlId, entry)) ShowPrsSl(prsSlId);
+}
+
+void TfrmRequestEdt::actPrsSlCloseExecute() {
+  const int prsSlId = int(VarToIntDef(Fld(FDm->IBqryPrsSlFact, "PRSSL_ID")->Value(), -1));
+  TDtMdPersSluchEdt dm(nullptr, DtMdObj);
+  if (ClosePrsSl(&dm, prsSlId, this)) ShowPrsSl(prsSlId);
+}
+
+void TfrmRequestEdt::actPrsSlClearExecute() {
+  TDataSet* fact = FDm->IBqryPrsSlFact;
+  const int prsSlId = int(VarToIntDef(Fld(fact, "PRSSL_ID")->Value(), -1));
+  if (VarToIntDef(Fld(fact, "PRSSL_EDIT_CLOSED")->Value(), 0) == 1) {
+    ShowWarningMsg(QStringLiteral("Для данной записи запрещено изменение"));
+    return;
+  }
+  TDtMdPersSluchEdt dm(nullptr, DtMdObj);
+  if (dm.ReopenPrsSl(prsSlId)) ShowPrsSl(prsSlId);
+}
