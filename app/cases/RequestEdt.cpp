@@ -176,6 +176,12 @@ TfrmRequestEdt::TfrmRequestEdt(QWidget* owner) : TFormBase(owner) {
                                &TfrmRequestEdt::ReopenPrsSlLists);
   actPrsSlFactRefresh = Action(QStringLiteral("Обновить"), "actPrsSlFactRefresh", QKeySequence(), "REFRESH",
                                &TfrmRequestEdt::ReopenPrsSlLists);
+  actRqstPrsSlSchmCalc = Action(QStringLiteral("Рассчитать схемы"), "actRqstPrsSlSchmCalc", QKeySequence(), nullptr,
+                                &TfrmRequestEdt::actRqstPrsSlSchmCalcExecute);
+  actRqstPrsSlSchmCalc->setToolTip(QStringLiteral("Рассчитать схемы для всего списка"));
+  actRqstPrsSlSchmCheck = Action(QStringLiteral("Проверить схемы"), "actRqstPrsSlSchmCheck", QKeySequence(), nullptr,
+                                 &TfrmRequestEdt::actRqstPrsSlSchmCheckExecute);
+  actRqstPrsSlSchmCheck->setToolTip(QStringLiteral("Проверить схемы для всего списка"));
   actRqstPrsSlSchmValidSet = NewRunAction(this, QStringLiteral("Закрыть схемы"), "actRqstPrsSlSchmValidSet",
                                           QKeySequence(), nullptr, [this] { SchmValid(true); });
   actRqstPrsSlSchmValidSet->setToolTip(QStringLiteral("Установить признак \"Схема закрыта\" для всего списка"));
@@ -496,6 +502,8 @@ QWidget* TfrmRequestEdt::BuildPrsSlList(QWidget* owner, bool fact) {
   if (fact)
     for (QAction* a : {actPrsSlPrsCrdBeg, actPrsSlPrsCrdBegClear, actPrsSlPrsCrdEnd, actPrsSlPrsCrdEndClear})
       bottom->addWidget(NewToolButton(page, a));
+  if (!fact)
+    for (QAction* a : {actRqstPrsSlSchmCalc, actRqstPrsSlSchmCheck}) bottom->addWidget(NewToolButton(page, a));
   bottom->addStretch(1);
   bottom->addWidget(new QLabel(QStringLiteral("Итого (чел):"), page));
   auto* cnt = new QLabel(QStringLiteral("0"), page);
@@ -767,6 +775,8 @@ void TfrmRequestEdt::UpdateActions() {
   TDataSet* calc = FDm->IBqryPrsSlCalc;
   const bool schm = h->State() == dsBrowse && !readOnly && calc->Active() && !calc->IsEmpty();
   actRqstPrsSlSchmValidSet->setEnabled(schm);
+  actRqstPrsSlSchmCalc->setEnabled(h->State() == dsBrowse && !readOnly);
+  actRqstPrsSlSchmCheck->setEnabled(h->State() == dsBrowse && calc->Active() && !calc->IsEmpty());
   actRqstPrsSlSchmValidClear->setEnabled(schm);
   TDataSet* fact = FDm->IBqryPrsSlFact;
   const bool factCase = fact->Active() && !fact->IsEmpty();

@@ -84,6 +84,8 @@ public:
   void actPrsSlCloseExecute();
   void actPrsSlClearExecute();
   void actPrsSlDelExecute();
+  void actRqstPrsSlSchmCalcExecute();
+  void actRqstPrsSlSchmCheckExecute();
   void actPrsSlDelFromRqstLstExecute();
   void actPrsSlDelFromRqstExecute();
   void SchmValid(bool valid);
@@ -157,6 +159,8 @@ public:
   QAction* actPrsSlDelFromRqst;
   QAction* actPrsSlCalcRefresh;
   QAction* actPrsSlFactRefresh;
+  QAction* actRqstPrsSlSchmCalc;
+  QAction* actRqstPrsSlSchmCheck;
   QAction* actRqstPrsSlSchmValidSet;
   QAction* actRqstPrsSlSchmValidClear;
   QAction* actPrsSlPrsCrdBeg;
@@ -184,6 +188,9 @@ private:
   int RqstId() const;
   // The current list reopened on the case, the counts and the specialty list renewed.
   void ShowPrsSl(int prsSlId);
+  // The schemes of the computed list built (open ones) or repriced (closed
+  // ones); true when the last case worked on succeeded.
+  bool CalcPrsSlSchemes();
   QWidget* BuildFooter();
   QAction* Action(const QString& caption, const char* name, const QKeySequence& key, const char* image,
                   void (TfrmRequestEdt::*run)());

@@ -17,13 +17,18 @@
 #include "PersSluchEdt.h"
 #include "PersSluchMdExm.h"
 #include "PersSluchPrmClose.h"
+#include "StrList.h"
 #include "UnGlbVar.h"
 #include "UnPersSluch.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QTime>
 #include <memory>
 
 namespace {
@@ -106,4 +111,74 @@ void TfrmRequestEdt::actPrsSlClearExecute() {
   }
   TDtMdPersSluchEdt dm(nullptr, DtMdObj);
   if (dm.ReopenPrsSl(prsSlId)) ShowPrsSl(prsSlId);
+}
+
+// ---------------------------------------------------------------- the schemes of the computed list
+
+bool TfrmRequestEdt::CalcPrsSlSchemes() {
+  TDataSet* list = FDm->IBqryPrsSlCalc;
+  TDataSet* h = FDm->IBqryRqstEdt;
+  const QVariant tppId = Fld(h, "TPP_ID")->Value();
+  const QDate dtCalc = Fld(h, "RQST_DT_CALC")->AsDate();
+  TDtMdPersSluchEdt dm(nullptr, DtMdObj);
+  bool lastOk = false;
+  list->DisableControls();
+  for (list->First(); !list->Eof(); list->Next()) {
+    TPrsSl* sl = dm.PrsSl();
+    sl->Clear();
+    if (!sl->LoadFromDataSet(list)) {
+      ShowErrorMsg(sl->LastError());
+      continue;
+    }
+    TPerson* person = dm.Person();
+    person->SetId(sl->PrsCd());
+    const bool ok = person->LoadOnDate(dtCalc) &&
+                    (VarToIntDef(Fld(list, "PRSSL_SCHM_VALID")->Value(), 0) != 0 ? dm.SetUslPrices(sl, tppId)
+                                                                                 : dm.BuildMdExmScheme(sl));
+    lastOk = ok;
+    if (!ok) {
+      ShowErrorMsg(dm.LastError().isEmpty() ? person->LastError() : dm.LastError());
+      break;
+    }
+  }
+  list->EnableControls();
+  list->First();
+  if (!lastOk) return false;
+  FDm->PutRqstSmCalc(RqstId());
+  return SaveAndReopen();
+}
+
+void TfrmRequestEdt::actRqstPrsSlSchmCalcExecute() {
+  if (!AskOkCancel(QStringLiteral("Рассчитать схемы для всего списка?"))) return;
+  QElapsedTimer timer;
+  timer.start();
+  QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  bool done = false;
+  try {
+    done = CalcPrsSlSchemes();
+  } catch (...) {
+    QGuiApplication::restoreOverrideCursor();
+    throw;
+  }
+  QGuiApplication::restoreOverrideCursor();
+  if (!done) return;
+  ShowInfoMsg(QStringLiteral("Схема для всего списка рассчитана успешно.\r") +
+              QStringLiteral("Время расчета: %1").arg(QTime(0, 0).addMSecs(int(timer.elapsed())).toString(QStringLiteral("HH:mm:ss"))));
+}
+
+void TfrmRequestEdt::actRqstPrsSlSchmCheckExecute() {
+  if (!AskOkCancel(QStringLiteral("Проверить схемы всего списка пациентов?"))) return;
+  TStringList msgs;
+  QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  const bool ok = FDm->CheckPrsSlSchm(RqstId(), msgs);
+  QGuiApplication::restoreOverrideCursor();
+  if (!ok) return;
+  if (msgs.Count() == 0) {
+    ShowInfoMsg(QStringLiteral("Проверка схем завершена успешно!"));
+    return;
+  }
+  QStringList lines;
+  for (int i = 0; i < msgs.Count(); ++i) lines << msgs.Strings(i);
+  lines << QString();
+  PrintMsgLog(lines, QStringLiteral("Список случаев с дубликатами услуг"));
 }

@@ -347,3 +347,53 @@ TEST_F(RequestPrsSlWinTest, ResultsClosingUnclosingAndDeleting) {
     EXPECT_TRUE(W->actPrsSlDelFromRqstLst->isEnabled());
   }
 }
+
+// Open schemes are rebuilt from the working conditions, closed ones keep
+// their services; the computed sum is stored only after the last case
+// succeeded, the first failure stops with its text.
+TEST_F(RequestPrsSlWinTest, SchemesOfTheComputedListAreCalculatedAndChecked) {
+  ExecCommitted({"INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME, USL_NAME_JOIN) VALUES (901, 'A02', 'Прием', 'Прием')",
+                 "INSERT INTO WORKENVUSL (WRKENVU_ID, WRKENV_ID, USL_ID) VALUES (1, 11, 901)",
+                 "UPDATE PERSSLUCH SET PRSSL_RQST_CALC = 1, PRSSL_SCHM_VALID = 1, PRSSL_DT_CREATE = '01.03.2024' "
+                 "WHERE PRSSL_ID = 2",
+                 "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (2, 2, 900, 1)",
+                 "UPDATE REQUEST SET RQST_DT_CALC = '01.03.2024', RQST_SM_CNTRCT = 100 WHERE RQST_ID = 1"});
+  const auto services = [this](int prsSlId) {
+    return Value(QStringLiteral("SELECT LIST(USL_ID) FROM PERSSLUCHUSL WHERE PRSSL_ID = %1").arg(prsSlId)).toString();
+  };
+  const struct {
+    const char* Sql;
+    QString Box;
+    QString Case1;
+    bool Stored;
+  } runs[] = {
+      // Case 1 (Иванова) first: without a creation date it stops the loop.
+      {"UPDATE PERSSLUCH SET PRSSL_DT_CREATE = NULL WHERE PRSSL_ID = 1", "Не указана дата создания законченного случая!",
+       "900", false},
+      {"UPDATE PERSSLUCH SET PRSSL_DT_CREATE = '01.03.2024' WHERE PRSSL_ID = 1", "Схема для всего списка рассчитана успешно.",
+       "901", true},
+  };
+  for (const auto& r : runs) {
+    ExecCommitted({QString::fromUtf8(r.Sql)});
+    W.reset(rqsttest::ShowRequestEdt(DtMdObj(), 1));
+    OnList(true);
+    ASSERT_TRUE(W->actRqstPrsSlSchmCalc->isEnabled());
+    Boxes->Clear();
+    Boxes->QueueAnswer(true);
+    W->actRqstPrsSlSchmCalc->trigger();
+    ASSERT_EQ(Boxes->Texts().size(), 2) << Boxes->Texts().join(" | ").toStdString();
+    EXPECT_EQ(Boxes->Texts()[0], "Рассчитать схемы для всего списка?");
+    EXPECT_TRUE(Boxes->Last().startsWith(r.Box)) << Boxes->Last().toStdString();
+    EXPECT_EQ(services(1), r.Case1);
+    EXPECT_EQ(services(2), "900");  // the closed scheme keeps its services
+    EXPECT_EQ(Value("SELECT RQST_SM_CALC FROM REQUEST WHERE RQST_ID = 1").isNull(), !r.Stored);
+  }
+  EXPECT_TRUE(Boxes->Last().contains("\rВремя расчета: ")) << Boxes->Last().toStdString();
+
+  // The check finds no duplicates in these schemes.
+  Boxes->Clear();
+  Boxes->QueueAnswer(true);
+  ASSERT_TRUE(W->actRqstPrsSlSchmCheck->isEnabled());
+  W->actRqstPrsSlSchmCheck->trigger();
+  EXPECT_EQ(Boxes->Texts(), (QStringList{"Проверить схемы всего списка пациентов?", "Проверка схем завершена успешно!"}));
+}
