@@ -176,6 +176,8 @@ TfrmRequestEdt::TfrmRequestEdt(QWidget* owner) : TFormBase(owner) {
                                &TfrmRequestEdt::ReopenPrsSlLists);
   actPrsSlFactRefresh = Action(QStringLiteral("Обновить"), "actPrsSlFactRefresh", QKeySequence(), "REFRESH",
                                &TfrmRequestEdt::ReopenPrsSlLists);
+  actPrsSlFactFind = Action(QStringLiteral("Найти"), "actPrsSlFactFind", QKeySequence(Qt::CTRL | Qt::Key_F), "FINDTMPL",
+                            &TfrmRequestEdt::actPrsSlFactFindExecute);
   actRqstPrsSlSchmCalc = Action(QStringLiteral("Рассчитать схемы"), "actRqstPrsSlSchmCalc", QKeySequence(), nullptr,
                                 &TfrmRequestEdt::actRqstPrsSlSchmCalcExecute);
   actRqstPrsSlSchmCalc->setToolTip(QStringLiteral("Рассчитать схемы для всего списка"));
@@ -477,6 +479,7 @@ QWidget* TfrmRequestEdt::BuildPrsSlList(QWidget* owner, bool fact) {
     bar->addWidget(schm);
   }
   if (fact) {
+    bar->addWidget(NewToolButton(page, actPrsSlFactFind));
     menuButton("btnPrsSlClose", QStringLiteral("Закрыть случай"), QString(), {actPrsSlClose, actPrsSlClear});
     bar->addWidget(NewToolButton(page, actPrsSlMdExmExec));
   }
@@ -788,6 +791,7 @@ void TfrmRequestEdt::UpdateActions() {
   actPrsSlPrsCrdEndClear->setEnabled(back);
   const bool factOpen = factCase && Fld(fact, "PRSSL_DT_END")->IsNull();
   actPrsSlMdExmExec->setEnabled(factOpen);
+  actPrsSlFactFind->setEnabled(!FCurListCalc && fact->Active());
   actPrsSlClose->setEnabled(factOpen);
   actPrsSlClear->setEnabled(factCase && !factOpen && IsOssidPrdEditable(fact));
 }

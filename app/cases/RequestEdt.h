@@ -27,6 +27,7 @@ class QWidget;
 class TDBGridEh;
 class TDataSet;
 class TDtMdRequestEdt;
+class TFindDialog;
 class TRqstItm;
 
 // WM_USER: the request editor saved and closed (LParam the request id).
@@ -85,6 +86,9 @@ public:
   void actPrsSlClearExecute();
   void actPrsSlDelExecute();
   void actRqstPrsSlSchmCalcExecute();
+  // "Найти" on the working list: the find dialog searches every visible field.
+  void actPrsSlFactFindExecute();
+  void FindDialogFind();
   void actRqstPrsSlSchmCheckExecute();
   void actPrsSlDelFromRqstLstExecute();
   void actPrsSlDelFromRqstExecute();
@@ -159,6 +163,7 @@ public:
   QAction* actPrsSlDelFromRqst;
   QAction* actPrsSlCalcRefresh;
   QAction* actPrsSlFactRefresh;
+  QAction* actPrsSlFactFind;
   QAction* actRqstPrsSlSchmCalc;
   QAction* actRqstPrsSlSchmCheck;
   QAction* actRqstPrsSlSchmValidSet;
@@ -213,4 +218,6 @@ private:
   bool FShown = false;
   bool FClosing = false;
   int FMdSpcId = -1;
+  TFindDialog* FindDialog = nullptr;
+  QString FLastFindText;
 };

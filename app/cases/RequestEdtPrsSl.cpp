@@ -9,6 +9,8 @@
 #include "DMLookup.h"
 #include "DMPersSluchEdt.h"
 #include "DMRequestEdt.h"
+#include "DBGridEh.h"
+#include "DTools2Win.h"
 #include "DTools2Msg.h"
 #include "DataSet.h"
 #include "Exceptions.h"
@@ -28,6 +30,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QTime>
 #include <memory>
 
@@ -181,4 +184,26 @@ void TfrmRequestEdt::actRqstPrsSlSchmCheckExecute() {
   for (int i = 0; i < msgs.Count(); ++i) lines << msgs.Strings(i);
   lines << QString();
   PrintMsgLog(lines, QStringLiteral("Список случаев с дубликатами услуг"));
+}
+
+// ---------------------------------------------------------------- finding in the working list
+
+void TfrmRequestEdt::actPrsSlFactFindExecute() {
+  if (!FindDialog) {
+    FindDialog = new TFindDialog(this);
+    connect(FindDialog, &TFindDialog::FindNext, this, [this] { RunClick([this] { FindDialogFind(); }); });
+    connect(FindDialog, &QDialog::finished, this, [this] { FindDialog->SetFindText(QString()); });
+  }
+  const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+  FindDialog->adjustSize();
+  if (!screen.isEmpty()) FindDialog->move(screen.center() - FindDialog->rect().center());
+  FindDialog->show();
+  FindDialog->raise();
+}
+
+void TfrmRequestEdt::FindDialogFind() {
+  const QString text = FindDialog->FindText();
+  FindTextInDataSet(FindDialog, FDm->dSrcPrsSlFact, text != FLastFindText);
+  FLastFindText = text;
+  dbgEhPrsSlFact->setFocus();
 }

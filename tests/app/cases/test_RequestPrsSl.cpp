@@ -4,6 +4,7 @@
 #include "RequestFixture.h"
 
 #include "DMObj.h"
+#include "DTools2Win.h"
 #include "DMPersSluchEdt.h"
 #include "DMRequestEdt.h"
 #include "DataSet.h"
@@ -396,4 +397,20 @@ TEST_F(RequestPrsSlWinTest, SchemesOfTheComputedListAreCalculatedAndChecked) {
   ASSERT_TRUE(W->actRqstPrsSlSchmCheck->isEnabled());
   W->actRqstPrsSlSchmCheck->trigger();
   EXPECT_EQ(Boxes->Texts(), (QStringList{"Проверить схемы всего списка пациентов?", "Проверка схем завершена успешно!"}));
+}
+
+// "Найти" searches the visible fields of the working list from its start for a new text.
+TEST_F(RequestPrsSlWinTest, FindSearchesTheWorkingList) {
+  OnList(false, 1);
+  ASSERT_TRUE(W->actPrsSlFactFind->isEnabled());
+  W->actPrsSlFactFind->trigger();
+  auto* dlg = W->findChild<TFindDialog*>();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_TRUE(dlg->isVisible());
+  dlg->SetFindText(QStringLiteral("Петров"));
+  W->FindDialogFind();
+  EXPECT_EQ(Current(), 2);
+  dlg->close();
+  EXPECT_EQ(dlg->FindText(), "");
+  EXPECT_TRUE(Boxes->Texts().isEmpty()) << Boxes->Texts().join(" | ").toStdString();
 }
