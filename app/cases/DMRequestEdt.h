@@ -92,6 +92,15 @@ public:
   // The case deleted by the rules of the case list: the delete right, no
   // bound visit service, every dependant, a 'D' log entry.
   bool DelPrsSl(int prsSlId);
+  // The computed sum: every executed, paid scheme service of the computed
+  // list priced anew for the request's payment type on its calculation
+  // date; 0 when there is none.
+  double GetRqstSmCalc(int rqstId);
+  // The header in edit with the computed sum and the contract coefficient renewed.
+  void PutRqstSmCalc(int rqstId);
+  // The duplicate-service lines of every case of the computed list (by
+  // surname, name, patronymic) into msgs; false after an error (shown).
+  bool CheckPrsSlSchm(int rqstId, TStringList& msgs);
   TIBQuery* IBqryPrsSlCalc;
   TDataSource* dSrcPrsSlCalc;
   TIBQuery* IBqryPrsSlFact;

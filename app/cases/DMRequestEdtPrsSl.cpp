@@ -9,6 +9,7 @@
 #include "AppType.h"
 #include "DMObj.h"
 #include "DMPersSluch.h"
+#include "DMPersSluchEdt.h"
 #include "DMQry.h"
 #include "DTools2DataSet.h"
 #include "DTools2Qry.h"
@@ -224,4 +225,50 @@ bool TDtMdRequestEdt::DelPrsSl(int prsSlId) {
   TDtMdPersSluch cases(nullptr, FDtMdObj);
   cases.SetPerson(&person);
   return cases.DeleteCase(prsSlId);
+}
+
+double TDtMdRequestEdt::GetRqstSmCalc(int rqstId) {
+  const QVariant sum = QryGetValue(
+      FQry->IBqryRead1(),
+      QStringLiteral("SELECT CAST(SUM(GetUslPriceRqst.USLPR_PRICE) AS NUMERIC(18, 4)) AS SM_CALC FROM PERSSLUCH PrsSl "
+                     "INNER JOIN REQUEST Rqst ON (Rqst.RQST_ID = PrsSl.RQST_ID) INNER JOIN PERSSLUCHUSL PrsSlU ON "
+                     "(PrsSlU.PRSSL_ID = PrsSl.PRSSL_ID) LEFT OUTER JOIN GET_USL_PRICE_RQST(PrsSl.LPU_ID, PrsSlU.USL_ID, "
+                     "Rqst.TPP_ID, Rqst.RQST_DT_CALC) GetUslPriceRqst ON (GetUslPriceRqst.USL_ID_OUT = PrsSlU.USL_ID) "
+                     "WHERE (PrsSl.RQST_ID = %1) AND (PrsSl.PRSSL_RQST_CALC = 1) AND (PrsSlU.PRSSLU_USL_EXEC = 1) AND "
+                     "(PrsSlU.PRSSLU_USL_PAY = 1)")
+          .arg(rqstId),
+      0);
+  return VarIsClear(sum) ? 0.0 : sum.toDouble();
+}
+
+void TDtMdRequestEdt::PutRqstSmCalc(int rqstId) {
+  const double sum = GetRqstSmCalc(rqstId);
+  TDataSet* h = IBqryRqstEdt;
+  if (h->State() == dsBrowse) h->Edit();
+  Fld(h, "RQST_SM_CALC")->SetValue(sum);
+  ContractSumChange(Fld(h, "RQST_SM_CNTRCT"));
+}
+
+bool TDtMdRequestEdt::CheckPrsSlSchm(int rqstId, TStringList& msgs) {
+  try {
+    TIBQuery* q = FQry->IBqryRead1();
+    q->Close();
+    q->SetSQL(QStringLiteral("SELECT PrsSl.PRSSL_ID FROM PERSSLUCH PrsSl INNER JOIN PERSON Prs ON (Prs.PRS_CD = PrsSl.PRS_CD) "
+                             "LEFT OUTER JOIN GET_PERSHIST(PrsSl.PRS_CD, CURRENT_DATE) GetPrsHist ON "
+                             "(GetPrsHist.PRS_ID_OUT = PrsSl.PRS_CD) WHERE (PrsSl.RQST_ID = %1) AND "
+                             "(PrsSl.PRSSL_RQST_CALC = 1) ORDER BY GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, "
+                             "GetPrsHist.PRS_PATRONYMIC")
+                  .arg(rqstId));
+    q->Open();
+    QList<int> ids;
+    for (q->First(); !q->Eof(); q->Next()) ids << q->Field(0)->AsInteger();
+    q->Close();
+    TDtMdPersSluchEdt dm(nullptr, FDtMdObj);
+    for (int id : ids)
+      if (!dm.GetUslDoubles(id, &msgs)) throw Exception(dm.LastError());
+    return true;
+  } catch (const std::exception& e) {
+    AppHandleException(this, e);
+    return false;
+  }
 }

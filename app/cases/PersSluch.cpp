@@ -4,6 +4,7 @@
 #include "AppHandlers.h"
 #include "AppProc.h"
 #include "AppProcObj.h"
+#include "AppScale.h"
 #include "BrindleProc.h"
 #include "DBGridEh.h"
 #include "DMObj.h"
@@ -93,6 +94,7 @@ TfrmPersSluch::TfrmPersSluch(QWidget* owner)
   setWindowFlags(Qt::Window);
   setAttribute(Qt::WA_DeleteOnClose);
   SetHelpContext(cHelpPersSluch);
+  FMainFormHeight = MainFormHeight();
   BuildControls();
   resize(930, 574);
 }
@@ -386,6 +388,12 @@ bool TfrmPersSluch::event(QEvent* e) {
   return done;
 }
 
+void TfrmPersSluch::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange && isMaximized() && FMainFormHeight > 0)
+    setGeometry(MaximisedBelowMainForm(FMainFormHeight));
+  TFormBase::changeEvent(event);
+}
+
 void TfrmPersSluch::closeEvent(QCloseEvent* event) {
   if (FDm && !FDm->CloseAll()) {
     event->ignore();
@@ -564,32 +572,7 @@ void TfrmPersSluch::actUncloseCaseExecute() {
 }
 
 void TfrmPersSluch::actMdExmExecute() {
-  const bool entry = Editable() && Open();
-  std::unique_ptr<TDtMdPersSluchEdt> dm = OpenCaseModule();
-  if (!dm) return;
-  TPerson* person = dm->Person();
-  person->SetId(dm->PrsSl()->PrsCd());
-  if (!person->LoadOnDate(WorkDate())) throw Exception(person->LastError());
-  if (dm->IBqryPrsSlUslEdt->IsEmpty()) {
-    ShowErrorMsg(QStringLiteral("Для случая обследования не сформирована схема."));
-    return;
-  }
-  TIBQuery* row = dm->IBqryPrsSlEdt;
-  const QVariant created = Fld(row, "PRSSL_DT_CREATE")->Value();
-  if (!dm->CheckPrsScStForUslTp(Fld(row, "USLTP_ID")->Value(), person->Id(),
-                                VarIsClear(created) ? WorkDate() : Fld(row, "PRSSL_DT_CREATE")->AsDate())) {
-    ShowErrorMsg(dm->LastError());
-    return;
-  }
-  bool saved = false;
-  {
-    TfrmPersSluchMdExm f;
-    f.SetDtMdPersSluchEdt(dm.get());
-    f.SetMode(entry ? 1 : 4);
-    if (dm->LoadMdExmResults(CaseId())) saved = f.exec() == QDialog::Accepted;
-  }
-  dm->CloseAll();
-  if (saved) actRefreshExecute();
+  if (ExecPrsSlMdExm(DtMdObj, CaseId(), Editable() && Open())) actRefreshExecute();
 }
 
 template <class TWin>

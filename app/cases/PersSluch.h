@@ -95,6 +95,7 @@ protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;  // maximising stays below the main form
 
 private:
   void BuildControls();
@@ -130,5 +131,6 @@ private:
   Qt::SortOrder FSortOrder = Qt::AscendingOrder;
   QString FOrderText;
   bool FShown = false;
+  int FMainFormHeight = 0;  // taken at creation
   QItemSelectionModel* FSelModels[2] = {nullptr, nullptr};
 };

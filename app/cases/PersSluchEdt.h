@@ -245,7 +245,6 @@ private:
   bool IsClosed() const;
   int CaseId() const;
   void RunVisEdt(bool add);
-  void PrintLines(const QStringList& lines, const QString& title);
   bool LoadCaseObject();
 
   TDtMdPersSluchEdt* FDm;
@@ -254,3 +253,7 @@ private:
   bool FClosing = false;
   bool FMdExmTpLoading = false;
 };
+
+// The lines printed by the message-log report "MsgLog.fr3" of the Report
+// folder under the title; a missing template is shown in an error box.
+void PrintMsgLog(const QStringList& lines, const QString& title);

@@ -215,7 +215,7 @@ void TfrmPersSluchEdt::SetUslExecAll(bool on) {
   UpdateActions();
 }
 
-void TfrmPersSluchEdt::PrintLines(const QStringList& lines, const QString& title) {
+void PrintMsgLog(const QStringList& lines, const QString& title) {
   QString path, err;
   if (!FindReportFile(ReportDir(), QStringLiteral("MsgLog.fr3"), path, err)) {
     ShowErrorMsg(err);
@@ -240,7 +240,7 @@ void TfrmPersSluchEdt::actSchemeCheckExecute() {
   QStringList out;
   for (int i = 0; i < lines.Count(); ++i) out << lines.Strings(i);
   out << QString();
-  PrintLines(out, QStringLiteral("Список дубликатов услуг"));
+  PrintMsgLog(out, QStringLiteral("Список дубликатов услуг"));
 }
 
 void TfrmPersSluchEdt::actSchemeDeleteExecute() {
@@ -404,5 +404,5 @@ void TfrmPersSluchEdt::actVisCheckExecute() {
   }
   QStringList out;
   for (int i = 0; i < lines.Count(); ++i) out << lines.Strings(i);
-  PrintLines(out, QStringLiteral("Список отсутствующих услуг"));
+  PrintMsgLog(out, QStringLiteral("Список отсутствующих услуг"));
 }

@@ -34,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -363,8 +364,7 @@ void TfrmPersSluchMdExm::keyPressEvent(QKeyEvent* event) {
 void TfrmPersSluchMdExm::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMaximized) || FMainFormHeight <= 0) return;
-  const QRect screen = ScreenGeometry().WorkArea;
-  setGeometry(screen.left(), FMainFormHeight, screen.width(), std::max(0, screen.height() - FMainFormHeight - 25));
+  setGeometry(MaximisedBelowMainForm(FMainFormHeight));
 }
 
 // ---------------------------------------------------------------- actions
@@ -479,3 +479,29 @@ void TfrmPersSluchMdExm::actOkExecute() {
 }
 
 void TfrmPersSluchMdExm::actCancelExecute() { reject(); }
+
+// ---------------------------------------------------------------- results entry of a case
+
+bool ExecPrsSlMdExm(TDtMdObj* dtMdObj, int prsSlId, bool entry) {
+  TDtMdPersSluchEdt dm(nullptr, dtMdObj);
+  if (!dm.OpenPrsSl(prsSlId)) return false;
+  const auto done = qScopeGuard([&dm] { dm.CloseAll(); });
+  TPerson* person = dm.Person();
+  person->SetId(dm.PrsSl()->PrsCd());
+  const QDate work = WorkDate();
+  if (!person->LoadOnDate(work)) throw Exception(person->LastError());
+  if (dm.IBqryPrsSlUslEdt->IsEmpty()) {
+    ShowErrorMsg(QStringLiteral("Для случая обследования не сформирована схема."));
+    return false;
+  }
+  TIBQuery* row = dm.IBqryPrsSlEdt;
+  TField* created = Fld(row, "PRSSL_DT_CREATE");
+  if (!dm.CheckPrsScStForUslTp(Fld(row, "USLTP_ID")->Value(), person->Id(), created->IsNull() ? work : created->AsDate())) {
+    ShowErrorMsg(dm.LastError());
+    return false;
+  }
+  TfrmPersSluchMdExm f;
+  f.SetDtMdPersSluchEdt(&dm);
+  f.SetMode(entry ? 1 : 4);
+  return dm.LoadMdExmResults(prsSlId) && f.exec() == QDialog::Accepted;
+}

@@ -18,6 +18,7 @@ class TDBGridEh;
 class TDBNavigatorExt;
 class TDataSet;
 class TDataSource;
+class TDtMdObj;
 class TDtMdPersSluchEdt;
 
 class TfrmPersSluchMdExm : public QDialog {
@@ -93,3 +94,10 @@ private:
   int FMainFormHeight = 0;
   bool FShown = false;
 };
+
+// Results entry of a case: a case editing module of its own opens the case
+// with its patient on the work date; an empty scheme or a social-status
+// refusal of the patient is shown and nothing opens; otherwise the window
+// runs in entry (mode 1) or view (mode 4) on the loaded results. True when
+// it was closed with OK. The module's datasets are closed afterwards.
+bool ExecPrsSlMdExm(TDtMdObj* dtMdObj, int prsSlId, bool entry);

@@ -2,6 +2,7 @@
 
 #include "AppDef.h"
 #include "AppHandlers.h"
+#include "AppProc.h"
 #include "AppProcList.h"
 #include "AppType.h"
 #include "ClientDataSet.h"
@@ -149,6 +150,22 @@ TfrmRequestEdt::TfrmRequestEdt(QWidget* owner) : TFormBase(owner) {
   actRqstUslRefresh = Action(QStringLiteral("Обновить"), "actRqstUslRefresh", QKeySequence(), "REFRESH",
                              &TfrmRequestEdt::actRqstUslRefreshExecute);
   actRqstUslRefresh->setToolTip(QStringLiteral("Обновить НД"));
+  actPrsSlIns = Action(QStringLiteral("Создать новый случай"), "actPrsSlIns", QKeySequence(), "DATASETINSERT",
+                       &TfrmRequestEdt::actPrsSlInsExecute);
+  actPrsSlIns->setToolTip(QStringLiteral("Создать новый случай обследования"));
+  actPrsSlInsToRqst = Action(QStringLiteral("Выбрать случай из существующих"), "actPrsSlInsToRqst", QKeySequence(), nullptr,
+                             &TfrmRequestEdt::actPrsSlInsToRqstExecute);
+  actPrsSlInsToRqst->setToolTip(QStringLiteral("Выбрать случай обследования"));
+  actPrsSlEdt = Action(QStringLiteral("Изменить"), "actPrsSlEdt", QKeySequence(), "DATASETEDIT",
+                       &TfrmRequestEdt::actPrsSlEdtExecute);
+  actPrsSlMdExmExec = Action(QStringLiteral("Ввод результатов"), "actPrsSlMdExmExec", QKeySequence(), nullptr,
+                             &TfrmRequestEdt::actPrsSlMdExmExecExecute);
+  actPrsSlClose = Action(QStringLiteral("Закрыть случай"), "actPrsSlClose", QKeySequence(Qt::CTRL | Qt::Key_F2), nullptr,
+                         &TfrmRequestEdt::actPrsSlCloseExecute);
+  actPrsSlClose->setToolTip(QStringLiteral("Закрыть случай обследования"));
+  actPrsSlClear = Action(QStringLiteral("Отменить закрытие"), "actPrsSlClear", QKeySequence(), "FIELDCLEAR",
+                         &TfrmRequestEdt::actPrsSlClearExecute);
+  actPrsSlClear->setToolTip(QStringLiteral("Отменить закрытие случая обследования"));
   actPrsSlDel = Action(QStringLiteral("Удалить случай"), "actPrsSlDel", QKeySequence(), nullptr,
                        &TfrmRequestEdt::actPrsSlDelExecute);
   actPrsSlDelFromRqstLst = Action(QStringLiteral("Удалить случай из списка"), "actPrsSlDelFromRqstLst", QKeySequence(),
@@ -159,6 +176,14 @@ TfrmRequestEdt::TfrmRequestEdt(QWidget* owner) : TFormBase(owner) {
                                &TfrmRequestEdt::ReopenPrsSlLists);
   actPrsSlFactRefresh = Action(QStringLiteral("Обновить"), "actPrsSlFactRefresh", QKeySequence(), "REFRESH",
                                &TfrmRequestEdt::ReopenPrsSlLists);
+  actPrsSlFactFind = Action(QStringLiteral("Найти"), "actPrsSlFactFind", QKeySequence(Qt::CTRL | Qt::Key_F), "FINDTMPL",
+                            &TfrmRequestEdt::actPrsSlFactFindExecute);
+  actRqstPrsSlSchmCalc = Action(QStringLiteral("Рассчитать схемы"), "actRqstPrsSlSchmCalc", QKeySequence(), nullptr,
+                                &TfrmRequestEdt::actRqstPrsSlSchmCalcExecute);
+  actRqstPrsSlSchmCalc->setToolTip(QStringLiteral("Рассчитать схемы для всего списка"));
+  actRqstPrsSlSchmCheck = Action(QStringLiteral("Проверить схемы"), "actRqstPrsSlSchmCheck", QKeySequence(), nullptr,
+                                 &TfrmRequestEdt::actRqstPrsSlSchmCheckExecute);
+  actRqstPrsSlSchmCheck->setToolTip(QStringLiteral("Проверить схемы для всего списка"));
   actRqstPrsSlSchmValidSet = NewRunAction(this, QStringLiteral("Закрыть схемы"), "actRqstPrsSlSchmValidSet",
                                           QKeySequence(), nullptr, [this] { SchmValid(true); });
   actRqstPrsSlSchmValidSet->setToolTip(QStringLiteral("Установить признак \"Схема закрыта\" для всего списка"));
@@ -413,6 +438,23 @@ QWidget* TfrmRequestEdt::BuildPrsSlList(QWidget* owner, bool fact) {
   auto* page = new QWidget(owner);
   auto* lay = new QVBoxLayout(page);
   auto* bar = new QHBoxLayout;
+  const auto menuButton = [page, bar](const char* name, const QString& text, const QString& hint,
+                                      std::initializer_list<QAction*> actions) {
+    auto* b = new QToolButton(page);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setPopupMode(QToolButton::InstantPopup);
+    auto* m = new QMenu(b);
+    for (QAction* a : actions) m->addAction(a);
+    b->setMenu(m);
+    bar->addWidget(b);
+  };
+  menuButton(fact ? "btnPrsSlFactIns" : "btnPrsSlCalcIns", QStringLiteral("Добавить"),
+             fact ? QStringLiteral("Добавить новый случай в рабочий список")
+                  : QStringLiteral("Добавить новый случай в расчетный список"),
+             {actPrsSlIns, actPrsSlInsToRqst});
+  bar->addWidget(NewToolButton(page, actPrsSlEdt));
   auto* del = new QToolButton(page);
   del->setObjectName(QLatin1String(fact ? "btnPrsSlFactDel" : "btnPrsSlCalcDel"));
   del->setText(QStringLiteral("Удалить"));
@@ -436,6 +478,11 @@ QWidget* TfrmRequestEdt::BuildPrsSlList(QWidget* owner, bool fact) {
     schm->setMenu(m);
     bar->addWidget(schm);
   }
+  if (fact) {
+    bar->addWidget(NewToolButton(page, actPrsSlFactFind));
+    menuButton("btnPrsSlClose", QStringLiteral("Закрыть случай"), QString(), {actPrsSlClose, actPrsSlClear});
+    bar->addWidget(NewToolButton(page, actPrsSlMdExmExec));
+  }
   bar->addStretch(1);
   if (fact) {
     bar->addWidget(new QLabel(QStringLiteral("Специальность:"), page));
@@ -452,11 +499,14 @@ QWidget* TfrmRequestEdt::BuildPrsSlList(QWidget* owner, bool fact) {
   grid->SetReadOnly(true);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setAlternatingRowColors(true);
+  connect(grid, &QAbstractItemView::doubleClicked, actPrsSlEdt, &QAction::trigger);
   lay->addWidget(grid, 1);
   auto* bottom = new QHBoxLayout;
   if (fact)
     for (QAction* a : {actPrsSlPrsCrdBeg, actPrsSlPrsCrdBegClear, actPrsSlPrsCrdEnd, actPrsSlPrsCrdEndClear})
       bottom->addWidget(NewToolButton(page, a));
+  if (!fact)
+    for (QAction* a : {actRqstPrsSlSchmCalc, actRqstPrsSlSchmCheck}) bottom->addWidget(NewToolButton(page, a));
   bottom->addStretch(1);
   bottom->addWidget(new QLabel(QStringLiteral("Итого (чел):"), page));
   auto* cnt = new QLabel(QStringLiteral("0"), page);
@@ -717,12 +767,19 @@ void TfrmRequestEdt::UpdateActions() {
   const bool hasCase = cur->Active() && !cur->IsEmpty();
   const bool mayRemove =
       hasCase && (FCurListCalc ? !readOnly : VarToIntDef(Fld(cur, "PRSSL_RQST_CALC")->Value(), 0) == 0);
-  actPrsSlDel->setEnabled(mayRemove);
+  const bool saved = h->State() != dsInsert && !Fld(h, "RQST_ID")->IsNull();
+  actPrsSlIns->setEnabled(saved && (!FCurListCalc || !readOnly));
+  actPrsSlInsToRqst->setEnabled(actPrsSlIns->isEnabled());
+  actPrsSlEdt->setEnabled(hasCase && (!FCurListCalc || !readOnly));
+  // A case of a registry period closed for the user is not deleted.
+  actPrsSlDel->setEnabled(mayRemove && IsOssidPrdEditable(cur));
   actPrsSlDelFromRqstLst->setEnabled(mayRemove);
   actPrsSlDelFromRqst->setEnabled(FCurListCalc && hasCase && !readOnly);
   TDataSet* calc = FDm->IBqryPrsSlCalc;
   const bool schm = h->State() == dsBrowse && !readOnly && calc->Active() && !calc->IsEmpty();
   actRqstPrsSlSchmValidSet->setEnabled(schm);
+  actRqstPrsSlSchmCalc->setEnabled(h->State() == dsBrowse && !readOnly);
+  actRqstPrsSlSchmCheck->setEnabled(h->State() == dsBrowse && calc->Active() && !calc->IsEmpty());
   actRqstPrsSlSchmValidClear->setEnabled(schm);
   TDataSet* fact = FDm->IBqryPrsSlFact;
   const bool factCase = fact->Active() && !fact->IsEmpty();
@@ -732,6 +789,11 @@ void TfrmRequestEdt::UpdateActions() {
   actPrsSlPrsCrdBegClear->setEnabled(given);
   actPrsSlPrsCrdEnd->setEnabled(given && !back);
   actPrsSlPrsCrdEndClear->setEnabled(back);
+  const bool factOpen = factCase && Fld(fact, "PRSSL_DT_END")->IsNull();
+  actPrsSlMdExmExec->setEnabled(factOpen);
+  actPrsSlFactFind->setEnabled(!FCurListCalc && fact->Active());
+  actPrsSlClose->setEnabled(factOpen);
+  actPrsSlClear->setEnabled(factCase && !factOpen && IsOssidPrdEditable(fact));
 }
 
 bool TfrmRequestEdt::SaveAndReopen() {

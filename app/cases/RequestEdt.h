@@ -27,6 +27,7 @@ class QWidget;
 class TDBGridEh;
 class TDataSet;
 class TDtMdRequestEdt;
+class TFindDialog;
 class TRqstItm;
 
 // WM_USER: the request editor saved and closed (LParam the request id).
@@ -75,7 +76,20 @@ public:
   // The case lists: the current one (computed while "Подготовка" is active).
   TDataSet* CurPrsSlList() const;
   void ReopenPrsSlLists();
+  // The case actions (RequestEdtPrsSl.cpp): create, attach, change,
+  // results entry, closing and unclosing a case of the current list.
+  void actPrsSlInsExecute();
+  void actPrsSlInsToRqstExecute();
+  void actPrsSlEdtExecute();
+  void actPrsSlMdExmExecExecute();
+  void actPrsSlCloseExecute();
+  void actPrsSlClearExecute();
   void actPrsSlDelExecute();
+  void actRqstPrsSlSchmCalcExecute();
+  // "Найти" on the working list: the find dialog searches every visible field.
+  void actPrsSlFactFindExecute();
+  void FindDialogFind();
+  void actRqstPrsSlSchmCheckExecute();
   void actPrsSlDelFromRqstLstExecute();
   void actPrsSlDelFromRqstExecute();
   void SchmValid(bool valid);
@@ -138,11 +152,20 @@ public:
   QAction* actRqstUslCalc;
   QAction* actRqstUslRefresh;
   QAction* actRqstUslNotFound;
+  QAction* actPrsSlIns;
+  QAction* actPrsSlInsToRqst;
+  QAction* actPrsSlEdt;
+  QAction* actPrsSlMdExmExec;
+  QAction* actPrsSlClose;
+  QAction* actPrsSlClear;
   QAction* actPrsSlDel;
   QAction* actPrsSlDelFromRqstLst;
   QAction* actPrsSlDelFromRqst;
   QAction* actPrsSlCalcRefresh;
   QAction* actPrsSlFactRefresh;
+  QAction* actPrsSlFactFind;
+  QAction* actRqstPrsSlSchmCalc;
+  QAction* actRqstPrsSlSchmCheck;
   QAction* actRqstPrsSlSchmValidSet;
   QAction* actRqstPrsSlSchmValidClear;
   QAction* actPrsSlPrsCrdBeg;
@@ -167,6 +190,12 @@ private:
   void FillMdSpcList();
   void ShowPrsSlCounts();
   int CurPrsSlId() const;
+  int RqstId() const;
+  // The current list reopened on the case, the counts and the specialty list renewed.
+  void ShowPrsSl(int prsSlId);
+  // The schemes of the computed list built (open ones) or repriced (closed
+  // ones); true when the last case worked on succeeded.
+  bool CalcPrsSlSchemes();
   QWidget* BuildFooter();
   QAction* Action(const QString& caption, const char* name, const QKeySequence& key, const char* image,
                   void (TfrmRequestEdt::*run)());
@@ -189,4 +218,6 @@ private:
   bool FShown = false;
   bool FClosing = false;
   int FMdSpcId = -1;
+  TFindDialog* FindDialog = nullptr;
+  QString FLastFindText;
 };

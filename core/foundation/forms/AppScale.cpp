@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QWidget>
+#include <algorithm>
 #include <optional>
 
 int gScaleNum = 100;
@@ -100,6 +101,11 @@ void ClearScreenGeometryOverride() { gScreenOverride.reset(); }
 void SetMainForm(QWidget* form) { gMainForm = form; }
 QWidget* MainForm() { return gMainForm.data(); }
 int MainFormHeight() { return gMainForm ? gMainForm->height() : 0; }
+
+QRect MaximisedBelowMainForm(int mainFormHeight) {
+  const QRect work = ScreenGeometry().WorkArea;
+  return QRect(work.left(), mainFormHeight, work.width(), std::max(0, work.height() - mainFormHeight - 25));
+}
 
 TScrollRanges ScaleForm(QWidget* form, int reservedHeight, const TScaleOptions& options) {
   TScrollRanges r;

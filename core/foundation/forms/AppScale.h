@@ -28,6 +28,9 @@ void ClearScreenGeometryOverride();
 void SetMainForm(QWidget* form);
 QWidget* MainForm();
 int MainFormHeight();
+// Where a window maximised below a main form of that height goes: the work
+// area's width, from that height down to 25 pixels short of the bottom.
+QRect MaximisedBelowMainForm(int mainFormHeight);
 
 // How a form is placed, as ScaleForm needs to know it.
 enum class TFormPosition { poDesigned, poScreenCenter, poDefault };

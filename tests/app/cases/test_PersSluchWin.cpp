@@ -4,6 +4,7 @@
 // the free visit service 91.
 #include "AnswFixture.h"
 #include "AppDef.h"
+#include "AppScale.h"
 #include "DBGridEh.h"
 #include "DMPersSluch.h"
 #include "DMPersSluchEdt.h"
@@ -19,13 +20,17 @@
 #include "PersSluchAnswRslt.h"
 #include "PersSluchEdt.h"
 #include "PersSluchMdExm.h"
+#include "PersSluchPrmClose.h"
 #include "RepPrm.h"
 #include "Screenshot.h"
+#include "UnGlbVar.h"
+#include "UnPersSluch.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -181,6 +186,68 @@ TEST_F(PersSluchWinTest, ChangeRemindsOfAnOncologyCaseOnlyWithoutOne) {
   }
 }
 
+// Adding saves a case through the editor: it becomes the current row, and
+// the reminder follows the oncology record of its services' diagnosis.
+TEST_F(PersSluchWinTest, AddLocatesTheNewCaseAndRemindsOnlyWithoutAnOncologyRecord) {
+  ExecCommitted({"UPDATE VISITDS SET DSUN_CD = 'C16' WHERE VISUSL_ID = 91", "UPDATE USL SET SELR_CD = 3 WHERE USL_CD = 901"});
+  for (bool exists : {false, true}) {
+    int saved = -1;
+    OnModal<TfrmPersSluchEdt>([&](TfrmPersSluchEdt* d) {
+      TIBQuery* row = d->DtMd()->IBqryPrsSlEdt;
+      row->FieldByName("TPP_CD")->SetValue(3);
+      row->FieldByName("USL_CD_JOIN")->SetValue("A02");
+      d->actApplyExecute();
+      saved = d->DtMd()->PrsSl()->Id();
+      // The visits page of the editor binds the service to the saved case.
+      ExecCommitted({QStringLiteral("UPDATE VISITUSL SET PRSSL_ID = %1 WHERE VISUSL_ID = 91").arg(saved)});
+      if (exists)
+        ExecCommitted({QStringLiteral("INSERT INTO PERSSLONC (PRSSLONC_ID, DSUN_CD, PRSSL_ID, PRSSLONC_SUSP) VALUES (1, "
+                                      "'C16', %1, 0)")
+                           .arg(saved)});
+      d->actOkExecute();
+      if (d->isVisible()) {  // refused: leave without saving
+        Boxes->QueueAnswer(true);
+        d->reject();
+      }
+    });
+    Boxes->Clear();
+    Win->actAdd->trigger();
+    ASSERT_GT(saved, 0) << exists << ": " << Boxes->Texts().join(" | ").toStdString();
+    EXPECT_EQ(Value(QStringLiteral("SELECT PRS_CD FROM PERSSLUCH WHERE PRSSL_ID = %1").arg(saved)).toInt(), 1);
+    EXPECT_EQ(Cases()->FieldByName("PRSSL_ID")->AsInteger(), saved) << exists;
+    EXPECT_EQ(Boxes->Texts(), exists ? QStringList() : QStringList{"Не забудьте создать случай ЗНО!"});
+  }
+  EXPECT_EQ(Cases()->RecordCount(), 7);
+}
+
+// Closing runs the closing dialog on the current case: OK closes it, Cancel leaves it open.
+TEST_F(PersSluchWinTest, CloseCaseThroughTheClosingDialog) {
+  ExecCommitted({"INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_NAME, VISGL_DT_BEG) VALUES (5, '1.1', 'Посещение', "
+                 "'01.01.2020')",
+                 "INSERT INTO USLVISGOAL (USL_ID, VISGL_ID) VALUES (900, 5)",
+                 "UPDATE PERSSLUCH SET VISGL_ID = 5, PRSSL_USL_PAY = 0 WHERE PRSSL_ID = 50",
+                 "UPDATE VISITMED SET RSLTOBR_ID = 301, ISHDZAB_ID = 302, PRFMD_ID = 97 WHERE VISMD_CD = 80"});
+  for (bool ok : {false, true}) {
+    Go(50);
+    ASSERT_TRUE(Win->actCloseCase->isEnabled());
+    Boxes->Clear();
+    bool shown = false;
+    OnModal<TfrmPersSluchPrmClose>([&](TfrmPersSluchPrmClose* d) {
+      shown = true;
+      (ok ? d->btnOk : d->btnCancel)->click();
+      if (d->isVisible()) d->btnCancel->click();
+    });
+    Win->actCloseCase->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Value("SELECT PRSSL_DT_END FROM PERSSLUCH WHERE PRSSL_ID = 50").toDate(),
+              ok ? QDate(2024, 3, 5) : QDate())
+        << Boxes->Texts().join(" | ").toStdString();
+    // The list is reopened after the closing.
+    Go(50);
+    EXPECT_EQ(Win->actCloseCase->isEnabled(), !ok);
+  }
+}
+
 TEST_F(PersSluchWinTest, DeleteLinkAndUnlink) {
   Go(55);
   Boxes->Clear();
@@ -311,10 +378,58 @@ TEST_F(PersSluchWinTest, ResultsEntryAndReopening) {
   EXPECT_EQ(Value("SELECT PRSSL_DT_END FROM PERSSLUCH WHERE PRSSL_ID = 56").toDate(), QDate(2024, 3, 10));
 }
 
+// An examination service type needs a working patient with an enterprise
+// on the creation date; otherwise the examination window does not open.
+TEST_F(PersSluchWinTest, ResultsEntryChecksTheSocialStatus) {
+  gGlbVar->ScstIdWorking = 5;
+  ExecCommitted({"UPDATE PERSSLUCH SET USL_CD = 900 WHERE PRSSL_ID = 50"});
+  const struct {
+    const char* Sql;
+    QString Error;  // empty: the examination window opens
+  } statuses[] = {
+      {"", "Для пациента не указан 'Социальный статус'"},
+      {"INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) VALUES (1, 1, 6, '01.01.2020')",
+       "Социальный статус пациента не соответствует значению 'Работающий', (см. Сервис->Константы)"},
+      {"UPDATE PERSSOCST SET SCST_ID = 5", "Для пациента не указано значение 'Место работы'"},
+      // A status begun after the creation date does not count.
+      {"UPDATE PERSSOCST SET JOB_ID = 3, PRSSCST_DT_BEG = '02.03.2024'", "Для пациента не указан 'Социальный статус'"},
+      {"UPDATE PERSSOCST SET PRSSCST_DT_BEG = '01.03.2024'", ""},
+  };
+  for (const auto& s : statuses) {
+    if (*s.Sql) ExecCommitted({QString::fromUtf8(s.Sql)});
+    Go(50);
+    Boxes->Clear();
+    bool opened = false;
+    OnModal<TfrmPersSluchMdExm>([&opened](TfrmPersSluchMdExm* d) {
+      opened = true;
+      d->reject();
+    });
+    Win->actMdExm->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Boxes->Texts(), s.Error.isEmpty() ? QStringList() : QStringList{s.Error}) << s.Sql;
+    EXPECT_EQ(opened, s.Error.isEmpty()) << s.Sql;
+  }
+}
+
 TEST_F(PersSluchWinTest, CloseFreesTheWindow) {
   TIBQuery* q = Cases();
   EXPECT_TRUE(q->Active());
   Win->actClose->trigger();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(Win.isNull());
+}
+
+// Maximised, the window keeps the main form above it visible.
+TEST_F(PersSluchWinTest, MaximisedBelowTheMainForm) {
+  SetScreenGeometryOverride({QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984)});
+  QWidget mainForm;
+  mainForm.resize(1280, 120);
+  SetMainForm(&mainForm);
+  auto f = std::make_unique<TfrmPersSluch>();
+  f->SetDtMdObj(DtMdObj());
+  f->DoCreate();
+  SetMainForm(nullptr);
+  f->showMaximized();
+  EXPECT_EQ(f->geometry(), QRect(0, 120, 1280, 984 - 120 - 25));
+  ClearScreenGeometryOverride();
 }

@@ -4,17 +4,27 @@
 #include "RequestFixture.h"
 
 #include "DMObj.h"
+#include "DTools2Win.h"
+#include "DMPersSluchEdt.h"
 #include "DMRequestEdt.h"
 #include "DataSet.h"
 #include "IBQuery.h"
+#include "LookupEh.h"
+#include "ModalDriver.h"
+#include "PersSluchEdt.h"
+#include "PersSluchMdExm.h"
+#include "PersSluchPrmClose.h"
+#include "UnPersSluch.h"
 #include "RequestEdt.h"
 #include "Screenshot.h"
 #include "StrList.h"
 #include "UnRqst.h"
+#include "VarUtils.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QStringList>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -166,4 +176,241 @@ TEST_F(RequestPrsSlTest, TheWindowsListsRemoveAndHandOutTheCard) {
   EXPECT_EQ(w->lblPrsSlFactCnt->text(), "2");
   EXPECT_FALSE(w->actPrsSlDelFromRqst->isEnabled());
   delete w;
+}
+
+namespace {
+// The editor of request 1 shown on the computed (tab 1) or working list (tab 2).
+class RequestPrsSlWinTest : public RequestPrsSlTest {
+protected:
+  void SetUp() override {
+    RequestPrsSlTest::SetUp();
+    ExecCommitted({"UPDATE PERSSLUCH SET FCTHRMSET_ID = 1 WHERE PRSSL_ID IN (2, 3)"});
+    W.reset(rqsttest::ShowRequestEdt(DtMdObj(), 1));
+  }
+  void TearDown() override {
+    W.reset();
+    RequestPrsSlTest::TearDown();
+  }
+  void OnList(bool calc, int prsSlId = -1) {
+    W->PageControl->setCurrentIndex(calc ? 1 : 2);
+    if (prsSlId != -1) ASSERT_TRUE(W->CurPrsSlList()->Locate("PRSSL_ID", prsSlId)) << prsSlId;
+    W->UpdateActions();
+  }
+  int Current() const { return W->CurPrsSlList()->FieldByName("PRSSL_ID")->AsInteger(); }
+  std::unique_ptr<TfrmRequestEdt> W;
+};
+}  // namespace
+
+// The computed list offers the open free cases and those of the request's
+// working list only, the working list the free ones; the chosen case joins
+// the current list and becomes its current row.
+TEST_F(RequestPrsSlWinTest, AttachOffersTheOpenCasesOfTheList) {
+  const struct {
+    bool Calc;
+    QString Offered;
+    int Chosen;
+    QString After;
+  } cases[] = {{true, "2,3", 2, "1 1 - 0"}, {false, "3", 3, "1 0 1 0"}};
+  for (const auto& c : cases) {
+    OnList(c.Calc);
+    QStringList offered;
+    OnModal<TfrmLookupEh>([&](TfrmLookupEh* d) {
+      TDataSet* l = d->LookupDataSet();
+      for (l->First(); !l->Eof(); l->Next()) offered << l->FieldByName("PRSSL_ID")->AsString();
+      EXPECT_TRUE(l->Locate("PRSSL_ID", c.Chosen));
+      d->btnOk->click();
+    });
+    ASSERT_TRUE(W->actPrsSlInsToRqst->isEnabled());
+    W->actPrsSlInsToRqst->trigger();
+    EXPECT_EQ(offered.join(','), c.Offered) << c.Calc;
+    EXPECT_EQ(Case(c.Chosen), c.After);
+    EXPECT_EQ(Current(), c.Chosen);
+  }
+  EXPECT_EQ(W->lblPrsSlCalcCnt->text(), "2");
+  EXPECT_EQ(W->lblPrsSlFactCnt->text(), "3");
+  EXPECT_TRUE(Boxes->Texts().isEmpty()) << Boxes->Texts().join(" | ").toStdString();
+}
+
+// A case is created in the request on the current list and changed with the
+// prices as stored on the computed list only.
+TEST_F(RequestPrsSlWinTest, CreateAndChangeGoThroughTheCaseEditor) {
+  ExecCommitted({"ALTER SEQUENCE GEN_PRSSL_ID RESTART WITH 100",
+                 "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (3, '01.02.1990')",
+                 "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (3, 3, "
+                 "'Сидоров', 'Олег', 'М', '01.01.2000')"});
+  OnList(false);
+  int saved = -1;
+  OnModal<TfrmPersSluchEdt>([&](TfrmPersSluchEdt* d) {
+    TDtMdPersSluchEdt* dm = d->DtMd();
+    EXPECT_EQ(VarToStr(dm->PrsSl()->RqstId()), "1");
+    dm->IBqryPrsSlEdt->FieldByName("PRS_CD")->SetValue(3);
+    dm->IBqryPrsSlEdt->FieldByName("PRSSL_USL_PAY")->SetValue(0);
+    dm->SetModified(true);
+    d->actOkExecute();
+    saved = dm->PrsSl()->Id();
+    if (d->isVisible()) {  // refused: leave without saving
+      Boxes->QueueAnswer(true);
+      d->reject();
+    }
+  });
+  W->actPrsSlIns->trigger();
+  ASSERT_GT(saved, 0) << Boxes->Texts().join(" | ").toStdString();
+  EXPECT_EQ(Case(saved), "1 0 - 0") << Boxes->Texts().join(" | ").toStdString();
+  EXPECT_EQ(Current(), saved);
+  EXPECT_EQ(W->lblPrsSlFactCnt->text(), "3");
+
+  const struct {
+    bool Calc;
+    int Case;
+  } edits[] = {{true, 1}, {false, 2}};
+  for (const auto& e : edits) {
+    OnList(e.Calc, e.Case);
+    ASSERT_TRUE(W->actPrsSlEdt->isEnabled());
+    bool asStored = !e.Calc;
+    QString rqst;
+    OnModal<TfrmPersSluchEdt>([&](TfrmPersSluchEdt* d) {
+      asStored = d->DtMd()->PriceAsStored();
+      rqst = VarToStr(d->DtMd()->PrsSl()->RqstId());
+      d->done(QDialog::Accepted);
+    });
+    W->actPrsSlEdt->trigger();
+    EXPECT_EQ(asStored, e.Calc) << e.Case;
+    EXPECT_EQ(rqst, "1");
+    EXPECT_EQ(Current(), e.Case);
+  }
+  // A read-only request still takes cases on the working list only.
+  ExecCommitted({"UPDATE REQUEST SET RQST_READONLY = 1 WHERE RQST_ID = 1"});
+  W.reset(rqsttest::ShowRequestEdt(DtMdObj(), 1));
+  OnList(true, 1);
+  EXPECT_FALSE(W->actPrsSlIns->isEnabled());
+  EXPECT_FALSE(W->actPrsSlEdt->isEnabled());
+  OnList(false, 1);
+  EXPECT_TRUE(W->actPrsSlIns->isEnabled());
+  EXPECT_TRUE(W->actPrsSlEdt->isEnabled());
+}
+
+// Results entry needs a scheme; closing keeps the special cases; unclosing
+// is refused while the case is closed for editing; a case of a registry
+// period closed for editing is not deleted.
+TEST_F(RequestPrsSlWinTest, ResultsClosingUnclosingAndDeleting) {
+  ExecCommitted({"INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD, SPCOCCUR_NAME) VALUES (4, '7', 'Второй')",
+                 "INSERT INTO PERSSLUCHSPCOCCUR (PRSSL_ID, SPCOCCUR_ID) VALUES (1, 4)",
+                 "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (3, 'Периодический')",
+                 "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (1, 3)",
+                 "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT) VALUES (80, 1, '05.03.2024')",
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, PRSSL_ID, USL_CD) VALUES (81, 80, 1, 900)",
+                 "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD) VALUES (1, 81, 'Z00.0', 1)"});
+  OnList(false, 2);
+  Boxes->Clear();
+  W->actPrsSlMdExmExec->trigger();
+  EXPECT_EQ(Boxes->Texts(), QStringList{"Для случая обследования не сформирована схема."});
+  OnList(false, 1);
+  int mode = 0;
+  OnModal<TfrmPersSluchMdExm>([&mode](TfrmPersSluchMdExm* d) {
+    mode = d->Mode();
+    d->reject();
+  });
+  W->actPrsSlMdExmExec->trigger();
+  EXPECT_EQ(mode, 1);
+
+  ASSERT_TRUE(W->actPrsSlClose->isEnabled());
+  Boxes->Clear();
+  OnModal<TfrmPersSluchPrmClose>([](TfrmPersSluchPrmClose* d) {
+    d->btnOk->click();
+    if (d->isVisible()) d->btnCancel->click();
+  });
+  W->actPrsSlClose->trigger();
+  EXPECT_EQ(Value("SELECT PRSSL_DT_END FROM PERSSLUCH WHERE PRSSL_ID = 1").toDate(), QDate(2024, 3, 5))
+      << Boxes->Texts().join(" | ").toStdString();
+  EXPECT_EQ(Value("SELECT LIST(SPCOCCUR_ID) FROM PERSSLUCHSPCOCCUR WHERE PRSSL_ID = 1").toString(), "4");
+  EXPECT_EQ(Current(), 1);
+  EXPECT_FALSE(W->actPrsSlMdExmExec->isEnabled());
+  ASSERT_TRUE(W->actPrsSlClear->isEnabled());
+  ExecCommitted({"UPDATE PERSSLUCH SET PRSSL_EDIT_CLOSED = 1 WHERE PRSSL_ID = 1"});
+  W->ReopenPrsSlLists();
+  Boxes->Clear();
+  W->actPrsSlClear->trigger();
+  EXPECT_EQ(Boxes->Texts(), QStringList{"Для данной записи запрещено изменение"});
+  ExecCommitted({"UPDATE PERSSLUCH SET PRSSL_EDIT_CLOSED = 0 WHERE PRSSL_ID = 1"});
+  W->ReopenPrsSlLists();
+  W->actPrsSlClear->trigger();
+  EXPECT_TRUE(Value("SELECT PRSSL_DT_END FROM PERSSLUCH WHERE PRSSL_ID = 1").isNull());
+
+  ExecCommitted({"INSERT INTO USGRANT (USER_ID, USER_NAME, REESTR_ENABLED) VALUES (1, 'SYSDBA', 0)",
+                 "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID, OSSIDHDITM_CLOSED, OSSIDHDITM_EDIT_CLOSED) "
+                 "VALUES (70, 2, 202402, 0, 1)"});
+  for (bool closedPeriod : {false, true}) {
+    ExecCommitted({QStringLiteral("UPDATE PERSSLUCH SET OSSIDHDITM_ID = %1 WHERE PRSSL_ID = 2")
+                       .arg(closedPeriod ? QStringLiteral("70") : QStringLiteral("NULL"))});
+    W->ReopenPrsSlLists();
+    OnList(false, 2);
+    EXPECT_EQ(W->actPrsSlDel->isEnabled(), !closedPeriod);
+    EXPECT_TRUE(W->actPrsSlDelFromRqstLst->isEnabled());
+  }
+}
+
+// Open schemes are rebuilt from the working conditions, closed ones keep
+// their services; the computed sum is stored only after the last case
+// succeeded, the first failure stops with its text.
+TEST_F(RequestPrsSlWinTest, SchemesOfTheComputedListAreCalculatedAndChecked) {
+  ExecCommitted({"INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME, USL_NAME_JOIN) VALUES (901, 'A02', 'Прием', 'Прием')",
+                 "INSERT INTO WORKENVUSL (WRKENVU_ID, WRKENV_ID, USL_ID) VALUES (1, 11, 901)",
+                 "UPDATE PERSSLUCH SET PRSSL_RQST_CALC = 1, PRSSL_SCHM_VALID = 1, PRSSL_DT_CREATE = '01.03.2024' "
+                 "WHERE PRSSL_ID = 2",
+                 "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (2, 2, 900, 1)",
+                 "UPDATE REQUEST SET RQST_DT_CALC = '01.03.2024', RQST_SM_CNTRCT = 100 WHERE RQST_ID = 1"});
+  const auto services = [this](int prsSlId) {
+    return Value(QStringLiteral("SELECT LIST(USL_ID) FROM PERSSLUCHUSL WHERE PRSSL_ID = %1").arg(prsSlId)).toString();
+  };
+  const struct {
+    const char* Sql;
+    QString Box;
+    QString Case1;
+    bool Stored;
+  } runs[] = {
+      // Case 1 (Иванова) first: without a creation date it stops the loop.
+      {"UPDATE PERSSLUCH SET PRSSL_DT_CREATE = NULL WHERE PRSSL_ID = 1", "Не указана дата создания законченного случая!",
+       "900", false},
+      {"UPDATE PERSSLUCH SET PRSSL_DT_CREATE = '01.03.2024' WHERE PRSSL_ID = 1", "Схема для всего списка рассчитана успешно.",
+       "901", true},
+  };
+  for (const auto& r : runs) {
+    ExecCommitted({QString::fromUtf8(r.Sql)});
+    W.reset(rqsttest::ShowRequestEdt(DtMdObj(), 1));
+    OnList(true);
+    ASSERT_TRUE(W->actRqstPrsSlSchmCalc->isEnabled());
+    Boxes->Clear();
+    Boxes->QueueAnswer(true);
+    W->actRqstPrsSlSchmCalc->trigger();
+    ASSERT_EQ(Boxes->Texts().size(), 2) << Boxes->Texts().join(" | ").toStdString();
+    EXPECT_EQ(Boxes->Texts()[0], "Рассчитать схемы для всего списка?");
+    EXPECT_TRUE(Boxes->Last().startsWith(r.Box)) << Boxes->Last().toStdString();
+    EXPECT_EQ(services(1), r.Case1);
+    EXPECT_EQ(services(2), "900");  // the closed scheme keeps its services
+    EXPECT_EQ(Value("SELECT RQST_SM_CALC FROM REQUEST WHERE RQST_ID = 1").isNull(), !r.Stored);
+  }
+  EXPECT_TRUE(Boxes->Last().contains("\rВремя расчета: ")) << Boxes->Last().toStdString();
+
+  // The check finds no duplicates in these schemes.
+  Boxes->Clear();
+  Boxes->QueueAnswer(true);
+  ASSERT_TRUE(W->actRqstPrsSlSchmCheck->isEnabled());
+  W->actRqstPrsSlSchmCheck->trigger();
+  EXPECT_EQ(Boxes->Texts(), (QStringList{"Проверить схемы всего списка пациентов?", "Проверка схем завершена успешно!"}));
+}
+
+// "Найти" searches the visible fields of the working list from its start for a new text.
+TEST_F(RequestPrsSlWinTest, FindSearchesTheWorkingList) {
+  OnList(false, 1);
+  ASSERT_TRUE(W->actPrsSlFactFind->isEnabled());
+  W->actPrsSlFactFind->trigger();
+  auto* dlg = W->findChild<TFindDialog*>();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_TRUE(dlg->isVisible());
+  dlg->SetFindText(QStringLiteral("Петров"));
+  W->FindDialogFind();
+  EXPECT_EQ(Current(), 2);
+  dlg->close();
+  EXPECT_EQ(dlg->FindText(), "");
+  EXPECT_TRUE(Boxes->Texts().isEmpty()) << Boxes->Texts().join(" | ").toStdString();
 }
