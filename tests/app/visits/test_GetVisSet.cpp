@@ -1,0 +1,139 @@
+// The 024 visit pickers on the 024 visit fixture: what each shows of the
+// stored set, a change, OK, and the table read back; a save that meets a
+// lock keeps the old set and the picker open.
+#include "CheckListBox.h"
+#include "GetComplaint.h"
+#include "GetMedDir.h"
+#include "GetPkzPov.h"
+#include "Visit024Fixture.h"
+
+#include "IBSQL.h"
+#include "IBTransaction.h"
+
+#include <QListWidget>
+#include <QTreeWidget>
+
+namespace {
+class GetVisSetTest : public Visit024Test {
+protected:
+  template <class T>
+  std::unique_ptr<T> Open(int visMdCd = cVis) {
+    std::unique_ptr<T> f(TFormBase::CreateObj<T>(nullptr, DtMdObj()));
+    f->VisMdCd = visMdCd;
+    f->LoadLists();
+    return f;
+  }
+  QStringList Rows(const QString& sql) const {
+    QStringList out;
+    TIBTransaction tr;
+    tr.SetDefaultDatabase(Db());
+    tr.Params() << "read_committed" << "rec_version" << "nowait";
+    TIBSQL q;
+    q.SetDatabase(Db());
+    q.SetTransaction(&tr);
+    q.SetSQL(sql);
+    tr.StartTransaction();
+    for (q.ExecQuery(); !q.Eof(); q.Next()) {
+      QStringList cols;
+      for (int i = 0; i < q.FieldCount(); ++i) cols << (q.Fields(i).IsNull() ? QStringLiteral("NULL") : q.Fields(i).AsString());
+      out << cols.join(',');
+    }
+    q.Close();
+    tr.Commit();
+    return out;
+  }
+  static QStringList Checked(TCheckListBox* box) {
+    QStringList out;
+    for (int i = 0; i < box->Count(); ++i)
+      if (box->Checked(i)) out << box->ItemText(i);
+    return out;
+  }
+};
+
+TEST_F(GetVisSetTest, ComplaintsShowTheStoredAndClearAllDeletesThem) {
+  auto f = Open<TfrmGetComplaint>();
+  ASSERT_EQ(f->chLstBxCmpl->Count(), 2);
+  EXPECT_EQ(f->chLstBxCmpl->ItemText(0), "Кашель");
+  EXPECT_EQ(Checked(f->chLstBxCmpl), QStringList({"Кашель"}));
+  f->chLstBxCmpl->SetChecked(1, true);
+  f->btnOk->click();
+  EXPECT_EQ(f->ModalResult(), QDialog::Accepted);
+  EXPECT_EQ(Rows("SELECT CMPL_ID FROM VISMEDCMPL WHERE VISMD_CD = 900 ORDER BY CMPL_ID"), QStringList({"1", "2"}));
+  f = Open<TfrmGetComplaint>();
+  EXPECT_EQ(Checked(f->chLstBxCmpl), QStringList({"Кашель", "Насморк"}));
+  f->spBtnUnCheckAllClick();
+  f->btnOk->click();
+  EXPECT_TRUE(Rows("SELECT CMPL_ID FROM VISMEDCMPL WHERE VISMD_CD = 900").isEmpty());
+}
+
+TEST_F(GetVisSetTest, SaveMeetingALockKeepsTheOldSetAndThePickerOpen) {
+  auto other = OpenConnection();
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(other.get());
+  tr.Params() << "read_committed" << "rec_version" << "nowait";
+  TIBSQL lock;
+  lock.SetDatabase(other.get());
+  lock.SetTransaction(&tr);
+  tr.StartTransaction();
+  lock.SetSQL("UPDATE VISMEDCMPL SET CMPL_ID = CMPL_ID WHERE VISMD_CD = 900");
+  lock.ExecQuery();
+  auto f = Open<TfrmGetComplaint>();
+  f->chLstBxCmpl->SetChecked(1, true);
+  f->btnOk->click();
+  EXPECT_NE(f->ModalResult(), QDialog::Accepted);
+  EXPECT_EQ(Errors->Messages.size(), 1);
+  EXPECT_EQ(Checked(f->chLstBxCmpl), QStringList({"Кашель", "Насморк"}));
+  tr.Rollback();
+  EXPECT_EQ(Rows("SELECT CMPL_ID FROM VISMEDCMPL WHERE VISMD_CD = 900"), QStringList({"1"}));
+  f->btnOk->click();
+  EXPECT_EQ(f->ModalResult(), QDialog::Accepted);
+  EXPECT_EQ(Rows("SELECT CMPL_ID FROM VISMEDCMPL WHERE VISMD_CD = 900 ORDER BY CMPL_ID"), QStringList({"1", "2"}));
+}
+
+TEST_F(GetVisSetTest, DirectionsStoreTheSelectedLeavesOnly) {
+  ExecCommitted({"UPDATE MEDDIR SET MDDIR_NAME = 'К окулисту', MDDIR_ID_PAR = 10, MDDIR_LEV = 1 WHERE MDDIR_ID = 1",
+                 "UPDATE MEDDIR SET MDDIR_NAME = 'К ЛОР-врачу', MDDIR_ID_PAR = 10, MDDIR_LEV = 1 WHERE MDDIR_ID = 2",
+                 "INSERT INTO MEDDIR (MDDIR_ID, MDDIR_NAME, MDDIR_ID_PAR, MDDIR_LEV) VALUES (10, 'Консультации', -1, 0)"});
+  auto f = Open<TfrmGetMedDir>();
+  ASSERT_EQ(f->trvMedDir->topLevelItemCount(), 1);
+  QTreeWidgetItem* group = f->trvMedDir->topLevelItem(0);
+  ASSERT_EQ(group->childCount(), 2);
+  EXPECT_TRUE(group->isExpanded());
+  EXPECT_EQ(group->child(0)->text(0), "К ЛОР-врачу");
+  EXPECT_TRUE(group->child(1)->isSelected());  // stored direction 1
+  group->child(1)->setSelected(false);
+  group->child(0)->setSelected(true);
+  group->setSelected(true);
+  f->btnOk->click();
+  EXPECT_EQ(Rows("SELECT MDDIR_ID FROM VISMEDMDDIR WHERE VISMD_CD = 900"), QStringList({"2"}));
+}
+
+TEST_F(GetVisSetTest, BehaviourKeepsOneIndicatorPerGroup) {
+  ExecCommitted({"INSERT INTO PKZPOVGR (PKZPOVGR_ID, PKZPOVGR_NAME) VALUES (2, 'Аппетит')",
+                 "INSERT INTO PKZPOV (PKZPOV_ID, PKZPOVGR_ID, PKZPOV_NAME, PKZPOV_NORMA) VALUES (3, 2, 'Хороший', '1')",
+                 "INSERT INTO PKZPOV (PKZPOV_ID, PKZPOVGR_ID, PKZPOV_NAME, PKZPOV_NORMA) VALUES (4, 2, 'Плохой', '0')"});
+  auto f = Open<TfrmGetPkzPov>();
+  ASSERT_EQ(f->lstBxPkzPovGr->count(), 2);
+  EXPECT_EQ(Checked(f->chLstBxPkzPovPos), QStringList({"Спокойный"}));
+  EXPECT_EQ(f->lblPosDescr->text(), "Спокойный");
+  // A deviation clears the group's norm.
+  f->chLstBxPkzPovNeg->item(0)->setCheckState(Qt::Checked);
+  EXPECT_TRUE(Checked(f->chLstBxPkzPovPos).isEmpty());
+  EXPECT_EQ(Checked(f->chLstBxPkzPovNeg), QStringList({"Беспокойный"}));
+  // The second group keeps nothing chosen and writes no row; then a norm there.
+  f->lstBxPkzPovGr->setCurrentRow(1);
+  EXPECT_TRUE(Checked(f->chLstBxPkzPovPos).isEmpty());
+  f->btnOk->click();
+  EXPECT_EQ(Rows("SELECT PKZPOVGR_ID, PKZPOVPOS_ID, PKZPOVNEG_ID FROM VISMEDPOV WHERE VISMD_CD = 900"),
+            QStringList({"1,NULL,2"}));
+  f = Open<TfrmGetPkzPov>();
+  f->lstBxPkzPovGr->setCurrentRow(1);
+  f->chLstBxPkzPovPos->item(0)->setCheckState(Qt::Checked);
+  f->lstBxPkzPovGr->setCurrentRow(0);
+  EXPECT_EQ(Checked(f->chLstBxPkzPovNeg), QStringList({"Беспокойный"}));
+  f->chLstBxPkzPovNeg->item(0)->setCheckState(Qt::Unchecked);
+  f->btnOk->click();
+  EXPECT_EQ(Rows("SELECT PKZPOVGR_ID, PKZPOVPOS_ID, PKZPOVNEG_ID FROM VISMEDPOV WHERE VISMD_CD = 900"),
+            QStringList({"2,3,NULL"}));
+}
+}  // namespace
