@@ -4,6 +4,7 @@
 #include "CheckListBox.h"
 #include "GetComplaint.h"
 #include "GetMedDir.h"
+#include "GetPkzNPR.h"
 #include "GetPkzPov.h"
 #include "Visit024Fixture.h"
 
@@ -135,5 +136,77 @@ TEST_F(GetVisSetTest, BehaviourKeepsOneIndicatorPerGroup) {
   f->btnOk->click();
   EXPECT_EQ(Rows("SELECT PKZPOVGR_ID, PKZPOVPOS_ID, PKZPOVNEG_ID FROM VISMEDPOV WHERE VISMD_CD = 900"),
             QStringList({"2,3,NULL"}));
+}
+}  // namespace
+
+namespace {
+class GetPkzNPRTest : public GetVisSetTest {
+protected:
+  // Groups 1 and 2 with indicators at 1.00, group 1 also at 1.50, group 3 at
+  // 1.50 only; the fixture's indicator 1 (group 1, stored for visit 900) at 0.50.
+  void SetUp() override {
+    GetVisSetTest::SetUp();
+    ExecCommitted({"UPDATE PKZNPR SET PKZNPR_AGE_EXT = 0.50 WHERE PKZNPR_ID = 1",
+                   "INSERT INTO PKZNPRGR (PKZNPRGR_CD, PKZNPRGR_NAME) VALUES (1, 'Моторика')",
+                   "INSERT INTO PKZNPRGR (PKZNPRGR_CD, PKZNPRGR_NAME) VALUES (2, 'Речь')",
+                   "INSERT INTO PKZNPRGR (PKZNPRGR_CD, PKZNPRGR_NAME) VALUES (3, 'Игра')",
+                   "INSERT INTO PKZNPR (PKZNPR_ID, PKZNPRGR_CD, PKZNPR_NAME, PKZNPR_AGE_EXT) VALUES (10, 1, 'Ходит', 1.00)",
+                   "INSERT INTO PKZNPR (PKZNPR_ID, PKZNPRGR_CD, PKZNPR_NAME, PKZNPR_AGE_EXT) VALUES (11, 2, 'Слоги', 1.00)",
+                   "INSERT INTO PKZNPR (PKZNPR_ID, PKZNPRGR_CD, PKZNPR_NAME, PKZNPR_AGE_EXT) VALUES (12, 1, 'Бегает', 1.50)",
+                   "INSERT INTO PKZNPR (PKZNPR_ID, PKZNPRGR_CD, PKZNPR_NAME, PKZNPR_AGE_EXT) VALUES (13, 3, 'Кубики', 1.50)"});
+  }
+  std::unique_ptr<TfrmGetPkzNPR> OpenAt(int vis, double age) {
+    std::unique_ptr<TfrmGetPkzNPR> f(TFormBase::CreateObj<TfrmGetPkzNPR>(nullptr, DtMdObj()));
+    f->VisMdCd = vis;
+    f->SetVisAgeExt(age);
+    f->LoadLists();
+    return f;
+  }
+  static QStringList Texts(QListWidget* l) {
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
+    return out;
+  }
+  QStringList Stored(int vis) const {
+    return Rows(QStringLiteral("SELECT PKZNPR_ID FROM VISMEDNPR WHERE VISMD_CD = %1 ORDER BY PKZNPR_ID").arg(vis));
+  }
+};
+
+TEST_F(GetPkzNPRTest, GroupsOfTheNearestAgeBelowAndTheStoredChoice) {
+  auto f = OpenAt(cVis, 1.25);
+  EXPECT_EQ(Texts(f->lstBxPkzNPRGr), QStringList({"(1) Моторика", "(2) Речь"}));
+  EXPECT_EQ(Texts(f->chLstBxPkzNPR), QStringList({"(0.50) Ходит", "(1.00) Ходит", "(1.50) Бегает"}));
+  EXPECT_EQ(Checked(f->chLstBxPkzNPR), QStringList({"(0.50) Ходит"}));
+  EXPECT_EQ(f->lblPkzNPRDescr->text(), "(0.50) Ходит");
+  f->chLstBxPkzNPR->item(2)->setCheckState(Qt::Checked);
+  EXPECT_EQ(Checked(f->chLstBxPkzNPR), QStringList({"(1.50) Бегает"}));
+  f->lstBxPkzNPRGr->setCurrentRow(1);
+  f->chLstBxPkzNPR->item(0)->setCheckState(Qt::Checked);
+  f->btnOk->click();
+  EXPECT_EQ(f->ModalResult(), QDialog::Accepted);
+  EXPECT_EQ(Stored(cVis), QStringList({"11", "12"}));
+}
+
+TEST_F(GetPkzNPRTest, ProposalNeedsAnExactAgeAndClearAllEmptiesTheSet) {
+  // Visit 902 has nothing stored: nothing proposed between two ages, the
+  // indicators of the age itself at an exact one.
+  auto f = OpenAt(cVisLater, 1.25);
+  EXPECT_TRUE(Checked(f->chLstBxPkzNPR).isEmpty());
+  f->btnOk->click();
+  EXPECT_TRUE(Stored(cVisLater).isEmpty());
+  f = OpenAt(cVisLater, 1.00);
+  EXPECT_EQ(Checked(f->chLstBxPkzNPR), QStringList({"(1.00) Ходит"}));
+  f->btnOk->click();
+  EXPECT_EQ(Stored(cVisLater), QStringList({"10", "11"}));
+  f = OpenAt(cVisLater, 1.00);
+  f->spBtnUnCheckAllClick();
+  EXPECT_TRUE(Checked(f->chLstBxPkzNPR).isEmpty());
+  f->btnOk->click();
+  EXPECT_TRUE(Stored(cVisLater).isEmpty());
+  // No visit yet: OK writes nothing.
+  f = OpenAt(-1, 1.00);
+  f->btnOk->click();
+  EXPECT_EQ(f->ModalResult(), QDialog::Accepted);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM VISMEDNPR").toInt(), 1);
 }
 }  // namespace
