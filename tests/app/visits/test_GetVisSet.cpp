@@ -5,6 +5,7 @@
 #include "GetComplaint.h"
 #include "GetMedDir.h"
 #include "GetPkzNPR.h"
+#include "GetPkzNPR46.h"
 #include "GetPkzPov.h"
 #include "Visit024Fixture.h"
 
@@ -208,5 +209,36 @@ TEST_F(GetPkzNPRTest, ProposalNeedsAnExactAgeAndClearAllEmptiesTheSet) {
   f->btnOk->click();
   EXPECT_EQ(f->ModalResult(), QDialog::Accepted);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM VISMEDNPR").toInt(), 1);
+}
+}  // namespace
+
+namespace {
+// Group 1 "Речь" of the fixture at age 6: norms 1 and 3, deviation 2; the
+// visit 900 has norm 1 and deviation 2 stored.
+TEST_F(GetVisSetTest, FourToSixYearsNormsOrDeviationsNumberedFromOne) {
+  ExecCommitted({"UPDATE PKZNPR46 SET PKZNPR46_AGE_EXT = 6, PKZNPR46_NMB = PKZNPR46_ID, PKZNPR46_NORMA = '1' WHERE PKZNPR46_ID = 1",
+                 "UPDATE PKZNPR46 SET PKZNPR46_AGE_EXT = 6, PKZNPR46_NMB = PKZNPR46_ID, PKZNPR46_NORMA = '0' WHERE PKZNPR46_ID = 2",
+                 "INSERT INTO PKZNPR46 (PKZNPR46_ID, PKZNPR46GR_CD, PKZNPR46_NAME, PKZNPR46_AGE_EXT, PKZNPR46_NMB, "
+                 "PKZNPR46_NORMA) VALUES (3, 1, 'Рассказывает', 6, 3, '1')"});
+  auto f = Open<TfrmGetPkzNPR46>();
+  ASSERT_EQ(f->lstBxPkzNPR46Gr->count(), 1);
+  ASSERT_EQ(f->chLstBxPkzNPR46Pos->Count(), 2);
+  EXPECT_EQ(f->chLstBxPkzNPR46Pos->ItemText(0), "(№: 1) Говорит фразами (Ид: 1)");
+  EXPECT_EQ(Checked(f->chLstBxPkzNPR46Pos), QStringList({"(№: 1) Говорит фразами (Ид: 1)"}));
+  EXPECT_EQ(Checked(f->chLstBxPkzNPR46Neg), QStringList({"(№: 2) Не говорит (Ид: 2)"}));
+  // A second norm unticks the deviation; two rows numbered 1 and 2.
+  f->chLstBxPkzNPR46Pos->item(1)->setCheckState(Qt::Checked);
+  EXPECT_TRUE(Checked(f->chLstBxPkzNPR46Neg).isEmpty());
+  f->btnOk->click();
+  EXPECT_EQ(Rows("SELECT VISMDNPR46_N_REC, PKZNPR46GR_CD, PKZNPR46POS_ID, PKZNPR46NEG_ID FROM VISMEDNPR46 "
+                 "WHERE VISMD_CD = 900 ORDER BY VISMDNPR46_N_REC"),
+            QStringList({"1,1,1,NULL", "2,1,3,NULL"}));
+  // A deviation then clears both norms.
+  f = Open<TfrmGetPkzNPR46>();
+  f->chLstBxPkzNPR46Neg->item(0)->setCheckState(Qt::Checked);
+  EXPECT_TRUE(Checked(f->chLstBxPkzNPR46Pos).isEmpty());
+  f->btnOk->click();
+  EXPECT_EQ(Rows("SELECT VISMDNPR46_N_REC, PKZNPR46GR_CD, PKZNPR46POS_ID, PKZNPR46NEG_ID FROM VISMEDNPR46 WHERE VISMD_CD = 900"),
+            QStringList({"1,1,NULL,2"}));
 }
 }  // namespace
