@@ -7,12 +7,18 @@
 #include "GetPkzNPR.h"
 #include "GetPkzNPR46.h"
 #include "GetPkzPov.h"
+#include "GetStatPres.h"
+#include "ClientDataSet.h"
+#include "DMGetStatPres.h"
+#include "DataSet.h"
 #include "Visit024Fixture.h"
 
 #include "IBSQL.h"
 #include "IBTransaction.h"
 
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include "DBGridEh.h"
 #include <QTreeWidget>
 
 namespace {
@@ -240,5 +246,80 @@ TEST_F(GetVisSetTest, FourToSixYearsNormsOrDeviationsNumberedFromOne) {
   f->btnOk->click();
   EXPECT_EQ(Rows("SELECT VISMDNPR46_N_REC, PKZNPR46GR_CD, PKZNPR46POS_ID, PKZNPR46NEG_ID FROM VISMEDNPR46 WHERE VISMD_CD = 900"),
             QStringList({"1,1,NULL,2"}));
+}
+}  // namespace
+
+namespace {
+class GetStatPresTest : public GetVisSetTest {
+protected:
+  // Roots "Кожа" (100) with "Чистая" (1, healthy) and "Сыпь" (3); "Зев"
+  // (101) with "Спокоен" (2, healthy) and under it "Розовый" (4, healthy);
+  // "Лимфоузлы" (102, healthy) without children. Visit 900 has 1 and 2.
+  void SetUp() override {
+    GetVisSetTest::SetUp();
+    ExecCommitted({"INSERT INTO STATPRES (STPR_ID, STPR_NAME, STPR_ID_PAR, STPR_ORDER_BY, STPR_Z00) VALUES (100, 'Кожа', -1, 1, 0)",
+                   "INSERT INTO STATPRES (STPR_ID, STPR_NAME, STPR_ID_PAR, STPR_ORDER_BY, STPR_Z00) VALUES (101, 'Зев', -1, 2, 0)",
+                   "INSERT INTO STATPRES (STPR_ID, STPR_NAME, STPR_ID_PAR, STPR_ORDER_BY, STPR_Z00) VALUES (102, 'Лимфоузлы', -1, 3, 1)",
+                   "UPDATE STATPRES SET STPR_NAME = 'Чистая', STPR_ID_PAR = 100, STPR_ORDER_BY = 1 WHERE STPR_ID = 1",
+                   "UPDATE STATPRES SET STPR_NAME = 'Спокоен', STPR_ID_PAR = 101, STPR_ORDER_BY = 1 WHERE STPR_ID = 2",
+                   "UPDATE STATPRES SET STPR_NAME = 'Сыпь', STPR_ID_PAR = 100, STPR_ORDER_BY = 2 WHERE STPR_ID = 3",
+                   "INSERT INTO STATPRES (STPR_ID, STPR_NAME, STPR_ID_PAR, STPR_ORDER_BY, STPR_Z00) VALUES (4, 'Розовый', 2, 1, 1)"});
+  }
+  static QStringList Preview(TfrmGetStatPres* f) { return f->memStatPres->toPlainText().split('\n'); }
+  QStringList Stored(int vis) const {
+    return Rows(QStringLiteral("SELECT STPR_ID FROM VISMEDSTPR WHERE VISMD_CD = %1 ORDER BY STPR_ID").arg(vis));
+  }
+  static void GoToRoot(TfrmGetStatPres* f, int id) {
+    ASSERT_TRUE(f->DtMd()->clDSStatPres[0]->Locate("STPR_ID", id));
+  }
+  static bool Flag(TfrmGetStatPres* f, int level) {
+    return f->DtMd()->clDSStatPres[level]->FieldByName("STPR_CHLD_CHECKED")->AsBoolean();
+  }
+};
+
+TEST_F(GetStatPresTest, VisitTicksLoadIntoTheGridsAndThePreview) {
+  auto f = Open<TfrmGetStatPres>();
+  EXPECT_EQ(Preview(f.get()), QStringList({"", "Кожа", "     Чистая", "", "Зев", "     Спокоен"}));
+  EXPECT_EQ(f->DtMd()->CountChecked(f->DtMd()->clDSStatPres[1]), 1);
+  // "Чистая" has nothing below: the third grid is disabled; under "Зев" it is not.
+  EXPECT_FALSE(f->dbgStatPres[2]->isEnabled());
+  GoToRoot(f.get(), 101);
+  EXPECT_TRUE(f->dbgStatPres[2]->isEnabled());
+  EXPECT_EQ(f->DtMd()->clDSStatPres[2]->FieldValue("STPR_NAME").toString(), "Розовый");
+  auto empty = Open<TfrmGetStatPres>(cVisLater);
+  EXPECT_EQ(empty->memStatPres->toPlainText(), "");
+}
+
+TEST_F(GetStatPresTest, HealthyTicksWithoutStoringAndOkLeavesTheRootsOut) {
+  auto f = Open<TfrmGetStatPres>(cVisLater);
+  f->btnHealthyClick();
+  EXPECT_EQ(Preview(f.get()), QStringList({"", "Кожа", "     Чистая", "", "Зев", "     Спокоен", "          Розовый"}));
+  EXPECT_TRUE(Stored(cVisLater).isEmpty());
+  f->reject();
+  EXPECT_TRUE(Stored(cVisLater).isEmpty());
+  f->btnOk->click();
+  EXPECT_EQ(f->ModalResult(), QDialog::Accepted);
+  EXPECT_EQ(Stored(cVisLater), QStringList({"1", "2", "4"}));
+}
+
+TEST_F(GetStatPresTest, FlagsFollowEveryToggleBothWays) {
+  auto f = Open<TfrmGetStatPres>(cVisLater);
+  GoToRoot(f.get(), 101);
+  EXPECT_FALSE(Flag(f.get(), 0));
+  f->ToggleRow(2);  // "Розовый"
+  EXPECT_TRUE(Flag(f.get(), 1));
+  EXPECT_TRUE(Flag(f.get(), 0));
+  f->btnPreviewClick();
+  EXPECT_EQ(Preview(f.get()), QStringList({"", "Зев", "     Спокоен", "          Розовый"}));
+  f->ToggleRow(2);
+  EXPECT_FALSE(Flag(f.get(), 1));
+  EXPECT_FALSE(Flag(f.get(), 0));
+  // A ticked root is neither shown nor stored.
+  GoToRoot(f.get(), 102);
+  f->ToggleRow(0);
+  f->btnPreviewClick();
+  EXPECT_EQ(f->memStatPres->toPlainText(), "");
+  f->btnOk->click();
+  EXPECT_TRUE(Stored(cVisLater).isEmpty());
 }
 }  // namespace
