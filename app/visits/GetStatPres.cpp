@@ -7,6 +7,7 @@
 #include "DataSet.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -64,8 +65,11 @@ TDtMdGetStatPres* TfrmGetStatPres::DtMd() {
       check.UncheckedValue = false;
       check.ReadOnly = true;
       check.Width = 18;
-      dbgStatPres[i]->Column(QStringLiteral("STPR_NAME")).ReadOnly = true;
+      TColumnEh& name = dbgStatPres[i]->Column(QStringLiteral("STPR_NAME"));
+      name.ReadOnly = true;
+      name.Width = 220;
       dbgStatPres[i]->ApplyColumns();
+      dbgStatPres[i]->horizontalHeader()->hide();
       // A row with something ticked below it is drawn bold.
       dbgStatPres[i]->OnGetCellParams = [](TDBGridEh* grid, int row, TField* field, TDBGridEh::TCellParams& p) {
         TDataSet* ds = grid->DataSet();

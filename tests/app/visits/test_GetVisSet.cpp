@@ -14,6 +14,7 @@
 #include "Visit024Fixture.h"
 
 #include "IBSQL.h"
+#include "Screenshot.h"
 #include "IBTransaction.h"
 
 #include <QListWidget>
@@ -321,5 +322,24 @@ TEST_F(GetStatPresTest, FlagsFollowEveryToggleBothWays) {
   EXPECT_EQ(f->memStatPres->toPlainText(), "");
   f->btnOk->click();
   EXPECT_TRUE(Stored(cVisLater).isEmpty());
+}
+}  // namespace
+
+namespace {
+TEST_F(GetVisSetTest, PickersAreDrawn) {
+  const auto shot = [](TfrmGetVisSet& f, const char* name) {
+    f.LoadLists();
+    SaveScreenshot(f, QString::fromLatin1(name));
+    f.hide();
+  };
+  for (auto* f : std::initializer_list<TfrmGetVisSet*>{
+           TFormBase::CreateObj<TfrmGetComplaint>(nullptr, nullptr), TFormBase::CreateObj<TfrmGetMedDir>(nullptr, nullptr),
+           TFormBase::CreateObj<TfrmGetPkzPov>(nullptr, nullptr), TFormBase::CreateObj<TfrmGetPkzNPR>(nullptr, nullptr),
+           TFormBase::CreateObj<TfrmGetPkzNPR46>(nullptr, nullptr), TFormBase::CreateObj<TfrmGetStatPres>(nullptr, nullptr)}) {
+    std::unique_ptr<TfrmGetVisSet> own(f);
+    f->SetDtMdObj(DtMdObj());
+    f->VisMdCd = cVis;
+    shot(*f, f->metaObject()->className() + 1);
+  }
 }
 }  // namespace
