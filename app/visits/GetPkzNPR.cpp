@@ -19,14 +19,7 @@ TfrmGetPkzNPR::TfrmGetPkzNPR(QWidget* owner) : TfrmGetVisSet(owner) {
   lstBxPkzNPRGr = new QListWidget(this);
   lstBxPkzNPRGr->setObjectName(QStringLiteral("lstBxPkzNPRGr"));
   grid->addWidget(lstBxPkzNPRGr, 1, 0, 2, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Показатель"), this), 0, 1);
-  chLstBxPkzNPR = new TCheckListBox(this);
-  chLstBxPkzNPR->setObjectName(QStringLiteral("chLstBxPkzNPR"));
-  grid->addWidget(chLstBxPkzNPR, 1, 1);
-  lblPkzNPRDescr = new QLabel(this);
-  lblPkzNPRDescr->setObjectName(QStringLiteral("lblPkzNPRDescr"));
-  lblPkzNPRDescr->setWordWrap(true);
-  grid->addWidget(lblPkzNPRDescr, 2, 1);
+  chLstBxPkzNPR = AddCheckSide(grid, 1, QStringLiteral("Показатель"), "chLstBxPkzNPR", "lblPkzNPRDescr", lblPkzNPRDescr);
   spBtnUnCheckAll = new QToolButton(this);
   spBtnUnCheckAll->setObjectName(QStringLiteral("spBtnUnCheckAll"));
   spBtnUnCheckAll->setText(QStringLiteral("Очистить все"));

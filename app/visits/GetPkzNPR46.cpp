@@ -16,20 +16,10 @@ TfrmGetPkzNPR46::TfrmGetPkzNPR46(QWidget* owner) : TfrmGetVisSet(owner) {
   lstBxPkzNPR46Gr = new QListWidget(this);
   lstBxPkzNPR46Gr->setObjectName(QStringLiteral("lstBxPkzNPR46Gr"));
   grid->addWidget(lstBxPkzNPR46Gr, 1, 0, 2, 1);
-  const auto side = [this, grid](const QString& caption, const char* name, const char* descrName, int col,
-                                 TCheckListBox*& box, QLabel*& descr) {
-    grid->addWidget(new QLabel(caption, this), 0, col);
-    box = new TCheckListBox(this);
-    box->setObjectName(QLatin1String(name));
-    grid->addWidget(box, 1, col);
-    descr = new QLabel(this);
-    descr->setObjectName(QLatin1String(descrName));
-    descr->setWordWrap(true);
-    grid->addWidget(descr, 2, col);
-  };
-  side(QStringLiteral("Норма (+):"), "chLstBxPkzNPR46Pos", "lblPkzNPR46PosDescr", 1, chLstBxPkzNPR46Pos, lblPkzNPR46PosDescr);
-  side(QStringLiteral("Отклонение (-):"), "chLstBxPkzNPR46Neg", "lblPkzNPR46NegDescr", 2, chLstBxPkzNPR46Neg,
-       lblPkzNPR46NegDescr);
+  chLstBxPkzNPR46Pos = AddCheckSide(grid, 1, QStringLiteral("Норма (+):"), "chLstBxPkzNPR46Pos", "lblPkzNPR46PosDescr",
+                                    lblPkzNPR46PosDescr);
+  chLstBxPkzNPR46Neg = AddCheckSide(grid, 2, QStringLiteral("Отклонение (-):"), "chLstBxPkzNPR46Neg", "lblPkzNPR46NegDescr",
+                                    lblPkzNPR46NegDescr);
   Body()->addLayout(grid, 1);
   connect(lstBxPkzNPR46Gr, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!FFilling) SelectGroup(row);

@@ -17,19 +17,8 @@ TfrmGetPkzPov::TfrmGetPkzPov(QWidget* owner) : TfrmGetVisSet(owner) {
   lstBxPkzPovGr->setObjectName(QStringLiteral("lstBxPkzPovGr"));
   grid->addWidget(new QLabel(QStringLiteral("Показатель:"), this), 0, 0);
   grid->addWidget(lstBxPkzPovGr, 1, 0, 3, 1);
-  const auto side = [this, grid](const QString& caption, const char* name, const char* descrName, int col,
-                                 TCheckListBox*& box, QLabel*& descr) {
-    grid->addWidget(new QLabel(caption, this), 0, col);
-    box = new TCheckListBox(this);
-    box->setObjectName(QLatin1String(name));
-    grid->addWidget(box, 1, col);
-    descr = new QLabel(this);
-    descr->setObjectName(QLatin1String(descrName));
-    descr->setWordWrap(true);
-    grid->addWidget(descr, 2, col);
-  };
-  side(QStringLiteral("Норма (+)"), "chLstBxPkzPovPos", "lblPosDescr", 1, chLstBxPkzPovPos, lblPosDescr);
-  side(QStringLiteral("Отклонение (-)"), "chLstBxPkzPovNeg", "lblNegDescr", 2, chLstBxPkzPovNeg, lblNegDescr);
+  chLstBxPkzPovPos = AddCheckSide(grid, 1, QStringLiteral("Норма (+)"), "chLstBxPkzPovPos", "lblPosDescr", lblPosDescr);
+  chLstBxPkzPovNeg = AddCheckSide(grid, 2, QStringLiteral("Отклонение (-)"), "chLstBxPkzPovNeg", "lblNegDescr", lblNegDescr);
   Body()->addLayout(grid, 1);
   connect(lstBxPkzPovGr, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!FFilling) RunClick([this, row] { SelectGroup(row); });

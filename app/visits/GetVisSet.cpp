@@ -1,9 +1,12 @@
 #include "GetVisSet.h"
 
 #include "AppHandlers.h"
+#include "CheckListBox.h"
 #include "EdtControls.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -45,4 +48,17 @@ void TfrmGetVisSet::hideEvent(QHideEvent* event) {
 
 void TfrmGetVisSet::btnOkClick() {
   if (Save()) SetModalResult(QDialog::Accepted);
+}
+
+TCheckListBox* TfrmGetVisSet::AddCheckSide(QGridLayout* grid, int col, const QString& caption, const char* name,
+                                           const char* descrName, QLabel*& descr) {
+  grid->addWidget(new QLabel(caption, this), 0, col);
+  auto* box = new TCheckListBox(this);
+  box->setObjectName(QLatin1String(name));
+  grid->addWidget(box, 1, col);
+  descr = new QLabel(this);
+  descr->setObjectName(QLatin1String(descrName));
+  descr->setWordWrap(true);
+  grid->addWidget(descr, 2, col);
+  return box;
 }

@@ -6,8 +6,11 @@
 // error and stays open with the user's choice; "Отмена" writes nothing.
 #include "FormBase.h"
 
+class QGridLayout;
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class TCheckListBox;
 
 class TfrmGetVisSet : public TFormBase {
   Q_OBJECT
@@ -25,6 +28,10 @@ protected:
   explicit TfrmGetVisSet(QWidget* owner);
   // The body of the window goes into this layout, before the buttons.
   QVBoxLayout* Body() const { return FBody; }
+  // A check list in column col of grid: its caption above, its description
+  // label below (row 2).
+  TCheckListBox* AddCheckSide(QGridLayout* grid, int col, const QString& caption, const char* name, const char* descrName,
+                              QLabel*& descr);
   // Fill the lists and tick the stored choice; write the chosen set.
   virtual void Load() = 0;
   virtual bool Save() = 0;

@@ -13,7 +13,7 @@
 #include "DataSet.h"
 #include "Visit024Fixture.h"
 
-#include "IBSQL.h"
+#include "SqlRows.h"
 #include "Screenshot.h"
 #include "IBTransaction.h"
 
@@ -32,25 +32,7 @@ protected:
     f->LoadLists();
     return f;
   }
-  QStringList Rows(const QString& sql) const {
-    QStringList out;
-    TIBTransaction tr;
-    tr.SetDefaultDatabase(Db());
-    tr.Params() << "read_committed" << "rec_version" << "nowait";
-    TIBSQL q;
-    q.SetDatabase(Db());
-    q.SetTransaction(&tr);
-    q.SetSQL(sql);
-    tr.StartTransaction();
-    for (q.ExecQuery(); !q.Eof(); q.Next()) {
-      QStringList cols;
-      for (int i = 0; i < q.FieldCount(); ++i) cols << (q.Fields(i).IsNull() ? QStringLiteral("NULL") : q.Fields(i).AsString());
-      out << cols.join(',');
-    }
-    q.Close();
-    tr.Commit();
-    return out;
-  }
+  QStringList Rows(const QString& sql) const { return SqlRows(Db(), sql); }
   static QStringList Checked(TCheckListBox* box) {
     QStringList out;
     for (int i = 0; i < box->Count(); ++i)
@@ -77,22 +59,14 @@ TEST_F(GetVisSetTest, ComplaintsShowTheStoredAndClearAllDeletesThem) {
 
 TEST_F(GetVisSetTest, SaveMeetingALockKeepsTheOldSetAndThePickerOpen) {
   auto other = OpenConnection();
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(other.get());
-  tr.Params() << "read_committed" << "rec_version" << "nowait";
-  TIBSQL lock;
-  lock.SetDatabase(other.get());
-  lock.SetTransaction(&tr);
-  tr.StartTransaction();
-  lock.SetSQL("UPDATE VISMEDCMPL SET CMPL_ID = CMPL_ID WHERE VISMD_CD = 900");
-  lock.ExecQuery();
+  SqlRowLock lock(other.get(), "UPDATE VISMEDCMPL SET CMPL_ID = CMPL_ID WHERE VISMD_CD = 900");
   auto f = Open<TfrmGetComplaint>();
   f->chLstBxCmpl->SetChecked(1, true);
   f->btnOk->click();
   EXPECT_NE(f->ModalResult(), QDialog::Accepted);
   EXPECT_EQ(Errors->Messages.size(), 1);
   EXPECT_EQ(Checked(f->chLstBxCmpl), QStringList({"Кашель", "Насморк"}));
-  tr.Rollback();
+  lock.Release();
   EXPECT_EQ(Rows("SELECT CMPL_ID FROM VISMEDCMPL WHERE VISMD_CD = 900"), QStringList({"1"}));
   f->btnOk->click();
   EXPECT_EQ(f->ModalResult(), QDialog::Accepted);

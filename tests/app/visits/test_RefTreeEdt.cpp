@@ -12,6 +12,7 @@
 #include "RepRecorder.h"
 #include "RepReport.h"
 #include "Screenshot.h"
+#include "SqlRows.h"
 #include "StatPres.h"
 #include "VisitForms.h"
 #include "VisitsFixture.h"
@@ -176,21 +177,13 @@ TEST_F(RefTreeEdtTest, DescribeUpdateRebuildsEveryNodeOrNone) {
   EXPECT_TRUE(Value("SELECT STPR_DESCR FROM STATPRES WHERE STPR_ID = 14").isNull());
   // A row locked by another user fails the update as a whole.
   auto other = OpenConnection();
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(other.get());
-  tr.Params() << "read_committed" << "rec_version" << "nowait";
-  TIBSQL lock;
-  lock.SetDatabase(other.get());
-  lock.SetTransaction(&tr);
-  tr.StartTransaction();
-  lock.SetSQL("UPDATE STATPRES SET STPR_NAME = 'B' WHERE STPR_ID = 11");
-  lock.ExecQuery();
+  SqlRowLock lock(other.get(), "UPDATE STATPRES SET STPR_NAME = 'B' WHERE STPR_ID = 11");
   Boxes->Clear();
   f->actUpdDescrExecute();
   EXPECT_EQ(Boxes->Last(), "Обновление не выполнено");
   EXPECT_EQ(Errors->Messages.size(), 1);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM STATPRES WHERE STPR_DESCR IS NOT NULL").toInt(), 0);
-  tr.Rollback();
+  lock.Release();
   Boxes->Clear();
   f->actUpdDescrExecute();
   EXPECT_EQ(Boxes->Texts(), QStringList({"Обновить описание ?", "Обновление успешно выполнено"}));

@@ -2,7 +2,7 @@
 // node, the whole tree with levels, the descriptions, and the statements the
 // editors and pickers run, prepared against the schema.
 #include "DbFixture.h"
-#include "IBSQL.h"
+#include "SqlRows.h"
 
 #include <QStringList>
 
@@ -21,26 +21,7 @@ protected:
                    "INSERT INTO MEDDIR (MDDIR_ID, MDDIR_NAME, MDDIR_ID_PAR, MDDIR_LEV) VALUES (2, 'Окулист', 1, 1)",
                    "INSERT INTO MEDDIR (MDDIR_ID, MDDIR_NAME, MDDIR_ID_PAR, MDDIR_LEV) VALUES (3, 'Срочно', 2, 2)"});
   }
-  QStringList Rows(const QString& sql) const {
-    TIBTransaction tr;
-    tr.SetDefaultDatabase(Db());
-    tr.Params() << "read_committed" << "rec_version" << "nowait";
-    TIBSQL q;
-    q.SetDatabase(Db());
-    q.SetTransaction(&tr);
-    q.SetSQL(sql);
-    tr.StartTransaction();
-    q.ExecQuery();
-    QStringList out;
-    for (; !q.Eof(); q.Next()) {
-      QStringList cols;
-      for (int i = 0; i < q.FieldCount(); ++i) cols << q.Fields(i).AsString();
-      out << cols.join(',');
-    }
-    q.Close();
-    tr.Commit();
-    return out;
-  }
+  QStringList Rows(const QString& sql) const { return SqlRows(Db(), sql); }
 };
 
 TEST_F(RefTreesDbTest, ChainRunsFromTheRootWithLevels) {
@@ -55,7 +36,7 @@ TEST_F(RefTreesDbTest, ChildListsTheWholeTree) {
                  "ORDER BY STPR_LEV, STPR_ORDER_BY, STPR_ID"),
             QStringList({"1,-1,0,Кожа,1", "4,-1,0,Зев,2", "2,1,1,Цвет,1", "3,2,2,Бледная,1"}));
   EXPECT_EQ(Rows("SELECT MDDIR_ID, MDDIR_ID_PAR, MDDIR_LEV, MDDIR_NAME, RPNM_FILE FROM GET_MDDIR_CHILD(-1) ORDER BY MDDIR_LEV"),
-            QStringList({"1,-1,0,Консультация,MedDirLong_Name_Of_32_Chars.fr3", "2,1,1,Окулист,", "3,2,2,Срочно,"}));
+            QStringList({"1,-1,0,Консультация,MedDirLong_Name_Of_32_Chars.fr3", "2,1,1,Окулист,NULL", "3,2,2,Срочно,NULL"}));
 }
 
 TEST_F(RefTreesDbTest, DescriptionJoinsTheChainNames) {
