@@ -55,14 +55,8 @@ TfrmRefLevelTree::TfrmRefLevelTree(QWidget* owner, TModuleFactory factory, const
   tlBar->setObjectName(QStringLiteral("tlBar"));
   dbNav = new TDBNavigatorExt(tlBar);
   dbNav->setObjectName(QStringLiteral("dbNav"));
-  const char* const hints[] = {"Первая запись",      "Предыдующая запись",          "Следующая запись",
-                               "Последняя запись",   "Новая запись|[Ins]",          "Удалить запись|[Ctrl]+[Del]",
-                               "Изменить|[F9]",      "Записать|[F2]",               "Отменить изменения"};
-  for (int b = 0; b < TDBNavigatorExt::nbCount; ++b) {
-    QToolButton* btn = dbNav->Button(TDBNavigatorExt::TNavigateBtn(b));
-    if (b < 9) btn->setToolTip(QString::fromUtf8(hints[b]));
-    else btn->setVisible(false);
-  }
+  NavigatorSetEditHints(dbNav);
+  dbNav->Button(TDBNavigatorExt::nbRefresh)->setVisible(false);
   connect(dbNav, &TDBNavigatorExt::ButtonClicked, this, [this](int b) {
     RunClick([this, b] { DataSetNavigate(FDm->IBDSTree, b); });
   });
