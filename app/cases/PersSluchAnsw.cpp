@@ -108,13 +108,9 @@ void TfrmPersSluchAnswBase::BuildFrame(QVBoxLayout* lay) {
   tlBar->setObjectName(QStringLiteral("tlBar"));
   dbNav = new TDBNavigatorExt(tlBar);
   dbNav->setObjectName(QStringLiteral("dbNav"));
-  const char* const hints[] = {"Первая запись",      "Предыдующая запись",          "Следующая запись",
-                               "Последняя запись",   "Новая запись|[Ins]",          "Удалить запись|[Ctrl]+[Del]",
-                               "Изменить|[F9]",      "Записать|[F2]",               "Отменить изменения",
-                               "Обновить"};
+  NavigatorSetEditHints(dbNav);
   for (int b = 0; b < TDBNavigatorExt::nbCount; ++b) {
     QToolButton* btn = dbNav->Button(TDBNavigatorExt::TNavigateBtn(b));
-    btn->setToolTip(QString::fromUtf8(hints[b]));
     btn->setVisible(b != TDBNavigatorExt::nbInsert && b != TDBNavigatorExt::nbDelete && b != TDBNavigatorExt::nbRefresh);
   }
   connect(dbNav, &TDBNavigatorExt::ButtonClicked, this, [this](int b) {

@@ -16,6 +16,9 @@
 #include "SelVisDt.h"
 #include "VisUslOper.h"
 #include "VisUslOperEdt.h"
+// The status praesens and direction trees.
+#include "MedDir.h"
+#include "StatPres.h"
 
 // The visit windows are registered here as they are built.
 void RegisterVisitForms() {
@@ -35,4 +38,7 @@ void RegisterVisitForms() {
   RegisterFormClass<TfrmPersContrEdt>(QStringLiteral("TfrmPersContrEdt"));
   // The 024 visit.
   RegisterFormClass<TfrmGrpZdPtnAdd>(QStringLiteral("TfrmGrpZdPtnAdd"));
+  // The status praesens and direction trees.
+  RegisterFormClass<TfrmStatPres>(QStringLiteral("TfrmStatPres"));
+  RegisterFormClass<TfrmMedDir>(QStringLiteral("TfrmMedDir"));
 }

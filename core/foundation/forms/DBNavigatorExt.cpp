@@ -70,3 +70,12 @@ void DataSetNavigate(TDataSet *ds, int button) {
     return;
   }
 }
+
+void NavigatorSetEditHints(TDBNavigatorExt *nav) {
+  const char *const hints[] = {"Первая запись",    "Предыдующая запись", "Следующая запись",
+                               "Последняя запись", "Новая запись|[Ins]", "Удалить запись|[Ctrl]+[Del]",
+                               "Изменить|[F9]",    "Записать|[F2]",      "Отменить изменения",
+                               "Обновить"};
+  for (int b = 0; b < TDBNavigatorExt::nbCount; ++b)
+    nav->Button(TDBNavigatorExt::TNavigateBtn(b))->setToolTip(QString::fromUtf8(hints[b]));
+}

@@ -49,3 +49,7 @@ private:
 // What a navigator button does to an open dataset (refresh is the window's
 // own and does nothing here); a closed or missing dataset is left alone.
 void DataSetNavigate(TDataSet *ds, int button);
+
+// The hints of an editing window's navigator ("Первая запись", ...,
+// "Записать|[F2]", "Отменить изменения", "Обновить").
+void NavigatorSetEditHints(TDBNavigatorExt *nav);

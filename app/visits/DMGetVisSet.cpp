@@ -1,0 +1,67 @@
+#include "DMGetVisSet.h"
+
+#include "AppHandlers.h"
+#include "DTools2DataSet.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+
+TDtMdGetVisSet::TDtMdGetVisSet(QObject* owner, TIBDatabase* db) : QObject(owner) {
+  IBTransR = new TIBTransaction(this);
+  IBTransR->Params() << "read_committed" << "rec_version" << "nowait";
+  IBTransW = new TIBTransaction(this);
+  IBTransW->Params() << "concurrency" << "nowait";
+  IBTransW->SetAllowAutoStart(false);
+  IBSQLTmp = new TIBSQL(this);
+  DtMdSetDatabase(this, db);
+  IBSQLTmp->SetTransaction(IBTransW);
+  IBTransR->StartTransaction();
+}
+
+TDtMdGetVisSet::~TDtMdGetVisSet() {
+  if (IBTransW->InTransaction()) IBTransW->Rollback();
+  if (IBTransR->InTransaction()) IBTransR->Commit();
+}
+
+std::vector<QVariantList> TDtMdGetVisSet::Rows(const QString& sql, const QVariantMap& params) {
+  TIBSQL q;
+  q.SetDatabase(IBTransR->DefaultDatabase());
+  q.SetTransaction(IBTransR);
+  q.SetSQL(sql);
+  for (auto it = params.begin(); it != params.end(); ++it) q.ParamByName(it.key()).SetAsVariant(it.value());
+  std::vector<QVariantList> rows;
+  for (q.ExecQuery(); !q.Eof(); q.Next()) {
+    QVariantList r;
+    for (int i = 0; i < q.FieldCount(); ++i) r << q.Fields(i).AsVariant();
+    rows.push_back(r);
+  }
+  q.Close();
+  return rows;
+}
+
+bool TDtMdGetVisSet::SaveRows(int visMdCd, const QString& table, const QStringList& columns,
+                              const std::vector<QVariantList>& rows) {
+  QStringList params;
+  for (int i = 0; i < columns.size(); ++i) params << QStringLiteral(":P%1").arg(i);
+  try {
+    IBTransW->StartTransaction();
+    IBSQLTmp->SetSQL(QStringLiteral("DELETE FROM %1 WHERE VISMD_CD = :VISMD_CD").arg(table));
+    IBSQLTmp->ParamByName(QStringLiteral("VISMD_CD")).SetAsInteger(visMdCd);
+    IBSQLTmp->ExecQuery();
+    IBSQLTmp->SetSQL(QStringLiteral("INSERT INTO %1 (VISMD_CD, %2) VALUES (:VISMD_CD, %3)")
+                         .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+    for (const QVariantList& r : rows) {
+      IBSQLTmp->ParamByName(QStringLiteral("VISMD_CD")).SetAsInteger(visMdCd);
+      for (int i = 0; i < columns.size(); ++i) IBSQLTmp->ParamByName(QStringLiteral("P%1").arg(i)).SetAsVariant(r.value(i));
+      IBSQLTmp->ExecQuery();
+    }
+    IBSQLTmp->Close();
+    IBTransW->Commit();
+    return true;
+  } catch (const std::exception& e) {
+    IBSQLTmp->Close();
+    if (IBTransW->InTransaction()) IBTransW->Rollback();
+    AppHandleException(this, e);
+    return false;
+  }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// TDtMdGetVisSet: what the data modules of the 024 visit pickers share: the
+// read transaction of the reference and visit queries (started with the
+// module, committed when it goes), the write transaction (concurrency, no
+// wait) and its statement, and the one way a picker writes the chosen set of
+// a visit: every row of the visit deleted and the chosen rows inserted in one
+// transaction, all values bound.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+class TIBDatabase;
+class TIBSQL;
+class TIBTransaction;
+
+class TDtMdGetVisSet : public QObject {
+public:
+  TDtMdGetVisSet(QObject* owner, TIBDatabase* db);
+  ~TDtMdGetVisSet() override;
+
+  // The rows of a select on the read transaction, the parameters bound by name.
+  std::vector<QVariantList> Rows(const QString& sql, const QVariantMap& params = {});
+  // Replaces the visit's rows of the table by rows (values of columns after
+  // VISMD_CD). False when it failed: rolled back (the visit keeps its set)
+  // and the error shown by the application's handler.
+  bool SaveRows(int visMdCd, const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows);
+
+  TIBTransaction* IBTransR;
+  TIBTransaction* IBTransW;
+  TIBSQL* IBSQLTmp;
+};

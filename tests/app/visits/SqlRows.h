@@ -1,0 +1,51 @@
+#pragma once
+// Test helpers on a connection: the rows of a select as "a,b,c" texts (NULL
+// for a null), read in a transaction of their own; and a row lock held by
+// another user's open transaction until released.
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+
+#include <QStringList>
+
+inline QStringList SqlRows(TIBDatabase* db, const QString& sql) {
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(db);
+  tr.Params() << "read_committed" << "rec_version" << "nowait";
+  TIBSQL q;
+  q.SetDatabase(db);
+  q.SetTransaction(&tr);
+  q.SetSQL(sql);
+  tr.StartTransaction();
+  QStringList out;
+  for (q.ExecQuery(); !q.Eof(); q.Next()) {
+    QStringList cols;
+    for (int i = 0; i < q.FieldCount(); ++i) cols << (q.Fields(i).IsNull() ? QStringLiteral("NULL") : q.Fields(i).AsString());
+    out << cols.join(',');
+  }
+  q.Close();
+  tr.Commit();
+  return out;
+}
+
+class SqlRowLock {
+public:
+  // Runs the update on db in a transaction left open.
+  SqlRowLock(TIBDatabase* db, const QString& update) {
+    FTr.SetDefaultDatabase(db);
+    FTr.Params() << "read_committed" << "rec_version" << "nowait";
+    FQ.SetDatabase(db);
+    FQ.SetTransaction(&FTr);
+    FTr.StartTransaction();
+    FQ.SetSQL(update);
+    FQ.ExecQuery();
+  }
+  ~SqlRowLock() { Release(); }
+  void Release() {
+    if (FTr.InTransaction()) FTr.Rollback();
+  }
+
+private:
+  TIBTransaction FTr;
+  TIBSQL FQ;
+};
