@@ -7,6 +7,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "VarUtils.h"
+#include "SqlRows.h"
 
 #include <gtest/gtest.h>
 
@@ -101,18 +102,9 @@ TEST_F(DMPersDelTest, EraseRemovesThePatientUnlessInARegistryOrRefused) {
   ExecCommitted({"DELETE FROM REESTR"});
   {
     // Another user holds the name record: the server refuses its delete.
-    TIBTransaction other;
-    other.SetDefaultDatabase(Db());
-    other.Params() << "read_committed" << "rec_version" << "nowait";
-    TIBSQL upd;
-    upd.SetDatabase(Db());
-    upd.SetTransaction(&other);
-    other.StartTransaction();
-    upd.SetSQL(QStringLiteral("UPDATE PERSHIST SET PRS_NAME = 'Анна' WHERE PRS_ID = 100"));
-    upd.ExecQuery();
+    SqlRowLock lock(Db(), QStringLiteral("UPDATE PERSHIST SET PRS_NAME = 'Анна' WHERE PRS_ID = 100"));
     EXPECT_FALSE(Dm->ErasePrs(cIvanova, Err));
     EXPECT_FALSE(Err.isEmpty());
-    other.Rollback();
   }
   EXPECT_EQ(rows(), (QList<int>{0, 1, 1, 1}));
   ASSERT_TRUE(Dm->ErasePrs(cIvanova, Err)) << Err.toStdString();

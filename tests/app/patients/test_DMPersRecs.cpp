@@ -14,6 +14,7 @@
 #include "IBTransaction.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
+#include "SqlRows.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -329,17 +330,9 @@ TEST_F(DMPersRecsTest, CardNumbersFromTwoConnectionsNeverRepeat) {
   EXPECT_TRUE(Errors.Messages.isEmpty());
   // While another workstation holds the counter, no number is handed out;
   // afterwards the count goes on from its number.
-  TIBTransaction tr2;
-  tr2.SetDefaultDatabase(db2.get());
-  tr2.Params() << "read_committed" << "rec_version" << "nowait";
-  TIBSQL q2;
-  q2.SetDatabase(db2.get());
-  q2.SetTransaction(&tr2);
-  tr2.StartTransaction();
-  q2.SetSQL("UPDATE PODR SET PRSCRD_NMB = PRSCRD_NMB + 1 WHERE PODR_ID = 11");
-  q2.ExecQuery();
+  SqlRowLock lock(db2.get(), "UPDATE PODR SET PRSCRD_NMB = PRSCRD_NMB + 1 WHERE PODR_ID = 11");
   EXPECT_EQ(Dm->GetNewPrsCrdNmb(11), -1);
   EXPECT_EQ(Errors.Messages.size(), 1);
-  tr2.Commit();
+  lock.Commit();
   EXPECT_EQ(Dm->GetNewPrsCrdNmb(11), 122);
 }

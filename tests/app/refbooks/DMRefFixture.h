@@ -27,6 +27,7 @@
 #include "MsgRecorder.h"
 #include "PrmDelWithReplace.h"
 #include "VarUtils.h"
+#include "SqlRows.h"
 
 class DMRefBooksTest : public DbTest {
 protected:
@@ -76,25 +77,20 @@ protected:
       d->btnOk->click();
     });
   }
-  // Holds every row of a table in another connection's open transaction, so
-  // that a write to them fails (no wait).
+  // Holds the rows an update writes (LockRows: every row of a table) in
+  // another connection's open transaction, so that a write to them fails (no
+  // wait); released when the lock goes.
   struct Lock {
     std::unique_ptr<TIBDatabase> Db;
-    TIBTransaction Tr;
+    std::unique_ptr<SqlRowLock> Rows;
   };
-  std::unique_ptr<Lock> LockRows(const QString& table) {
+  std::unique_ptr<Lock> LockRowsBy(const QString& update) {
     auto l = std::make_unique<Lock>();
     l->Db = OpenConnection();
-    l->Tr.SetDefaultDatabase(l->Db.get());
-    l->Tr.Params() << "read_committed" << "rec_version" << "nowait";
-    l->Tr.StartTransaction();
-    TIBSQL q;
-    q.SetDatabase(l->Db.get());
-    q.SetTransaction(&l->Tr);
-    q.SetSQL(QStringLiteral("DELETE FROM %1").arg(table));
-    q.ExecQuery();
+    l->Rows = std::make_unique<SqlRowLock>(l->Db.get(), update);
     return l;
   }
+  std::unique_ptr<Lock> LockRows(const QString& table) { return LockRowsBy(QStringLiteral("DELETE FROM %1").arg(table)); }
   std::unique_ptr<TDtMdRef> Dm;
   // Every box no case answers itself is recorded here, never shown: a box
   // shown offscreen would wait for ever.

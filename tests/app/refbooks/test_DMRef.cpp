@@ -17,6 +17,7 @@
 #include "IBTransaction.h"
 #include "MsgRecorder.h"
 #include "VarUtils.h"
+#include "SqlRows.h"
 
 namespace {
 
@@ -224,22 +225,14 @@ TEST_F(DMRefTest, DeleteQuestionsAndAFailedDeleteComesBack) {
     }
     // Another user holds the row: the delete fails and the row is back.
     std::unique_ptr<TIBDatabase> other = OpenConnection();
-    TIBTransaction tr;
-    tr.SetDefaultDatabase(other.get());
-    tr.Params() << "read_committed" << "rec_version" << "nowait";
-    tr.StartTransaction();
-    TIBSQL lock;
-    lock.SetDatabase(other.get());
-    lock.SetTransaction(&tr);
-    lock.SetSQL(QStringLiteral("DELETE FROM %1").arg(c.table));
-    lock.ExecQuery();
+    SqlRowLock lock(other.get(), QStringLiteral("DELETE FROM %1").arg(c.table));
     {
       MsgRecorder yes(true);
       EXPECT_ANY_THROW(ds->Delete());
       EXPECT_EQ(ds->RecordCount(), 1);
       EXPECT_FALSE(ds->UpdatesPending());
     }
-    tr.Rollback();
+    lock.Release();
     MsgRecorder yes(true);
     ds->Delete();
     EXPECT_EQ(Count(c.table), 0);

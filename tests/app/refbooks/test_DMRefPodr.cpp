@@ -338,20 +338,11 @@ TEST_F(PodrDeleteTest, RefusalsAndAFailedDeleteChangeNothing) {
     EXPECT_EQ(Refs(11), before);
   }
   // A refused final delete leaves every reference where it was.
-  auto other = OpenConnection();
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(other.get());
-  tr.Params() << "read_committed" << "rec_version" << "nowait";
-  tr.StartTransaction();
-  TIBSQL lock;
-  lock.SetDatabase(other.get());
-  lock.SetTransaction(&tr);
-  lock.SetSQL("UPDATE PODR SET PODR_NAME = PODR_NAME WHERE PODR_ID = 11");
-  lock.ExecQuery();
+  auto lock = LockRowsBy("UPDATE PODR SET PODR_NAME = PODR_NAME WHERE PODR_ID = 11");
   AnswerRepl(ReplItem(20));
   EXPECT_FALSE(Delete(11));
   EXPECT_FALSE(Podr->LastError.isEmpty());
-  tr.Rollback();
+  lock.reset();
   EXPECT_EQ(Refs(11), before);
   EXPECT_EQ(CdLev(13), "01.01.01:2");
 }

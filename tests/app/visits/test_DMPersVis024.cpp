@@ -12,6 +12,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "VarUtils.h"
+#include "SqlRows.h"
 
 namespace {
 
@@ -91,15 +92,7 @@ TEST_F(DMPersVis024Test, ASaveCopiesTheChangedColumnsToTheVisitsAtTheSameMoment)
 
 TEST_F(DMPersVis024Test, ASaveBlockedByAnotherUserRollsBackWithItsCopies) {
   std::unique_ptr<TIBDatabase> db2 = OpenConnection();
-  TIBTransaction tr2;
-  tr2.SetDefaultDatabase(db2.get());
-  tr2.Params() << "read_committed" << "rec_version" << "nowait";
-  TIBSQL q2;
-  q2.SetDatabase(db2.get());
-  q2.SetTransaction(&tr2);
-  tr2.StartTransaction();
-  q2.SetSQL("UPDATE VISITMED SET VISMD_REHAB = 1 WHERE VISMD_CD = 900");
-  q2.ExecQuery();
+  SqlRowLock lock(db2.get(), "UPDATE VISITMED SET VISMD_REHAB = 1 WHERE VISMD_CD = 900");
 
   Row->Edit();
   Fld("ANMNZ_ID")->SetAsInteger(2);
@@ -114,7 +107,7 @@ TEST_F(DMPersVis024Test, ASaveBlockedByAnotherUserRollsBackWithItsCopies) {
   EXPECT_EQ(Errors->Messages.size(), 2);
   EXPECT_TRUE(Row->Active());
   EXPECT_EQ(Fld("ANMNZ_ID")->AsInteger(), 2);
-  tr2.Rollback();
+  lock.Release();
   // Neither this visit nor the copy to the visit at the same moment was written.
   EXPECT_EQ(Col(cVisSameTime, "ANMNZ_ID").toInt(), 1);
   EXPECT_EQ(Col(cVis, "ANMNZ_ID").toInt(), 1);

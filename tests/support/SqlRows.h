@@ -41,8 +41,12 @@ public:
     FQ.ExecQuery();
   }
   ~SqlRowLock() { Release(); }
+  // Gives the rows back unchanged, or with the update written.
   void Release() {
     if (FTr.InTransaction()) FTr.Rollback();
+  }
+  void Commit() {
+    if (FTr.InTransaction()) FTr.Commit();
   }
 
 private:
