@@ -118,6 +118,18 @@ void TPrsCsEditors::Freed(long long code) {
   Dm = nullptr;
 }
 
+bool TPrsCsEditors::HandleEditorMsg(QEvent* e, const std::function<void()>& afterSave) {
+  if (e->type() == cWmRefresh) {
+    afterSave();
+    return true;
+  }
+  if (e->type() == cWmFormFree) {
+    Freed(static_cast<TWinMsgEvent*>(e)->LParam);
+    return true;
+  }
+  return false;
+}
+
 TfrmPersCurs::~TfrmPersCurs() {
   for (TDataSource* s : {dSrcPrsCsTree, dSrcPrsCs, dSrcPrsCsOp, dSrcDgnsEnd, dSrcDgnsBeg, dSrcActive}) delete s;
 }
@@ -341,6 +353,7 @@ void TfrmPersCurs::showEvent(QShowEvent* event) {
 }
 
 bool TfrmPersCurs::event(QEvent* e) {
+  if (FEd.HandleEditorMsg(e, [this] { AfterSave(); })) return true;
   switch (int(e->type())) {
     case QEvent::WindowActivate:
       if (FDm && !FActivating) FormActivate();
@@ -348,12 +361,6 @@ bool TfrmPersCurs::event(QEvent* e) {
     case QEvent::WindowDeactivate:
       FormDeactivate();
       break;
-    case cWmRefresh:
-      AfterSave();
-      return true;
-    case cWmFormFree:
-      FEd.Freed(static_cast<TWinMsgEvent*>(e)->LParam);
-      return true;
     default:
       break;
   }

@@ -10,6 +10,7 @@
 #include "AppType.h"
 #include "FormBase.h"
 
+#include <functional>
 #include <QVariant>
 
 class QAction;
@@ -44,6 +45,9 @@ struct TPrsCsEditors {
   void UpdDayCnt();
   // The freed-window notice: 0 frees the module and clears the block, 6 and 7 empty a window slot.
   void Freed(long long code);
+  // An editor's message to its list: the refresh runs afterSave, the
+  // freed-window notice goes to Freed; true when e was one of them.
+  bool HandleEditorMsg(QEvent* e, const std::function<void()>& afterSave);
 
   TPrmPrsCsEdt Prm;
   TfrmPersCursOMSEdt* Oms = nullptr;

@@ -318,19 +318,10 @@ void TfrmPersCursLst::AfterSave() {
 }
 
 bool TfrmPersCursLst::event(QEvent* e) {
-  switch (int(e->type())) {
-    case QEvent::WindowActivate:
-      for (QAction* a : actions()) a->setEnabled(true);
-      UpdateActions();
-      break;
-    case cWmRefresh:
-      AfterSave();
-      return true;
-    case cWmFormFree:
-      FEd.Freed(static_cast<TWinMsgEvent*>(e)->LParam);
-      return true;
-    default:
-      break;
+  if (FEd.HandleEditorMsg(e, [this] { AfterSave(); })) return true;
+  if (e->type() == QEvent::WindowActivate) {
+    for (QAction* a : actions()) a->setEnabled(true);
+    UpdateActions();
   }
   return TFormBase::event(e);
 }
