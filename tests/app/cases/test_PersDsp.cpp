@@ -174,8 +174,10 @@ TEST_F(PersDspWindowTest, PlanItemsAreAddedChangedAndDeletedAndAFailedWriteKeeps
   EXPECT_EQ(Ids(Dm()->IBqryPersDsp()), QList<int>({1, 2}));
   ToRecord(2);
   // An empty description stores a null one.
+  SaveScreenshot(*Win, "frmPersDsp");
   OnModal<TfrmPrsDspItmEdt>([this](TfrmPrsDspItmEdt* e) {
     Dm()->IBqryPrsDspItmEdt()->FieldByName("PRSDSPITM_DT_PLAN")->SetValue(QDate(2024, 6, 1));
+    SaveScreenshot(*e, "frmPrsDspItmEdt");
     e->btnOk->click();
   });
   Win->grpPrsDspItm.Ins->trigger();

@@ -266,6 +266,7 @@ TEST_F(DrugCOVIDTest, EditorModeTwoSavesOneRowWithItsDetails) {
   row.SetDtInj(QDate(2024, 3, 10));
   auto f = Editor(&row, 2);
   EXPECT_EQ(f->windowTitle(), "Сведения о лекарственном препарате");
+  SaveScreenshot(*f, "frmDrugCOVIDEdt");
   EXPECT_TRUE(f->dtTmPckPrsCsDtInj->isVisible());
   EXPECT_FALSE(f->lblPrsCsCOVIDDtSet->isVisible());
   EXPECT_FALSE(f->cmbBxMdPrep->isVisible());

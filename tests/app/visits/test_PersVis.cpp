@@ -266,6 +266,7 @@ TEST_F(PersVisTest, AServiceMovesToTheChosenVisitButNotIntoAClosedPeriod) {
   QString head;
   OnModal<TfrmPrmCmbBx>([&head](TfrmPrmCmbBx* d) {
     head = d->lblHeadCmbBx->text() + "|" + d->windowTitle() + "|" + d->cmbBx->itemText(0);
+    SaveScreenshot(*d, QStringLiteral("frmPrmCmbBx"));
     d->btnOk->click();
   });
   Win->actVisUslMove->trigger();
@@ -288,6 +289,7 @@ TEST_F(PersVisTest, ParametersRefuseADateFilterWithoutPaymentKindAndStoreTheThre
     d->chkBxFiltered->setChecked(true);
     d->dtTmPckrDtBeg->setDate(QDate(2024, 3, 1));
     d->frameChLstBoxTpp->chLstBox->CheckAll(false);
+    SaveScreenshot(*d, QStringLiteral("frmPrmVisMed"));
     d->btnOk->click();
     shown = Boxes.Texts();
     EXPECT_TRUE(d->isVisible());
@@ -410,6 +412,7 @@ TEST_F(PersVisTest, SmallDialogsReturnNoChoiceAndRefuseAnEmptyChoice) {
   TfrmPrmSelVisMdId sel;
   sel.SetItems(&none);
   OnModal<TfrmPrmSelVisMdId>([](TfrmPrmSelVisMdId* d) {
+    SaveScreenshot(*d, QStringLiteral("frmPrmSelVisMdId"));
     d->btnOk->click();
     d->btnCancel->click();
   });
