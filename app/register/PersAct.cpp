@@ -251,6 +251,14 @@ QToolButton *NewPrintButton(QWidget *parent, const char *name, QMenu *menu) {
 
 // The patient tool bar's buttons, and the tool bars of the cards and the policies.
 void TfrmPers::BuildToolButtons() {
+  const std::pair<const char *, const char *> images[] = {
+      {"actPersIns", "DATASETINSERT"},    {"actPersEdt", "DATASETEDIT"},       {"actPersDel", "DATASETDELETE"},
+      {"actPersInsIns", "DATASETINSERT"}, {"actPersInsEdt", "DATASETEDIT"},    {"actPersInsDel", "DATASETDELETE"},
+      {"actPersCrdIns", "DATASETINSERT"}, {"actPersCrdEdt", "DATASETEDIT"},    {"actPersCrdDel", "DATASETDELETE"},
+      {"actPersVis", "FOLDEROPEN"},       {"actPersSluch", "FOLDER2OPEN"},     {"actPersCurs", "FIRSTAID"},
+      {"actPersHspSheet", "HSPSHEET"},    {"actPersDisp", "PRSDISPUCH"},       {"actPersDir", "EXPORT"},
+      {"actPersContract", "FOLDERDOC"},   {"actPersEPMC", "CARD"}};
+  for (const auto &[name, image] : images) PersAction(name)->setIcon(ImageIcon(QLatin1String(image)));
   auto *tools = findChild<QToolBar *>(QStringLiteral("tlBarPers"));
   for (const char *name : {"actPersIns", "actPersEdt", "actPersDel"}) tools->insertAction(actFindPict, PersAction(name));
   tools->insertSeparator(actFindPict);

@@ -1142,6 +1142,46 @@ TEST_F(PersActTest, NewPatientUnderAllAsksTheAllQuestionAgain) {
       << Boxes.Texts().join('|').toStdString();
 }
 
+TEST_F(PersActTest, NewPatientSetsTheInputOfTheSearchKindToFindHimAgain) {
+  const struct {
+    int Kind;
+    const char* Surname;
+    std::function<QString(TfrmPers*)> Input;
+    bool Listed;  // the search of the kind finds him
+  } cases[] = {
+      {0, "Новиков", [](TfrmPers* f) { return f->lEdPrsSurName->text() + f->lEdPrsName->text(); }, true},
+      {1, "Новаков", [](TfrmPers* f) { return f->lEdPrsCd->text(); }, true},
+      // The policy kind takes the surname, as the names do; the policy inputs stay.
+      {2, "Новинов", [](TfrmPers* f) { return f->lEdPrsSurName->text() + f->lEdPrsName->text(); }, false},
+      {4, "Новиченко", [](TfrmPers* f) { return f->mEdPrsSNILS->text(); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    Search(c.Kind, [this] {
+      Frm->lEdPrsName->setText("Олег");
+      Frm->lEdPrsInsPolicySer->setText("ЯЯ");
+    });
+    OnModal<TfrmPersEdt>([&](TfrmPersEdt* f) {
+      f->dbEdEhPrsSurname->setText(QString::fromUtf8(c.Surname));
+      f->edPrsName->setText("Олег");
+      f->cmbBxPrsSex->setCurrentIndex(f->cmbBxPrsSex->findText("М"));
+      f->mEdPrsDtBith->setText("03.04.2005");
+      if (c.Kind == 4) f->mEdPrsSNILS->setText("112-233-445 95");
+      f->actOk->trigger();
+      if (f->isVisible()) f->CancelClick();
+    });
+    Act("actPersIns")->trigger();
+    const QVariant cd = Scalar(QStringLiteral("SELECT PRS_ID FROM PERSHIST WHERE PRS_SURNAME = '%1'").arg(QString::fromUtf8(c.Surname)));
+    ASSERT_TRUE(cd.isValid() && !cd.isNull()) << Boxes.Texts().join('|').toStdString();
+    const QString expected = c.Kind == 1   ? QString::number(cd.toInt())
+                             : c.Kind == 4 ? QStringLiteral("112-233-445 95")
+                                           : QString::fromUtf8(c.Surname);
+    EXPECT_EQ(c.Input(Frm), expected);
+    EXPECT_EQ(Listed().contains(cd.toInt()), c.Listed);
+    if (c.Listed) EXPECT_EQ(CurrentPrsCd(), cd.toInt());
+  }
+}
+
 TEST_F(PersActTest, FirstNameRecordOnlyForARowWithoutOneStartingOnTheBirthDate) {
   ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM) VALUES (990, '05.06.1977', 0)"});
   Search(0, [this] { Frm->chBxPrsHist->setChecked(true); });
