@@ -351,8 +351,10 @@ void TfrmPers::OpenChildExecute(const TPersChildAct &act) {
   const int prsCd = CurrentPrsCd();
   QString caption = act.FormCaption ? QString::fromUtf8(act.FormCaption) : PersAction(act.Name)->text();
   if (caption.contains(QLatin1String("%1"))) caption = caption.arg(prsCd);
+  // The contracts window takes the action's picture for its window-bar button.
+  const int image = cls == QLatin1String(cCntrctFormClass) ? TDtMdImage::ImageNameList().indexOf(QStringLiteral("FOLDERDOC")) : -1;
   TFormFacade facade(DtMdObj, WindowList, WindowBar);
-  auto make = [&] { return facade.GetForm(this, caption, *formClass, -1); };
+  auto make = [&] { return facade.GetForm(this, caption, *formClass, image); };
   TFormBase *form = act.Code >= 0 ? GetChildForm(act.Code, make) : make();
   if (!form) return;
   try {

@@ -22,6 +22,7 @@
 #include "ViewHspLst.h"
 
 #include <QAction>
+#include <QToolButton>
 #include <memory>
 
 
@@ -120,6 +121,9 @@ void TfrmPers::UpdatePrintActions() {
   for (const TPersSignedPrint &p : PersSignedPrints()) PersAction(p.Name)->setEnabled(patient);
   for (const TPersCrdPrint &p : PersCrdPrints()) PersAction(p.Name)->setEnabled(card);
   PersAction("actPersDirPrint")->setEnabled(patient);
+  // The drop-downs follow the edit actions of their grids.
+  if (tlBtnPersPrint) tlBtnPersPrint->setEnabled(patient);
+  if (tlBtnPersCrdPrint) tlBtnPersCrdPrint->setEnabled(card);
 }
 
 // The blood-test referral blank of the current patient, shown to be

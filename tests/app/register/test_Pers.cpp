@@ -956,6 +956,11 @@ TEST_F(PersActTest, PopupAndPrintMenusListTheActionsInOrder) {
                            "actPersCrdDDGSPrint actPersPaspZdor"));
   EXPECT_EQ(Frm->tlBtnPersPrint->menu(), Frm->pmPersPrint);
   EXPECT_EQ(Frm->tlBtnPersCrdPrint->menu(), Frm->pmPersCrdPrint);
+  Search(0);
+  At(100);  // no card
+  Act("actPersEdt");
+  EXPECT_TRUE(Frm->tlBtnPersPrint->isEnabled());
+  EXPECT_FALSE(Frm->tlBtnPersCrdPrint->isEnabled());
   // Ins, F9 and Ctrl+Del follow the grid that has the focus.
   Frm->GridEnter(1);
   EXPECT_EQ(Frm->PersAction("actPersInsEdt")->shortcut(), QKeySequence(Qt::Key_F9));
