@@ -48,6 +48,8 @@
 #include "DllProc.h"
 #include "PlugInPrm.h"
 #include "RepPrm.h"
+#include "RepRecorder.h"
+#include "RepReport.h"
 #include <QFile>
 #include <QDir>
 #include "Pers.h"
@@ -1455,6 +1457,22 @@ TEST_F(PersPrintTest, SignedByARepresentativeTheRepresentativesNumberIsPrinted) 
     EXPECT_TRUE(gReportPrm.RepFileName.Get().endsWith(QString::fromUtf8(c.Template)))
         << gReportPrm.RepFileName.Get().toStdString();
   }
+}
+
+TEST_F(PersPrintTest, StatisticShowsTheDependentRowsUnderThePatientsTitle) {
+  ASSERT_TRUE(QFile::copy(QStringLiteral(CORVINA_DIST_REPORT_DIR "/MsgLog.fr3"), ReportDir() + "MsgLog.fr3"));
+  TRepRecorder recorder;
+  RepSetRecorder(&recorder);
+  int shown = 0;
+  const TRepShowHandler old = RepSetShowHandler([&shown](TfrxReport&) { ++shown; });
+  Search(0);
+  At(900);
+  Act("actPersStatistic")->trigger();
+  RepSetShowHandler(old);
+  RepSetRecorder(nullptr);
+  EXPECT_EQ(shown, 1) << Boxes.Texts().join('|').toStdString();
+  EXPECT_EQ(recorder.VariableAnswer(QStringLiteral("RepTitle")),
+            QVariant(QStringLiteral("Для пациента с кодом 900 обнаружены следующие данные")));
 }
 
 TEST_F(PersPrintTest, AMissingTemplateIsReportedAndNothingRuns) {
