@@ -997,17 +997,41 @@ TEST_F(PersActTest, DeleteFlagsThePatientAndRestoreBringsItBack) {
   EXPECT_FALSE(Act("actPersUnDelete")->isEnabled());
 }
 
-TEST_F(PersActTest, AReplacementCodeOfNoPatientIsRefusedAndThePatientStays) {
+TEST_F(PersActTest, AReplacementIsCheckedBeforeTheMoveAndARefusalKeepsThePatient) {
   Search(0);
-  At(200);
-  OnModal<TfrmPrmDelWithReplace>([](TfrmPrmDelWithReplace* d) {
-    d->chBxDelWithReplace->click();
-    d->edObjCdReplace->setText("99999");
-    d->btnOk->click();
-  });
-  Act("actPersDel")->trigger();
-  EXPECT_TRUE(Errors.Messages.contains(QStringLiteral("Указанный код замены: '99999' не найден"))) << Errors.Messages.join("|").toStdString();
-  EXPECT_NE(RecStatus(200), QStringLiteral("D"));
+  const struct {
+    const char* Code;
+    const char* Error;  // null: moved and flagged
+  } cases[] = {
+      {"99999", "Указанный код замены: '99999' не найден"},
+      {"1 OR 1=1", "'1 OR 1=1' is not a valid integer value"},
+      {"200", "Код замены не может быть равен удаляемому коду!"},
+      {"100", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Code);
+    At(200);
+    Errors.Messages.clear();
+    Boxes.Clear();
+    OnModal<TfrmPrmDelWithReplace>([&c](TfrmPrmDelWithReplace* d) {
+      d->chBxDelWithReplace->click();
+      d->edObjCdReplace->setText(QString::fromUtf8(c.Code));
+      d->btnOk->click();
+      if (d->isVisible()) d->reject();  // the dialog refused the code itself
+    });
+    Act("actPersDel")->trigger();
+    const QStringList shown = Errors.Messages + Boxes.Texts();
+    if (c.Error) {
+      EXPECT_TRUE(shown.contains(QString::fromUtf8(c.Error))) << shown.join("|").toStdString();
+      EXPECT_NE(RecStatus(200), QStringLiteral("D"));
+      EXPECT_EQ(Scalar("SELECT PRS_CD FROM PERSINS WHERE PRSINS_ID = 3").toInt(), 200);
+    } else {
+      EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join("|").toStdString();
+      EXPECT_EQ(RecStatus(200), QStringLiteral("D"));
+      EXPECT_EQ(Scalar("SELECT PRS_CD FROM PERSINS WHERE PRSINS_ID = 3").toInt(), 100);
+      EXPECT_EQ(CurrentPrsCd(), 200);
+    }
+  }
 }
 
 TEST_F(PersActTest, EraseIsRefusedForAPatientInUseOrWithRegistryRows) {
