@@ -77,12 +77,13 @@ QString PersHistImageName(const QVariant &prsHistCnt);
 class TfrmPers;
 class TPerson;
 
-// How a child window of the register window takes its patient: the
-// register window sets the current PRS_CD on its patient object first.
-// A class that the register opens needs its hand-over registered under its
-// class name (the windows of this library are registered here already).
-// Each hand-over gets the current PRS_CD and sets on the register window's
-// objects what its window needs (for most, the patient object's id).
+// How a child window of the register window takes its patient, by the
+// class name the window is registered under: each hand-over gets the
+// current PRS_CD and sets on the register window's objects what its window
+// needs (for most, the patient object's id) before handing them over. The
+// hand-overs of every child window are built in; the windows not in the
+// program yet take theirs through the interfaces of PersForms.h and
+// CntrctForm.h.
 using TPersHandOver = std::function<void(TFormBase *form, TfrmPers *pers, int prsCd)>;
 void RegisterPersHandOver(const QString &className, TPersHandOver handOver);
 const TPersHandOver *FindPersHandOver(const QString &className);
