@@ -1505,6 +1505,15 @@ TEST_F(PersPrintTest, AMissingTemplateIsReportedAndNothingRuns) {
   Act("actPersConsentPMU")->trigger();  // PrsIDSPay.fr3 is not there
   EXPECT_TRUE(Calls().isEmpty());
   EXPECT_TRUE(Boxes.Last().contains(QStringLiteral("PrsIDSPay.fr3"))) << Boxes.Last().toStdString();
+  // The template is there, the report library is not.
+  QTemporaryDir noPlugIns;
+  SetPlugInDir(noPlugIns.path());
+  Boxes.Clear();
+  Errors.Messages.clear();
+  Act("actRepPrsMedRef086")->trigger();
+  EXPECT_TRUE(Calls().isEmpty());
+  EXPECT_FALSE((Boxes.Texts() + Errors.Messages).isEmpty());
+  EXPECT_EQ(CurrentPrsCd(), 100);
 }
 
 TEST_F(PersPrintTest, TheReferralBlankShowsThePatientInTheReferralMode) {
