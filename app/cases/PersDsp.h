@@ -36,6 +36,7 @@ public:
 
   // The patient (its id set); not owned.
   void SetPerson(TPerson* value);
+  TPerson* Person() const { return FPerson; }
   TDtMdPersDsp* DtMdPersDsp();
 
   void actPrsDspInsExecute();

@@ -38,6 +38,7 @@ public:
 
   // The patient whose cases are shown (not owned); before the window is shown.
   void SetPerson(TPerson* person);
+  TPerson* Person() const { return FPerson; }
   TDtMdPersSluch* DtMd();
   TPrmPrsVisEdt* PrmVisEdt() { return &FPrmVisEdt; }
   // The order text of the case list for a sorted column: ascending or

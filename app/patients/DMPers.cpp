@@ -208,9 +208,9 @@ void TDtMdPers::SetupPersEdt() {
   IBqryPersEdt->OnNewRecord = [this](TDataSet* ds) { PersEdtNewRecord(ds); };
   IBqryPersEdt->BeforePost = [this](TDataSet* ds) { PersEdtBeforePost(ds); };
   IBqryPersEdt->OnCalcFields = [this](TDataSet* ds) { PersEdtCalcFields(ds); };
-  IBqryPersEdt->AfterOpen = [this](TDataSet*) {
+  IBqryPersEdt->AfterOpen = [this](TDataSet* ds) {
     SetFieldRules();
-    OpenRecords();
+    OpenRecords(ds->IsEmpty() ? QVariant(-1) : ds->FieldValue("PRS_CD"));
   };
   IBqryPersEdt->BeforeClose = [this](TDataSet*) { CloseRecords(); };
   IBqryPersEdt->OnUpdateRecord = [this](TDataSet*, TUpdateKind kind, TUpdateAction& action) {

@@ -92,6 +92,14 @@ public:
   bool IsPrsSaved() const;
   // The overlap check of the dated records; each failure shown in an error box.
   bool CheckPrsPeriods();
+  // Its policy part: the policies of one payment type in the policy edit
+  // query do not overlap; a conflict is shown ("Полис: %s") and gives false.
+  bool OpenPrsInsEdt();
+  // Opens the dated records of the patient without his edit row, with their
+  // field rules (the register list edits a policy or a card of its current
+  // patient and applies it at once); false with the error shown.
+  bool OpenPrsRecEdt(int prsCd);
+  void ClosePrsRecEdt();
   void SetAddrValid(bool v) { AddrValid = v; }
   void SetPrsCdPar(int prsCd) { PrsCdPar = prsCd; }
   void SetPrsCdFind(int prsCd) { PrsCdFind = prsCd; }
@@ -225,7 +233,7 @@ private:
   void BuildSearchParts();
   void CoursesSection(int prsCd, TIBQuery* q, TIBQuery* dq, QStringList& lines);
   void VisitsSection(int prsCd, TIBQuery* q, TIBQuery* dq, QStringList& lines);
-  void OpenRecords();
+  void OpenRecords(const QVariant& prsCd);
   void CloseRecords();
   // Runs work on a statement of a write transaction of its own: commit, or
   // rollback with the error through the application's handler and false.

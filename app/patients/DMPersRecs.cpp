@@ -242,8 +242,7 @@ void TDtMdPers::SetupRecords() {
   IBqryPersHist->SetReadOnly(true);
 }
 
-void TDtMdPers::OpenRecords() {
-  const QVariant prsCd = IBqryPersEdt->IsEmpty() ? QVariant(-1) : IBqryPersEdt->FieldValue("PRS_CD");
+void TDtMdPers::OpenRecords(const QVariant& prsCd) {
   for (int i = 0; i < riCount; ++i) {
     RecQuery(i)->ParamByName(QStringLiteral("PRS_CD")).SetAsVariant(prsCd);
     RecQuery(i)->Open();
@@ -252,6 +251,20 @@ void TDtMdPers::OpenRecords() {
   IBqryPersHist->Open();
   SetRecFieldRules();
 }
+
+bool TDtMdPers::OpenPrsRecEdt(int prsCd) {
+  try {
+    CloseRecords();
+    OpenRecords(prsCd);
+    return true;
+  } catch (const std::exception& e) {
+    CloseRecords();
+    AppHandleException(this, e);
+    return false;
+  }
+}
+
+void TDtMdPers::ClosePrsRecEdt() { CloseRecords(); }
 
 void TDtMdPers::CloseRecords() {
   for (int i = 0; i < riCount; ++i) RecQuery(i)->Close();
@@ -575,20 +588,20 @@ bool TDtMdPers::CheckListPeriods(TIBQuery* qry, const QString& prefix, const QSt
   return false;
 }
 
-bool TDtMdPers::CheckPrsPeriods() {
-  bool ok = true;
+bool TDtMdPers::OpenPrsInsEdt() {
   TIBQuery* ins = IBqryPersInsEdt;
-  if (ins->Active()) {
-    QVariantList kinds;
-    const int tpp = ins->FieldByName("TPP_CD")->Index();
-    for (int r = 0; r < ins->RecordCount(); ++r)
-      if (!kinds.contains(ins->RowValue(r, tpp))) kinds << ins->RowValue(r, tpp);
-    for (const QVariant& kind : kinds)
-      if (!CheckListPeriods(ins, QStringLiteral("PRSINS"), QStringLiteral("Полис: %1"), kind)) {
-        ok = false;
-        break;
-      }
-  }
+  if (!ins->Active()) return true;
+  QVariantList kinds;
+  const int tpp = ins->FieldByName("TPP_CD")->Index();
+  for (int r = 0; r < ins->RecordCount(); ++r)
+    if (!kinds.contains(ins->RowValue(r, tpp))) kinds << ins->RowValue(r, tpp);
+  for (const QVariant& kind : kinds)
+    if (!CheckListPeriods(ins, QStringLiteral("PRSINS"), QStringLiteral("Полис: %1"), kind)) return false;
+  return true;
+}
+
+bool TDtMdPers::CheckPrsPeriods() {
+  bool ok = OpenPrsInsEdt();
   const std::pair<TIBQuery*, const char*> lists[] = {{IBqryPersScStEdt, "Социальный статус: %1"},
                                                      {IBqryPersPrvlgEdt, "Льгота: %1"},
                                                      {IBqryPersUchEdt, "Участок: %1"}};

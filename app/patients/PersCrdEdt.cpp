@@ -9,6 +9,7 @@
 #include "LookupEh.h"
 #include "UnGlbVar.h"
 #include "UnPersHist.h"
+#include "StrList.h"
 #include "UnPerson.h"
 
 #include <QAction>
@@ -90,6 +91,12 @@ TfrmPersCrdEdt::TfrmPersCrdEdt(QWidget* owner) : TfrmPersRecEdt(owner) {
 }
 
 TfrmPersCrdEdt::~TfrmPersCrdEdt() { CmbBxFreeObjects(dbCmbBxPrsCrdSuff); }
+
+void TfrmPersCrdEdt::FillSuffixes(TIBQuery* query) {
+  TStringList items;
+  if (query) FillSuffixLst(items, query, true);
+  for (int i = 0; i < items.Count(); ++i) CmbBxAddItem(dbCmbBxPrsCrdSuff, items.Strings(i), items.Objects(i));
+}
 
 TDataSet* TfrmPersCrdEdt::Query() const { return FDtMdPers->IBqryPersCrdEdt; }
 

@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QToolButton;
+class TIBQuery;
 
 class TfrmPersCrdEdt : public TfrmPersRecEdt {
   Q_OBJECT
@@ -20,6 +21,8 @@ public:
   explicit TfrmPersCrdEdt(QWidget* owner);
   ~TfrmPersCrdEdt() override;
 
+  // The suffixes of SUFFIX into the suffix list, an empty item first.
+  void FillSuffixes(TIBQuery* query);
   void NewNmbClick();
   void AnonimNmbClick();
   void LookupClick();

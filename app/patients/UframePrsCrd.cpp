@@ -31,8 +31,6 @@ QString TframePrsCrd::DelQuestion(TDataSet* row) const {
 
 TfrmPersRecEdt* TframePrsCrd::NewEditor() {
   auto* editor = TFormBase::Create<TfrmPersCrdEdt>(this);
-  TStringList items;
-  if (FQry) FillSuffixLst(items, FQry->IBqryRead1(), true);
-  for (int i = 0; i < items.Count(); ++i) CmbBxAddItem(editor->dbCmbBxPrsCrdSuff, items.Strings(i), items.Objects(i));
+  editor->FillSuffixes(FQry ? FQry->IBqryRead1() : nullptr);
   return editor;
 }

@@ -69,6 +69,7 @@ public:
 
   static constexpr int cNotifyCode = 15;
   void SetPerson(TPerson* person) { FPerson = person; }
+  TPerson* Person() const { return FPerson; }
   TDtMdBloodTstData* DtMdBloodTstData();
   bool Modified() const { return FModified; }
 

@@ -474,7 +474,9 @@ void TfrmPers::FormActivate() {
 }
 
 void TfrmPers::FormDeactivate() {
-  if (DtMdPers->IBqryPers->Active())
+  // A modal editor of the window's own works on the patient object: the
+  // deactivation it causes leaves that object alone.
+  if (DtMdPers->IBqryPers->Active() && !QApplication::activeModalWidget())
     LoadPerson(QStringLiteral("frmPers.FormDeactivate"));
   SetIncLocate(false);
   FActionsSuspended = true;
@@ -516,6 +518,7 @@ void TfrmPers::GridEnter(int grid) {
                                            : palette().color(QPalette::Button));
     Grid(i)->horizontalHeader()->setPalette(p);
   }
+  MoveGridShortcuts(grid);
   if (grid == 0)
     PersDataChange(nullptr);
 }

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -28,6 +29,8 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QToolButton;
 class QPushButton;
 class QRadioButton;
 class TDBGridEh;
@@ -74,11 +77,14 @@ QString PersHistImageName(const QVariant &prsHistCnt);
 class TfrmPers;
 class TPerson;
 
-// How a child window of the register window takes its patient: the
-// register window sets the current PRS_CD on its patient object first.
-// A class that the register opens needs its hand-over registered under its
-// class name (the windows of this library are registered here already).
-using TPersHandOver = std::function<void(TFormBase *form, TfrmPers *pers)>;
+// How a child window of the register window takes its patient, by the
+// class name the window is registered under: each hand-over gets the
+// current PRS_CD and sets on the register window's objects what its window
+// needs (for most, the patient object's id) before handing them over. The
+// hand-overs of every child window are built in; the windows not in the
+// program yet take theirs through the interfaces of PersForms.h and
+// CntrctForm.h.
+using TPersHandOver = std::function<void(TFormBase *form, TfrmPers *pers, int prsCd)>;
 void RegisterPersHandOver(const QString &className, TPersHandOver handOver);
 const TPersHandOver *FindPersHandOver(const QString &className);
 
@@ -142,6 +148,9 @@ public:
   // The child window of a code: the living one, else a new one from make
   // (kept for the code); null when make gives none.
   TFormBase *GetChildForm(int code, const std::function<TFormBase *()> &make);
+
+  // The work date of the private settings (today without them).
+  static QDate WorkDate();
 
   int SearchKind() const;
   void SetSearchKind(int kind);
@@ -207,6 +216,15 @@ public:
   QAction *actRecCount = nullptr;
   // The patient's actions, by name ("actPersVis", "actPersDel", ...).
   QAction *PersAction(const char *name) const;
+  // The pop-up menus of the three grids and the drop-downs of the two
+  // "Печать" buttons.
+  QMenu *pmPers = nullptr;
+  QMenu *pmPersIns = nullptr;
+  QMenu *pmPersCrd = nullptr;
+  QMenu *pmPersPrint = nullptr;
+  QMenu *pmPersCrdPrint = nullptr;
+  QToolButton *tlBtnPersPrint = nullptr;
+  QToolButton *tlBtnPersCrdPrint = nullptr;
 
   // The patient's child windows and deletions.
   void OpenChildExecute(const TPersChildAct &act);
@@ -219,6 +237,12 @@ public:
   void actPersEdtExecute();
   void actPersHistInsExecute();
   void actPersCrdDelExecute();
+  void actPersInsInsExecute();
+  void actPersInsEdtExecute();
+  void actPersCrdInsExecute();
+  void actPersCrdEdtExecute();
+  void actPersContrExecute();
+  void actPersDirPrintExecute();
   void PrintExecute(const TPersPrint &print);
   void PrintCrdExecute(const TPersCrdPrint &print);
   void PrintSignedExecute(const TPersSignedPrint &print);
@@ -267,6 +291,18 @@ private:
 
   // The patient's actions.
   void BuildPersActions();
+  // A window action whose handler runs only while its update leaves it enabled.
+  QAction *AddPersAction(const char *name, const QString &caption, const QKeySequence &key,
+                         const std::function<void()> &run);
+  // A menu of the actions in order; "-" is a separator.
+  QMenu *BuildPersMenu(const char *name, std::initializer_list<const char *> order);
+  void ShowPopup(TDBGridEh *grid, QMenu *menu);
+  void BuildToolButtons();
+  void MoveGridShortcuts(int grid);
+  // The policy or card editor over the module's edit query of the current
+  // patient; insert for a new row. True when its row was written.
+  bool RunInsEditor(bool insert);
+  bool RunCrdEditor(bool insert);
   void UpdatePersActions();
   void BuildPrintActions();
   void BuildEditActions();

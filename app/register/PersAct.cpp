@@ -8,7 +8,9 @@
 #include "AppProc.h"
 #include "AppProcObj.h"
 #include "BloodTstData.h"
+#include "CntrctForm.h"
 #include "DBGridEh.h"
+#include "DMImage.h"
 #include "DMMsgLog.h"
 #include "DMPers.h"
 #include "DTools2Msg.h"
@@ -21,7 +23,15 @@
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "PersAccount.h"
 #include "PersCertifPay.h"
+#include "PersContr.h"
+#include "PersCurs.h"
+#include "PersDsp.h"
+#include "PersForms.h"
+#include "PersProp.h"
+#include "PersRepres.h"
+#include "PersSluch.h"
 #include "PersVis.h"
 #include "PrmDelWithReplace.h"
 #include "UnFormFacade.h"
@@ -30,33 +40,92 @@
 #include "VarUtils.h"
 
 #include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
 
 namespace {
-// The tooltip of an action whose window is not in the program (the main
-// menu's text for the same case).
-const char *const cNotImplemented = "Функция не реализована";
+// The register window's patient object with the current patient as its id.
+TPerson *CurrentPerson(TfrmPers *p, int prsCd) {
+  p->DtMdPers->Person->SetId(prsCd);
+  return p->DtMdPers->Person;
+}
+
+// The hand-over of a window that takes the patient object through SetPerson.
+template <class T> TPersHandOver PersonTo() {
+  return [](TFormBase *f, TfrmPers *p, int prsCd) {
+    if (auto *w = dynamic_cast<T *>(f)) w->SetPerson(CurrentPerson(p, prsCd));
+  };
+}
+
+// The contracts window of the patient as the customer: its filter and
+// settings first, then the patient with his description.
+void CntrctHandOver(TFormBase *f, TfrmPers *p, int prsCd) {
+  auto *w = dynamic_cast<ICntrctForm *>(f);
+  if (!w) return;
+  w->LoadFilterFromPrivVar();
+  if (gPrivVar) gPrivVar->IsPrmCntrctDetailShow = true;
+  w->SetUslTpIdLst(UslTpIdText(gPrivVar ? gPrivVar->UslTpIdLst : QStringList()));
+  w->SetCntrctTp(3);
+  w->SetJournalMode(false);
+  w->SetDetailShow(gPrivVar ? gPrivVar->IsPrmCntrctDetailShow : true);
+  TPerson *person = CurrentPerson(p, prsCd);
+  w->SetPerson(person);
+  if (person->LoadOnDate(TfrmPers::WorkDate())) {
+    QString descr;
+    person->GetDescrText(false, descr);
+    w->SetCustDescr(descr);
+  }
+  if (f->isVisible()) {
+    w->SetReopen(1);
+    w->FormShow();
+  }
+}
 
 std::map<QString, TPersHandOver> &HandOvers() {
   static std::map<QString, TPersHandOver> map = [] {
     std::map<QString, TPersHandOver> m;
-    m[QStringLiteral("TfrmBloodTstData")] = [](TFormBase *f, TfrmPers *p) {
-      static_cast<TfrmBloodTstData *>(f)->SetPerson(p->DtMdPers->Person);
+    m[QStringLiteral("TfrmPersVis")] = PersonTo<TfrmPersVis>();
+    m[QStringLiteral("TfrmPersSluch")] = PersonTo<TfrmPersSluch>();
+    m[QStringLiteral("TfrmPersCurs")] = PersonTo<TfrmPersCurs>();
+    m[QStringLiteral("TfrmPersDsp")] = PersonTo<TfrmPersDsp>();
+    m[QStringLiteral("TfrmPersDir")] = PersonTo<TfrmPersProp>();
+    m[QStringLiteral("TfrmPersInsWarr")] = PersonTo<TfrmPersProp>();
+    m[QStringLiteral("TfrmPersAccount")] = PersonTo<TfrmPersAccount>();
+    m[QStringLiteral("TfrmBloodTstData")] = PersonTo<TfrmBloodTstData>();
+    m[QStringLiteral("TfrmPersCertifPay")] = PersonTo<TfrmPersCertifPay>();
+    m[QStringLiteral("TfrmExtraNotif")] = PersonTo<TfrmExtraNotif>();
+    m[QStringLiteral("TfrmHospSheet")] = PersonTo<IPersonForm>();
+    m[QStringLiteral("TfrmAppointments")] = PersonTo<IPersonForm>();
+    m[QStringLiteral("TfrmPersRepres")] = [](TFormBase *f, TfrmPers *p, int prsCd) {
+      CurrentPerson(p, prsCd);
+      if (auto *w = dynamic_cast<TfrmPersRepres *>(f)) w->SetDtMdPers(p->DtMdPers);
     };
-    m[QStringLiteral("TfrmPersCertifPay")] = [](TFormBase *f, TfrmPers *p) {
-      static_cast<TfrmPersCertifPay *>(f)->SetPerson(p->DtMdPers->Person);
+    // New dependants take this patient's surname and addresses.
+    m[QStringLiteral("TfrmPersChild")] = [](TFormBase *f, TfrmPers *p, int prsCd) {
+      p->DtMdPers->SetAuxVar(VarNull());
+      p->DtMdPers->SetPrsCdPar(prsCd);
+      if (auto *w = dynamic_cast<IPersChildForm *>(f)) w->SetDtMdPers(p->DtMdPers);
     };
-    m[QStringLiteral("TfrmExtraNotif")] = [](TFormBase *f, TfrmPers *p) {
-      static_cast<TfrmExtraNotif *>(f)->SetPerson(p->DtMdPers->Person);
+    m[QStringLiteral("TfrmEPMC")] = [](TFormBase *f, TfrmPers *, int prsCd) {
+      auto *w = dynamic_cast<IEPMCForm *>(f);
+      if (!w) return;
+      w->SetPrsCd(prsCd);
+      w->SetLinkKind(3);
+      w->SetVisMdId(-1);
+      w->SetPrsUslId(-1);
+      w->SetAuxId(-1);
+      if (f->isVisible()) w->FormShow();
     };
-    m[QStringLiteral("TfrmPersVis")] = [](TFormBase *f, TfrmPers *p) {
-      static_cast<TfrmPersVis *>(f)->SetPerson(p->DtMdPers->Person);
-    };
+    m[QLatin1String(cCntrctFormClass)] = CntrctHandOver;
     return m;
   }();
   return map;
 }
-
-QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : QDate::currentDate(); }
 
 QString FieldText(TDataSet *ds, const char *name) {
   TField *f = ds->FindField(QLatin1String(name));
@@ -105,32 +174,126 @@ QAction *TfrmPers::PersAction(const char *name) const {
   return it == FPersActions.end() ? nullptr : it->second;
 }
 
+QAction *TfrmPers::AddPersAction(const char *name, const QString &caption, const QKeySequence &key,
+                                 const std::function<void()> &run) {
+  QAction *a = NewWindowAction(this, caption, name, key);
+  connect(a, &QAction::triggered, this, [this, a, run] {
+    UpdatePersActions();
+    if (a->isEnabled()) run();
+  });
+  FPersActions[QLatin1String(name)] = a;
+  return a;
+}
+
+QMenu *TfrmPers::BuildPersMenu(const char *name, std::initializer_list<const char *> order) {
+  auto *menu = new QMenu(this);
+  menu->setObjectName(QLatin1String(name));
+  for (const char *item : order)
+    if (QLatin1String(item) == QLatin1String("-")) menu->addSeparator();
+    else menu->addAction(PersAction(item));
+  return menu;
+}
+
+void TfrmPers::ShowPopup(TDBGridEh *grid, QMenu *menu) {
+  grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid, &QWidget::customContextMenuRequested, this, [this, grid, menu](const QPoint &pos) {
+    UpdatePersActions();
+    menu->popup(grid->viewport()->mapToGlobal(pos));
+  });
+}
+
 void TfrmPers::BuildPersActions() {
-  auto add = [this](const char *name, const char *caption, const QKeySequence &key,
-                    const std::function<void()> &run) {
-    QAction *a = NewWindowAction(this, QString::fromUtf8(caption), name, key);
-    connect(a, &QAction::triggered, this, [this, run] {
-      UpdatePersActions();
-      if (sender() && !static_cast<QAction *>(sender())->isEnabled()) return;
-      run();
-    });
-    FPersActions[QLatin1String(name)] = a;
-    dbgPers->addAction(a);
-    return a;
-  };
   for (const TPersChildAct &act : PersChildActs())
-    add(act.Name, act.Caption, act.Key, [this, &act] { OpenChildExecute(act); });
-  add("actPersDel", "Удалить", QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { actPersDelExecute(); });
-  add("actPersUnDelete", "Отменить удаление", QKeySequence(), [this] { actPersUnDeleteExecute(); });
-  add("actErasePerse", "Удалить запись без восстановления", QKeySequence(Qt::SHIFT | Qt::Key_Delete),
-      [this] { actErasePerseExecute(); });
-  add("actPersStatistic", "Статистика", QKeySequence(), [this] { actPersStatisticExecute(); });
-  dbgPers->setContextMenuPolicy(Qt::ActionsContextMenu);
-  dbgPersIns->addAction(add("actPersInsDel", "Удалить", QKeySequence(), [this] { actPersInsDelExecute(); }));
-  dbgPersIns->setContextMenuPolicy(Qt::ActionsContextMenu);
-  dbgPersCrd->addAction(add("actPersCrdDel", "Удалить", QKeySequence(), [this] { actPersCrdDelExecute(); }));
+    AddPersAction(act.Name, QString::fromUtf8(act.Caption), act.Key, [this, &act] { OpenChildExecute(act); });
+  AddPersAction("actPersContr", QStringLiteral("Контрацепция"), QKeySequence(), [this] { actPersContrExecute(); });
+  AddPersAction("actPersDel", QStringLiteral("Удалить"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                [this] { actPersDelExecute(); });
+  AddPersAction("actPersUnDelete", QStringLiteral("Отменить удаление"), QKeySequence(),
+                [this] { actPersUnDeleteExecute(); });
+  AddPersAction("actErasePerse", QStringLiteral("Удалить запись без восстановления"),
+                QKeySequence(Qt::SHIFT | Qt::Key_Delete), [this] { actErasePerseExecute(); });
+  AddPersAction("actPersStatistic", QStringLiteral("Статистика"), QKeySequence(), [this] { actPersStatisticExecute(); });
   BuildPrintActions();
   BuildEditActions();
+  pmPers = BuildPersMenu("pmPers", {"actPersVis",       "actPersSluch",     "actPersCurs",         "-",
+                                    "actPersInsWarr",   "actPersDisp",      "actPersDir",          "actPersHspSheet",
+                                    "actPersAccount",   "actPersAppointments", "actPersChild",     "actPersRepres",
+                                    "-",                "actPersContract",  "actPersContr",        "actPersBloodTstData",
+                                    "actPersCertifPay", "actExtraNotif",    "-",                   "actPersIns",
+                                    "actPersEdt",       "actPersDel",       "-",                   "actPersUnDelete",
+                                    "actErasePerse",    "-",                "actPersStatistic",    "-",
+                                    "actPersEPMC",      "actPersHistIns"});
+  pmPers->setDefaultAction(PersAction("actPersEdt"));
+  pmPersIns = BuildPersMenu("pmPersIns", {"actPersInsIns", "actPersInsEdt", "actPersInsDel"});
+  pmPersIns->setDefaultAction(PersAction("actPersInsEdt"));
+  pmPersCrd = BuildPersMenu("pmPersCrd", {"actPersCrdIns", "actPersCrdEdt", "actPersCrdDel"});
+  pmPersCrd->setDefaultAction(PersAction("actPersCrdEdt"));
+  ShowPopup(dbgPers, pmPers);
+  ShowPopup(dbgPersIns, pmPersIns);
+  ShowPopup(dbgPersCrd, pmPersCrd);
+  // Every action of the window answers its shortcut wherever the focus is.
+  for (const auto &[name, a] : FPersActions) addAction(a);
+  BuildToolButtons();
+}
+
+namespace {
+// A tool button that opens its drop-down menu when clicked.
+QToolButton *NewPrintButton(QWidget *parent, const char *name, QMenu *menu) {
+  auto *btn = new QToolButton(parent);
+  btn->setObjectName(QLatin1String(name));
+  btn->setText(QStringLiteral("Печать"));
+  btn->setIcon(ImageIcon(QStringLiteral("PRINT")));
+  btn->setMenu(menu);
+  btn->setPopupMode(QToolButton::InstantPopup);
+  return btn;
+}
+}  // namespace
+
+// The patient tool bar's buttons, and the tool bars of the cards and the policies.
+void TfrmPers::BuildToolButtons() {
+  const std::pair<const char *, const char *> images[] = {
+      {"actPersIns", "DATASETINSERT"},    {"actPersEdt", "DATASETEDIT"},       {"actPersDel", "DATASETDELETE"},
+      {"actPersInsIns", "DATASETINSERT"}, {"actPersInsEdt", "DATASETEDIT"},    {"actPersInsDel", "DATASETDELETE"},
+      {"actPersCrdIns", "DATASETINSERT"}, {"actPersCrdEdt", "DATASETEDIT"},    {"actPersCrdDel", "DATASETDELETE"},
+      {"actPersVis", "FOLDEROPEN"},       {"actPersSluch", "FOLDER2OPEN"},     {"actPersCurs", "FIRSTAID"},
+      {"actPersHspSheet", "HSPSHEET"},    {"actPersDisp", "PRSDISPUCH"},       {"actPersDir", "EXPORT"},
+      {"actPersContract", "FOLDERDOC"},   {"actPersEPMC", "CARD"}};
+  for (const auto &[name, image] : images) PersAction(name)->setIcon(ImageIcon(QLatin1String(image)));
+  auto *tools = findChild<QToolBar *>(QStringLiteral("tlBarPers"));
+  for (const char *name : {"actPersIns", "actPersEdt", "actPersDel"}) tools->insertAction(actFindPict, PersAction(name));
+  tools->insertSeparator(actFindPict);
+  tools->addSeparator();
+  for (const char *name : {"actPersVis", "actPersSluch", "actPersCurs", "actPersHspSheet", "actPersDisp", "actPersDir",
+                           "actPersContract", "actPersEPMC"})
+    tools->addAction(PersAction(name));
+  tools->addSeparator();
+  tlBtnPersPrint = NewPrintButton(tools, "tlBtnPersPrint", pmPersPrint);
+  tools->addWidget(tlBtnPersPrint);
+
+  auto *crdTools = new QToolBar(dbgPersCrd->parentWidget());
+  crdTools->setObjectName(QStringLiteral("tlBarPersCrd"));
+  for (const char *name : {"actPersCrdIns", "actPersCrdEdt", "actPersCrdDel"}) crdTools->addAction(PersAction(name));
+  tlBtnPersCrdPrint = NewPrintButton(crdTools, "tlBtnPersCrdPrint", pmPersCrdPrint);
+  crdTools->addWidget(tlBtnPersCrdPrint);
+  if (auto *crdLay = qobject_cast<QGridLayout *>(dbgPersCrd->parentWidget()->layout()))
+    crdLay->addWidget(crdTools, crdLay->rowCount(), 0, 1, 2);
+
+  auto *insTools = new QToolBar(grBxPers);
+  insTools->setObjectName(QStringLiteral("tlBarPersIns"));
+  for (const char *name : {"actPersInsIns", "actPersInsEdt", "actPersInsDel"}) insTools->addAction(PersAction(name));
+  if (auto *lay = qobject_cast<QVBoxLayout *>(grBxPers->layout())) lay->insertWidget(lay->indexOf(dbgPersIns), insTools);
+}
+
+// Ins, F9 and Ctrl+Del belong to the add, edit and delete of the grid that has the focus.
+void TfrmPers::MoveGridShortcuts(int grid) {
+  static const char *const triples[3][3] = {{"actPersIns", "actPersEdt", "actPersDel"},
+                                            {"actPersInsIns", "actPersInsEdt", "actPersInsDel"},
+                                            {"actPersCrdIns", "actPersCrdEdt", "actPersCrdDel"}};
+  const QKeySequence keys[3] = {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::Key_F9),
+                                QKeySequence(Qt::CTRL | Qt::Key_Delete)};
+  for (int g = 0; g < 3; ++g)
+    for (int i = 0; i < 3; ++i)
+      if (QAction *a = PersAction(triples[g][i])) a->setShortcut(g == grid ? keys[i] : QKeySequence());
 }
 
 bool TfrmPers::HasPatient() const {
@@ -153,8 +316,10 @@ void TfrmPers::UpdatePersActions() {
                     : act.Switch == 2 ? gGlbVar && gGlbVar->UseDispUch
                                       : true;
     a->setEnabled(patient && there && on);
-    a->setToolTip(there ? QString() : QString::fromUtf8(cNotImplemented));
+    a->setToolTip(there ? a->text() : NotImplementedHint());
   }
+  PersAction("actPersContr")
+      ->setEnabled(patient && gGlbVar && gGlbVar->UseContr && FieldText(DtMdPers->IBqryPers, "PRS_SEX") == QStringLiteral("Ж"));
   const bool deleted = patient && FieldText(DtMdPers->IBqryPers, "REC_STATUS") == QLatin1String("D");
   PersAction("actPersDel")->setEnabled(patient);
   PersAction("actPersUnDelete")->setEnabled(deleted);
@@ -164,8 +329,14 @@ void TfrmPers::UpdatePersActions() {
   if (QAction *hist = PersAction("actPersHistIns"))
     hist->setEnabled(patient && VarIsNull(DtMdPers->IBqryPers->FieldValue(QStringLiteral("PRSHIST_ID"))));
   TDataSet *ins = DtMdPers->IBqryPersIns, *crd = DtMdPers->IBqryPersCrd;
-  PersAction("actPersInsDel")->setEnabled(patient && ins->Active() && !ins->IsEmpty());
-  PersAction("actPersCrdDel")->setEnabled(patient && crd->Active() && !crd->IsEmpty());
+  const bool policy = patient && ins->Active() && !ins->IsEmpty();
+  const bool card = patient && crd->Active() && !crd->IsEmpty();
+  PersAction("actPersInsIns")->setEnabled(patient);
+  PersAction("actPersInsEdt")->setEnabled(policy);
+  PersAction("actPersInsDel")->setEnabled(policy);
+  PersAction("actPersCrdIns")->setEnabled(patient);
+  PersAction("actPersCrdEdt")->setEnabled(card);
+  PersAction("actPersCrdDel")->setEnabled(card);
   UpdatePrintActions();
 }
 
@@ -180,19 +351,30 @@ void TfrmPers::OpenChildExecute(const TPersChildAct &act) {
   const int prsCd = CurrentPrsCd();
   QString caption = act.FormCaption ? QString::fromUtf8(act.FormCaption) : PersAction(act.Name)->text();
   if (caption.contains(QLatin1String("%1"))) caption = caption.arg(prsCd);
+  // The contracts window takes the action's picture for its window-bar button.
+  const int image = cls == QLatin1String(cCntrctFormClass) ? TDtMdImage::ImageNameList().indexOf(QStringLiteral("FOLDERDOC")) : -1;
   TFormFacade facade(DtMdObj, WindowList, WindowBar);
-  auto make = [&] { return facade.GetForm(this, caption, *formClass, -1); };
+  auto make = [&] { return facade.GetForm(this, caption, *formClass, image); };
   TFormBase *form = act.Code >= 0 ? GetChildForm(act.Code, make) : make();
   if (!form) return;
-  DtMdPers->Person->SetId(prsCd);
   try {
-    (*handOver)(form, this);
+    (*handOver)(form, this, prsCd);
     form->show();
     form->raise();
     form->activateWindow();
   } catch (const std::exception &e) {
     AppHandleException(this, e);
   }
+}
+
+// The patient's contraception records, view only.
+void TfrmPers::actPersContrExecute() {
+  if (!HasPatient()) return;
+  std::unique_ptr<TfrmPersContr> form(TFormBase::CreateObj<TfrmPersContr>(nullptr, DtMdObj));
+  form->SetPrsCd(CurrentPrsCd());
+  form->SetVisMdCd(-1);
+  form->SetEdtEnabled(false);
+  form->ShowModal();
 }
 
 // Flags the patient deleted, first moving his rows to the replacing patient

@@ -22,6 +22,8 @@ namespace {
 constexpr int cChildCodes[] = {0, 1, 2, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15};
 }  // namespace
 
+QDate TfrmPers::WorkDate() { return gPrivVar ? gPrivVar->DtWork : QDate::currentDate(); }
+
 bool TfrmPers::IsChildCode(int code) { return std::find(std::begin(cChildCodes), std::end(cChildCodes), code) != std::end(cChildCodes); }
 
 TFormBase* TfrmPers::ChildForm(int code) const {
@@ -86,7 +88,7 @@ void TfrmPers::LoadPerson(const QString& caption) {
   if (!q->Active() || q->IsEmpty()) return;
   TPerson* person = DtMdPers->Person;
   person->SetId(q->FieldByName(QStringLiteral("PRS_CD"))->AsInteger());
-  if (!person->LoadOnDate(gPrivVar ? gPrivVar->DtWork : QDate::currentDate()))
+  if (!person->LoadOnDate(WorkDate()))
     ShowErrorMsgCaption(caption, person->LastError());
 }
 

@@ -9,7 +9,13 @@
 #include "DTools2Win.h"
 #include "DataSet.h"
 #include "IBQuery.h"
+#include "AppProc.h"
+#include "DMObj.h"
+#include "DMQry.h"
+#include "IBTransaction.h"
+#include "PersCrdEdt.h"
 #include "PersEdt.h"
+#include "PersInsEdt.h"
 #include "PersHistEdt.h"
 #include "UnPersHist.h"
 #include "UnPerson.h"
@@ -18,31 +24,42 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 
+
 void TfrmPers::BuildEditActions() {
-  auto add = [this](const char *name, const QKeySequence &key, const std::function<void()> &run) {
-    QAction *a = NewWindowAction(this, QStringLiteral("Добавить"), name, key);
-    connect(a, &QAction::triggered, this, [this, a, run] {
-      UpdatePersActions();
-      if (a->isEnabled()) run();
-    });
-    FPersActions[QLatin1String(name)] = a;
-    dbgPers->addAction(a);
-    return a;
+  const struct {
+    const char *Name;
+    const char *Caption;
+    QKeySequence Key;
+    void (TfrmPers::*Run)();
+  } acts[] = {
+      {"actPersIns", "Добавить", QKeySequence(Qt::Key_Insert), &TfrmPers::actPersInsExecute},
+      {"actPersEdt", "Изменить", QKeySequence(Qt::Key_F9), &TfrmPers::actPersEdtExecute},
+      {"actPersHistIns", "Заполнить ФИО", QKeySequence(), &TfrmPers::actPersHistInsExecute},
+      {"actPersInsIns", "Добавить", QKeySequence(), &TfrmPers::actPersInsInsExecute},
+      {"actPersInsEdt", "Изменить", QKeySequence(), &TfrmPers::actPersInsEdtExecute},
+      {"actPersInsDel", "Удалить", QKeySequence(), &TfrmPers::actPersInsDelExecute},
+      {"actPersCrdIns", "Добавить", QKeySequence(), &TfrmPers::actPersCrdInsExecute},
+      {"actPersCrdEdt", "Изменить", QKeySequence(), &TfrmPers::actPersCrdEdtExecute},
+      {"actPersCrdDel", "Удалить", QKeySequence(), &TfrmPers::actPersCrdDelExecute},
   };
-  add("actPersIns", QKeySequence(Qt::Key_Insert), [this] { actPersInsExecute(); });
-  add("actPersEdt", QKeySequence(Qt::Key_F9), [this] { actPersEdtExecute(); })->setText(QStringLiteral("Изменить"));
-  add("actPersHistIns", QKeySequence(), [this] { actPersHistInsExecute(); })->setText(QStringLiteral("Заполнить ФИО"));
-  connect(dbgPers, &QAbstractItemView::doubleClicked, this, [this] {
-    QAction *edt = PersAction("actPersEdt");
-    UpdatePersActions();
-    if (edt->isEnabled()) edt->trigger();
-  });
+  for (const auto &a : acts) {
+    const auto run = a.Run;
+    AddPersAction(a.Name, QString::fromUtf8(a.Caption), a.Key, [this, run] { (this->*run)(); });
+  }
+  // A double click runs the grid's edit action when it is enabled.
+  const std::pair<TDBGridEh *, const char *> edits[] = {
+      {dbgPers, "actPersEdt"}, {dbgPersIns, "actPersInsEdt"}, {dbgPersCrd, "actPersCrdEdt"}};
+  for (const auto &[grid, name] : edits)
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this, name] { PersAction(name)->trigger(); });
 }
 
 void TfrmPers::actPersInsExecute() {
+  // A fresh patient object: one loaded before keeps the ids of its name record.
   TPerson *person = DtMdPers->Person;
+  person->Clear();
   person->SetId(-1);
   TIBQuery *q = DtMdPers->OpenPrsEdt(-1);
   if (!q) return;
@@ -138,3 +155,103 @@ void TfrmPers::actPersHistInsExecute() {
     AppHandleException(this, e);
   }
 }
+
+namespace {
+// The values of the key fields of the dataset's current row.
+QVariantList KeyValues(TDataSet *ds, const QString &keys) {
+  QVariantList values;
+  for (const QString &f : keys.split(QLatin1Char(';'))) values << ds->FieldValue(f);
+  return values;
+}
+
+// Runs the editor over a new row of the edit query or over the row with the
+// keys of the list's current row; on OK, when check passes (a refusal drops
+// every pending change), writes the row at once and reopens the list on it
+// by listKeys. True when the row was written.
+bool RunRecEditor(TfrmPersRecEdt *editor, TIBQuery *edt, TDataSet *list, const QString &keys, bool insert,
+                  const QString &listKeys, const std::function<bool()> &check, TIBTransaction *tr) {
+  if (insert) {
+    edt->Insert();
+  } else {
+    if (!edt->Locate(keys, KeyValues(list, keys))) return false;
+    edt->Edit();
+  }
+  editor->setFocus();
+  if (editor->exec() != QDialog::Accepted) return false;
+  if (check && !check()) {
+    CancelEditOrUpdates(edt);
+    return false;
+  }
+  if (!PostAndApplyUpdates(tr, edt)) return false;
+  const QVariantList written = KeyValues(edt, listKeys);
+  list->Close();
+  list->Open();
+  list->Locate(listKeys, written.size() == 1 ? written.first() : QVariant(written));
+  return true;
+}
+
+// The dated records of the current patient are open only while one of his
+// policies or cards is edited.
+struct TRecEdtScope {
+  TDtMdPers *Dm;
+  bool Open;
+  TRecEdtScope(TDtMdPers *dm, int prsCd) : Dm(dm), Open(dm->OpenPrsRecEdt(prsCd)) {}
+  ~TRecEdtScope() { Dm->ClosePrsRecEdt(); }
+};
+}  // namespace
+
+// A new policy meets the module's own rules; a changed one also the period
+// check of its payment type, which a refusal leaves unwritten.
+bool TfrmPers::RunInsEditor(bool insert) {
+  TDataSet *ins = DtMdPers->IBqryPersIns;
+  if (!HasPatient() || (!insert && (!ins->Active() || ins->IsEmpty()))) return false;
+  const int prsCd = CurrentPrsCd();
+  DtMdPers->Person->SetId(prsCd);
+  bool written = false;
+  {
+    TRecEdtScope scope(DtMdPers, prsCd);
+    if (!scope.Open) return false;
+    TIBQuery *edt = DtMdPers->IBqryPersInsEdt;
+    DtMdPers->CopyQryToClDS(edt, DtMdPers->clDSTmp);  // the previous period is proposed from it
+    try {
+      std::unique_ptr<TfrmPersInsEdt> editor(TFormBase::Create<TfrmPersInsEdt>(this));
+      editor->SetDtMdPers(DtMdPers);
+      std::function<bool()> check;
+      if (!insert) check = [this] { return DtMdPers->OpenPrsInsEdt(); };
+      written = RunRecEditor(editor.get(), edt, ins, QStringLiteral("PRSINS_ID"), insert, QStringLiteral("PRSINS_ID"),
+                             check, DtMdObj->IBTrWrite());
+    } catch (const std::exception &e) {
+      AppHandleException(this, e);
+    }
+  }
+  dbgPersIns->setFocus();
+  return written;
+}
+
+bool TfrmPers::RunCrdEditor(bool insert) {
+  TDataSet *crd = DtMdPers->IBqryPersCrd;
+  if (!HasPatient() || (!insert && (!crd->Active() || crd->IsEmpty()))) return false;
+  if (!DtMdPers->Person->AssignFromDataSet(DtMdPers->IBqryPers, WorkDate())) return false;
+  bool written = false;
+  {
+    TRecEdtScope scope(DtMdPers, CurrentPrsCd());
+    if (!scope.Open) return false;
+    try {
+      std::unique_ptr<TfrmPersCrdEdt> editor(TFormBase::CreateObj<TfrmPersCrdEdt>(this, DtMdObj));
+      editor->SetDtMdPers(DtMdPers);
+      editor->FillSuffixes(DtMdQry->IBqryRead1());
+      written = RunRecEditor(editor.get(), DtMdPers->IBqryPersCrdEdt, crd,
+                             QStringLiteral("PRS_CD;PODR_ID;PRSCRD_NMB;PRSCRD_SUFF_CD"), insert,
+                             QStringLiteral("PODR_ID;PRSCRD_NMB;PRSCRD_SUFF_CD"), {}, DtMdObj->IBTrWrite());
+    } catch (const std::exception &e) {
+      AppHandleException(this, e);
+    }
+  }
+  dbgPersCrd->setFocus();
+  return written;
+}
+
+void TfrmPers::actPersInsInsExecute() { RunInsEditor(true); }
+void TfrmPers::actPersInsEdtExecute() { RunInsEditor(false); }
+void TfrmPers::actPersCrdInsExecute() { RunCrdEditor(true); }
+void TfrmPers::actPersCrdEdtExecute() { RunCrdEditor(false); }

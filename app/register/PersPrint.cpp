@@ -19,16 +19,12 @@
 #include "UnGlbVar.h"
 #include "VantrelProc.h"
 #include "VarUtils.h"
+#include "ViewHspLst.h"
 
 #include <QAction>
-#include <memory>
-#include <QMenu>
-#include <QToolBar>
 #include <QToolButton>
+#include <memory>
 
-namespace {
-QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : QDate::currentDate(); }
-} // namespace
 
 const std::vector<TPersPrint> &PersPrints() {
   // Extra: 0 none, 1 DtRep the work date, 2 TppId the OMS payment type,
@@ -91,33 +87,30 @@ const std::vector<TPersSignedPrint> &PersSignedPrints() {
 }
 
 void TfrmPers::BuildPrintActions() {
-  auto add = [this](const char *name, const char *caption, const std::function<void()> &run) {
-    QAction *a = NewWindowAction(this, QString::fromUtf8(caption), name, QKeySequence());
-    connect(a, &QAction::triggered, this, [this, a, run] {
-      UpdatePersActions();
-      if (a->isEnabled()) run();
-    });
-    FPersActions[QLatin1String(name)] = a;
-    return a;
-  };
-  // The patient prints: the drop-down of the patient tool bar's "Печать".
-  auto *menu = new QMenu(this);
   for (const TPersSignedPrint &p : PersSignedPrints())
-    menu->addAction(add(p.Name, p.Caption, [this, &p] { PrintSignedExecute(p); }));
+    AddPersAction(p.Name, QString::fromUtf8(p.Caption), QKeySequence(), [this, &p] { PrintSignedExecute(p); });
   PersAction("actPersConsentVIC")->setText(QStringLiteral("Согласие на проведение обследования на ВИЧ-инфекцию"));
-  for (const TPersPrint &p : PersPrints()) menu->addAction(add(p.Name, p.Caption, [this, &p] { PrintExecute(p); }));
-  if (auto *tools = findChild<QToolBar *>(QStringLiteral("tlBarPers"))) {
-    auto *btn = new QToolButton(tools);
-    btn->setObjectName(QStringLiteral("tlBtnPersPrint"));
-    btn->setText(QStringLiteral("Печать"));
-    btn->setMenu(menu);
-    btn->setPopupMode(QToolButton::InstantPopup);
-    tools->addWidget(btn);
-  }
-  for (const TPersCrdPrint &p : PersCrdPrints()) dbgPersCrd->addAction(add(p.Name, p.Caption, [this, &p] {
-      PrintCrdExecute(p);
-    }));
-  dbgPersCrd->setContextMenuPolicy(Qt::ActionsContextMenu);
+  for (const TPersPrint &p : PersPrints())
+    AddPersAction(p.Name, QString::fromUtf8(p.Caption), QKeySequence(), [this, &p] { PrintExecute(p); });
+  AddPersAction("actPersDirPrint", QStringLiteral("Направление на исследование крови в ЦКДЛ"), QKeySequence(),
+                [this] { actPersDirPrintExecute(); });
+  for (const TPersCrdPrint &p : PersCrdPrints())
+    AddPersAction(p.Name, QString::fromUtf8(p.Caption), QKeySequence(), [this, &p] { PrintCrdExecute(p); });
+  PersAction("actPersCrdAmb")->setText(QStringLiteral("Титульный лист медицинской карты амбулаторного больного"));
+  PersAction("actPersCrdStom")->setText(QStringLiteral("Титульный лист медицинской карты стоматологического больного"));
+  pmPersPrint = BuildPersMenu("pmPersPrint",
+                              {"actPersConsentPrint", "actPersConsentMed", "actPersDenialMed", "-",
+                               "actPersConsentMedKVD", "actPersConsentVIC", "actPersConsentPMU", "-",
+                               "actPersConsentVaccin", "actPersDenialVaccin", "-", "actRepPrsConsentPsych",
+                               "actRepPrsRefusalPsych", "-", "actPersConsentCovid19", "-", "actContractUslCrPrs",
+                               "actRepPrsMedCertifOMS", "actRepPrsMedCertifPay", "actRepPrsMedCertifIll",
+                               "actRepPrsMedRef086", "actPersDirPrint"});
+  pmPersCrdPrint = BuildPersMenu("pmPersCrdPrint",
+                                 {"actPersCrdAmb", "actPersCrdAmbPay", "actPersCrdAmbExt", "actPersCrdAmb255",
+                                  "actPersCrdAmb834", "actPersCrdAmb255_2", "actPersCrdAmb1006n", "actPersCrdAmb065U",
+                                  "actPersCrdStom", "actPersTalonAmb834", "actPersTalonAmb834DRAVIK",
+                                  "actPersTalonAmb834Empty", "actPersCrdDSEndLst", "-", "actPersCrdDDRGPrint",
+                                  "actPersCrdDDGSPrint", "actPersPaspZdor"});
 }
 
 void TfrmPers::UpdatePrintActions() {
@@ -127,6 +120,22 @@ void TfrmPers::UpdatePrintActions() {
   for (const TPersPrint &p : PersPrints()) PersAction(p.Name)->setEnabled(patient);
   for (const TPersSignedPrint &p : PersSignedPrints()) PersAction(p.Name)->setEnabled(patient);
   for (const TPersCrdPrint &p : PersCrdPrints()) PersAction(p.Name)->setEnabled(card);
+  PersAction("actPersDirPrint")->setEnabled(patient);
+  // The drop-downs follow the edit actions of their grids.
+  if (tlBtnPersPrint) tlBtnPersPrint->setEnabled(patient);
+  if (tlBtnPersCrdPrint) tlBtnPersCrdPrint->setEnabled(card);
+}
+
+// The blood-test referral blank of the current patient, shown to be
+// completed and printed.
+void TfrmPers::actPersDirPrintExecute() {
+  if (!HasPatient()) return;
+  TPrsDirData data;
+  DtMdPers->FillHspLstData(data);
+  TfrmViewHspLst view(this);
+  view.SetKind(TfrmViewHspLst::kPrsDir);
+  view.SetPrsDirData(data);
+  view.exec();
 }
 
 void TfrmPers::PrintExecute(const TPersPrint &print) {
@@ -163,6 +172,7 @@ void TfrmPers::PrintCrdExecute(const TPersCrdPrint &print) {
     gReportPrm.DSUnCd.Set(QString());
     gReportPrm.PrsCd = print.Kind == 3 ? -1 : int(VarToIntDef(crd->FieldValue(QStringLiteral("PRS_CD")), -1));
     gReportPrm.PrsCrdNmb.Set(print.Kind == 3 ? QString() : text("C_PRSCRD_NMB_EXT"));
+    gReportPrm.PrsCrdNmbExt.Set(print.Kind == 3 ? QString() : text("PRSCRD_NMB_EXT"));
     break;
   default:
     break;

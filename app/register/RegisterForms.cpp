@@ -9,12 +9,14 @@
 #include "FormRegistry.h"
 #include "ObrLst.h"
 #include "Pers.h"
+#include "PersAccount.h"
 #include "PersCertifPay.h"
 #include "PersCertifPayLst.h"
 #include "PersCurs.h"
 #include "PersCursLst.h"
 #include "PersCursCfDfTr2.h"
 #include "PersCursOMSEdt.h"
+#include "PersInsWarr.h"
 #include "PersVisLst.h"
 #include "PrsDSChar.h"
 #include "PrsIdent.h"
@@ -28,6 +30,8 @@ void RegisterRegisterForms() {
   RegisterFormClass<TfrmBloodTstState>(QStringLiteral("TfrmBloodTstState"));
   RegisterFormClass<TfrmPers>(QStringLiteral("TfrmPers"));
   RegisterFormClass<TfrmPersCertifPay>(QStringLiteral("TfrmPersCertifPay"));
+  RegisterFormClass<TfrmPersInsWarr>(QStringLiteral("TfrmPersInsWarr"));
+  RegisterFormClass<TfrmPersAccount>(QStringLiteral("TfrmPersAccount"));
   RegisterFormClass<TfrmPersCertifPayLst>(QStringLiteral("TfrmPersCertifPayLst"));
   RegisterFormClass<TfrmExtraNotif>(QStringLiteral("TfrmExtraNotif"));
   RegisterFormClass<TfrmExtraNotifLst>(QStringLiteral("TfrmExtraNotifLst"));

@@ -261,6 +261,7 @@ struct TReportPrm {
   TShortStr<80> PrsCrdNmb;
   TShortStr<24> TalonText;
   TShortStr<5> PrsCrdSuffCd;
+  TShortStr<24> PrsCrdNmbExt;           // the card's external number
   std::int32_t PrsCd;
   std::int32_t PrsRepresId;
   TZText<4096> PrsCharIdSet;            // ini

@@ -18,11 +18,14 @@ public:
   virtual void SetCustDescr(const QString& descr) = 0;
   // Settings of its data module.
   virtual void SetUslTpIdLst(const QString& idList) = 0;  // ids joined by ","
-  virtual void SetCntrctTp(int kind) = 0;                 // 1 enterprise, 2 insurer
+  virtual void SetCntrctTp(int kind) = 0;                 // 1 enterprise, 2 insurer, 3 patient
   virtual void SetInsCmpId(int id) = 0;
   virtual void SetJobId(int id) = 0;
   virtual void SetJournalMode(bool on) = 0;
   virtual void LoadFilterFromPrivVar() = 0;
+  virtual void SetDetailShow(bool on) = 0;
+  // 1: the shown window reloads its list when its show handler runs again.
+  virtual void SetReopen(int flag) = 0;
   // Re-reads its data when it is already shown.
   virtual void FormShow() = 0;
 };

@@ -11,6 +11,7 @@
 #include "DTools2Win.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
+#include "FieldBinder.h"
 #include "FormRegistry.h"
 #include "IBQuery.h"
 #include "LookupEh.h"
@@ -21,12 +22,34 @@
 #include "PersEdt.h"
 #include "PersHistEdt.h"
 #include "PrmPrsRepres.h"
+#include "BloodTstData.h"
+#include "CaseForms.h"
+#include "ExtraNotif.h"
+#include "FakeCntrct.h"
+#include "PatientForms.h"
+#include "PersAccount.h"
+#include "PersCertifPay.h"
+#include "PersContr.h"
+#include "PersCrdEdt.h"
+#include "PersCurs.h"
+#include "PersDsp.h"
+#include "PersForms.h"
+#include "PersInsEdt.h"
+#include "PersProp.h"
+#include "PersRepres.h"
+#include "PersSluch.h"
+#include "PersVis.h"
+#include "ViewHspLst.h"
+#include "VisitForms.h"
 #include <QDateEdit>
 #include <QComboBox>
+#include "PersRecEdt.h"
 #include "AppProc.h"
 #include "DllProc.h"
 #include "PlugInPrm.h"
 #include "RepPrm.h"
+#include "RepRecorder.h"
+#include "RepReport.h"
 #include <QFile>
 #include <QDir>
 #include "Pers.h"
@@ -46,6 +69,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 #include <QPushButton>
 #include <QAction>
 #include <QRadioButton>
@@ -628,12 +653,10 @@ TEST_F(PersWindowTest, Screenshot) {
 }
 
 // Stand-ins for the patient's windows that the program does not have yet:
-// each records the patient handed over and reports its close with its code.
+// each takes what its interface hands over and reports its close with its code.
 class TRecordingForm : public TFormBase {
 public:
   TRecordingForm(QWidget* owner, int code) : TFormBase(owner), FCode(code) { setAttribute(Qt::WA_DeleteOnClose); }
-  int Got = -1;
-  int HandOvers = 0;
 
 protected:
   void closeEvent(QCloseEvent* event) override {
@@ -644,15 +667,45 @@ protected:
 private:
   int FCode;
 };
-class TSickStandIn : public TRecordingForm {
-  Q_OBJECT
+class TPersonStandIn : public TRecordingForm, public IPersonForm {
 public:
-  explicit TSickStandIn(QWidget* owner) : TRecordingForm(owner, 12) {}
+  TPersonStandIn(QWidget* owner, int code) : TRecordingForm(owner, code) {}
+  void SetPerson(TPerson* person) override {
+    Got = person ? person->Id() : -1;
+    ++HandOvers;
+  }
+  int Got = -1;
+  int HandOvers = 0;
 };
-class TAccountStandIn : public TRecordingForm {
+class TSickStandIn : public TPersonStandIn {
   Q_OBJECT
 public:
-  explicit TAccountStandIn(QWidget* owner) : TRecordingForm(owner, -1) {}
+  explicit TSickStandIn(QWidget* owner) : TPersonStandIn(owner, 12) {}
+};
+class TBookingStandIn : public TPersonStandIn {
+  Q_OBJECT
+public:
+  explicit TBookingStandIn(QWidget* owner) : TPersonStandIn(owner, 0) {}
+};
+class TChildStandIn : public TRecordingForm, public IPersChildForm {
+  Q_OBJECT
+public:
+  explicit TChildStandIn(QWidget* owner) : TRecordingForm(owner, 8) {}
+  void SetDtMdPers(TDtMdPers* dm) override { Dm = dm; }
+  TDtMdPers* Dm = nullptr;
+};
+class TEPMCStandIn : public TRecordingForm, public IEPMCForm {
+  Q_OBJECT
+public:
+  explicit TEPMCStandIn(QWidget* owner) : TRecordingForm(owner, -1) {}
+  void SetPrsCd(int v) override { Got << QStringLiteral("PrsCd %1").arg(v); }
+  void SetLinkKind(int v) override { Got << QStringLiteral("LinkKind %1").arg(v); }
+  void SetVisMdId(int v) override { Got << QStringLiteral("VisMdId %1").arg(v); }
+  void SetPrsUslId(int v) override { Got << QStringLiteral("PrsUslId %1").arg(v); }
+  void SetAuxId(int v) override { Got << QStringLiteral("AuxId %1").arg(v); }
+  void FormShow() override { ++Shows; }
+  QStringList Got;
+  int Shows = 0;
 };
 
 class PersActTest : public PersWindowTest {
@@ -660,15 +713,15 @@ protected:
   void SetUp() override {
     PersWindowTest::SetUp();
     static const bool registered = [] {
-      const TPersHandOver record = [](TFormBase* f, TfrmPers* p) {
-        auto* r = static_cast<TRecordingForm*>(f);
-        r->Got = p->DtMdPers->Person->Id();
-        ++r->HandOvers;
-      };
+      RegisterPatientForms();
+      RegisterVisitForms();
+      RegisterRegisterForms();
+      RegisterCaseForms();
       RegisterFormClass<TSickStandIn>(QStringLiteral("TfrmHospSheet"));
-      RegisterFormClass<TAccountStandIn>(QStringLiteral("TfrmPersAccount"));
-      RegisterPersHandOver(QStringLiteral("TfrmHospSheet"), record);
-      RegisterPersHandOver(QStringLiteral("TfrmPersAccount"), record);
+      RegisterFormClass<TBookingStandIn>(QStringLiteral("TfrmAppointments"));
+      RegisterFormClass<TChildStandIn>(QStringLiteral("TfrmPersChild"));
+      RegisterFormClass<TEPMCStandIn>(QStringLiteral("TfrmEPMC"));
+      TFakeCntrct::RegisterIfMissing();
       return true;
     }();
     (void)registered;
@@ -682,56 +735,241 @@ protected:
   QString RecStatus(int prsCd) const {
     return Scalar(QStringLiteral("SELECT REC_STATUS FROM PERSON WHERE PRS_CD = %1").arg(prsCd)).toString();
   }
+  // The register window's child window with the caption, null when none.
+  TFormBase* ChildCaptioned(const QString& caption) const {
+    for (TFormBase* f : Frm->findChildren<TFormBase*>(Qt::FindDirectChildrenOnly))
+      if (f->WinCaption == caption) return f;
+    return nullptr;
+  }
+  void CloseChildren() {
+    for (TFormBase* f : Frm->findChildren<TFormBase*>(Qt::FindDirectChildrenOnly)) f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 };
 
-TEST_F(PersActTest, ChildWindowsOpenThroughTheRegistryWithCaptionCodeAndPatientAndAreReused) {
+TEST_F(PersActTest, ChildWindowsOpenThroughTheRegistryWithCaptionCodeAndPatient) {
   gGlbVar->UseHspSheet = true;
   Search(0);
   At(100);
-  ASSERT_TRUE(Act("actPersHspSheet")->isEnabled());
+  TPerson* person = Frm->DtMdPers->Person;
+  auto personOf = [](TFormBase* f) -> TPerson* {
+    if (auto* w = qobject_cast<TfrmPersVis*>(f)) return w->Person();
+    if (auto* w = qobject_cast<TfrmPersSluch*>(f)) return w->Person();
+    if (auto* w = qobject_cast<TfrmPersCurs*>(f)) return w->Person();
+    if (auto* w = qobject_cast<TfrmPersDsp*>(f)) return w->Person();
+    if (auto* w = qobject_cast<TfrmPersProp*>(f)) return w->Person();
+    if (auto* w = qobject_cast<TfrmPersAccount*>(f)) return w->Person();
+    if (auto* w = qobject_cast<TfrmBloodTstData*>(f)) return w->Person();
+    if (auto* w = qobject_cast<TfrmPersCertifPay*>(f)) return w->Person();
+    if (auto* w = qobject_cast<TfrmExtraNotif*>(f)) return w->Person();
+    return nullptr;
+  };
+  const struct {
+    const char* Action;
+    const char* Caption;
+    int Code;
+    const char* Class;
+  } cases[] = {
+      {"actPersVis", "Посещение", 4, "TfrmPersVis"},
+      {"actPersSluch", "Законенный случай", 11, "TfrmPersSluch"},
+      {"actPersCurs", "Курсы лечения пациента", 5, "TfrmPersCurs"},
+      {"actPersInsWarr", "Гарантийное письмо", -1, "TfrmPersInsWarr"},
+      {"actPersDisp", "Диспансерный учет", 2, "TfrmPersDsp"},
+      {"actPersDir", "Направление", 1, "TfrmPersDir"},
+      {"actPersHspSheet", "Больничный лист пациента: 100", 12, "TSickStandIn"},
+      {"actPersAccount", "Лицевой счет", -1, "TfrmPersAccount"},
+      {"actPersAppointments", "Запись на прием пациента", 0, "TBookingStandIn"},
+      {"actPersRepres", "Представитель пациента", 10, "TfrmPersRepres"},
+      {"actPersBloodTstData", "Положительный результат анализа крови", 15, "TfrmBloodTstData"},
+      {"actPersCertifPay", "Справка об оплате медицинских услуг", 14, "TfrmPersCertifPay"},
+      {"actExtraNotif", "Экстренное извещение", 9, "TfrmExtraNotif"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Action);
+    person->SetId(-1);
+    ASSERT_TRUE(Act(c.Action)->isEnabled()) << Act(c.Action)->toolTip().toStdString();
+    Act(c.Action)->trigger();
+    TFormBase* f = ChildCaptioned(QString::fromUtf8(c.Caption));
+    ASSERT_NE(f, nullptr);
+    EXPECT_STREQ(f->metaObject()->className(), c.Class);
+    EXPECT_TRUE(f->isVisible());
+    if (c.Code >= 0) EXPECT_EQ(Frm->ChildForm(c.Code), f);
+    EXPECT_EQ(person->Id(), 100);
+    if (auto* stand = dynamic_cast<TPersonStandIn*>(f)) EXPECT_EQ(stand->Got, 100);
+    else if (auto* repres = qobject_cast<TfrmPersRepres*>(f)) EXPECT_EQ(repres->Person(), person);
+    else EXPECT_EQ(personOf(f), person);
+    CloseChildren();
+    if (c.Code >= 0) EXPECT_EQ(Frm->ChildForm(c.Code), nullptr);
+  }
+}
+
+TEST_F(PersActTest, ASecondCallReusesTheWindowWithTheNewPatient) {
+  gGlbVar->UseHspSheet = true;
+  Search(0);
+  At(100);
   Act("actPersHspSheet")->trigger();
   auto* sick = qobject_cast<TSickStandIn*>(Frm->ChildForm(12));
   ASSERT_NE(sick, nullptr);
   EXPECT_EQ(sick->parentWidget(), Frm.data());
-  EXPECT_EQ(sick->WinCaption, QStringLiteral("Больничный лист пациента: 100"));
-  EXPECT_TRUE(sick->isVisible());
-  EXPECT_EQ(sick->Got, 100);
-
   At(200);
   Act("actPersHspSheet")->trigger();
-  EXPECT_EQ(Frm->ChildForm(12), sick);  // the same window shows the new patient
+  EXPECT_EQ(Frm->ChildForm(12), sick);
   EXPECT_EQ(sick->Got, 200);
   EXPECT_EQ(sick->HandOvers, 2);
   EXPECT_EQ(Frm->findChildren<TSickStandIn*>().size(), 1);
-
   // A window without a code of its own is still the one of its class.
   Act("actPersAccount")->trigger();
   Act("actPersAccount")->trigger();
-  ASSERT_EQ(Frm->findChildren<TAccountStandIn*>().size(), 1);
-  EXPECT_EQ(Frm->findChildren<TAccountStandIn*>().front()->WinCaption, QStringLiteral("Лицевой счет"));
-
-  QPointer<TSickStandIn> guard = sick;
+  EXPECT_EQ(Frm->findChildren<TfrmPersAccount*>().size(), 1);
+  // Closing the sick-leave window clears only its own reference.
+  Act("actExtraNotif")->trigger();
   sick->close();
   QCoreApplication::processEvents();
   EXPECT_EQ(Frm->ChildForm(12), nullptr);
-
-  gGlbVar->UseHspSheet = false;
-  EXPECT_FALSE(Act("actPersHspSheet")->isEnabled());
-  EXPECT_TRUE(Act("actPersAccount")->isEnabled());
+  EXPECT_NE(Frm->ChildForm(9), nullptr);
 }
 
-TEST_F(PersActTest, ActionsOfWindowsNotInTheProgramAndWithoutAPatientAreDisabled) {
+TEST_F(PersActTest, DependantsRecordAndContractGetWhatTheirWindowsNeed) {
+  Search(0);
+  At(200);
+  TDtMdPers* dm = Frm->DtMdPers;
+  dm->Person->SetId(-7);
+  dm->SetAuxVar(5);
+  Act("actPersChild")->trigger();
+  auto* child = qobject_cast<TChildStandIn*>(Frm->ChildForm(8));
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->WinCaption, QStringLiteral("Зависимый пациент"));
+  EXPECT_EQ(child->Dm, dm);
+  EXPECT_EQ(dm->PrsCdPar, 200);
+  EXPECT_TRUE(VarIsNull(dm->AuxVar));
+  EXPECT_EQ(dm->Person->Id(), -7);  // no id is set for the dependants
+
+  Act("actPersEPMC")->trigger();
+  auto* epmc = Frm->findChild<TEPMCStandIn*>();
+  ASSERT_NE(epmc, nullptr);
+  EXPECT_EQ(epmc->WinCaption, QStringLiteral("Электронная медицинская карта (Регистратура)"));
+  EXPECT_EQ(epmc->Got, (QStringList{"PrsCd 200", "LinkKind 3", "VisMdId -1", "PrsUslId -1", "AuxId -1"}));
+  EXPECT_EQ(epmc->Shows, 0);
+  At(100);
+  Act("actPersEPMC")->trigger();
+  EXPECT_EQ(Frm->findChildren<TEPMCStandIn*>().size(), 1);
+  EXPECT_EQ(epmc->Got.mid(5, 1), QStringList{"PrsCd 100"});
+  EXPECT_EQ(epmc->Shows, 1);  // a visible window reloads
+
+  gPrivVar->UslTpIdLst = QStringList{"2", "x", "5"};
+  gPrivVar->IsPrmCntrctDetailShow = false;
+  Act("actPersContract")->trigger();
+  auto* cntrct = dynamic_cast<TFakeCntrct*>(Frm->ChildForm(13));
+  ASSERT_NE(cntrct, nullptr);
+  EXPECT_EQ(cntrct->WinCaption, QStringLiteral("Договор"));
+  EXPECT_EQ(cntrct->Steps, (QStringList{"LoadFilterFromPrivVar", "SetUslTpIdLst", "SetCntrctTp 3", "SetJournalMode 0",
+                                        "SetDetailShow 1", "SetPerson"}));
+  EXPECT_EQ(cntrct->UslTp, QStringLiteral("2,5"));
+  EXPECT_TRUE(gPrivVar->IsPrmCntrctDetailShow);
+  EXPECT_EQ(cntrct->Person, dm->Person);
+  QString descr;
+  dm->Person->GetDescrText(false, descr);
+  EXPECT_EQ(cntrct->Descr, descr);
+  EXPECT_TRUE(descr.startsWith(QStringLiteral("100, Иванова Анна Петровна"))) << descr.toStdString();
+  EXPECT_EQ(cntrct->Reopen, 0);
+  Act("actPersContract")->trigger();
+  EXPECT_EQ(cntrct->Reopen, 1);
+  EXPECT_EQ(cntrct->Shows, 1);
+}
+
+TEST_F(PersActTest, ActionsFollowTheirSwitchesTheSexAndTheRegisteredClasses) {
+  Search(0);
+  const struct {
+    const char* Name;
+    const char* Action;
+    int PrsCd;
+    std::function<void()> Set;
+    bool Enabled;
+  } cases[] = {
+      {"sick leave on", "actPersHspSheet", 100, [] { gGlbVar->UseHspSheet = true; }, true},
+      {"sick leave off", "actPersHspSheet", 100, [] { gGlbVar->UseHspSheet = false; }, false},
+      {"dispensary on", "actPersDisp", 100, [] { gGlbVar->UseDispUch = true; }, true},
+      {"dispensary off", "actPersDisp", 100, [] { gGlbVar->UseDispUch = false; }, false},
+      {"contraception of a woman", "actPersContr", 100, [] { gGlbVar->UseContr = true; }, true},
+      {"contraception of a man", "actPersContr", 200, [] { gGlbVar->UseContr = true; }, false},
+      {"contraception switched off", "actPersContr", 100, [] { gGlbVar->UseContr = false; }, false},
+      {"name record of a listed one", "actPersHistIns", 100, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    At(c.PrsCd);
+    if (c.Set) c.Set();
+    EXPECT_EQ(Act(c.Action)->isEnabled(), c.Enabled);
+  }
+  // A window class that is not in the program.
+  UnregisterFormClass(QStringLiteral("TfrmAppointments"));
+  EXPECT_FALSE(Act("actPersAppointments")->isEnabled());
+  EXPECT_EQ(Act("actPersAppointments")->toolTip(), NotImplementedHint());
+  RegisterFormClass<TBookingStandIn>(QStringLiteral("TfrmAppointments"));
+  EXPECT_TRUE(Act("actPersAppointments")->isEnabled());
+  EXPECT_NE(Act("actPersAppointments")->toolTip(), NotImplementedHint());
+  // Without a patient.
+  Search(1, [this] { Frm->lEdPrsCd->setText("12345"); });
+  for (const char* name : {"actPersAccount", "actPersDel", "actPersStatistic", "actPersEdt", "actPersInsIns",
+                           "actPersCrdIns", "actPersContr", "actPersDirPrint"})
+    EXPECT_FALSE(Act(name)->isEnabled()) << name;
+  EXPECT_TRUE(Act("actPersIns")->isEnabled());
+}
+
+TEST_F(PersActTest, ContraceptionShowsTheWomansRecordsViewOnly) {
+  gGlbVar->UseContr = true;
   Search(0);
   At(100);
-  for (const char* name : {"actPersCurs", "actPersVis", "actPersSluch", "actPersEPMC"}) {
-    SCOPED_TRACE(name);
-    EXPECT_FALSE(Act(name)->isEnabled());
-    EXPECT_EQ(Act(name)->toolTip(), NotImplementedHint());
-  }
-  EXPECT_TRUE(Act("actPersAccount")->isEnabled());
-  EXPECT_NE(Act("actPersAccount")->toolTip(), NotImplementedHint());
-  Search(1, [this] { Frm->lEdPrsCd->setText("12345"); });
-  for (const char* name : {"actPersAccount", "actPersDel", "actPersStatistic"}) EXPECT_FALSE(Act(name)->isEnabled());
+  bool shown = false, insert = true;
+  OnModal<TfrmPersContr>([&](TfrmPersContr* f) {
+    shown = true;
+    insert = f->actDataSetInsert->isEnabled();
+    f->close();
+  });
+  Act("actPersContr")->trigger();
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(insert);
+}
+
+TEST_F(PersActTest, PopupAndPrintMenusListTheActionsInOrder) {
+  auto names = [](QMenu* m) {
+    QStringList out;
+    for (QAction* a : m->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    return out;
+  };
+  EXPECT_EQ(names(Frm->pmPers).join(' '),
+            QStringLiteral("actPersVis actPersSluch actPersCurs - actPersInsWarr actPersDisp actPersDir actPersHspSheet "
+                           "actPersAccount actPersAppointments actPersChild actPersRepres - actPersContract actPersContr "
+                           "actPersBloodTstData actPersCertifPay actExtraNotif - actPersIns actPersEdt actPersDel - "
+                           "actPersUnDelete actErasePerse - actPersStatistic - actPersEPMC actPersHistIns"));
+  EXPECT_EQ(Frm->pmPers->defaultAction(), Frm->PersAction("actPersEdt"));
+  EXPECT_EQ(names(Frm->pmPersIns).join(' '), QStringLiteral("actPersInsIns actPersInsEdt actPersInsDel"));
+  EXPECT_EQ(names(Frm->pmPersCrd).join(' '), QStringLiteral("actPersCrdIns actPersCrdEdt actPersCrdDel"));
+  EXPECT_EQ(names(Frm->pmPersPrint).join(' '),
+            QStringLiteral("actPersConsentPrint actPersConsentMed actPersDenialMed - actPersConsentMedKVD "
+                           "actPersConsentVIC actPersConsentPMU - actPersConsentVaccin actPersDenialVaccin - "
+                           "actRepPrsConsentPsych actRepPrsRefusalPsych - actPersConsentCovid19 - actContractUslCrPrs "
+                           "actRepPrsMedCertifOMS actRepPrsMedCertifPay actRepPrsMedCertifIll actRepPrsMedRef086 "
+                           "actPersDirPrint"));
+  EXPECT_EQ(names(Frm->pmPersCrdPrint).join(' '),
+            QStringLiteral("actPersCrdAmb actPersCrdAmbPay actPersCrdAmbExt actPersCrdAmb255 actPersCrdAmb834 "
+                           "actPersCrdAmb255_2 actPersCrdAmb1006n actPersCrdAmb065U actPersCrdStom actPersTalonAmb834 "
+                           "actPersTalonAmb834DRAVIK actPersTalonAmb834Empty actPersCrdDSEndLst - actPersCrdDDRGPrint "
+                           "actPersCrdDDGSPrint actPersPaspZdor"));
+  EXPECT_EQ(Frm->tlBtnPersPrint->menu(), Frm->pmPersPrint);
+  EXPECT_EQ(Frm->tlBtnPersCrdPrint->menu(), Frm->pmPersCrdPrint);
+  Search(0);
+  At(100);  // no card
+  Act("actPersEdt");
+  EXPECT_TRUE(Frm->tlBtnPersPrint->isEnabled());
+  EXPECT_FALSE(Frm->tlBtnPersCrdPrint->isEnabled());
+  // Ins, F9 and Ctrl+Del follow the grid that has the focus.
+  Frm->GridEnter(1);
+  EXPECT_EQ(Frm->PersAction("actPersInsEdt")->shortcut(), QKeySequence(Qt::Key_F9));
+  EXPECT_TRUE(Frm->PersAction("actPersEdt")->shortcut().isEmpty());
+  Frm->GridEnter(0);
+  EXPECT_EQ(Frm->PersAction("actPersDel")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  EXPECT_TRUE(Frm->PersAction("actPersCrdDel")->shortcut().isEmpty());
 }
 
 TEST_F(PersActTest, DeleteFlagsThePatientAndRestoreBringsItBack) {
@@ -759,17 +997,41 @@ TEST_F(PersActTest, DeleteFlagsThePatientAndRestoreBringsItBack) {
   EXPECT_FALSE(Act("actPersUnDelete")->isEnabled());
 }
 
-TEST_F(PersActTest, AReplacementCodeOfNoPatientIsRefusedAndThePatientStays) {
+TEST_F(PersActTest, AReplacementIsCheckedBeforeTheMoveAndARefusalKeepsThePatient) {
   Search(0);
-  At(200);
-  OnModal<TfrmPrmDelWithReplace>([](TfrmPrmDelWithReplace* d) {
-    d->chBxDelWithReplace->click();
-    d->edObjCdReplace->setText("99999");
-    d->btnOk->click();
-  });
-  Act("actPersDel")->trigger();
-  EXPECT_TRUE(Errors.Messages.contains(QStringLiteral("Указанный код замены: '99999' не найден"))) << Errors.Messages.join("|").toStdString();
-  EXPECT_NE(RecStatus(200), QStringLiteral("D"));
+  const struct {
+    const char* Code;
+    const char* Error;  // null: moved and flagged
+  } cases[] = {
+      {"99999", "Указанный код замены: '99999' не найден"},
+      {"1 OR 1=1", "'1 OR 1=1' is not a valid integer value"},
+      {"200", "Код замены не может быть равен удаляемому коду!"},
+      {"100", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Code);
+    At(200);
+    Errors.Messages.clear();
+    Boxes.Clear();
+    OnModal<TfrmPrmDelWithReplace>([&c](TfrmPrmDelWithReplace* d) {
+      d->chBxDelWithReplace->click();
+      d->edObjCdReplace->setText(QString::fromUtf8(c.Code));
+      d->btnOk->click();
+      if (d->isVisible()) d->reject();  // the dialog refused the code itself
+    });
+    Act("actPersDel")->trigger();
+    const QStringList shown = Errors.Messages + Boxes.Texts();
+    if (c.Error) {
+      EXPECT_TRUE(shown.contains(QString::fromUtf8(c.Error))) << shown.join("|").toStdString();
+      EXPECT_NE(RecStatus(200), QStringLiteral("D"));
+      EXPECT_EQ(Scalar("SELECT PRS_CD FROM PERSINS WHERE PRSINS_ID = 3").toInt(), 200);
+    } else {
+      EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join("|").toStdString();
+      EXPECT_EQ(RecStatus(200), QStringLiteral("D"));
+      EXPECT_EQ(Scalar("SELECT PRS_CD FROM PERSINS WHERE PRSINS_ID = 3").toInt(), 100);
+      EXPECT_EQ(CurrentPrsCd(), 200);
+    }
+  }
 }
 
 TEST_F(PersActTest, EraseIsRefusedForAPatientInUseOrWithRegistryRows) {
@@ -895,8 +1157,10 @@ TEST_F(PersActTest, NewPatientUnderBirthDateStartsWithTheDateAndListsThatDay) {
 TEST_F(PersActTest, NewPatientUnderAllAsksTheAllQuestionAgain) {
   Boxes.SetAnswer(true);
   Search(5);
+  Frm->FormDeactivate();  // the patient object now holds the first patient with his name record
   Boxes.Clear();
   OnModal<TfrmPersEdt>([&](TfrmPersEdt* f) {
+    Frm->FormDeactivate();  // as the editor takes the activation
     f->dbEdEhPrsSurname->setText("Новиков");
     f->edPrsName->setText("Олег");
     f->cmbBxPrsSex->setCurrentIndex(f->cmbBxPrsSex->findText("М"));
@@ -907,6 +1171,46 @@ TEST_F(PersActTest, NewPatientUnderAllAsksTheAllQuestionAgain) {
   Act("actPersIns")->trigger();
   EXPECT_TRUE(Boxes.Texts().join('|').contains(QStringLiteral("Вы действительно хотите открыть все записи?")))
       << Boxes.Texts().join('|').toStdString();
+}
+
+TEST_F(PersActTest, NewPatientSetsTheInputOfTheSearchKindToFindHimAgain) {
+  const struct {
+    int Kind;
+    const char* Surname;
+    std::function<QString(TfrmPers*)> Input;
+    bool Listed;  // the search of the kind finds him
+  } cases[] = {
+      {0, "Новиков", [](TfrmPers* f) { return f->lEdPrsSurName->text() + f->lEdPrsName->text(); }, true},
+      {1, "Новаков", [](TfrmPers* f) { return f->lEdPrsCd->text(); }, true},
+      // The policy kind takes the surname, as the names do; the policy inputs stay.
+      {2, "Новинов", [](TfrmPers* f) { return f->lEdPrsSurName->text() + f->lEdPrsName->text(); }, false},
+      {4, "Новиченко", [](TfrmPers* f) { return f->mEdPrsSNILS->text(); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    Search(c.Kind, [this] {
+      Frm->lEdPrsName->setText("Олег");
+      Frm->lEdPrsInsPolicySer->setText("ЯЯ");
+    });
+    OnModal<TfrmPersEdt>([&](TfrmPersEdt* f) {
+      f->dbEdEhPrsSurname->setText(QString::fromUtf8(c.Surname));
+      f->edPrsName->setText("Олег");
+      f->cmbBxPrsSex->setCurrentIndex(f->cmbBxPrsSex->findText("М"));
+      f->mEdPrsDtBith->setText("03.04.2005");
+      if (c.Kind == 4) f->mEdPrsSNILS->setText("112-233-445 95");
+      f->actOk->trigger();
+      if (f->isVisible()) f->CancelClick();
+    });
+    Act("actPersIns")->trigger();
+    const QVariant cd = Scalar(QStringLiteral("SELECT PRS_ID FROM PERSHIST WHERE PRS_SURNAME = '%1'").arg(QString::fromUtf8(c.Surname)));
+    ASSERT_TRUE(cd.isValid() && !cd.isNull()) << Boxes.Texts().join('|').toStdString();
+    const QString expected = c.Kind == 1   ? QString::number(cd.toInt())
+                             : c.Kind == 4 ? QStringLiteral("112-233-445 95")
+                                           : QString::fromUtf8(c.Surname);
+    EXPECT_EQ(c.Input(Frm), expected);
+    EXPECT_EQ(Listed().contains(cd.toInt()), c.Listed);
+    if (c.Listed) EXPECT_EQ(CurrentPrsCd(), cd.toInt());
+  }
 }
 
 TEST_F(PersActTest, FirstNameRecordOnlyForARowWithoutOneStartingOnTheBirthDate) {
@@ -927,6 +1231,99 @@ TEST_F(PersActTest, FirstNameRecordOnlyForARowWithoutOneStartingOnTheBirthDate) 
   EXPECT_EQ(gPrivVar->DtWork, work);
 }
 
+namespace {
+// Typed into a bound box as when it is left.
+void Type(QLineEdit* box, const QString& text) {
+  box->setText(text);
+  TFieldBinder::Of(box)->Store();
+}
+// The item of a list chosen by the start of its text.
+void Choose(QComboBox* box, const QString& text) {
+  const int i = box->findText(text, Qt::MatchStartsWith);
+  ASSERT_GE(i, 0) << text.toStdString();
+  box->setCurrentIndex(i);
+  emit box->activated(i);
+}
+// Clicks OK of a record editor, cancelling it when its row was refused.
+void OkOrCancel(TfrmPersRecEdt* e) {
+  e->btnOk->click();
+  if (e->isVisible()) e->CancelClick();
+}
+}  // namespace
+
+TEST_F(PersActTest, APolicyIsAddedAndAChangeThatOverlapsIsDiscarded) {
+  ExecCommitted({"INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_POLICY_NMB, PRSINS_DT_BEG, "
+                 "PRSINS_DT_END) VALUES (11, 200, 2, 2, '10', '01.01.2018', '31.12.2018')",
+                 "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_POLICY_NMB, PRSINS_DT_BEG) "
+                 "VALUES (12, 200, 2, 2, '11', '01.01.2019')",
+                 "ALTER SEQUENCE GEN_PRSINS_ID RESTART WITH 100"});  // past the ids given above
+  Search(0);
+  At(100);
+  TDataSet* ins = Frm->DtMdPers->IBqryPersIns;
+  bool shown = false;
+  OnModal<TfrmPersInsEdt>([&](TfrmPersInsEdt* e) {
+    shown = true;
+    Choose(e->cmbBxTpp, "2");
+    Type(e->dbEdDtBeg, "01.01.2020");
+    OkOrCancel(e);
+  });
+  Act("actPersInsIns")->trigger();
+  EXPECT_TRUE(shown);
+  const QVariant id = Scalar("SELECT PRSINS_ID FROM PERSINS WHERE PRS_CD = 100 AND TPP_CD = 2");
+  ASSERT_TRUE(id.isValid() && !id.isNull()) << Errors.Messages.join('|').toStdString();
+  EXPECT_EQ(ins->RecordCount(), 3);
+  EXPECT_EQ(ins->FieldByName("PRSINS_ID")->AsInteger(), id.toInt());
+  EXPECT_FALSE(Frm->DtMdPers->IBqryPersInsEdt->Active());
+
+  At(200);
+  ASSERT_TRUE(ins->Locate("PRSINS_ID", 12));
+  Boxes.Clear();
+  OnModal<TfrmPersInsEdt>([](TfrmPersInsEdt* e) {
+    Type(e->dbEdDtBeg, "01.06.2018");
+    OkOrCancel(e);
+  });
+  Act("actPersInsEdt")->trigger();
+  ASSERT_EQ(Boxes.Texts().size(), 1) << Boxes.Texts().join('|').toStdString();
+  EXPECT_TRUE(Boxes.Texts()[0].startsWith(QStringLiteral("Полис: "))) << Boxes.Texts()[0].toStdString();
+  EXPECT_EQ(Scalar("SELECT PRSINS_DT_BEG FROM PERSINS WHERE PRSINS_ID = 12").toDate(), QDate(2019, 1, 1));
+
+  ASSERT_TRUE(ins->Locate("PRSINS_ID", 12));
+  Boxes.Clear();
+  OnModal<TfrmPersInsEdt>([](TfrmPersInsEdt* e) {
+    Type(e->dbEdPolicyNmb, "13");
+    OkOrCancel(e);
+  });
+  Act("actPersInsEdt")->trigger();
+  EXPECT_TRUE(Boxes.Texts().isEmpty()) << Boxes.Texts().join('|').toStdString();
+  EXPECT_EQ(Scalar("SELECT PRSINS_POLICY_NMB FROM PERSINS WHERE PRSINS_ID = 12").toString(), QStringLiteral("13"));
+  EXPECT_EQ(ins->FieldByName("PRSINS_ID")->AsInteger(), 12);
+}
+
+TEST_F(PersActTest, ACardIsAddedAndChangedAndTheGridStaysOnIt) {
+  Search(0);
+  At(200);
+  OnModal<TfrmPersCrdEdt>([](TfrmPersCrdEdt* e) {
+    EXPECT_GE(e->dbCmbBxPrsCrdSuff->count(), 1);  // the empty suffix first
+    Type(e->dbEdPodrCd, "02");
+    Type(e->dbEdPrsCrdNmb, "77");
+    OkOrCancel(e);
+  });
+  Act("actPersCrdIns")->trigger();
+  EXPECT_EQ(Count("PERSCRD", "PRS_CD = 200 AND PODR_ID = 11 AND PRSCRD_NMB = '77'"), 1)
+      << Boxes.Texts().join('|').toStdString();
+  TDataSet* crd = Frm->DtMdPers->IBqryPersCrd;
+  EXPECT_EQ(crd->FieldByName("PRSCRD_NMB")->AsString(), QStringLiteral("77"));
+  OnModal<TfrmPersCrdEdt>([](TfrmPersCrdEdt* e) {
+    Type(e->dbEdPrsCrdNmb, "78");
+    OkOrCancel(e);
+  });
+  Act("actPersCrdEdt")->trigger();
+  EXPECT_EQ(Count("PERSCRD", "PRS_CD = 200 AND PRSCRD_NMB = '78'"), 1) << Boxes.Texts().join('|').toStdString();
+  EXPECT_EQ(Count("PERSCRD", "PRS_CD = 200"), 1);
+  EXPECT_EQ(crd->FieldByName("PRSCRD_NMB")->AsString(), QStringLiteral("78"));
+  EXPECT_FALSE(Frm->DtMdPers->IBqryPersCrdEdt->Active());
+}
+
 // The prints with the report libraries' doubles: each writes its fields
 // of the parameter block and runs its report number.
 class PersPrintTest : public PersActTest {
@@ -938,13 +1335,15 @@ protected:
     qputenv("CORVINA_DOUBLE_LOG", QFile::encodeName(FTmp.filePath(QStringLiteral("calls.log"))));
     SetReportDir(FTmp.filePath(QStringLiteral("Report")) + QLatin1Char('/'));
     QDir().mkpath(ReportDir());
-    for (const char* t : {"PrsConsentVaccin.fr3", "PrsConsent.fr3", "PrsConsentMed.fr3", "PrsMedCertifIll.fr3", "PrsMedCertifOMS.fr3", "PrsMedCertifPay.fr3",
+    for (const char* t : {"PrsConsentVaccin.fr3", "PrsConsent.fr3", "PrsConsentMed.fr3", "PrsConsentPar.fr3",
+                          "PrsConsentMedParDuplex.fr3", "PrsConsentVICPar.fr3", "PrsDenialMedPar.fr3",
+                          "PrsMedCertifIll.fr3", "PrsMedCertifOMS.fr3", "PrsMedCertifPay.fr3",
                           "PrsMedRef086.fr3", "PersCrdAmb.fr3", "PersCrdAmb255.fr3", "PersCrdDSEndLst.fr3",
                           "PersTalonAmb834.fr3", "PersTalonAmb834OKVD.fr3"})
       QFile(ReportDir() + QLatin1String(t)).open(QIODevice::WriteOnly);
     gReportPrm = TReportPrm();
-    ExecCommitted({"INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_SUFF_CD, PRSCRD_DT_BEG, PRSCRD_IN_ARCHIVE) "
-                   "VALUES (100, 10, '15', 'А', '01.02.2016', 0)"});
+    ExecCommitted({"INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB, PRSCRD_SUFF_CD, PRSCRD_NMB_EXT, PRSCRD_DT_BEG, "
+                   "PRSCRD_IN_ARCHIVE) VALUES (100, 10, '15', 'А', '15Е', '01.02.2016', 0)"});
   }
   void TearDown() override {
     for (void*& h : gPlugInHandles) DllFree(h);
@@ -1004,7 +1403,13 @@ TEST_F(PersPrintTest, PatientAndCardPrintsFillTheBlockAndRunTheirReports) {
          EXPECT_EQ(gReportPrm.MdSpcCd, -1);
          EXPECT_TRUE(gReportPrm.PrsCrdNmb.Get().isEmpty());
        }},
-      {"actPersTalonAmb834DRAVIK", "Brindle.RunReport101", [] { EXPECT_EQ(gReportPrm.PrsCd, 100); }},
+      {"actPersTalonAmb834DRAVIK", "Brindle.RunReport101",
+       [] {
+         EXPECT_EQ(gReportPrm.PrsCd, 100);
+         EXPECT_EQ(gReportPrm.PrsCrdNmb.Get(), QStringLiteral("Д.15.А"));
+         EXPECT_EQ(gReportPrm.PrsCrdNmbExt.Get(), QStringLiteral("15Е"));
+         EXPECT_EQ(gReportPrm.PageNmb, 1);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Action);
@@ -1041,6 +1446,89 @@ TEST_F(PersPrintTest, SignedDocumentsAskTheSignerAndPrintThePatientsNumber) {
     EXPECT_EQ(PrmToDate(gReportPrm.DtRep), QDate(2024, 5, 6));
     EXPECT_EQ(date, QDate(2024, 5, 6));
   }
+}
+
+TEST_F(PersPrintTest, SignedByARepresentativeTheRepresentativesNumberIsPrinted) {
+  ExecCommitted({"INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, FAMREL_ID) VALUES (200, 100, 1)"});
+  Search(0);
+  At(200);
+  const struct {
+    const char* Action;
+    bool Duplex;
+    const char* Template;
+  } cases[] = {{"actPersConsentPrint", false, "PrsConsentPar.fr3"},
+               {"actPersConsentMed", true, "PrsConsentMedParDuplex.fr3"},
+               {"actPersConsentVIC", false, "PrsConsentVICPar.fr3"},
+               {"actPersDenialMed", false, "PrsDenialMedPar.fr3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Action);
+    gReportPrm = TReportPrm();
+    gReportPrm.IsDuplexPrint = c.Duplex;
+    bool duplexShown = !c.Duplex;
+    OnModal<TfrmPrmPrsRepres>([&](TfrmPrmPrsRepres* d) {
+      duplexShown = d->chBxDuplexPrint->isChecked();
+      d->rbRepres->click();
+      OnModal<TfrmPersRepres>([](TfrmPersRepres* p) { p->btnOk->click(); });
+      d->btnPrsRepresSelect->click();
+      d->RunClick([d] { d->OkClick(); });
+    });
+    Act(c.Action)->trigger();
+    EXPECT_EQ(Calls(), QStringList{"Brindle.RunReport069"});
+    EXPECT_EQ(duplexShown, c.Duplex);
+    EXPECT_EQ(gReportPrm.PrsCd, 200);
+    EXPECT_EQ(gReportPrm.PrsRepresId, 100);
+    EXPECT_EQ(gReportPrm.IsDuplexPrint, c.Duplex);
+    EXPECT_TRUE(gReportPrm.RepFileName.Get().endsWith(QString::fromUtf8(c.Template)))
+        << gReportPrm.RepFileName.Get().toStdString();
+  }
+}
+
+TEST_F(PersPrintTest, StatisticShowsTheDependentRowsUnderThePatientsTitle) {
+  ASSERT_TRUE(QFile::copy(QStringLiteral(CORVINA_DIST_REPORT_DIR "/MsgLog.fr3"), ReportDir() + "MsgLog.fr3"));
+  TRepRecorder recorder;
+  RepSetRecorder(&recorder);
+  int shown = 0;
+  const TRepShowHandler old = RepSetShowHandler([&shown](TfrxReport&) { ++shown; });
+  Search(0);
+  At(900);
+  Act("actPersStatistic")->trigger();
+  RepSetShowHandler(old);
+  RepSetRecorder(nullptr);
+  EXPECT_EQ(shown, 1) << Boxes.Texts().join('|').toStdString();
+  EXPECT_EQ(recorder.VariableAnswer(QStringLiteral("RepTitle")),
+            QVariant(QStringLiteral("Для пациента с кодом 900 обнаружены следующие данные")));
+}
+
+TEST_F(PersPrintTest, AMissingTemplateIsReportedAndNothingRuns) {
+  Search(0);
+  At(100);
+  Act("actPersConsentPMU")->trigger();  // PrsIDSPay.fr3 is not there
+  EXPECT_TRUE(Calls().isEmpty());
+  EXPECT_TRUE(Boxes.Last().contains(QStringLiteral("PrsIDSPay.fr3"))) << Boxes.Last().toStdString();
+  // The template is there, the report library is not.
+  QTemporaryDir noPlugIns;
+  SetPlugInDir(noPlugIns.path());
+  Boxes.Clear();
+  Errors.Messages.clear();
+  Act("actRepPrsMedRef086")->trigger();
+  EXPECT_TRUE(Calls().isEmpty());
+  EXPECT_FALSE((Boxes.Texts() + Errors.Messages).isEmpty());
+  EXPECT_EQ(CurrentPrsCd(), 100);
+}
+
+TEST_F(PersPrintTest, TheReferralBlankShowsThePatientInTheReferralMode) {
+  Search(0);
+  At(200);
+  int kind = -1;
+  QString surname;
+  OnModal<TfrmViewHspLst>([&](TfrmViewHspLst* v) {
+    kind = v->Kind;
+    surname = v->PrsDirData.Texts[8];
+    v->reject();
+  });
+  Act("actPersDirPrint")->trigger();
+  EXPECT_EQ(kind, TfrmViewHspLst::kPrsDir);
+  EXPECT_EQ(surname, QStringLiteral("Петров"));
 }
 
 TEST_F(PersPrintTest, CardPrintsAndTheBlankCouponNeedACardTheCertificatesDoNot) {

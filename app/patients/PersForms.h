@@ -1,0 +1,35 @@
+#pragma once
+// What the windows that show one patient's records take before they are
+// shown, for the windows that other areas open by their registered class
+// name (the sick-leave certificates, the bookings, the dependants, the
+// medical record): the registered class implements the interface.
+class TDtMdPers;
+class TPerson;
+
+// A window of the patient's records: the patient (not owned).
+class IPersonForm {
+public:
+  virtual ~IPersonForm() = default;
+  virtual void SetPerson(TPerson* person) = 0;
+};
+
+// The dependants window: the opener's patient data module (not owned),
+// whose parent patient and found patient it sets.
+class IPersChildForm {
+public:
+  virtual ~IPersChildForm() = default;
+  virtual void SetDtMdPers(TDtMdPers* dtMdPers) = 0;
+};
+
+// The medical record window: the patient and what the records are bound to
+// (-1 none); FormShow reloads for the values set.
+class IEPMCForm {
+public:
+  virtual ~IEPMCForm() = default;
+  virtual void SetPrsCd(int prsCd) = 0;
+  virtual void SetLinkKind(int kind) = 0;  // 3 the register
+  virtual void SetVisMdId(int id) = 0;
+  virtual void SetPrsUslId(int id) = 0;
+  virtual void SetAuxId(int id) = 0;
+  virtual void FormShow() = 0;
+};
