@@ -13,6 +13,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "PrmVar.h"
+#include "RepReport.h"
 #include "VarUtils.h"
 
 namespace {
@@ -88,6 +89,7 @@ TDtMdPersVis024::TDtMdPersVis024(QObject* owner, TDtMdObj* dtMdObj)
   FSqlTmp->setObjectName(QStringLiteral("IBSQLTmp"));
   BuildVisMed();
   BuildDetails();
+  BuildReport();
   DtMdSetDatabase(this, dtMdObj->Database());
   DtMdSetTransaction(this, FTransR);
   DtMdSetWriteTransaction(this, FTransR);
@@ -96,6 +98,7 @@ TDtMdPersVis024::TDtMdPersVis024(QObject* owner, TDtMdObj* dtMdObj)
 }
 
 TDtMdPersVis024::~TDtMdPersVis024() {
+  FRepGrp->Close();
   try {
     if (FTransR->InTransaction()) FTransR->Commit();
   } catch (const std::exception& e) {
