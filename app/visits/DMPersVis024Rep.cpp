@@ -146,18 +146,24 @@ bool TDtMdPersVis024::PrintInform(int kind) {
 }
 
 int TDtMdPersVis024::PrintMdDirs() {
-  if (!FMdDir->Active()) return 0;
-  const TBookmark start = FMdDir->GetBookmark();
+  if (!FMdDir->Active() || FMdDir->IsEmpty()) return 0;
+  // The rows are taken first: a print walks the visit row, which reopens
+  // the lists, so the direction is found again by its id for its print.
+  const QVariant start = F(FMdDir, "MDDIR_ID")->Value();
+  std::vector<std::pair<QVariant, QString>> dirs;
+  for (FMdDir->First(); !FMdDir->Eof(); FMdDir->Next())
+    if (F(FMdDir, "MDDIR_GRP_IND")->AsInteger() == 0)
+      dirs.emplace_back(F(FMdDir, "MDDIR_ID")->Value(), F(FMdDir, "RPNM_FILE")->AsString());
+  const QString id = QStringLiteral("MDDIR_ID");
   int shown = 0;
   try {
-    for (FMdDir->First(); !FMdDir->Eof(); FMdDir->Next())
-      if (F(FMdDir, "MDDIR_GRP_IND")->AsInteger() == 0 && ShowUserTemplate(F(FMdDir, "RPNM_FILE")->AsString(), true))
-        ++shown;
+    for (const auto& [dirId, file] : dirs)
+      if (FMdDir->Locate(id, dirId) && ShowUserTemplate(file, true)) ++shown;
   } catch (...) {
-    if (FMdDir->BookmarkValid(start)) FMdDir->GotoBookmark(start);
+    FMdDir->Locate(id, start);
     throw;
   }
-  if (FMdDir->BookmarkValid(start)) FMdDir->GotoBookmark(start);
+  FMdDir->Locate(id, start);
   return shown;
 }
 

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -38,6 +39,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -105,7 +107,7 @@ TfrmPersVis024::TfrmPersVis024(QWidget* owner)
   connect(pgCtrl, &QTabWidget::currentChanged, this, [this] { SetActive(DtMd()->IBqryVisMed()); });
   connect(pgCtrlPrf, &QTabWidget::currentChanged, this, [this] { SetActive(DtMd()->IBqryVisMed()); });
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-  resize(760, 640);
+  resize(840, 660);
 }
 
 TDtMdPersVis024* TfrmPersVis024::DtMd() {
@@ -244,6 +246,7 @@ QWidget* TfrmPersVis024::BuildVisPage() {
   dbEdIllDayCnt = NewFieldEdit("dbEdIllDayCnt", "VISMD_ILL_DAY_CNT");
   dbEdTmprt = NewFieldEdit("dbEdTmprt", "VISMD_TMPRT");
   lblPersStat = NewLabel(page, "lblPersStat", true);
+  for (QLineEdit* e : {dbEdIllDayCnt, dbEdTmprt}) e->setFixedWidth(70);
   top->addWidget(new QLabel(QStringLiteral("Дней заболевания:"), page));
   top->addWidget(dbEdIllDayCnt);
   top->addWidget(new QLabel(QStringLiteral("Температура:"), page));
@@ -307,35 +310,40 @@ QWidget* TfrmPersVis024::BuildPrfPage() {
   dbEdSpringSizeX = NewFieldEdit("dbEdSpringSizeX", "VISMD_SPRING_SIZE_X");
   dbEdSpringSizeY = NewFieldEdit("dbEdSpringSizeY", "VISMD_SPRING_SIZE_Y");
   dbEdToothCnt = NewFieldEdit("dbEdToothCnt", "VISMD_TOOTH_CNT");
-  const std::pair<const char*, QLineEdit*> measures[] = {{"Вес: (кг)", dbEdWeight},
-                                                         {"Рост: (см)", dbEdHeight},
-                                                         {"Окружность груди: (см)", dbEdCircChest},
-                                                         {"Окружность головы: (см)", dbEdCircHead}};
+  const std::tuple<const char*, QLineEdit*, const char*> measures[] = {{"Вес:", dbEdWeight, "кг"},
+                                                                      {"Рост:", dbEdHeight, "см"},
+                                                                      {"Окружность груди:", dbEdCircChest, "см"},
+                                                                      {"Окружность головы:", dbEdCircHead, "см"}};
   int row = 0;
-  for (const auto& [text, edit] : measures) {
+  for (const auto& [text, edit, unit] : measures) {
     g->addWidget(label(text), row, 0);
-    g->addWidget(edit, row++, 1);
+    g->addWidget(edit, row, 1);
+    g->addWidget(label(unit), row++, 2);
   }
   auto* spring = new QHBoxLayout();
   spring->addWidget(dbEdSpringSizeX);
   spring->addWidget(label("Х"));
   spring->addWidget(dbEdSpringSizeY);
-  spring->addWidget(label("(см)"));
   g->addWidget(label("Родничок:"), row, 0);
-  g->addLayout(spring, row++, 1);
+  g->addLayout(spring, row, 1);
+  g->addWidget(label("см"), row++, 2);
   g->addWidget(label("Количество зубов:"), row, 0);
   g->addWidget(dbEdToothCnt, row++, 1);
+  for (QLineEdit* e : {dbEdWeight, dbEdHeight, dbEdCircChest, dbEdCircHead, dbEdToothCnt}) e->setFixedWidth(90);
+  for (QLineEdit* e : {dbEdSpringSizeX, dbEdSpringSizeY}) e->setFixedWidth(38);
+  g->setColumnMinimumWidth(3, 30);
   lblSmtchName = NewLabel(page, "lblSmtchName", true);
   lblGrmnchName = NewLabel(page, "lblGrmnchName", true);
   lblCrcHdName = NewLabel(page, "lblCrcHdName", true);
   const std::pair<const char*, QLabel*> classes[] = {
       {"Соматичность:", lblSmtchName}, {"Гармоничность:", lblGrmnchName}, {"Окружность головы:", lblCrcHdName}};
   for (int i = 0; i < 3; ++i) {
-    g->addWidget(label(classes[i].first), i, 2);
-    g->addWidget(classes[i].second, i, 3);
+    g->addWidget(label(classes[i].first), i, 4);
+    g->addWidget(classes[i].second, i, 5);
   }
   btnGetFR = NewButton(page, "btnGetFR", QStringLiteral("Оценка"));
-  g->addWidget(btnGetFR, 3, 3, Qt::AlignLeft);
+  g->addWidget(btnGetFR, 3, 5, Qt::AlignLeft);
+  g->setColumnStretch(5, 1);
   g->setRowStretch(row, 1);
 
   g = tab(QStringLiteral("НПР до 4 лет"));
@@ -403,6 +411,7 @@ QWidget* TfrmPersVis024::BuildPrfPage() {
   lblVcnBcgRsltSize = new QLabel(QStringLiteral("Размер (мм):"), page);
   lblVcnBcgRsltSize->setObjectName(QStringLiteral("lblVcnBcgRsltSize"));
   dbEdVcnBcgRsltSize = NewFieldEdit("dbEdVcnBcgRsltSize", "VISMD_VCN_BCG_RSLT_SIZE");
+  dbEdVcnBcgRsltSize->setFixedWidth(70);
   dbLCmbBxFdTp = NewLookupBox("dbLCmbBxFdTp", "clDSFeedTp", "FDTP_ID", "FDTP_NAME", "FDTP_ID");
   g->addWidget(label("Состояние прививки БЦЖ:"), 0, 0);
   g->addWidget(dbLCmbBxVcnBcgRslt, 0, 1);
@@ -431,6 +440,7 @@ QWidget* TfrmPersVis024::BuildBottom() {
   dbgVisMedStPr->setMaximumHeight(110);
   spBtnGetStatPreas = NewChoiceButton(w, "spBtnGetStatPreas", QStringLiteral("Выбор списка Status Present"));
   dbEdGrpZdCd = NewFieldEdit("dbEdGrpZdCd", "GRPZD_CD");
+  dbEdGrpZdCd->setFixedWidth(70);
   dbEdGrpZdCd->setToolTip(QStringLiteral("Заключительная группа здоровья"));
   btnGrpZd = NewButton(w, "btnGrpZd", QStringLiteral("Определить"), QStringLiteral("Определить группу здоровья"));
   btnOk = NewButton(w, "btnOk", QStringLiteral("Ok"), QStringLiteral("Записать "));
@@ -468,7 +478,14 @@ void TfrmPersVis024::BindGrids() {
        {{"PKZPOVGR_ID", "ИдГрп"}, {"PKZPOVPOS_ID", "Ид(+)"}, {"PKZPOVNEG_ID", "Ид(-)"},
         {"PKZPOVGR_NAME", "Наименование показателя"}}},
       {dbgVisMedStPr, DtMd()->dSrcVisMedStPr(), {{"STPR_DESCR", "Описание состояния"}}}};
-  for (const auto& [grid, source, cols] : grids) grid->BindColumns(source, cols);
+  for (const auto& [grid, source, cols] : grids) {
+    grid->BindColumns(source, cols);
+    // The names take the room left by the codes.
+    for (const auto& [field, title] : cols) grid->Column(field).Width = field.endsWith(u"NAME") || field.endsWith(u"DESCR") ? (cols.size() > 2 ? 300 : 420) : 70;
+    grid->ApplyColumns();
+  }
+  // The look-up follows the selected column of the directions.
+  connect(dbgVisMedMdDir->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActions(); });
   dbgVisMedMdDir->Column(QStringLiteral("MDDIR_DESCR")).ReadOnly = true;
   dbgVisMedMdDir->ApplyColumns();
   FListGrids = {dbgVisMedCmpl, dbgVisMedStPr, dbgVisMedNPR, dbgVisMedNPR46Pos, dbgVisMedNPR46Neg, dbgVisMedPov};
@@ -678,6 +695,7 @@ void TfrmPersVis024::actLookupExecute() {
     else dir->Edit();
   }
   F(dir, "MDDIR_ID")->SetValue(f->SelectedId);
+  dbgVisMedMdDir->setFocus();
 }
 
 void TfrmPersVis024::actFieldClearExecute() {
