@@ -94,6 +94,13 @@ TEST_F(PersVis024Test, OpensOnTheReceptionWithThePatientDateAndAge) {
   Win->hide();
   Win->show();
   EXPECT_EQ(Win->pgCtrl->currentWidget(), Win->tbShVis);
+  // A refresh reopens the row: an edit not posted is dropped.
+  Row()->Edit();
+  Row()->FieldByName("VISMD_ILL_DAY_CNT")->SetAsInteger(5);
+  Win->actRefreshDS->trigger();
+  EXPECT_EQ(Row()->State(), dsBrowse);
+  EXPECT_EQ(Win->dbEdIllDayCnt->text(), "2");
+  EXPECT_EQ(Win->dbgVisMedStPr->DataSet()->RecordCount(), 2);
   EXPECT_TRUE(Errors->Messages.isEmpty()) << Errors->Messages.join('\n').toStdString();
 }
 

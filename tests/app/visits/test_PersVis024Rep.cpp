@@ -17,7 +17,9 @@
 #include "Screenshot.h"
 #include "VarUtils.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -321,6 +323,25 @@ TEST_F(PersVis024InformTest, TheCauseCertificateAsksForItsDatesAndCause) {
   Win->actPrintInformPool->trigger();
   EXPECT_EQ(Shown.back().Template, "InformR3.fr3");
   EXPECT_EQ(Answer("DtEnd").toDate(), QDate(2024, 3, 15));
+}
+
+TEST_F(PersVis024InformTest, TheMenuCommandsPrintTheirTemplates) {
+  QStringList menu;
+  for (QAction* a : Win->popMnPrint->actions()) menu << a->text();
+  EXPECT_EQ(menu, QStringList({"Печать приема", "Печать профприема", "Печать рекомендаций", "Печать направлений",
+                               "Печать группы направлений", "Печать направлений на анализы", "Печать справки"}));
+  EXPECT_EQ(Win->popMnPrint->defaultAction(), Win->actPrintVis);
+  for (QAction* a : {Win->actPrintVis, Win->actPrintPrfVis, Win->actPrintRecom, Win->actPrintMdDirs, Win->actPrintMdDirGrp,
+                     Win->actPrintMdDirR15, Win->actPrintInformAdm, Win->actPrintInformPool, Win->actPrintInformSport,
+                     Win->actPrintMdDir})
+    a->trigger();
+  QStringList shown;
+  for (const TShown& s : Shown) shown << s.Template;
+  // No direction group in the visit; direction 1 prints its template by the walk and by the menu of its grid.
+  EXPECT_EQ(shown, QStringList({"PersVis024_1.fr3", "PersVis024_2.fr3", "PersChldRecom.fr3", "MedDirR1.fr3",
+                                "MedDirR15.fr3", "InformR2.fr3", "InformR3.fr3", "InformR4.fr3", "MedDirR1.fr3"}));
+  EXPECT_TRUE(Boxes->Boxes().empty());
+  EXPECT_TRUE(Errors->Messages.isEmpty()) << Errors->Messages.join('\n').toStdString();
 }
 
 TEST(PrmInformTest, ReturnsTheCallersDatesAndTheFirstCauseUnchecked) {
