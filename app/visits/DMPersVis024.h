@@ -189,6 +189,9 @@ private:
   bool ShowUserTemplate(const QString& fileName, bool quietMissing);
   // Shows the template with the common links and extra (may be null).
   bool ShowWithLinks(const QString& fileName, TfrxDBDataset* extra);
+  // The same with the print-only query opened on the value and its link, closed after.
+  bool ShowWithQuery(const QString& fileName, TIBQuery* query, const QString& param, const QVariant& value,
+                     TfrxDBDataset* link);
   QString StatusPraesensText();
   QString MdDirGrpText(bool name);
   QString DoctDescr();

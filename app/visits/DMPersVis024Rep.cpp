@@ -58,24 +58,31 @@ void TDtMdPersVis024::BuildReport() {
     FRepLinks.push_back(std::make_unique<TfrxDBDataset>(QLatin1String(name)));
     FRepLinks.back()->SetDataSet(ds);
   }
-  FVisMedNpr46 = new TIBQuery(this);
-  FVisMedNpr46->SetName(QStringLiteral("IBqryVisMedNPR46"));
-  FVisMedNpr46->SetSQL(QStringLiteral(
-      "SELECT V.VISMD_CD, V.VISMDNPR46_N_REC, V.PKZNPR46GR_CD, V.PKZNPR46POS_ID, V.PKZNPR46NEG_ID, "
-      "Gr.PKZNPR46GR_NAME, PkzNPR46Pos.PKZNPR46_NAME AS PKZNPR46POS_NAME, PkzNPR46Neg.PKZNPR46_NAME AS "
-      "PKZNPR46NEG_NAME FROM VISMEDNPR46 V INNER JOIN PKZNPR46GR Gr ON (Gr.PKZNPR46GR_CD = V.PKZNPR46GR_CD) "
-      "LEFT OUTER JOIN PKZNPR46 PkzNPR46Pos ON (PkzNPR46Pos.PKZNPR46_ID = V.PKZNPR46POS_ID) AND "
-      "(PkzNPR46Pos.PKZNPR46_NORMA = '1') LEFT OUTER JOIN PKZNPR46 PkzNPR46Neg ON (PkzNPR46Neg.PKZNPR46_ID = "
-      "V.PKZNPR46NEG_ID) AND (PkzNPR46Neg.PKZNPR46_NORMA = '0') WHERE (V.VISMD_CD = :VISMD_CD) ORDER BY "
-      "V.PKZNPR46GR_CD, V.VISMDNPR46_N_REC"));
-  FRepNpr46 = std::make_unique<TfrxDBDataset>(QStringLiteral("frxDBDSVisMedNPR46"));
-  FRepNpr46->SetDataSet(FVisMedNpr46);
-  FChldRecom = new TIBQuery(this);
-  FChldRecom->SetName(QStringLiteral("IBqryChldRecom"));
-  FChldRecom->SetSQL(QStringLiteral("SELECT CHLDRCM_AGE_EXT, CHLDRCM_DESCR FROM CHLDRECOM WHERE (CHLDRCM_AGE_EXT >= "
-                                    "CAST(:AgeExtRecom AS DOUBLE PRECISION)) ORDER BY CHLDRCM_AGE_EXT"));
-  FRepChldRecom = std::make_unique<TfrxDBDataset>(QStringLiteral("frxDBDSChldRecom"));
-  FRepChldRecom->SetDataSet(FChldRecom);
+  // The lists open only while their print runs, each with a link of its own.
+  const auto printQuery = [this](const char* name, const QString& sql, const char* link,
+                                 std::unique_ptr<TfrxDBDataset>& repLink) {
+    auto* q = new TIBQuery(this);
+    q->SetName(QLatin1String(name));
+    q->SetSQL(sql);
+    repLink = std::make_unique<TfrxDBDataset>(QLatin1String(link));
+    repLink->SetDataSet(q);
+    return q;
+  };
+  FVisMedNpr46 = printQuery(
+      "IBqryVisMedNPR46",
+      QStringLiteral(
+          "SELECT V.VISMD_CD, V.VISMDNPR46_N_REC, V.PKZNPR46GR_CD, V.PKZNPR46POS_ID, V.PKZNPR46NEG_ID, "
+          "Gr.PKZNPR46GR_NAME, PkzNPR46Pos.PKZNPR46_NAME AS PKZNPR46POS_NAME, PkzNPR46Neg.PKZNPR46_NAME AS "
+          "PKZNPR46NEG_NAME FROM VISMEDNPR46 V INNER JOIN PKZNPR46GR Gr ON (Gr.PKZNPR46GR_CD = V.PKZNPR46GR_CD) "
+          "LEFT OUTER JOIN PKZNPR46 PkzNPR46Pos ON (PkzNPR46Pos.PKZNPR46_ID = V.PKZNPR46POS_ID) AND "
+          "(PkzNPR46Pos.PKZNPR46_NORMA = '1') LEFT OUTER JOIN PKZNPR46 PkzNPR46Neg ON (PkzNPR46Neg.PKZNPR46_ID = "
+          "V.PKZNPR46NEG_ID) AND (PkzNPR46Neg.PKZNPR46_NORMA = '0') WHERE (V.VISMD_CD = :VISMD_CD) ORDER BY "
+          "V.PKZNPR46GR_CD, V.VISMDNPR46_N_REC"),
+      "frxDBDSVisMedNPR46", FRepNpr46);
+  FChldRecom = printQuery("IBqryChldRecom",
+                          QStringLiteral("SELECT CHLDRCM_AGE_EXT, CHLDRCM_DESCR FROM CHLDRECOM WHERE (CHLDRCM_AGE_EXT "
+                                         ">= CAST(:AgeExtRecom AS DOUBLE PRECISION)) ORDER BY CHLDRCM_AGE_EXT"),
+                          "frxDBDSChldRecom", FRepChldRecom);
   FRepGrp = new TClientDataSet(QStringLiteral("clDSRepGrp"), this);
   FRepGrp->FieldDefs.Add(QStringLiteral("MDDIR_GRP_IND"), ftSmallint);
   // As wide as MEDDIR.RPNM_FILE: a cut name would find no template.
@@ -116,26 +123,26 @@ bool TDtMdPersVis024::ShowUserTemplate(const QString& fileName, bool quietMissin
 
 bool TDtMdPersVis024::PrintVis() { return ShowTemplate(QStringLiteral("PersVis024_1.fr3")); }
 
-bool TDtMdPersVis024::PrintPrfVis() {
-  FVisMedNpr46->Close();
-  FVisMedNpr46->ParamByName(QStringLiteral("VISMD_CD")).SetAsVariant(F(FVisMed, "VISMD_CD")->Value());
-  FVisMedNpr46->Open();
+bool TDtMdPersVis024::ShowWithQuery(const QString& fileName, TIBQuery* query, const QString& param,
+                                    const QVariant& value, TfrxDBDataset* link) {
+  query->Close();
+  query->ParamByName(param).SetAsVariant(value);
+  query->Open();
   struct TClose {
     TIBQuery* Q;
     ~TClose() { Q->Close(); }
-  } close{FVisMedNpr46};
-  return ShowWithLinks(QStringLiteral("PersVis024_2.fr3"), FRepNpr46.get());
+  } close{query};
+  return ShowWithLinks(fileName, link);
+}
+
+bool TDtMdPersVis024::PrintPrfVis() {
+  return ShowWithQuery(QStringLiteral("PersVis024_2.fr3"), FVisMedNpr46, QStringLiteral("VISMD_CD"),
+                       F(FVisMed, "VISMD_CD")->Value(), FRepNpr46.get());
 }
 
 bool TDtMdPersVis024::PrintChldRecom() {
-  FChldRecom->Close();
-  FChldRecom->ParamByName(QStringLiteral("AgeExtRecom")).SetAsDouble(F(FVisMed, "VISMD_AGE_EXT")->AsFloat());
-  FChldRecom->Open();
-  struct TClose {
-    TIBQuery* Q;
-    ~TClose() { Q->Close(); }
-  } close{FChldRecom};
-  return ShowWithLinks(QStringLiteral("PersChldRecom.fr3"), FRepChldRecom.get());
+  return ShowWithQuery(QStringLiteral("PersChldRecom.fr3"), FChldRecom, QStringLiteral("AgeExtRecom"),
+                       F(FVisMed, "VISMD_AGE_EXT")->AsFloat(), FRepChldRecom.get());
 }
 
 bool TDtMdPersVis024::PrintMdDirR15() { return ShowTemplate(QStringLiteral("MedDirR15.fr3")); }

@@ -296,6 +296,17 @@ QWidget* TfrmPersVis024::BuildPrfPage() {
     return new QGridLayout(w);
   };
   const auto label = [page](const char* text) { return new QLabel(QString::fromUtf8(text), page); };
+  // A list tab: its caption with the choice button over the grid, and the
+  // evaluation with its button on the given row below.
+  const auto listHead = [&label](QGridLayout* grid, const char* caption, QToolButton* choice) {
+    grid->addWidget(label(caption), 0, 0);
+    grid->addWidget(choice, 0, 2, Qt::AlignRight);
+  };
+  const auto evalRow = [&label](QGridLayout* grid, int row, QLabel* name, QPushButton* button) {
+    grid->addWidget(label("Оценка:"), row, 0);
+    grid->addWidget(name, row, 1);
+    grid->addWidget(button, row, 2);
+  };
   QGridLayout* g = tab(QStringLiteral("Анамнез"));
   dbLCmbBxAnmnz = NewLookupBox("dbLCmbBxAnmnz", "clDSAnamnez", "ANMNZ_ID", "ANMNZ_NAME", "ANMNZ_ID");
   g->addWidget(label("Анамнез:"), 0, 0);
@@ -351,12 +362,9 @@ QWidget* TfrmPersVis024::BuildPrfPage() {
   lblNprName = NewLabel(page, "lblNprName", true);
   spBtnGetPkzNPR = NewChoiceButton(page, "spBtnGetPkzNPR", QStringLiteral("Выбор показателей НПР"));
   btnNPR = NewButton(page, "btnNPR", QStringLiteral("Оценка"));
-  g->addWidget(label("Показатели НПР при осмотре:"), 0, 0);
-  g->addWidget(spBtnGetPkzNPR, 0, 2, Qt::AlignRight);
+  listHead(g, "Показатели НПР при осмотре:", spBtnGetPkzNPR);
   g->addWidget(dbgVisMedNPR, 1, 0, 1, 3);
-  g->addWidget(label("Оценка:"), 2, 0);
-  g->addWidget(lblNprName, 2, 1);
-  g->addWidget(btnNPR, 2, 2);
+  evalRow(g, 2, lblNprName, btnNPR);
 
   g = tab(QStringLiteral("НПР 4-6 лет"));
   dbgVisMedNPR46Pos = NewGrid(page, "dbgVisMedNPR46Pos");
@@ -364,14 +372,11 @@ QWidget* TfrmPersVis024::BuildPrfPage() {
   lblNpr46Name = NewLabel(page, "lblNpr46Name", true);
   spBtnGetPkzNPR46 = NewChoiceButton(page, "spBtnGetPkzNPR46", QStringLiteral("Выбор показателей НПР 4-6 лет"));
   btnNPR46 = NewButton(page, "btnNPR46", QStringLiteral("Оценка"));
-  g->addWidget(label("Норма:"), 0, 0);
-  g->addWidget(spBtnGetPkzNPR46, 0, 2, Qt::AlignRight);
+  listHead(g, "Норма:", spBtnGetPkzNPR46);
   g->addWidget(dbgVisMedNPR46Pos, 1, 0, 1, 3);
   g->addWidget(label("Отклонение:"), 2, 0);
   g->addWidget(dbgVisMedNPR46Neg, 3, 0, 1, 3);
-  g->addWidget(label("Оценка:"), 4, 0);
-  g->addWidget(lblNpr46Name, 4, 1);
-  g->addWidget(btnNPR46, 4, 2);
+  evalRow(g, 4, lblNpr46Name, btnNPR46);
 
   g = tab(QStringLiteral("Функц. сост."));
   dbgVisMedPov = NewGrid(page, "dbgVisMedPov");
@@ -381,16 +386,13 @@ QWidget* TfrmPersVis024::BuildPrfPage() {
   lblFstName->setWordWrap(true);
   spBtnGetPkzPov = NewChoiceButton(page, "spBtnGetPkzPov", QStringLiteral("Выбор показателей поведения"));
   btnFuncSost = NewButton(page, "btnFuncSost", QStringLiteral("Оценка"));
-  g->addWidget(label("Показатели поведения:"), 0, 0);
-  g->addWidget(spBtnGetPkzPov, 0, 2, Qt::AlignRight);
+  listHead(g, "Показатели поведения:", spBtnGetPkzPov);
   g->addWidget(dbgVisMedPov, 1, 0, 1, 3);
   g->addWidget(label("Норма:"), 2, 0);
   g->addWidget(lblPovPosName, 2, 1, 1, 2);
   g->addWidget(label("Отклонение:"), 3, 0);
   g->addWidget(lblPovNegName, 3, 1, 1, 2);
-  g->addWidget(label("Оценка:"), 4, 0);
-  g->addWidget(lblFstName, 4, 1);
-  g->addWidget(btnFuncSost, 4, 2);
+  evalRow(g, 4, lblFstName, btnFuncSost);
 
   g = tab(QStringLiteral("Резистентность"));
   dbLCmbBxRzstn = NewLookupBox("dbLCmbBxRzstn", "clDSRezistent", "RZSTN_ID", "RZSTN_NAME", "RZSTN_ID");
@@ -742,25 +744,23 @@ void TfrmPersVis024::btnGetFRClick() {
   PostEvaluated();
 }
 
-void TfrmPersVis024::btnNPRClick() {
+void TfrmPersVis024::Evaluate(const char* field, const std::function<bool(QVariant&)>& evaluate) {
   if (!DtMd()->IBqryVisMed()->Active()) return;
   QVariant v;
-  if (DtMd()->GetNprId(RowVisMdCd(), v, RowAge())) F(EditRow(), "NPR_ID")->SetValue(v);
+  if (evaluate(v)) F(EditRow(), field)->SetValue(v);  // Null included
   PostEvaluated();
+}
+
+void TfrmPersVis024::btnNPRClick() {
+  Evaluate("NPR_ID", [this](QVariant& v) { return DtMd()->GetNprId(RowVisMdCd(), v, RowAge()); });
 }
 
 void TfrmPersVis024::btnNPR46Click() {
-  if (!DtMd()->IBqryVisMed()->Active()) return;
-  QVariant v;
-  if (DtMd()->GetNpr46Id(RowVisMdCd(), v)) F(EditRow(), "NPR46_ID")->SetValue(v);
-  PostEvaluated();
+  Evaluate("NPR46_ID", [this](QVariant& v) { return DtMd()->GetNpr46Id(RowVisMdCd(), v); });
 }
 
 void TfrmPersVis024::btnFuncSostClick() {
-  if (!DtMd()->IBqryVisMed()->Active()) return;
-  QVariant v;
-  if (DtMd()->GetFstId(RowVisMdCd(), v)) F(EditRow(), "FST_ID")->SetValue(v);
-  PostEvaluated();
+  Evaluate("FST_ID", [this](QVariant& v) { return DtMd()->GetFstId(RowVisMdCd(), v); });
 }
 
 void TfrmPersVis024::btnGrpZdClick() {

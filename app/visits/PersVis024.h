@@ -132,6 +132,8 @@ private:
   // The visit row put into edit (for the evaluation buttons).
   TDataSet* EditRow();
   void PostEvaluated();
+  // Puts the result of an evaluation that succeeded into the field and posts the row.
+  void Evaluate(const char* field, const std::function<bool(QVariant&)>& evaluate);
   // Runs a picker of the visit; on OK reopens the lists.
   template <class T>
   bool RunPicker(int visMdCd, const std::function<void(T*)>& prepare);
