@@ -140,6 +140,10 @@ TfrmPersVis024::~TfrmPersVis024() {
 
 // ---- layout ---------------------------------------------------------------------------
 
+void TfrmPersVis024::OnClick(QAbstractButton* button, void (TfrmPersVis024::*handler)()) {
+  connect(button, &QAbstractButton::clicked, this, [this, handler] { RunClick([this, handler] { (this->*handler)(); }); });
+}
+
 void TfrmPersVis024::BuildActions() {
   const auto act = [this](const char* caption, const char* name, const QKeySequence& key,
                           const std::function<void()>& run) {
@@ -280,8 +284,8 @@ QWidget* TfrmPersVis024::BuildVisPage() {
   dirLay->addWidget(dbgVisMedMdDir, 1, 0, 1, 2);
   pgCtrlVis->addTab(dir, QStringLiteral("Направление"));
   lay->addWidget(pgCtrlVis, 1);
-  connect(spBtnGetComplaint, &QToolButton::clicked, this, [this] { RunClick([this] { spBtnGetComplaintClick(); }); });
-  connect(spBtnGetMedDir, &QToolButton::clicked, this, [this] { RunClick([this] { spBtnGetMedDirClick(); }); });
+  OnClick(spBtnGetComplaint, &TfrmPersVis024::spBtnGetComplaintClick);
+  OnClick(spBtnGetMedDir, &TfrmPersVis024::spBtnGetMedDirClick);
   return page;
 }
 
@@ -424,13 +428,13 @@ QWidget* TfrmPersVis024::BuildPrfPage() {
   g->setRowStretch(2, 1);
 
   lay->addWidget(pgCtrlPrf, 1);
-  connect(btnGetFR, &QPushButton::clicked, this, [this] { RunClick([this] { btnGetFRClick(); }); });
-  connect(btnNPR, &QPushButton::clicked, this, [this] { RunClick([this] { btnNPRClick(); }); });
-  connect(btnNPR46, &QPushButton::clicked, this, [this] { RunClick([this] { btnNPR46Click(); }); });
-  connect(btnFuncSost, &QPushButton::clicked, this, [this] { RunClick([this] { btnFuncSostClick(); }); });
-  connect(spBtnGetPkzNPR, &QToolButton::clicked, this, [this] { RunClick([this] { spBtnGetPkzNPRClick(); }); });
-  connect(spBtnGetPkzNPR46, &QToolButton::clicked, this, [this] { RunClick([this] { spBtnGetPkzNPR46Click(); }); });
-  connect(spBtnGetPkzPov, &QToolButton::clicked, this, [this] { RunClick([this] { spBtnGetPkzPovClick(); }); });
+  OnClick(btnGetFR, &TfrmPersVis024::btnGetFRClick);
+  OnClick(btnNPR, &TfrmPersVis024::btnNPRClick);
+  OnClick(btnNPR46, &TfrmPersVis024::btnNPR46Click);
+  OnClick(btnFuncSost, &TfrmPersVis024::btnFuncSostClick);
+  OnClick(spBtnGetPkzNPR, &TfrmPersVis024::spBtnGetPkzNPRClick);
+  OnClick(spBtnGetPkzNPR46, &TfrmPersVis024::spBtnGetPkzNPR46Click);
+  OnClick(spBtnGetPkzPov, &TfrmPersVis024::spBtnGetPkzPovClick);
   return page;
 }
 
@@ -457,9 +461,9 @@ QWidget* TfrmPersVis024::BuildBottom() {
   g->setColumnStretch(3, 1);
   g->addWidget(btnOk, 2, 4);
   g->addWidget(btnCancel, 2, 5);
-  connect(spBtnGetStatPreas, &QToolButton::clicked, this, [this] { RunClick([this] { spBtnGetStatPreasClick(); }); });
-  connect(btnGrpZd, &QPushButton::clicked, this, [this] { RunClick([this] { btnGrpZdClick(); }); });
-  connect(btnOk, &QPushButton::clicked, this, [this] { RunClick([this] { btnOkClick(); }); });
+  OnClick(spBtnGetStatPreas, &TfrmPersVis024::spBtnGetStatPreasClick);
+  OnClick(btnGrpZd, &TfrmPersVis024::btnGrpZdClick);
+  OnClick(btnOk, &TfrmPersVis024::btnOkClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   return w;
 }

@@ -112,6 +112,8 @@ private:
     QComboBox* Box;
     const char* Field;
   };
+  // A click runs the handler as the window's buttons do.
+  void OnClick(class QAbstractButton* button, void (TfrmPersVis024::*handler)());
   void BuildHead(class QVBoxLayout* lay);
   void BuildActions();
   QWidget* BuildVisPage();
