@@ -13,6 +13,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "PrmVar.h"
+#include "RepReport.h"
 #include "VarUtils.h"
 
 namespace {
@@ -88,6 +89,7 @@ TDtMdPersVis024::TDtMdPersVis024(QObject* owner, TDtMdObj* dtMdObj)
   FSqlTmp->setObjectName(QStringLiteral("IBSQLTmp"));
   BuildVisMed();
   BuildDetails();
+  BuildReport();
   DtMdSetDatabase(this, dtMdObj->Database());
   DtMdSetTransaction(this, FTransR);
   DtMdSetWriteTransaction(this, FTransR);
@@ -96,11 +98,16 @@ TDtMdPersVis024::TDtMdPersVis024(QObject* owner, TDtMdObj* dtMdObj)
 }
 
 TDtMdPersVis024::~TDtMdPersVis024() {
+  FRepGrp->Close();
   try {
     if (FTransR->InTransaction()) FTransR->Commit();
   } catch (const std::exception& e) {
     AppHandleException(this, e);
   }
+  // The lists let go of their master source before the sources go.
+  for (TIBCustomDataSet* ds :
+       std::initializer_list<TIBCustomDataSet*>{FCmpl, FStPr, FMdDir, FNpr, FNpr46Pos, FNpr46Neg, FPov, FVisDS})
+    ds->SetDataSource(nullptr);
   for (TDataSource* s : {FVisMedSrc, FCmplSrc, FStPrSrc, FMdDirSrc, FNprSrc, FNpr46PosSrc, FNpr46NegSrc, FPovSrc,
                          FVisDSSrc}) {
     s->SetDataSet(nullptr);
@@ -181,11 +188,15 @@ void TDtMdPersVis024::BuildDetails() {
   };
   FMdDir->AfterPost = [this](TDataSet*) { CommitRetaining(); };
   FMdDir->AfterOpen = [this](TDataSet* ds) {
+    // The joined columns follow the chosen direction: its description, and
+    // the template and group its prints take.
     F(ds, "MDDIR_ID")->OnChange = [this](TField* f) {
-      F(f->DataSet(), "MDDIR_DESCR")
-          ->SetValue(f->IsNull() ? VarNull()
-                                 : TmpValue(QStringLiteral("SELECT MDDIR_DESCR FROM MEDDIR WHERE MDDIR_ID = :ID"),
-                                            {{QStringLiteral("ID"), f->Value()}}));
+      const char* const joined[] = {"MDDIR_DESCR", "RPNM_FILE", "MDDIR_GRP_IND"};
+      for (const char* c : joined)
+        F(f->DataSet(), c)->SetValue(
+            f->IsNull() ? VarNull()
+                        : TmpValue(QStringLiteral("SELECT %1 FROM MEDDIR WHERE MDDIR_ID = :ID").arg(QLatin1String(c)),
+                                   {{QStringLiteral("ID"), f->Value()}}));
     };
   };
   FNpr = NewDetail("IBDSVisMedNPR",

@@ -15,12 +15,18 @@
 // The evaluations (DMPersVis024Eval.cpp) compute the head-circumference
 // class, somatotype, harmony, NPR group, NPR 4-6 evaluation, functional
 // state and health group; every statement binds its values.
+//
+// The prints (DMPersVis024Rep.cpp) load a template of the child-care folder
+// into frxRepSpec024 with the module's data links and answer its variables.
 #include <QDate>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
+#include <vector>
 
+class TClientDataSet;
 class TDataSet;
 class TDataSource;
 class TDtMdObj;
@@ -30,6 +36,8 @@ class TIBQuery;
 class TIBSQL;
 class TIBTransaction;
 class TIBUpdateSQL;
+class TfrxDBDataset;
+class TfrxReport;
 
 class TDtMdPersVis024 : public QObject {
 public:
@@ -84,6 +92,42 @@ public:
   void SetCauseAbsenceName(const QString& value) { FCauseAbsenceName = value; }
   void SetMdDirGrpInd(qint16 value) { FMdDirGrpInd = value; }
   int VisMdCd() const { return FVisMdCd; }
+  qint16 MdDirGrpInd() const { return FMdDirGrpInd; }
+  QDate DtBeg() const { return FDtBeg; }
+  QDate DtEnd() const { return FDtEnd; }
+  const QString& CauseAbsenceName() const { return FCauseAbsenceName; }
+
+  // --- prints
+  // The template of the child-care folder: the Report folder beside the
+  // program's, "ChldRep/", the name.
+  static QString ChldRepPath(const QString& fileName);
+  // Shows the template with the module's data links; a missing file is
+  // reported ("Файл отчета %s не найден") and nothing is shown: false.
+  bool ShowTemplate(const QString& fileName);
+  // The fixed prints: the visit, the preventive examination (with the NPR
+  // 4-6 list open while printing), the age recommendations (open while
+  // printing), the directions for tests and the four certificates (kind 1
+  // "По причине" to 4 "На допуск в спортивную секцию").
+  bool PrintVis();
+  bool PrintPrfVis();
+  bool PrintChldRecom();
+  bool PrintMdDirR15();
+  bool PrintInform(int kind);
+  // Each direction of group 0 (or none) in turn, back on the row it started
+  // on; the count shown.
+  int PrintMdDirs();
+  // Each group of FillMdDirRepGrp with its index set; the count shown.
+  int PrintMdDirGrps();
+  // The current direction's template; false when it has none or it is missing.
+  bool PrintMdDir();
+  // The groups (index > 0) of the visit's directions with their templates.
+  void FillMdDirRepGrp(TClientDataSet* table, int visMdCd);
+  // The values of the templates' variables; another name leaves value alone.
+  void frxRepSpec024GetValue(const QString& varName, QVariant& value);
+  TfrxReport* frxRepSpec024() const { return FRep.get(); }
+  TIBQuery* IBqryVisMedNPR46() const { return FVisMedNpr46; }
+  TIBQuery* IBqryChldRecom() const { return FChldRecom; }
+  TClientDataSet* clDSRepGrp() const { return FRepGrp; }
 
   TIBTransaction* IBTransR() const { return FTransR; }
   TIBQuery* IBqryVisMed() const { return FVisMed; }
@@ -138,6 +182,19 @@ private:
   // The first id of a class table whose range holds the number; Null when none.
   QVariant ClassByRange(const char* table, const char* idField, const char* begField, const char* endField, int value);
   bool GrpZdIdPattern(int prsCd, QVariant& result, double age, const QDateTime& visDt);
+  void BuildReport();
+  // A template a user named (a direction's RPNM_FILE): a plain name in the
+  // folder, shown; an empty name or, when quiet, a missing file is skipped
+  // without a message.
+  bool ShowUserTemplate(const QString& fileName, bool quietMissing);
+  // Shows the template with the common links and extra (may be null).
+  bool ShowWithLinks(const QString& fileName, TfrxDBDataset* extra);
+  // The same with the print-only query opened on the value and its link, closed after.
+  bool ShowWithQuery(const QString& fileName, TIBQuery* query, const QString& param, const QVariant& value,
+                     TfrxDBDataset* link);
+  QString StatusPraesensText();
+  QString MdDirGrpText(bool name);
+  QString DoctDescr();
 
   TDtMdObj* FDtMdObj;
   QString FLastError;
@@ -158,6 +215,11 @@ private:
   TIBQuery* FVisDS;
   TIBQuery *FTmp, *FEpicrDpzn;
   TIBSQL* FSqlTmp;
+  std::unique_ptr<TfrxReport> FRep;
+  std::vector<std::unique_ptr<TfrxDBDataset>> FRepLinks;  // the common links
+  std::unique_ptr<TfrxDBDataset> FRepNpr46, FRepChldRecom;
+  TIBQuery *FVisMedNpr46, *FChldRecom;
+  TClientDataSet* FRepGrp;
   TDataSource *FVisMedSrc, *FCmplSrc, *FStPrSrc, *FMdDirSrc, *FNprSrc, *FNpr46PosSrc, *FNpr46NegSrc, *FPovSrc,
       *FVisDSSrc;
 };

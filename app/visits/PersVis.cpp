@@ -525,12 +525,11 @@ void TfrmPersVis::UpdateActions() {
       {actVisDSIns, services},        {actVisDSEdt, dsEdit},           {actVisDSDel, dsEdit},
       {actPersDspInp, gGlbVar && gGlbVar->UseDispUch && dgns},
       {actPrsEPMRIns, visits && !hasEpmr}, {actPrsEPMREdt, hasEpmr},
-      {actPrsGin, visits && sex == QStringLiteral("Ж")}};
+      {actPrsGin, visits && sex == QStringLiteral("Ж")}, {actPrsPediatr, visits}};
   for (const auto& [a, on] : states) a->setEnabled(on);
   // The windows of other areas that are not in the program stay off and say so.
   const std::tuple<QAction*, const char*, bool> others[] = {{actPrsEPMC, "TfrmEPMC", visits},
-                                                            {actPrsSlOnc, "TfrmPrsSlOnc", services},
-                                                            {actPrsPediatr, "TfrmPersVis024", visits}};
+                                                            {actPrsSlOnc, "TfrmPrsSlOnc", services}};
   for (const auto& [a, cls, on] : others) {
     const bool there = FindFormClass(QLatin1String(cls)) != nullptr;
     a->setEnabled(there && on);

@@ -27,6 +27,7 @@
 #include "MiravoProc.h"
 #include "PersContr.h"
 #include "PersDspEdt.h"
+#include "PersVis024.h"
 #include "PersVisEdt.h"
 #include "PlugInPrm.h"
 #include "PrmCmbBx.h"
@@ -319,11 +320,13 @@ void TfrmPersVis::actPrsGinExecute() {
 }
 
 void TfrmPersVis::actPrsPediatrExecute() {
-  const TFormFacade::TFormClass* cls = FindFormClass(QStringLiteral("TfrmPersVis024"));
-  if (!cls) return;
-  std::unique_ptr<TFormBase> f(cls->Make(nullptr));
-  f->SetDtMdObj(DtMdObj);
-  f->exec();
+  TDataSet* vis = FSrcVisMed->DataSet();
+  std::unique_ptr<TfrmPersVis024> f(TFormBase::CreateObj<TfrmPersVis024>(nullptr, DtMdObj));
+  f->PrsCd = VarToIntDef(Cur(vis, "PRS_CD"), -1);
+  f->VisDt = Cur(vis, "VIS_DT").toDateTime();
+  f->VisMdCd = CurVisMd();
+  if (FPerson) FPerson->GetDescrText(false, f->PrsDescr);
+  f->ShowModal();
 }
 
 void TfrmPersVis::actPersDspInpExecute() {

@@ -12,6 +12,7 @@
 #include "PersCursEdt.h"
 #include "PersDspEdt.h"
 #include "PersVis.h"
+#include "PersVis024.h"
 #include "PersVisEdt.h"
 #include "SelVisDt.h"
 #include "VisUslOper.h"
@@ -38,6 +39,7 @@ void RegisterVisitForms() {
   RegisterFormClass<TfrmPersContrEdt>(QStringLiteral("TfrmPersContrEdt"));
   // The 024 visit.
   RegisterFormClass<TfrmGrpZdPtnAdd>(QStringLiteral("TfrmGrpZdPtnAdd"));
+  RegisterFormClass<TfrmPersVis024>(QStringLiteral("TfrmPersVis024"));
   // The status praesens and direction trees.
   RegisterFormClass<TfrmStatPres>(QStringLiteral("TfrmStatPres"));
   RegisterFormClass<TfrmMedDir>(QStringLiteral("TfrmMedDir"));

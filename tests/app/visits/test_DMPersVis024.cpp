@@ -49,7 +49,7 @@ TEST_F(DMPersVis024Test, OpensTheRowAndItsListsInTheOwnTransaction) {
   EXPECT_EQ(Fld("C_FST_NAME")->AsString(), "");
   EXPECT_EQ(Dm->IBDSVisMedCmpl()->FieldByName("CMPL_NAME")->AsString(), "Кашель");
   EXPECT_EQ(Dm->IBDSVisMedStPr()->RecordCount(), 2);
-  EXPECT_EQ(Dm->IBDSVisMedMdDir()->FieldByName("RPNM_FILE")->AsString(), "Dir.fr3");
+  EXPECT_EQ(Dm->IBDSVisMedMdDir()->FieldByName("RPNM_FILE")->AsString(), "MedDirR1.fr3");
   EXPECT_EQ(Dm->IBDSVisMedNPR()->FieldByName("PKZNPR_AGE_EXT")->AsFloat(), 1.03);
   EXPECT_EQ(Dm->IBDSVisMedNPR46Pos()->FieldByName("PKZNPR46POS_NAME")->AsString(), "Говорит фразами");
   EXPECT_EQ(Dm->IBDSVisMedNPR46Neg()->FieldByName("VISMDNPR46_N_REC")->AsInteger(), 2);

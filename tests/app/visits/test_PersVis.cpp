@@ -23,6 +23,7 @@
 #include "MsgRecorder.h"
 #include "PersContr.h"
 #include "PersVis.h"
+#include "PersVis024.h"
 #include "PersVisEdt.h"
 #include "PlugInPrm.h"
 #include "PrmCmbBx.h"
@@ -379,6 +380,31 @@ TEST_F(PersVisTest, WindowsOfOtherAreasWaitForTheirClassesAndTheOwnOnesOpen) {
   ASSERT_TRUE(Dm()->IBqryVisMed->Locate("VISMD_CD", 501));
   EXPECT_EQ(Win->frameDrugCOVID->VisMdId().toInt(), 501);
   EXPECT_EQ(Win->frameDrugCOVID->DtEnd(), QDate(2024, 2, 1));
+}
+
+TEST_F(PersVisTest, PaediatricsOpensTheVisit024WindowOnTheCurrentVisit) {
+  Show();
+  ASSERT_TRUE(Dm()->IBqryVisMed->Locate("VISMD_CD", 501));
+  ASSERT_TRUE(Win->actPrsPediatr->isEnabled());
+  int vis = -1, prs = -1;
+  QDateTime dt;
+  QString descr;
+  OnModal<TfrmPersVis024>([&](TfrmPersVis024* f) {
+    vis = f->VisMdCd;
+    prs = f->PrsCd;
+    dt = f->VisDt;
+    descr = f->lblPrsDescr->text();
+    f->btnCancel->click();
+  });
+  Win->actPrsPediatr->trigger();
+  EXPECT_EQ(vis, 501);
+  EXPECT_EQ(prs, int(cPrsId));
+  EXPECT_EQ(dt, QDateTime(QDate(2024, 2, 1), QTime(10, 0)));
+  QString expected;
+  Person->GetDescrText(false, expected);
+  EXPECT_EQ(descr, expected);
+  EXPECT_FALSE(descr.isEmpty());
+  EXPECT_EQ(FindOwnedForm<TfrmPersVis024>(Win.data()), nullptr);
 }
 
 TEST_F(PersVisTest, DispensaryRegistrationInformsOfAnExistingObservation) {
