@@ -98,6 +98,13 @@ public:
   double GetRqstSmCalc(int rqstId);
   // The header in edit with the computed sum and the contract coefficient renewed.
   void PutRqstSmCalc(int rqstId);
+  // "Рассчитать схемы": for each case of the computed list from the first,
+  // a closed scheme repriced for the request's payment type, an open one
+  // rebuilt. A case that cannot be loaded shows its error and is passed
+  // over; the first failure shows its text and ends the loop. When the last
+  // case worked on succeeded, the computed sum is put into the header (not
+  // saved) and the result is true.
+  bool CalcPrsSlSchemes();
   // The duplicate-service lines of every case of the computed list (by
   // surname, name, patronymic) into msgs; false after an error (shown).
   bool CheckPrsSlSchm(int rqstId, TStringList& msgs);

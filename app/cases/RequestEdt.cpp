@@ -166,6 +166,9 @@ TfrmRequestEdt::TfrmRequestEdt(QWidget* owner) : TFormBase(owner) {
   actPrsSlClear = Action(QStringLiteral("Отменить закрытие"), "actPrsSlClear", QKeySequence(), "FIELDCLEAR",
                          &TfrmRequestEdt::actPrsSlClearExecute);
   actPrsSlClear->setToolTip(QStringLiteral("Отменить закрытие случая обследования"));
+  actPrsEdt = Action(QStringLiteral("Регистратура"), "actPrsEdt", QKeySequence(), nullptr,
+                     &TfrmRequestEdt::actPrsEdtExecute);
+  actPrsEdt->setToolTip(QStringLiteral("Открыть форму редактирования персональных данных"));
   actPrsSlDel = Action(QStringLiteral("Удалить случай"), "actPrsSlDel", QKeySequence(), nullptr,
                        &TfrmRequestEdt::actPrsSlDelExecute);
   actPrsSlDelFromRqstLst = Action(QStringLiteral("Удалить случай из списка"), "actPrsSlDelFromRqstLst", QKeySequence(),
@@ -467,6 +470,7 @@ QWidget* TfrmRequestEdt::BuildPrsSlList(QWidget* owner, bool fact) {
   del->setMenu(delMenu);
   bar->addWidget(del);
   bar->addWidget(NewToolButton(page, fact ? actPrsSlFactRefresh : actPrsSlCalcRefresh));
+  bar->addWidget(NewToolButton(page, actPrsEdt));
   if (!fact) {
     auto* schm = new QToolButton(page);
     schm->setObjectName(QStringLiteral("btnRqstPrsSlSchmValid"));
@@ -771,6 +775,7 @@ void TfrmRequestEdt::UpdateActions() {
   actPrsSlIns->setEnabled(saved && (!FCurListCalc || !readOnly));
   actPrsSlInsToRqst->setEnabled(actPrsSlIns->isEnabled());
   actPrsSlEdt->setEnabled(hasCase && (!FCurListCalc || !readOnly));
+  actPrsEdt->setEnabled(hasCase);
   // A case of a registry period closed for the user is not deleted.
   actPrsSlDel->setEnabled(mayRemove && IsOssidPrdEditable(cur));
   actPrsSlDelFromRqstLst->setEnabled(mayRemove);

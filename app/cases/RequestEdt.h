@@ -84,6 +84,8 @@ public:
   void actPrsSlMdExmExecExecute();
   void actPrsSlCloseExecute();
   void actPrsSlClearExecute();
+  // "Регистратура": the patient editor on the current case's patient.
+  void actPrsEdtExecute();
   void actPrsSlDelExecute();
   void actRqstPrsSlSchmCalcExecute();
   // "Найти" on the working list: the find dialog searches every visible field.
@@ -158,6 +160,7 @@ public:
   QAction* actPrsSlMdExmExec;
   QAction* actPrsSlClose;
   QAction* actPrsSlClear;
+  QAction* actPrsEdt;
   QAction* actPrsSlDel;
   QAction* actPrsSlDelFromRqstLst;
   QAction* actPrsSlDelFromRqst;
@@ -193,9 +196,6 @@ private:
   int RqstId() const;
   // The current list reopened on the case, the counts and the specialty list renewed.
   void ShowPrsSl(int prsSlId);
-  // The schemes of the computed list built (open ones) or repriced (closed
-  // ones); true when the last case worked on succeeded.
-  bool CalcPrsSlSchemes();
   QWidget* BuildFooter();
   QAction* Action(const QString& caption, const char* name, const QKeySequence& key, const char* image,
                   void (TfrmRequestEdt::*run)());
