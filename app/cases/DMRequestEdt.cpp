@@ -70,6 +70,7 @@ TDtMdRequestEdt::TDtMdRequestEdt(QObject* owner, TDtMdObj* dtMdObj) : QObject(ow
   MakeItems();
   MakeCountsAndServices();
   MakePrsSlLists();
+  MakePriceLists();
   clDSRqstUslEdt = new TClientDataSet(this);
   clDSRqstUslEdt->SetName(QStringLiteral("clDSRqstUslEdt"));
   IBSQLRqstItmCnt = new TIBSQL(this);
@@ -88,7 +89,7 @@ TDtMdRequestEdt::TDtMdRequestEdt(QObject* owner, TDtMdObj* dtMdObj) : QObject(ow
 TDtMdRequestEdt::~TDtMdRequestEdt() {
   IBqryRqstEdt->Close();
   IBqryRqstItmCntEdt->SetDataSource(nullptr);
-  for (TDataSource* s : {dSrcPrsSlFact, dSrcPrsSlCalc, dSrcRqstUslEdt, dSrcRqstItmCntEdt, dSrcRqstItmEdt, dSrcRqstEdt})
+  for (TDataSource* s : {dSrcPrsSlUslDisc, dSrcPrsSlUslFact, dSrcPrsSlUslCalc, dSrcPrsSlFact, dSrcPrsSlCalc, dSrcRqstUslEdt, dSrcRqstItmCntEdt, dSrcRqstItmEdt, dSrcRqstEdt})
     delete s;
   delete FRqst;
 }
@@ -191,7 +192,9 @@ void TDtMdRequestEdt::MakeHeader() {
   q->BeforePost = [this](TDataSet* ds) { HeaderBeforePost(ds); };
   q->AfterOpen = [this](TDataSet*) { HeaderAfterOpen(); };
   q->BeforeClose = [this](TDataSet*) {
-    for (TIBQuery* d : {IBqryPrsSlFact, IBqryPrsSlCalc, IBqryRqstUslEdt, IBqryRqstItmEdt}) d->Close();
+    for (TIBQuery* d : {IBqryPrsSlUslDiscEdt, IBqryPrsSlUslFact, IBqryPrsSlUslCalc, IBqryPrsSlFact, IBqryPrsSlCalc,
+                        IBqryRqstUslEdt, IBqryRqstItmEdt})
+      d->Close();
   };
   q->OnCalcFields = [this](TDataSet* ds) {
     QString text;
@@ -266,6 +269,7 @@ void TDtMdRequestEdt::HeaderAfterOpen() {
   IBqryPrsSlCalc->Open();
   QString err;
   if (!OpenPrsSlFact(id, -1, err)) throw Exception(err);
+  OpenPriceLists(Val(IBqryRqstEdt, "RQST_ID"));
 }
 
 void TDtMdRequestEdt::ContractSumChange(TField* f) {

@@ -113,6 +113,41 @@ public:
   TIBQuery* IBqryPrsSlFact;
   TDataSource* dSrcPrsSlFact;
 
+  // --- pricing, discounts and sums (DMRequestEdtPrice.cpp)
+  // The service summaries of the computed list (one row a service and
+  // price over the executed services, with the unpaid ones as the discount)
+  // and of the working list (the executed, paid services of every case
+  // priced with the request's coefficient, with the executed quantities).
+  TIBQuery* IBqryPrsSlUslCalc;
+  TDataSource* dSrcPrsSlUslCalc;
+  TIBQuery* IBqryPrsSlUslFact;
+  TDataSource* dSrcPrsSlUslFact;
+  // The discount rows: the executed rows of one service in every case of
+  // the request; only their paid flag is written (SavePrsSlUslDisc).
+  TIBQuery* IBqryPrsSlUslDiscEdt;
+  TIBUpdateSQL* IBupdPrsSlUslDisc;
+  TDataSource* dSrcPrsSlUslDisc;
+  void OpenPriceLists(const QVariant& rqstId);
+  void OpenPrsSlUslDisc(int rqstId, int uslId);
+  // Closed with their pending changes dropped.
+  void ClosePrsSlUslDisc();
+  bool PrsSlUslDiscModified() const;
+  void SetPrsSlUslDiscAll(bool paid);
+  // The pending paid flags written in a write transaction of their own:
+  // true; false with nothing pending, or after an error (shown, rolled
+  // back, the changes kept).
+  bool SavePrsSlUslDisc();
+  // "Обновить" of the summary: the computed sum and the coefficient renewed
+  // (PutRqstSmCalc) and the request saved; false when the save failed.
+  bool RefreshRqstSmCalc(int rqstId);
+  // As GetRqstUslWrkEnvNotFound over the working conditions of the request's cases.
+  bool GetUslWrkEnvNotFound(int rqstId, int uslId, QString& error, QString& text);
+  // The lines "Пациент: ..." of the request's cases whose scheme lacks the
+  // service; false with LastError.
+  bool GetPrsSlUslSchmNotFound(int rqstId, int uslId, QString& text);
+  // "code, surname name patronymic, sex, birth date" of a patient row in the format.
+  static QString PrsDescr(TDataSet* ds, const char* format);
+
   // From the first record of source to its end: one record appended to
   // target per source record with every field of the same name, posted.
   static void CopyDataSetRecs(TDataSet* source, TDataSet* target);
@@ -163,6 +198,14 @@ private:
   void CalcRqstItmUsl(int rqstId, int rqstiId, const QVariant& tppId, const QDate& dtCalc);
   void UslDiscSetText(TField* f, const QString& text);
   void MakePrsSlLists();
+  void MakePriceLists();
+  // The summaries' statements: %1 extra columns, %2 extra joins, %3 extra
+  // group columns (and %4 the scale of the fact prices).
+  static const char* const cPrsSlUslCalcSql;
+  static const char* const cPrsSlUslFactSql;
+  // The "not found" lines of a service over the working conditions of the
+  // request's items (owner REQUESTITM) or cases (PERSSLUCH).
+  bool WrkEnvNotFound(const char* owner, int rqstId, int uslId, QString& error, QString& text);
   static QString PrsSlSelect(int rqstId, int mdSpcId, bool calcOnly);
   static void PrsSlCalcFields(TDataSet* ds);
   // Runs the statements in one write transaction with a 'U' log entry for

@@ -68,11 +68,7 @@ QString TDtMdRequestEdt::PrsSlSelect(int rqstId, int mdSpcId, bool calcOnly) {
 }
 
 void TDtMdRequestEdt::PrsSlCalcFields(TDataSet* ds) {
-  const QDate birth = Fld(ds, "PRS_DT_BITH")->AsDate();
-  SetCut(Fld(ds, "C_PRS_DESCR"), QStringLiteral("%1, %2 %3 %4, %5, %6")
-                                     .arg(Txt(ds, "PRS_CD"), Txt(ds, "PRS_SURNAME"), Txt(ds, "PRS_NAME"),
-                                          Txt(ds, "PRS_PATRONYMIC"), Txt(ds, "PRS_SEX"),
-                                          birth.isValid() ? DateToStr(birth) : QString()));
+  SetCut(Fld(ds, "C_PRS_DESCR"), PrsDescr(ds, "%1, %2 %3 %4, %5, %6"));
   if (Fld(ds, "PRFS_CD")->IsNull()) Fld(ds, "C_PRFS_DESCR")->Clear();
   else SetCut(Fld(ds, "C_PRFS_DESCR"), QStringLiteral("%1, %2").arg(Txt(ds, "PRFS_CD"), Txt(ds, "PRFS_NAME")));
   QStringList env;
