@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 #include "DataSet.h"
 #include "PrmVar.h"
@@ -27,6 +28,9 @@ class TIBQuery;
 class TIBSQL;
 class TIBUpdateSQL;
 class TRqst;
+class TRqstItmCnt;
+class TfrxDBDataset;
+class TfrxReport;
 class TStringList;
 
 class TDtMdRequestEdt : public QObject {
@@ -148,6 +152,26 @@ public:
   // "code, surname name patronymic, sex, birth date" of a patient row in the format.
   static QString PrsDescr(TDataSet* ds, const char* format);
 
+  // --- the prints (DMRequestEdtPrint.cpp)
+  // The report datasets, built into clDSSel; each raises on a query error.
+  TDataSet* GetRqstItmRepDS(int rqstId);
+  TDataSet* GetRqstItmUslRepDS(int rqstiId, const TRqstItmCnt& group);
+  TDataSet* GetRqstUslRepDS(int rqstId);
+  TDataSet* GetPrsSlLstRepDS(int rqstId, bool calc);
+  TDataSet* GetPrsSlWrkEnvLstRepDS(int rqstId, bool calc);
+  TDataSet* GetPrsSlUslCalcRepDS(int rqstId);
+  TDataSet* GetPrsSlUslFactRepDS(int rqstId);
+  // The template searched for the institution (its path into the report
+  // parameter block; a missing one shows the finder's message), the
+  // dataset built (an error shown), then the preview with the title;
+  // false when nothing was printed.
+  bool PrintRqstRep(const QString& templateName, const QString& title, const std::function<TDataSet*()>& build);
+  // The parameter text of the print being built ("RepPrmDescr").
+  const QString& RepPrmDescr() const { return FRepPrmDescr; }
+  std::unique_ptr<TClientDataSet> clDSSel;
+  std::unique_ptr<TfrxReport> frxReport;
+  std::unique_ptr<TfrxDBDataset> frxDBDSSel;
+
   // From the first record of source to its end: one record appended to
   // target per source record with every field of the same name, posted.
   static void CopyDataSetRecs(TDataSet* source, TDataSet* target);
@@ -199,6 +223,16 @@ private:
   void UslDiscSetText(TField* f, const QString& text);
   void MakePrsSlLists();
   void MakePriceLists();
+  void MakePrints();
+  void frxReportGetValue(const QString& name, QVariant& value);
+  TClientDataSet* BuildSel(const QString& sql);
+  void FillSel(const std::function<void(TDataSet*)>& fill);
+  // The statement with its :RQST_ID parameter given as the request id.
+  static QString RqstSql(const QString& sql, int rqstId);
+  // The number of the request's cases under an item, and the joins of an
+  // item's profession, set descriptions and head count.
+  static const char* const cItmFactCnt;
+  static const char* const cItmJoins;
   // The summaries' statements: %1 extra columns, %2 extra joins, %3 extra
   // group columns (and %4 the scale of the fact prices).
   static const char* const cPrsSlUslCalcSql;
@@ -224,4 +258,7 @@ private:
   bool FNmbDrawn = false;
   QVariant FNmbBefore;
   QString FLastError;
+  QString FRepTitle;
+  QString FRepPrmDescr;
+  QString FLpuName;
 };
