@@ -23,6 +23,8 @@ public:
   // The request and service whose rows are shown, and the service's text.
   void SetUsl(int rqstId, int uslId, const QString& text);
   void actOkExecute();
+  // Closing with unwritten changes asks first; the rows are closed.
+  void done(int result) override;
 
   QLabel* lblUsl;
   TDBGridEh* dbgEhPrsSlUslDisc;
@@ -34,7 +36,6 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
-  void done(int result) override;
 
 private:
   TDtMdRequestEdt* FDm = nullptr;
