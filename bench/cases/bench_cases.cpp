@@ -39,6 +39,19 @@ void Exec(TIBSQL& s, const QString& sql) {
   s.Close();
 }
 
+// A write transaction of its own with a statement on it, committed by Commit.
+struct TBenchWrite {
+  TIBTransaction Tr;
+  TIBSQL S;
+  explicit TBenchWrite(TIBDatabase& db) {
+    Tr.SetDefaultDatabase(&db);
+    S.SetTransaction(&Tr);
+    S.SetParamCheck(false);
+    Tr.StartTransaction();
+  }
+  void Commit() { Tr.Commit(); }
+};
+
 // Services 1..60 with two prices each (an old and a current one); kind 1
 // lists services 1..25, kind 2 services 16..40 (10 in common), both sexes
 // of 18 to 99; nodes 101..103 under node 100 list 41..46 (44 for women of
@@ -46,12 +59,8 @@ void Exec(TIBSQL& s, const QString& sql) {
 // node 100 lists 47. Request 1 (payment type 3) holds the cases of the
 // computed list, request 2 the estimate's items of 4 groups each.
 void Fill(TIBDatabase& db, int cases, int items) {
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(&db);
-  TIBSQL s;
-  s.SetTransaction(&tr);
-  s.SetParamCheck(false);
-  tr.StartTransaction();
+  TBenchWrite w(db);
+  TIBSQL& s = w.S;
   for (const char* sql : {
            "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, RGN_CD) VALUES (1, '720001', 'Поликлиника', '72')",
            "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME, TPP_POLICY_REQ) VALUES (3, 'ДМС', 0)",
@@ -154,7 +163,7 @@ void Fill(TIBDatabase& db, int cases, int items) {
                     .arg(1 + cnt % 5));
       }
   }
-  tr.Commit();
+  w.Commit();
 }
 
 // The same rows in one statement: the template services whose age rule of
@@ -210,14 +219,9 @@ QStringList Rows(TIBDatabase& db) {
 }
 
 void Run(TIBDatabase& db, const QString& sql) {
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(&db);
-  TIBSQL s;
-  s.SetTransaction(&tr);
-  s.SetParamCheck(false);
-  tr.StartTransaction();
-  Exec(s, sql);
-  tr.Commit();
+  TBenchWrite w(db);
+  Exec(w.S, sql);
+  w.Commit();
 }
 
 double TimeLoop(TDtMdObj& d, bool& ok) {

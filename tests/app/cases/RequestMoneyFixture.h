@@ -10,16 +10,7 @@
 // one with the request's templates, the reports recorded.
 #include "RequestFixture.h"
 
-#include "AppProc.h"
-#include "AppType.h"
-#include "DllProc.h"
-#include "RepPrm.h"
-#include "RepRecorder.h"
-#include "RepReport.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include "ReportDoubles.h"
 
 namespace rqsttest {
 inline const QStringList cMoney = {
@@ -62,50 +53,18 @@ protected:
   void SetUp() override {
     RequestTest::SetUp();
     ExecCommitted(cMoney);
-    SetPlugInDir(QStringLiteral(CORVINA_TEST_PLUGIN_DIR));
-    qputenv("CORVINA_DOUBLE_LOG", QFile::encodeName(Tmp.filePath(QStringLiteral("calls.log"))));
-    qputenv("CORVINA_DOUBLE_ANSWERS", QFile::encodeName(Tmp.filePath(QStringLiteral("answers.txt"))));
-    gGlbVar->UnloadDll = false;
-    gReportPrm = TReportPrm();
-    RepSetRecorder(&Recorder);
-    RepSetShowHandler([](TfrxReport&) {});
-    SetReportDir(Tmp.filePath(QStringLiteral("Report")) + QLatin1Char('/'));
-    QDir().mkpath(ReportDir());
-    for (const char* t : cRqstTemplates)
-      ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/" + QLatin1String(t),
-                              ReportDir() + QLatin1String(t)));
     // The plug-in's reports need their templates present.
-    for (const char* t : {"MdExmDirExt.fr3", "PrsSlMdExmScheme.fr3", "PrsSlMdRepA4.fr3", "RqstActItm.fr3",
-                          "PrsSlPaspZdor.fr3", "RqstDoctLoad.fr3", "RqstGrpZdor.fr3", "RqstZabol.fr3",
-                          "PrsSlMdExmExtract.fr3"}) {
-      QFile file(ReportDir() + QLatin1String(t));
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    ASSERT_TRUE(Doubles.Start({"MdExmDirExt.fr3", "PrsSlMdExmScheme.fr3", "PrsSlMdRepA4.fr3", "RqstActItm.fr3",
+                               "PrsSlPaspZdor.fr3", "RqstDoctLoad.fr3", "RqstGrpZdor.fr3", "RqstZabol.fr3",
+                               "PrsSlMdExmExtract.fr3"}));
+    for (const char* t : cRqstTemplates) ASSERT_TRUE(TReportDoubles::CopyTemplate(t)) << t;
   }
   void TearDown() override {
-    RepSetRecorder(nullptr);
-    RepSetShowHandler(nullptr);
-    SetReportDir(QString());
-    for (void*& h : gPlugInHandles) DllFree(h);
-    SetPlugInDir(QString());
-    qunsetenv("CORVINA_DOUBLE_LOG");
-    qunsetenv("CORVINA_DOUBLE_ANSWERS");
+    Doubles.Stop();
     RequestTest::TearDown();
   }
-  // The calls of the doubles that contain the text.
-  QStringList Calls(const char* text) const {
-    QFile f(Tmp.filePath(QStringLiteral("calls.log")));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QStringList out;
-    for (const QString& l : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts))
-      if (l.contains(QLatin1String(text))) out << l;
-    return out;
-  }
-  void Answer(const char* text) {
-    QFile f(Tmp.filePath(QStringLiteral("answers.txt")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-  }
+  QStringList Calls(const char* text) const { return Doubles.Calls(text); }
+  void Answer(const char* text) { ASSERT_TRUE(Doubles.Answer(text)); }
   // The rows of the recorded link as "a b c" of the named fields.
   QStringList LinkRows(std::initializer_list<const char*> fields) const {
     QStringList out;
@@ -123,5 +82,6 @@ protected:
   }
   QTemporaryDir Tmp;
   TRepRecorder Recorder;
+  TReportDoubles Doubles{Tmp, Recorder};
 };
 }  // namespace rqsttest

@@ -150,7 +150,9 @@ TEST_F(RequestPrintTest, CaseDocumentsOfThePlugIn) {
     p.Action->trigger();
     EXPECT_EQ(Calls(".RunReport").size(), before + 1) << p.Call << Boxes->Texts().join(" | ").toStdString();
     EXPECT_EQ(Calls(".RunReport").value(before), p.Call);
-    if (p.Action != W->actPrsSlPrsCrdBegLstPrint) EXPECT_EQ(gReportPrm.PrsSlId.Get(), QVariant(1)) << p.Call;
+    if (p.Action != W->actPrsSlPrsCrdBegLstPrint) {
+      EXPECT_EQ(gReportPrm.PrsSlId.Get(), QVariant(1)) << p.Call;
+    }
   }
   EXPECT_EQ(gReportPrm.RqstId, 1);
   EXPECT_FALSE(gReportPrm.IsCompositeReport);
