@@ -96,6 +96,13 @@ TEST_F(RequestWinTest, FilterSurvivesARestartAndGoesThroughTheDialog) {
   EXPECT_EQ(W->Prm().TppIdSet, many.join(',') + QStringLiteral(",3"));
   EXPECT_EQ(Ids(), "1");
   EXPECT_TRUE(Boxes->Texts().isEmpty()) << Boxes->Texts().join(" | ").toStdString();
+  // Without the report-parameter library: the loader's message, the filter stays.
+  for (void*& h : gPlugInHandles) DllFree(h);
+  SetPlugInDir(Tmp.filePath(QStringLiteral("Report")));
+  W->actRqstPrm->trigger();
+  EXPECT_EQ(Boxes->Texts(), QStringList{"Отсутствует библиотека ZEPHRIN.DLL"});
+  EXPECT_EQ(W->Prm().DtBeg, QDate(2024, 2, 1));
+  EXPECT_EQ(Ids(), "1");
 }
 
 TEST_F(RequestWinTest, OneEditorPerRequestAndTheEditorsNotice) {

@@ -148,7 +148,7 @@ TEST_F(RequestPriceWinTest, DiscountDialog) {
   TDataSet* calc = W->DtMd()->IBqryPrsSlUslCalc;
   ASSERT_TRUE(calc->Locate("USL_ID", 900));
   ASSERT_TRUE(W->actPrsSlUslDisc->isEnabled());
-  bool stayed = false, asked = false;
+  bool stayed = false, asked = false, allOn = false;
   QString label;
   int rows = 0;
   OnModal<TfrmRequestPrsUslDisc>([&](TfrmRequestPrsUslDisc* d) {
@@ -156,6 +156,9 @@ TEST_F(RequestPriceWinTest, DiscountDialog) {
     rows = W->DtMd()->IBqryPrsSlUslDiscEdt->RecordCount();
     d->btnOk->click();
     stayed = d->isVisible();
+    d->actPrsSlUsDiscOn->trigger();
+    allOn = W->DtMd()->IBqryPrsSlUslDiscEdt->FieldByName("PRSSLU_USL_PAY")->AsInteger() == 1 &&
+            W->DtMd()->IBqryPrsSlUslDiscEdt->RecNo() == 1;
     d->actPrsSlUslDiscOff->trigger();
     SaveScreenshot(*d, "RequestPrsUslDisc");
     Boxes->QueueAnswer(false);
@@ -168,6 +171,7 @@ TEST_F(RequestPriceWinTest, DiscountDialog) {
   EXPECT_EQ(label, "A01 Осмотр");
   EXPECT_EQ(rows, 3);
   EXPECT_TRUE(stayed);
+  EXPECT_TRUE(allOn);
   EXPECT_TRUE(asked);
   EXPECT_EQ(Value("SELECT LIST(PRSSLU_USL_PAY) FROM PERSSLUCHUSL WHERE USL_ID = 900").toString(), "0,0,0");
   EXPECT_EQ(Header(), "100.00 10.0000");
