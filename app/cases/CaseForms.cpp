@@ -7,6 +7,7 @@
 #include "PersSluchAnsw.h"
 #include "PersSluchAnswRslt.h"
 #include "PrsDspItmEdt.h"
+#include "Request.h"
 #include "RequestEdt.h"
 
 // The case windows are registered here as they are built.
@@ -18,4 +19,5 @@ void RegisterCaseForms() {
   RegisterFormClass<TfrmPersSluchAnswRslt>(QStringLiteral("TfrmPersSluchAnswRslt"));
   RegisterFormClass<TfrmPersSluch>(QStringLiteral("TfrmPersSluch"));
   RegisterFormClass<TfrmRequestEdt>(QStringLiteral("TfrmRequestEdt"));
+  RegisterFormClass<TfrmRequest>(QStringLiteral("TfrmRequest"));
 }

@@ -126,6 +126,10 @@ public:
   bool AddWrkEnvUsl(int prsSlId, const QString& sex, const QDate& dtBirth, const QDate& dtCase);
   // The age a template is matched on.
   qint16 GetTmplAge(int prsCd, const QString& ageSet, const QDate& dtCase, const QDate& dtBirth);
+  // While on (a run over many cases, "Рассчитать схемы"), the template rows
+  // of each set of kinds and sex and the price of each service (payment
+  // kind, region type, date) are read once and kept; off forgets them.
+  void SetSchemeCache(bool on);
   // The region type of the patient's policy of the payment kind on the date (Null without one).
   bool GetPrsRgnTp(int prsCd, int tppCd, const QDate& dt, QVariant& rgnTp);
   // Prices of the case's services for the payment kind on its creation date;
@@ -423,6 +427,21 @@ private:
   TPrsSl* FPrsSl = nullptr;
   quint8 FEditMode = 0;
   bool FPriceAsStored = false;
+  // The template rows of a set of kinds for a sex, as the scheme reads them.
+  struct TTmplRow {
+    int UslId;
+    int Pay;
+    int Beg, End, Step;
+    QString AgeSet;
+  };
+  std::vector<TTmplRow> TmplRows(const QString& kindIds, const QString& sex);
+  // The privilege kind of the patient on the date (-1 without one).
+  qint64 PrvlgDdPeriod(int prsCd, const QDate& dt);
+  qint16 TmplAgeOfKind(qint64 kind, const QString& ageSet, const QDate& dtCase, const QDate& dtBirth);
+  QVariant SchemePrice(int uslId, const QVariant& tpp, const QVariant& rgnTp, const QDate& dt);
+  bool FSchemeCache = false;
+  std::map<QString, std::vector<TTmplRow>> FTmplCache;
+  std::map<QString, QVariant> FPriceCache;
   TAppProcObj* FAppProcObj = nullptr;
   bool FModified = false;
   TMedPersSet* FMedPersSet = nullptr;

@@ -239,25 +239,13 @@ bool TDtMdPersSluchEdt::AddTmplUsl(int prsSlId, TPrsSlMdExmTpLst* kinds, const Q
       Refuse(GetPrsRgnTp(prsCd, int(tppCd), dtCase, rgnTp), FLastError);
     QString ids;
     kinds->GetIdList(ids);
-    OpenOrRaise(q, QStringLiteral("SELECT DISTINCT T.USL_ID, T.TMPLMDEXM_IN_OSSID, TAge.TMPLMDEXMAGE_AGE_BEG, "
-                                  "TAge.TMPLMDEXMAGE_AGE_END, TAge.TMPLMDEXMAGE_AGE_STEP, TAge.TMPLMDEXMAGE_AGE_SET FROM "
-                                  "TMPLMEDEXM T LEFT OUTER JOIN TMPLMEDEXMAGE TAge ON (TAge.TMPLMDEXM_ID = T.TMPLMDEXM_ID) "
-                                  "WHERE (T.MDEXMTP_ID IN (%1)) AND (TAge.TMPLMDEXMAGE_SEX = %2)")
-                       .arg(ids, SqlQuotedOrNull(sex)));
-    struct TRow {
-      int UslId;
-      int Pay;
-      int Beg, End, Step;
-      QString AgeSet;
-    };
-    std::vector<TRow> rows;
-    for (q->First(); !q->Eof(); q->Next())
-      rows.push_back({Fld(q, "USL_ID")->AsInteger(), int(VarToIntDef(Val(q, "TMPLMDEXM_IN_OSSID"), 0)),
-                      int(VarToIntDef(Val(q, "TMPLMDEXMAGE_AGE_BEG"), 0)), int(VarToIntDef(Val(q, "TMPLMDEXMAGE_AGE_END"), 0)),
-                      int(VarToIntDef(Val(q, "TMPLMDEXMAGE_AGE_STEP"), 0)), Fld(q, "TMPLMDEXMAGE_AGE_SET")->AsString()});
-    q->Close();
-    for (const TRow& r : rows) {
-      const int age = GetTmplAge(prsCd, r.AgeSet, dtCase, dtBirth);
+    const std::vector<TTmplRow> rows = TmplRows(ids, sex);
+    // The privilege kind is read for an adult's first row only.
+    std::optional<qint64> kind;
+    const int fullAge = FullYears(dtBirth, dtCase);
+    for (const TTmplRow& r : rows) {
+      if (fullAge > 17 && !kind) kind = PrvlgDdPeriod(prsCd, dtCase);
+      const int age = fullAge <= 17 ? fullAge : TmplAgeOfKind(*kind, r.AgeSet, dtCase, dtBirth);
       const bool fits = r.Step != 0 ? HasItem(AgeItems(r.AgeSet), age) : r.Beg <= age && age <= r.End;
       if (!fits) continue;
       // The build's own inserts count: read on the write transaction.
@@ -265,9 +253,7 @@ bool TDtMdPersSluchEdt::AddTmplUsl(int prsSlId, TPrsSlMdExmTpLst* kinds, const Q
                                      .arg(prsSlId)
                                      .arg(r.UslId))))
         continue;
-      QVariant price;
-      GetUslPriceByTpp(IBqryUslPrice, qint16(r.UslId), tpp, price, gGlbVar ? gGlbVar->LpuId : -1, rgnTp, dtCase);
-      InsertSchemeUsl(prsSlId, r.UslId, r.Pay, 1, price);
+      InsertSchemeUsl(prsSlId, r.UslId, r.Pay, 1, SchemePrice(r.UslId, tpp, rgnTp, dtCase));
     }
     return true;
   } catch (const std::exception& e) {
@@ -277,15 +263,60 @@ bool TDtMdPersSluchEdt::AddTmplUsl(int prsSlId, TPrsSlMdExmTpLst* kinds, const Q
   }
 }
 
+void TDtMdPersSluchEdt::SetSchemeCache(bool on) {
+  FSchemeCache = on;
+  FTmplCache.clear();
+  FPriceCache.clear();
+}
+
+std::vector<TDtMdPersSluchEdt::TTmplRow> TDtMdPersSluchEdt::TmplRows(const QString& kindIds, const QString& sex) {
+  const QString key = kindIds + QLatin1Char('|') + sex;
+  if (FSchemeCache)
+    if (auto it = FTmplCache.find(key); it != FTmplCache.end()) return it->second;
+  TIBQuery* q = OpenOrRaise(FQry->IBqryRead3(),
+                            QStringLiteral("SELECT DISTINCT T.USL_ID, T.TMPLMDEXM_IN_OSSID, TAge.TMPLMDEXMAGE_AGE_BEG, "
+                                           "TAge.TMPLMDEXMAGE_AGE_END, TAge.TMPLMDEXMAGE_AGE_STEP, TAge.TMPLMDEXMAGE_AGE_SET FROM "
+                                           "TMPLMEDEXM T LEFT OUTER JOIN TMPLMEDEXMAGE TAge ON (TAge.TMPLMDEXM_ID = T.TMPLMDEXM_ID) "
+                                           "WHERE (T.MDEXMTP_ID IN (%1)) AND (TAge.TMPLMDEXMAGE_SEX = %2)")
+                                .arg(kindIds, SqlQuotedOrNull(sex)));
+  std::vector<TTmplRow> rows;
+  for (q->First(); !q->Eof(); q->Next())
+    rows.push_back({Fld(q, "USL_ID")->AsInteger(), int(VarToIntDef(Val(q, "TMPLMDEXM_IN_OSSID"), 0)),
+                    int(VarToIntDef(Val(q, "TMPLMDEXMAGE_AGE_BEG"), 0)), int(VarToIntDef(Val(q, "TMPLMDEXMAGE_AGE_END"), 0)),
+                    int(VarToIntDef(Val(q, "TMPLMDEXMAGE_AGE_STEP"), 0)), Fld(q, "TMPLMDEXMAGE_AGE_SET")->AsString()});
+  q->Close();
+  if (FSchemeCache) FTmplCache[key] = rows;
+  return rows;
+}
+
+QVariant TDtMdPersSluchEdt::SchemePrice(int uslId, const QVariant& tpp, const QVariant& rgnTp, const QDate& dt) {
+  const QString key = QStringLiteral("%1|%2|%3|%4").arg(uslId).arg(VarToStr(tpp), VarToStr(rgnTp), DateToStr(dt));
+  if (FSchemeCache)
+    if (auto it = FPriceCache.find(key); it != FPriceCache.end()) return it->second;
+  QVariant price;
+  GetUslPriceByTpp(IBqryUslPrice, qint16(uslId), tpp, price, gGlbVar ? gGlbVar->LpuId : -1, rgnTp, dt);
+  if (FSchemeCache) FPriceCache[key] = price;
+  return price;
+}
+
+qint64 TDtMdPersSluchEdt::PrvlgDdPeriod(int prsCd, const QDate& dt) {
+  return VarToIntDef(
+      QryGetValue(FQry->IBqryRead2(),
+                  QStringLiteral("SELECT PRSPRVLG_DD_PERIOD FROM GET_PRSPRVLG_ID(%1, '%2')").arg(prsCd).arg(DateToStr(dt)), 0),
+      -1);
+}
+
 qint16 TDtMdPersSluchEdt::GetTmplAge(int prsCd, const QString& ageSet, const QDate& dtCase, const QDate& dtBirth) {
   const int age = FullYears(dtBirth, dtCase);
   if (age <= 17) return qint16(age);
+  return TmplAgeOfKind(PrvlgDdPeriod(prsCd, dtCase), ageSet, dtCase, dtBirth);
+}
+
+qint16 TDtMdPersSluchEdt::TmplAgeOfKind(qint64 kind, const QString& ageSet, const QDate& dtCase, const QDate& dtBirth) {
+  const int age = FullYears(dtBirth, dtCase);
   const int ageYearEnd = FullYears(dtBirth, QDate(dtCase.year(), 12, 31));
-  const QVariant kind = QryGetValue(
-      FQry->IBqryRead2(),
-      QStringLiteral("SELECT PRSPRVLG_DD_PERIOD FROM GET_PRSPRVLG_ID(%1, '%2')").arg(prsCd).arg(DateToStr(dtCase)), 0);
   const std::vector<int> items = AgeItems(ageSet);
-  switch (VarToIntDef(kind, -1)) {
+  switch (kind) {
     case -1:
       return qint16(ageYearEnd);
     case 1: {
@@ -381,9 +412,7 @@ bool TDtMdPersSluchEdt::AddWrkEnvUsl(int prsSlId, const QString& sex, const QDat
       }
       const bool add = r.Sex.isEmpty() || (r.Sex == sex && (!r.Ge40 || over39));
       if (!add) continue;
-      QVariant price;
-      GetUslPriceByTpp(IBqryUslPrice, qint16(r.UslId), tpp, price, gGlbVar ? gGlbVar->LpuId : -1, VarNull(), dtCase);
-      InsertSchemeUsl(prsSlId, r.UslId, 1, 2, price);
+      InsertSchemeUsl(prsSlId, r.UslId, 1, 2, SchemePrice(r.UslId, tpp, VarNull(), dtCase));
     }
     return true;
   } catch (const EAbort&) {
@@ -408,8 +437,7 @@ bool TDtMdPersSluchEdt::SetUslPrices(TPrsSl* prsSl, const QVariant& tppCd) {
     q->Close();
     TWriteScope trans(FDtMdObj->IBTrWrite());
     for (const auto& [prsSlUId, uslId] : rows) {
-      QVariant price;
-      GetUslPriceByTpp(IBqryUslPrice, qint16(uslId), tppCd, price, gGlbVar ? gGlbVar->LpuId : -1, VarNull(), dt);
+      const QVariant price = SchemePrice(uslId, tppCd, VarNull(), dt);
       if (VarIsClear(price)) continue;
       Exec(QStringLiteral("UPDATE PERSSLUCHUSL SET PRSSLU_PRICE = %1 WHERE PRSSLU_ID = %2").arg(PriceSql(price)).arg(prsSlUId));
     }

@@ -33,9 +33,13 @@ const char* const cRqstSelect =
     "LEFT OUTER JOIN JOB J ON (J.JOB_ID = Rqst.JOB_ID) ";
 
 // A tail of the condition on an id list of the filter; "-1" is every id.
+// The list comes from the settings file: it reaches the statement only
+// rebuilt from its integers, a bad one restricts nothing.
 QString IdTail(bool on, const QString& ids, const char* column) {
-  if (!on || ids.trimmed() == QLatin1String("-1")) return QString();
-  return QStringLiteral(" AND (Rqst.%1 IN (%2)) ").arg(QLatin1String(column), CsvToIdList(ids));
+  if (!on) return QString();
+  const QString checked = CheckedIdList(ids);
+  if (checked == QLatin1String("-1")) return QString();
+  return QStringLiteral(" AND (Rqst.%1 IN (%2)) ").arg(QLatin1String(column), checked);
 }
 }  // namespace
 

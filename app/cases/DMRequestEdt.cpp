@@ -1,5 +1,8 @@
 #include "DMRequestEdt.h"
 
+#include "RepDataLink.h"
+#include "RepReport.h"
+
 #include "AppDef.h"
 #include "AppHandlers.h"
 #include "AppProc.h"
@@ -43,11 +46,18 @@ QString Prefixed(const QStringList& columns, const QString& alias) {
   return out.join(QStringLiteral(", "));
 }
 
+TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
+QVariant Val(TDataSet* ds, const char* name) { return Fld(ds, name)->Value(); }
+void SetCut(TField* f, const QString& text) { f->SetAsString(f->Size() > 0 ? text.left(f->Size()) : text); }
+int LpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
+QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : Today(); }
+}  // namespace
+
 // A case falls under an item when its two working-condition sets match the
 // item's (both equal; or no factor sets and equal work sets; or equal
 // factor sets and no work sets) and its patient's profession on the case
 // creation date is the item's.
-const char* const cItmFactCnt =
+const char* const TDtMdRequestEdt::cItmFactCnt =
     "(SELECT COUNT(DISTINCT PrsSl.PRSSL_ID) FROM PERSSLUCH PrsSl "
     "LEFT OUTER JOIN GET_PRSSCST_ID(PrsSl.PRS_CD, PrsSl.PRSSL_DT_CREATE) ScSt ON (ScSt.PRS_ID_OUT = PrsSl.PRS_CD) "
     "WHERE (PrsSl.RQST_ID = RqstItm.RQST_ID) AND (ScSt.PRFS_ID = RqstItm.PRFS_ID) AND ("
@@ -55,12 +65,13 @@ const char* const cItmFactCnt =
     "((PrsSl.FCTHRMSET_ID IS NULL) AND (RqstItm.FCTHRMSET_ID IS NULL) AND (PrsSl.WRKKNDSET_ID = RqstItm.WRKKNDSET_ID)) OR "
     "((PrsSl.FCTHRMSET_ID = RqstItm.FCTHRMSET_ID) AND (PrsSl.WRKKNDSET_ID IS NULL) AND (RqstItm.WRKKNDSET_ID IS NULL))))";
 
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
-QVariant Val(TDataSet* ds, const char* name) { return Fld(ds, name)->Value(); }
-void SetCut(TField* f, const QString& text) { f->SetAsString(f->Size() > 0 ? text.left(f->Size()) : text); }
-int LpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
-QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : Today(); }
-}  // namespace
+// The profession and the set descriptions of an item, and its head count.
+const char* const TDtMdRequestEdt::cItmJoins =
+    "LEFT OUTER JOIN PROFESS Prfs ON (Prfs.PRFS_ID = RqstItm.PRFS_ID) "
+    "LEFT OUTER JOIN GET_WORKENVSET_DESCR(RqstItm.FCTHRMSET_ID) FctHrm ON (1 = 1) "
+    "LEFT OUTER JOIN GET_WORKENVSET_DESCR(RqstItm.WRKKNDSET_ID) WrkKnd ON (1 = 1) "
+    "LEFT OUTER JOIN GET_RQSTITM_CNT(RqstItm.RQSTI_ID) ItmCnt ON (ItmCnt.RQSTI_ID_OUT = RqstItm.RQSTI_ID) ";
+
 
 TDtMdRequestEdt::TDtMdRequestEdt(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), FDtMdObj(dtMdObj) {
   setObjectName(QStringLiteral("DtMdRequestEdt"));
@@ -70,6 +81,8 @@ TDtMdRequestEdt::TDtMdRequestEdt(QObject* owner, TDtMdObj* dtMdObj) : QObject(ow
   MakeItems();
   MakeCountsAndServices();
   MakePrsSlLists();
+  MakePriceLists();
+  MakePrints();
   clDSRqstUslEdt = new TClientDataSet(this);
   clDSRqstUslEdt->SetName(QStringLiteral("clDSRqstUslEdt"));
   IBSQLRqstItmCnt = new TIBSQL(this);
@@ -88,7 +101,7 @@ TDtMdRequestEdt::TDtMdRequestEdt(QObject* owner, TDtMdObj* dtMdObj) : QObject(ow
 TDtMdRequestEdt::~TDtMdRequestEdt() {
   IBqryRqstEdt->Close();
   IBqryRqstItmCntEdt->SetDataSource(nullptr);
-  for (TDataSource* s : {dSrcPrsSlFact, dSrcPrsSlCalc, dSrcRqstUslEdt, dSrcRqstItmCntEdt, dSrcRqstItmEdt, dSrcRqstEdt})
+  for (TDataSource* s : {dSrcPrsSlUslDisc, dSrcPrsSlUslFact, dSrcPrsSlUslCalc, dSrcPrsSlFact, dSrcPrsSlCalc, dSrcRqstUslEdt, dSrcRqstItmCntEdt, dSrcRqstItmEdt, dSrcRqstEdt})
     delete s;
   delete FRqst;
 }
@@ -191,7 +204,9 @@ void TDtMdRequestEdt::MakeHeader() {
   q->BeforePost = [this](TDataSet* ds) { HeaderBeforePost(ds); };
   q->AfterOpen = [this](TDataSet*) { HeaderAfterOpen(); };
   q->BeforeClose = [this](TDataSet*) {
-    for (TIBQuery* d : {IBqryPrsSlFact, IBqryPrsSlCalc, IBqryRqstUslEdt, IBqryRqstItmEdt}) d->Close();
+    for (TIBQuery* d : {IBqryPrsSlUslDiscEdt, IBqryPrsSlUslFact, IBqryPrsSlUslCalc, IBqryPrsSlFact, IBqryPrsSlCalc,
+                        IBqryRqstUslEdt, IBqryRqstItmEdt})
+      d->Close();
   };
   q->OnCalcFields = [this](TDataSet* ds) {
     QString text;
@@ -266,6 +281,7 @@ void TDtMdRequestEdt::HeaderAfterOpen() {
   IBqryPrsSlCalc->Open();
   QString err;
   if (!OpenPrsSlFact(id, -1, err)) throw Exception(err);
+  OpenPriceLists(Val(IBqryRqstEdt, "RQST_ID"));
 }
 
 void TDtMdRequestEdt::ContractSumChange(TField* f) {
@@ -336,12 +352,8 @@ void TDtMdRequestEdt::MakeItems() {
       "IBqryRqstItmEdt",
       QStringLiteral("SELECT %1, Prfs.PRFS_CD, Prfs.PRFS_NAME, FctHrm.WRKENVSET_DESCR AS FCTHRMSET_DESCR, "
                      "WrkKnd.WRKENVSET_DESCR AS WRKKNDSET_DESCR, ItmCnt.RQSTI_CNT AS C_RQSTI_CNT, %2 AS C_PRSSL_CNT "
-                     "FROM REQUESTITM RqstItm LEFT OUTER JOIN PROFESS Prfs ON (Prfs.PRFS_ID = RqstItm.PRFS_ID) "
-                     "LEFT OUTER JOIN GET_WORKENVSET_DESCR(RqstItm.FCTHRMSET_ID) FctHrm ON (1 = 1) "
-                     "LEFT OUTER JOIN GET_WORKENVSET_DESCR(RqstItm.WRKKNDSET_ID) WrkKnd ON (1 = 1) "
-                     "LEFT OUTER JOIN GET_RQSTITM_CNT(RqstItm.RQSTI_ID) ItmCnt ON (ItmCnt.RQSTI_ID_OUT = RqstItm.RQSTI_ID) "
-                     "WHERE RqstItm.RQST_ID = :RQST_ID ORDER BY RqstItm.RQSTI_REC_NMB")
-          .arg(Prefixed(cItmWritten, QStringLiteral("RqstItm")), QLatin1String(cItmFactCnt)),
+                     "FROM REQUESTITM RqstItm %3WHERE RqstItm.RQST_ID = :RQST_ID ORDER BY RqstItm.RQSTI_REC_NMB")
+          .arg(Prefixed(cItmWritten, QStringLiteral("RqstItm")), QLatin1String(cItmFactCnt), QLatin1String(cItmJoins)),
       nullptr);
   IBupdRqstItm =
       NewUpdate("IBupdRqstItm", IBqryRqstItmEdt, QStringLiteral("REQUESTITM"), cItmWritten, QStringLiteral("RQSTI_ID"));

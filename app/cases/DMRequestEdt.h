@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 #include "DataSet.h"
 #include "PrmVar.h"
@@ -27,6 +28,9 @@ class TIBQuery;
 class TIBSQL;
 class TIBUpdateSQL;
 class TRqst;
+class TRqstItmCnt;
+class TfrxDBDataset;
+class TfrxReport;
 class TStringList;
 
 class TDtMdRequestEdt : public QObject {
@@ -98,6 +102,13 @@ public:
   double GetRqstSmCalc(int rqstId);
   // The header in edit with the computed sum and the contract coefficient renewed.
   void PutRqstSmCalc(int rqstId);
+  // "Рассчитать схемы": for each case of the computed list from the first,
+  // a closed scheme repriced for the request's payment type, an open one
+  // rebuilt. A case that cannot be loaded shows its error and is passed
+  // over; the first failure shows its text and ends the loop. When the last
+  // case worked on succeeded, the computed sum is put into the header (not
+  // saved) and the result is true.
+  bool CalcPrsSlSchemes();
   // The duplicate-service lines of every case of the computed list (by
   // surname, name, patronymic) into msgs; false after an error (shown).
   bool CheckPrsSlSchm(int rqstId, TStringList& msgs);
@@ -105,6 +116,61 @@ public:
   TDataSource* dSrcPrsSlCalc;
   TIBQuery* IBqryPrsSlFact;
   TDataSource* dSrcPrsSlFact;
+
+  // --- pricing, discounts and sums (DMRequestEdtPrice.cpp)
+  // The service summaries of the computed list (one row a service and
+  // price over the executed services, with the unpaid ones as the discount)
+  // and of the working list (the executed, paid services of every case
+  // priced with the request's coefficient, with the executed quantities).
+  TIBQuery* IBqryPrsSlUslCalc;
+  TDataSource* dSrcPrsSlUslCalc;
+  TIBQuery* IBqryPrsSlUslFact;
+  TDataSource* dSrcPrsSlUslFact;
+  // The discount rows: the executed rows of one service in every case of
+  // the request; only their paid flag is written (SavePrsSlUslDisc).
+  TIBQuery* IBqryPrsSlUslDiscEdt;
+  TIBUpdateSQL* IBupdPrsSlUslDisc;
+  TDataSource* dSrcPrsSlUslDisc;
+  void OpenPriceLists(const QVariant& rqstId);
+  void OpenPrsSlUslDisc(int rqstId, int uslId);
+  // Closed with their pending changes dropped.
+  void ClosePrsSlUslDisc();
+  bool PrsSlUslDiscModified() const;
+  void SetPrsSlUslDiscAll(bool paid);
+  // The pending paid flags written in a write transaction of their own:
+  // true; false with nothing pending, or after an error (shown, rolled
+  // back, the changes kept).
+  bool SavePrsSlUslDisc();
+  // "Обновить" of the summary: the computed sum and the coefficient renewed
+  // (PutRqstSmCalc) and the request saved; false when the save failed.
+  bool RefreshRqstSmCalc(int rqstId);
+  // As GetRqstUslWrkEnvNotFound over the working conditions of the request's cases.
+  bool GetUslWrkEnvNotFound(int rqstId, int uslId, QString& error, QString& text);
+  // The lines "Пациент: ..." of the request's cases whose scheme lacks the
+  // service; false with LastError.
+  bool GetPrsSlUslSchmNotFound(int rqstId, int uslId, QString& text);
+  // "code, surname name patronymic, sex, birth date" of a patient row in the format.
+  static QString PrsDescr(TDataSet* ds, const char* format);
+
+  // --- the prints (DMRequestEdtPrint.cpp)
+  // The report datasets, built into clDSSel; each raises on a query error.
+  TDataSet* GetRqstItmRepDS(int rqstId);
+  TDataSet* GetRqstItmUslRepDS(int rqstiId, const TRqstItmCnt& group);
+  TDataSet* GetRqstUslRepDS(int rqstId);
+  TDataSet* GetPrsSlLstRepDS(int rqstId, bool calc);
+  TDataSet* GetPrsSlWrkEnvLstRepDS(int rqstId, bool calc);
+  TDataSet* GetPrsSlUslCalcRepDS(int rqstId);
+  TDataSet* GetPrsSlUslFactRepDS(int rqstId);
+  // The template searched for the institution (its path into the report
+  // parameter block; a missing one shows the finder's message), the
+  // dataset built (an error shown), then the preview with the title;
+  // false when nothing was printed.
+  bool PrintRqstRep(const QString& templateName, const QString& title, const std::function<TDataSet*()>& build);
+  // The parameter text of the print being built ("RepPrmDescr").
+  const QString& RepPrmDescr() const { return FRepPrmDescr; }
+  std::unique_ptr<TClientDataSet> clDSSel;
+  std::unique_ptr<TfrxReport> frxReport;
+  std::unique_ptr<TfrxDBDataset> frxDBDSSel;
 
   // From the first record of source to its end: one record appended to
   // target per source record with every field of the same name, posted.
@@ -156,6 +222,24 @@ private:
   void CalcRqstItmUsl(int rqstId, int rqstiId, const QVariant& tppId, const QDate& dtCalc);
   void UslDiscSetText(TField* f, const QString& text);
   void MakePrsSlLists();
+  void MakePriceLists();
+  void MakePrints();
+  void frxReportGetValue(const QString& name, QVariant& value);
+  TClientDataSet* BuildSel(const QString& sql);
+  void FillSel(const std::function<void(TDataSet*)>& fill);
+  // The statement with its :RQST_ID parameter given as the request id.
+  static QString RqstSql(const QString& sql, int rqstId);
+  // The number of the request's cases under an item, and the joins of an
+  // item's profession, set descriptions and head count.
+  static const char* const cItmFactCnt;
+  static const char* const cItmJoins;
+  // The summaries' statements: %1 extra columns, %2 extra joins, %3 extra
+  // group columns (and %4 the scale of the fact prices).
+  static const char* const cPrsSlUslCalcSql;
+  static const char* const cPrsSlUslFactSql;
+  // The "not found" lines of a service over the working conditions of the
+  // request's items (owner REQUESTITM) or cases (PERSSLUCH).
+  bool WrkEnvNotFound(const char* owner, int rqstId, int uslId, QString& error, QString& text);
   static QString PrsSlSelect(int rqstId, int mdSpcId, bool calcOnly);
   static void PrsSlCalcFields(TDataSet* ds);
   // Runs the statements in one write transaction with a 'U' log entry for
@@ -174,4 +258,7 @@ private:
   bool FNmbDrawn = false;
   QVariant FNmbBefore;
   QString FLastError;
+  QString FRepTitle;
+  QString FRepPrmDescr;
+  QString FLpuName;
 };

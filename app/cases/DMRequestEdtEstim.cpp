@@ -197,27 +197,5 @@ bool TDtMdRequestEdt::CalcRqstUsl(int rqstId, double& sum, QStringList& msgs) {
 }
 
 bool TDtMdRequestEdt::GetRqstUslWrkEnvNotFound(int rqstId, int uslId, QString& error, QString& text) {
-  error.clear();
-  text.clear();
-  try {
-    TIBQuery* q = Read(
-        FQry->IBqryRead1(),
-        QStringLiteral("SELECT DISTINCT WrkEnv.ENVKND_ID, WrkEnv.WRKENV_CD FROM REQUESTITM RqstItm INNER JOIN WORKENVSETITM "
-                       "WrkEnvSetI ON ((WrkEnvSetI.WRKENVSET_ID = RqstItm.FCTHRMSET_ID) OR (WrkEnvSetI.WRKENVSET_ID = "
-                       "RqstItm.WRKKNDSET_ID)) LEFT OUTER JOIN WORKENV WrkEnv ON (WrkEnv.WRKENV_ID = WrkEnvSetI.WRKENV_ID) "
-                       "WHERE (RqstItm.RQST_ID = %1) AND NOT EXISTS (SELECT WrkEnvU2.WRKENVU_ID FROM WORKENVUSL WrkEnvU2 "
-                       "WHERE (WrkEnvU2.WRKENV_ID = WrkEnvSetI.WRKENV_ID) AND (WrkEnvU2.USL_ID = %2)) "
-                       "ORDER BY WrkEnv.ENVKND_ID, WrkEnv.WRKENV_CD")
-            .arg(rqstId)
-            .arg(uslId));
-    for (q->First(); !q->Eof(); q->Next())
-      text += (VarToIntDef(q->Field(0)->Value(), 0) != 0 ? QStringLiteral("Вид работ: %1") : QStringLiteral("Фактор вредности: %1"))
-                  .arg(q->Field(1)->AsString()) +
-              QLatin1Char('\r');
-    q->Close();
-    return true;
-  } catch (const std::exception& e) {
-    error = ExceptionMessage(e);
-    return false;
-  }
+  return WrkEnvNotFound("REQUESTITM", rqstId, uslId, error, text);
 }

@@ -12,6 +12,7 @@
 #include "DMPersSluchEdt.h"
 #include "DMQry.h"
 #include "DTools2DataSet.h"
+#include "DTools2Msg.h"
 #include "DTools2Qry.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
@@ -19,6 +20,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "StrList.h"
+#include "UnPersSluch.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
 
@@ -66,11 +68,7 @@ QString TDtMdRequestEdt::PrsSlSelect(int rqstId, int mdSpcId, bool calcOnly) {
 }
 
 void TDtMdRequestEdt::PrsSlCalcFields(TDataSet* ds) {
-  const QDate birth = Fld(ds, "PRS_DT_BITH")->AsDate();
-  SetCut(Fld(ds, "C_PRS_DESCR"), QStringLiteral("%1, %2 %3 %4, %5, %6")
-                                     .arg(Txt(ds, "PRS_CD"), Txt(ds, "PRS_SURNAME"), Txt(ds, "PRS_NAME"),
-                                          Txt(ds, "PRS_PATRONYMIC"), Txt(ds, "PRS_SEX"),
-                                          birth.isValid() ? DateToStr(birth) : QString()));
+  SetCut(Fld(ds, "C_PRS_DESCR"), PrsDescr(ds, "%1, %2 %3 %4, %5, %6"));
   if (Fld(ds, "PRFS_CD")->IsNull()) Fld(ds, "C_PRFS_DESCR")->Clear();
   else SetCut(Fld(ds, "C_PRFS_DESCR"), QStringLiteral("%1, %2").arg(Txt(ds, "PRFS_CD"), Txt(ds, "PRFS_NAME")));
   QStringList env;
@@ -247,6 +245,42 @@ void TDtMdRequestEdt::PutRqstSmCalc(int rqstId) {
   if (h->State() == dsBrowse) h->Edit();
   Fld(h, "RQST_SM_CALC")->SetValue(sum);
   ContractSumChange(Fld(h, "RQST_SM_CNTRCT"));
+}
+
+bool TDtMdRequestEdt::CalcPrsSlSchemes() {
+  TDataSet* list = IBqryPrsSlCalc;
+  TDataSet* h = IBqryRqstEdt;
+  const QVariant tppId = Fld(h, "TPP_ID")->Value();
+  const QDate dtCalc = Fld(h, "RQST_DT_CALC")->AsDate();
+  TDtMdPersSluchEdt dm(nullptr, FDtMdObj);
+  // The templates and prices are the same for every case of the run.
+  dm.SetSchemeCache(true);
+  bool lastOk = false;
+  list->DisableControls();
+  for (list->First(); !list->Eof(); list->Next()) {
+    TPrsSl* sl = dm.PrsSl();
+    // Clearing drops the detail kinds too: the examination kinds load with the row again.
+    sl->Clear();
+    sl->AddDetail(odPersSluchMdExmTp);
+    if (!sl->LoadFromDataSet(list)) {
+      ShowErrorMsg(sl->LastError());
+      continue;
+    }
+    TPerson* person = dm.Person();
+    person->SetId(sl->PrsCd());
+    const bool ok = person->LoadOnDate(dtCalc) &&
+                    (VarToIntDef(Fld(list, "PRSSL_SCHM_VALID")->Value(), 0) != 0 ? dm.SetUslPrices(sl, tppId)
+                                                                                 : dm.BuildMdExmScheme(sl));
+    lastOk = ok;
+    if (!ok) {
+      ShowErrorMsg(dm.LastError().isEmpty() ? person->LastError() : dm.LastError());
+      break;
+    }
+  }
+  list->EnableControls();
+  list->First();
+  if (lastOk) PutRqstSmCalc(int(VarToIntDef(Fld(h, "RQST_ID")->Value(), -1)));
+  return lastOk;
 }
 
 bool TDtMdRequestEdt::CheckPrsSlSchm(int rqstId, TStringList& msgs) {

@@ -257,3 +257,7 @@ private:
 // The lines printed by the message-log report "MsgLog.fr3" of the Report
 // folder under the title; a missing template is shown in an error box.
 void PrintMsgLog(const QStringList& lines, const QString& title);
+// The referral print's block: the header services of the case's examination
+// referrals (no contract) as UslIdSet, CntrctId Null; false with the error shown.
+class TAppProcObj;
+bool PutMdExmDirUslIdSet(TAppProcObj* proc, int prsSlId);

@@ -271,17 +271,20 @@ void TfrmPersSluchEdt::actSchemePostExecute() {
   UpdateActions();
 }
 
+bool PutMdExmDirUslIdSet(TAppProcObj* proc, int prsSlId) {
+  QString ids, err;
+  if (!proc->GetMdExmDirUslIdSet(prsSlId, VarNull(), ids, err)) {
+    ShowErrorMsg(err);
+    return false;
+  }
+  gReportPrm.UslIdSet.Set(ids);
+  gReportPrm.CntrctId.Set(VarNull());
+  return true;
+}
+
 void TfrmPersSluchEdt::PrintScheme(int report) {
   gReportPrm.PrsSlId.Set(FDm->PrsSl()->Id());
-  if (report == 40) {
-    QString ids, err;
-    if (!FDm->AppProcObj()->GetMdExmDirUslIdSet(FDm->PrsSl()->Id(), VarNull(), ids, err)) {
-      ShowErrorMsg(err);
-      return;
-    }
-    gReportPrm.UslIdSet.Set(ids);
-    gReportPrm.CntrctId.Set(VarNull());
-  }
+  if (report == 40 && !PutMdExmDirUslIdSet(FDm->AppProcObj(), FDm->PrsSl()->Id())) return;
   BrindleRunReport(DtMdObj->Database(), std::uint8_t(report), 0, QString());
 }
 

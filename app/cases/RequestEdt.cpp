@@ -80,6 +80,21 @@ QPushButton* NewActionButton(QWidget* owner, const char* name, QAction* action) 
   return b;
 }
 
+// A button opening a menu of the actions (a null one is a separator).
+QToolButton* NewMenuButton(QWidget* owner, const char* name, const QString& text, const QList<QAction*>& actions) {
+  auto* b = new QToolButton(owner);
+  b->setObjectName(QLatin1String(name));
+  b->setText(text);
+  b->setPopupMode(QToolButton::InstantPopup);
+  auto* m = new QMenu(b);
+  for (QAction* a : actions) {
+    if (a) m->addAction(a);
+    else m->addSeparator();
+  }
+  b->setMenu(m);
+  return b;
+}
+
 QWidget* Row(QWidget* owner, std::initializer_list<QWidget*> widgets) {
   auto* w = new QWidget(owner);
   auto* lay = new QHBoxLayout(w);
@@ -166,6 +181,9 @@ TfrmRequestEdt::TfrmRequestEdt(QWidget* owner) : TFormBase(owner) {
   actPrsSlClear = Action(QStringLiteral("Отменить закрытие"), "actPrsSlClear", QKeySequence(), "FIELDCLEAR",
                          &TfrmRequestEdt::actPrsSlClearExecute);
   actPrsSlClear->setToolTip(QStringLiteral("Отменить закрытие случая обследования"));
+  actPrsEdt = Action(QStringLiteral("Регистратура"), "actPrsEdt", QKeySequence(), nullptr,
+                     &TfrmRequestEdt::actPrsEdtExecute);
+  actPrsEdt->setToolTip(QStringLiteral("Открыть форму редактирования персональных данных"));
   actPrsSlDel = Action(QStringLiteral("Удалить случай"), "actPrsSlDel", QKeySequence(), nullptr,
                        &TfrmRequestEdt::actPrsSlDelExecute);
   actPrsSlDelFromRqstLst = Action(QStringLiteral("Удалить случай из списка"), "actPrsSlDelFromRqstLst", QKeySequence(),
@@ -205,6 +223,20 @@ TfrmRequestEdt::TfrmRequestEdt(QWidget* owner) : TFormBase(owner) {
   }
   actRqstUslNotFound = Action(QStringLiteral("Где услуга не указана в справочнике?"), "actRqstUslNotFound",
                               QKeySequence(), nullptr, &TfrmRequestEdt::actRqstUslNotFoundExecute);
+  actPrsSlUslCalcRefresh = Action(QStringLiteral("Обновить"), "actPrsSlUslCalcRefresh", QKeySequence(), "REFRESH",
+                                  &TfrmRequestEdt::actPrsSlUslCalcRefreshExecute);
+  actPrsSlUslCalcRefresh->setToolTip(QStringLiteral("Обновить набор данных"));
+  actPrsSlUslFactRefresh = Action(QStringLiteral("Обновить"), "actPrsSlUslFactRefresh", QKeySequence(), "REFRESH",
+                                  &TfrmRequestEdt::actPrsSlUslFactRefreshExecute);
+  actPrsSlUslFactRefresh->setToolTip(QStringLiteral("Обновить набор данных"));
+  actPrsSlUslDisc = Action(QStringLiteral("Скидка"), "actPrsSlUslDisc", QKeySequence(), nullptr,
+                           &TfrmRequestEdt::actPrsSlUslDiscExecute);
+  actPrsSlUslDisc->setToolTip(QStringLiteral("Назначение скидки для услуги"));
+  actPrsSlUslRefNotFound = Action(QStringLiteral("Где услуга не указана в справочнике?"), "actPrsSlUslRefNotFound",
+                                  QKeySequence(), nullptr, &TfrmRequestEdt::actPrsSlUslRefNotFoundExecute);
+  actPrsSlUslSchmNotFound = Action(QStringLiteral("Где услуга не указана в схеме?"), "actPrsSlUslSchmNotFound",
+                                   QKeySequence(), nullptr, &TfrmRequestEdt::actPrsSlUslSchmNotFoundExecute);
+  MakePrintActions();
 
   auto* lay = new QVBoxLayout(this);
   PageControl = new QTabWidget(this);
@@ -224,8 +256,7 @@ TfrmRequestEdt::TfrmRequestEdt(QWidget* owner) : TFormBase(owner) {
   BuildUsl(tbUsl);
   PageControlCalc->addTab(tbUsl, QStringLiteral("Услуга состава"));
   PageControlCalc->addTab(BuildPrsSlList(PageControlCalc, false), QStringLiteral("Список расчётный"));
-  // The prices of the computed list have a tab of their own.
-  PageControlCalc->addTab(new QWidget(PageControlCalc), QStringLiteral("Услуга расчётного списка"));
+  PageControlCalc->addTab(BuildPriceList(PageControlCalc, false), QStringLiteral("Услуга расчётного списка"));
   (new QVBoxLayout(tbShEstimCalc))->addWidget(PageControlCalc);
   PageControl->addTab(tbShEstimCalc, QStringLiteral("     Подготовка     "));
   auto* tbShFactCalc = new QWidget(PageControl);
@@ -233,7 +264,7 @@ TfrmRequestEdt::TfrmRequestEdt(QWidget* owner) : TFormBase(owner) {
   PageControlFact = new QTabWidget(tbShFactCalc);
   PageControlFact->setObjectName(QStringLiteral("PageControlFact"));
   PageControlFact->addTab(BuildPrsSlList(PageControlFact, true), QStringLiteral("Список рабочий"));
-  PageControlFact->addTab(new QWidget(PageControlFact), QStringLiteral("Услуга рабочего списка"));
+  PageControlFact->addTab(BuildPriceList(PageControlFact, true), QStringLiteral("Услуга рабочего списка"));
   (new QVBoxLayout(tbShFactCalc))->addWidget(PageControlFact);
   PageControl->addTab(tbShFactCalc, QStringLiteral("     Выполнение     "));
   PageControl->setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: bold; }"));
@@ -264,7 +295,7 @@ TfrmRequestEdt::~TfrmRequestEdt() {
   disconnect(qApp, nullptr, this, nullptr);
   if (FDm)
     for (TDataSource* s : {FDm->dSrcRqstEdt, FDm->dSrcRqstItmEdt, FDm->dSrcRqstItmCntEdt, FDm->dSrcRqstUslEdt,
-                          FDm->dSrcPrsSlCalc, FDm->dSrcPrsSlFact}) {
+                          FDm->dSrcPrsSlCalc, FDm->dSrcPrsSlFact, FDm->dSrcPrsSlUslCalc, FDm->dSrcPrsSlUslFact}) {
       s->OnStateChange = nullptr;
       s->OnDataChange = nullptr;
     }
@@ -273,7 +304,7 @@ TfrmRequestEdt::~TfrmRequestEdt() {
   // while the window is still whole.
   delete dbgEhRqstItmEdt;
   dbgEhRqstItmEdt = nullptr;
-  for (TDBGridEh** g : {&dbgEhRqstUslEdt, &dbgEhPrsSlCalc, &dbgEhPrsSlFact}) {
+  for (TDBGridEh** g : {&dbgEhRqstUslEdt, &dbgEhPrsSlCalc, &dbgEhPrsSlFact, &dbgEhPrsSlUslCalc, &dbgEhPrsSlUslFact}) {
     delete *g;
     *g = nullptr;
   }
@@ -362,11 +393,7 @@ void TfrmRequestEdt::BuildItems(QWidget* page) {
   for (QAction* a : {actRqstItmIns, actRqstItmEdt, actRqstItmDel, actRqstItmRefresh}) {
     bar->addWidget(NewToolButton(page, a));
   }
-  // The item prints come with the request prints.
-  btnRqstItmPrint = new QPushButton(QStringLiteral("Печать"), page);
-  btnRqstItmPrint->setObjectName(QStringLiteral("btnRqstItmPrint"));
-  btnRqstItmPrint->setEnabled(false);
-  btnRqstItmPrint->setToolTip(NotImplementedHint());
+  btnRqstItmPrint = NewMenuButton(page, "btnRqstItmPrint", QStringLiteral("Печать"), {actRqstItmPrint, actRqstItmUslPrint});
   bar->addWidget(btnRqstItmPrint);
   chBxSexAgeInItm = new QCheckBox(QStringLiteral("Пол и возраст в составе заявки"), page);
   chBxSexAgeInItm->setObjectName(QStringLiteral("chBxSexAgeInItm"));
@@ -410,12 +437,7 @@ void TfrmRequestEdt::BuildUsl(QWidget* page) {
   auto* lay = new QVBoxLayout(page);
   auto* bar = new QHBoxLayout;
   bar->addWidget(NewToolButton(page, actRqstUslCalc));
-  // The estimate print comes with the request prints.
-  auto* print = new QPushButton(QStringLiteral("Печать"), page);
-  print->setObjectName(QStringLiteral("btnRqstUslPrint"));
-  print->setEnabled(false);
-  print->setToolTip(NotImplementedHint());
-  bar->addWidget(print);
+  bar->addWidget(NewToolButton(page, actRqstUslPrint));
   bar->addWidget(NewToolButton(page, actRqstUslRefresh));
   chBxShowMdSpc = new QCheckBox(QStringLiteral("Показать специальность"), page);
   chBxShowMdSpc->setObjectName(QStringLiteral("chBxShowMdSpc"));
@@ -466,7 +488,13 @@ QWidget* TfrmRequestEdt::BuildPrsSlList(QWidget* owner, bool fact) {
   if (!fact) delMenu->addAction(actPrsSlDelFromRqst);
   del->setMenu(delMenu);
   bar->addWidget(del);
+  QList<QAction*> prints = {actPrsSlLstPrint};
+  if (fact) prints << actPrsSlPrsCrdBegLstPrint;
+  prints << actPrsSlWrkEnvLstPrint;
+  if (fact) prints << nullptr << CaseDocActions();
+  bar->addWidget(NewMenuButton(page, fact ? "btnPrsSlFactPrint" : "btnPrsSlCalcPrint", QStringLiteral("Печать"), prints));
   bar->addWidget(NewToolButton(page, fact ? actPrsSlFactRefresh : actPrsSlCalcRefresh));
+  bar->addWidget(NewToolButton(page, actPrsEdt));
   if (!fact) {
     auto* schm = new QToolButton(page);
     schm->setObjectName(QStringLiteral("btnRqstPrsSlSchmValid"));
@@ -500,6 +528,22 @@ QWidget* TfrmRequestEdt::BuildPrsSlList(QWidget* owner, bool fact) {
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setAlternatingRowColors(true);
   connect(grid, &QAbstractItemView::doubleClicked, actPrsSlEdt, &QAction::trigger);
+  if (fact) {
+    // The pop-up menu: change (the default), the patient, the case documents, the card and the closing.
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    QList<QAction*> menu = {actPrsSlEdt, actPrsEdt, nullptr};
+    menu << CaseDocActions() << nullptr << actPrsSlPrsCrdBeg << actPrsSlPrsCrdBegClear << actPrsSlPrsCrdEnd
+         << actPrsSlPrsCrdEndClear << nullptr << actPrsSlClose << actPrsSlClear;
+    for (QAction* a : menu) {
+      if (a) {
+        grid->addAction(a);
+        continue;
+      }
+      auto* sep = new QAction(grid);
+      sep->setSeparator(true);
+      grid->addAction(sep);
+    }
+  }
   lay->addWidget(grid, 1);
   auto* bottom = new QHBoxLayout;
   if (fact)
@@ -586,9 +630,10 @@ void TfrmRequestEdt::BindControls() {
   BindItemGrid();
   BindUslGrid();
   BindPrsSlGrids();
+  BindPriceGrids();
   ShowPrsSlCounts();
   for (TDataSource* s : {dm->dSrcRqstEdt, dm->dSrcRqstItmEdt, dm->dSrcRqstItmCntEdt, dm->dSrcRqstUslEdt,
-                         dm->dSrcPrsSlCalc, dm->dSrcPrsSlFact}) {
+                         dm->dSrcPrsSlCalc, dm->dSrcPrsSlFact, dm->dSrcPrsSlUslCalc, dm->dSrcPrsSlUslFact}) {
     s->OnStateChange = [this](TDataSource*, TField*) { UpdateActions(); };
     s->OnDataChange = [this](TDataSource*, TField*) { UpdateActions(); };
   }
@@ -674,17 +719,9 @@ void TfrmRequestEdt::BindUslGrid() {
 }
 
 void TfrmRequestEdt::UpdateUslFooter() {
-  TDataSet* u = DtMd()->IBqryRqstUslEdt;
-  if (!u->Active()) return;
-  double sums[3] = {0, 0, 0};
-  const char* const fields[3] = {"C_RQSTU_SM_NORM", "C_RQSTU_SM_DISC", "C_RQSTU_SM_CALC"};
-  for (int r = 0; r < u->RecordCount(); ++r)
-    for (int i = 0; i < 3; ++i) sums[i] += u->RowValue(r, Fld(u, fields[i])->Index()).toDouble();
-  lblRqstUslFooter->setText(QStringLiteral("Итого:  Сумма (min): <font color=navy>%1</font>   Сумма (-): "
-                                           "<font color=red>%2</font>   Сумма (расч): <font color=navy>%3</font>")
-                                .arg(sums[0], 0, 'f', 2)
-                                .arg(sums[1], 0, 'f', 2)
-                                .arg(sums[2], 0, 'f', 2));
+  SetFooterSums(lblRqstUslFooter, DtMd()->IBqryRqstUslEdt,
+                {{"Сумма (min)", "C_RQSTU_SM_NORM", "navy"}, {"Сумма (-)", "C_RQSTU_SM_DISC", "red"},
+                 {"Сумма (расч)", "C_RQSTU_SM_CALC", "navy"}});
 }
 
 void TfrmRequestEdt::FillStatusList() {
@@ -771,6 +808,7 @@ void TfrmRequestEdt::UpdateActions() {
   actPrsSlIns->setEnabled(saved && (!FCurListCalc || !readOnly));
   actPrsSlInsToRqst->setEnabled(actPrsSlIns->isEnabled());
   actPrsSlEdt->setEnabled(hasCase && (!FCurListCalc || !readOnly));
+  actPrsEdt->setEnabled(hasCase);
   // A case of a registry period closed for the user is not deleted.
   actPrsSlDel->setEnabled(mayRemove && IsOssidPrdEditable(cur));
   actPrsSlDelFromRqstLst->setEnabled(mayRemove);
@@ -794,6 +832,8 @@ void TfrmRequestEdt::UpdateActions() {
   actPrsSlFactFind->setEnabled(!FCurListCalc && fact->Active());
   actPrsSlClose->setEnabled(factOpen);
   actPrsSlClear->setEnabled(factCase && !factOpen && IsOssidPrdEditable(fact));
+  UpdatePriceActions(readOnly, waits);
+  UpdatePrintActions(waits);
 }
 
 bool TfrmRequestEdt::SaveAndReopen() {
@@ -804,6 +844,7 @@ bool TfrmRequestEdt::SaveAndReopen() {
   BindItemGrid();
   BindUslGrid();
   BindPrsSlGrids();
+  BindPriceGrids();
   ShowPrsSlCounts();
   ShowFactCounts();
   UpdateItmFooter();
@@ -1034,8 +1075,7 @@ void TfrmRequestEdt::actRqstUslNotFoundExecute() {
     ShowErrorMsg(err);
     return;
   }
-  if (text.isEmpty()) ShowInfoMsg(QStringLiteral("Услуга %1 указана для всех условий труда данной заявки.").arg(code));
-  else ShowWarningMsg(QStringLiteral("Услуга %1 не найдена для:").arg(code) + QLatin1Char('\r') + text);
+  ShowWrkEnvNotFound(code, text);
 }
 
 // ---------------------------------------------------------------- the case lists
@@ -1119,6 +1159,11 @@ bool TfrmRequestEdt::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   return TFormBase::eventFilter(watched, event);
+}
+
+void TfrmRequestEdt::DropChangesAndClose() {
+  FClosing = true;
+  close();
 }
 
 void TfrmRequestEdt::closeEvent(QCloseEvent* event) {

@@ -10,6 +10,7 @@
 // "Применить и закрыть" the window posts cWmUser (WM_USER) with the saved
 // request id in LParam to its owner.
 #include <QEvent>
+#include <QList>
 #include <QVariant>
 
 #include "FormBase.h"
@@ -29,6 +30,7 @@ class TDataSet;
 class TDtMdRequestEdt;
 class TFindDialog;
 class TRqstItm;
+class TfrmRequestPrsUslDisc;
 
 // WM_USER: the request editor saved and closed (LParam the request id).
 inline constexpr QEvent::Type cWmUser = QEvent::User;
@@ -57,6 +59,8 @@ public:
   bool CurListCalc() const { return FCurListCalc; }
 
   void FormShow();
+  // Closes the window without asking, its unsaved changes dropped.
+  void DropChangesAndClose();
   void UpdateActions();
   void ShowFactCounts();
   void actApplyExecute();
@@ -84,6 +88,8 @@ public:
   void actPrsSlMdExmExecExecute();
   void actPrsSlCloseExecute();
   void actPrsSlClearExecute();
+  // "Регистратура": the patient editor on the current case's patient.
+  void actPrsEdtExecute();
   void actPrsSlDelExecute();
   void actRqstPrsSlSchmCalcExecute();
   // "Найти" on the working list: the find dialog searches every visible field.
@@ -95,6 +101,19 @@ public:
   void SchmValid(bool valid);
   void PrsCrd(int action);
   void cmbBxMdSpcRqstChange(int index);
+  // The money tabs (RequestEdtPrice.cpp).
+  void actPrsSlUslCalcRefreshExecute();
+  void actPrsSlUslFactRefreshExecute();
+  void actPrsSlUslDiscExecute();
+  void actPrsSlUslRefNotFoundExecute();
+  void actPrsSlUslSchmNotFoundExecute();
+  // The prints (RequestEdtPrint.cpp): the request's lists 3..7 by the data
+  // module, the item prints, the plug-in's case documents by report kind.
+  void PrintList(int kind);
+  void actRqstItmPrintExecute();
+  void actRqstItmUslPrintExecute();
+  void PrintPlugIn(int kind);
+  void actPrsSlRgstrDocPrintExecute();
 
   QTabWidget* PageControl;
   QTabWidget* PageControlCalc;
@@ -118,7 +137,7 @@ public:
   QLineEdit* dbEdWmnBef40Cnt;
   QLineEdit* dbEdWmnAft40Cnt;
   QCheckBox* chBxSexAgeInItm;
-  QPushButton* btnRqstItmPrint;
+  QToolButton* btnRqstItmPrint;
   TDBGridEh* dbgEhRqstUslEdt;
   QLabel* lblRqstUslFooter;
   QCheckBox* chBxShowMdSpc;
@@ -127,6 +146,10 @@ public:
   QLabel* lblPrsSlCalcCnt;
   QLabel* lblPrsSlFactCnt;
   QComboBox* cmbBxMdSpcRqst;
+  TDBGridEh* dbgEhPrsSlUslCalc;
+  TDBGridEh* dbgEhPrsSlUslFact;
+  QLabel* lblPrsSlUslCalcFooter;
+  QLabel* lblPrsSlUslFactFooter;
   QLabel* lblPrsFactCnt;
   QLabel* lblWmnBef40FactCnt;
   QLabel* lblWmnAft40FactCnt;
@@ -158,6 +181,7 @@ public:
   QAction* actPrsSlMdExmExec;
   QAction* actPrsSlClose;
   QAction* actPrsSlClear;
+  QAction* actPrsEdt;
   QAction* actPrsSlDel;
   QAction* actPrsSlDelFromRqstLst;
   QAction* actPrsSlDelFromRqst;
@@ -172,10 +196,31 @@ public:
   QAction* actPrsSlPrsCrdBegClear;
   QAction* actPrsSlPrsCrdEnd;
   QAction* actPrsSlPrsCrdEndClear;
+  QAction* actPrsSlUslCalcRefresh;
+  QAction* actPrsSlUslFactRefresh;
+  QAction* actPrsSlUslDisc;
+  QAction* actPrsSlUslRefNotFound;
+  QAction* actPrsSlUslSchmNotFound;
+  QAction* actPrsSlUslCalcPrint;
+  QAction* actPrsSlUslFactPrint;
+  QAction* actRqstItmPrint;
+  QAction* actRqstItmUslPrint;
+  QAction* actRqstUslPrint;
+  QAction* actPrsSlLstPrint;
+  QAction* actPrsSlWrkEnvLstPrint;
+  QAction* actPrsSlPrsCrdBegLstPrint;
+  QAction* actPrsSlMdExmExtractPrint;
+  QAction* actPrsSlRgstrDocPrint;
+  QAction* actPrsSluchSchemePrint;
+  QAction* actPrsSluchMdExmDirPrint;
+  QAction* actPrsSlMdExmZaclPrint;
+  QAction* actPrsSlPaspZdorPrint;
 
 protected:
   // The item editor run modally on the item; true on OK.
   virtual bool ExecRqstItmEdt(TRqstItm* item);
+  // The discount dialog run modally; true on OK.
+  virtual bool ExecPrsSlUslDisc(TfrmRequestPrsUslDisc* dlg);
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -187,15 +232,28 @@ private:
   void BindUslGrid();
   QWidget* BuildPrsSlList(QWidget* page, bool fact);
   void BindPrsSlGrids();
+  QWidget* BuildPriceList(QWidget* owner, bool fact);
+  void BindPriceGrids();
+  void UpdatePriceActions(bool readOnly, bool waits);
+  void MakePrintActions();
+  void UpdatePrintActions(bool waits);
+  QList<QAction*> CaseDocActions() const;
+  // "заявка № %s от %s" of the header.
+  QString RqstNmbDt() const;
+  void ShowWrkEnvNotFound(const QString& code, const QString& text);
+  struct TFooterSum {
+    const char* Caption;
+    const char* Field;
+    const char* Color;
+  };
+  // "Итого:" with the sum of each field over the dataset's rows.
+  static void SetFooterSums(QLabel* label, TDataSet* ds, std::initializer_list<TFooterSum> sums);
   void FillMdSpcList();
   void ShowPrsSlCounts();
   int CurPrsSlId() const;
   int RqstId() const;
   // The current list reopened on the case, the counts and the specialty list renewed.
   void ShowPrsSl(int prsSlId);
-  // The schemes of the computed list built (open ones) or repriced (closed
-  // ones); true when the last case worked on succeeded.
-  bool CalcPrsSlSchemes();
   QWidget* BuildFooter();
   QAction* Action(const QString& caption, const char* name, const QKeySequence& key, const char* image,
                   void (TfrmRequestEdt::*run)());

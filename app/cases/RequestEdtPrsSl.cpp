@@ -7,7 +7,9 @@
 #include "AppProc.h"
 #include "ClientDataSet.h"
 #include "DMLookup.h"
+#include "DMPers.h"
 #include "DMPersSluchEdt.h"
+#include "DTools2Date.h"
 #include "DMRequestEdt.h"
 #include "DBGridEh.h"
 #include "DTools2Win.h"
@@ -16,6 +18,7 @@
 #include "Exceptions.h"
 #include "IBQuery.h"
 #include "LookupEh.h"
+#include "PersEdt.h"
 #include "PersSluchEdt.h"
 #include "PersSluchMdExm.h"
 #include "PersSluchPrmClose.h"
@@ -116,40 +119,31 @@ void TfrmRequestEdt::actPrsSlClearExecute() {
   if (dm.ReopenPrsSl(prsSlId)) ShowPrsSl(prsSlId);
 }
 
-// ---------------------------------------------------------------- the schemes of the computed list
-
-bool TfrmRequestEdt::CalcPrsSlSchemes() {
-  TDataSet* list = FDm->IBqryPrsSlCalc;
-  TDataSet* h = FDm->IBqryRqstEdt;
-  const QVariant tppId = Fld(h, "TPP_ID")->Value();
-  const QDate dtCalc = Fld(h, "RQST_DT_CALC")->AsDate();
-  TDtMdPersSluchEdt dm(nullptr, DtMdObj);
-  bool lastOk = false;
-  list->DisableControls();
-  for (list->First(); !list->Eof(); list->Next()) {
-    TPrsSl* sl = dm.PrsSl();
-    sl->Clear();
-    if (!sl->LoadFromDataSet(list)) {
-      ShowErrorMsg(sl->LastError());
-      continue;
-    }
-    TPerson* person = dm.Person();
-    person->SetId(sl->PrsCd());
-    const bool ok = person->LoadOnDate(dtCalc) &&
-                    (VarToIntDef(Fld(list, "PRSSL_SCHM_VALID")->Value(), 0) != 0 ? dm.SetUslPrices(sl, tppId)
-                                                                                 : dm.BuildMdExmScheme(sl));
-    lastOk = ok;
-    if (!ok) {
-      ShowErrorMsg(dm.LastError().isEmpty() ? person->LastError() : dm.LastError());
-      break;
-    }
+void TfrmRequestEdt::actPrsEdtExecute() {
+  TDataSet* cur = CurPrsSlList();
+  const int prsCd = Fld(cur, "PRS_CD")->AsInteger();
+  TDtMdPers dm(nullptr, DtMdObj);
+  dm.Person->SetId(prsCd);
+  if (!dm.Person->LoadOnDate(WorkDate())) throw Exception(dm.Person->LastError());
+  if (dm.Person->Age() == -1 && !Fld(cur, "PRS_DT_BITH")->IsNull()) {
+    const QDate created = Fld(cur, "PRSSL_DT_CREATE")->IsNull() ? WorkDate() : Fld(cur, "PRSSL_DT_CREATE")->AsDate();
+    dm.Person->SetAge(short(FullYears(Fld(cur, "PRS_DT_BITH")->AsDate(), created)));
   }
-  list->EnableControls();
-  list->First();
-  if (!lastOk) return false;
-  FDm->PutRqstSmCalc(RqstId());
-  return SaveAndReopen();
+  TIBQuery* q = dm.OpenPrsEdt(prsCd);
+  if (!q) return;
+  std::unique_ptr<TfrmPersEdt> f(TFormBase::CreateObj<TfrmPersEdt>(nullptr, DtMdObj));
+  q->Edit();
+  f->SetEdtMode(1);
+  f->SetDtMdPers(&dm);
+  const bool ok = f->exec() == QDialog::Accepted;
+  q->Close();
+  if (!ok) return;
+  ReopenPrsSlLists();
+  CurPrsSlList()->Locate(QStringLiteral("PRS_CD"), prsCd);
+  UpdateActions();
 }
+
+// ---------------------------------------------------------------- the schemes of the computed list
 
 void TfrmRequestEdt::actRqstPrsSlSchmCalcExecute() {
   if (!AskOkCancel(QStringLiteral("Рассчитать схемы для всего списка?"))) return;
@@ -158,7 +152,7 @@ void TfrmRequestEdt::actRqstPrsSlSchmCalcExecute() {
   QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
   bool done = false;
   try {
-    done = CalcPrsSlSchemes();
+    done = FDm->CalcPrsSlSchemes() && SaveAndReopen();
   } catch (...) {
     QGuiApplication::restoreOverrideCursor();
     throw;

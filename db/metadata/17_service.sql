@@ -67,6 +67,20 @@ BEGIN
   SUSPEND;
 END^
 
+/* The quantity of one service of a case over the case's visit services of
+   that service (the sum of count times quantity, as the registry counts it)
+   and their number; one row always, the quantity NULL when there is none. */
+CREATE OR ALTER PROCEDURE GET_VISUSL_QTTY_CLOSED (APRSSL_ID INTEGER, AUSL_ID INTEGER)
+RETURNS (PRSSL_ID_OUT INTEGER, USL_ID_OUT INTEGER, VISUSL_QTTY NUMERIC(18,2), VISUSL_CNT INTEGER)
+AS
+BEGIN
+  PRSSL_ID_OUT = APRSSL_ID;
+  USL_ID_OUT = AUSL_ID;
+  SELECT SUM(VISUSL_CNT * VISUSL_QTY), COUNT(*) FROM VISITUSL
+    WHERE (PRSSL_ID = :APRSSL_ID) AND (USL_CD = :AUSL_ID) INTO :VISUSL_QTTY, :VISUSL_CNT;
+  SUSPEND;
+END^
+
 /* The assigned services of a case's examination scheme and how many of them a
    visit service of the case has performed. */
 CREATE OR ALTER PROCEDURE GET_MDEXM_EXEC (APRSSL_ID INTEGER)

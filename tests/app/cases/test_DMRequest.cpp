@@ -117,11 +117,15 @@ TEST_F(DMRequestTest, ListFilterTails) {
   EXPECT_EQ(text(2, "C_RQST_STAT_NAME"), "Окончательный расчет");
   EXPECT_EQ(text(3, "C_RQST_STAT_NAME"), "Закрыта");
   EXPECT_EQ(text(3, "RQST_READONLY"), "");
-  // An id set that is not a list of numbers never reaches the statement.
+  // An id set that is not a list of numbers never reaches the statement: it restricts nothing.
   all.IsPrmTpPayChecked = true;
-  all.TppIdSet = "1) OR (1 = 1";
-  EXPECT_FALSE(Lst->RefreshRqstLst(2, all));
-  EXPECT_EQ(Boxes->Texts().size(), 1);
+  all.IsPrmRqstStatusChecked = true;
+  for (const char* bad : {"1) OR (1 = 1", "1,a"}) {
+    all.TppIdSet = all.RqstStatusIdSet = QString::fromUtf8(bad);
+    ASSERT_TRUE(Lst->RefreshRqstLst(2, all)) << bad;
+    EXPECT_EQ(Ids(), "1,2,3") << bad;
+    EXPECT_FALSE(Lst->LastSql().contains("AND")) << Lst->LastSql().toStdString();
+  }
 }
 
 TEST_F(DMRequestTest, DeletionReleasesTheNumberOfASequentialCounter) {

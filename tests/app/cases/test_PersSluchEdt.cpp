@@ -9,6 +9,7 @@
 #include "DllProc.h"
 #include "RepPrm.h"
 #include "RepRecorder.h"
+#include "ReportDoubles.h"
 #include "RepReport.h"
 #include "AppProc.h"
 #include "AppType.h"
@@ -400,21 +401,10 @@ class PersSluchEdtPagesTest : public PersSluchEdtTest {
 protected:
   void SetUp() override {
     PersSluchEdtTest::SetUp();
-    SetPlugInDir(QStringLiteral(CORVINA_TEST_PLUGIN_DIR));
-    qputenv("CORVINA_DOUBLE_LOG", QFile::encodeName(Tmp.filePath(QStringLiteral("calls.log"))));
-    gGlbVar->UnloadDll = false;
     gGlbVar->PrsslVisDtMaxCheck = true;
-    gReportPrm = TReportPrm();
-    RepSetRecorder(&Recorder);
-    RepSetShowHandler([](TfrxReport&) {});
-    SetReportDir(Tmp.filePath(QStringLiteral("Report")));
-    QDir().mkpath(ReportDir());
-    for (const char* t : {"PrsSlMdExmScheme.fr3", "PrsSlMdExmSchmSh.fr3", "MdExmDirExt.fr3", "PrsSlSchmUsl.fr3",
-                          "PrsSlPrsAgeTmpl.fr3"}) {
-      QFile file(ReportDir() + QLatin1String(t));
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/MsgLog.fr3", ReportDir() + "MsgLog.fr3"));
+    ASSERT_TRUE(Doubles.Start({"PrsSlMdExmScheme.fr3", "PrsSlMdExmSchmSh.fr3", "MdExmDirExt.fr3", "PrsSlSchmUsl.fr3",
+                               "PrsSlPrsAgeTmpl.fr3"}));
+    ASSERT_TRUE(TReportDoubles::CopyTemplate("MsgLog.fr3"));
     ExecCommitted(cClose);
     ExecCommitted({"UPDATE PERSSLUCH SET PRSSL_DT_END = NULL, PRSSL_DT_BEG = NULL WHERE PRSSL_ID = 50",
                    "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (1, 52, 900, 1)",
@@ -424,22 +414,10 @@ protected:
                    "INSERT INTO USLVISGOAL (USL_ID, VISGL_ID) VALUES (900, 5)"});
   }
   void TearDown() override {
-    RepSetRecorder(nullptr);
-    RepSetShowHandler(nullptr);
-    SetReportDir(QString());
-    for (void*& h : gPlugInHandles) DllFree(h);
-    SetPlugInDir(QString());
-    qunsetenv("CORVINA_DOUBLE_LOG");
+    Doubles.Stop();
     PersSluchEdtTest::TearDown();
   }
-  QStringList Reports() const {
-    QFile f(Tmp.filePath(QStringLiteral("calls.log")));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QStringList out;
-    for (const QString& l : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts))
-      if (l.contains(".RunReport")) out << l;
-    return out;
-  }
+  QStringList Reports() const { return Doubles.Calls(".RunReport"); }
   static void SelectVisUsl(TfrmPersSluchEdt& f, int visUslId) {
     TIBQuery* v = f.DtMd()->IBqryPrsSlVisUsl;
     ASSERT_TRUE(v->Locate("VISUSL_ID", visUslId));
@@ -450,6 +428,7 @@ protected:
   }
   QTemporaryDir Tmp;
   TRepRecorder Recorder;
+  TReportDoubles Doubles{Tmp, Recorder};
 };
 }  // namespace
 

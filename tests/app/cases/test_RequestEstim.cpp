@@ -81,6 +81,9 @@ protected:
 }  // namespace
 
 TEST_F(RequestEstimTest, GroupsAgainstTheServicesOfTheConditionsAndTheirParents) {
+  // An item without working conditions adds nothing.
+  ExecCommitted({"INSERT INTO REQUESTITM (RQSTI_ID, RQST_ID, RQSTI_REC_NMB, PRFS_ID) VALUES (3, 1, 3, 4)",
+                 "INSERT INTO REQUESTITMCNT (RQSTIC_ID, RQSTI_ID, RQSTIC_SEX, RQSTIC_AGE_GE_40, RQSTIC_CNT) VALUES (4, 3, 'М', 0, 4)"});
   QStringList msgs;
   ASSERT_TRUE(Edt->CheckRqstItmSex(1, msgs));
   double sum = 0;

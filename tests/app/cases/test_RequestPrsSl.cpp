@@ -3,6 +3,7 @@
 // request, each logged per case.
 #include "RequestFixture.h"
 
+#include "AppProc.h"
 #include "DMObj.h"
 #include "DTools2Win.h"
 #include "DMPersSluchEdt.h"
@@ -11,22 +12,28 @@
 #include "IBQuery.h"
 #include "LookupEh.h"
 #include "ModalDriver.h"
+#include "PersEdt.h"
 #include "PersSluchEdt.h"
 #include "PersSluchMdExm.h"
 #include "PersSluchPrmClose.h"
 #include "UnPersSluch.h"
+#include "RepRecorder.h"
+#include "RepReport.h"
 #include "RequestEdt.h"
 #include "Screenshot.h"
+#include "SqlRows.h"
 #include "StrList.h"
 #include "UnRqst.h"
 #include "VarUtils.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -358,9 +365,19 @@ TEST_F(RequestPrsSlWinTest, SchemesOfTheComputedListAreCalculatedAndChecked) {
                  "UPDATE PERSSLUCH SET PRSSL_RQST_CALC = 1, PRSSL_SCHM_VALID = 1, PRSSL_DT_CREATE = '01.03.2024' "
                  "WHERE PRSSL_ID = 2",
                  "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (2, 2, 900, 1)",
-                 "UPDATE REQUEST SET RQST_DT_CALC = '01.03.2024', RQST_SM_CNTRCT = 100 WHERE RQST_ID = 1"});
+                 "UPDATE REQUEST SET RQST_DT_CALC = '01.03.2024', RQST_SM_CNTRCT = 100 WHERE RQST_ID = 1",
+                 // Case 1 has an examination kind whose template gives A03 to women.
+                 "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME, USL_NAME_JOIN) VALUES (902, 'A03', 'ЭКГ', 'ЭКГ')",
+                 "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (3, 'Периодический')",
+                 "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (1, 3)",
+                 "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID, TMPLMDEXM_IN_OSSID) VALUES (1, 3, 902, 1)",
+                 "INSERT INTO TMPLMEDEXMAGE (TMPLMDEXM_ID, TMPLMDEXMAGE_SEX, TMPLMDEXMAGE_AGE_BEG, TMPLMDEXMAGE_AGE_END, "
+                 "TMPLMDEXMAGE_AGE_STEP) VALUES (1, 'Ж', 18, 99, 0)"});
   const auto services = [this](int prsSlId) {
-    return Value(QStringLiteral("SELECT LIST(USL_ID) FROM PERSSLUCHUSL WHERE PRSSL_ID = %1").arg(prsSlId)).toString();
+    return Value(QStringLiteral("SELECT LIST(USL_ID) FROM (SELECT USL_ID FROM PERSSLUCHUSL WHERE PRSSL_ID = %1 "
+                                "ORDER BY USL_ID)")
+                     .arg(prsSlId))
+        .toString();
   };
   const struct {
     const char* Sql;
@@ -372,7 +389,7 @@ TEST_F(RequestPrsSlWinTest, SchemesOfTheComputedListAreCalculatedAndChecked) {
       {"UPDATE PERSSLUCH SET PRSSL_DT_CREATE = NULL WHERE PRSSL_ID = 1", "Не указана дата создания законченного случая!",
        "900", false},
       {"UPDATE PERSSLUCH SET PRSSL_DT_CREATE = '01.03.2024' WHERE PRSSL_ID = 1", "Схема для всего списка рассчитана успешно.",
-       "901", true},
+       "901,902", true},
   };
   for (const auto& r : runs) {
     ExecCommitted({QString::fromUtf8(r.Sql)});
@@ -413,4 +430,98 @@ TEST_F(RequestPrsSlWinTest, FindSearchesTheWorkingList) {
   dlg->close();
   EXPECT_EQ(dlg->FindText(), "");
   EXPECT_TRUE(Boxes->Texts().isEmpty()) << Boxes->Texts().join(" | ").toStdString();
+}
+
+// "Регистратура" opens the patient editor on the case's patient in change
+// mode; after OK the list stands on the patient again.
+TEST_F(RequestPrsSlWinTest, PatientEditorOnTheCasePatient) {
+  OnList(false, 2);
+  ASSERT_TRUE(W->actPrsEdt->isEnabled());
+  int mode = -1;
+  bool editing = false;
+  OnModal<TfrmPersEdt>([&](TfrmPersEdt* d) {
+    mode = d->EdtMode();
+    editing = d->edPrsName->text() == "Иван" && d->mEdPrsDtBith->text() == "01.02.1970";
+    d->done(QDialog::Accepted);
+  });
+  OnList(false, 1);
+  W->CurPrsSlList()->Locate("PRSSL_ID", 2);
+  W->actPrsEdt->trigger();
+  EXPECT_EQ(mode, 1);
+  EXPECT_TRUE(editing);
+  EXPECT_EQ(Current(), 2);
+  EXPECT_TRUE(Boxes->Texts().isEmpty()) << Boxes->Texts().join(" | ").toStdString();
+}
+
+// Deleting asks first; clearing the closed schemes goes over the computed
+// list; a statement that fails on a row held elsewhere shows its error and
+// changes nothing.
+TEST_F(RequestPrsSlWinTest, DeleteQuestionSchemesClearedAndAFailedStatement) {
+  ExecCommitted({"UPDATE PERSSLUCH SET PRSSL_SCHM_VALID = 1"});
+  OnList(false, 2);
+  ASSERT_TRUE(W->actPrsSlDel->isEnabled());
+  Boxes->QueueAnswer(false);
+  W->actPrsSlDel->trigger();
+  EXPECT_EQ(Boxes->Last(), "Удалить полностью случай обследования для пациента: 2, Петров Иван , М, 01.02.1970?");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSSLUCH WHERE PRSSL_ID = 2"), 1);
+  Boxes->QueueAnswer(true);
+  W->actPrsSlDel->trigger();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSSLUCH WHERE PRSSL_ID = 2"), 0);
+  EXPECT_EQ(W->lblPrsSlFactCnt->text(), "1");
+
+  OnList(true, 1);
+  ASSERT_TRUE(W->actRqstPrsSlSchmValidClear->isEnabled());
+  Boxes->QueueAnswer(true);
+  W->actRqstPrsSlSchmValidClear->trigger();
+  EXPECT_EQ(Boxes->Last(), "Отменить закрытие схемы для всего списка пациентов?");
+  EXPECT_EQ(Case(1), "1 1 - 0");
+  EXPECT_EQ(Case(3), "- 0 1 1");  // not in the request
+
+  OnList(false, 1);
+  const QString logBefore = Log();
+  {
+    SqlRowLock lock(Db(), QStringLiteral("UPDATE PERSSLUCH SET PRSSL_WORK_LENGTH = 1 WHERE PRSSL_ID = 1"));
+    Boxes->Clear();
+    W->actPrsSlPrsCrdBeg->trigger();
+    EXPECT_EQ(Boxes->Texts().size(), 1);
+  }
+  EXPECT_TRUE(Value("SELECT PRSSL_DT_PRSCRD_BEG FROM PERSSLUCH WHERE PRSSL_ID = 1").isNull());
+  EXPECT_TRUE(W->actPrsSlPrsCrdBeg->isEnabled());
+  EXPECT_EQ(Log(), logBefore);
+}
+
+// "Проверить схемы" prints the duplicate services of the computed list's
+// cases through the message-log report; without its template the finder's
+// message is shown.
+TEST_F(RequestPrsSlWinTest, SchemeCheckPrintsTheDuplicates) {
+  ExecCommitted({"INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME, USL_NAME_JOIN, SELR_CD, USLTP_ID, USL_LEV, "
+                 "USL_DT_BEG) VALUES (910, 'U910', 'A10', 'Осмотры', 'Осмотры', 3, 4, 0, '01.01.2020')",
+                 "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME, USL_NAME_JOIN) VALUES (901, 'A02', 'Прием', 'Прием')",
+                 "UPDATE USL SET USL_ID_PAR = 910, USL_LEV = 1, USL_EXCLUDE_DOUBLE = 1 WHERE USL_CD IN (900, 901)",
+                 "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (2, 1, 901, 1)"});
+  QTemporaryDir tmp;
+  SetReportDir(tmp.path() + QStringLiteral("/"));
+  TRepRecorder recorder;
+  RepSetRecorder(&recorder);
+  RepSetShowHandler([](TfrxReport&) {});
+  OnList(true, 1);
+  Boxes->Clear();
+  Boxes->QueueAnswer(true);
+  W->actRqstPrsSlSchmCheck->trigger();
+  ASSERT_EQ(Boxes->Texts().size(), 2);
+  EXPECT_TRUE(Boxes->Last().contains("MsgLog.fr3")) << Boxes->Last().toStdString();
+  EXPECT_EQ(recorder.Shows, 0);
+  ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/MsgLog.fr3", ReportDir() + "MsgLog.fr3"));
+  Boxes->Clear();
+  Boxes->QueueAnswer(true);
+  W->actRqstPrsSlSchmCheck->trigger();
+  EXPECT_EQ(Boxes->Texts(), QStringList{"Проверить схемы всего списка пациентов?"});
+  EXPECT_EQ(recorder.Shows, 1);
+  EXPECT_EQ(recorder.VariableAnswer("RepTitle"), QVariant(QStringLiteral("Список случаев с дубликатами услуг")));
+  const TRepRecordedLink* rows = recorder.Link(QStringLiteral("frxUserDataSet"));
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->Rows.size(), 2u);  // the duplicate and the empty last line
+  RepSetRecorder(nullptr);
+  RepSetShowHandler(nullptr);
+  SetReportDir(QString());
 }

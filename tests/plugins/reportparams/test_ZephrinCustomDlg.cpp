@@ -88,7 +88,7 @@ const TRow cRows[] = {
     {41, "TframeCmbBx", "Особый случай", "PrmSpcOccurChecked", "SpcOccurId", 0},
     {42, "TframePrmExt", "", "PrmSpcOccurSetChecked", "SpcOccurIdSet", 4096},
     {43, "TframeCmbBx", "Вид оплаты", "IsPrmTpPayChecked", "TppId", 0},
-    {44, "TframePrmExt", "", "IsPrmTpPayChecked", "TppIdSet", 255},
+    {44, "TframePrmExt", "", "IsPrmTpPayChecked", "TppIdSet", 4096},
     {45, "TframePrmExt", "", "IsPrmUslGrpChecked", "UslGrpIdSet", 4096},
     {46, "TframePrmExt", "", "IsPrmUslChecked", "UslIdSet", 4096},
     {47, "TframePrmExt", "", "IsPrmUslChecked", "UslIdSet", 4096},
