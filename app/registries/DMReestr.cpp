@@ -132,7 +132,8 @@ const QString cAccLstSql = QStringLiteral(
     "OssidAcc.OSSIDACC_NMB, OssidAcc.OSSIDACC_DT, OssidAcc.RGN_CD FROM OSSIDACCOUNT OssidAcc "
     "INNER JOIN OSSIDHDITM OssidHdItm ON (OssidHdItm.OSSIDHDITM_ID = OssidAcc.OSSIDHDITM_ID) "
     "INNER JOIN REESTR Ossid ON (Ossid.OSSIDACC_ID = OssidAcc.OSSIDACC_ID) "
-    "WHERE (OssidHdItm.OSSIDHD_ID BETWEEN :HD_FIRST AND :HD_LAST)%1 ORDER BY OssidHdItm.OSSIDHD_ID");
+    "WHERE (OssidHdItm.OSSIDHD_ID BETWEEN :HD_FIRST AND :HD_LAST)%1 "
+    "ORDER BY OssidHdItm.OSSIDHD_ID, OssidAcc.OSSIDACC_NMB");
 
 QVariant Val(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name))->Value(); }
 QString Str(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name))->AsString(); }
