@@ -10,7 +10,7 @@ CREATE TABLE OSSIDACCOUNT (
     CNTRCT_ID                    INTEGER,
     CUST_ID                      INTEGER,
     INSC_CD                      INTEGER,
-    OSSIDACCFTP_ID               SMALLINT,
+    OSSIDACCFTP_ID               INTEGER,
     OSSIDACCTP_ID                INTEGER,
     OSSIDACC_CORR_USL_SM_REQ     SMALLINT,
     OSSIDACC_CUST_ADDR           VARCHAR(320),

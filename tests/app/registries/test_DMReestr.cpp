@@ -1,5 +1,6 @@
 // The registry data module on the registry fixture: periods, items and sums,
 // row groups and accounts, the writes and the item date check.
+#include "AppType.h"
 #include "DMReestr.h"
 #include "DMObj.h"
 #include "ErrorCatcher.h"
