@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScopeGuard>
+#include <QStringList>
+#include <algorithm>
 #include <memory>
 
 namespace {

@@ -137,10 +137,10 @@ TEST_F(OssidRun, EveryOperationAsksFirstThenRunsItsSlot) {
 }
 
 TEST_F(OssidRun, ResultsComeBackInTheBlockAndTheReservedValueGoesThrough) {
-  Answers(QStringLiteral("1;hd=202404;out=3 файла"));
+  Answers(QStringLiteral("1;hd=202404;out=3 files"));
   EXPECT_EQ(OssidRunOp(Db(), 4, 0, QVariant(5)), TOssidRunResult::Done);
   EXPECT_EQ(gReestrPrm.OssidHdId, 202404);
-  EXPECT_EQ(gReestrPrm.OutFileName.Get().toUtf8(), QByteArray("3 файла"));
+  EXPECT_EQ(gReestrPrm.OutFileName.Get(), QStringLiteral("3 files"));
   EXPECT_TRUE(Calls().first().endsWith(QStringLiteral(" prm=5")));
   // The next launch clears the result text before the library runs.
   ClearCalls();

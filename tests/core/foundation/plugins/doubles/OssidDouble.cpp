@@ -1,7 +1,7 @@
 // A registry library that records its calls: each operation logs the fields
 // of the host's registry block it reads and answers from the queue (default
 // true). An answer may write results back into the block, as
-// "1;hd=202404;out=3 файла": OssidHdId and OutFileName.
+// "1;hd=202404;out=3 files": OssidHdId and OutFileName.
 #include "DoubleLog.h"
 #include "IntfOssid.h"
 
