@@ -6,6 +6,7 @@
 #include "AppType.h"
 #include "DTools2Qry.h"
 #include "DTools2Sql.h"
+#include "DTools2Text.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
 #include "UnGlbVar.h"
@@ -394,6 +395,48 @@ bool TAppProcObj::GetPrsLpuCd(int prsId, QVariant& lpuCd, const QDate& date) {
       q->Close();
       if (hasUch) lpuCd = GlbVarGet(FDtMdObj)->LpuCd;
     }
+    return true;
+  } catch (const std::exception& e) {
+    FQuery->Close();
+    FLastErrMsg = ExceptionMessage(e);
+    return false;
+  }
+}
+
+bool TAppProcObj::GetChildUslUet(int visUslId, double& uet) {
+  uet = 0;
+  try {
+    QString err;
+    TIBQuery* q = QryOpenSql(FQuery,
+                             QStringLiteral("SELECT VISUSL_UET_CNT, VISUSL_UET_QTTY FROM VISITUSL WHERE VISUSL_ID_PAR = %1")
+                                 .arg(visUslId),
+                             err);
+    if (!q) throw Exception(err);
+    for (; !q->Eof(); q->Next())
+      uet += RoundHalfAway(q->Field(0)->AsFloat() * q->Field(1)->AsFloat(), 2);
+    q->Close();
+    return true;
+  } catch (const std::exception& e) {
+    FQuery->Close();
+    FLastErrMsg = ExceptionMessage(e);
+    return false;
+  }
+}
+
+bool TAppProcObj::GetPrsCsDtEnd(int prsCsCd, QVariant& dtEnd) {
+  dtEnd = VarNull();
+  try {
+    QString err;
+    TIBQuery* q = QryOpenSql(
+        FQuery,
+        QStringLiteral("SELECT C.PRSCS_DT_END FROM PERSCURS C WHERE (C.PRSCS_CD = %1) OR (C.PRSCS_ID_PAR = %1) OR "
+                       "(C.PRSCS_CD = (SELECT P.PRSCS_ID_PAR FROM PERSCURS P WHERE P.PRSCS_CD = %1)) "
+                       "ORDER BY C.PRSCS_DT_END DESC NULLS LAST")
+            .arg(prsCsCd),
+        err);
+    if (!q) throw Exception(err);
+    if (!q->IsEmpty()) dtEnd = q->Field(0)->Value();
+    q->Close();
     return true;
   } catch (const std::exception& e) {
     FQuery->Close();
