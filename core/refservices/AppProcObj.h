@@ -319,6 +319,8 @@ public:
 protected:
   // Closes Query, sets its text to sql as one line and opens it.
   void OpenQuery(const QString& sql);
+  // Runs work; an error closes Query and is kept in LastErrMsg: false.
+  bool KeepError(const std::function<void()>& work);
 
   TIBQuery* FQuery;
   TDtMdObj* FDtMdObj;

@@ -100,11 +100,10 @@ BEGIN
   IF (NEW.OSSID_USL_UUID IS NULL) THEN NEW.OSSID_USL_UUID = GEN_UUID();
 END^
 
--- Rounding to the given number of decimals, halves away from zero
--- (2.345 gives 2.35, -2.345 gives -2.35), in exact arithmetic.
+-- Rounding to the given number of decimals, halves away from zero: the
+-- registry sums' own rounding.
 CREATE FUNCTION DROUND (AVALUE NUMERIC(18,6), ADEC SMALLINT) RETURNS NUMERIC(18,6) AS
 BEGIN
-  IF (AVALUE IS NULL) THEN RETURN NULL;
-  RETURN ROUND(AVALUE, COALESCE(ADEC, 0));
+  RETURN DROUNDTFOMS(AVALUE, ADEC);
 END^
 SET TERM ; ^
