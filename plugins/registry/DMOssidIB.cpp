@@ -113,6 +113,15 @@ QString InsertSql() {
 }
 
 bool IsGiven(const QVariant& v) { return v.isValid() && !VarIsNull(v); }
+
+// Runs a statement whose parameters are set: its first column of the first
+// row, Null without a row.
+QVariant FirstValue(TIBSQL& q) {
+  q.ExecQuery();
+  const QVariant v = q.Eof() ? VarNull() : q.Fields(0).AsVariant();
+  q.Close();
+  return v;
+}
 }  // namespace
 
 const QStringList& OssidRowColumns() {
@@ -277,11 +286,8 @@ bool TDtMdOssidIB::GetActiveInsCmp(const TIBSQL& policy, QVariant& inscCd, const
                                   "((INSC_DT_END IS NULL) OR (INSC_DT_END >= :DT))"));
   q.ParamByName(QStringLiteral("INSC_CD")).SetAsVariant(dlg);
   q.ParamByName(QStringLiteral("DT")).SetAsDate(date);
-  q.ExecQuery();
-  const bool active = !q.Eof();
-  if (active) inscCd = q.Fields(0).AsVariant();
-  q.Close();
-  return active;
+  inscCd = FirstValue(q);
+  return !VarIsNull(inscCd);
 }
 
 void TDtMdOssidIB::GetPrsCrdNmb(int prsCd, const QVariant& podrId, QVariant& crdNmb, bool useExt) {
@@ -319,9 +325,7 @@ bool TDtMdOssidIB::GetPrsPrvlg(int prsCd, QVariant& prsPrvlgId, const QDate& dat
                                     "(PRSPRVLG_DT_END >= :DT)) ORDER BY PRSPRVLG_DT_BEG DESC, PRSPRVLG_ID DESC"));
     q.ParamByName(QStringLiteral("PRS_CD")).SetAsInteger(prsCd);
     q.ParamByName(QStringLiteral("DT")).SetAsDate(date);
-    q.ExecQuery();
-    if (!q.Eof()) prsPrvlgId = q.Fields(0).AsVariant();
-    q.Close();
+    prsPrvlgId = FirstValue(q);
     return true;
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);
@@ -367,9 +371,8 @@ void TDtMdOssidIB::GetMdPrsSetDescr(const QVariant& mdPrsSetId, QString& descr) 
     TIBSQL& q = Stmt(FSetDescr, FDtMdObj->IBTrRead(),
                      QStringLiteral("SELECT MDPRSSET_DESCR FROM MEDPERSSET WHERE MDPRSSET_ID = :MDPRSSET_ID"));
     q.ParamByName(QStringLiteral("MDPRSSET_ID")).SetAsVariant(mdPrsSetId);
-    q.ExecQuery();
-    if (!q.Eof()) descr = q.Fields(0).AsString();
-    q.Close();
+    const QVariant v = FirstValue(q);
+    if (!VarIsNull(v)) descr = v.toString();
   } catch (const std::exception& e) {
     AppHandleException(nullptr, e);
   }
