@@ -303,7 +303,7 @@ struct TReportPrm {
   TShortStr<80> DataCheckIniSection;
   TShortStr<3> KladrCityCd;
   std::int16_t TppId;                   // ini
-  TZText<4096> TppIdSet;                // ini
+  TShortStr<255> TppIdSet;              // ini
   std::int16_t UchCd;                   // ini
   TShortStr<255> UchCdSet;              // ini
   TZText<4096> UslCdUETSet;             // ini
@@ -351,7 +351,7 @@ struct TReestrPrm {
   TShortStr<240> OutDir;
   std::int32_t OssidHdId;           // ini
   std::int32_t OssidHdItmId;
-  TShortStr<240> OssidHdItmIdSet;   // ini
+  TZText<4096> OssidHdItmIdSet;     // ini; a list that does not fit is refused, never cut
   std::int32_t OssidAccFmtOutId;
   std::int32_t OssidAccId;
   TZText<4096> AccIdSet;
@@ -366,6 +366,9 @@ struct TReestrPrm {
   double NullRowHeight;             // row spacing of the registry prints, mm
   std::int16_t OssidAccTpId;        // account kind of the registry reports
   TZText<4096> RgnCdSet;            // "-1": every region
+  bool IsShowReport;                // the registry reports are shown
+  std::int32_t CorrCentCnt;         // rounding correction: kopecks moved
+  std::int32_t CorrRowCnt;          // rounding correction: rows changed
 };
 
 // ---------------------------------------------------- medical-record block

@@ -34,6 +34,17 @@ void TAppProcObj::OpenQuery(const QString& sql) {
   FQuery->Open();
 }
 
+bool TAppProcObj::KeepError(const std::function<void()>& work) {
+  try {
+    work();
+    return true;
+  } catch (const std::exception& e) {
+    FQuery->Close();
+    FLastErrMsg = ExceptionMessage(e);
+    return false;
+  }
+}
+
 // ---- the shared pieces ------------------------------------------------
 
 namespace AppProcFill {

@@ -299,6 +299,12 @@ public:
   // attachment record, else the active institution when the patient has a
   // district then; Null otherwise.
   bool GetPrsLpuCd(int prsId, QVariant& lpuCd, const QDate& date);
+  // The labour units of the child services of a visit service: the sum of
+  // VISUSL_UET_CNT x VISUSL_UET_QTTY, each rounded half away to 2 decimals.
+  bool GetChildUslUet(int visUslId, double& uet);
+  // The latest end date of the course, its child courses and its parent
+  // course; Null when none has one.
+  bool GetPrsCsDtEnd(int prsCsCd, QVariant& dtEnd);
 
   // ---- registry accounts ----------------------------------------------
   // Number of distinct patients with closed cases in the registry rows of
@@ -313,6 +319,8 @@ public:
 protected:
   // Closes Query, sets its text to sql as one line and opens it.
   void OpenQuery(const QString& sql);
+  // Runs work; an error closes Query and is kept in LastErrMsg: false.
+  bool KeepError(const std::function<void()>& work);
 
   TIBQuery* FQuery;
   TDtMdObj* FDtMdObj;

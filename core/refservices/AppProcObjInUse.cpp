@@ -6,6 +6,7 @@
 #include "AppType.h"
 #include "DTools2Qry.h"
 #include "DTools2Sql.h"
+#include "DTools2Text.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
 #include "UnGlbVar.h"
@@ -370,34 +371,51 @@ bool TAppProcObj::GetDcmPrsPattern(int dcmPrsId, QString& serPattern, QString& e
   }
 }
 
+namespace {
+// Opens the statement on query; raises "Error: %s, SQL: %s" when it fails.
+void OpenChecked(TIBQuery* query, const QString& sql) {
+  QString err;
+  if (!QryOpenSql(query, sql, err)) throw Exception(err);
+}
+}  // namespace
+
 bool TAppProcObj::GetPrsLpuCd(int prsId, QVariant& lpuCd, const QDate& date) {
   lpuCd = VarNull();
-  try {
-    QString err;
-    TIBQuery* q = QryOpenSql(FQuery,
-                             QStringLiteral("SELECT L.LPU_CD FROM PERSLPU PrsLPU INNER JOIN LPU L ON (L.LPU_ID = PrsLPU.LPU_ID) "
-                                            "WHERE (PrsLPU.PRS_ID = %1) AND %2")
-                                 .arg(prsId)
-                                 .arg(ValidOn(QStringLiteral("PrsLPU.PRSLPU"), date)),
-                             err);
-    if (!q) throw Exception(err);
-    if (!q->IsEmpty()) lpuCd = q->Field(0)->Value();
-    q->Close();
-    if (VarIsNull(lpuCd)) {
-      q = QryOpenSql(FQuery,
-                     QStringLiteral("SELECT PRSUCH_ID FROM PERSUCH WHERE (PRS_CD = %1) AND %2")
-                         .arg(prsId)
-                         .arg(ValidOn(QStringLiteral("PRSUCH"), date)),
-                     err);
-      if (!q) throw Exception(err);
-      const bool hasUch = !q->IsEmpty();
-      q->Close();
-      if (hasUch) lpuCd = GlbVarGet(FDtMdObj)->LpuCd;
-    }
-    return true;
-  } catch (const std::exception& e) {
+  return KeepError([&] {
+    OpenChecked(FQuery, QStringLiteral("SELECT L.LPU_CD FROM PERSLPU PrsLPU INNER JOIN LPU L ON (L.LPU_ID = PrsLPU.LPU_ID) "
+                             "WHERE (PrsLPU.PRS_ID = %1) AND %2")
+                  .arg(prsId)
+                  .arg(ValidOn(QStringLiteral("PrsLPU.PRSLPU"), date)));
+    if (!FQuery->IsEmpty()) lpuCd = FQuery->Field(0)->Value();
     FQuery->Close();
-    FLastErrMsg = ExceptionMessage(e);
-    return false;
-  }
+    if (!VarIsNull(lpuCd)) return;
+    OpenChecked(FQuery, QStringLiteral("SELECT PRSUCH_ID FROM PERSUCH WHERE (PRS_CD = %1) AND %2")
+                  .arg(prsId)
+                  .arg(ValidOn(QStringLiteral("PRSUCH"), date)));
+    const bool hasUch = !FQuery->IsEmpty();
+    FQuery->Close();
+    if (hasUch) lpuCd = GlbVarGet(FDtMdObj)->LpuCd;
+  });
+}
+
+bool TAppProcObj::GetChildUslUet(int visUslId, double& uet) {
+  uet = 0;
+  return KeepError([&] {
+    OpenChecked(FQuery, QStringLiteral("SELECT VISUSL_UET_CNT, VISUSL_UET_QTTY FROM VISITUSL WHERE VISUSL_ID_PAR = %1").arg(visUslId));
+    for (; !FQuery->Eof(); FQuery->Next())
+      uet += RoundHalfAway(FQuery->Field(0)->AsFloat() * FQuery->Field(1)->AsFloat(), 2);
+    FQuery->Close();
+  });
+}
+
+bool TAppProcObj::GetPrsCsDtEnd(int prsCsCd, QVariant& dtEnd) {
+  dtEnd = VarNull();
+  return KeepError([&] {
+    OpenChecked(FQuery, QStringLiteral("SELECT C.PRSCS_DT_END FROM PERSCURS C WHERE (C.PRSCS_CD = %1) OR (C.PRSCS_ID_PAR = %1) OR "
+                             "(C.PRSCS_CD = (SELECT P.PRSCS_ID_PAR FROM PERSCURS P WHERE P.PRSCS_CD = %1)) "
+                             "ORDER BY C.PRSCS_DT_END DESC NULLS LAST")
+                  .arg(prsCsCd));
+    if (!FQuery->IsEmpty()) dtEnd = FQuery->Field(0)->Value();
+    FQuery->Close();
+  });
 }

@@ -3,7 +3,7 @@
 -- GEN_<prefix>_ID or _CD and a trigger that takes the next value when the key is NULL.
 
 CREATE TABLE CLINSTATGRPCOEFF (
-    CSGCF_BZTSZ                  VARCHAR(240) /* type assumed */,
+    CSGCF_BZTSZ                  NUMERIC(18,2),
     CSGCF_DT_BEG                 DATE,
     CSGCF_DT_END                 DATE,
     CSGCF_KOEF_D                 NUMERIC(18,4),
@@ -18,11 +18,20 @@ CREATE TABLE CLINSTATGRPCOEFF (
 );
 
 CREATE TABLE REESTR (
+    CFDFTR_VAL                   NUMERIC(18,5),
+    CLCR_CD                      INTEGER,
+    CNTRCTANNX_ID                INTEGER,
     CNTRCT_ID                    INTEGER,
+    DSCH_CD                      INTEGER,
     DSUN_CD                      VARCHAR(7),
+    DSUN_CD_SET_OSL              VARCHAR(128),
+    DSUN_CD_SET_SOP              VARCHAR(128),
     DT_BEG                       DATE,
     DT_END                       DATE,
     INSC_CD                      INTEGER,
+    ISHDZAB_ID                   INTEGER,
+    LPU_ID_DIR                   INTEGER,
+    MDHLPFRM_ID                  INTEGER,
     MDHLPTP_ID                   INTEGER,
     MDPRSSET_ID                  INTEGER,
     OSSIDACCTP_ID                INTEGER,
@@ -30,22 +39,44 @@ CREATE TABLE REESTR (
     OSSIDHDITM_ID                INTEGER,
     OSSIDHD_ID                   INTEGER,
     OSSIDTP_CD                   INTEGER,
+    OSSID_CASE_ID                INTEGER,
+    OSSID_NPL                    SMALLINT,
+    OSSID_PAY_CF                 NUMERIC(18,2),
+    OSSID_REHAB                  SMALLINT,
+    OSSID_SL_UUID                CHAR(16) CHARACTER SET OCTETS,
+    OSSID_UET_CF                 NUMERIC(18,2),
+    OSSID_UET_QTTY               NUMERIC(18,2),
+    OSSID_USL_UUID               CHAR(16) CHARACTER SET OCTETS,
+    PLCVIS_ID                    INTEGER,
+    PRFMD_ID                     INTEGER,
+    PRSCRD_NMB_EXT               VARCHAR(40),
+    PRSCSOP_ID                   INTEGER,
     PRSCS_CD                     INTEGER,
+    PRSCS_ID_PAR                 INTEGER,
+    PRSCS_NMB                    SMALLINT,
     PRSCS_PRICE                  NUMERIC(18,2),
+    PRSDIR_CD                    INTEGER,
+    PRSDSP_STATE                 SMALLINT,
     PRSINS_ID                    INTEGER,
+    PRSPRVLG_ID                  INTEGER,
     PRSSL_CLOSED                 SMALLINT,
     PRSSL_ID                     INTEGER,
     PRS_CD                       INTEGER,
     PRS_CD_PAR                   INTEGER,
     RGNTP_CD                     INTEGER,
     RGN_CD                       VARCHAR(2),
+    RSLTOBR_ID                   INTEGER,
     SELR_CD                      INTEGER,
+    SPCOCCUR_CD_SET              VARCHAR(24),
     TPP_CD                       INTEGER,
     USLPR_PRICE                  NUMERIC(18,2),
+    USL_ID                       INTEGER,
     USL_ID_OSSID                 INTEGER,
     USL_SM                       NUMERIC(18,2),
     VISGL_ID                     INTEGER,
     VISMD_CD                     INTEGER,
+    VISMD_CNT                    INTEGER,
+    VISUSL_ID                    INTEGER,
     VISUSL_QTY                   NUMERIC(18,2),
     VIS_DT                       TIMESTAMP
 );
@@ -59,3 +90,20 @@ CREATE INDEX REESTR_IND7 ON REESTR (PRS_CD);
 CREATE INDEX REESTR_IND8 ON REESTR (VISMD_CD);
 CREATE INDEX REESTR_IND9 ON REESTR (OSSIDHD_ID);
 
+
+-- The case and service identifiers of a registry row: new ones when the
+-- row comes without them.
+SET TERM ^ ;
+CREATE TRIGGER REESTR_BI FOR REESTR ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.OSSID_SL_UUID IS NULL) THEN NEW.OSSID_SL_UUID = GEN_UUID();
+  IF (NEW.OSSID_USL_UUID IS NULL) THEN NEW.OSSID_USL_UUID = GEN_UUID();
+END^
+
+-- Rounding to the given number of decimals, halves away from zero: the
+-- registry sums' own rounding.
+CREATE FUNCTION DROUND (AVALUE NUMERIC(18,6), ADEC SMALLINT) RETURNS NUMERIC(18,6) AS
+BEGIN
+  RETURN DROUNDTFOMS(AVALUE, ADEC);
+END^
+SET TERM ; ^

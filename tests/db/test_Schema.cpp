@@ -134,8 +134,21 @@ const std::map<QString, QStringList>& ExpectedTables() {
                         "OSSIDACC_REC_CNT", "OSSIDACCFTP_ID", "CUST_ID", "OSSIDACC_CUST_NAME", "OSSIDACC_CUST_ADDR",
                         "OSSIDACC_CUST_BANK", "OSSIDACC_NOTES", "OSSIDACC_SM"}},
       {"OSSIDACCOUNTFITM", {"OSSIDACC_ID", "OSSIDACCFI_N_REC"}},
-      {"REESTR", {"PRS_CD", "OSSIDHDITM_ID", "OSSIDACC_ID", "PRSCS_CD", "PRSSL_ID", "PRSSL_CLOSED", "USL_ID_OSSID",
-                  "PRSSLONC_ID", "USL_SM", "OSSIDHD_ID", "VISUSL_QTY", "USLPR_PRICE", "PRSCS_PRICE"}},
+      {"REESTR", {"OSSIDHD_ID", "OSSIDHDITM_ID", "PRS_CD", "PRS_CD_PAR", "USL_ID", "USL_ID_OSSID", "DSUN_CD", "DSCH_CD",
+                  "VIS_DT", "SPCOCCUR_CD_SET", "VISUSL_QTY", "DT_BEG", "DT_END", "TPP_CD", "INSC_CD", "RGN_CD",
+                  "RGNTP_CD", "VISMD_CD", "MDPRSSET_ID", "PRSCS_CD", "PRSCS_ID_PAR", "PRSSL_ID", "PRSSL_CLOSED",
+                  "SELR_CD", "MDHLPFRM_ID", "OSSIDACCTP_ID", "VISMD_CNT", "LPU_ID_DIR", "PRSCS_NMB", "PRSDIR_CD",
+                  "PRSPRVLG_ID", "USLPR_PRICE", "PRSCS_PRICE", "PRSINS_ID", "CNTRCT_ID", "CNTRCTANNX_ID",
+                  "MDPRSSET_ID_DIR", "RSLTOBR_ID", "ISHDZAB_ID", "PRFMD_ID", "CLCR_CD", "PRSCSOP_ID", "DSUN_CD_SET_SOP",
+                  "DSUN_CD_SET_OSL", "VISGL_ID", "OSSID_SL_UUID", "OSSID_USL_UUID", "OSSID_REHAB", "OSSID_NPL",
+                  "OSSID_PAY_CF", "OSSID_UET_CF", "OSSID_UET_QTTY", "VISUSL_ID", "PRSSLONC_ID", "PODR_ID",
+                  "PRSCRD_NMB_EXT", "OSSID_CASE_ID", "PRSDSP_STATE", "MDHLPTP_ID", "CFDFTR_VAL", "PLCVIS_ID", "USL_SM",
+                  "OSSIDTP_CD", "OSSIDACC_ID"}},
+      {"CLINSTATGRPCOEFF", {"CSG_ID", "USL_ID", "CSGCF_DT_BEG", "CSGCF_DT_END", "CSGCF_VER_KSG", "CSGCF_KSG_PG",
+                            "CSGCF_KOEF_Z", "CSGCF_BZTSZ", "CSGCF_KOEF_UP", "CSGCF_KOEF_D", "CSGCF_KOEF_U", "CSGCF_SL_K"}},
+      {"MEDHLPTPVAR", {"MDHLPTPV_ID", "PODR_ID", "USLGRP_ID", "MDHLPTP_ID", "MDSPC_USE", "USL_USE"}},
+      {"MEDHLPTPMDSPC", {"MDHLPTPV_ID", "MDSPC_ID"}},
+      {"MEDHLPTPUSL", {"MDHLPTPV_ID", "USL_ID"}},
       {"PERSCURSOPER", {"PRSCSOP_ID", "CNTRCTANNX_ID", "USL_ID"}},
       {"DSERR", {"DSUN_CD", "MDSPC_ID"}},
       {"DSSMLR", {"DSUN_CD", "DSUN_CD_SMLR"}},
@@ -1105,6 +1118,45 @@ TEST_F(SchemaTest, VisitServicesTakeAUuid) {
   EXPECT_EQ(Value("SELECT COUNT(DISTINCT VISUSL_UUID) FROM VISITUSL WHERE OCTET_LENGTH(VISUSL_UUID) = 16").toInt(), 2);
   EXPECT_EQ(Value("SELECT UUID_TO_CHAR(VISUSL_UUID) FROM VISITUSL WHERE VISMD_CD = 2").toString(),
             QStringLiteral("0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9"));
+}
+
+// Registry rows: the code sets hold their widths, the case and service
+// identifiers come from the trigger when not given, and the policy
+// procedure gives the insurer's dates and successor.
+TEST_F(SchemaTest, RegistryRowsTakeUuidsAndPoliciesTheirInsurersDates) {
+  tr.StartTransaction();
+  EXPECT_EQ(Value("SELECT F.RDB$FIELD_TYPE || ':' || F.RDB$CHARACTER_SET_ID || ':' || F.RDB$FIELD_LENGTH "
+                  "FROM RDB$RELATION_FIELDS RF INNER JOIN RDB$FIELDS F ON (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) "
+                  "WHERE RF.RDB$RELATION_NAME = 'REESTR' AND RF.RDB$FIELD_NAME = 'OSSID_USL_UUID'").toString(),
+            QStringLiteral("14:1:16"));
+  for (const auto& [column, chars] : {std::pair{"SPCOCCUR_CD_SET", 24}, {"DSUN_CD_SET_SOP", 128},
+                                      {"DSUN_CD_SET_OSL", 128}, {"PRSCRD_NMB_EXT", 40}})
+    EXPECT_EQ(Value(QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF INNER JOIN RDB$FIELDS F "
+                                   "ON (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) WHERE RF.RDB$RELATION_NAME = 'REESTR' "
+                                   "AND RF.RDB$FIELD_NAME = '%1'")
+                        .arg(QLatin1String(column)))
+                  .toInt(),
+              chars)
+        << column;
+  Exec("INSERT INTO REESTR (PRS_CD) VALUES (1)");
+  Exec("INSERT INTO REESTR (PRS_CD, OSSID_SL_UUID) VALUES (2, CHAR_TO_UUID('0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9'))");
+  EXPECT_EQ(Value("SELECT COUNT(DISTINCT OSSID_SL_UUID) + COUNT(DISTINCT OSSID_USL_UUID) FROM REESTR").toInt(), 4);
+  EXPECT_EQ(Value("SELECT UUID_TO_CHAR(OSSID_SL_UUID) FROM REESTR WHERE PRS_CD = 2").toString(),
+            QStringLiteral("0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9"));
+
+  Exec("INSERT INTO INSCOMP (INSC_CD, INSC_DT_BEG, INSC_DT_END, INSC_ID_DLG) VALUES (5, '01.01.2020', '31.12.2023', 6)");
+  Exec("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_DT_BEG) VALUES (10, 1, 1, 5, '01.01.2021')");
+  EXPECT_EQ(Value("SELECT PRSINS_ID || ':' || INSC_DT_BEG || ':' || INSC_DT_END || ':' || INSC_ID_DLG "
+                  "FROM GET_PRS_POLICY(1, 1, '15.03.2024')").toString(),
+            QStringLiteral("10:2020-01-01:2023-12-31:6"));
+}
+
+// Registry sums are rounded half away from zero, to the decimals asked.
+TEST_F(SchemaTest, RegistryRoundingHalvesAwayFromZero) {
+  tr.StartTransaction();
+  EXPECT_EQ(Value("SELECT DROUND(2.345, 2) || ' ' || DROUND(-2.345, 2) || ' ' || DROUND(2.5, 0) || ' ' || "
+                  "DROUNDTFOMS(-0.005, 2) || ' ' || COALESCE(DROUND(NULL, 2), 'NULL') FROM RDB$DATABASE").toString(),
+            QStringLiteral("2.350000 -2.350000 3.000000 -0.010000 NULL"));
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ TReestrPrm::TReestrPrm() {
   UslIdSet.Set(QStringLiteral("-1"));
   IsShowColBand = true;
   RgnCdSet.Set(QStringLiteral("-1"));
+  IsShowReport = true;
+  CorrCentCnt = CorrRowCnt = 0;
 }
 
 void TReestrPrm::LoadFromIni(const QString& section, const QString& fileName) {

@@ -341,9 +341,11 @@ TEST_F(ZephrinLibrary, RegistryDialogsWithoutTheRegistryBlockRefuse) {
 TEST_F(ZephrinLibrary, FailedChecksKeepTheDialogOpen) {
   TReestrPrm reestr;
   Create(&reestr);
-  for (int i = 0; i < 40; ++i)
-    ExecCommitted({QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID) VALUES (%1, 5, 202404)")
-                       .arg(100000 + i)});
+  QStringList items;
+  for (int i = 0; i < 520; ++i)
+    items << QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID) VALUES (%1, 5, 202404)")
+                 .arg(1000000 + i);
+  ExecCommitted(items);
   struct Case {
     const char* Name;
     std::function<void()> In;
@@ -376,7 +378,7 @@ TEST_F(ZephrinLibrary, FailedChecksKeepTheDialogOpen) {
          Prm.DSUnCdEnd.Set("");
        },
        [&] { return Intf->ShowDlgUchExt(); }, QStringLiteral("Не указано значение 'Диагноз кон'")},
-      // A list is never cut into its field: 40 ids do not fit 240 characters.
+      // A list is never cut into its field: 520 ids do not fit 4096 characters.
       {"too many items",
        [&] { reestr.OssidHdItmIdSet.Set("-1"); },
        [&] { return Intf->ShowDlgOssidHdItm(5, 202404); },

@@ -1,0 +1,133 @@
+#pragma once
+// TDtMdOssidIB: the registry calculation module of the registry library. It
+// writes the registry rows of REESTR from the in-memory row TOssidRec and
+// answers the lookups the gatherers fill a row with: the patient's policies
+// and active insurer, the card number, the privilege, the medical-help kind
+// and the staff-set description. Its statements work on the write
+// transaction of the shared TDtMdObj (the gatherers start and end it), its
+// lookups on the read transaction; each statement is prepared once and
+// reused for every row.
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class TAppProcObj;
+class TDtMdObj;
+class TIBSQL;
+class TIBTransaction;
+
+// One registry row as the gatherers fill it; "value" fields are Null by
+// default (InitOssidRec sets every field before each row).
+struct TOssidRec {
+  double CFDFTR_VAL;
+  QVariant CLCR_CD, CNTRCT_ID, CNTRCTANNX_ID, DSUN_CD, DSCH_CD, DSUN_CD_SET_SOP, DSUN_CD_SET_OSL;
+  QDate DT_BEG, DT_END;
+  QVariant INSC_CD, ISHDZAB_ID, LPU_ID_DIR, MDHLPFRM_ID, MDHLPTP_ID, MDPRSSET_ID, MDPRSSET_ID_DIR;
+  double OSSID_PAY_CF;
+  QVariant PLCVIS_ID, PODR_ID, PRGTP_ID, PRFMD_ID;
+  int PRS_CD, PRS_CD_PAR;
+  QVariant PRSCRD_NMB_EXT, PRSCS_NMB, PRSCS_CD, PRSCS_ID_PAR, PRSCSOP_ID, OSSID_NPL, PRSDIR_CD, PRSDSP_STATE,
+      PRSINS_ID, PRSSL_ID, PRSSLONC_ID;
+  int PRSSL_CLOSED;
+  QVariant PRSPRVLG_ID;
+  bool OSSID_REHAB;
+  qint16 OSSIDACCTP_ID;
+  int OSSID_CASE_ID;  // set by the gatherer for every row
+  int OSSIDHD_ID, OSSIDHDITM_ID;
+  QVariant RGN_CD, RGNTP_CD, RSLTOBR_ID;
+  qint16 SELR_CD;
+  QVariant OSSID_SL_UUID, SPCOCCUR_CD_SET, TPP_CD;  // UUIDs as their 36-character text
+  double OSSID_UET_CF, OSSID_UET_QTTY;
+  QVariant USL_ID, USL_ID_OSSID, USLPR_PRICE, USLTP_ID, OSSID_USL_UUID, VIS_DT, VISMD_CD, VISMD_CNT, VISUSL_ID,
+      VISUSL_QTY, VISGL_ID;
+};
+
+// The columns of REESTR a calculated row writes, in insert order (the
+// set-based inserts use the same list).
+const QStringList& OssidRowColumns();
+
+// Widths the row writer checks before it writes.
+inline constexpr int cSpcOccurCdSetMax = 24;
+inline constexpr int cDsUnCdSetMax = 128;
+inline constexpr int cPrsCrdNmbExtMax = 38;
+
+// One candidate policy of a row (every value Null by default).
+struct TPrsPolicy {
+  QVariant PrsCd;  // owner: the patient or the representative
+  QVariant RgnCd, RgnTpCd, InscCd, PrsInsId;
+};
+
+// A registry header item as the segment assignment sees it.
+struct TOssidHdItmRec {
+  int OssidHdId = -1;
+  QDate DtBeg, DtEnd;
+};
+
+// One segment of a treatment course.
+struct TPrsCsSegm {
+  QDate PrsCsDtBeg = QDate::currentDate();
+  QDate DtBeg = QDate::currentDate();
+  QDate DtEnd = QDate::currentDate();
+  int DayCnt = 0;
+  int Rslt = -1;
+  int OssidHdId = -1;
+  // The first item, in list order, that ends on or after the segment's end
+  // and lies more than 45 days (counting both ends) after the course's
+  // begin gives the header; nothing when one is already assigned.
+  void AssignOssidHd(const std::vector<TOssidHdItmRec>& items);
+};
+
+class TDtMdOssidIB : public QObject {
+public:
+  TDtMdOssidIB(QObject* owner, TDtMdObj* dtMdObj);
+  ~TDtMdOssidIB() override;
+
+  const QString& LastError() const { return FLastError; }
+  TAppProcObj* AppProcObj() const { return FAppProcObj.get(); }
+
+  static void InitOssidRec(TOssidRec& rec);
+  // Checks the code sets and inserts the row on the write transaction; on
+  // False LastError holds why (nothing was written).
+  bool WriteOssidRow(const TOssidRec& rec);
+
+  // The policy a row of the patient with the payment type is billed under,
+  // on the date: the patient's own, else the representative's; budget rows
+  // are looked up as compulsory insurance. Never fails: a policy whose
+  // insurer is not active adds a line to errors; the list always ends with
+  // at least one entry (the patient as owner).
+  void GetPrsPolicyLst(int prsCd, const QVariant& tppCd, QStringList& errors, std::vector<TPrsPolicy>& policies,
+                       const QVariant& prsCdPar, const QDate& date);
+  // The insurer of the current policy row when active on the date, else its
+  // active successor; false when neither is.
+  bool GetActiveInsCmp(const TIBSQL& policy, QVariant& inscCd, const QDate& date);
+  // The card number of the patient in the department: the external number,
+  // or prefix "." number "." suffix of the first card; Null without a card.
+  void GetPrsCrdNmb(int prsCd, const QVariant& podrId, QVariant& crdNmb, bool useExt);
+  // The privilege record valid on the date, the one begun last; Null without one.
+  bool GetPrsPrvlg(int prsCd, QVariant& prsPrvlgId, const QDate& date);
+  // The help kind from the department's variants, else by the fixed rule
+  // over the main specialist of the staff set.
+  bool GetMdHlpTp(const QVariant& podrId, const QVariant& uslGrpCd, QVariant& mdHlpTpId, const QVariant& uslIdOssid,
+                  const QVariant& mdPrsSetId);
+  // MDPRSSET_DESCR of the staff set; an error goes to the exception handler.
+  void GetMdPrsSetDescr(const QVariant& mdPrsSetId, QString& descr);
+  // Services are not weighted by their labour units.
+  static double GetUetCf(double uet) {
+    (void)uet;
+    return 1.0;
+  }
+
+private:
+  // A statement of constant text kept prepared on a transaction.
+  TIBSQL& Stmt(std::unique_ptr<TIBSQL>& sql, TIBTransaction* tr, const QString& text);
+  void CheckSetLen(const QVariant& set, int max, const QString& what, int prsCd) const;
+
+  TDtMdObj* FDtMdObj;
+  std::unique_ptr<TAppProcObj> FAppProcObj;
+  std::unique_ptr<TIBSQL> FInsert, FPolicy, FInsCmp, FCrdNmb, FCrdNmbExt, FPrvlg, FMainSpc, FSetDescr;
+  QString FLastError;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// The registry library's tests: a fresh database with the rows a case
+// needs, written through SQL by the builder TRegistryFixture (later tests of
+// the calculation add to it), and the library's settings store on the
+// test's connection.
+#include "DbFixture.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+// Rows of the reference books and of patients, each one INSERT committed.
+class TRegistryFixture {
+public:
+  explicit TRegistryFixture(TIBDatabase* db) : FDb(db) {}
+
+  // Region with its type (1 territorial, 2 another territory).
+  TRegistryFixture& Region(const QString& rgnCd, int rgnTpCd);
+  // Insurer with its region, dates (invalid: none) and successor (-1: none).
+  TRegistryFixture& Insurer(int inscCd, const QString& rgnCd, const QDate& beg = QDate(), const QDate& end = QDate(),
+                            int successor = -1);
+  TRegistryFixture& Patient(int prsCd);
+  // Policy of the patient of the payment type with the insurer (-1: none) from beg.
+  TRegistryFixture& Policy(int prsinsId, int prsCd, int tppCd, int inscCd, const QDate& beg);
+  TRegistryFixture& Department(int podrId, const QString& crdPref = QString());
+  TRegistryFixture& Card(int prsCd, int podrId, const QString& nmb, const QString& suff = QString(),
+                         const QString& ext = QString());
+  TRegistryFixture& Privilege(int id, int prsCd, const QDate& beg, const QDate& end = QDate());
+  // A staff set whose main member has the specialty with its V021 code.
+  TRegistryFixture& StaffSet(int mdPrsSetId, int mdSpcId, int v021, const QString& descr = QString());
+  // A registry service of a group with its external code and high-technology kind.
+  TRegistryFixture& Service(int uslCd, int uslGrpCd, const QString& ext = QString(), const QString& htv = QString());
+  // A help-kind variant of a department and group with its lists.
+  TRegistryFixture& HelpKindVariant(int id, int podrId, int uslGrpCd, int kind, int mdSpcUse, int uslUse,
+                                    const QList<int>& mdSpcIds = {}, const QList<int>& uslIds = {});
+  // Group coefficients valid from beg (to end when valid), for a service (-1: none).
+  TRegistryFixture& Coeff(int csgId, int uslId, const QDate& beg, const QDate& end, double koefD);
+  TRegistryFixture& Exec(const QString& sql);
+
+private:
+  TIBDatabase* FDb;
+};
+
+// A date as an SQL literal, NULL when invalid.
+QString SqlDate(const QDate& d);
+
+class RegistryTest : public DbTest {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  TRegistryFixture Fix() { return TRegistryFixture(Db()); }
+};
