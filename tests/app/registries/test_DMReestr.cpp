@@ -264,7 +264,7 @@ TEST_F(DMReestrTest, PeriodAccountsSumTheirRowSumsAndRangeListsBindTheRegion) {
   ASSERT_NE(q, nullptr);
   // Quantity times price would give 180 (and Null without a course price).
   EXPECT_EQ(Rows(q, {"OSSIDACC_ID", "OSSIDACC_NMB", "OSSIDACC_SM", "TPP_NAME"}),
-            (QStringList{"501; 16; 50.00; ОМС", "500; 15; 140.00; ОМС"}));
+            (QStringList{"501; 16; 50; ОМС", "500; 15; 140; ОМС"}));
   q->Close();
 
   TIBQuery list(nullptr);
