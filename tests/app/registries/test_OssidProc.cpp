@@ -199,10 +199,10 @@ TEST_F(OssidRun, RefusalsAndMissingPartsFail) {
 
   // A missing template: the box, no operation.
   Boxes->Clear();
-  QFile::remove(Reports + QStringLiteral("ReestrR4SmExt.fr3"));
-  EXPECT_EQ(OssidRunOp(Db(), 16, 0), TOssidRunResult::Failed);
-  EXPECT_EQ(Boxes->Texts(), QStringList{QStringLiteral("Файл отчета: %1ReestrR4SmExt.fr3 не найден").arg(Reports)});
-  EXPECT_TRUE(Calls().filter(QStringLiteral("PrintRegistryByUsl")).isEmpty());
+  QFile::remove(Reports + QStringLiteral("ReestrR3SmExt.fr3"));
+  EXPECT_EQ(OssidRunOp(Db(), 14, 0), TOssidRunResult::Failed);
+  EXPECT_EQ(Boxes->Texts(), QStringList{QStringLiteral("Файл отчета: %1ReestrR3SmExt.fr3 не найден").arg(Reports)});
+  EXPECT_TRUE(Calls().filter(QStringLiteral("PrintRegistryByInsKind")).isEmpty());
   EXPECT_TRUE(Calls().contains(QStringLiteral("Ossid.Release")));
 
   // Without the report-parameter library operation 10 loads and releases the registry interface only.
