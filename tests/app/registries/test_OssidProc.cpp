@@ -1,5 +1,6 @@
 // The launcher of the registry operations against the test registry and
 // report-parameter libraries and a temporary Report folder.
+#include "AppHandlers.h"
 #include "AppProc.h"
 #include "AppType.h"
 #include "DllProc.h"
@@ -87,11 +88,12 @@ protected:
   }
   QStringList Steps() const {
     QStringList steps;
-    for (const QString& call : Calls())
-      if (call.startsWith(QStringLiteral("Zephrin.Show")) || call.startsWith(QStringLiteral("Ossid.")))
-        if (!call.startsWith(QStringLiteral("Ossid.Set")) && !call.startsWith(QStringLiteral("Ossid.export")) &&
-            call != QStringLiteral("Ossid.Release"))
-          steps << call;
+    for (const QString& call : Calls()) {
+      const bool setUp = call.startsWith(QStringLiteral("Ossid.Set")) || call.startsWith(QStringLiteral("Ossid.export")) ||
+                         call == QStringLiteral("Ossid.Release");
+      if (call.startsWith(QStringLiteral("Zephrin.Show")) || (call.startsWith(QStringLiteral("Ossid.")) && !setUp))
+        steps << call;
+    }
     return steps;
   }
   QString Reports;
