@@ -120,7 +120,9 @@ TEST_F(OssidRun, EveryOperationAsksFirstThenRunsItsSlot) {
       if (dialog)
         expected << Export("Zephrin") << QStringLiteral("Zephrin.SetHelpContext 7")
                  << QStringLiteral("Zephrin.SetDBHandle attached") << QStringLiteral("Zephrin.") + QLatin1String(c.Dialog);
-      if (*c.Template) EXPECT_EQ(gReestrPrm.RepFileName.Get(), Reports + QLatin1String(c.Template)) << context.toStdString();
+      if (*c.Template) {
+        EXPECT_EQ(gReestrPrm.RepFileName.Get(), Reports + QLatin1String(c.Template)) << context.toStdString();
+      }
       if (!cancelled) expected << Slot(c.Slot);
       if (dialog) expected << QStringLiteral("Zephrin.Release");
       expected << QStringLiteral("Ossid.Release");
