@@ -513,11 +513,18 @@ bool TDtMdReestr::DeleteOssidHd(int periodId) {
   const TParams hd{{QStringLiteral("HD"), periodId}};
   if (!Write([&] {
         Exec(QStringLiteral("DELETE FROM REESTR WHERE OSSIDHD_ID = :HD"), hd);
-        for (const char* table : {"VISITUSL", "PERSSLUCH", "PERSCURS"})
-          Exec(QStringLiteral("UPDATE %1 SET OSSIDHDITM_ID = NULL WHERE OSSIDHDITM_ID IN "
-                              "(SELECT OSSIDHDITM_ID FROM OSSIDHDITM WHERE OSSIDHD_ID = :HD)")
-                   .arg(QLatin1String(table)),
-               hd);
+        // Item by item: a sub-select in the UPDATE would scan the whole tables.
+        QList<int> items;
+        FTmpWrite->Close();
+        FTmpWrite->SetSQL(QStringLiteral("SELECT OSSIDHDITM_ID FROM OSSIDHDITM WHERE OSSIDHD_ID = :HD"));
+        FTmpWrite->ParamByName(QStringLiteral("HD")).SetAsInteger(periodId);
+        FTmpWrite->Open();
+        for (; !FTmpWrite->Eof(); FTmpWrite->Next()) items << FTmpWrite->Field(0)->AsInteger();
+        FTmpWrite->Close();
+        for (int item : items)
+          for (const char* table : {"VISITUSL", "PERSSLUCH", "PERSCURS"})
+            Exec(QStringLiteral("UPDATE %1 SET OSSIDHDITM_ID = NULL WHERE OSSIDHDITM_ID = :ITEM").arg(QLatin1String(table)),
+                 {{QStringLiteral("ITEM"), item}});
         Exec(QStringLiteral("DELETE FROM OSSIDHDITM WHERE OSSIDHD_ID = :HD"), hd);
       }))
     return false;

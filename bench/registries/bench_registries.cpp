@@ -5,8 +5,8 @@
 // case or a course of the item for each of them: the periods, the groups and
 // the accounts opened (target under 1 s each); every group attached to one
 // account and detached again; and the period deleted against the same
-// DELETE and UPDATE statements run directly on a second, equal period
-// (target: at most twice their time).
+// DELETE and UPDATE statements run directly on a second, equal period whose
+// one item is known (target: at most twice their time).
 // Usage: bench_registries [reference script]
 #include "BenchDb.h"
 #include "DMLookup.h"
@@ -142,9 +142,7 @@ int main(int argc, char** argv) {
     q.SetTransaction(obj.IBTrWrite());
     Exec(q, "DELETE FROM REESTR WHERE OSSIDHD_ID = 202404");
     for (const char* t : {"VISITUSL", "PERSSLUCH", "PERSCURS"})
-      Exec(q, QStringLiteral("UPDATE %1 SET OSSIDHDITM_ID = NULL WHERE OSSIDHDITM_ID IN (SELECT OSSIDHDITM_ID FROM "
-                             "OSSIDHDITM WHERE OSSIDHD_ID = 202404)")
-                  .arg(QLatin1String(t)));
+      Exec(q, QStringLiteral("UPDATE %1 SET OSSIDHDITM_ID = NULL WHERE OSSIDHDITM_ID = 2").arg(QLatin1String(t)));
     Exec(q, "DELETE FROM OSSIDHDITM WHERE OSSIDHD_ID = 202404");
     obj.IBTrWrite()->Commit();
   });
