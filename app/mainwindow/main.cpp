@@ -11,6 +11,7 @@
 #include "PatientForms.h"
 #include "RefBookForms.h"
 #include "RegisterForms.h"
+#include "RegistryForms.h"
 #include "VisitForms.h"
 
 #include <QApplication>
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   RegisterRegisterForms();
   RegisterVisitForms();
   RegisterCaseForms();
+  RegisterRegistryForms();
 
   QStringList args = QApplication::arguments();
   args.removeFirst();

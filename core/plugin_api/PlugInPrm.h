@@ -362,6 +362,10 @@ struct TReestrPrm {
   std::int32_t ScaleDen;
   std::int16_t TppCdAlter;          // ini
   TZText<4096> UslIdSet;            // ini
+  bool IsShowColBand;
+  double NullRowHeight;             // row spacing of the registry prints, mm
+  std::int16_t OssidAccTpId;        // account kind of the registry reports
+  TZText<4096> RgnCdSet;            // "-1": every region
 };
 
 // ---------------------------------------------------- medical-record block

@@ -4,11 +4,18 @@
 
 CREATE TABLE OSSIDACCOUNT (
     OSSIDACC_ID                  INTEGER NOT NULL,
+    ADDRFMT_ID                   INTEGER,
+    ADDRTP_ID                    INTEGER,
+    CNTRCTTP_ID                  INTEGER,
+    CNTRCT_ID                    INTEGER,
+    CUST_ID                      INTEGER,
+    INSC_CD                      INTEGER,
+    OSSIDACCFTP_ID               INTEGER,
     OSSIDACCTP_ID                INTEGER,
     OSSIDACC_CORR_USL_SM_REQ     SMALLINT,
-    OSSIDACC_CUST_ADDR           VARCHAR(240),
+    OSSIDACC_CUST_ADDR           VARCHAR(320),
     OSSIDACC_CUST_BANK           VARCHAR(400),
-    OSSIDACC_CUST_NAME           VARCHAR(240),
+    OSSIDACC_CUST_NAME           VARCHAR(320),
     OSSIDACC_DT                  DATE,
     OSSIDACC_FILENAME            VARCHAR(255),
     OSSIDACC_FILENAME_PREF       VARCHAR(255),
@@ -19,9 +26,10 @@ CREATE TABLE OSSIDACCOUNT (
     OSSIDACC_NOTES               VARCHAR(1024),
     OSSIDACC_PLAT_REQ            SMALLINT,
     OSSIDACC_PRICE               NUMERIC(18,2),
+    OSSIDACC_REC_CNT             INTEGER,
     OSSIDACC_SM                  NUMERIC(18,2),
     OSSIDACC_SM_TRANSP_ACC       NUMERIC(18,2),
-    OSSIDACC_SM_TRANSP_PRS       NUMERIC(15,2),
+    OSSIDACC_SM_TRANSP_PRS       NUMERIC(18,2),
     OSSIDHDITM_ID                INTEGER,
     RGN_CD                       VARCHAR(2),
     CONSTRAINT PK_OSSIDACCOUNT PRIMARY KEY (OSSIDACC_ID)
@@ -66,3 +74,20 @@ BEGIN
 END^
 SET TERM ; ^
 
+
+-- The registry item a course was billed in (a period's deletion frees it
+-- together with the visits and cases of its items), and the indexes by which
+-- that deletion finds the cases and courses.
+ALTER TABLE PERSCURS ADD OSSIDHDITM_ID INTEGER;
+CREATE INDEX PERSCURS_IND5 ON PERSCURS (OSSIDHDITM_ID);
+CREATE INDEX PERSSLUCH_IND5 ON PERSSLUCH (OSSIDHDITM_ID);
+
+-- Rounding of registry sums to the given number of decimals, halves away
+-- from zero (2.345 gives 2.35, -2.345 gives -2.35), in exact arithmetic.
+SET TERM ^ ;
+CREATE FUNCTION DROUNDTFOMS (AVALUE NUMERIC(18,6), ADEC SMALLINT) RETURNS NUMERIC(18,6) AS
+BEGIN
+  IF (AVALUE IS NULL) THEN RETURN NULL;
+  RETURN ROUND(AVALUE, COALESCE(ADEC, 0));
+END^
+SET TERM ; ^

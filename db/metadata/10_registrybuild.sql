@@ -31,6 +31,7 @@ CREATE TABLE REESTR (
     OSSIDHD_ID                   INTEGER,
     OSSIDTP_CD                   INTEGER,
     PRSCS_CD                     INTEGER,
+    PRSCS_PRICE                  NUMERIC(18,2),
     PRSINS_ID                    INTEGER,
     PRSSL_CLOSED                 SMALLINT,
     PRSSL_ID                     INTEGER,
@@ -40,6 +41,7 @@ CREATE TABLE REESTR (
     RGN_CD                       VARCHAR(2),
     SELR_CD                      INTEGER,
     TPP_CD                       INTEGER,
+    USLPR_PRICE                  NUMERIC(18,2),
     USL_ID_OSSID                 INTEGER,
     USL_SM                       NUMERIC(18,2),
     VISGL_ID                     INTEGER,
@@ -55,4 +57,5 @@ CREATE INDEX REESTR_IND5 ON REESTR (PRSINS_ID);
 CREATE INDEX REESTR_IND6 ON REESTR (PRSSL_ID);
 CREATE INDEX REESTR_IND7 ON REESTR (PRS_CD);
 CREATE INDEX REESTR_IND8 ON REESTR (VISMD_CD);
+CREATE INDEX REESTR_IND9 ON REESTR (OSSIDHD_ID);
 

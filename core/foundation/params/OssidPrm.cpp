@@ -37,6 +37,8 @@ TReestrPrm::TReestrPrm() {
   ScaleNum = ScaleDen = 100;
   TppCdAlter = -1;
   UslIdSet.Set(QStringLiteral("-1"));
+  IsShowColBand = true;
+  RgnCdSet.Set(QStringLiteral("-1"));
 }
 
 void TReestrPrm::LoadFromIni(const QString& section, const QString& fileName) {

@@ -228,6 +228,8 @@ TEST_F(ParamBlocks, ReestrPrmDefaultsRoundTripAndErasedSection) {
   EXPECT_EQ(p.OssidHdId, 0);
   EXPECT_EQ(TReestrPrm().OssidAccTpIdSet.Get(), QString());  // creation default: empty
   EXPECT_EQ(TReestrPrm().OutIdSet.Get(), QStringLiteral("-1"));
+  EXPECT_EQ(TReestrPrm().RgnCdSet.Get(), QStringLiteral("-1"));
+  EXPECT_TRUE(TReestrPrm().IsShowColBand);
 
   WriteKeys(File("OSSIDPRM.INI"), QStringLiteral("OssidPrm"), {{QStringLiteral("Stale"), QStringLiteral("x")}});
   p.OssidHdId = 202403;
