@@ -137,6 +137,8 @@ const QString cAccLstSql = QStringLiteral(
     "WHERE (OssidHdItm.OSSIDHD_ID BETWEEN :HD_FIRST AND :HD_LAST)%1 "
     "ORDER BY OssidHdItm.OSSIDHD_ID, OssidAcc.OSSIDACC_NMB");
 
+constexpr int cRgnCdLen = 2;
+
 QVariant Val(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name))->Value(); }
 QString Str(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name))->AsString(); }
 void SetStr(TDataSet* ds, const char* name, const QString& text) {
@@ -227,6 +229,12 @@ TDtMdReestr::TDtMdReestr(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), FD
   FHdItmSrc = new TDataSource(FHdItm);
   FTpPaySm = NewQuery("IBqryTpPaySm", cTpPaySmSql);
   FTpPaySm->SetDataSource(FHdItmSrc);
+  // A detail follows its master's moves only while open: the items' reopen
+  // (on a move among the periods) opens the sums again.
+  FHdItm->AfterOpen = [this](TDataSet*) {
+    FTpPaySm->Close();
+    FTpPaySm->Open();
+  };
   // Built with literal values for the item and contract kind: moving in the
   // sums does not refresh it.
   FItm = NewQuery("IBqryOssidItm", QString());
@@ -381,9 +389,7 @@ void TDtMdReestr::CloseAll() {
 
 void TDtMdReestr::OpenItemsAndSums() {
   FHdItm->Close();
-  FHdItm->Open();
-  FTpPaySm->Close();
-  FTpPaySm->Open();
+  FHdItm->Open();  // the sums open with the items
 }
 
 bool TDtMdReestr::OpenOssidHd(int lpuId) {
@@ -405,11 +411,9 @@ bool TDtMdReestr::OpenOssidHd(int lpuId) {
     FHd->Open();
     FHd->Last();
     step();
-    FHdItm->Close();
-    FHdItm->Open();
+    OpenItemsAndSums();
     step();
-    FTpPaySm->Close();
-    FTpPaySm->Open();
+    if (!FTpPaySm->Active()) FTpPaySm->Open();
     step();
     FItmAcc->Prepare();
     return true;
@@ -718,6 +722,8 @@ bool TDtMdReestr::FillOssidAccLst(TStringList& list, TIBQuery* query, int lastPe
     list.Clear();
     query->Close();
     const bool byRgn = !rgnCd.isEmpty();
+    // A code longer than the region column (CHAR(2)) names no region.
+    if (byRgn && rgnCd.size() > cRgnCdLen) return true;
     query->SetSQL(cAccLstSql.arg(byRgn ? QStringLiteral(" AND (Ossid.RGN_CD = :RGN_CD)") : QString()));
     FLastSql = query->SQL();
     query->ParamByName(QStringLiteral("HD_FIRST")).SetAsInteger(firstPeriodId);

@@ -39,6 +39,7 @@ class DMReestrTest : public RegistryHostTest {
 protected:
   void SetUp() override {
     RegistryHostTest::SetUp();
+    Boxes = std::make_unique<MsgRecorder>();  // no box may wait for an answer
     Dm = std::make_unique<TDtMdReestr>(nullptr, DtMdObj());
     Dm->PrepareQueries();
     ASSERT_TRUE(Dm->OpenOssidHd(cLpuId)) << Dm->LastError().toStdString();
@@ -47,6 +48,7 @@ protected:
     Dm->CloseAll();
     Dm->UnprepareQueries();
     Dm.reset();
+    Boxes.reset();
     RegistryHostTest::TearDown();
   }
   void GoToItem(int itemId) { ASSERT_TRUE(Dm->IBqryOssidHdItm()->Locate(QStringLiteral("OSSIDHDITM_ID"), itemId)); }
@@ -70,6 +72,7 @@ protected:
                  "REESTR WHERE OSSIDHDITM_ID = 10 AND PRSSL_CLOSED = 1 ORDER BY PRSCS_CD, PRSSL_ID, USL_SM, INSC_CD)")
         .toString();
   }
+  std::unique_ptr<MsgRecorder> Boxes;
   std::unique_ptr<TDtMdReestr> Dm;
 };
 
@@ -179,12 +182,12 @@ TEST_F(DMReestrTest, AttachingMovesWholeCoursesAndDetachingBringsThemBack) {
   OpenAccounts(cItmOms, VarNull());
   const QString before = Accounts();
   // The insurer's group takes the uninsured row of the same course along.
-  ASSERT_TRUE(Dm->SetOssidRowsAccSel({Group(Dm->IBqryOssidItm(), "72001, СМО Альфа")}, Dm->IBqryOssidItm(), cAccFree));
+  ASSERT_TRUE(Dm->SetOssidRowsAccSel({Group(Dm->IBqryOssidItm(), "100", "OSSIDI_SM")}, Dm->IBqryOssidItm(), cAccFree));
   EXPECT_EQ(Accounts(), QStringLiteral("501:50.00 0:70.00 0:25.50 0:25.50 500:40.00 500:100.00"));
   EXPECT_EQ(Sorted(Rows(Dm->IBqryOssidItm(), {"C_INSC_DESCR", "OSSIDI_SM"})),
             (QStringList{"72001, СМО Альфа; 51", "72001, СМО Альфа; 70"}));
-  EXPECT_EQ(Value("SELECT OSSIDACC_SM FROM OSSIDACCOUNT WHERE OSSIDACC_ID = 500").toString(), QStringLiteral("140.00"));
-  EXPECT_EQ(Value("SELECT OSSIDACC_SM FROM OSSIDACCOUNT WHERE OSSIDACC_ID = 501").toString(), QStringLiteral("50.00"));
+  EXPECT_EQ(Value("SELECT OSSIDACC_SM FROM OSSIDACCOUNT WHERE OSSIDACC_ID = 500").toString(), QStringLiteral("140"));
+  EXPECT_EQ(Value("SELECT OSSIDACC_SM FROM OSSIDACCOUNT WHERE OSSIDACC_ID = 501").toString(), QStringLiteral("50"));
   EXPECT_EQ(Rows(Dm->IBqryOssidAcc(), {"OSSIDACC_ID", "OSSIDACC_SM"}), QStringList{"500; 140"});
   EXPECT_EQ(Rows(Dm->IBqryOssidItmAcc(), {"C_INSC_DESCR", "OSSIDI_SM"}),
             (QStringList{"Без полиса; 40", "72001, СМО Альфа; 100"}));
@@ -279,14 +282,16 @@ TEST_F(DMReestrTest, PeriodAccountsSumTheirRowSumsAndRangeListsBindTheRegion) {
   EXPECT_EQ(items.Count(), 2);
   ASSERT_TRUE(Dm->FillOssidAccLst(items, &list, cHdMar, cHdFeb, QStringLiteral("7' OR '1'='1")));
   EXPECT_EQ(items.Count(), 0);
+  ASSERT_TRUE(Dm->FillOssidAccLst(items, &list, cHdMar, cHdFeb, QStringLiteral("'")));
+  EXPECT_EQ(items.Count(), 0);
+  EXPECT_TRUE(Boxes->Boxes().empty());
   ASSERT_TRUE(Dm->FillOssidAccLst(items, &list, cHdFeb, cHdFeb, QString()));
   EXPECT_EQ(items.Count(), 0);
 }
 
 TEST_F(DMReestrTest, RegistrySumsRoundHalvesAwayFromZero) {
-  const std::pair<const char*, const char*> cases[] = {{"2.345, 2", "2.350000"},   {"-2.345, 2", "-2.350000"},
-                                                       {"2.344, 2", "2.340000"},   {"0.5, 0", "1.000000"},
-                                                       {"-0.5, 0", "-1.000000"},   {"NULL, 2", ""}};
+  const std::pair<const char*, const char*> cases[] = {{"2.345, 2", "2.35"}, {"-2.345, 2", "-2.35"}, {"2.344, 2", "2.34"},
+                                                       {"0.5, 0", "1"},      {"-0.5, 0", "-1"},     {"NULL, 2", ""}};
   for (const auto& [args, expected] : cases)
     EXPECT_EQ(Value(QStringLiteral("SELECT DROUNDTFOMS(%1) FROM RDB$DATABASE").arg(QLatin1String(args))).toString(),
               QString::fromLatin1(expected))

@@ -58,6 +58,9 @@ QString Export(const char* lib) {
          QStringLiteral("/../Hlp/USDOC.CHM");
 }
 
+// The registry library's export with the Null reserved value.
+QString OssidExport() { return Export("Ossid") + QStringLiteral(" prm=null"); }
+
 }  // namespace
 
 class OssidRun : public PlugInTest {
@@ -115,7 +118,7 @@ TEST_F(OssidRun, EveryOperationAsksFirstThenRunsItsSlot) {
       const QString context = QStringLiteral("op %1, answer %2").arg(c.Op).arg(QLatin1String(answer));
       const bool cancelled = dialog && answer[0] != '1';
       const bool slotFalse = !dialog && answer[0] == '0';
-      QStringList expected{Export("Ossid"), QStringLiteral("Ossid.SetHelpContext 7"),
+      QStringList expected{OssidExport(), QStringLiteral("Ossid.SetHelpContext 7"),
                            QStringLiteral("Ossid.SetDBHandle attached")};
       if (dialog)
         expected << Export("Zephrin") << QStringLiteral("Zephrin.SetHelpContext 7")
@@ -214,11 +217,12 @@ TEST_F(OssidRun, RefusalsAndMissingPartsFail) {
   ClearCalls();
   SetPlugInDir(FolderWith({QStringLiteral("Ossid")}));
   EXPECT_EQ(OssidRunOp(Db(), 10, 0), TOssidRunResult::Failed);
-  EXPECT_EQ(Calls(), (QStringList{Export("Ossid"), QStringLiteral("Ossid.SetHelpContext 0"),
+  EXPECT_EQ(Calls(), (QStringList{OssidExport(), QStringLiteral("Ossid.SetHelpContext 0"),
                                   QStringLiteral("Ossid.SetDBHandle attached"), QStringLiteral("Ossid.Release")}));
   EXPECT_EQ(Errors, QStringList{QStringLiteral("Отсутствует библиотека ZEPHRIN.DLL")});
 
   // Without the registry library: the loader's message, failed.
+  for (void*& h : gPlugInHandles) DllFree(h);
   Errors.clear();
   ClearCalls();
   SetPlugInDir(FolderWith({QStringLiteral("Zephrin")}));
