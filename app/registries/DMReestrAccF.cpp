@@ -382,6 +382,12 @@ bool TDtMdReestr::GetPrsNoPrvlgLst(int accId, QStringList& list) {
 
 // ---- report variables -------------------------------------------------------------------------------
 
+QString TDtMdReestr::FmtOutName(const QVariant& code) {
+  const qint64 c = VarToIntDef(code, -1);
+  const int index = c < 0 ? -1 : OssidFmt().GetIndex(int(c));
+  return index < 0 ? QString() : OssidFmt().GetName(index);
+}
+
 QString TDtMdReestr::PeriodMonthYearText(int ossidHdId) {
   int year = 0, month = 0;
   NumToYearMonth(ossidHdId * 0.01, year, month);
