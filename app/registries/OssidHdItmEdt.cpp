@@ -54,3 +54,8 @@ void TfrmOssidHdItmEdt::OkClick() {
   ds->Post();
   SetModalResult(QDialog::Accepted);
 }
+
+void TfrmOssidHdItmEdt::reject() {
+  if (FDm && FDm->IBqryOssidHdItmEdt()->State() == dsEdit) FDm->IBqryOssidHdItmEdt()->Cancel();
+  TFormBase::reject();
+}

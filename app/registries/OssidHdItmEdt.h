@@ -23,6 +23,9 @@ public:
   QDateEdit* dtEdDtEnd;
   QLabel* lblState;
 
+protected:
+  void reject() override;  // the item's edit is cancelled
+
 private:
   TDtMdReestr* FDm = nullptr;
 };
