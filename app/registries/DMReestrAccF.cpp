@@ -287,9 +287,10 @@ void TDtMdReestr::PrintOssidAccF() {
           AskYesNo(QStringLiteral("Обнаружен список пациентов без льготного документа. Вывести его на печать?"))) {
         noPrvlg << QString();
         // Without its template the list is left out silently.
-        if (QFile::exists(MsgLogTemplatePath())) {
+        const QString msgLogPath = ReportDir() + QStringLiteral("MsgLog.fr3");
+        if (QFile::exists(msgLogPath)) {
           TDtMdMsgLog msgLog;
-          msgLog.ShowMsgLst(MsgLogTemplatePath(), QStringLiteral("Список пациентов без льготного документа"), noPrvlg);
+          msgLog.ShowMsgLst(msgLogPath, QStringLiteral("Список пациентов без льготного документа"), noPrvlg);
         }
       }
       name = QStringLiteral("OssidAccFStomPrvlg.fr3");
