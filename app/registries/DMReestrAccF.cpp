@@ -115,6 +115,7 @@ TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1Stri
 QString QttyText(double v) { return QString::number(v, 'g', 15); }
 
 void SetFICalcFields(TDataSet* ds) {
+  if (!ds->FindField(QStringLiteral("OSSIDACCFI_QTTY_MAIN"))) return;  // the rows by privilege category
   const int prgTp = int(VarToIntDef(Fld(ds, "PRGTP_ID")->Value(), 0));
   Fld(ds, "C_PRGTP_DESCR")
       ->SetAsString(prgTp == 1   ? QStringLiteral("Медицинские услуги в рамках базовой программы ОМС")
@@ -205,10 +206,13 @@ void TDtMdReestr::SetupAccFI() {
   fi->AddField(QStringLiteral("USLTP_ID"), ftInteger);
   for (const char* name : {"OSSIDACCFI_PRICE", "OSSIDACCFI_SM", "OSSIDACCFI_SM_CHLD"})
     fi->AddField(QLatin1String(name), ftBCD)->SetDisplayFormat(QStringLiteral("#,###.00"));
-  fi->AddField(QStringLiteral("C_PRGTP_DESCR"), ftString, 128, fkCalculated);
-  fi->AddField(QStringLiteral("C_OSSIDACCFI_SIZE"), ftString, 100, fkCalculated);
-  fi->AddField(QStringLiteral("C_OSSIDACCFI_QTTY"), ftString, 64, fkCalculated);
-  fi->OnCalcFields = [](TDataSet* ds) { SetFICalcFields(ds); };
+  // The memory table the invoice prints from computes the same texts.
+  for (TDataSet* ds : {static_cast<TDataSet*>(fi), static_cast<TDataSet*>(&FAccF->FIMem)}) {
+    ds->AddField(QStringLiteral("C_PRGTP_DESCR"), ftString, 128, fkCalculated);
+    ds->AddField(QStringLiteral("C_OSSIDACCFI_SIZE"), ftString, 100, fkCalculated);
+    ds->AddField(QStringLiteral("C_OSSIDACCFI_QTTY"), ftString, 64, fkCalculated);
+    ds->OnCalcFields = [](TDataSet* d) { SetFICalcFields(d); };
+  }
   fi->OnNewRecord = [this](TDataSet* ds) { Fld(ds, "OSSIDACC_ID")->SetValue(Fld(FAcc, "OSSIDACC_ID")->Value()); };
   fi->BeforePost = [](TDataSet* ds) {
     if (Fld(ds, "OSSIDACCFI_N_REC")->IsNull())

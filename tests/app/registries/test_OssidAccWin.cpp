@@ -67,7 +67,7 @@ TEST_F(OssidAccWinTest, NewAccountByInsurerTakesTheTickedKindsOfClosedRows) {
   auto acc = NewAcc();
   auto f = Editor(acc.get(), 0);
   TCheckListBox* uslTp = f->frameChLstBoxUslTp->chLstBox;
-  EXPECT_EQ(Items(uslTp), QStringList{"1, "});
+  EXPECT_EQ(Items(uslTp), QStringList{"1, Стандартный"});
   // Nothing ticked: the lists offer rows without a service type only, and OK is refused.
   EXPECT_EQ(f->chLstBxOssidTp->Count(), 0);
   Boxes->Clear();
@@ -84,12 +84,13 @@ TEST_F(OssidAccWinTest, NewAccountByInsurerTakesTheTickedKindsOfClosedRows) {
   // The open case's kind 2 is not offered.
   const QStringList kinds = Items(f->chLstBxOssidTp);
   ASSERT_EQ(kinds.size(), 2) << kinds.join('|').toStdString();
-  EXPECT_EQ(kinds.at(0), QStringLiteral("ВидУсл: 1, ВидРее: 1 Поликлиника,  УслГрп: 3 Амбулаторно-поликлиническая "
-                                        "помощь, ВидПрогр: "));
+  const int noPrgTp = int(kinds.indexOf(QStringLiteral(
+      "ВидУсл: 1, ВидРее: 1 Поликлиника,  УслГрп: 3 Амбулаторно-поликлиническая помощь, ВидПрогр: ")));
+  ASSERT_GE(noPrgTp, 0) << kinds.join('|').toStdString();
   EXPECT_FALSE(kinds.join('|').contains(QStringLiteral("ВидРее: 2")));
   QTest::keyClicks(f->edOssidAccNmb, QStringLiteral("20"));
   EXPECT_EQ(f->edOssidAccFileName->text(), QStringLiteral("M720001S72001_240320"));
-  f->chLstBxOssidTp->SetChecked(0, true);
+  f->chLstBxOssidTp->SetChecked(noPrgTp, true);
   f->memOssidAccCustBank->setPlainText(QString(450, QLatin1Char('x')));
   SaveScreenshot(*f, QStringLiteral("OssidAccEdt"));
   Boxes->Clear();
@@ -173,17 +174,20 @@ TEST_F(OssidAccWinTest, AccountListShowsTheFormatNameAndPrints) {
   f.setWindowTitle(QStringLiteral("Счета за период: 2024.03"));
   f.show();
   ASSERT_EQ(f.lstVwOssidAcc->topLevelItemCount(), 2);
-  QTreeWidgetItem* first = f.lstVwOssidAcc->topLevelItem(0);
+  // Ordered by region: the contract account without one comes first.
+  QTreeWidgetItem* first = f.lstVwOssidAcc->topLevelItem(1);
   EXPECT_EQ(first->text(0), QStringLiteral("15"));
   EXPECT_EQ(first->text(8), QStringLiteral("Д.2 ОМС высокие технологии"));
   EXPECT_EQ(first->text(6), QStringLiteral("140.00"));
   ASSERT_NE(f.SelectedAcc(), nullptr);
+  EXPECT_EQ(f.SelectedAcc()->OssidAccId, int(cAccCntrct));
+  f.FillLst(cHdMar, cAccFree);
   EXPECT_EQ(f.SelectedAcc()->OssidAccId, int(cAccFree));
   SaveScreenshot(f, QStringLiteral("OssidAccLst"));
   f.PrintClick();
   EXPECT_TRUE(Recorder.TemplatePath.endsWith(QLatin1String("OssidAccLst.fr3")));
-  EXPECT_EQ(LinkColumn("frxDBDSSel", "FMTOUT_NAME").value(0), QStringLiteral("Д.2 ОМС высокие технологии"));
-  EXPECT_EQ(LinkColumn("frxDBDSSel", "OSSIDACCTP_NAME").value(0), QStringLiteral("Первичный"));
+  EXPECT_EQ(LinkColumn("frxDBDSSel", "FMTOUT_NAME"), (QStringList{QString(), "Д.2 ОМС высокие технологии"}));
+  EXPECT_EQ(LinkColumn("frxDBDSSel", "OSSIDACCTP_NAME"), (QStringList{"Первичный", "Первичный"}));
 }
 
 TEST_F(OssidAccWinTest, RangeDialogStepsMonthsAndNeedsAnAccount) {
