@@ -171,6 +171,7 @@ void TfrmOssidAccEdt::BuildControls() {
   for (auto [caption, label] : {std::pair{"Год мес:", lblOssidHd}, {"Вид расчета:", lblCalcTp}, {"Вид счета:", lblAccTp}}) {
     head->addWidget(new QLabel(QString::fromUtf8(caption), this));
     label->setStyleSheet(QStringLiteral("font-weight: bold"));
+    label->setMinimumWidth(110);
     head->addWidget(label);
   }
   head->addStretch();
@@ -319,6 +320,7 @@ void TfrmOssidAccEdt::FormShow() {
   types.Clear();  // the combo owns the entries now
   SelectOssidTypeFromFileName();
   if (isNew) RefreshActiveTab();
+  layout()->activate();
 }
 
 void TfrmOssidAccEdt::SelectOssidTypeFromFileName() {
