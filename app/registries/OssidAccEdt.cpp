@@ -331,22 +331,22 @@ void TfrmOssidAccEdt::SelectOssidTypeFromFileName() {
     if (const auto* t = dynamic_cast<const TOssidType*>(CmbBxItemObject(cmbBxOssidType, i)); t && t->Code == code)
       index = i;
   cmbBxOssidType->setCurrentIndex(cmbBxOssidType->count() ? index : -1);
-  const auto* t = dynamic_cast<const TOssidType*>(CmbBxItemObject(cmbBxOssidType, cmbBxOssidType->currentIndex()));
-  FTpCode = t ? t->Code : QString();
-  FTpKind = t ? t->Kind : -1;
-  FTpLetter = t ? t->Prefix : QString();
-  lblOssidFmtOut->setVisible(FTpKind == -1);
-  cmbBxOssidFmtOut->setVisible(FTpKind == -1);
+  TakeOssidType();
 }
 
 void TfrmOssidAccEdt::OssidTypeChanged() {
+  TakeOssidType();
+  BuildFileName();
+}
+
+// The chosen registry type's code, kind and letter; the output format is offered only without one.
+void TfrmOssidAccEdt::TakeOssidType() {
   const auto* t = dynamic_cast<const TOssidType*>(CmbBxItemObject(cmbBxOssidType, cmbBxOssidType->currentIndex()));
   FTpCode = t ? t->Code : QString();
   FTpKind = t ? t->Kind : -1;
   FTpLetter = t ? t->Prefix : QString();
   lblOssidFmtOut->setVisible(FTpKind == -1);
   cmbBxOssidFmtOut->setVisible(FTpKind == -1);
-  BuildFileName();
 }
 
 void TfrmOssidAccEdt::BuildFileName() {

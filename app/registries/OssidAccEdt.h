@@ -91,6 +91,7 @@ private:
   void FreeLists();
   QString UslTpCond() const;
   void SelectOssidTypeFromFileName();
+  void TakeOssidType();
   void LookupCustomer();
   void LookupContract();
 
