@@ -30,6 +30,13 @@ TEST_F(DMReestrAccFTest, InvoiceItemsFollowTheirEditingRules) {
   EXPECT_EQ(F(fi, "C_OSSIDACCFI_QTTY")->AsString(), QStringLiteral("2.5 / 3"));
   EXPECT_EQ(F(fi, "C_OSSIDACCFI_SIZE")->AsString(), QStringLiteral("пос / усл"));
 
+  // A changed item is written at once.
+  fi->Edit();
+  F(fi, "OSSIDACCFI_QTTY_MAIN")->SetAsFloat(4);
+  fi->Post();
+  EXPECT_EQ(Value("SELECT OSSIDACCFI_SM FROM OSSIDACCOUNTFITM WHERE OSSIDACC_ID = 500 AND OSSIDACCFI_N_REC = 2")
+                .toString(),
+            QStringLiteral("16"));
   // A new item takes the account; without a number it is refused and stays in edit.
   fi->Append();
   EXPECT_EQ(F(fi, "OSSIDACC_ID")->AsInteger(), int(cAccFree));

@@ -114,6 +114,15 @@ TEST_F(OssidAccWinTest, FileNameLetterFollowsTheCustomerCode) {
   f->ClearCustomer();
   f->BuildFileName();
   EXPECT_EQ(acc->FileName, QStringLiteral("M720001S_2403"));
+  // By region: the regions of the closed free rows; the insurer condition goes.
+  f->frameChLstBoxUslTp->chLstBox->SetChecked(0, true);
+  f->pgCtrl->setCurrentIndex(1);
+  EXPECT_EQ(f->cmbBxRgn->currentText(), QStringLiteral("72, Тюменская обл"));
+  EXPECT_EQ(acc->RgnCd, QStringLiteral("72"));
+  EXPECT_EQ(acc->InscCd, QVariant(-1));
+  EXPECT_EQ(f->chLstBxOssidTp->Count(), 2);
+  f->chLstBxOssidTp->SetChecked(0, true);
+  EXPECT_EQ(f->edOssidAccName->text(), QStringLiteral("72, Тюменская обл"));
 }
 
 TEST_F(OssidAccWinTest, StoredAccountReselectsItsRegistryTypeAndRefusesBadTexts) {
