@@ -3,6 +3,7 @@
 #include "AppType.h"
 #include "CheckListBox.h"
 #include "DMImage.h"
+#include "EdtControls.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -34,16 +35,7 @@ TfrmPrmRepGrp::TfrmPrmRepGrp(QWidget* owner) : TFormBase(owner) {
   arrows->addStretch();
   row->addLayout(arrows);
   main->addLayout(row);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  btnOk = new QPushButton(QStringLiteral("OK"), this);
-  btnOk->setObjectName(QStringLiteral("btnOk"));
-  btnOk->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  buttons->addWidget(btnOk);
-  buttons->addWidget(btnCancel);
-  main->addLayout(buttons);
+  main->addLayout(NewOkCancelRow(this, btnOk, btnCancel, QStringLiteral("OK")));
   connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
