@@ -255,6 +255,7 @@ TDtMdReestr::TDtMdReestr(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), FD
   FTmpWrite = NewQuery("IBqryTmpWrite", QString());
   FSqlTmp = new TIBSQL(this);
   SetupFields();
+  CreateAccF();
 
   DtMdSetDatabase(this, dtMdObj->Database());
   DtMdSetTransaction(this, dtMdObj->IBTrRead());
@@ -263,6 +264,7 @@ TDtMdReestr::TDtMdReestr(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), FD
 }
 
 TDtMdReestr::~TDtMdReestr() {
+  FreeAccF();
   for (TIBQuery* q : {FItmAcc, FTpPaySm, FHdItm}) q->SetDataSource(nullptr);
   delete FAccSrc;
   delete FHdItmSrc;

@@ -16,11 +16,14 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <utility>
 #include <vector>
 
+
+class TClientDataSet;
 class TDataSet;
 class TDataSource;
 class TDtMdObj;
@@ -28,6 +31,8 @@ class TIBQuery;
 class TIBSQL;
 class TIBUpdateSQL;
 class TStringList;
+class TfrxDBDataset;
+class TfrxReport;
 struct TBookmark;
 
 // The customer requisites of an account, as the copy action takes them.
@@ -146,6 +151,47 @@ private:
   TDataSource* FHdSrc;
   TDataSource* FHdItmSrc;
   TDataSource* FAccSrc;
+
+  // ---- invoice items and invoice printing (DMReestrAccF.cpp) -------------------------------
+public:
+  // The invoice items of the current account (cached updates, each change
+  // written at once), their total, the service summary of the account.
+  TIBQuery* IBqryOssidAccFI() const;
+  TIBQuery* IBqryOssidAccFSm() const;
+  TIBQuery* IBqryOssidAccUsl() const;
+  // Over the invoice items while there is at least one account, else over nothing.
+  TDataSource* dSrcOssidAccFI() const;
+  TClientDataSet* clDSOssidAccFI() const;
+  TClientDataSet* clDSSel() const;
+  TfrxReport* frxReport() const;
+  TfrxDBDataset* frxDBDSSel() const;
+  // Prints the invoice of the current account with the template of its output format.
+  void PrintOssidAccF();
+  // The account's rows by privilege category into clDSOssidAccFI; nullptr after the error was shown.
+  TClientDataSet* OpenOssidAccPrvlgDS(int accId);
+  // The patients of the account whose rows have no privilege document, one
+  // line each; true when there is none.
+  bool GetPrsNoPrvlgLst(int accId, QStringList& list);
+  // The scratch query and statement on the write transaction, for the account record.
+  TIBQuery* IBqryTmpWrite() const { return FTmpWrite; }
+  TIBSQL* IBSQLTmp() const { return FSqlTmp; }
+  TIBQuery* IBqryTmp() const { return FTmp; }
+  // The report variables of every template the module prints.
+  void frxReportGetValue(const QString& name, QVariant& value);
+  // The invoice total in words: "<roubles> <rouble word> <kopecks, 2 digits> <kopeck word>".
+  static QString SumInWords(double total);
+  // "март 2023 г." of a period id.
+  static QString PeriodMonthYearText(int ossidHdId);
+
+private:
+  struct TAccF;
+  void CreateAccF();
+  void FreeAccF();
+  // Opens the invoice total after the accounts and enables the items' source.
+  void OpenAccF();
+  void SetupAccFI();
+  void PrintAccFTemplate(const QString& name);
+  TAccF* FAccF = nullptr;
 };
 
 // The allowed range of an item's dates for its period (year.month of

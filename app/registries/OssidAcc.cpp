@@ -1,0 +1,155 @@
+#include "OssidAcc.h"
+
+#include "AppHandlers.h"
+#include "AppProcAcc.h"
+#include "DataSet.h"
+#include "Exceptions.h"
+#include "IBDatabase.h"
+#include "IBQuery.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "VarUtils.h"
+
+namespace {
+
+using TParams = std::vector<std::pair<QString, QVariant>>;
+
+QVariant Col(TDataSet* row, const char* name) {
+  TField* f = row->FindField(QLatin1String(name));
+  return f ? f->Value() : QVariant();
+}
+QVariant NullIfClear(const QVariant& v) { return VarIsClear(v) ? VarNull() : v; }
+int IntOf(const QVariant& v) { return int(VarToIntDef(v, 0)); }
+
+}  // namespace
+
+TOssidAcc::TOssidAcc(TIBQuery* query, TDataSet* row, TIBSQL* sql) : FQuery(query), FSql(sql) {
+  if (!row) return;
+  // A column the row lacks keeps the zero value, not the default of a new account.
+  OssidAccDt = Col(row, "OSSIDACC_DT").toDate();
+  PlatReq = IntOf(Col(row, "OSSIDACC_PLAT_REQ")) == 1;
+  AddrFmtId = IntOf(Col(row, "ADDRFMT_ID"));
+  AddrTpId = IntOf(Col(row, "ADDRTP_ID"));
+  CustId = Col(row, "CUST_ID");
+  CustCd = Col(row, "CUST_CD");
+  CntrctId = Col(row, "CNTRCT_ID");
+  CntrctTpId = Col(row, "CNTRCTTP_ID");
+  InscCd = Col(row, "INSC_CD");
+  CustAddr = VarToStr(Col(row, "OSSIDACC_CUST_ADDR"));
+  CustBank = VarToStr(Col(row, "OSSIDACC_CUST_BANK"));
+  CustName = VarToStr(Col(row, "OSSIDACC_CUST_NAME"));
+  OssidAccId = IntOf(Col(row, "OSSIDACC_ID"));
+  FileName = VarToStr(Col(row, "OSSIDACC_FILENAME"));
+  FileNamePref = Col(row, "OSSIDACC_FILENAME_PREF");
+  FmtInpId = IntOf(Col(row, "OSSIDACC_FMTINP_ID"));
+  FmtOutId = IntOf(Col(row, "OSSIDACC_FMTOUT_ID"));
+  OssidAccFTpId = IntOf(Col(row, "OSSIDACCFTP_ID"));
+  Name = VarToStr(Col(row, "OSSIDACC_NAME"));
+  Nmb = VarToStr(Col(row, "OSSIDACC_NMB"));
+  Notes = VarToStr(Col(row, "OSSIDACC_NOTES"));
+  Price = Col(row, "OSSIDACC_PRICE");
+  CorrUslSmReq = IntOf(Col(row, "OSSIDACC_CORR_USL_SM_REQ")) == 1;
+  OssidAccSm = VarToFloatDef(Col(row, "OSSIDACC_SM"), 0);
+  OssidAccTpId = IntOf(Col(row, "OSSIDACCTP_ID"));
+  OssidHdItmId = IntOf(Col(row, "OSSIDHDITM_ID"));
+  RgnCd = VarToStr(Col(row, "RGN_CD"));
+  TppCd = Col(row, "TPP_CD");
+}
+
+void TOssidAcc::Exec(const QString& sql, const TParams& params) {
+  FLastSql = sql;
+  FSql->Close();
+  FSql->SetSQL(sql);
+  for (const auto& [name, value] : params) FSql->ParamByName(name).SetAsVariant(value);
+  FSql->ExecQuery();
+  FSql->Close();
+}
+
+bool TOssidAcc::InTransaction(const std::function<void()>& body) {
+  FLastError.clear();
+  TIBTransaction* tr = FSql->Transaction();
+  try {
+    if (!tr->InTransaction()) tr->StartTransaction();
+    body();
+    tr->Commit();
+    return true;
+  } catch (const std::exception& e) {
+    if (tr->InTransaction()) tr->Rollback();
+    FLastError = ExceptionMessage(e);
+    AppHandleException(nullptr, e);
+    return false;
+  }
+}
+
+// The columns Update writes; Insert writes them too.
+TParams TOssidAcc::EditableParams() const {
+  return {{QStringLiteral("NMB"), Nmb},
+          {QStringLiteral("DT"), OssidAccDt.isValid() ? QVariant(OssidAccDt) : VarNull()},
+          {QStringLiteral("NAME"), Name},
+          {QStringLiteral("FILENAME"), FileName},
+          {QStringLiteral("FMTINP"), FmtInpId},
+          {QStringLiteral("FMTOUT"), FmtOutId},
+          {QStringLiteral("ADDRFMT"), AddrFmtId},
+          {QStringLiteral("ADDRTP"), AddrTpId},
+          {QStringLiteral("NOTES"), Notes},
+          {QStringLiteral("CUST_NAME"), CustName},
+          {QStringLiteral("CUST_ADDR"), CustAddr},
+          {QStringLiteral("CUST_BANK"), CustBank},
+          {QStringLiteral("FTP"), OssidAccFTpId},
+          {QStringLiteral("CUST_ID"), NullIfClear(CustId)},
+          {QStringLiteral("PLAT_REQ"), PlatReq ? 1 : 0},
+          {QStringLiteral("CNTRCT_ID"), NullIfClear(CntrctId)},
+          {QStringLiteral("CORR"), CorrUslSmReq ? 1 : 0},
+          {QStringLiteral("PREF"), NullIfClear(FileNamePref)},
+          {QStringLiteral("PRICE"), NullIfClear(Price)}};
+}
+
+bool TOssidAcc::Insert() {
+  return InTransaction([this] {
+    FQuery->Close();
+    FQuery->SetSQL(QStringLiteral("SELECT GEN_ID(GEN_OSSIDACC_ID, 1) FROM RDB$DATABASE"));
+    FQuery->Open();
+    const int id = FQuery->Field(0)->AsInteger();
+    FQuery->Close();
+    TParams params = EditableParams();
+    params.insert(params.end(), {{QStringLiteral("ID"), id},
+                                 {QStringLiteral("ITEM"), OssidHdItmId},
+                                 {QStringLiteral("RGN"), RgnCd},
+                                 {QStringLiteral("ACCTP"), OssidAccTpId},
+                                 {QStringLiteral("INSC"), NullIfClear(InscCd)},
+                                 {QStringLiteral("CNTRCTTP"), NullIfClear(CntrctTpId)}});
+    Exec(QStringLiteral(
+             "INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, RGN_CD, OSSIDACC_NMB, OSSIDACC_DT, OSSIDACC_NAME, "
+             "OSSIDACC_FILENAME, OSSIDACC_FMTINP_ID, OSSIDACC_FMTOUT_ID, OSSIDACCTP_ID, INSC_CD, ADDRFMT_ID, ADDRTP_ID, "
+             "OSSIDACC_NOTES, OSSIDACC_CUST_NAME, OSSIDACC_CUST_ADDR, OSSIDACC_CUST_BANK, OSSIDACCFTP_ID, CUST_ID, "
+             "CNTRCTTP_ID, OSSIDACC_PLAT_REQ, CNTRCT_ID, OSSIDACC_CORR_USL_SM_REQ, OSSIDACC_FILENAME_PREF, "
+             "OSSIDACC_PRICE) VALUES (:ID, :ITEM, :RGN, :NMB, :DT, :NAME, :FILENAME, :FMTINP, :FMTOUT, :ACCTP, :INSC, "
+             ":ADDRFMT, :ADDRTP, :NOTES, :CUST_NAME, :CUST_ADDR, :CUST_BANK, :FTP, :CUST_ID, :CNTRCTTP, :PLAT_REQ, "
+             ":CNTRCT_ID, :CORR, :PREF, :PRICE)"),
+         params);
+    for (const auto& prm : SelPrms) {
+      QString err;
+      if (!SetOssidRowsAcc(FQuery, FSql, OssidHdItmId, err, 0, UslTpIdSet, CntrctId, prm->OssidTpCd, prm->PrgTpId,
+                           prm->UslGrpCd, RgnCd, InscCd, id, OssidAccTpId, TppCd) ||
+          !UpdOssidAccSm(FSql, OssidHdItmId, err))
+        throw Exception(err);
+    }
+    OssidAccId = id;
+  });
+}
+
+bool TOssidAcc::Update() {
+  return InTransaction([this] {
+    TParams params = EditableParams();
+    params.push_back({QStringLiteral("ID"), OssidAccId});
+    Exec(QStringLiteral(
+             "UPDATE OSSIDACCOUNT SET OSSIDACC_NMB = :NMB, OSSIDACC_DT = :DT, OSSIDACC_NAME = :NAME, "
+             "OSSIDACC_FILENAME = :FILENAME, OSSIDACC_FMTINP_ID = :FMTINP, OSSIDACC_FMTOUT_ID = :FMTOUT, "
+             "ADDRFMT_ID = :ADDRFMT, ADDRTP_ID = :ADDRTP, OSSIDACC_NOTES = :NOTES, OSSIDACC_CUST_NAME = :CUST_NAME, "
+             "OSSIDACC_CUST_ADDR = :CUST_ADDR, OSSIDACC_CUST_BANK = :CUST_BANK, OSSIDACCFTP_ID = :FTP, "
+             "CUST_ID = :CUST_ID, OSSIDACC_PLAT_REQ = :PLAT_REQ, CNTRCT_ID = :CNTRCT_ID, "
+             "OSSIDACC_CORR_USL_SM_REQ = :CORR, OSSIDACC_FILENAME_PREF = :PREF, OSSIDACC_PRICE = :PRICE "
+             "WHERE OSSIDACC_ID = :ID"),
+         params);
+  });
+}
