@@ -1,5 +1,7 @@
 #include "RegistryForms.h"
 
-// The registry windows are registered here as they are built; the data
-// module and the launcher of the registry library come first.
-void RegisterRegistryForms() {}
+#include "FormRegistry.h"
+#include "Reestr.h"
+
+// The registry windows are registered here as they are built.
+void RegisterRegistryForms() { RegisterFormClass<TfrmReestr>(QStringLiteral("TfrmReestr")); }
