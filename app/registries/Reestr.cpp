@@ -497,14 +497,6 @@ void TfrmReestr::BindGrids() {
                                                 {"OSSIDHDITM_SM", "Сумма"}});
   dbgEhTpPaySm->BindColumns(dSrcOssidTpPaySm,
                             {{"C_CNTRCTTP_NAME", "Вид договора"}, {"C_OSSIDACCTP_NAME", "Вид счета"}, {"TPP_SM", "Сумма"}});
-  dbgEhOssidAcc->BindColumns(dSrcOssidAcc, {{"OSSIDACC_NMB", "№"},
-                                            {"OSSIDACC_DT", "Дата"},
-                                            {"OSSIDACC_NAME", "Наименование"},
-                                            {"OSSIDACC_FILENAME", "Имя файла"},
-                                            {"C_OSSIDACC_FMTINP_NAME", "Правило отбора"},
-                                            {"C_OSSIDACC_FMTOUT_NAME", "Выходной формат"},
-                                            {"OSSIDACC_SM", "Сумма"},
-                                            {"OSSIDACC_PLAT_REQ", "Плат"}});
   // The sums in bold navy.
   QFont bold = font();
   bold.setBold(true);
@@ -530,11 +522,21 @@ void TfrmReestr::BindGrids() {
   };
   for (const char* f : {"OSSIDHDITM_CLOSED", "OSSIDHDITM_EDIT_CLOSED"})
     SetGridImageColumn(dbgEhOssidHdItm, QLatin1String(f), FlagImage);
-  SetGridImageColumn(dbgEhOssidAcc, QStringLiteral("OSSIDACC_PLAT_REQ"), FlagImage);
 }
 
 // The detail grids show their columns once their lists are open.
 void TfrmReestr::BindDetailGrids() {
+  if (FDm->IBqryOssidAcc()->Active()) {
+    dbgEhOssidAcc->BindColumns(dSrcOssidAcc, {{"OSSIDACC_NMB", "№"},
+                                              {"OSSIDACC_DT", "Дата"},
+                                              {"OSSIDACC_NAME", "Наименование"},
+                                              {"OSSIDACC_FILENAME", "Имя файла"},
+                                              {"C_OSSIDACC_FMTINP_NAME", "Правило отбора"},
+                                              {"C_OSSIDACC_FMTOUT_NAME", "Выходной формат"},
+                                              {"OSSIDACC_SM", "Сумма"},
+                                              {"OSSIDACC_PLAT_REQ", "Плат"}});
+    SetGridImageColumn(dbgEhOssidAcc, QStringLiteral("OSSIDACC_PLAT_REQ"), FlagImage);
+  }
   const std::pair<TDBGridEh*, TDataSource*> groups[] = {{dbgEhOssidItmAcc, dSrcOssidItmAcc}, {dbgEhOssidItm, dSrcOssidItm}};
   for (const auto& [grid, src] : groups) {
     if (!src->DataSet()->Active()) continue;

@@ -183,7 +183,8 @@ protected:
   QStringList Ops() const {
     QStringList ops;
     for (const QString& c : Calls())
-      if (c.startsWith(QStringLiteral("Ossid.")) && !c.startsWith(QStringLiteral("Ossid.Set")) &&
+      if (c.startsWith(QStringLiteral("Ossid.")) && !c.startsWith(QStringLiteral("Ossid.SetDBHandle")) &&
+          !c.startsWith(QStringLiteral("Ossid.SetHelpContext")) &&
           !c.startsWith(QStringLiteral("Ossid.export")) && c != QStringLiteral("Ossid.Release"))
         ops << c;
     return ops;
@@ -286,7 +287,9 @@ TEST_F(ReestrWinTest, FirstTabActionsFollowTheItemState) {
     const int row = Dm->IBqryOssidHdItm()->RecNo() - 1;
     const QColor bg = Frm->dbgEhOssidHdItm->CellParams(row, Dm->IBqryOssidHdItm()->FieldByName("C_CALCTP_DESCR")).Background;
     const QColor want2 = c.Closed ? QColor(0xA6, 0xCA, 0xF0) : c.Locked ? QColor(0xC0, 0xDC, 0xC0) : QColor();
-    if (want2.isValid()) EXPECT_EQ(bg, want2) << c.Name;
+    if (want2.isValid()) {
+      EXPECT_EQ(bg, want2) << c.Name;
+    }
   }
   // No sums: the period without rows.
   ExecCommitted({"DELETE FROM REESTR WHERE OSSIDHDITM_ID = 9"});
@@ -302,7 +305,9 @@ TEST_F(ReestrWinTest, FirstTabActionsFollowTheItemState) {
   EXPECT_EQ(Enabled(), std::set<QString>{"actCalcReestr"});
   // The actions of the next steps stay disabled with the hint; the account kind's one is never on.
   for (const TfrmReestr::TActionRule& r : Frm->ActionRules())
-    if (!r.Enabled) EXPECT_EQ(r.Action->toolTip(), NotImplementedHint()) << r.Action->objectName().toStdString();
+    if (!r.Enabled) {
+      EXPECT_EQ(r.Action->toolTip(), NotImplementedHint()) << r.Action->objectName().toStdString();
+    }
   EXPECT_FALSE(Frm->Action("actReplaceOssidAccTpId")->isEnabled());
   EXPECT_TRUE(Frm->findChild<QWidget*>(QStringLiteral("SpeedButton3"))->isVisibleTo(Frm));
 }
@@ -349,7 +354,7 @@ TEST_F(ReestrWinTest, SubstitutionsReportOnlyAnOperationThatRan) {
       Trigger(c.Action);
       const QString ctx = QStringLiteral("%1 %2").arg(QLatin1String(c.Action), QLatin1String(answers));
       const bool cancelled = answers[0] == '2';
-      EXPECT_EQ(Ops().size(), cancelled ? 0 : 1) << ctx.toStdString();
+      ASSERT_EQ(Ops().size(), cancelled ? 0 : 1) << ctx.toStdString();
       if (!cancelled) {
         EXPECT_TRUE(Ops().first().startsWith(QStringLiteral("Ossid.%1 lpu=1 hd=202403 ").arg(QLatin1String(c.Slot))))
             << Ops().first().toStdString();
@@ -387,7 +392,9 @@ TEST_F(ReestrWinTest, ItemsAreClosedLockedAndReDatedAfterTheirQuestion) {
     EXPECT_EQ(ItemFlag(s.Column, cItmOms), s.Value) << s.Action;
     EXPECT_EQ(Dm->IBqryOssidHdItm()->FieldValue(QStringLiteral("OSSIDHDITM_ID")).toInt(), int(cItmOms)) << s.Action;
     ASSERT_EQ(Boxes->Texts().size(), s.Info ? 2 : 1) << s.Action;
-    if (s.Info) EXPECT_EQ(Boxes->Last(), QString::fromUtf8(s.Info));
+    if (s.Info) {
+      EXPECT_EQ(Boxes->Last(), QString::fromUtf8(s.Info));
+    }
   }
   EXPECT_TRUE(Boxes->Texts().first().startsWith(QStringLiteral("Разрешить изменение данных в отчетный период: 2024.03")));
 
