@@ -541,6 +541,8 @@ void TfrmReestr::BindDetailGrids() {
   for (const auto& [grid, src] : groups) {
     if (!src->DataSet()->Active()) continue;
     grid->BindColumns(src, cGroupColumns);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);  // rows are picked by the indicator
+    grid->ClearSelection();
     SetGridImageColumn(grid, QStringLiteral("PRSSLONC_EXISTS"), FlagImage);
   }
   TDataSource* fiSrc = FDm->dSrcOssidAccFI();
@@ -787,15 +789,10 @@ void TfrmReestr::actRefreshDSExecute() {
     if (itemId != -1) itm->Locate(QStringLiteral("OSSIDHDITM_ID"), itemId);
     for (TDBGridEh* g : {dbgEhOssidHd, dbgEhOssidHdItm, dbgEhTpPaySm}) g->SyncDataSet();
   } else {
-    ReopenAccOn(CurAccId());
+    ReopenAccOn(CurAccId());  // with the invoice items
     TDataSet* itm = FDm->IBqryOssidItm();
     itm->Close();
     itm->Open();
-    TDataSet* fi = FDm->IBqryOssidAccFI();
-    if (fi->Active()) {
-      fi->Close();
-      fi->Open();
-    }
     for (TDBGridEh* g : {dbgEhOssidItm, dbgEhOssidAccFI}) g->SyncDataSet();
   }
 }
@@ -923,6 +920,9 @@ void TfrmReestr::ReopenAccOn(const QVariant& accId) {
   acc->Close();
   acc->Open();
   if (!VarIsClear(accId)) acc->Locate(QStringLiteral("OSSIDACC_ID"), accId);
+  TDataSet* fi = FDm->IBqryOssidAccFI();
+  if (!fi->Active()) fi->Open();
+  BindDetailGrids();
   dbgEhOssidAcc->SyncDataSet();
   dbgEhOssidItmAcc->SyncDataSet();
   dbgEhOssidAccFI->SyncDataSet();

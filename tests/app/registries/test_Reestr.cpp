@@ -220,6 +220,10 @@ protected:
     for (const char* a : cAlways) names.erase(QLatin1String(a));
     return names;
   }
+  // A row picked by the indicator column.
+  static void Pick(TDBGridEh* grid, int row) {
+    grid->selectionModel()->select(grid->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
   int ItemFlag(const char* column, int item) const {
     return Value(QStringLiteral("SELECT %1 FROM OSSIDHDITM WHERE OSSIDHDITM_ID = %2").arg(QLatin1String(column)).arg(item))
         .toInt();
@@ -439,7 +443,7 @@ TEST_F(ReestrWinTest, TheDetailTabOpensTheAccountsOfTheContractKind) {
   // No group selected: neither move.
   EXPECT_FALSE(Frm->Action("actIncludeInOssidAcc")->isEnabled());
   EXPECT_FALSE(Frm->Action("actExcludeFromOssidAcc")->isEnabled());
-  Frm->dbgEhOssidItm->selectRow(0);
+  Pick(Frm->dbgEhOssidItm, 0);
   ASSERT_FALSE(Frm->dbgEhOssidItm->SelectedRows().empty());
   Frm->UpdateActions();
   EXPECT_TRUE(Frm->Action("actIncludeInOssidAcc")->isEnabled());
@@ -509,13 +513,13 @@ TEST_F(ReestrWinTest, GroupsMoveIntoAndOutOfTheAccountAndItsPatientsAreCounted) 
   OpenDetail(cItmOms, QVariant());
   const int groups = Dm->IBqryOssidItm()->RecordCount();
   ASSERT_GT(groups, 1);
-  Frm->dbgEhOssidItm->selectRow(0);
+  Pick(Frm->dbgEhOssidItm, 0);
   Boxes->SetAnswer(false);
   Trigger("actIncludeInOssidAcc");
   EXPECT_EQ(Boxes->Last(), QStringLiteral("Добавить выделенные элементы к счету: №15 от 05.04.2024 ?"));
   EXPECT_EQ(Dm->IBqryOssidItm()->RecordCount(), groups);
   Boxes->SetAnswer(true);
-  Frm->dbgEhOssidItm->selectRow(0);
+  Pick(Frm->dbgEhOssidItm, 0);
   Trigger("actIncludeInOssidAcc");
   EXPECT_LT(Dm->IBqryOssidItm()->RecordCount(), groups);
   EXPECT_GT(Value("SELECT OSSIDACC_SM FROM OSSIDACCOUNT WHERE OSSIDACC_ID = 500").toDouble(), 0);
@@ -524,7 +528,7 @@ TEST_F(ReestrWinTest, GroupsMoveIntoAndOutOfTheAccountAndItsPatientsAreCounted) 
   Trigger("actOssidAccPrsCnt");
   EXPECT_EQ(Boxes->Last(), QStringLiteral("Для счета №: 15 от 05.04.2024 количество пациентов равно: 1"));
   Frm->PageControlOssidItm->setCurrentIndex(0);
-  Frm->dbgEhOssidItmAcc->selectAll();
+  for (int r = 0; r < Dm->IBqryOssidItmAcc()->RecordCount(); ++r) Pick(Frm->dbgEhOssidItmAcc, r);
   Trigger("actExcludeFromOssidAcc");
   EXPECT_EQ(Boxes->Last(), QStringLiteral("Исключить выделенные элементы из счета: №15 от 05.04.2024 ?"));
   EXPECT_TRUE(Dm->IBqryOssidItmAcc()->IsEmpty());
