@@ -180,6 +180,8 @@ public:
   void frxReportGetValue(const QString& name, QVariant& value);
   // The invoice total in words: "<roubles> <rouble word> <kopecks, 2 digits> <kopeck word>".
   static QString SumInWords(double total);
+  // The name of the output format with this code; empty for a negative or unknown one.
+  static QString FmtOutName(const QVariant& code);
   // "март 2023 г." of a period id.
   static QString PeriodMonthYearText(int ossidHdId);
 

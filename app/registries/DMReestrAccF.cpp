@@ -115,6 +115,7 @@ TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1Stri
 QString QttyText(double v) { return QString::number(v, 'g', 15); }
 
 void SetFICalcFields(TDataSet* ds) {
+  if (!ds->FindField(QStringLiteral("OSSIDACCFI_QTTY_MAIN"))) return;  // the rows by privilege category
   const int prgTp = int(VarToIntDef(Fld(ds, "PRGTP_ID")->Value(), 0));
   Fld(ds, "C_PRGTP_DESCR")
       ->SetAsString(prgTp == 1   ? QStringLiteral("Медицинские услуги в рамках базовой программы ОМС")
@@ -205,10 +206,13 @@ void TDtMdReestr::SetupAccFI() {
   fi->AddField(QStringLiteral("USLTP_ID"), ftInteger);
   for (const char* name : {"OSSIDACCFI_PRICE", "OSSIDACCFI_SM", "OSSIDACCFI_SM_CHLD"})
     fi->AddField(QLatin1String(name), ftBCD)->SetDisplayFormat(QStringLiteral("#,###.00"));
-  fi->AddField(QStringLiteral("C_PRGTP_DESCR"), ftString, 128, fkCalculated);
-  fi->AddField(QStringLiteral("C_OSSIDACCFI_SIZE"), ftString, 100, fkCalculated);
-  fi->AddField(QStringLiteral("C_OSSIDACCFI_QTTY"), ftString, 64, fkCalculated);
-  fi->OnCalcFields = [](TDataSet* ds) { SetFICalcFields(ds); };
+  // The memory table the invoice prints from computes the same texts.
+  for (TDataSet* ds : {static_cast<TDataSet*>(fi), static_cast<TDataSet*>(&FAccF->FIMem)}) {
+    ds->AddField(QStringLiteral("C_PRGTP_DESCR"), ftString, 128, fkCalculated);
+    ds->AddField(QStringLiteral("C_OSSIDACCFI_SIZE"), ftString, 100, fkCalculated);
+    ds->AddField(QStringLiteral("C_OSSIDACCFI_QTTY"), ftString, 64, fkCalculated);
+    ds->OnCalcFields = [](TDataSet* d) { SetFICalcFields(d); };
+  }
   fi->OnNewRecord = [this](TDataSet* ds) { Fld(ds, "OSSIDACC_ID")->SetValue(Fld(FAcc, "OSSIDACC_ID")->Value()); };
   fi->BeforePost = [](TDataSet* ds) {
     if (Fld(ds, "OSSIDACCFI_N_REC")->IsNull())
@@ -287,9 +291,10 @@ void TDtMdReestr::PrintOssidAccF() {
           AskYesNo(QStringLiteral("Обнаружен список пациентов без льготного документа. Вывести его на печать?"))) {
         noPrvlg << QString();
         // Without its template the list is left out silently.
-        if (QFile::exists(MsgLogTemplatePath())) {
+        const QString msgLogPath = ReportDir() + QStringLiteral("MsgLog.fr3");
+        if (QFile::exists(msgLogPath)) {
           TDtMdMsgLog msgLog;
-          msgLog.ShowMsgLst(MsgLogTemplatePath(), QStringLiteral("Список пациентов без льготного документа"), noPrvlg);
+          msgLog.ShowMsgLst(msgLogPath, QStringLiteral("Список пациентов без льготного документа"), noPrvlg);
         }
       }
       name = QStringLiteral("OssidAccFStomPrvlg.fr3");
@@ -381,6 +386,12 @@ bool TDtMdReestr::GetPrsNoPrvlgLst(int accId, QStringList& list) {
 }
 
 // ---- report variables -------------------------------------------------------------------------------
+
+QString TDtMdReestr::FmtOutName(const QVariant& code) {
+  const qint64 c = VarToIntDef(code, -1);
+  const int index = c < 0 ? -1 : OssidFmt().GetIndex(int(c));
+  return index < 0 ? QString() : OssidFmt().GetName(index);
+}
 
 QString TDtMdReestr::PeriodMonthYearText(int ossidHdId) {
   int year = 0, month = 0;

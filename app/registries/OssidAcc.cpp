@@ -1,6 +1,7 @@
 #include "OssidAcc.h"
 
 #include "AppHandlers.h"
+#include "AppProc.h"
 #include "AppProcAcc.h"
 #include "DataSet.h"
 #include "Exceptions.h"
@@ -68,17 +69,16 @@ void TOssidAcc::Exec(const QString& sql, const TParams& params) {
 bool TOssidAcc::InTransaction(const std::function<void()>& body) {
   FLastError.clear();
   TIBTransaction* tr = FSql->Transaction();
-  try {
+  return RunInWriteTrans(tr, nullptr, [&] {
     if (!tr->InTransaction()) tr->StartTransaction();
-    body();
-    tr->Commit();
+    try {
+      body();
+    } catch (const std::exception& e) {
+      FLastError = ExceptionMessage(e);
+      throw;
+    }
     return true;
-  } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
-    FLastError = ExceptionMessage(e);
-    AppHandleException(nullptr, e);
-    return false;
-  }
+  });
 }
 
 // The columns Update writes; Insert writes them too.

@@ -6,6 +6,8 @@
 // Update changes the columns that may change after creation.
 // TOssidTpSelPrm: one ticked entry of the registry-kind list (registry kind,
 // service group, programme type; Null where the rows have none).
+#include "StrList.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -17,7 +19,10 @@ class TDataSet;
 class TIBQuery;
 class TIBSQL;
 
-struct TOssidTpSelPrm {
+struct TOssidTpSelPrm : TObject {
+  TOssidTpSelPrm() = default;
+  TOssidTpSelPrm(const QVariant& ossidTpCd, const QVariant& uslGrpCd, const QVariant& prgTpId)
+      : OssidTpCd(ossidTpCd), UslGrpCd(uslGrpCd), PrgTpId(prgTpId) {}
   QVariant OssidTpCd, UslGrpCd, PrgTpId;
 };
 

@@ -189,3 +189,7 @@ private:
 
 // The window class of the registry window ("TfrmReestr").
 extern TfrmReestr* frmReestr;
+
+// Registers the account editor, the account list, the invoice dialog and the
+// item editor under their class names, each with the interface above.
+void RegisterReestrDialogs();

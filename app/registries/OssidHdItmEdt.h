@@ -1,0 +1,31 @@
+#pragma once
+// TfrmOssidHdItmEdt "Вид расчета": the dates of the period item the registry
+// data module has opened for editing; OK writes them only when they lie in
+// the item's reporting period, else the dialog stays open.
+#include "FormBase.h"
+
+class QDateEdit;
+class QLabel;
+class TDtMdReestr;
+
+class TfrmOssidHdItmEdt : public TFormBase {
+  Q_OBJECT
+public:
+  explicit TfrmOssidHdItmEdt(QWidget* owner = nullptr);
+
+  // The module whose edited item is shown (opened by the caller); before ShowModal.
+  void SetDtMdReestr(TDtMdReestr* dm);
+  void OkClick();
+
+  QLabel* lblOssidHd;
+  QLabel* lblCalcTp;
+  QDateEdit* dtEdDtBeg;
+  QDateEdit* dtEdDtEnd;
+  QLabel* lblState;
+
+protected:
+  void reject() override;  // the item's edit is cancelled
+
+private:
+  TDtMdReestr* FDm = nullptr;
+};
