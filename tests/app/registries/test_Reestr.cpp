@@ -17,7 +17,14 @@
 #include "IBQuery.h"
 #include "MenuCmd.h"
 #include "MnCorvina.h"
+#include "ModalDriver.h"
 #include "MsgRecorder.h"
+#include "OssidAccEdt.h"
+#include "OssidAccLst.h"
+#include "OssidHdItmEdt.h"
+#include "AppProc.h"
+#include "LookupEh.h"
+#include "RepReport.h"
 #include "OssidAcc.h"
 #include "OssidPrm.h"
 #include "Reestr.h"
@@ -592,5 +599,55 @@ TEST_F(ReestrWinTest, InvoiceItemsAreComposedByTheLibraryAndEditedInTheGrid) {
   EXPECT_EQ(Frm->Action("actOssidAccIns")->shortcut(), QKeySequence(Qt::Key_Insert));
   EXPECT_EQ(Frm->Action("actOssidAccEdt")->shortcut(), QKeySequence(Qt::Key_F9));
   EXPECT_EQ(Frm->Action("actOssidAccDel")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+}
+
+// Registered as the program registers them, the dialogs themselves open.
+TEST_F(ReestrWinTest, TheWindowOpensTheAccountDialogsOfTheProgram) {
+  RegisterRegistryForms();
+  QStringList shown;
+  const auto reject = [&shown](TFormBase* d) {
+    shown << QString::fromLatin1(d->metaObject()->className()) + QLatin1Char(' ') + d->windowTitle();
+    d->reject();
+  };
+  OnModal<TfrmOssidHdItmEdt>(reject);
+  Trigger("actChangeDtOssidHdItm");
+  OnModal<TfrmOssidAccLst>(reject);
+  Trigger("actOssidAccLst");
+  OpenDetail(cItmOms, QVariant());
+  OnModal<TfrmOssidAccEdt>(reject);
+  Trigger("actOssidAccIns");
+  ASSERT_EQ(shown.size(), 3);
+  EXPECT_TRUE(shown[0].startsWith(QStringLiteral("TfrmOssidHdItmEdt"))) << shown[0].toStdString();
+  EXPECT_EQ(shown[1], QStringLiteral("TfrmOssidAccLst Счета за период: 2024.03"));
+  EXPECT_TRUE(shown[2].startsWith(QStringLiteral("TfrmOssidAccEdt"))) << shown[2].toStdString();
+  EXPECT_EQ(Dm->IBqryOssidAcc()->RecordCount(), 1);
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+}
+
+TEST_F(ReestrWinTest, TheInvoicePrintsAndTheServiceCodeIsLookedUp) {
+  OpenDetail(cItmOms, QVariant());
+  SetReportDir(QStringLiteral(CORVINA_DIST_REPORT_DIR "/"));
+  int shows = 0;
+  TRepShowHandler prev = RepSetShowHandler([&shows](TfrxReport&) { ++shows; });
+  Trigger("actOssidAccFPrint");
+  RepSetShowHandler(prev);
+  SetReportDir(QString());
+  EXPECT_EQ(shows, 1);
+  // Ctrl+Enter in the invoice grid on "Код услуги" offers the services.
+  Frm->PageControlOssidItm->setCurrentIndex(2);
+  Frm->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Frm));
+  Frm->dbgEhOssidAccFI->setFocus();
+  Frm->dbgEhOssidAccFI->SetSelectedField(QStringLiteral("USL_CD_JOIN"));
+  Frm->UpdateActions();
+  ASSERT_TRUE(Frm->Action("actLookup")->isEnabled());
+  QString caption;
+  OnModal<TfrmLookupEh>([&caption](TfrmLookupEh* d) {
+    caption = d->windowTitle();
+    d->reject();
+  });
+  QTest::keyClick(Frm->dbgEhOssidAccFI, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(caption, QStringLiteral("Услуга"));
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
 }
