@@ -419,6 +419,7 @@ void TfrmReestr::BuildDetailTab() {
   lblCntrctTp = new QLabel(tbShOssidDetail);
   lblOssidHd = new QLabel(tbShOssidDetail);
   lblOssidHd->setObjectName(QStringLiteral("lblOssidHd"));
+  lblOssidHd->setMinimumWidth(60);
   for (auto [caption, label] : {std::pair{"Вид расчета:", lblCalcTp}, std::pair{"Сумма:", lblTpPaySm},
                                 std::pair{"Вид договора:", lblCntrctTp}, std::pair{"Период:", lblOssidHd}}) {
     head->addWidget(new QLabel(QString::fromUtf8(caption), tbShOssidDetail));
