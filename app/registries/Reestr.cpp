@@ -98,6 +98,7 @@ const std::vector<std::pair<QString, QString>> cGroupColumns = {
 
 TfrmReestr::TfrmReestr(QWidget* owner) : TFormBase(owner) {
   setObjectName(QStringLiteral("frmReestr"));
+  frmReestr = this;
   setWindowTitle(QStringLiteral("Реестр оказанных медицинских услуг"));
   NewAccDt = QDate::currentDate();
   FDm = nullptr;
@@ -146,8 +147,11 @@ TfrmReestr::TfrmReestr(QWidget* owner) : TFormBase(owner) {
   FUpdateTimer = new QTimer(this);
   FUpdateTimer->setInterval(250);
   connect(FUpdateTimer, &QTimer::timeout, this, &TfrmReestr::UpdateActions);
-  connect(PageControl, &QTabWidget::currentChanged, this, [this] { RunClick([this] { PageControlChange(); }); });
+  connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+    if (FDm) RunClick([this] { PageControlChange(); });
+  });
   connect(PageControlOssidItm, &QTabWidget::currentChanged, this, [this](int index) {
+    if (!FDm) return;
     SetActiveDataSet(index == cTabItmAcc ? FDm->IBqryOssidItmAcc()
                      : index == cTabItm  ? FDm->IBqryOssidItm()
                                          : FDm->IBqryOssidAccFI());
@@ -437,13 +441,11 @@ void TfrmReestr::BuildDetailTab() {
   edNullRowHeight = new QLineEdit(grBxOssidAcc);
   edNullRowHeight->setObjectName(QStringLiteral("edNullRowHeight"));
   edNullRowHeight->setMaximumWidth(60);
-  QVBoxLayout* accLay =
-      GroupLayout(grBxOssidAcc, dbgEhOssidAcc,
+  GroupLayout(grBxOssidAcc, dbgEhOssidAcc,
                   {Button(grBxOssidAcc, Action("actOssidAccIns")), Button(grBxOssidAcc, Action("actOssidAccEdt")),
                    Button(grBxOssidAcc, Action("actOssidAccDel")), Button(grBxOssidAcc, Action("actOssidAccPrint")),
                    Button(grBxOssidAcc, Action("actOssidAccFile")), Button(grBxOssidAcc, Action("actOssidAccAdd")),
                    new QLabel(QStringLiteral("Межстрочный интервал (мм): "), grBxOssidAcc), edNullRowHeight});
-  Q_UNUSED(accLay);
 
   PageControlOssidItm = new QTabWidget(split);
   PageControlOssidItm->setObjectName(QStringLiteral("PageControlOssidItm"));
@@ -680,7 +682,7 @@ void TfrmReestr::SetActiveDataSet(TDataSet* ds) {
 }
 
 void TfrmReestr::FocusChanged(QWidget* now) {
-  if (!now || !isAncestorOf(now)) return;
+  if (!FDm || !now || !isAncestorOf(now)) return;
   const std::pair<QWidget*, TDataSet*> lists[] = {{grBxOssidHd, FDm->IBqryOssidHd()},
                                                   {grBxOssidHdItm, FDm->IBqryOssidHdItm()},
                                                   {grBxTpPaySm, FDm->IBqryTpPaySm()},
@@ -1100,6 +1102,7 @@ namespace {
 
 class TOssidAccEdtDlg : public TfrmOssidAccEdt, public IOssidAccEdtForm {
 public:
+  using TDialog = TfrmOssidAccEdt;
   using TfrmOssidAccEdt::TfrmOssidAccEdt;
   void SetDtMdReestr(TDtMdReestr* dm) override { TfrmOssidAccEdt::SetDtMdReestr(dm); }
   void SetOssidAcc(TOssidAcc* acc) override { TfrmOssidAccEdt::SetOssidAcc(acc); }
@@ -1108,6 +1111,7 @@ public:
 
 class TOssidAccLstDlg : public TfrmOssidAccLst, public IOssidAccLstForm {
 public:
+  using TDialog = TfrmOssidAccLst;
   using TfrmOssidAccLst::TfrmOssidAccLst;
   void SetDtMdReestr(TDtMdReestr* dm) override { TfrmOssidAccLst::SetDtMdReestr(dm); }
   void SetQry(TIBQuery* qry) override { TfrmOssidAccLst::SetQry(qry); }
@@ -1116,6 +1120,7 @@ public:
 
 class TPrmOssidAccFDlg : public TfrmPrmOssidAccF, public IPrmOssidAccFForm {
 public:
+  using TDialog = TfrmPrmOssidAccF;
   using TfrmPrmOssidAccF::TfrmPrmOssidAccF;
   void SetQry(TIBQuery* qry) override { TfrmPrmOssidAccF::SetQry(qry); }
   void SetOssidHdItmId(int itemId) override { TfrmPrmOssidAccF::SetOssidHdItmId(itemId); }
@@ -1127,24 +1132,24 @@ public:
 
 class TOssidHdItmEdtDlg : public TfrmOssidHdItmEdt, public IOssidHdItmEdtForm {
 public:
+  using TDialog = TfrmOssidHdItmEdt;
   using TfrmOssidHdItmEdt::TfrmOssidHdItmEdt;
   void SetDtMdReestr(TDtMdReestr* dm) override { TfrmOssidHdItmEdt::SetDtMdReestr(dm); }
 };
 
+// Registers the adapter Dlg under its dialog's class name and meta-object: it adds only the interface.
+template <class Dlg>
+void RegisterDialog(const char* className) {
+  using TBase = typename Dlg::TDialog;
+  RegisterFormClass(QLatin1String(className),
+                    {&TBase::staticMetaObject, [](QWidget* owner) -> TFormBase* { return new Dlg(owner); }});
+}
+
 }  // namespace
 
 void RegisterReestrDialogs() {
-  // Each keeps its dialog's class name and meta-object: the adapters add only the interface.
-  RegisterFormClass(QStringLiteral("TfrmOssidAccEdt"), {&TfrmOssidAccEdt::staticMetaObject, [](QWidget* owner) -> TFormBase* {
-                                                           return new TOssidAccEdtDlg(owner);
-                                                         }});
-  RegisterFormClass(QStringLiteral("TfrmOssidAccLst"), {&TfrmOssidAccLst::staticMetaObject, [](QWidget* owner) -> TFormBase* {
-                                                           return new TOssidAccLstDlg(owner);
-                                                         }});
-  RegisterFormClass(QStringLiteral("TfrmPrmOssidAccF"), {&TfrmPrmOssidAccF::staticMetaObject, [](QWidget* owner) -> TFormBase* {
-                                                            return new TPrmOssidAccFDlg(owner);
-                                                          }});
-  RegisterFormClass(QStringLiteral("TfrmOssidHdItmEdt"), {&TfrmOssidHdItmEdt::staticMetaObject, [](QWidget* owner) -> TFormBase* {
-                                                             return new TOssidHdItmEdtDlg(owner);
-                                                           }});
+  RegisterDialog<TOssidAccEdtDlg>("TfrmOssidAccEdt");
+  RegisterDialog<TOssidAccLstDlg>("TfrmOssidAccLst");
+  RegisterDialog<TPrmOssidAccFDlg>("TfrmPrmOssidAccF");
+  RegisterDialog<TOssidHdItmEdtDlg>("TfrmOssidHdItmEdt");
 }
