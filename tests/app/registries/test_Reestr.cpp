@@ -651,3 +651,20 @@ TEST_F(ReestrWinTest, TheInvoicePrintsAndTheServiceCodeIsLookedUp) {
   EXPECT_EQ(caption, QStringLiteral("Услуга"));
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
 }
+
+TEST_F(ReestrWinTest, RequisitesAreCopiedFromOneAccountIntoAnother) {
+  ExecCommitted({"INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDACCTP_ID, OSSIDACC_NMB, OSSIDACC_DT, RGN_CD, "
+                 "OSSIDACC_FMTINP_ID, OSSIDACC_FMTOUT_ID, OSSIDACC_CUST_NAME, OSSIDACC_NOTES) VALUES (502, 10, 0, '19', "
+                 "'07.04.2024', '72', 0, 0, 'ТФОМС', 'Примечание')"});
+  OpenDetail(cItmOms, QVariant());
+  TDataSet* acc = Dm->IBqryOssidAcc();
+  ASSERT_TRUE(acc->Locate(QStringLiteral("OSSIDACC_ID"), 502));
+  Trigger("actCopyRecvizIntoBuff");
+  ASSERT_TRUE(acc->Locate(QStringLiteral("OSSIDACC_ID"), int(cAccFree)));
+  Trigger("actPasteRecvizFromBuff");
+  EXPECT_EQ(Value("SELECT OSSIDACC_CUST_NAME FROM OSSIDACCOUNT WHERE OSSIDACC_ID = 500").toString(), QStringLiteral("ТФОМС"));
+  EXPECT_EQ(Value("SELECT OSSIDACC_NOTES FROM OSSIDACCOUNT WHERE OSSIDACC_ID = 500").toString(), QStringLiteral("Примечание"));
+  EXPECT_EQ(acc->FieldValue(QStringLiteral("OSSIDACC_ID")).toInt(), int(cAccFree));  // back on the account
+  EXPECT_FALSE(Frm->Action("actPasteRecvizFromBuff")->isEnabled());  // the buffer is empty again
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+}
