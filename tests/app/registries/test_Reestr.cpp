@@ -10,6 +10,7 @@
 #include "AppType.h"
 #include "DBGridEh.h"
 #include "DMReestr.h"
+#include "DMValidate.h"
 #include "DTools2Win.h"
 #include "DataSet.h"
 #include "DllProc.h"
@@ -37,6 +38,8 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -626,6 +629,14 @@ TEST_F(ReestrWinTest, TheWindowOpensTheAccountDialogsOfTheProgram) {
 }
 
 TEST_F(ReestrWinTest, TheInvoicePrintsAndTheServiceCodeIsLookedUp) {
+  ExecCommitted({"UPDATE USL SET USL_CD_JOIN = 'A01', USL_ACCFI_NAME = 'Прием врача', USL_DT_BEG = '01.01.2000' "
+                 "WHERE USL_CD = 1",
+                 "INSERT INTO USLPRICE (USLPR_ID, USL_CD, TPP_CD, USLPR_DT, USLPR_PRICE) VALUES (1, 1, 1, '01.01.2000', 90)"});
+  gDtMdValidate = new TDtMdValidate(nullptr, DtMdObj());
+  const auto freeValidate = qScopeGuard([] {
+    delete gDtMdValidate;
+    gDtMdValidate = nullptr;
+  });
   OpenDetail(cItmOms, QVariant());
   SetReportDir(QStringLiteral(CORVINA_DIST_REPORT_DIR "/"));
   int shows = 0;
@@ -643,12 +654,20 @@ TEST_F(ReestrWinTest, TheInvoicePrintsAndTheServiceCodeIsLookedUp) {
   Frm->UpdateActions();
   ASSERT_TRUE(Frm->Action("actLookup")->isEnabled());
   QString caption;
-  OnModal<TfrmLookupEh>([&caption](TfrmLookupEh* d) {
+  QStringList offered;
+  OnModal<TfrmLookupEh>([&caption, &offered](TfrmLookupEh* d) {
     caption = d->windowTitle();
-    d->reject();
+    TDataSet* ds = d->LookupDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) offered << ds->Field(0)->AsString();
+    if (ds->Locate(ds->Field(0)->FieldName(), QStringLiteral("A01"))) d->btnOk->click();
+    else d->reject();
   });
   QTest::keyClick(Frm->dbgEhOssidAccFI, Qt::Key_Return, Qt::ControlModifier);
   EXPECT_EQ(caption, QStringLiteral("Услуга"));
+  EXPECT_TRUE(offered.contains(QStringLiteral("A01"))) << offered.join('|').toStdString();
+  TDataSet* fi = Dm->IBqryOssidAccFI();
+  EXPECT_EQ(fi->State(), dsEdit);
+  EXPECT_EQ(fi->FieldByName(QStringLiteral("USL_CD_JOIN"))->AsString(), QStringLiteral("A01"));
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
 }
 
