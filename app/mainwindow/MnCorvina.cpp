@@ -23,6 +23,7 @@
 #include "DTools2Win.h"
 #include "DbConnString.h"
 #include "DllProc.h"
+#include "ConstError.h"
 #include "Exceptions.h"
 #include "FormBase.h"
 #include "FormRegistry.h"
@@ -178,11 +179,6 @@ const TSpecialCmd* FindSpecialCmd(const TMenuCmd& cmd) {
   return nullptr;
 }
 
-// "Глобальной константе ... не присвоено значение" naming the constant.
-Exception UnsetConstError(const QString& name) {
-  return Exception(QStringLiteral("Глобальной константе '%1' не присвоено значение (см. Главное меню -> Сервис -> Константы)")
-                       .arg(name));
-}
 }  // namespace
 
 // One command of the menu: its row and its menu item.

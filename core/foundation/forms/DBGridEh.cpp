@@ -316,14 +316,9 @@ void TDBGridEh::ShowOnlyFields(TDataSet* ds, const std::vector<std::pair<QString
 void TDBGridEh::BindColumns(TDataSource* source, const std::vector<std::pair<QString, QString>>& columns) {
   SetDataSource(nullptr);
   if (source && source->DataSet()) ShowOnlyFields(source->DataSet(), columns);
+  FColumnOrder.clear();
+  for (const auto& [field, title] : columns) FColumnOrder << field;
   SetDataSource(source);
-  if (!FModel) return;
-  QHeaderView* header = horizontalHeader();
-  int place = 0;
-  for (const auto& [field, title] : columns) {
-    const int c = FModel->FieldColumn(field);
-    if (c >= 0) header->moveSection(header->visualIndex(c), place++);
-  }
   ApplyColumns();
 }
 
@@ -335,6 +330,13 @@ const TColumnEh* TDBGridEh::FindColumn(const QString& fieldName) const {
 
 void TDBGridEh::ApplyColumns() {
   if (!FModel) return;
+  // The order BindColumns gave, again after every reset of the model (a reopened dataset).
+  QHeaderView* header = horizontalHeader();
+  int place = 0;
+  for (const QString& field : FColumnOrder) {
+    const int c = FModel->FieldColumn(field);
+    if (c >= 0) header->moveSection(header->visualIndex(c), place++);
+  }
   for (int c = 0; c < FModel->columnCount(); ++c) {
     const TColumnEh* col = FindColumn(FModel->ColumnField(c)->FieldName());
     if (col && col->Width > 0) setColumnWidth(c, col->Width);

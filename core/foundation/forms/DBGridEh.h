@@ -125,6 +125,7 @@ private:
   bool FSyncing = false;
   int FSortSection = -1;
   Qt::SortOrder FSortOrder = Qt::AscendingOrder;
+  QStringList FColumnOrder;  // the fields in the order BindColumns gave
 };
 
 // Paints the cells of one column as pictures: the background as the grid

@@ -83,11 +83,15 @@ protected:
   }
   // What the test registry library logs for a slot with the block as it is.
   QString Slot(const char* name) const {
+    const QString extra = qstrcmp(name, "MakeAccountItems") == 0
+                              ? QStringLiteral(" accid=%1 fmt=%2").arg(gReestrPrm.OssidAccId).arg(gReestrPrm.OssidAccFmtOutId)
+                              : QString();
     return QStringLiteral("Ossid.%1 lpu=42 hd=%2 acc=%3 out= rep=%4 ins=%5:%6")
-        .arg(QLatin1String(name))
-        .arg(gReestrPrm.OssidHdId)
-        .arg(gReestrPrm.AccIdSet.Get(), gReestrPrm.RepFileName.Get(), gReestrPrm.InsCmpIdSet.Get())
-        .arg(gReestrPrm.IsInsCmpChecked ? 1 : 0);
+               .arg(QLatin1String(name))
+               .arg(gReestrPrm.OssidHdId)
+               .arg(gReestrPrm.AccIdSet.Get(), gReestrPrm.RepFileName.Get(), gReestrPrm.InsCmpIdSet.Get())
+               .arg(gReestrPrm.IsInsCmpChecked ? 1 : 0) +
+           extra;
   }
   QStringList Steps() const {
     QStringList steps;

@@ -36,7 +36,9 @@ public:
   bool SetRegistryKind() override { return Op("SetRegistryKind"); }
   bool SetRegistryPrice() override { return Op("SetRegistryPrice"); }
   bool CorrRegistryRounding() override { return Op("CorrRegistryRounding"); }
-  bool MakeAccountItems() override { return Op("MakeAccountItems"); }
+  bool MakeAccountItems() override {
+    return Op("MakeAccountItems", " accid=" + std::to_string(Prm->OssidAccId) + " fmt=" + std::to_string(Prm->OssidAccFmtOutId));
+  }
   bool SetAccountKind() override { return Op("SetAccountKind"); }
   bool MakeXMLParts() override { return Op("MakeXMLParts"); }
   bool ExportRegistryFile() override { return Op("ExportRegistryFile"); }
@@ -48,11 +50,12 @@ public:
   bool PrintRegistryByVisit() override { return Op("PrintRegistryByVisit"); }
 
 private:
-  bool Op(const char* name) {
+  // extra: the fields only this operation reads.
+  bool Op(const char* name, const std::string& extra = std::string()) {
     doubles::Log(std::string("Ossid.") + name + " lpu=" + std::to_string(Prm->LPUId) +
                  " hd=" + std::to_string(Prm->OssidHdId) + " acc=" + Zero(Prm->AccIdSet) +
                  " out=" + Short(Prm->OutFileName) + " rep=" + Short(Prm->RepFileName) +
-                 " ins=" + Zero(Prm->InsCmpIdSet) + (Prm->IsInsCmpChecked ? ":1" : ":0"));
+                 " ins=" + Zero(Prm->InsCmpIdSet) + (Prm->IsInsCmpChecked ? ":1" : ":0") + extra);
     const std::string answer = doubles::AnswerText("1");
     WriteBack(answer);
     return std::atoi(answer.c_str()) != 0;

@@ -1,0 +1,689 @@
+// The registry window offscreen on the registry fixture, opened by its menu
+// row, with the test registry and report-parameter libraries and stand-ins
+// of the account dialogs: the action table over the data states, the
+// calculation and substitutions, the item and period commands, the detail
+// tab with its accounts, row groups and invoice items.
+#include "Screenshot.h"
+#include "RegistryHostFixture.h"
+
+#include "AppHandlers.h"
+#include "AppType.h"
+#include "DBGridEh.h"
+#include "DMReestr.h"
+#include "DMValidate.h"
+#include "DTools2Win.h"
+#include "DataSet.h"
+#include "DllProc.h"
+#include "FormRegistry.h"
+#include "IBQuery.h"
+#include "MenuCmd.h"
+#include "MnCorvina.h"
+#include "ModalDriver.h"
+#include "MsgRecorder.h"
+#include "OssidAccEdt.h"
+#include "OssidAccLst.h"
+#include "OssidHdItmEdt.h"
+#include "AppProc.h"
+#include "LookupEh.h"
+#include "RepReport.h"
+#include "OssidAcc.h"
+#include "OssidPrm.h"
+#include "Reestr.h"
+#include "RegistryForms.h"
+#include "StrList.h"
+#include "UnFormFacade.h"
+#include "UnGlbVar.h"
+#include "VarUtils.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+// What the stand-in dialogs saw and answer.
+struct TStandIns {
+  bool Ok = true;
+  QDate AccDt;
+  int AccFmtOut = -1, AccAddrFmt = -1, AccMode = -1;
+  QString Nmb;
+  QVariant SeenAccDt;
+  int SeenFmtOut = -1, SeenAddrFmt = -1;
+  int HdItmEdtState = -1;
+  QString PrmAccIds;
+  int PrmItem = -1;
+  int Lists = 0;
+};
+TStandIns gStand;
+
+class TStandAccEdt : public TFormBase, public IOssidAccEdtForm {
+public:
+  explicit TStandAccEdt(QWidget* owner) : TFormBase(owner) {}
+  void SetDtMdReestr(TDtMdReestr*) override {}
+  void SetOssidAcc(TOssidAcc* acc) override { FAcc = acc; }
+  void SetEditMode(int mode) override { gStand.AccMode = mode; }
+  int exec() override {
+    gStand.SeenAccDt = FAcc->OssidAccDt;
+    gStand.SeenFmtOut = FAcc->FmtOutId;
+    gStand.SeenAddrFmt = FAcc->AddrFmtId;
+    if (!gStand.Ok) return Rejected;
+    FAcc->Nmb = gStand.Nmb;
+    FAcc->OssidAccDt = gStand.AccDt;
+    FAcc->FmtOutId = gStand.AccFmtOut;
+    FAcc->AddrFmtId = gStand.AccAddrFmt;
+    FAcc->RgnCd = QStringLiteral("72");
+    return (gStand.AccMode == 0 ? FAcc->Insert() : FAcc->Update()) ? Accepted : Rejected;
+  }
+  TOssidAcc* FAcc = nullptr;
+};
+
+class TStandHdItmEdt : public TFormBase, public IOssidHdItmEdtForm {
+public:
+  explicit TStandHdItmEdt(QWidget* owner) : TFormBase(owner) {}
+  void SetDtMdReestr(TDtMdReestr* dm) override { FDm = dm; }
+  int exec() override {
+    TDataSet* ds = FDm->IBqryOssidHdItmEdt();
+    gStand.HdItmEdtState = ds->State();
+    if (!gStand.Ok) return Rejected;
+    ds->FieldByName(QStringLiteral("OSSIDHDITM_DT_END"))->SetValue(QDate(2024, 3, 30));
+    ds->Post();
+    return Accepted;
+  }
+  TDtMdReestr* FDm = nullptr;
+};
+
+class TStandPrmAccF : public TFormBase, public IPrmOssidAccFForm {
+public:
+  explicit TStandPrmAccF(QWidget* owner) : TFormBase(owner) {}
+  void SetQry(TIBQuery*) override {}
+  void SetOssidHdItmId(int itemId) override { gStand.PrmItem = itemId; }
+  void SetOssidAccTpId(const QVariant&) override {}
+  QString AccIdSet() const override { return gStand.PrmAccIds; }
+  int exec() override { return gStand.Ok ? Accepted : Rejected; }
+};
+
+class TStandAccLst : public TFormBase, public IOssidAccLstForm {
+public:
+  explicit TStandAccLst(QWidget* owner) : TFormBase(owner) {}
+  void SetDtMdReestr(TDtMdReestr*) override {}
+  void SetQry(TIBQuery* qry) override { FQry = qry; }
+  void SetOssidHdId(int) override {}
+  int exec() override {
+    ++gStand.Lists;
+    return Accepted;
+  }
+  TIBQuery* FQry = nullptr;
+};
+
+const char* const cMenuRow = "Реестр|Реестр оказанных медицинских услуг";
+const char* const cAlways[] = {"actFormClose", "actRefreshDS", "actRecordCount"};
+
+}  // namespace
+
+class ReestrWinTest : public RegistryHostTest {
+protected:
+  void SetUp() override {
+    RegistryHostTest::SetUp();
+    ASSERT_TRUE(Dir.isValid());
+    gStand = TStandIns();
+    Boxes = std::make_unique<MsgRecorder>();
+    SetAppExceptionHandler([this](QObject*, const std::exception& e) { Errors << ExceptionMessage(e); });
+    SetPlugInDir(QStringLiteral(CORVINA_TEST_PLUGIN_DIR));
+    qputenv("CORVINA_DOUBLE_LOG", QFile::encodeName(Dir.filePath(QStringLiteral("calls.log"))));
+    qputenv("CORVINA_DOUBLE_ANSWERS", QFile::encodeName(Dir.filePath(QStringLiteral("answers.txt"))));
+    gGlbVar->LpuCd = QStringLiteral("720001");
+    gGlbVar->LpuNameSh = QStringLiteral("Поликлиника");
+    gGlbVar->TppCdOms = 1;
+    gGlbVar->UnloadDll = false;
+    gIsAppClosing = false;
+    gIsProcRunning = false;
+    gReestrPrm = TReestrPrm();
+    RegisterRegistryForms();
+    RegisterFormClass<TStandAccEdt>(QStringLiteral("TfrmOssidAccEdt"));
+    RegisterFormClass<TStandHdItmEdt>(QStringLiteral("TfrmOssidHdItmEdt"));
+    RegisterFormClass<TStandPrmAccF>(QStringLiteral("TfrmPrmOssidAccF"));
+    RegisterFormClass<TStandAccLst>(QStringLiteral("TfrmOssidAccLst"));
+    Main = std::make_unique<TfrmMnCorvina>();
+    Main->DtMdObj = DtMdObj();
+    WndList = std::make_unique<TStringList>();
+    gFormFacade = new TFormFacade(DtMdObj(), WndList.get(), Main->toolBarWnd);
+    RunMenuRow();
+    Frm = FindOwnedForm<TfrmReestr>(Main.get());
+    ASSERT_NE(Frm, nullptr);
+    Dm = Frm->DtMdReestr();
+  }
+  void TearDown() override {
+    if (Frm) delete Frm.data();
+    for (const char* c : {"TfrmOssidAccEdt", "TfrmOssidHdItmEdt", "TfrmPrmOssidAccF", "TfrmOssidAccLst"})
+      UnregisterFormClass(QLatin1String(c));
+    delete gFormFacade;
+    gFormFacade = nullptr;
+    Main.reset();
+    for (void*& h : gPlugInHandles) DllFree(h);
+    SetPlugInDir(QString());
+    SetAppExceptionHandler({});
+    qunsetenv("CORVINA_DOUBLE_LOG");
+    qunsetenv("CORVINA_DOUBLE_ANSWERS");
+    Boxes.reset();
+    RegistryHostTest::TearDown();
+  }
+  void RunMenuRow() {
+    for (const TMenuCmd& c : MenuCmdTable())
+      if (QString::fromUtf8(c.Path) == QString::fromUtf8(cMenuRow)) Main->RunCommand(c);
+  }
+  QStringList Calls() const {
+    QFile f(Dir.filePath(QStringLiteral("calls.log")));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+  void ClearCalls() const { QFile::remove(Dir.filePath(QStringLiteral("calls.log"))); }
+  void Answers(const QString& answers) const {
+    QFile f(Dir.filePath(QStringLiteral("answers.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(answers.toUtf8());
+  }
+  // The calls of the registry library's operations.
+  QStringList Ops() const {
+    QStringList ops;
+    for (const QString& c : Calls())
+      if (c.startsWith(QStringLiteral("Ossid.")) && !c.startsWith(QStringLiteral("Ossid.SetDBHandle")) &&
+          !c.startsWith(QStringLiteral("Ossid.SetHelpContext")) &&
+          !c.startsWith(QStringLiteral("Ossid.export")) && c != QStringLiteral("Ossid.Release"))
+        ops << c;
+    return ops;
+  }
+  void Trigger(const char* action) {
+    Frm->UpdateActions();
+    QAction* a = Frm->Action(QLatin1String(action));
+    ASSERT_NE(a, nullptr) << action;
+    ASSERT_TRUE(a->isEnabled()) << action;
+    a->trigger();
+  }
+  void GoPeriod(int hd) { ASSERT_TRUE(Dm->IBqryOssidHd()->Locate(QStringLiteral("OSSIDHD_ID"), hd)); }
+  void GoItem(int item) { ASSERT_TRUE(Dm->IBqryOssidHdItm()->Locate(QStringLiteral("OSSIDHDITM_ID"), item)); }
+  // Item 10, its sums row of the given contract kind (Null: none), then the detail tab.
+  void OpenDetail(int item, const QVariant& cntrctTp) {
+    GoPeriod(cHdMar);
+    GoItem(item);
+    TDataSet* sm = Dm->IBqryTpPaySm();
+    const auto same = [&cntrctTp](const QVariant& v) {
+      return VarIsClear(cntrctTp) ? VarIsClear(v) : !VarIsClear(v) && v.toInt() == cntrctTp.toInt();
+    };
+    sm->First();
+    while (!sm->Eof() && !same(sm->FieldValue(QStringLiteral("CNTRCTTP_ID")))) sm->Next();
+    ASSERT_TRUE(same(sm->FieldValue(QStringLiteral("CNTRCTTP_ID"))));
+    Trigger("actOpenOssidItm");
+    ASSERT_EQ(Frm->PageControl->currentIndex(), 1);
+  }
+  std::set<QString> Enabled() {
+    Frm->UpdateActions();
+    std::set<QString> names;
+    for (const TfrmReestr::TActionRule& r : Frm->ActionRules())
+      if (r.Action->isEnabled()) names.insert(r.Action->objectName());
+    for (const char* a : cAlways) names.erase(QLatin1String(a));
+    return names;
+  }
+  // A row picked by the indicator column.
+  static void Pick(TDBGridEh* grid, int row) {
+    grid->selectionModel()->select(grid->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  int ItemFlag(const char* column, int item) const {
+    return Value(QStringLiteral("SELECT %1 FROM OSSIDHDITM WHERE OSSIDHDITM_ID = %2").arg(QLatin1String(column)).arg(item))
+        .toInt();
+  }
+
+  QTemporaryDir Dir;
+  std::unique_ptr<MsgRecorder> Boxes;
+  QStringList Errors;
+  std::unique_ptr<TfrmMnCorvina> Main;
+  std::unique_ptr<TStringList> WndList;
+  QPointer<TfrmReestr> Frm;
+  TDtMdReestr* Dm = nullptr;
+};
+
+TEST_F(ReestrWinTest, TheMenuRowOpensThePeriodsOfTheInstitutionAndBringsTheWindowForward) {
+  EXPECT_EQ(Frm->windowTitle(), QStringLiteral("Реестр оказанных медицинских услуг (ЛПУ: 720001, Поликлиника)"));
+  EXPECT_EQ(Frm->HelpContext(), 520);
+  TDataSet* hd = Dm->IBqryOssidHd();
+  ASSERT_TRUE(hd->Active());
+  EXPECT_EQ(hd->RecordCount(), 2);
+  EXPECT_EQ(hd->FieldValue(QStringLiteral("OSSIDHD_ID")).toInt(), int(cHdMar));  // on the last period
+  EXPECT_EQ(hd->FieldByName(QStringLiteral("C_OSSIDHD_ID"))->AsString(), QStringLiteral("2024.03"));
+  EXPECT_EQ(Frm->StatusBar->PanelText(2), QStringLiteral("Зап: 2"));
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+  RunMenuRow();
+  EXPECT_EQ(FindOwnedForm<TfrmReestr>(Main.get()), Frm.data());
+  SaveScreenshot(*Frm, QStringLiteral("Reestr"));
+  OpenDetail(cItmOms, QVariant());
+  SaveScreenshot(*Frm, QStringLiteral("ReestrDetail"));
+  // The record count follows the list entered.
+  Frm->SetActiveDataSet(Dm->IBqryOssidHdItm());
+  EXPECT_EQ(Frm->StatusBar->PanelText(2), QStringLiteral("Зап: %1").arg(Dm->IBqryOssidHdItm()->RecordCount()));
+}
+
+// The action table over the data states of the first tab.
+TEST_F(ReestrWinTest, FirstTabActionsFollowTheItemState) {
+  const std::set<QString> hdActs = {"actCalcReestr", "actOssidHdAdd", "actUpdOssidTp", "actUpdOssidPrice",
+                                    "actUpdOssidAccTp", "actCorrOssidUslSm", "actDelOssidHd", "actDelOssidTmp",
+                                    "actOssidAccLst"};
+  const std::set<QString> itmActs = {"actOssidHdItmAdd", "actOssidAccIns"};
+  struct TCase {
+    const char* Name;
+    int Closed, Locked;
+    std::set<QString> Item;  // the item actions enabled
+  };
+  const TCase cases[] = {
+      {"open", 0, 0, {"actCloseOssid", "actDataEditDisabled", "actChangeDtOssidHdItm"}},
+      {"closed", 1, 0, {"actOpenOssid", "actDataEditDisabled"}},
+      {"locked", 0, 1, {"actCloseOssid", "actDataEditEnabled", "actChangeDtOssidHdItm"}},
+      {"closed and locked", 1, 1, {"actOpenOssid"}},
+  };
+  for (const TCase& c : cases) {
+    ExecCommitted({QStringLiteral("UPDATE OSSIDHDITM SET OSSIDHDITM_CLOSED = %1, OSSIDHDITM_EDIT_CLOSED = %2 "
+                                  "WHERE OSSIDHDITM_ID = 10")
+                       .arg(c.Closed)
+                       .arg(c.Locked)});
+    Frm->actRefreshDSExecute();
+    GoItem(cItmOms);
+    std::set<QString> want = hdActs;
+    want.insert(itmActs.begin(), itmActs.end());
+    want.insert(c.Item.begin(), c.Item.end());
+    want.insert("actOpenOssidItm");
+    EXPECT_EQ(Enabled(), want) << c.Name;
+    // The colour of the row in the grid model.
+    const int row = Dm->IBqryOssidHdItm()->RecNo() - 1;
+    const QColor bg = Frm->dbgEhOssidHdItm->CellParams(row, Dm->IBqryOssidHdItm()->FieldByName("C_CALCTP_DESCR")).Background;
+    const QColor want2 = c.Closed ? QColor(0xA6, 0xCA, 0xF0) : c.Locked ? QColor(0xC0, 0xDC, 0xC0) : QColor();
+    if (want2.isValid()) {
+      EXPECT_EQ(bg, want2) << c.Name;
+    }
+  }
+  // No sums: the period without rows.
+  ExecCommitted({"DELETE FROM REESTR WHERE OSSIDHDITM_ID = 9"});
+  Frm->actRefreshDSExecute();
+  GoPeriod(cHdFeb);
+  std::set<QString> noSums = hdActs;
+  noSums.insert(itmActs.begin(), itmActs.end());
+  noSums.insert({"actCloseOssid", "actDataEditDisabled", "actChangeDtOssidHdItm"});
+  EXPECT_EQ(Enabled(), noSums);
+  // No periods at all.
+  ExecCommitted({"UPDATE OSSIDHDITM SET LPU_ID = 2"});
+  Frm->actRefreshDSExecute();
+  EXPECT_EQ(Enabled(), std::set<QString>{"actCalcReestr"});
+  // The actions of the next steps stay disabled with the hint; the account kind's one is never on.
+  for (const TfrmReestr::TActionRule& r : Frm->ActionRules())
+    if (!r.Enabled) {
+      EXPECT_EQ(r.Action->toolTip(), NotImplementedHint()) << r.Action->objectName().toStdString();
+    }
+  EXPECT_FALSE(Frm->Action("actReplaceOssidAccTpId")->isEnabled());
+  EXPECT_TRUE(Frm->findChild<QWidget*>(QStringLiteral("SpeedButton3"))->isVisibleTo(Frm));
+}
+
+TEST_F(ReestrWinTest, CalculationNeedsThePaymentKindAndGoesToThePeriodItWorkedOn) {
+  gGlbVar->TppCdOms = -1;
+  Trigger("actCalcReestr");
+  EXPECT_EQ(Boxes->Last(), QStringLiteral("Глобальной константе 'Код вида оплаты ОМС' не присвоено значение "
+                                          "(см. Главное меню -> Сервис -> Константы)"));
+  EXPECT_TRUE(Calls().isEmpty());
+  gGlbVar->TppCdOms = 1;
+  // No period yet: the current month; the library reports it worked on February.
+  ExecCommitted({"UPDATE OSSIDHDITM SET LPU_ID = 2"});
+  Frm->actRefreshDSExecute();
+  const int month = QDate::currentDate().year() * 100 + QDate::currentDate().month();
+  ExecCommitted({"UPDATE OSSIDHDITM SET LPU_ID = 1"});
+  Answers(QStringLiteral("1;hd=202402"));
+  Trigger("actCalcReestr");
+  EXPECT_TRUE(Calls().contains(QStringLiteral("Ossid.SetHelpContext 531")));
+  ASSERT_EQ(Ops().size(), 1);
+  EXPECT_TRUE(Ops().first().startsWith(QStringLiteral("Ossid.CalcRegistry lpu=1 hd=%1 ").arg(month)));
+  EXPECT_EQ(Dm->IBqryOssidHd()->FieldValue(QStringLiteral("OSSIDHD_ID")).toInt(), int(cHdFeb));
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+}
+
+// Success is reported only when the operation ran.
+TEST_F(ReestrWinTest, SubstitutionsReportOnlyAnOperationThatRan) {
+  struct TCase {
+    const char* Action;
+    const char* Slot;
+    const char* Done;
+  };
+  const TCase cases[] = {
+      {"actUpdOssidPrice", "SetRegistryPrice", "Подстановка цен выполнена успешно"},
+      {"actUpdOssidTp", "SetRegistryKind", "Подстановка вида реестра выполнена успешно"},
+      {"actUpdOssidAccTp", "SetAccountKind", "Подстановка вида счета выполнена успешно"},
+      {"actCorrOssidUslSm", "CorrRegistryRounding", "Коррекция округления стоимости услуг выполнена успешно"},
+  };
+  for (const TCase& c : cases) {
+    for (const char* answers : {"1,1", "2", "1,0"}) {
+      Boxes->Clear();
+      ClearCalls();
+      Answers(QLatin1String(answers));
+      Trigger(c.Action);
+      const QString ctx = QStringLiteral("%1 %2").arg(QLatin1String(c.Action), QLatin1String(answers));
+      const bool cancelled = answers[0] == '2';
+      ASSERT_EQ(Ops().size(), cancelled ? 0 : 1) << ctx.toStdString();
+      if (!cancelled) {
+        EXPECT_TRUE(Ops().first().startsWith(QStringLiteral("Ossid.%1 lpu=1 hd=202403 ").arg(QLatin1String(c.Slot))))
+            << Ops().first().toStdString();
+      }
+      const QStringList want = QLatin1String(answers) == QLatin1String("1,1") ? QStringList{QString::fromUtf8(c.Done)}
+                                                                               : QStringList();
+      EXPECT_EQ(Boxes->Texts(), want) << ctx.toStdString();
+    }
+  }
+}
+
+TEST_F(ReestrWinTest, ItemsAreClosedLockedAndReDatedAfterTheirQuestion) {
+  GoItem(cItmOms);
+  Boxes->SetAnswer(false);
+  Trigger("actCloseOssid");
+  EXPECT_EQ(Boxes->Last(), QStringLiteral("Закрыть отчетный период: 2024.03 Вид расчета: %1?")
+                               .arg(Dm->IBqryOssidHdItm()->FieldByName("C_CALCTP_DESCR")->AsString()));
+  EXPECT_EQ(ItemFlag("OSSIDHDITM_CLOSED", cItmOms), 0);
+  Boxes->SetAnswer(true);
+  struct TStep {
+    const char* Action;
+    const char* Column;
+    int Value;
+    const char* Info;
+  };
+  const TStep steps[] = {
+      {"actCloseOssid", "OSSIDHDITM_CLOSED", 1, nullptr},
+      {"actOpenOssid", "OSSIDHDITM_CLOSED", 0, nullptr},
+      {"actDataEditDisabled", "OSSIDHDITM_EDIT_CLOSED", 1, "Изменение данных запрещено!"},
+      {"actDataEditEnabled", "OSSIDHDITM_EDIT_CLOSED", 0, "Изменение данных разрешено!"},
+  };
+  for (const TStep& s : steps) {
+    Boxes->Clear();
+    Trigger(s.Action);
+    EXPECT_EQ(ItemFlag(s.Column, cItmOms), s.Value) << s.Action;
+    EXPECT_EQ(Dm->IBqryOssidHdItm()->FieldValue(QStringLiteral("OSSIDHDITM_ID")).toInt(), int(cItmOms)) << s.Action;
+    ASSERT_EQ(Boxes->Texts().size(), s.Info ? 2 : 1) << s.Action;
+    if (s.Info) {
+      EXPECT_EQ(Boxes->Last(), QString::fromUtf8(s.Info));
+    }
+  }
+  EXPECT_TRUE(Boxes->Texts().first().startsWith(QStringLiteral("Разрешить изменение данных в отчетный период: 2024.03")));
+
+  // The dates in the editor, which gets the item in edit mode.
+  Trigger("actChangeDtOssidHdItm");
+  EXPECT_EQ(gStand.HdItmEdtState, int(dsEdit));
+  EXPECT_EQ(Value("SELECT OSSIDHDITM_DT_END FROM OSSIDHDITM WHERE OSSIDHDITM_ID = 10").toDate(), QDate(2024, 3, 30));
+  EXPECT_EQ(Dm->IBqryOssidHdItm()->FieldValue(QStringLiteral("OSSIDHDITM_DT_END")).toDate(), QDate(2024, 3, 30));
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+}
+
+TEST_F(ReestrWinTest, PeriodsAndTheirRowsAreDeletedAfterTheQuestion) {
+  Boxes->SetAnswer(false);
+  Trigger("actDelOssidTmp");
+  EXPECT_EQ(Boxes->Texts(), QStringList{QStringLiteral("Удалить расчетные данные отчетного периода 2024.03 ?")});
+  EXPECT_GT(Value("SELECT COUNT(*) FROM REESTR WHERE OSSIDHD_ID = 202403").toInt(), 0);
+  Boxes->SetAnswer(true);
+  Boxes->Clear();
+  Trigger("actDelOssidTmp");
+  EXPECT_EQ(Boxes->Last(), QStringLiteral("Расчетные данные отчетного периода 2024.03 удалены успешно!"));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM REESTR WHERE OSSIDHD_ID = 202403").toInt(), 0);
+  EXPECT_FALSE(Frm->Action("actOpenOssidItm")->isEnabled());
+  Boxes->Clear();
+  Trigger("actDelOssidHd");
+  EXPECT_EQ(Boxes->Texts(), (QStringList{QStringLiteral("Удалить отчетный период 2024.03 ?"),
+                                         QStringLiteral("Отчетный период 2024.03 удален успешно!")}));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM OSSIDHDITM WHERE OSSIDHD_ID = 202403").toInt(), 0);
+  EXPECT_EQ(Dm->IBqryOssidHd()->RecordCount(), 1);
+}
+
+TEST_F(ReestrWinTest, TheDetailTabOpensTheAccountsOfTheContractKind) {
+  Dm->CopyOssidAccCust();  // a stale buffer is emptied on entering
+  OpenDetail(cItmOms, QVariant());
+  EXPECT_EQ(Frm->lblOssidHd->text(), QStringLiteral("2024.03"));
+  EXPECT_TRUE(Dm->IsBufEmpty());
+  EXPECT_EQ(Dm->IBqryOssidAcc()->RecordCount(), 1);  // account 500, no contract kind
+  EXPECT_EQ(Frm->PageControlOssidItm->currentIndex(), 0);
+  EXPECT_FALSE(Frm->Action("actCalcReestr")->isEnabled());
+  EXPECT_FALSE(Frm->Action("actPasteRecvizFromBuff")->isEnabled());
+  Trigger("actCopyRecvizIntoBuff");
+  EXPECT_TRUE(Frm->Action("actPasteRecvizFromBuff")->isEnabled());
+  // No group selected: neither move.
+  EXPECT_FALSE(Frm->Action("actIncludeInOssidAcc")->isEnabled());
+  EXPECT_FALSE(Frm->Action("actExcludeFromOssidAcc")->isEnabled());
+  Pick(Frm->dbgEhOssidItm, 0);
+  ASSERT_FALSE(Frm->dbgEhOssidItm->SelectedRows().empty());
+  Frm->UpdateActions();
+  EXPECT_TRUE(Frm->Action("actIncludeInOssidAcc")->isEnabled());
+
+  // Back on the first tab the detail lists are closed; a sums row without accounts starts on the groups.
+  Frm->PageControl->setCurrentIndex(0);
+  EXPECT_FALSE(Dm->IBqryOssidAcc()->Active());
+  EXPECT_FALSE(Dm->IBqryOssidItm()->Active());
+  OpenDetail(cItmCntrct, 1);
+  EXPECT_TRUE(Dm->IBqryOssidAcc()->IsEmpty());
+  EXPECT_EQ(Frm->PageControlOssidItm->currentIndex(), 1);
+  const std::set<QString> noAcc = Enabled();
+  for (const char* a : {"actOssidAccEdt", "actOssidAccDel", "actOssidAccPrsCnt", "actOssidAccFItmCreate",
+                        "actCopyRecvizIntoBuff", "actIncludeInOssidAcc"})
+    EXPECT_EQ(noAcc.count(QLatin1String(a)), 0u) << a;
+  EXPECT_EQ(noAcc.count(QStringLiteral("actOssidAccIns")), 1u);
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+}
+
+TEST_F(ReestrWinTest, AccountsAreCreatedWithTheLastDefaultsChangedAndDeleted) {
+  OpenDetail(cItmOms, QVariant());
+  gStand.Nmb = QStringLiteral("17");
+  gStand.AccDt = QDate(2024, 4, 10);
+  gStand.AccFmtOut = 2;
+  gStand.AccAddrFmt = 1;
+  Trigger("actOssidAccIns");
+  EXPECT_EQ(gStand.AccMode, 0);
+  EXPECT_EQ(gStand.SeenAccDt.toDate(), QDate::currentDate());
+  EXPECT_EQ(gStand.SeenFmtOut, 0);
+  ASSERT_EQ(Dm->IBqryOssidAcc()->RecordCount(), 2);
+  EXPECT_EQ(Dm->IBqryOssidAcc()->FieldValue(QStringLiteral("OSSIDACC_NMB")).toString(), QStringLiteral("17"));
+  const int newId = Dm->IBqryOssidAcc()->FieldValue(QStringLiteral("OSSIDACC_ID")).toInt();
+  EXPECT_EQ(Value(QStringLiteral("SELECT OSSIDHDITM_ID FROM OSSIDACCOUNT WHERE OSSIDACC_ID = %1").arg(newId)).toInt(),
+            int(cItmOms));
+  // The next new account starts from the last one saved.
+  gStand.Ok = false;
+  Trigger("actOssidAccIns");
+  EXPECT_EQ(gStand.SeenAccDt.toDate(), QDate(2024, 4, 10));
+  EXPECT_EQ(gStand.SeenFmtOut, 2);
+  EXPECT_EQ(gStand.SeenAddrFmt, 1);
+  EXPECT_EQ(Dm->IBqryOssidAcc()->RecordCount(), 2);
+  // Changing keeps the defaults.
+  gStand.Ok = true;
+  gStand.Nmb = QStringLiteral("18");
+  gStand.AccDt = QDate(2024, 4, 12);
+  gStand.AccFmtOut = 0;
+  Trigger("actOssidAccEdt");
+  EXPECT_EQ(gStand.AccMode, 1);
+  EXPECT_EQ(Dm->IBqryOssidAcc()->FieldValue(QStringLiteral("OSSIDACC_NMB")).toString(), QStringLiteral("18"));
+  EXPECT_EQ(Frm->NewAccDt, QDate(2024, 4, 10));
+  // Deleting asks first.
+  Boxes->SetAnswer(false);
+  Trigger("actOssidAccDel");
+  EXPECT_EQ(Boxes->Last(), QStringLiteral("Удалить счет №: 18 от 12.04.2024?"));
+  EXPECT_EQ(Dm->IBqryOssidAcc()->RecordCount(), 2);
+  Boxes->SetAnswer(true);
+  Trigger("actOssidAccDel");
+  Dm->IBqryOssidAcc()->Locate(QStringLiteral("OSSIDACC_ID"), int(cAccFree));
+  Trigger("actOssidAccDel");
+  EXPECT_TRUE(Dm->IBqryOssidAcc()->IsEmpty());
+  EXPECT_EQ(Dm->dSrcOssidAccFI()->DataSet(), nullptr);  // the last account gone: no invoice items
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM OSSIDACCOUNT WHERE OSSIDHDITM_ID = 10 AND CNTRCTTP_ID IS NULL").toInt(), 0);
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+}
+
+TEST_F(ReestrWinTest, GroupsMoveIntoAndOutOfTheAccountAndItsPatientsAreCounted) {
+  OpenDetail(cItmOms, QVariant());
+  const int groups = Dm->IBqryOssidItm()->RecordCount();
+  ASSERT_GT(groups, 1);
+  Pick(Frm->dbgEhOssidItm, 0);
+  Boxes->SetAnswer(false);
+  Trigger("actIncludeInOssidAcc");
+  EXPECT_EQ(Boxes->Last(), QStringLiteral("Добавить выделенные элементы к счету: №15 от 05.04.2024 ?"));
+  EXPECT_EQ(Dm->IBqryOssidItm()->RecordCount(), groups);
+  Boxes->SetAnswer(true);
+  Pick(Frm->dbgEhOssidItm, 0);
+  Trigger("actIncludeInOssidAcc");
+  EXPECT_LT(Dm->IBqryOssidItm()->RecordCount(), groups);
+  EXPECT_GT(Value("SELECT OSSIDACC_SM FROM OSSIDACCOUNT WHERE OSSIDACC_ID = 500").toDouble(), 0);
+  ASSERT_FALSE(Dm->IBqryOssidItmAcc()->IsEmpty());
+  Boxes->Clear();
+  Trigger("actOssidAccPrsCnt");
+  EXPECT_EQ(Boxes->Last(), QStringLiteral("Для счета №: 15 от 05.04.2024 количество пациентов равно: 1"));
+  Frm->PageControlOssidItm->setCurrentIndex(0);
+  for (int r = 0; r < Dm->IBqryOssidItmAcc()->RecordCount(); ++r) Pick(Frm->dbgEhOssidItmAcc, r);
+  Trigger("actExcludeFromOssidAcc");
+  EXPECT_EQ(Boxes->Last(), QStringLiteral("Исключить выделенные элементы из счета: №15 от 05.04.2024 ?"));
+  EXPECT_TRUE(Dm->IBqryOssidItmAcc()->IsEmpty());
+  EXPECT_EQ(Dm->IBqryOssidItm()->RecordCount(), groups);
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+}
+
+TEST_F(ReestrWinTest, InvoiceItemsAreComposedByTheLibraryAndEditedInTheGrid) {
+  OpenDetail(cItmOms, QVariant());
+  // Kind 0: the account alone.
+  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACCFTP_ID = 0, OSSIDACC_FMTOUT_ID = 3 WHERE OSSIDACC_ID = 500"});
+  Frm->actRefreshDSExecute();
+  Trigger("actOssidAccFItmCreate");
+  ASSERT_EQ(Ops().size(), 1);
+  EXPECT_TRUE(Ops().last().startsWith(QStringLiteral("Ossid.MakeAccountItems lpu=1 hd=")));
+  EXPECT_TRUE(Ops().last().contains(QStringLiteral(" acc=500 ")));
+  EXPECT_TRUE(Ops().last().endsWith(QStringLiteral(" accid=500 fmt=3")));
+  // Kind 1: the ids of the dialog; Cancel runs nothing.
+  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACCFTP_ID = 1 WHERE OSSIDACC_ID = 500"});
+  Frm->actRefreshDSExecute();
+  ClearCalls();
+  gStand.Ok = false;
+  Trigger("actOssidAccFItmCreate");
+  EXPECT_TRUE(Ops().isEmpty());
+  gStand.Ok = true;
+  gStand.PrmAccIds = QStringLiteral("500,501");
+  Trigger("actOssidAccFItmCreate");
+  EXPECT_EQ(gStand.PrmItem, int(cItmOms));
+  ASSERT_EQ(Ops().size(), 1);
+  EXPECT_TRUE(Ops().last().contains(QStringLiteral(" acc=500,501 ")));
+  // Another kind: nothing, no message.
+  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACCFTP_ID = 2 WHERE OSSIDACC_ID = 500"});
+  Frm->actRefreshDSExecute();
+  ClearCalls();
+  Boxes->Clear();
+  Trigger("actOssidAccFItmCreate");
+  EXPECT_TRUE(Ops().isEmpty());
+  EXPECT_TRUE(Boxes->Texts().isEmpty());
+
+  // The invoice tab takes the account shortcuts away; F9 edits and F2 posts.
+  Frm->PageControlOssidItm->setCurrentIndex(2);
+  EXPECT_TRUE(Frm->Action("actOssidAccIns")->shortcut().isEmpty());
+  EXPECT_TRUE(Frm->Action("actOssidAccEdt")->shortcut().isEmpty());
+  EXPECT_TRUE(Frm->Action("actOssidAccDel")->shortcut().isEmpty());
+  TDataSet* fi = Dm->IBqryOssidAccFI();
+  ASSERT_EQ(Frm->ActiveDataSet(), fi);
+  ASSERT_TRUE(fi->Active() && !fi->IsEmpty());
+  QTest::keyClick(Frm->dbgEhOssidAccFI, Qt::Key_F9);
+  EXPECT_EQ(fi->State(), dsEdit);
+  fi->FieldByName(QStringLiteral("OSSIDACCFI_NAME"))->SetValue(QStringLiteral("Прием врача"));
+  QTest::keyClick(Frm->dbgEhOssidAccFI, Qt::Key_F2);
+  EXPECT_EQ(fi->State(), dsBrowse);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM OSSIDACCOUNTFITM WHERE OSSIDACCFI_NAME = 'Прием врача'").toInt(), 1);
+  // Ctrl+Enter is offered on the service code only.
+  Frm->dbgEhOssidAccFI->SetSelectedField(QStringLiteral("OSSIDACCFI_NAME"));
+  Frm->dbgEhOssidAccFI->setFocus();
+  Frm->UpdateActions();
+  EXPECT_FALSE(Frm->Action("actLookup")->isEnabled());
+  // Back to the groups: the shortcuts return.
+  Frm->PageControlOssidItm->setCurrentIndex(1);
+  EXPECT_EQ(Frm->Action("actOssidAccIns")->shortcut(), QKeySequence(Qt::Key_Insert));
+  EXPECT_EQ(Frm->Action("actOssidAccEdt")->shortcut(), QKeySequence(Qt::Key_F9));
+  EXPECT_EQ(Frm->Action("actOssidAccDel")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+}
+
+// Registered as the program registers them, the dialogs themselves open.
+TEST_F(ReestrWinTest, TheWindowOpensTheAccountDialogsOfTheProgram) {
+  RegisterRegistryForms();
+  QStringList shown;
+  const auto reject = [&shown](TFormBase* d) {
+    shown << QString::fromLatin1(d->metaObject()->className()) + QLatin1Char(' ') + d->windowTitle();
+    d->reject();
+  };
+  OnModal<TfrmOssidHdItmEdt>(reject);
+  Trigger("actChangeDtOssidHdItm");
+  OnModal<TfrmOssidAccLst>(reject);
+  Trigger("actOssidAccLst");
+  OpenDetail(cItmOms, QVariant());
+  OnModal<TfrmOssidAccEdt>(reject);
+  Trigger("actOssidAccIns");
+  ASSERT_EQ(shown.size(), 3);
+  EXPECT_TRUE(shown[0].startsWith(QStringLiteral("TfrmOssidHdItmEdt"))) << shown[0].toStdString();
+  EXPECT_EQ(shown[1], QStringLiteral("TfrmOssidAccLst Счета за период: 2024.03"));
+  EXPECT_TRUE(shown[2].startsWith(QStringLiteral("TfrmOssidAccEdt"))) << shown[2].toStdString();
+  EXPECT_EQ(Dm->IBqryOssidAcc()->RecordCount(), 1);
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+}
+
+TEST_F(ReestrWinTest, TheInvoicePrintsAndTheServiceCodeIsLookedUp) {
+  ExecCommitted({"UPDATE USL SET USL_CD_JOIN = 'A01', USL_ACCFI_NAME = 'Прием врача', USL_DT_BEG = '01.01.2000' "
+                 "WHERE USL_CD = 1",
+                 "INSERT INTO USLPRICE (USLPR_ID, USL_CD, TPP_CD, USLPR_DT, USLPR_PRICE) VALUES (1, 1, 1, '01.01.2000', 90)"});
+  gDtMdValidate = new TDtMdValidate(nullptr, DtMdObj());
+  const auto freeValidate = qScopeGuard([] {
+    delete gDtMdValidate;
+    gDtMdValidate = nullptr;
+  });
+  OpenDetail(cItmOms, QVariant());
+  SetReportDir(QStringLiteral(CORVINA_DIST_REPORT_DIR "/"));
+  int shows = 0;
+  TRepShowHandler prev = RepSetShowHandler([&shows](TfrxReport&) { ++shows; });
+  Trigger("actOssidAccFPrint");
+  RepSetShowHandler(prev);
+  SetReportDir(QString());
+  EXPECT_EQ(shows, 1);
+  // Ctrl+Enter in the invoice grid on "Код услуги" offers the services.
+  Frm->PageControlOssidItm->setCurrentIndex(2);
+  Frm->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Frm));
+  Frm->dbgEhOssidAccFI->setFocus();
+  Frm->dbgEhOssidAccFI->SetSelectedField(QStringLiteral("USL_CD_JOIN"));
+  Frm->UpdateActions();
+  ASSERT_TRUE(Frm->Action("actLookup")->isEnabled());
+  QString caption;
+  QStringList offered;
+  OnModal<TfrmLookupEh>([&caption, &offered](TfrmLookupEh* d) {
+    caption = d->windowTitle();
+    TDataSet* ds = d->LookupDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) offered << ds->Field(0)->AsString();
+    if (ds->Locate(ds->Field(0)->FieldName(), QStringLiteral("A01"))) d->btnOk->click();
+    else d->reject();
+  });
+  QTest::keyClick(Frm->dbgEhOssidAccFI, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(caption, QStringLiteral("Услуга"));
+  EXPECT_TRUE(offered.contains(QStringLiteral("A01"))) << offered.join('|').toStdString();
+  TDataSet* fi = Dm->IBqryOssidAccFI();
+  EXPECT_EQ(fi->State(), dsEdit);
+  EXPECT_EQ(fi->FieldByName(QStringLiteral("USL_CD_JOIN"))->AsString(), QStringLiteral("A01"));
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+}
+
+TEST_F(ReestrWinTest, RequisitesAreCopiedFromOneAccountIntoAnother) {
+  ExecCommitted({"INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDACCTP_ID, OSSIDACC_NMB, OSSIDACC_DT, RGN_CD, "
+                 "OSSIDACC_FMTINP_ID, OSSIDACC_FMTOUT_ID, OSSIDACC_CUST_NAME, OSSIDACC_NOTES) VALUES (502, 10, 0, '19', "
+                 "'07.04.2024', '72', 0, 0, 'ТФОМС', 'Примечание')"});
+  OpenDetail(cItmOms, QVariant());
+  TDataSet* acc = Dm->IBqryOssidAcc();
+  ASSERT_TRUE(acc->Locate(QStringLiteral("OSSIDACC_ID"), 502));
+  Trigger("actCopyRecvizIntoBuff");
+  ASSERT_TRUE(acc->Locate(QStringLiteral("OSSIDACC_ID"), int(cAccFree)));
+  Trigger("actPasteRecvizFromBuff");
+  EXPECT_EQ(Value("SELECT OSSIDACC_CUST_NAME FROM OSSIDACCOUNT WHERE OSSIDACC_ID = 500").toString(), QStringLiteral("ТФОМС"));
+  EXPECT_EQ(Value("SELECT OSSIDACC_NOTES FROM OSSIDACCOUNT WHERE OSSIDACC_ID = 500").toString(), QStringLiteral("Примечание"));
+  EXPECT_EQ(acc->FieldValue(QStringLiteral("OSSIDACC_ID")).toInt(), int(cAccFree));  // back on the account
+  EXPECT_FALSE(Frm->Action("actPasteRecvizFromBuff")->isEnabled());  // the buffer is empty again
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+}
