@@ -6,6 +6,7 @@
 // file name is built from the institution's code, the customer, the period,
 // the registry type and the number.
 #include "FormBase.h"
+#include "ReestrDialogs.h"
 
 class QCheckBox;
 class QComboBox;
@@ -22,15 +23,15 @@ class TDtMdReestr;
 class TOssidAcc;
 class TframeChLstBox;
 
-class TfrmOssidAccEdt : public TFormBase {
+class TfrmOssidAccEdt : public TFormBase, public IOssidAccEdtForm {
   Q_OBJECT
 public:
   explicit TfrmOssidAccEdt(QWidget* owner = nullptr);
   ~TfrmOssidAccEdt() override;
 
-  void SetDtMdReestr(TDtMdReestr* dm) { FDm = dm; }
-  void SetOssidAcc(TOssidAcc* acc) { FAcc = acc; }  // owned by the caller
-  void SetEditMode(int mode) { FMode = mode; }
+  void SetDtMdReestr(TDtMdReestr* dm) override { FDm = dm; }
+  void SetOssidAcc(TOssidAcc* acc) override { FAcc = acc; }  // owned by the caller
+  void SetEditMode(int mode) override { FMode = mode; }
 
   void OkClick();
   // The handlers the controls run, for the window and its tests.

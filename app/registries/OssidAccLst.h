@@ -3,6 +3,7 @@
 // sums, and the printing of that list from "OssidAccLst.fr3". Each entry of
 // the list owns the account record made from its row.
 #include "FormBase.h"
+#include "ReestrDialogs.h"
 
 #include <memory>
 #include <vector>
@@ -14,15 +15,15 @@ class TDtMdReestr;
 class TIBQuery;
 class TOssidAcc;
 
-class TfrmOssidAccLst : public TFormBase {
+class TfrmOssidAccLst : public TFormBase, public IOssidAccLstForm {
   Q_OBJECT
 public:
   explicit TfrmOssidAccLst(QWidget* owner = nullptr);
   ~TfrmOssidAccLst() override;
 
-  void SetDtMdReestr(TDtMdReestr* dm) { FDm = dm; }
-  void SetQry(TIBQuery* query) { FQry = query; }
-  void SetOssidHdId(int id) { FOssidHdId = id; }
+  void SetDtMdReestr(TDtMdReestr* dm) override { FDm = dm; }
+  void SetQry(TIBQuery* query) override { FQry = query; }
+  void SetOssidHdId(int id) override { FOssidHdId = id; }
   // Refills the list from the account query; selects the account accId, the first one for -1.
   void FillLst(int ossidHdId, int accId);
   // The record of the selected entry, or nullptr.

@@ -3,18 +3,19 @@
 // data module has opened for editing; OK writes them only when they lie in
 // the item's reporting period, else the dialog stays open.
 #include "FormBase.h"
+#include "ReestrDialogs.h"
 
 class QDateEdit;
 class QLabel;
 class TDtMdReestr;
 
-class TfrmOssidHdItmEdt : public TFormBase {
+class TfrmOssidHdItmEdt : public TFormBase, public IOssidHdItmEdtForm {
   Q_OBJECT
 public:
   explicit TfrmOssidHdItmEdt(QWidget* owner = nullptr);
 
   // The module whose edited item is shown (opened by the caller); before ShowModal.
-  void SetDtMdReestr(TDtMdReestr* dm);
+  void SetDtMdReestr(TDtMdReestr* dm) override;
   void OkClick();
 
   QLabel* lblOssidHd;

@@ -7,6 +7,7 @@
 #include "Exceptions.h"
 #include "StrList.h"
 #include "UframeChLstBox.h"
+#include "VarUtils.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -51,3 +52,5 @@ void TfrmPrmOssidAccF::OkClick() {
   if (FAccIdSet.isEmpty()) throw Exception(QStringLiteral("Нет выбранных счетов!"));
   SetModalResult(QDialog::Accepted);
 }
+
+void TfrmPrmOssidAccF::SetOssidAccTpId(const QVariant& id) { FOssidAccTpId = int(VarToIntDef(id, 0)); }

@@ -3,20 +3,21 @@
 // and account kind for building invoice items; OK gives the checked account
 // ids as an explicit comma list (also when every account is checked).
 #include "FormBase.h"
+#include "ReestrDialogs.h"
 
 class TIBQuery;
 class TframeChLstBox;
 
-class TfrmPrmOssidAccF : public TFormBase {
+class TfrmPrmOssidAccF : public TFormBase, public IPrmOssidAccFForm {
   Q_OBJECT
 public:
   explicit TfrmPrmOssidAccF(QWidget* owner = nullptr);
   ~TfrmPrmOssidAccF() override;
 
-  void SetQry(TIBQuery* query) { FQry = query; }
-  void SetOssidHdItmId(int id) { FOssidHdItmId = id; }
-  void SetOssidAccTpId(int id) { FOssidAccTpId = id; }
-  const QString& AccIdSet() const { return FAccIdSet; }
+  void SetQry(TIBQuery* query) override { FQry = query; }
+  void SetOssidHdItmId(int id) override { FOssidHdItmId = id; }
+  void SetOssidAccTpId(const QVariant& id) override;
+  QString AccIdSet() const override { return FAccIdSet; }
   void OkClick();
 
   TframeChLstBox* frameChLstBoxOssidAcc;

@@ -20,10 +20,6 @@
 #include "IBQuery.h"
 #include "LookupEh.h"
 #include "OssidAcc.h"
-#include "OssidAccEdt.h"
-#include "OssidAccLst.h"
-#include "OssidHdItmEdt.h"
-#include "PrmOssidAccF.h"
 #include "OssidPrm.h"
 #include "OssidProc.h"
 #include "UnGlbVar.h"
@@ -1094,62 +1090,4 @@ void TfrmReestr::actLookupExecute() {
       VarNull(), gPrivVar ? gPrivVar->DtWork : QDate::currentDate());
   if (lookup) ShowLookupEhForField(FDm->IBqryOssidAccFI(), QStringLiteral("USL_CD_JOIN"), lookup, false, 0,
                                    QStringLiteral("Услуга"));
-}
-
-// ---- the dialogs with the interfaces the window opens them by ---------------------------------
-
-namespace {
-
-class TOssidAccEdtDlg : public TfrmOssidAccEdt, public IOssidAccEdtForm {
-public:
-  using TDialog = TfrmOssidAccEdt;
-  using TfrmOssidAccEdt::TfrmOssidAccEdt;
-  void SetDtMdReestr(TDtMdReestr* dm) override { TfrmOssidAccEdt::SetDtMdReestr(dm); }
-  void SetOssidAcc(TOssidAcc* acc) override { TfrmOssidAccEdt::SetOssidAcc(acc); }
-  void SetEditMode(int mode) override { TfrmOssidAccEdt::SetEditMode(mode); }
-};
-
-class TOssidAccLstDlg : public TfrmOssidAccLst, public IOssidAccLstForm {
-public:
-  using TDialog = TfrmOssidAccLst;
-  using TfrmOssidAccLst::TfrmOssidAccLst;
-  void SetDtMdReestr(TDtMdReestr* dm) override { TfrmOssidAccLst::SetDtMdReestr(dm); }
-  void SetQry(TIBQuery* qry) override { TfrmOssidAccLst::SetQry(qry); }
-  void SetOssidHdId(int ossidHdId) override { TfrmOssidAccLst::SetOssidHdId(ossidHdId); }
-};
-
-class TPrmOssidAccFDlg : public TfrmPrmOssidAccF, public IPrmOssidAccFForm {
-public:
-  using TDialog = TfrmPrmOssidAccF;
-  using TfrmPrmOssidAccF::TfrmPrmOssidAccF;
-  void SetQry(TIBQuery* qry) override { TfrmPrmOssidAccF::SetQry(qry); }
-  void SetOssidHdItmId(int itemId) override { TfrmPrmOssidAccF::SetOssidHdItmId(itemId); }
-  void SetOssidAccTpId(const QVariant& accTpId) override {
-    TfrmPrmOssidAccF::SetOssidAccTpId(int(VarToIntDef(accTpId, 0)));
-  }
-  QString AccIdSet() const override { return TfrmPrmOssidAccF::AccIdSet(); }
-};
-
-class TOssidHdItmEdtDlg : public TfrmOssidHdItmEdt, public IOssidHdItmEdtForm {
-public:
-  using TDialog = TfrmOssidHdItmEdt;
-  using TfrmOssidHdItmEdt::TfrmOssidHdItmEdt;
-  void SetDtMdReestr(TDtMdReestr* dm) override { TfrmOssidHdItmEdt::SetDtMdReestr(dm); }
-};
-
-// Registers the adapter Dlg under its dialog's class name and meta-object: it adds only the interface.
-template <class Dlg>
-void RegisterDialog(const char* className) {
-  using TBase = typename Dlg::TDialog;
-  RegisterFormClass(QLatin1String(className),
-                    {&TBase::staticMetaObject, [](QWidget* owner) -> TFormBase* { return new Dlg(owner); }});
-}
-
-}  // namespace
-
-void RegisterReestrDialogs() {
-  RegisterDialog<TOssidAccEdtDlg>("TfrmOssidAccEdt");
-  RegisterDialog<TOssidAccLstDlg>("TfrmOssidAccLst");
-  RegisterDialog<TPrmOssidAccFDlg>("TfrmPrmOssidAccF");
-  RegisterDialog<TOssidHdItmEdtDlg>("TfrmOssidHdItmEdt");
 }

@@ -12,6 +12,7 @@
 // change of its lists. An action whose work is not built yet has no rule:
 // it stays disabled with the "not built" hint.
 #include "FormBase.h"
+#include "ReestrDialogs.h"
 
 #include <QDate>
 #include <QString>
@@ -37,42 +38,6 @@ class TDtMdReestr;
 class TIBQuery;
 class TOssidAcc;
 class TStatusBar;
-
-// The account editor ("TfrmOssidAccEdt"), reached through the window registry:
-// given the module, the record and the mode (0 new, 1 change) before its modal run.
-class IOssidAccEdtForm {
-public:
-  virtual ~IOssidAccEdtForm() = default;
-  virtual void SetDtMdReestr(TDtMdReestr* dm) = 0;
-  virtual void SetOssidAcc(TOssidAcc* acc) = 0;
-  virtual void SetEditMode(int mode) = 0;
-};
-
-// The account list of a period ("TfrmOssidAccLst").
-class IOssidAccLstForm {
-public:
-  virtual ~IOssidAccLstForm() = default;
-  virtual void SetDtMdReestr(TDtMdReestr* dm) = 0;
-  virtual void SetQry(TIBQuery* qry) = 0;
-  virtual void SetOssidHdId(int ossidHdId) = 0;
-};
-
-// The invoice parameters ("TfrmPrmOssidAccF"): after OK the chosen account ids, joined by ",".
-class IPrmOssidAccFForm {
-public:
-  virtual ~IPrmOssidAccFForm() = default;
-  virtual void SetQry(TIBQuery* qry) = 0;
-  virtual void SetOssidHdItmId(int itemId) = 0;
-  virtual void SetOssidAccTpId(const QVariant& accTpId) = 0;
-  virtual QString AccIdSet() const = 0;
-};
-
-// The editor of an item's dates ("TfrmOssidHdItmEdt"), over the module's edited item.
-class IOssidHdItmEdtForm {
-public:
-  virtual ~IOssidHdItmEdtForm() = default;
-  virtual void SetDtMdReestr(TDtMdReestr* dm) = 0;
-};
 
 class TfrmReestr : public TFormBase {
   Q_OBJECT
@@ -190,6 +155,3 @@ private:
 // The window class of the registry window ("TfrmReestr").
 extern TfrmReestr* frmReestr;
 
-// Registers the account editor, the account list, the invoice dialog and the
-// item editor under their class names, each with the interface above.
-void RegisterReestrDialogs();

@@ -1,6 +1,10 @@
 #include "RegistryForms.h"
 
 #include "FormRegistry.h"
+#include "OssidAccEdt.h"
+#include "OssidAccLst.h"
+#include "OssidHdItmEdt.h"
+#include "PrmOssidAccF.h"
 #include "PrmOssidAccKv.h"
 #include "Reestr.h"
 
@@ -9,6 +13,9 @@
 void RegisterRegistryForms() {
   RegisterFormClass<TfrmPrmOssidAccKv>(QStringLiteral("TfrmPrmOssidAccKv"));
   RegisterFormClass<TfrmReestr>(QStringLiteral("TfrmReestr"));
-  // The account editor and list, the invoice dialog and the item editor as the registry window opens them.
-  RegisterReestrDialogs();
+  // The account editor and list, the invoice dialog and the item editor, which the registry window opens.
+  RegisterFormClass<TfrmOssidAccEdt>(QStringLiteral("TfrmOssidAccEdt"));
+  RegisterFormClass<TfrmOssidAccLst>(QStringLiteral("TfrmOssidAccLst"));
+  RegisterFormClass<TfrmPrmOssidAccF>(QStringLiteral("TfrmPrmOssidAccF"));
+  RegisterFormClass<TfrmOssidHdItmEdt>(QStringLiteral("TfrmOssidHdItmEdt"));
 }

@@ -303,7 +303,7 @@ struct TReportPrm {
   TShortStr<80> DataCheckIniSection;
   TShortStr<3> KladrCityCd;
   std::int16_t TppId;                   // ini
-  TShortStr<255> TppIdSet;              // ini
+  TZText<4096> TppIdSet;                // ini
   std::int16_t UchCd;                   // ini
   TShortStr<255> UchCdSet;              // ini
   TZText<4096> UslCdUETSet;             // ini

@@ -1,0 +1,46 @@
+#pragma once
+// The dialogs the registry window opens through the window registry, by what
+// the window hands them and reads back.
+
+#include <QString>
+#include <QVariant>
+
+class TDtMdReestr;
+class TIBQuery;
+class TOssidAcc;
+
+// The account editor ("TfrmOssidAccEdt"), reached through the window registry:
+// given the module, the record and the mode (0 new, 1 change) before its modal run.
+class IOssidAccEdtForm {
+public:
+  virtual ~IOssidAccEdtForm() = default;
+  virtual void SetDtMdReestr(TDtMdReestr* dm) = 0;
+  virtual void SetOssidAcc(TOssidAcc* acc) = 0;
+  virtual void SetEditMode(int mode) = 0;
+};
+
+// The account list of a period ("TfrmOssidAccLst").
+class IOssidAccLstForm {
+public:
+  virtual ~IOssidAccLstForm() = default;
+  virtual void SetDtMdReestr(TDtMdReestr* dm) = 0;
+  virtual void SetQry(TIBQuery* qry) = 0;
+  virtual void SetOssidHdId(int ossidHdId) = 0;
+};
+
+// The invoice parameters ("TfrmPrmOssidAccF"): after OK the chosen account ids, joined by ",".
+class IPrmOssidAccFForm {
+public:
+  virtual ~IPrmOssidAccFForm() = default;
+  virtual void SetQry(TIBQuery* qry) = 0;
+  virtual void SetOssidHdItmId(int itemId) = 0;
+  virtual void SetOssidAccTpId(const QVariant& accTpId) = 0;
+  virtual QString AccIdSet() const = 0;
+};
+
+// The editor of an item's dates ("TfrmOssidHdItmEdt"), over the module's edited item.
+class IOssidHdItmEdtForm {
+public:
+  virtual ~IOssidHdItmEdtForm() = default;
+  virtual void SetDtMdReestr(TDtMdReestr* dm) = 0;
+};
