@@ -7,11 +7,17 @@
 #include "IBTransaction.h"
 #include "MsgRecorder.h"
 #include "OssidHdItm.h"
+#include "OssidHdItmExceptEdt.h"
+#include "DMLookup.h"
+#include "Screenshot.h"
 #include "RegistryFixture.h"
 #include "SqlRows.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -328,5 +334,64 @@ TEST_F(OssidHdItm, ItemListAndSum) {
   EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT OSSIDHDITM_ID, OSSIDHDITM_SM FROM OSSIDHDITM WHERE OSSIDHDITM_SM "
                                          "IS NOT NULL ORDER BY 1")),
             QStringList({QStringLiteral("10,100.75"), QStringLiteral("12,0")}));
+}
+
+// The editor: OK without any type keeps it open with its message; a new
+// exception is inserted for the current institution, a loaded one updated.
+TEST_F(OssidHdItm, ExceptionEditor) {
+  TDtMdLookup lookup(nullptr, DtMdObj());
+  GlbVarGet(DtMdObj())->LpuId = cLpu;
+  Fix().HdItm(10, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31));
+  MsgRecorder msgs;
+  TOssidHdItmExcept x(nullptr, DtMdObj());
+  x.IdPar = 10;
+  x.DtBeg = QDate(2024, 2, 20);
+  x.DtEnd = QDate(2024, 3, 10);
+  {
+    TfrmOssidHdItmExceptEdt dlg(nullptr, DtMdObj());
+    dlg.SetExcept(&x);
+    dlg.show();
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Исключение"));
+    ASSERT_GT(dlg.cmbBxUslTp->count(), 1);
+    EXPECT_EQ(dlg.cmbBxRgnTp->currentIndex(), 0);
+    EXPECT_EQ(dlg.cmbBxRgnTp->itemText(0), QString());
+    EXPECT_EQ(dlg.dtTmPckDtBeg->date(), QDate(2024, 2, 20));
+    auto* ok = dlg.findChild<QPushButton*>(QStringLiteral("btnOk"));
+    ok->click();
+    EXPECT_EQ(msgs.Last(), QStringLiteral("Не выбрано ни одного параметра!"));
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(x.Id, -1);
+    dlg.cmbBxUslTp->setCurrentIndex(1);
+    SaveScreenshot(dlg, QStringLiteral("frmOssidHdItmExceptEdt"));
+    ok->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  }
+  ASSERT_NE(x.Id, -1);
+  const int uslTp = x.UslTpId.toInt();
+  const QString sel =
+      QStringLiteral("SELECT LPU_ID, RGNTP_ID, USLTP_ID, PRGTP_ID, CAST(OSSIDHDITM_DT_END AS VARCHAR(10)) FROM "
+                     "OSSIDHDITM WHERE OSSIDHDITM_ID = %1")
+          .arg(x.Id);
+  EXPECT_EQ(SqlRows(Db(), sel), QStringList{QStringLiteral("5,NULL,%1,NULL,2024-03-10").arg(uslTp)});
+
+  // The loaded exception shows its values; OK updates its row.
+  TOssidHdItmParam p;
+  ASSERT_TRUE(Module->LoadOssidHdItmParam(10, p));
+  ASSERT_EQ(p.Excepts.size(), 1u);
+  TOssidHdItmExcept& loaded = *p.Excepts[0];
+  loaded.DtMdObj = DtMdObj();
+  {
+    TfrmOssidHdItmExceptEdt dlg(nullptr, DtMdObj());
+    dlg.SetExcept(&loaded);
+    dlg.show();
+    EXPECT_EQ(dlg.cmbBxUslTp->currentIndex(), 1);
+    dlg.cmbBxUslTp->setCurrentIndex(0);
+    dlg.cmbBxPrgTp->setCurrentIndex(1);
+    dlg.dtTmPckDtEnd->setDate(QDate(2024, 3, 12));
+    dlg.findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(SqlRows(Db(), sel), QStringList{QStringLiteral("5,NULL,NULL,%1,2024-03-12").arg(loaded.PrgTpId.toInt())});
+  EXPECT_EQ(msgs.Boxes().size(), 1u);
 }
 }  // namespace
