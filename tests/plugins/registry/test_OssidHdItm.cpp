@@ -336,6 +336,21 @@ TEST_F(OssidHdItm, ItemListAndSum) {
             QStringList({QStringLiteral("10,100.75"), QStringLiteral("12,0")}));
 }
 
+// The procedure releases the visit services, cases and courses of the item
+// and of no other.
+TEST_F(OssidHdItm, SetNullReleasesTheItemsSourceRecords) {
+  VisitOf(100, 1, QDate(2024, 3, 10));
+  VisitOf(101, 1, QDate(2024, 3, 11));
+  ExecCommitted({QStringLiteral("UPDATE VISITUSL SET OSSIDHDITM_ID = 10 + VISUSL_ID - 100"),
+                 QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, OSSIDHDITM_ID) VALUES (1, 7, 10)"),
+                 QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, OSSIDHDITM_ID) VALUES (1, 7, 10)"),
+                 QStringLiteral("EXECUTE PROCEDURE SET_NULL_OSSIDHDITM_ID(10)")});
+  EXPECT_EQ(SqlRows(Db(), QStringLiteral("SELECT VISUSL_ID, OSSIDHDITM_ID FROM VISITUSL ORDER BY 1")),
+            QStringList({QStringLiteral("100,NULL"), QStringLiteral("101,11")}));
+  EXPECT_TRUE(VarIsNull(ValueCommitted(QStringLiteral("SELECT OSSIDHDITM_ID FROM PERSSLUCH"))));
+  EXPECT_TRUE(VarIsNull(ValueCommitted(QStringLiteral("SELECT OSSIDHDITM_ID FROM PERSCURS"))));
+}
+
 // The editor: OK without any type keeps it open with its message; a new
 // exception is inserted for the current institution, a loaded one updated.
 TEST_F(OssidHdItm, ExceptionEditor) {
