@@ -119,3 +119,20 @@ BEGIN
   UPDATE PERSCURS SET OSSIDHDITM_ID = NULL WHERE OSSIDHDITM_ID = :AOSSIDHDITM_ID;
 END^
 SET TERM ; ^
+
+-- The visit services a calculation of a header item takes, one row per
+-- service and main diagnosis, numbered with the calculation's case counter,
+-- with the registry service they are billed under. Kept for the length of
+-- the calculation's transaction.
+CREATE GLOBAL TEMPORARY TABLE OSSID_VISSEL (
+    OSSID_CASE_ID                INTEGER NOT NULL,
+    VISUSL_ID                    INTEGER NOT NULL,
+    DSUN_CD                      VARCHAR(7),
+    DSCH_CD                      INTEGER,
+    USL_ID_OSSID                 INTEGER,
+    USLTP_ID                     INTEGER,
+    PRGTP_ID                     INTEGER,
+    SELR_CD                      INTEGER,
+    USLGRP_CD                    INTEGER,
+    USL_IS_TELE                  SMALLINT
+) ON COMMIT DELETE ROWS;

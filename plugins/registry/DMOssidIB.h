@@ -132,6 +132,16 @@ public:
   // The item's sum over its billed rows, on the write transaction.
   bool UpdOssidHdItmSm(int id);
 
+  // Selects the visit services of the item into OSSID_VISSEL on the write
+  // transaction: by the visit date in the item's window and not yet in a
+  // registry, or already in this header with account kind 0 or 1; of the
+  // institution, taken into the registry, no child service, of no case paid
+  // per case, the main diagnosis (a contract service also without one),
+  // closed for editing when the item is, of the item's payment type. One
+  // row per service and diagnosis, numbered on from caseCounter by service
+  // and diagnosis; caseCounter ends at the last number. Raises on error.
+  int SelectVisitServices(const TOssidHdItmParam& item, int& caseCounter);
+
   // MDPRSSET_DESCR of the staff set; an error goes to the exception handler.
   void GetMdPrsSetDescr(const QVariant& mdPrsSetId, QString& descr);
   // Services are not weighted by their labour units.
