@@ -1,6 +1,6 @@
 #include "OssidHdItm.h"
 
-#include "AppHandlers.h"
+#include "AppProc.h"
 #include "DMObj.h"
 #include "DMOssidIB.h"
 #include "Exceptions.h"
@@ -34,16 +34,11 @@ bool TOssidHdItmExcept::AppliesTo(const QVariant& rgnTp, const QVariant& uslTp, 
 
 bool TOssidHdItmExcept::InOwnTransaction(const std::function<void()>& work) {
   TIBTransaction* tr = DtMdObj->IBTrWrite();
-  try {
+  return RunInWriteTrans(tr, nullptr, [&] {
     tr->StartTransaction();
     work();
-    tr->Commit();
     return true;
-  } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
-    AppHandleException(nullptr, e);
-    return false;
-  }
+  });
 }
 
 bool TOssidHdItmExcept::Insert(int lpuId) {
