@@ -4,6 +4,7 @@
 #include "AppProcObj.h"
 #include "AppType.h"
 #include "DTools2Win.h"
+#include "EdtControls.h"
 #include "Exceptions.h"
 #include "OssidHdItm.h"
 #include "StrList.h"
@@ -34,13 +35,6 @@ QVariant BoxValue(const QComboBox* box) {
   return id == -1 ? VarNull() : QVariant(id);
 }
 
-QDateEdit* DateEdit(QWidget* parent, const char* name) {
-  auto* e = new QDateEdit(parent);
-  e->setObjectName(QLatin1String(name));
-  e->setCalendarPopup(true);
-  e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  return e;
-}
 }  // namespace
 
 TfrmOssidHdItmExceptEdt::TfrmOssidHdItmExceptEdt(QWidget* owner, TDtMdObj* dtMdObj)
@@ -59,8 +53,8 @@ TfrmOssidHdItmExceptEdt::TfrmOssidHdItmExceptEdt(QWidget* owner, TDtMdObj* dtMdO
   cmbBxRgnTp = box("cmbBxRgnTp");
   cmbBxUslTp = box("cmbBxUslTp");
   cmbBxPrgTp = box("cmbBxPrgTp");
-  dtTmPckDtBeg = DateEdit(this, "dtTmPckDtBeg");
-  dtTmPckDtEnd = DateEdit(this, "dtTmPckDtEnd");
+  dtTmPckDtBeg = NewDateEdit(this, "dtTmPckDtBeg");
+  dtTmPckDtEnd = NewDateEdit(this, "dtTmPckDtEnd");
   form->addRow(QStringLiteral("Вид региона:"), cmbBxRgnTp);
   form->addRow(QStringLiteral("Вид услуги:"), cmbBxUslTp);
   form->addRow(QStringLiteral("Вид программы ОМС:"), cmbBxPrgTp);
