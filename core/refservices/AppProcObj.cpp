@@ -617,6 +617,14 @@ bool TAppProcObj::FillRgnTpLst(bool withEmpty, TStringList& list) {
   return FillFromTable("clDSRgnTp", IdName(TSpec::kObjVar, "RGNTP_ID", "RGNTP_NAME", kCleared), withEmpty, list);
 }
 
+bool TAppProcObj::FillUslTpLst(bool withEmpty, TStringList& list) {
+  return FillFromTable("clDSUslTp", IdName(TSpec::kObjVar, "USLTP_ID", "USLTP_NAME", kCleared), withEmpty, list);
+}
+
+bool TAppProcObj::FillPrgTpLst(bool withEmpty, TStringList& list) {
+  return FillFromTable("clDSProgramTp", IdName(TSpec::kObjVar, "PRGTP_ID", "PRGTP_NAME", kCleared), withEmpty, list);
+}
+
 // ---- fixed lists --------------------------------------------------------
 
 namespace {

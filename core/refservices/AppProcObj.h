@@ -104,6 +104,8 @@ public:
   bool FillInvLst(bool withEmpty, TStringList& list);
   bool FillMdEdctnTpLst(bool withEmpty, TStringList& list);
   bool FillRgnTpLst(bool withEmpty, TStringList& list);
+  bool FillUslTpLst(bool withEmpty, TStringList& list);
+  bool FillPrgTpLst(bool withEmpty, TStringList& list);
 
   // Fixed lists.
   bool FillPrsCsFormTpLst(TStringList& list);

@@ -107,3 +107,32 @@ BEGIN
   RETURN DROUNDTFOMS(AVALUE, ADEC);
 END^
 SET TERM ; ^
+
+-- Releases the source records a calculation linked to the header item:
+-- visit services, cases and courses (run before the item is calculated anew).
+SET TERM ^ ;
+CREATE OR ALTER PROCEDURE SET_NULL_OSSIDHDITM_ID (AOSSIDHDITM_ID INTEGER)
+AS
+BEGIN
+  UPDATE VISITUSL SET OSSIDHDITM_ID = NULL WHERE OSSIDHDITM_ID = :AOSSIDHDITM_ID;
+  UPDATE PERSSLUCH SET OSSIDHDITM_ID = NULL WHERE OSSIDHDITM_ID = :AOSSIDHDITM_ID;
+  UPDATE PERSCURS SET OSSIDHDITM_ID = NULL WHERE OSSIDHDITM_ID = :AOSSIDHDITM_ID;
+END^
+SET TERM ; ^
+
+-- The visit services a calculation of a header item takes, one row per
+-- service and main diagnosis, numbered with the calculation's case counter,
+-- with the registry service they are billed under. Kept for the length of
+-- the calculation's transaction.
+CREATE GLOBAL TEMPORARY TABLE OSSID_VISSEL (
+    OSSID_CASE_ID                INTEGER NOT NULL,
+    VISUSL_ID                    INTEGER NOT NULL,
+    DSUN_CD                      VARCHAR(7),
+    DSCH_CD                      INTEGER,
+    USL_ID_OSSID                 INTEGER,
+    USLTP_ID                     INTEGER,
+    PRGTP_ID                     INTEGER,
+    SELR_CD                      INTEGER,
+    USLGRP_CD                    INTEGER,
+    USL_IS_TELE                  SMALLINT
+) ON COMMIT DELETE ROWS;

@@ -3,15 +3,20 @@
 #include "AppHandlers.h"
 #include "AppProcObj.h"
 #include "DMObj.h"
+#include "DTools2Date.h"
+#include "DTools2Msg.h"
 #include "DTools2Text.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "OssidHdItm.h"
 #include "UnGlbVar.h"
 #include "UnMdHlpTpRslt.h"
 #include "VarUtils.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <functional>
 
 namespace {
@@ -376,4 +381,270 @@ void TDtMdOssidIB::GetMdPrsSetDescr(const QVariant& mdPrsSetId, QString& descr) 
   } catch (const std::exception& e) {
     AppHandleException(nullptr, e);
   }
+}
+
+// ---- header items ----
+
+namespace {
+// The period of a month (year * 100 + month) for a start day and month kind;
+// a month that does not exist raises the period routine's text.
+void ItemPeriod(int ossidHdId, int dayBeg, int monthKind, QDate& beg, QDate& end) {
+  const double ym = (ossidHdId / 100) + (ossidHdId % 100) / 100.0;
+  QString msg;
+  if (!MonthPeriodByDayBeg(dayBeg, monthKind, beg, ym, ym, end, msg)) throw Exception(msg);
+}
+
+QString YearMonthText(int ossidHdId) {
+  return QStringLiteral("%1.%2").arg(ossidHdId / 100, 4, 10, QLatin1Char('0')).arg(ossidHdId % 100, 2, 10, QLatin1Char('0'));
+}
+
+struct TWaitCursor {
+  TWaitCursor() {
+    if (qApp) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~TWaitCursor() {
+    if (qApp) QGuiApplication::restoreOverrideCursor();
+  }
+};
+
+// The existence tests of source data: visits, cases, courses of seller kind
+// 2 that end in the period, courses of the later seller kinds that overlap
+// it. The record's filter (payment type and account kind, or contract) is
+// on the alias X.
+QStringList ExistsSqls(bool contract) {
+  auto filter = [&](const QString& dates) {
+    if (contract) return QStringLiteral("(X.CNTRCTANNX_ID IS NOT NULL) AND %1").arg(dates);
+    return QStringLiteral("(X.TPP_CD = :TPP_CD) AND ((%1 AND (COALESCE(X.OSSIDACCTP_ID, 0) <> 1)) OR "
+                          "((X.OSSIDHD_ID = :OSSIDHD_ID) AND (X.OSSIDACCTP_ID IN (0, 1))))")
+        .arg(dates);
+  };
+  auto inPeriod = [](const char* column) {
+    return QStringLiteral("(CAST(%1 AS DATE) BETWEEN :DT_BEG AND :DT_END)").arg(QLatin1String(column));
+  };
+  // A course whose service, day service or an operation's service is billed
+  // with one of the seller kinds.
+  auto courses = [&](const QString& dates, const QString& kinds) {
+    auto selr = [&](const char* usl) {
+      return QStringLiteral("EXISTS (SELECT 1 FROM GET_USL_ID_OSSID(%1) G WHERE G.SELR_CD IN (%2))")
+          .arg(QLatin1String(usl), kinds);
+    };
+    return QStringLiteral("SELECT FIRST 1 1 FROM PERSCURS X WHERE (X.LPU_ID = :LPU_ID) AND %1 AND (%2 OR %3 OR "
+                          "EXISTS (SELECT 1 FROM PERSCURSOPER O WHERE (O.PRSCS_ID = X.PRSCS_CD) AND %4))")
+        .arg(filter(dates), selr("X.USL_ID"), selr("X.USL_ID_DAY"), selr("O.USL_ID"));
+  };
+  const QString overlaps = QStringLiteral("((X.PRSCS_DT_BEG <= :DT_END) AND ((X.PRSCS_DT_END IS NULL) OR "
+                                          "(X.PRSCS_DT_END > :DT_BEG)))");
+  return {QStringLiteral("SELECT FIRST 1 1 FROM VISITUSL X INNER JOIN VISITMED V ON (V.VISMD_CD = X.VISMD_CD) "
+                         "WHERE (V.LPU_ID = :LPU_ID) AND %1")
+              .arg(filter(inPeriod("V.VIS_DT"))),
+          QStringLiteral("SELECT FIRST 1 1 FROM PERSSLUCH X WHERE (X.LPU_ID = :LPU_ID) AND %1")
+              .arg(filter(inPeriod("X.PRSSL_DT_END"))),
+          courses(inPeriod("X.PRSCS_DT_END"), QStringLiteral("2")),
+          courses(overlaps, contract ? QStringLiteral("5") : QStringLiteral("4, 5"))};
+}
+}  // namespace
+
+bool TDtMdOssidIB::OnWrite() const { return FDtMdObj->IBTrWrite()->InTransaction(); }
+
+bool TDtMdOssidIB::ExistsData(int lpuId, const QVariant& tppCd, int ossidHdId, const QDate& beg, const QDate& end) {
+  const bool contract = !IsGiven(tppCd);
+  static const QStringList tppSqls = ExistsSqls(false), cntrctSqls = ExistsSqls(true);
+  TSqlParams params = {{QStringLiteral("LPU_ID"), lpuId}, {QStringLiteral("DT_BEG"), beg}, {QStringLiteral("DT_END"), end}};
+  if (!contract) {
+    params.push_back({QStringLiteral("TPP_CD"), tppCd});
+    params.push_back({QStringLiteral("OSSIDHD_ID"), ossidHdId});
+  }
+  for (const QString& sql : contract ? cntrctSqls : tppSqls) {
+    TIBSQL* q = FDtMdObj->RunShared(sql, params, OnWrite());
+    const bool found = !q->Eof();
+    q->Close();
+    if (found) return true;
+  }
+  return false;
+}
+
+bool TDtMdOssidIB::ExistsTppData(int lpuId, int tppCd, int ossidHdId, const QDate& beg, const QDate& end) {
+  return ExistsData(lpuId, tppCd, ossidHdId, beg, end);
+}
+
+bool TDtMdOssidIB::ExistsCntrctData(int lpuId, const QDate& beg, const QDate& end) {
+  return ExistsData(lpuId, VarNull(), 0, beg, end);
+}
+
+bool TDtMdOssidIB::PrepareOssidHdItms(int lpuId, int ossidHdId, QString& result) {
+  result.clear();
+  TWaitCursor cursor;
+  TIBTransaction* tr = FDtMdObj->IBTrWrite();
+  try {
+    tr->StartTransaction();
+    struct TTpp {
+      int Cd, DayBeg, MonthKind;
+    };
+    std::vector<TTpp> tpps;
+    TIBSQL* q = FDtMdObj->RunShared(
+        QStringLiteral("SELECT TPP_CD, TPP_DAY_BEG, MONTHTP_ID FROM TYPEPAY ORDER BY TPP_CD"), {}, true);
+    for (; !q->Eof(); q->Next())
+      tpps.push_back({q->Fields(0).AsInteger(), int(VarToIntDef(q->Fields(1).AsVariant(), 1)),
+                      int(VarToIntDef(q->Fields(2).AsVariant(), -1))});
+    q->Close();
+    const TSqlParams key = {{QStringLiteral("OSSIDHD_ID"), ossidHdId}, {QStringLiteral("LPU_ID"), lpuId}};
+    auto addItem = [&](const QVariant& tppCd, const QDate& beg, const QDate& end) {
+      TSqlParams params = key;
+      params.push_back({QStringLiteral("TPP_CD"), tppCd});
+      TIBSQL* have = FDtMdObj->RunShared(
+          QStringLiteral("SELECT FIRST 1 1 FROM OSSIDHDITM WHERE (OSSIDHD_ID = :OSSIDHD_ID) AND (LPU_ID = :LPU_ID) "
+                         "AND (TPP_CD IS NOT DISTINCT FROM :TPP_CD) AND (OSSIDHDITM_LEV = 0)"),
+          params, true);
+      const bool exists = !have->Eof();
+      have->Close();
+      if (exists) return;
+      params.push_back({QStringLiteral("DT_BEG"), beg});
+      params.push_back({QStringLiteral("DT_END"), end});
+      FDtMdObj
+          ->RunShared(QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, "
+                                     "OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END, OSSIDHDITM_ID_PAR, RGNTP_ID, USLTP_ID, "
+                                     "PRGTP_ID, OSSIDHDITM_LEV) VALUES (NULL, :OSSIDHD_ID, :LPU_ID, :TPP_CD, :DT_BEG, "
+                                     ":DT_END, NULL, NULL, NULL, NULL, 0)"),
+                      params, true)
+          ->Close();
+    };
+    QDate beg, end;
+    for (const TTpp& t : tpps) {
+      ItemPeriod(ossidHdId, t.DayBeg, t.MonthKind, beg, end);
+      if (ExistsTppData(lpuId, t.Cd, ossidHdId, beg, end)) addItem(t.Cd, beg, end);
+    }
+    const TGlbVar* glb = GlbVarGet(FDtMdObj);
+    ItemPeriod(ossidHdId, glb->GlbvDayBeg, glb->GlbvMonthIndicBeg, beg, end);
+    if (ExistsCntrctData(lpuId, beg, end)) addItem(VarNull(), beg, end);
+    tr->Commit();
+    TIBSQL* cnt = FDtMdObj->RunShared(
+        QStringLiteral("SELECT COUNT(*) FROM OSSIDHDITM WHERE (OSSIDHD_ID = :OSSIDHD_ID) AND (LPU_ID = :LPU_ID) AND "
+                       "(OSSIDHDITM_LEV = 0) AND (COALESCE(OSSIDHDITM_CLOSED, 0) = 0)"),
+        key, false);
+    const int count = cnt->Fields(0).AsInteger();
+    cnt->Close();
+    result = count > 0 ? QStringLiteral("Для расчетного периода: %1 сформировано видов расчета: %2")
+                             .arg(YearMonthText(ossidHdId))
+                             .arg(count)
+                       : QStringLiteral("Для расчетного периода: %1 нет исходных данных или нет открытых видов расчета.")
+                             .arg(YearMonthText(ossidHdId));
+    return true;
+  } catch (const std::exception& e) {
+    if (tr->InTransaction()) tr->Rollback();
+    ShowErrorMsg(ExceptionMessage(e));
+    return false;
+  }
+}
+
+bool TDtMdOssidIB::LoadOssidHdItmParam(int id, TOssidHdItmParam& param) {
+  FLastError.clear();
+  param.Excepts.clear();
+  try {
+    const TSqlParams key = {{QStringLiteral("ID"), id}};
+    TIBSQL* q = FDtMdObj->RunShared(
+        QStringLiteral("SELECT I.OSSIDHDITM_ID, I.OSSIDHD_ID, I.LPU_ID, I.TPP_CD, I.OSSIDHDITM_DT_BEG, "
+                       "I.OSSIDHDITM_DT_END, I.OSSIDHDITM_EDIT_CLOSED, T.TPP_NAME FROM OSSIDHDITM I "
+                       "LEFT OUTER JOIN TYPEPAY T ON (T.TPP_CD = I.TPP_CD) WHERE I.OSSIDHDITM_ID = :ID"),
+        key, OnWrite());
+    if (q->Eof()) {
+      q->Close();
+      throw Exception(QStringLiteral("Вид расчета с Id = %1 не найден").arg(id));
+    }
+    param.Id = q->Fields(0).AsInteger();
+    param.OssidHdId = q->Fields(1).AsInteger();
+    param.LpuId = int(VarToIntDef(q->Fields(2).AsVariant(), -1));
+    param.TppCd = q->Fields(3).AsVariant();
+    param.DtBeg = q->Fields(4).AsDate();
+    param.DtEnd = q->Fields(5).AsDate();
+    param.EditClosed = VarToIntDef(q->Fields(6).AsVariant(), 0) == 1;
+    const QString tppName = q->Fields(7).AsString();
+    q->Close();
+    const QString dates = QStringLiteral("%1 - %2").arg(DateToStr(param.DtBeg), DateToStr(param.DtEnd));
+    param.Descr = IsGiven(param.TppCd) ? QStringLiteral("%1, %2 (%3)").arg(param.TppCd.toInt()).arg(tppName, dates)
+                                       : QStringLiteral("Услуги по договору (%1)").arg(dates);
+    // Exceptions by id: the first that applies to a row decides.
+    q = FDtMdObj->RunShared(
+        QStringLiteral("SELECT OSSIDHDITM_ID, RGNTP_ID, USLTP_ID, PRGTP_ID, OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END "
+                       "FROM OSSIDHDITM WHERE OSSIDHDITM_ID_PAR = :ID ORDER BY OSSIDHDITM_ID"),
+        key, OnWrite());
+    for (; !q->Eof(); q->Next()) {
+      auto e = std::make_unique<TOssidHdItmExcept>();
+      e->Id = q->Fields(0).AsInteger();
+      e->IdPar = id;
+      e->RgnTpId = q->Fields(1).AsVariant();
+      e->UslTpId = q->Fields(2).AsVariant();
+      e->PrgTpId = q->Fields(3).AsVariant();
+      e->DtBeg = q->Fields(4).AsDate();
+      e->DtEnd = q->Fields(5).AsDate();
+      param.Excepts.push_back(std::move(e));
+    }
+    q->Close();
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+void TDtMdOssidIB::LoadOssidHdItmRecLst(const QVariant& tppCd, std::vector<TOssidHdItmRec>& list, const QDate& date) {
+  list.clear();
+  TIBSQL* q = FDtMdObj->RunShared(
+      QStringLiteral("SELECT OSSIDHD_ID, OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END FROM OSSIDHDITM "
+                     "WHERE (TPP_CD IS NOT DISTINCT FROM :TPP_CD) AND (OSSIDHDITM_DT_BEG >= :DT) ORDER BY OSSIDHD_ID"),
+      {{QStringLiteral("TPP_CD"), Nullable(tppCd)}, {QStringLiteral("DT"), date}}, OnWrite());
+  for (; !q->Eof(); q->Next())
+    list.push_back({int(VarToIntDef(q->Fields(0).AsVariant(), -1)), q->Fields(1).AsDate(), q->Fields(2).AsDate()});
+  q->Close();
+}
+
+bool TDtMdOssidIB::UpdOssidHdItmSm(int id) {
+  FLastError.clear();
+  try {
+    FDtMdObj
+        ->RunShared(QStringLiteral("UPDATE OSSIDHDITM SET OSSIDHDITM_SM = (SELECT COALESCE(SUM(R.USL_SM), 0) FROM "
+                                   "REESTR R WHERE (R.OSSIDHDITM_ID = :ID) AND (R.PRSSL_CLOSED = 1)) "
+                                   "WHERE OSSIDHDITM_ID = :ID"),
+                    {{QStringLiteral("ID"), id}}, true)
+        ->Close();
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+// ---- gathering of visit services ----
+
+int TDtMdOssidIB::SelectVisitServices(const TOssidHdItmParam& item, int& caseCounter) {
+  static const QString sql = QStringLiteral(
+      "INSERT INTO OSSID_VISSEL (OSSID_CASE_ID, VISUSL_ID, DSUN_CD, DSCH_CD, USL_ID_OSSID, USLTP_ID, PRGTP_ID, "
+      "SELR_CD, USLGRP_CD, USL_IS_TELE) "
+      "SELECT CAST(:CASE_BASE AS INTEGER) + ROW_NUMBER() OVER (ORDER BY S.VISUSL_ID, S.DSUN_CD, S.DSCH_CD), "
+      "S.VISUSL_ID, S.DSUN_CD, S.DSCH_CD, S.USL_ID_OSSID, S.USLTP_ID, S.PRGTP_ID, S.SELR_CD, S.USLGRP_CD, "
+      "S.USL_IS_TELE FROM (SELECT DISTINCT U.VISUSL_ID, D.DSUN_CD, D.DSCH_CD, G.USL_ID_OSSID, G.USLTP_ID, "
+      "G.PRGTP_ID, G.SELR_CD, G.USLGRP_CD, G.USL_IS_TELE FROM VISITUSL U "
+      "INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
+      "LEFT OUTER JOIN PERSSLUCH P ON (P.PRSSL_ID = U.PRSSL_ID) "
+      "LEFT OUTER JOIN VISITDS D ON (D.VISUSL_ID = U.VISUSL_ID) "
+      "LEFT OUTER JOIN GET_USL_ID_OSSID(U.USL_CD) G ON (1 = 1) "
+      "WHERE (((CAST(V.VIS_DT AS DATE) BETWEEN :DT_BEG AND :DT_END) AND (COALESCE(U.OSSIDACCTP_ID, 0) <> 1) AND "
+      "(U.OSSIDHD_ID IS NULL)) OR ((U.OSSIDHD_ID = :OSSIDHD_ID) AND (U.OSSIDACCTP_ID IN (0, 1)))) "
+      "AND (V.LPU_ID = :LPU_ID) AND (U.VISUSL_IN_OSSID = 1) AND (U.VISUSL_ID_PAR IS NULL) "
+      "AND (COALESCE(P.PRSSL_USL_PAY, 0) = 0) "
+      "AND ((D.DSTP_CD = 1) OR ((D.VISDS_ID IS NULL) AND (U.CNTRCTANNX_ID IS NOT NULL))) "
+      "AND ((CAST(:EDIT_CLOSED AS SMALLINT) = 0) OR (U.VISUSL_EDIT_CLOSED = 1)) "
+      "AND (U.TPP_CD IS NOT DISTINCT FROM :TPP_CD)) S");
+  TIBSQL* q = FDtMdObj->RunShared(sql,
+                                  {{QStringLiteral("CASE_BASE"), caseCounter},
+                                   {QStringLiteral("DT_BEG"), GetOssidHdItmBeg(item)},
+                                   {QStringLiteral("DT_END"), GetOssidHdItmEnd(item)},
+                                   {QStringLiteral("OSSIDHD_ID"), item.OssidHdId},
+                                   {QStringLiteral("LPU_ID"), item.LpuId},
+                                   {QStringLiteral("EDIT_CLOSED"), item.EditClosed ? 1 : 0},
+                                   {QStringLiteral("TPP_CD"), Nullable(item.TppCd)}},
+                                  true);
+  const int rows = q->RowsAffected();
+  q->Close();
+  caseCounter += rows;
+  return rows;
 }

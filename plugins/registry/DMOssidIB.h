@@ -16,6 +16,7 @@
 #include <vector>
 
 class TAppProcObj;
+class TOssidHdItmParam;
 class TDtMdObj;
 class TIBSQL;
 class TIBTransaction;
@@ -113,6 +114,34 @@ public:
   // over the main specialist of the staff set.
   bool GetMdHlpTp(const QVariant& podrId, const QVariant& uslGrpCd, QVariant& mdHlpTpId, const QVariant& uslIdOssid,
                   const QVariant& mdPrsSetId);
+  // Header items of a period (header id = year * 100 + month): one per
+  // payment type with source data in its period and one for contract
+  // services, each only when the period has none yet; all or nothing. The
+  // result text says how many open items the period has; an error is shown.
+  bool PrepareOssidHdItms(int lpuId, int ossidHdId, QString& result);
+  // Source data of the payment type in the period (visits, cases, courses),
+  // those already in this header counting too.
+  bool ExistsTppData(int lpuId, int tppCd, int ossidHdId, const QDate& beg, const QDate& end);
+  // Source data under contracts in the period.
+  bool ExistsCntrctData(int lpuId, const QDate& beg, const QDate& end);
+  // The item with its exceptions; False with LastError when it fails.
+  bool LoadOssidHdItmParam(int id, TOssidHdItmParam& param);
+  // The items of the payment type (Null: contract items) beginning on or
+  // after the date, of every institution and level, by header.
+  void LoadOssidHdItmRecLst(const QVariant& tppCd, std::vector<TOssidHdItmRec>& list, const QDate& date);
+  // The item's sum over its billed rows, on the write transaction.
+  bool UpdOssidHdItmSm(int id);
+
+  // Selects the visit services of the item into OSSID_VISSEL on the write
+  // transaction: by the visit date in the item's window and not yet in a
+  // registry, or already in this header with account kind 0 or 1; of the
+  // institution, taken into the registry, no child service, of no case paid
+  // per case, the main diagnosis (a contract service also without one),
+  // closed for editing when the item is, of the item's payment type. One
+  // row per service and diagnosis, numbered on from caseCounter by service
+  // and diagnosis; caseCounter ends at the last number. Raises on error.
+  int SelectVisitServices(const TOssidHdItmParam& item, int& caseCounter);
+
   // MDPRSSET_DESCR of the staff set; an error goes to the exception handler.
   void GetMdPrsSetDescr(const QVariant& mdPrsSetId, QString& descr);
   // Services are not weighted by their labour units.
@@ -124,6 +153,8 @@ public:
 private:
   // A statement of constant text kept prepared on a transaction.
   TIBSQL& Stmt(std::unique_ptr<TIBSQL>& sql, TIBTransaction* tr, const QString& text);
+  bool ExistsData(int lpuId, const QVariant& tppCd, int ossidHdId, const QDate& beg, const QDate& end);
+  bool OnWrite() const;
   void CheckSetLen(const QVariant& set, int max, const QString& what, int prsCd) const;
 
   TDtMdObj* FDtMdObj;

@@ -114,6 +114,47 @@ TRegistryFixture& TRegistryFixture::Coeff(int csgId, int uslId, const QDate& beg
                   .arg(koefD));
 }
 
+TRegistryFixture& TRegistryFixture::TypePay(int tppCd, int dayBeg, int monthKind) {
+  return Exec(QStringLiteral("INSERT INTO TYPEPAY (TPP_CD, TPP_NAME, TPP_DAY_BEG, MONTHTP_ID) "
+                             "VALUES (%1, 'Вид оплаты %1', %2, %3)")
+                  .arg(tppCd)
+                  .arg(dayBeg)
+                  .arg(monthKind));
+}
+
+TRegistryFixture& TRegistryFixture::Visit(int vismdCd, int prsCd, int lpuId, const QDate& date) {
+  return Exec(QStringLiteral("INSERT INTO VISITMED (VISMD_CD, PRS_CD, LPU_ID, VIS_DT) VALUES (%1, %2, %3, %4)")
+                  .arg(vismdCd)
+                  .arg(prsCd)
+                  .arg(lpuId)
+                  .arg(SqlDate(date)));
+}
+
+TRegistryFixture& TRegistryFixture::VisitService(int visuslId, int vismdCd, int uslCd, int tppCd, int accTp,
+                                                 int ossidHdId, int annexId) {
+  return Exec(QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, OSSIDACCTP_ID, OSSIDHD_ID, "
+                             "CNTRCTANNX_ID, VISUSL_IN_OSSID, VISUSL_CNT, VISUSL_QTY) VALUES (%1, %2, %3, %4, %5, %6, "
+                             "%7, 1, 1, 1)")
+                  .arg(visuslId)
+                  .arg(vismdCd)
+                  .arg(uslCd)
+                  .arg(IdOrNull(tppCd))
+                  .arg(accTp)
+                  .arg(IdOrNull(ossidHdId), IdOrNull(annexId)));
+}
+
+TRegistryFixture& TRegistryFixture::HdItm(int id, int ossidHdId, int lpuId, int tppCd, const QDate& beg,
+                                          const QDate& end, int parent) {
+  return Exec(QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, OSSIDHDITM_DT_BEG, "
+                             "OSSIDHDITM_DT_END, OSSIDHDITM_ID_PAR, OSSIDHDITM_LEV, OSSIDHDITM_CLOSED) "
+                             "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, 0)")
+                  .arg(id)
+                  .arg(ossidHdId)
+                  .arg(lpuId)
+                  .arg(IdOrNull(tppCd), SqlDate(beg), SqlDate(end), IdOrNull(parent))
+                  .arg(parent == -1 ? 0 : 1));
+}
+
 void RegistryTest::SetUp() {
   DbTest::SetUp();
   GlbVarGet(DtMdObj());

@@ -35,6 +35,18 @@ public:
                                     const QList<int>& mdSpcIds = {}, const QList<int>& uslIds = {});
   // Group coefficients valid from beg (to end when valid), for a service (-1: none).
   TRegistryFixture& Coeff(int csgId, int uslId, const QDate& beg, const QDate& end, double koefD);
+  // Payment type with the start day and month kind of its period.
+  TRegistryFixture& TypePay(int tppCd, int dayBeg, int monthKind);
+  // A visit of the patient in the institution on the date.
+  TRegistryFixture& Visit(int vismdCd, int prsCd, int lpuId, const QDate& date);
+  // A service of the visit, taken into the registry, of the payment type
+  // (-1: none) with its account kind, registry header (-1: none) and
+  // contract annex (-1: none).
+  TRegistryFixture& VisitService(int visuslId, int vismdCd, int uslCd, int tppCd, int accTp = 0, int ossidHdId = -1,
+                                 int annexId = -1);
+  // A header item (level 0) or an exception of parent (level 1).
+  TRegistryFixture& HdItm(int id, int ossidHdId, int lpuId, int tppCd, const QDate& beg, const QDate& end,
+                          int parent = -1);
   TRegistryFixture& Exec(const QString& sql);
 
 private:
