@@ -1,16 +1,19 @@
 #include "DMOssidRslt.h"
 
 #include "AppHandlers.h"
+#include "DMAddr.h"
 #include "DMObj.h"
 #include "IBDatabase.h"
 #include "DTools2Text.h"
 #include "Exceptions.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "UnClinStatGrpCoeff.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 
 #include <QHash>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -306,6 +309,38 @@ void Set(TClientDataSet& ds, const char* name, const QVariant& v) {
 QString Text(TClientDataSet& ds, const char* name) { return ds.FieldByName(QLatin1String(name))->AsString(); }
 int Int(TClientDataSet& ds, const char* name, int def = -1) { return int(VarToIntDef(Value(ds, name), def)); }
 QString DottedDsun(const QString& code) { return code.size() > 3 ? DgnsCdDotted(code) : code; }
+
+// The items joined by sep, as many whole items as fit into max characters.
+QString JoinWhole(const QStringList& items, const QString& sep, int max) {
+  QString text;
+  for (const QString& item : items) {
+    const QString next = text.isEmpty() ? item : text + sep + item;
+    if (next.size() > max) break;
+    text = next;
+  }
+  return text;
+}
+
+// "dd.mm;" for every date, so the list ends with ";"; whole days only.
+QString DayList(const QList<QDate>& dates, int max) {
+  QString text;
+  for (const QDate& d : dates) {
+    const QString day = d.toString(QStringLiteral("dd.MM;"));
+    if (text.size() + day.size() > max) break;
+    text += day;
+  }
+  return text;
+}
+
+// Conditions "the same value as the row" (Null matching Null) on REESTR R.
+QString SameAs(const QStringList& cols) {
+  QStringList terms;
+  for (const QString& c : cols) terms << QStringLiteral("(R.%1 IS NOT DISTINCT FROM :%1)").arg(c);
+  return terms.join(QStringLiteral(" AND "));
+}
+const char* const cInPeriod = "(CAST(R.VIS_DT AS DATE) BETWEEN :DT_BEG AND :DT_END)";
+
+bool IsTransportType(int uslTp) { return uslTp == 2 || uslTp == 3 || uslTp == 5; }
 }  // namespace
 
 QList<int> ParseIdList(const QString& list, const QString& emptyError) {
@@ -324,7 +359,8 @@ QList<int> ParseIdList(const QString& list, const QString& emptyError) {
 // each distinct person and date is asked once.
 class TDtMdOssidRslt::TCompleter {
 public:
-  TCompleter(TDtMdObj* obj, const TOssidAccSetParams& head) : FObj(obj), FHead(head) {}
+  TCompleter(TDtMdOssidRslt* module, TDtMdObj* obj, const TOssidAccSetParams& head)
+      : FModule(module), FObj(obj), FHead(head) {}
 
   struct TNames {
     QVariant Surname, Name, Patronymic, Sex;
@@ -362,6 +398,53 @@ public:
   void CompleteRow(TClientDataSet& ds);
 
 private:
+  // A statement prepared once per text, its parameters bound from the row's
+  // fields of the same name; open on its first row.
+  TIBSQL& RowQuery(const QString& sql, TClientDataSet& ds) {
+    std::unique_ptr<TIBSQL>& q = FRowSql[sql];
+    Stmt(q, sql);
+    if (q->Open()) q->Close();
+    for (int i = 0; i < q->ParamCount(); ++i) {
+      TField* f = ds.FieldByName(q->Params(i).Name());
+      if (f->DataType() == ftDateTime && !f->IsNull()) q->Params(i).SetAsDate(f->AsDate());
+      else q->Params(i).SetAsVariant(f->AsVariant());
+    }
+    q->ExecQuery();
+    return *q;
+  }
+  // The visit dates of the registry rows that meet the condition.
+  QList<QDate> VisitDates(const QString& where, TClientDataSet& ds) {
+    TIBSQL& q = RowQuery(QStringLiteral("SELECT R.VIS_DT FROM REESTR R WHERE (R.VIS_DT IS NOT NULL) AND %1 "
+                                        "ORDER BY R.VIS_DT").arg(where), ds);
+    QList<QDate> dates;
+    for (; !q.Eof(); q.Next()) dates << q.Fields(0).AsDate();
+    q.Close();
+    return dates;
+  }
+  // The earliest and latest visit date of the rows; false without one.
+  bool VisitPeriod(const QString& where, TClientDataSet& ds) {
+    TIBSQL& q = RowQuery(QStringLiteral("SELECT MIN(R.VIS_DT), MAX(R.VIS_DT) FROM REESTR R WHERE %1").arg(where), ds);
+    const bool found = !q.Fields(0).IsNull();
+    if (found) {
+      FBeg = q.Fields(0).AsDate();
+      FEnd = q.Fields(1).AsDate();
+    }
+    q.Close();
+    return found;
+  }
+  void OmsVisits(TClientDataSet& ds);
+  void OtherVisits(TClientDataSet& ds);
+  QString DiagnosisList(TClientDataSet& ds);
+  void JobAndProfession(TClientDataSet& ds);
+  void ExamType(TClientDataSet& ds);
+  void GroupCoeff(TClientDataSet& ds);
+  void Warrant(TClientDataSet& ds);
+
+  // The row's visit dates and period as the path finds them.
+  QList<QDate> FDates;
+  QDate FBeg, FEnd;
+  std::unordered_map<QString, std::unique_ptr<TIBSQL>> FRowSql;
+
   TIBSQL& Stmt(std::unique_ptr<TIBSQL>& sql, const QString& text) {
     if (!sql) {
       sql = std::make_unique<TIBSQL>();
@@ -374,6 +457,7 @@ private:
   }
   QDate NameDate(TClientDataSet& ds) const;
 
+  TDtMdOssidRslt* FModule;
   TDtMdObj* FObj;
   const TOssidAccSetParams& FHead;
   std::unique_ptr<TIBSQL> FNamesSql, FOperSql;
@@ -387,6 +471,162 @@ QDate TDtMdOssidRslt::TCompleter::NameDate(TClientDataSet& ds) const {
   if (hasCase) return ds.FieldByName(QStringLiteral("PRSSL_DT_BEG"))->AsDate();
   if (hasCourse) return ds.FieldByName(QStringLiteral("PRSCS_DT_BEG"))->AsDate();
   return ds.FieldByName(QStringLiteral("VIS_DT"))->AsDate();
+}
+
+void TDtMdOssidRslt::TCompleter::OmsVisits(TClientDataSet& ds) {
+  const bool hasCase = IsGiven(Value(ds, "PRSSL_ID")), hasCourse = IsGiven(Value(ds, "PRSCS_CD"));
+  FBeg = ds.FieldByName(QStringLiteral("DT_BEG"))->AsDate();
+  FEnd = ds.FieldByName(QStringLiteral("DT_END"))->AsDate();
+  // The course rows' conditions; the period rule drops the course number and
+  // profile (and for a case row the staff, result and outcome as well).
+  QStringList base{"OSSIDHD_ID", "PRS_CD", "USL_ID_OSSID", "DSUN_CD", "TPP_CD", "OSSIDACCTP_ID", "OSSIDACC_ID",
+                   "SPCOCCUR_CD_SET", "PRSINS_ID", "PRSCRD_NMB_EXT"};
+  QStringList staff;
+  if (Int(ds, "SELR_CD") != 3) {
+    staff << "MDPRSSET_ID";
+    if (IsGiven(Value(ds, "RSLTOBR_ID"))) staff << "RSLTOBR_ID";
+    if (IsGiven(Value(ds, "ISHDZAB_ID"))) staff << "ISHDZAB_ID";
+  }
+  if (!hasCase && !hasCourse) {
+    const QDate vis = ds.FieldByName(QStringLiteral("VIS_DT"))->AsDate();
+    FDates = {vis};
+    FBeg = FEnd = vis;
+  } else if (!hasCase) {
+    QStringList cols = base + staff + QStringList{"PRSCS_NMB"};
+    if (FHead.FmtOutId != 4) cols << "PRFMD_ID";
+    FDates = VisitDates(SameAs(cols) + " AND " + cInPeriod, ds);
+  } else {
+    FDates = VisitDates(SameAs({"OSSIDHD_ID", "PRS_CD", "PRSSL_ID"}), ds);
+  }
+  if (Int(ds, "SELR_CD") == 1 && Int(ds, "RGNTP_CD") == 1) {
+    const QStringList cols = hasCase ? base : base + staff;
+    const QDate beg = FBeg, end = FEnd;
+    if (!VisitPeriod(SameAs(cols) + " AND " + cInPeriod, ds)) FBeg = beg, FEnd = end;
+  }
+}
+
+void TDtMdOssidRslt::TCompleter::OtherVisits(TClientDataSet& ds) {
+  const bool hasTpp = IsGiven(Value(ds, "TPP_CD")), hasCase = IsGiven(Value(ds, "PRSSL_ID"));
+  FBeg = ds.FieldByName(QStringLiteral("DT_BEG"))->AsDate();
+  FEnd = ds.FieldByName(QStringLiteral("DT_END"))->AsDate();
+  const QStringList line{"OSSIDHD_ID", "PRS_CD", "USL_ID_OSSID", "DSUN_CD"};
+  const QStringList staff{"MDPRSSET_ID", "PODR_ID"};
+  // Rows of the account kind 1 count whatever their date.
+  const QString tppPeriod = QStringLiteral("((R.OSSIDACCTP_ID = 1) OR %1)").arg(QLatin1String(cInPeriod));
+  if (!hasTpp) {
+    FDates = VisitDates(SameAs(line + QStringList{"CNTRCT_ID"} + staff) + " AND " + cInPeriod, ds);
+  } else if (!hasCase) {
+    FDates = VisitDates(SameAs(line + QStringList{"TPP_CD"} + staff) + " AND " + tppPeriod, ds);
+  } else {
+    FDates = VisitDates(SameAs({"OSSIDHD_ID", "PRSSL_ID"}) + " AND (R.PRSSL_CLOSED = 0)", ds);
+  }
+  const int grp = Int(ds, "USLGRP_CD");
+  const bool courseOper = IsGiven(Value(ds, "PRSCSOP_ID"));
+  if (!(grp == 3 || (grp == 1 && courseOper))) return;
+  const QDate beg = FBeg, end = FEnd;
+  if (!hasTpp && courseOper) {
+    TIBSQL& q = RowQuery(QStringLiteral("SELECT PRSCSOP_DT_BEG, PRSCSOP_DT_END FROM PERSCURSOPER "
+                                        "WHERE PRSCSOP_ID = :PRSCSOP_ID"), ds);
+    if (!q.Eof()) {
+      FBeg = q.Fields(0).AsDate();
+      FEnd = q.Fields(1).AsDate();
+    }
+    q.Close();
+  } else if (!hasTpp) {
+    if (!VisitPeriod(SameAs(line + QStringList{"CNTRCT_ID"}) + " AND " + cInPeriod, ds)) FBeg = beg, FEnd = end;
+  } else if (!hasCase) {
+    if (!VisitPeriod(SameAs(line + QStringList{"TPP_CD"} + staff) + " AND " + tppPeriod, ds)) FBeg = beg, FEnd = end;
+  } else {
+    TIBSQL& q = RowQuery(QStringLiteral("SELECT FIRST 1 R.DT_BEG, R.DT_END FROM REESTR R WHERE %1")
+                             .arg(SameAs(line + QStringList{"PRSSL_ID", "TPP_CD"} + staff)),
+                         ds);
+    if (!q.Eof()) {
+      FBeg = q.Fields(0).AsDate();
+      FEnd = q.Fields(1).AsDate();
+    }
+    q.Close();
+  }
+}
+
+QString TDtMdOssidRslt::TCompleter::DiagnosisList(TClientDataSet& ds) {
+  QString by;
+  if (IsGiven(Value(ds, "TPP_CD"))) by = QStringLiteral("TPP_CD");
+  else if (IsGiven(Value(ds, "CNTRCT_ID"))) by = QStringLiteral("CNTRCT_ID");
+  else return QString();
+  TIBSQL& q = RowQuery(QStringLiteral("SELECT DISTINCT D.DSUN_CD FROM REESTR R "
+                                      "INNER JOIN VISITUSL V ON ((V.VISMD_CD = R.VISMD_CD) AND (V.USL_CD = R.USL_ID_OSSID)) "
+                                      "INNER JOIN VISITDS D ON (D.VISUSL_ID = V.VISUSL_ID) "
+                                      "WHERE (D.DSUN_CD IS NOT NULL) AND %1 AND %2 ORDER BY D.DSUN_CD")
+                           .arg(SameAs({"OSSIDHD_ID", "PRS_CD", "USL_ID_OSSID", "DSUN_CD", by}), cInPeriod),
+                       ds);
+  QStringList codes;
+  for (; !q.Eof(); q.Next()) codes << DottedDsun(q.Fields(0).AsString().trimmed());
+  q.Close();
+  return JoinWhole(codes, QStringLiteral(", "), 64);
+}
+
+void TDtMdOssidRslt::TCompleter::JobAndProfession(TClientDataSet& ds) {
+  TIBSQL& q = RowQuery(QStringLiteral("SELECT FIRST 1 J.JOB_NAME_JOIN, P.PRFS_NAME FROM PERSSOCST S "
+                                      "LEFT OUTER JOIN JOB J ON (J.JOB_ID = S.JOB_ID) "
+                                      "LEFT OUTER JOIN PROFESS P ON (P.PRFS_ID = S.PRFS_ID) "
+                                      "WHERE (S.PRS_CD = :PRS_CD) AND (S.PRSSCST_DT_BEG <= :DT_BEG) AND "
+                                      "((S.PRSSCST_DT_END IS NULL) OR (S.PRSSCST_DT_END >= :DT_BEG))"),
+                       ds);
+  if (!q.Eof()) {
+    Set(ds, "JOB_NAME_JOIN", q.Fields(0).AsVariant());
+    Set(ds, "PRFS_NAME", q.Fields(1).AsVariant());
+  }
+  q.Close();
+}
+
+void TDtMdOssidRslt::TCompleter::ExamType(TClientDataSet& ds) {
+  if (!IsGiven(Value(ds, "RSLTSLDSP_ID"))) return;
+  TIBSQL& q = RowQuery(QStringLiteral("SELECT FIRST 1 M.DSPTP_ID FROM PERSSLUCHMDEXMTP S "
+                                      "INNER JOIN MEDEXMTP M ON (M.MDEXMTP_ID = S.MDEXMTP_ID) "
+                                      "WHERE S.PRSSL_ID = :PRSSL_ID"),
+                       ds);
+  if (!q.Eof()) Set(ds, "DSPTP_ID", q.Fields(0).AsVariant());
+  q.Close();
+}
+
+void TDtMdOssidRslt::TCompleter::GroupCoeff(TClientDataSet& ds) {
+  const int grp = Int(ds, "USLGRP_CD");
+  if ((grp != 1 && grp != 2) || !IsGiven(Value(ds, "CSG_ID"))) return;
+  TIBSQL& q = RowQuery(QStringLiteral("SELECT MAX(C.PRSCS_DT_END) FROM PERSCURS C WHERE (C.PRSCS_CD = :PRSCS_CD) "
+                                      "OR (C.PRSCS_ID_PAR = :PRSCS_CD) OR (C.PRSCS_CD = (SELECT P.PRSCS_ID_PAR "
+                                      "FROM PERSCURS P WHERE P.PRSCS_CD = :PRSCS_CD))"),
+                       ds);
+  const QDate end = q.Fields(0).AsDate();
+  q.Close();
+  TClinStatGrpCoeff coeff(FObj);
+  coeff.SetId(Int(ds, "CSG_ID"));
+  if (!coeff.LoadCoeff(Int(ds, "USL_ID_OSSID"), end)) throw Exception(coeff.LastError());
+  Set(ds, "VER_KSG", int(coeff.CSGCF_VER_KSG));
+  Set(ds, "KSG_PG", int(coeff.CSGCF_KSG_PG));
+  Set(ds, "KOEF_Z", coeff.CSGCF_KOEF_Z);
+  Set(ds, "BZTSZ", coeff.CSGCF_BZTSZ);
+  Set(ds, "KOEF_UP", coeff.CSGCF_KOEF_UP);
+  Set(ds, "KOEF_D", coeff.CSGCF_KOEF_D);
+  Set(ds, "KOEF_U", coeff.CSGCF_KOEF_U);
+  Set(ds, "SL_K", int(coeff.CSGCF_SL_K));
+}
+
+void TDtMdOssidRslt::TCompleter::Warrant(TClientDataSet& ds) {
+  QString sql;
+  if (IsGiven(Value(ds, "VISUSL_ID")))
+    sql = QStringLiteral("SELECT W.PRSINSW_NMB, W.PRSINSW_DT_BEG FROM VISITUSL V INNER JOIN PERSINSWARR W "
+                         "ON (W.PRSINSW_ID = V.PRSINSW_ID) WHERE V.VISUSL_ID = :VISUSL_ID");
+  else if (IsGiven(Value(ds, "PRSCS_CD")))
+    sql = QStringLiteral("SELECT W.PRSINSW_NMB, W.PRSINSW_DT_BEG FROM PERSCURS C INNER JOIN PERSINSWARR W "
+                         "ON (W.PRSINSW_ID = C.PRSINSW_ID) WHERE C.PRSCS_CD = :PRSCS_CD");
+  else
+    return;
+  TIBSQL& q = RowQuery(sql, ds);
+  if (!q.Eof() && !q.Fields(0).AsString().isEmpty()) {
+    Set(ds, "PRSINSW_NMB", q.Fields(0).AsVariant());
+    Set(ds, "PRSINSW_DT_BEG", q.Fields(1).AsVariant());
+  }
+  q.Close();
 }
 
 void TDtMdOssidRslt::TCompleter::CompleteRow(TClientDataSet& ds) {
@@ -404,16 +644,51 @@ void TDtMdOssidRslt::TCompleter::CompleteRow(TClientDataSet& ds) {
   Set(ds, "PRS_PATRONYMIC_PAR", par.Patronymic);
   Set(ds, "PRS_SEX_PAR", par.Sex);
 
+  // Contract payment type, then the path of the row.
+  QVariant cntrTpp;
+  if (IsGiven(Value(ds, "CNTRCT_ID"))) {
+    TIBSQL& q = RowQuery(QStringLiteral("SELECT TPP_ID FROM CONTRACT WHERE CNTRCT_ID = :CNTRCT_ID"), ds);
+    if (!q.Eof()) cntrTpp = q.Fields(0).AsVariant();
+    q.Close();
+  }
+  const int tpp = Int(ds, "TPP_CD");
+  const bool oms = (IsGiven(Value(ds, "TPP_CD")) && (tpp == glb->TppCdOms || tpp == glb->TppCdBudget)) ||
+                   VarToIntDef(cntrTpp, -1) == glb->TppCdOms;
+  QString dsunList;
+  QStringList fullDates;
+  if (oms) {
+    OmsVisits(ds);
+  } else {
+    OtherVisits(ds);
+    // The employer and the diagnoses are those of the period found.
+    Set(ds, "DT_BEG", FBeg.startOfDay());
+    Set(ds, "DT_END", FEnd.startOfDay());
+    JobAndProfession(ds);
+    dsunList = DiagnosisList(ds);
+    for (const QDate& d : FDates) fullDates << d.toString(QStringLiteral("dd.MM.yyyy"));
+  }
+
   Set(ds, "FMTOUT_ID", FHead.FmtOutId);
   const QString dsun = Text(ds, "DSUN_CD");
   Set(ds, "C_DSUN_CD", dsun.isEmpty() ? QVariant() : QVariant(DottedDsun(dsun)));
-  Set(ds, "DSUN_CD_SET", dsun.isEmpty() ? QVariant() : QVariant(DottedDsun(dsun).left(64)));
+  if (!dsunList.isEmpty()) Set(ds, "DSUN_CD_SET", dsunList);
+  else Set(ds, "DSUN_CD_SET", dsun.isEmpty() ? QVariant() : QVariant(DottedDsun(dsun).left(64)));
+  Set(ds, "DT_BEG", FBeg.isValid() ? QVariant(FBeg.startOfDay()) : QVariant());
+  Set(ds, "DT_END", FEnd.isValid() ? QVariant(FEnd.startOfDay()) : QVariant());
 
   const int uslTp = Int(ds, "USLTP_ID");
-  const bool transpTp = uslTp == 2 || uslTp == 3 || uslTp == 5;
+  const bool transpTp = IsTransportType(uslTp);
   const QString rgn = Text(ds, "RGN_CD");
   if (!IsGiven(Value(ds, "SPCOCCUR_CD_SET")) && transpTp && (rgn == QLatin1String("86") || rgn == QLatin1String("89")))
     Set(ds, "SPCOCCUR_CD_SET", QStringLiteral("1"));
+
+  const QString days = DayList(FDates, 150);
+  Set(ds, "VIS_DT_SET", days.isEmpty() ? QVariant() : QVariant(days));
+  const QString full = JoinWhole(fullDates, QStringLiteral(";"), 240);
+  Set(ds, "VIS_DT_SET_FULL", full.isEmpty() ? QVariant() : QVariant(full));
+
+  FModule->SetAddrParts(ds, QStringLiteral("_REG"));
+  FModule->SetAddrParts(ds, QStringLiteral("_PLC"));
 
   const QString spc = Text(ds, "SPCOCCUR_CD_SET").trimmed();
   const bool transp = transpTp && (spc == QLatin1String("2") || spc == QLatin1String("3"));
@@ -440,12 +715,17 @@ void TDtMdOssidRslt::TCompleter::CompleteRow(TClientDataSet& ds) {
                        .arg(VarToStr(own.Surname), VarToStr(own.Name), VarToStr(own.Patronymic), parText)
                        .left(128));
 
+  ExamType(ds);
+
   if (uslTp == 1 && FHead.FmtOutId == 0 && rgn != glb->RgnCdMain) {
     if (Int(ds, "RSLTOBR_ID") == 300) Set(ds, "RSLTOBR_ID", 301);
     static const QHash<int, int> outcomes = {{105, 104}, {205, 204}, {307, 305}};
     const auto it = outcomes.find(Int(ds, "ISHDZAB_ID"));
     if (it != outcomes.end()) Set(ds, "ISHDZAB_ID", *it);
   }
+
+  GroupCoeff(ds);
+  if (tpp == glb->TppCdDms) Warrant(ds);
 
   if (!IsGiven(Value(ds, "USL_CD_NOM")) && IsGiven(Value(ds, "USL_ID_OSSID"))) {
     const QString codes = OperCodes(Int(ds, "USL_ID_OSSID"));
@@ -555,11 +835,49 @@ bool TDtMdOssidRslt::SelectOutputRows(TClientDataSet& ds) {
   }
 }
 
+void TDtMdOssidRslt::SetAddrParts(TClientDataSet& ds, const QString& suffix) {
+  const int fmt = FAccHead.AddrFmtId;
+  if (fmt != 1 && fmt != 2 && fmt != 4) return;
+  if (!FDtMdAddr) throw Exception(QStringLiteral("Не задан сервис адресов"));
+  auto field = [&](const char* name) { return ds.FieldByName(QLatin1String(name) + suffix); };
+  if (fmt != 4) {
+    QString text, err;
+    if (!FDtMdAddr->GetPrsAddrText(&ds, suffix, text, fmt == 1, err)) throw Exception(err);
+    field("ADDR_DESCR")->SetAsVariant(text.isEmpty() ? QVariant() : QVariant(text.left(100)));
+    return;
+  }
+  TAddrParts p;
+  if (!field("ADDR_ID")->IsNull())
+    FDtMdAddr->UnpackKladrAddr(field("ADDR_ID")->AsVariant(), field("STRT_ID")->AsVariant(), p);
+  else
+    TDtMdAddr::SplitAddrDescr(field("PRS_ADDR")->AsString(), p);
+  // The four towns of the region are written as their districts.
+  static const QHash<QString, std::pair<const char*, const char*>> towns = {
+      {QStringLiteral("ИШИМ"), {"Ишимский", "Ишим"}},
+      {QStringLiteral("ТОБОЛЬСК"), {"Тобольский", "Тобольск"}},
+      {QStringLiteral("ТЮМЕНЬ"), {"Тюменский", "Тюмень"}},
+      {QStringLiteral("ЯЛУТОРОВСК"), {"Ялуторовский", "Ялуторовск"}}};
+  const auto town = towns.find(p.TownName.trimmed().toUpper());
+  if (town != towns.end()) {
+    p.DistrName = QString::fromUtf8(town->first);
+    p.NaspnName = QString::fromUtf8(town->second);
+  }
+  Set(ds, "DISTR_NAME", (p.DistrName + QStringLiteral(" район")).left(20));
+  Set(ds, "NASPN_NAME", p.NaspnName.left(20));
+  Set(ds, "STRT_NAME", p.StrtName.left(30));
+  Set(ds, "HS_NMB", QStringLiteral("%1%2 %3%4 %5%6")
+                        .arg(field("PRS_HS_NMB")->AsString(), field("PRS_HS_LIT")->AsString(),
+                             field("PRS_CRPS_NMB")->AsString(), field("PRS_CRPS_LIT")->AsString(),
+                             field("PRS_STRN_NMB")->AsString(), field("PRS_STRN_LIT")->AsString())
+                        .left(6));
+  Set(ds, "KV_NMB", field("PRS_KV")->AsString().left(6));
+}
+
 bool TDtMdOssidRslt::CompleteOutputRows(TClientDataSet& ds, double& total) {
   FLastError.clear();
   total = 0;
   try {
-    TCompleter completer(FDtMdObj, FAccHead);
+    TCompleter completer(this, FDtMdObj, FAccHead);
     TField* sm = ds.FieldByName(QStringLiteral("USL_SM"));
     for (ds.First(); !ds.Eof(); ds.Next()) {
       ds.Edit();

@@ -60,6 +60,9 @@ public:
   bool SelectOutputRows(TClientDataSet& ds);
   bool CompleteOutputRows(TClientDataSet& ds, double& total);
   void CloseOutputDS();
+  // The address fields of the current row for the suffix ("_REG", "_PLC")
+  // by the head's address format; raises on a failed lookup.
+  void SetAddrParts(TClientDataSet& ds, const QString& suffix);
 
   // The selection statement (its parameters :A<n> are the account ids and
   // :U<n> the service ids of the head).
