@@ -1,6 +1,7 @@
 // The registry output dataset: its layout, the selection of the accounts'
 // closed rows and their merge by service line, and the completion of the
 // merged rows (names on the date, prices, recoding, operation codes).
+#include "DMAddr.h"
 #include "DMObj.h"
 #include "DMOssidRslt.h"
 #include "RegistryFixture.h"
@@ -30,9 +31,16 @@ protected:
     Person(8, "Андреев", QDate(2000, 1, 1));
     Head.AccIdList = QStringLiteral("1");
     Head.FmtOutId = 0;
+    Addr = std::make_unique<TDtMdAddr>(nullptr, DtMdObj());
+    Module->SetDtMdAddr(Addr.get());
+    Glb = GlbVarGet(DtMdObj());
+    Glb->TppCdOms = 1;
+    Glb->TppCdBudget = 5;
+    Glb->TppCdDms = 2;
   }
   void TearDown() override {
     Module.reset();
+    Addr.reset();
     RegistryTest::TearDown();
   }
   void Person(int prsCd, const QString& surname, const QDate& since) {
@@ -64,7 +72,12 @@ protected:
   TClientDataSet& Ds() { return Module->clDSReestr; }
   QVariant V(const char* name) { return Ds().FieldByName(QLatin1String(name))->AsVariant(); }
 
+  // Locates the output row of the patient and service.
+  void At(int prsCd, int usl) { ASSERT_TRUE(Ds().Locate("PRS_CD;USL_ID_OSSID", QVariantList{prsCd, usl})); }
+
   std::unique_ptr<TDtMdOssidRslt> Module;
+  std::unique_ptr<TDtMdAddr> Addr;
+  TGlbVar* Glb = nullptr;
   TOssidAccSetParams Head;
   double Total = 0;
 };
@@ -163,7 +176,7 @@ TEST_F(OssidRslt, PriceSumsAndAccountPrice) {
 }
 
 TEST_F(OssidRslt, OutOfRegionRecodingAndSpecialCase) {
-  GlbVarGet(DtMdObj())->RgnCdMain = QStringLiteral("72");
+  Glb->RgnCdMain = QStringLiteral("72");
   Row(7, 50, cDay, 10, 1, "RGN_CD = '45'; RSLTOBR_ID = 300; ISHDZAB_ID = 205");
   Row(8, 50, cDay, 10, 1, "RGN_CD = '72'; RSLTOBR_ID = 300; ISHDZAB_ID = 205");
   Row(8, 51, cDay, 10, 1, "RGN_CD = '86'");
@@ -227,5 +240,125 @@ TEST_F(OssidRslt, NamesOnTheDateAndTheFinalOrder) {
   EXPECT_EQ(V("FMTOUT_ID").toInt(), 0);
   ASSERT_TRUE(Ds().Locate("PRS_CD;USL_ID_OSSID", QVariantList{7, 51}));
   EXPECT_EQ(V("C_DSUN_CD").toString(), QStringLiteral("J06"));
+}
+
+TEST_F(OssidRslt, VisitDaysAndPeriodOfTheCompulsoryPath) {
+  Fix().Exec("INSERT INTO PERSSLUCH (PRSSL_ID, PRSSL_DT_BEG) VALUES (70, '01.03.2024')");
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, PRSCS_DT_BEG) VALUES (80, '01.03.2024')");
+  const QString oms = "TPP_CD = 1; OSSIDHD_ID = 3; MDPRSSET_ID = 4";
+  const QString period = "; DT_BEG = '01.03.2024'; DT_END = '31.03.2024'";
+  Row(7, 50, cDay, 10, 1, oms);                                              // no case, no course
+  Row(7, 51, QDate(2024, 3, 20), 10, 1, oms + "; PRSCS_CD = 80" + period);   // course rows
+  Row(7, 51, QDate(2024, 3, 5), 10, 1, oms + "; PRSCS_CD = 80" + period);
+  Row(7, 51, QDate(2024, 3, 7), 10, 1, oms + "; PRSCS_CD = 80; PRSSL_CLOSED = 0" + period);
+  Row(7, 51, QDate(2024, 3, 9), 10, 1, oms + "; PRSCS_CD = 80; MDPRSSET_ID = 5; PRSSL_CLOSED = 0" + period);
+  Row(7, 51, QDate(2024, 4, 2), 10, 1, oms + "; PRSCS_CD = 80; PRSSL_CLOSED = 0" + period);
+  Row(8, 52, QDate(2024, 3, 4), 10, 1, oms + "; PRSSL_ID = 70" + period);    // case rows
+  Row(8, 52, QDate(2024, 3, 2), 10, 1, oms + "; PRSSL_ID = 70; USL_ID_OSSID = 50; PRSSL_CLOSED = 0" + period);
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  At(7, 50);
+  EXPECT_EQ(V("VIS_DT_SET").toString(), QStringLiteral("15.03;"));
+  EXPECT_EQ(V("DT_BEG").toDate(), cDay);
+  EXPECT_EQ(V("DT_END").toDate(), cDay);
+  EXPECT_TRUE(VarIsClear(V("VIS_DT_SET_FULL")));
+  EXPECT_TRUE(VarIsClear(V("JOB_NAME_JOIN")));
+  ASSERT_TRUE(Ds().Locate("PRS_CD;USL_ID_OSSID;VIS_DT", QVariantList{7, 51, QDateTime(QDate(2024, 3, 5), QTime())}));
+  // Another staff set and a day outside the period stay out.
+  EXPECT_EQ(V("VIS_DT_SET").toString(), QStringLiteral("05.03;07.03;20.03;"));
+  EXPECT_EQ(V("DT_BEG").toDate(), QDate(2024, 3, 1));
+  At(8, 52);
+  EXPECT_EQ(V("VIS_DT_SET").toString(), QStringLiteral("02.03;04.03;"));
+  // Patients of the territory selected by the institution: the period of their visits.
+  Fix().Exec("UPDATE REESTR SET SELR_CD = 1, RGNTP_CD = 1");
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  ASSERT_TRUE(Ds().Locate("PRS_CD;USL_ID_OSSID;VIS_DT", QVariantList{7, 51, QDateTime(QDate(2024, 3, 5), QTime())}));
+  EXPECT_EQ(V("DT_BEG").toDate(), QDate(2024, 3, 5));
+  EXPECT_EQ(V("DT_END").toDate(), QDate(2024, 3, 20));
+}
+
+TEST_F(OssidRslt, VisitDatesDiagnosesAndEmployerOfTheOtherPath) {
+  Fix().Exec("INSERT INTO JOB (JOB_ID, JOB_NAME_JOIN) VALUES (1, 'ООО Ромашка')");
+  Fix().Exec("INSERT INTO PROFESS (PRFS_ID, PRFS_NAME) VALUES (1, 'Слесарь')");
+  Fix().Exec("INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, JOB_ID, PRFS_ID, PRSSCST_DT_BEG) VALUES (1, 7, 1, 1, '01.01.2024')");
+  for (int v : {1, 2}) {
+    Fix().Exec(QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD) VALUES (%1, %1, 50)").arg(v));
+    Fix().Exec(QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD) VALUES (%1, %2, 51)").arg(v + 10).arg(v));
+  }
+  Fix().Exec("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (1, 1, 'M545')");
+  Fix().Exec("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (2, 2, 'J06')");
+  Fix().Exec("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (3, 2, 'M545')");
+  Fix().Exec("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (4, 11, 'Z00')");  // another service
+  const QString dms = "TPP_CD = 2; OSSIDHD_ID = 3; DSUN_CD = 'M545'; DT_BEG = '01.03.2024'; DT_END = '31.03.2024'";
+  Row(7, 50, QDate(2024, 3, 12), 10, 1, dms + "; VISMD_CD = 1");
+  Row(7, 50, QDate(2024, 3, 3), 10, 1, dms + "; VISMD_CD = 2; PRSSL_CLOSED = 0");
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  ASSERT_TRUE(Ds().Locate("VIS_DT", QDateTime(QDate(2024, 3, 12), QTime())));
+  EXPECT_EQ(V("VIS_DT_SET").toString(), QStringLiteral("03.03;12.03;"));
+  EXPECT_EQ(V("VIS_DT_SET_FULL").toString(), QStringLiteral("03.03.2024;12.03.2024"));
+  EXPECT_EQ(V("DSUN_CD_SET").toString(), QStringLiteral("J06, M54.5"));
+  EXPECT_EQ(V("JOB_NAME_JOIN").toString(), QStringLiteral("ООО Ромашка"));
+  EXPECT_EQ(V("PRFS_NAME").toString(), QStringLiteral("Слесарь"));
+  EXPECT_EQ(V("DT_BEG").toDate(), QDate(2024, 3, 1));
+  // Group 3 takes the period of the visits.
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 3");
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  ASSERT_TRUE(Ds().Locate("VIS_DT", QDateTime(QDate(2024, 3, 12), QTime())));
+  EXPECT_EQ(V("DT_BEG").toDate(), QDate(2024, 3, 3));
+  EXPECT_EQ(V("DT_END").toDate(), QDate(2024, 3, 12));
+}
+
+TEST_F(OssidRslt, LongDiagnosisListKeepsWholeCodes) {
+  for (int i = 0; i < 12; ++i) {
+    Fix().Exec(QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (%1, 1, 'M5%2')").arg(i + 1).arg(i + 10));
+  }
+  Fix().Exec("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD) VALUES (1, 1, 50)");
+  Row(7, 50, cDay, 10, 1, "TPP_CD = 2; DSUN_CD = 'M510'; VISMD_CD = 1");
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  const QString set = V("DSUN_CD_SET").toString();
+  // Dotted codes of five characters joined by ", ": ten take 68 > 64, nine whole codes stay.
+  EXPECT_EQ(set.split(", ").size(), 9) << set.toStdString();
+  EXPECT_TRUE(set.endsWith(QStringLiteral("M51.8"))) << set.toStdString();
+}
+
+TEST_F(OssidRslt, ExaminationCoefficientsAndWarrant) {
+  Fix().Exec("INSERT INTO PERSSLUCH (PRSSL_ID, PRSSL_DT_BEG, RSLTSLDSP_ID) VALUES (70, '01.03.2024', 1)");
+  Fix().Exec("INSERT INTO MEDEXMTP (MDEXMTP_ID, DSPTP_ID) VALUES (3, 'ДВ1')");
+  Fix().Exec("INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (70, 3)");
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, CSG_ID, PRSCS_DT_BEG, PRSCS_DT_END, PRSINSW_ID) "
+             "VALUES (80, 9, '01.03.2024', '10.03.2024', 5)");
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, PRSCS_ID_PAR, PRSCS_DT_END) VALUES (81, 80, '20.03.2024')");
+  Fix().Exec("INSERT INTO PERSINSWARR (PRSINSW_ID, PRSINSW_NMB, PRSINSW_DT_BEG) VALUES (5, 'ГП-12', '28.02.2024')");
+  // The coefficients valid on the latest end of the course and its child.
+  Fix().Coeff(9, 50, QDate(2024, 1, 1), QDate(2024, 3, 15), 0.5).Coeff(9, 50, QDate(2024, 3, 16), QDate(), 0.8);
+  Row(7, 50, cDay, 10, 1, "TPP_CD = 2; PRSCS_CD = 80");
+  Row(8, 50, cDay, 10, 1, "TPP_CD = 1; PRSSL_ID = 70");
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  At(7, 50);
+  EXPECT_DOUBLE_EQ(V("KOEF_D").toDouble(), 0.8);
+  EXPECT_EQ(V("VER_KSG").toInt(), 3);
+  EXPECT_EQ(V("PRSINSW_NMB").toString(), QStringLiteral("ГП-12"));
+  EXPECT_EQ(V("PRSINSW_DT_BEG").toDate(), QDate(2024, 2, 28));
+  At(8, 50);
+  EXPECT_EQ(V("DSPTP_ID").toString(), QStringLiteral("ДВ1"));
+  EXPECT_TRUE(VarIsClear(V("PRSINSW_NMB")));
+}
+
+TEST_F(OssidRslt, AddressPartsAndTexts) {
+  Fix().Exec("UPDATE PERSON SET PRS_ADDR_PLC = ',,,,Тобольск,г,,,Ленина,ул', PRS_HS_NMB_PLC = 12, "
+             "PRS_HS_LIT_PLC = 'А', PRS_KV_PLC = '1234567', PRS_ADDR_REG = ',,Вагайский,р-н,,,Вагай,с,,' "
+             "WHERE PRS_CD = 7");
+  Row(7, 50, cDay, 10, 1);
+  Head.AddrFmtId = 4;
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  EXPECT_EQ(V("DISTR_NAME").toString(), QStringLiteral("Тобольский район"));
+  EXPECT_EQ(V("NASPN_NAME").toString(), QStringLiteral("Тобольск"));
+  EXPECT_EQ(V("STRT_NAME").toString(), QStringLiteral("Ленина"));
+  EXPECT_EQ(V("HS_NMB").toString(), QStringLiteral("12А  "));
+  EXPECT_EQ(V("KV_NMB").toString(), QStringLiteral("123456"));
+  Head.AddrFmtId = 2;
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  EXPECT_TRUE(V("ADDR_DESCR_PLC").toString().contains(QStringLiteral("Ленина"))) << V("ADDR_DESCR_PLC").toString().toStdString();
+  EXPECT_TRUE(V("ADDR_DESCR_REG").toString().contains(QStringLiteral("Вагай")));
+  EXPECT_TRUE(VarIsClear(V("DISTR_NAME")));
 }
 }  // namespace
