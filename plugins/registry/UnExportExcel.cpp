@@ -5,6 +5,12 @@
 #include "DMFileDBF.h"
 #include "DTools2Text.h"
 #include "DataSet.h"
+#include "DMObj.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "UnGlbVar.h"
+#include "UnLPU.h"
 #include "Exceptions.h"
 #include "VarUtils.h"
 
@@ -167,6 +173,99 @@ bool ExportExcelExtern(TDataSet* ds, TDtMdObj* dtMdObj, const QString& fileName,
     }
     const double widths[] = {12, 15.43, 26, 16.29, 34.29};
     for (int c = 0; c < 5; ++c) worksheet_set_column(x.Sheet, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
+    x.Finish();
+    x.Commit();
+    return true;
+  } catch (const std::exception& e) {
+    AppHandleException(nullptr, e);
+    return false;
+  }
+}
+
+namespace {
+// "Surname N.P. / code" of a doctor; empty without one.
+QString DoctText(TDtMdObj* obj, const QVariant& doctId) {
+  if (VarIsClear(doctId)) return QString();
+  TIBSQL q;
+  q.SetDatabase(obj->Database());
+  q.SetTransaction(obj->IBTrRead());
+  q.SetSQL(QStringLiteral("SELECT DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC, DOCT_CD FROM DOCT WHERE DOCT_ID = :ID"));
+  q.ParamByName(QStringLiteral("ID")).SetAsVariant(doctId);
+  q.ExecQuery();
+  QString text;
+  if (!q.Eof())
+    text = QStringLiteral("%1 %2.%3. / %4")
+               .arg(q.Fields(0).AsString(), q.Fields(1).AsString().left(1), q.Fields(2).AsString().left(1),
+                    q.Fields(3).AsString());
+  q.Close();
+  return text;
+}
+
+// The amount in words: roubles in words, the rouble word, the kopecks as
+// two digits and the kopeck word.
+QString SumInWords(double total) {
+  const qint64 cents = qRound64(total * 100);
+  const QString roubles = NumToWords(QChar(0x043C), double(cents / 100));  // "м"
+  const int kop = int(cents % 100);
+  return QStringLiteral("%1 %2 %3 %4")
+      .arg(roubles, RubleWord(roubles), QStringLiteral("%1").arg(kop, 2, 10, QLatin1Char('0')),
+           KopeckWord(NumToWords(QChar(0x0436), kop)));  // "ж"
+}
+}  // namespace
+
+bool ExportExcelInsurer(TDataSet* ds, TDtMdObj* dtMdObj, const QString& fileName, const QDate& dtBeg,
+                        const QDate& dtEnd) {
+  static const char* const titles[] = {"№ п/п", "Полис", "ФИО", "ТИП УСЛУГИ", "Код услуги", "Наименование услуги",
+                                       "Кол-во услуг", "Цена", "Стоимость", "Дата оказания услуги", "Отделение",
+                                       "ФИО врача / код врача", "МКБ-10", "Диагноз (текст)", "№ зуба",
+                                       "Исполнитель, адрес (для сетевых ЛПУ)", "Дата рождения"};
+  static const double widths[] = {8.43, 14.14, 19.14, 16.29, 9.57, 20.71, 5.86, 5.14, 5.14,
+                                  9.57, 12.71, 15.29, 4.29, 17,    6.57,  10.57, 9.43};
+  try {
+    TAppProcObj proc(dtMdObj);
+    TLPU lpu(dtMdObj);
+    lpu.SetId(GlbVarGet(dtMdObj)->LpuId);
+    if (!lpu.Load()) throw Exception(lpu.LastError());
+    const QString head = QStringLiteral("%1 %2 %3").arg(lpu.LpuHeadSurname(), lpu.LpuHeadName(), lpu.LpuHeadPatronymic());
+    ds->First();
+    const QString cust = ds->Eof() ? QString() : Field(ds, "CUST_NAME");
+    TXlsxFile x(fileName, "Реестр по ДМС", 10, "Times New Roman");
+    lxw_format* plain = x.Format();
+    x.Text(0, 0, QStringLiteral("Реестр оказанных медицинских услуг с %1 по %2")
+                     .arg(dtBeg.toString(QStringLiteral("dd.MM.yyyy")), dtEnd.toString(QStringLiteral("dd.MM.yyyy"))),
+           x.Format(true));
+    x.Text(1, 0, QStringLiteral("Лечебно-профилактическое учреждение: %1").arg(lpu.LpuName()), plain);
+    x.Text(2, 0, QStringLiteral("Страховщик: %1").arg(cust), plain);
+    lxw_format* title = x.Format(true, true, true, true);
+    for (int c = 0; c < 17; ++c) x.Text(4, c, QString::fromUtf8(titles[c]), title);
+    worksheet_set_row(x.Sheet, 4, 66, nullptr);
+    lxw_format* cell = x.Format(false, true, false, true);
+    lxw_format* text = x.Format(false, true, false, true, true);
+    double total = 0;
+    int row = 5, nmb = 0;
+    for (; !ds->Eof(); ds->Next(), ++row) {
+      const double sm = VarToFloatDef(FieldValue(ds, "USL_SM"), 0);
+      total += sm;
+      QString dsName;
+      const QVariant dsun = FieldValue(ds, "DSUN_CD");
+      if (!VarIsClear(dsun)) proc.GetDgnsName(dsun, dsName);
+      const QString cells[] = {QString(), Field(ds, "PRSINS_POLICY_NMB"),
+                               QStringLiteral("%1 %2 %3").arg(Field(ds, "PRS_SURNAME"), Field(ds, "PRS_NAME"),
+                                                              Field(ds, "PRS_PATRONYMIC")),
+                               QStringLiteral("АМБ"), Field(ds, "USL_CD_NOM"), Field(ds, "USL_NAME"),
+                               QuantityText(ds), QString(), QString(), DateText(FieldValue(ds, "VIS_DT")),
+                               QString(), DoctText(dtMdObj, FieldValue(ds, "DOCT_ID")), Field(ds, "C_DSUN_CD"),
+                               dsName, QString(), QString(), DateText(FieldValue(ds, "PRS_DT_BITH"))};
+      for (int c = 0; c < 17; ++c) x.Text(row, c, cells[c], c == 1 ? text : cell);
+      x.Number(row, 0, ++nmb, cell);
+      x.Number(row, 7, VarToFloatDef(FieldValue(ds, "C_USL_PRICE"), 0), cell);
+      x.Number(row, 8, sm, cell);
+    }
+    for (int c = 0; c < 17; ++c) worksheet_set_column(x.Sheet, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
+    x.Text(row + 1, 0, QStringLiteral("Сумма прописью: %1").arg(SumInWords(total)), plain);
+    x.Text(row + 3, 0, QStringLiteral("М.П."), plain);
+    x.Text(row + 5, 0, QStringLiteral("От Заказчика _____________________________ %1 %2").arg(lpu.LpuTitleHead(), head),
+           plain);
     x.Finish();
     x.Commit();
     return true;

@@ -5,6 +5,7 @@
 #include "DMObj.h"
 #include "RegistryFixture.h"
 #include "UnExportExcel.h"
+#include "UnGlbVar.h"
 
 #include <QDir>
 #include <QProcess>
@@ -33,6 +34,8 @@ void DefineRows(TClientDataSet& ds) {
                         "PRSINS_POLICY_SER", "DSUN_CD", "USL_NAME", "USL_CD_EXT", "PRS_SNILS"})
     ds.FieldDefs.Add(QLatin1String(f), ftString, 64);
   for (const char* f : {"PRS_DT_BITH", "DT_BEG", "VIS_DT"}) ds.FieldDefs.Add(QLatin1String(f), ftDateTime);
+  for (const char* f : {"CUST_NAME", "USL_CD_NOM", "C_DSUN_CD"}) ds.FieldDefs.Add(QLatin1String(f), ftString, 64);
+  ds.FieldDefs.Add("DOCT_ID", ftInteger);
   ds.FieldDefs.Add("USLGRP_CD", ftInteger);
   ds.FieldDefs.Add("PLCYTP_ID", ftInteger);
   ds.FieldDefs.Add("C_USL_PRICE", ftBCD, 2);
@@ -95,6 +98,37 @@ TEST_F(OssidExcel, RegistryWorkbookOfFormatSeven) {
   EXPECT_TRUE(Cell(sheet, "AN21").contains(QStringLiteral("<v>300</v>")));
   EXPECT_TRUE(Cell(sheet, "H20").contains(QStringLiteral("t=\"s\"")));  // the policy as text
   EXPECT_EQ(strings.count(QStringLiteral("Famale")), 1);
+}
+
+TEST_F(OssidExcel, InsurerActWithTheTotalInWords) {
+  Fix().Exec("INSERT INTO LPU (LPU_ID, LPU_NAME, LPU_TITLE_HEAD, LPU_HEAD_SURNAME, LPU_HEAD_NAME, "
+             "LPU_HEAD_PATRONYMIC) VALUES (1, 'Поликлиника №1', 'Главный врач', 'Сидоров', 'Петр', 'Ильич')");
+  Fix().Exec("INSERT INTO DOCT (DOCT_ID, DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC, DOCT_CD) "
+             "VALUES (4, 'Лебедев', 'Олег', 'Юрьевич', '0042')");
+  GlbVarGet(DtMdObj())->LpuId = 1;
+  Add(QStringLiteral("Петров"), QStringLiteral("М"), 617.25, 1234.5, QStringLiteral("0012345"));
+  Rows.First();
+  Rows.Edit();
+  Rows.FieldByName("CUST_NAME")->SetAsString(QStringLiteral("СК Надежда"));
+  Rows.FieldByName("DOCT_ID")->SetAsInteger(4);
+  Rows.Post();
+  Add(QStringLiteral("Орлов"), QStringLiteral("М"), 0, 0, QStringLiteral("1"));
+  const QString file = QDir(Dir.path()).filePath(QStringLiteral("ACC1.xlsx"));
+  ASSERT_TRUE(ExportExcelInsurer(&Rows, DtMdObj(), file, QDate(2024, 3, 1), QDate(2024, 3, 31)));
+  const QString strings = ZipEntry(file, "xl/sharedStrings.xml");
+  const QString sheet = ZipEntry(file, "xl/worksheets/sheet1.xml");
+  EXPECT_TRUE(ZipEntry(file, "xl/workbook.xml").contains(QStringLiteral("name=\"Реестр по ДМС\"")));
+  for (const char* s : {"Реестр оказанных медицинских услуг с 01.03.2024 по 31.03.2024",
+                        "Лечебно-профилактическое учреждение: Поликлиника №1", "Страховщик: СК Надежда",
+                        "Петров Иван ", "АМБ", "Лебедев О.Ю. / 0042", "0012345", "2.00",
+                        "рубля 50 копеек.", "От Заказчика _____________________________ Главный врач Сидоров Петр Ильич"})
+    EXPECT_TRUE(strings.contains(QString::fromUtf8(s))) << s;
+  EXPECT_TRUE(strings.contains(QStringLiteral("Сумма прописью: Одна тысяча двести тридцать четыре рубля 50 копеек.")))
+      << strings.toStdString();
+  EXPECT_TRUE(sheet.contains(QStringLiteral("ht=\"66\"")));
+  EXPECT_TRUE(Cell(sheet, "I6").contains(QStringLiteral("<v>1234.5</v>")));
+  EXPECT_FALSE(Cell(sheet, "G7").contains(QStringLiteral("<v>")));  // price 0: no count
+  EXPECT_TRUE(Cell(sheet, "H7").contains(QStringLiteral("<v>0</v>")));
 }
 
 TEST_F(OssidExcel, RequestListInPartsOfAThousand) {
