@@ -372,7 +372,9 @@ public:
     TIBSQL& q = Stmt(FNamesSql, QStringLiteral("SELECT PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX "
                                                "FROM GET_PERSHIST(:PRS_CD, :DT)"));
     q.ParamByName(QStringLiteral("PRS_CD")).SetAsInteger(prsCd);
-    q.ParamByName(QStringLiteral("DT")).SetAsDate(date);
+    // A case or course without its begin date asks for the earliest record.
+    if (date.isValid()) q.ParamByName(QStringLiteral("DT")).SetAsDate(date);
+    else q.ParamByName(QStringLiteral("DT")).Clear();
     q.ExecQuery();
     TNames n;
     if (!q.Eof()) n = {q.Fields(0).AsVariant(), q.Fields(1).AsVariant(), q.Fields(2).AsVariant(),
