@@ -5,6 +5,7 @@
 CREATE TABLE DOCT (
     DOCT_ID                      INTEGER NOT NULL,
     DOCT_CD                      VARCHAR(8),
+    DOCT_CD_PRVLG                VARCHAR(5),
     DOCT_NAME                    VARCHAR(240),
     DOCT_PATRONYMIC              VARCHAR(40),
     DOCT_SNILS                   VARCHAR(240) /* type assumed */,

@@ -2,6 +2,7 @@
 
 #include "AppHandlers.h"
 #include "ClientDataSet.h"
+#include "VarUtils.h"
 
 #include <QDir>
 #include <QFile>
@@ -333,6 +334,75 @@ bool TDtMdFileDBF::CreateBlockDbf(const QString& folder, const QString& name) {
 
 bool TDtMdFileDBF::CreateBlockDbfMo(const QString& folder, const QString& name) {
   return CreateLayout(folder, name, BlockDbfMoFields());
+}
+
+void CheckOutFileName(const QString& name) {
+  bool bad = name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+             name.contains(QLatin1String(".."));
+  for (const QChar c : name) bad = bad || c.category() == QChar::Other_Control;
+  if (bad) throw EDbfError(QStringLiteral("Недопустимое имя файла: %1").arg(name));
+}
+
+void PackTable(TDbfOpenTable& table) {
+  if (!table.Active) throw EDbfError(QStringLiteral("Таблица должна быть открыта для упаковки"));
+  if (!table.Exclusive) throw EDbfError(QStringLiteral("Table must be opened exclusively to pack"));
+  table.Table.Pack();
+}
+
+namespace {
+// The value of a dataset field as the column takes it.
+QVariant ColumnValue(const TField* f, const TDbfFieldDef& col) {
+  const QVariant v = f->AsVariant();
+  if (VarIsClear(v)) return QVariant();
+  if (col.Type == 'C') return v.toString().left(col.Length);
+  if (col.Type == 'D') return v.toDate().isValid() ? QVariant(v.toDate()) : QVariant(v.toDateTime().date());
+  return v;
+}
+
+QString PatientOf(TDataSet* rows) {
+  QStringList parts;
+  for (const char* name : {"FAM", "IM", "OT", "ID_PAC"}) {
+    const TField* f = rows->FindField(QLatin1String(name));
+    if (f && !f->AsString().isEmpty()) parts << f->AsString();
+  }
+  return parts.join(QLatin1Char(' '));
+}
+}  // namespace
+
+bool TDtMdFileDBF::WriteBlockDbf(const QString& folder, const QString& name, TDataSet* rows, bool moLayout) {
+  FLastError.clear();
+  try {
+    CheckOutFileName(name);
+    TDbfOpenTable out;
+    out.Table.Create(QDir(folder).filePath(name + QStringLiteral(".DBF")),
+                     moLayout ? BlockDbfMoFields() : BlockDbfFields(), 866);
+    out.Active = out.Exclusive = true;
+    // Dataset field -> column of exactly the same name.
+    std::vector<std::pair<const TField*, int>> copies;
+    for (int i = 0; i < rows->FieldCount(); ++i)
+      for (int c = 0; c < out.Table.FieldCount(); ++c)
+        if (out.Table.Field(c).Name == rows->Field(i)->FieldName()) copies.emplace_back(rows->Field(i), c);
+    const int lpu = moLayout ? out.Table.FieldIndex(QStringLiteral("LPU")) : -1;
+    const int codeMo = out.Table.FieldIndex(QStringLiteral("CODE_MO"));
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+      const int rec = out.Table.Append();
+      try {
+        for (const auto& [field, col] : copies) {
+          const QVariant v = ColumnValue(field, out.Table.Field(col));
+          if (!VarIsClear(v)) out.Table.SetValue(rec, col, v);
+        }
+        if (lpu >= 0) out.Table.SetRawValue(rec, lpu, out.Table.RawValue(rec, codeMo).left(out.Table.Field(lpu).Length));
+      } catch (const EDbfError& e) {
+        throw EDbfError(QStringLiteral("Пациент %1: %2").arg(PatientOf(rows), ExceptionMessage(e)));
+      }
+    }
+    PackTable(out);
+    out.Table.Save();
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
 }
 
 bool TDtMdFileDBF::LoadDBFToDataSet(const QString& fileName, TClientDataSet* ds) {

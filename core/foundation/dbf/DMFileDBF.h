@@ -19,6 +19,21 @@ const std::vector<TDbfFieldDef>& BlockDbfMoFields();
 // up to w 4, integer up to 9; other N and F float; D date; L boolean; M memo.
 TFieldType DbfFieldDataType(const TDbfFieldDef& def);
 
+// A base file name from an account or a block: no path separator, no "..",
+// no control character; raises "Недопустимое имя файла: %s" otherwise.
+void CheckOutFileName(const QString& name);
+
+// A table as a writer holds it: open or closed, exclusively or shared.
+struct TDbfOpenTable {
+  TDbfTable Table;
+  bool Active = false;
+  bool Exclusive = false;
+};
+// Removes the deleted rows of an open, exclusively opened table; raises
+// EDbfError "Таблица должна быть открыта для упаковки" or "Table must be
+// opened exclusively to pack" otherwise.
+void PackTable(TDbfOpenTable& table);
+
 class TDtMdFileDBF : public QObject {
 public:
   explicit TDtMdFileDBF(QObject* owner = nullptr) : QObject(owner) {}
@@ -35,6 +50,14 @@ public:
   // marked 38; any other mark but 38 is refused. False with LastError on
   // failure; ds is then unchanged, or closed when
   // a row failed.
+  // Writes "<folder>/<name>.DBF" in layout A, or B with moLayout, from the
+  // rows of a record dataset: every field goes to the column of exactly its
+  // name (others are dropped), texts cut to the column width, layout B's LPU
+  // taken from CODE_MO; then packed. The file appears only when complete,
+  // replacing one of that name. False with LastError: a value that does not
+  // fit names the row's patient, the column and the value.
+  bool WriteBlockDbf(const QString& folder, const QString& name, TDataSet* rows, bool moLayout);
+
   bool LoadDBFToDataSet(const QString& fileName, TClientDataSet* ds);
   const QString& LastError() const { return FLastError; }
 

@@ -1,0 +1,364 @@
+// The registry output dataset: its layout, the selection of the accounts'
+// closed rows and their merge by service line, and the completion of the
+// merged rows (names on the date, prices, recoding, operation codes).
+#include "DMAddr.h"
+#include "DMObj.h"
+#include "DMOssidRslt.h"
+#include "RegistryFixture.h"
+#include "UnGlbVar.h"
+#include "VarUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const QDate cDay(2024, 3, 15);
+
+class OssidRslt : public RegistryTest {
+protected:
+  void SetUp() override {
+    RegistryTest::SetUp();
+    Module = std::make_unique<TDtMdOssidRslt>(nullptr, DtMdObj());
+    Fix().Exec("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDACC_NMB) VALUES (1, 'С-1')");
+    Fix().Exec("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDACC_NMB) VALUES (2, 'С-2')");
+    Fix().Service(50, 1).Service(51, 1).Service(52, 1);
+    Fix().Exec("UPDATE USL SET USLTP_ID = 1");
+    for (int op : {1, 2, 3}) Fix().Exec(QStringLiteral("INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (%1, 'A16.0%1')").arg(op));
+    // Service 51 has two operations (stored out of code order), 52 one.
+    Fix().Exec("INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID) VALUES (1, 51, 3)");
+    Fix().Exec("INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID) VALUES (2, 51, 1)");
+    Fix().Exec("INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID) VALUES (3, 52, 2)");
+    Person(7, "Яковлев", QDate(2000, 1, 1));
+    Person(8, "Андреев", QDate(2000, 1, 1));
+    Head.AccIdList = QStringLiteral("1");
+    Head.FmtOutId = 0;
+    Addr = std::make_unique<TDtMdAddr>(nullptr, DtMdObj());
+    Module->SetDtMdAddr(Addr.get());
+    Glb = GlbVarGet(DtMdObj());
+    Glb->TppCdOms = 1;
+    Glb->TppCdBudget = 5;
+    Glb->TppCdDms = 2;
+  }
+  void TearDown() override {
+    Module.reset();
+    Addr.reset();
+    RegistryTest::TearDown();
+  }
+  void Person(int prsCd, const QString& surname, const QDate& since) {
+    Fix().Patient(prsCd);
+    Fix().Exec(QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, "
+                              "PRS_SEX, PRS_DT_UPDATE) VALUES (NULL, %1, '%2', 'Иван', "
+                              "'Петрович', 'М', %3)")
+                   .arg(prsCd)
+                   .arg(surname, SqlDate(since)));
+  }
+  // A closed registry row of account 1; extra: "COL = value" pairs.
+  void Row(int prsCd, int usl, const QDate& vis, double sm, double qty, const QString& extra = QString()) {
+    QStringList cols{"OSSIDACC_ID", "PRSSL_CLOSED", "PRS_CD", "PRS_CD_PAR", "USL_ID_OSSID", "VIS_DT", "USL_SM",
+                     "VISUSL_QTY", "DT_BEG", "DT_END", "OSSID_CASE_ID"};
+    QStringList vals{"1", "1", QString::number(prsCd), QString::number(prsCd), QString::number(usl), SqlDate(vis),
+                     QString::number(sm), QString::number(qty), SqlDate(vis), SqlDate(vis), "1"};
+    for (const QString& pair : extra.split(';', Qt::SkipEmptyParts)) {
+      const QStringList kv = pair.split('=');
+      const int i = cols.indexOf(kv[0].trimmed());
+      if (i >= 0) vals[i] = kv[1].trimmed();
+      else { cols << kv[0].trimmed(); vals << kv[1].trimmed(); }
+    }
+    Fix().Exec(QStringLiteral("INSERT INTO REESTR (%1) VALUES (%2)").arg(cols.join(", "), vals.join(", ")));
+  }
+  bool Build() {
+    Module->SetAccHead(Head);
+    return Module->BuildOutputDS(Module->clDSReestr, Total);
+  }
+  TClientDataSet& Ds() { return Module->clDSReestr; }
+  QVariant V(const char* name) { return Ds().FieldByName(QLatin1String(name))->AsVariant(); }
+
+  // Locates the output row of the patient and service.
+  void At(int prsCd, int usl) { ASSERT_TRUE(Ds().Locate("PRS_CD;USL_ID_OSSID", QVariantList{prsCd, usl})); }
+
+  std::unique_ptr<TDtMdOssidRslt> Module;
+  std::unique_ptr<TDtMdAddr> Addr;
+  TGlbVar* Glb = nullptr;
+  TOssidAccSetParams Head;
+  double Total = 0;
+};
+
+TEST_F(OssidRslt, LayoutOfTheOutputDataset) {
+  ASSERT_TRUE(Module->DefineOutputDS(Ds())) << Module->LastError().toStdString();
+  EXPECT_EQ(Ds().FieldCount(), 209);
+  EXPECT_EQ(Ds().Field(0)->FieldName(), QStringLiteral("ADDR_ID_PLC"));
+  EXPECT_EQ(Ds().Field(208)->FieldName(), QStringLiteral("PRSINSW_DT_BEG"));
+  EXPECT_FALSE(Ds().LogChanges());
+  // Ids the registry once kept in 16 bits hold values past 32767.
+  for (const char* id : {"USL_ID_OSSID", "PRSSLONC_ID", "DOCT_ID", "INSC_CD"})
+    EXPECT_EQ(Ds().FieldByName(QLatin1String(id))->DataType(), ftInteger) << id;
+  EXPECT_EQ(Ds().FieldByName("USL_CD_NOM")->Size(), 190);
+  EXPECT_EQ(Ds().FieldByName("KOEF_Z")->DataType(), ftBCD);
+}
+
+TEST_F(OssidRslt, AccountsWithoutRowsGiveAnEmptyDataset) {
+  Head.AccIdList = QStringLiteral("1, 2");
+  Head.UslIdSet = QStringLiteral("50,51");
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  EXPECT_TRUE(Ds().IsEmpty());
+  EXPECT_DOUBLE_EQ(Total, 0);
+}
+
+TEST_F(OssidRslt, BadAccountOrServiceListIsRefused) {
+  struct Case { const char* Acc; const char* Usl; const char* Error; };
+  for (const Case& c : {Case{"", "-1", "Не определен список счетов"}, Case{"1;2", "-1", "1;2"},
+                        Case{"1", "50) OR (1=1", "50) OR (1=1"}}) {
+    Head.AccIdList = QLatin1String(c.Acc);
+    Head.UslIdSet = QLatin1String(c.Usl);
+    EXPECT_FALSE(Build()) << c.Acc;
+    EXPECT_TRUE(Module->LastError().contains(QString::fromUtf8(c.Error))) << Module->LastError().toStdString();
+  }
+}
+
+TEST_F(OssidRslt, RowsMergeByTheKeyOfTheFormat) {
+  // Same key twice, a third visit day, an open row and a row of account 2.
+  Row(7, 50, cDay, 100, 1);
+  Row(7, 50, cDay, 150.5, 2);
+  Row(7, 50, cDay.addDays(1), 70, 1);
+  Row(7, 50, cDay, 999, 1, "PRSSL_CLOSED = 0");
+  Row(7, 50, cDay, 999, 1, "OSSIDACC_ID = 2");
+  struct Case { int Fmt; int Rows; int Cnt; double Sm, Qty; };
+  for (const Case& c : {Case{0, 2, 2, 250.5, 3}, Case{1, 1, 3, 320.5, 4}}) {
+    Head.FmtOutId = c.Fmt;
+    ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+    EXPECT_EQ(Ds().RecordCount(), c.Rows) << c.Fmt;
+    ASSERT_TRUE(Ds().Locate("VIS_DT", QDateTime(cDay, QTime())));
+    EXPECT_EQ(V("USL_CNT").toInt(), c.Cnt) << c.Fmt;
+    EXPECT_DOUBLE_EQ(V("USL_SM").toDouble(), c.Sm) << c.Fmt;
+    EXPECT_DOUBLE_EQ(V("USL_QTY").toDouble(), c.Qty) << c.Fmt;
+    EXPECT_DOUBLE_EQ(Total, 320.5) << c.Fmt;
+  }
+}
+
+TEST_F(OssidRslt, NullKeyValuesMatchEachOther) {
+  Row(7, 50, cDay, 10, 1, "PODR_ID = NULL");
+  Row(7, 50, cDay, 20, 1, "PODR_ID = NULL");
+  Row(7, 50, cDay, 30, 1, "PODR_ID = 4");
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  EXPECT_EQ(Ds().RecordCount(), 2);
+}
+
+TEST_F(OssidRslt, ServiceSetRestrictsTheRows) {
+  Row(7, 50, cDay, 10, 1);
+  Row(7, 51, cDay, 20, 1);
+  Row(7, 52, cDay, 40, 1);
+  Head.UslIdSet = QStringLiteral("50, 52");
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  EXPECT_EQ(Ds().RecordCount(), 2);
+  EXPECT_DOUBLE_EQ(Total, 50);
+}
+
+TEST_F(OssidRslt, PriceSumsAndAccountPrice) {
+  Fix().Policy(101, 8, 1, -1, QDate(2020, 1, 1));
+  Fix().Exec("UPDATE PERSINS SET PRSINS_POLICY_NMB = '7200001' WHERE PRSINS_ID = 101");
+  Row(7, 50, cDay, 100, 1, "USLPR_PRICE = 90");                      // no policy
+  Row(8, 50, cDay, 100, 1, "PRSINS_ID = 101; CLCR_CD = 2; PRSCS_PRICE = 80");
+  Row(8, 51, cDay, 100, 1, "PRSINS_ID = 101; CLCR_CD = 3");
+  struct Case { int Fmt; QVariant Price; double Own, Total; };
+  for (const Case& c : {Case{0, 55.0, 55, 255}, Case{0, QVariant(), 90, 300}, Case{1, 55.0, 90, 300}}) {
+    Head.FmtOutId = c.Fmt;
+    Head.AccPrice = c.Price;
+    ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+    ASSERT_TRUE(Ds().Locate("PRS_CD", 7));
+    EXPECT_DOUBLE_EQ(V("C_USL_PRICE").toDouble(), c.Own);
+    EXPECT_DOUBLE_EQ(V("USL_SM").toDouble(), c.Own == 55 ? 55 : 100);
+    EXPECT_DOUBLE_EQ(V("C_USL_SM_MED").toDouble(), 100);  // the medical sum is taken before the price
+    EXPECT_DOUBLE_EQ(Total, c.Total);
+    ASSERT_TRUE(Ds().Locate("PRS_CD;USL_ID_OSSID", QVariantList{8, 50}));
+    EXPECT_DOUBLE_EQ(V("C_USL_PRICE").toDouble(), 80);
+    ASSERT_TRUE(Ds().Locate("PRS_CD;USL_ID_OSSID", QVariantList{8, 51}));
+    EXPECT_DOUBLE_EQ(V("C_USL_PRICE").toDouble(), 100);
+  }
+}
+
+TEST_F(OssidRslt, OutOfRegionRecodingAndSpecialCase) {
+  Glb->RgnCdMain = QStringLiteral("72");
+  Row(7, 50, cDay, 10, 1, "RGN_CD = '45'; RSLTOBR_ID = 300; ISHDZAB_ID = 205");
+  Row(8, 50, cDay, 10, 1, "RGN_CD = '72'; RSLTOBR_ID = 300; ISHDZAB_ID = 205");
+  Row(8, 51, cDay, 10, 1, "RGN_CD = '86'");
+  Row(8, 52, cDay, 10, 1, "RGN_CD = '86'; SPCOCCUR_CD_SET = '3'");
+  Fix().Exec("UPDATE USL SET USLTP_ID = 2 WHERE USL_CD IN (51, 52)");
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  ASSERT_TRUE(Ds().Locate("PRS_CD", 7));
+  EXPECT_EQ(V("RSLTOBR_ID").toInt(), 301);
+  EXPECT_EQ(V("ISHDZAB_ID").toInt(), 204);
+  ASSERT_TRUE(Ds().Locate("PRS_CD;USL_ID_OSSID", QVariantList{8, 50}));
+  EXPECT_EQ(V("RSLTOBR_ID").toInt(), 300);
+  EXPECT_EQ(V("ISHDZAB_ID").toInt(), 205);
+  ASSERT_TRUE(Ds().Locate("PRS_CD;USL_ID_OSSID", QVariantList{8, 51}));
+  EXPECT_EQ(V("SPCOCCUR_CD_SET").toString(), QStringLiteral("1"));
+  EXPECT_DOUBLE_EQ(V("C_USL_SM_MED").toDouble(), 10);
+  ASSERT_TRUE(Ds().Locate("PRS_CD;USL_ID_OSSID", QVariantList{8, 52}));
+  EXPECT_EQ(V("SPCOCCUR_CD_SET").toString(), QStringLiteral("3"));
+  EXPECT_DOUBLE_EQ(V("C_USL_SM_TRANSP").toDouble(), 10);
+  EXPECT_TRUE(VarIsClear(V("C_USL_SM_MED")));
+}
+
+TEST_F(OssidRslt, OperationCodesOfTheService) {
+  Row(7, 50, cDay, 10, 1);
+  Row(7, 51, cDay, 10, 1);
+  Row(7, 52, cDay, 10, 1);
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  const std::pair<int, QVariant> cases[] = {{50, QVariant()}, {51, "A16.01, A16.03"}, {52, "A16.02"}};
+  for (const auto& [usl, codes] : cases) {
+    ASSERT_TRUE(Ds().Locate("USL_ID_OSSID", usl));
+    EXPECT_EQ(VarToStr(V("USL_CD_NOM")), VarToStr(codes)) << usl;
+  }
+}
+
+TEST_F(OssidRslt, NamesOnTheDateAndTheFinalOrder) {
+  // Patient 7 was renamed on the visit day of his second row.
+  Fix().Exec(QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, "
+                            "PRS_SEX, PRS_DT_UPDATE) VALUES (NULL, 7, 'Борисов', 'Иван', "
+                            "'Петрович', 'М', %1)").arg(SqlDate(cDay)));
+  Fix().Exec("UPDATE PERSON SET PRS_DT_BITH = '01.01.1990', DCMPRS_ID = 14, PRS_PASP_SER = '7101', "
+             "PRS_PASP_NMB = '123456' WHERE PRS_CD = 7");
+  Fix().Exec("INSERT INTO DOCUMPERS (DCMPRS_ID, DCMPRS_NAME) VALUES (14, 'Паспорт')");
+  Row(7, 50, cDay.addDays(-1), 10, 1, "DSUN_CD = 'J069'");
+  Row(7, 51, cDay, 10, 1, "PRS_CD_PAR = 8; DSUN_CD = 'J06'");
+  Row(8, 50, cDay, 10, 1);
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  ASSERT_EQ(Ds().RecordCount(), 3);
+  // Index order: Андреев, Борисов, Яковлев.
+  const char* order[][2] = {{"Андреев", "Андреев Иван Петрович"},
+                            {"Борисов", "Борисов Иван Петрович / Андреев Иван Петрович"},
+                            {"Яковлев", "Яковлев Иван Петрович"}};
+  for (const auto& o : order) {
+    EXPECT_EQ(V("PRS_SURNAME").toString(), QString::fromUtf8(o[0]));
+    EXPECT_EQ(V("C_FIO").toString(), QString::fromUtf8(o[1]));
+    Ds().Next();
+  }
+  ASSERT_TRUE(Ds().Locate("PRS_CD;USL_ID_OSSID", QVariantList{7, 50}));
+  EXPECT_EQ(V("C_DSUN_CD").toString(), QStringLiteral("J06.9"));
+  EXPECT_EQ(V("DSUN_CD_SET").toString(), QStringLiteral("J06.9"));
+  EXPECT_EQ(V("C_DCMPRS_DESCR").toString(), QStringLiteral("Паспорт 7101 №123456"));
+  EXPECT_EQ(V("PRS_SURNAME_PAR").toString(), QStringLiteral("Яковлев"));
+  EXPECT_EQ(V("FMTOUT_ID").toInt(), 0);
+  ASSERT_TRUE(Ds().Locate("PRS_CD;USL_ID_OSSID", QVariantList{7, 51}));
+  EXPECT_EQ(V("C_DSUN_CD").toString(), QStringLiteral("J06"));
+}
+
+TEST_F(OssidRslt, VisitDaysAndPeriodOfTheCompulsoryPath) {
+  Fix().Exec("INSERT INTO PERSSLUCH (PRSSL_ID, PRSSL_DT_BEG) VALUES (70, '01.03.2024')");
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, PRSCS_DT_BEG) VALUES (80, '01.03.2024')");
+  const QString oms = "TPP_CD = 1; OSSIDHD_ID = 3; MDPRSSET_ID = 4";
+  const QString period = "; DT_BEG = '01.03.2024'; DT_END = '31.03.2024'";
+  Row(7, 50, cDay, 10, 1, oms);                                              // no case, no course
+  Row(7, 51, QDate(2024, 3, 20), 10, 1, oms + "; PRSCS_CD = 80" + period);   // course rows
+  Row(7, 51, QDate(2024, 3, 5), 10, 1, oms + "; PRSCS_CD = 80" + period);
+  Row(7, 51, QDate(2024, 3, 7), 10, 1, oms + "; PRSCS_CD = 80; PRSSL_CLOSED = 0" + period);
+  Row(7, 51, QDate(2024, 3, 9), 10, 1, oms + "; PRSCS_CD = 80; MDPRSSET_ID = 5; PRSSL_CLOSED = 0" + period);
+  Row(7, 51, QDate(2024, 4, 2), 10, 1, oms + "; PRSCS_CD = 80; PRSSL_CLOSED = 0" + period);
+  Row(8, 52, QDate(2024, 3, 4), 10, 1, oms + "; PRSSL_ID = 70" + period);    // case rows
+  Row(8, 52, QDate(2024, 3, 2), 10, 1, oms + "; PRSSL_ID = 70; USL_ID_OSSID = 50; PRSSL_CLOSED = 0" + period);
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  At(7, 50);
+  EXPECT_EQ(V("VIS_DT_SET").toString(), QStringLiteral("15.03;"));
+  EXPECT_EQ(V("DT_BEG").toDate(), cDay);
+  EXPECT_EQ(V("DT_END").toDate(), cDay);
+  EXPECT_TRUE(VarIsClear(V("VIS_DT_SET_FULL")));
+  EXPECT_TRUE(VarIsClear(V("JOB_NAME_JOIN")));
+  ASSERT_TRUE(Ds().Locate("PRS_CD;USL_ID_OSSID;VIS_DT", QVariantList{7, 51, QDateTime(QDate(2024, 3, 5), QTime())}));
+  // Another staff set and a day outside the period stay out.
+  EXPECT_EQ(V("VIS_DT_SET").toString(), QStringLiteral("05.03;07.03;20.03;"));
+  EXPECT_EQ(V("DT_BEG").toDate(), QDate(2024, 3, 1));
+  At(8, 52);
+  EXPECT_EQ(V("VIS_DT_SET").toString(), QStringLiteral("02.03;04.03;"));
+  // Patients of the territory selected by the institution: the period of their visits.
+  Fix().Exec("UPDATE REESTR SET SELR_CD = 1, RGNTP_CD = 1");
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  ASSERT_TRUE(Ds().Locate("PRS_CD;USL_ID_OSSID;VIS_DT", QVariantList{7, 51, QDateTime(QDate(2024, 3, 5), QTime())}));
+  EXPECT_EQ(V("DT_BEG").toDate(), QDate(2024, 3, 5));
+  EXPECT_EQ(V("DT_END").toDate(), QDate(2024, 3, 20));
+}
+
+TEST_F(OssidRslt, VisitDatesDiagnosesAndEmployerOfTheOtherPath) {
+  Fix().Exec("INSERT INTO JOB (JOB_ID, JOB_NAME_JOIN) VALUES (1, 'ООО Ромашка')");
+  Fix().Exec("INSERT INTO PROFESS (PRFS_ID, PRFS_NAME) VALUES (1, 'Слесарь')");
+  Fix().Exec("INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, JOB_ID, PRFS_ID, PRSSCST_DT_BEG) VALUES (1, 7, 1, 1, '01.01.2024')");
+  for (int v : {1, 2}) {
+    Fix().Exec(QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD) VALUES (%1, %1, 50)").arg(v));
+    Fix().Exec(QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD) VALUES (%1, %2, 51)").arg(v + 10).arg(v));
+  }
+  Fix().Exec("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (1, 1, 'M545')");
+  Fix().Exec("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (2, 2, 'J06')");
+  Fix().Exec("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (3, 2, 'M545')");
+  Fix().Exec("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (4, 11, 'Z00')");  // another service
+  const QString dms = "TPP_CD = 2; OSSIDHD_ID = 3; DSUN_CD = 'M545'; DT_BEG = '01.03.2024'; DT_END = '31.03.2024'";
+  Row(7, 50, QDate(2024, 3, 12), 10, 1, dms + "; VISMD_CD = 1");
+  Row(7, 50, QDate(2024, 3, 3), 10, 1, dms + "; VISMD_CD = 2; PRSSL_CLOSED = 0");
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  ASSERT_TRUE(Ds().Locate("VIS_DT", QDateTime(QDate(2024, 3, 12), QTime())));
+  EXPECT_EQ(V("VIS_DT_SET").toString(), QStringLiteral("03.03;12.03;"));
+  EXPECT_EQ(V("VIS_DT_SET_FULL").toString(), QStringLiteral("03.03.2024;12.03.2024"));
+  EXPECT_EQ(V("DSUN_CD_SET").toString(), QStringLiteral("J06, M54.5"));
+  EXPECT_EQ(V("JOB_NAME_JOIN").toString(), QStringLiteral("ООО Ромашка"));
+  EXPECT_EQ(V("PRFS_NAME").toString(), QStringLiteral("Слесарь"));
+  EXPECT_EQ(V("DT_BEG").toDate(), QDate(2024, 3, 1));
+  // Group 3 takes the period of the visits.
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 3");
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  ASSERT_TRUE(Ds().Locate("VIS_DT", QDateTime(QDate(2024, 3, 12), QTime())));
+  EXPECT_EQ(V("DT_BEG").toDate(), QDate(2024, 3, 3));
+  EXPECT_EQ(V("DT_END").toDate(), QDate(2024, 3, 12));
+}
+
+TEST_F(OssidRslt, LongDiagnosisListKeepsWholeCodes) {
+  for (int i = 0; i < 12; ++i) {
+    Fix().Exec(QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (%1, 1, 'M5%2')").arg(i + 1).arg(i + 10));
+  }
+  Fix().Exec("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD) VALUES (1, 1, 50)");
+  Row(7, 50, cDay, 10, 1, "TPP_CD = 2; DSUN_CD = 'M510'; VISMD_CD = 1");
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  const QString set = V("DSUN_CD_SET").toString();
+  // Dotted codes of five characters joined by ", ": ten take 68 > 64, nine whole codes stay.
+  EXPECT_EQ(set.split(", ").size(), 9) << set.toStdString();
+  EXPECT_TRUE(set.endsWith(QStringLiteral("M51.8"))) << set.toStdString();
+}
+
+TEST_F(OssidRslt, ExaminationCoefficientsAndWarrant) {
+  Fix().Exec("INSERT INTO PERSSLUCH (PRSSL_ID, PRSSL_DT_BEG, RSLTSLDSP_ID) VALUES (70, '01.03.2024', 1)");
+  Fix().Exec("INSERT INTO MEDEXMTP (MDEXMTP_ID, DSPTP_ID) VALUES (3, 'ДВ1')");
+  Fix().Exec("INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (70, 3)");
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, CSG_ID, PRSCS_DT_BEG, PRSCS_DT_END, PRSINSW_ID) "
+             "VALUES (80, 9, '01.03.2024', '10.03.2024', 5)");
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, PRSCS_ID_PAR, PRSCS_DT_END) VALUES (81, 80, '20.03.2024')");
+  Fix().Exec("INSERT INTO PERSINSWARR (PRSINSW_ID, PRSINSW_NMB, PRSINSW_DT_BEG) VALUES (5, 'ГП-12', '28.02.2024')");
+  // The coefficients valid on the latest end of the course and its child.
+  Fix().Coeff(9, 50, QDate(2024, 1, 1), QDate(2024, 3, 15), 0.5).Coeff(9, 50, QDate(2024, 3, 16), QDate(), 0.8);
+  Row(7, 50, cDay, 10, 1, "TPP_CD = 2; PRSCS_CD = 80");
+  Row(8, 50, cDay, 10, 1, "TPP_CD = 1; PRSSL_ID = 70");
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  At(7, 50);
+  EXPECT_DOUBLE_EQ(V("KOEF_D").toDouble(), 0.8);
+  EXPECT_EQ(V("VER_KSG").toInt(), 3);
+  EXPECT_EQ(V("PRSINSW_NMB").toString(), QStringLiteral("ГП-12"));
+  EXPECT_EQ(V("PRSINSW_DT_BEG").toDate(), QDate(2024, 2, 28));
+  At(8, 50);
+  EXPECT_EQ(V("DSPTP_ID").toString(), QStringLiteral("ДВ1"));
+  EXPECT_TRUE(VarIsClear(V("PRSINSW_NMB")));
+}
+
+TEST_F(OssidRslt, AddressPartsAndTexts) {
+  Fix().Exec("UPDATE PERSON SET PRS_ADDR_PLC = ',,,,Тобольск,г,,,Ленина,ул', PRS_HS_NMB_PLC = 12, "
+             "PRS_HS_LIT_PLC = 'А', PRS_KV_PLC = '1234567', PRS_ADDR_REG = ',,Вагайский,р-н,,,Вагай,с,,' "
+             "WHERE PRS_CD = 7");
+  Row(7, 50, cDay, 10, 1);
+  Head.AddrFmtId = 4;
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  EXPECT_EQ(V("DISTR_NAME").toString(), QStringLiteral("Тобольский район"));
+  EXPECT_EQ(V("NASPN_NAME").toString(), QStringLiteral("Тобольск"));
+  EXPECT_EQ(V("STRT_NAME").toString(), QStringLiteral("Ленина"));
+  EXPECT_EQ(V("HS_NMB").toString(), QStringLiteral("12А  "));
+  EXPECT_EQ(V("KV_NMB").toString(), QStringLiteral("123456"));
+  Head.AddrFmtId = 2;
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  EXPECT_TRUE(V("ADDR_DESCR_PLC").toString().contains(QStringLiteral("Ленина"))) << V("ADDR_DESCR_PLC").toString().toStdString();
+  EXPECT_TRUE(V("ADDR_DESCR_REG").toString().contains(QStringLiteral("Вагай")));
+  EXPECT_TRUE(VarIsClear(V("DISTR_NAME")));
+}
+}  // namespace
