@@ -1,6 +1,7 @@
 #include "Reestr.h"
 
 #include "AppDef.h"
+#include "AppType.h"
 #include "AppHandlers.h"
 #include "AppProc.h"
 #include "AppProcObj.h"
@@ -236,14 +237,21 @@ void TfrmReestr::BuildActions() {
   Act("actReplaceOssidAccTpId", "Изменить значение вида счета", none, nullptr, {});
   Act("actOssidAccLst", "Сформировать список счетов", none, nullptr, [this] { actOssidAccLstExecute(); });
   Act("actPrsIdentToXML", "Подготовить запрос для идентификации пациентов", none, nullptr, {});
-  Act("actPrsIdentSocSt", "Подготовить запрос для идентификации социального статуса пациента", none, nullptr, {});
+  Act("actPrsIdentSocSt", "Подготовить запрос для идентификации социального статуса пациента", none, nullptr,
+      [this] { actPrsIdentSocStExecute(); });
   Act("actOssidPrintKv", "Реестр оказанных медицинских услуг за период", none, nullptr, {});
   Act("actOssidDBFKv", "Создать файл DBF за период", none, nullptr, {});
   Act("actOssidXMLKv", "Создать файл XML за период", none, nullptr, {});
-  for (const char* name : {"actPrintOssidItmInsCompOssidTp", "actPrintOssidItmOssidTp", "actPrintOssidHItmUsl",
-                           "actPrintOssidItmFactExecPlan", "actPrintOssidItmFactExecPlanLst", "actPrintUslComprReg",
-                           "actPrintUslComprRegInsComp"})
-    Act(name, QLatin1String(name).mid(3), none, nullptr, {});
+  Act("actPrintOssidItmInsCompOssidTp", "Список элементов реестра по СМО и виду реестра", none, nullptr,
+      [this] { RunItemReport(14); });
+  Act("actPrintOssidItmOssidTp", "Список элементов реестра по виду реестра", none, nullptr,
+      [this] { RunItemReport(15); });
+  Act("actPrintOssidHItmUsl", "Список услуг", none, nullptr, [this] { RunItemReport(16); });
+  Act("actPrintOssidItmFactExecPlan", "Фактическое выполнение плана", none, nullptr, [this] { RunItemReport(18); });
+  Act("actPrintOssidItmFactExecPlanLst", "Фактическое выполнение плана (список)", none, nullptr,
+      [this] { RunItemReport(19); });
+  Act("actPrintUslComprReg", "Сжатый список услуг по региону", none, nullptr, {});
+  Act("actPrintUslComprRegInsComp", "Cжатый список услуг по региону и СМО", none, nullptr, {});
   Act("actOssidAccIns", "Добавить", QKeySequence(Qt::Key_Insert), "DATASETINSERT", [this] { actOssidAccInsExecute(); });
   Act("actOssidAccEdt", "Изменить", QKeySequence(Qt::Key_F9), "DATASETEDIT", [this] { actOssidAccEdtExecute(); });
   Act("actOssidAccDel", "Удалить", QKeySequence(Qt::CTRL | Qt::Key_Delete), "DATASETDELETE",
@@ -259,13 +267,14 @@ void TfrmReestr::BuildActions() {
       [this] { actCopyRecvizIntoBuffExecute(); });
   Act("actPasteRecvizFromBuff", "Вставить реквизиты счета-фактуры из буфера", none, "PASTE",
       [this] { actPasteRecvizFromBuffExecute(); });
-  Act("actOssidAccOssidPrint", "Реестр", none, nullptr, {});
-  Act("actOssidAccUslPrint", "Счет по услуге", none, nullptr, {});
-  Act("actOssidAccToDBF_TFOMS", "Создать файл DBF 3.2.1", none, nullptr, {});
-  Act("actOssidAccToDBF_MIAC", "Создать файл DBF МИАЦ", none, nullptr, {});
-  Act("actOssidAccToXML_TFOMS", "Создать файл XML 3.2.1", none, nullptr, {});
-  Act("actOssidAccToExcelContur", "actOssidAccToExcelContur", none, nullptr, {});
-  Act("actOssidAccToExcelRESO", "actOssidAccToExcelRESO", none, nullptr, {});
+  Act("actOssidAccOssidPrint", "Реестр", none, nullptr, [this] { actOssidAccOssidPrintExecute(); })
+      ->setToolTip(QStringLiteral("Печать реестра"));
+  Act("actOssidAccUslPrint", "Счет по услуге", none, nullptr, [this] { actOssidAccUslPrintExecute(); });
+  Act("actOssidAccToDBF_TFOMS", "Создать файл DBF 3.2.1", none, nullptr, [this] { RunAccFileOp(1); });
+  Act("actOssidAccToDBF_MIAC", "Создать файл DBF МИАЦ", none, nullptr, [this] { RunAccFileOp(2); });
+  Act("actOssidAccToXML_TFOMS", "Создать файл XML 3.2.1", none, nullptr, [this] { RunAccFileOp(6); });
+  Act("actOssidAccToExcelContur", "Формат Excel \"Контур-Экстерн\"", none, nullptr, [this] { RunAccFileOp(7); });
+  Act("actOssidAccToExcelRESO", "Формат Excel \"РЕСО-Гарантия\"", none, nullptr, [this] { RunAccFileOp(8); });
   Act("actIncludeInOssidAcc", "Добавить к счету", none, "LINKS", [this] { MoveGroups(true); });
   Act("actExcludeFromOssidAcc", "Исключить из счета", none, "UNLINKS", [this] { MoveGroups(false); });
   QAction* lookup = Act("actLookup", "Справочник", QKeySequence(Qt::CTRL | Qt::Key_Return), nullptr,
@@ -608,15 +617,15 @@ void TfrmReestr::AddRules() {
       {"actReplaceOssidAccTpId", [] { return false; }},
       {"actOssidAccLst", hd},
       {"actPrsIdentToXML", notBuilt},
-      {"actPrsIdentSocSt", notBuilt},
+      {"actPrsIdentSocSt", hd},
       {"actOssidPrintKv", notBuilt},
       {"actOssidDBFKv", notBuilt},
       {"actOssidXMLKv", notBuilt},
-      {"actPrintOssidItmInsCompOssidTp", notBuilt},
-      {"actPrintOssidItmOssidTp", notBuilt},
-      {"actPrintOssidHItmUsl", notBuilt},
-      {"actPrintOssidItmFactExecPlan", notBuilt},
-      {"actPrintOssidItmFactExecPlanLst", notBuilt},
+      {"actPrintOssidItmInsCompOssidTp", sm},
+      {"actPrintOssidItmOssidTp", sm},
+      {"actPrintOssidHItmUsl", sm},
+      {"actPrintOssidItmFactExecPlan", sm},
+      {"actPrintOssidItmFactExecPlanLst", sm},
       {"actPrintUslComprReg", notBuilt},
       {"actPrintUslComprRegInsComp", notBuilt},
       {"actOssidAccIns", itm},
@@ -630,13 +639,13 @@ void TfrmReestr::AddRules() {
       {"actOssidAccFPrint", acc},
       {"actCopyRecvizIntoBuff", acc},
       {"actPasteRecvizFromBuff", [this] { return !FDm->IsBufEmpty(); }},
-      {"actOssidAccOssidPrint", notBuilt},
-      {"actOssidAccUslPrint", notBuilt},
-      {"actOssidAccToDBF_TFOMS", notBuilt},
-      {"actOssidAccToDBF_MIAC", notBuilt},
-      {"actOssidAccToXML_TFOMS", notBuilt},
-      {"actOssidAccToExcelContur", notBuilt},
-      {"actOssidAccToExcelRESO", notBuilt},
+      {"actOssidAccOssidPrint", acc},
+      {"actOssidAccUslPrint", acc},
+      {"actOssidAccToDBF_TFOMS", acc},
+      {"actOssidAccToDBF_MIAC", acc},
+      {"actOssidAccToXML_TFOMS", acc},
+      {"actOssidAccToExcelContur", acc},
+      {"actOssidAccToExcelRESO", acc},
       {"actIncludeInOssidAcc",
        [=, this] { return NotEmpty(FDm->IBqryOssidItm()) && acc() && !dbgEhOssidItm->SelectedRows().empty(); }},
       {"actExcludeFromOssidAcc",
@@ -749,6 +758,10 @@ void TfrmReestr::closeEvent(QCloseEvent* event) {
 
 // Key preview: with the invoice items active, F2 posts and F9 edits.
 bool TfrmReestr::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == edNullRowHeight && e->type() == QEvent::FocusOut && FDm) {
+    RunClick([this] { edNullRowHeightExit(); });
+    return false;
+  }
   if (e->type() != QEvent::KeyPress || !FDm) return false;
   auto* w = qobject_cast<QWidget*>(watched);
   if (!w || (w != this && !isAncestorOf(w)) || ActiveDataSet() != FDm->IBqryOssidAccFI()) return false;
@@ -1090,4 +1103,71 @@ void TfrmReestr::actLookupExecute() {
       VarNull(), gPrivVar ? gPrivVar->DtWork : QDate::currentDate());
   if (lookup) ShowLookupEhForField(FDm->IBqryOssidAccFI(), QStringLiteral("USL_CD_JOIN"), lookup, false, 0,
                                    QStringLiteral("Услуга"));
+}
+
+// ---- files, prints and reports ----------------------------------------------------------------
+
+namespace {
+// The private row spacing of the registry print, mm.
+double PrivNullRowHeight() { return gPrivVar ? StrToFloat(gPrivVar->NullRowHeight).value_or(0) : 0; }
+// A date as the plug-in block's day number.
+double DayNumber(const QDate& date) { return double(QDate(1899, 12, 30).daysTo(date)); }
+}  // namespace
+
+// Files of the current account (operations 1, 2, 6, 7, 8) into the private folder.
+void TfrmReestr::RunAccFileOp(int op) {
+  if (op == 6) {
+    const int kind = IntVal(FDm->IBqryTpPaySm(), "OSSIDACCTP_ID", 0);
+    if (kind != 0 && kind != 1 &&
+        !AskOkCancel(QStringLiteral("Недопустимый вид счёта для ОМС. Выполнить подготовку файла?")))
+      return;
+  }
+  auto cursor = WaitCursor();
+  if (VarToStr(Val(FDm->IBqryOssidAcc(), "OSSIDACC_FILENAME")).trimmed().isEmpty())
+    throw Exception(QStringLiteral("Не указано имя файла"));
+  gReestrPrm.OutDir.Set(gPrivDir);
+  gReestrPrm.AccIdSet.Set(QString::number(CurAccId()));
+  RunOssidOp(op, 0);
+}
+
+void TfrmReestr::actOssidAccOssidPrintExecute() {
+  gReestrPrm.NullRowHeight = PrivNullRowHeight();
+  gReestrPrm.AccIdSet.Set(QString::number(CurAccId()));
+  RunOssidOp(3, 0);
+}
+
+void TfrmReestr::actOssidAccUslPrintExecute() {
+  gReestrPrm.AccIdSet.Set(QString::number(CurAccId()));
+  RunOssidOp(17, 0);
+}
+
+// The composition reports of the current item (operations 14, 15, 16, 18, 19).
+void TfrmReestr::RunItemReport(int op) {
+  gReestrPrm.OssidHdItmId = CurItemId();
+  gReestrPrm.OssidAccTpId = std::int16_t(IntVal(FDm->IBqryTpPaySm(), "OSSIDACCTP_ID", 0));
+  RunOssidOp(op, 0);
+}
+
+void TfrmReestr::actPrsIdentSocStExecute() {
+  auto cursor = WaitCursor();
+  const QString fileName = QStringLiteral("PrsIdentSocSt");
+  gReestrPrm.OutDir.Set(gPrivDir);
+  gReestrPrm.FileName.Set(fileName);
+  gReestrPrm.OssidHdId = CurPeriodId();
+  gReestrPrm.PeriodDt = DayNumber(gPrivVar ? gPrivVar->DtWork : QDate::currentDate());
+  gReestrPrm.OutFileName.Clear();
+  if (!RunOssidOp(5, 0)) return;
+  cursor.dismiss();
+  QGuiApplication::restoreOverrideCursor();
+  ShowInfoMsg(QStringLiteral("Файл: %1/%2 успешно сформирован!").arg(gPrivDir, fileName));
+}
+
+bool TfrmReestr::edNullRowHeightExit() {
+  const std::optional<double> mm = StrToFloat(edNullRowHeight->text().trimmed());
+  if (!mm) {
+    edNullRowHeight->setFocus();
+    throw Exception(QStringLiteral("\"%1\" не является числом").arg(edNullRowHeight->text()));
+  }
+  if (gPrivVar) gPrivVar->NullRowHeight = FloatToStr(*mm);
+  return true;
 }

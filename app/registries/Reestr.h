@@ -90,6 +90,14 @@ public:
   void actCopyRecvizIntoBuffExecute();
   void actPasteRecvizFromBuffExecute();
   void actLookupExecute();
+  // ---- files, prints and reports
+  void RunAccFileOp(int op);
+  void actOssidAccOssidPrintExecute();
+  void actOssidAccUslPrintExecute();
+  void RunItemReport(int op);
+  void actPrsIdentSocStExecute();
+  // Leaving the row spacing edit: false (focus kept) when its text is no number.
+  bool edNullRowHeightExit();
   // The account shortcuts (Ins, F9, Ctrl+Del) on or off.
   void SetAccShortcuts(bool on);
 

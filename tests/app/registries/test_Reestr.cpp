@@ -6,6 +6,7 @@
 #include "Screenshot.h"
 #include "RegistryHostFixture.h"
 
+#include "AppDef.h"
 #include "AppHandlers.h"
 #include "AppType.h"
 #include "DBGridEh.h"
@@ -36,7 +37,9 @@
 #include "VarUtils.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -272,7 +275,10 @@ TEST_F(ReestrWinTest, TheMenuRowOpensThePeriodsOfTheInstitutionAndBringsTheWindo
 TEST_F(ReestrWinTest, FirstTabActionsFollowTheItemState) {
   const std::set<QString> hdActs = {"actCalcReestr", "actOssidHdAdd", "actUpdOssidTp", "actUpdOssidPrice",
                                     "actUpdOssidAccTp", "actCorrOssidUslSm", "actDelOssidHd", "actDelOssidTmp",
-                                    "actOssidAccLst"};
+                                    "actOssidAccLst", "actPrsIdentSocSt"};
+  // The composition reports of the current sums row.
+  const std::set<QString> smActs = {"actPrintOssidItmInsCompOssidTp", "actPrintOssidItmOssidTp", "actPrintOssidHItmUsl",
+                                    "actPrintOssidItmFactExecPlan", "actPrintOssidItmFactExecPlanLst"};
   const std::set<QString> itmActs = {"actOssidHdItmAdd", "actOssidAccIns"};
   struct TCase {
     const char* Name;
@@ -296,6 +302,7 @@ TEST_F(ReestrWinTest, FirstTabActionsFollowTheItemState) {
     want.insert(itmActs.begin(), itmActs.end());
     want.insert(c.Item.begin(), c.Item.end());
     want.insert("actOpenOssidItm");
+    want.insert(smActs.begin(), smActs.end());
     EXPECT_EQ(Enabled(), want) << c.Name;
     // The colour of the row in the grid model.
     const int row = Dm->IBqryOssidHdItm()->RecNo() - 1;
@@ -686,4 +693,148 @@ TEST_F(ReestrWinTest, RequisitesAreCopiedFromOneAccountIntoAnother) {
   EXPECT_EQ(acc->FieldValue(QStringLiteral("OSSIDACC_ID")).toInt(), int(cAccFree));  // back on the account
   EXPECT_FALSE(Frm->Action("actPasteRecvizFromBuff")->isEnabled());  // the buffer is empty again
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+}
+
+// The file, print and report commands of the accounts and the sums: what each hands the library.
+TEST_F(ReestrWinTest, OutputCommandsHandTheAccountTheItemAndThePrivateFolderToTheLibrary) {
+  const QString reports = Dir.filePath(QStringLiteral("Report")) + QLatin1Char('/');
+  QDir().mkpath(reports);
+  for (const char* t : {"ReestrR3SmExt.fr3", "ReestrR3Sm2Ext.fr3", "ReestrR4SmExt.fr3", "OssidAccUslExt.fr3",
+                        "OssidFactExecPlan.fr3", "OssidFactExecPlanLst.fr3"})
+    QFile(reports + QLatin1String(t)).open(QIODevice::WriteOnly);
+  SetReportDir(reports);
+  auto restore = qScopeGuard([] { SetReportDir(QString()); });
+  gPrivDir = Dir.path();
+  gPrivVar->NullRowHeight = QStringLiteral("2.5");
+  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = 'HM720001' WHERE OSSIDACC_ID = 500"});
+  OpenDetail(cItmOms, QVariant());
+  const QString dir = QStringLiteral(" dir=%1 ").arg(Dir.path());
+  struct TCase {
+    const char* Action;
+    const char* Slot;
+    std::vector<QString> Has;  // parts of the logged line
+  };
+  const std::vector<TCase> cases = {
+      {"actOssidAccToDBF_TFOMS", "MakeDBF", {" acc=500 ", dir}},
+      {"actOssidAccToDBF_MIAC", "MakeDBFExt", {" acc=500 ", dir}},
+      {"actOssidAccToXML_TFOMS", "MakeXML", {" acc=500 ", dir}},
+      {"actOssidAccToExcelContur", "MakeXLS", {" acc=500 ", dir}},
+      {"actOssidAccToExcelRESO", "MakeXLSExt", {" acc=500 ", dir}},
+      {"actOssidAccOssidPrint", "PrintAccountRegister", {" acc=500 ", " rowh=2.5 "}},
+      {"actOssidAccUslPrint", "PrintRegistryGrouped", {" acc=500 "}},
+      {"actPrintOssidItmInsCompOssidTp", "PrintRegistryByInsKind", {" itm=10 acctp=0 ", "ReestrR3SmExt.fr3"}},
+      {"actPrintOssidItmOssidTp", "PrintRegistryByKind", {" itm=10 acctp=0 "}},
+      {"actPrintOssidHItmUsl", "PrintRegistryByUsl", {" itm=10 acctp=0 "}},
+      {"actPrintOssidItmFactExecPlan", "PrintRegistryByInsurer", {" itm=10 acctp=0 "}},
+      {"actPrintOssidItmFactExecPlanLst", "PrintRegistryByVisit", {" itm=10 acctp=0 "}},
+  };
+  for (const TCase& c : cases) {
+    gReestrPrm = TReestrPrm();
+    ClearCalls();
+    Answers(QStringLiteral("1,1"));  // the library's dialog, then the operation
+    Errors.clear();
+    Boxes->Clear();
+    Trigger(c.Action);
+    ASSERT_EQ(Ops().size(), 1) << c.Action << ": " << Calls().join(" | ").toStdString() << Errors.join(" | ").toStdString();
+    const QString op = Ops().first();
+    EXPECT_TRUE(op.startsWith(QStringLiteral("Ossid.%1 ").arg(QLatin1String(c.Slot)))) << op.toStdString();
+    for (const QString& part : c.Has) EXPECT_TRUE(op.contains(part)) << c.Action << ": " << op.toStdString();
+    EXPECT_TRUE(Calls().contains(QStringLiteral("Ossid.SetHelpContext 0"))) << c.Action;
+    EXPECT_TRUE(Errors.isEmpty()) << c.Action;
+    EXPECT_TRUE(Boxes->Texts().isEmpty()) << c.Action;  // the library reports its own files
+  }
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ReestrWinTest, AccountFilesNeedTheFileNameAndAnXmlOfAnotherKindAsks) {
+  gPrivDir = Dir.path();
+  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = '   ' WHERE OSSIDACC_ID = 500"});
+  OpenDetail(cItmOms, QVariant());
+  for (const char* a : {"actOssidAccToDBF_TFOMS", "actOssidAccToDBF_MIAC", "actOssidAccToXML_TFOMS",
+                        "actOssidAccToExcelContur", "actOssidAccToExcelRESO"}) {
+    Errors.clear();
+    ClearCalls();
+    Trigger(a);
+    EXPECT_EQ(Errors, QStringList{QStringLiteral("Не указано имя файла")}) << a;
+    EXPECT_TRUE(Ops().isEmpty()) << a;
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << a;
+  }
+
+  // The rows of account kind 2: the XML file only after OK.
+  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = 'HM720001' WHERE OSSIDACC_ID = 500",
+                 "UPDATE REESTR SET OSSIDACCTP_ID = 2 WHERE OSSIDHDITM_ID = 10"});
+  Frm->PageControl->setCurrentIndex(0);
+  Frm->actRefreshDSExecute();
+  OpenDetail(cItmOms, QVariant());
+  ASSERT_EQ(Dm->IBqryTpPaySm()->FieldValue(QStringLiteral("OSSIDACCTP_ID")).toInt(), 2);
+  const QString question = QStringLiteral("Недопустимый вид счёта для ОМС. Выполнить подготовку файла?");
+  for (const bool ok : {false, true}) {
+    Boxes->Clear();
+    Boxes->SetAnswer(ok);
+    ClearCalls();
+    Answers(QStringLiteral("1,1"));
+    Trigger("actOssidAccToXML_TFOMS");
+    EXPECT_EQ(Boxes->Texts(), QStringList{question});
+    EXPECT_EQ(Ops().size(), ok ? 1 : 0);
+  }
+  // The other files do not ask.
+  Boxes->Clear();
+  ClearCalls();
+  Answers(QStringLiteral("1,1"));
+  Trigger("actOssidAccToDBF_TFOMS");
+  EXPECT_TRUE(Boxes->Texts().isEmpty());
+  EXPECT_EQ(Ops().size(), 1);
+}
+
+TEST_F(ReestrWinTest, SocialStatusRequestIsReportedOnlyWhenWritten) {
+  gPrivDir = Dir.path();
+  gPrivVar->DtWork = QDate(2024, 4, 10);
+  GoPeriod(cHdMar);
+  for (const char* answer : {"1", "0"}) {
+    Boxes->Clear();
+    ClearCalls();
+    Answers(QLatin1String(answer));
+    gReestrPrm.OutFileName.Set(QStringLiteral("stale"));
+    Trigger("actPrsIdentSocSt");
+    ASSERT_EQ(Ops().size(), 1);
+    const QString op = Ops().first();
+    EXPECT_TRUE(op.startsWith(QStringLiteral("Ossid.ExportRegistryFile lpu="))) << op.toStdString();
+    EXPECT_TRUE(op.contains(QStringLiteral(" hd=202403 "))) << op.toStdString();
+    EXPECT_TRUE(op.contains(QStringLiteral(" out= "))) << op.toStdString();
+    EXPECT_TRUE(op.contains(QStringLiteral(" dir=%1 file=PrsIdentSocSt dt=%2 ")
+                                .arg(Dir.path())
+                                .arg(QDate(1899, 12, 30).daysTo(QDate(2024, 4, 10)))))
+        << op.toStdString();
+    const QStringList want = *answer == '1'
+                                 ? QStringList{QStringLiteral("Файл: %1/PrsIdentSocSt успешно сформирован!").arg(Dir.path())}
+                                 : QStringList();
+    EXPECT_EQ(Boxes->Texts(), want) << answer;
+  }
+}
+
+TEST_F(ReestrWinTest, RowSpacingIsStoredOnLeavingTheEditAndANonNumberKeepsTheFocus) {
+  Frm->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Frm));
+  OpenDetail(cItmOms, QVariant());
+  struct TCase {
+    const char* Text;
+    const char* Stored;  // null: refused
+  };
+  gPrivVar->NullRowHeight = QStringLiteral("0");
+  for (const TCase& c : {TCase{"3.5", "3.5"}, TCase{"abc", nullptr}, TCase{" 4 ", "4"}}) {
+    Errors.clear();
+    const QString before = gPrivVar->NullRowHeight;
+    Frm->edNullRowHeight->setFocus();
+    Frm->edNullRowHeight->setText(QLatin1String(c.Text));
+    Frm->dbgEhOssidAcc->setFocus();
+    QApplication::processEvents();
+    if (c.Stored) {
+      EXPECT_EQ(gPrivVar->NullRowHeight, QLatin1String(c.Stored)) << c.Text;
+      EXPECT_TRUE(Errors.isEmpty()) << c.Text;
+    } else {
+      EXPECT_EQ(gPrivVar->NullRowHeight, before);
+      EXPECT_EQ(Errors.size(), 1);
+      EXPECT_TRUE(Frm->edNullRowHeight->hasFocus());
+    }
+  }
 }
