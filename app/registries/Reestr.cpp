@@ -23,6 +23,7 @@
 #include "OssidAcc.h"
 #include "OssidPrm.h"
 #include "OssidProc.h"
+#include "RepPrm.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 #include "ButtonExt.h"
@@ -239,9 +240,9 @@ void TfrmReestr::BuildActions() {
   Act("actPrsIdentToXML", "Подготовить запрос для идентификации пациентов", none, nullptr, {});
   Act("actPrsIdentSocSt", "Подготовить запрос для идентификации социального статуса пациента", none, nullptr,
       [this] { actPrsIdentSocStExecute(); });
-  Act("actOssidPrintKv", "Реестр оказанных медицинских услуг за период", none, nullptr, {});
-  Act("actOssidDBFKv", "Создать файл DBF за период", none, nullptr, {});
-  Act("actOssidXMLKv", "Создать файл XML за период", none, nullptr, {});
+  Act("actOssidPrintKv", "Реестр оказанных медицинских услуг за период", none, nullptr, [this] { RunPeriodOp(3); });
+  Act("actOssidDBFKv", "Создать файл DBF за период", none, nullptr, [this] { RunPeriodOp(1); });
+  Act("actOssidXMLKv", "Создать файл XML за период", none, nullptr, [this] { RunPeriodOp(6); });
   Act("actPrintOssidItmInsCompOssidTp", "Список элементов реестра по СМО и виду реестра", none, nullptr,
       [this] { RunItemReport(14); });
   Act("actPrintOssidItmOssidTp", "Список элементов реестра по виду реестра", none, nullptr,
@@ -618,9 +619,9 @@ void TfrmReestr::AddRules() {
       {"actOssidAccLst", hd},
       {"actPrsIdentToXML", notBuilt},
       {"actPrsIdentSocSt", hd},
-      {"actOssidPrintKv", notBuilt},
-      {"actOssidDBFKv", notBuilt},
-      {"actOssidXMLKv", notBuilt},
+      {"actOssidPrintKv", always},
+      {"actOssidDBFKv", always},
+      {"actOssidXMLKv", always},
       {"actPrintOssidItmInsCompOssidTp", sm},
       {"actPrintOssidItmOssidTp", sm},
       {"actPrintOssidHItmUsl", sm},
@@ -1170,4 +1171,35 @@ bool TfrmReestr::edNullRowHeightExit() {
   }
   if (gPrivVar) gPrivVar->NullRowHeight = FloatToStr(*mm);
   return true;
+}
+
+// The registry of a range of periods: the print (operation 3) or the DBF (1)
+// and XML (6) files of the accounts chosen in the period dialog, which keeps
+// its last answers in the report block.
+void TfrmReestr::RunPeriodOp(int op) {
+  IPrmOssidAccKvForm* prm = nullptr;
+  std::unique_ptr<TFormBase> f = MakeRegisteredDialog("TfrmPrmOssidAccKv", DtMdObj, nullptr, prm);
+  if (!f) return;
+  const bool print = op == 3;
+  prm->SetDtMdReestr(FDm);
+  prm->SetRgnCd(gReportPrm.RgnCd.Get());
+  if (print) prm->SetShowColBand(gReportPrm.IsShowColBand);
+  prm->SetYrMnBeg(gReportPrm.OssidHdIdBeg / 100.0);
+  prm->SetYrMnEnd(gReportPrm.OssidHdIdEnd / 100.0);
+  if (f->exec() != QDialog::Accepted) return;
+  gReportPrm.RgnCd.Set(prm->RgnCd().left(2));
+  gReportPrm.OssidHdIdBeg = std::int32_t(qRound(prm->YrMnBeg() * 100));
+  gReportPrm.OssidHdIdEnd = std::int32_t(qRound(prm->YrMnEnd() * 100));
+  if (print) gReportPrm.IsShowColBand = prm->ShowColBand();
+  const QString accIds = prm->AccIdSet();
+  f.reset();
+  auto cursor = WaitCursor();
+  gReestrPrm.AccIdSet.Set(accIds);
+  if (print) {
+    gReestrPrm.NullRowHeight = PrivNullRowHeight();
+    gReestrPrm.IsShowColBand = gReportPrm.IsShowColBand;
+  } else {
+    gReestrPrm.OutDir.Set(gPrivDir);
+  }
+  RunOssidOp(op, 0);
 }

@@ -92,6 +92,7 @@ public:
   void actLookupExecute();
   // ---- files, prints and reports
   void RunAccFileOp(int op);
+  void RunPeriodOp(int op);
   void actOssidAccOssidPrintExecute();
   void actOssidAccUslPrintExecute();
   void RunItemReport(int op);

@@ -29,6 +29,7 @@
 #include "RepReport.h"
 #include "OssidAcc.h"
 #include "OssidPrm.h"
+#include "RepPrm.h"
 #include "Reestr.h"
 #include "RegistryForms.h"
 #include "StrList.h"
@@ -112,6 +113,39 @@ public:
   int exec() override { return gStand.Ok ? Accepted : Rejected; }
 };
 
+// The period dialog: records what it was opened with and answers from gKv.
+struct TStandKv {
+  bool Ok = true;
+  QString SeenRgn;
+  double SeenBeg = 0, SeenEnd = 0;
+  int SeenBand = -1;  // -1: not set
+  QString Rgn = QStringLiteral("720");
+  double Beg = 2023.01, End = 2023.03;
+  bool Band = true;
+  QString AccIds = QStringLiteral("500,501");
+  int Shown = 0;
+};
+TStandKv gKv;
+
+class TStandPrmAccKv : public TFormBase, public IPrmOssidAccKvForm {
+public:
+  explicit TStandPrmAccKv(QWidget* owner) : TFormBase(owner) {}
+  void SetDtMdReestr(TDtMdReestr*) override {}
+  void SetRgnCd(const QString& rgnCd) override { gKv.SeenRgn = rgnCd; }
+  void SetYrMnBeg(double yrMn) override { gKv.SeenBeg = yrMn; }
+  void SetYrMnEnd(double yrMn) override { gKv.SeenEnd = yrMn; }
+  void SetShowColBand(bool show) override { gKv.SeenBand = show ? 1 : 0; }
+  QString RgnCd() const override { return gKv.Rgn; }
+  double YrMnBeg() const override { return gKv.Beg; }
+  double YrMnEnd() const override { return gKv.End; }
+  bool ShowColBand() const override { return gKv.Band; }
+  QString AccIdSet() const override { return gKv.AccIds; }
+  int exec() override {
+    ++gKv.Shown;
+    return gKv.Ok ? Accepted : Rejected;
+  }
+};
+
 class TStandAccLst : public TFormBase, public IOssidAccLstForm {
 public:
   explicit TStandAccLst(QWidget* owner) : TFormBase(owner) {}
@@ -126,7 +160,8 @@ public:
 };
 
 const char* const cMenuRow = "Реестр|Реестр оказанных медицинских услуг";
-const char* const cAlways[] = {"actFormClose", "actRefreshDS", "actRecordCount"};
+const char* const cAlways[] = {"actFormClose", "actRefreshDS", "actRecordCount", "actOssidPrintKv", "actOssidDBFKv",
+                               "actOssidXMLKv"};
 
 }  // namespace
 
@@ -136,6 +171,7 @@ protected:
     RegistryHostTest::SetUp();
     ASSERT_TRUE(Dir.isValid());
     gStand = TStandIns();
+    gKv = TStandKv();
     Boxes = std::make_unique<MsgRecorder>();
     SetAppExceptionHandler([this](QObject*, const std::exception& e) { Errors << ExceptionMessage(e); });
     SetPlugInDir(QStringLiteral(CORVINA_TEST_PLUGIN_DIR));
@@ -153,6 +189,7 @@ protected:
     RegisterFormClass<TStandHdItmEdt>(QStringLiteral("TfrmOssidHdItmEdt"));
     RegisterFormClass<TStandPrmAccF>(QStringLiteral("TfrmPrmOssidAccF"));
     RegisterFormClass<TStandAccLst>(QStringLiteral("TfrmOssidAccLst"));
+    RegisterFormClass<TStandPrmAccKv>(QStringLiteral("TfrmPrmOssidAccKv"));
     Main = std::make_unique<TfrmMnCorvina>();
     Main->DtMdObj = DtMdObj();
     WndList = std::make_unique<TStringList>();
@@ -164,7 +201,7 @@ protected:
   }
   void TearDown() override {
     if (Frm) delete Frm.data();
-    for (const char* c : {"TfrmOssidAccEdt", "TfrmOssidHdItmEdt", "TfrmPrmOssidAccF", "TfrmOssidAccLst"})
+    for (const char* c : {"TfrmOssidAccEdt", "TfrmOssidHdItmEdt", "TfrmPrmOssidAccF", "TfrmOssidAccLst", "TfrmPrmOssidAccKv"})
       UnregisterFormClass(QLatin1String(c));
     delete gFormFacade;
     gFormFacade = nullptr;
@@ -837,4 +874,56 @@ TEST_F(ReestrWinTest, RowSpacingIsStoredOnLeavingTheEditAndANonNumberKeepsTheFoc
       EXPECT_TRUE(Frm->edNullRowHeight->hasFocus());
     }
   }
+}
+
+// The period commands open the dialog with the last answers, keep the new ones and run the library on its accounts.
+TEST_F(ReestrWinTest, PeriodCommandsKeepTheDialogAnswersAndRunOnTheChosenAccounts) {
+  gPrivDir = Dir.path();
+  gPrivVar->NullRowHeight = QStringLiteral("1.5");
+  struct TCase {
+    const char* Action;
+    const char* Slot;
+    bool Print;
+  };
+  const TCase cases[] = {{"actOssidPrintKv", "PrintAccountRegister", true},
+                         {"actOssidDBFKv", "MakeDBF", false},
+                         {"actOssidXMLKv", "MakeXML", false}};
+  for (const TCase& c : cases) {
+    gReportPrm = TReportPrm();
+    gReportPrm.RgnCd.Set(QStringLiteral("72"));
+    gReportPrm.OssidHdIdBeg = 202210;
+    gReportPrm.OssidHdIdEnd = 202212;
+    gReportPrm.IsShowColBand = false;
+    gReestrPrm = TReestrPrm();
+    gReestrPrm.IsShowColBand = false;
+    gKv = TStandKv();
+    // Cancel: nothing runs, nothing is kept.
+    gKv.Ok = false;
+    ClearCalls();
+    Trigger(c.Action);
+    EXPECT_EQ(gKv.Shown, 1);
+    EXPECT_TRUE(Ops().isEmpty()) << c.Action;
+    EXPECT_EQ(gReportPrm.OssidHdIdBeg, 202210);
+    EXPECT_EQ(gKv.SeenRgn, QStringLiteral("72"));
+    EXPECT_DOUBLE_EQ(gKv.SeenBeg, 2022.10);
+    EXPECT_DOUBLE_EQ(gKv.SeenEnd, 2022.12);
+    EXPECT_EQ(gKv.SeenBand, c.Print ? 0 : -1) << c.Action;
+
+    gKv.Ok = true;
+    ClearCalls();
+    Answers(QStringLiteral("1,1"));
+    Trigger(c.Action);
+    EXPECT_EQ(gReportPrm.RgnCd.Get(), QStringLiteral("72"));  // cut to two characters
+    EXPECT_EQ(gReportPrm.OssidHdIdBeg, 202301);
+    EXPECT_EQ(gReportPrm.OssidHdIdEnd, 202303);
+    EXPECT_EQ(gReportPrm.IsShowColBand, c.Print) << c.Action;
+    ASSERT_EQ(Ops().size(), 1) << c.Action << ": " << Calls().join(" | ").toStdString();
+    const QString op = Ops().first();
+    EXPECT_TRUE(op.startsWith(QStringLiteral("Ossid.%1 ").arg(QLatin1String(c.Slot)))) << op.toStdString();
+    EXPECT_TRUE(op.contains(QStringLiteral(" acc=500,501 "))) << op.toStdString();
+    const QString dir = c.Print ? QStringLiteral(" dir= ") : QStringLiteral(" dir=%1 ").arg(Dir.path());
+    const QString print = c.Print ? QStringLiteral(" rowh=1.5 band=1") : QStringLiteral(" rowh=0 band=0");
+    EXPECT_TRUE(op.contains(dir) && op.endsWith(print)) << op.toStdString();
+  }
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
