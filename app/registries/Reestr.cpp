@@ -23,6 +23,7 @@
 #include "OssidAcc.h"
 #include "OssidPrm.h"
 #include "OssidProc.h"
+#include "VantrelProc.h"
 #include "RepPrm.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
@@ -91,6 +92,23 @@ const std::vector<std::pair<QString, QString>> cGroupColumns = {
     {"PRGTP_ID", "Вид прогр"},     {"PRSSLONC_EXISTS", "Случ ЗНО"},
     {"C_OSSIDACCTP_NAME", "Вид счета"}, {"C_INSC_DESCR", "Страховая компания / заказчик"},
     {"C_CNTRCT_HEADER", "Договор"}, {"OSSIDI_SM", "Сумма"}};
+
+// The standard reports of the menu "Отчет", in menu order.
+struct TMenuReport {
+  const char* Name;
+  const char* Caption;
+  int Code;
+};
+const TMenuReport cMenuReports[] = {
+    {"actRepOssidMedHlp", "Сведения об оказанной медицинской помощи по ОМС", 37},
+    {"actRepUslComprRegExt", "Сжатый список услуг по региону (расширенный)", 34},
+    {"actRepUslComprRegInsCompExt", "Сжатый список услуг по региону и СМО (расширенный)", 36},
+    {"actRepOssidUslLst", "Список услуг", 40},
+    {"actRepOssidUslLstApp", "Список услуг АПП", 41},
+    {"actRepOssidUslPrf", "Список услуг по профилю", 42},
+    {"actRepOssidPrsDspLst", "Список пациентов, состоящих на ДУ по данным реестра", 38},
+    {"actRepOssidPrsLst", "Список пациентов по данным реестра", 39},
+};
 
 }  // namespace
 
@@ -251,8 +269,11 @@ void TfrmReestr::BuildActions() {
   Act("actPrintOssidItmFactExecPlan", "Фактическое выполнение плана", none, nullptr, [this] { RunItemReport(18); });
   Act("actPrintOssidItmFactExecPlanLst", "Фактическое выполнение плана (список)", none, nullptr,
       [this] { RunItemReport(19); });
-  Act("actPrintUslComprReg", "Сжатый список услуг по региону", none, nullptr, {});
-  Act("actPrintUslComprRegInsComp", "Cжатый список услуг по региону и СМО", none, nullptr, {});
+  Act("actPrintUslComprReg", "Сжатый список услуг по региону", none, nullptr, [this] { RunItemRegionReport(33); });
+  Act("actPrintUslComprRegInsComp", "Cжатый список услуг по региону и СМО", none, nullptr,
+      [this] { RunItemRegionReport(35); });
+  for (const auto& [name, caption, code] : cMenuReports)
+    Act(name, QString::fromUtf8(caption), none, nullptr, [this, code = code] { RunMenuReport(code); });
   Act("actOssidAccIns", "Добавить", QKeySequence(Qt::Key_Insert), "DATASETINSERT", [this] { actOssidAccInsExecute(); });
   Act("actOssidAccEdt", "Изменить", QKeySequence(Qt::Key_F9), "DATASETEDIT", [this] { actOssidAccEdtExecute(); });
   Act("actOssidAccDel", "Удалить", QKeySequence(Qt::CTRL | Qt::Key_Delete), "DATASETDELETE",
@@ -295,7 +316,9 @@ void TfrmReestr::BuildMenus() {
   MainMenu = new QMenuBar(this);
   add(MainMenu->addMenu(QStringLiteral("Файл")),
       {"actRefreshDS", "actCalcReestr", "actOssidDBFKv", "actOssidXMLKv", "actRecordCount", "", "actFormClose"});
-  add(MainMenu->addMenu(QStringLiteral("Отчет")), {"actOssidPrintKv"});
+  QMenu* reports = MainMenu->addMenu(QStringLiteral("Отчет"));
+  add(reports, {"actOssidPrintKv", ""});
+  for (const TMenuReport& r : cMenuReports) add(reports, {r.Name});
   MainMenu->addMenu(QStringLiteral("Помощь"));
   popMnOssidHd = new QMenu(this);
   add(popMnOssidHd, {"actOssidAccLst", "", "actUpdOssidTp", "actUpdOssidPrice", "actUpdOssidAccTp",
@@ -627,8 +650,16 @@ void TfrmReestr::AddRules() {
       {"actPrintOssidHItmUsl", sm},
       {"actPrintOssidItmFactExecPlan", sm},
       {"actPrintOssidItmFactExecPlanLst", sm},
-      {"actPrintUslComprReg", notBuilt},
-      {"actPrintUslComprRegInsComp", notBuilt},
+      {"actPrintUslComprReg", sm},
+      {"actPrintUslComprRegInsComp", sm},
+      {"actRepOssidMedHlp", always},
+      {"actRepUslComprRegExt", always},
+      {"actRepUslComprRegInsCompExt", always},
+      {"actRepOssidUslLst", always},
+      {"actRepOssidUslLstApp", always},
+      {"actRepOssidUslPrf", always},
+      {"actRepOssidPrsDspLst", always},
+      {"actRepOssidPrsLst", always},
       {"actOssidAccIns", itm},
       {"actOssidAccEdt", acc},
       {"actOssidAccDel", acc},
@@ -1202,4 +1233,36 @@ void TfrmReestr::RunPeriodOp(int op) {
     gReestrPrm.OutDir.Set(gPrivDir);
   }
   RunOssidOp(op, 0);
+}
+
+// Reports 33 to 36 group by the main region: refused while it is not set.
+bool TfrmReestr::MainRegionSet() const {
+  if (gGlbVar && !gGlbVar->RgnCdMain.trimmed().isEmpty()) return true;
+  ShowWarningMsg(QStringLiteral("Не указано значение \"Код основного региона\" (см. Сервис->Константы...)"));
+  return false;
+}
+
+bool TfrmReestr::RunReport(int code) {
+  return VantrelRunReport(DtMdObj ? DtMdObj->Database() : nullptr, std::uint8_t(code), 0);
+}
+
+// Reports 33 and 35 of the current item and the account kind of its sums row.
+void TfrmReestr::RunItemRegionReport(int code) {
+  if (!MainRegionSet()) return;
+  const int hd = IntVal(FDm->IBqryOssidHdItm(), "OSSIDHD_ID", 0);
+  gReportPrm.OssidHdIdBeg = hd;
+  gReportPrm.OssidHdIdEnd = hd;
+  gReportPrm.TppId = std::int16_t(IntVal(FDm->IBqryOssidHdItm(), "TPP_CD", 0));
+  gReportPrm.OssidAccTpIdSet.Set(VarToStr(Val(FDm->IBqryTpPaySm(), "OSSIDACCTP_ID")));
+  RunReport(code);
+}
+
+// The reports of the menu "Отчет"; their parameters are asked by the report library.
+void TfrmReestr::RunMenuReport(int code) {
+  if (code == 34 || code == 36) {
+    if (!MainRegionSet()) return;
+    gReportPrm.IsPrmPodrChecked = true;
+    gReportPrm.PodrIdSet.Set(QStringLiteral("-1"));
+  }
+  RunReport(code);
 }

@@ -93,6 +93,8 @@ public:
   // ---- files, prints and reports
   void RunAccFileOp(int op);
   void RunPeriodOp(int op);
+  void RunItemRegionReport(int code);
+  void RunMenuReport(int code);
   void actOssidAccOssidPrintExecute();
   void actOssidAccUslPrintExecute();
   void RunItemReport(int op);
@@ -148,6 +150,8 @@ private:
   void ReopenAccOn(const QVariant& accId);
   void EnableAccFI();
   bool RunOssidOp(int op, int helpContext);
+  bool RunReport(int code);
+  bool MainRegionSet() const;
   QString CurPeriodText() const;
   int CurPeriodId() const;
   int CurItemId() const;

@@ -161,7 +161,9 @@ public:
 
 const char* const cMenuRow = "Реестр|Реестр оказанных медицинских услуг";
 const char* const cAlways[] = {"actFormClose", "actRefreshDS", "actRecordCount", "actOssidPrintKv", "actOssidDBFKv",
-                               "actOssidXMLKv"};
+                               "actOssidXMLKv", "actRepOssidMedHlp", "actRepUslComprRegExt",
+                               "actRepUslComprRegInsCompExt", "actRepOssidUslLst", "actRepOssidUslLstApp",
+                               "actRepOssidUslPrf", "actRepOssidPrsDspLst", "actRepOssidPrsLst"};
 
 }  // namespace
 
@@ -315,7 +317,8 @@ TEST_F(ReestrWinTest, FirstTabActionsFollowTheItemState) {
                                     "actOssidAccLst", "actPrsIdentSocSt"};
   // The composition reports of the current sums row.
   const std::set<QString> smActs = {"actPrintOssidItmInsCompOssidTp", "actPrintOssidItmOssidTp", "actPrintOssidHItmUsl",
-                                    "actPrintOssidItmFactExecPlan", "actPrintOssidItmFactExecPlanLst"};
+                                    "actPrintOssidItmFactExecPlan", "actPrintOssidItmFactExecPlanLst",
+                                    "actPrintUslComprReg", "actPrintUslComprRegInsComp"};
   const std::set<QString> itmActs = {"actOssidHdItmAdd", "actOssidAccIns"};
   struct TCase {
     const char* Name;
@@ -926,4 +929,69 @@ TEST_F(ReestrWinTest, PeriodCommandsKeepTheDialogAnswersAndRunOnTheChosenAccount
     EXPECT_TRUE(op.contains(dir) && op.endsWith(print)) << op.toStdString();
   }
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The standard reports of the sums and of the menu "Отчет": the region reports need the main region.
+TEST_F(ReestrWinTest, RegistryReportsRunTheStandardReportsWithTheirParameters) {
+  const QString reports = Dir.filePath(QStringLiteral("Report")) + QLatin1Char('/');
+  QDir().mkpath(reports);
+  for (const char* t : {"ReestrR11.fr3", "ReestrR12.fr3", "OssidMedHlpTpUsl.fr3", "OssidPrsDspLst.fr3", "OssidPrsLst.fr3",
+                        "OssidUslLst.fr3", "OssidPrfLst.fr3"})
+    QFile(reports + QLatin1String(t)).open(QIODevice::WriteOnly);
+  SetReportDir(reports);
+  auto restore = qScopeGuard([] { SetReportDir(QString()); });
+  GoPeriod(cHdMar);
+  GoItem(cItmOms);
+  const auto ran = [this](const QString& op) {
+    for (const QString& c : Calls())
+      if (c.startsWith(QStringLiteral("Vantrel.RunReport") + op)) return true;
+    return false;
+  };
+  const char* const regional[] = {"actPrintUslComprReg", "actPrintUslComprRegInsComp", "actRepUslComprRegExt",
+                                  "actRepUslComprRegInsCompExt"};
+  gGlbVar->RgnCdMain.clear();
+  for (const char* a : regional) {
+    Boxes->Clear();
+    ClearCalls();
+    Trigger(a);
+    EXPECT_EQ(Boxes->Texts(),
+              QStringList{QStringLiteral("Не указано значение \"Код основного региона\" (см. Сервис->Константы...)")})
+        << a;
+    EXPECT_FALSE(ran(QString())) << a;
+  }
+  gGlbVar->RgnCdMain = QStringLiteral("72");
+  const auto item = [] {
+    EXPECT_EQ(gReportPrm.OssidHdIdBeg, 202403);
+    EXPECT_EQ(gReportPrm.OssidHdIdEnd, 202403);
+    EXPECT_EQ(gReportPrm.TppId, 1);
+    EXPECT_EQ(gReportPrm.OssidAccTpIdSet.Get(), QStringLiteral("0"));
+  };
+  const auto allPodr = [] {
+    EXPECT_TRUE(gReportPrm.IsPrmPodrChecked);
+    EXPECT_EQ(gReportPrm.PodrIdSet.Get(), QStringLiteral("-1"));
+  };
+  const auto untouched = [] { EXPECT_FALSE(gReportPrm.IsPrmPodrChecked); };
+  struct TCase {
+    const char* Action;
+    const char* Op;  // the library's report operation
+    std::function<void()> Check;
+  };
+  const TCase cases[] = {
+      {"actPrintUslComprReg", "043", item},       {"actPrintUslComprRegInsComp", "044", item},
+      {"actRepUslComprRegExt", "043", allPodr},   {"actRepUslComprRegInsCompExt", "044", allPodr},
+      {"actRepOssidMedHlp", "045", untouched},    {"actRepOssidPrsDspLst", "046", untouched},
+      {"actRepOssidPrsLst", "047", untouched},    {"actRepOssidUslLst", "041", untouched},
+      {"actRepOssidUslLstApp", "042", untouched}, {"actRepOssidUslPrf", "040", untouched},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Action);
+    gReportPrm = TReportPrm();
+    Boxes->Clear();
+    ClearCalls();
+    Answers(QStringLiteral("1,1"));
+    Trigger(c.Action);
+    EXPECT_TRUE(ran(QLatin1String(c.Op))) << Calls().join(" | ").toStdString() << Boxes->Texts().join(" | ").toStdString();
+    EXPECT_TRUE(Calls().contains(QStringLiteral("Vantrel.SetHelpContext 0")));
+    c.Check();
+  }
 }
