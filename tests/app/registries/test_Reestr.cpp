@@ -210,11 +210,19 @@ protected:
     Main.reset();
     for (void*& h : gPlugInHandles) DllFree(h);
     SetPlugInDir(QString());
+    SetReportDir(QString());
     SetAppExceptionHandler({});
     qunsetenv("CORVINA_DOUBLE_LOG");
     qunsetenv("CORVINA_DOUBLE_ANSWERS");
     Boxes.reset();
     RegistryHostTest::TearDown();
+  }
+  // Empty report templates of these names in the test's report folder.
+  void UseReports(std::initializer_list<const char*> names) const {
+    const QString reports = Dir.filePath(QStringLiteral("Report")) + QLatin1Char('/');
+    QDir().mkpath(reports);
+    for (const char* t : names) QFile(reports + QLatin1String(t)).open(QIODevice::WriteOnly);
+    SetReportDir(reports);
   }
   void RunMenuRow() {
     for (const TMenuCmd& c : MenuCmdTable())
@@ -737,13 +745,8 @@ TEST_F(ReestrWinTest, RequisitesAreCopiedFromOneAccountIntoAnother) {
 
 // The file, print and report commands of the accounts and the sums: what each hands the library.
 TEST_F(ReestrWinTest, OutputCommandsHandTheAccountTheItemAndThePrivateFolderToTheLibrary) {
-  const QString reports = Dir.filePath(QStringLiteral("Report")) + QLatin1Char('/');
-  QDir().mkpath(reports);
-  for (const char* t : {"ReestrR3SmExt.fr3", "ReestrR3Sm2Ext.fr3", "ReestrR4SmExt.fr3", "OssidAccUslExt.fr3",
-                        "OssidFactExecPlan.fr3", "OssidFactExecPlanLst.fr3"})
-    QFile(reports + QLatin1String(t)).open(QIODevice::WriteOnly);
-  SetReportDir(reports);
-  auto restore = qScopeGuard([] { SetReportDir(QString()); });
+  UseReports({"ReestrR3SmExt.fr3", "ReestrR3Sm2Ext.fr3", "ReestrR4SmExt.fr3", "OssidAccUslExt.fr3",
+              "OssidFactExecPlan.fr3", "OssidFactExecPlanLst.fr3"});
   gPrivDir = Dir.path();
   gPrivVar->NullRowHeight = QStringLiteral("2.5");
   ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = 'HM720001' WHERE OSSIDACC_ID = 500"});
@@ -933,13 +936,8 @@ TEST_F(ReestrWinTest, PeriodCommandsKeepTheDialogAnswersAndRunOnTheChosenAccount
 
 // The standard reports of the sums and of the menu "Отчет": the region reports need the main region.
 TEST_F(ReestrWinTest, RegistryReportsRunTheStandardReportsWithTheirParameters) {
-  const QString reports = Dir.filePath(QStringLiteral("Report")) + QLatin1Char('/');
-  QDir().mkpath(reports);
-  for (const char* t : {"ReestrR11.fr3", "ReestrR12.fr3", "OssidMedHlpTpUsl.fr3", "OssidPrsDspLst.fr3", "OssidPrsLst.fr3",
-                        "OssidUslLst.fr3", "OssidPrfLst.fr3"})
-    QFile(reports + QLatin1String(t)).open(QIODevice::WriteOnly);
-  SetReportDir(reports);
-  auto restore = qScopeGuard([] { SetReportDir(QString()); });
+  UseReports({"ReestrR11.fr3", "ReestrR12.fr3", "OssidMedHlpTpUsl.fr3", "OssidPrsDspLst.fr3", "OssidPrsLst.fr3",
+              "OssidUslLst.fr3", "OssidPrfLst.fr3"});
   GoPeriod(cHdMar);
   GoItem(cItmOms);
   const auto ran = [this](const QString& op) {
