@@ -3,6 +3,7 @@
 // rows of a range of periods (of one region when given) for the register of
 // accounts; the year.months step by month with their up-down buttons.
 #include "FormBase.h"
+#include "ReestrDialogs.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -11,22 +12,22 @@ class QToolButton;
 class TDtMdReestr;
 class TframeChLstBox;
 
-class TfrmPrmOssidAccKv : public TFormBase {
+class TfrmPrmOssidAccKv : public TFormBase, public IPrmOssidAccKvForm {
   Q_OBJECT
 public:
   explicit TfrmPrmOssidAccKv(QWidget* owner = nullptr);
   ~TfrmPrmOssidAccKv() override;
 
-  void SetDtMdReestr(TDtMdReestr* dm) { FDm = dm; }
-  void SetRgnCd(const QString& rgnCd) { FRgnCd = rgnCd; }
-  void SetYrMnBeg(double yrMn) { FYrMnBeg = yrMn; }
-  void SetYrMnEnd(double yrMn) { FYrMnEnd = yrMn; }
-  void SetShowColBand(bool show) { FShowColBand = show; }
-  const QString& RgnCd() const { return FRgnCd; }
-  double YrMnBeg() const { return FYrMnBeg; }
-  double YrMnEnd() const { return FYrMnEnd; }
-  bool ShowColBand() const { return FShowColBand; }
-  const QString& AccIdSet() const { return FAccIdSet; }
+  void SetDtMdReestr(TDtMdReestr* dm) override { FDm = dm; }
+  void SetRgnCd(const QString& rgnCd) override { FRgnCd = rgnCd; }
+  void SetYrMnBeg(double yrMn) override { FYrMnBeg = yrMn; }
+  void SetYrMnEnd(double yrMn) override { FYrMnEnd = yrMn; }
+  void SetShowColBand(bool show) override { FShowColBand = show; }
+  QString RgnCd() const override { return FRgnCd; }
+  double YrMnBeg() const override { return FYrMnBeg; }
+  double YrMnEnd() const override { return FYrMnEnd; }
+  bool ShowColBand() const override { return FShowColBand; }
+  QString AccIdSet() const override { return FAccIdSet; }
 
   // One month forward (up) or back in the year.month edit.
   static void StepYearMonth(QLineEdit* edit, bool up);

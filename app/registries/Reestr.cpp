@@ -1,6 +1,7 @@
 #include "Reestr.h"
 
 #include "AppDef.h"
+#include "AppType.h"
 #include "AppHandlers.h"
 #include "AppProc.h"
 #include "AppProcObj.h"
@@ -22,6 +23,8 @@
 #include "OssidAcc.h"
 #include "OssidPrm.h"
 #include "OssidProc.h"
+#include "VantrelProc.h"
+#include "RepPrm.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 #include "ButtonExt.h"
@@ -89,6 +92,23 @@ const std::vector<std::pair<QString, QString>> cGroupColumns = {
     {"PRGTP_ID", "Вид прогр"},     {"PRSSLONC_EXISTS", "Случ ЗНО"},
     {"C_OSSIDACCTP_NAME", "Вид счета"}, {"C_INSC_DESCR", "Страховая компания / заказчик"},
     {"C_CNTRCT_HEADER", "Договор"}, {"OSSIDI_SM", "Сумма"}};
+
+// The standard reports of the menu "Отчет", in menu order.
+struct TMenuReport {
+  const char* Name;
+  const char* Caption;
+  int Code;
+};
+const TMenuReport cMenuReports[] = {
+    {"actRepOssidMedHlp", "Сведения об оказанной медицинской помощи по ОМС", 37},
+    {"actRepUslComprRegExt", "Сжатый список услуг по региону (расширенный)", 34},
+    {"actRepUslComprRegInsCompExt", "Сжатый список услуг по региону и СМО (расширенный)", 36},
+    {"actRepOssidUslLst", "Список услуг", 40},
+    {"actRepOssidUslLstApp", "Список услуг АПП", 41},
+    {"actRepOssidUslPrf", "Список услуг по профилю", 42},
+    {"actRepOssidPrsDspLst", "Список пациентов, состоящих на ДУ по данным реестра", 38},
+    {"actRepOssidPrsLst", "Список пациентов по данным реестра", 39},
+};
 
 }  // namespace
 
@@ -236,14 +256,24 @@ void TfrmReestr::BuildActions() {
   Act("actReplaceOssidAccTpId", "Изменить значение вида счета", none, nullptr, {});
   Act("actOssidAccLst", "Сформировать список счетов", none, nullptr, [this] { actOssidAccLstExecute(); });
   Act("actPrsIdentToXML", "Подготовить запрос для идентификации пациентов", none, nullptr, {});
-  Act("actPrsIdentSocSt", "Подготовить запрос для идентификации социального статуса пациента", none, nullptr, {});
-  Act("actOssidPrintKv", "Реестр оказанных медицинских услуг за период", none, nullptr, {});
-  Act("actOssidDBFKv", "Создать файл DBF за период", none, nullptr, {});
-  Act("actOssidXMLKv", "Создать файл XML за период", none, nullptr, {});
-  for (const char* name : {"actPrintOssidItmInsCompOssidTp", "actPrintOssidItmOssidTp", "actPrintOssidHItmUsl",
-                           "actPrintOssidItmFactExecPlan", "actPrintOssidItmFactExecPlanLst", "actPrintUslComprReg",
-                           "actPrintUslComprRegInsComp"})
-    Act(name, QLatin1String(name).mid(3), none, nullptr, {});
+  Act("actPrsIdentSocSt", "Подготовить запрос для идентификации социального статуса пациента", none, nullptr,
+      [this] { actPrsIdentSocStExecute(); });
+  Act("actOssidPrintKv", "Реестр оказанных медицинских услуг за период", none, nullptr, [this] { RunPeriodOp(3); });
+  Act("actOssidDBFKv", "Создать файл DBF за период", none, nullptr, [this] { RunPeriodOp(1); });
+  Act("actOssidXMLKv", "Создать файл XML за период", none, nullptr, [this] { RunPeriodOp(6); });
+  Act("actPrintOssidItmInsCompOssidTp", "Список элементов реестра по СМО и виду реестра", none, nullptr,
+      [this] { RunItemReport(14); });
+  Act("actPrintOssidItmOssidTp", "Список элементов реестра по виду реестра", none, nullptr,
+      [this] { RunItemReport(15); });
+  Act("actPrintOssidHItmUsl", "Список услуг", none, nullptr, [this] { RunItemReport(16); });
+  Act("actPrintOssidItmFactExecPlan", "Фактическое выполнение плана", none, nullptr, [this] { RunItemReport(18); });
+  Act("actPrintOssidItmFactExecPlanLst", "Фактическое выполнение плана (список)", none, nullptr,
+      [this] { RunItemReport(19); });
+  Act("actPrintUslComprReg", "Сжатый список услуг по региону", none, nullptr, [this] { RunItemRegionReport(33); });
+  Act("actPrintUslComprRegInsComp", "Cжатый список услуг по региону и СМО", none, nullptr,
+      [this] { RunItemRegionReport(35); });
+  for (const auto& [name, caption, code] : cMenuReports)
+    Act(name, QString::fromUtf8(caption), none, nullptr, [this, code = code] { RunMenuReport(code); });
   Act("actOssidAccIns", "Добавить", QKeySequence(Qt::Key_Insert), "DATASETINSERT", [this] { actOssidAccInsExecute(); });
   Act("actOssidAccEdt", "Изменить", QKeySequence(Qt::Key_F9), "DATASETEDIT", [this] { actOssidAccEdtExecute(); });
   Act("actOssidAccDel", "Удалить", QKeySequence(Qt::CTRL | Qt::Key_Delete), "DATASETDELETE",
@@ -259,13 +289,14 @@ void TfrmReestr::BuildActions() {
       [this] { actCopyRecvizIntoBuffExecute(); });
   Act("actPasteRecvizFromBuff", "Вставить реквизиты счета-фактуры из буфера", none, "PASTE",
       [this] { actPasteRecvizFromBuffExecute(); });
-  Act("actOssidAccOssidPrint", "Реестр", none, nullptr, {});
-  Act("actOssidAccUslPrint", "Счет по услуге", none, nullptr, {});
-  Act("actOssidAccToDBF_TFOMS", "Создать файл DBF 3.2.1", none, nullptr, {});
-  Act("actOssidAccToDBF_MIAC", "Создать файл DBF МИАЦ", none, nullptr, {});
-  Act("actOssidAccToXML_TFOMS", "Создать файл XML 3.2.1", none, nullptr, {});
-  Act("actOssidAccToExcelContur", "actOssidAccToExcelContur", none, nullptr, {});
-  Act("actOssidAccToExcelRESO", "actOssidAccToExcelRESO", none, nullptr, {});
+  Act("actOssidAccOssidPrint", "Реестр", none, nullptr, [this] { actOssidAccOssidPrintExecute(); })
+      ->setToolTip(QStringLiteral("Печать реестра"));
+  Act("actOssidAccUslPrint", "Счет по услуге", none, nullptr, [this] { actOssidAccUslPrintExecute(); });
+  Act("actOssidAccToDBF_TFOMS", "Создать файл DBF 3.2.1", none, nullptr, [this] { RunAccFileOp(1); });
+  Act("actOssidAccToDBF_MIAC", "Создать файл DBF МИАЦ", none, nullptr, [this] { RunAccFileOp(2); });
+  Act("actOssidAccToXML_TFOMS", "Создать файл XML 3.2.1", none, nullptr, [this] { RunAccFileOp(6); });
+  Act("actOssidAccToExcelContur", "Формат Excel \"Контур-Экстерн\"", none, nullptr, [this] { RunAccFileOp(7); });
+  Act("actOssidAccToExcelRESO", "Формат Excel \"РЕСО-Гарантия\"", none, nullptr, [this] { RunAccFileOp(8); });
   Act("actIncludeInOssidAcc", "Добавить к счету", none, "LINKS", [this] { MoveGroups(true); });
   Act("actExcludeFromOssidAcc", "Исключить из счета", none, "UNLINKS", [this] { MoveGroups(false); });
   QAction* lookup = Act("actLookup", "Справочник", QKeySequence(Qt::CTRL | Qt::Key_Return), nullptr,
@@ -285,7 +316,9 @@ void TfrmReestr::BuildMenus() {
   MainMenu = new QMenuBar(this);
   add(MainMenu->addMenu(QStringLiteral("Файл")),
       {"actRefreshDS", "actCalcReestr", "actOssidDBFKv", "actOssidXMLKv", "actRecordCount", "", "actFormClose"});
-  add(MainMenu->addMenu(QStringLiteral("Отчет")), {"actOssidPrintKv"});
+  QMenu* reports = MainMenu->addMenu(QStringLiteral("Отчет"));
+  add(reports, {"actOssidPrintKv", ""});
+  for (const TMenuReport& r : cMenuReports) add(reports, {r.Name});
   MainMenu->addMenu(QStringLiteral("Помощь"));
   popMnOssidHd = new QMenu(this);
   add(popMnOssidHd, {"actOssidAccLst", "", "actUpdOssidTp", "actUpdOssidPrice", "actUpdOssidAccTp",
@@ -608,17 +641,25 @@ void TfrmReestr::AddRules() {
       {"actReplaceOssidAccTpId", [] { return false; }},
       {"actOssidAccLst", hd},
       {"actPrsIdentToXML", notBuilt},
-      {"actPrsIdentSocSt", notBuilt},
-      {"actOssidPrintKv", notBuilt},
-      {"actOssidDBFKv", notBuilt},
-      {"actOssidXMLKv", notBuilt},
-      {"actPrintOssidItmInsCompOssidTp", notBuilt},
-      {"actPrintOssidItmOssidTp", notBuilt},
-      {"actPrintOssidHItmUsl", notBuilt},
-      {"actPrintOssidItmFactExecPlan", notBuilt},
-      {"actPrintOssidItmFactExecPlanLst", notBuilt},
-      {"actPrintUslComprReg", notBuilt},
-      {"actPrintUslComprRegInsComp", notBuilt},
+      {"actPrsIdentSocSt", hd},
+      {"actOssidPrintKv", always},
+      {"actOssidDBFKv", always},
+      {"actOssidXMLKv", always},
+      {"actPrintOssidItmInsCompOssidTp", sm},
+      {"actPrintOssidItmOssidTp", sm},
+      {"actPrintOssidHItmUsl", sm},
+      {"actPrintOssidItmFactExecPlan", sm},
+      {"actPrintOssidItmFactExecPlanLst", sm},
+      {"actPrintUslComprReg", sm},
+      {"actPrintUslComprRegInsComp", sm},
+      {"actRepOssidMedHlp", always},
+      {"actRepUslComprRegExt", always},
+      {"actRepUslComprRegInsCompExt", always},
+      {"actRepOssidUslLst", always},
+      {"actRepOssidUslLstApp", always},
+      {"actRepOssidUslPrf", always},
+      {"actRepOssidPrsDspLst", always},
+      {"actRepOssidPrsLst", always},
       {"actOssidAccIns", itm},
       {"actOssidAccEdt", acc},
       {"actOssidAccDel", acc},
@@ -630,13 +671,13 @@ void TfrmReestr::AddRules() {
       {"actOssidAccFPrint", acc},
       {"actCopyRecvizIntoBuff", acc},
       {"actPasteRecvizFromBuff", [this] { return !FDm->IsBufEmpty(); }},
-      {"actOssidAccOssidPrint", notBuilt},
-      {"actOssidAccUslPrint", notBuilt},
-      {"actOssidAccToDBF_TFOMS", notBuilt},
-      {"actOssidAccToDBF_MIAC", notBuilt},
-      {"actOssidAccToXML_TFOMS", notBuilt},
-      {"actOssidAccToExcelContur", notBuilt},
-      {"actOssidAccToExcelRESO", notBuilt},
+      {"actOssidAccOssidPrint", acc},
+      {"actOssidAccUslPrint", acc},
+      {"actOssidAccToDBF_TFOMS", acc},
+      {"actOssidAccToDBF_MIAC", acc},
+      {"actOssidAccToXML_TFOMS", acc},
+      {"actOssidAccToExcelContur", acc},
+      {"actOssidAccToExcelRESO", acc},
       {"actIncludeInOssidAcc",
        [=, this] { return NotEmpty(FDm->IBqryOssidItm()) && acc() && !dbgEhOssidItm->SelectedRows().empty(); }},
       {"actExcludeFromOssidAcc",
@@ -749,6 +790,10 @@ void TfrmReestr::closeEvent(QCloseEvent* event) {
 
 // Key preview: with the invoice items active, F2 posts and F9 edits.
 bool TfrmReestr::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == edNullRowHeight && e->type() == QEvent::FocusOut && FDm) {
+    RunClick([this] { edNullRowHeightExit(); });
+    return false;
+  }
   if (e->type() != QEvent::KeyPress || !FDm) return false;
   auto* w = qobject_cast<QWidget*>(watched);
   if (!w || (w != this && !isAncestorOf(w)) || ActiveDataSet() != FDm->IBqryOssidAccFI()) return false;
@@ -1090,4 +1135,134 @@ void TfrmReestr::actLookupExecute() {
       VarNull(), gPrivVar ? gPrivVar->DtWork : QDate::currentDate());
   if (lookup) ShowLookupEhForField(FDm->IBqryOssidAccFI(), QStringLiteral("USL_CD_JOIN"), lookup, false, 0,
                                    QStringLiteral("Услуга"));
+}
+
+// ---- files, prints and reports ----------------------------------------------------------------
+
+namespace {
+// The private row spacing of the registry print, mm.
+double PrivNullRowHeight() { return gPrivVar ? StrToFloat(gPrivVar->NullRowHeight).value_or(0) : 0; }
+// A date as the plug-in block's day number.
+double DayNumber(const QDate& date) { return double(QDate(1899, 12, 30).daysTo(date)); }
+}  // namespace
+
+// Files of the current account (operations 1, 2, 6, 7, 8) into the private folder.
+void TfrmReestr::RunAccFileOp(int op) {
+  if (op == 6) {
+    const int kind = IntVal(FDm->IBqryTpPaySm(), "OSSIDACCTP_ID", 0);
+    if (kind != 0 && kind != 1 &&
+        !AskOkCancel(QStringLiteral("Недопустимый вид счёта для ОМС. Выполнить подготовку файла?")))
+      return;
+  }
+  auto cursor = WaitCursor();
+  if (VarToStr(Val(FDm->IBqryOssidAcc(), "OSSIDACC_FILENAME")).trimmed().isEmpty())
+    throw Exception(QStringLiteral("Не указано имя файла"));
+  gReestrPrm.OutDir.Set(gPrivDir);
+  gReestrPrm.AccIdSet.Set(QString::number(CurAccId()));
+  RunOssidOp(op, 0);
+}
+
+void TfrmReestr::actOssidAccOssidPrintExecute() {
+  gReestrPrm.NullRowHeight = PrivNullRowHeight();
+  gReestrPrm.AccIdSet.Set(QString::number(CurAccId()));
+  RunOssidOp(3, 0);
+}
+
+void TfrmReestr::actOssidAccUslPrintExecute() {
+  gReestrPrm.AccIdSet.Set(QString::number(CurAccId()));
+  RunOssidOp(17, 0);
+}
+
+// The composition reports of the current item (operations 14, 15, 16, 18, 19).
+void TfrmReestr::RunItemReport(int op) {
+  gReestrPrm.OssidHdItmId = CurItemId();
+  gReestrPrm.OssidAccTpId = std::int16_t(IntVal(FDm->IBqryTpPaySm(), "OSSIDACCTP_ID", 0));
+  RunOssidOp(op, 0);
+}
+
+void TfrmReestr::actPrsIdentSocStExecute() {
+  auto cursor = WaitCursor();
+  const QString fileName = QStringLiteral("PrsIdentSocSt");
+  gReestrPrm.OutDir.Set(gPrivDir);
+  gReestrPrm.FileName.Set(fileName);
+  gReestrPrm.OssidHdId = CurPeriodId();
+  gReestrPrm.PeriodDt = DayNumber(gPrivVar ? gPrivVar->DtWork : QDate::currentDate());
+  gReestrPrm.OutFileName.Clear();
+  if (!RunOssidOp(5, 0)) return;
+  cursor.dismiss();
+  QGuiApplication::restoreOverrideCursor();
+  ShowInfoMsg(QStringLiteral("Файл: %1/%2 успешно сформирован!").arg(gPrivDir, fileName));
+}
+
+bool TfrmReestr::edNullRowHeightExit() {
+  const std::optional<double> mm = StrToFloat(edNullRowHeight->text().trimmed());
+  if (!mm) {
+    edNullRowHeight->setFocus();
+    throw Exception(QStringLiteral("\"%1\" не является числом").arg(edNullRowHeight->text()));
+  }
+  if (gPrivVar) gPrivVar->NullRowHeight = FloatToStr(*mm);
+  return true;
+}
+
+// The registry of a range of periods: the print (operation 3) or the DBF (1)
+// and XML (6) files of the accounts chosen in the period dialog, which keeps
+// its last answers in the report block.
+void TfrmReestr::RunPeriodOp(int op) {
+  IPrmOssidAccKvForm* prm = nullptr;
+  std::unique_ptr<TFormBase> f = MakeRegisteredDialog("TfrmPrmOssidAccKv", DtMdObj, nullptr, prm);
+  if (!f) return;
+  const bool print = op == 3;
+  prm->SetDtMdReestr(FDm);
+  prm->SetRgnCd(gReportPrm.RgnCd.Get());
+  if (print) prm->SetShowColBand(gReportPrm.IsShowColBand);
+  prm->SetYrMnBeg(gReportPrm.OssidHdIdBeg / 100.0);
+  prm->SetYrMnEnd(gReportPrm.OssidHdIdEnd / 100.0);
+  if (f->exec() != QDialog::Accepted) return;
+  gReportPrm.RgnCd.Set(prm->RgnCd().left(2));
+  gReportPrm.OssidHdIdBeg = std::int32_t(qRound(prm->YrMnBeg() * 100));
+  gReportPrm.OssidHdIdEnd = std::int32_t(qRound(prm->YrMnEnd() * 100));
+  if (print) gReportPrm.IsShowColBand = prm->ShowColBand();
+  const QString accIds = prm->AccIdSet();
+  f.reset();
+  auto cursor = WaitCursor();
+  gReestrPrm.AccIdSet.Set(accIds);
+  if (print) {
+    gReestrPrm.NullRowHeight = PrivNullRowHeight();
+    gReestrPrm.IsShowColBand = gReportPrm.IsShowColBand;
+  } else {
+    gReestrPrm.OutDir.Set(gPrivDir);
+  }
+  RunOssidOp(op, 0);
+}
+
+// Reports 33 to 36 group by the main region: refused while it is not set.
+bool TfrmReestr::MainRegionSet() const {
+  if (gGlbVar && !gGlbVar->RgnCdMain.trimmed().isEmpty()) return true;
+  ShowWarningMsg(QStringLiteral("Не указано значение \"Код основного региона\" (см. Сервис->Константы...)"));
+  return false;
+}
+
+bool TfrmReestr::RunReport(int code) {
+  return VantrelRunReport(DtMdObj ? DtMdObj->Database() : nullptr, std::uint8_t(code), 0);
+}
+
+// Reports 33 and 35 of the current item and the account kind of its sums row.
+void TfrmReestr::RunItemRegionReport(int code) {
+  if (!MainRegionSet()) return;
+  const int hd = IntVal(FDm->IBqryOssidHdItm(), "OSSIDHD_ID", 0);
+  gReportPrm.OssidHdIdBeg = hd;
+  gReportPrm.OssidHdIdEnd = hd;
+  gReportPrm.TppId = std::int16_t(IntVal(FDm->IBqryOssidHdItm(), "TPP_CD", 0));
+  gReportPrm.OssidAccTpIdSet.Set(VarToStr(Val(FDm->IBqryTpPaySm(), "OSSIDACCTP_ID")));
+  RunReport(code);
+}
+
+// The reports of the menu "Отчет"; their parameters are asked by the report library.
+void TfrmReestr::RunMenuReport(int code) {
+  if (code == 34 || code == 36) {
+    if (!MainRegionSet()) return;
+    gReportPrm.IsPrmPodrChecked = true;
+    gReportPrm.PodrIdSet.Set(QStringLiteral("-1"));
+  }
+  RunReport(code);
 }

@@ -90,6 +90,17 @@ public:
   void actCopyRecvizIntoBuffExecute();
   void actPasteRecvizFromBuffExecute();
   void actLookupExecute();
+  // ---- files, prints and reports
+  void RunAccFileOp(int op);
+  void RunPeriodOp(int op);
+  void RunItemRegionReport(int code);
+  void RunMenuReport(int code);
+  void actOssidAccOssidPrintExecute();
+  void actOssidAccUslPrintExecute();
+  void RunItemReport(int op);
+  void actPrsIdentSocStExecute();
+  // Leaving the row spacing edit: false (focus kept) when its text is no number.
+  bool edNullRowHeightExit();
   // The account shortcuts (Ins, F9, Ctrl+Del) on or off.
   void SetAccShortcuts(bool on);
 
@@ -139,6 +150,8 @@ private:
   void ReopenAccOn(const QVariant& accId);
   void EnableAccFI();
   bool RunOssidOp(int op, int helpContext);
+  bool RunReport(int code);
+  bool MainRegionSet() const;
   QString CurPeriodText() const;
   int CurPeriodId() const;
   int CurItemId() const;

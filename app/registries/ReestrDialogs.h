@@ -44,3 +44,20 @@ public:
   virtual ~IOssidHdItmEdtForm() = default;
   virtual void SetDtMdReestr(TDtMdReestr* dm) = 0;
 };
+
+// The accounts of a range of periods ("TfrmPrmOssidAccKv"): region, first and
+// last year.month (2023.01), the column-header flag; the chosen accounts.
+class IPrmOssidAccKvForm {
+public:
+  virtual ~IPrmOssidAccKvForm() = default;
+  virtual void SetDtMdReestr(TDtMdReestr* dm) = 0;
+  virtual void SetRgnCd(const QString& rgnCd) = 0;
+  virtual void SetYrMnBeg(double yrMn) = 0;
+  virtual void SetYrMnEnd(double yrMn) = 0;
+  virtual void SetShowColBand(bool show) = 0;
+  virtual QString RgnCd() const = 0;
+  virtual double YrMnBeg() const = 0;
+  virtual double YrMnEnd() const = 0;
+  virtual bool ShowColBand() const = 0;
+  virtual QString AccIdSet() const = 0;
+};

@@ -91,6 +91,13 @@ protected:
                .arg(gReestrPrm.OssidHdId)
                .arg(gReestrPrm.AccIdSet.Get(), gReestrPrm.RepFileName.Get(), gReestrPrm.InsCmpIdSet.Get())
                .arg(gReestrPrm.IsInsCmpChecked ? 1 : 0) +
+           QStringLiteral(" dir=%1 file=%2 dt=%3 itm=%4 acctp=%5 rowh=%6 band=%7")
+               .arg(gReestrPrm.OutDir.Get(), gReestrPrm.FileName.Get())
+               .arg(qint64(gReestrPrm.PeriodDt))
+               .arg(gReestrPrm.OssidHdItmId)
+               .arg(gReestrPrm.OssidAccTpId)
+               .arg(gReestrPrm.NullRowHeight)
+               .arg(gReestrPrm.IsShowColBand ? 1 : 0) +
            extra;
   }
   QStringList Steps() const {

@@ -6,6 +6,7 @@
 #include "Screenshot.h"
 #include "RegistryHostFixture.h"
 
+#include "AppDef.h"
 #include "AppHandlers.h"
 #include "AppType.h"
 #include "DBGridEh.h"
@@ -28,6 +29,7 @@
 #include "RepReport.h"
 #include "OssidAcc.h"
 #include "OssidPrm.h"
+#include "RepPrm.h"
 #include "Reestr.h"
 #include "RegistryForms.h"
 #include "StrList.h"
@@ -36,7 +38,9 @@
 #include "VarUtils.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -109,6 +113,39 @@ public:
   int exec() override { return gStand.Ok ? Accepted : Rejected; }
 };
 
+// The period dialog: records what it was opened with and answers from gKv.
+struct TStandKv {
+  bool Ok = true;
+  QString SeenRgn;
+  double SeenBeg = 0, SeenEnd = 0;
+  int SeenBand = -1;  // -1: not set
+  QString Rgn = QStringLiteral("720");
+  double Beg = 2023.01, End = 2023.03;
+  bool Band = true;
+  QString AccIds = QStringLiteral("500,501");
+  int Shown = 0;
+};
+TStandKv gKv;
+
+class TStandPrmAccKv : public TFormBase, public IPrmOssidAccKvForm {
+public:
+  explicit TStandPrmAccKv(QWidget* owner) : TFormBase(owner) {}
+  void SetDtMdReestr(TDtMdReestr*) override {}
+  void SetRgnCd(const QString& rgnCd) override { gKv.SeenRgn = rgnCd; }
+  void SetYrMnBeg(double yrMn) override { gKv.SeenBeg = yrMn; }
+  void SetYrMnEnd(double yrMn) override { gKv.SeenEnd = yrMn; }
+  void SetShowColBand(bool show) override { gKv.SeenBand = show ? 1 : 0; }
+  QString RgnCd() const override { return gKv.Rgn; }
+  double YrMnBeg() const override { return gKv.Beg; }
+  double YrMnEnd() const override { return gKv.End; }
+  bool ShowColBand() const override { return gKv.Band; }
+  QString AccIdSet() const override { return gKv.AccIds; }
+  int exec() override {
+    ++gKv.Shown;
+    return gKv.Ok ? Accepted : Rejected;
+  }
+};
+
 class TStandAccLst : public TFormBase, public IOssidAccLstForm {
 public:
   explicit TStandAccLst(QWidget* owner) : TFormBase(owner) {}
@@ -123,7 +160,10 @@ public:
 };
 
 const char* const cMenuRow = "Реестр|Реестр оказанных медицинских услуг";
-const char* const cAlways[] = {"actFormClose", "actRefreshDS", "actRecordCount"};
+const char* const cAlways[] = {"actFormClose", "actRefreshDS", "actRecordCount", "actOssidPrintKv", "actOssidDBFKv",
+                               "actOssidXMLKv", "actRepOssidMedHlp", "actRepUslComprRegExt",
+                               "actRepUslComprRegInsCompExt", "actRepOssidUslLst", "actRepOssidUslLstApp",
+                               "actRepOssidUslPrf", "actRepOssidPrsDspLst", "actRepOssidPrsLst"};
 
 }  // namespace
 
@@ -133,6 +173,7 @@ protected:
     RegistryHostTest::SetUp();
     ASSERT_TRUE(Dir.isValid());
     gStand = TStandIns();
+    gKv = TStandKv();
     Boxes = std::make_unique<MsgRecorder>();
     SetAppExceptionHandler([this](QObject*, const std::exception& e) { Errors << ExceptionMessage(e); });
     SetPlugInDir(QStringLiteral(CORVINA_TEST_PLUGIN_DIR));
@@ -150,6 +191,7 @@ protected:
     RegisterFormClass<TStandHdItmEdt>(QStringLiteral("TfrmOssidHdItmEdt"));
     RegisterFormClass<TStandPrmAccF>(QStringLiteral("TfrmPrmOssidAccF"));
     RegisterFormClass<TStandAccLst>(QStringLiteral("TfrmOssidAccLst"));
+    RegisterFormClass<TStandPrmAccKv>(QStringLiteral("TfrmPrmOssidAccKv"));
     Main = std::make_unique<TfrmMnCorvina>();
     Main->DtMdObj = DtMdObj();
     WndList = std::make_unique<TStringList>();
@@ -161,18 +203,26 @@ protected:
   }
   void TearDown() override {
     if (Frm) delete Frm.data();
-    for (const char* c : {"TfrmOssidAccEdt", "TfrmOssidHdItmEdt", "TfrmPrmOssidAccF", "TfrmOssidAccLst"})
+    for (const char* c : {"TfrmOssidAccEdt", "TfrmOssidHdItmEdt", "TfrmPrmOssidAccF", "TfrmOssidAccLst", "TfrmPrmOssidAccKv"})
       UnregisterFormClass(QLatin1String(c));
     delete gFormFacade;
     gFormFacade = nullptr;
     Main.reset();
     for (void*& h : gPlugInHandles) DllFree(h);
     SetPlugInDir(QString());
+    SetReportDir(QString());
     SetAppExceptionHandler({});
     qunsetenv("CORVINA_DOUBLE_LOG");
     qunsetenv("CORVINA_DOUBLE_ANSWERS");
     Boxes.reset();
     RegistryHostTest::TearDown();
+  }
+  // Empty report templates of these names in the test's report folder.
+  void UseReports(std::initializer_list<const char*> names) const {
+    const QString reports = Dir.filePath(QStringLiteral("Report")) + QLatin1Char('/');
+    QDir().mkpath(reports);
+    for (const char* t : names) QFile(reports + QLatin1String(t)).open(QIODevice::WriteOnly);
+    SetReportDir(reports);
   }
   void RunMenuRow() {
     for (const TMenuCmd& c : MenuCmdTable())
@@ -272,7 +322,11 @@ TEST_F(ReestrWinTest, TheMenuRowOpensThePeriodsOfTheInstitutionAndBringsTheWindo
 TEST_F(ReestrWinTest, FirstTabActionsFollowTheItemState) {
   const std::set<QString> hdActs = {"actCalcReestr", "actOssidHdAdd", "actUpdOssidTp", "actUpdOssidPrice",
                                     "actUpdOssidAccTp", "actCorrOssidUslSm", "actDelOssidHd", "actDelOssidTmp",
-                                    "actOssidAccLst"};
+                                    "actOssidAccLst", "actPrsIdentSocSt"};
+  // The composition reports of the current sums row.
+  const std::set<QString> smActs = {"actPrintOssidItmInsCompOssidTp", "actPrintOssidItmOssidTp", "actPrintOssidHItmUsl",
+                                    "actPrintOssidItmFactExecPlan", "actPrintOssidItmFactExecPlanLst",
+                                    "actPrintUslComprReg", "actPrintUslComprRegInsComp"};
   const std::set<QString> itmActs = {"actOssidHdItmAdd", "actOssidAccIns"};
   struct TCase {
     const char* Name;
@@ -296,6 +350,7 @@ TEST_F(ReestrWinTest, FirstTabActionsFollowTheItemState) {
     want.insert(itmActs.begin(), itmActs.end());
     want.insert(c.Item.begin(), c.Item.end());
     want.insert("actOpenOssidItm");
+    want.insert(smActs.begin(), smActs.end());
     EXPECT_EQ(Enabled(), want) << c.Name;
     // The colour of the row in the grid model.
     const int row = Dm->IBqryOssidHdItm()->RecNo() - 1;
@@ -686,4 +741,255 @@ TEST_F(ReestrWinTest, RequisitesAreCopiedFromOneAccountIntoAnother) {
   EXPECT_EQ(acc->FieldValue(QStringLiteral("OSSIDACC_ID")).toInt(), int(cAccFree));  // back on the account
   EXPECT_FALSE(Frm->Action("actPasteRecvizFromBuff")->isEnabled());  // the buffer is empty again
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+}
+
+// The file, print and report commands of the accounts and the sums: what each hands the library.
+TEST_F(ReestrWinTest, OutputCommandsHandTheAccountTheItemAndThePrivateFolderToTheLibrary) {
+  UseReports({"ReestrR3SmExt.fr3", "ReestrR3Sm2Ext.fr3", "ReestrR4SmExt.fr3", "OssidAccUslExt.fr3",
+              "OssidFactExecPlan.fr3", "OssidFactExecPlanLst.fr3"});
+  gPrivDir = Dir.path();
+  gPrivVar->NullRowHeight = QStringLiteral("2.5");
+  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = 'HM720001' WHERE OSSIDACC_ID = 500"});
+  OpenDetail(cItmOms, QVariant());
+  const QString dir = QStringLiteral(" dir=%1 ").arg(Dir.path());
+  struct TCase {
+    const char* Action;
+    const char* Slot;
+    std::vector<QString> Has;  // parts of the logged line
+  };
+  const std::vector<TCase> cases = {
+      {"actOssidAccToDBF_TFOMS", "MakeDBF", {" acc=500 ", dir}},
+      {"actOssidAccToDBF_MIAC", "MakeDBFExt", {" acc=500 ", dir}},
+      {"actOssidAccToXML_TFOMS", "MakeXML", {" acc=500 ", dir}},
+      {"actOssidAccToExcelContur", "MakeXLS", {" acc=500 ", dir}},
+      {"actOssidAccToExcelRESO", "MakeXLSExt", {" acc=500 ", dir}},
+      {"actOssidAccOssidPrint", "PrintAccountRegister", {" acc=500 ", " rowh=2.5 "}},
+      {"actOssidAccUslPrint", "PrintRegistryGrouped", {" acc=500 "}},
+      {"actPrintOssidItmInsCompOssidTp", "PrintRegistryByInsKind", {" itm=10 acctp=0 ", "ReestrR3SmExt.fr3"}},
+      {"actPrintOssidItmOssidTp", "PrintRegistryByKind", {" itm=10 acctp=0 "}},
+      {"actPrintOssidHItmUsl", "PrintRegistryByUsl", {" itm=10 acctp=0 "}},
+      {"actPrintOssidItmFactExecPlan", "PrintRegistryByInsurer", {" itm=10 acctp=0 "}},
+      {"actPrintOssidItmFactExecPlanLst", "PrintRegistryByVisit", {" itm=10 acctp=0 "}},
+  };
+  for (const TCase& c : cases) {
+    gReestrPrm = TReestrPrm();
+    ClearCalls();
+    Answers(QStringLiteral("1,1"));  // the library's dialog, then the operation
+    Errors.clear();
+    Boxes->Clear();
+    Trigger(c.Action);
+    ASSERT_EQ(Ops().size(), 1) << c.Action << ": " << Calls().join(" | ").toStdString() << Errors.join(" | ").toStdString();
+    const QString op = Ops().first();
+    EXPECT_TRUE(op.startsWith(QStringLiteral("Ossid.%1 ").arg(QLatin1String(c.Slot)))) << op.toStdString();
+    for (const QString& part : c.Has) EXPECT_TRUE(op.contains(part)) << c.Action << ": " << op.toStdString();
+    EXPECT_TRUE(Calls().contains(QStringLiteral("Ossid.SetHelpContext 0"))) << c.Action;
+    EXPECT_TRUE(Errors.isEmpty()) << c.Action;
+    EXPECT_TRUE(Boxes->Texts().isEmpty()) << c.Action;  // the library reports its own files
+  }
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ReestrWinTest, AccountFilesNeedTheFileNameAndAnXmlOfAnotherKindAsks) {
+  gPrivDir = Dir.path();
+  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = '   ' WHERE OSSIDACC_ID = 500"});
+  OpenDetail(cItmOms, QVariant());
+  for (const char* a : {"actOssidAccToDBF_TFOMS", "actOssidAccToDBF_MIAC", "actOssidAccToXML_TFOMS",
+                        "actOssidAccToExcelContur", "actOssidAccToExcelRESO"}) {
+    Errors.clear();
+    ClearCalls();
+    Trigger(a);
+    EXPECT_EQ(Errors, QStringList{QStringLiteral("Не указано имя файла")}) << a;
+    EXPECT_TRUE(Ops().isEmpty()) << a;
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << a;
+  }
+
+  // The rows of account kind 2: the XML file only after OK.
+  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = 'HM720001' WHERE OSSIDACC_ID = 500",
+                 "UPDATE REESTR SET OSSIDACCTP_ID = 2 WHERE OSSIDHDITM_ID = 10"});
+  Frm->PageControl->setCurrentIndex(0);
+  Frm->actRefreshDSExecute();
+  OpenDetail(cItmOms, QVariant());
+  ASSERT_EQ(Dm->IBqryTpPaySm()->FieldValue(QStringLiteral("OSSIDACCTP_ID")).toInt(), 2);
+  const QString question = QStringLiteral("Недопустимый вид счёта для ОМС. Выполнить подготовку файла?");
+  for (const bool ok : {false, true}) {
+    Boxes->Clear();
+    Boxes->SetAnswer(ok);
+    ClearCalls();
+    Answers(QStringLiteral("1,1"));
+    Trigger("actOssidAccToXML_TFOMS");
+    EXPECT_EQ(Boxes->Texts(), QStringList{question});
+    EXPECT_EQ(Ops().size(), ok ? 1 : 0);
+  }
+  // The other files do not ask.
+  Boxes->Clear();
+  ClearCalls();
+  Answers(QStringLiteral("1,1"));
+  Trigger("actOssidAccToDBF_TFOMS");
+  EXPECT_TRUE(Boxes->Texts().isEmpty());
+  EXPECT_EQ(Ops().size(), 1);
+}
+
+TEST_F(ReestrWinTest, SocialStatusRequestIsReportedOnlyWhenWritten) {
+  gPrivDir = Dir.path();
+  gPrivVar->DtWork = QDate(2024, 4, 10);
+  GoPeriod(cHdMar);
+  for (const char* answer : {"1", "0"}) {
+    Boxes->Clear();
+    ClearCalls();
+    Answers(QLatin1String(answer));
+    gReestrPrm.OutFileName.Set(QStringLiteral("stale"));
+    Trigger("actPrsIdentSocSt");
+    ASSERT_EQ(Ops().size(), 1);
+    const QString op = Ops().first();
+    EXPECT_TRUE(op.startsWith(QStringLiteral("Ossid.ExportRegistryFile lpu="))) << op.toStdString();
+    EXPECT_TRUE(op.contains(QStringLiteral(" hd=202403 "))) << op.toStdString();
+    EXPECT_TRUE(op.contains(QStringLiteral(" out= "))) << op.toStdString();
+    EXPECT_TRUE(op.contains(QStringLiteral(" dir=%1 file=PrsIdentSocSt dt=%2 ")
+                                .arg(Dir.path())
+                                .arg(QDate(1899, 12, 30).daysTo(QDate(2024, 4, 10)))))
+        << op.toStdString();
+    const QStringList want = *answer == '1'
+                                 ? QStringList{QStringLiteral("Файл: %1/PrsIdentSocSt успешно сформирован!").arg(Dir.path())}
+                                 : QStringList();
+    EXPECT_EQ(Boxes->Texts(), want) << answer;
+  }
+}
+
+TEST_F(ReestrWinTest, RowSpacingIsStoredOnLeavingTheEditAndANonNumberKeepsTheFocus) {
+  Frm->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Frm));
+  OpenDetail(cItmOms, QVariant());
+  struct TCase {
+    const char* Text;
+    const char* Stored;  // null: refused
+  };
+  gPrivVar->NullRowHeight = QStringLiteral("0");
+  for (const TCase& c : {TCase{"3.5", "3.5"}, TCase{"abc", nullptr}, TCase{" 4 ", "4"}}) {
+    Errors.clear();
+    const QString before = gPrivVar->NullRowHeight;
+    Frm->edNullRowHeight->setFocus();
+    Frm->edNullRowHeight->setText(QLatin1String(c.Text));
+    Frm->dbgEhOssidAcc->setFocus();
+    QApplication::processEvents();
+    if (c.Stored) {
+      EXPECT_EQ(gPrivVar->NullRowHeight, QLatin1String(c.Stored)) << c.Text;
+      EXPECT_TRUE(Errors.isEmpty()) << c.Text;
+    } else {
+      EXPECT_EQ(gPrivVar->NullRowHeight, before);
+      EXPECT_EQ(Errors.size(), 1);
+      EXPECT_TRUE(Frm->edNullRowHeight->hasFocus());
+    }
+  }
+}
+
+// The period commands open the dialog with the last answers, keep the new ones and run the library on its accounts.
+TEST_F(ReestrWinTest, PeriodCommandsKeepTheDialogAnswersAndRunOnTheChosenAccounts) {
+  gPrivDir = Dir.path();
+  gPrivVar->NullRowHeight = QStringLiteral("1.5");
+  struct TCase {
+    const char* Action;
+    const char* Slot;
+    bool Print;
+  };
+  const TCase cases[] = {{"actOssidPrintKv", "PrintAccountRegister", true},
+                         {"actOssidDBFKv", "MakeDBF", false},
+                         {"actOssidXMLKv", "MakeXML", false}};
+  for (const TCase& c : cases) {
+    gReportPrm = TReportPrm();
+    gReportPrm.RgnCd.Set(QStringLiteral("72"));
+    gReportPrm.OssidHdIdBeg = 202210;
+    gReportPrm.OssidHdIdEnd = 202212;
+    gReportPrm.IsShowColBand = false;
+    gReestrPrm = TReestrPrm();
+    gReestrPrm.IsShowColBand = false;
+    gKv = TStandKv();
+    // Cancel: nothing runs, nothing is kept.
+    gKv.Ok = false;
+    ClearCalls();
+    Trigger(c.Action);
+    EXPECT_EQ(gKv.Shown, 1);
+    EXPECT_TRUE(Ops().isEmpty()) << c.Action;
+    EXPECT_EQ(gReportPrm.OssidHdIdBeg, 202210);
+    EXPECT_EQ(gKv.SeenRgn, QStringLiteral("72"));
+    EXPECT_DOUBLE_EQ(gKv.SeenBeg, 2022.10);
+    EXPECT_DOUBLE_EQ(gKv.SeenEnd, 2022.12);
+    EXPECT_EQ(gKv.SeenBand, c.Print ? 0 : -1) << c.Action;
+
+    gKv.Ok = true;
+    ClearCalls();
+    Answers(QStringLiteral("1,1"));
+    Trigger(c.Action);
+    EXPECT_EQ(gReportPrm.RgnCd.Get(), QStringLiteral("72"));  // cut to two characters
+    EXPECT_EQ(gReportPrm.OssidHdIdBeg, 202301);
+    EXPECT_EQ(gReportPrm.OssidHdIdEnd, 202303);
+    EXPECT_EQ(gReportPrm.IsShowColBand, c.Print) << c.Action;
+    ASSERT_EQ(Ops().size(), 1) << c.Action << ": " << Calls().join(" | ").toStdString();
+    const QString op = Ops().first();
+    EXPECT_TRUE(op.startsWith(QStringLiteral("Ossid.%1 ").arg(QLatin1String(c.Slot)))) << op.toStdString();
+    EXPECT_TRUE(op.contains(QStringLiteral(" acc=500,501 "))) << op.toStdString();
+    const QString dir = c.Print ? QStringLiteral(" dir= ") : QStringLiteral(" dir=%1 ").arg(Dir.path());
+    const QString print = c.Print ? QStringLiteral(" rowh=1.5 band=1") : QStringLiteral(" rowh=0 band=0");
+    EXPECT_TRUE(op.contains(dir) && op.endsWith(print)) << op.toStdString();
+  }
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The standard reports of the sums and of the menu "Отчет": the region reports need the main region.
+TEST_F(ReestrWinTest, RegistryReportsRunTheStandardReportsWithTheirParameters) {
+  UseReports({"ReestrR11.fr3", "ReestrR12.fr3", "OssidMedHlpTpUsl.fr3", "OssidPrsDspLst.fr3", "OssidPrsLst.fr3",
+              "OssidUslLst.fr3", "OssidPrfLst.fr3"});
+  GoPeriod(cHdMar);
+  GoItem(cItmOms);
+  const auto ran = [this](const QString& op) {
+    for (const QString& c : Calls())
+      if (c.startsWith(QStringLiteral("Vantrel.RunReport") + op)) return true;
+    return false;
+  };
+  const char* const regional[] = {"actPrintUslComprReg", "actPrintUslComprRegInsComp", "actRepUslComprRegExt",
+                                  "actRepUslComprRegInsCompExt"};
+  gGlbVar->RgnCdMain.clear();
+  for (const char* a : regional) {
+    Boxes->Clear();
+    ClearCalls();
+    Trigger(a);
+    EXPECT_EQ(Boxes->Texts(),
+              QStringList{QStringLiteral("Не указано значение \"Код основного региона\" (см. Сервис->Константы...)")})
+        << a;
+    EXPECT_FALSE(ran(QString())) << a;
+  }
+  gGlbVar->RgnCdMain = QStringLiteral("72");
+  const auto item = [] {
+    EXPECT_EQ(gReportPrm.OssidHdIdBeg, 202403);
+    EXPECT_EQ(gReportPrm.OssidHdIdEnd, 202403);
+    EXPECT_EQ(gReportPrm.TppId, 1);
+    EXPECT_EQ(gReportPrm.OssidAccTpIdSet.Get(), QStringLiteral("0"));
+  };
+  const auto allPodr = [] {
+    EXPECT_TRUE(gReportPrm.IsPrmPodrChecked);
+    EXPECT_EQ(gReportPrm.PodrIdSet.Get(), QStringLiteral("-1"));
+  };
+  const auto untouched = [] { EXPECT_FALSE(gReportPrm.IsPrmPodrChecked); };
+  struct TCase {
+    const char* Action;
+    const char* Op;  // the library's report operation
+    std::function<void()> Check;
+  };
+  const TCase cases[] = {
+      {"actPrintUslComprReg", "043", item},       {"actPrintUslComprRegInsComp", "044", item},
+      {"actRepUslComprRegExt", "043", allPodr},   {"actRepUslComprRegInsCompExt", "044", allPodr},
+      {"actRepOssidMedHlp", "045", untouched},    {"actRepOssidPrsDspLst", "046", untouched},
+      {"actRepOssidPrsLst", "047", untouched},    {"actRepOssidUslLst", "041", untouched},
+      {"actRepOssidUslLstApp", "042", untouched}, {"actRepOssidUslPrf", "040", untouched},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Action);
+    gReportPrm = TReportPrm();
+    Boxes->Clear();
+    ClearCalls();
+    Answers(QStringLiteral("1,1"));
+    Trigger(c.Action);
+    EXPECT_TRUE(ran(QLatin1String(c.Op))) << Calls().join(" | ").toStdString() << Boxes->Texts().join(" | ").toStdString();
+    EXPECT_TRUE(Calls().contains(QStringLiteral("Vantrel.SetHelpContext 0")));
+    c.Check();
+  }
 }

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 
 namespace {
 
@@ -16,6 +17,12 @@ template <class T>
 std::string Short(const T& s) { return std::string(s.Data, s.Len); }
 template <class T>
 std::string Zero(const T& s) { return std::string(s.Data, strnlen(s.Data, sizeof(s.Data))); }
+
+std::string Number(double v) {
+  std::ostringstream os;
+  os << v;
+  return os.str();
+}
 
 class TOssidDouble : public TPlugInIntfObj<IntfOssid> {
 public:
@@ -55,7 +62,11 @@ private:
     doubles::Log(std::string("Ossid.") + name + " lpu=" + std::to_string(Prm->LPUId) +
                  " hd=" + std::to_string(Prm->OssidHdId) + " acc=" + Zero(Prm->AccIdSet) +
                  " out=" + Short(Prm->OutFileName) + " rep=" + Short(Prm->RepFileName) +
-                 " ins=" + Zero(Prm->InsCmpIdSet) + (Prm->IsInsCmpChecked ? ":1" : ":0") + extra);
+                 " ins=" + Zero(Prm->InsCmpIdSet) + (Prm->IsInsCmpChecked ? ":1" : ":0") +
+                 " dir=" + Short(Prm->OutDir) + " file=" + Short(Prm->FileName) +
+                 " dt=" + std::to_string(std::int64_t(Prm->PeriodDt)) + " itm=" + std::to_string(Prm->OssidHdItmId) +
+                 " acctp=" + std::to_string(Prm->OssidAccTpId) + " rowh=" + Number(Prm->NullRowHeight) +
+                 " band=" + (Prm->IsShowColBand ? "1" : "0") + extra);
     const std::string answer = doubles::AnswerText("1");
     WriteBack(answer);
     return std::atoi(answer.c_str()) != 0;
