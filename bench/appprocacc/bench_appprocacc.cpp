@@ -22,23 +22,17 @@ namespace {
 
 double Ms(QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
-void Exec(TIBSQL& q, const QString& sql) {
-  q.SetSQL(sql);
-  q.ExecQuery();
-  q.Close();
-}
-
 void Fill(TDtMdObj& obj) {
   obj.IBTrWrite()->StartTransaction();
   TIBSQL q;
   q.SetTransaction(obj.IBTrWrite());
   q.SetParamCheck(false);
-  Exec(q, "INSERT INTO USL (USL_CD, USLGRP_CD, USLTP_ID) VALUES (1, 1, 1)");
-  Exec(q, "INSERT INTO USL (USL_CD, USLGRP_CD, USLTP_ID) VALUES (2, 2, 1)");
+  BenchExec(q, "INSERT INTO USL (USL_CD, USLGRP_CD, USLTP_ID) VALUES (1, 1, 1)");
+  BenchExec(q, "INSERT INTO USL (USL_CD, USLGRP_CD, USLTP_ID) VALUES (2, 2, 1)");
   // Rows 1..60000: courses of three rows; 60001..90000: cases of three rows;
   // the rest single rows. Every fifth row belongs to another service group,
   // every seventh is of a case that is not closed.
-  Exec(q,
+  BenchExec(q,
        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 100000) DO BEGIN "
        "INSERT INTO REESTR (VISMD_CD, OSSIDHDITM_ID, PRS_CD, PRSCS_CD, PRSSL_ID, PRSSL_CLOSED, TPP_CD, INSC_CD, RGN_CD, "
        "USL_ID_OSSID, OSSIDTP_CD, OSSIDACCTP_ID, USL_SM) VALUES (:I, 1, MOD(:I, 5000), "
@@ -63,11 +57,11 @@ void PerKey(TIBQuery& sel, TIBSQL& upd) {
     for (; !sel.Eof(); sel.Next()) keys << sel.Field(0)->AsString();
     sel.Close();
     for (const QString& k : keys)
-      Exec(upd, QStringLiteral("UPDATE REESTR Ossid SET Ossid.OSSIDACC_ID = 50 WHERE (Ossid.OSSIDHDITM_ID = 1) AND "
+      BenchExec(upd, QStringLiteral("UPDATE REESTR Ossid SET Ossid.OSSIDACC_ID = 50 WHERE (Ossid.OSSIDHDITM_ID = 1) AND "
                                "(Ossid.%1 = %2) AND (Ossid.OSSIDACC_ID IS NULL)")
                     .arg(col, k));
   }
-  Exec(upd, "UPDATE REESTR Ossid SET Ossid.OSSIDACC_ID = 50 WHERE (Ossid.OSSIDHDITM_ID = 1) AND (Ossid.PRSSL_CLOSED = 1)" +
+  BenchExec(upd, "UPDATE REESTR Ossid SET Ossid.OSSIDACC_ID = 50 WHERE (Ossid.OSSIDHDITM_ID = 1) AND (Ossid.PRSSL_CLOSED = 1)" +
                 group);
 }
 

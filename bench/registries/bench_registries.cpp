@@ -33,20 +33,14 @@ double Ms(const std::function<void()>& work) {
   return t.nsecsElapsed() / 1e6;
 }
 
-void Exec(TIBSQL& q, const QString& sql) {
-  q.SetSQL(sql);
-  q.ExecQuery();
-  q.Close();
-}
-
 // One period of one item with its rows and the records that point at the item.
 void FillPeriod(TIBSQL& q, int item, int hd) {
-  Exec(q, QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, OSSIDHDITM_LEV, "
+  BenchExec(q, QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, OSSIDHDITM_LEV, "
                          "OSSIDHDITM_SM) VALUES (%1, %2, 1, 1, 0, 0)")
               .arg(item)
               .arg(hd));
   const int base = item * 1000000;  // keys of the period's visits, cases and courses
-  Exec(q, QStringLiteral(
+  BenchExec(q, QStringLiteral(
               "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
               "INSERT INTO REESTR (VISMD_CD, OSSIDHD_ID, OSSIDHDITM_ID, PRS_CD, PRSCS_CD, PRSSL_ID, PRSSL_CLOSED, "
               "TPP_CD, INSC_CD, RGN_CD, USL_ID_OSSID, OSSIDTP_CD, OSSIDACCTP_ID, USL_SM, VISUSL_QTY, USLPR_PRICE, "
@@ -70,12 +64,12 @@ void Fill(TDtMdObj& obj) {
   TIBSQL q;
   q.SetTransaction(obj.IBTrWrite());
   q.SetParamCheck(false);
-  Exec(q, "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME) VALUES (1, '720001', 'Поликлиника')");
-  Exec(q, "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (1, 'ОМС')");
-  Exec(q, "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME) VALUES (7, '72001', 'СМО')");
-  Exec(q, "INSERT INTO USL (USL_CD, USLGRP_CD, USLTP_ID) VALUES (1, 1, 1)");
-  Exec(q, "INSERT INTO USL (USL_CD, USLGRP_CD, USLTP_ID) VALUES (2, 2, 1)");
-  Exec(q, "INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDACCTP_ID, OSSIDACC_NMB) VALUES (50, 1, 0, '1')");
+  BenchExec(q, "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME) VALUES (1, '720001', 'Поликлиника')");
+  BenchExec(q, "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (1, 'ОМС')");
+  BenchExec(q, "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME) VALUES (7, '72001', 'СМО')");
+  BenchExec(q, "INSERT INTO USL (USL_CD, USLGRP_CD, USLTP_ID) VALUES (1, 1, 1)");
+  BenchExec(q, "INSERT INTO USL (USL_CD, USLGRP_CD, USLTP_ID) VALUES (2, 2, 1)");
+  BenchExec(q, "INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDACCTP_ID, OSSIDACC_NMB) VALUES (50, 1, 0, '1')");
   FillPeriod(q, 1, 202403);
   FillPeriod(q, 2, 202404);
   obj.IBTrWrite()->Commit();
@@ -140,10 +134,10 @@ int main(int argc, char** argv) {
     obj.IBTrWrite()->StartTransaction();
     TIBSQL q;
     q.SetTransaction(obj.IBTrWrite());
-    Exec(q, "DELETE FROM REESTR WHERE OSSIDHD_ID = 202404");
+    BenchExec(q, "DELETE FROM REESTR WHERE OSSIDHD_ID = 202404");
     for (const char* t : {"VISITUSL", "PERSSLUCH", "PERSCURS"})
-      Exec(q, QStringLiteral("UPDATE %1 SET OSSIDHDITM_ID = NULL WHERE OSSIDHDITM_ID = 2").arg(QLatin1String(t)));
-    Exec(q, "DELETE FROM OSSIDHDITM WHERE OSSIDHD_ID = 202404");
+      BenchExec(q, QStringLiteral("UPDATE %1 SET OSSIDHDITM_ID = NULL WHERE OSSIDHDITM_ID = 2").arg(QLatin1String(t)));
+    BenchExec(q, "DELETE FROM OSSIDHDITM WHERE OSSIDHD_ID = 202404");
     obj.IBTrWrite()->Commit();
   });
   const double deleteMs = Ms([&] { dm.DeleteOssidHd(202403); });

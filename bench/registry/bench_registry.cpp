@@ -21,28 +21,22 @@ namespace {
 constexpr int cAccounts = 12;
 constexpr int cRowsPerAccount = 10000;
 
-void Exec(TIBSQL& q, const QString& sql) {
-  q.SetSQL(sql);
-  q.ExecQuery();
-  q.Close();
-}
-
 void Fill(TDtMdObj& obj) {
   obj.IBTrWrite()->StartTransaction();
   TIBSQL q;
   q.SetTransaction(obj.IBTrWrite());
   q.SetParamCheck(false);
-  Exec(q, "INSERT INTO USL (USL_CD, USLGRP_CD, USLTP_ID, USL_NAME) VALUES (1, 1, 1, 'Прием')");
-  Exec(q, "INSERT INTO USL (USL_CD, USLGRP_CD, USLTP_ID, USL_NAME) VALUES (2, 3, 1, 'Осмотр')");
-  Exec(q, "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (1, 'B01.001')");
-  Exec(q, "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (2, 'B01.002')");
-  Exec(q, "INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID) VALUES (1, 2, 1)");
-  Exec(q, "INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID) VALUES (2, 2, 2)");
-  Exec(q, "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 5000) DO BEGIN "
+  BenchExec(q, "INSERT INTO USL (USL_CD, USLGRP_CD, USLTP_ID, USL_NAME) VALUES (1, 1, 1, 'Прием')");
+  BenchExec(q, "INSERT INTO USL (USL_CD, USLGRP_CD, USLTP_ID, USL_NAME) VALUES (2, 3, 1, 'Осмотр')");
+  BenchExec(q, "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (1, 'B01.001')");
+  BenchExec(q, "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (2, 'B01.002')");
+  BenchExec(q, "INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID) VALUES (1, 2, 1)");
+  BenchExec(q, "INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID) VALUES (2, 2, 2)");
+  BenchExec(q, "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 5000) DO BEGIN "
           "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (:I, DATEADD(:I DAY TO DATE '1950-01-01')); "
           "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) "
           "VALUES (:I, 'Фамилия' || :I, 'Имя', 'Отчество', 'М', DATE '2000-01-01'); I = I + 1; END END");
-  Exec(q, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE D DATE; BEGIN "
+  BenchExec(q, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE D DATE; BEGIN "
                          "WHILE (I <= %1) DO BEGIN "
                          "D = DATEADD(MOD(:I, 28) DAY TO DATE '2024-03-01'); "
                          "IF (MOD(:I, %2) = 1) THEN INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDACC_NMB) "
@@ -102,7 +96,7 @@ int main(int argc, char** argv) {
   TIBSQL q;
   q.SetDatabase(obj.Database());
   q.SetTransaction(obj.IBTrWrite());
-  Exec(q, QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = 99 WHERE OSSIDACC_ID = 1 AND OSSID_CASE_ID <= 5000"));
+  BenchExec(q, QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = 99 WHERE OSSIDACC_ID = 1 AND OSSID_CASE_ID <= 5000"));
   obj.IBTrWrite()->Commit();
   const double one = Build(rslt, QStringLiteral("99"), n);
   std::printf("%-46s %10.1f ms (%d output rows)\n", "output dataset (one account of 5000 rows)", one, n);

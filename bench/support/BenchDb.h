@@ -5,6 +5,7 @@
 #include "DbCreate.h"
 #include "FbRoot.h"
 #include "IBDatabase.h"
+#include "IBSQL.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -41,4 +42,11 @@ struct TBenchDatabase {
 // The number of rounds given as the argument at index (at least one), else the default.
 inline int BenchRounds(int argc, char** argv, int index = 2, int byDefault = 5) {
   return argc > index ? std::max(1, std::atoi(argv[index])) : byDefault;
+}
+
+// Runs one statement of a benchmark's fill on q's transaction.
+inline void BenchExec(TIBSQL& q, const QString& sql) {
+  q.SetSQL(sql);
+  q.ExecQuery();
+  q.Close();
 }
