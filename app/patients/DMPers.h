@@ -18,6 +18,7 @@
 #include <vector>
 #include <QVariant>
 
+#include "WaitCursor.h"
 #include "DMObj.h"
 #include "PrmVar.h"
 
@@ -64,15 +65,6 @@ struct TAddrLabel {
 // of a visit service, read on the query; false with the message.
 bool GetPrsCsDgnsText(TIBQuery* qry, int prsCsCd, QString& errMsg, QString& text);
 bool GetVisUslDgnsText(TIBQuery* qry, int visUslId, QString& errMsg, QString& text);
-
-// The wait cursor for the time of a search, a count or an erase.
-class TWaitCursor {
-public:
-  TWaitCursor();
-  ~TWaitCursor();
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 class TDtMdPers : public QObject {
 public:

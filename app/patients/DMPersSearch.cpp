@@ -86,8 +86,6 @@ const char* const cPersListJoins =
 
 }  // namespace
 
-TWaitCursor::TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-TWaitCursor::~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 
 void TDtMdPers::SetupSearch() {
   IBqryPers = new TIBQuery(this);

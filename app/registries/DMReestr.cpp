@@ -1,5 +1,6 @@
 #include "DMReestr.h"
 
+#include "WaitCursor.h"
 #include "AppHandlers.h"
 #include "AppProc.h"
 #include "AppProcAcc.h"
@@ -169,19 +170,6 @@ void SetCalcTpDescr(TDataSet* ds) {
 void SetAccTpName(TDataSet* ds) {
   SetStr(ds, "C_OSSIDACCTP_NAME", OssidAccTp().GetName(int(VarToIntDef(Val(ds, "OSSIDACCTP_ID"), -1))));
 }
-
-// The wait cursor while an operation runs.
-class TBusyCursor {
-public:
-  TBusyCursor() {
-    if (qApp) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~TBusyCursor() {
-    if (qApp) QGuiApplication::restoreOverrideCursor();
-  }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
 
 // The last day of the month of the date.
 QDate MonthEnd(const QDate& d) { return QDate(d.year(), d.month(), d.daysInMonth()); }
@@ -394,7 +382,7 @@ void TDtMdReestr::OpenItemsAndSums() {
 
 bool TDtMdReestr::OpenOssidHd(int lpuId) {
   FLastError.clear();
-  TBusyCursor busy;
+  TWaitCursor busy;
   std::unique_ptr<TfrmIndic> indic;
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
     indic = std::make_unique<TfrmIndic>();
@@ -502,7 +490,7 @@ bool TDtMdReestr::SetOssidHdItmClosed(int itemId, bool closed) {
 }
 
 bool TDtMdReestr::DeleteOssidRows(int periodId) {
-  TBusyCursor busy;
+  TWaitCursor busy;
   if (!Write([&] {
         Exec(QStringLiteral("DELETE FROM REESTR WHERE OSSIDHD_ID = :HD"), {{QStringLiteral("HD"), periodId}});
       }))
@@ -515,7 +503,7 @@ bool TDtMdReestr::DeleteOssidRows(int periodId) {
 }
 
 bool TDtMdReestr::DeleteOssidHd(int periodId) {
-  TBusyCursor busy;
+  TWaitCursor busy;
   const TParams hd{{QStringLiteral("HD"), periodId}};
   if (!Write([&] {
         Exec(QStringLiteral("DELETE FROM REESTR WHERE OSSIDHD_ID = :HD"), hd);
@@ -558,7 +546,7 @@ void TDtMdReestr::ReopenAccAndGroups() {
 bool TDtMdReestr::SetOssidRowsAccSel(const std::vector<TBookmark>& selected, TDataSet* groups, const QVariant& accId) {
   const int itemId = FHdItm->Active() && !FHdItm->IsEmpty() ? int(VarToIntDef(Val(FHdItm, "OSSIDHDITM_ID"), -1)) : -1;
   const QVariant acc = VarIsClear(accId) ? VarNull() : accId;
-  TBusyCursor busy;
+  TWaitCursor busy;
   const bool ok = Write([&] {
     if (itemId < 0) throw Exception(QStringLiteral("Не выбран элемент отчетного периода"));
     for (const TBookmark& b : selected) {

@@ -1,5 +1,6 @@
 #include "UnMedPersSet.h"
 
+#include "WaitCursor.h"
 #include "AppHandlers.h"
 #include "AppType.h"
 #include "DMObj.h"
@@ -40,15 +41,6 @@ bool VarEqualOrBothNull(const QVariant& a, const QVariant& b) {
   return VarToIntDef(a, -1) == VarToIntDef(b, -2);
 }
 QString Initial(const QString& text) { return text.trimmed().left(1); }
-// Restores the cursor when the delete ends, whichever way.
-struct TWaitCursor {
-  TWaitCursor() {
-    if (qApp) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~TWaitCursor() {
-    if (qApp) QGuiApplication::restoreOverrideCursor();
-  }
-};
 }  // namespace
 
 TMedPersSet::TMedPersSet(TDtMdQry* qry, TDtMdObj* dtMdObj, int lpuId, const QVariant& setId, const QString& podrFilter,

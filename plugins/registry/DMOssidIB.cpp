@@ -1,5 +1,6 @@
 #include "DMOssidIB.h"
 
+#include "WaitCursor.h"
 #include "AppHandlers.h"
 #include "AppProcObj.h"
 #include "DMObj.h"
@@ -398,14 +399,6 @@ QString YearMonthText(int ossidHdId) {
   return QStringLiteral("%1.%2").arg(ossidHdId / 100, 4, 10, QLatin1Char('0')).arg(ossidHdId % 100, 2, 10, QLatin1Char('0'));
 }
 
-struct TWaitCursor {
-  TWaitCursor() {
-    if (qApp) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~TWaitCursor() {
-    if (qApp) QGuiApplication::restoreOverrideCursor();
-  }
-};
 
 // The existence tests of source data: visits, cases, courses of seller kind
 // 2 that end in the period, courses of the later seller kinds that overlap
