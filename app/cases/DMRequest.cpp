@@ -15,17 +15,12 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "VarUtils.h"
+#include "WaitCursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 
 namespace {
-// The wait cursor while the list is read.
-struct TSqlWait {
-  TSqlWait() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-  ~TSqlWait() { QGuiApplication::restoreOverrideCursor(); }
-};
-
 const char* const cRqstSelect =
     "SELECT Rqst.RQST_ID, Rqst.RQST_DT, Rqst.RQST_NMB, Rqst.RQST_DESCR, Rqst.RQST_SM_CNTRCT, Rqst.JOB_ID, "
     "Rqst.CNTRCTANNX_ID, Rqst.RQST_SM_ESTIM, Rqst.RQST_SM_CALC, Rqst.RQST_READONLY, Rqst.RQST_STAT_ID, J.JOB_CD, "
@@ -79,7 +74,7 @@ void TDtMdRequest::RqstCalcFields(TDataSet* ds) {
 }
 
 bool TDtMdRequest::RefreshRqstLst(int lpuId, const TPrmRequest& prm) {
-  TSqlWait wait;
+  TWaitCursor wait;
   try {
     const QString period = prm.IsPrmDtChecked ? QStringLiteral(" AND (Rqst.RQST_DT BETWEEN '%1' AND '%2') ")
                                                     .arg(DateToStr(prm.DtBeg), DateToStr(prm.DtEnd))

@@ -17,6 +17,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "VarUtils.h"
+#include "WaitCursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -144,7 +145,7 @@ bool TDtMdRequestEdt::PrsSlUslDiscModified() const {
 
 void TDtMdRequestEdt::SetPrsSlUslDiscAll(bool paid) {
   TDataSet* d = IBqryPrsSlUslDiscEdt;
-  QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  TWaitCursor wait;
   d->DisableControls();
   for (d->First(); !d->Eof(); d->Next()) {
     d->Edit();
@@ -153,7 +154,6 @@ void TDtMdRequestEdt::SetPrsSlUslDiscAll(bool paid) {
   }
   d->EnableControls();
   d->First();
-  QGuiApplication::restoreOverrideCursor();
 }
 
 bool TDtMdRequestEdt::SavePrsSlUslDisc() {

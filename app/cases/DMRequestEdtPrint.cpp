@@ -24,6 +24,7 @@
 #include "UnLPU.h"
 #include "UnRqst.h"
 #include "VarUtils.h"
+#include "WaitCursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -201,10 +202,7 @@ TDataSet* TDtMdRequestEdt::GetPrsSlLstRepDS(int rqstId, bool calc) {
 
 TDataSet* TDtMdRequestEdt::GetPrsSlWrkEnvLstRepDS(int rqstId, bool calc) {
   FRepPrmDescr.clear();
-  QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  struct TRestore {
-    ~TRestore() { QGuiApplication::restoreOverrideCursor(); }
-  } restore;
+  TWaitCursor wait;
   BuildSel(QStringLiteral("SELECT PrsSl.PRS_CD, PrsSl.FCTHRMSET_ID, PrsSl.WRKKNDSET_ID, Rqst.RQST_NMB, Rqst.RQST_DT, "
                           "Rqst.RQST_JOB_NAME, Rqst.RQST_DESCR, Rqst.RQST_CF_CNTRCT, PrsSl.PRSSL_ID, %1, "
                           "CAST(JobPodr.JOB_NAME AS VARCHAR(240)) AS RQSTP_NAME, CAST(NULL AS DOUBLE PRECISION) AS PRSSL_SM "

@@ -17,6 +17,7 @@
 #include "PersDsp.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
+#include "WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -197,9 +198,11 @@ void TfrmPersDispLst::actEditExecute() {
 
 void TfrmPersDispLst::actRecCountExecute() {
   if (!FDm || !FDm->IBqryPersDispLst->Active()) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const int n = GetRecCountKeepPos(FDm->IBqryPersDispLst);
-  QApplication::restoreOverrideCursor();
+  int n;
+  {
+    TWaitCursor wait;
+    n = GetRecCountKeepPos(FDm->IBqryPersDispLst);
+  }
   StatusBarSetText(stBar, 1, QStringLiteral("Зап: %1").arg(n));
 }
 

@@ -31,6 +31,7 @@
 #include "UnPersSluch.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
+#include "WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,15 +61,6 @@ TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1Stri
 QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : Today(); }
 int LpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
 bool HasRows(TDataSet* ds) { return ds && ds->Active() && !ds->IsEmpty(); }
-
-// The wait cursor for the duration.
-class TWaitCursor {
-public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 // The prints of the case: caption, report, hint.
 struct TPrintItem {

@@ -35,6 +35,7 @@
 #include "UnRqst.h"
 #include "UnSpcOccurSet.h"
 #include "VarUtils.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,11 +55,6 @@ void EnsureEdit(TDataSet* ds) {
 }
 bool HasRows(TDataSet* ds) { return ds->Active() && !ds->IsEmpty(); }
 
-// The wait cursor while a long action runs.
-struct TWaitCursor {
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 }  // namespace
 
 void TfrmPersSluchEdt::UpdateActions() {

@@ -28,6 +28,7 @@
 #include "UnRqst.h"
 #include "VarUtils.h"
 #include "WinMsg.h"
+#include "WaitCursor.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -610,14 +611,15 @@ void TfrmRequestEdt::showEvent(QShowEvent* event) {
 
 void TfrmRequestEdt::FormShow() {
   TDtMdRequestEdt* dm = DtMd();
-  QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  dm->OpenRqst(dm->Rqst()->RqstId());
-  BindControls();
-  ShowFactCounts();
-  FCurListCalc = PageControl->currentIndex() == 1;
-  pnlRqstItmAdd->setVisible(!chBxSexAgeInItm->isChecked());
-  FillStatusList();
-  QGuiApplication::restoreOverrideCursor();
+  {
+    TWaitCursor wait;
+    dm->OpenRqst(dm->Rqst()->RqstId());
+    BindControls();
+    ShowFactCounts();
+    FCurListCalc = PageControl->currentIndex() == 1;
+    pnlRqstItmAdd->setVisible(!chBxSexAgeInItm->isChecked());
+    FillStatusList();
+  }
   UpdateActions();
 }
 
@@ -1043,9 +1045,11 @@ void TfrmRequestEdt::actRqstUslCalcExecute() {
   const int id = int(VarToIntDef(Fld(h, "RQST_ID")->Value(), -1));
   QStringList msgs;
   double sum = 0;
-  QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  const bool ok = dm->CheckRqstItmSex(id, msgs) && dm->CalcRqstUsl(id, sum, msgs);
-  QGuiApplication::restoreOverrideCursor();
+  bool ok;
+  {
+    TWaitCursor wait;
+    ok = dm->CheckRqstItmSex(id, msgs) && dm->CalcRqstUsl(id, sum, msgs);
+  }
   if (ok) {
     DataSetEnsureEdit(h);
     Fld(h, "RQST_SM_ESTIM")->SetValue(sum);

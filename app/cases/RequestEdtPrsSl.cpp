@@ -27,6 +27,7 @@
 #include "UnPersSluch.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
+#include "WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -149,15 +150,11 @@ void TfrmRequestEdt::actRqstPrsSlSchmCalcExecute() {
   if (!AskOkCancel(QStringLiteral("Рассчитать схемы для всего списка?"))) return;
   QElapsedTimer timer;
   timer.start();
-  QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  bool done = false;
-  try {
+  bool done;
+  {
+    TWaitCursor wait;
     done = FDm->CalcPrsSlSchemes() && SaveAndReopen();
-  } catch (...) {
-    QGuiApplication::restoreOverrideCursor();
-    throw;
   }
-  QGuiApplication::restoreOverrideCursor();
   if (!done) return;
   ShowInfoMsg(QStringLiteral("Схема для всего списка рассчитана успешно.\r") +
               QStringLiteral("Время расчета: %1").arg(QTime(0, 0).addMSecs(int(timer.elapsed())).toString(QStringLiteral("HH:mm:ss"))));
@@ -166,9 +163,11 @@ void TfrmRequestEdt::actRqstPrsSlSchmCalcExecute() {
 void TfrmRequestEdt::actRqstPrsSlSchmCheckExecute() {
   if (!AskOkCancel(QStringLiteral("Проверить схемы всего списка пациентов?"))) return;
   TStringList msgs;
-  QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  const bool ok = FDm->CheckPrsSlSchm(RqstId(), msgs);
-  QGuiApplication::restoreOverrideCursor();
+  bool ok;
+  {
+    TWaitCursor wait;
+    ok = FDm->CheckPrsSlSchm(RqstId(), msgs);
+  }
   if (!ok) return;
   if (msgs.Count() == 0) {
     ShowInfoMsg(QStringLiteral("Проверка схем завершена успешно!"));

@@ -52,6 +52,7 @@
 #include "VantrelProc.h"
 #include "VarUtils.h"
 #include "WinMsg.h"
+#include "WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -624,8 +625,7 @@ void TfrmMnCorvina::FormCreate(const QStringList& args) {
   StartOk = false;
   if (AppInitPath.isEmpty()) AppInitPath = AppInitFileName();
   TfrmSplash splash;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+  TWaitCursor wait;
   try {
     WndList = new TStringList();
     gDtMd = new TDtMd(this);

@@ -20,6 +20,7 @@
 #include "IBTransaction.h"
 #include "PrmDelWithRepl.h"
 #include "StrList.h"
+#include "WaitCursor.h"
 
 namespace {
 const char* const cColumns[] = {"INSC_CDE", "INSC_NAME", "INSC_OKPO", "RGN_CD", "INSC_OGRN", "INSC_ADDR",
@@ -199,7 +200,7 @@ void TDtMdRefInsCmp::AskDelete(TDataSet* ds) {
 }
 
 bool TDtMdRefInsCmp::DeleteWithReplacement(const QVariant& replacement, const QVariant& deleted) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  TWaitCursor wait;
   TIBTransaction* tr = DtMdObj->IBTrWrite();
   const bool ok = RunInWriteTrans(tr, this, [&] {
     tr->StartTransaction();
@@ -208,7 +209,6 @@ bool TDtMdRefInsCmp::DeleteWithReplacement(const QVariant& replacement, const QV
         ->Close();
     return true;
   });
-  QApplication::restoreOverrideCursor();
   return ok;
 }
 

@@ -21,6 +21,7 @@
 #include "IBTransaction.h"
 #include "PrmDelWithRepl.h"
 #include "StrList.h"
+#include "WaitCursor.h"
 
 namespace {
 // The columns that name a department, in the order they are re-pointed;
@@ -54,11 +55,6 @@ const TPodrRef cPodrRefs[] = {
     {"VISITMED", "PODR_ID", nullptr},
 };
 
-class TWaitCursor {
-public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 }  // namespace
 
 bool TDtMdRefPodr::DeleteWithRepl(TDataSet* dataSet) {

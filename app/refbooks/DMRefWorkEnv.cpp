@@ -29,6 +29,7 @@
 #include "UnGlbVar.h"
 #include "UnWorkEnv.h"
 #include "XMLDocument.h"
+#include "WaitCursor.h"
 
 namespace {
 const QString cActual = QStringLiteral(
@@ -54,11 +55,6 @@ QString Joined(const QString& format, const QString& sep) {
   return out.join(sep);
 }
 
-class TWaitCursor {
-public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 }  // namespace
 
 TDtMdRefWorkEnv::TDtMdRefWorkEnv(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), DtMdObj(dtMdObj) {

@@ -8,6 +8,7 @@
 #include "DMRef.h"
 #include "DTools2DataSet.h"
 #include "IBQuery.h"
+#include "WaitCursor.h"
 
 TfrmRefDispCause::TfrmRefDispCause(QWidget* owner) : TfrmRefStd(owner) {
   CloseAction = TCloseAction::caFree;
@@ -34,13 +35,12 @@ TfrmRefDispCause::~TfrmRefDispCause() {
 }
 
 void TfrmRefDispCause::actRefreshDSExecute() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  TWaitCursor wait;
   try {
     DataSetReopenLocate(gDtMdRef->IBqryDispCause, QStringLiteral("DSPCS_CD"));
   } catch (const std::exception& e) {
     AppHandleException(this, e);
   }
-  QApplication::restoreOverrideCursor();
 }
 
 void TfrmRefDispCause::actRecordCountExecute() {

@@ -32,17 +32,13 @@
 #include "UnJob.h"
 #include "UnPerson.h"
 #include "VantrelProc.h"
+#include "WaitCursor.h"
 
 namespace {
 const QColor cMaroon(128, 0, 0);
 constexpr int cJobLstReport = 43;
 const char* const cOrderCd = "LPAD(JOB_CD_JOIN, %1, '0')";
 
-class TWaitCursor {
-public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 }  // namespace
 
 TfrmRefJob::TfrmRefJob(QWidget* owner) : TfrmRefPattern(owner) {

@@ -44,17 +44,12 @@
 #include "RepPrm.h"
 #include "UnWorkEnv.h"
 #include "VantrelProc.h"
+#include "WaitCursor.h"
 
 namespace {
 const QColor cMaroon(128, 0, 0);
 constexpr int cWorkEnvReport = 56;
 constexpr int cTagUsl = 1, cTagDgnsExcl = 2;
-
-class TWaitCursor {
-public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 bool IsEditing(const TDataSet* ds) { return ds->Active() && (ds->State() == dsEdit || ds->State() == dsInsert); }
 

@@ -14,6 +14,7 @@
 #include "UnPersHist.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -606,9 +607,11 @@ void TfrmBloodTstDataLoad::btnLoadClick() {
     // The window is repainted every hundred rows.
     if (++shown % 100 == 0) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool ok = load.Run(folder);
-  QApplication::restoreOverrideCursor();
+  bool ok;
+  {
+    TWaitCursor wait;
+    ok = load.Run(folder);
+  }
   btnLoad->setEnabled(true);
   if (ok) ShowInfoMsg(QStringLiteral("Загрузка завершена успешно!"));
   else ShowErrorMsg(load.LastError());

@@ -18,6 +18,7 @@
 #include "UnGlbVar.h"
 #include "UnLPU.h"
 #include "VarUtils.h"
+#include "WaitCursor.h"
 
 #include <QFileInfo>
 #include <QCursor>
@@ -92,7 +93,7 @@ bool TDtMdObrLst::FillObrLst(const TObrLstFilter& filter) {
   FErrMsg.clear();
   FDtBeg = filter.DtBeg;
   FDtEnd = filter.DtEnd;
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  TWaitCursor wait;
   clDSObrLst->DisableControls();
   TIBQuery* q = Qry->IBqryRead1();
   bool ok = true;
@@ -142,7 +143,6 @@ bool TDtMdObrLst::FillObrLst(const TObrLstFilter& filter) {
   }
   clDSObrLst->SetReadOnly(true);
   clDSObrLst->EnableControls();
-  QGuiApplication::restoreOverrideCursor();
   return ok;
 }
 

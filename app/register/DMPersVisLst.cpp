@@ -15,6 +15,7 @@
 #include "IBTransaction.h"
 #include "Indic.h"
 #include "VarUtils.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -221,9 +222,10 @@ void TDtMdPersVisLst::OpenVisLst() {
   }
   const int lpuId = IBqryPers->FieldByName(QStringLiteral("LPU_ID"))->AsInteger();
   const int prsCd = IBqryPers->FieldByName(QStringLiteral("PRS_CD"))->AsInteger();
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  OpenVisQuery(IBqryVisMed, QString::fromLatin1(cVisMedSql).arg(DoctJoin(FDoctFilter), FDoctFilter), lpuId, prsCd);
-  OpenVisQuery(IBqryVisMedSl, QString::fromLatin1(cVisMedSlSql).arg(DoctJoin(FDoctFilter), FDoctFilter), lpuId, prsCd);
-  QGuiApplication::restoreOverrideCursor();
+  {
+    TWaitCursor wait;
+    OpenVisQuery(IBqryVisMed, QString::fromLatin1(cVisMedSql).arg(DoctJoin(FDoctFilter), FDoctFilter), lpuId, prsCd);
+    OpenVisQuery(IBqryVisMedSl, QString::fromLatin1(cVisMedSlSql).arg(DoctJoin(FDoctFilter), FDoctFilter), lpuId, prsCd);
+  }
   if (OnVisLstOpened) OnVisLstOpened();
 }

@@ -18,6 +18,7 @@
 #include "StrList.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -109,7 +110,7 @@ bool TDtMdPrsDSChar::OpenPrsLst(const QDate& dtEnd, const QDate& dtBeg) {
 }
 
 bool TDtMdPrsDSChar::OpenDsChLst() {
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  TWaitCursor wait;
   bool ok = true;
   try {
     clDSPrsDS->Close();
@@ -131,7 +132,6 @@ bool TDtMdPrsDSChar::OpenDsChLst() {
     AppHandleException(this, e);
     ok = false;
   }
-  QGuiApplication::restoreOverrideCursor();
   return ok;
 }
 

@@ -12,6 +12,7 @@
 #include "PersAccEdt.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
+#include "WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -262,9 +263,11 @@ void TfrmPersAccount::actRefreshExecute() {
 }
 
 void TfrmPersAccount::actCalcExecute() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool ok = DtMdPersAccount()->CalcPersAcc();
-  QApplication::restoreOverrideCursor();
+  bool ok;
+  {
+    TWaitCursor wait;
+    ok = DtMdPersAccount()->CalcPersAcc();
+  }
   if (!ok)
     return ShowErrorMsg(DtMdPersAccount()->ErrMsg());
   dbgEhPrsAcc->SyncDataSet();

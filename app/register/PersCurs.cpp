@@ -26,6 +26,7 @@
 #include "VarUtils.h"
 #include "WinMsg.h"
 #include "AppDef.h"
+#include "WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -599,15 +600,16 @@ void TfrmPersCurs::actPrsEPMCExecute() { ShowInfoMsg(QStringLiteral("Извин�
 
 void TfrmPersCurs::actGetRecordCountExecute() {
   if (!FDm) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
   QVariant n;
-  if (dSrcActive->DataSet() == FDm->IBqryPrsCsOp())
-    n = QryGetValue(FQry->IBqryRead1(),
-                    QStringLiteral("SELECT COUNT(*) FROM PERSCURSOPER WHERE PRSCS_ID = %1").arg(VarToIntDef(TreeValue("PRSCS_CD"), -1)), 0);
-  else
-    n = QryGetValue(FQry->IBqryRead1(),
-                    QStringLiteral("SELECT COUNT(*) FROM PERSCURS WHERE PRS_CD = %1").arg(FPerson ? FPerson->Id() : -1), 0);
-  QApplication::restoreOverrideCursor();
+  {
+    TWaitCursor wait;
+    if (dSrcActive->DataSet() == FDm->IBqryPrsCsOp())
+      n = QryGetValue(FQry->IBqryRead1(),
+                      QStringLiteral("SELECT COUNT(*) FROM PERSCURSOPER WHERE PRSCS_ID = %1").arg(VarToIntDef(TreeValue("PRSCS_CD"), -1)), 0);
+    else
+      n = QryGetValue(FQry->IBqryRead1(),
+                      QStringLiteral("SELECT COUNT(*) FROM PERSCURS WHERE PRS_CD = %1").arg(FPerson ? FPerson->Id() : -1), 0);
+  }
   StatusBar->SetPanelText(2, QStringLiteral("Зап: %1").arg(VarToIntDef(n, 0)));
 }
 

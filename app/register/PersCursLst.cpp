@@ -26,6 +26,7 @@
 #include "VarUtils.h"
 #include "WinMsg.h"
 #include "ZephrinProc.h"
+#include "WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,12 +59,6 @@ TDBTextExt* RowLabel(QWidget* owner, TDataSet* ds, const char* field) {
   t->SetField([ds, field] { return ds->Active() && !ds->IsEmpty() ? FieldText(ds, field) : QString(); });
   return t;
 }
-
-// Wait cursor for the scope.
-struct TWait {
-  TWait() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWait() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -197,7 +192,7 @@ void TfrmPersCursLst::UpdateActions() {
 void TfrmPersCursLst::Reopen(const QVariant& prsCsId) {
   bool ok;
   {
-    TWait wait;
+    TWaitCursor wait;
     ok = FDm->OpenPrsCsPeriodLst(gGlbVar->LpuId, FWithPeriod, FDtBeg, FDtEnd);
   }
   if (!ok) return;  // the module has shown its error
@@ -295,7 +290,7 @@ void TfrmPersCursLst::actGetRecordCountExecute() {
   QString sql = QStringLiteral("SELECT COUNT(*) FROM PERSCURS WHERE (LPU_ID = %1)").arg(gGlbVar->LpuId);
   if (FWithPeriod)
     sql += QStringLiteral(" AND (PRSCS_DT_END >= '%1') AND (PRSCS_DT_END <= '%2')").arg(DateToStr(FDtBeg), DateToStr(FDtEnd));
-  TWait wait;
+  TWaitCursor wait;
   StatusBar->SetPanelText(1, QStringLiteral("Зап: %1").arg(VarToIntDef(QryGetValue(FQry->IBqryRead1(), sql, 0), 0)));
 }
 

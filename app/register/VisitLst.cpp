@@ -18,6 +18,7 @@
 #include "RepPrm.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
+#include "WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,9 +161,8 @@ void TfrmVisitLst::actRefreshDSExecute() {
   const QDate dtBeg = PrmToDate(gReportPrm.DtBeg), dtEnd = PrmToDate(gReportPrm.DtEnd);
   bool ok;
   {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TWaitCursor wait;
     ok = FDm->Open(gGlbVar->LpuId, dtEnd, dtBeg);
-    QApplication::restoreOverrideCursor();
   }
   if (!ok) return ShowErrorMsg(FDm->LastError());
   dbgEhVisitLst->ShowOnlyFields(FDm->IBqryVisitLst(),
@@ -175,9 +175,11 @@ void TfrmVisitLst::actRefreshDSExecute() {
 
 void TfrmVisitLst::actGetRecordCountExecute() {
   if (!FDm) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const int n = FDm->Count(gGlbVar->LpuId, PrmToDate(gReportPrm.DtBeg), PrmToDate(gReportPrm.DtEnd));
-  QApplication::restoreOverrideCursor();
+  int n;
+  {
+    TWaitCursor wait;
+    n = FDm->Count(gGlbVar->LpuId, PrmToDate(gReportPrm.DtBeg), PrmToDate(gReportPrm.DtEnd));
+  }
   if (n < 0) return ShowErrorMsg(FDm->LastError());
   StatusBar->SetPanelText(1, QStringLiteral("Зап: %1").arg(n));
 }

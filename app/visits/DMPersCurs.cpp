@@ -22,6 +22,7 @@
 #include "UnGlbVar.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
+#include "WaitCursor.h"
 
 #include <QGuiApplication>
 #include <QScopeGuard>
@@ -225,10 +226,7 @@ TIBQuery* TDtMdPersCurs::ReadQuery(TIBQuery* q, const QString& sql, const TParam
 // ---- the tree and the current course ---------------------------------------------
 
 bool TDtMdPersCurs::OpenPrsCsTree(const QVariant& prsCsId, int lpuId, int prsId, bool expandAll) {
-  if (qApp) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  auto cursor = qScopeGuard([] {
-    if (qApp) QGuiApplication::restoreOverrideCursor();
-  });
+  TWaitCursor wait;
   FScrollOn = false;
   auto scrollOn = qScopeGuard([this] { FScrollOn = true; });
   try {

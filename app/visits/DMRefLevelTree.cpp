@@ -13,6 +13,7 @@
 #include "IBTransaction.h"
 #include "RepDataLink.h"
 #include "RepReport.h"
+#include "WaitCursor.h"
 
 #include <QCursor>
 #include <QFileInfo>
@@ -173,7 +174,7 @@ QString TDtMdRefLevelTree::TemplatePath() const { return ReportDir() + QStringLi
 
 bool TDtMdRefLevelTree::PrepareRepData() {
   ErrMsg.clear();
-  QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  TWaitCursor wait;
   bool ok = true;
   try {
     clDSRep->Close();
@@ -220,7 +221,6 @@ bool TDtMdRefLevelTree::PrepareRepData() {
     ErrMsg = ExceptionMessage(e);
     ok = false;
   }
-  QGuiApplication::restoreOverrideCursor();
   return ok;
 }
 

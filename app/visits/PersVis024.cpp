@@ -20,6 +20,7 @@
 #include "MedDir.h"
 #include "PrmInform.h"
 #include "VarUtils.h"
+#include "WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -732,10 +733,7 @@ void TfrmPersVis024::PostEvaluated() {
 
 void TfrmPersVis024::btnGetFRClick() {
   if (!DtMd()->IBqryVisMed()->Active()) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct TCursor {
-    ~TCursor() { QApplication::restoreOverrideCursor(); }
-  } cursor;
+  TWaitCursor wait;
   TDataSet* row = EditRow();
   const QString sex = F(row, "PRS_SEX")->AsString();
   const double age = F(row, "VISMD_AGE_EXT")->AsFloat();

@@ -15,6 +15,7 @@
 #include "FormActions.h"
 #include "IBQuery.h"
 #include "Indic.h"
+#include "WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -270,16 +271,18 @@ void TfrmRefLevelTree::actPrintExecute() {
 
 void TfrmRefLevelTree::actUpdDescrExecute() {
   if (!AskOkCancel(QStringLiteral("Обновить описание ?"))) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  TfrmIndic indic;
-  indic.show();
-  const bool ok = FDm->UpdDescr([&indic](int done, int count) {
-    if (indic.MaxValue != count) indic.SetMaxValue(count);
-    indic.StepIt();
-    indic.SetStatusText(RefTreePercentText(done, count));
-  });
-  indic.hide();
-  QApplication::restoreOverrideCursor();
+  bool ok;
+  {
+    TWaitCursor wait;
+    TfrmIndic indic;
+    indic.show();
+    ok = FDm->UpdDescr([&indic](int done, int count) {
+      if (indic.MaxValue != count) indic.SetMaxValue(count);
+      indic.StepIt();
+      indic.SetStatusText(RefTreePercentText(done, count));
+    });
+    indic.hide();
+  }
   if (ok) {
     FDm->IBDSTree->Close();
     OpenLevel(FParId, FLevel);

@@ -13,14 +13,9 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "VarUtils.h"
+#include "WaitCursor.h"
 
 namespace {
-class TWaitCursor {
-public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 // The attributes of one element of a file, read with the element's place
 // in the file for the messages.
 class TXmlRec {

@@ -27,6 +27,7 @@
 #include "IBTransaction.h"
 #include "UnGlbVar.h"
 #include "XMLDocument.h"
+#include "WaitCursor.h"
 
 const QString TDtMdRef::cMdPrsSetDoubles = QStringLiteral("DOUBLES");
 
@@ -41,12 +42,6 @@ using namespace RefDef;
 const QString cPrsNameField = QStringLiteral("PRS_NAME");
 const QString cPrsSexField = QStringLiteral("PRS_SEX");
 constexpr int cPrsNameSize = 16;
-
-class TWaitCursor {
-public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // A first name as stored: its first character upper-cased, the rest as typed.
 QString PersNameText(const QString& text) {

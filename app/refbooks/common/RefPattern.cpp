@@ -27,6 +27,7 @@
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "FieldBinder.h"
+#include "WaitCursor.h"
 
 namespace {
 constexpr int cNavWidthEdit = 198;
@@ -347,10 +348,7 @@ void TfrmRefPattern::CloseDataSet() {
 void TfrmRefPattern::actFormCloseExecute() { close(); }
 
 void TfrmRefPattern::actRefreshDSExecute() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct TRestore {
-    ~TRestore() { QApplication::restoreOverrideCursor(); }
-  } restore;
+  TWaitCursor wait;
   RefreshDataSet(KeyValue, ParamValue, OrderBy);
 }
 

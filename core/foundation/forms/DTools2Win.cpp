@@ -7,6 +7,7 @@
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "FieldBinder.h"
+#include "WaitCursor.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -261,18 +262,13 @@ namespace {
 // Hourglass and disabled controls for the length of a search.
 class TSearchScope {
 public:
-  explicit TSearchScope(TDataSet *ds) : FDs(ds) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    FDs->DisableControls();
-  }
-  ~TSearchScope() {
-    FDs->EnableControls();
-    QApplication::restoreOverrideCursor();
-  }
+  explicit TSearchScope(TDataSet *ds) : FDs(ds) { FDs->DisableControls(); }
+  ~TSearchScope() { FDs->EnableControls(); }
   TSearchScope(const TSearchScope &) = delete;
   TSearchScope &operator=(const TSearchScope &) = delete;
 
 private:
+  TWaitCursor FWait;
   TDataSet *FDs;
 };
 

@@ -17,6 +17,7 @@
 #include "AppScale.h"
 #include "AppType.h"
 #include "DTools2Msg.h"
+#include "WaitCursor.h"
 
 TfrmRefTree::TfrmRefTree(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Справочник"));
@@ -59,13 +60,14 @@ void TfrmRefTree::showEvent(QShowEvent* event) {
   if (event->spontaneous()) return;
   QElapsedTimer timer;
   timer.start();
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  trVwRef->setUpdatesEnabled(false);
-  FillRoot();
-  trVwRef->setCurrentItem(nullptr);  // a node is picked by the user, not by the focus
-  trVwRef->setUpdatesEnabled(true);
-  btnOk->setFocus();
-  QApplication::restoreOverrideCursor();
+  {
+    TWaitCursor wait;
+    trVwRef->setUpdatesEnabled(false);
+    FillRoot();
+    trVwRef->setCurrentItem(nullptr);  // a node is picked by the user, not by the focus
+    trVwRef->setUpdatesEnabled(true);
+    btnOk->setFocus();
+  }
   Label1->setText(QTime(0, 0).addMSecs(int(timer.elapsed())).toString(gFormatSettings.LongTimeFormat));
 }
 
