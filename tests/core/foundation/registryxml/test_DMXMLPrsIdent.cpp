@@ -170,6 +170,19 @@ TEST_F(PrsIdentReader, ClearingKeepsNotFoundAndTheFilterShowsTheRowsOfACode) {
   EXPECT_EQ(Q()->RecordCount(), 4);
 }
 
+TEST_F(PrsIdentReader, ARowThatCannotBePostedIsReportedWithItsPatientAndSkipped) {
+  // A second row of one patient breaks a unique key of the query table.
+  Q()->IndexDefs.Add(QStringLiteral("UQ"), QStringLiteral("ID_PAC"), ixUnique);
+  ASSERT_TRUE(Load(Patient("1", Answer("202", "А")) + Patient("1", Answer("203", "Б")) + Patient("2", Answer("206", "В"))));
+  EXPECT_EQ(Boxes.Texts(), QStringList{QStringLiteral("PrsId = 1, Нарушение уникальности ключа UQ (ID_PAC)")});
+  EXPECT_EQ(Q()->RecordCount(), 2);
+  EXPECT_EQ(Codes("1"), "202");
+  EXPECT_EQ(A()->RecordCount(), 1);
+  EXPECT_EQ(Codes("2"), "206");
+  // The skipped row's code offers no filter.
+  EXPECT_EQ(Errs, QStringList({"202, А", "206, В"}));
+}
+
 TEST(PrsIdentPolicy, ThePlaceholderOfAPatientWithoutPolicyIsTheMainRegionsInsurer000) {
   const TPrsIdentPolicy p = PrsIdentNoPolicy(QStringLiteral("72"));
   EXPECT_EQ(p.VPolis, 1);
