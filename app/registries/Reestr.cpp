@@ -354,7 +354,8 @@ void TfrmReestr::BuildMenus() {
   const std::pair<const char*, const char*> fileItems[] = {{"actOssidAccToDBF_TFOMS", "Формат DBF ТФОМС"},
                                                            {"actOssidAccToDBF_MIAC", "Формат DBF МИАЦ"},
                                                            {"actOssidAccToXML_TFOMS", "Формат XML ТФОМС"}};
-  for (const auto& [name, caption] : fileItems) popMnOssidAccFile->addAction(MenuItemFor(Action(QLatin1String(name)), QString::fromUtf8(caption)));
+  for (const auto& [name, caption] : fileItems)
+    popMnOssidAccFile->addAction(MenuItemFor(Action(QLatin1String(name)), QString::fromUtf8(caption)));
   add(popMnOssidAccFile, {"actOssidAccToExcelContur", "actOssidAccToExcelRESO"});
   popMnOssidItmAcc = new QMenu(this);
   add(popMnOssidItmAcc, {"actExcludeFromOssidAcc"});
