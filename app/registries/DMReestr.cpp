@@ -138,6 +138,14 @@ const QString cAccLstSql = QStringLiteral(
     "WHERE (OssidHdItm.OSSIDHD_ID BETWEEN :HD_FIRST AND :HD_LAST)%1 "
     "ORDER BY OssidHdItm.OSSIDHD_ID, OssidAcc.OSSIDACC_NMB");
 
+const QString cPrsIdentRgnSql = QStringLiteral(
+    "SELECT DISTINCT InsCmp.RGN_CD, Rgn.RGN_NAME, Rgn.RGN_SOCR FROM REESTR Ossid "
+    "LEFT OUTER JOIN PERSINS PrsIns ON (PrsIns.PRSINS_ID = Ossid.PRSINS_ID) "
+    "LEFT OUTER JOIN INSCOMP InsCmp ON (InsCmp.INSC_CD = PrsIns.INSC_CD) "
+    "LEFT OUTER JOIN REGION Rgn ON (Rgn.RGN_CD = InsCmp.RGN_CD) "
+    "WHERE (Ossid.OSSIDHD_ID = :OSSIDHD_ID) AND (Ossid.TPP_CD IN (:TPP_CD_OMS, :TPP_CD_BUDGET)) "
+    "ORDER BY InsCmp.RGN_CD ");
+
 constexpr int cRgnCdLen = 2;
 
 QVariant Val(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name))->Value(); }
@@ -727,6 +735,35 @@ bool TDtMdReestr::FillOssidAccLst(TStringList& list, TIBQuery* query, int lastPe
                               OssidAccTp().GetName(int(VarToIntDef(Val(query, "OSSIDACCTP_ID"), -1))),
                               VarIsClear(tpp) ? QString() : QStringLiteral(", ВидОпл: %1").arg(VarToStr(tpp))),
                      new TCdVar(Val(query, "OSSIDACC_ID")));
+    }
+    return true;
+  } catch (const std::exception& e) {
+    query->Close();
+    AppHandleException(this, e);
+    return false;
+  }
+}
+
+bool TDtMdReestr::FillPrsIdentRgnLst(TStringList& list, TIBQuery* query, int periodId, int tppCdOms,
+                                     int tppCdBudget) {
+  try {
+    StringsFreeObjects(list);
+    list.Clear();
+    query->Close();
+    query->SetSQL(cPrsIdentRgnSql);
+    FLastSql = query->SQL();
+    query->ParamByName(QStringLiteral("OSSIDHD_ID")).SetAsInteger(periodId);
+    query->ParamByName(QStringLiteral("TPP_CD_OMS")).SetAsInteger(tppCdOms);
+    query->ParamByName(QStringLiteral("TPP_CD_BUDGET")).SetAsInteger(tppCdBudget);
+    query->Open();
+    auto close = qScopeGuard([query] { query->Close(); });
+    for (query->First(); !query->Eof(); query->Next()) {
+      const QVariant rgn = Val(query, "RGN_CD");
+      if (VarIsClear(rgn))
+        list.AddObject(QStringLiteral("Без полиса"), new TCdVar(VarNull()));
+      else
+        list.AddObject(QStringLiteral("%1, %2 %3").arg(Str(query, "RGN_CD"), Str(query, "RGN_NAME"), Str(query, "RGN_SOCR")),
+                       new TCdVar(rgn));
     }
     return true;
   } catch (const std::exception& e) {

@@ -102,6 +102,11 @@ public:
   // the region when rgnCd is not empty) into list, each with a TCdVar of
   // OSSIDACC_ID.
   bool FillOssidAccLst(TStringList& list, TIBQuery* query, int lastPeriodId, int firstPeriodId, const QString& rgnCd);
+  // The regions of the period's rows of the two payment kinds, by the
+  // insurer of the row's policy, into list: "Без полиса" with a TCdVar of
+  // Null for the rows without one, else "code, name kind" with a TCdVar of
+  // the code. False after the error was shown.
+  bool FillPrsIdentRgnLst(TStringList& list, TIBQuery* query, int periodId, int tppCdOms, int tppCdBudget);
 
   TIBQuery* IBqryOssidHd() const { return FHd; }
   TIBQuery* IBqryOssidHdItm() const { return FHdItm; }

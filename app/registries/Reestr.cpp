@@ -23,6 +23,9 @@
 #include "OssidAcc.h"
 #include "OssidPrm.h"
 #include "OssidProc.h"
+#include "PrmPrsIdent.h"
+#include "DTools2Qry.h"
+#include "StrList.h"
 #include "VantrelProc.h"
 #include "RepPrm.h"
 #include "UnGlbVar.h"
@@ -85,6 +88,15 @@ std::unique_ptr<TFormBase> MakeRegisteredDialog(const char* className, TDtMdObj*
   intf = dynamic_cast<I*>(f.get());
   if (!intf) return nullptr;
   return f;
+}
+// A menu item of its own caption that runs the action and follows its state.
+QAction* MenuItemFor(QAction* action, const QString& caption) {
+  auto* item = new QAction(caption, action->parent());
+  item->setObjectName(action->objectName() + QStringLiteral("_File"));
+  item->setEnabled(action->isEnabled());
+  QObject::connect(item, &QAction::triggered, action, &QAction::trigger);
+  QObject::connect(action, &QAction::changed, item, [item, action] { item->setEnabled(action->isEnabled()); });
+  return item;
 }
 const std::vector<std::pair<QString, QString>> cGroupColumns = {
     {"USLTP_ID", "Вид усл"},       {"RGN_CD", "Рег"},
@@ -255,7 +267,8 @@ void TfrmReestr::BuildActions() {
   Act("actOpenOssidItm", "Открыть детализацию", none, "FOLDEROPEN", [this] { actOpenOssidItmExecute(); });
   Act("actReplaceOssidAccTpId", "Изменить значение вида счета", none, nullptr, {});
   Act("actOssidAccLst", "Сформировать список счетов", none, nullptr, [this] { actOssidAccLstExecute(); });
-  Act("actPrsIdentToXML", "Подготовить запрос для идентификации пациентов", none, nullptr, {});
+  Act("actPrsIdentToXML", "Подготовить запрос для идентификации пациентов", none, nullptr,
+      [this] { actPrsIdentToXMLExecute(); });
   Act("actPrsIdentSocSt", "Подготовить запрос для идентификации социального статуса пациента", none, nullptr,
       [this] { actPrsIdentSocStExecute(); });
   Act("actOssidPrintKv", "Реестр оказанных медицинских услуг за период", none, nullptr, [this] { RunPeriodOp(3); });
@@ -337,8 +350,13 @@ void TfrmReestr::BuildMenus() {
   popMnOssidAccPrint = new QMenu(this);
   add(popMnOssidAccPrint, {"actOssidAccOssidPrint", "actOssidAccUslPrint", "actOssidAccFPrint"});
   popMnOssidAccFile = new QMenu(this);
-  add(popMnOssidAccFile, {"actOssidAccToDBF_TFOMS", "actOssidAccToDBF_MIAC", "actOssidAccToXML_TFOMS",
-                          "actOssidAccToExcelContur", "actOssidAccToExcelRESO"});
+  // The file menu names the three formats by their recipients; its items run the account pop-up's actions.
+  const std::pair<const char*, const char*> fileItems[] = {{"actOssidAccToDBF_TFOMS", "Формат DBF ТФОМС"},
+                                                           {"actOssidAccToDBF_MIAC", "Формат DBF МИАЦ"},
+                                                           {"actOssidAccToXML_TFOMS", "Формат XML ТФОМС"}};
+  for (const auto& [name, caption] : fileItems)
+    popMnOssidAccFile->addAction(MenuItemFor(Action(QLatin1String(name)), QString::fromUtf8(caption)));
+  add(popMnOssidAccFile, {"actOssidAccToExcelContur", "actOssidAccToExcelRESO"});
   popMnOssidItmAcc = new QMenu(this);
   add(popMnOssidItmAcc, {"actExcludeFromOssidAcc"});
   popMnOssidItm = new QMenu(this);
@@ -640,7 +658,7 @@ void TfrmReestr::AddRules() {
       {"actOpenOssidItm", sm},
       {"actReplaceOssidAccTpId", [] { return false; }},
       {"actOssidAccLst", hd},
-      {"actPrsIdentToXML", notBuilt},
+      {"actPrsIdentToXML", hd},
       {"actPrsIdentSocSt", hd},
       {"actOssidPrintKv", always},
       {"actOssidDBFKv", always},
@@ -1192,6 +1210,45 @@ void TfrmReestr::actPrsIdentSocStExecute() {
   cursor.dismiss();
   QGuiApplication::restoreOverrideCursor();
   ShowInfoMsg(QStringLiteral("Файл: %1/%2 успешно сформирован!").arg(gPrivDir, fileName));
+}
+
+// The identification query: the dialog proposes the file name and the regions
+// of the period's patients, the registry library writes the SM_LIST files
+// into the private folder and names them in OutFileName.
+void TfrmReestr::actPrsIdentToXMLExecute() {
+  TStringList regions(true);  // outlives the dialog that lists them
+  IPrmPrsIdentForm* prm = nullptr;
+  std::unique_ptr<TFormBase> f = MakeRegisteredDialog("TfrmPrmPrsIdent", DtMdObj, nullptr, prm);
+  if (!f) return;
+  const int hd = CurPeriodId();
+  {
+    auto cursor = WaitCursor();
+    const QString lpuCd = VarToStr(QryGetValue(
+        FDm->IBqryTmp(), QStringLiteral("SELECT LPU_CD FROM LPU WHERE LPU_ID = %1").arg(gGlbVar ? gGlbVar->LpuId : -1), 0));
+    const QString rgnMain = gGlbVar && !gGlbVar->RgnCdMain.trimmed().isEmpty() ? gGlbVar->RgnCdMain.trimmed()
+                                                                                 : QStringLiteral("72");
+    prm->SetFileName(QStringLiteral("SM%1T%2_%3N").arg(lpuCd.trimmed(), rgnMain, QString::number(hd).mid(2, 4)));
+    if (!FDm->FillPrsIdentRgnLst(regions, FDm->IBqryTmp(), hd, gGlbVar ? gGlbVar->TppCdOms : -1,
+                                 gGlbVar ? gGlbVar->TppCdBudget : -1))
+      return;
+  }
+  prm->SetListHeader(QStringLiteral("Регион"));
+  prm->SetRegions(&regions);
+  if (f->exec() != QDialog::Accepted) return;
+  const QString fileName = prm->FileName();
+  CheckPrsIdentFileName(fileName);
+  auto cursor = WaitCursor();
+  gReestrPrm.OutDir.Set(gPrivDir);
+  gReestrPrm.FileName.Set(fileName);
+  gReestrPrm.OssidHdId = hd;
+  gReestrPrm.RgnCdSet.Set(prm->RgnCdSet());
+  gReestrPrm.OutFileName.Clear();
+  f.reset();
+  if (!RunOssidOp(4, 0)) return;
+  const QString done = gReestrPrm.OutFileName.Get();
+  cursor.dismiss();
+  QGuiApplication::restoreOverrideCursor();
+  if (!done.isEmpty()) ShowInfoMsg(done);
 }
 
 bool TfrmReestr::edNullRowHeightExit() {

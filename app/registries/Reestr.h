@@ -99,6 +99,7 @@ public:
   void actOssidAccUslPrintExecute();
   void RunItemReport(int op);
   void actPrsIdentSocStExecute();
+  void actPrsIdentToXMLExecute();
   // Leaving the row spacing edit: false (focus kept) when its text is no number.
   bool edNullRowHeightExit();
   // The account shortcuts (Ins, F9, Ctrl+Del) on or off.

@@ -61,3 +61,19 @@ public:
   virtual bool ShowColBand() const = 0;
   virtual QString AccIdSet() const = 0;
 };
+
+class TStringList;
+
+// The identification query parameters ("TfrmPrmPrsIdent"): the proposed file
+// name, the header of the region list and its entries (TCdVar values, Null
+// for "Без полиса") before the modal run; after OK the file name and the
+// region text ("-1" when every region is ticked, else the codes and NULL).
+class IPrmPrsIdentForm {
+public:
+  virtual ~IPrmPrsIdentForm() = default;
+  virtual void SetFileName(const QString& name) = 0;
+  virtual void SetListHeader(const QString& header) = 0;
+  virtual void SetRegions(TStringList* regions) = 0;
+  virtual QString FileName() const = 0;
+  virtual QString RgnCdSet() const = 0;
+};

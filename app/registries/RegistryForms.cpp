@@ -6,6 +6,7 @@
 #include "OssidHdItmEdt.h"
 #include "PrmOssidAccF.h"
 #include "PrmOssidAccKv.h"
+#include "PrmPrsIdent.h"
 #include "Reestr.h"
 
 // The registry windows are registered here as they are built; the data
@@ -18,4 +19,6 @@ void RegisterRegistryForms() {
   RegisterFormClass<TfrmOssidAccLst>(QStringLiteral("TfrmOssidAccLst"));
   RegisterFormClass<TfrmPrmOssidAccF>(QStringLiteral("TfrmPrmOssidAccF"));
   RegisterFormClass<TfrmOssidHdItmEdt>(QStringLiteral("TfrmOssidHdItmEdt"));
+  // The parameters of the identification query.
+  RegisterFormClass<TfrmPrmPrsIdent>(QStringLiteral("TfrmPrmPrsIdent"));
 }

@@ -1207,6 +1207,79 @@ bool TDtMdXML::LoadPrsIdentXml(const QString& fileName, TClientDataSet* qry, QSt
   return ok;
 }
 
+// ---------------------------------------------------------------- identification query
+
+namespace {
+// The value of a column of the current row; a missing column raises.
+QVariant ColumnValue(TDataSet* ds, const char* column) { return ds->FieldByName(QLatin1String(column))->Value(); }
+// Text of a value that is set: not Null and not an empty text.
+std::optional<QString> SetText(const QVariant& v) {
+  if (VarIsClear(v)) return std::nullopt;
+  const QString s = VarToStr(v);
+  return s.isEmpty() ? std::nullopt : std::optional<QString>(s);
+}
+std::optional<QString> NonBlankText(const QVariant& v) {
+  const std::optional<QString> s = SetText(v);
+  return s && !s->trimmed().isEmpty() ? s : std::nullopt;
+}
+// A date of a column in the query's form; none for no value, a raise for
+// a value that is no date.
+std::optional<QString> QueryDate(TDataSet* ds, const char* column) {
+  const QVariant v = ColumnValue(ds, column);
+  if (VarIsClear(v)) return std::nullopt;
+  const std::optional<QDate> d = VarToDate(v);
+  if (!d || !d->isValid())
+    throw EConvertError(QStringLiteral("Поле '%1': '%2' не является правильной датой").arg(QLatin1String(column), VarToStr(v)));
+  return d->toString(QStringLiteral("yyyy-MM-dd"));
+}
+void AddSmChild(TXmlNode* sm, const char* name, const std::optional<QString>& text) {
+  if (text) XmlAddChild(sm, QLatin1String(name), *text);
+}
+}  // namespace
+
+bool TDtMdXML::BuildSmList(TDataSet* ds) {
+  FLastError.clear();
+  FCurRecord = 0;
+  try {
+    XMLDocPrsIdent.SetFileName(QString());
+    XMLDocPrsIdent.SetEncoding(QStringLiteral("Windows-1251"));
+    XMLDocPrsIdent.SetStandalone(true);
+    TXmlNode* root = XMLDocPrsIdent.CreateDocumentElement(QStringLiteral("SM_LIST"));
+    const TPrsIdentPolicy none = PrsIdentNoPolicy(FRgnCdMain);
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      TXmlNode* sm = XmlAddChild(root, QStringLiteral("SM"));
+      const auto col = [ds](const char* c) { return ColumnValue(ds, c); };
+      const std::optional<QString> vpolis = SetText(col("PLCYTP_ID")), spolis = SetText(col("PRSINS_POLICY_SER")),
+                                   npolis = SetText(col("PRSINS_POLICY_NMB"));
+      const bool noPolicy = !vpolis && !spolis && !npolis;
+      AddSmChild(sm, "ID_PAC", VarToStr(col("PRS_CD")));
+      AddSmChild(sm, "FAM", VarToStr(col("PRS_SURNAME")));
+      AddSmChild(sm, "IM", VarToStr(col("PRS_NAME")));
+      AddSmChild(sm, "OT", NonBlankText(col("PRS_PATRONYMIC")));
+      AddSmChild(sm, "DR", QueryDate(ds, "PRS_DT_BITH"));
+      AddSmChild(sm, "W", VarToStr(col("PRS_SEX")) == QStringLiteral("М") ? QStringLiteral("1") : QStringLiteral("2"));
+      AddSmChild(sm, "DATA_USL", QueryDate(ds, "DT_USL"));
+      AddSmChild(sm, "VPOLIS", noPolicy ? QString::number(none.VPolis) : vpolis);
+      AddSmChild(sm, "SPOLIS", noPolicy ? none.SPolis : spolis);
+      AddSmChild(sm, "NPOLIS", noPolicy ? none.NPolis : npolis);
+      AddSmChild(sm, "SMO", noPolicy ? none.Smo : SetText(col("INSC_CDE")));
+      AddSmChild(sm, "SMO_OGRN", SetText(col("INSC_OGRN")));
+      AddSmChild(sm, "SMO_OK", SetText(col("RGN_OKATO")));
+      AddSmChild(sm, "DOCTYPE", SetText(col("DCMPRS_ID")));
+      AddSmChild(sm, "DOCSER", NonBlankText(col("PRS_PASP_SER")));
+      AddSmChild(sm, "DOCNUM", NonBlankText(col("PRS_PASP_NMB")));
+      AddSmChild(sm, "SNILS", SetText(col("PRS_SNILS")));
+      ++FCurRecord;
+      ProcessEventsSometimes();
+    }
+    ds->Close();
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
 // ---------------------------------------------------------------- checks before writing
 
 bool TDtMdXML::CheckStructure(TDataSet* ds, const QString& /*version*/) {

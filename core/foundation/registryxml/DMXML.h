@@ -150,6 +150,14 @@ public:
   void clDSPrsIdentQryFilterRecord(TDataSet* ds, bool& accept) const;
   void clDSPrsIdentQryAfterScroll(TDataSet* ds);
   TXMLDocument XMLDocPrsIdent;
+  // The identification query: XMLDocPrsIdent emptied and filled with one SM
+  // per row of ds (from the first; the dataset is closed at the end), in
+  // Windows-1251, standalone. A patient without policy type, series and
+  // number gets the placeholder policy of the main region (SetRgnCdMain,
+  // "72" unless set). False with LastError when a column is missing or a
+  // value does not convert; the document then holds the rows filled so far.
+  bool BuildSmList(TDataSet* ds);
+  void SetRgnCdMain(const QString& rgnCd) { FRgnCdMain = rgnCd; }
 
 private:
   struct TRun;
@@ -212,6 +220,7 @@ private:
   QString FAccCodeMo;
   QString FAccItmFileName;
   QString FPrsIdentErrCd = QStringLiteral("000");
+  QString FRgnCdMain = QStringLiteral("72");
   TPrsIdentFormat FPrsIdentFormat;
   QHash<QString, TPersonXML> FPersons;
   std::unique_ptr<TRun> FRun;

@@ -154,10 +154,11 @@ void TPrsIdentQryRec::Post() {
   SetText(q, "DOCNUM", DOCNUM);
   SetText(q, "SNILS", SNILS);
   // The answer codes of the row other than 200; 999 when the fund did not answer.
-  QStringList codes;
+  // Their lines reach the error list only with a row that was posted.
+  QStringList codes, lines;
   auto addCode = [&](int code, const QString& rem) {
     const QString line = QStringLiteral("%1, %2").arg(code).arg(rem);
-    if (FTarget.ErrLst && !FTarget.ErrLst->contains(line)) FTarget.ErrLst->append(line);
+    if (!lines.contains(line)) lines << line;
     if (!codes.contains(QString::number(code))) codes << QString::number(code);
   };
   if (FAnsw->Count() == 0) addCode(999, QStringLiteral("Не найден"));
@@ -167,6 +168,8 @@ void TPrsIdentQryRec::Post() {
   }
   SetText(q, "ERR_CD_SET", codes.join(QStringLiteral(", ")).left(32));
   q->Post();
+  for (const QString& line : lines)
+    if (FTarget.ErrLst && !FTarget.ErrLst->contains(line)) FTarget.ErrLst->append(line);
   FAnsw->PostAll();
 }
 

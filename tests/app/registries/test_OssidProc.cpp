@@ -85,7 +85,8 @@ protected:
   QString Slot(const char* name) const {
     const QString extra = qstrcmp(name, "MakeAccountItems") == 0
                               ? QStringLiteral(" accid=%1 fmt=%2").arg(gReestrPrm.OssidAccId).arg(gReestrPrm.OssidAccFmtOutId)
-                              : QString();
+                          : qstrcmp(name, "MakeXMLParts") == 0 ? QStringLiteral(" rgn=%1").arg(gReestrPrm.RgnCdSet.Get())
+                                                               : QString();
     return QStringLiteral("Ossid.%1 lpu=42 hd=%2 acc=%3 out= rep=%4 ins=%5:%6")
                .arg(QLatin1String(name))
                .arg(gReestrPrm.OssidHdId)

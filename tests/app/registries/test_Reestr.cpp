@@ -24,6 +24,9 @@
 #include "OssidAccEdt.h"
 #include "OssidAccLst.h"
 #include "OssidHdItmEdt.h"
+#include "PrmPrsIdent.h"
+#include "CheckListBox.h"
+#include "UframeChLstBox.h"
 #include "AppProc.h"
 #include "LookupEh.h"
 #include "RepReport.h"
@@ -42,6 +45,8 @@
 #include <QFile>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -203,7 +208,8 @@ protected:
   }
   void TearDown() override {
     if (Frm) delete Frm.data();
-    for (const char* c : {"TfrmOssidAccEdt", "TfrmOssidHdItmEdt", "TfrmPrmOssidAccF", "TfrmOssidAccLst", "TfrmPrmOssidAccKv"})
+    for (const char* c : {"TfrmOssidAccEdt", "TfrmOssidHdItmEdt", "TfrmPrmOssidAccF", "TfrmOssidAccLst", "TfrmPrmOssidAccKv",
+                          "TfrmPrmPrsIdent"})
       UnregisterFormClass(QLatin1String(c));
     delete gFormFacade;
     gFormFacade = nullptr;
@@ -322,7 +328,7 @@ TEST_F(ReestrWinTest, TheMenuRowOpensThePeriodsOfTheInstitutionAndBringsTheWindo
 TEST_F(ReestrWinTest, FirstTabActionsFollowTheItemState) {
   const std::set<QString> hdActs = {"actCalcReestr", "actOssidHdAdd", "actUpdOssidTp", "actUpdOssidPrice",
                                     "actUpdOssidAccTp", "actCorrOssidUslSm", "actDelOssidHd", "actDelOssidTmp",
-                                    "actOssidAccLst", "actPrsIdentSocSt"};
+                                    "actOssidAccLst", "actPrsIdentSocSt", "actPrsIdentToXML"};
   // The composition reports of the current sums row.
   const std::set<QString> smActs = {"actPrintOssidItmInsCompOssidTp", "actPrintOssidItmOssidTp", "actPrintOssidHItmUsl",
                                     "actPrintOssidItmFactExecPlan", "actPrintOssidItmFactExecPlanLst",
@@ -992,4 +998,147 @@ TEST_F(ReestrWinTest, RegistryReportsRunTheStandardReportsWithTheirParameters) {
     EXPECT_TRUE(Calls().contains(QStringLiteral("Vantrel.SetHelpContext 0")));
     c.Check();
   }
+}
+
+// The identification query with the program's dialog: the proposed name, the
+// regions of the period's rows of the two payment kinds, the ticks, the
+// refusals that keep the dialog open, and the message only of a done run.
+TEST_F(ReestrWinTest, IdentificationQueryProposesNameAndRegionsAndReportsOnlyADoneRun) {
+  gPrivDir = Dir.path();
+  gGlbVar->TppCdBudget = 5;
+  ExecCommitted({"INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_SOCR) VALUES ('66', 'Свердловская', 'обл')",
+                 "UPDATE INSCOMP SET RGN_CD = '72' WHERE INSC_CD = 7",
+                 "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD) VALUES (8, '66001', 'СМО Урал', '66')",
+                 "INSERT INTO PERSINS (PRSINS_ID, INSC_CD, PRS_CD) VALUES (1, 7, 300)",
+                 "INSERT INTO PERSINS (PRSINS_ID, INSC_CD, PRS_CD) VALUES (2, 8, 300)",
+                 "UPDATE REESTR SET PRSINS_ID = 1 WHERE OSSIDHDITM_ID = 10 AND INSC_CD = 7",
+                 // A region only of rows without payment kind.
+                 "UPDATE REESTR SET PRSINS_ID = 2 WHERE OSSIDHDITM_ID = 11"});
+  GoPeriod(cHdMar);
+  struct TSeen {
+    QString Name, Head;
+    QStringList Entries;
+    int Checked = -1;
+    bool FocusOnName = false;
+  } seen;
+  // Runs the command with the dialog driven by act (its refusals recorded), then the op 4 calls.
+  const auto run = [&](const QString& answer, std::function<void(TfrmPrmPrsIdent*)> act) {
+    Errors.clear();
+    Boxes->Clear();
+    ClearCalls();
+    Answers(answer);
+    gReestrPrm.OutFileName.Set(QStringLiteral("stale"));
+    OnModal<TfrmPrmPrsIdent>([&, act](TfrmPrmPrsIdent* f) {
+      seen.Name = f->edFileName->text();
+      seen.Head = f->frameChLstBox->lblHead->text();
+      seen.Entries.clear();
+      for (int i = 0; i < f->frameChLstBox->chLstBox->Count(); ++i) seen.Entries << f->frameChLstBox->chLstBox->ItemText(i);
+      seen.Checked = f->frameChLstBox->CheckedCount();
+      seen.FocusOnName = QApplication::focusWidget() == f->edFileName || f->focusWidget() == f->edFileName;
+      act(f);
+    });
+    Trigger("actPrsIdentToXML");
+    return Ops();
+  };
+  const auto ok = [](TfrmPrmPrsIdent* f) { f->btnOk->click(); };
+  const QString dir = QStringLiteral(" dir=%1 ").arg(Dir.path());
+
+  // Every region ticked: "-1"; the message of the library.
+  QStringList ops = run(QStringLiteral("1;out=2 files SM720001T72_2403N.XML"), ok);
+  EXPECT_EQ(seen.Name, QStringLiteral("SM720001T72_2403N"));
+  EXPECT_EQ(seen.Head, QStringLiteral("Регион:"));
+  EXPECT_EQ(seen.Entries, QStringList({"Без полиса", "72, Тюменская обл"}));
+  EXPECT_EQ(seen.Checked, 2);
+  EXPECT_TRUE(seen.FocusOnName);
+  ASSERT_EQ(ops.size(), 1) << Errors.join(" | ").toStdString();
+  EXPECT_TRUE(ops[0].startsWith(QStringLiteral("Ossid.MakeXMLParts "))) << ops[0].toStdString();
+  for (const QString& part : {QStringLiteral(" hd=202403 "), QStringLiteral(" out= "), dir,
+                              QStringLiteral(" file=SM720001T72_2403N "), QStringLiteral(" rgn=-1")})
+    EXPECT_TRUE(ops[0].contains(part)) << part.toStdString() << " in " << ops[0].toStdString();
+  EXPECT_TRUE(Calls().contains(QStringLiteral("Ossid.SetHelpContext 0")));
+  EXPECT_EQ(Boxes->Texts(), QStringList{QStringLiteral("2 files SM720001T72_2403N.XML")});
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+  // The patients without policy only, under another name; a failed or silent run shows nothing.
+  for (const char* answer : {"0", "1"}) {
+    ops = run(QLatin1String(answer), [](TfrmPrmPrsIdent* f) {
+      f->frameChLstBox->chLstBox->SetChecked(1, false);
+      f->edFileName->setText(QStringLiteral(" SMQUERY "));
+      f->btnOk->click();
+    });
+    ASSERT_EQ(ops.size(), 1) << answer;
+    EXPECT_TRUE(ops[0].contains(QStringLiteral(" file=SMQUERY "))) << ops[0].toStdString();
+    EXPECT_TRUE(ops[0].endsWith(QStringLiteral(" rgn=NULL"))) << ops[0].toStdString();
+    EXPECT_TRUE(Boxes->Texts().isEmpty()) << answer;
+  }
+  EXPECT_EQ(gReestrPrm.OutFileName.Get(), QString());
+
+  // Refusals keep the dialog open; Cancel runs nothing.
+  struct TRefusal {
+    const char* Name;
+    bool Untick;
+    QString Error;
+  };
+  const TRefusal refusals[] = {
+      {"SM1", true, QStringLiteral("Не выбрано значение: 'Регион'!")},
+      {"  ", false, QStringLiteral("Не указано имя файла")},
+      {"../SM1", false, QStringLiteral("Недопустимое имя файла: ../SM1")},
+      {"sub\\SM1", false, QStringLiteral("Недопустимое имя файла: sub\\SM1")},
+      {"/tmp/SM1", false, QStringLiteral("Недопустимое имя файла: /tmp/SM1")},
+  };
+  for (const TRefusal& r : refusals) {
+    SCOPED_TRACE(r.Name);
+    bool stayed = false;
+    ops = run(QStringLiteral("1"), [&](TfrmPrmPrsIdent* f) {
+      f->edFileName->setText(QLatin1String(r.Name));
+      if (r.Untick) f->frameChLstBox->spBtnUnCheckAllClick();
+      f->btnOk->click();
+      stayed = f->isVisible();
+      f->btnCancel->click();
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(Errors, QStringList{r.Error});
+    EXPECT_TRUE(ops.isEmpty());
+  }
+
+  // The main region of the constants names the file.
+  gGlbVar->RgnCdMain = QStringLiteral("66");
+  ops = run(QStringLiteral("1"), [](TfrmPrmPrsIdent* f) {
+    SaveScreenshot(*f, QStringLiteral("PrmPrsIdent"));
+    f->btnCancel->click();
+  });
+  EXPECT_EQ(seen.Name, QStringLiteral("SM720001T66_2403N"));
+  EXPECT_TRUE(ops.isEmpty());
+}
+
+// The file menu of an account names the formats by their recipients and runs the same commands.
+TEST_F(ReestrWinTest, TheFileMenuNamesTheFormatsAndRunsTheAccountFiles) {
+  gPrivDir = Dir.path();
+  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = 'HM720001' WHERE OSSIDACC_ID = 500"});
+  OpenDetail(cItmOms, QVariant());
+  QStringList captions;
+  for (QAction* a : Frm->popMnOssidAccFile->actions()) captions << a->text();
+  EXPECT_EQ(captions, QStringList({"Формат DBF ТФОМС", "Формат DBF МИАЦ", "Формат XML ТФОМС",
+                                   "Формат Excel \"Контур-Экстерн\"", "Формат Excel \"РЕСО-Гарантия\""}));
+  QStringList popup;
+  for (QAction* a : Frm->popMnOssidAccAdd->actions())
+    if (!a->isSeparator()) popup << a->text();
+  EXPECT_TRUE(popup.contains(QStringLiteral("Создать файл DBF 3.2.1")));
+  const char* const libOps[] = {"MakeDBF", "MakeDBFExt", "MakeXML"};
+  for (int i = 0; i < 3; ++i) {
+    ClearCalls();
+    Answers(QStringLiteral("1,1"));
+    Frm->UpdateActions();
+    QAction* item = Frm->popMnOssidAccFile->actions().at(i);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    ASSERT_EQ(Ops().size(), 1) << captions[i].toStdString();
+    EXPECT_TRUE(Ops().first().startsWith(QStringLiteral("Ossid.%1 ").arg(QLatin1String(libOps[i]))));
+  }
+  // No account: the items follow their actions.
+  Frm->PageControl->setCurrentIndex(0);
+  OpenDetail(cItmCntrct, 1);
+  ASSERT_TRUE(Dm->IBqryOssidAcc()->IsEmpty());
+  Frm->UpdateActions();
+  for (QAction* a : Frm->popMnOssidAccFile->actions()) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
 }

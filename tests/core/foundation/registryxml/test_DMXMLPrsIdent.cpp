@@ -1,14 +1,18 @@
 // The reader of the fund's identification protocol: the two tables, the
 // answer codes and their list, both date formats, the bad files, the code
-// clearing, the filter and the answers of the current row.
+// clearing, the filter and the answers of the current row. The query
+// writer against its XSD, and a query answered and read back.
 #include "DMXML.h"
+#include "RegistryFixture.h"
 #include "MsgRecorder.h"
 #include "ObjPrsIdent.h"
 #include "PrsIdentProtocol.h"
 #include "VarUtils.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 class PrsIdentReader : public ::testing::Test {
@@ -166,6 +170,19 @@ TEST_F(PrsIdentReader, ClearingKeepsNotFoundAndTheFilterShowsTheRowsOfACode) {
   EXPECT_EQ(Q()->RecordCount(), 4);
 }
 
+TEST_F(PrsIdentReader, ARowThatCannotBePostedIsReportedWithItsPatientAndSkipped) {
+  // A second row of one patient breaks a unique key of the query table.
+  Q()->IndexDefs.Add(QStringLiteral("UQ"), QStringLiteral("ID_PAC"), ixUnique);
+  ASSERT_TRUE(Load(Patient("1", Answer("202", "А")) + Patient("1", Answer("203", "Б")) + Patient("2", Answer("206", "В"))));
+  EXPECT_EQ(Boxes.Texts(), QStringList{QStringLiteral("PrsId = 1, Нарушение уникальности ключа UQ (ID_PAC)")});
+  EXPECT_EQ(Q()->RecordCount(), 2);
+  EXPECT_EQ(Codes("1"), "202");
+  EXPECT_EQ(A()->RecordCount(), 1);
+  EXPECT_EQ(Codes("2"), "206");
+  // The skipped row's code offers no filter.
+  EXPECT_EQ(Errs, QStringList({"202, А", "206, В"}));
+}
+
 TEST(PrsIdentPolicy, ThePlaceholderOfAPatientWithoutPolicyIsTheMainRegionsInsurer000) {
   const TPrsIdentPolicy p = PrsIdentNoPolicy(QStringLiteral("72"));
   EXPECT_EQ(p.VPolis, 1);
@@ -174,4 +191,185 @@ TEST(PrsIdentPolicy, ThePlaceholderOfAPatientWithoutPolicyIsTheMainRegionsInsure
   EXPECT_EQ(p.Smo, "72000");
   EXPECT_TRUE(PrsIdentIsNoPolicySmo(QStringLiteral(" 66000 "), QStringLiteral("66")));
   EXPECT_FALSE(PrsIdentIsNoPolicySmo(QStringLiteral("72000"), QStringLiteral("66")));
+}
+
+// ---------------------------------------------------------------- the query writer
+
+namespace {
+// The persons of a query part, as the output module selects them.
+struct TQryPerson {
+  QVariant Cd = 1, Surname = "Иванова", Name = "Анна", Patronymic = "Петровна", Sex = "Ж";
+  QVariant Birth = QDate(1980, 3, 15), DtUsl = QDate(2023, 1, 10);
+  QVariant PlcyTp = 3, Ser = QVariant(), Nmb = "7250000000000001", InscCde = "72001", InscOgrn = "1027200000001";
+  QVariant Okato = "71000", DocTp = 14, PaspSer = "71 01", PaspNmb = "123456", Snils = "123-456-789 01";
+};
+
+void FillQryPersons(TClientDataSet& ds, const std::vector<TQryPerson>& persons) {
+  const std::pair<const char*, TFieldType> cols[] = {
+      {"PRS_CD", ftInteger},       {"PRS_SURNAME", ftString},       {"PRS_NAME", ftString},
+      {"PRS_PATRONYMIC", ftString}, {"PRS_SEX", ftString},          {"PRS_DT_BITH", ftDate},
+      {"DT_USL", ftDate},          {"PLCYTP_ID", ftInteger},        {"PRSINS_POLICY_SER", ftString},
+      {"PRSINS_POLICY_NMB", ftString}, {"INSC_CDE", ftString},      {"INSC_OGRN", ftString},
+      {"RGN_OKATO", ftString},     {"DCMPRS_ID", ftInteger},        {"PRS_PASP_SER", ftString},
+      {"PRS_PASP_NMB", ftString},  {"PRS_SNILS", ftString}};
+  for (const auto& [name, type] : cols) ds.FieldDefs.Add(QLatin1String(name), type, type == ftString ? 60 : 0);
+  ds.CreateDataSet();
+  for (const TQryPerson& p : persons) {
+    ds.Append();
+    const QVariant* values[] = {&p.Cd,    &p.Surname, &p.Name,     &p.Patronymic, &p.Sex,      &p.Birth,
+                                &p.DtUsl, &p.PlcyTp,  &p.Ser,      &p.Nmb,        &p.InscCde,  &p.InscOgrn,
+                                &p.Okato, &p.DocTp,   &p.PaspSer,  &p.PaspNmb,    &p.Snils};
+    for (size_t i = 0; i < std::size(cols); ++i)
+      ds.FieldByName(QLatin1String(cols[i].first))->SetValue(values[i]->isValid() ? *values[i] : VarNull());
+    ds.Post();
+  }
+}
+
+class SmListWriter : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
+  // The query of the persons written to a file; its document for queries.
+  std::unique_ptr<TXmlDoc> Write(const std::vector<TQryPerson>& persons, const QString& name = "SM720001T72_2301N_0") {
+    TClientDataSet ds;
+    FillQryPersons(ds, persons);
+    EXPECT_TRUE(Xml.BuildSmList(&ds)) << Xml.LastError().toStdString();
+    EXPECT_FALSE(ds.Active());
+    Path = Dir.filePath(name + QStringLiteral(".XML"));
+    Xml.XMLDocPrsIdent.SaveToFile(Path);
+    return std::make_unique<TXmlDoc>(Path);
+  }
+  QTemporaryDir Dir;
+  TDtMdXML Xml;
+  QString Path;
+};
+}  // namespace
+
+TEST_F(SmListWriter, EachPersonIsOneSmInTheOrderOfTheSchema) {
+  TQryPerson full;
+  TQryPerson noPolicy;  // the placeholders, the insurer's OGRN and OKATO still written
+  noPolicy.Cd = 2;
+  noPolicy.PlcyTp = noPolicy.Nmb = noPolicy.InscCde = QVariant();
+  noPolicy.Ser = "";
+  noPolicy.Patronymic = "  ";
+  noPolicy.PaspSer = " ";
+  noPolicy.PaspNmb = QVariant();
+  noPolicy.Sex = "";
+  TQryPerson noInsurer;  // a policy without insurer code: no SMO
+  noInsurer.Cd = 3;
+  noInsurer.InscCde = noInsurer.InscOgrn = noInsurer.Okato = noInsurer.DocTp = noInsurer.Snils = QVariant();
+  noInsurer.Sex = "М";
+  const auto doc = Write({full, noPolicy, noInsurer});
+  EXPECT_EQ(doc->Validate("SM_LIST.xsd"), QString());
+  QFile f(Path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray head = f.read(80);
+  EXPECT_TRUE(head.contains("encoding=\"Windows-1251\"")) << head.constData();
+  EXPECT_TRUE(head.contains("standalone=\"yes\"")) << head.constData();
+  EXPECT_EQ(Xml.CurRecord(), 3);
+  EXPECT_EQ(doc->Texts("/SM_LIST/SM[1]/*"),
+            QStringList({"1", "Иванова", "Анна", "Петровна", "1980-03-15", "2", "2023-01-10", "3", "7250000000000001",
+                         "72001", "1027200000001", "71000", "14", "71 01", "123456", "123-456-789 01"}));
+  EXPECT_EQ(doc->Count("/SM_LIST/SM[1]/SPOLIS"), 0);
+  EXPECT_EQ(doc->Texts("/SM_LIST/SM[2]/VPOLIS | /SM_LIST/SM[2]/SPOLIS | /SM_LIST/SM[2]/NPOLIS | /SM_LIST/SM[2]/SMO"),
+            QStringList({"1", "0000", "0000", "72000"}));
+  EXPECT_EQ(doc->Texts("/SM_LIST/SM[2]/SMO_OGRN | /SM_LIST/SM[2]/SMO_OK"), QStringList({"1027200000001", "71000"}));
+  EXPECT_EQ(doc->Count("/SM_LIST/SM[2]/OT | /SM_LIST/SM[2]/DOCSER | /SM_LIST/SM[2]/DOCNUM"), 0);
+  EXPECT_EQ(doc->Texts("/SM_LIST/SM[2]/W"), QStringList{"2"});
+  EXPECT_EQ(doc->Count("/SM_LIST/SM[3]/SMO | /SM_LIST/SM[3]/SMO_OGRN | /SM_LIST/SM[3]/DOCTYPE | /SM_LIST/SM[3]/SNILS"), 0);
+  EXPECT_EQ(doc->Texts("/SM_LIST/SM[3]/W | /SM_LIST/SM[3]/NPOLIS"), QStringList({"1", "7250000000000001"}));
+}
+
+TEST_F(SmListWriter, AnEmptyPartIsAnEmptyRootAndTheMainRegionNamesThePlaceholderInsurer) {
+  EXPECT_EQ(Write({})->Texts("/SM_LIST"), QStringList{""});
+  EXPECT_EQ(Write({})->Count("/SM_LIST/*"), 0);
+  Xml.SetRgnCdMain(QStringLiteral("66"));
+  TQryPerson p;
+  p.PlcyTp = p.Nmb = QVariant();
+  EXPECT_EQ(Write({p})->Texts("/SM_LIST/SM/SMO"), QStringList{"66000"});
+}
+
+TEST_F(SmListWriter, AMissingColumnFailsWithTheReasonAndTheXsdCatchesALongText) {
+  TClientDataSet ds;
+  ds.FieldDefs.Add(QStringLiteral("PRS_CD"), ftInteger, 0);
+  ds.CreateDataSet();
+  ds.Append();
+  ds.FieldByName(QStringLiteral("PRS_CD"))->SetValue(1);
+  ds.Post();
+  EXPECT_FALSE(Xml.BuildSmList(&ds));
+  EXPECT_TRUE(Xml.LastError().contains(QStringLiteral("PLCYTP_ID"))) << Xml.LastError().toStdString();
+  TQryPerson longName;
+  longName.Surname = QString(41, QChar(0x0424));
+  EXPECT_NE(Write({longName})->Validate("SM_LIST.xsd"), QString());
+}
+
+// A query written, answered by the fund and read back into the two tables.
+TEST_F(SmListWriter, AQueryAnsweredByTheFundIsReadBackWithItsCodes) {
+  TQryPerson found;
+  TQryPerson twoCodes;
+  twoCodes.Cd = 2;
+  twoCodes.Surname = "Петров";
+  twoCodes.Sex = "М";
+  TQryPerson notFound;
+  notFound.Cd = 3;
+  notFound.Surname = "Сидоров";
+  notFound.PlcyTp = notFound.Nmb = notFound.InscCde = QVariant();
+  ASSERT_EQ(Write({found, twoCodes, notFound})->Validate("SM_LIST.xsd"), QString());
+  // The fund's protocol: the query with its answers under each SM.
+  TXMLDocument prot;
+  prot.SetFileName(Path);
+  prot.SetEncoding(QStringLiteral("Windows-1251"));
+  prot.SetStandalone(true);
+  const std::map<QString, std::vector<std::pair<const char*, const char*>>> answers = {
+      {"1", {{"200", "Ок"}}}, {"2", {{"202", "Полис закрыт"}, {"203", "Другое ФИО"}, {"202", "Полис закрыт"}}}};
+  for (TXmlNode* sm = XmlFirstChild(prot.DocumentElement()); sm; sm = XmlNextSibling(sm)) {
+    const QString id = XmlNodeText(XmlFirstChild(sm));
+    if (!answers.count(id)) continue;
+    for (const auto& [code, rem] : answers.at(id)) {
+      TXmlNode* sma = XmlAddChild(sm, QStringLiteral("SMA"));
+      XmlAddChild(sma, QStringLiteral("FAM"), QStringLiteral("Фонд"));
+      XmlAddChild(sma, QStringLiteral("DR"), QStringLiteral("1980-03-15"));
+      XmlAddChild(sma, QStringLiteral("DBEG"), QStringLiteral("2020-01-01"));
+      XmlAddChild(sma, QStringLiteral("SMO"), QStringLiteral("72002"));
+      XmlAddChild(sma, QStringLiteral("CODEREM"), QLatin1String(code));
+      XmlAddChild(sma, QStringLiteral("REM"), QString::fromUtf8(rem));
+    }
+  }
+  const QString protPath = Dir.filePath(QStringLiteral("SM720001T72_2301N_0_PROT.XML"));
+  prot.SaveToFile(protPath);
+  TDtMdXML reader;
+  ASSERT_TRUE(reader.CreatePrsIdentQryDS());
+  ASSERT_TRUE(reader.CreatePrsIdentAnswDS());
+  QStringList errs{QStringLiteral("000, Все")};
+  MsgRecorder boxes;
+  ASSERT_TRUE(reader.LoadPrsIdentXml(protPath, reader.clDSPrsIdentQry, errs, 0, reader.clDSPrsIdentAnsw))
+      << reader.LastError().toStdString();
+  EXPECT_TRUE(boxes.Texts().isEmpty());
+  EXPECT_EQ(errs, QStringList({"000, Все", "202, Полис закрыт", "203, Другое ФИО", "999, Не найден"}));
+  TClientDataSet* q = reader.clDSPrsIdentQry;
+  TClientDataSet* a = reader.clDSPrsIdentAnsw;
+  EXPECT_EQ(q->RecordCount(), 3);
+  const auto codes = [q](int id) {
+    EXPECT_TRUE(q->Locate(QStringLiteral("ID_PAC"), QString::number(id)));
+    return q->FieldByName(QStringLiteral("ERR_CD_SET"))->AsString();
+  };
+  EXPECT_EQ(codes(1), "");
+  EXPECT_EQ(q->FieldByName("DR")->AsDate(), QDate(1980, 3, 15));
+  EXPECT_EQ(q->FieldByName("DATA_USL")->AsDate(), QDate(2023, 1, 10));
+  EXPECT_EQ(q->FieldByName("SNILS")->AsString(), "123-456-789 01");
+  EXPECT_EQ(q->FieldByName("W")->AsInteger(), 2);
+  EXPECT_EQ(a->RecordCount(), 1);
+  EXPECT_EQ(codes(2), "202, 203");
+  EXPECT_EQ(q->FieldByName("W")->AsInteger(), 1);
+  EXPECT_EQ(a->RecordCount(), 3);
+  EXPECT_EQ(a->FieldByName("DBEG")->AsDate(), QDate(2020, 1, 1));
+  EXPECT_EQ(codes(3), "999");
+  EXPECT_EQ(q->FieldByName("SMO")->AsString(), "72000");
+  EXPECT_EQ(a->RecordCount(), 0);
+  // The filter by a code and back to every row.
+  reader.SetPrsIdentErrCd(QStringLiteral("203"));
+  ASSERT_EQ(q->RecordCount(), 1);
+  EXPECT_EQ(q->FieldByName("ID_PAC")->AsString(), "2");
+  EXPECT_EQ(a->RecordCount(), 3);
+  reader.SetPrsIdentErrCd(QStringLiteral("000"));
+  EXPECT_EQ(q->RecordCount(), 3);
 }

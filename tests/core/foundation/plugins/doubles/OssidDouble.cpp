@@ -47,7 +47,7 @@ public:
     return Op("MakeAccountItems", " accid=" + std::to_string(Prm->OssidAccId) + " fmt=" + std::to_string(Prm->OssidAccFmtOutId));
   }
   bool SetAccountKind() override { return Op("SetAccountKind"); }
-  bool MakeXMLParts() override { return Op("MakeXMLParts"); }
+  bool MakeXMLParts() override { return Op("MakeXMLParts", " rgn=" + Zero(Prm->RgnCdSet)); }
   bool ExportRegistryFile() override { return Op("ExportRegistryFile"); }
   bool PrintRegistryByInsKind() override { return Op("PrintRegistryByInsKind"); }
   bool PrintRegistryByKind() override { return Op("PrintRegistryByKind"); }
