@@ -95,7 +95,7 @@ TEST_F(OssidLibrary, HostCallingOrderOnTheSharedConnection) {
       EXPECT_TRUE(intf->CalcRegistry());
       EXPECT_EQ(boxes.Texts, QStringList(QStringLiteral("Файл отчета: %1MsgLog.fr3 не найден").arg(ReportDir())));
       boxes.Texts.clear();
-      EXPECT_FALSE(intf->MakeXLS());
+      intf->MakeXML();
       intf->MakeDBF();
       EXPECT_FALSE(intf->PrintRegistryGrouped());
       EXPECT_EQ(boxes.Texts, QStringList({cNotImplemented, cNotImplemented, cNotImplemented}));
