@@ -292,8 +292,7 @@ bool TDtMdOssidRslt::WriteExcel(const QString& folder, TSheetWriter writer, cons
   TRunIndic indic(QStringLiteral("Подготовка файла Excel..."), 2);
   const bool ok = Guarded([&] {
     if (FAccHead.FmtOutId != 0 && FAccHead.FmtOutId != 1) throw Exception(fmtError);
-    CheckAccFileName(FAccHead.FileName);
-    CheckOutDir(folder);
+    CheckTarget(folder, FAccHead.FileName);
     double total = 0;
     if (!BuildOutputDS(clDSReestr, total)) throw Exception(FLastError);
     indic.Step();
@@ -402,11 +401,10 @@ bool TDtMdOssidRslt::LoadPrsScStQry(int ossidHdId, TClientDataSet& ds) {
 
 bool TDtMdOssidRslt::WriteScStIdentQry(const QString& folder, const QString& fileName, const QDate& periodDt,
                                        int ossidHdId) {
+  if (!Guarded([&] { CheckTarget(folder, fileName); })) return false;
   TClientDataSet ds;
   if (!LoadPrsScStQry(ossidHdId, ds)) return false;
   return Guarded([&] {
-    CheckOutFileName(fileName);
-    CheckOutDir(folder);
     if (ds.IsEmpty()) throw Exception(QStringLiteral("Нет данных для подготовки файла."));
     QString error;
     if (!ExportExcelIdentQry(&ds, QDir(folder).filePath(fileName), error, periodDt)) throw Exception(error);
@@ -506,11 +504,10 @@ bool TDtMdOssidRslt::LoadPrsIdentParts(int ossidHdId, const QString& rgnSet,
 bool TDtMdOssidRslt::WritePrsIdentQry(const QString& folder, const QString& fileName, QString& outMsg,
                                       const QString& tppCds, const QString& rgnSet, int ossidHdId) {
   outMsg.clear();
+  if (!Guarded([&] { CheckTarget(folder, fileName); })) return false;
   std::vector<std::unique_ptr<TClientDataSet>> parts;
   if (!LoadPrsIdentParts(ossidHdId, rgnSet, parts, tppCds)) return false;
   return Guarded([&] {
-    CheckOutFileName(fileName);
-    CheckOutDir(folder);
     if (parts.empty()) throw Exception(QStringLiteral("Нет данных для подготовки файла."));
     TOutFileSet files;
     TDtMdXML xml;

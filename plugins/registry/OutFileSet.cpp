@@ -15,9 +15,10 @@ void CheckOutDir(const QString& folder) {
     throw Exception(QStringLiteral("Нет доступа на запись в папку %1").arg(QDir::toNativeSeparators(folder)));
 }
 
-void CheckAccFileName(const QString& name) {
+void CheckTarget(const QString& folder, const QString& name) {
   if (name.isEmpty()) throw Exception(QStringLiteral("Для счета не указано имя файла"));
   CheckOutFileName(name);
+  CheckOutDir(folder);
 }
 
 TOutFileSet::~TOutFileSet() {

@@ -33,6 +33,7 @@ private:
 
 // Raises with a message naming the folder when it is missing or not writable.
 void CheckOutDir(const QString& folder);
-// The file name of an account: "Для счета не указано имя файла" when empty,
-// else as CheckOutFileName.
-void CheckAccFileName(const QString& name);
+// A run's base file name and folder before anything is read or written:
+// "Для счета не указано имя файла" for an empty name, then as
+// CheckOutFileName and CheckOutDir.
+void CheckTarget(const QString& folder, const QString& name);
