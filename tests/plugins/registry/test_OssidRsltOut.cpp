@@ -6,14 +6,19 @@
 #include "DMObj.h"
 #include "DMOssidRslt.h"
 #include "DbfTable.h"
+#include "ModalDriver.h"
 #include "OutFileSet.h"
+#include "PrmCheckXML.h"
 #include "RegistryFixture.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 #include "../../core/foundation/registryxml/RegistryFixture.h"
 
 #include <QDir>
+#include <QCheckBox>
 #include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -164,6 +169,8 @@ TEST_F(OssidOut, AccountListThatIsNoListOrNamesNoAccountIsRefused) {
   }
 }
 
+// The check dialog opens on the head's format with the duplicate check off
+// and disabled; OK keeps the kind chosen, Cancel changes nothing.
 TEST_F(OssidOut, XmlFormatsAndTheCheckDialogKind) {
   TOssidAccSetParams h;
   for (int fmt : {-1, 0, 1, 2, 3, 4, 5, 6, 8}) {
@@ -171,6 +178,24 @@ TEST_F(OssidOut, XmlFormatsAndTheCheckDialogKind) {
     Module->SetAccHead(h);
     EXPECT_EQ(Module->IsXmlOutFmt(), fmt == 0 || fmt == 4 || fmt == 5 || fmt == 8) << fmt;
   }
+  for (bool ok : {false, true}) {
+    h.FmtOutId = 4;
+    Module->SetAccHead(h);
+    bool preset = false, duplicateOff = false;
+    OnModal<TfrmPrmCheckXML>([&](TfrmPrmCheckXML* d) {
+      preset = d->rdMode[2]->isChecked();
+      duplicateOff = !d->chBxPrsIdDouble->isChecked() && !d->chBxPrsIdDouble->isEnabled();
+      d->rdMode[3]->setChecked(true);
+      (ok ? d->btnOk : d->btnCancel)->click();
+    });
+    EXPECT_EQ(Module->ExecPrmCheckXml(), ok);
+    EXPECT_TRUE(preset);
+    EXPECT_TRUE(duplicateOff);
+    EXPECT_EQ(Module->AccHead().FmtOutId, ok ? 5 : 4);
+  }
+  EXPECT_FALSE(Module->XmlCheck());
+  Module->SetXmlCheck(true);
+  EXPECT_TRUE(Module->XmlCheck());
 }
 
 // ---------------------------------------------------------------- workbooks
