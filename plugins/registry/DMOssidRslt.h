@@ -9,7 +9,9 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class TDtMdAddr;
 class TDtMdObj;
@@ -74,6 +76,56 @@ private:
   TDtMdAddr* FDtMdAddr = nullptr;
   TOssidAccSetParams FAccHead;
   QString FLastError;
+
+  // ---- the output runs. Each one clears LastError at its start and, on
+  // failure, leaves its text there and gives false (the interface
+  // operation shows it); the files of a run appear only when all of them
+  // were written.
+public:
+  // The head of the comma list of accounts for the service set: one account
+  // its own header range, several the widest range and the values of the
+  // newest account of the last header (account id -1).
+  bool LoadOssidAccHead(const QString& accIdList, const QString& uslIdSet);
+  // Formats 0, 4, 5 and 8 have the XML pair.
+  bool IsXmlOutFmt() const;
+  // The check dialog preset to the head's format: OK keeps the chosen kind
+  // as the head's format and gives true, Cancel gives false.
+  bool ExecPrmCheckXml();
+  void SetXmlCheck(bool value) { FXmlCheck = value; }
+  bool XmlCheck() const { return FXmlCheck; }
+  // The registry workbook and the service-lines workbook of the accounts,
+  // "<folder>/<file name>.xlsx".
+  bool WriteExcelAcc(const QString& folder);
+  bool WriteExcelAccLines(const QString& folder);
+  // The persons DBF "<folder>/<fileName>.DBF" from the built output dataset.
+  bool WritePrsDbf(const QString& folder, const QString& fileName);
+  // The empty persons DBF written to path (code page 866).
+  bool CreatePrsDbf(const QString& path);
+  // The request workbooks "<folder>/<fileName>_<n>.xlsx" of the persons of
+  // the header, with the date asked about.
+  bool WriteScStIdentQry(const QString& folder, const QString& fileName, const QDate& periodDt, int ossidHdId);
+  // The distinct persons of the header's rows, names as of today, ordered by
+  // name and birth date, into ds (defined anew).
+  bool LoadPrsScStQry(int ossidHdId, TClientDataSet& ds);
+  // The identification query files "<folder>/<fileName>_<n>.XML" of the
+  // header's persons of the payment types (comma list) and regions ("-1":
+  // all; "NULL": rows without region), 2000 persons a file; outMsg the
+  // message of the written files.
+  bool WritePrsIdentQry(const QString& folder, const QString& fileName, QString& outMsg, const QString& tppCds,
+                        const QString& rgnSet, int ossidHdId);
+  // The persons to identify in parts of at most 2000, by name; a person with
+  // a representative is asked as the representative, with his own policy.
+  bool LoadPrsIdentParts(int ossidHdId, const QString& rgnSet, std::vector<std::unique_ptr<TClientDataSet>>& parts,
+                         const QString& tppCds);
+  static constexpr int PrsIdentPartSize = 2000;
+
+private:
+  using TSheetWriter = bool (*)(TDataSet*, TDtMdObj*, const QString&, const QDate&, const QDate&, QString*);
+  bool WriteExcel(const QString& folder, TSheetWriter writer, const QString& fmtError, const QString& emptyError);
+  // Runs body; an exception becomes LastError and false.
+  bool Guarded(const std::function<void()>& body);
+  void LoadPrsIdentRows(int ossidHdId, const QString& rgnSet, const QString& tppCds, TClientDataSet& ds);
+  bool FXmlCheck = false;
 };
 
 // The ids of a comma list, each trimmed; throws on a piece that is not a

@@ -7,12 +7,16 @@
 #include "DMLookup.h"
 #include "DMObj.h"
 #include "DMOssidIB.h"
+#include "DMOssidRslt.h"
 #include "DTools2Msg.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBTransaction.h"
 #include "PlugInApp.h"
 #include "UnGlbVar.h"
+
+#include <QDir>
+#include <cmath>
 
 TOssidIntfObj::TOssidIntfObj(TReestrPrm* reestrPrm) : FReestrPrm(reestrPrm) {
   try {
@@ -21,6 +25,8 @@ TOssidIntfObj::TOssidIntfObj(TReestrPrm* reestrPrm) : FReestrPrm(reestrPrm) {
     GlbVarGet(FDtMdObj.get());
     FDtMdAddr = std::make_unique<TDtMdAddr>(nullptr, FDtMdObj.get());
     FDtMdLookup = std::make_unique<TDtMdLookup>(nullptr, FDtMdObj.get());
+    FDtMdOssidRslt = std::make_unique<TDtMdOssidRslt>(nullptr, FDtMdObj.get());
+    FDtMdOssidRslt->SetDtMdAddr(FDtMdAddr.get());
     FDtMdOssidIB = std::make_unique<TDtMdOssidIB>(nullptr, FDtMdObj.get());
     if (FReestrPrm) {
       gScaleNum = FReestrPrm->ScaleNum;
@@ -38,6 +44,7 @@ TOssidIntfObj::~TOssidIntfObj() {
     // transactions on the shared connection are not the library's to end.
     if (FDtMdObj && FDtMdObj->IBTrRead()->InTransaction()) FDtMdObj->IBTrRead()->Commit();
     if (FDatabase && FDatabase->Connected()) FDatabase->Close();
+    FDtMdOssidRslt.reset();
     FDtMdAddr.reset();
     FDtMdLookup.reset();
     FDtMdOssidIB.reset();
@@ -106,11 +113,54 @@ void TOssidIntfObj::PrintAccountRegister() { Run(&TOssidIntfObj::NotImplemented)
 void TOssidIntfObj::MakeDBF() { Run(&TOssidIntfObj::NotImplemented); }
 void TOssidIntfObj::MakeDBFExt() { Run(&TOssidIntfObj::NotImplemented); }
 void TOssidIntfObj::MakeXML() { Run(&TOssidIntfObj::NotImplemented); }
-bool TOssidIntfObj::MakeXLS() { return Run(&TOssidIntfObj::NotImplemented); }
-bool TOssidIntfObj::MakeXLSExt() { return Run(&TOssidIntfObj::NotImplemented); }
+bool TOssidIntfObj::MakeXLS() { return RunExcel(false); }
+bool TOssidIntfObj::MakeXLSExt() { return RunExcel(true); }
 bool TOssidIntfObj::MakeAccountItems() { return Run(&TOssidIntfObj::NotImplemented); }
-bool TOssidIntfObj::MakeXMLParts() { return Run(&TOssidIntfObj::NotImplemented); }
-bool TOssidIntfObj::ExportRegistryFile() { return Run(&TOssidIntfObj::NotImplemented); }
+
+bool TOssidIntfObj::LoadAccHead() {
+  if (FDtMdOssidRslt->LoadOssidAccHead(FReestrPrm->AccIdSet.Get(), FReestrPrm->UslIdSet.Get())) return true;
+  ShowErrorMsg(FDtMdOssidRslt->LastError());
+  return false;
+}
+
+bool TOssidIntfObj::RunExcel(bool lines) {
+  return Run([this, lines] {
+    if (!LoadAccHead()) return false;
+    const QString dir = FReestrPrm->OutDir.Get();
+    if (!(lines ? FDtMdOssidRslt->WriteExcelAccLines(dir) : FDtMdOssidRslt->WriteExcelAcc(dir))) {
+      AppHandleException(nullptr, Exception(FDtMdOssidRslt->LastError()));
+      return false;
+    }
+    const QString file = QDir(dir).filePath(FDtMdOssidRslt->AccHead().FileName + QStringLiteral(".xlsx"));
+    ShowInfoMsg(QStringLiteral("Файл %1 успешно сформирован.").arg(QDir::toNativeSeparators(file)));
+    return true;
+  });
+}
+
+bool TOssidIntfObj::MakeXMLParts() {
+  return Run([this] {
+    const TGlbVar* glb = GlbVarGet(FDtMdObj.get());
+    QString msg;
+    const bool ok = FDtMdOssidRslt->WritePrsIdentQry(
+        FReestrPrm->OutDir.Get(), FReestrPrm->FileName.Get(), msg,
+        QStringLiteral("%1, %2").arg(glb->TppCdOms).arg(glb->TppCdBudget), FReestrPrm->RgnCdSet.Get(),
+        FReestrPrm->OssidHdId);
+    FReestrPrm->OutFileName.Set(msg.left(255));
+    if (!ok) ShowErrorMsg(FDtMdOssidRslt->LastError());
+    return ok;
+  });
+}
+
+bool TOssidIntfObj::ExportRegistryFile() {
+  return Run([this] {
+    // TReestrPrm.PeriodDt counts days from 30.12.1899.
+    const QDate date = QDate(1899, 12, 30).addDays(qint64(std::floor(FReestrPrm->PeriodDt)));
+    const bool ok = FDtMdOssidRslt->WriteScStIdentQry(FReestrPrm->OutDir.Get(), FReestrPrm->FileName.Get(), date,
+                                                      FReestrPrm->OssidHdId);
+    if (!ok) ShowErrorMsg(FDtMdOssidRslt->LastError());
+    return ok;
+  });
+}
 bool TOssidIntfObj::PrintRegistryByInsKind() { return Run(&TOssidIntfObj::NotImplemented); }
 bool TOssidIntfObj::PrintRegistryByKind() { return Run(&TOssidIntfObj::NotImplemented); }
 bool TOssidIntfObj::PrintRegistryByUsl() { return Run(&TOssidIntfObj::NotImplemented); }

@@ -15,6 +15,7 @@ class TDtMdAddr;
 class TDtMdLookup;
 class TDtMdObj;
 class TDtMdOssidIB;
+class TDtMdOssidRslt;
 class TIBDatabase;
 
 class TOssidIntfObj : public TPlugInIntfObj<IntfOssid> {
@@ -51,6 +52,7 @@ public:
 
   TDtMdObj* DtMdObj() const { return FDtMdObj.get(); }
   TDtMdOssidIB* DtMdOssidIB() const { return FDtMdOssidIB.get(); }
+  TDtMdOssidRslt* DtMdOssidRslt() const { return FDtMdOssidRslt.get(); }
 
 protected:
   // Commits the read transaction, lets go of the host's connection (which
@@ -69,6 +71,11 @@ private:
   bool RunHdItmStep();
   // An operation whose module is not part of the library yet.
   static bool NotImplemented();
+  // The account head of TReestrPrm.AccIdSet and UslIdSet; its error in an
+  // error box.
+  bool LoadAccHead();
+  // One of the two account workbooks into TReestrPrm.OutDir.
+  bool RunExcel(bool lines);
 
   std::unique_ptr<TIBDatabase> FDatabase;
   TReestrPrm* FReestrPrm;
@@ -78,4 +85,5 @@ private:
   std::unique_ptr<TDtMdLookup> FDtMdLookup;
   std::unique_ptr<TDtMdOssidIB> FDtMdOssidIB;
   QStringList FPriceErrors;
+  std::unique_ptr<TDtMdOssidRslt> FDtMdOssidRslt;
 };

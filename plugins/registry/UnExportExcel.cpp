@@ -2,20 +2,19 @@
 
 #include "AppHandlers.h"
 #include "AppProcObj.h"
-#include "DMFileDBF.h"
 #include "DTools2Text.h"
 #include "DataSet.h"
 #include "DMObj.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "OutFileSet.h"
 #include "UnGlbVar.h"
 #include "UnLPU.h"
 #include "Exceptions.h"
 #include "VarUtils.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <memory>
 #include <vector>
 #include <xlsxwriter.h>
@@ -25,22 +24,21 @@ QString DateText(const QVariant& v) {
   return VarIsClear(v) ? QString() : v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-// One workbook of one sheet, written under a temporary name beside the
-// target; Finish writes it, Commit puts it in place of the target.
+// One workbook of one sheet, written to its temporary file of the run's
+// file set; Finish writes it, the set's Commit puts it in place.
 class TXlsxFile {
 public:
-  TXlsxFile(const QString& fileName, const char* sheet, double fontSize, const char* fontName = nullptr)
-      : FFileName(fileName), FTemp(fileName + QStringLiteral(".tmp")), FSize(fontSize), FFont(fontName) {
-    CheckOutFileName(QFileInfo(fileName).completeBaseName());
-    QFile::remove(FTemp);
-    FBook = workbook_new(QFile::encodeName(FTemp).constData());
+  TXlsxFile(TOutFileSet& files, const QString& fileName, const char* sheet, double fontSize,
+            const char* fontName = nullptr)
+      : FFileName(fileName), FSize(fontSize), FFont(fontName) {
+    const QString temp = files.Add(fileName);
+    FBook = workbook_new(QFile::encodeName(temp).constData());
     if (!FBook) Fail(QStringLiteral("не удалось создать книгу"));
     Sheet = workbook_add_worksheet(FBook, sheet);
     worksheet_activate(Sheet);
   }
   ~TXlsxFile() {
     if (FBook) workbook_close(FBook);
-    if (!FCommitted) QFile::remove(FTemp);
   }
   // A format of the workbook's font: bold, borders, centred, wrapped, text "@".
   lxw_format* Format(bool bold = false, bool border = false, bool centre = false, bool wrap = false,
@@ -74,23 +72,23 @@ public:
     FBook = nullptr;
     if (rc != LXW_NO_ERROR) Fail(QString::fromUtf8(lxw_strerror(rc)));
   }
-  void Commit() {
-    QFile::remove(FFileName);
-    if (!QFile::rename(FTemp, FFileName)) Fail(QStringLiteral("не удалось переименовать"));
-    FCommitted = true;
-  }
   lxw_worksheet* Sheet = nullptr;
 
 private:
   [[noreturn]] void Fail(const QString& why) const {
     throw Exception(QStringLiteral("Ошибка при записи файла: %1 (%2)").arg(FFileName, why));
   }
-  QString FFileName, FTemp;
+  QString FFileName;
   double FSize;
   const char* FFont;
   lxw_workbook* FBook = nullptr;
-  bool FCommitted = false;
 };
+
+// A workbook's failure: into error when the caller takes it, else to the handler.
+void Report(const std::exception& e, QString* error) {
+  if (error) *error = ExceptionMessage(e);
+  else AppHandleException(nullptr, e);
+}
 
 QString Field(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name))->AsString(); }
 QVariant FieldValue(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name))->AsVariant(); }
@@ -138,10 +136,11 @@ void WriteExternHead(TXlsxFile& x, const QDate& beg, const QDate& end) {
 }  // namespace
 
 bool ExportExcelExtern(TDataSet* ds, TDtMdObj* dtMdObj, const QString& fileName, const QDate& dtBeg,
-                       const QDate& dtEnd) {
+                       const QDate& dtEnd, QString* error) {
   try {
     TAppProcObj proc(dtMdObj);
-    TXlsxFile x(fileName, "Реестр по ДМС", 9);
+    TOutFileSet files;
+    TXlsxFile x(files, fileName, "Реестр по ДМС", 9);
     WriteExternHead(x, dtBeg, dtEnd);
     lxw_format* plain = x.Format();
     lxw_format* text = x.Format(false, false, false, false, true);
@@ -174,10 +173,10 @@ bool ExportExcelExtern(TDataSet* ds, TDtMdObj* dtMdObj, const QString& fileName,
     const double widths[] = {12, 15.43, 26, 16.29, 34.29};
     for (int c = 0; c < 5; ++c) worksheet_set_column(x.Sheet, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
     x.Finish();
-    x.Commit();
+    files.Commit();
     return true;
   } catch (const std::exception& e) {
-    AppHandleException(nullptr, e);
+    Report(e, error);
     return false;
   }
 }
@@ -214,7 +213,7 @@ QString SumInWords(double total) {
 }  // namespace
 
 bool ExportExcelInsurer(TDataSet* ds, TDtMdObj* dtMdObj, const QString& fileName, const QDate& dtBeg,
-                        const QDate& dtEnd) {
+                        const QDate& dtEnd, QString* error) {
   static const char* const titles[] = {"№ п/п", "Полис", "ФИО", "ТИП УСЛУГИ", "Код услуги", "Наименование услуги",
                                        "Кол-во услуг", "Цена", "Стоимость", "Дата оказания услуги", "Отделение",
                                        "ФИО врача / код врача", "МКБ-10", "Диагноз (текст)", "№ зуба",
@@ -229,7 +228,8 @@ bool ExportExcelInsurer(TDataSet* ds, TDtMdObj* dtMdObj, const QString& fileName
     const QString head = QStringLiteral("%1 %2 %3").arg(lpu.LpuHeadSurname(), lpu.LpuHeadName(), lpu.LpuHeadPatronymic());
     ds->First();
     const QString cust = ds->Eof() ? QString() : Field(ds, "CUST_NAME");
-    TXlsxFile x(fileName, "Реестр по ДМС", 10, "Times New Roman");
+    TOutFileSet files;
+    TXlsxFile x(files, fileName, "Реестр по ДМС", 10, "Times New Roman");
     lxw_format* plain = x.Format();
     x.Text(0, 0, QStringLiteral("Реестр оказанных медицинских услуг с %1 по %2")
                      .arg(dtBeg.toString(QStringLiteral("dd.MM.yyyy")), dtEnd.toString(QStringLiteral("dd.MM.yyyy"))),
@@ -267,10 +267,10 @@ bool ExportExcelInsurer(TDataSet* ds, TDtMdObj* dtMdObj, const QString& fileName
     x.Text(row + 5, 0, QStringLiteral("От Заказчика _____________________________ %1 %2").arg(lpu.LpuTitleHead(), head),
            plain);
     x.Finish();
-    x.Commit();
+    files.Commit();
     return true;
   } catch (const std::exception& e) {
-    AppHandleException(nullptr, e);
+    Report(e, error);
     return false;
   }
 }
@@ -283,11 +283,12 @@ bool ExportExcelIdentQry(TDataSet* ds, const QString& path, QString& error, cons
   constexpr int cPartRows = 1000;
   try {
     // Every part is written first; they are put in place only when all are.
+    TOutFileSet files;
     std::vector<std::unique_ptr<TXlsxFile>> parts;
     ds->First();
     while (!ds->Eof()) {
       const QString file = QStringLiteral("%1_%2.xlsx").arg(path).arg(parts.size());
-      auto x = std::make_unique<TXlsxFile>(file, "Запрос", 10, "Times New Roman");
+      auto x = std::make_unique<TXlsxFile>(files, file, "Запрос", 10, "Times New Roman");
       lxw_format* head = x->Format(true, true, true, true);
       lxw_format* cell = x->Format(false, true, false, true);
       lxw_format* text = x->Format(false, true, false, true, true);
@@ -308,7 +309,7 @@ bool ExportExcelIdentQry(TDataSet* ds, const QString& path, QString& error, cons
       x->Finish();
       parts.push_back(std::move(x));
     }
-    for (auto& x : parts) x->Commit();
+    files.Commit();
     return !parts.empty();
   } catch (const std::exception& e) {
     error = ExceptionMessage(e);

@@ -9,13 +9,14 @@ class TDataSet;
 class TDtMdObj;
 
 // The registry of the output dataset's rows, format version 7, into
-// fileName. False on failure (shown through the exception handler), no file.
+// fileName. False on failure, no file; the failure goes to error when
+// given, else through the exception handler.
 bool ExportExcelExtern(TDataSet* ds, TDtMdObj* dtMdObj, const QString& fileName, const QDate& dtBeg,
-                       const QDate& dtEnd);
+                       const QDate& dtEnd, QString* error = nullptr);
 // The insurer's act of the output dataset's rows into fileName, with the
 // active institution and the total in words. False on failure, no file.
 bool ExportExcelInsurer(TDataSet* ds, TDtMdObj* dtMdObj, const QString& fileName, const QDate& dtBeg,
-                        const QDate& dtEnd);
+                        const QDate& dtEnd, QString* error = nullptr);
 // The patients of ds into path + "_<n>.xlsx", 1000 rows a part. Any failed
 // part fails the call with its text in error, and no part stays on disk.
 bool ExportExcelIdentQry(TDataSet* ds, const QString& path, QString& error, const QDate& date);

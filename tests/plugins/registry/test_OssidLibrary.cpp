@@ -17,6 +17,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -95,7 +98,7 @@ TEST_F(OssidLibrary, HostCallingOrderOnTheSharedConnection) {
       EXPECT_TRUE(intf->CalcRegistry());
       EXPECT_EQ(boxes.Texts, QStringList(QStringLiteral("Файл отчета: %1MsgLog.fr3 не найден").arg(ReportDir())));
       boxes.Texts.clear();
-      EXPECT_FALSE(intf->MakeXLS());
+      intf->MakeXML();
       intf->MakeDBF();
       EXPECT_FALSE(intf->PrintRegistryGrouped());
       EXPECT_EQ(boxes.Texts, QStringList({cNotImplemented, cNotImplemented, cNotImplemented}));
@@ -203,6 +206,101 @@ TEST(PrmRepGrp, OkGivesTheCheckedCodesCancelNone) {
     EXPECT_EQ(shown, QStringList({QStringLiteral("СМО"), QStringLiteral("Вид реестра")}));
     EXPECT_TRUE(unchecked);
   }
+}
+
+// ---- the output operations through the loaded library ------------------
+
+// Two accounts of header 202401 (format 0 with a row, format 2) and the
+// payment-type settings of the identification query.
+class OssidOutLibrary : public OssidLibrary {
+protected:
+  void SetUp() override {
+    OssidLibrary::SetUp();
+    ASSERT_TRUE(Dir.isValid());
+    ExecCommitted({"INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_OMS', '1')",
+                   "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_BUDGET', '5')",
+                   "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, OSSIDHDITM_DT_BEG, "
+                   "OSSIDHDITM_DT_END) VALUES (11, 202401, 5, 1, '2024-01-01', '2024-01-31')",
+                   "INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDACC_FMTOUT_ID, OSSIDACC_FILENAME) "
+                   "VALUES (1, 11, 0, 'acc1')",
+                   "INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDACC_FMTOUT_ID, OSSIDACC_FILENAME) "
+                   "VALUES (2, 11, 2, 'acc2')",
+                   "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (7, '1990-01-01')",
+                   "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+                   "VALUES (7, 'Яковлев', 'Иван', 'М', '2000-01-01')",
+                   "INSERT INTO REESTR (OSSIDACC_ID, OSSIDHD_ID, TPP_CD, PRSSL_CLOSED, PRS_CD, PRS_CD_PAR, VIS_DT, "
+                   "USL_SM, VISUSL_QTY) VALUES (1, 202401, 1, 1, 7, 7, '2024-01-15', 100, 1)"});
+    Prm.OutDir.Set(Dir.path());
+    Prm.UslIdSet.Set(QStringLiteral("-1"));
+    Prm.OssidHdId = 202401;
+  }
+  void Connect(TIntfPtr<IntfOssid>& intf) {
+    const QVariant reserved = VarNull();
+    CallPlugInExport(Create, intf.Out(), &Prm, &reserved);
+    ASSERT_TRUE(intf);
+    ASSERT_TRUE(intf->SetDBHandle(Db()->Handle()));
+  }
+  QStringList Files() const { return QDir(Dir.path()).entryList(QDir::Files); }
+  QString Native(const QString& name) const { return QDir::toNativeSeparators(QDir(Dir.path()).filePath(name)); }
+  QTemporaryDir Dir;
+};
+
+// Success is shown once by the operation, a failure of the head in an
+// error box, a failure of the run through the exception handler; never both.
+TEST_F(OssidOutLibrary, AccountWorkbooksShowTheirMessagesOnce) {
+  TIntfPtr<IntfOssid> intf;
+  ASSERT_NO_FATAL_FAILURE(Connect(intf));
+  TBoxCloser boxes;
+  Prm.AccIdSet.Set(QStringLiteral("1"));
+  EXPECT_TRUE(intf->MakeXLS());
+  EXPECT_TRUE(intf->MakeXLSExt());
+  EXPECT_EQ(boxes.Texts, QStringList(2, QStringLiteral("Файл %1 успешно сформирован.").arg(Native("acc1.xlsx"))));
+  EXPECT_EQ(Files(), QStringList{"acc1.xlsx"});
+  boxes.Texts.clear();
+  Prm.AccIdSet.Set(QStringLiteral("2"));
+  EXPECT_FALSE(intf->MakeXLS());
+  Prm.AccIdSet.Set(QString());
+  EXPECT_FALSE(intf->MakeXLSExt());
+  EXPECT_EQ(Errors.Messages, QStringList(QStringLiteral("Для указанного формата файл не формируется.")));
+  EXPECT_EQ(boxes.Texts, QStringList(QStringLiteral("Не определен список счетов")));
+  EXPECT_EQ(Files(), QStringList{"acc1.xlsx"});
+}
+
+// The message of the written files goes back to the host in OutFileName,
+// cut at 255 characters; a refused run shows its reason once and writes
+// nothing. The request workbook is written under the given name.
+TEST_F(OssidOutLibrary, IdentificationQueryAndRequestWorkbook) {
+  TIntfPtr<IntfOssid> intf;
+  ASSERT_NO_FATAL_FAILURE(Connect(intf));
+  TBoxCloser boxes;
+  Prm.FileName.Set(QStringLiteral("SM720005T72_2401N"));
+  Prm.RgnCdSet.Set(QStringLiteral("-1"));
+  EXPECT_TRUE(intf->MakeXMLParts());
+  EXPECT_EQ(Prm.OutFileName.Get(), QStringLiteral("1 файл(а) SM720005T72_2401N.XML успешно сформирован(ы) в папке %1")
+                                       .arg(QDir::toNativeSeparators(Dir.path())));
+  EXPECT_EQ(Files(), QStringList{"SM720005T72_2401N_0.XML"});
+  const QString longName(200, QLatin1Char('N'));
+  Prm.FileName.Set(longName);
+  EXPECT_TRUE(intf->MakeXMLParts());
+  EXPECT_EQ(Prm.OutFileName.Get().size(), 255);
+  EXPECT_TRUE(Prm.OutFileName.Get().startsWith(QStringLiteral("1 файл(а) %1.XML").arg(longName)));
+  EXPECT_TRUE(boxes.Texts.isEmpty()) << boxes.Texts.join('\n').toStdString();
+
+  Prm.FileName.Set(QStringLiteral("../Q"));
+  Prm.OutFileName.Set(QStringLiteral("stale"));
+  EXPECT_FALSE(intf->MakeXMLParts());
+  EXPECT_TRUE(Prm.OutFileName.Get().isEmpty());
+  EXPECT_EQ(boxes.Texts, QStringList(QStringLiteral("Недопустимое имя файла: ../Q")));
+  boxes.Texts.clear();
+
+  Prm.FileName.Set(QStringLiteral("PrsIdentSocSt"));
+  Prm.PeriodDt = double(QDate(1899, 12, 30).daysTo(QDate(2024, 2, 1)));
+  EXPECT_TRUE(intf->ExportRegistryFile());
+  EXPECT_TRUE(QFile::exists(QDir(Dir.path()).filePath("PrsIdentSocSt_0.xlsx")));
+  Prm.OssidHdId = 209901;
+  EXPECT_FALSE(intf->ExportRegistryFile());
+  EXPECT_EQ(boxes.Texts, QStringList(QStringLiteral("Нет данных для подготовки файла.")));
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
 
 }  // namespace

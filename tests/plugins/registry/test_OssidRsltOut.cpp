@@ -1,0 +1,543 @@
+// The output runs of the registry module that need no block records: the
+// account head, the account workbooks, the persons DBF, the request
+// workbooks and the identification query files (in parts, validated
+// against SM_LIST.xsd); every failed run leaves no file behind.
+#include "DMAddr.h"
+#include "DMObj.h"
+#include "DMOssidRslt.h"
+#include "DbfTable.h"
+#include "ModalDriver.h"
+#include "OutFileSet.h"
+#include "PrmCheckXML.h"
+#include "RegistryFixture.h"
+#include "UnGlbVar.h"
+#include "VarUtils.h"
+#include "../../core/foundation/registryxml/RegistryFixture.h"
+
+#include <QDir>
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+const QDate cVis(2024, 1, 15);
+
+class OssidOut : public RegistryTest {
+protected:
+  void SetUp() override {
+    RegistryTest::SetUp();
+    ASSERT_TRUE(Dir.isValid());
+    Module = std::make_unique<TDtMdOssidRslt>(nullptr, DtMdObj());
+    Addr = std::make_unique<TDtMdAddr>(nullptr, DtMdObj());
+    Module->SetDtMdAddr(Addr.get());
+    Glb = GlbVarGet(DtMdObj());
+    Glb->TppCdOms = 1;
+    Glb->TppCdBudget = 5;
+    Glb->RgnCdMain = QStringLiteral("72");
+    Glb->LpuId = 5;
+    Glb->LpuOgrn = QStringLiteral("1027200000001");
+    Fix().Exec("INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (5, '720005', 'Поликлиника 5', 1)");
+    Fix().Exec("INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_OKATO) VALUES ('72', 'Тюменская', '71000')");
+    Fix().Exec("INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_OKATO) VALUES ('45', 'Курганская', '37000')");
+    Fix().Exec("INSERT INTO INSCOMP (INSC_CD, INSC_NAME, INSC_CDE, INSC_OGRN, INSC_CDE_PRVLG) "
+               "VALUES (20, 'СМО', '72001', '1027700000002', '72011')");
+    Fix().HdItm(11, 202401, 5, 1, QDate(2024, 1, 1), QDate(2024, 1, 31));
+    Fix().HdItm(13, 202403, 5, 1, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    Fix().HdItm(14, 202403, 5, 5, QDate(2024, 2, 20), QDate(2024, 4, 2));
+    Account(1, 11, 0, "acc1", QDate(2024, 2, 5), "CUST_ID = 20");
+    Account(2, 13, 1, "acc2", QDate(2024, 4, 5));
+    Account(3, 14, 4, "acc3", QDate(2024, 4, 10), "OSSIDACC_FILENAME_PREF = 'H'");
+    Fix().Service(50, 3);
+    Fix().Exec("UPDATE USL SET USL_CDE = 'З01' WHERE USL_CD = 50");
+  }
+  void TearDown() override {
+    Module.reset();
+    Addr.reset();
+    RegistryTest::TearDown();
+  }
+  // Adds the "COL = value; ..." pairs of extra to the columns, replacing
+  // the value of a column already there.
+  static void Merge(const QString& extra, QStringList& cols, QStringList& vals) {
+    for (const QString& pair : extra.split(';', Qt::SkipEmptyParts)) {
+      const int eq = pair.indexOf('=');
+      const QString col = pair.left(eq).trimmed(), val = pair.mid(eq + 1).trimmed();
+      const int at = cols.indexOf(col);
+      if (at >= 0) vals[at] = val;
+      else cols << col, vals << val;
+    }
+  }
+  void Insert(const char* table, const QStringList& cols, const QStringList& vals) {
+    Fix().Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QLatin1String(table), cols.join(", "), vals.join(", ")));
+  }
+  void Account(int id, int hdItm, int fmt, const char* file, const QDate& dt, const QString& extra = QString()) {
+    QStringList cols{"OSSIDACC_ID", "OSSIDHDITM_ID", "OSSIDACC_FMTOUT_ID", "OSSIDACC_FILENAME", "OSSIDACC_DT",
+                     "OSSIDACC_NMB"};
+    QStringList vals{QString::number(id), QString::number(hdItm), QString::number(fmt),
+                     QStringLiteral("'%1'").arg(QLatin1String(file)), SqlDate(dt), QStringLiteral("'С-%1'").arg(id)};
+    Merge(extra, cols, vals);
+    Insert("OSSIDACCOUNT", cols, vals);
+  }
+  void Person(int prsCd, const QString& surname, const QString& name, const QString& patronymic, const QString& sex,
+              const QString& extra = QString()) {
+    QStringList cols{"PRS_CD", "PRS_DT_BITH"}, vals{QString::number(prsCd), SqlDate(QDate(2010, 6, 1))};
+    Merge(extra, cols, vals);
+    Insert("PERSON", cols, vals);
+    Fix().Exec(QStringLiteral("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, "
+                              "PRS_DT_UPDATE) VALUES (%1, '%2', '%3', '%4', '%5', '2000-01-01')")
+                   .arg(prsCd)
+                   .arg(surname, name, patronymic, sex));
+  }
+  // A closed registry row of header 202401, account 1, payment type 1.
+  void Row(int prsCd, double sm, const QString& extra = QString()) {
+    QStringList cols{"OSSIDACC_ID", "OSSIDHD_ID", "TPP_CD", "PRSSL_CLOSED", "PRS_CD", "PRS_CD_PAR", "USL_ID_OSSID",
+                     "VIS_DT", "USL_SM", "VISUSL_QTY", "OSSID_CASE_ID"};
+    QStringList vals{"1", "202401", "1", "1", QString::number(prsCd), QString::number(prsCd), "50", SqlDate(cVis),
+                     QString::number(sm), "1", "1"};
+    Merge(extra, cols, vals);
+    Insert("REESTR", cols, vals);
+  }
+  QStringList Files() const { return QDir(Dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
+  QString Path(const QString& name) const { return QDir(Dir.path()).filePath(name); }
+  static QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  static void Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+
+  QTemporaryDir Dir;
+  std::unique_ptr<TDtMdOssidRslt> Module;
+  std::unique_ptr<TDtMdAddr> Addr;
+  TGlbVar* Glb = nullptr;
+};
+
+// ---------------------------------------------------------------- account head
+
+TEST_F(OssidOut, OneAccountLoadsItsOwnHeaderSeveralTheWidestRangeAndTheNewestOfTheLast) {
+  Person(7, "Яковлев", "Иван", "Петрович", "М");
+  Row(7, 100);
+  Row(7, 40.5, "OSSIDACC_ID = 3");
+  Row(7, 999, "PRSSL_CLOSED = 0");
+  ASSERT_TRUE(Module->LoadOssidAccHead(QStringLiteral("1"), QStringLiteral("-1"))) << Module->LastError().toStdString();
+  TOssidAccSetParams h = Module->AccHead();
+  EXPECT_EQ(h.OssidHdIdFrom, 202401);
+  EXPECT_EQ(h.OssidHdIdTo, 202401);
+  EXPECT_EQ(h.DtBeg, QDate(2024, 1, 1));
+  EXPECT_EQ(h.DtEnd, QDate(2024, 1, 31));
+  EXPECT_EQ(h.OssidAccId, 1);
+  EXPECT_EQ(h.AccCnt, 1);
+  EXPECT_EQ(h.FmtOutId, 0);
+  EXPECT_EQ(h.TppCd.toInt(), 1);
+  EXPECT_EQ(h.FileName, QStringLiteral("acc1"));
+  EXPECT_TRUE(VarIsClear(h.FileNamePref));
+  EXPECT_EQ(h.AccNmb, QStringLiteral("С-1"));
+  EXPECT_EQ(h.AccDt, QDate(2024, 2, 5));
+  EXPECT_EQ(VarToStr(h.CustInscCde), QStringLiteral("72001"));
+  EXPECT_EQ(h.RgnOkato, QStringLiteral("71000"));
+  EXPECT_DOUBLE_EQ(h.AccSm, 100);
+
+  ASSERT_TRUE(Module->LoadOssidAccHead(QStringLiteral(" 1, 2,3"), QStringLiteral("50"))) << Module->LastError().toStdString();
+  h = Module->AccHead();
+  EXPECT_EQ(h.OssidHdIdFrom, 202401);
+  EXPECT_EQ(h.OssidHdIdTo, 202403);
+  EXPECT_EQ(h.DtBeg, QDate(2024, 1, 1));
+  EXPECT_EQ(h.DtEnd, QDate(2024, 4, 2));
+  EXPECT_EQ(h.OssidAccId, -1);
+  EXPECT_EQ(h.AccCnt, 3);
+  EXPECT_EQ(h.FmtOutId, 4);  // account 3, the newest of header 202403
+  EXPECT_EQ(h.TppCd.toInt(), 5);
+  EXPECT_EQ(h.FileName, QStringLiteral("acc3"));
+  EXPECT_EQ(VarToStr(h.FileNamePref), QStringLiteral("H"));
+  EXPECT_TRUE(VarIsClear(h.CustInscCde));
+  EXPECT_EQ(h.UslIdSet, QStringLiteral("50"));
+  EXPECT_DOUBLE_EQ(h.AccSm, 140.5);
+  EXPECT_TRUE(Module->IsXmlOutFmt());
+}
+
+TEST_F(OssidOut, AccountListThatIsNoListOrNamesNoAccountIsRefused) {
+  struct Case { const char* List; const char* Error; };
+  for (const Case& c : {Case{"", "Не определен список счетов"}, Case{"1,x", "'x' не является целым числом"},
+                        Case{"1) OR (1=1", "не является целым числом"}, Case{"99", "Не найден счет реестра: 99"}}) {
+    EXPECT_FALSE(Module->LoadOssidAccHead(QLatin1String(c.List), QStringLiteral("-1"))) << c.List;
+    EXPECT_TRUE(Module->LastError().contains(QString::fromUtf8(c.Error))) << Module->LastError().toStdString();
+  }
+}
+
+// The check dialog opens on the head's format with the duplicate check off
+// and disabled; OK keeps the kind chosen, Cancel changes nothing.
+TEST_F(OssidOut, XmlFormatsAndTheCheckDialogKind) {
+  TOssidAccSetParams h;
+  for (int fmt : {-1, 0, 1, 2, 3, 4, 5, 6, 8}) {
+    h.FmtOutId = fmt;
+    Module->SetAccHead(h);
+    EXPECT_EQ(Module->IsXmlOutFmt(), fmt == 0 || fmt == 4 || fmt == 5 || fmt == 8) << fmt;
+  }
+  for (bool ok : {false, true}) {
+    h.FmtOutId = 4;
+    Module->SetAccHead(h);
+    bool preset = false, duplicateOff = false;
+    OnModal<TfrmPrmCheckXML>([&](TfrmPrmCheckXML* d) {
+      preset = d->rdMode[2]->isChecked();
+      duplicateOff = !d->chBxPrsIdDouble->isChecked() && !d->chBxPrsIdDouble->isEnabled();
+      d->rdMode[3]->setChecked(true);
+      (ok ? d->btnOk : d->btnCancel)->click();
+    });
+    EXPECT_EQ(Module->ExecPrmCheckXml(), ok);
+    EXPECT_TRUE(preset);
+    EXPECT_TRUE(duplicateOff);
+    EXPECT_EQ(Module->AccHead().FmtOutId, ok ? 5 : 4);
+  }
+  EXPECT_FALSE(Module->XmlCheck());
+  Module->SetXmlCheck(true);
+  EXPECT_TRUE(Module->XmlCheck());
+}
+
+// ---------------------------------------------------------------- workbooks
+
+TEST_F(OssidOut, WorkbookRunsRefuseFormatsNamesFoldersAndEmptyAccountsWritingNothing) {
+  Person(7, "Яковлев", "Иван", "Петрович", "М");
+  Row(7, 100);
+  struct Case {
+    bool Lines;
+    int Fmt;
+    const char* File;
+    const char* Folder;  // under the test folder
+    const char* Error;
+  };
+  const Case cases[] = {
+      {false, 2, "acc1", "", "Для указанного формата файл не формируется."},
+      {true, 4, "acc1", "", "Для указанного формата Файл не формируется!"},
+      {false, 0, "", "", "Для счета не указано имя файла"},
+      {false, 0, "../acc1", "", "Недопустимое имя файла: ../acc1"},
+      {false, 0, "acc1", "missing", "не найдена"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Module->LoadOssidAccHead(QStringLiteral("1"), QStringLiteral("-1")));
+    TOssidAccSetParams h = Module->AccHead();
+    h.FmtOutId = c.Fmt;
+    h.FileName = QLatin1String(c.File);
+    Module->SetAccHead(h);
+    const QString folder = Path(QLatin1String(c.Folder));
+    EXPECT_FALSE(c.Lines ? Module->WriteExcelAccLines(folder) : Module->WriteExcelAcc(folder)) << c.Error;
+    EXPECT_TRUE(Module->LastError().contains(QString::fromUtf8(c.Error))) << Module->LastError().toStdString();
+    EXPECT_FALSE(Module->clDSReestr.Active());
+  }
+  // Account 2 has no rows.
+  ASSERT_TRUE(Module->LoadOssidAccHead(QStringLiteral("2"), QStringLiteral("-1")));
+  EXPECT_FALSE(Module->WriteExcelAcc(Dir.path()));
+  EXPECT_EQ(Module->LastError(), QStringLiteral("Нет данных для подготовки файла."));
+  EXPECT_FALSE(Module->WriteExcelAccLines(Dir.path()));
+  EXPECT_EQ(Module->LastError(), QStringLiteral("Нет данных для подготовки файла!"));
+  EXPECT_TRUE(Files().isEmpty()) << Files().join(' ').toStdString();
+
+  ASSERT_TRUE(Module->LoadOssidAccHead(QStringLiteral("1"), QStringLiteral("-1")));
+  ASSERT_TRUE(Module->WriteExcelAcc(Dir.path())) << Module->LastError().toStdString();
+  EXPECT_EQ(Files(), QStringList{"acc1.xlsx"});
+  EXPECT_FALSE(Module->clDSReestr.Active());
+}
+
+// ---------------------------------------------------------------- persons DBF
+
+class OssidPrsDbf : public OssidOut {
+protected:
+  void SetUp() override {
+    OssidOut::SetUp();
+    Fix().Exec("INSERT INTO PRVLG (PRVLG_ID, PRVLG_CD) VALUES (3, '081')");
+    Fix().Exec("INSERT INTO DOCUM (DCM_ID, DCM_NAME) VALUES (4, 'Удостоверение')");
+    Fix().Exec("INSERT INTO PERSPRVLG (PRSPRVLG_ID, PRS_CD, PRVLG_ID, DCM_ID, PRSPRVLG_NMB) VALUES (1, 7, 3, 4, '12345')");
+    Fix().Exec("INSERT INTO PERSPRVLG (PRSPRVLG_ID, PRS_CD, PRVLG_ID, DCM_ID, PRSPRVLG_SER, PRSPRVLG_NMB) "
+               "VALUES (2, 8, 3, 4, 'АБ', '777')");
+    Person(7, "Яковлев", "Иван", "Петрович", "М", "PRS_SNILS = '123-456-789 01'");
+    Person(8, "Андреев", "Олег", "", "М");
+    Row(7, 1500.5, "PRSPRVLG_ID = 1; INSC_CD = 20; VISUSL_QTY = 2");
+    Row(8, 300, "PRSPRVLG_ID = 2; INSC_CD = 20");
+    Glb->TppCdDms = 2;
+  }
+  bool Build() {
+    if (!Module->LoadOssidAccHead(QStringLiteral("1"), QStringLiteral("-1"))) return false;
+    double total = 0;
+    return Module->BuildOutputDS(Module->clDSReestr, total);
+  }
+};
+
+TEST_F(OssidPrsDbf, LinesReadBackInNameOrderWithTheirNumbersPrivilegesAndPeriod) {
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  ASSERT_TRUE(Module->WritePrsDbf(Dir.path(), QStringLiteral("PRS"))) << Module->LastError().toStdString();
+  EXPECT_EQ(Files(), QStringList{"PRS.DBF"});
+  EXPECT_EQ(quint8(Read(Path("PRS.DBF")).at(29)), 38);
+  TDbfTable t;
+  t.Open(Path("PRS.DBF"));
+  ASSERT_EQ(t.FieldCount(), 30);
+  EXPECT_EQ(t.Field(0).Name, QStringLiteral("SS"));
+  EXPECT_EQ(t.Field(29).Name, QStringLiteral("RN_MO"));
+  ASSERT_EQ(t.RecordCount(), 2);
+  auto v = [&t](int rec, const char* col) { return t.Value(rec, t.FieldIndex(QLatin1String(col))); };
+  // Андреев before Яковлев.
+  EXPECT_EQ(v(0, "FAM").toString(), QStringLiteral("Андреев"));
+  EXPECT_EQ(v(0, "SN_R").toString(), QStringLiteral("АБ 777"));
+  EXPECT_EQ(v(1, "SN_R").toString(), QStringLiteral("12345"));
+  EXPECT_EQ(v(0, "N_PP").toInt(), 1);
+  EXPECT_EQ(v(1, "N_PP").toInt(), 2);
+  EXPECT_EQ(v(1, "SS").toString(), QStringLiteral("123-456-789 01"));
+  EXPECT_EQ(v(1, "W").toString(), QStringLiteral("М"));
+  EXPECT_EQ(v(1, "DR").toDate(), QDate(2010, 6, 1));
+  EXPECT_EQ(v(1, "RN_SMO").toString(), QStringLiteral("72011"));
+  EXPECT_EQ(v(1, "PRIV").toString(), QStringLiteral("081"));
+  EXPECT_EQ(v(1, "D_NAME").toString(), QStringLiteral("Удостоверение"));
+  EXPECT_EQ(v(1, "DATE_VR").toDate(), cVis);
+  EXPECT_EQ(v(1, "USL").toString(), QStringLiteral("З01"));
+  EXPECT_EQ(v(1, "OB").toInt(), 2);
+  EXPECT_DOUBLE_EQ(v(1, "SL_ALL").toDouble(), 1500.5);
+  EXPECT_EQ(v(1, "NUM_S").toString(), QStringLiteral("С-1"));
+  EXPECT_EQ(v(1, "DATA_S").toDate(), QDate(2024, 2, 5));
+  EXPECT_EQ(v(1, "C_OGRN").toString(), QStringLiteral("1027200000001"));
+  EXPECT_EQ(v(1, "PCOD").toString(), QStringLiteral("1027200000001"));  // no doctor on the row
+  EXPECT_EQ(v(1, "PERIOD").toDate(), QDate(2024, 1, 1));
+  EXPECT_EQ(v(1, "V_USL").toString(), QStringLiteral("1"));
+  EXPECT_EQ(v(1, "RN_MO").toString(), QStringLiteral("720005"));
+}
+
+TEST_F(OssidPrsDbf, AFailedRunLeavesTheOlderFileAsItWas) {
+  Write(Path("PRS.DBF"), "older");
+  // A quantity of five digits does not fit OB NUMERIC(4).
+  Fix().Exec("UPDATE REESTR SET VISUSL_QTY = 12345 WHERE PRS_CD = 8");
+  ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  EXPECT_FALSE(Module->WritePrsDbf(Dir.path(), QStringLiteral("PRS")));
+  EXPECT_TRUE(Module->LastError().contains(QStringLiteral("OB"))) << Module->LastError().toStdString();
+  EXPECT_EQ(Files(), QStringList{"PRS.DBF"});
+  EXPECT_EQ(Read(Path("PRS.DBF")), QByteArray("older"));
+  // The same run without the bad value replaces it.
+  Fix().Exec("UPDATE REESTR SET VISUSL_QTY = 1 WHERE PRS_CD = 8");
+  ASSERT_TRUE(Build());
+  ASSERT_TRUE(Module->WritePrsDbf(Dir.path(), QStringLiteral("PRS"))) << Module->LastError().toStdString();
+  EXPECT_EQ(Files(), QStringList{"PRS.DBF"});
+  EXPECT_NE(Read(Path("PRS.DBF")), QByteArray("older"));
+}
+
+// ---------------------------------------------------------------- identification query
+
+class OssidPrsIdent : public OssidOut {
+protected:
+  bool Ident(const QString& rgnSet = QStringLiteral("-1"), int hd = 202401, const QString& name = QStringLiteral("Q")) {
+    return Module->WritePrsIdentQry(Dir.path(), name, Msg, QStringLiteral("1, 5"), rgnSet, hd);
+  }
+  std::unique_ptr<TXmlDoc> Doc(const QString& file) const { return std::make_unique<TXmlDoc>(Path(file)); }
+  QString Msg;
+};
+
+// Patients 10000 + n (n from 0) with a row each in header hd, in one statement.
+void ManyPatients(TRegistryFixture fix, int count, int hd) {
+  const QString numbers = QStringLiteral(
+      "WITH RECURSIVE D AS (SELECT 0 AS I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM D WHERE I < 99) "
+      "SELECT A.I * 100 + B.I AS N FROM D A CROSS JOIN D B WHERE A.I * 100 + B.I < %1").arg(count);
+  fix.Exec(QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) SELECT 10000 + N, DATE '1990-01-01' FROM (%1)")
+               .arg(numbers));
+  fix.Exec(QStringLiteral("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+                          "SELECT 10000 + N, 'Ф' || LPAD(N, 5, '0'), 'Имя', 'М', DATE '2000-01-01' FROM (%1)")
+               .arg(numbers));
+  fix.Exec(QStringLiteral("INSERT INTO REESTR (OSSIDHD_ID, TPP_CD, PRS_CD, PRS_CD_PAR, VIS_DT) "
+                          "SELECT %2, 1, 10000 + N, 10000 + N, DATE '2024-05-10' FROM (%1)")
+               .arg(numbers)
+               .arg(hd));
+}
+
+TEST_F(OssidPrsIdent, PersonsGoInPartsOf2000WithoutAnEmptyLastPart) {
+  ManyPatients(Fix(), 4500, 202405);
+  Fix().Exec("INSERT INTO REESTR (OSSIDHD_ID, TPP_CD, PRS_CD, PRS_CD_PAR, VIS_DT) "
+             "SELECT 202406, 5, PRS_CD, PRS_CD, VIS_DT FROM REESTR WHERE PRS_CD < 14000");
+  struct Case { int Hd; QList<int> Counts; };
+  for (const Case& c : {Case{202405, {2000, 2000, 500}}, Case{202406, {2000, 2000}}}) {
+    QDir(Dir.path()).removeRecursively();
+    QDir().mkpath(Dir.path());
+    ASSERT_TRUE(Ident(QStringLiteral("-1"), c.Hd)) << Module->LastError().toStdString();
+    QStringList expected;
+    for (int n = 0; n < c.Counts.size(); ++n) expected << QStringLiteral("Q_%1.XML").arg(n);
+    EXPECT_EQ(Files(), expected);
+    EXPECT_EQ(Msg, QStringLiteral("%1 файл(а) Q.XML успешно сформирован(ы) в папке %2")
+                       .arg(c.Counts.size())
+                       .arg(QDir::toNativeSeparators(Dir.path())));
+    QStringList firsts;
+    for (int n = 0; n < c.Counts.size(); ++n) {
+      const auto doc = Doc(expected[n]);
+      EXPECT_EQ(doc->Count("/SM_LIST/SM"), c.Counts[n]) << n;
+      EXPECT_EQ(doc->Validate("SM_LIST.xsd"), QString()) << n;
+      firsts << doc->Texts("/SM_LIST/SM[1]/FAM").value(0);
+    }
+    // By name across the parts.
+    EXPECT_EQ(firsts.first(), QStringLiteral("Ф00000"));
+    EXPECT_EQ(firsts.value(1), QStringLiteral("Ф02000"));
+  }
+}
+
+TEST_F(OssidPrsIdent, ARepresentativeIsAskedWithTheChildsPolicyAndAPatientWithoutPolicyGetsThePlaceholder) {
+  Person(7, "Петров", "Петр", "Петрович", "М", "PRS_SNILS = '111-111-111 11'");
+  Person(8, "Иванова", "Мария", "Ивановна", "Ж",
+         "PRS_DT_BITH = '1980-03-15'; PRS_SNILS = '222-222-222 22'; DCMPRS_ID = 14; PRS_PASP_SER = '7101'; "
+         "PRS_PASP_NMB = '123456'");
+  Person(9, "Сидоров", "Сидор", " ", "Ж");
+  Fix().Exec("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, PLCYTP_ID, PRSINS_POLICY_NMB) VALUES (70, 7, 3, '7200123')");
+  Row(7, 10, "PRS_CD_PAR = 8; PRSINS_ID = 70; INSC_CD = 20; RGN_CD = '72'");
+  Row(7, 10, "PRS_CD_PAR = 8; PRSINS_ID = 70; INSC_CD = 20; RGN_CD = '72'; VIS_DT = '2024-01-03'");
+  Row(9, 10, "PRS_CD_PAR = NULL");
+  Row(9, 10, "TPP_CD = 2");  // another payment type: not asked
+  ASSERT_TRUE(Ident()) << Module->LastError().toStdString();
+  EXPECT_EQ(Files(), QStringList{"Q_0.XML"});
+  EXPECT_TRUE(Msg.startsWith(QStringLiteral("1 файл(а) Q.XML"))) << Msg.toStdString();
+  const auto doc = Doc("Q_0.XML");
+  EXPECT_EQ(doc->Validate("SM_LIST.xsd"), QString());
+  ASSERT_EQ(doc->Count("/SM_LIST/SM"), 2);
+  const char* const rep = "/SM_LIST/SM[1]/";  // Иванова before Сидоров
+  auto text = [&doc](const char* path, const char* element) {
+    return doc->Texts((QByteArray(path) + element).constData()).join('|');
+  };
+  EXPECT_EQ(text(rep, "ID_PAC"), QStringLiteral("7"));
+  EXPECT_EQ(text(rep, "FAM") + text(rep, "IM") + text(rep, "OT"), QStringLiteral("ИвановаМарияИвановна"));
+  EXPECT_EQ(text(rep, "W"), QStringLiteral("2"));
+  EXPECT_EQ(text(rep, "DR"), QStringLiteral("1980-03-15"));
+  EXPECT_EQ(text(rep, "DATA_USL"), QStringLiteral("2024-01-03"));
+  EXPECT_EQ(text(rep, "SNILS"), QStringLiteral("222-222-222 22"));
+  EXPECT_EQ(text(rep, "DOCTYPE") + text(rep, "DOCSER") + text(rep, "DOCNUM"), QStringLiteral("147101123456"));
+  EXPECT_EQ(text(rep, "VPOLIS") + "/" + text(rep, "NPOLIS"), QStringLiteral("3/7200123"));
+  EXPECT_EQ(text(rep, "SPOLIS"), QString());
+  EXPECT_EQ(text(rep, "SMO") + "/" + text(rep, "SMO_OGRN") + "/" + text(rep, "SMO_OK"),
+            QStringLiteral("72001/1027700000002/71000"));
+  const char* const own = "/SM_LIST/SM[2]/";
+  EXPECT_EQ(text(own, "FAM"), QStringLiteral("Сидоров"));
+  EXPECT_EQ(doc->Count("/SM_LIST/SM[2]/OT"), 0);
+  EXPECT_EQ(text(own, "W"), QStringLiteral("2"));
+  EXPECT_EQ(QStringList({text(own, "VPOLIS"), text(own, "SPOLIS"), text(own, "NPOLIS"), text(own, "SMO")}),
+            QStringList({"1", "0000", "0000", "72000"}));
+  EXPECT_EQ(doc->Count("/SM_LIST/SM[2]/SMO_OK"), 0);
+}
+
+TEST_F(OssidPrsIdent, TheRegionSetSelectsRowsByCodeAndNullWithoutRegion) {
+  Person(7, "Аникин", "А", "", "М");
+  Person(8, "Борисов", "Б", "", "М");
+  Person(9, "Васильев", "В", "", "М");
+  Row(7, 10, "RGN_CD = '72'");
+  Row(8, 10, "RGN_CD = '45'");
+  Row(9, 10);
+  struct Case { const char* Set; QStringList Names; };
+  const Case cases[] = {{"-1", {"Аникин", "Борисов", "Васильев"}}, {"NULL", {"Васильев"}},
+                        {"45, NULL", {"Борисов", "Васильев"}}, {"72", {"Аникин"}},
+                        {"'72' OR 1=1", {}}, {"99", {}}};
+  for (const Case& c : cases) {
+    QFile::remove(Path("Q_0.XML"));
+    const bool ok = Ident(QLatin1String(c.Set));
+    EXPECT_EQ(ok, !c.Names.isEmpty()) << c.Set;
+    if (!ok) {
+      // A code is a bound value: one that is no code selects nothing.
+      EXPECT_FALSE(QFile::exists(Path("Q_0.XML")));
+      EXPECT_TRUE(Msg.isEmpty());
+      continue;
+    }
+    EXPECT_EQ(Doc("Q_0.XML")->Texts("/SM_LIST/SM/FAM"), c.Names) << c.Set;
+  }
+}
+
+TEST_F(OssidPrsIdent, BadNamesFoldersAndAFailedPartWriteNothing) {
+  ManyPatients(Fix(), 2500, 202405);
+  Write(Path("Q_0.XML"), "older");
+  // The second part cannot be written: its temporary name is taken by a folder.
+  QDir().mkpath(Path("Q_1.XML.tmp/x"));
+  EXPECT_FALSE(Ident(QStringLiteral("-1"), 202405));
+  EXPECT_FALSE(Module->LastError().isEmpty());
+  EXPECT_TRUE(Msg.isEmpty());
+  EXPECT_EQ(Read(Path("Q_0.XML")), QByteArray("older"));
+  EXPECT_EQ(Files(), QStringList({"Q_0.XML", "Q_1.XML.tmp"}));
+  QDir(Path("Q_1.XML.tmp")).removeRecursively();
+
+  struct Case { const char* Name; const char* Error; };
+  for (const Case& c : {Case{"../Q", "Недопустимое имя файла: ../Q"}, Case{"a\tb", "Недопустимое имя файла"}}) {
+    EXPECT_FALSE(Ident(QStringLiteral("-1"), 202405, QLatin1String(c.Name)));
+    EXPECT_TRUE(Module->LastError().startsWith(QString::fromUtf8(c.Error))) << Module->LastError().toStdString();
+  }
+  EXPECT_FALSE(Module->WritePrsIdentQry(Path("missing"), QStringLiteral("Q"), Msg, QStringLiteral("1, 5"),
+                                        QStringLiteral("-1"), 202405));
+  EXPECT_EQ(Module->LastError(), QStringLiteral("Папка %1 не найдена").arg(QDir::toNativeSeparators(Path("missing"))));
+  EXPECT_FALSE(Module->WritePrsIdentQry(Dir.path(), QStringLiteral("Q"), Msg, QStringLiteral("1; 5"),
+                                        QStringLiteral("-1"), 202405));
+  EXPECT_TRUE(Module->LastError().startsWith(QStringLiteral("PrsId: -1 ("))) << Module->LastError().toStdString();
+  EXPECT_EQ(Files(), QStringList{"Q_0.XML"});
+  EXPECT_EQ(Read(Path("Q_0.XML")), QByteArray("older"));
+}
+
+// ---------------------------------------------------------------- request workbooks
+
+TEST_F(OssidOut, RequestWorkbookListsEachPersonOnceWithTodaysNames) {
+  Person(7, "Яковлев", "Иван", "Петрович", "М");
+  Fix().Exec("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) "
+             "VALUES (7, 'Яковлева', 'Иван', 'Петрович', 'М', CURRENT_DATE - 1)");
+  Person(8, "Андреев", "Олег", "", "М");
+  Row(7, 10);
+  Row(7, 20, "VIS_DT = '2024-01-20'; PRSSL_CLOSED = 0");
+  Row(8, 10);
+  Row(8, 10, "OSSIDHD_ID = 202403");
+  TClientDataSet ds;
+  ASSERT_TRUE(Module->LoadPrsScStQry(202401, ds)) << Module->LastError().toStdString();
+  QStringList names;
+  for (ds.First(); !ds.Eof(); ds.Next()) names << ds.FieldByName("PRS_SURNAME")->AsString();
+  EXPECT_EQ(names, QStringList({"Андреев", "Яковлева"}));
+
+  ASSERT_TRUE(Module->WriteScStIdentQry(Dir.path(), QStringLiteral("REQ"), QDate(2024, 2, 1), 202401))
+      << Module->LastError().toStdString();
+  EXPECT_EQ(Files(), QStringList{"REQ_0.xlsx"});
+  EXPECT_FALSE(Module->WriteScStIdentQry(Dir.path(), QStringLiteral("REQ"), QDate(2024, 2, 1), 209901));
+  EXPECT_EQ(Module->LastError(), QStringLiteral("Нет данных для подготовки файла."));
+  EXPECT_FALSE(Module->WriteScStIdentQry(Dir.path(), QStringLiteral("a/b"), QDate(2024, 2, 1), 202401));
+  EXPECT_EQ(Module->LastError(), QStringLiteral("Недопустимое имя файла: a/b"));
+}
+
+// ---------------------------------------------------------------- the file set
+
+TEST(OutFileSet, AllFilesAppearOnlyOnCommit) {
+  QTemporaryDir dir;
+  const QString a = dir.filePath("A.XML"), b = dir.filePath("B.XML");
+  {
+    QFile old(a);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  auto write = [](const QString& path, const char* text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  };
+  {
+    TOutFileSet files;
+    write(files.Add(a), "new a");
+    write(files.Add(b), "new b");
+    EXPECT_EQ(files.Count(), 2);
+  }  // not committed
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"A.XML"});
+  {
+    TOutFileSet files;
+    write(files.Add(a), "new a");
+    write(files.Add(b), "new b");
+    files.Commit();
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"A.XML", "B.XML"}));
+  QFile f(a);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("new a"));
+  // A temporary file that was never written fails the commit; the older
+  // files are put back.
+  {
+    TOutFileSet files;
+    write(files.Add(a), "newer a");
+    files.Add(b);
+    EXPECT_THROW(files.Commit(), std::exception);
+  }
+  QFile fa(a), fb(b);
+  ASSERT_TRUE(fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly));
+  EXPECT_EQ(fa.readAll(), QByteArray("new a"));
+  EXPECT_EQ(fb.readAll(), QByteArray("new b"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"A.XML", "B.XML"}));
+}
+}  // namespace
