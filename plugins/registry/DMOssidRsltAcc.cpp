@@ -105,7 +105,7 @@ bool TDtMdOssidRslt::CreateOssidAccFItm() {
     const auto onWrite = [&](const QString& sql) {
       auto q = std::make_unique<TReadSql>(FDtMdObj, sql);
       q->SetTransaction(tr);
-      q->Bind("A", ids);
+      if (sql.contains(QLatin1String(":A0"))) q->Bind("A", ids);
       return q;
     };
     {
