@@ -427,3 +427,40 @@ TEST_F(OssidRep, ParametersDialogOkCancelAndEsc) {
   }
 }
 }  // namespace
+
+namespace {
+// Every template of the register and of the six reports prepares over its
+// dataset: each field it names is one the dataset has.
+TEST_F(OssidRegister, EveryTemplatePreparesOverItsDataset) {
+  Exec("UPDATE OSSIDACCOUNT SET OSSIDACC_FMTOUT_ID = 1");
+  ASSERT_TRUE(Module->LoadOssidAccHead(QStringLiteral("1"), QStringLiteral("-1")));
+  double total = 0;
+  ASSERT_TRUE(Module->BuildOutputDS(Module->clDSReestr, total)) << Module->LastError().toStdString();
+  const QString src = qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/";
+  const auto prepare = [&](const char* name, TfrxDBDataset& link) {
+    TfrxReport rep;
+    rep.OnGetValue = [this](const QString& n, QVariant& v) { Module->frxReportGetValue(n, v); };
+    rep.AddDataSet(&link);
+    rep.LoadFromFile(src + QLatin1String(name), true);
+    EXPECT_NO_THROW(rep.PrepareReport()) << name;
+  };
+  Module->frxDBDSOssid.SetDataSet(&Module->clDSReestr);
+  for (const char* t : {"OssidFOMS.fr3", "OssidDMSSMOOMS.fr3", "OssidDMS2005.fr3", "OssidDMS2009.fr3", "OssidDMS2010.fr3",
+                        "OssidDMS2012.fr3", "OssidDMSStandart.fr3", "OssidCntrct.fr3", "OssidDMSAPP.fr3",
+                        "OssidDMSStac.fr3", "OssidDMSLPU.fr3", "OssidDMSSMO.fr3", "OssidDMSSMOMdPrs.fr3",
+                        "OssidDMSKDL.fr3", "OssidDMSArmy.fr3", "OssidStomPrvlg.fr3"})
+    prepare(t, Module->frxDBDSOssid);
+  struct Rep { const char* Template; std::function<TClientDataSet*()> Open; };
+  for (const Rep& r : {Rep{"ReestrR3SmExt.fr3", [&] { return Module->OpenOssidItmInsCmpOssidTpDS(11, 1); }},
+                       Rep{"ReestrR3Sm2Ext.fr3", [&] { return Module->OpenOssidItmOssidTpDS(11, 1); }},
+                       Rep{"ReestrR4SmExt.fr3", [&] { return Module->OpenOssidUslLstDS(11, 1); }},
+                       Rep{"OssidAccUslExt.fr3", [&] { return Module->OpenOssidAccUslDS("1", false, {0, 1}, "-1"); }},
+                       Rep{"OssidFactExecPlan.fr3", [&] { return Module->OpenOssidPlanFactDS(11, 1); }},
+                       Rep{"OssidFactExecPlanLst.fr3", [&] { return Module->OpenOssidPlanFactLstDS(11, 1); }}}) {
+    TClientDataSet* ds = r.Open();
+    ASSERT_TRUE(ds) << r.Template << ": " << Module->LastError().toStdString();
+    Module->frxDBDSSel.SetDataSet(ds);
+    prepare(r.Template, Module->frxDBDSSel);
+  }
+}
+}  // namespace
