@@ -161,8 +161,8 @@ public:
   // Distinct patients of the accounts' closed rows with the privilege code;
   // a failure shows its error and gives 0.
   int CountAccPrsPrvlg(const QString& prvlgCd);
-  // The transport sum of the accounts' closed rows of the special case
-  // ("2" patients, "3" accompanying); raises on failure.
+  // The transport sum of the closed rows of the item rebuild's accounts of
+  // the special case ("2" patients, "3" accompanying); raises on failure.
   double SumAccTransp(const QString& spcOccurCd);
   // The register of the loaded accounts; a cancelled dialog is no failure.
   bool PrintOssidAcc(bool showColBand, double nullRowHeight);

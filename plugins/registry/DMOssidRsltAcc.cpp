@@ -31,6 +31,12 @@ const char* const cItmGroupSql =
     "WHERE (R.PRSSL_CLOSED = 1) AND (R.OSSIDACC_ID IN (%1)) "
     "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12";
 
+// The transport sum of the accounts' closed rows of one special case.
+const char* const cTranspSql =
+    "SELECT SUM(R.PRSCS_PRICE) FROM REESTR R INNER JOIN USL U ON (U.USL_CD = R.USL_ID_OSSID) "
+    "WHERE (R.PRSSL_CLOSED = 1) AND (R.OSSIDACC_ID IN (%1)) AND (U.USLTP_ID IN (2, 3, 5)) "
+    "AND (R.SPCOCCUR_CD_SET = :SPC)";
+
 // The quantity a size procedure counts, and the price it takes (main unit).
 double SizeQtty(TIBSQL& q, const QVariant& procSz) {
   switch (int(VarToIntDef(procSz, 0))) {
@@ -149,16 +155,8 @@ bool TDtMdOssidRslt::CreateOssidAccFItm() {
       ins->ExecQuery();
     }
     grp->Close();
-    const auto transp = [&](const char* spc) {
-      auto q = onWrite(QStringLiteral("SELECT SUM(R.PRSCS_PRICE) FROM REESTR R INNER JOIN USL U ON (U.USL_CD = R.USL_ID_OSSID) "
-                                      "WHERE (R.PRSSL_CLOSED = 1) AND (R.OSSIDACC_ID IN (%1)) AND (U.USLTP_ID IN (2, 3, 5)) "
-                                      "AND (R.SPCOCCUR_CD_SET = :SPC)").arg(in));
-      q->ParamByName(QStringLiteral("SPC")).SetAsString(QLatin1String(spc));
-      q->ExecQuery();
-      return Round(VarToFloatDef(q->Fields(0).AsVariant(), 0), 2);
-    };
     // A failing transport sum fails the rebuild: the account would keep wrong sums.
-    const double prs = transp("2"), acc = transp("3");
+    const double prs = Round(SumAccTransp(QStringLiteral("2")), 2), acc = Round(SumAccTransp(QStringLiteral("3")), 2);
     auto upd = onWrite(QStringLiteral("UPDATE OSSIDACCOUNT SET OSSIDACC_SM_TRANSP_PRS = :PRS, "
                                       "OSSIDACC_SM_TRANSP_ACC = :SOPR WHERE OSSIDACC_ID = :ACC"));
     upd->ParamByName(QStringLiteral("PRS")).SetAsVariant(prs);
@@ -172,10 +170,8 @@ bool TDtMdOssidRslt::CreateOssidAccFItm() {
 }
 
 double TDtMdOssidRslt::SumAccTransp(const QString& spcOccurCd) {
-  const QList<int> ids = ParseIdList(FAccHead.AccIdList, QStringLiteral("Не определен список счетов"));
-  TReadSql q(FDtMdObj, QStringLiteral("SELECT SUM(R.PRSCS_PRICE) FROM REESTR R INNER JOIN USL U ON (U.USL_CD = R.USL_ID_OSSID) "
-                                      "WHERE (R.PRSSL_CLOSED = 1) AND (R.OSSIDACC_ID IN (%1)) AND (U.USLTP_ID IN (2, 3, 5)) "
-                                      "AND (R.SPCOCCUR_CD_SET = :SPC)").arg(TReadSql::Params("A", int(ids.size()))));
+  const QList<int> ids = ParseIdList(FAccFItmIdSet, QStringLiteral("Не определен список счетов"));
+  TReadSql q(FDtMdObj, QLatin1String(cTranspSql).arg(TReadSql::Params("A", int(ids.size()))));
   q.Bind("A", ids);
   q.ParamByName(QStringLiteral("SPC")).SetAsString(spcOccurCd);
   q.ExecQuery();

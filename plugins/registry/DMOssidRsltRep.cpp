@@ -94,6 +94,14 @@ std::vector<TSelCol> PlanCols() {
           Col("VG.VISGL_NAME"), Col("U.USL_CD_EXT")};
 }
 
+// The parameters of cHdItmWhere and cPlanWhere.
+std::function<void(TIBQuery&)> HdItmParams(int ossidHdItmId, int accTpId) {
+  return [ossidHdItmId, accTpId](TIBQuery& q) {
+    q.ParamByName(QStringLiteral("HDITM")).SetAsInteger(ossidHdItmId);
+    q.ParamByName(QStringLiteral("ACCTP")).SetAsInteger(accTpId);
+  };
+}
+
 // A key of several values; Null is its own value.
 QString KeyText(const QVariantList& values) {
   QStringList parts;
@@ -178,10 +186,7 @@ TClientDataSet* TDtMdOssidRslt::OpenOssidItmInsCmpOssidTpDS(int ossidHdItmId, in
     RepState.AccTpId = accTpId;
     FillSel(SelectSql(ItmCols(true), QLatin1String(cItmFrom), QLatin1String(cHdItmWhere),
                       QStringLiteral("R.RGN_CD, IC.INSC_CDE, R.OSSIDTP_CD, U.USL_CD_JOIN")),
-            [&](TIBQuery& q) {
-              q.ParamByName(QStringLiteral("HDITM")).SetAsInteger(ossidHdItmId);
-              q.ParamByName(QStringLiteral("ACCTP")).SetAsInteger(accTpId);
-            });
+            HdItmParams(ossidHdItmId, accTpId));
     step();
     FillVisitCounts(accTpId);
     SelPeriodFromFirstRow();
@@ -231,10 +236,7 @@ TClientDataSet* TDtMdOssidRslt::OpenOssidItmOssidTpDS(int ossidHdItmId, int accT
     RepState.AccTpId = accTpId;
     FillSel(SelectSql(ItmCols(false), QLatin1String(cItmFrom), QLatin1String(cHdItmWhere),
                       QStringLiteral("R.RGN_CD, R.OSSIDTP_CD, U.USL_CD_JOIN")),
-            [&](TIBQuery& q) {
-              q.ParamByName(QStringLiteral("HDITM")).SetAsInteger(ossidHdItmId);
-              q.ParamByName(QStringLiteral("ACCTP")).SetAsInteger(accTpId);
-            });
+            HdItmParams(ossidHdItmId, accTpId));
     step();
     SelPeriodFromFirstRow();
     step();
@@ -256,10 +258,7 @@ TClientDataSet* TDtMdOssidRslt::OpenOssidUslLstDS(int ossidHdItmId, int accTpId)
                                      "INNER JOIN USL U ON (U.USL_CD = R.USL_ID) "
                                      "LEFT OUTER JOIN SIZEQTTY SZ ON (SZ.SIZE_ID = UO.SIZE_ID_MAIN)"),
                       QLatin1String(cHdItmWhere), QStringLiteral("UO.USL_CD_EXT, U.USL_CD_JOIN, R.RGNTP_CD")),
-            [&](TIBQuery& q) {
-              q.ParamByName(QStringLiteral("HDITM")).SetAsInteger(ossidHdItmId);
-              q.ParamByName(QStringLiteral("ACCTP")).SetAsInteger(accTpId);
-            });
+            HdItmParams(ossidHdItmId, accTpId));
     step();
     SelPeriodFromFirstRow();
     step();
@@ -352,10 +351,7 @@ TClientDataSet* TDtMdOssidRslt::OpenOssidPlanFactDS(int ossidHdItmId, int accTpI
                   Agg("COUNT(DISTINCT R.PRS_CD)", "PRS_CNT")});
     FillSel(SelectSql(cols, QLatin1String(cPlanFrom), QLatin1String(cPlanWhere),
                       QStringLiteral("IC.INSC_CDE, R.SPCOCCUR_CD_SET, VG.VISGL_CD_V025, U.USL_CD_EXT")),
-            [&](TIBQuery& q) {
-              q.ParamByName(QStringLiteral("HDITM")).SetAsInteger(ossidHdItmId);
-              q.ParamByName(QStringLiteral("ACCTP")).SetAsInteger(accTpId);
-            });
+            HdItmParams(ossidHdItmId, accTpId));
     step();
     SetHdItmPeriod(ossidHdItmId);
     RepState.RepTitle = QStringLiteral("Фактическое выполнение плана услуг по АПП (местные СМО) за период: %1 - %2")
@@ -381,10 +377,7 @@ TClientDataSet* TDtMdOssidRslt::OpenOssidPlanFactLstDS(int ossidHdItmId, int acc
                       QStringLiteral("IC.INSC_CDE, R.SPCOCCUR_CD_SET, VG.VISGL_CD_V025, U.USL_CD_EXT, PH.PRS_SURNAME, "
                                      "PH.PRS_NAME, PH.PRS_PATRONYMIC, R.VIS_DT"),
                       true),
-            [&](TIBQuery& q) {
-              q.ParamByName(QStringLiteral("HDITM")).SetAsInteger(ossidHdItmId);
-              q.ParamByName(QStringLiteral("ACCTP")).SetAsInteger(accTpId);
-            });
+            HdItmParams(ossidHdItmId, accTpId));
     step();
     SetHdItmPeriod(ossidHdItmId);
     RepState.RepTitle =
