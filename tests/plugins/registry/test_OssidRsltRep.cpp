@@ -464,3 +464,50 @@ TEST_F(OssidRegister, EveryTemplatePreparesOverItsDataset) {
   }
 }
 }  // namespace
+
+namespace {
+// Every name the handler knows is answered on a row of the output dataset
+// without an error; what it reads from the database is checked on a few.
+TEST_F(OssidRegister, EveryValueIsAnsweredOnAnOutputRow) {
+  Exec("INSERT INTO JOB (JOB_ID, JOB_NAME, JOB_OKVED) VALUES (3, 'Завод', '86.21')");
+  Exec("INSERT INTO PROFESS (PRFS_ID, PRFS_NAME) VALUES (4, 'Токарь')");
+  Exec("INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, JOB_ID, PRFS_ID) VALUES (1, 1, 3, 4)");
+  Exec("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, INSC_CD, PRSINS_POLICY_SER, PRSINS_POLICY_NMB) "
+       "VALUES (1, 1, 20, 'А', '123')");
+  Exec("INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, USL_CD_INSCMP) VALUES (6, 50, 'S-50')");
+  Exec("INSERT INTO PERSCURS (PRSCS_CD, CNTRCTANNX_ID) VALUES (8, 6)");
+  Exec("UPDATE REESTR SET PRSINS_ID = 1, PRSCS_CD = 8, DT_BEG = '2024-03-04', DT_END = '2024-03-04'");
+  ASSERT_TRUE(Module->LoadOssidAccHead(QStringLiteral("1"), QStringLiteral("-1")));
+  double total = 0;
+  ASSERT_TRUE(Module->BuildOutputDS(Module->clDSReestr, total)) << Module->LastError().toStdString();
+  Module->clDSReestr.First();
+  MsgRecorder msgs;
+  for (const char* n : {"OssidReturn", "RepTitle", "RepPrmDescr", "PeriodDtBeg", "RepTitleReg", "DtBegDtEnd",
+                        "OssidAccNmb", "OssidAccDt", "OssidAccSm", "TitleDoctMain", "LPUDoctMain", "TitleBookKeeperMain",
+                        "LPUBookKeeperMain", "RepPeriodReg", "InscNameOKPO", "LPUName", "LPUNameINNKPP", "LPUNameOKPO",
+                        "LPUNameOGRN", "UslPrPrice", "NullRowHeight", "JobINN", "DSChCdMain", "OssidAccPrsCnt_1",
+                        "JobOKVED", "PersInsPolicy", "LPU_OKOPF_OKFS", "LPUOKPO", "LPUOGRN", "RepPeriod", "RepV86",
+                        "OssidAccPrsCnt", "SmProp", "OssidAccPrsCntPrvlg_926", "OssidAccPrsCntPrvlg_000", "CustName",
+                        "CntrctDescr", "PrfsName", "YearBith", "DctSurname", "DoctDescr", "MdPrsSetDescr", "PrsJobName",
+                        "DtBegDMS", "DtEndDMS", "IsShowColBand", "UslCdInsCmp", "UslCdOssid"})
+    EXPECT_TRUE(Value(n).isValid()) << n;
+  EXPECT_EQ(msgs.Texts(), QStringList());
+  EXPECT_EQ(Value("PeriodDtBeg").toString(), QStringLiteral("01.03.2024"));
+  EXPECT_EQ(Value("JobOKVED").toString(), QStringLiteral("86.21"));
+  EXPECT_EQ(Value("PrfsName").toString(), QStringLiteral("Токарь"));
+  EXPECT_EQ(Value("PrsJobName").toString(), QStringLiteral("Завод"));
+  EXPECT_EQ(Value("PersInsPolicy").toString(), QStringLiteral("А №123, СМО-72"));
+  EXPECT_EQ(Value("UslCdInsCmp").toString(), QStringLiteral("S-50"));
+  EXPECT_EQ(Value("YearBith").toInt(), 1980);
+  Module->RepState.UslCdKind = 2;
+  EXPECT_EQ(Value("UslCdOssid").toString(), QStringLiteral("S-50"));
+  Module->RepState.UslCdKind = 1;
+  EXPECT_EQ(Value("UslCdOssid").toString(), QStringLiteral("B01.001"));
+  // A value that cannot be computed shows its error and keeps the value.
+  if (DtMdObj()->IBTrRead()->InTransaction()) DtMdObj()->IBTrRead()->Commit();
+  Exec("ALTER TABLE JOB DROP JOB_OKVED");
+  EXPECT_EQ(Value("JobOKVED", 5).toInt(), 5);
+  ASSERT_EQ(msgs.Texts().size(), 1);
+  EXPECT_TRUE(msgs.Texts()[0].contains("JOB_OKVED")) << msgs.Texts()[0].toStdString();
+}
+}  // namespace
