@@ -148,8 +148,9 @@ public:
                                     const QString& insCmpIdSet);
   TClientDataSet* OpenOssidPlanFactDS(int ossidHdItmId, int accTpId);
   TClientDataSet* OpenOssidPlanFactLstDS(int ossidHdItmId, int accTpId);
-  // Prints a report dataset through frxDBDSSel with the template (shown
-  // when show); a missing template fails with its text in LastError.
+  // Prints a report dataset through frxDBDSSel with the template (prepared
+  // and shown when show); a missing template or one the dataset does not
+  // fit fails with its text in LastError.
   bool PrintSelDS(TDataSet* ds, const QString& repFileName, bool show);
 
   // The account whose items are rebuilt, the account list of its rows and

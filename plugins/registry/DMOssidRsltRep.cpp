@@ -168,7 +168,11 @@ bool TDtMdOssidRslt::PrintSelDS(TDataSet* ds, const QString& repFileName, bool s
     frxReport.AddDataSet(&frxDBDSSel);
     try {
       frxReport.LoadFromFile(repFileName, true);
-      if (show) frxReport.ShowReport();
+      // Prepared first, so that a template the dataset does not fit fails the print.
+      if (show) {
+        frxReport.PrepareReport();
+        frxReport.ShowPreparedReport();
+      }
     } catch (...) {
       frxReport.ClearDataSets();
       ds->Close();

@@ -200,11 +200,11 @@ bool TOssidIntfObj::PrintRegistryGrouped() {
     const QList<int> groups = ExecPrmRepGrp(nullptr);
     TClientDataSet* ds = FDtMdOssidRslt->OpenOssidAccUslDS(FReestrPrm->AccIdSet.Get(), FReestrPrm->IsInsCmpChecked,
                                                            groups, FReestrPrm->InsCmpIdSet.Get());
-    const bool built = ds != nullptr;
-    PrintSel(ds);
+    // False also when the dataset did not print (a missing or unfitting template).
+    const bool printed = PrintSel(ds);
     FDtMdOssidRslt->frxReport.OnManualBuild = nullptr;
     FDtMdOssidRslt->clDSSel.Close();
-    return built;
+    return printed;
   });
 }
 

@@ -365,6 +365,16 @@ TEST_F(OssidLibrary, RegistryReportsAndAccountItems) {
   EXPECT_EQ(Errors.Messages, QStringList(QStringLiteral("Не определен список счетов")));
   Errors.Messages.clear();
 
+  // A template the dataset does not fit fails the print with the engine's text.
+  Prm.RepFileName.Set(tpl);
+  Prm.AccIdSet.Set(QStringLiteral("1"));
+  boxes.Dialogs.clear();
+  EXPECT_FALSE(intf->PrintRegistryGrouped());
+  EXPECT_EQ(boxes.Dialogs, QStringList(QStringLiteral("Группировка отчета")));
+  ASSERT_EQ(Errors.Messages.size(), 1);
+  EXPECT_TRUE(Errors.Messages[0].contains("RGN_NAME")) << Errors.Messages[0].toStdString();
+  Errors.Messages.clear();
+
   Prm.RepFileName.Set(dir.filePath(QStringLiteral("none.fr3")));
   EXPECT_FALSE(intf->PrintRegistryByKind());
   EXPECT_EQ(Errors.Messages, QStringList(QStringLiteral("Файл отчета: %1 не найден").arg(dir.filePath("none.fr3"))));
