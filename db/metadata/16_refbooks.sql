@@ -429,3 +429,8 @@ CREATE TABLE USLSPCOCCUR (
     CONSTRAINT PK_USLSPCOCCUR PRIMARY KEY (USL_ID, SPCOCCUR_ID)
 );
 
+
+-- The registry register's values: the quantity threshold of a service price
+-- (calculation rule 3) and the employer's activity code.
+ALTER TABLE USLPRICE ADD USLPR_USL_CNT_LESS_EQ INTEGER;
+ALTER TABLE JOB ADD JOB_OKVED VARCHAR(8);

@@ -4,6 +4,7 @@
 // service line of the accounts' closed registry rows, merged by key and
 // completed with what the exchange files and printed registers read.
 #include "ClientDataSet.h"
+#include "RepReport.h"
 
 #include <QDate>
 #include <QObject>
@@ -15,6 +16,7 @@
 
 class TDtMdAddr;
 class TDtMdObj;
+class TIBQuery;
 
 // The account head the runs work on (loaded before each run).
 struct TOssidAccSetParams {
@@ -126,6 +128,86 @@ private:
   bool Guarded(const std::function<void()>& body);
   void LoadPrsIdentRows(int ossidHdId, const QString& rgnSet, const QString& tppCds, TClientDataSet& ds);
   bool FXmlCheck = false;
+
+  // ---- the account items, the register of accounts and the registry
+  // reports. The report's values come from frxReportGetValue; its data
+  // links are frxDBDSOssid (the output dataset) and frxDBDSSel (clDSSel).
+public:
+  TClientDataSet clDSSel{QStringLiteral("clDSSel")};
+  TfrxDBDataset frxDBDSOssid{QStringLiteral("frxDBDSOssid")};
+  TfrxDBDataset frxDBDSSel{QStringLiteral("frxDBDSSel")};
+  TfrxReport frxReport;
+
+  // The report datasets, each filled from one query into clDSSel; null on
+  // failure with its text in LastError.
+  TClientDataSet* OpenOssidItmInsCmpOssidTpDS(int ossidHdItmId, int accTpId);
+  TClientDataSet* OpenOssidItmOssidTpDS(int ossidHdItmId, int accTpId);
+  TClientDataSet* OpenOssidUslLstDS(int ossidHdItmId, int accTpId);
+  // groups: the codes of the ticked groupings, 0 by insurer, 1 by registry kind.
+  TClientDataSet* OpenOssidAccUslDS(const QString& accIdList, bool insCmpChecked, const QList<int>& groups,
+                                    const QString& insCmpIdSet);
+  TClientDataSet* OpenOssidPlanFactDS(int ossidHdItmId, int accTpId);
+  TClientDataSet* OpenOssidPlanFactLstDS(int ossidHdItmId, int accTpId);
+  // Prints a report dataset through frxDBDSSel with the template (prepared
+  // and shown when show); a missing template or one the dataset does not
+  // fit fails with its text in LastError.
+  bool PrintSelDS(TDataSet* ds, const QString& repFileName, bool show);
+
+  // The account whose items are rebuilt, the account list of its rows and
+  // the output format.
+  void SetAccFItmPrm(int ossidAccId, const QString& accIdSet, int fmtOutId);
+  // Deletes and rebuilds the account's items and its two transport sums in
+  // one write transaction; false (rolled back) with LastError.
+  bool CreateOssidAccFItm();
+  // Distinct patients of the accounts' closed rows with the privilege code;
+  // a failure shows its error and gives 0.
+  int CountAccPrsPrvlg(const QString& prvlgCd);
+  // The transport sum of the closed rows of the item rebuild's accounts of
+  // the special case ("2" patients, "3" accompanying); raises on failure.
+  double SumAccTransp(const QString& spcOccurCd);
+  // The register of the loaded accounts; a cancelled dialog is no failure.
+  bool PrintOssidAcc(bool showColBand, double nullRowHeight);
+  // The register dialogs: the template chosen, the contract text, the kind
+  // of service code (-1 without OK) and the customer name.
+  void ExecPrmOms(QString& repName, QString& cntrctDescr, int& uslCdKind, QString& custName);
+  void ExecPrmDms(QString& repName, QString& cntrctDescr, int& uslCdKind, QString& custName);
+  // The report's value callback: answers the names it knows, leaves any
+  // other value untouched; an error is shown and keeps the value.
+  void frxReportGetValue(const QString& varName, QVariant& value);
+
+  // Report values, kept while a report is prepared.
+  struct TRepState {
+    QString RepTitle, RepPrmDescr;
+    int AccTpId = -1;
+    QDate DtBeg, DtEnd;
+    int OssidHdId = -1;
+    double NullRowHeight = 0;
+    bool IsShowColBand = false;
+    int UslCdKind = -1;
+    QString CntrctDescr, CustName;
+    int PrsCnt = 0, Prvlg926 = 0, Prvlg924 = 0, Prvlg810 = 0;
+  };
+  TRepState RepState;
+
+private:
+  using TRegDialogKinds = std::vector<std::pair<QString, int>>;
+  void ExecPrmReg(const TRegDialogKinds& kinds, bool dms, QString& repName, QString& cntrctDescr, int& uslCdKind,
+                  QString& custName);
+  void ReadContract(QString& cntrctDescr, QString& custName);
+  // Runs a report-dataset builder: LastError cleared, the progress form,
+  // on failure LastError and clDSSel closed.
+  TClientDataSet* OpenSel(int steps, const std::function<void(const std::function<void()>&)>& body);
+  void FillSel(const QString& sql, const std::function<void(TIBQuery&)>& bind);
+  void SelPeriodFromFirstRow();
+  void SetHdItmPeriod(int ossidHdItmId);
+  void FillVisitCounts(int accTpId);
+  QVariant RowValue(const char* name) const;
+  QVariant ReportValue(const QString& name);
+  QVariant LpuValue(const QString& name);
+  QVariant RowPrsValue(const QString& name);
+  int FAccFItmAccId = -1;
+  QString FAccFItmIdSet;
+  int FAccFItmFmtId = -1;
 };
 
 // The ids of a comma list, each trimmed; throws on a piece that is not a

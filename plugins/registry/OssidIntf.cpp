@@ -13,6 +13,7 @@
 #include "IBDatabase.h"
 #include "IBTransaction.h"
 #include "PlugInApp.h"
+#include "PrmRepGrp.h"
 #include "UnGlbVar.h"
 
 #include <QDir>
@@ -109,13 +110,27 @@ bool TOssidIntfObj::CalcRegistry() {
 }
 
 // The output module's operations.
-void TOssidIntfObj::PrintAccountRegister() { Run(&TOssidIntfObj::NotImplemented); }
+void TOssidIntfObj::PrintAccountRegister() {
+  Run([this] {
+    const bool ok = FDtMdOssidRslt->LoadOssidAccHead(FReestrPrm->AccIdSet.Get(), QStringLiteral("-1")) &&
+                    FDtMdOssidRslt->PrintOssidAcc(FReestrPrm->IsShowColBand, FReestrPrm->NullRowHeight);
+    if (!ok) ShowErrorMsg(FDtMdOssidRslt->LastError());
+    return ok;
+  });
+}
 void TOssidIntfObj::MakeDBF() { Run(&TOssidIntfObj::NotImplemented); }
 void TOssidIntfObj::MakeDBFExt() { Run(&TOssidIntfObj::NotImplemented); }
 void TOssidIntfObj::MakeXML() { Run(&TOssidIntfObj::NotImplemented); }
 bool TOssidIntfObj::MakeXLS() { return RunExcel(false); }
 bool TOssidIntfObj::MakeXLSExt() { return RunExcel(true); }
-bool TOssidIntfObj::MakeAccountItems() { return Run(&TOssidIntfObj::NotImplemented); }
+bool TOssidIntfObj::MakeAccountItems() {
+  return Run([this] {
+    FDtMdOssidRslt->SetAccFItmPrm(FReestrPrm->OssidAccId, FReestrPrm->AccIdSet.Get(), FReestrPrm->OssidAccFmtOutId);
+    const bool ok = FDtMdOssidRslt->CreateOssidAccFItm();
+    if (!ok) AppHandleException(nullptr, Exception(FDtMdOssidRslt->LastError()));
+    return ok;
+  });
+}
 
 bool TOssidIntfObj::LoadAccHead() {
   if (FDtMdOssidRslt->LoadOssidAccHead(FReestrPrm->AccIdSet.Get(), FReestrPrm->UslIdSet.Get())) return true;
@@ -161,12 +176,37 @@ bool TOssidIntfObj::ExportRegistryFile() {
     return ok;
   });
 }
-bool TOssidIntfObj::PrintRegistryByInsKind() { return Run(&TOssidIntfObj::NotImplemented); }
-bool TOssidIntfObj::PrintRegistryByKind() { return Run(&TOssidIntfObj::NotImplemented); }
-bool TOssidIntfObj::PrintRegistryByUsl() { return Run(&TOssidIntfObj::NotImplemented); }
-bool TOssidIntfObj::PrintRegistryGrouped() { return Run(&TOssidIntfObj::NotImplemented); }
-bool TOssidIntfObj::PrintRegistryByInsurer() { return Run(&TOssidIntfObj::NotImplemented); }
-bool TOssidIntfObj::PrintRegistryByVisit() { return Run(&TOssidIntfObj::NotImplemented); }
+// The registry reports: the dataset printed with the host's template; a
+// failure shows the module's error text.
+bool TOssidIntfObj::PrintSel(TClientDataSet* ds) {
+  if (!ds || !FDtMdOssidRslt->PrintSelDS(ds, FReestrPrm->RepFileName.Get(), FReestrPrm->IsShowReport)) {
+    AppHandleException(nullptr, Exception(FDtMdOssidRslt->LastError()));
+    return false;
+  }
+  return true;
+}
+bool TOssidIntfObj::RunHdItmReport(TClientDataSet* (TDtMdOssidRslt::*open)(int, int)) {
+  return Run([this, open] {
+    return PrintSel((FDtMdOssidRslt.get()->*open)(FReestrPrm->OssidHdItmId, FReestrPrm->OssidAccTpId));
+  });
+}
+bool TOssidIntfObj::PrintRegistryByInsKind() { return RunHdItmReport(&TDtMdOssidRslt::OpenOssidItmInsCmpOssidTpDS); }
+bool TOssidIntfObj::PrintRegistryByKind() { return RunHdItmReport(&TDtMdOssidRslt::OpenOssidItmOssidTpDS); }
+bool TOssidIntfObj::PrintRegistryByUsl() { return RunHdItmReport(&TDtMdOssidRslt::OpenOssidUslLstDS); }
+bool TOssidIntfObj::PrintRegistryByInsurer() { return RunHdItmReport(&TDtMdOssidRslt::OpenOssidPlanFactDS); }
+bool TOssidIntfObj::PrintRegistryByVisit() { return RunHdItmReport(&TDtMdOssidRslt::OpenOssidPlanFactLstDS); }
+bool TOssidIntfObj::PrintRegistryGrouped() {
+  return Run([this] {
+    const QList<int> groups = ExecPrmRepGrp(nullptr);
+    TClientDataSet* ds = FDtMdOssidRslt->OpenOssidAccUslDS(FReestrPrm->AccIdSet.Get(), FReestrPrm->IsInsCmpChecked,
+                                                           groups, FReestrPrm->InsCmpIdSet.Get());
+    // False also when the dataset did not print (a missing or unfitting template).
+    const bool printed = PrintSel(ds);
+    FDtMdOssidRslt->frxReport.OnManualBuild = nullptr;
+    FDtMdOssidRslt->clDSSel.Close();
+    return printed;
+  });
+}
 
 // The single steps of the calculation over the chosen header items.
 bool TOssidIntfObj::RunHdItmStep() {

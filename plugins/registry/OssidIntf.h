@@ -12,6 +12,7 @@
 #include <memory>
 
 class TDtMdAddr;
+class TClientDataSet;
 class TDtMdLookup;
 class TDtMdObj;
 class TDtMdOssidIB;
@@ -76,6 +77,10 @@ private:
   bool LoadAccHead();
   // One of the two account workbooks into TReestrPrm.OutDir.
   bool RunExcel(bool lines);
+  // A registry report's dataset printed with TReestrPrm.RepFileName; false
+  // with the module's error shown when there is none or it did not print.
+  bool PrintSel(TClientDataSet* ds);
+  bool RunHdItmReport(TClientDataSet* (TDtMdOssidRslt::*open)(int, int));
 
   std::unique_ptr<TIBDatabase> FDatabase;
   TReestrPrm* FReestrPrm;

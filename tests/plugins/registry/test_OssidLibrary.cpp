@@ -34,7 +34,15 @@ public:
   TBoxCloser() {
     FTimer.setInterval(20);
     QObject::connect(&FTimer, &QTimer::timeout, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (modal && !box && modal != FLastDialog) {
+        // The library's own windows (preview, dialogs): recorded and cancelled.
+        FLastDialog = modal;
+        Dialogs << modal->windowTitle();
+        if (auto* d = qobject_cast<QDialog*>(modal)) QMetaObject::invokeMethod(d, [d] { d->reject(); }, Qt::QueuedConnection);
+        return;
+      }
       if (!box || box == FLast) return;
       FLast = box;
       Texts << box->text();
@@ -44,10 +52,12 @@ public:
     FTimer.start();
   }
   QStringList Texts;
+  QStringList Dialogs;
 
 private:
   QTimer FTimer;
   QPointer<QMessageBox> FLast;
+  QPointer<QWidget> FLastDialog;
 };
 
 class OssidLibrary : public LoadedLibraryTest {
@@ -100,8 +110,7 @@ TEST_F(OssidLibrary, HostCallingOrderOnTheSharedConnection) {
       boxes.Texts.clear();
       intf->MakeXML();
       intf->MakeDBF();
-      EXPECT_FALSE(intf->PrintRegistryGrouped());
-      EXPECT_EQ(boxes.Texts, QStringList({cNotImplemented, cNotImplemented, cNotImplemented}));
+      EXPECT_EQ(boxes.Texts, QStringList({cNotImplemented, cNotImplemented}));
     }
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
     // The host's connection and transaction stay; the library's transactions are ended.
@@ -304,3 +313,80 @@ TEST_F(OssidOutLibrary, IdentificationQueryAndRequestWorkbook) {
 }
 
 }  // namespace
+
+// The report operations through the loaded library: the dataset printed
+// with the host's template, shown only when asked; a missing template and
+// an account list that is no list are reported; a cancelled grouping still
+// prints; the account items report their result.
+TEST_F(OssidLibrary, RegistryReportsAndAccountItems) {
+  ExecCommitted({"INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END) "
+                 "VALUES (11, 202403, 5, '2024-03-01', '2024-03-31')",
+                 "INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDACC_FMTOUT_ID) VALUES (1, 11, 0)",
+                 "INSERT INTO USL (USL_CD, USL_NAME, USLGRP_CD) VALUES (50, 'Прием', 3)",
+                 "INSERT INTO REESTR (OSSIDHDITM_ID, OSSIDHD_ID, OSSIDACC_ID, OSSIDACCTP_ID, TPP_CD, PRSSL_CLOSED, "
+                 "PRS_CD, USL_ID_OSSID, USL_ID, USL_SM) VALUES (11, 202403, 1, 1, 1, 1, 1, 50, 50, 100)"});
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString tpl = dir.filePath(QStringLiteral("ReestrR3Sm2Ext.fr3"));
+  ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/ReestrR3Sm2Ext.fr3", tpl));
+  TIntfPtr<IntfOssid> intf;
+  const QVariant reserved = VarNull();
+  CallPlugInExport(Create, intf.Out(), &Prm, &reserved);
+  ASSERT_TRUE(intf);
+  ASSERT_TRUE(intf->SetDBHandle(Db()->Handle()));
+  Prm.OssidHdItmId = 11;
+  Prm.OssidAccTpId = 1;
+  Prm.RepFileName.Set(tpl);
+  TBoxCloser boxes;
+  const QString preview = QStringLiteral("Предварительный просмотр");
+  for (bool show : {false, true}) {
+    Prm.IsShowReport = show;
+    boxes.Dialogs.clear();
+    EXPECT_TRUE(intf->PrintRegistryByKind());
+    EXPECT_EQ(boxes.Dialogs, show ? QStringList(preview) : QStringList());
+  }
+  Prm.IsShowReport = false;
+  for (auto op : {&IntfOssid::PrintRegistryByInsKind, &IntfOssid::PrintRegistryByUsl, &IntfOssid::PrintRegistryByInsurer,
+                  &IntfOssid::PrintRegistryByVisit})
+    EXPECT_TRUE((intf.Get()->*op)());
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+
+  // The grouping dialog cancelled: the report prints ungrouped.
+  const QString grouped = dir.filePath(QStringLiteral("OssidAccUslExt.fr3"));
+  ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/OssidAccUslExt.fr3", grouped));
+  Prm.RepFileName.Set(grouped);
+  Prm.AccIdSet.Set(QStringLiteral("1"));
+  Prm.IsShowReport = true;
+  boxes.Dialogs.clear();
+  EXPECT_TRUE(intf->PrintRegistryGrouped());
+  EXPECT_EQ(boxes.Dialogs, QStringList({QStringLiteral("Группировка отчета"), preview}));
+  Prm.AccIdSet.Set(QString());
+  EXPECT_FALSE(intf->PrintRegistryGrouped());
+  EXPECT_EQ(Errors.Messages, QStringList(QStringLiteral("Не определен список счетов")));
+  Errors.Messages.clear();
+
+  // A template the dataset does not fit fails the print with the engine's text.
+  Prm.RepFileName.Set(tpl);
+  Prm.AccIdSet.Set(QStringLiteral("1"));
+  boxes.Dialogs.clear();
+  EXPECT_FALSE(intf->PrintRegistryGrouped());
+  EXPECT_EQ(boxes.Dialogs, QStringList(QStringLiteral("Группировка отчета")));
+  ASSERT_EQ(Errors.Messages.size(), 1);
+  EXPECT_TRUE(Errors.Messages[0].contains("RGN_NAME")) << Errors.Messages[0].toStdString();
+  Errors.Messages.clear();
+
+  Prm.RepFileName.Set(dir.filePath(QStringLiteral("none.fr3")));
+  EXPECT_FALSE(intf->PrintRegistryByKind());
+  EXPECT_EQ(Errors.Messages, QStringList(QStringLiteral("Файл отчета: %1 не найден").arg(dir.filePath("none.fr3"))));
+  Errors.Messages.clear();
+
+  Prm.OssidAccId = 1;
+  Prm.AccIdSet.Set(QStringLiteral("1"));
+  Prm.OssidAccFmtOutId = 0;
+  EXPECT_TRUE(intf->MakeAccountItems());
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM OSSIDACCOUNTFITM")).toInt(), 1);
+  Prm.AccIdSet.Set(QString());
+  EXPECT_FALSE(intf->MakeAccountItems());
+  EXPECT_EQ(Errors.Messages, QStringList(QStringLiteral("Не определен список счетов")));
+  Errors.Messages.clear();
+}
