@@ -308,11 +308,24 @@ QString KeyPart(const QVariant& v) {
   return VarIsClear(v) ? QStringLiteral("\x01") : QStringLiteral("=") + VarToStr(v);
 }
 
-QVariant Value(TClientDataSet& ds, const char* name) { return ds.FieldByName(QLatin1String(name))->AsVariant(); }
-void Set(TClientDataSet& ds, const char* name, const QVariant& v) {
-  ds.FieldByName(QLatin1String(name))->SetAsVariant(v);
+// A field of the output dataset by its place in the layout, without the
+// dataset's search by name (the completion reads some fifty per row).
+template <typename Name>
+TField* OutField(TClientDataSet& ds, const Name& name) {
+  static const QHash<QString, int> places = [] {
+    QHash<QString, int> h;
+    for (const TOutField& f : OutFields()) h.insert(QLatin1String(f.Name), int(h.size()));
+    return h;
+  }();
+  const int i = places.value(name, -1);
+  if (i >= 0 && i < ds.FieldCount() && ds.Field(i)->FieldName() == name) return ds.Field(i);
+  return ds.FieldByName(name);
 }
-QString Text(TClientDataSet& ds, const char* name) { return ds.FieldByName(QLatin1String(name))->AsString(); }
+TField* OutField(TClientDataSet& ds, const char* name) { return OutField(ds, QString(QLatin1String(name))); }
+
+QVariant Value(TClientDataSet& ds, const char* name) { return OutField(ds, name)->AsVariant(); }
+void Set(TClientDataSet& ds, const char* name, const QVariant& v) { OutField(ds, name)->SetAsVariant(v); }
+QString Text(TClientDataSet& ds, const char* name) { return OutField(ds, name)->AsString(); }
 int Int(TClientDataSet& ds, const char* name, int def = -1) { return int(VarToIntDef(Value(ds, name), def)); }
 QString DottedDsun(const QString& code) { return code.size() > 3 ? DgnsCdDotted(code) : code; }
 
@@ -737,7 +750,7 @@ private:
       const int i = int(PeerColumns().indexOf(c));
       if (i < 0) throw Exception(QStringLiteral("Неизвестный столбец правила: %1").arg(c));
       cols.push_back(i);
-      want.push_back(FAtoms.Of(ds.FieldByName(c)->AsVariant()));
+      want.push_back(FAtoms.Of(OutField(ds, c)->AsVariant()));
     }
     auto has = [&](int col) { return std::find(cols.begin(), cols.end(), col) != cols.end(); };
     auto want_of = [&](int col) { return want[size_t(std::find(cols.begin(), cols.end(), col) - cols.begin())]; };
@@ -754,8 +767,8 @@ private:
       throw Exception(QStringLiteral("Правило без строки услуги или случая"));
     }
     if (!rows) return;
-    const QDate beg = ds.FieldByName(QStringLiteral("DT_BEG"))->AsDate();
-    const QDate end = ds.FieldByName(QStringLiteral("DT_END"))->AsDate();
+    const QDate beg = OutField(ds, QStringLiteral("DT_BEG"))->AsDate();
+    const QDate end = OutField(ds, QStringLiteral("DT_END"))->AsDate();
     auto inPeriod = [&](const TPeer& p) {
       return p.Vis.isValid() && beg.isValid() && end.isValid() && beg <= p.Vis && p.Vis <= end;
     };
@@ -814,15 +827,15 @@ private:
 QDate TDtMdOssidRslt::TCompleter::NameDate(TClientDataSet& ds) const {
   const bool hasCase = IsGiven(Value(ds, "PRSSL_ID")), hasCourse = IsGiven(Value(ds, "PRSCS_CD"));
   if (hasCase && hasCourse) return QDate::currentDate();
-  if (hasCase) return ds.FieldByName(QStringLiteral("PRSSL_DT_BEG"))->AsDate();
-  if (hasCourse) return ds.FieldByName(QStringLiteral("PRSCS_DT_BEG"))->AsDate();
-  return ds.FieldByName(QStringLiteral("VIS_DT"))->AsDate();
+  if (hasCase) return OutField(ds, QStringLiteral("PRSSL_DT_BEG"))->AsDate();
+  if (hasCourse) return OutField(ds, QStringLiteral("PRSCS_DT_BEG"))->AsDate();
+  return OutField(ds, QStringLiteral("VIS_DT"))->AsDate();
 }
 
 void TDtMdOssidRslt::TCompleter::OmsVisits(TClientDataSet& ds) {
   const bool hasCase = IsGiven(Value(ds, "PRSSL_ID")), hasCourse = IsGiven(Value(ds, "PRSCS_CD"));
-  FBeg = ds.FieldByName(QStringLiteral("DT_BEG"))->AsDate();
-  FEnd = ds.FieldByName(QStringLiteral("DT_END"))->AsDate();
+  FBeg = OutField(ds, QStringLiteral("DT_BEG"))->AsDate();
+  FEnd = OutField(ds, QStringLiteral("DT_END"))->AsDate();
   // The course rows' conditions; the period rule drops the course number and
   // profile (and for a case row the staff, result and outcome as well).
   const QStringList base{"OSSIDHD_ID", "PRS_CD", "USL_ID_OSSID", "DSUN_CD", "TPP_CD", "OSSIDACCTP_ID", "OSSIDACC_ID",
@@ -834,7 +847,7 @@ void TDtMdOssidRslt::TCompleter::OmsVisits(TClientDataSet& ds) {
     if (IsGiven(Value(ds, "ISHDZAB_ID"))) staff << "ISHDZAB_ID";
   }
   if (!hasCase && !hasCourse) {
-    const QDate vis = ds.FieldByName(QStringLiteral("VIS_DT"))->AsDate();
+    const QDate vis = OutField(ds, QStringLiteral("VIS_DT"))->AsDate();
     FDates = {vis};
     FBeg = FEnd = vis;
   } else if (!hasCase) {
@@ -852,8 +865,8 @@ void TDtMdOssidRslt::TCompleter::OmsVisits(TClientDataSet& ds) {
 
 void TDtMdOssidRslt::TCompleter::OtherVisits(TClientDataSet& ds) {
   const bool hasTpp = IsGiven(Value(ds, "TPP_CD")), hasCase = IsGiven(Value(ds, "PRSSL_ID"));
-  FBeg = ds.FieldByName(QStringLiteral("DT_BEG"))->AsDate();
-  FEnd = ds.FieldByName(QStringLiteral("DT_END"))->AsDate();
+  FBeg = OutField(ds, QStringLiteral("DT_BEG"))->AsDate();
+  FEnd = OutField(ds, QStringLiteral("DT_END"))->AsDate();
   const QStringList line{"OSSIDHD_ID", "PRS_CD", "USL_ID_OSSID", "DSUN_CD"};
   const QStringList staff{"MDPRSSET_ID", "PODR_ID"};
   // Rows of the account kind 1 count whatever their date.
@@ -1094,6 +1107,8 @@ bool TDtMdOssidRslt::SelectOutputRows(TClientDataSet& ds) {
     for (int c = 0; c < q.FieldCount(); ++c) colOf[size_t(ds.FieldByName(q.Fields(c).Name())->Index())] = c;
     std::vector<int> keyCols;
     for (const QString& k : MergeKeyFields(FAccHead.FmtOutId)) keyCols.push_back(colOf[size_t(ds.FieldByName(k)->Index())]);
+    const int cntCol = q.FieldIndex(QStringLiteral("USL_CNT")), smCol = q.FieldIndex(QStringLiteral("USL_SM")),
+              qtyCol = q.FieldIndex(QStringLiteral("USL_QTY"));
     TField* cnt = ds.FieldByName(QStringLiteral("USL_CNT"));
     TField* sm = ds.FieldByName(QStringLiteral("USL_SM"));
     TField* qty = ds.FieldByName(QStringLiteral("USL_QTY"));
@@ -1105,9 +1120,9 @@ bool TDtMdOssidRslt::SelectOutputRows(TClientDataSet& ds) {
       if (it != rows.end()) {
         ds.GotoBookmark(*it);
         ds.Edit();
-        cnt->SetAsInteger(cnt->AsInteger() + q.FieldByName(QStringLiteral("USL_CNT")).AsInteger());
-        sm->SetAsFloat(sm->AsFloat() + q.FieldByName(QStringLiteral("USL_SM")).AsDouble());
-        qty->SetAsFloat(qty->AsFloat() + q.FieldByName(QStringLiteral("USL_QTY")).AsDouble());
+        cnt->SetAsInteger(cnt->AsInteger() + q.Fields(cntCol).AsInteger());
+        sm->SetAsFloat(sm->AsFloat() + q.Fields(smCol).AsDouble());
+        qty->SetAsFloat(qty->AsFloat() + q.Fields(qtyCol).AsDouble());
         ds.Post();
         continue;
       }
@@ -1134,7 +1149,7 @@ void TDtMdOssidRslt::SetAddrParts(TClientDataSet& ds, const QString& suffix) {
   static const char* const inputs[] = {"ADDR_ID",  "STRT_ID",      "PRS_ADDR",     "PRS_HS_NMB",   "PRS_HS_LIT",
                                        "PRS_CRPS_NMB", "PRS_CRPS_LIT", "PRS_STRN_NMB", "PRS_STRN_LIT", "PRS_KV"};
   QString key = QString::number(fmt) + suffix;
-  for (const char* in : inputs) key += KeyPart(ds.FieldByName(QLatin1String(in) + suffix)->AsVariant()) + QLatin1Char('\x1f');
+  for (const char* in : inputs) key += KeyPart(OutField(ds, QLatin1String(in) + suffix)->AsVariant()) + QLatin1Char('\x1f');
   auto it = FAddrCache.find(key);
   if (it == FAddrCache.end()) it = FAddrCache.insert(key, AddrValues(ds, suffix, fmt));
   if (fmt != 4) {
