@@ -10,6 +10,7 @@
 #include "IBTransaction.h"
 #include "UnClinStatGrpCoeff.h"
 #include "UnGlbVar.h"
+#include "UnRecOMS.h"
 #include "VarUtils.h"
 
 #include <QHash>
@@ -646,24 +647,8 @@ private:
     QVariant Nmb, DtBeg;
   };
 
-  // The distinct values of the columns over the accounts' rows, as the
-  // derived table K.
-  QString Keys(const QString& cols, const QString& cond = QString()) const {
-    QStringList a;
-    for (const QString& c : cols.split(QLatin1Char(','))) a << QStringLiteral("A.") + c.trimmed();
-    return QStringLiteral("(SELECT DISTINCT %1 FROM REESTR A WHERE %2%3) K")
-        .arg(a.join(QStringLiteral(", ")), FModule->AccountRowsWhere(QStringLiteral("A")), cond);
-  }
-  // Runs the statement (the accounts bound) and hands over each row.
-  void ForEach(const QString& sql, const std::function<void(TIBSQL&)>& row) {
-    TIBSQL q;
-    q.SetDatabase(FObj->Database());
-    q.SetTransaction(FObj->IBTrRead());
-    q.SetSQL(sql);
-    FModule->BindAccountRows(q);
-    for (q.ExecQuery(); !q.Eof(); q.Next()) row(q);
-    q.Close();
-  }
+  QString Keys(const QString& cols, const QString& cond = QString()) const { return FModule->AccountKeys(cols, cond); }
+  void ForEach(const QString& sql, const std::function<void(TIBSQL&)>& row) { FModule->ForEachRow(sql, row); }
 
   void ReadNames() {
     FNamesRead = true;
@@ -1082,6 +1067,23 @@ QString TDtMdOssidRslt::AccountRowsWhere(const QString& alias) const {
   return where;
 }
 
+QString TDtMdOssidRslt::AccountKeys(const QString& cols, const QString& cond) const {
+  QStringList a;
+  for (const QString& c : cols.split(QLatin1Char(','))) a << QStringLiteral("A.") + c.trimmed();
+  return QStringLiteral("(SELECT DISTINCT %1 FROM REESTR A WHERE %2%3) K")
+      .arg(a.join(QStringLiteral(", ")), AccountRowsWhere(QStringLiteral("A")), cond);
+}
+
+void TDtMdOssidRslt::ForEachRow(const QString& sql, const std::function<void(TIBSQL&)>& row) const {
+  TIBSQL q;
+  q.SetDatabase(FDtMdObj->Database());
+  q.SetTransaction(FDtMdObj->IBTrRead());
+  q.SetSQL(sql);
+  BindAccountRows(q);
+  for (q.ExecQuery(); !q.Eof(); q.Next()) row(q);
+  q.Close();
+}
+
 void TDtMdOssidRslt::BindAccountRows(TIBSQL& q) const {
   const QList<int> accIds = ParseIdList(FAccHead.AccIdList, QString());
   for (int i = 0; i < accIds.size(); ++i) q.ParamByName(QStringLiteral("A%1").arg(i)).SetAsInteger(accIds[i]);
@@ -1215,6 +1217,40 @@ bool TDtMdOssidRslt::CompleteOutputRows(TClientDataSet& ds, double& total, TOssi
     return true;
   } catch (const std::exception& e) {
     if (ds.State() == dsEdit) ds.Cancel();
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+bool TDtMdOssidRslt::FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec) {
+  FLastError.clear();
+  try {
+    // The rows of each case number, in the order the numbers first occur.
+    std::vector<std::pair<int, std::vector<TBookmark>>> cases;
+    QHash<int, size_t> caseOf;
+    TField* recNmb = ds.FieldByName(QStringLiteral("REC_NMB"));
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+      const int nmb = recNmb->AsInteger();
+      auto it = caseOf.find(nmb);
+      if (it == caseOf.end()) {
+        it = caseOf.insert(nmb, cases.size());
+        cases.push_back({nmb, {}});
+      }
+      cases[*it].second.push_back(ds.GetBookmark());
+    }
+    TRecOMSLookups lookups(this);
+    TField* parent = ds.FieldByName(QStringLiteral("PRSCS_ID_PAR"));
+    for (const auto& [nmb, rows] : cases)
+      for (const bool zPass : {true, false})
+        for (const TBookmark& b : rows) {
+          ds.GotoBookmark(b);
+          if (zPass && !parent->IsNull()) continue;
+          TRecOMS r(FDtMdObj, lookups);
+          const bool ok = r.Read(ds, FAccHead, nmb) && (zPass ? r.WriteBlockZ(rec, FAccHead) : r.WriteBlockS(rec, FAccHead));
+          if (!ok) throw Exception(r.LastError());
+        }
+    return true;
+  } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);
     return false;
   }

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class TClinStatGrpCoeff;
@@ -117,6 +118,12 @@ public:
   // by the head's address format; raises on a failed lookup.
   void SetAddrParts(TClientDataSet& ds, const QString& suffix);
 
+  // The block rows of layout A from the output dataset into rec (a record
+  // dataset): per case number, in the order first met, a Z row for each of
+  // its rows without a parent course, then an S row with its services for
+  // each of its rows. False with the builder's error text in LastError.
+  bool FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec);
+
   // The selection statement (its parameters :A<n> are the account ids and
   // :U<n> the service ids of the head).
   QString OutputRowsSql() const;
@@ -124,6 +131,11 @@ public:
   // with the parameters :A<n> and :U<n>, and their binding.
   QString AccountRowsWhere(const QString& alias) const;
   void BindAccountRows(TIBSQL& q) const;
+  // The distinct values of the columns over the accounts' rows as the
+  // derived table K (cond: more conditions on A), and a statement over them
+  // run row by row: the lookups read once per run for all the rows.
+  QString AccountKeys(const QString& cols, const QString& cond = QString()) const;
+  void ForEachRow(const QString& sql, const std::function<void(TIBSQL&)>& row) const;
 
 private:
   class TCompleter;

@@ -1,0 +1,166 @@
+#pragma once
+// TRecOMS: the block rows of layout A built from the output dataset: per
+// case a Z row (patient, policy and case), per registry row an S row with
+// its services (TUsl, U rows) and their implants (I rows). Its lookups are
+// read once per run for all the accounts' rows (TRecOMSLookups) and kept
+// in maps; a fresh TRecOMS reads them for each row.
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <map>
+#include <memory>
+#include <vector>
+
+class TClientDataSet;
+class TDtMdObj;
+class TDtMdOssidRslt;
+class TIBSQL;
+struct TOssidAccSetParams;
+
+// A staff member of a service: specialty (V021) and identifier.
+struct TMdPrs {
+  int Prvs = 0;
+  QString Id;
+};
+
+// An implant of a course operation.
+struct TPrsCsOperImpl {
+  int PrscsopId = -1;
+  QDate Dt = QDate::currentDate();
+  int ImplId = -1;
+  int ImplCd = -1;
+  QString Nmb;
+};
+
+// A service of the S row (one U row).
+struct TUsl {
+  QString IdServ, Ds1;
+  QDate DateIn = QDate::currentDate(), DateOut = QDate::currentDate();
+  int Profil = -1;
+  QString CodeUsl, VidVme;
+  QVariant Prvs;
+  QString DoctCd;
+  QVariant Tarif;
+  double SumV = 0;
+  int Npl = -1;
+  double NplCf = 1.0;
+  double KolUsl = 1.0;
+  double KolUet = 0;
+  QVariant Det;
+  QString PodrLic, Lpu1, OperCdSet;
+  QVariant ToothNmb, Biopsy;
+  std::vector<TMdPrs> Staff;
+  std::vector<TPrsCsOperImpl> Impl;
+  // "%d/%d/%s" items joined with ", ": number, specialty, identifier.
+  QString StaffText() const;
+};
+
+// The doctor identifier: institution code, a blank, the doctor code padded
+// with "0" to 8 characters.
+QString DoctorIdent(const QString& lpuCd, const QString& doctCd);
+// The child flag: 0 from 18 years at the date, else 1 for no profile or a
+// children's profile.
+int ChildFlag(const QDate& birth, const QDate& at, int profil);
+
+// The builders' lookups, each read on first use by one statement over all
+// the accounts' rows of the module's head.
+class TRecOMSLookups {
+public:
+  explicit TRecOMSLookups(const TDtMdOssidRslt* module);
+  ~TRecOMSLookups();
+
+  // MO_PR: the attachment's institution on the date, else the active
+  // institution when a district assignment is valid then, else empty.
+  QString Attachment(int prsCd, const QDate& date, const QString& activeLpu);
+  struct TCourseRow {
+    QDate Beg, End, Vis;
+  };
+  // The registry rows of the course and of its child courses.
+  const std::vector<TCourseRow>& CourseRows(int prscsCd);
+  // RSLTOBR_ID and ISHDZAB_ID of the closed course of the account's case.
+  std::pair<QVariant, QVariant> ClosedCourseResult(int ossidaccId, int caseId);
+  // The children registered under the representative in the header.
+  int ChildrenOf(int ossidhdId, int prsCdPar);
+  // The special-occurrence code of the kind valid on the date (empty when none).
+  QString SpecialCode(const char* flagColumn, const QDate& date);
+  struct TOper {
+    QString Uuid, OperCd;
+    QDate Beg;
+    double Cnt = 1;
+    int StaffSet = -1, Id = -1;
+  };
+  // The operations of the course, the main one first.
+  const std::vector<TOper>& CourseOpers(int prscsCd);
+  // The staff of a staff set: distinct specialty and doctor code.
+  const std::vector<std::pair<int, QString>>& Staff(int mdprssetId);
+  int CourseStaffSet(int prscsCd);
+  // The implants of a course operation in implant-date order.
+  const std::vector<TPrsCsOperImpl>& Implants(int prscsopId);
+
+private:
+  template <typename F>
+  void Read(bool& done, const QString& sql, F row);
+  const TDtMdOssidRslt* FModule;
+  bool FAttachRead = false, FCourseRead = false, FClosedRead = false, FChildrenRead = false, FSpcRead = false,
+       FOpersRead = false, FStaffRead = false, FCourseStaffRead = false, FImplRead = false;
+  struct TDated {
+    QDate Beg, End;
+    QString Cd;
+  };
+  QHash<int, std::vector<TDated>> FAttach, FUch;
+  QHash<int, std::vector<TCourseRow>> FCourse;
+  QHash<QString, std::pair<QVariant, QVariant>> FClosed;
+  QHash<QString, int> FChildren;
+  struct TSpc {
+    QDate Beg, End;
+    QString Cd;
+    int Podush = 0, OncEnd = 0;
+  };
+  std::vector<TSpc> FSpc;
+  QHash<int, std::vector<TOper>> FOpers;
+  QHash<int, std::vector<std::pair<int, QString>>> FStaff;
+  QHash<int, int> FCourseStaff;
+  QHash<int, std::vector<TPrsCsOperImpl>> FImpl;
+};
+
+class TRecOMS {
+public:
+  TRecOMS(TDtMdObj* obj, TRecOMSLookups& lookups);
+
+  // Reads the current row of ds (the output dataset) for the case number;
+  // false with "Proc: TRecOMS.Read (PrsId = %d, %s)".
+  bool Read(TClientDataSet& ds, const TOssidAccSetParams& head, int recNmb);
+  // Append the Z row, or the S row with its U and I rows, to the record dataset.
+  bool WriteBlockZ(TClientDataSet& rec, const TOssidAccSetParams& head);
+  bool WriteBlockS(TClientDataSet& rec, const TOssidAccSetParams& head);
+  const QString& LastError() const { return FLastError; }
+
+  // The values read (column name -> value), for the writers and the tests.
+  const QVariantHash& Values() const { return FV; }
+  const std::vector<TUsl>& Services() const { return FUsl; }
+
+private:
+  void ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head);
+  void ReadCourse(TClientDataSet& ds, const TOssidAccSetParams& head);
+  void ReadPatient(TClientDataSet& ds);
+  void ReadPolicy(TClientDataSet& ds, const TOssidAccSetParams& head);
+  void ReadServices(TClientDataSet& ds);
+  TUsl CourseService(TClientDataSet& ds);
+  void AddStaff(TUsl& u, int mdprssetId);
+  void Put(TClientDataSet& rec, const char* col, const QVariant& v);
+  void PutPatient(TClientDataSet& rec);
+  void PutService(TClientDataSet& rec, const TUsl& u, int nmb);
+
+  TDtMdObj* FObj;
+  TRecOMSLookups& FLk;
+  QString FLastError;
+  QVariantHash FV;
+  int FPrsCd = -1, FUslGrp = -1, FFmt = -1;
+  QString FCodeMo;
+  QDate FBeg, FEnd, FBirth;
+  QVariant FKdZ;
+  bool FTele = false, FByWork = false, FVbr = false;
+  double FUetCf = 0, FUetQty = 0, FSumM = 0, FEdCol = 0;
+  std::vector<TUsl> FUsl;
+};

@@ -1,0 +1,191 @@
+// The block rows of layout A: the builder's patient, policy, case and
+// service values read from the output dataset, and the fill that writes
+// per case its Z rows and then its S rows with their U rows.
+#include "DMXML.h"
+#include "OssidRsltTest.h"
+#include "UnRecOMS.h"
+
+namespace {
+class RecOMS : public OssidRslt {
+protected:
+  void SetUp() override {
+    OssidRslt::SetUp();
+    ASSERT_TRUE(Xml.CreateRecDataSet(&Rec)) << Xml.LastError().toStdString();
+    Glb->LpuCd = QStringLiteral("510031");
+    Glb->RgnCdMain = QStringLiteral("72");
+    Head.RgnOkato = QStringLiteral("71000");
+    Head.OssidHdIdFrom = 202403;
+  }
+  // A patient with his name record from 2000.
+  void Named(int prsCd, const QString& surname, const QString& name, const QString& patr, const QString& sex,
+             const QDate& birth) {
+    Fix().Patient(prsCd);
+    Fix().Exec(QStringLiteral("UPDATE PERSON SET PRS_DT_BITH = %1 WHERE PRS_CD = %2").arg(SqlDate(birth)).arg(prsCd));
+    Fix().Exec(QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, "
+                              "PRS_DT_UPDATE) VALUES (NULL, %1, '%2', '%3', '%4', '%5', '01.01.2000')")
+                   .arg(prsCd)
+                   .arg(surname, name, patr, sex));
+  }
+  // Builds the output dataset and fills the block rows; false with the error.
+  bool Fill() {
+    Rec.EmptyDataSet();
+    if (!Build()) return false;
+    return Module->FillBlockRowsRecOMS(Ds(), Rec);
+  }
+  // The values of a column over the rows of the block letter, in row order.
+  QStringList Col(const char* letter, const char* col) {
+    QStringList out;
+    for (Rec.First(); !Rec.Eof(); Rec.Next())
+      if (Rec.FieldByName("BLOCK_CD")->AsString() == QLatin1String(letter)) out << Rec.FieldByName(QLatin1String(col))->AsString();
+    return out;
+  }
+  // The value of a column of the Z row of the case.
+  QString Z(int idcase, const char* col) {
+    for (Rec.First(); !Rec.Eof(); Rec.Next())
+      if (Rec.FieldByName("BLOCK_CD")->AsString() == QLatin1String("Z") && Rec.FieldByName("IDCASE")->AsInteger() == idcase)
+        return Rec.FieldByName(QLatin1String(col))->AsString();
+    ADD_FAILURE() << "no Z row of case " << idcase;
+    return QString();
+  }
+  TDtMdXML Xml;
+  TClientDataSet Rec;
+};
+
+TEST_F(RecOMS, PatientsNewbornsAndRepresentatives) {
+  Named(20, "Орлова", "Анна", "", "Ж", QDate(1990, 1, 1));
+  Named(21, "Орлова", "Дочь2", "", "Ж", QDate(2024, 3, 5));  // a newborn twin under 22
+  Named(23, "Орлов", "Сын1", "", "М", QDate(2024, 3, 5));
+  Named(22, "Орлова", "Мария", "", "Ж", QDate(1995, 1, 1));  // the representative, no patronymic
+  Named(24, "Петров", "Петр13", "Петрович", "М", QDate(2024, 2, 4));  // 40 days old on 15.03
+  const QDate day(2024, 3, 15);
+  Row(20, 50, day, 10, 1, "OSSID_CASE_ID = 1; OSSIDHD_ID = 3");
+  Row(21, 50, day, 10, 1, "OSSID_CASE_ID = 2; OSSIDHD_ID = 3; PRS_CD_PAR = 22");
+  Row(23, 50, day, 10, 1, "OSSID_CASE_ID = 3; OSSIDHD_ID = 3; PRS_CD_PAR = 22");
+  Row(24, 50, day, 10, 1, "OSSID_CASE_ID = 4; OSSIDHD_ID = 3; PRS_CD_PAR = 8");
+  Row(7, 50, day, 10, 1, "OSSID_CASE_ID = 5; OSSIDHD_ID = 3");
+  ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  struct Case { int IdCase; const char* Col; const char* Value; };
+  for (const Case& c : {Case{1, "DOST", "1"}, Case{1, "OS_SLUCH", "2"}, Case{1, "OT", ""}, Case{1, "W", "2"},
+                        Case{2, "NOVOR", "205032402"}, Case{2, "DOST", "1, 2, 3"}, Case{2, "OS_SLUCH", "1, 2"},
+                        Case{2, "FAM_P", "ОРЛОВА"}, Case{2, "DOST_P", "1"}, Case{3, "NOVOR", "105032401"},
+                        Case{4, "IM", "ПЕТР"}, Case{4, "NOVOR", "0"}, Case{4, "OT", "ПЕТРОВИЧ"}, Case{4, "IM_P", "ИВАН"},
+                        Case{5, "FAM", "ЯКОВЛЕВ"}, Case{5, "OS_SLUCH", ""}, Case{5, "SOC", "000"}})
+    EXPECT_EQ(Z(c.IdCase, c.Col), QString::fromUtf8(c.Value)) << c.IdCase << " " << c.Col;
+  // The children get new patient ids: upper-case texts of 36 characters.
+  for (int idcase : {2, 4}) {
+    const QString id = Z(idcase, "ID_PAC");
+    EXPECT_EQ(id.size(), 36);
+    EXPECT_EQ(id, id.toUpper());
+  }
+  EXPECT_NE(Z(2, "ID_PAC"), Z(3, "ID_PAC"));
+}
+
+TEST_F(RecOMS, PrivilegesAndPolicies) {
+  Fix().Exec("INSERT INTO PRVLG (PRVLG_ID, PRVLG_CD) VALUES (1, '508')");
+  Fix().Exec("INSERT INTO PRVLG (PRVLG_ID, PRVLG_CD) VALUES (2, '511')");
+  Fix().Exec("INSERT INTO PRVLG (PRVLG_ID, PRVLG_CD) VALUES (3, '700')");
+  for (int i : {1, 2, 3}) Fix().Exec(QStringLiteral("INSERT INTO PERSPRVLG (PRSPRVLG_ID, PRVLG_ID) VALUES (%1, %1)").arg(i));
+  Fix().Policy(101, 8, 1, -1, QDate(2020, 1, 1));
+  Fix().Exec("UPDATE PERSINS SET PRSINS_POLICY_NMB = '7200001', PLCYTP_ID = 3 WHERE PRSINS_ID = 101");
+  Fix().Exec("INSERT INTO DOCUMPERS (DCMPRS_ID, DCMPRS_NAME) VALUES (14, 'Паспорт')");
+  Fix().Exec("UPDATE PERSON SET DCMPRS_ID = 14, PRS_PASP_SER = '7101', PRS_PASP_NMB = '123456', "
+             "PRS_PASP_DT = '01.02.2015', PRS_PASP_DESCR = 'УВД'");
+  Row(7, 50, cDay, 10, 1, "OSSID_CASE_ID = 1; PRSPRVLG_ID = 1");
+  Row(7, 51, cDay, 10, 1, "OSSID_CASE_ID = 2; PRSPRVLG_ID = 2");
+  Row(7, 52, cDay, 10, 1, "OSSID_CASE_ID = 3; PRSPRVLG_ID = 3");
+  Row(8, 50, cDay, 10, 1, "OSSID_CASE_ID = 4; PRSINS_ID = 101");
+  ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  EXPECT_EQ(Z(1, "SOC"), QStringLiteral("035"));
+  EXPECT_EQ(Z(2, "SOC"), QStringLiteral("065"));
+  EXPECT_EQ(Z(3, "SOC"), QStringLiteral("000"));
+  // No policy in format 0: the placeholder policy of the main region.
+  for (const auto& [col, value] : std::vector<std::pair<const char*, QString>>{
+           {"VPOLIS", "1"}, {"SPOLIS", "0000"}, {"NPOLIS", "0000"}, {"SMO", "72"}, {"SMO_OK", "71000"}})
+    EXPECT_EQ(Z(1, col), value) << col;
+  EXPECT_EQ(Z(1, "DOCSER"), QStringLiteral("7101"));
+  EXPECT_FALSE(Z(1, "DOCDATE").isEmpty());
+  // Policy kind 3 drops the document's date and issuer.
+  EXPECT_EQ(Z(4, "VPOLIS"), QStringLiteral("3"));
+  EXPECT_EQ(Z(4, "NPOLIS"), QStringLiteral("7200001"));
+  EXPECT_EQ(Z(4, "DOCNUM"), QStringLiteral("123456"));
+  EXPECT_TRUE(Z(4, "DOCDATE").isEmpty());
+  EXPECT_TRUE(Z(4, "DOCORG").isEmpty());
+}
+
+TEST_F(RecOMS, CourseDaysAndTheirLimits) {
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 1 WHERE USL_CD = 50");
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 2 WHERE USL_CD = 51");
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, PRSCS_DT_BEG) VALUES (80, '10.03.2024')");
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, PRSCS_DT_BEG) VALUES (81, '01.03.2024')");
+  const QString same = "OSSID_CASE_ID = 1; PRSCS_CD = 80; DT_BEG = '10.03.2024'; DT_END = '10.03.2024'";
+  Row(7, 50, QDate(2024, 3, 10), 10, 1, same);
+  for (int d : {1, 3, 3, 8})
+    Row(8, 51, QDate(2024, 3, d), 10, 1,
+        QStringLiteral("OSSID_CASE_ID = 2; PRSCS_CD = 81; DT_BEG = '01.03.2024'; DT_END = '08.03.2024'; VISUSL_QTY = %1").arg(d));
+  ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  EXPECT_EQ(Z(1, "KD"), QStringLiteral("1"));
+  EXPECT_EQ(Z(2, "KD"), QStringLiteral("3"));
+  // One Z row per row of the case (the two rows of the 3rd merged), the
+  // cases in the order of the dataset's index (Андреев first).
+  EXPECT_EQ(Col("Z", "IDCASE"), (QStringList{"2", "2", "2", "1"}));
+  EXPECT_EQ(Col("S", "IDCASE"), (QStringList{"2", "2", "2", "1"}));
+  // Begin after end, and more than 999 bed days.
+  Fix().Exec("UPDATE REESTR SET DT_BEG = '11.03.2024' WHERE PRSCS_CD = 80");
+  EXPECT_FALSE(Fill());
+  EXPECT_EQ(Module->LastError(), QStringLiteral("Proc: TRecOMS.Read (PrsId = 7, Дата начальная больше даты конечной!)"));
+  Fix().Exec("UPDATE REESTR SET DT_BEG = '01.01.2021' WHERE PRSCS_CD = 80");
+  EXPECT_FALSE(Fill());
+  EXPECT_TRUE(Module->LastError().contains(QStringLiteral("Количество койко-дней больше чем 999!")))
+      << Module->LastError().toStdString();
+}
+
+TEST_F(RecOMS, CourseServicesPricedAndOneUPerOperation) {
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 1, USL_CD_EXT = 'st01' WHERE USL_CD = 50");
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, CSG_ID, PRSCS_DT_BEG, PRSCS_DT_END) VALUES (80, 9, '01.03.2024', '05.03.2024')");
+  Fix().Coeff(9, 50, QDate(2024, 1, 1), QDate(), 0.5);
+  Fix().Exec("UPDATE CLINSTATGRPCOEFF SET CSGCF_BZTSZ = 30000");
+  for (const auto& [id, oper, main] : std::vector<std::tuple<int, int, int>>{{1, 3, 0}, {2, 1, 1}, {3, 2, 0}})
+    Fix().Exec(QStringLiteral("INSERT INTO PERSCURSOPER (PRSCSOP_ID, PRSCS_ID, OPER_ID, PRSCSOP_MAIN, PRSCSOP_DT_BEG, "
+                              "PRSCSOP_CNT) VALUES (%1, 80, %2, %3, '0%1.03.2024', 2)")
+                   .arg(id).arg(oper).arg(main));
+  Row(7, 50, QDate(2024, 3, 1), 1500, 1,
+      "OSSID_CASE_ID = 1; PRSCS_CD = 80; USLPR_PRICE = 1500; CFDFTR_VAL = 0.1; OSSID_PAY_CF = 1; "
+      "DT_BEG = '01.03.2024'; DT_END = '05.03.2024'");
+  ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  // 1500 + 30000 x 0.5 x 0.1; the main operation first, the others unpriced.
+  EXPECT_EQ(Col("U", "TARIF"), (QStringList{"3000", "", ""}));
+  EXPECT_EQ(Col("U", "SUMV"), (QStringList{"3000", "0", "0"}));
+  EXPECT_EQ(Col("U", "VID_VME"), (QStringList{"A16.01", "A16.03", "A16.02"}));
+  EXPECT_EQ(Col("U", "KOL_USL"), (QStringList{"1", "2", "2"}));
+  EXPECT_EQ(Col("U", "REC_NMB"), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(Col("S", "SUM_M"), QStringList{"3000"});
+  EXPECT_EQ(Col("U", "IDDOKT").size(), 3);
+}
+
+TEST_F(RecOMS, CaseVisitWithMobileTeam) {
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 3 WHERE USL_CD = 50");
+  Fix().Exec("INSERT INTO PERSSLUCH (PRSSL_ID, PRSSL_DT_BEG, PRSSL_MOBILE) VALUES (70, '01.03.2024', 1)");
+  Row(7, 50, cDay, 333.33, 1, "OSSID_CASE_ID = 1; PRSSL_ID = 70; USLPR_PRICE = 333.33; VISUSL_QTY = 1");
+  Head.FmtOutId = 4;
+  ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  EXPECT_EQ(Col("U", "NPL_CF"), QStringList{"1.05"});
+  EXPECT_EQ(Col("U", "SUMV"), QStringList{"350"});  // 333.33 x 1.05 = 349.9965
+  EXPECT_EQ(Col("S", "PR_D_N"), QStringList{"3"});
+  EXPECT_EQ(Col("S", "KP"), QStringList{"1"});
+  EXPECT_EQ(Z(1, "VBR"), QStringLiteral("1"));
+  EXPECT_EQ(Z(1, "YEAR"), QStringLiteral("2024"));
+  EXPECT_EQ(Z(1, "MONTH"), QStringLiteral("3"));
+}
+
+TEST(RecOMSServices, DoctorIdentStaffAndChildFlag) {
+  EXPECT_EQ(DoctorIdent("510031", "123"), QStringLiteral("510031 00000123"));
+  EXPECT_EQ(DoctorIdent("510031", "1234567890"), QStringLiteral("510031 1234567890"));
+  TUsl u;
+  u.Staff.push_back({76, DoctorIdent("510031", "123")});
+  EXPECT_EQ(u.StaffText(), QStringLiteral("1/76/510031 00000123"));
+  const QDate at(2024, 3, 1);
+  struct Case { int Age; int Profil; int Det; };
+  for (const Case& c : {Case{17, 68, 1}, Case{17, 97, 0}, Case{18, 68, 0}, Case{10, -1, 1}})
+    EXPECT_EQ(ChildFlag(at.addYears(-c.Age).addDays(-1), at, c.Profil), c.Det) << c.Age << " " << c.Profil;
+}
+}  // namespace
