@@ -10,6 +10,7 @@
 #include "IBTransaction.h"
 #include "UnClinStatGrpCoeff.h"
 #include "UnGlbVar.h"
+#include "UnDBFPMH.h"
 #include "UnRecOMS.h"
 #include "VarUtils.h"
 
@@ -1249,6 +1250,24 @@ bool TDtMdOssidRslt::FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec
           const bool ok = r.Read(ds, FAccHead, nmb) && (zPass ? r.WriteBlockZ(rec, FAccHead) : r.WriteBlockS(rec, FAccHead));
           if (!ok) throw Exception(r.LastError());
         }
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+bool TDtMdOssidRslt::FillBlockRowsRecFOMSPMH(TClientDataSet& ds, TClientDataSet& rec) {
+  FLastError.clear();
+  try {
+    TRecOMSLookups lookups(this);
+    TRecFOMSPMH r(FDtMdObj, lookups);
+    TField* prsCd = ds.FieldByName(QStringLiteral("PRS_CD"));
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+      r.Clear();
+      if (!r.Read(ds, FAccHead) || !r.Write(rec, FAccHead))
+        throw Exception(QStringLiteral("PrsId = %1, %2").arg(prsCd->AsInteger()).arg(r.LastError()));
+    }
     return true;
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);

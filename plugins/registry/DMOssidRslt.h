@@ -123,6 +123,9 @@ public:
   // its rows without a parent course, then an S row with its services for
   // each of its rows. False with the builder's error text in LastError.
   bool FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec);
+  // The block rows of layout B: one builder for the run, each row of the
+  // output dataset in order; false with "PrsId = %d, %s" in LastError.
+  bool FillBlockRowsRecFOMSPMH(TClientDataSet& ds, TClientDataSet& rec);
 
   // The selection statement (its parameters :A<n> are the account ids and
   // :U<n> the service ids of the head).

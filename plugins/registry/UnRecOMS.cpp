@@ -18,15 +18,26 @@
 #include <QUuid>
 #include <algorithm>
 
-namespace {
+namespace OutRow {
 QVariant Val(TClientDataSet& ds, const char* name) { return ds.FieldByName(QLatin1String(name))->AsVariant(); }
 QString Txt(TClientDataSet& ds, const char* name) { return ds.FieldByName(QLatin1String(name))->AsString(); }
-int IntOf(TClientDataSet& ds, const char* name, int def = -1) { return int(VarToIntDef(Val(ds, name), def)); }
+int IntOf(TClientDataSet& ds, const char* name, int def) { return int(VarToIntDef(Val(ds, name), def)); }
 double Num(TClientDataSet& ds, const char* name) { return ds.FieldByName(QLatin1String(name))->AsFloat(); }
 QDate DateOf(TClientDataSet& ds, const char* name) { return ds.FieldByName(QLatin1String(name))->AsDate(); }
 bool Given(const QVariant& v) { return !VarIsClear(v); }
 QVariant TextOrNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 double Round2(double v) { return RoundHalfAway(v, 2); }
+void Put(TClientDataSet& rec, const char* col, const QVariant& v) {
+  if (VarIsClear(v)) return;
+  TField* f = rec.FieldByName(QLatin1String(col));
+  if (f->DataType() == ftString && v.typeId() == QMetaType::QString) f->SetAsString(v.toString().left(f->Size()));
+  else f->SetAsVariant(v);
+}
+}  // namespace OutRow
+
+using namespace OutRow;
+
+namespace {
 QString Pair(int a, int b) { return QStringLiteral("%1|%2").arg(a).arg(b); }
 
 // The patient columns repeated on the Z, S, D, U and I rows.
@@ -46,10 +57,10 @@ QString DoctorIdent(const QString& lpuCd, const QString& doctCd) {
   return lpuCd + QLatin1Char(' ') + doctCd.rightJustified(8, QLatin1Char('0'));
 }
 
-int ChildFlag(const QDate& birth, const QDate& at, int profil) {
+int ChildFlag(const QDate& birth, const QDate& at, int profil, bool withProfile83) {
   if (FullYears(birth, at) >= 18) return 0;
-  static const QList<int> children{17, 18, 19, 20, 21, 55, 68, 83, 86};
-  return profil < 0 || children.contains(profil) ? 1 : 0;
+  static const QList<int> children{17, 18, 19, 20, 21, 55, 68, 86};
+  return profil < 0 || children.contains(profil) || (withProfile83 && profil == 83) ? 1 : 0;
 }
 
 // ------------------------------------------------------------ lookups
@@ -173,6 +184,28 @@ int TRecOMSLookups::CourseStaffSet(int prscsCd) {
            .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD"))),
        [this](TIBSQL& q) { FCourseStaff.insert(q.Fields(0).AsInteger(), q.Fields(1).IsNull() ? -1 : q.Fields(1).AsInteger()); });
   return FCourseStaff.value(prscsCd, -1);
+}
+
+const std::vector<TRecOMSLookups::TVisitUsl>& TRecOMSLookups::CaseVisits(int prsslId) {
+  Read(FCaseVisitsRead,
+       QStringLiteral("SELECT V.PRSSL_ID, UUID_TO_CHAR(V.VISUSL_UUID), M.VIS_DT, V.PRSSL_CLOSED, V.VISUSL_QTY, "
+                      "V.VISUSL_CNT, O.OPER_CD, M.PRFMD_ID FROM %1 INNER JOIN VISITUSL V ON (V.PRSSL_ID = K.PRSSL_ID) "
+                      "INNER JOIN VISITMED M ON (M.VISMD_CD = V.VISMD_CD) "
+                      "LEFT OUTER JOIN OPERATION O ON (O.OPER_ID = V.OPER_ID) WHERE V.VISUSL_IN_OSSID = 1 "
+                      "ORDER BY V.PRSSL_ID, M.VIS_DT, V.VISUSL_ID")
+           .arg(FModule->AccountKeys(QStringLiteral("PRSSL_ID"))),
+       [this](TIBSQL& q) {
+         TVisitUsl v;
+         v.Uuid = q.Fields(1).AsString();
+         v.Vis = q.Fields(2).AsDate();
+         v.Closed = q.Fields(3).AsInteger() == 1;
+         v.Qty = RoundHalfAway((q.Fields(4).IsNull() ? 1.0 : q.Fields(4).AsDouble()) *
+                                   (q.Fields(5).IsNull() ? 1.0 : q.Fields(5).AsDouble()), 2);
+         v.OperCd = q.Fields(6).AsString();
+         v.Profil = q.Fields(7).IsNull() ? -1 : q.Fields(7).AsInteger();
+         FCaseVisits[q.Fields(0).AsInteger()].push_back(v);
+       });
+  return FCaseVisits[prsslId];
 }
 
 const std::vector<TPrsCsOperImpl>& TRecOMSLookups::Implants(int prscsopId) {
@@ -334,65 +367,74 @@ void TRecOMS::ReadCourse(TClientDataSet& ds, const TOssidAccSetParams& head) {
   FV.insert(QStringLiteral("PRSCSDTBEG"), Val(ds, "PRSCS_DT_BEG"));
 }
 
-void TRecOMS::ReadPatient(TClientDataSet& ds) {
+void ReadPatientValues(TClientDataSet& ds, const QDate& beg, TRecOMSLookups& lk, QVariantHash& fv, bool older) {
+  const int prsCd = IntOf(ds, "PRS_CD");
+  const QDate birth = DateOf(ds, "PRS_DT_BITH");
   auto sex = [&](const char* col) { return Txt(ds, col) == QStringLiteral("Ж") ? 2 : 1; };
-  FV.insert(QStringLiteral("W"), sex("PRS_SEX"));
-  FV.insert(QStringLiteral("DR"), Val(ds, "PRS_DT_BITH"));
-  const int par = IntOf(ds, "PRS_CD_PAR", FPrsCd);
+  fv.insert(QStringLiteral("W"), sex("PRS_SEX"));
+  fv.insert(QStringLiteral("DR"), Val(ds, "PRS_DT_BITH"));
+  const int par = IntOf(ds, "PRS_CD_PAR", prsCd);
   const QString ot = Txt(ds, "PRS_PATRONYMIC").trimmed();
   auto ownNames = [&](bool stripDigits) {
     QString im = Txt(ds, "PRS_NAME").toUpper();
     if (stripDigits) im.remove(QRegularExpression(QStringLiteral("[123]")));
-    FV.insert(QStringLiteral("FAM"), Txt(ds, "PRS_SURNAME").toUpper());
-    FV.insert(QStringLiteral("IM"), im);
+    fv.insert(QStringLiteral("FAM"), Txt(ds, "PRS_SURNAME").toUpper());
+    fv.insert(QStringLiteral("IM"), im);
     if (!ot.isEmpty()) {
-      FV.insert(QStringLiteral("OT"), ot.toUpper());
+      fv.insert(QStringLiteral("OT"), ot.toUpper());
     } else {
-      FV.insert(QStringLiteral("DOST"), QStringLiteral("1"));
-      FV.insert(QStringLiteral("OS_SLUCH"), QStringLiteral("2"));
+      fv.insert(QStringLiteral("DOST"), QStringLiteral("1"));
+      fv.insert(QStringLiteral("OS_SLUCH"), QStringLiteral("2"));
     }
   };
   auto document = [&](const char* id, const char* ser, const char* nmb, const char* dt, const char* descr) {
     if (!Given(Val(ds, id)) || Txt(ds, ser).isEmpty() || Txt(ds, nmb).isEmpty()) return;
-    FV.insert(QStringLiteral("DOCTYPE"), Val(ds, id));
-    FV.insert(QStringLiteral("DOCSER"), Val(ds, ser));
-    FV.insert(QStringLiteral("DOCNUM"), Val(ds, nmb));
-    FV.insert(QStringLiteral("DOCDATE"), Val(ds, dt));
-    FV.insert(QStringLiteral("DOCORG"), Val(ds, descr));
+    fv.insert(QStringLiteral("DOCTYPE"), Val(ds, id));
+    fv.insert(QStringLiteral("DOCSER"), Val(ds, ser));
+    fv.insert(QStringLiteral("DOCNUM"), Val(ds, nmb));
+    if (dt) fv.insert(QStringLiteral("DOCDATE"), Val(ds, dt));
+    if (descr) fv.insert(QStringLiteral("DOCORG"), Val(ds, descr));
   };
-  const QString newId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-  if (par == FPrsCd) {
-    FV.insert(QStringLiteral("ID_PAC"), Val(ds, "PRSINS_UUID_CH"));
+  if (par == prsCd) {
+    fv.insert(QStringLiteral("ID_PAC"), Val(ds, "PRSINS_UUID_CH"));
     ownNames(false);
     document("DCMPRS_ID", "PRS_PASP_SER", "PRS_PASP_NMB", "PRS_PASP_DT", "PRS_PASP_DESCR");
   } else {
-    if (FBirth.daysTo(FBeg) > 29) {
+    if (birth.daysTo(beg) > 29) {
       ownNames(true);
     } else {
       // A newborn: sex, day, month, year and birth order.
       const QString im = Txt(ds, "PRS_NAME");
       const int order = im.contains(QLatin1Char('2')) ? 2 : im.contains(QLatin1Char('3')) ? 3 : 1;
-      FV.insert(QStringLiteral("NOVOR"), QStringLiteral("%1%2%3").arg(sex("PRS_SEX")).arg(FBirth.toString(QStringLiteral("ddMMyy")))
+      fv.insert(QStringLiteral("NOVOR"), QStringLiteral("%1%2%3")
+                                             .arg(sex("PRS_SEX"))
+                                             .arg(birth.toString(QStringLiteral("ddMMyy")))
                                              .arg(order, 2, 10, QLatin1Char('0')));
-      FV.insert(QStringLiteral("DOST"), QStringLiteral("1, 2, 3"));
+      fv.insert(QStringLiteral("DOST"), QStringLiteral("1, 2, 3"));
       QString os;
-      if (FLk.ChildrenOf(IntOf(ds, "OSSIDHD_ID"), par) > 1) os += QStringLiteral("1, ");
+      if (lk.ChildrenOf(IntOf(ds, "OSSIDHD_ID"), par) > 1) os += QStringLiteral("1, ");
       if (Txt(ds, "PRS_PATRONYMIC_PAR").trimmed().isEmpty()) os += QStringLiteral("2, ");
       os.chop(os.isEmpty() ? 0 : 2);
-      FV.insert(QStringLiteral("OS_SLUCH"), TextOrNull(os));
+      fv.insert(QStringLiteral("OS_SLUCH"), TextOrNull(os));
     }
-    FV.insert(QStringLiteral("ID_PAC"), newId);
-    FV.insert(QStringLiteral("FAM_P"), TextOrNull(Txt(ds, "PRS_SURNAME_PAR").toUpper()));
-    FV.insert(QStringLiteral("IM_P"), TextOrNull(Txt(ds, "PRS_NAME_PAR").toUpper()));
+    fv.insert(QStringLiteral("ID_PAC"), QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    fv.insert(QStringLiteral("FAM_P"), TextOrNull(Txt(ds, "PRS_SURNAME_PAR").toUpper()));
+    fv.insert(QStringLiteral("IM_P"), TextOrNull(Txt(ds, "PRS_NAME_PAR").toUpper()));
     const QString otp = Txt(ds, "PRS_PATRONYMIC_PAR").trimmed();
-    if (otp.isEmpty()) FV.insert(QStringLiteral("DOST_P"), QStringLiteral("1"));
-    else FV.insert(QStringLiteral("OT_P"), otp.toUpper());
-    FV.insert(QStringLiteral("W_P"), sex("PRS_SEX_PAR"));
-    FV.insert(QStringLiteral("DR_P"), Val(ds, "PRS_DT_BITH_PAR"));
-    document("DCMPRS_ID_PAR", "PRS_PASP_SER_PAR", "PRS_PASP_NMB_PAR", "PRS_PASP_DT_PAR", "PRS_PASP_DESCR_PAR");
+    if (otp.isEmpty()) fv.insert(QStringLiteral("DOST_P"), QStringLiteral("1"));
+    else fv.insert(QStringLiteral("OT_P"), otp.toUpper());
+    if (!older || !Txt(ds, "PRS_SEX_PAR").isEmpty()) fv.insert(QStringLiteral("W_P"), sex("PRS_SEX_PAR"));
+    fv.insert(QStringLiteral("DR_P"), Val(ds, "PRS_DT_BITH_PAR"));
+    // The older layout takes the representative's document without its date and issuer.
+    document("DCMPRS_ID_PAR", "PRS_PASP_SER_PAR", "PRS_PASP_NMB_PAR", older ? nullptr : "PRS_PASP_DT_PAR",
+             older ? nullptr : "PRS_PASP_DESCR_PAR");
   }
+  fv.insert(QStringLiteral("SNILS"), Val(ds, "PRS_SNILS"));
+}
+
+void TRecOMS::ReadPatient(TClientDataSet& ds) {
+  ReadPatientValues(ds, FBeg, FLk, FV, false);
   if (FFmt == 8 && IntOf(ds, "PRGTP_ID") == 2) FV.insert(QStringLiteral("MR"), TextOrNull(Txt(ds, "ADDR_DESCR_REG").left(100)));
-  FV.insert(QStringLiteral("SNILS"), Val(ds, "PRS_SNILS"));
 }
 
 void TRecOMS::ReadPolicy(TClientDataSet& ds, const TOssidAccSetParams& head) {
@@ -462,7 +504,7 @@ void TRecOMS::ReadServices(TClientDataSet& ds) {
   FSumM = 0;
   FEdCol = 0;
   auto departments = [&](TUsl& u) {
-    u.Det = ChildFlag(FBirth, FBeg, u.Profil);
+    u.Det = ChildFlag(FBirth, FBeg, u.Profil, true);
     u.PodrLic = Txt(ds, "PODR_LIC_CD");
     u.Lpu1 = Txt(ds, "PODR_ID_F033");
   };
@@ -537,15 +579,12 @@ void TRecOMS::ReadServices(TClientDataSet& ds) {
 
 // ------------------------------------------------------------ writing
 
-void TRecOMS::Put(TClientDataSet& rec, const char* col, const QVariant& v) {
-  if (VarIsClear(v)) return;
-  TField* f = rec.FieldByName(QLatin1String(col));
-  if (f->DataType() == ftString && v.typeId() == QMetaType::QString) f->SetAsString(v.toString().left(f->Size()));
-  else f->SetAsVariant(v);
+void TRecOMS::PutPatient(TClientDataSet& rec) {
+  PutPatientColumns(rec, FV);
 }
 
-void TRecOMS::PutPatient(TClientDataSet& rec) {
-  for (const char* c : cPatientCols) Put(rec, c, FV.value(QLatin1String(c)));
+void PutPatientColumns(TClientDataSet& rec, const QVariantHash& fv) {
+  for (const char* c : cPatientCols) Put(rec, c, fv.value(QLatin1String(c)));
 }
 
 bool TRecOMS::WriteBlockZ(TClientDataSet& rec, const TOssidAccSetParams& head) {

@@ -60,8 +60,23 @@ struct TUsl {
 // with "0" to 8 characters.
 QString DoctorIdent(const QString& lpuCd, const QString& doctCd);
 // The child flag: 0 from 18 years at the date, else 1 for no profile or a
-// children's profile.
-int ChildFlag(const QDate& birth, const QDate& at, int profil);
+// children's profile (83 counts only for layout A).
+int ChildFlag(const QDate& birth, const QDate& at, int profil, bool withProfile83);
+
+// Values of the current row of the output dataset by column name, and a
+// value put into a record-dataset column (Null leaves it empty, texts cut
+// to the column width).
+namespace OutRow {
+QVariant Val(TClientDataSet& ds, const char* name);
+QString Txt(TClientDataSet& ds, const char* name);
+int IntOf(TClientDataSet& ds, const char* name, int def = -1);
+double Num(TClientDataSet& ds, const char* name);
+QDate DateOf(TClientDataSet& ds, const char* name);
+bool Given(const QVariant& v);
+QVariant TextOrNull(const QString& s);
+double Round2(double v);
+void Put(TClientDataSet& rec, const char* col, const QVariant& v);
+}  // namespace OutRow
 
 // The builders' lookups, each read on first use by one statement over all
 // the accounts' rows of the module's head.
@@ -95,6 +110,15 @@ public:
   // The staff of a staff set: distinct specialty and doctor code.
   const std::vector<std::pair<int, QString>>& Staff(int mdprssetId);
   int CourseStaffSet(int prscsCd);
+  struct TVisitUsl {
+    QString Uuid, OperCd;
+    QDate Vis;
+    bool Closed = false;
+    double Qty = 1;
+    int Profil = -1;
+  };
+  // The visit services of the case taken into the registry, by visit date.
+  const std::vector<TVisitUsl>& CaseVisits(int prsslId);
   // The implants of a course operation in implant-date order.
   const std::vector<TPrsCsOperImpl>& Implants(int prscsopId);
 
@@ -103,7 +127,7 @@ private:
   void Read(bool& done, const QString& sql, F row);
   const TDtMdOssidRslt* FModule;
   bool FAttachRead = false, FCourseRead = false, FClosedRead = false, FChildrenRead = false, FSpcRead = false,
-       FOpersRead = false, FStaffRead = false, FCourseStaffRead = false, FImplRead = false;
+       FOpersRead = false, FStaffRead = false, FCourseStaffRead = false, FImplRead = false, FCaseVisitsRead = false;
   struct TDated {
     QDate Beg, End;
     QString Cd;
@@ -122,7 +146,15 @@ private:
   QHash<int, std::vector<std::pair<int, QString>>> FStaff;
   QHash<int, int> FCourseStaff;
   QHash<int, std::vector<TPrsCsOperImpl>> FImpl;
+  QHash<int, std::vector<TVisitUsl>> FCaseVisits;
 };
+
+// The patient and representative columns of the current output row (the
+// older layout: the representative's sex only when known, his document
+// without date and issuer).
+void ReadPatientValues(TClientDataSet& ds, const QDate& beg, TRecOMSLookups& lk, QVariantHash& fv, bool older);
+// The patient columns (repeated on Z, S, D, U and I rows) from the values.
+void PutPatientColumns(TClientDataSet& rec, const QVariantHash& fv);
 
 class TRecOMS {
 public:
@@ -148,7 +180,6 @@ private:
   void ReadServices(TClientDataSet& ds);
   TUsl CourseService(TClientDataSet& ds);
   void AddStaff(TUsl& u, int mdprssetId);
-  void Put(TClientDataSet& rec, const char* col, const QVariant& v);
   void PutPatient(TClientDataSet& rec);
   void PutService(TClientDataSet& rec, const TUsl& u, int nmb);
 

@@ -3,6 +3,7 @@
 // per case its Z rows and then its S rows with their U rows.
 #include "DMXML.h"
 #include "OssidRsltTest.h"
+#include "UnDBFPMH.h"
 #include "UnRecOMS.h"
 
 namespace {
@@ -27,10 +28,18 @@ protected:
                    .arg(surname, name, patr, sex));
   }
   // Builds the output dataset and fills the block rows; false with the error.
-  bool Fill() {
+  bool Fill(bool layoutB = false) {
     Rec.EmptyDataSet();
     if (!Build()) return false;
-    return Module->FillBlockRowsRecOMS(Ds(), Rec);
+    return layoutB ? Module->FillBlockRowsRecFOMSPMH(Ds(), Rec) : Module->FillBlockRowsRecOMS(Ds(), Rec);
+  }
+  // The value of a column of the S row of the case.
+  QString S(int idcase, const char* col) {
+    for (Rec.First(); !Rec.Eof(); Rec.Next())
+      if (Rec.FieldByName("BLOCK_CD")->AsString() == QLatin1String("S") && Rec.FieldByName("IDCASE")->AsInteger() == idcase)
+        return Rec.FieldByName(QLatin1String(col))->AsString();
+    ADD_FAILURE() << "no S row of case " << idcase;
+    return QString();
   }
   // The values of a column over the rows of the block letter, in row order.
   QStringList Col(const char* letter, const char* col) {
@@ -177,6 +186,77 @@ TEST_F(RecOMS, CaseVisitWithMobileTeam) {
   EXPECT_EQ(Z(1, "MONTH"), QStringLiteral("3"));
 }
 
+TEST_F(RecOMS, LayoutBPatientsPoliciesAndHead) {
+  Named(21, "Орлова", "Дочь2", "", "Ж", QDate(2024, 1, 7));
+  Named(22, "Орлова", "Мария", "Ивановна", "Ж", QDate(1995, 1, 1));
+  Named(24, "Петров", "Петр1", "", "М", QDate(2024, 2, 14));  // 30 days on 15.03
+  Fix().Exec("UPDATE USL SET USL_CD_EXT = 'B01.1', USL_CD_MIAC = 'M50' WHERE USL_CD = 50");
+  Fix().Exec("UPDATE USL SET USL_CD_EXT = 'B01.2' WHERE USL_CD = 51");
+  Row(21, 50, QDate(2024, 1, 10), 10, 1, "OSSID_CASE_ID = 1; OSSIDHD_ID = 3; PRS_CD_PAR = 22; DT_BEG = '10.01.2024'");
+  Row(24, 51, cDay, 10, 1, "OSSID_CASE_ID = 2; OSSIDHD_ID = 3; PRS_CD_PAR = 22; VISUSL_ID = 5");
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 3");
+  for (const int fmt : {0, 4}) {
+    Head.FmtOutId = fmt;
+    ASSERT_TRUE(Fill(true)) << Module->LastError().toStdString();
+    EXPECT_TRUE(Col("Z", "IDCASE").isEmpty());
+    EXPECT_EQ(S(1, "NOVOR"), QStringLiteral("207012402"));
+    EXPECT_EQ(S(1, "DOST"), QStringLiteral("1, 2, 3"));
+    EXPECT_EQ(S(1, "OS_SLUCH"), QStringLiteral("1"));  // two children of one representative with a patronymic
+    EXPECT_EQ(S(2, "NOVOR"), QStringLiteral("0"));
+    EXPECT_EQ(S(2, "IM"), QStringLiteral("ПЕТР"));
+    EXPECT_EQ(S(2, "ID_PAC").size(), 36);
+    EXPECT_EQ(S(1, "YEAR"), QStringLiteral("2024"));
+    EXPECT_EQ(S(1, "MONTH"), QStringLiteral("3"));
+    // No policy data: the placeholder in format 0, nothing in format 4.
+    EXPECT_EQ(S(1, "SPOLIS"), fmt == 0 ? QStringLiteral("0000") : QString());
+    EXPECT_EQ(S(1, "SMO"), fmt == 0 ? QStringLiteral("72") : QString());
+    // The regional code first; a row without case or visit service has no service.
+    EXPECT_EQ(S(2, "CODE_USL"), QStringLiteral("B01.2"));
+    EXPECT_TRUE(S(1, "SL_ID").isEmpty());
+    EXPECT_TRUE(S(1, "IDDOKT").isEmpty());
+    EXPECT_EQ(S(1, "SUM_M"), QStringLiteral("0"));
+  }
+  Fix().Exec("UPDATE REESTR SET VISUSL_ID = 6 WHERE OSSID_CASE_ID = 1");
+  ASSERT_TRUE(Fill(true)) << Module->LastError().toStdString();
+  EXPECT_EQ(S(1, "CODE_USL"), QStringLiteral("M50"));
+  EXPECT_EQ(S(1, "IDDOKT"), QStringLiteral("510031 00000000"));
+  EXPECT_TRUE(S(1, "PRVS").isEmpty());  // no specialty: empty, never -1
+}
+
+TEST_F(RecOMS, LayoutBCourseOperationsAndMobileTeam) {
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 1 WHERE USL_CD = 50");
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 3 WHERE USL_CD = 51");
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, PRSCS_DT_BEG) VALUES (80, '01.03.2024')");
+  for (const auto& [id, oper, main] : std::vector<std::tuple<int, int, int>>{{1, 3, 0}, {2, 1, 1}, {3, 2, 0}})
+    Fix().Exec(QStringLiteral("INSERT INTO PERSCURSOPER (PRSCSOP_ID, PRSCS_ID, OPER_ID, PRSCSOP_MAIN, PRSCSOP_DT_BEG, "
+                              "PRSCSOP_CNT) VALUES (%1, 80, %2, %3, '0%1.03.2024', 2)")
+                   .arg(id).arg(oper).arg(main));
+  Row(7, 50, QDate(2024, 3, 1), 2500, 1, "OSSID_CASE_ID = 1; PRSCS_CD = 80; USLPR_PRICE = 2500");
+  // A case priced by case with a mobile team: the closing visit and two more.
+  Fix().Exec("INSERT INTO PERSSLUCH (PRSSL_ID, PRSSL_DT_BEG, PRSSL_MOBILE) VALUES (70, '01.03.2024', 1)");
+  for (int v : {1, 2, 3}) {
+    Fix().Exec(QStringLiteral("INSERT INTO VISITMED (VISMD_CD, VIS_DT) VALUES (%1, '0%1.03.2024')").arg(v));
+    Fix().Exec(QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, PRSSL_ID, PRSSL_CLOSED, VISUSL_IN_OSSID, "
+                              "VISUSL_QTY, VISUSL_CNT) VALUES (%1, %1, 51, 70, %2, 1, 1, 1)")
+                   .arg(v).arg(v == 3 ? 1 : 0));
+  }
+  Row(8, 51, QDate(2024, 3, 3), 333.33, 1, "OSSID_CASE_ID = 2; PRSSL_ID = 70; USLPR_PRICE = 333.33");
+  Head.FmtOutId = 4;
+  ASSERT_TRUE(Fill(true)) << Module->LastError().toStdString();
+  // One S row with the first operation and the course sum, a U row for each further one.
+  EXPECT_EQ(S(1, "SUM_M"), QStringLiteral("2500"));
+  EXPECT_EQ(S(1, "KOL_USL"), QStringLiteral("1"));
+  EXPECT_EQ(S(1, "VID_VME"), QStringLiteral("A16.01"));
+  EXPECT_EQ(S(2, "SUMV"), QStringLiteral("350"));  // 333.33 x 1.05
+  EXPECT_EQ(S(2, "NPL_CF"), QStringLiteral("1.05"));
+  EXPECT_EQ(S(2, "VBR"), QStringLiteral("1"));
+  EXPECT_EQ(Col("U", "SUMV"), (QStringList{"0", "0", "0", "0"}));
+  // Rows in the dataset's order: Андреев's case visits, then Яковлев's operations.
+  EXPECT_EQ(Col("U", "VID_VME"), (QStringList{"", "", "A16.03", "A16.02"}));
+  EXPECT_EQ(Col("U", "KOL_USL"), (QStringList{"1", "1", "2", "2"}));
+  EXPECT_EQ(Col("U", "TARIF"), (QStringList{"", "", "", ""}));
+}
+
 TEST(RecOMSServices, DoctorIdentStaffAndChildFlag) {
   EXPECT_EQ(DoctorIdent("510031", "123"), QStringLiteral("510031 00000123"));
   EXPECT_EQ(DoctorIdent("510031", "1234567890"), QStringLiteral("510031 1234567890"));
@@ -186,6 +266,8 @@ TEST(RecOMSServices, DoctorIdentStaffAndChildFlag) {
   const QDate at(2024, 3, 1);
   struct Case { int Age; int Profil; int Det; };
   for (const Case& c : {Case{17, 68, 1}, Case{17, 97, 0}, Case{18, 68, 0}, Case{10, -1, 1}})
-    EXPECT_EQ(ChildFlag(at.addYears(-c.Age).addDays(-1), at, c.Profil), c.Det) << c.Age << " " << c.Profil;
+    EXPECT_EQ(ChildFlag(at.addYears(-c.Age).addDays(-1), at, c.Profil, true), c.Det) << c.Age << " " << c.Profil;
+  EXPECT_EQ(ChildFlag(at.addYears(-10), at, 83, true), 1);
+  EXPECT_EQ(ChildFlag(at.addYears(-10), at, 83, false), 0);
 }
 }  // namespace
