@@ -5,12 +5,14 @@
 // account after another (target: 4 s on 8 cores, 8 s on 2), and one
 // account of 5,000 rows alone, also with the completion that asks its
 // lookups row by row (the ratio is printed). Each figure is the median of
-// the rounds.
+// the rounds. Then the block rows of layouts A and B built from every
+// account's output dataset (target: 3 s on 8 cores, 6 s on 2).
 // Usage: bench_registry [reference script] [rounds]
 #include "BenchDb.h"
 #include "BenchStat.h"
 #include "DMObj.h"
 #include "DMOssidRslt.h"
+#include "DMXML.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "OssidRowLookups.h"
@@ -108,6 +110,35 @@ int main(int argc, char** argv) {
   const double all = Median(months);
   std::printf("%-46s %10.1f ms%s (%d output rows, median of %d)\n", "output dataset (the month's accounts)", all,
               all <= limit ? "" : "  (over the target)", rows, rounds);
+  // Block rows: both builders over every account's output dataset.
+  const double blockLimit = cores >= 8 ? 3000 : 6000;
+  std::vector<double> blocks(size_t(rounds), 0.0);
+  TDtMdXML xml;
+  TClientDataSet recA, recB;
+  int blockRows = 0;
+  for (int a = 1; a <= cAccounts; ++a) {
+    TOssidAccSetParams head;
+    head.AccIdList = QString::number(a);
+    head.FmtOutId = 0;
+    head.OssidHdIdFrom = 202403;
+    rslt.SetAccHead(head);
+    double total = 0;
+    if (!rslt.BuildOutputDS(rslt.clDSReestr, total)) std::printf("failed: %s\n", qPrintable(rslt.LastError()));
+    for (int r = 0; r < rounds; ++r) {
+      xml.CreateRecDataSet(&recA);
+      xml.CreateRecDataSet(&recB);
+      QElapsedTimer t;
+      t.start();
+      if (!rslt.FillBlockRowsRecOMS(rslt.clDSReestr, recA) || !rslt.FillBlockRowsRecFOMSPMH(rslt.clDSReestr, recB))
+        std::printf("failed: %s\n", qPrintable(rslt.LastError()));
+      blocks[size_t(r)] += t.nsecsElapsed() / 1e6;
+    }
+    blockRows += recA.RecordCount() + recB.RecordCount();
+    rslt.CloseOutputDS();
+  }
+  const double block = Median(blocks);
+  std::printf("%-46s %10.1f ms%s (%d block rows of layouts A and B)\n", "block rows (the month's accounts)", block,
+              block <= blockLimit ? "" : "  (over the target)", blockRows);
   // One account of half the rows: the first half of account 1 alone.
   obj.IBTrWrite()->StartTransaction();
   TIBSQL q;

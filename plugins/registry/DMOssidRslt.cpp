@@ -1080,7 +1080,8 @@ void TDtMdOssidRslt::ForEachRow(const QString& sql, const std::function<void(TIB
   q.SetDatabase(FDtMdObj->Database());
   q.SetTransaction(FDtMdObj->IBTrRead());
   q.SetSQL(sql);
-  BindAccountRows(q);
+  // Statements over a whole reference table have no account parameters.
+  if (q.ParamCount() > 0) BindAccountRows(q);
   for (q.ExecQuery(); !q.Eof(); q.Next()) row(q);
   q.Close();
 }

@@ -53,6 +53,17 @@ QString TUsl::StaffText() const {
   return items.join(QStringLiteral(", "));
 }
 
+QString Ds2N(const std::vector<std::pair<QString, QVariant>>& diagnoses, int dn) {
+  QStringList items;
+  for (const auto& [code, dsch] : diagnoses) {
+    const int ch = int(VarToIntDef(dsch, -1));
+    items << QStringLiteral("%1%2%3")
+                 .arg(code.size() > 3 ? DgnsCdDotted(code) : code, ch < 0 || ch == 3 ? QStringLiteral("//") : QStringLiteral("/1/"))
+                 .arg(dn == 1 || dn == 2 ? dn : 3);
+  }
+  return items.join(QStringLiteral(", "));
+}
+
 QString DoctorIdent(const QString& lpuCd, const QString& doctCd) {
   return lpuCd + QLatin1Char(' ') + doctCd.rightJustified(8, QLatin1Char('0'));
 }
@@ -116,10 +127,11 @@ const std::vector<TRecOMSLookups::TCourseRow>& TRecOMSLookups::CourseRows(int pr
 
 std::pair<QVariant, QVariant> TRecOMSLookups::ClosedCourseResult(int ossidaccId, int caseId) {
   Read(FClosedRead,
+       // Every registry row of the accounts, open ones too, read once.
        QStringLiteral("SELECT R.OSSIDACC_ID, R.OSSID_CASE_ID, C.RSLTOBR_ID, C.ISHDZAB_ID FROM %1 "
-                      "INNER JOIN REESTR R ON (R.OSSIDACC_ID = K.OSSIDACC_ID) AND (R.OSSID_CASE_ID = K.OSSID_CASE_ID) "
+                      "INNER JOIN REESTR R ON (R.OSSIDACC_ID = K.OSSIDACC_ID) "
                       "INNER JOIN PERSCURS C ON (C.PRSCS_CD = R.PRSCS_CD) WHERE C.PRSCS_CLOSED = 1")
-           .arg(FModule->AccountKeys(QStringLiteral("OSSIDACC_ID, OSSID_CASE_ID"))),
+           .arg(FModule->AccountKeys(QStringLiteral("OSSIDACC_ID"))),
        [this](TIBSQL& q) {
          const QString key = Pair(q.Fields(0).AsInteger(), q.Fields(1).AsInteger());
          if (!FClosed.contains(key)) FClosed.insert(key, {q.Fields(2).AsVariant(), q.Fields(3).AsVariant()});
@@ -208,6 +220,17 @@ const std::vector<TRecOMSLookups::TVisitUsl>& TRecOMSLookups::CaseVisits(int prs
   return FCaseVisits[prsslId];
 }
 
+const std::vector<std::pair<QString, QVariant>>& TRecOMSLookups::CaseSideDiagnoses(int prsslId) {
+  Read(FSideRead,
+       QStringLiteral("SELECT DISTINCT V.PRSSL_ID, D.DSUN_CD, D.DSCH_CD FROM %1 "
+                      "INNER JOIN VISITUSL V ON (V.PRSSL_ID = K.PRSSL_ID) "
+                      "INNER JOIN VISITDS D ON (D.VISUSL_ID = V.VISUSL_ID) "
+                      "WHERE (D.DSTP_CD = 2) AND (D.DSUN_CD IS NOT NULL) ORDER BY 1, 2, 3")
+           .arg(FModule->AccountKeys(QStringLiteral("PRSSL_ID"))),
+       [this](TIBSQL& q) { FSide[q.Fields(0).AsInteger()].push_back({q.Fields(1).AsString().trimmed(), q.Fields(2).AsVariant()}); });
+  return FSide[prsslId];
+}
+
 const std::vector<TPrsCsOperImpl>& TRecOMSLookups::Implants(int prscsopId) {
   Read(FImplRead,
        QStringLiteral("SELECT O.PRSCSOP_ID, I.IMPL_ID, M.IMPL_CD, I.PRSCSOPIMPL_DT, I.PRSCSOPIMPL_NMB FROM %1 "
@@ -281,6 +304,7 @@ void TRecOMS::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
   if (FFmt == 0 || FFmt == 5) FV.insert(QStringLiteral("DN"), Val(ds, "PRSDSP_STATE"));
   if (FFmt == 4 && Given(Val(ds, "PRSSL_ID"))) {
     FV.insert(QStringLiteral("DN"), Val(ds, "PRSDSP_STATE"));
+    FV.insert(QStringLiteral("DS2_N"), TextOrNull(Ds2N(FLk.CaseSideDiagnoses(IntOf(ds, "PRSSL_ID")), IntOf(ds, "PRSDSP_STATE"))));
     const QString tel = Txt(ds, "PRS_PHONE_WORK").trimmed();
     if (!tel.isEmpty()) FV.insert(QStringLiteral("TEL"), tel.left(100));
     FV.insert(QStringLiteral("DISP"), Val(ds, "DSPTP_ID"));

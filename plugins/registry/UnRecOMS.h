@@ -56,6 +56,9 @@ struct TUsl {
   QString StaffText() const;
 };
 
+// DS2_N: per accompanying diagnosis (code, character) the dotted code, "//"
+// for no character or 3, else "/1/", and the dispensary state (1 or 2, else 3).
+QString Ds2N(const std::vector<std::pair<QString, QVariant>>& diagnoses, int dn);
 // The doctor identifier: institution code, a blank, the doctor code padded
 // with "0" to 8 characters.
 QString DoctorIdent(const QString& lpuCd, const QString& doctCd);
@@ -119,6 +122,8 @@ public:
   };
   // The visit services of the case taken into the registry, by visit date.
   const std::vector<TVisitUsl>& CaseVisits(int prsslId);
+  // The accompanying diagnoses of the case with their characters.
+  const std::vector<std::pair<QString, QVariant>>& CaseSideDiagnoses(int prsslId);
   // The implants of a course operation in implant-date order.
   const std::vector<TPrsCsOperImpl>& Implants(int prscsopId);
 
@@ -127,7 +132,8 @@ private:
   void Read(bool& done, const QString& sql, F row);
   const TDtMdOssidRslt* FModule;
   bool FAttachRead = false, FCourseRead = false, FClosedRead = false, FChildrenRead = false, FSpcRead = false,
-       FOpersRead = false, FStaffRead = false, FCourseStaffRead = false, FImplRead = false, FCaseVisitsRead = false;
+       FOpersRead = false, FStaffRead = false, FCourseStaffRead = false, FImplRead = false, FCaseVisitsRead = false,
+       FSideRead = false;
   struct TDated {
     QDate Beg, End;
     QString Cd;
@@ -147,6 +153,7 @@ private:
   QHash<int, int> FCourseStaff;
   QHash<int, std::vector<TPrsCsOperImpl>> FImpl;
   QHash<int, std::vector<TVisitUsl>> FCaseVisits;
+  QHash<int, std::vector<std::pair<QString, QVariant>>> FSide;
 };
 
 // The patient and representative columns of the current output row (the

@@ -174,13 +174,23 @@ TEST_F(RecOMS, CourseServicesPricedAndOneUPerOperation) {
 TEST_F(RecOMS, CaseVisitWithMobileTeam) {
   Fix().Exec("UPDATE USL SET USLGRP_CD = 3 WHERE USL_CD = 50");
   Fix().Exec("INSERT INTO PERSSLUCH (PRSSL_ID, PRSSL_DT_BEG, PRSSL_MOBILE) VALUES (70, '01.03.2024', 1)");
-  Row(7, 50, cDay, 333.33, 1, "OSSID_CASE_ID = 1; PRSSL_ID = 70; USLPR_PRICE = 333.33; VISUSL_QTY = 1");
+  Fix().Exec("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, PRSSL_ID) VALUES (1, 1, 50, 70)");
+  Fix().Exec("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (1, 1, 'A011', 2, 3)");
+  Fix().Exec("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (2, 1, 'J06', 1, 1)");
+  // The pillow service adds its special-occurrence code after a comma.
+  Fix().Exec("UPDATE USL SET USL_IS_PODUSH = 1");
+  Fix().Exec("INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD, SPCOCCUR_PODUSH, SPCOCCUR_DT_BEG) VALUES (1, '5', 1, '01.01.2024')");
+  Row(7, 50, cDay, 333.33, 1,
+      "OSSID_CASE_ID = 1; PRSSL_ID = 70; USLPR_PRICE = 333.33; VISUSL_QTY = 1; PRSDSP_STATE = 2; SPCOCCUR_CD_SET = '1'");
+  Row(8, 50, cDay, 10, 1, "OSSID_CASE_ID = 2; USLPR_PRICE = 10");
   Head.FmtOutId = 4;
   ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
-  EXPECT_EQ(Col("U", "NPL_CF"), QStringList{"1.05"});
-  EXPECT_EQ(Col("U", "SUMV"), QStringList{"350"});  // 333.33 x 1.05 = 349.9965
-  EXPECT_EQ(Col("S", "PR_D_N"), QStringList{"3"});
-  EXPECT_EQ(Col("S", "KP"), QStringList{"1"});
+  EXPECT_EQ(Col("U", "NPL_CF"), (QStringList{"", "1.05"}));
+  EXPECT_EQ(Col("U", "SUMV"), (QStringList{"10", "350"}));  // 333.33 x 1.05 = 349.9965
+  EXPECT_EQ(Col("S", "PR_D_N"), (QStringList{"3", "2"}));
+  EXPECT_EQ(Col("S", "DS2_N"), (QStringList{"", "A01.1//2"}));
+  EXPECT_EQ(Col("S", "OS_T002"), (QStringList{"5", "1,5"}));
+  EXPECT_EQ(Col("S", "KP"), (QStringList{"1", "1"}));
   EXPECT_EQ(Z(1, "VBR"), QStringLiteral("1"));
   EXPECT_EQ(Z(1, "YEAR"), QStringLiteral("2024"));
   EXPECT_EQ(Z(1, "MONTH"), QStringLiteral("3"));
@@ -255,6 +265,13 @@ TEST_F(RecOMS, LayoutBCourseOperationsAndMobileTeam) {
   EXPECT_EQ(Col("U", "VID_VME"), (QStringList{"", "", "A16.03", "A16.02"}));
   EXPECT_EQ(Col("U", "KOL_USL"), (QStringList{"1", "1", "2", "2"}));
   EXPECT_EQ(Col("U", "TARIF"), (QStringList{"", "", "", ""}));
+}
+
+TEST(RecOMSServices, AccompanyingDiagnosesOfTheCase) {
+  EXPECT_EQ(Ds2N({{"A011", 3}}, 2), QStringLiteral("A01.1//2"));
+  EXPECT_EQ(Ds2N({{"A011", 1}}, -1), QStringLiteral("A01.1/1/3"));
+  EXPECT_EQ(Ds2N({{"I10", QVariant()}, {"A011", 2}}, 1), QStringLiteral("I10//1, A01.1/1/1"));
+  EXPECT_EQ(Ds2N({}, 1), QString());
 }
 
 TEST(RecOMSServices, DoctorIdentStaffAndChildFlag) {
