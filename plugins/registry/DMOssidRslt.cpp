@@ -310,20 +310,8 @@ QString KeyPart(const QVariant& v) {
   return VarIsClear(v) ? QStringLiteral("\x01") : QStringLiteral("=") + VarToStr(v);
 }
 
-// A field of the output dataset by its place in the layout, without the
-// dataset's search by name (the completion reads some fifty per row).
-template <typename Name>
-TField* OutField(TClientDataSet& ds, const Name& name) {
-  static const QHash<QString, int> places = [] {
-    QHash<QString, int> h;
-    for (const TOutField& f : OutFields()) h.insert(QLatin1String(f.Name), int(h.size()));
-    return h;
-  }();
-  const int i = places.value(name, -1);
-  if (i >= 0 && i < ds.FieldCount() && ds.Field(i)->FieldName() == name) return ds.Field(i);
-  return ds.FieldByName(name);
-}
-TField* OutField(TClientDataSet& ds, const char* name) { return OutField(ds, QString(QLatin1String(name))); }
+TField* OutField(TClientDataSet& ds, const QString& name) { return FieldOf(ds, name); }
+TField* OutField(TClientDataSet& ds, const char* name) { return FieldOf(ds, QString(QLatin1String(name))); }
 
 QVariant Value(TClientDataSet& ds, const char* name) { return OutField(ds, name)->AsVariant(); }
 void Set(TClientDataSet& ds, const char* name, const QVariant& v) { OutField(ds, name)->SetAsVariant(v); }
@@ -416,6 +404,16 @@ struct TPeer {
 using TCodeSet = std::set<QString>;
 }  // namespace
 
+TField* FieldOf(TClientDataSet& ds, const QString& name) {
+  static QHash<const TClientDataSet*, QHash<QString, int>> places;
+  QHash<QString, int>& p = places[&ds];
+  const auto it = p.constFind(name);
+  if (it != p.cend() && *it < ds.FieldCount() && ds.Field(*it)->FieldName() == name) return ds.Field(*it);
+  TField* f = ds.FieldByName(name);
+  p.insert(name, f->Index());
+  return f;
+}
+
 QList<int> ParseIdList(const QString& list, const QString& emptyError) {
   if (list.trimmed().isEmpty()) throw Exception(emptyError);
   QList<int> ids;
@@ -448,12 +446,9 @@ public:
   }
 
   QVariant ContractTpp(const QVariant& cntrctId) override {
-    if (!FContractsRead) {
-      FContractsRead = true;
-      ForEach(QStringLiteral("SELECT C.CNTRCT_ID, C.TPP_ID FROM %1 INNER JOIN CONTRACT C ON (C.CNTRCT_ID = K.CNTRCT_ID)")
-                  .arg(Keys("CNTRCT_ID")),
-              [this](TIBSQL& q) { FContracts.insert(q.Fields(0).AsInteger(), q.Fields(1).AsVariant()); });
-    }
+    Once(FContractsRead, QStringLiteral("SELECT C.CNTRCT_ID, C.TPP_ID FROM %1 INNER JOIN CONTRACT C ON (C.CNTRCT_ID = K.CNTRCT_ID)")
+                .arg(Keys("CNTRCT_ID")),
+            [this](TIBSQL& q) { FContracts.insert(q.Fields(0).AsInteger(), q.Fields(1).AsVariant()); });
     return FContracts.value(int(VarToIntDef(cntrctId, -1)));
   }
 
@@ -507,15 +502,12 @@ public:
   }
 
   bool CourseOperPeriod(int prscsopId, QDate& beg, QDate& end) override {
-    if (!FOpersPeriodRead) {
-      FOpersPeriodRead = true;
-      ForEach(QStringLiteral("SELECT O.PRSCSOP_ID, O.PRSCSOP_DT_BEG, O.PRSCSOP_DT_END FROM %1 "
-                             "INNER JOIN PERSCURSOPER O ON (O.PRSCSOP_ID = K.PRSCSOP_ID)")
-                  .arg(Keys("PRSCSOP_ID")),
-              [this](TIBSQL& q) {
-                FOperPeriods.insert(q.Fields(0).AsInteger(), {q.Fields(1).AsDate(), q.Fields(2).AsDate()});
-              });
-    }
+    Once(FOpersPeriodRead, QStringLiteral("SELECT O.PRSCSOP_ID, O.PRSCSOP_DT_BEG, O.PRSCSOP_DT_END FROM %1 "
+                           "INNER JOIN PERSCURSOPER O ON (O.PRSCSOP_ID = K.PRSCSOP_ID)")
+                .arg(Keys("PRSCSOP_ID")),
+            [this](TIBSQL& q) {
+              FOperPeriods.insert(q.Fields(0).AsInteger(), {q.Fields(1).AsDate(), q.Fields(2).AsDate()});
+            });
     const auto it = FOperPeriods.constFind(prscsopId);
     if (it == FOperPeriods.constEnd()) return false;
     beg = it->first;
@@ -524,18 +516,15 @@ public:
   }
 
   void JobAndProfession(int prsCd, const QDate& date, QVariant& job, QVariant& prfs) override {
-    if (!FJobsRead) {
-      FJobsRead = true;
-      ForEach(QStringLiteral("SELECT S.PRS_CD, S.PRSSCST_DT_BEG, S.PRSSCST_DT_END, J.JOB_NAME_JOIN, P.PRFS_NAME "
-                             "FROM %1 INNER JOIN PERSSOCST S ON (S.PRS_CD = K.PRS_CD) "
-                             "LEFT OUTER JOIN JOB J ON (J.JOB_ID = S.JOB_ID) "
-                             "LEFT OUTER JOIN PROFESS P ON (P.PRFS_ID = S.PRFS_ID)")
-                  .arg(Keys("PRS_CD")),
-              [this](TIBSQL& q) {
-                FJobs[q.Fields(0).AsInteger()].push_back(
-                    {q.Fields(1).AsDate(), q.Fields(2).AsDate(), q.Fields(3).AsVariant(), q.Fields(4).AsVariant()});
-              });
-    }
+    Once(FJobsRead, QStringLiteral("SELECT S.PRS_CD, S.PRSSCST_DT_BEG, S.PRSSCST_DT_END, J.JOB_NAME_JOIN, P.PRFS_NAME "
+                           "FROM %1 INNER JOIN PERSSOCST S ON (S.PRS_CD = K.PRS_CD) "
+                           "LEFT OUTER JOIN JOB J ON (J.JOB_ID = S.JOB_ID) "
+                           "LEFT OUTER JOIN PROFESS P ON (P.PRFS_ID = S.PRFS_ID)")
+                .arg(Keys("PRS_CD")),
+            [this](TIBSQL& q) {
+              FJobs[q.Fields(0).AsInteger()].push_back(
+                  {q.Fields(1).AsDate(), q.Fields(2).AsDate(), q.Fields(3).AsVariant(), q.Fields(4).AsVariant()});
+            });
     if (!date.isValid()) return;
     const auto it = FJobs.constFind(prsCd);
     if (it == FJobs.constEnd()) return;
@@ -548,16 +537,13 @@ public:
   }
 
   QVariant ExamType(int prsslId) override {
-    if (!FExamRead) {
-      FExamRead = true;
-      ForEach(QStringLiteral("SELECT S.PRSSL_ID, M.DSPTP_ID FROM %1 "
-                             "INNER JOIN PERSSLUCHMDEXMTP S ON (S.PRSSL_ID = K.PRSSL_ID) "
-                             "INNER JOIN MEDEXMTP M ON (M.MDEXMTP_ID = S.MDEXMTP_ID)")
-                  .arg(Keys("PRSSL_ID")),
-              [this](TIBSQL& q) {
-                if (!FExam.contains(q.Fields(0).AsInteger())) FExam.insert(q.Fields(0).AsInteger(), q.Fields(1).AsVariant());
-              });
-    }
+    Once(FExamRead, QStringLiteral("SELECT S.PRSSL_ID, M.DSPTP_ID FROM %1 "
+                           "INNER JOIN PERSSLUCHMDEXMTP S ON (S.PRSSL_ID = K.PRSSL_ID) "
+                           "INNER JOIN MEDEXMTP M ON (M.MDEXMTP_ID = S.MDEXMTP_ID)")
+                .arg(Keys("PRSSL_ID")),
+            [this](TIBSQL& q) {
+              if (!FExam.contains(q.Fields(0).AsInteger())) FExam.insert(q.Fields(0).AsInteger(), q.Fields(1).AsVariant());
+            });
     return FExam.value(prsslId);
   }
 
@@ -623,14 +609,11 @@ public:
   }
 
   QString OperCodes(int uslId) override {
-    if (!FOpersRead) {
-      FOpersRead = true;
-      ForEach(QStringLiteral("SELECT UO.USL_ID, O.OPER_CD FROM %1 INNER JOIN USLOPERATION UO "
-                             "ON (UO.USL_ID = K.USL_ID_OSSID) INNER JOIN OPERATION O ON (O.OPER_ID = UO.OPER_ID) "
-                             "ORDER BY UO.USL_ID, O.OPER_CD")
-                  .arg(Keys("USL_ID_OSSID")),
-              [this](TIBSQL& q) { FOpers[q.Fields(0).AsInteger()] << q.Fields(1).AsString(); });
-    }
+    Once(FOpersRead, QStringLiteral("SELECT UO.USL_ID, O.OPER_CD FROM %1 INNER JOIN USLOPERATION UO "
+                           "ON (UO.USL_ID = K.USL_ID_OSSID) INNER JOIN OPERATION O ON (O.OPER_ID = UO.OPER_ID) "
+                           "ORDER BY UO.USL_ID, O.OPER_CD")
+                .arg(Keys("USL_ID_OSSID")),
+            [this](TIBSQL& q) { FOpers[q.Fields(0).AsInteger()] << q.Fields(1).AsString(); });
     return FOpers.value(uslId).join(QStringLiteral(", "));
   }
 
@@ -650,6 +633,12 @@ private:
 
   QString Keys(const QString& cols, const QString& cond = QString()) const { return FModule->AccountKeys(cols, cond); }
   void ForEach(const QString& sql, const std::function<void(TIBSQL&)>& row) { FModule->ForEachRow(sql, row); }
+  // Runs the statement of a lookup the first time it is asked for.
+  void Once(bool& done, const QString& sql, const std::function<void(TIBSQL&)>& row) {
+    if (done) return;
+    done = true;
+    ForEach(sql, row);
+  }
 
   void ReadNames() {
     FNamesRead = true;

@@ -152,6 +152,12 @@ private:
   QHash<QString, QVariantList> FAddrCache;
 };
 
+// A field by name through a map of the dataset's field places (the
+// dataset's own search compares every name; the builders read some hundred
+// fields per row). The place is checked, so a redefined dataset is
+// searched and mapped anew. Main thread only.
+TField* FieldOf(TClientDataSet& ds, const QString& name);
+
 // The ids of a comma list, each trimmed; throws on a piece that is not a
 // number. An empty list throws "Не определен список счетов" when emptyError.
 QList<int> ParseIdList(const QString& list, const QString& emptyError);

@@ -64,19 +64,8 @@ void TRecFOMSPMH::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
     FV.insert(QStringLiteral("SMO_OGRN"), Val(ds, "INSC_OGRN"));
     FV.insert(QStringLiteral("SMO_OK"), Val(ds, "RGN_OKATO"));
   }
-  FV.insert(QStringLiteral("DS1"), Val(ds, "C_DSUN_CD"));
-  FV.insert(QStringLiteral("C_ZAB"), Val(ds, "DSCH_CD"));
+  FVbr = ReadCaseValues(ds, FLk, FBeg, FFmt, FV);
   if (FUslGrp == 1 || FUslGrp == 2) FV.insert(QStringLiteral("PODR"), Val(ds, "PODR_OTD_CD"));
-  FV.insert(QStringLiteral("SL_ID"), Val(ds, "OSSID_SL_UUID_CH"));
-  FV.insert(QStringLiteral("PROFIL"), Val(ds, "PRFMD_ID"));
-  if (FFmt == 4 && Given(Val(ds, "PRSSL_ID"))) {
-    const QString tel = Txt(ds, "PRS_PHONE_WORK").trimmed();
-    if (!tel.isEmpty()) FV.insert(QStringLiteral("TEL"), tel.left(100));
-    FV.insert(QStringLiteral("DISP"), Val(ds, "DSPTP_ID"));
-    FV.insert(QStringLiteral("RSLT_D"), Val(ds, "RSLTSLDSP_ID"));
-    FV.insert(QStringLiteral("VBR"), Val(ds, "PRSSL_MOBILE"));
-    FVbr = IntOf(ds, "PRSSL_MOBILE") == 1;
-  }
   if (FFmt == 0 && !Txt(ds, "CSG_NMB").isEmpty()) {
     FV.insert(QStringLiteral("N_KSG"), Val(ds, "CSG_NMB"));
     for (const char* c : {"VER_KSG", "KSG_PG", "KOEF_Z", "KOEF_UP", "BZTSZ", "KOEF_D", "KOEF_U", "SL_K"})
@@ -88,7 +77,6 @@ void TRecFOMSPMH::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
     FV.insert(QStringLiteral("KP"), kp);
     FV.insert(QStringLiteral("KD_Z"), kp);
   }
-  FV.insert(QStringLiteral("VIDPOM"), Val(ds, "MDHLPTP_ID"));
   FV.insert(QStringLiteral("ADRES"), Val(ds, head.AddrTpId != 0 ? "ADDR_DESCR_PLC" : "ADDR_DESCR_REG"));
   if (FUslGrp == 1 || FUslGrp == 2) {
     const QVariant inp = Val(ds, "PRSCSINPTP_ID");
@@ -97,8 +85,6 @@ void TRecFOMSPMH::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
     FV.insert(QStringLiteral("P_PER"), pPer);
     if (VarToIntDef(pPer, -1) == 4 && !Txt(ds, "CSG_NMB").isEmpty()) FV.insert(QStringLiteral("VB_P"), 1);
   }
-  FV.insert(QStringLiteral("PROFIL_K"), Val(ds, "PRFBD_ID"));
-  FV.insert(QStringLiteral("PR_NOV"), Val(ds, "OSSIDACCTP_ID"));
   FV.insert(QStringLiteral("IDSERV"), Val(ds, "OSSID_USL_UUID_CH"));
   FV.insert(QStringLiteral("PRSCSDTBEG"), Val(ds, "PRSCS_DT_BEG"));
   if (FFmt == 0) {
@@ -106,26 +92,8 @@ void TRecFOMSPMH::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
     FV.insert(QStringLiteral("DS3"), Val(ds, "DSUN_CD_SET_OSL"));
     if (IntOf(ds, "OSSID_REHAB") == 1) FV.insert(QStringLiteral("REAB"), 1);
   }
-  if (FUslGrp == 3) FV.insert(QStringLiteral("P_CEL"), Val(ds, "VISGL_CD_V025"));
-  FV.insert(QStringLiteral("IDSP"), Val(ds, "PYMETH_ID"));
-  FV.insert(QStringLiteral("FOR_POM"), Val(ds, "MDHLPFRM_ID"));
-  FV.insert(QStringLiteral("VID_HMP"), Val(ds, "HTV_ID"));
-  FV.insert(QStringLiteral("METOD_HMP"), Val(ds, "HTM_ID"));
-  FV.insert(QStringLiteral("TAL_D"), Val(ds, "PRSDIR_TAL_DT"));
-  FV.insert(QStringLiteral("TAL_P"), Val(ds, "PRSDIR_PRSCS_DT"));
-  FV.insert(QStringLiteral("TAL_NUM"), Val(ds, "PRSDIR_TAL_NMB"));
-  if (Given(Val(ds, "LPU_CD_DIR"))) FV.insert(QStringLiteral("NPR_MO"), Val(ds, "LPU_CD_DIR"));
-  if (Given(Val(ds, "PRSDIR_DT"))) FV.insert(QStringLiteral("NPR_DATE"), Val(ds, "PRSDIR_DT"));
-  const QString hist = Txt(ds, "PRSCRD_NMB_EXT");
-  FV.insert(QStringLiteral("NHISTORY"), hist.isEmpty() ? QString::number(FPrsCd) : hist.left(50));
   FV.insert(QStringLiteral("RSLT"), Val(ds, "RSLTOBR_ID"));
   FV.insert(QStringLiteral("ISHOD"), Val(ds, "ISHDZAB_ID"));
-  QString os = Txt(ds, "SPCOCCUR_CD_SET");
-  if (IntOf(ds, "USL_IS_PODUSH") == 1) {
-    const QString code = FLk.SpecialCode("SPCOCCUR_PODUSH", FBeg);
-    if (!code.isEmpty()) os = os.trimmed().isEmpty() ? code : os + QLatin1Char(',') + code;
-  }
-  FV.insert(QStringLiteral("OS_T002"), TextOrNull(os));
   ReadServices(ds);
   double qty = 0;
   for (const TUslPMH& u : FUsl) qty += u.KolUsl;

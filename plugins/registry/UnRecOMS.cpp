@@ -19,17 +19,17 @@
 #include <algorithm>
 
 namespace OutRow {
-QVariant Val(TClientDataSet& ds, const char* name) { return ds.FieldByName(QLatin1String(name))->AsVariant(); }
-QString Txt(TClientDataSet& ds, const char* name) { return ds.FieldByName(QLatin1String(name))->AsString(); }
+QVariant Val(TClientDataSet& ds, const char* name) { return FieldOf(ds, QLatin1String(name))->AsVariant(); }
+QString Txt(TClientDataSet& ds, const char* name) { return FieldOf(ds, QLatin1String(name))->AsString(); }
 int IntOf(TClientDataSet& ds, const char* name, int def) { return int(VarToIntDef(Val(ds, name), def)); }
-double Num(TClientDataSet& ds, const char* name) { return ds.FieldByName(QLatin1String(name))->AsFloat(); }
-QDate DateOf(TClientDataSet& ds, const char* name) { return ds.FieldByName(QLatin1String(name))->AsDate(); }
+double Num(TClientDataSet& ds, const char* name) { return FieldOf(ds, QLatin1String(name))->AsFloat(); }
+QDate DateOf(TClientDataSet& ds, const char* name) { return FieldOf(ds, QLatin1String(name))->AsDate(); }
 bool Given(const QVariant& v) { return !VarIsClear(v); }
 QVariant TextOrNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 double Round2(double v) { return RoundHalfAway(v, 2); }
 void Put(TClientDataSet& rec, const char* col, const QVariant& v) {
   if (VarIsClear(v)) return;
-  TField* f = rec.FieldByName(QLatin1String(col));
+  TField* f = FieldOf(rec, QLatin1String(col));
   if (f->DataType() == ftString && v.typeId() == QMetaType::QString) f->SetAsString(v.toString().left(f->Size()));
   else f->SetAsVariant(v);
 }
@@ -80,10 +80,17 @@ TRecOMSLookups::TRecOMSLookups(const TDtMdOssidRslt* module) : FModule(module) {
 TRecOMSLookups::~TRecOMSLookups() = default;
 
 template <typename F>
-void TRecOMSLookups::Read(bool& done, const QString& sql, F row) {
+void TRecOMSLookups::Read(bool& done, const QString& sql, F row, bool inform) {
   if (done) return;
   done = true;
-  FModule->ForEachRow(sql, row);
+  try {
+    FModule->ForEachRow(sql, row);
+  } catch (const std::exception& e) {
+    // A lookup that only informs: its failure is shown once for the run
+    // and its values stay empty.
+    if (!inform) throw;
+    AppHandleException(nullptr, e);
+  }
 }
 
 QString TRecOMSLookups::Attachment(int prsCd, const QDate& date, const QString& activeLpu) {
@@ -145,7 +152,8 @@ int TRecOMSLookups::ChildrenOf(int ossidhdId, int prsCdPar) {
                       "INNER JOIN REESTR R ON (R.OSSIDHD_ID = K.OSSIDHD_ID) WHERE R.PRS_CD <> R.PRS_CD_PAR "
                       "GROUP BY R.OSSIDHD_ID, R.PRS_CD_PAR")
            .arg(FModule->AccountKeys(QStringLiteral("OSSIDHD_ID"))),
-       [this](TIBSQL& q) { FChildren.insert(Pair(q.Fields(0).AsInteger(), q.Fields(1).AsInteger()), q.Fields(2).AsInteger()); });
+       [this](TIBSQL& q) { FChildren.insert(Pair(q.Fields(0).AsInteger(), q.Fields(1).AsInteger()), q.Fields(2).AsInteger()); },
+       true);
   return FChildren.value(Pair(ossidhdId, prsCdPar));
 }
 
@@ -156,7 +164,8 @@ QString TRecOMSLookups::SpecialCode(const char* flagColumn, const QDate& date) {
        [this](TIBSQL& q) {
          FSpc.push_back({q.Fields(1).AsDate(), q.Fields(2).AsDate(), q.Fields(0).AsString().trimmed(),
                          q.Fields(3).AsInteger(), q.Fields(4).AsInteger()});
-       });
+       },
+       true);
   const bool podush = qstrcmp(flagColumn, "SPCOCCUR_PODUSH") == 0;
   for (const TSpc& s : FSpc)
     if ((podush ? s.Podush : s.OncEnd) == 1 && (!s.Beg.isValid() || s.Beg <= date) && (!s.End.isValid() || date <= s.End))
@@ -227,7 +236,8 @@ const std::vector<std::pair<QString, QVariant>>& TRecOMSLookups::CaseSideDiagnos
                       "INNER JOIN VISITDS D ON (D.VISUSL_ID = V.VISUSL_ID) "
                       "WHERE (D.DSTP_CD = 2) AND (D.DSUN_CD IS NOT NULL) ORDER BY 1, 2, 3")
            .arg(FModule->AccountKeys(QStringLiteral("PRSSL_ID"))),
-       [this](TIBSQL& q) { FSide[q.Fields(0).AsInteger()].push_back({q.Fields(1).AsString().trimmed(), q.Fields(2).AsVariant()}); });
+       [this](TIBSQL& q) { FSide[q.Fields(0).AsInteger()].push_back({q.Fields(1).AsString().trimmed(), q.Fields(2).AsVariant()}); },
+       true);
   return FSide[prsslId];
 }
 
@@ -296,49 +306,19 @@ void TRecOMS::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
   }
   ReadPatient(ds);
   ReadPolicy(ds, head);
-  FV.insert(QStringLiteral("DS1"), Val(ds, "C_DSUN_CD"));
-  FV.insert(QStringLiteral("C_ZAB"), Val(ds, "DSCH_CD"));
+  FVbr = ReadCaseValues(ds, FLk, FBeg, FFmt, FV);
   FV.insert(QStringLiteral("LPU_1"), Val(ds, "PODR_ID_F033"));
-  FV.insert(QStringLiteral("SL_ID"), Val(ds, "OSSID_SL_UUID_CH"));
-  FV.insert(QStringLiteral("PROFIL"), Val(ds, "PRFMD_ID"));
   if (FFmt == 0 || FFmt == 5) FV.insert(QStringLiteral("DN"), Val(ds, "PRSDSP_STATE"));
   if (FFmt == 4 && Given(Val(ds, "PRSSL_ID"))) {
     FV.insert(QStringLiteral("DN"), Val(ds, "PRSDSP_STATE"));
     FV.insert(QStringLiteral("DS2_N"), TextOrNull(Ds2N(FLk.CaseSideDiagnoses(IntOf(ds, "PRSSL_ID")), IntOf(ds, "PRSDSP_STATE"))));
-    const QString tel = Txt(ds, "PRS_PHONE_WORK").trimmed();
-    if (!tel.isEmpty()) FV.insert(QStringLiteral("TEL"), tel.left(100));
-    FV.insert(QStringLiteral("DISP"), Val(ds, "DSPTP_ID"));
-    FV.insert(QStringLiteral("RSLT_D"), Val(ds, "RSLTSLDSP_ID"));
-    FV.insert(QStringLiteral("VBR"), Val(ds, "PRSSL_MOBILE"));
-    FVbr = IntOf(ds, "PRSSL_MOBILE") == 1;
   }
-  FV.insert(QStringLiteral("VIDPOM"), Val(ds, "MDHLPTP_ID"));
-  FV.insert(QStringLiteral("PROFIL_K"), Val(ds, "PRFBD_ID"));
-  FV.insert(QStringLiteral("PR_NOV"), Val(ds, "OSSIDACCTP_ID"));
   if (FFmt == 0 || FFmt == 5 || FFmt == 8) {
     FV.insert(QStringLiteral("DS2"), Val(ds, "DSUN_CD_SET_SOP"));
     FV.insert(QStringLiteral("DS3"), Val(ds, "DSUN_CD_SET_OSL"));
   }
   if ((FFmt == 0 || FFmt == 5) && IntOf(ds, "OSSID_REHAB") == 1) FV.insert(QStringLiteral("REAB"), 1);
-  if (FUslGrp == 3) FV.insert(QStringLiteral("P_CEL"), Val(ds, "VISGL_CD_V025"));
-  FV.insert(QStringLiteral("IDSP"), Val(ds, "PYMETH_ID"));
-  FV.insert(QStringLiteral("FOR_POM"), Val(ds, "MDHLPFRM_ID"));
-  FV.insert(QStringLiteral("VID_HMP"), Val(ds, "HTV_ID"));
-  FV.insert(QStringLiteral("METOD_HMP"), Val(ds, "HTM_ID"));
-  FV.insert(QStringLiteral("TAL_D"), Val(ds, "PRSDIR_TAL_DT"));
-  FV.insert(QStringLiteral("TAL_P"), Val(ds, "PRSDIR_PRSCS_DT"));
-  FV.insert(QStringLiteral("TAL_NUM"), Val(ds, "PRSDIR_TAL_NMB"));
-  for (const auto& [to, from] : {std::pair{"NPR_MO", "LPU_CD_DIR"}, {"NPR_DATE", "PRSDIR_DT"}, {"NPR_NUM", "PRSDIR_NMB"}})
-    if (Given(Val(ds, from))) FV.insert(QLatin1String(to), Val(ds, from));
-  const QString hist = Txt(ds, "PRSCRD_NMB_EXT");
-  FV.insert(QStringLiteral("NHISTORY"), hist.isEmpty() ? QString::number(FPrsCd) : hist.left(50));
-  // The special-occurrence codes: the pillow service adds its code.
-  QString os = Txt(ds, "SPCOCCUR_CD_SET");
-  if (IntOf(ds, "USL_IS_PODUSH") == 1) {
-    const QString code = FLk.SpecialCode("SPCOCCUR_PODUSH", FBeg);
-    if (!code.isEmpty()) os = os.trimmed().isEmpty() ? code : os + QLatin1Char(',') + code;
-  }
-  FV.insert(QStringLiteral("OS_T002"), TextOrNull(os));
+  if (Given(Val(ds, "PRSDIR_NMB"))) FV.insert(QStringLiteral("NPR_NUM"), Val(ds, "PRSDIR_NMB"));
   FTele = IntOf(ds, "USL_IS_TELE") == 1;
   FByWork = IntOf(ds, "USL_CALC_FOR_WORK") == 1;
   if (FTele) FV.insert(QStringLiteral("TELEMED"), 1);
@@ -454,6 +434,42 @@ void ReadPatientValues(TClientDataSet& ds, const QDate& beg, TRecOMSLookups& lk,
              older ? nullptr : "PRS_PASP_DESCR_PAR");
   }
   fv.insert(QStringLiteral("SNILS"), Val(ds, "PRS_SNILS"));
+}
+
+bool ReadCaseValues(TClientDataSet& ds, TRecOMSLookups& lk, const QDate& beg, int fmt, QVariantHash& fv) {
+  fv.insert(QStringLiteral("DS1"), Val(ds, "C_DSUN_CD"));
+  fv.insert(QStringLiteral("C_ZAB"), Val(ds, "DSCH_CD"));
+  fv.insert(QStringLiteral("SL_ID"), Val(ds, "OSSID_SL_UUID_CH"));
+  fv.insert(QStringLiteral("PROFIL"), Val(ds, "PRFMD_ID"));
+  fv.insert(QStringLiteral("VIDPOM"), Val(ds, "MDHLPTP_ID"));
+  fv.insert(QStringLiteral("PROFIL_K"), Val(ds, "PRFBD_ID"));
+  fv.insert(QStringLiteral("PR_NOV"), Val(ds, "OSSIDACCTP_ID"));
+  if (IntOf(ds, "USLGRP_CD") == 3) fv.insert(QStringLiteral("P_CEL"), Val(ds, "VISGL_CD_V025"));
+  fv.insert(QStringLiteral("IDSP"), Val(ds, "PYMETH_ID"));
+  fv.insert(QStringLiteral("FOR_POM"), Val(ds, "MDHLPFRM_ID"));
+  fv.insert(QStringLiteral("VID_HMP"), Val(ds, "HTV_ID"));
+  fv.insert(QStringLiteral("METOD_HMP"), Val(ds, "HTM_ID"));
+  fv.insert(QStringLiteral("TAL_D"), Val(ds, "PRSDIR_TAL_DT"));
+  fv.insert(QStringLiteral("TAL_P"), Val(ds, "PRSDIR_PRSCS_DT"));
+  fv.insert(QStringLiteral("TAL_NUM"), Val(ds, "PRSDIR_TAL_NMB"));
+  if (Given(Val(ds, "LPU_CD_DIR"))) fv.insert(QStringLiteral("NPR_MO"), Val(ds, "LPU_CD_DIR"));
+  if (Given(Val(ds, "PRSDIR_DT"))) fv.insert(QStringLiteral("NPR_DATE"), Val(ds, "PRSDIR_DT"));
+  const QString hist = Txt(ds, "PRSCRD_NMB_EXT");
+  fv.insert(QStringLiteral("NHISTORY"), hist.isEmpty() ? QString::number(IntOf(ds, "PRS_CD")) : hist.left(50));
+  // The special-occurrence codes: the pillow service adds its code.
+  QString os = Txt(ds, "SPCOCCUR_CD_SET");
+  if (IntOf(ds, "USL_IS_PODUSH") == 1) {
+    const QString code = lk.SpecialCode("SPCOCCUR_PODUSH", beg);
+    if (!code.isEmpty()) os = os.trimmed().isEmpty() ? code : os + QLatin1Char(',') + code;
+  }
+  fv.insert(QStringLiteral("OS_T002"), TextOrNull(os));
+  if (fmt != 4 || !Given(Val(ds, "PRSSL_ID"))) return false;
+  const QString tel = Txt(ds, "PRS_PHONE_WORK").trimmed();
+  if (!tel.isEmpty()) fv.insert(QStringLiteral("TEL"), tel.left(100));
+  fv.insert(QStringLiteral("DISP"), Val(ds, "DSPTP_ID"));
+  fv.insert(QStringLiteral("RSLT_D"), Val(ds, "RSLTSLDSP_ID"));
+  fv.insert(QStringLiteral("VBR"), Val(ds, "PRSSL_MOBILE"));
+  return IntOf(ds, "PRSSL_MOBILE") == 1;
 }
 
 void TRecOMS::ReadPatient(TClientDataSet& ds) {

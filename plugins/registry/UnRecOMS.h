@@ -128,8 +128,9 @@ public:
   const std::vector<TPrsCsOperImpl>& Implants(int prscsopId);
 
 private:
+  // Reads a lookup once; inform: a failure is shown, not raised.
   template <typename F>
-  void Read(bool& done, const QString& sql, F row);
+  void Read(bool& done, const QString& sql, F row, bool inform = false);
   const TDtMdOssidRslt* FModule;
   bool FAttachRead = false, FCourseRead = false, FClosedRead = false, FChildrenRead = false, FSpcRead = false,
        FOpersRead = false, FStaffRead = false, FCourseStaffRead = false, FImplRead = false, FCaseVisitsRead = false,
@@ -160,6 +161,10 @@ private:
 // older layout: the representative's sex only when known, his document
 // without date and issuer).
 void ReadPatientValues(TClientDataSet& ds, const QDate& beg, TRecOMSLookups& lk, QVariantHash& fv, bool older);
+// The case columns both layouts read alike (diagnosis, identifiers, kinds of
+// help, referral, history number, special-occurrence codes and, in format 4
+// with a case, the dispensarisation values); true for a mobile team.
+bool ReadCaseValues(TClientDataSet& ds, TRecOMSLookups& lk, const QDate& beg, int fmt, QVariantHash& fv);
 // The patient columns (repeated on Z, S, D, U and I rows) from the values.
 void PutPatientColumns(TClientDataSet& rec, const QVariantHash& fv);
 
