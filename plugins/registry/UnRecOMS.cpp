@@ -210,7 +210,8 @@ int TRecOMSLookups::CourseStaffSet(int prscsCd) {
 const std::vector<TRecOMSLookups::TVisitUsl>& TRecOMSLookups::CaseVisits(int prsslId) {
   Read(FCaseVisitsRead,
        QStringLiteral("SELECT V.PRSSL_ID, UUID_TO_CHAR(V.VISUSL_UUID), M.VIS_DT, V.PRSSL_CLOSED, V.VISUSL_QTY, "
-                      "V.VISUSL_CNT, O.OPER_CD, M.PRFMD_ID FROM %1 INNER JOIN VISITUSL V ON (V.PRSSL_ID = K.PRSSL_ID) "
+                      "V.VISUSL_CNT, O.OPER_CD, M.PRFMD_ID, M.MDPRSSET_ID FROM %1 "
+                      "INNER JOIN VISITUSL V ON (V.PRSSL_ID = K.PRSSL_ID) "
                       "INNER JOIN VISITMED M ON (M.VISMD_CD = V.VISMD_CD) "
                       "LEFT OUTER JOIN OPERATION O ON (O.OPER_ID = V.OPER_ID) WHERE V.VISUSL_IN_OSSID = 1 "
                       "ORDER BY V.PRSSL_ID, M.VIS_DT, V.VISUSL_ID")
@@ -224,6 +225,7 @@ const std::vector<TRecOMSLookups::TVisitUsl>& TRecOMSLookups::CaseVisits(int prs
                                    (q.Fields(5).IsNull() ? 1.0 : q.Fields(5).AsDouble()), 2);
          v.OperCd = q.Fields(6).AsString();
          v.Profil = q.Fields(7).IsNull() ? -1 : q.Fields(7).AsInteger();
+         v.StaffSet = q.Fields(8).IsNull() ? -1 : q.Fields(8).AsInteger();
          FCaseVisits[q.Fields(0).AsInteger()].push_back(v);
        });
   return FCaseVisits[prsslId];
@@ -581,6 +583,10 @@ void TRecOMS::ReadServices(TClientDataSet& ds) {
     }
     return;
   }
+  if ((FUslGrp == 3 || FUslGrp == 4) && Given(Val(ds, "PRSSL_ID"))) {
+    ReadCaseServices(ds);
+    return;
+  }
   // A visit service from the row.
   TUsl u;
   u.IdServ = Txt(ds, "OSSID_USL_UUID_CH");
@@ -615,6 +621,51 @@ void TRecOMS::ReadServices(TClientDataSet& ds) {
   }
   FSumM = u.SumV;
   FUsl.push_back(u);
+}
+
+void TRecOMS::ReadCaseServices(TClientDataSet& ds) {
+  const auto& visits = FLk.CaseVisits(IntOf(ds, "PRSSL_ID"));
+  // The closing service first, then every open one, by visit date.
+  std::vector<const TRecOMSLookups::TVisitUsl*> order;
+  for (const auto& v : visits)
+    if (v.Closed) {
+      order.push_back(&v);
+      break;
+    }
+  for (const auto& v : visits)
+    if (!v.Closed) order.push_back(&v);
+  const double price = Num(ds, "C_USL_PRICE"), rowPrice = Num(ds, "USLPR_PRICE");
+  for (const TRecOMSLookups::TVisitUsl* v : order) {
+    TUsl u;
+    u.IdServ = v->Uuid;
+    u.DateIn = u.DateOut = v->Vis;
+    u.Profil = v->Profil >= 0 ? v->Profil : IntOf(ds, "PRFMD_ID");
+    u.Prvs = Val(ds, "MDSPC_CD_V021");
+    u.DoctCd = Txt(ds, "DOCT_CD");
+    u.Ds1 = FV.value(QStringLiteral("DS1")).toString();
+    u.CodeUsl = Txt(ds, "USL_CD_EXT");
+    u.VidVme = v->OperCd;
+    u.OperCdSet = v->OperCd;
+    u.KolUsl = v->Qty;
+    u.Det = ChildFlag(FBirth, FBeg, u.Profil, true);
+    u.PodrLic = Txt(ds, "PODR_LIC_CD");
+    u.Lpu1 = Txt(ds, "PODR_ID_F033");
+    AddStaff(u, v->StaffSet);
+    if (v->Closed) {
+      u.Tarif = FByWork ? rowPrice : price;
+      u.SumV = Round2(u.Tarif.toDouble() * u.KolUsl);
+      if (FVbr) {
+        u.NplCf = 1.05;
+        u.SumV = Round2(u.SumV * 1.05);
+      }
+      FEdCol = 1;
+    } else if (FByWork) {
+      u.Tarif = rowPrice;
+      u.SumV = Round2(rowPrice * u.KolUsl);
+    }
+    FSumM += u.SumV;
+    FUsl.push_back(u);
+  }
 }
 
 // ------------------------------------------------------------ writing

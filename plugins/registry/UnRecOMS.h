@@ -118,7 +118,7 @@ public:
     QDate Vis;
     bool Closed = false;
     double Qty = 1;
-    int Profil = -1;
+    int Profil = -1, StaffSet = -1;
   };
   // The visit services of the case taken into the registry, by visit date.
   const std::vector<TVisitUsl>& CaseVisits(int prsslId);
@@ -190,6 +190,8 @@ private:
   void ReadPatient(TClientDataSet& ds);
   void ReadPolicy(TClientDataSet& ds, const TOssidAccSetParams& head);
   void ReadServices(TClientDataSet& ds);
+  // The services of a case: the closing one priced, the open ones after it.
+  void ReadCaseServices(TClientDataSet& ds);
   TUsl CourseService(TClientDataSet& ds);
   void AddStaff(TUsl& u, int mdprssetId);
   void PutPatient(TClientDataSet& rec);

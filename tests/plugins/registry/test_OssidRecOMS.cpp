@@ -174,7 +174,13 @@ TEST_F(RecOMS, CourseServicesPricedAndOneUPerOperation) {
 TEST_F(RecOMS, CaseVisitWithMobileTeam) {
   Fix().Exec("UPDATE USL SET USLGRP_CD = 3 WHERE USL_CD = 50");
   Fix().Exec("INSERT INTO PERSSLUCH (PRSSL_ID, PRSSL_DT_BEG, PRSSL_MOBILE) VALUES (70, '01.03.2024', 1)");
-  Fix().Exec("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, PRSSL_ID) VALUES (1, 1, 50, 70)");
+  // The case's visit services: the closing one and an open one before it.
+  Fix().Exec("INSERT INTO VISITMED (VISMD_CD, VIS_DT) VALUES (1, '15.03.2024')");
+  Fix().Exec("INSERT INTO VISITMED (VISMD_CD, VIS_DT) VALUES (2, '11.03.2024')");
+  Fix().Exec("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, PRSSL_ID, PRSSL_CLOSED, VISUSL_IN_OSSID, OPER_ID) "
+             "VALUES (1, 1, 50, 70, 1, 1, 1)");
+  Fix().Exec("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, PRSSL_ID, PRSSL_CLOSED, VISUSL_IN_OSSID, OPER_ID) "
+             "VALUES (2, 2, 50, 70, 0, 1, 2)");
   Fix().Exec("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (1, 1, 'A011', 2, 3)");
   Fix().Exec("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (2, 1, 'J06', 1, 1)");
   // The pillow service adds its special-occurrence code after a comma.
@@ -185,8 +191,13 @@ TEST_F(RecOMS, CaseVisitWithMobileTeam) {
   Row(8, 50, cDay, 10, 1, "OSSID_CASE_ID = 2; USLPR_PRICE = 10");
   Head.FmtOutId = 4;
   ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
-  EXPECT_EQ(Col("U", "NPL_CF"), (QStringList{"", "1.05"}));
-  EXPECT_EQ(Col("U", "SUMV"), (QStringList{"10", "350"}));  // 333.33 x 1.05 = 349.9965
+  // Андреев's single visit, then the case: the closing service priced with
+  // the mobile team, the open one unpriced.
+  EXPECT_EQ(Col("U", "NPL_CF"), (QStringList{"", "1.05", ""}));
+  EXPECT_EQ(Col("U", "SUMV"), (QStringList{"10", "350", "0"}));  // 333.33 x 1.05 = 349.9965
+  EXPECT_EQ(Col("U", "VID_VME"), (QStringList{"", "A16.01", "A16.02"}));
+  EXPECT_EQ(Col("U", "REC_NMB"), (QStringList{"1", "1", "2"}));
+  EXPECT_EQ(Col("S", "SUM_M"), (QStringList{"10", "350"}));
   EXPECT_EQ(Col("S", "PR_D_N"), (QStringList{"3", "2"}));
   EXPECT_EQ(Col("S", "DS2_N"), (QStringList{"", "A01.1//2"}));
   EXPECT_EQ(Col("S", "OS_T002"), (QStringList{"5", "1,5"}));
