@@ -120,14 +120,22 @@ QString TRecOMSLookups::Attachment(int prsCd, const QDate& date, const QString& 
 
 const std::vector<TRecOMSLookups::TCourseRow>& TRecOMSLookups::CourseRows(int prscsCd) {
   Read(FCourseRead,
-       QStringLiteral("SELECT K.PRSCS_CD, R.DT_BEG, R.DT_END, R.VIS_DT FROM %1 "
+       // With each row whether its course is a transfer (input kind 4) of a
+       // service paid by method 33.
+       QStringLiteral("SELECT K.PRSCS_CD, R.DT_BEG, R.DT_END, R.VIS_DT, "
+                      "IIF((C.PRSCSINPTP_ID = 4) AND (U.PYMETH_ID = 33), 1, 0) FROM %1 "
                       "INNER JOIN REESTR R ON (R.PRSCS_CD = K.PRSCS_CD) "
-                      "UNION ALL SELECT K.PRSCS_CD, R.DT_BEG, R.DT_END, R.VIS_DT FROM %1 "
+                      "LEFT OUTER JOIN PERSCURS C ON (C.PRSCS_CD = R.PRSCS_CD) "
+                      "LEFT OUTER JOIN USL U ON (U.USL_CD = C.USL_ID) "
+                      "UNION ALL SELECT K.PRSCS_CD, R.DT_BEG, R.DT_END, R.VIS_DT, "
+                      "IIF((C.PRSCSINPTP_ID = 4) AND (U.PYMETH_ID = 33), 1, 0) FROM %1 "
                       "INNER JOIN PERSCURS C ON (C.PRSCS_ID_PAR = K.PRSCS_CD) "
-                      "INNER JOIN REESTR R ON (R.PRSCS_CD = C.PRSCS_CD)")
+                      "INNER JOIN REESTR R ON (R.PRSCS_CD = C.PRSCS_CD) "
+                      "LEFT OUTER JOIN USL U ON (U.USL_CD = C.USL_ID)")
            .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD"))),
        [this](TIBSQL& q) {
-         FCourse[q.Fields(0).AsInteger()].push_back({q.Fields(1).AsDate(), q.Fields(2).AsDate(), q.Fields(3).AsDate()});
+         FCourse[q.Fields(0).AsInteger()].push_back(
+             {q.Fields(1).AsDate(), q.Fields(2).AsDate(), q.Fields(3).AsDate(), q.Fields(4).AsInteger() == 1});
        });
   return FCourse[prscsCd];
 }
@@ -339,7 +347,9 @@ void TRecOMS::ReadCourse(TClientDataSet& ds, const TOssidAccSetParams& head) {
   const int course = IntOf(ds, "PRSCS_CD");
   QDate beg, end;
   QSet<QDate> days;
+  bool transfer = false;
   for (const TRecOMSLookups::TCourseRow& r : FLk.CourseRows(course)) {
+    transfer = transfer || r.Transfer;
     const QDate e = r.End.isValid() ? r.End : r.Beg;
     if (r.Beg.isValid() && (!beg.isValid() || r.Beg < beg)) beg = r.Beg;
     if (e.isValid() && (!end.isValid() || e > end)) end = e;
@@ -353,6 +363,7 @@ void TRecOMS::ReadCourse(TClientDataSet& ds, const TOssidAccSetParams& head) {
   else kd = days.size();
   if (kd > 999) throw Exception(QStringLiteral("Количество койко-дней больше чем 999!"));
   FKdZ = int(kd);
+  if (transfer) FV.insert(QStringLiteral("VB_P"), 1);
   const auto result = FLk.ClosedCourseResult(IntOf(ds, "OSSIDACC_ID"), IntOf(ds, "REC_NMB"));
   FV.insert(QStringLiteral("RSLT"), result.first);
   FV.insert(QStringLiteral("ISHOD"), result.second);

@@ -93,6 +93,7 @@ public:
   QString Attachment(int prsCd, const QDate& date, const QString& activeLpu);
   struct TCourseRow {
     QDate Beg, End, Vis;
+    bool Transfer = false;  // its course: input kind 4, service paid by method 33
   };
   // The registry rows of the course and of its child courses.
   const std::vector<TCourseRow>& CourseRows(int prscsCd);

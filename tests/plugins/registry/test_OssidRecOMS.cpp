@@ -124,7 +124,8 @@ TEST_F(RecOMS, PrivilegesAndPolicies) {
 TEST_F(RecOMS, CourseDaysAndTheirLimits) {
   Fix().Exec("UPDATE USL SET USLGRP_CD = 1 WHERE USL_CD = 50");
   Fix().Exec("UPDATE USL SET USLGRP_CD = 2 WHERE USL_CD = 51");
-  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, PRSCS_DT_BEG) VALUES (80, '10.03.2024')");
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, PRSCS_DT_BEG, PRSCSINPTP_ID, USL_ID) VALUES (80, '10.03.2024', 4, 50)");
+  Fix().Exec("UPDATE USL SET PYMETH_ID = 33 WHERE USL_CD = 50");
   Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, PRSCS_DT_BEG) VALUES (81, '01.03.2024')");
   const QString same = "OSSID_CASE_ID = 1; PRSCS_CD = 80; DT_BEG = '10.03.2024'; DT_END = '10.03.2024'";
   Row(7, 50, QDate(2024, 3, 10), 10, 1, same);
@@ -134,6 +135,8 @@ TEST_F(RecOMS, CourseDaysAndTheirLimits) {
   ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
   EXPECT_EQ(Z(1, "KD"), QStringLiteral("1"));
   EXPECT_EQ(Z(2, "KD"), QStringLiteral("3"));
+  EXPECT_EQ(Z(1, "VB_P"), QStringLiteral("1"));  // a transfer paid by method 33
+  EXPECT_EQ(Z(2, "VB_P"), QString());
   // One Z row per row of the case (the two rows of the 3rd merged), the
   // cases in the order of the dataset's index (Андреев first).
   EXPECT_EQ(Col("Z", "IDCASE"), (QStringList{"2", "2", "2", "1"}));
