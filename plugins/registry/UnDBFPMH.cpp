@@ -158,15 +158,7 @@ void TRecFOMSPMH::ReadServices(TClientDataSet& ds) {
     return;
   }
   // A case priced by case: the closing service, then the other visits unpriced.
-  const auto& visits = FLk.CaseVisits(IntOf(ds, "PRSSL_ID"));
-  std::vector<const TRecOMSLookups::TVisitUsl*> order;
-  for (const auto& v : visits)
-    if (v.Closed) {
-      order.push_back(&v);
-      break;
-    }
-  for (const auto& v : visits)
-    if (!v.Closed) order.push_back(&v);
+  const auto order = FLk.CaseServicesInOrder(IntOf(ds, "PRSSL_ID"));
   for (size_t i = 0; i < order.size(); ++i) {
     const TRecOMSLookups::TVisitUsl& v = *order[i];
     TUslPMH u = row;

@@ -251,6 +251,16 @@ const std::vector<std::pair<QString, QVariant>>& TRecOMSLookups::CaseSideDiagnos
   return FSide[prsslId];
 }
 
+std::vector<const TRecOMSLookups::TVisitUsl*> TRecOMSLookups::CaseServicesInOrder(int prsslId) {
+  const auto& visits = CaseVisits(prsslId);
+  std::vector<const TVisitUsl*> order;
+  const auto closing = std::find_if(visits.begin(), visits.end(), [](const TVisitUsl& v) { return v.Closed; });
+  if (closing != visits.end()) order.push_back(&*closing);
+  for (const auto& v : visits)
+    if (!v.Closed) order.push_back(&v);
+  return order;
+}
+
 const std::vector<TPrsCsOperImpl>& TRecOMSLookups::Implants(int prscsopId) {
   Read(FImplRead,
        QStringLiteral("SELECT O.PRSCSOP_ID, I.IMPL_ID, M.IMPL_CD, I.PRSCSOPIMPL_DT, I.PRSCSOPIMPL_NMB FROM %1 "
@@ -635,16 +645,7 @@ void TRecOMS::ReadServices(TClientDataSet& ds) {
 }
 
 void TRecOMS::ReadCaseServices(TClientDataSet& ds) {
-  const auto& visits = FLk.CaseVisits(IntOf(ds, "PRSSL_ID"));
-  // The closing service first, then every open one, by visit date.
-  std::vector<const TRecOMSLookups::TVisitUsl*> order;
-  for (const auto& v : visits)
-    if (v.Closed) {
-      order.push_back(&v);
-      break;
-    }
-  for (const auto& v : visits)
-    if (!v.Closed) order.push_back(&v);
+  const auto order = FLk.CaseServicesInOrder(IntOf(ds, "PRSSL_ID"));
   const double price = Num(ds, "C_USL_PRICE"), rowPrice = Num(ds, "USLPR_PRICE");
   for (const TRecOMSLookups::TVisitUsl* v : order) {
     TUsl u;

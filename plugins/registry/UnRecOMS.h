@@ -123,6 +123,8 @@ public:
   };
   // The visit services of the case taken into the registry, by visit date.
   const std::vector<TVisitUsl>& CaseVisits(int prsslId);
+  // The first closing service of the case, then its open ones by visit date.
+  std::vector<const TVisitUsl*> CaseServicesInOrder(int prsslId);
   // The accompanying diagnoses of the case with their characters.
   const std::vector<std::pair<QString, QVariant>>& CaseSideDiagnoses(int prsslId);
   // The implants of a course operation in implant-date order.
