@@ -3,19 +3,27 @@
 // records, every third row of a course of three rows, every fourth of a
 // case, the rest single visits; two services with operations), built one
 // account after another (target: 4 s on 8 cores, 8 s on 2), and one
-// account of 5,000 rows alone.
-// Usage: bench_registry [reference script]
+// account of 5,000 rows alone, also with the completion that asks its
+// lookups row by row (the ratio is printed). Each figure is the median of
+// the rounds. Then the block rows of layouts A and B built from every
+// account's output dataset (target: 3 s on 8 cores, 6 s on 2).
+// Usage: bench_registry [reference script] [rounds]
 #include "BenchDb.h"
+#include "BenchStat.h"
 #include "DMObj.h"
 #include "DMOssidRslt.h"
+#include "DMXML.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "OssidRowLookups.h"
 #include "UnGlbVar.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 constexpr int cAccounts = 12;
@@ -54,7 +62,8 @@ void Fill(TDtMdObj& obj) {
   obj.IBTrWrite()->Commit();
 }
 
-double Build(TDtMdOssidRslt& rslt, const QString& accIds, int& rows) {
+// Builds the dataset of the accounts, with the row-by-row lookups when given.
+double Build(TDtMdOssidRslt& rslt, const QString& accIds, int& rows, TOssidOutputLookups* perRow = nullptr) {
   TOssidAccSetParams head;
   head.AccIdList = accIds;
   head.FmtOutId = 0;
@@ -62,7 +71,10 @@ double Build(TDtMdOssidRslt& rslt, const QString& accIds, int& rows) {
   double total = 0;
   QElapsedTimer t;
   t.start();
-  if (!rslt.BuildOutputDS(rslt.clDSReestr, total)) std::printf("failed: %s\n", qPrintable(rslt.LastError()));
+  TClientDataSet& ds = rslt.clDSReestr;
+  const bool ok = perRow ? rslt.DefineOutputDS(ds) && rslt.SelectOutputRows(ds) && rslt.CompleteOutputRows(ds, total, *perRow)
+                         : rslt.BuildOutputDS(ds, total);
+  if (!ok) std::printf("failed: %s\n", qPrintable(rslt.LastError()));
   const double ms = t.nsecsElapsed() / 1e6;
   rows = rslt.clDSReestr.RecordCount();
   rslt.CloseOutputDS();
@@ -83,14 +95,50 @@ int main(int argc, char** argv) {
   const int cores = QThread::idealThreadCount();
   const double limit = cores >= 8 ? 4000 : 8000;
   std::printf("output dataset: %d accounts of %d closed rows, %d cores\n", cAccounts, cRowsPerAccount, cores);
-  double all = 0;
+  const int rounds = BenchRounds(argc, argv);
   int rows = 0, n = 0;
-  for (int a = 1; a <= cAccounts; ++a) {
-    all += Build(rslt, QString::number(a), n);
-    rows += n;
+  std::vector<double> months;
+  for (int r = 0; r < rounds; ++r) {
+    double all = 0;
+    rows = 0;
+    for (int a = 1; a <= cAccounts; ++a) {
+      all += Build(rslt, QString::number(a), n);
+      rows += n;
+    }
+    months.push_back(all);
   }
-  std::printf("%-46s %10.1f ms%s (%d output rows)\n", "output dataset (the month's accounts)", all,
-              all <= limit ? "" : "  (over the target)", rows);
+  const double all = Median(months);
+  std::printf("%-46s %10.1f ms%s (%d output rows, median of %d)\n", "output dataset (the month's accounts)", all,
+              all <= limit ? "" : "  (over the target)", rows, rounds);
+  // Block rows: both builders over every account's output dataset.
+  const double blockLimit = cores >= 8 ? 3000 : 6000;
+  std::vector<double> blocks(size_t(rounds), 0.0);
+  TDtMdXML xml;
+  TClientDataSet recA, recB;
+  int blockRows = 0;
+  for (int a = 1; a <= cAccounts; ++a) {
+    TOssidAccSetParams head;
+    head.AccIdList = QString::number(a);
+    head.FmtOutId = 0;
+    head.OssidHdIdFrom = 202403;
+    rslt.SetAccHead(head);
+    double total = 0;
+    if (!rslt.BuildOutputDS(rslt.clDSReestr, total)) std::printf("failed: %s\n", qPrintable(rslt.LastError()));
+    for (int r = 0; r < rounds; ++r) {
+      xml.CreateRecDataSet(&recA);
+      xml.CreateRecDataSet(&recB);
+      QElapsedTimer t;
+      t.start();
+      if (!rslt.FillBlockRowsRecOMS(rslt.clDSReestr, recA) || !rslt.FillBlockRowsRecFOMSPMH(rslt.clDSReestr, recB))
+        std::printf("failed: %s\n", qPrintable(rslt.LastError()));
+      blocks[size_t(r)] += t.nsecsElapsed() / 1e6;
+    }
+    blockRows += recA.RecordCount() + recB.RecordCount();
+    rslt.CloseOutputDS();
+  }
+  const double block = Median(blocks);
+  std::printf("%-46s %10.1f ms%s (%d block rows of layouts A and B)\n", "block rows (the month's accounts)", block,
+              block <= blockLimit ? "" : "  (over the target)", blockRows);
   // One account of half the rows: the first half of account 1 alone.
   obj.IBTrWrite()->StartTransaction();
   TIBSQL q;
@@ -98,8 +146,14 @@ int main(int argc, char** argv) {
   q.SetTransaction(obj.IBTrWrite());
   BenchExec(q, QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = 99 WHERE OSSIDACC_ID = 1 AND OSSID_CASE_ID <= 5000"));
   obj.IBTrWrite()->Commit();
-  const double one = Build(rslt, QStringLiteral("99"), n);
+  std::vector<double> ones;
+  for (int r = 0; r < rounds; ++r) ones.push_back(Build(rslt, QStringLiteral("99"), n));
+  const double one = Median(ones);
   std::printf("%-46s %10.1f ms (%d output rows)\n", "output dataset (one account of 5000 rows)", one, n);
+  TOssidRowLookups perRow(&obj);
+  const double slow = Build(rslt, QStringLiteral("99"), n, &perRow);
+  std::printf("%-46s %10.1f ms (%.0f times the batched completion)\n", "  the same, lookups row by row", slow,
+              slow / std::max(one, 1.0));
   GlbVarFree();
   return all <= limit ? 0 : 2;
 }

@@ -10,10 +10,18 @@
 #include "IBTransaction.h"
 #include "UnClinStatGrpCoeff.h"
 #include "UnGlbVar.h"
+#include "UnDBFPMH.h"
+#include "UnRecOMS.h"
 #include "VarUtils.h"
 
 #include <QHash>
-#include <unordered_map>
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <limits>
+#include <map>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -302,11 +310,12 @@ QString KeyPart(const QVariant& v) {
   return VarIsClear(v) ? QStringLiteral("\x01") : QStringLiteral("=") + VarToStr(v);
 }
 
-QVariant Value(TClientDataSet& ds, const char* name) { return ds.FieldByName(QLatin1String(name))->AsVariant(); }
-void Set(TClientDataSet& ds, const char* name, const QVariant& v) {
-  ds.FieldByName(QLatin1String(name))->SetAsVariant(v);
-}
-QString Text(TClientDataSet& ds, const char* name) { return ds.FieldByName(QLatin1String(name))->AsString(); }
+TField* OutField(TClientDataSet& ds, const QString& name) { return FieldOf(ds, name); }
+TField* OutField(TClientDataSet& ds, const char* name) { return FieldOf(ds, QString(QLatin1String(name))); }
+
+QVariant Value(TClientDataSet& ds, const char* name) { return OutField(ds, name)->AsVariant(); }
+void Set(TClientDataSet& ds, const char* name, const QVariant& v) { OutField(ds, name)->SetAsVariant(v); }
+QString Text(TClientDataSet& ds, const char* name) { return OutField(ds, name)->AsString(); }
 int Int(TClientDataSet& ds, const char* name, int def = -1) { return int(VarToIntDef(Value(ds, name), def)); }
 QString DottedDsun(const QString& code) { return code.size() > 3 ? DgnsCdDotted(code) : code; }
 
@@ -332,16 +341,78 @@ QString DayList(const QList<QDate>& dates, int max) {
   return text;
 }
 
-// Conditions "the same value as the row" (Null matching Null) on REESTR R.
-QString SameAs(const QStringList& cols) {
-  QStringList terms;
-  for (const QString& c : cols) terms << QStringLiteral("(R.%1 IS NOT DISTINCT FROM :%1)").arg(c);
-  return terms.join(QStringLiteral(" AND "));
-}
-const char* const cInPeriod = "(CAST(R.VIS_DT AS DATE) BETWEEN :DT_BEG AND :DT_END)";
-
 bool IsTransportType(int uslTp) { return uslTp == 2 || uslTp == 3 || uslTp == 5; }
+
+// A value of a lookup key as a number: Null, integers, interned texts
+// (trailing blanks dropped, as the database compares them) and dates never
+// meet each other.
+constexpr qint64 cNullAtom = std::numeric_limits<qint64>::min();
+constexpr qint64 cTextAtom = qint64(1) << 40;
+constexpr qint64 cDateAtom = qint64(1) << 50;
+
+class TAtoms {
+public:
+  qint64 Text(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == QLatin1Char(' ')) --n;
+    const QString key = n == s.size() ? s : s.left(n);
+    auto it = FTexts.find(key);
+    if (it == FTexts.end()) it = FTexts.insert(key, cTextAtom + FTexts.size());
+    return *it;
+  }
+  qint64 Of(const QVariant& v) {
+    if (VarIsClear(v)) return cNullAtom;
+    switch (v.typeId()) {
+      case QMetaType::QString: return Text(v.toString());
+      case QMetaType::QDate: return cDateAtom + v.toDate().toJulianDay();
+      case QMetaType::QDateTime: return cDateAtom + v.toDateTime().date().toJulianDay();
+      default: return v.toLongLong();
+    }
+  }
+
+private:
+  QHash<QString, qint64> FTexts;
+};
+
+struct TKey3 {
+  qint64 A, B, C;
+  bool operator==(const TKey3& o) const { return A == o.A && B == o.B && C == o.C; }
+};
+size_t qHash(const TKey3& k, size_t seed = 0) { return qHashMulti(seed, k.A, k.B, k.C); }
+
+// The columns of the registry rows the completion rules compare, in the
+// order of TPeer::V; the texts among them.
+const QStringList& PeerColumns() {
+  static const QStringList cols{"OSSIDHD_ID", "PRS_CD", "USL_ID_OSSID", "DSUN_CD", "TPP_CD", "OSSIDACCTP_ID",
+                                "OSSIDACC_ID", "SPCOCCUR_CD_SET", "PRSINS_ID", "PRSCRD_NMB_EXT", "PRSCS_NMB",
+                                "MDPRSSET_ID", "RSLTOBR_ID", "ISHDZAB_ID", "PRFMD_ID", "CNTRCT_ID", "PODR_ID",
+                                "PRSSL_ID", "PRSSL_CLOSED", "VISMD_CD"};
+  return cols;
+}
+bool IsTextPeerColumn(int i) { return i == 3 || i == 7 || i == 9; }
+constexpr int cPeerHd = 0, cPeerPrs = 1, cPeerUsl = 2, cPeerAccTp = 5, cPeerSl = 17, cPeerClosed = 18,
+              cPeerVismd = 19;
+constexpr int cPeerCols = 20;
+
+// A registry row as the rules read it.
+struct TPeer {
+  std::array<qint64, cPeerCols> V;
+  QDate Vis, Beg, End;
+};
+
+// Trimmed diagnosis codes in code order, each once.
+using TCodeSet = std::set<QString>;
 }  // namespace
+
+TField* FieldOf(TClientDataSet& ds, const QString& name) {
+  static QHash<const TClientDataSet*, QHash<QString, int>> places;
+  QHash<QString, int>& p = places[&ds];
+  const auto it = p.constFind(name);
+  if (it != p.cend() && *it < ds.FieldCount() && ds.Field(*it)->FieldName() == name) return ds.Field(*it);
+  TField* f = ds.FieldByName(name);
+  p.insert(name, f->Index());
+  return f;
+}
 
 QList<int> ParseIdList(const QString& list, const QString& emptyError) {
   if (list.trimmed().isEmpty()) throw Exception(emptyError);
@@ -355,134 +426,395 @@ QList<int> ParseIdList(const QString& list, const QString& emptyError) {
   return ids;
 }
 
-// The completion of the output rows: the per-person lookups are cached, so
-// each distinct person and date is asked once.
+// The module's own lookups: every rule is one query over all the accounts'
+// rows, read on first use into hash maps under the rule's key, so the
+// completion asks the database a fixed number of times whatever the rows.
+class TDtMdOssidRslt::TBatchLookups : public TOssidOutputLookups {
+public:
+  TBatchLookups(const TDtMdOssidRslt* module, TDtMdObj* obj) : FModule(module), FObj(obj) {}
+
+  TNames Names(int prsCd, const QDate& date) override {
+    if (!FNamesRead) ReadNames();
+    const auto it = FNames.constFind(prsCd);
+    if (it == FNames.constEnd() || it->empty()) return {};
+    // GET_PERSHIST: the latest record on or before the date, else the earliest.
+    const THist* pick = &it->front();
+    if (date.isValid())
+      for (const THist& h : *it)
+        if (h.Dt.isValid() && h.Dt <= date) pick = &h;
+    return pick->Names;
+  }
+
+  QVariant ContractTpp(const QVariant& cntrctId) override {
+    Once(FContractsRead, QStringLiteral("SELECT C.CNTRCT_ID, C.TPP_ID FROM %1 INNER JOIN CONTRACT C ON (C.CNTRCT_ID = K.CNTRCT_ID)")
+                .arg(Keys("CNTRCT_ID")),
+            [this](TIBSQL& q) { FContracts.insert(q.Fields(0).AsInteger(), q.Fields(1).AsVariant()); });
+    return FContracts.value(int(VarToIntDef(cntrctId, -1)));
+  }
+
+  QList<QDate> PeerDates(TClientDataSet& ds, const TOssidPeerRule& rule) override {
+    QList<QDate> dates;
+    Match(ds, rule, [&](const TPeer& p) {
+      if (p.Vis.isValid()) dates << p.Vis;
+      return true;
+    });
+    std::stable_sort(dates.begin(), dates.end());
+    return dates;
+  }
+
+  bool PeerPeriod(TClientDataSet& ds, const TOssidPeerRule& rule, QDate& beg, QDate& end) override {
+    QDate lo, hi;
+    Match(ds, rule, [&](const TPeer& p) {
+      if (!p.Vis.isValid()) return true;
+      if (!lo.isValid() || p.Vis < lo) lo = p.Vis;
+      if (!hi.isValid() || p.Vis > hi) hi = p.Vis;
+      return true;
+    });
+    if (!lo.isValid()) return false;
+    beg = lo;
+    end = hi;
+    return true;
+  }
+
+  bool PeerFirstPeriod(TClientDataSet& ds, const TOssidPeerRule& rule, QDate& beg, QDate& end) override {
+    bool found = false;
+    Match(ds, rule, [&](const TPeer& p) {
+      found = true;
+      beg = p.Beg;
+      end = p.End;
+      return false;
+    });
+    return found;
+  }
+
+  QStringList DiagnosisCodes(TClientDataSet& ds, const TOssidPeerRule& rule) override {
+    if (!FDiagRead) ReadDiagnoses();
+    TCodeSet codes;
+    const qint64 usl = FAtoms.Of(Value(ds, "USL_ID_OSSID"));
+    Match(ds, rule, [&](const TPeer& p) {
+      const auto it = FDiag.constFind(TKey3{p.V[cPeerVismd], usl, 0});
+      if (it != FDiag.constEnd()) codes.insert(it->begin(), it->end());
+      return true;
+    });
+    QStringList list;
+    for (const QString& c : codes) list << c.trimmed();
+    return list;
+  }
+
+  bool CourseOperPeriod(int prscsopId, QDate& beg, QDate& end) override {
+    Once(FOpersPeriodRead, QStringLiteral("SELECT O.PRSCSOP_ID, O.PRSCSOP_DT_BEG, O.PRSCSOP_DT_END FROM %1 "
+                           "INNER JOIN PERSCURSOPER O ON (O.PRSCSOP_ID = K.PRSCSOP_ID)")
+                .arg(Keys("PRSCSOP_ID")),
+            [this](TIBSQL& q) {
+              FOperPeriods.insert(q.Fields(0).AsInteger(), {q.Fields(1).AsDate(), q.Fields(2).AsDate()});
+            });
+    const auto it = FOperPeriods.constFind(prscsopId);
+    if (it == FOperPeriods.constEnd()) return false;
+    beg = it->first;
+    end = it->second;
+    return true;
+  }
+
+  void JobAndProfession(int prsCd, const QDate& date, QVariant& job, QVariant& prfs) override {
+    Once(FJobsRead, QStringLiteral("SELECT S.PRS_CD, S.PRSSCST_DT_BEG, S.PRSSCST_DT_END, J.JOB_NAME_JOIN, P.PRFS_NAME "
+                           "FROM %1 INNER JOIN PERSSOCST S ON (S.PRS_CD = K.PRS_CD) "
+                           "LEFT OUTER JOIN JOB J ON (J.JOB_ID = S.JOB_ID) "
+                           "LEFT OUTER JOIN PROFESS P ON (P.PRFS_ID = S.PRFS_ID)")
+                .arg(Keys("PRS_CD")),
+            [this](TIBSQL& q) {
+              FJobs[q.Fields(0).AsInteger()].push_back(
+                  {q.Fields(1).AsDate(), q.Fields(2).AsDate(), q.Fields(3).AsVariant(), q.Fields(4).AsVariant()});
+            });
+    if (!date.isValid()) return;
+    const auto it = FJobs.constFind(prsCd);
+    if (it == FJobs.constEnd()) return;
+    for (const TJob& j : *it)
+      if (j.Beg.isValid() && j.Beg <= date && (!j.End.isValid() || j.End >= date)) {
+        job = j.Job;
+        prfs = j.Prfs;
+        return;
+      }
+  }
+
+  QVariant ExamType(int prsslId) override {
+    Once(FExamRead, QStringLiteral("SELECT S.PRSSL_ID, M.DSPTP_ID FROM %1 "
+                           "INNER JOIN PERSSLUCHMDEXMTP S ON (S.PRSSL_ID = K.PRSSL_ID) "
+                           "INNER JOIN MEDEXMTP M ON (M.MDEXMTP_ID = S.MDEXMTP_ID)")
+                .arg(Keys("PRSSL_ID")),
+            [this](TIBSQL& q) {
+              if (!FExam.contains(q.Fields(0).AsInteger())) FExam.insert(q.Fields(0).AsInteger(), q.Fields(1).AsVariant());
+            });
+    return FExam.value(prsslId);
+  }
+
+  QDate CourseEnd(const QVariant& prscsCd) override {
+    if (!FCourseEndRead) {
+      FCourseEndRead = true;
+      // The course itself, its children and its parent.
+      const QString k = Keys("PRSCS_CD");
+      ForEach(QStringLiteral("SELECT K.PRSCS_CD, C.PRSCS_DT_END FROM %1 INNER JOIN PERSCURS C ON (C.PRSCS_CD = K.PRSCS_CD) "
+                             "UNION ALL SELECT K.PRSCS_CD, C.PRSCS_DT_END FROM %1 "
+                             "INNER JOIN PERSCURS C ON (C.PRSCS_ID_PAR = K.PRSCS_CD) "
+                             "UNION ALL SELECT K.PRSCS_CD, C.PRSCS_DT_END FROM %1 "
+                             "INNER JOIN PERSCURS P ON (P.PRSCS_CD = K.PRSCS_CD) "
+                             "INNER JOIN PERSCURS C ON (C.PRSCS_CD = P.PRSCS_ID_PAR)")
+                  .arg(k),
+              [this](TIBSQL& q) {
+                const QDate end = q.Fields(1).AsDate();
+                QDate& max = FCourseEnd[q.Fields(0).AsInteger()];
+                if (end.isValid() && (!max.isValid() || end > max)) max = end;
+              });
+    }
+    return FCourseEnd.value(int(VarToIntDef(prscsCd, -1)));
+  }
+
+  const TClinStatGrpCoeff& Coeff(int csgId, int uslId, const QDate& date) override {
+    std::unique_ptr<TClinStatGrpCoeff>& c = FCoeff[{csgId, uslId, date.isValid() ? date.toJulianDay() : cNullAtom}];
+    if (!c) {
+      auto coeff = std::make_unique<TClinStatGrpCoeff>(FObj);
+      coeff->SetId(csgId);
+      if (!coeff->LoadCoeff(uslId, date)) throw Exception(coeff->LastError());
+      c = std::move(coeff);
+    }
+    return *c;
+  }
+
+  void Warrant(const QVariant& visuslId, const QVariant& prscsCd, QVariant& nmb, QVariant& dtBeg) override {
+    if (!FWarrantsRead) {
+      FWarrantsRead = true;
+      auto read = [this](QHash<int, TWarrant>& into) {
+        return [&into](TIBSQL& q) {
+          if (!q.Fields(1).AsString().isEmpty())
+            into.insert(q.Fields(0).AsInteger(), {q.Fields(1).AsVariant(), q.Fields(2).AsVariant()});
+        };
+      };
+      ForEach(QStringLiteral("SELECT V.VISUSL_ID, W.PRSINSW_NMB, W.PRSINSW_DT_BEG FROM %1 "
+                             "INNER JOIN VISITUSL V ON (V.VISUSL_ID = K.VISUSL_ID) "
+                             "INNER JOIN PERSINSWARR W ON (W.PRSINSW_ID = V.PRSINSW_ID)")
+                  .arg(Keys("VISUSL_ID")),
+              read(FVisitWarrants));
+      ForEach(QStringLiteral("SELECT C.PRSCS_CD, W.PRSINSW_NMB, W.PRSINSW_DT_BEG FROM %1 "
+                             "INNER JOIN PERSCURS C ON (C.PRSCS_CD = K.PRSCS_CD) "
+                             "INNER JOIN PERSINSWARR W ON (W.PRSINSW_ID = C.PRSINSW_ID)")
+                  .arg(Keys("PRSCS_CD")),
+              read(FCourseWarrants));
+    }
+    const QHash<int, TWarrant>& from = IsGiven(visuslId) ? FVisitWarrants : FCourseWarrants;
+    const QVariant id = IsGiven(visuslId) ? visuslId : prscsCd;
+    if (!IsGiven(id)) return;
+    const auto it = from.constFind(int(VarToIntDef(id, -1)));
+    if (it == from.constEnd()) return;
+    nmb = it->Nmb;
+    dtBeg = it->DtBeg;
+  }
+
+  QString OperCodes(int uslId) override {
+    Once(FOpersRead, QStringLiteral("SELECT UO.USL_ID, O.OPER_CD FROM %1 INNER JOIN USLOPERATION UO "
+                           "ON (UO.USL_ID = K.USL_ID_OSSID) INNER JOIN OPERATION O ON (O.OPER_ID = UO.OPER_ID) "
+                           "ORDER BY UO.USL_ID, O.OPER_CD")
+                .arg(Keys("USL_ID_OSSID")),
+            [this](TIBSQL& q) { FOpers[q.Fields(0).AsInteger()] << q.Fields(1).AsString(); });
+    return FOpers.value(uslId).join(QStringLiteral(", "));
+  }
+
+private:
+  struct THist {
+    QDate Dt;
+    int Id;
+    TNames Names;
+  };
+  struct TJob {
+    QDate Beg, End;
+    QVariant Job, Prfs;
+  };
+  struct TWarrant {
+    QVariant Nmb, DtBeg;
+  };
+
+  QString Keys(const QString& cols, const QString& cond = QString()) const { return FModule->AccountKeys(cols, cond); }
+  void ForEach(const QString& sql, const std::function<void(TIBSQL&)>& row) { FModule->ForEachRow(sql, row); }
+  // Runs the statement of a lookup the first time it is asked for.
+  void Once(bool& done, const QString& sql, const std::function<void(TIBSQL&)>& row) {
+    if (done) return;
+    done = true;
+    ForEach(sql, row);
+  }
+
+  void ReadNames() {
+    FNamesRead = true;
+    const QString where = FModule->AccountRowsWhere(QStringLiteral("A"));
+    ForEach(QStringLiteral("SELECT H.PRS_ID, H.PRS_DT_UPDATE, H.PRSHIST_ID, H.PRS_SURNAME, H.PRS_NAME, "
+                           "H.PRS_PATRONYMIC, H.PRS_SEX FROM (SELECT A.PRS_CD AS P FROM REESTR A WHERE %1 "
+                           "UNION SELECT A.PRS_CD_PAR FROM REESTR A WHERE %1) K "
+                           "INNER JOIN PERSHIST H ON (H.PRS_ID = K.P)")
+                .arg(where),
+            [this](TIBSQL& q) {
+              FNames[q.Fields(0).AsInteger()].push_back(
+                  {q.Fields(1).AsDate(), q.Fields(2).AsInteger(),
+                   {q.Fields(3).AsVariant(), q.Fields(4).AsVariant(), q.Fields(5).AsVariant(), q.Fields(6).AsVariant()}});
+            });
+    // Undated records first, then by date and id, as the procedure orders them.
+    for (auto& list : FNames)
+      std::sort(list.begin(), list.end(), [](const THist& a, const THist& b) {
+        if (a.Dt.isValid() != b.Dt.isValid()) return !a.Dt.isValid();
+        return a.Dt != b.Dt ? a.Dt < b.Dt : a.Id < b.Id;
+      });
+  }
+
+  // The registry rows of the accounts' service lines (header, patient and
+  // service) and of their cases (header and case), in storage order. The
+  // patient and the case are reached through their indexes; the header and
+  // the service only filter, so Firebird does not merge their long index
+  // lists.
+  QString PeerSelect() const {
+    QStringList cols;
+    for (const QString& c : PeerColumns()) cols << QStringLiteral("R.") + c;
+    return QStringLiteral("SELECT %1, R.VIS_DT, R.DT_BEG, R.DT_END FROM ").arg(cols.join(QStringLiteral(", ")));
+  }
+  void ReadPeers(const QString& from, QHash<TKey3, std::vector<TPeer>>& into, bool byCase) {
+    ForEach(PeerSelect() + from, [&](TIBSQL& q) {
+      TPeer p;
+      for (int i = 0; i < cPeerCols; ++i) {
+        const TIBXSQLVAR& f = q.Fields(i);
+        p.V[size_t(i)] = f.IsNull() ? cNullAtom : IsTextPeerColumn(i) ? FAtoms.Text(f.AsString()) : f.AsInt64();
+      }
+      p.Vis = q.Fields(cPeerCols).AsDate();
+      p.Beg = q.Fields(cPeerCols + 1).AsDate();
+      p.End = q.Fields(cPeerCols + 2).AsDate();
+      const TKey3 key = byCase ? TKey3{p.V[cPeerHd], p.V[cPeerSl], 0} : TKey3{p.V[cPeerHd], p.V[cPeerPrs], p.V[cPeerUsl]};
+      into[key].push_back(p);
+    });
+  }
+  void ReadLinePeers() {
+    FLineRead = true;
+    ReadPeers(QStringLiteral("%1 INNER JOIN REESTR R ON (R.PRS_CD = K.PRS_CD) AND "
+                             "((R.OSSIDHD_ID + 0) IS NOT DISTINCT FROM K.OSSIDHD_ID) AND "
+                             "((R.USL_ID_OSSID + 0) IS NOT DISTINCT FROM K.USL_ID_OSSID)")
+                  .arg(Keys("OSSIDHD_ID, PRS_CD, USL_ID_OSSID")),
+              FLine, false);
+  }
+  void ReadCasePeers() {
+    FCaseRead = true;
+    ReadPeers(QStringLiteral("%1 INNER JOIN REESTR R ON (R.PRSSL_ID = K.PRSSL_ID) AND "
+                             "((R.OSSIDHD_ID + 0) IS NOT DISTINCT FROM K.OSSIDHD_ID)")
+                  .arg(Keys("OSSIDHD_ID, PRSSL_ID", QStringLiteral(" AND (A.PRSSL_ID IS NOT NULL)"))),
+              FCase, true);
+  }
+  void ReadDiagnoses() {
+    FDiagRead = true;
+    ForEach(QStringLiteral("SELECT DISTINCT V.VISMD_CD, V.USL_CD, D.DSUN_CD FROM %1 "
+                           "INNER JOIN REESTR R ON (R.PRS_CD = K.PRS_CD) AND "
+                           "((R.OSSIDHD_ID + 0) IS NOT DISTINCT FROM K.OSSIDHD_ID) AND "
+                           "((R.USL_ID_OSSID + 0) IS NOT DISTINCT FROM K.USL_ID_OSSID) "
+                           "INNER JOIN VISITUSL V ON ((V.VISMD_CD = R.VISMD_CD) AND (V.USL_CD = R.USL_ID_OSSID)) "
+                           "INNER JOIN VISITDS D ON (D.VISUSL_ID = V.VISUSL_ID) WHERE D.DSUN_CD IS NOT NULL")
+                .arg(Keys("OSSIDHD_ID, PRS_CD, USL_ID_OSSID")),
+            [this](TIBSQL& q) {
+              QString code = q.Fields(2).AsString();
+              while (code.endsWith(QLatin1Char(' '))) code.chop(1);
+              FDiag[TKey3{q.Fields(0).AsInt64(), q.Fields(1).AsInt64(), 0}].insert(code);
+            });
+  }
+
+  // Hands every registry row of the rule to take (until it returns false).
+  template <typename F>
+  void Match(TClientDataSet& ds, const TOssidPeerRule& rule, F take) {
+    std::vector<int> cols;
+    std::vector<qint64> want;
+    for (const QString& c : rule.Same) {
+      const int i = int(PeerColumns().indexOf(c));
+      if (i < 0) throw Exception(QStringLiteral("Неизвестный столбец правила: %1").arg(c));
+      cols.push_back(i);
+      want.push_back(FAtoms.Of(OutField(ds, c)->AsVariant()));
+    }
+    auto has = [&](int col) { return std::find(cols.begin(), cols.end(), col) != cols.end(); };
+    auto want_of = [&](int col) { return want[size_t(std::find(cols.begin(), cols.end(), col) - cols.begin())]; };
+    const std::vector<TPeer>* rows = nullptr;
+    if (has(cPeerHd) && has(cPeerPrs) && has(cPeerUsl)) {
+      if (!FLineRead) ReadLinePeers();
+      const auto it = FLine.constFind(TKey3{want_of(cPeerHd), want_of(cPeerPrs), want_of(cPeerUsl)});
+      if (it != FLine.constEnd()) rows = &*it;
+    } else if (has(cPeerHd) && has(cPeerSl)) {
+      if (!FCaseRead) ReadCasePeers();
+      const auto it = FCase.constFind(TKey3{want_of(cPeerHd), want_of(cPeerSl), 0});
+      if (it != FCase.constEnd()) rows = &*it;
+    } else {
+      throw Exception(QStringLiteral("Правило без строки услуги или случая"));
+    }
+    if (!rows) return;
+    const QDate beg = OutField(ds, QStringLiteral("DT_BEG"))->AsDate();
+    const QDate end = OutField(ds, QStringLiteral("DT_END"))->AsDate();
+    auto inPeriod = [&](const TPeer& p) {
+      return p.Vis.isValid() && beg.isValid() && end.isValid() && beg <= p.Vis && p.Vis <= end;
+    };
+    for (const TPeer& p : *rows) {
+      bool same = true;
+      for (size_t i = 0; same && i < cols.size(); ++i) same = p.V[size_t(cols[i])] == want[i];
+      if (!same) continue;
+      if (rule.OpenOnly && p.V[cPeerClosed] != 0) continue;
+      if (rule.Period == TOssidPeerRule::InPeriod && !inPeriod(p)) continue;
+      if (rule.Period == TOssidPeerRule::InPeriodOrAccKind1 && p.V[cPeerAccTp] != 1 && !inPeriod(p)) continue;
+      if (!take(p)) return;
+    }
+  }
+
+  const TDtMdOssidRslt* FModule;
+  TDtMdObj* FObj;
+  TAtoms FAtoms;
+  bool FNamesRead = false, FContractsRead = false, FOpersPeriodRead = false, FJobsRead = false, FExamRead = false,
+       FCourseEndRead = false, FWarrantsRead = false, FOpersRead = false, FLineRead = false, FCaseRead = false,
+       FDiagRead = false;
+  QHash<int, std::vector<THist>> FNames;
+  QHash<int, QVariant> FContracts, FExam;
+  QHash<int, std::pair<QDate, QDate>> FOperPeriods;
+  QHash<int, std::vector<TJob>> FJobs;
+  QHash<int, QDate> FCourseEnd;
+  std::map<std::tuple<int, int, qint64>, std::unique_ptr<TClinStatGrpCoeff>> FCoeff;
+  QHash<int, TWarrant> FVisitWarrants, FCourseWarrants;
+  QHash<int, QStringList> FOpers;
+  QHash<TKey3, std::vector<TPeer>> FLine, FCase;
+  QHash<TKey3, TCodeSet> FDiag;
+};
+
+// The completion of the output rows by the rules, with their lookups.
 class TDtMdOssidRslt::TCompleter {
 public:
-  TCompleter(TDtMdOssidRslt* module, TDtMdObj* obj, const TOssidAccSetParams& head)
-      : FModule(module), FObj(obj), FHead(head) {}
-
-  struct TNames {
-    QVariant Surname, Name, Patronymic, Sex;
-  };
-  const TNames& Names(int prsCd, const QDate& date) {
-    const QString key = QStringLiteral("%1|%2").arg(prsCd).arg(date.toJulianDay());
-    auto it = FNames.find(key);
-    if (it != FNames.end()) return *it;
-    TIBSQL& q = Stmt(FNamesSql, QStringLiteral("SELECT PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX "
-                                               "FROM GET_PERSHIST(:PRS_CD, :DT)"));
-    q.ParamByName(QStringLiteral("PRS_CD")).SetAsInteger(prsCd);
-    // A case or course without its begin date asks for the earliest record.
-    if (date.isValid()) q.ParamByName(QStringLiteral("DT")).SetAsDate(date);
-    else q.ParamByName(QStringLiteral("DT")).Clear();
-    q.ExecQuery();
-    TNames n;
-    if (!q.Eof()) n = {q.Fields(0).AsVariant(), q.Fields(1).AsVariant(), q.Fields(2).AsVariant(),
-                       q.Fields(3).AsVariant()};
-    q.Close();
-    return *FNames.insert(key, n);
-  }
-
-  // Every operation code of a service, in code order, joined by ", ".
-  QString OperCodes(int uslId) {
-    auto it = FOpers.find(uslId);
-    if (it != FOpers.end()) return *it;
-    TIBSQL& q = Stmt(FOperSql, QStringLiteral("SELECT O.OPER_CD FROM USLOPERATION UO INNER JOIN OPERATION O "
-                                              "ON (O.OPER_ID = UO.OPER_ID) WHERE UO.USL_ID = :USL_ID "
-                                              "ORDER BY O.OPER_CD"));
-    q.ParamByName(QStringLiteral("USL_ID")).SetAsInteger(uslId);
-    QStringList codes;
-    for (q.ExecQuery(); !q.Eof(); q.Next()) codes << q.Fields(0).AsString();
-    q.Close();
-    return *FOpers.insert(uslId, codes.join(QStringLiteral(", ")));
-  }
-
+  TCompleter(TDtMdOssidRslt* module, TDtMdObj* obj, const TOssidAccSetParams& head, TOssidOutputLookups& lookups)
+      : FModule(module), FObj(obj), FHead(head), FLk(lookups) {}
   void CompleteRow(TClientDataSet& ds);
 
 private:
-  // A statement prepared once per text, its parameters bound from the row's
-  // fields of the same name; open on its first row.
-  TIBSQL& RowQuery(const QString& sql, TClientDataSet& ds) {
-    std::unique_ptr<TIBSQL>& q = FRowSql[sql];
-    Stmt(q, sql);
-    if (q->Open()) q->Close();
-    for (int i = 0; i < q->ParamCount(); ++i) {
-      TField* f = ds.FieldByName(q->Params(i).Name());
-      if (f->DataType() == ftDateTime && !f->IsNull()) q->Params(i).SetAsDate(f->AsDate());
-      else q->Params(i).SetAsVariant(f->AsVariant());
-    }
-    q->ExecQuery();
-    return *q;
-  }
-  // The visit dates of the registry rows that meet the condition.
-  QList<QDate> VisitDates(const QString& where, TClientDataSet& ds) {
-    TIBSQL& q = RowQuery(QStringLiteral("SELECT R.VIS_DT FROM REESTR R WHERE (R.VIS_DT IS NOT NULL) AND %1 "
-                                        "ORDER BY R.VIS_DT").arg(where), ds);
-    QList<QDate> dates;
-    for (; !q.Eof(); q.Next()) dates << q.Fields(0).AsDate();
-    q.Close();
-    return dates;
-  }
-  // The earliest and latest visit date of the rows; false without one.
-  bool VisitPeriod(const QString& where, TClientDataSet& ds) {
-    TIBSQL& q = RowQuery(QStringLiteral("SELECT MIN(R.VIS_DT), MAX(R.VIS_DT) FROM REESTR R WHERE %1").arg(where), ds);
-    const bool found = !q.Fields(0).IsNull();
-    if (found) {
-      FBeg = q.Fields(0).AsDate();
-      FEnd = q.Fields(1).AsDate();
-    }
-    q.Close();
-    return found;
-  }
+  QDate NameDate(TClientDataSet& ds) const;
   void OmsVisits(TClientDataSet& ds);
   void OtherVisits(TClientDataSet& ds);
   QString DiagnosisList(TClientDataSet& ds);
-  void JobAndProfession(TClientDataSet& ds);
-  void ExamType(TClientDataSet& ds);
   void GroupCoeff(TClientDataSet& ds);
-  void Warrant(TClientDataSet& ds);
-
-  // The row's visit dates and period as the path finds them.
-  QList<QDate> FDates;
-  QDate FBeg, FEnd;
-  std::unordered_map<QString, std::unique_ptr<TIBSQL>> FRowSql;
-
-  TIBSQL& Stmt(std::unique_ptr<TIBSQL>& sql, const QString& text) {
-    if (!sql) {
-      sql = std::make_unique<TIBSQL>();
-      sql->SetDatabase(FObj->Database());
-      sql->SetTransaction(FObj->IBTrRead());
-      sql->SetSQL(text);
-      sql->Prepare();
-    }
-    return *sql;
-  }
-  QDate NameDate(TClientDataSet& ds) const;
 
   TDtMdOssidRslt* FModule;
   TDtMdObj* FObj;
   const TOssidAccSetParams& FHead;
-  std::unique_ptr<TIBSQL> FNamesSql, FOperSql;
-  QHash<QString, TNames> FNames;
-  QHash<int, QString> FOpers;
+  TOssidOutputLookups& FLk;
+  // The row's visit dates and period as the path finds them.
+  QList<QDate> FDates;
+  QDate FBeg, FEnd;
 };
 
 QDate TDtMdOssidRslt::TCompleter::NameDate(TClientDataSet& ds) const {
   const bool hasCase = IsGiven(Value(ds, "PRSSL_ID")), hasCourse = IsGiven(Value(ds, "PRSCS_CD"));
   if (hasCase && hasCourse) return QDate::currentDate();
-  if (hasCase) return ds.FieldByName(QStringLiteral("PRSSL_DT_BEG"))->AsDate();
-  if (hasCourse) return ds.FieldByName(QStringLiteral("PRSCS_DT_BEG"))->AsDate();
-  return ds.FieldByName(QStringLiteral("VIS_DT"))->AsDate();
+  if (hasCase) return OutField(ds, QStringLiteral("PRSSL_DT_BEG"))->AsDate();
+  if (hasCourse) return OutField(ds, QStringLiteral("PRSCS_DT_BEG"))->AsDate();
+  return OutField(ds, QStringLiteral("VIS_DT"))->AsDate();
 }
 
 void TDtMdOssidRslt::TCompleter::OmsVisits(TClientDataSet& ds) {
   const bool hasCase = IsGiven(Value(ds, "PRSSL_ID")), hasCourse = IsGiven(Value(ds, "PRSCS_CD"));
-  FBeg = ds.FieldByName(QStringLiteral("DT_BEG"))->AsDate();
-  FEnd = ds.FieldByName(QStringLiteral("DT_END"))->AsDate();
+  FBeg = OutField(ds, QStringLiteral("DT_BEG"))->AsDate();
+  FEnd = OutField(ds, QStringLiteral("DT_END"))->AsDate();
   // The course rows' conditions; the period rule drops the course number and
   // profile (and for a case row the staff, result and outcome as well).
-  QStringList base{"OSSIDHD_ID", "PRS_CD", "USL_ID_OSSID", "DSUN_CD", "TPP_CD", "OSSIDACCTP_ID", "OSSIDACC_ID",
-                   "SPCOCCUR_CD_SET", "PRSINS_ID", "PRSCRD_NMB_EXT"};
+  const QStringList base{"OSSIDHD_ID", "PRS_CD", "USL_ID_OSSID", "DSUN_CD", "TPP_CD", "OSSIDACCTP_ID", "OSSIDACC_ID",
+                         "SPCOCCUR_CD_SET", "PRSINS_ID", "PRSCRD_NMB_EXT"};
   QStringList staff;
   if (Int(ds, "SELR_CD") != 3) {
     staff << "MDPRSSET_ID";
@@ -490,64 +822,46 @@ void TDtMdOssidRslt::TCompleter::OmsVisits(TClientDataSet& ds) {
     if (IsGiven(Value(ds, "ISHDZAB_ID"))) staff << "ISHDZAB_ID";
   }
   if (!hasCase && !hasCourse) {
-    const QDate vis = ds.FieldByName(QStringLiteral("VIS_DT"))->AsDate();
+    const QDate vis = OutField(ds, QStringLiteral("VIS_DT"))->AsDate();
     FDates = {vis};
     FBeg = FEnd = vis;
   } else if (!hasCase) {
     QStringList cols = base + staff + QStringList{"PRSCS_NMB"};
     if (FHead.FmtOutId != 4) cols << "PRFMD_ID";
-    FDates = VisitDates(SameAs(cols) + " AND " + cInPeriod, ds);
+    FDates = FLk.PeerDates(ds, {cols, TOssidPeerRule::InPeriod});
   } else {
-    FDates = VisitDates(SameAs({"OSSIDHD_ID", "PRS_CD", "PRSSL_ID"}), ds);
+    FDates = FLk.PeerDates(ds, {{"OSSIDHD_ID", "PRS_CD", "PRSSL_ID"}, TOssidPeerRule::AnyDate});
   }
   if (Int(ds, "SELR_CD") == 1 && Int(ds, "RGNTP_CD") == 1) {
-    const QStringList cols = hasCase ? base : base + staff;
-    const QDate beg = FBeg, end = FEnd;
-    if (!VisitPeriod(SameAs(cols) + " AND " + cInPeriod, ds)) FBeg = beg, FEnd = end;
+    QDate beg, end;
+    if (FLk.PeerPeriod(ds, {hasCase ? base : base + staff, TOssidPeerRule::InPeriod}, beg, end)) FBeg = beg, FEnd = end;
   }
 }
 
 void TDtMdOssidRslt::TCompleter::OtherVisits(TClientDataSet& ds) {
   const bool hasTpp = IsGiven(Value(ds, "TPP_CD")), hasCase = IsGiven(Value(ds, "PRSSL_ID"));
-  FBeg = ds.FieldByName(QStringLiteral("DT_BEG"))->AsDate();
-  FEnd = ds.FieldByName(QStringLiteral("DT_END"))->AsDate();
+  FBeg = OutField(ds, QStringLiteral("DT_BEG"))->AsDate();
+  FEnd = OutField(ds, QStringLiteral("DT_END"))->AsDate();
   const QStringList line{"OSSIDHD_ID", "PRS_CD", "USL_ID_OSSID", "DSUN_CD"};
   const QStringList staff{"MDPRSSET_ID", "PODR_ID"};
   // Rows of the account kind 1 count whatever their date.
-  const QString tppPeriod = QStringLiteral("((R.OSSIDACCTP_ID = 1) OR %1)").arg(QLatin1String(cInPeriod));
-  if (!hasTpp) {
-    FDates = VisitDates(SameAs(line + QStringList{"CNTRCT_ID"} + staff) + " AND " + cInPeriod, ds);
-  } else if (!hasCase) {
-    FDates = VisitDates(SameAs(line + QStringList{"TPP_CD"} + staff) + " AND " + tppPeriod, ds);
-  } else {
-    FDates = VisitDates(SameAs({"OSSIDHD_ID", "PRSSL_ID"}) + " AND (R.PRSSL_CLOSED = 0)", ds);
-  }
+  const TOssidPeerRule byContract{line + QStringList{"CNTRCT_ID"} + staff, TOssidPeerRule::InPeriod};
+  const TOssidPeerRule byTpp{line + QStringList{"TPP_CD"} + staff, TOssidPeerRule::InPeriodOrAccKind1};
+  if (!hasTpp) FDates = FLk.PeerDates(ds, byContract);
+  else if (!hasCase) FDates = FLk.PeerDates(ds, byTpp);
+  else FDates = FLk.PeerDates(ds, {{"OSSIDHD_ID", "PRSSL_ID"}, TOssidPeerRule::AnyDate, true});
   const int grp = Int(ds, "USLGRP_CD");
   const bool courseOper = IsGiven(Value(ds, "PRSCSOP_ID"));
   if (!(grp == 3 || (grp == 1 && courseOper))) return;
-  const QDate beg = FBeg, end = FEnd;
-  if (!hasTpp && courseOper) {
-    TIBSQL& q = RowQuery(QStringLiteral("SELECT PRSCSOP_DT_BEG, PRSCSOP_DT_END FROM PERSCURSOPER "
-                                        "WHERE PRSCSOP_ID = :PRSCSOP_ID"), ds);
-    if (!q.Eof()) {
-      FBeg = q.Fields(0).AsDate();
-      FEnd = q.Fields(1).AsDate();
-    }
-    q.Close();
-  } else if (!hasTpp) {
-    if (!VisitPeriod(SameAs(line + QStringList{"CNTRCT_ID"}) + " AND " + cInPeriod, ds)) FBeg = beg, FEnd = end;
-  } else if (!hasCase) {
-    if (!VisitPeriod(SameAs(line + QStringList{"TPP_CD"} + staff) + " AND " + tppPeriod, ds)) FBeg = beg, FEnd = end;
-  } else {
-    TIBSQL& q = RowQuery(QStringLiteral("SELECT FIRST 1 R.DT_BEG, R.DT_END FROM REESTR R WHERE %1")
-                             .arg(SameAs(line + QStringList{"PRSSL_ID", "TPP_CD"} + staff)),
-                         ds);
-    if (!q.Eof()) {
-      FBeg = q.Fields(0).AsDate();
-      FEnd = q.Fields(1).AsDate();
-    }
-    q.Close();
-  }
+  QDate beg, end;
+  bool found;
+  if (!hasTpp && courseOper) found = FLk.CourseOperPeriod(Int(ds, "PRSCSOP_ID"), beg, end);
+  else if (!hasTpp) found = FLk.PeerPeriod(ds, {line + QStringList{"CNTRCT_ID"}, TOssidPeerRule::InPeriod}, beg, end);
+  else if (!hasCase) found = FLk.PeerPeriod(ds, byTpp, beg, end);
+  else
+    found = FLk.PeerFirstPeriod(ds, {line + QStringList{"PRSSL_ID", "TPP_CD"} + staff, TOssidPeerRule::AnyDate}, beg,
+                                end);
+  if (found) FBeg = beg, FEnd = end;
 }
 
 QString TDtMdOssidRslt::TCompleter::DiagnosisList(TClientDataSet& ds) {
@@ -555,54 +869,16 @@ QString TDtMdOssidRslt::TCompleter::DiagnosisList(TClientDataSet& ds) {
   if (IsGiven(Value(ds, "TPP_CD"))) by = QStringLiteral("TPP_CD");
   else if (IsGiven(Value(ds, "CNTRCT_ID"))) by = QStringLiteral("CNTRCT_ID");
   else return QString();
-  TIBSQL& q = RowQuery(QStringLiteral("SELECT DISTINCT D.DSUN_CD FROM REESTR R "
-                                      "INNER JOIN VISITUSL V ON ((V.VISMD_CD = R.VISMD_CD) AND (V.USL_CD = R.USL_ID_OSSID)) "
-                                      "INNER JOIN VISITDS D ON (D.VISUSL_ID = V.VISUSL_ID) "
-                                      "WHERE (D.DSUN_CD IS NOT NULL) AND %1 AND %2 ORDER BY D.DSUN_CD")
-                           .arg(SameAs({"OSSIDHD_ID", "PRS_CD", "USL_ID_OSSID", "DSUN_CD", by}), cInPeriod),
-                       ds);
-  QStringList codes;
-  for (; !q.Eof(); q.Next()) codes << DottedDsun(q.Fields(0).AsString().trimmed());
-  q.Close();
+  QStringList codes = FLk.DiagnosisCodes(ds, {{"OSSIDHD_ID", "PRS_CD", "USL_ID_OSSID", "DSUN_CD", by},
+                                              TOssidPeerRule::InPeriod});
+  for (QString& c : codes) c = DottedDsun(c);
   return JoinWhole(codes, QStringLiteral(", "), 64);
-}
-
-void TDtMdOssidRslt::TCompleter::JobAndProfession(TClientDataSet& ds) {
-  TIBSQL& q = RowQuery(QStringLiteral("SELECT FIRST 1 J.JOB_NAME_JOIN, P.PRFS_NAME FROM PERSSOCST S "
-                                      "LEFT OUTER JOIN JOB J ON (J.JOB_ID = S.JOB_ID) "
-                                      "LEFT OUTER JOIN PROFESS P ON (P.PRFS_ID = S.PRFS_ID) "
-                                      "WHERE (S.PRS_CD = :PRS_CD) AND (S.PRSSCST_DT_BEG <= :DT_BEG) AND "
-                                      "((S.PRSSCST_DT_END IS NULL) OR (S.PRSSCST_DT_END >= :DT_BEG))"),
-                       ds);
-  if (!q.Eof()) {
-    Set(ds, "JOB_NAME_JOIN", q.Fields(0).AsVariant());
-    Set(ds, "PRFS_NAME", q.Fields(1).AsVariant());
-  }
-  q.Close();
-}
-
-void TDtMdOssidRslt::TCompleter::ExamType(TClientDataSet& ds) {
-  if (!IsGiven(Value(ds, "RSLTSLDSP_ID"))) return;
-  TIBSQL& q = RowQuery(QStringLiteral("SELECT FIRST 1 M.DSPTP_ID FROM PERSSLUCHMDEXMTP S "
-                                      "INNER JOIN MEDEXMTP M ON (M.MDEXMTP_ID = S.MDEXMTP_ID) "
-                                      "WHERE S.PRSSL_ID = :PRSSL_ID"),
-                       ds);
-  if (!q.Eof()) Set(ds, "DSPTP_ID", q.Fields(0).AsVariant());
-  q.Close();
 }
 
 void TDtMdOssidRslt::TCompleter::GroupCoeff(TClientDataSet& ds) {
   const int grp = Int(ds, "USLGRP_CD");
   if ((grp != 1 && grp != 2) || !IsGiven(Value(ds, "CSG_ID"))) return;
-  TIBSQL& q = RowQuery(QStringLiteral("SELECT MAX(C.PRSCS_DT_END) FROM PERSCURS C WHERE (C.PRSCS_CD = :PRSCS_CD) "
-                                      "OR (C.PRSCS_ID_PAR = :PRSCS_CD) OR (C.PRSCS_CD = (SELECT P.PRSCS_ID_PAR "
-                                      "FROM PERSCURS P WHERE P.PRSCS_CD = :PRSCS_CD))"),
-                       ds);
-  const QDate end = q.Fields(0).AsDate();
-  q.Close();
-  TClinStatGrpCoeff coeff(FObj);
-  coeff.SetId(Int(ds, "CSG_ID"));
-  if (!coeff.LoadCoeff(Int(ds, "USL_ID_OSSID"), end)) throw Exception(coeff.LastError());
+  const TClinStatGrpCoeff& coeff = FLk.Coeff(Int(ds, "CSG_ID"), Int(ds, "USL_ID_OSSID"), FLk.CourseEnd(Value(ds, "PRSCS_CD")));
   Set(ds, "VER_KSG", int(coeff.CSGCF_VER_KSG));
   Set(ds, "KSG_PG", int(coeff.CSGCF_KSG_PG));
   Set(ds, "KOEF_Z", coeff.CSGCF_KOEF_Z);
@@ -613,30 +889,12 @@ void TDtMdOssidRslt::TCompleter::GroupCoeff(TClientDataSet& ds) {
   Set(ds, "SL_K", int(coeff.CSGCF_SL_K));
 }
 
-void TDtMdOssidRslt::TCompleter::Warrant(TClientDataSet& ds) {
-  QString sql;
-  if (IsGiven(Value(ds, "VISUSL_ID")))
-    sql = QStringLiteral("SELECT W.PRSINSW_NMB, W.PRSINSW_DT_BEG FROM VISITUSL V INNER JOIN PERSINSWARR W "
-                         "ON (W.PRSINSW_ID = V.PRSINSW_ID) WHERE V.VISUSL_ID = :VISUSL_ID");
-  else if (IsGiven(Value(ds, "PRSCS_CD")))
-    sql = QStringLiteral("SELECT W.PRSINSW_NMB, W.PRSINSW_DT_BEG FROM PERSCURS C INNER JOIN PERSINSWARR W "
-                         "ON (W.PRSINSW_ID = C.PRSINSW_ID) WHERE C.PRSCS_CD = :PRSCS_CD");
-  else
-    return;
-  TIBSQL& q = RowQuery(sql, ds);
-  if (!q.Eof() && !q.Fields(0).AsString().isEmpty()) {
-    Set(ds, "PRSINSW_NMB", q.Fields(0).AsVariant());
-    Set(ds, "PRSINSW_DT_BEG", q.Fields(1).AsVariant());
-  }
-  q.Close();
-}
-
 void TDtMdOssidRslt::TCompleter::CompleteRow(TClientDataSet& ds) {
   const TGlbVar* glb = GlbVarGet(FObj);
   const int prsCd = Int(ds, "PRS_CD"), prsCdPar = Int(ds, "PRS_CD_PAR", prsCd);
   const QDate nameDate = NameDate(ds);
-  const TNames own = Names(prsCd, nameDate);
-  const TNames par = prsCdPar == prsCd ? own : Names(prsCdPar, nameDate);
+  const TOssidOutputLookups::TNames own = FLk.Names(prsCd, nameDate);
+  const TOssidOutputLookups::TNames par = prsCdPar == prsCd ? own : FLk.Names(prsCdPar, nameDate);
   Set(ds, "PRS_SURNAME", own.Surname);
   Set(ds, "PRS_NAME", own.Name);
   Set(ds, "PRS_PATRONYMIC", own.Patronymic);
@@ -648,11 +906,7 @@ void TDtMdOssidRslt::TCompleter::CompleteRow(TClientDataSet& ds) {
 
   // Contract payment type, then the path of the row.
   QVariant cntrTpp;
-  if (IsGiven(Value(ds, "CNTRCT_ID"))) {
-    TIBSQL& q = RowQuery(QStringLiteral("SELECT TPP_ID FROM CONTRACT WHERE CNTRCT_ID = :CNTRCT_ID"), ds);
-    if (!q.Eof()) cntrTpp = q.Fields(0).AsVariant();
-    q.Close();
-  }
+  if (IsGiven(Value(ds, "CNTRCT_ID"))) cntrTpp = FLk.ContractTpp(Value(ds, "CNTRCT_ID"));
   const int tpp = Int(ds, "TPP_CD");
   const bool oms = (IsGiven(Value(ds, "TPP_CD")) && (tpp == glb->TppCdOms || tpp == glb->TppCdBudget)) ||
                    VarToIntDef(cntrTpp, -1) == glb->TppCdOms;
@@ -665,7 +919,10 @@ void TDtMdOssidRslt::TCompleter::CompleteRow(TClientDataSet& ds) {
     // The employer and the diagnoses are those of the period found.
     Set(ds, "DT_BEG", FBeg.startOfDay());
     Set(ds, "DT_END", FEnd.startOfDay());
-    JobAndProfession(ds);
+    QVariant job, prfs;
+    FLk.JobAndProfession(prsCd, FBeg, job, prfs);
+    Set(ds, "JOB_NAME_JOIN", job);
+    Set(ds, "PRFS_NAME", prfs);
     dsunList = DiagnosisList(ds);
     for (const QDate& d : FDates) fullDates << d.toString(QStringLiteral("dd.MM.yyyy"));
   }
@@ -717,7 +974,10 @@ void TDtMdOssidRslt::TCompleter::CompleteRow(TClientDataSet& ds) {
                        .arg(VarToStr(own.Surname), VarToStr(own.Name), VarToStr(own.Patronymic), parText)
                        .left(128));
 
-  ExamType(ds);
+  if (IsGiven(Value(ds, "RSLTSLDSP_ID"))) {
+    const QVariant exam = FLk.ExamType(Int(ds, "PRSSL_ID"));
+    if (IsGiven(exam)) Set(ds, "DSPTP_ID", exam);
+  }
 
   if (uslTp == 1 && FHead.FmtOutId == 0 && rgn != glb->RgnCdMain) {
     if (Int(ds, "RSLTOBR_ID") == 300) Set(ds, "RSLTOBR_ID", 301);
@@ -727,10 +987,17 @@ void TDtMdOssidRslt::TCompleter::CompleteRow(TClientDataSet& ds) {
   }
 
   GroupCoeff(ds);
-  if (tpp == glb->TppCdDms) Warrant(ds);
+  if (tpp == glb->TppCdDms) {
+    QVariant nmb, dtBeg;
+    FLk.Warrant(Value(ds, "VISUSL_ID"), Value(ds, "PRSCS_CD"), nmb, dtBeg);
+    if (IsGiven(nmb)) {
+      Set(ds, "PRSINSW_NMB", nmb);
+      Set(ds, "PRSINSW_DT_BEG", dtBeg);
+    }
+  }
 
   if (!IsGiven(Value(ds, "USL_CD_NOM")) && IsGiven(Value(ds, "USL_ID_OSSID"))) {
-    const QString codes = OperCodes(Int(ds, "USL_ID_OSSID"));
+    const QString codes = FLk.OperCodes(Int(ds, "USL_ID_OSSID"));
     if (!codes.isEmpty()) Set(ds, "USL_CD_NOM", codes.left(190));
   }
 }
@@ -751,6 +1018,7 @@ bool TDtMdOssidRslt::BuildOutputDS(TClientDataSet& ds, double& total) {
 
 bool TDtMdOssidRslt::DefineOutputDS(TClientDataSet& ds) {
   FLastError.clear();
+  FAddrCache.clear();
   try {
     ds.Close();
     ds.SetIndexFieldNames(QString());
@@ -774,14 +1042,46 @@ QString TDtMdOssidRslt::OutputRowsSql() const {
     const QString expr = src == QLatin1String("@NOM") ? QLatin1String(cSingleOperSql) : src;
     cols << QStringLiteral("%1 AS %2").arg(expr, QLatin1String(f.Name));
   }
+  return QStringLiteral("SELECT DISTINCT %1 %2WHERE %3")
+      .arg(cols.join(QStringLiteral(", ")), QLatin1String(cFromSql), AccountRowsWhere(QStringLiteral("R")));
+}
+
+QString TDtMdOssidRslt::AccountRowsWhere(const QString& alias) const {
   const QList<int> accIds = ParseIdList(FAccHead.AccIdList, QStringLiteral("Не определен список счетов"));
-  QString where = QStringLiteral("(R.PRSSL_CLOSED = 1) AND (R.OSSIDACC_ID IN (%1))").arg(ParamList("A", accIds.size()));
+  QString where = QStringLiteral("(%1.PRSSL_CLOSED = 1) AND (%1.OSSIDACC_ID IN (%2))")
+                      .arg(alias, ParamList("A", int(accIds.size())));
   if (FAccHead.UslIdSet.trimmed() != QLatin1String("-1")) {
     const QList<int> uslIds = ParseIdList(FAccHead.UslIdSet, QStringLiteral("Не определен список услуг"));
-    where += QStringLiteral(" AND (R.USL_ID_OSSID IN (%1))").arg(ParamList("U", uslIds.size()));
+    where += QStringLiteral(" AND (%1.USL_ID_OSSID IN (%2))").arg(alias, ParamList("U", int(uslIds.size())));
   }
-  return QStringLiteral("SELECT DISTINCT %1 %2WHERE %3").arg(cols.join(QStringLiteral(", ")),
-                                                             QLatin1String(cFromSql), where);
+  return where;
+}
+
+QString TDtMdOssidRslt::AccountKeys(const QString& cols, const QString& cond) const {
+  QStringList a;
+  for (const QString& c : cols.split(QLatin1Char(','))) a << QStringLiteral("A.") + c.trimmed();
+  return QStringLiteral("(SELECT DISTINCT %1 FROM REESTR A WHERE %2%3) K")
+      .arg(a.join(QStringLiteral(", ")), AccountRowsWhere(QStringLiteral("A")), cond);
+}
+
+void TDtMdOssidRslt::ForEachRow(const QString& sql, const std::function<void(TIBSQL&)>& row) const {
+  TIBSQL q;
+  q.SetDatabase(FDtMdObj->Database());
+  q.SetTransaction(FDtMdObj->IBTrRead());
+  q.SetSQL(sql);
+  // Statements over a whole reference table have no account parameters.
+  if (q.ParamCount() > 0) BindAccountRows(q);
+  for (q.ExecQuery(); !q.Eof(); q.Next()) row(q);
+  q.Close();
+}
+
+void TDtMdOssidRslt::BindAccountRows(TIBSQL& q) const {
+  const QList<int> accIds = ParseIdList(FAccHead.AccIdList, QString());
+  for (int i = 0; i < accIds.size(); ++i) q.ParamByName(QStringLiteral("A%1").arg(i)).SetAsInteger(accIds[i]);
+  if (FAccHead.UslIdSet.trimmed() != QLatin1String("-1")) {
+    const QList<int> uslIds = ParseIdList(FAccHead.UslIdSet, QString());
+    for (int i = 0; i < uslIds.size(); ++i) q.ParamByName(QStringLiteral("U%1").arg(i)).SetAsInteger(uslIds[i]);
+  }
 }
 
 bool TDtMdOssidRslt::SelectOutputRows(TClientDataSet& ds) {
@@ -793,18 +1093,15 @@ bool TDtMdOssidRslt::SelectOutputRows(TClientDataSet& ds) {
     q.SetDatabase(FDtMdObj->Database());
     q.SetTransaction(FDtMdObj->IBTrRead());
     q.SetSQL(sql);
-    const QList<int> accIds = ParseIdList(FAccHead.AccIdList, QString());
-    for (int i = 0; i < accIds.size(); ++i) q.ParamByName(QStringLiteral("A%1").arg(i)).SetAsInteger(accIds[i]);
-    if (FAccHead.UslIdSet.trimmed() != QLatin1String("-1")) {
-      const QList<int> uslIds = ParseIdList(FAccHead.UslIdSet, QString());
-      for (int i = 0; i < uslIds.size(); ++i) q.ParamByName(QStringLiteral("U%1").arg(i)).SetAsInteger(uslIds[i]);
-    }
+    BindAccountRows(q);
     q.ExecQuery();
     // Column of the query for every field of the dataset (-1: not selected).
     std::vector<int> colOf(size_t(ds.FieldCount()), -1);
     for (int c = 0; c < q.FieldCount(); ++c) colOf[size_t(ds.FieldByName(q.Fields(c).Name())->Index())] = c;
     std::vector<int> keyCols;
     for (const QString& k : MergeKeyFields(FAccHead.FmtOutId)) keyCols.push_back(colOf[size_t(ds.FieldByName(k)->Index())]);
+    const int cntCol = q.FieldIndex(QStringLiteral("USL_CNT")), smCol = q.FieldIndex(QStringLiteral("USL_SM")),
+              qtyCol = q.FieldIndex(QStringLiteral("USL_QTY"));
     TField* cnt = ds.FieldByName(QStringLiteral("USL_CNT"));
     TField* sm = ds.FieldByName(QStringLiteral("USL_SM"));
     TField* qty = ds.FieldByName(QStringLiteral("USL_QTY"));
@@ -816,9 +1113,9 @@ bool TDtMdOssidRslt::SelectOutputRows(TClientDataSet& ds) {
       if (it != rows.end()) {
         ds.GotoBookmark(*it);
         ds.Edit();
-        cnt->SetAsInteger(cnt->AsInteger() + q.FieldByName(QStringLiteral("USL_CNT")).AsInteger());
-        sm->SetAsFloat(sm->AsFloat() + q.FieldByName(QStringLiteral("USL_SM")).AsDouble());
-        qty->SetAsFloat(qty->AsFloat() + q.FieldByName(QStringLiteral("USL_QTY")).AsDouble());
+        cnt->SetAsInteger(cnt->AsInteger() + q.Fields(cntCol).AsInteger());
+        sm->SetAsFloat(sm->AsFloat() + q.Fields(smCol).AsDouble());
+        qty->SetAsFloat(qty->AsFloat() + q.Fields(qtyCol).AsDouble());
         ds.Post();
         continue;
       }
@@ -841,12 +1138,27 @@ void TDtMdOssidRslt::SetAddrParts(TClientDataSet& ds, const QString& suffix) {
   const int fmt = FAccHead.AddrFmtId;
   if (fmt != 1 && fmt != 2 && fmt != 4) return;
   if (!FDtMdAddr) throw Exception(QStringLiteral("Не задан сервис адресов"));
+  // The parts depend on these fields alone: each distinct address is looked up once.
+  static const char* const inputs[] = {"ADDR_ID",  "STRT_ID",      "PRS_ADDR",     "PRS_HS_NMB",   "PRS_HS_LIT",
+                                       "PRS_CRPS_NMB", "PRS_CRPS_LIT", "PRS_STRN_NMB", "PRS_STRN_LIT", "PRS_KV"};
+  QString key = QString::number(fmt) + suffix;
+  for (const char* in : inputs) key += KeyPart(OutField(ds, QLatin1String(in) + suffix)->AsVariant()) + QLatin1Char('\x1f');
+  auto it = FAddrCache.find(key);
+  if (it == FAddrCache.end()) it = FAddrCache.insert(key, AddrValues(ds, suffix, fmt));
+  if (fmt != 4) {
+    ds.FieldByName(QStringLiteral("ADDR_DESCR") + suffix)->SetAsVariant(it->at(0));
+    return;
+  }
+  static const char* const outputs[] = {"DISTR_NAME", "NASPN_NAME", "STRT_NAME", "HS_NMB", "KV_NMB"};
+  for (int i = 0; i < 5; ++i) Set(ds, outputs[i], it->at(i));
+}
+
+QVariantList TDtMdOssidRslt::AddrValues(TClientDataSet& ds, const QString& suffix, int fmt) {
   auto field = [&](const char* name) { return ds.FieldByName(QLatin1String(name) + suffix); };
   if (fmt != 4) {
     QString text, err;
     if (!FDtMdAddr->GetPrsAddrText(&ds, suffix, text, fmt == 1, err)) throw Exception(err);
-    field("ADDR_DESCR")->SetAsVariant(text.isEmpty() ? QVariant() : QVariant(text.left(100)));
-    return;
+    return {text.isEmpty() ? QVariant() : QVariant(text.left(100))};
   }
   TAddrParts p;
   if (!field("ADDR_ID")->IsNull())
@@ -864,22 +1176,26 @@ void TDtMdOssidRslt::SetAddrParts(TClientDataSet& ds, const QString& suffix) {
     p.DistrName = QString::fromUtf8(town->first);
     p.NaspnName = QString::fromUtf8(town->second);
   }
-  Set(ds, "DISTR_NAME", (p.DistrName + QStringLiteral(" район")).left(20));
-  Set(ds, "NASPN_NAME", p.NaspnName.left(20));
-  Set(ds, "STRT_NAME", p.StrtName.left(30));
-  Set(ds, "HS_NMB", QStringLiteral("%1%2 %3%4 %5%6")
-                        .arg(field("PRS_HS_NMB")->AsString(), field("PRS_HS_LIT")->AsString(),
-                             field("PRS_CRPS_NMB")->AsString(), field("PRS_CRPS_LIT")->AsString(),
-                             field("PRS_STRN_NMB")->AsString(), field("PRS_STRN_LIT")->AsString())
-                        .left(6));
-  Set(ds, "KV_NMB", field("PRS_KV")->AsString().left(6));
+  return {(p.DistrName + QStringLiteral(" район")).left(20), p.NaspnName.left(20), p.StrtName.left(30),
+          QStringLiteral("%1%2 %3%4 %5%6")
+              .arg(field("PRS_HS_NMB")->AsString(), field("PRS_HS_LIT")->AsString(), field("PRS_CRPS_NMB")->AsString(),
+                   field("PRS_CRPS_LIT")->AsString(), field("PRS_STRN_NMB")->AsString(),
+                   field("PRS_STRN_LIT")->AsString())
+              .left(6),
+          field("PRS_KV")->AsString().left(6)};
 }
 
 bool TDtMdOssidRslt::CompleteOutputRows(TClientDataSet& ds, double& total) {
+  TBatchLookups lookups(this, FDtMdObj);
+  return CompleteOutputRows(ds, total, lookups);
+}
+
+bool TDtMdOssidRslt::CompleteOutputRows(TClientDataSet& ds, double& total, TOssidOutputLookups& lookups) {
   FLastError.clear();
+  FAddrCache.clear();
   total = 0;
   try {
-    TCompleter completer(this, FDtMdObj, FAccHead);
+    TCompleter completer(this, FDtMdObj, FAccHead, lookups);
     TField* sm = ds.FieldByName(QStringLiteral("USL_SM"));
     for (ds.First(); !ds.Eof(); ds.Next()) {
       ds.Edit();
@@ -892,6 +1208,58 @@ bool TDtMdOssidRslt::CompleteOutputRows(TClientDataSet& ds, double& total) {
     return true;
   } catch (const std::exception& e) {
     if (ds.State() == dsEdit) ds.Cancel();
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+bool TDtMdOssidRslt::FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec) {
+  FLastError.clear();
+  try {
+    // The rows of each case number, in the order the numbers first occur.
+    std::vector<std::pair<int, std::vector<TBookmark>>> cases;
+    QHash<int, size_t> caseOf;
+    TField* recNmb = ds.FieldByName(QStringLiteral("REC_NMB"));
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+      const int nmb = recNmb->AsInteger();
+      auto it = caseOf.find(nmb);
+      if (it == caseOf.end()) {
+        it = caseOf.insert(nmb, cases.size());
+        cases.push_back({nmb, {}});
+      }
+      cases[*it].second.push_back(ds.GetBookmark());
+    }
+    TRecOMSLookups lookups(this);
+    TField* parent = ds.FieldByName(QStringLiteral("PRSCS_ID_PAR"));
+    for (const auto& [nmb, rows] : cases)
+      for (const bool zPass : {true, false})
+        for (const TBookmark& b : rows) {
+          ds.GotoBookmark(b);
+          if (zPass && !parent->IsNull()) continue;
+          TRecOMS r(FDtMdObj, lookups);
+          const bool ok = r.Read(ds, FAccHead, nmb) && (zPass ? r.WriteBlockZ(rec, FAccHead) : r.WriteBlockS(rec, FAccHead));
+          if (!ok) throw Exception(r.LastError());
+        }
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+bool TDtMdOssidRslt::FillBlockRowsRecFOMSPMH(TClientDataSet& ds, TClientDataSet& rec) {
+  FLastError.clear();
+  try {
+    TRecOMSLookups lookups(this);
+    TRecFOMSPMH r(FDtMdObj, lookups);
+    TField* prsCd = ds.FieldByName(QStringLiteral("PRS_CD"));
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+      r.Clear();
+      if (!r.Read(ds, FAccHead) || !r.Write(rec, FAccHead))
+        throw Exception(QStringLiteral("PrsId = %1, %2").arg(prsCd->AsInteger()).arg(r.LastError()));
+    }
+    return true;
+  } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);
     return false;
   }

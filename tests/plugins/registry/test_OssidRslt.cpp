@@ -1,87 +1,11 @@
 // The registry output dataset: its layout, the selection of the accounts'
 // closed rows and their merge by service line, and the completion of the
-// merged rows (names on the date, prices, recoding, operation codes).
-#include "DMAddr.h"
-#include "DMObj.h"
-#include "DMOssidRslt.h"
-#include "RegistryFixture.h"
-#include "UnGlbVar.h"
-#include "VarUtils.h"
-
-#include <gtest/gtest.h>
+// merged rows (names on the date, prices, recoding, operation codes), and
+// the sameness of the batched completion with the row-by-row one.
+#include "OssidRowLookups.h"
+#include "OssidRsltTest.h"
 
 namespace {
-const QDate cDay(2024, 3, 15);
-
-class OssidRslt : public RegistryTest {
-protected:
-  void SetUp() override {
-    RegistryTest::SetUp();
-    Module = std::make_unique<TDtMdOssidRslt>(nullptr, DtMdObj());
-    Fix().Exec("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDACC_NMB) VALUES (1, 'С-1')");
-    Fix().Exec("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDACC_NMB) VALUES (2, 'С-2')");
-    Fix().Service(50, 1).Service(51, 1).Service(52, 1);
-    Fix().Exec("UPDATE USL SET USLTP_ID = 1");
-    for (int op : {1, 2, 3}) Fix().Exec(QStringLiteral("INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (%1, 'A16.0%1')").arg(op));
-    // Service 51 has two operations (stored out of code order), 52 one.
-    Fix().Exec("INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID) VALUES (1, 51, 3)");
-    Fix().Exec("INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID) VALUES (2, 51, 1)");
-    Fix().Exec("INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID) VALUES (3, 52, 2)");
-    Person(7, "Яковлев", QDate(2000, 1, 1));
-    Person(8, "Андреев", QDate(2000, 1, 1));
-    Head.AccIdList = QStringLiteral("1");
-    Head.FmtOutId = 0;
-    Addr = std::make_unique<TDtMdAddr>(nullptr, DtMdObj());
-    Module->SetDtMdAddr(Addr.get());
-    Glb = GlbVarGet(DtMdObj());
-    Glb->TppCdOms = 1;
-    Glb->TppCdBudget = 5;
-    Glb->TppCdDms = 2;
-  }
-  void TearDown() override {
-    Module.reset();
-    Addr.reset();
-    RegistryTest::TearDown();
-  }
-  void Person(int prsCd, const QString& surname, const QDate& since) {
-    Fix().Patient(prsCd);
-    Fix().Exec(QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, "
-                              "PRS_SEX, PRS_DT_UPDATE) VALUES (NULL, %1, '%2', 'Иван', "
-                              "'Петрович', 'М', %3)")
-                   .arg(prsCd)
-                   .arg(surname, SqlDate(since)));
-  }
-  // A closed registry row of account 1; extra: "COL = value" pairs.
-  void Row(int prsCd, int usl, const QDate& vis, double sm, double qty, const QString& extra = QString()) {
-    QStringList cols{"OSSIDACC_ID", "PRSSL_CLOSED", "PRS_CD", "PRS_CD_PAR", "USL_ID_OSSID", "VIS_DT", "USL_SM",
-                     "VISUSL_QTY", "DT_BEG", "DT_END", "OSSID_CASE_ID"};
-    QStringList vals{"1", "1", QString::number(prsCd), QString::number(prsCd), QString::number(usl), SqlDate(vis),
-                     QString::number(sm), QString::number(qty), SqlDate(vis), SqlDate(vis), "1"};
-    for (const QString& pair : extra.split(';', Qt::SkipEmptyParts)) {
-      const QStringList kv = pair.split('=');
-      const int i = cols.indexOf(kv[0].trimmed());
-      if (i >= 0) vals[i] = kv[1].trimmed();
-      else { cols << kv[0].trimmed(); vals << kv[1].trimmed(); }
-    }
-    Fix().Exec(QStringLiteral("INSERT INTO REESTR (%1) VALUES (%2)").arg(cols.join(", "), vals.join(", ")));
-  }
-  bool Build() {
-    Module->SetAccHead(Head);
-    return Module->BuildOutputDS(Module->clDSReestr, Total);
-  }
-  TClientDataSet& Ds() { return Module->clDSReestr; }
-  QVariant V(const char* name) { return Ds().FieldByName(QLatin1String(name))->AsVariant(); }
-
-  // Locates the output row of the patient and service.
-  void At(int prsCd, int usl) { ASSERT_TRUE(Ds().Locate("PRS_CD;USL_ID_OSSID", QVariantList{prsCd, usl})); }
-
-  std::unique_ptr<TDtMdOssidRslt> Module;
-  std::unique_ptr<TDtMdAddr> Addr;
-  TGlbVar* Glb = nullptr;
-  TOssidAccSetParams Head;
-  double Total = 0;
-};
-
 TEST_F(OssidRslt, LayoutOfTheOutputDataset) {
   ASSERT_TRUE(Module->DefineOutputDS(Ds())) << Module->LastError().toStdString();
   EXPECT_EQ(Ds().FieldCount(), 209);
@@ -360,5 +284,97 @@ TEST_F(OssidRslt, AddressPartsAndTexts) {
   EXPECT_TRUE(V("ADDR_DESCR_PLC").toString().contains(QStringLiteral("Ленина"))) << V("ADDR_DESCR_PLC").toString().toStdString();
   EXPECT_TRUE(V("ADDR_DESCR_REG").toString().contains(QStringLiteral("Вагай")));
   EXPECT_TRUE(VarIsClear(V("DISTR_NAME")));
+}
+// An account that takes every rule: both paths, cases, courses, contracts,
+// account kind 1, renamed patients and representatives, diagnoses,
+// employers, warrants, coefficients, course operations and addresses.
+TEST_F(OssidRslt, BatchedCompletionEqualsTheRowByRowOne) {
+  Fix().Exec(QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, "
+                            "PRS_SEX, PRS_DT_UPDATE) VALUES (NULL, 7, 'Борисов', 'Иван', 'Петрович', 'М', %1)")
+                 .arg(SqlDate(QDate(2024, 3, 10))));
+  Person(9, "Сидорова", QDate());
+  Fix().Exec("UPDATE PERSON SET PRS_ADDR_PLC = ',,,,Ишим,г,,,Мира,ул', PRS_HS_NMB_PLC = 3, "
+             "PRS_ADDR_REG = ',,Вагайский,р-н,,,Вагай,с,,', PRS_KV_REG = '5'");
+  Fix().Exec("INSERT INTO CONTRACT (CNTRCT_ID, TPP_ID) VALUES (1, 1)");
+  Fix().Exec("INSERT INTO CONTRACT (CNTRCT_ID, TPP_ID) VALUES (2, 3)");
+  Fix().Exec("INSERT INTO JOB (JOB_ID, JOB_NAME_JOIN) VALUES (1, 'ООО Ромашка')");
+  Fix().Exec("INSERT INTO PROFESS (PRFS_ID, PRFS_NAME) VALUES (1, 'Слесарь')");
+  Fix().Exec("INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, JOB_ID, PRFS_ID, PRSSCST_DT_BEG, PRSSCST_DT_END) "
+             "VALUES (1, 7, 1, 1, '01.01.2024', '05.03.2024')");
+  Fix().Exec("INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, JOB_ID, PRSSCST_DT_BEG) VALUES (2, 8, 1, '01.01.2024')");
+  Fix().Exec("INSERT INTO PERSSLUCH (PRSSL_ID, PRSSL_DT_BEG, RSLTSLDSP_ID) VALUES (70, '01.03.2024', 1)");
+  Fix().Exec("INSERT INTO PERSSLUCH (PRSSL_ID, PRSSL_DT_BEG) VALUES (71, '02.03.2024')");
+  Fix().Exec("INSERT INTO MEDEXMTP (MDEXMTP_ID, DSPTP_ID) VALUES (3, 'ДВ1')");
+  Fix().Exec("INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (70, 3)");
+  Fix().Exec("INSERT INTO PERSINSWARR (PRSINSW_ID, PRSINSW_NMB, PRSINSW_DT_BEG) VALUES (5, 'ГП-12', '28.02.2024')");
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, CSG_ID, PRSCS_DT_BEG, PRSCS_DT_END, PRSINSW_ID) "
+             "VALUES (80, 9, '01.03.2024', '10.03.2024', 5)");
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, PRSCS_ID_PAR, PRSCS_DT_END) VALUES (81, 80, '20.03.2024')");
+  Fix().Exec("INSERT INTO PERSCURSOPER (PRSCSOP_ID, PRSCSOP_DT_BEG, PRSCSOP_DT_END) VALUES (4, '03.03.2024', '09.03.2024')");
+  Fix().Coeff(9, 50, QDate(2024, 1, 1), QDate(2024, 3, 15), 0.5).Coeff(9, 50, QDate(2024, 3, 16), QDate(), 0.8);
+  Fix().Exec("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, PRSINSW_ID) VALUES (1, 1, 50, 5)");
+  Fix().Exec("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD) VALUES (2, 2, 50)");
+  Fix().Exec("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD) VALUES (3, 2, 51)");
+  int ds = 0;
+  for (const auto& [visusl, code] : std::vector<std::pair<int, const char*>>{
+           {1, "M545"}, {1, "J06"}, {2, "M545"}, {2, "I10"}, {3, "Z00"}})
+    Fix().Exec(QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (%1, %2, '%3')")
+                   .arg(++ds).arg(visusl).arg(QLatin1String(code)));
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 1 WHERE USL_CD = 50");
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 3 WHERE USL_CD = 52");
+  const QString per = "; OSSIDHD_ID = 3; MDPRSSET_ID = 4; DT_BEG = '01.03.2024'; DT_END = '31.03.2024'";
+  const QDate d[] = {QDate(2024, 3, 2), QDate(2024, 3, 5), QDate(2024, 3, 12), QDate(2024, 3, 20), QDate(2024, 4, 3)};
+  // Compulsory path: single visits, course rows (one of another staff set,
+  // one open), case rows, the period of the territory's patients.
+  Row(7, 50, d[0], 10, 1, "TPP_CD = 1; RSLTOBR_ID = 300" + per);
+  Row(7, 51, d[1], 10, 1, "TPP_CD = 1; PRSCS_CD = 80; PRSCS_NMB = 1; DSUN_CD = 'J069'" + per);
+  Row(7, 51, d[2], 10, 1, "TPP_CD = 1; PRSCS_CD = 80; PRSCS_NMB = 1; DSUN_CD = 'J069'; PRSSL_CLOSED = 0" + per);
+  Row(7, 51, d[3], 10, 1, "TPP_CD = 1; PRSCS_CD = 80; PRSCS_NMB = 1; DSUN_CD = 'J069'; MDPRSSET_ID = 6" + per);
+  Row(8, 52, d[1], 10, 1, "TPP_CD = 5; PRSSL_ID = 70; SELR_CD = 1; RGNTP_CD = 1" + per);
+  Row(8, 52, d[0], 10, 1, "TPP_CD = 5; PRSSL_ID = 70; PRSSL_CLOSED = 0; SELR_CD = 1; RGNTP_CD = 1" + per);
+  Row(8, 50, d[2], 10, 1, "TPP_CD = 1; SELR_CD = 1; RGNTP_CD = 1; PRS_CD_PAR = 9; PRSCS_CD = 80" + per);
+  Row(8, 50, d[4], 10, 1, "TPP_CD = 1; SELR_CD = 1; RGNTP_CD = 1; PRS_CD_PAR = 9; PRSSL_CLOSED = 0" + per);
+  // The other path: voluntary rows with diagnoses and warrants, a case, an
+  // account-kind-1 row outside the period, contract rows with and without
+  // a course operation.
+  Row(7, 50, d[2], 10, 1, "TPP_CD = 2; VISMD_CD = 1; VISUSL_ID = 1; DSUN_CD = 'M545'" + per);
+  Row(7, 50, d[1], 10, 1, "TPP_CD = 2; VISMD_CD = 2; DSUN_CD = 'M545'; PRSSL_CLOSED = 0" + per);
+  Row(7, 50, d[4], 10, 1, "TPP_CD = 2; VISMD_CD = 2; DSUN_CD = 'M545'; OSSIDACCTP_ID = 1; PRSSL_CLOSED = 0" + per);
+  Row(7, 52, d[3], 10, 1, "TPP_CD = 2; DSUN_CD = 'M545'; PRSCS_CD = 80" + per);
+  Row(8, 52, d[2], 10, 1, "TPP_CD = 2; PRSSL_ID = 71" + per);
+  Row(8, 52, d[0], 10, 1, "TPP_CD = 2; PRSSL_ID = 71; PRSSL_CLOSED = 0; DT_BEG = '02.03.2024'" + per);
+  Row(9, 52, d[1], 10, 1, "CNTRCT_ID = 2; VISMD_CD = 2" + per);
+  Row(9, 52, d[3], 10, 1, "CNTRCT_ID = 2; PODR_ID = 8; PRSSL_CLOSED = 0" + per);
+  Row(9, 50, d[1], 10, 1, "CNTRCT_ID = 2; PRSCSOP_ID = 4" + per);
+  Row(9, 51, d[2], 10, 1, "CNTRCT_ID = 1" + per);
+  struct Case { int Fmt; int Addr; };
+  for (const Case& c : {Case{0, 4}, Case{4, 1}, Case{1, 2}}) {
+    Head.FmtOutId = c.Fmt;
+    Head.AddrFmtId = quint8(c.Addr);
+    Module->SetAccHead(Head);
+    auto rows = [&](bool batched) {
+      double total = 0;
+      TOssidRowLookups perRow(DtMdObj());
+      EXPECT_TRUE(Module->DefineOutputDS(Ds()) && Module->SelectOutputRows(Ds()) &&
+                  (batched ? Module->CompleteOutputRows(Ds(), total) : Module->CompleteOutputRows(Ds(), total, perRow)))
+          << Module->LastError().toStdString();
+      QStringList out{QString::number(total)};
+      for (Ds().First(); !Ds().Eof(); Ds().Next()) {
+        QStringList row;
+        for (int f = 0; f < Ds().FieldCount(); ++f) row << Ds().Field(f)->FieldName() + '=' + Ds().Field(f)->AsString();
+        out << row.join(';');
+      }
+      return out;
+    };
+    const QStringList batched = rows(true), perRow = rows(false);
+    ASSERT_EQ(batched.size(), perRow.size()) << c.Fmt;
+    EXPECT_GE(batched.size(), 10) << c.Fmt;
+    for (int i = 0; i < batched.size(); ++i) EXPECT_EQ(batched[i].toStdString(), perRow[i].toStdString()) << c.Fmt;
+    // The rules did fire: day lists of both paths, diagnoses, employer, warrant, coefficients.
+    const QString all = batched.join('\n');
+    for (const char* seen : {"VIS_DT_SET=05.03;12.03;", "DSUN_CD_SET=I10, J06, M54.5", "JOB_NAME_JOIN=ООО Ромашка",
+                             "PRSINSW_NMB=ГП-12", "DSPTP_ID=ДВ1", "KOEF_D=0.8"})
+      EXPECT_TRUE(all.contains(QString::fromUtf8(seen))) << seen;
+  }
 }
 }  // namespace

@@ -1,0 +1,214 @@
+#pragma once
+// TRecOMS: the block rows of layout A built from the output dataset: per
+// case a Z row (patient, policy and case), per registry row an S row with
+// its services (TUsl, U rows) and their implants (I rows). Its lookups are
+// read once per run for all the accounts' rows (TRecOMSLookups) and kept
+// in maps; a fresh TRecOMS reads them for each row.
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <map>
+#include <memory>
+#include <vector>
+
+class TClientDataSet;
+class TDtMdObj;
+class TDtMdOssidRslt;
+class TIBSQL;
+struct TOssidAccSetParams;
+
+// A staff member of a service: specialty (V021) and identifier.
+struct TMdPrs {
+  int Prvs = 0;
+  QString Id;
+};
+
+// An implant of a course operation.
+struct TPrsCsOperImpl {
+  int PrscsopId = -1;
+  QDate Dt = QDate::currentDate();
+  int ImplId = -1;
+  int ImplCd = -1;
+  QString Nmb;
+};
+
+// A service of the S row (one U row).
+struct TUsl {
+  QString IdServ, Ds1;
+  QDate DateIn = QDate::currentDate(), DateOut = QDate::currentDate();
+  int Profil = -1;
+  QString CodeUsl, VidVme;
+  QVariant Prvs;
+  QString DoctCd;
+  QVariant Tarif;
+  double SumV = 0;
+  int Npl = -1;
+  double NplCf = 1.0;
+  double KolUsl = 1.0;
+  double KolUet = 0;
+  QVariant Det;
+  QString PodrLic, Lpu1, OperCdSet;
+  QVariant ToothNmb, Biopsy;
+  std::vector<TMdPrs> Staff;
+  std::vector<TPrsCsOperImpl> Impl;
+  // "%d/%d/%s" items joined with ", ": number, specialty, identifier.
+  QString StaffText() const;
+};
+
+// DS2_N: per accompanying diagnosis (code, character) the dotted code, "//"
+// for no character or 3, else "/1/", and the dispensary state (1 or 2, else 3).
+QString Ds2N(const std::vector<std::pair<QString, QVariant>>& diagnoses, int dn);
+// The doctor identifier: institution code, a blank, the doctor code padded
+// with "0" to 8 characters.
+QString DoctorIdent(const QString& lpuCd, const QString& doctCd);
+// The child flag: 0 from 18 years at the date, else 1 for no profile or a
+// children's profile (83 counts only for layout A).
+int ChildFlag(const QDate& birth, const QDate& at, int profil, bool withProfile83);
+
+// Values of the current row of the output dataset by column name, and a
+// value put into a record-dataset column (Null leaves it empty, texts cut
+// to the column width).
+namespace OutRow {
+QVariant Val(TClientDataSet& ds, const char* name);
+QString Txt(TClientDataSet& ds, const char* name);
+int IntOf(TClientDataSet& ds, const char* name, int def = -1);
+double Num(TClientDataSet& ds, const char* name);
+QDate DateOf(TClientDataSet& ds, const char* name);
+bool Given(const QVariant& v);
+QVariant TextOrNull(const QString& s);
+double Round2(double v);
+void Put(TClientDataSet& rec, const char* col, const QVariant& v);
+}  // namespace OutRow
+
+// The builders' lookups, each read on first use by one statement over all
+// the accounts' rows of the module's head.
+class TRecOMSLookups {
+public:
+  explicit TRecOMSLookups(const TDtMdOssidRslt* module);
+  ~TRecOMSLookups();
+
+  // MO_PR: the attachment's institution on the date, else the active
+  // institution when a district assignment is valid then, else empty.
+  QString Attachment(int prsCd, const QDate& date, const QString& activeLpu);
+  struct TCourseRow {
+    QDate Beg, End, Vis;
+    bool Transfer = false;  // its course: input kind 4, service paid by method 33
+  };
+  // The registry rows of the course and of its child courses.
+  const std::vector<TCourseRow>& CourseRows(int prscsCd);
+  // RSLTOBR_ID and ISHDZAB_ID of the closed course of the account's case.
+  std::pair<QVariant, QVariant> ClosedCourseResult(int ossidaccId, int caseId);
+  // The children registered under the representative in the header.
+  int ChildrenOf(int ossidhdId, int prsCdPar);
+  // The special-occurrence code of the kind valid on the date (empty when none).
+  QString SpecialCode(const char* flagColumn, const QDate& date);
+  struct TOper {
+    QString Uuid, OperCd;
+    QDate Beg;
+    double Cnt = 1;
+    int StaffSet = -1, Id = -1;
+  };
+  // The operations of the course, the main one first.
+  const std::vector<TOper>& CourseOpers(int prscsCd);
+  // The staff of a staff set: distinct specialty and doctor code.
+  const std::vector<std::pair<int, QString>>& Staff(int mdprssetId);
+  int CourseStaffSet(int prscsCd);
+  struct TVisitUsl {
+    QString Uuid, OperCd;
+    QDate Vis;
+    bool Closed = false;
+    double Qty = 1;
+    int Profil = -1, StaffSet = -1;
+  };
+  // The visit services of the case taken into the registry, by visit date.
+  const std::vector<TVisitUsl>& CaseVisits(int prsslId);
+  // The first closing service of the case, then its open ones by visit date.
+  std::vector<const TVisitUsl*> CaseServicesInOrder(int prsslId);
+  // The accompanying diagnoses of the case with their characters.
+  const std::vector<std::pair<QString, QVariant>>& CaseSideDiagnoses(int prsslId);
+  // The implants of a course operation in implant-date order.
+  const std::vector<TPrsCsOperImpl>& Implants(int prscsopId);
+
+private:
+  // Reads a lookup once; inform: a failure is shown, not raised.
+  template <typename F>
+  void Read(bool& done, const QString& sql, F row, bool inform = false);
+  const TDtMdOssidRslt* FModule;
+  bool FAttachRead = false, FCourseRead = false, FClosedRead = false, FChildrenRead = false, FSpcRead = false,
+       FOpersRead = false, FStaffRead = false, FCourseStaffRead = false, FImplRead = false, FCaseVisitsRead = false,
+       FSideRead = false;
+  struct TDated {
+    QDate Beg, End;
+    QString Cd;
+  };
+  QHash<int, std::vector<TDated>> FAttach, FUch;
+  QHash<int, std::vector<TCourseRow>> FCourse;
+  QHash<QString, std::pair<QVariant, QVariant>> FClosed;
+  QHash<QString, int> FChildren;
+  struct TSpc {
+    QDate Beg, End;
+    QString Cd;
+    int Podush = 0, OncEnd = 0;
+  };
+  std::vector<TSpc> FSpc;
+  QHash<int, std::vector<TOper>> FOpers;
+  QHash<int, std::vector<std::pair<int, QString>>> FStaff;
+  QHash<int, int> FCourseStaff;
+  QHash<int, std::vector<TPrsCsOperImpl>> FImpl;
+  QHash<int, std::vector<TVisitUsl>> FCaseVisits;
+  QHash<int, std::vector<std::pair<QString, QVariant>>> FSide;
+};
+
+// The patient and representative columns of the current output row (the
+// older layout: the representative's sex only when known, his document
+// without date and issuer).
+void ReadPatientValues(TClientDataSet& ds, const QDate& beg, TRecOMSLookups& lk, QVariantHash& fv, bool older);
+// The case columns both layouts read alike (diagnosis, identifiers, kinds of
+// help, referral, history number, special-occurrence codes and, in format 4
+// with a case, the dispensarisation values); true for a mobile team.
+bool ReadCaseValues(TClientDataSet& ds, TRecOMSLookups& lk, const QDate& beg, int fmt, QVariantHash& fv);
+// The patient columns (repeated on Z, S, D, U and I rows) from the values.
+void PutPatientColumns(TClientDataSet& rec, const QVariantHash& fv);
+
+class TRecOMS {
+public:
+  TRecOMS(TDtMdObj* obj, TRecOMSLookups& lookups);
+
+  // Reads the current row of ds (the output dataset) for the case number;
+  // false with "Proc: TRecOMS.Read (PrsId = %d, %s)".
+  bool Read(TClientDataSet& ds, const TOssidAccSetParams& head, int recNmb);
+  // Append the Z row, or the S row with its U and I rows, to the record dataset.
+  bool WriteBlockZ(TClientDataSet& rec, const TOssidAccSetParams& head);
+  bool WriteBlockS(TClientDataSet& rec, const TOssidAccSetParams& head);
+  const QString& LastError() const { return FLastError; }
+
+  // The values read (column name -> value), for the writers and the tests.
+  const QVariantHash& Values() const { return FV; }
+  const std::vector<TUsl>& Services() const { return FUsl; }
+
+private:
+  void ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head);
+  void ReadCourse(TClientDataSet& ds, const TOssidAccSetParams& head);
+  void ReadPatient(TClientDataSet& ds);
+  void ReadPolicy(TClientDataSet& ds, const TOssidAccSetParams& head);
+  void ReadServices(TClientDataSet& ds);
+  // The services of a case: the closing one priced, the open ones after it.
+  void ReadCaseServices(TClientDataSet& ds);
+  TUsl CourseService(TClientDataSet& ds);
+  void AddStaff(TUsl& u, int mdprssetId);
+  void PutPatient(TClientDataSet& rec);
+  void PutService(TClientDataSet& rec, const TUsl& u, int nmb);
+
+  TDtMdObj* FObj;
+  TRecOMSLookups& FLk;
+  QString FLastError;
+  QVariantHash FV;
+  int FPrsCd = -1, FUslGrp = -1, FFmt = -1;
+  QString FCodeMo;
+  QDate FBeg, FEnd, FBirth;
+  QVariant FKdZ;
+  bool FTele = false, FByWork = false, FVbr = false;
+  double FUetCf = 0, FUetQty = 0, FSumM = 0, FEdCol = 0;
+  std::vector<TUsl> FUsl;
+};

@@ -1,0 +1,304 @@
+// The block rows of layout A: the builder's patient, policy, case and
+// service values read from the output dataset, and the fill that writes
+// per case its Z rows and then its S rows with their U rows.
+#include "DMXML.h"
+#include "OssidRsltTest.h"
+#include "UnDBFPMH.h"
+#include "UnRecOMS.h"
+
+namespace {
+class RecOMS : public OssidRslt {
+protected:
+  void SetUp() override {
+    OssidRslt::SetUp();
+    ASSERT_TRUE(Xml.CreateRecDataSet(&Rec)) << Xml.LastError().toStdString();
+    Glb->LpuCd = QStringLiteral("510031");
+    Glb->RgnCdMain = QStringLiteral("72");
+    Head.RgnOkato = QStringLiteral("71000");
+    Head.OssidHdIdFrom = 202403;
+  }
+  // A patient with his name record from 2000.
+  void Named(int prsCd, const QString& surname, const QString& name, const QString& patr, const QString& sex,
+             const QDate& birth) {
+    Fix().Patient(prsCd);
+    Fix().Exec(QStringLiteral("UPDATE PERSON SET PRS_DT_BITH = %1 WHERE PRS_CD = %2").arg(SqlDate(birth)).arg(prsCd));
+    Fix().Exec(QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, "
+                              "PRS_DT_UPDATE) VALUES (NULL, %1, '%2', '%3', '%4', '%5', '01.01.2000')")
+                   .arg(prsCd)
+                   .arg(surname, name, patr, sex));
+  }
+  // Builds the output dataset and fills the block rows; false with the error.
+  bool Fill(bool layoutB = false) {
+    Rec.EmptyDataSet();
+    if (!Build()) return false;
+    return layoutB ? Module->FillBlockRowsRecFOMSPMH(Ds(), Rec) : Module->FillBlockRowsRecOMS(Ds(), Rec);
+  }
+  // The value of a column of the S row of the case.
+  QString S(int idcase, const char* col) {
+    for (Rec.First(); !Rec.Eof(); Rec.Next())
+      if (Rec.FieldByName("BLOCK_CD")->AsString() == QLatin1String("S") && Rec.FieldByName("IDCASE")->AsInteger() == idcase)
+        return Rec.FieldByName(QLatin1String(col))->AsString();
+    ADD_FAILURE() << "no S row of case " << idcase;
+    return QString();
+  }
+  // The values of a column over the rows of the block letter, in row order.
+  QStringList Col(const char* letter, const char* col) {
+    QStringList out;
+    for (Rec.First(); !Rec.Eof(); Rec.Next())
+      if (Rec.FieldByName("BLOCK_CD")->AsString() == QLatin1String(letter)) out << Rec.FieldByName(QLatin1String(col))->AsString();
+    return out;
+  }
+  // The value of a column of the Z row of the case.
+  QString Z(int idcase, const char* col) {
+    for (Rec.First(); !Rec.Eof(); Rec.Next())
+      if (Rec.FieldByName("BLOCK_CD")->AsString() == QLatin1String("Z") && Rec.FieldByName("IDCASE")->AsInteger() == idcase)
+        return Rec.FieldByName(QLatin1String(col))->AsString();
+    ADD_FAILURE() << "no Z row of case " << idcase;
+    return QString();
+  }
+  TDtMdXML Xml;
+  TClientDataSet Rec;
+};
+
+TEST_F(RecOMS, PatientsNewbornsAndRepresentatives) {
+  Named(20, "Орлова", "Анна", "", "Ж", QDate(1990, 1, 1));
+  Named(21, "Орлова", "Дочь2", "", "Ж", QDate(2024, 3, 5));  // a newborn twin under 22
+  Named(23, "Орлов", "Сын1", "", "М", QDate(2024, 3, 5));
+  Named(22, "Орлова", "Мария", "", "Ж", QDate(1995, 1, 1));  // the representative, no patronymic
+  Named(24, "Петров", "Петр13", "Петрович", "М", QDate(2024, 2, 4));  // 40 days old on 15.03
+  const QDate day(2024, 3, 15);
+  Row(20, 50, day, 10, 1, "OSSID_CASE_ID = 1; OSSIDHD_ID = 3");
+  Row(21, 50, day, 10, 1, "OSSID_CASE_ID = 2; OSSIDHD_ID = 3; PRS_CD_PAR = 22");
+  Row(23, 50, day, 10, 1, "OSSID_CASE_ID = 3; OSSIDHD_ID = 3; PRS_CD_PAR = 22");
+  Row(24, 50, day, 10, 1, "OSSID_CASE_ID = 4; OSSIDHD_ID = 3; PRS_CD_PAR = 8");
+  Row(7, 50, day, 10, 1, "OSSID_CASE_ID = 5; OSSIDHD_ID = 3");
+  ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  struct Case { int IdCase; const char* Col; const char* Value; };
+  for (const Case& c : {Case{1, "DOST", "1"}, Case{1, "OS_SLUCH", "2"}, Case{1, "OT", ""}, Case{1, "W", "2"},
+                        Case{2, "NOVOR", "205032402"}, Case{2, "DOST", "1, 2, 3"}, Case{2, "OS_SLUCH", "1, 2"},
+                        Case{2, "FAM_P", "ОРЛОВА"}, Case{2, "DOST_P", "1"}, Case{3, "NOVOR", "105032401"},
+                        Case{4, "IM", "ПЕТР"}, Case{4, "NOVOR", "0"}, Case{4, "OT", "ПЕТРОВИЧ"}, Case{4, "IM_P", "ИВАН"},
+                        Case{5, "FAM", "ЯКОВЛЕВ"}, Case{5, "OS_SLUCH", ""}, Case{5, "SOC", "000"}})
+    EXPECT_EQ(Z(c.IdCase, c.Col), QString::fromUtf8(c.Value)) << c.IdCase << " " << c.Col;
+  // The children get new patient ids: upper-case texts of 36 characters.
+  for (int idcase : {2, 4}) {
+    const QString id = Z(idcase, "ID_PAC");
+    EXPECT_EQ(id.size(), 36);
+    EXPECT_EQ(id, id.toUpper());
+  }
+  EXPECT_NE(Z(2, "ID_PAC"), Z(3, "ID_PAC"));
+}
+
+TEST_F(RecOMS, PrivilegesAndPolicies) {
+  Fix().Exec("INSERT INTO PRVLG (PRVLG_ID, PRVLG_CD) VALUES (1, '508')");
+  Fix().Exec("INSERT INTO PRVLG (PRVLG_ID, PRVLG_CD) VALUES (2, '511')");
+  Fix().Exec("INSERT INTO PRVLG (PRVLG_ID, PRVLG_CD) VALUES (3, '700')");
+  for (int i : {1, 2, 3}) Fix().Exec(QStringLiteral("INSERT INTO PERSPRVLG (PRSPRVLG_ID, PRVLG_ID) VALUES (%1, %1)").arg(i));
+  Fix().Policy(101, 8, 1, -1, QDate(2020, 1, 1));
+  Fix().Exec("UPDATE PERSINS SET PRSINS_POLICY_NMB = '7200001', PLCYTP_ID = 3 WHERE PRSINS_ID = 101");
+  Fix().Exec("INSERT INTO DOCUMPERS (DCMPRS_ID, DCMPRS_NAME) VALUES (14, 'Паспорт')");
+  Fix().Exec("UPDATE PERSON SET DCMPRS_ID = 14, PRS_PASP_SER = '7101', PRS_PASP_NMB = '123456', "
+             "PRS_PASP_DT = '01.02.2015', PRS_PASP_DESCR = 'УВД'");
+  Row(7, 50, cDay, 10, 1, "OSSID_CASE_ID = 1; PRSPRVLG_ID = 1");
+  Row(7, 51, cDay, 10, 1, "OSSID_CASE_ID = 2; PRSPRVLG_ID = 2");
+  Row(7, 52, cDay, 10, 1, "OSSID_CASE_ID = 3; PRSPRVLG_ID = 3");
+  Row(8, 50, cDay, 10, 1, "OSSID_CASE_ID = 4; PRSINS_ID = 101");
+  ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  EXPECT_EQ(Z(1, "SOC"), QStringLiteral("035"));
+  EXPECT_EQ(Z(2, "SOC"), QStringLiteral("065"));
+  EXPECT_EQ(Z(3, "SOC"), QStringLiteral("000"));
+  // No policy in format 0: the placeholder policy of the main region.
+  for (const auto& [col, value] : std::vector<std::pair<const char*, QString>>{
+           {"VPOLIS", "1"}, {"SPOLIS", "0000"}, {"NPOLIS", "0000"}, {"SMO", "72"}, {"SMO_OK", "71000"}})
+    EXPECT_EQ(Z(1, col), value) << col;
+  EXPECT_EQ(Z(1, "DOCSER"), QStringLiteral("7101"));
+  EXPECT_FALSE(Z(1, "DOCDATE").isEmpty());
+  // Policy kind 3 drops the document's date and issuer.
+  EXPECT_EQ(Z(4, "VPOLIS"), QStringLiteral("3"));
+  EXPECT_EQ(Z(4, "NPOLIS"), QStringLiteral("7200001"));
+  EXPECT_EQ(Z(4, "DOCNUM"), QStringLiteral("123456"));
+  EXPECT_TRUE(Z(4, "DOCDATE").isEmpty());
+  EXPECT_TRUE(Z(4, "DOCORG").isEmpty());
+}
+
+TEST_F(RecOMS, CourseDaysAndTheirLimits) {
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 1 WHERE USL_CD = 50");
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 2 WHERE USL_CD = 51");
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, PRSCS_DT_BEG, PRSCSINPTP_ID, USL_ID) VALUES (80, '10.03.2024', 4, 50)");
+  Fix().Exec("UPDATE USL SET PYMETH_ID = 33 WHERE USL_CD = 50");
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, PRSCS_DT_BEG) VALUES (81, '01.03.2024')");
+  const QString same = "OSSID_CASE_ID = 1; PRSCS_CD = 80; DT_BEG = '10.03.2024'; DT_END = '10.03.2024'";
+  Row(7, 50, QDate(2024, 3, 10), 10, 1, same);
+  for (int d : {1, 3, 3, 8})
+    Row(8, 51, QDate(2024, 3, d), 10, 1,
+        QStringLiteral("OSSID_CASE_ID = 2; PRSCS_CD = 81; DT_BEG = '01.03.2024'; DT_END = '08.03.2024'; VISUSL_QTY = %1").arg(d));
+  ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  EXPECT_EQ(Z(1, "KD"), QStringLiteral("1"));
+  EXPECT_EQ(Z(2, "KD"), QStringLiteral("3"));
+  EXPECT_EQ(Z(1, "VB_P"), QStringLiteral("1"));  // a transfer paid by method 33
+  EXPECT_EQ(Z(2, "VB_P"), QString());
+  // One Z row per row of the case (the two rows of the 3rd merged), the
+  // cases in the order of the dataset's index (Андреев first).
+  EXPECT_EQ(Col("Z", "IDCASE"), (QStringList{"2", "2", "2", "1"}));
+  EXPECT_EQ(Col("S", "IDCASE"), (QStringList{"2", "2", "2", "1"}));
+  // Begin after end, and more than 999 bed days.
+  Fix().Exec("UPDATE REESTR SET DT_BEG = '11.03.2024' WHERE PRSCS_CD = 80");
+  EXPECT_FALSE(Fill());
+  EXPECT_EQ(Module->LastError(), QStringLiteral("Proc: TRecOMS.Read (PrsId = 7, Дата начальная больше даты конечной!)"));
+  Fix().Exec("UPDATE REESTR SET DT_BEG = '01.01.2021' WHERE PRSCS_CD = 80");
+  EXPECT_FALSE(Fill());
+  EXPECT_TRUE(Module->LastError().contains(QStringLiteral("Количество койко-дней больше чем 999!")))
+      << Module->LastError().toStdString();
+}
+
+TEST_F(RecOMS, CourseServicesPricedAndOneUPerOperation) {
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 1, USL_CD_EXT = 'st01' WHERE USL_CD = 50");
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, CSG_ID, PRSCS_DT_BEG, PRSCS_DT_END) VALUES (80, 9, '01.03.2024', '05.03.2024')");
+  Fix().Coeff(9, 50, QDate(2024, 1, 1), QDate(), 0.5);
+  Fix().Exec("UPDATE CLINSTATGRPCOEFF SET CSGCF_BZTSZ = 30000");
+  for (const auto& [id, oper, main] : std::vector<std::tuple<int, int, int>>{{1, 3, 0}, {2, 1, 1}, {3, 2, 0}})
+    Fix().Exec(QStringLiteral("INSERT INTO PERSCURSOPER (PRSCSOP_ID, PRSCS_ID, OPER_ID, PRSCSOP_MAIN, PRSCSOP_DT_BEG, "
+                              "PRSCSOP_CNT) VALUES (%1, 80, %2, %3, '0%1.03.2024', 2)")
+                   .arg(id).arg(oper).arg(main));
+  Row(7, 50, QDate(2024, 3, 1), 1500, 1,
+      "OSSID_CASE_ID = 1; PRSCS_CD = 80; USLPR_PRICE = 1500; CFDFTR_VAL = 0.1; OSSID_PAY_CF = 1; "
+      "DT_BEG = '01.03.2024'; DT_END = '05.03.2024'");
+  ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  // 1500 + 30000 x 0.5 x 0.1; the main operation first, the others unpriced.
+  EXPECT_EQ(Col("U", "TARIF"), (QStringList{"3000", "", ""}));
+  EXPECT_EQ(Col("U", "SUMV"), (QStringList{"3000", "0", "0"}));
+  EXPECT_EQ(Col("U", "VID_VME"), (QStringList{"A16.01", "A16.03", "A16.02"}));
+  EXPECT_EQ(Col("U", "KOL_USL"), (QStringList{"1", "2", "2"}));
+  EXPECT_EQ(Col("U", "REC_NMB"), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(Col("S", "SUM_M"), QStringList{"3000"});
+  EXPECT_EQ(Col("U", "IDDOKT").size(), 3);
+}
+
+TEST_F(RecOMS, CaseVisitWithMobileTeam) {
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 3 WHERE USL_CD = 50");
+  Fix().Exec("INSERT INTO PERSSLUCH (PRSSL_ID, PRSSL_DT_BEG, PRSSL_MOBILE) VALUES (70, '01.03.2024', 1)");
+  // The case's visit services: the closing one and an open one before it.
+  Fix().Exec("INSERT INTO VISITMED (VISMD_CD, VIS_DT) VALUES (1, '15.03.2024')");
+  Fix().Exec("INSERT INTO VISITMED (VISMD_CD, VIS_DT) VALUES (2, '11.03.2024')");
+  Fix().Exec("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, PRSSL_ID, PRSSL_CLOSED, VISUSL_IN_OSSID, OPER_ID) "
+             "VALUES (1, 1, 50, 70, 1, 1, 1)");
+  Fix().Exec("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, PRSSL_ID, PRSSL_CLOSED, VISUSL_IN_OSSID, OPER_ID) "
+             "VALUES (2, 2, 50, 70, 0, 1, 2)");
+  Fix().Exec("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (1, 1, 'A011', 2, 3)");
+  Fix().Exec("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (2, 1, 'J06', 1, 1)");
+  // The pillow service adds its special-occurrence code after a comma.
+  Fix().Exec("UPDATE USL SET USL_IS_PODUSH = 1");
+  Fix().Exec("INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD, SPCOCCUR_PODUSH, SPCOCCUR_DT_BEG) VALUES (1, '5', 1, '01.01.2024')");
+  Row(7, 50, cDay, 333.33, 1,
+      "OSSID_CASE_ID = 1; PRSSL_ID = 70; USLPR_PRICE = 333.33; VISUSL_QTY = 1; PRSDSP_STATE = 2; SPCOCCUR_CD_SET = '1'");
+  Row(8, 50, cDay, 10, 1, "OSSID_CASE_ID = 2; USLPR_PRICE = 10");
+  Head.FmtOutId = 4;
+  ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  // Андреев's single visit, then the case: the closing service priced with
+  // the mobile team, the open one unpriced.
+  EXPECT_EQ(Col("U", "NPL_CF"), (QStringList{"", "1.05", ""}));
+  EXPECT_EQ(Col("U", "SUMV"), (QStringList{"10", "350", "0"}));  // 333.33 x 1.05 = 349.9965
+  EXPECT_EQ(Col("U", "VID_VME"), (QStringList{"", "A16.01", "A16.02"}));
+  EXPECT_EQ(Col("U", "REC_NMB"), (QStringList{"1", "1", "2"}));
+  EXPECT_EQ(Col("S", "SUM_M"), (QStringList{"10", "350"}));
+  EXPECT_EQ(Col("S", "PR_D_N"), (QStringList{"3", "2"}));
+  EXPECT_EQ(Col("S", "DS2_N"), (QStringList{"", "A01.1//2"}));
+  EXPECT_EQ(Col("S", "OS_T002"), (QStringList{"5", "1,5"}));
+  EXPECT_EQ(Col("S", "KP"), (QStringList{"1", "1"}));
+  EXPECT_EQ(Z(1, "VBR"), QStringLiteral("1"));
+  EXPECT_EQ(Z(1, "YEAR"), QStringLiteral("2024"));
+  EXPECT_EQ(Z(1, "MONTH"), QStringLiteral("3"));
+}
+
+TEST_F(RecOMS, LayoutBPatientsPoliciesAndHead) {
+  Named(21, "Орлова", "Дочь2", "", "Ж", QDate(2024, 1, 7));
+  Named(22, "Орлова", "Мария", "Ивановна", "Ж", QDate(1995, 1, 1));
+  Named(24, "Петров", "Петр1", "", "М", QDate(2024, 2, 14));  // 30 days on 15.03
+  Fix().Exec("UPDATE USL SET USL_CD_EXT = 'B01.1', USL_CD_MIAC = 'M50' WHERE USL_CD = 50");
+  Fix().Exec("UPDATE USL SET USL_CD_EXT = 'B01.2' WHERE USL_CD = 51");
+  Row(21, 50, QDate(2024, 1, 10), 10, 1, "OSSID_CASE_ID = 1; OSSIDHD_ID = 3; PRS_CD_PAR = 22; DT_BEG = '10.01.2024'");
+  Row(24, 51, cDay, 10, 1, "OSSID_CASE_ID = 2; OSSIDHD_ID = 3; PRS_CD_PAR = 22; VISUSL_ID = 5");
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 3");
+  for (const int fmt : {0, 4}) {
+    Head.FmtOutId = fmt;
+    ASSERT_TRUE(Fill(true)) << Module->LastError().toStdString();
+    EXPECT_TRUE(Col("Z", "IDCASE").isEmpty());
+    EXPECT_EQ(S(1, "NOVOR"), QStringLiteral("207012402"));
+    EXPECT_EQ(S(1, "DOST"), QStringLiteral("1, 2, 3"));
+    EXPECT_EQ(S(1, "OS_SLUCH"), QStringLiteral("1"));  // two children of one representative with a patronymic
+    EXPECT_EQ(S(2, "NOVOR"), QStringLiteral("0"));
+    EXPECT_EQ(S(2, "IM"), QStringLiteral("ПЕТР"));
+    EXPECT_EQ(S(2, "ID_PAC").size(), 36);
+    EXPECT_EQ(S(1, "YEAR"), QStringLiteral("2024"));
+    EXPECT_EQ(S(1, "MONTH"), QStringLiteral("3"));
+    // No policy data: the placeholder in format 0, nothing in format 4.
+    EXPECT_EQ(S(1, "SPOLIS"), fmt == 0 ? QStringLiteral("0000") : QString());
+    EXPECT_EQ(S(1, "SMO"), fmt == 0 ? QStringLiteral("72") : QString());
+    // The regional code first; a row without case or visit service has no service.
+    EXPECT_EQ(S(2, "CODE_USL"), QStringLiteral("B01.2"));
+    EXPECT_TRUE(S(1, "SL_ID").isEmpty());
+    EXPECT_TRUE(S(1, "IDDOKT").isEmpty());
+    EXPECT_EQ(S(1, "SUM_M"), QStringLiteral("0"));
+  }
+  Fix().Exec("UPDATE REESTR SET VISUSL_ID = 6 WHERE OSSID_CASE_ID = 1");
+  ASSERT_TRUE(Fill(true)) << Module->LastError().toStdString();
+  EXPECT_EQ(S(1, "CODE_USL"), QStringLiteral("M50"));
+  EXPECT_EQ(S(1, "IDDOKT"), QStringLiteral("510031 00000000"));
+  EXPECT_TRUE(S(1, "PRVS").isEmpty());  // no specialty: empty, never -1
+}
+
+TEST_F(RecOMS, LayoutBCourseOperationsAndMobileTeam) {
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 1 WHERE USL_CD = 50");
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 3 WHERE USL_CD = 51");
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, PRSCS_DT_BEG) VALUES (80, '01.03.2024')");
+  for (const auto& [id, oper, main] : std::vector<std::tuple<int, int, int>>{{1, 3, 0}, {2, 1, 1}, {3, 2, 0}})
+    Fix().Exec(QStringLiteral("INSERT INTO PERSCURSOPER (PRSCSOP_ID, PRSCS_ID, OPER_ID, PRSCSOP_MAIN, PRSCSOP_DT_BEG, "
+                              "PRSCSOP_CNT) VALUES (%1, 80, %2, %3, '0%1.03.2024', 2)")
+                   .arg(id).arg(oper).arg(main));
+  Row(7, 50, QDate(2024, 3, 1), 2500, 1, "OSSID_CASE_ID = 1; PRSCS_CD = 80; USLPR_PRICE = 2500");
+  // A case priced by case with a mobile team: the closing visit and two more.
+  Fix().Exec("INSERT INTO PERSSLUCH (PRSSL_ID, PRSSL_DT_BEG, PRSSL_MOBILE) VALUES (70, '01.03.2024', 1)");
+  for (int v : {1, 2, 3}) {
+    Fix().Exec(QStringLiteral("INSERT INTO VISITMED (VISMD_CD, VIS_DT) VALUES (%1, '0%1.03.2024')").arg(v));
+    Fix().Exec(QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, PRSSL_ID, PRSSL_CLOSED, VISUSL_IN_OSSID, "
+                              "VISUSL_QTY, VISUSL_CNT) VALUES (%1, %1, 51, 70, %2, 1, 1, 1)")
+                   .arg(v).arg(v == 3 ? 1 : 0));
+  }
+  Row(8, 51, QDate(2024, 3, 3), 333.33, 1, "OSSID_CASE_ID = 2; PRSSL_ID = 70; USLPR_PRICE = 333.33");
+  Head.FmtOutId = 4;
+  ASSERT_TRUE(Fill(true)) << Module->LastError().toStdString();
+  // One S row with the first operation and the course sum, a U row for each further one.
+  EXPECT_EQ(S(1, "SUM_M"), QStringLiteral("2500"));
+  EXPECT_EQ(S(1, "KOL_USL"), QStringLiteral("1"));
+  EXPECT_EQ(S(1, "VID_VME"), QStringLiteral("A16.01"));
+  EXPECT_EQ(S(2, "SUMV"), QStringLiteral("350"));  // 333.33 x 1.05
+  EXPECT_EQ(S(2, "NPL_CF"), QStringLiteral("1.05"));
+  EXPECT_EQ(S(2, "VBR"), QStringLiteral("1"));
+  EXPECT_EQ(Col("U", "SUMV"), (QStringList{"0", "0", "0", "0"}));
+  // Rows in the dataset's order: Андреев's case visits, then Яковлев's operations.
+  EXPECT_EQ(Col("U", "VID_VME"), (QStringList{"", "", "A16.03", "A16.02"}));
+  EXPECT_EQ(Col("U", "KOL_USL"), (QStringList{"1", "1", "2", "2"}));
+  EXPECT_EQ(Col("U", "TARIF"), (QStringList{"", "", "", ""}));
+}
+
+TEST(RecOMSServices, AccompanyingDiagnosesOfTheCase) {
+  EXPECT_EQ(Ds2N({{"A011", 3}}, 2), QStringLiteral("A01.1//2"));
+  EXPECT_EQ(Ds2N({{"A011", 1}}, -1), QStringLiteral("A01.1/1/3"));
+  EXPECT_EQ(Ds2N({{"I10", QVariant()}, {"A011", 2}}, 1), QStringLiteral("I10//1, A01.1/1/1"));
+  EXPECT_EQ(Ds2N({}, 1), QString());
+}
+
+TEST(RecOMSServices, DoctorIdentStaffAndChildFlag) {
+  EXPECT_EQ(DoctorIdent("510031", "123"), QStringLiteral("510031 00000123"));
+  EXPECT_EQ(DoctorIdent("510031", "1234567890"), QStringLiteral("510031 1234567890"));
+  TUsl u;
+  u.Staff.push_back({76, DoctorIdent("510031", "123")});
+  EXPECT_EQ(u.StaffText(), QStringLiteral("1/76/510031 00000123"));
+  const QDate at(2024, 3, 1);
+  struct Case { int Age; int Profil; int Det; };
+  for (const Case& c : {Case{17, 68, 1}, Case{17, 97, 0}, Case{18, 68, 0}, Case{10, -1, 1}})
+    EXPECT_EQ(ChildFlag(at.addYears(-c.Age).addDays(-1), at, c.Profil, true), c.Det) << c.Age << " " << c.Profil;
+  EXPECT_EQ(ChildFlag(at.addYears(-10), at, 83, true), 1);
+  EXPECT_EQ(ChildFlag(at.addYears(-10), at, 83, false), 0);
+}
+}  // namespace
