@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TAppProcObj;
@@ -20,6 +21,7 @@ class TOssidHdItmParam;
 class TDtMdObj;
 class TIBSQL;
 class TIBTransaction;
+using TSqlParams = std::vector<std::pair<QString, QVariant>>;
 
 // One registry row as the gatherers fill it; "value" fields are Null by
 // default (InitOssidRec sets every field before each row).
@@ -141,6 +143,18 @@ public:
   // row per service and diagnosis, numbered on from caseCounter by service
   // and diagnosis; caseCounter ends at the last number. Raises on error.
   int SelectVisitServices(const TOssidHdItmParam& item, int& caseCounter);
+  // The registry rows of the item's visit services, on the write
+  // transaction, in a handful of set statements: the selection above, the
+  // lookups of each service, the dispensary states and help kinds decided
+  // once per distinct key and merged back, the row checks, one INSERT of
+  // the rows the item's period takes, and the link of those services to the
+  // item. The lines of policies without an active insurer go to errors. On
+  // False LastError holds why (a failed check names the patient, followed
+  // by the patient's code); nothing has been written then.
+  bool LoadVisits(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter);
+
+  // The line of a policy whose insurer (nor its successor) is not active.
+  static QString LostInsurerLine(int prsCd);
 
   // MDPRSSET_DESCR of the staff set; an error goes to the exception handler.
   void GetMdPrsSetDescr(const QVariant& mdPrsSetId, QString& descr);
@@ -155,6 +169,14 @@ private:
   TIBSQL& Stmt(std::unique_ptr<TIBSQL>& sql, TIBTransaction* tr, const QString& text);
   bool ExistsData(int lpuId, const QVariant& tppCd, int ossidHdId, const QDate& beg, const QDate& end);
   bool OnWrite() const;
+  // The steps of LoadVisits.
+  void LookUpVisitServices();
+  void MapVisitDspStates();
+  void MapVisitHelpKinds();
+  int CheckVisitRows(const QString& rows, const TSqlParams& params, QString& error);
+  void AddLostInsurerLines(QStringList& errors, int lastCase);
+  void WriteVisitRows(const TOssidHdItmParam& item, const QString& rows, const TSqlParams& params);
+  TIBSQL* RunOnWrite(const QString& sql, const TSqlParams& params = {});
   void CheckSetLen(const QVariant& set, int max, const QString& what, int prsCd) const;
 
   TDtMdObj* FDtMdObj;

@@ -1,0 +1,381 @@
+// The gathering of visit services as set statements (TDtMdOssidIB::LoadVisits):
+// OSSID_VISSEL holds the selected rows (service and diagnosis), OSSID_VISLKP
+// what each service's row takes from the lookups; the dispensary states and
+// help kinds are decided in the program once per distinct key and merged
+// back; one INSERT writes the rows the item's period takes.
+#include "DMOssidIB.h"
+
+#include "AppHandlers.h"
+#include "DMObj.h"
+#include "Exceptions.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "OssidHdItm.h"
+#include "OssidLookupSql.h"
+#include "UnGlbVar.h"
+#include "UnMdHlpTpRslt.h"
+#include "UnPersSluch.h"
+#include "VarUtils.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <climits>
+
+namespace {
+bool IsGiven(const QVariant& v) { return v.isValid() && !VarIsNull(v); }
+
+// The row payment type (a column) is compulsory insurance or budget.
+QString OmsOrBudget(const char* column) {
+  return QStringLiteral("(%1 IN (:TPP_OMS, :TPP_BUDGET))").arg(QLatin1String(column));
+}
+
+// The parameters a statement's text names.
+TSqlParams Used(const QString& sql, const TSqlParams& all) {
+  TSqlParams used;
+  for (const auto& p : all)
+    if (sql.contains(QRegularExpression(QStringLiteral(":%1\\b").arg(p.first)))) used.push_back(p);
+  return used;
+}
+
+// One value a row takes from each service: its row payment type, the
+// privilege, the policy of the patient (else of the representative) with
+// its active insurer or successor, the whole special-occurrence set, the
+// card number and the labour units with those of the child services.
+QString LookUpSql(bool crdNmbExt) {
+  // The payment type the policy is looked up with: the service's, or the
+  // contract's for a contract of kind 2; budget as compulsory insurance.
+  const QString lt = QStringLiteral("IIF(U.CNTRCTANNX_ID IS NULL, U.TPP_CD, IIF(K.CNTRCTTP_ID = 2, K.TPP_ID, NULL))");
+  const QString q = QStringLiteral("IIF(%1 = :TPP_BUDGET, CAST(:TPP_OMS AS INTEGER), %1)").arg(lt);
+  const QString uet = QStringLiteral("COALESCE(U.VISUSL_UET_CNT, 0) * COALESCE(U.VISUSL_UET_QTTY, 0)");
+  const QString services = QStringLiteral(
+      "SELECT U.VISUSL_ID, V.PRS_CD, V.PRS_ID_PAR, S.VIS_DT, IIF(U.CNTRCTANNX_ID IS NULL, U.TPP_CD, NULL) AS TPP_CD, "
+      "%1 AS TPP_LT, %2 AS TPP_Q, (%3) AS PRSPRVLG_ID, "
+      "(SELECT FIRST 1 Pol.PRSINS_ID FROM GET_PRS_POLICY(V.PRS_CD, %2, S.VIS_DT) Pol) AS POL_PRS, "
+      "(SELECT Spc.SPCOCCUR_CD_SET_ALL FROM GET_VISUSLSPCOCCUR_CD_SET(U.VISUSL_ID) Spc) AS SPC, "
+      "IIF(V.PRSCRD_NMB IS NOT NULL, V.PRSCRD_NMB, IIF(V.PODR_ID IS NULL, NULL, (%4))) AS CRD, "
+      "IIF(%5 >= 0.01, %5 + COALESCE((SELECT SUM(DROUND(Chld.VISUSL_UET_CNT * Chld.VISUSL_UET_QTTY, 2)) "
+      "FROM VISITUSL Chld WHERE Chld.VISUSL_ID_PAR = U.VISUSL_ID), 0), 0) AS UET, "
+      "V.PODR_ID, S.USLGRP_CD, S.USL_ID_OSSID, V.MDPRSSET_ID "
+      "FROM (SELECT DISTINCT VISUSL_ID, VIS_DT, USLGRP_CD, USL_ID_OSSID FROM OSSID_VISSEL) S "
+      "INNER JOIN VISITUSL U ON (U.VISUSL_ID = S.VISUSL_ID) INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
+      "LEFT OUTER JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = U.CNTRCTANNX_ID) "
+      "LEFT OUTER JOIN CONTRACT K ON (K.CNTRCT_ID = A.CNTRCT_ID)")
+      .arg(lt, q, PrsPrvlgSql(QStringLiteral("V.PRS_CD"), QStringLiteral("S.VIS_DT")),
+           PrsCrdNmbSql(crdNmbExt, QStringLiteral("V.PRS_CD"), QStringLiteral("V.PODR_ID")), uet);
+  const QString withRepr = QStringLiteral(
+      "SELECT A.*, IIF((A.POL_PRS IS NULL) AND (A.PRS_ID_PAR IS NOT NULL), (SELECT FIRST 1 Pol.PRSINS_ID FROM "
+      "GET_PRS_POLICY(A.PRS_ID_PAR, A.TPP_Q, A.VIS_DT) Pol), NULL) AS POL_PAR FROM (%1) A")
+      .arg(services);
+  const QString withInsurer = QStringLiteral(
+      "SELECT B.*, IIF(B.POL_PRS IS NOT NULL, B.PRS_CD, B.PRS_ID_PAR) AS OWNER, PI.PRSINS_ID AS POL_ID, "
+      "PI.INSC_CD AS P_INSC, PC.RGN_CD AS P_RGN, PR.RGNTP_CD AS P_RGNTP, "
+      "CASE WHEN PI.INSC_CD IS NULL THEN NULL WHEN ((PC.INSC_DT_BEG IS NULL) OR (PC.INSC_DT_BEG <= B.VIS_DT)) AND "
+      "((PC.INSC_DT_END IS NULL) OR (B.VIS_DT <= PC.INSC_DT_END)) THEN PI.INSC_CD ELSE (%2) END AS ACT_INSC "
+      "FROM (%1) B LEFT OUTER JOIN PERSINS PI ON (PI.PRSINS_ID = COALESCE(B.POL_PRS, B.POL_PAR)) "
+      "LEFT OUTER JOIN INSCOMP PC ON (PC.INSC_CD = PI.INSC_CD) LEFT OUTER JOIN REGION PR ON (PR.RGN_CD = PC.RGN_CD)")
+      .arg(withRepr, ActiveSuccessorSql(QStringLiteral("PC.INSC_ID_DLG"), QStringLiteral("B.VIS_DT")));
+  // An entry of the policy when one was found whose insurer is empty or active.
+  const QString entry = QStringLiteral("((C.POL_ID IS NOT NULL) AND ((C.P_INSC IS NULL) OR (C.ACT_INSC IS NOT NULL)))");
+  return QStringLiteral(
+             "INSERT INTO OSSID_VISLKP (VISUSL_ID, PRS_CD, TPP_CD, PRSPRVLG_ID, PRS_CD_PAR, PRSINS_ID, INSC_CD, RGN_CD, "
+             "RGNTP_CD, INSC_LOST, SPCOCCUR_CD_SET, PRSCRD_NMB_EXT, OSSID_UET_QTTY, PODR_ID, USLGRP_CD, USL_ID_OSSID, "
+             "MDPRSSET_ID) SELECT C.VISUSL_ID, C.PRS_CD, C.TPP_CD, C.PRSPRVLG_ID, IIF(%2, C.OWNER, C.PRS_CD), "
+             "IIF(%2, C.POL_ID, NULL), IIF(%2, C.ACT_INSC, NULL), IIF(%2 AND (C.ACT_INSC IS NOT NULL), C.P_RGN, NULL), "
+             "IIF(%2 AND (C.ACT_INSC IS NOT NULL) AND %3, C.P_RGNTP, NULL), "
+             "IIF((C.P_INSC IS NOT NULL) AND (C.ACT_INSC IS NULL), 1, 0), C.SPC, C.CRD, C.UET, C.PODR_ID, C.USLGRP_CD, "
+             "C.USL_ID_OSSID, C.MDPRSSET_ID FROM (%1) C")
+      .arg(withInsurer, entry, OmsOrBudget("C.TPP_LT"));
+}
+
+// The selected rows of seller kind 1 with their lookups, and the period
+// test of the item: an applying exception's window decides, the first in
+// id order; without one the item's dates or account kind 1.
+QString VisitRows(const TOssidHdItmParam& item, TSqlParams& params) {
+  QString period = QStringLiteral("(1 = 1)");
+  if (!item.Excepts.empty()) {
+    period = QStringLiteral("(CASE");
+    int n = 0;
+    for (const auto& e : item.Excepts) {
+      ++n;
+      QStringList applies;
+      auto type = [&](const QVariant& value, const char* column, const char* name) {
+        if (!IsGiven(value)) return;
+        const QString param = QStringLiteral("%1%2").arg(QLatin1String(name)).arg(n);
+        applies << QStringLiteral("(%1 = :%2)").arg(QLatin1String(column), param);
+        params.push_back({param, value.toInt()});
+      };
+      type(e->RgnTpId, "L.RGNTP_CD", "XR");
+      type(e->UslTpId, "S.USLTP_ID", "XU");
+      type(e->PrgTpId, "S.PRGTP_ID", "XP");
+      params.push_back({QStringLiteral("XB%1").arg(n), e->DtBeg});
+      params.push_back({QStringLiteral("XE%1").arg(n), e->DtEnd});
+      period += QStringLiteral(" WHEN %1 THEN IIF(S.VIS_DT BETWEEN :XB%2 AND :XE%2, 1, 0)")
+                    .arg(applies.isEmpty() ? QStringLiteral("(1 = 1)") : applies.join(QStringLiteral(" AND ")))
+                    .arg(n);
+    }
+    period += QStringLiteral(" ELSE IIF((S.VIS_DT BETWEEN :DT_BEG AND :DT_END) OR "
+                             "(COALESCE(U.OSSIDACCTP_ID, 0) = 1), 1, 0) END = 1)");
+  }
+  return QStringLiteral(
+             "FROM OSSID_VISSEL S INNER JOIN OSSID_VISLKP L ON (L.VISUSL_ID = S.VISUSL_ID) "
+             "INNER JOIN VISITUSL U ON (U.VISUSL_ID = S.VISUSL_ID) INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
+             "LEFT OUTER JOIN PERSDIR D ON (D.PRSDIR_CD = U.PRSDIR_ID) "
+             "LEFT OUTER JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = U.CNTRCTANNX_ID) WHERE (S.SELR_CD = 1) AND %1")
+      .arg(period);
+}
+
+// The value of each written column of a visit row, over VisitRows.
+QString VisitRowValue(const QString& column) {
+  static const QHash<QString, QString> values = {
+      {"OSSIDHD_ID", "CAST(:OSSIDHD_ID AS INTEGER)"},
+      {"OSSIDHDITM_ID", "CAST(:OSSIDHDITM_ID AS INTEGER)"},
+      {"PRS_CD", "L.PRS_CD"},
+      {"PRS_CD_PAR", "L.PRS_CD_PAR"},
+      {"USL_ID", "U.USL_CD"},
+      {"USL_ID_OSSID", "S.USL_ID_OSSID"},
+      {"DSUN_CD", "S.DSUN_CD"},
+      {"DSCH_CD", "S.DSCH_CD"},
+      {"VIS_DT", "S.VIS_DT"},
+      {"SPCOCCUR_CD_SET", "L.SPCOCCUR_CD_SET"},
+      {"VISUSL_QTY", "U.VISUSL_CNT * U.VISUSL_QTY"},
+      {"DT_BEG", "CAST(:DT_BEG AS DATE)"},
+      {"DT_END", "CAST(:DT_END AS DATE)"},
+      {"TPP_CD", "L.TPP_CD"},
+      {"INSC_CD", "L.INSC_CD"},
+      {"RGN_CD", "L.RGN_CD"},
+      {"RGNTP_CD", "L.RGNTP_CD"},
+      {"VISMD_CD", "U.VISMD_CD"},
+      {"MDPRSSET_ID", "V.MDPRSSET_ID"},
+      {"PRSCS_CD", "NULL"},
+      {"PRSCS_ID_PAR", "NULL"},
+      {"PRSSL_ID", "NULL"},
+      {"PRSSL_CLOSED", "1"},
+      {"SELR_CD", "1"},
+      {"MDHLPFRM_ID", "V.MDHLPFRM_ID"},
+      {"OSSIDACCTP_ID", "COALESCE(U.OSSIDACCTP_ID, 0)"},
+      {"VISMD_CNT", "1"},
+      {"LPU_ID_DIR", "D.LPU_ID"},
+      {"PRSCS_NMB", "1"},
+      {"PRSDIR_CD", "U.PRSDIR_ID"},
+      {"PRSPRVLG_ID", "L.PRSPRVLG_ID"},
+      {"USLPR_PRICE", "NULL"},
+      {"PRSCS_PRICE", "0"},
+      {"PRSINS_ID", "L.PRSINS_ID"},
+      {"CNTRCT_ID", "A.CNTRCT_ID"},
+      {"CNTRCTANNX_ID", "U.CNTRCTANNX_ID"},
+      {"MDPRSSET_ID_DIR", "U.MDPRSSET_ID_DIR"},
+      {"RSLTOBR_ID", "V.RSLTOBR_ID"},
+      {"ISHDZAB_ID", "V.ISHDZAB_ID"},
+      {"PRFMD_ID", "V.PRFMD_ID"},
+      {"CLCR_CD", "IIF(A.CNTRCT_ID IS NULL, NULL, 1)"},
+      {"PRSCSOP_ID", "NULL"},
+      {"DSUN_CD_SET_SOP", "NULL"},
+      {"DSUN_CD_SET_OSL", "NULL"},
+      {"VISGL_ID", "V.VISGL_CD"},
+      {"OSSID_SL_UUID", "U.VISUSL_UUID"},
+      {"OSSID_USL_UUID", "U.VISUSL_UUID"},
+      {"OSSID_REHAB", "IIF(COALESCE(V.VISMD_REHAB, 0) = 0, 0, 1)"},
+      {"OSSID_NPL", "NULL"},
+      {"OSSID_PAY_CF", "IIF(S.USL_IS_TELE = 1, 0.5, 1)"},
+      {"OSSID_UET_CF", "1"},
+      {"OSSID_UET_QTTY", "L.OSSID_UET_QTTY"},
+      {"VISUSL_ID", "U.VISUSL_ID"},
+      {"PRSSLONC_ID", "S.PRSSLONC_ID"},
+      {"PODR_ID", "V.PODR_ID"},
+      {"PRSCRD_NMB_EXT", QStringLiteral("LEFT(L.PRSCRD_NMB_EXT, %1)").arg(cPrsCrdNmbExtMax)},
+      {"OSSID_CASE_ID", "S.OSSID_CASE_ID"},
+      {"PRSDSP_STATE", QStringLiteral("IIF(%1, COALESCE(U.PRSDSP_STATE, S.PRSDSP_STATE), NULL)").arg(OmsOrBudget("L.TPP_CD"))},
+      {"MDHLPTP_ID", QStringLiteral("IIF(%1, L.MDHLPTP_ID, NULL)").arg(OmsOrBudget("L.TPP_CD"))},
+      {"CFDFTR_VAL", "0"},
+      {"PLCVIS_ID", "IIF(L.TPP_CD = :TPP_OMS, V.PLCVIS_ID, NULL)"},
+  };
+  const auto it = values.constFind(column);
+  if (it == values.constEnd()) throw Exception(QStringLiteral("Нет значения столбца %1 строки посещения").arg(column));
+  return *it;
+}
+}  // namespace
+
+TIBSQL* TDtMdOssidIB::RunOnWrite(const QString& sql, const TSqlParams& params) {
+  return FDtMdObj->RunShared(sql, Used(sql, params), true);
+}
+
+void TDtMdOssidIB::LookUpVisitServices() {
+  const TGlbVar* glb = GlbVarGet(FDtMdObj);
+  const QString sql = LookUpSql(glb->OssidPrscrdNmbExt);
+  RunOnWrite(sql, {{QStringLiteral("TPP_OMS"), int(glb->TppCdOms)}, {QStringLiteral("TPP_BUDGET"), int(glb->TppCdBudget)}})
+      ->Close();
+}
+
+void TDtMdOssidIB::MapVisitDspStates() {
+  const TGlbVar* glb = GlbVarGet(FDtMdObj);
+  // Each distinct patient, main diagnosis and date of a compulsory-insurance
+  // or budget row without a recorded state, with the patient's dispensary
+  // records for that diagnosis or a similar one begun by that day, newest first.
+  static const QString records = QStringLiteral(
+      "SELECT K.PRS_CD, K.DSUN_CD, K.VIS_DT, Dsp.VISMD_ID_END, Dsp.DSPCS_CD, DspVis.VIS_DT FROM "
+      "(SELECT DISTINCT S.PRS_CD, S.DSUN_CD, S.VIS_DT FROM OSSID_VISSEL S "
+      "INNER JOIN OSSID_VISLKP L ON (L.VISUSL_ID = S.VISUSL_ID) INNER JOIN VISITUSL U ON (U.VISUSL_ID = S.VISUSL_ID) "
+      "WHERE (S.SELR_CD = 1) AND %1 AND (U.PRSDSP_STATE IS NULL) AND (S.PRS_CD IS NOT NULL) AND "
+      "(S.DSUN_CD IS NOT NULL) AND (S.VIS_DT IS NOT NULL)) K "
+      "INNER JOIN PERSDISP Dsp ON (Dsp.PRS_CD = K.PRS_CD) "
+      "INNER JOIN VISITDS DspDs ON (DspDs.VISDS_ID = Dsp.VISDS_ID_BEG) "
+      "INNER JOIN VISITUSL DspUsl ON (DspUsl.VISUSL_ID = DspDs.VISUSL_ID) "
+      "INNER JOIN VISITMED DspVis ON (DspVis.VISMD_CD = DspUsl.VISMD_CD) "
+      "WHERE (DspVis.VIS_DT < DATEADD(1 DAY TO K.VIS_DT)) AND ((DspDs.DSUN_CD = K.DSUN_CD) OR "
+      "EXISTS (SELECT 1 FROM DSSMLR Sm WHERE (Sm.DSUN_CD = DspDs.DSUN_CD) AND (Sm.DSUN_CD_SMLR = K.DSUN_CD)) OR "
+      "EXISTS (SELECT 1 FROM DSSMLR Sm WHERE (Sm.DSUN_CD_SMLR = DspDs.DSUN_CD) AND (Sm.DSUN_CD = K.DSUN_CD))) "
+      "ORDER BY K.PRS_CD, K.DSUN_CD, K.VIS_DT, DspVis.VIS_DT DESC, Dsp.PRSDSP_ID DESC")
+      .arg(OmsOrBudget("L.TPP_CD"));
+  struct TKey {
+    int PrsCd;
+    QString DsUnCd;
+    QDate Dt;
+    qint16 State;
+  };
+  std::vector<TKey> states;
+  TIBSQL* q = RunOnWrite(records, {{QStringLiteral("TPP_OMS"), int(glb->TppCdOms)},
+                                   {QStringLiteral("TPP_BUDGET"), int(glb->TppCdBudget)}});
+  for (; !q->Eof(); q->Next()) {
+    const int prsCd = q->Fields(0).AsInteger();
+    const QString ds = q->Fields(1).AsString();
+    const QDate dt = q->Fields(2).AsDate();
+    // The newest record of a key comes first and decides.
+    if (!states.empty() && states.back().PrsCd == prsCd && states.back().DsUnCd == ds && states.back().Dt == dt) continue;
+    states.push_back({prsCd, ds, dt,
+                      TPrsDspMap::StateOf(!q->Fields(3).IsNull(), q->Fields(4).AsInteger(), q->Fields(5).AsDate(), dt)});
+  }
+  q->Close();
+  if (states.empty()) return;
+  for (const TKey& k : states)
+    RunOnWrite(QStringLiteral("INSERT INTO OSSID_DSPMAP (PRS_CD, DSUN_CD, VIS_DT, PRSDSP_STATE) "
+                              "VALUES (:PRS_CD, :DSUN_CD, :VIS_DT, :PRSDSP_STATE)"),
+               {{QStringLiteral("PRS_CD"), k.PrsCd},
+                {QStringLiteral("DSUN_CD"), k.DsUnCd},
+                {QStringLiteral("VIS_DT"), k.Dt},
+                {QStringLiteral("PRSDSP_STATE"), int(k.State)}})
+        ->Close();
+  RunOnWrite(QStringLiteral("MERGE INTO OSSID_VISSEL S USING OSSID_DSPMAP M ON ((S.PRS_CD = M.PRS_CD) AND "
+                            "(S.DSUN_CD = M.DSUN_CD) AND (S.VIS_DT = M.VIS_DT)) "
+                            "WHEN MATCHED THEN UPDATE SET S.PRSDSP_STATE = M.PRSDSP_STATE"))
+      ->Close();
+}
+
+void TDtMdOssidIB::MapVisitHelpKinds() {
+  const TGlbVar* glb = GlbVarGet(FDtMdObj);
+  static const QString keys = QStringLiteral(
+      "SELECT DISTINCT L.PODR_ID, L.USLGRP_CD, L.USL_ID_OSSID, L.MDPRSSET_ID FROM OSSID_VISLKP L WHERE %1 AND "
+      "(L.PODR_ID IS NOT NULL) AND (L.USLGRP_CD IS NOT NULL) AND (L.USL_ID_OSSID IS NOT NULL) AND "
+      "(L.MDPRSSET_ID IS NOT NULL) AND EXISTS (SELECT 1 FROM OSSID_VISSEL S WHERE (S.VISUSL_ID = L.VISUSL_ID) AND "
+      "(S.SELR_CD = 1))")
+      .arg(OmsOrBudget("L.TPP_CD"));
+  struct TKey {
+    int PodrId, UslGrpCd, UslId, MdPrsSetId;
+  };
+  std::vector<TKey> list;
+  TIBSQL* q = RunOnWrite(keys, {{QStringLiteral("TPP_OMS"), int(glb->TppCdOms)},
+                                {QStringLiteral("TPP_BUDGET"), int(glb->TppCdBudget)}});
+  for (; !q->Eof(); q->Next())
+    list.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsInteger(), q->Fields(2).AsInteger(), q->Fields(3).AsInteger()});
+  q->Close();
+  if (list.empty()) return;
+  TMdHlpTpBook book;
+  book.Load(FDtMdObj, true, QStringLiteral("SELECT DISTINCT MDPRSSET_ID FROM OSSID_VISLKP WHERE MDPRSSET_ID IS NOT NULL"),
+            QStringLiteral("SELECT DISTINCT USL_ID_OSSID FROM OSSID_VISLKP WHERE USL_ID_OSSID IS NOT NULL"));
+  bool any = false;
+  for (const TKey& k : list) {
+    const QVariant kind = book.Kind(k.PodrId, k.UslGrpCd, k.UslId, k.MdPrsSetId, glb->IsLinkPerson, glb->IsMdhlpDaystacSpec);
+    if (!IsGiven(kind)) continue;
+    any = true;
+    RunOnWrite(QStringLiteral("INSERT INTO OSSID_HLPMAP (PODR_ID, USLGRP_CD, USL_ID_OSSID, MDPRSSET_ID, MDHLPTP_ID) "
+                              "VALUES (:PODR_ID, :USLGRP_CD, :USL_ID_OSSID, :MDPRSSET_ID, :MDHLPTP_ID)"),
+               {{QStringLiteral("PODR_ID"), k.PodrId},
+                {QStringLiteral("USLGRP_CD"), k.UslGrpCd},
+                {QStringLiteral("USL_ID_OSSID"), k.UslId},
+                {QStringLiteral("MDPRSSET_ID"), k.MdPrsSetId},
+                {QStringLiteral("MDHLPTP_ID"), kind}})
+        ->Close();
+  }
+  if (!any) return;
+  RunOnWrite(QStringLiteral("MERGE INTO OSSID_VISLKP L USING OSSID_HLPMAP M ON ((L.PODR_ID = M.PODR_ID) AND "
+                            "(L.USLGRP_CD = M.USLGRP_CD) AND (L.USL_ID_OSSID = M.USL_ID_OSSID) AND "
+                            "(L.MDPRSSET_ID = M.MDPRSSET_ID)) WHEN MATCHED THEN UPDATE SET L.MDHLPTP_ID = M.MDHLPTP_ID"))
+      ->Close();
+}
+
+int TDtMdOssidIB::CheckVisitRows(const QString& rows, const TSqlParams& params, QString& error) {
+  // Visit rows carry only the special-occurrence set of the writer's checks.
+  const QString sql = QStringLiteral("SELECT FIRST 1 S.OSSID_CASE_ID, L.SPCOCCUR_CD_SET, L.PRS_CD %1 AND "
+                                     "(CHAR_LENGTH(L.SPCOCCUR_CD_SET) > %2) ORDER BY S.OSSID_CASE_ID")
+                          .arg(rows)
+                          .arg(cSpcOccurCdSetMax);
+  TIBSQL* q = RunOnWrite(sql, params);
+  const int caseId = q->Eof() ? 0 : q->Fields(0).AsInteger();
+  const QVariant set = caseId ? q->Fields(1).AsVariant() : QVariant();
+  const int prsCd = caseId ? q->Fields(2).AsInteger() : 0;
+  q->Close();
+  if (!caseId) return 0;
+  try {
+    CheckSetLen(set, cSpcOccurCdSetMax, QStringLiteral("Набор кодов особых случаев"), prsCd);
+  } catch (const std::exception& e) {
+    error = ExceptionMessage(e) + QString::number(prsCd);
+  }
+  return caseId;
+}
+
+void TDtMdOssidIB::AddLostInsurerLines(QStringList& errors, int lastCase) {
+  TIBSQL* q = RunOnWrite(QStringLiteral("SELECT L.PRS_CD FROM OSSID_VISSEL S INNER JOIN OSSID_VISLKP L ON "
+                                        "(L.VISUSL_ID = S.VISUSL_ID) WHERE (L.INSC_LOST = 1) AND "
+                                        "(S.OSSID_CASE_ID <= :LAST_CASE) ORDER BY S.OSSID_CASE_ID"),
+                         {{QStringLiteral("LAST_CASE"), lastCase}});
+  for (; !q->Eof(); q->Next()) errors << LostInsurerLine(q->Fields(0).AsInteger());
+  q->Close();
+}
+
+void TDtMdOssidIB::WriteVisitRows(const TOssidHdItmParam& item, const QString& rows, const TSqlParams& params) {
+  QStringList values;
+  for (const QString& c : OssidRowColumns()) values << VisitRowValue(c);
+  TSqlParams all = params;
+  all.push_back({QStringLiteral("OSSIDHD_ID"), item.OssidHdId});
+  all.push_back({QStringLiteral("OSSIDHDITM_ID"), item.Id});
+  const QString insert = QStringLiteral("INSERT INTO REESTR (%1) SELECT %2 %3")
+                             .arg(OssidRowColumns().join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), rows);
+  RunOnWrite(insert, all)->Close();
+  // The services that gave rows belong to the item now.
+  RunOnWrite(QStringLiteral("MERGE INTO VISITUSL T USING (SELECT DISTINCT S.VISUSL_ID %1) X ON "
+                            "(T.VISUSL_ID = X.VISUSL_ID) WHEN MATCHED THEN UPDATE SET T.OSSIDHDITM_ID = :OSSIDHDITM_ID")
+                 .arg(rows),
+             all)
+      ->Close();
+}
+
+bool TDtMdOssidIB::LoadVisits(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter) {
+  FLastError.clear();
+  try {
+    for (const char* table : {"OSSID_VISSEL", "OSSID_VISLKP", "OSSID_DSPMAP", "OSSID_HLPMAP"})
+      RunOnWrite(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)))->Close();
+    SelectVisitServices(item, caseCounter);
+    LookUpVisitServices();
+    MapVisitDspStates();
+    MapVisitHelpKinds();
+    const TGlbVar* glb = GlbVarGet(FDtMdObj);
+    TSqlParams params = {{QStringLiteral("DT_BEG"), item.DtBeg},
+                         {QStringLiteral("DT_END"), item.DtEnd},
+                         {QStringLiteral("TPP_OMS"), int(glb->TppCdOms)},
+                         {QStringLiteral("TPP_BUDGET"), int(glb->TppCdBudget)}};
+    const QString rows = VisitRows(item, params);
+    QString error;
+    const int failedCase = CheckVisitRows(rows, params, error);
+    // The lines the row-by-row form would have given up to where it stops.
+    AddLostInsurerLines(errors, failedCase ? failedCase : INT_MAX);
+    if (failedCase) {
+      FLastError = error;
+      return false;
+    }
+    WriteVisitRows(item, rows, params);
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}

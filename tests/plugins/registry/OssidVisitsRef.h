@@ -1,0 +1,22 @@
+#pragma once
+// The row-by-row form of the visit gathering, as the registry build was
+// first worded: one query for the item's services, then per service and
+// diagnosis the privilege, the policy entries, the special-occurrence set
+// and, per entry, the card number, the child labour units, the dispensary
+// state, the help kind, the period test and one written row. The set-based
+// TDtMdOssidIB::LoadVisits is checked against it and measured by it.
+#include <QString>
+#include <QStringList>
+
+class TDtMdObj;
+class TDtMdOssidIB;
+class TOssidHdItmParam;
+
+// False after the first failure with its text followed by the patient code.
+bool LoadVisitsByRow(TDtMdOssidIB& module, TDtMdObj* dtMdObj, const TOssidHdItmParam& item, QStringList& errors,
+                     int& caseCounter, QString& lastError);
+
+// Every written column of the item's rows, one "a|b|..." text per row
+// ordered by case number (the identifiers as text), read on the write
+// transaction.
+QStringList ItemRows(TDtMdObj* dtMdObj, int itemId);
