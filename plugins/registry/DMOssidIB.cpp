@@ -586,26 +586,11 @@ bool TDtMdOssidIB::UpdOssidHdItmSm(int id) {
 // ---- gathering of visit services ----
 
 int TDtMdOssidIB::SelectVisitServices(const TOssidHdItmParam& item, int& caseCounter) {
+  // The selection numbers its rows in the engine: a window function over
+  // the whole selection costs several times the selection itself.
   static const QString sql = QStringLiteral(
-      "INSERT INTO OSSID_VISSEL (OSSID_CASE_ID, VISUSL_ID, DSUN_CD, DSCH_CD, USL_ID_OSSID, USLTP_ID, PRGTP_ID, "
-      "SELR_CD, USLGRP_CD, USL_IS_TELE, PRSSLONC_ID, PRS_CD, VIS_DT) "
-      "SELECT CAST(:CASE_BASE AS INTEGER) + ROW_NUMBER() OVER (ORDER BY S.VISUSL_ID, S.DSUN_CD, S.DSCH_CD, "
-      "S.PRSSLONC_ID), S.VISUSL_ID, S.DSUN_CD, S.DSCH_CD, S.USL_ID_OSSID, S.USLTP_ID, S.PRGTP_ID, S.SELR_CD, "
-      "S.USLGRP_CD, S.USL_IS_TELE, S.PRSSLONC_ID, S.PRS_CD, S.VIS_DT FROM (SELECT DISTINCT U.VISUSL_ID, D.DSUN_CD, "
-      "D.DSCH_CD, G.USL_ID_OSSID, G.USLTP_ID, G.PRGTP_ID, G.SELR_CD, G.USLGRP_CD, G.USL_IS_TELE, O.PRSSLONC_ID, "
-      "V.PRS_CD, CAST(V.VIS_DT AS DATE) AS VIS_DT FROM VISITUSL U "
-      "INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
-      "LEFT OUTER JOIN PERSSLUCH P ON (P.PRSSL_ID = U.PRSSL_ID) "
-      "LEFT OUTER JOIN PERSSLONC O ON (O.VISUSL_ID = U.VISUSL_ID) "
-      "LEFT OUTER JOIN VISITDS D ON (D.VISUSL_ID = U.VISUSL_ID) "
-      "LEFT OUTER JOIN GET_USL_ID_OSSID(U.USL_CD) G ON (1 = 1) "
-      "WHERE (((CAST(V.VIS_DT AS DATE) BETWEEN :DT_BEG AND :DT_END) AND (COALESCE(U.OSSIDACCTP_ID, 0) <> 1) AND "
-      "(U.OSSIDHD_ID IS NULL)) OR ((U.OSSIDHD_ID = :OSSIDHD_ID) AND (U.OSSIDACCTP_ID IN (0, 1)))) "
-      "AND (V.LPU_ID = :LPU_ID) AND (U.VISUSL_IN_OSSID = 1) AND (U.VISUSL_ID_PAR IS NULL) "
-      "AND (COALESCE(P.PRSSL_USL_PAY, 0) = 0) "
-      "AND ((D.DSTP_CD = 1) OR ((D.VISDS_ID IS NULL) AND (U.CNTRCTANNX_ID IS NOT NULL))) "
-      "AND ((CAST(:EDIT_CLOSED AS SMALLINT) = 0) OR (U.VISUSL_EDIT_CLOSED = 1)) "
-      "AND (U.TPP_CD IS NOT DISTINCT FROM :TPP_CD)) S");
+      "SELECT ROWS_CNT FROM OSSID_VISSEL_FILL(:CASE_BASE, :DT_BEG, :DT_END, :OSSIDHD_ID, :LPU_ID, :EDIT_CLOSED, "
+      ":TPP_CD)");
   TIBSQL* q = FDtMdObj->RunShared(sql,
                                   {{QStringLiteral("CASE_BASE"), caseCounter},
                                    {QStringLiteral("DT_BEG"), GetOssidHdItmBeg(item)},
@@ -615,7 +600,7 @@ int TDtMdOssidIB::SelectVisitServices(const TOssidHdItmParam& item, int& caseCou
                                    {QStringLiteral("EDIT_CLOSED"), item.EditClosed ? 1 : 0},
                                    {QStringLiteral("TPP_CD"), Nullable(item.TppCd)}},
                                   true);
-  const int rows = q->RowsAffected();
+  const int rows = q->Fields(0).AsInteger();
   q->Close();
   caseCounter += rows;
   return rows;

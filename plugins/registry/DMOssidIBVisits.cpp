@@ -52,7 +52,8 @@ QString LookUpSql(bool crdNmbExt) {
       "SELECT U.VISUSL_ID, V.PRS_CD, V.PRS_ID_PAR, S.VIS_DT, IIF(U.CNTRCTANNX_ID IS NULL, U.TPP_CD, NULL) AS TPP_CD, "
       "%1 AS TPP_LT, %2 AS TPP_Q, (%3) AS PRSPRVLG_ID, "
       "(SELECT FIRST 1 Pol.PRSINS_ID FROM GET_PRS_POLICY(V.PRS_CD, %2, S.VIS_DT) Pol) AS POL_PRS, "
-      "(SELECT Spc.SPCOCCUR_CD_SET_ALL FROM GET_VISUSLSPCOCCUR_CD_SET(U.VISUSL_ID) Spc) AS SPC, "
+      "IIF(EXISTS (SELECT 1 FROM VISUSLSPCOCCUR SpcX WHERE SpcX.VISUSL_ID = U.VISUSL_ID), "
+      "(SELECT Spc.SPCOCCUR_CD_SET_ALL FROM GET_VISUSLSPCOCCUR_CD_SET(U.VISUSL_ID) Spc), NULL) AS SPC, "
       "IIF(V.PRSCRD_NMB IS NOT NULL, V.PRSCRD_NMB, IIF(V.PODR_ID IS NULL, NULL, (%4))) AS CRD, "
       "IIF(%5 >= 0.01, %5 + COALESCE((SELECT SUM(DROUND(Chld.VISUSL_UET_CNT * Chld.VISUSL_UET_QTTY, 2)) "
       "FROM VISITUSL Chld WHERE Chld.VISUSL_ID_PAR = U.VISUSL_ID), 0), 0) AS UET, "
@@ -248,12 +249,13 @@ void TDtMdOssidIB::MapVisitDspStates() {
   q->Close();
   if (states.empty()) return;
   for (const TKey& k : states)
-    RunOnWrite(QStringLiteral("INSERT INTO OSSID_DSPMAP (PRS_CD, DSUN_CD, VIS_DT, PRSDSP_STATE) "
+    FDtMdObj->RunShared(QStringLiteral("INSERT INTO OSSID_DSPMAP (PRS_CD, DSUN_CD, VIS_DT, PRSDSP_STATE) "
                               "VALUES (:PRS_CD, :DSUN_CD, :VIS_DT, :PRSDSP_STATE)"),
                {{QStringLiteral("PRS_CD"), k.PrsCd},
                 {QStringLiteral("DSUN_CD"), k.DsUnCd},
                 {QStringLiteral("VIS_DT"), k.Dt},
-                {QStringLiteral("PRSDSP_STATE"), int(k.State)}})
+                {QStringLiteral("PRSDSP_STATE"), int(k.State)}},
+               true)
         ->Close();
   RunOnWrite(QStringLiteral("MERGE INTO OSSID_VISSEL S USING OSSID_DSPMAP M ON ((S.PRS_CD = M.PRS_CD) AND "
                             "(S.DSUN_CD = M.DSUN_CD) AND (S.VIS_DT = M.VIS_DT)) "
@@ -287,13 +289,14 @@ void TDtMdOssidIB::MapVisitHelpKinds() {
     const QVariant kind = book.Kind(k.PodrId, k.UslGrpCd, k.UslId, k.MdPrsSetId, glb->IsLinkPerson, glb->IsMdhlpDaystacSpec);
     if (!IsGiven(kind)) continue;
     any = true;
-    RunOnWrite(QStringLiteral("INSERT INTO OSSID_HLPMAP (PODR_ID, USLGRP_CD, USL_ID_OSSID, MDPRSSET_ID, MDHLPTP_ID) "
+    FDtMdObj->RunShared(QStringLiteral("INSERT INTO OSSID_HLPMAP (PODR_ID, USLGRP_CD, USL_ID_OSSID, MDPRSSET_ID, MDHLPTP_ID) "
                               "VALUES (:PODR_ID, :USLGRP_CD, :USL_ID_OSSID, :MDPRSSET_ID, :MDHLPTP_ID)"),
                {{QStringLiteral("PODR_ID"), k.PodrId},
                 {QStringLiteral("USLGRP_CD"), k.UslGrpCd},
                 {QStringLiteral("USL_ID_OSSID"), k.UslId},
                 {QStringLiteral("MDPRSSET_ID"), k.MdPrsSetId},
-                {QStringLiteral("MDHLPTP_ID"), kind}})
+                {QStringLiteral("MDHLPTP_ID"), kind}},
+               true)
         ->Close();
   }
   if (!any) return;
