@@ -192,3 +192,49 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_HLPMAP (
     MDHLPTP_ID                   INTEGER
 ) ON COMMIT DELETE ROWS;
 CREATE UNIQUE INDEX OSSID_HLPMAP_IND1 ON OSSID_HLPMAP (PODR_ID, USLGRP_CD, USL_ID_OSSID, MDPRSSET_ID);
+
+-- The visit services of the cases paid per case a calculation takes, one
+-- row per service (and oncology record of the case), numbered by case and
+-- then with the closing service last; the registry service of the case's
+-- tariff service and of the visit service.
+CREATE GLOBAL TEMPORARY TABLE OSSID_SLSEL (
+    OSSID_CASE_ID                INTEGER NOT NULL,
+    PRSSL_ID                     INTEGER NOT NULL,
+    VISUSL_ID                    INTEGER NOT NULL,
+    PRSSL_CLOSED                 SMALLINT,
+    PRSSLONC_ID                  INTEGER,
+    USL_ID_OSSID                 INTEGER,
+    USLTP_ID                     INTEGER,
+    PRGTP_ID                     INTEGER,
+    USLGRP_CD                    INTEGER,
+    USL_ID_OSSID_USL             INTEGER
+) ON COMMIT DELETE ROWS;
+CREATE UNIQUE INDEX OSSID_SLSEL_IND1 ON OSSID_SLSEL (OSSID_CASE_ID);
+
+-- What each case row takes from the lookups (as OSSID_VISLKP; the region
+-- after the case's region selection), and, for the case's closing row, the
+-- dispensary state and the help kind decided once per case.
+CREATE GLOBAL TEMPORARY TABLE OSSID_SLLKP (
+    OSSID_CASE_ID                INTEGER NOT NULL,
+    PRS_CD                       INTEGER,
+    TPP_CD                       INTEGER,
+    PRSPRVLG_ID                  INTEGER,
+    PRS_CD_PAR                   INTEGER,
+    PRSINS_ID                    INTEGER,
+    INSC_CD                      INTEGER,
+    RGN_CD                       VARCHAR(2),
+    RGNTP_CD                     INTEGER,
+    INSC_LOST                    SMALLINT,
+    SPCOCCUR_CD_SET              VARCHAR(1024),
+    PRSCRD_NMB_EXT               VARCHAR(40),
+    OSSID_UET_QTTY               NUMERIC(18,2),
+    DSCH_CD                      INTEGER
+) ON COMMIT DELETE ROWS;
+CREATE UNIQUE INDEX OSSID_SLLKP_IND1 ON OSSID_SLLKP (OSSID_CASE_ID);
+
+CREATE GLOBAL TEMPORARY TABLE OSSID_SLMAP (
+    PRSSL_ID                     INTEGER NOT NULL,
+    PRSDSP_STATE                 SMALLINT,
+    MDHLPTP_ID                   INTEGER
+) ON COMMIT DELETE ROWS;
+CREATE UNIQUE INDEX OSSID_SLMAP_IND1 ON OSSID_SLMAP (PRSSL_ID);

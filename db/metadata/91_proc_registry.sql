@@ -46,4 +46,41 @@ BEGIN
   SUSPEND;
 END^
 
+/* The visit services of the cases paid per case a calculation takes, into
+   OSSID_SLSEL: by the case end in the window and not yet in a registry
+   (account kind not 1), or already in this header with account kind 0 or 1;
+   of the institution, closed for editing when AEDIT_CLOSED = 1, of the
+   payment type (NULL: none); every service of the case taken into the
+   registry. Numbered on from ACASE_BASE by case, the closing service last,
+   then by service; ROWS_CNT is the number of rows. */
+CREATE OR ALTER PROCEDURE OSSID_SLSEL_FILL (ACASE_BASE INTEGER, ADT_BEG DATE, ADT_END DATE, AOSSIDHD_ID INTEGER,
+                                            ALPU_ID INTEGER, AEDIT_CLOSED SMALLINT, ATPP_CD INTEGER)
+RETURNS (ROWS_CNT INTEGER)
+AS
+BEGIN
+  ROWS_CNT = 0;
+  FOR SELECT DISTINCT S.PRSSL_ID, U.VISUSL_ID, COALESCE(U.PRSSL_CLOSED, 0) AS PRSSL_CLOSED, O.PRSSLONC_ID,
+             GC.USL_ID_OSSID, GC.USLTP_ID, GC.PRGTP_ID, GC.USLGRP_CD, GU.USL_ID_OSSID AS USL_ID_OSSID_USL
+        FROM PERSSLUCH S
+        INNER JOIN VISITUSL U ON (U.PRSSL_ID = S.PRSSL_ID)
+        LEFT OUTER JOIN PERSSLONC O ON (O.PRSSL_ID = S.PRSSL_ID)
+        LEFT OUTER JOIN GET_USL_ID_OSSID(S.USL_CD) GC ON (1 = 1)
+        LEFT OUTER JOIN GET_USL_ID_OSSID(U.USL_CD) GU ON (1 = 1)
+       WHERE (((S.PRSSL_DT_END BETWEEN :ADT_BEG AND :ADT_END) AND (COALESCE(S.OSSIDACCTP_ID, 0) <> 1)
+               AND (S.OSSIDHD_ID IS NULL)) OR ((S.OSSIDHD_ID = :AOSSIDHD_ID) AND (S.OSSIDACCTP_ID IN (0, 1))))
+         AND (S.LPU_ID = :ALPU_ID) AND (S.PRSSL_USL_PAY = 1) AND (U.VISUSL_IN_OSSID = 1)
+         AND ((:AEDIT_CLOSED = 0) OR (S.PRSSL_EDIT_CLOSED = 1))
+         AND (S.TPP_CD IS NOT DISTINCT FROM :ATPP_CD)
+       ORDER BY 1, 3, 2, 4
+      AS CURSOR C
+  DO BEGIN
+    ROWS_CNT = ROWS_CNT + 1;
+    INSERT INTO OSSID_SLSEL (OSSID_CASE_ID, PRSSL_ID, VISUSL_ID, PRSSL_CLOSED, PRSSLONC_ID, USL_ID_OSSID, USLTP_ID,
+                             PRGTP_ID, USLGRP_CD, USL_ID_OSSID_USL)
+      VALUES (:ACASE_BASE + :ROWS_CNT, C.PRSSL_ID, C.VISUSL_ID, C.PRSSL_CLOSED, C.PRSSLONC_ID, C.USL_ID_OSSID,
+              C.USLTP_ID, C.PRGTP_ID, C.USLGRP_CD, C.USL_ID_OSSID_USL);
+  END
+  SUSPEND;
+END^
+
 SET TERM ; ^

@@ -12,6 +12,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "OssidHdItm.h"
+#include "OssidGatherSql.h"
 #include "OssidLookupSql.h"
 #include "UnGlbVar.h"
 #include "UnMdHlpTpRslt.h"
@@ -22,22 +23,9 @@
 #include <QRegularExpression>
 #include <climits>
 
+using namespace OssidGather;
+
 namespace {
-bool IsGiven(const QVariant& v) { return v.isValid() && !VarIsNull(v); }
-
-// The row payment type (a column) is compulsory insurance or budget.
-QString OmsOrBudget(const char* column) {
-  return QStringLiteral("(%1 IN (:TPP_OMS, :TPP_BUDGET))").arg(QLatin1String(column));
-}
-
-// The parameters a statement's text names.
-TSqlParams Used(const QString& sql, const TSqlParams& all) {
-  TSqlParams used;
-  for (const auto& p : all)
-    if (sql.contains(QRegularExpression(QStringLiteral(":%1\\b").arg(p.first)))) used.push_back(p);
-  return used;
-}
-
 // One value a row takes from each service: its row payment type, the
 // privilege, the policy of the patient (else of the representative) with
 // its active insurer or successor, the whole special-occurrence set, the
@@ -46,47 +34,29 @@ QString LookUpSql(bool crdNmbExt) {
   // The payment type the policy is looked up with: the service's, or the
   // contract's for a contract of kind 2; budget as compulsory insurance.
   const QString lt = QStringLiteral("IIF(U.CNTRCTANNX_ID IS NULL, U.TPP_CD, IIF(K.CNTRCTTP_ID = 2, K.TPP_ID, NULL))");
-  const QString q = QStringLiteral("IIF(%1 = :TPP_BUDGET, CAST(:TPP_OMS AS INTEGER), %1)").arg(lt);
   const QString uet = QStringLiteral("COALESCE(U.VISUSL_UET_CNT, 0) * COALESCE(U.VISUSL_UET_QTTY, 0)");
   const QString services = QStringLiteral(
-      "SELECT U.VISUSL_ID, V.PRS_CD, V.PRS_ID_PAR, S.VIS_DT, IIF(U.CNTRCTANNX_ID IS NULL, U.TPP_CD, NULL) AS TPP_CD, "
-      "%1 AS TPP_LT, %2 AS TPP_Q, (%3) AS PRSPRVLG_ID, "
-      "(SELECT FIRST 1 Pol.PRSINS_ID FROM GET_PRS_POLICY(V.PRS_CD, %2, S.VIS_DT) Pol) AS POL_PRS, "
+      "SELECT U.VISUSL_ID, V.PRS_CD, V.PRS_ID_PAR, S.VIS_DT AS POL_DT, "
+      "IIF(U.CNTRCTANNX_ID IS NULL, U.TPP_CD, NULL) AS TPP_CD, %1, (%2) AS PRSPRVLG_ID, "
       "IIF(EXISTS (SELECT 1 FROM VISUSLSPCOCCUR SpcX WHERE SpcX.VISUSL_ID = U.VISUSL_ID), "
       "(SELECT Spc.SPCOCCUR_CD_SET_ALL FROM GET_VISUSLSPCOCCUR_CD_SET(U.VISUSL_ID) Spc), NULL) AS SPC, "
-      "IIF(V.PRSCRD_NMB IS NOT NULL, V.PRSCRD_NMB, IIF(V.PODR_ID IS NULL, NULL, (%4))) AS CRD, "
-      "IIF(%5 >= 0.01, %5 + COALESCE((SELECT SUM(DROUND(Chld.VISUSL_UET_CNT * Chld.VISUSL_UET_QTTY, 2)) "
-      "FROM VISITUSL Chld WHERE Chld.VISUSL_ID_PAR = U.VISUSL_ID), 0), 0) AS UET, "
+      "IIF(V.PRSCRD_NMB IS NOT NULL, V.PRSCRD_NMB, IIF(V.PODR_ID IS NULL, NULL, (%3))) AS CRD, "
+      "IIF(%4 >= 0.01, %4 + COALESCE((%5), 0), 0) AS UET, "
       "V.PODR_ID, S.USLGRP_CD, S.USL_ID_OSSID, V.MDPRSSET_ID "
       "FROM (SELECT DISTINCT VISUSL_ID, VIS_DT, USLGRP_CD, USL_ID_OSSID FROM OSSID_VISSEL) S "
       "INNER JOIN VISITUSL U ON (U.VISUSL_ID = S.VISUSL_ID) INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
       "LEFT OUTER JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = U.CNTRCTANNX_ID) "
       "LEFT OUTER JOIN CONTRACT K ON (K.CNTRCT_ID = A.CNTRCT_ID)")
-      .arg(lt, q, PrsPrvlgSql(QStringLiteral("V.PRS_CD"), QStringLiteral("S.VIS_DT")),
-           PrsCrdNmbSql(crdNmbExt, QStringLiteral("V.PRS_CD"), QStringLiteral("V.PODR_ID")), uet);
-  const QString withRepr = QStringLiteral(
-      "SELECT A.*, IIF((A.POL_PRS IS NULL) AND (A.PRS_ID_PAR IS NOT NULL), (SELECT FIRST 1 Pol.PRSINS_ID FROM "
-      "GET_PRS_POLICY(A.PRS_ID_PAR, A.TPP_Q, A.VIS_DT) Pol), NULL) AS POL_PAR FROM (%1) A")
-      .arg(services);
-  const QString withInsurer = QStringLiteral(
-      "SELECT B.*, IIF(B.POL_PRS IS NOT NULL, B.PRS_CD, B.PRS_ID_PAR) AS OWNER, PI.PRSINS_ID AS POL_ID, "
-      "PI.INSC_CD AS P_INSC, PC.RGN_CD AS P_RGN, PR.RGNTP_CD AS P_RGNTP, "
-      "CASE WHEN PI.INSC_CD IS NULL THEN NULL WHEN ((PC.INSC_DT_BEG IS NULL) OR (PC.INSC_DT_BEG <= B.VIS_DT)) AND "
-      "((PC.INSC_DT_END IS NULL) OR (B.VIS_DT <= PC.INSC_DT_END)) THEN PI.INSC_CD ELSE (%2) END AS ACT_INSC "
-      "FROM (%1) B LEFT OUTER JOIN PERSINS PI ON (PI.PRSINS_ID = COALESCE(B.POL_PRS, B.POL_PAR)) "
-      "LEFT OUTER JOIN INSCOMP PC ON (PC.INSC_CD = PI.INSC_CD) LEFT OUTER JOIN REGION PR ON (PR.RGN_CD = PC.RGN_CD)")
-      .arg(withRepr, ActiveSuccessorSql(QStringLiteral("PC.INSC_ID_DLG"), QStringLiteral("B.VIS_DT")));
-  // An entry of the policy when one was found whose insurer is empty or active.
-  const QString entry = QStringLiteral("((C.POL_ID IS NOT NULL) AND ((C.P_INSC IS NULL) OR (C.ACT_INSC IS NOT NULL)))");
+      .arg(PolicyBaseColumns(lt, QStringLiteral("V.PRS_CD"), QStringLiteral("S.VIS_DT")),
+           PrsPrvlgSql(QStringLiteral("V.PRS_CD"), QStringLiteral("S.VIS_DT")),
+           PrsCrdNmbSql(crdNmbExt, QStringLiteral("V.PRS_CD"), QStringLiteral("V.PODR_ID")), uet,
+           ChildUetSql(QStringLiteral("U.VISUSL_ID")));
   return QStringLiteral(
              "INSERT INTO OSSID_VISLKP (VISUSL_ID, PRS_CD, TPP_CD, PRSPRVLG_ID, PRS_CD_PAR, PRSINS_ID, INSC_CD, RGN_CD, "
              "RGNTP_CD, INSC_LOST, SPCOCCUR_CD_SET, PRSCRD_NMB_EXT, OSSID_UET_QTTY, PODR_ID, USLGRP_CD, USL_ID_OSSID, "
-             "MDPRSSET_ID) SELECT C.VISUSL_ID, C.PRS_CD, C.TPP_CD, C.PRSPRVLG_ID, IIF(%2, C.OWNER, C.PRS_CD), "
-             "IIF(%2, C.POL_ID, NULL), IIF(%2, C.ACT_INSC, NULL), IIF(%2 AND (C.ACT_INSC IS NOT NULL), C.P_RGN, NULL), "
-             "IIF(%2 AND (C.ACT_INSC IS NOT NULL) AND %3, C.P_RGNTP, NULL), "
-             "IIF((C.P_INSC IS NOT NULL) AND (C.ACT_INSC IS NULL), 1, 0), C.SPC, C.CRD, C.UET, C.PODR_ID, C.USLGRP_CD, "
-             "C.USL_ID_OSSID, C.MDPRSSET_ID FROM (%1) C")
-      .arg(withInsurer, entry, OmsOrBudget("C.TPP_LT"));
+             "MDPRSSET_ID) SELECT C.VISUSL_ID, C.PRS_CD, C.TPP_CD, C.PRSPRVLG_ID, %2, C.SPC, C.CRD, C.UET, C.PODR_ID, "
+             "C.USLGRP_CD, C.USL_ID_OSSID, C.MDPRSSET_ID FROM (%1) C")
+      .arg(WithPolicy(services), PolicyEntryValues().join(QStringLiteral(", ")));
 }
 
 // The selected rows of seller kind 1 with their lookups, and the period
@@ -214,20 +184,13 @@ void TDtMdOssidIB::MapVisitDspStates() {
   // or budget row without a recorded state, with the patient's dispensary
   // records for that diagnosis or a similar one begun by that day, newest first.
   static const QString records = QStringLiteral(
-      "SELECT K.PRS_CD, K.DSUN_CD, K.VIS_DT, Dsp.VISMD_ID_END, Dsp.DSPCS_CD, DspVis.VIS_DT FROM "
+      "SELECT K.PRS_CD, K.DSUN_CD, K.VIS_DT, %3 FROM "
       "(SELECT DISTINCT S.PRS_CD, S.DSUN_CD, S.VIS_DT FROM OSSID_VISSEL S "
       "INNER JOIN OSSID_VISLKP L ON (L.VISUSL_ID = S.VISUSL_ID) INNER JOIN VISITUSL U ON (U.VISUSL_ID = S.VISUSL_ID) "
       "WHERE (S.SELR_CD = 1) AND %1 AND (U.PRSDSP_STATE IS NULL) AND (S.PRS_CD IS NOT NULL) AND "
       "(S.DSUN_CD IS NOT NULL) AND (S.VIS_DT IS NOT NULL)) K "
-      "INNER JOIN PERSDISP Dsp ON (Dsp.PRS_CD = K.PRS_CD) "
-      "INNER JOIN VISITDS DspDs ON (DspDs.VISDS_ID = Dsp.VISDS_ID_BEG) "
-      "INNER JOIN VISITUSL DspUsl ON (DspUsl.VISUSL_ID = DspDs.VISUSL_ID) "
-      "INNER JOIN VISITMED DspVis ON (DspVis.VISMD_CD = DspUsl.VISMD_CD) "
-      "WHERE (DspVis.VIS_DT < DATEADD(1 DAY TO K.VIS_DT)) AND ((DspDs.DSUN_CD = K.DSUN_CD) OR "
-      "EXISTS (SELECT 1 FROM DSSMLR Sm WHERE (Sm.DSUN_CD = DspDs.DSUN_CD) AND (Sm.DSUN_CD_SMLR = K.DSUN_CD)) OR "
-      "EXISTS (SELECT 1 FROM DSSMLR Sm WHERE (Sm.DSUN_CD_SMLR = DspDs.DSUN_CD) AND (Sm.DSUN_CD = K.DSUN_CD))) "
-      "ORDER BY K.PRS_CD, K.DSUN_CD, K.VIS_DT, DspVis.VIS_DT DESC, Dsp.PRSDSP_ID DESC")
-      .arg(OmsOrBudget("L.TPP_CD"));
+      "%2 ORDER BY K.PRS_CD, K.DSUN_CD, K.VIS_DT, DspVis.VIS_DT DESC, Dsp.PRSDSP_ID DESC")
+      .arg(OmsOrBudget("L.TPP_CD"), DspRecordsSql(QStringLiteral("K.VIS_DT")), cDspRecordColumns);
   struct TKey {
     int PrsCd;
     QString DsUnCd;
@@ -243,8 +206,7 @@ void TDtMdOssidIB::MapVisitDspStates() {
     const QDate dt = q->Fields(2).AsDate();
     // The newest record of a key comes first and decides.
     if (!states.empty() && states.back().PrsCd == prsCd && states.back().DsUnCd == ds && states.back().Dt == dt) continue;
-    states.push_back({prsCd, ds, dt,
-                      TPrsDspMap::StateOf(!q->Fields(3).IsNull(), q->Fields(4).AsInteger(), q->Fields(5).AsDate(), dt)});
+    states.push_back({prsCd, ds, dt, DspStateOf(*q, 3, dt)});
   }
   q->Close();
   if (states.empty()) return;

@@ -36,3 +36,11 @@ inline QString ActiveSuccessorSql(const QString& dlg, const QString& date) {
                         "((InsDlg.INSC_DT_END IS NULL) OR (InsDlg.INSC_DT_END >= %2))")
       .arg(dlg, date);
 }
+
+// The labour units of the child services of a service, each rounded half
+// away from zero to two decimals.
+inline QString ChildUetSql(const QString& visUslId) {
+  return QStringLiteral("SELECT SUM(DROUND(Chld.VISUSL_UET_CNT * Chld.VISUSL_UET_QTTY, 2)) FROM VISITUSL Chld "
+                        "WHERE Chld.VISUSL_ID_PAR = %1")
+      .arg(visUslId);
+}
