@@ -207,13 +207,14 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_SLSEL (
     USLTP_ID                     INTEGER,
     PRGTP_ID                     INTEGER,
     USLGRP_CD                    INTEGER,
-    USL_ID_OSSID_USL             INTEGER
+    USL_ID_OSSID_USL             INTEGER,
+    RGNSELTP_ID                  INTEGER
 ) ON COMMIT DELETE ROWS;
 CREATE UNIQUE INDEX OSSID_SLSEL_IND1 ON OSSID_SLSEL (OSSID_CASE_ID);
 
 -- What each case row takes from the lookups (as OSSID_VISLKP; the region
--- after the case's region selection), and, for the case's closing row, the
--- dispensary state and the help kind decided once per case.
+-- after the case's region selection), and, for the closing rows, the
+-- dispensary state (decided once per case) and the help kind (once per key).
 CREATE GLOBAL TEMPORARY TABLE OSSID_SLLKP (
     OSSID_CASE_ID                INTEGER NOT NULL,
     PRS_CD                       INTEGER,
@@ -233,8 +234,8 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_SLLKP (
 CREATE UNIQUE INDEX OSSID_SLLKP_IND1 ON OSSID_SLLKP (OSSID_CASE_ID);
 
 CREATE GLOBAL TEMPORARY TABLE OSSID_SLMAP (
-    PRSSL_ID                     INTEGER NOT NULL,
+    OSSID_CASE_ID                INTEGER NOT NULL,
     PRSDSP_STATE                 SMALLINT,
     MDHLPTP_ID                   INTEGER
 ) ON COMMIT DELETE ROWS;
-CREATE UNIQUE INDEX OSSID_SLMAP_IND1 ON OSSID_SLMAP (PRSSL_ID);
+CREATE UNIQUE INDEX OSSID_SLMAP_IND1 ON OSSID_SLMAP (OSSID_CASE_ID);

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -152,6 +153,16 @@ public:
   // False LastError holds why (a failed check names the patient, followed
   // by the patient's code); nothing has been written then.
   bool LoadVisits(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter);
+  // The registry rows of the item's cases paid per case, in the same way:
+  // an open row per visit service of the case (seller kind 3) and, for the
+  // service that closes the case, the case's closing row with its tariff
+  // service (none when that has no registry service), numbered by case with
+  // the closing service last. On False LastError holds why; nothing has
+  // been written then.
+  bool LoadCases(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter);
+  // The closing rows of the item's cases get the quantities, visit count
+  // and labour units (rounded to two decimals) of their open rows.
+  bool CorrCaseHeaders(int itemId);
 
   // The line of a policy whose insurer (nor its successor) is not active.
   static QString LostInsurerLine(int prsCd);
@@ -173,9 +184,19 @@ private:
   void LookUpVisitServices();
   void MapVisitDspStates();
   void MapVisitHelpKinds();
-  int CheckVisitRows(const QString& rows, const TSqlParams& params, QString& error);
-  void AddLostInsurerLines(QStringList& errors, int lastCase);
-  void WriteVisitRows(const TOssidHdItmParam& item, const QString& rows, const TSqlParams& params);
+  void WriteVisitRows(const QString& rows, const TSqlParams& params);
+  // The steps of LoadCases.
+  void LookUpCaseRows();
+  void MapCaseClosings();
+  // Shared by both: the first row (aliases S and L) whose code set is too
+  // long (its case number, 0 without one) with the writer's text (and the
+  // patient's code); the lost-insurer lines of the selected rows up to a case
+  // number; the insert of the rows with their column values.
+  int CheckGatheredRows(const QString& rows, const TSqlParams& params, bool withPrsCd, QString& error);
+  void AddLostInsurerLines(const QString& selected, QStringList& errors, int lastCase);
+  static QString RowsInsertSql(const QStringList& values, const QString& rows);
+  TSqlParams GatherParams(const TOssidHdItmParam& item) const;
+  void ClearTables(std::initializer_list<const char*> tables);
   TIBSQL* RunOnWrite(const QString& sql, const TSqlParams& params = {});
   void CheckSetLen(const QVariant& set, int max, const QString& what, int prsCd) const;
 

@@ -59,41 +59,14 @@ QString LookUpSql(bool crdNmbExt) {
       .arg(WithPolicy(services), PolicyEntryValues().join(QStringLiteral(", ")));
 }
 
-// The selected rows of seller kind 1 with their lookups, and the period
-// test of the item: an applying exception's window decides, the first in
-// id order; without one the item's dates or account kind 1.
+// The selected rows of seller kind 1 with their lookups and the item's period test.
 QString VisitRows(const TOssidHdItmParam& item, TSqlParams& params) {
-  QString period = QStringLiteral("(1 = 1)");
-  if (!item.Excepts.empty()) {
-    period = QStringLiteral("(CASE");
-    int n = 0;
-    for (const auto& e : item.Excepts) {
-      ++n;
-      QStringList applies;
-      auto type = [&](const QVariant& value, const char* column, const char* name) {
-        if (!IsGiven(value)) return;
-        const QString param = QStringLiteral("%1%2").arg(QLatin1String(name)).arg(n);
-        applies << QStringLiteral("(%1 = :%2)").arg(QLatin1String(column), param);
-        params.push_back({param, value.toInt()});
-      };
-      type(e->RgnTpId, "L.RGNTP_CD", "XR");
-      type(e->UslTpId, "S.USLTP_ID", "XU");
-      type(e->PrgTpId, "S.PRGTP_ID", "XP");
-      params.push_back({QStringLiteral("XB%1").arg(n), e->DtBeg});
-      params.push_back({QStringLiteral("XE%1").arg(n), e->DtEnd});
-      period += QStringLiteral(" WHEN %1 THEN IIF(S.VIS_DT BETWEEN :XB%2 AND :XE%2, 1, 0)")
-                    .arg(applies.isEmpty() ? QStringLiteral("(1 = 1)") : applies.join(QStringLiteral(" AND ")))
-                    .arg(n);
-    }
-    period += QStringLiteral(" ELSE IIF((S.VIS_DT BETWEEN :DT_BEG AND :DT_END) OR "
-                             "(COALESCE(U.OSSIDACCTP_ID, 0) = 1), 1, 0) END = 1)");
-  }
   return QStringLiteral(
              "FROM OSSID_VISSEL S INNER JOIN OSSID_VISLKP L ON (L.VISUSL_ID = S.VISUSL_ID) "
              "INNER JOIN VISITUSL U ON (U.VISUSL_ID = S.VISUSL_ID) INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
              "LEFT OUTER JOIN PERSDIR D ON (D.PRSDIR_CD = U.PRSDIR_ID) "
              "LEFT OUTER JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = U.CNTRCTANNX_ID) WHERE (S.SELR_CD = 1) AND %1")
-      .arg(period);
+      .arg(PeriodCond(item, params, {"S.VIS_DT", "L.RGNTP_CD", "S.USLTP_ID", "S.PRGTP_ID", "U.OSSIDACCTP_ID"}));
 }
 
 // The value of each written column of a visit row, over VisitRows.
@@ -169,6 +142,20 @@ QString VisitRowValue(const QString& column) {
 
 TIBSQL* TDtMdOssidIB::RunOnWrite(const QString& sql, const TSqlParams& params) {
   return FDtMdObj->RunShared(sql, Used(sql, params), true);
+}
+
+void TDtMdOssidIB::ClearTables(std::initializer_list<const char*> tables) {
+  for (const char* table : tables) RunOnWrite(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)))->Close();
+}
+
+TSqlParams TDtMdOssidIB::GatherParams(const TOssidHdItmParam& item) const {
+  const TGlbVar* glb = GlbVarGet(FDtMdObj);
+  return {{QStringLiteral("DT_BEG"), item.DtBeg},
+          {QStringLiteral("DT_END"), item.DtEnd},
+          {QStringLiteral("TPP_OMS"), int(glb->TppCdOms)},
+          {QStringLiteral("TPP_BUDGET"), int(glb->TppCdBudget)},
+          {QStringLiteral("OSSIDHD_ID"), item.OssidHdId},
+          {QStringLiteral("OSSIDHDITM_ID"), item.Id}};
 }
 
 void TDtMdOssidIB::LookUpVisitServices() {
@@ -268,8 +255,8 @@ void TDtMdOssidIB::MapVisitHelpKinds() {
       ->Close();
 }
 
-int TDtMdOssidIB::CheckVisitRows(const QString& rows, const TSqlParams& params, QString& error) {
-  // Visit rows carry only the special-occurrence set of the writer's checks.
+int TDtMdOssidIB::CheckGatheredRows(const QString& rows, const TSqlParams& params, bool withPrsCd, QString& error) {
+  // Visit and case rows carry only the special-occurrence set of the writer's checks.
   const QString sql = QStringLiteral("SELECT FIRST 1 S.OSSID_CASE_ID, L.SPCOCCUR_CD_SET, L.PRS_CD %1 AND "
                                      "(CHAR_LENGTH(L.SPCOCCUR_CD_SET) > %2) ORDER BY S.OSSID_CASE_ID")
                           .arg(rows)
@@ -283,61 +270,58 @@ int TDtMdOssidIB::CheckVisitRows(const QString& rows, const TSqlParams& params, 
   try {
     CheckSetLen(set, cSpcOccurCdSetMax, QStringLiteral("Набор кодов особых случаев"), prsCd);
   } catch (const std::exception& e) {
-    error = ExceptionMessage(e) + QString::number(prsCd);
+    error = ExceptionMessage(e);
+    if (withPrsCd) error += QString::number(prsCd);
   }
   return caseId;
 }
 
-void TDtMdOssidIB::AddLostInsurerLines(QStringList& errors, int lastCase) {
-  TIBSQL* q = RunOnWrite(QStringLiteral("SELECT L.PRS_CD FROM OSSID_VISSEL S INNER JOIN OSSID_VISLKP L ON "
-                                        "(L.VISUSL_ID = S.VISUSL_ID) WHERE (L.INSC_LOST = 1) AND "
-                                        "(S.OSSID_CASE_ID <= :LAST_CASE) ORDER BY S.OSSID_CASE_ID"),
+void TDtMdOssidIB::AddLostInsurerLines(const QString& selected, QStringList& errors, int lastCase) {
+  TIBSQL* q = RunOnWrite(QStringLiteral("SELECT L.PRS_CD %1 WHERE (L.INSC_LOST = 1) AND "
+                                        "(S.OSSID_CASE_ID <= :LAST_CASE) ORDER BY S.OSSID_CASE_ID")
+                             .arg(selected),
                          {{QStringLiteral("LAST_CASE"), lastCase}});
   for (; !q->Eof(); q->Next()) errors << LostInsurerLine(q->Fields(0).AsInteger());
   q->Close();
 }
 
-void TDtMdOssidIB::WriteVisitRows(const TOssidHdItmParam& item, const QString& rows, const TSqlParams& params) {
+QString TDtMdOssidIB::RowsInsertSql(const QStringList& values, const QString& rows) {
+  return QStringLiteral("INSERT INTO REESTR (%1) SELECT %2 %3")
+      .arg(OssidRowColumns().join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), rows);
+}
+
+void TDtMdOssidIB::WriteVisitRows(const QString& rows, const TSqlParams& params) {
   QStringList values;
   for (const QString& c : OssidRowColumns()) values << VisitRowValue(c);
-  TSqlParams all = params;
-  all.push_back({QStringLiteral("OSSIDHD_ID"), item.OssidHdId});
-  all.push_back({QStringLiteral("OSSIDHDITM_ID"), item.Id});
-  const QString insert = QStringLiteral("INSERT INTO REESTR (%1) SELECT %2 %3")
-                             .arg(OssidRowColumns().join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), rows);
-  RunOnWrite(insert, all)->Close();
+  RunOnWrite(RowsInsertSql(values, rows), params)->Close();
   // The services that gave rows belong to the item now.
   RunOnWrite(QStringLiteral("MERGE INTO VISITUSL T USING (SELECT DISTINCT S.VISUSL_ID %1) X ON "
                             "(T.VISUSL_ID = X.VISUSL_ID) WHEN MATCHED THEN UPDATE SET T.OSSIDHDITM_ID = :OSSIDHDITM_ID")
                  .arg(rows),
-             all)
+             params)
       ->Close();
 }
 
 bool TDtMdOssidIB::LoadVisits(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter) {
   FLastError.clear();
   try {
-    for (const char* table : {"OSSID_VISSEL", "OSSID_VISLKP", "OSSID_DSPMAP", "OSSID_HLPMAP"})
-      RunOnWrite(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)))->Close();
+    ClearTables({"OSSID_VISSEL", "OSSID_VISLKP", "OSSID_DSPMAP", "OSSID_HLPMAP"});
     SelectVisitServices(item, caseCounter);
     LookUpVisitServices();
     MapVisitDspStates();
     MapVisitHelpKinds();
-    const TGlbVar* glb = GlbVarGet(FDtMdObj);
-    TSqlParams params = {{QStringLiteral("DT_BEG"), item.DtBeg},
-                         {QStringLiteral("DT_END"), item.DtEnd},
-                         {QStringLiteral("TPP_OMS"), int(glb->TppCdOms)},
-                         {QStringLiteral("TPP_BUDGET"), int(glb->TppCdBudget)}};
+    TSqlParams params = GatherParams(item);
     const QString rows = VisitRows(item, params);
     QString error;
-    const int failedCase = CheckVisitRows(rows, params, error);
+    const int failedCase = CheckGatheredRows(rows, params, true, error);
     // The lines the row-by-row form would have given up to where it stops.
-    AddLostInsurerLines(errors, failedCase ? failedCase : INT_MAX);
+    AddLostInsurerLines(QStringLiteral("FROM OSSID_VISSEL S INNER JOIN OSSID_VISLKP L ON (L.VISUSL_ID = S.VISUSL_ID)"),
+                        errors, failedCase ? failedCase : INT_MAX);
     if (failedCase) {
       FLastError = error;
       return false;
     }
-    WriteVisitRows(item, rows, params);
+    WriteVisitRows(rows, params);
     return true;
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);

@@ -4,6 +4,7 @@
 // statement names.
 #include "DMObj.h"
 #include "IBSQL.h"
+#include "OssidHdItm.h"
 #include "OssidLookupSql.h"
 #include "UnPersSluch.h"
 #include "VarUtils.h"
@@ -88,5 +89,40 @@ inline QString DspRecordsSql(const QString& dtEnd) {
 inline const char* const cDspRecordColumns = "Dsp.VISMD_ID_END, Dsp.DSPCS_CD, DspVis.VIS_DT";
 inline qint16 DspStateOf(const TIBSQL& q, int from, const QDate& dtBeg) {
   return TPrsDspMap::StateOf(!q.Fields(from).IsNull(), q.Fields(from + 1).AsInteger(), q.Fields(from + 2).AsDate(), dtBeg);
+}
+// The columns of a gathered row the period test reads.
+struct TPeriodCols {
+  const char *Date, *RgnTp, *UslTp, *PrgTp, *AccTp;
+};
+
+// The item's period test of a row as SQL (IsRowInOssidHdItm): without
+// exceptions every row; else the first applying exception in id order
+// decides by its window, and without one the item's dates or account kind
+// 1. The exceptions' values go into params.
+inline QString PeriodCond(const TOssidHdItmParam& item, TSqlParams& params, const TPeriodCols& c) {
+  if (item.Excepts.empty()) return QStringLiteral("(1 = 1)");
+  QString period = QStringLiteral("(CASE");
+  int n = 0;
+  for (const auto& e : item.Excepts) {
+    ++n;
+    QStringList applies;
+    auto type = [&](const QVariant& value, const char* column, const char* name) {
+      if (!IsGiven(value)) return;
+      const QString param = QStringLiteral("%1%2").arg(QLatin1String(name)).arg(n);
+      applies << QStringLiteral("(%1 = :%2)").arg(QLatin1String(column), param);
+      params.push_back({param, value.toInt()});
+    };
+    type(e->RgnTpId, c.RgnTp, "XR");
+    type(e->UslTpId, c.UslTp, "XU");
+    type(e->PrgTpId, c.PrgTp, "XP");
+    params.push_back({QStringLiteral("XB%1").arg(n), e->DtBeg});
+    params.push_back({QStringLiteral("XE%1").arg(n), e->DtEnd});
+    period += QStringLiteral(" WHEN %1 THEN IIF(%2 BETWEEN :XB%3 AND :XE%3, 1, 0)")
+                  .arg(applies.isEmpty() ? QStringLiteral("(1 = 1)") : applies.join(QStringLiteral(" AND ")),
+                       QLatin1String(c.Date))
+                  .arg(n);
+  }
+  return period + QStringLiteral(" ELSE IIF((%1 BETWEEN :DT_BEG AND :DT_END) OR (COALESCE(%2, 0) = 1), 1, 0) END = 1)")
+                      .arg(QLatin1String(c.Date), QLatin1String(c.AccTp));
 }
 }  // namespace OssidGather
