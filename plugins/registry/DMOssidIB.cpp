@@ -276,6 +276,26 @@ void TDtMdOssidIB::GetPrsPolicyLst(int prsCd, const QVariant& tppCd, QStringList
   }
 }
 
+void TDtMdOssidIB::SetRowRegion(const QVariant& rgnSelTp, const TPrsPolicy& policy, const QVariant& dirRgnCd,
+                                TOssidRec& rec) {
+  switch (int(VarToIntDef(rgnSelTp, -1))) {
+    case 0:
+      rec.RGN_CD = policy.RgnCd;
+      rec.RGNTP_CD = policy.RgnTpCd;
+      break;
+    case 1: {
+      rec.RGN_CD = IsGiven(dirRgnCd) ? dirRgnCd : VarNull();
+      rec.RGNTP_CD = VarNull();
+      if (!IsGiven(dirRgnCd)) break;
+      TIBSQL& q = Stmt(FRgnTp, FDtMdObj->IBTrRead(), QStringLiteral("SELECT RGNTP_CD FROM REGION WHERE RGN_CD = :RGN_CD"));
+      q.ParamByName(QStringLiteral("RGN_CD")).SetAsVariant(dirRgnCd);
+      rec.RGNTP_CD = FirstValue(q);
+      break;
+    }
+    default: break;
+  }
+}
+
 QString TDtMdOssidIB::LostInsurerLine(int prsCd) {
   return QStringLiteral("Не найдена активная СМО для пациента с кодом: %1").arg(prsCd);
 }

@@ -164,6 +164,11 @@ public:
   // and labour units (rounded to two decimals) of their open rows.
   bool CorrCaseHeaders(int itemId);
 
+  // The row's region by the region selection: 0 the policy entry's region
+  // and type, 1 the referral's region with its type (Null without one);
+  // any other leaves the row's values.
+  void SetRowRegion(const QVariant& rgnSelTp, const TPrsPolicy& policy, const QVariant& dirRgnCd, TOssidRec& rec);
+
   // The line of a policy whose insurer (nor its successor) is not active.
   static QString LostInsurerLine(int prsCd);
 
@@ -202,6 +207,6 @@ private:
 
   TDtMdObj* FDtMdObj;
   std::unique_ptr<TAppProcObj> FAppProcObj;
-  std::unique_ptr<TIBSQL> FInsert, FPolicy, FInsCmp, FCrdNmb, FCrdNmbExt, FPrvlg, FMainSpc, FSetDescr;
+  std::unique_ptr<TIBSQL> FInsert, FPolicy, FInsCmp, FCrdNmb, FCrdNmbExt, FPrvlg, FMainSpc, FSetDescr, FRgnTp;
   QString FLastError;
 };

@@ -134,7 +134,7 @@ QString CaseRowValue(const QString& column, bool closing) {
       {"OSSID_PAY_CF", "1"},
       {"OSSID_UET_CF", "1"},
       {"OSSID_UET_QTTY", "L.OSSID_UET_QTTY"},
-      {"VISUSL_ID", "U.VISUSL_ID"},
+      {"VISUSL_ID", "NULL"},  // a case's rows name the service by OSSID_USL_UUID only
       {"PRSSLONC_ID", "NULL"},
       {"PODR_ID", "V.PODR_ID"},
       {"PRSCRD_NMB_EXT", QStringLiteral("LEFT(L.PRSCRD_NMB_EXT, %1)").arg(cPrsCrdNmbExtMax)},

@@ -1,5 +1,5 @@
 #pragma once
-// The row-by-row form of the visit gathering, as the registry build was
+// The row-by-row forms of the visit and case gatherings, as the registry build was
 // first worded: one query for the item's services, then per service and
 // diagnosis the privilege, the policy entries, the special-occurrence set
 // and, per entry, the card number, the child labour units, the dispensary
@@ -15,6 +15,14 @@ class TOssidHdItmParam;
 // False after the first failure with its text followed by the patient code.
 bool LoadVisitsByRow(TDtMdOssidIB& module, TDtMdObj* dtMdObj, const TOssidHdItmParam& item, QStringList& errors,
                      int& caseCounter, QString& lastError);
+
+// The cases paid per case the same way: per visit service of a case the
+// privilege, the policy entries on the case end, the case's special
+// occurrences and, per entry, the open row and, for the closing service of a
+// case with a registry service, the closing row. False after the first
+// failure with its text.
+bool LoadCasesByRow(TDtMdOssidIB& module, TDtMdObj* dtMdObj, const TOssidHdItmParam& item, QStringList& errors,
+                    int& caseCounter, QString& lastError);
 
 // Every written column of the item's rows, one "a|b|..." text per row
 // ordered by case number (the identifiers as text), read on the write

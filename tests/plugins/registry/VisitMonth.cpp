@@ -36,6 +36,7 @@ QStringList VisitBooksSql(int patients) {
       "VALUES (403, 1, 3, 2, 2, '3.3', 'ВМП', 1)",
       "INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD, USLTP_ID, PRGTP_ID, USL_CD_EXT) VALUES (404, 1, 4, 1, 1, '9.4.1')",
       "INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (405, 1, 2)",
+      "INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD, USLTP_ID, PRGTP_ID, USL_CD_EXT) VALUES (450, 3, 2, 3, 1, '3.1')",
       "INSERT INTO PODR (PODR_ID, PODR_CRD_PREF) VALUES (1, 'Т')",
       "INSERT INTO PODR (PODR_ID) VALUES (2)",
       "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 4) DO BEGIN "
@@ -117,5 +118,55 @@ QStringList VisitMonthSql(int lpuId, int firstId, int count, int patients) {
               .arg(firstId)
               .arg(count)
               .arg(patients)
+              .arg(cVisitMonthHd)};
+}
+
+QStringList CaseMonthSql(int lpuId, int firstId, int count, int patients, int firstServiceId) {
+  // I is the case, P its patient, K the first of its services; services 0
+  // and 1 are on the first visit (the case begin), 2 and 3 on the second
+  // (the case end); 3 closes the case.
+  return {QStringLiteral(
+      "EXECUTE BLOCK AS DECLARE I INTEGER = %2; DECLARE P INTEGER; DECLARE K INTEGER; DECLARE J INTEGER; "
+      "DECLARE DE DATE; DECLARE DS VARCHAR(7); BEGIN "
+      "WHILE (I < %2 + %3) DO BEGIN "
+      "P = MOD(I, %4) + 1; K = %5 + (I - %2) * 4; "
+      "DE = DATEADD(MOD(I * 3, 28) DAY TO DATE '2024-03-02'); "
+      "IF (MOD(I, 17) = 0) THEN DE = DATE '2024-02-12'; "
+      "DS = DECODE(MOD(I, 5), 0, 'J06.9', 1, 'I10', 2, 'I11', 3, 'E11.9', 'K29.7'); "
+      "IF (MOD(I, 3) > 0) THEN INSERT INTO PERSDIR (PRSDIR_CD, PRS_CD, LPU_ID, RGN_CD) "
+      "VALUES (:I, :P, 78, IIF(MOD(:I, 2) = 0, '45', NULL)); "
+      "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, LPU_ID, USL_CD, DSUN_CD, TPP_CD, PRSSL_DT_BEG, PRSSL_DT_END, "
+      "PRSSL_USL_PAY, OSSIDACCTP_ID, OSSIDHD_ID, CNTRCTANNX_ID, RGNSELTP_ID, PRSDIR_CD, PLCVIS_ID, VISGL_ID, "
+      "PRSSL_REHAB, PRSSL_EDIT_CLOSED) VALUES (:I, :P, %1, IIF(MOD(:I, 11) = 0, 999, 450), :DS, "
+      "IIF(MOD(:I, 5) = 0, 2, 1), DATEADD(-MOD(:I, 10) DAY TO :DE), :DE, 1, IIF(MOD(:I, 17) = 0, 1, 0), "
+      "IIF(MOD(:I, 17) = 0, %6, NULL), IIF(MOD(:I, 13) = 0, 1, NULL), MOD(:I, 3), IIF(MOD(:I, 3) > 0, :I, NULL), "
+      "MOD(:I, 3) + 1, 2, IIF(MOD(:I, 8) = 0, 1, 0), 1); "
+      "IF (MOD(I, 9) = 0) THEN INSERT INTO PERSSLONC (PRSSLONC_ID, PRSSL_ID, PRS_ID) VALUES (:I + 50000000, :I, :P); "
+      "IF (MOD(I, 7) = 0) THEN BEGIN "
+      "INSERT INTO PERSSLUCHSPCOCCUR (PRSSL_ID, SPCOCCUR_ID) VALUES (:I, 1); "
+      "INSERT INTO PERSSLUCHSPCOCCUR (PRSSL_ID, SPCOCCUR_ID) VALUES (:I, 2); END "
+      "J = 0; WHILE (J < 4) DO BEGIN "
+      "IF (J = 0 OR J = 2) THEN INSERT INTO VISITMED (VISMD_CD, PRS_CD, PRS_ID_PAR, LPU_ID, VIS_DT, PODR_ID, "
+      "MDPRSSET_ID, PRSCRD_NMB, MDHLPFRM_ID, RSLTOBR_ID, ISHDZAB_ID, PRFMD_ID) VALUES (:K + :J, :P, "
+      "IIF(MOD(:P, 10) = 0, MOD(:P, %4) + 1, NULL), %1, DATEADD(IIF(:J = 0, -MOD(:I, 10), 0) DAY TO :DE), "
+      "IIF(MOD(:I, 13) = 1, NULL, MOD(:I, 2) + 1), MOD(:I + :J, 4) + 1, IIF(MOD(:I, 12) = 0, 'С' || :I, NULL), "
+      "2, 305 + :J, 2, 3); "
+      "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, PRSSL_ID, PRSSL_CLOSED, VISUSL_IN_OSSID, VISUSL_CNT, "
+      "VISUSL_QTY, VISUSL_UET_CNT, VISUSL_UET_QTTY, PRSDSP_STATE, MDPRSSET_ID_DIR) VALUES (:K + :J, "
+      ":K + IIF(:J < 2, 0, 2), IIF(MOD(:J, 2) = 0, 400, 401), 1, :I, IIF(:J = 3, 1, 0), "
+      "IIF(MOD(:I + :J, 23) = 0, 0, 1), 1 + MOD(:J, 2), 1, MOD(:I + :J, 3), 0.5, "
+      "IIF(:J = 3 AND MOD(:I, 19) = 0, 6, NULL), IIF(MOD(:I, 4) = 0, 3, NULL)); "
+      "IF (J = 3) THEN INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSCH_CD, DSTP_CD) "
+      "VALUES (:K + :J + 60000000, :K + :J, :P, :DS, MOD(:I, 3) + 1, 1); "
+      "IF (J = 3 AND MOD(I, 6) = 0) THEN INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, VISUSL_IN_OSSID, "
+      "VISUSL_CNT, VISUSL_QTY, VISUSL_UET_CNT, VISUSL_UET_QTTY, VISUSL_ID_PAR) VALUES (:K + :J + 70000000, :K + 2, "
+      "405, 1, 1, 1, 2, 0.25, :K + :J); "
+      "J = J + 1; END "
+      "I = I + 1; END END")
+              .arg(lpuId)
+              .arg(firstId)
+              .arg(count)
+              .arg(patients)
+              .arg(firstServiceId)
               .arg(cVisitMonthHd)};
 }

@@ -19,6 +19,11 @@ QStringList VisitBooksSql(int patients);
 // Services firstId .. firstId + count - 1 of the institution (each on a
 // visit of the same id) for the patients 1..patients.
 QStringList VisitMonthSql(int lpuId, int firstId, int count, int patients);
+// Cases paid per case firstId .. firstId + count - 1 of the institution,
+// each of four visit services (ids from firstServiceId on, four a case) on
+// two visits, the last closing the case, for the patients 1..patients.
+QStringList CaseMonthSql(int lpuId, int firstId, int count, int patients, int firstServiceId);
+
 // Runs the statements on the started transaction (the blocks' ":I" are
 // their variables, not parameters).
 void ExecVisitSql(TIBTransaction* tr, const QStringList& sqls);

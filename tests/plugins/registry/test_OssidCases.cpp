@@ -78,7 +78,9 @@ protected:
     if (error) *error = ok ? QString() : Module->LastError();
     EXPECT_TRUE(ok || error) << qPrintable(Module->LastError());
     TIBSQL* q = DtMdObj()->RunShared(
-        QStringLiteral("SELECT VISUSL_ID, OSSID_CASE_ID, PRSSL_CLOSED, %1 FROM REESTR WHERE OSSIDHDITM_ID = :ID "
+        // A case's rows name their service by its identifier.
+        QStringLiteral("SELECT (SELECT U.VISUSL_ID FROM VISITUSL U WHERE U.VISUSL_UUID = R.OSSID_USL_UUID), "
+                       "OSSID_CASE_ID, PRSSL_CLOSED, %1 FROM REESTR R WHERE OSSIDHDITM_ID = :ID "
                        "ORDER BY OSSID_CASE_ID, PRSSL_CLOSED").arg(columns),
         {{QStringLiteral("ID"), Item.Id}}, true);
     for (; !q->Eof(); q->Next()) {

@@ -279,6 +279,16 @@ TEST_F(OssidVisitRows, GatheredServicesBelongToTheItemUntilReleased) {
   EXPECT_EQ(SqlRows(Db(), links), QStringList({"100,NULL", "103,NULL"}));
 }
 
+// The rows of both forms, and the first that differs.
+void ExpectSameRows(const QStringList& setBased, const QStringList& byRow) {
+  EXPECT_EQ(setBased.size(), byRow.size());
+  for (int i = 0; i < std::min(setBased.size(), byRow.size()); ++i)
+    if (setBased[i] != byRow[i]) {
+      ADD_FAILURE() << "set-based: " << qPrintable(setBased[i]) << "\nrow by row: " << qPrintable(byRow[i]);
+      return;
+    }
+}
+
 // A generated month: both forms give the same rows in every written column
 // and the same error lines, with an exception that narrows one service type.
 TEST_F(OssidVisitRows, SetBasedEqualsRowByRow) {
@@ -305,12 +315,44 @@ TEST_F(OssidVisitRows, SetBasedEqualsRowByRow) {
       DtMdObj()->IBTrWrite()->Rollback();
     }
     EXPECT_GT(rows[0].size(), 10);
-    EXPECT_EQ(rows[0], rows[1]) << "payment type " << qPrintable(VarToStr(tpp));
+    ExpectSameRows(rows[0], rows[1]);
     EXPECT_EQ(errors[0], errors[1]);
     EXPECT_EQ(counter[0], counter[1]);
     if (VarToIntDef(tpp, 0) == 1) {
       EXPECT_FALSE(errors[0].isEmpty());
     }
+  }
+}
+
+// Cases of a generated month: both forms give the same rows and error lines.
+TEST_F(OssidVisitRows, CaseSetBasedEqualsRowByRow) {
+  DtMdObj()->IBTrWrite()->StartTransaction();
+  ExecVisitSql(DtMdObj()->IBTrWrite(), VisitBooksSql(160) + VisitMonthSql(cLpu + 1, 1000, 400, 160) +
+                                            CaseMonthSql(cLpu + 1, 1, 150, 160, 100000));
+  DtMdObj()->IBTrWrite()->Commit();
+  Item.LpuId = cLpu + 1;
+  auto x = std::make_unique<TOssidHdItmExcept>();
+  x->RgnTpId = 2;
+  x->DtBeg = QDate(2024, 3, 1);
+  x->DtEnd = QDate(2024, 3, 15);
+  Item.Excepts.push_back(std::move(x));
+  for (const QVariant& tpp : {QVariant(1), QVariant(2)}) {
+    Item.TppCd = tpp;
+    QStringList rows[2], errors[2];
+    int counter[2] = {7, 7};
+    for (int byRow = 0; byRow < 2; ++byRow) {
+      DtMdObj()->IBTrWrite()->StartTransaction();
+      QString error;
+      const bool ok = byRow ? LoadCasesByRow(*Module, DtMdObj(), Item, errors[byRow], counter[byRow], error)
+                            : Module->LoadCases(Item, errors[byRow], counter[byRow]);
+      EXPECT_TRUE(ok) << qPrintable(byRow ? error : Module->LastError());
+      rows[byRow] = ItemRows(DtMdObj(), Item.Id);
+      DtMdObj()->IBTrWrite()->Rollback();
+    }
+    EXPECT_GT(rows[0].size(), 50);
+    ExpectSameRows(rows[0], rows[1]);
+    EXPECT_EQ(errors[0], errors[1]);
+    EXPECT_EQ(counter[0], counter[1]);
   }
 }
 }  // namespace
