@@ -252,7 +252,7 @@ bool LoadCasesByRow(TDtMdOssidIB& module, TDtMdObj* dtMdObj, const TOssidHdItmPa
       const QVariant dsch = firstValue(
           QStringLiteral("SELECT FIRST 1 Ds.DSCH_CD FROM VISITUSL Cu INNER JOIN VISITDS Ds ON (Ds.VISUSL_ID = "
                          "Cu.VISUSL_ID) WHERE (Cu.PRSSL_ID = :ID) AND (Cu.PRSSL_CLOSED = 1) AND (Ds.DSTP_CD = 1) "
-                         "ORDER BY Cu.VISUSL_ID, Ds.VISDS_ID"),
+                         "ORDER BY Cu.VISUSL_ID + 0, Ds.VISDS_ID + 0"),
           r[cSl]);
       const bool omsOrBudget = IsGiven(tpp) && (tpp.toInt() == glb->TppCdOms || tpp.toInt() == glb->TppCdBudget);
       for (const TPrsPolicy& p : policies) {
