@@ -606,12 +606,15 @@ bool TDtMdOssidIB::UpdOssidHdItmSm(int id) {
 // ---- gathering of visit services ----
 
 int TDtMdOssidIB::SelectVisitServices(const TOssidHdItmParam& item, int& caseCounter) {
+  return FillSelection("OSSID_VISSEL_FILL", item, caseCounter);
+}
+
+int TDtMdOssidIB::FillSelection(const char* procedure, const TOssidHdItmParam& item, int& caseCounter) {
   // The selection numbers its rows in the engine: a window function over
   // the whole selection costs several times the selection itself.
-  static const QString sql = QStringLiteral(
-      "SELECT ROWS_CNT FROM OSSID_VISSEL_FILL(:CASE_BASE, :DT_BEG, :DT_END, :OSSIDHD_ID, :LPU_ID, :EDIT_CLOSED, "
-      ":TPP_CD)");
-  TIBSQL* q = FDtMdObj->RunShared(sql,
+  TIBSQL* q = FDtMdObj->RunShared(QStringLiteral("SELECT ROWS_CNT FROM %1(:CASE_BASE, :DT_BEG, :DT_END, :OSSIDHD_ID, "
+                                                 ":LPU_ID, :EDIT_CLOSED, :TPP_CD)")
+                                      .arg(QLatin1String(procedure)),
                                   {{QStringLiteral("CASE_BASE"), caseCounter},
                                    {QStringLiteral("DT_BEG"), GetOssidHdItmBeg(item)},
                                    {QStringLiteral("DT_END"), GetOssidHdItmEnd(item)},

@@ -185,6 +185,9 @@ private:
   TIBSQL& Stmt(std::unique_ptr<TIBSQL>& sql, TIBTransaction* tr, const QString& text);
   bool ExistsData(int lpuId, const QVariant& tppCd, int ossidHdId, const QDate& beg, const QDate& end);
   bool OnWrite() const;
+  // Runs a selection procedure of the gathering for the item, numbering on
+  // from caseCounter; the number of rows.
+  int FillSelection(const char* procedure, const TOssidHdItmParam& item, int& caseCounter);
   // The steps of LoadVisits.
   void LookUpVisitServices();
   void MapVisitDspStates();

@@ -79,69 +79,36 @@ QString CaseRows(const TOssidHdItmParam& item, TSqlParams& params) {
            PeriodCond(item, params, {"P.PRSSL_DT_END", "L.RGNTP_CD", "S.USLTP_ID", "S.PRGTP_ID", "P.OSSIDACCTP_ID"}));
 }
 
-// The value of each written column of an open row; closing rows change a few.
+// The value of each written column of an open row (beside the common ones);
+// closing rows change a few.
 QString CaseRowValue(const QString& column, bool closing) {
   static const QHash<QString, QString> open = {
-      {"OSSIDHD_ID", "CAST(:OSSIDHD_ID AS INTEGER)"},
-      {"OSSIDHDITM_ID", "CAST(:OSSIDHDITM_ID AS INTEGER)"},
-      {"PRS_CD", "L.PRS_CD"},
-      {"PRS_CD_PAR", "L.PRS_CD_PAR"},
       {"USL_ID", "U.USL_CD"},
       {"USL_ID_OSSID", "S.USL_ID_OSSID_USL"},
       {"DSUN_CD", "P.DSUN_CD"},
       {"DSCH_CD", "L.DSCH_CD"},
       {"VIS_DT", "CAST(V.VIS_DT AS DATE)"},
-      {"SPCOCCUR_CD_SET", "L.SPCOCCUR_CD_SET"},
-      {"VISUSL_QTY", "U.VISUSL_CNT * U.VISUSL_QTY"},
       {"DT_BEG", "P.PRSSL_DT_BEG"},
       {"DT_END", "P.PRSSL_DT_END"},
-      {"TPP_CD", "L.TPP_CD"},
-      {"INSC_CD", "L.INSC_CD"},
-      {"RGN_CD", "L.RGN_CD"},
-      {"RGNTP_CD", "L.RGNTP_CD"},
-      {"VISMD_CD", "U.VISMD_CD"},
-      {"MDPRSSET_ID", "V.MDPRSSET_ID"},
-      {"PRSCS_CD", "NULL"},
-      {"PRSCS_ID_PAR", "NULL"},
       {"PRSSL_ID", "P.PRSSL_ID"},
       {"PRSSL_CLOSED", "0"},
       {"SELR_CD", "3"},
       {"MDHLPFRM_ID", "R.MDHLPFRM_ID"},
       {"OSSIDACCTP_ID", "COALESCE(P.OSSIDACCTP_ID, 0)"},
-      {"VISMD_CNT", "1"},
       {"LPU_ID_DIR", "NULL"},
-      {"PRSCS_NMB", "1"},
       {"PRSDIR_CD", "P.PRSDIR_CD"},
-      {"PRSPRVLG_ID", "L.PRSPRVLG_ID"},
-      {"USLPR_PRICE", "NULL"},
-      {"PRSCS_PRICE", "0"},
-      {"PRSINS_ID", "L.PRSINS_ID"},
-      {"CNTRCT_ID", "A.CNTRCT_ID"},
       {"CNTRCTANNX_ID", "P.CNTRCTANNX_ID"},
-      {"MDPRSSET_ID_DIR", "U.MDPRSSET_ID_DIR"},
       {"RSLTOBR_ID", "R.RSLTOBR_ID"},
       {"ISHDZAB_ID", "R.ISHDZAB_ID"},
       {"PRFMD_ID", "R.PRFMD_ID"},
-      {"CLCR_CD", "IIF(A.CNTRCT_ID IS NULL, NULL, 1)"},
-      {"PRSCSOP_ID", "NULL"},
-      {"DSUN_CD_SET_SOP", "NULL"},
-      {"DSUN_CD_SET_OSL", "NULL"},
       {"VISGL_ID", "P.VISGL_ID"},
       {"OSSID_SL_UUID", "P.PRSSL_UUID"},
-      {"OSSID_USL_UUID", "U.VISUSL_UUID"},
       {"OSSID_REHAB", "IIF(COALESCE(P.PRSSL_REHAB, 0) = 0, 0, 1)"},
-      {"OSSID_NPL", "NULL"},
       {"OSSID_PAY_CF", "1"},
-      {"OSSID_UET_CF", "1"},
-      {"OSSID_UET_QTTY", "L.OSSID_UET_QTTY"},
       {"VISUSL_ID", "NULL"},  // a case's rows name the service by OSSID_USL_UUID only
       {"PRSSLONC_ID", "NULL"},
-      {"PODR_ID", "V.PODR_ID"},
-      {"PRSCRD_NMB_EXT", QStringLiteral("LEFT(L.PRSCRD_NMB_EXT, %1)").arg(cPrsCrdNmbExtMax)},
-      {"OSSID_CASE_ID", "S.OSSID_CASE_ID"},
       {"PRSDSP_STATE", "NULL"},
       {"MDHLPTP_ID", "NULL"},
-      {"CFDFTR_VAL", "0"},
       {"PLCVIS_ID", "NULL"},
   };
   static const QHash<QString, QString> closingRow = {
@@ -157,9 +124,7 @@ QString CaseRowValue(const QString& column, bool closing) {
       {"PLCVIS_ID", "IIF(L.TPP_CD = :TPP_OMS, P.PLCVIS_ID, NULL)"},
   };
   if (closing && closingRow.contains(column)) return closingRow.value(column);
-  const auto it = open.constFind(column);
-  if (it == open.constEnd()) throw Exception(QStringLiteral("Нет значения столбца %1 строки случая").arg(column));
-  return *it;
+  return open.contains(column) ? open.value(column) : CommonRowValue(column);
 }
 }  // namespace
 
@@ -218,7 +183,11 @@ void TDtMdOssidIB::MapCaseClosings() {
   for (const TClosing& r : rows) {
     QVariant kind;
     if (IsGiven(r.PodrId) && IsGiven(r.UslGrpCd) && IsGiven(r.UslId) && IsGiven(r.MdPrsSetId)) {
-      const QString key = QStringLiteral("%1|%2|%3|%4").arg(r.PodrId.toInt()).arg(r.UslGrpCd.toInt()).arg(r.UslId.toInt()).arg(r.MdPrsSetId.toInt());
+      const QString key = QStringLiteral("%1|%2|%3|%4")
+                              .arg(r.PodrId.toInt())
+                              .arg(r.UslGrpCd.toInt())
+                              .arg(r.UslId.toInt())
+                              .arg(r.MdPrsSetId.toInt());
       if (!kinds.contains(key))
         kinds.insert(key, book.Kind(r.PodrId.toInt(), r.UslGrpCd.toInt(), r.UslId.toInt(), r.MdPrsSetId.toInt(),
                                     glb->IsLinkPerson, glb->IsMdhlpDaystacSpec));
@@ -240,17 +209,7 @@ bool TDtMdOssidIB::LoadCases(const TOssidHdItmParam& item, QStringList& errors, 
   FLastError.clear();
   try {
     ClearTables({"OSSID_SLSEL", "OSSID_SLLKP", "OSSID_SLMAP"});
-    TIBSQL* q = RunOnWrite(QStringLiteral("SELECT ROWS_CNT FROM OSSID_SLSEL_FILL(:CASE_BASE, :DT_BEG, :DT_END, "
-                                          ":OSSIDHD_ID, :LPU_ID, :EDIT_CLOSED, :TPP_CD)"),
-                           {{QStringLiteral("CASE_BASE"), caseCounter},
-                            {QStringLiteral("DT_BEG"), GetOssidHdItmBeg(item)},
-                            {QStringLiteral("DT_END"), GetOssidHdItmEnd(item)},
-                            {QStringLiteral("OSSIDHD_ID"), item.OssidHdId},
-                            {QStringLiteral("LPU_ID"), item.LpuId},
-                            {QStringLiteral("EDIT_CLOSED"), item.EditClosed ? 1 : 0},
-                            {QStringLiteral("TPP_CD"), item.TppCd.isValid() ? item.TppCd : VarNull()}});
-    caseCounter += q->Fields(0).AsInteger();
-    q->Close();
+    FillSelection("OSSID_SLSEL_FILL", item, caseCounter);
     LookUpCaseRows();
     MapCaseClosings();
     TSqlParams params = GatherParams(item);

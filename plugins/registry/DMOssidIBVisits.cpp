@@ -69,74 +69,38 @@ QString VisitRows(const TOssidHdItmParam& item, TSqlParams& params) {
       .arg(PeriodCond(item, params, {"S.VIS_DT", "L.RGNTP_CD", "S.USLTP_ID", "S.PRGTP_ID", "U.OSSIDACCTP_ID"}));
 }
 
-// The value of each written column of a visit row, over VisitRows.
+// The value of each written column of a visit row (beside the common ones), over VisitRows.
 QString VisitRowValue(const QString& column) {
   static const QHash<QString, QString> values = {
-      {"OSSIDHD_ID", "CAST(:OSSIDHD_ID AS INTEGER)"},
-      {"OSSIDHDITM_ID", "CAST(:OSSIDHDITM_ID AS INTEGER)"},
-      {"PRS_CD", "L.PRS_CD"},
-      {"PRS_CD_PAR", "L.PRS_CD_PAR"},
       {"USL_ID", "U.USL_CD"},
       {"USL_ID_OSSID", "S.USL_ID_OSSID"},
       {"DSUN_CD", "S.DSUN_CD"},
       {"DSCH_CD", "S.DSCH_CD"},
       {"VIS_DT", "S.VIS_DT"},
-      {"SPCOCCUR_CD_SET", "L.SPCOCCUR_CD_SET"},
-      {"VISUSL_QTY", "U.VISUSL_CNT * U.VISUSL_QTY"},
       {"DT_BEG", "CAST(:DT_BEG AS DATE)"},
       {"DT_END", "CAST(:DT_END AS DATE)"},
-      {"TPP_CD", "L.TPP_CD"},
-      {"INSC_CD", "L.INSC_CD"},
-      {"RGN_CD", "L.RGN_CD"},
-      {"RGNTP_CD", "L.RGNTP_CD"},
-      {"VISMD_CD", "U.VISMD_CD"},
-      {"MDPRSSET_ID", "V.MDPRSSET_ID"},
-      {"PRSCS_CD", "NULL"},
-      {"PRSCS_ID_PAR", "NULL"},
       {"PRSSL_ID", "NULL"},
       {"PRSSL_CLOSED", "1"},
       {"SELR_CD", "1"},
       {"MDHLPFRM_ID", "V.MDHLPFRM_ID"},
       {"OSSIDACCTP_ID", "COALESCE(U.OSSIDACCTP_ID, 0)"},
-      {"VISMD_CNT", "1"},
       {"LPU_ID_DIR", "D.LPU_ID"},
-      {"PRSCS_NMB", "1"},
       {"PRSDIR_CD", "U.PRSDIR_ID"},
-      {"PRSPRVLG_ID", "L.PRSPRVLG_ID"},
-      {"USLPR_PRICE", "NULL"},
-      {"PRSCS_PRICE", "0"},
-      {"PRSINS_ID", "L.PRSINS_ID"},
-      {"CNTRCT_ID", "A.CNTRCT_ID"},
       {"CNTRCTANNX_ID", "U.CNTRCTANNX_ID"},
-      {"MDPRSSET_ID_DIR", "U.MDPRSSET_ID_DIR"},
       {"RSLTOBR_ID", "V.RSLTOBR_ID"},
       {"ISHDZAB_ID", "V.ISHDZAB_ID"},
       {"PRFMD_ID", "V.PRFMD_ID"},
-      {"CLCR_CD", "IIF(A.CNTRCT_ID IS NULL, NULL, 1)"},
-      {"PRSCSOP_ID", "NULL"},
-      {"DSUN_CD_SET_SOP", "NULL"},
-      {"DSUN_CD_SET_OSL", "NULL"},
       {"VISGL_ID", "V.VISGL_CD"},
       {"OSSID_SL_UUID", "U.VISUSL_UUID"},
-      {"OSSID_USL_UUID", "U.VISUSL_UUID"},
       {"OSSID_REHAB", "IIF(COALESCE(V.VISMD_REHAB, 0) = 0, 0, 1)"},
-      {"OSSID_NPL", "NULL"},
       {"OSSID_PAY_CF", "IIF(S.USL_IS_TELE = 1, 0.5, 1)"},
-      {"OSSID_UET_CF", "1"},
-      {"OSSID_UET_QTTY", "L.OSSID_UET_QTTY"},
       {"VISUSL_ID", "U.VISUSL_ID"},
       {"PRSSLONC_ID", "S.PRSSLONC_ID"},
-      {"PODR_ID", "V.PODR_ID"},
-      {"PRSCRD_NMB_EXT", QStringLiteral("LEFT(L.PRSCRD_NMB_EXT, %1)").arg(cPrsCrdNmbExtMax)},
-      {"OSSID_CASE_ID", "S.OSSID_CASE_ID"},
       {"PRSDSP_STATE", QStringLiteral("IIF(%1, COALESCE(U.PRSDSP_STATE, S.PRSDSP_STATE), NULL)").arg(OmsOrBudget("L.TPP_CD"))},
       {"MDHLPTP_ID", QStringLiteral("IIF(%1, L.MDHLPTP_ID, NULL)").arg(OmsOrBudget("L.TPP_CD"))},
-      {"CFDFTR_VAL", "0"},
       {"PLCVIS_ID", "IIF(L.TPP_CD = :TPP_OMS, V.PLCVIS_ID, NULL)"},
   };
-  const auto it = values.constFind(column);
-  if (it == values.constEnd()) throw Exception(QStringLiteral("Нет значения столбца %1 строки посещения").arg(column));
-  return *it;
+  return values.contains(column) ? values.value(column) : CommonRowValue(column);
 }
 }  // namespace
 
@@ -198,13 +162,14 @@ void TDtMdOssidIB::MapVisitDspStates() {
   q->Close();
   if (states.empty()) return;
   for (const TKey& k : states)
-    FDtMdObj->RunShared(QStringLiteral("INSERT INTO OSSID_DSPMAP (PRS_CD, DSUN_CD, VIS_DT, PRSDSP_STATE) "
-                              "VALUES (:PRS_CD, :DSUN_CD, :VIS_DT, :PRSDSP_STATE)"),
-               {{QStringLiteral("PRS_CD"), k.PrsCd},
-                {QStringLiteral("DSUN_CD"), k.DsUnCd},
-                {QStringLiteral("VIS_DT"), k.Dt},
-                {QStringLiteral("PRSDSP_STATE"), int(k.State)}},
-               true)
+    FDtMdObj
+        ->RunShared(QStringLiteral("INSERT INTO OSSID_DSPMAP (PRS_CD, DSUN_CD, VIS_DT, PRSDSP_STATE) "
+                                   "VALUES (:PRS_CD, :DSUN_CD, :VIS_DT, :PRSDSP_STATE)"),
+                    {{QStringLiteral("PRS_CD"), k.PrsCd},
+                     {QStringLiteral("DSUN_CD"), k.DsUnCd},
+                     {QStringLiteral("VIS_DT"), k.Dt},
+                     {QStringLiteral("PRSDSP_STATE"), int(k.State)}},
+                    true)
         ->Close();
   RunOnWrite(QStringLiteral("MERGE INTO OSSID_VISSEL S USING OSSID_DSPMAP M ON ((S.PRS_CD = M.PRS_CD) AND "
                             "(S.DSUN_CD = M.DSUN_CD) AND (S.VIS_DT = M.VIS_DT)) "
@@ -238,14 +203,15 @@ void TDtMdOssidIB::MapVisitHelpKinds() {
     const QVariant kind = book.Kind(k.PodrId, k.UslGrpCd, k.UslId, k.MdPrsSetId, glb->IsLinkPerson, glb->IsMdhlpDaystacSpec);
     if (!IsGiven(kind)) continue;
     any = true;
-    FDtMdObj->RunShared(QStringLiteral("INSERT INTO OSSID_HLPMAP (PODR_ID, USLGRP_CD, USL_ID_OSSID, MDPRSSET_ID, MDHLPTP_ID) "
-                              "VALUES (:PODR_ID, :USLGRP_CD, :USL_ID_OSSID, :MDPRSSET_ID, :MDHLPTP_ID)"),
-               {{QStringLiteral("PODR_ID"), k.PodrId},
-                {QStringLiteral("USLGRP_CD"), k.UslGrpCd},
-                {QStringLiteral("USL_ID_OSSID"), k.UslId},
-                {QStringLiteral("MDPRSSET_ID"), k.MdPrsSetId},
-                {QStringLiteral("MDHLPTP_ID"), kind}},
-               true)
+    FDtMdObj
+        ->RunShared(QStringLiteral("INSERT INTO OSSID_HLPMAP (PODR_ID, USLGRP_CD, USL_ID_OSSID, MDPRSSET_ID, "
+                                   "MDHLPTP_ID) VALUES (:PODR_ID, :USLGRP_CD, :USL_ID_OSSID, :MDPRSSET_ID, :MDHLPTP_ID)"),
+                    {{QStringLiteral("PODR_ID"), k.PodrId},
+                     {QStringLiteral("USLGRP_CD"), k.UslGrpCd},
+                     {QStringLiteral("USL_ID_OSSID"), k.UslId},
+                     {QStringLiteral("MDPRSSET_ID"), k.MdPrsSetId},
+                     {QStringLiteral("MDHLPTP_ID"), kind}},
+                    true)
         ->Close();
   }
   if (!any) return;

@@ -9,6 +9,10 @@
 #include "UnPersSluch.h"
 #include "VarUtils.h"
 
+#include "DMOssidIB.h"
+#include "Exceptions.h"
+
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -124,5 +128,49 @@ inline QString PeriodCond(const TOssidHdItmParam& item, TSqlParams& params, cons
   }
   return period + QStringLiteral(" ELSE IIF((%1 BETWEEN :DT_BEG AND :DT_END) OR (COALESCE(%2, 0) = 1), 1, 0) END = 1)")
                       .arg(QLatin1String(c.Date), QLatin1String(c.AccTp));
+}
+// The value of a written column that visit and case rows take alike, over
+// the aliases both use (L the lookups, U the visit service, V its visit, A
+// the contract annex); the gatherers give the others.
+inline QString CommonRowValue(const QString& column) {
+  static const QHash<QString, QString> values = {
+      {"OSSIDHD_ID", "CAST(:OSSIDHD_ID AS INTEGER)"},
+      {"OSSIDHDITM_ID", "CAST(:OSSIDHDITM_ID AS INTEGER)"},
+      {"PRS_CD", "L.PRS_CD"},
+      {"PRS_CD_PAR", "L.PRS_CD_PAR"},
+      {"SPCOCCUR_CD_SET", "L.SPCOCCUR_CD_SET"},
+      {"VISUSL_QTY", "U.VISUSL_CNT * U.VISUSL_QTY"},
+      {"TPP_CD", "L.TPP_CD"},
+      {"INSC_CD", "L.INSC_CD"},
+      {"RGN_CD", "L.RGN_CD"},
+      {"RGNTP_CD", "L.RGNTP_CD"},
+      {"VISMD_CD", "U.VISMD_CD"},
+      {"MDPRSSET_ID", "V.MDPRSSET_ID"},
+      {"PRSCS_CD", "NULL"},
+      {"PRSCS_ID_PAR", "NULL"},
+      {"VISMD_CNT", "1"},
+      {"PRSCS_NMB", "1"},
+      {"PRSPRVLG_ID", "L.PRSPRVLG_ID"},
+      {"USLPR_PRICE", "NULL"},
+      {"PRSCS_PRICE", "0"},
+      {"PRSINS_ID", "L.PRSINS_ID"},
+      {"CNTRCT_ID", "A.CNTRCT_ID"},
+      {"MDPRSSET_ID_DIR", "U.MDPRSSET_ID_DIR"},
+      {"CLCR_CD", "IIF(A.CNTRCT_ID IS NULL, NULL, 1)"},
+      {"PRSCSOP_ID", "NULL"},
+      {"DSUN_CD_SET_SOP", "NULL"},
+      {"DSUN_CD_SET_OSL", "NULL"},
+      {"OSSID_NPL", "NULL"},
+      {"OSSID_UET_CF", "1"},
+      {"OSSID_UET_QTTY", "L.OSSID_UET_QTTY"},
+      {"PODR_ID", "V.PODR_ID"},
+      {"PRSCRD_NMB_EXT", QStringLiteral("LEFT(L.PRSCRD_NMB_EXT, %1)").arg(cPrsCrdNmbExtMax)},
+      {"OSSID_CASE_ID", "S.OSSID_CASE_ID"},
+      {"CFDFTR_VAL", "0"},
+      {"OSSID_USL_UUID", "U.VISUSL_UUID"},
+  };
+  const auto it = values.constFind(column);
+  if (it == values.constEnd()) throw Exception(QStringLiteral("Нет значения столбца %1 строки реестра").arg(column));
+  return *it;
 }
 }  // namespace OssidGather

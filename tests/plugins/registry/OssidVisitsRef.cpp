@@ -352,16 +352,22 @@ QStringList ItemRows(TDtMdObj* dtMdObj, int itemId) {
   QStringList cols;
   for (const QString& c : OssidRowColumns())
     cols << (c.endsWith(QLatin1String("_UUID")) ? QStringLiteral("UUID_TO_CHAR(%1)").arg(c) : c);
-  TIBSQL* q = dtMdObj->RunShared(QStringLiteral("SELECT %1 FROM REESTR WHERE OSSIDHDITM_ID = :ID ORDER BY "
-                                                "OSSID_CASE_ID, PRSSL_CLOSED, PRS_CD_PAR")
-                                     .arg(cols.join(QStringLiteral(", "))),
-                                 {{QStringLiteral("ID"), itemId}}, true);
+  return WriteTransRows(dtMdObj,
+                        QStringLiteral("SELECT %1 FROM REESTR WHERE OSSIDHDITM_ID = :ID ORDER BY OSSID_CASE_ID, "
+                                       "PRSSL_CLOSED, PRS_CD_PAR")
+                            .arg(cols.join(QStringLiteral(", "))),
+                        {{QStringLiteral("ID"), itemId}}, QLatin1Char('|'));
+}
+
+QStringList WriteTransRows(TDtMdObj* dtMdObj, const QString& sql, const std::vector<std::pair<QString, QVariant>>& params,
+                           QChar separator) {
+  TIBSQL* q = dtMdObj->RunShared(sql, params, true);
   QStringList rows;
   for (; !q->Eof(); q->Next()) {
     QStringList values;
     for (int i = 0; i < q->FieldCount(); ++i)
       values << (q->Fields(i).IsNull() ? QStringLiteral("NULL") : q->Fields(i).AsString());
-    rows << values.join(QLatin1Char('|'));
+    rows << values.join(separator);
   }
   q->Close();
   return rows;

@@ -7,6 +7,9 @@
 // TDtMdOssidIB::LoadVisits is checked against it and measured by it.
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <utility>
+#include <vector>
 
 class TDtMdObj;
 class TDtMdOssidIB;
@@ -28,3 +31,7 @@ bool LoadCasesByRow(TDtMdOssidIB& module, TDtMdObj* dtMdObj, const TOssidHdItmPa
 // ordered by case number (the identifiers as text), read on the write
 // transaction.
 QStringList ItemRows(TDtMdObj* dtMdObj, int itemId);
+
+// The rows of a select on the write transaction, each "a<sep>b<sep>..." (NULL for a null).
+QStringList WriteTransRows(TDtMdObj* dtMdObj, const QString& sql, const std::vector<std::pair<QString, QVariant>>& params,
+                           QChar separator = QLatin1Char(','));

@@ -7,6 +7,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "OssidHdItm.h"
+#include "OssidVisitsRef.h"
 #include "RegistryFixture.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
@@ -77,18 +78,13 @@ protected:
     const bool ok = Module->LoadCases(Item, errors, counter) && (!correct || Module->CorrCaseHeaders(Item.Id));
     if (error) *error = ok ? QString() : Module->LastError();
     EXPECT_TRUE(ok || error) << qPrintable(Module->LastError());
-    TIBSQL* q = DtMdObj()->RunShared(
-        // A case's rows name their service by its identifier.
-        QStringLiteral("SELECT (SELECT U.VISUSL_ID FROM VISITUSL U WHERE U.VISUSL_UUID = R.OSSID_USL_UUID), "
-                       "OSSID_CASE_ID, PRSSL_CLOSED, %1 FROM REESTR R WHERE OSSIDHDITM_ID = :ID "
-                       "ORDER BY OSSID_CASE_ID, PRSSL_CLOSED").arg(columns),
-        {{QStringLiteral("ID"), Item.Id}}, true);
-    for (; !q->Eof(); q->Next()) {
-      QStringList v;
-      for (int i = 0; i < q->FieldCount(); ++i) v << (q->Fields(i).IsNull() ? QStringLiteral("NULL") : q->Fields(i).AsString());
-      rows << v.join(QLatin1Char(','));
-    }
-    q->Close();
+    // A case's rows name their service by its identifier.
+    rows = WriteTransRows(DtMdObj(),
+                          QStringLiteral("SELECT (SELECT U.VISUSL_ID FROM VISITUSL U WHERE U.VISUSL_UUID = "
+                                         "R.OSSID_USL_UUID), OSSID_CASE_ID, PRSSL_CLOSED, %1 FROM REESTR R WHERE "
+                                         "OSSIDHDITM_ID = :ID ORDER BY OSSID_CASE_ID, PRSSL_CLOSED")
+                              .arg(columns),
+                          {{QStringLiteral("ID"), Item.Id}});
     DtMdObj()->IBTrWrite()->Rollback();
     return rows;
   }

@@ -164,16 +164,11 @@ protected:
     r.Ok = byRow ? LoadVisitsByRow(*Module, DtMdObj(), Item, r.Errors, r.Counter, r.Error)
                  : Module->LoadVisits(Item, r.Errors, r.Counter);
     if (!byRow) r.Error = Module->LastError();
-    TIBSQL* q = DtMdObj()->RunShared(
-        QStringLiteral("SELECT VISUSL_ID, OSSID_CASE_ID, %1 FROM REESTR WHERE OSSIDHDITM_ID = :ID ORDER BY "
-                       "OSSID_CASE_ID").arg(columns),
-        {{QStringLiteral("ID"), Item.Id}}, true);
-    for (; !q->Eof(); q->Next()) {
-      QStringList v;
-      for (int i = 0; i < q->FieldCount(); ++i) v << (q->Fields(i).IsNull() ? QStringLiteral("NULL") : q->Fields(i).AsString());
-      r.Rows << v.join(QLatin1Char(','));
-    }
-    q->Close();
+    r.Rows = WriteTransRows(DtMdObj(),
+                            QStringLiteral("SELECT VISUSL_ID, OSSID_CASE_ID, %1 FROM REESTR WHERE OSSIDHDITM_ID = :ID "
+                                           "ORDER BY OSSID_CASE_ID")
+                                .arg(columns),
+                            {{QStringLiteral("ID"), Item.Id}});
     DtMdObj()->IBTrWrite()->Rollback();
     return r;
   }
