@@ -14,6 +14,7 @@
 #include "VarUtils.h"
 #include "VisitMonth.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -284,70 +285,68 @@ void ExpectSameRows(const QStringList& setBased, const QStringList& byRow) {
     }
 }
 
-// A generated month: both forms give the same rows in every written column
-// and the same error lines, with an exception that narrows one service type.
-TEST_F(OssidVisitRows, SetBasedEqualsRowByRow) {
-  DtMdObj()->IBTrWrite()->StartTransaction();
-  ExecVisitSql(DtMdObj()->IBTrWrite(), VisitBooksSql(160) + VisitMonthSql(cLpu + 1, 1000, 400, 160));
-  DtMdObj()->IBTrWrite()->Commit();
-  Item.LpuId = cLpu + 1;
-  auto x = std::make_unique<TOssidHdItmExcept>();
-  x->UslTpId = 2;
-  x->DtBeg = QDate(2024, 3, 1);
-  x->DtEnd = QDate(2024, 3, 20);
-  Item.Excepts.push_back(std::move(x));
-  for (const QVariant& tpp : {QVariant(1), QVariant(2), VarNull()}) {
+using TByRow = bool (*)(TDtMdOssidIB&, TDtMdObj*, const TOssidHdItmParam&, QStringList&, int&, QString&);
+using TSetBased = bool (TDtMdOssidIB::*)(const TOssidHdItmParam&, QStringList&, int&);
+
+class OssidSameness : public OssidVisitRows {
+protected:
+  // A generated month of the institution cLpu + 1 with an exception.
+  void Month(const QStringList& cases, const std::function<void(TOssidHdItmExcept&)>& exceptFor) {
+    DtMdObj()->IBTrWrite()->StartTransaction();
+    ExecVisitSql(DtMdObj()->IBTrWrite(), VisitBooksSql(160) + VisitMonthSql(cLpu + 1, 1000, 400, 160) + cases);
+    DtMdObj()->IBTrWrite()->Commit();
+    Item.LpuId = cLpu + 1;
+    auto x = std::make_unique<TOssidHdItmExcept>();
+    exceptFor(*x);
+    Item.Excepts.push_back(std::move(x));
+  }
+  // Both forms for the payment type: the same rows, error lines and case
+  // counter; the rows and error lines of the set-based form.
+  std::pair<int, int> Compare(const QVariant& tpp, TSetBased setBased, TByRow byRowForm) {
     Item.TppCd = tpp;
     QStringList rows[2], errors[2];
     int counter[2] = {5, 5};
     for (int byRow = 0; byRow < 2; ++byRow) {
       DtMdObj()->IBTrWrite()->StartTransaction();
       QString error;
-      const bool ok = byRow ? LoadVisitsByRow(*Module, DtMdObj(), Item, errors[byRow], counter[byRow], error)
-                            : Module->LoadVisits(Item, errors[byRow], counter[byRow]);
+      const bool ok = byRow ? byRowForm(*Module, DtMdObj(), Item, errors[byRow], counter[byRow], error)
+                            : ((*Module).*setBased)(Item, errors[byRow], counter[byRow]);
       EXPECT_TRUE(ok) << qPrintable(byRow ? error : Module->LastError());
       rows[byRow] = ItemRows(DtMdObj(), Item.Id);
       DtMdObj()->IBTrWrite()->Rollback();
     }
-    EXPECT_GT(rows[0].size(), 10);
     ExpectSameRows(rows[0], rows[1]);
-    EXPECT_EQ(errors[0], errors[1]);
+    EXPECT_EQ(errors[0], errors[1]) << "payment type " << qPrintable(VarToStr(tpp));
     EXPECT_EQ(counter[0], counter[1]);
+    return {int(rows[0].size()), int(errors[0].size())};
+  }
+};
+
+// A generated month: both forms give the same rows in every written column
+// and the same error lines, with an exception that narrows one service type.
+TEST_F(OssidSameness, VisitsSetBasedEqualsRowByRow) {
+  Month({}, [](TOssidHdItmExcept& x) {
+    x.UslTpId = 2;
+    x.DtBeg = QDate(2024, 3, 1);
+    x.DtEnd = QDate(2024, 3, 20);
+  });
+  for (const QVariant& tpp : {QVariant(1), QVariant(2), VarNull()}) {
+    const auto [rows, errors] = Compare(tpp, &TDtMdOssidIB::LoadVisits, &LoadVisitsByRow);
+    EXPECT_GT(rows, 10);
     if (VarToIntDef(tpp, 0) == 1) {
-      EXPECT_FALSE(errors[0].isEmpty());
+      EXPECT_GT(errors, 0);
     }
   }
 }
 
-// Cases of a generated month: both forms give the same rows and error lines.
-TEST_F(OssidVisitRows, CaseSetBasedEqualsRowByRow) {
-  DtMdObj()->IBTrWrite()->StartTransaction();
-  ExecVisitSql(DtMdObj()->IBTrWrite(), VisitBooksSql(160) + VisitMonthSql(cLpu + 1, 1000, 400, 160) +
-                                            CaseMonthSql(cLpu + 1, 1, 150, 160, 100000));
-  DtMdObj()->IBTrWrite()->Commit();
-  Item.LpuId = cLpu + 1;
-  auto x = std::make_unique<TOssidHdItmExcept>();
-  x->RgnTpId = 2;
-  x->DtBeg = QDate(2024, 3, 1);
-  x->DtEnd = QDate(2024, 3, 15);
-  Item.Excepts.push_back(std::move(x));
-  for (const QVariant& tpp : {QVariant(1), QVariant(2)}) {
-    Item.TppCd = tpp;
-    QStringList rows[2], errors[2];
-    int counter[2] = {7, 7};
-    for (int byRow = 0; byRow < 2; ++byRow) {
-      DtMdObj()->IBTrWrite()->StartTransaction();
-      QString error;
-      const bool ok = byRow ? LoadCasesByRow(*Module, DtMdObj(), Item, errors[byRow], counter[byRow], error)
-                            : Module->LoadCases(Item, errors[byRow], counter[byRow]);
-      EXPECT_TRUE(ok) << qPrintable(byRow ? error : Module->LastError());
-      rows[byRow] = ItemRows(DtMdObj(), Item.Id);
-      DtMdObj()->IBTrWrite()->Rollback();
-    }
-    EXPECT_GT(rows[0].size(), 50);
-    ExpectSameRows(rows[0], rows[1]);
-    EXPECT_EQ(errors[0], errors[1]);
-    EXPECT_EQ(counter[0], counter[1]);
-  }
+// Cases of a generated month, with an exception of the other territories.
+TEST_F(OssidSameness, CasesSetBasedEqualsRowByRow) {
+  Month(CaseMonthSql(cLpu + 1, 1, 150, 160, 100000), [](TOssidHdItmExcept& x) {
+    x.RgnTpId = 2;
+    x.DtBeg = QDate(2024, 3, 1);
+    x.DtEnd = QDate(2024, 3, 15);
+  });
+  for (const QVariant& tpp : {QVariant(1), QVariant(2)})
+    EXPECT_GT(Compare(tpp, &TDtMdOssidIB::LoadCases, &LoadCasesByRow).first, 50);
 }
 }  // namespace
