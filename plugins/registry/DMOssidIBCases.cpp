@@ -40,9 +40,7 @@ QString LookUpSql(bool crdNmbExt) {
       "(SELECT Spc.SPCOCCUR_CD_SET FROM GET_PRSSLSPCOCCUR_CD_SET(P.PRSSL_ID) Spc) AS SPC, "
       "IIF(V.PRSCRD_NMB IS NOT NULL, V.PRSCRD_NMB, IIF(V.PODR_ID IS NULL, NULL, (%4))) AS CRD, "
       "IIF(%5 >= 0.01, %5 + COALESCE((%6), 0), %5) AS UET, S.RGNSELTP_ID, DR.RGN_CD AS DIR_RGN, "
-      "DRR.RGNTP_CD AS DIR_RGNTP, (SELECT FIRST 1 Ds.DSCH_CD FROM VISITUSL Cu INNER JOIN VISITDS Ds ON "
-      "(Ds.VISUSL_ID = Cu.VISUSL_ID) WHERE (Cu.PRSSL_ID = P.PRSSL_ID) AND (Cu.PRSSL_CLOSED = 1) AND (Ds.DSTP_CD = 1) "
-      "ORDER BY Cu.VISUSL_ID + 0, Ds.VISDS_ID + 0) AS DSCH "
+      "DRR.RGNTP_CD AS DIR_RGNTP, (%7) AS DSCH "
       "FROM OSSID_SLSEL S INNER JOIN PERSSLUCH P ON (P.PRSSL_ID = S.PRSSL_ID) "
       "INNER JOIN VISITUSL U ON (U.VISUSL_ID = S.VISUSL_ID) INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
       "LEFT OUTER JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = P.CNTRCTANNX_ID) "
@@ -51,7 +49,7 @@ QString LookUpSql(bool crdNmbExt) {
       .arg(lt, PolicyBaseColumns(lt, QStringLiteral("P.PRS_CD"), QStringLiteral("P.PRSSL_DT_END")),
            PrsPrvlgSql(QStringLiteral("P.PRS_CD"), QStringLiteral("CAST(V.VIS_DT AS DATE)")),
            PrsCrdNmbSql(crdNmbExt, QStringLiteral("P.PRS_CD"), QStringLiteral("V.PODR_ID")), uet,
-           ChildUetSql(QStringLiteral("U.VISUSL_ID")));
+           ChildUetSql(QStringLiteral("U.VISUSL_ID")), CaseDschSql(QStringLiteral("P.PRSSL_ID")));
   const QStringList entry = PolicyEntryValues();
   // Region selection 0: the policy's region; 1: the referral's with its type.
   const QString region = QStringLiteral("CASE C.RGNSELTP_ID WHEN 0 THEN %1 WHEN 1 THEN C.DIR_RGN END, "

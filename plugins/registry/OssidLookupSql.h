@@ -44,3 +44,13 @@ inline QString ChildUetSql(const QString& visUslId) {
                         "WHERE Chld.VISUSL_ID_PAR = %1")
       .arg(visUslId);
 }
+
+// The disease character of the main diagnosis of a case's closing service,
+// the first found (its service's row is found by the case, then its
+// diagnosis by the service).
+inline QString CaseDschSql(const QString& prsSlId) {
+  return QStringLiteral("SELECT FIRST 1 Ds.DSCH_CD FROM VISITUSL Cu INNER JOIN VISITDS Ds ON (Ds.VISUSL_ID = "
+                        "Cu.VISUSL_ID + 0) WHERE (Cu.PRSSL_ID = %1) AND (Cu.PRSSL_CLOSED = 1) AND (Ds.DSTP_CD = 1) "
+                        "ORDER BY Cu.VISUSL_ID + 0, Ds.VISDS_ID + 0")
+      .arg(prsSlId);
+}

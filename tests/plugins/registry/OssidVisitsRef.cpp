@@ -9,6 +9,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "OssidHdItm.h"
+#include "OssidLookupSql.h"
 #include "UnGlbVar.h"
 #include "UnPersSluch.h"
 #include "DTools2Text.h"
@@ -249,11 +250,7 @@ bool LoadCasesByRow(TDtMdOssidIB& module, TDtMdObj* dtMdObj, const TOssidHdItmPa
       module.GetPrsPolicyLst(prsCd, tpp, errors, policies, r[cPrsPar], dtEnd);
       const QVariant spc =
           firstValue(QStringLiteral("SELECT SPCOCCUR_CD_SET FROM GET_PRSSLSPCOCCUR_CD_SET(:ID)"), r[cSl]);
-      const QVariant dsch = firstValue(
-          QStringLiteral("SELECT FIRST 1 Ds.DSCH_CD FROM VISITUSL Cu INNER JOIN VISITDS Ds ON (Ds.VISUSL_ID = "
-                         "Cu.VISUSL_ID) WHERE (Cu.PRSSL_ID = :ID) AND (Cu.PRSSL_CLOSED = 1) AND (Ds.DSTP_CD = 1) "
-                         "ORDER BY Cu.VISUSL_ID + 0, Ds.VISDS_ID + 0"),
-          r[cSl]);
+      const QVariant dsch = firstValue(CaseDschSql(QStringLiteral(":ID")), r[cSl]);
       const bool omsOrBudget = IsGiven(tpp) && (tpp.toInt() == glb->TppCdOms || tpp.toInt() == glb->TppCdBudget);
       for (const TPrsPolicy& p : policies) {
         TOssidRec rec;
