@@ -7,7 +7,9 @@
 // lookups row by row (the ratio is printed). Each figure is the median of
 // the rounds. Then the block rows of layouts A and B built from every
 // account's output dataset (target: 3 s on 8 cores, 6 s on 2).
-// Usage: bench_registry [reference script] [rounds]
+// Then the stage "visits" (bench_registry_visits.cpp) on a database of its own.
+// Usage: bench_registry [reference script [stage [rounds]]]; stage "output"
+// or "visits" runs that one alone, anything else both.
 #include "BenchDb.h"
 #include "BenchStat.h"
 #include "DMObj.h"
@@ -24,6 +26,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+// The stage "visits": true when within its target.
+bool BenchVisits(int argc, char** argv);
 
 namespace {
 constexpr int cAccounts = 12;
@@ -84,6 +89,8 @@ double Build(TDtMdOssidRslt& rslt, const QString& accIds, int& rows, TOssidOutpu
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  const QString stage = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+  if (stage == QLatin1String("visits")) return BenchVisits(argc, argv) ? 0 : 2;
   TBenchDatabase bench;
   if (!bench.Open(argc, argv)) return 1;
   TDtMdObj obj(nullptr, &bench.Db);
@@ -95,7 +102,7 @@ int main(int argc, char** argv) {
   const int cores = QThread::idealThreadCount();
   const double limit = cores >= 8 ? 4000 : 8000;
   std::printf("output dataset: %d accounts of %d closed rows, %d cores\n", cAccounts, cRowsPerAccount, cores);
-  const int rounds = BenchRounds(argc, argv);
+  const int rounds = BenchRounds(argc, argv, 3);
   int rows = 0, n = 0;
   std::vector<double> months;
   for (int r = 0; r < rounds; ++r) {
@@ -155,5 +162,6 @@ int main(int argc, char** argv) {
   std::printf("%-46s %10.1f ms (%.0f times the batched completion)\n", "  the same, lookups row by row", slow,
               slow / std::max(one, 1.0));
   GlbVarFree();
-  return all <= limit ? 0 : 2;
+  const bool visits = stage == QLatin1String("output") || BenchVisits(argc, argv);
+  return all <= limit && visits ? 0 : 2;
 }
