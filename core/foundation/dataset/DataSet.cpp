@@ -375,9 +375,18 @@ void TDataSet::CheckBrowse() const {
 }
 
 TField* TDataSet::FindField(const QString& name) const {
-  for (const auto& f : FFields)
-    if (f->FFieldName.compare(name, Qt::CaseInsensitive) == 0) return f.get();
-  return nullptr;
+  const auto it = FFieldIndex.constFind(name.toUpper());
+  return it == FFieldIndex.constEnd() ? nullptr : FFields[size_t(*it)].get();
+}
+
+// Names compare without case; a name given twice finds its first field.
+void TDataSet::IndexFields() {
+  FFieldIndex.clear();
+  FFieldIndex.reserve(int(FFields.size()));
+  for (size_t i = 0; i < FFields.size(); ++i) {
+    const QString key = FFields[i]->FFieldName.toUpper();
+    if (!FFieldIndex.contains(key)) FFieldIndex.insert(key, int(i));
+  }
 }
 
 TField* TDataSet::FieldByName(const QString& name) const {
@@ -399,6 +408,7 @@ TField* TDataSet::AddField(const QString& name, TFieldType type, int size, TFiel
   f->FIndex = int(FFields.size());
   FFields.push_back(std::move(f));
   FFields.back()->FPersistent = true;
+  FFieldIndex.insert(name.toUpper(), int(FFields.size()) - 1);
   return FFields.back().get();
 }
 
@@ -434,6 +444,7 @@ void TDataSet::BindFields(const std::vector<TFieldDef>& defs) {
     FFields[i]->FIndex = int(i);
     if (FFields[i]->FFieldKind != fkData) FHasCalc = true;
   }
+  IndexFields();
 }
 
 TDataSet::TRow* TDataSet::NewRow() {

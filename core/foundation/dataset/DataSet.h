@@ -17,6 +17,7 @@
 // of the wrong kind for a field); the record is unchanged after either.
 #include <QDateTime>
 #include <QObject>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -373,6 +374,8 @@ private:
 
   QString FName;
   std::vector<std::unique_ptr<TField>> FFields;
+  QHash<QString, int> FFieldIndex;  // upper-cased name to the place of its first field
+  void IndexFields();
   TRowStore FStore;                // value arrays of the rows; outlives FRows and FEditBuf
   std::deque<TRow> FRows;
   std::vector<TRow*> FView;
