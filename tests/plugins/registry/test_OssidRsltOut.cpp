@@ -1,14 +1,19 @@
-// The output runs of the registry module that need no block records: the
-// account head, the account workbooks, the persons DBF, the request
-// workbooks and the identification query files (in parts, validated
-// against SM_LIST.xsd); every failed run leaves no file behind.
+// The output runs of the registry module: the account head, the account
+// workbooks, the persons DBF, the request workbooks, the identification
+// query files (in parts, validated against SM_LIST.xsd), the block DBF of
+// both layouts and the registry XML pair (validated against its XSDs);
+// every failed run leaves no file behind.
+#include "AppProc.h"
 #include "DMAddr.h"
 #include "DMObj.h"
 #include "DMOssidRslt.h"
 #include "DbfTable.h"
 #include "ModalDriver.h"
+#include "MsgRecorder.h"
 #include "OutFileSet.h"
 #include "PrmCheckXML.h"
+#include "RepRecorder.h"
+#include "RepReport.h"
 #include "RegistryFixture.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
@@ -664,4 +669,45 @@ TEST_F(OssidBlockRun, ABuilderErrorInTheThirdCaseLeavesNoNewFile) {
     EXPECT_EQ(Files(), QStringList{"acc1.DBF"});
     EXPECT_EQ(Read(Path("acc1.DBF")), QByteArray("older"));
   }
+}
+
+// A case without its profile fails the obligatory-field check: Cancel to the
+// question writes nothing and leaves no error text; OK writes the pair and
+// lists the errors from the message-log template; without the check the
+// pair is written at once.
+TEST_F(OssidBlockRun, TheCheckAsksBeforeWritingAndListsItsErrors) {
+  Fix().Exec("UPDATE REESTR SET PRFMD_ID = NULL WHERE PRS_CD = 8");
+  QTemporaryDir rep;
+  SetReportDir(rep.path() + QLatin1Char('/'));
+  QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/MsgLog.fr3", rep.filePath("MsgLog.fr3"));
+  TRepRecorder rec;
+  RepSetRecorder(&rec);
+  RepSetShowHandler([](TfrxReport&) {});
+  ASSERT_TRUE(Load(1, 0));
+  Module->SetXmlCheck(true);
+  {
+    MsgRecorder msgs(false);
+    EXPECT_FALSE(Write(Xml));
+    EXPECT_EQ(Module->LastError(), QString());
+    EXPECT_EQ(msgs.Texts(), QStringList{"При проверке обнаружены ошибки. Выполнить подготовку файла?"});
+    EXPECT_EQ(Files(), QStringList());
+    EXPECT_EQ(rec.Shows, 0);
+  }
+  {
+    MsgRecorder msgs(true);
+    EXPECT_TRUE(Write(Xml)) << Module->LastError().toStdString();
+    EXPECT_EQ(Files(), (QStringList{"ACC1.XML", "LACC1.XML"}));
+    EXPECT_EQ(rec.TemplatePath, rep.filePath("MsgLog.fr3"));
+    EXPECT_EQ(rec.VariableAnswer("RepTitle").toString(), QStringLiteral("Список ошибок при формировании файла"));
+    EXPECT_EQ(rec.Shows, 1);
+  }
+  RepSetRecorder(nullptr);
+  RepSetShowHandler(nullptr);
+  SetReportDir(QString());
+  QFile::remove(Path("ACC1.XML"));
+  Module->SetXmlCheck(false);
+  MsgRecorder msgs(false);
+  EXPECT_TRUE(Write(Xml));
+  EXPECT_TRUE(msgs.Texts().isEmpty());
+  EXPECT_TRUE(Files().contains("ACC1.XML"));
 }
