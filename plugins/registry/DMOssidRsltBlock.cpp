@@ -92,8 +92,9 @@ bool TDtMdOssidRslt::WriteXmlTfoms(const QString& folder) {
     DefineRecDS(xml, rec);
     if (!FillBlockRowsRecOMS(clDSReestr, rec)) throw Exception(FLastError);
     if (FXmlCheck && !xml.CheckObligFields(&rec, errors, false)) {
-      // A check that failed has shown its own box; one that found errors asks.
-      if (errors.isEmpty()) throw Exception(xml.LastError());
+      // A check that failed or was cancelled has shown its own box (so no
+      // text is left to show again); one that found errors asks.
+      if (errors.isEmpty()) throw Exception(QString());
       if (!AskOkCancel(QStringLiteral("При проверке обнаружены ошибки. Выполнить подготовку файла?"))) {
         errors.clear();
         throw Exception(QString());  // cancelled: nothing written, no error text
