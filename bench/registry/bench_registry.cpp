@@ -6,7 +6,9 @@
 // account of 5,000 rows alone, also with the completion that asks its
 // lookups row by row (the ratio is printed). Each figure is the median of
 // the rounds. Then the block rows of layouts A and B built from every
-// account's output dataset (target: 3 s on 8 cores, 6 s on 2).
+// account's output dataset (target: 3 s on 8 cores, 6 s on 2), and every
+// account written as the XML pair and a layout-A DBF by the module's runs
+// (target: 20 s on 8 cores, 40 s on 2).
 // Then the stage "visits" (bench_registry_visits.cpp) on a database of its own.
 // Usage: bench_registry [reference script [stage [rounds]]]; stage "output"
 // or "visits" runs that one alone, anything else both.
@@ -22,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
@@ -85,6 +88,26 @@ double Build(TDtMdOssidRslt& rslt, const QString& accIds, int& rows, TOssidOutpu
   rslt.CloseOutputDS();
   return ms;
 }
+// Writes every account's XML pair and layout-A DBF into a temporary folder
+// through the module's runs; the milliseconds of all of them.
+double WritePath(TDtMdObj& obj, TDtMdOssidRslt& rslt) {
+  obj.IBTrWrite()->StartTransaction();
+  TIBSQL q;
+  q.SetDatabase(obj.Database());
+  q.SetTransaction(obj.IBTrWrite());
+  BenchExec(q, "UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = 'HM' || OSSIDACC_ID, OSSIDACC_FMTOUT_ID = 0, "
+               "OSSIDACC_DT = DATE '2024-04-01'");
+  obj.IBTrWrite()->Commit();
+  QTemporaryDir dir;
+  QElapsedTimer t;
+  t.start();
+  for (int a = 1; a <= cAccounts; ++a) {
+    const bool ok = rslt.LoadOssidAccHead(QString::number(a), QStringLiteral("-1")) &&
+                    rslt.WriteXmlTfoms(dir.path()) && rslt.WriteDbfTfoms(dir.path());
+    if (!ok) std::printf("account %d failed: %s\n", a, qPrintable(rslt.LastError()));
+  }
+  return t.nsecsElapsed() / 1e6;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,6 +169,11 @@ int main(int argc, char** argv) {
   const double block = Median(blocks);
   std::printf("%-46s %10.1f ms%s (%d block rows of layouts A and B)\n", "block rows (the month's accounts)", block,
               block <= blockLimit ? "" : "  (over the target)", blockRows);
+  // The whole output path: every account as the XML pair and a layout-A DBF.
+  const double pathLimit = cores >= 8 ? 20000 : 40000;
+  const double path = WritePath(obj, rslt);
+  std::printf("%-46s %10.1f ms%s\n", "XML pair and layout-A DBF (the month's accounts)", path,
+              path <= pathLimit ? "" : "  (over the target)");
   // One account of half the rows: the first half of account 1 alone.
   obj.IBTrWrite()->StartTransaction();
   TIBSQL q;

@@ -170,6 +170,17 @@ public:
   bool ExecPrmCheckXml();
   void SetXmlCheck(bool value) { FXmlCheck = value; }
   bool XmlCheck() const { return FXmlCheck; }
+  // The block DBF "<folder>/<file name>.DBF" of the head's accounts in
+  // layout A (formats 0, 4, 5, 8; format 2 the persons DBF) or layout B
+  // (formats 0, 4).
+  bool WriteDbfTfoms(const QString& folder);
+  bool WriteDbfMiac(const QString& folder);
+  // The registry XML pair: the cases file "<prefix><FILE NAME>.XML" and the
+  // persons file "L<FILE NAME>.XML", checked first when the check flag is
+  // set (errors found: asked whether to go on, then listed).
+  bool WriteXmlTfoms(const QString& folder);
+  // The base names of the pair's cases file and persons file.
+  QString XmlFileBase(bool cases) const;
   // The registry workbook and the service-lines workbook of the accounts,
   // "<folder>/<file name>.xlsx".
   bool WriteExcelAcc(const QString& folder);
@@ -203,6 +214,8 @@ private:
   bool Guarded(const std::function<void()>& body);
   void LoadPrsIdentRows(int ossidHdId, const QString& rgnSet, const QString& tppCds, TClientDataSet& ds);
   bool FXmlCheck = false;
+  bool WriteBlockDbfRun(const QString& folder, bool layoutB);
+  void ShowCheckErrors(const QStringList& errors);
 
   // ---- the account items, the register of accounts and the registry
   // reports. The report's values come from frxReportGetValue; its data

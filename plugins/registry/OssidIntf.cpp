@@ -118,9 +118,27 @@ void TOssidIntfObj::PrintAccountRegister() {
     return ok;
   });
 }
-void TOssidIntfObj::MakeDBF() { Run(&TOssidIntfObj::NotImplemented); }
-void TOssidIntfObj::MakeDBFExt() { Run(&TOssidIntfObj::NotImplemented); }
-void TOssidIntfObj::MakeXML() { Run(&TOssidIntfObj::NotImplemented); }
+void TOssidIntfObj::MakeDBF() { RunBlockDbf(false); }
+void TOssidIntfObj::MakeDBFExt() { RunBlockDbf(true); }
+void TOssidIntfObj::MakeXML() {
+  Run([this] {
+    if (!LoadAccHead()) return false;
+    if (!FDtMdOssidRslt->IsXmlOutFmt()) {
+      ShowInfoMsg(QStringLiteral("Файл XML для выбранного формата не формируется."));
+      return false;
+    }
+    // Cancel in the check dialog writes the files without the check.
+    FDtMdOssidRslt->SetXmlCheck(FDtMdOssidRslt->ExecPrmCheckXml());
+    const QString dir = FReestrPrm->OutDir.Get();
+    if (!FDtMdOssidRslt->WriteXmlTfoms(dir)) {
+      ShowRunError();
+      return false;
+    }
+    ShowInfoMsg(QStringLiteral("Файлы XML для файла %1 успешно сформированы в папке %2")
+                    .arg(FDtMdOssidRslt->AccHead().FileName, QDir::toNativeSeparators(dir)));
+    return true;
+  });
+}
 bool TOssidIntfObj::MakeXLS() { return RunExcel(false); }
 bool TOssidIntfObj::MakeXLSExt() { return RunExcel(true); }
 bool TOssidIntfObj::MakeAccountItems() {
@@ -150,6 +168,24 @@ bool TOssidIntfObj::RunExcel(bool lines) {
     ShowInfoMsg(QStringLiteral("Файл %1 успешно сформирован.").arg(QDir::toNativeSeparators(file)));
     return true;
   });
+}
+
+bool TOssidIntfObj::RunBlockDbf(bool layoutB) {
+  return Run([this, layoutB] {
+    if (!LoadAccHead()) return false;
+    const QString dir = FReestrPrm->OutDir.Get();
+    if (!(layoutB ? FDtMdOssidRslt->WriteDbfMiac(dir) : FDtMdOssidRslt->WriteDbfTfoms(dir))) {
+      ShowRunError();
+      return false;
+    }
+    const QString file = QDir(dir).filePath(FDtMdOssidRslt->AccHead().FileName + QStringLiteral(".DBF"));
+    ShowInfoMsg(QStringLiteral("Файл %1 успешно сформирован!").arg(QDir::toNativeSeparators(file)));
+    return true;
+  });
+}
+
+void TOssidIntfObj::ShowRunError() {
+  if (!FDtMdOssidRslt->LastError().isEmpty()) ShowErrorMsg(FDtMdOssidRslt->LastError());
 }
 
 bool TOssidIntfObj::MakeXMLParts() {

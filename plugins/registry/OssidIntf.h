@@ -77,6 +77,10 @@ private:
   bool LoadAccHead();
   // One of the two account workbooks into TReestrPrm.OutDir.
   bool RunExcel(bool lines);
+  bool RunBlockDbf(bool layoutB);
+  // The output module's last error in an error box; a run cancelled by the
+  // user leaves none and shows nothing.
+  void ShowRunError();
   // A registry report's dataset printed with TReestrPrm.RepFileName; false
   // with the module's error shown when there is none or it did not print.
   bool PrintSel(TClientDataSet* ds);

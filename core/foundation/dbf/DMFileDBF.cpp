@@ -370,12 +370,20 @@ QString PatientOf(TDataSet* rows) {
 }  // namespace
 
 bool TDtMdFileDBF::WriteBlockDbf(const QString& folder, const QString& name, TDataSet* rows, bool moLayout) {
-  FLastError.clear();
   try {
     CheckOutFileName(name);
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+  return WriteBlockDbfFile(QDir(folder).filePath(name + QStringLiteral(".DBF")), rows, moLayout);
+}
+
+bool TDtMdFileDBF::WriteBlockDbfFile(const QString& path, TDataSet* rows, bool moLayout) {
+  FLastError.clear();
+  try {
     TDbfOpenTable out;
-    out.Table.Create(QDir(folder).filePath(name + QStringLiteral(".DBF")),
-                     moLayout ? BlockDbfMoFields() : BlockDbfFields(), 866);
+    out.Table.Create(path, moLayout ? BlockDbfMoFields() : BlockDbfFields(), 866);
     out.Active = out.Exclusive = true;
     // Dataset field -> column of exactly the same name.
     std::vector<std::pair<const TField*, int>> copies;

@@ -57,6 +57,8 @@ public:
   // replacing one of that name. False with LastError: a value that does not
   // fit names the row's patient, the column and the value.
   bool WriteBlockDbf(const QString& folder, const QString& name, TDataSet* rows, bool moLayout);
+  // The same into the file at path.
+  bool WriteBlockDbfFile(const QString& path, TDataSet* rows, bool moLayout);
 
   bool LoadDBFToDataSet(const QString& fileName, TClientDataSet* ds);
   const QString& LastError() const { return FLastError; }

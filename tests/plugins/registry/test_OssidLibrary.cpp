@@ -110,7 +110,7 @@ TEST_F(OssidLibrary, HostCallingOrderOnTheSharedConnection) {
       boxes.Texts.clear();
       intf->MakeXML();
       intf->MakeDBF();
-      EXPECT_EQ(boxes.Texts, QStringList({cNotImplemented, cNotImplemented}));
+      EXPECT_EQ(boxes.Texts, QStringList(2, QStringLiteral("Не определен список счетов")));
     }
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
     // The host's connection and transaction stay; the library's transactions are ended.
@@ -273,6 +273,33 @@ TEST_F(OssidOutLibrary, AccountWorkbooksShowTheirMessagesOnce) {
   EXPECT_EQ(Errors.Messages, QStringList(QStringLiteral("Для указанного формата файл не формируется.")));
   EXPECT_EQ(boxes.Texts, QStringList(QStringLiteral("Не определен список счетов")));
   EXPECT_EQ(Files(), QStringList{"acc1.xlsx"});
+}
+
+// The block DBF and the XML pair: success shown once by the operation (the
+// check dialog cancelled: written without the check), a refused format once.
+TEST_F(OssidOutLibrary, BlockDbfAndXmlShowTheirMessagesOnce) {
+  TIntfPtr<IntfOssid> intf;
+  ASSERT_NO_FATAL_FAILURE(Connect(intf));
+  TBoxCloser boxes;
+  Prm.AccIdSet.Set(QStringLiteral("1"));
+  intf->MakeDBF();
+  intf->MakeDBFExt();
+  EXPECT_EQ(boxes.Texts, QStringList(2, QStringLiteral("Файл %1 успешно сформирован!").arg(Native("acc1.DBF"))));
+  boxes.Texts.clear();
+  intf->MakeXML();
+  EXPECT_EQ(boxes.Dialogs.size(), 1);
+  EXPECT_EQ(boxes.Texts, QStringList(QStringLiteral("Файлы XML для файла acc1 успешно сформированы в папке %1")
+                                         .arg(QDir::toNativeSeparators(Dir.path()))));
+  EXPECT_EQ(Files(), (QStringList{"acc1.DBF", "ACC1.XML", "LACC1.XML"}));
+  boxes.Texts.clear();
+  Prm.AccIdSet.Set(QStringLiteral("2"));
+  intf->MakeXML();
+  intf->MakeDBFExt();
+  EXPECT_EQ(boxes.Texts, QStringList({QStringLiteral("Файл XML для выбранного формата не формируется."),
+                                      QStringLiteral("Для указанного формата Файл не формируется.")}));
+  EXPECT_EQ(boxes.Dialogs.size(), 1);
+  EXPECT_EQ(Files().size(), 3);
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
 
 // The message of the written files goes back to the host in OutFileName,

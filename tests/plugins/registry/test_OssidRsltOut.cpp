@@ -1,14 +1,19 @@
-// The output runs of the registry module that need no block records: the
-// account head, the account workbooks, the persons DBF, the request
-// workbooks and the identification query files (in parts, validated
-// against SM_LIST.xsd); every failed run leaves no file behind.
+// The output runs of the registry module: the account head, the account
+// workbooks, the persons DBF, the request workbooks, the identification
+// query files (in parts, validated against SM_LIST.xsd), the block DBF of
+// both layouts and the registry XML pair (validated against its XSDs);
+// every failed run leaves no file behind.
+#include "AppProc.h"
 #include "DMAddr.h"
 #include "DMObj.h"
 #include "DMOssidRslt.h"
 #include "DbfTable.h"
 #include "ModalDriver.h"
+#include "MsgRecorder.h"
 #include "OutFileSet.h"
 #include "PrmCheckXML.h"
+#include "RepRecorder.h"
+#include "RepReport.h"
 #include "RegistryFixture.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
@@ -541,3 +546,168 @@ TEST(OutFileSet, AllFilesAppearOnlyOnCommit) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"A.XML", "B.XML"}));
 }
 }  // namespace
+
+// ---------------------------------------------------------------- block DBF and the XML pair
+
+class OssidBlockRun : public OssidOut {
+protected:
+  void SetUp() override {
+    OssidOut::SetUp();
+    Person(7, "Яковлев", "Иван", "Петрович", "М");
+    Person(8, "Андреев", "Олег", "Ильич", "Ж");
+    Person(9, "Борисов", "Петр", "Петрович", "М");
+    Fix().StaffSet(1, 1, 76);
+    Fix().Exec("UPDATE USL SET PYMETH_ID = 29 WHERE USL_CD = 50");
+    // The values every case of the files needs.
+    const QString full = QStringLiteral("MDPRSSET_ID = 1; PRFMD_ID = 97; MDHLPTP_ID = 13; OSSIDACCTP_ID = 0; "
+                                        "MDHLPFRM_ID = 3; RSLTOBR_ID = 301; ISHDZAB_ID = 304; OSSID_CASE_ID = ");
+    Row(7, 100.125, full + "1");
+    Row(8, 200.5, full + "2");
+    Row(9, 300, full + "3");
+  }
+  bool Load(int acc, int fmt = -1) {
+    if (fmt >= 0) Fix().Exec(QStringLiteral("UPDATE OSSIDACCOUNT SET OSSIDACC_FMTOUT_ID = %1 WHERE OSSIDACC_ID = %2").arg(fmt).arg(acc));
+    return Module->LoadOssidAccHead(QString::number(acc), QStringLiteral("-1"));
+  }
+  enum TRun { DbfA, DbfB, Xml };
+  using OssidOut::Write;
+  bool Write(TRun run) {
+    switch (run) {
+      case DbfA: return Module->WriteDbfTfoms(Dir.path());
+      case DbfB: return Module->WriteDbfMiac(Dir.path());
+      default: return Module->WriteXmlTfoms(Dir.path());
+    }
+  }
+};
+
+TEST_F(OssidBlockRun, RunsRefuseFormatsEmptyAccountsAndNamesWritingNothing) {
+  const struct { TRun Run; int Fmt; const char* Error; } cases[] = {
+      {DbfA, 1, "Для выбранного формата Файл не формируется."},
+      {DbfA, 3, "Для выбранного формата Файл не формируется."},
+      {DbfB, 8, "Для указанного формата Файл не формируется."},
+      {DbfB, 2, "Для указанного формата Файл не формируется."},
+      {Xml, 1, "Файл XML для выбранного формата не формируется."},
+      {Xml, 2, "Файл XML для выбранного формата не формируется."},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Load(1, c.Fmt)) << Module->LastError().toStdString();
+    EXPECT_FALSE(Write(c.Run));
+    EXPECT_EQ(Module->LastError(), QString::fromUtf8(c.Error)) << c.Run << " " << c.Fmt;
+  }
+  // Account 2 has no rows; an empty or unsafe name and a missing folder stop first.
+  for (TRun run : {DbfA, DbfB, Xml}) {
+    ASSERT_TRUE(Load(2, 0));
+    EXPECT_FALSE(Write(run));
+    EXPECT_EQ(Module->LastError(), QStringLiteral("Нет данных для подготовки файла."));
+    Fix().Exec("UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = '../x' WHERE OSSIDACC_ID = 1");
+    ASSERT_TRUE(Load(1, 0));
+    EXPECT_FALSE(Write(run));
+    EXPECT_EQ(Module->LastError(), QStringLiteral("Недопустимое имя файла: ../x"));
+    Fix().Exec("UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = '' WHERE OSSIDACC_ID = 1");
+    ASSERT_TRUE(Load(1));
+    EXPECT_FALSE(Write(run));
+    EXPECT_EQ(Module->LastError(), QStringLiteral("Для счета не указано имя файла"));
+    Fix().Exec("UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = 'acc1' WHERE OSSIDACC_ID = 1");
+    ASSERT_TRUE(Load(1));
+    EXPECT_FALSE(run == DbfA ? Module->WriteDbfTfoms(Path("none")) : run == DbfB ? Module->WriteDbfMiac(Path("none"))
+                                                                                : Module->WriteXmlTfoms(Path("none")));
+    EXPECT_TRUE(Module->LastError().contains(QStringLiteral("none"))) << Module->LastError().toStdString();
+  }
+  EXPECT_EQ(Files(), QStringList());
+}
+
+TEST_F(OssidBlockRun, BothLayoutsWriteTheCasesAndReplaceAnOlderFile) {
+  Write(Path("acc1.DBF"), "older");
+  for (TRun run : {DbfA, DbfB}) {
+    ASSERT_TRUE(Load(1, 0));
+    ASSERT_TRUE(Write(run)) << Module->LastError().toStdString();
+    EXPECT_EQ(Files(), QStringList{"acc1.DBF"});
+    TDbfTable t;
+    t.Open(Path("acc1.DBF"));
+    EXPECT_EQ(t.FieldCount(), run == DbfA ? 187 : 168);
+    QStringList names;
+    for (int r = 0; r < t.RecordCount(); ++r) names << t.Value(r, t.FieldIndex("FAM")).toString().trimmed();
+    EXPECT_TRUE(names.contains(QStringLiteral("АНДРЕЕВ")) && names.contains(QStringLiteral("БОРИСОВ"))) << names.join(",").toStdString();
+    EXPECT_FALSE(Module->clDSReestr.Active());
+  }
+}
+
+TEST_F(OssidBlockRun, TheXmlPairIsNamedByThePrefixValidatesAndGetsNewIdsEachRun) {
+  ASSERT_TRUE(Load(1, 0));
+  ASSERT_TRUE(Write(Xml)) << Module->LastError().toStdString();
+  EXPECT_EQ(Files(), (QStringList{"ACC1.XML", "LACC1.XML"}));
+  TXmlDoc h(Path("ACC1.XML")), l(Path("LACC1.XML"));
+  EXPECT_EQ(h.Validate("ZL_LIST_0.xsd").toStdString(), "");
+  EXPECT_EQ(l.Validate("PERS_LIST.xsd").toStdString(), "");
+  EXPECT_EQ(h.Texts("//SCHET/SUMMAV"), QStringList{"600.63"});
+  EXPECT_NEAR(Module->AccHead().AccSm, 600.63, 1e-9);  // the total of the output rows
+  const QStringList ids = h.Texts("//ZAP/PACIENT/ID_PAC");
+  ASSERT_EQ(ids.size(), 3);
+  ASSERT_TRUE(Write(Xml));
+  EXPECT_NE(TXmlDoc(Path("ACC1.XML")).Texts("//ZAP/PACIENT/ID_PAC"), ids);
+  // Account 3 has the prefix H; the persons file keeps the plain name.
+  Fix().Exec("UPDATE REESTR SET OSSIDACC_ID = 3, OSSIDHD_ID = 202403");
+  ASSERT_TRUE(Load(3, 0));
+  ASSERT_TRUE(Write(Xml)) << Module->LastError().toStdString();
+  EXPECT_TRUE(Files().contains("HACC3.XML") && Files().contains("LACC3.XML")) << Files().join(",").toStdString();
+  EXPECT_EQ(TXmlDoc(Path("HACC3.XML")).Validate("ZL_LIST_0.xsd").toStdString(), "");
+  EXPECT_EQ(TXmlDoc(Path("HACC3.XML")).Texts("//ZGLV/FILENAME"), QStringList{"HACC3"});
+  EXPECT_EQ(TXmlDoc(Path("LACC3.XML")).Texts("//ZGLV/FILENAME1"), QStringList{"HACC3"});
+}
+
+TEST_F(OssidBlockRun, ABuilderErrorInTheThirdCaseLeavesNoNewFile) {
+  // A hospital course that ends before it begins fails its builder.
+  Fix().Service(51, 1);
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, PRSCS_DT_BEG) VALUES (3, DATE '2024-01-20')");
+  Fix().Exec("UPDATE REESTR SET USL_ID_OSSID = 51, PRSCS_CD = 3, DT_BEG = DATE '2024-01-20', DT_END = DATE '2024-01-10' WHERE PRS_CD = 9");
+  Write(Path("acc1.DBF"), "older");
+  for (TRun run : {DbfA, Xml}) {
+    ASSERT_TRUE(Load(1, 0));
+    EXPECT_FALSE(Write(run));
+    EXPECT_TRUE(Module->LastError().contains(QStringLiteral("Дата начальная больше даты конечной!")))
+        << Module->LastError().toStdString();
+    EXPECT_EQ(Files(), QStringList{"acc1.DBF"});
+    EXPECT_EQ(Read(Path("acc1.DBF")), QByteArray("older"));
+  }
+}
+
+// A case without its profile fails the obligatory-field check: Cancel to the
+// question writes nothing and leaves no error text; OK writes the pair and
+// lists the errors from the message-log template; without the check the
+// pair is written at once.
+TEST_F(OssidBlockRun, TheCheckAsksBeforeWritingAndListsItsErrors) {
+  Fix().Exec("UPDATE REESTR SET PRFMD_ID = NULL WHERE PRS_CD = 8");
+  QTemporaryDir rep;
+  SetReportDir(rep.path() + QLatin1Char('/'));
+  QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/MsgLog.fr3", rep.filePath("MsgLog.fr3"));
+  TRepRecorder rec;
+  RepSetRecorder(&rec);
+  RepSetShowHandler([](TfrxReport&) {});
+  ASSERT_TRUE(Load(1, 0));
+  Module->SetXmlCheck(true);
+  {
+    MsgRecorder msgs(false);
+    EXPECT_FALSE(Write(Xml));
+    EXPECT_EQ(Module->LastError(), QString());
+    EXPECT_EQ(msgs.Texts(), QStringList{"При проверке обнаружены ошибки. Выполнить подготовку файла?"});
+    EXPECT_EQ(Files(), QStringList());
+    EXPECT_EQ(rec.Shows, 0);
+  }
+  {
+    MsgRecorder msgs(true);
+    EXPECT_TRUE(Write(Xml)) << Module->LastError().toStdString();
+    EXPECT_EQ(Files(), (QStringList{"ACC1.XML", "LACC1.XML"}));
+    EXPECT_EQ(rec.TemplatePath, rep.filePath("MsgLog.fr3"));
+    EXPECT_EQ(rec.VariableAnswer("RepTitle").toString(), QStringLiteral("Список ошибок при формировании файла"));
+    EXPECT_EQ(rec.Shows, 1);
+  }
+  RepSetRecorder(nullptr);
+  RepSetShowHandler(nullptr);
+  SetReportDir(QString());
+  QFile::remove(Path("ACC1.XML"));
+  Module->SetXmlCheck(false);
+  MsgRecorder msgs(false);
+  EXPECT_TRUE(Write(Xml));
+  EXPECT_TRUE(msgs.Texts().isEmpty());
+  EXPECT_TRUE(Files().contains("ACC1.XML"));
+}

@@ -1,0 +1,128 @@
+// TDtMdOssidRslt: the runs that write block records: the block DBF in
+// layout A (or the persons DBF of dental prosthetics) and in layout B, and
+// the registry XML pair.
+#include "DMOssidRslt.h"
+
+#include "AppHandlers.h"
+#include "AppProc.h"
+#include "DMFileDBF.h"
+#include "DMMsgLog.h"
+#include "DMXML.h"
+#include "DTools2Msg.h"
+#include "Exceptions.h"
+#include "Indic.h"
+#include "OssidRsltSql.h"
+#include "OutFileSet.h"
+#include "VarUtils.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+
+namespace {
+// The block rows of a run in the record layout of the XML writer.
+void DefineRecDS(TDtMdXML& xml, TClientDataSet& rec) {
+  if (!xml.CreateRecDataSet(&rec)) throw Exception(xml.LastError());
+}
+
+// The account sum as a currency amount: four decimals.
+double Currency(double value) { return std::round(value * 10000.0) / 10000.0; }
+}  // namespace
+
+bool TDtMdOssidRslt::WriteDbfTfoms(const QString& folder) { return WriteBlockDbfRun(folder, false); }
+
+bool TDtMdOssidRslt::WriteDbfMiac(const QString& folder) { return WriteBlockDbfRun(folder, true); }
+
+bool TDtMdOssidRslt::WriteBlockDbfRun(const QString& folder, bool layoutB) {
+  TRunIndic indic(QStringLiteral("Подготовка файла DBF..."), 2);
+  const bool ok = Guarded([&] {
+    const int fmt = FAccHead.FmtOutId;
+    if (layoutB ? !(fmt == 0 || fmt == 4) : !(fmt == 0 || fmt == 2 || fmt == 4 || fmt == 5 || fmt == 8))
+      throw Exception(layoutB ? QStringLiteral("Для указанного формата Файл не формируется.")
+                              : QStringLiteral("Для выбранного формата Файл не формируется."));
+    CheckTarget(folder, FAccHead.FileName);
+    double total = 0;
+    if (!BuildOutputDS(clDSReestr, total)) throw Exception(FLastError);
+    indic.Step();
+    if (clDSReestr.IsEmpty()) throw Exception(QStringLiteral("Нет данных для подготовки файла."));
+    if (!layoutB && fmt == 2) {
+      if (!WritePrsDbf(folder, FAccHead.FileName)) throw Exception(FLastError);
+    } else {
+      TDtMdXML xml;
+      TClientDataSet rec;
+      DefineRecDS(xml, rec);
+      if (!(layoutB ? FillBlockRowsRecFOMSPMH(clDSReestr, rec) : FillBlockRowsRecOMS(clDSReestr, rec)))
+        throw Exception(FLastError);
+      TOutFileSet files;
+      const QString temp = files.Add(QDir(folder).filePath(FAccHead.FileName + QStringLiteral(".DBF")));
+      TDtMdFileDBF dbf;
+      if (!dbf.WriteBlockDbfFile(temp, &rec, layoutB)) throw Exception(dbf.LastError());
+      files.Commit();
+    }
+    indic.Step();
+  });
+  CloseOutputDS();
+  return ok;
+}
+
+QString TDtMdOssidRslt::XmlFileBase(bool cases) const {
+  const QString base = FAccHead.FileName.toUpper();
+  if (!cases) return QStringLiteral("L") + base;
+  return VarIsClear(FAccHead.FileNamePref) ? base : VarToStr(FAccHead.FileNamePref) + base;
+}
+
+bool TDtMdOssidRslt::WriteXmlTfoms(const QString& folder) {
+  TRunIndic indic(QStringLiteral("Подготовка файла XML..."), 2);
+  QStringList errors;
+  const bool ok = Guarded([&] {
+    if (!IsXmlOutFmt()) throw Exception(QStringLiteral("Файл XML для выбранного формата не формируется."));
+    CheckTarget(folder, FAccHead.FileName);
+    const QString fileH = QDir(folder).filePath(XmlFileBase(true) + QStringLiteral(".XML"));
+    const QString fileL = QDir(folder).filePath(XmlFileBase(false) + QStringLiteral(".XML"));
+    CheckOutFileName(QFileInfo(fileH).fileName());
+    double total = 0;
+    if (!BuildOutputDS(clDSReestr, total)) throw Exception(FLastError);
+    FAccHead.AccSm = total;
+    indic.Step();
+    if (clDSReestr.IsEmpty()) throw Exception(QStringLiteral("Нет данных для подготовки файла."));
+    TDtMdXML xml;
+    xml.SetRunFlag(true);
+    xml.SetReestrKind(qint16(FAccHead.FmtOutId));
+    TClientDataSet rec;
+    DefineRecDS(xml, rec);
+    if (!FillBlockRowsRecOMS(clDSReestr, rec)) throw Exception(FLastError);
+    if (FXmlCheck && !xml.CheckObligFields(&rec, errors, false)) {
+      // A check that failed or was cancelled has shown its own box (so no
+      // text is left to show again); one that found errors asks.
+      if (errors.isEmpty()) throw Exception(QString());
+      if (!AskOkCancel(QStringLiteral("При проверке обнаружены ошибки. Выполнить подготовку файла?"))) {
+        errors.clear();
+        throw Exception(QString());  // cancelled: nothing written, no error text
+      }
+    }
+    xml.SetZeroAsEmpty(false);
+    xml.SetGenGuidIds(true);
+    // The writer puts the pair in place only when both files are complete.
+    if (!xml.WriteRegistryXml(&rec, fileH, fileL, Currency(FAccHead.AccSm), FAccHead.AccDt))
+      throw Exception(xml.LastError());
+    indic.Step();
+  });
+  CloseOutputDS();
+  if (ok && !errors.isEmpty()) ShowCheckErrors(errors);
+  return ok;
+}
+
+void TDtMdOssidRslt::ShowCheckErrors(const QStringList& errors) {
+  const QString title = QStringLiteral("Список ошибок при формировании файла");
+  QString path, err;
+  if (!FindReportFile(ReportDir(), QStringLiteral("MsgLog.fr3"), path, err)) {
+    ShowErrorMsgCaption(AppTitle(), err);
+    return;
+  }
+  try {
+    TDtMdMsgLog log;
+    log.ShowMsgLst(path, title, errors);
+  } catch (const std::exception& e) {
+    ShowErrorMsgCaption(AppTitle(), ExceptionMessage(e));
+  }
+}
