@@ -1,0 +1,249 @@
+// Gathering of treatment courses of seller kinds 2 and 5: the day rows
+// worked out in the engine, the closing row with its values, the operation
+// rows, the selection of cases with their children, the diagnosis sets and
+// a failing row check.
+#include "DMObj.h"
+#include "DMOssidIB.h"
+#include "IBTransaction.h"
+#include "OssidHdItm.h"
+#include "OssidVisitsRef.h"
+#include "RegistryFixture.h"
+#include "UnGlbVar.h"
+#include "VarUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const int cLpu = 5;
+const int cHd = 202403;
+
+class OssidCourses : public RegistryTest {
+protected:
+  void SetUp() override {
+    RegistryTest::SetUp();
+    Module = std::make_unique<TDtMdOssidIB>(nullptr, DtMdObj());
+    TGlbVar* glb = GlbVarGet(DtMdObj());
+    glb->TppCdOms = 1;
+    glb->TppCdBudget = 2;
+    Item.Id = 1;
+    Item.OssidHdId = cHd;
+    Item.LpuId = cLpu;
+    Item.TppCd = 1;
+    Item.DtBeg = QDate(2024, 3, 1);
+    Item.DtEnd = QDate(2024, 3, 31);
+    Fix().Exec(QStringLiteral("INSERT INTO USLGRP (USLGRP_CD) VALUES (10)"))
+        .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD, USLTP_ID, PRGTP_ID) VALUES (400, 2, 10, 3, 1)"))
+        .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (410, 2, 10)"))
+        .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (500, 5, 10)"))
+        .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (600, 1, 10)"))
+        .Region(QStringLiteral("72"), 1)
+        .Insurer(1, QStringLiteral("72"))
+        .Patient(7)
+        .Policy(70, 7, 1, 1, QDate(2020, 1, 1));
+  }
+  void TearDown() override {
+    Module.reset();
+    RegistryTest::TearDown();
+  }
+  // A course of the patient with its course service (0: none), dates (an
+  // invalid end: open), closed flag and further "COLUMN = value" settings.
+  void Course(int cd, int usl, const QDate& beg, const QDate& end, int closed = 1, const QString& more = QString()) {
+    Fix().Exec(QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, LPU_ID, USL_ID, TPP_CD, PRSCS_DT_BEG, "
+                              "PRSCS_DT_END, PRSCS_CLOSED, RGNSELTP_ID) VALUES (%1, 7, %2, %3, 1, %4, %5, %6, 0)")
+                   .arg(cd)
+                   .arg(cLpu)
+                   .arg(usl ? QString::number(usl) : QStringLiteral("NULL"), SqlDate(beg),
+                        end.isValid() ? SqlDate(end) : QStringLiteral("NULL"))
+                   .arg(closed));
+    if (!more.isEmpty())
+      Fix().Exec(QStringLiteral("UPDATE PERSCURS SET %1 WHERE PRSCS_CD = %2").arg(more).arg(cd));
+  }
+  // The item's rows "course,closed,columns" by case, closed flag and date,
+  // after LoadCourses in a transaction rolled back.
+  QStringList Load(int selrCd, const QString& columns, QString* error = nullptr, QStringList* errors = nullptr) {
+    QStringList lines, rows;
+    int counter = 0;
+    DtMdObj()->IBTrWrite()->StartTransaction();
+    const bool ok = Module->LoadCourses(Item, selrCd, lines, counter);
+    if (error) *error = ok ? QString() : Module->LastError();
+    if (errors) *errors = lines;
+    EXPECT_TRUE(ok || error) << qPrintable(Module->LastError());
+    rows = WriteTransRows(DtMdObj(),
+                          QStringLiteral("SELECT PRSCS_CD, PRSSL_CLOSED, %1 FROM REESTR R WHERE OSSIDHDITM_ID = :ID "
+                                         "ORDER BY OSSID_CASE_ID, PRSCS_CD, PRSSL_CLOSED, VIS_DT, USL_ID")
+                              .arg(columns),
+                          {{QStringLiteral("ID"), Item.Id}});
+    DtMdObj()->IBTrWrite()->Rollback();
+    return rows;
+  }
+  // The number of day rows and the closing quantity of each course, "course:days/quantity".
+  QStringList Days(int selrCd) {
+    QStringList out;
+    int days = 0;
+    for (const QString& r : Load(selrCd, QStringLiteral("VISUSL_QTY, PRSCSOP_ID"))) {
+      const QStringList f = r.split(',');
+      if (f[3] != QStringLiteral("NULL")) continue;  // an operation row
+      if (f[1] == QStringLiteral("0")) {
+        ++days;
+        continue;
+      }
+      out << QStringLiteral("%1:%2/%3").arg(f[0]).arg(days).arg(f[2]);
+      days = 0;
+    }
+    return out;
+  }
+  std::unique_ptr<TDtMdOssidIB> Module;
+  TOssidHdItmParam Item;
+};
+
+TEST_F(OssidCourses, DaysOfKindTwo) {
+  struct TCase {
+    const char* Name;
+    QVariant FirstLast, DtSel;
+    QDate Beg, End;
+    QStringList Days;
+  };
+  const std::vector<TCase> cases = {
+      {"first and last one day: none", VarNull(), VarNull(), {2024, 3, 1}, {2024, 3, 10}, {"1:9/9"}},
+      {"first and last one day: 1", 1, VarNull(), {2024, 3, 1}, {2024, 3, 10}, {"1:9/9"}},
+      {"first and last apart: 2", 2, VarNull(), {2024, 3, 1}, {2024, 3, 10}, {"1:10/10"}},
+      {"one day", VarNull(), VarNull(), {2024, 3, 5}, {2024, 3, 5}, {"1:1/1"}},
+      {"own dates but none", VarNull(), 1, {2024, 3, 1}, {2024, 3, 10}, {}},
+      {"ends before the window", VarNull(), VarNull(), {2024, 2, 1}, {2024, 2, 10}, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Fix().Exec(QStringLiteral("UPDATE USLGRP SET USLGRP_FIRST_LAST_ONE_DAY = %1, USLGRP_PRSCS_DT_SEL = %2")
+                   .arg(VarIsNull(c.FirstLast) ? QStringLiteral("NULL") : c.FirstLast.toString(),
+                        VarIsNull(c.DtSel) ? QStringLiteral("NULL") : c.DtSel.toString()))
+        .Exec(QStringLiteral("DELETE FROM PERSCURS"));
+    Course(1, 400, c.Beg, c.End);
+    EXPECT_EQ(Days(2), c.Days);
+  }
+  // The course's own dates, in date order.
+  Fix().Exec(QStringLiteral("UPDATE USLGRP SET USLGRP_PRSCS_DT_SEL = 1")).Exec(QStringLiteral("DELETE FROM PERSCURS"));
+  Course(1, 400, QDate(2024, 3, 1), QDate(2024, 3, 10));
+  Fix().Exec(QStringLiteral("INSERT INTO PERSCURSDT (PRSCS_ID, PRSCSDT_DT) VALUES (1, '2024-03-04')"))
+      .Exec(QStringLiteral("INSERT INTO PERSCURSDT (PRSCS_ID, PRSCSDT_DT) VALUES (1, '2024-03-02')"));
+  EXPECT_EQ(Load(2, QStringLiteral("VISUSL_QTY, COALESCE(CAST(VIS_DT AS DATE), '-')")),
+            QStringList({"1,0,1,2024-03-02", "1,0,1,2024-03-04", "1,1,2,-"}));
+}
+
+TEST_F(OssidCourses, CasesWithTheirChildren) {
+  // An open parent qualified by its closed child brings all its children,
+  // the open child and one of other dates included; a closed top course is
+  // its own case; an open top course without closed child is not taken.
+  Course(1, 400, QDate(2024, 3, 1), QDate(), 0);
+  Course(2, 400, QDate(2024, 3, 2), QDate(2024, 3, 4), 1, QStringLiteral("PRSCS_ID_PAR = 1"));
+  Course(3, 400, QDate(2024, 1, 2), QDate(2024, 1, 3), 0, QStringLiteral("PRSCS_ID_PAR = 1, TPP_CD = 2"));
+  Course(4, 400, QDate(2024, 3, 10), QDate(2024, 3, 11));
+  Course(5, 400, QDate(2024, 3, 10), QDate(2024, 3, 11), 0);
+  Course(6, 0, QDate(2024, 3, 10), QDate(2024, 3, 11));  // no service, no operation: not taken
+  Item.Excepts.clear();
+  const QStringList rows = Load(2, QStringLiteral("OSSID_CASE_ID, PRSCS_ID_PAR, SELR_CD"));
+  QStringList closing;
+  for (const QString& r : rows)
+    if (r.section(',', 1, 1) == QStringLiteral("1")) closing << r;
+  EXPECT_EQ(closing, QStringList({"1,1,1,NULL,2", "2,1,1,1,2", "3,1,1,1,2", "4,1,2,NULL,2"}));
+}
+
+TEST_F(OssidCourses, KindFiveClippedToTheWindow) {
+  Fix().Exec(QStringLiteral("INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (1, 'J18', 1)"))
+      .Exec(QStringLiteral("INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (1, 'E119', 2)"))
+      .Exec(QStringLiteral("INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (1, 'I10', 2)"));
+  // Begun before the window, still open (a closed child qualifies it).
+  Course(1, 500, QDate(2024, 2, 20), QDate(), 0);
+  Course(2, 500, QDate(2024, 2, 20), QDate(2024, 3, 2), 1, QStringLiteral("PRSCS_ID_PAR = 1"));
+  // Ends on the window begin: not taken.
+  Course(3, 500, QDate(2024, 2, 20), QDate(2024, 3, 1));
+  // Ends inside the window, the group's first and last day one: no extra day.
+  Course(4, 500, QDate(2024, 3, 5), QDate(2024, 3, 8));
+  Fix().Exec(QStringLiteral("UPDATE USLGRP SET USLGRP_FIRST_LAST_ONE_DAY = 1"));
+  // Course 1: from the window begin to its end plus one; course 2 (child,
+  // ending the day after the window begin): from the window begin, one day.
+  EXPECT_EQ(Days(5), QStringList({"1:31/31", "2:1/1", "4:3/3"}));
+  const QStringList rows = Load(5, QStringLiteral("CAST(DT_BEG AS VARCHAR(10)), CAST(DT_END AS VARCHAR(10)), DSUN_CD, DSUN_CD_SET_SOP, SELR_CD"));
+  EXPECT_EQ(rows.last(), QStringLiteral("4,1,2024-03-05,2024-03-08,NULL,NULL,5"));
+  EXPECT_EQ(rows[31], QStringLiteral("1,1,2024-03-01,2024-03-31,J18,E11.9, I10,5"));
+}
+
+TEST_F(OssidCourses, ClosingRowValues) {
+  struct TCase {
+    const char* Name;
+    QDate End;
+    QString More;
+    QString Closing;  // OSSID_PAY_CF, CLCR_CD, TPP_CD, CFDFTR_VAL, OSSID_NPL, PRSDSP_STATE
+  };
+  Fix().Exec(QStringLiteral("INSERT INTO CONTRACT (CNTRCT_ID, CNTRCTTP_ID, CNTRCT_POLICY_OMS_REQ) VALUES (1, 2, 1)"))
+      .Exec(QStringLiteral("INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (900, 1)"));
+  const std::vector<TCase> cases = {
+      {"3 days with a coefficient", {2024, 3, 4}, "PRSCS_NPL_CF = 0.5", "0.5,2,1,0,NULL,NULL"},
+      {"4 days with a coefficient", {2024, 3, 5}, "PRSCS_NPL_CF = 0.5", "1,2,1,0,NULL,NULL"},
+      {"incomplete volume without a coefficient", {2024, 3, 5}, "PRSCS_NPL = 1", "0,2,1,0,1,NULL"},
+      {"factor and dispensary", {2024, 3, 5}, "CFDFTR2_VAL = 1.2, PRSCS_DSP_EXISTS = 1", "1,2,1,1.2,NULL,1"},
+      {"contract with a day service", {2024, 3, 5}, "CNTRCTANNX_ID = 900, USL_ID_DAY = 410", "1,1,NULL,0,NULL,NULL"},
+      {"contract without a day service", {2024, 3, 5}, "CNTRCTANNX_ID = 900", "1,2,NULL,0,NULL,NULL"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Fix().Exec(QStringLiteral("DELETE FROM PERSCURS"));
+    Course(1, 400, QDate(2024, 3, 1), c.End, 1, c.More);
+    const QStringList rows = Load(2, QStringLiteral("OSSID_PAY_CF, CLCR_CD, TPP_CD, CFDFTR_VAL, OSSID_NPL, PRSDSP_STATE, "
+                                                    "INSC_CD"));
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.last(), QStringLiteral("1,1,%1,1").arg(c.Closing));
+  }
+}
+
+TEST_F(OssidCourses, OperationRows) {
+  // Operations give rows only for a course without course service; one
+  // without service is skipped.
+  Course(1, 0, QDate(2024, 3, 1), QDate(2024, 3, 3), 1, QStringLiteral("USL_ID_DAY = 410"));
+  Course(2, 400, QDate(2024, 3, 1), QDate(2024, 3, 3));
+  Fix().Exec(QStringLiteral("INSERT INTO PERSCURSOPER (PRSCSOP_ID, PRSCS_ID, USL_ID, PRSCSOP_DT_BEG, PRSCSOP_CNT) "
+                            "VALUES (1, 1, 600, '2024-03-02', 2)"))
+      .Exec(QStringLiteral("INSERT INTO PERSCURSOPER (PRSCSOP_ID, PRSCS_ID, USL_ID, PRSCSOP_DT_BEG) "
+                           "VALUES (2, 1, NULL, '2024-03-02')"))
+      .Exec(QStringLiteral("INSERT INTO PERSCURSOPER (PRSCSOP_ID, PRSCS_ID, USL_ID, PRSCSOP_DT_BEG, PRSCSOP_CNT) "
+                           "VALUES (3, 2, 600, '2024-03-02', 1)"));
+  const QStringList rows = Load(2, QStringLiteral("USL_ID, PRSCSOP_ID, VISUSL_QTY, CLCR_CD, SELR_CD"));
+  QStringList opers;
+  for (const QString& r : rows)
+    if (r.section(',', 3, 3) != QStringLiteral("NULL")) opers << r;
+  EXPECT_EQ(opers, QStringList({"1,1,600,1,2,2,2"}));
+  // The day rows of course 1 use its day service and its seller kind.
+  EXPECT_EQ(rows.first(), QStringLiteral("1,0,410,NULL,1,NULL,2"));
+}
+
+TEST_F(OssidCourses, DiagnosisSets) {
+  Fix().Exec(QStringLiteral("INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (1, 'K297', 2)"))
+      .Exec(QStringLiteral("INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (1, 'A0110', 2)"))
+      .Exec(QStringLiteral("INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (1, 'A011', 2)"))
+      .Exec(QStringLiteral("INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (1, 'I10', 2)"))
+      .Exec(QStringLiteral("INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (2, 'T81.0', 3)"));
+  QVariant sop, osl;
+  Module->GetCourseDgnsSets(1, 1, sop, osl);
+  EXPECT_EQ(sop.toString(), QStringLiteral("A01.1, I10, K29.7"));
+  EXPECT_TRUE(VarIsNull(osl));
+  Module->GetCourseDgnsSets(2, 1, sop, osl);
+  EXPECT_TRUE(VarIsNull(sop) && VarIsNull(osl));
+  Module->GetCourseDgnsSets(2, 0, sop, osl);
+  EXPECT_EQ(osl.toString(), QStringLiteral("T81.0"));
+}
+
+TEST_F(OssidCourses, AFailedCheckStopsTheStep) {
+  Course(1, 400, QDate(2024, 3, 1), QDate(2024, 3, 3));
+  int id = 0;
+  for (const char* cd : {"111", "222", "333", "444", "5", "66"}) {
+    ++id;
+    Fix().Exec(QStringLiteral("INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD) VALUES (%1, '%2')").arg(id).arg(cd))
+        .Exec(QStringLiteral("INSERT INTO PERSCURSSPCOCCUR (PRSCS_ID, SPCOCCUR_ID) VALUES (1, %1)").arg(id));
+  }
+  QString error;
+  EXPECT_TRUE(Load(2, QStringLiteral("USL_ID"), &error).isEmpty());
+  EXPECT_EQ(error, QStringLiteral("Набор кодов особых случаев: 111, 222, 333, 444, 5, 66 для пациента: 7 превышает "
+                                  "24 символов! (PrsId = 7)"));
+  QStringList lines;
+  EXPECT_FALSE(Module->LoadCourses(Item, 4, lines, id));
+}
+}  // namespace
