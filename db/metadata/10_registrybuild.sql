@@ -245,8 +245,9 @@ CREATE UNIQUE INDEX OSSID_SLMAP_IND1 ON OSSID_SLMAP (OSSID_CASE_ID);
 -- calculated), numbered by ROW_ID: the row dates, the first treatment day
 -- and the number of days (DT_SEL 1: the course's own dates instead),
 -- whether the day and closing rows are made (WRITE_DAYS), the closing row's
--- quantity, the diagnosis flag (1 discharge, 0 current) and the registry
--- service of the course service and of the day service.
+-- quantity, the diagnosis flag (1 discharge, 0 current), the registry
+-- service of the course service and of the day service, whether the row
+-- carries the course's operation rows and (kind 4) the policy date.
 CREATE GLOBAL TEMPORARY TABLE OSSID_CSSEL (
     ROW_ID                       INTEGER NOT NULL,
     OSSID_CASE_ID                INTEGER NOT NULL,
@@ -266,7 +267,9 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_CSSEL (
     SELR_CD                      INTEGER,
     USLGRP_CD                    INTEGER,
     USL_ID_OSSID_DAY             INTEGER,
-    SELR_CD_DAY                  INTEGER
+    SELR_CD_DAY                  INTEGER,
+    OPER_ROW                     SMALLINT,
+    POL_DT                       DATE
 ) ON COMMIT DELETE ROWS;
 CREATE UNIQUE INDEX OSSID_CSSEL_IND1 ON OSSID_CSSEL (ROW_ID);
 CREATE INDEX OSSID_CSSEL_IND2 ON OSSID_CSSEL (PRSCS_CD);

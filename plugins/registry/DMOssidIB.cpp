@@ -12,6 +12,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "OssidHdItm.h"
+#include "OssidGatherSql.h"
 #include "OssidLookupSql.h"
 #include "UnGlbVar.h"
 #include "UnMdHlpTpRslt.h"
@@ -21,8 +22,9 @@
 #include <QGuiApplication>
 #include <functional>
 
+using OssidGather::Nullable;
+
 namespace {
-QVariant Nullable(const QVariant& v) { return v.isValid() ? v : VarNull(); }
 // The date part of a value (the written text was "dd.mm.yyyy"), or Null.
 QVariant DateOrNull(const QVariant& v) {
   if (!v.isValid() || VarIsNull(v)) return VarNull();

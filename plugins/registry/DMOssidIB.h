@@ -190,6 +190,16 @@ public:
   // discharge, 0: current): distinct four-character codes, a dot after the
   // third, joined by ", "; Null without a code.
   void GetCourseDgnsSets(int prsCsCd, int flag, QVariant& sop, QVariant& osl);
+  // The registry rows of the item's psychiatric-profile courses (seller
+  // kind 4): each course overlapping the window is cut into 30-day segments
+  // filed under the header they end in; the day and closing rows of the
+  // segments of this header and a row per operation. On False LastError
+  // holds the message.
+  bool LoadPsyCourses(const TOssidHdItmParam& item, int& caseCounter, QStringList& errors);
+  // The segments of a course (end invalid: open) with their headers; one
+  // course of 45 days or less belongs to the item's header.
+  std::vector<TPrsCsSegm> PsyCourseSegments(const TOssidHdItmParam& item, const QDate& beg, const QDate& end,
+                                            const QVariant& tppCd, int rslt);
 
 private:
   // A statement of constant text kept prepared on a transaction.
@@ -223,8 +233,11 @@ private:
   TIBSQL* RunOnWrite(const QString& sql, const TSqlParams& params = {});
   void CheckSetLen(const QVariant& set, int max, const QString& what, int prsCd) const;
   // The steps of LoadCourses.
-  void LookUpCourseRows(const TOssidHdItmParam& item);
-  void MapCourseHelpKinds();
+  void LookUpCourseRows(const TOssidHdItmParam& item, bool psy);
+  void MapCourseHelpKinds(bool psy);
+  // The lookups, the help kinds, the row check and the three inserts of the
+  // selected course rows (OSSID_CSSEL) of the seller kind. Raises on error.
+  void WriteCourseRows(const TOssidHdItmParam& item, int selrCd, QStringList& errors);
 
   TDtMdObj* FDtMdObj;
   std::unique_ptr<TAppProcObj> FAppProcObj;

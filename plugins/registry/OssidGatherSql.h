@@ -18,6 +18,8 @@
 
 namespace OssidGather {
 inline bool IsGiven(const QVariant& v) { return v.isValid() && !VarIsNull(v); }
+// An unset value as Null.
+inline QVariant Nullable(const QVariant& v) { return v.isValid() ? v : VarNull(); }
 
 // The row payment type (a column) is compulsory insurance or budget.
 inline QString OmsOrBudget(const char* column) {

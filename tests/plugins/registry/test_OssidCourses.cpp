@@ -36,6 +36,7 @@ protected:
         .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (410, 2, 10)"))
         .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (500, 5, 10)"))
         .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (600, 1, 10)"))
+        .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (450, 4, 10)"))
         .Region(QStringLiteral("72"), 1)
         .Insurer(1, QStringLiteral("72"))
         .Patient(7)
@@ -64,7 +65,8 @@ protected:
     QStringList lines, rows;
     int counter = 0;
     DtMdObj()->IBTrWrite()->StartTransaction();
-    const bool ok = Module->LoadCourses(Item, selrCd, lines, counter);
+    const bool ok =
+        selrCd == 4 ? Module->LoadPsyCourses(Item, counter, lines) : Module->LoadCourses(Item, selrCd, lines, counter);
     if (error) *error = ok ? QString() : Module->LastError();
     if (errors) *errors = lines;
     EXPECT_TRUE(ok || error) << qPrintable(Module->LastError());
@@ -213,6 +215,67 @@ TEST_F(OssidCourses, OperationRows) {
   EXPECT_EQ(opers, QStringList({"1,1,600,1,2,2,2"}));
   // The day rows of course 1 use its day service and its seller kind.
   EXPECT_EQ(rows.first(), QStringLiteral("1,0,410,NULL,1,NULL,2"));
+}
+
+TEST_F(OssidCourses, PsychiatricSegments) {
+  for (int m = 1; m <= 6; ++m)
+    Fix().HdItm(10 + m, 202400 + m, cLpu, 1, QDate(2024, m, 1), QDate(2024, m, 1).addMonths(1).addDays(-1));
+  struct TCase {
+    const char* Name;
+    QDate Beg, End;
+    int Month;
+    QStringList Closings;  // "begin/end:quantity/result/seller kind"
+    int DayRows;
+  };
+  const std::vector<TCase> cases = {
+      {"100 days, February", {2024, 1, 1}, {2024, 4, 10}, 2,
+       {"2024-01-01/2024-01-30:30/109/4", "2024-01-31/2024-02-29:30/109/4"}, 60},
+      {"100 days, March", {2024, 1, 1}, {2024, 4, 10}, 3, {"2024-03-01/2024-03-30:30/109/4"}, 30},
+      {"100 days, April: the last segment without its +1", {2024, 1, 1}, {2024, 4, 10}, 4,
+       {"2024-03-31/2024-04-10:10/7/4"}, 10},
+      {"60 days: a last segment of 0 days", {2024, 1, 2}, {2024, 3, 2}, 3,
+       {"2024-02-01/2024-03-01:30/109/4", "2024-03-02/2024-03-02:1/7/4"}, 31},
+      {"open, 40 days before the period end", {2024, 2, 20}, {}, 3, {}, 0},
+      {"open, 70 days before the period end", {2024, 1, 21}, {}, 3,
+       {"2024-01-21/2024-02-19:30/109/4", "2024-02-20/2024-03-20:30/109/4"}, 60},
+      {"closed within 45 days", {2024, 3, 2}, {2024, 3, 12}, 3, {"2024-03-02/2024-03-12:10/7/4"}, 10},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Fix().Exec(QStringLiteral("DELETE FROM PERSCURS"));
+    Course(1, 450, c.Beg, c.End, 1, QStringLiteral("RSLTOBR_ID = 7"));
+    Item.OssidHdId = 202400 + c.Month;
+    Item.DtBeg = QDate(2024, c.Month, 1);
+    Item.DtEnd = Item.DtBeg.addMonths(1).addDays(-1);
+    QStringList closings;
+    int dayRows = 0;
+    for (const QString& r : Load(4, QStringLiteral("CAST(DT_BEG AS VARCHAR(10)) || '/' || CAST(DT_END AS VARCHAR(10)) "
+                                                   "|| ':' || CAST(VISUSL_QTY AS INTEGER) || '/' || RSLTOBR_ID || "
+                                                   "'/' || SELR_CD"))) {
+      if (r.section(',', 1, 1) == QStringLiteral("0"))
+        ++dayRows;
+      else
+        closings << r.section(',', 2);
+    }
+    EXPECT_EQ(closings, c.Closings);
+    EXPECT_EQ(dayRows, c.DayRows);
+  }
+}
+
+TEST_F(OssidCourses, PsychiatricOperationsAndContract) {
+  // The operations of a course with a course service give rows here, with
+  // their own seller kind; a contract course: no payment type, CLCR_CD 2
+  // on its closing row, no dispensary state.
+  Fix().Exec(QStringLiteral("INSERT INTO CONTRACT (CNTRCT_ID, CNTRCTTP_ID) VALUES (1, 2)"))
+      .Exec(QStringLiteral("INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (900, 1)"));
+  Course(1, 450, QDate(2024, 3, 1), QDate(2024, 3, 3), 1,
+         QStringLiteral("CNTRCTANNX_ID = 900, PRSCS_DSP_EXISTS = 1, PRSCS_NPL_CF = 0.5"));
+  Fix().Exec(QStringLiteral("INSERT INTO PERSCURSOPER (PRSCSOP_ID, PRSCS_ID, USL_ID, PRSCSOP_DT_BEG, PRSCSOP_CNT) "
+                            "VALUES (1, 1, 600, '2024-03-02', 2)"));
+  EXPECT_EQ(Load(4, QStringLiteral("USL_ID, PRSCSOP_ID, VISUSL_QTY, CLCR_CD, SELR_CD, TPP_CD, PRSDSP_STATE, "
+                                   "OSSID_PAY_CF")),
+            QStringList({"1,0,450,NULL,1,NULL,4,NULL,NULL,1", "1,0,450,NULL,1,NULL,4,NULL,NULL,1",
+                         "1,1,450,NULL,2,2,4,NULL,NULL,1", "1,1,600,NULL,2,1,1,NULL,NULL,1"}));
 }
 
 TEST_F(OssidCourses, DiagnosisSets) {
