@@ -72,7 +72,7 @@ protected:
     EXPECT_TRUE(ok || error) << qPrintable(Module->LastError());
     rows = WriteTransRows(DtMdObj(),
                           QStringLiteral("SELECT PRSCS_CD, PRSSL_CLOSED, %1 FROM REESTR R WHERE OSSIDHDITM_ID = :ID "
-                                         "ORDER BY OSSID_CASE_ID, PRSCS_CD, PRSSL_CLOSED, VIS_DT, USL_ID")
+                                         "ORDER BY OSSID_CASE_ID, PRSCS_CD, PRSSL_CLOSED, VIS_DT, DT_BEG, USL_ID")
                               .arg(columns),
                           {{QStringLiteral("ID"), Item.Id}});
     DtMdObj()->IBTrWrite()->Rollback();
@@ -257,7 +257,7 @@ TEST_F(OssidCourses, PsychiatricSegments) {
       else
         closings << r.section(',', 2);
     }
-    EXPECT_EQ(closings, c.Closings);
+    EXPECT_EQ(closings, c.Closings) << qPrintable(closings.join(" "));
     EXPECT_EQ(dayRows, c.DayRows);
   }
 }
