@@ -94,8 +94,8 @@ END^
    (kind 2 also: with an operation). Each closed qualifying course without a
    parent, and the parent of each closed qualifying child, is one case,
    numbered on from ACASE_BASE by course code; its rows are the course and
-   all its children whatever their own state. ROWS_CNT is the number of
-   cases. */
+   all its children whatever their own state (an open one of kind 2 runs to
+   the window end). ROWS_CNT is the number of cases. */
 CREATE OR ALTER PROCEDURE OSSID_CSSEL_FILL (ACASE_BASE INTEGER, ADT_BEG DATE, ADT_END DATE, AOSSIDHD_ID INTEGER,
                                             ALPU_ID INTEGER, AEDIT_CLOSED SMALLINT, ATPP_CD INTEGER,
                                             ASELR_CD SMALLINT)
@@ -150,9 +150,9 @@ BEGIN
       IF (ASELR_CD = 2) THEN
       BEGIN
         DT_BEG = R.PRSCS_DT_BEG;
-        DT_END = R.PRSCS_DT_END;
+        DT_END = COALESCE(R.PRSCS_DT_END, :ADT_END);
         EXTRA = IIF(COALESCE(R.USLGRP_FIRST_LAST_ONE_DAY, 1) = 1, 0, 1);
-        DAY_CNT = DATEDIFF(DAY FROM DT_BEG TO COALESCE(DT_END, :ADT_END)) + EXTRA;
+        DAY_CNT = DATEDIFF(DAY FROM DT_BEG TO DT_END) + EXTRA;
         DT_SEL = R.DT_SEL_G;
       END
       ELSE
@@ -171,7 +171,7 @@ BEGIN
           EXTRA = IIF(R.USLGRP_FIRST_LAST_ONE_DAY = 1, 0, 1);
         DAY_CNT = DATEDIFF(DAY FROM DT_BEG TO DT_END) + EXTRA;
       END
-      IF (DAY_CNT = 0) THEN DAY_CNT = 1;
+      IF (DAY_CNT < 1) THEN DAY_CNT = 1;
       DAY_QTY = DAY_CNT;
       WRITE_DAYS = R.HAS_USL;
       IF (DT_SEL = 1) THEN

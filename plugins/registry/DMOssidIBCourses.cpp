@@ -175,7 +175,7 @@ QString CourseRowValue(const QString& column, TCourseRow kind, bool psy) {
       {"SPCOCCUR_CD_SET", "NULL"},
       {"VISUSL_QTY", "O.PRSCSOP_CNT"},
       {"DT_BEG", "C.PRSCS_DT_BEG"},
-      {"DT_END", "C.PRSCS_DT_END"},
+      {"DT_END", "COALESCE(C.PRSCS_DT_END, CAST(:WIN_END AS DATE))"},
       {"SELR_CD", "2"},
       {"MDPRSSET_ID", "C.MDPRSSET_ID"},
       {"RSLTOBR_ID", "C.RSLTOBR_ID"},
@@ -254,6 +254,7 @@ void TDtMdOssidIB::WriteCourseRows(const TOssidHdItmParam& item, int selrCd, QSt
   TSqlParams params = GatherParams(item);
   params.push_back({QStringLiteral("SELR"), selrCd});
   params.push_back({QStringLiteral("PSY"), psy ? 1 : 0});
+  params.push_back({QStringLiteral("WIN_END"), GetOssidHdItmEnd(item)});
   const QString sel = QStringLiteral("OSSID_CSSEL S");
   const QString closings = CourseRows(item, params, sel, QStringLiteral("(S.WRITE_DAYS = 1)"), "S.DT_END");
   QString error;
@@ -275,7 +276,8 @@ void TDtMdOssidIB::WriteCourseRows(const TOssidHdItmParam& item, int selrCd, QSt
       CourseRows(item, params, sel,
                  psy ? QStringLiteral("(S.OPER_ROW = 1) AND (O.USL_ID IS NOT NULL)")
                      : QStringLiteral("(S.OPER_ROW = 1) AND (C.USL_ID IS NULL) AND (O.USL_ID IS NOT NULL)"),
-                 psy ? "IIF(GO.SELR_CD BETWEEN 2 AND 5, C.PRSCS_DT_END, O.PRSCSOP_DT_BEG)" : "C.PRSCS_DT_END")
+                 psy ? "IIF(GO.SELR_CD BETWEEN 2 AND 5, COALESCE(C.PRSCS_DT_END, CAST(:WIN_END AS DATE)), O.PRSCSOP_DT_BEG)"
+                     : "COALESCE(C.PRSCS_DT_END, CAST(:WIN_END AS DATE))")
           .replace(QStringLiteral("LEFT OUTER JOIN OSSID_HLPMAP"),
                    QStringLiteral("INNER JOIN PERSCURSOPER O ON (O.PRSCS_ID = S.PRSCS_CD) "
                                   "LEFT OUTER JOIN GET_USL_ID_OSSID(O.USL_ID) GO ON (1 = 1) LEFT OUTER JOIN OSSID_HLPMAP"));

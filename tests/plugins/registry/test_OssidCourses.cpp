@@ -6,12 +6,15 @@
 #include "DMOssidIB.h"
 #include "IBTransaction.h"
 #include "OssidHdItm.h"
+#include "OssidCoursesRef.h"
 #include "OssidVisitsRef.h"
 #include "RegistryFixture.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 const int cLpu = 5;
@@ -308,5 +311,76 @@ TEST_F(OssidCourses, AFailedCheckStopsTheStep) {
                                   "24 символов! (PrsId = 7)"));
   QStringList lines;
   EXPECT_FALSE(Module->LoadCourses(Item, 4, lines, id));
+}
+// A few hundred generated courses: both forms give the same rows in every
+// written column, the same error lines and the same case counter.
+TEST_F(OssidCourses, SetBasedEqualsRowByRow) {
+  Fix().Exec(QStringLiteral("INSERT INTO USLGRP (USLGRP_CD, USLGRP_FIRST_LAST_ONE_DAY, USLGRP_PRSCS_DT_SEL) VALUES (11, 2, 1)"))
+      .Exec(QStringLiteral("INSERT INTO USLGRP (USLGRP_CD, USLGRP_FIRST_LAST_ONE_DAY) VALUES (12, 1)"))
+      .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (401, 2, 11)"))
+      .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (501, 5, 12)"))
+      .Exec(QStringLiteral("INSERT INTO CONTRACT (CNTRCT_ID, CNTRCTTP_ID, TPP_ID) VALUES (1, 2, 1)"))
+      .Exec(QStringLiteral("INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (900, 1)"))
+      .Exec(QStringLiteral("INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD) VALUES (1, '11')"));
+  const int usl[] = {400, 401, 500, 501, 0};
+  unsigned seed = 12345;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 16) % unsigned(n));
+  };
+  for (int cd = 1; cd <= 300; ++cd) {
+    const QDate beg = QDate(2024, 2, 1).addDays(next(70));
+    const int len = next(15);
+    const bool open = next(6) == 0;
+    const int parent = (cd > 10 && next(5) == 0) ? cd - 1 - next(5) : 0;
+    QStringList more = {QStringLiteral("RSLTOBR_ID = %1").arg(next(3) + 1)};
+    if (parent) more << QStringLiteral("PRSCS_ID_PAR = %1").arg(parent);
+    if (next(4) == 0) more << QStringLiteral("USL_ID_DAY = 410");
+    if (next(8) == 0) more << QStringLiteral("CNTRCTANNX_ID = 900");
+    if (next(5) == 0) more << QStringLiteral("PRSCS_NPL_CF = 0.5");
+    if (next(7) == 0) more << QStringLiteral("PRSCS_NPL = 1");
+    if (next(4) == 0) more << QStringLiteral("PRSCS_DSP_EXISTS = 1, CFDFTR2_VAL = 1.1, PRSCS_HIST_NMB = 'H%1'").arg(cd);
+    if (next(9) == 0) more << QStringLiteral("TPP_CD = 2");
+    Course(cd, usl[next(5)], beg, open ? QDate() : beg.addDays(len), next(4) == 0 ? 0 : 1, more.join(", "));
+    if (next(3) == 0)
+      Fix().Exec(QStringLiteral("INSERT INTO PERSCURSDT (PRSCS_ID, PRSCSDT_DT) VALUES (%1, %2)").arg(cd).arg(SqlDate(beg)));
+    if (next(3) == 0)
+      Fix().Exec(QStringLiteral("INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID, DSCH_CD) VALUES (%1, 'J18', 1, 2)")
+                     .arg(cd))
+          .Exec(QStringLiteral("INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (%1, 'E119', 2)").arg(cd));
+    if (next(3) == 0)
+      Fix().Exec(QStringLiteral("INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (%1, 'K297', 1)").arg(cd));
+    if (next(4) == 0)
+      Fix().Exec(QStringLiteral("INSERT INTO PERSCURSOPER (PRSCS_ID, USL_ID, PRSCSOP_DT_BEG, PRSCSOP_CNT) VALUES (%1, %2, "
+                                "%3, 1)")
+                     .arg(cd)
+                     .arg(next(4) == 0 ? QStringLiteral("NULL") : QStringLiteral("600"), SqlDate(beg)));
+    if (next(10) == 0)
+      Fix().Exec(QStringLiteral("INSERT INTO PERSCURSSPCOCCUR (PRSCS_ID, SPCOCCUR_ID) VALUES (%1, 1)").arg(cd));
+  }
+  for (int selrCd : {2, 5}) {
+    SCOPED_TRACE(selrCd);
+    QStringList rows[2], errors[2];
+    int counter[2] = {3, 3};
+    for (int byRow = 0; byRow < 2; ++byRow) {
+      DtMdObj()->IBTrWrite()->StartTransaction();
+      QString error;
+      const bool ok = byRow ? LoadCoursesByRow(*Module, DtMdObj(), Item, selrCd, errors[1], counter[1], error)
+                            : Module->LoadCourses(Item, selrCd, errors[0], counter[0]);
+      EXPECT_TRUE(ok) << qPrintable(byRow ? error : Module->LastError());
+      rows[byRow] = ItemRows(DtMdObj(), Item.Id);
+      std::sort(rows[byRow].begin(), rows[byRow].end());
+      DtMdObj()->IBTrWrite()->Rollback();
+    }
+    EXPECT_GT(rows[0].size(), 300);
+    EXPECT_EQ(rows[0].size(), rows[1].size());
+    for (int i = 0; i < std::min(rows[0].size(), rows[1].size()); ++i)
+      if (rows[0][i] != rows[1][i]) {
+        ADD_FAILURE() << "set-based: " << qPrintable(rows[0][i]) << "\nrow by row: " << qPrintable(rows[1][i]);
+        break;
+      }
+    EXPECT_EQ(errors[0], errors[1]);
+    EXPECT_EQ(counter[0], counter[1]);
+  }
 }
 }  // namespace
