@@ -68,9 +68,7 @@ QString LookUpSql() {
       .arg(polDt, PolicyBaseColumns(lt, QStringLiteral("C.PRS_CD"), polDt), MainDgnsSql(QStringLiteral("S.PRSCS_CD"), 1),
            MainDgnsSql(QStringLiteral("S.PRSCS_CD"), 0), sets);
   const QStringList entry = PolicyEntryValues();
-  const QString region = QStringLiteral("CASE C.RGNSELTP_ID WHEN 0 THEN %1 WHEN 1 THEN C.DIR_RGN END, "
-                                        "CASE C.RGNSELTP_ID WHEN 0 THEN %2 WHEN 1 THEN C.DIR_RGNTP END")
-                             .arg(entry[3], entry[4]);
+  const QString region = RegionBySelection(entry);
   return QStringLiteral(
              "INSERT INTO OSSID_CSLKP (ROW_ID, OSSID_CASE_ID, PRS_CD, TPP_CD, PRS_CD_PAR, PRSINS_ID, INSC_CD, RGN_CD, "
              "RGNTP_CD, INSC_LOST, SPCOCCUR_CD_SET, DSUN_CD, DSUN_CD_MAIN, DSCH_CD, DSUN_CD_SET_SOP, DSUN_CD_SET_OSL) "

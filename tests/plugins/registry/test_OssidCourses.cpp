@@ -8,6 +8,7 @@
 #include "OssidHdItm.h"
 #include "OssidCoursesRef.h"
 #include "OssidVisitsRef.h"
+#include "OssidGatherTest.h"
 #include "RegistryFixture.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
@@ -17,23 +18,11 @@
 #include <algorithm>
 
 namespace {
-const int cLpu = 5;
-const int cHd = 202403;
-
-class OssidCourses : public RegistryTest {
+class OssidCourses : public OssidGatherTest {
 protected:
   void SetUp() override {
-    RegistryTest::SetUp();
-    Module = std::make_unique<TDtMdOssidIB>(nullptr, DtMdObj());
-    TGlbVar* glb = GlbVarGet(DtMdObj());
-    glb->TppCdOms = 1;
-    glb->TppCdBudget = 2;
-    Item.Id = 1;
-    Item.OssidHdId = cHd;
-    Item.LpuId = cLpu;
-    Item.TppCd = 1;
-    Item.DtBeg = QDate(2024, 3, 1);
-    Item.DtEnd = QDate(2024, 3, 31);
+    OssidGatherTest::SetUp();
+    SetOmsAndBudget();
     Fix().Exec(QStringLiteral("INSERT INTO USLGRP (USLGRP_CD) VALUES (10)"))
         .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD, USLTP_ID, PRGTP_ID) VALUES (400, 2, 10, 3, 1)"))
         .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (410, 2, 10)"))
@@ -44,10 +33,6 @@ protected:
         .Insurer(1, QStringLiteral("72"))
         .Patient(7)
         .Policy(70, 7, 1, 1, QDate(2020, 1, 1));
-  }
-  void TearDown() override {
-    Module.reset();
-    RegistryTest::TearDown();
   }
   // A course of the patient with its course service (0: none), dates (an
   // invalid end: open), closed flag and further "COLUMN = value" settings.
@@ -97,8 +82,6 @@ protected:
     }
     return out;
   }
-  std::unique_ptr<TDtMdOssidIB> Module;
-  TOssidHdItmParam Item;
 };
 
 TEST_F(OssidCourses, DaysOfKindTwo) {
