@@ -136,21 +136,20 @@ bool BenchVisits(int argc, char** argv) {
     return setSum == rowSum;
   };
   const bool visitsEqual = compare("services", cSlice, TStep::Visits, 10);
-  // The cases of the month: items of compulsory insurance and budget.
-  double cases = 0;
-  for (const QVariant& tpp : {QVariant(cVisitMonthOms), QVariant(cVisitMonthBudget)}) {
-    QString sum;
-    const double ms = Gather(obj, module, Item(++id, cLpu, tpp), TStep::Cases, false, true, sum);
-    cases += ms;
-    std::printf("  cases, payment type %-9d %10.1f ms  %s\n", tpp.toInt(), ms, qPrintable(sum));
-  }
-  double courses = 0;
-  for (const QVariant& tpp : {QVariant(cVisitMonthOms), QVariant(cVisitMonthBudget)}) {
-    QString sum;
-    const double ms = Gather(obj, module, Item(++id, cLpu, tpp), TStep::Courses, false, true, sum);
-    courses += ms;
-    std::printf("  courses, payment type %-7d %10.1f ms  %s\n", tpp.toInt(), ms, qPrintable(sum));
-  }
+  // The cases and the courses of the month: items of compulsory insurance and budget.
+  auto month = [&](const char* what, TStep step) {
+    double total = 0;
+    for (const QVariant& tpp : {QVariant(cVisitMonthOms), QVariant(cVisitMonthBudget)}) {
+      QString sum;
+      const double ms = Gather(obj, module, Item(++id, cLpu, tpp), step, false, true, sum);
+      total += ms;
+      std::printf("  %s, payment type %-*d %10.1f ms  %s\n", what, int(16 - qstrlen(what)), tpp.toInt(), ms,
+                  qPrintable(sum));
+    }
+    return total;
+  };
+  const double cases = month("cases", TStep::Cases);
+  const double courses = month("courses", TStep::Courses);
   const double casesLimit = cores >= 8 ? 2000 : 4000;
   std::printf("%-46s %10.1f ms%s\n", "courses and cases (cases corrected)", cases + courses,
               cases + courses <= casesLimit ? "" : "  (over the target)");
