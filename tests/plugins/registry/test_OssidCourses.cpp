@@ -292,6 +292,11 @@ TEST_F(OssidCourses, AFailedCheckStopsTheStep) {
   EXPECT_TRUE(Load(2, QStringLiteral("USL_ID"), &error).isEmpty());
   EXPECT_EQ(error, QStringLiteral("Набор кодов особых случаев: 111, 222, 333, 444, 5, 66 для пациента: 7 превышает "
                                   "24 символов! (PrsId = 7)"));
+  // Kind 4 stops with the message alone.
+  Fix().Exec(QStringLiteral("UPDATE PERSCURS SET USL_ID = 450"));
+  EXPECT_TRUE(Load(4, QStringLiteral("USL_ID"), &error).isEmpty());
+  EXPECT_EQ(error, QStringLiteral("Набор кодов особых случаев: 111, 222, 333, 444, 5, 66 для пациента: 7 превышает "
+                                  "24 символов!"));
   QStringList lines;
   EXPECT_FALSE(Module->LoadCourses(Item, 4, lines, id));
 }
