@@ -8,13 +8,17 @@
 // "cases": the month's 3,000 cases paid per case of four services each
 // gathered set-based with their header correction (target 2 s on 8 cores,
 // 4 s on 2, which is the courses' and cases' together), and the ratio to
-// the row-by-row form on a slice of 300 cases.
+// the row-by-row form on a slice of 300 cases; with them the month's 2,000
+// courses of seller kinds 2 and 5 (500 operations) and 200 psychiatric
+// courses, and the ratio of the courses to the row-by-row form on a slice
+// of 200.
 #include "BenchDb.h"
 #include "DMObj.h"
 #include "DMOssidIB.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "OssidHdItm.h"
+#include "OssidCoursesRef.h"
 #include "OssidVisitsRef.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
@@ -26,6 +30,7 @@
 
 namespace {
 constexpr int cServices = 100000, cPatients = 40000, cSlice = 10000, cCases = 3000, cCaseSlice = 300;
+constexpr int cCourses = 2000, cPsyCourses = 200, cCourseSlice = 200;
 constexpr int cLpu = 5, cSliceLpu = 6;
 
 // Rows and a checksum over every written column of the item's rows but the
@@ -54,7 +59,7 @@ TOssidHdItmParam Item(int id, int lpuId, const QVariant& tppCd) {
   return item;
 }
 
-enum class TStep { Visits, Cases };
+enum class TStep { Visits, Cases, Courses };
 
 // One item gathered in its own transaction (kept, or rolled back), in ms.
 double Gather(TDtMdObj& obj, TDtMdOssidIB& module, const TOssidHdItmParam& item, TStep step, bool byRow, bool keep,
@@ -68,9 +73,16 @@ double Gather(TDtMdObj& obj, TDtMdOssidIB& module, const TOssidHdItmParam& item,
   bool ok = false;
   if (step == TStep::Visits)
     ok = byRow ? LoadVisitsByRow(module, &obj, item, errors, counter, error) : module.LoadVisits(item, errors, counter);
-  else
+  else if (step == TStep::Cases)
     ok = (byRow ? LoadCasesByRow(module, &obj, item, errors, counter, error) : module.LoadCases(item, errors, counter)) &&
          module.CorrCaseHeaders(item.Id);
+  else {
+    ok = true;
+    for (int selrCd : {2, 5})
+      ok = ok && (byRow ? LoadCoursesByRow(module, &obj, item, selrCd, errors, counter, error)
+                        : module.LoadCourses(item, selrCd, errors, counter));
+    ok = ok && (byRow || module.LoadPsyCourses(item, counter, errors));
+  }
   const double ms = t.nsecsElapsed() / 1e6;
   if (!ok) std::printf("failed: %s\n", qPrintable(byRow ? error : module.LastError()));
   checksum = Checksum(obj, item.Id) + QStringLiteral(", %1 error lines").arg(errors.size());
@@ -90,7 +102,9 @@ bool BenchVisits(int argc, char** argv) {
   ExecVisitSql(obj.IBTrWrite(), VisitBooksSql(cPatients) + VisitMonthSql(cLpu, 1, cServices, cPatients) +
                                     VisitMonthSql(cSliceLpu, 200000, cSlice, cPatients) +
                                     CaseMonthSql(cLpu, 1, cCases, cPatients, 300000) +
-                                    CaseMonthSql(cSliceLpu, 10000, cCaseSlice, cPatients, 400000));
+                                    CaseMonthSql(cSliceLpu, 10000, cCaseSlice, cPatients, 400000) +
+                                    CourseMonthSql(cLpu, 1, cCourses, cPsyCourses, cPatients, true) +
+                                    CourseMonthSql(cSliceLpu, 100000, cCourseSlice, 0, cPatients, false));
   obj.IBTrWrite()->Commit();
   TGlbVar* glb = GlbVarGet(&obj);
   glb->TppCdOms = cVisitMonthOms;
@@ -122,18 +136,26 @@ bool BenchVisits(int argc, char** argv) {
     return setSum == rowSum;
   };
   const bool visitsEqual = compare("services", cSlice, TStep::Visits, 10);
-  // The cases of the month: items of compulsory insurance and budget.
-  double cases = 0;
-  for (const QVariant& tpp : {QVariant(cVisitMonthOms), QVariant(cVisitMonthBudget)}) {
-    QString sum;
-    const double ms = Gather(obj, module, Item(++id, cLpu, tpp), TStep::Cases, false, true, sum);
-    cases += ms;
-    std::printf("  cases, payment type %-9d %10.1f ms  %s\n", tpp.toInt(), ms, qPrintable(sum));
-  }
+  // The cases and the courses of the month: items of compulsory insurance and budget.
+  auto month = [&](const char* what, TStep step) {
+    double total = 0;
+    for (const QVariant& tpp : {QVariant(cVisitMonthOms), QVariant(cVisitMonthBudget)}) {
+      QString sum;
+      const double ms = Gather(obj, module, Item(++id, cLpu, tpp), step, false, true, sum);
+      total += ms;
+      std::printf("  %s, payment type %-*d %10.1f ms  %s\n", what, int(16 - qstrlen(what)), tpp.toInt(), ms,
+                  qPrintable(sum));
+    }
+    return total;
+  };
+  const double cases = month("cases", TStep::Cases);
+  const double courses = month("courses", TStep::Courses);
   const double casesLimit = cores >= 8 ? 2000 : 4000;
-  std::printf("%-46s %10.1f ms%s\n", "cases (3000 cases of 4 services, corrected)", cases,
-              cases <= casesLimit ? "" : "  (over the target)");
+  std::printf("%-46s %10.1f ms%s\n", "courses and cases (cases corrected)", cases + courses,
+              cases + courses <= casesLimit ? "" : "  (over the target)");
   const bool casesEqual = compare("cases", cCaseSlice, TStep::Cases, 11);
+  // The slice has no psychiatric courses: the row-by-row form covers kinds 2 and 5.
+  const bool coursesEqual = compare("courses", cCourseSlice, TStep::Courses, 12);
   GlbVarFree();
-  return all <= limit && cases <= casesLimit && visitsEqual && casesEqual;
+  return all <= limit && cases + courses <= casesLimit && visitsEqual && casesEqual && coursesEqual;
 }

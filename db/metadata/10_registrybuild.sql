@@ -239,3 +239,61 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_SLMAP (
     MDHLPTP_ID                   INTEGER
 ) ON COMMIT DELETE ROWS;
 CREATE UNIQUE INDEX OSSID_SLMAP_IND1 ON OSSID_SLMAP (OSSID_CASE_ID);
+
+-- The treatment course rows a calculation of seller kind 2, 4 or 5 takes,
+-- one row per course row (kind 4: per segment of the header being
+-- calculated), numbered by ROW_ID: the row dates, the first treatment day
+-- and the number of days (DT_SEL 1: the course's own dates instead),
+-- whether the day and closing rows are made (WRITE_DAYS), the closing row's
+-- quantity, the diagnosis flag (1 discharge, 0 current), the registry
+-- service of the course service and of the day service, whether the row
+-- carries the course's operation rows and (kind 4) the policy date.
+CREATE GLOBAL TEMPORARY TABLE OSSID_CSSEL (
+    ROW_ID                       INTEGER NOT NULL,
+    OSSID_CASE_ID                INTEGER NOT NULL,
+    PRSCS_CD                     INTEGER NOT NULL,
+    DT_BEG                       DATE,
+    DT_END                       DATE,
+    DAY_BEG                      DATE,
+    DAY_CNT                      INTEGER,
+    DT_SEL                       SMALLINT,
+    WRITE_DAYS                   SMALLINT,
+    DAY_QTY                      INTEGER,
+    DGNS_FLAG                    SMALLINT,
+    RSLTOBR_ID                   INTEGER,
+    USL_ID_OSSID                 INTEGER,
+    USLTP_ID                     INTEGER,
+    PRGTP_ID                     INTEGER,
+    SELR_CD                      INTEGER,
+    USLGRP_CD                    INTEGER,
+    USL_ID_OSSID_DAY             INTEGER,
+    SELR_CD_DAY                  INTEGER,
+    OPER_ROW                     SMALLINT,
+    POL_DT                       DATE
+) ON COMMIT DELETE ROWS;
+CREATE UNIQUE INDEX OSSID_CSSEL_IND1 ON OSSID_CSSEL (ROW_ID);
+CREATE INDEX OSSID_CSSEL_IND2 ON OSSID_CSSEL (PRSCS_CD);
+
+-- What each course row takes from the lookups: the row payment type, the
+-- policy entry with the region after the course's region selection, the
+-- special-occurrence set, the main diagnosis (as of the row and of the
+-- course's discharge), its character and the two diagnosis sets.
+CREATE GLOBAL TEMPORARY TABLE OSSID_CSLKP (
+    ROW_ID                       INTEGER NOT NULL,
+    OSSID_CASE_ID                INTEGER NOT NULL,
+    PRS_CD                       INTEGER,
+    TPP_CD                       INTEGER,
+    PRS_CD_PAR                   INTEGER,
+    PRSINS_ID                    INTEGER,
+    INSC_CD                      INTEGER,
+    RGN_CD                       VARCHAR(2),
+    RGNTP_CD                     INTEGER,
+    INSC_LOST                    SMALLINT,
+    SPCOCCUR_CD_SET              VARCHAR(1024),
+    DSUN_CD                      VARCHAR(7),
+    DSUN_CD_MAIN                 VARCHAR(7),
+    DSCH_CD                      INTEGER,
+    DSUN_CD_SET_SOP              VARCHAR(1024),
+    DSUN_CD_SET_OSL              VARCHAR(1024)
+) ON COMMIT DELETE ROWS;
+CREATE UNIQUE INDEX OSSID_CSLKP_IND1 ON OSSID_CSLKP (ROW_ID);

@@ -84,4 +84,141 @@ BEGIN
   SUSPEND;
 END^
 
+/* The treatment courses a calculation of seller kind 2 or 5 takes, into
+   OSSID_CSSEL. A course qualifies by its end in the window (kind 2) or by
+   overlapping the window (kind 5: ending after the window begin or open,
+   begun by the window end), not yet in a registry (account kind not 1), or
+   already in this header with account kind 0 or 1; of the institution,
+   closed for editing when AEDIT_CLOSED = 1, of the payment type (NULL:
+   none), with the seller kind in the course service or the day service
+   (kind 2 also: with an operation). Each closed qualifying course without a
+   parent, and the parent of each closed qualifying child, is one case,
+   numbered on from ACASE_BASE by course code; its rows are the course and
+   all its children whatever their own state (an open one of kind 2 runs to
+   the window end). ROWS_CNT is the number of cases. */
+CREATE OR ALTER PROCEDURE OSSID_CSSEL_FILL (ACASE_BASE INTEGER, ADT_BEG DATE, ADT_END DATE, AOSSIDHD_ID INTEGER,
+                                            ALPU_ID INTEGER, AEDIT_CLOSED SMALLINT, ATPP_CD INTEGER,
+                                            ASELR_CD SMALLINT)
+RETURNS (ROWS_CNT INTEGER)
+AS
+DECLARE CASE_CD INTEGER;
+DECLARE ROW_NO INTEGER = 0;
+DECLARE EXTRA INTEGER;
+DECLARE DT_BEG DATE;
+DECLARE DT_END DATE;
+DECLARE DAY_CNT INTEGER;
+DECLARE DGNS_FLAG SMALLINT;
+DECLARE DT_SEL SMALLINT;
+DECLARE DAY_QTY INTEGER;
+DECLARE WRITE_DAYS SMALLINT;
+BEGIN
+  ROWS_CNT = 0;
+  FOR SELECT DISTINCT COALESCE(C.PRSCS_ID_PAR, C.PRSCS_CD)
+        FROM PERSCURS C
+        LEFT OUTER JOIN GET_USL_ID_OSSID(C.USL_ID) GC ON (1 = 1)
+        LEFT OUTER JOIN GET_USL_ID_OSSID(C.USL_ID_DAY) GD ON (1 = 1)
+       WHERE (C.PRSCS_CLOSED = 1)
+         AND ((((:ASELR_CD = 2) AND (C.PRSCS_DT_END BETWEEN :ADT_BEG AND :ADT_END))
+               OR ((:ASELR_CD = 5) AND ((C.PRSCS_DT_END IS NULL) OR (C.PRSCS_DT_END > :ADT_BEG))
+                   AND (C.PRSCS_DT_BEG <= :ADT_END)))
+              AND (COALESCE(C.OSSIDACCTP_ID, 0) <> 1) AND (C.OSSIDHD_ID IS NULL)
+              OR ((C.OSSIDHD_ID = :AOSSIDHD_ID) AND (C.OSSIDACCTP_ID IN (0, 1))))
+         AND (C.LPU_ID = :ALPU_ID) AND ((:AEDIT_CLOSED = 0) OR (C.PRSCS_EDIT_CLOSED = 1))
+         AND (C.TPP_CD IS NOT DISTINCT FROM :ATPP_CD)
+         AND ((GC.SELR_CD = :ASELR_CD) OR (GD.SELR_CD = :ASELR_CD)
+              OR ((:ASELR_CD = 2) AND EXISTS (SELECT 1 FROM PERSCURSOPER O WHERE O.PRSCS_ID = C.PRSCS_CD)))
+       ORDER BY 1
+      INTO :CASE_CD
+  DO BEGIN
+    ROWS_CNT = ROWS_CNT + 1;
+    FOR SELECT C.PRSCS_CD, C.PRSCS_DT_BEG, C.PRSCS_DT_END, G.USLGRP_FIRST_LAST_ONE_DAY,
+               COALESCE(G.USLGRP_PRSCS_DT_SEL, 0) AS DT_SEL_G,
+               IIF((C.USL_ID IS NULL) AND (C.USL_ID_DAY IS NULL), 0, 1) AS HAS_USL,
+               C.RSLTOBR_ID, GC.USL_ID_OSSID, GC.USLTP_ID, GC.PRGTP_ID, GC.SELR_CD, GC.USLGRP_CD,
+               GD.USL_ID_OSSID AS DAY_OSSID, GD.SELR_CD AS DAY_SELR
+          FROM PERSCURS C
+          LEFT OUTER JOIN GET_USL_ID_OSSID(C.USL_ID) GC ON (1 = 1)
+          LEFT OUTER JOIN GET_USL_ID_OSSID(C.USL_ID_DAY) GD ON (1 = 1)
+          LEFT OUTER JOIN USLGRP G ON (G.USLGRP_CD = GC.USLGRP_CD)
+         WHERE (C.PRSCS_CD = :CASE_CD) OR (C.PRSCS_ID_PAR = :CASE_CD)
+         ORDER BY C.PRSCS_CD
+        AS CURSOR R
+    DO BEGIN
+      ROW_NO = ROW_NO + 1;
+      DGNS_FLAG = 1;
+      DT_SEL = 0;
+      IF (ASELR_CD = 2) THEN
+      BEGIN
+        DT_BEG = R.PRSCS_DT_BEG;
+        DT_END = COALESCE(R.PRSCS_DT_END, :ADT_END);
+        EXTRA = IIF(COALESCE(R.USLGRP_FIRST_LAST_ONE_DAY, 1) = 1, 0, 1);
+        DAY_CNT = DATEDIFF(DAY FROM DT_BEG TO DT_END) + EXTRA;
+        DT_SEL = R.DT_SEL_G;
+      END
+      ELSE
+      BEGIN
+        DT_BEG = MAXVALUE(R.PRSCS_DT_BEG, :ADT_BEG);
+        IF ((R.PRSCS_DT_END IS NOT NULL) AND (R.PRSCS_DT_END <= :ADT_END)) THEN
+          DT_END = R.PRSCS_DT_END;
+        ELSE
+        BEGIN
+          DT_END = ADT_END;
+          DGNS_FLAG = 0;
+        END
+        IF ((R.PRSCS_DT_END IS NULL) OR (R.PRSCS_DT_END < :ADT_BEG) OR (R.PRSCS_DT_END > :ADT_END)) THEN
+          EXTRA = 1;
+        ELSE
+          EXTRA = IIF(R.USLGRP_FIRST_LAST_ONE_DAY = 1, 0, 1);
+        DAY_CNT = DATEDIFF(DAY FROM DT_BEG TO DT_END) + EXTRA;
+      END
+      IF (DAY_CNT < 1) THEN DAY_CNT = 1;
+      DAY_QTY = DAY_CNT;
+      WRITE_DAYS = R.HAS_USL;
+      IF (DT_SEL = 1) THEN
+      BEGIN
+        SELECT COUNT(*) FROM PERSCURSDT WHERE PRSCS_ID = R.PRSCS_CD INTO :DAY_QTY;
+        IF (DAY_QTY = 0) THEN WRITE_DAYS = 0;
+      END
+      INSERT INTO OSSID_CSSEL (ROW_ID, OSSID_CASE_ID, PRSCS_CD, DT_BEG, DT_END, DAY_BEG, DAY_CNT, DT_SEL, WRITE_DAYS,
+                               DAY_QTY, DGNS_FLAG, RSLTOBR_ID, USL_ID_OSSID, USLTP_ID, PRGTP_ID, SELR_CD, USLGRP_CD,
+                               USL_ID_OSSID_DAY, SELR_CD_DAY, OPER_ROW)
+        VALUES (:ROW_NO, :ACASE_BASE + :ROWS_CNT, R.PRSCS_CD, :DT_BEG, :DT_END, :DT_BEG, :DAY_CNT, :DT_SEL,
+                :WRITE_DAYS, :DAY_QTY, :DGNS_FLAG, R.RSLTOBR_ID, R.USL_ID_OSSID, R.USLTP_ID, R.PRGTP_ID, R.SELR_CD,
+                R.USLGRP_CD, R.DAY_OSSID, R.DAY_SELR, 1);
+    END
+  END
+  SUSPEND;
+END^
+
+/* The treatment days of the selected course rows that make day rows: the
+   course's own dates in date order (DT_SEL 1), else DAY_CNT consecutive
+   dates from DAY_BEG. */
+CREATE OR ALTER PROCEDURE OSSID_CSSEL_DAYS
+RETURNS (ROW_ID INTEGER, VIS_DT DATE)
+AS
+DECLARE PRSCS_CD INTEGER;
+DECLARE DT_SEL SMALLINT;
+DECLARE DAY_BEG DATE;
+DECLARE DAY_CNT INTEGER;
+DECLARE I INTEGER;
+BEGIN
+  FOR SELECT ROW_ID, PRSCS_CD, DT_SEL, DAY_BEG, DAY_CNT FROM OSSID_CSSEL WHERE WRITE_DAYS = 1 ORDER BY ROW_ID
+      INTO :ROW_ID, :PRSCS_CD, :DT_SEL, :DAY_BEG, :DAY_CNT
+  DO BEGIN
+    IF (DT_SEL = 1) THEN
+      FOR SELECT PRSCSDT_DT FROM PERSCURSDT WHERE PRSCS_ID = :PRSCS_CD ORDER BY PRSCSDT_DT INTO :VIS_DT
+      DO SUSPEND;
+    ELSE
+    BEGIN
+      I = 0;
+      WHILE (I < DAY_CNT) DO
+      BEGIN
+        VIS_DT = DATEADD(I DAY TO DAY_BEG);
+        SUSPEND;
+        I = I + 1;
+      END
+    END
+  END
+END^
+
 SET TERM ; ^

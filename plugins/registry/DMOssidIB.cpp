@@ -12,6 +12,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "OssidHdItm.h"
+#include "OssidGatherSql.h"
 #include "OssidLookupSql.h"
 #include "UnGlbVar.h"
 #include "UnMdHlpTpRslt.h"
@@ -21,8 +22,9 @@
 #include <QGuiApplication>
 #include <functional>
 
+using OssidGather::Nullable;
+
 namespace {
-QVariant Nullable(const QVariant& v) { return v.isValid() ? v : VarNull(); }
 // The date part of a value (the written text was "dd.mm.yyyy"), or Null.
 QVariant DateOrNull(const QVariant& v) {
   if (!v.isValid() || VarIsNull(v)) return VarNull();
@@ -609,20 +611,21 @@ int TDtMdOssidIB::SelectVisitServices(const TOssidHdItmParam& item, int& caseCou
   return FillSelection("OSSID_VISSEL_FILL", item, caseCounter);
 }
 
-int TDtMdOssidIB::FillSelection(const char* procedure, const TOssidHdItmParam& item, int& caseCounter) {
+int TDtMdOssidIB::FillSelection(const char* procedure, const TOssidHdItmParam& item, int& caseCounter, int selrCd) {
   // The selection numbers its rows in the engine: a window function over
   // the whole selection costs several times the selection itself.
+  TSqlParams params = {{QStringLiteral("CASE_BASE"), caseCounter},
+                       {QStringLiteral("DT_BEG"), GetOssidHdItmBeg(item)},
+                       {QStringLiteral("DT_END"), GetOssidHdItmEnd(item)},
+                       {QStringLiteral("OSSIDHD_ID"), item.OssidHdId},
+                       {QStringLiteral("LPU_ID"), item.LpuId},
+                       {QStringLiteral("EDIT_CLOSED"), item.EditClosed ? 1 : 0},
+                       {QStringLiteral("TPP_CD"), Nullable(item.TppCd)}};
+  if (selrCd) params.push_back({QStringLiteral("SELR_CD"), selrCd});
   TIBSQL* q = FDtMdObj->RunShared(QStringLiteral("SELECT ROWS_CNT FROM %1(:CASE_BASE, :DT_BEG, :DT_END, :OSSIDHD_ID, "
-                                                 ":LPU_ID, :EDIT_CLOSED, :TPP_CD)")
-                                      .arg(QLatin1String(procedure)),
-                                  {{QStringLiteral("CASE_BASE"), caseCounter},
-                                   {QStringLiteral("DT_BEG"), GetOssidHdItmBeg(item)},
-                                   {QStringLiteral("DT_END"), GetOssidHdItmEnd(item)},
-                                   {QStringLiteral("OSSIDHD_ID"), item.OssidHdId},
-                                   {QStringLiteral("LPU_ID"), item.LpuId},
-                                   {QStringLiteral("EDIT_CLOSED"), item.EditClosed ? 1 : 0},
-                                   {QStringLiteral("TPP_CD"), Nullable(item.TppCd)}},
-                                  true);
+                                                 ":LPU_ID, :EDIT_CLOSED, :TPP_CD%2)")
+                                      .arg(QLatin1String(procedure), selrCd ? QStringLiteral(", :SELR_CD") : QString()),
+                                  params, true);
   const int rows = q->Fields(0).AsInteger();
   q->Close();
   caseCounter += rows;

@@ -180,6 +180,27 @@ public:
     return 1.0;
   }
 
+  // The registry rows of the item's treatment courses of seller kind 2 or
+  // 5: a case per closed top course and per parent of a closed child, with
+  // all its children; a row per treatment day, the closing row with the
+  // number of days and, for a course without course service, a row per
+  // operation. On False LastError holds why ("message (PrsId = patient)").
+  bool LoadCourses(const TOssidHdItmParam& item, int selrCd, QStringList& errors, int& caseCounter);
+  // The concomitant and the complication set of a course (diagnosis flag 1:
+  // discharge, 0: current): distinct four-character codes, a dot after the
+  // third, joined by ", "; Null without a code.
+  void GetCourseDgnsSets(int prsCsCd, int flag, QVariant& sop, QVariant& osl);
+  // The registry rows of the item's psychiatric-profile courses (seller
+  // kind 4): each course overlapping the window is cut into 30-day segments
+  // filed under the header they end in; the day and closing rows of the
+  // segments of this header and a row per operation. On False LastError
+  // holds the message.
+  bool LoadPsyCourses(const TOssidHdItmParam& item, int& caseCounter, QStringList& errors);
+  // The segments of a course (end invalid: open) with their headers; one
+  // course of 45 days or less belongs to the item's header.
+  std::vector<TPrsCsSegm> PsyCourseSegments(const TOssidHdItmParam& item, const QDate& beg, const QDate& end,
+                                            const QVariant& tppCd, int rslt);
+
 private:
   // A statement of constant text kept prepared on a transaction.
   TIBSQL& Stmt(std::unique_ptr<TIBSQL>& sql, TIBTransaction* tr, const QString& text);
@@ -187,11 +208,15 @@ private:
   bool OnWrite() const;
   // Runs a selection procedure of the gathering for the item, numbering on
   // from caseCounter; the number of rows.
-  int FillSelection(const char* procedure, const TOssidHdItmParam& item, int& caseCounter);
+  int FillSelection(const char* procedure, const TOssidHdItmParam& item, int& caseCounter, int selrCd = 0);
   // The steps of LoadVisits.
   void LookUpVisitServices();
   void MapVisitDspStates();
   void MapVisitHelpKinds();
+  // Decides the help kind of each distinct key (department, service group,
+  // registry service, staff set) the keys select into OSSID_HLPMAP; the book
+  // loads the staff sets and services given; false when none was found.
+  bool FillHelpKindMap(const QString& keys, const QString& staffSets, const QString& services);
   void WriteVisitRows(const QString& rows, const TSqlParams& params);
   // The steps of LoadCases.
   void LookUpCaseRows();
@@ -207,6 +232,12 @@ private:
   void ClearTables(std::initializer_list<const char*> tables);
   TIBSQL* RunOnWrite(const QString& sql, const TSqlParams& params = {});
   void CheckSetLen(const QVariant& set, int max, const QString& what, int prsCd) const;
+  // The steps of LoadCourses.
+  void LookUpCourseRows(const TOssidHdItmParam& item, bool psy);
+  void MapCourseHelpKinds(bool psy);
+  // The lookups, the help kinds, the row check and the three inserts of the
+  // selected course rows (OSSID_CSSEL) of the seller kind. Raises on error.
+  void WriteCourseRows(const TOssidHdItmParam& item, int selrCd, QStringList& errors);
 
   TDtMdObj* FDtMdObj;
   std::unique_ptr<TAppProcObj> FAppProcObj;

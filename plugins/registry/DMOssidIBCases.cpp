@@ -51,10 +51,7 @@ QString LookUpSql(bool crdNmbExt) {
            PrsCrdNmbSql(crdNmbExt, QStringLiteral("P.PRS_CD"), QStringLiteral("V.PODR_ID")), uet,
            ChildUetSql(QStringLiteral("U.VISUSL_ID")), CaseDschSql(QStringLiteral("P.PRSSL_ID")));
   const QStringList entry = PolicyEntryValues();
-  // Region selection 0: the policy's region; 1: the referral's with its type.
-  const QString region = QStringLiteral("CASE C.RGNSELTP_ID WHEN 0 THEN %1 WHEN 1 THEN C.DIR_RGN END, "
-                                        "CASE C.RGNSELTP_ID WHEN 0 THEN %2 WHEN 1 THEN C.DIR_RGNTP END")
-                             .arg(entry[3], entry[4]);
+  const QString region = RegionBySelection(entry);
   return QStringLiteral(
              "INSERT INTO OSSID_SLLKP (OSSID_CASE_ID, PRS_CD, TPP_CD, PRSPRVLG_ID, PRS_CD_PAR, PRSINS_ID, INSC_CD, "
              "RGN_CD, RGNTP_CD, INSC_LOST, SPCOCCUR_CD_SET, PRSCRD_NMB_EXT, OSSID_UET_QTTY, DSCH_CD) "

@@ -178,13 +178,23 @@ void TDtMdOssidIB::MapVisitDspStates() {
 }
 
 void TDtMdOssidIB::MapVisitHelpKinds() {
-  const TGlbVar* glb = GlbVarGet(FDtMdObj);
   static const QString keys = QStringLiteral(
       "SELECT DISTINCT L.PODR_ID, L.USLGRP_CD, L.USL_ID_OSSID, L.MDPRSSET_ID FROM OSSID_VISLKP L WHERE %1 AND "
       "(L.PODR_ID IS NOT NULL) AND (L.USLGRP_CD IS NOT NULL) AND (L.USL_ID_OSSID IS NOT NULL) AND "
       "(L.MDPRSSET_ID IS NOT NULL) AND EXISTS (SELECT 1 FROM OSSID_VISSEL S WHERE (S.VISUSL_ID = L.VISUSL_ID) AND "
       "(S.SELR_CD = 1))")
       .arg(OmsOrBudget("L.TPP_CD"));
+  if (!FillHelpKindMap(keys, QStringLiteral("SELECT DISTINCT MDPRSSET_ID FROM OSSID_VISLKP WHERE MDPRSSET_ID IS NOT NULL"),
+                       QStringLiteral("SELECT DISTINCT USL_ID_OSSID FROM OSSID_VISLKP WHERE USL_ID_OSSID IS NOT NULL")))
+    return;
+  RunOnWrite(QStringLiteral("MERGE INTO OSSID_VISLKP L USING OSSID_HLPMAP M ON ((L.PODR_ID = M.PODR_ID) AND "
+                            "(L.USLGRP_CD = M.USLGRP_CD) AND (L.USL_ID_OSSID = M.USL_ID_OSSID) AND "
+                            "(L.MDPRSSET_ID = M.MDPRSSET_ID)) WHEN MATCHED THEN UPDATE SET L.MDHLPTP_ID = M.MDHLPTP_ID"))
+      ->Close();
+}
+
+bool TDtMdOssidIB::FillHelpKindMap(const QString& keys, const QString& staffSets, const QString& services) {
+  const TGlbVar* glb = GlbVarGet(FDtMdObj);
   struct TKey {
     int PodrId, UslGrpCd, UslId, MdPrsSetId;
   };
@@ -194,10 +204,9 @@ void TDtMdOssidIB::MapVisitHelpKinds() {
   for (; !q->Eof(); q->Next())
     list.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsInteger(), q->Fields(2).AsInteger(), q->Fields(3).AsInteger()});
   q->Close();
-  if (list.empty()) return;
+  if (list.empty()) return false;
   TMdHlpTpBook book;
-  book.Load(FDtMdObj, true, QStringLiteral("SELECT DISTINCT MDPRSSET_ID FROM OSSID_VISLKP WHERE MDPRSSET_ID IS NOT NULL"),
-            QStringLiteral("SELECT DISTINCT USL_ID_OSSID FROM OSSID_VISLKP WHERE USL_ID_OSSID IS NOT NULL"));
+  book.Load(FDtMdObj, true, staffSets, services);
   bool any = false;
   for (const TKey& k : list) {
     const QVariant kind = book.Kind(k.PodrId, k.UslGrpCd, k.UslId, k.MdPrsSetId, glb->IsLinkPerson, glb->IsMdhlpDaystacSpec);
@@ -214,11 +223,7 @@ void TDtMdOssidIB::MapVisitHelpKinds() {
                     true)
         ->Close();
   }
-  if (!any) return;
-  RunOnWrite(QStringLiteral("MERGE INTO OSSID_VISLKP L USING OSSID_HLPMAP M ON ((L.PODR_ID = M.PODR_ID) AND "
-                            "(L.USLGRP_CD = M.USLGRP_CD) AND (L.USL_ID_OSSID = M.USL_ID_OSSID) AND "
-                            "(L.MDPRSSET_ID = M.MDPRSSET_ID)) WHEN MATCHED THEN UPDATE SET L.MDHLPTP_ID = M.MDHLPTP_ID"))
-      ->Close();
+  return any;
 }
 
 int TDtMdOssidIB::CheckGatheredRows(const QString& rows, const TSqlParams& params, bool withPrsCd, QString& error) {

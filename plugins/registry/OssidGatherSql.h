@@ -18,6 +18,8 @@
 
 namespace OssidGather {
 inline bool IsGiven(const QVariant& v) { return v.isValid() && !VarIsNull(v); }
+// An unset value as Null.
+inline QVariant Nullable(const QVariant& v) { return v.isValid() ? v : VarNull(); }
 
 // The row payment type (a column) is compulsory insurance or budget.
 inline QString OmsOrBudget(const char* column) {
@@ -72,6 +74,15 @@ inline QStringList PolicyEntryValues() {
           QStringLiteral("IIF(%1 AND (C.ACT_INSC IS NOT NULL), C.P_RGN, NULL)").arg(entry),
           QStringLiteral("IIF(%1 AND (C.ACT_INSC IS NOT NULL) AND %2, C.P_RGNTP, NULL)").arg(entry, OmsOrBudget("C.TPP_LT")),
           QStringLiteral("IIF((C.P_INSC IS NOT NULL) AND (C.ACT_INSC IS NULL), 1, 0)")};
+}
+
+// RGN_CD and RGNTP_CD of a row by its region selection C.RGNSELTP_ID over
+// the entry of PolicyEntryValues: 0 the policy's, 1 the referral's
+// (C.DIR_RGN, C.DIR_RGNTP); any other leaves them Null.
+inline QString RegionBySelection(const QStringList& entry) {
+  return QStringLiteral("CASE C.RGNSELTP_ID WHEN 0 THEN %1 WHEN 1 THEN C.DIR_RGN END, "
+                        "CASE C.RGNSELTP_ID WHEN 0 THEN %2 WHEN 1 THEN C.DIR_RGNTP END")
+      .arg(entry[3], entry[4]);
 }
 
 // The patient's dispensary records (alias Dsp, begin visit DspVis) of the

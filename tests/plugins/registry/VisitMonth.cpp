@@ -4,6 +4,45 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 
+QStringList CourseMonthSql(int lpuId, int firstId, int count, int psyCount, int patients, bool books) {
+  QStringList sql;
+  if (books)
+    sql << QStringLiteral("INSERT INTO USLGRP (USLGRP_CD, USLGRP_FIRST_LAST_ONE_DAY) VALUES (30, 2)")
+        << QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD, USLTP_ID, PRGTP_ID) VALUES (460, 5, 30, 3, 1)")
+        << QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD, USLTP_ID, PRGTP_ID) VALUES (461, 2, 30, 3, 1)")
+        << QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD, USLTP_ID, PRGTP_ID) VALUES (470, 4, 30, 3, 1)");
+  // I is the course, P its patient; a tenth are children of the course
+  // before them, a twelfth open, one in seven with a day service.
+  sql << QStringLiteral(
+             "EXECUTE BLOCK AS DECLARE I INTEGER = %2; DECLARE P INTEGER; DECLARE DB DATE; BEGIN "
+             "WHILE (I < %2 + %3) DO BEGIN "
+             "P = MOD(I, %4) + 1; DB = DATEADD(MOD(I * 7, 35) DAY TO DATE '2024-02-20'); "
+             "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, LPU_ID, USL_ID, USL_ID_DAY, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, "
+             "PRSCS_CLOSED, RGNSELTP_ID, PRSCS_ID_PAR, RSLTOBR_ID, PRSCS_NPL_CF, PRSCS_DSP_EXISTS, PRSCS_HIST_NMB) "
+             "VALUES (:I, :P, %1, IIF(MOD(:I, 2) = 0, 461, 460), IIF(MOD(:I, 7) = 0, 402, NULL), "
+             "IIF(MOD(:I, 5) = 0, 2, 1), :DB, IIF(MOD(:I, 12) = 0, NULL, DATEADD(5 + MOD(:I, 11) DAY TO :DB)), "
+             "IIF(MOD(:I, 12) = 0, 0, 1), MOD(:I, 2), IIF(MOD(:I, 10) = 3, :I - 2, NULL), 305, "
+             "IIF(MOD(:I, 6) = 0, 0.5, NULL), MOD(:I, 2), 'И' || :I); "
+             "IF (MOD(I, 4) = 0) THEN INSERT INTO PERSCURSOPER (PRSCS_ID, USL_ID, PRSCSOP_DT_BEG, PRSCSOP_CNT) "
+             "VALUES (:I, 400, DATEADD(1 DAY TO :DB), 1); "
+             "IF (MOD(I, 3) = 0) THEN INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID, DSCH_CD) "
+             "VALUES (:I, 'J18', 1, 2); "
+             "INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (:I, 'K297', 1); "
+             "I = I + 1; END "
+             "I = %2 + %3; WHILE (I < %2 + %3 + %5) DO BEGIN "
+             "P = MOD(I, %4) + 1; DB = DATEADD(-40 - MOD(I * 13, 81) DAY TO DATE '2024-03-31'); "
+             "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, LPU_ID, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_CLOSED, "
+             "RGNSELTP_ID, RSLTOBR_ID) VALUES (:I, :P, %1, 470, 1, :DB, IIF(MOD(:I, 5) = 0, NULL, "
+             "DATEADD(-MOD(:I, 20) DAY TO DATE '2024-03-31')), IIF(MOD(:I, 5) = 0, 0, 1), 0, 305); "
+             "I = I + 1; END END")
+             .arg(lpuId)
+             .arg(firstId)
+             .arg(count)
+             .arg(patients)
+             .arg(psyCount);
+  return sql;
+}
+
 void ExecVisitSql(TIBTransaction* tr, const QStringList& sqls) {
   TIBSQL q;
   q.SetDatabase(tr->DefaultDatabase());

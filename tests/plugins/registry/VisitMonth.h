@@ -24,6 +24,13 @@ QStringList VisitMonthSql(int lpuId, int firstId, int count, int patients);
 // two visits, the last closing the case, for the patients 1..patients.
 QStringList CaseMonthSql(int lpuId, int firstId, int count, int patients, int firstServiceId);
 
+// Treatment courses firstId .. firstId + count - 1 of the institution for
+// the patients 1..patients, half of seller kind 2 and half of kind 5 (about
+// ten days, a quarter with an operation, some children, some open), then
+// psyCount psychiatric-profile courses of 40 to 120 days ending in the
+// month or open; the day and psychiatric services come with them (once).
+QStringList CourseMonthSql(int lpuId, int firstId, int count, int psyCount, int patients, bool books);
+
 // Runs the statements on the started transaction (the blocks' ":I" are
 // their variables, not parameters).
 void ExecVisitSql(TIBTransaction* tr, const QStringList& sqls);

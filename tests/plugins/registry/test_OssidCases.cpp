@@ -8,6 +8,7 @@
 #include "IBTransaction.h"
 #include "OssidHdItm.h"
 #include "OssidVisitsRef.h"
+#include "OssidGatherTest.h"
 #include "RegistryFixture.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
@@ -15,33 +16,17 @@
 #include <gtest/gtest.h>
 
 namespace {
-const int cLpu = 5;
-const int cHd = 202403;
-
-class OssidCases : public RegistryTest {
+class OssidCases : public OssidGatherTest {
 protected:
   void SetUp() override {
-    RegistryTest::SetUp();
-    Module = std::make_unique<TDtMdOssidIB>(nullptr, DtMdObj());
-    TGlbVar* glb = GlbVarGet(DtMdObj());
-    glb->TppCdOms = 1;
-    glb->TppCdBudget = 2;
-    Item.Id = 1;
-    Item.OssidHdId = cHd;
-    Item.LpuId = cLpu;
-    Item.TppCd = 1;
-    Item.DtBeg = QDate(2024, 3, 1);
-    Item.DtEnd = QDate(2024, 3, 31);
+    OssidGatherTest::SetUp();
+    SetOmsAndBudget();
     Fix().Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (300, 1, 2)"))
         .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD, USLTP_ID, PRGTP_ID) VALUES (350, 3, 2, 3, 1)"))
         .Region(QStringLiteral("72"), 1)
         .Insurer(1, QStringLiteral("72"))
         .Patient(7)
         .Policy(70, 7, 1, 1, QDate(2020, 1, 1));
-  }
-  void TearDown() override {
-    Module.reset();
-    RegistryTest::TearDown();
   }
   // A case of the patient paid per case with its tariff service, payment
   // type, end, account kind and header (-1: none) and contract annex (-1: none).
@@ -88,8 +73,6 @@ protected:
     DtMdObj()->IBTrWrite()->Rollback();
     return rows;
   }
-  std::unique_ptr<TDtMdOssidIB> Module;
-  TOssidHdItmParam Item;
 };
 
 TEST_F(OssidCases, OpenRowsClosingRowAndHeaderCorrection) {
