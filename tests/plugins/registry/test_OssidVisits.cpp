@@ -6,6 +6,7 @@
 #include "DMOssidIB.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "OssidGatherTest.h"
 #include "OssidHdItm.h"
 #include "OssidVisitsRef.h"
 #include "RegistryFixture.h"
@@ -18,27 +19,14 @@
 #include <gtest/gtest.h>
 
 namespace {
-const int cLpu = 5;
-const int cHd = 202403;
 const QDate cDay(2024, 3, 10);
 
-class OssidVisits : public RegistryTest {
+class OssidVisits : public OssidGatherTest {
 protected:
   void SetUp() override {
-    RegistryTest::SetUp();
-    Module = std::make_unique<TDtMdOssidIB>(nullptr, DtMdObj());
-    Item.Id = 1;
-    Item.OssidHdId = cHd;
-    Item.LpuId = cLpu;
-    Item.TppCd = 1;
-    Item.DtBeg = QDate(2024, 3, 1);
-    Item.DtEnd = QDate(2024, 3, 31);
+    OssidGatherTest::SetUp();
     Fix().Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLTP_ID, PRGTP_ID) VALUES (300, 1, 3, 1)"))
         .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD) VALUES (302, 2)"));
-  }
-  void TearDown() override {
-    Module.reset();
-    RegistryTest::TearDown();
   }
   void Service(int id, int tppCd, const QDate& date = cDay, int accTp = 0, int hd = -1, int annex = -1,
                int lpu = cLpu, int usl = 300) {
@@ -69,8 +57,6 @@ protected:
     DtMdObj()->IBTrWrite()->Rollback();
     return rows;
   }
-  std::unique_ptr<TDtMdOssidIB> Module;
-  TOssidHdItmParam Item;
 };
 
 TEST_F(OssidVisits, SelectionRules) {
@@ -152,9 +138,7 @@ class OssidVisitRows : public OssidVisits {
 protected:
   void SetUp() override {
     OssidVisits::SetUp();
-    TGlbVar* glb = GlbVarGet(DtMdObj());
-    glb->TppCdOms = 1;
-    glb->TppCdBudget = 2;
+    SetOmsAndBudget();
     Fix().Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD, USL_IS_TELE) VALUES (301, 1, 2, 1)"))
         .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (305, 1, 2)"))
         .Exec(QStringLiteral("UPDATE USL SET USLGRP_CD = 2 WHERE USL_CD = 300"));
