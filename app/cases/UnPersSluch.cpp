@@ -327,6 +327,11 @@ TPrsDspMap::TPrsDspMap(TDtMdObj* dtMdObj) : FQry(new TIBQuery()) {
 
 TPrsDspMap::~TPrsDspMap() { delete FQry; }
 
+qint16 TPrsDspMap::StateOf(bool closed, int dspCsCd, const QDate& begVisitDate, const QDate& dtBeg) {
+  if (!closed) return begVisitDate < dtBeg ? cDspStateBefore : cDspStateBegun;
+  return dspCsCd == 1 ? cDspStateClosed1 : cDspStateClosed;
+}
+
 bool TPrsDspMap::GetDspState(TPrsDsp& prsDsp, const QString& dsUnCd, const QDate& dtBeg, const QDate& dtEnd, QString& error) {
   prsDsp.SetDspState(cDspStateNone);
   error.clear();
@@ -343,12 +348,9 @@ bool TPrsDspMap::GetDspState(TPrsDsp& prsDsp, const QString& dsUnCd, const QDate
     FQry->ParamByName(QStringLiteral("PRS_CD")).SetAsVariant(prsDsp.PrsCd());
     for (const char* p : {"DS1", "DS2", "DS3"}) FQry->ParamByName(QLatin1String(p)).SetAsVariant(dsUnCd);
     FQry->Open();
-    if (!FQry->IsEmpty()) {
-      if (FQry->FieldByName("VISMD_ID_END")->IsNull())
-        prsDsp.SetDspState(FQry->FieldByName("VIS_DT")->AsDate() < dtBeg ? cDspStateBefore : cDspStateBegun);
-      else
-        prsDsp.SetDspState(FQry->FieldByName("DSPCS_CD")->AsInteger() == 1 ? cDspStateClosed1 : cDspStateClosed);
-    }
+    if (!FQry->IsEmpty())
+      prsDsp.SetDspState(StateOf(!FQry->FieldByName("VISMD_ID_END")->IsNull(), FQry->FieldByName("DSPCS_CD")->AsInteger(),
+                                 FQry->FieldByName("VIS_DT")->AsDate(), dtBeg));
     FQry->Close();
     return true;
   } catch (const Exception& e) {

@@ -200,6 +200,10 @@ public:
   // begin, then case end (a visit passes its date as both). False with the
   // error text on a database error.
   bool GetDspState(TPrsDsp& prsDsp, const QString& dsUnCd, const QDate& dtBeg, const QDate& dtEnd, QString& error);
+  // The state a found record gives: open (no end visit) since before the
+  // case begin 1, from within the case 2; closed with cause 1 4, else 6.
+  // The registry applies it to records it reads in bulk.
+  static qint16 StateOf(bool closed, int dspCsCd, const QDate& begVisitDate, const QDate& dtBeg);
 
 private:
   TIBQuery* FQry = nullptr;

@@ -4,7 +4,8 @@
 // case, the rest single visits; two services with operations), built one
 // account after another (target: 4 s on 8 cores, 8 s on 2), and one
 // account of 5,000 rows alone.
-// Usage: bench_registry [reference script]
+// Then the stage "visits" (bench_registry_visits.cpp) on a database of its own.
+// Usage: bench_registry [reference script [stage: "output" or "visits"]]
 #include "BenchDb.h"
 #include "DMObj.h"
 #include "DMOssidRslt.h"
@@ -16,6 +17,9 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <cstdio>
+
+// The stage "visits": true when within its target.
+bool BenchVisits(int argc, char** argv);
 
 namespace {
 constexpr int cAccounts = 12;
@@ -72,6 +76,8 @@ double Build(TDtMdOssidRslt& rslt, const QString& accIds, int& rows) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  const QString stage = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+  if (stage == QLatin1String("visits")) return BenchVisits(argc, argv) ? 0 : 2;
   TBenchDatabase bench;
   if (!bench.Open(argc, argv)) return 1;
   TDtMdObj obj(nullptr, &bench.Db);
@@ -101,5 +107,6 @@ int main(int argc, char** argv) {
   const double one = Build(rslt, QStringLiteral("99"), n);
   std::printf("%-46s %10.1f ms (%d output rows)\n", "output dataset (one account of 5000 rows)", one, n);
   GlbVarFree();
-  return all <= limit ? 0 : 2;
+  const bool visits = stage == QLatin1String("output") || BenchVisits(argc, argv);
+  return all <= limit && visits ? 0 : 2;
 }

@@ -826,3 +826,7 @@ BEGIN
   UPDATE MEDDIR SET MDDIR_DESCR = SUBSTRING(:VDESCR || '. ' FROM 1 FOR 240) WHERE MDDIR_ID = :AMDDIR_ID;
 END^
 SET TERM ; ^
+
+-- The dispensary state recorded on a visit service (loaded with the
+-- service); the registry takes it before it computes one.
+ALTER TABLE VISITUSL ADD PRSDSP_STATE SMALLINT;

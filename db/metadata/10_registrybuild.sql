@@ -134,5 +134,108 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_VISSEL (
     PRGTP_ID                     INTEGER,
     SELR_CD                      INTEGER,
     USLGRP_CD                    INTEGER,
-    USL_IS_TELE                  SMALLINT
+    USL_IS_TELE                  SMALLINT,
+    PRSSLONC_ID                  INTEGER,
+    PRS_CD                       INTEGER,
+    VIS_DT                       DATE,
+    PRSDSP_STATE                 SMALLINT
 ) ON COMMIT DELETE ROWS;
+CREATE UNIQUE INDEX OSSID_VISSEL_IND1 ON OSSID_VISSEL (OSSID_CASE_ID);
+CREATE INDEX OSSID_VISSEL_IND2 ON OSSID_VISSEL (VISUSL_ID);
+CREATE INDEX OSSID_VISSEL_IND3 ON OSSID_VISSEL (PRS_CD, DSUN_CD, VIS_DT);
+
+-- What a visit row takes from the service, once per selected service: the
+-- row's payment type, the privilege, the policy the row is billed under
+-- (INSC_LOST = 1: the policy's insurer and its successor are not active on
+-- the date), the whole special-occurrence set, the card number, the labour
+-- units with those of the child services, the help kind's inputs and kind.
+CREATE GLOBAL TEMPORARY TABLE OSSID_VISLKP (
+    VISUSL_ID                    INTEGER NOT NULL,
+    PRS_CD                       INTEGER,
+    TPP_CD                       INTEGER,
+    PRSPRVLG_ID                  INTEGER,
+    PRS_CD_PAR                   INTEGER,
+    PRSINS_ID                    INTEGER,
+    INSC_CD                      INTEGER,
+    RGN_CD                       VARCHAR(2),
+    RGNTP_CD                     INTEGER,
+    INSC_LOST                    SMALLINT,
+    SPCOCCUR_CD_SET              VARCHAR(1024),
+    PRSCRD_NMB_EXT               VARCHAR(40),
+    OSSID_UET_QTTY               NUMERIC(18,2),
+    PODR_ID                      INTEGER,
+    USLGRP_CD                    INTEGER,
+    USL_ID_OSSID                 INTEGER,
+    MDPRSSET_ID                  INTEGER,
+    MDHLPTP_ID                   INTEGER
+) ON COMMIT DELETE ROWS;
+CREATE UNIQUE INDEX OSSID_VISLKP_IND1 ON OSSID_VISLKP (VISUSL_ID);
+CREATE INDEX OSSID_VISLKP_IND2 ON OSSID_VISLKP (PODR_ID, USLGRP_CD, USL_ID_OSSID, MDPRSSET_ID);
+
+-- Results of the rules the gathering computes in the program, once per
+-- distinct key: the dispensary state of a patient's diagnosis on a date and
+-- the help kind of a department, service group, registry service and
+-- staff set. They go back into the rows by MERGE.
+CREATE GLOBAL TEMPORARY TABLE OSSID_DSPMAP (
+    PRS_CD                       INTEGER NOT NULL,
+    DSUN_CD                      VARCHAR(7) NOT NULL,
+    VIS_DT                       DATE NOT NULL,
+    PRSDSP_STATE                 SMALLINT
+) ON COMMIT DELETE ROWS;
+CREATE UNIQUE INDEX OSSID_DSPMAP_IND1 ON OSSID_DSPMAP (PRS_CD, DSUN_CD, VIS_DT);
+
+CREATE GLOBAL TEMPORARY TABLE OSSID_HLPMAP (
+    PODR_ID                      INTEGER NOT NULL,
+    USLGRP_CD                    INTEGER NOT NULL,
+    USL_ID_OSSID                 INTEGER NOT NULL,
+    MDPRSSET_ID                  INTEGER NOT NULL,
+    MDHLPTP_ID                   INTEGER
+) ON COMMIT DELETE ROWS;
+CREATE UNIQUE INDEX OSSID_HLPMAP_IND1 ON OSSID_HLPMAP (PODR_ID, USLGRP_CD, USL_ID_OSSID, MDPRSSET_ID);
+
+-- The visit services of the cases paid per case a calculation takes, one
+-- row per service (and oncology record of the case), numbered by case and
+-- then with the closing service last; the registry service of the case's
+-- tariff service and of the visit service.
+CREATE GLOBAL TEMPORARY TABLE OSSID_SLSEL (
+    OSSID_CASE_ID                INTEGER NOT NULL,
+    PRSSL_ID                     INTEGER NOT NULL,
+    VISUSL_ID                    INTEGER NOT NULL,
+    PRSSL_CLOSED                 SMALLINT,
+    PRSSLONC_ID                  INTEGER,
+    USL_ID_OSSID                 INTEGER,
+    USLTP_ID                     INTEGER,
+    PRGTP_ID                     INTEGER,
+    USLGRP_CD                    INTEGER,
+    USL_ID_OSSID_USL             INTEGER,
+    RGNSELTP_ID                  INTEGER
+) ON COMMIT DELETE ROWS;
+CREATE UNIQUE INDEX OSSID_SLSEL_IND1 ON OSSID_SLSEL (OSSID_CASE_ID);
+
+-- What each case row takes from the lookups (as OSSID_VISLKP; the region
+-- after the case's region selection), and, for the closing rows, the
+-- dispensary state (decided once per case) and the help kind (once per key).
+CREATE GLOBAL TEMPORARY TABLE OSSID_SLLKP (
+    OSSID_CASE_ID                INTEGER NOT NULL,
+    PRS_CD                       INTEGER,
+    TPP_CD                       INTEGER,
+    PRSPRVLG_ID                  INTEGER,
+    PRS_CD_PAR                   INTEGER,
+    PRSINS_ID                    INTEGER,
+    INSC_CD                      INTEGER,
+    RGN_CD                       VARCHAR(2),
+    RGNTP_CD                     INTEGER,
+    INSC_LOST                    SMALLINT,
+    SPCOCCUR_CD_SET              VARCHAR(1024),
+    PRSCRD_NMB_EXT               VARCHAR(40),
+    OSSID_UET_QTTY               NUMERIC(18,2),
+    DSCH_CD                      INTEGER
+) ON COMMIT DELETE ROWS;
+CREATE UNIQUE INDEX OSSID_SLLKP_IND1 ON OSSID_SLLKP (OSSID_CASE_ID);
+
+CREATE GLOBAL TEMPORARY TABLE OSSID_SLMAP (
+    OSSID_CASE_ID                INTEGER NOT NULL,
+    PRSDSP_STATE                 SMALLINT,
+    MDHLPTP_ID                   INTEGER
+) ON COMMIT DELETE ROWS;
+CREATE UNIQUE INDEX OSSID_SLMAP_IND1 ON OSSID_SLMAP (OSSID_CASE_ID);

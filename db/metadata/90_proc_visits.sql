@@ -22,21 +22,24 @@ BEGIN
 END^
 
 /* The special cases of a visit service as its codes joined by ", " in code
-   order (at most 24 characters, as the visit editor shows them) and as their
-   names joined the same way; NULL for a service without any. */
+   order (at most 24 characters, as the visit editor shows them; the whole
+   set, which the registry checks against that width, in SPCOCCUR_CD_SET_ALL)
+   and as their names joined the same way; NULL for a service without any. */
 CREATE OR ALTER PROCEDURE GET_VISUSLSPCOCCUR_CD_SET (AVISUSL_ID INTEGER)
-RETURNS (VISUSL_ID_OUT INTEGER, SPCOCCUR_CD_SET VARCHAR(24), SPCOCCUR_NAME_SET VARCHAR(1024))
+RETURNS (VISUSL_ID_OUT INTEGER, SPCOCCUR_CD_SET VARCHAR(24), SPCOCCUR_NAME_SET VARCHAR(1024),
+         SPCOCCUR_CD_SET_ALL VARCHAR(1024))
 AS
 BEGIN
   VISUSL_ID_OUT = AVISUSL_ID;
-  SELECT SUBSTRING(LIST(S.SPCOCCUR_CD, ', ') FROM 1 FOR 24),
+  SELECT SUBSTRING(LIST(S.SPCOCCUR_CD, ', ') FROM 1 FOR 1024),
          SUBSTRING(LIST(S.SPCOCCUR_NAME, ', ') FROM 1 FOR 1024)
     FROM (SELECT TRIM(SpcOcc.SPCOCCUR_CD) AS SPCOCCUR_CD, SpcOcc.SPCOCCUR_NAME
             FROM VISUSLSPCOCCUR VisUslSpc
             INNER JOIN SPCOCCURENCE SpcOcc ON (SpcOcc.SPCOCCUR_ID = VisUslSpc.SPCOCCUR_ID)
             WHERE VisUslSpc.VISUSL_ID = :AVISUSL_ID
             ORDER BY SpcOcc.SPCOCCUR_CD) S
-    INTO :SPCOCCUR_CD_SET, :SPCOCCUR_NAME_SET;
+    INTO :SPCOCCUR_CD_SET_ALL, :SPCOCCUR_NAME_SET;
+  SPCOCCUR_CD_SET = SUBSTRING(SPCOCCUR_CD_SET_ALL FROM 1 FOR 24);
   SUSPEND;
 END^
 

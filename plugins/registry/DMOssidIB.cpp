@@ -12,6 +12,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "OssidHdItm.h"
+#include "OssidLookupSql.h"
 #include "UnGlbVar.h"
 #include "UnMdHlpTpRslt.h"
 #include "VarUtils.h"
@@ -259,7 +260,7 @@ void TDtMdOssidIB::GetPrsPolicyLst(int prsCd, const QVariant& tppCd, QStringList
           p.InscCd = inscCd;
           policies.push_back(p);
         } else {
-          errors << QStringLiteral("Не найдена активная СМО для пациента с кодом: %1").arg(prsCd);
+          errors << LostInsurerLine(prsCd);
         }
       }
       q.Close();
@@ -275,6 +276,30 @@ void TDtMdOssidIB::GetPrsPolicyLst(int prsCd, const QVariant& tppCd, QStringList
   }
 }
 
+void TDtMdOssidIB::SetRowRegion(const QVariant& rgnSelTp, const TPrsPolicy& policy, const QVariant& dirRgnCd,
+                                TOssidRec& rec) {
+  switch (int(VarToIntDef(rgnSelTp, -1))) {
+    case 0:
+      rec.RGN_CD = policy.RgnCd;
+      rec.RGNTP_CD = policy.RgnTpCd;
+      break;
+    case 1: {
+      rec.RGN_CD = IsGiven(dirRgnCd) ? dirRgnCd : VarNull();
+      rec.RGNTP_CD = VarNull();
+      if (!IsGiven(dirRgnCd)) break;
+      TIBSQL& q = Stmt(FRgnTp, FDtMdObj->IBTrRead(), QStringLiteral("SELECT RGNTP_CD FROM REGION WHERE RGN_CD = :RGN_CD"));
+      q.ParamByName(QStringLiteral("RGN_CD")).SetAsVariant(dirRgnCd);
+      rec.RGNTP_CD = FirstValue(q);
+      break;
+    }
+    default: break;
+  }
+}
+
+QString TDtMdOssidIB::LostInsurerLine(int prsCd) {
+  return QStringLiteral("Не найдена активная СМО для пациента с кодом: %1").arg(prsCd);
+}
+
 bool TDtMdOssidIB::GetActiveInsCmp(const TIBSQL& policy, QVariant& inscCd, const QDate& date) {
   inscCd = VarNull();
   const QVariant beg = policy.FieldByName(QStringLiteral("INSC_DT_BEG")).AsVariant();
@@ -286,10 +311,7 @@ bool TDtMdOssidIB::GetActiveInsCmp(const TIBSQL& policy, QVariant& inscCd, const
   }
   const QVariant dlg = policy.FieldByName(QStringLiteral("INSC_ID_DLG")).AsVariant();
   if (!IsGiven(dlg)) return false;
-  TIBSQL& q = Stmt(FInsCmp, FDtMdObj->IBTrRead(),
-                   QStringLiteral("SELECT INSC_CD FROM INSCOMP WHERE (INSC_CD = :INSC_CD) AND "
-                                  "((INSC_DT_BEG IS NULL) OR (INSC_DT_BEG <= :DT)) AND "
-                                  "((INSC_DT_END IS NULL) OR (INSC_DT_END >= :DT))"));
+  TIBSQL& q = Stmt(FInsCmp, FDtMdObj->IBTrRead(), ActiveSuccessorSql(QStringLiteral(":INSC_CD"), QStringLiteral(":DT")));
   q.ParamByName(QStringLiteral("INSC_CD")).SetAsVariant(dlg);
   q.ParamByName(QStringLiteral("DT")).SetAsDate(date);
   inscCd = FirstValue(q);
@@ -297,38 +319,17 @@ bool TDtMdOssidIB::GetActiveInsCmp(const TIBSQL& policy, QVariant& inscCd, const
 }
 
 void TDtMdOssidIB::GetPrsCrdNmb(int prsCd, const QVariant& podrId, QVariant& crdNmb, bool useExt) {
-  crdNmb = VarNull();
-  TIBSQL& q = useExt ? Stmt(FCrdNmbExt, FDtMdObj->IBTrRead(),
-                            QStringLiteral("SELECT FIRST 1 PRSCRD_NMB_EXT FROM PERSCRD WHERE (PRS_CD = :PRS_CD) AND "
-                                           "(PODR_ID = :PODR_ID) ORDER BY PRSCRD_NMB, PRSCRD_SUFF_CD"))
-                     : Stmt(FCrdNmb, FDtMdObj->IBTrRead(),
-                            QStringLiteral("SELECT FIRST 1 P.PODR_CRD_PREF, C.PRSCRD_NMB, C.PRSCRD_SUFF_CD FROM PERSCRD C "
-                                           "LEFT OUTER JOIN PODR P ON (P.PODR_ID = C.PODR_ID) WHERE (C.PRS_CD = :PRS_CD) "
-                                           "AND (C.PODR_ID = :PODR_ID) ORDER BY C.PRSCRD_NMB, C.PRSCRD_SUFF_CD"));
+  TIBSQL& q = Stmt(useExt ? FCrdNmbExt : FCrdNmb, FDtMdObj->IBTrRead(),
+                   PrsCrdNmbSql(useExt, QStringLiteral(":PRS_CD"), QStringLiteral(":PODR_ID")));
   q.ParamByName(QStringLiteral("PRS_CD")).SetAsInteger(prsCd);
   q.ParamByName(QStringLiteral("PODR_ID")).SetAsVariant(podrId);
-  q.ExecQuery();
-  if (!q.Eof()) {
-    if (useExt) {
-      crdNmb = q.Fields(0).AsVariant();
-    } else {
-      const QString pref = q.Fields(0).AsString(), suff = q.Fields(2).AsString();
-      QString text = pref.isEmpty() ? QString() : pref + QLatin1Char('.');
-      text += q.Fields(1).AsString();
-      if (!suff.isEmpty()) text += QLatin1Char('.') + suff;
-      crdNmb = text;
-    }
-  }
-  q.Close();
+  crdNmb = FirstValue(q);
 }
 
 bool TDtMdOssidIB::GetPrsPrvlg(int prsCd, QVariant& prsPrvlgId, const QDate& date) {
   prsPrvlgId = VarNull();
   try {
-    TIBSQL& q = Stmt(FPrvlg, FDtMdObj->IBTrRead(),
-                     QStringLiteral("SELECT FIRST 1 PRSPRVLG_ID FROM PERSPRVLG WHERE (PRS_CD = :PRS_CD) AND "
-                                    "(PRSPRVLG_DT_BEG <= :DT) AND ((PRSPRVLG_DT_END IS NULL) OR "
-                                    "(PRSPRVLG_DT_END >= :DT)) ORDER BY PRSPRVLG_DT_BEG DESC, PRSPRVLG_ID DESC"));
+    TIBSQL& q = Stmt(FPrvlg, FDtMdObj->IBTrRead(), PrsPrvlgSql(QStringLiteral(":PRS_CD"), QStringLiteral(":DT")));
     q.ParamByName(QStringLiteral("PRS_CD")).SetAsInteger(prsCd);
     q.ParamByName(QStringLiteral("DT")).SetAsDate(date);
     prsPrvlgId = FirstValue(q);
@@ -344,11 +345,7 @@ bool TDtMdOssidIB::GetMdHlpTp(const QVariant& podrId, const QVariant& uslGrpCd, 
   mdHlpTpId = VarNull();
   FLastError.clear();
   try {
-    TIBSQL& q = Stmt(FMainSpc, FDtMdObj->IBTrRead(),
-                     QStringLiteral("SELECT FIRST 1 M.MDSPC_ID, M.MDSPC_CD_V021 FROM MEDPERSSETITM I "
-                                    "INNER JOIN DOCTSPEC D ON (D.DOCTSPC_ID = I.DOCTSPC_ID) "
-                                    "INNER JOIN MEDSPEC M ON (M.MDSPC_ID = D.MDSPC_ID) "
-                                    "WHERE (I.MDPRSSET_ID = :MDPRSSET_ID) AND (I.DOCTSPC_MAIN = 1)"));
+    TIBSQL& q = Stmt(FMainSpc, FDtMdObj->IBTrRead(), MainSpcSql());
     q.ParamByName(QStringLiteral("MDPRSSET_ID")).SetAsVariant(mdPrsSetId);
     q.ExecQuery();
     const int mdSpcId = q.Eof() ? 0 : q.Fields(0).AsInteger();
@@ -609,25 +606,15 @@ bool TDtMdOssidIB::UpdOssidHdItmSm(int id) {
 // ---- gathering of visit services ----
 
 int TDtMdOssidIB::SelectVisitServices(const TOssidHdItmParam& item, int& caseCounter) {
-  static const QString sql = QStringLiteral(
-      "INSERT INTO OSSID_VISSEL (OSSID_CASE_ID, VISUSL_ID, DSUN_CD, DSCH_CD, USL_ID_OSSID, USLTP_ID, PRGTP_ID, "
-      "SELR_CD, USLGRP_CD, USL_IS_TELE) "
-      "SELECT CAST(:CASE_BASE AS INTEGER) + ROW_NUMBER() OVER (ORDER BY S.VISUSL_ID, S.DSUN_CD, S.DSCH_CD), "
-      "S.VISUSL_ID, S.DSUN_CD, S.DSCH_CD, S.USL_ID_OSSID, S.USLTP_ID, S.PRGTP_ID, S.SELR_CD, S.USLGRP_CD, "
-      "S.USL_IS_TELE FROM (SELECT DISTINCT U.VISUSL_ID, D.DSUN_CD, D.DSCH_CD, G.USL_ID_OSSID, G.USLTP_ID, "
-      "G.PRGTP_ID, G.SELR_CD, G.USLGRP_CD, G.USL_IS_TELE FROM VISITUSL U "
-      "INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
-      "LEFT OUTER JOIN PERSSLUCH P ON (P.PRSSL_ID = U.PRSSL_ID) "
-      "LEFT OUTER JOIN VISITDS D ON (D.VISUSL_ID = U.VISUSL_ID) "
-      "LEFT OUTER JOIN GET_USL_ID_OSSID(U.USL_CD) G ON (1 = 1) "
-      "WHERE (((CAST(V.VIS_DT AS DATE) BETWEEN :DT_BEG AND :DT_END) AND (COALESCE(U.OSSIDACCTP_ID, 0) <> 1) AND "
-      "(U.OSSIDHD_ID IS NULL)) OR ((U.OSSIDHD_ID = :OSSIDHD_ID) AND (U.OSSIDACCTP_ID IN (0, 1)))) "
-      "AND (V.LPU_ID = :LPU_ID) AND (U.VISUSL_IN_OSSID = 1) AND (U.VISUSL_ID_PAR IS NULL) "
-      "AND (COALESCE(P.PRSSL_USL_PAY, 0) = 0) "
-      "AND ((D.DSTP_CD = 1) OR ((D.VISDS_ID IS NULL) AND (U.CNTRCTANNX_ID IS NOT NULL))) "
-      "AND ((CAST(:EDIT_CLOSED AS SMALLINT) = 0) OR (U.VISUSL_EDIT_CLOSED = 1)) "
-      "AND (U.TPP_CD IS NOT DISTINCT FROM :TPP_CD)) S");
-  TIBSQL* q = FDtMdObj->RunShared(sql,
+  return FillSelection("OSSID_VISSEL_FILL", item, caseCounter);
+}
+
+int TDtMdOssidIB::FillSelection(const char* procedure, const TOssidHdItmParam& item, int& caseCounter) {
+  // The selection numbers its rows in the engine: a window function over
+  // the whole selection costs several times the selection itself.
+  TIBSQL* q = FDtMdObj->RunShared(QStringLiteral("SELECT ROWS_CNT FROM %1(:CASE_BASE, :DT_BEG, :DT_END, :OSSIDHD_ID, "
+                                                 ":LPU_ID, :EDIT_CLOSED, :TPP_CD)")
+                                      .arg(QLatin1String(procedure)),
                                   {{QStringLiteral("CASE_BASE"), caseCounter},
                                    {QStringLiteral("DT_BEG"), GetOssidHdItmBeg(item)},
                                    {QStringLiteral("DT_END"), GetOssidHdItmEnd(item)},
@@ -636,7 +623,7 @@ int TDtMdOssidIB::SelectVisitServices(const TOssidHdItmParam& item, int& caseCou
                                    {QStringLiteral("EDIT_CLOSED"), item.EditClosed ? 1 : 0},
                                    {QStringLiteral("TPP_CD"), Nullable(item.TppCd)}},
                                   true);
-  const int rows = q->RowsAffected();
+  const int rows = q->Fields(0).AsInteger();
   q->Close();
   caseCounter += rows;
   return rows;

@@ -12,7 +12,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TAppProcObj;
@@ -20,6 +22,7 @@ class TOssidHdItmParam;
 class TDtMdObj;
 class TIBSQL;
 class TIBTransaction;
+using TSqlParams = std::vector<std::pair<QString, QVariant>>;
 
 // One registry row as the gatherers fill it; "value" fields are Null by
 // default (InitOssidRec sets every field before each row).
@@ -141,6 +144,33 @@ public:
   // row per service and diagnosis, numbered on from caseCounter by service
   // and diagnosis; caseCounter ends at the last number. Raises on error.
   int SelectVisitServices(const TOssidHdItmParam& item, int& caseCounter);
+  // The registry rows of the item's visit services, on the write
+  // transaction, in a handful of set statements: the selection above, the
+  // lookups of each service, the dispensary states and help kinds decided
+  // once per distinct key and merged back, the row checks, one INSERT of
+  // the rows the item's period takes, and the link of those services to the
+  // item. The lines of policies without an active insurer go to errors. On
+  // False LastError holds why (a failed check names the patient, followed
+  // by the patient's code); nothing has been written then.
+  bool LoadVisits(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter);
+  // The registry rows of the item's cases paid per case, in the same way:
+  // an open row per visit service of the case (seller kind 3) and, for the
+  // service that closes the case, the case's closing row with its tariff
+  // service (none when that has no registry service), numbered by case with
+  // the closing service last. On False LastError holds why; nothing has
+  // been written then.
+  bool LoadCases(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter);
+  // The closing rows of the item's cases get the quantities, visit count
+  // and labour units (rounded to two decimals) of their open rows.
+  bool CorrCaseHeaders(int itemId);
+
+  // The row's region by the region selection: 0 the policy entry's region
+  // and type, 1 the referral's region with its type (Null without one);
+  // any other leaves the row's values.
+  void SetRowRegion(const QVariant& rgnSelTp, const TPrsPolicy& policy, const QVariant& dirRgnCd, TOssidRec& rec);
+
+  // The line of a policy whose insurer (nor its successor) is not active.
+  static QString LostInsurerLine(int prsCd);
 
   // MDPRSSET_DESCR of the staff set; an error goes to the exception handler.
   void GetMdPrsSetDescr(const QVariant& mdPrsSetId, QString& descr);
@@ -155,10 +185,31 @@ private:
   TIBSQL& Stmt(std::unique_ptr<TIBSQL>& sql, TIBTransaction* tr, const QString& text);
   bool ExistsData(int lpuId, const QVariant& tppCd, int ossidHdId, const QDate& beg, const QDate& end);
   bool OnWrite() const;
+  // Runs a selection procedure of the gathering for the item, numbering on
+  // from caseCounter; the number of rows.
+  int FillSelection(const char* procedure, const TOssidHdItmParam& item, int& caseCounter);
+  // The steps of LoadVisits.
+  void LookUpVisitServices();
+  void MapVisitDspStates();
+  void MapVisitHelpKinds();
+  void WriteVisitRows(const QString& rows, const TSqlParams& params);
+  // The steps of LoadCases.
+  void LookUpCaseRows();
+  void MapCaseClosings();
+  // Shared by both: the first row (aliases S and L) whose code set is too
+  // long (its case number, 0 without one) with the writer's text (and the
+  // patient's code); the lost-insurer lines of the selected rows up to a case
+  // number; the insert of the rows with their column values.
+  int CheckGatheredRows(const QString& rows, const TSqlParams& params, bool withPrsCd, QString& error);
+  void AddLostInsurerLines(const QString& selected, QStringList& errors, int lastCase);
+  static QString RowsInsertSql(const QStringList& values, const QString& rows);
+  TSqlParams GatherParams(const TOssidHdItmParam& item) const;
+  void ClearTables(std::initializer_list<const char*> tables);
+  TIBSQL* RunOnWrite(const QString& sql, const TSqlParams& params = {});
   void CheckSetLen(const QVariant& set, int max, const QString& what, int prsCd) const;
 
   TDtMdObj* FDtMdObj;
   std::unique_ptr<TAppProcObj> FAppProcObj;
-  std::unique_ptr<TIBSQL> FInsert, FPolicy, FInsCmp, FCrdNmb, FCrdNmbExt, FPrvlg, FMainSpc, FSetDescr;
+  std::unique_ptr<TIBSQL> FInsert, FPolicy, FInsCmp, FCrdNmb, FCrdNmbExt, FPrvlg, FMainSpc, FSetDescr, FRgnTp;
   QString FLastError;
 };

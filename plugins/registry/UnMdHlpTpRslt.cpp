@@ -22,6 +22,11 @@ bool OneOf(int value, std::initializer_list<int> values) {
     if (v == value) return true;
   return false;
 }
+// The external code and the high-technology flag of a USL row (columns 0
+// and 1 of a statement).
+QString UslCdExt(const TIBSQL& q) { return q.Fields(0).AsString().trimmed(); }
+bool UslIsHtv(const TIBSQL& q) { return !q.Fields(1).AsString().trimmed().isEmpty(); }
+
 bool OneOf(const QString& value, std::initializer_list<const char*> values) {
   for (const char* v : values)
     if (value == QLatin1String(v)) return true;
@@ -110,8 +115,10 @@ void TMdHlpTpVars::LoadVars() {
     int Id, Kind, MdSpcUse, UslUse;
   };
   std::vector<TRow> rows;
+  // By id: the first variant that fits decides.
   TIBSQL* q = FDtMdObj->RunShared(QStringLiteral("SELECT MDHLPTPV_ID, MDHLPTP_ID, MDSPC_USE, USL_USE FROM MEDHLPTPVAR "
-                                                 "WHERE (PODR_ID = :PODR_ID) AND (USLGRP_ID = :USLGRP_ID)"),
+                                                 "WHERE (PODR_ID = :PODR_ID) AND (USLGRP_ID = :USLGRP_ID) "
+                                                 "ORDER BY MDHLPTPV_ID"),
                                   {{QStringLiteral("PODR_ID"), FPodrId}, {QStringLiteral("USLGRP_ID"), FUslGrpCd}},
                                   false);
   for (; !q->Eof(); q->Next())
@@ -144,8 +151,8 @@ bool TMdHlpTpVars::GetMdHlpTpByRule(int uslGrpCd, int v021, QString& errMsg, QVa
   try {
     TIBSQL* q = FDtMdObj->RunShared(QStringLiteral("SELECT USL_CD_EXT, HTV_ID FROM USL WHERE USL_CD = :ID"),
                                     {{QStringLiteral("ID"), uslId}}, false);
-    const QString ext = q->Eof() ? QString() : q->Fields(0).AsString().trimmed();
-    const bool htv = !q->Eof() && !q->Fields(1).AsString().trimmed().isEmpty();
+    const QString ext = q->Eof() ? QString() : UslCdExt(*q);
+    const bool htv = !q->Eof() && UslIsHtv(*q);
     q->Close();
     MdHlpTpRule(uslGrpCd, isDayStacSpec, mdHlpTpId, isLinkPerson, v021, htv, ext);
     return true;
@@ -153,4 +160,64 @@ bool TMdHlpTpVars::GetMdHlpTpByRule(int uslGrpCd, int v021, QString& errMsg, QVa
     errMsg = ExceptionMessage(e);
     return false;
   }
+}
+
+QString MainSpcSql(const QString& staffSetIdsSql) {
+  const QString joins = QStringLiteral(
+      "INNER JOIN DOCTSPEC D ON (D.DOCTSPC_ID = I.DOCTSPC_ID) INNER JOIN MEDSPEC M ON (M.MDSPC_ID = D.MDSPC_ID) "
+      "WHERE (I.DOCTSPC_MAIN = 1)");
+  if (staffSetIdsSql.isEmpty())
+    return QStringLiteral("SELECT FIRST 1 M.MDSPC_ID, M.MDSPC_CD_V021 FROM MEDPERSSETITM I %1 AND "
+                          "(I.MDPRSSET_ID = :MDPRSSET_ID) ORDER BY I.DOCTSPC_ID")
+        .arg(joins);
+  return QStringLiteral("SELECT I.MDPRSSET_ID, M.MDSPC_ID, M.MDSPC_CD_V021 FROM (%1) K (ID) INNER JOIN MEDPERSSETITM I "
+                        "ON (I.MDPRSSET_ID = K.ID) %2 ORDER BY I.MDPRSSET_ID, I.DOCTSPC_ID")
+      .arg(staffSetIdsSql, joins);
+}
+
+void TMdHlpTpBook::Load(TDtMdObj* dtMdObj, bool onWrite, const QString& staffSetIdsSql, const QString& serviceIdsSql) {
+  FVars.clear();
+  FMainSpc.clear();
+  FUsl.clear();
+  auto lists = [&](const char* table, const char* column) {
+    QHash<int, QList<int>> byVar;
+    TIBSQL* q = dtMdObj->RunShared(
+        QStringLiteral("SELECT MDHLPTPV_ID, %1 FROM %2").arg(QLatin1String(column), QLatin1String(table)), {}, onWrite);
+    for (; !q->Eof(); q->Next()) byVar[q->Fields(0).AsInteger()] << q->Fields(1).AsInteger();
+    q->Close();
+    return byVar;
+  };
+  const QHash<int, QList<int>> spcs = lists("MEDHLPTPMDSPC", "MDSPC_ID"), usls = lists("MEDHLPTPUSL", "USL_ID");
+  TIBSQL* q = dtMdObj->RunShared(QStringLiteral("SELECT MDHLPTPV_ID, PODR_ID, USLGRP_ID, MDHLPTP_ID, MDSPC_USE, "
+                                                "USL_USE FROM MEDHLPTPVAR ORDER BY MDHLPTPV_ID"),
+                                 {}, onWrite);
+  for (; !q->Eof(); q->Next()) {
+    const int id = q->Fields(0).AsInteger();
+    FVars[{q->Fields(1).AsInteger(), q->Fields(2).AsInteger()}].append(
+        {q->Fields(3).AsInteger(), q->Fields(4).AsInteger(), q->Fields(5).AsInteger(), spcs.value(id), usls.value(id)});
+  }
+  q->Close();
+  q = dtMdObj->RunShared(MainSpcSql(staffSetIdsSql), {}, onWrite);
+  for (; !q->Eof(); q->Next())
+    if (!FMainSpc.contains(q->Fields(0).AsInteger()))
+      FMainSpc.insert(q->Fields(0).AsInteger(), {q->Fields(1).AsInteger(), q->Fields(2).AsInteger()});
+  q->Close();
+  q = dtMdObj->RunShared(QStringLiteral("SELECT U.USL_CD_EXT, U.HTV_ID, U.USL_CD FROM (%1) K (ID) "
+                                        "INNER JOIN USL U ON (U.USL_CD = K.ID)")
+                             .arg(serviceIdsSql),
+                         {}, onWrite);
+  for (; !q->Eof(); q->Next()) FUsl.insert(q->Fields(2).AsInteger(), {UslCdExt(*q), UslIsHtv(*q)});
+  q->Close();
+}
+
+QVariant TMdHlpTpBook::Kind(int podrId, int uslGrpCd, int uslId, int mdPrsSetId, bool isLinkPerson,
+                            bool isDayStacSpec) const {
+  const TSpc spc = FMainSpc.value(mdPrsSetId);
+  for (const TVar& v : FVars.value({podrId, uslGrpCd}))
+    if (MdHlpTpListRule(v.MdSpcUse, v.MdSpcIds, spc.MdSpcId) && MdHlpTpListRule(v.UslUse, v.UslIds, uslId))
+      return v.Kind;
+  const TUsl usl = FUsl.value(uslId);
+  QVariant kind;
+  MdHlpTpRule(uslGrpCd, isDayStacSpec, kind, isLinkPerson, spc.V021, usl.Htv, usl.Ext);
+  return kind;
 }

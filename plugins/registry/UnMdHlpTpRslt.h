@@ -4,6 +4,7 @@
 // specialty and service lists), else by the fixed rule over the service
 // group, the service's external code, the specialty's V021 code and two
 // settings. Ids are 32-bit throughout.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -52,3 +53,37 @@ private:
   int FPodrId = -1, FUslGrpCd = -1, FMdSpcId = -1, FUslId = -1;
   std::vector<std::unique_ptr<TMdHlpTpVar>> FVars;
 };
+
+// The help kinds of many rows at once (the registry gathering): the variants
+// with their lists, the main specialists of the staff sets and the services'
+// external codes are read in bulk, and each key is decided by the same rules
+// as one row's lookup.
+class TMdHlpTpBook {
+public:
+  // Every variant; the main specialists of the staff sets and the codes of
+  // the services that the two selects (one id column each) give.
+  void Load(TDtMdObj* dtMdObj, bool onWrite, const QString& staffSetIdsSql, const QString& serviceIdsSql);
+  // The kind of the first fitting variant of the department and group, else
+  // by the fixed rule; Null when neither gives one.
+  QVariant Kind(int podrId, int uslGrpCd, int uslId, int mdPrsSetId, bool isLinkPerson, bool isDayStacSpec) const;
+
+private:
+  struct TVar {
+    int Kind, MdSpcUse, UslUse;
+    QList<int> MdSpcIds, UslIds;
+  };
+  struct TSpc {
+    int MdSpcId = 0, V021 = 0;
+  };
+  struct TUsl {
+    QString Ext;
+    bool Htv = false;
+  };
+  QHash<QPair<int, int>, QList<TVar>> FVars;  // by department and group, in id order
+  QHash<int, TSpc> FMainSpc;
+  QHash<int, TUsl> FUsl;
+};
+
+// The main specialist of a staff set (the first main member by specialty
+// record), for one set (":MDPRSSET_ID") or joined to a select of set ids.
+QString MainSpcSql(const QString& staffSetIdsSql = QString());

@@ -1,13 +1,20 @@
 // Gathering of visit services: which services of a header item's window a
-// calculation takes and how they are numbered.
+// calculation takes and how they are numbered, the values of their rows,
+// the failure of a row check, the link of the services to the item, and
+// the set-based form against the row-by-row one on a generated month.
 #include "DMObj.h"
 #include "DMOssidIB.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "OssidHdItm.h"
+#include "OssidVisitsRef.h"
 #include "RegistryFixture.h"
+#include "SqlRows.h"
+#include "UnGlbVar.h"
 #include "VarUtils.h"
+#include "VisitMonth.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,5 +137,216 @@ TEST_F(OssidVisits, SelectionRules) {
   counter = 3;
   EXPECT_TRUE(Select(counter).isEmpty());
   EXPECT_EQ(counter, 3);
+}
+
+// The rows LoadVisits writes, "service,case,columns..." by case, read in its
+// transaction, which is rolled back; the error lines and the result too.
+struct TLoad {
+  bool Ok = false;
+  QStringList Rows, Errors;
+  QString Error;
+  int Counter = 0;
+};
+
+class OssidVisitRows : public OssidVisits {
+protected:
+  void SetUp() override {
+    OssidVisits::SetUp();
+    TGlbVar* glb = GlbVarGet(DtMdObj());
+    glb->TppCdOms = 1;
+    glb->TppCdBudget = 2;
+    Fix().Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD, USL_IS_TELE) VALUES (301, 1, 2, 1)"))
+        .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (305, 1, 2)"))
+        .Exec(QStringLiteral("UPDATE USL SET USLGRP_CD = 2 WHERE USL_CD = 300"));
+  }
+  TLoad Load(const QString& columns, bool byRow = false) {
+    TLoad r;
+    DtMdObj()->IBTrWrite()->StartTransaction();
+    r.Ok = byRow ? LoadVisitsByRow(*Module, DtMdObj(), Item, r.Errors, r.Counter, r.Error)
+                 : Module->LoadVisits(Item, r.Errors, r.Counter);
+    if (!byRow) r.Error = Module->LastError();
+    r.Rows = WriteTransRows(DtMdObj(),
+                            QStringLiteral("SELECT VISUSL_ID, OSSID_CASE_ID, %1 FROM REESTR WHERE OSSIDHDITM_ID = :ID "
+                                           "ORDER BY OSSID_CASE_ID")
+                                .arg(columns),
+                            {{QStringLiteral("ID"), Item.Id}});
+    DtMdObj()->IBTrWrite()->Rollback();
+    return r;
+  }
+};
+
+TEST_F(OssidVisitRows, ValuesOfTheRows) {
+  Fix().Region(QStringLiteral("72"), 1).Insurer(1, QStringLiteral("72")).Patient(7).Policy(70, 7, 1, 1, QDate(2020, 1, 1));
+  Service(100, 1);  // a plain service of compulsory insurance
+  Diagnosis(100, QStringLiteral("A00"));
+  Fix().Exec(QStringLiteral("UPDATE VISITMED SET PLCVIS_ID = 3, PODR_ID = NULL WHERE VISMD_CD = 100"));
+  Service(101, 1);  // of a case paid per case: no row
+  Diagnosis(101, QStringLiteral("A01"));
+  Fix().Exec(QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, PRSSL_USL_PAY) VALUES (1, 7, 1)"))
+      .Exec(QStringLiteral("UPDATE VISITUSL SET PRSSL_ID = 1 WHERE VISUSL_ID = 101"));
+  Service(103, 1, cDay, 0, -1, -1, cLpu, 302);  // seller kind 2: numbered, no row
+  Diagnosis(103, QStringLiteral("A03"));
+  Service(104, 1, QDate(2024, 1, 5), 1, cHd);  // account kind 1 of this header, outside the window
+  Diagnosis(104, QStringLiteral("A04"));
+  Service(106, 1);  // two main diagnoses: two rows
+  Diagnosis(106, QStringLiteral("B02"));
+  Diagnosis(106, QStringLiteral("B01"));
+  Service(120, 1, cDay, 0, -1, -1, cLpu, 301);  // telemedicine
+  Diagnosis(120, QStringLiteral("A20"));
+  Service(121, 1);  // no labour units of its own: the child's are not added
+  Diagnosis(121, QStringLiteral("A21"));
+  Service(122, 1);  // 2 x 0.5 and a child of 3 x 0.33
+  Diagnosis(122, QStringLiteral("A22"));
+  Fix().Exec(QStringLiteral("UPDATE VISITUSL SET VISUSL_UET_CNT = 2, VISUSL_UET_QTTY = 0.5 WHERE VISUSL_ID = 122"))
+      .Exec(QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, VISUSL_ID_PAR, VISUSL_UET_CNT, "
+                           "VISUSL_UET_QTTY) VALUES (901, 121, 305, 121, 4, 1)"))
+      .Exec(QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, VISUSL_ID_PAR, VISUSL_UET_CNT, "
+                           "VISUSL_UET_QTTY) VALUES (902, 122, 305, 122, 3, 0.33)"));
+  const TLoad r = Load(QStringLiteral("DSUN_CD, OSSID_PAY_CF, OSSID_UET_QTTY, PLCVIS_ID, INSC_CD, RGNTP_CD, PRSCS_PRICE"));
+  ASSERT_TRUE(r.Ok) << qPrintable(r.Error);
+  EXPECT_EQ(r.Rows, QStringList({"100,1,A00,1,0,3,1,1,0", "104,3,A04,1,0,NULL,1,1,0",
+                                 "106,4,B01,1,0,NULL,1,1,0", "106,5,B02,1,0,NULL,1,1,0",
+                                 "120,6,A20,0.5,0,NULL,1,1,0", "121,7,A21,1,0,NULL,1,1,0",
+                                 "122,8,A22,1,1.99,NULL,1,1,0"}));
+  EXPECT_EQ(r.Counter, 8);  // the service of seller kind 2 counted too
+  EXPECT_TRUE(r.Errors.isEmpty());
+}
+
+TEST_F(OssidVisitRows, ContractBudgetAndEditLock) {
+  Fix().Exec(QStringLiteral("INSERT INTO CONTRACT (CNTRCT_ID, CNTRCTTP_ID) VALUES (1, 1)"))
+      .Exec(QStringLiteral("INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (900, 1)"))
+      .StaffSet(4, 40, 76);
+  Service(102, -1, cDay, 0, -1, 900);  // contract, no diagnosis
+  Service(130, 2);                     // budget with a place of visit and a dispensary record
+  Diagnosis(130, QStringLiteral("I10"));
+  Fix().Exec(QStringLiteral("UPDATE VISITMED SET PLCVIS_ID = 3, PODR_ID = 1, MDPRSSET_ID = 4 WHERE VISMD_CD = 130"))
+      .Exec(QStringLiteral("UPDATE VISITUSL SET VISUSL_EDIT_CLOSED = 1 WHERE VISUSL_ID = 130"))
+      .Exec(QStringLiteral("INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG) SELECT 1, 7, VISDS_ID FROM VISITDS "
+                           "WHERE VISUSL_ID = 130"));
+  Service(131, 2);  // budget, not closed for editing
+  Diagnosis(131, QStringLiteral("I10"));
+  const QString cols = QStringLiteral("TPP_CD, CLCR_CD, CNTRCT_ID, PLCVIS_ID, MDHLPTP_ID, PRSDSP_STATE, PRS_CD_PAR");
+  Item.TppCd = VarNull();
+  EXPECT_EQ(Load(cols).Rows, QStringList({"102,1,NULL,1,1,NULL,NULL,NULL,7"}));
+  Item.TppCd = 2;
+  // 131 has no department (no help kind) and finds the same dispensary record.
+  EXPECT_EQ(Load(cols).Rows, QStringList({"130,1,2,NULL,NULL,NULL,12,2,7", "131,2,2,NULL,NULL,NULL,NULL,2,7"}));
+  Item.EditClosed = true;  // the lock takes only the service closed for editing
+  EXPECT_EQ(Load(cols).Rows, QStringList({"130,1,2,NULL,NULL,NULL,12,2,7"}));
+}
+
+TEST_F(OssidVisitRows, AnOverlongSpecialOccurrenceSetStopsTheStep) {
+  Service(100, 1);
+  Diagnosis(100, QStringLiteral("A00"));
+  // "111, 222, 333, 444, 5, 6": 24 characters, written.
+  int id = 0;
+  for (const char* cd : {"111", "222", "333", "444", "5", "6"}) {
+    ++id;
+    Fix().Exec(QStringLiteral("INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD) VALUES (%1, '%2')").arg(id).arg(cd))
+        .Exec(QStringLiteral("INSERT INTO VISUSLSPCOCCUR (VISUSL_ID, SPCOCCUR_ID) VALUES (100, %1)").arg(id));
+  }
+  TLoad r = Load(QStringLiteral("SPCOCCUR_CD_SET"));
+  ASSERT_TRUE(r.Ok) << qPrintable(r.Error);
+  EXPECT_EQ(r.Rows, QStringList({"100,1,111, 222, 333, 444, 5, 6"}));
+  // One character more fails naming the patient, in both forms, and writes nothing.
+  Fix().Exec(QStringLiteral("UPDATE SPCOCCURENCE SET SPCOCCUR_CD = '66' WHERE SPCOCCUR_ID = 6"));
+  for (bool byRow : {false, true}) {
+    r = Load(QStringLiteral("SPCOCCUR_CD_SET"), byRow);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Error, QStringLiteral("Набор кодов особых случаев: 111, 222, 333, 444, 5, 66 для пациента: 7 "
+                                      "превышает 24 символов!7"));
+    EXPECT_TRUE(r.Rows.isEmpty());
+  }
+}
+
+TEST_F(OssidVisitRows, GatheredServicesBelongToTheItemUntilReleased) {
+  Service(100, 1);
+  Diagnosis(100, QStringLiteral("A00"));
+  Service(103, 1, cDay, 0, -1, -1, cLpu, 302);  // seller kind 2: not gathered here
+  Diagnosis(103, QStringLiteral("A03"));
+  QStringList errors;
+  int counter = 0;
+  DtMdObj()->IBTrWrite()->StartTransaction();
+  ASSERT_TRUE(Module->LoadVisits(Item, errors, counter)) << qPrintable(Module->LastError());
+  DtMdObj()->IBTrWrite()->Commit();
+  const QString links = QStringLiteral("SELECT VISUSL_ID, OSSIDHDITM_ID FROM VISITUSL ORDER BY VISUSL_ID");
+  EXPECT_EQ(SqlRows(Db(), links), QStringList({"100,1", "103,NULL"}));
+  Fix().Exec(QStringLiteral("EXECUTE PROCEDURE SET_NULL_OSSIDHDITM_ID(1)"));
+  EXPECT_EQ(SqlRows(Db(), links), QStringList({"100,NULL", "103,NULL"}));
+}
+
+// The rows of both forms, and the first that differs.
+void ExpectSameRows(const QStringList& setBased, const QStringList& byRow) {
+  EXPECT_EQ(setBased.size(), byRow.size());
+  for (int i = 0; i < std::min(setBased.size(), byRow.size()); ++i)
+    if (setBased[i] != byRow[i]) {
+      ADD_FAILURE() << "set-based: " << qPrintable(setBased[i]) << "\nrow by row: " << qPrintable(byRow[i]);
+      return;
+    }
+}
+
+using TByRow = bool (*)(TDtMdOssidIB&, TDtMdObj*, const TOssidHdItmParam&, QStringList&, int&, QString&);
+using TSetBased = bool (TDtMdOssidIB::*)(const TOssidHdItmParam&, QStringList&, int&);
+
+class OssidSameness : public OssidVisitRows {
+protected:
+  // A generated month of the institution cLpu + 1 with an exception.
+  void Month(const QStringList& cases, const std::function<void(TOssidHdItmExcept&)>& exceptFor) {
+    DtMdObj()->IBTrWrite()->StartTransaction();
+    ExecVisitSql(DtMdObj()->IBTrWrite(), VisitBooksSql(160) + VisitMonthSql(cLpu + 1, 1000, 400, 160) + cases);
+    DtMdObj()->IBTrWrite()->Commit();
+    Item.LpuId = cLpu + 1;
+    auto x = std::make_unique<TOssidHdItmExcept>();
+    exceptFor(*x);
+    Item.Excepts.push_back(std::move(x));
+  }
+  // Both forms for the payment type: the same rows, error lines and case
+  // counter; the rows and error lines of the set-based form.
+  std::pair<int, int> Compare(const QVariant& tpp, TSetBased setBased, TByRow byRowForm) {
+    Item.TppCd = tpp;
+    QStringList rows[2], errors[2];
+    int counter[2] = {5, 5};
+    for (int byRow = 0; byRow < 2; ++byRow) {
+      DtMdObj()->IBTrWrite()->StartTransaction();
+      QString error;
+      const bool ok = byRow ? byRowForm(*Module, DtMdObj(), Item, errors[byRow], counter[byRow], error)
+                            : ((*Module).*setBased)(Item, errors[byRow], counter[byRow]);
+      EXPECT_TRUE(ok) << qPrintable(byRow ? error : Module->LastError());
+      rows[byRow] = ItemRows(DtMdObj(), Item.Id);
+      DtMdObj()->IBTrWrite()->Rollback();
+    }
+    ExpectSameRows(rows[0], rows[1]);
+    EXPECT_EQ(errors[0], errors[1]) << "payment type " << qPrintable(VarToStr(tpp));
+    EXPECT_EQ(counter[0], counter[1]);
+    return {int(rows[0].size()), int(errors[0].size())};
+  }
+};
+
+// A generated month: both forms give the same rows in every written column
+// and the same error lines, with an exception that narrows one service type.
+TEST_F(OssidSameness, VisitsSetBasedEqualsRowByRow) {
+  Month({}, [](TOssidHdItmExcept& x) {
+    x.UslTpId = 2;
+    x.DtBeg = QDate(2024, 3, 1);
+    x.DtEnd = QDate(2024, 3, 20);
+  });
+  for (const QVariant& tpp : {QVariant(1), QVariant(2), VarNull()}) {
+    const auto [rows, errors] = Compare(tpp, &TDtMdOssidIB::LoadVisits, &LoadVisitsByRow);
+    EXPECT_GT(rows, 10);
+    if (VarToIntDef(tpp, 0) == 1) {
+      EXPECT_GT(errors, 0);
+    }
+  }
+}
+
+// Cases of a generated month, with an exception of the other territories.
+TEST_F(OssidSameness, CasesSetBasedEqualsRowByRow) {
+  Month(CaseMonthSql(cLpu + 1, 1, 150, 160, 100000), [](TOssidHdItmExcept& x) {
+    x.RgnTpId = 2;
+    x.DtBeg = QDate(2024, 3, 1);
+    x.DtEnd = QDate(2024, 3, 15);
+  });
+  for (const QVariant& tpp : {QVariant(1), QVariant(2)})
+    EXPECT_GT(Compare(tpp, &TDtMdOssidIB::LoadCases, &LoadCasesByRow).first, 50);
 }
 }  // namespace

@@ -1,0 +1,87 @@
+/* The registry build's gathering routines, which read the tables of the
+   visits, cases, oncology and contracts files. */
+
+SET TERM ^ ;
+
+/* The visit services a calculation of a header item takes, into
+   OSSID_VISSEL: by the visit date in the window and not yet in a registry
+   (account kind not 1), or already in this header with account kind 0 or 1;
+   of the institution, taken into the registry, no child service, of no case
+   paid per case, the main diagnosis (a contract service also without any),
+   closed for editing when AEDIT_CLOSED = 1, of the payment type (NULL: none).
+   One row per service, diagnosis and oncology record, numbered on from
+   ACASE_BASE in that order; ROWS_CNT is the number of rows. */
+CREATE OR ALTER PROCEDURE OSSID_VISSEL_FILL (ACASE_BASE INTEGER, ADT_BEG DATE, ADT_END DATE, AOSSIDHD_ID INTEGER,
+                                             ALPU_ID INTEGER, AEDIT_CLOSED SMALLINT, ATPP_CD INTEGER)
+RETURNS (ROWS_CNT INTEGER)
+AS
+BEGIN
+  ROWS_CNT = 0;
+  FOR SELECT S.VISUSL_ID, S.DSUN_CD, S.DSCH_CD, S.USL_ID_OSSID, S.USLTP_ID, S.PRGTP_ID, S.SELR_CD, S.USLGRP_CD,
+             S.USL_IS_TELE, S.PRSSLONC_ID, S.PRS_CD, S.VIS_DT
+        FROM (SELECT DISTINCT U.VISUSL_ID, D.DSUN_CD, D.DSCH_CD, G.USL_ID_OSSID, G.USLTP_ID, G.PRGTP_ID, G.SELR_CD,
+                     G.USLGRP_CD, G.USL_IS_TELE, O.PRSSLONC_ID, V.PRS_CD, CAST(V.VIS_DT AS DATE) AS VIS_DT
+                FROM VISITUSL U
+                INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD)
+                LEFT OUTER JOIN PERSSLUCH P ON (P.PRSSL_ID = U.PRSSL_ID)
+                LEFT OUTER JOIN PERSSLONC O ON (O.VISUSL_ID = U.VISUSL_ID)
+                LEFT OUTER JOIN VISITDS D ON (D.VISUSL_ID = U.VISUSL_ID)
+                LEFT OUTER JOIN GET_USL_ID_OSSID(U.USL_CD) G ON (1 = 1)
+               WHERE (((CAST(V.VIS_DT AS DATE) BETWEEN :ADT_BEG AND :ADT_END) AND (COALESCE(U.OSSIDACCTP_ID, 0) <> 1)
+                       AND (U.OSSIDHD_ID IS NULL)) OR ((U.OSSIDHD_ID = :AOSSIDHD_ID) AND (U.OSSIDACCTP_ID IN (0, 1))))
+                 AND (V.LPU_ID = :ALPU_ID) AND (U.VISUSL_IN_OSSID = 1) AND (U.VISUSL_ID_PAR IS NULL)
+                 AND (COALESCE(P.PRSSL_USL_PAY, 0) = 0)
+                 AND ((D.DSTP_CD = 1) OR ((D.VISDS_ID IS NULL) AND (U.CNTRCTANNX_ID IS NOT NULL)))
+                 AND ((:AEDIT_CLOSED = 0) OR (U.VISUSL_EDIT_CLOSED = 1))
+                 AND (U.TPP_CD IS NOT DISTINCT FROM :ATPP_CD)) S
+       ORDER BY S.VISUSL_ID, S.DSUN_CD, S.DSCH_CD, S.PRSSLONC_ID
+      AS CURSOR C
+  DO BEGIN
+    ROWS_CNT = ROWS_CNT + 1;
+    INSERT INTO OSSID_VISSEL (OSSID_CASE_ID, VISUSL_ID, DSUN_CD, DSCH_CD, USL_ID_OSSID, USLTP_ID, PRGTP_ID, SELR_CD,
+                              USLGRP_CD, USL_IS_TELE, PRSSLONC_ID, PRS_CD, VIS_DT)
+      VALUES (:ACASE_BASE + :ROWS_CNT, C.VISUSL_ID, C.DSUN_CD, C.DSCH_CD, C.USL_ID_OSSID, C.USLTP_ID, C.PRGTP_ID,
+              C.SELR_CD, C.USLGRP_CD, C.USL_IS_TELE, C.PRSSLONC_ID, C.PRS_CD, C.VIS_DT);
+  END
+  SUSPEND;
+END^
+
+/* The visit services of the cases paid per case a calculation takes, into
+   OSSID_SLSEL: by the case end in the window and not yet in a registry
+   (account kind not 1), or already in this header with account kind 0 or 1;
+   of the institution, closed for editing when AEDIT_CLOSED = 1, of the
+   payment type (NULL: none); every service of the case taken into the
+   registry. Numbered on from ACASE_BASE by case, the closing service last,
+   then by service; ROWS_CNT is the number of rows. */
+CREATE OR ALTER PROCEDURE OSSID_SLSEL_FILL (ACASE_BASE INTEGER, ADT_BEG DATE, ADT_END DATE, AOSSIDHD_ID INTEGER,
+                                            ALPU_ID INTEGER, AEDIT_CLOSED SMALLINT, ATPP_CD INTEGER)
+RETURNS (ROWS_CNT INTEGER)
+AS
+BEGIN
+  ROWS_CNT = 0;
+  FOR SELECT DISTINCT S.PRSSL_ID, U.VISUSL_ID, COALESCE(U.PRSSL_CLOSED, 0) AS PRSSL_CLOSED, O.PRSSLONC_ID,
+             GC.USL_ID_OSSID, GC.USLTP_ID, GC.PRGTP_ID, GC.USLGRP_CD, GU.USL_ID_OSSID AS USL_ID_OSSID_USL,
+             S.RGNSELTP_ID
+        FROM PERSSLUCH S
+        INNER JOIN VISITUSL U ON (U.PRSSL_ID = S.PRSSL_ID)
+        LEFT OUTER JOIN PERSSLONC O ON (O.PRSSL_ID = S.PRSSL_ID)
+        LEFT OUTER JOIN GET_USL_ID_OSSID(S.USL_CD) GC ON (1 = 1)
+        LEFT OUTER JOIN GET_USL_ID_OSSID(U.USL_CD) GU ON (1 = 1)
+       WHERE (((S.PRSSL_DT_END BETWEEN :ADT_BEG AND :ADT_END) AND (COALESCE(S.OSSIDACCTP_ID, 0) <> 1)
+               AND (S.OSSIDHD_ID IS NULL)) OR ((S.OSSIDHD_ID = :AOSSIDHD_ID) AND (S.OSSIDACCTP_ID IN (0, 1))))
+         AND (S.LPU_ID = :ALPU_ID) AND (S.PRSSL_USL_PAY = 1) AND (U.VISUSL_IN_OSSID = 1)
+         AND ((:AEDIT_CLOSED = 0) OR (S.PRSSL_EDIT_CLOSED = 1))
+         AND (S.TPP_CD IS NOT DISTINCT FROM :ATPP_CD)
+       ORDER BY 1, 3, 2, 4
+      AS CURSOR C
+  DO BEGIN
+    ROWS_CNT = ROWS_CNT + 1;
+    INSERT INTO OSSID_SLSEL (OSSID_CASE_ID, PRSSL_ID, VISUSL_ID, PRSSL_CLOSED, PRSSLONC_ID, USL_ID_OSSID, USLTP_ID,
+                             PRGTP_ID, USLGRP_CD, USL_ID_OSSID_USL, RGNSELTP_ID)
+      VALUES (:ACASE_BASE + :ROWS_CNT, C.PRSSL_ID, C.VISUSL_ID, C.PRSSL_CLOSED, C.PRSSLONC_ID, C.USL_ID_OSSID,
+              C.USLTP_ID, C.PRGTP_ID, C.USLGRP_CD, C.USL_ID_OSSID_USL, C.RGNSELTP_ID);
+  END
+  SUSPEND;
+END^
+
+SET TERM ; ^

@@ -1,0 +1,265 @@
+// The gathering of cases paid per case as set statements
+// (TDtMdOssidIB::LoadCases) and their header correction: OSSID_SLSEL holds
+// the selected visit services of the cases, OSSID_SLLKP what each row takes
+// from the lookups, OSSID_SLMAP the closing rows' dispensary state and help
+// kind decided in the program; one INSERT writes the open rows, one the
+// closing rows.
+#include "DMOssidIB.h"
+
+#include "AppHandlers.h"
+#include "DMObj.h"
+#include "Exceptions.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "OssidGatherSql.h"
+#include "UnGlbVar.h"
+#include "UnMdHlpTpRslt.h"
+
+#include <QHash>
+#include <climits>
+
+using namespace OssidGather;
+
+namespace {
+const QString cSelected = QStringLiteral(
+    "FROM OSSID_SLSEL S INNER JOIN OSSID_SLLKP L ON (L.OSSID_CASE_ID = S.OSSID_CASE_ID)");
+
+// The lookups of each row: the row payment type (the case's, Null under a
+// contract), the privilege on the visit date, the policy on the case end
+// (the representative of the closing service's visit second), the case's
+// special-occurrence set, the card number, the labour units (rounded, then
+// with the child services' when at least 0.01), the region by the case's
+// region selection and the disease character of the closing service's main
+// diagnosis.
+QString LookUpSql(bool crdNmbExt) {
+  const QString lt = QStringLiteral("IIF(A.CNTRCT_ID IS NULL, P.TPP_CD, NULL)");
+  const QString uet = QStringLiteral("DROUND(COALESCE(U.VISUSL_UET_CNT, 0) * COALESCE(U.VISUSL_UET_QTTY, 0), 2)");
+  const QString base = QStringLiteral(
+      "SELECT S.OSSID_CASE_ID, P.PRS_CD, R.PRS_ID_PAR, P.PRSSL_DT_END AS POL_DT, %1 AS TPP_CD, %2, (%3) AS PRSPRVLG_ID, "
+      "(SELECT Spc.SPCOCCUR_CD_SET FROM GET_PRSSLSPCOCCUR_CD_SET(P.PRSSL_ID) Spc) AS SPC, "
+      "IIF(V.PRSCRD_NMB IS NOT NULL, V.PRSCRD_NMB, IIF(V.PODR_ID IS NULL, NULL, (%4))) AS CRD, "
+      "IIF(%5 >= 0.01, %5 + COALESCE((%6), 0), %5) AS UET, S.RGNSELTP_ID, DR.RGN_CD AS DIR_RGN, "
+      "DRR.RGNTP_CD AS DIR_RGNTP, (SELECT FIRST 1 Ds.DSCH_CD FROM VISITUSL Cu INNER JOIN VISITDS Ds ON "
+      "(Ds.VISUSL_ID = Cu.VISUSL_ID) WHERE (Cu.PRSSL_ID = P.PRSSL_ID) AND (Cu.PRSSL_CLOSED = 1) AND (Ds.DSTP_CD = 1) "
+      "ORDER BY Cu.VISUSL_ID + 0, Ds.VISDS_ID + 0) AS DSCH "
+      "FROM OSSID_SLSEL S INNER JOIN PERSSLUCH P ON (P.PRSSL_ID = S.PRSSL_ID) "
+      "INNER JOIN VISITUSL U ON (U.VISUSL_ID = S.VISUSL_ID) INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
+      "LEFT OUTER JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = P.CNTRCTANNX_ID) "
+      "LEFT OUTER JOIN GET_DATA_USL_CLOSED(P.PRSSL_ID) R ON (1 = 1) "
+      "LEFT OUTER JOIN PERSDIR DR ON (DR.PRSDIR_CD = P.PRSDIR_CD) LEFT OUTER JOIN REGION DRR ON (DRR.RGN_CD = DR.RGN_CD)")
+      .arg(lt, PolicyBaseColumns(lt, QStringLiteral("P.PRS_CD"), QStringLiteral("P.PRSSL_DT_END")),
+           PrsPrvlgSql(QStringLiteral("P.PRS_CD"), QStringLiteral("CAST(V.VIS_DT AS DATE)")),
+           PrsCrdNmbSql(crdNmbExt, QStringLiteral("P.PRS_CD"), QStringLiteral("V.PODR_ID")), uet,
+           ChildUetSql(QStringLiteral("U.VISUSL_ID")));
+  const QStringList entry = PolicyEntryValues();
+  // Region selection 0: the policy's region; 1: the referral's with its type.
+  const QString region = QStringLiteral("CASE C.RGNSELTP_ID WHEN 0 THEN %1 WHEN 1 THEN C.DIR_RGN END, "
+                                        "CASE C.RGNSELTP_ID WHEN 0 THEN %2 WHEN 1 THEN C.DIR_RGNTP END")
+                             .arg(entry[3], entry[4]);
+  return QStringLiteral(
+             "INSERT INTO OSSID_SLLKP (OSSID_CASE_ID, PRS_CD, TPP_CD, PRSPRVLG_ID, PRS_CD_PAR, PRSINS_ID, INSC_CD, "
+             "RGN_CD, RGNTP_CD, INSC_LOST, SPCOCCUR_CD_SET, PRSCRD_NMB_EXT, OSSID_UET_QTTY, DSCH_CD) "
+             "SELECT C.OSSID_CASE_ID, C.PRS_CD, C.TPP_CD, C.PRSPRVLG_ID, %2, %3, %4, %5, %6, C.SPC, C.CRD, C.UET, C.DSCH "
+             "FROM (%1) C")
+      .arg(WithPolicy(base), entry[0], entry[1], entry[2], region, entry[5]);
+}
+
+// The selected rows with their lookups and the item's period test (by the
+// case end, the case's account kind and registry service).
+QString CaseRows(const TOssidHdItmParam& item, TSqlParams& params) {
+  return QStringLiteral(
+             "%1 INNER JOIN PERSSLUCH P ON (P.PRSSL_ID = S.PRSSL_ID) INNER JOIN VISITUSL U ON (U.VISUSL_ID = S.VISUSL_ID) "
+             "INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
+             "LEFT OUTER JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = P.CNTRCTANNX_ID) "
+             "LEFT OUTER JOIN GET_DATA_USL_CLOSED(P.PRSSL_ID) R ON (1 = 1) "
+             "LEFT OUTER JOIN PERSDIR DR ON (DR.PRSDIR_CD = P.PRSDIR_CD) "
+             "LEFT OUTER JOIN OSSID_SLMAP M ON (M.OSSID_CASE_ID = S.OSSID_CASE_ID) WHERE %2")
+      .arg(cSelected,
+           PeriodCond(item, params, {"P.PRSSL_DT_END", "L.RGNTP_CD", "S.USLTP_ID", "S.PRGTP_ID", "P.OSSIDACCTP_ID"}));
+}
+
+// The value of each written column of an open row (beside the common ones);
+// closing rows change a few.
+QString CaseRowValue(const QString& column, bool closing) {
+  static const QHash<QString, QString> open = {
+      {"USL_ID", "U.USL_CD"},
+      {"USL_ID_OSSID", "S.USL_ID_OSSID_USL"},
+      {"DSUN_CD", "P.DSUN_CD"},
+      {"DSCH_CD", "L.DSCH_CD"},
+      {"VIS_DT", "CAST(V.VIS_DT AS DATE)"},
+      {"DT_BEG", "P.PRSSL_DT_BEG"},
+      {"DT_END", "P.PRSSL_DT_END"},
+      {"PRSSL_ID", "P.PRSSL_ID"},
+      {"PRSSL_CLOSED", "0"},
+      {"SELR_CD", "3"},
+      {"MDHLPFRM_ID", "R.MDHLPFRM_ID"},
+      {"OSSIDACCTP_ID", "COALESCE(P.OSSIDACCTP_ID, 0)"},
+      {"LPU_ID_DIR", "NULL"},
+      {"PRSDIR_CD", "P.PRSDIR_CD"},
+      {"CNTRCTANNX_ID", "P.CNTRCTANNX_ID"},
+      {"RSLTOBR_ID", "R.RSLTOBR_ID"},
+      {"ISHDZAB_ID", "R.ISHDZAB_ID"},
+      {"PRFMD_ID", "R.PRFMD_ID"},
+      {"VISGL_ID", "P.VISGL_ID"},
+      {"OSSID_SL_UUID", "P.PRSSL_UUID"},
+      {"OSSID_REHAB", "IIF(COALESCE(P.PRSSL_REHAB, 0) = 0, 0, 1)"},
+      {"OSSID_PAY_CF", "1"},
+      {"VISUSL_ID", "NULL"},  // a case's rows name the service by OSSID_USL_UUID only
+      {"PRSSLONC_ID", "NULL"},
+      {"PRSDSP_STATE", "NULL"},
+      {"MDHLPTP_ID", "NULL"},
+      {"PLCVIS_ID", "NULL"},
+  };
+  static const QHash<QString, QString> closingRow = {
+      {"USL_ID", "P.USL_CD"},
+      {"USL_ID_OSSID", "S.USL_ID_OSSID"},
+      {"LPU_ID_DIR", "DR.LPU_ID"},
+      {"VIS_DT", "NULL"},
+      {"PRSSL_CLOSED", "1"},
+      {"PRSSLONC_ID", "S.PRSSLONC_ID"},
+      {"VISUSL_QTY", "0"},
+      {"PRSDSP_STATE", QStringLiteral("IIF(%1, COALESCE(U.PRSDSP_STATE, M.PRSDSP_STATE), NULL)").arg(OmsOrBudget("L.TPP_CD"))},
+      {"MDHLPTP_ID", QStringLiteral("IIF(%1, M.MDHLPTP_ID, NULL)").arg(OmsOrBudget("L.TPP_CD"))},
+      {"PLCVIS_ID", "IIF(L.TPP_CD = :TPP_OMS, P.PLCVIS_ID, NULL)"},
+  };
+  if (closing && closingRow.contains(column)) return closingRow.value(column);
+  return open.contains(column) ? open.value(column) : CommonRowValue(column);
+}
+}  // namespace
+
+void TDtMdOssidIB::LookUpCaseRows() {
+  const TGlbVar* glb = GlbVarGet(FDtMdObj);
+  RunOnWrite(LookUpSql(glb->OssidPrscrdNmbExt),
+             {{QStringLiteral("TPP_OMS"), int(glb->TppCdOms)}, {QStringLiteral("TPP_BUDGET"), int(glb->TppCdBudget)}})
+      ->Close();
+}
+
+void TDtMdOssidIB::MapCaseClosings() {
+  const TGlbVar* glb = GlbVarGet(FDtMdObj);
+  const TSqlParams tpp = {{QStringLiteral("TPP_OMS"), int(glb->TppCdOms)},
+                          {QStringLiteral("TPP_BUDGET"), int(glb->TppCdBudget)}};
+  // The closing rows of compulsory-insurance and budget cases that have a
+  // registry service, with the keys of the two rules.
+  static const QString closings = QStringLiteral(
+      "SELECT S.OSSID_CASE_ID, S.PRSSL_ID, V.PODR_ID, S.USLGRP_CD, S.USL_ID_OSSID, V.MDPRSSET_ID %1 "
+      "INNER JOIN VISITUSL U ON (U.VISUSL_ID = S.VISUSL_ID) INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
+      "WHERE (S.PRSSL_CLOSED = 1) AND (S.USL_ID_OSSID IS NOT NULL) AND %2")
+      .arg(cSelected, OmsOrBudget("L.TPP_CD"));
+  // The state of each such case without a recorded one: its patient's
+  // dispensary records of the case's diagnosis begun by the case end.
+  static const QString records = QStringLiteral(
+      "SELECT K.PRSSL_ID, K.DT_BEG, %1 FROM (SELECT DISTINCT P.PRSSL_ID, P.PRS_CD, P.DSUN_CD, P.PRSSL_DT_BEG AS DT_BEG, "
+      "P.PRSSL_DT_END AS DT_END %2 INNER JOIN PERSSLUCH P ON (P.PRSSL_ID = S.PRSSL_ID) "
+      "INNER JOIN VISITUSL U ON (U.VISUSL_ID = S.VISUSL_ID) WHERE (S.PRSSL_CLOSED = 1) AND "
+      "(S.USL_ID_OSSID IS NOT NULL) AND %3 AND (U.PRSDSP_STATE IS NULL) AND (P.PRS_CD IS NOT NULL) AND "
+      "(P.DSUN_CD IS NOT NULL) AND (P.PRSSL_DT_BEG IS NOT NULL) AND (P.PRSSL_DT_END IS NOT NULL)) K %4 "
+      "ORDER BY K.PRSSL_ID, DspVis.VIS_DT DESC, Dsp.PRSDSP_ID DESC")
+      .arg(QLatin1String(cDspRecordColumns), cSelected, OmsOrBudget("L.TPP_CD"), DspRecordsSql(QStringLiteral("K.DT_END")));
+  QHash<int, qint16> states;
+  TIBSQL* q = RunOnWrite(records, tpp);
+  for (; !q->Eof(); q->Next())
+    if (!states.contains(q->Fields(0).AsInteger()))
+      states.insert(q->Fields(0).AsInteger(), DspStateOf(*q, 2, q->Fields(1).AsDate()));
+  q->Close();
+  struct TClosing {
+    int CaseId, PrsSlId;
+    QVariant PodrId, UslGrpCd, UslId, MdPrsSetId;
+  };
+  std::vector<TClosing> rows;
+  q = RunOnWrite(closings, tpp);
+  for (; !q->Eof(); q->Next())
+    rows.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsInteger(), q->Fields(2).AsVariant(), q->Fields(3).AsVariant(),
+                    q->Fields(4).AsVariant(), q->Fields(5).AsVariant()});
+  q->Close();
+  if (rows.empty()) return;
+  TMdHlpTpBook book;
+  book.Load(FDtMdObj, true,
+            QStringLiteral("SELECT DISTINCT V.MDPRSSET_ID FROM OSSID_SLSEL S INNER JOIN VISITUSL U ON "
+                           "(U.VISUSL_ID = S.VISUSL_ID) INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
+                           "WHERE (S.PRSSL_CLOSED = 1) AND (V.MDPRSSET_ID IS NOT NULL)"),
+            QStringLiteral("SELECT DISTINCT USL_ID_OSSID FROM OSSID_SLSEL WHERE USL_ID_OSSID IS NOT NULL"));
+  QHash<QString, QVariant> kinds;  // by key, each decided once
+  for (const TClosing& r : rows) {
+    QVariant kind;
+    if (IsGiven(r.PodrId) && IsGiven(r.UslGrpCd) && IsGiven(r.UslId) && IsGiven(r.MdPrsSetId)) {
+      const QString key = QStringLiteral("%1|%2|%3|%4")
+                              .arg(r.PodrId.toInt())
+                              .arg(r.UslGrpCd.toInt())
+                              .arg(r.UslId.toInt())
+                              .arg(r.MdPrsSetId.toInt());
+      if (!kinds.contains(key))
+        kinds.insert(key, book.Kind(r.PodrId.toInt(), r.UslGrpCd.toInt(), r.UslId.toInt(), r.MdPrsSetId.toInt(),
+                                    glb->IsLinkPerson, glb->IsMdhlpDaystacSpec));
+      kind = kinds.value(key);
+    }
+    const qint16 state = states.value(r.PrsSlId, cDspStateNone);
+    if (!IsGiven(kind) && state == cDspStateNone) continue;
+    FDtMdObj->RunShared(QStringLiteral("INSERT INTO OSSID_SLMAP (OSSID_CASE_ID, PRSDSP_STATE, MDHLPTP_ID) "
+                                       "VALUES (:OSSID_CASE_ID, :PRSDSP_STATE, :MDHLPTP_ID)"),
+                        {{QStringLiteral("OSSID_CASE_ID"), r.CaseId},
+                         {QStringLiteral("PRSDSP_STATE"), state == cDspStateNone ? VarNull() : QVariant(int(state))},
+                         {QStringLiteral("MDHLPTP_ID"), IsGiven(kind) ? kind : VarNull()}},
+                        true)
+        ->Close();
+  }
+}
+
+bool TDtMdOssidIB::LoadCases(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter) {
+  FLastError.clear();
+  try {
+    ClearTables({"OSSID_SLSEL", "OSSID_SLLKP", "OSSID_SLMAP"});
+    FillSelection("OSSID_SLSEL_FILL", item, caseCounter);
+    LookUpCaseRows();
+    MapCaseClosings();
+    TSqlParams params = GatherParams(item);
+    const QString rows = CaseRows(item, params);
+    QString error;
+    const int failedCase = CheckGatheredRows(rows, params, false, error);
+    AddLostInsurerLines(cSelected, errors, failedCase ? failedCase : INT_MAX);
+    if (failedCase) {
+      FLastError = error;
+      return false;
+    }
+    for (bool closing : {false, true}) {
+      QStringList values;
+      for (const QString& c : OssidRowColumns()) values << CaseRowValue(c, closing);
+      RunOnWrite(RowsInsertSql(values, closing ? rows + QStringLiteral(" AND (S.PRSSL_CLOSED = 1) AND "
+                                                                       "(S.USL_ID_OSSID IS NOT NULL)")
+                                               : rows),
+                 params)
+          ->Close();
+    }
+    // The cases and their services that gave rows belong to the item now.
+    for (const char* link : {"PERSSLUCH T USING (SELECT DISTINCT S.PRSSL_ID AS ID %1) X ON (T.PRSSL_ID = X.ID)",
+                             "VISITUSL T USING (SELECT DISTINCT S.VISUSL_ID AS ID %1) X ON (T.VISUSL_ID = X.ID)"})
+      RunOnWrite(QStringLiteral("MERGE INTO %1 WHEN MATCHED THEN UPDATE SET T.OSSIDHDITM_ID = :OSSIDHDITM_ID")
+                     .arg(QString::fromLatin1(link).arg(rows)),
+                 params)
+          ->Close();
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+bool TDtMdOssidIB::CorrCaseHeaders(int itemId) {
+  FLastError.clear();
+  try {
+    const QString open = QStringLiteral("FROM REESTR D WHERE (D.OSSIDHDITM_ID = C.OSSIDHDITM_ID) AND "
+                                        "(D.PRSSL_ID = C.PRSSL_ID) AND (D.PRSSL_CLOSED = 0)");
+    RunOnWrite(QStringLiteral("UPDATE REESTR C SET C.VISUSL_QTY = (SELECT COALESCE(SUM(D.VISUSL_QTY), 0) %1), "
+                              "C.VISMD_CNT = (SELECT COUNT(DISTINCT D.VISMD_CD) %1), "
+                              "C.OSSID_UET_QTTY = (SELECT DROUND(COALESCE(SUM(D.OSSID_UET_QTTY), 0), 2) %1), "
+                              "C.OSSID_UET_CF = 1 WHERE (C.OSSIDHDITM_ID = :OSSIDHDITM_ID) AND (C.SELR_CD = 3) AND "
+                              "(C.PRSSL_CLOSED = 1)")
+                   .arg(open),
+               {{QStringLiteral("OSSIDHDITM_ID"), itemId}})
+        ->Close();
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}

@@ -1,0 +1,296 @@
+// The gathering of visit services as set statements (TDtMdOssidIB::LoadVisits):
+// OSSID_VISSEL holds the selected rows (service and diagnosis), OSSID_VISLKP
+// what each service's row takes from the lookups; the dispensary states and
+// help kinds are decided in the program once per distinct key and merged
+// back; one INSERT writes the rows the item's period takes.
+#include "DMOssidIB.h"
+
+#include "AppHandlers.h"
+#include "DMObj.h"
+#include "Exceptions.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "OssidHdItm.h"
+#include "OssidGatherSql.h"
+#include "OssidLookupSql.h"
+#include "UnGlbVar.h"
+#include "UnMdHlpTpRslt.h"
+#include "UnPersSluch.h"
+#include "VarUtils.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <climits>
+
+using namespace OssidGather;
+
+namespace {
+// One value a row takes from each service: its row payment type, the
+// privilege, the policy of the patient (else of the representative) with
+// its active insurer or successor, the whole special-occurrence set, the
+// card number and the labour units with those of the child services.
+QString LookUpSql(bool crdNmbExt) {
+  // The payment type the policy is looked up with: the service's, or the
+  // contract's for a contract of kind 2; budget as compulsory insurance.
+  const QString lt = QStringLiteral("IIF(U.CNTRCTANNX_ID IS NULL, U.TPP_CD, IIF(K.CNTRCTTP_ID = 2, K.TPP_ID, NULL))");
+  const QString uet = QStringLiteral("COALESCE(U.VISUSL_UET_CNT, 0) * COALESCE(U.VISUSL_UET_QTTY, 0)");
+  const QString services = QStringLiteral(
+      "SELECT U.VISUSL_ID, V.PRS_CD, V.PRS_ID_PAR, S.VIS_DT AS POL_DT, "
+      "IIF(U.CNTRCTANNX_ID IS NULL, U.TPP_CD, NULL) AS TPP_CD, %1, (%2) AS PRSPRVLG_ID, "
+      "IIF(EXISTS (SELECT 1 FROM VISUSLSPCOCCUR SpcX WHERE SpcX.VISUSL_ID = U.VISUSL_ID), "
+      "(SELECT Spc.SPCOCCUR_CD_SET_ALL FROM GET_VISUSLSPCOCCUR_CD_SET(U.VISUSL_ID) Spc), NULL) AS SPC, "
+      "IIF(V.PRSCRD_NMB IS NOT NULL, V.PRSCRD_NMB, IIF(V.PODR_ID IS NULL, NULL, (%3))) AS CRD, "
+      "IIF(%4 >= 0.01, %4 + COALESCE((%5), 0), 0) AS UET, "
+      "V.PODR_ID, S.USLGRP_CD, S.USL_ID_OSSID, V.MDPRSSET_ID "
+      "FROM (SELECT DISTINCT VISUSL_ID, VIS_DT, USLGRP_CD, USL_ID_OSSID FROM OSSID_VISSEL) S "
+      "INNER JOIN VISITUSL U ON (U.VISUSL_ID = S.VISUSL_ID) INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
+      "LEFT OUTER JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = U.CNTRCTANNX_ID) "
+      "LEFT OUTER JOIN CONTRACT K ON (K.CNTRCT_ID = A.CNTRCT_ID)")
+      .arg(PolicyBaseColumns(lt, QStringLiteral("V.PRS_CD"), QStringLiteral("S.VIS_DT")),
+           PrsPrvlgSql(QStringLiteral("V.PRS_CD"), QStringLiteral("S.VIS_DT")),
+           PrsCrdNmbSql(crdNmbExt, QStringLiteral("V.PRS_CD"), QStringLiteral("V.PODR_ID")), uet,
+           ChildUetSql(QStringLiteral("U.VISUSL_ID")));
+  return QStringLiteral(
+             "INSERT INTO OSSID_VISLKP (VISUSL_ID, PRS_CD, TPP_CD, PRSPRVLG_ID, PRS_CD_PAR, PRSINS_ID, INSC_CD, RGN_CD, "
+             "RGNTP_CD, INSC_LOST, SPCOCCUR_CD_SET, PRSCRD_NMB_EXT, OSSID_UET_QTTY, PODR_ID, USLGRP_CD, USL_ID_OSSID, "
+             "MDPRSSET_ID) SELECT C.VISUSL_ID, C.PRS_CD, C.TPP_CD, C.PRSPRVLG_ID, %2, C.SPC, C.CRD, C.UET, C.PODR_ID, "
+             "C.USLGRP_CD, C.USL_ID_OSSID, C.MDPRSSET_ID FROM (%1) C")
+      .arg(WithPolicy(services), PolicyEntryValues().join(QStringLiteral(", ")));
+}
+
+// The selected rows of seller kind 1 with their lookups and the item's period test.
+QString VisitRows(const TOssidHdItmParam& item, TSqlParams& params) {
+  return QStringLiteral(
+             "FROM OSSID_VISSEL S INNER JOIN OSSID_VISLKP L ON (L.VISUSL_ID = S.VISUSL_ID) "
+             "INNER JOIN VISITUSL U ON (U.VISUSL_ID = S.VISUSL_ID) INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
+             "LEFT OUTER JOIN PERSDIR D ON (D.PRSDIR_CD = U.PRSDIR_ID) "
+             "LEFT OUTER JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = U.CNTRCTANNX_ID) WHERE (S.SELR_CD = 1) AND %1")
+      .arg(PeriodCond(item, params, {"S.VIS_DT", "L.RGNTP_CD", "S.USLTP_ID", "S.PRGTP_ID", "U.OSSIDACCTP_ID"}));
+}
+
+// The value of each written column of a visit row (beside the common ones), over VisitRows.
+QString VisitRowValue(const QString& column) {
+  static const QHash<QString, QString> values = {
+      {"USL_ID", "U.USL_CD"},
+      {"USL_ID_OSSID", "S.USL_ID_OSSID"},
+      {"DSUN_CD", "S.DSUN_CD"},
+      {"DSCH_CD", "S.DSCH_CD"},
+      {"VIS_DT", "S.VIS_DT"},
+      {"DT_BEG", "CAST(:DT_BEG AS DATE)"},
+      {"DT_END", "CAST(:DT_END AS DATE)"},
+      {"PRSSL_ID", "NULL"},
+      {"PRSSL_CLOSED", "1"},
+      {"SELR_CD", "1"},
+      {"MDHLPFRM_ID", "V.MDHLPFRM_ID"},
+      {"OSSIDACCTP_ID", "COALESCE(U.OSSIDACCTP_ID, 0)"},
+      {"LPU_ID_DIR", "D.LPU_ID"},
+      {"PRSDIR_CD", "U.PRSDIR_ID"},
+      {"CNTRCTANNX_ID", "U.CNTRCTANNX_ID"},
+      {"RSLTOBR_ID", "V.RSLTOBR_ID"},
+      {"ISHDZAB_ID", "V.ISHDZAB_ID"},
+      {"PRFMD_ID", "V.PRFMD_ID"},
+      {"VISGL_ID", "V.VISGL_CD"},
+      {"OSSID_SL_UUID", "U.VISUSL_UUID"},
+      {"OSSID_REHAB", "IIF(COALESCE(V.VISMD_REHAB, 0) = 0, 0, 1)"},
+      {"OSSID_PAY_CF", "IIF(S.USL_IS_TELE = 1, 0.5, 1)"},
+      {"VISUSL_ID", "U.VISUSL_ID"},
+      {"PRSSLONC_ID", "S.PRSSLONC_ID"},
+      {"PRSDSP_STATE", QStringLiteral("IIF(%1, COALESCE(U.PRSDSP_STATE, S.PRSDSP_STATE), NULL)").arg(OmsOrBudget("L.TPP_CD"))},
+      {"MDHLPTP_ID", QStringLiteral("IIF(%1, L.MDHLPTP_ID, NULL)").arg(OmsOrBudget("L.TPP_CD"))},
+      {"PLCVIS_ID", "IIF(L.TPP_CD = :TPP_OMS, V.PLCVIS_ID, NULL)"},
+  };
+  return values.contains(column) ? values.value(column) : CommonRowValue(column);
+}
+}  // namespace
+
+TIBSQL* TDtMdOssidIB::RunOnWrite(const QString& sql, const TSqlParams& params) {
+  return FDtMdObj->RunShared(sql, Used(sql, params), true);
+}
+
+void TDtMdOssidIB::ClearTables(std::initializer_list<const char*> tables) {
+  for (const char* table : tables) RunOnWrite(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)))->Close();
+}
+
+TSqlParams TDtMdOssidIB::GatherParams(const TOssidHdItmParam& item) const {
+  const TGlbVar* glb = GlbVarGet(FDtMdObj);
+  return {{QStringLiteral("DT_BEG"), item.DtBeg},
+          {QStringLiteral("DT_END"), item.DtEnd},
+          {QStringLiteral("TPP_OMS"), int(glb->TppCdOms)},
+          {QStringLiteral("TPP_BUDGET"), int(glb->TppCdBudget)},
+          {QStringLiteral("OSSIDHD_ID"), item.OssidHdId},
+          {QStringLiteral("OSSIDHDITM_ID"), item.Id}};
+}
+
+void TDtMdOssidIB::LookUpVisitServices() {
+  const TGlbVar* glb = GlbVarGet(FDtMdObj);
+  const QString sql = LookUpSql(glb->OssidPrscrdNmbExt);
+  RunOnWrite(sql, {{QStringLiteral("TPP_OMS"), int(glb->TppCdOms)}, {QStringLiteral("TPP_BUDGET"), int(glb->TppCdBudget)}})
+      ->Close();
+}
+
+void TDtMdOssidIB::MapVisitDspStates() {
+  const TGlbVar* glb = GlbVarGet(FDtMdObj);
+  // Each distinct patient, main diagnosis and date of a compulsory-insurance
+  // or budget row without a recorded state, with the patient's dispensary
+  // records for that diagnosis or a similar one begun by that day, newest first.
+  static const QString records = QStringLiteral(
+      "SELECT K.PRS_CD, K.DSUN_CD, K.VIS_DT, %3 FROM "
+      "(SELECT DISTINCT S.PRS_CD, S.DSUN_CD, S.VIS_DT FROM OSSID_VISSEL S "
+      "INNER JOIN OSSID_VISLKP L ON (L.VISUSL_ID = S.VISUSL_ID) INNER JOIN VISITUSL U ON (U.VISUSL_ID = S.VISUSL_ID) "
+      "WHERE (S.SELR_CD = 1) AND %1 AND (U.PRSDSP_STATE IS NULL) AND (S.PRS_CD IS NOT NULL) AND "
+      "(S.DSUN_CD IS NOT NULL) AND (S.VIS_DT IS NOT NULL)) K "
+      "%2 ORDER BY K.PRS_CD, K.DSUN_CD, K.VIS_DT, DspVis.VIS_DT DESC, Dsp.PRSDSP_ID DESC")
+      .arg(OmsOrBudget("L.TPP_CD"), DspRecordsSql(QStringLiteral("K.VIS_DT")), cDspRecordColumns);
+  struct TKey {
+    int PrsCd;
+    QString DsUnCd;
+    QDate Dt;
+    qint16 State;
+  };
+  std::vector<TKey> states;
+  TIBSQL* q = RunOnWrite(records, {{QStringLiteral("TPP_OMS"), int(glb->TppCdOms)},
+                                   {QStringLiteral("TPP_BUDGET"), int(glb->TppCdBudget)}});
+  for (; !q->Eof(); q->Next()) {
+    const int prsCd = q->Fields(0).AsInteger();
+    const QString ds = q->Fields(1).AsString();
+    const QDate dt = q->Fields(2).AsDate();
+    // The newest record of a key comes first and decides.
+    if (!states.empty() && states.back().PrsCd == prsCd && states.back().DsUnCd == ds && states.back().Dt == dt) continue;
+    states.push_back({prsCd, ds, dt, DspStateOf(*q, 3, dt)});
+  }
+  q->Close();
+  if (states.empty()) return;
+  for (const TKey& k : states)
+    FDtMdObj
+        ->RunShared(QStringLiteral("INSERT INTO OSSID_DSPMAP (PRS_CD, DSUN_CD, VIS_DT, PRSDSP_STATE) "
+                                   "VALUES (:PRS_CD, :DSUN_CD, :VIS_DT, :PRSDSP_STATE)"),
+                    {{QStringLiteral("PRS_CD"), k.PrsCd},
+                     {QStringLiteral("DSUN_CD"), k.DsUnCd},
+                     {QStringLiteral("VIS_DT"), k.Dt},
+                     {QStringLiteral("PRSDSP_STATE"), int(k.State)}},
+                    true)
+        ->Close();
+  RunOnWrite(QStringLiteral("MERGE INTO OSSID_VISSEL S USING OSSID_DSPMAP M ON ((S.PRS_CD = M.PRS_CD) AND "
+                            "(S.DSUN_CD = M.DSUN_CD) AND (S.VIS_DT = M.VIS_DT)) "
+                            "WHEN MATCHED THEN UPDATE SET S.PRSDSP_STATE = M.PRSDSP_STATE"))
+      ->Close();
+}
+
+void TDtMdOssidIB::MapVisitHelpKinds() {
+  const TGlbVar* glb = GlbVarGet(FDtMdObj);
+  static const QString keys = QStringLiteral(
+      "SELECT DISTINCT L.PODR_ID, L.USLGRP_CD, L.USL_ID_OSSID, L.MDPRSSET_ID FROM OSSID_VISLKP L WHERE %1 AND "
+      "(L.PODR_ID IS NOT NULL) AND (L.USLGRP_CD IS NOT NULL) AND (L.USL_ID_OSSID IS NOT NULL) AND "
+      "(L.MDPRSSET_ID IS NOT NULL) AND EXISTS (SELECT 1 FROM OSSID_VISSEL S WHERE (S.VISUSL_ID = L.VISUSL_ID) AND "
+      "(S.SELR_CD = 1))")
+      .arg(OmsOrBudget("L.TPP_CD"));
+  struct TKey {
+    int PodrId, UslGrpCd, UslId, MdPrsSetId;
+  };
+  std::vector<TKey> list;
+  TIBSQL* q = RunOnWrite(keys, {{QStringLiteral("TPP_OMS"), int(glb->TppCdOms)},
+                                {QStringLiteral("TPP_BUDGET"), int(glb->TppCdBudget)}});
+  for (; !q->Eof(); q->Next())
+    list.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsInteger(), q->Fields(2).AsInteger(), q->Fields(3).AsInteger()});
+  q->Close();
+  if (list.empty()) return;
+  TMdHlpTpBook book;
+  book.Load(FDtMdObj, true, QStringLiteral("SELECT DISTINCT MDPRSSET_ID FROM OSSID_VISLKP WHERE MDPRSSET_ID IS NOT NULL"),
+            QStringLiteral("SELECT DISTINCT USL_ID_OSSID FROM OSSID_VISLKP WHERE USL_ID_OSSID IS NOT NULL"));
+  bool any = false;
+  for (const TKey& k : list) {
+    const QVariant kind = book.Kind(k.PodrId, k.UslGrpCd, k.UslId, k.MdPrsSetId, glb->IsLinkPerson, glb->IsMdhlpDaystacSpec);
+    if (!IsGiven(kind)) continue;
+    any = true;
+    FDtMdObj
+        ->RunShared(QStringLiteral("INSERT INTO OSSID_HLPMAP (PODR_ID, USLGRP_CD, USL_ID_OSSID, MDPRSSET_ID, "
+                                   "MDHLPTP_ID) VALUES (:PODR_ID, :USLGRP_CD, :USL_ID_OSSID, :MDPRSSET_ID, :MDHLPTP_ID)"),
+                    {{QStringLiteral("PODR_ID"), k.PodrId},
+                     {QStringLiteral("USLGRP_CD"), k.UslGrpCd},
+                     {QStringLiteral("USL_ID_OSSID"), k.UslId},
+                     {QStringLiteral("MDPRSSET_ID"), k.MdPrsSetId},
+                     {QStringLiteral("MDHLPTP_ID"), kind}},
+                    true)
+        ->Close();
+  }
+  if (!any) return;
+  RunOnWrite(QStringLiteral("MERGE INTO OSSID_VISLKP L USING OSSID_HLPMAP M ON ((L.PODR_ID = M.PODR_ID) AND "
+                            "(L.USLGRP_CD = M.USLGRP_CD) AND (L.USL_ID_OSSID = M.USL_ID_OSSID) AND "
+                            "(L.MDPRSSET_ID = M.MDPRSSET_ID)) WHEN MATCHED THEN UPDATE SET L.MDHLPTP_ID = M.MDHLPTP_ID"))
+      ->Close();
+}
+
+int TDtMdOssidIB::CheckGatheredRows(const QString& rows, const TSqlParams& params, bool withPrsCd, QString& error) {
+  // Visit and case rows carry only the special-occurrence set of the writer's checks.
+  const QString sql = QStringLiteral("SELECT FIRST 1 S.OSSID_CASE_ID, L.SPCOCCUR_CD_SET, L.PRS_CD %1 AND "
+                                     "(CHAR_LENGTH(L.SPCOCCUR_CD_SET) > %2) ORDER BY S.OSSID_CASE_ID")
+                          .arg(rows)
+                          .arg(cSpcOccurCdSetMax);
+  TIBSQL* q = RunOnWrite(sql, params);
+  const int caseId = q->Eof() ? 0 : q->Fields(0).AsInteger();
+  const QVariant set = caseId ? q->Fields(1).AsVariant() : QVariant();
+  const int prsCd = caseId ? q->Fields(2).AsInteger() : 0;
+  q->Close();
+  if (!caseId) return 0;
+  try {
+    CheckSetLen(set, cSpcOccurCdSetMax, QStringLiteral("Набор кодов особых случаев"), prsCd);
+  } catch (const std::exception& e) {
+    error = ExceptionMessage(e);
+    if (withPrsCd) error += QString::number(prsCd);
+  }
+  return caseId;
+}
+
+void TDtMdOssidIB::AddLostInsurerLines(const QString& selected, QStringList& errors, int lastCase) {
+  TIBSQL* q = RunOnWrite(QStringLiteral("SELECT L.PRS_CD %1 WHERE (L.INSC_LOST = 1) AND "
+                                        "(S.OSSID_CASE_ID <= :LAST_CASE) ORDER BY S.OSSID_CASE_ID")
+                             .arg(selected),
+                         {{QStringLiteral("LAST_CASE"), lastCase}});
+  for (; !q->Eof(); q->Next()) errors << LostInsurerLine(q->Fields(0).AsInteger());
+  q->Close();
+}
+
+QString TDtMdOssidIB::RowsInsertSql(const QStringList& values, const QString& rows) {
+  return QStringLiteral("INSERT INTO REESTR (%1) SELECT %2 %3")
+      .arg(OssidRowColumns().join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), rows);
+}
+
+void TDtMdOssidIB::WriteVisitRows(const QString& rows, const TSqlParams& params) {
+  QStringList values;
+  for (const QString& c : OssidRowColumns()) values << VisitRowValue(c);
+  RunOnWrite(RowsInsertSql(values, rows), params)->Close();
+  // The services that gave rows belong to the item now.
+  RunOnWrite(QStringLiteral("MERGE INTO VISITUSL T USING (SELECT DISTINCT S.VISUSL_ID %1) X ON "
+                            "(T.VISUSL_ID = X.VISUSL_ID) WHEN MATCHED THEN UPDATE SET T.OSSIDHDITM_ID = :OSSIDHDITM_ID")
+                 .arg(rows),
+             params)
+      ->Close();
+}
+
+bool TDtMdOssidIB::LoadVisits(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter) {
+  FLastError.clear();
+  try {
+    ClearTables({"OSSID_VISSEL", "OSSID_VISLKP", "OSSID_DSPMAP", "OSSID_HLPMAP"});
+    SelectVisitServices(item, caseCounter);
+    LookUpVisitServices();
+    MapVisitDspStates();
+    MapVisitHelpKinds();
+    TSqlParams params = GatherParams(item);
+    const QString rows = VisitRows(item, params);
+    QString error;
+    const int failedCase = CheckGatheredRows(rows, params, true, error);
+    // The lines the row-by-row form would have given up to where it stops.
+    AddLostInsurerLines(QStringLiteral("FROM OSSID_VISSEL S INNER JOIN OSSID_VISLKP L ON (L.VISUSL_ID = S.VISUSL_ID)"),
+                        errors, failedCase ? failedCase : INT_MAX);
+    if (failedCase) {
+      FLastError = error;
+      return false;
+    }
+    WriteVisitRows(rows, params);
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The registry row lookups as one-value selects, so that one row's lookup
+// and the gathering of all rows at once use the same text: the patient,
+// department, insurer and date are SQL expressions (":PRS_CD" for one row,
+// a column of the gathering's tables for all of them).
+#include <QString>
+
+// The privilege record valid on the date, the one begun last.
+inline QString PrsPrvlgSql(const QString& prs, const QString& date) {
+  return QStringLiteral("SELECT FIRST 1 PrsPrvlg.PRSPRVLG_ID FROM PERSPRVLG PrsPrvlg WHERE (PrsPrvlg.PRS_CD = %1) AND "
+                        "(PrsPrvlg.PRSPRVLG_DT_BEG <= %2) AND ((PrsPrvlg.PRSPRVLG_DT_END IS NULL) OR "
+                        "(PrsPrvlg.PRSPRVLG_DT_END >= %2)) ORDER BY PrsPrvlg.PRSPRVLG_DT_BEG DESC, "
+                        "PrsPrvlg.PRSPRVLG_ID DESC")
+      .arg(prs, date);
+}
+
+// The card number of the patient in the department: the external number of
+// the first card, or prefix "." number "." suffix (parts that are empty left
+// out).
+inline QString PrsCrdNmbSql(bool ext, const QString& prs, const QString& podr) {
+  const QString value =
+      ext ? QStringLiteral("PrsCrd.PRSCRD_NMB_EXT")
+          : QStringLiteral("IIF(COALESCE(CrdPodr.PODR_CRD_PREF, '') = '', '', CrdPodr.PODR_CRD_PREF || '.') || "
+                           "COALESCE(PrsCrd.PRSCRD_NMB, '') || IIF(COALESCE(PrsCrd.PRSCRD_SUFF_CD, '') = '', '', "
+                           "'.' || PrsCrd.PRSCRD_SUFF_CD)");
+  return QStringLiteral("SELECT FIRST 1 %1 FROM PERSCRD PrsCrd LEFT OUTER JOIN PODR CrdPodr ON "
+                        "(CrdPodr.PODR_ID = PrsCrd.PODR_ID) WHERE (PrsCrd.PRS_CD = %2) AND (PrsCrd.PODR_ID = %3) "
+                        "ORDER BY PrsCrd.PRSCRD_NMB, PrsCrd.PRSCRD_SUFF_CD")
+      .arg(value, prs, podr);
+}
+
+// The insurer's successor when it is active on the date.
+inline QString ActiveSuccessorSql(const QString& dlg, const QString& date) {
+  return QStringLiteral("SELECT InsDlg.INSC_CD FROM INSCOMP InsDlg WHERE (InsDlg.INSC_CD = %1) AND "
+                        "((InsDlg.INSC_DT_BEG IS NULL) OR (InsDlg.INSC_DT_BEG <= %2)) AND "
+                        "((InsDlg.INSC_DT_END IS NULL) OR (InsDlg.INSC_DT_END >= %2))")
+      .arg(dlg, date);
+}
+
+// The labour units of the child services of a service, each rounded half
+// away from zero to two decimals.
+inline QString ChildUetSql(const QString& visUslId) {
+  return QStringLiteral("SELECT SUM(DROUND(Chld.VISUSL_UET_CNT * Chld.VISUSL_UET_QTTY, 2)) FROM VISITUSL Chld "
+                        "WHERE Chld.VISUSL_ID_PAR = %1")
+      .arg(visUslId);
+}
