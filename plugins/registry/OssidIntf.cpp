@@ -209,16 +209,27 @@ bool TOssidIntfObj::PrintRegistryGrouped() {
 }
 
 // The single steps of the calculation over the chosen header items.
-bool TOssidIntfObj::RunHdItmStep() {
-  return Run([this] {
-    OssidHdItmIds();
-    return NotImplemented();
+bool TOssidIntfObj::RunHdItmStep(const std::function<bool(const QString&)>& step) {
+  return Run([this, step] {
+    QStringList ids;
+    for (qint64 id : OssidHdItmIds()) ids << QString::number(id);
+    return step ? step(ids.join(QLatin1Char(','))) : NotImplemented();
   });
 }
-bool TOssidIntfObj::SetRegistryKind() { return RunHdItmStep(); }
+bool TOssidIntfObj::SetRegistryKind() { return RunHdItmStep(nullptr); }
 bool TOssidIntfObj::SetRegistryPrice() {
   FPriceErrors.clear();
-  return RunHdItmStep();
+  return RunHdItmStep(nullptr);
 }
-bool TOssidIntfObj::CorrRegistryRounding() { return RunHdItmStep(); }
-bool TOssidIntfObj::SetAccountKind() { return RunHdItmStep(); }
+bool TOssidIntfObj::CorrRegistryRounding() {
+  return RunHdItmStep([this](const QString& ids) {
+    int cents = 0, rows = 0;
+    const bool ok = FDtMdOssidIB->CorrRoundingLst(ids, cents, rows);
+    FReestrPrm->CorrCentCnt = cents;
+    FReestrPrm->CorrRowCnt = rows;
+    return ok;
+  });
+}
+bool TOssidIntfObj::SetAccountKind() {
+  return RunHdItmStep([this](const QString& ids) { return FDtMdOssidIB->SetAccTpLst(ids); });
+}
