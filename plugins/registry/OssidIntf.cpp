@@ -7,12 +7,14 @@
 #include "DMLookup.h"
 #include "DMObj.h"
 #include "DMOssidIB.h"
+#include "DMMsgLog.h"
 #include "DMOssidRslt.h"
 #include "DTools2Msg.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBTransaction.h"
 #include "PlugInApp.h"
+#include "PrmCalcOssidIB.h"
 #include "PrmRepGrp.h"
 #include "UnGlbVar.h"
 
@@ -99,13 +101,24 @@ bool TOssidIntfObj::NotImplemented() {
 }
 
 bool TOssidIntfObj::CalcRegistry() {
-  return Run([] {
+  return Run([this] {
     QString path, err;
     if (!FindReportFile(ReportDir(), QStringLiteral("MsgLog.fr3"), path, err)) {
       ShowErrorMsg(err);
       return true;
     }
-    return NotImplemented();  // the calculation dialog
+    TfrmPrmCalcOssidIB dlg(nullptr, FReestrPrm, FDtMdOssidIB.get(), FDtMdObj.get());
+    dlg.exec();
+    if (!dlg.ErrLst().isEmpty() && AskYesNo(QStringLiteral("В процессе расчета обнаружены ошибки. Показать?"))) {
+      TDtMdMsgLog log;
+      log.ShowMsgLst(path,
+                     QStringLiteral("Список ошибок при расчете реестра за период: %1")
+                         .arg(QStringLiteral("%1.%2")
+                                  .arg(FReestrPrm->OssidHdId / 100, 4, 10, QLatin1Char('0'))
+                                  .arg(FReestrPrm->OssidHdId % 100, 2, 10, QLatin1Char('0'))),
+                     dlg.ErrLst());
+    }
+    return true;
   });
 }
 
