@@ -185,6 +185,103 @@ bool TDtMdOssidIB::CorrRounding(int itemId, int& centCnt, int& rowCnt) {
   }
 }
 
+// ---- records left out ----
+
+namespace {
+// The patient columns of a left-out list: the history on the record's date
+// (GET_PERSHIST) and the birth date, as the patient's description shows them.
+QString PatientColumns(const char* prsCd, const char* date) {
+  return QStringLiteral("H.PRS_ID_OUT, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, H.PRS_SEX, P.PRS_DT_BITH FROM "
+                        "%1 LEFT OUTER JOIN GET_PERSHIST(%2, CAST(%3 AS DATE)) H ON (1 = 1) LEFT OUTER JOIN PERSON P "
+                        "ON (P.PRS_CD = %2)")
+      .arg(QStringLiteral("%1"), QLatin1String(prsCd), QLatin1String(date));
+}
+
+// The description of TPerson.GetDescrText without age from the columns
+// from first on.
+QString PatientText(const TIBSQL& q, int first) {
+  const QDate birth = q.Fields(first + 5).IsNull() ? QDate() : q.Fields(first + 5).AsDate();
+  return QStringLiteral("%1, %2 %3 %4, %5, %6")
+      .arg(q.Fields(first).IsNull() ? 0 : q.Fields(first).AsInteger())
+      .arg(q.Fields(first + 1).AsString(), q.Fields(first + 2).AsString(), q.Fields(first + 3).AsString(),
+           q.Fields(first + 4).AsString(), birth.isValid() ? DateToStr(birth) : QString());
+}
+
+// The selection rule of a source record: not in a registry item, of the
+// item's payment type (both may be empty), dated in the item or corrective
+// of its header.
+QString LeftOutRule(const char* alias, const QString& date) {
+  return QStringLiteral("(%1.OSSIDHDITM_ID IS NULL) AND (%1.TPP_CD IS NOT DISTINCT FROM :TPP_CD) AND (((%2 BETWEEN "
+                        ":DT_BEG AND :DT_END) AND (COALESCE(%1.OSSIDACCTP_ID, 0) <> 1)) OR ((%1.OSSIDHD_ID = "
+                        ":OSSIDHD_ID) AND (%1.OSSIDACCTP_ID = 1)))")
+      .arg(QLatin1String(alias), date);
+}
+}  // namespace
+
+void TDtMdOssidIB::ListLeftOut(const TOssidHdItmParam& item, QStringList& errors) {
+  const TSqlParams params = {{QStringLiteral("LPU_ID"), item.LpuId},
+                             {QStringLiteral("TPP_CD"), item.TppCd.isValid() ? item.TppCd : VarNull()},
+                             {QStringLiteral("DT_BEG"), item.DtBeg},
+                             {QStringLiteral("DT_END"), item.DtEnd},
+                             {QStringLiteral("OSSIDHD_ID"), item.OssidHdId}};
+  struct TList {
+    const char* Heading;
+    QString Sql;
+    std::function<QString(int, const TIBSQL&)> Line;
+  };
+  const std::vector<TList> lists = {
+      {"*** Ошибка 0.1 *** (Список посещений не вошедших в реестр)",
+       QStringLiteral("SELECT V.PRS_CD, V.VIS_DT, S.MDPRSSET_DESCR, ") +
+           PatientColumns("V.PRS_CD", "V.VIS_DT")
+               .arg(QStringLiteral("VISITUSL U INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) LEFT OUTER JOIN "
+                                   "MEDPERSSET S ON (S.MDPRSSET_ID = V.MDPRSSET_ID)")) +
+           QStringLiteral(" WHERE (V.LPU_ID = :LPU_ID) AND (U.PRSSL_ID IS NULL) AND (U.VISUSL_ID_PAR IS NULL) AND ") +
+           LeftOutRule("U", QStringLiteral("CAST(V.VIS_DT AS DATE)")) + QStringLiteral(" ORDER BY V.VIS_DT, U.VISUSL_ID"),
+       [](int n, const TIBSQL& q) {
+         return QStringLiteral("%1 Код: %2 ФИО: %3 Дата: %4 Мед перс: %5")
+             .arg(n)
+             .arg(q.Fields(0).AsInteger())
+             .arg(PatientText(q, 3), DateToStr(q.Fields(1).AsDate()), q.Fields(2).AsString());
+       }},
+      {"*** Ошибка 0.2 *** (Список курсов лечения не вошедших в реестр)",
+       QStringLiteral("SELECT C.PRS_CD, C.PRSCS_CD, C.PRSCS_DT_BEG, C.PRSCS_DT_END, COALESCE(C.PRSCS_CLOSED, 0), ") +
+           PatientColumns("C.PRS_CD", "C.PRSCS_DT_END").arg(QStringLiteral("PERSCURS C")) +
+           QStringLiteral(" WHERE (C.LPU_ID = :LPU_ID) AND ") + LeftOutRule("C", QStringLiteral("C.PRSCS_DT_END")) +
+           QStringLiteral(" ORDER BY C.PRSCS_DT_END, C.PRSCS_CD"),
+       [](int n, const TIBSQL& q) {
+         return QStringLiteral("%1 Код: %2 ФИО: %3 Курс: %4 ДатаНач: %5 ДатаКон: %6 Опл: %7")
+             .arg(n)
+             .arg(q.Fields(0).AsInteger())
+             .arg(PatientText(q, 5))
+             .arg(q.Fields(1).AsInteger())
+             .arg(DateToStr(q.Fields(2).AsDate()), DateToStr(q.Fields(3).AsDate()))
+             .arg(q.Fields(4).AsInteger());
+       }},
+      {"*** Ошибка 0.3 *** (Список ЗС не вошедших в реестр)",
+       QStringLiteral("SELECT S.PRS_CD, S.PRSSL_ID, S.PRSSL_DT_BEG, S.PRSSL_DT_END, ") +
+           PatientColumns("S.PRS_CD", "S.PRSSL_DT_END").arg(QStringLiteral("PERSSLUCH S")) +
+           QStringLiteral(" WHERE (S.LPU_ID = :LPU_ID) AND (S.PRSSL_USL_PAY = 1) AND ") +
+           LeftOutRule("S", QStringLiteral("S.PRSSL_DT_END")) + QStringLiteral(" ORDER BY S.PRSSL_DT_END, S.PRSSL_ID"),
+       [](int n, const TIBSQL& q) {
+         return QStringLiteral("%1 Код: %2 ФИО: %3 ЗС: %4 ДатаНач: %5 ДатаКон: %6")
+             .arg(n)
+             .arg(q.Fields(0).AsInteger())
+             .arg(PatientText(q, 4))
+             .arg(q.Fields(1).AsInteger())
+             .arg(DateToStr(q.Fields(2).AsDate()), DateToStr(q.Fields(3).AsDate()));
+       }}};
+  for (const TList& list : lists) {
+    TIBSQL* q = RunOnWrite(list.Sql, params);
+    for (int n = 1; !q->Eof(); q->Next(), ++n) {
+      if (n == 1)
+        errors << QString() << QStringLiteral("***** Вид расчета: %1 *****").arg(item.Descr)
+               << QString::fromUtf8(list.Heading);
+      errors << list.Line(n, *q);
+    }
+    q->Close();
+  }
+}
+
 // ---- the calculation ----
 
 void TDtMdOssidIB::GatherRows(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter) {
@@ -243,6 +340,12 @@ void TDtMdOssidIB::CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStr
              key)
       ->Close();
   CloseStep();
+
+  LogStep(QStringLiteral("Поиск данных не вошедших в реестр..."));
+  ListLeftOut(item, errors);
+  CloseStep();
+  CheckCancel();
+  StepItemBar();
 
   LogStep(QStringLiteral("Привязка к счетам..."));
   ReattachAccounts(item.Id, accounts);

@@ -8,6 +8,7 @@
 #include "OssidHdItm.h"
 #include "RegistryFixture.h"
 #include "SqlRows.h"
+#include "UnPerson.h"
 #include "UnGlbVar.h"
 
 #include <QRegularExpression>
@@ -226,5 +227,51 @@ TEST_F(OssidCalcMonth, CorrRoundingAndAccountKindRuns) {
   MsgRecorder msgs;
   EXPECT_FALSE(Module->SetAccTpLst(QStringLiteral("1,77")));
   EXPECT_EQ(msgs.Last(), QStringLiteral("Вид расчета с Id = 77 не найден"));
+}
+
+// A locked item gathers only the records closed for editing; the others are
+// listed as left out, with the courses and cases no item took.
+TEST_F(OssidCalcMonth, LockedItemAndRecordsLeftOut) {
+  Fix().TypePay(1, 1, -1)
+      .HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31))
+      .Exec(QStringLiteral("UPDATE OSSIDHDITM SET OSSIDHDITM_EDIT_CLOSED = 1"))
+      .Exec(QStringLiteral("UPDATE PERSON SET PRS_DT_BITH = '1980-05-02' WHERE PRS_CD = 7"))
+      .Exec(QStringLiteral("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, "
+                           "PRS_DT_UPDATE) VALUES (7, 'Иванов', 'Петр', 'Ильич', 'М', '2000-01-01')"))
+      .Exec(QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, LPU_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, "
+                           "PRSCS_CLOSED) VALUES (20, 7, 5, 1, '2024-03-01', '2024-03-12', 1)"))
+      .Exec(QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, LPU_ID, TPP_CD, PRSSL_DT_BEG, PRSSL_DT_END, "
+                           "PRSSL_USL_PAY) VALUES (30, 7, 5, 1, '2024-03-02', '2024-03-14', 1)"));
+  Service(100, QDate(2024, 3, 5));
+  Service(101, QDate(2024, 3, 6));
+  Fix().Exec(QStringLiteral("UPDATE VISITUSL SET VISUSL_EDIT_CLOSED = 1 WHERE VISUSL_ID = 100"));
+  Module->SetProgressWnd(&Sink);
+  QStringList errors;
+  ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors)) << qPrintable(Module->LastError());
+  EXPECT_EQ(ItemRows(), QStringList{QStringLiteral("1,100,0,NULL")});
+  const QString lock = QStringLiteral("*** Внимание! *** Включен запрет на редактирование исходных данных!");
+  const int at = int(Sink.Lines.indexOf(lock));
+  ASSERT_GT(at, 0);
+  EXPECT_EQ(Sink.Lines[at - 1], QString());
+  EXPECT_EQ(Sink.Lines[at + 1], QString());
+  EXPECT_EQ(errors.count(lock), 1);
+  EXPECT_EQ(errors[errors.indexOf(lock) - 1], QString());
+
+  TPerson person(DtMdObj());
+  person.SetId(7);
+  ASSERT_TRUE(person.LoadOnDate(QDate(2024, 3, 6)));
+  QString name;
+  person.GetDescrText(false, name);
+  const QString head = QStringLiteral("***** Вид расчета: 1, Вид оплаты 1 (01.03.2024 - 31.03.2024) *****");
+  EXPECT_EQ(errors.mid(0, 12),
+            (QStringList{QString(), head, QStringLiteral("*** Ошибка 0.1 *** (Список посещений не вошедших в реестр)"),
+                         QStringLiteral("1 Код: 7 ФИО: %1 Дата: 06.03.2024 Мед перс: ").arg(name), QString(), head,
+                         QStringLiteral("*** Ошибка 0.2 *** (Список курсов лечения не вошедших в реестр)"),
+                         QStringLiteral("1 Код: 7 ФИО: %1 Курс: 20 ДатаНач: 01.03.2024 ДатаКон: 12.03.2024 Опл: 1")
+                             .arg(name),
+                         QString(), head, QStringLiteral("*** Ошибка 0.3 *** (Список ЗС не вошедших в реестр)"),
+                         QStringLiteral("1 Код: 7 ФИО: %1 ЗС: 30 ДатаНач: 02.03.2024 ДатаКон: 14.03.2024").arg(name)}))
+      << qPrintable(errors.join('\n'));
+  EXPECT_TRUE(name.startsWith(QStringLiteral("7, Иванов Петр Ильич, М, 02.05.1980"))) << qPrintable(name);
 }
 }  // namespace
