@@ -8,10 +8,20 @@
 #include "OssidHdItm.h"
 #include "RegistryFixture.h"
 #include "SqlRows.h"
+#include "ModalDriver.h"
+#include "OssidIntf.h"
+#include "PrmCalcOssidIB.h"
+#include "RepRecorder.h"
+#include "RepReport.h"
+#include "AppProc.h"
 #include "UnPerson.h"
 #include "UnGlbVar.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -273,5 +283,52 @@ TEST_F(OssidCalcMonth, LockedItemAndRecordsLeftOut) {
                          QStringLiteral("1 Код: 7 ФИО: %1 ЗС: 30 ДатаНач: 02.03.2024 ДатаКон: 14.03.2024").arg(name)}))
       << qPrintable(errors.join('\n'));
   EXPECT_TRUE(name.startsWith(QStringLiteral("7, Иванов Петр Ильич, М, 02.05.1980"))) << qPrintable(name);
+}
+
+// The calculation through the interface object: the dialog runs the checked
+// item, the errors are offered and printed as the message log.
+class OssidCalcIntf : public DbTest {};
+
+TEST_F(OssidCalcIntf, ErrorsAreOfferedAndPrinted) {
+  ExecCommitted({"INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (5, '000005', 'Поликлиника 5', 1)",
+                 "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, OSSIDHDITM_DT_BEG, "
+                 "OSSIDHDITM_DT_END, OSSIDHDITM_LEV) VALUES (11, 202403, 5, 1, '2024-03-01', '2024-03-31', 0)",
+                 "INSERT INTO PERSON (PRS_CD) VALUES (7)",
+                 "INSERT INTO VISITMED (VISMD_CD, PRS_CD, LPU_ID, VIS_DT) VALUES (10, 7, 5, '2024-03-05')",
+                 // Not taken into the registry: listed as left out.
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, OSSIDACCTP_ID, VISUSL_IN_OSSID) "
+                 "VALUES (100, 10, 300, 1, 0, 0)"});
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/MsgLog.fr3", dir.filePath("MsgLog.fr3")));
+  SetReportDir(dir.path() + QLatin1Char('/'));
+  TRepRecorder rec;
+  RepSetRecorder(&rec);
+  RepSetShowHandler([](TfrxReport&) {});
+  TReestrPrm prm;
+  prm.LPUId = 5;
+  prm.OssidHdId = 202403;
+  prm.OssidHdItmIdSet.Set(QStringLiteral("11"));
+  auto* obj = new TOssidIntfObj(&prm);
+  obj->AddRef();
+  ASSERT_TRUE(obj->SetDBHandle(Db()->Handle()));
+  MsgRecorder msgs(true);
+  bool ran = false;
+  OnModal<TfrmPrmCalcOssidIB>([&](TfrmPrmCalcOssidIB* d) {
+    d->btnCalc->click();
+    ran = !d->ErrLst().isEmpty();
+    d->btnClose->click();
+  });
+  EXPECT_TRUE(obj->CalcRegistry());
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(msgs.Texts().contains(QStringLiteral("В процессе расчета обнаружены ошибки. Показать?")))
+      << qPrintable(msgs.Texts().join('\n'));
+  EXPECT_EQ(QFileInfo(rec.TemplatePath).fileName(), QStringLiteral("MsgLog.fr3"));
+  EXPECT_EQ(rec.VariableAnswer(QStringLiteral("RepTitle")).toString(),
+            QStringLiteral("Список ошибок при расчете реестра за период: 2024.03"));
+  obj->Release();
+  RepSetRecorder(nullptr);
+  RepSetShowHandler(nullptr);
+  SetReportDir(QString());
 }
 }  // namespace
