@@ -5,7 +5,8 @@
 // account after another (target: 4 s on 8 cores, 8 s on 2), and one
 // account of 5,000 rows alone.
 // Then the stage "visits" (bench_registry_visits.cpp) on a database of its own.
-// Usage: bench_registry [reference script [stage: "output" or "visits"]]
+// Then the stage "calc" (bench_registry_calc.cpp), the calculation run.
+// Usage: bench_registry [reference script [stage: "output", "visits" or "calc"]]
 #include "BenchDb.h"
 #include "DMObj.h"
 #include "DMOssidRslt.h"
@@ -18,8 +19,9 @@
 #include <QThread>
 #include <cstdio>
 
-// The stage "visits": true when within its target.
+// The stages "visits" and "calc": true when within their targets.
 bool BenchVisits(int argc, char** argv);
+bool BenchCalc(int argc, char** argv);
 
 namespace {
 constexpr int cAccounts = 12;
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QString stage = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
   if (stage == QLatin1String("visits")) return BenchVisits(argc, argv) ? 0 : 2;
+  if (stage == QLatin1String("calc")) return BenchCalc(argc, argv) ? 0 : 2;
   TBenchDatabase bench;
   if (!bench.Open(argc, argv)) return 1;
   TDtMdObj obj(nullptr, &bench.Db);
@@ -108,5 +111,6 @@ int main(int argc, char** argv) {
   std::printf("%-46s %10.1f ms (%d output rows)\n", "output dataset (one account of 5000 rows)", one, n);
   GlbVarFree();
   const bool visits = stage == QLatin1String("output") || BenchVisits(argc, argv);
-  return all <= limit && visits ? 0 : 2;
+  const bool calc = stage == QLatin1String("output") || BenchCalc(argc, argv);
+  return all <= limit && visits && calc ? 0 : 2;
 }
