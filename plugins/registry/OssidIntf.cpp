@@ -108,6 +108,7 @@ bool TOssidIntfObj::CalcRegistry() {
       return true;
     }
     TfrmPrmCalcOssidIB dlg(nullptr, FReestrPrm, FDtMdOssidIB.get(), FDtMdObj.get());
+    dlg.SetHelpContext(FHelpContext);
     dlg.exec();
     if (!dlg.ErrLst().isEmpty() && AskYesNo(QStringLiteral("В процессе расчета обнаружены ошибки. Показать?"))) {
       TDtMdMsgLog log;

@@ -6,6 +6,7 @@
 #include "CheckListBox.h"
 #include "DMObj.h"
 #include "DTools2Date.h"
+#include "DTools2Err.h"
 #include "DTools2Msg.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
@@ -141,6 +142,7 @@ TfrmPrmCalcOssidIB::TfrmPrmCalcOssidIB(QWidget* owner, TReestrPrm* prm, TDtMdOss
   connect(btnCalc, &QPushButton::clicked, this, [this] { actCalcExecute(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { actCancelExecute(); });
   connect(btnClose, &QPushButton::clicked, this, [this] { reject(); });
+  connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelpTopic(HelpContext(), QString()); });
   connect(btnAdd, &QPushButton::clicked, this, [this] { RunClick([this] { actAddExecute(); }); });
   connect(btnEdit, &QPushButton::clicked, this, [this] { RunClick([this] { actEditExecute(); }); });
   connect(btnDel, &QPushButton::clicked, this, [this] { RunClick([this] { actDelExecute(); }); });

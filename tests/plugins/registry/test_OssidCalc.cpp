@@ -94,15 +94,21 @@ TEST_F(OssidCalc, AccountKindsFromSourceRecords) {
   Fix().Visit(10, 7, cLpu, QDate(2024, 3, 5))
       .VisitService(100, 10, 300, 1, 0)
       .VisitService(101, 10, 300, 1, 2)
+      // Two kinds above 0: the service with the highest id decides.
+      .Visit(11, 7, cLpu, QDate(2024, 3, 6))
+      .VisitService(111, 11, 300, 1, 2)
+      .VisitService(110, 11, 300, 1, 3)
       .Exec(QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, OSSIDACCTP_ID) VALUES (20, 7, 2)"))
       .Exec(QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, OSSIDACCTP_ID) VALUES (30, 7, 1)"));
   Account(500, 1);
   Row(QStringLiteral("SELR_CD, VISMD_CD, VISUSL_ID, OSSIDACC_ID, OSSIDACCTP_ID"), QStringLiteral("1, 10, 100, 500, 3"));
+  Row(QStringLiteral("SELR_CD, VISMD_CD, VISUSL_ID, OSSIDACC_ID, OSSIDACCTP_ID"), QStringLiteral("1, 11, 110, 500, 0"));
   Row(QStringLiteral("SELR_CD, PRSCS_CD, OSSIDACC_ID, OSSIDACCTP_ID"), QStringLiteral("2, 20, 500, 0"));
   Row(QStringLiteral("SELR_CD, PRSSL_ID, OSSIDACC_ID, OSSIDACCTP_ID"), QStringLiteral("3, 30, 500, 0"));
   ASSERT_TRUE(OnWrite([&] { return Module->SetOssidAccTp(1); })) << qPrintable(Module->LastError());
-  EXPECT_EQ(Rows(QStringLiteral("SELECT SELR_CD, OSSIDACCTP_ID, OSSIDACC_ID FROM REESTR ORDER BY SELR_CD")),
-            (QStringList{QStringLiteral("1,2,NULL"), QStringLiteral("2,0,500"), QStringLiteral("3,1,NULL")}));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT SELR_CD, OSSIDACCTP_ID, OSSIDACC_ID FROM REESTR ORDER BY SELR_CD, VISMD_CD")),
+            (QStringList{QStringLiteral("1,2,NULL"), QStringLiteral("1,2,NULL"), QStringLiteral("2,0,500"),
+                         QStringLiteral("3,1,NULL")}));
 }
 
 TEST_F(OssidCalc, RoundingCorrection) {
@@ -189,12 +195,18 @@ TEST_F(OssidCalcMonth, CancelInThirdItemKeepsTheFirstTwo) {
   for (int i = 0; i < 3; ++i) {
     Fix().HdItm(i + 1, cHd, cLpu, 1, QDate(2024, 3, 1 + i * 10), QDate(2024, 3, 10 + i * 10));
     Service(100 + i, QDate(2024, 3, 5 + i * 10));
+    // A service not taken into the registry: a left-out line of its item.
+    Fix().Visit(200 + i, 7, cLpu, QDate(2024, 3, 6 + i * 10))
+        .Exec(QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_IN_OSSID) "
+                             "VALUES (%1, %1, 300, 1, 0)")
+                  .arg(200 + i));
   }
   // A row left from an earlier calculation of the third item.
   Fix().Exec(QStringLiteral("INSERT INTO REESTR (OSSIDHDITM_ID, PRSSL_CLOSED, VISUSL_ID) VALUES (3, 1, 999)"));
-  int accountSteps = 0;
+  // Cancelled after the third item has listed its left-out records.
+  int steps = 0;
   Sink.OnLine = [&](const QString& line) {
-    if (line == QStringLiteral("Запись счетов...") && ++accountSteps == 3) Module->SetCancel(true);
+    if (line == QStringLiteral("Привязка к счетам...") && ++steps == 3) Module->SetCancel(true);
   };
   Module->SetProgressWnd(&Sink);
   MsgRecorder msgs;
@@ -203,7 +215,11 @@ TEST_F(OssidCalcMonth, CancelInThirdItemKeepsTheFirstTwo) {
   EXPECT_EQ(ItemRows(), (QStringList{QStringLiteral("1,100,0,NULL"), QStringLiteral("2,101,0,NULL"),
                                      QStringLiteral("3,999,NULL,NULL")}));
   EXPECT_EQ(msgs.Last(), QStringLiteral("Принудительная отмена процесса расчета"));
-  EXPECT_EQ(errors, QStringList{QStringLiteral("kept")});
+  // The lines of the committed items stay, those of the cancelled one go.
+  EXPECT_EQ(errors.first(), QStringLiteral("kept"));
+  EXPECT_EQ(errors.filter(QStringLiteral("*** Ошибка 0.1 ***")).size(), 2) << qPrintable(errors.join('\n'));
+  EXPECT_TRUE(errors.filter(QStringLiteral("Дата: 26.03.2024")).isEmpty());
+  EXPECT_EQ(errors.filter(QStringLiteral("Дата: 16.03.2024")).size(), 1);
   EXPECT_EQ(Sink.AllSteps, 2);
 }
 
