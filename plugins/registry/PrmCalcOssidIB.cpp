@@ -244,10 +244,16 @@ void TfrmPrmCalcOssidIB::LoadExcepts() {
     try {
       TOssidHdItmParam param;
       if (!FModule->LoadOssidHdItmParam(id, param)) throw Exception(FModule->LastError());
+      // The type names only when an exception names a type.
       TAppProcObj proc(FDtMdObj);
       TStringList uslTps(true), prgTps(true);
-      proc.FillUslTpLst(false, uslTps);
-      proc.FillPrgTpLst(false, prgTps);
+      const auto any = [&](QVariant TOssidHdItmExcept::*type) {
+        for (auto& e : param.Excepts)
+          if (!VarIsNull((*e).*type)) return true;
+        return false;
+      };
+      if (any(&TOssidHdItmExcept::UslTpId)) proc.FillUslTpLst(false, uslTps);
+      if (any(&TOssidHdItmExcept::PrgTpId)) proc.FillPrgTpLst(false, prgTps);
       for (auto& e : param.Excepts) {
         QString text;
         const int rgnTp = int(VarToIntDef(e->RgnTpId, 0));

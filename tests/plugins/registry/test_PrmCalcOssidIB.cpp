@@ -14,6 +14,7 @@
 #include "UnGlbVar.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -36,7 +37,9 @@ protected:
     Fix().TypePay(1, 1, -1)
         .HdItm(1, 202403, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31))
         .HdItm(2, 202403, cLpu, -1, QDate(2024, 3, 1), QDate(2024, 3, 31))
-        .HdItm(3, 202312, cLpu, 1, QDate(2023, 12, 1), QDate(2023, 12, 31));
+        .HdItm(3, 202312, cLpu, 1, QDate(2023, 12, 1), QDate(2023, 12, 31))
+        .HdItm(4, 202403, cLpu, -1, QDate(2024, 2, 20), QDate(2024, 3, 10), 2)
+        .Exec(QStringLiteral("UPDATE OSSIDHDITM SET RGNTP_ID = 2 WHERE OSSIDHDITM_ID = 4"));
     Module = std::make_unique<TDtMdOssidIB>(nullptr, DtMdObj());
     Prm.OssidHdId = 202403;
     Prm.OssidHdItmIdSet.Set(QStringLiteral("1"));
@@ -67,7 +70,20 @@ TEST_F(PrmCalcOssidIB, PeriodItemsAndChoice) {
   EXPECT_EQ(dlg.mEdYrMn->text(), QStringLiteral("2024.03"));
   EXPECT_EQ(Lines(dlg), (QStringList{QStringLiteral("-Услуги по договору (01.03.2024 - 31.03.2024)"),
                                      QStringLiteral("+1, Вид оплаты 1 (01.03.2024 - 31.03.2024)")}));
+  // The selected item's exceptions, the full text also as the tooltip.
+  ASSERT_EQ(dlg.lstBxExcept->count(), 1);
+  EXPECT_EQ(dlg.lstBxExcept->item(0)->text(),
+            QStringLiteral("Межтерриториальные расчеты; Период: 20.02.2024 - 10.03.2024"));
+  EXPECT_EQ(dlg.lstBxExcept->item(0)->toolTip(), dlg.lstBxExcept->item(0)->text());
+  dlg.lstBxExcept->setCurrentRow(0);
+  EXPECT_TRUE(dlg.btnDel->isEnabled());
   SaveScreenshot(dlg, QStringLiteral("frmPrmCalcOssidIB"));
+  msgs.QueueAnswer(true);
+  dlg.btnDel->click();
+  EXPECT_EQ(msgs.Last(), QStringLiteral("Удалить исключение: Межтерриториальные расчеты; Период: 20.02.2024 - 10.03.2024"))
+      << qPrintable(msgs.Texts().join('\n'));
+  EXPECT_EQ(dlg.lstBxExcept->count(), 0);
+  EXPECT_FALSE(dlg.btnDel->isEnabled());
 
   Leave(dlg, QStringLiteral("2024.13"));
   EXPECT_EQ(msgs.Last(), QStringLiteral("Месяц должен быть в диапазоне 01..12"));
