@@ -52,7 +52,7 @@ std::vector<int> TDtMdOssidIB::ParseItemIdList(const QString& idList) {
   for (const QString& part : text.split(QLatin1Char(','))) {
     bool ok = false;
     const int id = part.trimmed().toInt(&ok);
-    if (!ok) throw Exception(QStringLiteral("Неверный список видов расчета: %1").arg(text));
+    if (!ok) throw Exception(QStringLiteral("Неверный список видов расчета: \"%1\"").arg(text));
     ids.push_back(id);
   }
   return ids;
