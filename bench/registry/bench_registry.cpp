@@ -10,8 +10,9 @@
 // account written as the XML pair and a layout-A DBF by the module's runs
 // (target: 20 s on 8 cores, 40 s on 2).
 // Then the stage "visits" (bench_registry_visits.cpp) on a database of its own.
-// Usage: bench_registry [reference script [stage [rounds]]]; stage "output"
-// or "visits" runs that one alone, anything else both.
+// Then the stage "calc" (bench_registry_calc.cpp), the calculation run.
+// Usage: bench_registry [reference script [stage [rounds]]]; stage "output",
+// "visits" or "calc" runs that one alone, anything else all of them.
 #include "BenchDb.h"
 #include "BenchStat.h"
 #include "DMObj.h"
@@ -30,8 +31,9 @@
 #include <cstdio>
 #include <vector>
 
-// The stage "visits": true when within its target.
+// The stages "visits" and "calc": true when within their targets.
 bool BenchVisits(int argc, char** argv);
+bool BenchCalc(int argc, char** argv);
 
 namespace {
 constexpr int cAccounts = 12;
@@ -114,6 +116,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QString stage = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
   if (stage == QLatin1String("visits")) return BenchVisits(argc, argv) ? 0 : 2;
+  if (stage == QLatin1String("calc")) return BenchCalc(argc, argv) ? 0 : 2;
   TBenchDatabase bench;
   if (!bench.Open(argc, argv)) return 1;
   TDtMdObj obj(nullptr, &bench.Db);
@@ -191,5 +194,6 @@ int main(int argc, char** argv) {
               slow / std::max(one, 1.0));
   GlbVarFree();
   const bool visits = stage == QLatin1String("output") || BenchVisits(argc, argv);
-  return all <= limit && visits ? 0 : 2;
+  const bool calc = stage == QLatin1String("output") || BenchCalc(argc, argv);
+  return all <= limit && visits && calc ? 0 : 2;
 }

@@ -222,3 +222,33 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+/* Moves single kopecks in one rounding group of a header item (account,
+   billing service, unit price): ASTEP (-0.01 or +0.01) on at most ACNT billed
+   rows, one row at a time addressed by its record key (REESTR has no key),
+   the rows whose own difference lies farthest in the step's opposite
+   direction first. MOVED is the number of rows changed. */
+SET TERM ^ ;
+
+CREATE OR ALTER PROCEDURE OSSID_CORR_ROUNDING (AOSSIDHDITM_ID INTEGER, AOSSIDACC_ID INTEGER, AUSL_ID_OSSID INTEGER,
+                                               AUSLPR_PRICE NUMERIC(18,2), ACNT INTEGER, ASTEP NUMERIC(18,2))
+RETURNS (MOVED INTEGER)
+AS
+DECLARE K CHAR(8) CHARACTER SET OCTETS;
+BEGIN
+  MOVED = 0;
+  FOR SELECT FIRST (:ACNT) R.RDB$DB_KEY
+        FROM REESTR R
+       WHERE (R.OSSIDHDITM_ID = :AOSSIDHDITM_ID) AND (R.PRSSL_CLOSED = 1) AND (R.OSSIDACC_ID = :AOSSIDACC_ID)
+         AND (R.USL_ID_OSSID IS NOT DISTINCT FROM :AUSL_ID_OSSID) AND (R.USLPR_PRICE = :AUSLPR_PRICE)
+       ORDER BY (COALESCE(R.USL_SM, 0) - COALESCE(R.VISUSL_QTY, 0) * R.USLPR_PRICE) * SIGN(-:ASTEP) DESC,
+                R.PRS_CD, R.VIS_DT, R.DSUN_CD, R.VISUSL_ID
+        INTO :K
+  DO BEGIN
+    UPDATE REESTR SET USL_SM = COALESCE(USL_SM, 0) + :ASTEP WHERE RDB$DB_KEY = :K;
+    MOVED = MOVED + 1;
+  END
+  SUSPEND;
+END^
+
+SET TERM ; ^

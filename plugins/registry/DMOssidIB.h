@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -83,6 +84,19 @@ struct TPrsCsSegm {
   // and lies more than 45 days (counting both ends) after the course's
   // begin gives the header; nothing when one is already assigned.
   void AssignOssidHd(const std::vector<TOssidHdItmRec>& items);
+};
+
+// Where a calculation run reports its progress (the calculation dialog, a
+// test): log lines, the elapsed time closing the last line, the label of the
+// item being calculated and the steps of the item and overall bars.
+class TOssidProgress {
+public:
+  virtual ~TOssidProgress() = default;
+  virtual void AddLogLine(const QString& text) = 0;
+  virtual void CloseLogLine(const QString& elapsed) = 0;
+  virtual void SetItemLabel(const QString& text) = 0;
+  virtual void StepItem() = 0;
+  virtual void StepAll() = 0;
 };
 
 class TDtMdOssidIB : public QObject {
@@ -243,4 +257,53 @@ private:
   std::unique_ptr<TAppProcObj> FAppProcObj;
   std::unique_ptr<TIBSQL> FInsert, FPolicy, FInsCmp, FCrdNmb, FCrdNmbExt, FPrvlg, FMainSpc, FSetDescr, FRgnTp;
   QString FLastError;
+
+  // ---- the calculation run, account kinds and the rounding correction ----
+public:
+  // The progress sink of the run (none: nothing reported); called synchronously.
+  void SetProgressWnd(TOssidProgress* progress) { FProgress = progress; }
+  // Asks the running calculation to stop at its next check.
+  void SetCancel(bool value) { FCancel = value; }
+  // Calculates the items of the comma list in order, each in its own write
+  // transaction; False after any failure. An item that is not found is
+  // reported and skipped; a failing item is rolled back (the items before it
+  // stay), its error lines are dropped and the run stops.
+  bool CalcOssidHdItmLst(const QString& idList, bool substKinds, QStringList& errors);
+  // Rebuilds the rows of one item in one write transaction; a failure rolls
+  // it back and goes to the application exception handler.
+  bool CalcOssidHdItm(const TOssidHdItmParam& item, bool substKinds, QStringList& errors);
+  // Account kinds of the item's rows again from their source records, on
+  // the caller's write transaction.
+  bool SetOssidAccTp(int itemId);
+  // Single kopecks moved so that each group of an account asking for it
+  // (account, service, price) sums to the rounded quantity times price.
+  bool CorrRounding(int itemId, int& centCnt, int& rowCnt);
+  // The single-step runs over the items of a comma list, all in one write
+  // transaction with the progress form; any failure rolls back and is shown.
+  bool CorrRoundingLst(const QString& idList, int& centCnt, int& rowCnt);
+  bool SetAccTpLst(const QString& idList);
+  // The comma list as ids; raises "Не выбран вид расчета" for an empty list
+  // and refuses one that is not a list of integers.
+  static std::vector<int> ParseItemIdList(const QString& idList);
+
+private:
+  struct TAccGroup {
+    QVariant TppCd, AccTpId, UslGrpCd, UslTpId, RgnCd, InscCd, OssidTpCd, PrgTpId, AccId, CntrctId;
+    int Onc = 0;
+  };
+  void LogStep(const QString& text);
+  void CloseStep();
+  void StepItemBar();
+  void CheckCancel();
+  void CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStringList& errors);
+  std::vector<TAccGroup> KeepAccounts(int itemId);
+  void ReattachAccounts(int itemId, const std::vector<TAccGroup>& groups);
+  void GatherRows(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter);
+  void ListLeftOut(const TOssidHdItmParam& item, QStringList& errors);
+  bool RunItemSteps(const QString& idList, const QString& status, int steps,
+                    const std::function<void(const TOssidHdItmParam&)>& run);
+
+  TOssidProgress* FProgress = nullptr;
+  bool FCancel = false;
+  qint64 FStepStart = 0;
 };

@@ -7,12 +7,14 @@
 #include "DMLookup.h"
 #include "DMObj.h"
 #include "DMOssidIB.h"
+#include "DMMsgLog.h"
 #include "DMOssidRslt.h"
 #include "DTools2Msg.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBTransaction.h"
 #include "PlugInApp.h"
+#include "PrmCalcOssidIB.h"
 #include "PrmRepGrp.h"
 #include "UnGlbVar.h"
 
@@ -99,13 +101,25 @@ bool TOssidIntfObj::NotImplemented() {
 }
 
 bool TOssidIntfObj::CalcRegistry() {
-  return Run([] {
+  return Run([this] {
     QString path, err;
     if (!FindReportFile(ReportDir(), QStringLiteral("MsgLog.fr3"), path, err)) {
       ShowErrorMsg(err);
       return true;
     }
-    return NotImplemented();  // the calculation dialog
+    TfrmPrmCalcOssidIB dlg(nullptr, FReestrPrm, FDtMdOssidIB.get(), FDtMdObj.get());
+    dlg.SetHelpContext(FHelpContext);
+    dlg.exec();
+    if (!dlg.ErrLst().isEmpty() && AskYesNo(QStringLiteral("В процессе расчета обнаружены ошибки. Показать?"))) {
+      TDtMdMsgLog log;
+      log.ShowMsgLst(path,
+                     QStringLiteral("Список ошибок при расчете реестра за период: %1")
+                         .arg(QStringLiteral("%1.%2")
+                                  .arg(FReestrPrm->OssidHdId / 100, 4, 10, QLatin1Char('0'))
+                                  .arg(FReestrPrm->OssidHdId % 100, 2, 10, QLatin1Char('0'))),
+                     dlg.ErrLst());
+    }
+    return true;
   });
 }
 
@@ -245,16 +259,27 @@ bool TOssidIntfObj::PrintRegistryGrouped() {
 }
 
 // The single steps of the calculation over the chosen header items.
-bool TOssidIntfObj::RunHdItmStep() {
-  return Run([this] {
-    OssidHdItmIds();
-    return NotImplemented();
+bool TOssidIntfObj::RunHdItmStep(const std::function<bool(const QString&)>& step) {
+  return Run([this, step] {
+    QStringList ids;
+    for (qint64 id : OssidHdItmIds()) ids << QString::number(id);
+    return step ? step(ids.join(QLatin1Char(','))) : NotImplemented();
   });
 }
-bool TOssidIntfObj::SetRegistryKind() { return RunHdItmStep(); }
+bool TOssidIntfObj::SetRegistryKind() { return RunHdItmStep(nullptr); }
 bool TOssidIntfObj::SetRegistryPrice() {
   FPriceErrors.clear();
-  return RunHdItmStep();
+  return RunHdItmStep(nullptr);
 }
-bool TOssidIntfObj::CorrRegistryRounding() { return RunHdItmStep(); }
-bool TOssidIntfObj::SetAccountKind() { return RunHdItmStep(); }
+bool TOssidIntfObj::CorrRegistryRounding() {
+  return RunHdItmStep([this](const QString& ids) {
+    int cents = 0, rows = 0;
+    const bool ok = FDtMdOssidIB->CorrRoundingLst(ids, cents, rows);
+    FReestrPrm->CorrCentCnt = cents;
+    FReestrPrm->CorrRowCnt = rows;
+    return ok;
+  });
+}
+bool TOssidIntfObj::SetAccountKind() {
+  return RunHdItmStep([this](const QString& ids) { return FDtMdOssidIB->SetAccTpLst(ids); });
+}

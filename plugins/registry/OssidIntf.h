@@ -68,8 +68,9 @@ private:
   // The header items of TReestrPrm.OssidHdItmIdSet as integers; raises for
   // a list that is not one.
   QList<qint64> OssidHdItmIds() const;
-  // A single calculation step: the item list checked, then the step.
-  bool RunHdItmStep();
+  // A single calculation step over the item list as a checked comma list
+  // (no step: not part of the library yet).
+  bool RunHdItmStep(const std::function<bool(const QString&)>& step);
   // An operation whose module is not part of the library yet.
   static bool NotImplemented();
   // The account head of TReestrPrm.AccIdSet and UslIdSet; its error in an

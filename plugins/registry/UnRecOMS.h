@@ -18,6 +18,11 @@ class TDtMdOssidRslt;
 class TIBSQL;
 struct TOssidAccSetParams;
 
+// The service classes of the block rows live in their own namespace: the
+// program's object model has a TUsl of its own, and both are linked into
+// the registry library.
+namespace RecOMS {
+
 // A staff member of a service: specialty (V021) and identifier.
 struct TMdPrs {
   int Prvs = 0;
@@ -55,6 +60,11 @@ struct TUsl {
   // "%d/%d/%s" items joined with ", ": number, specialty, identifier.
   QString StaffText() const;
 };
+
+}  // namespace RecOMS
+using RecOMS::TMdPrs;
+using RecOMS::TPrsCsOperImpl;
+using RecOMS::TUsl;
 
 // DS2_N: per accompanying diagnosis (code, character) the dotted code, "//"
 // for no character or 3, else "/1/", and the dispensary state (1 or 2, else 3).

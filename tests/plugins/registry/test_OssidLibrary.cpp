@@ -148,7 +148,10 @@ TEST_F(OssidLibrary, BadHandleEarlyOperationAndMalformedListAreRefused) {
   EXPECT_EQ(Errors.Messages[0], QStringLiteral("Неверный список видов расчета: \"1,x\""));
   EXPECT_TRUE(boxes.Texts.isEmpty());
   Prm.OssidHdItmIdSet.Set(QStringLiteral("11, 12"));
+  Errors.Messages.clear();
   EXPECT_FALSE(intf->CorrRegistryRounding());
+  EXPECT_EQ(Errors.Messages, QStringList(QStringLiteral("Вид расчета с Id = 11 не найден")));
+  EXPECT_FALSE(intf->SetRegistryKind());
   EXPECT_EQ(boxes.Texts, QStringList(cNotImplemented));
   EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM REESTR")).toInt(), 0);
 }

@@ -1,0 +1,464 @@
+// The calculation run of TDtMdOssidIB: one write transaction per header
+// item (delete, gather, period dates, account kinds, re-attachment to the
+// kept accounts, sums), the account kinds again from the source records,
+// the kopeck correction and the single-step runs.
+#include "DMOssidIB.h"
+
+#include "AppHandlers.h"
+#include "AppProcAcc.h"
+#include "DMObj.h"
+#include "DTools2Msg.h"
+#include "Exceptions.h"
+#include "IBDatabase.h"
+#include "IBQuery.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "Indic.h"
+#include "OssidHdItm.h"
+#include "VarUtils.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTime>
+#include <cmath>
+
+namespace {
+const char* const cCancelText = "Принудительная отмена процесса расчета";
+const char* const cLockText = "*** Внимание! *** Включен запрет на редактирование исходных данных!";
+
+// ": hh:nn:ss" of a step that took ms.
+QString Elapsed(qint64 ms) {
+  return QStringLiteral(": ") + QTime(0, 0).addMSecs(int(ms)).toString(QStringLiteral("hh:mm:ss"));
+}
+
+// A query and a statement on the module's write transaction, as the
+// account procedures take them.
+struct TWriteStmts {
+  explicit TWriteStmts(TDtMdObj* obj) {
+    Query.SetDatabase(obj->Database());
+    Query.SetTransaction(obj->IBTrWrite());
+    Sql.SetDatabase(obj->Database());
+    Sql.SetTransaction(obj->IBTrWrite());
+  }
+  TIBQuery Query;
+  TIBSQL Sql;
+};
+}  // namespace
+
+std::vector<int> TDtMdOssidIB::ParseItemIdList(const QString& idList) {
+  const QString text = idList.trimmed();
+  if (text.isEmpty()) throw Exception(QStringLiteral("Не выбран вид расчета"));
+  std::vector<int> ids;
+  for (const QString& part : text.split(QLatin1Char(','))) {
+    bool ok = false;
+    const int id = part.trimmed().toInt(&ok);
+    if (!ok) throw Exception(QStringLiteral("Неверный список видов расчета: \"%1\"").arg(text));
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+// ---- progress ----
+
+void TDtMdOssidIB::LogStep(const QString& text) {
+  FStepStart = QDateTime::currentMSecsSinceEpoch();
+  if (FProgress) FProgress->AddLogLine(text);
+}
+
+void TDtMdOssidIB::CloseStep() {
+  if (FProgress) FProgress->CloseLogLine(Elapsed(QDateTime::currentMSecsSinceEpoch() - FStepStart));
+}
+
+void TDtMdOssidIB::StepItemBar() {
+  if (FProgress) FProgress->StepItem();
+}
+
+void TDtMdOssidIB::CheckCancel() {
+  QCoreApplication::processEvents();
+  if (FCancel) throw Exception(QString::fromUtf8(cCancelText));
+}
+
+// ---- account kinds ----
+
+bool TDtMdOssidIB::SetOssidAccTp(int itemId) {
+  FLastError.clear();
+  const TSqlParams key = {{QStringLiteral("ID"), itemId}};
+  // The kind of a visit is that of its service with the highest id among
+  // those of a kind above 0; courses and cases pass on only kind 1.
+  const QStringList steps = {
+      QStringLiteral("UPDATE REESTR SET OSSIDACCTP_ID = 0 WHERE OSSIDHDITM_ID = :ID"),
+      QStringLiteral("UPDATE REESTR R SET R.OSSIDACC_ID = NULL, R.OSSIDACCTP_ID = (SELECT U.OSSIDACCTP_ID FROM "
+                     "VISITUSL U WHERE U.VISUSL_ID = (SELECT MAX(U2.VISUSL_ID) FROM VISITUSL U2 WHERE "
+                     "(U2.VISMD_CD = R.VISMD_CD) AND (U2.OSSIDACCTP_ID > 0))) WHERE (R.OSSIDHDITM_ID = :ID) AND "
+                     "(R.PRSSL_CLOSED = 1) AND (R.SELR_CD = 1) AND EXISTS (SELECT 1 FROM VISITUSL U3 WHERE "
+                     "(U3.VISMD_CD = R.VISMD_CD) AND (U3.OSSIDACCTP_ID > 0))"),
+      QStringLiteral("UPDATE REESTR R SET R.OSSIDACC_ID = NULL, R.OSSIDACCTP_ID = 1 WHERE (R.OSSIDHDITM_ID = :ID) AND "
+                     "(R.PRSSL_CLOSED = 1) AND (R.SELR_CD = 2) AND EXISTS (SELECT 1 FROM PERSCURS C WHERE "
+                     "(C.PRSCS_CD = R.PRSCS_CD) AND (C.OSSIDACCTP_ID = 1))"),
+      QStringLiteral("UPDATE REESTR R SET R.OSSIDACC_ID = NULL, R.OSSIDACCTP_ID = 1 WHERE (R.OSSIDHDITM_ID = :ID) AND "
+                     "(R.PRSSL_CLOSED = 1) AND (R.SELR_CD = 3) AND EXISTS (SELECT 1 FROM PERSSLUCH S WHERE "
+                     "(S.PRSSL_ID = R.PRSSL_ID) AND (S.OSSIDACCTP_ID = 1))")};
+  for (const QString& sql : steps) {
+    try {
+      RunOnWrite(sql, key)->Close();
+    } catch (const std::exception& e) {
+      FLastError = QStringLiteral("%1 (%2)").arg(ExceptionMessage(e), sql);
+      return false;
+    }
+  }
+  return true;
+}
+
+// ---- accounts ----
+
+std::vector<TDtMdOssidIB::TAccGroup> TDtMdOssidIB::KeepAccounts(int itemId) {
+  std::vector<TAccGroup> groups;
+  TIBSQL* q = RunOnWrite(
+      QStringLiteral("SELECT DISTINCT R.TPP_CD, R.OSSIDACCTP_ID, U.USLGRP_CD, U.USLTP_ID, R.RGN_CD, R.INSC_CD, "
+                     "R.OSSIDTP_CD, U.PRGTP_ID, R.OSSIDACC_ID, R.CNTRCT_ID, IIF(R.PRSSLONC_ID IS NULL, 0, 1) "
+                     "FROM REESTR R LEFT OUTER JOIN USL U ON (U.USL_CD = R.USL_ID_OSSID) WHERE (R.OSSIDHDITM_ID = :ID) "
+                     "AND (R.PRSSL_CLOSED = 1) AND (R.OSSIDACC_ID IS NOT NULL) ORDER BY 9, 3"),
+      {{QStringLiteral("ID"), itemId}});
+  for (; !q->Eof(); q->Next()) {
+    auto f = [q](int i) { return q->Fields(i).AsVariant(); };
+    groups.push_back({f(0), f(1), f(2), f(3), f(4), f(5), f(6), f(7), f(8), f(9), q->Fields(10).AsInteger()});
+  }
+  q->Close();
+  return groups;
+}
+
+void TDtMdOssidIB::ReattachAccounts(int itemId, const std::vector<TAccGroup>& groups) {
+  TWriteStmts st(FDtMdObj);
+  for (const TAccGroup& g : groups) {
+    QString err;
+    // An account of rows without an insurer or region takes only such rows.
+    if (!SetOssidRowsAcc(&st.Query, &st.Sql, itemId, err, quint16(g.Onc),
+                         VarIsNull(g.UslTpId) ? QStringLiteral("-1") : VarToStr(g.UslTpId), g.CntrctId, g.OssidTpCd,
+                         g.PrgTpId, g.UslGrpCd, g.RgnCd, g.InscCd, g.AccId, int(VarToIntDef(g.AccTpId, 0)), g.TppCd))
+      throw Exception(err);
+  }
+}
+
+// ---- kopeck correction ----
+
+bool TDtMdOssidIB::CorrRounding(int itemId, int& centCnt, int& rowCnt) {
+  FLastError.clear();
+  centCnt = 0;
+  rowCnt = 0;
+  try {
+    struct TGroup {
+      QVariant AccId, UslId, Price;
+      double D;
+    };
+    std::vector<TGroup> groups;
+    TIBSQL* q = RunOnWrite(
+        QStringLiteral("SELECT R.OSSIDACC_ID, R.USL_ID_OSSID, R.USLPR_PRICE, SUM(COALESCE(R.USL_SM, 0)) - "
+                       "DROUND(SUM(COALESCE(R.VISUSL_QTY, 0)) * R.USLPR_PRICE, 2) FROM REESTR R INNER JOIN "
+                       "OSSIDACCOUNT A ON (A.OSSIDACC_ID = R.OSSIDACC_ID) WHERE (R.OSSIDHDITM_ID = :ID) AND "
+                       "(R.PRSSL_CLOSED = 1) AND (R.USLPR_PRICE <> 0) AND (A.OSSIDACC_CORR_USL_SM_REQ = 1) "
+                       "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3"),
+        {{QStringLiteral("ID"), itemId}});
+    for (; !q->Eof(); q->Next())
+      groups.push_back({q->Fields(0).AsVariant(), q->Fields(1).AsVariant(), q->Fields(2).AsVariant(),
+                        q->Fields(3).AsVariant().toDouble()});
+    q->Close();
+    for (const TGroup& g : groups) {
+      const int n = int(std::llround(std::fabs(g.D) * 100.0));
+      if (n == 0) continue;
+      // A positive difference takes kopecks off, a negative one adds them.
+      q = RunOnWrite(QStringLiteral("SELECT MOVED FROM OSSID_CORR_ROUNDING(:ID, :ACC, :USL, :PRICE, :CNT, :STEP)"),
+                     {{QStringLiteral("ID"), itemId},
+                      {QStringLiteral("ACC"), g.AccId},
+                      {QStringLiteral("USL"), g.UslId},
+                      {QStringLiteral("PRICE"), g.Price},
+                      {QStringLiteral("CNT"), n},
+                      {QStringLiteral("STEP"), g.D > 0 ? -0.01 : 0.01}});
+      const int moved = q->Fields(0).AsInteger();
+      q->Close();
+      centCnt += moved;
+      rowCnt += moved;
+    }
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+// ---- records left out ----
+
+namespace {
+// The patient columns of a left-out list: the history on the record's date
+// (GET_PERSHIST) and the birth date, as the patient's description shows them.
+QString PatientColumns(const char* prsCd, const char* date) {
+  return QStringLiteral("H.PRS_ID_OUT, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, H.PRS_SEX, P.PRS_DT_BITH FROM "
+                        "%1 LEFT OUTER JOIN GET_PERSHIST(%2, CAST(%3 AS DATE)) H ON (1 = 1) LEFT OUTER JOIN PERSON P "
+                        "ON (P.PRS_CD = %2)")
+      .arg(QStringLiteral("%1"), QLatin1String(prsCd), QLatin1String(date));
+}
+
+// The description of TPerson.GetDescrText without age from the columns
+// from first on.
+QString PatientText(const TIBSQL& q, int first) {
+  const QDate birth = q.Fields(first + 5).IsNull() ? QDate() : q.Fields(first + 5).AsDate();
+  return QStringLiteral("%1, %2 %3 %4, %5, %6")
+      .arg(q.Fields(first).IsNull() ? 0 : q.Fields(first).AsInteger())
+      .arg(q.Fields(first + 1).AsString(), q.Fields(first + 2).AsString(), q.Fields(first + 3).AsString(),
+           q.Fields(first + 4).AsString(), birth.isValid() ? DateToStr(birth) : QString());
+}
+
+// The selection rule of a source record: not in a registry item, of the
+// item's payment type (both may be empty), dated in the item or corrective
+// of its header.
+QString LeftOutRule(const char* alias, const QString& date) {
+  return QStringLiteral("(%1.OSSIDHDITM_ID IS NULL) AND (%1.TPP_CD IS NOT DISTINCT FROM :TPP_CD) AND (((%2 BETWEEN "
+                        ":DT_BEG AND :DT_END) AND (COALESCE(%1.OSSIDACCTP_ID, 0) <> 1)) OR ((%1.OSSIDHD_ID = "
+                        ":OSSIDHD_ID) AND (%1.OSSIDACCTP_ID = 1)))")
+      .arg(QLatin1String(alias), date);
+}
+}  // namespace
+
+void TDtMdOssidIB::ListLeftOut(const TOssidHdItmParam& item, QStringList& errors) {
+  const TSqlParams params = {{QStringLiteral("LPU_ID"), item.LpuId},
+                             {QStringLiteral("TPP_CD"), item.TppCd.isValid() ? item.TppCd : VarNull()},
+                             {QStringLiteral("DT_BEG"), item.DtBeg},
+                             {QStringLiteral("DT_END"), item.DtEnd},
+                             {QStringLiteral("OSSIDHD_ID"), item.OssidHdId}};
+  struct TList {
+    const char* Heading;
+    QString Sql;
+    std::function<QString(int, const TIBSQL&)> Line;
+  };
+  const std::vector<TList> lists = {
+      {"*** Ошибка 0.1 *** (Список посещений не вошедших в реестр)",
+       QStringLiteral("SELECT V.PRS_CD, V.VIS_DT, S.MDPRSSET_DESCR, ") +
+           PatientColumns("V.PRS_CD", "V.VIS_DT")
+               .arg(QStringLiteral("VISITUSL U INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) LEFT OUTER JOIN "
+                                   "MEDPERSSET S ON (S.MDPRSSET_ID = V.MDPRSSET_ID)")) +
+           QStringLiteral(" WHERE (V.LPU_ID = :LPU_ID) AND (U.PRSSL_ID IS NULL) AND (U.VISUSL_ID_PAR IS NULL) AND ") +
+           LeftOutRule("U", QStringLiteral("CAST(V.VIS_DT AS DATE)")) + QStringLiteral(" ORDER BY V.VIS_DT, U.VISUSL_ID"),
+       [](int n, const TIBSQL& q) {
+         return QStringLiteral("%1 Код: %2 ФИО: %3 Дата: %4 Мед перс: %5")
+             .arg(n)
+             .arg(q.Fields(0).AsInteger())
+             .arg(PatientText(q, 3), DateToStr(q.Fields(1).AsDate()), q.Fields(2).AsString());
+       }},
+      {"*** Ошибка 0.2 *** (Список курсов лечения не вошедших в реестр)",
+       QStringLiteral("SELECT C.PRS_CD, C.PRSCS_CD, C.PRSCS_DT_BEG, C.PRSCS_DT_END, COALESCE(C.PRSCS_CLOSED, 0), ") +
+           PatientColumns("C.PRS_CD", "C.PRSCS_DT_END").arg(QStringLiteral("PERSCURS C")) +
+           QStringLiteral(" WHERE (C.LPU_ID = :LPU_ID) AND ") + LeftOutRule("C", QStringLiteral("C.PRSCS_DT_END")) +
+           QStringLiteral(" ORDER BY C.PRSCS_DT_END, C.PRSCS_CD"),
+       [](int n, const TIBSQL& q) {
+         return QStringLiteral("%1 Код: %2 ФИО: %3 Курс: %4 ДатаНач: %5 ДатаКон: %6 Опл: %7")
+             .arg(n)
+             .arg(q.Fields(0).AsInteger())
+             .arg(PatientText(q, 5))
+             .arg(q.Fields(1).AsInteger())
+             .arg(DateToStr(q.Fields(2).AsDate()), DateToStr(q.Fields(3).AsDate()))
+             .arg(q.Fields(4).AsInteger());
+       }},
+      {"*** Ошибка 0.3 *** (Список ЗС не вошедших в реестр)",
+       QStringLiteral("SELECT S.PRS_CD, S.PRSSL_ID, S.PRSSL_DT_BEG, S.PRSSL_DT_END, ") +
+           PatientColumns("S.PRS_CD", "S.PRSSL_DT_END").arg(QStringLiteral("PERSSLUCH S")) +
+           QStringLiteral(" WHERE (S.LPU_ID = :LPU_ID) AND (S.PRSSL_USL_PAY = 1) AND ") +
+           LeftOutRule("S", QStringLiteral("S.PRSSL_DT_END")) + QStringLiteral(" ORDER BY S.PRSSL_DT_END, S.PRSSL_ID"),
+       [](int n, const TIBSQL& q) {
+         return QStringLiteral("%1 Код: %2 ФИО: %3 ЗС: %4 ДатаНач: %5 ДатаКон: %6")
+             .arg(n)
+             .arg(q.Fields(0).AsInteger())
+             .arg(PatientText(q, 4))
+             .arg(q.Fields(1).AsInteger())
+             .arg(DateToStr(q.Fields(2).AsDate()), DateToStr(q.Fields(3).AsDate()));
+       }}};
+  for (const TList& list : lists) {
+    TIBSQL* q = RunOnWrite(list.Sql, params);
+    for (int n = 1; !q->Eof(); q->Next(), ++n) {
+      if (n == 1)
+        errors << QString() << QStringLiteral("***** Вид расчета: %1 *****").arg(item.Descr)
+               << QString::fromUtf8(list.Heading);
+      errors << list.Line(n, *q);
+    }
+    q->Close();
+  }
+}
+
+// ---- the calculation ----
+
+void TDtMdOssidIB::GatherRows(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter) {
+  std::vector<int> sellers;
+  TIBSQL* q = RunOnWrite(QStringLiteral("SELECT DISTINCT SELR_CD FROM USL WHERE SELR_CD IS NOT NULL ORDER BY 1"));
+  for (; !q->Eof(); q->Next()) sellers.push_back(q->Fields(0).AsInteger());
+  q->Close();
+  for (int seller : sellers) {
+    if (seller == 1) {
+      LogStep(QStringLiteral("Загрузка посещений..."));
+      if (!LoadVisits(item, errors, caseCounter)) throw Exception(FLastError);
+      CloseStep();
+    } else if (seller == 3) {
+      LogStep(QStringLiteral("Загрузка ЗС лечения..."));
+      if (!LoadCases(item, errors, caseCounter)) throw Exception(FLastError);
+      CloseStep();
+      LogStep(QStringLiteral("Загрузка ЗС лечения (коррекция заголовков)..."));
+      if (!CorrCaseHeaders(item.Id)) throw Exception(FLastError);
+      CloseStep();
+    }
+    CheckCancel();
+  }
+  StepItemBar();
+}
+
+void TDtMdOssidIB::CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStringList& errors) {
+  (void)substKinds;
+  const TSqlParams key = {{QStringLiteral("ID"), item.Id}};
+  if (FProgress) {
+    FProgress->AddLogLine(item.Descr);
+    if (item.EditClosed) {
+      FProgress->AddLogLine(QString());
+      FProgress->AddLogLine(QString::fromUtf8(cLockText));
+      FProgress->AddLogLine(QString());
+    }
+  }
+  LogStep(QStringLiteral("Запись счетов..."));
+  const std::vector<TAccGroup> accounts = KeepAccounts(item.Id);
+  CloseStep();
+  CheckCancel();
+  StepItemBar();
+
+  LogStep(QStringLiteral("Удаление предыдущего расчета..."));
+  RunOnWrite(QStringLiteral("DELETE FROM REESTR WHERE OSSIDHDITM_ID = :ID"), key)->Close();
+  RunOnWrite(QStringLiteral("EXECUTE PROCEDURE SET_NULL_OSSIDHDITM_ID(:ID)"), key)->Close();
+  CloseStep();
+  CheckCancel();
+  StepItemBar();
+
+  int caseCounter = 0;
+  GatherRows(item, errors, caseCounter);
+
+  LogStep(QStringLiteral("Подстановка дат отчетного периода..."));
+  RunOnWrite(QStringLiteral("UPDATE REESTR SET DT_BEG = CAST(VIS_DT AS DATE), DT_END = CAST(VIS_DT AS DATE) WHERE "
+                            "(OSSIDHDITM_ID = :ID) AND (SELR_CD = 1) AND (RGNTP_CD = 2)"),
+             key)
+      ->Close();
+  CloseStep();
+
+  LogStep(QStringLiteral("Поиск данных не вошедших в реестр..."));
+  ListLeftOut(item, errors);
+  CloseStep();
+  CheckCancel();
+  StepItemBar();
+
+  LogStep(QStringLiteral("Привязка к счетам..."));
+  ReattachAccounts(item.Id, accounts);
+  CloseStep();
+  CheckCancel();
+  StepItemBar();
+
+  LogStep(QStringLiteral("Коррекция итоговой суммы..."));
+  if (FProgress)
+    FProgress->CloseLogLine(QStringLiteral("%1 (%2)").arg(Elapsed(QDateTime::currentMSecsSinceEpoch() - FStepStart),
+                                                         QStringLiteral("Коррекция отключена!")));
+  TWriteStmts st(FDtMdObj);
+  QString err;
+  if (!UpdOssidAccSm(&st.Sql, item.Id, err)) throw Exception(err);
+  StepItemBar();
+  CheckCancel();
+
+  if (!UpdOssidHdItmSm(item.Id)) throw Exception(FLastError);
+  StepItemBar();
+  if (FProgress) FProgress->AddLogLine(QString());
+}
+
+bool TDtMdOssidIB::CalcOssidHdItm(const TOssidHdItmParam& item, bool substKinds, QStringList& errors) {
+  FCancel = false;
+  TIBTransaction* tr = FDtMdObj->IBTrWrite();
+  const int kept = errors.size();
+  bool ok = false;
+  try {
+    tr->StartTransaction();
+    CalcSteps(item, substKinds, errors);
+    tr->Commit();
+    ok = true;
+  } catch (const std::exception& e) {
+    // Only this item's lines go; those of the items already committed stay.
+    while (errors.size() > kept) errors.removeLast();
+    if (tr->InTransaction()) tr->Rollback();
+    FLastError = ExceptionMessage(e);
+    AppHandleException(nullptr, e);
+  }
+  FCancel = false;
+  return ok;
+}
+
+bool TDtMdOssidIB::CalcOssidHdItmLst(const QString& idList, bool substKinds, QStringList& errors) {
+  std::vector<int> ids;
+  try {
+    ids = ParseItemIdList(idList);
+  } catch (const std::exception& e) {
+    AppHandleException(nullptr, e);
+    return false;
+  }
+  bool result = true;
+  for (int id : ids) {
+    TOssidHdItmParam item;
+    if (!LoadOssidHdItmParam(id, item)) {
+      ShowErrorMsg(FLastError);
+      result = false;
+      continue;
+    }
+    if (FProgress) FProgress->SetItemLabel(item.Descr);
+    if (!CalcOssidHdItm(item, substKinds, errors)) return false;
+    if (item.EditClosed) errors << QString() << QString::fromUtf8(cLockText);
+    if (FProgress) FProgress->StepAll();
+  }
+  return result;
+}
+
+// ---- single-step runs ----
+
+bool TDtMdOssidIB::RunItemSteps(const QString& idList, const QString& status, int steps,
+                                const std::function<void(const TOssidHdItmParam&)>& run) {
+  TIBTransaction* tr = FDtMdObj->IBTrWrite();
+  try {
+    const std::vector<int> ids = ParseItemIdList(idList);
+    TfrmIndic indic;
+    indic.SetStatusText(status);
+    indic.SetMaxValue(int(ids.size()) * steps);
+    indic.show();
+    tr->StartTransaction();
+    for (int id : ids) {
+      TOssidHdItmParam item;
+      if (!LoadOssidHdItmParam(id, item)) throw Exception(FLastError);
+      run(item);
+      for (int i = 0; i < steps; ++i) indic.StepIt();
+    }
+    tr->Commit();
+    return true;
+  } catch (const std::exception& e) {
+    if (tr->InTransaction()) tr->Rollback();
+    AppHandleException(nullptr, e);
+    return false;
+  }
+}
+
+bool TDtMdOssidIB::CorrRoundingLst(const QString& idList, int& centCnt, int& rowCnt) {
+  centCnt = 0;
+  rowCnt = 0;
+  int cents = 0, rows = 0;
+  const bool ok = RunItemSteps(idList, QStringLiteral("Коррекция округления..."), 2, [&](const TOssidHdItmParam& item) {
+    int c = 0, r = 0;
+    if (!CorrRounding(item.Id, c, r) || !UpdOssidHdItmSm(item.Id)) throw Exception(FLastError);
+    cents += c;
+    rows += r;
+  });
+  if (ok) {
+    centCnt = cents;
+    rowCnt = rows;
+  }
+  return ok;
+}
+
+bool TDtMdOssidIB::SetAccTpLst(const QString& idList) {
+  return RunItemSteps(idList, QStringLiteral("Подстановка вида счета..."), 1, [this](const TOssidHdItmParam& item) {
+    if (!SetOssidAccTp(item.Id)) throw Exception(FLastError);
+  });
+}

@@ -1,0 +1,350 @@
+// The calculation run of a header item: the account kinds from the source
+// records, the kopeck correction, a month calculated end to end and again
+// with its accounts kept, and a run cancelled in its third item.
+#include "DMObj.h"
+#include "DMOssidIB.h"
+#include "IBTransaction.h"
+#include "MsgRecorder.h"
+#include "OssidHdItm.h"
+#include "RegistryFixture.h"
+#include "SqlRows.h"
+#include "ModalDriver.h"
+#include "OssidIntf.h"
+#include "PrmCalcOssidIB.h"
+#include "RepRecorder.h"
+#include "RepReport.h"
+#include "AppProc.h"
+#include "UnPerson.h"
+#include "UnGlbVar.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+const int cLpu = 5;
+const int cHd = 202403;
+
+// The run's log as the dialog shows it: a closing time replaces the "...".
+class LogSink : public TOssidProgress {
+public:
+  void AddLogLine(const QString& text) override {
+    Lines << text;
+    if (OnLine) OnLine(text);
+  }
+  void CloseLogLine(const QString& elapsed) override {
+    if (!Lines.isEmpty() && Lines.last().endsWith(QLatin1String("..."))) Lines.last().chop(3);
+    if (!Lines.isEmpty()) Lines.last() += elapsed;
+  }
+  void SetItemLabel(const QString& text) override { Labels << text; }
+  void StepItem() override { ++ItemSteps; }
+  void StepAll() override { ++AllSteps; }
+  QStringList Lines, Labels;
+  int ItemSteps = 0, AllSteps = 0;
+  std::function<void(const QString&)> OnLine;
+};
+
+class OssidCalc : public RegistryTest {
+protected:
+  void SetUp() override {
+    RegistryTest::SetUp();
+    Module = std::make_unique<TDtMdOssidIB>(nullptr, DtMdObj());
+    TGlbVar* glb = GlbVarGet(DtMdObj());
+    glb->TppCdOms = 1;
+    glb->TppCdBudget = 2;
+    Fix().Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (300, 1, 2)"))
+        .Region(QStringLiteral("72"), 1)
+        .Insurer(1, QStringLiteral("72"))
+        .Patient(7)
+        .Policy(70, 7, 1, 1, QDate(2020, 1, 1));
+  }
+  void TearDown() override {
+    Module.reset();
+    RegistryTest::TearDown();
+  }
+  void Account(int id, int item, bool corr = false) {
+    Fix().Exec(QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDACCTP_ID, "
+                              "OSSIDACC_CORR_USL_SM_REQ) VALUES (%1, %2, 0, %3)")
+                   .arg(id)
+                   .arg(item)
+                   .arg(corr ? 1 : 0));
+  }
+  // A billed row of item 1 written directly.
+  void Row(const QString& columns, const QString& values) {
+    Fix().Exec(QStringLiteral("INSERT INTO REESTR (OSSIDHDITM_ID, PRSSL_CLOSED, %1) VALUES (1, 1, %2)")
+                   .arg(columns, values));
+  }
+  // Runs f in a write transaction committed when it returns true.
+  bool OnWrite(const std::function<bool()>& f) {
+    TIBTransaction* tr = DtMdObj()->IBTrWrite();
+    tr->StartTransaction();
+    const bool ok = f();
+    if (ok) tr->Commit(); else tr->Rollback();
+    return ok;
+  }
+  QStringList Rows(const QString& sql) { return SqlRows(Db(), sql); }
+  std::unique_ptr<TDtMdOssidIB> Module;
+};
+
+TEST_F(OssidCalc, AccountKindsFromSourceRecords) {
+  Fix().Visit(10, 7, cLpu, QDate(2024, 3, 5))
+      .VisitService(100, 10, 300, 1, 0)
+      .VisitService(101, 10, 300, 1, 2)
+      // Two kinds above 0: the service with the highest id decides.
+      .Visit(11, 7, cLpu, QDate(2024, 3, 6))
+      .VisitService(111, 11, 300, 1, 2)
+      .VisitService(110, 11, 300, 1, 3)
+      .Exec(QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, OSSIDACCTP_ID) VALUES (20, 7, 2)"))
+      .Exec(QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, OSSIDACCTP_ID) VALUES (30, 7, 1)"));
+  Account(500, 1);
+  Row(QStringLiteral("SELR_CD, VISMD_CD, VISUSL_ID, OSSIDACC_ID, OSSIDACCTP_ID"), QStringLiteral("1, 10, 100, 500, 3"));
+  Row(QStringLiteral("SELR_CD, VISMD_CD, VISUSL_ID, OSSIDACC_ID, OSSIDACCTP_ID"), QStringLiteral("1, 11, 110, 500, 0"));
+  Row(QStringLiteral("SELR_CD, PRSCS_CD, OSSIDACC_ID, OSSIDACCTP_ID"), QStringLiteral("2, 20, 500, 0"));
+  Row(QStringLiteral("SELR_CD, PRSSL_ID, OSSIDACC_ID, OSSIDACCTP_ID"), QStringLiteral("3, 30, 500, 0"));
+  ASSERT_TRUE(OnWrite([&] { return Module->SetOssidAccTp(1); })) << qPrintable(Module->LastError());
+  EXPECT_EQ(Rows(QStringLiteral("SELECT SELR_CD, OSSIDACCTP_ID, OSSIDACC_ID FROM REESTR ORDER BY SELR_CD, VISMD_CD")),
+            (QStringList{QStringLiteral("1,2,NULL"), QStringLiteral("1,2,NULL"), QStringLiteral("2,0,500"),
+                         QStringLiteral("3,1,NULL")}));
+}
+
+TEST_F(OssidCalc, RoundingCorrection) {
+  struct Case {
+    const char* Name;
+    QList<double> Sums;  // quantity 1 at 0.33 each
+    bool Flag;
+    QList<double> After;
+    int Cents;
+  };
+  const std::vector<Case> cases = {
+      {"D = +0.02: the rows above lose a kopeck", {0.34, 0.34, 0.33}, true, {0.33, 0.33, 0.33}, 2},
+      {"D = +0.03: every row loses", {0.34, 0.34, 0.34}, true, {0.33, 0.33, 0.33}, 3},
+      {"D < 0: the rows below gain", {0.32, 0.33, 0.32}, true, {0.33, 0.33, 0.33}, 2},
+      {"no flag: untouched", {0.34, 0.34, 0.33}, false, {0.34, 0.34, 0.33}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Fix().Exec(QStringLiteral("DELETE FROM REESTR")).Exec(QStringLiteral("DELETE FROM OSSIDACCOUNT"));
+    Account(500, 1, c.Flag);
+    for (int i = 0; i < c.Sums.size(); ++i)
+      Row(QStringLiteral("SELR_CD, PRS_CD, VISUSL_ID, OSSIDACC_ID, USL_ID_OSSID, VISUSL_QTY, USLPR_PRICE, USL_SM"),
+          QStringLiteral("1, 7, %1, 500, 300, 1, 0.33, %2").arg(100 + i).arg(c.Sums[i]));
+    int cents = -1, rows = -1;
+    ASSERT_TRUE(OnWrite([&] { return Module->CorrRounding(1, cents, rows); })) << qPrintable(Module->LastError());
+    EXPECT_EQ(cents, c.Cents);
+    EXPECT_EQ(rows, c.Cents);
+    QStringList after;
+    for (double v : c.After) after << QString::number(v, 'f', 2);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT USL_SM FROM REESTR ORDER BY VISUSL_ID")), after);
+    if (c.Flag)
+      EXPECT_EQ(Rows(QStringLiteral("SELECT SUM(USL_SM) - DROUND(SUM(VISUSL_QTY) * 0.33, 2) FROM REESTR")),
+                QStringList{QStringLiteral("0")});
+  }
+}
+
+class OssidCalcMonth : public OssidCalc {
+protected:
+  // One visit service of item's window per item, each with its diagnosis.
+  void Service(int id, const QDate& day) {
+    Fix().Visit(id, 7, cLpu, day).VisitService(id, id, 300, 1).Exec(
+        QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD, DSTP_CD) "
+                       "VALUES (GEN_ID(GEN_VISDS_ID, 1), %1, 'J06.9', 1, 1)")
+            .arg(id));
+  }
+  QStringList ItemRows() {
+    return Rows(QStringLiteral("SELECT OSSIDHDITM_ID, VISUSL_ID, OSSIDACCTP_ID, OSSIDACC_ID FROM REESTR "
+                               "ORDER BY 1, 2"));
+  }
+  LogSink Sink;
+};
+
+TEST_F(OssidCalcMonth, CalculatesAndKeepsAccountsOnRerun) {
+  Fix().HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31));
+  Service(100, QDate(2024, 3, 5));
+  Service(101, QDate(2024, 3, 6));
+  Account(500, 1);
+  Module->SetProgressWnd(&Sink);
+  QStringList errors;
+  ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors)) << qPrintable(Module->LastError());
+  EXPECT_EQ(ItemRows(), (QStringList{QStringLiteral("1,100,0,NULL"), QStringLiteral("1,101,0,NULL")}));
+  for (const char* step : {"Запись счетов: ", "Удаление предыдущего расчета: ", "Загрузка посещений: ",
+                           "Подстановка дат отчетного периода: ", "Привязка к счетам: ", "Коррекция итоговой суммы: "})
+    EXPECT_EQ(Sink.Lines.filter(QRegularExpression(QStringLiteral("^%1\\d\\d:\\d\\d:\\d\\d").arg(QString::fromUtf8(step)))).size(), 1)
+        << step << qPrintable(Sink.Lines.join('\n'));
+  EXPECT_TRUE(Sink.Lines.filter(QStringLiteral("(Коррекция отключена!)")).size() == 1);
+  EXPECT_EQ(Sink.AllSteps, 1);
+  EXPECT_EQ(Sink.Labels.size(), 1);
+
+  // The rows billed to the account; the second service becomes corrective.
+  Fix().Exec(QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = 500, USL_SM = 10"))
+      .Exec(QStringLiteral("UPDATE VISITUSL SET OSSIDACCTP_ID = 1, OSSIDHD_ID = %1 WHERE VISUSL_ID = 101").arg(cHd));
+  ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors));
+  EXPECT_EQ(ItemRows(), (QStringList{QStringLiteral("1,100,0,500"), QStringLiteral("1,101,1,NULL")}));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT A.OSSIDACC_SM IS NOT DISTINCT FROM (SELECT SUM(R.USL_SM) FROM REESTR R WHERE "
+                                "R.OSSIDACC_ID = A.OSSIDACC_ID) FROM OSSIDACCOUNT A")),
+            QStringList{QStringLiteral("True")});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT I.OSSIDHDITM_SM = (SELECT COALESCE(SUM(R.USL_SM), 0) FROM REESTR R WHERE "
+                                "R.OSSIDHDITM_ID = I.OSSIDHDITM_ID AND R.PRSSL_CLOSED = 1) FROM OSSIDHDITM I")),
+            QStringList{QStringLiteral("True")});
+}
+
+TEST_F(OssidCalcMonth, CancelInThirdItemKeepsTheFirstTwo) {
+  for (int i = 0; i < 3; ++i) {
+    Fix().HdItm(i + 1, cHd, cLpu, 1, QDate(2024, 3, 1 + i * 10), QDate(2024, 3, 10 + i * 10));
+    Service(100 + i, QDate(2024, 3, 5 + i * 10));
+    // A service not taken into the registry: a left-out line of its item.
+    Fix().Visit(200 + i, 7, cLpu, QDate(2024, 3, 6 + i * 10))
+        .Exec(QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_IN_OSSID) "
+                             "VALUES (%1, %1, 300, 1, 0)")
+                  .arg(200 + i));
+  }
+  // A row left from an earlier calculation of the third item.
+  Fix().Exec(QStringLiteral("INSERT INTO REESTR (OSSIDHDITM_ID, PRSSL_CLOSED, VISUSL_ID) VALUES (3, 1, 999)"));
+  // Cancelled after the third item has listed its left-out records.
+  int steps = 0;
+  Sink.OnLine = [&](const QString& line) {
+    if (line == QStringLiteral("Привязка к счетам...") && ++steps == 3) Module->SetCancel(true);
+  };
+  Module->SetProgressWnd(&Sink);
+  MsgRecorder msgs;
+  QStringList errors{QStringLiteral("kept")};
+  EXPECT_FALSE(Module->CalcOssidHdItmLst(QStringLiteral("1,2,3"), true, errors));
+  EXPECT_EQ(ItemRows(), (QStringList{QStringLiteral("1,100,0,NULL"), QStringLiteral("2,101,0,NULL"),
+                                     QStringLiteral("3,999,NULL,NULL")}));
+  EXPECT_EQ(msgs.Last(), QStringLiteral("Принудительная отмена процесса расчета"));
+  // The lines of the committed items stay, those of the cancelled one go.
+  EXPECT_EQ(errors.first(), QStringLiteral("kept"));
+  EXPECT_EQ(errors.filter(QStringLiteral("*** Ошибка 0.1 ***")).size(), 2) << qPrintable(errors.join('\n'));
+  EXPECT_TRUE(errors.filter(QStringLiteral("Дата: 26.03.2024")).isEmpty());
+  EXPECT_EQ(errors.filter(QStringLiteral("Дата: 16.03.2024")).size(), 1);
+  EXPECT_EQ(Sink.AllSteps, 2);
+}
+
+TEST_F(OssidCalcMonth, ItemListErrors) {
+  Fix().HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31));
+  MsgRecorder msgs;
+  QStringList errors;
+  EXPECT_FALSE(Module->CalcOssidHdItmLst(QString(), true, errors));
+  EXPECT_EQ(msgs.Last(), QStringLiteral("Не выбран вид расчета"));
+  EXPECT_FALSE(Module->CalcOssidHdItmLst(QStringLiteral("1;2"), true, errors));
+  EXPECT_TRUE(msgs.Last().startsWith(QStringLiteral("Неверный список видов расчета")));
+  // An unknown item is reported and the run goes on with the next one.
+  msgs.Clear();
+  EXPECT_FALSE(Module->CalcOssidHdItmLst(QStringLiteral("77,1"), true, errors));
+  EXPECT_EQ(msgs.Texts(), QStringList{QStringLiteral("Вид расчета с Id = 77 не найден")});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT OSSIDHDITM_SM FROM OSSIDHDITM")), QStringList{QStringLiteral("0")});
+}
+
+TEST_F(OssidCalcMonth, CorrRoundingAndAccountKindRuns) {
+  Fix().HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31));
+  Account(500, 1, true);
+  for (int i = 0; i < 3; ++i)
+    Row(QStringLiteral("SELR_CD, PRS_CD, VISUSL_ID, OSSIDACC_ID, USL_ID_OSSID, VISUSL_QTY, USLPR_PRICE, USL_SM"),
+        QStringLiteral("1, 7, %1, 500, 300, 1, 0.33, 0.34").arg(100 + i));
+  int cents = -1, rows = -1;
+  ASSERT_TRUE(Module->CorrRoundingLst(QStringLiteral("1"), cents, rows));
+  EXPECT_EQ(cents, 3);
+  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(Rows(QStringLiteral("SELECT OSSIDHDITM_SM FROM OSSIDHDITM")), QStringList{QStringLiteral("0.99")});
+  ASSERT_TRUE(Module->SetAccTpLst(QStringLiteral("1")));
+  MsgRecorder msgs;
+  EXPECT_FALSE(Module->SetAccTpLst(QStringLiteral("1,77")));
+  EXPECT_EQ(msgs.Last(), QStringLiteral("Вид расчета с Id = 77 не найден"));
+}
+
+// A locked item gathers only the records closed for editing; the others are
+// listed as left out, with the courses and cases no item took.
+TEST_F(OssidCalcMonth, LockedItemAndRecordsLeftOut) {
+  Fix().TypePay(1, 1, -1)
+      .HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31))
+      .Exec(QStringLiteral("UPDATE OSSIDHDITM SET OSSIDHDITM_EDIT_CLOSED = 1"))
+      .Exec(QStringLiteral("UPDATE PERSON SET PRS_DT_BITH = '1980-05-02' WHERE PRS_CD = 7"))
+      .Exec(QStringLiteral("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, "
+                           "PRS_DT_UPDATE) VALUES (7, 'Иванов', 'Петр', 'Ильич', 'М', '2000-01-01')"))
+      .Exec(QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, LPU_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, "
+                           "PRSCS_CLOSED) VALUES (20, 7, 5, 1, '2024-03-01', '2024-03-12', 1)"))
+      .Exec(QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, LPU_ID, TPP_CD, PRSSL_DT_BEG, PRSSL_DT_END, "
+                           "PRSSL_USL_PAY) VALUES (30, 7, 5, 1, '2024-03-02', '2024-03-14', 1)"));
+  Service(100, QDate(2024, 3, 5));
+  Service(101, QDate(2024, 3, 6));
+  Fix().Exec(QStringLiteral("UPDATE VISITUSL SET VISUSL_EDIT_CLOSED = 1 WHERE VISUSL_ID = 100"));
+  Module->SetProgressWnd(&Sink);
+  QStringList errors;
+  ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors)) << qPrintable(Module->LastError());
+  EXPECT_EQ(ItemRows(), QStringList{QStringLiteral("1,100,0,NULL")});
+  const QString lock = QStringLiteral("*** Внимание! *** Включен запрет на редактирование исходных данных!");
+  const int at = int(Sink.Lines.indexOf(lock));
+  ASSERT_GT(at, 0);
+  EXPECT_EQ(Sink.Lines[at - 1], QString());
+  EXPECT_EQ(Sink.Lines[at + 1], QString());
+  EXPECT_EQ(errors.count(lock), 1);
+  EXPECT_EQ(errors[errors.indexOf(lock) - 1], QString());
+
+  TPerson person(DtMdObj());
+  person.SetId(7);
+  ASSERT_TRUE(person.LoadOnDate(QDate(2024, 3, 6)));
+  QString name;
+  person.GetDescrText(false, name);
+  const QString head = QStringLiteral("***** Вид расчета: 1, Вид оплаты 1 (01.03.2024 - 31.03.2024) *****");
+  EXPECT_EQ(errors.mid(0, 12),
+            (QStringList{QString(), head, QStringLiteral("*** Ошибка 0.1 *** (Список посещений не вошедших в реестр)"),
+                         QStringLiteral("1 Код: 7 ФИО: %1 Дата: 06.03.2024 Мед перс: ").arg(name), QString(), head,
+                         QStringLiteral("*** Ошибка 0.2 *** (Список курсов лечения не вошедших в реестр)"),
+                         QStringLiteral("1 Код: 7 ФИО: %1 Курс: 20 ДатаНач: 01.03.2024 ДатаКон: 12.03.2024 Опл: 1")
+                             .arg(name),
+                         QString(), head, QStringLiteral("*** Ошибка 0.3 *** (Список ЗС не вошедших в реестр)"),
+                         QStringLiteral("1 Код: 7 ФИО: %1 ЗС: 30 ДатаНач: 02.03.2024 ДатаКон: 14.03.2024").arg(name)}))
+      << qPrintable(errors.join('\n'));
+  EXPECT_TRUE(name.startsWith(QStringLiteral("7, Иванов Петр Ильич, М, 02.05.1980"))) << qPrintable(name);
+}
+
+// The calculation through the interface object: the dialog runs the checked
+// item, the errors are offered and printed as the message log.
+class OssidCalcIntf : public DbTest {};
+
+TEST_F(OssidCalcIntf, ErrorsAreOfferedAndPrinted) {
+  ExecCommitted({"INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (5, '000005', 'Поликлиника 5', 1)",
+                 "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, OSSIDHDITM_DT_BEG, "
+                 "OSSIDHDITM_DT_END, OSSIDHDITM_LEV) VALUES (11, 202403, 5, 1, '2024-03-01', '2024-03-31', 0)",
+                 "INSERT INTO PERSON (PRS_CD) VALUES (7)",
+                 "INSERT INTO VISITMED (VISMD_CD, PRS_CD, LPU_ID, VIS_DT) VALUES (10, 7, 5, '2024-03-05')",
+                 // Not taken into the registry: listed as left out.
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, OSSIDACCTP_ID, VISUSL_IN_OSSID) "
+                 "VALUES (100, 10, 300, 1, 0, 0)"});
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/MsgLog.fr3", dir.filePath("MsgLog.fr3")));
+  SetReportDir(dir.path() + QLatin1Char('/'));
+  TRepRecorder rec;
+  RepSetRecorder(&rec);
+  RepSetShowHandler([](TfrxReport&) {});
+  TReestrPrm prm;
+  prm.LPUId = 5;
+  prm.OssidHdId = 202403;
+  prm.OssidHdItmIdSet.Set(QStringLiteral("11"));
+  auto* obj = new TOssidIntfObj(&prm);
+  obj->AddRef();
+  ASSERT_TRUE(obj->SetDBHandle(Db()->Handle()));
+  MsgRecorder msgs(true);
+  bool ran = false;
+  OnModal<TfrmPrmCalcOssidIB>([&](TfrmPrmCalcOssidIB* d) {
+    d->btnCalc->click();
+    ran = !d->ErrLst().isEmpty();
+    d->btnClose->click();
+  });
+  EXPECT_TRUE(obj->CalcRegistry());
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(msgs.Texts().contains(QStringLiteral("В процессе расчета обнаружены ошибки. Показать?")))
+      << qPrintable(msgs.Texts().join('\n'));
+  EXPECT_EQ(QFileInfo(rec.TemplatePath).fileName(), QStringLiteral("MsgLog.fr3"));
+  EXPECT_EQ(rec.VariableAnswer(QStringLiteral("RepTitle")).toString(),
+            QStringLiteral("Список ошибок при расчете реестра за период: 2024.03"));
+  obj->Release();
+  RepSetRecorder(nullptr);
+  RepSetShowHandler(nullptr);
+  SetReportDir(QString());
+}
+}  // namespace
