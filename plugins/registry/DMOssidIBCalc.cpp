@@ -294,6 +294,14 @@ void TDtMdOssidIB::GatherRows(const TOssidHdItmParam& item, QStringList& errors,
       LogStep(QStringLiteral("Загрузка посещений..."));
       if (!LoadVisits(item, errors, caseCounter)) throw Exception(FLastError);
       CloseStep();
+    } else if (seller == 2 || seller == 5) {
+      LogStep(QStringLiteral("Загрузка курсов лечения..."));
+      if (!LoadCourses(item, seller, errors, caseCounter)) throw Exception(FLastError);
+      CloseStep();
+    } else if (seller == 4) {
+      LogStep(QStringLiteral("Загрузка курсов лечения психиатрического профиля..."));
+      if (!LoadPsyCourses(item, caseCounter, errors)) throw Exception(FLastError);
+      CloseStep();
     } else if (seller == 3) {
       LogStep(QStringLiteral("Загрузка ЗС лечения..."));
       if (!LoadCases(item, errors, caseCounter)) throw Exception(FLastError);

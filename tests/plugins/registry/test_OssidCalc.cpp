@@ -191,6 +191,28 @@ TEST_F(OssidCalcMonth, CalculatesAndKeepsAccountsOnRerun) {
             QStringList{QStringLiteral("True")});
 }
 
+// The run walks the seller kinds that occur: a closed day-hospital course
+// is gathered beside the visits, under its own step.
+TEST_F(OssidCalcMonth, GathersCoursesBesideVisits) {
+  Fix().HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31));
+  Fix().Exec(QStringLiteral("INSERT INTO USLGRP (USLGRP_CD) VALUES (10)"))
+      .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (400, 2, 10)"))
+      .Exec(QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, LPU_ID, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, "
+                           "PRSCS_CLOSED, RGNSELTP_ID) VALUES (20, 7, %1, 400, 1, '2024-03-01', '2024-03-04', 1, 0)")
+               .arg(cLpu));
+  Service(100, QDate(2024, 3, 5));
+  Module->SetProgressWnd(&Sink);
+  QStringList errors;
+  ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors)) << qPrintable(Module->LastError());
+  EXPECT_EQ(Rows(QStringLiteral("SELECT SELR_CD, PRSSL_CLOSED, COUNT(*), SUM(VISUSL_QTY) FROM REESTR WHERE PRSCS_CD = 20 "
+                                "GROUP BY 1, 2 ORDER BY 1, 2")),
+            (QStringList{QStringLiteral("2,0,3,3"), QStringLiteral("2,1,1,3")}));
+  EXPECT_EQ(ItemRows().filter(QStringLiteral("1,100,")).size(), 1);
+  for (const char* step : {"Загрузка посещений: ", "Загрузка курсов лечения: "})
+    EXPECT_EQ(Sink.Lines.filter(QRegularExpression(QStringLiteral("^%1\\d\\d:").arg(QString::fromUtf8(step)))).size(), 1)
+        << step << qPrintable(Sink.Lines.join('\n'));
+}
+
 TEST_F(OssidCalcMonth, CancelInThirdItemKeepsTheFirstTwo) {
   for (int i = 0; i < 3; ++i) {
     Fix().HdItm(i + 1, cHd, cLpu, 1, QDate(2024, 3, 1 + i * 10), QDate(2024, 3, 10 + i * 10));
