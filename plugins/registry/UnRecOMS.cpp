@@ -361,6 +361,18 @@ QString TRecOMSLookups::LowWeightChildren(int prsCd, const QDate& beg, const QDa
   return out.join(QStringLiteral(", "));
 }
 
+QString TRecOMSLookups::DifficultyCoefficients(int prscsCd) {
+  Read(FCfRead,
+       QStringLiteral("SELECT K.PRSCS_CD, T.CFDFTR2_NMB, T.CFDFTR2_VAL FROM %1 "
+                      "INNER JOIN PERSCURSCFDFTR2 P ON (P.PRSCS_ID = K.PRSCS_CD) "
+                      "INNER JOIN COEFFDIFFTREAT2 T ON (T.CFDFTR2_ID = P.CFDFTR2_ID) ORDER BY K.PRSCS_CD, T.CFDFTR2_NMB")
+           .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD"))),
+       [this](TIBSQL& q) {
+         FCf[q.Fields(0).AsInteger()] << QStringLiteral("%1/%2").arg(q.Fields(1).AsString()).arg(q.Fields(2).AsDouble(), 0, 'f', 5);
+       });
+  return FCf.value(prscsCd).join(QStringLiteral(", "));
+}
+
 // ------------------------------------------------------------ the record
 
 TRecOMS::TRecOMS(TDtMdObj* obj, TRecOMSLookups& lookups) : FObj(obj), FLk(lookups) {
@@ -478,7 +490,9 @@ void TRecOMS::ReadCourse(TClientDataSet& ds, const TOssidAccSetParams& head) {
     for (const char* c : {"VER_KSG", "KSG_PG", "BZTSZ", "KOEF_D", "KOEF_U", "KOEF_UP", "KOEF_Z"})
       FV.insert(QLatin1String(c), Val(ds, c));
     FV.insert(QStringLiteral("IT_SL"), Val(ds, "CFDFTR_VAL"));
-    FV.insert(QStringLiteral("SL_K"), 0);
+    const QString slKoef = FLk.DifficultyCoefficients(course);
+    FV.insert(QStringLiteral("SL_KOEF"), TextOrNull(slKoef));
+    FV.insert(QStringLiteral("SL_K"), slKoef.isEmpty() ? 0 : 1);
     FV.insert(QStringLiteral("PR_PR"), Val(ds, "RSINTRCS_CD"));
     FV.insert(QStringLiteral("KOEF_PR"), Val(ds, "RSINTRCS_CF"));
   }

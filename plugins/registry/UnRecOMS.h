@@ -156,6 +156,9 @@ public:
   // whose birth course ended in the period and who weighed below the norm
   // or are flagged premature.
   QString LowWeightChildren(int prsCd, const QDate& beg, const QDate& end);
+  // SL_KOEF: the course's difficulty coefficients as "number/value" items
+  // (5 decimals) joined with ", ", by coefficient number.
+  QString DifficultyCoefficients(int prscsCd);
 
 private:
   // Reads a lookup once; inform: a failure is shown, not raised.
@@ -164,7 +167,7 @@ private:
   const TDtMdOssidRslt* FModule;
   bool FAttachRead = false, FCourseRead = false, FClosedRead = false, FChildrenRead = false, FSpcRead = false,
        FOpersRead = false, FStaffRead = false, FCourseStaffRead = false, FImplRead = false, FCaseVisitsRead = false,
-       FSideRead = false, FEmplRead = false, FMseRead = false, FInvRead = false, FSchemeRead = false, FFirstDsRead = false, FNormRead = false, FBirthsRead = false;
+       FSideRead = false, FEmplRead = false, FMseRead = false, FInvRead = false, FSchemeRead = false, FFirstDsRead = false, FNormRead = false, FBirthsRead = false, FCfRead = false;
   struct TDated {
     QDate Beg, End;
     QString Cd;
@@ -200,6 +203,7 @@ private:
     bool Premature = false;
   };
   QHash<int, std::vector<TBirth>> FBirths;
+  QHash<int, QStringList> FCf;
 };
 
 // The patient and representative columns of the current output row (the

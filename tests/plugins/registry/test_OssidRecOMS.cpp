@@ -213,6 +213,11 @@ TEST_F(RecOMS, CourseServicesPricedAndOneUPerOperation) {
   Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, CSG_ID, PRSCS_DT_BEG, PRSCS_DT_END) VALUES (80, 9, '01.03.2024', '05.03.2024')");
   Fix().Coeff(9, 50, QDate(2024, 1, 1), QDate(), 0.5);
   Fix().Exec("UPDATE CLINSTATGRPCOEFF SET CSGCF_BZTSZ = 30000");
+  // Two difficulty coefficients of the course, stored out of number order.
+  Fix().Exec("INSERT INTO CLINSTATGRP (CSG_ID, CSG_NMB) VALUES (9, 'st01.001')");
+  Fix().Exec("INSERT INTO COEFFDIFFTREAT2 (CFDFTR2_ID, CFDFTR2_NMB, CFDFTR2_VAL) VALUES (1, 'sl007', 0.2)");
+  Fix().Exec("INSERT INTO COEFFDIFFTREAT2 (CFDFTR2_ID, CFDFTR2_NMB, CFDFTR2_VAL) VALUES (2, 'sl003', 1.05)");
+  for (int cf : {1, 2}) Fix().Exec(QStringLiteral("INSERT INTO PERSCURSCFDFTR2 (CFDFTR2_ID, PRSCS_ID) VALUES (%1, 80)").arg(cf));
   for (const auto& [id, oper, main] : std::vector<std::tuple<int, int, int>>{{1, 3, 0}, {2, 1, 1}, {3, 2, 0}})
     Fix().Exec(QStringLiteral("INSERT INTO PERSCURSOPER (PRSCSOP_ID, PRSCS_ID, OPER_ID, PRSCSOP_MAIN, PRSCSOP_DT_BEG, "
                               "PRSCSOP_CNT) VALUES (%1, 80, %2, %3, '0%1.03.2024', 2)")
@@ -229,6 +234,8 @@ TEST_F(RecOMS, CourseServicesPricedAndOneUPerOperation) {
   EXPECT_EQ(Col("U", "REC_NMB"), (QStringList{"1", "2", "3"}));
   EXPECT_EQ(Col("S", "SUM_M"), QStringList{"3000"});
   EXPECT_EQ(Col("U", "IDDOKT").size(), 3);
+  EXPECT_EQ(Col("S", "SL_KOEF"), QStringList{"sl003/1.05000, sl007/0.20000"});
+  EXPECT_EQ(Col("S", "SL_K"), QStringList{"1"});
 }
 
 TEST_F(RecOMS, CaseVisitWithMobileTeam) {
