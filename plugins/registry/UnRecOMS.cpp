@@ -10,6 +10,7 @@
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "OssidLookupSql.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 
@@ -373,6 +374,18 @@ QString TRecOMSLookups::DifficultyCoefficients(int prscsCd) {
   return FCf.value(prscsCd).join(QStringLiteral(", "));
 }
 
+QVariant TRecOMSLookups::CaseMainCharacter(int prsslId) {
+  Read(FMainChRead,
+       QStringLiteral("SELECT K.PRSSL_ID, (%1) FROM %2")
+           .arg(CaseDschSql(QStringLiteral("K.PRSSL_ID")), FModule->AccountKeys(QStringLiteral("PRSSL_ID"))),
+       [this](TIBSQL& q) {
+         const int ch = q.Fields(1).IsNull() ? -1 : q.Fields(1).AsInteger();
+         if (ch == 1 || ch == 2) FMainCh.insert(q.Fields(0).AsInteger(), ch);
+       },
+       true);
+  return FMainCh.value(prsslId);
+}
+
 // ------------------------------------------------------------ the record
 
 TRecOMS::TRecOMS(TDtMdObj* obj, TRecOMSLookups& lookups) : FObj(obj), FLk(lookups) {
@@ -429,6 +442,7 @@ void TRecOMS::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
   }
   if (FFmt == 4 && Given(Val(ds, "PRSSL_ID"))) {
     FV.insert(QStringLiteral("DN"), Val(ds, "PRSDSP_STATE"));
+    FV.insert(QStringLiteral("DS1_PR"), FLk.CaseMainCharacter(IntOf(ds, "PRSSL_ID")));
     FV.insert(QStringLiteral("DS2_N"), TextOrNull(Ds2N(FLk.CaseSideDiagnoses(IntOf(ds, "PRSSL_ID")), IntOf(ds, "PRSDSP_STATE"))));
   }
   if (FFmt == 0 || FFmt == 5 || FFmt == 8) {

@@ -159,6 +159,9 @@ public:
   // SL_KOEF: the course's difficulty coefficients as "number/value" items
   // (5 decimals) joined with ", ", by coefficient number.
   QString DifficultyCoefficients(int prscsCd);
+  // DS1_PR: the character of the main diagnosis of the case's closing
+  // service when it is 1 or 2 (Null otherwise).
+  QVariant CaseMainCharacter(int prsslId);
 
 private:
   // Reads a lookup once; inform: a failure is shown, not raised.
@@ -167,7 +170,7 @@ private:
   const TDtMdOssidRslt* FModule;
   bool FAttachRead = false, FCourseRead = false, FClosedRead = false, FChildrenRead = false, FSpcRead = false,
        FOpersRead = false, FStaffRead = false, FCourseStaffRead = false, FImplRead = false, FCaseVisitsRead = false,
-       FSideRead = false, FEmplRead = false, FMseRead = false, FInvRead = false, FSchemeRead = false, FFirstDsRead = false, FNormRead = false, FBirthsRead = false, FCfRead = false;
+       FSideRead = false, FEmplRead = false, FMseRead = false, FInvRead = false, FSchemeRead = false, FFirstDsRead = false, FNormRead = false, FBirthsRead = false, FCfRead = false, FMainChRead = false;
   struct TDated {
     QDate Beg, End;
     QString Cd;
@@ -204,6 +207,7 @@ private:
   };
   QHash<int, std::vector<TBirth>> FBirths;
   QHash<int, QStringList> FCf;
+  QHash<int, QVariant> FMainCh;
 };
 
 // The patient and representative columns of the current output row (the

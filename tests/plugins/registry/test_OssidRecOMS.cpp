@@ -267,6 +267,7 @@ TEST_F(RecOMS, CaseVisitWithMobileTeam) {
   EXPECT_EQ(Col("S", "SUM_M"), (QStringList{"10", "350"}));
   EXPECT_EQ(Col("S", "PR_D_N"), (QStringList{"3", "2"}));
   EXPECT_EQ(Col("S", "DS2_N"), (QStringList{"", "A01.1//2"}));
+  EXPECT_EQ(Col("S", "DS1_PR"), (QStringList{"", "1"}));  // the closed case's main diagnosis
   EXPECT_EQ(Col("S", "OS_T002"), (QStringList{"5", "1,5"}));
   EXPECT_EQ(Col("S", "KP"), (QStringList{"1", "1"}));
   EXPECT_EQ(Z(1, "VBR"), QStringLiteral("1"));
