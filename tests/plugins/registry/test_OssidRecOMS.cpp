@@ -200,6 +200,10 @@ TEST_F(RecOMS, EmploymentDisabilityMseAndTherapyScheme) {
   EXPECT_EQ(S(3, "DS0"), QStringLiteral("I21.0"));
   EXPECT_EQ(S(2, "DS0"), QString());
   EXPECT_EQ(Z(3, "VNOV_M"), QStringLiteral("2100, 3500"));
+  // The older layout reads the disability and the referral alike.
+  ASSERT_TRUE(Fill(true)) << Module->LastError().toStdString();
+  EXPECT_EQ(std::make_pair(S(1, "INV"), S(1, "MSE")), std::make_pair(QStringLiteral("2"), QStringLiteral("1")));
+  EXPECT_EQ(std::make_pair(S(2, "INV"), S(2, "MSE")), std::make_pair(QString(), QString()));
   // The therapy scheme of the course, read by the builder.
   TRecOMSLookups lk(Module.get());
   TRecOMS rec(DtMdObj(), lk);
