@@ -91,6 +91,8 @@ void TRecFOMSPMH::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
     FV.insert(QStringLiteral("DS2"), Val(ds, "DSUN_CD_SET_SOP"));
     FV.insert(QStringLiteral("DS3"), Val(ds, "DSUN_CD_SET_OSL"));
     if (IntOf(ds, "OSSID_REHAB") == 1) FV.insert(QStringLiteral("REAB"), 1);
+    FV.insert(QStringLiteral("INV"), FLk.Disability(FPrsCd, FBeg, FEnd));
+    FV.insert(QStringLiteral("MSE"), FLk.MseReferral(FPrsCd, head.DtBeg, head.DtEnd));
   }
   FV.insert(QStringLiteral("RSLT"), Val(ds, "RSLTOBR_ID"));
   FV.insert(QStringLiteral("ISHOD"), Val(ds, "ISHDZAB_ID"));
@@ -223,6 +225,7 @@ bool TRecFOMSPMH::Write(TClientDataSet& rec, const TOssidAccSetParams& head) {
                           "NHISTORY", "RSLT", "ISHOD", "OS_SLUCH", "OS_T002", "VNOV_M", "N_KSG", "PR_NOV",
                           "PRSCSDTBEG", "INV", "REAB", "P_CEL", "C_ZAB", "ED_COL"})
       Put(rec, c, FV.value(QLatin1String(c)));
+    if (FV.value("MSE").toBool()) Put(rec, "MSE", 1);
     Put(rec, "USL_OK", FUslGrp < 0 ? QVariant() : QVariant(FUslGrp));
     Put(rec, "DATE_1", FBeg);
     Put(rec, "DATE_2", FEnd);

@@ -10,6 +10,7 @@
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "OssidLookupSql.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 
@@ -280,6 +281,111 @@ const std::vector<TPrsCsOperImpl>& TRecOMSLookups::Implants(int prscsopId) {
   return FImpl[prscsopId];
 }
 
+QVariant TRecOMSLookups::EmploymentKind(int prsCd, const QDate& date) {
+  Read(FEmplRead,
+       QStringLiteral("SELECT S.PRS_CD, S.PRSSCST_DT_BEG, S.PRSSCST_DT_END, T.KNDEMPL_CD FROM %1 "
+                      "INNER JOIN PERSSOCST S ON (S.PRS_CD = K.PRS_CD) INNER JOIN SOCST T ON (T.SCST_ID = S.SCST_ID) "
+                      "ORDER BY S.PRS_CD, S.PRSSCST_DT_BEG DESC")
+           .arg(FModule->AccountKeys(QStringLiteral("PRS_CD"))),
+       [this](TIBSQL& q) {
+         FEmpl[q.Fields(0).AsInteger()].push_back({q.Fields(1).AsDate(), q.Fields(2).AsDate(), q.Fields(3).AsVariant()});
+       });
+  for (const TDatedVal& d : FEmpl.value(prsCd))
+    if (d.Beg.isValid() && d.Beg <= date && (!d.End.isValid() || date <= d.End)) return d.Val;
+  return QVariant();
+}
+
+bool TRecOMSLookups::MseReferral(int prsCd, const QDate& beg, const QDate& end) {
+  Read(FMseRead,
+       QStringLiteral("SELECT D.PRS_CD, D.PRSDIR_DT FROM %1 INNER JOIN PERSDIR D ON (D.PRS_CD = K.PRS_CD) "
+                      "WHERE D.PRSDIR_MSE = 1")
+           .arg(FModule->AccountKeys(QStringLiteral("PRS_CD"))),
+       [this](TIBSQL& q) { FMse[q.Fields(0).AsInteger()].push_back(q.Fields(1).AsDate()); }, true);
+  for (const QDate& d : FMse.value(prsCd))
+    if (d.isValid() && beg <= d && d <= end) return true;
+  return false;
+}
+
+QVariant TRecOMSLookups::Disability(int prsCd, const QDate& beg, const QDate& end) {
+  Read(FInvRead,
+       QStringLiteral("SELECT I.PRS_CD, I.PRSINV_DT_BEG, I.INV_ID FROM %1 INNER JOIN PERSINV I ON (I.PRS_CD = K.PRS_CD) "
+                      "ORDER BY I.PRS_CD, I.PRSINV_DT_BEG DESC")
+           .arg(FModule->AccountKeys(QStringLiteral("PRS_CD"))),
+       [this](TIBSQL& q) { FInv[q.Fields(0).AsInteger()].push_back({q.Fields(1).AsDate(), QDate(), q.Fields(2).AsVariant()}); },
+       true);
+  for (const TDatedVal& d : FInv.value(prsCd))
+    if (d.Beg.isValid() && beg <= d.Beg && d.Beg <= end) return d.Val;
+  return QVariant();
+}
+
+QVariant TRecOMSLookups::TherapyScheme(int prscsCd) {
+  Read(FSchemeRead,
+       QStringLiteral("SELECT C.PRSCS_CD, M.MDTHRSCH_CD FROM %1 INNER JOIN PERSCURS C ON (C.PRSCS_CD = K.PRSCS_CD) "
+                      "INNER JOIN MEDTHRSCH M ON (M.MDTHRSCH_ID = C.MDTHRSCH_ID)")
+           .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD"))),
+       [this](TIBSQL& q) { FScheme.insert(q.Fields(0).AsInteger(), q.Fields(1).AsVariant()); });
+  return FScheme.value(prscsCd);
+}
+
+QString TRecOMSLookups::CourseFirstDiagnosis(int prscsCd) {
+  Read(FFirstDsRead,
+       QStringLiteral("SELECT K.PRSCS_CD, (SELECT FIRST 1 G.DSUN_CD FROM GET_PRSCS_DGNS(K.PRSCS_CD, 0, 1) G) FROM %1")
+           .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD"))),
+       [this](TIBSQL& q) { FFirstDs.insert(q.Fields(0).AsInteger(), q.Fields(1).AsString()); });
+  return FFirstDs.value(prscsCd);
+}
+
+int TRecOMSLookups::BirthWeightNorm() {
+  Read(FNormRead,
+       QStringLiteral("SELECT GLBV_VALUE FROM GLBVAR WHERE (LPU_ID = -1) AND (GLBV_CD = 'WEIGHT_BITH_MIN_NORM')"),
+       [this](TIBSQL& q) { FNorm = q.Fields(0).AsString().trimmed().toInt(); });
+  return FNorm;
+}
+
+QString TRecOMSLookups::LowWeightChildren(int prsCd, const QDate& beg, const QDate& end) {
+  Read(FBirthsRead,
+       QStringLiteral("SELECT K.PRS_CD, C.PRS_WEIGHT_BITH, C.PRS_IMMATURE, S.PRSCS_DT_END FROM %1 "
+                      "INNER JOIN PERSPAR P ON (P.PRS_CD_PAR = K.PRS_CD) INNER JOIN PERSON C ON (C.PRS_CD = P.PRS_CD) "
+                      "INNER JOIN PERSCURS S ON (S.PRSCS_CD = P.PRSCS_ID_BITH) ORDER BY K.PRS_CD, P.PRS_CD")
+           .arg(FModule->AccountKeys(QStringLiteral("PRS_CD"))),
+       [this](TIBSQL& q) {
+         // A child without a recorded weight has none to write.
+         if (!q.Fields(1).IsNull())
+           FBirths[q.Fields(0).AsInteger()].push_back({q.Fields(3).AsDate(), q.Fields(1).AsInteger(), q.Fields(2).AsInteger() == 1});
+       });
+  const auto births = FBirths.constFind(prsCd);
+  if (births == FBirths.constEnd()) return QString();
+  const int norm = BirthWeightNorm();
+  QStringList out;
+  for (const TBirth& b : *births)
+    if (b.End.isValid() && beg <= b.End && b.End <= end && (b.Weight < norm || b.Premature)) out << QString::number(b.Weight);
+  return out.join(QStringLiteral(", "));
+}
+
+QString TRecOMSLookups::DifficultyCoefficients(int prscsCd) {
+  Read(FCfRead,
+       QStringLiteral("SELECT K.PRSCS_CD, T.CFDFTR2_NMB, T.CFDFTR2_VAL FROM %1 "
+                      "INNER JOIN PERSCURSCFDFTR2 P ON (P.PRSCS_ID = K.PRSCS_CD) "
+                      "INNER JOIN COEFFDIFFTREAT2 T ON (T.CFDFTR2_ID = P.CFDFTR2_ID) ORDER BY K.PRSCS_CD, T.CFDFTR2_NMB")
+           .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD"))),
+       [this](TIBSQL& q) {
+         FCf[q.Fields(0).AsInteger()] << QStringLiteral("%1/%2").arg(q.Fields(1).AsString()).arg(q.Fields(2).AsDouble(), 0, 'f', 5);
+       });
+  return FCf.value(prscsCd).join(QStringLiteral(", "));
+}
+
+QVariant TRecOMSLookups::CaseMainCharacter(int prsslId) {
+  Read(FMainChRead,
+       QStringLiteral("SELECT K.PRSSL_ID, (%1) FROM %2")
+           .arg(CaseDschSql(QStringLiteral("K.PRSSL_ID")), FModule->AccountKeys(QStringLiteral("PRSSL_ID"))),
+       [this](TIBSQL& q) {
+         const int ch = q.Fields(1).IsNull() ? -1 : q.Fields(1).AsInteger();
+         if (ch == 1 || ch == 2) FMainCh.insert(q.Fields(0).AsInteger(), ch);
+       },
+       true);
+  return FMainCh.value(prsslId);
+}
+
 // ------------------------------------------------------------ the record
 
 TRecOMS::TRecOMS(TDtMdObj* obj, TRecOMSLookups& lookups) : FObj(obj), FLk(lookups) {
@@ -320,6 +426,7 @@ void TRecOMS::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
     if (FUslGrp == 3) {
       FV.insert(QStringLiteral("KP"), int(Txt(ds, "VIS_DT_SET").split(QLatin1Char(';'), Qt::SkipEmptyParts).size()));
       FV.insert(QStringLiteral("MOP"), Val(ds, "PLCVIS_CD"));
+      FV.insert(QStringLiteral("VZ"), FLk.EmploymentKind(FPrsCd, FBeg));
     }
   } else {
     ReadCourse(ds, head);
@@ -328,9 +435,14 @@ void TRecOMS::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
   ReadPolicy(ds, head);
   FVbr = ReadCaseValues(ds, FLk, FBeg, FFmt, FV);
   FV.insert(QStringLiteral("LPU_1"), Val(ds, "PODR_ID_F033"));
-  if (FFmt == 0 || FFmt == 5) FV.insert(QStringLiteral("DN"), Val(ds, "PRSDSP_STATE"));
+  if (FFmt == 0 || FFmt == 5 || FFmt == 8) FV.insert(QStringLiteral("MSE"), FLk.MseReferral(FPrsCd, head.DtBeg, head.DtEnd));
+  if (FFmt == 0 || FFmt == 5) {
+    FV.insert(QStringLiteral("INV"), FLk.Disability(FPrsCd, FBeg, FEnd));
+    FV.insert(QStringLiteral("DN"), Val(ds, "PRSDSP_STATE"));
+  }
   if (FFmt == 4 && Given(Val(ds, "PRSSL_ID"))) {
     FV.insert(QStringLiteral("DN"), Val(ds, "PRSDSP_STATE"));
+    FV.insert(QStringLiteral("DS1_PR"), FLk.CaseMainCharacter(IntOf(ds, "PRSSL_ID")));
     FV.insert(QStringLiteral("DS2_N"), TextOrNull(Ds2N(FLk.CaseSideDiagnoses(IntOf(ds, "PRSSL_ID")), IntOf(ds, "PRSDSP_STATE"))));
   }
   if (FFmt == 0 || FFmt == 5 || FFmt == 8) {
@@ -377,16 +489,24 @@ void TRecOMS::ReadCourse(TClientDataSet& ds, const TOssidAccSetParams& head) {
   const auto result = FLk.ClosedCourseResult(IntOf(ds, "OSSIDACC_ID"), IntOf(ds, "REC_NMB"));
   FV.insert(QStringLiteral("RSLT"), result.first);
   FV.insert(QStringLiteral("ISHOD"), result.second);
+  if (FUslGrp == 1 && VarToIntDef(result.first, -1) == 105) {
+    const QString ds0 = FLk.CourseFirstDiagnosis(course);
+    if (!ds0.isEmpty()) FV.insert(QStringLiteral("DS0"), DgnsCdDotted(ds0));
+  }
   const QVariant inp = Val(ds, "PRSCSINPTP_ID");
   const int inpTp = int(VarToIntDef(inp, -1));
   FV.insert(QStringLiteral("P_PER"), inpTp == 0 || inpTp == 2 ? QVariant(1) : inpTp == 1 ? QVariant(2) : inp);
   FV.insert(QStringLiteral("PODR"), Val(ds, "PODR_OTD_CD"));
+  FV.insert(QStringLiteral("CRIT"), FLk.TherapyScheme(course));
+  FV.insert(QStringLiteral("VNOV_M"), TextOrNull(FLk.LowWeightChildren(FPrsCd, head.DtBeg, head.DtEnd)));
   if ((FFmt == 0 || FFmt == 5) && !Txt(ds, "CSG_NMB").isEmpty()) {
     FV.insert(QStringLiteral("N_KSG"), Val(ds, "CSG_NMB"));
     for (const char* c : {"VER_KSG", "KSG_PG", "BZTSZ", "KOEF_D", "KOEF_U", "KOEF_UP", "KOEF_Z"})
       FV.insert(QLatin1String(c), Val(ds, c));
     FV.insert(QStringLiteral("IT_SL"), Val(ds, "CFDFTR_VAL"));
-    FV.insert(QStringLiteral("SL_K"), 0);
+    const QString slKoef = FLk.DifficultyCoefficients(course);
+    FV.insert(QStringLiteral("SL_KOEF"), TextOrNull(slKoef));
+    FV.insert(QStringLiteral("SL_K"), slKoef.isEmpty() ? 0 : 1);
     FV.insert(QStringLiteral("PR_PR"), Val(ds, "RSINTRCS_CD"));
     FV.insert(QStringLiteral("KOEF_PR"), Val(ds, "RSINTRCS_CF"));
   }
@@ -792,6 +912,7 @@ bool TRecOMS::WriteBlockS(TClientDataSet& rec, const TOssidAccSetParams& head) {
                             "IT_SL", "SL_KOEF", "PR_PR", "KOEF_PR"})
         Put(rec, c, FV.value(QLatin1String(c)));
     Put(rec, "PRSCSDTBEG", FV.value("PRSCSDTBEG"));
+    if (FV.value("MSE").toBool()) Put(rec, "MSE", 1);
     // The accompanying diagnoses are also written as the standard's code.
     Put(rec, "CODE_MES2", FV.value("DS2"));
     for (const char* c : {"REAB", "P_CEL", "MOP", "DN"}) Put(rec, c, FV.value(QLatin1String(c)));

@@ -139,6 +139,29 @@ public:
   const std::vector<std::pair<QString, QVariant>>& CaseSideDiagnoses(int prsslId);
   // The implants of a course operation in implant-date order.
   const std::vector<TPrsCsOperImpl>& Implants(int prscsopId);
+  // VZ: the employment kind of the social status valid on the date, the
+  // latest begin first (Null when none).
+  QVariant EmploymentKind(int prsCd, const QDate& date);
+  // MSE: a referral of the patient to the expert commission dated in the period.
+  bool MseReferral(int prsCd, const QDate& beg, const QDate& end);
+  // INV: the kind of the latest disability that began in the period (Null when none).
+  QVariant Disability(int prsCd, const QDate& beg, const QDate& end);
+  // CRIT: the therapy scheme code of the course (Null when none).
+  QVariant TherapyScheme(int prscsCd);
+  // DS0: the first main diagnosis of the course as stored (no dot).
+  QString CourseFirstDiagnosis(int prscsCd);
+  // The birth-weight norm of the system settings (0 when not set).
+  int BirthWeightNorm();
+  // VNOV_M: the birth weights, joined with ", ", of the mother's children
+  // whose birth course ended in the period and who weighed below the norm
+  // or are flagged premature.
+  QString LowWeightChildren(int prsCd, const QDate& beg, const QDate& end);
+  // SL_KOEF: the course's difficulty coefficients as "number/value" items
+  // (5 decimals) joined with ", ", by coefficient number.
+  QString DifficultyCoefficients(int prscsCd);
+  // DS1_PR: the character of the main diagnosis of the case's closing
+  // service when it is 1 or 2 (Null otherwise).
+  QVariant CaseMainCharacter(int prsslId);
 
 private:
   // Reads a lookup once; inform: a failure is shown, not raised.
@@ -147,7 +170,7 @@ private:
   const TDtMdOssidRslt* FModule;
   bool FAttachRead = false, FCourseRead = false, FClosedRead = false, FChildrenRead = false, FSpcRead = false,
        FOpersRead = false, FStaffRead = false, FCourseStaffRead = false, FImplRead = false, FCaseVisitsRead = false,
-       FSideRead = false;
+       FSideRead = false, FEmplRead = false, FMseRead = false, FInvRead = false, FSchemeRead = false, FFirstDsRead = false, FNormRead = false, FBirthsRead = false, FCfRead = false, FMainChRead = false;
   struct TDated {
     QDate Beg, End;
     QString Cd;
@@ -168,6 +191,23 @@ private:
   QHash<int, std::vector<TPrsCsOperImpl>> FImpl;
   QHash<int, std::vector<TVisitUsl>> FCaseVisits;
   QHash<int, std::vector<std::pair<QString, QVariant>>> FSide;
+  struct TDatedVal {
+    QDate Beg, End;
+    QVariant Val;
+  };
+  QHash<int, std::vector<TDatedVal>> FEmpl, FInv;
+  QHash<int, std::vector<QDate>> FMse;
+  QHash<int, QVariant> FScheme;
+  QHash<int, QString> FFirstDs;
+  int FNorm = 0;
+  struct TBirth {
+    QDate End;
+    int Weight = 0;
+    bool Premature = false;
+  };
+  QHash<int, std::vector<TBirth>> FBirths;
+  QHash<int, QStringList> FCf;
+  QHash<int, QVariant> FMainCh;
 };
 
 // The patient and representative columns of the current output row (the

@@ -5,6 +5,7 @@
 #include "OssidRsltTest.h"
 #include "UnDBFPMH.h"
 #include "UnRecOMS.h"
+#include <tuple>
 
 namespace {
 class RecOMS : public OssidRslt {
@@ -151,11 +152,76 @@ TEST_F(RecOMS, CourseDaysAndTheirLimits) {
       << Module->LastError().toStdString();
 }
 
+TEST_F(RecOMS, EmploymentDisabilityMseAndTherapyScheme) {
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 3 WHERE USL_CD = 50");
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 1 WHERE USL_CD = 51");
+  Fix().Exec("INSERT INTO SOCST (SCST_ID, KNDEMPL_CD) VALUES (1, 5)");
+  Fix().Exec("INSERT INTO SOCST (SCST_ID, KNDEMPL_CD) VALUES (2, 7)");
+  // An ended status and the one valid on the visit date.
+  Fix().Exec("INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG, PRSSCST_DT_END) "
+             "VALUES (NULL, 7, 1, '01.01.2020', '31.12.2023')");
+  Fix().Exec("INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) VALUES (NULL, 7, 2, '01.01.2024')");
+  // A disability begun before the row and one begun on its date.
+  Fix().Exec("INSERT INTO PERSINV (PRSINV_ID, PRS_CD, INV_ID, PRSINV_DT_BEG) VALUES (NULL, 7, 1, '01.01.2020')");
+  Fix().Exec("INSERT INTO PERSINV (PRSINV_ID, PRS_CD, INV_ID, PRSINV_DT_BEG) VALUES (NULL, 7, 2, '15.03.2024')");
+  // A referral to the expert commission in the account's period; patient 8's is outside it.
+  Fix().Exec("INSERT INTO PERSDIR (PRSDIR_CD, PRS_CD, PRSDIR_MSE, PRSDIR_DT) VALUES (NULL, 7, 1, '10.03.2024')");
+  Fix().Exec("INSERT INTO PERSDIR (PRSDIR_CD, PRS_CD, PRSDIR_MSE, PRSDIR_DT) VALUES (NULL, 8, 1, '10.02.2024')");
+  Fix().Exec("INSERT INTO MEDTHRSCH (MDTHRSCH_ID, MDTHRSCH_CD) VALUES (4, 'sh0123')");
+  // A closed hospital course with result 105: its first diagnosis is DS0.
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, PRSCS_DT_BEG, MDTHRSCH_ID, PRSCS_CLOSED, RSLTOBR_ID) "
+             "VALUES (80, '15.03.2024', 4, 1, 105)");
+  Fix().Exec("INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (80, 'I210', 1)");
+  Fix().Exec("INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (80, 'J180', 1)");
+  // The mother's children born in the period: below the norm, premature, of
+  // normal weight; and one below the norm born before the period.
+  Fix().Exec("INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'WEIGHT_BITH_MIN_NORM', '2500')");
+  struct Birth { int PrsCd, Weight, Premature; const char* End; };
+  for (const Birth& b : {Birth{30, 2100, 0, "15.03.2024"}, Birth{31, 3500, 1, "16.03.2024"},
+                         Birth{32, 3400, 0, "15.03.2024"}, Birth{33, 1900, 0, "20.02.2024"}}) {
+    Fix().Patient(b.PrsCd);
+    Fix().Exec(QStringLiteral("UPDATE PERSON SET PRS_WEIGHT_BITH = %1, PRS_IMMATURE = %2 WHERE PRS_CD = %3")
+                   .arg(b.Weight).arg(b.Premature).arg(b.PrsCd));
+    Fix().Exec(QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, PRSCS_DT_END) VALUES (%1, '%2')").arg(b.PrsCd + 100).arg(b.End));
+    Fix().Exec(QStringLiteral("INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, PRSCS_ID_BITH) VALUES (%1, 8, %2)")
+                   .arg(b.PrsCd).arg(b.PrsCd + 100));
+  }
+  Head.DtBeg = QDate(2024, 3, 1);
+  Head.DtEnd = QDate(2024, 3, 31);
+  Row(7, 50, cDay, 10, 1, "OSSID_CASE_ID = 1");
+  Row(8, 50, cDay, 10, 1, "OSSID_CASE_ID = 2");
+  Row(8, 51, cDay, 10, 1, "OSSID_CASE_ID = 3; PRSCS_CD = 80");
+  ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  for (const auto& [col, v7, v8] : std::vector<std::tuple<const char*, QString, QString>>{
+           {"VZ", "7", ""}, {"INV", "2", ""}})
+    EXPECT_EQ(std::make_pair(Z(1, col), Z(2, col)), std::make_pair(v7, v8)) << col;
+  EXPECT_EQ(S(1, "MSE"), QStringLiteral("1"));
+  EXPECT_EQ(S(2, "MSE"), QString());
+  EXPECT_EQ(S(3, "DS0"), QStringLiteral("I21.0"));
+  EXPECT_EQ(S(2, "DS0"), QString());
+  EXPECT_EQ(Z(3, "VNOV_M"), QStringLiteral("2100, 3500"));
+  // The older layout reads the disability and the referral alike.
+  ASSERT_TRUE(Fill(true)) << Module->LastError().toStdString();
+  EXPECT_EQ(std::make_pair(S(1, "INV"), S(1, "MSE")), std::make_pair(QStringLiteral("2"), QStringLiteral("1")));
+  EXPECT_EQ(std::make_pair(S(2, "INV"), S(2, "MSE")), std::make_pair(QString(), QString()));
+  // The therapy scheme of the course, read by the builder.
+  TRecOMSLookups lk(Module.get());
+  TRecOMS rec(DtMdObj(), lk);
+  At(8, 51);
+  ASSERT_TRUE(rec.Read(Ds(), Head, 3)) << rec.LastError().toStdString();
+  EXPECT_EQ(rec.Values().value("CRIT").toString(), QStringLiteral("sh0123"));
+}
+
 TEST_F(RecOMS, CourseServicesPricedAndOneUPerOperation) {
   Fix().Exec("UPDATE USL SET USLGRP_CD = 1, USL_CD_EXT = 'st01' WHERE USL_CD = 50");
   Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, CSG_ID, PRSCS_DT_BEG, PRSCS_DT_END) VALUES (80, 9, '01.03.2024', '05.03.2024')");
   Fix().Coeff(9, 50, QDate(2024, 1, 1), QDate(), 0.5);
   Fix().Exec("UPDATE CLINSTATGRPCOEFF SET CSGCF_BZTSZ = 30000");
+  // Two difficulty coefficients of the course, stored out of number order.
+  Fix().Exec("INSERT INTO CLINSTATGRP (CSG_ID, CSG_NMB) VALUES (9, 'st01.001')");
+  Fix().Exec("INSERT INTO COEFFDIFFTREAT2 (CFDFTR2_ID, CFDFTR2_NMB, CFDFTR2_VAL) VALUES (1, 'sl007', 0.2)");
+  Fix().Exec("INSERT INTO COEFFDIFFTREAT2 (CFDFTR2_ID, CFDFTR2_NMB, CFDFTR2_VAL) VALUES (2, 'sl003', 1.05)");
+  for (int cf : {1, 2}) Fix().Exec(QStringLiteral("INSERT INTO PERSCURSCFDFTR2 (CFDFTR2_ID, PRSCS_ID) VALUES (%1, 80)").arg(cf));
   for (const auto& [id, oper, main] : std::vector<std::tuple<int, int, int>>{{1, 3, 0}, {2, 1, 1}, {3, 2, 0}})
     Fix().Exec(QStringLiteral("INSERT INTO PERSCURSOPER (PRSCSOP_ID, PRSCS_ID, OPER_ID, PRSCSOP_MAIN, PRSCSOP_DT_BEG, "
                               "PRSCSOP_CNT) VALUES (%1, 80, %2, %3, '0%1.03.2024', 2)")
@@ -172,6 +238,8 @@ TEST_F(RecOMS, CourseServicesPricedAndOneUPerOperation) {
   EXPECT_EQ(Col("U", "REC_NMB"), (QStringList{"1", "2", "3"}));
   EXPECT_EQ(Col("S", "SUM_M"), QStringList{"3000"});
   EXPECT_EQ(Col("U", "IDDOKT").size(), 3);
+  EXPECT_EQ(Col("S", "SL_KOEF"), QStringList{"sl003/1.05000, sl007/0.20000"});
+  EXPECT_EQ(Col("S", "SL_K"), QStringList{"1"});
 }
 
 TEST_F(RecOMS, CaseVisitWithMobileTeam) {
@@ -203,6 +271,7 @@ TEST_F(RecOMS, CaseVisitWithMobileTeam) {
   EXPECT_EQ(Col("S", "SUM_M"), (QStringList{"10", "350"}));
   EXPECT_EQ(Col("S", "PR_D_N"), (QStringList{"3", "2"}));
   EXPECT_EQ(Col("S", "DS2_N"), (QStringList{"", "A01.1//2"}));
+  EXPECT_EQ(Col("S", "DS1_PR"), (QStringList{"", "1"}));  // the closed case's main diagnosis
   EXPECT_EQ(Col("S", "OS_T002"), (QStringList{"5", "1,5"}));
   EXPECT_EQ(Col("S", "KP"), (QStringList{"1", "1"}));
   EXPECT_EQ(Z(1, "VBR"), QStringLiteral("1"));
