@@ -312,7 +312,8 @@ public:
   // items, then their sums; the rows without a price get kind -1 and a line
   // in errors. On False LastError holds why.
   bool SetPrice(const TOssidHdItmParam& item, QStringList& errors);
-  // USL_SM of the item's billed rows without a course.
+  // USL_SM of the item's billed rows: without a course rounded, course rows
+  // with their group's coefficients unrounded.
   bool CalcUslSm(int itemId);
   // The price step alone over the items of a comma list (prices, sums, the
   // item's and its accounts' sums) in one write transaction; any failure

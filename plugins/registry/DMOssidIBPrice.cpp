@@ -135,8 +135,19 @@ bool TDtMdOssidIB::CalcUslSm(int itemId) {
       "DROUNDTFOMS(R.OSSID_UET_QTTY * R.USLPR_PRICE * R.OSSID_PAY_CF * R.OSSID_UET_CF, 2), "
       "DROUNDTFOMS(((R.VISUSL_QTY * R.USLPR_PRICE) + R.PRSCS_PRICE) * R.OSSID_PAY_CF * R.OSSID_UET_CF, 2)) "
       "WHERE (R.OSSIDHDITM_ID = :ID) AND (R.PRSSL_CLOSED = 1) AND (R.PRSCS_CD IS NULL)");
+  // Course rows: with the course's group, its coefficients for the service
+  // on DT_END (the service's own row first, else the row without service,
+  // newest begin first; none found counts as 0); the sum stays unrounded.
+  const QString courses = QStringLiteral(
+      "UPDATE REESTR R SET R.USL_SM = ((R.VISUSL_QTY * R.USLPR_PRICE) + R.PRSCS_PRICE + COALESCE((SELECT FIRST 1 "
+      "F.CSGCF_BZTSZ * F.CSGCF_KOEF_D FROM PERSCURS C JOIN CLINSTATGRPCOEFF F ON F.CSG_ID = C.CSG_ID WHERE "
+      "(C.PRSCS_CD = R.PRSCS_CD) AND ((F.USL_ID = R.USL_ID) OR (F.USL_ID IS NULL)) AND (F.CSGCF_DT_BEG <= R.DT_END) "
+      "AND ((F.CSGCF_DT_END IS NULL) OR (F.CSGCF_DT_END >= R.DT_END)) ORDER BY IIF(F.USL_ID IS NULL, 1, 0), "
+      "F.CSGCF_DT_BEG DESC) * R.CFDFTR_VAL, 0)) * R.OSSID_PAY_CF "
+      "WHERE (R.OSSIDHDITM_ID = :ID) AND (R.PRSSL_CLOSED = 1) AND (R.PRSCS_CD IS NOT NULL)");
   try {
     RunOnWrite(sql, {{QStringLiteral("ID"), itemId}})->Close();
+    RunOnWrite(courses, {{QStringLiteral("ID"), itemId}})->Close();
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);
     return false;

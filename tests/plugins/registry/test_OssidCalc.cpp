@@ -369,6 +369,15 @@ TEST_F(OssidCalcIntf, ErrorsAreOfferedAndPrinted) {
   EXPECT_EQ(QFileInfo(rec.TemplatePath).fileName(), QStringLiteral("MsgLog.fr3"));
   EXPECT_EQ(rec.VariableAnswer(QStringLiteral("RepTitle")).toString(),
             QStringLiteral("Список ошибок при расчете реестра за период: 2024.03"));
+
+  // The price step alone: a visit row without a price is offered and printed.
+  ExecCommitted({"INSERT INTO REESTR (OSSIDHDITM_ID, PRSSL_CLOSED, SELR_CD, PRS_CD, USL_ID, TPP_CD, VISMD_CD, VIS_DT, "
+                 "VISUSL_QTY, OSSID_PAY_CF, OSSID_UET_CF) VALUES (11, 1, 1, 7, 300, 1, 10, '2024-03-05', 1, 1, 1)"});
+  EXPECT_TRUE(obj->SetRegistryPrice());
+  EXPECT_TRUE(msgs.Texts().contains(QStringLiteral("В процессе подстановки цены обнаружены ошибки. Просмотреть?")))
+      << qPrintable(msgs.Texts().join('\n'));
+  EXPECT_EQ(rec.VariableAnswer(QStringLiteral("RepTitle")).toString(),
+            QStringLiteral("Список ошибок при подстановке цены"));
   obj->Release();
   RepSetRecorder(nullptr);
   RepSetShowHandler(nullptr);

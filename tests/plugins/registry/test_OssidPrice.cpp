@@ -64,12 +64,16 @@ public:
                    .arg(qty)
                    .arg(uet));
   }
-  bool Run() {
+  // Runs f in a write transaction committed when it returns true.
+  bool OnWrite(const std::function<bool()>& f) {
     TIBTransaction* tr = DtMdObj()->IBTrWrite();
     tr->StartTransaction();
-    const bool ok = Module->SetPrice(Item, Errors);
+    const bool ok = f();
     if (ok) tr->Commit(); else tr->Rollback();
     return ok;
+  }
+  bool Run() {
+    return OnWrite([this] { return Module->SetPrice(Item, Errors); });
   }
   QStringList Priced() {
     return SqlRows(Db(), QStringLiteral("SELECT PRS_CD, CLCR_CD, USLPR_PRICE, PRSCS_PRICE, USL_SM FROM REESTR "
@@ -164,5 +168,24 @@ TEST_F(OssidPrice, MissingPricesAreListed) {
                                  QString(),
                                  QStringLiteral("1 Код услуги: B301 Вид оплаты: 1 Вид региона: <пусто>; Пациент: 7"),
                                  QStringLiteral("2 Код услуги: A300 Вид оплаты: 1 Вид региона: 2; Пациент: 8")}));
+}
+// Course sums against figures by hand: (qty x unit + course price + base x
+// coefficient x factor) x pay factor; the service's own coefficient row
+// wins over the one without service; no group adds nothing.
+TEST_F(OssidPrice, CourseSums) {
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, CSG_ID) VALUES (20, 1, 9)")
+      .Exec("INSERT INTO PERSCURS (PRSCS_CD, PRS_CD) VALUES (21, 2)")
+      .Coeff(9, -1, QDate(2024, 1, 1), QDate(), 5)
+      .Coeff(9, 300, QDate(2024, 1, 1), QDate(2024, 3, 31), 0.8)
+      .Coeff(9, 300, QDate(2024, 4, 1), QDate(), 9);
+  Fix().Exec("UPDATE CLINSTATGRPCOEFF SET CSGCF_BZTSZ = 1000");
+  for (const char* values : {"1, 20, 2, 10, 100, 1.5, 1.2", "2, 21, 3, 10, 100, 1.5, 1.2"})
+    Fix().Exec(QStringLiteral("INSERT INTO REESTR (OSSIDHDITM_ID, PRSSL_CLOSED, SELR_CD, USL_ID, DT_END, PRS_CD, "
+                              "PRSCS_CD, VISUSL_QTY, USLPR_PRICE, PRSCS_PRICE, CFDFTR_VAL, OSSID_PAY_CF) VALUES "
+                              "(1, 1, 2, 300, '2024-03-20', %1)")
+                   .arg(QLatin1String(values)));
+  ASSERT_TRUE(OnWrite([this] { return Module->CalcUslSm(1); })) << qPrintable(Module->LastError());
+  // (2 x 10 + 100 + 1000 x 0.8 x 1.5) x 1.2 = 1584; (3 x 10 + 100) x 1.2 = 156.
+  EXPECT_EQ(SqlRows(Db(), "SELECT USL_SM FROM REESTR ORDER BY PRS_CD"), (QStringList{"1584", "156"}));
 }
 }  // namespace
