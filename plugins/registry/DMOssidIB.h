@@ -315,6 +315,9 @@ public:
   // USL_SM of the item's billed rows: without a course rounded, course rows
   // with their group's coefficients unrounded.
   bool CalcUslSm(int itemId);
+  // The coefficient periods of the groups of the item's course rows for
+  // their services: no duplicate begin, no overlap.
+  bool CheckCsgCoeffPeriods(int itemId);
   // The price step alone over the items of a comma list (prices, sums, the
   // item's and its accounts' sums) in one write transaction; any failure
   // rolls back and is shown.

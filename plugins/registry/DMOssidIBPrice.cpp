@@ -6,6 +6,7 @@
 
 #include "AppHandlers.h"
 #include "DMObj.h"
+#include "DTools2Date.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
@@ -89,7 +90,45 @@ bool TDtMdOssidIB::SetPrice(const TOssidHdItmParam& item, QStringList& errors) {
     FLastError = ExceptionMessage(e);
     return false;
   }
-  return CalcUslSm(item.Id);
+  return CheckCsgCoeffPeriods(item.Id) && CalcUslSm(item.Id);
+}
+
+bool TDtMdOssidIB::CheckCsgCoeffPeriods(int itemId) {
+  FLastError.clear();
+  // The coefficient periods of each (group, service) pair of the item's
+  // course rows, read in one ordered query and checked pair by pair.
+  const QString sql = QStringLiteral(
+      "SELECT P.CSG_ID, P.USL_ID, G.CSG_NMB, F.CSGCF_DT_BEG, F.CSGCF_DT_END FROM (SELECT DISTINCT C.CSG_ID, R.USL_ID "
+      "FROM REESTR R JOIN PERSCURS C ON C.PRSCS_CD = R.PRSCS_CD WHERE %1 AND (C.CSG_ID IS NOT NULL)) P "
+      "JOIN CLINSTATGRPCOEFF F ON (F.CSG_ID = P.CSG_ID) AND (F.USL_ID = P.USL_ID) "
+      "LEFT JOIN CLINSTATGRP G ON G.CSG_ID = P.CSG_ID ORDER BY P.CSG_ID, P.USL_ID, F.CSGCF_DT_BEG")
+                          .arg(QLatin1String(cBilled));
+  try {
+    std::vector<TDtBegDtEnd> periods;
+    QString key, nmb;
+    auto check = [&]() {
+      QString msg;
+      if (periods.empty() || DtBegDtEndListCheck(periods, msg)) return true;
+      FLastError = QStringLiteral("Коэффициенты КСГ: %1; %2 (Выполните проверку 15.2)").arg(nmb, msg);
+      return false;
+    };
+    TIBSQL* q = RunOnWrite(sql, {{QStringLiteral("ID"), itemId}});
+    for (; !q->Eof(); q->Next()) {
+      const QString k = q->Fields(0).AsString() + QLatin1Char('/') + q->Fields(1).AsString();
+      if (k != key) {
+        if (!check()) break;
+        periods.clear();
+        key = k;
+        nmb = q->Fields(2).AsString();
+      }
+      periods.emplace_back(q->Fields(3).AsVariant().toDate(), q->Fields(4).AsVariant());
+    }
+    q->Close();
+    return FLastError.isEmpty() && check();
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
 }
 
 void TDtMdOssidIB::AddMissingPrices(const TOssidHdItmParam& item, QStringList& errors) {

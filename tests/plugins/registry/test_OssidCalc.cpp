@@ -78,14 +78,6 @@ protected:
     Fix().Exec(QStringLiteral("INSERT INTO REESTR (OSSIDHDITM_ID, PRSSL_CLOSED, %1) VALUES (1, 1, %2)")
                    .arg(columns, values));
   }
-  // Runs f in a write transaction committed when it returns true.
-  bool OnWrite(const std::function<bool()>& f) {
-    TIBTransaction* tr = DtMdObj()->IBTrWrite();
-    tr->StartTransaction();
-    const bool ok = f();
-    if (ok) tr->Commit(); else tr->Rollback();
-    return ok;
-  }
   QStringList Rows(const QString& sql) { return SqlRows(Db(), sql); }
   std::unique_ptr<TDtMdOssidIB> Module;
 };

@@ -64,14 +64,6 @@ public:
                    .arg(qty)
                    .arg(uet));
   }
-  // Runs f in a write transaction committed when it returns true.
-  bool OnWrite(const std::function<bool()>& f) {
-    TIBTransaction* tr = DtMdObj()->IBTrWrite();
-    tr->StartTransaction();
-    const bool ok = f();
-    if (ok) tr->Commit(); else tr->Rollback();
-    return ok;
-  }
   bool Run() {
     return OnWrite([this] { return Module->SetPrice(Item, Errors); });
   }
@@ -187,5 +179,19 @@ TEST_F(OssidPrice, CourseSums) {
   ASSERT_TRUE(OnWrite([this] { return Module->CalcUslSm(1); })) << qPrintable(Module->LastError());
   // (2 x 10 + 100 + 1000 x 0.8 x 1.5) x 1.2 = 1584; (3 x 10 + 100) x 1.2 = 156.
   EXPECT_EQ(SqlRows(Db(), "SELECT USL_SM FROM REESTR ORDER BY PRS_CD"), (QStringList{"1584", "156"}));
+}
+// Overlapping coefficient periods of a course's group stop the price step.
+TEST_F(OssidPrice, OverlappingCoefficientPeriodsStop) {
+  Fix().Exec("INSERT INTO CLINSTATGRP (CSG_ID, CSG_NMB) VALUES (9, 'st12.003')")
+      .Exec("INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, CSG_ID) VALUES (20, 1, 9)")
+      .Exec("INSERT INTO REESTR (OSSIDHDITM_ID, PRSSL_CLOSED, SELR_CD, USL_ID, PRS_CD, PRSCS_CD) "
+            "VALUES (1, 1, 2, 300, 1, 20)")
+      .Coeff(9, 300, QDate(2024, 1, 1), QDate(2024, 3, 31), 0.8);
+  ASSERT_TRUE(Run()) << qPrintable(Module->LastError());
+  Fix().Coeff(9, 300, QDate(2024, 3, 1), QDate(), 0.9);
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(Module->LastError().startsWith(QStringLiteral("Коэффициенты КСГ: st12.003; ")))
+      << qPrintable(Module->LastError());
+  EXPECT_TRUE(Module->LastError().endsWith(QStringLiteral(" (Выполните проверку 15.2)")));
 }
 }  // namespace
