@@ -306,4 +306,26 @@ private:
   TOssidProgress* FProgress = nullptr;
   bool FCancel = false;
   qint64 FStepStart = 0;
+  // ---- prices and sums of the rows ----
+public:
+  // Prices of the item's billed rows from the price book or the contract
+  // items, then their sums; the rows without a price get kind -1 and a line
+  // in errors. On False LastError holds why.
+  bool SetPrice(const TOssidHdItmParam& item, QStringList& errors);
+  // USL_SM of the item's billed rows: without a course rounded, course rows
+  // with their group's coefficients unrounded.
+  bool CalcUslSm(int itemId);
+  // The coefficient periods of the groups of the item's course rows for
+  // their services: no duplicate begin, no overlap.
+  bool CheckCsgCoeffPeriods(int itemId);
+  // The price step alone over the items of a comma list (prices, sums, the
+  // item's and its accounts' sums) in one write transaction; any failure
+  // rolls back and is shown.
+  bool SetPriceLst(const QString& idList, QStringList& errors);
+  // One missing-price line, the headings before the first (nmb counts on).
+  static void AddMissingPrice(const TOssidHdItmParam& item, QStringList& errors, int& nmb, const QString& uslCd,
+                              int tppCd, const QString& rgnTp, int prsCd);
+
+private:
+  void AddMissingPrices(const TOssidHdItmParam& item, QStringList& errors);
 };

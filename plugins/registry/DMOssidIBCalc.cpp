@@ -349,6 +349,12 @@ void TDtMdOssidIB::CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStr
       ->Close();
   CloseStep();
 
+  LogStep(QStringLiteral("Подстановка цен..."));
+  if (!SetPrice(item, errors)) throw Exception(FLastError);
+  CloseStep();
+  CheckCancel();
+  StepItemBar();
+
   LogStep(QStringLiteral("Поиск данных не вошедших в реестр..."));
   ListLeftOut(item, errors);
   CloseStep();
@@ -468,5 +474,14 @@ bool TDtMdOssidIB::CorrRoundingLst(const QString& idList, int& centCnt, int& row
 bool TDtMdOssidIB::SetAccTpLst(const QString& idList) {
   return RunItemSteps(idList, QStringLiteral("Подстановка вида счета..."), 1, [this](const TOssidHdItmParam& item) {
     if (!SetOssidAccTp(item.Id)) throw Exception(FLastError);
+  });
+}
+
+bool TDtMdOssidIB::SetPriceLst(const QString& idList, QStringList& errors) {
+  return RunItemSteps(idList, QStringLiteral("Подстановка цен..."), 4, [&](const TOssidHdItmParam& item) {
+    if (!SetPrice(item, errors) || !UpdOssidHdItmSm(item.Id)) throw Exception(FLastError);
+    TWriteStmts st(FDtMdObj);
+    QString err;
+    if (!UpdOssidAccSm(&st.Sql, item.Id, err)) throw Exception(err);
   });
 }

@@ -269,7 +269,18 @@ bool TOssidIntfObj::RunHdItmStep(const std::function<bool(const QString&)>& step
 bool TOssidIntfObj::SetRegistryKind() { return RunHdItmStep(nullptr); }
 bool TOssidIntfObj::SetRegistryPrice() {
   FPriceErrors.clear();
-  return RunHdItmStep(nullptr);
+  return RunHdItmStep([this](const QString& ids) {
+    const bool ok = FDtMdOssidIB->SetPriceLst(ids, FPriceErrors);
+    if (!FPriceErrors.isEmpty() &&
+        AskYesNo(QStringLiteral("В процессе подстановки цены обнаружены ошибки. Просмотреть?"))) {
+      QString path, err;
+      if (FindReportFile(ReportDir(), QStringLiteral("MsgLog.fr3"), path, err))
+        TDtMdMsgLog().ShowMsgLst(path, QStringLiteral("Список ошибок при подстановке цены"), FPriceErrors);
+      else
+        ShowErrorMsg(err);
+    }
+    return ok;
+  });
 }
 bool TOssidIntfObj::CorrRegistryRounding() {
   return RunHdItmStep([this](const QString& ids) {

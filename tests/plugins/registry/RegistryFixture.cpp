@@ -1,5 +1,7 @@
 #include "RegistryFixture.h"
 
+#include "DMObj.h"
+#include "IBTransaction.h"
 #include "UnGlbVar.h"
 
 QString SqlDate(const QDate& d) {
@@ -163,4 +165,12 @@ void RegistryTest::SetUp() {
 void RegistryTest::TearDown() {
   GlbVarFree();
   DbTest::TearDown();
+}
+
+bool RegistryTest::OnWrite(const std::function<bool()>& f) {
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  tr->StartTransaction();
+  const bool ok = f();
+  if (ok) tr->Commit(); else tr->Rollback();
+  return ok;
 }

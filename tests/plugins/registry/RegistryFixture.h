@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 // Rows of the reference books and of patients, each one INSERT committed.
 class TRegistryFixture {
@@ -61,4 +62,7 @@ protected:
   void SetUp() override;
   void TearDown() override;
   TRegistryFixture Fix() { return TRegistryFixture(Db()); }
+  // Runs f in a write transaction of the shared data module, committed when
+  // it returns true, else rolled back.
+  bool OnWrite(const std::function<bool()>& f);
 };

@@ -78,14 +78,6 @@ protected:
     Fix().Exec(QStringLiteral("INSERT INTO REESTR (OSSIDHDITM_ID, PRSSL_CLOSED, %1) VALUES (1, 1, %2)")
                    .arg(columns, values));
   }
-  // Runs f in a write transaction committed when it returns true.
-  bool OnWrite(const std::function<bool()>& f) {
-    TIBTransaction* tr = DtMdObj()->IBTrWrite();
-    tr->StartTransaction();
-    const bool ok = f();
-    if (ok) tr->Commit(); else tr->Rollback();
-    return ok;
-  }
   QStringList Rows(const QString& sql) { return SqlRows(Db(), sql); }
   std::unique_ptr<TDtMdOssidIB> Module;
 };
@@ -171,7 +163,8 @@ TEST_F(OssidCalcMonth, CalculatesAndKeepsAccountsOnRerun) {
   ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors)) << qPrintable(Module->LastError());
   EXPECT_EQ(ItemRows(), (QStringList{QStringLiteral("1,100,0,NULL"), QStringLiteral("1,101,0,NULL")}));
   for (const char* step : {"Запись счетов: ", "Удаление предыдущего расчета: ", "Загрузка посещений: ",
-                           "Подстановка дат отчетного периода: ", "Привязка к счетам: ", "Коррекция итоговой суммы: "})
+                           "Подстановка дат отчетного периода: ", "Подстановка цен: ",
+                           "Привязка к счетам: ", "Коррекция итоговой суммы: "})
     EXPECT_EQ(Sink.Lines.filter(QRegularExpression(QStringLiteral("^%1\\d\\d:\\d\\d:\\d\\d").arg(QString::fromUtf8(step)))).size(), 1)
         << step << qPrintable(Sink.Lines.join('\n'));
   EXPECT_TRUE(Sink.Lines.filter(QStringLiteral("(Коррекция отключена!)")).size() == 1);
@@ -292,7 +285,11 @@ TEST_F(OssidCalcMonth, LockedItemAndRecordsLeftOut) {
                            "PRSSL_USL_PAY) VALUES (30, 7, 5, 1, '2024-03-02', '2024-03-14', 1)"));
   Service(100, QDate(2024, 3, 5));
   Service(101, QDate(2024, 3, 6));
-  Fix().Exec(QStringLiteral("UPDATE VISITUSL SET VISUSL_EDIT_CLOSED = 1 WHERE VISUSL_ID = 100"));
+  Fix().Exec(QStringLiteral("UPDATE VISITUSL SET VISUSL_EDIT_CLOSED = 1 WHERE VISUSL_ID = 100"))
+      // Priced, so that only the left-out lists follow the lock.
+      .Exec(QStringLiteral("INSERT INTO USLPRICE (USL_CD, TPP_CD, RGNTP_CD, LPU_ID, USLPR_DT, CLCR_CD, USLPR_PRICE) "
+                           "VALUES (300, 1, 1, 5, '2024-01-01', 1, 10)"));
+  GlbVarGet(DtMdObj())->LpuId = cLpu;
   Module->SetProgressWnd(&Sink);
   QStringList errors;
   ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors)) << qPrintable(Module->LastError());
@@ -364,6 +361,15 @@ TEST_F(OssidCalcIntf, ErrorsAreOfferedAndPrinted) {
   EXPECT_EQ(QFileInfo(rec.TemplatePath).fileName(), QStringLiteral("MsgLog.fr3"));
   EXPECT_EQ(rec.VariableAnswer(QStringLiteral("RepTitle")).toString(),
             QStringLiteral("Список ошибок при расчете реестра за период: 2024.03"));
+
+  // The price step alone: a visit row without a price is offered and printed.
+  ExecCommitted({"INSERT INTO REESTR (OSSIDHDITM_ID, PRSSL_CLOSED, SELR_CD, PRS_CD, USL_ID, TPP_CD, VISMD_CD, VIS_DT, "
+                 "VISUSL_QTY, OSSID_PAY_CF, OSSID_UET_CF) VALUES (11, 1, 1, 7, 300, 1, 10, '2024-03-05', 1, 1, 1)"});
+  EXPECT_TRUE(obj->SetRegistryPrice());
+  EXPECT_TRUE(msgs.Texts().contains(QStringLiteral("В процессе подстановки цены обнаружены ошибки. Просмотреть?")))
+      << qPrintable(msgs.Texts().join('\n'));
+  EXPECT_EQ(rec.VariableAnswer(QStringLiteral("RepTitle")).toString(),
+            QStringLiteral("Список ошибок при подстановке цены"));
   obj->Release();
   RepSetRecorder(nullptr);
   RepSetShowHandler(nullptr);
