@@ -308,9 +308,11 @@ private:
   qint64 FStepStart = 0;
   // ---- prices and sums of the rows ----
 public:
-  // Prices of the item's billed rows from the price book or the contract
-  // items, then their sums; the rows without a price get kind -1 and a line
-  // in errors. On False LastError holds why.
+  // Prices of the item's billed rows from the price book (by the billing
+  // service USL_ID_OSSID) or the contract items, course rows also from
+  // their day price, cases of kind 3 as the sum of their parts' prices;
+  // then their sums. The rows (and parts) without a price get kind -1 and a
+  // line in errors. On False LastError holds why.
   bool SetPrice(const TOssidHdItmParam& item, QStringList& errors);
   // USL_SM of the item's billed rows: without a course rounded, course rows
   // with their group's coefficients unrounded.

@@ -17,27 +17,27 @@
 namespace {
 bool IsGiven(const QVariant& v) { return v.isValid() && !VarIsNull(v); }
 
-using TRow = std::map<QString, QVariant>;
+using TRow = TRefRow;
 
-std::vector<TRow> Rows(TDtMdObj* dtMdObj, const QString& sql, const std::vector<std::pair<QString, QVariant>>& params) {
-  std::vector<TRow> rows;
+QVariant First(TDtMdObj* dtMdObj, const QString& sql, const std::vector<std::pair<QString, QVariant>>& params) {
+  const auto rows = RefRows(dtMdObj, sql, params);
+  return rows.empty() ? VarNull() : rows.front().begin()->second;
+}
+
+QDate DateOf(const QVariant& v) { return IsGiven(v) ? v.toDate() : QDate(); }
+}  // namespace
+
+std::vector<TRefRow> RefRows(TDtMdObj* dtMdObj, const QString& sql, const std::vector<std::pair<QString, QVariant>>& params) {
+  std::vector<TRefRow> rows;
   TIBSQL* q = dtMdObj->RunShared(sql, params, true);
   for (; !q->Eof(); q->Next()) {
-    TRow r;
+    TRefRow r;
     for (int i = 0; i < q->FieldCount(); ++i) r[q->Fields(i).Name().toUpper()] = q->Fields(i).AsVariant();
     rows.push_back(r);
   }
   q->Close();
   return rows;
 }
-
-QVariant First(TDtMdObj* dtMdObj, const QString& sql, const std::vector<std::pair<QString, QVariant>>& params) {
-  const auto rows = Rows(dtMdObj, sql, params);
-  return rows.empty() ? VarNull() : rows.front().begin()->second;
-}
-
-QDate DateOf(const QVariant& v) { return IsGiven(v) ? v.toDate() : QDate(); }
-}  // namespace
 
 bool LoadCoursesByRow(TDtMdOssidIB& module, TDtMdObj* dtMdObj, const TOssidHdItmParam& item, int selrCd,
                       QStringList& errors, int& caseCounter, QString& lastError) {
@@ -65,10 +65,10 @@ bool LoadCoursesByRow(TDtMdOssidIB& module, TDtMdObj* dtMdObj, const TOssidHdItm
                                       "LEFT OUTER JOIN GET_USL_ID_OSSID(C.USL_ID_DAY) GD ON (1 = 1) ");
   // Two passes: closed top courses, then the parents of closed children.
   std::vector<int> codes;
-  for (const TRow& r : Rows(dtMdObj, QStringLiteral("SELECT DISTINCT C.PRSCS_CD AS CD %1 %2 AND (C.PRSCS_ID_PAR IS NULL)")
+  for (const TRow& r : RefRows(dtMdObj, QStringLiteral("SELECT DISTINCT C.PRSCS_CD AS CD %1 %2 AND (C.PRSCS_ID_PAR IS NULL)")
                                            .arg(from, cond), params))
     codes.push_back(r.at("CD").toInt());
-  for (const TRow& r : Rows(dtMdObj, QStringLiteral("SELECT DISTINCT C.PRSCS_ID_PAR AS CD %1 %2 AND "
+  for (const TRow& r : RefRows(dtMdObj, QStringLiteral("SELECT DISTINCT C.PRSCS_ID_PAR AS CD %1 %2 AND "
                                                     "(C.PRSCS_ID_PAR IS NOT NULL)")
                                            .arg(from, cond), params))
     if (std::find(codes.begin(), codes.end(), r.at("CD").toInt()) == codes.end()) codes.push_back(r.at("CD").toInt());
@@ -77,7 +77,7 @@ bool LoadCoursesByRow(TDtMdOssidIB& module, TDtMdObj* dtMdObj, const TOssidHdItm
   try {
     for (int code : codes) {
       ++caseCounter;
-      const auto courses = Rows(
+      const auto courses = RefRows(
           dtMdObj,
           QStringLiteral("SELECT C.*, UUID_TO_CHAR(C.PRSCS_UUID) AS CS_UUID, GC.USL_ID_OSSID AS CS_OSSID, GC.USLTP_ID AS CS_USLTP, GC.PRGTP_ID AS CS_PRGTP, "
                          "GC.SELR_CD AS CS_SELR, GC.USLGRP_CD AS CS_GRP, GD.USL_ID_OSSID AS D_OSSID, GD.SELR_CD AS D_SELR, "
@@ -175,7 +175,7 @@ bool LoadCoursesByRow(TDtMdOssidIB& module, TDtMdObj* dtMdObj, const TOssidHdItm
             rec.DT_BEG = beg;
             rec.DT_END = end.isValid() ? end : winEnd;
             if (VarToIntDef(c.at("DTSEL"), 0) == 1) {
-              for (const TRow& d : Rows(dtMdObj, QStringLiteral("SELECT PRSCSDT_DT FROM PERSCURSDT WHERE PRSCS_ID = "
+              for (const TRow& d : RefRows(dtMdObj, QStringLiteral("SELECT PRSCSDT_DT FROM PERSCURSDT WHERE PRSCS_ID = "
                                                                 ":CD ORDER BY 1"),
                                         {{QStringLiteral("CD"), cd}}))
                 days.push_back(d.at("PRSCSDT_DT").toDate());
@@ -230,7 +230,7 @@ bool LoadCoursesByRow(TDtMdOssidIB& module, TDtMdObj* dtMdObj, const TOssidHdItm
           write(rec);
         }
         if (IsGiven(c.at("USL_ID"))) continue;
-        const auto opers = Rows(dtMdObj,
+        const auto opers = RefRows(dtMdObj,
                                 QStringLiteral("SELECT O.*, UUID_TO_CHAR(O.PRSCSOP_UUID) AS OP_UUID, G.USL_ID_OSSID AS O_OSSID FROM PERSCURSOPER O LEFT OUTER JOIN "
                                                "GET_USL_ID_OSSID(O.USL_ID) G ON (1 = 1) WHERE (O.PRSCS_ID = :CD) AND "
                                                "(O.USL_ID IS NOT NULL)"),
