@@ -237,9 +237,11 @@ private:
   void MapCaseClosings();
   // Shared by both: the first row (aliases S and L) whose code set is too
   // long (its case number, 0 without one) with the writer's text (and the
-  // patient's code); the lost-insurer lines of the selected rows up to a case
-  // number; the insert of the rows with their column values.
-  int CheckGatheredRows(const QString& rows, const TSqlParams& params, bool withPrsCd, QString& error);
+  // patient's code), the diagnosis sets of course rows checked too; the
+  // lost-insurer lines of the selected rows up to a case number; the insert
+  // of the rows with their column values.
+  int CheckGatheredRows(const QString& rows, const TSqlParams& params, bool withPrsCd, QString& error,
+                        bool dgnsSets = false);
   void AddLostInsurerLines(const QString& selected, QStringList& errors, int lastCase);
   static QString RowsInsertSql(const QStringList& values, const QString& rows);
   TSqlParams GatherParams(const TOssidHdItmParam& item) const;
