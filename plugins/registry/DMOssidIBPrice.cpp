@@ -26,7 +26,7 @@ const char* const cAlone = "(R.VISMD_CD IS NOT NULL) AND (R.PRSSL_ID IS NULL) AN
 // visit row of the case (alias K) got kind 3 from the book.
 const char* const cPart =
     "(R.OSSIDHDITM_ID = :ID) AND (R.PRSSL_CLOSED = 0) AND (R.PRSSL_ID IS NOT NULL) AND EXISTS (SELECT 1 FROM REESTR K "
-    "WHERE (K.PRSSL_ID = R.PRSSL_ID) AND (K.OSSIDHDITM_ID = :ID) AND (K.PRSSL_CLOSED = 1) AND (K.VISMD_CD IS NOT NULL) "
+    "WHERE (K.PRSSL_ID = R.PRSSL_ID) AND (K.OSSIDHDITM_ID + 0 = :ID) AND (K.PRSSL_CLOSED = 1) AND (K.VISMD_CD IS NOT NULL) "
     "AND (K.CNTRCTANNX_ID IS NULL) AND (K.CLCR_CD = 3))";
 // Course rows (no visit); those with a day price take it.
 const char* const cCourse = "(R.VISMD_CD IS NULL) AND (R.PRSCS_CD IS NOT NULL)";
@@ -91,6 +91,13 @@ QString BookPrices(const QString& keys) {
       .arg(keys);
 }
 
+// The rows' condition for a MERGE that finds its rows by a key column: the
+// item test without its index, so that the key's index alone finds them
+// (both indexes together would read all the item's entries for each key).
+QString ByKey(const QString& rows) {
+  return QString(rows).replace(QStringLiteral("(R.OSSIDHDITM_ID = :ID)"), QStringLiteral("(R.OSSIDHDITM_ID + 0 = :ID)"));
+}
+
 // One MERGE of the book prices into the rows of a kind, matched by the key
 // column and (when given) the row's date again; set gives the assignments
 // from the source B.
@@ -99,7 +106,7 @@ QString MergeBook(const QString& rows, const QString& keys, const char* key, con
              "MERGE INTO REESTR R USING (%1) B ON (R.%2 = B.KEY_ID) AND %3 AND (R.USL_ID_OSSID = B.USL_ID_OSSID) AND "
              "(R.TPP_CD IS NOT DISTINCT FROM B.TPP_CD) AND (R.RGNTP_CD IS NOT DISTINCT FROM B.RGNTP_CD)%4 "
              "WHEN MATCHED THEN UPDATE SET %5")
-      .arg(BookPrices(keys), QLatin1String(key), rows,
+      .arg(BookPrices(keys), QLatin1String(key), ByKey(rows),
            date ? QStringLiteral(" AND (%1 = B.PR_DT)").arg(QLatin1String(date)) : QString(), set);
 }
 
@@ -148,7 +155,7 @@ QStringList PriceSteps() {
                      "R.RGNTP_CD, R.USLPR_PRICE FROM REESTR R WHERE %1) D GROUP BY D.PRSSL_ID) S ON "
                      "(R.PRSSL_ID = S.PRSSL_ID) AND %2 AND (R.CLCR_CD = 3) WHEN MATCHED THEN UPDATE SET "
                      "R.PRSCS_PRICE = S.SM")
-          .arg(part, inCase),
+          .arg(part, ByKey(inCase)),
       // A course row with a day price: kind 1 and that price.
       QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = (SELECT C.PRSCS_PRICE_DAY FROM PERSCURS C "
                      "WHERE C.PRSCS_CD = R.PRSCS_CD) WHERE %1 AND %2")
@@ -238,7 +245,7 @@ void TDtMdOssidIB::AddMissingPrices(const TOssidHdItmParam& item, QStringList& e
       "SELECT DISTINCT K.PRS_CD, K.USL_ID_OSSID, K.VISMD_CD, K.PRSCS_CD, K.PRSSL_ID, K.PRSCSOP_ID, K.CNTRCTANNX_ID, "
       "K.TPP_CD, K.RGNTP_CD, CAST(K.VIS_DT AS DATE), 1, R.USL_ID_OSSID, R.TPP_CD, R.VISMD_CD, CAST(R.VIS_DT AS DATE), "
       "R.CNTRCTANNX_ID, R.RGNTP_CD, R.USL_ID_OSSID, R.RGNTP_CD FROM REESTR K JOIN REESTR R ON (R.PRSSL_ID = K.PRSSL_ID) "
-      "AND (R.OSSIDHDITM_ID = K.OSSIDHDITM_ID) AND (R.PRSSL_CLOSED = 0) AND (R.CLCR_CD IS NULL) WHERE "
+      "AND (R.OSSIDHDITM_ID + 0 = K.OSSIDHDITM_ID) AND (R.PRSSL_CLOSED = 0) AND (R.CLCR_CD IS NULL) WHERE "
       "(K.OSSIDHDITM_ID = :ID) AND (K.PRSSL_CLOSED = 1) AND (K.VISMD_CD IS NOT NULL) AND (K.PRSSL_ID IS NOT NULL) AND "
       "(K.CNTRCTANNX_ID IS NULL) AND (K.CLCR_CD = 3)");
   TIBSQL* q = RunOnWrite(

@@ -71,7 +71,7 @@ bool GetUslPrice(TDtMdObj* dtMdObj, int lpuId, const QVariant& usl, double& pric
 void FmtPriceUpd(TDtMdObj* dtMdObj, int itemId, int closed, const TRefRow& r, const QVariant& course, int kind,
                  double csPrice, double price) {
   Exec(dtMdObj,
-       QStringLiteral("UPDATE REESTR SET CLCR_CD = :K, PRSCS_PRICE = :CS, USLPR_PRICE = :UP WHERE (OSSIDHDITM_ID = :ID) "
+       QStringLiteral("UPDATE REESTR SET CLCR_CD = :K, PRSCS_PRICE = :CS, USLPR_PRICE = :UP WHERE (OSSIDHDITM_ID + 0 = :ID) "
                       "AND (USL_ID_OSSID IS NOT DISTINCT FROM :USL) AND (PRSSL_CLOSED = :CL) AND (VISMD_CD IS NOT "
                       "DISTINCT FROM :V) AND (PRSCS_CD IS NOT DISTINCT FROM :CR) AND (PRSSL_ID IS NOT DISTINCT FROM :SL) "
                       "AND (CNTRCTANNX_ID IS NOT DISTINCT FROM :A) AND (PRSCSOP_ID IS NOT DISTINCT FROM :OP)"),
