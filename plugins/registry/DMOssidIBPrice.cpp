@@ -17,19 +17,21 @@
 #include "UnGlbVar.h"
 
 namespace {
-// The billed rows of the item (alias R).
+// The billed rows of the item (alias R). The null tests of indexed columns
+// ("+ 0") do not use their index: the range of all such rows would be read
+// again for each key a merge looks up.
 const char* const cBilled = "(R.OSSIDHDITM_ID = :ID) AND (R.PRSSL_CLOSED = 1)";
 // Visit rows priced from the book: inside a case, or alone.
-const char* const cInCase = "(R.VISMD_CD IS NOT NULL) AND (R.PRSSL_ID IS NOT NULL) AND (R.CNTRCTANNX_ID IS NULL)";
-const char* const cAlone = "(R.VISMD_CD IS NOT NULL) AND (R.PRSSL_ID IS NULL) AND (R.CNTRCTANNX_ID IS NULL)";
+const char* const cInCase = "((R.VISMD_CD + 0) IS NOT NULL) AND ((R.PRSSL_ID + 0) IS NOT NULL) AND (R.CNTRCTANNX_ID IS NULL)";
+const char* const cAlone = "((R.VISMD_CD + 0) IS NOT NULL) AND ((R.PRSSL_ID + 0) IS NULL) AND (R.CNTRCTANNX_ID IS NULL)";
 // The detail rows of the item's cases priced by their parts: a billed
 // visit row of the case (alias K) got kind 3 from the book.
 const char* const cPart =
-    "(R.OSSIDHDITM_ID = :ID) AND (R.PRSSL_CLOSED = 0) AND (R.PRSSL_ID IS NOT NULL) AND EXISTS (SELECT 1 FROM REESTR K "
-    "WHERE (K.PRSSL_ID = R.PRSSL_ID) AND (K.OSSIDHDITM_ID + 0 = :ID) AND (K.PRSSL_CLOSED = 1) AND (K.VISMD_CD IS NOT NULL) "
+    "(R.OSSIDHDITM_ID = :ID) AND (R.PRSSL_CLOSED = 0) AND ((R.PRSSL_ID + 0) IS NOT NULL) AND EXISTS (SELECT 1 FROM REESTR K "
+    "WHERE (K.PRSSL_ID = R.PRSSL_ID) AND (K.OSSIDHDITM_ID + 0 = :ID) AND (K.PRSSL_CLOSED = 1) AND ((K.VISMD_CD + 0) IS NOT NULL) "
     "AND (K.CNTRCTANNX_ID IS NULL) AND (K.CLCR_CD = 3))";
 // Course rows (no visit); those with a day price take it.
-const char* const cCourse = "(R.VISMD_CD IS NULL) AND (R.PRSCS_CD IS NOT NULL)";
+const char* const cCourse = "((R.VISMD_CD + 0) IS NULL) AND ((R.PRSCS_CD + 0) IS NOT NULL)";
 const char* const cDayPrice =
     "(COALESCE((SELECT C.PRSCS_PRICE_DAY FROM PERSCURS C WHERE C.PRSCS_CD = R.PRSCS_CD), 0) <> 0)";
 // The pricing date of a visit row in a case: the case's end under
@@ -128,7 +130,7 @@ QStringList PriceSteps() {
       QStringLiteral("UPDATE REESTR R SET R.USLPR_PRICE = 0, R.PRSCS_PRICE = 0, R.CLCR_CD = IIF(R.PRSSL_CLOSED = 1, "
                      "NULL, R.CLCR_CD) WHERE R.OSSIDHDITM_ID = :ID"),
       // A contract visit row: kind 1 and the contract price.
-      QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = %1 WHERE %2 AND (R.VISMD_CD IS NOT NULL) AND "
+      QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = %1 WHERE %2 AND ((R.VISMD_CD + 0) IS NOT NULL) AND "
                      "(R.CNTRCTANNX_ID IS NOT NULL)")
           .arg(contract, QLatin1String(cBilled)),
       // A visit alone: the price found is the unit price whatever its kind.
@@ -239,14 +241,14 @@ void TDtMdOssidIB::AddMissingPrices(const TOssidHdItmParam& item, QStringList& e
       "R.CNTRCTANNX_ID, R.TPP_CD, R.RGNTP_CD, CAST(R.VIS_DT AS DATE) AS VDT, 0 AS PART, CAST(NULL AS INTEGER) AS P_USL, "
       "CAST(NULL AS INTEGER) AS P_TPP, CAST(NULL AS INTEGER) AS P_VIS, CAST(NULL AS DATE) AS P_DT, "
       "CAST(NULL AS INTEGER) AS P_ANNX, CAST(NULL AS INTEGER) AS P_RGN, R.USL_ID_OSSID AS L_USL, R.RGNTP_CD AS L_RGN "
-      "FROM REESTR R WHERE %1 AND (R.CLCR_CD IS NULL) AND ((R.VISMD_CD IS NOT NULL) OR (R.PRSCS_CD IS NOT NULL))")
+      "FROM REESTR R WHERE %1 AND (R.CLCR_CD IS NULL) AND (((R.VISMD_CD + 0) IS NOT NULL) OR ((R.PRSCS_CD + 0) IS NOT NULL))")
                            .arg(QLatin1String(cBilled));
   const QString parts = QStringLiteral(
       "SELECT DISTINCT K.PRS_CD, K.USL_ID_OSSID, K.VISMD_CD, K.PRSCS_CD, K.PRSSL_ID, K.PRSCSOP_ID, K.CNTRCTANNX_ID, "
       "K.TPP_CD, K.RGNTP_CD, CAST(K.VIS_DT AS DATE), 1, R.USL_ID_OSSID, R.TPP_CD, R.VISMD_CD, CAST(R.VIS_DT AS DATE), "
       "R.CNTRCTANNX_ID, R.RGNTP_CD, R.USL_ID_OSSID, R.RGNTP_CD FROM REESTR K JOIN REESTR R ON (R.PRSSL_ID = K.PRSSL_ID) "
       "AND (R.OSSIDHDITM_ID + 0 = K.OSSIDHDITM_ID) AND (R.PRSSL_CLOSED = 0) AND (R.CLCR_CD IS NULL) WHERE "
-      "(K.OSSIDHDITM_ID = :ID) AND (K.PRSSL_CLOSED = 1) AND (K.VISMD_CD IS NOT NULL) AND (K.PRSSL_ID IS NOT NULL) AND "
+      "(K.OSSIDHDITM_ID = :ID) AND (K.PRSSL_CLOSED = 1) AND ((K.VISMD_CD + 0) IS NOT NULL) AND ((K.PRSSL_ID + 0) IS NOT NULL) AND "
       "(K.CNTRCTANNX_ID IS NULL) AND (K.CLCR_CD = 3)");
   TIBSQL* q = RunOnWrite(
       QStringLiteral("SELECT L.PRS_CD, U.USL_CD_JOIN, L.TPP_CD, L.L_RGN FROM (%1 UNION %2) L LEFT JOIN USL U ON "
@@ -285,7 +287,7 @@ bool TDtMdOssidIB::CalcUslSm(int itemId) {
   const QString sql = QStringLiteral(
       "MERGE INTO REESTR R USING (SELECT R.USL_ID_OSSID, MAX(IIF((U.USL_CALC_FOR_WORK = 1) AND "
       "(R.OSSID_UET_QTTY >= 0.01), 1, 0)) AS BY_UET FROM REESTR R LEFT JOIN USL U ON U.USL_CD = R.USL_ID_OSSID "
-      "WHERE %1 GROUP BY R.USL_ID_OSSID) S ON %1 AND (R.PRSCS_CD IS NULL) AND "
+      "WHERE %1 GROUP BY R.USL_ID_OSSID) S ON %1 AND ((R.PRSCS_CD + 0) IS NULL) AND "
       "(R.USL_ID_OSSID IS NOT DISTINCT FROM S.USL_ID_OSSID) WHEN MATCHED THEN UPDATE SET R.USL_SM = IIF(S.BY_UET = 1, "
       "DROUNDTFOMS(R.OSSID_UET_QTTY * R.USLPR_PRICE * R.OSSID_PAY_CF * R.OSSID_UET_CF, 2), "
       "DROUNDTFOMS(((R.VISUSL_QTY * R.USLPR_PRICE) + R.PRSCS_PRICE) * R.OSSID_PAY_CF * R.OSSID_UET_CF, 2))")
@@ -299,7 +301,7 @@ bool TDtMdOssidIB::CalcUslSm(int itemId) {
       "(C.PRSCS_CD = R.PRSCS_CD) AND ((F.USL_ID = R.USL_ID_OSSID) OR (F.USL_ID IS NULL)) AND "
       "(F.CSGCF_DT_BEG <= R.DT_END) AND ((F.CSGCF_DT_END IS NULL) OR (F.CSGCF_DT_END >= R.DT_END)) "
       "ORDER BY IIF(F.USL_ID IS NULL, 1, 0), F.CSGCF_DT_BEG DESC) * R.CFDFTR_VAL, 0)) * R.OSSID_PAY_CF "
-      "WHERE %1 AND (R.PRSCS_CD IS NOT NULL)")
+      "WHERE %1 AND ((R.PRSCS_CD + 0) IS NOT NULL)")
                               .arg(QLatin1String(cBilled));
   try {
     RunOnWrite(sql, {{QStringLiteral("ID"), itemId}})->Close();
