@@ -237,9 +237,11 @@ private:
   void MapCaseClosings();
   // Shared by both: the first row (aliases S and L) whose code set is too
   // long (its case number, 0 without one) with the writer's text (and the
-  // patient's code); the lost-insurer lines of the selected rows up to a case
-  // number; the insert of the rows with their column values.
-  int CheckGatheredRows(const QString& rows, const TSqlParams& params, bool withPrsCd, QString& error);
+  // patient's code), the diagnosis sets of course rows checked too; the
+  // lost-insurer lines of the selected rows up to a case number; the insert
+  // of the rows with their column values.
+  int CheckGatheredRows(const QString& rows, const TSqlParams& params, bool withPrsCd, QString& error,
+                        bool dgnsSets = false);
   void AddLostInsurerLines(const QString& selected, QStringList& errors, int lastCase);
   static QString RowsInsertSql(const QStringList& values, const QString& rows);
   TSqlParams GatherParams(const TOssidHdItmParam& item) const;
@@ -308,9 +310,11 @@ private:
   qint64 FStepStart = 0;
   // ---- prices and sums of the rows ----
 public:
-  // Prices of the item's billed rows from the price book or the contract
-  // items, then their sums; the rows without a price get kind -1 and a line
-  // in errors. On False LastError holds why.
+  // Prices of the item's billed rows from the price book (by the billing
+  // service USL_ID_OSSID) or the contract items, course rows also from
+  // their day price, cases of kind 3 as the sum of their parts' prices;
+  // then their sums. The rows (and parts) without a price get kind -1 and a
+  // line in errors. On False LastError holds why.
   bool SetPrice(const TOssidHdItmParam& item, QStringList& errors);
   // USL_SM of the item's billed rows: without a course rounded, course rows
   // with their group's coefficients unrounded.

@@ -256,7 +256,7 @@ void TDtMdOssidIB::WriteCourseRows(const TOssidHdItmParam& item, int selrCd, QSt
   const QString sel = QStringLiteral("OSSID_CSSEL S");
   const QString closings = CourseRows(item, params, sel, QStringLiteral("(S.WRITE_DAYS = 1)"), "S.DT_END");
   QString error;
-  const int failedCase = CheckGatheredRows(closings, params, false, error);
+  const int failedCase = CheckGatheredRows(closings, params, false, error, true);
   AddLostInsurerLines(cSelected, errors, failedCase ? failedCase : INT_MAX);
   if (failedCase) {
     if (psy) throw Exception(error);

@@ -1,7 +1,9 @@
 // Prices and sums of the registry rows of a header item, set-based: the
-// newest price-book row per distinct (service, payment type, region type,
-// date) is found once with a window function and merged into the rows of
-// each row kind; contract rows take their annex's item price.
+// newest price-book row per distinct (billing service, payment type, region
+// type, date) is found once with a window function and merged into the rows
+// of each row kind (a visit alone, a visit in a case, the parts of a case
+// priced by its parts, a course); contract rows take their annex's item
+// price, course rows with a day price that price.
 #include "DMOssidIB.h"
 
 #include "AppHandlers.h"
@@ -15,40 +17,157 @@
 #include "UnGlbVar.h"
 
 namespace {
-// The billed rows of the item (alias R).
+// The billed rows of the item (alias R). The null tests of indexed columns
+// ("+ 0") do not use their index: the range of all such rows would be read
+// again for each key a merge looks up.
 const char* const cBilled = "(R.OSSIDHDITM_ID = :ID) AND (R.PRSSL_CLOSED = 1)";
 // Visit rows priced from the book: inside a case, or alone.
-const char* const cInCase = "(R.VISMD_CD IS NOT NULL) AND (R.PRSSL_ID IS NOT NULL) AND (R.CNTRCTANNX_ID IS NULL)";
-const char* const cAlone = "(R.VISMD_CD IS NOT NULL) AND (R.PRSSL_ID IS NULL) AND (R.CNTRCTANNX_ID IS NULL)";
+const char* const cInCase = "((R.VISMD_CD + 0) IS NOT NULL) AND ((R.PRSSL_ID + 0) IS NOT NULL) AND (R.CNTRCTANNX_ID IS NULL)";
+const char* const cAlone = "((R.VISMD_CD + 0) IS NOT NULL) AND ((R.PRSSL_ID + 0) IS NULL) AND (R.CNTRCTANNX_ID IS NULL)";
+// The detail rows of the item's cases priced by their parts: a billed
+// visit row of the case (alias K) got kind 3 from the book.
+const char* const cPart =
+    "(R.OSSIDHDITM_ID = :ID) AND (R.PRSSL_CLOSED = 0) AND ((R.PRSSL_ID + 0) IS NOT NULL) AND EXISTS (SELECT 1 FROM REESTR K "
+    "WHERE (K.PRSSL_ID = R.PRSSL_ID) AND (K.OSSIDHDITM_ID + 0 = :ID) AND (K.PRSSL_CLOSED = 1) AND ((K.VISMD_CD + 0) IS NOT NULL) "
+    "AND (K.CNTRCTANNX_ID IS NULL) AND (K.CLCR_CD = 3))";
+// Course rows (no visit); those with a day price take it.
+const char* const cCourse = "((R.VISMD_CD + 0) IS NULL) AND ((R.PRSCS_CD + 0) IS NOT NULL)";
+const char* const cDayPrice =
+    "(COALESCE((SELECT C.PRSCS_PRICE_DAY FROM PERSCURS C WHERE C.PRSCS_CD = R.PRSCS_CD), 0) <> 0)";
 // The pricing date of a visit row in a case: the case's end under
 // compulsory insurance, else its begin.
 const char* const cCaseDate =
     "(SELECT IIF(R.TPP_CD = :TPP_OMS, S.PRSSL_DT_END, S.PRSSL_DT_BEG) FROM PERSSLUCH S WHERE S.PRSSL_ID = R.PRSSL_ID)";
 const char* const cVisitDate = "CAST(R.VIS_DT AS DATE)";
+// A contract row's price: its annex's item for the service (four decimals)
+// times the contract's payment-kind factor; 0 without an item.
+const char* const cContractPrice =
+    "COALESCE((SELECT FIRST 1 CAST(I.CNTRCTITM_PRICE AS NUMERIC(18,4)) * PK.PKND_CF FROM CONTRACTITM I "
+    "JOIN CONTRACTANNX A ON A.CNTRCTANNX_ID = I.CNTRCTANNX_ID JOIN CONTRACT C ON C.CNTRCT_ID = A.CNTRCT_ID "
+    "JOIN PAYKIND PK ON PK.PKND_ID = C.PKND_ID WHERE (I.CNTRCTANNX_ID = R.CNTRCTANNX_ID) AND "
+    "(I.USL_ID = R.USL_ID_OSSID)), 0)";
 
-// For each distinct key of the rows the newest book row on or before the
-// date (equal dates: the highest row key); its price by kind (1 unit, 2
-// course, other 0). A book row without kind counts as kind -1.
-QString BookPrices(const QString& dateExpr, const QString& rows) {
-  return QStringLiteral(
-             "SELECT K.USL_ID, K.TPP_CD, K.RGNTP_CD, K.PR_DT, COALESCE(P.CLCR_CD, -1) AS KIND, "
-             "COALESCE(CASE P.CLCR_CD WHEN 1 THEN P.USLPR_PRICE WHEN 2 THEN P.PRSCS_PRICE ELSE 0 END, 0) AS PRICE, "
-             "ROW_NUMBER() OVER (PARTITION BY K.USL_ID, K.TPP_CD, K.RGNTP_CD, K.PR_DT "
-             "ORDER BY P.USLPR_DT DESC, P.USLPR_ID DESC) AS RN "
-             "FROM (SELECT DISTINCT R.USL_ID, R.TPP_CD, R.RGNTP_CD, %1 AS PR_DT FROM REESTR R WHERE %2 AND %3) K "
-             "JOIN USLPRICE P ON (P.USL_CD = K.USL_ID) AND (P.TPP_CD = K.TPP_CD) AND (P.LPU_ID = :LPU) AND "
-             "(P.RGNTP_CD IS NOT DISTINCT FROM K.RGNTP_CD) AND (P.USLPR_DT <= K.PR_DT)")
-      .arg(dateExpr, QLatin1String(cBilled), rows);
+QString And(std::initializer_list<const char*> parts) {
+  QStringList all;
+  for (const char* p : parts) all << QLatin1String(p);
+  return all.join(QStringLiteral(" AND "));
 }
 
-// One MERGE of the book prices into the rows of a kind; set gives the
-// assignments from the source B (and the row R).
-QString MergeBook(const QString& dateExpr, const QString& rows, const QString& set) {
+// The distinct keys of the rows: KEY_ID (the indexed column key), the
+// billing service, payment type, region type and the pricing date PR_DT.
+QString VisitKeys(const QString& rows, const char* key, const char* date) {
+  return QStringLiteral("SELECT DISTINCT R.%1 AS KEY_ID, R.USL_ID_OSSID, R.TPP_CD, R.RGNTP_CD, %2 AS PR_DT "
+                        "FROM REESTR R WHERE %3")
+      .arg(QLatin1String(key), QLatin1String(date), rows);
+}
+// A course row's pricing date: under compulsory insurance and budget the
+// item's latest end when the course has none, else the latest end of the
+// course, its children and its parent; otherwise the course's begin.
+QString CourseKeys(const QString& rows) {
   return QStringLiteral(
-             "MERGE INTO REESTR R USING (SELECT * FROM (%1) X WHERE X.RN = 1) B ON %2 AND %3 AND "
-             "(R.USL_ID = B.USL_ID) AND (R.TPP_CD IS NOT DISTINCT FROM B.TPP_CD) AND "
-             "(R.RGNTP_CD IS NOT DISTINCT FROM B.RGNTP_CD) AND (%4 = B.PR_DT) WHEN MATCHED THEN UPDATE SET %5")
-      .arg(BookPrices(dateExpr, rows), QLatin1String(cBilled), rows, dateExpr, set);
+             "SELECT T.*, IIF(T.TPP_CD IN (:TPP_OMS, :TPP_BUDGET), IIF(C.PRSCS_DT_END IS NULL, CAST(:ITEM_END AS DATE), "
+             "MAXVALUE(C.PRSCS_DT_END, COALESCE(CH.DT_END, C.PRSCS_DT_END), COALESCE(PAR.PRSCS_DT_END, "
+             "C.PRSCS_DT_END))), C.PRSCS_DT_BEG) AS PR_DT "
+             "FROM (SELECT DISTINCT R.PRSCS_CD AS KEY_ID, R.USL_ID_OSSID, R.TPP_CD, R.RGNTP_CD FROM REESTR R WHERE %1) T "
+             "LEFT JOIN PERSCURS C ON C.PRSCS_CD = T.KEY_ID LEFT JOIN PERSCURS PAR ON PAR.PRSCS_CD = C.PRSCS_ID_PAR "
+             "LEFT JOIN (SELECT E.PRSCS_ID_PAR, MAX(E.PRSCS_DT_END) AS DT_END FROM PERSCURS E WHERE "
+             "E.PRSCS_ID_PAR IS NOT NULL GROUP BY E.PRSCS_ID_PAR) CH ON CH.PRSCS_ID_PAR = T.KEY_ID")
+      .arg(rows);
+}
+
+// The keys with the newest book row of the institution on or before the
+// date (equal dates: the highest row key), its kind and its price by kind
+// (1 unit, 2 course, other 0); a book row without kind counts as kind -1.
+QString BookPrices(const QString& keys) {
+  return QStringLiteral(
+             "SELECT T.KEY_ID, T.USL_ID_OSSID, T.TPP_CD, T.RGNTP_CD, T.PR_DT, P.KIND, P.PRICE FROM (%1) T JOIN "
+             "(SELECT K.USL_ID_OSSID, K.TPP_CD, K.RGNTP_CD, K.PR_DT, COALESCE(BP.CLCR_CD, -1) AS KIND, "
+             "COALESCE(CASE BP.CLCR_CD WHEN 1 THEN BP.USLPR_PRICE WHEN 2 THEN BP.PRSCS_PRICE ELSE 0 END, 0) AS PRICE, "
+             "ROW_NUMBER() OVER (PARTITION BY K.USL_ID_OSSID, K.TPP_CD, K.RGNTP_CD, K.PR_DT "
+             "ORDER BY BP.USLPR_DT DESC, BP.USLPR_ID DESC) AS RN "
+             "FROM (SELECT DISTINCT X.USL_ID_OSSID, X.TPP_CD, X.RGNTP_CD, X.PR_DT FROM (%1) X) K "
+             "JOIN USLPRICE BP ON (BP.USL_CD = K.USL_ID_OSSID) AND (BP.TPP_CD = K.TPP_CD) AND (BP.LPU_ID = :LPU) AND "
+             "(BP.RGNTP_CD IS NOT DISTINCT FROM K.RGNTP_CD) AND (BP.USLPR_DT <= K.PR_DT)) P ON (P.RN = 1) AND "
+             "(P.USL_ID_OSSID = T.USL_ID_OSSID) AND (P.TPP_CD IS NOT DISTINCT FROM T.TPP_CD) AND "
+             "(P.RGNTP_CD IS NOT DISTINCT FROM T.RGNTP_CD) AND (P.PR_DT = T.PR_DT)")
+      .arg(keys);
+}
+
+// The rows' condition for a MERGE that finds its rows by a key column: the
+// item test without its index, so that the key's index alone finds them
+// (both indexes together would read all the item's entries for each key).
+QString ByKey(const QString& rows) {
+  return QString(rows).replace(QStringLiteral("(R.OSSIDHDITM_ID = :ID)"), QStringLiteral("(R.OSSIDHDITM_ID + 0 = :ID)"));
+}
+
+// One MERGE of the book prices into the rows of a kind, matched by the key
+// column and (when given) the row's date again; set gives the assignments
+// from the source B.
+QString MergeBook(const QString& rows, const QString& keys, const char* key, const char* date, const QString& set) {
+  return QStringLiteral(
+             "MERGE INTO REESTR R USING (%1) B ON (R.%2 = B.KEY_ID) AND %3 AND (R.USL_ID_OSSID = B.USL_ID_OSSID) AND "
+             "(R.TPP_CD IS NOT DISTINCT FROM B.TPP_CD) AND (R.RGNTP_CD IS NOT DISTINCT FROM B.RGNTP_CD)%4 "
+             "WHEN MATCHED THEN UPDATE SET %5")
+      .arg(BookPrices(keys), QLatin1String(key), ByKey(rows),
+           date ? QStringLiteral(" AND (%1 = B.PR_DT)").arg(QLatin1String(date)) : QString(), set);
+}
+
+// The statements of the price step before the missing prices are listed.
+QStringList PriceSteps() {
+  const QString inCase = And({cBilled, cInCase}), alone = And({cBilled, cAlone});
+  const QString part = QLatin1String(cPart);
+  const QString partBook = part + QStringLiteral(" AND (R.CNTRCTANNX_ID IS NULL)");
+  const QString course = And({cBilled, cCourse});
+  const QString courseBook = course + QStringLiteral(" AND NOT %1 AND (R.CNTRCTANNX_ID IS NULL)").arg(QLatin1String(cDayPrice));
+  const QString contract = QLatin1String(cContractPrice);
+  // A contract course row takes the unit price as an operation row or
+  // with a day service, else the course price.
+  const QString unitRow = QStringLiteral(
+      "((R.PRSCSOP_ID IS NOT NULL) OR ((SELECT C.USL_ID_DAY FROM PERSCURS C WHERE C.PRSCS_CD = R.PRSCS_CD) IS NOT NULL))");
+  return {
+      // All prices 0; kind Null marks a billed row not priced yet: left so,
+      // it is a missing price.
+      QStringLiteral("UPDATE REESTR R SET R.USLPR_PRICE = 0, R.PRSCS_PRICE = 0, R.CLCR_CD = IIF(R.PRSSL_CLOSED = 1, "
+                     "NULL, R.CLCR_CD) WHERE R.OSSIDHDITM_ID = :ID"),
+      // A contract visit row: kind 1 and the contract price.
+      QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = %1 WHERE %2 AND ((R.VISMD_CD + 0) IS NOT NULL) AND "
+                     "(R.CNTRCTANNX_ID IS NOT NULL)")
+          .arg(contract, QLatin1String(cBilled)),
+      // A visit alone: the price found is the unit price whatever its kind.
+      MergeBook(alone, VisitKeys(alone, "VISMD_CD", cVisitDate), "VISMD_CD", cVisitDate,
+                QStringLiteral("R.CLCR_CD = B.KIND, R.USLPR_PRICE = B.PRICE")),
+      // A visit in a case: kind 1 the unit price, kind 2 the course price
+      // less the case's deduction under compulsory insurance, kind 3 priced
+      // by its parts below.
+      MergeBook(inCase, VisitKeys(inCase, "VISMD_CD", cCaseDate), "VISMD_CD", cCaseDate,
+                QStringLiteral("R.CLCR_CD = B.KIND, R.USLPR_PRICE = IIF(B.KIND = 1, B.PRICE, 0), "
+                               "R.PRSCS_PRICE = IIF(B.KIND = 2, B.PRICE - IIF(R.TPP_CD = :TPP_OMS, COALESCE((SELECT "
+                               "S.PRSSL_SM_DESC FROM PERSSLUCH S WHERE S.PRSSL_ID = R.PRSSL_ID), 0), 0), 0)")),
+      // The parts of a case of kind 3, each on its visit date: its own kind
+      // and unit price (contract parts kind 1 and the contract price).
+      QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = NULL WHERE %1").arg(part),
+      QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = %1 WHERE %2 AND (R.CNTRCTANNX_ID IS NOT NULL)")
+          .arg(contract, part),
+      MergeBook(partBook, VisitKeys(partBook, "VISMD_CD", cVisitDate), "VISMD_CD", cVisitDate,
+                QStringLiteral("R.CLCR_CD = B.KIND, R.USLPR_PRICE = B.PRICE")),
+      // The case's course price: the unit prices of its distinct parts
+      // summed (quantities not counted).
+      QStringLiteral("MERGE INTO REESTR R USING (SELECT D.PRSSL_ID, SUM(D.USLPR_PRICE) AS SM FROM (SELECT DISTINCT "
+                     "R.PRSSL_ID, R.USL_ID_OSSID, R.TPP_CD, R.VISMD_CD, CAST(R.VIS_DT AS DATE) AS DT, R.CNTRCTANNX_ID, "
+                     "R.RGNTP_CD, R.USLPR_PRICE FROM REESTR R WHERE %1) D GROUP BY D.PRSSL_ID) S ON "
+                     "(R.PRSSL_ID = S.PRSSL_ID) AND %2 AND (R.CLCR_CD = 3) WHEN MATCHED THEN UPDATE SET "
+                     "R.PRSCS_PRICE = S.SM")
+          .arg(part, ByKey(inCase)),
+      // A course row with a day price: kind 1 and that price.
+      QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = (SELECT C.PRSCS_PRICE_DAY FROM PERSCURS C "
+                     "WHERE C.PRSCS_CD = R.PRSCS_CD) WHERE %1 AND %2")
+          .arg(course, QLatin1String(cDayPrice)),
+      QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = IIF(%1, %2, 0), R.PRSCS_PRICE = IIF(%1, 0, %2) "
+                     "WHERE %3 AND NOT %4 AND (R.CNTRCTANNX_ID IS NOT NULL)")
+          .arg(unitRow, contract, course, QLatin1String(cDayPrice)),
+      // A course row from the book on its date: the course price.
+      MergeBook(courseBook, CourseKeys(courseBook), "PRSCS_CD", nullptr,
+                QStringLiteral("R.CLCR_CD = B.KIND, R.PRSCS_PRICE = B.PRICE"))};
 }
 }  // namespace
 
@@ -57,34 +176,16 @@ bool TDtMdOssidIB::SetPrice(const TOssidHdItmParam& item, QStringList& errors) {
   const TGlbVar* glb = GlbVarGet(FDtMdObj);
   const TSqlParams params = {{QStringLiteral("ID"), item.Id},
                              {QStringLiteral("LPU"), glb->LpuId},
-                             {QStringLiteral("TPP_OMS"), int(glb->TppCdOms)}};
-  const QString inCase = QLatin1String(cInCase), alone = QLatin1String(cAlone);
-  const QStringList steps = {
-      // Kind Null marks a row not priced yet: left so, it is a missing price.
-      QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = NULL, R.USLPR_PRICE = 0, R.PRSCS_PRICE = 0 WHERE %1")
-          .arg(QLatin1String(cBilled)),
-      // A contract row: kind 1, the item's price (four decimals) times the
-      // contract's payment-kind factor; 0 without an item.
-      QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = COALESCE((SELECT FIRST 1 "
-                     "CAST(I.CNTRCTITM_PRICE AS NUMERIC(18,4)) * K.PKND_CF FROM CONTRACTITM I JOIN CONTRACTANNX A ON "
-                     "A.CNTRCTANNX_ID = I.CNTRCTANNX_ID JOIN CONTRACT C ON C.CNTRCT_ID = A.CNTRCT_ID JOIN PAYKIND K ON "
-                     "K.PKND_ID = C.PKND_ID WHERE (I.CNTRCTANNX_ID = R.CNTRCTANNX_ID) AND (I.USL_ID = R.USL_ID)), 0) "
-                     "WHERE %1 AND (R.VISMD_CD IS NOT NULL) AND (R.CNTRCTANNX_ID IS NOT NULL)")
-          .arg(QLatin1String(cBilled)),
-      // A visit alone: the price found is the unit price whatever its kind.
-      MergeBook(QLatin1String(cVisitDate), alone, QStringLiteral("R.CLCR_CD = B.KIND, R.USLPR_PRICE = B.PRICE")),
-      // A visit in a case: kind 1 the unit price, kind 2 the course price
-      // less the case's deduction under compulsory insurance.
-      MergeBook(QLatin1String(cCaseDate), inCase,
-                QStringLiteral("R.CLCR_CD = B.KIND, R.USLPR_PRICE = IIF(B.KIND = 1, B.PRICE, 0), "
-                               "R.PRSCS_PRICE = IIF(B.KIND = 2, B.PRICE - IIF(R.TPP_CD = :TPP_OMS, COALESCE((SELECT "
-                               "S.PRSSL_SM_DESC FROM PERSSLUCH S WHERE S.PRSSL_ID = R.PRSSL_ID), 0), 0), 0)"))};
+                             {QStringLiteral("TPP_OMS"), int(glb->TppCdOms)},
+                             {QStringLiteral("TPP_BUDGET"), int(glb->TppCdBudget)},
+                             {QStringLiteral("ITEM_END"), GetOssidHdItmEnd(item)}};
   try {
-    for (const QString& sql : steps) RunOnWrite(sql, params)->Close();
+    for (const QString& sql : PriceSteps()) RunOnWrite(sql, params)->Close();
     AddMissingPrices(item, errors);
-    RunOnWrite(QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = -1 WHERE %1 AND (R.CLCR_CD IS NULL)")
-                   .arg(QLatin1String(cBilled)),
-               {{QStringLiteral("ID"), item.Id}})
+    RunOnWrite(QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = -1 WHERE (R.OSSIDHDITM_ID = :ID) AND "
+                              "(R.CLCR_CD IS NULL) AND ((R.PRSSL_CLOSED = 1) OR (%1))")
+                   .arg(QLatin1String(cPart)),
+               params)
         ->Close();
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);
@@ -98,7 +199,7 @@ bool TDtMdOssidIB::CheckCsgCoeffPeriods(int itemId) {
   // The coefficient periods of each (group, service) pair of the item's
   // course rows, read in one ordered query and checked pair by pair.
   const QString sql = QStringLiteral(
-      "SELECT P.CSG_ID, P.USL_ID, G.CSG_NMB, F.CSGCF_DT_BEG, F.CSGCF_DT_END FROM (SELECT DISTINCT C.CSG_ID, R.USL_ID "
+      "SELECT P.CSG_ID, P.USL_ID, G.CSG_NMB, F.CSGCF_DT_BEG, F.CSGCF_DT_END FROM (SELECT DISTINCT C.CSG_ID, R.USL_ID_OSSID AS USL_ID "
       "FROM REESTR R JOIN PERSCURS C ON C.PRSCS_CD = R.PRSCS_CD WHERE %1 AND (C.CSG_ID IS NOT NULL)) P "
       "JOIN CLINSTATGRPCOEFF F ON (F.CSG_ID = P.CSG_ID) AND (F.USL_ID = P.USL_ID) "
       "LEFT JOIN CLINSTATGRP G ON G.CSG_ID = P.CSG_ID ORDER BY P.CSG_ID, P.USL_ID, F.CSGCF_DT_BEG")
@@ -132,13 +233,29 @@ bool TDtMdOssidIB::CheckCsgCoeffPeriods(int itemId) {
 }
 
 void TDtMdOssidIB::AddMissingPrices(const TOssidHdItmParam& item, QStringList& errors) {
-  // One line per distinct priced group still without a kind, in patient,
-  // service and visit order.
+  // One line per distinct priced row still without a kind, in the order of
+  // the rows; the missing parts of a case priced by its parts follow its
+  // case row, with that row's payment type.
+  const QString rows = QStringLiteral(
+      "SELECT DISTINCT R.PRS_CD, R.USL_ID_OSSID AS O_USL, R.VISMD_CD, R.PRSCS_CD, R.PRSSL_ID, R.PRSCSOP_ID, "
+      "R.CNTRCTANNX_ID, R.TPP_CD, R.RGNTP_CD, CAST(R.VIS_DT AS DATE) AS VDT, 0 AS PART, CAST(NULL AS INTEGER) AS P_USL, "
+      "CAST(NULL AS INTEGER) AS P_TPP, CAST(NULL AS INTEGER) AS P_VIS, CAST(NULL AS DATE) AS P_DT, "
+      "CAST(NULL AS INTEGER) AS P_ANNX, CAST(NULL AS INTEGER) AS P_RGN, R.USL_ID_OSSID AS L_USL, R.RGNTP_CD AS L_RGN "
+      "FROM REESTR R WHERE %1 AND (R.CLCR_CD IS NULL) AND (((R.VISMD_CD + 0) IS NOT NULL) OR ((R.PRSCS_CD + 0) IS NOT NULL))")
+                           .arg(QLatin1String(cBilled));
+  const QString parts = QStringLiteral(
+      "SELECT DISTINCT K.PRS_CD, K.USL_ID_OSSID, K.VISMD_CD, K.PRSCS_CD, K.PRSSL_ID, K.PRSCSOP_ID, K.CNTRCTANNX_ID, "
+      "K.TPP_CD, K.RGNTP_CD, CAST(K.VIS_DT AS DATE), 1, R.USL_ID_OSSID, R.TPP_CD, R.VISMD_CD, CAST(R.VIS_DT AS DATE), "
+      "R.CNTRCTANNX_ID, R.RGNTP_CD, R.USL_ID_OSSID, R.RGNTP_CD FROM REESTR K JOIN REESTR R ON (R.PRSSL_ID = K.PRSSL_ID) "
+      "AND (R.OSSIDHDITM_ID + 0 = K.OSSIDHDITM_ID) AND (R.PRSSL_CLOSED = 0) AND (R.CLCR_CD IS NULL) WHERE "
+      "(K.OSSIDHDITM_ID = :ID) AND (K.PRSSL_CLOSED = 1) AND ((K.VISMD_CD + 0) IS NOT NULL) AND ((K.PRSSL_ID + 0) IS NOT NULL) AND "
+      "(K.CNTRCTANNX_ID IS NULL) AND (K.CLCR_CD = 3)");
   TIBSQL* q = RunOnWrite(
-      QStringLiteral("SELECT DISTINCT R.PRS_CD, U.USL_CD_JOIN, R.TPP_CD, R.RGNTP_CD, R.USL_ID, R.VISMD_CD, R.PRSSL_ID "
-                     "FROM REESTR R LEFT JOIN USL U ON U.USL_CD = R.USL_ID WHERE %1 AND (R.CLCR_CD IS NULL) AND "
-                     "(R.VISMD_CD IS NOT NULL) ORDER BY R.PRS_CD, R.USL_ID, R.VISMD_CD, R.PRSSL_ID")
-          .arg(QLatin1String(cBilled)),
+      QStringLiteral("SELECT L.PRS_CD, U.USL_CD_JOIN, L.TPP_CD, L.L_RGN FROM (%1 UNION %2) L LEFT JOIN USL U ON "
+                     "U.USL_CD = L.L_USL ORDER BY L.PRS_CD, L.O_USL, L.VISMD_CD, L.PRSCS_CD, L.PRSSL_ID, L.PRSCSOP_ID, "
+                     "L.CNTRCTANNX_ID, L.TPP_CD, L.RGNTP_CD, L.VDT, L.PART, L.P_USL, L.P_TPP, L.P_VIS, L.P_DT, "
+                     "L.P_ANNX, L.P_RGN")
+          .arg(rows, parts),
       {{QStringLiteral("ID"), item.Id}});
   int nmb = 0;
   for (; !q->Eof(); q->Next()) {
@@ -165,25 +282,27 @@ void TDtMdOssidIB::AddMissingPrice(const TOssidHdItmParam& item, QStringList& er
 bool TDtMdOssidIB::CalcUslSm(int itemId) {
   FLastError.clear();
   // Rows without a course: the formula is chosen per service; a service
-  // counted by work with any row of 0.01 labour units or more uses the
-  // labour-unit formula on all its rows.
+  // counted by work with any billed row of 0.01 labour units or more uses
+  // the labour-unit formula on all its rows.
   const QString sql = QStringLiteral(
-      "UPDATE REESTR R SET R.USL_SM = IIF(EXISTS (SELECT 1 FROM REESTR R2 JOIN USL U ON U.USL_CD = R2.USL_ID WHERE "
-      "(R2.OSSIDHDITM_ID = R.OSSIDHDITM_ID) AND (R2.PRSSL_CLOSED = 1) AND (R2.PRSCS_CD IS NULL) AND "
-      "(R2.USL_ID = R.USL_ID) AND (U.USL_CALC_FOR_WORK = 1) AND (R2.OSSID_UET_QTTY >= 0.01)), "
+      "MERGE INTO REESTR R USING (SELECT R.USL_ID_OSSID, MAX(IIF((U.USL_CALC_FOR_WORK = 1) AND "
+      "(R.OSSID_UET_QTTY >= 0.01), 1, 0)) AS BY_UET FROM REESTR R LEFT JOIN USL U ON U.USL_CD = R.USL_ID_OSSID "
+      "WHERE %1 GROUP BY R.USL_ID_OSSID) S ON %1 AND ((R.PRSCS_CD + 0) IS NULL) AND "
+      "(R.USL_ID_OSSID IS NOT DISTINCT FROM S.USL_ID_OSSID) WHEN MATCHED THEN UPDATE SET R.USL_SM = IIF(S.BY_UET = 1, "
       "DROUNDTFOMS(R.OSSID_UET_QTTY * R.USLPR_PRICE * R.OSSID_PAY_CF * R.OSSID_UET_CF, 2), "
-      "DROUNDTFOMS(((R.VISUSL_QTY * R.USLPR_PRICE) + R.PRSCS_PRICE) * R.OSSID_PAY_CF * R.OSSID_UET_CF, 2)) "
-      "WHERE (R.OSSIDHDITM_ID = :ID) AND (R.PRSSL_CLOSED = 1) AND (R.PRSCS_CD IS NULL)");
+      "DROUNDTFOMS(((R.VISUSL_QTY * R.USLPR_PRICE) + R.PRSCS_PRICE) * R.OSSID_PAY_CF * R.OSSID_UET_CF, 2))")
+                          .arg(QLatin1String(cBilled));
   // Course rows: with the course's group, its coefficients for the service
   // on DT_END (the service's own row first, else the row without service,
   // newest begin first; none found counts as 0); the sum stays unrounded.
   const QString courses = QStringLiteral(
       "UPDATE REESTR R SET R.USL_SM = ((R.VISUSL_QTY * R.USLPR_PRICE) + R.PRSCS_PRICE + COALESCE((SELECT FIRST 1 "
       "F.CSGCF_BZTSZ * F.CSGCF_KOEF_D FROM PERSCURS C JOIN CLINSTATGRPCOEFF F ON F.CSG_ID = C.CSG_ID WHERE "
-      "(C.PRSCS_CD = R.PRSCS_CD) AND ((F.USL_ID = R.USL_ID) OR (F.USL_ID IS NULL)) AND (F.CSGCF_DT_BEG <= R.DT_END) "
-      "AND ((F.CSGCF_DT_END IS NULL) OR (F.CSGCF_DT_END >= R.DT_END)) ORDER BY IIF(F.USL_ID IS NULL, 1, 0), "
-      "F.CSGCF_DT_BEG DESC) * R.CFDFTR_VAL, 0)) * R.OSSID_PAY_CF "
-      "WHERE (R.OSSIDHDITM_ID = :ID) AND (R.PRSSL_CLOSED = 1) AND (R.PRSCS_CD IS NOT NULL)");
+      "(C.PRSCS_CD = R.PRSCS_CD) AND ((F.USL_ID = R.USL_ID_OSSID) OR (F.USL_ID IS NULL)) AND "
+      "(F.CSGCF_DT_BEG <= R.DT_END) AND ((F.CSGCF_DT_END IS NULL) OR (F.CSGCF_DT_END >= R.DT_END)) "
+      "ORDER BY IIF(F.USL_ID IS NULL, 1, 0), F.CSGCF_DT_BEG DESC) * R.CFDFTR_VAL, 0)) * R.OSSID_PAY_CF "
+      "WHERE %1 AND ((R.PRSCS_CD + 0) IS NOT NULL)")
+                              .arg(QLatin1String(cBilled));
   try {
     RunOnWrite(sql, {{QStringLiteral("ID"), itemId}})->Close();
     RunOnWrite(courses, {{QStringLiteral("ID"), itemId}})->Close();

@@ -226,20 +226,34 @@ bool TDtMdOssidIB::FillHelpKindMap(const QString& keys, const QString& staffSets
   return any;
 }
 
-int TDtMdOssidIB::CheckGatheredRows(const QString& rows, const TSqlParams& params, bool withPrsCd, QString& error) {
-  // Visit and case rows carry only the special-occurrence set of the writer's checks.
-  const QString sql = QStringLiteral("SELECT FIRST 1 S.OSSID_CASE_ID, L.SPCOCCUR_CD_SET, L.PRS_CD %1 AND "
-                                     "(CHAR_LENGTH(L.SPCOCCUR_CD_SET) > %2) ORDER BY S.OSSID_CASE_ID")
-                          .arg(rows)
-                          .arg(cSpcOccurCdSetMax);
+int TDtMdOssidIB::CheckGatheredRows(const QString& rows, const TSqlParams& params, bool withPrsCd, QString& error,
+                                    bool dgnsSets) {
+  // Visit and case rows carry only the special-occurrence set of the
+  // writer's checks, course rows the diagnosis sets too; the first row in
+  // case (and course) order with a set too long fails with the writer's
+  // text of its first such set.
+  const QString sets = dgnsSets ? QStringLiteral("L.DSUN_CD_SET_SOP, L.DSUN_CD_SET_OSL") : QStringLiteral("NULL, NULL");
+  const QString tooLong =
+      dgnsSets ? QStringLiteral(" OR (CHAR_LENGTH(L.DSUN_CD_SET_SOP) > %1) OR (CHAR_LENGTH(L.DSUN_CD_SET_OSL) > %1)")
+                     .arg(cDsUnCdSetMax)
+               : QString();
+  const QString sql = QStringLiteral("SELECT FIRST 1 S.OSSID_CASE_ID, L.SPCOCCUR_CD_SET, L.PRS_CD, %1 %2 AND "
+                                     "((CHAR_LENGTH(L.SPCOCCUR_CD_SET) > %3)%4) ORDER BY S.OSSID_CASE_ID%5")
+                          .arg(sets, rows)
+                          .arg(cSpcOccurCdSetMax)
+                          .arg(tooLong, dgnsSets ? QStringLiteral(", S.PRSCS_CD") : QString());
   TIBSQL* q = RunOnWrite(sql, params);
   const int caseId = q->Eof() ? 0 : q->Fields(0).AsInteger();
   const QVariant set = caseId ? q->Fields(1).AsVariant() : QVariant();
   const int prsCd = caseId ? q->Fields(2).AsInteger() : 0;
+  const QVariant sop = caseId ? q->Fields(3).AsVariant() : QVariant();
+  const QVariant osl = caseId ? q->Fields(4).AsVariant() : QVariant();
   q->Close();
   if (!caseId) return 0;
   try {
     CheckSetLen(set, cSpcOccurCdSetMax, QStringLiteral("Набор кодов особых случаев"), prsCd);
+    CheckSetLen(sop, cDsUnCdSetMax, QStringLiteral("Набор кодов сопутствующих заболеваний"), prsCd);
+    CheckSetLen(osl, cDsUnCdSetMax, QStringLiteral("Набор кодов осложняющих заболеваний"), prsCd);
   } catch (const std::exception& e) {
     error = ExceptionMessage(e);
     if (withPrsCd) error += QString::number(prsCd);

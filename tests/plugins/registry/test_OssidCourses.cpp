@@ -371,4 +371,105 @@ TEST_F(OssidCourses, SetBasedEqualsRowByRow) {
     EXPECT_EQ(counter[0], counter[1]);
   }
 }
+// The diagnosis sets are checked before any row is written: 128 characters
+// pass, 131 stop the step with the writer's text, the concomitant set
+// checked before the complication set.
+TEST_F(OssidCourses, TooLongDiagnosisSetsStopTheStep) {
+  Course(1, 400, QDate(2024, 3, 1), QDate(2024, 3, 3));
+  auto dgns = [&](int type, int fourChars, int threeChars) {
+    QStringList shown;
+    Fix().Exec(QStringLiteral("DELETE FROM PERSCURSDIAGNSEND WHERE DSTP_ID = %1").arg(type));
+    for (int i = 1; i <= fourChars + threeChars; ++i) {
+      const QString cd = i <= fourChars ? QStringLiteral("A0%1").arg(i, 2, 10, QLatin1Char('0'))
+                                        : QStringLiteral("B0%1").arg(i - fourChars);
+      shown << (cd.size() > 3 ? cd.left(3) + QLatin1Char('.') + cd.mid(3) : cd);
+      Fix().Exec(QStringLiteral("INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (1, '%1', %2)")
+                     .arg(cd)
+                     .arg(type));
+    }
+    return shown.join(QStringLiteral(", "));
+  };
+  // 15 codes of five characters and 5 of three: 128 characters; 19 of five: 131.
+  EXPECT_EQ(dgns(2, 15, 5).size(), 128);
+  dgns(3, 15, 5);
+  QString error;
+  EXPECT_EQ(Load(2, QStringLiteral("USL_ID")).size(), 3) << qPrintable(Module->LastError());
+  const QString osl = dgns(3, 19, 0);
+  EXPECT_TRUE(Load(2, QStringLiteral("USL_ID"), &error).isEmpty());
+  EXPECT_EQ(error, QStringLiteral("Набор кодов осложняющих заболеваний: %1 для пациента: 7 превышает 128 символов! "
+                                  "(PrsId = 7)")
+                       .arg(osl));
+  const QString sop = dgns(2, 19, 0);
+  EXPECT_TRUE(Load(2, QStringLiteral("USL_ID"), &error).isEmpty());
+  EXPECT_EQ(error, QStringLiteral("Набор кодов сопутствующих заболеваний: %1 для пациента: 7 превышает 128 символов! "
+                                  "(PrsId = 7)")
+                       .arg(sop));
+}
+// A few hundred generated psychiatric-profile courses of various lengths,
+// open or closed, with day services, contracts and operations, cut into the
+// segments of several headers: both forms give the same rows in every
+// written column, the same error lines and the same case counter.
+TEST_F(OssidCourses, PsyCoursesSetBasedEqualsRowByRow) {
+  Fix().Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (451, 4, 10)"))
+      .Exec(QStringLiteral("INSERT INTO CONTRACT (CNTRCT_ID, CNTRCTTP_ID, CNTRCT_POLICY_OMS_REQ) VALUES (1, 2, 1)"))
+      .Exec(QStringLiteral("INSERT INTO CONTRACT (CNTRCT_ID, CNTRCTTP_ID) VALUES (2, 1)"))
+      .Exec(QStringLiteral("INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (900, 1)"))
+      .Exec(QStringLiteral("INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (901, 2)"))
+      .Exec(QStringLiteral("INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD) VALUES (1, '11')"));
+  for (int m = 0; m < 8; ++m) {
+    const QDate beg = QDate(2023, 11, 1).addMonths(m);
+    Fix().HdItm(20 + m, beg.year() * 100 + beg.month(), cLpu, 1, beg, beg.addMonths(1).addDays(-1));
+  }
+  unsigned seed = 4321;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 16) % unsigned(n));
+  };
+  for (int cd = 1; cd <= 200; ++cd) {
+    const QDate beg = QDate(2023, 11, 10).addDays(next(140));
+    const bool open = next(5) == 0;
+    QStringList more = {QStringLiteral("RSLTOBR_ID = %1").arg(next(3) + 1)};
+    if (next(4) == 0) more << QStringLiteral("USL_ID_DAY = 451");
+    if (next(6) == 0) more << QStringLiteral("CNTRCTANNX_ID = %1").arg(900 + next(2));
+    if (next(3) == 0) more << QStringLiteral("PRSCS_DSP_EXISTS = 1, PRSCS_HIST_NMB = 'H%1'").arg(cd);
+    if (next(8) == 0) more << QStringLiteral("OSSIDHD_ID = %1, OSSIDACCTP_ID = %2").arg(cHd).arg(next(3));
+    const int usl = next(6) == 0 ? 400 : 450;
+    Course(cd, usl, beg, open ? QDate() : beg.addDays(20 + next(120)), 1, more.join(", "));
+    if (next(3) == 0 || usl == 400)
+      Fix().Exec(QStringLiteral("INSERT INTO PERSCURSOPER (PRSCS_ID, USL_ID, PRSCSOP_DT_BEG, PRSCSOP_CNT) VALUES (%1, %2, "
+                                "%3, 2)")
+                     .arg(cd)
+                     .arg(usl == 400 ? QStringLiteral("450") : next(4) == 0 ? QStringLiteral("NULL") : QStringLiteral("600"),
+                          SqlDate(beg.addDays(3))));
+    if (next(3) == 0)
+      Fix().Exec(QStringLiteral("INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID, DSCH_CD) VALUES (%1, 'F20', 1, 2)")
+                     .arg(cd))
+          .Exec(QStringLiteral("INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (%1, 'E119', 2)").arg(cd));
+    if (next(3) == 0)
+      Fix().Exec(QStringLiteral("INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (%1, 'F21', 1)").arg(cd));
+    if (next(10) == 0)
+      Fix().Exec(QStringLiteral("INSERT INTO PERSCURSSPCOCCUR (PRSCS_ID, SPCOCCUR_ID) VALUES (%1, 1)").arg(cd));
+  }
+  QStringList rows[2], errors[2];
+  int counter[2] = {3, 3};
+  for (int byRow = 0; byRow < 2; ++byRow) {
+    DtMdObj()->IBTrWrite()->StartTransaction();
+    QString error;
+    const bool ok = byRow ? LoadPsyCoursesByRow(*Module, DtMdObj(), Item, counter[1], errors[1], error)
+                          : Module->LoadPsyCourses(Item, counter[0], errors[0]);
+    EXPECT_TRUE(ok) << qPrintable(byRow ? error : Module->LastError());
+    rows[byRow] = ItemRows(DtMdObj(), Item.Id);
+    std::sort(rows[byRow].begin(), rows[byRow].end());
+    DtMdObj()->IBTrWrite()->Rollback();
+  }
+  EXPECT_GT(rows[0].size(), 300);
+  EXPECT_EQ(rows[0].size(), rows[1].size());
+  for (int i = 0; i < std::min(rows[0].size(), rows[1].size()); ++i)
+    if (rows[0][i] != rows[1][i]) {
+      ADD_FAILURE() << "set-based: " << qPrintable(rows[0][i]) << "\nrow by row: " << qPrintable(rows[1][i]);
+      break;
+    }
+  EXPECT_EQ(errors[0], errors[1]);
+  EXPECT_EQ(counter[0], counter[1]);
+}
 }  // namespace
