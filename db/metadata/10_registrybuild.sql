@@ -297,3 +297,18 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_CSLKP (
     DSUN_CD_SET_OSL              VARCHAR(1024)
 ) ON COMMIT DELETE ROWS;
 CREATE UNIQUE INDEX OSSID_CSLKP_IND1 ON OSSID_CSLKP (ROW_ID);
+
+-- The keys of one price statement with the price found for each (the
+-- price step of a calculation fills it, merges it into the rows and empties
+-- it again): the row key (visit, course or case), the billing service,
+-- payment type, region type, pricing date, kind and price.
+CREATE GLOBAL TEMPORARY TABLE OSSID_PRICEKEY (
+    KEY_ID                       INTEGER,
+    USL_ID_OSSID                 INTEGER,
+    TPP_CD                       INTEGER,
+    RGNTP_CD                     INTEGER,
+    PR_DT                        DATE,
+    KIND                         INTEGER,
+    PRICE                        NUMERIC(18,4)
+) ON COMMIT DELETE ROWS;
+CREATE INDEX OSSID_PRICEKEY_IND1 ON OSSID_PRICEKEY (KEY_ID);

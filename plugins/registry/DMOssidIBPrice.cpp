@@ -66,31 +66,30 @@ QString VisitKeys(const QString& rows, const char* key, const char* date) {
 QString CourseKeys(const QString& rows) {
   return QStringLiteral(
              "SELECT T.*, IIF(T.TPP_CD IN (:TPP_OMS, :TPP_BUDGET), IIF(C.PRSCS_DT_END IS NULL, CAST(:ITEM_END AS DATE), "
-             "MAXVALUE(C.PRSCS_DT_END, COALESCE(CH.DT_END, C.PRSCS_DT_END), COALESCE(PAR.PRSCS_DT_END, "
-             "C.PRSCS_DT_END))), C.PRSCS_DT_BEG) AS PR_DT "
+             "MAXVALUE(C.PRSCS_DT_END, COALESCE((SELECT MAX(E.PRSCS_DT_END) FROM PERSCURS E WHERE E.PRSCS_ID_PAR = "
+             "T.KEY_ID), C.PRSCS_DT_END), COALESCE(PAR.PRSCS_DT_END, C.PRSCS_DT_END))), C.PRSCS_DT_BEG) AS PR_DT "
              "FROM (SELECT DISTINCT R.PRSCS_CD AS KEY_ID, R.USL_ID_OSSID, R.TPP_CD, R.RGNTP_CD FROM REESTR R WHERE %1) T "
-             "LEFT JOIN PERSCURS C ON C.PRSCS_CD = T.KEY_ID LEFT JOIN PERSCURS PAR ON PAR.PRSCS_CD = C.PRSCS_ID_PAR "
-             "LEFT JOIN (SELECT E.PRSCS_ID_PAR, MAX(E.PRSCS_DT_END) AS DT_END FROM PERSCURS E WHERE "
-             "E.PRSCS_ID_PAR IS NOT NULL GROUP BY E.PRSCS_ID_PAR) CH ON CH.PRSCS_ID_PAR = T.KEY_ID")
+             "LEFT JOIN PERSCURS C ON C.PRSCS_CD = T.KEY_ID LEFT JOIN PERSCURS PAR ON PAR.PRSCS_CD = C.PRSCS_ID_PAR")
       .arg(rows);
 }
 
 // The keys with the newest book row of the institution on or before the
 // date (equal dates: the highest row key), its kind and its price by kind
-// (1 unit, 2 course, other 0); a book row without kind counts as kind -1.
+// (1 unit, 2 course, other 0); a book row without kind counts as kind -1,
+// a key without book row is left out. Each key looks its book row up
+// through the book's index: a join of the keys with a derived table of the
+// book rows would evaluate that table again for every key.
 QString BookPrices(const QString& keys) {
-  return QStringLiteral(
-             "SELECT T.KEY_ID, T.USL_ID_OSSID, T.TPP_CD, T.RGNTP_CD, T.PR_DT, P.KIND, P.PRICE FROM (%1) T JOIN "
-             "(SELECT K.USL_ID_OSSID, K.TPP_CD, K.RGNTP_CD, K.PR_DT, COALESCE(BP.CLCR_CD, -1) AS KIND, "
-             "COALESCE(CASE BP.CLCR_CD WHEN 1 THEN BP.USLPR_PRICE WHEN 2 THEN BP.PRSCS_PRICE ELSE 0 END, 0) AS PRICE, "
-             "ROW_NUMBER() OVER (PARTITION BY K.USL_ID_OSSID, K.TPP_CD, K.RGNTP_CD, K.PR_DT "
-             "ORDER BY BP.USLPR_DT DESC, BP.USLPR_ID DESC) AS RN "
-             "FROM (SELECT DISTINCT X.USL_ID_OSSID, X.TPP_CD, X.RGNTP_CD, X.PR_DT FROM (%1) X) K "
-             "JOIN USLPRICE BP ON (BP.USL_CD = K.USL_ID_OSSID) AND (BP.TPP_CD = K.TPP_CD) AND (BP.LPU_ID = :LPU) AND "
-             "(BP.RGNTP_CD IS NOT DISTINCT FROM K.RGNTP_CD) AND (BP.USLPR_DT <= K.PR_DT)) P ON (P.RN = 1) AND "
-             "(P.USL_ID_OSSID = T.USL_ID_OSSID) AND (P.TPP_CD IS NOT DISTINCT FROM T.TPP_CD) AND "
-             "(P.RGNTP_CD IS NOT DISTINCT FROM T.RGNTP_CD) AND (P.PR_DT = T.PR_DT)")
-      .arg(keys);
+  const QString newest = QStringLiteral(
+      "(SELECT FIRST 1 %1 FROM USLPRICE BP WHERE (BP.USL_CD = T.USL_ID_OSSID) AND (BP.LPU_ID = :LPU) AND "
+      "(BP.USLPR_DT <= T.PR_DT) AND (BP.TPP_CD = T.TPP_CD) AND (BP.RGNTP_CD IS NOT DISTINCT FROM T.RGNTP_CD) "
+      "ORDER BY BP.USLPR_DT DESC, BP.USLPR_ID DESC)");
+  return QStringLiteral("SELECT * FROM (SELECT T.KEY_ID, T.USL_ID_OSSID, T.TPP_CD, T.RGNTP_CD, T.PR_DT, %1 AS KIND, "
+                        "%2 AS PRICE FROM (%3) T) P WHERE P.KIND IS NOT NULL")
+      .arg(newest.arg(QStringLiteral("COALESCE(BP.CLCR_CD, -1)")),
+           newest.arg(QStringLiteral(
+               "COALESCE(CASE BP.CLCR_CD WHEN 1 THEN BP.USLPR_PRICE WHEN 2 THEN BP.PRSCS_PRICE ELSE 0 END, 0)")),
+           keys);
 }
 
 // The rows' condition for a MERGE that finds its rows by a key column: the
@@ -100,16 +99,27 @@ QString ByKey(const QString& rows) {
   return QString(rows).replace(QStringLiteral("(R.OSSIDHDITM_ID = :ID)"), QStringLiteral("(R.OSSIDHDITM_ID + 0 = :ID)"));
 }
 
-// One MERGE of the book prices into the rows of a kind, matched by the key
-// column and (when given) the row's date again; set gives the assignments
-// from the source B.
-QString MergeBook(const QString& rows, const QString& keys, const char* key, const char* date, const QString& set) {
-  return QStringLiteral(
-             "MERGE INTO REESTR R USING (%1) B ON (R.%2 = B.KEY_ID) AND %3 AND (R.USL_ID_OSSID = B.USL_ID_OSSID) AND "
-             "(R.TPP_CD IS NOT DISTINCT FROM B.TPP_CD) AND (R.RGNTP_CD IS NOT DISTINCT FROM B.RGNTP_CD)%4 "
-             "WHEN MATCHED THEN UPDATE SET %5")
-      .arg(BookPrices(keys), QLatin1String(key), ByKey(rows),
-           date ? QStringLiteral(" AND (%1 = B.PR_DT)").arg(QLatin1String(date)) : QString(), set);
+// A source of a merge kept in OSSID_PRICEKEY (KEY_ID, USL_ID_OSSID,
+// TPP_CD, RGNTP_CD, PR_DT, KIND, PRICE) and merged from there: whichever way
+// the server joins the rows with it, the keys are found through an index
+// (a derived table as the source would be evaluated again for every row).
+QStringList Staged(const QString& source, const QString& merge) {
+  return {QStringLiteral("DELETE FROM OSSID_PRICEKEY"),
+          QStringLiteral("INSERT INTO OSSID_PRICEKEY (KEY_ID, USL_ID_OSSID, TPP_CD, RGNTP_CD, PR_DT, KIND, PRICE) %1")
+              .arg(source),
+          QStringLiteral("MERGE INTO REESTR R USING OSSID_PRICEKEY B ON %1").arg(merge)};
+}
+
+// The book prices merged into the rows of a kind, matched by the key column
+// and (when given) the row's date again; set gives the assignments from the
+// source B.
+QStringList MergeBook(const QString& rows, const QString& keys, const char* key, const char* date, const QString& set) {
+  return Staged(BookPrices(keys),
+                QStringLiteral("(R.%1 = B.KEY_ID) AND %2 AND (R.USL_ID_OSSID = B.USL_ID_OSSID) AND "
+                               "(R.TPP_CD IS NOT DISTINCT FROM B.TPP_CD) AND (R.RGNTP_CD IS NOT DISTINCT FROM "
+                               "B.RGNTP_CD)%3 WHEN MATCHED THEN UPDATE SET %4")
+                    .arg(QLatin1String(key), ByKey(rows),
+                         date ? QStringLiteral(" AND (%1 = B.PR_DT)").arg(QLatin1String(date)) : QString(), set));
 }
 
 // The statements of the price step before the missing prices are listed.
@@ -124,7 +134,7 @@ QStringList PriceSteps() {
   // with a day service, else the course price.
   const QString unitRow = QStringLiteral(
       "((R.PRSCSOP_ID IS NOT NULL) OR ((SELECT C.USL_ID_DAY FROM PERSCURS C WHERE C.PRSCS_CD = R.PRSCS_CD) IS NOT NULL))");
-  return {
+  return QStringList{
       // All prices 0; kind Null marks a billed row not priced yet: left so,
       // it is a missing price.
       QStringLiteral("UPDATE REESTR R SET R.USLPR_PRICE = 0, R.PRSCS_PRICE = 0, R.CLCR_CD = IIF(R.PRSSL_CLOSED = 1, "
@@ -132,42 +142,43 @@ QStringList PriceSteps() {
       // A contract visit row: kind 1 and the contract price.
       QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = %1 WHERE %2 AND ((R.VISMD_CD + 0) IS NOT NULL) AND "
                      "(R.CNTRCTANNX_ID IS NOT NULL)")
-          .arg(contract, QLatin1String(cBilled)),
+          .arg(contract, QLatin1String(cBilled))}
       // A visit alone: the price found is the unit price whatever its kind.
-      MergeBook(alone, VisitKeys(alone, "VISMD_CD", cVisitDate), "VISMD_CD", cVisitDate,
-                QStringLiteral("R.CLCR_CD = B.KIND, R.USLPR_PRICE = B.PRICE")),
+      << MergeBook(alone, VisitKeys(alone, "VISMD_CD", cVisitDate), "VISMD_CD", cVisitDate,
+                   QStringLiteral("R.CLCR_CD = B.KIND, R.USLPR_PRICE = B.PRICE"))
       // A visit in a case: kind 1 the unit price, kind 2 the course price
       // less the case's deduction under compulsory insurance, kind 3 priced
       // by its parts below.
-      MergeBook(inCase, VisitKeys(inCase, "VISMD_CD", cCaseDate), "VISMD_CD", cCaseDate,
-                QStringLiteral("R.CLCR_CD = B.KIND, R.USLPR_PRICE = IIF(B.KIND = 1, B.PRICE, 0), "
-                               "R.PRSCS_PRICE = IIF(B.KIND = 2, B.PRICE - IIF(R.TPP_CD = :TPP_OMS, COALESCE((SELECT "
-                               "S.PRSSL_SM_DESC FROM PERSSLUCH S WHERE S.PRSSL_ID = R.PRSSL_ID), 0), 0), 0)")),
+      << MergeBook(inCase, VisitKeys(inCase, "VISMD_CD", cCaseDate), "VISMD_CD", cCaseDate,
+                   QStringLiteral("R.CLCR_CD = B.KIND, R.USLPR_PRICE = IIF(B.KIND = 1, B.PRICE, 0), "
+                                  "R.PRSCS_PRICE = IIF(B.KIND = 2, B.PRICE - IIF(R.TPP_CD = :TPP_OMS, COALESCE((SELECT "
+                                  "S.PRSSL_SM_DESC FROM PERSSLUCH S WHERE S.PRSSL_ID = R.PRSSL_ID), 0), 0), 0)"))
       // The parts of a case of kind 3, each on its visit date: its own kind
       // and unit price (contract parts kind 1 and the contract price).
-      QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = NULL WHERE %1").arg(part),
-      QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = %1 WHERE %2 AND (R.CNTRCTANNX_ID IS NOT NULL)")
-          .arg(contract, part),
-      MergeBook(partBook, VisitKeys(partBook, "VISMD_CD", cVisitDate), "VISMD_CD", cVisitDate,
-                QStringLiteral("R.CLCR_CD = B.KIND, R.USLPR_PRICE = B.PRICE")),
+      << QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = NULL WHERE %1").arg(part)
+      << QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = %1 WHERE %2 AND (R.CNTRCTANNX_ID IS NOT NULL)")
+             .arg(contract, part)
+      << MergeBook(partBook, VisitKeys(partBook, "VISMD_CD", cVisitDate), "VISMD_CD", cVisitDate,
+                   QStringLiteral("R.CLCR_CD = B.KIND, R.USLPR_PRICE = B.PRICE"))
       // The case's course price: the unit prices of its distinct parts
       // summed (quantities not counted).
-      QStringLiteral("MERGE INTO REESTR R USING (SELECT D.PRSSL_ID, SUM(D.USLPR_PRICE) AS SM FROM (SELECT DISTINCT "
-                     "R.PRSSL_ID, R.USL_ID_OSSID, R.TPP_CD, R.VISMD_CD, CAST(R.VIS_DT AS DATE) AS DT, R.CNTRCTANNX_ID, "
-                     "R.RGNTP_CD, R.USLPR_PRICE FROM REESTR R WHERE %1) D GROUP BY D.PRSSL_ID) S ON "
-                     "(R.PRSSL_ID = S.PRSSL_ID) AND %2 AND (R.CLCR_CD = 3) WHEN MATCHED THEN UPDATE SET "
-                     "R.PRSCS_PRICE = S.SM")
-          .arg(part, ByKey(inCase)),
+      << Staged(QStringLiteral("SELECT D.PRSSL_ID, NULL, NULL, NULL, NULL, NULL, SUM(D.USLPR_PRICE) FROM (SELECT DISTINCT "
+                               "R.PRSSL_ID, R.USL_ID_OSSID, R.TPP_CD, R.VISMD_CD, CAST(R.VIS_DT AS DATE) AS DT, "
+                               "R.CNTRCTANNX_ID, R.RGNTP_CD, R.USLPR_PRICE FROM REESTR R WHERE %1) D GROUP BY D.PRSSL_ID")
+                    .arg(part),
+                QStringLiteral("(R.PRSSL_ID = B.KEY_ID) AND %1 AND (R.CLCR_CD = 3) WHEN MATCHED THEN UPDATE SET "
+                               "R.PRSCS_PRICE = B.PRICE")
+                    .arg(ByKey(inCase)))
       // A course row with a day price: kind 1 and that price.
-      QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = (SELECT C.PRSCS_PRICE_DAY FROM PERSCURS C "
+      << QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = (SELECT C.PRSCS_PRICE_DAY FROM PERSCURS C "
                      "WHERE C.PRSCS_CD = R.PRSCS_CD) WHERE %1 AND %2")
-          .arg(course, QLatin1String(cDayPrice)),
-      QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = IIF(%1, %2, 0), R.PRSCS_PRICE = IIF(%1, 0, %2) "
+          .arg(course, QLatin1String(cDayPrice))
+      << QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = IIF(%1, %2, 0), R.PRSCS_PRICE = IIF(%1, 0, %2) "
                      "WHERE %3 AND NOT %4 AND (R.CNTRCTANNX_ID IS NOT NULL)")
-          .arg(unitRow, contract, course, QLatin1String(cDayPrice)),
+          .arg(unitRow, contract, course, QLatin1String(cDayPrice))
       // A course row from the book on its date: the course price.
-      MergeBook(courseBook, CourseKeys(courseBook), "PRSCS_CD", nullptr,
-                QStringLiteral("R.CLCR_CD = B.KIND, R.PRSCS_PRICE = B.PRICE"))};
+      << MergeBook(courseBook, CourseKeys(courseBook), "PRSCS_CD", nullptr,
+                   QStringLiteral("R.CLCR_CD = B.KIND, R.PRSCS_PRICE = B.PRICE"));
 }
 }  // namespace
 
