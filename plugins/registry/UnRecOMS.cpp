@@ -187,6 +187,28 @@ QString TRecOMSLookups::SpecialCode(const char* flagColumn, const QDate& date) {
   return QString();
 }
 
+bool TRecOMSLookups::EndsCancerSuspicion(int visuslId, int prsslId, int prscsCd) {
+  // The records naming one visit service, case or course of the rows as
+  // the end of a suspicion, the other two ids empty.
+  Read(FSuspRead,
+       QStringLiteral("SELECT 1, O.VISUSL_ONCSUSP_END_ID FROM %1 INNER JOIN PERSSLONC O ON "
+                      "(O.VISUSL_ONCSUSP_END_ID = K.VISUSL_ID) WHERE (O.PRSSL_ONCSUSP_END_ID IS NULL) AND "
+                      "(O.PRSCS_ONCSUSP_END_ID IS NULL) "
+                      "UNION ALL SELECT 2, O.PRSSL_ONCSUSP_END_ID FROM %2 INNER JOIN PERSSLONC O ON "
+                      "(O.PRSSL_ONCSUSP_END_ID = K.PRSSL_ID) WHERE (O.VISUSL_ONCSUSP_END_ID IS NULL) AND "
+                      "(O.PRSCS_ONCSUSP_END_ID IS NULL) "
+                      "UNION ALL SELECT 3, O.PRSCS_ONCSUSP_END_ID FROM %3 INNER JOIN PERSSLONC O ON "
+                      "(O.PRSCS_ONCSUSP_END_ID = K.PRSCS_CD) WHERE (O.VISUSL_ONCSUSP_END_ID IS NULL) AND "
+                      "(O.PRSSL_ONCSUSP_END_ID IS NULL)")
+           .arg(FModule->AccountKeys(QStringLiteral("VISUSL_ID")), FModule->AccountKeys(QStringLiteral("PRSSL_ID")),
+                FModule->AccountKeys(QStringLiteral("PRSCS_CD"))),
+       [this](TIBSQL& q) { FSusp[q.Fields(0).AsInteger() - 1].insert(q.Fields(1).AsInteger()); }, true);
+  // The row's visit service decides when it has one, else its case, else its course.
+  if (visuslId >= 0) return FSusp[0].contains(visuslId);
+  if (prsslId >= 0) return FSusp[1].contains(prsslId);
+  return prscsCd >= 0 && FSusp[2].contains(prscsCd);
+}
+
 const std::vector<TRecOMSLookups::TOper>& TRecOMSLookups::CourseOpers(int prscsCd) {
   Read(FOpersRead,
        QStringLiteral("SELECT O.PRSCS_ID, UUID_TO_CHAR(O.PRSCSOP_UUID), P.OPER_CD, O.PRSCSOP_DT_BEG, O.PRSCSOP_CNT, "
@@ -1026,10 +1048,13 @@ bool ReadCaseValues(TClientDataSet& ds, TRecOMSLookups& lk, const QDate& beg, in
   fv.insert(QStringLiteral("NHISTORY"), hist.isEmpty() ? QString::number(IntOf(ds, "PRS_CD")) : hist.left(50));
   // The special-occurrence codes: the pillow service adds its code.
   QString os = Txt(ds, "SPCOCCUR_CD_SET");
-  if (IntOf(ds, "USL_IS_PODUSH") == 1) {
-    const QString code = lk.SpecialCode("SPCOCCUR_PODUSH", beg);
+  auto append = [&](const char* flag) {
+    const QString code = lk.SpecialCode(flag, beg);
     if (!code.isEmpty()) os = os.trimmed().isEmpty() ? code : os + QLatin1Char(',') + code;
-  }
+  };
+  if (IntOf(ds, "USL_IS_PODUSH") == 1) append("SPCOCCUR_PODUSH");
+  // An oncology record that ends a cancer suspicion with this row.
+  if (lk.EndsCancerSuspicion(IntOf(ds, "VISUSL_ID"), IntOf(ds, "PRSSL_ID"), IntOf(ds, "PRSCS_CD"))) append("SPCOCCUR_ONCSUSP_END");
   fv.insert(QStringLiteral("OS_T002"), TextOrNull(os));
   if (fmt != 4 || !Given(Val(ds, "PRSSL_ID"))) return false;
   const QString tel = Txt(ds, "PRS_PHONE_WORK").trimmed();

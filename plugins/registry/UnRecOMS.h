@@ -138,6 +138,9 @@ public:
   std::pair<QVariant, QVariant> ClosedCourseResult(int ossidaccId, int caseId);
   // The children registered under the representative in the header.
   int ChildrenOf(int ossidhdId, int prsCdPar);
+  // An oncology record ends a cancer suspicion with the row's visit service,
+  // else its case, else its course (-1: the row has none).
+  bool EndsCancerSuspicion(int visuslId, int prsslId, int prscsCd);
   // The special-occurrence code of the kind valid on the date (empty when none).
   QString SpecialCode(const char* flagColumn, const QDate& date);
   struct TOper {
@@ -320,6 +323,8 @@ private:
   QHash<int, TPrsSlOnc> FOnc;
   QHash<int, QStringList> FOncCons, FOncCntr, FOncDiag;
   QHash<int, std::vector<TDir>> FOncDir;
+  bool FSuspRead = false;
+  QSet<int> FSusp[3];  // visit services, cases, courses
 };
 
 // The patient and representative columns of the current output row (the

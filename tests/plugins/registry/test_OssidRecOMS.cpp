@@ -258,6 +258,12 @@ TEST_F(RecOMS, CaseVisitWithMobileTeam) {
   // The pillow service adds its special-occurrence code after a comma.
   Fix().Exec("UPDATE USL SET USL_IS_PODUSH = 1");
   Fix().Exec("INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD, SPCOCCUR_PODUSH, SPCOCCUR_DT_BEG) VALUES (1, '5', 1, '01.01.2024')");
+  // An oncology record ends a suspicion with the case; one naming Андреев's
+  // visit service also names a case and counts for neither.
+  Fix().Exec("INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD, SPCOCCUR_ONCSUSP_END, SPCOCCUR_DT_BEG) "
+             "VALUES (2, '7', 1, '01.01.2024')");
+  Fix().Exec("INSERT INTO PERSSLONC (PRSSLONC_ID, PRS_ID, PRSSL_ONCSUSP_END_ID) VALUES (1, 7, 70)");
+  Fix().Exec("INSERT INTO PERSSLONC (PRSSLONC_ID, PRS_ID, VISUSL_ONCSUSP_END_ID, PRSSL_ONCSUSP_END_ID) VALUES (2, 8, 3, 71)");
   Row(7, 50, cDay, 333.33, 1,
       "OSSID_CASE_ID = 1; PRSSL_ID = 70; USLPR_PRICE = 333.33; VISUSL_QTY = 1; PRSDSP_STATE = 2; SPCOCCUR_CD_SET = '1'");
   // Андреев's single visit service.
@@ -277,7 +283,7 @@ TEST_F(RecOMS, CaseVisitWithMobileTeam) {
   EXPECT_EQ(Col("S", "PR_D_N"), (QStringList{"3", "2"}));
   EXPECT_EQ(Col("S", "DS2_N"), (QStringList{"", "A01.1//2"}));
   EXPECT_EQ(Col("S", "DS1_PR"), (QStringList{"", "1"}));  // the closed case's main diagnosis
-  EXPECT_EQ(Col("S", "OS_T002"), (QStringList{"5", "1,5"}));
+  EXPECT_EQ(Col("S", "OS_T002"), (QStringList{"5", "1,5,7"}));
   EXPECT_EQ(Col("S", "KP"), (QStringList{"1", "1"}));
   EXPECT_EQ(Z(1, "VBR"), QStringLiteral("1"));
   EXPECT_EQ(Z(1, "YEAR"), QStringLiteral("2024"));

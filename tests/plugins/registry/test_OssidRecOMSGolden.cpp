@@ -139,9 +139,47 @@ protected:
       ASSERT_EQ(got.value(i).toStdString(), expected.value(i).toStdString()) << name.toStdString() << " line " << i + 1;
   }
 
+  // The rows of the head's accounts in both layouts and every format, each
+  // row a line with its identifiers masked, the lines sorted.
+  QStringList AllRows() {
+    static const QRegularExpression guid(QStringLiteral("<\\d+>"));
+    QStringList lines;
+    for (const auto& [layoutB, fmt] : std::vector<std::pair<bool, int>>{{false, 0}, {false, 4}, {false, 5}, {false, 8},
+                                                                        {true, 0}, {true, 4}}) {
+      Head.FmtOutId = fmt;
+      Rec.EmptyDataSet();
+      EXPECT_TRUE(Build());
+      EXPECT_TRUE(layoutB ? Module->FillBlockRowsRecFOMSPMH(Ds(), Rec) : Module->FillBlockRowsRecOMS(Ds(), Rec))
+          << Module->LastError().toStdString();
+      for (const QString& line : Rows().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        lines << QStringLiteral("%1%2|").arg(layoutB ? "B" : "A").arg(fmt) + QString(line).replace(guid, QStringLiteral("<id>"));
+    }
+    lines.sort();
+    return lines;
+  }
+
   TDtMdXML Xml;
   TClientDataSet Rec;
 };
+
+TEST_F(RecOMSGolden, EachCaseReadAloneGivesTheSameRows) {
+  // The lookups of a run are read for all its rows at once; each case put
+  // into an account of its own must give the same rows.
+  const QStringList together = AllRows();
+  ASSERT_GT(together.size(), 60);
+  QStringList alone;
+  for (int c : {1, 2, 3, 4}) {
+    Fix().Exec(QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDACC_NMB) VALUES (%1, 'С-1')").arg(10 + c));
+    Fix().Exec(QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = %1 WHERE OSSID_CASE_ID = %2").arg(10 + c).arg(c));
+  }
+  for (int c : {1, 2, 3, 4}) {
+    Head.AccIdList = QString::number(10 + c);
+    alone << AllRows();
+  }
+  alone.sort();
+  ASSERT_EQ(alone.size(), together.size());
+  for (int i = 0; i < together.size(); ++i) EXPECT_EQ(alone[i].toStdString(), together[i].toStdString());
+}
 
 TEST_F(RecOMSGolden, LayoutARowsOfEachFormat) {
   for (const int fmt : {0, 4, 5, 8}) {
