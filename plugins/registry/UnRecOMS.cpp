@@ -898,6 +898,8 @@ void TRecOMS::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
                                                   {"508", "035"}, {"511", "065"}, {"512", "065"}, {"083", "083"}};
   FV.insert(QStringLiteral("SOC"), QLatin1String(soc.value(prv, "000")));
   ReadServices(ds);
+  // The units of the services count only for a service priced by work.
+  if (!FByWork) FEdCol = 1;
 }
 
 void TRecOMS::ReadCourse(TClientDataSet& ds, const TOssidAccSetParams& head) {

@@ -119,11 +119,12 @@ void Put(TClientDataSet& rec, const char* col, const QVariant& v);
 }  // namespace OutRow
 
 // The builders' lookups, each read on first use by one statement over all
-// the accounts' rows of the module's head.
+// the accounts' rows of the module's head. (Some are virtual: the tests
+// compare them with their row-by-row forms.)
 class TRecOMSLookups {
 public:
   explicit TRecOMSLookups(const TDtMdOssidRslt* module);
-  ~TRecOMSLookups();
+  virtual ~TRecOMSLookups();
 
   // MO_PR: the attachment's institution on the date, else the active
   // institution when a district assignment is valid then, else empty.
@@ -173,13 +174,13 @@ public:
     QVariant Tooth;
   };
   // The visit services of the case taken into the registry, by visit date.
-  const std::vector<TVisitUsl>& CaseVisits(int prsslId);
+  virtual const std::vector<TVisitUsl>& CaseVisits(int prsslId);
   // The first closing service of the case, then its open ones by visit date.
   std::vector<const TVisitUsl*> CaseServicesInOrder(int prsslId);
   // The single visit service of the row (no case; nullptr when none).
-  const TVisitUsl* VisitService(int visuslId);
+  virtual const TVisitUsl* VisitService(int visuslId);
   // The sub-services of a visit service, by operation code.
-  const std::vector<TSubUsl>& SubServices(int visuslId);
+  virtual const std::vector<TSubUsl>& SubServices(int visuslId);
   // A COVID drug record: injection date, scheme code and, when the drug
   // group requires a named drug, drug, unit, dose, method and count.
   struct TCovid {
@@ -190,8 +191,8 @@ public:
   };
   // The records of a visit, of the visits of a case, of a course, in
   // injection-date order (a case's visit by visit).
-  const std::vector<TCovid>& CovidOfVisit(int vismdCd);
-  const std::vector<TCovid>& CovidOfCase(int prsslId);
+  virtual const std::vector<TCovid>& CovidOfVisit(int vismdCd);
+  virtual const std::vector<TCovid>& CovidOfCase(int prsslId);
   const std::vector<TCovid>& CovidOfCourse(int prscsCd);
   // The weight of a visit; the largest visit weight of a case (Null when none).
   QVariant VisitWeight(int vismdCd);
@@ -200,7 +201,7 @@ public:
   struct TDir {
     QVariant NznId, Prvs, MainPrvs, MthDgn, PrfMd, PrfBd, Dt, Nmb, LpuTo, DirKnd, OperCd;
   };
-  const std::vector<TDir>& CaseReferrals(int prsslId);
+  virtual const std::vector<TDir>& CaseReferrals(int prsslId);
   // The accompanying person of a course (sl001/sl002): surname, name, sex,
   // birth date by the names valid at the course begin; empty when none.
   struct TPerson {
@@ -211,14 +212,14 @@ public:
   // The dispensary state of the patient's diagnosis in the window: the
   // newest observation opened by the code or a similar one; ended 4 (cause
   // 1) or 6, open 2 when opened in the window, else 1; -1 when none.
-  int DispensaryState(int prsCd, const QString& dsUnCd, const QDate& beg, const QDate& end);
+  virtual int DispensaryState(int prsCd, const QString& dsUnCd, const QDate& beg, const QDate& end);
   // The case's own diagnosis and period (PERSSLUCH).
   struct TCase {
     QString Ds;
     QDate Beg, End;
     bool Found = false;
   };
-  TCase CaseOf(int prsslId);
+  virtual TCase CaseOf(int prsslId);
   // The accompanying diagnoses of the case with their characters.
   const std::vector<std::pair<QString, QVariant>>& CaseSideDiagnoses(int prsslId);
   // The oncology record with its services (nullptr when none).

@@ -411,7 +411,7 @@ TEST_F(RecOMS, SingleVisitWithSubServicesAndCovidDrugs) {
   EXPECT_EQ(Col("U", "DS1"), (QStringList{"K02.1", "K02.1", "K02.1"}));
   EXPECT_EQ(Col("U", "PROFIL"), (QStringList{"97", "97", "97"}));
   EXPECT_EQ(Col("S", "SUM_M"), QStringList{"200"});
-  EXPECT_EQ(Col("S", "ED_COL"), QStringList{"2"});
+  EXPECT_EQ(Col("S", "ED_COL"), QStringList{"1"});  // units count only when priced by work
   // The drug rows in injection-date order, the named drug only where the group requires it.
   EXPECT_EQ(Col("D", "DATA_INJ"), (QStringList{"14.03.2024", "15.03.2024"}));
   EXPECT_EQ(Col("D", "CODE_SH"), (QStringList{"1-2-3", "2-1-4"}));

@@ -1,10 +1,11 @@
 // The block rows of one account with a visit, a case, a course and a
-// newborn, in every format of both layouts, against the expected rows kept
-// in golden/ (one line per row, the non-empty columns in layout order;
+// newborn, in every format of both layouts: with the lookups asked row by
+// row, and against the expected rows kept in golden/ (one line per row, the non-empty columns in layout order;
 // generated identifiers numbered by first appearance). Set
 // CORVINA_GOLDEN_UPDATE=1 to write the files anew after a deliberate change.
 #include "DMXML.h"
 #include "OssidRsltTest.h"
+#include "RecOMSRowLookups.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,6 +71,9 @@ protected:
                "VALUES (11, 11, 51, 70, 0, 1, 2)");
     Fix().Exec("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (10, 10, 'J06', 1, 1)");
     Fix().Exec("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (11, 10, 'I10', 2, 1)");
+    // Андреев is observed for I10 since the closing visit.
+    Fix().Exec("UPDATE PERSSLUCH SET DSUN_CD = 'I10' WHERE PRSSL_ID = 70");
+    Fix().Exec("INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG) VALUES (1, 8, 11)");
     Fix().Exec("INSERT INTO PERSDIR (PRSDIR_CD, PRS_CD, PRSDIR_DT) VALUES (61, 8, '16.03.2024')");
     Fix().Exec("INSERT INTO PERSSLDIR (PRSSLDIR_ID, PRSSL_ID, PRSDIR_ID, NZN_ID, PRFMD_ID) VALUES (1, 70, 61, 3, 97)");
     Row(8, 51, cDay, 333.33, 1, "OSSID_CASE_ID = 2; PRSSL_ID = 70; USLPR_PRICE = 333.33; PRSDSP_STATE = 2");
@@ -161,6 +165,23 @@ protected:
   TDtMdXML Xml;
   TClientDataSet Rec;
 };
+
+TEST_F(RecOMSGolden, RowByRowLookupsGiveTheSameRows) {
+  for (const auto& [layoutB, fmt] : std::vector<std::pair<bool, int>>{{false, 0}, {false, 4}, {false, 5}, {false, 8},
+                                                                      {true, 0}, {true, 4}}) {
+    Head.FmtOutId = fmt;
+    auto fill = [&, layoutB = layoutB](TRecOMSLookups* lookups) {
+      Rec.EmptyDataSet();
+      EXPECT_TRUE(Build());
+      EXPECT_TRUE(layoutB ? Module->FillBlockRowsRecFOMSPMH(Ds(), Rec, lookups) : Module->FillBlockRowsRecOMS(Ds(), Rec, lookups))
+          << Module->LastError().toStdString();
+      return Rows();
+    };
+    const QString batched = fill(nullptr);
+    TRecOMSRowLookups rowByRow(Module.get(), DtMdObj());
+    EXPECT_EQ(fill(&rowByRow).toStdString(), batched.toStdString()) << (layoutB ? "B" : "A") << fmt;
+  }
+}
 
 TEST_F(RecOMSGolden, EachCaseReadAloneGivesTheSameRows) {
   // The lookups of a run are read for all its rows at once; each case put
