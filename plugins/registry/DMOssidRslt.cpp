@@ -1213,7 +1213,7 @@ bool TDtMdOssidRslt::CompleteOutputRows(TClientDataSet& ds, double& total, TOssi
   }
 }
 
-bool TDtMdOssidRslt::FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec) {
+bool TDtMdOssidRslt::FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec, TRecOMSLookups* lookups) {
   FLastError.clear();
   try {
     // The rows of each case number, in the order the numbers first occur.
@@ -1229,14 +1229,15 @@ bool TDtMdOssidRslt::FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec
       }
       cases[*it].second.push_back(ds.GetBookmark());
     }
-    TRecOMSLookups lookups(this);
+    TRecOMSLookups own(this);
+    TRecOMSLookups& lk = lookups ? *lookups : own;
     TField* parent = ds.FieldByName(QStringLiteral("PRSCS_ID_PAR"));
     for (const auto& [nmb, rows] : cases)
       for (const bool zPass : {true, false})
         for (const TBookmark& b : rows) {
           ds.GotoBookmark(b);
           if (zPass && !parent->IsNull()) continue;
-          TRecOMS r(FDtMdObj, lookups);
+          TRecOMS r(FDtMdObj, lk);
           const bool ok = r.Read(ds, FAccHead, nmb) && (zPass ? r.WriteBlockZ(rec, FAccHead) : r.WriteBlockS(rec, FAccHead));
           if (!ok) throw Exception(r.LastError());
         }
@@ -1247,11 +1248,11 @@ bool TDtMdOssidRslt::FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec
   }
 }
 
-bool TDtMdOssidRslt::FillBlockRowsRecFOMSPMH(TClientDataSet& ds, TClientDataSet& rec) {
+bool TDtMdOssidRslt::FillBlockRowsRecFOMSPMH(TClientDataSet& ds, TClientDataSet& rec, TRecOMSLookups* lookups) {
   FLastError.clear();
   try {
-    TRecOMSLookups lookups(this);
-    TRecFOMSPMH r(FDtMdObj, lookups);
+    TRecOMSLookups own(this);
+    TRecFOMSPMH r(FDtMdObj, lookups ? *lookups : own);
     TField* prsCd = ds.FieldByName(QStringLiteral("PRS_CD"));
     for (ds.First(); !ds.Eof(); ds.Next()) {
       r.Clear();

@@ -21,6 +21,7 @@ class TDtMdAddr;
 class TDtMdObj;
 class TIBQuery;
 class TIBSQL;
+class TRecOMSLookups;
 
 // A rule of the completion over the registry rows that share the output
 // row's service line or case: the columns equal to the row's (Null matching
@@ -125,10 +126,11 @@ public:
   // dataset): per case number, in the order first met, a Z row for each of
   // its rows without a parent course, then an S row with its services for
   // each of its rows. False with the builder's error text in LastError.
-  bool FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec);
+  // The lookups are those of the run, or the given ones.
+  bool FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec, TRecOMSLookups* lookups = nullptr);
   // The block rows of layout B: one builder for the run, each row of the
   // output dataset in order; false with "PrsId = %d, %s" in LastError.
-  bool FillBlockRowsRecFOMSPMH(TClientDataSet& ds, TClientDataSet& rec);
+  bool FillBlockRowsRecFOMSPMH(TClientDataSet& ds, TClientDataSet& rec, TRecOMSLookups* lookups = nullptr);
 
   // The selection statement (its parameters :A<n> are the account ids and
   // :U<n> the service ids of the head).

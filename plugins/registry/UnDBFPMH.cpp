@@ -4,6 +4,7 @@
 #include "ClientDataSet.h"
 #include "DMObj.h"
 #include "DMOssidRslt.h"
+#include "DTools2Text.h"
 #include "Exceptions.h"
 #include "UnGlbVar.h"
 #include "UnRecOMS.h"
@@ -17,6 +18,8 @@ void TRecFOMSPMH::Clear() {
   FV.clear();
   FV.insert(QStringLiteral("NOVOR"), QStringLiteral("0"));
   FUsl.clear();
+  FDir.clear();
+  FDn = -1;
   FPrsCd = -1;
   FUslGrp = -1;
   FBeg = FEnd = QDate::currentDate();
@@ -96,10 +99,38 @@ void TRecFOMSPMH::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
   }
   FV.insert(QStringLiteral("RSLT"), Val(ds, "RSLTOBR_ID"));
   FV.insert(QStringLiteral("ISHOD"), Val(ds, "ISHDZAB_ID"));
+  ReadCourseAndCase(ds, head);
   ReadServices(ds);
   double qty = 0;
   for (const TUslPMH& u : FUsl) qty += u.KolUsl;
   FV.insert(QStringLiteral("ED_COL"), IntOf(ds, "USL_CALC_FOR_WORK") == 1 ? qty : 1.0);
+}
+
+void TRecFOMSPMH::ReadCourseAndCase(TClientDataSet& ds, const TOssidAccSetParams& head) {
+  if (Given(Val(ds, "PRSCS_CD"))) {
+    const int course = IntOf(ds, "PRSCS_CD");
+    FV.insert(QStringLiteral("VNOV_M"), TextOrNull(FLk.LowWeightChildren(FPrsCd, head.DtBeg, head.DtEnd)));
+    if (FUslGrp == 1 && IntOf(ds, "RSLTOBR_ID") == 105) {
+      const QString ds0 = FLk.CourseFirstDiagnosis(course);
+      if (!ds0.isEmpty()) FV.insert(QStringLiteral("DS0"), DgnsCdDotted(ds0));
+    }
+    FV.insert(QStringLiteral("CRIT"), FLk.TherapyScheme(course));
+  }
+  if (FFmt == 0) {
+    const QDate vis = DateOf(ds, "VIS_DT");
+    FDn = FLk.DispensaryState(FPrsCd, Txt(ds, "DSUN_CD"), vis, vis);
+    if (FDn == -1 && Given(Val(ds, "PRSCS_CD")) && IntOf(ds, "PRSCS_DSP_EXISTS") == 1) FDn = 1;
+  }
+  if (FFmt == 4 && Given(Val(ds, "PRSSL_ID"))) {
+    const int prsslId = IntOf(ds, "PRSSL_ID");
+    FDir = FLk.CaseReferrals(prsslId);
+    FV.insert(QStringLiteral("DS1_PR"), FLk.CaseMainCharacter(prsslId));
+    const TRecOMSLookups::TCase c = FLk.CaseOf(prsslId);
+    FV.insert(QStringLiteral("DS2_N"), TextOrNull(Ds2N(FLk.CaseSideDiagnoses(prsslId), [&](const QString& code) {
+                return FLk.DispensaryState(FPrsCd, code, c.Beg, c.End);
+              })));
+    if (c.Found) FDn = FLk.DispensaryState(FPrsCd, c.Ds, c.Beg, c.End);
+  }
 }
 
 void TRecFOMSPMH::ReadServices(TClientDataSet& ds) {
@@ -151,29 +182,55 @@ void TRecFOMSPMH::ReadServices(TClientDataSet& ds) {
     return;
   }
   if (FUslGrp != 3 && FUslGrp != 4) return;
-  if (!Given(Val(ds, "PRSSL_ID"))) {
-    // A single visit service.
-    if (!Given(Val(ds, "VISUSL_ID"))) return;
-    TUslPMH u = row;
-    u.DateBeg = u.DateEnd = DateOf(ds, "VIS_DT");
-    add(u, true);
-    return;
-  }
-  // A case priced by case: the closing service, then the other visits unpriced.
-  const auto order = FLk.CaseServicesInOrder(IntOf(ds, "PRSSL_ID"));
-  for (size_t i = 0; i < order.size(); ++i) {
-    const TRecOMSLookups::TVisitUsl& v = *order[i];
+  // A visit service with the main staff member of its visit.
+  auto visit = [&](const TRecOMSLookups::TVisitUsl& v) {
     TUslPMH u = row;
     u.IdServ = v.Uuid;
     u.DateBeg = u.DateEnd = v.Vis;
     u.Profil = v.Profil;
+    u.Prvs = int(VarToIntDef(v.MainPrvs, -1));
+    u.DoctCd = v.MainDoct;
+    u.Ds1 = v.Ds.isEmpty() ? QString() : DgnsCdDotted(v.Ds);
     u.VidVme = TextOrNull(v.OperCd);
-    u.KolUsl = v.Qty;
+    u.Lpu1 = v.PodrLic;
     u.Npl = -1;
     u.NplCf = 0;
+    u.KolUsl = v.Qty;
+    u.SumV = Round2(u.Tarif.toDouble() * u.KolUsl);
+    return u;
+  };
+  if (!Given(Val(ds, "PRSSL_ID"))) {
+    // A single visit service.
+    if (!Given(Val(ds, "VISUSL_ID"))) return;
+    const TRecOMSLookups::TVisitUsl* v = FLk.VisitService(IntOf(ds, "VISUSL_ID"));
+    if (!v) return;
+    TUslPMH u = visit(*v);
+    if (!v->HasUsl) {
+      u.CodeUsl = u.CodeUslMiac = u.Tarif = QVariant();
+      u.KolUsl = 1.0;
+      u.SumV = 0;
+    }
+    add(u, v->HasUsl);
+    return;
+  }
+  const int prsslId = IntOf(ds, "PRSSL_ID");
+  if (IntOf(ds, "USL_CALC_FOR_WORK") == 1) {
+    // Priced by work: every visit service of the case with an operation.
+    for (const TRecOMSLookups::TVisitUsl& v : FLk.CaseVisits(prsslId)) {
+      if (v.OperCd.isEmpty()) continue;
+      TUslPMH u = visit(v);
+      u.Ds1 = row.Ds1;
+      add(u, true);
+    }
+    return;
+  }
+  // Priced by case: the closing service, then the other visits unpriced.
+  const auto order = FLk.CaseServicesInOrder(prsslId);
+  for (size_t i = 0; i < order.size(); ++i) {
+    const TRecOMSLookups::TVisitUsl& v = *order[i];
+    TUslPMH u = visit(v);
     const bool closing = i == 0 && v.Closed;
     if (closing) {
-      u.SumV = Round2(u.Tarif.toDouble() * u.KolUsl);
       if (FVbr) {
         u.NplCf = 1.05;
         u.SumV = Round2(u.SumV * 1.05);
@@ -245,11 +302,11 @@ bool TRecFOMSPMH::Write(TClientDataSet& rec, const TOssidAccSetParams& head) {
     if (head.PlatReq)
       Put(rec, "PLAT", TextOrNull((Given(head.CustInscCde) ? VarToStr(head.CustInscCde) : FV.value("SMO").toString()).left(5)));
     Put(rec, "CODE_MES2", FV.value("DS2"));
+    if (FDn != -1) Put(rec, "DN", FDn);
     if (FFmt == 4) {
       for (const char* c : {"TEL", "DISP", "RSLT_D", "VBR", "DS1_PR", "DS2_N"}) Put(rec, c, FV.value(QLatin1String(c)));
       Put(rec, "P_OTK", 0);
-      const int dn = int(VarToIntDef(FV.value("DN"), -1));
-      Put(rec, "PR_D_N", dn == 1 || dn == 2 ? dn : 3);
+      Put(rec, "PR_D_N", FDn == 1 || FDn == 2 ? FDn : 3);
     }
     Put(rec, "ONK_SL", 0);
     Put(rec, "DS_ONK", 0);
@@ -264,6 +321,22 @@ bool TRecFOMSPMH::Write(TClientDataSet& rec, const TOssidAccSetParams& head) {
       PutService(rec, FUsl[i]);
       rec.Post();
     }
+    // The referrals of the case, format 4 only.
+    if (FFmt == 4)
+      for (const TRecOMSLookups::TDir& d : FDir) {
+        rec.Append();
+        Put(rec, "BLOCK_CD", QStringLiteral("N"));
+        Put(rec, "SL_ID", FV.value("SL_ID"));
+        Put(rec, "NAZ_R", d.NznId);
+        Put(rec, "NAZ_SP", d.Prvs);
+        Put(rec, "NAZ_V", d.MthDgn);
+        Put(rec, "NAPR_USL", d.OperCd);
+        Put(rec, "NAPR_DATE", d.Dt);
+        Put(rec, "NAPR_MO", d.LpuTo);
+        Put(rec, "NAZ_PMP", d.PrfMd);
+        Put(rec, "NAZ_PK", d.PrfBd);
+        rec.Post();
+      }
     return true;
   } catch (const std::exception& e) {
     if (rec.State() != dsBrowse) rec.Cancel();

@@ -8,9 +8,10 @@
 #include <QVariant>
 #include <vector>
 
+#include "UnRecOMS.h"
+
 class TClientDataSet;
 class TDtMdObj;
-class TRecOMSLookups;
 struct TOssidAccSetParams;
 
 // A service of the row.
@@ -44,6 +45,8 @@ public:
 
 private:
   void ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head);
+  // Course values (VNOV_M, DS0, CRIT) and the dispensary values.
+  void ReadCourseAndCase(TClientDataSet& ds, const TOssidAccSetParams& head);
   void ReadServices(TClientDataSet& ds);
   void PutService(TClientDataSet& rec, const TUslPMH& u);
 
@@ -57,4 +60,6 @@ private:
   bool FVbr = false;
   double FSumM = 0, FEdCol = 0;
   std::vector<TUslPMH> FUsl;
+  std::vector<TRecOMSLookups::TDir> FDir;
+  int FDn = -1;  // the dispensary state, -1 none
 };

@@ -55,8 +55,13 @@ QString TUsl::StaffText() const {
 }
 
 QString Ds2N(const std::vector<std::pair<QString, QVariant>>& diagnoses, int dn) {
+  return Ds2N(diagnoses, [dn](const QString&) { return dn; });
+}
+
+QString Ds2N(const std::vector<std::pair<QString, QVariant>>& diagnoses, const std::function<int(const QString&)>& dnOf) {
   QStringList items;
   for (const auto& [code, dsch] : diagnoses) {
+    const int dn = dnOf(code);
     const int ch = int(VarToIntDef(dsch, -1));
     items << QStringLiteral("%1%2%3")
                  .arg(code.size() > 3 ? DgnsCdDotted(code) : code, ch < 0 || ch == 3 ? QStringLiteral("//") : QStringLiteral("/1/"))
@@ -182,6 +187,28 @@ QString TRecOMSLookups::SpecialCode(const char* flagColumn, const QDate& date) {
   return QString();
 }
 
+bool TRecOMSLookups::EndsCancerSuspicion(int visuslId, int prsslId, int prscsCd) {
+  // The records naming one visit service, case or course of the rows as
+  // the end of a suspicion, the other two ids empty.
+  Read(FSuspRead,
+       QStringLiteral("SELECT 1, O.VISUSL_ONCSUSP_END_ID FROM %1 INNER JOIN PERSSLONC O ON "
+                      "(O.VISUSL_ONCSUSP_END_ID = K.VISUSL_ID) WHERE (O.PRSSL_ONCSUSP_END_ID IS NULL) AND "
+                      "(O.PRSCS_ONCSUSP_END_ID IS NULL) "
+                      "UNION ALL SELECT 2, O.PRSSL_ONCSUSP_END_ID FROM %2 INNER JOIN PERSSLONC O ON "
+                      "(O.PRSSL_ONCSUSP_END_ID = K.PRSSL_ID) WHERE (O.VISUSL_ONCSUSP_END_ID IS NULL) AND "
+                      "(O.PRSCS_ONCSUSP_END_ID IS NULL) "
+                      "UNION ALL SELECT 3, O.PRSCS_ONCSUSP_END_ID FROM %3 INNER JOIN PERSSLONC O ON "
+                      "(O.PRSCS_ONCSUSP_END_ID = K.PRSCS_CD) WHERE (O.VISUSL_ONCSUSP_END_ID IS NULL) AND "
+                      "(O.PRSSL_ONCSUSP_END_ID IS NULL)")
+           .arg(FModule->AccountKeys(QStringLiteral("VISUSL_ID")), FModule->AccountKeys(QStringLiteral("PRSSL_ID")),
+                FModule->AccountKeys(QStringLiteral("PRSCS_CD"))),
+       [this](TIBSQL& q) { FSusp[q.Fields(0).AsInteger() - 1].insert(q.Fields(1).AsInteger()); }, true);
+  // The row's visit service decides when it has one, else its case, else its course.
+  if (visuslId >= 0) return FSusp[0].contains(visuslId);
+  if (prsslId >= 0) return FSusp[1].contains(prsslId);
+  return prscsCd >= 0 && FSusp[2].contains(prscsCd);
+}
+
 const std::vector<TRecOMSLookups::TOper>& TRecOMSLookups::CourseOpers(int prscsCd) {
   Read(FOpersRead,
        QStringLiteral("SELECT O.PRSCS_ID, UUID_TO_CHAR(O.PRSCSOP_UUID), P.OPER_CD, O.PRSCSOP_DT_BEG, O.PRSCSOP_CNT, "
@@ -216,28 +243,265 @@ int TRecOMSLookups::CourseStaffSet(int prscsCd) {
   return FCourseStaff.value(prscsCd, -1);
 }
 
+namespace {
+// The columns of a visit service V of visit M (TVisitUsl in this order)
+// and their joins.
+const char* const cVisitUslCols =
+    "V.VISUSL_ID, UUID_TO_CHAR(V.VISUSL_UUID), M.VIS_DT, V.PRSSL_CLOSED, V.VISUSL_QTY, V.VISUSL_CNT, O.OPER_CD, "
+    "M.PRFMD_ID, M.MDPRSSET_ID, V.VISUSL_UET_CNT, V.VISUSL_UET_QTTY, V.VISUSL_TOOTH_NMB, V.VISUSL_BIOPSY, V.USL_CD, "
+    "(SELECT FIRST 1 D.DSUN_CD FROM VISITDS D WHERE (D.VISUSL_ID = V.VISUSL_ID) AND (D.DSTP_CD = 1) ORDER BY D.VISDS_ID), "
+    "M.VISMD_CD, (SELECT FIRST 1 G.MDSPC_CD_V021 FROM GET_MEDPERS_MAIN(M.MDPRSSET_ID) G), "
+    "(SELECT FIRST 1 G.DOCT_CD FROM GET_MEDPERS_MAIN(M.MDPRSSET_ID) G), P.PODR_LIC_CD, UU.USL_CD_EXT";
+const char* const cVisitUslJoins =
+    "INNER JOIN VISITMED M ON (M.VISMD_CD = V.VISMD_CD) LEFT OUTER JOIN OPERATION O ON (O.OPER_ID = V.OPER_ID) "
+    "LEFT OUTER JOIN PODR P ON (P.PODR_ID = M.PODR_ID) LEFT OUTER JOIN USL UU ON (UU.USL_CD = V.USL_CD)";
+
+double OrOne(const TIBXSQLVAR& f) { return f.IsNull() ? 1.0 : f.AsDouble(); }
+QVariant OrNull(const TIBXSQLVAR& f) { return f.IsNull() ? QVariant() : f.AsVariant(); }
+
+TRecOMSLookups::TVisitUsl VisitUslOf(TIBSQL& q, int from) {
+  auto f = [&](int i) -> const TIBXSQLVAR& { return q.Fields(from + i); };
+  TRecOMSLookups::TVisitUsl v;
+  v.Id = f(0).AsInteger();
+  v.Uuid = f(1).AsString();
+  v.Vis = f(2).AsDate();
+  v.Closed = f(3).AsInteger() == 1;
+  v.Qty = RoundHalfAway(OrOne(f(4)) * OrOne(f(5)), 2);
+  v.OperCd = f(6).AsString().trimmed();
+  v.Profil = f(7).IsNull() ? -1 : f(7).AsInteger();
+  v.StaffSet = f(8).IsNull() ? -1 : f(8).AsInteger();
+  v.Uet = RoundHalfAway((f(9).IsNull() ? 0.0 : f(9).AsDouble()) * (f(10).IsNull() ? 0.0 : f(10).AsDouble()), 2);
+  v.Tooth = OrNull(f(11));
+  v.Biopsy = OrNull(f(12));
+  v.HasUsl = !f(13).IsNull();
+  v.Ds = f(14).AsString().trimmed();
+  v.VisMd = f(15).IsNull() ? -1 : f(15).AsInteger();
+  v.MainPrvs = OrNull(f(16));
+  v.MainDoct = f(17).AsString().trimmed();
+  v.PodrLic = OrNull(f(18));
+  v.UslCdExt = f(19).AsString().trimmed();
+  return v;
+}
+
+// A COVID drug record C with its scheme G, group R, drug P, unit Z and method T.
+const char* const cCovidCols =
+    "C.DRGCVD_ID, C.DRGCVD_DT_INJ, G.DGRSVRT_CD, G.SCH_CD, R.DRGGRP_CD, R.DRGGRP_MNN_REQ, P.MDPREP_CD, Z.SIZE_CD, "
+    "C.DRGCVD_DOSE, T.MTHINJ_CD, C.DRGCVD_CNT_INJ";
+const char* const cCovidJoins =
+    "INNER JOIN DRUGGRPSCH G ON (G.DRGGRPSCH_ID = C.DRGGRPSCH_ID) LEFT OUTER JOIN DRUGGRP R ON (R.DRGGRP_ID = G.DRGGRP_ID) "
+    "LEFT OUTER JOIN MEDPREP P ON (P.MDPREP_ID = C.MDPREP_ID) LEFT OUTER JOIN SIZEQTTY Z ON (Z.SIZE_ID = C.SIZE_ID) "
+    "LEFT OUTER JOIN METHINJ T ON (T.MTHINJ_ID = C.MTHINJ_ID)";
+
+// Appends the record at column from to the key's list once.
+void AddCovid(QHash<int, std::vector<TRecOMSLookups::TCovid>>& map, QSet<int>& seen, int key, TIBSQL& q, int from) {
+  auto f = [&](int i) -> const TIBXSQLVAR& { return q.Fields(from + i); };
+  if (seen.contains(f(0).AsInteger())) return;
+  seen.insert(f(0).AsInteger());
+  TRecOMSLookups::TCovid c;
+  c.DtInj = f(1).AsDate();
+  c.SchCd = QStringLiteral("%1-%2-%3").arg(f(2).AsInteger()).arg(f(3).AsInteger()).arg(f(4).AsInteger());
+  c.MnnReq = f(5).AsInteger() == 1;
+  if (c.MnnReq) {
+    c.MdPrepCd = OrNull(f(6));
+    c.SizeCd = f(7).IsNull() ? QVariant() : QVariant(f(7).AsString().trimmed());
+    c.Dose = OrNull(f(8));
+    c.MthInjCd = OrNull(f(9));
+    c.CntInj = OrNull(f(10));
+  }
+  map[key].push_back(c);
+}
+
+QString SmlrKey(const QString& a, const QString& b) { return a + QLatin1Char('|') + b; }
+}  // namespace
+
 const std::vector<TRecOMSLookups::TVisitUsl>& TRecOMSLookups::CaseVisits(int prsslId) {
   Read(FCaseVisitsRead,
-       QStringLiteral("SELECT V.PRSSL_ID, UUID_TO_CHAR(V.VISUSL_UUID), M.VIS_DT, V.PRSSL_CLOSED, V.VISUSL_QTY, "
-                      "V.VISUSL_CNT, O.OPER_CD, M.PRFMD_ID, M.MDPRSSET_ID FROM %1 "
-                      "INNER JOIN VISITUSL V ON (V.PRSSL_ID = K.PRSSL_ID) "
-                      "INNER JOIN VISITMED M ON (M.VISMD_CD = V.VISMD_CD) "
-                      "LEFT OUTER JOIN OPERATION O ON (O.OPER_ID = V.OPER_ID) WHERE V.VISUSL_IN_OSSID = 1 "
-                      "ORDER BY V.PRSSL_ID, M.VIS_DT, V.VISUSL_ID")
+       QStringLiteral("SELECT K.PRSSL_ID, %2 FROM %1 INNER JOIN VISITUSL V ON (V.PRSSL_ID = K.PRSSL_ID) %3 "
+                      "WHERE V.VISUSL_IN_OSSID = 1 ORDER BY K.PRSSL_ID, M.VIS_DT, V.VISUSL_ID")
+           .arg(FModule->AccountKeys(QStringLiteral("PRSSL_ID")), QLatin1String(cVisitUslCols), QLatin1String(cVisitUslJoins)),
+       [this](TIBSQL& q) { FCaseVisits[q.Fields(0).AsInteger()].push_back(VisitUslOf(q, 1)); });
+  return FCaseVisits[prsslId];
+}
+
+const TRecOMSLookups::TVisitUsl* TRecOMSLookups::VisitService(int visuslId) {
+  Read(FVisUslRead,
+       QStringLiteral("SELECT %2 FROM %1 INNER JOIN VISITUSL V ON (V.VISUSL_ID = K.VISUSL_ID) %3 "
+                      "WHERE (V.PRSSL_ID IS NULL) AND EXISTS (SELECT 1 FROM VISITDS D WHERE (D.VISUSL_ID = V.VISUSL_ID) "
+                      "AND (D.DSTP_CD = 1))")
+           .arg(FModule->AccountKeys(QStringLiteral("VISUSL_ID")), QLatin1String(cVisitUslCols), QLatin1String(cVisitUslJoins)),
+       [this](TIBSQL& q) {
+         const TVisitUsl v = VisitUslOf(q, 0);
+         FVisUsl.insert(v.Id, v);
+       });
+  const auto it = FVisUsl.constFind(visuslId);
+  return it == FVisUsl.constEnd() ? nullptr : &*it;
+}
+
+const std::vector<TRecOMSLookups::TSubUsl>& TRecOMSLookups::SubServices(int visuslId) {
+  QSet<int> seen;
+  static const char* const cols =
+      "S.VISUSL_ID_PAR, S.VISUSL_ID, UUID_TO_CHAR(S.VISUSL_UUID), O.OPER_CD, S.VISUSL_UET_CNT, S.VISUSL_UET_QTTY, "
+      "S.VISUSL_TOOTH_NMB";
+  // The sub-services of the rows' own visit services and of their cases'.
+  Read(FSubRead,
+       QStringLiteral("SELECT %3 FROM %1 INNER JOIN VISITUSL S ON (S.VISUSL_ID_PAR = K.VISUSL_ID) "
+                      "LEFT OUTER JOIN OPERATION O ON (O.OPER_ID = S.OPER_ID) "
+                      "UNION ALL SELECT %3 FROM %2 INNER JOIN VISITUSL V ON (V.PRSSL_ID = K.PRSSL_ID) "
+                      "INNER JOIN VISITUSL S ON (S.VISUSL_ID_PAR = V.VISUSL_ID) "
+                      "LEFT OUTER JOIN OPERATION O ON (O.OPER_ID = S.OPER_ID) ORDER BY 1, 4, 2")
+           .arg(FModule->AccountKeys(QStringLiteral("VISUSL_ID")), FModule->AccountKeys(QStringLiteral("PRSSL_ID")),
+                QLatin1String(cols)),
+       [this, &seen](TIBSQL& q) {
+         if (seen.contains(q.Fields(1).AsInteger())) return;
+         seen.insert(q.Fields(1).AsInteger());
+         TSubUsl s;
+         s.Uuid = q.Fields(2).AsString();
+         s.OperCd = q.Fields(3).AsString().trimmed();
+         s.Uet = RoundHalfAway((q.Fields(4).IsNull() ? 0.0 : q.Fields(4).AsDouble()) *
+                                   (q.Fields(5).IsNull() ? 0.0 : q.Fields(5).AsDouble()), 2);
+         s.Tooth = OrNull(q.Fields(6));
+         FSub[q.Fields(0).AsInteger()].push_back(s);
+       });
+  return FSub[visuslId];
+}
+
+const std::vector<TRecOMSLookups::TCovid>& TRecOMSLookups::CovidOfVisit(int vismdCd) {
+  QSet<int> seen;
+  Read(FCovVisRead,
+       QStringLiteral("SELECT K.VISMD_CD, %2 FROM %1 INNER JOIN DRUGCOVID C ON (C.VISMD_ID = K.VISMD_CD) %3 "
+                      "ORDER BY K.VISMD_CD, C.DRGCVD_DT_INJ, C.DRGCVD_ID")
+           .arg(FModule->AccountKeys(QStringLiteral("VISMD_CD")), QLatin1String(cCovidCols), QLatin1String(cCovidJoins)),
+       [this, &seen](TIBSQL& q) { AddCovid(FCovVis, seen, q.Fields(0).AsInteger(), q, 1); });
+  return FCovVis[vismdCd];
+}
+
+const std::vector<TRecOMSLookups::TCovid>& TRecOMSLookups::CovidOfCase(int prsslId) {
+  QSet<int> seen;
+  Read(FCovCaseRead,
+       QStringLiteral("SELECT K.PRSSL_ID, M.VIS_DT, M.VISMD_CD, %2 FROM %1 "
+                      "INNER JOIN VISITUSL V ON (V.PRSSL_ID = K.PRSSL_ID) INNER JOIN VISITMED M ON (M.VISMD_CD = V.VISMD_CD) "
+                      "INNER JOIN DRUGCOVID C ON (C.VISMD_ID = M.VISMD_CD) %3 "
+                      "ORDER BY K.PRSSL_ID, M.VIS_DT, M.VISMD_CD, C.DRGCVD_DT_INJ, C.DRGCVD_ID")
+           .arg(FModule->AccountKeys(QStringLiteral("PRSSL_ID")), QLatin1String(cCovidCols), QLatin1String(cCovidJoins)),
+       [this, &seen](TIBSQL& q) { AddCovid(FCovCase, seen, q.Fields(0).AsInteger(), q, 3); });
+  return FCovCase[prsslId];
+}
+
+const std::vector<TRecOMSLookups::TCovid>& TRecOMSLookups::CovidOfCourse(int prscsCd) {
+  QSet<int> seen;
+  Read(FCovCsRead,
+       QStringLiteral("SELECT K.PRSCS_CD, %2 FROM %1 INNER JOIN DRUGCOVID C ON (C.PRSCS_ID = K.PRSCS_CD) %3 "
+                      "ORDER BY K.PRSCS_CD, C.DRGCVD_DT_INJ, C.DRGCVD_ID")
+           .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD")), QLatin1String(cCovidCols), QLatin1String(cCovidJoins)),
+       [this, &seen](TIBSQL& q) { AddCovid(FCovCs, seen, q.Fields(0).AsInteger(), q, 1); });
+  return FCovCs[prscsCd];
+}
+
+QVariant TRecOMSLookups::VisitWeight(int vismdCd) {
+  Read(FCaseWeiRead,
+       QStringLiteral("SELECT K.VISMD_CD, M.VISMD_WEIGHT FROM %1 INNER JOIN VISITMED M ON (M.VISMD_CD = K.VISMD_CD) "
+                      "UNION ALL SELECT -K.PRSSL_ID, MAX(M.VISMD_WEIGHT) FROM %2 "
+                      "INNER JOIN VISITUSL V ON (V.PRSSL_ID = K.PRSSL_ID) INNER JOIN VISITMED M ON (M.VISMD_CD = V.VISMD_CD) "
+                      "GROUP BY K.PRSSL_ID")
+           .arg(FModule->AccountKeys(QStringLiteral("VISMD_CD")), FModule->AccountKeys(QStringLiteral("PRSSL_ID"))),
+       [this](TIBSQL& q) {
+         const int key = q.Fields(0).AsInteger();
+         (key < 0 ? FCaseWei : FVisWei).insert(std::abs(key), OrNull(q.Fields(1)));
+       });
+  return FVisWei.value(vismdCd);
+}
+
+QVariant TRecOMSLookups::CaseWeight(int prsslId) {
+  VisitWeight(-1);
+  return FCaseWei.value(prsslId);
+}
+
+const std::vector<TRecOMSLookups::TDir>& TRecOMSLookups::CaseReferrals(int prsslId) {
+  Read(FDirRead,
+       QStringLiteral("SELECT S.PRSSL_ID, S.NZN_ID, MS.MDSPC_CD_V021, "
+                      "(SELECT FIRST 1 G.MDSPC_CD_V021 FROM GET_MEDPERS_MAIN(S.MDPRSSET_ID) G), S.MTHDGNSTD_ID, "
+                      "S.PRFMD_ID, S.PRFBD_ID, D.PRSDIR_DT, D.PRSDIR_NMB, L.LPU_CD, D.DIRKND_ID, O.OPER_CD FROM %1 "
+                      "INNER JOIN PERSSLDIR S ON (S.PRSSL_ID = K.PRSSL_ID) "
+                      "LEFT OUTER JOIN PERSDIR D ON (D.PRSDIR_CD = S.PRSDIR_ID) "
+                      "LEFT OUTER JOIN MEDSPEC MS ON (MS.MDSPC_ID = S.MDSPC_ID) "
+                      "LEFT OUTER JOIN LPU L ON (L.LPU_ID = D.LPU_ID_TO) "
+                      "LEFT OUTER JOIN OPERATION O ON (O.OPER_ID = D.OPER_ID) ORDER BY S.PRSSL_ID, S.PRSSLDIR_ID")
            .arg(FModule->AccountKeys(QStringLiteral("PRSSL_ID"))),
        [this](TIBSQL& q) {
-         TVisitUsl v;
-         v.Uuid = q.Fields(1).AsString();
-         v.Vis = q.Fields(2).AsDate();
-         v.Closed = q.Fields(3).AsInteger() == 1;
-         v.Qty = RoundHalfAway((q.Fields(4).IsNull() ? 1.0 : q.Fields(4).AsDouble()) *
-                                   (q.Fields(5).IsNull() ? 1.0 : q.Fields(5).AsDouble()), 2);
-         v.OperCd = q.Fields(6).AsString();
-         v.Profil = q.Fields(7).IsNull() ? -1 : q.Fields(7).AsInteger();
-         v.StaffSet = q.Fields(8).IsNull() ? -1 : q.Fields(8).AsInteger();
-         FCaseVisits[q.Fields(0).AsInteger()].push_back(v);
+         TDir d;
+         d.NznId = OrNull(q.Fields(1));
+         d.Prvs = OrNull(q.Fields(2));
+         d.MainPrvs = OrNull(q.Fields(3));
+         d.MthDgn = OrNull(q.Fields(4));
+         d.PrfMd = OrNull(q.Fields(5));
+         d.PrfBd = OrNull(q.Fields(6));
+         d.Dt = OrNull(q.Fields(7));
+         d.Nmb = OrNull(q.Fields(8));
+         d.LpuTo = q.Fields(9).IsNull() ? QVariant() : QVariant(q.Fields(9).AsString().trimmed());
+         d.DirKnd = OrNull(q.Fields(10));
+         d.OperCd = q.Fields(11).IsNull() ? QVariant() : QVariant(q.Fields(11).AsString().trimmed());
+         FDir[q.Fields(0).AsInteger()].push_back(d);
+       },
+       true);
+  return FDir[prsslId];
+}
+
+TRecOMSLookups::TPerson TRecOMSLookups::CourseCompanion(int prscsCd) {
+  Read(FCompRead,
+       QStringLiteral("SELECT C.PRSCS_CD, "
+                      "(SELECT FIRST 1 H.PRS_SURNAME FROM GET_PERSHIST(C.PRS_ID_PAR, C.PRSCS_DT_BEG) H), "
+                      "(SELECT FIRST 1 H.PRS_NAME FROM GET_PERSHIST(C.PRS_ID_PAR, C.PRSCS_DT_BEG) H), "
+                      "(SELECT FIRST 1 H.PRS_SEX FROM GET_PERSHIST(C.PRS_ID_PAR, C.PRSCS_DT_BEG) H), P.PRS_DT_BITH "
+                      "FROM %1 INNER JOIN PERSCURS C ON (C.PRSCS_CD = K.PRSCS_CD) "
+                      "INNER JOIN PERSON P ON (P.PRS_CD = C.PRS_ID_PAR)")
+           .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD"))),
+       [this](TIBSQL& q) {
+         FComp.insert(q.Fields(0).AsInteger(), {q.Fields(1).AsString().trimmed(), q.Fields(2).AsString().trimmed(),
+                                                q.Fields(3).AsString().trimmed(), q.Fields(4).AsDate()});
        });
-  return FCaseVisits[prsslId];
+  return FComp.value(prscsCd);
+}
+
+int TRecOMSLookups::DispensaryState(int prsCd, const QString& dsUnCd, const QDate& beg, const QDate& end) {
+  Read(FSmlrRead, QStringLiteral("SELECT DSUN_CD, DSUN_CD_SMLR FROM DSSMLR"),
+       [this](TIBSQL& q) {
+         const QString a = q.Fields(0).AsString().trimmed(), b = q.Fields(1).AsString().trimmed();
+         FSmlr << SmlrKey(a, b) << SmlrKey(b, a);
+       },
+       true);
+  Read(FDspRead,
+       QStringLiteral("SELECT K.PRS_CD, DspDs.DSUN_CD, Dsp.VISMD_ID_END, Dsp.DSPCS_CD, DspVis.VIS_DT FROM %1 "
+                      "INNER JOIN PERSDISP Dsp ON (Dsp.PRS_CD = K.PRS_CD) "
+                      "INNER JOIN VISITDS DspDs ON (DspDs.VISDS_ID = Dsp.VISDS_ID_BEG) "
+                      "INNER JOIN VISITUSL DspUsl ON (DspUsl.VISUSL_ID = DspDs.VISUSL_ID) "
+                      "INNER JOIN VISITMED DspVis ON (DspVis.VISMD_CD = DspUsl.VISMD_CD) "
+                      "ORDER BY K.PRS_CD, DspVis.VIS_DT DESC, Dsp.PRSDSP_ID DESC")
+           .arg(FModule->AccountKeys(QStringLiteral("PRS_CD"))),
+       [this](TIBSQL& q) {
+         FDsp[q.Fields(0).AsInteger()].push_back(
+             {q.Fields(1).AsString().trimmed(), !q.Fields(2).IsNull(), q.Fields(3).AsInteger(), q.Fields(4).AsDate()});
+       },
+       true);
+  const QString ds = dsUnCd.trimmed();
+  if (ds.isEmpty()) return -1;
+  for (const TDsp& d : FDsp.value(prsCd)) {
+    if (d.Ds != ds && !FSmlr.contains(SmlrKey(d.Ds, ds))) continue;
+    if (d.Ended) return d.DspCs == 1 ? 4 : 6;
+    return d.Vis.isValid() && beg <= d.Vis && d.Vis <= end ? 2 : 1;
+  }
+  return -1;
+}
+
+TRecOMSLookups::TCase TRecOMSLookups::CaseOf(int prsslId) {
+  Read(FCaseRead,
+       QStringLiteral("SELECT P.PRSSL_ID, P.DSUN_CD, P.PRSSL_DT_BEG, P.PRSSL_DT_END FROM %1 "
+                      "INNER JOIN PERSSLUCH P ON (P.PRSSL_ID = K.PRSSL_ID)")
+           .arg(FModule->AccountKeys(QStringLiteral("PRSSL_ID"))),
+       [this](TIBSQL& q) {
+         FCase.insert(q.Fields(0).AsInteger(), {q.Fields(1).AsString().trimmed(), q.Fields(2).AsDate(), q.Fields(3).AsDate(), true});
+       },
+       true);
+  return FCase.value(prsslId);
 }
 
 const std::vector<std::pair<QString, QVariant>>& TRecOMSLookups::CaseSideDiagnoses(int prsslId) {
@@ -250,6 +514,151 @@ const std::vector<std::pair<QString, QVariant>>& TRecOMSLookups::CaseSideDiagnos
        [this](TIBSQL& q) { FSide[q.Fields(0).AsInteger()].push_back({q.Fields(1).AsString().trimmed(), q.Fields(2).AsVariant()}); },
        true);
   return FSide[prsslId];
+}
+
+const TPrsSlOnc* TRecOMSLookups::Oncology(int prsslOncId) {
+  const QString keys = FModule->AccountKeys(QStringLiteral("PRSSLONC_ID"));
+  Read(FOncRead,
+       QStringLiteral("SELECT O.PRSSLONC_ID, O.PRSSLONC_SUSP, O.ONCRSN_ID, O.ONCSTG_ID, O.ONCTMR_ID, O.ONCND_ID, O.ONCMTS_ID, "
+                      "O.PRSSLONC_MTSS_RMT, O.PRSSLONC_DOSE, O.PRSSLONC_FRAC_CNT, O.PRSSLONC_WEIGHT, O.PRSSLONC_HEIGHT, "
+                      "O.PRSSLONC_BSA FROM %1 INNER JOIN PERSSLONC O ON (O.PRSSLONC_ID = K.PRSSLONC_ID)")
+           .arg(keys),
+       [this](TIBSQL& q) {
+         TPrsSlOnc& o = FOnc[q.Fields(0).AsInteger()];
+         QVariant* v[] = {&o.Susp, &o.Ds1T, &o.Stad, &o.OnkT, &o.OnkN, &o.OnkM, &o.Mtstz, &o.Sod, &o.KFr, &o.Wei, &o.Hei, &o.Bsa};
+         for (int i = 0; i < 12; ++i) *v[i] = OrNull(q.Fields(i + 1));
+       });
+  // The services, their medicines and injections, each level in key order.
+  QHash<int, std::pair<int, size_t>> uslAt;    // service id -> record, position
+  QHash<int, std::pair<int, size_t>> medOf;    // medicine id -> service id, position
+  Read(FOncUslRead,
+       QStringLiteral("SELECT U.PRSSLONC_ID, U.PRSSLONCUSL_ID, U.ONCUSLTP_ID, U.ONCUSLHTP_ID, U.ONCLNMDTHR_ID, "
+                      "U.ONCCLMDTHR_ID, U.ONCRDTHRTP_ID FROM %1 INNER JOIN PERSSLONCUSL U ON (U.PRSSLONC_ID = K.PRSSLONC_ID) "
+                      "ORDER BY U.PRSSLONC_ID, U.PRSSLONCUSL_ID")
+           .arg(keys),
+       [&](TIBSQL& q) {
+         auto it = FOnc.find(q.Fields(0).AsInteger());
+         if (it == FOnc.end()) return;
+         it->Usl.push_back({OrNull(q.Fields(2)), OrNull(q.Fields(3)), OrNull(q.Fields(4)), OrNull(q.Fields(5)),
+                            OrNull(q.Fields(6)), {}});
+         uslAt.insert(q.Fields(1).AsInteger(), {q.Fields(0).AsInteger(), it->Usl.size() - 1});
+       });
+  Read(FOncMedRead,
+       // The drug's external code in the scheme valid on the record's date.
+       QStringLiteral("SELECT M.PRSSLONCUSL_ID, M.PRSSLONCUSLMD_ID, P.MDPREP_CD, "
+                      "(SELECT FIRST 1 S.MDPREPSCH_CD_EXT FROM MEDPREPSCH S WHERE (S.MDPREP_ID = M.MDPREP_ID) AND "
+                      "(S.MDTHRSCH_CD = T.MDTHRSCH_CD) AND (S.MDPREPSCH_DT_BEG <= O.PRSSLONC_DT) AND "
+                      "((S.MDPREPSCH_DT_END IS NULL) OR (S.MDPREPSCH_DT_END >= O.PRSSLONC_DT)) "
+                      "ORDER BY S.MDPREPSCH_DT_BEG DESC), T.MDTHRSCH_CD FROM %1 "
+                      "INNER JOIN PERSSLONC O ON (O.PRSSLONC_ID = K.PRSSLONC_ID) "
+                      "INNER JOIN PERSSLONCUSL U ON (U.PRSSLONC_ID = O.PRSSLONC_ID) "
+                      "INNER JOIN PERSSLONCUSLMED M ON (M.PRSSLONCUSL_ID = U.PRSSLONCUSL_ID) "
+                      "LEFT OUTER JOIN MEDPREP P ON (P.MDPREP_ID = M.MDPREP_ID) "
+                      "LEFT OUTER JOIN MEDTHRSCH T ON (T.MDTHRSCH_ID = M.MDTHRSCH_ID) "
+                      "ORDER BY M.PRSSLONCUSL_ID, M.PRSSLONCUSLMD_ID")
+           .arg(keys),
+       [&](TIBSQL& q) {
+         const auto at = uslAt.constFind(q.Fields(0).AsInteger());
+         if (at == uslAt.constEnd()) return;
+         auto& meds = FOnc[at->first].Usl[at->second].Med;
+         auto text = [&](int i) { return q.Fields(i).IsNull() ? QVariant() : QVariant(q.Fields(i).AsString().trimmed()); };
+         meds.push_back({text(2), text(3), text(4), {}});
+         medOf.insert(q.Fields(1).AsInteger(), {q.Fields(0).AsInteger(), meds.size() - 1});
+       });
+  Read(FOncInjRead,
+       // The drug's price valid on the injection date.
+       QStringLiteral("SELECT I.PRSSLONCUSLMD_ID, I.PRSSLONCUSLMDINJ_DT, I.PRSSLONCUSLMDINJ_INP_QTTY, "
+                      "I.PRSSLONCUSLMDINJ_ALL_QTTY, I.PRSSLONCUSLMDINJ_RED, "
+                      "(SELECT FIRST 1 R.MDPREPPR_PRICE FROM MEDPREPPRICE R WHERE (R.MDPREP_ID = M.MDPREP_ID) AND "
+                      "(R.MDPREPPR_DT_BEG <= I.PRSSLONCUSLMDINJ_DT) AND ((R.MDPREPPR_DT_END IS NULL) OR "
+                      "(R.MDPREPPR_DT_END >= I.PRSSLONCUSLMDINJ_DT)) ORDER BY R.MDPREPPR_DT_BEG DESC) FROM %1 "
+                      "INNER JOIN PERSSLONCUSL U ON (U.PRSSLONC_ID = K.PRSSLONC_ID) "
+                      "INNER JOIN PERSSLONCUSLMED M ON (M.PRSSLONCUSL_ID = U.PRSSLONCUSL_ID) "
+                      "INNER JOIN PERSSLONCUSLMEDINJ I ON (I.PRSSLONCUSLMD_ID = M.PRSSLONCUSLMD_ID) "
+                      "ORDER BY I.PRSSLONCUSLMD_ID, I.PRSSLONCUSLMDINJ_DT, I.PRSSLONCUSLMDINJ_ID")
+           .arg(keys),
+       [&](TIBSQL& q) {
+         const auto med = medOf.constFind(q.Fields(0).AsInteger());
+         if (med == medOf.constEnd()) return;
+         const auto usl = uslAt.constFind(med->first);
+         RecOMS::TPrsSlOncUslMedInj inj;
+         inj.Dt = q.Fields(1).AsDate();
+         inj.KvInj = q.Fields(2).AsDouble();
+         inj.KizInj = q.Fields(3).AsDouble();
+         inj.Red = q.Fields(4).AsString().trimmed() == QLatin1String("1") ? 1 : 0;
+         inj.Price = q.Fields(5).AsDouble();
+         FOnc[usl->first].Usl[usl->second].Med[med->second].Inj.push_back(inj);
+       });
+  const auto it = FOnc.constFind(prsslOncId);
+  return it == FOnc.constEnd() ? nullptr : &*it;
+}
+
+QString TRecOMSLookups::OncConsilia(int prsslOncId) {
+  Read(FOncConsRead,
+       QStringLiteral("SELECT C.PRSSLONC_ID, C.ONCCNSL_ID, C.PRSSLONCCNSL_DT FROM %1 "
+                      "INNER JOIN PERSSLONCCONSIL C ON (C.PRSSLONC_ID = K.PRSSLONC_ID) ORDER BY 1, C.PRSSLONCCNSL_ID")
+           .arg(FModule->AccountKeys(QStringLiteral("PRSSLONC_ID"))),
+       [this](TIBSQL& q) {
+         FOncCons[q.Fields(0).AsInteger()]
+             << QStringLiteral("%1/%2").arg(q.Fields(1).AsInteger()).arg(q.Fields(2).AsDate().toString(QStringLiteral("dd.MM.yyyy")));
+       },
+       true);
+  return FOncCons.value(prsslOncId).join(QStringLiteral(", "));
+}
+
+QString TRecOMSLookups::OncContraindications(int prsslOncId) {
+  Read(FOncCntrRead,
+       QStringLiteral("SELECT C.PRSSLONC_ID, C.ONCCNTR_ID, C.PRSSLONCCNTR_DT FROM %1 "
+                      "INNER JOIN PERSSLONCCNTR C ON (C.PRSSLONC_ID = K.PRSSLONC_ID) ORDER BY 1, 3, 2")
+           .arg(FModule->AccountKeys(QStringLiteral("PRSSLONC_ID"))),
+       [this](TIBSQL& q) {
+         FOncCntr[q.Fields(0).AsInteger()]
+             << QStringLiteral("%1/%2").arg(q.Fields(1).AsInteger()).arg(q.Fields(2).AsDate().toString(QStringLiteral("dd.MM.yyyy")));
+       },
+       true);
+  return FOncCntr.value(prsslOncId).join(QStringLiteral(", "));
+}
+
+QString TRecOMSLookups::OncDiagnostics(int prsslOncId) {
+  Read(FOncDiagRead,
+       QStringLiteral("SELECT D.PRSSLONC_ID, D.DGNSTINDTP_ID, D.PRSSLONCDGNST_DT, D.ONCHIST_ID, D.ONCHISTRSLT_ID, "
+                      "D.ONCMARK_ID, D.ONCMARKRSLT_ID, D.PRSSLONCDGNST_EXISTS FROM %1 "
+                      "INNER JOIN PERSSLONCDIAGNST D ON (D.PRSSLONC_ID = K.PRSSLONC_ID) ORDER BY 1, D.PRSSLONCDGNST_ID")
+           .arg(FModule->AccountKeys(QStringLiteral("PRSSLONC_ID"))),
+       [this](TIBSQL& q) {
+         // Kind 1 is a histology, kind 2 a marker; other kinds give nothing.
+         const int kind = q.Fields(1).AsInteger();
+         if (kind != 1 && kind != 2) return;
+         const int id = kind == 1 ? 3 : 5;
+         FOncDiag[q.Fields(0).AsInteger()] << QStringLiteral("%1/%2/%3/%4/%5")
+                                                  .arg(q.Fields(2).AsDate().toString(QStringLiteral("dd.MM.yyyy")))
+                                                  .arg(kind)
+                                                  .arg(q.Fields(id).AsString(), q.Fields(id + 1).AsString())
+                                                  .arg(q.Fields(7).AsInteger());
+       },
+       true);
+  return FOncDiag.value(prsslOncId).join(QStringLiteral(", "));
+}
+
+const std::vector<TRecOMSLookups::TDir>& TRecOMSLookups::OncReferrals(int prsslOncId) {
+  Read(FOncDirRead,
+       QStringLiteral("SELECT D.PRSSLONC_ID, D.PRSDIR_DT, D.PRSDIR_NMB, L.LPU_CD, D.DIRKND_ID, D.MTHDGNSTD_ID, O.OPER_CD FROM %1 "
+                      "INNER JOIN PERSDIR D ON (D.PRSSLONC_ID = K.PRSSLONC_ID) "
+                      "LEFT OUTER JOIN LPU L ON (L.LPU_ID = D.LPU_ID_TO) "
+                      "LEFT OUTER JOIN OPERATION O ON (O.OPER_ID = D.OPER_ID) ORDER BY 1, D.PRSDIR_DT, D.PRSDIR_CD")
+           .arg(FModule->AccountKeys(QStringLiteral("PRSSLONC_ID"))),
+       [this](TIBSQL& q) {
+         TDir d;
+         d.Dt = OrNull(q.Fields(1));
+         d.Nmb = OrNull(q.Fields(2));
+         d.LpuTo = q.Fields(3).IsNull() ? QVariant() : QVariant(q.Fields(3).AsString().trimmed());
+         d.DirKnd = OrNull(q.Fields(4));
+         d.MthDgn = OrNull(q.Fields(5));
+         d.OperCd = q.Fields(6).IsNull() ? QVariant() : QVariant(q.Fields(6).AsString().trimmed());
+         FOncDir[q.Fields(0).AsInteger()].push_back(d);
+       },
+       true);
+  return FOncDir[prsslOncId];
 }
 
 std::vector<const TRecOMSLookups::TVisitUsl*> TRecOMSLookups::CaseServicesInOrder(int prsslId) {
@@ -422,7 +831,16 @@ void TRecOMS::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
     FV.insert(QStringLiteral("DATE_2"), FEnd);
     FV.insert(QStringLiteral("RSLT"), Val(ds, "RSLTOBR_ID"));
     FV.insert(QStringLiteral("ISHOD"), Val(ds, "ISHDZAB_ID"));
-    if (Given(Val(ds, "PRSSL_ID"))) FV.insert(QStringLiteral("NEXT_D"), Val(ds, "PRSSL_MONTH_NEXT_DSP"));
+    if (Given(Val(ds, "PRSSL_ID"))) {
+      const int prsslId = IntOf(ds, "PRSSL_ID");
+      FCovid = FLk.CovidOfCase(prsslId);
+      if (!FCovid.empty()) FV.insert(QStringLiteral("WEI"), FLk.CaseWeight(prsslId));
+      FV.insert(QStringLiteral("NEXT_D"), Val(ds, "PRSSL_MONTH_NEXT_DSP"));
+    } else if (Given(Val(ds, "VISMD_CD"))) {
+      const int vismdCd = IntOf(ds, "VISMD_CD");
+      FCovid = FLk.CovidOfVisit(vismdCd);
+      if (!FCovid.empty()) FV.insert(QStringLiteral("WEI"), FLk.VisitWeight(vismdCd));
+    }
     if (FUslGrp == 3) {
       FV.insert(QStringLiteral("KP"), int(Txt(ds, "VIS_DT_SET").split(QLatin1Char(';'), Qt::SkipEmptyParts).size()));
       FV.insert(QStringLiteral("MOP"), Val(ds, "PLCVIS_CD"));
@@ -432,6 +850,13 @@ void TRecOMS::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
     ReadCourse(ds, head);
   }
   ReadPatient(ds);
+  if (FCompanion.Birth.isValid() || !FCompanion.Surname.isEmpty()) {
+    // The course's accompanying person stands as the representative.
+    FV.insert(QStringLiteral("FAM_P"), TextOrNull(FCompanion.Surname.toUpper()));
+    FV.insert(QStringLiteral("IM_P"), TextOrNull(FCompanion.Name.toUpper()));
+    FV.insert(QStringLiteral("W_P"), FCompanion.Sex == QStringLiteral("Ж") ? 2 : 1);
+    FV.insert(QStringLiteral("DR_P"), FCompanion.Birth.isValid() ? QVariant(FCompanion.Birth) : QVariant());
+  }
   ReadPolicy(ds, head);
   FVbr = ReadCaseValues(ds, FLk, FBeg, FFmt, FV);
   FV.insert(QStringLiteral("LPU_1"), Val(ds, "PODR_ID_F033"));
@@ -444,6 +869,17 @@ void TRecOMS::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
     FV.insert(QStringLiteral("DN"), Val(ds, "PRSDSP_STATE"));
     FV.insert(QStringLiteral("DS1_PR"), FLk.CaseMainCharacter(IntOf(ds, "PRSSL_ID")));
     FV.insert(QStringLiteral("DS2_N"), TextOrNull(Ds2N(FLk.CaseSideDiagnoses(IntOf(ds, "PRSSL_ID")), IntOf(ds, "PRSDSP_STATE"))));
+    FDir = FLk.CaseReferrals(IntOf(ds, "PRSSL_ID"));
+  }
+  if ((FFmt == 4 || FFmt == 5 || FFmt == 8) && Given(Val(ds, "PRSSLONC_ID"))) {
+    const int onc = IntOf(ds, "PRSSLONC_ID");
+    if (const TPrsSlOnc* o = FLk.Oncology(onc)) {
+      FOnc = *o;
+      if (FFmt != 4) FDir = FLk.OncReferrals(onc);
+      FV.insert(QStringLiteral("CONS"), TextOrNull(FLk.OncConsilia(onc)));
+      FV.insert(QStringLiteral("B_PROT"), TextOrNull(FLk.OncContraindications(onc)));
+      FV.insert(QStringLiteral("B_DIAG"), TextOrNull(FLk.OncDiagnostics(onc)));
+    }
   }
   if (FFmt == 0 || FFmt == 5 || FFmt == 8) {
     FV.insert(QStringLiteral("DS2"), Val(ds, "DSUN_CD_SET_SOP"));
@@ -462,6 +898,8 @@ void TRecOMS::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
                                                   {"508", "035"}, {"511", "065"}, {"512", "065"}, {"083", "083"}};
   FV.insert(QStringLiteral("SOC"), QLatin1String(soc.value(prv, "000")));
   ReadServices(ds);
+  // The units of the services count only for a service priced by work.
+  if (!FByWork) FEdCol = 1;
 }
 
 void TRecOMS::ReadCourse(TClientDataSet& ds, const TOssidAccSetParams& head) {
@@ -506,10 +944,17 @@ void TRecOMS::ReadCourse(TClientDataSet& ds, const TOssidAccSetParams& head) {
     FV.insert(QStringLiteral("IT_SL"), Val(ds, "CFDFTR_VAL"));
     const QString slKoef = FLk.DifficultyCoefficients(course);
     FV.insert(QStringLiteral("SL_KOEF"), TextOrNull(slKoef));
+    // Coefficients sl001 and sl002 are those of an accompanying person.
+    for (const QString& item : slKoef.split(QStringLiteral(", "), Qt::SkipEmptyParts))
+      if (item.startsWith(QLatin1String("sl001/")) || item.startsWith(QLatin1String("sl002/"))) {
+        FCompanion = FLk.CourseCompanion(course);
+        break;
+      }
     FV.insert(QStringLiteral("SL_K"), slKoef.isEmpty() ? 0 : 1);
     FV.insert(QStringLiteral("PR_PR"), Val(ds, "RSINTRCS_CD"));
     FV.insert(QStringLiteral("KOEF_PR"), Val(ds, "RSINTRCS_CF"));
   }
+  FCovid = FLk.CovidOfCourse(course);
   FV.insert(QStringLiteral("WEI"), Val(ds, "PRSCS_WEIGHT"));
   FV.insert(QStringLiteral("PRSCSDTBEG"), Val(ds, "PRSCS_DT_BEG"));
 }
@@ -557,6 +1002,10 @@ void ReadPatientValues(TClientDataSet& ds, const QDate& beg, TRecOMSLookups& lk,
                                              .arg(sex("PRS_SEX"))
                                              .arg(birth.toString(QStringLiteral("ddMMyy")))
                                              .arg(order, 2, 10, QLatin1Char('0')));
+      // A premature child below the birth-weight norm.
+      const QVariant weight = Val(ds, "PRS_WEIGHT_BITH");
+      if (Given(weight) && IntOf(ds, "PRS_IMMATURE", 0) == 1 && int(VarToIntDef(weight, 0)) < lk.BirthWeightNorm())
+        fv.insert(QStringLiteral("VNOV_D"), weight);
       fv.insert(QStringLiteral("DOST"), QStringLiteral("1, 2, 3"));
       QString os;
       if (lk.ChildrenOf(IntOf(ds, "OSSIDHD_ID"), par) > 1) os += QStringLiteral("1, ");
@@ -601,10 +1050,13 @@ bool ReadCaseValues(TClientDataSet& ds, TRecOMSLookups& lk, const QDate& beg, in
   fv.insert(QStringLiteral("NHISTORY"), hist.isEmpty() ? QString::number(IntOf(ds, "PRS_CD")) : hist.left(50));
   // The special-occurrence codes: the pillow service adds its code.
   QString os = Txt(ds, "SPCOCCUR_CD_SET");
-  if (IntOf(ds, "USL_IS_PODUSH") == 1) {
-    const QString code = lk.SpecialCode("SPCOCCUR_PODUSH", beg);
+  auto append = [&](const char* flag) {
+    const QString code = lk.SpecialCode(flag, beg);
     if (!code.isEmpty()) os = os.trimmed().isEmpty() ? code : os + QLatin1Char(',') + code;
-  }
+  };
+  if (IntOf(ds, "USL_IS_PODUSH") == 1) append("SPCOCCUR_PODUSH");
+  // An oncology record that ends a cancer suspicion with this row.
+  if (lk.EndsCancerSuspicion(IntOf(ds, "VISUSL_ID"), IntOf(ds, "PRSSL_ID"), IntOf(ds, "PRSCS_CD"))) append("SPCOCCUR_ONCSUSP_END");
   fv.insert(QStringLiteral("OS_T002"), TextOrNull(os));
   if (fmt != 4 || !Given(Val(ds, "PRSSL_ID"))) return false;
   const QString tel = Txt(ds, "PRS_PHONE_WORK").trimmed();
@@ -724,76 +1176,141 @@ void TRecOMS::ReadServices(TClientDataSet& ds) {
     }
     return;
   }
-  if ((FUslGrp == 3 || FUslGrp == 4) && Given(Val(ds, "PRSSL_ID"))) {
+  if (FUslGrp != 3 && FUslGrp != 4) return;
+  if (Given(Val(ds, "PRSSL_ID"))) {
     ReadCaseServices(ds);
     return;
   }
-  // A visit service from the row.
+  if (Given(Val(ds, "VISUSL_ID"))) ReadVisitServices(ds);
+}
+
+namespace {
+// The biopsy flag is written only for the two biopsy services.
+void SetBiopsy(TUsl& u, const TRecOMSLookups::TVisitUsl& v) {
+  const bool biopsy = u.CodeUsl == QLatin1String("1.1.3.031") || u.CodeUsl == QLatin1String("1.1.3.097");
+  u.Biopsy = biopsy ? v.Biopsy : QVariant();
+}
+}  // namespace
+
+TUsl TRecOMS::VisitService(TClientDataSet& ds, const TRecOMSLookups::TVisitUsl& v) {
   TUsl u;
-  u.IdServ = Txt(ds, "OSSID_USL_UUID_CH");
-  u.DateIn = u.DateOut = DateOf(ds, "VIS_DT");
-  u.Profil = IntOf(ds, "PRFMD_ID");
+  u.IdServ = v.Uuid;
+  u.DateIn = u.DateOut = v.Vis;
+  u.Profil = v.Profil >= 0 ? v.Profil : IntOf(ds, "PRFMD_ID");
   u.Prvs = Val(ds, "MDSPC_CD_V021");
   u.DoctCd = Txt(ds, "DOCT_CD");
-  u.Ds1 = FV.value(QStringLiteral("DS1")).toString();
+  u.Ds1 = v.Ds.isEmpty() ? FV.value(QStringLiteral("DS1")).toString() : DgnsCdDotted(v.Ds);
   u.CodeUsl = Txt(ds, "USL_CD_EXT");
-  u.VidVme = Txt(ds, "USL_CD_NOM").section(QLatin1Char(','), 0, 0).trimmed();
-  u.OperCdSet = Txt(ds, "USL_CD_NOM").remove(QLatin1Char(' '));
-  u.KolUsl = Round2(Num(ds, "USL_QTY"));
-  departments(u);
-  AddStaff(u, IntOf(ds, "MDPRSSET_ID"));
+  u.KolUsl = v.Qty;
+  u.VidVme = v.OperCd;
+  u.Det = ChildFlag(FBirth, FBeg, u.Profil, true);
+  u.PodrLic = Txt(ds, "PODR_LIC_CD");
+  u.Lpu1 = Txt(ds, "PODR_ID_F033");
+  AddStaff(u, v.StaffSet);
+  // The operation codes of the service and its sub-services; their UET.
+  QStringList codes;
+  if (!v.OperCd.isEmpty()) codes << v.OperCd;
+  double uet = v.Uet;
+  for (const TRecOMSLookups::TSubUsl& sub : FLk.SubServices(v.Id)) {
+    if (!sub.OperCd.isEmpty()) codes << sub.OperCd;
+    uet += sub.Uet;
+  }
+  u.OperCdSet = codes.join(QLatin1Char(','));
+  SetBiopsy(u, v);
+  if (uet >= 0.01) {
+    u.KolUet = Round2(uet);
+    u.ToothNmb = v.Tooth;
+  }
+  return u;
+}
+
+void TRecOMS::ReadVisitServices(TClientDataSet& ds) {
+  const TRecOMSLookups::TVisitUsl* v = FLk.VisitService(IntOf(ds, "VISUSL_ID"));
+  if (!v) return;
   const double price = Num(ds, "C_USL_PRICE");
-  if (FUetQty < 0.01) {
-    u.Tarif = FByWork ? Num(ds, "USLPR_PRICE") : price;
-    u.SumV = Round2(u.Tarif.toDouble() * u.KolUsl);
-    if (FVbr) {
-      u.NplCf = 1.05;
-      u.SumV = Round2(u.SumV * 1.05);
-    }
-    FEdCol = 1;
-  } else if (FByWork) {
-    u.KolUet = Round2(FUetQty);
-    u.Tarif = u.SumV = Round2(price * u.KolUet);
-    FEdCol = u.KolUsl;
-  } else {
+  TUsl u = VisitService(ds, *v);
+  if (!v->HasUsl) {
+    u.CodeUsl.clear();
+    u.Biopsy = QVariant();
+  } else if (!FByWork || u.KolUet < 0.01) {
     u.Tarif = price;
-    u.SumV = Round2(price * u.KolUsl * FUetCf);
-    FEdCol = u.KolUsl;
+    if (FTele) {
+      u.NplCf = Num(ds, "OSSID_PAY_CF");
+      u.SumV = Round2(price * u.KolUsl * u.NplCf);
+    } else {
+      u.SumV = Round2(price * u.KolUsl * FUetCf);
+    }
+  } else {
+    u.Tarif = u.SumV = Round2(price * u.KolUet);
   }
   FSumM = u.SumV;
+  FEdCol = u.KolUsl;
   FUsl.push_back(u);
+  // The sub-services: the service's values with their own operation and UET.
+  for (const TRecOMSLookups::TSubUsl& sub : FLk.SubServices(v->Id)) {
+    TUsl s;
+    s.DateIn = u.DateIn;
+    s.DateOut = u.DateOut;
+    s.Profil = u.Profil;
+    s.Prvs = u.Prvs;
+    s.DoctCd = u.DoctCd;
+    s.Ds1 = u.Ds1;
+    s.Det = u.Det;
+    s.PodrLic = u.PodrLic;
+    s.Lpu1 = u.Lpu1;
+    s.IdServ = sub.Uuid;
+    s.VidVme = sub.OperCd;
+    AddStaff(s, v->StaffSet);
+    if (sub.Uet >= 0.01) {
+      s.KolUet = sub.Uet;
+      s.ToothNmb = sub.Tooth;
+    }
+    if (v->HasUsl) {
+      s.CodeUsl = u.CodeUsl;
+      s.KolUsl = u.KolUsl;
+      if (FByWork && s.KolUet >= 0.01) {
+        s.Tarif = s.SumV = Round2(price * s.KolUet);
+        FEdCol += s.KolUsl;
+      }
+    }
+    FSumM += s.SumV;
+    FUsl.push_back(s);
+  }
 }
 
 void TRecOMS::ReadCaseServices(TClientDataSet& ds) {
   const auto order = FLk.CaseServicesInOrder(IntOf(ds, "PRSSL_ID"));
   const double price = Num(ds, "C_USL_PRICE"), rowPrice = Num(ds, "USLPR_PRICE");
+  // The row's outside code, else the first one of the case's services.
+  QString code = Txt(ds, "USL_CD_EXT").trimmed();
+  for (const TRecOMSLookups::TVisitUsl* v : order)
+    if (code.isEmpty()) code = v->UslCdExt;
   for (const TRecOMSLookups::TVisitUsl* v : order) {
-    TUsl u;
-    u.IdServ = v->Uuid;
-    u.DateIn = u.DateOut = v->Vis;
-    u.Profil = v->Profil >= 0 ? v->Profil : IntOf(ds, "PRFMD_ID");
-    u.Prvs = Val(ds, "MDSPC_CD_V021");
-    u.DoctCd = Txt(ds, "DOCT_CD");
-    u.Ds1 = FV.value(QStringLiteral("DS1")).toString();
-    u.CodeUsl = Txt(ds, "USL_CD_EXT");
-    u.VidVme = v->OperCd;
-    u.OperCdSet = v->OperCd;
-    u.KolUsl = v->Qty;
-    u.Det = ChildFlag(FBirth, FBeg, u.Profil, true);
-    u.PodrLic = Txt(ds, "PODR_LIC_CD");
-    u.Lpu1 = Txt(ds, "PODR_ID_F033");
-    AddStaff(u, v->StaffSet);
-    if (v->Closed) {
-      u.Tarif = FByWork ? rowPrice : price;
-      u.SumV = Round2(u.Tarif.toDouble() * u.KolUsl);
-      if (FVbr) {
-        u.NplCf = 1.05;
-        u.SumV = Round2(u.SumV * 1.05);
+    TUsl u = VisitService(ds, *v);
+    u.CodeUsl = code;
+    SetBiopsy(u, *v);
+    if (u.KolUet < 0.01) {
+      u.KolUet = 0;
+      if (v->Closed) {
+        u.Tarif = FByWork ? rowPrice : price;
+        u.SumV = Round2(u.Tarif.toDouble() * u.KolUsl);
+        if (FVbr) {
+          u.NplCf = 1.05;
+          u.SumV = Round2(u.SumV * 1.05);
+        }
+        FEdCol = 1;
+      } else if (FByWork) {
+        u.Tarif = rowPrice;
+        u.SumV = Round2(rowPrice * u.KolUsl);
       }
-      FEdCol = 1;
     } else if (FByWork) {
-      u.Tarif = rowPrice;
-      u.SumV = Round2(rowPrice * u.KolUsl);
+      // Priced by its UET: the closing service at the row's price, the others at the registry price.
+      u.Tarif = u.SumV = Round2((v->Closed ? price : rowPrice) * u.KolUet);
+      FEdCol = v->Closed ? u.KolUsl : FEdCol + u.KolUsl;
+    } else {
+      u.Tarif = price;
+      u.SumV = Round2(price * u.KolUsl * FUetCf);
+      if (v->Closed) FEdCol = u.KolUsl;
     }
     FSumM += u.SumV;
     FUsl.push_back(u);
@@ -892,6 +1409,82 @@ void TRecOMS::PutService(TClientDataSet& rec, const TUsl& u, int nmb) {
   }
 }
 
+void TRecOMS::PutCovid(TClientDataSet& rec, const TRecOMSLookups::TCovid& c) {
+  rec.Append();
+  Put(rec, "BLOCK_CD", QStringLiteral("D"));
+  Put(rec, "SL_ID", FV.value("SL_ID"));
+  PutPatient(rec);
+  Put(rec, "DATA_INJ", c.DtInj.isValid() ? QVariant(c.DtInj) : QVariant());
+  Put(rec, "CODE_SH", c.SchCd);
+  if (c.MnnReq) {
+    Put(rec, "REGNUM", c.MdPrepCd);
+    Put(rec, "ED_IZM", c.SizeCd);
+    Put(rec, "DOSE_INJ", c.Dose);
+    Put(rec, "METHOD_INJ", c.MthInjCd);
+    Put(rec, "COL_INJ", c.CntInj);
+  }
+  rec.Post();
+}
+
+void TRecOMS::PutReferral(TClientDataSet& rec, const TRecOMSLookups::TDir& d) {
+  rec.Append();
+  Put(rec, "BLOCK_CD", QStringLiteral("N"));
+  Put(rec, "SL_ID", FV.value("SL_ID"));
+  Put(rec, "NAPR_DATE", d.Dt);
+  Put(rec, "NAPR_NUM", d.Nmb);
+  Put(rec, "NAPR_MO", d.LpuTo);
+  Put(rec, "NAZ_V", d.MthDgn);
+  Put(rec, "NAPR_USL", d.OperCd);
+  if (FFmt == 4) {
+    // A prescription of the case.
+    Put(rec, "NAZ_R", d.NznId);
+    Put(rec, "NAZ_IDDOKT", d.MainPrvs);
+    Put(rec, "NAZ_PMP", d.PrfMd);
+    Put(rec, "NAZ_PK", d.PrfBd);
+  } else {
+    Put(rec, "NAPR_V", d.DirKnd);
+  }
+  rec.Post();
+}
+
+void TRecOMS::PutOncology(TClientDataSet& rec) {
+  auto row = [&](const char* letter, int nmb) {
+    rec.Append();
+    Put(rec, "BLOCK_CD", QLatin1String(letter));
+    Put(rec, "SL_ID", FV.value("SL_ID"));
+    Put(rec, "ONKUSL_ID", nmb);
+  };
+  int nmb = 0;
+  for (const RecOMS::TPrsSlOncUsl& u : FOnc->Usl) {
+    row("O", ++nmb);
+    Put(rec, "USL_TIP", u.UslTip);
+    Put(rec, "HIR_TIP", u.HirTip);
+    Put(rec, "LEK_TIP_L", u.LekTipL);
+    Put(rec, "LEK_TIP_V", u.LekTipV);
+    Put(rec, "LUCH_TIP", u.LuchTip);
+    rec.Post();
+    for (const RecOMS::TPrsSlOncUslMed& m : u.Med) {
+      row("L", nmb);
+      Put(rec, "REGNUM", m.RegNum);
+      Put(rec, "REGNUM_DOP", m.RegNumDop);
+      Put(rec, "CODE_SH", m.CodeSh);
+      rec.Post();
+      for (const RecOMS::TPrsSlOncUslMedInj& i : m.Inj) {
+        row("J", nmb);
+        Put(rec, "REGNUM", m.RegNum);
+        Put(rec, "DATE_INJ", i.Dt.isValid() ? QVariant(i.Dt) : QVariant());
+        Put(rec, "KV_INJ", i.KvInj);
+        Put(rec, "KIZ_INJ", i.KizInj);
+        Put(rec, "S_INJ", i.Price);
+        Put(rec, "SV_INJ", Round2(i.Price * i.KvInj));
+        Put(rec, "SIZ_INJ", Round2(i.Price * i.KizInj));
+        Put(rec, "RED_INJ", i.Red);
+        rec.Post();
+      }
+    }
+  }
+}
+
 bool TRecOMS::WriteBlockS(TClientDataSet& rec, const TOssidAccSetParams& head) {
   Q_UNUSED(head);
   try {
@@ -923,7 +1516,21 @@ bool TRecOMS::WriteBlockS(TClientDataSet& rec, const TOssidAccSetParams& head) {
       Put(rec, "PR_D_N", dn == 1 || dn == 2 ? dn : 3);
     }
     Put(rec, "C_ZAB", FV.value("C_ZAB"));
-    Put(rec, "ONK_SL", 0);
+    Put(rec, "ONK_SL", FOnc ? 1 : 0);
+    if (FOnc) {
+      const TPrsSlOnc& o = *FOnc;
+      Put(rec, "DS_ONK", o.Susp);
+      Put(rec, "CONS", FV.value("CONS"));
+      for (const auto& [col, v] : std::initializer_list<std::pair<const char*, const QVariant&>>{
+               {"DS1_T", o.Ds1T}, {"STAD", o.Stad}, {"ONK_T", o.OnkT}, {"ONK_N", o.OnkN}, {"ONK_M", o.OnkM}})
+        Put(rec, col, v);
+      if (VarToIntDef(o.Mtstz, 0) == 1) Put(rec, "MTSTZ", 1);
+      for (const auto& [col, v] : std::initializer_list<std::pair<const char*, const QVariant&>>{
+               {"SOD", o.Sod}, {"K_FR", o.KFr}, {"WEI", o.Wei}, {"HEI", o.Hei}, {"BSA", o.Bsa}})
+        Put(rec, col, v);
+      Put(rec, "B_DIAG", FV.value("B_DIAG"));
+      Put(rec, "B_PROT", FV.value("B_PROT"));
+    }
     if (!FUsl.empty()) {
       const TUsl& first = FUsl.front();
       Put(rec, "DET", first.Det);
@@ -933,7 +1540,10 @@ bool TRecOMS::WriteBlockS(TClientDataSet& rec, const TOssidAccSetParams& head) {
     }
     if (FUetQty >= 0.01) Put(rec, "KOL_UET", FUetQty);
     rec.Post();
+    for (const TRecOMSLookups::TCovid& c : FCovid) PutCovid(rec, c);
     for (size_t i = 0; i < FUsl.size(); ++i) PutService(rec, FUsl[i], int(i) + 1);
+    for (const TRecOMSLookups::TDir& d : FDir) PutReferral(rec, d);
+    if (FOnc && (FFmt == 5 || FFmt == 8)) PutOncology(rec);
     return true;
   } catch (const std::exception& e) {
     if (rec.State() != dsBrowse) rec.Cancel();

@@ -6,10 +6,13 @@
 // in maps; a fresh TRecOMS reads them for each row.
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TClientDataSet;
@@ -61,14 +64,38 @@ struct TUsl {
   QString StaffText() const;
 };
 
+// The oncology record of a row with its services, their medicines and
+// the medicines' injections, as the O, L and J rows write them.
+struct TPrsSlOncUslMedInj {
+  QDate Dt;
+  double KvInj = 0, KizInj = 0;  // quantities given and used up
+  double Price = 0;              // the drug's price on the injection date
+  int Red = 0;
+};
+struct TPrsSlOncUslMed {
+  QVariant RegNum, RegNumDop, CodeSh;
+  std::vector<TPrsSlOncUslMedInj> Inj;
+};
+struct TPrsSlOncUsl {
+  QVariant UslTip, HirTip, LekTipL, LekTipV, LuchTip;
+  std::vector<TPrsSlOncUslMed> Med;
+};
+struct TPrsSlOnc {
+  QVariant Susp, Ds1T, Stad, OnkT, OnkN, OnkM, Mtstz, Sod, KFr, Wei, Hei, Bsa;
+  std::vector<TPrsSlOncUsl> Usl;
+};
+
 }  // namespace RecOMS
 using RecOMS::TMdPrs;
+using RecOMS::TPrsSlOnc;
 using RecOMS::TPrsCsOperImpl;
 using RecOMS::TUsl;
 
 // DS2_N: per accompanying diagnosis (code, character) the dotted code, "//"
 // for no character or 3, else "/1/", and the dispensary state (1 or 2, else 3).
 QString Ds2N(const std::vector<std::pair<QString, QVariant>>& diagnoses, int dn);
+// The same with the dispensary state of each diagnosis.
+QString Ds2N(const std::vector<std::pair<QString, QVariant>>& diagnoses, const std::function<int(const QString&)>& dnOf);
 // The doctor identifier: institution code, a blank, the doctor code padded
 // with "0" to 8 characters.
 QString DoctorIdent(const QString& lpuCd, const QString& doctCd);
@@ -92,11 +119,12 @@ void Put(TClientDataSet& rec, const char* col, const QVariant& v);
 }  // namespace OutRow
 
 // The builders' lookups, each read on first use by one statement over all
-// the accounts' rows of the module's head.
+// the accounts' rows of the module's head. (Some are virtual: the tests
+// compare them with their row-by-row forms.)
 class TRecOMSLookups {
 public:
   explicit TRecOMSLookups(const TDtMdOssidRslt* module);
-  ~TRecOMSLookups();
+  virtual ~TRecOMSLookups();
 
   // MO_PR: the attachment's institution on the date, else the active
   // institution when a district assignment is valid then, else empty.
@@ -111,6 +139,9 @@ public:
   std::pair<QVariant, QVariant> ClosedCourseResult(int ossidaccId, int caseId);
   // The children registered under the representative in the header.
   int ChildrenOf(int ossidhdId, int prsCdPar);
+  // An oncology record ends a cancer suspicion with the row's visit service,
+  // else its case, else its course (-1: the row has none).
+  bool EndsCancerSuspicion(int visuslId, int prsslId, int prscsCd);
   // The special-occurrence code of the kind valid on the date (empty when none).
   QString SpecialCode(const char* flagColumn, const QDate& date);
   struct TOper {
@@ -124,19 +155,81 @@ public:
   // The staff of a staff set: distinct specialty and doctor code.
   const std::vector<std::pair<int, QString>>& Staff(int mdprssetId);
   int CourseStaffSet(int prscsCd);
+  // A visit service: its own values, its visit's and the main staff
+  // member of the visit's staff set.
   struct TVisitUsl {
-    QString Uuid, OperCd;
+    int Id = -1, VisMd = -1;
+    QString Uuid, OperCd, Ds;
     QDate Vis;
-    bool Closed = false;
-    double Qty = 1;
+    bool Closed = false, HasUsl = false;
+    double Qty = 1, Uet = 0;  // VISUSL_QTY x VISUSL_CNT, UET count x UET quantity
+    QVariant Tooth, Biopsy, MainPrvs, PodrLic;
+    QString MainDoct, UslCdExt;
     int Profil = -1, StaffSet = -1;
   };
+  // A sub-service of a visit service.
+  struct TSubUsl {
+    QString Uuid, OperCd;
+    double Uet = 0;
+    QVariant Tooth;
+  };
   // The visit services of the case taken into the registry, by visit date.
-  const std::vector<TVisitUsl>& CaseVisits(int prsslId);
+  virtual const std::vector<TVisitUsl>& CaseVisits(int prsslId);
   // The first closing service of the case, then its open ones by visit date.
   std::vector<const TVisitUsl*> CaseServicesInOrder(int prsslId);
+  // The single visit service of the row (no case; nullptr when none).
+  virtual const TVisitUsl* VisitService(int visuslId);
+  // The sub-services of a visit service, by operation code.
+  virtual const std::vector<TSubUsl>& SubServices(int visuslId);
+  // A COVID drug record: injection date, scheme code and, when the drug
+  // group requires a named drug, drug, unit, dose, method and count.
+  struct TCovid {
+    QDate DtInj;
+    QString SchCd;
+    bool MnnReq = false;
+    QVariant MdPrepCd, SizeCd, Dose, MthInjCd, CntInj;
+  };
+  // The records of a visit, of the visits of a case, of a course, in
+  // injection-date order (a case's visit by visit).
+  virtual const std::vector<TCovid>& CovidOfVisit(int vismdCd);
+  virtual const std::vector<TCovid>& CovidOfCase(int prsslId);
+  const std::vector<TCovid>& CovidOfCourse(int prscsCd);
+  // The weight of a visit; the largest visit weight of a case (Null when none).
+  QVariant VisitWeight(int vismdCd);
+  QVariant CaseWeight(int prsslId);
+  // A referral of a case (PERSSLDIR with its PERSDIR) or of an oncology record.
+  struct TDir {
+    QVariant NznId, Prvs, MainPrvs, MthDgn, PrfMd, PrfBd, Dt, Nmb, LpuTo, DirKnd, OperCd;
+  };
+  virtual const std::vector<TDir>& CaseReferrals(int prsslId);
+  // The accompanying person of a course (sl001/sl002): surname, name, sex,
+  // birth date by the names valid at the course begin; empty when none.
+  struct TPerson {
+    QString Surname, Name, Sex;
+    QDate Birth;
+  };
+  TPerson CourseCompanion(int prscsCd);
+  // The dispensary state of the patient's diagnosis in the window: the
+  // newest observation opened by the code or a similar one; ended 4 (cause
+  // 1) or 6, open 2 when opened in the window, else 1; -1 when none.
+  virtual int DispensaryState(int prsCd, const QString& dsUnCd, const QDate& beg, const QDate& end);
+  // The case's own diagnosis and period (PERSSLUCH).
+  struct TCase {
+    QString Ds;
+    QDate Beg, End;
+    bool Found = false;
+  };
+  virtual TCase CaseOf(int prsslId);
   // The accompanying diagnoses of the case with their characters.
   const std::vector<std::pair<QString, QVariant>>& CaseSideDiagnoses(int prsslId);
+  // The oncology record with its services (nullptr when none).
+  const TPrsSlOnc* Oncology(int prsslOncId);
+  // Its consilia "id/date", contraindications "id/date" and diagnostics
+  // "date/kind/id/result/done" joined with ", "; its referrals.
+  QString OncConsilia(int prsslOncId);
+  QString OncContraindications(int prsslOncId);
+  QString OncDiagnostics(int prsslOncId);
+  const std::vector<TDir>& OncReferrals(int prsslOncId);
   // The implants of a course operation in implant-date order.
   const std::vector<TPrsCsOperImpl>& Implants(int prscsopId);
   // VZ: the employment kind of the social status valid on the date, the
@@ -208,6 +301,31 @@ private:
   QHash<int, std::vector<TBirth>> FBirths;
   QHash<int, QStringList> FCf;
   QHash<int, QVariant> FMainCh;
+  bool FVisUslRead = false, FSubRead = false, FCovVisRead = false, FCovCaseRead = false, FCovCsRead = false,
+       FCaseWeiRead = false, FDirRead = false, FCompRead = false, FDspRead = false, FSmlrRead = false,
+       FCaseRead = false;
+  QHash<int, TVisitUsl> FVisUsl;
+  QHash<int, std::vector<TSubUsl>> FSub;
+  QHash<int, std::vector<TCovid>> FCovVis, FCovCase, FCovCs;
+  QHash<int, QVariant> FVisWei, FCaseWei;
+  QHash<int, std::vector<TDir>> FDir;
+  QHash<int, TPerson> FComp;
+  struct TDsp {
+    QString Ds;
+    bool Ended = false;
+    int DspCs = 0;
+    QDate Vis;
+  };
+  QHash<int, std::vector<TDsp>> FDsp;
+  QSet<QString> FSmlr;
+  QHash<int, TCase> FCase;
+  bool FOncRead = false, FOncUslRead = false, FOncMedRead = false, FOncInjRead = false, FOncConsRead = false,
+       FOncCntrRead = false, FOncDiagRead = false, FOncDirRead = false;
+  QHash<int, TPrsSlOnc> FOnc;
+  QHash<int, QStringList> FOncCons, FOncCntr, FOncDiag;
+  QHash<int, std::vector<TDir>> FOncDir;
+  bool FSuspRead = false;
+  QSet<int> FSusp[3];  // visit services, cases, courses
 };
 
 // The patient and representative columns of the current output row (the
@@ -245,10 +363,18 @@ private:
   void ReadServices(TClientDataSet& ds);
   // The services of a case: the closing one priced, the open ones after it.
   void ReadCaseServices(TClientDataSet& ds);
+  // The single visit service of the row and its sub-services.
+  void ReadVisitServices(TClientDataSet& ds);
+  // A visit service's own values (case and single visit).
+  TUsl VisitService(TClientDataSet& ds, const TRecOMSLookups::TVisitUsl& v);
   TUsl CourseService(TClientDataSet& ds);
   void AddStaff(TUsl& u, int mdprssetId);
   void PutPatient(TClientDataSet& rec);
   void PutService(TClientDataSet& rec, const TUsl& u, int nmb);
+  void PutCovid(TClientDataSet& rec, const TRecOMSLookups::TCovid& c);
+  void PutReferral(TClientDataSet& rec, const TRecOMSLookups::TDir& d);
+  // The O rows of the oncology services with their L and J rows.
+  void PutOncology(TClientDataSet& rec);
 
   TDtMdObj* FObj;
   TRecOMSLookups& FLk;
@@ -261,4 +387,8 @@ private:
   bool FTele = false, FByWork = false, FVbr = false;
   double FUetCf = 0, FUetQty = 0, FSumM = 0, FEdCol = 0;
   std::vector<TUsl> FUsl;
+  std::vector<TRecOMSLookups::TCovid> FCovid;
+  std::vector<TRecOMSLookups::TDir> FDir;
+  TRecOMSLookups::TPerson FCompanion;
+  std::optional<TPrsSlOnc> FOnc;
 };

@@ -42,11 +42,12 @@ protected:
     ADD_FAILURE() << "no S row of case " << idcase;
     return QString();
   }
-  // The values of a column over the rows of the block letter, in row order.
+  // The values of a column over the rows of the block letter ("*": all), in row order.
   QStringList Col(const char* letter, const char* col) {
     QStringList out;
     for (Rec.First(); !Rec.Eof(); Rec.Next())
-      if (Rec.FieldByName("BLOCK_CD")->AsString() == QLatin1String(letter)) out << Rec.FieldByName(QLatin1String(col))->AsString();
+      if (qstrcmp(letter, "*") == 0 || Rec.FieldByName("BLOCK_CD")->AsString() == QLatin1String(letter))
+        out << Rec.FieldByName(QLatin1String(col))->AsString();
     return out;
   }
   // The value of a column of the Z row of the case.
@@ -257,9 +258,19 @@ TEST_F(RecOMS, CaseVisitWithMobileTeam) {
   // The pillow service adds its special-occurrence code after a comma.
   Fix().Exec("UPDATE USL SET USL_IS_PODUSH = 1");
   Fix().Exec("INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD, SPCOCCUR_PODUSH, SPCOCCUR_DT_BEG) VALUES (1, '5', 1, '01.01.2024')");
+  // An oncology record ends a suspicion with the case; one naming Андреев's
+  // visit service also names a case and counts for neither.
+  Fix().Exec("INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD, SPCOCCUR_ONCSUSP_END, SPCOCCUR_DT_BEG) "
+             "VALUES (2, '7', 1, '01.01.2024')");
+  Fix().Exec("INSERT INTO PERSSLONC (PRSSLONC_ID, PRS_ID, PRSSL_ONCSUSP_END_ID) VALUES (1, 7, 70)");
+  Fix().Exec("INSERT INTO PERSSLONC (PRSSLONC_ID, PRS_ID, VISUSL_ONCSUSP_END_ID, PRSSL_ONCSUSP_END_ID) VALUES (2, 8, 3, 71)");
   Row(7, 50, cDay, 333.33, 1,
       "OSSID_CASE_ID = 1; PRSSL_ID = 70; USLPR_PRICE = 333.33; VISUSL_QTY = 1; PRSDSP_STATE = 2; SPCOCCUR_CD_SET = '1'");
-  Row(8, 50, cDay, 10, 1, "OSSID_CASE_ID = 2; USLPR_PRICE = 10");
+  // Андреев's single visit service.
+  Fix().Exec("INSERT INTO VISITMED (VISMD_CD, VIS_DT) VALUES (3, '15.03.2024')");
+  Fix().Exec("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD) VALUES (3, 3, 50)");
+  Fix().Exec("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD) VALUES (3, 3, 'J06', 1)");
+  Row(8, 50, cDay, 10, 1, "OSSID_CASE_ID = 2; USLPR_PRICE = 10; VISUSL_ID = 3; OSSID_UET_CF = 1");
   Head.FmtOutId = 4;
   ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
   // Андреев's single visit, then the case: the closing service priced with
@@ -272,7 +283,7 @@ TEST_F(RecOMS, CaseVisitWithMobileTeam) {
   EXPECT_EQ(Col("S", "PR_D_N"), (QStringList{"3", "2"}));
   EXPECT_EQ(Col("S", "DS2_N"), (QStringList{"", "A01.1//2"}));
   EXPECT_EQ(Col("S", "DS1_PR"), (QStringList{"", "1"}));  // the closed case's main diagnosis
-  EXPECT_EQ(Col("S", "OS_T002"), (QStringList{"5", "1,5"}));
+  EXPECT_EQ(Col("S", "OS_T002"), (QStringList{"5", "1,5,7"}));
   EXPECT_EQ(Col("S", "KP"), (QStringList{"1", "1"}));
   EXPECT_EQ(Z(1, "VBR"), QStringLiteral("1"));
   EXPECT_EQ(Z(1, "YEAR"), QStringLiteral("2024"));
@@ -285,6 +296,12 @@ TEST_F(RecOMS, LayoutBPatientsPoliciesAndHead) {
   Named(24, "Петров", "Петр1", "", "М", QDate(2024, 2, 14));  // 30 days on 15.03
   Fix().Exec("UPDATE USL SET USL_CD_EXT = 'B01.1', USL_CD_MIAC = 'M50' WHERE USL_CD = 50");
   Fix().Exec("UPDATE USL SET USL_CD_EXT = 'B01.2' WHERE USL_CD = 51");
+  // The visit services 5 (service 51) and 6 (service 50) with their main diagnoses.
+  for (const auto& [v, usl] : std::vector<std::pair<int, int>>{{5, 51}, {6, 50}}) {
+    Fix().Exec(QStringLiteral("INSERT INTO VISITMED (VISMD_CD, VIS_DT) VALUES (%1, '15.03.2024')").arg(v));
+    Fix().Exec(QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD) VALUES (%1, %1, %2)").arg(v).arg(usl));
+    Fix().Exec(QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD) VALUES (%1, %1, 'J06', 1)").arg(v));
+  }
   Row(21, 50, QDate(2024, 1, 10), 10, 1, "OSSID_CASE_ID = 1; OSSIDHD_ID = 3; PRS_CD_PAR = 22; DT_BEG = '10.01.2024'");
   Row(24, 51, cDay, 10, 1, "OSSID_CASE_ID = 2; OSSIDHD_ID = 3; PRS_CD_PAR = 22; VISUSL_ID = 5");
   Fix().Exec("UPDATE USL SET USLGRP_CD = 3");
@@ -348,6 +365,323 @@ TEST_F(RecOMS, LayoutBCourseOperationsAndMobileTeam) {
   EXPECT_EQ(Col("U", "VID_VME"), (QStringList{"", "", "A16.03", "A16.02"}));
   EXPECT_EQ(Col("U", "KOL_USL"), (QStringList{"1", "1", "2", "2"}));
   EXPECT_EQ(Col("U", "TARIF"), (QStringList{"", "", "", ""}));
+}
+
+// The tables of a visit's COVID drug therapy: a scheme of group 3 that
+// requires the named drug, and one of group 4 that does not.
+void CovidSchemes(TRegistryFixture fix) {
+  fix.Exec("INSERT INTO DRUGGRP (DRGGRP_ID, DRGGRP_CD, DRGGRP_MNN_REQ) VALUES (1, 3, 1)");
+  fix.Exec("INSERT INTO DRUGGRP (DRGGRP_ID, DRGGRP_CD, DRGGRP_MNN_REQ) VALUES (2, 4, 0)");
+  fix.Exec("INSERT INTO DRUGGRPSCH (DRGGRPSCH_ID, DGRSVRT_CD, SCH_CD, DRGGRP_ID) VALUES (1, 1, 2, 1)");
+  fix.Exec("INSERT INTO DRUGGRPSCH (DRGGRPSCH_ID, DGRSVRT_CD, SCH_CD, DRGGRP_ID) VALUES (2, 2, 1, 2)");
+  fix.Exec("INSERT INTO MEDPREP (MDPREP_ID, MDPREP_CD) VALUES (1, '004512')");
+  fix.Exec("INSERT INTO SIZEQTTY (SIZE_ID, SIZE_CD) VALUES (1, '111')");
+  fix.Exec("INSERT INTO METHINJ (MTHINJ_ID, MTHINJ_CD) VALUES (1, 2)");
+}
+
+TEST_F(RecOMS, SingleVisitWithSubServicesAndCovidDrugs) {
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 3, USL_CD_EXT = 'B01.1' WHERE USL_CD = 50");
+  for (const auto& [id, cd] : std::vector<std::pair<int, const char*>>{{4, "C03"}, {5, "A01"}, {6, "B02"}})
+    Fix().Exec(QStringLiteral("INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (%1, '%2')").arg(id).arg(cd));
+  Fix().Exec("INSERT INTO VISITMED (VISMD_CD, VIS_DT, VISMD_WEIGHT, PRFMD_ID) VALUES (1, '15.03.2024', 71.5, 97)");
+  // The service (2 x 1 units, 1.5 UET) and its sub-services, stored out of code order.
+  Fix().Exec("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, OPER_ID, VISUSL_QTY, VISUSL_CNT, VISUSL_UET_CNT, "
+             "VISUSL_UET_QTTY, VISUSL_TOOTH_NMB) VALUES (1, 1, 50, 4, 2, 1, 1, 1.5, 11)");
+  Fix().Exec("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, VISUSL_ID_PAR, OPER_ID, VISUSL_UET_CNT, VISUSL_UET_QTTY, "
+             "VISUSL_TOOTH_NMB) VALUES (2, 1, 1, 6, 2, 0.5, 12)");
+  Fix().Exec("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, VISUSL_ID_PAR, OPER_ID, VISUSL_UET_CNT, VISUSL_UET_QTTY, "
+             "VISUSL_TOOTH_NMB) VALUES (3, 1, 1, 5, 1, 0.25, 13)");
+  Fix().Exec("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD) VALUES (1, 1, 'K021', 1)");
+  CovidSchemes(Fix());
+  // Two injections in the visit, the later one stored first.
+  Fix().Exec("INSERT INTO DRUGCOVID (DRGCVD_ID, VISMD_ID, DRGGRPSCH_ID, DRGCVD_DT_INJ) VALUES (2, 1, 2, '15.03.2024')");
+  Fix().Exec("INSERT INTO DRUGCOVID (DRGCVD_ID, VISMD_ID, DRGGRPSCH_ID, DRGCVD_DT_INJ, MDPREP_ID, SIZE_ID, DRGCVD_DOSE, "
+             "MTHINJ_ID, DRGCVD_CNT_INJ) VALUES (1, 1, 1, '14.03.2024', 1, 1, 2.5, 1, 2)");
+  Row(7, 50, cDay, 100, 1, "VISUSL_ID = 1; VISMD_CD = 1; OSSID_UET_CF = 1; OSSID_UET_QTTY = 2.75; USLPR_PRICE = 100");
+  ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  // The service with the codes of the service and its sub-services, then
+  // the sub-services by operation code, unpriced (not priced by work).
+  EXPECT_EQ(Col("U", "OPERCDSET"), (QStringList{"C03,A01,B02", "", ""}));
+  EXPECT_EQ(Col("U", "VID_VME"), (QStringList{"C03", "A01", "B02"}));
+  EXPECT_EQ(Col("U", "KOL_UET"), (QStringList{"2.75", "0.25", "1"}));
+  EXPECT_EQ(Col("U", "TOOTHNMB"), (QStringList{"11", "13", "12"}));
+  EXPECT_EQ(Col("U", "KOL_USL"), (QStringList{"2", "2", "2"}));
+  EXPECT_EQ(Col("U", "TARIF"), (QStringList{"100", "", ""}));
+  EXPECT_EQ(Col("U", "SUMV"), (QStringList{"200", "0", "0"}));
+  EXPECT_EQ(Col("U", "DS1"), (QStringList{"K02.1", "K02.1", "K02.1"}));
+  EXPECT_EQ(Col("U", "PROFIL"), (QStringList{"97", "97", "97"}));
+  EXPECT_EQ(Col("S", "SUM_M"), QStringList{"200"});
+  EXPECT_EQ(Col("S", "ED_COL"), QStringList{"1"});  // units count only when priced by work
+  // The drug rows in injection-date order, the named drug only where the group requires it.
+  EXPECT_EQ(Col("D", "DATA_INJ"), (QStringList{"14.03.2024", "15.03.2024"}));
+  EXPECT_EQ(Col("D", "CODE_SH"), (QStringList{"1-2-3", "2-1-4"}));
+  EXPECT_EQ(Col("D", "REGNUM"), (QStringList{"004512", ""}));
+  EXPECT_EQ(Col("D", "ED_IZM"), (QStringList{"111", ""}));
+  EXPECT_EQ(Col("D", "DOSE_INJ"), (QStringList{"2.5", ""}));
+  EXPECT_EQ(Col("D", "METHOD_INJ"), (QStringList{"2", ""}));
+  EXPECT_EQ(Col("D", "COL_INJ"), (QStringList{"2", ""}));
+  EXPECT_EQ(Col("S", "WEI"), QStringList{"71.5"});
+  // Row order: Z, S, its D rows, then its U rows.
+  EXPECT_EQ(Col("*", "BLOCK_CD"), (QStringList{"Z", "S", "D", "D", "U", "U", "U"}));
+  // Priced by work: the service and the sub-services at the price per UET.
+  Fix().Exec("UPDATE USL SET USL_CALC_FOR_WORK = 1 WHERE USL_CD = 50");
+  ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  EXPECT_EQ(Col("U", "TARIF"), (QStringList{"275", "25", "100"}));
+  EXPECT_EQ(Col("U", "SUMV"), (QStringList{"275", "25", "100"}));
+  EXPECT_EQ(Col("S", "SUM_M"), QStringList{"400"});
+  EXPECT_EQ(Col("S", "ED_COL"), QStringList{"6"});
+  // A visit service without its main diagnosis is none.
+  Fix().Exec("UPDATE VISITDS SET DSTP_CD = 2");
+  ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  EXPECT_TRUE(Col("U", "IDSERV").isEmpty());
+}
+
+TEST_F(RecOMS, CaseServicesByUetAndPrescriptions) {
+  // The row's price is the service's sum (300), its registry price 120.
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 3 WHERE USL_CD = 50");
+  Fix().Exec("INSERT INTO PERSSLUCH (PRSSL_ID, PRSSL_DT_BEG) VALUES (70, '01.03.2024')");
+  Fix().Exec("INSERT INTO VISITMED (VISMD_CD, VIS_DT, VISMD_WEIGHT) VALUES (1, '15.03.2024', 70)");
+  Fix().Exec("INSERT INTO VISITMED (VISMD_CD, VIS_DT, VISMD_WEIGHT) VALUES (2, '11.03.2024', 72)");
+  // The closing service of 2 UET and an open one of 0.5 UET.
+  Fix().Exec("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, PRSSL_ID, PRSSL_CLOSED, VISUSL_IN_OSSID, VISUSL_QTY, "
+             "VISUSL_UET_CNT, VISUSL_UET_QTTY) VALUES (1, 1, 50, 70, 1, 1, 1, 1, 2)");
+  Fix().Exec("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, PRSSL_ID, PRSSL_CLOSED, VISUSL_IN_OSSID, VISUSL_QTY, "
+             "VISUSL_UET_CNT, VISUSL_UET_QTTY) VALUES (2, 2, 50, 70, 0, 1, 1, 1, 0.5)");
+  CovidSchemes(Fix());
+  Fix().Exec("INSERT INTO DRUGCOVID (DRGCVD_ID, VISMD_ID, DRGGRPSCH_ID, DRGCVD_DT_INJ) VALUES (1, 1, 2, '15.03.2024')");
+  // Two prescriptions of the case; the second's staff set has a main doctor of specialty 27.
+  Fix().Exec("INSERT INTO LPU (LPU_ID, LPU_CD) VALUES (90, '510099')");
+  Fix().Exec("INSERT INTO PERSDIR (PRSDIR_CD, PRS_CD, PRSDIR_DT, PRSDIR_NMB, LPU_ID_TO, OPER_ID, DIRKND_ID) "
+             "VALUES (60, 7, '16.03.2024', 'Н-1', 90, 2, 3)");
+  Fix().Exec("INSERT INTO PERSDIR (PRSDIR_CD, PRS_CD, PRSDIR_DT) VALUES (61, 7, '17.03.2024')");
+  Fix().Exec("INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021) VALUES (5, 27)");
+  Fix().Exec("INSERT INTO DOCT (DOCT_ID, DOCT_CD) VALUES (5, '77')");
+  Fix().Exec("INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (5, 5, 5)");
+  Fix().Exec("INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (40, 5, 1)");
+  Fix().Exec("INSERT INTO PERSSLDIR (PRSSLDIR_ID, PRSSL_ID, PRSDIR_ID, NZN_ID, MTHDGNSTD_ID, PRFMD_ID, PRFBD_ID) "
+             "VALUES (1, 70, 60, 3, 2, 97, 12)");
+  Fix().Exec("INSERT INTO PERSSLDIR (PRSSLDIR_ID, PRSSL_ID, PRSDIR_ID, NZN_ID, MDPRSSET_ID, MDSPC_ID) "
+             "VALUES (2, 70, 61, 1, 40, 5)");
+  Row(7, 50, cDay, 300, 1, "PRSSL_ID = 70; USLPR_PRICE = 120; CLCR_CD = 3; OSSID_UET_CF = 1.5; OSSID_UET_QTTY = 2.5");
+  Head.FmtOutId = 4;
+  ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  // Not priced by work: the row's price x quantity x UET coefficient for each.
+  EXPECT_EQ(Col("U", "KOL_UET"), (QStringList{"2", "0.5"}));
+  EXPECT_EQ(Col("U", "TARIF"), (QStringList{"300", "300"}));
+  EXPECT_EQ(Col("U", "SUMV"), (QStringList{"450", "450"}));
+  EXPECT_EQ(Col("S", "SUM_M"), QStringList{"900"});
+  EXPECT_EQ(Col("S", "WEI"), QStringList{"72"});  // the largest visit weight of the case
+  EXPECT_EQ(Col("D", "CODE_SH"), QStringList{"2-1-4"});
+  // The prescriptions after the services.
+  EXPECT_EQ(Col("*", "BLOCK_CD"), (QStringList{"Z", "S", "D", "U", "U", "N", "N"}));
+  EXPECT_EQ(Col("N", "NAZ_R"), (QStringList{"3", "1"}));
+  EXPECT_EQ(Col("N", "NAZ_IDDOKT"), (QStringList{"", "27"}));
+  EXPECT_EQ(Col("N", "NAZ_V"), (QStringList{"2", ""}));
+  EXPECT_EQ(Col("N", "NAPR_USL"), (QStringList{"A16.02", ""}));
+  EXPECT_EQ(Col("N", "NAPR_DATE"), (QStringList{"16.03.2024", "17.03.2024"}));
+  EXPECT_EQ(Col("N", "NAPR_NUM"), (QStringList{"Н-1", ""}));
+  EXPECT_EQ(Col("N", "NAPR_MO"), (QStringList{"510099", ""}));
+  EXPECT_EQ(Col("N", "NAZ_PMP"), (QStringList{"97", ""}));
+  EXPECT_EQ(Col("N", "NAZ_PK"), (QStringList{"12", ""}));
+  EXPECT_EQ(Col("N", "SL_ID"), Col("S", "SL_ID") + Col("S", "SL_ID"));
+  // Priced by work: the closing one at the row's price, the other at the
+  // registry price, each per UET; the units are the quantities.
+  Fix().Exec("UPDATE USL SET USL_CALC_FOR_WORK = 1 WHERE USL_CD = 50");
+  ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  EXPECT_EQ(Col("U", "SUMV"), (QStringList{"600", "60"}));
+  EXPECT_EQ(Col("S", "SUM_M"), QStringList{"660"});
+  EXPECT_EQ(Col("S", "ED_COL"), QStringList{"2"});
+  // Layout B: the referrals with the specialty of the referral itself.
+  ASSERT_TRUE(Fill(true)) << Module->LastError().toStdString();
+  EXPECT_EQ(Col("N", "NAZ_SP"), (QStringList{"", "27"}));
+  EXPECT_EQ(Col("N", "NAPR_MO"), (QStringList{"510099", ""}));
+  Head.FmtOutId = 0;
+  ASSERT_TRUE(Fill(true)) << Module->LastError().toStdString();
+  EXPECT_TRUE(Col("N", "NAZ_R").isEmpty());
+}
+
+TEST_F(RecOMS, CompanionAndPrematureNewborn) {
+  // A course with coefficient sl002: the accompanying person stands as the representative.
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 1 WHERE USL_CD = 50");
+  Named(40, "Смирнова", "Ольга", "Петровна", "Ж", QDate(1985, 6, 1));
+  Fix().Exec("INSERT INTO CLINSTATGRP (CSG_ID, CSG_NMB) VALUES (9, 'st01.001')");
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, PRSCS_DT_BEG, PRS_ID_PAR, CSG_ID) VALUES (80, '01.03.2024', 40, 9)");
+  Fix().Exec("INSERT INTO COEFFDIFFTREAT2 (CFDFTR2_ID, CFDFTR2_NMB, CFDFTR2_VAL) VALUES (1, 'sl002', 0.2)");
+  Fix().Exec("INSERT INTO PERSCURSCFDFTR2 (CFDFTR2_ID, PRSCS_ID) VALUES (1, 80)");
+  Row(7, 50, QDate(2024, 3, 1), 1000, 1, "OSSID_CASE_ID = 1; PRSCS_CD = 80");
+  // A premature newborn below the norm, and one of normal weight.
+  Fix().Exec("INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'WEIGHT_BITH_MIN_NORM', '2500')");
+  Named(21, "Орлова", "Дочь", "", "Ж", QDate(2024, 3, 10));
+  Named(23, "Орлов", "Сын", "", "М", QDate(2024, 3, 10));
+  Named(22, "Орлова", "Мария", "Ивановна", "Ж", QDate(1995, 1, 1));
+  Fix().Exec("UPDATE PERSON SET PRS_WEIGHT_BITH = 2100, PRS_IMMATURE = 1 WHERE PRS_CD = 21");
+  Fix().Exec("UPDATE PERSON SET PRS_WEIGHT_BITH = 3100, PRS_IMMATURE = 1 WHERE PRS_CD = 23");
+  Row(21, 51, cDay, 10, 1, "OSSID_CASE_ID = 2; PRS_CD_PAR = 22");
+  Row(23, 51, cDay, 10, 1, "OSSID_CASE_ID = 3; PRS_CD_PAR = 22");
+  ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  EXPECT_EQ(Z(1, "FAM_P"), QStringLiteral("СМИРНОВА"));
+  EXPECT_EQ(Z(1, "IM_P"), QStringLiteral("ОЛЬГА"));
+  EXPECT_EQ(Z(1, "W_P"), QStringLiteral("2"));
+  EXPECT_EQ(Z(1, "DR_P"), QStringLiteral("01.06.1985"));
+  EXPECT_EQ(Z(2, "VNOV_D"), QStringLiteral("2100"));
+  EXPECT_EQ(Z(3, "VNOV_D"), QString());
+  ASSERT_TRUE(Fill(true)) << Module->LastError().toStdString();
+  EXPECT_EQ(S(2, "VNOV_D"), QStringLiteral("2100"));
+  // Another coefficient: no accompanying person.
+  Fix().Exec("UPDATE COEFFDIFFTREAT2 SET CFDFTR2_NMB = 'sl003'");
+  ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  EXPECT_EQ(Z(1, "FAM_P"), QString());
+}
+
+TEST_F(RecOMS, LayoutBDispensaryStateCourseValuesAndVisitStaff) {
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 3 WHERE USL_CD = 50");
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 1 WHERE USL_CD = 51");
+  // Patient 7's observations: I10 opened 01.03 and still open; J45 (similar
+  // to J45.9 stored as J459) opened in 2023 and ended with cause 1.
+  Fix().Exec("INSERT INTO VISITMED (VISMD_CD, VIS_DT, PRS_CD) VALUES (10, '01.03.2024', 7)");
+  Fix().Exec("INSERT INTO VISITMED (VISMD_CD, VIS_DT, PRS_CD) VALUES (11, '01.02.2023', 7)");
+  Fix().Exec("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD) VALUES (10, 10)");
+  Fix().Exec("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD) VALUES (11, 11)");
+  Fix().Exec("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD) VALUES (10, 10, 'I10', 1)");
+  Fix().Exec("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD) VALUES (11, 11, 'J45', 1)");
+  Fix().Exec("INSERT INTO DSSMLR (DSUN_CD, DSUN_CD_SMLR) VALUES ('J459', 'J45')");
+  Fix().Exec("INSERT INTO DISPCAUSE (DSPCS_CD) VALUES (1)");
+  Fix().Exec("INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG) VALUES (1, 7, 10)");
+  Fix().Exec("INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG, VISMD_ID_END, DSPCS_CD) VALUES (2, 7, 11, 10, 1)");
+  Row(7, 50, QDate(2024, 3, 1), 10, 1, "OSSID_CASE_ID = 1; DSUN_CD = 'I10'");
+  Row(7, 50, QDate(2024, 3, 5), 10, 1, "OSSID_CASE_ID = 2; DSUN_CD = 'I10'");
+  Row(7, 50, QDate(2024, 3, 6), 10, 1, "OSSID_CASE_ID = 3; DSUN_CD = 'J459'");
+  Row(8, 50, QDate(2024, 3, 6), 10, 1, "OSSID_CASE_ID = 4; DSUN_CD = 'I10'");
+  // A closed hospital course with result 105 and a therapy scheme; a course
+  // with a dispensary flag and no observation.
+  Fix().Exec("INSERT INTO MEDTHRSCH (MDTHRSCH_ID, MDTHRSCH_CD) VALUES (4, 'sh0123')");
+  Fix().Exec("INSERT INTO CLINSTATGRP (CSG_ID, CSG_NMB) VALUES (9, 'st01.001')");
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, PRSCS_DT_BEG, MDTHRSCH_ID, PRSCS_DSP_EXISTS, CSG_ID) "
+             "VALUES (80, '15.03.2024', 4, 1, 9)");
+  Fix().Exec("INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (80, 'I210', 1)");
+  Row(8, 51, cDay, 10, 1, "OSSID_CASE_ID = 5; PRSCS_CD = 80; RSLTOBR_ID = 105; DSUN_CD = 'I21'");
+  ASSERT_TRUE(Fill(true)) << Module->LastError().toStdString();
+  struct Case { int IdCase; const char* Col; const char* Value; };
+  for (const Case& c : {Case{1, "DN", "2"}, Case{2, "DN", "1"}, Case{3, "DN", "4"}, Case{4, "DN", ""}, Case{5, "DN", "1"},
+                        Case{5, "DS0", "I21.0"}, Case{5, "CRIT", "sh0123"}, Case{1, "DS0", ""}})
+    EXPECT_EQ(S(c.IdCase, c.Col), QString::fromUtf8(c.Value)) << c.IdCase << " " << c.Col;
+}
+
+TEST_F(RecOMS, LayoutBVisitStaffAndCasePricedByWork) {
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 3, USL_CD_EXT = 'B01.1' WHERE USL_CD = 50");
+  // Visit 1's staff set has a main doctor (specialty 27, code 77) in department 3.
+  Fix().Exec("INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021) VALUES (5, 27)");
+  Fix().Exec("INSERT INTO DOCT (DOCT_ID, DOCT_CD) VALUES (5, '77')");
+  Fix().Exec("INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (5, 5, 5)");
+  Fix().Exec("INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (40, 5, 1)");
+  Fix().Exec("INSERT INTO PODR (PODR_ID, PODR_LIC_CD) VALUES (3, 'L3')");
+  Fix().Exec("INSERT INTO VISITMED (VISMD_CD, VIS_DT, MDPRSSET_ID, PODR_ID, PRFMD_ID) VALUES (1, '15.03.2024', 40, 3, 97)");
+  Fix().Exec("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, OPER_ID, VISUSL_QTY, VISUSL_CNT) VALUES (1, 1, 50, 1, 2, 1)");
+  Fix().Exec("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD) VALUES (1, 1, 'K021', 1)");
+  Row(7, 50, cDay, 100, 1, "OSSID_CASE_ID = 1; VISUSL_ID = 1; VISMD_CD = 1; USLPR_PRICE = 100");
+  // A case priced by work: the visit services with an operation, each priced.
+  Fix().Exec("INSERT INTO PERSSLUCH (PRSSL_ID, PRSSL_DT_BEG) VALUES (70, '01.03.2024')");
+  for (int v : {2, 3, 4}) {
+    Fix().Exec(QStringLiteral("INSERT INTO VISITMED (VISMD_CD, VIS_DT) VALUES (%1, '0%1.03.2024')").arg(v));
+    Fix().Exec(QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, PRSSL_ID, PRSSL_CLOSED, VISUSL_IN_OSSID, "
+                              "VISUSL_QTY, VISUSL_CNT, OPER_ID) VALUES (%1, %1, 51, 70, %2, 1, 1, 1, %3)")
+                   .arg(v).arg(v == 4 ? 1 : 0).arg(v == 3 ? QStringLiteral("NULL") : QString::number(v - 1)));
+  }
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 3, USL_CALC_FOR_WORK = 1 WHERE USL_CD = 51");
+  Row(8, 51, QDate(2024, 3, 4), 40, 1, "OSSID_CASE_ID = 2; PRSSL_ID = 70; USLPR_PRICE = 40");
+  ASSERT_TRUE(Fill(true)) << Module->LastError().toStdString();
+  EXPECT_EQ(S(1, "PRVS"), QStringLiteral("27"));
+  EXPECT_EQ(S(1, "IDDOKT"), QStringLiteral("510031 00000077"));
+  EXPECT_EQ(S(1, "LPU_1"), QStringLiteral("L3"));
+  EXPECT_EQ(S(1, "DS1"), QStringLiteral("K02.1"));
+  EXPECT_EQ(S(1, "PROFIL"), QStringLiteral("97"));
+  EXPECT_EQ(S(1, "KOL_USL"), QStringLiteral("2"));
+  EXPECT_EQ(S(1, "SUMV"), QStringLiteral("200"));
+  EXPECT_EQ(S(1, "SUM_M"), QStringLiteral("200"));
+  // The case: the visits of 02.03 and 04.03 (the one of 03.03 has no operation).
+  EXPECT_EQ(S(2, "VID_VME"), QStringLiteral("A16.01"));
+  EXPECT_EQ(S(2, "SUM_M"), QStringLiteral("80"));
+  EXPECT_EQ(S(2, "ED_COL"), QStringLiteral("2"));
+  EXPECT_EQ(Col("U", "VID_VME"), QStringList{"A16.03"});
+  EXPECT_EQ(Col("U", "SUMV"), QStringList{"40"});
+}
+
+TEST_F(RecOMS, OncologyRecordServicesMedicinesAndInjections) {
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 3 WHERE USL_CD = 50");
+  Fix().Exec("INSERT INTO PERSSLONC (PRSSLONC_ID, PRS_ID, PRSSLONC_DT, PRSSLONC_SUSP, ONCRSN_ID, ONCSTG_ID, ONCTMR_ID, "
+             "ONCND_ID, ONCMTS_ID, PRSSLONC_MTSS_RMT, PRSSLONC_DOSE, PRSSLONC_FRAC_CNT, PRSSLONC_WEIGHT, PRSSLONC_HEIGHT, "
+             "PRSSLONC_BSA) VALUES (5, 7, '10.03.2024', 0, 1, 12, 21, 31, 41, 1, 2.5, 3, 70.5, 172, 1.85)");
+  Fix().Exec("INSERT INTO PERSSLONCCONSIL (PRSSLONCCNSL_ID, PRSSLONC_ID, ONCCNSL_ID, PRSSLONCCNSL_DT) VALUES (1, 5, 2, '01.03.2024')");
+  Fix().Exec("INSERT INTO PERSSLONCCNTR (PRSSLONC_ID, PRSSLONCCNTR_DT, ONCCNTR_ID) VALUES (5, '02.03.2024', 4)");
+  // A histology, a marker and a diagnostic of another kind.
+  Fix().Exec("INSERT INTO PERSSLONCDIAGNST (PRSSLONCDGNST_ID, PRSSLONC_ID, DGNSTINDTP_ID, PRSSLONCDGNST_DT, ONCHIST_ID, "
+             "ONCHISTRSLT_ID, PRSSLONCDGNST_EXISTS) VALUES (1, 5, 1, '03.03.2024', 7, 8, 1)");
+  Fix().Exec("INSERT INTO PERSSLONCDIAGNST (PRSSLONCDGNST_ID, PRSSLONC_ID, DGNSTINDTP_ID, PRSSLONCDGNST_DT, ONCMARK_ID, "
+             "ONCMARKRSLT_ID, PRSSLONCDGNST_EXISTS) VALUES (2, 5, 2, '04.03.2024', 9, 10, 0)");
+  Fix().Exec("INSERT INTO PERSSLONCDIAGNST (PRSSLONCDGNST_ID, PRSSLONC_ID, DGNSTINDTP_ID) VALUES (3, 5, 3)");
+  // A surgery and a drug therapy with one medicine of two injections.
+  Fix().Exec("INSERT INTO PERSSLONCUSL (PRSSLONCUSL_ID, PRSSLONC_ID, ONCUSLTP_ID, ONCUSLHTP_ID) VALUES (1, 5, 1, 2)");
+  Fix().Exec("INSERT INTO PERSSLONCUSL (PRSSLONCUSL_ID, PRSSLONC_ID, ONCUSLTP_ID, ONCLNMDTHR_ID, ONCCLMDTHR_ID) "
+             "VALUES (2, 5, 2, 3, 4)");
+  Fix().Exec("INSERT INTO MEDPREP (MDPREP_ID, MDPREP_CD) VALUES (1, '000764')");
+  Fix().Exec("INSERT INTO MEDTHRSCH (MDTHRSCH_ID, MDTHRSCH_CD) VALUES (4, 'sh0123')");
+  Fix().Exec("INSERT INTO MEDPREPSCH (MDPREPSCH_ID, MDPREP_ID, MDTHRSCH_CD, MDPREPSCH_CD_EXT, MDPREPSCH_DT_BEG) "
+             "VALUES (1, 1, 'sh0123', 'EXT-1', '01.01.2024')");
+  // The price of the drug changes between the injections.
+  Fix().Exec("INSERT INTO MEDPREPPRICE (MDPREPPR_ID, MDPREP_ID, MDPREPPR_PRICE, MDPREPPR_DT_BEG, MDPREPPR_DT_END) "
+             "VALUES (1, 1, 100.5, '01.01.2024', '09.03.2024')");
+  Fix().Exec("INSERT INTO MEDPREPPRICE (MDPREPPR_ID, MDPREP_ID, MDPREPPR_PRICE, MDPREPPR_DT_BEG) VALUES (2, 1, 200, '10.03.2024')");
+  Fix().Exec("INSERT INTO PERSSLONCUSLMED (PRSSLONCUSLMD_ID, PRSSLONCUSL_ID, MDPREP_ID, MDTHRSCH_ID) VALUES (1, 2, 1, 4)");
+  Fix().Exec("INSERT INTO PERSSLONCUSLMEDINJ (PRSSLONCUSLMDINJ_ID, PRSSLONCUSLMD_ID, PRSSLONCUSLMDINJ_DT, "
+             "PRSSLONCUSLMDINJ_INP_QTTY, PRSSLONCUSLMDINJ_ALL_QTTY, PRSSLONCUSLMDINJ_RED) VALUES (1, 1, '11.03.2024', 1.5, 2, '1')");
+  Fix().Exec("INSERT INTO PERSSLONCUSLMEDINJ (PRSSLONCUSLMDINJ_ID, PRSSLONCUSLMD_ID, PRSSLONCUSLMDINJ_DT, "
+             "PRSSLONCUSLMDINJ_INP_QTTY, PRSSLONCUSLMDINJ_ALL_QTTY) VALUES (2, 1, '05.03.2024', 0.5, 1)");
+  // A referral of the record.
+  Fix().Exec("INSERT INTO LPU (LPU_ID, LPU_CD) VALUES (90, '510099')");
+  Fix().Exec("INSERT INTO PERSDIR (PRSDIR_CD, PRS_CD, PRSSLONC_ID, PRSDIR_DT, PRSDIR_NMB, LPU_ID_TO, DIRKND_ID, "
+             "MTHDGNSTD_ID, OPER_ID) VALUES (60, 7, 5, '12.03.2024', '77', 90, 3, 2, 1)");
+  Row(7, 50, cDay, 10, 1, "PRSSLONC_ID = 5");
+  Row(8, 50, cDay, 10, 1, "OSSID_CASE_ID = 2");
+  Head.FmtOutId = 5;
+  ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  struct Case { int IdCase; const char* Col; const char* Value; };
+  for (const Case& c : {Case{1, "ONK_SL", "1"}, Case{1, "DS_ONK", "0"}, Case{1, "DS1_T", "1"}, Case{1, "STAD", "12"},
+                        Case{1, "ONK_T", "21"}, Case{1, "ONK_N", "31"}, Case{1, "ONK_M", "41"}, Case{1, "MTSTZ", "1"},
+                        Case{1, "SOD", "2.5"}, Case{1, "K_FR", "3"}, Case{1, "WEI", "70.5"}, Case{1, "HEI", "172"},
+                        Case{1, "BSA", "1.85"}, Case{1, "CONS", "2/01.03.2024"}, Case{1, "B_PROT", "4/02.03.2024"},
+                        Case{1, "B_DIAG", "03.03.2024/1/7/8/1, 04.03.2024/2/9/10/0"}, Case{2, "ONK_SL", "0"},
+                        Case{2, "CONS", ""}})
+    EXPECT_EQ(S(c.IdCase, c.Col), QString::fromUtf8(c.Value)) << c.IdCase << " " << c.Col;
+  // Андреев's S row, then Яковлев's S row with its N, O, L and J rows.
+  EXPECT_EQ(Col("*", "BLOCK_CD").mid(3), (QStringList{"S", "N", "O", "O", "L", "J", "J"}));
+  EXPECT_EQ(Col("N", "NAPR_V"), QStringList{"3"});
+  EXPECT_EQ(Col("N", "NAPR_USL"), QStringList{"A16.01"});
+  EXPECT_EQ(Col("N", "NAPR_MO"), QStringList{"510099"});
+  EXPECT_EQ(Col("O", "ONKUSL_ID"), (QStringList{"1", "2"}));
+  EXPECT_EQ(Col("O", "USL_TIP"), (QStringList{"1", "2"}));
+  EXPECT_EQ(Col("O", "HIR_TIP"), (QStringList{"2", ""}));
+  EXPECT_EQ(Col("O", "LEK_TIP_L"), (QStringList{"", "3"}));
+  EXPECT_EQ(Col("O", "LEK_TIP_V"), (QStringList{"", "4"}));
+  EXPECT_EQ(Col("L", "REGNUM"), QStringList{"000764"});
+  EXPECT_EQ(Col("L", "REGNUM_DOP"), QStringList{"EXT-1"});
+  EXPECT_EQ(Col("L", "CODE_SH"), QStringList{"sh0123"});
+  EXPECT_EQ(Col("L", "ONKUSL_ID"), QStringList{"2"});
+  // The injections by date, each at the price valid then.
+  EXPECT_EQ(Col("J", "DATE_INJ"), (QStringList{"05.03.2024", "11.03.2024"}));
+  EXPECT_EQ(Col("J", "S_INJ"), (QStringList{"100.5", "200"}));
+  EXPECT_EQ(Col("J", "SV_INJ"), (QStringList{"50.25", "300"}));
+  EXPECT_EQ(Col("J", "SIZ_INJ"), (QStringList{"100.5", "400"}));
+  EXPECT_EQ(Col("J", "RED_INJ"), (QStringList{"0", "1"}));
+  // Format 4 writes the record's values but no O, L, J rows and no referral rows from it.
+  Head.FmtOutId = 4;
+  ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  EXPECT_EQ(S(1, "ONK_SL"), QStringLiteral("1"));
+  EXPECT_TRUE(Col("O", "ONKUSL_ID").isEmpty());
+  EXPECT_TRUE(Col("N", "NAPR_DATE").isEmpty());
+  // Format 0 reads no oncology record.
+  Head.FmtOutId = 0;
+  ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  EXPECT_EQ(S(1, "ONK_SL"), QStringLiteral("0"));
 }
 
 TEST(RecOMSServices, AccompanyingDiagnosesOfTheCase) {

@@ -561,9 +561,15 @@ protected:
     // The values every case of the files needs.
     const QString full = QStringLiteral("MDPRSSET_ID = 1; PRFMD_ID = 97; MDHLPTP_ID = 13; OSSIDACCTP_ID = 0; "
                                         "MDHLPFRM_ID = 3; RSLTOBR_ID = 301; ISHDZAB_ID = 304; OSSID_CASE_ID = ");
-    Row(7, 100.125, full + "1");
-    Row(8, 200.5, full + "2");
-    Row(9, 300, full + "3");
+    // Each case is a single visit service with its main diagnosis.
+    for (int v : {101, 102, 103}) {
+      Fix().Exec(QStringLiteral("INSERT INTO VISITMED (VISMD_CD, VIS_DT) VALUES (%1, %2)").arg(v).arg(SqlDate(cVis)));
+      Fix().Exec(QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD) VALUES (%1, %1, 50)").arg(v));
+      Fix().Exec(QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD) VALUES (%1, %1, 'J06', 1)").arg(v));
+    }
+    Row(7, 100.125, "VISUSL_ID = 101; " + full + "1");
+    Row(8, 200.5, "VISUSL_ID = 102; " + full + "2");
+    Row(9, 300, "VISUSL_ID = 103; " + full + "3");
   }
   bool Load(int acc, int fmt = -1) {
     if (fmt >= 0) Fix().Exec(QStringLiteral("UPDATE OSSIDACCOUNT SET OSSIDACC_FMTOUT_ID = %1 WHERE OSSIDACC_ID = %2").arg(fmt).arg(acc));
