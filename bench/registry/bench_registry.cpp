@@ -11,6 +11,7 @@
 // (target: 20 s on 8 cores, 40 s on 2).
 // Then the stage "visits" (bench_registry_visits.cpp) on a database of its own.
 // Then the stage "calc" (bench_registry_calc.cpp), the calculation run.
+// The stage "kinds" (bench_registry_kinds.cpp) runs only when named.
 // Usage: bench_registry [reference script [stage [rounds]]]; stage "output",
 // "visits" or "calc" runs that one alone, anything else all of them.
 #include "BenchDb.h"
@@ -34,6 +35,7 @@
 // The stages "visits" and "calc": true when within their targets.
 bool BenchVisits(int argc, char** argv);
 bool BenchCalc(int argc, char** argv);
+bool BenchKinds(int argc, char** argv);
 
 namespace {
 constexpr int cAccounts = 12;
@@ -117,6 +119,7 @@ int main(int argc, char** argv) {
   const QString stage = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
   if (stage == QLatin1String("visits")) return BenchVisits(argc, argv) ? 0 : 2;
   if (stage == QLatin1String("calc")) return BenchCalc(argc, argv) ? 0 : 2;
+  if (stage == QLatin1String("kinds")) return BenchKinds(argc, argv) ? 0 : 2;
   TBenchDatabase bench;
   if (!bench.Open(argc, argv)) return 1;
   TDtMdObj obj(nullptr, &bench.Db);
