@@ -73,7 +73,7 @@ QStringList KindsSql() {
       sql << QStringLiteral("INSERT INTO OSSIDTPPRM (OSSIDTP_CD, %1) VALUES (%2, %3)")
                  .arg(QLatin1String(k.Cols))
                  .arg(k.Code)
-                 .arg(QLatin1String(k.Values));
+                 .arg(QString::fromUtf8(k.Values));
   }
   return sql;
 }
@@ -152,7 +152,7 @@ bool BenchKinds(int argc, char** argv) {
     QString err;
     try {
       if (byRow) {
-        Exec(obj, QStringLiteral("UPDATE REESTR SET OSSIDTP_CD = NULL WHERE OSSIDHDITM_ID = 2"));
+        Exec(obj, QStringLiteral("UPDATE REESTR SET OSSIDTP_CD = NULL WHERE OSSIDHDITM_ID = 2 AND OSSIDTP_CD IS NOT NULL"));
         if (!SetOssidTpByCritByRow(&obj, slice.Id, 1, err) || !SetOssidTpByCritByRow(&obj, slice.Id, 2, err))
           std::printf("row by row failed: %s\n", qPrintable(err));
       } else {

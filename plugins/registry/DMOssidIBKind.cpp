@@ -39,10 +39,11 @@ const TKey cCase = {"3", "(L.PRSSL_ID = T.PRSSL_ID)", "(T.PRSSL_ID IS NOT NULL)"
 // registry service U, and the condition, in which %DT stands for the date
 // the criterion tests (by seller kind).
 struct TSelect {
-  QString Joins, Cond;
-  bool Service = true;     // the service is part of the key
+  QString Joins, Cond;      // joins by key only; the parameter rows in Cond
+  bool Service = true;      // the service is part of the key
   bool AnyPayment = false;  // the selecting rows are of any payment type
   QString Extra;            // further key columns ("L.X = T.X" of each)
+  QString Target;           // what the reached row must have besides
 };
 
 // A status or privilege row is its patient's first one for the status
@@ -53,7 +54,8 @@ QString FirstOf(const char* table, const char* key, const char* alias, const cha
 }
 // A dated record begun on or before the date and not ended before it.
 QString Active(const char* beg, const char* end, const QString& date) {
-  return QStringLiteral("(%1 <= %3) AND ((%2 IS NULL) OR (%2 >= %3))").arg(QLatin1String(beg), QLatin1String(end), date);
+  return QStringLiteral("(%1 <= %3) AND ((%2 IS NULL) OR (%2 >= %3))")
+      .arg(QLatin1String(beg), QLatin1String(end), date);
 }
 const char* const cSnils =
     "EXISTS (SELECT 1 FROM PERSON N WHERE (N.PRS_CD = L.PRS_CD) AND (TRIM(N.PRS_SNILS) <> ''))";
@@ -62,7 +64,23 @@ const char* const cAge = "(OSSID_YEARS_MONTHS(B.PRS_DT_BITH, %DT) BETWEEN P.VIS_
 const char* const cPolicyJoin = " JOIN PERSINS I ON (I.PRSINS_ID = L.PRSINS_ID)";
 const char* const cNoPolicyNmb =
     "(COALESCE(TRIM(I.PRSINS_POLICY_SER), '') = '') AND (COALESCE(TRIM(I.PRSINS_POLICY_NMB), '') = '')";
-const char* const cParam = " JOIN OSSIDTPPRM P ON (P.OSSIDTP_CD = :KIND)";
+// A parameter row P of the kind with the condition (and its joins): a
+// subquery of its own per selecting row, so that the selecting row is
+// found by its key first.
+QString Param(const QString& cond, const QString& joins = QString()) {
+  return QStringLiteral("EXISTS (SELECT 1 FROM OSSIDTPPRM P%1 WHERE (P.OSSIDTP_CD = :KIND) AND %2)").arg(joins, cond);
+}
+// The reached row's service (or diagnosis) is one the parameter rows name.
+const char* const cParamUsl = "(T.USL_ID_OSSID IN (SELECT P2.USL_ID FROM OSSIDTPPRM P2 WHERE P2.OSSIDTP_CD = :KIND))";
+const char* const cParamDgns = "(T.DSUN_CD IN (SELECT P2.DSUN_CD FROM OSSIDTPPRM P2 WHERE P2.OSSIDTP_CD = :KIND))";
+const char* const cGroupUsl =
+    "(T.USL_ID_OSSID IN (SELECT G2.USL_CD FROM USL G2 JOIN OSSIDTPPRM P2 ON (P2.USLGRP_CD = G2.USLGRP_CD) WHERE "
+    "P2.OSSIDTP_CD = :KIND))";
+const char* const cTargetNoPolicyNmb =
+    "EXISTS (SELECT 1 FROM PERSINS I2 WHERE (I2.PRSINS_ID = T.PRSINS_ID) AND (COALESCE(TRIM(I2.PRSINS_POLICY_SER), "
+    "'') = '') AND (COALESCE(TRIM(I2.PRSINS_POLICY_NMB), '') = ''))";
+const char* const cStatus = " JOIN PERSSOCST S ON (S.SCST_ID = P.SCST_ID)";
+const char* const cPrvlg = " JOIN PERSPRVLG V ON (V.PRVLG_ID = P.PRVLG_ID)";
 
 // The UPDATE of a key: the rows without kind reached by a selecting row of
 // the item, region type, service type and seller kinds whose test holds
@@ -76,6 +94,7 @@ QString KeyUpdate(const TSelect& sel, const TKey& key, const QString& courseDate
     given += QStringLiteral(" AND (T.USL_ID_OSSID IN (SELECT G.USL_CD FROM USL G WHERE G.USLTP_ID = :USLTP))");
   }
   if (!sel.Extra.isEmpty()) match += QLatin1String(" AND ") + sel.Extra;
+  if (!sel.Target.isEmpty()) given += QLatin1String(" AND ") + sel.Target;
   QString cond = sel.Cond;
   cond.replace(QLatin1String("%DT"), key.Visit ? QStringLiteral("CAST(L.VIS_DT AS DATE)") : courseDate);
   return QStringLiteral(
@@ -108,12 +127,6 @@ QString WithSnils(const QString& cond, bool snilsReq) {
   return snilsReq ? cond + QLatin1String(" AND ") + QLatin1String(cSnils) : cond;
 }
 
-// The social status S of a parameter row P of the kind: the patient's
-// first row of that status.
-const QString cStatusJoin = QLatin1String(cParam) + QStringLiteral(" JOIN PERSSOCST S ON (S.PRS_CD = L.PRS_CD) AND "
-                                                                    "(S.SCST_ID = P.SCST_ID)");
-const QString cPrvlgJoin = QLatin1String(cParam) + QStringLiteral(" JOIN PERSPRVLG V ON (V.PRS_CD = L.PRS_CD) AND "
-                                                                   "(V.PRVLG_ID = P.PRVLG_ID)");
 }  // namespace
 
 bool TDtMdOssidIB::RunKindStmts(const QStringList& stmts, int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd,
@@ -135,10 +148,9 @@ bool TDtMdOssidIB::RunKindStmts(const QStringList& stmts, int itemId, int tppCd,
 
 // 1: the row's diagnosis and registry service are a parameter pair.
 bool TDtMdOssidIB::SetOssidTpByDgnsUsl(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd) {
-  return RunKindStmts({SelfUpdate(QString(), QStringLiteral("EXISTS (SELECT 1 FROM OSSIDTPPRM P WHERE (P.OSSIDTP_CD = "
-                                                            ":KIND) AND (P.DSUN_CD = L.DSUN_CD) AND (P.USL_ID = "
-                                                            "L.USL_ID_OSSID))"))},
-                      itemId, tppCd, uslTpId, rgnTpCd, ossidTpCd);
+  return RunKindStmts(
+      {SelfUpdate(QString(), Param(QStringLiteral("(P.DSUN_CD = L.DSUN_CD) AND (P.USL_ID = L.USL_ID_OSSID)")))},
+      itemId, tppCd, uslTpId, rgnTpCd, ossidTpCd);
 }
 
 // 2: the patient's first row of a parameter status covers the visit day,
@@ -146,15 +158,19 @@ bool TDtMdOssidIB::SetOssidTpByDgnsUsl(int itemId, int tppCd, const QVariant& us
 bool TDtMdOssidIB::SetOssidTpByScSt(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd,
                                     bool snilsReq) {
   TSelect sel;
-  sel.Joins = cStatusJoin;
   sel.AnyPayment = true;
-  const QString first = FirstOf("PERSSOCST", "PRSSCST_ID", "S", "SCST_ID");
-  sel.Cond = WithSnils(Closed(first + QLatin1String(" AND ") +
-                              Active("S.PRSSCST_DT_BEG", "S.PRSSCST_DT_END", QStringLiteral("CAST(L.VIS_DT AS DATE)"))),
-                       snilsReq);
+  const QString status =
+      QStringLiteral("(S.PRS_CD = L.PRS_CD) AND ") + FirstOf("PERSSOCST", "PRSSCST_ID", "S", "SCST_ID");
+  sel.Cond = WithSnils(
+      Closed(Param(status + QLatin1String(" AND ") +
+                       Active("S.PRSSCST_DT_BEG", "S.PRSSCST_DT_END", QStringLiteral("CAST(L.VIS_DT AS DATE)")),
+                   QLatin1String(cStatus))),
+      snilsReq);
   QStringList stmts = {KeyUpdate(sel, cVisit, QString())};
-  sel.Cond = WithSnils(Closed(first + QStringLiteral(" AND (S.PRSSCST_DT_BEG <= L.DT_BEG) AND ((S.PRSSCST_DT_END IS "
-                                                     "NULL) OR (S.PRSSCST_DT_END >= L.DT_END))")),
+  sel.Cond = WithSnils(Closed(Param(status + QStringLiteral(" AND (S.PRSSCST_DT_BEG <= L.DT_BEG) AND "
+                                                            "((S.PRSSCST_DT_END IS NULL) OR (S.PRSSCST_DT_END >= "
+                                                            "L.DT_END))"),
+                                    QLatin1String(cStatus))),
                        snilsReq);
   stmts << KeyUpdate(sel, cCourse, QString()) << KeyUpdate(sel, cCase, QString());
   return RunKindStmts(stmts, itemId, tppCd, uslTpId, rgnTpCd, ossidTpCd);
@@ -165,10 +181,11 @@ bool TDtMdOssidIB::SetOssidTpByScSt(int itemId, int tppCd, const QVariant& uslTp
 bool TDtMdOssidIB::SetOssidTpByPrvlg(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd,
                                      bool snilsReq) {
   TSelect sel;
-  sel.Joins = cPrvlgJoin;
   sel.AnyPayment = true;
-  sel.Cond = WithSnils(Closed(FirstOf("PERSPRVLG", "PRSPRVLG_ID", "V", "PRVLG_ID") + QLatin1String(" AND ") +
-                              Active("V.PRSPRVLG_DT_BEG", "V.PRSPRVLG_DT_END", QStringLiteral("%DT"))),
+  sel.Cond = WithSnils(Closed(Param(QStringLiteral("(V.PRS_CD = L.PRS_CD) AND ") +
+                                        FirstOf("PERSPRVLG", "PRSPRVLG_ID", "V", "PRVLG_ID") + QLatin1String(" AND ") +
+                                        Active("V.PRSPRVLG_DT_BEG", "V.PRSPRVLG_DT_END", QStringLiteral("%DT")),
+                                    QLatin1String(cPrvlg))),
                        snilsReq);
   return RunKindStmts(KeyUpdates(sel, {cVisit, cCourse, cCase}, QStringLiteral("L.DT_BEG")), itemId, tppCd, uslTpId,
                       rgnTpCd, ossidTpCd);
@@ -176,16 +193,15 @@ bool TDtMdOssidIB::SetOssidTpByPrvlg(int itemId, int tppCd, const QVariant& uslT
 
 // 4: the row's diagnosis is a parameter diagnosis.
 bool TDtMdOssidIB::SetOssidTpByDgns(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd) {
-  return RunKindStmts({SelfUpdate(QString(), QStringLiteral("EXISTS (SELECT 1 FROM OSSIDTPPRM P WHERE (P.OSSIDTP_CD = "
-                                                            ":KIND) AND (P.DSUN_CD = L.DSUN_CD))"))},
-                      itemId, tppCd, uslTpId, rgnTpCd, ossidTpCd);
+  return RunKindStmts({SelfUpdate(QString(), Param(QStringLiteral("(P.DSUN_CD = L.DSUN_CD)")))}, itemId, tppCd,
+                      uslTpId, rgnTpCd, ossidTpCd);
 }
 
 // 5: a closed row of a parameter service.
 bool TDtMdOssidIB::SetOssidTpByUsl(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd) {
   TSelect sel;
-  sel.Joins = QLatin1String(cParam);
-  sel.Cond = Closed(QStringLiteral("(P.USL_ID = L.USL_ID_OSSID)"));
+  sel.Cond = Closed(Param(QStringLiteral("(P.USL_ID = L.USL_ID_OSSID)")));
+  sel.Target = QLatin1String(cParamUsl);
   return RunKindStmts(KeyUpdates(sel, {cVisit6, cCourse, cCase}, QString()), itemId, tppCd, uslTpId, rgnTpCd,
                       ossidTpCd);
 }
@@ -202,8 +218,8 @@ bool TDtMdOssidIB::SetOssidTpByNoPolicyNmb(int itemId, int tppCd, const QVariant
 // in the key.
 bool TDtMdOssidIB::SetOssidTpByAge(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd) {
   TSelect sel;
-  sel.Joins = QLatin1String(cPolicyJoin) + QLatin1String(cParam) + QLatin1String(cAgeJoin);
-  sel.Cond = Closed(QLatin1String(cAge));
+  sel.Joins = QLatin1String(cPolicyJoin) + QLatin1String(cAgeJoin);
+  sel.Cond = Closed(Param(QLatin1String(cAge)));
   sel.Service = false;
   return RunKindStmts(KeyUpdates(sel, {cVisit, cCourse, cCase}, QStringLiteral("L.DT_END")), itemId, tppCd, uslTpId,
                       rgnTpCd, ossidTpCd);
@@ -213,8 +229,9 @@ bool TDtMdOssidIB::SetOssidTpByAge(int itemId, int tppCd, const QVariant& uslTpI
 // group.
 bool TDtMdOssidIB::SetOssidTpByUslGrp(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd) {
   TSelect sel;
-  sel.Joins = QLatin1String(cParam);
-  sel.Cond = Closed(QStringLiteral("(L.PRS_CD = L.PRS_CD_PAR) AND (P.USLGRP_CD = U.USLGRP_CD)"));
+  sel.Cond = Closed(QStringLiteral("(L.PRS_CD = L.PRS_CD_PAR) AND ") + Param(QStringLiteral("(P.USLGRP_CD = "
+                                                                                            "U.USLGRP_CD)")));
+  sel.Target = QLatin1String(cGroupUsl);
   return RunKindStmts(KeyUpdates(sel, {cVisit, cCourse, cCase}, QString()), itemId, tppCd, uslTpId, rgnTpCd,
                       ossidTpCd);
 }
@@ -227,10 +244,11 @@ bool TDtMdOssidIB::SetOssidTpByUslSexGoalAge(int itemId, int tppCd, const QVaria
   TSelect sel;
   sel.Joins = QStringLiteral(" JOIN VISITUSL VU ON (VU.VISMD_CD = L.VISMD_CD) AND (VU.PRSSL_CLOSED = 1) JOIN VISITMED "
                              "VM ON (VM.VISMD_CD = L.VISMD_CD)") +
-              QLatin1String(cParam) + QLatin1String(cAgeJoin) +
+              QLatin1String(cAgeJoin) +
               QStringLiteral(" LEFT JOIN GET_PERSHIST(L.PRS_CD, CAST(L.VIS_DT AS DATE)) H ON (1 = 1)");
-  sel.Cond = QStringLiteral("(P.USL_ID = VU.USL_CD) AND (P.VISGL_CD = VM.VISGL_CD) AND (P.PRS_SEX = H.PRS_SEX) AND ") +
-             QLatin1String(cAge);
+  sel.Cond = Param(QStringLiteral("(P.USL_ID = VU.USL_CD) AND (P.VISGL_CD = VM.VISGL_CD) AND (P.PRS_SEX = H.PRS_SEX) "
+                                  "AND ") +
+                   QLatin1String(cAge));
   return RunKindStmts({KeyUpdate(sel, cCase, QStringLiteral("L.DT_END"))}, itemId, tppCd, uslTpId, rgnTpCd, ossidTpCd);
 }
 
@@ -238,8 +256,9 @@ bool TDtMdOssidIB::SetOssidTpByUslSexGoalAge(int itemId, int tppCd, const QVaria
 // parameter row's range.
 bool TDtMdOssidIB::SetOssidTpByUslGrpAge(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd) {
   TSelect sel;
-  sel.Joins = QLatin1String(cParam) + QLatin1String(cAgeJoin);
-  sel.Cond = Closed(QStringLiteral("(P.USLGRP_CD = U.USLGRP_CD) AND ") + QLatin1String(cAge));
+  sel.Joins = QLatin1String(cAgeJoin);
+  sel.Cond = Closed(Param(QStringLiteral("(P.USLGRP_CD = U.USLGRP_CD) AND ") + QLatin1String(cAge)));
+  sel.Target = QLatin1String(cGroupUsl);
   return RunKindStmts(KeyUpdates(sel, {cVisit, cCourse, cCase}, QStringLiteral("L.DT_END")), itemId, tppCd, uslTpId,
                       rgnTpCd, ossidTpCd);
 }
@@ -250,11 +269,12 @@ bool TDtMdOssidIB::SetOssidTpByUslGrpAge(int itemId, int tppCd, const QVariant& 
 bool TDtMdOssidIB::SetOssidTpByScStUslGrp(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd,
                                           bool snilsReq) {
   TSelect sel;
-  sel.Joins = cStatusJoin;
-  sel.Cond = WithSnils(Closed(QStringLiteral("(P.USLGRP_CD = U.USLGRP_CD) AND ") +
-                              FirstOf("PERSSOCST", "PRSSCST_ID", "S", "SCST_ID") + QLatin1String(" AND ") +
-                              Active("S.PRSSCST_DT_BEG", "S.PRSSCST_DT_END", QStringLiteral("%DT"))),
+  sel.Cond = WithSnils(Closed(Param(QStringLiteral("(P.USLGRP_CD = U.USLGRP_CD) AND (S.PRS_CD = L.PRS_CD) AND ") +
+                                        FirstOf("PERSSOCST", "PRSSCST_ID", "S", "SCST_ID") + QLatin1String(" AND ") +
+                                        Active("S.PRSSCST_DT_BEG", "S.PRSSCST_DT_END", QStringLiteral("%DT")),
+                                    QLatin1String(cStatus))),
                        snilsReq);
+  sel.Target = QLatin1String(cGroupUsl);
   return RunKindStmts(KeyUpdates(sel, {cVisit, cCourse, cCase}, QStringLiteral("L.DT_BEG")), itemId, tppCd, uslTpId,
                       rgnTpCd, ossidTpCd);
 }
@@ -265,11 +285,12 @@ bool TDtMdOssidIB::SetOssidTpByScStUslGrp(int itemId, int tppCd, const QVariant&
 bool TDtMdOssidIB::SetOssidTpByPrvlgUslGrp(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd,
                                            int ossidTpCd, bool snilsReq) {
   TSelect sel;
-  sel.Joins = cPrvlgJoin;
-  sel.Cond = WithSnils(Closed(QStringLiteral("(P.USLGRP_CD = U.USLGRP_CD) AND ") +
-                              FirstOf("PERSPRVLG", "PRSPRVLG_ID", "V", "PRVLG_ID") +
-                              QStringLiteral(" AND (V.PRSPRVLG_DT_BEG <= %DT)")),
+  sel.Cond = WithSnils(Closed(Param(QStringLiteral("(P.USLGRP_CD = U.USLGRP_CD) AND (V.PRS_CD = L.PRS_CD) AND ") +
+                                        FirstOf("PERSPRVLG", "PRSPRVLG_ID", "V", "PRVLG_ID") +
+                                        QStringLiteral(" AND (V.PRSPRVLG_DT_BEG <= %DT)"),
+                                    QLatin1String(cPrvlg))),
                        snilsReq);
+  sel.Target = QLatin1String(cGroupUsl);
   return RunKindStmts(KeyUpdates(sel, {cVisit, cCourse, cCase}, QStringLiteral("L.DT_BEG")), itemId, tppCd, uslTpId,
                       rgnTpCd, ossidTpCd);
 }
@@ -277,10 +298,8 @@ bool TDtMdOssidIB::SetOssidTpByPrvlgUslGrp(int itemId, int tppCd, const QVariant
 // 13: a parameter diagnosis under a policy with neither series nor number.
 bool TDtMdOssidIB::SetOssidTpByDgnsNoPolicyNmb(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd,
                                                int ossidTpCd) {
-  return RunKindStmts({SelfUpdate(QLatin1String(cPolicyJoin),
-                                  QLatin1String(cNoPolicyNmb) +
-                                      QStringLiteral(" AND EXISTS (SELECT 1 FROM OSSIDTPPRM P WHERE (P.OSSIDTP_CD = "
-                                                     ":KIND) AND (P.DSUN_CD = L.DSUN_CD))"))},
+  return RunKindStmts({SelfUpdate(QLatin1String(cPolicyJoin), QLatin1String(cNoPolicyNmb) + QLatin1String(" AND ") +
+                                                                  Param(QStringLiteral("(P.DSUN_CD = L.DSUN_CD)")))},
                       itemId, tppCd, uslTpId, rgnTpCd, ossidTpCd);
 }
 
@@ -288,9 +307,10 @@ bool TDtMdOssidIB::SetOssidTpByDgnsNoPolicyNmb(int itemId, int tppCd, const QVar
 // row's range; the diagnosis is part of the key.
 bool TDtMdOssidIB::SetOssidTpByDgnsAge(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd) {
   TSelect sel;
-  sel.Joins = QLatin1String(cParam) + QLatin1String(cAgeJoin);
-  sel.Cond = Closed(QStringLiteral("(P.DSUN_CD = L.DSUN_CD) AND ") + QLatin1String(cAge));
+  sel.Joins = QLatin1String(cAgeJoin);
+  sel.Cond = Closed(Param(QStringLiteral("(P.DSUN_CD = L.DSUN_CD) AND ") + QLatin1String(cAge)));
   sel.Extra = QStringLiteral("(L.DSUN_CD = T.DSUN_CD)");
+  sel.Target = QLatin1String(cParamDgns);
   return RunKindStmts(KeyUpdates(sel, {cVisit, cCourse, cCase}, QStringLiteral("L.DT_END")), itemId, tppCd, uslTpId,
                       rgnTpCd, ossidTpCd);
 }
@@ -299,8 +319,9 @@ bool TDtMdOssidIB::SetOssidTpByDgnsAge(int itemId, int tppCd, const QVariant& us
 // parameter row's range.
 bool TDtMdOssidIB::SetOssidTpByUslAge(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd) {
   TSelect sel;
-  sel.Joins = QLatin1String(cParam) + QLatin1String(cAgeJoin);
-  sel.Cond = QStringLiteral("(P.USL_ID = L.USL_ID_OSSID) AND ") + QLatin1String(cAge);
+  sel.Joins = QLatin1String(cAgeJoin);
+  sel.Cond = Param(QStringLiteral("(P.USL_ID = L.USL_ID_OSSID) AND ") + QLatin1String(cAge));
+  sel.Target = QLatin1String(cParamUsl);
   return RunKindStmts(KeyUpdates(sel, {cVisit6, cCourse5, cCase}, QStringLiteral("L.DT_END")), itemId, tppCd, uslTpId,
                       rgnTpCd, ossidTpCd);
 }
@@ -311,10 +332,11 @@ bool TDtMdOssidIB::SetOssidTpByUslAge(int itemId, int tppCd, const QVariant& usl
 bool TDtMdOssidIB::SetOssidTpByAgeNoPolicyNmb(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd,
                                               int ossidTpCd) {
   TSelect sel;
-  sel.Joins = QLatin1String(cPolicyJoin) + QLatin1String(cParam) + QLatin1String(cAgeJoin);
-  sel.Cond = Closed(QLatin1String(cNoPolicyNmb) + QLatin1String(" AND ") + QLatin1String(cAge));
+  sel.Joins = QLatin1String(cPolicyJoin) + QLatin1String(cAgeJoin);
+  sel.Cond = Closed(QLatin1String(cNoPolicyNmb) + QLatin1String(" AND ") + Param(QLatin1String(cAge)));
   sel.Service = false;
   sel.Extra = QStringLiteral("(L.PRSINS_ID = T.PRSINS_ID)");
+  sel.Target = QLatin1String(cTargetNoPolicyNmb);
   return RunKindStmts(KeyUpdates(sel, {cVisit, cCourse, cCase}, QStringLiteral("L.DT_END")), itemId, tppCd, uslTpId,
                       rgnTpCd, ossidTpCd);
 }
@@ -323,9 +345,10 @@ bool TDtMdOssidIB::SetOssidTpByAgeNoPolicyNmb(int itemId, int tppCd, const QVari
 bool TDtMdOssidIB::SetOssidTpByUslAgeNoPolicyNmb(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd,
                                                  int ossidTpCd) {
   TSelect sel;
-  sel.Joins = QLatin1String(cPolicyJoin) + QLatin1String(cParam) + QLatin1String(cAgeJoin);
-  sel.Cond = QStringLiteral("(P.USL_ID = L.USL_ID_OSSID) AND ") + QLatin1String(cNoPolicyNmb) +
-             QLatin1String(" AND ") + QLatin1String(cAge);
+  sel.Joins = QLatin1String(cPolicyJoin) + QLatin1String(cAgeJoin);
+  sel.Cond = QLatin1String(cNoPolicyNmb) + QLatin1String(" AND ") +
+             Param(QStringLiteral("(P.USL_ID = L.USL_ID_OSSID) AND ") + QLatin1String(cAge));
+  sel.Target = QLatin1String(cParamUsl);
   return RunKindStmts(KeyUpdates(sel, {cVisit6, cCourse5, cCase}, QStringLiteral("L.DT_END")), itemId, tppCd, uslTpId,
                       rgnTpCd, ossidTpCd);
 }
@@ -382,8 +405,11 @@ bool TDtMdOssidIB::SetOssidTpByCrit(const TOssidHdItmParam& item, int rgnTpCd) {
 }
 
 void TDtMdOssidIB::SetOssidTp(const TOssidHdItmParam& item) {
-  RunOnWrite(QStringLiteral("UPDATE REESTR SET OSSIDTP_CD = NULL WHERE OSSIDHDITM_ID = :ID"),
-             {{QStringLiteral("ID"), item.Id}})
+  // Only the rows that have a kind: an update writes a row version even
+  // when the value stays.
+  RunOnWrite(
+      QStringLiteral("UPDATE REESTR SET OSSIDTP_CD = NULL WHERE (OSSIDHDITM_ID = :ID) AND (OSSIDTP_CD IS NOT NULL)"),
+      {{QStringLiteral("ID"), item.Id}})
       ->Close();
   for (int rgnTp : {1, 2})
     if (!SetOssidTpByCrit(item, rgnTp)) throw Exception(FLastError);
