@@ -126,7 +126,6 @@ QString Closed(const QString& cond) { return QStringLiteral("(L.PRSSL_CLOSED = 1
 QString WithSnils(const QString& cond, bool snilsReq) {
   return snilsReq ? cond + QLatin1String(" AND ") + QLatin1String(cSnils) : cond;
 }
-
 }  // namespace
 
 bool TDtMdOssidIB::RunKindStmts(const QStringList& stmts, int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd,
