@@ -12,6 +12,7 @@
 // Then the stage "visits" (bench_registry_visits.cpp) on a database of its own.
 // Then the stage "calc" (bench_registry_calc.cpp), the calculation run.
 // The stage "prices" (bench_registry_prices.cpp) runs only when named.
+// The stage "kinds" (bench_registry_kinds.cpp) runs only when named.
 // Usage: bench_registry [reference script [stage [rounds]]]; stage "output",
 // "visits" or "calc" runs that one alone, anything else all of them.
 #include "BenchDb.h"
@@ -36,6 +37,7 @@
 bool BenchVisits(int argc, char** argv);
 bool BenchCalc(int argc, char** argv);
 bool BenchPrices(int argc, char** argv);
+bool BenchKinds(int argc, char** argv);
 
 namespace {
 constexpr int cAccounts = 12;
@@ -120,6 +122,7 @@ int main(int argc, char** argv) {
   if (stage == QLatin1String("visits")) return BenchVisits(argc, argv) ? 0 : 2;
   if (stage == QLatin1String("calc")) return BenchCalc(argc, argv) ? 0 : 2;
   if (stage == QLatin1String("prices")) return BenchPrices(argc, argv) ? 0 : 2;
+  if (stage == QLatin1String("kinds")) return BenchKinds(argc, argv) ? 0 : 2;
   TBenchDatabase bench;
   if (!bench.Open(argc, argv)) return 1;
   TDtMdObj obj(nullptr, &bench.Db);

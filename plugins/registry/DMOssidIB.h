@@ -332,4 +332,51 @@ public:
 
 private:
   void AddMissingPrices(const TOssidHdItmParam& item, QStringList& errors);
+  // ---- registry kinds by criteria ----
+public:
+  // The registry kinds of the item's compulsory-insurance rows of the region
+  // type that have none yet: the enabled kinds of enabled criteria one after
+  // another, lower criterion priority first and the kind code deciding
+  // between equal priorities, each through the routine of its criterion (the
+  // first kind to reach a row wins). A kind whose criterion has no routine
+  // is passed over. False at the first failing routine, with its text in
+  // LastError; the kinds assigned before stay in the transaction.
+  bool SetOssidTpByCrit(const TOssidHdItmParam& item, int rgnTpCd);
+  // The kinds of the item's rows cleared, then assigned for region types 1
+  // and 2; raises on failure.
+  void SetOssidTp(const TOssidHdItmParam& item);
+  // The kind step alone over the items of a comma list in one write
+  // transaction with the progress form; any failure rolls back and is shown.
+  bool SetOssidTpLst(const QString& idList);
+  // The criterion routines: each gives the kind ossidTpCd to the rows of the
+  // item (payment type tppCd, region type rgnTpCd, no kind yet) that its
+  // parameter rows select among the rows whose registry service has the
+  // service type uslTpId, by the keys of the criterion (a patient's day and
+  // service, a course, a case, a diagnosis, a policy). False with the
+  // database's text in LastError.
+  bool SetOssidTpByDgnsUsl(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd);
+  bool SetOssidTpByScSt(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd, bool snilsReq);
+  bool SetOssidTpByPrvlg(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd, bool snilsReq);
+  bool SetOssidTpByDgns(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd);
+  bool SetOssidTpByUsl(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd);
+  bool SetOssidTpByNoPolicyNmb(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd);
+  bool SetOssidTpByAge(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd);
+  bool SetOssidTpByUslGrp(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd);
+  bool SetOssidTpByUslSexGoalAge(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd);
+  bool SetOssidTpByUslGrpAge(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd);
+  bool SetOssidTpByScStUslGrp(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd,
+                              bool snilsReq);
+  bool SetOssidTpByPrvlgUslGrp(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd,
+                               bool snilsReq);
+  bool SetOssidTpByDgnsNoPolicyNmb(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd);
+  bool SetOssidTpByDgnsAge(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd);
+  bool SetOssidTpByUslAge(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd);
+  bool SetOssidTpByAgeNoPolicyNmb(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd);
+  bool SetOssidTpByUslAgeNoPolicyNmb(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd);
+
+private:
+  // Runs a criterion's statements with the kind's values bound; False with
+  // the database's text.
+  bool RunKindStmts(const QStringList& stmts, int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd,
+                    int ossidTpCd);
 };

@@ -1,7 +1,7 @@
 // The calculation run of TDtMdOssidIB: one write transaction per header
-// item (delete, gather, period dates, account kinds, re-attachment to the
-// kept accounts, sums), the account kinds again from the source records,
-// the kopeck correction and the single-step runs.
+// item (delete, gather, period dates, prices, registry kinds, account kinds,
+// re-attachment to the kept accounts, sums), the account kinds again from
+// the source records, the kopeck correction and the single-step runs.
 #include "DMOssidIB.h"
 
 #include "AppHandlers.h"
@@ -316,7 +316,6 @@ void TDtMdOssidIB::GatherRows(const TOssidHdItmParam& item, QStringList& errors,
 }
 
 void TDtMdOssidIB::CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStringList& errors) {
-  (void)substKinds;
   const TSqlParams key = {{QStringLiteral("ID"), item.Id}};
   if (FProgress) {
     FProgress->AddLogLine(item.Descr);
@@ -352,6 +351,16 @@ void TDtMdOssidIB::CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStr
   LogStep(QStringLiteral("Подстановка цен..."));
   if (!SetPrice(item, errors)) throw Exception(FLastError);
   CloseStep();
+  CheckCancel();
+  StepItemBar();
+
+  // Kept accounts are re-attached by their kinds, so the kinds are made
+  // anew whenever there are any.
+  if (substKinds || !accounts.empty()) {
+    LogStep(QStringLiteral("Подстановка вида реестра..."));
+    SetOssidTp(item);
+    CloseStep();
+  }
   CheckCancel();
   StepItemBar();
 
@@ -475,6 +484,11 @@ bool TDtMdOssidIB::SetAccTpLst(const QString& idList) {
   return RunItemSteps(idList, QStringLiteral("Подстановка вида счета..."), 1, [this](const TOssidHdItmParam& item) {
     if (!SetOssidAccTp(item.Id)) throw Exception(FLastError);
   });
+}
+
+bool TDtMdOssidIB::SetOssidTpLst(const QString& idList) {
+  return RunItemSteps(idList, QStringLiteral("Подстановка вида реестра..."), 2,
+                      [this](const TOssidHdItmParam& item) { SetOssidTp(item); });
 }
 
 bool TDtMdOssidIB::SetPriceLst(const QString& idList, QStringList& errors) {

@@ -266,7 +266,9 @@ bool TOssidIntfObj::RunHdItmStep(const std::function<bool(const QString&)>& step
     return step ? step(ids.join(QLatin1Char(','))) : NotImplemented();
   });
 }
-bool TOssidIntfObj::SetRegistryKind() { return RunHdItmStep(nullptr); }
+bool TOssidIntfObj::SetRegistryKind() {
+  return RunHdItmStep([this](const QString& ids) { return FDtMdOssidIB->SetOssidTpLst(ids); });
+}
 bool TOssidIntfObj::SetRegistryPrice() {
   FPriceErrors.clear();
   return RunHdItmStep([this](const QString& ids) {

@@ -26,7 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QString cNotImplemented = QStringLiteral("Функция не реализована");
 
 // Records the text of every message box that opens while it lives and closes it.
 class TBoxCloser {
@@ -151,8 +150,9 @@ TEST_F(OssidLibrary, BadHandleEarlyOperationAndMalformedListAreRefused) {
   Errors.Messages.clear();
   EXPECT_FALSE(intf->CorrRegistryRounding());
   EXPECT_EQ(Errors.Messages, QStringList(QStringLiteral("Вид расчета с Id = 11 не найден")));
+  Errors.Messages.clear();
   EXPECT_FALSE(intf->SetRegistryKind());
-  EXPECT_EQ(boxes.Texts, QStringList(cNotImplemented));
+  EXPECT_EQ(Errors.Messages, QStringList(QStringLiteral("Вид расчета с Id = 11 не найден")));
   EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM REESTR")).toInt(), 0);
 }
 

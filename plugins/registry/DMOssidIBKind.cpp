@@ -1,0 +1,415 @@
+// Registry kinds of the rows of a header item by the criteria of the kinds,
+// set-based: each criterion routine is one UPDATE per seller-kind key that
+// gives the kind to the rows without one (alias T) reached through a row
+// the criterion selects (alias L) by the same key: a patient's day (and
+// service), a course, a case, a diagnosis and service, a policy.
+#include "DMOssidIB.h"
+
+#include "AppHandlers.h"
+#include "DMObj.h"
+#include "Exceptions.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "OssidHdItm.h"
+#include "UnGlbVar.h"
+#include "VarUtils.h"
+
+#include <algorithm>
+
+namespace {
+// The rows a kind may still be given.
+const char* const cTarget =
+    "(T.OSSIDHDITM_ID = :ID) AND (T.TPP_CD = :TPP) AND (T.RGNTP_CD = :RGNTP) AND (T.OSSIDTP_CD IS NULL)";
+
+// How the rows a criterion selects reach the rows they give the kind to.
+struct TKey {
+  const char* Sellers;  // seller kinds of the selecting row
+  const char* Match;    // the key, without the service
+  const char* Given;    // what the reached row must have for the key
+  bool Visit;           // the row's own date is VIS_DT, else its course or case dates
+};
+const TKey cVisit = {"1", "(L.PRS_CD = T.PRS_CD) AND (L.VIS_DT = T.VIS_DT)", "(T.VIS_DT IS NOT NULL)", true};
+const TKey cVisit6 = {"1, 6", cVisit.Match, cVisit.Given, true};
+const TKey cCourse = {"2", "(L.PRSCS_CD = T.PRSCS_CD)", "(T.PRSCS_CD IS NOT NULL)", false};
+const TKey cCourse5 = {"2, 5", cCourse.Match, cCourse.Given, false};
+const TKey cCase = {"3", "(L.PRSSL_ID = T.PRSSL_ID)", "(T.PRSSL_ID IS NOT NULL)", false};
+
+// What a criterion selects: the joins after the selecting row L and its
+// registry service U, and the condition, in which %DT stands for the date
+// the criterion tests (by seller kind).
+struct TSelect {
+  QString Joins, Cond;      // joins by key only; the parameter rows in Cond
+  bool Service = true;      // the service is part of the key
+  bool AnyPayment = false;  // the selecting rows are of any payment type
+  QString Extra;            // further key columns ("L.X = T.X" of each)
+  QString Target;           // what the reached row must have besides
+};
+
+// A status or privilege row is its patient's first one for the status
+// (the lowest key).
+QString FirstOf(const char* table, const char* key, const char* alias, const char* col) {
+  return QStringLiteral("(%3.%2 = (SELECT MIN(F.%2) FROM %1 F WHERE (F.PRS_CD = %3.PRS_CD) AND (F.%4 = %3.%4)))")
+      .arg(QLatin1String(table), QLatin1String(key), QLatin1String(alias), QLatin1String(col));
+}
+// A dated record begun on or before the date and not ended before it.
+QString Active(const char* beg, const char* end, const QString& date) {
+  return QStringLiteral("(%1 <= %3) AND ((%2 IS NULL) OR (%2 >= %3))")
+      .arg(QLatin1String(beg), QLatin1String(end), date);
+}
+const char* const cSnils =
+    "EXISTS (SELECT 1 FROM PERSON N WHERE (N.PRS_CD = L.PRS_CD) AND (TRIM(N.PRS_SNILS) <> ''))";
+const char* const cAgeJoin = " JOIN PERSON B ON (B.PRS_CD = L.PRS_CD)";
+const char* const cAge = "(OSSID_YEARS_MONTHS(B.PRS_DT_BITH, %DT) BETWEEN P.VIS_AGE_EXT_BEG AND P.VIS_AGE_EXT_END)";
+const char* const cPolicyJoin = " JOIN PERSINS I ON (I.PRSINS_ID = L.PRSINS_ID)";
+const char* const cNoPolicyNmb =
+    "(COALESCE(TRIM(I.PRSINS_POLICY_SER), '') = '') AND (COALESCE(TRIM(I.PRSINS_POLICY_NMB), '') = '')";
+// A parameter row P of the kind with the condition (and its joins): a
+// subquery of its own per selecting row, so that the selecting row is
+// found by its key first.
+QString Param(const QString& cond, const QString& joins = QString()) {
+  return QStringLiteral("EXISTS (SELECT 1 FROM OSSIDTPPRM P%1 WHERE (P.OSSIDTP_CD = :KIND) AND %2)").arg(joins, cond);
+}
+// The reached row's service (or diagnosis) is one the parameter rows name.
+const char* const cParamUsl = "(T.USL_ID_OSSID IN (SELECT P2.USL_ID FROM OSSIDTPPRM P2 WHERE P2.OSSIDTP_CD = :KIND))";
+const char* const cParamDgns = "(T.DSUN_CD IN (SELECT P2.DSUN_CD FROM OSSIDTPPRM P2 WHERE P2.OSSIDTP_CD = :KIND))";
+const char* const cGroupUsl =
+    "(T.USL_ID_OSSID IN (SELECT G2.USL_CD FROM USL G2 JOIN OSSIDTPPRM P2 ON (P2.USLGRP_CD = G2.USLGRP_CD) WHERE "
+    "P2.OSSIDTP_CD = :KIND))";
+const char* const cTargetNoPolicyNmb =
+    "EXISTS (SELECT 1 FROM PERSINS I2 WHERE (I2.PRSINS_ID = T.PRSINS_ID) AND (COALESCE(TRIM(I2.PRSINS_POLICY_SER), "
+    "'') = '') AND (COALESCE(TRIM(I2.PRSINS_POLICY_NMB), '') = ''))";
+const char* const cStatus = " JOIN PERSSOCST S ON (S.SCST_ID = P.SCST_ID)";
+const char* const cPrvlg = " JOIN PERSPRVLG V ON (V.PRVLG_ID = P.PRVLG_ID)";
+
+// The UPDATE of a key: the rows without kind reached by a selecting row of
+// the item, region type, service type and seller kinds whose test holds
+// on its date (visits VIS_DT; courses and cases the date given). The item
+// of L is not looked up by its index: the key finds its few rows.
+QString KeyUpdate(const TSelect& sel, const TKey& key, const QString& courseDate) {
+  QString match = QLatin1String(key.Match);
+  QString given = QLatin1String(key.Given);
+  if (sel.Service) {
+    match += QStringLiteral(" AND (L.USL_ID_OSSID = T.USL_ID_OSSID)");
+    given += QStringLiteral(" AND (T.USL_ID_OSSID IN (SELECT G.USL_CD FROM USL G WHERE G.USLTP_ID = :USLTP))");
+  }
+  if (!sel.Extra.isEmpty()) match += QLatin1String(" AND ") + sel.Extra;
+  if (!sel.Target.isEmpty()) given += QLatin1String(" AND ") + sel.Target;
+  QString cond = sel.Cond;
+  cond.replace(QLatin1String("%DT"), key.Visit ? QStringLiteral("CAST(L.VIS_DT AS DATE)") : courseDate);
+  return QStringLiteral(
+             "UPDATE REESTR T SET T.OSSIDTP_CD = :KIND WHERE %1 AND %2 AND EXISTS (SELECT 1 FROM REESTR L JOIN USL U "
+             "ON (U.USL_CD = L.USL_ID_OSSID)%3 WHERE (L.OSSIDHDITM_ID + 0 = :ID) AND %4(L.RGNTP_CD = :RGNTP) AND "
+             "(U.USLTP_ID = :USLTP) AND (L.SELR_CD IN (%5)) AND %6 AND %7)")
+      .arg(QLatin1String(cTarget), given, sel.Joins,
+           sel.AnyPayment ? QString() : QStringLiteral("(L.TPP_CD = :TPP) AND "), QLatin1String(key.Sellers), match,
+           cond);
+}
+
+QStringList KeyUpdates(const TSelect& sel, std::initializer_list<TKey> keys, const QString& courseDate) {
+  QStringList stmts;
+  for (const TKey& key : keys) stmts << KeyUpdate(sel, key, courseDate);
+  return stmts;
+}
+
+// The UPDATE of a criterion whose key covers what it selects by: the row
+// reached is itself a selecting row, so the test stands on it (alias L).
+QString SelfUpdate(const QString& joins, const QString& cond) {
+  return QStringLiteral(
+             "UPDATE REESTR L SET L.OSSIDTP_CD = :KIND WHERE (L.OSSIDHDITM_ID = :ID) AND (L.TPP_CD = :TPP) AND "
+             "(L.RGNTP_CD = :RGNTP) AND (L.OSSIDTP_CD IS NULL) AND EXISTS (SELECT 1 FROM USL U%1 WHERE "
+             "(U.USL_CD = L.USL_ID_OSSID) AND (U.USLTP_ID = :USLTP) AND %2)")
+      .arg(joins, cond);
+}
+
+QString Closed(const QString& cond) { return QStringLiteral("(L.PRSSL_CLOSED = 1) AND ") + cond; }
+QString WithSnils(const QString& cond, bool snilsReq) {
+  return snilsReq ? cond + QLatin1String(" AND ") + QLatin1String(cSnils) : cond;
+}
+}  // namespace
+
+bool TDtMdOssidIB::RunKindStmts(const QStringList& stmts, int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd,
+                                int ossidTpCd) {
+  FLastError.clear();
+  const TSqlParams params = {{QStringLiteral("KIND"), ossidTpCd},
+                             {QStringLiteral("ID"), itemId},
+                             {QStringLiteral("TPP"), tppCd},
+                             {QStringLiteral("RGNTP"), rgnTpCd},
+                             {QStringLiteral("USLTP"), VarIsNull(uslTpId) ? VarNull() : uslTpId}};
+  try {
+    for (const QString& sql : stmts) RunOnWrite(sql, params)->Close();
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+  return true;
+}
+
+// 1: the row's diagnosis and registry service are a parameter pair.
+bool TDtMdOssidIB::SetOssidTpByDgnsUsl(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd) {
+  return RunKindStmts(
+      {SelfUpdate(QString(), Param(QStringLiteral("(P.DSUN_CD = L.DSUN_CD) AND (P.USL_ID = L.USL_ID_OSSID)")))},
+      itemId, tppCd, uslTpId, rgnTpCd, ossidTpCd);
+}
+
+// 2: the patient's first row of a parameter status covers the visit day,
+// or the course's or case's begin through its end.
+bool TDtMdOssidIB::SetOssidTpByScSt(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd,
+                                    bool snilsReq) {
+  TSelect sel;
+  sel.AnyPayment = true;
+  const QString status =
+      QStringLiteral("(S.PRS_CD = L.PRS_CD) AND ") + FirstOf("PERSSOCST", "PRSSCST_ID", "S", "SCST_ID");
+  sel.Cond = WithSnils(
+      Closed(Param(status + QLatin1String(" AND ") +
+                       Active("S.PRSSCST_DT_BEG", "S.PRSSCST_DT_END", QStringLiteral("CAST(L.VIS_DT AS DATE)")),
+                   QLatin1String(cStatus))),
+      snilsReq);
+  QStringList stmts = {KeyUpdate(sel, cVisit, QString())};
+  sel.Cond = WithSnils(Closed(Param(status + QStringLiteral(" AND (S.PRSSCST_DT_BEG <= L.DT_BEG) AND "
+                                                            "((S.PRSSCST_DT_END IS NULL) OR (S.PRSSCST_DT_END >= "
+                                                            "L.DT_END))"),
+                                    QLatin1String(cStatus))),
+                       snilsReq);
+  stmts << KeyUpdate(sel, cCourse, QString()) << KeyUpdate(sel, cCase, QString());
+  return RunKindStmts(stmts, itemId, tppCd, uslTpId, rgnTpCd, ossidTpCd);
+}
+
+// 3: the patient's first row of a parameter privilege is active on the
+// visit day, or on the course's or case's begin.
+bool TDtMdOssidIB::SetOssidTpByPrvlg(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd,
+                                     bool snilsReq) {
+  TSelect sel;
+  sel.AnyPayment = true;
+  sel.Cond = WithSnils(Closed(Param(QStringLiteral("(V.PRS_CD = L.PRS_CD) AND ") +
+                                        FirstOf("PERSPRVLG", "PRSPRVLG_ID", "V", "PRVLG_ID") + QLatin1String(" AND ") +
+                                        Active("V.PRSPRVLG_DT_BEG", "V.PRSPRVLG_DT_END", QStringLiteral("%DT")),
+                                    QLatin1String(cPrvlg))),
+                       snilsReq);
+  return RunKindStmts(KeyUpdates(sel, {cVisit, cCourse, cCase}, QStringLiteral("L.DT_BEG")), itemId, tppCd, uslTpId,
+                      rgnTpCd, ossidTpCd);
+}
+
+// 4: the row's diagnosis is a parameter diagnosis.
+bool TDtMdOssidIB::SetOssidTpByDgns(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd) {
+  return RunKindStmts({SelfUpdate(QString(), Param(QStringLiteral("(P.DSUN_CD = L.DSUN_CD)")))}, itemId, tppCd,
+                      uslTpId, rgnTpCd, ossidTpCd);
+}
+
+// 5: a closed row of a parameter service.
+bool TDtMdOssidIB::SetOssidTpByUsl(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd) {
+  TSelect sel;
+  sel.Cond = Closed(Param(QStringLiteral("(P.USL_ID = L.USL_ID_OSSID)")));
+  sel.Target = QLatin1String(cParamUsl);
+  return RunKindStmts(KeyUpdates(sel, {cVisit6, cCourse, cCase}, QString()), itemId, tppCd, uslTpId, rgnTpCd,
+                      ossidTpCd);
+}
+
+// 6: the row's policy has neither series nor number.
+bool TDtMdOssidIB::SetOssidTpByNoPolicyNmb(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd,
+                                           int ossidTpCd) {
+  return RunKindStmts({SelfUpdate(QLatin1String(cPolicyJoin), QLatin1String(cNoPolicyNmb))}, itemId, tppCd, uslTpId,
+                      rgnTpCd, ossidTpCd);
+}
+
+// 7: a closed row with a policy whose patient's age on the visit day or
+// the course's or case's end lies in an age range of the kind; no service
+// in the key.
+bool TDtMdOssidIB::SetOssidTpByAge(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd) {
+  TSelect sel;
+  sel.Joins = QLatin1String(cPolicyJoin) + QLatin1String(cAgeJoin);
+  sel.Cond = Closed(Param(QLatin1String(cAge)));
+  sel.Service = false;
+  return RunKindStmts(KeyUpdates(sel, {cVisit, cCourse, cCase}, QStringLiteral("L.DT_END")), itemId, tppCd, uslTpId,
+                      rgnTpCd, ossidTpCd);
+}
+
+// 8: a closed row under the patient's own policy of a parameter service
+// group.
+bool TDtMdOssidIB::SetOssidTpByUslGrp(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd) {
+  TSelect sel;
+  sel.Cond = Closed(QStringLiteral("(L.PRS_CD = L.PRS_CD_PAR) AND ") + Param(QStringLiteral("(P.USLGRP_CD = "
+                                                                                            "U.USLGRP_CD)")));
+  sel.Target = QLatin1String(cGroupUsl);
+  return RunKindStmts(KeyUpdates(sel, {cVisit, cCourse, cCase}, QString()), itemId, tppCd, uslTpId, rgnTpCd,
+                      ossidTpCd);
+}
+
+// 9: a case row whose visit's closing service, the patient's sex on the
+// row's day and the visit goal match a parameter row, with the age on the
+// row's end in that row's range.
+bool TDtMdOssidIB::SetOssidTpByUslSexGoalAge(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd,
+                                             int ossidTpCd) {
+  TSelect sel;
+  sel.Joins = QStringLiteral(" JOIN VISITUSL VU ON (VU.VISMD_CD = L.VISMD_CD) AND (VU.PRSSL_CLOSED = 1) JOIN VISITMED "
+                             "VM ON (VM.VISMD_CD = L.VISMD_CD)") +
+              QLatin1String(cAgeJoin) +
+              QStringLiteral(" LEFT JOIN GET_PERSHIST(L.PRS_CD, CAST(L.VIS_DT AS DATE)) H ON (1 = 1)");
+  sel.Cond = Param(QStringLiteral("(P.USL_ID = VU.USL_CD) AND (P.VISGL_CD = VM.VISGL_CD) AND (P.PRS_SEX = H.PRS_SEX) "
+                                  "AND ") +
+                   QLatin1String(cAge));
+  return RunKindStmts({KeyUpdate(sel, cCase, QStringLiteral("L.DT_END"))}, itemId, tppCd, uslTpId, rgnTpCd, ossidTpCd);
+}
+
+// 10: a closed row of a service of a parameter group with the age in that
+// parameter row's range.
+bool TDtMdOssidIB::SetOssidTpByUslGrpAge(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd) {
+  TSelect sel;
+  sel.Joins = QLatin1String(cAgeJoin);
+  sel.Cond = Closed(Param(QStringLiteral("(P.USLGRP_CD = U.USLGRP_CD) AND ") + QLatin1String(cAge)));
+  sel.Target = QLatin1String(cGroupUsl);
+  return RunKindStmts(KeyUpdates(sel, {cVisit, cCourse, cCase}, QStringLiteral("L.DT_END")), itemId, tppCd, uslTpId,
+                      rgnTpCd, ossidTpCd);
+}
+
+// 11: a closed row whose service group is paired with a status of the
+// patient, the patient's first row of it active on the visit day or the
+// course's or case's begin.
+bool TDtMdOssidIB::SetOssidTpByScStUslGrp(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd,
+                                          bool snilsReq) {
+  TSelect sel;
+  sel.Cond = WithSnils(Closed(Param(QStringLiteral("(P.USLGRP_CD = U.USLGRP_CD) AND (S.PRS_CD = L.PRS_CD) AND ") +
+                                        FirstOf("PERSSOCST", "PRSSCST_ID", "S", "SCST_ID") + QLatin1String(" AND ") +
+                                        Active("S.PRSSCST_DT_BEG", "S.PRSSCST_DT_END", QStringLiteral("%DT")),
+                                    QLatin1String(cStatus))),
+                       snilsReq);
+  sel.Target = QLatin1String(cGroupUsl);
+  return RunKindStmts(KeyUpdates(sel, {cVisit, cCourse, cCase}, QStringLiteral("L.DT_BEG")), itemId, tppCd, uslTpId,
+                      rgnTpCd, ossidTpCd);
+}
+
+// 12: a closed row whose service group is paired with a privilege of the
+// patient, dated on or after the begin of the patient's first row of it
+// (its end is not tested).
+bool TDtMdOssidIB::SetOssidTpByPrvlgUslGrp(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd,
+                                           int ossidTpCd, bool snilsReq) {
+  TSelect sel;
+  sel.Cond = WithSnils(Closed(Param(QStringLiteral("(P.USLGRP_CD = U.USLGRP_CD) AND (V.PRS_CD = L.PRS_CD) AND ") +
+                                        FirstOf("PERSPRVLG", "PRSPRVLG_ID", "V", "PRVLG_ID") +
+                                        QStringLiteral(" AND (V.PRSPRVLG_DT_BEG <= %DT)"),
+                                    QLatin1String(cPrvlg))),
+                       snilsReq);
+  sel.Target = QLatin1String(cGroupUsl);
+  return RunKindStmts(KeyUpdates(sel, {cVisit, cCourse, cCase}, QStringLiteral("L.DT_BEG")), itemId, tppCd, uslTpId,
+                      rgnTpCd, ossidTpCd);
+}
+
+// 13: a parameter diagnosis under a policy with neither series nor number.
+bool TDtMdOssidIB::SetOssidTpByDgnsNoPolicyNmb(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd,
+                                               int ossidTpCd) {
+  return RunKindStmts({SelfUpdate(QLatin1String(cPolicyJoin), QLatin1String(cNoPolicyNmb) + QLatin1String(" AND ") +
+                                                                  Param(QStringLiteral("(P.DSUN_CD = L.DSUN_CD)")))},
+                      itemId, tppCd, uslTpId, rgnTpCd, ossidTpCd);
+}
+
+// 14: a closed row of a parameter diagnosis with the age in that parameter
+// row's range; the diagnosis is part of the key.
+bool TDtMdOssidIB::SetOssidTpByDgnsAge(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd) {
+  TSelect sel;
+  sel.Joins = QLatin1String(cAgeJoin);
+  sel.Cond = Closed(Param(QStringLiteral("(P.DSUN_CD = L.DSUN_CD) AND ") + QLatin1String(cAge)));
+  sel.Extra = QStringLiteral("(L.DSUN_CD = T.DSUN_CD)");
+  sel.Target = QLatin1String(cParamDgns);
+  return RunKindStmts(KeyUpdates(sel, {cVisit, cCourse, cCase}, QStringLiteral("L.DT_END")), itemId, tppCd, uslTpId,
+                      rgnTpCd, ossidTpCd);
+}
+
+// 16: a row (open ones too) of a parameter service with the age in that
+// parameter row's range.
+bool TDtMdOssidIB::SetOssidTpByUslAge(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd) {
+  TSelect sel;
+  sel.Joins = QLatin1String(cAgeJoin);
+  sel.Cond = Param(QStringLiteral("(P.USL_ID = L.USL_ID_OSSID) AND ") + QLatin1String(cAge));
+  sel.Target = QLatin1String(cParamUsl);
+  return RunKindStmts(KeyUpdates(sel, {cVisit6, cCourse5, cCase}, QStringLiteral("L.DT_END")), itemId, tppCd, uslTpId,
+                      rgnTpCd, ossidTpCd);
+}
+
+// 17: a closed row under a policy with neither series nor number, with the
+// age in an age range of the kind; the policy, not the service, is part of
+// the key.
+bool TDtMdOssidIB::SetOssidTpByAgeNoPolicyNmb(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd,
+                                              int ossidTpCd) {
+  TSelect sel;
+  sel.Joins = QLatin1String(cPolicyJoin) + QLatin1String(cAgeJoin);
+  sel.Cond = Closed(QLatin1String(cNoPolicyNmb) + QLatin1String(" AND ") + Param(QLatin1String(cAge)));
+  sel.Service = false;
+  sel.Extra = QStringLiteral("(L.PRSINS_ID = T.PRSINS_ID)");
+  sel.Target = QLatin1String(cTargetNoPolicyNmb);
+  return RunKindStmts(KeyUpdates(sel, {cVisit, cCourse, cCase}, QStringLiteral("L.DT_END")), itemId, tppCd, uslTpId,
+                      rgnTpCd, ossidTpCd);
+}
+
+// 18: as 16, under a policy with neither series nor number.
+bool TDtMdOssidIB::SetOssidTpByUslAgeNoPolicyNmb(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd,
+                                                 int ossidTpCd) {
+  TSelect sel;
+  sel.Joins = QLatin1String(cPolicyJoin) + QLatin1String(cAgeJoin);
+  sel.Cond = QLatin1String(cNoPolicyNmb) + QLatin1String(" AND ") +
+             Param(QStringLiteral("(P.USL_ID = L.USL_ID_OSSID) AND ") + QLatin1String(cAge));
+  sel.Target = QLatin1String(cParamUsl);
+  return RunKindStmts(KeyUpdates(sel, {cVisit6, cCourse5, cCase}, QStringLiteral("L.DT_END")), itemId, tppCd, uslTpId,
+                      rgnTpCd, ossidTpCd);
+}
+
+bool TDtMdOssidIB::SetOssidTpByCrit(const TOssidHdItmParam& item, int rgnTpCd) {
+  FLastError.clear();
+  struct TKind {
+    int Code, Crit;
+    QVariant UslTpId;
+    bool SnilsReq;
+  };
+  std::vector<TKind> kinds;
+  try {
+    TIBSQL* q = RunOnWrite(QStringLiteral(
+        "SELECT T.OSSIDTP_CD, T.OSSIDTPCRT_ID, T.USLTP_ID, T.OSSIDTP_SNILS_REQ FROM OSSIDTYPE T JOIN OSSIDTPCRIT C ON "
+        "(C.OSSIDTPCRT_ID = T.OSSIDTPCRT_ID) WHERE (T.OSSIDTP_ENABLED = 1) AND (C.OSSIDTPCRT_CHECKED = 1) "
+        "ORDER BY C.OSSIDTPCRT_PRTY, T.OSSIDTP_CD"));
+    for (; !q->Eof(); q->Next())
+      kinds.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsInteger(), q->Fields(2).AsVariant(),
+                       !q->Fields(3).IsNull() && q->Fields(3).AsInteger() == 1});
+    q->Close();
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+  const int tpp = GlbVarGet(FDtMdObj)->TppCdOms;
+  using TRoutine = bool (TDtMdOssidIB::*)(int, int, const QVariant&, int, int);
+  using TSnilsRoutine = bool (TDtMdOssidIB::*)(int, int, const QVariant&, int, int, bool);
+  static const std::vector<std::pair<int, TRoutine>> routines = {
+      {1, &TDtMdOssidIB::SetOssidTpByDgnsUsl},         {4, &TDtMdOssidIB::SetOssidTpByDgns},
+      {5, &TDtMdOssidIB::SetOssidTpByUsl},             {6, &TDtMdOssidIB::SetOssidTpByNoPolicyNmb},
+      {7, &TDtMdOssidIB::SetOssidTpByAge},             {8, &TDtMdOssidIB::SetOssidTpByUslGrp},
+      {9, &TDtMdOssidIB::SetOssidTpByUslSexGoalAge},   {10, &TDtMdOssidIB::SetOssidTpByUslGrpAge},
+      {13, &TDtMdOssidIB::SetOssidTpByDgnsNoPolicyNmb}, {14, &TDtMdOssidIB::SetOssidTpByDgnsAge},
+      {16, &TDtMdOssidIB::SetOssidTpByUslAge},         {17, &TDtMdOssidIB::SetOssidTpByAgeNoPolicyNmb},
+      {18, &TDtMdOssidIB::SetOssidTpByUslAgeNoPolicyNmb}};
+  static const std::vector<std::pair<int, TSnilsRoutine>> snilsRoutines = {
+      {2, &TDtMdOssidIB::SetOssidTpByScSt},
+      {3, &TDtMdOssidIB::SetOssidTpByPrvlg},
+      {11, &TDtMdOssidIB::SetOssidTpByScStUslGrp},
+      {12, &TDtMdOssidIB::SetOssidTpByPrvlgUslGrp}};
+  for (const TKind& k : kinds) {
+    bool ok = true;
+    auto plain = std::find_if(routines.begin(), routines.end(), [&](const auto& r) { return r.first == k.Crit; });
+    auto snils =
+        std::find_if(snilsRoutines.begin(), snilsRoutines.end(), [&](const auto& r) { return r.first == k.Crit; });
+    if (plain != routines.end())
+      ok = (this->*plain->second)(item.Id, tpp, k.UslTpId, rgnTpCd, k.Code);
+    else if (snils != snilsRoutines.end())
+      ok = (this->*snils->second)(item.Id, tpp, k.UslTpId, rgnTpCd, k.Code, k.SnilsReq);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+void TDtMdOssidIB::SetOssidTp(const TOssidHdItmParam& item) {
+  // Only the rows that have a kind: an update writes a row version even
+  // when the value stays.
+  RunOnWrite(
+      QStringLiteral("UPDATE REESTR SET OSSIDTP_CD = NULL WHERE (OSSIDHDITM_ID = :ID) AND (OSSIDTP_CD IS NOT NULL)"),
+      {{QStringLiteral("ID"), item.Id}})
+      ->Close();
+  for (int rgnTp : {1, 2})
+    if (!SetOssidTpByCrit(item, rgnTp)) throw Exception(FLastError);
+}
