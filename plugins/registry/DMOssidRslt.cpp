@@ -311,7 +311,7 @@ QString KeyPart(const QVariant& v) {
 }
 
 TField* OutField(TClientDataSet& ds, const QString& name) { return FieldOf(ds, name); }
-TField* OutField(TClientDataSet& ds, const char* name) { return FieldOf(ds, QString(QLatin1String(name))); }
+TField* OutField(TClientDataSet& ds, const char* name) { return FieldOf(ds, name); }
 
 QVariant Value(TClientDataSet& ds, const char* name) { return OutField(ds, name)->AsVariant(); }
 void Set(TClientDataSet& ds, const char* name, const QVariant& v) { OutField(ds, name)->SetAsVariant(v); }
@@ -374,6 +374,42 @@ private:
   QHash<QString, qint64> FTexts;
 };
 
+// The merge keys of the selected rows: a value per key column, Null apart
+// from every value. Two values meet exactly when their texts do: integers
+// and dates stand for themselves, date-times for their day and second, any
+// other value is its text, numbered as it first occurs.
+class TMergeKeys {
+public:
+  QList<qint64> Of(TIBSQL& q, const std::vector<int>& cols) {
+    QList<qint64> key;
+    key.reserve(qsizetype(cols.size()));
+    for (int c : cols) key << Part(q.Fields(c).AsVariant());
+    return key;
+  }
+
+private:
+  qint64 Part(const QVariant& v) {
+    if (VarIsClear(v)) return cNullAtom;
+    switch (v.typeId()) {
+      case QMetaType::Short: case QMetaType::Int: case QMetaType::LongLong: return v.toLongLong();
+      case QMetaType::QDate: return v.toDate().toJulianDay();
+      case QMetaType::QDateTime: {
+        // As its text: the day, and the second unless at midnight exactly.
+        const QDateTime t = v.toDateTime();
+        if (!t.isValid()) break;
+        const int sec = t.time() == QTime(0, 0) ? 0 : 1 + t.time().msecsSinceStartOfDay() / 1000;
+        return t.date().toJulianDay() * 100000 + sec;
+      }
+      default: break;
+    }
+    const QString text = VarToStr(v);
+    auto it = FTexts.constFind(text);
+    if (it == FTexts.cend()) it = FTexts.insert(text, FTexts.size());
+    return *it;
+  }
+  QHash<QString, qint64> FTexts;
+};
+
 struct TKey3 {
   qint64 A, B, C;
   bool operator==(const TKey3& o) const { return A == o.A && B == o.B && C == o.C; }
@@ -390,8 +426,8 @@ const QStringList& PeerColumns() {
   return cols;
 }
 bool IsTextPeerColumn(int i) { return i == 3 || i == 7 || i == 9; }
-constexpr int cPeerHd = 0, cPeerPrs = 1, cPeerUsl = 2, cPeerAccTp = 5, cPeerSl = 17, cPeerClosed = 18,
-              cPeerVismd = 19;
+constexpr int cPeerHd = 0, cPeerPrs = 1, cPeerUsl = 2, cPeerAccTp = 5, cPeerAcc = 6, cPeerSl = 17,
+              cPeerClosed = 18, cPeerVismd = 19;
 constexpr int cPeerCols = 20;
 
 // A registry row as the rules read it.
@@ -411,6 +447,17 @@ TField* FieldOf(TClientDataSet& ds, const QString& name) {
   if (it != p.cend() && *it < ds.FieldCount() && ds.Field(*it)->FieldName() == name) return ds.Field(*it);
   TField* f = ds.FieldByName(name);
   p.insert(name, f->Index());
+  return f;
+}
+
+TField* FieldOf(TClientDataSet& ds, const char* name) {
+  static QHash<std::pair<const TClientDataSet*, const char*>, int> places;
+  const std::pair<const TClientDataSet*, const char*> key(&ds, name);
+  const auto it = places.constFind(key);
+  if (it != places.cend() && *it < ds.FieldCount() && ds.Field(*it)->FieldName() == QLatin1String(name))
+    return ds.Field(*it);
+  TField* f = ds.FieldByName(QLatin1String(name));
+  places.insert(key, f->Index());
   return f;
 }
 
@@ -446,8 +493,11 @@ public:
   }
 
   QVariant ContractTpp(const QVariant& cntrctId) override {
-    Once(FContractsRead, QStringLiteral("SELECT C.CNTRCT_ID, C.TPP_ID FROM %1 INNER JOIN CONTRACT C ON (C.CNTRCT_ID = K.CNTRCT_ID)")
-                .arg(Keys("CNTRCT_ID")),
+    Once(FContractsRead,
+         [&] {
+           return QStringLiteral("SELECT C.CNTRCT_ID, C.TPP_ID FROM %1 INNER JOIN CONTRACT C ON (C.CNTRCT_ID = K.CNTRCT_ID)")
+                  .arg(Keys("CNTRCT_ID"));
+         },
             [this](TIBSQL& q) { FContracts.insert(q.Fields(0).AsInteger(), q.Fields(1).AsVariant()); });
     return FContracts.value(int(VarToIntDef(cntrctId, -1)));
   }
@@ -483,7 +533,7 @@ public:
       beg = p.Beg;
       end = p.End;
       return false;
-    });
+    }, true);
     return found;
   }
 
@@ -502,9 +552,12 @@ public:
   }
 
   bool CourseOperPeriod(int prscsopId, QDate& beg, QDate& end) override {
-    Once(FOpersPeriodRead, QStringLiteral("SELECT O.PRSCSOP_ID, O.PRSCSOP_DT_BEG, O.PRSCSOP_DT_END FROM %1 "
-                           "INNER JOIN PERSCURSOPER O ON (O.PRSCSOP_ID = K.PRSCSOP_ID)")
-                .arg(Keys("PRSCSOP_ID")),
+    Once(FOpersPeriodRead,
+         [&] {
+           return QStringLiteral("SELECT O.PRSCSOP_ID, O.PRSCSOP_DT_BEG, O.PRSCSOP_DT_END FROM %1 "
+                                 "INNER JOIN PERSCURSOPER O ON (O.PRSCSOP_ID = K.PRSCSOP_ID)")
+                  .arg(Keys("PRSCSOP_ID"));
+         },
             [this](TIBSQL& q) {
               FOperPeriods.insert(q.Fields(0).AsInteger(), {q.Fields(1).AsDate(), q.Fields(2).AsDate()});
             });
@@ -516,11 +569,14 @@ public:
   }
 
   void JobAndProfession(int prsCd, const QDate& date, QVariant& job, QVariant& prfs) override {
-    Once(FJobsRead, QStringLiteral("SELECT S.PRS_CD, S.PRSSCST_DT_BEG, S.PRSSCST_DT_END, J.JOB_NAME_JOIN, P.PRFS_NAME "
-                           "FROM %1 INNER JOIN PERSSOCST S ON (S.PRS_CD = K.PRS_CD) "
-                           "LEFT OUTER JOIN JOB J ON (J.JOB_ID = S.JOB_ID) "
-                           "LEFT OUTER JOIN PROFESS P ON (P.PRFS_ID = S.PRFS_ID)")
-                .arg(Keys("PRS_CD")),
+    Once(FJobsRead,
+         [&] {
+           return QStringLiteral("SELECT S.PRS_CD, S.PRSSCST_DT_BEG, S.PRSSCST_DT_END, J.JOB_NAME_JOIN, P.PRFS_NAME "
+                                 "FROM %1 INNER JOIN PERSSOCST S ON (S.PRS_CD = K.PRS_CD) "
+                                 "LEFT OUTER JOIN JOB J ON (J.JOB_ID = S.JOB_ID) "
+                                 "LEFT OUTER JOIN PROFESS P ON (P.PRFS_ID = S.PRFS_ID)")
+                  .arg(Keys("PRS_CD"));
+         },
             [this](TIBSQL& q) {
               FJobs[q.Fields(0).AsInteger()].push_back(
                   {q.Fields(1).AsDate(), q.Fields(2).AsDate(), q.Fields(3).AsVariant(), q.Fields(4).AsVariant()});
@@ -537,10 +593,13 @@ public:
   }
 
   QVariant ExamType(int prsslId) override {
-    Once(FExamRead, QStringLiteral("SELECT S.PRSSL_ID, M.DSPTP_ID FROM %1 "
-                           "INNER JOIN PERSSLUCHMDEXMTP S ON (S.PRSSL_ID = K.PRSSL_ID) "
-                           "INNER JOIN MEDEXMTP M ON (M.MDEXMTP_ID = S.MDEXMTP_ID)")
-                .arg(Keys("PRSSL_ID")),
+    Once(FExamRead,
+         [&] {
+           return QStringLiteral("SELECT S.PRSSL_ID, M.DSPTP_ID FROM %1 "
+                                 "INNER JOIN PERSSLUCHMDEXMTP S ON (S.PRSSL_ID = K.PRSSL_ID) "
+                                 "INNER JOIN MEDEXMTP M ON (M.MDEXMTP_ID = S.MDEXMTP_ID)")
+                  .arg(Keys("PRSSL_ID"));
+         },
             [this](TIBSQL& q) {
               if (!FExam.contains(q.Fields(0).AsInteger())) FExam.insert(q.Fields(0).AsInteger(), q.Fields(1).AsVariant());
             });
@@ -609,10 +668,13 @@ public:
   }
 
   QString OperCodes(int uslId) override {
-    Once(FOpersRead, QStringLiteral("SELECT UO.USL_ID, O.OPER_CD FROM %1 INNER JOIN USLOPERATION UO "
-                           "ON (UO.USL_ID = K.USL_ID_OSSID) INNER JOIN OPERATION O ON (O.OPER_ID = UO.OPER_ID) "
-                           "ORDER BY UO.USL_ID, O.OPER_CD")
-                .arg(Keys("USL_ID_OSSID")),
+    Once(FOpersRead,
+         [&] {
+           return QStringLiteral("SELECT UO.USL_ID, O.OPER_CD FROM %1 INNER JOIN USLOPERATION UO "
+                                 "ON (UO.USL_ID = K.USL_ID_OSSID) INNER JOIN OPERATION O ON (O.OPER_ID = UO.OPER_ID) "
+                                 "ORDER BY UO.USL_ID, O.OPER_CD")
+                  .arg(Keys("USL_ID_OSSID"));
+         },
             [this](TIBSQL& q) { FOpers[q.Fields(0).AsInteger()] << q.Fields(1).AsString(); });
     return FOpers.value(uslId).join(QStringLiteral(", "));
   }
@@ -633,11 +695,12 @@ private:
 
   QString Keys(const QString& cols, const QString& cond = QString()) const { return FModule->AccountKeys(cols, cond); }
   void ForEach(const QString& sql, const std::function<void(TIBSQL&)>& row) { FModule->ForEachRow(sql, row); }
-  // Runs the statement of a lookup the first time it is asked for.
-  void Once(bool& done, const QString& sql, const std::function<void(TIBSQL&)>& row) {
+  // Runs the statement of a lookup the first time it is asked for; the
+  // statement is made only then, not on every row that asks.
+  void Once(bool& done, const std::function<QString()>& sql, const std::function<void(TIBSQL&)>& row) {
     if (done) return;
     done = true;
-    ForEach(sql, row);
+    ForEach(sql(), row);
   }
 
   void ReadNames() {
@@ -669,7 +732,8 @@ private:
   QString PeerSelect() const {
     QStringList cols;
     for (const QString& c : PeerColumns()) cols << QStringLiteral("R.") + c;
-    return QStringLiteral("SELECT %1, R.VIS_DT, R.DT_BEG, R.DT_END FROM ").arg(cols.join(QStringLiteral(", ")));
+    // The visit day as a date: a time stamp would be made a local time first.
+    return QStringLiteral("SELECT %1, CAST(R.VIS_DT AS DATE), R.DT_BEG, R.DT_END FROM ").arg(cols.join(QStringLiteral(", ")));
   }
   void ReadPeers(const QString& from, QHash<TKey3, std::vector<TPeer>>& into, bool byCase) {
     ForEach(PeerSelect() + from, [&](TIBSQL& q) {
@@ -692,6 +756,16 @@ private:
                              "((R.USL_ID_OSSID + 0) IS NOT DISTINCT FROM K.USL_ID_OSSID)")
                   .arg(Keys("OSSIDHD_ID, PRS_CD, USL_ID_OSSID")),
               FLine, false);
+  }
+  // The service lines' rows within the accounts alone, for the rules of the
+  // row's own account: the accounts' rows of the services with a patient,
+  // open ones too, read through the account index instead of each
+  // patient's rows of every account. A line's rows come in another order
+  // here than above.
+  void ReadOwnLinePeers() {
+    FOwnLineRead = true;
+    ReadPeers(QStringLiteral("REESTR R WHERE %1 AND (R.PRS_CD IS NOT NULL)").arg(FModule->AccountSetWhere(QStringLiteral("R"))),
+              FOwnLine, false);
   }
   void ReadCasePeers() {
     FCaseRead = true;
@@ -716,9 +790,10 @@ private:
             });
   }
 
-  // Hands every registry row of the rule to take (until it returns false).
+  // Hands every registry row of the rule to take (until it returns false);
+  // inOrder: in the order of the line's rows of every account.
   template <typename F>
-  void Match(TClientDataSet& ds, const TOssidPeerRule& rule, F take) {
+  void Match(TClientDataSet& ds, const TOssidPeerRule& rule, F take, bool inOrder = false) {
     std::vector<int> cols;
     std::vector<qint64> want;
     for (const QString& c : rule.Same) {
@@ -731,9 +806,13 @@ private:
     auto want_of = [&](int col) { return want[size_t(std::find(cols.begin(), cols.end(), col) - cols.begin())]; };
     const std::vector<TPeer>* rows = nullptr;
     if (has(cPeerHd) && has(cPeerPrs) && has(cPeerUsl)) {
-      if (!FLineRead) ReadLinePeers();
-      const auto it = FLine.constFind(TKey3{want_of(cPeerHd), want_of(cPeerPrs), want_of(cPeerUsl)});
-      if (it != FLine.constEnd()) rows = &*it;
+      // The row's account is one of the run's: a rule of that account needs
+      // only the accounts' rows.
+      const bool own = has(cPeerAcc) && !inOrder;
+      if (own ? !FOwnLineRead : !FLineRead) own ? ReadOwnLinePeers() : ReadLinePeers();
+      const QHash<TKey3, std::vector<TPeer>>& lines = own ? FOwnLine : FLine;
+      const auto it = lines.constFind(TKey3{want_of(cPeerHd), want_of(cPeerPrs), want_of(cPeerUsl)});
+      if (it != lines.constEnd()) rows = &*it;
     } else if (has(cPeerHd) && has(cPeerSl)) {
       if (!FCaseRead) ReadCasePeers();
       const auto it = FCase.constFind(TKey3{want_of(cPeerHd), want_of(cPeerSl), 0});
@@ -762,8 +841,8 @@ private:
   TDtMdObj* FObj;
   TAtoms FAtoms;
   bool FNamesRead = false, FContractsRead = false, FOpersPeriodRead = false, FJobsRead = false, FExamRead = false,
-       FCourseEndRead = false, FWarrantsRead = false, FOpersRead = false, FLineRead = false, FCaseRead = false,
-       FDiagRead = false;
+       FCourseEndRead = false, FWarrantsRead = false, FOpersRead = false, FLineRead = false, FOwnLineRead = false,
+       FCaseRead = false, FDiagRead = false;
   QHash<int, std::vector<THist>> FNames;
   QHash<int, QVariant> FContracts, FExam;
   QHash<int, std::pair<QDate, QDate>> FOperPeriods;
@@ -772,7 +851,7 @@ private:
   std::map<std::tuple<int, int, qint64>, std::unique_ptr<TClinStatGrpCoeff>> FCoeff;
   QHash<int, TWarrant> FVisitWarrants, FCourseWarrants;
   QHash<int, QStringList> FOpers;
-  QHash<TKey3, std::vector<TPeer>> FLine, FCase;
+  QHash<TKey3, std::vector<TPeer>> FLine, FOwnLine, FCase;
   QHash<TKey3, TCodeSet> FDiag;
 };
 
@@ -801,7 +880,7 @@ private:
 
 QDate TDtMdOssidRslt::TCompleter::NameDate(TClientDataSet& ds) const {
   const bool hasCase = IsGiven(Value(ds, "PRSSL_ID")), hasCourse = IsGiven(Value(ds, "PRSCS_CD"));
-  if (hasCase && hasCourse) return QDate::currentDate();
+  if (hasCase && hasCourse) return RecToday();
   if (hasCase) return OutField(ds, QStringLiteral("PRSSL_DT_BEG"))->AsDate();
   if (hasCourse) return OutField(ds, QStringLiteral("PRSCS_DT_BEG"))->AsDate();
   return OutField(ds, QStringLiteral("VIS_DT"))->AsDate();
@@ -917,8 +996,8 @@ void TDtMdOssidRslt::TCompleter::CompleteRow(TClientDataSet& ds) {
   } else {
     OtherVisits(ds);
     // The employer and the diagnoses are those of the period found.
-    Set(ds, "DT_BEG", FBeg.startOfDay());
-    Set(ds, "DT_END", FEnd.startOfDay());
+    Set(ds, "DT_BEG", FBeg);
+    Set(ds, "DT_END", FEnd);
     QVariant job, prfs;
     FLk.JobAndProfession(prsCd, FBeg, job, prfs);
     Set(ds, "JOB_NAME_JOIN", job);
@@ -932,8 +1011,9 @@ void TDtMdOssidRslt::TCompleter::CompleteRow(TClientDataSet& ds) {
   Set(ds, "C_DSUN_CD", dsun.isEmpty() ? QVariant() : QVariant(DottedDsun(dsun)));
   if (!dsunList.isEmpty()) Set(ds, "DSUN_CD_SET", dsunList);
   else Set(ds, "DSUN_CD_SET", dsun.isEmpty() ? QVariant() : QVariant(DottedDsun(dsun).left(64)));
-  Set(ds, "DT_BEG", FBeg.isValid() ? QVariant(FBeg.startOfDay()) : QVariant());
-  Set(ds, "DT_END", FEnd.isValid() ? QVariant(FEnd.startOfDay()) : QVariant());
+  // Dates: the date-time fields make their midnights.
+  Set(ds, "DT_BEG", FBeg.isValid() ? QVariant(FBeg) : QVariant());
+  Set(ds, "DT_END", FEnd.isValid() ? QVariant(FEnd) : QVariant());
 
   const int uslTp = Int(ds, "USLTP_ID");
   const bool transpTp = IsTransportType(uslTp);
@@ -1047,9 +1127,12 @@ QString TDtMdOssidRslt::OutputRowsSql() const {
 }
 
 QString TDtMdOssidRslt::AccountRowsWhere(const QString& alias) const {
+  return QStringLiteral("(%1.PRSSL_CLOSED = 1) AND ").arg(alias) + AccountSetWhere(alias);
+}
+
+QString TDtMdOssidRslt::AccountSetWhere(const QString& alias) const {
   const QList<int> accIds = ParseIdList(FAccHead.AccIdList, QStringLiteral("Не определен список счетов"));
-  QString where = QStringLiteral("(%1.PRSSL_CLOSED = 1) AND (%1.OSSIDACC_ID IN (%2))")
-                      .arg(alias, ParamList("A", int(accIds.size())));
+  QString where = QStringLiteral("(%1.OSSIDACC_ID IN (%2))").arg(alias, ParamList("A", int(accIds.size())));
   if (FAccHead.UslIdSet.trimmed() != QLatin1String("-1")) {
     const QList<int> uslIds = ParseIdList(FAccHead.UslIdSet, QStringLiteral("Не определен список услуг"));
     where += QStringLiteral(" AND (%1.USL_ID_OSSID IN (%2))").arg(alias, ParamList("U", int(uslIds.size())));
@@ -1105,10 +1188,10 @@ bool TDtMdOssidRslt::SelectOutputRows(TClientDataSet& ds) {
     TField* cnt = ds.FieldByName(QStringLiteral("USL_CNT"));
     TField* sm = ds.FieldByName(QStringLiteral("USL_SM"));
     TField* qty = ds.FieldByName(QStringLiteral("USL_QTY"));
-    QHash<QString, TBookmark> rows;
+    TMergeKeys keys;
+    QHash<QList<qint64>, TBookmark> rows;
     for (; !q.Eof(); q.Next()) {
-      QString key;
-      for (int c : keyCols) key += KeyPart(q.Fields(c).AsVariant()) + QLatin1Char('\x1f');
+      const QList<qint64> key = keys.Of(q, keyCols);
       const auto it = rows.find(key);
       if (it != rows.end()) {
         ds.GotoBookmark(*it);

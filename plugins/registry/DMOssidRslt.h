@@ -136,8 +136,10 @@ public:
   // :U<n> the service ids of the head).
   QString OutputRowsSql() const;
   // The condition on the accounts' closed rows of the head for the alias,
-  // with the parameters :A<n> and :U<n>, and their binding.
+  // with the parameters :A<n> and :U<n>, and their binding; the condition
+  // on all their rows, open ones too.
   QString AccountRowsWhere(const QString& alias) const;
+  QString AccountSetWhere(const QString& alias) const;
   void BindAccountRows(TIBSQL& q) const;
   // The distinct values of the columns over the accounts' rows as the
   // derived table K (cond: more conditions on A), and a statement over them
@@ -305,6 +307,8 @@ private:
 // fields per row). The place is checked, so a redefined dataset is
 // searched and mapped anew. Main thread only.
 TField* FieldOf(TClientDataSet& ds, const QString& name);
+// A name written in the code: found by the address of its text.
+TField* FieldOf(TClientDataSet& ds, const char* name);
 
 // The ids of a comma list, each trimmed; throws on a piece that is not a
 // number. An empty list throws "Не определен список счетов" when emptyError.

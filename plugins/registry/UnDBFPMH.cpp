@@ -22,7 +22,7 @@ void TRecFOMSPMH::Clear() {
   FDn = -1;
   FPrsCd = -1;
   FUslGrp = -1;
-  FBeg = FEnd = QDate::currentDate();
+  FBeg = FEnd = RecToday();
   FVbr = false;
   FSumM = FEdCol = 0;
   FLastError.clear();

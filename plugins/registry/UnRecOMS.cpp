@@ -18,19 +18,21 @@
 #include <QSet>
 #include <QUuid>
 #include <algorithm>
+#include <chrono>
+#include <type_traits>
 
 namespace OutRow {
-QVariant Val(TClientDataSet& ds, const char* name) { return FieldOf(ds, QLatin1String(name))->AsVariant(); }
-QString Txt(TClientDataSet& ds, const char* name) { return FieldOf(ds, QLatin1String(name))->AsString(); }
+QVariant Val(TClientDataSet& ds, const char* name) { return FieldOf(ds, name)->AsVariant(); }
+QString Txt(TClientDataSet& ds, const char* name) { return FieldOf(ds, name)->AsString(); }
 int IntOf(TClientDataSet& ds, const char* name, int def) { return int(VarToIntDef(Val(ds, name), def)); }
-double Num(TClientDataSet& ds, const char* name) { return FieldOf(ds, QLatin1String(name))->AsFloat(); }
-QDate DateOf(TClientDataSet& ds, const char* name) { return FieldOf(ds, QLatin1String(name))->AsDate(); }
+double Num(TClientDataSet& ds, const char* name) { return FieldOf(ds, name)->AsFloat(); }
+QDate DateOf(TClientDataSet& ds, const char* name) { return FieldOf(ds, name)->AsDate(); }
 bool Given(const QVariant& v) { return !VarIsClear(v); }
 QVariant TextOrNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 double Round2(double v) { return RoundHalfAway(v, 2); }
 void Put(TClientDataSet& rec, const char* col, const QVariant& v) {
   if (VarIsClear(v)) return;
-  TField* f = FieldOf(rec, QLatin1String(col));
+  TField* f = FieldOf(rec, col);
   if (f->DataType() == ftString && v.typeId() == QMetaType::QString) f->SetAsString(v.toString().left(f->Size()));
   else f->SetAsVariant(v);
 }
@@ -80,17 +82,30 @@ int ChildFlag(const QDate& birth, const QDate& at, int profil, bool withProfile8
   return profil < 0 || children.contains(profil) || (withProfile83 && profil == 83) ? 1 : 0;
 }
 
+QDate RecToday() {
+  using TClock = std::chrono::steady_clock;
+  thread_local QDate today;
+  thread_local TClock::time_point asked;
+  const TClock::time_point now = TClock::now();
+  if (!today.isValid() || now - asked >= std::chrono::seconds(1)) {
+    today = QDate::currentDate();
+    asked = now;
+  }
+  return today;
+}
+
 // ------------------------------------------------------------ lookups
 
 TRecOMSLookups::TRecOMSLookups(const TDtMdOssidRslt* module) : FModule(module) {}
 TRecOMSLookups::~TRecOMSLookups() = default;
 
-template <typename F>
-void TRecOMSLookups::Read(bool& done, const QString& sql, F row, bool inform) {
+template <typename S, typename F>
+void TRecOMSLookups::Read(bool& done, const S& sql, F row, bool inform) {
   if (done) return;
   done = true;
   try {
-    FModule->ForEachRow(sql, row);
+    if constexpr (std::is_invocable_v<S>) FModule->ForEachRow(sql(), row);
+    else FModule->ForEachRow(sql, row);
   } catch (const std::exception& e) {
     // A lookup that only informs: its failure is shown once for the run
     // and its values stay empty.
@@ -101,11 +116,13 @@ void TRecOMSLookups::Read(bool& done, const QString& sql, F row, bool inform) {
 
 QString TRecOMSLookups::Attachment(int prsCd, const QDate& date, const QString& activeLpu) {
   Read(FAttachRead,
-       QStringLiteral("SELECT L.PRS_ID, L.PRSLPU_DT_BEG, L.PRSLPU_DT_END, P.LPU_CD, 0 FROM %1 "
-                      "INNER JOIN PERSLPU L ON (L.PRS_ID = K.PRS_CD) INNER JOIN LPU P ON (P.LPU_ID = L.LPU_ID) "
-                      "UNION ALL SELECT U.PRS_CD, U.PRSUCH_DT_BEG, U.PRSUCH_DT_END, NULL, 1 FROM %1 "
-                      "INNER JOIN PERSUCH U ON (U.PRS_CD = K.PRS_CD)")
-           .arg(FModule->AccountKeys(QStringLiteral("PRS_CD"))),
+       [&] {
+         return QStringLiteral("SELECT L.PRS_ID, L.PRSLPU_DT_BEG, L.PRSLPU_DT_END, P.LPU_CD, 0 FROM %1 "
+                               "INNER JOIN PERSLPU L ON (L.PRS_ID = K.PRS_CD) INNER JOIN LPU P ON (P.LPU_ID = L.LPU_ID) "
+                               "UNION ALL SELECT U.PRS_CD, U.PRSUCH_DT_BEG, U.PRSUCH_DT_END, NULL, 1 FROM %1 "
+                               "INNER JOIN PERSUCH U ON (U.PRS_CD = K.PRS_CD)")
+             .arg(FModule->AccountKeys(QStringLiteral("PRS_CD")));
+       },
        [this](TIBSQL& q) {
          (q.Fields(4).AsInteger() ? FUch : FAttach)[q.Fields(0).AsInteger()].push_back(
              {q.Fields(1).AsDate(), q.Fields(2).AsDate(), q.Fields(3).AsString()});
@@ -126,19 +143,21 @@ QString TRecOMSLookups::Attachment(int prsCd, const QDate& date, const QString& 
 
 const std::vector<TRecOMSLookups::TCourseRow>& TRecOMSLookups::CourseRows(int prscsCd) {
   Read(FCourseRead,
-       // With each row whether its course is a transfer (input kind 4) of a
-       // service paid by method 33.
-       QStringLiteral("SELECT K.PRSCS_CD, R.DT_BEG, R.DT_END, R.VIS_DT, "
-                      "IIF((C.PRSCSINPTP_ID = 4) AND (U.PYMETH_ID = 33), 1, 0) FROM %1 "
-                      "INNER JOIN REESTR R ON (R.PRSCS_CD = K.PRSCS_CD) "
-                      "LEFT OUTER JOIN PERSCURS C ON (C.PRSCS_CD = R.PRSCS_CD) "
-                      "LEFT OUTER JOIN USL U ON (U.USL_CD = C.USL_ID) "
-                      "UNION ALL SELECT K.PRSCS_CD, R.DT_BEG, R.DT_END, R.VIS_DT, "
-                      "IIF((C.PRSCSINPTP_ID = 4) AND (U.PYMETH_ID = 33), 1, 0) FROM %1 "
-                      "INNER JOIN PERSCURS C ON (C.PRSCS_ID_PAR = K.PRSCS_CD) "
-                      "INNER JOIN REESTR R ON (R.PRSCS_CD = C.PRSCS_CD) "
-                      "LEFT OUTER JOIN USL U ON (U.USL_CD = C.USL_ID)")
-           .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD"))),
+       [&] {
+         // With each row whether its course is a transfer (input kind 4) of a
+         // service paid by method 33.
+         return QStringLiteral("SELECT K.PRSCS_CD, R.DT_BEG, R.DT_END, R.VIS_DT, "
+                               "IIF((C.PRSCSINPTP_ID = 4) AND (U.PYMETH_ID = 33), 1, 0) FROM %1 "
+                               "INNER JOIN REESTR R ON (R.PRSCS_CD = K.PRSCS_CD) "
+                               "LEFT OUTER JOIN PERSCURS C ON (C.PRSCS_CD = R.PRSCS_CD) "
+                               "LEFT OUTER JOIN USL U ON (U.USL_CD = C.USL_ID) "
+                               "UNION ALL SELECT K.PRSCS_CD, R.DT_BEG, R.DT_END, R.VIS_DT, "
+                               "IIF((C.PRSCSINPTP_ID = 4) AND (U.PYMETH_ID = 33), 1, 0) FROM %1 "
+                               "INNER JOIN PERSCURS C ON (C.PRSCS_ID_PAR = K.PRSCS_CD) "
+                               "INNER JOIN REESTR R ON (R.PRSCS_CD = C.PRSCS_CD) "
+                               "LEFT OUTER JOIN USL U ON (U.USL_CD = C.USL_ID)")
+             .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD")));
+       },
        [this](TIBSQL& q) {
          FCourse[q.Fields(0).AsInteger()].push_back(
              {q.Fields(1).AsDate(), q.Fields(2).AsDate(), q.Fields(3).AsDate(), q.Fields(4).AsInteger() == 1});
@@ -148,11 +167,13 @@ const std::vector<TRecOMSLookups::TCourseRow>& TRecOMSLookups::CourseRows(int pr
 
 std::pair<QVariant, QVariant> TRecOMSLookups::ClosedCourseResult(int ossidaccId, int caseId) {
   Read(FClosedRead,
-       // Every registry row of the accounts, open ones too, read once.
-       QStringLiteral("SELECT R.OSSIDACC_ID, R.OSSID_CASE_ID, C.RSLTOBR_ID, C.ISHDZAB_ID FROM %1 "
-                      "INNER JOIN REESTR R ON (R.OSSIDACC_ID = K.OSSIDACC_ID) "
-                      "INNER JOIN PERSCURS C ON (C.PRSCS_CD = R.PRSCS_CD) WHERE C.PRSCS_CLOSED = 1")
-           .arg(FModule->AccountKeys(QStringLiteral("OSSIDACC_ID"))),
+       [&] {
+         // Every registry row of the accounts, open ones too, read once.
+         return QStringLiteral("SELECT R.OSSIDACC_ID, R.OSSID_CASE_ID, C.RSLTOBR_ID, C.ISHDZAB_ID FROM %1 "
+                               "INNER JOIN REESTR R ON (R.OSSIDACC_ID = K.OSSIDACC_ID) "
+                               "INNER JOIN PERSCURS C ON (C.PRSCS_CD = R.PRSCS_CD) WHERE C.PRSCS_CLOSED = 1")
+             .arg(FModule->AccountKeys(QStringLiteral("OSSIDACC_ID")));
+       },
        [this](TIBSQL& q) {
          const QString key = Pair(q.Fields(0).AsInteger(), q.Fields(1).AsInteger());
          if (!FClosed.contains(key)) FClosed.insert(key, {q.Fields(2).AsVariant(), q.Fields(3).AsVariant()});
@@ -162,10 +183,12 @@ std::pair<QVariant, QVariant> TRecOMSLookups::ClosedCourseResult(int ossidaccId,
 
 int TRecOMSLookups::ChildrenOf(int ossidhdId, int prsCdPar) {
   Read(FChildrenRead,
-       QStringLiteral("SELECT R.OSSIDHD_ID, R.PRS_CD_PAR, COUNT(DISTINCT R.PRS_CD) FROM %1 "
-                      "INNER JOIN REESTR R ON (R.OSSIDHD_ID = K.OSSIDHD_ID) WHERE R.PRS_CD <> R.PRS_CD_PAR "
-                      "GROUP BY R.OSSIDHD_ID, R.PRS_CD_PAR")
-           .arg(FModule->AccountKeys(QStringLiteral("OSSIDHD_ID"))),
+       [&] {
+         return QStringLiteral("SELECT R.OSSIDHD_ID, R.PRS_CD_PAR, COUNT(DISTINCT R.PRS_CD) FROM %1 "
+                               "INNER JOIN REESTR R ON (R.OSSIDHD_ID = K.OSSIDHD_ID) WHERE R.PRS_CD <> R.PRS_CD_PAR "
+                               "GROUP BY R.OSSIDHD_ID, R.PRS_CD_PAR")
+             .arg(FModule->AccountKeys(QStringLiteral("OSSIDHD_ID")));
+       },
        [this](TIBSQL& q) { FChildren.insert(Pair(q.Fields(0).AsInteger(), q.Fields(1).AsInteger()), q.Fields(2).AsInteger()); },
        true);
   return FChildren.value(Pair(ossidhdId, prsCdPar));
@@ -191,17 +214,19 @@ bool TRecOMSLookups::EndsCancerSuspicion(int visuslId, int prsslId, int prscsCd)
   // The records naming one visit service, case or course of the rows as
   // the end of a suspicion, the other two ids empty.
   Read(FSuspRead,
-       QStringLiteral("SELECT 1, O.VISUSL_ONCSUSP_END_ID FROM %1 INNER JOIN PERSSLONC O ON "
-                      "(O.VISUSL_ONCSUSP_END_ID = K.VISUSL_ID) WHERE (O.PRSSL_ONCSUSP_END_ID IS NULL) AND "
-                      "(O.PRSCS_ONCSUSP_END_ID IS NULL) "
-                      "UNION ALL SELECT 2, O.PRSSL_ONCSUSP_END_ID FROM %2 INNER JOIN PERSSLONC O ON "
-                      "(O.PRSSL_ONCSUSP_END_ID = K.PRSSL_ID) WHERE (O.VISUSL_ONCSUSP_END_ID IS NULL) AND "
-                      "(O.PRSCS_ONCSUSP_END_ID IS NULL) "
-                      "UNION ALL SELECT 3, O.PRSCS_ONCSUSP_END_ID FROM %3 INNER JOIN PERSSLONC O ON "
-                      "(O.PRSCS_ONCSUSP_END_ID = K.PRSCS_CD) WHERE (O.VISUSL_ONCSUSP_END_ID IS NULL) AND "
-                      "(O.PRSSL_ONCSUSP_END_ID IS NULL)")
-           .arg(FModule->AccountKeys(QStringLiteral("VISUSL_ID")), FModule->AccountKeys(QStringLiteral("PRSSL_ID")),
-                FModule->AccountKeys(QStringLiteral("PRSCS_CD"))),
+       [&] {
+         return QStringLiteral("SELECT 1, O.VISUSL_ONCSUSP_END_ID FROM %1 INNER JOIN PERSSLONC O ON "
+                               "(O.VISUSL_ONCSUSP_END_ID = K.VISUSL_ID) WHERE (O.PRSSL_ONCSUSP_END_ID IS NULL) AND "
+                               "(O.PRSCS_ONCSUSP_END_ID IS NULL) "
+                               "UNION ALL SELECT 2, O.PRSSL_ONCSUSP_END_ID FROM %2 INNER JOIN PERSSLONC O ON "
+                               "(O.PRSSL_ONCSUSP_END_ID = K.PRSSL_ID) WHERE (O.VISUSL_ONCSUSP_END_ID IS NULL) AND "
+                               "(O.PRSCS_ONCSUSP_END_ID IS NULL) "
+                               "UNION ALL SELECT 3, O.PRSCS_ONCSUSP_END_ID FROM %3 INNER JOIN PERSSLONC O ON "
+                               "(O.PRSCS_ONCSUSP_END_ID = K.PRSCS_CD) WHERE (O.VISUSL_ONCSUSP_END_ID IS NULL) AND "
+                               "(O.PRSSL_ONCSUSP_END_ID IS NULL)")
+             .arg(FModule->AccountKeys(QStringLiteral("VISUSL_ID")), FModule->AccountKeys(QStringLiteral("PRSSL_ID")),
+                  FModule->AccountKeys(QStringLiteral("PRSCS_CD")));
+       },
        [this](TIBSQL& q) { FSusp[q.Fields(0).AsInteger() - 1].insert(q.Fields(1).AsInteger()); }, true);
   // The row's visit service decides when it has one, else its case, else its course.
   if (visuslId >= 0) return FSusp[0].contains(visuslId);
@@ -211,11 +236,13 @@ bool TRecOMSLookups::EndsCancerSuspicion(int visuslId, int prsslId, int prscsCd)
 
 const std::vector<TRecOMSLookups::TOper>& TRecOMSLookups::CourseOpers(int prscsCd) {
   Read(FOpersRead,
-       QStringLiteral("SELECT O.PRSCS_ID, UUID_TO_CHAR(O.PRSCSOP_UUID), P.OPER_CD, O.PRSCSOP_DT_BEG, O.PRSCSOP_CNT, "
-                      "O.MDPRSSET_ID, O.PRSCSOP_ID FROM %1 INNER JOIN PERSCURSOPER O ON (O.PRSCS_ID = K.PRSCS_CD) "
-                      "LEFT OUTER JOIN OPERATION P ON (P.OPER_ID = O.OPER_ID) "
-                      "ORDER BY O.PRSCS_ID, O.PRSCSOP_MAIN DESC, O.PRSCSOP_ID")
-           .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD"))),
+       [&] {
+         return QStringLiteral("SELECT O.PRSCS_ID, UUID_TO_CHAR(O.PRSCSOP_UUID), P.OPER_CD, O.PRSCSOP_DT_BEG, O.PRSCSOP_CNT, "
+                               "O.MDPRSSET_ID, O.PRSCSOP_ID FROM %1 INNER JOIN PERSCURSOPER O ON (O.PRSCS_ID = K.PRSCS_CD) "
+                               "LEFT OUTER JOIN OPERATION P ON (P.OPER_ID = O.OPER_ID) "
+                               "ORDER BY O.PRSCS_ID, O.PRSCSOP_MAIN DESC, O.PRSCSOP_ID")
+             .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD")));
+       },
        [this](TIBSQL& q) {
          FOpers[q.Fields(0).AsInteger()].push_back({q.Fields(1).AsString(), q.Fields(2).AsString(), q.Fields(3).AsDate(),
                                                     q.Fields(4).IsNull() ? 1.0 : q.Fields(4).AsDouble(),
@@ -237,8 +264,10 @@ const std::vector<std::pair<int, QString>>& TRecOMSLookups::Staff(int mdprssetId
 
 int TRecOMSLookups::CourseStaffSet(int prscsCd) {
   Read(FCourseStaffRead,
-       QStringLiteral("SELECT C.PRSCS_CD, C.MDPRSSET_ID FROM %1 INNER JOIN PERSCURS C ON (C.PRSCS_CD = K.PRSCS_CD)")
-           .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD"))),
+       [&] {
+         return QStringLiteral("SELECT C.PRSCS_CD, C.MDPRSSET_ID FROM %1 INNER JOIN PERSCURS C ON (C.PRSCS_CD = K.PRSCS_CD)")
+             .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD")));
+       },
        [this](TIBSQL& q) { FCourseStaff.insert(q.Fields(0).AsInteger(), q.Fields(1).IsNull() ? -1 : q.Fields(1).AsInteger()); });
   return FCourseStaff.value(prscsCd, -1);
 }
@@ -316,19 +345,23 @@ QString SmlrKey(const QString& a, const QString& b) { return a + QLatin1Char('|'
 
 const std::vector<TRecOMSLookups::TVisitUsl>& TRecOMSLookups::CaseVisits(int prsslId) {
   Read(FCaseVisitsRead,
-       QStringLiteral("SELECT K.PRSSL_ID, %2 FROM %1 INNER JOIN VISITUSL V ON (V.PRSSL_ID = K.PRSSL_ID) %3 "
-                      "WHERE V.VISUSL_IN_OSSID = 1 ORDER BY K.PRSSL_ID, M.VIS_DT, V.VISUSL_ID")
-           .arg(FModule->AccountKeys(QStringLiteral("PRSSL_ID")), QLatin1String(cVisitUslCols), QLatin1String(cVisitUslJoins)),
+       [&] {
+         return QStringLiteral("SELECT K.PRSSL_ID, %2 FROM %1 INNER JOIN VISITUSL V ON (V.PRSSL_ID = K.PRSSL_ID) %3 "
+                               "WHERE V.VISUSL_IN_OSSID = 1 ORDER BY K.PRSSL_ID, M.VIS_DT, V.VISUSL_ID")
+             .arg(FModule->AccountKeys(QStringLiteral("PRSSL_ID")), QLatin1String(cVisitUslCols), QLatin1String(cVisitUslJoins));
+       },
        [this](TIBSQL& q) { FCaseVisits[q.Fields(0).AsInteger()].push_back(VisitUslOf(q, 1)); });
   return FCaseVisits[prsslId];
 }
 
 const TRecOMSLookups::TVisitUsl* TRecOMSLookups::VisitService(int visuslId) {
   Read(FVisUslRead,
-       QStringLiteral("SELECT %2 FROM %1 INNER JOIN VISITUSL V ON (V.VISUSL_ID = K.VISUSL_ID) %3 "
-                      "WHERE (V.PRSSL_ID IS NULL) AND EXISTS (SELECT 1 FROM VISITDS D WHERE (D.VISUSL_ID = V.VISUSL_ID) "
-                      "AND (D.DSTP_CD = 1))")
-           .arg(FModule->AccountKeys(QStringLiteral("VISUSL_ID")), QLatin1String(cVisitUslCols), QLatin1String(cVisitUslJoins)),
+       [&] {
+         return QStringLiteral("SELECT %2 FROM %1 INNER JOIN VISITUSL V ON (V.VISUSL_ID = K.VISUSL_ID) %3 "
+                               "WHERE (V.PRSSL_ID IS NULL) AND EXISTS (SELECT 1 FROM VISITDS D WHERE (D.VISUSL_ID = V.VISUSL_ID) "
+                               "AND (D.DSTP_CD = 1))")
+             .arg(FModule->AccountKeys(QStringLiteral("VISUSL_ID")), QLatin1String(cVisitUslCols), QLatin1String(cVisitUslJoins));
+       },
        [this](TIBSQL& q) {
          const TVisitUsl v = VisitUslOf(q, 0);
          FVisUsl.insert(v.Id, v);
@@ -344,13 +377,15 @@ const std::vector<TRecOMSLookups::TSubUsl>& TRecOMSLookups::SubServices(int visu
       "S.VISUSL_TOOTH_NMB";
   // The sub-services of the rows' own visit services and of their cases'.
   Read(FSubRead,
-       QStringLiteral("SELECT %3 FROM %1 INNER JOIN VISITUSL S ON (S.VISUSL_ID_PAR = K.VISUSL_ID) "
-                      "LEFT OUTER JOIN OPERATION O ON (O.OPER_ID = S.OPER_ID) "
-                      "UNION ALL SELECT %3 FROM %2 INNER JOIN VISITUSL V ON (V.PRSSL_ID = K.PRSSL_ID) "
-                      "INNER JOIN VISITUSL S ON (S.VISUSL_ID_PAR = V.VISUSL_ID) "
-                      "LEFT OUTER JOIN OPERATION O ON (O.OPER_ID = S.OPER_ID) ORDER BY 1, 4, 2")
-           .arg(FModule->AccountKeys(QStringLiteral("VISUSL_ID")), FModule->AccountKeys(QStringLiteral("PRSSL_ID")),
-                QLatin1String(cols)),
+       [&] {
+         return QStringLiteral("SELECT %3 FROM %1 INNER JOIN VISITUSL S ON (S.VISUSL_ID_PAR = K.VISUSL_ID) "
+                               "LEFT OUTER JOIN OPERATION O ON (O.OPER_ID = S.OPER_ID) "
+                               "UNION ALL SELECT %3 FROM %2 INNER JOIN VISITUSL V ON (V.PRSSL_ID = K.PRSSL_ID) "
+                               "INNER JOIN VISITUSL S ON (S.VISUSL_ID_PAR = V.VISUSL_ID) "
+                               "LEFT OUTER JOIN OPERATION O ON (O.OPER_ID = S.OPER_ID) ORDER BY 1, 4, 2")
+             .arg(FModule->AccountKeys(QStringLiteral("VISUSL_ID")), FModule->AccountKeys(QStringLiteral("PRSSL_ID")),
+                  QLatin1String(cols));
+       },
        [this, &seen](TIBSQL& q) {
          if (seen.contains(q.Fields(1).AsInteger())) return;
          seen.insert(q.Fields(1).AsInteger());
@@ -368,9 +403,11 @@ const std::vector<TRecOMSLookups::TSubUsl>& TRecOMSLookups::SubServices(int visu
 const std::vector<TRecOMSLookups::TCovid>& TRecOMSLookups::CovidOfVisit(int vismdCd) {
   QSet<int> seen;
   Read(FCovVisRead,
-       QStringLiteral("SELECT K.VISMD_CD, %2 FROM %1 INNER JOIN DRUGCOVID C ON (C.VISMD_ID = K.VISMD_CD) %3 "
-                      "ORDER BY K.VISMD_CD, C.DRGCVD_DT_INJ, C.DRGCVD_ID")
-           .arg(FModule->AccountKeys(QStringLiteral("VISMD_CD")), QLatin1String(cCovidCols), QLatin1String(cCovidJoins)),
+       [&] {
+         return QStringLiteral("SELECT K.VISMD_CD, %2 FROM %1 INNER JOIN DRUGCOVID C ON (C.VISMD_ID = K.VISMD_CD) %3 "
+                               "ORDER BY K.VISMD_CD, C.DRGCVD_DT_INJ, C.DRGCVD_ID")
+             .arg(FModule->AccountKeys(QStringLiteral("VISMD_CD")), QLatin1String(cCovidCols), QLatin1String(cCovidJoins));
+       },
        [this, &seen](TIBSQL& q) { AddCovid(FCovVis, seen, q.Fields(0).AsInteger(), q, 1); });
   return FCovVis[vismdCd];
 }
@@ -378,11 +415,13 @@ const std::vector<TRecOMSLookups::TCovid>& TRecOMSLookups::CovidOfVisit(int vism
 const std::vector<TRecOMSLookups::TCovid>& TRecOMSLookups::CovidOfCase(int prsslId) {
   QSet<int> seen;
   Read(FCovCaseRead,
-       QStringLiteral("SELECT K.PRSSL_ID, M.VIS_DT, M.VISMD_CD, %2 FROM %1 "
-                      "INNER JOIN VISITUSL V ON (V.PRSSL_ID = K.PRSSL_ID) INNER JOIN VISITMED M ON (M.VISMD_CD = V.VISMD_CD) "
-                      "INNER JOIN DRUGCOVID C ON (C.VISMD_ID = M.VISMD_CD) %3 "
-                      "ORDER BY K.PRSSL_ID, M.VIS_DT, M.VISMD_CD, C.DRGCVD_DT_INJ, C.DRGCVD_ID")
-           .arg(FModule->AccountKeys(QStringLiteral("PRSSL_ID")), QLatin1String(cCovidCols), QLatin1String(cCovidJoins)),
+       [&] {
+         return QStringLiteral("SELECT K.PRSSL_ID, M.VIS_DT, M.VISMD_CD, %2 FROM %1 "
+                               "INNER JOIN VISITUSL V ON (V.PRSSL_ID = K.PRSSL_ID) INNER JOIN VISITMED M ON (M.VISMD_CD = V.VISMD_CD) "
+                               "INNER JOIN DRUGCOVID C ON (C.VISMD_ID = M.VISMD_CD) %3 "
+                               "ORDER BY K.PRSSL_ID, M.VIS_DT, M.VISMD_CD, C.DRGCVD_DT_INJ, C.DRGCVD_ID")
+             .arg(FModule->AccountKeys(QStringLiteral("PRSSL_ID")), QLatin1String(cCovidCols), QLatin1String(cCovidJoins));
+       },
        [this, &seen](TIBSQL& q) { AddCovid(FCovCase, seen, q.Fields(0).AsInteger(), q, 3); });
   return FCovCase[prsslId];
 }
@@ -390,20 +429,24 @@ const std::vector<TRecOMSLookups::TCovid>& TRecOMSLookups::CovidOfCase(int prssl
 const std::vector<TRecOMSLookups::TCovid>& TRecOMSLookups::CovidOfCourse(int prscsCd) {
   QSet<int> seen;
   Read(FCovCsRead,
-       QStringLiteral("SELECT K.PRSCS_CD, %2 FROM %1 INNER JOIN DRUGCOVID C ON (C.PRSCS_ID = K.PRSCS_CD) %3 "
-                      "ORDER BY K.PRSCS_CD, C.DRGCVD_DT_INJ, C.DRGCVD_ID")
-           .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD")), QLatin1String(cCovidCols), QLatin1String(cCovidJoins)),
+       [&] {
+         return QStringLiteral("SELECT K.PRSCS_CD, %2 FROM %1 INNER JOIN DRUGCOVID C ON (C.PRSCS_ID = K.PRSCS_CD) %3 "
+                               "ORDER BY K.PRSCS_CD, C.DRGCVD_DT_INJ, C.DRGCVD_ID")
+             .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD")), QLatin1String(cCovidCols), QLatin1String(cCovidJoins));
+       },
        [this, &seen](TIBSQL& q) { AddCovid(FCovCs, seen, q.Fields(0).AsInteger(), q, 1); });
   return FCovCs[prscsCd];
 }
 
 QVariant TRecOMSLookups::VisitWeight(int vismdCd) {
   Read(FCaseWeiRead,
-       QStringLiteral("SELECT K.VISMD_CD, M.VISMD_WEIGHT FROM %1 INNER JOIN VISITMED M ON (M.VISMD_CD = K.VISMD_CD) "
-                      "UNION ALL SELECT -K.PRSSL_ID, MAX(M.VISMD_WEIGHT) FROM %2 "
-                      "INNER JOIN VISITUSL V ON (V.PRSSL_ID = K.PRSSL_ID) INNER JOIN VISITMED M ON (M.VISMD_CD = V.VISMD_CD) "
-                      "GROUP BY K.PRSSL_ID")
-           .arg(FModule->AccountKeys(QStringLiteral("VISMD_CD")), FModule->AccountKeys(QStringLiteral("PRSSL_ID"))),
+       [&] {
+         return QStringLiteral("SELECT K.VISMD_CD, M.VISMD_WEIGHT FROM %1 INNER JOIN VISITMED M ON (M.VISMD_CD = K.VISMD_CD) "
+                               "UNION ALL SELECT -K.PRSSL_ID, MAX(M.VISMD_WEIGHT) FROM %2 "
+                               "INNER JOIN VISITUSL V ON (V.PRSSL_ID = K.PRSSL_ID) INNER JOIN VISITMED M ON (M.VISMD_CD = V.VISMD_CD) "
+                               "GROUP BY K.PRSSL_ID")
+             .arg(FModule->AccountKeys(QStringLiteral("VISMD_CD")), FModule->AccountKeys(QStringLiteral("PRSSL_ID")));
+       },
        [this](TIBSQL& q) {
          const int key = q.Fields(0).AsInteger();
          (key < 0 ? FCaseWei : FVisWei).insert(std::abs(key), OrNull(q.Fields(1)));
@@ -418,15 +461,17 @@ QVariant TRecOMSLookups::CaseWeight(int prsslId) {
 
 const std::vector<TRecOMSLookups::TDir>& TRecOMSLookups::CaseReferrals(int prsslId) {
   Read(FDirRead,
-       QStringLiteral("SELECT S.PRSSL_ID, S.NZN_ID, MS.MDSPC_CD_V021, "
-                      "(SELECT FIRST 1 G.MDSPC_CD_V021 FROM GET_MEDPERS_MAIN(S.MDPRSSET_ID) G), S.MTHDGNSTD_ID, "
-                      "S.PRFMD_ID, S.PRFBD_ID, D.PRSDIR_DT, D.PRSDIR_NMB, L.LPU_CD, D.DIRKND_ID, O.OPER_CD FROM %1 "
-                      "INNER JOIN PERSSLDIR S ON (S.PRSSL_ID = K.PRSSL_ID) "
-                      "LEFT OUTER JOIN PERSDIR D ON (D.PRSDIR_CD = S.PRSDIR_ID) "
-                      "LEFT OUTER JOIN MEDSPEC MS ON (MS.MDSPC_ID = S.MDSPC_ID) "
-                      "LEFT OUTER JOIN LPU L ON (L.LPU_ID = D.LPU_ID_TO) "
-                      "LEFT OUTER JOIN OPERATION O ON (O.OPER_ID = D.OPER_ID) ORDER BY S.PRSSL_ID, S.PRSSLDIR_ID")
-           .arg(FModule->AccountKeys(QStringLiteral("PRSSL_ID"))),
+       [&] {
+         return QStringLiteral("SELECT S.PRSSL_ID, S.NZN_ID, MS.MDSPC_CD_V021, "
+                               "(SELECT FIRST 1 G.MDSPC_CD_V021 FROM GET_MEDPERS_MAIN(S.MDPRSSET_ID) G), S.MTHDGNSTD_ID, "
+                               "S.PRFMD_ID, S.PRFBD_ID, D.PRSDIR_DT, D.PRSDIR_NMB, L.LPU_CD, D.DIRKND_ID, O.OPER_CD FROM %1 "
+                               "INNER JOIN PERSSLDIR S ON (S.PRSSL_ID = K.PRSSL_ID) "
+                               "LEFT OUTER JOIN PERSDIR D ON (D.PRSDIR_CD = S.PRSDIR_ID) "
+                               "LEFT OUTER JOIN MEDSPEC MS ON (MS.MDSPC_ID = S.MDSPC_ID) "
+                               "LEFT OUTER JOIN LPU L ON (L.LPU_ID = D.LPU_ID_TO) "
+                               "LEFT OUTER JOIN OPERATION O ON (O.OPER_ID = D.OPER_ID) ORDER BY S.PRSSL_ID, S.PRSSLDIR_ID")
+             .arg(FModule->AccountKeys(QStringLiteral("PRSSL_ID")));
+       },
        [this](TIBSQL& q) {
          TDir d;
          d.NznId = OrNull(q.Fields(1));
@@ -448,13 +493,15 @@ const std::vector<TRecOMSLookups::TDir>& TRecOMSLookups::CaseReferrals(int prssl
 
 TRecOMSLookups::TPerson TRecOMSLookups::CourseCompanion(int prscsCd) {
   Read(FCompRead,
-       QStringLiteral("SELECT C.PRSCS_CD, "
-                      "(SELECT FIRST 1 H.PRS_SURNAME FROM GET_PERSHIST(C.PRS_ID_PAR, C.PRSCS_DT_BEG) H), "
-                      "(SELECT FIRST 1 H.PRS_NAME FROM GET_PERSHIST(C.PRS_ID_PAR, C.PRSCS_DT_BEG) H), "
-                      "(SELECT FIRST 1 H.PRS_SEX FROM GET_PERSHIST(C.PRS_ID_PAR, C.PRSCS_DT_BEG) H), P.PRS_DT_BITH "
-                      "FROM %1 INNER JOIN PERSCURS C ON (C.PRSCS_CD = K.PRSCS_CD) "
-                      "INNER JOIN PERSON P ON (P.PRS_CD = C.PRS_ID_PAR)")
-           .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD"))),
+       [&] {
+         return QStringLiteral("SELECT C.PRSCS_CD, "
+                               "(SELECT FIRST 1 H.PRS_SURNAME FROM GET_PERSHIST(C.PRS_ID_PAR, C.PRSCS_DT_BEG) H), "
+                               "(SELECT FIRST 1 H.PRS_NAME FROM GET_PERSHIST(C.PRS_ID_PAR, C.PRSCS_DT_BEG) H), "
+                               "(SELECT FIRST 1 H.PRS_SEX FROM GET_PERSHIST(C.PRS_ID_PAR, C.PRSCS_DT_BEG) H), P.PRS_DT_BITH "
+                               "FROM %1 INNER JOIN PERSCURS C ON (C.PRSCS_CD = K.PRSCS_CD) "
+                               "INNER JOIN PERSON P ON (P.PRS_CD = C.PRS_ID_PAR)")
+             .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD")));
+       },
        [this](TIBSQL& q) {
          FComp.insert(q.Fields(0).AsInteger(), {q.Fields(1).AsString().trimmed(), q.Fields(2).AsString().trimmed(),
                                                 q.Fields(3).AsString().trimmed(), q.Fields(4).AsDate()});
@@ -470,13 +517,15 @@ int TRecOMSLookups::DispensaryState(int prsCd, const QString& dsUnCd, const QDat
        },
        true);
   Read(FDspRead,
-       QStringLiteral("SELECT K.PRS_CD, DspDs.DSUN_CD, Dsp.VISMD_ID_END, Dsp.DSPCS_CD, DspVis.VIS_DT FROM %1 "
-                      "INNER JOIN PERSDISP Dsp ON (Dsp.PRS_CD = K.PRS_CD) "
-                      "INNER JOIN VISITDS DspDs ON (DspDs.VISDS_ID = Dsp.VISDS_ID_BEG) "
-                      "INNER JOIN VISITUSL DspUsl ON (DspUsl.VISUSL_ID = DspDs.VISUSL_ID) "
-                      "INNER JOIN VISITMED DspVis ON (DspVis.VISMD_CD = DspUsl.VISMD_CD) "
-                      "ORDER BY K.PRS_CD, DspVis.VIS_DT DESC, Dsp.PRSDSP_ID DESC")
-           .arg(FModule->AccountKeys(QStringLiteral("PRS_CD"))),
+       [&] {
+         return QStringLiteral("SELECT K.PRS_CD, DspDs.DSUN_CD, Dsp.VISMD_ID_END, Dsp.DSPCS_CD, DspVis.VIS_DT FROM %1 "
+                               "INNER JOIN PERSDISP Dsp ON (Dsp.PRS_CD = K.PRS_CD) "
+                               "INNER JOIN VISITDS DspDs ON (DspDs.VISDS_ID = Dsp.VISDS_ID_BEG) "
+                               "INNER JOIN VISITUSL DspUsl ON (DspUsl.VISUSL_ID = DspDs.VISUSL_ID) "
+                               "INNER JOIN VISITMED DspVis ON (DspVis.VISMD_CD = DspUsl.VISMD_CD) "
+                               "ORDER BY K.PRS_CD, DspVis.VIS_DT DESC, Dsp.PRSDSP_ID DESC")
+             .arg(FModule->AccountKeys(QStringLiteral("PRS_CD")));
+       },
        [this](TIBSQL& q) {
          FDsp[q.Fields(0).AsInteger()].push_back(
              {q.Fields(1).AsString().trimmed(), !q.Fields(2).IsNull(), q.Fields(3).AsInteger(), q.Fields(4).AsDate()});
@@ -494,9 +543,11 @@ int TRecOMSLookups::DispensaryState(int prsCd, const QString& dsUnCd, const QDat
 
 TRecOMSLookups::TCase TRecOMSLookups::CaseOf(int prsslId) {
   Read(FCaseRead,
-       QStringLiteral("SELECT P.PRSSL_ID, P.DSUN_CD, P.PRSSL_DT_BEG, P.PRSSL_DT_END FROM %1 "
-                      "INNER JOIN PERSSLUCH P ON (P.PRSSL_ID = K.PRSSL_ID)")
-           .arg(FModule->AccountKeys(QStringLiteral("PRSSL_ID"))),
+       [&] {
+         return QStringLiteral("SELECT P.PRSSL_ID, P.DSUN_CD, P.PRSSL_DT_BEG, P.PRSSL_DT_END FROM %1 "
+                               "INNER JOIN PERSSLUCH P ON (P.PRSSL_ID = K.PRSSL_ID)")
+             .arg(FModule->AccountKeys(QStringLiteral("PRSSL_ID")));
+       },
        [this](TIBSQL& q) {
          FCase.insert(q.Fields(0).AsInteger(), {q.Fields(1).AsString().trimmed(), q.Fields(2).AsDate(), q.Fields(3).AsDate(), true});
        },
@@ -506,23 +557,27 @@ TRecOMSLookups::TCase TRecOMSLookups::CaseOf(int prsslId) {
 
 const std::vector<std::pair<QString, QVariant>>& TRecOMSLookups::CaseSideDiagnoses(int prsslId) {
   Read(FSideRead,
-       QStringLiteral("SELECT DISTINCT V.PRSSL_ID, D.DSUN_CD, D.DSCH_CD FROM %1 "
-                      "INNER JOIN VISITUSL V ON (V.PRSSL_ID = K.PRSSL_ID) "
-                      "INNER JOIN VISITDS D ON (D.VISUSL_ID = V.VISUSL_ID) "
-                      "WHERE (D.DSTP_CD = 2) AND (D.DSUN_CD IS NOT NULL) ORDER BY 1, 2, 3")
-           .arg(FModule->AccountKeys(QStringLiteral("PRSSL_ID"))),
+       [&] {
+         return QStringLiteral("SELECT DISTINCT V.PRSSL_ID, D.DSUN_CD, D.DSCH_CD FROM %1 "
+                               "INNER JOIN VISITUSL V ON (V.PRSSL_ID = K.PRSSL_ID) "
+                               "INNER JOIN VISITDS D ON (D.VISUSL_ID = V.VISUSL_ID) "
+                               "WHERE (D.DSTP_CD = 2) AND (D.DSUN_CD IS NOT NULL) ORDER BY 1, 2, 3")
+             .arg(FModule->AccountKeys(QStringLiteral("PRSSL_ID")));
+       },
        [this](TIBSQL& q) { FSide[q.Fields(0).AsInteger()].push_back({q.Fields(1).AsString().trimmed(), q.Fields(2).AsVariant()}); },
        true);
   return FSide[prsslId];
 }
 
 const TPrsSlOnc* TRecOMSLookups::Oncology(int prsslOncId) {
-  const QString keys = FModule->AccountKeys(QStringLiteral("PRSSLONC_ID"));
+  auto keys = [this] { return FModule->AccountKeys(QStringLiteral("PRSSLONC_ID")); };
   Read(FOncRead,
-       QStringLiteral("SELECT O.PRSSLONC_ID, O.PRSSLONC_SUSP, O.ONCRSN_ID, O.ONCSTG_ID, O.ONCTMR_ID, O.ONCND_ID, O.ONCMTS_ID, "
-                      "O.PRSSLONC_MTSS_RMT, O.PRSSLONC_DOSE, O.PRSSLONC_FRAC_CNT, O.PRSSLONC_WEIGHT, O.PRSSLONC_HEIGHT, "
-                      "O.PRSSLONC_BSA FROM %1 INNER JOIN PERSSLONC O ON (O.PRSSLONC_ID = K.PRSSLONC_ID)")
-           .arg(keys),
+       [&] {
+         return QStringLiteral("SELECT O.PRSSLONC_ID, O.PRSSLONC_SUSP, O.ONCRSN_ID, O.ONCSTG_ID, O.ONCTMR_ID, O.ONCND_ID, O.ONCMTS_ID, "
+                               "O.PRSSLONC_MTSS_RMT, O.PRSSLONC_DOSE, O.PRSSLONC_FRAC_CNT, O.PRSSLONC_WEIGHT, O.PRSSLONC_HEIGHT, "
+                               "O.PRSSLONC_BSA FROM %1 INNER JOIN PERSSLONC O ON (O.PRSSLONC_ID = K.PRSSLONC_ID)")
+             .arg(keys());
+       },
        [this](TIBSQL& q) {
          TPrsSlOnc& o = FOnc[q.Fields(0).AsInteger()];
          QVariant* v[] = {&o.Susp, &o.Ds1T, &o.Stad, &o.OnkT, &o.OnkN, &o.OnkM, &o.Mtstz, &o.Sod, &o.KFr, &o.Wei, &o.Hei, &o.Bsa};
@@ -532,10 +587,12 @@ const TPrsSlOnc* TRecOMSLookups::Oncology(int prsslOncId) {
   QHash<int, std::pair<int, size_t>> uslAt;    // service id -> record, position
   QHash<int, std::pair<int, size_t>> medOf;    // medicine id -> service id, position
   Read(FOncUslRead,
-       QStringLiteral("SELECT U.PRSSLONC_ID, U.PRSSLONCUSL_ID, U.ONCUSLTP_ID, U.ONCUSLHTP_ID, U.ONCLNMDTHR_ID, "
-                      "U.ONCCLMDTHR_ID, U.ONCRDTHRTP_ID FROM %1 INNER JOIN PERSSLONCUSL U ON (U.PRSSLONC_ID = K.PRSSLONC_ID) "
-                      "ORDER BY U.PRSSLONC_ID, U.PRSSLONCUSL_ID")
-           .arg(keys),
+       [&] {
+         return QStringLiteral("SELECT U.PRSSLONC_ID, U.PRSSLONCUSL_ID, U.ONCUSLTP_ID, U.ONCUSLHTP_ID, U.ONCLNMDTHR_ID, "
+                               "U.ONCCLMDTHR_ID, U.ONCRDTHRTP_ID FROM %1 INNER JOIN PERSSLONCUSL U ON (U.PRSSLONC_ID = K.PRSSLONC_ID) "
+                               "ORDER BY U.PRSSLONC_ID, U.PRSSLONCUSL_ID")
+             .arg(keys());
+       },
        [&](TIBSQL& q) {
          auto it = FOnc.find(q.Fields(0).AsInteger());
          if (it == FOnc.end()) return;
@@ -544,19 +601,21 @@ const TPrsSlOnc* TRecOMSLookups::Oncology(int prsslOncId) {
          uslAt.insert(q.Fields(1).AsInteger(), {q.Fields(0).AsInteger(), it->Usl.size() - 1});
        });
   Read(FOncMedRead,
-       // The drug's external code in the scheme valid on the record's date.
-       QStringLiteral("SELECT M.PRSSLONCUSL_ID, M.PRSSLONCUSLMD_ID, P.MDPREP_CD, "
-                      "(SELECT FIRST 1 S.MDPREPSCH_CD_EXT FROM MEDPREPSCH S WHERE (S.MDPREP_ID = M.MDPREP_ID) AND "
-                      "(S.MDTHRSCH_CD = T.MDTHRSCH_CD) AND (S.MDPREPSCH_DT_BEG <= O.PRSSLONC_DT) AND "
-                      "((S.MDPREPSCH_DT_END IS NULL) OR (S.MDPREPSCH_DT_END >= O.PRSSLONC_DT)) "
-                      "ORDER BY S.MDPREPSCH_DT_BEG DESC), T.MDTHRSCH_CD FROM %1 "
-                      "INNER JOIN PERSSLONC O ON (O.PRSSLONC_ID = K.PRSSLONC_ID) "
-                      "INNER JOIN PERSSLONCUSL U ON (U.PRSSLONC_ID = O.PRSSLONC_ID) "
-                      "INNER JOIN PERSSLONCUSLMED M ON (M.PRSSLONCUSL_ID = U.PRSSLONCUSL_ID) "
-                      "LEFT OUTER JOIN MEDPREP P ON (P.MDPREP_ID = M.MDPREP_ID) "
-                      "LEFT OUTER JOIN MEDTHRSCH T ON (T.MDTHRSCH_ID = M.MDTHRSCH_ID) "
-                      "ORDER BY M.PRSSLONCUSL_ID, M.PRSSLONCUSLMD_ID")
-           .arg(keys),
+       [&] {
+         // The drug's external code in the scheme valid on the record's date.
+         return QStringLiteral("SELECT M.PRSSLONCUSL_ID, M.PRSSLONCUSLMD_ID, P.MDPREP_CD, "
+                               "(SELECT FIRST 1 S.MDPREPSCH_CD_EXT FROM MEDPREPSCH S WHERE (S.MDPREP_ID = M.MDPREP_ID) AND "
+                               "(S.MDTHRSCH_CD = T.MDTHRSCH_CD) AND (S.MDPREPSCH_DT_BEG <= O.PRSSLONC_DT) AND "
+                               "((S.MDPREPSCH_DT_END IS NULL) OR (S.MDPREPSCH_DT_END >= O.PRSSLONC_DT)) "
+                               "ORDER BY S.MDPREPSCH_DT_BEG DESC), T.MDTHRSCH_CD FROM %1 "
+                               "INNER JOIN PERSSLONC O ON (O.PRSSLONC_ID = K.PRSSLONC_ID) "
+                               "INNER JOIN PERSSLONCUSL U ON (U.PRSSLONC_ID = O.PRSSLONC_ID) "
+                               "INNER JOIN PERSSLONCUSLMED M ON (M.PRSSLONCUSL_ID = U.PRSSLONCUSL_ID) "
+                               "LEFT OUTER JOIN MEDPREP P ON (P.MDPREP_ID = M.MDPREP_ID) "
+                               "LEFT OUTER JOIN MEDTHRSCH T ON (T.MDTHRSCH_ID = M.MDTHRSCH_ID) "
+                               "ORDER BY M.PRSSLONCUSL_ID, M.PRSSLONCUSLMD_ID")
+             .arg(keys());
+       },
        [&](TIBSQL& q) {
          const auto at = uslAt.constFind(q.Fields(0).AsInteger());
          if (at == uslAt.constEnd()) return;
@@ -566,17 +625,19 @@ const TPrsSlOnc* TRecOMSLookups::Oncology(int prsslOncId) {
          medOf.insert(q.Fields(1).AsInteger(), {q.Fields(0).AsInteger(), meds.size() - 1});
        });
   Read(FOncInjRead,
-       // The drug's price valid on the injection date.
-       QStringLiteral("SELECT I.PRSSLONCUSLMD_ID, I.PRSSLONCUSLMDINJ_DT, I.PRSSLONCUSLMDINJ_INP_QTTY, "
-                      "I.PRSSLONCUSLMDINJ_ALL_QTTY, I.PRSSLONCUSLMDINJ_RED, "
-                      "(SELECT FIRST 1 R.MDPREPPR_PRICE FROM MEDPREPPRICE R WHERE (R.MDPREP_ID = M.MDPREP_ID) AND "
-                      "(R.MDPREPPR_DT_BEG <= I.PRSSLONCUSLMDINJ_DT) AND ((R.MDPREPPR_DT_END IS NULL) OR "
-                      "(R.MDPREPPR_DT_END >= I.PRSSLONCUSLMDINJ_DT)) ORDER BY R.MDPREPPR_DT_BEG DESC) FROM %1 "
-                      "INNER JOIN PERSSLONCUSL U ON (U.PRSSLONC_ID = K.PRSSLONC_ID) "
-                      "INNER JOIN PERSSLONCUSLMED M ON (M.PRSSLONCUSL_ID = U.PRSSLONCUSL_ID) "
-                      "INNER JOIN PERSSLONCUSLMEDINJ I ON (I.PRSSLONCUSLMD_ID = M.PRSSLONCUSLMD_ID) "
-                      "ORDER BY I.PRSSLONCUSLMD_ID, I.PRSSLONCUSLMDINJ_DT, I.PRSSLONCUSLMDINJ_ID")
-           .arg(keys),
+       [&] {
+         // The drug's price valid on the injection date.
+         return QStringLiteral("SELECT I.PRSSLONCUSLMD_ID, I.PRSSLONCUSLMDINJ_DT, I.PRSSLONCUSLMDINJ_INP_QTTY, "
+                               "I.PRSSLONCUSLMDINJ_ALL_QTTY, I.PRSSLONCUSLMDINJ_RED, "
+                               "(SELECT FIRST 1 R.MDPREPPR_PRICE FROM MEDPREPPRICE R WHERE (R.MDPREP_ID = M.MDPREP_ID) AND "
+                               "(R.MDPREPPR_DT_BEG <= I.PRSSLONCUSLMDINJ_DT) AND ((R.MDPREPPR_DT_END IS NULL) OR "
+                               "(R.MDPREPPR_DT_END >= I.PRSSLONCUSLMDINJ_DT)) ORDER BY R.MDPREPPR_DT_BEG DESC) FROM %1 "
+                               "INNER JOIN PERSSLONCUSL U ON (U.PRSSLONC_ID = K.PRSSLONC_ID) "
+                               "INNER JOIN PERSSLONCUSLMED M ON (M.PRSSLONCUSL_ID = U.PRSSLONCUSL_ID) "
+                               "INNER JOIN PERSSLONCUSLMEDINJ I ON (I.PRSSLONCUSLMD_ID = M.PRSSLONCUSLMD_ID) "
+                               "ORDER BY I.PRSSLONCUSLMD_ID, I.PRSSLONCUSLMDINJ_DT, I.PRSSLONCUSLMDINJ_ID")
+             .arg(keys());
+       },
        [&](TIBSQL& q) {
          const auto med = medOf.constFind(q.Fields(0).AsInteger());
          if (med == medOf.constEnd()) return;
@@ -595,9 +656,11 @@ const TPrsSlOnc* TRecOMSLookups::Oncology(int prsslOncId) {
 
 QString TRecOMSLookups::OncConsilia(int prsslOncId) {
   Read(FOncConsRead,
-       QStringLiteral("SELECT C.PRSSLONC_ID, C.ONCCNSL_ID, C.PRSSLONCCNSL_DT FROM %1 "
-                      "INNER JOIN PERSSLONCCONSIL C ON (C.PRSSLONC_ID = K.PRSSLONC_ID) ORDER BY 1, C.PRSSLONCCNSL_ID")
-           .arg(FModule->AccountKeys(QStringLiteral("PRSSLONC_ID"))),
+       [&] {
+         return QStringLiteral("SELECT C.PRSSLONC_ID, C.ONCCNSL_ID, C.PRSSLONCCNSL_DT FROM %1 "
+                               "INNER JOIN PERSSLONCCONSIL C ON (C.PRSSLONC_ID = K.PRSSLONC_ID) ORDER BY 1, C.PRSSLONCCNSL_ID")
+             .arg(FModule->AccountKeys(QStringLiteral("PRSSLONC_ID")));
+       },
        [this](TIBSQL& q) {
          FOncCons[q.Fields(0).AsInteger()]
              << QStringLiteral("%1/%2").arg(q.Fields(1).AsInteger()).arg(q.Fields(2).AsDate().toString(QStringLiteral("dd.MM.yyyy")));
@@ -608,9 +671,11 @@ QString TRecOMSLookups::OncConsilia(int prsslOncId) {
 
 QString TRecOMSLookups::OncContraindications(int prsslOncId) {
   Read(FOncCntrRead,
-       QStringLiteral("SELECT C.PRSSLONC_ID, C.ONCCNTR_ID, C.PRSSLONCCNTR_DT FROM %1 "
-                      "INNER JOIN PERSSLONCCNTR C ON (C.PRSSLONC_ID = K.PRSSLONC_ID) ORDER BY 1, 3, 2")
-           .arg(FModule->AccountKeys(QStringLiteral("PRSSLONC_ID"))),
+       [&] {
+         return QStringLiteral("SELECT C.PRSSLONC_ID, C.ONCCNTR_ID, C.PRSSLONCCNTR_DT FROM %1 "
+                               "INNER JOIN PERSSLONCCNTR C ON (C.PRSSLONC_ID = K.PRSSLONC_ID) ORDER BY 1, 3, 2")
+             .arg(FModule->AccountKeys(QStringLiteral("PRSSLONC_ID")));
+       },
        [this](TIBSQL& q) {
          FOncCntr[q.Fields(0).AsInteger()]
              << QStringLiteral("%1/%2").arg(q.Fields(1).AsInteger()).arg(q.Fields(2).AsDate().toString(QStringLiteral("dd.MM.yyyy")));
@@ -621,10 +686,12 @@ QString TRecOMSLookups::OncContraindications(int prsslOncId) {
 
 QString TRecOMSLookups::OncDiagnostics(int prsslOncId) {
   Read(FOncDiagRead,
-       QStringLiteral("SELECT D.PRSSLONC_ID, D.DGNSTINDTP_ID, D.PRSSLONCDGNST_DT, D.ONCHIST_ID, D.ONCHISTRSLT_ID, "
-                      "D.ONCMARK_ID, D.ONCMARKRSLT_ID, D.PRSSLONCDGNST_EXISTS FROM %1 "
-                      "INNER JOIN PERSSLONCDIAGNST D ON (D.PRSSLONC_ID = K.PRSSLONC_ID) ORDER BY 1, D.PRSSLONCDGNST_ID")
-           .arg(FModule->AccountKeys(QStringLiteral("PRSSLONC_ID"))),
+       [&] {
+         return QStringLiteral("SELECT D.PRSSLONC_ID, D.DGNSTINDTP_ID, D.PRSSLONCDGNST_DT, D.ONCHIST_ID, D.ONCHISTRSLT_ID, "
+                               "D.ONCMARK_ID, D.ONCMARKRSLT_ID, D.PRSSLONCDGNST_EXISTS FROM %1 "
+                               "INNER JOIN PERSSLONCDIAGNST D ON (D.PRSSLONC_ID = K.PRSSLONC_ID) ORDER BY 1, D.PRSSLONCDGNST_ID")
+             .arg(FModule->AccountKeys(QStringLiteral("PRSSLONC_ID")));
+       },
        [this](TIBSQL& q) {
          // Kind 1 is a histology, kind 2 a marker; other kinds give nothing.
          const int kind = q.Fields(1).AsInteger();
@@ -642,11 +709,13 @@ QString TRecOMSLookups::OncDiagnostics(int prsslOncId) {
 
 const std::vector<TRecOMSLookups::TDir>& TRecOMSLookups::OncReferrals(int prsslOncId) {
   Read(FOncDirRead,
-       QStringLiteral("SELECT D.PRSSLONC_ID, D.PRSDIR_DT, D.PRSDIR_NMB, L.LPU_CD, D.DIRKND_ID, D.MTHDGNSTD_ID, O.OPER_CD FROM %1 "
-                      "INNER JOIN PERSDIR D ON (D.PRSSLONC_ID = K.PRSSLONC_ID) "
-                      "LEFT OUTER JOIN LPU L ON (L.LPU_ID = D.LPU_ID_TO) "
-                      "LEFT OUTER JOIN OPERATION O ON (O.OPER_ID = D.OPER_ID) ORDER BY 1, D.PRSDIR_DT, D.PRSDIR_CD")
-           .arg(FModule->AccountKeys(QStringLiteral("PRSSLONC_ID"))),
+       [&] {
+         return QStringLiteral("SELECT D.PRSSLONC_ID, D.PRSDIR_DT, D.PRSDIR_NMB, L.LPU_CD, D.DIRKND_ID, D.MTHDGNSTD_ID, O.OPER_CD FROM %1 "
+                               "INNER JOIN PERSDIR D ON (D.PRSSLONC_ID = K.PRSSLONC_ID) "
+                               "LEFT OUTER JOIN LPU L ON (L.LPU_ID = D.LPU_ID_TO) "
+                               "LEFT OUTER JOIN OPERATION O ON (O.OPER_ID = D.OPER_ID) ORDER BY 1, D.PRSDIR_DT, D.PRSDIR_CD")
+             .arg(FModule->AccountKeys(QStringLiteral("PRSSLONC_ID")));
+       },
        [this](TIBSQL& q) {
          TDir d;
          d.Dt = OrNull(q.Fields(1));
@@ -673,11 +742,13 @@ std::vector<const TRecOMSLookups::TVisitUsl*> TRecOMSLookups::CaseServicesInOrde
 
 const std::vector<TPrsCsOperImpl>& TRecOMSLookups::Implants(int prscsopId) {
   Read(FImplRead,
-       QStringLiteral("SELECT O.PRSCSOP_ID, I.IMPL_ID, M.IMPL_CD, I.PRSCSOPIMPL_DT, I.PRSCSOPIMPL_NMB FROM %1 "
-                      "INNER JOIN PERSCURSOPER O ON (O.PRSCS_ID = K.PRSCS_CD) "
-                      "INNER JOIN PERSCURSOPERIMPL I ON (I.PRSCSOP_ID = O.PRSCSOP_ID) "
-                      "LEFT OUTER JOIN IMPLANT M ON (M.IMPL_ID = I.IMPL_ID) ORDER BY O.PRSCSOP_ID, I.PRSCSOPIMPL_DT")
-           .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD"))),
+       [&] {
+         return QStringLiteral("SELECT O.PRSCSOP_ID, I.IMPL_ID, M.IMPL_CD, I.PRSCSOPIMPL_DT, I.PRSCSOPIMPL_NMB FROM %1 "
+                               "INNER JOIN PERSCURSOPER O ON (O.PRSCS_ID = K.PRSCS_CD) "
+                               "INNER JOIN PERSCURSOPERIMPL I ON (I.PRSCSOP_ID = O.PRSCSOP_ID) "
+                               "LEFT OUTER JOIN IMPLANT M ON (M.IMPL_ID = I.IMPL_ID) ORDER BY O.PRSCSOP_ID, I.PRSCSOPIMPL_DT")
+             .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD")));
+       },
        [this](TIBSQL& q) {
          TPrsCsOperImpl i;
          i.PrscsopId = q.Fields(0).AsInteger();
@@ -692,10 +763,12 @@ const std::vector<TPrsCsOperImpl>& TRecOMSLookups::Implants(int prscsopId) {
 
 QVariant TRecOMSLookups::EmploymentKind(int prsCd, const QDate& date) {
   Read(FEmplRead,
-       QStringLiteral("SELECT S.PRS_CD, S.PRSSCST_DT_BEG, S.PRSSCST_DT_END, T.KNDEMPL_CD FROM %1 "
-                      "INNER JOIN PERSSOCST S ON (S.PRS_CD = K.PRS_CD) INNER JOIN SOCST T ON (T.SCST_ID = S.SCST_ID) "
-                      "ORDER BY S.PRS_CD, S.PRSSCST_DT_BEG DESC")
-           .arg(FModule->AccountKeys(QStringLiteral("PRS_CD"))),
+       [&] {
+         return QStringLiteral("SELECT S.PRS_CD, S.PRSSCST_DT_BEG, S.PRSSCST_DT_END, T.KNDEMPL_CD FROM %1 "
+                               "INNER JOIN PERSSOCST S ON (S.PRS_CD = K.PRS_CD) INNER JOIN SOCST T ON (T.SCST_ID = S.SCST_ID) "
+                               "ORDER BY S.PRS_CD, S.PRSSCST_DT_BEG DESC")
+             .arg(FModule->AccountKeys(QStringLiteral("PRS_CD")));
+       },
        [this](TIBSQL& q) {
          FEmpl[q.Fields(0).AsInteger()].push_back({q.Fields(1).AsDate(), q.Fields(2).AsDate(), q.Fields(3).AsVariant()});
        });
@@ -706,9 +779,11 @@ QVariant TRecOMSLookups::EmploymentKind(int prsCd, const QDate& date) {
 
 bool TRecOMSLookups::MseReferral(int prsCd, const QDate& beg, const QDate& end) {
   Read(FMseRead,
-       QStringLiteral("SELECT D.PRS_CD, D.PRSDIR_DT FROM %1 INNER JOIN PERSDIR D ON (D.PRS_CD = K.PRS_CD) "
-                      "WHERE D.PRSDIR_MSE = 1")
-           .arg(FModule->AccountKeys(QStringLiteral("PRS_CD"))),
+       [&] {
+         return QStringLiteral("SELECT D.PRS_CD, D.PRSDIR_DT FROM %1 INNER JOIN PERSDIR D ON (D.PRS_CD = K.PRS_CD) "
+                               "WHERE D.PRSDIR_MSE = 1")
+             .arg(FModule->AccountKeys(QStringLiteral("PRS_CD")));
+       },
        [this](TIBSQL& q) { FMse[q.Fields(0).AsInteger()].push_back(q.Fields(1).AsDate()); }, true);
   for (const QDate& d : FMse.value(prsCd))
     if (d.isValid() && beg <= d && d <= end) return true;
@@ -717,9 +792,11 @@ bool TRecOMSLookups::MseReferral(int prsCd, const QDate& beg, const QDate& end) 
 
 QVariant TRecOMSLookups::Disability(int prsCd, const QDate& beg, const QDate& end) {
   Read(FInvRead,
-       QStringLiteral("SELECT I.PRS_CD, I.PRSINV_DT_BEG, I.INV_ID FROM %1 INNER JOIN PERSINV I ON (I.PRS_CD = K.PRS_CD) "
-                      "ORDER BY I.PRS_CD, I.PRSINV_DT_BEG DESC")
-           .arg(FModule->AccountKeys(QStringLiteral("PRS_CD"))),
+       [&] {
+         return QStringLiteral("SELECT I.PRS_CD, I.PRSINV_DT_BEG, I.INV_ID FROM %1 INNER JOIN PERSINV I ON (I.PRS_CD = K.PRS_CD) "
+                               "ORDER BY I.PRS_CD, I.PRSINV_DT_BEG DESC")
+             .arg(FModule->AccountKeys(QStringLiteral("PRS_CD")));
+       },
        [this](TIBSQL& q) { FInv[q.Fields(0).AsInteger()].push_back({q.Fields(1).AsDate(), QDate(), q.Fields(2).AsVariant()}); },
        true);
   for (const TDatedVal& d : FInv.value(prsCd))
@@ -729,17 +806,21 @@ QVariant TRecOMSLookups::Disability(int prsCd, const QDate& beg, const QDate& en
 
 QVariant TRecOMSLookups::TherapyScheme(int prscsCd) {
   Read(FSchemeRead,
-       QStringLiteral("SELECT C.PRSCS_CD, M.MDTHRSCH_CD FROM %1 INNER JOIN PERSCURS C ON (C.PRSCS_CD = K.PRSCS_CD) "
-                      "INNER JOIN MEDTHRSCH M ON (M.MDTHRSCH_ID = C.MDTHRSCH_ID)")
-           .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD"))),
+       [&] {
+         return QStringLiteral("SELECT C.PRSCS_CD, M.MDTHRSCH_CD FROM %1 INNER JOIN PERSCURS C ON (C.PRSCS_CD = K.PRSCS_CD) "
+                               "INNER JOIN MEDTHRSCH M ON (M.MDTHRSCH_ID = C.MDTHRSCH_ID)")
+             .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD")));
+       },
        [this](TIBSQL& q) { FScheme.insert(q.Fields(0).AsInteger(), q.Fields(1).AsVariant()); });
   return FScheme.value(prscsCd);
 }
 
 QString TRecOMSLookups::CourseFirstDiagnosis(int prscsCd) {
   Read(FFirstDsRead,
-       QStringLiteral("SELECT K.PRSCS_CD, (SELECT FIRST 1 G.DSUN_CD FROM GET_PRSCS_DGNS(K.PRSCS_CD, 0, 1) G) FROM %1")
-           .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD"))),
+       [&] {
+         return QStringLiteral("SELECT K.PRSCS_CD, (SELECT FIRST 1 G.DSUN_CD FROM GET_PRSCS_DGNS(K.PRSCS_CD, 0, 1) G) FROM %1")
+             .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD")));
+       },
        [this](TIBSQL& q) { FFirstDs.insert(q.Fields(0).AsInteger(), q.Fields(1).AsString()); });
   return FFirstDs.value(prscsCd);
 }
@@ -753,10 +834,12 @@ int TRecOMSLookups::BirthWeightNorm() {
 
 QString TRecOMSLookups::LowWeightChildren(int prsCd, const QDate& beg, const QDate& end) {
   Read(FBirthsRead,
-       QStringLiteral("SELECT K.PRS_CD, C.PRS_WEIGHT_BITH, C.PRS_IMMATURE, S.PRSCS_DT_END FROM %1 "
-                      "INNER JOIN PERSPAR P ON (P.PRS_CD_PAR = K.PRS_CD) INNER JOIN PERSON C ON (C.PRS_CD = P.PRS_CD) "
-                      "INNER JOIN PERSCURS S ON (S.PRSCS_CD = P.PRSCS_ID_BITH) ORDER BY K.PRS_CD, P.PRS_CD")
-           .arg(FModule->AccountKeys(QStringLiteral("PRS_CD"))),
+       [&] {
+         return QStringLiteral("SELECT K.PRS_CD, C.PRS_WEIGHT_BITH, C.PRS_IMMATURE, S.PRSCS_DT_END FROM %1 "
+                               "INNER JOIN PERSPAR P ON (P.PRS_CD_PAR = K.PRS_CD) INNER JOIN PERSON C ON (C.PRS_CD = P.PRS_CD) "
+                               "INNER JOIN PERSCURS S ON (S.PRSCS_CD = P.PRSCS_ID_BITH) ORDER BY K.PRS_CD, P.PRS_CD")
+             .arg(FModule->AccountKeys(QStringLiteral("PRS_CD")));
+       },
        [this](TIBSQL& q) {
          // A child without a recorded weight has none to write.
          if (!q.Fields(1).IsNull())
@@ -773,10 +856,12 @@ QString TRecOMSLookups::LowWeightChildren(int prsCd, const QDate& beg, const QDa
 
 QString TRecOMSLookups::DifficultyCoefficients(int prscsCd) {
   Read(FCfRead,
-       QStringLiteral("SELECT K.PRSCS_CD, T.CFDFTR2_NMB, T.CFDFTR2_VAL FROM %1 "
-                      "INNER JOIN PERSCURSCFDFTR2 P ON (P.PRSCS_ID = K.PRSCS_CD) "
-                      "INNER JOIN COEFFDIFFTREAT2 T ON (T.CFDFTR2_ID = P.CFDFTR2_ID) ORDER BY K.PRSCS_CD, T.CFDFTR2_NMB")
-           .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD"))),
+       [&] {
+         return QStringLiteral("SELECT K.PRSCS_CD, T.CFDFTR2_NMB, T.CFDFTR2_VAL FROM %1 "
+                               "INNER JOIN PERSCURSCFDFTR2 P ON (P.PRSCS_ID = K.PRSCS_CD) "
+                               "INNER JOIN COEFFDIFFTREAT2 T ON (T.CFDFTR2_ID = P.CFDFTR2_ID) ORDER BY K.PRSCS_CD, T.CFDFTR2_NMB")
+             .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD")));
+       },
        [this](TIBSQL& q) {
          FCf[q.Fields(0).AsInteger()] << QStringLiteral("%1/%2").arg(q.Fields(1).AsString()).arg(q.Fields(2).AsDouble(), 0, 'f', 5);
        });
@@ -785,8 +870,10 @@ QString TRecOMSLookups::DifficultyCoefficients(int prscsCd) {
 
 QVariant TRecOMSLookups::CaseMainCharacter(int prsslId) {
   Read(FMainChRead,
-       QStringLiteral("SELECT K.PRSSL_ID, (%1) FROM %2")
-           .arg(CaseDschSql(QStringLiteral("K.PRSSL_ID")), FModule->AccountKeys(QStringLiteral("PRSSL_ID"))),
+       [&] {
+         return QStringLiteral("SELECT K.PRSSL_ID, (%1) FROM %2")
+             .arg(CaseDschSql(QStringLiteral("K.PRSSL_ID")), FModule->AccountKeys(QStringLiteral("PRSSL_ID")));
+       },
        [this](TIBSQL& q) {
          const int ch = q.Fields(1).IsNull() ? -1 : q.Fields(1).AsInteger();
          if (ch == 1 || ch == 2) FMainCh.insert(q.Fields(0).AsInteger(), ch);

@@ -21,6 +21,10 @@ class TDtMdOssidRslt;
 class TIBSQL;
 struct TOssidAccSetParams;
 
+// Today, asked of the system at most once a second: asking reads the time
+// zone (a file check), and every service and row takes today as its default.
+QDate RecToday();
+
 // The service classes of the block rows live in their own namespace: the
 // program's object model has a TUsl of its own, and both are linked into
 // the registry library.
@@ -35,7 +39,7 @@ struct TMdPrs {
 // An implant of a course operation.
 struct TPrsCsOperImpl {
   int PrscsopId = -1;
-  QDate Dt = QDate::currentDate();
+  QDate Dt = RecToday();
   int ImplId = -1;
   int ImplCd = -1;
   QString Nmb;
@@ -44,7 +48,7 @@ struct TPrsCsOperImpl {
 // A service of the S row (one U row).
 struct TUsl {
   QString IdServ, Ds1;
-  QDate DateIn = QDate::currentDate(), DateOut = QDate::currentDate();
+  QDate DateIn = RecToday(), DateOut = RecToday();
   int Profil = -1;
   QString CodeUsl, VidVme;
   QVariant Prvs;
@@ -257,9 +261,11 @@ public:
   QVariant CaseMainCharacter(int prsslId);
 
 private:
-  // Reads a lookup once; inform: a failure is shown, not raised.
-  template <typename F>
-  void Read(bool& done, const QString& sql, F row, bool inform = false);
+  // Reads a lookup once; inform: a failure is shown, not raised. sql is the
+  // statement or a function that makes it: a statement over the accounts'
+  // keys is made only when it is read, not on every row that asks.
+  template <typename S, typename F>
+  void Read(bool& done, const S& sql, F row, bool inform = false);
   const TDtMdOssidRslt* FModule;
   bool FAttachRead = false, FCourseRead = false, FClosedRead = false, FChildrenRead = false, FSpcRead = false,
        FOpersRead = false, FStaffRead = false, FCourseStaffRead = false, FImplRead = false, FCaseVisitsRead = false,

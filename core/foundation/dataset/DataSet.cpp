@@ -73,6 +73,31 @@ int CompareText(const QString& a, const QString& b, bool caseIns, bool cp1251) {
 
 bool IsIntegral(const QVariant& v) { return VarIsOrdinal(v); }
 
+template <typename T>
+int Order(const T& x, const T& y) { return x == y ? 0 : (x < y ? -1 : 1); }
+
+// A date value as its wall-clock date and time (a date is its midnight).
+std::pair<QDate, QTime> WallClock(const QVariant& v) {
+  if (v.typeId() == QMetaType::QDate) return {v.toDate(), QTime(0, 0)};
+  const QDateTime t = v.toDateTime();
+  return {t.date(), t.time()};
+}
+bool IsLocalDate(const QVariant& v) {
+  return v.typeId() == QMetaType::QDate || v.toDateTime().timeSpec() == Qt::LocalTime;
+}
+
+// Dates and local date-times by their wall clock, as they were entered:
+// turning a local time into an instant reads the time zone (the C library
+// looks at its file on every call). Values of other zones as instants.
+int CompareDates(const QVariant& a, const QVariant& b) {
+  if (IsLocalDate(a) && IsLocalDate(b)) {
+    const auto x = WallClock(a), y = WallClock(b);
+    const int c = Order(x.first, y.first);
+    return c ? c : Order(x.second, y.second);
+  }
+  return Order(a.toDateTime(), b.toDateTime());
+}
+
 }  // namespace
 
 QStringList SplitFieldNames(const QString& names) {
@@ -85,26 +110,38 @@ QStringList SplitFieldNames(const QString& names) {
 }
 
 int CompareFieldValues(const QVariant& a, const QVariant& b, bool caseIns, bool cp1251) {
+  // Values of one field are mostly of one type: compared in place.
+  if (a.typeId() == b.typeId())
+    switch (a.typeId()) {
+      case QMetaType::Int: return Order(*static_cast<const int*>(a.constData()), *static_cast<const int*>(b.constData()));
+      case QMetaType::LongLong:
+        return Order(*static_cast<const qlonglong*>(a.constData()), *static_cast<const qlonglong*>(b.constData()));
+      case QMetaType::Double:
+        return Order(*static_cast<const double*>(a.constData()), *static_cast<const double*>(b.constData()));
+      case QMetaType::QString:
+        return CompareText(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()),
+                           caseIns, cp1251);
+      case QMetaType::QDate:
+        return Order(*static_cast<const QDate*>(a.constData()), *static_cast<const QDate*>(b.constData()));
+      default: break;
+    }
   const bool an = VarIsClear(a), bn = VarIsClear(b);
   if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
   if (VarIsStr(a) && VarIsStr(b)) return CompareText(a.toString(), b.toString(), caseIns, cp1251);
-  if (IsIntegral(a) && IsIntegral(b)) {
-    const qint64 x = a.toLongLong(), y = b.toLongLong();
-    return x == y ? 0 : (x < y ? -1 : 1);
-  }
-  if (VarIsNumeric(a) && VarIsNumeric(b)) {
-    const double x = a.toDouble(), y = b.toDouble();
-    return x == y ? 0 : (x < y ? -1 : 1);
-  }
-  if (VarIsDate(a) && VarIsDate(b)) {
-    const QDateTime x = a.toDateTime(), y = b.toDateTime();
-    return x == y ? 0 : (x < y ? -1 : 1);
-  }
-  if (a.metaType().id() == QMetaType::QTime && b.metaType().id() == QMetaType::QTime) {
-    const QTime x = a.toTime(), y = b.toTime();
-    return x == y ? 0 : (x < y ? -1 : 1);
-  }
+  if (IsIntegral(a) && IsIntegral(b)) return Order(a.toLongLong(), b.toLongLong());
+  if (VarIsNumeric(a) && VarIsNumeric(b)) return Order(a.toDouble(), b.toDouble());
+  if (VarIsDate(a) && VarIsDate(b)) return CompareDates(a, b);
+  if (a.metaType().id() == QMetaType::QTime && b.metaType().id() == QMetaType::QTime)
+    return Order(a.toTime(), b.toTime());
   return CompareText(VarToStr(a), VarToStr(b), caseIns, cp1251);
+}
+
+QDateTime LocalMidnight(const QDate& d) {
+  thread_local QHash<qint64, QDateTime> made;
+  const auto it = made.constFind(d.toJulianDay());
+  if (it != made.cend()) return *it;
+  if (made.size() >= 4096) made.clear();
+  return *made.insert(d.toJulianDay(), QDateTime(d, QTime(0, 0)));
 }
 
 // ---------------------------------------------------------------- TField
@@ -193,7 +230,7 @@ QVariant TField::Coerce(const QVariant& v) const {
         if (!r) ConvertFail(text, "правильной датой");
         return *r;
       }
-      if (v.metaType().id() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+      if (v.metaType().id() == QMetaType::QDate) return LocalMidnight(v.toDate());
       if (!VarIsDate(v)) ConvertFail(VarToStr(v), "правильной датой");
       return v.toDateTime();
     }
@@ -295,7 +332,7 @@ QDateTime TField::AsDateTime() const {
   const QVariant v = Value();
   if (VarIsClear(v)) return QDateTime();
   switch (v.metaType().id()) {
-    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QDate: return LocalMidnight(v.toDate());
     case QMetaType::QDateTime: return v.toDateTime();
     case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), v.toTime());
     default: break;
@@ -306,6 +343,15 @@ QDateTime TField::AsDateTime() const {
     return *r;
   }
   ConvertFail(VarToStr(v), "правильной датой");
+}
+
+QDate TField::AsDate() const {
+  const QVariant v = Value();
+  switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate();
+    case QMetaType::QDateTime: return v.toDateTime().date();
+    default: return AsDateTime().date();
+  }
 }
 
 QString TField::Text() const {

@@ -137,7 +137,7 @@ public:
   void SetAsBoolean(bool v) { SetValue(v); }
   QDateTime AsDateTime() const;
   void SetAsDateTime(const QDateTime& v) { SetValue(v); }
-  QDate AsDate() const { return AsDateTime().date(); }
+  QDate AsDate() const;
 
   // Text as edited (OnGetText with displayText false, else AsString) and
   // as shown (OnGetText, else DisplayFormat). SetText goes through OnSetText
@@ -420,4 +420,8 @@ private:
 QStringList SplitFieldNames(const QString& names);
 // Orders two values of one field (Null first); texts by code point, case
 // folded on request, or by their Windows-1251 codes.
+// Dates and local date-times are ordered by their wall clock.
 int CompareFieldValues(const QVariant& a, const QVariant& b, bool caseIns, bool cp1251);
+// The local date-time of a date's midnight, made once per date and thread
+// (making a local date-time reads the time zone, which costs a file check).
+QDateTime LocalMidnight(const QDate& d);

@@ -392,6 +392,7 @@ bool TDtMdFileDBF::WriteBlockDbfFile(const QString& path, TDataSet* rows, bool m
         if (out.Table.Field(c).Name == rows->Field(i)->FieldName()) copies.emplace_back(rows->Field(i), c);
     const int lpu = moLayout ? out.Table.FieldIndex(QStringLiteral("LPU")) : -1;
     const int codeMo = out.Table.FieldIndex(QStringLiteral("CODE_MO"));
+    out.Table.Reserve(rows->RecordCount());
     for (rows->First(); !rows->Eof(); rows->Next()) {
       const int rec = out.Table.Append();
       try {

@@ -301,9 +301,11 @@ void TDbfTable::Create(const QString& fileName, const std::vector<TDbfFieldDef>&
 }
 
 int TDbfTable::Append() {
-  FRecords.append(QByteArray(FRecordSize, ' '));
+  FRecords.resize(FRecords.size() + FRecordSize, ' ');
   return FRecordCount++;
 }
+
+void TDbfTable::Reserve(int records) { FRecords.reserve(FRecords.size() + qsizetype(records) * FRecordSize); }
 
 void TDbfTable::SetRawValue(int rec, int field, const QByteArray& bytes) {
   const int len = Field(field).Length;
@@ -359,6 +361,9 @@ void TDbfTable::SetValue(int rec, int field, const QVariant& value) {
 void TDbfTable::Delete(int rec) { FieldData(rec, 0)[-1] = DeletedMark; }
 
 void TDbfTable::Pack() {
+  int rec = 0;
+  while (rec < FRecordCount && !Deleted(rec)) ++rec;
+  if (rec == FRecordCount) return;  // nothing deleted: the records stay where they are
   QByteArray kept;
   kept.reserve(FRecords.size());
   int count = 0;
@@ -372,6 +377,13 @@ void TDbfTable::Pack() {
 }
 
 QByteArray TDbfTable::Image() const {
+  QByteArray out = Header();
+  out.append(FRecords);
+  out.append(FileEnd);
+  return out;
+}
+
+QByteArray TDbfTable::Header() const {
   if (HasMemo()) throw EDbfError(Ds("Таблица %1 с мемо-полями не записывается").arg(FFileName));
   QByteArray out(HeaderSize(), '\0');
   char* h = out.data();
@@ -394,8 +406,6 @@ QByteArray TDbfTable::Image() const {
     d[17] = char(def.Decimals);
   }
   h[HeaderSize() - 1] = HeaderEnd;
-  out.append(FRecords);
-  out.append(FileEnd);
   return out;
 }
 
@@ -405,9 +415,13 @@ void TDbfTable::SaveAs(const QString& fileName) {
 }
 
 void TDbfTable::Save() {
-  const QByteArray image = Image();
+  // The file as Image() makes it, written in its parts: the records are
+  // not copied once more.
+  const QByteArray header = Header();
   QSaveFile f(FFileName);
   f.setDirectWriteFallback(false);
-  if (!f.open(QIODevice::WriteOnly) || f.write(image) != image.size() || !f.commit())
+  auto put = [&f](const char* data, qsizetype size) { return f.write(data, size) == size; };
+  if (!f.open(QIODevice::WriteOnly) || !put(header.constData(), header.size()) ||
+      !put(FRecords.constData(), FRecords.size()) || !put(&FileEnd, 1) || !f.commit())
     throw EDbfError(Ds("Не удалось записать файл %1: %2").arg(FFileName, f.errorString()));
 }

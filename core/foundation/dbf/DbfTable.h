@@ -86,8 +86,11 @@ public:
   void Delete(int rec);
   // Removes the deleted rows.
   void Pack();
+  // Room for this many more records: appending them moves none.
+  void Reserve(int records);
 
 private:
+  QByteArray Header() const;  // the header of Image(), records not yet appended
   [[noreturn]] void Bad(const QString& reason) const;
   void ParseHeader(const QByteArray& image);
   bool HasMemo() const;

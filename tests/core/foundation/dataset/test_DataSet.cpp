@@ -238,3 +238,55 @@ TEST(DataSetTest, CalculatedAndLookupFields) {
   EXPECT_EQ(ds.FieldCount(), 4);
   EXPECT_THROW(descr->SetAsString("y"), EDatabaseError);
 }
+
+// Dates are compared in place and local date-times by their wall clock;
+// the order must be the one of the instants for local and UTC values.
+TEST(DataSetTest, CompareFieldValuesOfDatesAndTypes) {
+  const QDate d(2024, 3, 5);
+  const QDateTime mid(d, QTime(0, 0)), noon(d, QTime(12, 0));
+  const QDateTime utcNoon(d, QTime(12, 0), Qt::UTC), utcLate(d, QTime(23, 0), Qt::UTC);
+  struct Case { QVariant a, b; int order; };
+  const Case cases[] = {
+      {d, d, 0},
+      {d, d.addDays(1), -1},
+      {d, mid, 0},
+      {mid, d, 0},
+      {d, noon, -1},
+      {noon, d.addDays(1), -1},
+      {noon, mid, 1},
+      {utcNoon, utcLate, -1},
+      {utcNoon, utcNoon, 0},
+      {noon.toUTC(), noon, 0},
+      {VarNull(), d, -1},
+      {mid, VarNull(), 1},
+      {VarNull(), QVariant(), 0},
+      {3, 10, -1},
+      {qlonglong(10), 3, 1},
+      {2.5, 2, 1},
+      {QStringLiteral("б"), QStringLiteral("а"), 1},
+      {QStringLiteral("10"), 9, -1},  // mixed kinds: by text
+  };
+  auto sign = [](int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; };
+  for (const Case& c : cases)
+    EXPECT_EQ(sign(CompareFieldValues(c.a, c.b, false, false)), c.order)
+        << VarToStr(c.a).toStdString() << " / " << VarToStr(c.b).toStdString();
+}
+
+// A date put into a date-time field is its local midnight, the same value
+// however often it is made; the field gives the date back.
+TEST(DataSetTest, DateIntoDateTimeField) {
+  TClientDataSet ds;
+  ds.FieldDefs.Add("DT", ftDateTime);
+  ds.CreateDataSet();
+  const QDate d(2024, 3, 31);
+  for (int i = 0; i < 2; ++i) {
+    ds.Append();
+    ds.FieldByName("DT")->SetValue(d);
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("DT")->Value(), QVariant(QDateTime(d, QTime(0, 0))));
+    EXPECT_EQ(ds.FieldByName("DT")->AsDate(), d);
+    EXPECT_EQ(ds.FieldByName("DT")->AsDateTime().timeSpec(), Qt::LocalTime);
+  }
+  EXPECT_EQ(LocalMidnight(QDate()), QDateTime(QDate(), QTime(0, 0)));
+  EXPECT_TRUE(ds.Locate("DT", d));
+}
