@@ -96,6 +96,16 @@ QDate RecToday() {
 
 // ------------------------------------------------------------ lookups
 
+namespace {
+// The list of a key, empty when it has none, read in place (value() copies it).
+template <typename M, typename K>
+const typename M::mapped_type& ListOf(const M& map, const K& key) {
+  static const typename M::mapped_type none;
+  const auto it = map.constFind(key);
+  return it == map.cend() ? none : *it;
+}
+}  // namespace
+
 TRecOMSLookups::TRecOMSLookups(const TDtMdOssidRslt* module) : FModule(module) {}
 TRecOMSLookups::~TRecOMSLookups() = default;
 
@@ -131,7 +141,7 @@ QString TRecOMSLookups::Attachment(int prsCd, const QDate& date, const QString& 
     return d.Beg.isValid() && d.Beg <= date && (!d.End.isValid() || date <= d.End);
   };
   const TDated* best = nullptr;
-  for (const TDated& d : FAttach.value(prsCd))
+  for (const TDated& d : ListOf(FAttach, prsCd))
     if (valid(d) && (!best || d.Beg > best->Beg)) best = &d;
   if (best) return best->Cd;
   const auto uch = FUch.constFind(prsCd);
@@ -533,7 +543,7 @@ int TRecOMSLookups::DispensaryState(int prsCd, const QString& dsUnCd, const QDat
        true);
   const QString ds = dsUnCd.trimmed();
   if (ds.isEmpty()) return -1;
-  for (const TDsp& d : FDsp.value(prsCd)) {
+  for (const TDsp& d : ListOf(FDsp, prsCd)) {
     if (d.Ds != ds && !FSmlr.contains(SmlrKey(d.Ds, ds))) continue;
     if (d.Ended) return d.DspCs == 1 ? 4 : 6;
     return d.Vis.isValid() && beg <= d.Vis && d.Vis <= end ? 2 : 1;
@@ -772,7 +782,7 @@ QVariant TRecOMSLookups::EmploymentKind(int prsCd, const QDate& date) {
        [this](TIBSQL& q) {
          FEmpl[q.Fields(0).AsInteger()].push_back({q.Fields(1).AsDate(), q.Fields(2).AsDate(), q.Fields(3).AsVariant()});
        });
-  for (const TDatedVal& d : FEmpl.value(prsCd))
+  for (const TDatedVal& d : ListOf(FEmpl, prsCd))
     if (d.Beg.isValid() && d.Beg <= date && (!d.End.isValid() || date <= d.End)) return d.Val;
   return QVariant();
 }
@@ -785,7 +795,7 @@ bool TRecOMSLookups::MseReferral(int prsCd, const QDate& beg, const QDate& end) 
              .arg(FModule->AccountKeys(QStringLiteral("PRS_CD")));
        },
        [this](TIBSQL& q) { FMse[q.Fields(0).AsInteger()].push_back(q.Fields(1).AsDate()); }, true);
-  for (const QDate& d : FMse.value(prsCd))
+  for (const QDate& d : ListOf(FMse, prsCd))
     if (d.isValid() && beg <= d && d <= end) return true;
   return false;
 }
@@ -799,7 +809,7 @@ QVariant TRecOMSLookups::Disability(int prsCd, const QDate& beg, const QDate& en
        },
        [this](TIBSQL& q) { FInv[q.Fields(0).AsInteger()].push_back({q.Fields(1).AsDate(), QDate(), q.Fields(2).AsVariant()}); },
        true);
-  for (const TDatedVal& d : FInv.value(prsCd))
+  for (const TDatedVal& d : ListOf(FInv, prsCd))
     if (d.Beg.isValid() && beg <= d.Beg && d.Beg <= end) return d.Val;
   return QVariant();
 }

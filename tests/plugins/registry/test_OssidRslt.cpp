@@ -200,6 +200,29 @@ TEST_F(OssidRslt, VisitDaysAndPeriodOfTheCompulsoryPath) {
   EXPECT_EQ(V("DT_END").toDate(), QDate(2024, 3, 20));
 }
 
+// The rules of the row's own account see the open rows of that account and
+// none of another account of the same header, whichever accounts are built.
+TEST_F(OssidRslt, OwnAccountRulesSeeOnlyThatAccountsRows) {
+  Fix().Exec("INSERT INTO PERSCURS (PRSCS_CD, PRSCS_DT_BEG) VALUES (80, '01.03.2024')");
+  const QString course = "TPP_CD = 1; OSSIDHD_ID = 3; MDPRSSET_ID = 4; PRSCS_CD = 80; DT_BEG = '01.03.2024'; "
+                         "DT_END = '31.03.2024'";
+  Row(7, 51, QDate(2024, 3, 5), 10, 1, course);
+  Row(7, 51, QDate(2024, 3, 7), 10, 1, course + "; PRSSL_CLOSED = 0");
+  Row(7, 51, QDate(2024, 3, 9), 10, 1, course + "; OSSIDACC_ID = 2");
+  Row(7, 51, QDate(2024, 3, 11), 10, 1, course + "; OSSIDACC_ID = 2; PRSSL_CLOSED = 0");
+  const QDateTime first(QDate(2024, 3, 5), QTime()), second(QDate(2024, 3, 9), QTime());
+  for (const char* accounts : {"1", "1, 2", "2, 1"}) {
+    Head.AccIdList = QLatin1String(accounts);
+    Head.UslIdSet = QStringLiteral("51");
+    ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+    ASSERT_TRUE(Ds().Locate("PRS_CD;USL_ID_OSSID;VIS_DT", QVariantList{7, 51, first})) << accounts;
+    EXPECT_EQ(V("VIS_DT_SET").toString(), QStringLiteral("05.03;07.03;")) << accounts;
+    if (Head.AccIdList == QLatin1String("1")) continue;
+    ASSERT_TRUE(Ds().Locate("PRS_CD;USL_ID_OSSID;VIS_DT", QVariantList{7, 51, second})) << accounts;
+    EXPECT_EQ(V("VIS_DT_SET").toString(), QStringLiteral("09.03;11.03;")) << accounts;
+  }
+}
+
 TEST_F(OssidRslt, VisitDatesDiagnosesAndEmployerOfTheOtherPath) {
   Fix().Exec("INSERT INTO JOB (JOB_ID, JOB_NAME_JOIN) VALUES (1, 'ООО Ромашка')");
   Fix().Exec("INSERT INTO PROFESS (PRFS_ID, PRFS_NAME) VALUES (1, 'Слесарь')");
