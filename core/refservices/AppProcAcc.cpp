@@ -17,9 +17,6 @@
 
 namespace {
 
-// Ids per UPDATE ... IN (...) (the server takes at most 1500).
-constexpr int cIdsPerUpdate = 1000;
-
 struct TGroupCond {
   QString Group;   // every condition of the group, the attachment last
   QString Attach;  // the attachment condition alone
@@ -67,25 +64,22 @@ void Exec(TIBSQL* sql, const QString& text) {
 }
 
 // Moves every row of the item whose column (a course or a case) is one of
-// those the group has, a thousand keys per statement.
-void MoveWhole(TIBQuery* q, TIBSQL* sql, int itemId, const QString& column, const QString& accLit, const TGroupCond& c) {
-  q->Close();
-  q->SetSQL(QStringLiteral("SELECT DISTINCT Ossid.%1 FROM REESTR Ossid WHERE (Ossid.OSSIDHDITM_ID = %2) AND (Ossid.%1 IS "
-                           "NOT NULL) AND (Ossid.PRSSL_CLOSED = 1)%3")
+// those the group has: the keys staged in OSSID_ACCKEY by one pass over the
+// group's rows, then merged by the column's index (the item's index would
+// read all the item's rows again for each key).
+void MoveWhole(TIBSQL* sql, int itemId, const QString& column, const QString& accLit, const TGroupCond& c) {
+  Exec(sql, QStringLiteral("DELETE FROM OSSID_ACCKEY"));
+  Exec(sql, QStringLiteral("INSERT INTO OSSID_ACCKEY (KEY_ID) SELECT DISTINCT Ossid.%1 FROM REESTR Ossid WHERE "
+                           "(Ossid.OSSIDHDITM_ID = %2) AND (Ossid.%1 IS NOT NULL) AND (Ossid.PRSSL_CLOSED = 1)%3")
                 .arg(column)
                 .arg(itemId)
                 .arg(c.Group));
-  q->Open();
-  QStringList keys;
-  for (; !q->Eof(); q->Next()) keys << q->Field(0)->AsString();
-  q->Close();
-  for (int i = 0; i < keys.size(); i += cIdsPerUpdate)
-    // The course or case index drives the statement, not the item's.
-    Exec(sql, QStringLiteral("UPDATE REESTR Ossid SET Ossid.OSSIDACC_ID = %1 WHERE (Ossid.OSSIDHDITM_ID + 0 = %2) AND "
-                             "(Ossid.%3 IN (%4))%5")
-                  .arg(accLit)
-                  .arg(itemId)
-                  .arg(column, keys.mid(i, cIdsPerUpdate).join(QStringLiteral(", ")), c.Attach));
+  Exec(sql, QStringLiteral("MERGE INTO REESTR Ossid USING OSSID_ACCKEY K ON (Ossid.%1 = K.KEY_ID) AND "
+                           "(Ossid.OSSIDHDITM_ID + 0 = %2)%3 WHEN MATCHED THEN UPDATE SET Ossid.OSSIDACC_ID = %4")
+                .arg(column)
+                .arg(itemId)
+                .arg(c.Attach, accLit));
+  Exec(sql, QStringLiteral("DELETE FROM OSSID_ACCKEY"));
 }
 
 }  // namespace
@@ -99,8 +93,8 @@ bool SetOssidRowsAcc(TIBQuery* query, TIBSQL* sql, int itemId, QString& errMsg, 
     const TGroupCond c =
         GroupCond(onc, uslTpIds, cntrctId, ossidTpCd, prgTpId, uslGrpCd, rgnCd, inscCd, accId, accTpId, tppCd);
     const QString accLit = SqlIntOrNull(accId);
-    MoveWhole(query, sql, itemId, QStringLiteral("PRSCS_CD"), accLit, c);
-    MoveWhole(query, sql, itemId, QStringLiteral("PRSSL_ID"), accLit, c);
+    MoveWhole(sql, itemId, QStringLiteral("PRSCS_CD"), accLit, c);
+    MoveWhole(sql, itemId, QStringLiteral("PRSSL_ID"), accLit, c);
     Exec(sql, QStringLiteral("UPDATE REESTR Ossid SET Ossid.OSSIDACC_ID = %1 WHERE (Ossid.OSSIDHDITM_ID = %2) AND "
                              "(Ossid.PRSSL_CLOSED = 1)%3")
                   .arg(accLit)

@@ -339,3 +339,17 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_PRICEKEY (
     PRICE                        NUMERIC(18,4)
 ) ON COMMIT DELETE ROWS;
 CREATE INDEX OSSID_PRICEKEY_IND1 ON OSSID_PRICEKEY (KEY_ID);
+
+-- ---- Registry kinds by criteria ----
+-- The rows one kind statement reaches (their RDB$DB_KEY, distinct), staged
+-- by one INSERT ... SELECT over the selecting rows, merged into REESTR by
+-- that key and emptied again.
+CREATE GLOBAL TEMPORARY TABLE OSSID_KINDROW (
+    ROW_KEY                      CHAR(8) CHARACTER SET OCTETS NOT NULL
+) ON COMMIT DELETE ROWS;
+
+-- The courses or cases one account group moves whole (SetOssidRowsAcc),
+-- staged by one pass over the group's rows and merged by their index.
+CREATE GLOBAL TEMPORARY TABLE OSSID_ACCKEY (
+    KEY_ID                       INTEGER NOT NULL
+) ON COMMIT DELETE ROWS;

@@ -1,8 +1,9 @@
 // Registry kinds of the rows of a header item by the criteria of the kinds,
-// set-based: each criterion routine is one UPDATE per seller-kind key that
-// gives the kind to the rows without one (alias T) reached through a row
-// the criterion selects (alias L) by the same key: a patient's day (and
-// service), a course, a case, a diagnosis and service, a policy.
+// set-based: each criterion routine stages, per seller-kind key, the rows
+// without a kind (alias T) reached through a row the criterion selects
+// (alias L) by the same key (a patient's day and service, a course, a
+// case, a diagnosis and service, a policy) in one INSERT ... SELECT, then
+// gives them the kind; criteria that test the row itself are one UPDATE.
 #include "DMOssidIB.h"
 
 #include "AppHandlers.h"
@@ -20,7 +21,7 @@
 namespace {
 // The rows a kind may still be given.
 const char* const cTarget =
-    "(T.OSSIDHDITM_ID = :ID) AND (T.TPP_CD = :TPP) AND (T.RGNTP_CD = :RGNTP) AND (T.OSSIDTP_CD IS NULL)";
+    "(T.OSSIDHDITM_ID + 0 = :ID) AND (T.TPP_CD = :TPP) AND %RGN_T AND (T.OSSIDTP_CD IS NULL)";
 
 // How the rows a criterion selects reach the rows they give the kind to.
 struct TKey {
@@ -47,9 +48,10 @@ struct TSelect {
 };
 
 // A status or privilege row is its patient's first one for the status
-// (the lowest key).
+// (the lowest key). The minimum of "key + 0": the patient's few rows come
+// by their index, the key's index is not walked from its start.
 QString FirstOf(const char* table, const char* key, const char* alias, const char* col) {
-  return QStringLiteral("(%3.%2 = (SELECT MIN(F.%2) FROM %1 F WHERE (F.PRS_CD = %3.PRS_CD) AND (F.%4 = %3.%4)))")
+  return QStringLiteral("(%3.%2 = (SELECT MIN(F.%2 + 0) FROM %1 F WHERE (F.PRS_CD = %3.PRS_CD) AND (F.%4 = %3.%4)))")
       .arg(QLatin1String(table), QLatin1String(key), QLatin1String(alias), QLatin1String(col));
 }
 // A dated record begun on or before the date and not ended before it.
@@ -79,14 +81,30 @@ const char* const cGroupUsl =
 const char* const cTargetNoPolicyNmb =
     "EXISTS (SELECT 1 FROM PERSINS I2 WHERE (I2.PRSINS_ID = T.PRSINS_ID) AND (COALESCE(TRIM(I2.PRSINS_POLICY_SER), "
     "'') = '') AND (COALESCE(TRIM(I2.PRSINS_POLICY_NMB), '') = ''))";
-const char* const cStatus = " JOIN PERSSOCST S ON (S.SCST_ID = P.SCST_ID)";
-const char* const cPrvlg = " JOIN PERSPRVLG V ON (V.PRVLG_ID = P.PRVLG_ID)";
+// The patient's first row of a status (S) or privilege (V) for which the
+// kind has a parameter row (with paramCond) and the row test holds: the
+// patient's rows found by their index, each with its parameter rows (a join
+// of both would hash the parameter rows again for every registry row).
+struct TFirstRow {
+  const char *Table, *Alias, *Key, *Col;
+};
+const TFirstRow cStatus = {"PERSSOCST", "S", "PRSSCST_ID", "SCST_ID"};
+const TFirstRow cPrvlg = {"PERSPRVLG", "V", "PRSPRVLG_ID", "PRVLG_ID"};
+QString FirstRowParam(const TFirstRow& r, const QString& rowCond, const QString& paramCond = QString()) {
+  return QStringLiteral("EXISTS (SELECT 1 FROM %1 %2 WHERE (%2.PRS_CD = L.PRS_CD) AND %3 AND %4 AND EXISTS (SELECT 1 "
+                        "FROM OSSIDTPPRM P WHERE (P.OSSIDTP_CD = :KIND) AND (P.%5 = %2.%5)%6))")
+      .arg(QLatin1String(r.Table), QLatin1String(r.Alias), FirstOf(r.Table, r.Key, r.Alias, r.Col), rowCond,
+           QLatin1String(r.Col), paramCond.isEmpty() ? QString() : QLatin1String(" AND ") + paramCond);
+}
 
-// The UPDATE of a key: the rows without kind reached by a selecting row of
-// the item, region type, service type and seller kinds whose test holds
-// on its date (visits VIS_DT; courses and cases the date given). The item
-// of L is not looked up by its index: the key finds its few rows.
-QString KeyUpdate(const TSelect& sel, const TKey& key, const QString& courseDate) {
+// The statements of a key: the rows without kind (T) reached by a
+// selecting row (L) of the item, region type, service type and seller kinds
+// whose test holds on its date (visits VIS_DT; courses and cases the date
+// given) are staged by their row keys in OSSID_KINDROW, then take the kind.
+// The selecting rows' keys come first, distinct, from one pass over the
+// item's rows (the test a subquery of each row); each key then reaches its
+// rows through the key's index (the item of T is not looked up by its index).
+QStringList KeyUpdate(const TSelect& sel, const TKey& key, const QString& courseDate) {
   QString match = QLatin1String(key.Match);
   QString given = QLatin1String(key.Given);
   if (sel.Service) {
@@ -97,18 +115,24 @@ QString KeyUpdate(const TSelect& sel, const TKey& key, const QString& courseDate
   if (!sel.Target.isEmpty()) given += QLatin1String(" AND ") + sel.Target;
   QString cond = sel.Cond;
   cond.replace(QLatin1String("%DT"), key.Visit ? QStringLiteral("CAST(L.VIS_DT AS DATE)") : courseDate);
-  return QStringLiteral(
-             "UPDATE REESTR T SET T.OSSIDTP_CD = :KIND WHERE %1 AND %2 AND EXISTS (SELECT 1 FROM REESTR L JOIN USL U "
-             "ON (U.USL_CD = L.USL_ID_OSSID)%3 WHERE (L.OSSIDHDITM_ID + 0 = :ID) AND %4(L.RGNTP_CD = :RGNTP) AND "
-             "(U.USLTP_ID = :USLTP) AND (L.SELR_CD IN (%5)) AND %6 AND %7)")
-      .arg(QLatin1String(cTarget), given, sel.Joins,
-           sel.AnyPayment ? QString() : QStringLiteral("(L.TPP_CD = :TPP) AND "), QLatin1String(key.Sellers), match,
-           cond);
+  const QString keys =
+      QStringLiteral("SELECT DISTINCT L.PRS_CD, L.VIS_DT, L.PRSCS_CD, L.PRSSL_ID, L.USL_ID_OSSID, L.DSUN_CD, "
+                     "L.PRSINS_ID, L.RGNTP_CD FROM REESTR L WHERE (L.OSSIDHDITM_ID = :ID) AND %1%RGN_L AND "
+                     "(L.SELR_CD IN (%2)) AND EXISTS (SELECT 1 FROM USL U%3 WHERE (U.USL_CD = L.USL_ID_OSSID) AND "
+                     "(U.USLTP_ID = :USLTP) AND %4)")
+          .arg(sel.AnyPayment ? QString() : QStringLiteral("(L.TPP_CD = :TPP) AND "), QLatin1String(key.Sellers),
+               sel.Joins, cond);
+  return {QStringLiteral("INSERT INTO OSSID_KINDROW (ROW_KEY) SELECT DISTINCT T.RDB$DB_KEY FROM (%1) L JOIN REESTR T "
+                         "ON %2 WHERE %3 AND %4")
+              .arg(keys, match, QLatin1String(cTarget), given),
+          QStringLiteral("MERGE INTO REESTR T USING OSSID_KINDROW K ON (T.RDB$DB_KEY = K.ROW_KEY) WHEN MATCHED AND "
+                         "(T.OSSIDTP_CD IS NULL) THEN UPDATE SET T.OSSIDTP_CD = :KIND"),
+          QStringLiteral("DELETE FROM OSSID_KINDROW")};
 }
 
 QStringList KeyUpdates(const TSelect& sel, std::initializer_list<TKey> keys, const QString& courseDate) {
   QStringList stmts;
-  for (const TKey& key : keys) stmts << KeyUpdate(sel, key, courseDate);
+  for (const TKey& key : keys) stmts += KeyUpdate(sel, key, courseDate);
   return stmts;
 }
 
@@ -117,7 +141,7 @@ QStringList KeyUpdates(const TSelect& sel, std::initializer_list<TKey> keys, con
 QString SelfUpdate(const QString& joins, const QString& cond) {
   return QStringLiteral(
              "UPDATE REESTR L SET L.OSSIDTP_CD = :KIND WHERE (L.OSSIDHDITM_ID = :ID) AND (L.TPP_CD = :TPP) AND "
-             "(L.RGNTP_CD = :RGNTP) AND (L.OSSIDTP_CD IS NULL) AND EXISTS (SELECT 1 FROM USL U%1 WHERE "
+             "%RGN_L AND (L.OSSIDTP_CD IS NULL) AND EXISTS (SELECT 1 FROM USL U%1 WHERE "
              "(U.USL_CD = L.USL_ID_OSSID) AND (U.USLTP_ID = :USLTP) AND %2)")
       .arg(joins, cond);
 }
@@ -136,8 +160,16 @@ bool TDtMdOssidIB::RunKindStmts(const QStringList& stmts, int itemId, int tppCd,
                              {QStringLiteral("TPP"), tppCd},
                              {QStringLiteral("RGNTP"), rgnTpCd},
                              {QStringLiteral("USLTP"), VarIsNull(uslTpId) ? VarNull() : uslTpId}};
+  // Region type 0 takes types 1 and 2 in one statement: each row is reached
+  // only by rows of its own type, so the types do not meet.
+  const bool both = rgnTpCd == 0;
+  const QString rgnL = both ? QStringLiteral("(L.RGNTP_CD IN (1, 2))") : QStringLiteral("(L.RGNTP_CD = :RGNTP)");
+  const QString rgnT = both ? QStringLiteral("(T.RGNTP_CD = L.RGNTP_CD)") : QStringLiteral("(T.RGNTP_CD = :RGNTP)");
   try {
-    for (const QString& sql : stmts) RunOnWrite(sql, params)->Close();
+    for (QString sql : stmts) {
+      sql.replace(QLatin1String("%RGN_L"), rgnL).replace(QLatin1String("%RGN_T"), rgnT);
+      RunOnWrite(sql, params)->Close();
+    }
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);
     return false;
@@ -158,20 +190,15 @@ bool TDtMdOssidIB::SetOssidTpByScSt(int itemId, int tppCd, const QVariant& uslTp
                                     bool snilsReq) {
   TSelect sel;
   sel.AnyPayment = true;
-  const QString status =
-      QStringLiteral("(S.PRS_CD = L.PRS_CD) AND ") + FirstOf("PERSSOCST", "PRSSCST_ID", "S", "SCST_ID");
-  sel.Cond = WithSnils(
-      Closed(Param(status + QLatin1String(" AND ") +
-                       Active("S.PRSSCST_DT_BEG", "S.PRSSCST_DT_END", QStringLiteral("CAST(L.VIS_DT AS DATE)")),
-                   QLatin1String(cStatus))),
-      snilsReq);
-  QStringList stmts = {KeyUpdate(sel, cVisit, QString())};
-  sel.Cond = WithSnils(Closed(Param(status + QStringLiteral(" AND (S.PRSSCST_DT_BEG <= L.DT_BEG) AND "
-                                                            "((S.PRSSCST_DT_END IS NULL) OR (S.PRSSCST_DT_END >= "
-                                                            "L.DT_END))"),
-                                    QLatin1String(cStatus))),
+  sel.Cond = WithSnils(Closed(FirstRowParam(cStatus, Active("S.PRSSCST_DT_BEG", "S.PRSSCST_DT_END",
+                                                            QStringLiteral("CAST(L.VIS_DT AS DATE)")))),
                        snilsReq);
-  stmts << KeyUpdate(sel, cCourse, QString()) << KeyUpdate(sel, cCase, QString());
+  QStringList stmts = KeyUpdate(sel, cVisit, QString());
+  sel.Cond = WithSnils(Closed(FirstRowParam(cStatus, QStringLiteral("(S.PRSSCST_DT_BEG <= L.DT_BEG) AND "
+                                                                    "((S.PRSSCST_DT_END IS NULL) OR (S.PRSSCST_DT_END >= "
+                                                                    "L.DT_END))"))),
+                       snilsReq);
+  stmts += KeyUpdate(sel, cCourse, QString()) + KeyUpdate(sel, cCase, QString());
   return RunKindStmts(stmts, itemId, tppCd, uslTpId, rgnTpCd, ossidTpCd);
 }
 
@@ -181,11 +208,8 @@ bool TDtMdOssidIB::SetOssidTpByPrvlg(int itemId, int tppCd, const QVariant& uslT
                                      bool snilsReq) {
   TSelect sel;
   sel.AnyPayment = true;
-  sel.Cond = WithSnils(Closed(Param(QStringLiteral("(V.PRS_CD = L.PRS_CD) AND ") +
-                                        FirstOf("PERSPRVLG", "PRSPRVLG_ID", "V", "PRVLG_ID") + QLatin1String(" AND ") +
-                                        Active("V.PRSPRVLG_DT_BEG", "V.PRSPRVLG_DT_END", QStringLiteral("%DT")),
-                                    QLatin1String(cPrvlg))),
-                       snilsReq);
+  sel.Cond = WithSnils(
+      Closed(FirstRowParam(cPrvlg, Active("V.PRSPRVLG_DT_BEG", "V.PRSPRVLG_DT_END", QStringLiteral("%DT")))), snilsReq);
   return RunKindStmts(KeyUpdates(sel, {cVisit, cCourse, cCase}, QStringLiteral("L.DT_BEG")), itemId, tppCd, uslTpId,
                       rgnTpCd, ossidTpCd);
 }
@@ -248,7 +272,7 @@ bool TDtMdOssidIB::SetOssidTpByUslSexGoalAge(int itemId, int tppCd, const QVaria
   sel.Cond = Param(QStringLiteral("(P.USL_ID = VU.USL_CD) AND (P.VISGL_CD = VM.VISGL_CD) AND (P.PRS_SEX = H.PRS_SEX) "
                                   "AND ") +
                    QLatin1String(cAge));
-  return RunKindStmts({KeyUpdate(sel, cCase, QStringLiteral("L.DT_END"))}, itemId, tppCd, uslTpId, rgnTpCd, ossidTpCd);
+  return RunKindStmts(KeyUpdate(sel, cCase, QStringLiteral("L.DT_END")), itemId, tppCd, uslTpId, rgnTpCd, ossidTpCd);
 }
 
 // 10: a closed row of a service of a parameter group with the age in that
@@ -268,10 +292,9 @@ bool TDtMdOssidIB::SetOssidTpByUslGrpAge(int itemId, int tppCd, const QVariant& 
 bool TDtMdOssidIB::SetOssidTpByScStUslGrp(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd,
                                           bool snilsReq) {
   TSelect sel;
-  sel.Cond = WithSnils(Closed(Param(QStringLiteral("(P.USLGRP_CD = U.USLGRP_CD) AND (S.PRS_CD = L.PRS_CD) AND ") +
-                                        FirstOf("PERSSOCST", "PRSSCST_ID", "S", "SCST_ID") + QLatin1String(" AND ") +
-                                        Active("S.PRSSCST_DT_BEG", "S.PRSSCST_DT_END", QStringLiteral("%DT")),
-                                    QLatin1String(cStatus))),
+  sel.Cond = WithSnils(Closed(FirstRowParam(cStatus,
+                                            Active("S.PRSSCST_DT_BEG", "S.PRSSCST_DT_END", QStringLiteral("%DT")),
+                                            QStringLiteral("(P.USLGRP_CD = U.USLGRP_CD)"))),
                        snilsReq);
   sel.Target = QLatin1String(cGroupUsl);
   return RunKindStmts(KeyUpdates(sel, {cVisit, cCourse, cCase}, QStringLiteral("L.DT_BEG")), itemId, tppCd, uslTpId,
@@ -284,10 +307,8 @@ bool TDtMdOssidIB::SetOssidTpByScStUslGrp(int itemId, int tppCd, const QVariant&
 bool TDtMdOssidIB::SetOssidTpByPrvlgUslGrp(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd,
                                            int ossidTpCd, bool snilsReq) {
   TSelect sel;
-  sel.Cond = WithSnils(Closed(Param(QStringLiteral("(P.USLGRP_CD = U.USLGRP_CD) AND (V.PRS_CD = L.PRS_CD) AND ") +
-                                        FirstOf("PERSPRVLG", "PRSPRVLG_ID", "V", "PRVLG_ID") +
-                                        QStringLiteral(" AND (V.PRSPRVLG_DT_BEG <= %DT)"),
-                                    QLatin1String(cPrvlg))),
+  sel.Cond = WithSnils(Closed(FirstRowParam(cPrvlg, QStringLiteral("(V.PRSPRVLG_DT_BEG <= %DT)"),
+                                            QStringLiteral("(P.USLGRP_CD = U.USLGRP_CD)"))),
                        snilsReq);
   sel.Target = QLatin1String(cGroupUsl);
   return RunKindStmts(KeyUpdates(sel, {cVisit, cCourse, cCase}, QStringLiteral("L.DT_BEG")), itemId, tppCd, uslTpId,
@@ -410,6 +431,6 @@ void TDtMdOssidIB::SetOssidTp(const TOssidHdItmParam& item) {
       QStringLiteral("UPDATE REESTR SET OSSIDTP_CD = NULL WHERE (OSSIDHDITM_ID = :ID) AND (OSSIDTP_CD IS NOT NULL)"),
       {{QStringLiteral("ID"), item.Id}})
       ->Close();
-  for (int rgnTp : {1, 2})
-    if (!SetOssidTpByCrit(item, rgnTp)) throw Exception(FLastError);
+  // Region types 1 and 2 together (see RunKindStmts).
+  if (!SetOssidTpByCrit(item, 0)) throw Exception(FLastError);
 }

@@ -262,15 +262,26 @@ bool CalcUslSmByRow(TDtMdObj* dtMdObj, int itemId, QString& lastError) {
         sum += coeff.CSGCF_BZTSZ * coeff.CSGCF_KOEF_D * r.at("CFDFTR_VAL").toDouble();
       }
       sum *= r.at("OSSID_PAY_CF").toDouble();
+      // The rows of the course, service and operation with these values: a
+      // course gathered under two seller kinds has two closing rows of the
+      // same key with their own quantities, and each keeps its own sum.
       Exec(dtMdObj,
            QStringLiteral("UPDATE REESTR SET USL_SM = :SM WHERE (OSSIDHDITM_ID = :ID) AND (PRSSL_CLOSED = 1) AND "
                           "(PRSCS_CD = :CR) AND (USL_ID_OSSID IS NOT DISTINCT FROM :USL) AND (PRSCSOP_ID IS NOT "
-                          "DISTINCT FROM :OP)"),
+                          "DISTINCT FROM :OP) AND (DT_END IS NOT DISTINCT FROM :DE) AND (CFDFTR_VAL IS NOT DISTINCT "
+                          "FROM :CF) AND (VISUSL_QTY IS NOT DISTINCT FROM :Q) AND (USLPR_PRICE IS NOT DISTINCT FROM "
+                          ":UP) AND (PRSCS_PRICE IS NOT DISTINCT FROM :CP) AND (OSSID_PAY_CF IS NOT DISTINCT FROM :PC)"),
            {{QStringLiteral("SM"), sum},
             {QStringLiteral("ID"), itemId},
             {QStringLiteral("CR"), r.at("PRSCS_CD")},
             {QStringLiteral("USL"), Nullable(r.at("USL"))},
-            {QStringLiteral("OP"), Nullable(r.at("PRSCSOP_ID"))}});
+            {QStringLiteral("OP"), Nullable(r.at("PRSCSOP_ID"))},
+            {QStringLiteral("DE"), Nullable(r.at("DT_END"))},
+            {QStringLiteral("CF"), Nullable(r.at("CFDFTR_VAL"))},
+            {QStringLiteral("Q"), Nullable(r.at("VISUSL_QTY"))},
+            {QStringLiteral("UP"), Nullable(r.at("USLPR_PRICE"))},
+            {QStringLiteral("CP"), Nullable(r.at("PRSCS_PRICE"))},
+            {QStringLiteral("PC"), Nullable(r.at("OSSID_PAY_CF"))}});
     }
   } catch (const std::exception& e) {
     lastError = ExceptionMessage(e);

@@ -326,6 +326,11 @@ TEST_F(OssidKind, EachCriterionReachesItsKeys) {
     c.Arrange(*this);
     ASSERT_TRUE(Run()) << qPrintable(Module->LastError());
     EXPECT_EQ(Kinds(), c.Expected);
+    // One region type at a time gives the same kinds as both together.
+    Sql("UPDATE REESTR SET OSSIDTP_CD = NULL").Flush();
+    ASSERT_TRUE(OnWrite([this] { return Module->SetOssidTpByCrit(Item, 1) && Module->SetOssidTpByCrit(Item, 2); }))
+        << qPrintable(Module->LastError());
+    EXPECT_EQ(Kinds(), c.Expected);
   }
 }
 

@@ -286,14 +286,21 @@ TEST_F(OssidPrice, CourseSums) {
       .Coeff(9, 300, QDate(2024, 1, 1), QDate(2024, 3, 31), 0.8)
       .Coeff(9, 300, QDate(2024, 4, 1), QDate(), 9);
   Fix().Exec("UPDATE CLINSTATGRPCOEFF SET CSGCF_BZTSZ = 1000");
-  for (const char* values : {"1, 20, 2, 10, 100, 1.5, 1.2", "2, 21, 3, 10, 100, 1.5, 1.2"})
+  // Course 21 twice under one service (gathered under two seller kinds):
+  // each closing row keeps the sum of its own quantity.
+  for (const char* values : {"1, 20, 2, 10, 100, 1.5, 1.2", "2, 21, 3, 10, 100, 1.5, 1.2", "3, 21, 5, 10, 100, 1.5, 1.2"})
     Fix().Exec(QStringLiteral("INSERT INTO REESTR (OSSIDHDITM_ID, PRSSL_CLOSED, SELR_CD, USL_ID, USL_ID_OSSID, DT_END, "
                               "PRS_CD, PRSCS_CD, VISUSL_QTY, USLPR_PRICE, PRSCS_PRICE, CFDFTR_VAL, OSSID_PAY_CF) VALUES "
                               "(1, 1, 2, 300, 300, '2024-03-20', %1)")
                    .arg(QLatin1String(values)));
   ASSERT_TRUE(OnWrite([this] { return Module->CalcUslSm(1); })) << qPrintable(Module->LastError());
-  // (2 x 10 + 100 + 1000 x 0.8 x 1.5) x 1.2 = 1584; (3 x 10 + 100) x 1.2 = 156.
-  EXPECT_EQ(SqlRows(Db(), "SELECT USL_SM FROM REESTR ORDER BY PRS_CD"), (QStringList{"1584", "156"}));
+  // (2 x 10 + 100 + 1000 x 0.8 x 1.5) x 1.2 = 1584; (3 x 10 + 100) x 1.2 = 156; (5 x 10 + 100) x 1.2 = 180.
+  const QStringList sums = {"1584", "156", "180"};
+  EXPECT_EQ(SqlRows(Db(), "SELECT USL_SM FROM REESTR ORDER BY PRS_CD"), sums);
+  Fix().Exec("UPDATE REESTR SET USL_SM = NULL");
+  QString error;
+  ASSERT_TRUE(OnWrite([&] { return CalcUslSmByRow(DtMdObj(), 1, error); })) << qPrintable(error);
+  EXPECT_EQ(SqlRows(Db(), "SELECT USL_SM FROM REESTR ORDER BY PRS_CD"), sums);
 }
 // Overlapping coefficient periods of a course's group stop the price step.
 TEST_F(OssidPrice, OverlappingCoefficientPeriodsStop) {
