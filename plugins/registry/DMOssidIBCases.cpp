@@ -226,9 +226,9 @@ bool TDtMdOssidIB::LoadCases(const TOssidHdItmParam& item, QStringList& errors, 
           ->Close();
     }
     // The cases and their services that gave rows belong to the item now;
-    // without exceptions every selected row gave one (the lookups' joins
-    // drop none), so the selection alone names them.
-    const QString given = item.Excepts.empty() ? QStringLiteral("FROM OSSID_SLSEL S") : rows;
+    // without exceptions every row with its lookups gave one (the further
+    // joins drop none), so the selection and its lookups name them.
+    const QString given = item.Excepts.empty() ? cSelected : rows;
     for (const char* link : {"PERSSLUCH T USING (SELECT DISTINCT S.PRSSL_ID AS ID %1) X ON (T.PRSSL_ID = X.ID)",
                              "VISITUSL T USING (SELECT DISTINCT S.VISUSL_ID AS ID %1) X ON (T.VISUSL_ID = X.ID)"})
       RunOnWrite(QStringLiteral("MERGE INTO %1 WHEN MATCHED THEN UPDATE SET T.OSSIDHDITM_ID = :OSSIDHDITM_ID")
