@@ -175,7 +175,10 @@ CREATE INDEX OSSID_VISSEL_IND3 ON OSSID_VISSEL (PRS_CD, DSUN_CD, VIS_DT);
 -- row's payment type, the privilege, the policy the row is billed under
 -- (INSC_LOST = 1: the policy's insurer and its successor are not active on
 -- the date), the whole special-occurrence set, the card number, the labour
--- units with those of the child services, the help kind's inputs and kind.
+-- units with those of the child services, the help kind's inputs, and the
+-- service's and its visit's own columns the rows take (with the referral's
+-- institution and the contract), so that the rows are written from the
+-- temporary tables alone.
 CREATE GLOBAL TEMPORARY TABLE OSSID_VISLKP (
     VISUSL_ID                    INTEGER NOT NULL,
     PRS_CD                       INTEGER,
@@ -194,15 +197,33 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_VISLKP (
     USLGRP_CD                    INTEGER,
     USL_ID_OSSID                 INTEGER,
     MDPRSSET_ID                  INTEGER,
-    MDHLPTP_ID                   INTEGER
+    USL_CD                       INTEGER,
+    VISUSL_CNT                   SMALLINT,
+    VISUSL_QTY                   NUMERIC(18,2),
+    VISMD_CD                     INTEGER,
+    OSSIDACCTP_ID                INTEGER,
+    PRSDIR_ID                    INTEGER,
+    CNTRCTANNX_ID                INTEGER,
+    MDPRSSET_ID_DIR              INTEGER,
+    VISUSL_UUID                  CHAR(16) CHARACTER SET OCTETS,
+    PRSDSP_STATE                 SMALLINT,
+    MDHLPFRM_ID                  INTEGER,
+    RSLTOBR_ID                   INTEGER,
+    ISHDZAB_ID                   INTEGER,
+    PRFMD_ID                     INTEGER,
+    VISGL_CD                     INTEGER,
+    VISMD_REHAB                  SMALLINT,
+    PLCVIS_ID                    INTEGER,
+    LPU_ID_DIR                   INTEGER,
+    CNTRCT_ID                    INTEGER
 ) ON COMMIT DELETE ROWS;
 CREATE UNIQUE INDEX OSSID_VISLKP_IND1 ON OSSID_VISLKP (VISUSL_ID);
-CREATE INDEX OSSID_VISLKP_IND2 ON OSSID_VISLKP (PODR_ID, USLGRP_CD, USL_ID_OSSID, MDPRSSET_ID);
 
 -- Results of the rules the gathering computes in the program, once per
 -- distinct key: the dispensary state of a patient's diagnosis on a date and
 -- the help kind of a department, service group, registry service and
--- staff set. They go back into the rows by MERGE.
+-- staff set. The states go back into the rows by MERGE, the kinds are joined
+-- as the rows are written.
 CREATE GLOBAL TEMPORARY TABLE OSSID_DSPMAP (
     PRS_CD                       INTEGER NOT NULL,
     DSUN_CD                      VARCHAR(7) NOT NULL,
@@ -240,7 +261,8 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_SLSEL (
 CREATE UNIQUE INDEX OSSID_SLSEL_IND1 ON OSSID_SLSEL (OSSID_CASE_ID);
 
 -- What each case row takes from the lookups (as OSSID_VISLKP; the region
--- after the case's region selection), and, for the closing rows, the
+-- after the case's region selection, and the result, outcome, profile and
+-- help form of the case's closing visit), and, for the closing rows, the
 -- dispensary state (decided once per case) and the help kind (once per key).
 CREATE GLOBAL TEMPORARY TABLE OSSID_SLLKP (
     OSSID_CASE_ID                INTEGER NOT NULL,
@@ -256,7 +278,11 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_SLLKP (
     SPCOCCUR_CD_SET              VARCHAR(1024),
     PRSCRD_NMB_EXT               VARCHAR(40),
     OSSID_UET_QTTY               NUMERIC(18,2),
-    DSCH_CD                      INTEGER
+    DSCH_CD                      INTEGER,
+    RSLTOBR_ID                   INTEGER,
+    ISHDZAB_ID                   INTEGER,
+    PRFMD_ID                     INTEGER,
+    MDHLPFRM_ID                  INTEGER
 ) ON COMMIT DELETE ROWS;
 CREATE UNIQUE INDEX OSSID_SLLKP_IND1 ON OSSID_SLLKP (OSSID_CASE_ID);
 

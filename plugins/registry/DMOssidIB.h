@@ -231,7 +231,7 @@ private:
   // registry service, staff set) the keys select into OSSID_HLPMAP; the book
   // loads the staff sets and services given; false when none was found.
   bool FillHelpKindMap(const QString& keys, const QString& staffSets, const QString& services);
-  void WriteVisitRows(const QString& rows, const TSqlParams& params);
+  void WriteVisitRows(const TOssidHdItmParam& item, const QString& rows, const TSqlParams& params);
   // The steps of LoadCases.
   void LookUpCaseRows();
   void MapCaseClosings();

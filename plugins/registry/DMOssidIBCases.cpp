@@ -40,7 +40,7 @@ QString LookUpSql(bool crdNmbExt) {
       "(SELECT Spc.SPCOCCUR_CD_SET FROM GET_PRSSLSPCOCCUR_CD_SET(P.PRSSL_ID) Spc) AS SPC, "
       "IIF(V.PRSCRD_NMB IS NOT NULL, V.PRSCRD_NMB, IIF(V.PODR_ID IS NULL, NULL, (%4))) AS CRD, "
       "IIF(%5 >= 0.01, %5 + COALESCE((%6), 0), %5) AS UET, S.RGNSELTP_ID, DR.RGN_CD AS DIR_RGN, "
-      "DRR.RGNTP_CD AS DIR_RGNTP, (%7) AS DSCH "
+      "DRR.RGNTP_CD AS DIR_RGNTP, (%7) AS DSCH, R.RSLTOBR_ID, R.ISHDZAB_ID, R.PRFMD_ID, R.MDHLPFRM_ID "
       "FROM OSSID_SLSEL S INNER JOIN PERSSLUCH P ON (P.PRSSL_ID = S.PRSSL_ID) "
       "INNER JOIN VISITUSL U ON (U.VISUSL_ID = S.VISUSL_ID) INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
       "LEFT OUTER JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = P.CNTRCTANNX_ID) "
@@ -54,9 +54,10 @@ QString LookUpSql(bool crdNmbExt) {
   const QString region = RegionBySelection(entry);
   return QStringLiteral(
              "INSERT INTO OSSID_SLLKP (OSSID_CASE_ID, PRS_CD, TPP_CD, PRSPRVLG_ID, PRS_CD_PAR, PRSINS_ID, INSC_CD, "
-             "RGN_CD, RGNTP_CD, INSC_LOST, SPCOCCUR_CD_SET, PRSCRD_NMB_EXT, OSSID_UET_QTTY, DSCH_CD) "
-             "SELECT C.OSSID_CASE_ID, C.PRS_CD, C.TPP_CD, C.PRSPRVLG_ID, %2, %3, %4, %5, %6, C.SPC, C.CRD, C.UET, C.DSCH "
-             "FROM (%1) C")
+             "RGN_CD, RGNTP_CD, INSC_LOST, SPCOCCUR_CD_SET, PRSCRD_NMB_EXT, OSSID_UET_QTTY, DSCH_CD, RSLTOBR_ID, "
+             "ISHDZAB_ID, PRFMD_ID, MDHLPFRM_ID) "
+             "SELECT C.OSSID_CASE_ID, C.PRS_CD, C.TPP_CD, C.PRSPRVLG_ID, %2, %3, %4, %5, %6, C.SPC, C.CRD, C.UET, C.DSCH, "
+             "C.RSLTOBR_ID, C.ISHDZAB_ID, C.PRFMD_ID, C.MDHLPFRM_ID FROM (%1) C")
       .arg(WithPolicy(base), entry[0], entry[1], entry[2], region, entry[5]);
 }
 
@@ -67,7 +68,6 @@ QString CaseRows(const TOssidHdItmParam& item, TSqlParams& params) {
              "%1 INNER JOIN PERSSLUCH P ON (P.PRSSL_ID = S.PRSSL_ID) INNER JOIN VISITUSL U ON (U.VISUSL_ID = S.VISUSL_ID) "
              "INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
              "LEFT OUTER JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = P.CNTRCTANNX_ID) "
-             "LEFT OUTER JOIN GET_DATA_USL_CLOSED(P.PRSSL_ID) R ON (1 = 1) "
              "LEFT OUTER JOIN PERSDIR DR ON (DR.PRSDIR_CD = P.PRSDIR_CD) "
              "LEFT OUTER JOIN OSSID_SLMAP M ON (M.OSSID_CASE_ID = S.OSSID_CASE_ID) WHERE %2")
       .arg(cSelected,
@@ -88,14 +88,14 @@ QString CaseRowValue(const QString& column, bool closing) {
       {"PRSSL_ID", "P.PRSSL_ID"},
       {"PRSSL_CLOSED", "0"},
       {"SELR_CD", "3"},
-      {"MDHLPFRM_ID", "R.MDHLPFRM_ID"},
+      {"MDHLPFRM_ID", "L.MDHLPFRM_ID"},
       {"OSSIDACCTP_ID", "COALESCE(P.OSSIDACCTP_ID, 0)"},
       {"LPU_ID_DIR", "NULL"},
       {"PRSDIR_CD", "P.PRSDIR_CD"},
       {"CNTRCTANNX_ID", "P.CNTRCTANNX_ID"},
-      {"RSLTOBR_ID", "R.RSLTOBR_ID"},
-      {"ISHDZAB_ID", "R.ISHDZAB_ID"},
-      {"PRFMD_ID", "R.PRFMD_ID"},
+      {"RSLTOBR_ID", "L.RSLTOBR_ID"},
+      {"ISHDZAB_ID", "L.ISHDZAB_ID"},
+      {"PRFMD_ID", "L.PRFMD_ID"},
       {"VISGL_ID", "P.VISGL_ID"},
       {"OSSID_SL_UUID", "P.PRSSL_UUID"},
       {"OSSID_REHAB", "IIF(COALESCE(P.PRSSL_REHAB, 0) = 0, 0, 1)"},
@@ -225,11 +225,14 @@ bool TDtMdOssidIB::LoadCases(const TOssidHdItmParam& item, QStringList& errors, 
                  params)
           ->Close();
     }
-    // The cases and their services that gave rows belong to the item now.
+    // The cases and their services that gave rows belong to the item now;
+    // without exceptions every row with its lookups gave one (the further
+    // joins drop none), so the selection and its lookups name them.
+    const QString given = item.Excepts.empty() ? cSelected : rows;
     for (const char* link : {"PERSSLUCH T USING (SELECT DISTINCT S.PRSSL_ID AS ID %1) X ON (T.PRSSL_ID = X.ID)",
                              "VISITUSL T USING (SELECT DISTINCT S.VISUSL_ID AS ID %1) X ON (T.VISUSL_ID = X.ID)"})
       RunOnWrite(QStringLiteral("MERGE INTO %1 WHEN MATCHED THEN UPDATE SET T.OSSIDHDITM_ID = :OSSIDHDITM_ID")
-                     .arg(QString::fromLatin1(link).arg(rows)),
+                     .arg(QString::fromLatin1(link).arg(given)),
                  params)
           ->Close();
     return true;
@@ -242,7 +245,9 @@ bool TDtMdOssidIB::LoadCases(const TOssidHdItmParam& item, QStringList& errors, 
 bool TDtMdOssidIB::CorrCaseHeaders(int itemId) {
   FLastError.clear();
   try {
-    const QString open = QStringLiteral("FROM REESTR D WHERE (D.OSSIDHDITM_ID = C.OSSIDHDITM_ID) AND "
+    // The open rows of the case are found by the case's index alone: with
+    // the item's index too each look-up would walk all the item's rows.
+    const QString open = QStringLiteral("FROM REESTR D WHERE (D.OSSIDHDITM_ID + 0 = C.OSSIDHDITM_ID) AND "
                                         "(D.PRSSL_ID = C.PRSSL_ID) AND (D.PRSSL_CLOSED = 0)");
     RunOnWrite(QStringLiteral("UPDATE REESTR C SET C.VISUSL_QTY = (SELECT COALESCE(SUM(D.VISUSL_QTY), 0) %1), "
                               "C.VISMD_CNT = (SELECT COUNT(DISTINCT D.VISMD_CD) %1), "

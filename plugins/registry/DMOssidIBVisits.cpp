@@ -1,8 +1,9 @@
 // The gathering of visit services as set statements (TDtMdOssidIB::LoadVisits):
 // OSSID_VISSEL holds the selected rows (service and diagnosis), OSSID_VISLKP
-// what each service's row takes from the lookups; the dispensary states and
-// help kinds are decided in the program once per distinct key and merged
-// back; one INSERT writes the rows the item's period takes.
+// what each service's row takes from the lookups and from the service and
+// its visit; the dispensary states and help kinds are decided in the program
+// once per distinct key (the states merged back, the kinds joined as the rows
+// are written); one INSERT writes the rows the item's period takes.
 #include "DMOssidIB.h"
 
 #include "AppHandlers.h"
@@ -26,6 +27,15 @@
 using namespace OssidGather;
 
 namespace {
+// The columns of the service and of its visit OSSID_VISLKP carries for the
+// rows (with the referral's institution and the contract), so that writing
+// and checking the rows reads the lookups alone.
+const QStringList cServiceColumns = {"USL_CD",        "VISUSL_CNT",    "VISUSL_QTY",      "VISMD_CD",
+                                     "OSSIDACCTP_ID", "PRSDIR_ID",     "CNTRCTANNX_ID",   "MDPRSSET_ID_DIR",
+                                     "VISUSL_UUID",   "PRSDSP_STATE"};
+const QStringList cVisitColumns = {"MDHLPFRM_ID", "RSLTOBR_ID",  "ISHDZAB_ID", "PRFMD_ID",
+                                   "VISGL_CD",    "VISMD_REHAB", "PLCVIS_ID"};
+
 // One value a row takes from each service: its row payment type, the
 // privilege, the policy of the patient (else of the representative) with
 // its active insurer or successor, the whole special-occurrence set, the
@@ -42,63 +52,75 @@ QString LookUpSql(bool crdNmbExt) {
       "(SELECT Spc.SPCOCCUR_CD_SET_ALL FROM GET_VISUSLSPCOCCUR_CD_SET(U.VISUSL_ID) Spc), NULL) AS SPC, "
       "IIF(V.PRSCRD_NMB IS NOT NULL, V.PRSCRD_NMB, IIF(V.PODR_ID IS NULL, NULL, (%3))) AS CRD, "
       "IIF(%4 >= 0.01, %4 + COALESCE((%5), 0), 0) AS UET, "
-      "V.PODR_ID, S.USLGRP_CD, S.USL_ID_OSSID, V.MDPRSSET_ID "
+      "V.PODR_ID, S.USLGRP_CD, S.USL_ID_OSSID, V.MDPRSSET_ID, %6 "
       "FROM (SELECT DISTINCT VISUSL_ID, VIS_DT, USLGRP_CD, USL_ID_OSSID FROM OSSID_VISSEL) S "
       "INNER JOIN VISITUSL U ON (U.VISUSL_ID = S.VISUSL_ID) INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
       "LEFT OUTER JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = U.CNTRCTANNX_ID) "
-      "LEFT OUTER JOIN CONTRACT K ON (K.CNTRCT_ID = A.CNTRCT_ID)")
+      "LEFT OUTER JOIN CONTRACT K ON (K.CNTRCT_ID = A.CNTRCT_ID) LEFT OUTER JOIN PERSDIR D ON (D.PRSDIR_CD = U.PRSDIR_ID)")
       .arg(PolicyBaseColumns(lt, QStringLiteral("V.PRS_CD"), QStringLiteral("S.VIS_DT")),
            PrsPrvlgSql(QStringLiteral("V.PRS_CD"), QStringLiteral("S.VIS_DT")),
            PrsCrdNmbSql(crdNmbExt, QStringLiteral("V.PRS_CD"), QStringLiteral("V.PODR_ID")), uet,
-           ChildUetSql(QStringLiteral("U.VISUSL_ID")));
+           ChildUetSql(QStringLiteral("U.VISUSL_ID")))
+      .arg(QStringLiteral("U.") + cServiceColumns.join(QStringLiteral(", U.")) + QStringLiteral(", V.") +
+           cVisitColumns.join(QStringLiteral(", V.")) + QStringLiteral(", D.LPU_ID AS LPU_ID_DIR, A.CNTRCT_ID"));
+  const QStringList carried = cServiceColumns + cVisitColumns + QStringList{"LPU_ID_DIR", "CNTRCT_ID"};
   return QStringLiteral(
              "INSERT INTO OSSID_VISLKP (VISUSL_ID, PRS_CD, TPP_CD, PRSPRVLG_ID, PRS_CD_PAR, PRSINS_ID, INSC_CD, RGN_CD, "
              "RGNTP_CD, INSC_LOST, SPCOCCUR_CD_SET, PRSCRD_NMB_EXT, OSSID_UET_QTTY, PODR_ID, USLGRP_CD, USL_ID_OSSID, "
-             "MDPRSSET_ID) SELECT C.VISUSL_ID, C.PRS_CD, C.TPP_CD, C.PRSPRVLG_ID, %2, C.SPC, C.CRD, C.UET, C.PODR_ID, "
-             "C.USLGRP_CD, C.USL_ID_OSSID, C.MDPRSSET_ID FROM (%1) C")
-      .arg(WithPolicy(services), PolicyEntryValues().join(QStringLiteral(", ")));
+             "MDPRSSET_ID, %3) SELECT C.VISUSL_ID, C.PRS_CD, C.TPP_CD, C.PRSPRVLG_ID, %2, C.SPC, C.CRD, C.UET, C.PODR_ID, "
+             "C.USLGRP_CD, C.USL_ID_OSSID, C.MDPRSSET_ID, C.%4 FROM (%1) C")
+      .arg(WithPolicy(services), PolicyEntryValues().join(QStringLiteral(", ")), carried.join(QStringLiteral(", ")),
+           carried.join(QStringLiteral(", C.")));
 }
 
 // The selected rows of seller kind 1 with their lookups and the item's period test.
 QString VisitRows(const TOssidHdItmParam& item, TSqlParams& params) {
   return QStringLiteral(
              "FROM OSSID_VISSEL S INNER JOIN OSSID_VISLKP L ON (L.VISUSL_ID = S.VISUSL_ID) "
-             "INNER JOIN VISITUSL U ON (U.VISUSL_ID = S.VISUSL_ID) INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
-             "LEFT OUTER JOIN PERSDIR D ON (D.PRSDIR_CD = U.PRSDIR_ID) "
-             "LEFT OUTER JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = U.CNTRCTANNX_ID) WHERE (S.SELR_CD = 1) AND %1")
-      .arg(PeriodCond(item, params, {"S.VIS_DT", "L.RGNTP_CD", "S.USLTP_ID", "S.PRGTP_ID", "U.OSSIDACCTP_ID"}));
+             "LEFT OUTER JOIN OSSID_HLPMAP M ON ((M.PODR_ID = L.PODR_ID) AND (M.USLGRP_CD = L.USLGRP_CD) AND "
+             "(M.USL_ID_OSSID = L.USL_ID_OSSID) AND (M.MDPRSSET_ID = L.MDPRSSET_ID)) WHERE (S.SELR_CD = 1) AND %1")
+      .arg(PeriodCond(item, params, {"S.VIS_DT", "L.RGNTP_CD", "S.USLTP_ID", "S.PRGTP_ID", "L.OSSIDACCTP_ID"}));
 }
 
-// The value of each written column of a visit row (beside the common ones), over VisitRows.
+// The value of each written column of a visit row over VisitRows, the
+// service's and visit's own columns as OSSID_VISLKP carries them.
 QString VisitRowValue(const QString& column) {
   static const QHash<QString, QString> values = {
-      {"USL_ID", "U.USL_CD"},
+      {"USL_ID", "L.USL_CD"},
       {"USL_ID_OSSID", "S.USL_ID_OSSID"},
       {"DSUN_CD", "S.DSUN_CD"},
       {"DSCH_CD", "S.DSCH_CD"},
       {"VIS_DT", "S.VIS_DT"},
+      {"VISUSL_QTY", "L.VISUSL_CNT * L.VISUSL_QTY"},
+      {"VISMD_CD", "L.VISMD_CD"},
+      {"MDPRSSET_ID", "L.MDPRSSET_ID"},
       {"DT_BEG", "CAST(:DT_BEG AS DATE)"},
       {"DT_END", "CAST(:DT_END AS DATE)"},
       {"PRSSL_ID", "NULL"},
       {"PRSSL_CLOSED", "1"},
       {"SELR_CD", "1"},
-      {"MDHLPFRM_ID", "V.MDHLPFRM_ID"},
-      {"OSSIDACCTP_ID", "COALESCE(U.OSSIDACCTP_ID, 0)"},
-      {"LPU_ID_DIR", "D.LPU_ID"},
-      {"PRSDIR_CD", "U.PRSDIR_ID"},
-      {"CNTRCTANNX_ID", "U.CNTRCTANNX_ID"},
-      {"RSLTOBR_ID", "V.RSLTOBR_ID"},
-      {"ISHDZAB_ID", "V.ISHDZAB_ID"},
-      {"PRFMD_ID", "V.PRFMD_ID"},
-      {"VISGL_ID", "V.VISGL_CD"},
-      {"OSSID_SL_UUID", "U.VISUSL_UUID"},
-      {"OSSID_REHAB", "IIF(COALESCE(V.VISMD_REHAB, 0) = 0, 0, 1)"},
+      {"MDHLPFRM_ID", "L.MDHLPFRM_ID"},
+      {"OSSIDACCTP_ID", "COALESCE(L.OSSIDACCTP_ID, 0)"},
+      {"LPU_ID_DIR", "L.LPU_ID_DIR"},
+      {"PRSDIR_CD", "L.PRSDIR_ID"},
+      {"CNTRCT_ID", "L.CNTRCT_ID"},
+      {"CNTRCTANNX_ID", "L.CNTRCTANNX_ID"},
+      {"MDPRSSET_ID_DIR", "L.MDPRSSET_ID_DIR"},
+      {"RSLTOBR_ID", "L.RSLTOBR_ID"},
+      {"ISHDZAB_ID", "L.ISHDZAB_ID"},
+      {"PRFMD_ID", "L.PRFMD_ID"},
+      {"CLCR_CD", "IIF(L.CNTRCT_ID IS NULL, NULL, 1)"},
+      {"VISGL_ID", "L.VISGL_CD"},
+      {"OSSID_SL_UUID", "L.VISUSL_UUID"},
+      {"OSSID_USL_UUID", "L.VISUSL_UUID"},
+      {"OSSID_REHAB", "IIF(COALESCE(L.VISMD_REHAB, 0) = 0, 0, 1)"},
       {"OSSID_PAY_CF", "IIF(S.USL_IS_TELE = 1, 0.5, 1)"},
-      {"VISUSL_ID", "U.VISUSL_ID"},
+      {"VISUSL_ID", "L.VISUSL_ID"},
       {"PRSSLONC_ID", "S.PRSSLONC_ID"},
-      {"PRSDSP_STATE", QStringLiteral("IIF(%1, COALESCE(U.PRSDSP_STATE, S.PRSDSP_STATE), NULL)").arg(OmsOrBudget("L.TPP_CD"))},
-      {"MDHLPTP_ID", QStringLiteral("IIF(%1, L.MDHLPTP_ID, NULL)").arg(OmsOrBudget("L.TPP_CD"))},
-      {"PLCVIS_ID", "IIF(L.TPP_CD = :TPP_OMS, V.PLCVIS_ID, NULL)"},
+      {"PODR_ID", "L.PODR_ID"},
+      {"PRSDSP_STATE", QStringLiteral("IIF(%1, COALESCE(L.PRSDSP_STATE, S.PRSDSP_STATE), NULL)").arg(OmsOrBudget("L.TPP_CD"))},
+      {"MDHLPTP_ID", QStringLiteral("IIF(%1, M.MDHLPTP_ID, NULL)").arg(OmsOrBudget("L.TPP_CD"))},
+      {"PLCVIS_ID", "IIF(L.TPP_CD = :TPP_OMS, L.PLCVIS_ID, NULL)"},
   };
   return values.contains(column) ? values.value(column) : CommonRowValue(column);
 }
@@ -137,8 +159,8 @@ void TDtMdOssidIB::MapVisitDspStates() {
   static const QString records = QStringLiteral(
       "SELECT K.PRS_CD, K.DSUN_CD, K.VIS_DT, %3 FROM "
       "(SELECT DISTINCT S.PRS_CD, S.DSUN_CD, S.VIS_DT FROM OSSID_VISSEL S "
-      "INNER JOIN OSSID_VISLKP L ON (L.VISUSL_ID = S.VISUSL_ID) INNER JOIN VISITUSL U ON (U.VISUSL_ID = S.VISUSL_ID) "
-      "WHERE (S.SELR_CD = 1) AND %1 AND (U.PRSDSP_STATE IS NULL) AND (S.PRS_CD IS NOT NULL) AND "
+      "INNER JOIN OSSID_VISLKP L ON (L.VISUSL_ID = S.VISUSL_ID) "
+      "WHERE (S.SELR_CD = 1) AND %1 AND (L.PRSDSP_STATE IS NULL) AND (S.PRS_CD IS NOT NULL) AND "
       "(S.DSUN_CD IS NOT NULL) AND (S.VIS_DT IS NOT NULL)) K "
       "%2 ORDER BY K.PRS_CD, K.DSUN_CD, K.VIS_DT, DspVis.VIS_DT DESC, Dsp.PRSDSP_ID DESC")
       .arg(OmsOrBudget("L.TPP_CD"), DspRecordsSql(QStringLiteral("K.VIS_DT")), cDspRecordColumns);
@@ -184,13 +206,9 @@ void TDtMdOssidIB::MapVisitHelpKinds() {
       "(L.MDPRSSET_ID IS NOT NULL) AND EXISTS (SELECT 1 FROM OSSID_VISSEL S WHERE (S.VISUSL_ID = L.VISUSL_ID) AND "
       "(S.SELR_CD = 1))")
       .arg(OmsOrBudget("L.TPP_CD"));
-  if (!FillHelpKindMap(keys, QStringLiteral("SELECT DISTINCT MDPRSSET_ID FROM OSSID_VISLKP WHERE MDPRSSET_ID IS NOT NULL"),
-                       QStringLiteral("SELECT DISTINCT USL_ID_OSSID FROM OSSID_VISLKP WHERE USL_ID_OSSID IS NOT NULL")))
-    return;
-  RunOnWrite(QStringLiteral("MERGE INTO OSSID_VISLKP L USING OSSID_HLPMAP M ON ((L.PODR_ID = M.PODR_ID) AND "
-                            "(L.USLGRP_CD = M.USLGRP_CD) AND (L.USL_ID_OSSID = M.USL_ID_OSSID) AND "
-                            "(L.MDPRSSET_ID = M.MDPRSSET_ID)) WHEN MATCHED THEN UPDATE SET L.MDHLPTP_ID = M.MDHLPTP_ID"))
-      ->Close();
+  // The rows take their kind from OSSID_HLPMAP as they are written.
+  FillHelpKindMap(keys, QStringLiteral("SELECT DISTINCT MDPRSSET_ID FROM OSSID_VISLKP WHERE MDPRSSET_ID IS NOT NULL"),
+                  QStringLiteral("SELECT DISTINCT USL_ID_OSSID FROM OSSID_VISLKP WHERE USL_ID_OSSID IS NOT NULL"));
 }
 
 bool TDtMdOssidIB::FillHelpKindMap(const QString& keys, const QString& staffSets, const QString& services) {
@@ -275,14 +293,17 @@ QString TDtMdOssidIB::RowsInsertSql(const QStringList& values, const QString& ro
       .arg(OssidRowColumns().join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), rows);
 }
 
-void TDtMdOssidIB::WriteVisitRows(const QString& rows, const TSqlParams& params) {
+void TDtMdOssidIB::WriteVisitRows(const TOssidHdItmParam& item, const QString& rows, const TSqlParams& params) {
   QStringList values;
   for (const QString& c : OssidRowColumns()) values << VisitRowValue(c);
   RunOnWrite(RowsInsertSql(values, rows), params)->Close();
-  // The services that gave rows belong to the item now.
+  // The services that gave rows belong to the item now. Without exceptions
+  // every selected row of seller kind 1 gave one (the lookups' joins drop
+  // none), so the selection alone names them.
+  const QString given = item.Excepts.empty() ? QStringLiteral("FROM OSSID_VISSEL S WHERE (S.SELR_CD = 1)") : rows;
   RunOnWrite(QStringLiteral("MERGE INTO VISITUSL T USING (SELECT DISTINCT S.VISUSL_ID %1) X ON "
                             "(T.VISUSL_ID = X.VISUSL_ID) WHEN MATCHED THEN UPDATE SET T.OSSIDHDITM_ID = :OSSIDHDITM_ID")
-                 .arg(rows),
+                 .arg(given),
              params)
       ->Close();
 }
@@ -306,7 +327,7 @@ bool TDtMdOssidIB::LoadVisits(const TOssidHdItmParam& item, QStringList& errors,
       FLastError = error;
       return false;
     }
-    WriteVisitRows(rows, params);
+    WriteVisitRows(item, rows, params);
     return true;
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);

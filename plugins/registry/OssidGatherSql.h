@@ -40,9 +40,7 @@ inline TSqlParams Used(const QString& sql, const TSqlParams& all) {
 // adds PRS_CD, PRS_ID_PAR and POL_DT).
 inline QString PolicyBaseColumns(const QString& lt, const QString& prs, const QString& date) {
   const QString q = QStringLiteral("IIF(%1 = :TPP_BUDGET, CAST(:TPP_OMS AS INTEGER), %1)").arg(lt);
-  return QStringLiteral("%1 AS TPP_LT, %2 AS TPP_Q, (SELECT FIRST 1 Pol.PRSINS_ID FROM GET_PRS_POLICY(%3, %2, %4) Pol) "
-                        "AS POL_PRS")
-      .arg(lt, q, prs, date);
+  return QStringLiteral("%1 AS TPP_LT, %2 AS TPP_Q, (%3) AS POL_PRS").arg(lt, q, PrsPolicySql(prs, q, date));
 }
 
 // The base with the representative's policy when the patient has none and
@@ -50,9 +48,8 @@ inline QString PolicyBaseColumns(const QString& lt, const QString& prs, const QS
 // POL_ID, P_INSC, P_RGN, P_RGNTP, ACT_INSC (as the derived table's columns).
 inline QString WithPolicy(const QString& base) {
   const QString withRepr = QStringLiteral(
-      "SELECT A.*, IIF((A.POL_PRS IS NULL) AND (A.PRS_ID_PAR IS NOT NULL), (SELECT FIRST 1 Pol.PRSINS_ID FROM "
-      "GET_PRS_POLICY(A.PRS_ID_PAR, A.TPP_Q, A.POL_DT) Pol), NULL) AS POL_PAR FROM (%1) A")
-      .arg(base);
+      "SELECT A.*, IIF((A.POL_PRS IS NULL) AND (A.PRS_ID_PAR IS NOT NULL), (%2), NULL) AS POL_PAR FROM (%1) A")
+      .arg(base, PrsPolicySql(QStringLiteral("A.PRS_ID_PAR"), QStringLiteral("A.TPP_Q"), QStringLiteral("A.POL_DT")));
   return QStringLiteral(
       "SELECT B.*, IIF(B.POL_PRS IS NOT NULL, B.PRS_CD, B.PRS_ID_PAR) AS OWNER, PI.PRSINS_ID AS POL_ID, "
       "PI.INSC_CD AS P_INSC, PC.RGN_CD AS P_RGN, PR.RGNTP_CD AS P_RGNTP, "
@@ -141,8 +138,9 @@ inline QString PeriodCond(const TOssidHdItmParam& item, TSqlParams& params, cons
                       .arg(QLatin1String(c.Date), QLatin1String(c.AccTp));
 }
 // The value of a written column that visit and case rows take alike, over
-// the aliases both use (L the lookups, U the visit service, V its visit, A
-// the contract annex); the gatherers give the others.
+// the aliases of the case rows (L the lookups, U the visit service, V its
+// visit, A the contract annex); the gatherers give the others, the visit
+// rows also those of the service, visit and annex from their lookups.
 inline QString CommonRowValue(const QString& column) {
   static const QHash<QString, QString> values = {
       {"OSSIDHD_ID", "CAST(:OSSIDHD_ID AS INTEGER)"},

@@ -14,6 +14,16 @@ inline QString PrsPrvlgSql(const QString& prs, const QString& date) {
       .arg(prs, date);
 }
 
+// The policy GET_PRS_POLICY lists first for the patient, payment type and
+// date (the one begun last), read from PERSINS directly: a procedure call per
+// row costs the gathering more than the look-up itself.
+inline QString PrsPolicySql(const QString& prs, const QString& tpp, const QString& date) {
+  return QStringLiteral("SELECT FIRST 1 PrsIns.PRSINS_ID FROM PERSINS PrsIns WHERE (PrsIns.PRS_CD = %1) AND "
+                        "(PrsIns.TPP_CD = %2) AND (PrsIns.PRSINS_DT_BEG <= %3) AND ((PrsIns.PRSINS_DT_END IS NULL) OR "
+                        "(PrsIns.PRSINS_DT_END >= %3)) ORDER BY PrsIns.PRSINS_DT_BEG DESC, PrsIns.PRSINS_ID DESC")
+      .arg(prs, tpp, date);
+}
+
 // The card number of the patient in the department: the external number of
 // the first card, or prefix "." number "." suffix (parts that are empty left
 // out).

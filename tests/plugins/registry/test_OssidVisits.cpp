@@ -297,6 +297,14 @@ protected:
                             : ((*Module).*setBased)(Item, errors[byRow], counter[byRow]);
       EXPECT_TRUE(ok) << qPrintable(byRow ? error : Module->LastError());
       rows[byRow] = ItemRows(DtMdObj(), Item.Id);
+      // The visit services that gave rows, and no other, belong to the item.
+      if (!byRow && setBased == &TDtMdOssidIB::LoadVisits)
+        EXPECT_EQ(WriteTransRows(DtMdObj(), QStringLiteral("SELECT VISUSL_ID FROM VISITUSL WHERE OSSIDHDITM_ID = :ID "
+                                                           "ORDER BY 1"),
+                                 {{QStringLiteral("ID"), Item.Id}}),
+                  WriteTransRows(DtMdObj(), QStringLiteral("SELECT DISTINCT VISUSL_ID FROM REESTR WHERE "
+                                                           "OSSIDHDITM_ID = :ID ORDER BY 1"),
+                                 {{QStringLiteral("ID"), Item.Id}}));
       DtMdObj()->IBTrWrite()->Rollback();
     }
     ExpectSameRows(rows[0], rows[1]);
@@ -307,18 +315,22 @@ protected:
 };
 
 // A generated month: both forms give the same rows in every written column
-// and the same error lines, with an exception that narrows one service type.
+// and the same error lines, with an exception that narrows one service type
+// and without exceptions.
 TEST_F(OssidSameness, VisitsSetBasedEqualsRowByRow) {
   Month({}, [](TOssidHdItmExcept& x) {
     x.UslTpId = 2;
     x.DtBeg = QDate(2024, 3, 1);
     x.DtEnd = QDate(2024, 3, 20);
   });
-  for (const QVariant& tpp : {QVariant(1), QVariant(2), VarNull()}) {
-    const auto [rows, errors] = Compare(tpp, &TDtMdOssidIB::LoadVisits, &LoadVisitsByRow);
-    EXPECT_GT(rows, 10);
-    if (VarToIntDef(tpp, 0) == 1) {
-      EXPECT_GT(errors, 0);
+  for (bool withExcept : {true, false}) {
+    if (!withExcept) Item.Excepts.clear();
+    for (const QVariant& tpp : {QVariant(1), QVariant(2), VarNull()}) {
+      const auto [rows, errors] = Compare(tpp, &TDtMdOssidIB::LoadVisits, &LoadVisitsByRow);
+      EXPECT_GT(rows, 10);
+      if (VarToIntDef(tpp, 0) == 1) {
+        EXPECT_GT(errors, 0);
+      }
     }
   }
 }
