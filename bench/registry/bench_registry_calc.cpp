@@ -38,9 +38,10 @@ public:
     FStep.start();
   }
   void CloseLogLine(const QString& elapsed) override {
-    std::printf("    %-60s %9.1f ms (%s)\n",
-                qPrintable(FLast.endsWith(QLatin1String("...")) ? FLast.chopped(3) : FLast),
-                FStep.nsecsElapsed() / 1e6, qPrintable(elapsed.mid(2)));
+    // Padded as text: the step names are Cyrillic, several bytes a letter.
+    const QString name = FLast.endsWith(QLatin1String("...")) ? FLast.chopped(3) : FLast;
+    std::printf("    %s %9.1f ms (%s)\n", qPrintable(name.leftJustified(46)), FStep.nsecsElapsed() / 1e6,
+                qPrintable(elapsed.mid(2)));
   }
   void SetItemLabel(const QString& text) override { std::printf("  %s\n", qPrintable(text)); }
   void StepItem() override {}

@@ -295,22 +295,14 @@ bool TDtMdOssidIB::CalcUslSm(int itemId) {
   // Rows without a course: the formula is chosen per service; a service
   // counted by work with any billed row of 0.01 labour units or more uses
   // the labour-unit formula on all its rows.
-  // The flag of each service is staged in OSSID_PRICEKEY (KEY_ID the
-  // service, KIND the flag) and looked up by its index from one pass over
-  // the rows (a merge from the services would read the item's rows once
-  // per service).
-  const QStringList sql = {
-      QStringLiteral("DELETE FROM OSSID_PRICEKEY"),
-      QStringLiteral("INSERT INTO OSSID_PRICEKEY (KEY_ID, KIND) SELECT R.USL_ID_OSSID, MAX(IIF((U.USL_CALC_FOR_WORK = 1) "
-                     "AND (R.OSSID_UET_QTTY >= 0.01), 1, 0)) FROM REESTR R LEFT JOIN USL U ON U.USL_CD = R.USL_ID_OSSID "
-                     "WHERE %1 AND (R.USL_ID_OSSID IS NOT NULL) GROUP BY R.USL_ID_OSSID")
-          .arg(QLatin1String(cBilled)),
-      QStringLiteral("UPDATE REESTR R SET R.USL_SM = IIF(COALESCE((SELECT B.KIND FROM OSSID_PRICEKEY B WHERE B.KEY_ID = "
-                     "R.USL_ID_OSSID), 0) = 1, DROUNDTFOMS(R.OSSID_UET_QTTY * R.USLPR_PRICE * R.OSSID_PAY_CF * "
-                     "R.OSSID_UET_CF, 2), DROUNDTFOMS(((R.VISUSL_QTY * R.USLPR_PRICE) + R.PRSCS_PRICE) * R.OSSID_PAY_CF "
-                     "* R.OSSID_UET_CF, 2)) WHERE %1 AND ((R.PRSCS_CD + 0) IS NULL)")
-          .arg(QLatin1String(cBilled)),
-      QStringLiteral("DELETE FROM OSSID_PRICEKEY")};
+  const QString sql = QStringLiteral(
+      "MERGE INTO REESTR R USING (SELECT R.USL_ID_OSSID, MAX(IIF((U.USL_CALC_FOR_WORK = 1) AND "
+      "(R.OSSID_UET_QTTY >= 0.01), 1, 0)) AS BY_UET FROM REESTR R LEFT JOIN USL U ON U.USL_CD = R.USL_ID_OSSID "
+      "WHERE %1 GROUP BY R.USL_ID_OSSID) S ON %1 AND ((R.PRSCS_CD + 0) IS NULL) AND "
+      "(R.USL_ID_OSSID IS NOT DISTINCT FROM S.USL_ID_OSSID) WHEN MATCHED THEN UPDATE SET R.USL_SM = IIF(S.BY_UET = 1, "
+      "DROUNDTFOMS(R.OSSID_UET_QTTY * R.USLPR_PRICE * R.OSSID_PAY_CF * R.OSSID_UET_CF, 2), "
+      "DROUNDTFOMS(((R.VISUSL_QTY * R.USLPR_PRICE) + R.PRSCS_PRICE) * R.OSSID_PAY_CF * R.OSSID_UET_CF, 2))")
+                          .arg(QLatin1String(cBilled));
   // Course rows: with the course's group, its coefficients for the service
   // on DT_END (the service's own row first, else the row without service,
   // newest begin first; none found counts as 0); the sum stays unrounded.
@@ -323,7 +315,7 @@ bool TDtMdOssidIB::CalcUslSm(int itemId) {
       "WHERE %1 AND ((R.PRSCS_CD + 0) IS NOT NULL)")
                               .arg(QLatin1String(cBilled));
   try {
-    for (const QString& text : sql) RunOnWrite(text, {{QStringLiteral("ID"), itemId}})->Close();
+    RunOnWrite(sql, {{QStringLiteral("ID"), itemId}})->Close();
     RunOnWrite(courses, {{QStringLiteral("ID"), itemId}})->Close();
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);
