@@ -352,8 +352,9 @@ public:
   // item (payment type tppCd, region type rgnTpCd, no kind yet) that its
   // parameter rows select among the rows whose registry service has the
   // service type uslTpId, by the keys of the criterion (a patient's day and
-  // service, a course, a case, a diagnosis, a policy). False with the
-  // database's text in LastError.
+  // service, a course, a case, a diagnosis, a policy). Region type 0 walks
+  // both region types at once (a row is reached only by rows of its own
+  // region type). False with the database's text in LastError.
   bool SetOssidTpByDgnsUsl(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd);
   bool SetOssidTpByScSt(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd, bool snilsReq);
   bool SetOssidTpByPrvlg(int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd, int ossidTpCd, bool snilsReq);
