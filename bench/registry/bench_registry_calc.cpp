@@ -144,7 +144,6 @@ bool BenchCalc(int argc, char** argv) {
   TBenchDatabase bench;
   if (!bench.Open(argc, argv)) return false;
   TDtMdObj obj(nullptr, &bench.Db);
-  obj.IBTrWrite()->StartTransaction();
   QStringList items;
   int id = 0;
   for (const char* tpp : {"1", "2", "NULL"})
@@ -154,14 +153,10 @@ bool BenchCalc(int argc, char** argv) {
                  .arg(cVisitMonthHd)
                  .arg(cLpu)
                  .arg(QLatin1String(tpp));
-  ExecVisitSql(obj.IBTrWrite(), VisitBooksSql(cPatients) + VisitMonthSql(cLpu, 1, cServices, cPatients) +
-                                    CaseMonthSql(cLpu, 1, cCases, cPatients, 300000) + items +
-                                    QStringList{QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, "
-                                                               "OSSIDACCTP_ID) VALUES (500, 1, 0)")});
-  obj.IBTrWrite()->Commit();
-  TGlbVar* glb = GlbVarGet(&obj);
-  glb->TppCdOms = cVisitMonthOms;
-  glb->TppCdBudget = cVisitMonthBudget;
+  FillVisitMonth(obj, VisitBooksSql(cPatients) + VisitMonthSql(cLpu, 1, cServices, cPatients) +
+                      CaseMonthSql(cLpu, 1, cCases, cPatients, 300000) + items +
+                      QStringList{QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, "
+                                                 "OSSIDACCTP_ID) VALUES (500, 1, 0)")});
   TDtMdOssidIB module(nullptr, &obj);
   TPrintProgress progress;
   module.SetProgressWnd(&progress);

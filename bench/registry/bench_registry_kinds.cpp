@@ -26,17 +26,6 @@ namespace {
 constexpr int cServices = 100000, cPatients = 40000, cSlice = 10000, cCases = 3000, cCourses = 2000, cPsy = 200;
 constexpr int cLpu = 5, cSliceLpu = 6;
 
-TOssidHdItmParam Item(int id, int lpuId) {
-  TOssidHdItmParam item;
-  item.Id = id;
-  item.OssidHdId = cVisitMonthHd;
-  item.LpuId = lpuId;
-  item.TppCd = cVisitMonthOms;
-  item.DtBeg = QDate(2024, 3, 1);
-  item.DtEnd = QDate(2024, 3, 31);
-  return item;
-}
-
 // Kinds: code, criterion, priority, service type, SNILS flag, parameter
 // columns and values.
 struct TBenchKind {
@@ -99,18 +88,13 @@ bool BenchKinds(int argc, char** argv) {
   TBenchDatabase bench;
   if (!bench.Open(argc, argv)) return false;
   TDtMdObj obj(nullptr, &bench.Db);
-  obj.IBTrWrite()->StartTransaction();
-  ExecVisitSql(obj.IBTrWrite(), VisitBooksSql(cPatients) + VisitMonthSql(cLpu, 1, cServices, cPatients) +
-                                    VisitMonthSql(cSliceLpu, 200000, cSlice, cPatients) +
-                                    CaseMonthSql(cLpu, 1, cCases, cPatients, 300000) +
-                                    CourseMonthSql(cLpu, 1, cCourses, cPsy, cPatients, true) + KindMonthSql() +
-                                    KindsSql());
-  obj.IBTrWrite()->Commit();
-  TGlbVar* glb = GlbVarGet(&obj);
-  glb->TppCdOms = cVisitMonthOms;
-  glb->TppCdBudget = cVisitMonthBudget;
+  FillVisitMonth(obj, VisitBooksSql(cPatients) + VisitMonthSql(cLpu, 1, cServices, cPatients) +
+                      VisitMonthSql(cSliceLpu, 200000, cSlice, cPatients) +
+                      CaseMonthSql(cLpu, 1, cCases, cPatients, 300000) +
+                      CourseMonthSql(cLpu, 1, cCourses, cPsy, cPatients, true) + KindMonthSql() +
+                      KindsSql());
   TDtMdOssidIB module(nullptr, &obj);
-  const TOssidHdItmParam month = Item(1, cLpu), slice = Item(2, cSliceLpu);
+  const TOssidHdItmParam month = VisitMonthItem(1, cLpu, cVisitMonthOms), slice = VisitMonthItem(2, cSliceLpu, cVisitMonthOms);
   QStringList errors;
   int counter = 0;
   obj.IBTrWrite()->StartTransaction();

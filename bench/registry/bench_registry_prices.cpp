@@ -29,18 +29,6 @@ constexpr int cServices = 100000, cPatients = 40000, cCases = 3000, cCourses = 2
 constexpr int cSliceServices = 8000, cSliceCases = 200, cSliceCourses = 100;
 constexpr int cLpu = 5, cSliceLpu = 6, cSliceItem = 10;
 
-TOssidHdItmParam Item(int id, int lpuId, int tppCd) {
-  TOssidHdItmParam item;
-  item.Id = id;
-  item.OssidHdId = cVisitMonthHd;
-  item.LpuId = lpuId;
-  item.TppCd = tppCd;
-  item.DtBeg = QDate(2024, 3, 1);
-  item.DtEnd = QDate(2024, 3, 31);
-  item.Descr = QStringLiteral("Вид расчета %1").arg(id);
-  return item;
-}
-
 // The item's rows gathered and kept.
 bool Gather(TDtMdObj& obj, TDtMdOssidIB& module, const TOssidHdItmParam& item) {
   QStringList errors;
@@ -76,7 +64,6 @@ double Price(TDtMdObj& obj, TDtMdOssidIB& module, const std::vector<const TOssid
              QString& checksum, int& errorLines) {
   QStringList errors;
   QStringList ids;
-  obj.IBTrWrite()->StartTransaction();
   QElapsedTimer t;
   t.start();
   for (const TOssidHdItmParam* item : items) {
@@ -98,26 +85,22 @@ bool BenchPrices(int argc, char** argv) {
   if (!bench.Open(argc, argv)) return false;
   TDtMdObj obj(nullptr, &bench.Db);
   obj.IBTrWrite()->StartTransaction();
-  ExecVisitSql(obj.IBTrWrite(), VisitBooksSql(cPatients) + VisitMonthSql(cLpu, 1, cServices, cPatients) +
-                                    CaseMonthSql(cLpu, 1, cCases, cPatients, 300000) +
-                                    CourseMonthSql(cLpu, 1, cCourses, cPsyCourses, cPatients, true) +
-                                    VisitMonthSql(cSliceLpu, 200000, cSliceServices, cPatients) +
-                                    CaseMonthSql(cSliceLpu, 10000, cSliceCases, cPatients, 400000) +
-                                    CourseMonthSql(cSliceLpu, 100000, cSliceCourses, 0, cPatients, false) +
-                                    PriceCoursesSql() + PriceBookSql(cLpu) + PriceBookSql(cSliceLpu));
-  obj.IBTrWrite()->Commit();
-  TGlbVar* glb = GlbVarGet(&obj);
-  glb->TppCdOms = cVisitMonthOms;
-  glb->TppCdBudget = cVisitMonthBudget;
+  FillVisitMonth(obj, VisitBooksSql(cPatients) + VisitMonthSql(cLpu, 1, cServices, cPatients) +
+                      CaseMonthSql(cLpu, 1, cCases, cPatients, 300000) +
+                      CourseMonthSql(cLpu, 1, cCourses, cPsyCourses, cPatients, true) +
+                      VisitMonthSql(cSliceLpu, 200000, cSliceServices, cPatients) +
+                      CaseMonthSql(cSliceLpu, 10000, cSliceCases, cPatients, 400000) +
+                      CourseMonthSql(cSliceLpu, 100000, cSliceCourses, 0, cPatients, false) +
+                      PriceCoursesSql() + PriceBookSql(cLpu) + PriceBookSql(cSliceLpu));
   TDtMdOssidIB module(nullptr, &obj);
-  const TOssidHdItmParam oms = Item(1, cLpu, cVisitMonthOms), budget = Item(2, cLpu, cVisitMonthBudget);
-  const TOssidHdItmParam slice = Item(cSliceItem, cSliceLpu, cVisitMonthOms);
+  const TOssidHdItmParam oms = VisitMonthItem(1, cLpu, cVisitMonthOms), budget = VisitMonthItem(2, cLpu, cVisitMonthBudget);
+  const TOssidHdItmParam slice = VisitMonthItem(cSliceItem, cSliceLpu, cVisitMonthOms);
   if (!Gather(obj, module, oms) || !Gather(obj, module, budget) || !Gather(obj, module, slice)) return false;
   const int cores = QThread::idealThreadCount();
   const double limit = cores >= 8 ? 2000 : 4000;
   std::printf("prices: the gathered month of %d services, %d cases and %d courses, %d cores\n", cServices, cCases,
               cCourses + cPsyCourses, cores);
-  glb->LpuId = cLpu;
+  GlbVarGet(&obj)->LpuId = cLpu;
   const int rounds = BenchRounds(argc, argv, 3, 3);
   std::vector<double> times;
   QString sum;
@@ -126,7 +109,7 @@ bool BenchPrices(int argc, char** argv) {
   const double all = Median(times);
   std::printf("%-46s %10.1f ms%s (%s, %d error lines, median of %d)\n", "prices (the month's two items)", all,
               all <= limit ? "" : "  (over the target alone)", qPrintable(sum), lines, rounds);
-  glb->LpuId = cSliceLpu;
+  GlbVarGet(&obj)->LpuId = cSliceLpu;
   QString setSum, rowSum;
   int setLines = 0, rowLines = 0;
   const double setMs = Price(obj, module, {&slice}, false, setSum, setLines);

@@ -48,17 +48,6 @@ QString Checksum(TDtMdObj& obj, int itemId) {
   return sum;
 }
 
-TOssidHdItmParam Item(int id, int lpuId, const QVariant& tppCd) {
-  TOssidHdItmParam item;
-  item.Id = id;
-  item.OssidHdId = cVisitMonthHd;
-  item.LpuId = lpuId;
-  item.TppCd = tppCd;
-  item.DtBeg = QDate(2024, 3, 1);
-  item.DtEnd = QDate(2024, 3, 31);
-  return item;
-}
-
 enum class TStep { Visits, Cases, Courses };
 
 // One item gathered in its own transaction (kept, or rolled back), in ms.
@@ -67,7 +56,6 @@ double Gather(TDtMdObj& obj, TDtMdOssidIB& module, const TOssidHdItmParam& item,
   QStringList errors;
   int counter = 0;
   QString error;
-  obj.IBTrWrite()->StartTransaction();
   QElapsedTimer t;
   t.start();
   bool ok = false;
@@ -99,16 +87,12 @@ bool BenchVisits(int argc, char** argv) {
   if (!bench.Open(argc, argv)) return false;
   TDtMdObj obj(nullptr, &bench.Db);
   obj.IBTrWrite()->StartTransaction();
-  ExecVisitSql(obj.IBTrWrite(), VisitBooksSql(cPatients) + VisitMonthSql(cLpu, 1, cServices, cPatients) +
-                                    VisitMonthSql(cSliceLpu, 200000, cSlice, cPatients) +
-                                    CaseMonthSql(cLpu, 1, cCases, cPatients, 300000) +
-                                    CaseMonthSql(cSliceLpu, 10000, cCaseSlice, cPatients, 400000) +
-                                    CourseMonthSql(cLpu, 1, cCourses, cPsyCourses, cPatients, true) +
-                                    CourseMonthSql(cSliceLpu, 100000, cCourseSlice, 0, cPatients, false));
-  obj.IBTrWrite()->Commit();
-  TGlbVar* glb = GlbVarGet(&obj);
-  glb->TppCdOms = cVisitMonthOms;
-  glb->TppCdBudget = cVisitMonthBudget;
+  FillVisitMonth(obj, VisitBooksSql(cPatients) + VisitMonthSql(cLpu, 1, cServices, cPatients) +
+                      VisitMonthSql(cSliceLpu, 200000, cSlice, cPatients) +
+                      CaseMonthSql(cLpu, 1, cCases, cPatients, 300000) +
+                      CaseMonthSql(cSliceLpu, 10000, cCaseSlice, cPatients, 400000) +
+                      CourseMonthSql(cLpu, 1, cCourses, cPsyCourses, cPatients, true) +
+                      CourseMonthSql(cSliceLpu, 100000, cCourseSlice, 0, cPatients, false));
   TDtMdOssidIB module(nullptr, &obj);
   const int cores = QThread::idealThreadCount();
   const double limit = cores >= 8 ? 3000 : 6000;
@@ -117,7 +101,7 @@ bool BenchVisits(int argc, char** argv) {
   int id = 0;
   for (const QVariant& tpp : {QVariant(cVisitMonthOms), QVariant(cVisitMonthBudget), VarNull()}) {
     QString sum;
-    const double ms = Gather(obj, module, Item(++id, cLpu, tpp), TStep::Visits, false, true, sum);
+    const double ms = Gather(obj, module, VisitMonthItem(++id, cLpu, tpp), TStep::Visits, false, true, sum);
     all += ms;
     std::printf("  item %-22s %10.1f ms  %s\n",
                 qPrintable(VarIsNull(tpp) ? QStringLiteral("contracts") : QStringLiteral("payment type %1").arg(tpp.toInt())),
@@ -125,10 +109,10 @@ bool BenchVisits(int argc, char** argv) {
   }
   std::printf("%-46s %10.1f ms%s\n", "visits (the month's three items)", all, all <= limit ? "" : "  (over the target)");
   QString setSum, rowSum;
-  const TOssidHdItmParam slice = Item(10, cSliceLpu, cVisitMonthOms);
+  const TOssidHdItmParam slice = VisitMonthItem(10, cSliceLpu, cVisitMonthOms);
   auto compare = [&](const char* what, int count, TStep step, int itemId) {
     QString setSum, rowSum;
-    const TOssidHdItmParam slice = Item(itemId, cSliceLpu, cVisitMonthOms);
+    const TOssidHdItmParam slice = VisitMonthItem(itemId, cSliceLpu, cVisitMonthOms);
     const double setMs = Gather(obj, module, slice, step, false, false, setSum);
     const double rowMs = Gather(obj, module, slice, step, true, false, rowSum);
     std::printf("slice of %d %s: set-based %.1f ms, row by row %.1f ms, ratio %.1f; %s%s\n", count, what, setMs, rowMs,
@@ -141,7 +125,7 @@ bool BenchVisits(int argc, char** argv) {
     double total = 0;
     for (const QVariant& tpp : {QVariant(cVisitMonthOms), QVariant(cVisitMonthBudget)}) {
       QString sum;
-      const double ms = Gather(obj, module, Item(++id, cLpu, tpp), step, false, true, sum);
+      const double ms = Gather(obj, module, VisitMonthItem(++id, cLpu, tpp), step, false, true, sum);
       total += ms;
       std::printf("  %s, payment type %-*d %10.1f ms  %s\n", what, int(16 - qstrlen(what)), tpp.toInt(), ms,
                   qPrintable(sum));

@@ -1,8 +1,11 @@
 #include "VisitMonth.h"
 
+#include "DMObj.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "OssidHdItm.h"
+#include "UnGlbVar.h"
 
 QStringList CourseMonthSql(int lpuId, int firstId, int count, int psyCount, int patients, bool books) {
   QStringList sql;
@@ -53,6 +56,27 @@ void ExecVisitSql(TIBTransaction* tr, const QStringList& sqls) {
     q.ExecQuery();
     q.Close();
   }
+}
+
+void FillVisitMonth(TDtMdObj& obj, const QStringList& sqls) {
+  obj.IBTrWrite()->StartTransaction();
+  ExecVisitSql(obj.IBTrWrite(), sqls);
+  obj.IBTrWrite()->Commit();
+  TGlbVar* glb = GlbVarGet(&obj);
+  glb->TppCdOms = cVisitMonthOms;
+  glb->TppCdBudget = cVisitMonthBudget;
+}
+
+TOssidHdItmParam VisitMonthItem(int id, int lpuId, const QVariant& tppCd) {
+  TOssidHdItmParam item;
+  item.Id = id;
+  item.OssidHdId = cVisitMonthHd;
+  item.LpuId = lpuId;
+  item.TppCd = tppCd;
+  item.DtBeg = QDate(2024, 3, 1);
+  item.DtEnd = QDate(2024, 3, 31);
+  item.Descr = QStringLiteral("Вид расчета %1").arg(id);
+  return item;
 }
 
 QStringList VisitBooksSql(int patients) {

@@ -8,8 +8,11 @@
 // and dispensary records and special occurrences, varied by the service id.
 // The tests use a few hundred services, the benchmark 100,000.
 #include <QStringList>
+#include <QVariant>
 
+class TDtMdObj;
 class TIBTransaction;
+class TOssidHdItmParam;
 
 inline constexpr int cVisitMonthHd = 202403;
 inline constexpr int cVisitMonthOms = 1, cVisitMonthBudget = 2;
@@ -34,3 +37,10 @@ QStringList CourseMonthSql(int lpuId, int firstId, int count, int psyCount, int 
 // Runs the statements on the started transaction (the blocks' ":I" are
 // their variables, not parameters).
 void ExecVisitSql(TIBTransaction* tr, const QStringList& sqls);
+
+// Fills a generated month in one write transaction of the data module and
+// sets the payment types of compulsory insurance and budget it uses.
+void FillVisitMonth(TDtMdObj& obj, const QStringList& sqls);
+// An item of the month's header: the institution and payment type (Null
+// for contracts), March 2024.
+TOssidHdItmParam VisitMonthItem(int id, int lpuId, const QVariant& tppCd);
