@@ -1,6 +1,7 @@
 #include "VarUtils.h"
 
 #include <QRegularExpression>
+#include <chrono>
 #include <cmath>
 
 QVariant VarNull() { return QVariant::fromValue(nullptr); }
@@ -134,7 +135,19 @@ std::optional<QDateTime> StrToDateTime(const QString& text) {
   return QDateTime(*d, tm);
 }
 
-QDate Today() { return QDate::currentDate(); }
+// Asked of the system at most once a second: asking reads the time zone (a
+// file check in the C library), and hot loops take today as a default.
+QDate Today() {
+  using TClock = std::chrono::steady_clock;
+  thread_local QDate today;
+  thread_local TClock::time_point asked;
+  const TClock::time_point now = TClock::now();
+  if (!today.isValid() || now - asked >= std::chrono::seconds(1)) {
+    today = QDate::currentDate();
+    asked = now;
+  }
+  return today;
+}
 
 QString VarToStr(const QVariant& v) {
   if (VarIsClear(v)) return QString();

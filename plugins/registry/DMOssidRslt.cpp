@@ -880,7 +880,7 @@ private:
 
 QDate TDtMdOssidRslt::TCompleter::NameDate(TClientDataSet& ds) const {
   const bool hasCase = IsGiven(Value(ds, "PRSSL_ID")), hasCourse = IsGiven(Value(ds, "PRSCS_CD"));
-  if (hasCase && hasCourse) return RecToday();
+  if (hasCase && hasCourse) return Today();
   if (hasCase) return OutField(ds, QStringLiteral("PRSSL_DT_BEG"))->AsDate();
   if (hasCourse) return OutField(ds, QStringLiteral("PRSCS_DT_BEG"))->AsDate();
   return OutField(ds, QStringLiteral("VIS_DT"))->AsDate();

@@ -22,7 +22,7 @@ void TRecFOMSPMH::Clear() {
   FDn = -1;
   FPrsCd = -1;
   FUslGrp = -1;
-  FBeg = FEnd = RecToday();
+  FBeg = FEnd = Today();
   FVbr = false;
   FSumM = FEdCol = 0;
   FLastError.clear();

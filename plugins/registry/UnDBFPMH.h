@@ -17,7 +17,7 @@ struct TOssidAccSetParams;
 // A service of the row.
 struct TUslPMH {
   QString IdServ, Ds1;
-  QDate DateBeg = RecToday(), DateEnd = RecToday();
+  QDate DateBeg = Today(), DateEnd = Today();
   int Profil = -1;
   QVariant CodeUsl, CodeUslMiac, VidVme;
   int Prvs = -1;

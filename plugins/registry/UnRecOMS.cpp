@@ -18,7 +18,6 @@
 #include <QSet>
 #include <QUuid>
 #include <algorithm>
-#include <chrono>
 #include <type_traits>
 
 namespace OutRow {
@@ -80,18 +79,6 @@ int ChildFlag(const QDate& birth, const QDate& at, int profil, bool withProfile8
   if (FullYears(birth, at) >= 18) return 0;
   static const QList<int> children{17, 18, 19, 20, 21, 55, 68, 86};
   return profil < 0 || children.contains(profil) || (withProfile83 && profil == 83) ? 1 : 0;
-}
-
-QDate RecToday() {
-  using TClock = std::chrono::steady_clock;
-  thread_local QDate today;
-  thread_local TClock::time_point asked;
-  const TClock::time_point now = TClock::now();
-  if (!today.isValid() || now - asked >= std::chrono::seconds(1)) {
-    today = QDate::currentDate();
-    asked = now;
-  }
-  return today;
 }
 
 // ------------------------------------------------------------ lookups

@@ -15,15 +15,13 @@
 #include <optional>
 #include <vector>
 
+#include "VarUtils.h"
+
 class TClientDataSet;
 class TDtMdObj;
 class TDtMdOssidRslt;
 class TIBSQL;
 struct TOssidAccSetParams;
-
-// Today, asked of the system at most once a second: asking reads the time
-// zone (a file check), and every service and row takes today as its default.
-QDate RecToday();
 
 // The service classes of the block rows live in their own namespace: the
 // program's object model has a TUsl of its own, and both are linked into
@@ -39,7 +37,7 @@ struct TMdPrs {
 // An implant of a course operation.
 struct TPrsCsOperImpl {
   int PrscsopId = -1;
-  QDate Dt = RecToday();
+  QDate Dt = Today();
   int ImplId = -1;
   int ImplCd = -1;
   QString Nmb;
@@ -48,7 +46,7 @@ struct TPrsCsOperImpl {
 // A service of the S row (one U row).
 struct TUsl {
   QString IdServ, Ds1;
-  QDate DateIn = RecToday(), DateOut = RecToday();
+  QDate DateIn = Today(), DateOut = Today();
   int Profil = -1;
   QString CodeUsl, VidVme;
   QVariant Prvs;
