@@ -64,6 +64,7 @@ double Price(TDtMdObj& obj, TDtMdOssidIB& module, const std::vector<const TOssid
              QString& checksum, int& errorLines) {
   QStringList errors;
   QStringList ids;
+  obj.IBTrWrite()->StartTransaction();
   QElapsedTimer t;
   t.start();
   for (const TOssidHdItmParam* item : items) {
@@ -84,7 +85,6 @@ bool BenchPrices(int argc, char** argv) {
   TBenchDatabase bench;
   if (!bench.Open(argc, argv)) return false;
   TDtMdObj obj(nullptr, &bench.Db);
-  obj.IBTrWrite()->StartTransaction();
   FillVisitMonth(obj, VisitBooksSql(cPatients) + VisitMonthSql(cLpu, 1, cServices, cPatients) +
                       CaseMonthSql(cLpu, 1, cCases, cPatients, 300000) +
                       CourseMonthSql(cLpu, 1, cCourses, cPsyCourses, cPatients, true) +

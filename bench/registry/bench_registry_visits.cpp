@@ -56,6 +56,7 @@ double Gather(TDtMdObj& obj, TDtMdOssidIB& module, const TOssidHdItmParam& item,
   QStringList errors;
   int counter = 0;
   QString error;
+  obj.IBTrWrite()->StartTransaction();
   QElapsedTimer t;
   t.start();
   bool ok = false;
@@ -86,7 +87,6 @@ bool BenchVisits(int argc, char** argv) {
   TBenchDatabase bench;
   if (!bench.Open(argc, argv)) return false;
   TDtMdObj obj(nullptr, &bench.Db);
-  obj.IBTrWrite()->StartTransaction();
   FillVisitMonth(obj, VisitBooksSql(cPatients) + VisitMonthSql(cLpu, 1, cServices, cPatients) +
                       VisitMonthSql(cSliceLpu, 200000, cSlice, cPatients) +
                       CaseMonthSql(cLpu, 1, cCases, cPatients, 300000) +
