@@ -82,7 +82,72 @@ void MoveWhole(TIBSQL* sql, int itemId, const QString& column, const QString& ac
   Exec(sql, QStringLiteral("DELETE FROM OSSID_ACCKEY"));
 }
 
+// The first group (in their order) each of the item's rows without an
+// account matches by itself, under the same conditions as GroupCond.
+const char* const cAccRowStage =
+    "INSERT INTO OSSID_ACCROW (ROW_KEY, PRSCS_CD, PRSSL_ID, GRP_NO) SELECT Ossid.RDB$DB_KEY, Ossid.PRSCS_CD, "
+    "Ossid.PRSSL_ID, IIF(Ossid.PRSSL_CLOSED = 1, (SELECT MIN(G.GRP_NO) FROM OSSID_ACCGRP G WHERE "
+    "(Ossid.TPP_CD IS NOT DISTINCT FROM G.TPP_CD) AND (G.INSC_ANY = 1 OR Ossid.INSC_CD IS NOT DISTINCT FROM G.INSC_CD) "
+    "AND (G.RGN_ANY = 1 OR Ossid.RGN_CD IS NOT DISTINCT FROM G.RGN_CD) AND "
+    "(Ossid.OSSIDTP_CD IS NOT DISTINCT FROM G.OSSIDTP_CD) AND (U.USL_CD IS NOT NULL) AND "
+    "(U.PRGTP_ID IS NOT DISTINCT FROM G.PRGTP_ID) AND (U.USLGRP_CD IS NOT DISTINCT FROM G.USLGRP_CD) AND "
+    "(G.USLTP_ID IS NULL OR U.USLTP_ID = G.USLTP_ID) AND (IIF(Ossid.PRSSLONC_ID IS NULL, 0, 1) = G.ONC) AND "
+    "(Ossid.OSSIDACCTP_ID = G.OSSIDACCTP_ID) AND (Ossid.CNTRCT_ID IS NOT DISTINCT FROM G.CNTRCT_ID)), NULL) "
+    "FROM REESTR Ossid LEFT OUTER JOIN USL U ON (U.USL_CD = Ossid.USL_ID_OSSID) WHERE "
+    "(Ossid.OSSIDHDITM_ID = %1) AND (Ossid.OSSIDACC_ID + 0 IS NULL)";
+
+// Each staged row goes to the earliest of: the group it matches itself,
+// the group that takes its case, the group that takes its course. Group by
+// group, courses move before cases, so a row with a course is always taken
+// with its course and only rows without one take their case; a row takes
+// its course only while its case has not gone to an earlier group.
+const char* const cAccRowMerge =
+    "MERGE INTO REESTR Ossid USING (SELECT ROW_KEY, MINVALUE(COALESCE(GRP_NO, 2147483647), "
+    "COALESCE(CASE_NO, 2147483647), COALESCE(COURSE_NO, 2147483647)) AS F FROM (SELECT ROW_KEY, GRP_NO, CASE_NO, "
+    "IIF(PRSCS_CD IS NULL, NULL, MIN(IIF(GRP_NO <= COALESCE(CASE_NO, GRP_NO), GRP_NO, NULL)) OVER (PARTITION BY "
+    "PRSCS_CD)) AS COURSE_NO FROM (SELECT ROW_KEY, PRSCS_CD, GRP_NO, IIF(PRSSL_ID IS NULL, NULL, "
+    "MIN(IIF(PRSCS_CD IS NULL, GRP_NO, NULL)) OVER (PARTITION BY PRSSL_ID)) AS CASE_NO FROM OSSID_ACCROW) C) R WHERE "
+    "(R.GRP_NO IS NOT NULL) OR (R.CASE_NO IS NOT NULL) OR (R.COURSE_NO IS NOT NULL)) K ON "
+    "(Ossid.RDB$DB_KEY = K.ROW_KEY) WHEN MATCHED THEN UPDATE SET Ossid.OSSIDACC_ID = "
+    "(SELECT G.OSSIDACC_ID FROM OSSID_ACCGRP G WHERE G.GRP_NO = K.F)";
+
+QString AccGroupInsert(int no, const TOssidAccGroup& g) {
+  if (VarIsClear(g.AccId)) throw Exception(QStringLiteral("Не задан счет группы записей реестра"));
+  const bool anyInsc = !VarIsClear(g.InscCd) && VarToInt(g.InscCd) == std::optional<qint64>(-1);
+  const bool anyRgn = !VarIsClear(g.RgnCd) && VarToStr(g.RgnCd) == QLatin1String("-1");
+  const bool anyUslTp = VarIsClear(g.UslTpId) || VarToInt(g.UslTpId) == std::optional<qint64>(-1);
+  return QStringLiteral("INSERT INTO OSSID_ACCGRP (GRP_NO, OSSIDACC_ID, TPP_CD, INSC_ANY, INSC_CD, RGN_ANY, RGN_CD, "
+                        "OSSIDTP_CD, PRGTP_ID, USLGRP_CD, USLTP_ID, ONC, OSSIDACCTP_ID, CNTRCT_ID) VALUES "
+                        "(%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14)")
+      .arg(no)
+      .arg(SqlIntOrNull(g.AccId), SqlIntOrNull(g.TppCd), anyInsc ? QStringLiteral("1") : QStringLiteral("0"),
+           anyInsc ? QStringLiteral("NULL") : SqlIntOrNull(g.InscCd), anyRgn ? QStringLiteral("1") : QStringLiteral("0"),
+           anyRgn ? QStringLiteral("NULL") : SqlQuotedOrNull(g.RgnCd), SqlIntOrNull(g.OssidTpCd),
+           SqlIntOrNull(g.PrgTpId), SqlIntOrNull(g.UslGrpCd))
+      .arg(anyUslTp ? QStringLiteral("NULL") : SqlIntOrNull(g.UslTpId), g.Onc == 1 ? QStringLiteral("1") : QStringLiteral("0"))
+      .arg(int(VarToIntDef(g.AccTpId, 0)))
+      .arg(SqlIntOrNull(g.CntrctId));
+}
+
 }  // namespace
+
+bool SetOssidRowsAccLst(TIBSQL* sql, int itemId, const std::vector<TOssidAccGroup>& groups, QString& errMsg) {
+  errMsg.clear();
+  if (groups.empty()) return true;
+  try {
+    Exec(sql, QStringLiteral("DELETE FROM OSSID_ACCGRP"));
+    Exec(sql, QStringLiteral("DELETE FROM OSSID_ACCROW"));
+    for (size_t i = 0; i < groups.size(); ++i) Exec(sql, AccGroupInsert(int(i) + 1, groups[i]));
+    Exec(sql, QString::fromLatin1(cAccRowStage).arg(itemId));
+    Exec(sql, QString::fromLatin1(cAccRowMerge));
+    Exec(sql, QStringLiteral("DELETE FROM OSSID_ACCROW"));
+    Exec(sql, QStringLiteral("DELETE FROM OSSID_ACCGRP"));
+    return true;
+  } catch (const std::exception& e) {
+    errMsg = ExceptionMessage(e);
+    return false;
+  }
+}
 
 bool SetOssidRowsAcc(TIBQuery* query, TIBSQL* sql, int itemId, QString& errMsg, quint16 onc, const QString& uslTpIds,
                      const QVariant& cntrctId, const QVariant& ossidTpCd, const QVariant& prgTpId,

@@ -6,6 +6,7 @@
 // committed here, and after a failure the caller rolls back.
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 class TDataSet;
 class TIBQuery;
@@ -24,6 +25,18 @@ bool SetOssidRowsAcc(TIBQuery* query, TIBSQL* sql, int itemId, QString& errMsg, 
                      const QVariant& cntrctId, const QVariant& ossidTpCd, const QVariant& prgTpId,
                      const QVariant& uslGrpCd, const QVariant& rgnCd, const QVariant& inscCd, const QVariant& accId,
                      int accTpId, const QVariant& tppCd);
+// One combination of the rows of an account, kept before a recalculation
+// and given to SetOssidRowsAcc again afterwards: the values as that takes
+// them, the service type as one id (Null or -1: any).
+struct TOssidAccGroup {
+  QVariant TppCd, AccTpId, UslGrpCd, UslTpId, RgnCd, InscCd, OssidTpCd, PrgTpId, AccId, CntrctId;
+  int Onc = 0;
+};
+// The item's rows attached to the accounts of the groups exactly as by
+// SetOssidRowsAcc called for each group in its order, but in a few
+// statements for all groups: each row goes to the first group that reaches
+// it, by itself, its course or its case. Every group must name an account.
+bool SetOssidRowsAccLst(TIBSQL* sql, int itemId, const std::vector<TOssidAccGroup>& groups, QString& errMsg);
 // Recomputes the sum of every account of the item (Null for an account
 // without rows).
 bool UpdOssidAccSm(TIBSQL* sql, int itemId, QString& errMsg);

@@ -379,3 +379,33 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_KINDROW (
 CREATE GLOBAL TEMPORARY TABLE OSSID_ACCKEY (
     KEY_ID                       INTEGER NOT NULL
 ) ON COMMIT DELETE ROWS;
+
+-- The account groups a recalculation attaches again, all at once, numbered
+-- in their order (GRP_NO); the ANY flags stand for "any insurer" and "any
+-- region", a Null USLTP_ID for any service type.
+CREATE GLOBAL TEMPORARY TABLE OSSID_ACCGRP (
+    GRP_NO                       INTEGER NOT NULL,
+    OSSIDACC_ID                  INTEGER NOT NULL,
+    TPP_CD                       INTEGER,
+    INSC_ANY                     SMALLINT NOT NULL,
+    INSC_CD                      INTEGER,
+    RGN_ANY                      SMALLINT NOT NULL,
+    RGN_CD                       VARCHAR(2),
+    OSSIDTP_CD                   INTEGER,
+    PRGTP_ID                     INTEGER,
+    USLGRP_CD                    INTEGER,
+    USLTP_ID                     INTEGER,
+    ONC                          SMALLINT NOT NULL,
+    OSSIDACCTP_ID                INTEGER NOT NULL,
+    CNTRCT_ID                    INTEGER
+) ON COMMIT DELETE ROWS;
+CREATE UNIQUE INDEX OSSID_ACCGRP_IND1 ON OSSID_ACCGRP (GRP_NO);
+
+-- The item's rows without an account while the groups are attached: their
+-- key, course and case, and the first group the row itself matches.
+CREATE GLOBAL TEMPORARY TABLE OSSID_ACCROW (
+    ROW_KEY                      CHAR(8) CHARACTER SET OCTETS NOT NULL,
+    PRSCS_CD                     INTEGER,
+    PRSSL_ID                     INTEGER,
+    GRP_NO                       INTEGER
+) ON COMMIT DELETE ROWS;

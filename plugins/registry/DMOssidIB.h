@@ -7,6 +7,8 @@
 // transaction of the shared TDtMdObj (the gatherers start and end it), its
 // lookups on the read transaction; each statement is prepared once and
 // reused for every row.
+#include "AppProcAcc.h"
+
 #include <QDate>
 #include <QObject>
 #include <QString>
@@ -289,17 +291,13 @@ public:
   static std::vector<int> ParseItemIdList(const QString& idList);
 
 private:
-  struct TAccGroup {
-    QVariant TppCd, AccTpId, UslGrpCd, UslTpId, RgnCd, InscCd, OssidTpCd, PrgTpId, AccId, CntrctId;
-    int Onc = 0;
-  };
   void LogStep(const QString& text);
   void CloseStep();
   void StepItemBar();
   void CheckCancel();
   void CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStringList& errors);
-  std::vector<TAccGroup> KeepAccounts(int itemId);
-  void ReattachAccounts(int itemId, const std::vector<TAccGroup>& groups);
+  std::vector<TOssidAccGroup> KeepAccounts(int itemId);
+  void ReattachAccounts(int itemId, const std::vector<TOssidAccGroup>& groups);
   void GatherRows(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter);
   void ListLeftOut(const TOssidHdItmParam& item, QStringList& errors);
   bool RunItemSteps(const QString& idList, const QString& status, int steps,

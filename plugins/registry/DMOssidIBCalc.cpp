@@ -111,8 +111,8 @@ bool TDtMdOssidIB::SetOssidAccTp(int itemId) {
 
 // ---- accounts ----
 
-std::vector<TDtMdOssidIB::TAccGroup> TDtMdOssidIB::KeepAccounts(int itemId) {
-  std::vector<TAccGroup> groups;
+std::vector<TOssidAccGroup> TDtMdOssidIB::KeepAccounts(int itemId) {
+  std::vector<TOssidAccGroup> groups;
   TIBSQL* q = RunOnWrite(
       QStringLiteral("SELECT DISTINCT R.TPP_CD, R.OSSIDACCTP_ID, U.USLGRP_CD, U.USLTP_ID, R.RGN_CD, R.INSC_CD, "
                      "R.OSSIDTP_CD, U.PRGTP_ID, R.OSSIDACC_ID, R.CNTRCT_ID, IIF(R.PRSSLONC_ID IS NULL, 0, 1) "
@@ -127,16 +127,11 @@ std::vector<TDtMdOssidIB::TAccGroup> TDtMdOssidIB::KeepAccounts(int itemId) {
   return groups;
 }
 
-void TDtMdOssidIB::ReattachAccounts(int itemId, const std::vector<TAccGroup>& groups) {
+void TDtMdOssidIB::ReattachAccounts(int itemId, const std::vector<TOssidAccGroup>& groups) {
   TWriteStmts st(FDtMdObj);
-  for (const TAccGroup& g : groups) {
-    QString err;
-    // An account of rows without an insurer or region takes only such rows.
-    if (!SetOssidRowsAcc(&st.Query, &st.Sql, itemId, err, quint16(g.Onc),
-                         VarIsNull(g.UslTpId) ? QStringLiteral("-1") : VarToStr(g.UslTpId), g.CntrctId, g.OssidTpCd,
-                         g.PrgTpId, g.UslGrpCd, g.RgnCd, g.InscCd, g.AccId, int(VarToIntDef(g.AccTpId, 0)), g.TppCd))
-      throw Exception(err);
-  }
+  QString err;
+  // An account of rows without an insurer or region takes only such rows.
+  if (!SetOssidRowsAccLst(&st.Sql, itemId, groups, err)) throw Exception(err);
 }
 
 // ---- kopeck correction ----
@@ -326,7 +321,7 @@ void TDtMdOssidIB::CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStr
     }
   }
   LogStep(QStringLiteral("Запись счетов..."));
-  const std::vector<TAccGroup> accounts = KeepAccounts(item.Id);
+  const std::vector<TOssidAccGroup> accounts = KeepAccounts(item.Id);
   CloseStep();
   CheckCancel();
   StepItemBar();

@@ -8,6 +8,9 @@
 #include "IBTransaction.h"
 #include "StrList.h"
 #include "VarUtils.h"
+#include "DTools2Qry.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -127,6 +130,81 @@ TEST_F(AccTest, BadInputAndSums) {
   ASSERT_TRUE(Obj->GetOssidAccPrsCnt("50, 99", count));
   EXPECT_EQ(count, 3);  // closed rows 1, 2, 3, 5 and 9: patients 1, 2, 3
   EXPECT_FALSE(Obj->GetOssidAccPrsCnt("50; DELETE", count));
+}
+
+// The groups of a recalculation attached all at once give every row the
+// account the groups give one after another: generated rows whose courses
+// and cases cross the groups, the groups in several orders.
+TEST_F(AccTest, GroupListAttachesAsGroupByGroup) {
+  TIBSQL* sql = DtMdObj()->IBSQLWrite();
+  QString err;
+  ASSERT_TRUE(SqlExec(sql, "INSERT INTO USL (USL_CD, USLGRP_CD, USLTP_ID) VALUES (3, 2, 2)", err)) << err.toStdString();
+  ASSERT_TRUE(SqlExec(sql, "DELETE FROM REESTR", err));
+  unsigned seed = 7;
+  auto pick = [&seed](std::initializer_list<const char*> values) {
+    seed = seed * 1103515245u + 12345u;
+    return *(values.begin() + (seed >> 16) % values.size());
+  };
+  for (int i = 1; i <= 300; ++i)
+    ASSERT_TRUE(SqlExec(sql,
+                        QStringLiteral("INSERT INTO REESTR (VISMD_CD, OSSIDHDITM_ID, PRSCS_CD, PRSSL_ID, PRSSL_CLOSED, "
+                                       "TPP_CD, INSC_CD, RGN_CD, USL_ID_OSSID, OSSIDTP_CD, OSSIDACCTP_ID, OSSIDACC_ID, "
+                                       "PRSSLONC_ID, CNTRCT_ID) VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, "
+                                       "%12, %13, %14)")
+                            .arg(i)
+                            .arg(pick({"1", "1", "1", "1", "2"}))
+                            .arg(pick({"NULL", "NULL", "1", "2", "3", "4", "5", "6", "7", "8"}))
+                            .arg(pick({"NULL", "NULL", "11", "12", "13", "14", "15", "16", "17", "18"}))
+                            .arg(pick({"1", "1", "1", "0"}))
+                            .arg(pick({"1", "1", "2", "NULL"}), pick({"7", "7", "8", "NULL"}),
+                                 pick({"'72'", "'72'", "'45'", "NULL"}), pick({"1", "1", "2", "3", "4"}),
+                                 pick({"1", "1", "2", "NULL"}), pick({"1", "1", "0"}),
+                                 pick({"NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "99"}),
+                                 pick({"NULL", "NULL", "NULL", "3"}))
+                            .arg(pick({"NULL", "NULL", "NULL", "5"})),
+                        err))
+        << err.toStdString();
+  const QVariant n = VarNull();
+  // TppCd, AccTpId, UslGrpCd, UslTpId, RgnCd, InscCd, OssidTpCd, PrgTpId, AccId, CntrctId, Onc.
+  const std::vector<TOssidAccGroup> groups = {
+      {1, 1, 1, 1, "72", 7, 1, n, 50, n, 0},  {1, 1, 1, n, "-1", 8, 1, n, 51, n, 0},
+      {1, 0, 1, n, "72", -1, 1, n, 52, n, 0}, {2, 1, 1, 1, "45", 7, n, n, 53, 5, 0},
+      {1, 1, 1, 1, "72", 7, 1, 5, 54, n, 0},  {n, 1, 2, 2, "-1", -1, 2, n, 55, n, 1},
+      {1, 1, 1, -1, n, n, 1, n, 56, n, 0},    {1, 1, 2, n, "72", 7, 1, n, 57, n, 0},
+      {1, 1, 1, n, "-1", -1, 1, n, 50, n, 1}, {2, 0, 1, n, "-1", -1, 2, n, 51, n, 0},
+  };
+  auto accounts = [this] {
+    Q.Close();
+    Q.SetSQL("SELECT VISMD_CD, OSSIDACC_ID FROM REESTR ORDER BY VISMD_CD");
+    Q.Open();
+    QStringList out;
+    for (; !Q.Eof(); Q.Next()) out << Q.Field(0)->AsString() + "=" + Q.Field(1)->AsString();
+    Q.Close();
+    return out;
+  };
+  const QStringList before = accounts();
+  for (int order = 0; order < 3; ++order) {
+    std::vector<TOssidAccGroup> list = groups;
+    if (order == 1) std::reverse(list.begin(), list.end());
+    if (order == 2) std::rotate(list.begin(), list.begin() + 4, list.end());
+    ASSERT_TRUE(SqlExec(sql, "UPDATE REESTR SET OSSIDACC_ID = IIF(OSSIDACC_ID = 99, 99, NULL)", err));
+    for (const TOssidAccGroup& g : list)
+      ASSERT_TRUE(SetOssidRowsAcc(&Q, sql, 1, err, quint16(g.Onc), VarIsNull(g.UslTpId) ? "-1" : VarToStr(g.UslTpId),
+                                  g.CntrctId, g.OssidTpCd, g.PrgTpId, g.UslGrpCd, g.RgnCd, g.InscCd, g.AccId,
+                                  int(VarToIntDef(g.AccTpId, 0)), g.TppCd))
+          << err.toStdString();
+    const QStringList oneByOne = accounts();
+    ASSERT_TRUE(SqlExec(sql, "UPDATE REESTR SET OSSIDACC_ID = IIF(OSSIDACC_ID = 99, 99, NULL)", err));
+    ASSERT_TRUE(SetOssidRowsAccLst(sql, 1, list, err)) << err.toStdString();
+    const QStringList atOnce = accounts();
+    EXPECT_EQ(atOnce, oneByOne) << "order " << order;
+    EXPECT_NE(atOnce, before);
+    // The rows attached before stay as they were.
+    for (int i = 0; i < before.size(); ++i)
+      if (before[i].endsWith("=99")) EXPECT_EQ(atOnce[i], before[i]);
+  }
+  EXPECT_FALSE(SetOssidRowsAccLst(sql, 1, {{1, 1, 1, 1, "72", 7, 1, n, n, n, 0}}, err));
+  EXPECT_FALSE(err.isEmpty());
 }
 
 }  // namespace
