@@ -101,15 +101,20 @@ const char* const cAccRowStage =
 // group, courses move before cases, so a row with a course is always taken
 // with its course and only rows without one take their case; a row takes
 // its course only while its case has not gone to an earlier group.
+const char* const cAccRowPick =
+    "INSERT INTO OSSID_ACCSET (ROW_KEY, OSSIDACC_ID) SELECT R.ROW_KEY, (SELECT G.OSSIDACC_ID FROM OSSID_ACCGRP G "
+    "WHERE G.GRP_NO = MINVALUE(COALESCE(R.GRP_NO, 2147483647), COALESCE(R.CASE_NO, 2147483647), "
+    "COALESCE(R.COURSE_NO, 2147483647))) FROM (SELECT ROW_KEY, GRP_NO, CASE_NO, IIF(PRSCS_CD IS NULL, NULL, "
+    "MIN(IIF(GRP_NO <= COALESCE(CASE_NO, GRP_NO), GRP_NO, NULL)) OVER (PARTITION BY PRSCS_CD)) AS COURSE_NO FROM "
+    "(SELECT ROW_KEY, PRSCS_CD, GRP_NO, IIF(PRSSL_ID IS NULL, NULL, MIN(IIF(PRSCS_CD IS NULL, GRP_NO, NULL)) OVER "
+    "(PARTITION BY PRSSL_ID)) AS CASE_NO FROM OSSID_ACCROW) C) R WHERE (R.GRP_NO IS NOT NULL) OR "
+    "(R.CASE_NO IS NOT NULL) OR (R.COURSE_NO IS NOT NULL)";
+
+// The picked rows merged by their key (a merge with the windowed selection
+// itself as its source scans the whole table).
 const char* const cAccRowMerge =
-    "MERGE INTO REESTR Ossid USING (SELECT ROW_KEY, MINVALUE(COALESCE(GRP_NO, 2147483647), "
-    "COALESCE(CASE_NO, 2147483647), COALESCE(COURSE_NO, 2147483647)) AS F FROM (SELECT ROW_KEY, GRP_NO, CASE_NO, "
-    "IIF(PRSCS_CD IS NULL, NULL, MIN(IIF(GRP_NO <= COALESCE(CASE_NO, GRP_NO), GRP_NO, NULL)) OVER (PARTITION BY "
-    "PRSCS_CD)) AS COURSE_NO FROM (SELECT ROW_KEY, PRSCS_CD, GRP_NO, IIF(PRSSL_ID IS NULL, NULL, "
-    "MIN(IIF(PRSCS_CD IS NULL, GRP_NO, NULL)) OVER (PARTITION BY PRSSL_ID)) AS CASE_NO FROM OSSID_ACCROW) C) R WHERE "
-    "(R.GRP_NO IS NOT NULL) OR (R.CASE_NO IS NOT NULL) OR (R.COURSE_NO IS NOT NULL)) K ON "
-    "(Ossid.RDB$DB_KEY = K.ROW_KEY) WHEN MATCHED THEN UPDATE SET Ossid.OSSIDACC_ID = "
-    "(SELECT G.OSSIDACC_ID FROM OSSID_ACCGRP G WHERE G.GRP_NO = K.F)";
+    "MERGE INTO REESTR Ossid USING OSSID_ACCSET K ON (Ossid.RDB$DB_KEY = K.ROW_KEY) WHEN MATCHED THEN UPDATE SET "
+    "Ossid.OSSIDACC_ID = K.OSSIDACC_ID";
 
 QString AccGroupInsert(int no, const TOssidAccGroup& g) {
   if (VarIsClear(g.AccId)) throw Exception(QStringLiteral("Не задан счет группы записей реестра"));
@@ -135,13 +140,14 @@ bool SetOssidRowsAccLst(TIBSQL* sql, int itemId, const std::vector<TOssidAccGrou
   errMsg.clear();
   if (groups.empty()) return true;
   try {
-    Exec(sql, QStringLiteral("DELETE FROM OSSID_ACCGRP"));
-    Exec(sql, QStringLiteral("DELETE FROM OSSID_ACCROW"));
+    for (const char* table : {"OSSID_ACCGRP", "OSSID_ACCROW", "OSSID_ACCSET"})
+      Exec(sql, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     for (size_t i = 0; i < groups.size(); ++i) Exec(sql, AccGroupInsert(int(i) + 1, groups[i]));
     Exec(sql, QString::fromLatin1(cAccRowStage).arg(itemId));
+    Exec(sql, QString::fromLatin1(cAccRowPick));
     Exec(sql, QString::fromLatin1(cAccRowMerge));
-    Exec(sql, QStringLiteral("DELETE FROM OSSID_ACCROW"));
-    Exec(sql, QStringLiteral("DELETE FROM OSSID_ACCGRP"));
+    for (const char* table : {"OSSID_ACCGRP", "OSSID_ACCROW", "OSSID_ACCSET"})
+      Exec(sql, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     return true;
   } catch (const std::exception& e) {
     errMsg = ExceptionMessage(e);

@@ -409,3 +409,9 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_ACCROW (
     PRSSL_ID                     INTEGER,
     GRP_NO                       INTEGER
 ) ON COMMIT DELETE ROWS;
+
+-- The staged rows that go to an account, with that account.
+CREATE GLOBAL TEMPORARY TABLE OSSID_ACCSET (
+    ROW_KEY                      CHAR(8) CHARACTER SET OCTETS NOT NULL,
+    OSSIDACC_ID                  INTEGER NOT NULL
+) ON COMMIT DELETE ROWS;
