@@ -95,11 +95,6 @@ QList<qint64> TOssidIntfObj::OssidHdItmIds() const {
   return ids;
 }
 
-bool TOssidIntfObj::NotImplemented() {
-  ShowInfoMsg(QStringLiteral("Функция не реализована"));
-  return false;
-}
-
 bool TOssidIntfObj::CalcRegistry() {
   return Run([this] {
     QString path, err;
@@ -263,7 +258,7 @@ bool TOssidIntfObj::RunHdItmStep(const std::function<bool(const QString&)>& step
   return Run([this, step] {
     QStringList ids;
     for (qint64 id : OssidHdItmIds()) ids << QString::number(id);
-    return step ? step(ids.join(QLatin1Char(','))) : NotImplemented();
+    return step(ids.join(QLatin1Char(',')));
   });
 }
 bool TOssidIntfObj::SetRegistryKind() {

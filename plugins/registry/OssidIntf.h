@@ -68,11 +68,8 @@ private:
   // The header items of TReestrPrm.OssidHdItmIdSet as integers; raises for
   // a list that is not one.
   QList<qint64> OssidHdItmIds() const;
-  // A single calculation step over the item list as a checked comma list
-  // (no step: not part of the library yet).
+  // A single calculation step over the item list as a checked comma list.
   bool RunHdItmStep(const std::function<bool(const QString&)>& step);
-  // An operation whose module is not part of the library yet.
-  static bool NotImplemented();
   // The account head of TReestrPrm.AccIdSet and UslIdSet; its error in an
   // error box.
   bool LoadAccHead();
