@@ -380,6 +380,15 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_ACCKEY (
     KEY_ID                       INTEGER NOT NULL
 ) ON COMMIT DELETE ROWS;
 
+-- The source records a calculation gathered into its item: visit services
+-- (TBL_NO 1), cases (2), courses (3); those of the item not noted here
+-- lose their link to it after the gathering.
+CREATE GLOBAL TEMPORARY TABLE OSSID_ITMLINK (
+    TBL_NO                       SMALLINT NOT NULL,
+    KEY_ID                       INTEGER NOT NULL
+) ON COMMIT DELETE ROWS;
+CREATE INDEX OSSID_ITMLINK_IND1 ON OSSID_ITMLINK (TBL_NO, KEY_ID);
+
 -- The account groups a recalculation attaches again, all at once, numbered
 -- in their order (GRP_NO); the ANY flags stand for "any insurer" and "any
 -- region", a Null USLTP_ID for any service type.

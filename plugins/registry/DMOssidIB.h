@@ -106,6 +106,9 @@ public:
   TDtMdOssidIB(QObject* owner, TDtMdObj* dtMdObj);
   ~TDtMdOssidIB() override;
 
+  // The source tables whose records a calculation links to its item.
+  static constexpr int cLinkServices = 1, cLinkCases = 2, cLinkCourses = 3;
+
   const QString& LastError() const { return FLastError; }
   TAppProcObj* AppProcObj() const { return FAppProcObj.get(); }
 
@@ -248,6 +251,14 @@ private:
   static QString RowsInsertSql(const QStringList& values, const QString& rows);
   TSqlParams GatherParams(const TOssidHdItmParam& item) const;
   void ClearTables(std::initializer_list<const char*> tables);
+  // The records of a selection (the key expression over the FROM text) are
+  // noted as gathered by the item in OSSID_ITMLINK and linked to it.
+  void LinkToItem(int table, const QString& key, const QString& from, const TSqlParams& params);
+  // After the gathering: the records still linked to the item that it did
+  // not gather this time lose the link (the same outcome as clearing every
+  // link of the item before gathering, without writing the records that
+  // are gathered again).
+  void UnlinkNotGathered(int itemId);
   TIBSQL* RunOnWrite(const QString& sql, const TSqlParams& params = {});
   void CheckSetLen(const QVariant& set, int max, const QString& what, int prsCd) const;
   // The steps of LoadCourses.

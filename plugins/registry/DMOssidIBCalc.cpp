@@ -328,13 +328,16 @@ void TDtMdOssidIB::CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStr
 
   LogStep(QStringLiteral("Удаление предыдущего расчета..."));
   RunOnWrite(QStringLiteral("DELETE FROM REESTR WHERE OSSIDHDITM_ID = :ID"), key)->Close();
-  RunOnWrite(QStringLiteral("EXECUTE PROCEDURE SET_NULL_OSSIDHDITM_ID(:ID)"), key)->Close();
+  // The item's links to its source records are cleared once the rows are
+  // gathered again (UnlinkNotGathered).
+  ClearTables({"OSSID_ITMLINK"});
   CloseStep();
   CheckCancel();
   StepItemBar();
 
   int caseCounter = 0;
   GatherRows(item, errors, caseCounter);
+  UnlinkNotGathered(item.Id);
 
   LogStep(QStringLiteral("Подстановка дат отчетного периода..."));
   RunOnWrite(QStringLiteral("UPDATE REESTR SET DT_BEG = CAST(VIS_DT AS DATE), DT_END = CAST(VIS_DT AS DATE) WHERE "

@@ -229,12 +229,8 @@ bool TDtMdOssidIB::LoadCases(const TOssidHdItmParam& item, QStringList& errors, 
     // without exceptions every row with its lookups gave one (the further
     // joins drop none), so the selection and its lookups name them.
     const QString given = item.Excepts.empty() ? cSelected : rows;
-    for (const char* link : {"PERSSLUCH T USING (SELECT DISTINCT S.PRSSL_ID AS ID %1) X ON (T.PRSSL_ID = X.ID)",
-                             "VISITUSL T USING (SELECT DISTINCT S.VISUSL_ID AS ID %1) X ON (T.VISUSL_ID = X.ID)"})
-      RunOnWrite(QStringLiteral("MERGE INTO %1 WHEN MATCHED THEN UPDATE SET T.OSSIDHDITM_ID = :OSSIDHDITM_ID")
-                     .arg(QString::fromLatin1(link).arg(given)),
-                 params)
-          ->Close();
+    LinkToItem(cLinkCases, QStringLiteral("S.PRSSL_ID"), given, params);
+    LinkToItem(cLinkServices, QStringLiteral("S.VISUSL_ID"), given, params);
     return true;
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);

@@ -301,11 +301,56 @@ void TDtMdOssidIB::WriteVisitRows(const TOssidHdItmParam& item, const QString& r
   // every selected row of seller kind 1 gave one (the lookups' joins drop
   // none), so the selection alone names them.
   const QString given = item.Excepts.empty() ? QStringLiteral("FROM OSSID_VISSEL S WHERE (S.SELR_CD = 1)") : rows;
-  RunOnWrite(QStringLiteral("MERGE INTO VISITUSL T USING (SELECT DISTINCT S.VISUSL_ID %1) X ON "
-                            "(T.VISUSL_ID = X.VISUSL_ID) WHEN MATCHED THEN UPDATE SET T.OSSIDHDITM_ID = :OSSIDHDITM_ID")
-                 .arg(given),
+  LinkToItem(cLinkServices, QStringLiteral("S.VISUSL_ID"), given, params);
+}
+
+namespace {
+// The source records a calculation links to its item, by their number in
+// OSSID_ITMLINK.
+struct TLinkTable {
+  int No;
+  const char* Table;
+  const char* Key;
+};
+constexpr TLinkTable cLinkTables[] = {{TDtMdOssidIB::cLinkServices, "VISITUSL", "VISUSL_ID"},
+                                      {TDtMdOssidIB::cLinkCases, "PERSSLUCH", "PRSSL_ID"},
+                                      {TDtMdOssidIB::cLinkCourses, "PERSCURS", "PRSCS_CD"}};
+
+const TLinkTable& LinkTable(int no) {
+  for (const TLinkTable& t : cLinkTables)
+    if (t.No == no) return t;
+  throw Exception(QStringLiteral("Unknown link table %1").arg(no));
+}
+}  // namespace
+
+void TDtMdOssidIB::LinkToItem(int table, const QString& key, const QString& from, const TSqlParams& params) {
+  const TLinkTable& t = LinkTable(table);
+  RunOnWrite(QStringLiteral("INSERT INTO OSSID_ITMLINK (TBL_NO, KEY_ID) SELECT DISTINCT %1, %2 %3")
+                 .arg(t.No)
+                 .arg(key, from),
              params)
       ->Close();
+  // A record linked to the item already (a recalculation) is not written again.
+  RunOnWrite(QStringLiteral("MERGE INTO %1 T USING (SELECT DISTINCT KEY_ID FROM OSSID_ITMLINK WHERE TBL_NO = %2) X ON "
+                            "(T.%3 = X.KEY_ID) WHEN MATCHED AND (T.OSSIDHDITM_ID IS DISTINCT FROM :OSSIDHDITM_ID) THEN "
+                            "UPDATE SET T.OSSIDHDITM_ID = :OSSIDHDITM_ID")
+                 .arg(QLatin1String(t.Table))
+                 .arg(t.No)
+                 .arg(QLatin1String(t.Key)),
+             params)
+      ->Close();
+}
+
+void TDtMdOssidIB::UnlinkNotGathered(int itemId) {
+  for (const TLinkTable& t : cLinkTables)
+    RunOnWrite(QStringLiteral("UPDATE %1 T SET T.OSSIDHDITM_ID = NULL WHERE (T.OSSIDHDITM_ID = :ID) AND NOT EXISTS "
+                              "(SELECT 1 FROM OSSID_ITMLINK L WHERE (L.TBL_NO = %2) AND (L.KEY_ID = T.%3))")
+                   .arg(QLatin1String(t.Table))
+                   .arg(t.No)
+                   .arg(QLatin1String(t.Key)),
+               {{QStringLiteral("ID"), itemId}})
+        ->Close();
+  ClearTables({"OSSID_ITMLINK"});
 }
 
 bool TDtMdOssidIB::LoadVisits(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter) {

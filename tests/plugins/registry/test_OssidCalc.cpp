@@ -172,10 +172,18 @@ TEST_F(OssidCalcMonth, CalculatesAndKeepsAccountsOnRerun) {
   EXPECT_EQ(Sink.Labels.size(), 1);
 
   // The rows billed to the account; the second service becomes corrective.
+  // A third service leaves the registry and a course was linked to the
+  // item: both lose their link, the services gathered again keep it.
   Fix().Exec(QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = 500, USL_SM = 10"))
-      .Exec(QStringLiteral("UPDATE VISITUSL SET OSSIDACCTP_ID = 1, OSSIDHD_ID = %1 WHERE VISUSL_ID = 101").arg(cHd));
+      .Exec(QStringLiteral("UPDATE VISITUSL SET OSSIDACCTP_ID = 1, OSSIDHD_ID = %1 WHERE VISUSL_ID = 101").arg(cHd))
+      .Exec(QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_IN_OSSID, OSSIDHDITM_ID) "
+                           "VALUES (102, 100, 300, 1, 0, 1)"))
+      .Exec(QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, OSSIDHDITM_ID) VALUES (30, 7, 1)"));
   ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors));
   EXPECT_EQ(ItemRows(), (QStringList{QStringLiteral("1,100,0,500"), QStringLiteral("1,101,1,NULL")}));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT VISUSL_ID, OSSIDHDITM_ID FROM VISITUSL ORDER BY 1")),
+            (QStringList{QStringLiteral("100,1"), QStringLiteral("101,1"), QStringLiteral("102,NULL")}));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT OSSIDHDITM_ID FROM PERSCURS")), QStringList{QStringLiteral("NULL")});
   EXPECT_EQ(Rows(QStringLiteral("SELECT A.OSSIDACC_SM IS NOT DISTINCT FROM (SELECT SUM(R.USL_SM) FROM REESTR R WHERE "
                                 "R.OSSIDACC_ID = A.OSSIDACC_ID) FROM OSSIDACCOUNT A")),
             QStringList{QStringLiteral("True")});
