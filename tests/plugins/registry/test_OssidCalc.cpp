@@ -6,6 +6,7 @@
 #include "IBTransaction.h"
 #include "MsgRecorder.h"
 #include "OssidHdItm.h"
+#include "OssidModuleTest.h"
 #include "RegistryFixture.h"
 #include "SqlRows.h"
 #include "ModalDriver.h"
@@ -48,23 +49,16 @@ public:
   std::function<void(const QString&)> OnLine;
 };
 
-class OssidCalc : public RegistryTest {
+class OssidCalc : public OssidModuleTest {
 protected:
   void SetUp() override {
-    RegistryTest::SetUp();
-    Module = std::make_unique<TDtMdOssidIB>(nullptr, DtMdObj());
-    TGlbVar* glb = GlbVarGet(DtMdObj());
-    glb->TppCdOms = 1;
-    glb->TppCdBudget = 2;
+    OssidModuleTest::SetUp();
+    SetOmsAndBudget();
     Fix().Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (300, 1, 2)"))
         .Region(QStringLiteral("72"), 1)
         .Insurer(1, QStringLiteral("72"))
         .Patient(7)
         .Policy(70, 7, 1, 1, QDate(2020, 1, 1));
-  }
-  void TearDown() override {
-    Module.reset();
-    RegistryTest::TearDown();
   }
   void Account(int id, int item, bool corr = false) {
     Fix().Exec(QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDACCTP_ID, "
@@ -79,7 +73,6 @@ protected:
                    .arg(columns, values));
   }
   QStringList Rows(const QString& sql) { return SqlRows(Db(), sql); }
-  std::unique_ptr<TDtMdOssidIB> Module;
 };
 
 TEST_F(OssidCalc, AccountKindsFromSourceRecords) {

@@ -10,6 +10,7 @@
 #include "OssidHdItmExceptEdt.h"
 #include "DMLookup.h"
 #include "Screenshot.h"
+#include "OssidModuleTest.h"
 #include "RegistryFixture.h"
 #include "SqlRows.h"
 #include "UnGlbVar.h"
@@ -24,18 +25,13 @@ namespace {
 const int cLpu = 5;
 const int cHd = 202403;
 
-class OssidHdItm : public RegistryTest {
+class OssidHdItm : public OssidModuleTest {
 protected:
   void SetUp() override {
-    RegistryTest::SetUp();
-    Module = std::make_unique<TDtMdOssidIB>(nullptr, DtMdObj());
+    OssidModuleTest::SetUp();
     TGlbVar* glb = GlbVarGet(DtMdObj());
     glb->GlbvDayBeg = 1;
     glb->GlbvMonthIndicBeg = -1;  // the calendar month
-  }
-  void TearDown() override {
-    Module.reset();
-    RegistryTest::TearDown();
   }
   QStringList Items() {
     return SqlRows(Db(), QStringLiteral("SELECT OSSIDHD_ID, LPU_ID, TPP_CD, CAST(OSSIDHDITM_DT_BEG AS VARCHAR(10)), "
@@ -46,7 +42,6 @@ protected:
   void VisitOf(int id, int tppCd, const QDate& date, int accTp = 0, int hd = -1, int annex = -1) {
     Fix().Visit(id, 7, cLpu, date).VisitService(id, id, 300, tppCd, accTp, hd, annex);
   }
-  std::unique_ptr<TDtMdOssidIB> Module;
 };
 
 TEST_F(OssidHdItm, PreparationMakesOneItemPerPaymentTypeWithData) {

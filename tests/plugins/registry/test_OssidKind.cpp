@@ -12,6 +12,7 @@
 #include "OssidHdItm.h"
 #include "OssidIntf.h"
 #include "OssidKindRef.h"
+#include "OssidModuleTest.h"
 #include "RegistryFixture.h"
 #include "SqlRows.h"
 #include "UnGlbVar.h"
@@ -49,15 +50,12 @@ struct TKindRow {
 
 QString IdOrNull(int id) { return id == -1 ? QStringLiteral("NULL") : QString::number(id); }
 
-class OssidKind : public RegistryTest {
+class OssidKind : public OssidModuleTest {
 public:
   void SetUp() override {
-    RegistryTest::SetUp();
-    Module = std::make_unique<TDtMdOssidIB>(nullptr, DtMdObj());
-    TGlbVar* glb = GlbVarGet(DtMdObj());
-    glb->TppCdOms = 1;
-    glb->TppCdBudget = 2;
-    glb->LpuId = cLpu;
+    OssidModuleTest::SetUp();
+    SetOmsAndBudget();
+    GlbVarGet(DtMdObj())->LpuId = cLpu;
     Item.Id = 1;
     Item.LpuId = cLpu;
     // Services of type 3 in groups 2 and 4, one of type 1; patient 1 is
@@ -73,10 +71,6 @@ public:
               "'2022-03-05')")
         .Exec("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, PRSINS_POLICY_SER) VALUES (1, 1, 1, ' ')")
         .Exec("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, PRSINS_POLICY_NMB) VALUES (2, 1, 1, '777')");
-  }
-  void TearDown() override {
-    Module.reset();
-    RegistryTest::TearDown();
   }
   // Statements of a case, run in one committed transaction before the
   // kinds are assigned or read.
@@ -160,7 +154,6 @@ public:
                           "VISITMED"})
       Sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
   }
-  std::unique_ptr<TDtMdOssidIB> Module;
   TOssidHdItmParam Item;
   QStringList Pending;
 };

@@ -2,6 +2,7 @@
 // fixed rule) and the group coefficients on a date.
 #include "DMOssidIB.h"
 #include "DTools2Text.h"
+#include "OssidModuleTest.h"
 #include "RegistryFixture.h"
 #include "UnClinStatGrpCoeff.h"
 #include "UnGlbVar.h"
@@ -55,24 +56,18 @@ TEST(MdHlpTpRule, ListRulesWithEmptyLists) {
   EXPECT_FALSE(MdHlpTpListRule(2, {5}, 5));
 }
 
-class MdHlpTp : public RegistryTest {
+class MdHlpTp : public OssidModuleTest {
 protected:
   void SetUp() override {
-    RegistryTest::SetUp();
-    Module = std::make_unique<TDtMdOssidIB>(nullptr, DtMdObj());
+    OssidModuleTest::SetUp();
     Fix().StaffSet(40, 4, 76).StaffSet(41, 40001, 206, QStringLiteral("Сестра Петрова"));
     Fix().Service(501, 2).Service(502, 3).Service(40002, 2);
-  }
-  void TearDown() override {
-    Module.reset();
-    RegistryTest::TearDown();
   }
   QString Kind40(int podrId, int grp, int usl, int set) {
     QVariant kind = 99;
     EXPECT_TRUE(Module->GetMdHlpTp(podrId, grp, kind, usl, set)) << Module->LastError().toStdString();
     return Kind(kind);
   }
-  std::unique_ptr<TDtMdOssidIB> Module;
 };
 
 // The department's variants first (the first that fits wins), else the

@@ -11,6 +11,7 @@
 #include "OssidPriceRef.h"
 #include "OssidVisitsRef.h"
 #include "PriceMonth.h"
+#include "OssidModuleTest.h"
 #include "RegistryFixture.h"
 #include "SqlRows.h"
 #include "UnGlbVar.h"
@@ -25,15 +26,12 @@
 namespace {
 const int cLpu = 5;
 
-class OssidPrice : public RegistryTest {
+class OssidPrice : public OssidModuleTest {
 public:
   void SetUp() override {
-    RegistryTest::SetUp();
-    Module = std::make_unique<TDtMdOssidIB>(nullptr, DtMdObj());
-    TGlbVar* glb = GlbVarGet(DtMdObj());
-    glb->TppCdOms = 1;
-    glb->TppCdBudget = 2;
-    glb->LpuId = cLpu;
+    OssidModuleTest::SetUp();
+    SetOmsAndBudget();
+    GlbVarGet(DtMdObj())->LpuId = cLpu;
     Item.Id = 1;
     Item.DtBeg = QDate(2024, 3, 1);
     Item.DtEnd = QDate(2024, 3, 31);
@@ -41,10 +39,6 @@ public:
     Fix().Exec(QStringLiteral("INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_CALC_FOR_WORK) VALUES (300, 'A300', 0)"))
         .Exec(QStringLiteral("INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_CALC_FOR_WORK) VALUES (301, 'B301', 1)"))
         .Exec(QStringLiteral("INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_CALC_FOR_WORK) VALUES (302, 'C302', 0)"));
-  }
-  void TearDown() override {
-    Module.reset();
-    RegistryTest::TearDown();
   }
   // The fixture builder for the table cases.
   TRegistryFixture F() { return Fix(); }
@@ -108,7 +102,6 @@ public:
     return SqlRows(Db(), QStringLiteral("SELECT PRS_CD, CLCR_CD, USLPR_PRICE, PRSCS_PRICE, USL_SM FROM REESTR "
                                         "ORDER BY PRS_CD, PRSSL_CLOSED DESC, USL_ID_OSSID, OSSID_UET_QTTY, VISUSL_QTY"));
   }
-  std::unique_ptr<TDtMdOssidIB> Module;
   TOssidHdItmParam Item;
   QStringList Errors;
 };
