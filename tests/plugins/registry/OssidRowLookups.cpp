@@ -8,31 +8,23 @@
 #include "IBTransaction.h"
 #include "VarUtils.h"
 
-TOssidRowLookups::TOssidRowLookups(TDtMdObj* obj) : FObj(obj), FCoeff(obj) {}
+TOssidRowLookups::TOssidRowLookups(TDtMdObj* obj) : FStmts(obj), FCoeff(obj) {}
 TOssidRowLookups::~TOssidRowLookups() = default;
 
 TIBSQL& TOssidRowLookups::Run(const QString& sql, TClientDataSet* ds, const QVariantMap& values) {
-  std::unique_ptr<TIBSQL>& q = FSql[sql];
-  if (!q) {
-    q = std::make_unique<TIBSQL>();
-    q->SetDatabase(FObj->Database());
-    q->SetTransaction(FObj->IBTrRead());
-    q->SetSQL(sql);
-    q->Prepare();
-  }
-  if (q->Open()) q->Close();
-  for (int i = 0; i < q->ParamCount(); ++i) {
-    const QString name = q->Params(i).Name();
+  TIBSQL& q = FStmts.Closed(sql);
+  for (int i = 0; i < q.ParamCount(); ++i) {
+    const QString name = q.Params(i).Name();
     if (values.contains(name)) {
-      q->Params(i).SetAsVariant(values.value(name));
+      q.Params(i).SetAsVariant(values.value(name));
       continue;
     }
     TField* f = ds->FieldByName(name);
-    if (f->DataType() == ftDateTime && !f->IsNull()) q->Params(i).SetAsDate(f->AsDate());
-    else q->Params(i).SetAsVariant(f->AsVariant());
+    if (f->DataType() == ftDateTime && !f->IsNull()) q.Params(i).SetAsDate(f->AsDate());
+    else q.Params(i).SetAsVariant(f->AsVariant());
   }
-  q->ExecQuery();
-  return *q;
+  q.ExecQuery();
+  return q;
 }
 
 // "The same value as the row" (Null matching Null) and the period of the rule on REESTR R.

@@ -3,6 +3,7 @@
 // statement per rule and row as the rules read: the reference the
 // module's own batched lookups are compared with.
 #include "DMOssidRslt.h"
+#include "ReadStmtCache.h"
 #include "UnClinStatGrpCoeff.h"
 
 #include <memory>
@@ -33,7 +34,6 @@ private:
   TIBSQL& Run(const QString& sql, TClientDataSet* ds, const QVariantMap& values = {});
   QString Where(const TOssidPeerRule& rule) const;
 
-  TDtMdObj* FObj;
-  std::unordered_map<QString, std::unique_ptr<TIBSQL>> FSql;
+  TReadStmtCache FStmts;
   TClinStatGrpCoeff FCoeff;
 };

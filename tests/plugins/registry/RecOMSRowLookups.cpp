@@ -6,26 +6,18 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 
-TRecOMSRowLookups::TRecOMSRowLookups(const TDtMdOssidRslt* module, TDtMdObj* obj) : TRecOMSLookups(module), FObj(obj) {}
+TRecOMSRowLookups::TRecOMSRowLookups(const TDtMdOssidRslt* module, TDtMdObj* obj) : TRecOMSLookups(module), FStmts(obj) {}
 TRecOMSRowLookups::~TRecOMSRowLookups() = default;
 
 TIBSQL& TRecOMSRowLookups::Run(const QString& sql, const QVariantMap& values) {
-  std::unique_ptr<TIBSQL>& q = FSql[sql];
-  if (!q) {
-    q = std::make_unique<TIBSQL>();
-    q->SetDatabase(FObj->Database());
-    q->SetTransaction(FObj->IBTrRead());
-    q->SetSQL(sql);
-    q->Prepare();
+  TIBSQL& q = FStmts.Closed(sql);
+  for (int i = 0; i < q.ParamCount(); ++i) {
+    const QVariant v = values.value(q.Params(i).Name());
+    if (v.typeId() == QMetaType::QDate) q.Params(i).SetAsDate(v.toDate());
+    else q.Params(i).SetAsVariant(v);
   }
-  if (q->Open()) q->Close();
-  for (int i = 0; i < q->ParamCount(); ++i) {
-    const QVariant v = values.value(q->Params(i).Name());
-    if (v.typeId() == QMetaType::QDate) q->Params(i).SetAsDate(v.toDate());
-    else q->Params(i).SetAsVariant(v);
-  }
-  q->ExecQuery();
-  return *q;
+  q.ExecQuery();
+  return q;
 }
 
 namespace {

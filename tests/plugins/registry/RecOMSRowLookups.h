@@ -3,6 +3,7 @@
 // case referrals and dispensary states asked row by row, one statement per
 // rule and key as the rules read: the reference the batched lookups are
 // compared with.
+#include "ReadStmtCache.h"
 #include "UnRecOMS.h"
 
 #include <memory>
@@ -29,8 +30,7 @@ private:
   // main diagnosis and the main staff member of its visit.
   std::vector<TVisitUsl> Visits(const QString& where, int id);
 
-  TDtMdObj* FObj;
-  std::unordered_map<QString, std::unique_ptr<TIBSQL>> FSql;
+  TReadStmtCache FStmts;
   // What the last calls returned (their references stay valid).
   std::unordered_map<int, std::vector<TVisitUsl>> FCaseVisits;
   std::unordered_map<int, std::vector<TVisitUsl>> FVisit;
