@@ -47,14 +47,20 @@ END^
 
 /* The service under which the registry bills a service (the service itself),
    with the registry service's type, programme type, seller kind, group and
-   telemedicine flag; no row for an unknown service. */
+   telemedicine flag, by USL_CD; the set statements of the registry join it
+   by that key (no procedure call per row). */
+CREATE OR ALTER VIEW USL_OSSID (USL_CD, USL_ID_OUT, USL_ID_OSSID, USLTP_ID, PRGTP_ID, SELR_CD, USLGRP_CD, USL_IS_TELE)
+AS SELECT U.USL_CD, U.USL_CD, U.USL_CD, U.USLTP_ID, U.PRGTP_ID, U.SELR_CD, U.USLGRP_CD, COALESCE(U.USL_IS_TELE, 0)
+   FROM USL U^
+
+/* The row of USL_OSSID of a service; no row for an unknown service. */
 CREATE OR ALTER PROCEDURE GET_USL_ID_OSSID (AUSL_CD INTEGER)
 RETURNS (USL_ID_OUT INTEGER, USL_ID_OSSID INTEGER, USLTP_ID INTEGER, PRGTP_ID INTEGER, SELR_CD INTEGER,
          USLGRP_CD INTEGER, USL_IS_TELE SMALLINT)
 AS
 BEGIN
-  FOR SELECT U.USL_CD, U.USL_CD, U.USLTP_ID, U.PRGTP_ID, U.SELR_CD, U.USLGRP_CD, COALESCE(U.USL_IS_TELE, 0)
-        FROM USL U WHERE U.USL_CD = :AUSL_CD
+  FOR SELECT G.USL_ID_OUT, G.USL_ID_OSSID, G.USLTP_ID, G.PRGTP_ID, G.SELR_CD, G.USLGRP_CD, G.USL_IS_TELE
+        FROM USL_OSSID G WHERE G.USL_CD = :AUSL_CD
       INTO :USL_ID_OUT, :USL_ID_OSSID, :USLTP_ID, :PRGTP_ID, :SELR_CD, :USLGRP_CD, :USL_IS_TELE
   DO SUSPEND;
 END^

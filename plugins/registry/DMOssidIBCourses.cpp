@@ -278,7 +278,7 @@ void TDtMdOssidIB::WriteCourseRows(const TOssidHdItmParam& item, int selrCd, QSt
                      : "COALESCE(C.PRSCS_DT_END, CAST(:WIN_END AS DATE))")
           .replace(QStringLiteral("LEFT OUTER JOIN OSSID_HLPMAP"),
                    QStringLiteral("INNER JOIN PERSCURSOPER O ON (O.PRSCS_ID = S.PRSCS_CD) "
-                                  "LEFT OUTER JOIN GET_USL_ID_OSSID(O.USL_ID) GO ON (1 = 1) LEFT OUTER JOIN OSSID_HLPMAP"));
+                                  "LEFT OUTER JOIN USL_OSSID GO ON (GO.USL_CD = O.USL_ID) LEFT OUTER JOIN OSSID_HLPMAP"));
   for (const auto& [kind, rows] : {std::pair{TCourseRow::Day, days}, std::pair{TCourseRow::Closing, closings},
                                    std::pair{TCourseRow::Oper, opers}}) {
     QStringList values;
@@ -357,12 +357,12 @@ bool TDtMdOssidIB::LoadPsyCourses(const TOssidHdItmParam& item, int& caseCounter
             "SELECT C.PRSCS_CD, C.PRSCS_DT_BEG, C.PRSCS_DT_END, C.TPP_CD, C.RSLTOBR_ID, "
             "IIF((C.USL_ID IS NULL) AND (C.USL_ID_DAY IS NULL), 0, 1), GC.USL_ID_OSSID, GC.USLTP_ID, GC.PRGTP_ID, "
             "GC.SELR_CD, GC.USLGRP_CD, GD.USL_ID_OSSID, GD.SELR_CD FROM PERSCURS C "
-            "LEFT OUTER JOIN GET_USL_ID_OSSID(C.USL_ID) GC ON (1 = 1) "
-            "LEFT OUTER JOIN GET_USL_ID_OSSID(C.USL_ID_DAY) GD ON (1 = 1) "
+            "LEFT OUTER JOIN USL_OSSID GC ON (GC.USL_CD = C.USL_ID) "
+            "LEFT OUTER JOIN USL_OSSID GD ON (GD.USL_CD = C.USL_ID_DAY) "
             "WHERE ((((C.PRSCS_DT_END IS NULL) OR (C.PRSCS_DT_END > :WIN_BEG)) AND (C.PRSCS_DT_BEG <= :WIN_END) AND "
             "(COALESCE(C.OSSIDACCTP_ID, 0) <> 1)) OR ((C.OSSIDHD_ID = :OSSIDHD_ID) AND (C.OSSIDACCTP_ID IN (0, 1)))) "
             "AND (C.LPU_ID = :LPU_ID) AND ((GC.SELR_CD = 4) OR (GD.SELR_CD = 4) OR EXISTS (SELECT 1 FROM "
-            "PERSCURSOPER O LEFT OUTER JOIN GET_USL_ID_OSSID(O.USL_ID) GO ON (1 = 1) WHERE (O.PRSCS_ID = "
+            "PERSCURSOPER O LEFT OUTER JOIN USL_OSSID GO ON (GO.USL_CD = O.USL_ID) WHERE (O.PRSCS_ID = "
             "C.PRSCS_CD) AND (GO.SELR_CD = 4))) AND ((:EDIT_CLOSED = 0) OR (C.PRSCS_EDIT_CLOSED = 1)) AND "
             "(C.TPP_CD IS NOT DISTINCT FROM :TPP_CD) ORDER BY C.PRSCS_CD"),
         {{QStringLiteral("WIN_BEG"), GetOssidHdItmBeg(item)},
