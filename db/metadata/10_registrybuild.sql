@@ -367,12 +367,15 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_PRICEKEY (
 CREATE INDEX OSSID_PRICEKEY_IND1 ON OSSID_PRICEKEY (KEY_ID);
 
 -- ---- Registry kinds by criteria ----
--- The rows one kind statement reaches (their RDB$DB_KEY, distinct), staged
--- by one INSERT ... SELECT over the selecting rows, merged into REESTR by
--- that key and emptied again.
+-- The rows the kind statements of a walk reach (their RDB$DB_KEY, each
+-- once) with the first kind that reached them, staged by INSERT ... SELECT
+-- over the selecting rows, merged into REESTR by that key at the walk's
+-- end and emptied again; the index keeps a row from being staged twice.
 CREATE GLOBAL TEMPORARY TABLE OSSID_KINDROW (
-    ROW_KEY                      CHAR(8) CHARACTER SET OCTETS NOT NULL
+    ROW_KEY                      CHAR(8) CHARACTER SET OCTETS NOT NULL,
+    KIND                         INTEGER NOT NULL
 ) ON COMMIT DELETE ROWS;
+CREATE UNIQUE INDEX OSSID_KINDROW_IND1 ON OSSID_KINDROW (ROW_KEY);
 
 -- The courses or cases one account group moves whole (SetOssidRowsAcc),
 -- staged by one pass over the group's rows and merged by their index.

@@ -380,4 +380,8 @@ private:
   // the database's text.
   bool RunKindStmts(const QStringList& stmts, int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd,
                     int ossidTpCd);
+  // Writes the kinds staged in OSSID_KINDROW into the item's rows and
+  // empties it.
+  bool WriteStagedKinds(int itemId);
+  bool FKindWalk = false;  // inside SetOssidTpByCrit: the routines only stage
 };
