@@ -366,6 +366,15 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_PRICEKEY (
 ) ON COMMIT DELETE ROWS;
 CREATE INDEX OSSID_PRICEKEY_IND1 ON OSSID_PRICEKEY (KEY_ID);
 
+-- The billing services of an item's billed rows with the formula of their
+-- sums (BY_UET 1: counted by work with a row of 0.01 labour units or
+-- more, all the service's rows by labour units), staged by the price step.
+CREATE GLOBAL TEMPORARY TABLE OSSID_USLSM (
+    USL_ID_OSSID                 INTEGER,
+    BY_UET                       SMALLINT NOT NULL
+) ON COMMIT DELETE ROWS;
+CREATE UNIQUE INDEX OSSID_USLSM_IND1 ON OSSID_USLSM (USL_ID_OSSID);
+
 -- ---- Registry kinds by criteria ----
 -- The rows the kind statements of a walk reach (their RDB$DB_KEY, each
 -- once) with the first kind that reached them, staged by INSERT ... SELECT

@@ -332,6 +332,8 @@ public:
 
 private:
   void AddMissingPrices(const TOssidHdItmParam& item, QStringList& errors);
+  // CalcUslSm with the service flags of the sums staged in OSSID_USLSM.
+  bool WriteUslSm(int itemId);
   // ---- registry kinds by criteria ----
 public:
   // The registry kinds of the item's compulsory-insurance rows of the region
