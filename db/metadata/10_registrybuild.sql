@@ -353,8 +353,9 @@ CREATE UNIQUE INDEX OSSID_CSLKP_IND1 ON OSSID_CSLKP (ROW_ID);
 
 -- The keys of one price statement with the price found for each (the
 -- price step of a calculation fills it, merges it into the rows and empties
--- it again): the row key (visit, course or case), the billing service,
--- payment type, region type, pricing date, kind and price.
+-- it again): the row key (visit, course or case; for the visits alone the
+-- billing service), the billing service, payment type, region type,
+-- pricing date, kind and price.
 CREATE GLOBAL TEMPORARY TABLE OSSID_PRICEKEY (
     KEY_ID                       INTEGER,
     USL_ID_OSSID                 INTEGER,
@@ -364,7 +365,7 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_PRICEKEY (
     KIND                         INTEGER,
     PRICE                        NUMERIC(18,4)
 ) ON COMMIT DELETE ROWS;
-CREATE INDEX OSSID_PRICEKEY_IND1 ON OSSID_PRICEKEY (KEY_ID);
+CREATE INDEX OSSID_PRICEKEY_IND1 ON OSSID_PRICEKEY (KEY_ID, PR_DT);
 
 -- The billing services of an item's billed rows with the formula of their
 -- sums (BY_UET 1: counted by work with a row of 0.01 labour units or
@@ -385,6 +386,21 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_KINDROW (
     KIND                         INTEGER NOT NULL
 ) ON COMMIT DELETE ROWS;
 CREATE UNIQUE INDEX OSSID_KINDROW_IND1 ON OSSID_KINDROW (ROW_KEY);
+
+-- The keys of the rows one criterion selects (distinct, with their seller
+-- kind), staged by one pass over the item's rows for all the criterion's
+-- keys, each key's rows reached from there, and emptied again.
+CREATE GLOBAL TEMPORARY TABLE OSSID_KINDKEY (
+    PRS_CD                       INTEGER,
+    VIS_DT                       TIMESTAMP,
+    PRSCS_CD                     INTEGER,
+    PRSSL_ID                     INTEGER,
+    USL_ID_OSSID                 INTEGER,
+    DSUN_CD                      VARCHAR(7),
+    PRSINS_ID                    INTEGER,
+    RGNTP_CD                     INTEGER,
+    SELR_CD                      INTEGER
+) ON COMMIT DELETE ROWS;
 
 -- The courses or cases one account group moves whole (SetOssidRowsAcc),
 -- staged by one pass over the group's rows and merged by their index.

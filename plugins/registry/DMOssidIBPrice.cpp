@@ -145,15 +145,16 @@ QString RowSum(const QString& price, const QString& coursePrice) {
 
 // The first write of the price step, one pass over the item's rows: all
 // prices 0 and kind Null on the billed rows (left so, a missing price),
-// but a visit alone with its book row (staged in OSSID_PRICEKEY) takes its
+// but a visit alone with its book row (staged in OSSID_PRICEKEY by service
+// and date, the service as the key) takes its
 // kind and, whatever the kind, its price as the unit price; the billed rows
 // without course take their sums for these prices (the rows priced later
 // get theirs again from the sums' step).
 QString FirstWrite() {
   const QString alone = QStringLiteral("(R.PRSSL_CLOSED = 1) AND %1").arg(QLatin1String(cAlone));
   const QString book = QStringLiteral(
-      "(SELECT B.%1 FROM OSSID_PRICEKEY B WHERE (B.KEY_ID = R.VISMD_CD) AND (B.USL_ID_OSSID = R.USL_ID_OSSID) AND "
-      "(B.TPP_CD IS NOT DISTINCT FROM R.TPP_CD) AND (B.RGNTP_CD IS NOT DISTINCT FROM R.RGNTP_CD) AND (B.PR_DT = %2))");
+      "(SELECT B.%1 FROM OSSID_PRICEKEY B WHERE (B.KEY_ID = R.USL_ID_OSSID) AND (B.PR_DT = %2) AND "
+      "(B.TPP_CD IS NOT DISTINCT FROM R.TPP_CD) AND (B.RGNTP_CD IS NOT DISTINCT FROM R.RGNTP_CD))");
   const QString price = QStringLiteral("IIF(%1, CAST(COALESCE(%2, 0) AS NUMERIC(18,2)), 0)")
                             .arg(alone, book.arg(QStringLiteral("PRICE"), QLatin1String(cVisitDate)));
   return QStringLiteral("UPDATE REESTR R SET R.USLPR_PRICE = %1, R.PRSCS_PRICE = 0, R.CLCR_CD = IIF(R.PRSSL_CLOSED = 1, "
@@ -176,7 +177,7 @@ QStringList PriceSteps() {
   const QString unitRow = QStringLiteral(
       "((R.PRSCSOP_ID IS NOT NULL) OR ((SELECT C.USL_ID_DAY FROM PERSCURS C WHERE C.PRSCS_CD = R.PRSCS_CD) IS NOT NULL))");
   // The book rows of the visits alone, then the first write.
-  return UslSmFlags() + StageKeys(BookPrices(VisitKeys(alone, "VISMD_CD", cVisitDate))) + QStringList{
+  return UslSmFlags() + StageKeys(BookPrices(VisitKeys(alone, "USL_ID_OSSID", cVisitDate))) + QStringList{
       FirstWrite(),
       // A contract visit row: kind 1 and the contract price.
       QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = %1 WHERE %2 AND ((R.VISMD_CD + 0) IS NOT NULL) AND "
