@@ -353,8 +353,9 @@ CREATE UNIQUE INDEX OSSID_CSLKP_IND1 ON OSSID_CSLKP (ROW_ID);
 
 -- The keys of one price statement with the price found for each (the
 -- price step of a calculation fills it, merges it into the rows and empties
--- it again): the row key (visit, course or case), the billing service,
--- payment type, region type, pricing date, kind and price.
+-- it again): the row key (visit, course or case; for the visits alone the
+-- billing service), the billing service, payment type, region type,
+-- pricing date, kind and price.
 CREATE GLOBAL TEMPORARY TABLE OSSID_PRICEKEY (
     KEY_ID                       INTEGER,
     USL_ID_OSSID                 INTEGER,
@@ -364,14 +365,41 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_PRICEKEY (
     KIND                         INTEGER,
     PRICE                        NUMERIC(18,4)
 ) ON COMMIT DELETE ROWS;
-CREATE INDEX OSSID_PRICEKEY_IND1 ON OSSID_PRICEKEY (KEY_ID);
+CREATE INDEX OSSID_PRICEKEY_IND1 ON OSSID_PRICEKEY (KEY_ID, PR_DT);
+
+-- The billing services of an item's billed rows with the formula of their
+-- sums (BY_UET 1: counted by work with a row of 0.01 labour units or
+-- more, all the service's rows by labour units), staged by the price step.
+CREATE GLOBAL TEMPORARY TABLE OSSID_USLSM (
+    USL_ID_OSSID                 INTEGER,
+    BY_UET                       SMALLINT NOT NULL
+) ON COMMIT DELETE ROWS;
+CREATE UNIQUE INDEX OSSID_USLSM_IND1 ON OSSID_USLSM (USL_ID_OSSID);
 
 -- ---- Registry kinds by criteria ----
--- The rows one kind statement reaches (their RDB$DB_KEY, distinct), staged
--- by one INSERT ... SELECT over the selecting rows, merged into REESTR by
--- that key and emptied again.
+-- The rows the kind statements of a walk reach (their RDB$DB_KEY, each
+-- once) with the first kind that reached them, staged by INSERT ... SELECT
+-- over the selecting rows, merged into REESTR by that key at the walk's
+-- end and emptied again; the index keeps a row from being staged twice.
 CREATE GLOBAL TEMPORARY TABLE OSSID_KINDROW (
-    ROW_KEY                      CHAR(8) CHARACTER SET OCTETS NOT NULL
+    ROW_KEY                      CHAR(8) CHARACTER SET OCTETS NOT NULL,
+    KIND                         INTEGER NOT NULL
+) ON COMMIT DELETE ROWS;
+CREATE UNIQUE INDEX OSSID_KINDROW_IND1 ON OSSID_KINDROW (ROW_KEY);
+
+-- The keys of the rows one criterion selects (distinct, with their seller
+-- kind), staged by one pass over the item's rows for all the criterion's
+-- keys, each key's rows reached from there, and emptied again.
+CREATE GLOBAL TEMPORARY TABLE OSSID_KINDKEY (
+    PRS_CD                       INTEGER,
+    VIS_DT                       TIMESTAMP,
+    PRSCS_CD                     INTEGER,
+    PRSSL_ID                     INTEGER,
+    USL_ID_OSSID                 INTEGER,
+    DSUN_CD                      VARCHAR(7),
+    PRSINS_ID                    INTEGER,
+    RGNTP_CD                     INTEGER,
+    SELR_CD                      INTEGER
 ) ON COMMIT DELETE ROWS;
 
 -- The courses or cases one account group moves whole (SetOssidRowsAcc),

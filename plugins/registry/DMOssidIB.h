@@ -341,6 +341,8 @@ public:
 
 private:
   void AddMissingPrices(const TOssidHdItmParam& item, QStringList& errors);
+  // CalcUslSm with the service flags of the sums staged in OSSID_USLSM.
+  bool WriteUslSm(int itemId);
   // ---- registry kinds by criteria ----
 public:
   // The registry kinds of the item's compulsory-insurance rows of the region
@@ -389,4 +391,8 @@ private:
   // the database's text.
   bool RunKindStmts(const QStringList& stmts, int itemId, int tppCd, const QVariant& uslTpId, int rgnTpCd,
                     int ossidTpCd);
+  // Writes the kinds staged in OSSID_KINDROW into the item's rows and
+  // empties it.
+  bool WriteStagedKinds(int itemId);
+  bool FKindWalk = false;  // inside SetOssidTpByCrit: the routines only stage
 };

@@ -2,8 +2,11 @@
 // set-based: each criterion routine stages, per seller-kind key, the rows
 // without a kind (alias T) reached through a row the criterion selects
 // (alias L) by the same key (a patient's day and service, a course, a
-// case, a diagnosis and service, a policy) in one INSERT ... SELECT, then
-// gives them the kind; criteria that test the row itself are one UPDATE.
+// case, a diagnosis and service, a policy) with the kind in one INSERT ...
+// SELECT; criteria that test the row itself stage the row. A row staged
+// keeps its first kind. The staged kinds are written into the rows in one
+// pass at the end of the walk (or of a routine called alone), so that each
+// row is written once and the rows in the order they are stored.
 #include "DMOssidIB.h"
 
 #include "AppHandlers.h"
@@ -19,9 +22,10 @@
 #include <algorithm>
 
 namespace {
-// The rows a kind may still be given.
+// The rows a kind may still be given: none yet, none staged.
 const char* const cTarget =
-    "(T.OSSIDHDITM_ID + 0 = :ID) AND (T.TPP_CD = :TPP) AND %RGN_T AND (T.OSSIDTP_CD IS NULL)";
+    "(T.OSSIDHDITM_ID + 0 = :ID) AND (T.TPP_CD = :TPP) AND %RGN_T AND (T.OSSIDTP_CD IS NULL) AND NOT EXISTS (SELECT 1 "
+    "FROM OSSID_KINDROW K WHERE K.ROW_KEY = T.RDB$DB_KEY)";
 
 // How the rows a criterion selects reach the rows they give the kind to.
 struct TKey {
@@ -97,51 +101,67 @@ QString FirstRowParam(const TFirstRow& r, const QString& rowCond, const QString&
            QLatin1String(r.Col), paramCond.isEmpty() ? QString() : QLatin1String(" AND ") + paramCond);
 }
 
-// The statements of a key: the rows without kind (T) reached by a
-// selecting row (L) of the item, region type, service type and seller kinds
-// whose test holds on its date (visits VIS_DT; courses and cases the date
-// given) are staged by their row keys in OSSID_KINDROW, then take the kind.
-// The selecting rows' keys come first, distinct, from one pass over the
-// item's rows (the test a subquery of each row); each key then reaches its
-// rows through the key's index (the item of T is not looked up by its index).
-QStringList KeyUpdate(const TSelect& sel, const TKey& key, const QString& courseDate) {
-  QString match = QLatin1String(key.Match);
-  QString given = QLatin1String(key.Given);
-  if (sel.Service) {
-    match += QStringLiteral(" AND (L.USL_ID_OSSID = T.USL_ID_OSSID)");
-    given += QStringLiteral(" AND (T.USL_ID_OSSID IN (SELECT G.USL_CD FROM USL G WHERE G.USLTP_ID = :USLTP))");
+// A key with the test of its selecting rows (%DT replaced).
+struct TKeyCond {
+  TKey Key;
+  QString Cond;
+};
+
+// The statements of a criterion's keys: the rows without kind (T) reached
+// by a selecting row (L) of the item, region type, service type and seller
+// kinds of a key whose test holds on its date (visits VIS_DT; courses and
+// cases the date given) are staged by their row keys with the kind in
+// OSSID_KINDROW. The selecting rows' keys of all the criterion's keys come
+// first, distinct with their seller kind, from one pass over the item's
+// rows (the test a subquery of each row) into OSSID_KINDKEY; each key then
+// reaches its rows through the key's index (the item of T is not looked up
+// by its index).
+QStringList KeyStmts(const TSelect& sel, const std::vector<TKeyCond>& keys) {
+  QStringList sellers, conds, stmts;
+  for (const TKeyCond& k : keys) {
+    sellers << QLatin1String(k.Key.Sellers);
+    conds << QStringLiteral("((L.SELR_CD IN (%1)) AND %2)").arg(QLatin1String(k.Key.Sellers), k.Cond);
   }
-  if (!sel.Extra.isEmpty()) match += QLatin1String(" AND ") + sel.Extra;
-  if (!sel.Target.isEmpty()) given += QLatin1String(" AND ") + sel.Target;
-  QString cond = sel.Cond;
-  cond.replace(QLatin1String("%DT"), key.Visit ? QStringLiteral("CAST(L.VIS_DT AS DATE)") : courseDate);
-  const QString keys =
-      QStringLiteral("SELECT DISTINCT L.PRS_CD, L.VIS_DT, L.PRSCS_CD, L.PRSSL_ID, L.USL_ID_OSSID, L.DSUN_CD, "
-                     "L.PRSINS_ID, L.RGNTP_CD FROM REESTR L WHERE (L.OSSIDHDITM_ID = :ID) AND %1%RGN_L AND "
-                     "(L.SELR_CD IN (%2)) AND EXISTS (SELECT 1 FROM USL U%3 WHERE (U.USL_CD = L.USL_ID_OSSID) AND "
-                     "(U.USLTP_ID = :USLTP) AND %4)")
-          .arg(sel.AnyPayment ? QString() : QStringLiteral("(L.TPP_CD = :TPP) AND "), QLatin1String(key.Sellers),
-               sel.Joins, cond);
-  return {QStringLiteral("INSERT INTO OSSID_KINDROW (ROW_KEY) SELECT DISTINCT T.RDB$DB_KEY FROM (%1) L JOIN REESTR T "
-                         "ON %2 WHERE %3 AND %4")
-              .arg(keys, match, QLatin1String(cTarget), given),
-          QStringLiteral("MERGE INTO REESTR T USING OSSID_KINDROW K ON (T.RDB$DB_KEY = K.ROW_KEY) WHEN MATCHED AND "
-                         "(T.OSSIDTP_CD IS NULL) THEN UPDATE SET T.OSSIDTP_CD = :KIND"),
-          QStringLiteral("DELETE FROM OSSID_KINDROW")};
+  stmts << QStringLiteral("INSERT INTO OSSID_KINDKEY (PRS_CD, VIS_DT, PRSCS_CD, PRSSL_ID, USL_ID_OSSID, DSUN_CD, "
+                          "PRSINS_ID, RGNTP_CD, SELR_CD) SELECT DISTINCT L.PRS_CD, L.VIS_DT, L.PRSCS_CD, L.PRSSL_ID, "
+                          "L.USL_ID_OSSID, L.DSUN_CD, L.PRSINS_ID, L.RGNTP_CD, L.SELR_CD FROM REESTR L WHERE "
+                          "(L.OSSIDHDITM_ID = :ID) AND %1%RGN_L AND (L.SELR_CD IN (%2)) AND EXISTS (SELECT 1 FROM USL "
+                          "U%3 WHERE (U.USL_CD = L.USL_ID_OSSID) AND (U.USLTP_ID = :USLTP) AND (%4))")
+               .arg(sel.AnyPayment ? QString() : QStringLiteral("(L.TPP_CD = :TPP) AND "), sellers.join(QLatin1String(", ")),
+                    sel.Joins, conds.join(QLatin1String(" OR ")));
+  for (const TKeyCond& k : keys) {
+    QString match = QLatin1String(k.Key.Match);
+    QString given = QLatin1String(k.Key.Given);
+    if (sel.Service) {
+      match += QStringLiteral(" AND (L.USL_ID_OSSID = T.USL_ID_OSSID)");
+      given += QStringLiteral(" AND (T.USL_ID_OSSID IN (SELECT G.USL_CD FROM USL G WHERE G.USLTP_ID = :USLTP))");
+    }
+    if (!sel.Extra.isEmpty()) match += QLatin1String(" AND ") + sel.Extra;
+    if (!sel.Target.isEmpty()) given += QLatin1String(" AND ") + sel.Target;
+    stmts << QStringLiteral("INSERT INTO OSSID_KINDROW (ROW_KEY, KIND) SELECT DISTINCT T.RDB$DB_KEY, :KIND FROM "
+                            "OSSID_KINDKEY L JOIN REESTR T ON %1 WHERE (L.SELR_CD IN (%2)) AND %3 AND %4")
+                 .arg(match, QLatin1String(k.Key.Sellers), QLatin1String(cTarget), given);
+  }
+  return stmts << QStringLiteral("DELETE FROM OSSID_KINDKEY");
 }
 
+// The keys of a criterion with its test, on the visit day or courseDate.
 QStringList KeyUpdates(const TSelect& sel, std::initializer_list<TKey> keys, const QString& courseDate) {
-  QStringList stmts;
-  for (const TKey& key : keys) stmts += KeyUpdate(sel, key, courseDate);
-  return stmts;
+  std::vector<TKeyCond> conds;
+  for (const TKey& key : keys)
+    conds.push_back({key, QString(sel.Cond).replace(QLatin1String("%DT"), key.Visit ? QStringLiteral("CAST(L.VIS_DT AS "
+                                                                                                      "DATE)")
+                                                                                    : courseDate)});
+  return KeyStmts(sel, conds);
 }
 
-// The UPDATE of a criterion whose key covers what it selects by: the row
-// reached is itself a selecting row, so the test stands on it (alias L).
+// The statement of a criterion whose key covers what it selects by: the
+// row reached is itself a selecting row, so the test stands on it (alias L).
 QString SelfUpdate(const QString& joins, const QString& cond) {
   return QStringLiteral(
-             "UPDATE REESTR L SET L.OSSIDTP_CD = :KIND WHERE (L.OSSIDHDITM_ID = :ID) AND (L.TPP_CD = :TPP) AND "
-             "%RGN_L AND (L.OSSIDTP_CD IS NULL) AND EXISTS (SELECT 1 FROM USL U%1 WHERE "
+             "INSERT INTO OSSID_KINDROW (ROW_KEY, KIND) SELECT L.RDB$DB_KEY, :KIND FROM REESTR L WHERE "
+             "(L.OSSIDHDITM_ID = :ID) AND (L.TPP_CD = :TPP) AND %RGN_L AND (L.OSSIDTP_CD IS NULL) AND NOT EXISTS "
+             "(SELECT 1 FROM OSSID_KINDROW K WHERE K.ROW_KEY = L.RDB$DB_KEY) AND EXISTS (SELECT 1 FROM USL U%1 WHERE "
              "(U.USL_CD = L.USL_ID_OSSID) AND (U.USLTP_ID = :USLTP) AND %2)")
       .arg(joins, cond);
 }
@@ -172,6 +192,24 @@ bool TDtMdOssidIB::RunKindStmts(const QStringList& stmts, int itemId, int tppCd,
     }
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);
+    WriteStagedKinds(itemId);
+    return false;
+  }
+  return FKindWalk || WriteStagedKinds(itemId);
+}
+
+bool TDtMdOssidIB::WriteStagedKinds(int itemId) {
+  // The item's rows in the order they are stored, each staged one looked
+  // up by its key: each data page is changed in one visit.
+  try {
+    RunOnWrite(QStringLiteral("UPDATE REESTR T SET T.OSSIDTP_CD = (SELECT K.KIND FROM OSSID_KINDROW K WHERE K.ROW_KEY = "
+                              "T.RDB$DB_KEY) WHERE (T.OSSIDHDITM_ID = :ID) AND (T.OSSIDTP_CD IS NULL) AND EXISTS "
+                              "(SELECT 1 FROM OSSID_KINDROW K WHERE K.ROW_KEY = T.RDB$DB_KEY)"),
+               {{QStringLiteral("ID"), itemId}})
+        ->Close();
+    RunOnWrite(QStringLiteral("DELETE FROM OSSID_KINDROW"))->Close();
+  } catch (const std::exception& e) {
+    if (FLastError.isEmpty()) FLastError = ExceptionMessage(e);
     return false;
   }
   return true;
@@ -190,16 +228,15 @@ bool TDtMdOssidIB::SetOssidTpByScSt(int itemId, int tppCd, const QVariant& uslTp
                                     bool snilsReq) {
   TSelect sel;
   sel.AnyPayment = true;
-  sel.Cond = WithSnils(Closed(FirstRowParam(cStatus, Active("S.PRSSCST_DT_BEG", "S.PRSSCST_DT_END",
-                                                            QStringLiteral("CAST(L.VIS_DT AS DATE)")))),
-                       snilsReq);
-  QStringList stmts = KeyUpdate(sel, cVisit, QString());
-  sel.Cond = WithSnils(Closed(FirstRowParam(cStatus, QStringLiteral("(S.PRSSCST_DT_BEG <= L.DT_BEG) AND "
-                                                                    "((S.PRSSCST_DT_END IS NULL) OR (S.PRSSCST_DT_END >= "
-                                                                    "L.DT_END))"))),
-                       snilsReq);
-  stmts += KeyUpdate(sel, cCourse, QString()) + KeyUpdate(sel, cCase, QString());
-  return RunKindStmts(stmts, itemId, tppCd, uslTpId, rgnTpCd, ossidTpCd);
+  const QString visit = WithSnils(Closed(FirstRowParam(cStatus, Active("S.PRSSCST_DT_BEG", "S.PRSSCST_DT_END",
+                                                                     QStringLiteral("CAST(L.VIS_DT AS DATE)")))),
+                                  snilsReq);
+  const QString span = WithSnils(
+      Closed(FirstRowParam(cStatus, QStringLiteral("(S.PRSSCST_DT_BEG <= L.DT_BEG) AND ((S.PRSSCST_DT_END IS NULL) OR "
+                                                   "(S.PRSSCST_DT_END >= L.DT_END))"))),
+      snilsReq);
+  return RunKindStmts(KeyStmts(sel, {{cVisit, visit}, {cCourse, span}, {cCase, span}}), itemId, tppCd, uslTpId,
+                      rgnTpCd, ossidTpCd);
 }
 
 // 3: the patient's first row of a parameter privilege is active on the
@@ -272,7 +309,7 @@ bool TDtMdOssidIB::SetOssidTpByUslSexGoalAge(int itemId, int tppCd, const QVaria
   sel.Cond = Param(QStringLiteral("(P.USL_ID = VU.USL_CD) AND (P.VISGL_CD = VM.VISGL_CD) AND (P.PRS_SEX = H.PRS_SEX) "
                                   "AND ") +
                    QLatin1String(cAge));
-  return RunKindStmts(KeyUpdate(sel, cCase, QStringLiteral("L.DT_END")), itemId, tppCd, uslTpId, rgnTpCd, ossidTpCd);
+  return RunKindStmts(KeyUpdates(sel, {cCase}, QStringLiteral("L.DT_END")), itemId, tppCd, uslTpId, rgnTpCd, ossidTpCd);
 }
 
 // 10: a closed row of a service of a parameter group with the age in that
@@ -410,8 +447,10 @@ bool TDtMdOssidIB::SetOssidTpByCrit(const TOssidHdItmParam& item, int rgnTpCd) {
       {3, &TDtMdOssidIB::SetOssidTpByPrvlg},
       {11, &TDtMdOssidIB::SetOssidTpByScStUslGrp},
       {12, &TDtMdOssidIB::SetOssidTpByPrvlgUslGrp}};
+  // The walk stages the kinds of all routines and writes them at its end.
+  FKindWalk = true;
+  bool ok = true;
   for (const TKind& k : kinds) {
-    bool ok = true;
     auto plain = std::find_if(routines.begin(), routines.end(), [&](const auto& r) { return r.first == k.Crit; });
     auto snils =
         std::find_if(snilsRoutines.begin(), snilsRoutines.end(), [&](const auto& r) { return r.first == k.Crit; });
@@ -419,9 +458,10 @@ bool TDtMdOssidIB::SetOssidTpByCrit(const TOssidHdItmParam& item, int rgnTpCd) {
       ok = (this->*plain->second)(item.Id, tpp, k.UslTpId, rgnTpCd, k.Code);
     else if (snils != snilsRoutines.end())
       ok = (this->*snils->second)(item.Id, tpp, k.UslTpId, rgnTpCd, k.Code, k.SnilsReq);
-    if (!ok) return false;
+    if (!ok) break;
   }
-  return true;
+  FKindWalk = false;
+  return ok && WriteStagedKinds(item.Id);
 }
 
 void TDtMdOssidIB::SetOssidTp(const TOssidHdItmParam& item) {

@@ -103,11 +103,13 @@ QString ByKey(const QString& rows) {
 // TPP_CD, RGNTP_CD, PR_DT, KIND, PRICE) and merged from there: whichever way
 // the server joins the rows with it, the keys are found through an index
 // (a derived table as the source would be evaluated again for every row).
-QStringList Staged(const QString& source, const QString& merge) {
+QStringList StageKeys(const QString& source) {
   return {QStringLiteral("DELETE FROM OSSID_PRICEKEY"),
           QStringLiteral("INSERT INTO OSSID_PRICEKEY (KEY_ID, USL_ID_OSSID, TPP_CD, RGNTP_CD, PR_DT, KIND, PRICE) %1")
-              .arg(source),
-          QStringLiteral("MERGE INTO REESTR R USING OSSID_PRICEKEY B ON %1").arg(merge)};
+              .arg(source)};
+}
+QStringList Staged(const QString& source, const QString& merge) {
+  return StageKeys(source) << QStringLiteral("MERGE INTO REESTR R USING OSSID_PRICEKEY B ON %1").arg(merge);
 }
 
 // The book prices merged into the rows of a kind, matched by the key column
@@ -122,6 +124,46 @@ QStringList MergeBook(const QString& rows, const QString& keys, const char* key,
                          date ? QStringLiteral(" AND (%1 = B.PR_DT)").arg(QLatin1String(date)) : QString(), set));
 }
 
+// The service flags of the row sums: per billing service of the item's
+// billed rows whether it is counted by work with a row of 0.01 labour units
+// or more (then all its rows take the labour-unit formula).
+QStringList UslSmFlags() {
+  return {QStringLiteral("DELETE FROM OSSID_USLSM"),
+          QStringLiteral("INSERT INTO OSSID_USLSM (USL_ID_OSSID, BY_UET) SELECT R.USL_ID_OSSID, MAX(IIF((U.USL_CALC_FOR_WORK "
+                         "= 1) AND (R.OSSID_UET_QTTY >= 0.01), 1, 0)) FROM REESTR R LEFT JOIN USL U ON U.USL_CD = "
+                         "R.USL_ID_OSSID WHERE %1 GROUP BY R.USL_ID_OSSID")
+              .arg(QLatin1String(cBilled))};
+}
+// The sum of a row without course (alias R) with the unit price and course
+// price given, by its service's flag.
+QString RowSum(const QString& price, const QString& coursePrice) {
+  return QStringLiteral("IIF((SELECT S.BY_UET FROM OSSID_USLSM S WHERE S.USL_ID_OSSID IS NOT DISTINCT FROM "
+                        "R.USL_ID_OSSID) = 1, DROUNDTFOMS(R.OSSID_UET_QTTY * %1 * R.OSSID_PAY_CF * R.OSSID_UET_CF, 2), "
+                        "DROUNDTFOMS(((R.VISUSL_QTY * %1) + %2) * R.OSSID_PAY_CF * R.OSSID_UET_CF, 2))")
+      .arg(price, coursePrice);
+}
+
+// The first write of the price step, one pass over the item's rows: all
+// prices 0 and kind Null on the billed rows (left so, a missing price),
+// but a visit alone with its book row (staged in OSSID_PRICEKEY by service
+// and date, the service as the key) takes its
+// kind and, whatever the kind, its price as the unit price; the billed rows
+// without course take their sums for these prices (the rows priced later
+// get theirs again from the sums' step).
+QString FirstWrite() {
+  const QString alone = QStringLiteral("(R.PRSSL_CLOSED = 1) AND %1").arg(QLatin1String(cAlone));
+  const QString book = QStringLiteral(
+      "(SELECT B.%1 FROM OSSID_PRICEKEY B WHERE (B.KEY_ID = R.USL_ID_OSSID) AND (B.PR_DT = %2) AND "
+      "(B.TPP_CD IS NOT DISTINCT FROM R.TPP_CD) AND (B.RGNTP_CD IS NOT DISTINCT FROM R.RGNTP_CD))");
+  const QString price = QStringLiteral("IIF(%1, CAST(COALESCE(%2, 0) AS NUMERIC(18,2)), 0)")
+                            .arg(alone, book.arg(QStringLiteral("PRICE"), QLatin1String(cVisitDate)));
+  return QStringLiteral("UPDATE REESTR R SET R.USLPR_PRICE = %1, R.PRSCS_PRICE = 0, R.CLCR_CD = IIF(R.PRSSL_CLOSED = 1, "
+                        "IIF(%2, %3, NULL), R.CLCR_CD), R.USL_SM = IIF((R.PRSSL_CLOSED = 1) AND ((R.PRSCS_CD + 0) IS "
+                        "NULL), %4, R.USL_SM) WHERE R.OSSIDHDITM_ID = :ID")
+      .arg(price, alone, book.arg(QStringLiteral("KIND"), QLatin1String(cVisitDate)),
+           RowSum(price, QStringLiteral("0")));
+}
+
 // The statements of the price step before the missing prices are listed.
 QStringList PriceSteps() {
   const QString inCase = And({cBilled, cInCase}), alone = And({cBilled, cAlone});
@@ -134,18 +176,13 @@ QStringList PriceSteps() {
   // with a day service, else the course price.
   const QString unitRow = QStringLiteral(
       "((R.PRSCSOP_ID IS NOT NULL) OR ((SELECT C.USL_ID_DAY FROM PERSCURS C WHERE C.PRSCS_CD = R.PRSCS_CD) IS NOT NULL))");
-  return QStringList{
-      // All prices 0; kind Null marks a billed row not priced yet: left so,
-      // it is a missing price.
-      QStringLiteral("UPDATE REESTR R SET R.USLPR_PRICE = 0, R.PRSCS_PRICE = 0, R.CLCR_CD = IIF(R.PRSSL_CLOSED = 1, "
-                     "NULL, R.CLCR_CD) WHERE R.OSSIDHDITM_ID = :ID"),
+  // The book rows of the visits alone, then the first write.
+  return UslSmFlags() + StageKeys(BookPrices(VisitKeys(alone, "USL_ID_OSSID", cVisitDate))) + QStringList{
+      FirstWrite(),
       // A contract visit row: kind 1 and the contract price.
       QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = %1 WHERE %2 AND ((R.VISMD_CD + 0) IS NOT NULL) AND "
                      "(R.CNTRCTANNX_ID IS NOT NULL)")
           .arg(contract, QLatin1String(cBilled))}
-      // A visit alone: the price found is the unit price whatever its kind.
-      << MergeBook(alone, VisitKeys(alone, "VISMD_CD", cVisitDate), "VISMD_CD", cVisitDate,
-                   QStringLiteral("R.CLCR_CD = B.KIND, R.USLPR_PRICE = B.PRICE"))
       // A visit in a case: kind 1 the unit price, kind 2 the course price
       // less the case's deduction under compulsory insurance, kind 3 priced
       // by its parts below.
@@ -202,7 +239,7 @@ bool TDtMdOssidIB::SetPrice(const TOssidHdItmParam& item, QStringList& errors) {
     FLastError = ExceptionMessage(e);
     return false;
   }
-  return CheckCsgCoeffPeriods(item.Id) && CalcUslSm(item.Id);
+  return CheckCsgCoeffPeriods(item.Id) && WriteUslSm(item.Id);
 }
 
 bool TDtMdOssidIB::CheckCsgCoeffPeriods(int itemId) {
@@ -292,17 +329,23 @@ void TDtMdOssidIB::AddMissingPrice(const TOssidHdItmParam& item, QStringList& er
 
 bool TDtMdOssidIB::CalcUslSm(int itemId) {
   FLastError.clear();
-  // Rows without a course: the formula is chosen per service; a service
-  // counted by work with any billed row of 0.01 labour units or more uses
-  // the labour-unit formula on all its rows.
-  const QString sql = QStringLiteral(
-      "MERGE INTO REESTR R USING (SELECT R.USL_ID_OSSID, MAX(IIF((U.USL_CALC_FOR_WORK = 1) AND "
-      "(R.OSSID_UET_QTTY >= 0.01), 1, 0)) AS BY_UET FROM REESTR R LEFT JOIN USL U ON U.USL_CD = R.USL_ID_OSSID "
-      "WHERE %1 GROUP BY R.USL_ID_OSSID) S ON %1 AND ((R.PRSCS_CD + 0) IS NULL) AND "
-      "(R.USL_ID_OSSID IS NOT DISTINCT FROM S.USL_ID_OSSID) WHEN MATCHED THEN UPDATE SET R.USL_SM = IIF(S.BY_UET = 1, "
-      "DROUNDTFOMS(R.OSSID_UET_QTTY * R.USLPR_PRICE * R.OSSID_PAY_CF * R.OSSID_UET_CF, 2), "
-      "DROUNDTFOMS(((R.VISUSL_QTY * R.USLPR_PRICE) + R.PRSCS_PRICE) * R.OSSID_PAY_CF * R.OSSID_UET_CF, 2))")
-                          .arg(QLatin1String(cBilled));
+  try {
+    for (const QString& sql : UslSmFlags()) RunOnWrite(sql, {{QStringLiteral("ID"), itemId}})->Close();
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+  return WriteUslSm(itemId);
+}
+
+bool TDtMdOssidIB::WriteUslSm(int itemId) {
+  FLastError.clear();
+  // Rows without a course: the formula is chosen per service (the flags
+  // staged in OSSID_USLSM); only the rows whose sum changes are written.
+  const QString sum = RowSum(QStringLiteral("R.USLPR_PRICE"), QStringLiteral("R.PRSCS_PRICE"));
+  const QString sql = QStringLiteral("UPDATE REESTR R SET R.USL_SM = %1 WHERE %2 AND ((R.PRSCS_CD + 0) IS NULL) AND "
+                                     "(R.USL_SM IS DISTINCT FROM %1)")
+                          .arg(sum, QLatin1String(cBilled));
   // Course rows: with the course's group, its coefficients for the service
   // on DT_END (the service's own row first, else the row without service,
   // newest begin first; none found counts as 0); the sum stays unrounded.
