@@ -8,7 +8,9 @@
 // the rounds. Then the block rows of layouts A and B built from every
 // account's output dataset (target: 3 s on 8 cores, 6 s on 2), and every
 // account written as the XML pair and a layout-A DBF by the module's runs
-// (target: 20 s on 8 cores, 40 s on 2).
+// (target: 20 s on 8 cores, 40 s on 2). Each prints a checksum of what it
+// made: the datasets' values, the files (generated identifiers and the DBF
+// header date left out).
 // Then the stage "visits" (bench_registry_visits.cpp) on a database of its own.
 // Then the stage "calc" (bench_registry_calc.cpp), the calculation run.
 // The stage "prices" (bench_registry_prices.cpp) runs only when named.
@@ -24,9 +26,14 @@
 #include "IBTransaction.h"
 #include "OssidRowLookups.h"
 #include "UnGlbVar.h"
+#include "VarUtils.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -76,8 +83,45 @@ void Fill(TDtMdObj& obj) {
   obj.IBTrWrite()->Commit();
 }
 
+// Generated identifiers (new on every run) stand as one text.
+const QRegularExpression& GuidPattern() {
+  static const QRegularExpression guid(
+      QStringLiteral("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}"));
+  return guid;
+}
+
+// The checksum of a dataset: every value (with its type) of every row in
+// the order of its view, generated identifiers left out.
+void AddDataSet(QCryptographicHash& h, TClientDataSet& ds) {
+  for (int r = 0; r < ds.RecordCount(); ++r)
+    for (int f = 0; f < ds.FieldCount(); ++f) {
+      const QVariant& v = ds.RowValue(r, f);
+      QString text = VarToStr(v);
+      if (text.size() == 36) text.replace(GuidPattern(), QStringLiteral("GUID"));
+      h.addData(QByteArray::number(v.typeId()) + ':' + text.toUtf8() + '\x1f');
+    }
+}
+QString Hex(QCryptographicHash& h) { return QString::fromLatin1(h.result().toHex().left(16)); }
+
+// The checksum of the files of a folder by name, without the generated
+// identifiers and a DBF's header date.
+QString FolderSum(const QString& path) {
+  QCryptographicHash h(QCryptographicHash::Md5);
+  const QDir dir(path);
+  for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+    QFile f(dir.filePath(name));
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    QByteArray data = f.readAll();
+    if (name.endsWith(QLatin1String(".DBF"), Qt::CaseInsensitive) && data.size() > 4) data[1] = data[2] = data[3] = 0;
+    data = QString::fromLatin1(data).replace(GuidPattern(), QStringLiteral("GUID")).toLatin1();
+    h.addData(name.toUtf8() + '\x1f' + data);
+  }
+  return Hex(h);
+}
+
 // Builds the dataset of the accounts, with the row-by-row lookups when given.
-double Build(TDtMdOssidRslt& rslt, const QString& accIds, int& rows, TOssidOutputLookups* perRow = nullptr) {
+double Build(TDtMdOssidRslt& rslt, const QString& accIds, int& rows, TOssidOutputLookups* perRow = nullptr,
+             QCryptographicHash* sum = nullptr) {
   TOssidAccSetParams head;
   head.AccIdList = accIds;
   head.FmtOutId = 0;
@@ -91,12 +135,13 @@ double Build(TDtMdOssidRslt& rslt, const QString& accIds, int& rows, TOssidOutpu
   if (!ok) std::printf("failed: %s\n", qPrintable(rslt.LastError()));
   const double ms = t.nsecsElapsed() / 1e6;
   rows = rslt.clDSReestr.RecordCount();
+  if (sum) AddDataSet(*sum, rslt.clDSReestr);
   rslt.CloseOutputDS();
   return ms;
 }
 // Writes every account's XML pair and layout-A DBF into a temporary folder
 // through the module's runs; the milliseconds of all of them.
-double WritePath(TDtMdObj& obj, TDtMdOssidRslt& rslt) {
+double WritePath(TDtMdObj& obj, TDtMdOssidRslt& rslt, QString& checksum) {
   obj.IBTrWrite()->StartTransaction();
   TIBSQL q;
   q.SetDatabase(obj.Database());
@@ -112,7 +157,9 @@ double WritePath(TDtMdObj& obj, TDtMdOssidRslt& rslt) {
                     rslt.WriteXmlTfoms(dir.path()) && rslt.WriteDbfTfoms(dir.path());
     if (!ok) std::printf("account %d failed: %s\n", a, qPrintable(rslt.LastError()));
   }
-  return t.nsecsElapsed() / 1e6;
+  const double ms = t.nsecsElapsed() / 1e6;
+  checksum = FolderSum(dir.path());
+  return ms;
 }
 }  // namespace
 
@@ -137,24 +184,28 @@ int main(int argc, char** argv) {
   const int rounds = BenchRounds(argc, argv, 3);
   int rows = 0, n = 0;
   std::vector<double> months;
+  QString outSum;
   for (int r = 0; r < rounds; ++r) {
     double all = 0;
     rows = 0;
+    QCryptographicHash h(QCryptographicHash::Md5);
     for (int a = 1; a <= cAccounts; ++a) {
-      all += Build(rslt, QString::number(a), n);
+      all += Build(rslt, QString::number(a), n, nullptr, &h);
       rows += n;
     }
     months.push_back(all);
+    outSum = Hex(h);
   }
   const double all = Median(months);
-  std::printf("%-46s %10.1f ms%s (%d output rows, median of %d)\n", "output dataset (the month's accounts)", all,
-              all <= limit ? "" : "  (over the target)", rows, rounds);
+  std::printf("%-46s %10.1f ms%s (%d output rows, median of %d, checksum %s)\n", "output dataset (the month's accounts)",
+              all, all <= limit ? "" : "  (over the target)", rows, rounds, qPrintable(outSum));
   // Block rows: both builders over every account's output dataset.
   const double blockLimit = cores >= 8 ? 3000 : 6000;
   std::vector<double> blocks(size_t(rounds), 0.0);
   TDtMdXML xml;
   TClientDataSet recA, recB;
   int blockRows = 0;
+  QCryptographicHash blockSum(QCryptographicHash::Md5);
   for (int a = 1; a <= cAccounts; ++a) {
     TOssidAccSetParams head;
     head.AccIdList = QString::number(a);
@@ -173,16 +224,20 @@ int main(int argc, char** argv) {
       blocks[size_t(r)] += t.nsecsElapsed() / 1e6;
     }
     blockRows += recA.RecordCount() + recB.RecordCount();
+    AddDataSet(blockSum, recA);
+    AddDataSet(blockSum, recB);
     rslt.CloseOutputDS();
   }
   const double block = Median(blocks);
-  std::printf("%-46s %10.1f ms%s (%d block rows of layouts A and B)\n", "block rows (the month's accounts)", block,
-              block <= blockLimit ? "" : "  (over the target)", blockRows);
+  std::printf("%-46s %10.1f ms%s (%d block rows of layouts A and B, checksum %s)\n",
+              "block rows (the month's accounts)", block, block <= blockLimit ? "" : "  (over the target)", blockRows,
+              qPrintable(Hex(blockSum)));
   // The whole output path: every account as the XML pair and a layout-A DBF.
   const double pathLimit = cores >= 8 ? 20000 : 40000;
-  const double path = WritePath(obj, rslt);
-  std::printf("%-46s %10.1f ms%s\n", "XML pair and layout-A DBF (the month's accounts)", path,
-              path <= pathLimit ? "" : "  (over the target)");
+  QString pathSum;
+  const double path = WritePath(obj, rslt, pathSum);
+  std::printf("%-46s %10.1f ms%s (checksum %s)\n", "XML pair and layout-A DBF (the month's accounts)", path,
+              path <= pathLimit ? "" : "  (over the target)", qPrintable(pathSum));
   // One account of half the rows: the first half of account 1 alone.
   obj.IBTrWrite()->StartTransaction();
   TIBSQL q;
@@ -191,13 +246,20 @@ int main(int argc, char** argv) {
   BenchExec(q, QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = 99 WHERE OSSIDACC_ID = 1 AND OSSID_CASE_ID <= 5000"));
   obj.IBTrWrite()->Commit();
   std::vector<double> ones;
-  for (int r = 0; r < rounds; ++r) ones.push_back(Build(rslt, QStringLiteral("99"), n));
+  QString oneSum;
+  for (int r = 0; r < rounds; ++r) {
+    QCryptographicHash h(QCryptographicHash::Md5);
+    ones.push_back(Build(rslt, QStringLiteral("99"), n, nullptr, &h));
+    oneSum = Hex(h);
+  }
   const double one = Median(ones);
-  std::printf("%-46s %10.1f ms (%d output rows)\n", "output dataset (one account of 5000 rows)", one, n);
+  std::printf("%-46s %10.1f ms (%d output rows, checksum %s)\n", "output dataset (one account of 5000 rows)", one, n,
+              qPrintable(oneSum));
   TOssidRowLookups perRow(&obj);
-  const double slow = Build(rslt, QStringLiteral("99"), n, &perRow);
-  std::printf("%-46s %10.1f ms (%.0f times the batched completion)\n", "  the same, lookups row by row", slow,
-              slow / std::max(one, 1.0));
+  QCryptographicHash slowSum(QCryptographicHash::Md5);
+  const double slow = Build(rslt, QStringLiteral("99"), n, &perRow, &slowSum);
+  std::printf("%-46s %10.1f ms (%.0f times the batched completion, checksum %s)\n", "  the same, lookups row by row",
+              slow, slow / std::max(one, 1.0), qPrintable(Hex(slowSum)));
   GlbVarFree();
   const bool visits = stage == QLatin1String("output") || BenchVisits(argc, argv);
   const bool calc = stage == QLatin1String("output") || BenchCalc(argc, argv);

@@ -1,5 +1,6 @@
 #include "VarUtils.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <chrono>
 #include <cmath>
@@ -147,6 +148,18 @@ QDate Today() {
     asked = now;
   }
   return today;
+}
+
+QDateTime LocalMidnight(const QDate& d) {
+  thread_local QHash<qint64, QDateTime> made;
+  const auto it = made.constFind(d.toJulianDay());
+  if (it != made.cend()) return *it;
+  if (made.size() >= 65536) made.clear();  // every day of 180 years: birth dates fit
+  return *made.insert(d.toJulianDay(), QDateTime(d, QTime(0, 0)));
+}
+
+QDateTime LocalDateTime(const QDate& d, const QTime& t) {
+  return t == QTime(0, 0) ? LocalMidnight(d) : QDateTime(d, t);
 }
 
 QString VarToStr(const QVariant& v) {

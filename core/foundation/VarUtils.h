@@ -50,6 +50,11 @@ QString DateTimeToStr(const QDateTime& dt);        // date, and time unless midn
 std::optional<QDate> StrToDate(const QString& text);
 std::optional<QDateTime> StrToDateTime(const QString& text);
 QDate Today();
+// The local date-time of a date and a time of day; a midnight is made once
+// per date and thread (making a local date-time reads the time zone, which
+// costs a file check in the C library), for the days of a lifetime.
+QDateTime LocalMidnight(const QDate& d);
+QDateTime LocalDateTime(const QDate& d, const QTime& t);
 
 // Delphi-style variant equality: Null equals nothing but Null; numbers
 // compare by value; texts by content.

@@ -1,6 +1,7 @@
 #include "DMOssidRslt.h"
 
 #include "AppHandlers.h"
+#include "CodePage.h"
 #include "DMAddr.h"
 #include "DMObj.h"
 #include "IBDatabase.h"
@@ -380,10 +381,10 @@ private:
 // other value is its text, numbered as it first occurs.
 class TMergeKeys {
 public:
-  QList<qint64> Of(TIBSQL& q, const std::vector<int>& cols) {
+  QList<qint64> Of(const QVariant* row, const std::vector<int>& cols) {
     QList<qint64> key;
     key.reserve(qsizetype(cols.size()));
-    for (int c : cols) key << Part(q.Fields(c).AsVariant());
+    for (int c : cols) key << Part(row[c]);
     return key;
   }
 
@@ -408,6 +409,83 @@ private:
     return *it;
   }
   QHash<QString, qint64> FTexts;
+};
+
+// The rows of the selection as a DISTINCT of all its columns gives them,
+// sorted and made distinct here rather than by the server, which would
+// sort the wide rows whole: every column ascending in the order of the
+// selection, Null first, texts by their Windows-1251 codes (the database's
+// character set) with trailing blanks insignificant and a text before its
+// continuations, numbers and dates by value. Rows equal in every column are
+// kept once.
+class TSelectedRows {
+public:
+  explicit TSelectedRows(int cols) : FCols(size_t(cols)) {}
+  void Add(TIBSQL& q) {
+    // On the heap: the memory of one account's rows serves the next one.
+    FRows.push_back(TRowValues::Heap(FCols));
+    q.ReadRow(FRows.back().get());  // a Null column stays unassigned
+  }
+  // The distinct rows in order, each an array of the selection's columns.
+  std::vector<const QVariant*> Distinct() {
+    std::vector<const QVariant*> order;
+    order.reserve(FRows.size());
+    for (const TRowValues& r : FRows) order.push_back(r.get());
+    // A column equal in every row orders none of them.
+    FVarying.clear();
+    for (size_t c = 0; c < FCols; ++c)
+      if (std::any_of(order.begin(), order.end(), [&](const QVariant* r) { return CompareValues(r[c], order[0][c]) != 0; }))
+        FVarying.push_back(c);
+    std::stable_sort(order.begin(), order.end(), [this](const QVariant* a, const QVariant* b) { return Compare(a, b) < 0; });
+    order.erase(std::unique(order.begin(), order.end(), [this](const QVariant* a, const QVariant* b) { return Compare(a, b) == 0; }),
+                order.end());
+    return order;
+  }
+
+private:
+  int Compare(const QVariant* a, const QVariant* b) const {
+    for (size_t c : FVarying)
+      if (const int d = CompareValues(a[c], b[c])) return d;
+    return 0;
+  }
+  static int Code(QChar ch) {
+    if (ch.unicode() < 0x80) return ch.unicode();
+    const int code = Cp1251Code(ch);
+    return code < 0 ? 256 + ch.unicode() : code;
+  }
+  // Texts without their trailing blanks; a text before its continuations.
+  static int CompareTexts(const QString& a, const QString& b) {
+    if (a.size() == b.size() && a.constData() == b.constData()) return 0;
+    qsizetype na = a.size(), nb = b.size();
+    while (na > 0 && a[na - 1] == QLatin1Char(' ')) --na;
+    while (nb > 0 && b[nb - 1] == QLatin1Char(' ')) --nb;
+    for (qsizetype i = 0; i < std::min(na, nb); ++i)
+      if (const int x = Code(a[i]), y = Code(b[i]); x != y) return x < y ? -1 : 1;
+    return na == nb ? 0 : (na < nb ? -1 : 1);
+  }
+  template <typename T>
+  static int Order(const T& x, const T& y) { return x == y ? 0 : (x < y ? -1 : 1); }
+  static int CompareValues(const QVariant& a, const QVariant& b) {
+    const bool an = !a.isValid(), bn = !b.isValid();
+    if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
+    if (a.typeId() == b.typeId())
+      switch (a.typeId()) {
+        case QMetaType::QString:
+          return CompareTexts(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()));
+        case QMetaType::QDateTime: {
+          // Local date-times by their wall clock, as the server stores them.
+          const QDateTime& x = *static_cast<const QDateTime*>(a.constData());
+          const QDateTime& y = *static_cast<const QDateTime*>(b.constData());
+          const int d = Order(x.date(), y.date());
+          return d ? d : Order(x.time(), y.time());
+        }
+        default: break;
+      }
+    return CompareFieldValues(a, b, false, true);
+  }
+  size_t FCols;
+  std::vector<size_t> FVarying;  // the columns that differ between rows
+  std::vector<TRowValues> FRows;
 };
 
 struct TKey3 {
@@ -1122,7 +1200,7 @@ QString TDtMdOssidRslt::OutputRowsSql() const {
     const QString expr = src == QLatin1String("@NOM") ? QLatin1String(cSingleOperSql) : src;
     cols << QStringLiteral("%1 AS %2").arg(expr, QLatin1String(f.Name));
   }
-  return QStringLiteral("SELECT DISTINCT %1 %2WHERE %3")
+  return QStringLiteral("SELECT %1 %2WHERE %3")
       .arg(cols.join(QStringLiteral(", ")), QLatin1String(cFromSql), AccountRowsWhere(QStringLiteral("R")));
 }
 
@@ -1185,31 +1263,33 @@ bool TDtMdOssidRslt::SelectOutputRows(TClientDataSet& ds) {
     for (const QString& k : MergeKeyFields(FAccHead.FmtOutId)) keyCols.push_back(colOf[size_t(ds.FieldByName(k)->Index())]);
     const int cntCol = q.FieldIndex(QStringLiteral("USL_CNT")), smCol = q.FieldIndex(QStringLiteral("USL_SM")),
               qtyCol = q.FieldIndex(QStringLiteral("USL_QTY"));
+    TSelectedRows selected(q.FieldCount());
+    for (; !q.Eof(); q.Next()) selected.Add(q);
+    q.Close();
     TField* cnt = ds.FieldByName(QStringLiteral("USL_CNT"));
     TField* sm = ds.FieldByName(QStringLiteral("USL_SM"));
     TField* qty = ds.FieldByName(QStringLiteral("USL_QTY"));
+    auto number = [](const QVariant& v) { return v.isValid() ? v.toDouble() : 0.0; };
     TMergeKeys keys;
     QHash<QList<qint64>, TBookmark> rows;
-    for (; !q.Eof(); q.Next()) {
-      const QList<qint64> key = keys.Of(q, keyCols);
+    for (const QVariant* row : selected.Distinct()) {
+      const QList<qint64> key = keys.Of(row, keyCols);
       const auto it = rows.find(key);
       if (it != rows.end()) {
         ds.GotoBookmark(*it);
         ds.Edit();
-        cnt->SetAsInteger(cnt->AsInteger() + q.Fields(cntCol).AsInteger());
-        sm->SetAsFloat(sm->AsFloat() + q.Fields(smCol).AsDouble());
-        qty->SetAsFloat(qty->AsFloat() + q.Fields(qtyCol).AsDouble());
+        cnt->SetAsInteger(cnt->AsInteger() + int(VarToIntDef(row[cntCol], 0)));
+        sm->SetAsFloat(sm->AsFloat() + number(row[smCol]));
+        qty->SetAsFloat(qty->AsFloat() + number(row[qtyCol]));
         ds.Post();
         continue;
       }
       ds.Append();
       for (int f = 0; f < ds.FieldCount(); ++f)
-        if (colOf[size_t(f)] >= 0 && !q.Fields(colOf[size_t(f)]).IsNull())
-          ds.Field(f)->SetAsVariant(q.Fields(colOf[size_t(f)]).AsVariant());
+        if (colOf[size_t(f)] >= 0 && row[colOf[size_t(f)]].isValid()) ds.Field(f)->SetAsVariant(row[colOf[size_t(f)]]);
       ds.Post();
       rows.insert(key, ds.GetBookmark());
     }
-    q.Close();
     return true;
   } catch (const std::exception& e) {
     FLastError = QStringLiteral("Error: %1, SQL: %2").arg(ExceptionMessage(e), sql);

@@ -133,7 +133,9 @@ public:
   bool FillBlockRowsRecFOMSPMH(TClientDataSet& ds, TClientDataSet& rec, TRecOMSLookups* lookups = nullptr);
 
   // The selection statement (its parameters :A<n> are the account ids and
-  // :U<n> the service ids of the head).
+  // :U<n> the service ids of the head). It has no DISTINCT: the selection
+  // sorts its rows and drops the duplicates itself, in the order a DISTINCT
+  // of the server gives them.
   QString OutputRowsSql() const;
   // The condition on the accounts' closed rows of the head for the alias,
   // with the parameters :A<n> and :U<n>, and their binding; the condition

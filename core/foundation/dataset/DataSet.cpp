@@ -136,14 +136,6 @@ int CompareFieldValues(const QVariant& a, const QVariant& b, bool caseIns, bool 
   return CompareText(VarToStr(a), VarToStr(b), caseIns, cp1251);
 }
 
-QDateTime LocalMidnight(const QDate& d) {
-  thread_local QHash<qint64, QDateTime> made;
-  const auto it = made.constFind(d.toJulianDay());
-  if (it != made.cend()) return *it;
-  if (made.size() >= 4096) made.clear();
-  return *made.insert(d.toJulianDay(), QDateTime(d, QTime(0, 0)));
-}
-
 // ---------------------------------------------------------------- TField
 
 TField::TField(TDataSet* dataSet, const QString& name, TFieldType type, int size, TFieldKind kind)
@@ -502,6 +494,7 @@ TDataSet::TRow* TDataSet::NewRow() {
 
 void TDataSet::ClearRows() {
   FEditBuf.reset();
+  FSpareBuf.reset();
   FRows.clear();
   FStore.Clear();
 }
@@ -758,7 +751,10 @@ void TDataSet::GotoBookmark(const TBookmark& b) {
 
 void TDataSet::BeginEditBuffer(const QVariant* from) {
   const size_t n = FFields.size();
-  FEditBuf = TRowValues::Heap(n);
+  // A buffer of the last post is reused: a row of many fields is then
+  // not allocated for every edit.
+  if (FSpareBuf.size() == n) FEditBuf = std::move(FSpareBuf);
+  else FEditBuf = TRowValues::Heap(n);
   if (from)
     for (size_t i = 0; i < n; ++i) FEditBuf[i] = from[i];
 }
@@ -898,7 +894,10 @@ void TDataSet::Post() {
         row->Values = std::move(row->Old);
         throw;
       }
-      row->Old.reset();
+      // The new values go into the row's own array; the buffer is kept.
+      for (size_t i = 0; i < n; ++i) row->Old[i] = std::move(row->Values[i]);
+      KeepEditBuffer(row->Values);
+      row->Values = std::move(row->Old);
     }
   } else {
     row = NewRow();
@@ -911,7 +910,7 @@ void TDataSet::Post() {
       row->Erased = true;
       throw;
     }
-    FEditBuf.reset();
+    KeepEditBuffer(FEditBuf);
     int pos = std::clamp(FInsertPos, 0, int(FView.size()));
     FView.insert(FView.begin() + pos, row);
     for (size_t i = size_t(pos); i < FView.size(); ++i) FView[i]->ViewPos = int(i);

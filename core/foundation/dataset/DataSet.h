@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <QVariant>
 #include "RowStore.h"
+#include "VarUtils.h"
 #include <deque>
 #include <functional>
 #include <memory>
@@ -364,6 +365,8 @@ private:
   QVariant OldFieldValue(const TField* f) const;
   void CalcRow(QVariant* values);
   void BeginEditBuffer(const QVariant* from);
+  // Keeps the edit buffer, whose values have all been moved out, for the next edit.
+  void KeepEditBuffer(TRowValues& buf) { FSpareBuf = std::move(buf); }
   bool PassesFilter(TRow* row);
   void SetState(TDataSetState s);
   void ResetCursor(int pos);
@@ -383,6 +386,7 @@ private:
   bool FBof = true, FEof = true;
   TDataSetState FState = dsInactive;
   TRowValues FEditBuf;
+  TRowValues FSpareBuf;            // a posted edit buffer, all Null, for the next edit
   QVariant* FActiveBuf = nullptr;
   TRow* FEditRow = nullptr;        // row being edited (null while inserting)
   TRow* FApplyRow = nullptr;       // row whose update is being written
@@ -422,6 +426,3 @@ QStringList SplitFieldNames(const QString& names);
 // folded on request, or by their Windows-1251 codes.
 // Dates and local date-times are ordered by their wall clock.
 int CompareFieldValues(const QVariant& a, const QVariant& b, bool caseIns, bool cp1251);
-// The local date-time of a date's midnight, made once per date and thread
-// (making a local date-time reads the time zone, which costs a file check).
-QDateTime LocalMidnight(const QDate& d);

@@ -29,7 +29,10 @@ void AdviseBigBlock(void* p, size_t bytes) {
 // already mapped instead of having the system clear fresh ones.
 class TBigBlockPool {
 public:
-  static constexpr size_t kKept = 8;  // at most 32 MB held
+  // At most 256 MB held: a registry account's output dataset and its block
+  // rows (some 10,000 and 20,000 rows of 200 fields), made anew by every
+  // output run.
+  static constexpr size_t kKept = 64;
   void* Take() {
     std::lock_guard<std::mutex> lock(FMutex);
     if (FFree.empty()) return nullptr;

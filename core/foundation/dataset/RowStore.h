@@ -23,6 +23,7 @@ public:
   ~TRowValues() { reset(); }
 
   QVariant* get() const { return FData; }
+  size_t size() const { return FData ? FCount : 0; }
   QVariant& operator[](size_t i) const { return FData[i]; }
   explicit operator bool() const { return FData != nullptr; }
   void reset();

@@ -179,7 +179,7 @@ QVariant TIBXSQLVAR::ValueAt(const unsigned char* row) const {
     case SQL_TYPE_TIME: return DecodeTime(Load<ISC_TIME>(p));
     case SQL_TIMESTAMP: {
       auto ts = Load<ISC_TIMESTAMP>(p);
-      return QDateTime(DecodeDate(ts.timestamp_date), DecodeTime(ts.timestamp_time));
+      return LocalDateTime(DecodeDate(ts.timestamp_date), DecodeTime(ts.timestamp_time));
     }
     case SQL_BOOLEAN: return *p != 0;
     case SQL_BLOB: return ReadBlob(row);
@@ -301,7 +301,7 @@ QTime TIBXSQLVAR::AsTime() const {
 }
 QDateTime TIBXSQLVAR::AsDateTime() const {
   QVariant v = AsVariant();
-  if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+  if (v.typeId() == QMetaType::QDate) return LocalMidnight(v.toDate());
   return v.typeId() == QMetaType::QDateTime ? v.toDateTime() : QDateTime();
 }
 bool TIBXSQLVAR::AsBoolean() const {

@@ -2,6 +2,9 @@
 // closed rows and their merge by service line, and the completion of the
 // merged rows (names on the date, prices, recoding, operation codes), and
 // the sameness of the batched completion with the row-by-row one.
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
 #include "OssidRowLookups.h"
 #include "OssidRsltTest.h"
 
@@ -56,6 +59,77 @@ TEST_F(OssidRslt, RowsMergeByTheKeyOfTheFormat) {
     EXPECT_DOUBLE_EQ(V("USL_QTY").toDouble(), c.Qty) << c.Fmt;
     EXPECT_DOUBLE_EQ(Total, 320.5) << c.Fmt;
   }
+}
+
+// The selection sorts and drops duplicates itself: its rows come in the
+// order, and merge as, those of the server's DISTINCT over the same columns
+// (Null first, texts by their Windows-1251 codes as if padded with blanks).
+TEST_F(OssidRslt, SelectionKeepsTheRowsAndOrderOfTheServersDistinct) {
+  const QStringList codes{"NULL", "'A01'", "'a01'", "'J06'", "'J06' || ASCII_CHAR(9)", "'Ж01'", "'ё01'", "'я01'",
+                          "'Z01'"};
+  for (int i = 0; i < int(codes.size()); ++i) {
+    Row(7, 50, cDay.addDays(i), 10 + i, 1, QStringLiteral("DSUN_CD = %1").arg(codes[i]));
+    Row(7, 50, cDay.addDays(20 + i), 1, 1, QStringLiteral("DSUN_CD = %1; CLCR_CD = %2").arg(codes[i]).arg(i % 2 ? 1 : -3));
+  }
+  // One service line twice: the merged row keeps the values of the first met.
+  Row(8, 52, cDay, 5, 1, "DSUN_CD = 'я01'");
+  Row(8, 52, cDay, 7, 1, "DSUN_CD = 'ё01'");
+  // A duplicate (its identifiers too) counts once; a text orders before its
+  // continuations, trailing blanks aside.
+  const QString ids = QStringLiteral("; OSSID_SL_UUID = X'0123456789ABCDEF0123456789ABCDEF'; "
+                                     "OSSID_USL_UUID = X'00112233445566778899AABBCCDDEEFF'");
+  Row(8, 51, cDay, 5, 1, "PRSCRD_NMB_EXT = 'K 1 '" + ids);
+  Row(8, 51, cDay, 5, 1, "PRSCRD_NMB_EXT = 'K 1 '" + ids);
+  Row(8, 51, cDay.addDays(1), 6, 1, "PRSCRD_NMB_EXT = 'K 1' || ASCII_CHAR(1)");
+  Module->SetAccHead(Head);
+  // The reference: the server's DISTINCT, merged in its order.
+  QString sql = Module->OutputRowsSql();
+  ASSERT_TRUE(sql.startsWith(QLatin1String("SELECT ")));
+  sql.insert(7, QLatin1String("DISTINCT "));
+  TIBSQL q;
+  q.SetDatabase(DtMdObj()->Database());
+  q.SetTransaction(DtMdObj()->IBTrRead());
+  q.SetSQL(sql);
+  Module->BindAccountRows(q);
+  const QStringList key{"PODR_ID", "PRS_CD", "PRS_CD_PAR", "PRSINS_ID", "USL_ID_OSSID", "DOCT_ID", "VIS_DT", "PRSSL_ID",
+                        "PRSCS_CD"};
+  const QStringList shown{"CLCR_CD", "DSUN_CD", "PRSCRD_NMB_EXT", "VIS_DT"};
+  QStringList expected;
+  QHash<QString, int> at;
+  QList<int> counts;
+  QList<double> sums;
+  for (q.ExecQuery(); !q.Eof(); q.Next()) {
+    QString k;
+    for (const QString& f : key) k += (q.FieldByName(f).IsNull() ? QStringLiteral("~") : q.FieldByName(f).AsString()) + '|';
+    if (at.contains(k)) {
+      ++counts[at[k]];
+      sums[at[k]] += q.FieldByName("USL_SM").AsDouble();
+      continue;
+    }
+    QString row;
+    for (const QString& f : shown) row += q.FieldByName(f).AsString() + '|';
+    at.insert(k, int(expected.size()));
+    expected << row;
+    counts << 1;
+    sums << q.FieldByName("USL_SM").AsDouble();
+  }
+  q.Close();
+  ASSERT_TRUE(Module->DefineOutputDS(Ds()) && Module->SelectOutputRows(Ds())) << Module->LastError().toStdString();
+  QStringList got;
+  QList<int> gotCounts;
+  QList<double> gotSums;
+  for (Ds().First(); !Ds().Eof(); Ds().Next()) {
+    QString row;
+    for (const QString& f : shown) row += Ds().FieldByName(f)->AsString() + '|';
+    got << row;
+    gotCounts << V("USL_CNT").toInt();
+    gotSums << V("USL_SM").toDouble();
+  }
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(gotCounts, counts);
+  EXPECT_EQ(gotSums, sums);
+  EXPECT_EQ(got.size(), 21);
+  EXPECT_EQ(counts.count(2), 1);  // the two diagnoses of one line; the duplicate once
 }
 
 TEST_F(OssidRslt, NullKeyValuesMatchEachOther) {
