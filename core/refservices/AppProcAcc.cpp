@@ -110,11 +110,15 @@ const char* const cAccRowPick =
     "(PARTITION BY PRSSL_ID)) AS CASE_NO FROM OSSID_ACCROW) C) R WHERE (R.GRP_NO IS NOT NULL) OR "
     "(R.CASE_NO IS NOT NULL) OR (R.COURSE_NO IS NOT NULL)";
 
-// The picked rows merged by their key (a merge with the windowed selection
-// itself as its source scans the whole table).
-const char* const cAccRowMerge =
-    "MERGE INTO REESTR Ossid USING OSSID_ACCSET K ON (Ossid.RDB$DB_KEY = K.ROW_KEY) WHEN MATCHED THEN UPDATE SET "
-    "Ossid.OSSIDACC_ID = K.OSSIDACC_ID";
+// The picked rows written in one pass over the item's rows in the order
+// they are stored, each looked up by its key: a merge by the keys would
+// visit the data pages in no order (a key's record number starts with its
+// lowest byte), one with the windowed selection as its source scans the
+// whole table.
+const char* const cAccRowWrite =
+    "UPDATE REESTR Ossid SET Ossid.OSSIDACC_ID = (SELECT K.OSSIDACC_ID FROM OSSID_ACCSET K WHERE K.ROW_KEY = "
+    "Ossid.RDB$DB_KEY) WHERE (Ossid.OSSIDHDITM_ID = %1) AND (Ossid.OSSIDACC_ID + 0 IS NULL) AND EXISTS (SELECT 1 "
+    "FROM OSSID_ACCSET K WHERE K.ROW_KEY = Ossid.RDB$DB_KEY)";
 
 QString AccGroupInsert(int no, const TOssidAccGroup& g) {
   if (VarIsClear(g.AccId)) throw Exception(QStringLiteral("Не задан счет группы записей реестра"));
@@ -145,7 +149,7 @@ bool SetOssidRowsAccLst(TIBSQL* sql, int itemId, const std::vector<TOssidAccGrou
     for (size_t i = 0; i < groups.size(); ++i) Exec(sql, AccGroupInsert(int(i) + 1, groups[i]));
     Exec(sql, QString::fromLatin1(cAccRowStage).arg(itemId));
     Exec(sql, QString::fromLatin1(cAccRowPick));
-    Exec(sql, QString::fromLatin1(cAccRowMerge));
+    Exec(sql, QString::fromLatin1(cAccRowWrite).arg(itemId));
     for (const char* table : {"OSSID_ACCGRP", "OSSID_ACCROW", "OSSID_ACCSET"})
       Exec(sql, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     return true;
