@@ -323,14 +323,7 @@ TEST_F(OssidPrice, SetBasedEqualsRowByRow) {
   DtMdObj()->IBTrWrite()->Commit();
   int id = 0, counter = 0, rowCount = 0;
   for (const QVariant& tpp : {QVariant(1), QVariant(2), VarNull(), QVariant(3)}) {
-    TOssidHdItmParam item;
-    item.Id = ++id;
-    item.OssidHdId = cVisitMonthHd;
-    item.LpuId = cLpu;
-    item.TppCd = tpp;
-    item.DtBeg = QDate(2024, 3, 1);
-    item.DtEnd = QDate(2024, 3, 31);
-    item.Descr = QStringLiteral("Вид %1").arg(id);
+    const TOssidHdItmParam item = VisitMonthItem(++id, cLpu, tpp);
     SCOPED_TRACE(id);
     QStringList lines;
     DtMdObj()->IBTrWrite()->StartTransaction();
