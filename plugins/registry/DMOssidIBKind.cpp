@@ -447,8 +447,13 @@ bool TDtMdOssidIB::SetOssidTpByCrit(const TOssidHdItmParam& item, int rgnTpCd) {
       {3, &TDtMdOssidIB::SetOssidTpByPrvlg},
       {11, &TDtMdOssidIB::SetOssidTpByScStUslGrp},
       {12, &TDtMdOssidIB::SetOssidTpByPrvlgUslGrp}};
-  // The walk stages the kinds of all routines and writes them at its end.
+  // The walk stages the kinds of all routines and writes them at its end;
+  // the flag is down again however the walk ends.
   FKindWalk = true;
+  struct TWalkEnd {
+    bool& Flag;
+    ~TWalkEnd() { Flag = false; }
+  } walkEnd{FKindWalk};
   bool ok = true;
   for (const TKind& k : kinds) {
     auto plain = std::find_if(routines.begin(), routines.end(), [&](const auto& r) { return r.first == k.Crit; });
@@ -460,7 +465,6 @@ bool TDtMdOssidIB::SetOssidTpByCrit(const TOssidHdItmParam& item, int rgnTpCd) {
       ok = (this->*snils->second)(item.Id, tpp, k.UslTpId, rgnTpCd, k.Code, k.SnilsReq);
     if (!ok) break;
   }
-  FKindWalk = false;
   return ok && WriteStagedKinds(item.Id);
 }
 
