@@ -1,7 +1,6 @@
 #include "DMOssidRslt.h"
 
 #include "AppHandlers.h"
-#include "CodePage.h"
 #include "DMAddr.h"
 #include "DMObj.h"
 #include "IBDatabase.h"
@@ -448,39 +447,19 @@ private:
       if (const int d = CompareValues(a[c], b[c])) return d;
     return 0;
   }
-  static int Code(QChar ch) {
-    if (ch.unicode() < 0x80) return ch.unicode();
-    const int code = Cp1251Code(ch);
-    return code < 0 ? 256 + ch.unicode() : code;
-  }
   // Texts without their trailing blanks; a text before its continuations.
   static int CompareTexts(const QString& a, const QString& b) {
     if (a.size() == b.size() && a.constData() == b.constData()) return 0;
     qsizetype na = a.size(), nb = b.size();
     while (na > 0 && a[na - 1] == QLatin1Char(' ')) --na;
     while (nb > 0 && b[nb - 1] == QLatin1Char(' ')) --nb;
-    for (qsizetype i = 0; i < std::min(na, nb); ++i)
-      if (const int x = Code(a[i]), y = Code(b[i]); x != y) return x < y ? -1 : 1;
-    return na == nb ? 0 : (na < nb ? -1 : 1);
+    return CompareText(QStringView(a).first(na), QStringView(b).first(nb), false, true);
   }
-  template <typename T>
-  static int Order(const T& x, const T& y) { return x == y ? 0 : (x < y ? -1 : 1); }
   static int CompareValues(const QVariant& a, const QVariant& b) {
     const bool an = !a.isValid(), bn = !b.isValid();
     if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
-    if (a.typeId() == b.typeId())
-      switch (a.typeId()) {
-        case QMetaType::QString:
-          return CompareTexts(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()));
-        case QMetaType::QDateTime: {
-          // Local date-times by their wall clock, as the server stores them.
-          const QDateTime& x = *static_cast<const QDateTime*>(a.constData());
-          const QDateTime& y = *static_cast<const QDateTime*>(b.constData());
-          const int d = Order(x.date(), y.date());
-          return d ? d : Order(x.time(), y.time());
-        }
-        default: break;
-      }
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+      return CompareTexts(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()));
     return CompareFieldValues(a, b, false, true);
   }
   size_t FCols;

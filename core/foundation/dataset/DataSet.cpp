@@ -57,20 +57,6 @@ QString FormatFloat(double v, const QString& f) {
   return s;
 }
 
-int CompareText(const QString& a, const QString& b, bool caseIns, bool cp1251) {
-  if (!cp1251) return QString::compare(a, b, caseIns ? Qt::CaseInsensitive : Qt::CaseSensitive);
-  const QString x = caseIns ? a.toUpper() : a, y = caseIns ? b.toUpper() : b;
-  const int n = int(std::min(x.size(), y.size()));
-  for (int i = 0; i < n; ++i) {
-    if (x[i] == y[i]) continue;
-    int cx = Cp1251Code(x[i]), cy = Cp1251Code(y[i]);
-    if (cx < 0) cx = 256 + x[i].unicode();
-    if (cy < 0) cy = 256 + y[i].unicode();
-    if (cx != cy) return cx < cy ? -1 : 1;
-  }
-  return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
-}
-
 bool IsIntegral(const QVariant& v) { return VarIsOrdinal(v); }
 
 template <typename T>
@@ -100,6 +86,20 @@ int CompareDates(const QVariant& a, const QVariant& b) {
 
 }  // namespace
 
+int CompareText(QStringView a, QStringView b, bool caseIns, bool cp1251) {
+  if (!cp1251) return a.compare(b, caseIns ? Qt::CaseInsensitive : Qt::CaseSensitive);
+  if (caseIns) return CompareText(a.toString().toUpper(), b.toString().toUpper(), false, true);
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    if (a[i] == b[i]) continue;
+    int cx = Cp1251Code(a[i]), cy = Cp1251Code(b[i]);
+    if (cx < 0) cx = 256 + a[i].unicode();
+    if (cy < 0) cy = 256 + b[i].unicode();
+    if (cx != cy) return cx < cy ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 QStringList SplitFieldNames(const QString& names) {
   QStringList out;
   for (const QString& s : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -123,6 +123,15 @@ int CompareFieldValues(const QVariant& a, const QVariant& b, bool caseIns, bool 
                            caseIns, cp1251);
       case QMetaType::QDate:
         return Order(*static_cast<const QDate*>(a.constData()), *static_cast<const QDate*>(b.constData()));
+      case QMetaType::QDateTime: {
+        const QDateTime& x = *static_cast<const QDateTime*>(a.constData());
+        const QDateTime& y = *static_cast<const QDateTime*>(b.constData());
+        if (x.isValid() && y.isValid() && x.timeSpec() == Qt::LocalTime && y.timeSpec() == Qt::LocalTime) {
+          const int c = Order(x.date(), y.date());
+          return c ? c : Order(x.time(), y.time());
+        }
+        break;
+      }
       default: break;
     }
   const bool an = VarIsClear(a), bn = VarIsClear(b);

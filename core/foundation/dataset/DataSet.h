@@ -422,6 +422,9 @@ private:
 
 // Text of ";"-joined names as a list of trimmed names.
 QStringList SplitFieldNames(const QString& names);
+// Orders two texts by code point, case folded on request, or by their
+// Windows-1251 codes (a character outside it after all of them).
+int CompareText(QStringView a, QStringView b, bool caseIns, bool cp1251);
 // Orders two values of one field (Null first); texts by code point, case
 // folded on request, or by their Windows-1251 codes.
 // Dates and local date-times are ordered by their wall clock.
