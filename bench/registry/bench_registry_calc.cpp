@@ -193,8 +193,9 @@ bool BenchCalc(int argc, char** argv) {
   const double second = Run(module, again);
   const int rerun = Count(obj, QStringLiteral("SELECT COUNT(*) FROM REESTR WHERE OSSIDHDITM_ID = 1 AND PRSSL_CLOSED = 1"));
   const int attached = Count(obj, QStringLiteral("SELECT COUNT(*) FROM REESTR WHERE OSSIDACC_ID = 500 AND PRSSL_CLOSED = 1"));
-  std::printf("%-46s %10.1f ms%s; %d of %d rows (%d before) attached again\n", "recalculation with an account",
-              second, second <= limit ? "" : "  (over the target)", attached, rerun, rows);
+  std::printf("%-46s %10.1f ms%s; %d of %d rows (%d before) attached again%s\n", "recalculation with an account",
+              second, second <= limit ? "" : "  (over the target)", attached, rerun, rows,
+              again ? "" : " (THE RUN FAILED)");
   GlbVarFree();
   return ok && again && same && first <= limit && second <= limit && attached == rows && rerun == rows;
 }

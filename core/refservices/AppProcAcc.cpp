@@ -96,19 +96,26 @@ const char* const cAccRowStage =
     "FROM REESTR Ossid LEFT OUTER JOIN USL U ON (U.USL_CD = Ossid.USL_ID_OSSID) WHERE "
     "(Ossid.OSSIDHDITM_ID = %1) AND (Ossid.OSSIDACC_ID + 0 IS NULL)";
 
-// Each staged row goes to the earliest of: the group it matches itself,
-// the group that takes its case, the group that takes its course. Group by
-// group, courses move before cases, so a row with a course is always taken
-// with its course and only rows without one take their case; a row takes
-// its course only while its case has not gone to an earlier group.
+// A staged row of neither a case nor a course goes to the group it matches
+// itself.
+const char* const cAccRowPickAlone =
+    "INSERT INTO OSSID_ACCSET (ROW_KEY, OSSIDACC_ID) SELECT R.ROW_KEY, G.OSSIDACC_ID FROM OSSID_ACCROW R "
+    "INNER JOIN OSSID_ACCGRP G ON (G.GRP_NO = R.GRP_NO) WHERE (R.PRSSL_ID IS NULL) AND (R.PRSCS_CD IS NULL)";
+
+// Each staged row of a case or a course goes to the earliest of: the group
+// it matches itself, the group that takes its case, the group that takes its
+// course. Group by group, courses move before cases, so a row with a course
+// is always taken with its course and only rows without one take their case;
+// a row takes its course only while its case has not gone to an earlier
+// group. (Rows of neither share no partition with these.)
 const char* const cAccRowPick =
     "INSERT INTO OSSID_ACCSET (ROW_KEY, OSSIDACC_ID) SELECT R.ROW_KEY, (SELECT G.OSSIDACC_ID FROM OSSID_ACCGRP G "
     "WHERE G.GRP_NO = MINVALUE(COALESCE(R.GRP_NO, 2147483647), COALESCE(R.CASE_NO, 2147483647), "
     "COALESCE(R.COURSE_NO, 2147483647))) FROM (SELECT ROW_KEY, GRP_NO, CASE_NO, IIF(PRSCS_CD IS NULL, NULL, "
     "MIN(IIF(GRP_NO <= COALESCE(CASE_NO, GRP_NO), GRP_NO, NULL)) OVER (PARTITION BY PRSCS_CD)) AS COURSE_NO FROM "
     "(SELECT ROW_KEY, PRSCS_CD, GRP_NO, IIF(PRSSL_ID IS NULL, NULL, MIN(IIF(PRSCS_CD IS NULL, GRP_NO, NULL)) OVER "
-    "(PARTITION BY PRSSL_ID)) AS CASE_NO FROM OSSID_ACCROW) C) R WHERE (R.GRP_NO IS NOT NULL) OR "
-    "(R.CASE_NO IS NOT NULL) OR (R.COURSE_NO IS NOT NULL)";
+    "(PARTITION BY PRSSL_ID)) AS CASE_NO FROM OSSID_ACCROW WHERE (PRSSL_ID IS NOT NULL) OR (PRSCS_CD IS NOT NULL)) C) R "
+    "WHERE (R.GRP_NO IS NOT NULL) OR (R.CASE_NO IS NOT NULL) OR (R.COURSE_NO IS NOT NULL)";
 
 // The picked rows written in one pass over the item's rows in the order
 // they are stored, each looked up by its key: a merge by the keys would
@@ -148,10 +155,11 @@ bool SetOssidRowsAccLst(TIBSQL* sql, int itemId, const std::vector<TOssidAccGrou
       Exec(sql, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     for (size_t i = 0; i < groups.size(); ++i) Exec(sql, AccGroupInsert(int(i) + 1, groups[i]));
     Exec(sql, QString::fromLatin1(cAccRowStage).arg(itemId));
+    Exec(sql, QString::fromLatin1(cAccRowPickAlone));
     Exec(sql, QString::fromLatin1(cAccRowPick));
     Exec(sql, QString::fromLatin1(cAccRowWrite).arg(itemId));
-    for (const char* table : {"OSSID_ACCGRP", "OSSID_ACCROW", "OSSID_ACCSET"})
-      Exec(sql, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    // The staging tables empty themselves at commit; a later call of the
+    // same transaction empties them first.
     return true;
   } catch (const std::exception& e) {
     errMsg = ExceptionMessage(e);
