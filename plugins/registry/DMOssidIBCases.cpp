@@ -35,21 +35,26 @@ const QString cSelected = QStringLiteral(
 QString LookUpSql(bool crdNmbExt) {
   const QString lt = QStringLiteral("IIF(A.CNTRCT_ID IS NULL, P.TPP_CD, NULL)");
   const QString uet = QStringLiteral("DROUND(COALESCE(U.VISUSL_UET_CNT, 0) * COALESCE(U.VISUSL_UET_QTTY, 0), 2)");
-  const QString base = QStringLiteral(
-      "SELECT S.OSSID_CASE_ID, P.PRS_CD, R.PRS_ID_PAR, P.PRSSL_DT_END AS POL_DT, %1 AS TPP_CD, %2, (%3) AS PRSPRVLG_ID, "
+  // What depends on the case alone is looked up once per case.
+  const QString perCase = QStringLiteral(
+      "SELECT P.PRSSL_ID, P.PRS_CD, R.PRS_ID_PAR, P.PRSSL_DT_END AS POL_DT, %1 AS TPP_CD, %2, "
       "(SELECT Spc.SPCOCCUR_CD_SET FROM GET_PRSSLSPCOCCUR_CD_SET(P.PRSSL_ID) Spc) AS SPC, "
-      "IIF(V.PRSCRD_NMB IS NOT NULL, V.PRSCRD_NMB, IIF(V.PODR_ID IS NULL, NULL, (%4))) AS CRD, "
-      "IIF(%5 >= 0.01, %5 + COALESCE((%6), 0), %5) AS UET, S.RGNSELTP_ID, DR.RGN_CD AS DIR_RGN, "
-      "DRR.RGNTP_CD AS DIR_RGNTP, (%7) AS DSCH, R.RSLTOBR_ID, R.ISHDZAB_ID, R.PRFMD_ID, R.MDHLPFRM_ID "
-      "FROM OSSID_SLSEL S INNER JOIN PERSSLUCH P ON (P.PRSSL_ID = S.PRSSL_ID) "
-      "INNER JOIN VISITUSL U ON (U.VISUSL_ID = S.VISUSL_ID) INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
+      "DR.RGN_CD AS DIR_RGN, DRR.RGNTP_CD AS DIR_RGNTP, (%3) AS DSCH, R.RSLTOBR_ID, R.ISHDZAB_ID, R.PRFMD_ID, "
+      "R.MDHLPFRM_ID FROM (SELECT DISTINCT PRSSL_ID FROM OSSID_SLSEL) K INNER JOIN PERSSLUCH P ON (P.PRSSL_ID = K.PRSSL_ID) "
       "LEFT OUTER JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = P.CNTRCTANNX_ID) "
       "LEFT OUTER JOIN GET_DATA_USL_CLOSED(P.PRSSL_ID) R ON (1 = 1) "
       "LEFT OUTER JOIN PERSDIR DR ON (DR.PRSDIR_CD = P.PRSDIR_CD) LEFT OUTER JOIN REGION DRR ON (DRR.RGN_CD = DR.RGN_CD)")
       .arg(lt, PolicyBaseColumns(lt, QStringLiteral("P.PRS_CD"), QStringLiteral("P.PRSSL_DT_END")),
-           PrsPrvlgSql(QStringLiteral("P.PRS_CD"), QStringLiteral("CAST(V.VIS_DT AS DATE)")),
-           PrsCrdNmbSql(crdNmbExt, QStringLiteral("P.PRS_CD"), QStringLiteral("V.PODR_ID")), uet,
-           ChildUetSql(QStringLiteral("U.VISUSL_ID")), CaseDschSql(QStringLiteral("P.PRSSL_ID")));
+           CaseDschSql(QStringLiteral("P.PRSSL_ID")));
+  const QString rows = QStringLiteral(
+      "SELECT S.OSSID_CASE_ID, S.RGNSELTP_ID, (%2) AS PRSPRVLG_ID, "
+      "IIF(V.PRSCRD_NMB IS NOT NULL, V.PRSCRD_NMB, IIF(V.PODR_ID IS NULL, NULL, (%3))) AS CRD, "
+      "IIF(%4 >= 0.01, %4 + COALESCE((%5), 0), %4) AS UET, W.* "
+      "FROM OSSID_SLSEL S INNER JOIN (%1) W ON (W.PRSSL_ID = S.PRSSL_ID) "
+      "INNER JOIN VISITUSL U ON (U.VISUSL_ID = S.VISUSL_ID) INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD)")
+      .arg(WithPolicy(perCase), PrsPrvlgSql(QStringLiteral("W.PRS_CD"), QStringLiteral("CAST(V.VIS_DT AS DATE)")),
+           PrsCrdNmbSql(crdNmbExt, QStringLiteral("W.PRS_CD"), QStringLiteral("V.PODR_ID")), uet,
+           ChildUetSql(QStringLiteral("U.VISUSL_ID")));
   const QStringList entry = PolicyEntryValues();
   const QString region = RegionBySelection(entry);
   return QStringLiteral(
@@ -58,7 +63,7 @@ QString LookUpSql(bool crdNmbExt) {
              "ISHDZAB_ID, PRFMD_ID, MDHLPFRM_ID) "
              "SELECT C.OSSID_CASE_ID, C.PRS_CD, C.TPP_CD, C.PRSPRVLG_ID, %2, %3, %4, %5, %6, C.SPC, C.CRD, C.UET, C.DSCH, "
              "C.RSLTOBR_ID, C.ISHDZAB_ID, C.PRFMD_ID, C.MDHLPFRM_ID FROM (%1) C")
-      .arg(WithPolicy(base), entry[0], entry[1], entry[2], region, entry[5]);
+      .arg(rows, entry[0], entry[1], entry[2], region, entry[5]);
 }
 
 // The selected rows with their lookups and the item's period test (by the
