@@ -47,6 +47,7 @@ public:
   // another's attachment by handle has none).
   static bool CanAttach(const TIBDatabase* like);
   int Threads() const { return FThreads; }
+  const QString& DatabaseName() const { return FName; }
 
   // Queues the statement; bind (may be empty) sets its parameters, row takes
   // each of its rows.

@@ -474,4 +474,43 @@ TEST_F(OssidRslt, BatchedCompletionEqualsTheRowByRowOne) {
       EXPECT_TRUE(all.contains(QString::fromUtf8(seen))) << seen;
   }
 }
+
+// The module of the test's own connection reads the selection in slices and
+// its lookups at once on attachments of its own; one on a connection that
+// shares the attachment reads all on it, one statement after another. Both
+// give the same dataset, duplicates, merged lines, peers and names alike.
+TEST_F(OssidRslt, ReadingAtOnceGivesTheDatasetOfTheSerialReading) {
+  Person(9, "Борисов", QDate(2000, 1, 1));
+  for (int i = 0; i < 60; ++i) {
+    const QString extra = QStringLiteral("TPP_CD = 1; SELR_CD = 1; RGNTP_CD = 1; OSSIDHD_ID = 3; OSSIDACC_ID = %1%2%3")
+                              .arg(1 + i % 2)
+                              .arg(i % 3 == 0 ? QStringLiteral("; PRSCS_CD = 80; PRSCS_NMB = 1") : QString())
+                              .arg(i % 4 == 0 ? QStringLiteral("; PRSSL_ID = 70") : QString());
+    Row(7 + i % 3, 50 + i % 3, cDay.addDays(i % 5), 10 + i, 1, extra);
+    Row(7 + i % 3, 50 + i % 3, cDay.addDays(i % 5), 10 + i, 1, extra);
+  }
+  TIBDatabase shared;
+  shared.SetHandle(Db()->Handle());
+  TDtMdObj serialObj(nullptr, &shared);
+  TDtMdOssidRslt serial(nullptr, &serialObj);
+  auto dataset = [&](TDtMdOssidRslt& m) {
+    m.SetAccHead(Head);
+    double total = 0;
+    EXPECT_TRUE(m.BuildOutputDS(m.clDSReestr, total)) << m.LastError().toStdString();
+    QStringList out{QString::number(total)};
+    for (m.clDSReestr.First(); !m.clDSReestr.Eof(); m.clDSReestr.Next()) {
+      QStringList row;
+      for (int f = 0; f < m.clDSReestr.FieldCount(); ++f) row << m.clDSReestr.Field(f)->AsString();
+      out << row.join('|');
+    }
+    return out;
+  };
+  for (const char* accounts : {"1", "1, 2"}) {
+    Head.AccIdList = QLatin1String(accounts);
+    const QStringList got = dataset(*Module), expected = dataset(serial);
+    EXPECT_GE(got.size(), 20) << accounts;
+    EXPECT_EQ(got, expected) << accounts;
+
+  }
+}
 }  // namespace
