@@ -953,17 +953,38 @@ private:
             }};
   }
 
+  // A column of the rules: its place in TPeer::V and the output field, by
+  // name, looked up once for the dataset being completed.
+  struct TRuleColumn {
+    int Peer;
+    TField* Field;
+  };
+  const TRuleColumn& RuleColumn(TClientDataSet& ds, const QString& name) {
+    if (FColumnsOf != &ds) {
+      FColumns.clear();
+      FColumnsOf = &ds;
+    }
+    auto it = FColumns.constFind(name);
+    if (it == FColumns.cend()) {
+      const int i = int(PeerColumns().indexOf(name));
+      if (i < 0) throw Exception(QStringLiteral("Неизвестный столбец правила: %1").arg(name));
+      it = FColumns.insert(name, {i, OutField(ds, name)});
+    }
+    return *it;
+  }
+
   // Hands every registry row of the rule to take (until it returns false);
   // inOrder: in the order of the line's rows of every account.
   template <typename F>
   void Match(TClientDataSet& ds, const TOssidPeerRule& rule, F take, bool inOrder = false) {
     std::vector<int> cols;
     std::vector<qint64> want;
+    cols.reserve(size_t(rule.Same.size()));
+    want.reserve(size_t(rule.Same.size()));
     for (const QString& c : rule.Same) {
-      const int i = int(PeerColumns().indexOf(c));
-      if (i < 0) throw Exception(QStringLiteral("Неизвестный столбец правила: %1").arg(c));
-      cols.push_back(i);
-      want.push_back(FAtoms.Of(OutField(ds, c)->AsVariant()));
+      const TRuleColumn& rc = RuleColumn(ds, c);
+      cols.push_back(rc.Peer);
+      want.push_back(FAtoms.Of(rc.Field->AsVariant()));
     }
     auto has = [&](int col) { return std::find(cols.begin(), cols.end(), col) != cols.end(); };
     auto want_of = [&](int col) { return want[size_t(std::find(cols.begin(), cols.end(), col) - cols.begin())]; };
@@ -984,8 +1005,8 @@ private:
       throw Exception(QStringLiteral("Правило без строки услуги или случая"));
     }
     if (!rows) return;
-    const QDate beg = OutField(ds, QStringLiteral("DT_BEG"))->AsDate();
-    const QDate end = OutField(ds, QStringLiteral("DT_END"))->AsDate();
+    const QDate beg = OutField(ds, "DT_BEG")->AsDate();
+    const QDate end = OutField(ds, "DT_END")->AsDate();
     auto inPeriod = [&](const TPeer& p) {
       return p.Vis.isValid() && beg.isValid() && end.isValid() && beg <= p.Vis && p.Vis <= end;
     };
@@ -1004,6 +1025,8 @@ private:
   TDtMdObj* FObj;
   TAtoms FAtoms;
   std::array<bool, rCount> FRead{};
+  const TClientDataSet* FColumnsOf = nullptr;
+  QHash<QString, TRuleColumn> FColumns;
   QList<TRead> FPrefetched;
   QHash<int, std::vector<THist>> FNames;
   QHash<int, QVariant> FContracts, FExam;
@@ -1043,35 +1066,37 @@ private:
 QDate TDtMdOssidRslt::TCompleter::NameDate(TClientDataSet& ds) const {
   const bool hasCase = IsGiven(Value(ds, "PRSSL_ID")), hasCourse = IsGiven(Value(ds, "PRSCS_CD"));
   if (hasCase && hasCourse) return Today();
-  if (hasCase) return OutField(ds, QStringLiteral("PRSSL_DT_BEG"))->AsDate();
-  if (hasCourse) return OutField(ds, QStringLiteral("PRSCS_DT_BEG"))->AsDate();
-  return OutField(ds, QStringLiteral("VIS_DT"))->AsDate();
+  if (hasCase) return OutField(ds, "PRSSL_DT_BEG")->AsDate();
+  if (hasCourse) return OutField(ds, "PRSCS_DT_BEG")->AsDate();
+  return OutField(ds, "VIS_DT")->AsDate();
 }
 
 void TDtMdOssidRslt::TCompleter::OmsVisits(TClientDataSet& ds) {
   const bool hasCase = IsGiven(Value(ds, "PRSSL_ID")), hasCourse = IsGiven(Value(ds, "PRSCS_CD"));
-  FBeg = OutField(ds, QStringLiteral("DT_BEG"))->AsDate();
-  FEnd = OutField(ds, QStringLiteral("DT_END"))->AsDate();
+  FBeg = OutField(ds, "DT_BEG")->AsDate();
+  FEnd = OutField(ds, "DT_END")->AsDate();
   // The course rows' conditions; the period rule drops the course number and
   // profile (and for a case row the staff, result and outcome as well).
-  const QStringList base{"OSSIDHD_ID", "PRS_CD", "USL_ID_OSSID", "DSUN_CD", "TPP_CD", "OSSIDACCTP_ID", "OSSIDACC_ID",
-                         "SPCOCCUR_CD_SET", "PRSINS_ID", "PRSCRD_NMB_EXT"};
+  static const QStringList base{"OSSIDHD_ID", "PRS_CD", "USL_ID_OSSID", "DSUN_CD", "TPP_CD", "OSSIDACCTP_ID",
+                                "OSSIDACC_ID", "SPCOCCUR_CD_SET", "PRSINS_ID", "PRSCRD_NMB_EXT"};
+  static const QStringList caseRows{"OSSIDHD_ID", "PRS_CD", "PRSSL_ID"};
   QStringList staff;
   if (Int(ds, "SELR_CD") != 3) {
-    staff << "MDPRSSET_ID";
-    if (IsGiven(Value(ds, "RSLTOBR_ID"))) staff << "RSLTOBR_ID";
-    if (IsGiven(Value(ds, "ISHDZAB_ID"))) staff << "ISHDZAB_ID";
+    staff << QStringLiteral("MDPRSSET_ID");
+    if (IsGiven(Value(ds, "RSLTOBR_ID"))) staff << QStringLiteral("RSLTOBR_ID");
+    if (IsGiven(Value(ds, "ISHDZAB_ID"))) staff << QStringLiteral("ISHDZAB_ID");
   }
   if (!hasCase && !hasCourse) {
-    const QDate vis = OutField(ds, QStringLiteral("VIS_DT"))->AsDate();
+    const QDate vis = OutField(ds, "VIS_DT")->AsDate();
     FDates = {vis};
     FBeg = FEnd = vis;
   } else if (!hasCase) {
-    QStringList cols = base + staff + QStringList{"PRSCS_NMB"};
-    if (FHead.FmtOutId != 4) cols << "PRFMD_ID";
+    QStringList cols = base + staff;
+    cols << QStringLiteral("PRSCS_NMB");
+    if (FHead.FmtOutId != 4) cols << QStringLiteral("PRFMD_ID");
     FDates = FLk.PeerDates(ds, {cols, TOssidPeerRule::InPeriod});
   } else {
-    FDates = FLk.PeerDates(ds, {{"OSSIDHD_ID", "PRS_CD", "PRSSL_ID"}, TOssidPeerRule::AnyDate});
+    FDates = FLk.PeerDates(ds, {caseRows, TOssidPeerRule::AnyDate});
   }
   if (Int(ds, "SELR_CD") == 1 && Int(ds, "RGNTP_CD") == 1) {
     QDate beg, end;
@@ -1081,27 +1106,28 @@ void TDtMdOssidRslt::TCompleter::OmsVisits(TClientDataSet& ds) {
 
 void TDtMdOssidRslt::TCompleter::OtherVisits(TClientDataSet& ds) {
   const bool hasTpp = IsGiven(Value(ds, "TPP_CD")), hasCase = IsGiven(Value(ds, "PRSSL_ID"));
-  FBeg = OutField(ds, QStringLiteral("DT_BEG"))->AsDate();
-  FEnd = OutField(ds, QStringLiteral("DT_END"))->AsDate();
-  const QStringList line{"OSSIDHD_ID", "PRS_CD", "USL_ID_OSSID", "DSUN_CD"};
-  const QStringList staff{"MDPRSSET_ID", "PODR_ID"};
+  FBeg = OutField(ds, "DT_BEG")->AsDate();
+  FEnd = OutField(ds, "DT_END")->AsDate();
+  static const QStringList line{"OSSIDHD_ID", "PRS_CD", "USL_ID_OSSID", "DSUN_CD"};
+  static const QStringList staff{"MDPRSSET_ID", "PODR_ID"};
   // Rows of the account kind 1 count whatever their date.
-  const TOssidPeerRule byContract{line + QStringList{"CNTRCT_ID"} + staff, TOssidPeerRule::InPeriod};
-  const TOssidPeerRule byTpp{line + QStringList{"TPP_CD"} + staff, TOssidPeerRule::InPeriodOrAccKind1};
+  static const TOssidPeerRule byContract{line + QStringList{"CNTRCT_ID"} + staff, TOssidPeerRule::InPeriod};
+  static const TOssidPeerRule byTpp{line + QStringList{"TPP_CD"} + staff, TOssidPeerRule::InPeriodOrAccKind1};
+  static const TOssidPeerRule caseRows{{"OSSIDHD_ID", "PRSSL_ID"}, TOssidPeerRule::AnyDate, true};
+  static const TOssidPeerRule contractPeriod{line + QStringList{"CNTRCT_ID"}, TOssidPeerRule::InPeriod};
+  static const TOssidPeerRule caseFirst{line + QStringList{"PRSSL_ID", "TPP_CD"} + staff, TOssidPeerRule::AnyDate};
   if (!hasTpp) FDates = FLk.PeerDates(ds, byContract);
   else if (!hasCase) FDates = FLk.PeerDates(ds, byTpp);
-  else FDates = FLk.PeerDates(ds, {{"OSSIDHD_ID", "PRSSL_ID"}, TOssidPeerRule::AnyDate, true});
+  else FDates = FLk.PeerDates(ds, caseRows);
   const int grp = Int(ds, "USLGRP_CD");
   const bool courseOper = IsGiven(Value(ds, "PRSCSOP_ID"));
   if (!(grp == 3 || (grp == 1 && courseOper))) return;
   QDate beg, end;
   bool found;
   if (!hasTpp && courseOper) found = FLk.CourseOperPeriod(Int(ds, "PRSCSOP_ID"), beg, end);
-  else if (!hasTpp) found = FLk.PeerPeriod(ds, {line + QStringList{"CNTRCT_ID"}, TOssidPeerRule::InPeriod}, beg, end);
+  else if (!hasTpp) found = FLk.PeerPeriod(ds, contractPeriod, beg, end);
   else if (!hasCase) found = FLk.PeerPeriod(ds, byTpp, beg, end);
-  else
-    found = FLk.PeerFirstPeriod(ds, {line + QStringList{"PRSSL_ID", "TPP_CD"} + staff, TOssidPeerRule::AnyDate}, beg,
-                                end);
+  else found = FLk.PeerFirstPeriod(ds, caseFirst, beg, end);
   if (found) FBeg = beg, FEnd = end;
 }
 
