@@ -23,6 +23,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -294,6 +295,8 @@ const char* const cSingleOperSql =
 // while it is.
 constexpr int cMaxReadThreads = 12;
 constexpr int cLookupThreads = 4;
+// Fewer selected rows are sorted in one piece.
+constexpr size_t cParallelSortRows = 2000;
 
 bool IsGiven(const QVariant& v) { return !VarIsClear(v); }
 
@@ -445,17 +448,58 @@ public:
     order.reserve(FRows.size());
     for (const TRowValues& r : FRows) order.push_back(r.get());
     // A column equal in every row orders none of them.
+    std::vector<char> varies(FCols, 0);
+    InParts(FCols, [&](size_t from, size_t to) {
+      for (size_t c = from; c < to; ++c)
+        varies[c] = std::any_of(order.begin(), order.end(),
+                                [&](const QVariant* r) { return CompareValues(r[c], order[0][c]) != 0; });
+    });
     FVarying.clear();
     for (size_t c = 0; c < FCols; ++c)
-      if (std::any_of(order.begin(), order.end(), [&](const QVariant* r) { return CompareValues(r[c], order[0][c]) != 0; }))
-        FVarying.push_back(c);
-    std::stable_sort(order.begin(), order.end(), [this](const QVariant* a, const QVariant* b) { return Compare(a, b) < 0; });
+      if (varies[c]) FVarying.push_back(c);
+    StableSort(order);
     order.erase(std::unique(order.begin(), order.end(), [this](const QVariant* a, const QVariant* b) { return Compare(a, b) == 0; }),
                 order.end());
     return order;
   }
 
 private:
+  static size_t Parts() { return size_t(std::clamp(QThread::idealThreadCount(), 1, cMaxReadThreads)); }
+  // Runs body(from, to) over the parts of [0, n), at once.
+  template <typename F>
+  static void InParts(size_t n, F body) {
+    const size_t parts = std::min(Parts(), n);
+    std::vector<std::thread> threads;
+    for (size_t k = 1; k < parts; ++k) threads.emplace_back(body, n * k / parts, n * (k + 1) / parts);
+    body(size_t(0), parts > 1 ? n / parts : n);
+    for (std::thread& t : threads) t.join();
+  }
+  // A stable sort in parts at once, each part stably sorted and neighbours
+  // merged (ties keep the earlier part's rows first): the order of one
+  // stable sort of the whole.
+  void StableSort(std::vector<const QVariant*>& order) const {
+    auto less = [this](const QVariant* a, const QVariant* b) { return Compare(a, b) < 0; };
+    const size_t parts = Parts();
+    if (parts < 2 || order.size() < cParallelSortRows) {
+      std::stable_sort(order.begin(), order.end(), less);
+      return;
+    }
+    std::vector<size_t> bounds;
+    for (size_t k = 0; k <= parts; ++k) bounds.push_back(order.size() * k / parts);
+    const auto at = [&](size_t k) { return order.begin() + std::ptrdiff_t(bounds[std::min(k, parts)]); };
+    InParts(parts, [&](size_t from, size_t to) {
+      for (size_t k = from; k < to; ++k) std::stable_sort(at(k), at(k + 1), less);
+    });
+    for (size_t width = 1; width < parts; width *= 2) {
+      const size_t pairs = (parts + 2 * width - 1) / (2 * width);
+      InParts(pairs, [&](size_t from, size_t to) {
+        for (size_t p = from; p < to; ++p) {
+          const size_t k = p * 2 * width;
+          if (k + width < parts) std::inplace_merge(at(k), at(k + width), at(k + 2 * width), less);
+        }
+      });
+    }
+  }
   int Compare(const QVariant* a, const QVariant* b) const {
     for (size_t c : FVarying)
       if (const int d = CompareValues(a[c], b[c])) return d;
