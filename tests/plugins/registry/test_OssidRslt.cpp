@@ -513,4 +513,54 @@ TEST_F(OssidRslt, ReadingAtOnceGivesTheDatasetOfTheSerialReading) {
 
   }
 }
+
+// Thousands of selected rows are sorted in parts at once and merged: the
+// rows still come, and merge, in the order of the server's DISTINCT.
+TEST_F(OssidRslt, ManyRowsKeepTheOrderOfTheServersDistinct) {
+  // 2600 rows, two of each line (M = N / 2); texts of both cases and alphabets.
+  Fix().Exec("INSERT INTO REESTR (OSSIDACC_ID, PRSSL_CLOSED, PRS_CD, PRS_CD_PAR, USL_ID_OSSID, VIS_DT, USL_SM, "
+             "VISUSL_QTY, DT_BEG, DT_END, OSSID_CASE_ID, DSUN_CD) "
+             "SELECT 1, 1, 7 + MOD(M, 2), 7 + MOD(M, 2), 50 + MOD(M, 3), DATEADD(M DAY TO DATE '2020-01-01'), MOD(M, 13), 1, "
+             "DATE '2020-01-01', DATE '2024-01-01', MOD(M, 17), "
+             "DECODE(MOD(M, 5), 0, NULL, 1, 'Ж' || MOD(M, 11), 2, 'a' || MOD(M, 7), 3, 'A' || MOD(M, 7), 'я') "
+             "FROM (SELECT ROW_NUMBER() OVER () / 2 AS M FROM RDB$CHARACTER_SETS A CROSS JOIN RDB$CHARACTER_SETS B "
+             "ROWS 2600)");
+  Module->SetAccHead(Head);
+  QString sql = Module->OutputRowsSql();
+  sql.insert(7, QLatin1String("DISTINCT "));
+  TIBSQL q;
+  q.SetDatabase(DtMdObj()->Database());
+  q.SetTransaction(DtMdObj()->IBTrRead());
+  q.SetSQL(sql);
+  Module->BindAccountRows(q);
+  const QStringList shown{"PRS_CD", "USL_ID_OSSID", "VIS_DT", "DSUN_CD", "REC_NMB"};
+  // The line's first row in that order, with the sum of its line.
+  QStringList expected;
+  QHash<QString, qsizetype> at;
+  QList<double> sums;
+  for (q.ExecQuery(); !q.Eof(); q.Next()) {
+    QString row;
+    for (const QString& f : shown) row += q.FieldByName(f).AsString() + '|';
+    const QString line = row.section('|', 0, 2);
+    if (!at.contains(line)) {
+      at.insert(line, expected.size());
+      expected << row;
+      sums << 0;
+    }
+    sums[at[line]] += q.FieldByName("USL_SM").AsDouble();
+  }
+  q.Close();
+  ASSERT_TRUE(Module->DefineOutputDS(Ds()) && Module->SelectOutputRows(Ds())) << Module->LastError().toStdString();
+  QStringList got;
+  QList<double> gotSums;
+  for (Ds().First(); !Ds().Eof(); Ds().Next()) {
+    QString row;
+    for (const QString& f : shown) row += Ds().FieldByName(f)->AsString() + '|';
+    got << row;
+    gotSums << V("USL_SM").toDouble();
+  }
+  EXPECT_EQ(got.size(), 1301);
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(gotSums, sums);
+}
 }  // namespace
