@@ -31,7 +31,8 @@
 namespace {
 // One field of the output dataset: its type, width (texts) or places
 // (decimals), and where the selection takes it from: "A.COL" of a joined
-// table, an expression, "1", "@NOM" for the single operation code, or empty
+// table, an expression, "1", "@NOM" for the single operation code (read
+// apart, once for each service of the accounts), or empty
 // for the fields completed later or left Null.
 struct TOutField {
   const char* Name;
@@ -525,11 +526,26 @@ private:
   std::vector<TRowValues> FRows;
 };
 
+bool IsSelected(const TOutField& f) { return *f.Source && qstrcmp(f.Source, "@NOM") != 0; }
+
+// The single operation codes of the services of the accounts' rows (a
+// service without one has none here).
+QHash<int, QVariant> SingleOperCodes(const TDtMdOssidRslt& m) {
+  QHash<int, QVariant> codes;
+  m.ForEachRow(QStringLiteral("SELECT R.USL_ID_OSSID, %1 FROM (SELECT DISTINCT A.USL_ID_OSSID FROM REESTR A WHERE %2) R "
+                              "WHERE R.USL_ID_OSSID IS NOT NULL")
+                   .arg(QLatin1String(cSingleOperSql), m.AccountRowsWhere(QStringLiteral("A"))),
+               [&](TIBSQL& q) {
+                 if (!q.Fields(1).IsNull()) codes.insert(q.Fields(0).AsInteger(), q.Fields(1).AsVariant());
+               });
+  return codes;
+}
+
 // The names of the selection's columns, in their order.
 QStringList SelectedColumns() {
   QStringList names;
   for (const TOutField& f : OutFields())
-    if (*f.Source) names << QLatin1String(f.Name);
+    if (IsSelected(f)) names << QLatin1String(f.Name);
   return names;
 }
 
@@ -546,8 +562,11 @@ QString KeyByteSum(const QString& alias) {
 // reads, in slices at once (a slice: the rows of one rest of the sum of the
 // bytes of the row's key), put back in that order by the keys of the
 // accounts' rows read alone meanwhile; a row that came in between goes last.
-void ReadSelection(const TDtMdOssidRslt& m, const QString& sql, TParallelReads* reads, TSelectedRows& selected) {
+// meanwhile runs on the module's read transaction while the slices are read.
+void ReadSelection(const TDtMdOssidRslt& m, const QString& sql, TParallelReads* reads, TSelectedRows& selected,
+                   const std::function<void()>& meanwhile) {
   if (!reads) {
+    meanwhile();
     TIBSQL q;
     q.SetDatabase(m.DtMdObj()->Database());
     q.SetTransaction(m.DtMdObj()->IBTrRead());
@@ -572,6 +591,7 @@ void ReadSelection(const TDtMdOssidRslt& m, const QString& sql, TParallelReads* 
   try {
     m.ForEachRow(QStringLiteral("SELECT R.RDB$DB_KEY FROM REESTR R WHERE %1").arg(m.AccountRowsWhere(QStringLiteral("R"))),
                  [&](TIBSQL& q) { place.insert(q.Fields(0).AsString(), int(place.size())); });
+    meanwhile();
   } catch (...) {
     reads->Wait();
     throw;
@@ -1380,10 +1400,7 @@ bool TDtMdOssidRslt::DefineOutputDS(TClientDataSet& ds) {
 QString TDtMdOssidRslt::OutputRowsSql() const {
   QStringList cols;
   for (const TOutField& f : OutFields()) {
-    const QString src = QLatin1String(f.Source);
-    if (src.isEmpty()) continue;
-    const QString expr = src == QLatin1String("@NOM") ? QLatin1String(cSingleOperSql) : src;
-    cols << QStringLiteral("%1 AS %2").arg(expr, QLatin1String(f.Name));
+    if (IsSelected(f)) cols << QStringLiteral("%1 AS %2").arg(QLatin1String(f.Source), QLatin1String(f.Name));
   }
   return QStringLiteral("SELECT %1 %2WHERE %3")
       .arg(cols.join(QStringLiteral(", ")), QLatin1String(cFromSql), AccountRowsWhere(QStringLiteral("R")));
@@ -1443,8 +1460,12 @@ bool TDtMdOssidRslt::SelectOutputRows(TClientDataSet& ds) {
     for (const QString& k : MergeKeyFields(FAccHead.FmtOutId)) keyCols.push_back(colOf[size_t(ds.FieldByName(k)->Index())]);
     const int cntCol = int(cols.indexOf(QStringLiteral("USL_CNT"))), smCol = int(cols.indexOf(QStringLiteral("USL_SM"))),
               qtyCol = int(cols.indexOf(QStringLiteral("USL_QTY")));
+    const int nomField = ds.FieldByName(QStringLiteral("USL_CD_NOM"))->Index();
+    const int uslCol = int(cols.indexOf(QStringLiteral("USL_ID_OSSID")));
     TSelectedRows selected(int(cols.size()));
-    ReadSelection(*this, sql, Reads(FReads, std::min(QThread::idealThreadCount(), cMaxReadThreads)), selected);
+    QHash<int, QVariant> nom;
+    ReadSelection(*this, sql, Reads(FReads, std::min(QThread::idealThreadCount(), cMaxReadThreads)), selected,
+                  [&] { nom = SingleOperCodes(*this); });
     TField* cnt = ds.FieldByName(QStringLiteral("USL_CNT"));
     TField* sm = ds.FieldByName(QStringLiteral("USL_SM"));
     TField* qty = ds.FieldByName(QStringLiteral("USL_QTY"));
@@ -1465,7 +1486,12 @@ bool TDtMdOssidRslt::SelectOutputRows(TClientDataSet& ds) {
       }
       ds.Append();
       for (int f = 0; f < ds.FieldCount(); ++f)
-        if (colOf[size_t(f)] >= 0 && row[colOf[size_t(f)]].isValid()) ds.Field(f)->SetAsVariant(row[colOf[size_t(f)]]);
+        if (colOf[size_t(f)] >= 0 && row[colOf[size_t(f)]].isValid()) {
+          ds.Field(f)->SetAsVariant(row[colOf[size_t(f)]]);
+        } else if (f == nomField && row[uslCol].isValid()) {
+          const auto code = nom.constFind(row[uslCol].toInt());
+          if (code != nom.cend()) ds.Field(f)->SetAsVariant(*code);
+        }
       ds.Post();
       rows.insert(key, ds.GetBookmark());
     }
