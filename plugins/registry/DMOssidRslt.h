@@ -136,7 +136,9 @@ public:
   // The selection statement (its parameters :A<n> are the account ids and
   // :U<n> the service ids of the head). It has no DISTINCT: the selection
   // sorts its rows and drops the duplicates itself, in the order a DISTINCT
-  // of the server gives them.
+  // of the server gives them. The single operation code (USL_CD_NOM) is not
+  // among its columns: it follows from the service and is read once for
+  // each service of the accounts.
   QString OutputRowsSql() const;
   // The condition on the accounts' closed rows of the head for the alias,
   // with the parameters :A<n> and :U<n>, and their binding; the condition
