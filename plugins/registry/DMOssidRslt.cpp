@@ -8,6 +8,7 @@
 #include "Exceptions.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "ParallelReads.h"
 #include "UnClinStatGrpCoeff.h"
 #include "UnGlbVar.h"
 #include "UnDBFPMH.h"
@@ -15,11 +16,14 @@
 #include "VarUtils.h"
 
 #include <QHash>
+#include <QThread>
 #include <algorithm>
 #include <array>
 #include <functional>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -27,7 +31,8 @@
 namespace {
 // One field of the output dataset: its type, width (texts) or places
 // (decimals), and where the selection takes it from: "A.COL" of a joined
-// table, an expression, "1", "@NOM" for the single operation code, or empty
+// table, an expression, "1", "@NOM" for the single operation code (read
+// apart, once for each service of the accounts), or empty
 // for the fields completed later or left Null.
 struct TOutField {
   const char* Name;
@@ -287,6 +292,13 @@ const char* const cSingleOperSql =
     "(SELECT CAST(CASE WHEN COUNT(*) = 1 THEN MAX(O.OPER_CD) END AS VARCHAR(95)) FROM USLOPERATION UO "
     "INNER JOIN OPERATION O ON (O.OPER_ID = UO.OPER_ID) WHERE UO.USL_ID = R.USL_ID_OSSID)";
 
+// The most slices of the selection read at once, and the lookups read
+// while it is.
+constexpr int cMaxReadThreads = 12;
+constexpr int cLookupThreads = 4;
+// Fewer selected rows are sorted in one piece.
+constexpr size_t cParallelSortRows = 2000;
+
 bool IsGiven(const QVariant& v) { return !VarIsClear(v); }
 
 QString ParamList(const QString& prefix, int count) {
@@ -352,7 +364,9 @@ constexpr qint64 cDateAtom = qint64(1) << 50;
 
 class TAtoms {
 public:
+  // Under a lock: the lookups' readings running at once number their texts.
   qint64 Text(const QString& s) {
+    std::lock_guard<std::mutex> lock(FLock);
     qsizetype n = s.size();
     while (n > 0 && s[n - 1] == QLatin1Char(' ')) --n;
     const QString key = n == s.size() ? s : s.left(n);
@@ -371,6 +385,7 @@ public:
   }
 
 private:
+  std::mutex FLock;
   QHash<QString, qint64> FTexts;
 };
 
@@ -420,6 +435,9 @@ private:
 class TSelectedRows {
 public:
   explicit TSelectedRows(int cols) : FCols(size_t(cols)) {}
+  int Columns() const { return int(FCols); }
+  // A row read elsewhere: its first Columns() values (more may follow).
+  void Add(TRowValues row) { FRows.push_back(std::move(row)); }
   void Add(TIBSQL& q) {
     // On the heap: the memory of one account's rows serves the next one.
     FRows.push_back(TRowValues::Heap(FCols));
@@ -431,17 +449,58 @@ public:
     order.reserve(FRows.size());
     for (const TRowValues& r : FRows) order.push_back(r.get());
     // A column equal in every row orders none of them.
+    std::vector<char> varies(FCols, 0);
+    InParts(FCols, [&](size_t from, size_t to) {
+      for (size_t c = from; c < to; ++c)
+        varies[c] = std::any_of(order.begin(), order.end(),
+                                [&](const QVariant* r) { return CompareValues(r[c], order[0][c]) != 0; });
+    });
     FVarying.clear();
     for (size_t c = 0; c < FCols; ++c)
-      if (std::any_of(order.begin(), order.end(), [&](const QVariant* r) { return CompareValues(r[c], order[0][c]) != 0; }))
-        FVarying.push_back(c);
-    std::stable_sort(order.begin(), order.end(), [this](const QVariant* a, const QVariant* b) { return Compare(a, b) < 0; });
+      if (varies[c]) FVarying.push_back(c);
+    StableSort(order);
     order.erase(std::unique(order.begin(), order.end(), [this](const QVariant* a, const QVariant* b) { return Compare(a, b) == 0; }),
                 order.end());
     return order;
   }
 
 private:
+  static size_t Parts() { return size_t(std::clamp(QThread::idealThreadCount(), 1, cMaxReadThreads)); }
+  // Runs body(from, to) over the parts of [0, n), at once.
+  template <typename F>
+  static void InParts(size_t n, F body) {
+    const size_t parts = std::min(Parts(), n);
+    std::vector<std::thread> threads;
+    for (size_t k = 1; k < parts; ++k) threads.emplace_back(body, n * k / parts, n * (k + 1) / parts);
+    body(size_t(0), parts > 1 ? n / parts : n);
+    for (std::thread& t : threads) t.join();
+  }
+  // A stable sort in parts at once, each part stably sorted and neighbours
+  // merged (ties keep the earlier part's rows first): the order of one
+  // stable sort of the whole.
+  void StableSort(std::vector<const QVariant*>& order) const {
+    auto less = [this](const QVariant* a, const QVariant* b) { return Compare(a, b) < 0; };
+    const size_t parts = Parts();
+    if (parts < 2 || order.size() < cParallelSortRows) {
+      std::stable_sort(order.begin(), order.end(), less);
+      return;
+    }
+    std::vector<size_t> bounds;
+    for (size_t k = 0; k <= parts; ++k) bounds.push_back(order.size() * k / parts);
+    const auto at = [&](size_t k) { return order.begin() + std::ptrdiff_t(bounds[std::min(k, parts)]); };
+    InParts(parts, [&](size_t from, size_t to) {
+      for (size_t k = from; k < to; ++k) std::stable_sort(at(k), at(k + 1), less);
+    });
+    for (size_t width = 1; width < parts; width *= 2) {
+      const size_t pairs = (parts + 2 * width - 1) / (2 * width);
+      InParts(pairs, [&](size_t from, size_t to) {
+        for (size_t p = from; p < to; ++p) {
+          const size_t k = p * 2 * width;
+          if (k + width < parts) std::inplace_merge(at(k), at(k + width), at(k + 2 * width), less);
+        }
+      });
+    }
+  }
   int Compare(const QVariant* a, const QVariant* b) const {
     for (size_t c : FVarying)
       if (const int d = CompareValues(a[c], b[c])) return d;
@@ -466,6 +525,84 @@ private:
   std::vector<size_t> FVarying;  // the columns that differ between rows
   std::vector<TRowValues> FRows;
 };
+
+bool IsSelected(const TOutField& f) { return *f.Source && qstrcmp(f.Source, "@NOM") != 0; }
+
+// The single operation codes of the services of the accounts' rows (a
+// service without one has none here).
+QHash<int, QVariant> SingleOperCodes(const TDtMdOssidRslt& m) {
+  QHash<int, QVariant> codes;
+  m.ForEachRow(QStringLiteral("SELECT R.USL_ID_OSSID, %1 FROM (SELECT DISTINCT A.USL_ID_OSSID FROM REESTR A WHERE %2) R "
+                              "WHERE R.USL_ID_OSSID IS NOT NULL")
+                   .arg(QLatin1String(cSingleOperSql), m.AccountRowsWhere(QStringLiteral("A"))),
+               [&](TIBSQL& q) {
+                 if (!q.Fields(1).IsNull()) codes.insert(q.Fields(0).AsInteger(), q.Fields(1).AsVariant());
+               });
+  return codes;
+}
+
+// The names of the selection's columns, in their order.
+QStringList SelectedColumns() {
+  QStringList names;
+  for (const TOutField& f : OutFields())
+    if (IsSelected(f)) names << QLatin1String(f.Name);
+  return names;
+}
+
+// The sum of the bytes of the row's key: the record numbers of a table
+// follow each other, and so do these sums.
+QString KeyByteSum(const QString& alias) {
+  QStringList bytes;
+  for (int i = 1; i <= 8; ++i) bytes << QStringLiteral("ASCII_VAL(SUBSTRING(%1.RDB$DB_KEY FROM %2 FOR 1))").arg(alias).arg(i);
+  return bytes.join(QStringLiteral(" + "));
+}
+
+// The rows of the selection statement into selected, in the order the
+// statement gives them: the accounts' registry rows in storage order. With
+// reads, in slices at once (a slice: the rows of one rest of the sum of the
+// bytes of the row's key), put back in that order by the keys of the
+// accounts' rows read alone meanwhile; a row that came in between goes last.
+// meanwhile runs on the module's read transaction while the slices are read.
+void ReadSelection(const TDtMdOssidRslt& m, const QString& sql, TParallelReads* reads, TSelectedRows& selected,
+                   const std::function<void()>& meanwhile) {
+  if (!reads) {
+    meanwhile();
+    TIBSQL q;
+    q.SetDatabase(m.DtMdObj()->Database());
+    q.SetTransaction(m.DtMdObj()->IBTrRead());
+    q.SetSQL(sql);
+    m.BindAccountRows(q);
+    for (q.ExecQuery(); !q.Eof(); q.Next()) selected.Add(q);
+    q.Close();
+    return;
+  }
+  const int slices = reads->Threads(), cols = selected.Columns();
+  const qsizetype from = sql.indexOf(QLatin1String(" FROM REESTR R "));
+  std::vector<std::vector<TRowValues>> rows(static_cast<size_t>(slices));
+  for (int k = 0; k < slices; ++k)
+    reads->Start(sql.left(from) + QStringLiteral(", R.RDB$DB_KEY") + sql.mid(from) +
+                     QStringLiteral(" AND (MOD(%1, %2) = %3)").arg(KeyByteSum(QStringLiteral("R"))).arg(slices).arg(k),
+                 [&m](TIBSQL& q) { m.BindAccountRows(q); },
+                 [&into = rows[size_t(k)], cols](TIBSQL& q) {
+                   into.push_back(TRowValues::Heap(size_t(cols) + 1));
+                   q.ReadRow(into.back().get());
+                 });
+  QHash<QString, int> place;
+  try {
+    m.ForEachRow(QStringLiteral("SELECT R.RDB$DB_KEY FROM REESTR R WHERE %1").arg(m.AccountRowsWhere(QStringLiteral("R"))),
+                 [&](TIBSQL& q) { place.insert(q.Fields(0).AsString(), int(place.size())); });
+    meanwhile();
+  } catch (...) {
+    reads->Wait();
+    throw;
+  }
+  reads->Wait();
+  std::vector<std::pair<int, TRowValues*>> order;
+  for (auto& slice : rows)
+    for (TRowValues& r : slice) order.push_back({place.value(r[size_t(cols)].toString(), std::numeric_limits<int>::max()), &r});
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [at, r] : order) selected.Add(std::move(*r));
+}
 
 struct TKey3 {
   qint64 A, B, C;
@@ -533,12 +670,47 @@ QList<int> ParseIdList(const QString& list, const QString& emptyError) {
 // The module's own lookups: every rule is one query over all the accounts'
 // rows, read on first use into hash maps under the rule's key, so the
 // completion asks the database a fixed number of times whatever the rows.
+// Some may be read beforehand, at once on attachments of their own: each
+// reading fills its own maps (the texts of the registry rows are numbered
+// under a lock).
 class TDtMdOssidRslt::TBatchLookups : public TOssidOutputLookups {
 public:
+  // The readings of the lookups.
+  enum TRead { rNames, rContracts, rOperPeriods, rJobs, rExam, rCourseEnd, rWarrants, rOpers, rLine, rOwnLine, rCase, rDiag,
+               rCount };
+
   TBatchLookups(const TDtMdOssidRslt* module, TDtMdObj* obj) : FModule(module), FObj(obj) {}
 
+  // Starts on reads the readings the rows of the head's accounts are
+  // likely to ask for; Prefetched after reads' Wait. The compulsory path
+  // reads the account's own rows, any other the service lines of every
+  // account, the diagnoses, the employers and the warrants.
+  void Prefetch(TParallelReads& reads) {
+    QList<TRead> which{rNames, rContracts, rOpers, rCase};
+    const TGlbVar* glb = GlbVarGet(FObj);
+    const QVariant& tpp = FModule->AccHead().TppCd;
+    const int tppCd = int(VarToIntDef(tpp, -1));
+    if (!IsGiven(tpp) || tppCd == glb->TppCdOms || tppCd == glb->TppCdBudget) which << rOwnLine;
+    else which << rLine << rDiag << rJobs << rWarrants;
+    // All the statements made before any starts: a head they cannot be
+    // made for starts none.
+    std::vector<TStatement> statements;
+    for (const TRead r : which)
+      if (!FRead[r])
+        for (TStatement& s : Statements(r)) statements.push_back(std::move(s));
+    for (const TRead r : which)
+      if (!FRead[r]) FPrefetched << r;
+    for (const TRead r : FPrefetched) FRead[r] = true;
+    for (TStatement& s : statements)
+      reads.Start(s.Sql, [m = FModule](TIBSQL& q) { if (q.ParamCount() > 0) m->BindAccountRows(q); }, std::move(s.Row));
+  }
+  void Prefetched() {
+    for (const TRead r : FPrefetched) Finish(r);
+    FPrefetched.clear();
+  }
+
   TNames Names(int prsCd, const QDate& date) override {
-    if (!FNamesRead) ReadNames();
+    Need(rNames);
     const auto it = FNames.constFind(prsCd);
     if (it == FNames.constEnd() || it->empty()) return {};
     // GET_PERSHIST: the latest record on or before the date, else the earliest.
@@ -550,12 +722,7 @@ public:
   }
 
   QVariant ContractTpp(const QVariant& cntrctId) override {
-    Once(FContractsRead,
-         [&] {
-           return QStringLiteral("SELECT C.CNTRCT_ID, C.TPP_ID FROM %1 INNER JOIN CONTRACT C ON (C.CNTRCT_ID = K.CNTRCT_ID)")
-                  .arg(Keys("CNTRCT_ID"));
-         },
-            [this](TIBSQL& q) { FContracts.insert(q.Fields(0).AsInteger(), q.Fields(1).AsVariant()); });
+    Need(rContracts);
     return FContracts.value(int(VarToIntDef(cntrctId, -1)));
   }
 
@@ -595,7 +762,7 @@ public:
   }
 
   QStringList DiagnosisCodes(TClientDataSet& ds, const TOssidPeerRule& rule) override {
-    if (!FDiagRead) ReadDiagnoses();
+    Need(rDiag);
     TCodeSet codes;
     const qint64 usl = FAtoms.Of(Value(ds, "USL_ID_OSSID"));
     Match(ds, rule, [&](const TPeer& p) {
@@ -609,15 +776,7 @@ public:
   }
 
   bool CourseOperPeriod(int prscsopId, QDate& beg, QDate& end) override {
-    Once(FOpersPeriodRead,
-         [&] {
-           return QStringLiteral("SELECT O.PRSCSOP_ID, O.PRSCSOP_DT_BEG, O.PRSCSOP_DT_END FROM %1 "
-                                 "INNER JOIN PERSCURSOPER O ON (O.PRSCSOP_ID = K.PRSCSOP_ID)")
-                  .arg(Keys("PRSCSOP_ID"));
-         },
-            [this](TIBSQL& q) {
-              FOperPeriods.insert(q.Fields(0).AsInteger(), {q.Fields(1).AsDate(), q.Fields(2).AsDate()});
-            });
+    Need(rOperPeriods);
     const auto it = FOperPeriods.constFind(prscsopId);
     if (it == FOperPeriods.constEnd()) return false;
     beg = it->first;
@@ -626,18 +785,7 @@ public:
   }
 
   void JobAndProfession(int prsCd, const QDate& date, QVariant& job, QVariant& prfs) override {
-    Once(FJobsRead,
-         [&] {
-           return QStringLiteral("SELECT S.PRS_CD, S.PRSSCST_DT_BEG, S.PRSSCST_DT_END, J.JOB_NAME_JOIN, P.PRFS_NAME "
-                                 "FROM %1 INNER JOIN PERSSOCST S ON (S.PRS_CD = K.PRS_CD) "
-                                 "LEFT OUTER JOIN JOB J ON (J.JOB_ID = S.JOB_ID) "
-                                 "LEFT OUTER JOIN PROFESS P ON (P.PRFS_ID = S.PRFS_ID)")
-                  .arg(Keys("PRS_CD"));
-         },
-            [this](TIBSQL& q) {
-              FJobs[q.Fields(0).AsInteger()].push_back(
-                  {q.Fields(1).AsDate(), q.Fields(2).AsDate(), q.Fields(3).AsVariant(), q.Fields(4).AsVariant()});
-            });
+    Need(rJobs);
     if (!date.isValid()) return;
     const auto it = FJobs.constFind(prsCd);
     if (it == FJobs.constEnd()) return;
@@ -650,37 +798,12 @@ public:
   }
 
   QVariant ExamType(int prsslId) override {
-    Once(FExamRead,
-         [&] {
-           return QStringLiteral("SELECT S.PRSSL_ID, M.DSPTP_ID FROM %1 "
-                                 "INNER JOIN PERSSLUCHMDEXMTP S ON (S.PRSSL_ID = K.PRSSL_ID) "
-                                 "INNER JOIN MEDEXMTP M ON (M.MDEXMTP_ID = S.MDEXMTP_ID)")
-                  .arg(Keys("PRSSL_ID"));
-         },
-            [this](TIBSQL& q) {
-              if (!FExam.contains(q.Fields(0).AsInteger())) FExam.insert(q.Fields(0).AsInteger(), q.Fields(1).AsVariant());
-            });
+    Need(rExam);
     return FExam.value(prsslId);
   }
 
   QDate CourseEnd(const QVariant& prscsCd) override {
-    if (!FCourseEndRead) {
-      FCourseEndRead = true;
-      // The course itself, its children and its parent.
-      const QString k = Keys("PRSCS_CD");
-      ForEach(QStringLiteral("SELECT K.PRSCS_CD, C.PRSCS_DT_END FROM %1 INNER JOIN PERSCURS C ON (C.PRSCS_CD = K.PRSCS_CD) "
-                             "UNION ALL SELECT K.PRSCS_CD, C.PRSCS_DT_END FROM %1 "
-                             "INNER JOIN PERSCURS C ON (C.PRSCS_ID_PAR = K.PRSCS_CD) "
-                             "UNION ALL SELECT K.PRSCS_CD, C.PRSCS_DT_END FROM %1 "
-                             "INNER JOIN PERSCURS P ON (P.PRSCS_CD = K.PRSCS_CD) "
-                             "INNER JOIN PERSCURS C ON (C.PRSCS_CD = P.PRSCS_ID_PAR)")
-                  .arg(k),
-              [this](TIBSQL& q) {
-                const QDate end = q.Fields(1).AsDate();
-                QDate& max = FCourseEnd[q.Fields(0).AsInteger()];
-                if (end.isValid() && (!max.isValid() || end > max)) max = end;
-              });
-    }
+    Need(rCourseEnd);
     return FCourseEnd.value(int(VarToIntDef(prscsCd, -1)));
   }
 
@@ -696,25 +819,7 @@ public:
   }
 
   void Warrant(const QVariant& visuslId, const QVariant& prscsCd, QVariant& nmb, QVariant& dtBeg) override {
-    if (!FWarrantsRead) {
-      FWarrantsRead = true;
-      auto read = [this](QHash<int, TWarrant>& into) {
-        return [&into](TIBSQL& q) {
-          if (!q.Fields(1).AsString().isEmpty())
-            into.insert(q.Fields(0).AsInteger(), {q.Fields(1).AsVariant(), q.Fields(2).AsVariant()});
-        };
-      };
-      ForEach(QStringLiteral("SELECT V.VISUSL_ID, W.PRSINSW_NMB, W.PRSINSW_DT_BEG FROM %1 "
-                             "INNER JOIN VISITUSL V ON (V.VISUSL_ID = K.VISUSL_ID) "
-                             "INNER JOIN PERSINSWARR W ON (W.PRSINSW_ID = V.PRSINSW_ID)")
-                  .arg(Keys("VISUSL_ID")),
-              read(FVisitWarrants));
-      ForEach(QStringLiteral("SELECT C.PRSCS_CD, W.PRSINSW_NMB, W.PRSINSW_DT_BEG FROM %1 "
-                             "INNER JOIN PERSCURS C ON (C.PRSCS_CD = K.PRSCS_CD) "
-                             "INNER JOIN PERSINSWARR W ON (W.PRSINSW_ID = C.PRSINSW_ID)")
-                  .arg(Keys("PRSCS_CD")),
-              read(FCourseWarrants));
-    }
+    Need(rWarrants);
     const QHash<int, TWarrant>& from = IsGiven(visuslId) ? FVisitWarrants : FCourseWarrants;
     const QVariant id = IsGiven(visuslId) ? visuslId : prscsCd;
     if (!IsGiven(id)) return;
@@ -725,14 +830,7 @@ public:
   }
 
   QString OperCodes(int uslId) override {
-    Once(FOpersRead,
-         [&] {
-           return QStringLiteral("SELECT UO.USL_ID, O.OPER_CD FROM %1 INNER JOIN USLOPERATION UO "
-                                 "ON (UO.USL_ID = K.USL_ID_OSSID) INNER JOIN OPERATION O ON (O.OPER_ID = UO.OPER_ID) "
-                                 "ORDER BY UO.USL_ID, O.OPER_CD")
-                  .arg(Keys("USL_ID_OSSID"));
-         },
-            [this](TIBSQL& q) { FOpers[q.Fields(0).AsInteger()] << q.Fields(1).AsString(); });
+    Need(rOpers);
     return FOpers.value(uslId).join(QStringLiteral(", "));
   }
 
@@ -749,30 +847,23 @@ private:
   struct TWarrant {
     QVariant Nmb, DtBeg;
   };
+  struct TStatement {
+    QString Sql;
+    std::function<void(TIBSQL&)> Row;
+  };
 
   QString Keys(const QString& cols, const QString& cond = QString()) const { return FModule->AccountKeys(cols, cond); }
-  void ForEach(const QString& sql, const std::function<void(TIBSQL&)>& row) { FModule->ForEachRow(sql, row); }
-  // Runs the statement of a lookup the first time it is asked for; the
-  // statement is made only then, not on every row that asks.
-  void Once(bool& done, const std::function<QString()>& sql, const std::function<void(TIBSQL&)>& row) {
-    if (done) return;
-    done = true;
-    ForEach(sql(), row);
+  // Reads the lookup the first time it is asked for (its statements are
+  // made only then, not on every row that asks), unless read beforehand.
+  void Need(TRead r) {
+    if (FRead[r]) return;
+    FRead[r] = true;
+    for (const TStatement& s : Statements(r)) FModule->ForEachRow(s.Sql, s.Row);
+    Finish(r);
   }
-
-  void ReadNames() {
-    FNamesRead = true;
-    const QString where = FModule->AccountRowsWhere(QStringLiteral("A"));
-    ForEach(QStringLiteral("SELECT H.PRS_ID, H.PRS_DT_UPDATE, H.PRSHIST_ID, H.PRS_SURNAME, H.PRS_NAME, "
-                           "H.PRS_PATRONYMIC, H.PRS_SEX FROM (SELECT A.PRS_CD AS P FROM REESTR A WHERE %1 "
-                           "UNION SELECT A.PRS_CD_PAR FROM REESTR A WHERE %1) K "
-                           "INNER JOIN PERSHIST H ON (H.PRS_ID = K.P)")
-                .arg(where),
-            [this](TIBSQL& q) {
-              FNames[q.Fields(0).AsInteger()].push_back(
-                  {q.Fields(1).AsDate(), q.Fields(2).AsInteger(),
-                   {q.Fields(3).AsVariant(), q.Fields(4).AsVariant(), q.Fields(5).AsVariant(), q.Fields(6).AsVariant()}});
-            });
+  // What is done with the rows of a reading once all of them are read.
+  void Finish(TRead r) {
+    if (r != rNames) return;
     // Undated records first, then by date and id, as the procedure orders them.
     for (auto& list : FNames)
       std::sort(list.begin(), list.end(), [](const THist& a, const THist& b) {
@@ -781,70 +872,169 @@ private:
       });
   }
 
+  // The statements of a reading, each with what takes its rows.
+  std::vector<TStatement> Statements(TRead r) {
+    switch (r) {
+      case rNames: {
+        const QString where = FModule->AccountRowsWhere(QStringLiteral("A"));
+        return {{QStringLiteral("SELECT H.PRS_ID, H.PRS_DT_UPDATE, H.PRSHIST_ID, H.PRS_SURNAME, H.PRS_NAME, "
+                                "H.PRS_PATRONYMIC, H.PRS_SEX FROM (SELECT A.PRS_CD AS P FROM REESTR A WHERE %1 "
+                                "UNION SELECT A.PRS_CD_PAR FROM REESTR A WHERE %1) K "
+                                "INNER JOIN PERSHIST H ON (H.PRS_ID = K.P)")
+                     .arg(where),
+                 [this](TIBSQL& q) {
+                   FNames[q.Fields(0).AsInteger()].push_back(
+                       {q.Fields(1).AsDate(), q.Fields(2).AsInteger(),
+                        {q.Fields(3).AsVariant(), q.Fields(4).AsVariant(), q.Fields(5).AsVariant(), q.Fields(6).AsVariant()}});
+                 }}};
+      }
+      case rContracts:
+        return {{QStringLiteral("SELECT C.CNTRCT_ID, C.TPP_ID FROM %1 INNER JOIN CONTRACT C ON (C.CNTRCT_ID = K.CNTRCT_ID)")
+                     .arg(Keys("CNTRCT_ID")),
+                 [this](TIBSQL& q) { FContracts.insert(q.Fields(0).AsInteger(), q.Fields(1).AsVariant()); }}};
+      case rOperPeriods:
+        return {{QStringLiteral("SELECT O.PRSCSOP_ID, O.PRSCSOP_DT_BEG, O.PRSCSOP_DT_END FROM %1 "
+                                "INNER JOIN PERSCURSOPER O ON (O.PRSCSOP_ID = K.PRSCSOP_ID)")
+                     .arg(Keys("PRSCSOP_ID")),
+                 [this](TIBSQL& q) {
+                   FOperPeriods.insert(q.Fields(0).AsInteger(), {q.Fields(1).AsDate(), q.Fields(2).AsDate()});
+                 }}};
+      case rJobs:
+        return {{QStringLiteral("SELECT S.PRS_CD, S.PRSSCST_DT_BEG, S.PRSSCST_DT_END, J.JOB_NAME_JOIN, P.PRFS_NAME "
+                                "FROM %1 INNER JOIN PERSSOCST S ON (S.PRS_CD = K.PRS_CD) "
+                                "LEFT OUTER JOIN JOB J ON (J.JOB_ID = S.JOB_ID) "
+                                "LEFT OUTER JOIN PROFESS P ON (P.PRFS_ID = S.PRFS_ID)")
+                     .arg(Keys("PRS_CD")),
+                 [this](TIBSQL& q) {
+                   FJobs[q.Fields(0).AsInteger()].push_back(
+                       {q.Fields(1).AsDate(), q.Fields(2).AsDate(), q.Fields(3).AsVariant(), q.Fields(4).AsVariant()});
+                 }}};
+      case rExam:
+        return {{QStringLiteral("SELECT S.PRSSL_ID, M.DSPTP_ID FROM %1 "
+                                "INNER JOIN PERSSLUCHMDEXMTP S ON (S.PRSSL_ID = K.PRSSL_ID) "
+                                "INNER JOIN MEDEXMTP M ON (M.MDEXMTP_ID = S.MDEXMTP_ID)")
+                     .arg(Keys("PRSSL_ID")),
+                 [this](TIBSQL& q) {
+                   if (!FExam.contains(q.Fields(0).AsInteger())) FExam.insert(q.Fields(0).AsInteger(), q.Fields(1).AsVariant());
+                 }}};
+      case rCourseEnd:
+        // The course itself, its children and its parent.
+        return {{QStringLiteral("SELECT K.PRSCS_CD, C.PRSCS_DT_END FROM %1 INNER JOIN PERSCURS C ON (C.PRSCS_CD = K.PRSCS_CD) "
+                                "UNION ALL SELECT K.PRSCS_CD, C.PRSCS_DT_END FROM %1 "
+                                "INNER JOIN PERSCURS C ON (C.PRSCS_ID_PAR = K.PRSCS_CD) "
+                                "UNION ALL SELECT K.PRSCS_CD, C.PRSCS_DT_END FROM %1 "
+                                "INNER JOIN PERSCURS P ON (P.PRSCS_CD = K.PRSCS_CD) "
+                                "INNER JOIN PERSCURS C ON (C.PRSCS_CD = P.PRSCS_ID_PAR)")
+                     .arg(Keys("PRSCS_CD")),
+                 [this](TIBSQL& q) {
+                   const QDate end = q.Fields(1).AsDate();
+                   QDate& max = FCourseEnd[q.Fields(0).AsInteger()];
+                   if (end.isValid() && (!max.isValid() || end > max)) max = end;
+                 }}};
+      case rWarrants: {
+        auto read = [](QHash<int, TWarrant>& into) {
+          return [&into](TIBSQL& q) {
+            if (!q.Fields(1).AsString().isEmpty())
+              into.insert(q.Fields(0).AsInteger(), {q.Fields(1).AsVariant(), q.Fields(2).AsVariant()});
+          };
+        };
+        return {{QStringLiteral("SELECT V.VISUSL_ID, W.PRSINSW_NMB, W.PRSINSW_DT_BEG FROM %1 "
+                                "INNER JOIN VISITUSL V ON (V.VISUSL_ID = K.VISUSL_ID) "
+                                "INNER JOIN PERSINSWARR W ON (W.PRSINSW_ID = V.PRSINSW_ID)")
+                     .arg(Keys("VISUSL_ID")),
+                 read(FVisitWarrants)},
+                {QStringLiteral("SELECT C.PRSCS_CD, W.PRSINSW_NMB, W.PRSINSW_DT_BEG FROM %1 "
+                                "INNER JOIN PERSCURS C ON (C.PRSCS_CD = K.PRSCS_CD) "
+                                "INNER JOIN PERSINSWARR W ON (W.PRSINSW_ID = C.PRSINSW_ID)")
+                     .arg(Keys("PRSCS_CD")),
+                 read(FCourseWarrants)}};
+      }
+      case rOpers:
+        return {{QStringLiteral("SELECT UO.USL_ID, O.OPER_CD FROM %1 INNER JOIN USLOPERATION UO "
+                                "ON (UO.USL_ID = K.USL_ID_OSSID) INNER JOIN OPERATION O ON (O.OPER_ID = UO.OPER_ID) "
+                                "ORDER BY UO.USL_ID, O.OPER_CD")
+                     .arg(Keys("USL_ID_OSSID")),
+                 [this](TIBSQL& q) { FOpers[q.Fields(0).AsInteger()] << q.Fields(1).AsString(); }}};
+      case rLine:
+        return {Peers(QStringLiteral("%1 INNER JOIN REESTR R ON (R.PRS_CD = K.PRS_CD) AND "
+                                     "((R.OSSIDHD_ID + 0) IS NOT DISTINCT FROM K.OSSIDHD_ID) AND "
+                                     "((R.USL_ID_OSSID + 0) IS NOT DISTINCT FROM K.USL_ID_OSSID)")
+                          .arg(Keys("OSSIDHD_ID, PRS_CD, USL_ID_OSSID")),
+                      FLine, false)};
+      case rOwnLine:
+        // The service lines' rows within the accounts alone, for the rules of
+        // the row's own account: the accounts' rows of the services with a
+        // patient, open ones too, read through the account index instead of
+        // each patient's rows of every account. A line's rows come in another
+        // order here than above.
+        return {Peers(QStringLiteral("REESTR R WHERE %1 AND (R.PRS_CD IS NOT NULL)")
+                          .arg(FModule->AccountSetWhere(QStringLiteral("R"))),
+                      FOwnLine, false)};
+      case rCase:
+        return {Peers(QStringLiteral("%1 INNER JOIN REESTR R ON (R.PRSSL_ID = K.PRSSL_ID) AND "
+                                     "((R.OSSIDHD_ID + 0) IS NOT DISTINCT FROM K.OSSIDHD_ID)")
+                          .arg(Keys("OSSIDHD_ID, PRSSL_ID", QStringLiteral(" AND (A.PRSSL_ID IS NOT NULL)"))),
+                      FCase, true)};
+      case rDiag:
+        return {{QStringLiteral("SELECT DISTINCT V.VISMD_CD, V.USL_CD, D.DSUN_CD FROM %1 "
+                                "INNER JOIN REESTR R ON (R.PRS_CD = K.PRS_CD) AND "
+                                "((R.OSSIDHD_ID + 0) IS NOT DISTINCT FROM K.OSSIDHD_ID) AND "
+                                "((R.USL_ID_OSSID + 0) IS NOT DISTINCT FROM K.USL_ID_OSSID) "
+                                "INNER JOIN VISITUSL V ON ((V.VISMD_CD = R.VISMD_CD) AND (V.USL_CD = R.USL_ID_OSSID)) "
+                                "INNER JOIN VISITDS D ON (D.VISUSL_ID = V.VISUSL_ID) WHERE D.DSUN_CD IS NOT NULL")
+                     .arg(Keys("OSSIDHD_ID, PRS_CD, USL_ID_OSSID")),
+                 [this](TIBSQL& q) {
+                   QString code = q.Fields(2).AsString();
+                   while (code.endsWith(QLatin1Char(' '))) code.chop(1);
+                   FDiag[TKey3{q.Fields(0).AsInt64(), q.Fields(1).AsInt64(), 0}].insert(code);
+                 }}};
+      case rCount: break;
+    }
+    return {};
+  }
+
   // The registry rows of the accounts' service lines (header, patient and
   // service) and of their cases (header and case), in storage order. The
   // patient and the case are reached through their indexes; the header and
   // the service only filter, so Firebird does not merge their long index
-  // lists.
-  QString PeerSelect() const {
+  // lists. The visit day is read as a date: a time stamp would be made a
+  // local time first.
+  TStatement Peers(const QString& from, QHash<TKey3, std::vector<TPeer>>& into, bool byCase) {
     QStringList cols;
     for (const QString& c : PeerColumns()) cols << QStringLiteral("R.") + c;
-    // The visit day as a date: a time stamp would be made a local time first.
-    return QStringLiteral("SELECT %1, CAST(R.VIS_DT AS DATE), R.DT_BEG, R.DT_END FROM ").arg(cols.join(QStringLiteral(", ")));
+    return {QStringLiteral("SELECT %1, CAST(R.VIS_DT AS DATE), R.DT_BEG, R.DT_END FROM ").arg(cols.join(QStringLiteral(", "))) + from,
+            [this, &into, byCase](TIBSQL& q) {
+              TPeer p;
+              for (int i = 0; i < cPeerCols; ++i) {
+                const TIBXSQLVAR& f = q.Fields(i);
+                p.V[size_t(i)] = f.IsNull() ? cNullAtom : IsTextPeerColumn(i) ? FAtoms.Text(f.AsString()) : f.AsInt64();
+              }
+              p.Vis = q.Fields(cPeerCols).AsDate();
+              p.Beg = q.Fields(cPeerCols + 1).AsDate();
+              p.End = q.Fields(cPeerCols + 2).AsDate();
+              const TKey3 key = byCase ? TKey3{p.V[cPeerHd], p.V[cPeerSl], 0} : TKey3{p.V[cPeerHd], p.V[cPeerPrs], p.V[cPeerUsl]};
+              into[key].push_back(p);
+            }};
   }
-  void ReadPeers(const QString& from, QHash<TKey3, std::vector<TPeer>>& into, bool byCase) {
-    ForEach(PeerSelect() + from, [&](TIBSQL& q) {
-      TPeer p;
-      for (int i = 0; i < cPeerCols; ++i) {
-        const TIBXSQLVAR& f = q.Fields(i);
-        p.V[size_t(i)] = f.IsNull() ? cNullAtom : IsTextPeerColumn(i) ? FAtoms.Text(f.AsString()) : f.AsInt64();
-      }
-      p.Vis = q.Fields(cPeerCols).AsDate();
-      p.Beg = q.Fields(cPeerCols + 1).AsDate();
-      p.End = q.Fields(cPeerCols + 2).AsDate();
-      const TKey3 key = byCase ? TKey3{p.V[cPeerHd], p.V[cPeerSl], 0} : TKey3{p.V[cPeerHd], p.V[cPeerPrs], p.V[cPeerUsl]};
-      into[key].push_back(p);
-    });
-  }
-  void ReadLinePeers() {
-    FLineRead = true;
-    ReadPeers(QStringLiteral("%1 INNER JOIN REESTR R ON (R.PRS_CD = K.PRS_CD) AND "
-                             "((R.OSSIDHD_ID + 0) IS NOT DISTINCT FROM K.OSSIDHD_ID) AND "
-                             "((R.USL_ID_OSSID + 0) IS NOT DISTINCT FROM K.USL_ID_OSSID)")
-                  .arg(Keys("OSSIDHD_ID, PRS_CD, USL_ID_OSSID")),
-              FLine, false);
-  }
-  // The service lines' rows within the accounts alone, for the rules of the
-  // row's own account: the accounts' rows of the services with a patient,
-  // open ones too, read through the account index instead of each
-  // patient's rows of every account. A line's rows come in another order
-  // here than above.
-  void ReadOwnLinePeers() {
-    FOwnLineRead = true;
-    ReadPeers(QStringLiteral("REESTR R WHERE %1 AND (R.PRS_CD IS NOT NULL)").arg(FModule->AccountSetWhere(QStringLiteral("R"))),
-              FOwnLine, false);
-  }
-  void ReadCasePeers() {
-    FCaseRead = true;
-    ReadPeers(QStringLiteral("%1 INNER JOIN REESTR R ON (R.PRSSL_ID = K.PRSSL_ID) AND "
-                             "((R.OSSIDHD_ID + 0) IS NOT DISTINCT FROM K.OSSIDHD_ID)")
-                  .arg(Keys("OSSIDHD_ID, PRSSL_ID", QStringLiteral(" AND (A.PRSSL_ID IS NOT NULL)"))),
-              FCase, true);
-  }
-  void ReadDiagnoses() {
-    FDiagRead = true;
-    ForEach(QStringLiteral("SELECT DISTINCT V.VISMD_CD, V.USL_CD, D.DSUN_CD FROM %1 "
-                           "INNER JOIN REESTR R ON (R.PRS_CD = K.PRS_CD) AND "
-                           "((R.OSSIDHD_ID + 0) IS NOT DISTINCT FROM K.OSSIDHD_ID) AND "
-                           "((R.USL_ID_OSSID + 0) IS NOT DISTINCT FROM K.USL_ID_OSSID) "
-                           "INNER JOIN VISITUSL V ON ((V.VISMD_CD = R.VISMD_CD) AND (V.USL_CD = R.USL_ID_OSSID)) "
-                           "INNER JOIN VISITDS D ON (D.VISUSL_ID = V.VISUSL_ID) WHERE D.DSUN_CD IS NOT NULL")
-                .arg(Keys("OSSIDHD_ID, PRS_CD, USL_ID_OSSID")),
-            [this](TIBSQL& q) {
-              QString code = q.Fields(2).AsString();
-              while (code.endsWith(QLatin1Char(' '))) code.chop(1);
-              FDiag[TKey3{q.Fields(0).AsInt64(), q.Fields(1).AsInt64(), 0}].insert(code);
-            });
+
+  // A column of the rules: its place in TPeer::V and the output field, by
+  // name, looked up once for the dataset being completed.
+  struct TRuleColumn {
+    int Peer;
+    TField* Field;
+  };
+  const TRuleColumn& RuleColumn(TClientDataSet& ds, const QString& name) {
+    if (FColumnsOf != &ds) {
+      FColumns.clear();
+      FColumnsOf = &ds;
+    }
+    auto it = FColumns.constFind(name);
+    if (it == FColumns.cend()) {
+      const int i = int(PeerColumns().indexOf(name));
+      if (i < 0) throw Exception(QStringLiteral("Неизвестный столбец правила: %1").arg(name));
+      it = FColumns.insert(name, {i, OutField(ds, name)});
+    }
+    return *it;
   }
 
   // Hands every registry row of the rule to take (until it returns false);
@@ -853,11 +1043,12 @@ private:
   void Match(TClientDataSet& ds, const TOssidPeerRule& rule, F take, bool inOrder = false) {
     std::vector<int> cols;
     std::vector<qint64> want;
+    cols.reserve(size_t(rule.Same.size()));
+    want.reserve(size_t(rule.Same.size()));
     for (const QString& c : rule.Same) {
-      const int i = int(PeerColumns().indexOf(c));
-      if (i < 0) throw Exception(QStringLiteral("Неизвестный столбец правила: %1").arg(c));
-      cols.push_back(i);
-      want.push_back(FAtoms.Of(OutField(ds, c)->AsVariant()));
+      const TRuleColumn& rc = RuleColumn(ds, c);
+      cols.push_back(rc.Peer);
+      want.push_back(FAtoms.Of(rc.Field->AsVariant()));
     }
     auto has = [&](int col) { return std::find(cols.begin(), cols.end(), col) != cols.end(); };
     auto want_of = [&](int col) { return want[size_t(std::find(cols.begin(), cols.end(), col) - cols.begin())]; };
@@ -866,20 +1057,20 @@ private:
       // The row's account is one of the run's: a rule of that account needs
       // only the accounts' rows.
       const bool own = has(cPeerAcc) && !inOrder;
-      if (own ? !FOwnLineRead : !FLineRead) own ? ReadOwnLinePeers() : ReadLinePeers();
+      Need(own ? rOwnLine : rLine);
       const QHash<TKey3, std::vector<TPeer>>& lines = own ? FOwnLine : FLine;
       const auto it = lines.constFind(TKey3{want_of(cPeerHd), want_of(cPeerPrs), want_of(cPeerUsl)});
       if (it != lines.constEnd()) rows = &*it;
     } else if (has(cPeerHd) && has(cPeerSl)) {
-      if (!FCaseRead) ReadCasePeers();
+      Need(rCase);
       const auto it = FCase.constFind(TKey3{want_of(cPeerHd), want_of(cPeerSl), 0});
       if (it != FCase.constEnd()) rows = &*it;
     } else {
       throw Exception(QStringLiteral("Правило без строки услуги или случая"));
     }
     if (!rows) return;
-    const QDate beg = OutField(ds, QStringLiteral("DT_BEG"))->AsDate();
-    const QDate end = OutField(ds, QStringLiteral("DT_END"))->AsDate();
+    const QDate beg = OutField(ds, "DT_BEG")->AsDate();
+    const QDate end = OutField(ds, "DT_END")->AsDate();
     auto inPeriod = [&](const TPeer& p) {
       return p.Vis.isValid() && beg.isValid() && end.isValid() && beg <= p.Vis && p.Vis <= end;
     };
@@ -897,9 +1088,10 @@ private:
   const TDtMdOssidRslt* FModule;
   TDtMdObj* FObj;
   TAtoms FAtoms;
-  bool FNamesRead = false, FContractsRead = false, FOpersPeriodRead = false, FJobsRead = false, FExamRead = false,
-       FCourseEndRead = false, FWarrantsRead = false, FOpersRead = false, FLineRead = false, FOwnLineRead = false,
-       FCaseRead = false, FDiagRead = false;
+  std::array<bool, rCount> FRead{};
+  const TClientDataSet* FColumnsOf = nullptr;
+  QHash<QString, TRuleColumn> FColumns;
+  QList<TRead> FPrefetched;
   QHash<int, std::vector<THist>> FNames;
   QHash<int, QVariant> FContracts, FExam;
   QHash<int, std::pair<QDate, QDate>> FOperPeriods;
@@ -938,35 +1130,37 @@ private:
 QDate TDtMdOssidRslt::TCompleter::NameDate(TClientDataSet& ds) const {
   const bool hasCase = IsGiven(Value(ds, "PRSSL_ID")), hasCourse = IsGiven(Value(ds, "PRSCS_CD"));
   if (hasCase && hasCourse) return Today();
-  if (hasCase) return OutField(ds, QStringLiteral("PRSSL_DT_BEG"))->AsDate();
-  if (hasCourse) return OutField(ds, QStringLiteral("PRSCS_DT_BEG"))->AsDate();
-  return OutField(ds, QStringLiteral("VIS_DT"))->AsDate();
+  if (hasCase) return OutField(ds, "PRSSL_DT_BEG")->AsDate();
+  if (hasCourse) return OutField(ds, "PRSCS_DT_BEG")->AsDate();
+  return OutField(ds, "VIS_DT")->AsDate();
 }
 
 void TDtMdOssidRslt::TCompleter::OmsVisits(TClientDataSet& ds) {
   const bool hasCase = IsGiven(Value(ds, "PRSSL_ID")), hasCourse = IsGiven(Value(ds, "PRSCS_CD"));
-  FBeg = OutField(ds, QStringLiteral("DT_BEG"))->AsDate();
-  FEnd = OutField(ds, QStringLiteral("DT_END"))->AsDate();
+  FBeg = OutField(ds, "DT_BEG")->AsDate();
+  FEnd = OutField(ds, "DT_END")->AsDate();
   // The course rows' conditions; the period rule drops the course number and
   // profile (and for a case row the staff, result and outcome as well).
-  const QStringList base{"OSSIDHD_ID", "PRS_CD", "USL_ID_OSSID", "DSUN_CD", "TPP_CD", "OSSIDACCTP_ID", "OSSIDACC_ID",
-                         "SPCOCCUR_CD_SET", "PRSINS_ID", "PRSCRD_NMB_EXT"};
+  static const QStringList base{"OSSIDHD_ID", "PRS_CD", "USL_ID_OSSID", "DSUN_CD", "TPP_CD", "OSSIDACCTP_ID",
+                                "OSSIDACC_ID", "SPCOCCUR_CD_SET", "PRSINS_ID", "PRSCRD_NMB_EXT"};
+  static const QStringList caseRows{"OSSIDHD_ID", "PRS_CD", "PRSSL_ID"};
   QStringList staff;
   if (Int(ds, "SELR_CD") != 3) {
-    staff << "MDPRSSET_ID";
-    if (IsGiven(Value(ds, "RSLTOBR_ID"))) staff << "RSLTOBR_ID";
-    if (IsGiven(Value(ds, "ISHDZAB_ID"))) staff << "ISHDZAB_ID";
+    staff << QStringLiteral("MDPRSSET_ID");
+    if (IsGiven(Value(ds, "RSLTOBR_ID"))) staff << QStringLiteral("RSLTOBR_ID");
+    if (IsGiven(Value(ds, "ISHDZAB_ID"))) staff << QStringLiteral("ISHDZAB_ID");
   }
   if (!hasCase && !hasCourse) {
-    const QDate vis = OutField(ds, QStringLiteral("VIS_DT"))->AsDate();
+    const QDate vis = OutField(ds, "VIS_DT")->AsDate();
     FDates = {vis};
     FBeg = FEnd = vis;
   } else if (!hasCase) {
-    QStringList cols = base + staff + QStringList{"PRSCS_NMB"};
-    if (FHead.FmtOutId != 4) cols << "PRFMD_ID";
+    QStringList cols = base + staff;
+    cols << QStringLiteral("PRSCS_NMB");
+    if (FHead.FmtOutId != 4) cols << QStringLiteral("PRFMD_ID");
     FDates = FLk.PeerDates(ds, {cols, TOssidPeerRule::InPeriod});
   } else {
-    FDates = FLk.PeerDates(ds, {{"OSSIDHD_ID", "PRS_CD", "PRSSL_ID"}, TOssidPeerRule::AnyDate});
+    FDates = FLk.PeerDates(ds, {caseRows, TOssidPeerRule::AnyDate});
   }
   if (Int(ds, "SELR_CD") == 1 && Int(ds, "RGNTP_CD") == 1) {
     QDate beg, end;
@@ -976,27 +1170,28 @@ void TDtMdOssidRslt::TCompleter::OmsVisits(TClientDataSet& ds) {
 
 void TDtMdOssidRslt::TCompleter::OtherVisits(TClientDataSet& ds) {
   const bool hasTpp = IsGiven(Value(ds, "TPP_CD")), hasCase = IsGiven(Value(ds, "PRSSL_ID"));
-  FBeg = OutField(ds, QStringLiteral("DT_BEG"))->AsDate();
-  FEnd = OutField(ds, QStringLiteral("DT_END"))->AsDate();
-  const QStringList line{"OSSIDHD_ID", "PRS_CD", "USL_ID_OSSID", "DSUN_CD"};
-  const QStringList staff{"MDPRSSET_ID", "PODR_ID"};
+  FBeg = OutField(ds, "DT_BEG")->AsDate();
+  FEnd = OutField(ds, "DT_END")->AsDate();
+  static const QStringList line{"OSSIDHD_ID", "PRS_CD", "USL_ID_OSSID", "DSUN_CD"};
+  static const QStringList staff{"MDPRSSET_ID", "PODR_ID"};
   // Rows of the account kind 1 count whatever their date.
-  const TOssidPeerRule byContract{line + QStringList{"CNTRCT_ID"} + staff, TOssidPeerRule::InPeriod};
-  const TOssidPeerRule byTpp{line + QStringList{"TPP_CD"} + staff, TOssidPeerRule::InPeriodOrAccKind1};
+  static const TOssidPeerRule byContract{line + QStringList{"CNTRCT_ID"} + staff, TOssidPeerRule::InPeriod};
+  static const TOssidPeerRule byTpp{line + QStringList{"TPP_CD"} + staff, TOssidPeerRule::InPeriodOrAccKind1};
+  static const TOssidPeerRule caseRows{{"OSSIDHD_ID", "PRSSL_ID"}, TOssidPeerRule::AnyDate, true};
+  static const TOssidPeerRule contractPeriod{line + QStringList{"CNTRCT_ID"}, TOssidPeerRule::InPeriod};
+  static const TOssidPeerRule caseFirst{line + QStringList{"PRSSL_ID", "TPP_CD"} + staff, TOssidPeerRule::AnyDate};
   if (!hasTpp) FDates = FLk.PeerDates(ds, byContract);
   else if (!hasCase) FDates = FLk.PeerDates(ds, byTpp);
-  else FDates = FLk.PeerDates(ds, {{"OSSIDHD_ID", "PRSSL_ID"}, TOssidPeerRule::AnyDate, true});
+  else FDates = FLk.PeerDates(ds, caseRows);
   const int grp = Int(ds, "USLGRP_CD");
   const bool courseOper = IsGiven(Value(ds, "PRSCSOP_ID"));
   if (!(grp == 3 || (grp == 1 && courseOper))) return;
   QDate beg, end;
   bool found;
   if (!hasTpp && courseOper) found = FLk.CourseOperPeriod(Int(ds, "PRSCSOP_ID"), beg, end);
-  else if (!hasTpp) found = FLk.PeerPeriod(ds, {line + QStringList{"CNTRCT_ID"}, TOssidPeerRule::InPeriod}, beg, end);
+  else if (!hasTpp) found = FLk.PeerPeriod(ds, contractPeriod, beg, end);
   else if (!hasCase) found = FLk.PeerPeriod(ds, byTpp, beg, end);
-  else
-    found = FLk.PeerFirstPeriod(ds, {line + QStringList{"PRSSL_ID", "TPP_CD"} + staff, TOssidPeerRule::AnyDate}, beg,
-                                end);
+  else found = FLk.PeerFirstPeriod(ds, caseFirst, beg, end);
   if (found) FBeg = beg, FEnd = end;
 }
 
@@ -1148,9 +1343,40 @@ void TDtMdOssidRslt::CloseOutputDS() {
   if (clDSReestr.Active()) clDSReestr.Close();
 }
 
+TParallelReads* TDtMdOssidRslt::Reads(std::unique_ptr<TParallelReads>& reads, int threads) {
+  TIBDatabase* db = FDtMdObj->Database();
+  if (QThread::idealThreadCount() < 2 || !TParallelReads::CanAttach(db) ||
+      !FDtMdObj->IBTrRead()->Params().contains(QStringLiteral("read_committed")))
+    return nullptr;
+  if (!reads || reads->DatabaseName() != db->DatabaseName()) reads = std::make_unique<TParallelReads>(db, threads);
+  return reads.get();
+}
+
 bool TDtMdOssidRslt::BuildOutputDS(TClientDataSet& ds, double& total) {
   total = 0;
-  return DefineOutputDS(ds) && SelectOutputRows(ds) && CompleteOutputRows(ds, total);
+  if (!DefineOutputDS(ds)) return false;
+  TBatchLookups lookups(this, FDtMdObj);
+  // The lookups are read while the rows are selected.
+  TParallelReads* reads = Reads(FLookupReads, cLookupThreads);
+  if (reads) {
+    try {
+      lookups.Prefetch(*reads);
+    } catch (const std::exception&) {
+      // A head the statements cannot be made for: the selection fails on it
+      // and tells why.
+    }
+  }
+  const bool selected = SelectOutputRows(ds);
+  if (reads) {
+    try {
+      reads->Wait();
+      lookups.Prefetched();
+    } catch (const std::exception& e) {
+      if (selected) FLastError = ExceptionMessage(e);
+      return false;
+    }
+  }
+  return selected && CompleteOutputRows(ds, total, lookups);
 }
 
 bool TDtMdOssidRslt::DefineOutputDS(TClientDataSet& ds) {
@@ -1174,10 +1400,7 @@ bool TDtMdOssidRslt::DefineOutputDS(TClientDataSet& ds) {
 QString TDtMdOssidRslt::OutputRowsSql() const {
   QStringList cols;
   for (const TOutField& f : OutFields()) {
-    const QString src = QLatin1String(f.Source);
-    if (src.isEmpty()) continue;
-    const QString expr = src == QLatin1String("@NOM") ? QLatin1String(cSingleOperSql) : src;
-    cols << QStringLiteral("%1 AS %2").arg(expr, QLatin1String(f.Name));
+    if (IsSelected(f)) cols << QStringLiteral("%1 AS %2").arg(QLatin1String(f.Source), QLatin1String(f.Name));
   }
   return QStringLiteral("SELECT %1 %2WHERE %3")
       .arg(cols.join(QStringLiteral(", ")), QLatin1String(cFromSql), AccountRowsWhere(QStringLiteral("R")));
@@ -1229,22 +1452,20 @@ bool TDtMdOssidRslt::SelectOutputRows(TClientDataSet& ds) {
   QString sql;
   try {
     sql = OutputRowsSql();
-    TIBSQL q;
-    q.SetDatabase(FDtMdObj->Database());
-    q.SetTransaction(FDtMdObj->IBTrRead());
-    q.SetSQL(sql);
-    BindAccountRows(q);
-    q.ExecQuery();
-    // Column of the query for every field of the dataset (-1: not selected).
+    const QStringList cols = SelectedColumns();
+    // Column of the selection for every field of the dataset (-1: not selected).
     std::vector<int> colOf(size_t(ds.FieldCount()), -1);
-    for (int c = 0; c < q.FieldCount(); ++c) colOf[size_t(ds.FieldByName(q.Fields(c).Name())->Index())] = c;
+    for (int c = 0; c < cols.size(); ++c) colOf[size_t(ds.FieldByName(cols[c])->Index())] = c;
     std::vector<int> keyCols;
     for (const QString& k : MergeKeyFields(FAccHead.FmtOutId)) keyCols.push_back(colOf[size_t(ds.FieldByName(k)->Index())]);
-    const int cntCol = q.FieldIndex(QStringLiteral("USL_CNT")), smCol = q.FieldIndex(QStringLiteral("USL_SM")),
-              qtyCol = q.FieldIndex(QStringLiteral("USL_QTY"));
-    TSelectedRows selected(q.FieldCount());
-    for (; !q.Eof(); q.Next()) selected.Add(q);
-    q.Close();
+    const int cntCol = int(cols.indexOf(QStringLiteral("USL_CNT"))), smCol = int(cols.indexOf(QStringLiteral("USL_SM"))),
+              qtyCol = int(cols.indexOf(QStringLiteral("USL_QTY")));
+    const int nomField = ds.FieldByName(QStringLiteral("USL_CD_NOM"))->Index();
+    const int uslCol = int(cols.indexOf(QStringLiteral("USL_ID_OSSID")));
+    TSelectedRows selected(int(cols.size()));
+    QHash<int, QVariant> nom;
+    ReadSelection(*this, sql, Reads(FReads, std::min(QThread::idealThreadCount(), cMaxReadThreads)), selected,
+                  [&] { nom = SingleOperCodes(*this); });
     TField* cnt = ds.FieldByName(QStringLiteral("USL_CNT"));
     TField* sm = ds.FieldByName(QStringLiteral("USL_SM"));
     TField* qty = ds.FieldByName(QStringLiteral("USL_QTY"));
@@ -1265,7 +1486,12 @@ bool TDtMdOssidRslt::SelectOutputRows(TClientDataSet& ds) {
       }
       ds.Append();
       for (int f = 0; f < ds.FieldCount(); ++f)
-        if (colOf[size_t(f)] >= 0 && row[colOf[size_t(f)]].isValid()) ds.Field(f)->SetAsVariant(row[colOf[size_t(f)]]);
+        if (colOf[size_t(f)] >= 0 && row[colOf[size_t(f)]].isValid()) {
+          ds.Field(f)->SetAsVariant(row[colOf[size_t(f)]]);
+        } else if (f == nomField && row[uslCol].isValid()) {
+          const auto code = nom.constFind(row[uslCol].toInt());
+          if (code != nom.cend()) ds.Field(f)->SetAsVariant(*code);
+        }
       ds.Post();
       rows.insert(key, ds.GetBookmark());
     }

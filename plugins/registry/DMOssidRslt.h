@@ -17,6 +17,7 @@
 #include <vector>
 
 class TClinStatGrpCoeff;
+class TParallelReads;
 class TDtMdAddr;
 class TDtMdObj;
 class TIBQuery;
@@ -135,7 +136,9 @@ public:
   // The selection statement (its parameters :A<n> are the account ids and
   // :U<n> the service ids of the head). It has no DISTINCT: the selection
   // sorts its rows and drops the duplicates itself, in the order a DISTINCT
-  // of the server gives them.
+  // of the server gives them. The single operation code (USL_CD_NOM) is not
+  // among its columns: it follows from the service and is read once for
+  // each service of the accounts.
   QString OutputRowsSql() const;
   // The condition on the accounts' closed rows of the head for the alias,
   // with the parameters :A<n> and :U<n>, and their binding; the condition
@@ -149,9 +152,18 @@ public:
   QString AccountKeys(const QString& cols, const QString& cond = QString()) const;
   void ForEachRow(const QString& sql, const std::function<void(TIBSQL&)>& row) const;
 
+  TDtMdObj* DtMdObj() const { return FDtMdObj; }
+
 private:
   class TCompleter;
   class TBatchLookups;
+  // The attachments on which the statements of a build read at once (made
+  // into reads on first use); null with one core, or when the connection
+  // has none of its own to open or its read transaction does not read
+  // committed rows as they do. FReads for the slices of the selection,
+  // FLookupReads for the lookups read meanwhile.
+  TParallelReads* Reads(std::unique_ptr<TParallelReads>& reads, int threads);
+  std::unique_ptr<TParallelReads> FReads, FLookupReads;
   TDtMdObj* FDtMdObj;
   TDtMdAddr* FDtMdAddr = nullptr;
   QVariantList AddrValues(TClientDataSet& ds, const QString& suffix, int fmt);

@@ -474,4 +474,93 @@ TEST_F(OssidRslt, BatchedCompletionEqualsTheRowByRowOne) {
       EXPECT_TRUE(all.contains(QString::fromUtf8(seen))) << seen;
   }
 }
+
+// The module of the test's own connection reads the selection in slices and
+// its lookups at once on attachments of its own; one on a connection that
+// shares the attachment reads all on it, one statement after another. Both
+// give the same dataset, duplicates, merged lines, peers and names alike.
+TEST_F(OssidRslt, ReadingAtOnceGivesTheDatasetOfTheSerialReading) {
+  Person(9, "Борисов", QDate(2000, 1, 1));
+  for (int i = 0; i < 60; ++i) {
+    const QString extra = QStringLiteral("TPP_CD = 1; SELR_CD = 1; RGNTP_CD = 1; OSSIDHD_ID = 3; OSSIDACC_ID = %1%2%3")
+                              .arg(1 + i % 2)
+                              .arg(i % 3 == 0 ? QStringLiteral("; PRSCS_CD = 80; PRSCS_NMB = 1") : QString())
+                              .arg(i % 4 == 0 ? QStringLiteral("; PRSSL_ID = 70") : QString());
+    Row(7 + i % 3, 50 + i % 3, cDay.addDays(i % 5), 10 + i, 1, extra);
+    Row(7 + i % 3, 50 + i % 3, cDay.addDays(i % 5), 10 + i, 1, extra);
+  }
+  TIBDatabase shared;
+  shared.SetHandle(Db()->Handle());
+  TDtMdObj serialObj(nullptr, &shared);
+  TDtMdOssidRslt serial(nullptr, &serialObj);
+  auto dataset = [&](TDtMdOssidRslt& m) {
+    m.SetAccHead(Head);
+    double total = 0;
+    EXPECT_TRUE(m.BuildOutputDS(m.clDSReestr, total)) << m.LastError().toStdString();
+    QStringList out{QString::number(total)};
+    for (m.clDSReestr.First(); !m.clDSReestr.Eof(); m.clDSReestr.Next()) {
+      QStringList row;
+      for (int f = 0; f < m.clDSReestr.FieldCount(); ++f) row << m.clDSReestr.Field(f)->AsString();
+      out << row.join('|');
+    }
+    return out;
+  };
+  for (const char* accounts : {"1", "1, 2"}) {
+    Head.AccIdList = QLatin1String(accounts);
+    const QStringList got = dataset(*Module), expected = dataset(serial);
+    EXPECT_GE(got.size(), 20) << accounts;
+    EXPECT_EQ(got, expected) << accounts;
+
+  }
+}
+
+// Thousands of selected rows are sorted in parts at once and merged: the
+// rows still come, and merge, in the order of the server's DISTINCT.
+TEST_F(OssidRslt, ManyRowsKeepTheOrderOfTheServersDistinct) {
+  // 2600 rows, two of each line (M = N / 2); texts of both cases and alphabets.
+  Fix().Exec("INSERT INTO REESTR (OSSIDACC_ID, PRSSL_CLOSED, PRS_CD, PRS_CD_PAR, USL_ID_OSSID, VIS_DT, USL_SM, "
+             "VISUSL_QTY, DT_BEG, DT_END, OSSID_CASE_ID, DSUN_CD) "
+             "SELECT 1, 1, 7 + MOD(M, 2), 7 + MOD(M, 2), 50 + MOD(M, 3), DATEADD(M DAY TO DATE '2020-01-01'), MOD(M, 13), 1, "
+             "DATE '2020-01-01', DATE '2024-01-01', MOD(M, 17), "
+             "DECODE(MOD(M, 5), 0, NULL, 1, 'Ж' || MOD(M, 11), 2, 'a' || MOD(M, 7), 3, 'A' || MOD(M, 7), 'я') "
+             "FROM (SELECT ROW_NUMBER() OVER () / 2 AS M FROM RDB$CHARACTER_SETS A CROSS JOIN RDB$CHARACTER_SETS B "
+             "ROWS 2600)");
+  Module->SetAccHead(Head);
+  QString sql = Module->OutputRowsSql();
+  sql.insert(7, QLatin1String("DISTINCT "));
+  TIBSQL q;
+  q.SetDatabase(DtMdObj()->Database());
+  q.SetTransaction(DtMdObj()->IBTrRead());
+  q.SetSQL(sql);
+  Module->BindAccountRows(q);
+  const QStringList shown{"PRS_CD", "USL_ID_OSSID", "VIS_DT", "DSUN_CD", "REC_NMB"};
+  // The line's first row in that order, with the sum of its line.
+  QStringList expected;
+  QHash<QString, qsizetype> at;
+  QList<double> sums;
+  for (q.ExecQuery(); !q.Eof(); q.Next()) {
+    QString row;
+    for (const QString& f : shown) row += q.FieldByName(f).AsString() + '|';
+    const QString line = row.section('|', 0, 2);
+    if (!at.contains(line)) {
+      at.insert(line, expected.size());
+      expected << row;
+      sums << 0;
+    }
+    sums[at[line]] += q.FieldByName("USL_SM").AsDouble();
+  }
+  q.Close();
+  ASSERT_TRUE(Module->DefineOutputDS(Ds()) && Module->SelectOutputRows(Ds())) << Module->LastError().toStdString();
+  QStringList got;
+  QList<double> gotSums;
+  for (Ds().First(); !Ds().Eof(); Ds().Next()) {
+    QString row;
+    for (const QString& f : shown) row += Ds().FieldByName(f)->AsString() + '|';
+    got << row;
+    gotSums << V("USL_SM").toDouble();
+  }
+  EXPECT_EQ(got.size(), 1301);
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(gotSums, sums);
+}
 }  // namespace

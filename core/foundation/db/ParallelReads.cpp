@@ -1,0 +1,129 @@
+#include "ParallelReads.h"
+
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+
+#include <algorithm>
+
+TParallelReads::TParallelReads(TIBDatabase* like, int threads)
+    : FName(like->DatabaseName()), FParams(like->Params()), FThreads(std::max(threads, 1)) {
+  // The attachments go with the connection: the database may be dropped or
+  // shut down after it closes.
+  FCloseConnection = QObject::connect(like, &TIBDatabase::BeforeDisconnect, [this] {
+    Join();
+    CloseAttachments();
+  });
+}
+
+TParallelReads::~TParallelReads() {
+  QObject::disconnect(FCloseConnection);
+  Join();
+  CloseAttachments();
+}
+
+bool TParallelReads::CanAttach(const TIBDatabase* like) {
+  return like && like->Connected() && like->OwnsHandle() && !like->DatabaseName().isEmpty();
+}
+
+void TParallelReads::Start(const QString& sql, TStep bind, TStep row) {
+  std::lock_guard<std::mutex> lock(FLock);
+  FQueue.push_back({sql, std::move(bind), std::move(row)});
+  if (FRunning >= FThreads) return;
+  ++FRunning;
+  FWorkers.emplace_back([this] { Work(); });
+}
+
+void TParallelReads::Wait() {
+  Join();
+  std::exception_ptr failure;
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    std::swap(failure, FFailure);
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TParallelReads::Join() {
+  std::vector<std::thread> workers;
+  {
+    std::unique_lock<std::mutex> lock(FLock);
+    FDone.wait(lock, [this] { return FRunning == 0; });
+    workers.swap(FWorkers);
+  }
+  for (std::thread& t : workers) t.join();
+}
+
+void TParallelReads::Work() {
+  std::unique_ptr<TIBDatabase> db;
+  for (;;) {
+    TTask task;
+    {
+      std::lock_guard<std::mutex> lock(FLock);
+      if (FQueue.empty() || FFailure) {
+        FQueue.clear();
+        if (db) FIdle.push_back(std::move(db));
+        --FRunning;
+        FDone.notify_all();
+        return;
+      }
+      task = std::move(FQueue.front());
+      FQueue.pop_front();
+    }
+    try {
+      if (!db) db = TakeAttachment();
+      Run(*db, task);
+    } catch (...) {
+      // The attachment may be what failed: it is not used again.
+      db.reset();
+      std::lock_guard<std::mutex> lock(FLock);
+      if (!FFailure) FFailure = std::current_exception();
+    }
+  }
+}
+
+std::unique_ptr<TIBDatabase> TParallelReads::TakeAttachment() {
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    if (!FIdle.empty()) {
+      std::unique_ptr<TIBDatabase> db = std::move(FIdle.back());
+      FIdle.pop_back();
+      return db;
+    }
+  }
+  auto db = std::make_unique<TIBDatabase>();
+  db->SetDatabaseName(FName);
+  db->Params() = FParams;
+  db->Open();
+  return db;
+}
+
+void TParallelReads::Run(TIBDatabase& db, const TTask& task) {
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(&db);
+  tr.Params() << QStringLiteral("read_committed") << QStringLiteral("rec_version") << QStringLiteral("nowait")
+              << QStringLiteral("read");
+  TIBSQL q;
+  q.SetDatabase(&db);
+  q.SetTransaction(&tr);
+  q.SetSQL(task.Sql);
+  if (task.Bind) task.Bind(q);
+  for (q.ExecQuery(); !q.Eof(); q.Next()) task.Row(q);
+  q.Close();
+  tr.Commit();
+}
+
+void TParallelReads::CloseAttachments() {
+  std::vector<std::unique_ptr<TIBDatabase>> idle;
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    idle.swap(FIdle);
+  }
+  for (auto& db : idle) {
+    try {
+      db->Close();
+    } catch (...) {
+      // A failing detach leaves nothing to save; the object goes all the same.
+    }
+  }
+}
