@@ -1345,10 +1345,14 @@ void TDtMdOssidRslt::CloseOutputDS() {
 
 TParallelReads* TDtMdOssidRslt::Reads(std::unique_ptr<TParallelReads>& reads, int threads) {
   TIBDatabase* db = FDtMdObj->Database();
-  if (QThread::idealThreadCount() < 2 || !TParallelReads::CanAttach(db) ||
-      !FDtMdObj->IBTrRead()->Params().contains(QStringLiteral("read_committed")))
+  if (QThread::idealThreadCount() < 2 || !FDtMdObj->IBTrRead()->Params().contains(QStringLiteral("read_committed")))
     return nullptr;
-  if (!reads || reads->DatabaseName() != db->DatabaseName()) reads = std::make_unique<TParallelReads>(db, threads);
+  // The plug-in's connection shares the host's attachment and asks it for
+  // the database it is on.
+  QString name;
+  QStringList params;
+  if (!TParallelReads::Target(db, name, params)) return nullptr;
+  if (!reads || reads->DatabaseName() != name) reads = std::make_unique<TParallelReads>(db, name, params, threads);
   return reads.get();
 }
 

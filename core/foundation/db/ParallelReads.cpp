@@ -1,5 +1,6 @@
 #include "ParallelReads.h"
 
+#include "DbConnect.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
@@ -7,7 +8,10 @@
 #include <algorithm>
 
 TParallelReads::TParallelReads(TIBDatabase* like, int threads)
-    : FName(like->DatabaseName()), FParams(like->Params()), FThreads(std::max(threads, 1)) {
+    : TParallelReads(like, like->DatabaseName(), like->Params(), threads) {}
+
+TParallelReads::TParallelReads(TIBDatabase* like, const QString& name, const QStringList& params, int threads)
+    : FName(name), FParams(params), FThreads(std::max(threads, 1)) {
   // The attachments go with the connection: the database may be dropped or
   // shut down after it closes.
   FCloseConnection = QObject::connect(like, &TIBDatabase::BeforeDisconnect, [this] {
@@ -24,6 +28,35 @@ TParallelReads::~TParallelReads() {
 
 bool TParallelReads::CanAttach(const TIBDatabase* like) {
   return like && like->Connected() && like->OwnsHandle() && !like->DatabaseName().isEmpty();
+}
+
+bool TParallelReads::Target(TIBDatabase* like, QString& name, QStringList& params) {
+  if (CanAttach(like)) {
+    name = like->DatabaseName();
+    params = like->Params();
+    return true;
+  }
+  if (!like || !like->Connected()) return false;
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(like);
+  tr.Params() << QStringLiteral("read_committed") << QStringLiteral("rec_version") << QStringLiteral("nowait")
+              << QStringLiteral("read");
+  TIBSQL q;
+  q.SetDatabase(like);
+  q.SetTransaction(&tr);
+  q.SetSQL(QStringLiteral("SELECT RDB$GET_CONTEXT('SYSTEM', 'DB_NAME'), RDB$GET_CONTEXT('SYSTEM', 'NETWORK_PROTOCOL'), "
+                          "CURRENT_USER, CURRENT_ROLE FROM RDB$DATABASE"));
+  q.ExecQuery();
+  const bool embedded = q.Fields(1).IsNull() && !q.Fields(0).AsString().isEmpty();
+  if (embedded) {
+    name = q.Fields(0).AsString();
+    const QString role = q.Fields(3).AsString().trimmed();
+    params = ConnectParams(q.Fields(2).AsString().trimmed(), QString(),
+                           role.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0 ? QString() : role);
+  }
+  q.Close();
+  tr.Commit();
+  return embedded;
 }
 
 void TParallelReads::Start(const QString& sql, TStep bind, TStep row) {

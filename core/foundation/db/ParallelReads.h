@@ -36,7 +36,9 @@ class TParallelReads {
 public:
   using TStep = std::function<void(TIBSQL&)>;
 
-  // At most threads statements at a time (at least one).
+  // At most threads statements at a time (at least one), on attachments
+  // to the database named, opened with params (see Target).
+  TParallelReads(TIBDatabase* like, const QString& name, const QStringList& params, int threads);
   TParallelReads(TIBDatabase* like, int threads);
   ~TParallelReads();  // waits for the statements, closes the attachments
   TParallelReads(const TParallelReads&) = delete;
@@ -46,6 +48,12 @@ public:
   // database: it is connected with a name of its own (a connection sharing
   // another's attachment by handle has none).
   static bool CanAttach(const TIBDatabase* like);
+  // The name and parameters attachments of their own take to the database
+  // of a connection: its own; for a connection sharing an embedded
+  // attachment (a plug-in's, on the host's), the file, user and role of that
+  // attachment. False when there are none: a shared attachment through a
+  // server would need the password, which is not at hand.
+  static bool Target(TIBDatabase* like, QString& name, QStringList& params);
   int Threads() const { return FThreads; }
   const QString& DatabaseName() const { return FName; }
 

@@ -492,6 +492,9 @@ TEST_F(OssidRslt, ReadingAtOnceGivesTheDatasetOfTheSerialReading) {
   TIBDatabase shared;
   shared.SetHandle(Db()->Handle());
   TDtMdObj serialObj(nullptr, &shared);
+  // A snapshot read transaction reads alone.
+  serialObj.IBTrRead()->Params() = QStringList{QStringLiteral("concurrency"), QStringLiteral("nowait"),
+                                               QStringLiteral("read")};
   TDtMdOssidRslt serial(nullptr, &serialObj);
   auto dataset = [&](TDtMdOssidRslt& m) {
     m.SetAccHead(Head);

@@ -9,6 +9,8 @@
 #include "IBTransaction.h"
 #include "ParallelReads.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 
@@ -107,11 +109,24 @@ TEST_F(ParallelReadsTest, AttachmentsCloseWithTheConnection) {
   EXPECT_EQ(Attachments(), 1 + 1 + 2);
   other->Close();
   EXPECT_EQ(Attachments(), 1);
-  // A connection on another's attachment has no name of its own to open.
+  // A connection on another's attachment has no name of its own to open;
+  // the embedded attachment tells its file and user.
   TIBDatabase shared;
   shared.SetHandle(Db()->Handle());
   EXPECT_FALSE(TParallelReads::CanAttach(&shared));
   EXPECT_FALSE(TParallelReads::CanAttach(other.get()));
+  QString name;
+  QStringList params;
+  ASSERT_TRUE(TParallelReads::Target(&shared, name, params));
+  EXPECT_EQ(QFileInfo(name).canonicalFilePath(), QFileInfo(Db()->DatabaseName()).canonicalFilePath());
+  EXPECT_TRUE(params.contains(QStringLiteral("user_name=SYSDBA"))) << params.join(' ').toStdString();
+  TParallelReads onShared(&shared, name, params, 2);
+  TRows c, d;
+  onShared.Start(Part(0, 2), Bind, Into(c));
+  onShared.Start(Part(1, 2), Bind, Into(d));
+  onShared.Wait();
+  EXPECT_EQ(c, Serial(Part(0, 2)));
+  EXPECT_FALSE(TParallelReads::Target(other.get(), name, params));
 }
 
 }  // namespace
