@@ -1374,12 +1374,13 @@ bool TDtMdOssidRslt::FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec
     TRecOMSLookups own(this);
     TRecOMSLookups& lk = lookups ? *lookups : own;
     TField* parent = ds.FieldByName(QStringLiteral("PRSCS_ID_PAR"));
+    TRecFields cols;
     for (const auto& [nmb, rows] : cases)
       for (const bool zPass : {true, false})
         for (const TBookmark& b : rows) {
           ds.GotoBookmark(b);
           if (zPass && !parent->IsNull()) continue;
-          TRecOMS r(FDtMdObj, lk);
+          TRecOMS r(FDtMdObj, lk, &cols);
           const bool ok = r.Read(ds, FAccHead, nmb) && (zPass ? r.WriteBlockZ(rec, FAccHead) : r.WriteBlockS(rec, FAccHead));
           if (!ok) throw Exception(r.LastError());
         }
