@@ -909,13 +909,15 @@ void TDataSet::Post() {
       row->Values = std::move(row->Old);
     }
   } else {
+    // The row takes the buffer's array as it is and gives its own, all
+    // Null, for the next edit: no value is moved one by one.
     row = NewRow();
-    for (size_t i = 0; i < n; ++i) row->Values[i] = std::move(FEditBuf[i]);
+    std::swap(row->Values, FEditBuf);
     row->Status = log ? usInserted : usUnmodified;
     try {
       if (!log) InternalPostRow(row, ukInsert);
     } catch (...) {
-      for (size_t i = 0; i < n; ++i) FEditBuf[i] = row->Values[i];
+      std::swap(row->Values, FEditBuf);
       row->Erased = true;
       throw;
     }
