@@ -30,7 +30,8 @@ void TRecFOMSPMH::Clear() {
 
 bool TRecFOMSPMH::Read(TClientDataSet& ds, const TOssidAccSetParams& head) {
   FLastError.clear();
-  FPrsCd = IntOf(ds, "PRS_CD");
+  PrefetchRow(ds);
+  FPrsCd = IntOf(ds, OutCol("PRS_CD"));
   try {
     ReadRow(ds, head);
     return true;
@@ -43,86 +44,86 @@ bool TRecFOMSPMH::Read(TClientDataSet& ds, const TOssidAccSetParams& head) {
 void TRecFOMSPMH::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
   FFmt = head.FmtOutId;
   FCodeMo = GlbVarGet(FObj)->LpuCd;
-  FUslGrp = IntOf(ds, "USLGRP_CD");
-  FBeg = DateOf(ds, "DT_BEG");
-  FEnd = DateOf(ds, "DT_END");
-  FBirth = DateOf(ds, "PRS_DT_BITH");
-  FV.insert(Col("IDCASE"), Val(ds, "REC_NMB"));
+  FUslGrp = IntOf(ds, OutCol("USLGRP_CD"));
+  FBeg = DateOf(ds, OutCol("DT_BEG"));
+  FEnd = DateOf(ds, OutCol("DT_END"));
+  FBirth = DateOf(ds, OutCol("PRS_DT_BITH"));
+  FV.insert(Col("IDCASE"), Val(ds, OutCol("REC_NMB")));
   ReadPatientValues(ds, FBeg, FLk, FV, true);
   // The policy: format 0 without any policy data takes the placeholder.
-  if (FFmt == 0 && !Given(Val(ds, "PLCYTP_ID")) && Txt(ds, "PRSINS_POLICY_SER").isEmpty() &&
-      Txt(ds, "PRSINS_POLICY_NMB").isEmpty()) {
+  if (FFmt == 0 && !Given(Val(ds, OutCol("PLCYTP_ID"))) && Txt(ds, OutCol("PRSINS_POLICY_SER")).isEmpty() &&
+      Txt(ds, OutCol("PRSINS_POLICY_NMB")).isEmpty()) {
     FV.insert(Col("VPOLIS"), 1);
     FV.insert(Col("SPOLIS"), QStringLiteral("0000"));
     FV.insert(Col("NPOLIS"), QStringLiteral("0000"));
     FV.insert(Col("SMO"), GlbVarGet(FObj)->RgnCdMain);
     FV.insert(Col("SMO_OK"), TextOrNull(head.RgnOkato));
-  } else if (FFmt != 4 || Given(Val(ds, "PLCYTP_ID")) || !Txt(ds, "PRSINS_POLICY_NMB").isEmpty() ||
-             !Txt(ds, "PRSINS_POLICY_SER").isEmpty()) {
-    FV.insert(Col("VPOLIS"), Val(ds, "PLCYTP_ID"));
-    FV.insert(Col("SPOLIS"), Val(ds, "PRSINS_POLICY_SER"));
-    FV.insert(Col("NPOLIS"), Val(ds, "PRSINS_POLICY_NMB"));
-    FV.insert(Col("SMO"), TextOrNull(Txt(ds, "INSC_CDE").left(5)));
-    FV.insert(Col("SMO_NAM"), TextOrNull(Txt(ds, "INSC_NAME").left(100)));
-    FV.insert(Col("SMO_OGRN"), Val(ds, "INSC_OGRN"));
-    FV.insert(Col("SMO_OK"), Val(ds, "RGN_OKATO"));
+  } else if (FFmt != 4 || Given(Val(ds, OutCol("PLCYTP_ID"))) || !Txt(ds, OutCol("PRSINS_POLICY_NMB")).isEmpty() ||
+             !Txt(ds, OutCol("PRSINS_POLICY_SER")).isEmpty()) {
+    FV.insert(Col("VPOLIS"), Val(ds, OutCol("PLCYTP_ID")));
+    FV.insert(Col("SPOLIS"), Val(ds, OutCol("PRSINS_POLICY_SER")));
+    FV.insert(Col("NPOLIS"), Val(ds, OutCol("PRSINS_POLICY_NMB")));
+    FV.insert(Col("SMO"), TextOrNull(Txt(ds, OutCol("INSC_CDE")).left(5)));
+    FV.insert(Col("SMO_NAM"), TextOrNull(Txt(ds, OutCol("INSC_NAME")).left(100)));
+    FV.insert(Col("SMO_OGRN"), Val(ds, OutCol("INSC_OGRN")));
+    FV.insert(Col("SMO_OK"), Val(ds, OutCol("RGN_OKATO")));
   }
   FVbr = ReadCaseValues(ds, FLk, FBeg, FFmt, FV);
-  if (FUslGrp == 1 || FUslGrp == 2) FV.insert(Col("PODR"), Val(ds, "PODR_OTD_CD"));
-  if (FFmt == 0 && !Txt(ds, "CSG_NMB").isEmpty()) {
-    FV.insert(Col("N_KSG"), Val(ds, "CSG_NMB"));
+  if (FUslGrp == 1 || FUslGrp == 2) FV.insert(Col("PODR"), Val(ds, OutCol("PODR_OTD_CD")));
+  if (FFmt == 0 && !Txt(ds, OutCol("CSG_NMB")).isEmpty()) {
+    FV.insert(Col("N_KSG"), Val(ds, OutCol("CSG_NMB")));
     for (const TRecCol c : {Col("VER_KSG"), Col("KSG_PG"), Col("KOEF_Z"), Col("KOEF_UP"), Col("BZTSZ"), Col("KOEF_D"), Col("KOEF_U"), Col("SL_K")})
       FV.insert(c, Val(ds, RecColName(c)));
   }
-  if (FUslGrp == 1 || FUslGrp == 2) FV.insert(Col("KD"), IntOf(ds, "USL_QTY", 0));
+  if (FUslGrp == 1 || FUslGrp == 2) FV.insert(Col("KD"), IntOf(ds, OutCol("USL_QTY"), 0));
   if (FUslGrp == 3) {
-    const int kp = int(Txt(ds, "VIS_DT_SET").split(QLatin1Char(';'), Qt::SkipEmptyParts).size());
+    const int kp = int(Txt(ds, OutCol("VIS_DT_SET")).split(QLatin1Char(';'), Qt::SkipEmptyParts).size());
     FV.insert(Col("KP"), kp);
     FV.insert(Col("KD_Z"), kp);
   }
-  FV.insert(Col("ADRES"), Val(ds, head.AddrTpId != 0 ? "ADDR_DESCR_PLC" : "ADDR_DESCR_REG"));
+  FV.insert(Col("ADRES"), Val(ds, head.AddrTpId != 0 ? OutCol("ADDR_DESCR_PLC") : OutCol("ADDR_DESCR_REG")));
   if (FUslGrp == 1 || FUslGrp == 2) {
-    const QVariant inp = Val(ds, "PRSCSINPTP_ID");
+    const QVariant inp = Val(ds, OutCol("PRSCSINPTP_ID"));
     const int inpTp = int(VarToIntDef(inp, -1));
     const QVariant pPer = inpTp == 0 || inpTp == 2 ? QVariant(1) : inpTp == 1 ? QVariant(2) : inp;
     FV.insert(Col("P_PER"), pPer);
-    if (VarToIntDef(pPer, -1) == 4 && !Txt(ds, "CSG_NMB").isEmpty()) FV.insert(Col("VB_P"), 1);
+    if (VarToIntDef(pPer, -1) == 4 && !Txt(ds, OutCol("CSG_NMB")).isEmpty()) FV.insert(Col("VB_P"), 1);
   }
-  FV.insert(Col("IDSERV"), Val(ds, "OSSID_USL_UUID_CH"));
-  FV.insert(Col("PRSCSDTBEG"), Val(ds, "PRSCS_DT_BEG"));
+  FV.insert(Col("IDSERV"), Val(ds, OutCol("OSSID_USL_UUID_CH")));
+  FV.insert(Col("PRSCSDTBEG"), Val(ds, OutCol("PRSCS_DT_BEG")));
   if (FFmt == 0) {
-    FV.insert(Col("DS2"), Val(ds, "DSUN_CD_SET_SOP"));
-    FV.insert(Col("DS3"), Val(ds, "DSUN_CD_SET_OSL"));
-    if (IntOf(ds, "OSSID_REHAB") == 1) FV.insert(Col("REAB"), 1);
+    FV.insert(Col("DS2"), Val(ds, OutCol("DSUN_CD_SET_SOP")));
+    FV.insert(Col("DS3"), Val(ds, OutCol("DSUN_CD_SET_OSL")));
+    if (IntOf(ds, OutCol("OSSID_REHAB")) == 1) FV.insert(Col("REAB"), 1);
     FV.insert(Col("INV"), FLk.Disability(FPrsCd, FBeg, FEnd));
     FV.insert(Col("MSE"), FLk.MseReferral(FPrsCd, head.DtBeg, head.DtEnd));
   }
-  FV.insert(Col("RSLT"), Val(ds, "RSLTOBR_ID"));
-  FV.insert(Col("ISHOD"), Val(ds, "ISHDZAB_ID"));
+  FV.insert(Col("RSLT"), Val(ds, OutCol("RSLTOBR_ID")));
+  FV.insert(Col("ISHOD"), Val(ds, OutCol("ISHDZAB_ID")));
   ReadCourseAndCase(ds, head);
   ReadServices(ds);
   double qty = 0;
   for (const TUslPMH& u : FUsl) qty += u.KolUsl;
-  FV.insert(Col("ED_COL"), IntOf(ds, "USL_CALC_FOR_WORK") == 1 ? qty : 1.0);
+  FV.insert(Col("ED_COL"), IntOf(ds, OutCol("USL_CALC_FOR_WORK")) == 1 ? qty : 1.0);
 }
 
 void TRecFOMSPMH::ReadCourseAndCase(TClientDataSet& ds, const TOssidAccSetParams& head) {
-  if (Given(Val(ds, "PRSCS_CD"))) {
-    const int course = IntOf(ds, "PRSCS_CD");
+  if (Given(Val(ds, OutCol("PRSCS_CD")))) {
+    const int course = IntOf(ds, OutCol("PRSCS_CD"));
     FV.insert(Col("VNOV_M"), TextOrNull(FLk.LowWeightChildren(FPrsCd, head.DtBeg, head.DtEnd)));
-    if (FUslGrp == 1 && IntOf(ds, "RSLTOBR_ID") == 105) {
+    if (FUslGrp == 1 && IntOf(ds, OutCol("RSLTOBR_ID")) == 105) {
       const QString ds0 = FLk.CourseFirstDiagnosis(course);
       if (!ds0.isEmpty()) FV.insert(Col("DS0"), DgnsCdDotted(ds0));
     }
     FV.insert(Col("CRIT"), FLk.TherapyScheme(course));
   }
   if (FFmt == 0) {
-    const QDate vis = DateOf(ds, "VIS_DT");
-    FDn = FLk.DispensaryState(FPrsCd, Txt(ds, "DSUN_CD"), vis, vis);
-    if (FDn == -1 && Given(Val(ds, "PRSCS_CD")) && IntOf(ds, "PRSCS_DSP_EXISTS") == 1) FDn = 1;
+    const QDate vis = DateOf(ds, OutCol("VIS_DT"));
+    FDn = FLk.DispensaryState(FPrsCd, Txt(ds, OutCol("DSUN_CD")), vis, vis);
+    if (FDn == -1 && Given(Val(ds, OutCol("PRSCS_CD"))) && IntOf(ds, OutCol("PRSCS_DSP_EXISTS")) == 1) FDn = 1;
   }
-  if (FFmt == 4 && Given(Val(ds, "PRSSL_ID"))) {
-    const int prsslId = IntOf(ds, "PRSSL_ID");
+  if (FFmt == 4 && Given(Val(ds, OutCol("PRSSL_ID")))) {
+    const int prsslId = IntOf(ds, OutCol("PRSSL_ID"));
     FDir = FLk.CaseReferrals(prsslId);
     FV.insert(Col("DS1_PR"), FLk.CaseMainCharacter(prsslId));
     const TRecOMSLookups::TCase c = FLk.CaseOf(prsslId);
@@ -137,21 +138,21 @@ void TRecFOMSPMH::ReadServices(TClientDataSet& ds) {
   FSumM = 0;
   // The values every service of the row starts from.
   TUslPMH row;
-  row.IdServ = Txt(ds, "OSSID_USL_UUID_CH");
-  row.Ds1 = Txt(ds, "C_DSUN_CD");
+  row.IdServ = Txt(ds, OutCol("OSSID_USL_UUID_CH"));
+  row.Ds1 = Txt(ds, OutCol("C_DSUN_CD"));
   row.DateBeg = FBeg;
   row.DateEnd = FEnd;
-  row.Profil = IntOf(ds, "PRFMD_ID");
-  row.Prvs = IntOf(ds, "MDSPC_CD_V021");
-  row.DoctCd = Txt(ds, "DOCT_CD");
-  row.CodeUsl = Val(ds, "USL_CD_EXT");
-  row.CodeUslMiac = Val(ds, "USL_CD_MIAC");
-  row.Tarif = Val(ds, "C_USL_PRICE");
-  row.KolUsl = IntOf(ds, "CLCR_CD") == 1 ? Num(ds, "USL_QTY") : 1.0;
-  row.Lpu1 = Val(ds, "PODR_LIC_CD");
-  if (Given(Val(ds, "OSSID_NPL"))) {
-    row.Npl = IntOf(ds, "OSSID_NPL");
-    row.NplCf = Num(ds, "OSSID_PAY_CF");
+  row.Profil = IntOf(ds, OutCol("PRFMD_ID"));
+  row.Prvs = IntOf(ds, OutCol("MDSPC_CD_V021"));
+  row.DoctCd = Txt(ds, OutCol("DOCT_CD"));
+  row.CodeUsl = Val(ds, OutCol("USL_CD_EXT"));
+  row.CodeUslMiac = Val(ds, OutCol("USL_CD_MIAC"));
+  row.Tarif = Val(ds, OutCol("C_USL_PRICE"));
+  row.KolUsl = IntOf(ds, OutCol("CLCR_CD")) == 1 ? Num(ds, OutCol("USL_QTY")) : 1.0;
+  row.Lpu1 = Val(ds, OutCol("PODR_LIC_CD"));
+  if (Given(Val(ds, OutCol("OSSID_NPL")))) {
+    row.Npl = IntOf(ds, OutCol("OSSID_NPL"));
+    row.NplCf = Num(ds, OutCol("OSSID_PAY_CF"));
     row.SumV = Round2(row.Tarif.toDouble() * row.KolUsl * row.NplCf);
   } else {
     row.SumV = Round2(row.Tarif.toDouble() * row.KolUsl);
@@ -163,7 +164,7 @@ void TRecFOMSPMH::ReadServices(TClientDataSet& ds) {
     FUsl.push_back(u);
   };
   if (FUslGrp == 1 || FUslGrp == 2) {
-    const auto& opers = FLk.CourseOpers(IntOf(ds, "PRSCS_CD"));
+    const auto& opers = FLk.CourseOpers(IntOf(ds, OutCol("PRSCS_CD")));
     if (opers.empty()) add(row, true);
     for (size_t i = 0; i < opers.size(); ++i) {
       TUslPMH u = row;
@@ -199,10 +200,10 @@ void TRecFOMSPMH::ReadServices(TClientDataSet& ds) {
     u.SumV = Round2(u.Tarif.toDouble() * u.KolUsl);
     return u;
   };
-  if (!Given(Val(ds, "PRSSL_ID"))) {
+  if (!Given(Val(ds, OutCol("PRSSL_ID")))) {
     // A single visit service.
-    if (!Given(Val(ds, "VISUSL_ID"))) return;
-    const TRecOMSLookups::TVisitUsl* v = FLk.VisitService(IntOf(ds, "VISUSL_ID"));
+    if (!Given(Val(ds, OutCol("VISUSL_ID")))) return;
+    const TRecOMSLookups::TVisitUsl* v = FLk.VisitService(IntOf(ds, OutCol("VISUSL_ID")));
     if (!v) return;
     TUslPMH u = visit(*v);
     if (!v->HasUsl) {
@@ -213,8 +214,8 @@ void TRecFOMSPMH::ReadServices(TClientDataSet& ds) {
     add(u, v->HasUsl);
     return;
   }
-  const int prsslId = IntOf(ds, "PRSSL_ID");
-  if (IntOf(ds, "USL_CALC_FOR_WORK") == 1) {
+  const int prsslId = IntOf(ds, OutCol("PRSSL_ID"));
+  if (IntOf(ds, OutCol("USL_CALC_FOR_WORK")) == 1) {
     // Priced by work: every visit service of the case with an operation.
     for (const TRecOMSLookups::TVisitUsl& v : FLk.CaseVisits(prsslId)) {
       if (v.OperCd.isEmpty()) continue;

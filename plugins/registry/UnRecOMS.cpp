@@ -26,6 +26,21 @@ QString Txt(TClientDataSet& ds, const char* name) { return FieldOf(ds, name)->As
 int IntOf(TClientDataSet& ds, const char* name, int def) { return int(VarToIntDef(Val(ds, name), def)); }
 double Num(TClientDataSet& ds, const char* name) { return FieldOf(ds, name)->AsFloat(); }
 QDate DateOf(TClientDataSet& ds, const char* name) { return FieldOf(ds, name)->AsDate(); }
+namespace {
+TField* OutField(TClientDataSet& ds, TOutCol c) {
+  thread_local TFieldPlaces<cOutColCount> places;
+  return places.Of(ds, c.I, cOutColNames[c.I]);
+}
+}  // namespace
+QVariant Val(TClientDataSet& ds, TOutCol c) { return OutField(ds, c)->AsVariant(); }
+QString Txt(TClientDataSet& ds, TOutCol c) { return OutField(ds, c)->AsString(); }
+int IntOf(TClientDataSet& ds, TOutCol c, int def) { return int(VarToIntDef(Val(ds, c), def)); }
+double Num(TClientDataSet& ds, TOutCol c) { return OutField(ds, c)->AsFloat(); }
+QDate DateOf(TClientDataSet& ds, TOutCol c) { return OutField(ds, c)->AsDate(); }
+void PrefetchRow(TClientDataSet& ds) {
+  const QVariant* v = &ds.RowValue(ds.RecNo() - 1, 0);
+  for (int i = 0; i < ds.FieldCount(); i += 64 / int(sizeof(QVariant))) __builtin_prefetch(v + i);
+}
 bool Given(const QVariant& v) { return !VarIsClear(v); }
 QVariant TextOrNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 double Round2(double v) { return RoundHalfAway(v, 2); }
@@ -39,7 +54,8 @@ void Put(TField* f, const QVariant& v) {
 using namespace OutRow;
 
 void TRecValues::clear() {
-  for (QVariant& v : F) v = QVariant();
+  for (QVariant& v : F)
+    if (v.isValid()) v.clear();
 }
 
 QVariant TRecValues::value(const char* name) const {
@@ -48,19 +64,19 @@ QVariant TRecValues::value(const char* name) const {
   return QVariant();
 }
 
-TField* TRecFields::Of(TClientDataSet& rec, TRecCol c) {
-  if (FRec != &rec) {
+template <int N>
+TField* TFieldPlaces<N>::Of(TClientDataSet& ds, int place, const char* name) {
+  if (FDs != &ds || FLayout != ds.FieldLayout()) {
     FField.fill(nullptr);
-    FRec = &rec;
+    FDs = &ds;
+    FLayout = ds.FieldLayout();
   }
-  const size_t i = size_t(c.I);
-  // Found again when the dataset's fields were made anew since.
-  if (!FField[i] || FIndex[i] >= rec.FieldCount() || rec.Field(FIndex[i]) != FField[i]) {
-    FField[i] = rec.FieldByName(QLatin1String(RecColName(c)));
-    FIndex[i] = FField[i]->Index();
-  }
-  return FField[i];
+  TField*& f = FField[size_t(place)];
+  if (!f) f = ds.FieldByName(QLatin1String(name));
+  return f;
 }
+template class TFieldPlaces<cRecColCount>;
+template class TFieldPlaces<cOutColCount>;
 
 namespace {
 QString Pair(int a, int b) { return QStringLiteral("%1|%2").arg(a).arg(b); }
@@ -914,7 +930,8 @@ TRecOMS::TRecOMS(TDtMdObj* obj, TRecOMSLookups& lookups, TRecFields* fields)
 
 bool TRecOMS::Read(TClientDataSet& ds, const TOssidAccSetParams& head, int recNmb) {
   FLastError.clear();
-  FPrsCd = IntOf(ds, "PRS_CD");
+  PrefetchRow(ds);
+  FPrsCd = IntOf(ds, OutCol("PRS_CD"));
   try {
     FV.insert(Col("IDCASE"), recNmb);
     ReadRow(ds, head);
@@ -929,31 +946,31 @@ void TRecOMS::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
   const TGlbVar* glb = GlbVarGet(FObj);
   FCodeMo = glb->LpuCd;
   FFmt = head.FmtOutId;
-  FUslGrp = IntOf(ds, "USLGRP_CD");
-  FBeg = DateOf(ds, "DT_BEG");
-  FEnd = DateOf(ds, "DT_END");
-  FBirth = DateOf(ds, "PRS_DT_BITH");
+  FUslGrp = IntOf(ds, OutCol("USLGRP_CD"));
+  FBeg = DateOf(ds, OutCol("DT_BEG"));
+  FEnd = DateOf(ds, OutCol("DT_END"));
+  FBirth = DateOf(ds, OutCol("PRS_DT_BITH"));
   FV.insert(Col("CODE_MO"), FCodeMo);
-  FV.insert(Col("USL_OK"), Val(ds, "USLGRP_CD"));
+  FV.insert(Col("USL_OK"), Val(ds, OutCol("USLGRP_CD")));
   FV.insert(Col("MO_PR"), TextOrNull(FLk.Attachment(FPrsCd, FBeg, FCodeMo)));
   if (FUslGrp != 1 && FUslGrp != 2) {
     FV.insert(Col("DATE_1"), FBeg);
     FV.insert(Col("DATE_2"), FEnd);
-    FV.insert(Col("RSLT"), Val(ds, "RSLTOBR_ID"));
-    FV.insert(Col("ISHOD"), Val(ds, "ISHDZAB_ID"));
-    if (Given(Val(ds, "PRSSL_ID"))) {
-      const int prsslId = IntOf(ds, "PRSSL_ID");
+    FV.insert(Col("RSLT"), Val(ds, OutCol("RSLTOBR_ID")));
+    FV.insert(Col("ISHOD"), Val(ds, OutCol("ISHDZAB_ID")));
+    if (Given(Val(ds, OutCol("PRSSL_ID")))) {
+      const int prsslId = IntOf(ds, OutCol("PRSSL_ID"));
       FCovid = FLk.CovidOfCase(prsslId);
       if (!FCovid.empty()) FV.insert(Col("WEI"), FLk.CaseWeight(prsslId));
-      FV.insert(Col("NEXT_D"), Val(ds, "PRSSL_MONTH_NEXT_DSP"));
-    } else if (Given(Val(ds, "VISMD_CD"))) {
-      const int vismdCd = IntOf(ds, "VISMD_CD");
+      FV.insert(Col("NEXT_D"), Val(ds, OutCol("PRSSL_MONTH_NEXT_DSP")));
+    } else if (Given(Val(ds, OutCol("VISMD_CD")))) {
+      const int vismdCd = IntOf(ds, OutCol("VISMD_CD"));
       FCovid = FLk.CovidOfVisit(vismdCd);
       if (!FCovid.empty()) FV.insert(Col("WEI"), FLk.VisitWeight(vismdCd));
     }
     if (FUslGrp == 3) {
-      FV.insert(Col("KP"), int(Txt(ds, "VIS_DT_SET").split(QLatin1Char(';'), Qt::SkipEmptyParts).size()));
-      FV.insert(Col("MOP"), Val(ds, "PLCVIS_CD"));
+      FV.insert(Col("KP"), int(Txt(ds, OutCol("VIS_DT_SET")).split(QLatin1Char(';'), Qt::SkipEmptyParts).size()));
+      FV.insert(Col("MOP"), Val(ds, OutCol("PLCVIS_CD")));
       FV.insert(Col("VZ"), FLk.EmploymentKind(FPrsCd, FBeg));
     }
   } else {
@@ -969,20 +986,20 @@ void TRecOMS::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
   }
   ReadPolicy(ds, head);
   FVbr = ReadCaseValues(ds, FLk, FBeg, FFmt, FV);
-  FV.insert(Col("LPU_1"), Val(ds, "PODR_ID_F033"));
+  FV.insert(Col("LPU_1"), Val(ds, OutCol("PODR_ID_F033")));
   if (FFmt == 0 || FFmt == 5 || FFmt == 8) FV.insert(Col("MSE"), FLk.MseReferral(FPrsCd, head.DtBeg, head.DtEnd));
   if (FFmt == 0 || FFmt == 5) {
     FV.insert(Col("INV"), FLk.Disability(FPrsCd, FBeg, FEnd));
-    FV.insert(Col("DN"), Val(ds, "PRSDSP_STATE"));
+    FV.insert(Col("DN"), Val(ds, OutCol("PRSDSP_STATE")));
   }
-  if (FFmt == 4 && Given(Val(ds, "PRSSL_ID"))) {
-    FV.insert(Col("DN"), Val(ds, "PRSDSP_STATE"));
-    FV.insert(Col("DS1_PR"), FLk.CaseMainCharacter(IntOf(ds, "PRSSL_ID")));
-    FV.insert(Col("DS2_N"), TextOrNull(Ds2N(FLk.CaseSideDiagnoses(IntOf(ds, "PRSSL_ID")), IntOf(ds, "PRSDSP_STATE"))));
-    FDir = FLk.CaseReferrals(IntOf(ds, "PRSSL_ID"));
+  if (FFmt == 4 && Given(Val(ds, OutCol("PRSSL_ID")))) {
+    FV.insert(Col("DN"), Val(ds, OutCol("PRSDSP_STATE")));
+    FV.insert(Col("DS1_PR"), FLk.CaseMainCharacter(IntOf(ds, OutCol("PRSSL_ID"))));
+    FV.insert(Col("DS2_N"), TextOrNull(Ds2N(FLk.CaseSideDiagnoses(IntOf(ds, OutCol("PRSSL_ID"))), IntOf(ds, OutCol("PRSDSP_STATE")))));
+    FDir = FLk.CaseReferrals(IntOf(ds, OutCol("PRSSL_ID")));
   }
-  if ((FFmt == 4 || FFmt == 5 || FFmt == 8) && Given(Val(ds, "PRSSLONC_ID"))) {
-    const int onc = IntOf(ds, "PRSSLONC_ID");
+  if ((FFmt == 4 || FFmt == 5 || FFmt == 8) && Given(Val(ds, OutCol("PRSSLONC_ID")))) {
+    const int onc = IntOf(ds, OutCol("PRSSLONC_ID"));
     if (const TPrsSlOnc* o = FLk.Oncology(onc)) {
       FOnc = *o;
       if (FFmt != 4) FDir = FLk.OncReferrals(onc);
@@ -992,18 +1009,18 @@ void TRecOMS::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
     }
   }
   if (FFmt == 0 || FFmt == 5 || FFmt == 8) {
-    FV.insert(Col("DS2"), Val(ds, "DSUN_CD_SET_SOP"));
-    FV.insert(Col("DS3"), Val(ds, "DSUN_CD_SET_OSL"));
+    FV.insert(Col("DS2"), Val(ds, OutCol("DSUN_CD_SET_SOP")));
+    FV.insert(Col("DS3"), Val(ds, OutCol("DSUN_CD_SET_OSL")));
   }
-  if ((FFmt == 0 || FFmt == 5) && IntOf(ds, "OSSID_REHAB") == 1) FV.insert(Col("REAB"), 1);
-  if (Given(Val(ds, "PRSDIR_NMB"))) FV.insert(Col("NPR_NUM"), Val(ds, "PRSDIR_NMB"));
-  FTele = IntOf(ds, "USL_IS_TELE") == 1;
-  FByWork = IntOf(ds, "USL_CALC_FOR_WORK") == 1;
+  if ((FFmt == 0 || FFmt == 5) && IntOf(ds, OutCol("OSSID_REHAB")) == 1) FV.insert(Col("REAB"), 1);
+  if (Given(Val(ds, OutCol("PRSDIR_NMB")))) FV.insert(Col("NPR_NUM"), Val(ds, OutCol("PRSDIR_NMB")));
+  FTele = IntOf(ds, OutCol("USL_IS_TELE")) == 1;
+  FByWork = IntOf(ds, OutCol("USL_CALC_FOR_WORK")) == 1;
   if (FTele) FV.insert(Col("TELEMED"), 1);
-  FUetCf = Num(ds, "OSSID_UET_CF");
-  FUetQty = Num(ds, "OSSID_UET_QTTY");
-  FV.insert(Col("UET_CF"), Val(ds, "OSSID_UET_CF"));
-  const QString prv = Txt(ds, "PRVLG_CD").trimmed();
+  FUetCf = Num(ds, OutCol("OSSID_UET_CF"));
+  FUetQty = Num(ds, OutCol("OSSID_UET_QTTY"));
+  FV.insert(Col("UET_CF"), Val(ds, OutCol("OSSID_UET_CF")));
+  const QString prv = Txt(ds, OutCol("PRVLG_CD")).trimmed();
   static const QHash<QString, const char*> soc = {{"500", "035"}, {"501", "035"}, {"503", "035"}, {"505", "035"},
                                                   {"508", "035"}, {"511", "065"}, {"512", "065"}, {"083", "083"}};
   FV.insert(Col("SOC"), QLatin1String(soc.value(prv, "000")));
@@ -1013,8 +1030,8 @@ void TRecOMS::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
 }
 
 void TRecOMS::ReadCourse(TClientDataSet& ds, const TOssidAccSetParams& head) {
-  FV.insert(Col("KD"), Val(ds, "USL_QTY"));
-  const int course = IntOf(ds, "PRSCS_CD");
+  FV.insert(Col("KD"), Val(ds, OutCol("USL_QTY")));
+  const int course = IntOf(ds, OutCol("PRSCS_CD"));
   QDate beg, end;
   QSet<QDate> days;
   bool transfer = false;
@@ -1034,24 +1051,24 @@ void TRecOMS::ReadCourse(TClientDataSet& ds, const TOssidAccSetParams& head) {
   if (kd > 999) throw Exception(QStringLiteral("Количество койко-дней больше чем 999!"));
   FKdZ = int(kd);
   if (transfer) FV.insert(Col("VB_P"), 1);
-  const auto result = FLk.ClosedCourseResult(IntOf(ds, "OSSIDACC_ID"), IntOf(ds, "REC_NMB"));
+  const auto result = FLk.ClosedCourseResult(IntOf(ds, OutCol("OSSIDACC_ID")), IntOf(ds, OutCol("REC_NMB")));
   FV.insert(Col("RSLT"), result.first);
   FV.insert(Col("ISHOD"), result.second);
   if (FUslGrp == 1 && VarToIntDef(result.first, -1) == 105) {
     const QString ds0 = FLk.CourseFirstDiagnosis(course);
     if (!ds0.isEmpty()) FV.insert(Col("DS0"), DgnsCdDotted(ds0));
   }
-  const QVariant inp = Val(ds, "PRSCSINPTP_ID");
+  const QVariant inp = Val(ds, OutCol("PRSCSINPTP_ID"));
   const int inpTp = int(VarToIntDef(inp, -1));
   FV.insert(Col("P_PER"), inpTp == 0 || inpTp == 2 ? QVariant(1) : inpTp == 1 ? QVariant(2) : inp);
-  FV.insert(Col("PODR"), Val(ds, "PODR_OTD_CD"));
+  FV.insert(Col("PODR"), Val(ds, OutCol("PODR_OTD_CD")));
   FV.insert(Col("CRIT"), FLk.TherapyScheme(course));
   FV.insert(Col("VNOV_M"), TextOrNull(FLk.LowWeightChildren(FPrsCd, head.DtBeg, head.DtEnd)));
-  if ((FFmt == 0 || FFmt == 5) && !Txt(ds, "CSG_NMB").isEmpty()) {
-    FV.insert(Col("N_KSG"), Val(ds, "CSG_NMB"));
+  if ((FFmt == 0 || FFmt == 5) && !Txt(ds, OutCol("CSG_NMB")).isEmpty()) {
+    FV.insert(Col("N_KSG"), Val(ds, OutCol("CSG_NMB")));
     for (const TRecCol c : {Col("VER_KSG"), Col("KSG_PG"), Col("BZTSZ"), Col("KOEF_D"), Col("KOEF_U"), Col("KOEF_UP"), Col("KOEF_Z")})
       FV.insert(c, Val(ds, RecColName(c)));
-    FV.insert(Col("IT_SL"), Val(ds, "CFDFTR_VAL"));
+    FV.insert(Col("IT_SL"), Val(ds, OutCol("CFDFTR_VAL")));
     const QString slKoef = FLk.DifficultyCoefficients(course);
     FV.insert(Col("SL_KOEF"), TextOrNull(slKoef));
     // Coefficients sl001 and sl002 are those of an accompanying person.
@@ -1061,26 +1078,26 @@ void TRecOMS::ReadCourse(TClientDataSet& ds, const TOssidAccSetParams& head) {
         break;
       }
     FV.insert(Col("SL_K"), slKoef.isEmpty() ? 0 : 1);
-    FV.insert(Col("PR_PR"), Val(ds, "RSINTRCS_CD"));
-    FV.insert(Col("KOEF_PR"), Val(ds, "RSINTRCS_CF"));
+    FV.insert(Col("PR_PR"), Val(ds, OutCol("RSINTRCS_CD")));
+    FV.insert(Col("KOEF_PR"), Val(ds, OutCol("RSINTRCS_CF")));
   }
   FCovid = FLk.CovidOfCourse(course);
-  FV.insert(Col("WEI"), Val(ds, "PRSCS_WEIGHT"));
-  FV.insert(Col("PRSCSDTBEG"), Val(ds, "PRSCS_DT_BEG"));
+  FV.insert(Col("WEI"), Val(ds, OutCol("PRSCS_WEIGHT")));
+  FV.insert(Col("PRSCSDTBEG"), Val(ds, OutCol("PRSCS_DT_BEG")));
 }
 
 void ReadPatientValues(TClientDataSet& ds, const QDate& beg, TRecOMSLookups& lk, TRecValues& fv, bool older) {
-  const int prsCd = IntOf(ds, "PRS_CD");
-  const QDate birth = DateOf(ds, "PRS_DT_BITH");
+  const int prsCd = IntOf(ds, OutCol("PRS_CD"));
+  const QDate birth = DateOf(ds, OutCol("PRS_DT_BITH"));
   auto sex = [&](const char* col) { return Txt(ds, col) == QStringLiteral("Ж") ? 2 : 1; };
   fv.insert(Col("W"), sex("PRS_SEX"));
-  fv.insert(Col("DR"), Val(ds, "PRS_DT_BITH"));
-  const int par = IntOf(ds, "PRS_CD_PAR", prsCd);
-  const QString ot = Txt(ds, "PRS_PATRONYMIC").trimmed();
+  fv.insert(Col("DR"), Val(ds, OutCol("PRS_DT_BITH")));
+  const int par = IntOf(ds, OutCol("PRS_CD_PAR"), prsCd);
+  const QString ot = Txt(ds, OutCol("PRS_PATRONYMIC")).trimmed();
   auto ownNames = [&](bool stripDigits) {
-    QString im = Txt(ds, "PRS_NAME").toUpper();
+    QString im = Txt(ds, OutCol("PRS_NAME")).toUpper();
     if (stripDigits) im.remove(QRegularExpression(QStringLiteral("[123]")));
-    fv.insert(Col("FAM"), Txt(ds, "PRS_SURNAME").toUpper());
+    fv.insert(Col("FAM"), Txt(ds, OutCol("PRS_SURNAME")).toUpper());
     fv.insert(Col("IM"), im);
     if (!ot.isEmpty()) {
       fv.insert(Col("OT"), ot.toUpper());
@@ -1098,7 +1115,7 @@ void ReadPatientValues(TClientDataSet& ds, const QDate& beg, TRecOMSLookups& lk,
     if (descr) fv.insert(Col("DOCORG"), Val(ds, descr));
   };
   if (par == prsCd) {
-    fv.insert(Col("ID_PAC"), Val(ds, "PRSINS_UUID_CH"));
+    fv.insert(Col("ID_PAC"), Val(ds, OutCol("PRSINS_UUID_CH")));
     ownNames(false);
     document("DCMPRS_ID", "PRS_PASP_SER", "PRS_PASP_NMB", "PRS_PASP_DT", "PRS_PASP_DESCR");
   } else {
@@ -1106,109 +1123,109 @@ void ReadPatientValues(TClientDataSet& ds, const QDate& beg, TRecOMSLookups& lk,
       ownNames(true);
     } else {
       // A newborn: sex, day, month, year and birth order.
-      const QString im = Txt(ds, "PRS_NAME");
+      const QString im = Txt(ds, OutCol("PRS_NAME"));
       const int order = im.contains(QLatin1Char('2')) ? 2 : im.contains(QLatin1Char('3')) ? 3 : 1;
       fv.insert(Col("NOVOR"), QStringLiteral("%1%2%3")
                                              .arg(sex("PRS_SEX"))
                                              .arg(birth.toString(QStringLiteral("ddMMyy")))
                                              .arg(order, 2, 10, QLatin1Char('0')));
       // A premature child below the birth-weight norm.
-      const QVariant weight = Val(ds, "PRS_WEIGHT_BITH");
-      if (Given(weight) && IntOf(ds, "PRS_IMMATURE", 0) == 1 && int(VarToIntDef(weight, 0)) < lk.BirthWeightNorm())
+      const QVariant weight = Val(ds, OutCol("PRS_WEIGHT_BITH"));
+      if (Given(weight) && IntOf(ds, OutCol("PRS_IMMATURE"), 0) == 1 && int(VarToIntDef(weight, 0)) < lk.BirthWeightNorm())
         fv.insert(Col("VNOV_D"), weight);
       fv.insert(Col("DOST"), QStringLiteral("1, 2, 3"));
       QString os;
-      if (lk.ChildrenOf(IntOf(ds, "OSSIDHD_ID"), par) > 1) os += QStringLiteral("1, ");
-      if (Txt(ds, "PRS_PATRONYMIC_PAR").trimmed().isEmpty()) os += QStringLiteral("2, ");
+      if (lk.ChildrenOf(IntOf(ds, OutCol("OSSIDHD_ID")), par) > 1) os += QStringLiteral("1, ");
+      if (Txt(ds, OutCol("PRS_PATRONYMIC_PAR")).trimmed().isEmpty()) os += QStringLiteral("2, ");
       os.chop(os.isEmpty() ? 0 : 2);
       fv.insert(Col("OS_SLUCH"), TextOrNull(os));
     }
     fv.insert(Col("ID_PAC"), QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-    fv.insert(Col("FAM_P"), TextOrNull(Txt(ds, "PRS_SURNAME_PAR").toUpper()));
-    fv.insert(Col("IM_P"), TextOrNull(Txt(ds, "PRS_NAME_PAR").toUpper()));
-    const QString otp = Txt(ds, "PRS_PATRONYMIC_PAR").trimmed();
+    fv.insert(Col("FAM_P"), TextOrNull(Txt(ds, OutCol("PRS_SURNAME_PAR")).toUpper()));
+    fv.insert(Col("IM_P"), TextOrNull(Txt(ds, OutCol("PRS_NAME_PAR")).toUpper()));
+    const QString otp = Txt(ds, OutCol("PRS_PATRONYMIC_PAR")).trimmed();
     if (otp.isEmpty()) fv.insert(Col("DOST_P"), QStringLiteral("1"));
     else fv.insert(Col("OT_P"), otp.toUpper());
-    if (!older || !Txt(ds, "PRS_SEX_PAR").isEmpty()) fv.insert(Col("W_P"), sex("PRS_SEX_PAR"));
-    fv.insert(Col("DR_P"), Val(ds, "PRS_DT_BITH_PAR"));
+    if (!older || !Txt(ds, OutCol("PRS_SEX_PAR")).isEmpty()) fv.insert(Col("W_P"), sex("PRS_SEX_PAR"));
+    fv.insert(Col("DR_P"), Val(ds, OutCol("PRS_DT_BITH_PAR")));
     // The older layout takes the representative's document without its date and issuer.
     document("DCMPRS_ID_PAR", "PRS_PASP_SER_PAR", "PRS_PASP_NMB_PAR", older ? nullptr : "PRS_PASP_DT_PAR",
              older ? nullptr : "PRS_PASP_DESCR_PAR");
   }
-  fv.insert(Col("SNILS"), Val(ds, "PRS_SNILS"));
+  fv.insert(Col("SNILS"), Val(ds, OutCol("PRS_SNILS")));
 }
 
 bool ReadCaseValues(TClientDataSet& ds, TRecOMSLookups& lk, const QDate& beg, int fmt, TRecValues& fv) {
-  fv.insert(Col("DS1"), Val(ds, "C_DSUN_CD"));
-  fv.insert(Col("C_ZAB"), Val(ds, "DSCH_CD"));
-  fv.insert(Col("SL_ID"), Val(ds, "OSSID_SL_UUID_CH"));
-  fv.insert(Col("PROFIL"), Val(ds, "PRFMD_ID"));
-  fv.insert(Col("VIDPOM"), Val(ds, "MDHLPTP_ID"));
-  fv.insert(Col("PROFIL_K"), Val(ds, "PRFBD_ID"));
-  fv.insert(Col("PR_NOV"), Val(ds, "OSSIDACCTP_ID"));
-  if (IntOf(ds, "USLGRP_CD") == 3) fv.insert(Col("P_CEL"), Val(ds, "VISGL_CD_V025"));
-  fv.insert(Col("IDSP"), Val(ds, "PYMETH_ID"));
-  fv.insert(Col("FOR_POM"), Val(ds, "MDHLPFRM_ID"));
-  fv.insert(Col("VID_HMP"), Val(ds, "HTV_ID"));
-  fv.insert(Col("METOD_HMP"), Val(ds, "HTM_ID"));
-  fv.insert(Col("TAL_D"), Val(ds, "PRSDIR_TAL_DT"));
-  fv.insert(Col("TAL_P"), Val(ds, "PRSDIR_PRSCS_DT"));
-  fv.insert(Col("TAL_NUM"), Val(ds, "PRSDIR_TAL_NMB"));
-  if (Given(Val(ds, "LPU_CD_DIR"))) fv.insert(Col("NPR_MO"), Val(ds, "LPU_CD_DIR"));
-  if (Given(Val(ds, "PRSDIR_DT"))) fv.insert(Col("NPR_DATE"), Val(ds, "PRSDIR_DT"));
-  const QString hist = Txt(ds, "PRSCRD_NMB_EXT");
-  fv.insert(Col("NHISTORY"), hist.isEmpty() ? QString::number(IntOf(ds, "PRS_CD")) : hist.left(50));
+  fv.insert(Col("DS1"), Val(ds, OutCol("C_DSUN_CD")));
+  fv.insert(Col("C_ZAB"), Val(ds, OutCol("DSCH_CD")));
+  fv.insert(Col("SL_ID"), Val(ds, OutCol("OSSID_SL_UUID_CH")));
+  fv.insert(Col("PROFIL"), Val(ds, OutCol("PRFMD_ID")));
+  fv.insert(Col("VIDPOM"), Val(ds, OutCol("MDHLPTP_ID")));
+  fv.insert(Col("PROFIL_K"), Val(ds, OutCol("PRFBD_ID")));
+  fv.insert(Col("PR_NOV"), Val(ds, OutCol("OSSIDACCTP_ID")));
+  if (IntOf(ds, OutCol("USLGRP_CD")) == 3) fv.insert(Col("P_CEL"), Val(ds, OutCol("VISGL_CD_V025")));
+  fv.insert(Col("IDSP"), Val(ds, OutCol("PYMETH_ID")));
+  fv.insert(Col("FOR_POM"), Val(ds, OutCol("MDHLPFRM_ID")));
+  fv.insert(Col("VID_HMP"), Val(ds, OutCol("HTV_ID")));
+  fv.insert(Col("METOD_HMP"), Val(ds, OutCol("HTM_ID")));
+  fv.insert(Col("TAL_D"), Val(ds, OutCol("PRSDIR_TAL_DT")));
+  fv.insert(Col("TAL_P"), Val(ds, OutCol("PRSDIR_PRSCS_DT")));
+  fv.insert(Col("TAL_NUM"), Val(ds, OutCol("PRSDIR_TAL_NMB")));
+  if (Given(Val(ds, OutCol("LPU_CD_DIR")))) fv.insert(Col("NPR_MO"), Val(ds, OutCol("LPU_CD_DIR")));
+  if (Given(Val(ds, OutCol("PRSDIR_DT")))) fv.insert(Col("NPR_DATE"), Val(ds, OutCol("PRSDIR_DT")));
+  const QString hist = Txt(ds, OutCol("PRSCRD_NMB_EXT"));
+  fv.insert(Col("NHISTORY"), hist.isEmpty() ? QString::number(IntOf(ds, OutCol("PRS_CD"))) : hist.left(50));
   // The special-occurrence codes: the pillow service adds its code.
-  QString os = Txt(ds, "SPCOCCUR_CD_SET");
+  QString os = Txt(ds, OutCol("SPCOCCUR_CD_SET"));
   auto append = [&](const char* flag) {
     const QString code = lk.SpecialCode(flag, beg);
     if (!code.isEmpty()) os = os.trimmed().isEmpty() ? code : os + QLatin1Char(',') + code;
   };
-  if (IntOf(ds, "USL_IS_PODUSH") == 1) append("SPCOCCUR_PODUSH");
+  if (IntOf(ds, OutCol("USL_IS_PODUSH")) == 1) append("SPCOCCUR_PODUSH");
   // An oncology record that ends a cancer suspicion with this row.
-  if (lk.EndsCancerSuspicion(IntOf(ds, "VISUSL_ID"), IntOf(ds, "PRSSL_ID"), IntOf(ds, "PRSCS_CD"))) append("SPCOCCUR_ONCSUSP_END");
+  if (lk.EndsCancerSuspicion(IntOf(ds, OutCol("VISUSL_ID")), IntOf(ds, OutCol("PRSSL_ID")), IntOf(ds, OutCol("PRSCS_CD")))) append("SPCOCCUR_ONCSUSP_END");
   fv.insert(Col("OS_T002"), TextOrNull(os));
-  if (fmt != 4 || !Given(Val(ds, "PRSSL_ID"))) return false;
-  const QString tel = Txt(ds, "PRS_PHONE_WORK").trimmed();
+  if (fmt != 4 || !Given(Val(ds, OutCol("PRSSL_ID")))) return false;
+  const QString tel = Txt(ds, OutCol("PRS_PHONE_WORK")).trimmed();
   if (!tel.isEmpty()) fv.insert(Col("TEL"), tel.left(100));
-  fv.insert(Col("DISP"), Val(ds, "DSPTP_ID"));
-  fv.insert(Col("RSLT_D"), Val(ds, "RSLTSLDSP_ID"));
-  fv.insert(Col("VBR"), Val(ds, "PRSSL_MOBILE"));
-  return IntOf(ds, "PRSSL_MOBILE") == 1;
+  fv.insert(Col("DISP"), Val(ds, OutCol("DSPTP_ID")));
+  fv.insert(Col("RSLT_D"), Val(ds, OutCol("RSLTSLDSP_ID")));
+  fv.insert(Col("VBR"), Val(ds, OutCol("PRSSL_MOBILE")));
+  return IntOf(ds, OutCol("PRSSL_MOBILE")) == 1;
 }
 
 void TRecOMS::ReadPatient(TClientDataSet& ds) {
   ReadPatientValues(ds, FBeg, FLk, FV, false);
-  if (FFmt == 8 && IntOf(ds, "PRGTP_ID") == 2) FV.insert(Col("MR"), TextOrNull(Txt(ds, "ADDR_DESCR_REG").left(100)));
+  if (FFmt == 8 && IntOf(ds, OutCol("PRGTP_ID")) == 2) FV.insert(Col("MR"), TextOrNull(Txt(ds, OutCol("ADDR_DESCR_REG")).left(100)));
 }
 
 void TRecOMS::ReadPolicy(TClientDataSet& ds, const TOssidAccSetParams& head) {
   const TGlbVar* glb = GlbVarGet(FObj);
-  FV.insert(Col("ADRES"), Val(ds, head.AddrTpId != 0 ? "ADDR_DESCR_PLC" : "ADDR_DESCR_REG"));
-  if ((FFmt == 0 || FFmt == 5) && !Given(Val(ds, "PLCYTP_ID")) && Txt(ds, "PRSINS_POLICY_SER").isEmpty() &&
-      Txt(ds, "PRSINS_POLICY_NMB").isEmpty()) {
+  FV.insert(Col("ADRES"), Val(ds, head.AddrTpId != 0 ? OutCol("ADDR_DESCR_PLC") : OutCol("ADDR_DESCR_REG")));
+  if ((FFmt == 0 || FFmt == 5) && !Given(Val(ds, OutCol("PLCYTP_ID"))) && Txt(ds, OutCol("PRSINS_POLICY_SER")).isEmpty() &&
+      Txt(ds, OutCol("PRSINS_POLICY_NMB")).isEmpty()) {
     FV.insert(Col("VPOLIS"), 1);
     FV.insert(Col("SPOLIS"), QStringLiteral("0000"));
     FV.insert(Col("NPOLIS"), QStringLiteral("0000"));
     // The uninsured are billed to the main region.
     FV.insert(Col("SMO"), glb->RgnCdMain);
     FV.insert(Col("SMO_OK"), TextOrNull(head.RgnOkato));
-    FV.insert(Col("CN"), Val(ds, "RCCW_CD_SMB_3"));
+    FV.insert(Col("CN"), Val(ds, OutCol("RCCW_CD_SMB_3")));
     return;
   }
-  FV.insert(Col("VPOLIS"), Val(ds, "PLCYTP_ID"));
-  if (IntOf(ds, "PLCYTP_ID") == 3) {
+  FV.insert(Col("VPOLIS"), Val(ds, OutCol("PLCYTP_ID")));
+  if (IntOf(ds, OutCol("PLCYTP_ID")) == 3) {
     FV.remove(Col("DOCDATE"));
     FV.remove(Col("DOCORG"));
   }
-  FV.insert(Col("SPOLIS"), Val(ds, "PRSINS_POLICY_SER"));
-  FV.insert(Col("NPOLIS"), Val(ds, "PRSINS_POLICY_NMB"));
-  if (Txt(ds, "INSC_CDE").isEmpty() && Txt(ds, "INSC_OGRN").isEmpty())
-    FV.insert(Col("SMO_NAM"), TextOrNull(Txt(ds, "INSC_NAME").left(100)));
+  FV.insert(Col("SPOLIS"), Val(ds, OutCol("PRSINS_POLICY_SER")));
+  FV.insert(Col("NPOLIS"), Val(ds, OutCol("PRSINS_POLICY_NMB")));
+  if (Txt(ds, OutCol("INSC_CDE")).isEmpty() && Txt(ds, OutCol("INSC_OGRN")).isEmpty())
+    FV.insert(Col("SMO_NAM"), TextOrNull(Txt(ds, OutCol("INSC_NAME")).left(100)));
   else
-    FV.insert(Col("SMO"), TextOrNull(Txt(ds, "INSC_CDE").left(5)));
-  FV.insert(Col("SMO_OGRN"), Val(ds, "INSC_OGRN"));
-  FV.insert(Col("SMO_OK"), Val(ds, "RGN_OKATO"));
+    FV.insert(Col("SMO"), TextOrNull(Txt(ds, OutCol("INSC_CDE")).left(5)));
+  FV.insert(Col("SMO_OGRN"), Val(ds, OutCol("INSC_OGRN")));
+  FV.insert(Col("SMO_OK"), Val(ds, OutCol("RGN_OKATO")));
 }
 
 void TRecOMS::AddStaff(TUsl& u, int mdprssetId) {
@@ -1222,20 +1239,20 @@ void TRecOMS::AddStaff(TUsl& u, int mdprssetId) {
 
 TUsl TRecOMS::CourseService(TClientDataSet& ds) {
   TUsl u;
-  u.IdServ = Txt(ds, "OSSID_USL_UUID_CH");
+  u.IdServ = Txt(ds, OutCol("OSSID_USL_UUID_CH"));
   u.Ds1 = FV.value(Col("DS1")).toString();
   u.DateIn = FBeg;
   u.DateOut = FEnd;
-  u.Profil = IntOf(ds, "PRFMD_ID");
-  u.Prvs = Val(ds, "MDSPC_CD_V021");
-  u.DoctCd = Txt(ds, "DOCT_CD");
-  u.CodeUsl = Txt(ds, "USL_CD_EXT");
-  AddStaff(u, FLk.CourseStaffSet(IntOf(ds, "PRSCS_CD")));
-  const double tarif = Round2(Num(ds, "C_USL_PRICE") + Num(ds, "BZTSZ") * Num(ds, "KOEF_D") * Num(ds, "CFDFTR_VAL"));
+  u.Profil = IntOf(ds, OutCol("PRFMD_ID"));
+  u.Prvs = Val(ds, OutCol("MDSPC_CD_V021"));
+  u.DoctCd = Txt(ds, OutCol("DOCT_CD"));
+  u.CodeUsl = Txt(ds, OutCol("USL_CD_EXT"));
+  AddStaff(u, FLk.CourseStaffSet(IntOf(ds, OutCol("PRSCS_CD"))));
+  const double tarif = Round2(Num(ds, OutCol("C_USL_PRICE")) + Num(ds, OutCol("BZTSZ")) * Num(ds, OutCol("KOEF_D")) * Num(ds, OutCol("CFDFTR_VAL")));
   u.Tarif = tarif;
   u.KolUsl = 1;
-  if (Given(Val(ds, "OSSID_NPL"))) u.Npl = IntOf(ds, "OSSID_NPL");
-  const double payCf = Num(ds, "OSSID_PAY_CF");
+  if (Given(Val(ds, OutCol("OSSID_NPL")))) u.Npl = IntOf(ds, OutCol("OSSID_NPL"));
+  const double payCf = Num(ds, OutCol("OSSID_PAY_CF"));
   if (qRound64(payCf * 100) == 100) {
     u.SumV = tarif;
   } else {
@@ -1250,11 +1267,11 @@ void TRecOMS::ReadServices(TClientDataSet& ds) {
   FEdCol = 0;
   auto departments = [&](TUsl& u) {
     u.Det = ChildFlag(FBirth, FBeg, u.Profil, true);
-    u.PodrLic = Txt(ds, "PODR_LIC_CD");
-    u.Lpu1 = Txt(ds, "PODR_ID_F033");
+    u.PodrLic = Txt(ds, OutCol("PODR_LIC_CD"));
+    u.Lpu1 = Txt(ds, OutCol("PODR_ID_F033"));
   };
-  if ((FUslGrp == 1 || FUslGrp == 2) && Given(Val(ds, "PRSCS_CD"))) {
-    const auto& opers = FLk.CourseOpers(IntOf(ds, "PRSCS_CD"));
+  if ((FUslGrp == 1 || FUslGrp == 2) && Given(Val(ds, OutCol("PRSCS_CD")))) {
+    const auto& opers = FLk.CourseOpers(IntOf(ds, OutCol("PRSCS_CD")));
     if (opers.empty()) {
       TUsl u = CourseService(ds);
       departments(u);
@@ -1270,11 +1287,11 @@ void TRecOMS::ReadServices(TClientDataSet& ds) {
         FEdCol = 1;
       } else {
         u.IdServ = opers[i].Uuid;
-        u.CodeUsl = Txt(ds, "USL_CD_EXT");
+        u.CodeUsl = Txt(ds, OutCol("USL_CD_EXT"));
         u.DateIn = u.DateOut = opers[i].Beg;
-        u.Profil = IntOf(ds, "PRFMD_ID");
-        u.Prvs = Val(ds, "MDSPC_CD_V021");
-        u.DoctCd = Txt(ds, "DOCT_CD");
+        u.Profil = IntOf(ds, OutCol("PRFMD_ID"));
+        u.Prvs = Val(ds, OutCol("MDSPC_CD_V021"));
+        u.DoctCd = Txt(ds, OutCol("DOCT_CD"));
         u.Ds1 = FV.value(Col("DS1")).toString();
         u.KolUsl = opers[i].Cnt;
       }
@@ -1287,11 +1304,11 @@ void TRecOMS::ReadServices(TClientDataSet& ds) {
     return;
   }
   if (FUslGrp != 3 && FUslGrp != 4) return;
-  if (Given(Val(ds, "PRSSL_ID"))) {
+  if (Given(Val(ds, OutCol("PRSSL_ID")))) {
     ReadCaseServices(ds);
     return;
   }
-  if (Given(Val(ds, "VISUSL_ID"))) ReadVisitServices(ds);
+  if (Given(Val(ds, OutCol("VISUSL_ID")))) ReadVisitServices(ds);
 }
 
 namespace {
@@ -1306,16 +1323,16 @@ TUsl TRecOMS::VisitService(TClientDataSet& ds, const TRecOMSLookups::TVisitUsl& 
   TUsl u;
   u.IdServ = v.Uuid;
   u.DateIn = u.DateOut = v.Vis;
-  u.Profil = v.Profil >= 0 ? v.Profil : IntOf(ds, "PRFMD_ID");
-  u.Prvs = Val(ds, "MDSPC_CD_V021");
-  u.DoctCd = Txt(ds, "DOCT_CD");
+  u.Profil = v.Profil >= 0 ? v.Profil : IntOf(ds, OutCol("PRFMD_ID"));
+  u.Prvs = Val(ds, OutCol("MDSPC_CD_V021"));
+  u.DoctCd = Txt(ds, OutCol("DOCT_CD"));
   u.Ds1 = v.Ds.isEmpty() ? FV.value(Col("DS1")).toString() : DgnsCdDotted(v.Ds);
-  u.CodeUsl = Txt(ds, "USL_CD_EXT");
+  u.CodeUsl = Txt(ds, OutCol("USL_CD_EXT"));
   u.KolUsl = v.Qty;
   u.VidVme = v.OperCd;
   u.Det = ChildFlag(FBirth, FBeg, u.Profil, true);
-  u.PodrLic = Txt(ds, "PODR_LIC_CD");
-  u.Lpu1 = Txt(ds, "PODR_ID_F033");
+  u.PodrLic = Txt(ds, OutCol("PODR_LIC_CD"));
+  u.Lpu1 = Txt(ds, OutCol("PODR_ID_F033"));
   AddStaff(u, v.StaffSet);
   // The operation codes of the service and its sub-services; their UET.
   QStringList codes;
@@ -1335,9 +1352,9 @@ TUsl TRecOMS::VisitService(TClientDataSet& ds, const TRecOMSLookups::TVisitUsl& 
 }
 
 void TRecOMS::ReadVisitServices(TClientDataSet& ds) {
-  const TRecOMSLookups::TVisitUsl* v = FLk.VisitService(IntOf(ds, "VISUSL_ID"));
+  const TRecOMSLookups::TVisitUsl* v = FLk.VisitService(IntOf(ds, OutCol("VISUSL_ID")));
   if (!v) return;
-  const double price = Num(ds, "C_USL_PRICE");
+  const double price = Num(ds, OutCol("C_USL_PRICE"));
   TUsl u = VisitService(ds, *v);
   if (!v->HasUsl) {
     u.CodeUsl.clear();
@@ -1345,7 +1362,7 @@ void TRecOMS::ReadVisitServices(TClientDataSet& ds) {
   } else if (!FByWork || u.KolUet < 0.01) {
     u.Tarif = price;
     if (FTele) {
-      u.NplCf = Num(ds, "OSSID_PAY_CF");
+      u.NplCf = Num(ds, OutCol("OSSID_PAY_CF"));
       u.SumV = Round2(price * u.KolUsl * u.NplCf);
     } else {
       u.SumV = Round2(price * u.KolUsl * FUetCf);
@@ -1389,10 +1406,10 @@ void TRecOMS::ReadVisitServices(TClientDataSet& ds) {
 }
 
 void TRecOMS::ReadCaseServices(TClientDataSet& ds) {
-  const auto order = FLk.CaseServicesInOrder(IntOf(ds, "PRSSL_ID"));
-  const double price = Num(ds, "C_USL_PRICE"), rowPrice = Num(ds, "USLPR_PRICE");
+  const auto order = FLk.CaseServicesInOrder(IntOf(ds, OutCol("PRSSL_ID")));
+  const double price = Num(ds, OutCol("C_USL_PRICE")), rowPrice = Num(ds, OutCol("USLPR_PRICE"));
   // The row's outside code, else the first one of the case's services.
-  QString code = Txt(ds, "USL_CD_EXT").trimmed();
+  QString code = Txt(ds, OutCol("USL_CD_EXT")).trimmed();
   for (const TRecOMSLookups::TVisitUsl* v : order)
     if (code.isEmpty()) code = v->UslCdExt;
   for (const TRecOMSLookups::TVisitUsl* v : order) {

@@ -133,6 +133,48 @@ consteval TRecCol Col(std::string_view name) {
 }
 inline const char* RecColName(TRecCol c) { return cRecColNames[c.I]; }
 
+// The columns of the output dataset that the builders read, likewise.
+inline constexpr const char* cOutColNames[] = {
+    "ADDR_DESCR_PLC", "ADDR_DESCR_REG", "BZTSZ", "CFDFTR_VAL", "CLCR_CD", "CSG_NMB", "C_DSUN_CD", "C_USL_PRICE",
+    "DOCT_CD", "DSCH_CD", "DSPTP_ID", "DSUN_CD", "DSUN_CD_SET_OSL", "DSUN_CD_SET_SOP", "DT_BEG", "DT_END", "HTM_ID",
+    "HTV_ID", "INSC_CDE", "INSC_NAME", "INSC_OGRN", "ISHDZAB_ID", "KOEF_D", "LPU_CD_DIR", "MDHLPFRM_ID", "MDHLPTP_ID",
+    "MDSPC_CD_V021", "OSSIDACCTP_ID", "OSSIDACC_ID", "OSSIDHD_ID", "OSSID_NPL", "OSSID_PAY_CF", "OSSID_REHAB",
+    "OSSID_SL_UUID_CH", "OSSID_UET_CF", "OSSID_UET_QTTY", "OSSID_USL_UUID_CH", "PLCVIS_CD", "PLCYTP_ID",
+    "PODR_ID_F033", "PODR_LIC_CD", "PODR_OTD_CD", "PRFBD_ID", "PRFMD_ID", "PRGTP_ID", "PRSCRD_NMB_EXT",
+    "PRSCSINPTP_ID", "PRSCS_CD", "PRSCS_DSP_EXISTS", "PRSCS_DT_BEG", "PRSCS_WEIGHT", "PRSDIR_DT", "PRSDIR_NMB",
+    "PRSDIR_PRSCS_DT", "PRSDIR_TAL_DT", "PRSDIR_TAL_NMB", "PRSDSP_STATE", "PRSINS_POLICY_NMB", "PRSINS_POLICY_SER",
+    "PRSINS_UUID_CH", "PRSSLONC_ID", "PRSSL_ID", "PRSSL_MOBILE", "PRSSL_MONTH_NEXT_DSP", "PRS_CD", "PRS_CD_PAR",
+    "PRS_DT_BITH", "PRS_DT_BITH_PAR", "PRS_IMMATURE", "PRS_NAME", "PRS_NAME_PAR", "PRS_PATRONYMIC",
+    "PRS_PATRONYMIC_PAR", "PRS_PHONE_WORK", "PRS_SEX_PAR", "PRS_SNILS", "PRS_SURNAME", "PRS_SURNAME_PAR",
+    "PRS_WEIGHT_BITH", "PRVLG_CD", "PYMETH_ID", "RCCW_CD_SMB_3", "REC_NMB", "RGN_OKATO", "RSINTRCS_CD", "RSINTRCS_CF",
+    "RSLTOBR_ID", "RSLTSLDSP_ID", "SPCOCCUR_CD_SET", "USLGRP_CD", "USLPR_PRICE", "USL_CALC_FOR_WORK", "USL_CD_EXT",
+    "USL_CD_MIAC", "USL_IS_PODUSH", "USL_IS_TELE", "USL_QTY", "VISGL_CD_V025", "VISMD_CD", "VISUSL_ID", "VIS_DT",
+    "VIS_DT_SET",
+};
+constexpr int cOutColCount = int(std::size(cOutColNames));
+struct TOutCol {
+  int I;
+};
+consteval TOutCol OutCol(std::string_view name) {
+  for (int i = 0; i < cOutColCount; ++i)
+    if (name == cOutColNames[i]) return {i};
+  throw "not a column of the output dataset";
+}
+
+// The fields of a dataset by the place of their names in a table of N
+// names, each looked up by name on its first use and again when the
+// dataset's fields are bound anew.
+template <int N>
+class TFieldPlaces {
+public:
+  TField* Of(TClientDataSet& ds, int place, const char* name);
+
+private:
+  const TClientDataSet* FDs = nullptr;
+  quint64 FLayout = 0;
+  std::array<TField*, N> FField{};
+};
+
 // The values read for a block row by column (an empty value: none).
 class TRecValues {
 public:
@@ -147,16 +189,13 @@ private:
   std::array<QVariant, cRecColCount> F;
 };
 
-// The fields of a record dataset by column, each looked up by name on its
-// first use; meant for one run over a dataset that keeps its fields.
+// The fields of a record dataset by column.
 class TRecFields {
 public:
-  TField* Of(TClientDataSet& rec, TRecCol c);
+  TField* Of(TClientDataSet& rec, TRecCol c) { return FPlaces.Of(rec, c.I, RecColName(c)); }
 
 private:
-  const TClientDataSet* FRec = nullptr;
-  std::array<TField*, cRecColCount> FField{};
-  std::array<int, cRecColCount> FIndex{};
+  TFieldPlaces<cRecColCount> FPlaces;
 };
 
 // The doctor identifier: institution code, a blank, the doctor code padded
@@ -175,6 +214,15 @@ QString Txt(TClientDataSet& ds, const char* name);
 int IntOf(TClientDataSet& ds, const char* name, int def = -1);
 double Num(TClientDataSet& ds, const char* name);
 QDate DateOf(TClientDataSet& ds, const char* name);
+// The same by a column's place (the field found once per dataset layout).
+QVariant Val(TClientDataSet& ds, TOutCol c);
+QString Txt(TClientDataSet& ds, TOutCol c);
+int IntOf(TClientDataSet& ds, TOutCol c, int def = -1);
+double Num(TClientDataSet& ds, TOutCol c);
+QDate DateOf(TClientDataSet& ds, TOutCol c);
+// Asks for the current row's values at once: a builder reads most of them,
+// and one after another each would wait for the memory.
+void PrefetchRow(TClientDataSet& ds);
 bool Given(const QVariant& v);
 QVariant TextOrNull(const QString& s);
 double Round2(double v);

@@ -5,6 +5,7 @@
 #include "VarUtils.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -428,6 +429,8 @@ TField* TDataSet::FindField(const QString& name) const {
 
 // Names compare without case; a name given twice finds its first field.
 void TDataSet::IndexFields() {
+  static std::atomic<quint64> layouts{0};
+  FFieldLayout = ++layouts;
   FFieldIndex.clear();
   FFieldIndex.reserve(int(FFields.size()));
   for (size_t i = 0; i < FFields.size(); ++i) {
@@ -455,7 +458,7 @@ TField* TDataSet::AddField(const QString& name, TFieldType type, int size, TFiel
   f->FIndex = int(FFields.size());
   FFields.push_back(std::move(f));
   FFields.back()->FPersistent = true;
-  FFieldIndex.insert(name.toUpper(), int(FFields.size()) - 1);
+  IndexFields();
   return FFields.back().get();
 }
 

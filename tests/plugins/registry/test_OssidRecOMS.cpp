@@ -705,3 +705,23 @@ TEST(RecOMSServices, DoctorIdentStaffAndChildFlag) {
   EXPECT_EQ(ChildFlag(at.addYears(-10), at, 83, false), 0);
 }
 }  // namespace
+
+// The fields found for the builders' columns follow a record dataset made
+// anew with other fields: a column it no longer has is an error.
+TEST(RecOMSServices, RecordFieldsFollowADatasetMadeAnew) {
+  TClientDataSet rec;
+  rec.FieldDefs.Add("FAM", ftString, 40);
+  rec.FieldDefs.Add("IM", ftString, 40);
+  rec.CreateDataSet();
+  TRecFields cols;
+  EXPECT_EQ(cols.Of(rec, Col("FAM")), rec.FieldByName("FAM"));
+  EXPECT_EQ(cols.Of(rec, Col("IM"))->Index(), 1);
+  rec.Close();
+  rec.FieldDefs.Clear();
+  rec.FieldDefs.Add("IM", ftString, 40);
+  rec.FieldDefs.Add("OT", ftString, 40);
+  rec.CreateDataSet();
+  EXPECT_EQ(cols.Of(rec, Col("IM"))->Index(), 0);
+  EXPECT_EQ(cols.Of(rec, Col("OT")), rec.FieldByName("OT"));
+  EXPECT_THROW(cols.Of(rec, Col("FAM")), EDatabaseError);
+}
