@@ -1086,7 +1086,11 @@ void TRecOMS::ReadCourse(TClientDataSet& ds, const TOssidAccSetParams& head) {
   FV.insert(Col("PRSCSDTBEG"), Val(ds, OutCol("PRSCS_DT_BEG")));
 }
 
-void ReadPatientValues(TClientDataSet& ds, const QDate& beg, TRecOMSLookups& lk, TRecValues& fv, bool older) {
+namespace {
+QString NewPatientId() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+}  // namespace
+
+bool ReadPatientValues(TClientDataSet& ds, const QDate& beg, TRecOMSLookups& lk, TRecValues& fv, bool older) {
   const int prsCd = IntOf(ds, OutCol("PRS_CD"));
   const QDate birth = DateOf(ds, OutCol("PRS_DT_BITH"));
   auto sex = [&](const char* col) { return Txt(ds, col) == QStringLiteral("Ж") ? 2 : 1; };
@@ -1140,7 +1144,7 @@ void ReadPatientValues(TClientDataSet& ds, const QDate& beg, TRecOMSLookups& lk,
       os.chop(os.isEmpty() ? 0 : 2);
       fv.insert(Col("OS_SLUCH"), TextOrNull(os));
     }
-    fv.insert(Col("ID_PAC"), QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    fv.insert(Col("ID_PAC"), NewPatientId());
     fv.insert(Col("FAM_P"), TextOrNull(Txt(ds, OutCol("PRS_SURNAME_PAR")).toUpper()));
     fv.insert(Col("IM_P"), TextOrNull(Txt(ds, OutCol("PRS_NAME_PAR")).toUpper()));
     const QString otp = Txt(ds, OutCol("PRS_PATRONYMIC_PAR")).trimmed();
@@ -1153,6 +1157,7 @@ void ReadPatientValues(TClientDataSet& ds, const QDate& beg, TRecOMSLookups& lk,
              older ? nullptr : "PRS_PASP_DESCR_PAR");
   }
   fv.insert(Col("SNILS"), Val(ds, OutCol("PRS_SNILS")));
+  return par != prsCd;
 }
 
 bool ReadCaseValues(TClientDataSet& ds, TRecOMSLookups& lk, const QDate& beg, int fmt, TRecValues& fv) {
@@ -1195,7 +1200,7 @@ bool ReadCaseValues(TClientDataSet& ds, TRecOMSLookups& lk, const QDate& beg, in
 }
 
 void TRecOMS::ReadPatient(TClientDataSet& ds) {
-  ReadPatientValues(ds, FBeg, FLk, FV, false);
+  FGenPatientId = ReadPatientValues(ds, FBeg, FLk, FV, false);
   if (FFmt == 8 && IntOf(ds, OutCol("PRGTP_ID")) == 2) FV.insert(Col("MR"), TextOrNull(Txt(ds, OutCol("ADDR_DESCR_REG")).left(100)));
 }
 
@@ -1445,6 +1450,10 @@ void TRecOMS::ReadCaseServices(TClientDataSet& ds) {
 }
 
 // ------------------------------------------------------------ writing
+
+void TRecOMS::RenewGeneratedIds() {
+  if (FGenPatientId) FV.insert(Col("ID_PAC"), NewPatientId());
+}
 
 void TRecOMS::PutPatient(TClientDataSet& rec) {
   PutPatientColumns(*FCols, rec, FV);

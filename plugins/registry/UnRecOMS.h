@@ -444,7 +444,9 @@ private:
 // The patient and representative columns of the current output row (the
 // older layout: the representative's sex only when known, his document
 // without date and issuer).
-void ReadPatientValues(TClientDataSet& ds, const QDate& beg, TRecOMSLookups& lk, TRecValues& fv, bool older);
+// True when the patient's id (ID_PAC) was made for the row: a row of a
+// representative gets a new one each time it is read.
+bool ReadPatientValues(TClientDataSet& ds, const QDate& beg, TRecOMSLookups& lk, TRecValues& fv, bool older);
 // The case columns both layouts read alike (diagnosis, identifiers, kinds of
 // help, referral, history number, special-occurrence codes and, in format 4
 // with a case, the dispensarisation values); true for a mobile team.
@@ -463,6 +465,9 @@ public:
   // Append the Z row, or the S row with its U and I rows, to the record dataset.
   bool WriteBlockZ(TClientDataSet& rec, const TOssidAccSetParams& head);
   bool WriteBlockS(TClientDataSet& rec, const TOssidAccSetParams& head);
+  // The values read serve another row as a new read would: a patient id
+  // made for the row is made anew.
+  void RenewGeneratedIds();
   const QString& LastError() const { return FLastError; }
 
   // The values read by column, for the writers and the tests.
@@ -501,7 +506,7 @@ private:
   QString FCodeMo;
   QDate FBeg, FEnd, FBirth;
   QVariant FKdZ;
-  bool FTele = false, FByWork = false, FVbr = false;
+  bool FTele = false, FByWork = false, FVbr = false, FGenPatientId = false;
   double FUetCf = 0, FUetQty = 0, FSumM = 0, FEdCol = 0;
   std::vector<TUsl> FUsl;
   std::vector<TRecOMSLookups::TCovid> FCovid;

@@ -89,6 +89,10 @@ TEST_F(RecOMS, PatientsNewbornsAndRepresentatives) {
     EXPECT_EQ(id, id.toUpper());
   }
   EXPECT_NE(Z(2, "ID_PAC"), Z(3, "ID_PAC"));
+  // Each row written gets its own: the S row of a case another than its Z row.
+  EXPECT_EQ(S(2, "ID_PAC").size(), 36);
+  EXPECT_NE(S(2, "ID_PAC"), Z(2, "ID_PAC"));
+  EXPECT_EQ(S(1, "ID_PAC"), Z(1, "ID_PAC"));
 }
 
 TEST_F(RecOMS, PrivilegesAndPolicies) {
