@@ -20,7 +20,6 @@
 #include <functional>
 #include <limits>
 #include <map>
-#include <memory>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -1380,7 +1379,6 @@ bool TDtMdOssidRslt::FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec
       // A row of no parent course is read once for its Z row and its S row.
       std::vector<std::unique_ptr<TRecOMS>> read(rows.size());
       auto readRow = [&](size_t i) {
-        ds.GotoBookmark(rows[i]);
         read[i] = std::make_unique<TRecOMS>(FDtMdObj, lk, &cols);
         if (!read[i]->Read(ds, FAccHead, nmb)) throw Exception(read[i]->LastError());
       };
@@ -1391,8 +1389,12 @@ bool TDtMdOssidRslt::FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec
         if (!read[i]->WriteBlockZ(rec, FAccHead)) throw Exception(read[i]->LastError());
       }
       for (size_t i = 0; i < rows.size(); ++i) {
-        if (read[i]) read[i]->RenewGeneratedIds();
-        else readRow(i);
+        if (read[i]) {
+          read[i]->RenewGeneratedIds();
+        } else {
+          ds.GotoBookmark(rows[i]);
+          readRow(i);
+        }
         if (!read[i]->WriteBlockS(rec, FAccHead)) throw Exception(read[i]->LastError());
       }
     }

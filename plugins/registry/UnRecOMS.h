@@ -179,6 +179,7 @@ private:
 class TRecValues {
 public:
   void insert(TRecCol c, const QVariant& v) { F[size_t(c.I)] = v; }
+  void insert(TRecCol c, QVariant&& v) { F[size_t(c.I)] = std::move(v); }
   const QVariant& value(TRecCol c) const { return F[size_t(c.I)]; }
   void remove(TRecCol c) { F[size_t(c.I)] = QVariant(); }
   void clear();
