@@ -16,7 +16,8 @@
 // The stage "prices" (bench_registry_prices.cpp) runs only when named.
 // The stage "kinds" (bench_registry_kinds.cpp) runs only when named.
 // Usage: bench_registry [reference script [stage [rounds]]]; stage "output",
-// "visits" or "calc" runs that one alone, anything else all of them.
+// "visits" or "calc" runs that one alone, "block" only the block rows of
+// the stage "output", anything else all of them.
 #include "BenchDb.h"
 #include "BenchStat.h"
 #include "DMObj.h"
@@ -182,10 +183,11 @@ int main(int argc, char** argv) {
   const double limit = cores >= 8 ? 4000 : 8000;
   std::printf("output dataset: %d accounts of %d closed rows, %d cores\n", cAccounts, cRowsPerAccount, cores);
   const int rounds = BenchRounds(argc, argv, 3);
+  const bool blockOnly = stage == QLatin1String("block");
   int rows = 0, n = 0;
   std::vector<double> months;
   QString outSum;
-  for (int r = 0; r < rounds; ++r) {
+  for (int r = 0; r < (blockOnly ? 0 : rounds); ++r) {
     double all = 0;
     rows = 0;
     QCryptographicHash h(QCryptographicHash::Md5);
@@ -196,9 +198,10 @@ int main(int argc, char** argv) {
     months.push_back(all);
     outSum = Hex(h);
   }
-  const double all = Median(months);
-  std::printf("%-46s %10.1f ms%s (%d output rows, median of %d, checksum %s)\n", "output dataset (the month's accounts)",
-              all, all <= limit ? "" : "  (over the target)", rows, rounds, qPrintable(outSum));
+  const double all = blockOnly ? 0 : Median(months);
+  if (!blockOnly)
+    std::printf("%-46s %10.1f ms%s (%d output rows, median of %d, checksum %s)\n", "output dataset (the month's accounts)",
+                all, all <= limit ? "" : "  (over the target)", rows, rounds, qPrintable(outSum));
   // Block rows: both builders over every account's output dataset.
   const double blockLimit = cores >= 8 ? 3000 : 6000;
   std::vector<double> blocks(size_t(rounds), 0.0);
@@ -232,6 +235,10 @@ int main(int argc, char** argv) {
   std::printf("%-46s %10.1f ms%s (%d block rows of layouts A and B, checksum %s)\n",
               "block rows (the month's accounts)", block, block <= blockLimit ? "" : "  (over the target)", blockRows,
               qPrintable(Hex(blockSum)));
+  if (blockOnly) {
+    GlbVarFree();
+    return block <= blockLimit ? 0 : 2;
+  }
   // The whole output path: every account as the XML pair and a layout-A DBF.
   const double pathLimit = cores >= 8 ? 20000 : 40000;
   QString pathSum;

@@ -1604,15 +1604,30 @@ bool TDtMdOssidRslt::FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec
     TRecOMSLookups own(this);
     TRecOMSLookups& lk = lookups ? *lookups : own;
     TField* parent = ds.FieldByName(QStringLiteral("PRSCS_ID_PAR"));
-    for (const auto& [nmb, rows] : cases)
-      for (const bool zPass : {true, false})
-        for (const TBookmark& b : rows) {
-          ds.GotoBookmark(b);
-          if (zPass && !parent->IsNull()) continue;
-          TRecOMS r(FDtMdObj, lk);
-          const bool ok = r.Read(ds, FAccHead, nmb) && (zPass ? r.WriteBlockZ(rec, FAccHead) : r.WriteBlockS(rec, FAccHead));
-          if (!ok) throw Exception(r.LastError());
+    TRecFields cols;
+    for (const auto& [nmb, rows] : cases) {
+      // A row of no parent course is read once for its Z row and its S row.
+      std::vector<std::unique_ptr<TRecOMS>> read(rows.size());
+      auto readRow = [&](size_t i) {
+        read[i] = std::make_unique<TRecOMS>(FDtMdObj, lk, &cols);
+        if (!read[i]->Read(ds, FAccHead, nmb)) throw Exception(read[i]->LastError());
+      };
+      for (size_t i = 0; i < rows.size(); ++i) {
+        ds.GotoBookmark(rows[i]);
+        if (!parent->IsNull()) continue;
+        readRow(i);
+        if (!read[i]->WriteBlockZ(rec, FAccHead)) throw Exception(read[i]->LastError());
+      }
+      for (size_t i = 0; i < rows.size(); ++i) {
+        if (read[i]) {
+          read[i]->RenewGeneratedIds();
+        } else {
+          ds.GotoBookmark(rows[i]);
+          readRow(i);
         }
+        if (!read[i]->WriteBlockS(rec, FAccHead)) throw Exception(read[i]->LastError());
+      }
+    }
     return true;
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);

@@ -16,7 +16,7 @@ TRecFOMSPMH::TRecFOMSPMH(TDtMdObj* obj, TRecOMSLookups& lookups) : FObj(obj), FL
 
 void TRecFOMSPMH::Clear() {
   FV.clear();
-  FV.insert(QStringLiteral("NOVOR"), QStringLiteral("0"));
+  FV.insert(Col("NOVOR"), QStringLiteral("0"));
   FUsl.clear();
   FDir.clear();
   FDn = -1;
@@ -30,7 +30,8 @@ void TRecFOMSPMH::Clear() {
 
 bool TRecFOMSPMH::Read(TClientDataSet& ds, const TOssidAccSetParams& head) {
   FLastError.clear();
-  FPrsCd = IntOf(ds, "PRS_CD");
+  PrefetchRow(ds);
+  FPrsCd = IntOf(ds, OutCol("PRS_CD"));
   try {
     ReadRow(ds, head);
     return true;
@@ -43,90 +44,90 @@ bool TRecFOMSPMH::Read(TClientDataSet& ds, const TOssidAccSetParams& head) {
 void TRecFOMSPMH::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
   FFmt = head.FmtOutId;
   FCodeMo = GlbVarGet(FObj)->LpuCd;
-  FUslGrp = IntOf(ds, "USLGRP_CD");
-  FBeg = DateOf(ds, "DT_BEG");
-  FEnd = DateOf(ds, "DT_END");
-  FBirth = DateOf(ds, "PRS_DT_BITH");
-  FV.insert(QStringLiteral("IDCASE"), Val(ds, "REC_NMB"));
+  FUslGrp = IntOf(ds, OutCol("USLGRP_CD"));
+  FBeg = DateOf(ds, OutCol("DT_BEG"));
+  FEnd = DateOf(ds, OutCol("DT_END"));
+  FBirth = DateOf(ds, OutCol("PRS_DT_BITH"));
+  FV.insert(Col("IDCASE"), Val(ds, OutCol("REC_NMB")));
   ReadPatientValues(ds, FBeg, FLk, FV, true);
   // The policy: format 0 without any policy data takes the placeholder.
-  if (FFmt == 0 && !Given(Val(ds, "PLCYTP_ID")) && Txt(ds, "PRSINS_POLICY_SER").isEmpty() &&
-      Txt(ds, "PRSINS_POLICY_NMB").isEmpty()) {
-    FV.insert(QStringLiteral("VPOLIS"), 1);
-    FV.insert(QStringLiteral("SPOLIS"), QStringLiteral("0000"));
-    FV.insert(QStringLiteral("NPOLIS"), QStringLiteral("0000"));
-    FV.insert(QStringLiteral("SMO"), GlbVarGet(FObj)->RgnCdMain);
-    FV.insert(QStringLiteral("SMO_OK"), TextOrNull(head.RgnOkato));
-  } else if (FFmt != 4 || Given(Val(ds, "PLCYTP_ID")) || !Txt(ds, "PRSINS_POLICY_NMB").isEmpty() ||
-             !Txt(ds, "PRSINS_POLICY_SER").isEmpty()) {
-    FV.insert(QStringLiteral("VPOLIS"), Val(ds, "PLCYTP_ID"));
-    FV.insert(QStringLiteral("SPOLIS"), Val(ds, "PRSINS_POLICY_SER"));
-    FV.insert(QStringLiteral("NPOLIS"), Val(ds, "PRSINS_POLICY_NMB"));
-    FV.insert(QStringLiteral("SMO"), TextOrNull(Txt(ds, "INSC_CDE").left(5)));
-    FV.insert(QStringLiteral("SMO_NAM"), TextOrNull(Txt(ds, "INSC_NAME").left(100)));
-    FV.insert(QStringLiteral("SMO_OGRN"), Val(ds, "INSC_OGRN"));
-    FV.insert(QStringLiteral("SMO_OK"), Val(ds, "RGN_OKATO"));
+  if (FFmt == 0 && !Given(Val(ds, OutCol("PLCYTP_ID"))) && Txt(ds, OutCol("PRSINS_POLICY_SER")).isEmpty() &&
+      Txt(ds, OutCol("PRSINS_POLICY_NMB")).isEmpty()) {
+    FV.insert(Col("VPOLIS"), 1);
+    FV.insert(Col("SPOLIS"), QStringLiteral("0000"));
+    FV.insert(Col("NPOLIS"), QStringLiteral("0000"));
+    FV.insert(Col("SMO"), GlbVarGet(FObj)->RgnCdMain);
+    FV.insert(Col("SMO_OK"), TextOrNull(head.RgnOkato));
+  } else if (FFmt != 4 || Given(Val(ds, OutCol("PLCYTP_ID"))) || !Txt(ds, OutCol("PRSINS_POLICY_NMB")).isEmpty() ||
+             !Txt(ds, OutCol("PRSINS_POLICY_SER")).isEmpty()) {
+    FV.insert(Col("VPOLIS"), Val(ds, OutCol("PLCYTP_ID")));
+    FV.insert(Col("SPOLIS"), Val(ds, OutCol("PRSINS_POLICY_SER")));
+    FV.insert(Col("NPOLIS"), Val(ds, OutCol("PRSINS_POLICY_NMB")));
+    FV.insert(Col("SMO"), TextOrNull(Txt(ds, OutCol("INSC_CDE")).left(5)));
+    FV.insert(Col("SMO_NAM"), TextOrNull(Txt(ds, OutCol("INSC_NAME")).left(100)));
+    FV.insert(Col("SMO_OGRN"), Val(ds, OutCol("INSC_OGRN")));
+    FV.insert(Col("SMO_OK"), Val(ds, OutCol("RGN_OKATO")));
   }
   FVbr = ReadCaseValues(ds, FLk, FBeg, FFmt, FV);
-  if (FUslGrp == 1 || FUslGrp == 2) FV.insert(QStringLiteral("PODR"), Val(ds, "PODR_OTD_CD"));
-  if (FFmt == 0 && !Txt(ds, "CSG_NMB").isEmpty()) {
-    FV.insert(QStringLiteral("N_KSG"), Val(ds, "CSG_NMB"));
-    for (const char* c : {"VER_KSG", "KSG_PG", "KOEF_Z", "KOEF_UP", "BZTSZ", "KOEF_D", "KOEF_U", "SL_K"})
-      FV.insert(QLatin1String(c), Val(ds, c));
+  if (FUslGrp == 1 || FUslGrp == 2) FV.insert(Col("PODR"), Val(ds, OutCol("PODR_OTD_CD")));
+  if (FFmt == 0 && !Txt(ds, OutCol("CSG_NMB")).isEmpty()) {
+    FV.insert(Col("N_KSG"), Val(ds, OutCol("CSG_NMB")));
+    for (const TRecCol c : {Col("VER_KSG"), Col("KSG_PG"), Col("KOEF_Z"), Col("KOEF_UP"), Col("BZTSZ"), Col("KOEF_D"), Col("KOEF_U"), Col("SL_K")})
+      FV.insert(c, Val(ds, RecColName(c)));
   }
-  if (FUslGrp == 1 || FUslGrp == 2) FV.insert(QStringLiteral("KD"), IntOf(ds, "USL_QTY", 0));
+  if (FUslGrp == 1 || FUslGrp == 2) FV.insert(Col("KD"), IntOf(ds, OutCol("USL_QTY"), 0));
   if (FUslGrp == 3) {
-    const int kp = int(Txt(ds, "VIS_DT_SET").split(QLatin1Char(';'), Qt::SkipEmptyParts).size());
-    FV.insert(QStringLiteral("KP"), kp);
-    FV.insert(QStringLiteral("KD_Z"), kp);
+    const int kp = int(Txt(ds, OutCol("VIS_DT_SET")).split(QLatin1Char(';'), Qt::SkipEmptyParts).size());
+    FV.insert(Col("KP"), kp);
+    FV.insert(Col("KD_Z"), kp);
   }
-  FV.insert(QStringLiteral("ADRES"), Val(ds, head.AddrTpId != 0 ? "ADDR_DESCR_PLC" : "ADDR_DESCR_REG"));
+  FV.insert(Col("ADRES"), Val(ds, head.AddrTpId != 0 ? OutCol("ADDR_DESCR_PLC") : OutCol("ADDR_DESCR_REG")));
   if (FUslGrp == 1 || FUslGrp == 2) {
-    const QVariant inp = Val(ds, "PRSCSINPTP_ID");
+    const QVariant inp = Val(ds, OutCol("PRSCSINPTP_ID"));
     const int inpTp = int(VarToIntDef(inp, -1));
     const QVariant pPer = inpTp == 0 || inpTp == 2 ? QVariant(1) : inpTp == 1 ? QVariant(2) : inp;
-    FV.insert(QStringLiteral("P_PER"), pPer);
-    if (VarToIntDef(pPer, -1) == 4 && !Txt(ds, "CSG_NMB").isEmpty()) FV.insert(QStringLiteral("VB_P"), 1);
+    FV.insert(Col("P_PER"), pPer);
+    if (VarToIntDef(pPer, -1) == 4 && !Txt(ds, OutCol("CSG_NMB")).isEmpty()) FV.insert(Col("VB_P"), 1);
   }
-  FV.insert(QStringLiteral("IDSERV"), Val(ds, "OSSID_USL_UUID_CH"));
-  FV.insert(QStringLiteral("PRSCSDTBEG"), Val(ds, "PRSCS_DT_BEG"));
+  FV.insert(Col("IDSERV"), Val(ds, OutCol("OSSID_USL_UUID_CH")));
+  FV.insert(Col("PRSCSDTBEG"), Val(ds, OutCol("PRSCS_DT_BEG")));
   if (FFmt == 0) {
-    FV.insert(QStringLiteral("DS2"), Val(ds, "DSUN_CD_SET_SOP"));
-    FV.insert(QStringLiteral("DS3"), Val(ds, "DSUN_CD_SET_OSL"));
-    if (IntOf(ds, "OSSID_REHAB") == 1) FV.insert(QStringLiteral("REAB"), 1);
-    FV.insert(QStringLiteral("INV"), FLk.Disability(FPrsCd, FBeg, FEnd));
-    FV.insert(QStringLiteral("MSE"), FLk.MseReferral(FPrsCd, head.DtBeg, head.DtEnd));
+    FV.insert(Col("DS2"), Val(ds, OutCol("DSUN_CD_SET_SOP")));
+    FV.insert(Col("DS3"), Val(ds, OutCol("DSUN_CD_SET_OSL")));
+    if (IntOf(ds, OutCol("OSSID_REHAB")) == 1) FV.insert(Col("REAB"), 1);
+    FV.insert(Col("INV"), FLk.Disability(FPrsCd, FBeg, FEnd));
+    FV.insert(Col("MSE"), FLk.MseReferral(FPrsCd, head.DtBeg, head.DtEnd));
   }
-  FV.insert(QStringLiteral("RSLT"), Val(ds, "RSLTOBR_ID"));
-  FV.insert(QStringLiteral("ISHOD"), Val(ds, "ISHDZAB_ID"));
+  FV.insert(Col("RSLT"), Val(ds, OutCol("RSLTOBR_ID")));
+  FV.insert(Col("ISHOD"), Val(ds, OutCol("ISHDZAB_ID")));
   ReadCourseAndCase(ds, head);
   ReadServices(ds);
   double qty = 0;
   for (const TUslPMH& u : FUsl) qty += u.KolUsl;
-  FV.insert(QStringLiteral("ED_COL"), IntOf(ds, "USL_CALC_FOR_WORK") == 1 ? qty : 1.0);
+  FV.insert(Col("ED_COL"), IntOf(ds, OutCol("USL_CALC_FOR_WORK")) == 1 ? qty : 1.0);
 }
 
 void TRecFOMSPMH::ReadCourseAndCase(TClientDataSet& ds, const TOssidAccSetParams& head) {
-  if (Given(Val(ds, "PRSCS_CD"))) {
-    const int course = IntOf(ds, "PRSCS_CD");
-    FV.insert(QStringLiteral("VNOV_M"), TextOrNull(FLk.LowWeightChildren(FPrsCd, head.DtBeg, head.DtEnd)));
-    if (FUslGrp == 1 && IntOf(ds, "RSLTOBR_ID") == 105) {
+  if (Given(Val(ds, OutCol("PRSCS_CD")))) {
+    const int course = IntOf(ds, OutCol("PRSCS_CD"));
+    FV.insert(Col("VNOV_M"), TextOrNull(FLk.LowWeightChildren(FPrsCd, head.DtBeg, head.DtEnd)));
+    if (FUslGrp == 1 && IntOf(ds, OutCol("RSLTOBR_ID")) == 105) {
       const QString ds0 = FLk.CourseFirstDiagnosis(course);
-      if (!ds0.isEmpty()) FV.insert(QStringLiteral("DS0"), DgnsCdDotted(ds0));
+      if (!ds0.isEmpty()) FV.insert(Col("DS0"), DgnsCdDotted(ds0));
     }
-    FV.insert(QStringLiteral("CRIT"), FLk.TherapyScheme(course));
+    FV.insert(Col("CRIT"), FLk.TherapyScheme(course));
   }
   if (FFmt == 0) {
-    const QDate vis = DateOf(ds, "VIS_DT");
-    FDn = FLk.DispensaryState(FPrsCd, Txt(ds, "DSUN_CD"), vis, vis);
-    if (FDn == -1 && Given(Val(ds, "PRSCS_CD")) && IntOf(ds, "PRSCS_DSP_EXISTS") == 1) FDn = 1;
+    const QDate vis = DateOf(ds, OutCol("VIS_DT"));
+    FDn = FLk.DispensaryState(FPrsCd, Txt(ds, OutCol("DSUN_CD")), vis, vis);
+    if (FDn == -1 && Given(Val(ds, OutCol("PRSCS_CD"))) && IntOf(ds, OutCol("PRSCS_DSP_EXISTS")) == 1) FDn = 1;
   }
-  if (FFmt == 4 && Given(Val(ds, "PRSSL_ID"))) {
-    const int prsslId = IntOf(ds, "PRSSL_ID");
+  if (FFmt == 4 && Given(Val(ds, OutCol("PRSSL_ID")))) {
+    const int prsslId = IntOf(ds, OutCol("PRSSL_ID"));
     FDir = FLk.CaseReferrals(prsslId);
-    FV.insert(QStringLiteral("DS1_PR"), FLk.CaseMainCharacter(prsslId));
+    FV.insert(Col("DS1_PR"), FLk.CaseMainCharacter(prsslId));
     const TRecOMSLookups::TCase c = FLk.CaseOf(prsslId);
-    FV.insert(QStringLiteral("DS2_N"), TextOrNull(Ds2N(FLk.CaseSideDiagnoses(prsslId), [&](const QString& code) {
+    FV.insert(Col("DS2_N"), TextOrNull(Ds2N(FLk.CaseSideDiagnoses(prsslId), [&](const QString& code) {
                 return FLk.DispensaryState(FPrsCd, code, c.Beg, c.End);
               })));
     if (c.Found) FDn = FLk.DispensaryState(FPrsCd, c.Ds, c.Beg, c.End);
@@ -137,21 +138,21 @@ void TRecFOMSPMH::ReadServices(TClientDataSet& ds) {
   FSumM = 0;
   // The values every service of the row starts from.
   TUslPMH row;
-  row.IdServ = Txt(ds, "OSSID_USL_UUID_CH");
-  row.Ds1 = Txt(ds, "C_DSUN_CD");
+  row.IdServ = Txt(ds, OutCol("OSSID_USL_UUID_CH"));
+  row.Ds1 = Txt(ds, OutCol("C_DSUN_CD"));
   row.DateBeg = FBeg;
   row.DateEnd = FEnd;
-  row.Profil = IntOf(ds, "PRFMD_ID");
-  row.Prvs = IntOf(ds, "MDSPC_CD_V021");
-  row.DoctCd = Txt(ds, "DOCT_CD");
-  row.CodeUsl = Val(ds, "USL_CD_EXT");
-  row.CodeUslMiac = Val(ds, "USL_CD_MIAC");
-  row.Tarif = Val(ds, "C_USL_PRICE");
-  row.KolUsl = IntOf(ds, "CLCR_CD") == 1 ? Num(ds, "USL_QTY") : 1.0;
-  row.Lpu1 = Val(ds, "PODR_LIC_CD");
-  if (Given(Val(ds, "OSSID_NPL"))) {
-    row.Npl = IntOf(ds, "OSSID_NPL");
-    row.NplCf = Num(ds, "OSSID_PAY_CF");
+  row.Profil = IntOf(ds, OutCol("PRFMD_ID"));
+  row.Prvs = IntOf(ds, OutCol("MDSPC_CD_V021"));
+  row.DoctCd = Txt(ds, OutCol("DOCT_CD"));
+  row.CodeUsl = Val(ds, OutCol("USL_CD_EXT"));
+  row.CodeUslMiac = Val(ds, OutCol("USL_CD_MIAC"));
+  row.Tarif = Val(ds, OutCol("C_USL_PRICE"));
+  row.KolUsl = IntOf(ds, OutCol("CLCR_CD")) == 1 ? Num(ds, OutCol("USL_QTY")) : 1.0;
+  row.Lpu1 = Val(ds, OutCol("PODR_LIC_CD"));
+  if (Given(Val(ds, OutCol("OSSID_NPL")))) {
+    row.Npl = IntOf(ds, OutCol("OSSID_NPL"));
+    row.NplCf = Num(ds, OutCol("OSSID_PAY_CF"));
     row.SumV = Round2(row.Tarif.toDouble() * row.KolUsl * row.NplCf);
   } else {
     row.SumV = Round2(row.Tarif.toDouble() * row.KolUsl);
@@ -163,7 +164,7 @@ void TRecFOMSPMH::ReadServices(TClientDataSet& ds) {
     FUsl.push_back(u);
   };
   if (FUslGrp == 1 || FUslGrp == 2) {
-    const auto& opers = FLk.CourseOpers(IntOf(ds, "PRSCS_CD"));
+    const auto& opers = FLk.CourseOpers(IntOf(ds, OutCol("PRSCS_CD")));
     if (opers.empty()) add(row, true);
     for (size_t i = 0; i < opers.size(); ++i) {
       TUslPMH u = row;
@@ -199,10 +200,10 @@ void TRecFOMSPMH::ReadServices(TClientDataSet& ds) {
     u.SumV = Round2(u.Tarif.toDouble() * u.KolUsl);
     return u;
   };
-  if (!Given(Val(ds, "PRSSL_ID"))) {
+  if (!Given(Val(ds, OutCol("PRSSL_ID")))) {
     // A single visit service.
-    if (!Given(Val(ds, "VISUSL_ID"))) return;
-    const TRecOMSLookups::TVisitUsl* v = FLk.VisitService(IntOf(ds, "VISUSL_ID"));
+    if (!Given(Val(ds, OutCol("VISUSL_ID")))) return;
+    const TRecOMSLookups::TVisitUsl* v = FLk.VisitService(IntOf(ds, OutCol("VISUSL_ID")));
     if (!v) return;
     TUslPMH u = visit(*v);
     if (!v->HasUsl) {
@@ -213,8 +214,8 @@ void TRecFOMSPMH::ReadServices(TClientDataSet& ds) {
     add(u, v->HasUsl);
     return;
   }
-  const int prsslId = IntOf(ds, "PRSSL_ID");
-  if (IntOf(ds, "USL_CALC_FOR_WORK") == 1) {
+  const int prsslId = IntOf(ds, OutCol("PRSSL_ID"));
+  if (IntOf(ds, OutCol("USL_CALC_FOR_WORK")) == 1) {
     // Priced by work: every visit service of the case with an operation.
     for (const TRecOMSLookups::TVisitUsl& v : FLk.CaseVisits(prsslId)) {
       if (v.OperCd.isEmpty()) continue;
@@ -244,80 +245,80 @@ void TRecFOMSPMH::ReadServices(TClientDataSet& ds) {
 }
 
 void TRecFOMSPMH::PutService(TClientDataSet& rec, const TUslPMH& u) {
-  Put(rec, "SL_ID", FV.value("SL_ID"));
-  Put(rec, "CODE_MO", TextOrNull(FCodeMo));
-  Put(rec, "LPU_1", u.Lpu1);
-  Put(rec, "PODR", FV.value("PODR"));
-  Put(rec, "DET", u.Det);
-  Put(rec, "DS1", TextOrNull(u.Ds1));
-  Put(rec, "IDDOKT", DoctorIdent(FCodeMo, u.DoctCd));
+  Put(rec, Col("SL_ID"), FV.value(Col("SL_ID")));
+  Put(rec, Col("CODE_MO"), TextOrNull(FCodeMo));
+  Put(rec, Col("LPU_1"), u.Lpu1);
+  Put(rec, Col("PODR"), FV.value(Col("PODR")));
+  Put(rec, Col("DET"), u.Det);
+  Put(rec, Col("DS1"), TextOrNull(u.Ds1));
+  Put(rec, Col("IDDOKT"), DoctorIdent(FCodeMo, u.DoctCd));
   // A missing specialty or profile leaves its column empty.
-  if (u.Prvs >= 0) Put(rec, "PRVS", u.Prvs);
-  Put(rec, "P_OTK", 0);
+  if (u.Prvs >= 0) Put(rec, Col("PRVS"), u.Prvs);
+  Put(rec, Col("P_OTK"), 0);
   if (u.Npl >= 0) {
-    Put(rec, "NPL", u.Npl);
-    Put(rec, "NPL_CF", u.NplCf);
+    Put(rec, Col("NPL"), u.Npl);
+    Put(rec, Col("NPL_CF"), u.NplCf);
   } else if (FVbr && Given(u.Tarif)) {
-    Put(rec, "NPL_CF", u.NplCf == 0 ? 1.0 : u.NplCf);
+    Put(rec, Col("NPL_CF"), u.NplCf == 0 ? 1.0 : u.NplCf);
   }
-  Put(rec, "IDSERV", TextOrNull(u.IdServ));
-  if (u.Profil >= 0) Put(rec, "PROFIL", u.Profil);
-  Put(rec, "CODE_USL", VarToStr(u.CodeUslMiac).isEmpty() ? u.CodeUsl : u.CodeUslMiac);
-  Put(rec, "VID_VME", u.VidVme);
-  Put(rec, "TARIF", u.Tarif);
-  Put(rec, "KOL_USL", u.KolUsl);
-  Put(rec, "SUMV", u.SumV);
-  Put(rec, "DATE_IN", u.DateBeg);
-  Put(rec, "DATE_OUT", u.DateEnd);
+  Put(rec, Col("IDSERV"), TextOrNull(u.IdServ));
+  if (u.Profil >= 0) Put(rec, Col("PROFIL"), u.Profil);
+  Put(rec, Col("CODE_USL"), VarToStr(u.CodeUslMiac).isEmpty() ? u.CodeUsl : u.CodeUslMiac);
+  Put(rec, Col("VID_VME"), u.VidVme);
+  Put(rec, Col("TARIF"), u.Tarif);
+  Put(rec, Col("KOL_USL"), u.KolUsl);
+  Put(rec, Col("SUMV"), u.SumV);
+  Put(rec, Col("DATE_IN"), u.DateBeg);
+  Put(rec, Col("DATE_OUT"), u.DateEnd);
 }
 
 bool TRecFOMSPMH::Write(TClientDataSet& rec, const TOssidAccSetParams& head) {
   try {
     rec.Append();
-    Put(rec, "BLOCK_CD", QStringLiteral("S"));
-    PutPatientColumns(rec, FV);
-    for (const char* c : {"VPOLIS", "SPOLIS", "NPOLIS", "SMO", "SMO_OGRN", "SMO_OK", "SMO_NAM", "NOVOR", "VNOV_D", "KD",
-                          "KP", "KD_Z", "VIDPOM", "FOR_POM", "P_PER", "VB_P", "PROFIL_K", "DS0", "DS2", "DS3",
-                          "IDCASE", "IDSP", "VID_HMP", "METOD_HMP", "TAL_D", "TAL_P", "TAL_NUM", "NPR_MO", "NPR_DATE",
-                          "NHISTORY", "RSLT", "ISHOD", "OS_SLUCH", "OS_T002", "VNOV_M", "N_KSG", "PR_NOV",
-                          "PRSCSDTBEG", "INV", "REAB", "P_CEL", "C_ZAB", "ED_COL"})
-      Put(rec, c, FV.value(QLatin1String(c)));
-    if (FV.value("MSE").toBool()) Put(rec, "MSE", 1);
-    Put(rec, "USL_OK", FUslGrp < 0 ? QVariant() : QVariant(FUslGrp));
-    Put(rec, "DATE_1", FBeg);
-    Put(rec, "DATE_2", FEnd);
-    Put(rec, "SUM_M", FSumM);
+    Put(rec, Col("BLOCK_CD"), QStringLiteral("S"));
+    PutPatientColumns(FCols, rec, FV);
+    for (const TRecCol c : {Col("VPOLIS"), Col("SPOLIS"), Col("NPOLIS"), Col("SMO"), Col("SMO_OGRN"), Col("SMO_OK"), Col("SMO_NAM"), Col("NOVOR"), Col("VNOV_D"), Col("KD"),
+                          Col("KP"), Col("KD_Z"), Col("VIDPOM"), Col("FOR_POM"), Col("P_PER"), Col("VB_P"), Col("PROFIL_K"), Col("DS0"), Col("DS2"), Col("DS3"),
+                          Col("IDCASE"), Col("IDSP"), Col("VID_HMP"), Col("METOD_HMP"), Col("TAL_D"), Col("TAL_P"), Col("TAL_NUM"), Col("NPR_MO"), Col("NPR_DATE"),
+                          Col("NHISTORY"), Col("RSLT"), Col("ISHOD"), Col("OS_SLUCH"), Col("OS_T002"), Col("VNOV_M"), Col("N_KSG"), Col("PR_NOV"),
+                          Col("PRSCSDTBEG"), Col("INV"), Col("REAB"), Col("P_CEL"), Col("C_ZAB"), Col("ED_COL")})
+      Put(rec, c, FV.value(c));
+    if (FV.value(Col("MSE")).toBool()) Put(rec, Col("MSE"), 1);
+    Put(rec, Col("USL_OK"), FUslGrp < 0 ? QVariant() : QVariant(FUslGrp));
+    Put(rec, Col("DATE_1"), FBeg);
+    Put(rec, Col("DATE_2"), FEnd);
+    Put(rec, Col("SUM_M"), FSumM);
     // With services the first one's profile and identifier stand instead.
     if (FUsl.empty()) {
-      Put(rec, "PROFIL", FV.value("PROFIL"));
-      Put(rec, "IDSERV", FV.value("IDSERV"));
+      Put(rec, Col("PROFIL"), FV.value(Col("PROFIL")));
+      Put(rec, Col("IDSERV"), FV.value(Col("IDSERV")));
     }
-    if (Given(FV.value("N_KSG")))
-      for (const char* c : {"VER_KSG", "KSG_PG", "KOEF_Z", "KOEF_UP", "BZTSZ", "KOEF_D", "KOEF_U", "SL_K", "CRIT"})
-        Put(rec, c, FV.value(QLatin1String(c)));
-    Put(rec, "YEAR", head.OssidHdIdFrom / 100);
-    Put(rec, "MONTH", head.OssidHdIdFrom % 100);
-    Put(rec, "NSCHET", TextOrNull(head.AccNmb));
-    Put(rec, "DSCHET", head.AccDt.isValid() ? QVariant(head.AccDt) : QVariant());
+    if (Given(FV.value(Col("N_KSG"))))
+      for (const TRecCol c : {Col("VER_KSG"), Col("KSG_PG"), Col("KOEF_Z"), Col("KOEF_UP"), Col("BZTSZ"), Col("KOEF_D"), Col("KOEF_U"), Col("SL_K"), Col("CRIT")})
+        Put(rec, c, FV.value(c));
+    Put(rec, Col("YEAR"), head.OssidHdIdFrom / 100);
+    Put(rec, Col("MONTH"), head.OssidHdIdFrom % 100);
+    Put(rec, Col("NSCHET"), TextOrNull(head.AccNmb));
+    Put(rec, Col("DSCHET"), head.AccDt.isValid() ? QVariant(head.AccDt) : QVariant());
     if (head.PlatReq)
-      Put(rec, "PLAT", TextOrNull((Given(head.CustInscCde) ? VarToStr(head.CustInscCde) : FV.value("SMO").toString()).left(5)));
-    Put(rec, "CODE_MES2", FV.value("DS2"));
-    if (FDn != -1) Put(rec, "DN", FDn);
+      Put(rec, Col("PLAT"), TextOrNull((Given(head.CustInscCde) ? VarToStr(head.CustInscCde) : FV.value(Col("SMO")).toString()).left(5)));
+    Put(rec, Col("CODE_MES2"), FV.value(Col("DS2")));
+    if (FDn != -1) Put(rec, Col("DN"), FDn);
     if (FFmt == 4) {
-      for (const char* c : {"TEL", "DISP", "RSLT_D", "VBR", "DS1_PR", "DS2_N"}) Put(rec, c, FV.value(QLatin1String(c)));
-      Put(rec, "P_OTK", 0);
-      Put(rec, "PR_D_N", FDn == 1 || FDn == 2 ? FDn : 3);
+      for (const TRecCol c : {Col("TEL"), Col("DISP"), Col("RSLT_D"), Col("VBR"), Col("DS1_PR"), Col("DS2_N")}) Put(rec, c, FV.value(c));
+      Put(rec, Col("P_OTK"), 0);
+      Put(rec, Col("PR_D_N"), FDn == 1 || FDn == 2 ? FDn : 3);
     }
-    Put(rec, "ONK_SL", 0);
-    Put(rec, "DS_ONK", 0);
+    Put(rec, Col("ONK_SL"), 0);
+    Put(rec, Col("DS_ONK"), 0);
     if (!FUsl.empty()) PutService(rec, FUsl.front());
     rec.Post();
     for (size_t i = 1; i < FUsl.size(); ++i) {
       rec.Append();
-      Put(rec, "BLOCK_CD", QStringLiteral("U"));
-      for (const char* c : {"FAM", "IM", "OT", "W", "DR", "SMO", "SMO_OGRN", "SMO_OK", "SMO_NAM", "ADRES", "VPOLIS",
-                            "SPOLIS", "NPOLIS"})
-        Put(rec, c, FV.value(QLatin1String(c)));
+      Put(rec, Col("BLOCK_CD"), QStringLiteral("U"));
+      for (const TRecCol c : {Col("FAM"), Col("IM"), Col("OT"), Col("W"), Col("DR"), Col("SMO"), Col("SMO_OGRN"), Col("SMO_OK"), Col("SMO_NAM"), Col("ADRES"), Col("VPOLIS"),
+                            Col("SPOLIS"), Col("NPOLIS")})
+        Put(rec, c, FV.value(c));
       PutService(rec, FUsl[i]);
       rec.Post();
     }
@@ -325,16 +326,16 @@ bool TRecFOMSPMH::Write(TClientDataSet& rec, const TOssidAccSetParams& head) {
     if (FFmt == 4)
       for (const TRecOMSLookups::TDir& d : FDir) {
         rec.Append();
-        Put(rec, "BLOCK_CD", QStringLiteral("N"));
-        Put(rec, "SL_ID", FV.value("SL_ID"));
-        Put(rec, "NAZ_R", d.NznId);
-        Put(rec, "NAZ_SP", d.Prvs);
-        Put(rec, "NAZ_V", d.MthDgn);
-        Put(rec, "NAPR_USL", d.OperCd);
-        Put(rec, "NAPR_DATE", d.Dt);
-        Put(rec, "NAPR_MO", d.LpuTo);
-        Put(rec, "NAZ_PMP", d.PrfMd);
-        Put(rec, "NAZ_PK", d.PrfBd);
+        Put(rec, Col("BLOCK_CD"), QStringLiteral("N"));
+        Put(rec, Col("SL_ID"), FV.value(Col("SL_ID")));
+        Put(rec, Col("NAZ_R"), d.NznId);
+        Put(rec, Col("NAZ_SP"), d.Prvs);
+        Put(rec, Col("NAZ_V"), d.MthDgn);
+        Put(rec, Col("NAPR_USL"), d.OperCd);
+        Put(rec, Col("NAPR_DATE"), d.Dt);
+        Put(rec, Col("NAPR_MO"), d.LpuTo);
+        Put(rec, Col("NAZ_PMP"), d.PrfMd);
+        Put(rec, Col("NAZ_PK"), d.PrfBd);
         rec.Post();
       }
     return true;

@@ -49,11 +49,13 @@ private:
   void ReadCourseAndCase(TClientDataSet& ds, const TOssidAccSetParams& head);
   void ReadServices(TClientDataSet& ds);
   void PutService(TClientDataSet& rec, const TUslPMH& u);
+  void Put(TClientDataSet& rec, TRecCol c, const QVariant& v) { OutRow::Put(FCols.Of(rec, c), v); }
 
   TDtMdObj* FObj;
   TRecOMSLookups& FLk;
   QString FLastError;
-  QVariantHash FV;
+  TRecFields FCols;
+  TRecValues FV;
   int FPrsCd = -1, FUslGrp = -1, FFmt = -1;
   QString FCodeMo;
   QDate FBeg, FEnd, FBirth;

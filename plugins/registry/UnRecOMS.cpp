@@ -26,12 +26,26 @@ QString Txt(TClientDataSet& ds, const char* name) { return FieldOf(ds, name)->As
 int IntOf(TClientDataSet& ds, const char* name, int def) { return int(VarToIntDef(Val(ds, name), def)); }
 double Num(TClientDataSet& ds, const char* name) { return FieldOf(ds, name)->AsFloat(); }
 QDate DateOf(TClientDataSet& ds, const char* name) { return FieldOf(ds, name)->AsDate(); }
+namespace {
+TField* OutField(TClientDataSet& ds, TOutCol c) {
+  thread_local TFieldPlaces<cOutColCount> places;
+  return places.Of(ds, c.I, cOutColNames[c.I]);
+}
+}  // namespace
+QVariant Val(TClientDataSet& ds, TOutCol c) { return OutField(ds, c)->AsVariant(); }
+QString Txt(TClientDataSet& ds, TOutCol c) { return OutField(ds, c)->AsString(); }
+int IntOf(TClientDataSet& ds, TOutCol c, int def) { return int(VarToIntDef(Val(ds, c), def)); }
+double Num(TClientDataSet& ds, TOutCol c) { return OutField(ds, c)->AsFloat(); }
+QDate DateOf(TClientDataSet& ds, TOutCol c) { return OutField(ds, c)->AsDate(); }
+void PrefetchRow(TClientDataSet& ds) {
+  const QVariant* v = &ds.RowValue(ds.RecNo() - 1, 0);
+  for (int i = 0; i < ds.FieldCount(); i += 64 / int(sizeof(QVariant))) __builtin_prefetch(v + i);
+}
 bool Given(const QVariant& v) { return !VarIsClear(v); }
 QVariant TextOrNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 double Round2(double v) { return RoundHalfAway(v, 2); }
-void Put(TClientDataSet& rec, const char* col, const QVariant& v) {
+void Put(TField* f, const QVariant& v) {
   if (VarIsClear(v)) return;
-  TField* f = FieldOf(rec, col);
   if (f->DataType() == ftString && v.typeId() == QMetaType::QString) f->SetAsString(v.toString().left(f->Size()));
   else f->SetAsVariant(v);
 }
@@ -39,13 +53,40 @@ void Put(TClientDataSet& rec, const char* col, const QVariant& v) {
 
 using namespace OutRow;
 
+void TRecValues::clear() {
+  for (QVariant& v : F)
+    if (v.isValid()) v.clear();
+}
+
+QVariant TRecValues::value(const char* name) const {
+  for (int i = 0; i < cRecColCount; ++i)
+    if (qstrcmp(cRecColNames[i], name) == 0) return F[size_t(i)];
+  return QVariant();
+}
+
+template <int N>
+TField* TFieldPlaces<N>::Of(TClientDataSet& ds, int place, const char* name) {
+  if (FDs != &ds || FLayout != ds.FieldLayout()) {
+    FField.fill(nullptr);
+    FDs = &ds;
+    FLayout = ds.FieldLayout();
+  }
+  TField*& f = FField[size_t(place)];
+  if (!f) f = ds.FieldByName(QLatin1String(name));
+  return f;
+}
+template class TFieldPlaces<cRecColCount>;
+template class TFieldPlaces<cOutColCount>;
+
 namespace {
 QString Pair(int a, int b) { return QStringLiteral("%1|%2").arg(a).arg(b); }
 
 // The patient columns repeated on the Z, S, D, U and I rows.
-const char* const cPatientCols[] = {"FAM",     "IM",     "OT",     "W",       "DR",     "DOST",   "FAM_P", "IM_P",
-                                    "OT_P",    "W_P",    "DR_P",   "DOST_P",  "MR",     "DOCTYPE", "DOCSER", "DOCNUM",
-                                    "DOCDATE", "DOCORG", "SNILS",  "CN",      "ID_PAC", "ADRES"};
+constexpr TRecCol cPatientCols[] = {Col("FAM"),     Col("IM"),     Col("OT"),    Col("W"),      Col("DR"),
+                                    Col("DOST"),    Col("FAM_P"),  Col("IM_P"),  Col("OT_P"),   Col("W_P"),
+                                    Col("DR_P"),    Col("DOST_P"), Col("MR"),    Col("DOCTYPE"), Col("DOCSER"),
+                                    Col("DOCNUM"),  Col("DOCDATE"), Col("DOCORG"), Col("SNILS"), Col("CN"),
+                                    Col("ID_PAC"),  Col("ADRES")};
 }  // namespace
 
 QString TUsl::StaffText() const {
@@ -881,16 +922,18 @@ QVariant TRecOMSLookups::CaseMainCharacter(int prsslId) {
 
 // ------------------------------------------------------------ the record
 
-TRecOMS::TRecOMS(TDtMdObj* obj, TRecOMSLookups& lookups) : FObj(obj), FLk(lookups) {
-  FV.insert(QStringLiteral("SOC"), QStringLiteral("000"));
-  FV.insert(QStringLiteral("NOVOR"), QStringLiteral("0"));
+TRecOMS::TRecOMS(TDtMdObj* obj, TRecOMSLookups& lookups, TRecFields* fields)
+    : FObj(obj), FLk(lookups), FCols(fields ? fields : &FOwnCols) {
+  FV.insert(Col("SOC"), QStringLiteral("000"));
+  FV.insert(Col("NOVOR"), QStringLiteral("0"));
 }
 
 bool TRecOMS::Read(TClientDataSet& ds, const TOssidAccSetParams& head, int recNmb) {
   FLastError.clear();
-  FPrsCd = IntOf(ds, "PRS_CD");
+  PrefetchRow(ds);
+  FPrsCd = IntOf(ds, OutCol("PRS_CD"));
   try {
-    FV.insert(QStringLiteral("IDCASE"), recNmb);
+    FV.insert(Col("IDCASE"), recNmb);
     ReadRow(ds, head);
     return true;
   } catch (const std::exception& e) {
@@ -903,32 +946,32 @@ void TRecOMS::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
   const TGlbVar* glb = GlbVarGet(FObj);
   FCodeMo = glb->LpuCd;
   FFmt = head.FmtOutId;
-  FUslGrp = IntOf(ds, "USLGRP_CD");
-  FBeg = DateOf(ds, "DT_BEG");
-  FEnd = DateOf(ds, "DT_END");
-  FBirth = DateOf(ds, "PRS_DT_BITH");
-  FV.insert(QStringLiteral("CODE_MO"), FCodeMo);
-  FV.insert(QStringLiteral("USL_OK"), Val(ds, "USLGRP_CD"));
-  FV.insert(QStringLiteral("MO_PR"), TextOrNull(FLk.Attachment(FPrsCd, FBeg, FCodeMo)));
+  FUslGrp = IntOf(ds, OutCol("USLGRP_CD"));
+  FBeg = DateOf(ds, OutCol("DT_BEG"));
+  FEnd = DateOf(ds, OutCol("DT_END"));
+  FBirth = DateOf(ds, OutCol("PRS_DT_BITH"));
+  FV.insert(Col("CODE_MO"), FCodeMo);
+  FV.insert(Col("USL_OK"), Val(ds, OutCol("USLGRP_CD")));
+  FV.insert(Col("MO_PR"), TextOrNull(FLk.Attachment(FPrsCd, FBeg, FCodeMo)));
   if (FUslGrp != 1 && FUslGrp != 2) {
-    FV.insert(QStringLiteral("DATE_1"), FBeg);
-    FV.insert(QStringLiteral("DATE_2"), FEnd);
-    FV.insert(QStringLiteral("RSLT"), Val(ds, "RSLTOBR_ID"));
-    FV.insert(QStringLiteral("ISHOD"), Val(ds, "ISHDZAB_ID"));
-    if (Given(Val(ds, "PRSSL_ID"))) {
-      const int prsslId = IntOf(ds, "PRSSL_ID");
+    FV.insert(Col("DATE_1"), FBeg);
+    FV.insert(Col("DATE_2"), FEnd);
+    FV.insert(Col("RSLT"), Val(ds, OutCol("RSLTOBR_ID")));
+    FV.insert(Col("ISHOD"), Val(ds, OutCol("ISHDZAB_ID")));
+    if (Given(Val(ds, OutCol("PRSSL_ID")))) {
+      const int prsslId = IntOf(ds, OutCol("PRSSL_ID"));
       FCovid = FLk.CovidOfCase(prsslId);
-      if (!FCovid.empty()) FV.insert(QStringLiteral("WEI"), FLk.CaseWeight(prsslId));
-      FV.insert(QStringLiteral("NEXT_D"), Val(ds, "PRSSL_MONTH_NEXT_DSP"));
-    } else if (Given(Val(ds, "VISMD_CD"))) {
-      const int vismdCd = IntOf(ds, "VISMD_CD");
+      if (!FCovid.empty()) FV.insert(Col("WEI"), FLk.CaseWeight(prsslId));
+      FV.insert(Col("NEXT_D"), Val(ds, OutCol("PRSSL_MONTH_NEXT_DSP")));
+    } else if (Given(Val(ds, OutCol("VISMD_CD")))) {
+      const int vismdCd = IntOf(ds, OutCol("VISMD_CD"));
       FCovid = FLk.CovidOfVisit(vismdCd);
-      if (!FCovid.empty()) FV.insert(QStringLiteral("WEI"), FLk.VisitWeight(vismdCd));
+      if (!FCovid.empty()) FV.insert(Col("WEI"), FLk.VisitWeight(vismdCd));
     }
     if (FUslGrp == 3) {
-      FV.insert(QStringLiteral("KP"), int(Txt(ds, "VIS_DT_SET").split(QLatin1Char(';'), Qt::SkipEmptyParts).size()));
-      FV.insert(QStringLiteral("MOP"), Val(ds, "PLCVIS_CD"));
-      FV.insert(QStringLiteral("VZ"), FLk.EmploymentKind(FPrsCd, FBeg));
+      FV.insert(Col("KP"), int(Txt(ds, OutCol("VIS_DT_SET")).split(QLatin1Char(';'), Qt::SkipEmptyParts).size()));
+      FV.insert(Col("MOP"), Val(ds, OutCol("PLCVIS_CD")));
+      FV.insert(Col("VZ"), FLk.EmploymentKind(FPrsCd, FBeg));
     }
   } else {
     ReadCourse(ds, head);
@@ -936,59 +979,59 @@ void TRecOMS::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
   ReadPatient(ds);
   if (FCompanion.Birth.isValid() || !FCompanion.Surname.isEmpty()) {
     // The course's accompanying person stands as the representative.
-    FV.insert(QStringLiteral("FAM_P"), TextOrNull(FCompanion.Surname.toUpper()));
-    FV.insert(QStringLiteral("IM_P"), TextOrNull(FCompanion.Name.toUpper()));
-    FV.insert(QStringLiteral("W_P"), FCompanion.Sex == QStringLiteral("Ж") ? 2 : 1);
-    FV.insert(QStringLiteral("DR_P"), FCompanion.Birth.isValid() ? QVariant(FCompanion.Birth) : QVariant());
+    FV.insert(Col("FAM_P"), TextOrNull(FCompanion.Surname.toUpper()));
+    FV.insert(Col("IM_P"), TextOrNull(FCompanion.Name.toUpper()));
+    FV.insert(Col("W_P"), FCompanion.Sex == QStringLiteral("Ж") ? 2 : 1);
+    FV.insert(Col("DR_P"), FCompanion.Birth.isValid() ? QVariant(FCompanion.Birth) : QVariant());
   }
   ReadPolicy(ds, head);
   FVbr = ReadCaseValues(ds, FLk, FBeg, FFmt, FV);
-  FV.insert(QStringLiteral("LPU_1"), Val(ds, "PODR_ID_F033"));
-  if (FFmt == 0 || FFmt == 5 || FFmt == 8) FV.insert(QStringLiteral("MSE"), FLk.MseReferral(FPrsCd, head.DtBeg, head.DtEnd));
+  FV.insert(Col("LPU_1"), Val(ds, OutCol("PODR_ID_F033")));
+  if (FFmt == 0 || FFmt == 5 || FFmt == 8) FV.insert(Col("MSE"), FLk.MseReferral(FPrsCd, head.DtBeg, head.DtEnd));
   if (FFmt == 0 || FFmt == 5) {
-    FV.insert(QStringLiteral("INV"), FLk.Disability(FPrsCd, FBeg, FEnd));
-    FV.insert(QStringLiteral("DN"), Val(ds, "PRSDSP_STATE"));
+    FV.insert(Col("INV"), FLk.Disability(FPrsCd, FBeg, FEnd));
+    FV.insert(Col("DN"), Val(ds, OutCol("PRSDSP_STATE")));
   }
-  if (FFmt == 4 && Given(Val(ds, "PRSSL_ID"))) {
-    FV.insert(QStringLiteral("DN"), Val(ds, "PRSDSP_STATE"));
-    FV.insert(QStringLiteral("DS1_PR"), FLk.CaseMainCharacter(IntOf(ds, "PRSSL_ID")));
-    FV.insert(QStringLiteral("DS2_N"), TextOrNull(Ds2N(FLk.CaseSideDiagnoses(IntOf(ds, "PRSSL_ID")), IntOf(ds, "PRSDSP_STATE"))));
-    FDir = FLk.CaseReferrals(IntOf(ds, "PRSSL_ID"));
+  if (FFmt == 4 && Given(Val(ds, OutCol("PRSSL_ID")))) {
+    FV.insert(Col("DN"), Val(ds, OutCol("PRSDSP_STATE")));
+    FV.insert(Col("DS1_PR"), FLk.CaseMainCharacter(IntOf(ds, OutCol("PRSSL_ID"))));
+    FV.insert(Col("DS2_N"), TextOrNull(Ds2N(FLk.CaseSideDiagnoses(IntOf(ds, OutCol("PRSSL_ID"))), IntOf(ds, OutCol("PRSDSP_STATE")))));
+    FDir = FLk.CaseReferrals(IntOf(ds, OutCol("PRSSL_ID")));
   }
-  if ((FFmt == 4 || FFmt == 5 || FFmt == 8) && Given(Val(ds, "PRSSLONC_ID"))) {
-    const int onc = IntOf(ds, "PRSSLONC_ID");
+  if ((FFmt == 4 || FFmt == 5 || FFmt == 8) && Given(Val(ds, OutCol("PRSSLONC_ID")))) {
+    const int onc = IntOf(ds, OutCol("PRSSLONC_ID"));
     if (const TPrsSlOnc* o = FLk.Oncology(onc)) {
       FOnc = *o;
       if (FFmt != 4) FDir = FLk.OncReferrals(onc);
-      FV.insert(QStringLiteral("CONS"), TextOrNull(FLk.OncConsilia(onc)));
-      FV.insert(QStringLiteral("B_PROT"), TextOrNull(FLk.OncContraindications(onc)));
-      FV.insert(QStringLiteral("B_DIAG"), TextOrNull(FLk.OncDiagnostics(onc)));
+      FV.insert(Col("CONS"), TextOrNull(FLk.OncConsilia(onc)));
+      FV.insert(Col("B_PROT"), TextOrNull(FLk.OncContraindications(onc)));
+      FV.insert(Col("B_DIAG"), TextOrNull(FLk.OncDiagnostics(onc)));
     }
   }
   if (FFmt == 0 || FFmt == 5 || FFmt == 8) {
-    FV.insert(QStringLiteral("DS2"), Val(ds, "DSUN_CD_SET_SOP"));
-    FV.insert(QStringLiteral("DS3"), Val(ds, "DSUN_CD_SET_OSL"));
+    FV.insert(Col("DS2"), Val(ds, OutCol("DSUN_CD_SET_SOP")));
+    FV.insert(Col("DS3"), Val(ds, OutCol("DSUN_CD_SET_OSL")));
   }
-  if ((FFmt == 0 || FFmt == 5) && IntOf(ds, "OSSID_REHAB") == 1) FV.insert(QStringLiteral("REAB"), 1);
-  if (Given(Val(ds, "PRSDIR_NMB"))) FV.insert(QStringLiteral("NPR_NUM"), Val(ds, "PRSDIR_NMB"));
-  FTele = IntOf(ds, "USL_IS_TELE") == 1;
-  FByWork = IntOf(ds, "USL_CALC_FOR_WORK") == 1;
-  if (FTele) FV.insert(QStringLiteral("TELEMED"), 1);
-  FUetCf = Num(ds, "OSSID_UET_CF");
-  FUetQty = Num(ds, "OSSID_UET_QTTY");
-  FV.insert(QStringLiteral("UET_CF"), Val(ds, "OSSID_UET_CF"));
-  const QString prv = Txt(ds, "PRVLG_CD").trimmed();
+  if ((FFmt == 0 || FFmt == 5) && IntOf(ds, OutCol("OSSID_REHAB")) == 1) FV.insert(Col("REAB"), 1);
+  if (Given(Val(ds, OutCol("PRSDIR_NMB")))) FV.insert(Col("NPR_NUM"), Val(ds, OutCol("PRSDIR_NMB")));
+  FTele = IntOf(ds, OutCol("USL_IS_TELE")) == 1;
+  FByWork = IntOf(ds, OutCol("USL_CALC_FOR_WORK")) == 1;
+  if (FTele) FV.insert(Col("TELEMED"), 1);
+  FUetCf = Num(ds, OutCol("OSSID_UET_CF"));
+  FUetQty = Num(ds, OutCol("OSSID_UET_QTTY"));
+  FV.insert(Col("UET_CF"), Val(ds, OutCol("OSSID_UET_CF")));
+  const QString prv = Txt(ds, OutCol("PRVLG_CD")).trimmed();
   static const QHash<QString, const char*> soc = {{"500", "035"}, {"501", "035"}, {"503", "035"}, {"505", "035"},
                                                   {"508", "035"}, {"511", "065"}, {"512", "065"}, {"083", "083"}};
-  FV.insert(QStringLiteral("SOC"), QLatin1String(soc.value(prv, "000")));
+  FV.insert(Col("SOC"), QLatin1String(soc.value(prv, "000")));
   ReadServices(ds);
   // The units of the services count only for a service priced by work.
   if (!FByWork) FEdCol = 1;
 }
 
 void TRecOMS::ReadCourse(TClientDataSet& ds, const TOssidAccSetParams& head) {
-  FV.insert(QStringLiteral("KD"), Val(ds, "USL_QTY"));
-  const int course = IntOf(ds, "PRSCS_CD");
+  FV.insert(Col("KD"), Val(ds, OutCol("USL_QTY")));
+  const int course = IntOf(ds, OutCol("PRSCS_CD"));
   QDate beg, end;
   QSet<QDate> days;
   bool transfer = false;
@@ -1000,79 +1043,83 @@ void TRecOMS::ReadCourse(TClientDataSet& ds, const TOssidAccSetParams& head) {
     if (r.Vis.isValid()) days.insert(r.Vis);
   }
   if (beg.isValid() && end.isValid() && beg > end) throw Exception(QStringLiteral("Дата начальная больше даты конечной!"));
-  FV.insert(QStringLiteral("DATE_1"), beg.isValid() ? QVariant(beg) : QVariant());
-  FV.insert(QStringLiteral("DATE_2"), end.isValid() ? QVariant(end) : QVariant());
+  FV.insert(Col("DATE_1"), beg.isValid() ? QVariant(beg) : QVariant());
+  FV.insert(Col("DATE_2"), end.isValid() ? QVariant(end) : QVariant());
   qint64 kd = 0;
   if (FUslGrp == 1) kd = beg.isValid() && end.isValid() ? std::max<qint64>(beg.daysTo(end), 1) : 1;
   else kd = days.size();
   if (kd > 999) throw Exception(QStringLiteral("Количество койко-дней больше чем 999!"));
   FKdZ = int(kd);
-  if (transfer) FV.insert(QStringLiteral("VB_P"), 1);
-  const auto result = FLk.ClosedCourseResult(IntOf(ds, "OSSIDACC_ID"), IntOf(ds, "REC_NMB"));
-  FV.insert(QStringLiteral("RSLT"), result.first);
-  FV.insert(QStringLiteral("ISHOD"), result.second);
+  if (transfer) FV.insert(Col("VB_P"), 1);
+  const auto result = FLk.ClosedCourseResult(IntOf(ds, OutCol("OSSIDACC_ID")), IntOf(ds, OutCol("REC_NMB")));
+  FV.insert(Col("RSLT"), result.first);
+  FV.insert(Col("ISHOD"), result.second);
   if (FUslGrp == 1 && VarToIntDef(result.first, -1) == 105) {
     const QString ds0 = FLk.CourseFirstDiagnosis(course);
-    if (!ds0.isEmpty()) FV.insert(QStringLiteral("DS0"), DgnsCdDotted(ds0));
+    if (!ds0.isEmpty()) FV.insert(Col("DS0"), DgnsCdDotted(ds0));
   }
-  const QVariant inp = Val(ds, "PRSCSINPTP_ID");
+  const QVariant inp = Val(ds, OutCol("PRSCSINPTP_ID"));
   const int inpTp = int(VarToIntDef(inp, -1));
-  FV.insert(QStringLiteral("P_PER"), inpTp == 0 || inpTp == 2 ? QVariant(1) : inpTp == 1 ? QVariant(2) : inp);
-  FV.insert(QStringLiteral("PODR"), Val(ds, "PODR_OTD_CD"));
-  FV.insert(QStringLiteral("CRIT"), FLk.TherapyScheme(course));
-  FV.insert(QStringLiteral("VNOV_M"), TextOrNull(FLk.LowWeightChildren(FPrsCd, head.DtBeg, head.DtEnd)));
-  if ((FFmt == 0 || FFmt == 5) && !Txt(ds, "CSG_NMB").isEmpty()) {
-    FV.insert(QStringLiteral("N_KSG"), Val(ds, "CSG_NMB"));
-    for (const char* c : {"VER_KSG", "KSG_PG", "BZTSZ", "KOEF_D", "KOEF_U", "KOEF_UP", "KOEF_Z"})
-      FV.insert(QLatin1String(c), Val(ds, c));
-    FV.insert(QStringLiteral("IT_SL"), Val(ds, "CFDFTR_VAL"));
+  FV.insert(Col("P_PER"), inpTp == 0 || inpTp == 2 ? QVariant(1) : inpTp == 1 ? QVariant(2) : inp);
+  FV.insert(Col("PODR"), Val(ds, OutCol("PODR_OTD_CD")));
+  FV.insert(Col("CRIT"), FLk.TherapyScheme(course));
+  FV.insert(Col("VNOV_M"), TextOrNull(FLk.LowWeightChildren(FPrsCd, head.DtBeg, head.DtEnd)));
+  if ((FFmt == 0 || FFmt == 5) && !Txt(ds, OutCol("CSG_NMB")).isEmpty()) {
+    FV.insert(Col("N_KSG"), Val(ds, OutCol("CSG_NMB")));
+    for (const TRecCol c : {Col("VER_KSG"), Col("KSG_PG"), Col("BZTSZ"), Col("KOEF_D"), Col("KOEF_U"), Col("KOEF_UP"), Col("KOEF_Z")})
+      FV.insert(c, Val(ds, RecColName(c)));
+    FV.insert(Col("IT_SL"), Val(ds, OutCol("CFDFTR_VAL")));
     const QString slKoef = FLk.DifficultyCoefficients(course);
-    FV.insert(QStringLiteral("SL_KOEF"), TextOrNull(slKoef));
+    FV.insert(Col("SL_KOEF"), TextOrNull(slKoef));
     // Coefficients sl001 and sl002 are those of an accompanying person.
     for (const QString& item : slKoef.split(QStringLiteral(", "), Qt::SkipEmptyParts))
       if (item.startsWith(QLatin1String("sl001/")) || item.startsWith(QLatin1String("sl002/"))) {
         FCompanion = FLk.CourseCompanion(course);
         break;
       }
-    FV.insert(QStringLiteral("SL_K"), slKoef.isEmpty() ? 0 : 1);
-    FV.insert(QStringLiteral("PR_PR"), Val(ds, "RSINTRCS_CD"));
-    FV.insert(QStringLiteral("KOEF_PR"), Val(ds, "RSINTRCS_CF"));
+    FV.insert(Col("SL_K"), slKoef.isEmpty() ? 0 : 1);
+    FV.insert(Col("PR_PR"), Val(ds, OutCol("RSINTRCS_CD")));
+    FV.insert(Col("KOEF_PR"), Val(ds, OutCol("RSINTRCS_CF")));
   }
   FCovid = FLk.CovidOfCourse(course);
-  FV.insert(QStringLiteral("WEI"), Val(ds, "PRSCS_WEIGHT"));
-  FV.insert(QStringLiteral("PRSCSDTBEG"), Val(ds, "PRSCS_DT_BEG"));
+  FV.insert(Col("WEI"), Val(ds, OutCol("PRSCS_WEIGHT")));
+  FV.insert(Col("PRSCSDTBEG"), Val(ds, OutCol("PRSCS_DT_BEG")));
 }
 
-void ReadPatientValues(TClientDataSet& ds, const QDate& beg, TRecOMSLookups& lk, QVariantHash& fv, bool older) {
-  const int prsCd = IntOf(ds, "PRS_CD");
-  const QDate birth = DateOf(ds, "PRS_DT_BITH");
+namespace {
+QString NewPatientId() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+}  // namespace
+
+bool ReadPatientValues(TClientDataSet& ds, const QDate& beg, TRecOMSLookups& lk, TRecValues& fv, bool older) {
+  const int prsCd = IntOf(ds, OutCol("PRS_CD"));
+  const QDate birth = DateOf(ds, OutCol("PRS_DT_BITH"));
   auto sex = [&](const char* col) { return Txt(ds, col) == QStringLiteral("Ж") ? 2 : 1; };
-  fv.insert(QStringLiteral("W"), sex("PRS_SEX"));
-  fv.insert(QStringLiteral("DR"), Val(ds, "PRS_DT_BITH"));
-  const int par = IntOf(ds, "PRS_CD_PAR", prsCd);
-  const QString ot = Txt(ds, "PRS_PATRONYMIC").trimmed();
+  fv.insert(Col("W"), sex("PRS_SEX"));
+  fv.insert(Col("DR"), Val(ds, OutCol("PRS_DT_BITH")));
+  const int par = IntOf(ds, OutCol("PRS_CD_PAR"), prsCd);
+  const QString ot = Txt(ds, OutCol("PRS_PATRONYMIC")).trimmed();
   auto ownNames = [&](bool stripDigits) {
-    QString im = Txt(ds, "PRS_NAME").toUpper();
+    QString im = Txt(ds, OutCol("PRS_NAME")).toUpper();
     if (stripDigits) im.remove(QRegularExpression(QStringLiteral("[123]")));
-    fv.insert(QStringLiteral("FAM"), Txt(ds, "PRS_SURNAME").toUpper());
-    fv.insert(QStringLiteral("IM"), im);
+    fv.insert(Col("FAM"), Txt(ds, OutCol("PRS_SURNAME")).toUpper());
+    fv.insert(Col("IM"), im);
     if (!ot.isEmpty()) {
-      fv.insert(QStringLiteral("OT"), ot.toUpper());
+      fv.insert(Col("OT"), ot.toUpper());
     } else {
-      fv.insert(QStringLiteral("DOST"), QStringLiteral("1"));
-      fv.insert(QStringLiteral("OS_SLUCH"), QStringLiteral("2"));
+      fv.insert(Col("DOST"), QStringLiteral("1"));
+      fv.insert(Col("OS_SLUCH"), QStringLiteral("2"));
     }
   };
   auto document = [&](const char* id, const char* ser, const char* nmb, const char* dt, const char* descr) {
     if (!Given(Val(ds, id)) || Txt(ds, ser).isEmpty() || Txt(ds, nmb).isEmpty()) return;
-    fv.insert(QStringLiteral("DOCTYPE"), Val(ds, id));
-    fv.insert(QStringLiteral("DOCSER"), Val(ds, ser));
-    fv.insert(QStringLiteral("DOCNUM"), Val(ds, nmb));
-    if (dt) fv.insert(QStringLiteral("DOCDATE"), Val(ds, dt));
-    if (descr) fv.insert(QStringLiteral("DOCORG"), Val(ds, descr));
+    fv.insert(Col("DOCTYPE"), Val(ds, id));
+    fv.insert(Col("DOCSER"), Val(ds, ser));
+    fv.insert(Col("DOCNUM"), Val(ds, nmb));
+    if (dt) fv.insert(Col("DOCDATE"), Val(ds, dt));
+    if (descr) fv.insert(Col("DOCORG"), Val(ds, descr));
   };
   if (par == prsCd) {
-    fv.insert(QStringLiteral("ID_PAC"), Val(ds, "PRSINS_UUID_CH"));
+    fv.insert(Col("ID_PAC"), Val(ds, OutCol("PRSINS_UUID_CH")));
     ownNames(false);
     document("DCMPRS_ID", "PRS_PASP_SER", "PRS_PASP_NMB", "PRS_PASP_DT", "PRS_PASP_DESCR");
   } else {
@@ -1080,109 +1127,110 @@ void ReadPatientValues(TClientDataSet& ds, const QDate& beg, TRecOMSLookups& lk,
       ownNames(true);
     } else {
       // A newborn: sex, day, month, year and birth order.
-      const QString im = Txt(ds, "PRS_NAME");
+      const QString im = Txt(ds, OutCol("PRS_NAME"));
       const int order = im.contains(QLatin1Char('2')) ? 2 : im.contains(QLatin1Char('3')) ? 3 : 1;
-      fv.insert(QStringLiteral("NOVOR"), QStringLiteral("%1%2%3")
+      fv.insert(Col("NOVOR"), QStringLiteral("%1%2%3")
                                              .arg(sex("PRS_SEX"))
                                              .arg(birth.toString(QStringLiteral("ddMMyy")))
                                              .arg(order, 2, 10, QLatin1Char('0')));
       // A premature child below the birth-weight norm.
-      const QVariant weight = Val(ds, "PRS_WEIGHT_BITH");
-      if (Given(weight) && IntOf(ds, "PRS_IMMATURE", 0) == 1 && int(VarToIntDef(weight, 0)) < lk.BirthWeightNorm())
-        fv.insert(QStringLiteral("VNOV_D"), weight);
-      fv.insert(QStringLiteral("DOST"), QStringLiteral("1, 2, 3"));
+      const QVariant weight = Val(ds, OutCol("PRS_WEIGHT_BITH"));
+      if (Given(weight) && IntOf(ds, OutCol("PRS_IMMATURE"), 0) == 1 && int(VarToIntDef(weight, 0)) < lk.BirthWeightNorm())
+        fv.insert(Col("VNOV_D"), weight);
+      fv.insert(Col("DOST"), QStringLiteral("1, 2, 3"));
       QString os;
-      if (lk.ChildrenOf(IntOf(ds, "OSSIDHD_ID"), par) > 1) os += QStringLiteral("1, ");
-      if (Txt(ds, "PRS_PATRONYMIC_PAR").trimmed().isEmpty()) os += QStringLiteral("2, ");
+      if (lk.ChildrenOf(IntOf(ds, OutCol("OSSIDHD_ID")), par) > 1) os += QStringLiteral("1, ");
+      if (Txt(ds, OutCol("PRS_PATRONYMIC_PAR")).trimmed().isEmpty()) os += QStringLiteral("2, ");
       os.chop(os.isEmpty() ? 0 : 2);
-      fv.insert(QStringLiteral("OS_SLUCH"), TextOrNull(os));
+      fv.insert(Col("OS_SLUCH"), TextOrNull(os));
     }
-    fv.insert(QStringLiteral("ID_PAC"), QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-    fv.insert(QStringLiteral("FAM_P"), TextOrNull(Txt(ds, "PRS_SURNAME_PAR").toUpper()));
-    fv.insert(QStringLiteral("IM_P"), TextOrNull(Txt(ds, "PRS_NAME_PAR").toUpper()));
-    const QString otp = Txt(ds, "PRS_PATRONYMIC_PAR").trimmed();
-    if (otp.isEmpty()) fv.insert(QStringLiteral("DOST_P"), QStringLiteral("1"));
-    else fv.insert(QStringLiteral("OT_P"), otp.toUpper());
-    if (!older || !Txt(ds, "PRS_SEX_PAR").isEmpty()) fv.insert(QStringLiteral("W_P"), sex("PRS_SEX_PAR"));
-    fv.insert(QStringLiteral("DR_P"), Val(ds, "PRS_DT_BITH_PAR"));
+    fv.insert(Col("ID_PAC"), NewPatientId());
+    fv.insert(Col("FAM_P"), TextOrNull(Txt(ds, OutCol("PRS_SURNAME_PAR")).toUpper()));
+    fv.insert(Col("IM_P"), TextOrNull(Txt(ds, OutCol("PRS_NAME_PAR")).toUpper()));
+    const QString otp = Txt(ds, OutCol("PRS_PATRONYMIC_PAR")).trimmed();
+    if (otp.isEmpty()) fv.insert(Col("DOST_P"), QStringLiteral("1"));
+    else fv.insert(Col("OT_P"), otp.toUpper());
+    if (!older || !Txt(ds, OutCol("PRS_SEX_PAR")).isEmpty()) fv.insert(Col("W_P"), sex("PRS_SEX_PAR"));
+    fv.insert(Col("DR_P"), Val(ds, OutCol("PRS_DT_BITH_PAR")));
     // The older layout takes the representative's document without its date and issuer.
     document("DCMPRS_ID_PAR", "PRS_PASP_SER_PAR", "PRS_PASP_NMB_PAR", older ? nullptr : "PRS_PASP_DT_PAR",
              older ? nullptr : "PRS_PASP_DESCR_PAR");
   }
-  fv.insert(QStringLiteral("SNILS"), Val(ds, "PRS_SNILS"));
+  fv.insert(Col("SNILS"), Val(ds, OutCol("PRS_SNILS")));
+  return par != prsCd;
 }
 
-bool ReadCaseValues(TClientDataSet& ds, TRecOMSLookups& lk, const QDate& beg, int fmt, QVariantHash& fv) {
-  fv.insert(QStringLiteral("DS1"), Val(ds, "C_DSUN_CD"));
-  fv.insert(QStringLiteral("C_ZAB"), Val(ds, "DSCH_CD"));
-  fv.insert(QStringLiteral("SL_ID"), Val(ds, "OSSID_SL_UUID_CH"));
-  fv.insert(QStringLiteral("PROFIL"), Val(ds, "PRFMD_ID"));
-  fv.insert(QStringLiteral("VIDPOM"), Val(ds, "MDHLPTP_ID"));
-  fv.insert(QStringLiteral("PROFIL_K"), Val(ds, "PRFBD_ID"));
-  fv.insert(QStringLiteral("PR_NOV"), Val(ds, "OSSIDACCTP_ID"));
-  if (IntOf(ds, "USLGRP_CD") == 3) fv.insert(QStringLiteral("P_CEL"), Val(ds, "VISGL_CD_V025"));
-  fv.insert(QStringLiteral("IDSP"), Val(ds, "PYMETH_ID"));
-  fv.insert(QStringLiteral("FOR_POM"), Val(ds, "MDHLPFRM_ID"));
-  fv.insert(QStringLiteral("VID_HMP"), Val(ds, "HTV_ID"));
-  fv.insert(QStringLiteral("METOD_HMP"), Val(ds, "HTM_ID"));
-  fv.insert(QStringLiteral("TAL_D"), Val(ds, "PRSDIR_TAL_DT"));
-  fv.insert(QStringLiteral("TAL_P"), Val(ds, "PRSDIR_PRSCS_DT"));
-  fv.insert(QStringLiteral("TAL_NUM"), Val(ds, "PRSDIR_TAL_NMB"));
-  if (Given(Val(ds, "LPU_CD_DIR"))) fv.insert(QStringLiteral("NPR_MO"), Val(ds, "LPU_CD_DIR"));
-  if (Given(Val(ds, "PRSDIR_DT"))) fv.insert(QStringLiteral("NPR_DATE"), Val(ds, "PRSDIR_DT"));
-  const QString hist = Txt(ds, "PRSCRD_NMB_EXT");
-  fv.insert(QStringLiteral("NHISTORY"), hist.isEmpty() ? QString::number(IntOf(ds, "PRS_CD")) : hist.left(50));
+bool ReadCaseValues(TClientDataSet& ds, TRecOMSLookups& lk, const QDate& beg, int fmt, TRecValues& fv) {
+  fv.insert(Col("DS1"), Val(ds, OutCol("C_DSUN_CD")));
+  fv.insert(Col("C_ZAB"), Val(ds, OutCol("DSCH_CD")));
+  fv.insert(Col("SL_ID"), Val(ds, OutCol("OSSID_SL_UUID_CH")));
+  fv.insert(Col("PROFIL"), Val(ds, OutCol("PRFMD_ID")));
+  fv.insert(Col("VIDPOM"), Val(ds, OutCol("MDHLPTP_ID")));
+  fv.insert(Col("PROFIL_K"), Val(ds, OutCol("PRFBD_ID")));
+  fv.insert(Col("PR_NOV"), Val(ds, OutCol("OSSIDACCTP_ID")));
+  if (IntOf(ds, OutCol("USLGRP_CD")) == 3) fv.insert(Col("P_CEL"), Val(ds, OutCol("VISGL_CD_V025")));
+  fv.insert(Col("IDSP"), Val(ds, OutCol("PYMETH_ID")));
+  fv.insert(Col("FOR_POM"), Val(ds, OutCol("MDHLPFRM_ID")));
+  fv.insert(Col("VID_HMP"), Val(ds, OutCol("HTV_ID")));
+  fv.insert(Col("METOD_HMP"), Val(ds, OutCol("HTM_ID")));
+  fv.insert(Col("TAL_D"), Val(ds, OutCol("PRSDIR_TAL_DT")));
+  fv.insert(Col("TAL_P"), Val(ds, OutCol("PRSDIR_PRSCS_DT")));
+  fv.insert(Col("TAL_NUM"), Val(ds, OutCol("PRSDIR_TAL_NMB")));
+  if (Given(Val(ds, OutCol("LPU_CD_DIR")))) fv.insert(Col("NPR_MO"), Val(ds, OutCol("LPU_CD_DIR")));
+  if (Given(Val(ds, OutCol("PRSDIR_DT")))) fv.insert(Col("NPR_DATE"), Val(ds, OutCol("PRSDIR_DT")));
+  const QString hist = Txt(ds, OutCol("PRSCRD_NMB_EXT"));
+  fv.insert(Col("NHISTORY"), hist.isEmpty() ? QString::number(IntOf(ds, OutCol("PRS_CD"))) : hist.left(50));
   // The special-occurrence codes: the pillow service adds its code.
-  QString os = Txt(ds, "SPCOCCUR_CD_SET");
+  QString os = Txt(ds, OutCol("SPCOCCUR_CD_SET"));
   auto append = [&](const char* flag) {
     const QString code = lk.SpecialCode(flag, beg);
     if (!code.isEmpty()) os = os.trimmed().isEmpty() ? code : os + QLatin1Char(',') + code;
   };
-  if (IntOf(ds, "USL_IS_PODUSH") == 1) append("SPCOCCUR_PODUSH");
+  if (IntOf(ds, OutCol("USL_IS_PODUSH")) == 1) append("SPCOCCUR_PODUSH");
   // An oncology record that ends a cancer suspicion with this row.
-  if (lk.EndsCancerSuspicion(IntOf(ds, "VISUSL_ID"), IntOf(ds, "PRSSL_ID"), IntOf(ds, "PRSCS_CD"))) append("SPCOCCUR_ONCSUSP_END");
-  fv.insert(QStringLiteral("OS_T002"), TextOrNull(os));
-  if (fmt != 4 || !Given(Val(ds, "PRSSL_ID"))) return false;
-  const QString tel = Txt(ds, "PRS_PHONE_WORK").trimmed();
-  if (!tel.isEmpty()) fv.insert(QStringLiteral("TEL"), tel.left(100));
-  fv.insert(QStringLiteral("DISP"), Val(ds, "DSPTP_ID"));
-  fv.insert(QStringLiteral("RSLT_D"), Val(ds, "RSLTSLDSP_ID"));
-  fv.insert(QStringLiteral("VBR"), Val(ds, "PRSSL_MOBILE"));
-  return IntOf(ds, "PRSSL_MOBILE") == 1;
+  if (lk.EndsCancerSuspicion(IntOf(ds, OutCol("VISUSL_ID")), IntOf(ds, OutCol("PRSSL_ID")), IntOf(ds, OutCol("PRSCS_CD")))) append("SPCOCCUR_ONCSUSP_END");
+  fv.insert(Col("OS_T002"), TextOrNull(os));
+  if (fmt != 4 || !Given(Val(ds, OutCol("PRSSL_ID")))) return false;
+  const QString tel = Txt(ds, OutCol("PRS_PHONE_WORK")).trimmed();
+  if (!tel.isEmpty()) fv.insert(Col("TEL"), tel.left(100));
+  fv.insert(Col("DISP"), Val(ds, OutCol("DSPTP_ID")));
+  fv.insert(Col("RSLT_D"), Val(ds, OutCol("RSLTSLDSP_ID")));
+  fv.insert(Col("VBR"), Val(ds, OutCol("PRSSL_MOBILE")));
+  return IntOf(ds, OutCol("PRSSL_MOBILE")) == 1;
 }
 
 void TRecOMS::ReadPatient(TClientDataSet& ds) {
-  ReadPatientValues(ds, FBeg, FLk, FV, false);
-  if (FFmt == 8 && IntOf(ds, "PRGTP_ID") == 2) FV.insert(QStringLiteral("MR"), TextOrNull(Txt(ds, "ADDR_DESCR_REG").left(100)));
+  FGenPatientId = ReadPatientValues(ds, FBeg, FLk, FV, false);
+  if (FFmt == 8 && IntOf(ds, OutCol("PRGTP_ID")) == 2) FV.insert(Col("MR"), TextOrNull(Txt(ds, OutCol("ADDR_DESCR_REG")).left(100)));
 }
 
 void TRecOMS::ReadPolicy(TClientDataSet& ds, const TOssidAccSetParams& head) {
   const TGlbVar* glb = GlbVarGet(FObj);
-  FV.insert(QStringLiteral("ADRES"), Val(ds, head.AddrTpId != 0 ? "ADDR_DESCR_PLC" : "ADDR_DESCR_REG"));
-  if ((FFmt == 0 || FFmt == 5) && !Given(Val(ds, "PLCYTP_ID")) && Txt(ds, "PRSINS_POLICY_SER").isEmpty() &&
-      Txt(ds, "PRSINS_POLICY_NMB").isEmpty()) {
-    FV.insert(QStringLiteral("VPOLIS"), 1);
-    FV.insert(QStringLiteral("SPOLIS"), QStringLiteral("0000"));
-    FV.insert(QStringLiteral("NPOLIS"), QStringLiteral("0000"));
+  FV.insert(Col("ADRES"), Val(ds, head.AddrTpId != 0 ? OutCol("ADDR_DESCR_PLC") : OutCol("ADDR_DESCR_REG")));
+  if ((FFmt == 0 || FFmt == 5) && !Given(Val(ds, OutCol("PLCYTP_ID"))) && Txt(ds, OutCol("PRSINS_POLICY_SER")).isEmpty() &&
+      Txt(ds, OutCol("PRSINS_POLICY_NMB")).isEmpty()) {
+    FV.insert(Col("VPOLIS"), 1);
+    FV.insert(Col("SPOLIS"), QStringLiteral("0000"));
+    FV.insert(Col("NPOLIS"), QStringLiteral("0000"));
     // The uninsured are billed to the main region.
-    FV.insert(QStringLiteral("SMO"), glb->RgnCdMain);
-    FV.insert(QStringLiteral("SMO_OK"), TextOrNull(head.RgnOkato));
-    FV.insert(QStringLiteral("CN"), Val(ds, "RCCW_CD_SMB_3"));
+    FV.insert(Col("SMO"), glb->RgnCdMain);
+    FV.insert(Col("SMO_OK"), TextOrNull(head.RgnOkato));
+    FV.insert(Col("CN"), Val(ds, OutCol("RCCW_CD_SMB_3")));
     return;
   }
-  FV.insert(QStringLiteral("VPOLIS"), Val(ds, "PLCYTP_ID"));
-  if (IntOf(ds, "PLCYTP_ID") == 3) {
-    FV.remove(QStringLiteral("DOCDATE"));
-    FV.remove(QStringLiteral("DOCORG"));
+  FV.insert(Col("VPOLIS"), Val(ds, OutCol("PLCYTP_ID")));
+  if (IntOf(ds, OutCol("PLCYTP_ID")) == 3) {
+    FV.remove(Col("DOCDATE"));
+    FV.remove(Col("DOCORG"));
   }
-  FV.insert(QStringLiteral("SPOLIS"), Val(ds, "PRSINS_POLICY_SER"));
-  FV.insert(QStringLiteral("NPOLIS"), Val(ds, "PRSINS_POLICY_NMB"));
-  if (Txt(ds, "INSC_CDE").isEmpty() && Txt(ds, "INSC_OGRN").isEmpty())
-    FV.insert(QStringLiteral("SMO_NAM"), TextOrNull(Txt(ds, "INSC_NAME").left(100)));
+  FV.insert(Col("SPOLIS"), Val(ds, OutCol("PRSINS_POLICY_SER")));
+  FV.insert(Col("NPOLIS"), Val(ds, OutCol("PRSINS_POLICY_NMB")));
+  if (Txt(ds, OutCol("INSC_CDE")).isEmpty() && Txt(ds, OutCol("INSC_OGRN")).isEmpty())
+    FV.insert(Col("SMO_NAM"), TextOrNull(Txt(ds, OutCol("INSC_NAME")).left(100)));
   else
-    FV.insert(QStringLiteral("SMO"), TextOrNull(Txt(ds, "INSC_CDE").left(5)));
-  FV.insert(QStringLiteral("SMO_OGRN"), Val(ds, "INSC_OGRN"));
-  FV.insert(QStringLiteral("SMO_OK"), Val(ds, "RGN_OKATO"));
+    FV.insert(Col("SMO"), TextOrNull(Txt(ds, OutCol("INSC_CDE")).left(5)));
+  FV.insert(Col("SMO_OGRN"), Val(ds, OutCol("INSC_OGRN")));
+  FV.insert(Col("SMO_OK"), Val(ds, OutCol("RGN_OKATO")));
 }
 
 void TRecOMS::AddStaff(TUsl& u, int mdprssetId) {
@@ -1196,20 +1244,20 @@ void TRecOMS::AddStaff(TUsl& u, int mdprssetId) {
 
 TUsl TRecOMS::CourseService(TClientDataSet& ds) {
   TUsl u;
-  u.IdServ = Txt(ds, "OSSID_USL_UUID_CH");
-  u.Ds1 = FV.value(QStringLiteral("DS1")).toString();
+  u.IdServ = Txt(ds, OutCol("OSSID_USL_UUID_CH"));
+  u.Ds1 = FV.value(Col("DS1")).toString();
   u.DateIn = FBeg;
   u.DateOut = FEnd;
-  u.Profil = IntOf(ds, "PRFMD_ID");
-  u.Prvs = Val(ds, "MDSPC_CD_V021");
-  u.DoctCd = Txt(ds, "DOCT_CD");
-  u.CodeUsl = Txt(ds, "USL_CD_EXT");
-  AddStaff(u, FLk.CourseStaffSet(IntOf(ds, "PRSCS_CD")));
-  const double tarif = Round2(Num(ds, "C_USL_PRICE") + Num(ds, "BZTSZ") * Num(ds, "KOEF_D") * Num(ds, "CFDFTR_VAL"));
+  u.Profil = IntOf(ds, OutCol("PRFMD_ID"));
+  u.Prvs = Val(ds, OutCol("MDSPC_CD_V021"));
+  u.DoctCd = Txt(ds, OutCol("DOCT_CD"));
+  u.CodeUsl = Txt(ds, OutCol("USL_CD_EXT"));
+  AddStaff(u, FLk.CourseStaffSet(IntOf(ds, OutCol("PRSCS_CD"))));
+  const double tarif = Round2(Num(ds, OutCol("C_USL_PRICE")) + Num(ds, OutCol("BZTSZ")) * Num(ds, OutCol("KOEF_D")) * Num(ds, OutCol("CFDFTR_VAL")));
   u.Tarif = tarif;
   u.KolUsl = 1;
-  if (Given(Val(ds, "OSSID_NPL"))) u.Npl = IntOf(ds, "OSSID_NPL");
-  const double payCf = Num(ds, "OSSID_PAY_CF");
+  if (Given(Val(ds, OutCol("OSSID_NPL")))) u.Npl = IntOf(ds, OutCol("OSSID_NPL"));
+  const double payCf = Num(ds, OutCol("OSSID_PAY_CF"));
   if (qRound64(payCf * 100) == 100) {
     u.SumV = tarif;
   } else {
@@ -1224,11 +1272,11 @@ void TRecOMS::ReadServices(TClientDataSet& ds) {
   FEdCol = 0;
   auto departments = [&](TUsl& u) {
     u.Det = ChildFlag(FBirth, FBeg, u.Profil, true);
-    u.PodrLic = Txt(ds, "PODR_LIC_CD");
-    u.Lpu1 = Txt(ds, "PODR_ID_F033");
+    u.PodrLic = Txt(ds, OutCol("PODR_LIC_CD"));
+    u.Lpu1 = Txt(ds, OutCol("PODR_ID_F033"));
   };
-  if ((FUslGrp == 1 || FUslGrp == 2) && Given(Val(ds, "PRSCS_CD"))) {
-    const auto& opers = FLk.CourseOpers(IntOf(ds, "PRSCS_CD"));
+  if ((FUslGrp == 1 || FUslGrp == 2) && Given(Val(ds, OutCol("PRSCS_CD")))) {
+    const auto& opers = FLk.CourseOpers(IntOf(ds, OutCol("PRSCS_CD")));
     if (opers.empty()) {
       TUsl u = CourseService(ds);
       departments(u);
@@ -1244,12 +1292,12 @@ void TRecOMS::ReadServices(TClientDataSet& ds) {
         FEdCol = 1;
       } else {
         u.IdServ = opers[i].Uuid;
-        u.CodeUsl = Txt(ds, "USL_CD_EXT");
+        u.CodeUsl = Txt(ds, OutCol("USL_CD_EXT"));
         u.DateIn = u.DateOut = opers[i].Beg;
-        u.Profil = IntOf(ds, "PRFMD_ID");
-        u.Prvs = Val(ds, "MDSPC_CD_V021");
-        u.DoctCd = Txt(ds, "DOCT_CD");
-        u.Ds1 = FV.value(QStringLiteral("DS1")).toString();
+        u.Profil = IntOf(ds, OutCol("PRFMD_ID"));
+        u.Prvs = Val(ds, OutCol("MDSPC_CD_V021"));
+        u.DoctCd = Txt(ds, OutCol("DOCT_CD"));
+        u.Ds1 = FV.value(Col("DS1")).toString();
         u.KolUsl = opers[i].Cnt;
       }
       u.VidVme = opers[i].OperCd;
@@ -1261,11 +1309,11 @@ void TRecOMS::ReadServices(TClientDataSet& ds) {
     return;
   }
   if (FUslGrp != 3 && FUslGrp != 4) return;
-  if (Given(Val(ds, "PRSSL_ID"))) {
+  if (Given(Val(ds, OutCol("PRSSL_ID")))) {
     ReadCaseServices(ds);
     return;
   }
-  if (Given(Val(ds, "VISUSL_ID"))) ReadVisitServices(ds);
+  if (Given(Val(ds, OutCol("VISUSL_ID")))) ReadVisitServices(ds);
 }
 
 namespace {
@@ -1280,16 +1328,16 @@ TUsl TRecOMS::VisitService(TClientDataSet& ds, const TRecOMSLookups::TVisitUsl& 
   TUsl u;
   u.IdServ = v.Uuid;
   u.DateIn = u.DateOut = v.Vis;
-  u.Profil = v.Profil >= 0 ? v.Profil : IntOf(ds, "PRFMD_ID");
-  u.Prvs = Val(ds, "MDSPC_CD_V021");
-  u.DoctCd = Txt(ds, "DOCT_CD");
-  u.Ds1 = v.Ds.isEmpty() ? FV.value(QStringLiteral("DS1")).toString() : DgnsCdDotted(v.Ds);
-  u.CodeUsl = Txt(ds, "USL_CD_EXT");
+  u.Profil = v.Profil >= 0 ? v.Profil : IntOf(ds, OutCol("PRFMD_ID"));
+  u.Prvs = Val(ds, OutCol("MDSPC_CD_V021"));
+  u.DoctCd = Txt(ds, OutCol("DOCT_CD"));
+  u.Ds1 = v.Ds.isEmpty() ? FV.value(Col("DS1")).toString() : DgnsCdDotted(v.Ds);
+  u.CodeUsl = Txt(ds, OutCol("USL_CD_EXT"));
   u.KolUsl = v.Qty;
   u.VidVme = v.OperCd;
   u.Det = ChildFlag(FBirth, FBeg, u.Profil, true);
-  u.PodrLic = Txt(ds, "PODR_LIC_CD");
-  u.Lpu1 = Txt(ds, "PODR_ID_F033");
+  u.PodrLic = Txt(ds, OutCol("PODR_LIC_CD"));
+  u.Lpu1 = Txt(ds, OutCol("PODR_ID_F033"));
   AddStaff(u, v.StaffSet);
   // The operation codes of the service and its sub-services; their UET.
   QStringList codes;
@@ -1309,9 +1357,9 @@ TUsl TRecOMS::VisitService(TClientDataSet& ds, const TRecOMSLookups::TVisitUsl& 
 }
 
 void TRecOMS::ReadVisitServices(TClientDataSet& ds) {
-  const TRecOMSLookups::TVisitUsl* v = FLk.VisitService(IntOf(ds, "VISUSL_ID"));
+  const TRecOMSLookups::TVisitUsl* v = FLk.VisitService(IntOf(ds, OutCol("VISUSL_ID")));
   if (!v) return;
-  const double price = Num(ds, "C_USL_PRICE");
+  const double price = Num(ds, OutCol("C_USL_PRICE"));
   TUsl u = VisitService(ds, *v);
   if (!v->HasUsl) {
     u.CodeUsl.clear();
@@ -1319,7 +1367,7 @@ void TRecOMS::ReadVisitServices(TClientDataSet& ds) {
   } else if (!FByWork || u.KolUet < 0.01) {
     u.Tarif = price;
     if (FTele) {
-      u.NplCf = Num(ds, "OSSID_PAY_CF");
+      u.NplCf = Num(ds, OutCol("OSSID_PAY_CF"));
       u.SumV = Round2(price * u.KolUsl * u.NplCf);
     } else {
       u.SumV = Round2(price * u.KolUsl * FUetCf);
@@ -1363,10 +1411,10 @@ void TRecOMS::ReadVisitServices(TClientDataSet& ds) {
 }
 
 void TRecOMS::ReadCaseServices(TClientDataSet& ds) {
-  const auto order = FLk.CaseServicesInOrder(IntOf(ds, "PRSSL_ID"));
-  const double price = Num(ds, "C_USL_PRICE"), rowPrice = Num(ds, "USLPR_PRICE");
+  const auto order = FLk.CaseServicesInOrder(IntOf(ds, OutCol("PRSSL_ID")));
+  const double price = Num(ds, OutCol("C_USL_PRICE")), rowPrice = Num(ds, OutCol("USLPR_PRICE"));
   // The row's outside code, else the first one of the case's services.
-  QString code = Txt(ds, "USL_CD_EXT").trimmed();
+  QString code = Txt(ds, OutCol("USL_CD_EXT")).trimmed();
   for (const TRecOMSLookups::TVisitUsl* v : order)
     if (code.isEmpty()) code = v->UslCdExt;
   for (const TRecOMSLookups::TVisitUsl* v : order) {
@@ -1403,35 +1451,39 @@ void TRecOMS::ReadCaseServices(TClientDataSet& ds) {
 
 // ------------------------------------------------------------ writing
 
-void TRecOMS::PutPatient(TClientDataSet& rec) {
-  PutPatientColumns(rec, FV);
+void TRecOMS::RenewGeneratedIds() {
+  if (FGenPatientId) FV.insert(Col("ID_PAC"), NewPatientId());
 }
 
-void PutPatientColumns(TClientDataSet& rec, const QVariantHash& fv) {
-  for (const char* c : cPatientCols) Put(rec, c, fv.value(QLatin1String(c)));
+void TRecOMS::PutPatient(TClientDataSet& rec) {
+  PutPatientColumns(*FCols, rec, FV);
+}
+
+void PutPatientColumns(TRecFields& cols, TClientDataSet& rec, const TRecValues& fv) {
+  for (const TRecCol c : cPatientCols) Put(cols.Of(rec, c), fv.value(c));
 }
 
 bool TRecOMS::WriteBlockZ(TClientDataSet& rec, const TOssidAccSetParams& head) {
   try {
     rec.Append();
-    Put(rec, "BLOCK_CD", QStringLiteral("Z"));
-    Put(rec, "YEAR", head.OssidHdIdFrom / 100);
-    Put(rec, "MONTH", head.OssidHdIdFrom % 100);
-    Put(rec, "NSCHET", head.AccNmb);
-    Put(rec, "DSCHET", head.AccDt.isValid() ? QVariant(head.AccDt) : QVariant());
+    Put(rec, Col("BLOCK_CD"), QStringLiteral("Z"));
+    Put(rec, Col("YEAR"), head.OssidHdIdFrom / 100);
+    Put(rec, Col("MONTH"), head.OssidHdIdFrom % 100);
+    Put(rec, Col("NSCHET"), head.AccNmb);
+    Put(rec, Col("DSCHET"), head.AccDt.isValid() ? QVariant(head.AccDt) : QVariant());
     if (head.PlatReq)
-      Put(rec, "PLAT", TextOrNull((Given(head.CustInscCde) ? VarToStr(head.CustInscCde) : FV.value("SMO").toString()).left(5)));
+      Put(rec, Col("PLAT"), TextOrNull((Given(head.CustInscCde) ? VarToStr(head.CustInscCde) : FV.value(Col("SMO")).toString()).left(5)));
     PutPatient(rec);
-    for (const char* c : {"CODE_MO", "PR_NOV", "INV", "SOC", "NEXT_D", "MO_PR", "VZ", "VPOLIS", "SPOLIS", "NPOLIS", "SMO",
-                          "SMO_OGRN", "SMO_OK", "SMO_NAM", "NOVOR", "VNOV_D", "VNOV_M", "DATE_1", "DATE_2", "USL_OK",
-                          "VIDPOM", "IDCASE", "OS_SLUCH", "IDSP", "FOR_POM", "RSLT", "ISHOD"})
-      Put(rec, c, FV.value(QLatin1String(c)));
-    Put(rec, "KD", FKdZ);
+    for (const TRecCol c : {Col("CODE_MO"), Col("PR_NOV"), Col("INV"), Col("SOC"), Col("NEXT_D"), Col("MO_PR"), Col("VZ"), Col("VPOLIS"), Col("SPOLIS"), Col("NPOLIS"), Col("SMO"),
+                          Col("SMO_OGRN"), Col("SMO_OK"), Col("SMO_NAM"), Col("NOVOR"), Col("VNOV_D"), Col("VNOV_M"), Col("DATE_1"), Col("DATE_2"), Col("USL_OK"),
+                          Col("VIDPOM"), Col("IDCASE"), Col("OS_SLUCH"), Col("IDSP"), Col("FOR_POM"), Col("RSLT"), Col("ISHOD")})
+      Put(rec, c, FV.value(c));
+    Put(rec, Col("KD"), FKdZ);
     if (FFmt == 4) {
-      for (const char* c : {"TEL", "DISP", "RSLT_D", "VBR"}) Put(rec, c, FV.value(QLatin1String(c)));
-      Put(rec, "P_OTK", 0);
+      for (const TRecCol c : {Col("TEL"), Col("DISP"), Col("RSLT_D"), Col("VBR")}) Put(rec, c, FV.value(c));
+      Put(rec, Col("P_OTK"), 0);
     }
-    for (const char* c : {"NPR_MO", "NPR_DATE", "NPR_NUM", "VB_P"}) Put(rec, c, FV.value(QLatin1String(c)));
+    for (const TRecCol c : {Col("NPR_MO"), Col("NPR_DATE"), Col("NPR_NUM"), Col("VB_P")}) Put(rec, c, FV.value(c));
     rec.Post();
     return true;
   } catch (const std::exception& e) {
@@ -1443,90 +1495,90 @@ bool TRecOMS::WriteBlockZ(TClientDataSet& rec, const TOssidAccSetParams& head) {
 
 void TRecOMS::PutService(TClientDataSet& rec, const TUsl& u, int nmb) {
   rec.Append();
-  Put(rec, "BLOCK_CD", QStringLiteral("U"));
-  Put(rec, "SL_ID", FV.value("SL_ID"));
-  Put(rec, "LPU_1", TextOrNull(u.Lpu1));
-  Put(rec, "PODR", FV.value("PODR"));
+  Put(rec, Col("BLOCK_CD"), QStringLiteral("U"));
+  Put(rec, Col("SL_ID"), FV.value(Col("SL_ID")));
+  Put(rec, Col("LPU_1"), TextOrNull(u.Lpu1));
+  Put(rec, Col("PODR"), FV.value(Col("PODR")));
   PutPatient(rec);
-  Put(rec, "DET", u.Det);
-  Put(rec, "DS1", TextOrNull(u.Ds1));
-  if (!FCodeMo.isEmpty()) Put(rec, "IDDOKT", DoctorIdent(FCodeMo, u.DoctCd));
-  Put(rec, "IDSERV", TextOrNull(u.IdServ));
-  if (u.Profil >= 0) Put(rec, "PROFIL", u.Profil);
-  Put(rec, "PRVS", u.Prvs);
-  Put(rec, "CODE_USL", TextOrNull(u.CodeUsl));
-  Put(rec, "MR_USL_N", TextOrNull(u.StaffText()));
-  Put(rec, "VID_VME", TextOrNull(u.VidVme));
-  Put(rec, "TARIF", u.Tarif);
-  Put(rec, "KOL_USL", u.KolUsl);
-  Put(rec, "KOL_UET", u.KolUet);
-  Put(rec, "SUMV", u.SumV);
-  Put(rec, "DATE_IN", u.DateIn);
-  Put(rec, "DATE_OUT", u.DateOut);
-  Put(rec, "P_OTK", 0);
-  Put(rec, "OPERCDSET", TextOrNull(u.OperCdSet));
-  Put(rec, "TOOTHNMB", u.ToothNmb);
-  Put(rec, "BIOPSY", u.Biopsy);
-  Put(rec, "REC_NMB", nmb);
+  Put(rec, Col("DET"), u.Det);
+  Put(rec, Col("DS1"), TextOrNull(u.Ds1));
+  if (!FCodeMo.isEmpty()) Put(rec, Col("IDDOKT"), DoctorIdent(FCodeMo, u.DoctCd));
+  Put(rec, Col("IDSERV"), TextOrNull(u.IdServ));
+  if (u.Profil >= 0) Put(rec, Col("PROFIL"), u.Profil);
+  Put(rec, Col("PRVS"), u.Prvs);
+  Put(rec, Col("CODE_USL"), TextOrNull(u.CodeUsl));
+  Put(rec, Col("MR_USL_N"), TextOrNull(u.StaffText()));
+  Put(rec, Col("VID_VME"), TextOrNull(u.VidVme));
+  Put(rec, Col("TARIF"), u.Tarif);
+  Put(rec, Col("KOL_USL"), u.KolUsl);
+  Put(rec, Col("KOL_UET"), u.KolUet);
+  Put(rec, Col("SUMV"), u.SumV);
+  Put(rec, Col("DATE_IN"), u.DateIn);
+  Put(rec, Col("DATE_OUT"), u.DateOut);
+  Put(rec, Col("P_OTK"), 0);
+  Put(rec, Col("OPERCDSET"), TextOrNull(u.OperCdSet));
+  Put(rec, Col("TOOTHNMB"), u.ToothNmb);
+  Put(rec, Col("BIOPSY"), u.Biopsy);
+  Put(rec, Col("REC_NMB"), nmb);
   if (FUslGrp == 1 || FUslGrp == 2) {
     if (u.Npl >= 0) {
-      Put(rec, "NPL", u.Npl);
-      Put(rec, "NPL_CF", u.NplCf);
+      Put(rec, Col("NPL"), u.Npl);
+      Put(rec, Col("NPL_CF"), u.NplCf);
     } else if (qRound64(u.NplCf * 100) != 100) {
-      Put(rec, "NPL_CF", u.NplCf);
+      Put(rec, Col("NPL_CF"), u.NplCf);
     }
   } else if ((FVbr && Given(u.Tarif)) || FTele) {
-    Put(rec, "NPL_CF", u.NplCf);
+    Put(rec, Col("NPL_CF"), u.NplCf);
   }
   rec.Post();
   // The implants carry the identifier of the service they follow.
   for (const TPrsCsOperImpl& i : u.Impl) {
     rec.Append();
-    Put(rec, "BLOCK_CD", QStringLiteral("I"));
-    Put(rec, "SL_ID", FV.value("SL_ID"));
+    Put(rec, Col("BLOCK_CD"), QStringLiteral("I"));
+    Put(rec, Col("SL_ID"), FV.value(Col("SL_ID")));
     PutPatient(rec);
-    Put(rec, "IDSERV", TextOrNull(u.IdServ));
-    Put(rec, "DATE_MED", i.Dt);
-    Put(rec, "CODEMEDDEV", i.ImplCd < 0 ? QVariant() : QVariant(i.ImplCd));
-    Put(rec, "NUMBER_SER", TextOrNull(i.Nmb));
+    Put(rec, Col("IDSERV"), TextOrNull(u.IdServ));
+    Put(rec, Col("DATE_MED"), i.Dt);
+    Put(rec, Col("CODEMEDDEV"), i.ImplCd < 0 ? QVariant() : QVariant(i.ImplCd));
+    Put(rec, Col("NUMBER_SER"), TextOrNull(i.Nmb));
     rec.Post();
   }
 }
 
 void TRecOMS::PutCovid(TClientDataSet& rec, const TRecOMSLookups::TCovid& c) {
   rec.Append();
-  Put(rec, "BLOCK_CD", QStringLiteral("D"));
-  Put(rec, "SL_ID", FV.value("SL_ID"));
+  Put(rec, Col("BLOCK_CD"), QStringLiteral("D"));
+  Put(rec, Col("SL_ID"), FV.value(Col("SL_ID")));
   PutPatient(rec);
-  Put(rec, "DATA_INJ", c.DtInj.isValid() ? QVariant(c.DtInj) : QVariant());
-  Put(rec, "CODE_SH", c.SchCd);
+  Put(rec, Col("DATA_INJ"), c.DtInj.isValid() ? QVariant(c.DtInj) : QVariant());
+  Put(rec, Col("CODE_SH"), c.SchCd);
   if (c.MnnReq) {
-    Put(rec, "REGNUM", c.MdPrepCd);
-    Put(rec, "ED_IZM", c.SizeCd);
-    Put(rec, "DOSE_INJ", c.Dose);
-    Put(rec, "METHOD_INJ", c.MthInjCd);
-    Put(rec, "COL_INJ", c.CntInj);
+    Put(rec, Col("REGNUM"), c.MdPrepCd);
+    Put(rec, Col("ED_IZM"), c.SizeCd);
+    Put(rec, Col("DOSE_INJ"), c.Dose);
+    Put(rec, Col("METHOD_INJ"), c.MthInjCd);
+    Put(rec, Col("COL_INJ"), c.CntInj);
   }
   rec.Post();
 }
 
 void TRecOMS::PutReferral(TClientDataSet& rec, const TRecOMSLookups::TDir& d) {
   rec.Append();
-  Put(rec, "BLOCK_CD", QStringLiteral("N"));
-  Put(rec, "SL_ID", FV.value("SL_ID"));
-  Put(rec, "NAPR_DATE", d.Dt);
-  Put(rec, "NAPR_NUM", d.Nmb);
-  Put(rec, "NAPR_MO", d.LpuTo);
-  Put(rec, "NAZ_V", d.MthDgn);
-  Put(rec, "NAPR_USL", d.OperCd);
+  Put(rec, Col("BLOCK_CD"), QStringLiteral("N"));
+  Put(rec, Col("SL_ID"), FV.value(Col("SL_ID")));
+  Put(rec, Col("NAPR_DATE"), d.Dt);
+  Put(rec, Col("NAPR_NUM"), d.Nmb);
+  Put(rec, Col("NAPR_MO"), d.LpuTo);
+  Put(rec, Col("NAZ_V"), d.MthDgn);
+  Put(rec, Col("NAPR_USL"), d.OperCd);
   if (FFmt == 4) {
     // A prescription of the case.
-    Put(rec, "NAZ_R", d.NznId);
-    Put(rec, "NAZ_IDDOKT", d.MainPrvs);
-    Put(rec, "NAZ_PMP", d.PrfMd);
-    Put(rec, "NAZ_PK", d.PrfBd);
+    Put(rec, Col("NAZ_R"), d.NznId);
+    Put(rec, Col("NAZ_IDDOKT"), d.MainPrvs);
+    Put(rec, Col("NAZ_PMP"), d.PrfMd);
+    Put(rec, Col("NAZ_PK"), d.PrfBd);
   } else {
-    Put(rec, "NAPR_V", d.DirKnd);
+    Put(rec, Col("NAPR_V"), d.DirKnd);
   }
   rec.Post();
 }
@@ -1534,35 +1586,35 @@ void TRecOMS::PutReferral(TClientDataSet& rec, const TRecOMSLookups::TDir& d) {
 void TRecOMS::PutOncology(TClientDataSet& rec) {
   auto row = [&](const char* letter, int nmb) {
     rec.Append();
-    Put(rec, "BLOCK_CD", QLatin1String(letter));
-    Put(rec, "SL_ID", FV.value("SL_ID"));
-    Put(rec, "ONKUSL_ID", nmb);
+    Put(rec, Col("BLOCK_CD"), QLatin1String(letter));
+    Put(rec, Col("SL_ID"), FV.value(Col("SL_ID")));
+    Put(rec, Col("ONKUSL_ID"), nmb);
   };
   int nmb = 0;
   for (const RecOMS::TPrsSlOncUsl& u : FOnc->Usl) {
     row("O", ++nmb);
-    Put(rec, "USL_TIP", u.UslTip);
-    Put(rec, "HIR_TIP", u.HirTip);
-    Put(rec, "LEK_TIP_L", u.LekTipL);
-    Put(rec, "LEK_TIP_V", u.LekTipV);
-    Put(rec, "LUCH_TIP", u.LuchTip);
+    Put(rec, Col("USL_TIP"), u.UslTip);
+    Put(rec, Col("HIR_TIP"), u.HirTip);
+    Put(rec, Col("LEK_TIP_L"), u.LekTipL);
+    Put(rec, Col("LEK_TIP_V"), u.LekTipV);
+    Put(rec, Col("LUCH_TIP"), u.LuchTip);
     rec.Post();
     for (const RecOMS::TPrsSlOncUslMed& m : u.Med) {
       row("L", nmb);
-      Put(rec, "REGNUM", m.RegNum);
-      Put(rec, "REGNUM_DOP", m.RegNumDop);
-      Put(rec, "CODE_SH", m.CodeSh);
+      Put(rec, Col("REGNUM"), m.RegNum);
+      Put(rec, Col("REGNUM_DOP"), m.RegNumDop);
+      Put(rec, Col("CODE_SH"), m.CodeSh);
       rec.Post();
       for (const RecOMS::TPrsSlOncUslMedInj& i : m.Inj) {
         row("J", nmb);
-        Put(rec, "REGNUM", m.RegNum);
-        Put(rec, "DATE_INJ", i.Dt.isValid() ? QVariant(i.Dt) : QVariant());
-        Put(rec, "KV_INJ", i.KvInj);
-        Put(rec, "KIZ_INJ", i.KizInj);
-        Put(rec, "S_INJ", i.Price);
-        Put(rec, "SV_INJ", Round2(i.Price * i.KvInj));
-        Put(rec, "SIZ_INJ", Round2(i.Price * i.KizInj));
-        Put(rec, "RED_INJ", i.Red);
+        Put(rec, Col("REGNUM"), m.RegNum);
+        Put(rec, Col("DATE_INJ"), i.Dt.isValid() ? QVariant(i.Dt) : QVariant());
+        Put(rec, Col("KV_INJ"), i.KvInj);
+        Put(rec, Col("KIZ_INJ"), i.KizInj);
+        Put(rec, Col("S_INJ"), i.Price);
+        Put(rec, Col("SV_INJ"), Round2(i.Price * i.KvInj));
+        Put(rec, Col("SIZ_INJ"), Round2(i.Price * i.KizInj));
+        Put(rec, Col("RED_INJ"), i.Red);
         rec.Post();
       }
     }
@@ -1573,56 +1625,56 @@ bool TRecOMS::WriteBlockS(TClientDataSet& rec, const TOssidAccSetParams& head) {
   Q_UNUSED(head);
   try {
     rec.Append();
-    Put(rec, "BLOCK_CD", QStringLiteral("S"));
-    for (const char* c : {"SL_ID", "LPU_1", "PODR"}) Put(rec, c, FV.value(QLatin1String(c)));
+    Put(rec, Col("BLOCK_CD"), QStringLiteral("S"));
+    for (const TRecCol c : {Col("SL_ID"), Col("LPU_1"), Col("PODR")}) Put(rec, c, FV.value(c));
     PutPatient(rec);
-    Put(rec, "DATE_1", FBeg.isValid() ? QVariant(FBeg) : QVariant());
-    Put(rec, "DATE_2", FEnd.isValid() ? QVariant(FEnd) : QVariant());
-    Put(rec, "ED_COL", FEdCol);
-    Put(rec, "SUM_M", FSumM);
-    for (const char* c : {"KD", "WEI", "KP", "P_PER", "PROFIL", "PROFIL_K", "DS1", "DS0", "DS2", "DS3", "IDCASE",
-                          "VID_HMP", "METOD_HMP", "TAL_D", "TAL_P", "TAL_NUM", "NHISTORY", "OS_T002", "TELEMED",
-                          "UET_CF", "N_KSG"})
-      Put(rec, c, FV.value(QLatin1String(c)));
-    if (Given(FV.value("N_KSG")))
-      for (const char* c : {"VER_KSG", "KSG_PG", "KOEF_Z", "KOEF_UP", "BZTSZ", "KOEF_D", "KOEF_U", "SL_K", "CRIT",
-                            "IT_SL", "SL_KOEF", "PR_PR", "KOEF_PR"})
-        Put(rec, c, FV.value(QLatin1String(c)));
-    Put(rec, "PRSCSDTBEG", FV.value("PRSCSDTBEG"));
-    if (FV.value("MSE").toBool()) Put(rec, "MSE", 1);
+    Put(rec, Col("DATE_1"), FBeg.isValid() ? QVariant(FBeg) : QVariant());
+    Put(rec, Col("DATE_2"), FEnd.isValid() ? QVariant(FEnd) : QVariant());
+    Put(rec, Col("ED_COL"), FEdCol);
+    Put(rec, Col("SUM_M"), FSumM);
+    for (const TRecCol c : {Col("KD"), Col("WEI"), Col("KP"), Col("P_PER"), Col("PROFIL"), Col("PROFIL_K"), Col("DS1"), Col("DS0"), Col("DS2"), Col("DS3"), Col("IDCASE"),
+                          Col("VID_HMP"), Col("METOD_HMP"), Col("TAL_D"), Col("TAL_P"), Col("TAL_NUM"), Col("NHISTORY"), Col("OS_T002"), Col("TELEMED"),
+                          Col("UET_CF"), Col("N_KSG")})
+      Put(rec, c, FV.value(c));
+    if (Given(FV.value(Col("N_KSG"))))
+      for (const TRecCol c : {Col("VER_KSG"), Col("KSG_PG"), Col("KOEF_Z"), Col("KOEF_UP"), Col("BZTSZ"), Col("KOEF_D"), Col("KOEF_U"), Col("SL_K"), Col("CRIT"),
+                            Col("IT_SL"), Col("SL_KOEF"), Col("PR_PR"), Col("KOEF_PR")})
+        Put(rec, c, FV.value(c));
+    Put(rec, Col("PRSCSDTBEG"), FV.value(Col("PRSCSDTBEG")));
+    if (FV.value(Col("MSE")).toBool()) Put(rec, Col("MSE"), 1);
     // The accompanying diagnoses are also written as the standard's code.
-    Put(rec, "CODE_MES2", FV.value("DS2"));
-    for (const char* c : {"REAB", "P_CEL", "MOP", "DN"}) Put(rec, c, FV.value(QLatin1String(c)));
+    Put(rec, Col("CODE_MES2"), FV.value(Col("DS2")));
+    for (const TRecCol c : {Col("REAB"), Col("P_CEL"), Col("MOP"), Col("DN")}) Put(rec, c, FV.value(c));
     if (FFmt == 4) {
-      Put(rec, "DS1_PR", FV.value("DS1_PR"));
-      Put(rec, "DS2_N", FV.value("DS2_N"));
-      const int dn = int(VarToIntDef(FV.value("DN"), -1));
-      Put(rec, "PR_D_N", dn == 1 || dn == 2 ? dn : 3);
+      Put(rec, Col("DS1_PR"), FV.value(Col("DS1_PR")));
+      Put(rec, Col("DS2_N"), FV.value(Col("DS2_N")));
+      const int dn = int(VarToIntDef(FV.value(Col("DN")), -1));
+      Put(rec, Col("PR_D_N"), dn == 1 || dn == 2 ? dn : 3);
     }
-    Put(rec, "C_ZAB", FV.value("C_ZAB"));
-    Put(rec, "ONK_SL", FOnc ? 1 : 0);
+    Put(rec, Col("C_ZAB"), FV.value(Col("C_ZAB")));
+    Put(rec, Col("ONK_SL"), FOnc ? 1 : 0);
     if (FOnc) {
       const TPrsSlOnc& o = *FOnc;
-      Put(rec, "DS_ONK", o.Susp);
-      Put(rec, "CONS", FV.value("CONS"));
-      for (const auto& [col, v] : std::initializer_list<std::pair<const char*, const QVariant&>>{
-               {"DS1_T", o.Ds1T}, {"STAD", o.Stad}, {"ONK_T", o.OnkT}, {"ONK_N", o.OnkN}, {"ONK_M", o.OnkM}})
+      Put(rec, Col("DS_ONK"), o.Susp);
+      Put(rec, Col("CONS"), FV.value(Col("CONS")));
+      for (const auto& [col, v] : std::initializer_list<std::pair<TRecCol, const QVariant&>>{
+               {Col("DS1_T"), o.Ds1T}, {Col("STAD"), o.Stad}, {Col("ONK_T"), o.OnkT}, {Col("ONK_N"), o.OnkN}, {Col("ONK_M"), o.OnkM}})
         Put(rec, col, v);
-      if (VarToIntDef(o.Mtstz, 0) == 1) Put(rec, "MTSTZ", 1);
-      for (const auto& [col, v] : std::initializer_list<std::pair<const char*, const QVariant&>>{
-               {"SOD", o.Sod}, {"K_FR", o.KFr}, {"WEI", o.Wei}, {"HEI", o.Hei}, {"BSA", o.Bsa}})
+      if (VarToIntDef(o.Mtstz, 0) == 1) Put(rec, Col("MTSTZ"), 1);
+      for (const auto& [col, v] : std::initializer_list<std::pair<TRecCol, const QVariant&>>{
+               {Col("SOD"), o.Sod}, {Col("K_FR"), o.KFr}, {Col("WEI"), o.Wei}, {Col("HEI"), o.Hei}, {Col("BSA"), o.Bsa}})
         Put(rec, col, v);
-      Put(rec, "B_DIAG", FV.value("B_DIAG"));
-      Put(rec, "B_PROT", FV.value("B_PROT"));
+      Put(rec, Col("B_DIAG"), FV.value(Col("B_DIAG")));
+      Put(rec, Col("B_PROT"), FV.value(Col("B_PROT")));
     }
     if (!FUsl.empty()) {
       const TUsl& first = FUsl.front();
-      Put(rec, "DET", first.Det);
-      if (!FCodeMo.isEmpty()) Put(rec, "IDDOKT", DoctorIdent(FCodeMo, first.DoctCd));
-      Put(rec, "PRVS", first.Prvs);
-      if (FUetQty < 0.01) Put(rec, "TARIF", first.Tarif);
+      Put(rec, Col("DET"), first.Det);
+      if (!FCodeMo.isEmpty()) Put(rec, Col("IDDOKT"), DoctorIdent(FCodeMo, first.DoctCd));
+      Put(rec, Col("PRVS"), first.Prvs);
+      if (FUetQty < 0.01) Put(rec, Col("TARIF"), first.Tarif);
     }
-    if (FUetQty >= 0.01) Put(rec, "KOL_UET", FUetQty);
+    if (FUetQty >= 0.01) Put(rec, Col("KOL_UET"), FUetQty);
     rec.Post();
     for (const TRecOMSLookups::TCovid& c : FCovid) PutCovid(rec, c);
     for (size_t i = 0; i < FUsl.size(); ++i) PutService(rec, FUsl[i], int(i) + 1);

@@ -9,16 +9,19 @@
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "VarUtils.h"
 
 class TClientDataSet;
 class TDtMdObj;
+class TField;
 class TDtMdOssidRslt;
 class TIBSQL;
 struct TOssidAccSetParams;
@@ -98,6 +101,104 @@ using RecOMS::TUsl;
 QString Ds2N(const std::vector<std::pair<QString, QVariant>>& diagnoses, int dn);
 // The same with the dispensary state of each diagnosis.
 QString Ds2N(const std::vector<std::pair<QString, QVariant>>& diagnoses, const std::function<int(const QString&)>& dnOf);
+// The columns of the block rows that the builders read values for and
+// write: each has a fixed place, found by the compiler (Col("FAM")), so
+// that no name is hashed or compared per value.
+inline constexpr const char* cRecColNames[] = {
+    "ADRES", "BIOPSY", "BLOCK_CD", "BSA", "BZTSZ", "B_DIAG", "B_PROT", "CN", "CODEMEDDEV", "CODE_MES2", "CODE_MO",
+    "CODE_SH", "CODE_USL", "COL_INJ", "CONS", "CRIT", "C_ZAB", "DATA_INJ", "DATE_1", "DATE_2", "DATE_IN", "DATE_INJ",
+    "DATE_MED", "DATE_OUT", "DET", "DISP", "DN", "DOCDATE", "DOCNUM", "DOCORG", "DOCSER", "DOCTYPE", "DOSE_INJ",
+    "DOST", "DOST_P", "DR", "DR_P", "DS0", "DS1", "DS1_PR", "DS1_T", "DS2", "DS2_N", "DS3", "DSCHET", "DS_ONK",
+    "ED_COL", "ED_IZM", "FAM", "FAM_P", "FOR_POM", "HEI", "HIR_TIP", "IDCASE", "IDDOKT", "IDSERV", "IDSP", "ID_PAC",
+    "IM", "IM_P", "INV", "ISHOD", "IT_SL", "KD", "KD_Z", "KIZ_INJ", "KOEF_D", "KOEF_PR", "KOEF_U", "KOEF_UP",
+    "KOEF_Z", "KOL_UET", "KOL_USL", "KP", "KSG_PG", "KV_INJ", "K_FR", "LEK_TIP_L", "LEK_TIP_V", "LPU_1", "LUCH_TIP",
+    "METHOD_INJ", "METOD_HMP", "MONTH", "MOP", "MO_PR", "MR", "MR_USL_N", "MSE", "MTSTZ", "NAPR_DATE", "NAPR_MO",
+    "NAPR_NUM", "NAPR_USL", "NAPR_V", "NAZ_IDDOKT", "NAZ_PK", "NAZ_PMP", "NAZ_R", "NAZ_SP", "NAZ_V", "NEXT_D",
+    "NHISTORY", "NOVOR", "NPL", "NPL_CF", "NPOLIS", "NPR_DATE", "NPR_MO", "NPR_NUM", "NSCHET", "NUMBER_SER", "N_KSG",
+    "ONKUSL_ID", "ONK_M", "ONK_N", "ONK_SL", "ONK_T", "OPERCDSET", "OS_SLUCH", "OS_T002", "OT", "OT_P", "PLAT",
+    "PODR", "PROFIL", "PROFIL_K", "PRSCSDTBEG", "PRVS", "PR_D_N", "PR_NOV", "PR_PR", "P_CEL", "P_OTK", "P_PER",
+    "REAB", "REC_NMB", "RED_INJ", "REGNUM", "REGNUM_DOP", "RSLT", "RSLT_D", "SIZ_INJ", "SL_ID", "SL_K", "SL_KOEF",
+    "SMO", "SMO_NAM", "SMO_OGRN", "SMO_OK", "SNILS", "SOC", "SOD", "SPOLIS", "STAD", "SUMV", "SUM_M", "SV_INJ",
+    "S_INJ", "TAL_D", "TAL_NUM", "TAL_P", "TARIF", "TEL", "TELEMED", "TOOTHNMB", "UET_CF", "USL_OK", "USL_TIP", "VBR",
+    "VB_P", "VER_KSG", "VIDPOM", "VID_HMP", "VID_VME", "VNOV_D", "VNOV_M", "VPOLIS", "VZ", "W", "WEI", "W_P", "YEAR",
+};
+constexpr int cRecColCount = int(std::size(cRecColNames));
+struct TRecCol {
+  int I;
+};
+consteval TRecCol Col(std::string_view name) {
+  for (int i = 0; i < cRecColCount; ++i)
+    if (name == cRecColNames[i]) return {i};
+  throw "not a column of the block rows";
+}
+inline const char* RecColName(TRecCol c) { return cRecColNames[c.I]; }
+
+// The columns of the output dataset that the builders read, likewise.
+inline constexpr const char* cOutColNames[] = {
+    "ADDR_DESCR_PLC", "ADDR_DESCR_REG", "BZTSZ", "CFDFTR_VAL", "CLCR_CD", "CSG_NMB", "C_DSUN_CD", "C_USL_PRICE",
+    "DOCT_CD", "DSCH_CD", "DSPTP_ID", "DSUN_CD", "DSUN_CD_SET_OSL", "DSUN_CD_SET_SOP", "DT_BEG", "DT_END", "HTM_ID",
+    "HTV_ID", "INSC_CDE", "INSC_NAME", "INSC_OGRN", "ISHDZAB_ID", "KOEF_D", "LPU_CD_DIR", "MDHLPFRM_ID", "MDHLPTP_ID",
+    "MDSPC_CD_V021", "OSSIDACCTP_ID", "OSSIDACC_ID", "OSSIDHD_ID", "OSSID_NPL", "OSSID_PAY_CF", "OSSID_REHAB",
+    "OSSID_SL_UUID_CH", "OSSID_UET_CF", "OSSID_UET_QTTY", "OSSID_USL_UUID_CH", "PLCVIS_CD", "PLCYTP_ID",
+    "PODR_ID_F033", "PODR_LIC_CD", "PODR_OTD_CD", "PRFBD_ID", "PRFMD_ID", "PRGTP_ID", "PRSCRD_NMB_EXT",
+    "PRSCSINPTP_ID", "PRSCS_CD", "PRSCS_DSP_EXISTS", "PRSCS_DT_BEG", "PRSCS_WEIGHT", "PRSDIR_DT", "PRSDIR_NMB",
+    "PRSDIR_PRSCS_DT", "PRSDIR_TAL_DT", "PRSDIR_TAL_NMB", "PRSDSP_STATE", "PRSINS_POLICY_NMB", "PRSINS_POLICY_SER",
+    "PRSINS_UUID_CH", "PRSSLONC_ID", "PRSSL_ID", "PRSSL_MOBILE", "PRSSL_MONTH_NEXT_DSP", "PRS_CD", "PRS_CD_PAR",
+    "PRS_DT_BITH", "PRS_DT_BITH_PAR", "PRS_IMMATURE", "PRS_NAME", "PRS_NAME_PAR", "PRS_PATRONYMIC",
+    "PRS_PATRONYMIC_PAR", "PRS_PHONE_WORK", "PRS_SEX_PAR", "PRS_SNILS", "PRS_SURNAME", "PRS_SURNAME_PAR",
+    "PRS_WEIGHT_BITH", "PRVLG_CD", "PYMETH_ID", "RCCW_CD_SMB_3", "REC_NMB", "RGN_OKATO", "RSINTRCS_CD", "RSINTRCS_CF",
+    "RSLTOBR_ID", "RSLTSLDSP_ID", "SPCOCCUR_CD_SET", "USLGRP_CD", "USLPR_PRICE", "USL_CALC_FOR_WORK", "USL_CD_EXT",
+    "USL_CD_MIAC", "USL_IS_PODUSH", "USL_IS_TELE", "USL_QTY", "VISGL_CD_V025", "VISMD_CD", "VISUSL_ID", "VIS_DT",
+    "VIS_DT_SET",
+};
+constexpr int cOutColCount = int(std::size(cOutColNames));
+struct TOutCol {
+  int I;
+};
+consteval TOutCol OutCol(std::string_view name) {
+  for (int i = 0; i < cOutColCount; ++i)
+    if (name == cOutColNames[i]) return {i};
+  throw "not a column of the output dataset";
+}
+
+// The fields of a dataset by the place of their names in a table of N
+// names, each looked up by name on its first use and again when the
+// dataset's fields are bound anew.
+template <int N>
+class TFieldPlaces {
+public:
+  TField* Of(TClientDataSet& ds, int place, const char* name);
+
+private:
+  const TClientDataSet* FDs = nullptr;
+  quint64 FLayout = 0;
+  std::array<TField*, N> FField{};
+};
+
+// The values read for a block row by column (an empty value: none).
+class TRecValues {
+public:
+  void insert(TRecCol c, const QVariant& v) { F[size_t(c.I)] = v; }
+  void insert(TRecCol c, QVariant&& v) { F[size_t(c.I)] = std::move(v); }
+  const QVariant& value(TRecCol c) const { return F[size_t(c.I)]; }
+  void remove(TRecCol c) { F[size_t(c.I)] = QVariant(); }
+  void clear();
+  // By the column's name (for the tests); empty for a name that is none.
+  QVariant value(const char* name) const;
+
+private:
+  std::array<QVariant, cRecColCount> F;
+};
+
+// The fields of a record dataset by column.
+class TRecFields {
+public:
+  TField* Of(TClientDataSet& rec, TRecCol c) { return FPlaces.Of(rec, c.I, RecColName(c)); }
+
+private:
+  TFieldPlaces<cRecColCount> FPlaces;
+};
+
 // The doctor identifier: institution code, a blank, the doctor code padded
 // with "0" to 8 characters.
 QString DoctorIdent(const QString& lpuCd, const QString& doctCd);
@@ -106,18 +207,27 @@ QString DoctorIdent(const QString& lpuCd, const QString& doctCd);
 int ChildFlag(const QDate& birth, const QDate& at, int profil, bool withProfile83);
 
 // Values of the current row of the output dataset by column name, and a
-// value put into a record-dataset column (Null leaves it empty, texts cut
-// to the column width).
+// value put into a record-dataset field (Null leaves it empty, texts cut
+// to the field's width).
 namespace OutRow {
 QVariant Val(TClientDataSet& ds, const char* name);
 QString Txt(TClientDataSet& ds, const char* name);
 int IntOf(TClientDataSet& ds, const char* name, int def = -1);
 double Num(TClientDataSet& ds, const char* name);
 QDate DateOf(TClientDataSet& ds, const char* name);
+// The same by a column's place (the field found once per dataset layout).
+QVariant Val(TClientDataSet& ds, TOutCol c);
+QString Txt(TClientDataSet& ds, TOutCol c);
+int IntOf(TClientDataSet& ds, TOutCol c, int def = -1);
+double Num(TClientDataSet& ds, TOutCol c);
+QDate DateOf(TClientDataSet& ds, TOutCol c);
+// Asks for the current row's values at once: a builder reads most of them,
+// and one after another each would wait for the memory.
+void PrefetchRow(TClientDataSet& ds);
 bool Given(const QVariant& v);
 QVariant TextOrNull(const QString& s);
 double Round2(double v);
-void Put(TClientDataSet& rec, const char* col, const QVariant& v);
+void Put(TField* f, const QVariant& v);
 }  // namespace OutRow
 
 // The builders' lookups, each read on first use by one statement over all
@@ -335,17 +445,20 @@ private:
 // The patient and representative columns of the current output row (the
 // older layout: the representative's sex only when known, his document
 // without date and issuer).
-void ReadPatientValues(TClientDataSet& ds, const QDate& beg, TRecOMSLookups& lk, QVariantHash& fv, bool older);
+// True when the patient's id (ID_PAC) was made for the row: a row of a
+// representative gets a new one each time it is read.
+bool ReadPatientValues(TClientDataSet& ds, const QDate& beg, TRecOMSLookups& lk, TRecValues& fv, bool older);
 // The case columns both layouts read alike (diagnosis, identifiers, kinds of
 // help, referral, history number, special-occurrence codes and, in format 4
 // with a case, the dispensarisation values); true for a mobile team.
-bool ReadCaseValues(TClientDataSet& ds, TRecOMSLookups& lk, const QDate& beg, int fmt, QVariantHash& fv);
+bool ReadCaseValues(TClientDataSet& ds, TRecOMSLookups& lk, const QDate& beg, int fmt, TRecValues& fv);
 // The patient columns (repeated on Z, S, D, U and I rows) from the values.
-void PutPatientColumns(TClientDataSet& rec, const QVariantHash& fv);
+void PutPatientColumns(TRecFields& cols, TClientDataSet& rec, const TRecValues& fv);
 
 class TRecOMS {
 public:
-  TRecOMS(TDtMdObj* obj, TRecOMSLookups& lookups);
+  // fields: the record dataset's fields found for the run (else its own).
+  TRecOMS(TDtMdObj* obj, TRecOMSLookups& lookups, TRecFields* fields = nullptr);
 
   // Reads the current row of ds (the output dataset) for the case number;
   // false with "Proc: TRecOMS.Read (PrsId = %d, %s)".
@@ -353,10 +466,13 @@ public:
   // Append the Z row, or the S row with its U and I rows, to the record dataset.
   bool WriteBlockZ(TClientDataSet& rec, const TOssidAccSetParams& head);
   bool WriteBlockS(TClientDataSet& rec, const TOssidAccSetParams& head);
+  // The values read serve another row as a new read would: a patient id
+  // made for the row is made anew.
+  void RenewGeneratedIds();
   const QString& LastError() const { return FLastError; }
 
-  // The values read (column name -> value), for the writers and the tests.
-  const QVariantHash& Values() const { return FV; }
+  // The values read by column, for the writers and the tests.
+  const TRecValues& Values() const { return FV; }
   const std::vector<TUsl>& Services() const { return FUsl; }
 
 private:
@@ -373,6 +489,7 @@ private:
   TUsl VisitService(TClientDataSet& ds, const TRecOMSLookups::TVisitUsl& v);
   TUsl CourseService(TClientDataSet& ds);
   void AddStaff(TUsl& u, int mdprssetId);
+  void Put(TClientDataSet& rec, TRecCol c, const QVariant& v) { OutRow::Put(FCols->Of(rec, c), v); }
   void PutPatient(TClientDataSet& rec);
   void PutService(TClientDataSet& rec, const TUsl& u, int nmb);
   void PutCovid(TClientDataSet& rec, const TRecOMSLookups::TCovid& c);
@@ -383,12 +500,14 @@ private:
   TDtMdObj* FObj;
   TRecOMSLookups& FLk;
   QString FLastError;
-  QVariantHash FV;
+  TRecFields FOwnCols;
+  TRecFields* FCols;
+  TRecValues FV;
   int FPrsCd = -1, FUslGrp = -1, FFmt = -1;
   QString FCodeMo;
   QDate FBeg, FEnd, FBirth;
   QVariant FKdZ;
-  bool FTele = false, FByWork = false, FVbr = false;
+  bool FTele = false, FByWork = false, FVbr = false, FGenPatientId = false;
   double FUetCf = 0, FUetQty = 0, FSumM = 0, FEdCol = 0;
   std::vector<TUsl> FUsl;
   std::vector<TRecOMSLookups::TCovid> FCovid;

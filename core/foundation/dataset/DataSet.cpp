@@ -5,6 +5,7 @@
 #include "VarUtils.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -428,6 +429,8 @@ TField* TDataSet::FindField(const QString& name) const {
 
 // Names compare without case; a name given twice finds its first field.
 void TDataSet::IndexFields() {
+  static std::atomic<quint64> layouts{0};
+  FFieldLayout = ++layouts;
   FFieldIndex.clear();
   FFieldIndex.reserve(int(FFields.size()));
   for (size_t i = 0; i < FFields.size(); ++i) {
@@ -455,7 +458,7 @@ TField* TDataSet::AddField(const QString& name, TFieldType type, int size, TFiel
   f->FIndex = int(FFields.size());
   FFields.push_back(std::move(f));
   FFields.back()->FPersistent = true;
-  FFieldIndex.insert(name.toUpper(), int(FFields.size()) - 1);
+  IndexFields();
   return FFields.back().get();
 }
 
@@ -909,13 +912,15 @@ void TDataSet::Post() {
       row->Values = std::move(row->Old);
     }
   } else {
+    // The row takes the buffer's array as it is and gives its own, all
+    // Null, for the next edit: no value is moved one by one.
     row = NewRow();
-    for (size_t i = 0; i < n; ++i) row->Values[i] = std::move(FEditBuf[i]);
+    std::swap(row->Values, FEditBuf);
     row->Status = log ? usInserted : usUnmodified;
     try {
       if (!log) InternalPostRow(row, ukInsert);
     } catch (...) {
-      for (size_t i = 0; i < n; ++i) FEditBuf[i] = row->Values[i];
+      std::swap(row->Values, FEditBuf);
       row->Erased = true;
       throw;
     }

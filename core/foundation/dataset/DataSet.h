@@ -216,6 +216,10 @@ public:
     for (const TFieldSpec& f : specs) AddField(QLatin1String(f.Name), f.Type, f.Size);
   }
   QStringList FieldNames() const;
+  // A number given to the fields each time they are bound or added, never
+  // the same for two layouts of any datasets: a place of a field found by
+  // name stays right while the number does.
+  quint64 FieldLayout() const { return FFieldLayout; }
 
   // --- navigation
   void First();
@@ -378,6 +382,7 @@ private:
   QString FName;
   std::vector<std::unique_ptr<TField>> FFields;
   QHash<QString, int> FFieldIndex;  // upper-cased name to the place of its first field
+  quint64 FFieldLayout = 0;
   void IndexFields();
   TRowStore FStore;                // value arrays of the rows; outlives FRows and FEditBuf
   std::deque<TRow> FRows;

@@ -89,6 +89,10 @@ TEST_F(RecOMS, PatientsNewbornsAndRepresentatives) {
     EXPECT_EQ(id, id.toUpper());
   }
   EXPECT_NE(Z(2, "ID_PAC"), Z(3, "ID_PAC"));
+  // Each row written gets its own: the S row of a case another than its Z row.
+  EXPECT_EQ(S(2, "ID_PAC").size(), 36);
+  EXPECT_NE(S(2, "ID_PAC"), Z(2, "ID_PAC"));
+  EXPECT_EQ(S(1, "ID_PAC"), Z(1, "ID_PAC"));
 }
 
 TEST_F(RecOMS, PrivilegesAndPolicies) {
@@ -227,10 +231,15 @@ TEST_F(RecOMS, CourseServicesPricedAndOneUPerOperation) {
     Fix().Exec(QStringLiteral("INSERT INTO PERSCURSOPER (PRSCSOP_ID, PRSCS_ID, OPER_ID, PRSCSOP_MAIN, PRSCSOP_DT_BEG, "
                               "PRSCSOP_CNT) VALUES (%1, 80, %2, %3, '0%1.03.2024', 2)")
                    .arg(id).arg(oper).arg(main));
+  // An oncology record ends a suspicion with the course.
+  Fix().Exec("INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD, SPCOCCUR_ONCSUSP_END, SPCOCCUR_DT_BEG) "
+             "VALUES (1, '7', 1, '01.01.2024')");
+  Fix().Exec("INSERT INTO PERSSLONC (PRSSLONC_ID, PRS_ID, PRSCS_ONCSUSP_END_ID) VALUES (1, 7, 80)");
   Row(7, 50, QDate(2024, 3, 1), 1500, 1,
       "OSSID_CASE_ID = 1; PRSCS_CD = 80; USLPR_PRICE = 1500; CFDFTR_VAL = 0.1; OSSID_PAY_CF = 1; "
       "DT_BEG = '01.03.2024'; DT_END = '05.03.2024'");
   ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  EXPECT_EQ(Col("S", "OS_T002"), QStringList{"7"});
   // 1500 + 30000 x 0.5 x 0.1; the main operation first, the others unpriced.
   EXPECT_EQ(Col("U", "TARIF"), (QStringList{"3000", "", ""}));
   EXPECT_EQ(Col("U", "SUMV"), (QStringList{"3000", "0", "0"}));
@@ -259,11 +268,13 @@ TEST_F(RecOMS, CaseVisitWithMobileTeam) {
   Fix().Exec("UPDATE USL SET USL_IS_PODUSH = 1");
   Fix().Exec("INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD, SPCOCCUR_PODUSH, SPCOCCUR_DT_BEG) VALUES (1, '5', 1, '01.01.2024')");
   // An oncology record ends a suspicion with the case; one naming Андреев's
-  // visit service also names a case and counts for neither.
+  // visit service also names a case and counts for neither, one naming it
+  // alone ends his suspicion.
   Fix().Exec("INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD, SPCOCCUR_ONCSUSP_END, SPCOCCUR_DT_BEG) "
              "VALUES (2, '7', 1, '01.01.2024')");
   Fix().Exec("INSERT INTO PERSSLONC (PRSSLONC_ID, PRS_ID, PRSSL_ONCSUSP_END_ID) VALUES (1, 7, 70)");
   Fix().Exec("INSERT INTO PERSSLONC (PRSSLONC_ID, PRS_ID, VISUSL_ONCSUSP_END_ID, PRSSL_ONCSUSP_END_ID) VALUES (2, 8, 3, 71)");
+  Fix().Exec("INSERT INTO PERSSLONC (PRSSLONC_ID, PRS_ID, VISUSL_ONCSUSP_END_ID) VALUES (3, 8, 3)");
   Row(7, 50, cDay, 333.33, 1,
       "OSSID_CASE_ID = 1; PRSSL_ID = 70; USLPR_PRICE = 333.33; VISUSL_QTY = 1; PRSDSP_STATE = 2; SPCOCCUR_CD_SET = '1'");
   // Андреев's single visit service.
@@ -283,7 +294,7 @@ TEST_F(RecOMS, CaseVisitWithMobileTeam) {
   EXPECT_EQ(Col("S", "PR_D_N"), (QStringList{"3", "2"}));
   EXPECT_EQ(Col("S", "DS2_N"), (QStringList{"", "A01.1//2"}));
   EXPECT_EQ(Col("S", "DS1_PR"), (QStringList{"", "1"}));  // the closed case's main diagnosis
-  EXPECT_EQ(Col("S", "OS_T002"), (QStringList{"5", "1,5,7"}));
+  EXPECT_EQ(Col("S", "OS_T002"), (QStringList{"5,7", "1,5,7"}));
   EXPECT_EQ(Col("S", "KP"), (QStringList{"1", "1"}));
   EXPECT_EQ(Z(1, "VBR"), QStringLiteral("1"));
   EXPECT_EQ(Z(1, "YEAR"), QStringLiteral("2024"));
@@ -705,3 +716,23 @@ TEST(RecOMSServices, DoctorIdentStaffAndChildFlag) {
   EXPECT_EQ(ChildFlag(at.addYears(-10), at, 83, false), 0);
 }
 }  // namespace
+
+// The fields found for the builders' columns follow a record dataset made
+// anew with other fields: a column it no longer has is an error.
+TEST(RecOMSServices, RecordFieldsFollowADatasetMadeAnew) {
+  TClientDataSet rec;
+  rec.FieldDefs.Add("FAM", ftString, 40);
+  rec.FieldDefs.Add("IM", ftString, 40);
+  rec.CreateDataSet();
+  TRecFields cols;
+  EXPECT_EQ(cols.Of(rec, Col("FAM")), rec.FieldByName("FAM"));
+  EXPECT_EQ(cols.Of(rec, Col("IM"))->Index(), 1);
+  rec.Close();
+  rec.FieldDefs.Clear();
+  rec.FieldDefs.Add("IM", ftString, 40);
+  rec.FieldDefs.Add("OT", ftString, 40);
+  rec.CreateDataSet();
+  EXPECT_EQ(cols.Of(rec, Col("IM"))->Index(), 0);
+  EXPECT_EQ(cols.Of(rec, Col("OT")), rec.FieldByName("OT"));
+  EXPECT_THROW(cols.Of(rec, Col("FAM")), EDatabaseError);
+}

@@ -109,6 +109,33 @@ TEST_F(IBQueryTest, RefusedDirectPostKeepsTheRowAsLoaded) {
   EXPECT_EQ(Stored(), QString::fromUtf8("1:Первый,2:Два,3:Три"));
 }
 
+// A refused insert keeps its values for another try and adds no row; the
+// insert after a posted one starts empty.
+TEST_F(IBQueryTest, RefusedDirectInsertKeepsItsValuesForAnotherTry) {
+  Qry->SetCachedUpdates(false);
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  tr->StartTransaction();
+  Qry->Append();
+  Qry->FieldByName("ID")->SetAsInteger(2);  // the key of another row
+  Qry->FieldByName("NAME")->SetAsString("Пять");
+  EXPECT_THROW(Qry->Post(), EIBError);
+  EXPECT_EQ(Qry->State(), dsInsert);
+  EXPECT_EQ(Qry->RecordCount(), 3);
+  EXPECT_EQ(Qry->FieldByName("NAME")->AsString(), QString::fromUtf8("Пять"));
+  Qry->FieldByName("ID")->SetAsInteger(5);
+  Qry->Post();
+  EXPECT_EQ(Qry->RecordCount(), 4);
+  EXPECT_EQ(Qry->FieldByName("ID")->AsInteger(), 5);
+  EXPECT_EQ(Qry->FieldByName("NAME")->AsString(), QString::fromUtf8("Пять"));
+  Qry->Append();
+  EXPECT_TRUE(Qry->FieldByName("ID")->IsNull());
+  EXPECT_TRUE(Qry->FieldByName("NAME")->IsNull());
+  Qry->Cancel();
+  tr->Commit();
+  Qry->Close();
+  EXPECT_EQ(Stored(), QString::fromUtf8("1:Один,2:Два,3:Три,5:Пять"));
+}
+
 TEST_F(IBQueryTest, ApplyUpdatesInTransCommitsAllKinds) {
   EditThree();
   EXPECT_TRUE(Qry->UpdatesPending());
