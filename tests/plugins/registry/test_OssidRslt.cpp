@@ -9,6 +9,17 @@
 #include "OssidRsltTest.h"
 
 namespace {
+
+// The module's selection as the server's own DISTINCT, ready on q.
+void ServerDistinct(TDtMdOssidRslt& module, TDtMdObj* obj, TIBSQL& q) {
+  QString sql = module.OutputRowsSql();
+  ASSERT_TRUE(sql.startsWith(QLatin1String("SELECT ")));
+  sql.insert(7, QLatin1String("DISTINCT "));
+  q.SetDatabase(obj->Database());
+  q.SetTransaction(obj->IBTrRead());
+  q.SetSQL(sql);
+  module.BindAccountRows(q);
+}
 TEST_F(OssidRslt, LayoutOfTheOutputDataset) {
   ASSERT_TRUE(Module->DefineOutputDS(Ds())) << Module->LastError().toStdString();
   EXPECT_EQ(Ds().FieldCount(), 209);
@@ -83,14 +94,8 @@ TEST_F(OssidRslt, SelectionKeepsTheRowsAndOrderOfTheServersDistinct) {
   Row(8, 51, cDay.addDays(1), 6, 1, "PRSCRD_NMB_EXT = 'K 1' || ASCII_CHAR(1)");
   Module->SetAccHead(Head);
   // The reference: the server's DISTINCT, merged in its order.
-  QString sql = Module->OutputRowsSql();
-  ASSERT_TRUE(sql.startsWith(QLatin1String("SELECT ")));
-  sql.insert(7, QLatin1String("DISTINCT "));
   TIBSQL q;
-  q.SetDatabase(DtMdObj()->Database());
-  q.SetTransaction(DtMdObj()->IBTrRead());
-  q.SetSQL(sql);
-  Module->BindAccountRows(q);
+  ServerDistinct(*Module, DtMdObj(), q);
   const QStringList key{"PODR_ID", "PRS_CD", "PRS_CD_PAR", "PRSINS_ID", "USL_ID_OSSID", "DOCT_ID", "VIS_DT", "PRSSL_ID",
                         "PRSCS_CD"};
   const QStringList shown{"CLCR_CD", "DSUN_CD", "PRSCRD_NMB_EXT", "VIS_DT"};
@@ -529,13 +534,8 @@ TEST_F(OssidRslt, ManyRowsKeepTheOrderOfTheServersDistinct) {
              "FROM (SELECT ROW_NUMBER() OVER () / 2 AS M FROM RDB$CHARACTER_SETS A CROSS JOIN RDB$CHARACTER_SETS B "
              "ROWS 2600)");
   Module->SetAccHead(Head);
-  QString sql = Module->OutputRowsSql();
-  sql.insert(7, QLatin1String("DISTINCT "));
   TIBSQL q;
-  q.SetDatabase(DtMdObj()->Database());
-  q.SetTransaction(DtMdObj()->IBTrRead());
-  q.SetSQL(sql);
-  Module->BindAccountRows(q);
+  ServerDistinct(*Module, DtMdObj(), q);
   const QStringList shown{"PRS_CD", "USL_ID_OSSID", "VIS_DT", "DSUN_CD", "REC_NMB"};
   // The line's first row in that order, with the sum of its line.
   QStringList expected;
