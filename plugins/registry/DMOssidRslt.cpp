@@ -1476,6 +1476,9 @@ bool TDtMdOssidRslt::SelectOutputRows(TClientDataSet& ds) {
     auto number = [](const QVariant& v) { return v.isValid() ? v.toDouble() : 0.0; };
     TMergeKeys keys;
     QHash<QList<qint64>, TBookmark> rows;
+    // The values of a new row, set at once.
+    std::vector<int> setFields;
+    std::vector<const QVariant*> setValues;
     for (const QVariant* row : selected.Distinct()) {
       const QList<qint64> key = keys.Of(row, keyCols);
       const auto it = rows.find(key);
@@ -1489,13 +1492,20 @@ bool TDtMdOssidRslt::SelectOutputRows(TClientDataSet& ds) {
         continue;
       }
       ds.Append();
+      setFields.clear();
+      setValues.clear();
       for (int f = 0; f < ds.FieldCount(); ++f)
         if (colOf[size_t(f)] >= 0 && row[colOf[size_t(f)]].isValid()) {
-          ds.Field(f)->SetAsVariant(row[colOf[size_t(f)]]);
+          setFields.push_back(f);
+          setValues.push_back(&row[colOf[size_t(f)]]);
         } else if (f == nomField && row[uslCol].isValid()) {
           const auto code = nom.constFind(row[uslCol].toInt());
-          if (code != nom.cend()) ds.Field(f)->SetAsVariant(*code);
+          if (code != nom.cend()) {
+            setFields.push_back(f);
+            setValues.push_back(&*code);
+          }
         }
+      ds.SetFieldValues(setFields, setValues);
       ds.Post();
       rows.insert(key, ds.GetBookmark());
     }

@@ -855,6 +855,26 @@ void TDataSet::SetFieldValue(TField* f, const QVariant& v) {
   Notify(deRecordChange, 0, f);
 }
 
+void TDataSet::SetFieldValues(const std::vector<int>& fields, const std::vector<const QVariant*>& values) {
+  CheckActive();
+  bool oneByOne = FHasCalc || (FState != dsEdit && FState != dsInsert);
+  for (int i : fields) {
+    const TField* f = FFields[size_t(i)].get();
+    oneByOne = oneByOne || f->FReadOnly || f->FFieldKind != fkData || f->OnValidate || f->OnChange;
+  }
+  if (oneByOne) {
+    for (size_t k = 0; k < fields.size(); ++k) SetFieldValue(FFields[size_t(fields[k])].get(), *values[k]);
+    return;
+  }
+  if (fields.empty()) return;
+  for (size_t k = 0; k < fields.size(); ++k) {
+    const TField* f = FFields[size_t(fields[k])].get();
+    FActiveBuf[f->FIndex] = f->Coerce(*values[k]);
+  }
+  FModified = true;
+  Notify(deRecordChange, 0, nullptr);
+}
+
 void TDataSet::CalcRow(QVariant* values) {
   TActiveRowScope scope(this, values, dsCalcFields);
   for (const auto& f : FFields) {

@@ -220,6 +220,11 @@ public:
   // the same for two layouts of any datasets: a place of a field found by
   // name stays right while the number does.
   quint64 FieldLayout() const { return FFieldLayout; }
+  // Sets fields (by place) of the row being edited or inserted to values,
+  // each converted and checked as its SetValue would, with one change
+  // notice for them all. A field with its own handlers, or a dataset with
+  // calculated fields, takes them one by one as SetValue.
+  void SetFieldValues(const std::vector<int>& fields, const std::vector<const QVariant*>& values);
 
   // --- navigation
   void First();

@@ -246,3 +246,29 @@ TEST(ClientDataSetTreeTest, LoopsOfParentsAndSelfParentsLoseNoRow) {
   EXPECT_TRUE(ds.Locate("ID", 3));
   EXPECT_EQ(ds.NodeLevel(), 0);
 }
+
+// Several values set at once are converted and checked as one by one, and
+// a field with a change handler still sees its change.
+TEST(ClientDataSetTest, ValuesSetAtOnceAsOneByOne) {
+  TClientDataSet ds;
+  MakeDiagnoses(ds);
+  ds.Append();
+  const QVariant id(QStringLiteral("7")), cd(QStringLiteral("K29.7")), svc(9.0);
+  ds.SetFieldValues({0, 1, 2}, {&id, &cd, &svc});
+  EXPECT_EQ(ds.Field(0)->Value(), QVariant(7));
+  EXPECT_EQ(ds.Field(2)->Value(), QVariant(9));
+  ds.Post();
+  ds.Append();
+  const QVariant bad(QStringLiteral("x"));
+  EXPECT_THROW(ds.SetFieldValues({0, 1}, {&bad, &cd}), EConvertError);
+  ds.Cancel();
+  int changes = 0;
+  ds.FieldByName("USL_ID")->OnChange = [&](TField*) { ++changes; };
+  ds.Edit();
+  const QVariant other(11);
+  ds.SetFieldValues({1, 2}, {&cd, &other});
+  ds.Post();
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(ds.FieldByName("USL_ID")->AsInteger(), 11);
+  EXPECT_EQ(ds.RecordCount(), 6);
+}
