@@ -123,14 +123,21 @@ inline constexpr const char* cRecColNames[] = {
     "VB_P", "VER_KSG", "VIDPOM", "VID_HMP", "VID_VME", "VNOV_D", "VNOV_M", "VPOLIS", "VZ", "W", "WEI", "W_P", "YEAR",
 };
 constexpr int cRecColCount = int(std::size(cRecColNames));
-struct TRecCol {
+
+// A column of a fixed table of names, by its place in the table.
+template <const auto& Names>
+struct TColumn {
   int I;
 };
-consteval TRecCol Col(std::string_view name) {
-  for (int i = 0; i < cRecColCount; ++i)
-    if (name == cRecColNames[i]) return {i};
-  throw "not a column of the block rows";
+template <const auto& Names>
+consteval TColumn<Names> ColumnOf(std::string_view name) {
+  for (int i = 0; i < int(std::size(Names)); ++i)
+    if (name == Names[i]) return {i};
+  throw "not a column of its table";
 }
+
+using TRecCol = TColumn<cRecColNames>;
+consteval TRecCol Col(std::string_view name) { return ColumnOf<cRecColNames>(name); }
 inline const char* RecColName(TRecCol c) { return cRecColNames[c.I]; }
 
 // The columns of the output dataset that the builders read, likewise.
@@ -152,14 +159,8 @@ inline constexpr const char* cOutColNames[] = {
     "VIS_DT_SET",
 };
 constexpr int cOutColCount = int(std::size(cOutColNames));
-struct TOutCol {
-  int I;
-};
-consteval TOutCol OutCol(std::string_view name) {
-  for (int i = 0; i < cOutColCount; ++i)
-    if (name == cOutColNames[i]) return {i};
-  throw "not a column of the output dataset";
-}
+using TOutCol = TColumn<cOutColNames>;
+consteval TOutCol OutCol(std::string_view name) { return ColumnOf<cOutColNames>(name); }
 
 // The fields of a dataset by the place of their names in a table of N
 // names, each looked up by name on its first use and again when the
