@@ -1023,17 +1023,24 @@ private:
     int Peer;
     TField* Field;
   };
+  // The rules name their columns with a few constant strings, so a name is
+  // found first by its characters' address (the entry holds the string, so
+  // the address stays that text's), then by its text.
   const TRuleColumn& RuleColumn(TClientDataSet& ds, const QString& name) {
     if (FColumnsOf != &ds) {
       FColumns.clear();
+      FColumnsAt.clear();
       FColumnsOf = &ds;
     }
+    const auto at = FColumnsAt.constFind(name.constData());
+    if (at != FColumnsAt.cend() && at->first.size() == name.size()) return at->second;
     auto it = FColumns.constFind(name);
     if (it == FColumns.cend()) {
       const int i = int(PeerColumns().indexOf(name));
       if (i < 0) throw Exception(QStringLiteral("Неизвестный столбец правила: %1").arg(name));
       it = FColumns.insert(name, {i, OutField(ds, name)});
     }
+    if (FColumnsAt.size() < 1024) FColumnsAt.insert(name.constData(), {name, *it});
     return *it;
   }
 
@@ -1091,6 +1098,7 @@ private:
   std::array<bool, rCount> FRead{};
   const TClientDataSet* FColumnsOf = nullptr;
   QHash<QString, TRuleColumn> FColumns;
+  QHash<const QChar*, std::pair<QString, TRuleColumn>> FColumnsAt;
   QList<TRead> FPrefetched;
   QHash<int, std::vector<THist>> FNames;
   QHash<int, QVariant> FContracts, FExam;

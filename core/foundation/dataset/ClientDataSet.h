@@ -115,6 +115,7 @@ public:
 protected:
   void InternalOpen() override;
   bool KeepsChangeLog() const override { return FLogChanges || CachedUpdates(); }
+  bool EditsInPlace() const override { return !KeepsChangeLog(); }
   bool RowInRange(const TRow* row) const override;
   void CheckPostRow(const QVariant* values, const TRow* editRow) override;
 

@@ -542,6 +542,7 @@ void TDataSet::Open() {
 void TDataSet::Close() {
   if (!Active()) return;
   if (BeforeClose) BeforeClose(this);
+  if (FInPlace) EndInPlaceEdit(true);
   FEditBuf.reset();
   FEditRow = nullptr;
   FModified = false;
@@ -565,7 +566,8 @@ void TDataSet::SetState(TDataSetState s) {
 }
 
 void TDataSet::SyncActive() {
-  if (FState == dsEdit || FState == dsInsert) FActiveBuf = FEditBuf.get();
+  if (FState == dsEdit && FInPlace) FActiveBuf = FEditRow->Values.get();
+  else if (FState == dsEdit || FState == dsInsert) FActiveBuf = FEditBuf.get();
   else if (FState == dsInactive) FActiveBuf = nullptr;
   else {
     TRow* r = CurrentRow();
@@ -771,6 +773,29 @@ void TDataSet::BeginEditBuffer(const QVariant* from) {
     for (size_t i = 0; i < n; ++i) FEditBuf[i] = from[i];
 }
 
+void TDataSet::BeginInPlaceEdit() {
+  FInPlace = true;
+  FUndo.clear();
+  if (FUndoMark.size() != FFields.size()) FUndoMark.assign(FFields.size(), 0);
+  if (++FUndoGen == 0) {
+    std::fill(FUndoMark.begin(), FUndoMark.end(), 0);
+    FUndoGen = 1;
+  }
+}
+
+void TDataSet::KeepReplaced(int index) {
+  if (FUndoMark[size_t(index)] == FUndoGen) return;
+  FUndoMark[size_t(index)] = FUndoGen;
+  FUndo.emplace_back(index, FEditRow->Values[index]);
+}
+
+void TDataSet::EndInPlaceEdit(bool restore) {
+  if (restore)
+    for (auto it = FUndo.rbegin(); it != FUndo.rend(); ++it) FEditRow->Values[it->first] = std::move(it->second);
+  FUndo.clear();
+  FInPlace = false;
+}
+
 void TDataSet::Edit() {
   CheckActive();
   if (FState == dsEdit || FState == dsInsert) return;
@@ -781,7 +806,8 @@ void TDataSet::Edit() {
   if (!CanModify()) DbError(QStringLiteral("Набор данных %1 только для чтения").arg(FName));
   if (BeforeEdit) BeforeEdit(this);
   FEditRow = CurrentRow();
-  BeginEditBuffer(FEditRow->Values.get());
+  if (EditsInPlace() && !FHasCalc) BeginInPlaceEdit();
+  else BeginEditBuffer(FEditRow->Values.get());
   FModified = false;
   SetState(dsEdit);
   if (AfterEdit) AfterEdit(this);
@@ -821,6 +847,9 @@ QVariant TDataSet::OldFieldValue(const TField* f) const {
   if (!Active() || f->FIndex < 0) return VarNull();
   const TRow* r = FApplyRow ? FApplyRow : FEditRow ? FEditRow : (FState == dsInsert ? nullptr : CurrentRow());
   if (!r) return VarNull();
+  if (FInPlace && r == FEditRow && FUndoMark[size_t(f->FIndex)] == FUndoGen)
+    for (const auto& [index, old] : FUndo)
+      if (index == f->FIndex) return old.isValid() ? old : VarNull();
   const QVariant& v = r->Old ? r->Old[f->FIndex] : r->Values[f->FIndex];
   return v.isValid() ? v : VarNull();
 }
@@ -839,6 +868,7 @@ void TDataSet::SetFieldValue(TField* f, const QVariant& v) {
     slot = std::move(nv);
     return;
   }
+  if (FInPlace) KeepReplaced(f->FIndex);
   QVariant prev = std::move(slot);
   slot = std::move(nv);
   if (f->OnValidate) {
@@ -869,7 +899,9 @@ void TDataSet::SetFieldValues(const std::vector<int>& fields, const std::vector<
   if (fields.empty()) return;
   for (size_t k = 0; k < fields.size(); ++k) {
     const TField* f = FFields[size_t(fields[k])].get();
-    FActiveBuf[f->FIndex] = f->Coerce(*values[k]);
+    QVariant v = f->Coerce(*values[k]);
+    if (FInPlace) KeepReplaced(f->FIndex);
+    FActiveBuf[f->FIndex] = std::move(v);
   }
   FModified = true;
   Notify(deRecordChange, 0, nullptr);
@@ -901,14 +933,18 @@ void TDataSet::Post() {
   CheckActive();
   if (FState != dsEdit && FState != dsInsert) return;
   if (BeforePost) BeforePost(this);
+  const QVariant* values = FInPlace ? FEditRow->Values.get() : FEditBuf.get();
   for (const auto& f : FFields)
-    if (f->FFieldKind == fkData && f->FRequired && VarIsClear(FEditBuf[f->FIndex]))
+    if (f->FFieldKind == fkData && f->FRequired && VarIsClear(values[f->FIndex]))
       DbError(QStringLiteral("Поле '%1' должно иметь значение").arg(f->DisplayLabel()));
-  CheckPostRow(FEditBuf.get(), FEditRow);
+  CheckPostRow(values, FEditRow);
   const size_t n = FFields.size();
   const bool log = KeepsChangeLog();
   TRow* row = FEditRow;
-  if (FState == dsEdit) {
+  if (FInPlace) {
+    // The row holds its new values already.
+    EndInPlaceEdit(false);
+  } else if (FState == dsEdit) {
     if (log) {
       if (row->Status == usUnmodified) {
         row->Old = std::move(row->Values);
@@ -977,6 +1013,7 @@ void TDataSet::Cancel() {
   CheckActive();
   if (FState != dsEdit && FState != dsInsert) return;
   if (BeforeCancel) BeforeCancel(this);
+  if (FInPlace) EndInPlaceEdit(true);
   FEditBuf.reset();
   FEditRow = nullptr;
   FInsertPos = -1;

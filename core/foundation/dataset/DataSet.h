@@ -322,6 +322,9 @@ protected:
   // Whether posts and deletes are kept as row states (cached updates,
   // change log) rather than written at once by InternalPostRow.
   virtual bool KeepsChangeLog() const { return FCachedUpdates; }
+  // Whether an edit may change the row's own values, keeping only the
+  // replaced ones for a cancel: no change log and posting writes nowhere.
+  virtual bool EditsInPlace() const { return false; }
   // Rows whose status the view shows (deleted rows normally hidden).
   virtual bool ShowRowStatus(TUpdateStatus s) const { return s != usDeleted; }
 
@@ -399,6 +402,15 @@ private:
   TRowValues FSpareBuf;            // a posted edit buffer, all Null, for the next edit
   QVariant* FActiveBuf = nullptr;
   TRow* FEditRow = nullptr;        // row being edited (null while inserting)
+  // An edit in place: the replaced values of the fields changed so far
+  // (each field once, marked by the edit's number) for a cancel.
+  bool FInPlace = false;
+  std::vector<std::pair<int, QVariant>> FUndo;
+  std::vector<quint32> FUndoMark;
+  quint32 FUndoGen = 0;
+  void BeginInPlaceEdit();
+  void KeepReplaced(int index);
+  void EndInPlaceEdit(bool restore);
   TRow* FApplyRow = nullptr;       // row whose update is being written
   int FInsertPos = -1;
   bool FModified = false;

@@ -272,3 +272,34 @@ TEST(ClientDataSetTest, ValuesSetAtOnceAsOneByOne) {
   EXPECT_EQ(ds.FieldByName("USL_ID")->AsInteger(), 11);
   EXPECT_EQ(ds.RecordCount(), 6);
 }
+
+// Without a change log an edit changes the row itself: a cancel after a
+// refused post must give back every replaced value, and the old values read
+// during the edit are those before it.
+TEST(ClientDataSetTest, EditWithoutChangeLogGivesBackWhatItReplaced) {
+  TClientDataSet ds;
+  ds.SetLogChanges(false);
+  MakeDiagnoses(ds);
+  ASSERT_TRUE(ds.FindKey(QVariantList{2, "J06.9"}));
+  ds.Edit();
+  ds.FieldByName("USL_ID")->SetAsInteger(10);
+  ds.FieldByName("USL_ID")->SetAsInteger(11);
+  const QVariant taken("A01");
+  ds.SetFieldValues({ds.FieldByName("DSUN_CD")->Index()}, {&taken});
+  EXPECT_EQ(ds.FieldByName("USL_ID")->AsInteger(), 11);
+  EXPECT_EQ(ds.FieldByName("USL_ID")->OldValue().toInt(), 1);
+  EXPECT_EQ(ds.FieldByName("DSUN_CD")->OldValue().toString(), "J06.9");
+  // (2, A01) is taken: the post is refused and the edit goes on.
+  EXPECT_THROW(ds.Post(), EDatabaseError);
+  EXPECT_EQ(ds.State(), dsEdit);
+  ds.Cancel();
+  EXPECT_EQ(ds.FieldByName("DSUN_CD")->AsString(), "J06.9");
+  EXPECT_EQ(ds.FieldByName("USL_ID")->AsInteger(), 1);
+  // A posted edit keeps its values and moves the row to its index place.
+  ds.Edit();
+  ds.FieldByName("VISUSL_ID")->SetAsInteger(0);
+  ds.Post();
+  EXPECT_EQ(ds.RecNo(), 1);
+  EXPECT_EQ(ds.FieldByName("DSUN_CD")->AsString(), "J06.9");
+  EXPECT_EQ(Column(ds, "USL_ID"), (QStringList{"1", "5", "2", "3", "4"}));
+}
