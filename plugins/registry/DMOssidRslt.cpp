@@ -1603,6 +1603,11 @@ bool TDtMdOssidRslt::CompleteOutputRows(TClientDataSet& ds, double& total, TOssi
   }
 }
 
+void TDtMdOssidRslt::PrefetchBlockLookups(TRecOMSLookups& lookups) {
+  if (TParallelReads* reads = Reads(FReads, std::min(QThread::idealThreadCount(), cMaxReadThreads)))
+    lookups.Prefetch(*reads);
+}
+
 bool TDtMdOssidRslt::FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec, TRecOMSLookups* lookups) {
   FLastError.clear();
   try {
@@ -1620,6 +1625,7 @@ bool TDtMdOssidRslt::FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec
       cases[*it].second.push_back(ds.GetBookmark());
     }
     TRecOMSLookups own(this);
+    if (!lookups) PrefetchBlockLookups(own);
     TRecOMSLookups& lk = lookups ? *lookups : own;
     TField* parent = ds.FieldByName(QStringLiteral("PRSCS_ID_PAR"));
     TRecFields cols;
@@ -1657,6 +1663,7 @@ bool TDtMdOssidRslt::FillBlockRowsRecFOMSPMH(TClientDataSet& ds, TClientDataSet&
   FLastError.clear();
   try {
     TRecOMSLookups own(this);
+    if (!lookups) PrefetchBlockLookups(own);
     TRecFOMSPMH r(FDtMdObj, lookups ? *lookups : own);
     TField* prsCd = ds.FieldByName(QStringLiteral("PRS_CD"));
     for (ds.First(); !ds.Eof(); ds.Next()) {

@@ -163,6 +163,8 @@ private:
   // committed rows as they do. FReads for the slices of the selection,
   // FLookupReads for the lookups read meanwhile.
   TParallelReads* Reads(std::unique_ptr<TParallelReads>& reads, int threads);
+  // The block builders' lookups read at once where attachments of their own can be opened.
+  void PrefetchBlockLookups(TRecOMSLookups& lookups);
   std::unique_ptr<TParallelReads> FReads, FLookupReads;
   TDtMdObj* FDtMdObj;
   TDtMdAddr* FDtMdAddr = nullptr;

@@ -11,6 +11,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "OssidLookupSql.h"
+#include "ParallelReads.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 
@@ -139,6 +140,19 @@ TRecOMSLookups::~TRecOMSLookups() = default;
 
 template <typename S, typename F>
 void TRecOMSLookups::Read(bool& done, const S& sql, F row, bool inform) {
+  if (FPrefetch) {
+    // Nothing after the read may run while its rows come in.
+    if (done) throw TStarted();
+    QString text;
+    if constexpr (std::is_invocable_v<S>) text = sql();
+    else text = sql;
+    done = true;
+    TParallelReads::TFailed failed;
+    if (inform) failed = [slot = &FInformFailures.emplace_back()](std::exception_ptr e) { *slot = e; };
+    FPrefetch->Start(text, [m = FModule](TIBSQL& q) { if (q.ParamCount() > 0) m->BindAccountRows(q); }, row,
+                     std::move(failed));
+    throw TStarted();
+  }
   if (done) return;
   done = true;
   try {
@@ -150,6 +164,61 @@ void TRecOMSLookups::Read(bool& done, const S& sql, F row, bool inform) {
     if (!inform) throw;
     AppHandleException(nullptr, e);
   }
+}
+
+void TRecOMSLookups::Prefetch(TParallelReads& reads) {
+  // Each of these reads one lookup whose rows go into containers of its
+  // own and take nothing but the row. The representatives' children are
+  // left to the rows that ask: their statement reads every row of the
+  // header, and few rows ask.
+  const QDate none;
+  const std::function<void()> lookups[] = {
+      [&] { Attachment(-1, none, QString()); },
+      [&] { CourseRows(-1); },
+      [&] { ClosedCourseResult(-1, -1); },
+      [&] { SpecialCode("SPCOCCUR_PODUSH", none); },
+      [&] { EndsCancerSuspicion(-1, -1, -1); },
+      [&] { CourseOpers(-1); },
+      [&] { Staff(-1); },
+      [&] { CourseStaffSet(-1); },
+      [&] { TRecOMSLookups::CaseVisits(-1); },
+      [&] { TRecOMSLookups::VisitService(-1); },
+      [&] { VisitWeight(-1); },
+      [&] { TRecOMSLookups::CaseReferrals(-1); },
+      [&] { CourseCompanion(-1); },
+      [&] { TRecOMSLookups::CaseOf(-1); },
+      [&] { CaseSideDiagnoses(-1); },
+      [&] { Implants(-1); },
+      [&] { EmploymentKind(-1, none); },
+      [&] { MseReferral(-1, none, none); },
+      [&] { Disability(-1, none, none); },
+      [&] { TherapyScheme(-1); },
+      [&] { CourseFirstDiagnosis(-1); },
+      [&] { BirthWeightNorm(); },
+      [&] { LowWeightChildren(-1, none, none); },
+      [&] { DifficultyCoefficients(-1); },
+      [&] { CaseMainCharacter(-1); },
+  };
+  FPrefetch = &reads;
+  for (const auto& lookup : lookups) {
+    try {
+      lookup();
+    } catch (const TStarted&) {
+    } catch (const std::exception&) {
+      // A statement that cannot be made is left to the row that asks.
+    }
+  }
+  FPrefetch = nullptr;
+  reads.Wait();
+  for (std::exception_ptr& failure : FInformFailures) {
+    if (!failure) continue;
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+      AppHandleException(nullptr, e);
+    }
+  }
+  FInformFailures.clear();
 }
 
 QString TRecOMSLookups::Attachment(int prsCd, const QDate& date, const QString& activeLpu) {

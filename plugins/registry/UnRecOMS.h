@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -234,10 +236,18 @@ void Put(TField* f, const QVariant& v);
 // The builders' lookups, each read on first use by one statement over all
 // the accounts' rows of the module's head. (Some are virtual: the tests
 // compare them with their row-by-row forms.)
+class TParallelReads;
+
 class TRecOMSLookups {
 public:
   explicit TRecOMSLookups(const TDtMdOssidRslt* module);
   virtual ~TRecOMSLookups();
+
+  // Reads the lookups read whole over the accounts' keys at once on reads,
+  // each statement in a thread of its own, and waits for them; the rest are
+  // read when first asked, as they all are without it. A failing lookup
+  // that only informs is shown, any other raises, as when asked.
+  void Prefetch(TParallelReads& reads);
 
   // MO_PR: the attachment's institution on the date, else the active
   // institution when a district assignment is valid then, else empty.
@@ -375,6 +385,11 @@ private:
   // keys is made only when it is read, not on every row that asks.
   template <typename S, typename F>
   void Read(bool& done, const S& sql, F row, bool inform = false);
+  // While prefetching, Read starts its statement on FPrefetch and stops the
+  // lookup that asked with TStarted; the failures of the informing ones.
+  struct TStarted {};
+  TParallelReads* FPrefetch = nullptr;
+  std::deque<std::exception_ptr> FInformFailures;
   const TDtMdOssidRslt* FModule;
   bool FAttachRead = false, FCourseRead = false, FClosedRead = false, FChildrenRead = false, FSpcRead = false,
        FOpersRead = false, FStaffRead = false, FCourseStaffRead = false, FImplRead = false, FCaseVisitsRead = false,

@@ -59,9 +59,9 @@ bool TParallelReads::Target(TIBDatabase* like, QString& name, QStringList& param
   return embedded;
 }
 
-void TParallelReads::Start(const QString& sql, TStep bind, TStep row) {
+void TParallelReads::Start(const QString& sql, TStep bind, TStep row, TFailed failed) {
   std::lock_guard<std::mutex> lock(FLock);
-  FQueue.push_back({sql, std::move(bind), std::move(row)});
+  FQueue.push_back({sql, std::move(bind), std::move(row), std::move(failed)});
   if (FRunning >= FThreads) return;
   ++FRunning;
   FWorkers.emplace_back([this] { Work(); });
@@ -109,6 +109,10 @@ void TParallelReads::Work() {
     } catch (...) {
       // The attachment may be what failed: it is not used again.
       db.reset();
+      if (task.Failed) {
+        task.Failed(std::current_exception());
+        continue;
+      }
       std::lock_guard<std::mutex> lock(FLock);
       if (!FFailure) FFailure = std::current_exception();
     }

@@ -57,9 +57,13 @@ public:
   int Threads() const { return FThreads; }
   const QString& DatabaseName() const { return FName; }
 
+  using TFailed = std::function<void(std::exception_ptr)>;
+
   // Queues the statement; bind (may be empty) sets its parameters, row takes
-  // each of its rows.
-  void Start(const QString& sql, TStep bind, TStep row);
+  // each of its rows. With failed, a failure of this statement is handed to
+  // it (in the statement's thread) and the others go on; without, it stops
+  // them and Wait raises it.
+  void Start(const QString& sql, TStep bind, TStep row, TFailed failed = nullptr);
   // Waits for every statement queued; raises the first failure.
   void Wait();
 
@@ -67,6 +71,7 @@ private:
   struct TTask {
     QString Sql;
     TStep Bind, Row;
+    TFailed Failed;
   };
   void Join();  // every statement done, the threads ended; the failure kept
   void Work();

@@ -1,7 +1,7 @@
 // Read statements run at once on attachments of their own: the rows are
 // those of the same statements read one after another on the test's
-// connection, a failure in a statement's thread reaches the caller, and the
-// attachments close with the connection.
+// connection, a failure in a statement's thread reaches the caller (or the
+// statement's own handler), and the attachments close with the connection.
 #include "DbFixture.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
@@ -97,6 +97,23 @@ TEST_F(ParallelReadsTest, FailureInAStatementsThreadReachesTheCaller) {
     EXPECT_NO_THROW(reads.Wait());
     EXPECT_EQ(again, Serial(Part(1, 2)));
   }
+}
+
+// A statement with a failure handler of its own: its failure goes to it
+// alone, the statements after it still run and Wait raises nothing.
+TEST_F(ParallelReadsTest, AStatementsOwnFailureHandlerKeepsTheOthersGoing) {
+  TParallelReads reads(Db(), 1);
+  std::exception_ptr failure;
+  TRows before, after;
+  reads.Start(Part(0, 2), Bind, Into(before));
+  reads.Start(QStringLiteral("SELECT ID FROM NO_SUCH_TABLE"), nullptr, [](TIBSQL&) {},
+              [&failure](std::exception_ptr e) { failure = e; });
+  reads.Start(Part(1, 2), Bind, Into(after));
+  EXPECT_NO_THROW(reads.Wait());
+  ASSERT_TRUE(failure);
+  EXPECT_THROW(std::rethrow_exception(failure), std::exception);
+  EXPECT_EQ(before, Serial(Part(0, 2)));
+  EXPECT_EQ(after, Serial(Part(1, 2)));
 }
 
 TEST_F(ParallelReadsTest, AttachmentsCloseWithTheConnection) {
