@@ -141,8 +141,9 @@ TRecOMSLookups::~TRecOMSLookups() = default;
 template <typename S, typename F>
 void TRecOMSLookups::Read(bool& done, const S& sql, F row, bool inform) {
   if (FPrefetch) {
-    // Nothing after the read may run while its rows come in.
-    if (done) throw TStarted();
+    // A lookup of two reads passes the first, started already, and stops at
+    // the second: nothing after a read may run while its rows come in.
+    if (done) return;
     QString text;
     if constexpr (std::is_invocable_v<S>) text = sql();
     else text = sql;
@@ -168,7 +169,7 @@ void TRecOMSLookups::Read(bool& done, const S& sql, F row, bool inform) {
 
 void TRecOMSLookups::Prefetch(TParallelReads& reads) {
   // Each of these reads one lookup whose rows go into containers of its
-  // own and take nothing but the row. The representatives' children are
+  // own and take nothing but the row and what its statement keeps. The representatives' children are
   // left to the rows that ask: their statement reads every row of the
   // header, and few rows ask.
   const QDate none;
@@ -198,6 +199,13 @@ void TRecOMSLookups::Prefetch(TParallelReads& reads) {
       [&] { LowWeightChildren(-1, none, none); },
       [&] { DifficultyCoefficients(-1); },
       [&] { CaseMainCharacter(-1); },
+      [&] { TRecOMSLookups::SubServices(-1); },
+      [&] { TRecOMSLookups::CovidOfVisit(-1); },
+      [&] { TRecOMSLookups::CovidOfCase(-1); },
+      [&] { CovidOfCourse(-1); },
+      // Its similar diagnoses, then the dispensary records.
+      [&] { TRecOMSLookups::DispensaryState(-1, QString(), none, none); },
+      [&] { TRecOMSLookups::DispensaryState(-1, QString(), none, none); },
   };
   FPrefetch = &reads;
   for (const auto& lookup : lookups) {
@@ -478,7 +486,7 @@ const TRecOMSLookups::TVisitUsl* TRecOMSLookups::VisitService(int visuslId) {
 }
 
 const std::vector<TRecOMSLookups::TSubUsl>& TRecOMSLookups::SubServices(int visuslId) {
-  QSet<int> seen;
+  const auto seen = std::make_shared<QSet<int>>();  // the records taken, kept with the statement
   static const char* const cols =
       "S.VISUSL_ID_PAR, S.VISUSL_ID, UUID_TO_CHAR(S.VISUSL_UUID), O.OPER_CD, S.VISUSL_UET_CNT, S.VISUSL_UET_QTTY, "
       "S.VISUSL_TOOTH_NMB";
@@ -493,9 +501,9 @@ const std::vector<TRecOMSLookups::TSubUsl>& TRecOMSLookups::SubServices(int visu
              .arg(FModule->AccountKeys(QStringLiteral("VISUSL_ID")), FModule->AccountKeys(QStringLiteral("PRSSL_ID")),
                   QLatin1String(cols));
        },
-       [this, &seen](TIBSQL& q) {
-         if (seen.contains(q.Fields(1).AsInteger())) return;
-         seen.insert(q.Fields(1).AsInteger());
+       [this, seen](TIBSQL& q) {
+         if (seen->contains(q.Fields(1).AsInteger())) return;
+         seen->insert(q.Fields(1).AsInteger());
          TSubUsl s;
          s.Uuid = q.Fields(2).AsString();
          s.OperCd = q.Fields(3).AsString().trimmed();
@@ -508,19 +516,19 @@ const std::vector<TRecOMSLookups::TSubUsl>& TRecOMSLookups::SubServices(int visu
 }
 
 const std::vector<TRecOMSLookups::TCovid>& TRecOMSLookups::CovidOfVisit(int vismdCd) {
-  QSet<int> seen;
+  const auto seen = std::make_shared<QSet<int>>();  // the records taken, kept with the statement
   Read(FCovVisRead,
        [&] {
          return QStringLiteral("SELECT K.VISMD_CD, %2 FROM %1 INNER JOIN DRUGCOVID C ON (C.VISMD_ID = K.VISMD_CD) %3 "
                                "ORDER BY K.VISMD_CD, C.DRGCVD_DT_INJ, C.DRGCVD_ID")
              .arg(FModule->AccountKeys(QStringLiteral("VISMD_CD")), QLatin1String(cCovidCols), QLatin1String(cCovidJoins));
        },
-       [this, &seen](TIBSQL& q) { AddCovid(FCovVis, seen, q.Fields(0).AsInteger(), q, 1); });
+       [this, seen](TIBSQL& q) { AddCovid(FCovVis, *seen, q.Fields(0).AsInteger(), q, 1); });
   return FCovVis[vismdCd];
 }
 
 const std::vector<TRecOMSLookups::TCovid>& TRecOMSLookups::CovidOfCase(int prsslId) {
-  QSet<int> seen;
+  const auto seen = std::make_shared<QSet<int>>();  // the records taken, kept with the statement
   Read(FCovCaseRead,
        [&] {
          return QStringLiteral("SELECT K.PRSSL_ID, M.VIS_DT, M.VISMD_CD, %2 FROM %1 "
@@ -529,19 +537,19 @@ const std::vector<TRecOMSLookups::TCovid>& TRecOMSLookups::CovidOfCase(int prssl
                                "ORDER BY K.PRSSL_ID, M.VIS_DT, M.VISMD_CD, C.DRGCVD_DT_INJ, C.DRGCVD_ID")
              .arg(FModule->AccountKeys(QStringLiteral("PRSSL_ID")), QLatin1String(cCovidCols), QLatin1String(cCovidJoins));
        },
-       [this, &seen](TIBSQL& q) { AddCovid(FCovCase, seen, q.Fields(0).AsInteger(), q, 3); });
+       [this, seen](TIBSQL& q) { AddCovid(FCovCase, *seen, q.Fields(0).AsInteger(), q, 3); });
   return FCovCase[prsslId];
 }
 
 const std::vector<TRecOMSLookups::TCovid>& TRecOMSLookups::CovidOfCourse(int prscsCd) {
-  QSet<int> seen;
+  const auto seen = std::make_shared<QSet<int>>();  // the records taken, kept with the statement
   Read(FCovCsRead,
        [&] {
          return QStringLiteral("SELECT K.PRSCS_CD, %2 FROM %1 INNER JOIN DRUGCOVID C ON (C.PRSCS_ID = K.PRSCS_CD) %3 "
                                "ORDER BY K.PRSCS_CD, C.DRGCVD_DT_INJ, C.DRGCVD_ID")
              .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD")), QLatin1String(cCovidCols), QLatin1String(cCovidJoins));
        },
-       [this, &seen](TIBSQL& q) { AddCovid(FCovCs, seen, q.Fields(0).AsInteger(), q, 1); });
+       [this, seen](TIBSQL& q) { AddCovid(FCovCs, *seen, q.Fields(0).AsInteger(), q, 1); });
   return FCovCs[prscsCd];
 }
 

@@ -246,7 +246,8 @@ public:
   // Reads the lookups read whole over the accounts' keys at once on reads,
   // each statement in a thread of its own, and waits for them; the rest are
   // read when first asked, as they all are without it. A failing lookup
-  // that only informs is shown, any other raises, as when asked.
+  // that only informs is shown, any other raises, as when asked. Called on
+  // a new object, before any row asks.
   void Prefetch(TParallelReads& reads);
 
   // MO_PR: the attachment's institution on the date, else the active
