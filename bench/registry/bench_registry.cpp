@@ -10,12 +10,13 @@
 // account written as the XML pair and a layout-A DBF by the module's runs
 // (target: 20 s on 8 cores, 40 s on 2). Each prints a checksum of what it
 // made: the datasets' values, the files (generated identifiers and the DBF
-// header date left out).
+// header date left out). With "--reference" the first account's files are
+// written once more with the row-by-row lookups and must be the same.
 // Then the stage "visits" (bench_registry_visits.cpp) on a database of its own.
 // Then the stage "calc" (bench_registry_calc.cpp), the calculation run.
 // The stage "prices" (bench_registry_prices.cpp) runs only when named.
 // The stage "kinds" (bench_registry_kinds.cpp) runs only when named.
-// Usage: bench_registry [reference script [stage [rounds]]]; stage "output",
+// Usage: bench_registry [reference script [stage [rounds]]] [--reference]; stage "output",
 // "visits" or "calc" runs that one alone, "block" only the block rows of
 // the stage "output", anything else all of them.
 #include "BenchDb.h"
@@ -26,6 +27,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "OssidRowLookups.h"
+#include "RecOMSRowLookups.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 
@@ -39,6 +41,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 // The stages "visits" and "calc": true when within their targets.
@@ -142,6 +145,32 @@ double Build(TDtMdOssidRslt& rslt, const QString& accIds, int& rows, TOssidOutpu
 }
 // Writes every account's XML pair and layout-A DBF into a temporary folder
 // through the module's runs; the milliseconds of all of them.
+// The accounts first..last written as the XML pair and a layout-A DBF by
+// the module's runs, in ms; byRow: each run with the row-by-row lookups.
+double WriteAccounts(TDtMdObj& obj, TDtMdOssidRslt& rslt, int first, int last, bool byRow, QString& checksum) {
+  QTemporaryDir dir;
+  QElapsedTimer t;
+  t.start();
+  // Each run with lookups of its own, as the module's own are.
+  auto run = [&](auto write) {
+    TOssidRowLookups output(&obj);
+    TRecOMSRowLookups block(&rslt, &obj);
+    if (byRow) rslt.SetRunLookups(&output, &block);
+    const bool ok = write();
+    rslt.SetRunLookups(nullptr, nullptr);
+    return ok;
+  };
+  for (int a = first; a <= last; ++a) {
+    const bool ok = rslt.LoadOssidAccHead(QString::number(a), QStringLiteral("-1")) &&
+                    run([&] { return rslt.WriteXmlTfoms(dir.path()); }) &&
+                    run([&] { return rslt.WriteDbfTfoms(dir.path()); });
+    if (!ok) std::printf("account %d failed: %s\n", a, qPrintable(rslt.LastError()));
+  }
+  const double ms = t.nsecsElapsed() / 1e6;
+  checksum = FolderSum(dir.path());
+  return ms;
+}
+
 double WritePath(TDtMdObj& obj, TDtMdOssidRslt& rslt, QString& checksum) {
   obj.IBTrWrite()->StartTransaction();
   TIBSQL q;
@@ -150,17 +179,7 @@ double WritePath(TDtMdObj& obj, TDtMdOssidRslt& rslt, QString& checksum) {
   BenchExec(q, "UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = 'HM' || OSSIDACC_ID, OSSIDACC_FMTOUT_ID = 0, "
                "OSSIDACC_DT = DATE '2024-04-01'");
   obj.IBTrWrite()->Commit();
-  QTemporaryDir dir;
-  QElapsedTimer t;
-  t.start();
-  for (int a = 1; a <= cAccounts; ++a) {
-    const bool ok = rslt.LoadOssidAccHead(QString::number(a), QStringLiteral("-1")) &&
-                    rslt.WriteXmlTfoms(dir.path()) && rslt.WriteDbfTfoms(dir.path());
-    if (!ok) std::printf("account %d failed: %s\n", a, qPrintable(rslt.LastError()));
-  }
-  const double ms = t.nsecsElapsed() / 1e6;
-  checksum = FolderSum(dir.path());
-  return ms;
+  return WriteAccounts(obj, rslt, 1, cAccounts, false, checksum);
 }
 }  // namespace
 
@@ -245,6 +264,17 @@ int main(int argc, char** argv) {
   const double path = WritePath(obj, rslt, pathSum);
   std::printf("%-46s %10.1f ms%s (checksum %s)\n", "XML pair and layout-A DBF (the month's accounts)", path,
               path <= pathLimit ? "" : "  (over the target)", qPrintable(pathSum));
+  // With --reference the first account once more, its runs with the
+  // row-by-row lookups: the files must be the same.
+  bool same = true;
+  if (std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "--reference") == 0; })) {
+    QString setSum, rowSum;
+    const double setMs = WriteAccounts(obj, rslt, 1, 1, false, setSum);
+    const double rowMs = WriteAccounts(obj, rslt, 1, 1, true, rowSum);
+    same = setSum == rowSum;
+    std::printf("  account 1 row by row: %.1f ms, %.0f times the batched %.1f ms, files %s\n", rowMs,
+                rowMs / std::max(setMs, 1.0), setMs, same ? "equal" : "DIFFERENT");
+  }
   // One account of half the rows: the first half of account 1 alone.
   obj.IBTrWrite()->StartTransaction();
   TIBSQL q;
@@ -270,5 +300,5 @@ int main(int argc, char** argv) {
   GlbVarFree();
   const bool visits = stage == QLatin1String("output") || BenchVisits(argc, argv);
   const bool calc = stage == QLatin1String("output") || BenchCalc(argc, argv);
-  return all <= limit && visits && calc ? 0 : 2;
+  return all <= limit && same && visits && calc ? 0 : 2;
 }

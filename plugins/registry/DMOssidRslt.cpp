@@ -1367,6 +1367,7 @@ TParallelReads* TDtMdOssidRslt::Reads(std::unique_ptr<TParallelReads>& reads, in
 bool TDtMdOssidRslt::BuildOutputDS(TClientDataSet& ds, double& total) {
   total = 0;
   if (!DefineOutputDS(ds)) return false;
+  if (FRunOutput) return SelectOutputRows(ds) && CompleteOutputRows(ds, total, *FRunOutput);
   TBatchLookups lookups(this, FDtMdObj);
   // The lookups are read while the rows are selected.
   TParallelReads* reads = Reads(FLookupReads, cLookupThreads);

@@ -153,6 +153,13 @@ public:
   void ForEachRow(const QString& sql, const std::function<void(TIBSQL&)>& row) const;
 
   TDtMdObj* DtMdObj() const { return FDtMdObj; }
+  // The lookups the runs (output files, workbooks) complete the output rows
+  // and build the block rows with in place of their own (the row-by-row
+  // reference of the benchmark); null gives them their own again.
+  void SetRunLookups(TOssidOutputLookups* output, TRecOMSLookups* block) {
+    FRunOutput = output;
+    FRunBlock = block;
+  }
 
 private:
   class TCompleter;
@@ -166,6 +173,8 @@ private:
   // The block builders' lookups read at once where attachments of their own can be opened.
   void PrefetchBlockLookups(TRecOMSLookups& lookups);
   std::unique_ptr<TParallelReads> FReads, FLookupReads;
+  TOssidOutputLookups* FRunOutput = nullptr;
+  TRecOMSLookups* FRunBlock = nullptr;
   TDtMdObj* FDtMdObj;
   TDtMdAddr* FDtMdAddr = nullptr;
   QVariantList AddrValues(TClientDataSet& ds, const QString& suffix, int fmt);

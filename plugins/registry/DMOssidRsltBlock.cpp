@@ -51,7 +51,7 @@ bool TDtMdOssidRslt::WriteBlockDbfRun(const QString& folder, bool layoutB) {
       TDtMdXML xml;
       TClientDataSet rec;
       DefineRecDS(xml, rec);
-      if (!(layoutB ? FillBlockRowsRecFOMSPMH(clDSReestr, rec) : FillBlockRowsRecOMS(clDSReestr, rec)))
+      if (!(layoutB ? FillBlockRowsRecFOMSPMH(clDSReestr, rec, FRunBlock) : FillBlockRowsRecOMS(clDSReestr, rec, FRunBlock)))
         throw Exception(FLastError);
       TOutFileSet files;
       const QString temp = files.Add(QDir(folder).filePath(FAccHead.FileName + QStringLiteral(".DBF")));
@@ -90,7 +90,7 @@ bool TDtMdOssidRslt::WriteXmlTfoms(const QString& folder) {
     xml.SetReestrKind(qint16(FAccHead.FmtOutId));
     TClientDataSet rec;
     DefineRecDS(xml, rec);
-    if (!FillBlockRowsRecOMS(clDSReestr, rec)) throw Exception(FLastError);
+    if (!FillBlockRowsRecOMS(clDSReestr, rec, FRunBlock)) throw Exception(FLastError);
     if (FXmlCheck && !xml.CheckObligFields(&rec, errors, false)) {
       // A check that failed or was cancelled has shown its own box (so no
       // text is left to show again); one that found errors asks.

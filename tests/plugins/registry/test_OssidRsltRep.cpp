@@ -350,7 +350,9 @@ TEST_F(OssidRegister, TemplateByFormatAndKind) {
     EXPECT_EQ(Module->LastError(), QString::fromUtf8(c.Error));
     EXPECT_EQ(QFileInfo(Rec.TemplatePath).fileName(), QLatin1String(c.Template)) << c.Fmt;
     EXPECT_EQ(Rec.Shows, QByteArray(c.Template).isEmpty() ? 0 : 1);
-    if (Rec.Shows) EXPECT_TRUE(Rec.Link(QStringLiteral("frxDBDSOssid")));
+    if (Rec.Shows) {
+      EXPECT_TRUE(Rec.Link(QStringLiteral("frxDBDSOssid")));
+    }
   }
   Exec("UPDATE REESTR SET PRSSL_CLOSED = 0");
   Exec("UPDATE OSSIDACCOUNT SET OSSIDACC_FMTOUT_ID = 1");
