@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QUuid>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -560,11 +561,16 @@ int VersionCompare(const QString& a, const QString& b) {
 
 double RoundHalfAway(double value, int decimals) {
   const double scale = std::pow(10.0, decimals);
+  const double scaled = value * scale;
+  if (!std::isfinite(scaled)) return value;  // no finite number: nothing to round
+  if (scaled == 0) return 0;
   // The 15-digit text drops the binary noise: 2.345 * 100 reads back 234.5.
-  const auto product = StrToFloat(FloatToStr(value * scale));
-  if (!product) return value;  // no finite number: nothing to round
-  double whole = std::trunc(*product);
-  if (std::fabs(*product - whole) >= 0.5) whole += *product > 0 ? 1 : -1;
+  char text[32];
+  const char* end = std::to_chars(text, text + sizeof text, scaled, std::chars_format::general, 15).ptr;
+  double product = scaled;
+  std::from_chars(text, end, product);
+  double whole = std::trunc(product);
+  if (std::fabs(product - whole) >= 0.5) whole += product > 0 ? 1 : -1;
   return whole / scale;
 }
 

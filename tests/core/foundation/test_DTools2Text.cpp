@@ -515,6 +515,28 @@ TEST(RoundHalfAway, HalvesGoAwayFromZero) {
   for (const auto& c : cases)
     EXPECT_DOUBLE_EQ(RoundHalfAway(c.Value, c.Decimals), c.Result) << c.Value << " " << c.Decimals;
   EXPECT_TRUE(std::isnan(RoundHalfAway(std::numeric_limits<double>::quiet_NaN(), 2)));
+  EXPECT_EQ(RoundHalfAway(1e308, 2), 1e308);
+}
+
+// The rounding reads the scaled value back from its 15-digit text: on sums,
+// prices and quantities of every size it is the rounding of that text.
+TEST(RoundHalfAway, RoundsThe15DigitTextOfTheScaledValue) {
+  auto byText = [](double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    const double product = QString::number(value * scale, 'g', 15).toDouble();
+    double whole = std::trunc(product);
+    if (std::fabs(product - whole) >= 0.5) whole += product > 0 ? 1 : -1;
+    return whole / scale;
+  };
+  quint64 seed = 12345;
+  auto next = [&seed] { return (seed = seed * 6364136223846793005ULL + 1442695040888963407ULL) >> 11; };
+  for (int i = 0; i < 200000; ++i) {
+    // Halves and near-halves of cents and kopecks, and plain large sums.
+    const double cents = double(next() % 100000000) / 1000.0 - 50000.0;
+    const double value = i % 3 == 0 ? cents : i % 3 == 1 ? cents / 7.0 : cents * 1e6;
+    const int decimals = int(next() % 5);
+    ASSERT_EQ(RoundHalfAway(value, decimals), byText(value, decimals)) << value << " " << decimals;
+  }
 }
 
 TEST(RandomDigits, DigitsZeroToEight) {
