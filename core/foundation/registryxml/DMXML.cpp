@@ -28,6 +28,12 @@
 
 namespace {
 
+// A date as the files write it, "yyyy-MM-dd" (the ISO text without the
+// format's parsing for the years it covers).
+QString XmlDate(const QDate& d) {
+  return d.year() >= 0 && d.year() <= 9999 ? d.toString(Qt::ISODate) : d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 // The input record layout: name and type (C<n> text, S small whole number,
 // I whole number, N<d> decimal, F floating, D date, DT date and time).
 const char* const RecFields[][2] = {
@@ -109,7 +115,7 @@ int StrToIntOrFail(const char* field, const QString& item) {
 QString XmlDateOrFail(const char* field, const QString& text) {
   const auto d = StrToDate(text);
   if (!d) throw EConvertError(QStringLiteral("Поле '%1': '%2' не является правильной датой").arg(QLatin1String(field), text));
-  return d->toString(QStringLiteral("yyyy-MM-dd"));
+  return XmlDate(*d);
 }
 
 QString FileBaseName(const QString& path) {
@@ -454,7 +460,7 @@ void TDtMdXML::Run(TDataSet* ds, const QString& fileH, const QString& fileL, dou
   run.L->Start("PERS_LIST");
   run.L->Start("ZGLV");
   run.L->Element("VERSION", version);
-  run.L->Element("DATA", accDate.toString(QStringLiteral("yyyy-MM-dd")));
+  run.L->Element("DATA", XmlDate(accDate));
   run.L->Element("FILENAME", nameL);
   run.L->Element("FILENAME1", nameH);
   run.L->End();
@@ -464,7 +470,7 @@ void TDtMdXML::Run(TDataSet* ds, const QString& fileH, const QString& fileL, dou
   run.H->Start("ZL_LIST");
   run.H->Start("ZGLV");
   run.H->Element("VERSION", version);
-  run.H->Element("DATA", Today().toString(QStringLiteral("yyyy-MM-dd")));
+  run.H->Element("DATA", XmlDate(Today()));
   run.H->Element("FILENAME", nameH);
   run.H->Element("SD_Z", QString::number(run.Rows.CountS()));
   run.H->End();
@@ -972,7 +978,7 @@ QString TDtMdXML::DateText(int row, const char* f) const {
   if (!d || !d->isValid())
     throw EConvertError(
         QStringLiteral("Поле '%1': '%2' не является правильной датой").arg(QLatin1String(f), VarToStr(v)));
-  return d->toString(QStringLiteral("yyyy-MM-dd"));
+  return XmlDate(*d);
 }
 
 void TDtMdXML::AddTextNode(TXmlStreamFile& out, const char* name, const QString& text) { out.Element(name, text); }
@@ -1230,7 +1236,7 @@ std::optional<QString> QueryDate(TDataSet* ds, const char* column) {
   const std::optional<QDate> d = VarToDate(v);
   if (!d || !d->isValid())
     throw EConvertError(QStringLiteral("Поле '%1': '%2' не является правильной датой").arg(QLatin1String(column), VarToStr(v)));
-  return d->toString(QStringLiteral("yyyy-MM-dd"));
+  return XmlDate(*d);
 }
 void AddSmChild(TXmlNode* sm, const char* name, const std::optional<QString>& text) {
   if (text) XmlAddChild(sm, QLatin1String(name), *text);
