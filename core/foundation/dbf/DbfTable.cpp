@@ -52,6 +52,18 @@ QString MemoFileName(const QString& fileName) {
   return QString();
 }
 
+
+// A date as the field holds it, "yyyyMMdd" (digits written directly for the
+// years of four digits).
+QByteArray DateDigits(const QDate& d) {
+  const int y = d.year();
+  if (y < 0 || y > 9999) return d.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+  char text[8];
+  const int parts[] = {y / 1000, y / 100 % 10, y / 10 % 10, y % 10, d.month() / 10, d.month() % 10, d.day() / 10,
+                       d.day() % 10};
+  for (int i = 0; i < 8; ++i) text[i] = char('0' + parts[i]);
+  return QByteArray(text, 8);
+}
 }  // namespace
 
 int DbfLdidToCodePage(unsigned char ldid) {
@@ -308,10 +320,12 @@ int TDbfTable::Append() {
 void TDbfTable::Reserve(int records) { FRecords.reserve(FRecords.size() + qsizetype(records) * FRecordSize); }
 
 void TDbfTable::SetRawValue(int rec, int field, const QByteArray& bytes) {
-  const int len = Field(field).Length;
-  QByteArray b = bytes.left(len);
-  b.append(QByteArray(len - b.size(), ' '));
-  std::memcpy(FieldData(rec, field), b.constData(), size_t(len));
+  // Cut to the field's width, padded with blanks, in place.
+  const qsizetype len = Field(field).Length;
+  const qsizetype n = std::min(bytes.size(), len);
+  char* at = FieldData(rec, field);
+  std::memcpy(at, bytes.constData(), size_t(n));
+  std::memset(at + n, ' ', size_t(len - n));
 }
 
 QByteArray TDbfTable::FormatNumber(int rec, int field, const QVariant& value) const {
@@ -347,7 +361,7 @@ void TDbfTable::SetValue(int rec, int field, const QVariant& value) {
     case 'D': {
       const QDate d = value.metaType().id() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
       if (!d.isValid()) BadValue(rec, field, value.toString());
-      SetRawValue(rec, field, d.toString(QStringLiteral("yyyyMMdd")).toLatin1());
+      SetRawValue(rec, field, DateDigits(d));
       return;
     }
     case 'L':

@@ -64,10 +64,17 @@ TEST(DbfTable, WrittenValuesReadBackWithNullsAndWidths) {
   EXPECT_EQ(b.RawValue(0, 2), QByteArray("   -0.50"));
   EXPECT_EQ(b.RawValue(0, 1), QByteArray("12345"));
   EXPECT_EQ(b.RawValue(0, 0), ToCp866(QStringLiteral("Иванов    ")));
+  EXPECT_EQ(b.RawValue(0, 3), QByteArray("19800229"));
   EXPECT_EQ(b.Value(1, 0).toString(), QStringLiteral("Константин"));
   for (int f : {1, 2, 3, 5}) EXPECT_TRUE(b.Value(1, f).isNull()) << f;
   EXPECT_EQ(b.Value(1, 4), QVariant(false));
   EXPECT_FALSE(b.Deleted(0));
+  // Dates are written as their eight digits, a short year padded with zeros.
+  for (const auto& [date, digits] : {std::pair{QDate(2024, 12, 31), "20241231"}, std::pair{QDate(987, 1, 2), "09870102"}}) {
+    b.SetValue(0, 3, date);
+    EXPECT_EQ(b.RawValue(0, 3), QByteArray(digits));
+    EXPECT_EQ(b.Value(0, 3).toDate(), date);
+  }
 }
 
 TEST(DbfTable, NumberTooWideIsRefusedNamingFieldAndRow) {
