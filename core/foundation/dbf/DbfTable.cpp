@@ -336,7 +336,7 @@ QByteArray TDbfTable::FormatNumber(int rec, int field, const QVariant& value) co
   QByteArray text = QByteArray::number(d, 'f', def.Decimals);
   if (text.startsWith('-') && text.toDouble() == 0) text.remove(0, 1);  // no "-0.00"
   if (text.size() > def.Length) BadValue(rec, field, QString::fromLatin1(text));
-  return QByteArray(def.Length - text.size(), ' ') + text;
+  return text.rightJustified(def.Length, ' ');
 }
 
 void TDbfTable::SetValue(int rec, int field, const QVariant& value) {
