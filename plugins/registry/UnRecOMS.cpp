@@ -1237,22 +1237,24 @@ bool ReadPatientValues(TClientDataSet& ds, const QDate& beg, TRecOMSLookups& lk,
   return par != prsCd;
 }
 
+// The case columns copied as they stand in the output row.
+struct TCaseCopy {
+  TRecCol To;
+  TOutCol From;
+};
+constexpr TCaseCopy cCaseCopies[] = {
+    {Col("DS1"), OutCol("C_DSUN_CD")},          {Col("C_ZAB"), OutCol("DSCH_CD")},
+    {Col("SL_ID"), OutCol("OSSID_SL_UUID_CH")}, {Col("PROFIL"), OutCol("PRFMD_ID")},
+    {Col("VIDPOM"), OutCol("MDHLPTP_ID")},      {Col("PROFIL_K"), OutCol("PRFBD_ID")},
+    {Col("PR_NOV"), OutCol("OSSIDACCTP_ID")},   {Col("IDSP"), OutCol("PYMETH_ID")},
+    {Col("FOR_POM"), OutCol("MDHLPFRM_ID")},    {Col("VID_HMP"), OutCol("HTV_ID")},
+    {Col("METOD_HMP"), OutCol("HTM_ID")},       {Col("TAL_D"), OutCol("PRSDIR_TAL_DT")},
+    {Col("TAL_P"), OutCol("PRSDIR_PRSCS_DT")},  {Col("TAL_NUM"), OutCol("PRSDIR_TAL_NMB")},
+};
+
 bool ReadCaseValues(TClientDataSet& ds, TRecOMSLookups& lk, const QDate& beg, int fmt, TRecValues& fv) {
-  fv.insert(Col("DS1"), Val(ds, OutCol("C_DSUN_CD")));
-  fv.insert(Col("C_ZAB"), Val(ds, OutCol("DSCH_CD")));
-  fv.insert(Col("SL_ID"), Val(ds, OutCol("OSSID_SL_UUID_CH")));
-  fv.insert(Col("PROFIL"), Val(ds, OutCol("PRFMD_ID")));
-  fv.insert(Col("VIDPOM"), Val(ds, OutCol("MDHLPTP_ID")));
-  fv.insert(Col("PROFIL_K"), Val(ds, OutCol("PRFBD_ID")));
-  fv.insert(Col("PR_NOV"), Val(ds, OutCol("OSSIDACCTP_ID")));
+  for (const TCaseCopy& c : cCaseCopies) fv.insert(c.To, Val(ds, c.From));
   if (IntOf(ds, OutCol("USLGRP_CD")) == 3) fv.insert(Col("P_CEL"), Val(ds, OutCol("VISGL_CD_V025")));
-  fv.insert(Col("IDSP"), Val(ds, OutCol("PYMETH_ID")));
-  fv.insert(Col("FOR_POM"), Val(ds, OutCol("MDHLPFRM_ID")));
-  fv.insert(Col("VID_HMP"), Val(ds, OutCol("HTV_ID")));
-  fv.insert(Col("METOD_HMP"), Val(ds, OutCol("HTM_ID")));
-  fv.insert(Col("TAL_D"), Val(ds, OutCol("PRSDIR_TAL_DT")));
-  fv.insert(Col("TAL_P"), Val(ds, OutCol("PRSDIR_PRSCS_DT")));
-  fv.insert(Col("TAL_NUM"), Val(ds, OutCol("PRSDIR_TAL_NMB")));
   if (Given(Val(ds, OutCol("LPU_CD_DIR")))) fv.insert(Col("NPR_MO"), Val(ds, OutCol("LPU_CD_DIR")));
   if (Given(Val(ds, OutCol("PRSDIR_DT")))) fv.insert(Col("NPR_DATE"), Val(ds, OutCol("PRSDIR_DT")));
   const QString hist = Txt(ds, OutCol("PRSCRD_NMB_EXT"));
