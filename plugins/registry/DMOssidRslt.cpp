@@ -1604,9 +1604,9 @@ bool TDtMdOssidRslt::CompleteOutputRows(TClientDataSet& ds, double& total, TOssi
   }
 }
 
-void TDtMdOssidRslt::PrefetchBlockLookups(TRecOMSLookups& lookups) {
+void TDtMdOssidRslt::PrefetchBlockLookups(TRecOMSLookups& lookups, bool layoutB) {
   if (TParallelReads* reads = Reads(FReads, std::min(QThread::idealThreadCount(), cMaxReadThreads)))
-    lookups.Prefetch(*reads);
+    lookups.Prefetch(*reads, layoutB ? TRecFOMSPMH::Lookups(FAccHead.FmtOutId) : TRecOMS::Lookups(FAccHead.FmtOutId));
 }
 
 bool TDtMdOssidRslt::FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec, TRecOMSLookups* lookups) {
@@ -1626,7 +1626,7 @@ bool TDtMdOssidRslt::FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec
       cases[*it].second.push_back(ds.GetBookmark());
     }
     TRecOMSLookups own(this);
-    if (!lookups) PrefetchBlockLookups(own);
+    if (!lookups) PrefetchBlockLookups(own, false);
     TRecOMSLookups& lk = lookups ? *lookups : own;
     TField* parent = ds.FieldByName(QStringLiteral("PRSCS_ID_PAR"));
     TRecFields cols;
@@ -1664,7 +1664,7 @@ bool TDtMdOssidRslt::FillBlockRowsRecFOMSPMH(TClientDataSet& ds, TClientDataSet&
   FLastError.clear();
   try {
     TRecOMSLookups own(this);
-    if (!lookups) PrefetchBlockLookups(own);
+    if (!lookups) PrefetchBlockLookups(own, true);
     TRecFOMSPMH r(FDtMdObj, lookups ? *lookups : own);
     TField* prsCd = ds.FieldByName(QStringLiteral("PRS_CD"));
     for (ds.First(); !ds.Eof(); ds.Next()) {

@@ -170,8 +170,9 @@ private:
   // committed rows as they do. FReads for the slices of the selection,
   // FLookupReads for the lookups read meanwhile.
   TParallelReads* Reads(std::unique_ptr<TParallelReads>& reads, int threads);
-  // The block builders' lookups read at once where attachments of their own can be opened.
-  void PrefetchBlockLookups(TRecOMSLookups& lookups);
+  // The lookups the rows of layout A or B may ask for in the run's format,
+  // read at once where attachments of their own can be opened.
+  void PrefetchBlockLookups(TRecOMSLookups& lookups, bool layoutB);
   std::unique_ptr<TParallelReads> FReads, FLookupReads;
   TOssidOutputLookups* FRunOutput = nullptr;
   TRecOMSLookups* FRunBlock = nullptr;

@@ -14,6 +14,17 @@ using namespace OutRow;
 
 TRecFOMSPMH::TRecFOMSPMH(TDtMdObj* obj, TRecOMSLookups& lookups) : FObj(obj), FLk(lookups) { Clear(); }
 
+TRecOMSLookups::TLookupSet TRecFOMSPMH::Lookups(int fmt) {
+  using L = TRecOMSLookups;
+  L::TLookupSet set = L::Of({L::lkSpecialCode, L::lkEndsCancerSuspicion, L::lkBirthWeightNorm, L::lkLowWeightChildren,
+                             L::lkCourseFirstDiagnosis, L::lkTherapyScheme, L::lkCourseOpers, L::lkVisitService,
+                             L::lkCaseVisits});
+  if (fmt == 0) set |= L::Of({L::lkDisability, L::lkMseReferral, L::lkDispensaryState});
+  if (fmt == 4)
+    set |= L::Of({L::lkCaseReferrals, L::lkCaseMainCharacter, L::lkCaseOf, L::lkCaseSideDiagnoses, L::lkDispensaryState});
+  return set;
+}
+
 void TRecFOMSPMH::Clear() {
   FV.clear();
   FV.insert(Col("NOVOR"), QStringLiteral("0"));

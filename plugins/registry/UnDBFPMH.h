@@ -42,6 +42,8 @@ public:
   bool Write(TClientDataSet& rec, const TOssidAccSetParams& head);
   const QString& LastError() const { return FLastError; }
   const std::vector<TUslPMH>& Services() const { return FUsl; }
+  // The lookups the rows of a format may ask for.
+  static TRecOMSLookups::TLookupSet Lookups(int fmt);
 
 private:
   void ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head);

@@ -167,48 +167,55 @@ void TRecOMSLookups::Read(bool& done, const S& sql, F row, bool inform) {
   }
 }
 
-void TRecOMSLookups::Prefetch(TParallelReads& reads) {
+TRecOMSLookups::TLookupSet TRecOMSLookups::Of(std::initializer_list<TLookup> ids) {
+  TLookupSet set;
+  for (const TLookup id : ids) set.set(id);
+  return set;
+}
+
+void TRecOMSLookups::Prefetch(TParallelReads& reads, const TLookupSet& needs) {
   // Each of these reads one lookup whose rows go into containers of its
   // own and take nothing but the row and what its statement keeps. The representatives' children are
   // left to the rows that ask: their statement reads every row of the
   // header, and few rows ask.
   const QDate none;
-  const std::function<void()> lookups[] = {
-      [&] { Attachment(-1, none, QString()); },
-      [&] { CourseRows(-1); },
-      [&] { ClosedCourseResult(-1, -1); },
-      [&] { SpecialCode("SPCOCCUR_PODUSH", none); },
-      [&] { EndsCancerSuspicion(-1, -1, -1); },
-      [&] { CourseOpers(-1); },
-      [&] { Staff(-1); },
-      [&] { CourseStaffSet(-1); },
-      [&] { TRecOMSLookups::CaseVisits(-1); },
-      [&] { TRecOMSLookups::VisitService(-1); },
-      [&] { VisitWeight(-1); },
-      [&] { TRecOMSLookups::CaseReferrals(-1); },
-      [&] { CourseCompanion(-1); },
-      [&] { TRecOMSLookups::CaseOf(-1); },
-      [&] { CaseSideDiagnoses(-1); },
-      [&] { Implants(-1); },
-      [&] { EmploymentKind(-1, none); },
-      [&] { MseReferral(-1, none, none); },
-      [&] { Disability(-1, none, none); },
-      [&] { TherapyScheme(-1); },
-      [&] { CourseFirstDiagnosis(-1); },
-      [&] { BirthWeightNorm(); },
-      [&] { LowWeightChildren(-1, none, none); },
-      [&] { DifficultyCoefficients(-1); },
-      [&] { CaseMainCharacter(-1); },
-      [&] { TRecOMSLookups::SubServices(-1); },
-      [&] { TRecOMSLookups::CovidOfVisit(-1); },
-      [&] { TRecOMSLookups::CovidOfCase(-1); },
-      [&] { CovidOfCourse(-1); },
+  const std::pair<TLookup, std::function<void()>> lookups[] = {
+      {lkAttachment, [&] { Attachment(-1, none, QString()); }},
+      {lkCourseRows, [&] { CourseRows(-1); }},
+      {lkClosedCourseResult, [&] { ClosedCourseResult(-1, -1); }},
+      {lkSpecialCode, [&] { SpecialCode("SPCOCCUR_PODUSH", none); }},
+      {lkEndsCancerSuspicion, [&] { EndsCancerSuspicion(-1, -1, -1); }},
+      {lkCourseOpers, [&] { CourseOpers(-1); }},
+      {lkStaff, [&] { Staff(-1); }},
+      {lkCourseStaffSet, [&] { CourseStaffSet(-1); }},
+      {lkCaseVisits, [&] { TRecOMSLookups::CaseVisits(-1); }},
+      {lkVisitService, [&] { TRecOMSLookups::VisitService(-1); }},
+      {lkVisitWeight, [&] { VisitWeight(-1); }},
+      {lkCaseReferrals, [&] { TRecOMSLookups::CaseReferrals(-1); }},
+      {lkCourseCompanion, [&] { CourseCompanion(-1); }},
+      {lkCaseOf, [&] { TRecOMSLookups::CaseOf(-1); }},
+      {lkCaseSideDiagnoses, [&] { CaseSideDiagnoses(-1); }},
+      {lkImplants, [&] { Implants(-1); }},
+      {lkEmploymentKind, [&] { EmploymentKind(-1, none); }},
+      {lkMseReferral, [&] { MseReferral(-1, none, none); }},
+      {lkDisability, [&] { Disability(-1, none, none); }},
+      {lkTherapyScheme, [&] { TherapyScheme(-1); }},
+      {lkCourseFirstDiagnosis, [&] { CourseFirstDiagnosis(-1); }},
+      {lkBirthWeightNorm, [&] { BirthWeightNorm(); }},
+      {lkLowWeightChildren, [&] { LowWeightChildren(-1, none, none); }},
+      {lkDifficultyCoefficients, [&] { DifficultyCoefficients(-1); }},
+      {lkCaseMainCharacter, [&] { CaseMainCharacter(-1); }},
+      {lkSubServices, [&] { TRecOMSLookups::SubServices(-1); }},
+      {lkCovidOfVisit, [&] { TRecOMSLookups::CovidOfVisit(-1); }},
+      {lkCovidOfCase, [&] { TRecOMSLookups::CovidOfCase(-1); }},
+      {lkCovidOfCourse, [&] { CovidOfCourse(-1); }},
       // Its similar diagnoses, then the dispensary records.
-      [&] { TRecOMSLookups::DispensaryState(-1, QString(), none, none); },
-      [&] { TRecOMSLookups::DispensaryState(-1, QString(), none, none); },
+      {lkDispensaryState, [&] { TRecOMSLookups::DispensaryState(-1, QString(), none, none); }},
+      {lkDispensaryState, [&] { TRecOMSLookups::DispensaryState(-1, QString(), none, none); }},
   };
   FPrefetch = &reads;
-  for (const auto& lookup : lookups) {
+  for (const auto& [id, lookup] : lookups) {
+    if (!needs.test(id)) continue;
     try {
       lookup();
     } catch (const TStarted&) {
@@ -1003,6 +1010,20 @@ TRecOMS::TRecOMS(TDtMdObj* obj, TRecOMSLookups& lookups, TRecFields* fields)
     : FObj(obj), FLk(lookups), FCols(fields ? fields : &FOwnCols) {
   FV.insert(Col("SOC"), QStringLiteral("000"));
   FV.insert(Col("NOVOR"), QStringLiteral("0"));
+}
+
+TRecOMSLookups::TLookupSet TRecOMS::Lookups(int fmt) {
+  using L = TRecOMSLookups;
+  L::TLookupSet set = L::Of({L::lkAttachment, L::lkCourseRows, L::lkClosedCourseResult, L::lkSpecialCode,
+                             L::lkEndsCancerSuspicion, L::lkCourseOpers, L::lkStaff, L::lkCourseStaffSet,
+                             L::lkCaseVisits, L::lkVisitService, L::lkVisitWeight, L::lkImplants, L::lkEmploymentKind,
+                             L::lkTherapyScheme, L::lkCourseFirstDiagnosis, L::lkBirthWeightNorm,
+                             L::lkLowWeightChildren, L::lkSubServices, L::lkCovidOfVisit, L::lkCovidOfCase,
+                             L::lkCovidOfCourse});
+  if (fmt == 0 || fmt == 5) set |= L::Of({L::lkDifficultyCoefficients, L::lkCourseCompanion, L::lkDisability});
+  if (fmt == 0 || fmt == 5 || fmt == 8) set.set(L::lkMseReferral);
+  if (fmt == 4) set |= L::Of({L::lkCaseMainCharacter, L::lkCaseSideDiagnoses, L::lkCaseReferrals});
+  return set;
 }
 
 bool TRecOMS::Read(TClientDataSet& ds, const TOssidAccSetParams& head, int recNmb) {

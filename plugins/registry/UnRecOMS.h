@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <bitset>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -243,12 +244,22 @@ public:
   explicit TRecOMSLookups(const TDtMdOssidRslt* module);
   virtual ~TRecOMSLookups();
 
-  // Reads the lookups read whole over the accounts' keys at once on reads,
-  // each statement in a thread of its own, and waits for them; the rest are
-  // read when first asked, as they all are without it. A failing lookup
-  // that only informs is shown, any other raises, as when asked. Called on
-  // a new object, before any row asks.
-  void Prefetch(TParallelReads& reads);
+  // The lookups read whole over the accounts' keys, as Prefetch names them.
+  enum TLookup {
+    lkAttachment, lkCourseRows, lkClosedCourseResult, lkSpecialCode, lkEndsCancerSuspicion, lkCourseOpers,
+    lkStaff, lkCourseStaffSet, lkCaseVisits, lkVisitService, lkVisitWeight, lkCaseReferrals, lkCourseCompanion,
+    lkCaseOf, lkCaseSideDiagnoses, lkImplants, lkEmploymentKind, lkMseReferral, lkDisability, lkTherapyScheme,
+    lkCourseFirstDiagnosis, lkBirthWeightNorm, lkLowWeightChildren, lkDifficultyCoefficients, lkCaseMainCharacter,
+    lkSubServices, lkCovidOfVisit, lkCovidOfCase, lkCovidOfCourse, lkDispensaryState, lkCount
+  };
+  using TLookupSet = std::bitset<lkCount>;
+  static TLookupSet Of(std::initializer_list<TLookup> ids);
+  // Reads the lookups of needs at once on reads, each statement in a thread
+  // of its own, and waits for them; the rest are read when first asked, as
+  // they all are without it. A failing lookup that only informs is shown,
+  // any other raises, as when asked. Called on a new object, before any row
+  // asks.
+  void Prefetch(TParallelReads& reads, const TLookupSet& needs);
 
   // MO_PR: the attachment's institution on the date, else the active
   // institution when a district assignment is valid then, else empty.
@@ -487,6 +498,9 @@ public:
   // made for the row is made anew.
   void RenewGeneratedIds();
   const QString& LastError() const { return FLastError; }
+
+  // The lookups the rows of a format may ask for.
+  static TRecOMSLookups::TLookupSet Lookups(int fmt);
 
   // The values read by column, for the writers and the tests.
   const TRecValues& Values() const { return FV; }
