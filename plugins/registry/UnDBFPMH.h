@@ -42,7 +42,9 @@ public:
   bool Write(TClientDataSet& rec, const TOssidAccSetParams& head);
   const QString& LastError() const { return FLastError; }
   const std::vector<TUslPMH>& Services() const { return FUsl; }
-  // The lookups the rows of a format may ask for.
+  // The lookups the rows of a format may ask for, read at once before the
+  // first row (kept in step with the reads; one left out is read when a row
+  // asks, so a miss costs time, not a value).
   static TRecOMSLookups::TLookupSet Lookups(int fmt);
 
 private:

@@ -175,9 +175,9 @@ TRecOMSLookups::TLookupSet TRecOMSLookups::Of(std::initializer_list<TLookup> ids
 
 void TRecOMSLookups::Prefetch(TParallelReads& reads, const TLookupSet& needs) {
   // Each of these reads one lookup whose rows go into containers of its
-  // own and take nothing but the row and what its statement keeps. The representatives' children are
-  // left to the rows that ask: their statement reads every row of the
-  // header, and few rows ask.
+  // own and take nothing but the row and what its statement keeps. The
+  // representatives' children are left to the rows that ask: their
+  // statement reads every row of the header, and few rows ask.
   const QDate none;
   const std::pair<TLookup, std::function<void()>> lookups[] = {
       {lkAttachment, [&] { Attachment(-1, none, QString()); }},

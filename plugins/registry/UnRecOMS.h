@@ -499,7 +499,9 @@ public:
   void RenewGeneratedIds();
   const QString& LastError() const { return FLastError; }
 
-  // The lookups the rows of a format may ask for.
+  // The lookups the rows of a format may ask for, read at once before the
+  // first row (kept in step with the reads; one left out is read when a row
+  // asks, so a miss costs time, not a value).
   static TRecOMSLookups::TLookupSet Lookups(int fmt);
 
   // The values read by column, for the writers and the tests.

@@ -52,7 +52,6 @@ QString MemoFileName(const QString& fileName) {
   return QString();
 }
 
-
 // A date as the field holds it, "yyyyMMdd" (digits written directly for the
 // years of four digits).
 QByteArray DateDigits(const QDate& d) {
