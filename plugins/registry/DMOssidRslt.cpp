@@ -8,6 +8,7 @@
 #include "Exceptions.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "ParallelParts.h"
 #include "ParallelReads.h"
 #include "UnClinStatGrpCoeff.h"
 #include "UnGlbVar.h"
@@ -22,8 +23,8 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <mutex>
-#include <thread>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -465,15 +466,12 @@ public:
   }
 
 private:
-  static size_t Parts() { return size_t(std::clamp(QThread::idealThreadCount(), 1, cMaxReadThreads)); }
+  static size_t Parts() { return size_t(WorkThreads(cMaxReadThreads)); }
   // Runs body(from, to) over the parts of [0, n), at once.
   template <typename F>
   static void InParts(size_t n, F body) {
     const size_t parts = std::min(Parts(), n);
-    std::vector<std::thread> threads;
-    for (size_t k = 1; k < parts; ++k) threads.emplace_back(body, n * k / parts, n * (k + 1) / parts);
-    body(size_t(0), parts > 1 ? n / parts : n);
-    for (std::thread& t : threads) t.join();
+    ForEachPart(parts, int(parts), [&](size_t k, int) { body(n * k / parts, n * (k + 1) / parts); });
   }
   // A stable sort in parts at once, each part stably sorted and neighbours
   // merged (ties keep the earlier part's rows first): the order of one
@@ -634,8 +632,9 @@ struct TPeer {
 using TCodeSet = std::set<QString>;
 }  // namespace
 
+// The places found are kept per thread: builders read on several at once.
 TField* FieldOf(TClientDataSet& ds, const QString& name) {
-  static QHash<const TClientDataSet*, QHash<QString, int>> places;
+  thread_local QHash<const TClientDataSet*, QHash<QString, int>> places;
   QHash<QString, int>& p = places[&ds];
   const auto it = p.constFind(name);
   if (it != p.cend() && *it < ds.FieldCount() && ds.Field(*it)->FieldName() == name) return ds.Field(*it);
@@ -645,7 +644,7 @@ TField* FieldOf(TClientDataSet& ds, const QString& name) {
 }
 
 TField* FieldOf(TClientDataSet& ds, const char* name) {
-  static QHash<std::pair<const TClientDataSet*, const char*>, int> places;
+  thread_local QHash<std::pair<const TClientDataSet*, const char*>, int> places;
   const std::pair<const TClientDataSet*, const char*> key(&ds, name);
   const auto it = places.constFind(key);
   if (it != places.cend() && *it < ds.FieldCount() && ds.Field(*it)->FieldName() == QLatin1String(name))
@@ -1609,11 +1608,60 @@ void TDtMdOssidRslt::PrefetchBlockLookups(TRecOMSLookups& lookups, bool layoutB)
     lookups.Prefetch(*reads, layoutB ? TRecFOMSPMH::Lookups(FAccHead.FmtOutId) : TRecOMS::Lookups(FAccHead.FmtOutId));
 }
 
+void TDtMdOssidRslt::BuildBlockRows(TClientDataSet& ds, TClientDataSet& rec, TRecOMSLookups& lookups, bool inParts,
+                                    const std::vector<size_t>& weights, const TBlockBuild& build) {
+  if (!inParts || weights.size() < 2) {
+    build(ds, rec, 0, weights.size());
+    return;
+  }
+  // Parts of about equal weight, a few per thread so that the threads stay
+  // evenly busy; the first part that fails is the one reported.
+  const int threads = WorkThreads(cMaxReadThreads);
+  const size_t total = std::accumulate(weights.begin(), weights.end(), size_t(0));
+  const size_t perPart = std::max<size_t>(1, total / size_t(4 * threads));
+  std::vector<size_t> bounds{0};
+  for (size_t i = 0, w = 0; i < weights.size(); ++i)
+    if ((w += weights[i]) >= perPart || i + 1 == weights.size()) {
+      bounds.push_back(i + 1);
+      w = 0;
+    }
+  const size_t parts = bounds.size() - 1;
+  // Made here: each thread reads through a cursor of its own, each part
+  // writes into a table of its own.
+  std::vector<std::unique_ptr<TClientDataSet>> cursors, tables;
+  for (int t = 0; t < std::min<int>(threads, int(parts)); ++t) {
+    cursors.push_back(std::make_unique<TClientDataSet>());
+    cursors.back()->CloneCursor(ds);
+  }
+  for (size_t k = 0; k < parts; ++k) {
+    tables.push_back(std::make_unique<TClientDataSet>());
+    tables.back()->CreateDataSetLike(rec);
+  }
+  GlbVarGet(FDtMdObj);  // made once, before the threads read it
+  std::vector<QString> failures(parts);
+  std::atomic<size_t> failed{parts};
+  {
+    TRecOMSLookups::TSharedUse shared(lookups);
+    ForEachPart(parts, int(cursors.size()), [&](size_t k, int worker) {
+      if (k > failed.load()) return;  // after a failure: not needed
+      try {
+        build(*cursors[size_t(worker)], *tables[k], bounds[k], bounds[k + 1]);
+      } catch (const std::exception& e) {
+        failures[k] = ExceptionMessage(e);
+        for (size_t f = failed.load(); k < f && !failed.compare_exchange_weak(f, k);) {}
+      }
+    });
+  }
+  const size_t last = std::min(failed.load(), parts - 1);
+  for (size_t k = 0; k <= last; ++k) rec.AppendRowsOf(*tables[k]);
+  if (failed.load() < parts) throw Exception(failures[failed.load()]);
+}
+
 bool TDtMdOssidRslt::FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec, TRecOMSLookups* lookups) {
   FLastError.clear();
   try {
-    // The rows of each case number, in the order the numbers first occur.
-    std::vector<std::pair<int, std::vector<TBookmark>>> cases;
+    // The rows (by number) of each case number, in the order the numbers first occur.
+    std::vector<std::pair<int, std::vector<int>>> cases;
     QHash<int, size_t> caseOf;
     TField* recNmb = ds.FieldByName(QStringLiteral("REC_NMB"));
     for (ds.First(); !ds.Eof(); ds.Next()) {
@@ -1623,36 +1671,43 @@ bool TDtMdOssidRslt::FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec
         it = caseOf.insert(nmb, cases.size());
         cases.push_back({nmb, {}});
       }
-      cases[*it].second.push_back(ds.GetBookmark());
+      cases[*it].second.push_back(ds.RecNo());
     }
     TRecOMSLookups own(this);
     if (!lookups) PrefetchBlockLookups(own, false);
     TRecOMSLookups& lk = lookups ? *lookups : own;
-    TField* parent = ds.FieldByName(QStringLiteral("PRSCS_ID_PAR"));
-    TRecFields cols;
-    for (const auto& [nmb, rows] : cases) {
-      // A row of no parent course is read once for its Z row and its S row.
-      std::vector<std::unique_ptr<TRecOMS>> read(rows.size());
-      auto readRow = [&](size_t i) {
-        read[i] = std::make_unique<TRecOMS>(FDtMdObj, lk, &cols);
-        if (!read[i]->Read(ds, FAccHead, nmb)) throw Exception(read[i]->LastError());
-      };
-      for (size_t i = 0; i < rows.size(); ++i) {
-        ds.GotoBookmark(rows[i]);
-        if (!parent->IsNull()) continue;
-        readRow(i);
-        if (!read[i]->WriteBlockZ(rec, FAccHead)) throw Exception(read[i]->LastError());
-      }
-      for (size_t i = 0; i < rows.size(); ++i) {
-        if (read[i]) {
-          read[i]->RenewGeneratedIds();
-        } else {
-          ds.GotoBookmark(rows[i]);
+    std::vector<size_t> weights;
+    weights.reserve(cases.size());
+    for (const auto& c : cases) weights.push_back(c.second.size());
+    BuildBlockRows(ds, rec, lk, lookups == nullptr, weights,
+                   [&](TClientDataSet& src, TClientDataSet& out, size_t from, size_t to) {
+      TField* parent = src.FieldByName(QStringLiteral("PRSCS_ID_PAR"));
+      TRecFields cols;
+      for (size_t c = from; c < to; ++c) {
+        const auto& [nmb, rows] = cases[c];
+        // A row of no parent course is read once for its Z row and its S row.
+        std::vector<std::unique_ptr<TRecOMS>> read(rows.size());
+        auto readRow = [&](size_t i) {
+          read[i] = std::make_unique<TRecOMS>(FDtMdObj, lk, &cols);
+          if (!read[i]->Read(src, FAccHead, nmb)) throw Exception(read[i]->LastError());
+        };
+        for (size_t i = 0; i < rows.size(); ++i) {
+          src.SetRecNo(rows[i]);
+          if (!parent->IsNull()) continue;
           readRow(i);
+          if (!read[i]->WriteBlockZ(out, FAccHead)) throw Exception(read[i]->LastError());
         }
-        if (!read[i]->WriteBlockS(rec, FAccHead)) throw Exception(read[i]->LastError());
+        for (size_t i = 0; i < rows.size(); ++i) {
+          if (read[i]) {
+            read[i]->RenewGeneratedIds();
+          } else {
+            src.SetRecNo(rows[i]);
+            readRow(i);
+          }
+          if (!read[i]->WriteBlockS(out, FAccHead)) throw Exception(read[i]->LastError());
+        }
       }
-    }
+    });
     return true;
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);
@@ -1665,13 +1720,19 @@ bool TDtMdOssidRslt::FillBlockRowsRecFOMSPMH(TClientDataSet& ds, TClientDataSet&
   try {
     TRecOMSLookups own(this);
     if (!lookups) PrefetchBlockLookups(own, true);
-    TRecFOMSPMH r(FDtMdObj, lookups ? *lookups : own);
-    TField* prsCd = ds.FieldByName(QStringLiteral("PRS_CD"));
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-      r.Clear();
-      if (!r.Read(ds, FAccHead) || !r.Write(rec, FAccHead))
-        throw Exception(QStringLiteral("PrsId = %1, %2").arg(prsCd->AsInteger()).arg(r.LastError()));
-    }
+    TRecOMSLookups& lk = lookups ? *lookups : own;
+    // One builder serves all rows of a part.
+    BuildBlockRows(ds, rec, lk, lookups == nullptr, std::vector<size_t>(size_t(ds.RecordCount()), 1),
+                   [&](TClientDataSet& src, TClientDataSet& out, size_t from, size_t to) {
+      TRecFOMSPMH r(FDtMdObj, lk);
+      TField* prsCd = src.FieldByName(QStringLiteral("PRS_CD"));
+      for (size_t i = from; i < to; ++i) {
+        src.SetRecNo(int(i) + 1);
+        r.Clear();
+        if (!r.Read(src, FAccHead) || !r.Write(out, FAccHead))
+          throw Exception(QStringLiteral("PrsId = %1, %2").arg(prsCd->AsInteger()).arg(r.LastError()));
+      }
+    });
     return true;
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);

@@ -139,32 +139,73 @@ TRecOMSLookups::TRecOMSLookups(const TDtMdOssidRslt* module) : FModule(module) {
 TRecOMSLookups::~TRecOMSLookups() = default;
 
 template <typename S, typename F>
-void TRecOMSLookups::Read(bool& done, const S& sql, F row, bool inform) {
+void TRecOMSLookups::Read(TOnce& once, const S& sql, F row, bool inform) {
+  if (once.Ready.load(std::memory_order_acquire)) {
+    if (once.Failure) std::rethrow_exception(once.Failure);
+    return;
+  }
   if (FPrefetch) {
     // A lookup of two reads passes the first, started already, and stops at
-    // the second: nothing after a read may run while its rows come in.
-    if (done) return;
+    // the second: nothing after a read may run while its rows come in. The
+    // rows are in when Prefetch returns, before any row asks.
+    if (once.Begun) return;
     QString text;
     if constexpr (std::is_invocable_v<S>) text = sql();
     else text = sql;
-    done = true;
+    once.Begun = true;
+    once.Ready.store(true, std::memory_order_relaxed);
     TParallelReads::TFailed failed;
     if (inform) failed = [slot = &FInformFailures.emplace_back()](std::exception_ptr e) { *slot = e; };
     FPrefetch->Start(text, [m = FModule](TIBSQL& q) { if (q.ParamCount() > 0) m->BindAccountRows(q); }, row,
                      std::move(failed));
     throw TStarted();
   }
-  if (done) return;
-  done = true;
+  // The first row that asks reads it; rows of other threads asking then
+  // wait, and a lookup read within another's read passes.
+  std::lock_guard<std::recursive_mutex> lock(FReadLock);
+  if (once.Begun) {
+    if (once.Failure) std::rethrow_exception(once.Failure);
+    return;
+  }
+  once.Begun = true;
   try {
     if constexpr (std::is_invocable_v<S>) FModule->ForEachRow(sql(), row);
     else FModule->ForEachRow(sql, row);
   } catch (const std::exception& e) {
+    if (!inform) {
+      once.Failure = std::current_exception();
+      once.Ready.store(true, std::memory_order_release);
+      throw;
+    }
     // A lookup that only informs: its failure is shown once for the run
     // and its values stay empty.
-    if (!inform) throw;
-    AppHandleException(nullptr, e);
+    if (FDeferInform) FInformFailures.push_back(std::current_exception());
+    else AppHandleException(nullptr, e);
   }
+  once.Ready.store(true, std::memory_order_release);
+}
+
+TRecOMSLookups::TSharedUse::TSharedUse(TRecOMSLookups& lookups) : FLookups(lookups) {
+  std::lock_guard<std::recursive_mutex> lock(FLookups.FReadLock);
+  FLookups.FDeferInform = true;
+}
+
+TRecOMSLookups::TSharedUse::~TSharedUse() {
+  std::lock_guard<std::recursive_mutex> lock(FLookups.FReadLock);
+  FLookups.FDeferInform = false;
+  FLookups.ShowInformFailures();
+}
+
+void TRecOMSLookups::ShowInformFailures() {
+  for (std::exception_ptr& failure : FInformFailures) {
+    if (!failure) continue;
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+      AppHandleException(nullptr, e);
+    }
+  }
+  FInformFailures.clear();
 }
 
 TRecOMSLookups::TLookupSet TRecOMSLookups::Of(std::initializer_list<TLookup> ids) {
@@ -225,15 +266,7 @@ void TRecOMSLookups::Prefetch(TParallelReads& reads, const TLookupSet& needs) {
   }
   FPrefetch = nullptr;
   reads.Wait();
-  for (std::exception_ptr& failure : FInformFailures) {
-    if (!failure) continue;
-    try {
-      std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-      AppHandleException(nullptr, e);
-    }
-  }
-  FInformFailures.clear();
+  ShowInformFailures();
 }
 
 QString TRecOMSLookups::Attachment(int prsCd, const QDate& date, const QString& activeLpu) {
@@ -284,7 +317,7 @@ const std::vector<TRecOMSLookups::TCourseRow>& TRecOMSLookups::CourseRows(int pr
          FCourse[q.Fields(0).AsInteger()].push_back(
              {q.Fields(1).AsDate(), q.Fields(2).AsDate(), q.Fields(3).AsDate(), q.Fields(4).AsInteger() == 1});
        });
-  return FCourse[prscsCd];
+  return ListOf(FCourse, prscsCd);
 }
 
 std::pair<QVariant, QVariant> TRecOMSLookups::ClosedCourseResult(int ossidaccId, int caseId) {
@@ -371,7 +404,7 @@ const std::vector<TRecOMSLookups::TOper>& TRecOMSLookups::CourseOpers(int prscsC
                                                     q.Fields(5).IsNull() ? -1 : q.Fields(5).AsInteger(),
                                                     q.Fields(6).AsInteger()});
        });
-  return FOpers[prscsCd];
+  return ListOf(FOpers, prscsCd);
 }
 
 const std::vector<std::pair<int, QString>>& TRecOMSLookups::Staff(int mdprssetId) {
@@ -381,7 +414,7 @@ const std::vector<std::pair<int, QString>>& TRecOMSLookups::Staff(int mdprssetId
                       "INNER JOIN MEDSPEC M ON (M.MDSPC_ID = S.MDSPC_ID) INNER JOIN DOCT D ON (D.DOCT_ID = S.DOCT_ID) "
                       "ORDER BY I.MDPRSSET_ID, 2, 3"),
        [this](TIBSQL& q) { FStaff[q.Fields(0).AsInteger()].push_back({q.Fields(1).AsInteger(), q.Fields(2).AsString().trimmed()}); });
-  return FStaff[mdprssetId];
+  return ListOf(FStaff, mdprssetId);
 }
 
 int TRecOMSLookups::CourseStaffSet(int prscsCd) {
@@ -473,7 +506,7 @@ const std::vector<TRecOMSLookups::TVisitUsl>& TRecOMSLookups::CaseVisits(int prs
              .arg(FModule->AccountKeys(QStringLiteral("PRSSL_ID")), QLatin1String(cVisitUslCols), QLatin1String(cVisitUslJoins));
        },
        [this](TIBSQL& q) { FCaseVisits[q.Fields(0).AsInteger()].push_back(VisitUslOf(q, 1)); });
-  return FCaseVisits[prsslId];
+  return ListOf(FCaseVisits, prsslId);
 }
 
 const TRecOMSLookups::TVisitUsl* TRecOMSLookups::VisitService(int visuslId) {
@@ -519,7 +552,7 @@ const std::vector<TRecOMSLookups::TSubUsl>& TRecOMSLookups::SubServices(int visu
          s.Tooth = OrNull(q.Fields(6));
          FSub[q.Fields(0).AsInteger()].push_back(s);
        });
-  return FSub[visuslId];
+  return ListOf(FSub, visuslId);
 }
 
 const std::vector<TRecOMSLookups::TCovid>& TRecOMSLookups::CovidOfVisit(int vismdCd) {
@@ -531,7 +564,7 @@ const std::vector<TRecOMSLookups::TCovid>& TRecOMSLookups::CovidOfVisit(int vism
              .arg(FModule->AccountKeys(QStringLiteral("VISMD_CD")), QLatin1String(cCovidCols), QLatin1String(cCovidJoins));
        },
        [this, seen](TIBSQL& q) { AddCovid(FCovVis, *seen, q.Fields(0).AsInteger(), q, 1); });
-  return FCovVis[vismdCd];
+  return ListOf(FCovVis, vismdCd);
 }
 
 const std::vector<TRecOMSLookups::TCovid>& TRecOMSLookups::CovidOfCase(int prsslId) {
@@ -545,7 +578,7 @@ const std::vector<TRecOMSLookups::TCovid>& TRecOMSLookups::CovidOfCase(int prssl
              .arg(FModule->AccountKeys(QStringLiteral("PRSSL_ID")), QLatin1String(cCovidCols), QLatin1String(cCovidJoins));
        },
        [this, seen](TIBSQL& q) { AddCovid(FCovCase, *seen, q.Fields(0).AsInteger(), q, 3); });
-  return FCovCase[prsslId];
+  return ListOf(FCovCase, prsslId);
 }
 
 const std::vector<TRecOMSLookups::TCovid>& TRecOMSLookups::CovidOfCourse(int prscsCd) {
@@ -557,7 +590,7 @@ const std::vector<TRecOMSLookups::TCovid>& TRecOMSLookups::CovidOfCourse(int prs
              .arg(FModule->AccountKeys(QStringLiteral("PRSCS_CD")), QLatin1String(cCovidCols), QLatin1String(cCovidJoins));
        },
        [this, seen](TIBSQL& q) { AddCovid(FCovCs, *seen, q.Fields(0).AsInteger(), q, 1); });
-  return FCovCs[prscsCd];
+  return ListOf(FCovCs, prscsCd);
 }
 
 QVariant TRecOMSLookups::VisitWeight(int vismdCd) {
@@ -610,7 +643,7 @@ const std::vector<TRecOMSLookups::TDir>& TRecOMSLookups::CaseReferrals(int prssl
          FDir[q.Fields(0).AsInteger()].push_back(d);
        },
        true);
-  return FDir[prsslId];
+  return ListOf(FDir, prsslId);
 }
 
 TRecOMSLookups::TPerson TRecOMSLookups::CourseCompanion(int prscsCd) {
@@ -688,7 +721,7 @@ const std::vector<std::pair<QString, QVariant>>& TRecOMSLookups::CaseSideDiagnos
        },
        [this](TIBSQL& q) { FSide[q.Fields(0).AsInteger()].push_back({q.Fields(1).AsString().trimmed(), q.Fields(2).AsVariant()}); },
        true);
-  return FSide[prsslId];
+  return ListOf(FSide, prsslId);
 }
 
 const TPrsSlOnc* TRecOMSLookups::Oncology(int prsslOncId) {
@@ -849,7 +882,7 @@ const std::vector<TRecOMSLookups::TDir>& TRecOMSLookups::OncReferrals(int prsslO
          FOncDir[q.Fields(0).AsInteger()].push_back(d);
        },
        true);
-  return FOncDir[prsslOncId];
+  return ListOf(FOncDir, prsslOncId);
 }
 
 std::vector<const TRecOMSLookups::TVisitUsl*> TRecOMSLookups::CaseServicesInOrder(int prsslId) {
@@ -880,7 +913,7 @@ const std::vector<TPrsCsOperImpl>& TRecOMSLookups::Implants(int prscsopId) {
          i.Nmb = q.Fields(4).AsString();
          FImpl[i.PrscsopId].push_back(i);
        });
-  return FImpl[prscsopId];
+  return ListOf(FImpl, prscsopId);
 }
 
 QVariant TRecOMSLookups::EmploymentKind(int prsCd, const QDate& date) {

@@ -10,12 +10,14 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <atomic>
 #include <bitset>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -260,6 +262,20 @@ public:
   // any other raises, as when asked. Called on a new object, before any row
   // asks.
   void Prefetch(TParallelReads& reads, const TLookupSet& needs);
+  // While one lives, rows may ask on several threads at once: a lookup not
+  // read yet is read by the first row that asks while the others wait, and
+  // the failures of those that only inform are shown when it goes (on the
+  // thread that made it).
+  class TSharedUse {
+  public:
+    explicit TSharedUse(TRecOMSLookups& lookups);
+    ~TSharedUse();
+    TSharedUse(const TSharedUse&) = delete;
+    TSharedUse& operator=(const TSharedUse&) = delete;
+
+  private:
+    TRecOMSLookups& FLookups;
+  };
 
   // MO_PR: the attachment's institution on the date, else the active
   // institution when a district assignment is valid then, else empty.
@@ -395,17 +411,29 @@ private:
   // Reads a lookup once; inform: a failure is shown, not raised. sql is the
   // statement or a function that makes it: a statement over the accounts'
   // keys is made only when it is read, not on every row that asks.
+  // A lookup read once: Ready when its rows are in, Failure then raised to
+  // every row that asks when a required one failed; Begun when its read
+  // began (a lookup of two reads passes the first).
+  struct TOnce {
+    std::atomic<bool> Ready{false};
+    bool Begun = false;
+    std::exception_ptr Failure;
+  };
   template <typename S, typename F>
-  void Read(bool& done, const S& sql, F row, bool inform = false);
+  void Read(TOnce& once, const S& sql, F row, bool inform = false);
   // While prefetching, Read starts its statement on FPrefetch and stops the
   // lookup that asked with TStarted; the failures of the informing ones.
   struct TStarted {};
   TParallelReads* FPrefetch = nullptr;
   std::deque<std::exception_ptr> FInformFailures;
+  // Reads on first ask one at a time, the rows of several threads asking.
+  std::recursive_mutex FReadLock;
+  bool FDeferInform = false;
+  void ShowInformFailures();
   const TDtMdOssidRslt* FModule;
-  bool FAttachRead = false, FCourseRead = false, FClosedRead = false, FChildrenRead = false, FSpcRead = false,
-       FOpersRead = false, FStaffRead = false, FCourseStaffRead = false, FImplRead = false, FCaseVisitsRead = false,
-       FSideRead = false, FEmplRead = false, FMseRead = false, FInvRead = false, FSchemeRead = false, FFirstDsRead = false, FNormRead = false, FBirthsRead = false, FCfRead = false, FMainChRead = false;
+  TOnce FAttachRead, FCourseRead, FClosedRead, FChildrenRead, FSpcRead,
+       FOpersRead, FStaffRead, FCourseStaffRead, FImplRead, FCaseVisitsRead,
+       FSideRead, FEmplRead, FMseRead, FInvRead, FSchemeRead, FFirstDsRead, FNormRead, FBirthsRead, FCfRead, FMainChRead;
   struct TDated {
     QDate Beg, End;
     QString Cd;
@@ -443,9 +471,9 @@ private:
   QHash<int, std::vector<TBirth>> FBirths;
   QHash<int, QStringList> FCf;
   QHash<int, QVariant> FMainCh;
-  bool FVisUslRead = false, FSubRead = false, FCovVisRead = false, FCovCaseRead = false, FCovCsRead = false,
-       FCaseWeiRead = false, FDirRead = false, FCompRead = false, FDspRead = false, FSmlrRead = false,
-       FCaseRead = false;
+  TOnce FVisUslRead, FSubRead, FCovVisRead, FCovCaseRead, FCovCsRead,
+       FCaseWeiRead, FDirRead, FCompRead, FDspRead, FSmlrRead,
+       FCaseRead;
   QHash<int, TVisitUsl> FVisUsl;
   QHash<int, std::vector<TSubUsl>> FSub;
   QHash<int, std::vector<TCovid>> FCovVis, FCovCase, FCovCs;
@@ -461,12 +489,12 @@ private:
   QHash<int, std::vector<TDsp>> FDsp;
   QSet<QString> FSmlr;
   QHash<int, TCase> FCase;
-  bool FOncRead = false, FOncUslRead = false, FOncMedRead = false, FOncInjRead = false, FOncConsRead = false,
-       FOncCntrRead = false, FOncDiagRead = false, FOncDirRead = false;
+  TOnce FOncRead, FOncUslRead, FOncMedRead, FOncInjRead, FOncConsRead,
+       FOncCntrRead, FOncDiagRead, FOncDirRead;
   QHash<int, TPrsSlOnc> FOnc;
   QHash<int, QStringList> FOncCons, FOncCntr, FOncDiag;
   QHash<int, std::vector<TDir>> FOncDir;
-  bool FSuspRead = false;
+  TOnce FSuspRead;
   QSet<int> FSusp[3];  // visit services, cases, courses
 };
 

@@ -69,6 +69,27 @@ void TClientDataSet::LoadFromDataSet(TDataSet* source) {
   EnableControls();
 }
 
+void TClientDataSet::CreateDataSetLike(const TClientDataSet& like) {
+  Close();
+  FieldDefs.Clear();
+  for (int i = 0; i < like.FieldCount(); ++i) {
+    const TField* f = like.Field(i);
+    if (f->FieldKind() == fkData) FieldDefs.Add(f->FieldName(), f->DataType(), f->Size(), f->Required());
+  }
+  SetLogChanges(like.LogChanges());
+  CreateDataSet();
+}
+
+void TClientDataSet::CloneCursor(const TClientDataSet& source) {
+  Close();
+  FieldDefs.Clear();
+  FIndexName.clear();
+  FRangeOn = false;
+  FTreeKeyName.clear();
+  FTreeKey = FTreeParent = -1;
+  OpenOnRowsOf(source);
+}
+
 void TClientDataSet::ApplyIndex(const QString& fields, TIndexOptions options) {
   FRangeOn = false;
   QString spec = fields;

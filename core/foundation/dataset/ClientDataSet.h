@@ -64,6 +64,19 @@ public:
   // from the source's data fields when it is not open. The rows are loaded
   // as unchanged, the source keeps its position.
   void LoadFromDataSet(TDataSet* source);
+  // Creates the empty table with the data fields of like (names, types,
+  // sizes, required) and its change-log setting.
+  void CreateDataSetLike(const TClientDataSet& like);
+  // A cursor of its own over the rows of source as its view shows them,
+  // read-only: several threads may each read the rows through a clone of
+  // their own while source stays open and unchanged. Its order and filter
+  // cannot be changed; closing it leaves source's rows.
+  void CloneCursor(const TClientDataSet& source);
+  // Moves every row of from (a table of the same fields) to the end of
+  // this one, in from's order, as if each was appended and posted here but
+  // without events or checks: for a table built in parts on several
+  // threads, each part in a table of its own. from is left empty.
+  void AppendRowsOf(TClientDataSet& from) { TakeRowsOf(from); }
 
   // Active index: ";"-joined field names, or a named IndexDef.
   void SetIndexFieldNames(const QString& names);

@@ -515,6 +515,55 @@ void TDataSet::AppendLoadedRow(TRow* row) {
   if (FHasCalc) CalcRow(row->Values.get());
 }
 
+void TDataSet::OpenOnRowsOf(const TDataSet& source) {
+  source.CheckBrowse();
+  Close();
+  std::vector<TFieldDef> defs;
+  defs.reserve(source.FFields.size());
+  for (const auto& f : source.FFields) defs.push_back({f->FFieldName, f->FDataType, f->FSize, f->FRequired});
+  BindFields(defs);
+  FSort.clear();
+  FSortText.clear();
+  FView = source.FView;
+  FSharedRows = true;
+  FReadOnly = true;
+  FState = dsBrowse;
+  ++FGeneration;
+  ResetCursor(0);
+  Notify(deLayoutChange);
+}
+
+void TDataSet::TakeRowsOf(TDataSet& from) {
+  CheckBrowse();
+  from.CheckBrowse();
+  if (&from == this) return;
+  bool same = !FSharedRows && !from.FSharedRows && from.FFields.size() == FFields.size();
+  for (size_t i = 0; same && i < FFields.size(); ++i) same = FFields[i]->FDataType == from.FFields[i]->FDataType;
+  if (!same) DbError(QStringLiteral("Набор данных %1: строки набора %2 других полей не переносятся").arg(FName, from.FName));
+  const bool log = KeepsChangeLog();
+  FView.reserve(FView.size() + from.FView.size());
+  for (TRow* r : from.FView) {
+    TRow& row = FRows.emplace_back();
+    row.Values = std::move(r->Values);
+    row.Status = log ? usInserted : usUnmodified;
+    if (FHasCalc) CalcRow(row.Values.get());
+    row.ViewPos = int(FView.size());
+    FView.push_back(&row);
+  }
+  // from's value arrays now belong to this store; its rows go.
+  from.FView.clear();
+  from.FEditBuf.reset();
+  from.FSpareBuf.reset();
+  from.FRows.clear();
+  FStore.Adopt(from.FStore);
+  ++from.FGeneration;
+  from.ResetCursor(0);
+  from.Notify(deDataSetChange);
+  if (!FSort.empty()) RebuildView(nullptr);
+  ResetCursor(int(FView.size()) - 1);
+  Notify(deDataSetChange);
+}
+
 void TDataSet::Open() {
   if (Active()) return;
   if (BeforeOpen) BeforeOpen(this);
@@ -549,6 +598,10 @@ void TDataSet::Close() {
   InternalClose();
   ClearRows();
   FView.clear();
+  if (FSharedRows) {
+    FSharedRows = false;
+    FReadOnly = false;
+  }
   FCur = -1;
   FBof = FEof = true;
   FActiveBuf = nullptr;
@@ -1158,6 +1211,7 @@ int TDataSet::LowerBound(const std::vector<QVariant>& key, int count) const {
 }
 
 void TDataSet::SetSortFields(const QString& fields, bool caseInsensitive, bool cp1251) {
+  CheckOwnRows();
   std::vector<TSortKey> keys;
   if (Active())
     for (const QString& item : SplitFieldNames(fields)) {
@@ -1181,7 +1235,13 @@ void TDataSet::SetSortFields(const QString& fields, bool caseInsensitive, bool c
   }
 }
 
+void TDataSet::CheckOwnRows() const {
+  if (FSharedRows)
+    DbError(QStringLiteral("Набор данных %1 показывает строки другого набора: их порядок и отбор не меняются").arg(FName));
+}
+
 void TDataSet::RebuildView(const TRow* keep) {
+  CheckOwnRows();
   FView.clear();
   FView.reserve(FRows.size());
   for (TRow& r : FRows) {

@@ -329,12 +329,21 @@ protected:
   virtual bool ShowRowStatus(TUpdateStatus s) const { return s != usDeleted; }
 
   void BindFields(const std::vector<TFieldDef>& defs);
+  // Opens on the rows of source as its view shows them, read-only, with
+  // fields (all read as data) and a cursor of its own. The rows stay
+  // source's: source must stay open and unchanged while this is open.
+  void OpenOnRowsOf(const TDataSet& source);
+  // Moves every row of from, whose fields are of the same types, to the
+  // end of this one in from's order, as if each was appended and posted
+  // here but without events or checks; from is left empty.
+  void TakeRowsOf(TDataSet& from);
   TRow* NewRow();                     // appended to the storage, values Null
   void ClearRows();                   // drops every row and its storage
   void AppendLoadedRow(TRow* row);    // after filling: calc fields, view
   void CheckActive() const;
   void CheckBrowse() const;
   void RebuildView(const TRow* keep);
+  void CheckOwnRows() const;  // raises for a view of another dataset's rows
   TRow* CurrentRow() const { return FCur >= 0 && FCur < int(FView.size()) ? FView[size_t(FCur)] : nullptr; }
   // Makes the given row the active buffer for the duration (events, updates).
   class TActiveRowScope {
@@ -393,6 +402,7 @@ private:
   quint64 FFieldLayout = 0;
   void IndexFields();
   TRowStore FStore;                // value arrays of the rows; outlives FRows and FEditBuf
+  bool FSharedRows = false;        // the view shows another dataset's rows (OpenOnRowsOf)
   std::deque<TRow> FRows;
   std::vector<TRow*> FView;
   int FCur = -1;

@@ -126,3 +126,12 @@ void TRowStore::Clear() {
   FNext = nullptr;
   FLeft = FTotal = 0;
 }
+
+void TRowStore::Adopt(TRowStore& other) {
+  if (&other == this) return;
+  FBlocks.insert(FBlocks.end(), other.FBlocks.begin(), other.FBlocks.end());
+  FTotal += other.FTotal;
+  other.FBlocks.clear();
+  other.FNext = nullptr;
+  other.FLeft = other.FTotal = 0;
+}

@@ -47,6 +47,9 @@ public:
   TRowValues Allocate(size_t count);
   // Gives the blocks back; every slot must have been destroyed before.
   void Clear();
+  // Takes over the blocks of other, whose slots then belong to this store;
+  // other is left empty.
+  void Adopt(TRowStore& other);
 
 private:
   struct TBlock { void* Memory; size_t Bytes; bool Huge; };

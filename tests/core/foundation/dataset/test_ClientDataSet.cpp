@@ -4,6 +4,8 @@
 #include "VarUtils.h"
 
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -302,4 +304,79 @@ TEST(ClientDataSetTest, EditWithoutChangeLogGivesBackWhatItReplaced) {
   EXPECT_EQ(ds.RecNo(), 1);
   EXPECT_EQ(ds.FieldByName("DSUN_CD")->AsString(), "J06.9");
   EXPECT_EQ(Column(ds, "USL_ID"), (QStringList{"1", "5", "2", "3", "4"}));
+}
+
+TEST(ClientDataSetTest, ClonedCursorsReadTheRowsOnThreadsOfTheirOwn) {
+  TClientDataSet ds;
+  MakeDiagnoses(ds);
+  ds.SetRecNo(3);
+  const QStringList order = Column(ds, "DSUN_CD");
+  // Each thread walks its own clone; the source is not moved.
+  std::vector<QStringList> seen(4);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < seen.size(); ++t)
+    threads.emplace_back([&, t] {
+      TClientDataSet clone;
+      clone.CloneCursor(ds);
+      for (int round = 0; round < 200; ++round) seen[t] = Column(clone, "DSUN_CD");
+    });
+  for (std::thread& t : threads) t.join();
+  for (const QStringList& s : seen) EXPECT_EQ(s, order);
+
+  TClientDataSet clone;
+  clone.CloneCursor(ds);
+  ds.SetRecNo(2);
+  clone.SetRecNo(4);
+  EXPECT_EQ(ds.FieldByName("DSUN_CD")->AsString(), "I10");
+  EXPECT_EQ(clone.FieldByName("DSUN_CD")->AsString(), "J06.9");
+  EXPECT_THROW(clone.Edit(), EDatabaseError);
+  EXPECT_THROW(clone.SetIndexFieldNames("USL_ID"), EDatabaseError);
+  clone.Close();
+  EXPECT_EQ(ds.RecordCount(), 5);
+  EXPECT_EQ(Column(ds, "DSUN_CD"), order);
+}
+
+TEST(ClientDataSetTest, RowsMovedFromPartsKeepTheirOrderAndOutliveTheParts) {
+  TClientDataSet whole;
+  whole.FieldDefs.Add("N", ftInteger);
+  whole.FieldDefs.Add("T", ftString, 20);
+  whole.CreateDataSet();
+  whole.SetLogChanges(false);
+  // Parts of many rows (several blocks of the store each), destroyed
+  // before the rows are read.
+  for (int p = 0; p < 3; ++p) {
+    TClientDataSet part;
+    part.CreateDataSetLike(whole);
+    EXPECT_FALSE(part.LogChanges());
+    for (int i = 0; i < 2000; ++i) {
+      part.Append();
+      part.FieldByName("N")->SetAsInteger(p * 2000 + i);
+      part.FieldByName("T")->SetAsString(QStringLiteral("row %1").arg(p * 2000 + i));
+      part.Post();
+    }
+    whole.AppendRowsOf(part);
+    EXPECT_TRUE(part.IsEmpty());
+  }
+  ASSERT_EQ(whole.RecordCount(), 6000);
+  int expect = 0;
+  for (whole.First(); !whole.Eof(); whole.Next(), ++expect) {
+    ASSERT_EQ(whole.FieldByName("N")->AsInteger(), expect);
+    ASSERT_EQ(whole.FieldByName("T")->AsString(), QStringLiteral("row %1").arg(expect));
+  }
+  EXPECT_EQ(whole.UpdateStatus(), usUnmodified);
+  whole.EmptyDataSet();
+  EXPECT_TRUE(whole.IsEmpty());
+
+  // An ordered table puts the moved rows in their places; other fields are refused.
+  TClientDataSet sorted, other;
+  MakeDiagnoses(sorted);
+  TClientDataSet part;
+  part.CreateDataSetLike(sorted);
+  Add(part, 0, "B00", 9);
+  sorted.AppendRowsOf(part);
+  EXPECT_EQ(Column(sorted, "DSUN_CD").first(), "B00");
+  EXPECT_EQ(sorted.UpdateStatus(), usInserted);
+  other.FieldDefs.Add("N", ftInteger);
+  other.CreateDataSet();
+  EXPECT_THROW(sorted.AppendRowsOf(other), EDatabaseError);
 }
