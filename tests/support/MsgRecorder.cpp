@@ -1,15 +1,24 @@
 #include "MsgRecorder.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
+namespace {
+bool OnMainThread() {
+  return !QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+}  // namespace
+
 MsgRecorder::MsgRecorder(bool answer) : FAnswer(answer) {
   FPrev = SetMsgHandler([this](TMsgKind kind, const QString& title, const QString& text) {
-    FBoxes.push_back({kind, title, text});
+    FBoxes.push_back({kind, title, text, OnMainThread()});
     if (kind == TMsgKind::Error || kind == TMsgKind::Info || kind == TMsgKind::Warning || FQueued.empty()) return FAnswer;
     const bool answer = FQueued.front();
     FQueued.pop_front();
     return answer;
   });
   FPrevYnc = SetYesNoCancelHandler([this](const QString& title, const QString& text) {
-    FBoxes.push_back({TMsgKind::YesNoCancel, title, text});
+    FBoxes.push_back({TMsgKind::YesNoCancel, title, text, OnMainThread()});
     if (FQueuedYnc.empty()) {
       bool yes = FAnswer;
       if (!FQueued.empty()) {

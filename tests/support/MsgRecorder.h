@@ -16,6 +16,7 @@ public:
     TMsgKind Kind;
     QString Title;
     QString Text;
+    bool MainThread = true;  // shown by the application's own thread
   };
 
   explicit MsgRecorder(bool answer = true);

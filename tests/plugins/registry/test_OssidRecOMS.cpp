@@ -2,6 +2,7 @@
 // service values read from the output dataset, and the fill that writes
 // per case its Z rows and then its S rows with their U rows.
 #include "DMXML.h"
+#include "MsgRecorder.h"
 #include "OssidRsltTest.h"
 #include "UnDBFPMH.h"
 #include "UnRecOMS.h"
@@ -155,6 +156,27 @@ TEST_F(RecOMS, CourseDaysAndTheirLimits) {
   EXPECT_FALSE(Fill());
   EXPECT_TRUE(Module->LastError().contains(QStringLiteral("Количество койко-дней больше чем 999!")))
       << Module->LastError().toStdString();
+}
+
+// The cases are built in parts on several threads: of two failing cases
+// the first in row order is reported, with the rows of the cases before it.
+TEST_F(RecOMS, TheFirstFailingCaseInRowOrderIsReported) {
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 1 WHERE USL_CD = 50");
+  for (int i = 1; i <= 30; ++i) {
+    Person(100 + i, QStringLiteral("Иванов%1").arg(i, 2, 10, QLatin1Char('0')), QDate(2000, 1, 1));
+    Fix().Exec(QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, PRSCS_DT_BEG) VALUES (%1, '10.03.2024')").arg(200 + i));
+    const bool bad = i == 12 || i == 25;
+    Row(100 + i, 50, QDate(2024, 3, 10), 10, 1,
+        QStringLiteral("OSSID_CASE_ID = %1; PRSCS_CD = %2; DT_BEG = '%3'; DT_END = '10.03.2024'")
+            .arg(i)
+            .arg(200 + i)
+            .arg(bad ? "11.03.2024" : "10.03.2024"));
+  }
+  for (int round = 0; round < 5; ++round) {
+    EXPECT_FALSE(Fill());
+    EXPECT_EQ(Module->LastError(), QStringLiteral("Proc: TRecOMS.Read (PrsId = 112, Дата начальная больше даты конечной!)"));
+    EXPECT_EQ(Col("Z", "IDCASE").size(), 11);
+  }
 }
 
 TEST_F(RecOMS, EmploymentDisabilityMseAndTherapyScheme) {
@@ -693,6 +715,28 @@ TEST_F(RecOMS, OncologyRecordServicesMedicinesAndInjections) {
   Head.FmtOutId = 0;
   ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
   EXPECT_EQ(S(1, "ONK_SL"), QStringLiteral("0"));
+}
+
+// Consilia that cannot be read only inform: one box for the run, shown by
+// the run's own thread while the cases are built on several, and CONS left
+// empty in every case.
+TEST_F(RecOMS, ALookupThatOnlyInformsFailsWithOneBox) {
+  Fix().Exec("DROP TABLE PERSSLONCCONSIL");
+  Fix().Exec("UPDATE USL SET USLGRP_CD = 3 WHERE USL_CD = 50");
+  for (int i = 1; i <= 20; ++i) {
+    Person(100 + i, QStringLiteral("Иванов%1").arg(i, 2, 10, QLatin1Char('0')), QDate(2000, 1, 1));
+    Fix().Exec(QStringLiteral("INSERT INTO PERSSLONC (PRSSLONC_ID, PRS_ID, PRSSLONC_DT, PRSSLONC_SUSP) "
+                              "VALUES (%1, %2, '10.03.2024', 0)").arg(i).arg(100 + i));
+    Row(100 + i, 50, cDay, 10, 1, QStringLiteral("OSSID_CASE_ID = %1; PRSSLONC_ID = %1").arg(i));
+  }
+  Head.FmtOutId = 5;
+  MsgRecorder msgs;
+  ASSERT_TRUE(Fill()) << Module->LastError().toStdString();
+  EXPECT_EQ(Col("S", "ONK_SL"), QStringList(20, QStringLiteral("1")));
+  EXPECT_EQ(Col("S", "CONS"), QStringList(20, QString()));
+  ASSERT_EQ(msgs.Boxes().size(), 1u);
+  EXPECT_TRUE(msgs.Boxes()[0].MainThread);
+  EXPECT_TRUE(msgs.Last().contains(QStringLiteral("PERSSLONCCONSIL"))) << msgs.Last().toStdString();
 }
 
 TEST(RecOMSServices, AccompanyingDiagnosesOfTheCase) {
