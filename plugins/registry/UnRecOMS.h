@@ -408,9 +408,6 @@ public:
   QVariant CaseMainCharacter(int prsslId);
 
 private:
-  // Reads a lookup once; inform: a failure is shown, not raised. sql is the
-  // statement or a function that makes it: a statement over the accounts'
-  // keys is made only when it is read, not on every row that asks.
   // A lookup read once: Ready when its rows are in, Failure then raised to
   // every row that asks when a required one failed; Begun when its read
   // began (a lookup of two reads passes the first).
@@ -419,6 +416,9 @@ private:
     bool Begun = false;
     std::exception_ptr Failure;
   };
+  // Reads a lookup once; inform: a failure is shown, not raised. sql is the
+  // statement or a function that makes it: a statement over the accounts'
+  // keys is made only when it is read, not on every row that asks.
   template <typename S, typename F>
   void Read(TOnce& once, const S& sql, F row, bool inform = false);
   // While prefetching, Read starts its statement on FPrefetch and stops the
@@ -431,9 +431,9 @@ private:
   bool FDeferInform = false;
   void ShowInformFailures();
   const TDtMdOssidRslt* FModule;
-  TOnce FAttachRead, FCourseRead, FClosedRead, FChildrenRead, FSpcRead,
-       FOpersRead, FStaffRead, FCourseStaffRead, FImplRead, FCaseVisitsRead,
-       FSideRead, FEmplRead, FMseRead, FInvRead, FSchemeRead, FFirstDsRead, FNormRead, FBirthsRead, FCfRead, FMainChRead;
+  TOnce FAttachRead, FCourseRead, FClosedRead, FChildrenRead, FSpcRead, FOpersRead, FStaffRead, FCourseStaffRead,
+      FImplRead, FCaseVisitsRead, FSideRead, FEmplRead, FMseRead, FInvRead, FSchemeRead, FFirstDsRead, FNormRead,
+      FBirthsRead, FCfRead, FMainChRead;
   struct TDated {
     QDate Beg, End;
     QString Cd;
@@ -471,9 +471,8 @@ private:
   QHash<int, std::vector<TBirth>> FBirths;
   QHash<int, QStringList> FCf;
   QHash<int, QVariant> FMainCh;
-  TOnce FVisUslRead, FSubRead, FCovVisRead, FCovCaseRead, FCovCsRead,
-       FCaseWeiRead, FDirRead, FCompRead, FDspRead, FSmlrRead,
-       FCaseRead;
+  TOnce FVisUslRead, FSubRead, FCovVisRead, FCovCaseRead, FCovCsRead, FCaseWeiRead, FDirRead, FCompRead, FDspRead,
+      FSmlrRead, FCaseRead;
   QHash<int, TVisitUsl> FVisUsl;
   QHash<int, std::vector<TSubUsl>> FSub;
   QHash<int, std::vector<TCovid>> FCovVis, FCovCase, FCovCs;
@@ -489,8 +488,7 @@ private:
   QHash<int, std::vector<TDsp>> FDsp;
   QSet<QString> FSmlr;
   QHash<int, TCase> FCase;
-  TOnce FOncRead, FOncUslRead, FOncMedRead, FOncInjRead, FOncConsRead,
-       FOncCntrRead, FOncDiagRead, FOncDirRead;
+  TOnce FOncRead, FOncUslRead, FOncMedRead, FOncInjRead, FOncConsRead, FOncCntrRead, FOncDiagRead, FOncDirRead;
   QHash<int, TPrsSlOnc> FOnc;
   QHash<int, QStringList> FOncCons, FOncCntr, FOncDiag;
   QHash<int, std::vector<TDir>> FOncDir;
