@@ -1476,7 +1476,7 @@ bool TDtMdOssidRslt::SelectOutputRows(TClientDataSet& ds) {
     const int uslCol = int(cols.indexOf(QStringLiteral("USL_ID_OSSID")));
     TSelectedRows selected(int(cols.size()));
     QHash<int, QVariant> nom;
-    ReadSelection(*this, sql, Reads(FReads, std::min(QThread::idealThreadCount(), cMaxReadThreads)), selected,
+    ReadSelection(*this, sql, Reads(FReads, WorkThreads(cMaxReadThreads)), selected,
                   [&] { nom = SingleOperCodes(*this); });
     TField* cnt = ds.FieldByName(QStringLiteral("USL_CNT"));
     TField* sm = ds.FieldByName(QStringLiteral("USL_SM"));
@@ -1604,14 +1604,17 @@ bool TDtMdOssidRslt::CompleteOutputRows(TClientDataSet& ds, double& total, TOssi
 }
 
 void TDtMdOssidRslt::PrefetchBlockLookups(TRecOMSLookups& lookups, bool layoutB) {
-  if (TParallelReads* reads = Reads(FReads, std::min(QThread::idealThreadCount(), cMaxReadThreads)))
+  if (TParallelReads* reads = Reads(FReads, WorkThreads(cMaxReadThreads)))
     lookups.Prefetch(*reads, layoutB ? TRecFOMSPMH::Lookups(FAccHead.FmtOutId) : TRecOMS::Lookups(FAccHead.FmtOutId));
 }
 
-void TDtMdOssidRslt::BuildBlockRows(TClientDataSet& ds, TClientDataSet& rec, TRecOMSLookups& lookups, bool inParts,
+void TDtMdOssidRslt::BuildBlockRows(TClientDataSet& ds, TClientDataSet& rec, TRecOMSLookups* given, bool layoutB,
                                     const std::vector<size_t>& weights, const TBlockBuild& build) {
-  if (!inParts || weights.size() < 2) {
-    build(ds, rec, 0, weights.size());
+  TRecOMSLookups own(this);
+  if (!given) PrefetchBlockLookups(own, layoutB);
+  TRecOMSLookups& lookups = given ? *given : own;
+  if (given || weights.size() < 2) {
+    build(lookups, ds, rec, 0, weights.size());
     return;
   }
   // Parts of about equal weight, a few per thread so that the threads stay
@@ -1645,7 +1648,7 @@ void TDtMdOssidRslt::BuildBlockRows(TClientDataSet& ds, TClientDataSet& rec, TRe
     ForEachPart(parts, int(cursors.size()), [&](size_t k, int worker) {
       if (k > failed.load()) return;  // after a failure: not needed
       try {
-        build(*cursors[size_t(worker)], *tables[k], bounds[k], bounds[k + 1]);
+        build(lookups, *cursors[size_t(worker)], *tables[k], bounds[k], bounds[k + 1]);
       } catch (const std::exception& e) {
         failures[k] = ExceptionMessage(e);
         for (size_t f = failed.load(); k < f && !failed.compare_exchange_weak(f, k);) {}
@@ -1673,14 +1676,11 @@ bool TDtMdOssidRslt::FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec
       }
       cases[*it].second.push_back(ds.RecNo());
     }
-    TRecOMSLookups own(this);
-    if (!lookups) PrefetchBlockLookups(own, false);
-    TRecOMSLookups& lk = lookups ? *lookups : own;
     std::vector<size_t> weights;
     weights.reserve(cases.size());
     for (const auto& c : cases) weights.push_back(c.second.size());
-    BuildBlockRows(ds, rec, lk, lookups == nullptr, weights,
-                   [&](TClientDataSet& src, TClientDataSet& out, size_t from, size_t to) {
+    BuildBlockRows(ds, rec, lookups, false, weights,
+                   [&](TRecOMSLookups& lk, TClientDataSet& src, TClientDataSet& out, size_t from, size_t to) {
       TField* parent = src.FieldByName(QStringLiteral("PRSCS_ID_PAR"));
       TRecFields cols;
       for (size_t c = from; c < to; ++c) {
@@ -1718,12 +1718,9 @@ bool TDtMdOssidRslt::FillBlockRowsRecOMS(TClientDataSet& ds, TClientDataSet& rec
 bool TDtMdOssidRslt::FillBlockRowsRecFOMSPMH(TClientDataSet& ds, TClientDataSet& rec, TRecOMSLookups* lookups) {
   FLastError.clear();
   try {
-    TRecOMSLookups own(this);
-    if (!lookups) PrefetchBlockLookups(own, true);
-    TRecOMSLookups& lk = lookups ? *lookups : own;
     // One builder serves all rows of a part.
-    BuildBlockRows(ds, rec, lk, lookups == nullptr, std::vector<size_t>(size_t(ds.RecordCount()), 1),
-                   [&](TClientDataSet& src, TClientDataSet& out, size_t from, size_t to) {
+    BuildBlockRows(ds, rec, lookups, true, std::vector<size_t>(size_t(ds.RecordCount()), 1),
+                   [&](TRecOMSLookups& lk, TClientDataSet& src, TClientDataSet& out, size_t from, size_t to) {
       TRecFOMSPMH r(FDtMdObj, lk);
       TField* prsCd = src.FieldByName(QStringLiteral("PRS_CD"));
       for (size_t i = from; i < to; ++i) {

@@ -173,13 +173,15 @@ private:
   // The lookups the rows of layout A or B may ask for in the run's format,
   // read at once where attachments of their own can be opened.
   void PrefetchBlockLookups(TRecOMSLookups& lookups, bool layoutB);
-  // build(src, out, from, to) writes the block rows of the items [from, to)
-  // (cases or rows of ds, read through src) into out. inParts: the items
-  // are built in parts of about equal weight on several threads, each part
-  // into a table of its own whose rows then go into rec in order (rows
-  // before a failure included); else at once through ds into rec.
-  using TBlockBuild = std::function<void(TClientDataSet& src, TClientDataSet& out, size_t from, size_t to)>;
-  void BuildBlockRows(TClientDataSet& ds, TClientDataSet& rec, TRecOMSLookups& lookups, bool inParts,
+  // build(lookups, src, out, from, to) writes the block rows of the items
+  // [from, to) (cases or rows of ds, read through src) into out. With the
+  // given lookups, at once through ds into rec. Else with the run's own,
+  // the layout's read at once first, the items in parts of about equal
+  // weight on several threads, each part into a table of its own whose rows
+  // then go into rec in order (rows before a failure included).
+  using TBlockBuild =
+      std::function<void(TRecOMSLookups& lookups, TClientDataSet& src, TClientDataSet& out, size_t from, size_t to)>;
+  void BuildBlockRows(TClientDataSet& ds, TClientDataSet& rec, TRecOMSLookups* given, bool layoutB,
                       const std::vector<size_t>& weights, const TBlockBuild& build);
   std::unique_ptr<TParallelReads> FReads, FLookupReads;
   TOssidOutputLookups* FRunOutput = nullptr;
