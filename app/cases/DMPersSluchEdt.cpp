@@ -29,6 +29,7 @@
 #include "UnPerson.h"
 #include "UnSpcOccurSet.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <functional>
 #include <utility>
@@ -189,14 +190,6 @@ TDtMdPersSluchEdt::~TDtMdPersSluchEdt() {
   delete dSrcPrsSlAnsw;
   delete dSrcPrsSlAnswRslt;
 }
-
-TDtMdPersSluchEdt::TWriteScope::TWriteScope(TIBTransaction* tr) : FTr(tr) { FTr->StartTransaction(); }
-
-TDtMdPersSluchEdt::TWriteScope::~TWriteScope() {
-  if (FTr->InTransaction()) FTr->Rollback();
-}
-
-void TDtMdPersSluchEdt::TWriteScope::Commit() { FTr->Commit(); }
 
 TIBQuery* TDtMdPersSluchEdt::NewQuery(const char* name, const QString& sql) {
   auto* q = new TIBQuery(this);

@@ -321,18 +321,6 @@ private:
   struct TMdExmDs;
   struct TMdExmRow;
   struct TMdExmWrite;
-  // A write transaction started for one operation, rolled back unless committed.
-  class TWriteScope {
-  public:
-    explicit TWriteScope(TIBTransaction* tr);
-    ~TWriteScope();
-    TWriteScope(const TWriteScope&) = delete;
-    TWriteScope& operator=(const TWriteScope&) = delete;
-    void Commit();
-
-  private:
-    TIBTransaction* FTr;
-  };
 
   TIBQuery* NewQuery(const char* name, const QString& sql);
   TIBUpdateSQL* NewUpdate(const char* name, TIBQuery* qry, const QString& table, const QStringList& columns,

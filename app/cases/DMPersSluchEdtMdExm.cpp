@@ -26,6 +26,7 @@
 #include "UnPersSluch.h"
 #include "UnPersSluchMdExmTp.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <QSet>
 #include <algorithm>

@@ -30,6 +30,7 @@
 #include "UnPersSluchMdExmTp.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <cmath>
 #include <cstdlib>
