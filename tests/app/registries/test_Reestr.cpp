@@ -689,6 +689,51 @@ TEST_F(ReestrWinTest, TheWindowOpensTheAccountDialogsOfTheProgram) {
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
 }
 
+// The program's date editor shows the item being edited, not an earlier
+// one, and OK writes onto that item: two items of different dates, the
+// second edited after the first.
+TEST_F(ReestrWinTest, TheDateEditorShowsAndWritesTheCurrentItem) {
+  RegisterRegistryForms();
+  ExecCommitted({"UPDATE OSSIDHDITM SET OSSIDHDITM_DT_BEG = '02.03.2024', OSSIDHDITM_DT_END = '29.03.2024' "
+                 "WHERE OSSIDHDITM_ID = 11"});
+  Frm->actRefreshDSExecute();
+  struct TSeen {
+    QString Period, CalcTp;
+    QDate Beg, End;
+  };
+  std::vector<TSeen> seen;
+  const auto edit = [&](int item, const QDate& beg, const QDate& end) {
+    GoPeriod(cHdMar);
+    GoItem(item);
+    OnModal<TfrmOssidHdItmEdt>([&seen, beg, end](TfrmOssidHdItmEdt* d) {
+      seen.push_back({d->lblOssidHd->text(), d->lblCalcTp->text(), d->dtEdDtBeg->date(), d->dtEdDtEnd->date()});
+      if (beg.isValid()) d->dtEdDtBeg->setDate(beg);
+      if (end.isValid()) d->dtEdDtEnd->setDate(end);
+      d->RunClick([d] { d->OkClick(); });
+    });
+    Trigger("actChangeDtOssidHdItm");
+  };
+  edit(cItmCntrct, QDate(), QDate(2024, 3, 30));
+  edit(cItmOms, QDate(2024, 3, 4), QDate());
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].Period, QStringLiteral("2024.03"));
+  EXPECT_EQ(seen[0].CalcTp, QStringLiteral("Услуги по договору"));
+  EXPECT_EQ(seen[0].Beg, QDate(2024, 3, 2));
+  EXPECT_EQ(seen[0].End, QDate(2024, 3, 29));
+  EXPECT_EQ(seen[1].CalcTp, QStringLiteral("1, ОМС"));
+  EXPECT_EQ(seen[1].Beg, QDate(2024, 3, 1));
+  EXPECT_EQ(seen[1].End, QDate(2024, 3, 31));
+  const auto dates = [this](int item) {
+    return Value(QStringLiteral("SELECT OSSIDHDITM_DT_BEG || ';' || OSSIDHDITM_DT_END FROM OSSIDHDITM "
+                                "WHERE OSSIDHDITM_ID = %1").arg(item)).toString();
+  };
+  EXPECT_EQ(dates(cItmCntrct), QStringLiteral("2024-03-02;2024-03-30"));
+  EXPECT_EQ(dates(cItmOms), QStringLiteral("2024-03-04;2024-03-31"));
+  EXPECT_EQ(Dm->IBqryOssidHdItm()->FieldValue(QStringLiteral("OSSIDHDITM_ID")).toInt(), int(cItmOms));
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+  EXPECT_TRUE(Boxes->Texts().isEmpty()) << Boxes->Texts().join('|').toStdString();
+}
+
 TEST_F(ReestrWinTest, TheInvoicePrintsAndTheServiceCodeIsLookedUp) {
   ExecCommitted({"UPDATE USL SET USL_CD_JOIN = 'A01', USL_ACCFI_NAME = 'Прием врача', USL_DT_BEG = '01.01.2000' "
                  "WHERE USL_CD = 1",
