@@ -16,6 +16,7 @@
 #include "DataSet.h"
 #include "DllProc.h"
 #include "FormRegistry.h"
+#include "HelpViewer.h"
 #include "IBQuery.h"
 #include "MenuCmd.h"
 #include "MnCorvina.h"
@@ -47,6 +48,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -800,7 +802,8 @@ TEST_F(ReestrWinTest, OutputCommandsHandTheAccountTheItemAndThePrivateFolderToTh
               "OssidFactExecPlan.fr3", "OssidFactExecPlanLst.fr3"});
   gPrivDir = Dir.path();
   gPrivVar->NullRowHeight = QStringLiteral("2.5");
-  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = 'HM720001' WHERE OSSIDACC_ID = 500"});
+  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = 'HM720001' WHERE OSSIDACC_ID = 500",
+                 "UPDATE REESTR SET OSSIDACC_ID = 500 WHERE PRSCS_CD = 100"});
   OpenDetail(cItmOms, QVariant());
   const QString dir = QStringLiteral(" dir=%1 ").arg(Dir.path());
   struct TCase {
@@ -840,9 +843,44 @@ TEST_F(ReestrWinTest, OutputCommandsHandTheAccountTheItemAndThePrivateFolderToTh
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// The files and prints of an account need rows in it; the other account
+// commands need the account alone.
+TEST_F(ReestrWinTest, AccountFilesAndPrintsNeedTheAccountsGroups) {
+  const char* const withRows[] = {"actOssidAccOssidPrint", "actOssidAccUslPrint", "actOssidAccToDBF_TFOMS",
+                                  "actOssidAccToDBF_MIAC", "actOssidAccToXML_TFOMS", "actOssidAccToExcelContur",
+                                  "actOssidAccToExcelRESO"};
+  OpenDetail(cItmOms, QVariant());
+  ASSERT_FALSE(Dm->IBqryOssidAcc()->IsEmpty());
+  ASSERT_TRUE(Dm->IBqryOssidItmAcc()->IsEmpty());
+  std::set<QString> on = Enabled();
+  for (const char* a : withRows) EXPECT_EQ(on.count(QLatin1String(a)), 0u) << a;
+  for (const char* a : {"actOssidAccEdt", "actOssidAccPrint", "actOssidAccFile", "actOssidAccFItmCreate"})
+    EXPECT_EQ(on.count(QLatin1String(a)), 1u) << a;
+  ExecCommitted({"UPDATE REESTR SET OSSIDACC_ID = 500 WHERE PRSCS_CD = 100"});
+  Frm->actRefreshDSExecute();
+  ASSERT_FALSE(Dm->IBqryOssidItmAcc()->IsEmpty());
+  on = Enabled();
+  for (const char* a : withRows) EXPECT_EQ(on.count(QLatin1String(a)), 1u) << a;
+}
+
+// One menu bar as the window lists it.
+TEST_F(ReestrWinTest, OneMenuBarWithFileReportAndHelp) {
+  const QList<QMenuBar*> bars = Frm->findChildren<QMenuBar*>();
+  ASSERT_EQ(bars.size(), 1);
+  QStringList titles;
+  for (QAction* a : bars.first()->actions()) titles << a->text();
+  EXPECT_EQ(titles, (QStringList{"Файл", "Отчет", "Помощь"}));
+  QStringList file;
+  for (QAction* a : bars.first()->actions().first()->menu()->actions())
+    if (!a->isSeparator()) file << a->text();
+  EXPECT_EQ(file, (QStringList{"Обновить НД", "Рассчитать", "Создать файл DBF за период", "Создать файл XML за период",
+                               "Количество записей", "Выход"}));
+}
+
 TEST_F(ReestrWinTest, AccountFilesNeedTheFileNameAndAnXmlOfAnotherKindAsks) {
   gPrivDir = Dir.path();
-  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = '   ' WHERE OSSIDACC_ID = 500"});
+  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = '   ' WHERE OSSIDACC_ID = 500",
+                 "UPDATE REESTR SET OSSIDACC_ID = 500 WHERE PRSCS_CD = 100"});
   OpenDetail(cItmOms, QVariant());
   for (const char* a : {"actOssidAccToDBF_TFOMS", "actOssidAccToDBF_MIAC", "actOssidAccToXML_TFOMS",
                         "actOssidAccToExcelContur", "actOssidAccToExcelRESO"}) {
@@ -1186,4 +1224,22 @@ TEST_F(ReestrWinTest, TheFileMenuNamesTheFormatsAndRunsTheAccountFiles) {
   ASSERT_TRUE(Dm->IBqryOssidAcc()->IsEmpty());
   Frm->UpdateActions();
   for (QAction* a : Frm->popMnOssidAccFile->actions()) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+}
+
+// "Помощь" asks the application for the help of the window's context.
+TEST_F(ReestrWinTest, HelpOpensTheTopicOfTheWindowsHelpContext) {
+  QList<qintptr> asked;
+  const TAppHelpHandler prev = SetAppHelpHandler([&asked](unsigned command, qintptr data, bool& callHelp) {
+    EXPECT_EQ(command, HH_HELP_CONTEXT);
+    asked << data;
+    callHelp = false;
+    return true;
+  });
+  const auto restore = qScopeGuard([&prev] { SetAppHelpHandler(prev); });
+  QAction* help = nullptr;
+  for (QAction* a : Frm->findChild<QMenuBar*>()->actions())
+    if (a->text() == QStringLiteral("Помощь")) help = a;
+  ASSERT_NE(help, nullptr);
+  help->trigger();
+  EXPECT_EQ(asked, QList<qintptr>{520});
 }
