@@ -93,7 +93,9 @@ END^
    none), with the seller kind in the course service or the day service
    (kind 2 also: with an operation). Each closed qualifying course without a
    parent, and the parent of each closed qualifying child, is one case,
-   numbered on from ACASE_BASE by course code; its rows are the course and
+   numbered on from ACASE_BASE: first the courses without a parent by code,
+   then the parents of the children by code, a parent that is already a case
+   of the first kind taken once; its rows are the course and
    all its children whatever their own state (an open one of kind 2 runs to
    the window end). ROWS_CNT is the number of cases. */
 CREATE OR ALTER PROCEDURE OSSID_CSSEL_FILL (ACASE_BASE INTEGER, ADT_BEG DATE, ADT_END DATE, AOSSIDHD_ID INTEGER,
@@ -113,7 +115,8 @@ DECLARE DAY_QTY INTEGER;
 DECLARE WRITE_DAYS SMALLINT;
 BEGIN
   ROWS_CNT = 0;
-  FOR SELECT DISTINCT COALESCE(C.PRSCS_ID_PAR, C.PRSCS_CD)
+  FOR SELECT Q.CASE_CD FROM (SELECT COALESCE(C.PRSCS_ID_PAR, C.PRSCS_CD) AS CASE_CD,
+                                    IIF(C.PRSCS_ID_PAR IS NULL, 0, 1) AS PASS
         FROM PERSCURS C
         LEFT OUTER JOIN USL_OSSID GC ON (GC.USL_CD = C.USL_ID)
         LEFT OUTER JOIN USL_OSSID GD ON (GD.USL_CD = C.USL_ID_DAY)
@@ -126,8 +129,9 @@ BEGIN
          AND (C.LPU_ID = :ALPU_ID) AND ((:AEDIT_CLOSED = 0) OR (C.PRSCS_EDIT_CLOSED = 1))
          AND (C.TPP_CD IS NOT DISTINCT FROM :ATPP_CD)
          AND ((GC.SELR_CD = :ASELR_CD) OR (GD.SELR_CD = :ASELR_CD)
-              OR ((:ASELR_CD = 2) AND EXISTS (SELECT 1 FROM PERSCURSOPER O WHERE O.PRSCS_ID = C.PRSCS_CD)))
-       ORDER BY 1
+              OR ((:ASELR_CD = 2) AND EXISTS (SELECT 1 FROM PERSCURSOPER O WHERE O.PRSCS_ID = C.PRSCS_CD)))) Q
+       GROUP BY Q.CASE_CD
+       ORDER BY MIN(Q.PASS), Q.CASE_CD
       INTO :CASE_CD
   DO BEGIN
     ROWS_CNT = ROWS_CNT + 1;

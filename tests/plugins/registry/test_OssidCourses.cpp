@@ -121,6 +121,7 @@ TEST_F(OssidCourses, CasesWithTheirChildren) {
   // An open parent qualified by its closed child brings all its children,
   // the open child and one of other dates included; a closed top course is
   // its own case; an open top course without closed child is not taken.
+  // The top courses are numbered first, then the parents of closed children.
   Course(1, 400, QDate(2024, 3, 1), QDate(), 0);
   Course(2, 400, QDate(2024, 3, 2), QDate(2024, 3, 4), 1, QStringLiteral("PRSCS_ID_PAR = 1"));
   Course(3, 400, QDate(2024, 1, 2), QDate(2024, 1, 3), 0, QStringLiteral("PRSCS_ID_PAR = 1, TPP_CD = 2"));
@@ -132,7 +133,7 @@ TEST_F(OssidCourses, CasesWithTheirChildren) {
   QStringList closing;
   for (const QString& r : rows)
     if (r.section(',', 1, 1) == QStringLiteral("1")) closing << r;
-  EXPECT_EQ(closing, QStringList({"1,1,1,NULL,2", "2,1,1,1,2", "3,1,1,1,2", "4,1,2,NULL,2"}));
+  EXPECT_EQ(closing, QStringList({"4,1,1,NULL,2", "1,1,2,NULL,2", "2,1,2,1,2", "3,1,2,1,2"}));
 }
 
 TEST_F(OssidCourses, KindFiveClippedToTheWindow) {
