@@ -42,6 +42,7 @@
 #include "VarUtils.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QApplication>
@@ -857,7 +858,8 @@ TEST_F(ReestrWinTest, AccountFilesAndPrintsNeedTheAccountsGroups) {
   for (const char* a : {"actOssidAccEdt", "actOssidAccPrint", "actOssidAccFile", "actOssidAccFItmCreate"})
     EXPECT_EQ(on.count(QLatin1String(a)), 1u) << a;
   ExecCommitted({"UPDATE REESTR SET OSSIDACC_ID = 500 WHERE PRSCS_CD = 100"});
-  Frm->actRefreshDSExecute();
+  Frm->PageControl->setCurrentIndex(0);
+  OpenDetail(cItmOms, QVariant());
   ASSERT_FALSE(Dm->IBqryOssidItmAcc()->IsEmpty());
   on = Enabled();
   for (const char* a : withRows) EXPECT_EQ(on.count(QLatin1String(a)), 1u) << a;
@@ -1197,7 +1199,8 @@ TEST_F(ReestrWinTest, IdentificationQueryProposesNameAndRegionsAndReportsOnlyADo
 // The file menu of an account names the formats by their recipients and runs the same commands.
 TEST_F(ReestrWinTest, TheFileMenuNamesTheFormatsAndRunsTheAccountFiles) {
   gPrivDir = Dir.path();
-  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = 'HM720001' WHERE OSSIDACC_ID = 500"});
+  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = 'HM720001' WHERE OSSIDACC_ID = 500",
+                 "UPDATE REESTR SET OSSIDACC_ID = 500 WHERE PRSCS_CD = 100"});
   OpenDetail(cItmOms, QVariant());
   QStringList captions;
   for (QAction* a : Frm->popMnOssidAccFile->actions()) captions << a->text();

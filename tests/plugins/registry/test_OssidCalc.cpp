@@ -205,8 +205,9 @@ TEST_F(OssidCalc, RoundingCorrection) {
     EXPECT_EQ(cents, c.Cents);
     EXPECT_EQ(rows, c.Cents);
     QStringList after;
-    for (double v : c.After) after << QString::number(v, 'f', 2);
-    EXPECT_EQ(Rows(QStringLiteral("SELECT USL_SM FROM REESTR ORDER BY VISUSL_ID")), after);
+    for (double v : c.After) after << QString::number(qRound(v * 100));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT CAST(ROUND(USL_SM * 100, 0) AS INTEGER) FROM REESTR ORDER BY VISUSL_ID")),
+              after);
   }
 }
 
@@ -252,8 +253,10 @@ TEST_F(OssidCalc, RoundingCorrectionFollowsTheRuleRowByRow) {
   EXPECT_EQ(cents, want);
   EXPECT_EQ(moved, want);
   QStringList after;
-  for (const TRoundRow& r : rows) after << QStringLiteral("%1,%2").arg(r.Id).arg(QString::number(double(r.Sm) / 100, 'f', 2));
-  EXPECT_EQ(Rows(QStringLiteral("SELECT VISUSL_ID, USL_SM FROM REESTR ORDER BY VISUSL_ID")), after);
+  for (const TRoundRow& r : rows) after << QStringLiteral("%1,%2").arg(r.Id).arg(r.Sm);  // in kopecks
+  EXPECT_EQ(Rows(QStringLiteral("SELECT VISUSL_ID, CAST(ROUND(USL_SM * 100, 0) AS INTEGER) FROM REESTR ORDER BY "
+                                "VISUSL_ID")),
+            after);
 }
 
 class OssidCalcMonth : public OssidCalc {
