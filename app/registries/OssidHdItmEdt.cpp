@@ -35,9 +35,12 @@ TfrmOssidHdItmEdt::TfrmOssidHdItmEdt(QWidget* owner) : TFormBase(owner) {
   resize(360, 180);
 }
 
-void TfrmOssidHdItmEdt::SetDtMdReestr(TDtMdReestr* dm) {
-  FDm = dm;
-  TDataSet* ds = dm->IBqryOssidHdItmEdt();
+void TfrmOssidHdItmEdt::SetDtMdReestr(TDtMdReestr* dm) { FDm = dm; }
+
+void TfrmOssidHdItmEdt::showEvent(QShowEvent* event) {
+  TFormBase::showEvent(event);
+  if (!FDm || !FDm->IBqryOssidHdItmEdt()->Active()) return;
+  TDataSet* ds = FDm->IBqryOssidHdItmEdt();
   lblOssidHd->setText(ds->FieldByName(QStringLiteral("C_OSSIDHD_ID"))->AsString());
   lblCalcTp->setText(ds->FieldByName(QStringLiteral("C_CALCTP_DESCR"))->AsString());
   dtEdDtBeg->setDate(ds->FieldByName(QStringLiteral("OSSIDHDITM_DT_BEG"))->AsDate());

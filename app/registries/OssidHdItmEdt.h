@@ -14,7 +14,8 @@ class TfrmOssidHdItmEdt : public TFormBase, public IOssidHdItmEdtForm {
 public:
   explicit TfrmOssidHdItmEdt(QWidget* owner = nullptr);
 
-  // The module whose edited item is shown (opened by the caller); before ShowModal.
+  // The module whose edited item is shown: the one it holds open when the
+  // dialog is shown (the caller opens it after handing the module over).
   void SetDtMdReestr(TDtMdReestr* dm) override;
   void OkClick();
 
@@ -25,6 +26,7 @@ public:
   QLabel* lblState;
 
 protected:
+  void showEvent(QShowEvent* event) override;  // shows the edited item
   void reject() override;  // the item's edit is cancelled
 
 private:

@@ -12,6 +12,7 @@
 #include "DMReestr.h"
 #include "DTools2DataSet.h"
 #include "DTools2Msg.h"
+#include "DTools2Err.h"
 #include "DTools2Win.h"
 #include "DataSet.h"
 #include "ConstError.h"
@@ -332,7 +333,10 @@ void TfrmReestr::BuildMenus() {
   QMenu* reports = MainMenu->addMenu(QStringLiteral("Отчет"));
   add(reports, {"actOssidPrintKv", ""});
   for (const TMenuReport& r : cMenuReports) add(reports, {r.Name});
-  MainMenu->addMenu(QStringLiteral("Помощь"));
+  // "Помощь" opens the help topic of the window's help context.
+  QAction* help = MainMenu->addAction(QStringLiteral("Помощь"));
+  help->setObjectName(QStringLiteral("mnHelp"));
+  connect(help, &QAction::triggered, this, [this] { ShowHelpTopic(HelpContext(), QString()); });
   popMnOssidHd = new QMenu(this);
   add(popMnOssidHd, {"actOssidAccLst", "", "actUpdOssidTp", "actUpdOssidPrice", "actUpdOssidAccTp",
                      "actCorrOssidUslSm", "actPrsIdentToXML", "actPrsIdentSocSt", "", "actDelOssidHd",
@@ -633,6 +637,8 @@ void TfrmReestr::AddRules() {
   const auto itm = [this] { return NotEmpty(FDm->IBqryOssidHdItm()); };
   const auto sm = [this] { return NotEmpty(FDm->IBqryTpPaySm()); };
   const auto acc = [this] { return NotEmpty(FDm->IBqryOssidAcc()); };
+  // An account's files and prints need rows in it.
+  const auto accRows = [this] { return NotEmpty(FDm->IBqryOssidAcc()) && NotEmpty(FDm->IBqryOssidItmAcc()); };
   const auto always = [] { return true; };
   const auto closed = [this] { return ItemFlag("OSSIDHDITM_CLOSED"); };
   const auto locked = [this] { return ItemFlag("OSSIDHDITM_EDIT_CLOSED"); };
@@ -689,13 +695,13 @@ void TfrmReestr::AddRules() {
       {"actOssidAccFPrint", acc},
       {"actCopyRecvizIntoBuff", acc},
       {"actPasteRecvizFromBuff", [this] { return !FDm->IsBufEmpty(); }},
-      {"actOssidAccOssidPrint", acc},
-      {"actOssidAccUslPrint", acc},
-      {"actOssidAccToDBF_TFOMS", acc},
-      {"actOssidAccToDBF_MIAC", acc},
-      {"actOssidAccToXML_TFOMS", acc},
-      {"actOssidAccToExcelContur", acc},
-      {"actOssidAccToExcelRESO", acc},
+      {"actOssidAccOssidPrint", accRows},
+      {"actOssidAccUslPrint", accRows},
+      {"actOssidAccToDBF_TFOMS", accRows},
+      {"actOssidAccToDBF_MIAC", accRows},
+      {"actOssidAccToXML_TFOMS", accRows},
+      {"actOssidAccToExcelContur", accRows},
+      {"actOssidAccToExcelRESO", accRows},
       {"actIncludeInOssidAcc",
        [=, this] { return NotEmpty(FDm->IBqryOssidItm()) && acc() && !dbgEhOssidItm->SelectedRows().empty(); }},
       {"actExcludeFromOssidAcc",

@@ -93,7 +93,9 @@ END^
    none), with the seller kind in the course service or the day service
    (kind 2 also: with an operation). Each closed qualifying course without a
    parent, and the parent of each closed qualifying child, is one case,
-   numbered on from ACASE_BASE by course code; its rows are the course and
+   numbered on from ACASE_BASE: first the courses without a parent by code,
+   then the parents of the children by code, a parent that is already a case
+   of the first kind taken once; its rows are the course and
    all its children whatever their own state (an open one of kind 2 runs to
    the window end). ROWS_CNT is the number of cases. */
 CREATE OR ALTER PROCEDURE OSSID_CSSEL_FILL (ACASE_BASE INTEGER, ADT_BEG DATE, ADT_END DATE, AOSSIDHD_ID INTEGER,
@@ -113,7 +115,8 @@ DECLARE DAY_QTY INTEGER;
 DECLARE WRITE_DAYS SMALLINT;
 BEGIN
   ROWS_CNT = 0;
-  FOR SELECT DISTINCT COALESCE(C.PRSCS_ID_PAR, C.PRSCS_CD)
+  FOR SELECT Q.CASE_CD FROM (SELECT COALESCE(C.PRSCS_ID_PAR, C.PRSCS_CD) AS CASE_CD,
+                                    IIF(C.PRSCS_ID_PAR IS NULL, 0, 1) AS PASS
         FROM PERSCURS C
         LEFT OUTER JOIN USL_OSSID GC ON (GC.USL_CD = C.USL_ID)
         LEFT OUTER JOIN USL_OSSID GD ON (GD.USL_CD = C.USL_ID_DAY)
@@ -126,8 +129,9 @@ BEGIN
          AND (C.LPU_ID = :ALPU_ID) AND ((:AEDIT_CLOSED = 0) OR (C.PRSCS_EDIT_CLOSED = 1))
          AND (C.TPP_CD IS NOT DISTINCT FROM :ATPP_CD)
          AND ((GC.SELR_CD = :ASELR_CD) OR (GD.SELR_CD = :ASELR_CD)
-              OR ((:ASELR_CD = 2) AND EXISTS (SELECT 1 FROM PERSCURSOPER O WHERE O.PRSCS_ID = C.PRSCS_CD)))
-       ORDER BY 1
+              OR ((:ASELR_CD = 2) AND EXISTS (SELECT 1 FROM PERSCURSOPER O WHERE O.PRSCS_ID = C.PRSCS_CD)))) Q
+       GROUP BY Q.CASE_CD
+       ORDER BY MIN(Q.PASS), Q.CASE_CD
       INTO :CASE_CD
   DO BEGIN
     ROWS_CNT = ROWS_CNT + 1;
@@ -223,26 +227,45 @@ END^
 
 SET TERM ; ^
 
-/* Moves single kopecks in one rounding group of a header item (account,
-   billing service, unit price): ASTEP (-0.01 or +0.01) on at most ACNT billed
-   rows, one row at a time addressed by its record key (REESTR has no key),
-   the rows whose own difference lies farthest in the step's opposite
-   direction first. MOVED is the number of rows changed. */
+/* Moves single kopecks in one rounding group of a header item (account and
+   billing service): ASTEP (-0.01 or +0.01) on at most ACNT billed rows of the
+   item, one row at a time addressed by its record key (REESTR has no key).
+   A row's own difference d is USL_SM - VISUSL_QTY * USLPR_PRICE; rows with
+   d = 0 are never moved. MAX and MIN of d are taken over every billed row of
+   the account and service with d <> 0 (any item, any price); a step down
+   takes the rows with d >= MAX - 0.001 (MAX >= 0), a step up those with
+   d <= MIN + 0.001 (MIN <= 0), largest d first. MOVED is the number of rows
+   changed (fewer than ACNT when fewer rows qualify). */
 SET TERM ^ ;
 
 CREATE OR ALTER PROCEDURE OSSID_CORR_ROUNDING (AOSSIDHDITM_ID INTEGER, AOSSIDACC_ID INTEGER, AUSL_ID_OSSID INTEGER,
-                                               AUSLPR_PRICE NUMERIC(18,2), ACNT INTEGER, ASTEP NUMERIC(18,2))
+                                               ACNT INTEGER, ASTEP NUMERIC(18,2))
 RETURNS (MOVED INTEGER)
 AS
 DECLARE K CHAR(8) CHARACTER SET OCTETS;
+DECLARE DMAX NUMERIC(18,4);
+DECLARE DMIN NUMERIC(18,4);
 BEGIN
   MOVED = 0;
-  FOR SELECT FIRST (:ACNT) R.RDB$DB_KEY
-        FROM REESTR R
-       WHERE (R.OSSIDHDITM_ID = :AOSSIDHDITM_ID) AND (R.PRSSL_CLOSED = 1) AND (R.OSSIDACC_ID = :AOSSIDACC_ID)
-         AND (R.USL_ID_OSSID IS NOT DISTINCT FROM :AUSL_ID_OSSID) AND (R.USLPR_PRICE = :AUSLPR_PRICE)
-       ORDER BY (COALESCE(R.USL_SM, 0) - COALESCE(R.VISUSL_QTY, 0) * R.USLPR_PRICE) * SIGN(-:ASTEP) DESC,
-                R.PRS_CD, R.VIS_DT, R.DSUN_CD, R.VISUSL_ID
+  SELECT MAX(D), MIN(D) FROM (SELECT COALESCE(R.USL_SM, 0) - COALESCE(R.VISUSL_QTY, 0) * R.USLPR_PRICE AS D
+                                FROM REESTR R
+                               WHERE (R.OSSIDACC_ID = :AOSSIDACC_ID) AND (R.PRSSL_CLOSED = 1)
+                                 AND (R.USL_ID_OSSID IS NOT DISTINCT FROM :AUSL_ID_OSSID)) T
+   WHERE D <> 0
+    INTO :DMAX, :DMIN;
+  IF ((ASTEP < 0 AND (DMAX IS NULL OR DMAX < 0)) OR (ASTEP > 0 AND (DMIN IS NULL OR DMIN > 0))) THEN
+  BEGIN
+    SUSPEND;
+    EXIT;
+  END
+  FOR SELECT FIRST (:ACNT) T.K
+        FROM (SELECT R.RDB$DB_KEY AS K, COALESCE(R.USL_SM, 0) - COALESCE(R.VISUSL_QTY, 0) * R.USLPR_PRICE AS D,
+                     R.PRS_CD, R.VIS_DT, R.DSUN_CD, R.VISUSL_ID
+                FROM REESTR R
+               WHERE (R.OSSIDHDITM_ID = :AOSSIDHDITM_ID) AND (R.PRSSL_CLOSED = 1) AND (R.OSSIDACC_ID = :AOSSIDACC_ID)
+                 AND (R.USL_ID_OSSID IS NOT DISTINCT FROM :AUSL_ID_OSSID)) T
+       WHERE (T.D <> 0) AND ((:ASTEP < 0 AND T.D >= :DMAX - 0.001) OR (:ASTEP > 0 AND T.D <= :DMIN + 0.001))
+       ORDER BY T.D DESC, T.PRS_CD, T.VIS_DT, T.DSUN_CD, T.VISUSL_ID
         INTO :K
   DO BEGIN
     UPDATE REESTR SET USL_SM = COALESCE(USL_SM, 0) + :ASTEP WHERE RDB$DB_KEY = :K;

@@ -306,8 +306,8 @@ bool TDtMdOssidIB::GetActiveInsCmp(const TIBSQL& policy, QVariant& inscCd, const
   inscCd = VarNull();
   const QVariant beg = policy.FieldByName(QStringLiteral("INSC_DT_BEG")).AsVariant();
   const QVariant end = policy.FieldByName(QStringLiteral("INSC_DT_END")).AsVariant();
-  // An insurer without a begin date counts as begun.
-  if ((!IsGiven(beg) || beg.toDate() <= date) && (!IsGiven(end) || date <= end.toDate())) {
+  // Active from its begin date (an insurer without one is not) to its end, if any.
+  if (IsGiven(beg) && beg.toDate() <= date && (!IsGiven(end) || date <= end.toDate())) {
     inscCd = policy.FieldByName(QStringLiteral("INSC_CD")).AsVariant();
     return true;
   }

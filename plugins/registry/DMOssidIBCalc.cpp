@@ -141,8 +141,10 @@ bool TDtMdOssidIB::CorrRounding(int itemId, int& centCnt, int& rowCnt) {
   centCnt = 0;
   rowCnt = 0;
   try {
+    // Groups by account, service and unit price; the rows they move are
+    // those of the account and service.
     struct TGroup {
-      QVariant AccId, UslId, Price;
+      QVariant AccId, UslId;
       double D;
     };
     std::vector<TGroup> groups;
@@ -154,18 +156,17 @@ bool TDtMdOssidIB::CorrRounding(int itemId, int& centCnt, int& rowCnt) {
                        "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3"),
         {{QStringLiteral("ID"), itemId}});
     for (; !q->Eof(); q->Next())
-      groups.push_back({q->Fields(0).AsVariant(), q->Fields(1).AsVariant(), q->Fields(2).AsVariant(),
-                        q->Fields(3).AsVariant().toDouble()});
+      groups.push_back({q->Fields(0).AsVariant(), q->Fields(1).AsVariant(), q->Fields(3).AsVariant().toDouble()});
     q->Close();
     for (const TGroup& g : groups) {
       const int n = int(std::llround(std::fabs(g.D) * 100.0));
       if (n == 0) continue;
-      // A positive difference takes kopecks off, a negative one adds them.
-      q = RunOnWrite(QStringLiteral("SELECT MOVED FROM OSSID_CORR_ROUNDING(:ID, :ACC, :USL, :PRICE, :CNT, :STEP)"),
+      // A positive difference takes kopecks off, a negative one adds them,
+      // on the rows of the account and service farthest off (any price).
+      q = RunOnWrite(QStringLiteral("SELECT MOVED FROM OSSID_CORR_ROUNDING(:ID, :ACC, :USL, :CNT, :STEP)"),
                      {{QStringLiteral("ID"), itemId},
                       {QStringLiteral("ACC"), g.AccId},
                       {QStringLiteral("USL"), g.UslId},
-                      {QStringLiteral("PRICE"), g.Price},
                       {QStringLiteral("CNT"), n},
                       {QStringLiteral("STEP"), g.D > 0 ? -0.01 : 0.01}});
       const int moved = q->Fields(0).AsInteger();

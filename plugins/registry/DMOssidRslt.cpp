@@ -1363,10 +1363,64 @@ TParallelReads* TDtMdOssidRslt::Reads(std::unique_ptr<TParallelReads>& reads, in
   return reads.get();
 }
 
+QString TDtMdOssidRslt::OutputState(const QList<int>& headers) const {
+  // Each row's key with its record version, hashed and summed; with the
+  // count, a committed insert, update or delete changes the result.
+  const QString agg = QStringLiteral("SELECT COUNT(*), SUM(MOD(HASH(%1.RDB$DB_KEY || %1.RDB$RECORD_VERSION), 1000000007)) ");
+  QStringList parts;
+  const auto take = [&parts](TIBSQL& q) { parts << q.Fields(0).AsString() + QLatin1Char(':') + q.Fields(1).AsString(); };
+  ForEachRow(agg.arg(QStringLiteral("R")) + QStringLiteral("FROM REESTR R WHERE ") + AccountSetWhere(QStringLiteral("R")),
+             take);
+  if (!headers.isEmpty()) {
+    QStringList ids;
+    for (int h : headers) ids << QString::number(h);
+    ForEachRow(agg.arg(QStringLiteral("R")) +
+                   QStringLiteral("FROM REESTR R WHERE R.OSSIDHD_ID IN (%1)").arg(ids.join(QStringLiteral(", "))),
+               take);
+  }
+  const QList<int> accIds = ParseIdList(FAccHead.AccIdList, QStringLiteral("Не определен список счетов"));
+  QStringList accs;
+  for (int a : accIds) accs << QString::number(a);
+  ForEachRow(agg.arg(QStringLiteral("A")) +
+                 QStringLiteral("FROM OSSIDACCOUNT A WHERE A.OSSIDACC_ID IN (%1)").arg(accs.join(QStringLiteral(", "))),
+             take);
+  return parts.join(QLatin1Char(';'));
+}
+
+void TDtMdOssidRslt::TakeOutputState() {
+  FStateHeaders.clear();
+  ForEachRow(QStringLiteral("SELECT DISTINCT R.OSSIDHD_ID FROM REESTR R WHERE %1 AND (R.OSSIDHD_ID IS NOT NULL)")
+                 .arg(AccountSetWhere(QStringLiteral("R"))),
+             [this](TIBSQL& q) { FStateHeaders << q.Fields(0).AsInteger(); });
+  FState = OutputState(FStateHeaders);
+}
+
+void TDtMdOssidRslt::CheckOutputState() const {
+  if (OutputState(FStateHeaders) != FState)
+    throw Exception(QStringLiteral("Данные реестра по счету изменились во время подготовки (реестр пересчитан или "
+                                   "изменен). Повторите операцию."));
+}
+
 bool TDtMdOssidRslt::BuildOutputDS(TClientDataSet& ds, double& total) {
   total = 0;
   if (!DefineOutputDS(ds)) return false;
-  if (FRunOutput) return SelectOutputRows(ds) && CompleteOutputRows(ds, total, *FRunOutput);
+  try {
+    TakeOutputState();
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+  // The rows as read, when no commit has changed them meanwhile.
+  const auto sameState = [this] {
+    try {
+      CheckOutputState();
+      return true;
+    } catch (const std::exception& e) {
+      FLastError = ExceptionMessage(e);
+      return false;
+    }
+  };
+  if (FRunOutput) return SelectOutputRows(ds) && CompleteOutputRows(ds, total, *FRunOutput) && sameState();
   TBatchLookups lookups(this, FDtMdObj);
   // The lookups are read while the rows are selected.
   TParallelReads* reads = Reads(FLookupReads, cLookupThreads);
@@ -1388,7 +1442,7 @@ bool TDtMdOssidRslt::BuildOutputDS(TClientDataSet& ds, double& total) {
       return false;
     }
   }
-  return selected && CompleteOutputRows(ds, total, lookups);
+  return selected && CompleteOutputRows(ds, total, lookups) && sameState();
 }
 
 bool TDtMdOssidRslt::DefineOutputDS(TClientDataSet& ds) {

@@ -184,6 +184,18 @@ private:
   void BuildBlockRows(TClientDataSet& ds, TClientDataSet& rec, TRecOMSLookups* given, bool layoutB,
                       const std::vector<size_t>& weights, const TBlockBuild& build);
   std::unique_ptr<TParallelReads> FReads, FLookupReads;
+  // One state of the registry per output: a build takes the state of the
+  // accounts' rows, of every row of their headers (which the completion and
+  // the block rows read too) and of the account rows at its start
+  // (TakeOutputState); CheckOutputState raises when a commit has changed any
+  // of them since (a recalculation meanwhile), before anything is shown or
+  // written. The state is the count and a sum over each row's key and
+  // record version, which every committed change of a row alters.
+  QString OutputState(const QList<int>& headers) const;
+  void TakeOutputState();
+  void CheckOutputState() const;
+  QList<int> FStateHeaders;
+  QString FState;
   TOssidOutputLookups* FRunOutput = nullptr;
   TRecOMSLookups* FRunBlock = nullptr;
   TDtMdObj* FDtMdObj;

@@ -14,6 +14,7 @@
 #include "RepFormat.h"
 #include "UnGlbVar.h"
 #include "UnLPU.h"
+#include "WriteScope.h"
 
 #include <cmath>
 #include <memory>
@@ -103,11 +104,17 @@ void TDtMdOssidRslt::SetAccFItmPrm(int ossidAccId, const QString& accIdSet, int 
 
 bool TDtMdOssidRslt::CreateOssidAccFItm() {
   TIBTransaction* tr = FDtMdObj->IBTrWrite();
-  const bool ok = Guarded([&] {
+  return Guarded([&] {
     const QList<int> ids = ParseIdList(FAccFItmIdSet, QStringLiteral("Не определен список счетов"));
     const QString in = TReadSql::Params("A", int(ids.size()));
-    if (tr->InTransaction()) tr->Commit();
-    tr->StartTransaction();
+    // The rebuild commits its own work only: pending work of the host on
+    // the shared write transaction is refused, nothing is written.
+    std::unique_ptr<TWriteScope> scope;
+    try {
+      scope = std::make_unique<TWriteScope>(tr, TWriteScope::RefuseCallers);
+    } catch (const EDatabaseError& e) {
+      throw EDatabaseError(QStringLiteral("Состав счета-фактуры не сформирован. %1").arg(ExceptionMessage(e)));
+    }
     const auto onWrite = [&](const QString& sql) {
       auto q = std::make_unique<TReadSql>(FDtMdObj, sql);
       q->SetTransaction(tr);
@@ -163,10 +170,8 @@ bool TDtMdOssidRslt::CreateOssidAccFItm() {
     upd->ParamByName(QStringLiteral("SOPR")).SetAsVariant(acc);
     upd->ParamByName(QStringLiteral("ACC")).SetAsInteger(FAccFItmAccId);
     upd->ExecQuery();
-    tr->Commit();
+    scope->Commit();
   });
-  if (!ok && tr->InTransaction()) tr->Rollback();
-  return ok;
 }
 
 double TDtMdOssidRslt::SumAccTransp(const QString& spcOccurCd) {

@@ -53,6 +53,7 @@ bool TDtMdOssidRslt::WriteBlockDbfRun(const QString& folder, bool layoutB) {
       DefineRecDS(xml, rec);
       if (!(layoutB ? FillBlockRowsRecFOMSPMH(clDSReestr, rec, FRunBlock) : FillBlockRowsRecOMS(clDSReestr, rec, FRunBlock)))
         throw Exception(FLastError);
+      CheckOutputState();  // the block rows read the registry too
       TOutFileSet files;
       const QString temp = files.Add(QDir(folder).filePath(FAccHead.FileName + QStringLiteral(".DBF")));
       TDtMdFileDBF dbf;
@@ -91,6 +92,7 @@ bool TDtMdOssidRslt::WriteXmlTfoms(const QString& folder) {
     TClientDataSet rec;
     DefineRecDS(xml, rec);
     if (!FillBlockRowsRecOMS(clDSReestr, rec, FRunBlock)) throw Exception(FLastError);
+    CheckOutputState();  // the block rows read the registry too
     if (FXmlCheck && !xml.CheckObligFields(&rec, errors, false)) {
       // A check that failed or was cancelled has shown its own box (so no
       // text is left to show again); one that found errors asks.

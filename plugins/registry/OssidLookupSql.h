@@ -39,10 +39,11 @@ inline QString PrsCrdNmbSql(bool ext, const QString& prs, const QString& podr) {
       .arg(value, prs, podr);
 }
 
-// The insurer's successor when it is active on the date.
+// The insurer's successor when it is active on the date: begun on or
+// before it (one without a begin date is not) and not ended before it.
 inline QString ActiveSuccessorSql(const QString& dlg, const QString& date) {
   return QStringLiteral("SELECT InsDlg.INSC_CD FROM INSCOMP InsDlg WHERE (InsDlg.INSC_CD = %1) AND "
-                        "((InsDlg.INSC_DT_BEG IS NULL) OR (InsDlg.INSC_DT_BEG <= %2)) AND "
+                        "(InsDlg.INSC_DT_BEG <= %2) AND "
                         "((InsDlg.INSC_DT_END IS NULL) OR (InsDlg.INSC_DT_END >= %2))")
       .arg(dlg, date);
 }

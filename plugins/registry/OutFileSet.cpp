@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <system_error>
 
 void CheckOutDir(const QString& folder) {
   const QFileInfo dir(folder);
@@ -21,9 +24,30 @@ void CheckTarget(const QString& folder, const QString& name) {
   CheckOutDir(folder);
 }
 
+namespace {
+// A new empty file of a unique name beside target, kept: "<name>.XXXXXX.<ext>".
+QString ReserveBeside(const QString& target, const char* ext) {
+  const QFileInfo info(target);
+  QTemporaryFile f(info.absoluteDir().filePath(QStringLiteral("%1.XXXXXX.%2").arg(info.fileName(), QLatin1String(ext))));
+  f.setAutoRemove(false);
+  if (!f.open())
+    throw Exception(QStringLiteral("Не удалось создать файл в папке %1").arg(QDir::toNativeSeparators(info.absolutePath())));
+  return f.fileName();
+}
+
+// Renames from onto to, replacing to (one step on the same file system).
+bool RenameOnto(const QString& from, const QString& to) {
+  std::error_code ec;
+  std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), ec);
+  return !ec;
+}
+}  // namespace
+
 TOutFileSet::~TOutFileSet() {
-  if (FCommitted) return;
-  for (const TItem& item : FItems) QFile::remove(item.Temp);
+  for (const TItem& item : FItems) {
+    if (!FCommitted) QFile::remove(item.Temp);
+    if (!item.Old.isEmpty()) QFile::remove(item.Old);
+  }
 }
 
 QString TOutFileSet::Add(const QString& target) {
@@ -32,36 +56,32 @@ QString TOutFileSet::Add(const QString& target) {
   CheckOutDir(info.absolutePath());
   TItem item;
   item.Target = target;
-  item.Temp = target + QStringLiteral(".tmp");
-  item.Old = target + QStringLiteral(".old");
-  QFile::remove(item.Temp);
+  item.Temp = ReserveBeside(target, "tmp");
   FItems.push_back(item);
   return item.Temp;
 }
 
 void TOutFileSet::Commit() {
-  // The older files step aside first, so that a failed rename can put
-  // every one of them back.
+  // The older files step aside first, each under a unique name of its own,
+  // so that a failed rename can put every one of them back.
   auto rollBack = [this](const QString& why) {
     for (TItem& item : FItems) {
-      if (item.Placed) QFile::rename(item.Target, item.Temp);
-      if (QFile::exists(item.Old)) {
-        QFile::remove(item.Target);
-        QFile::rename(item.Old, item.Target);
-      }
+      if (item.Placed) RenameOnto(item.Target, item.Temp);
+      if (item.Moved && RenameOnto(item.Old, item.Target)) item.Old.clear();
     }
     throw Exception(why);
   };
   for (TItem& item : FItems) {
-    QFile::remove(item.Old);
-    if (QFile::exists(item.Target) && !QFile::rename(item.Target, item.Old))
+    if (!QFile::exists(item.Target)) continue;
+    item.Old = ReserveBeside(item.Target, "old");
+    if (!RenameOnto(item.Target, item.Old))
       rollBack(QStringLiteral("Не удалось заменить файл %1").arg(QDir::toNativeSeparators(item.Target)));
+    item.Moved = true;
   }
   for (TItem& item : FItems) {
-    if (!QFile::rename(item.Temp, item.Target))
+    if (!RenameOnto(item.Temp, item.Target))
       rollBack(QStringLiteral("Не удалось записать файл %1").arg(QDir::toNativeSeparators(item.Target)));
     item.Placed = true;
   }
-  for (const TItem& item : FItems) QFile::remove(item.Old);
   FCommitted = true;
 }

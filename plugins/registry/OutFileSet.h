@@ -1,9 +1,11 @@
 #pragma once
 // TOutFileSet: the files of one output run. Each file is written under a
-// temporary name beside its target; Commit puts all of them in place of
-// their targets at once, and whatever was not committed is deleted when the
-// set goes. A failed run thus leaves no new file, and older files of the
-// same names stay as they were.
+// temporary name of its own beside its target (unique in the folder, so
+// runs into one folder at once never touch each other's files); Commit puts
+// all of them in place of their targets at once, an older target stepping
+// aside under a unique name of its own until all are placed, and whatever
+// was not committed is deleted when the set goes. A failed run thus leaves
+// no new file, and older files of the same names stay as they were.
 #include <QString>
 #include <vector>
 
@@ -14,8 +16,9 @@ public:
   TOutFileSet(const TOutFileSet&) = delete;
   TOutFileSet& operator=(const TOutFileSet&) = delete;
 
-  // The temporary path to write target to. Raises when the target's base
-  // name is no plain file name, or its folder is missing or not writable.
+  // The temporary path to write target to (an empty file made for it).
+  // Raises when the target's base name is no plain file name, or its folder
+  // is missing or not writable.
   QString Add(const QString& target);
   // Replaces every target by its written file; on a failure the targets
   // are put back as they were and the call raises.
@@ -24,8 +27,8 @@ public:
 
 private:
   struct TItem {
-    QString Target, Temp, Old;
-    bool Placed = false;
+    QString Target, Temp, Old;  // Old: where the older target stepped aside
+    bool Moved = false, Placed = false;
   };
   std::vector<TItem> FItems;
   bool FCommitted = false;

@@ -261,13 +261,21 @@ TEST_F(DMReestrTest, RequisitesAreCopiedAndPastedIntoAnotherAccount) {
             QStringLiteral("СМО 'Альфа'|г. Тюмень|null|Счет по договору"));
 }
 
-TEST_F(DMReestrTest, PeriodAccountsSumTheirRowSumsAndRangeListsBindTheRegion) {
+TEST_F(DMReestrTest, PeriodAccountsSumQuantitiesAndPricesAndRangeListsBindTheRegion) {
   ExecCommitted({"UPDATE REESTR SET OSSIDACC_ID = 500 WHERE PRSCS_CD = 100"});
   TIBQuery* q = Dm->GetOssidHdAccQry(cHdMar);
   ASSERT_NE(q, nullptr);
-  // Quantity times price would give 180 (and Null without a course price).
+  // Quantity times price (1 * 90 a row) and the course price (none: 0), not
+  // the rows' sums (140 and 50).
   EXPECT_EQ(Rows(q, {"OSSIDACC_ID", "OSSIDACC_NMB", "OSSIDACC_SM", "TPP_NAME"}),
-            (QStringList{"501; 16; 50; ОМС", "500; 15; 140; ОМС"}));
+            (QStringList{"501; 16; 90; ОМС", "500; 15; 180; ОМС"}));
+  q->Close();
+  // A payment coefficient of 0.5 and a kopeck moved by the rounding change
+  // the rows' sums, not the account's; a course price adds to it.
+  ExecCommitted({"UPDATE REESTR SET USL_SM = 45.01, PRSCS_PRICE = 10 WHERE OSSIDACC_ID = 501"});
+  q = Dm->GetOssidHdAccQry(cHdMar);
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(Rows(q, {"OSSIDACC_ID", "OSSIDACC_SM"}), (QStringList{"501; 100", "500; 180"}));
   q->Close();
 
   TIBQuery list(nullptr);

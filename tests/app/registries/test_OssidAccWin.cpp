@@ -187,7 +187,8 @@ TEST_F(OssidAccWinTest, AccountListShowsTheFormatNameAndPrints) {
   QTreeWidgetItem* first = f.lstVwOssidAcc->topLevelItem(1);
   EXPECT_EQ(first->text(0), QStringLiteral("15"));
   EXPECT_EQ(first->text(8), QStringLiteral("Д.2 ОМС высокие технологии"));
-  EXPECT_EQ(first->text(6), QStringLiteral("140.00"));
+  // The sum from quantities and prices (two rows of 1 x 90), not the rows' sums.
+  EXPECT_EQ(first->text(6), QStringLiteral("180.00"));
   ASSERT_NE(f.SelectedAcc(), nullptr);
   EXPECT_EQ(f.SelectedAcc()->OssidAccId, int(cAccCntrct));
   f.FillLst(cHdMar, cAccFree);

@@ -16,6 +16,7 @@
 #include "DataSet.h"
 #include "DllProc.h"
 #include "FormRegistry.h"
+#include "HelpViewer.h"
 #include "IBQuery.h"
 #include "MenuCmd.h"
 #include "MnCorvina.h"
@@ -41,12 +42,14 @@
 #include "VarUtils.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -689,6 +692,51 @@ TEST_F(ReestrWinTest, TheWindowOpensTheAccountDialogsOfTheProgram) {
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
 }
 
+// The program's date editor shows the item being edited, not an earlier
+// one, and OK writes onto that item: two items of different dates, the
+// second edited after the first.
+TEST_F(ReestrWinTest, TheDateEditorShowsAndWritesTheCurrentItem) {
+  RegisterRegistryForms();
+  ExecCommitted({"UPDATE OSSIDHDITM SET OSSIDHDITM_DT_BEG = '02.03.2024', OSSIDHDITM_DT_END = '29.03.2024' "
+                 "WHERE OSSIDHDITM_ID = 11"});
+  Frm->actRefreshDSExecute();
+  struct TSeen {
+    QString Period, CalcTp;
+    QDate Beg, End;
+  };
+  std::vector<TSeen> seen;
+  const auto edit = [&](int item, const QDate& beg, const QDate& end) {
+    GoPeriod(cHdMar);
+    GoItem(item);
+    OnModal<TfrmOssidHdItmEdt>([&seen, beg, end](TfrmOssidHdItmEdt* d) {
+      seen.push_back({d->lblOssidHd->text(), d->lblCalcTp->text(), d->dtEdDtBeg->date(), d->dtEdDtEnd->date()});
+      if (beg.isValid()) d->dtEdDtBeg->setDate(beg);
+      if (end.isValid()) d->dtEdDtEnd->setDate(end);
+      d->RunClick([d] { d->OkClick(); });
+    });
+    Trigger("actChangeDtOssidHdItm");
+  };
+  edit(cItmCntrct, QDate(), QDate(2024, 3, 30));
+  edit(cItmOms, QDate(2024, 3, 4), QDate());
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].Period, QStringLiteral("2024.03"));
+  EXPECT_EQ(seen[0].CalcTp, QStringLiteral("Услуги по договору"));
+  EXPECT_EQ(seen[0].Beg, QDate(2024, 3, 2));
+  EXPECT_EQ(seen[0].End, QDate(2024, 3, 29));
+  EXPECT_EQ(seen[1].CalcTp, QStringLiteral("1, ОМС"));
+  EXPECT_EQ(seen[1].Beg, QDate(2024, 3, 1));
+  EXPECT_EQ(seen[1].End, QDate(2024, 3, 31));
+  const auto dates = [this](int item) {
+    return Value(QStringLiteral("SELECT OSSIDHDITM_DT_BEG || ';' || OSSIDHDITM_DT_END FROM OSSIDHDITM "
+                                "WHERE OSSIDHDITM_ID = %1").arg(item)).toString();
+  };
+  EXPECT_EQ(dates(cItmCntrct), QStringLiteral("2024-03-02;2024-03-30"));
+  EXPECT_EQ(dates(cItmOms), QStringLiteral("2024-03-04;2024-03-31"));
+  EXPECT_EQ(Dm->IBqryOssidHdItm()->FieldValue(QStringLiteral("OSSIDHDITM_ID")).toInt(), int(cItmOms));
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+  EXPECT_TRUE(Boxes->Texts().isEmpty()) << Boxes->Texts().join('|').toStdString();
+}
+
 TEST_F(ReestrWinTest, TheInvoicePrintsAndTheServiceCodeIsLookedUp) {
   ExecCommitted({"UPDATE USL SET USL_CD_JOIN = 'A01', USL_ACCFI_NAME = 'Прием врача', USL_DT_BEG = '01.01.2000' "
                  "WHERE USL_CD = 1",
@@ -755,7 +803,8 @@ TEST_F(ReestrWinTest, OutputCommandsHandTheAccountTheItemAndThePrivateFolderToTh
               "OssidFactExecPlan.fr3", "OssidFactExecPlanLst.fr3"});
   gPrivDir = Dir.path();
   gPrivVar->NullRowHeight = QStringLiteral("2.5");
-  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = 'HM720001' WHERE OSSIDACC_ID = 500"});
+  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = 'HM720001' WHERE OSSIDACC_ID = 500",
+                 "UPDATE REESTR SET OSSIDACC_ID = 500 WHERE PRSCS_CD = 100"});
   OpenDetail(cItmOms, QVariant());
   const QString dir = QStringLiteral(" dir=%1 ").arg(Dir.path());
   struct TCase {
@@ -795,9 +844,45 @@ TEST_F(ReestrWinTest, OutputCommandsHandTheAccountTheItemAndThePrivateFolderToTh
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// The files and prints of an account need rows in it; the other account
+// commands need the account alone.
+TEST_F(ReestrWinTest, AccountFilesAndPrintsNeedTheAccountsGroups) {
+  const char* const withRows[] = {"actOssidAccOssidPrint", "actOssidAccUslPrint", "actOssidAccToDBF_TFOMS",
+                                  "actOssidAccToDBF_MIAC", "actOssidAccToXML_TFOMS", "actOssidAccToExcelContur",
+                                  "actOssidAccToExcelRESO"};
+  OpenDetail(cItmOms, QVariant());
+  ASSERT_FALSE(Dm->IBqryOssidAcc()->IsEmpty());
+  ASSERT_TRUE(Dm->IBqryOssidItmAcc()->IsEmpty());
+  std::set<QString> on = Enabled();
+  for (const char* a : withRows) EXPECT_EQ(on.count(QLatin1String(a)), 0u) << a;
+  for (const char* a : {"actOssidAccEdt", "actOssidAccPrint", "actOssidAccFile", "actOssidAccFItmCreate"})
+    EXPECT_EQ(on.count(QLatin1String(a)), 1u) << a;
+  ExecCommitted({"UPDATE REESTR SET OSSIDACC_ID = 500 WHERE PRSCS_CD = 100"});
+  Frm->PageControl->setCurrentIndex(0);
+  OpenDetail(cItmOms, QVariant());
+  ASSERT_FALSE(Dm->IBqryOssidItmAcc()->IsEmpty());
+  on = Enabled();
+  for (const char* a : withRows) EXPECT_EQ(on.count(QLatin1String(a)), 1u) << a;
+}
+
+// One menu bar as the window lists it.
+TEST_F(ReestrWinTest, OneMenuBarWithFileReportAndHelp) {
+  const QList<QMenuBar*> bars = Frm->findChildren<QMenuBar*>();
+  ASSERT_EQ(bars.size(), 1);
+  QStringList titles;
+  for (QAction* a : bars.first()->actions()) titles << a->text();
+  EXPECT_EQ(titles, (QStringList{"Файл", "Отчет", "Помощь"}));
+  QStringList file;
+  for (QAction* a : bars.first()->actions().first()->menu()->actions())
+    if (!a->isSeparator()) file << a->text();
+  EXPECT_EQ(file, (QStringList{"Обновить НД", "Рассчитать", "Создать файл DBF за период", "Создать файл XML за период",
+                               "Количество записей", "Выход"}));
+}
+
 TEST_F(ReestrWinTest, AccountFilesNeedTheFileNameAndAnXmlOfAnotherKindAsks) {
   gPrivDir = Dir.path();
-  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = '   ' WHERE OSSIDACC_ID = 500"});
+  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = '   ' WHERE OSSIDACC_ID = 500",
+                 "UPDATE REESTR SET OSSIDACC_ID = 500 WHERE PRSCS_CD = 100"});
   OpenDetail(cItmOms, QVariant());
   for (const char* a : {"actOssidAccToDBF_TFOMS", "actOssidAccToDBF_MIAC", "actOssidAccToXML_TFOMS",
                         "actOssidAccToExcelContur", "actOssidAccToExcelRESO"}) {
@@ -1114,7 +1199,8 @@ TEST_F(ReestrWinTest, IdentificationQueryProposesNameAndRegionsAndReportsOnlyADo
 // The file menu of an account names the formats by their recipients and runs the same commands.
 TEST_F(ReestrWinTest, TheFileMenuNamesTheFormatsAndRunsTheAccountFiles) {
   gPrivDir = Dir.path();
-  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = 'HM720001' WHERE OSSIDACC_ID = 500"});
+  ExecCommitted({"UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = 'HM720001' WHERE OSSIDACC_ID = 500",
+                 "UPDATE REESTR SET OSSIDACC_ID = 500 WHERE PRSCS_CD = 100"});
   OpenDetail(cItmOms, QVariant());
   QStringList captions;
   for (QAction* a : Frm->popMnOssidAccFile->actions()) captions << a->text();
@@ -1141,4 +1227,22 @@ TEST_F(ReestrWinTest, TheFileMenuNamesTheFormatsAndRunsTheAccountFiles) {
   ASSERT_TRUE(Dm->IBqryOssidAcc()->IsEmpty());
   Frm->UpdateActions();
   for (QAction* a : Frm->popMnOssidAccFile->actions()) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+}
+
+// "Помощь" asks the application for the help of the window's context.
+TEST_F(ReestrWinTest, HelpOpensTheTopicOfTheWindowsHelpContext) {
+  QList<qintptr> asked;
+  const TAppHelpHandler prev = SetAppHelpHandler([&asked](unsigned command, qintptr data, bool& callHelp) {
+    EXPECT_EQ(command, HH_HELP_CONTEXT);
+    asked << data;
+    callHelp = false;
+    return true;
+  });
+  const auto restore = qScopeGuard([&prev] { SetAppHelpHandler(prev); });
+  QAction* help = nullptr;
+  for (QAction* a : Frm->findChild<QMenuBar*>()->actions())
+    if (a->text() == QStringLiteral("Помощь")) help = a;
+  ASSERT_NE(help, nullptr);
+  help->trigger();
+  EXPECT_EQ(asked, QList<qintptr>{520});
 }

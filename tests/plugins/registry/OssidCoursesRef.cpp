@@ -63,16 +63,18 @@ bool LoadCoursesByRow(TDtMdOssidIB& module, TDtMdObj* dtMdObj, const TOssidHdItm
       {QStringLiteral("SK"), selrCd}};
   const QString from = QStringLiteral("FROM PERSCURS C LEFT OUTER JOIN GET_USL_ID_OSSID(C.USL_ID) GC ON (1 = 1) "
                                       "LEFT OUTER JOIN GET_USL_ID_OSSID(C.USL_ID_DAY) GD ON (1 = 1) ");
-  // Two passes: closed top courses, then the parents of closed children.
+  // Two passes, numbered in their order: the closed top courses, then the
+  // parents of the closed children, each parent once (one already taken as
+  // a top course is not taken again); each pass by course code.
   std::vector<int> codes;
-  for (const TRow& r : RefRows(dtMdObj, QStringLiteral("SELECT DISTINCT C.PRSCS_CD AS CD %1 %2 AND (C.PRSCS_ID_PAR IS NULL)")
+  for (const TRow& r : RefRows(dtMdObj, QStringLiteral("SELECT DISTINCT C.PRSCS_CD AS CD %1 %2 AND (C.PRSCS_ID_PAR IS NULL) "
+                                                    "ORDER BY 1")
                                            .arg(from, cond), params))
     codes.push_back(r.at("CD").toInt());
   for (const TRow& r : RefRows(dtMdObj, QStringLiteral("SELECT DISTINCT C.PRSCS_ID_PAR AS CD %1 %2 AND "
-                                                    "(C.PRSCS_ID_PAR IS NOT NULL)")
+                                                    "(C.PRSCS_ID_PAR IS NOT NULL) ORDER BY 1")
                                            .arg(from, cond), params))
     if (std::find(codes.begin(), codes.end(), r.at("CD").toInt()) == codes.end()) codes.push_back(r.at("CD").toInt());
-  std::sort(codes.begin(), codes.end());
   int prsCd = 0;
   try {
     for (int code : codes) {

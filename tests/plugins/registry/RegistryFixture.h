@@ -17,8 +17,9 @@ public:
 
   // Region with its type (1 territorial, 2 another territory).
   TRegistryFixture& Region(const QString& rgnCd, int rgnTpCd);
-  // Insurer with its region, dates (invalid: none) and successor (-1: none).
-  TRegistryFixture& Insurer(int inscCd, const QString& rgnCd, const QDate& beg = QDate(), const QDate& end = QDate(),
+  // Insurer with its region, dates (invalid: none; begun in 2000 unless
+  // given) and successor (-1: none).
+  TRegistryFixture& Insurer(int inscCd, const QString& rgnCd, const QDate& beg = QDate(2000, 1, 1), const QDate& end = QDate(),
                             int successor = -1);
   TRegistryFixture& Patient(int prsCd);
   // Policy of the patient of the payment type with the insurer (-1: none) from beg.

@@ -23,7 +23,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,38 +100,163 @@ TEST_F(OssidCalc, AccountKindsFromSourceRecords) {
                          QStringLiteral("3,1,NULL")}));
 }
 
+// The kopeck correction row by row in the order its rule is worded, over
+// rows held in cents: groups of the item's billed rows of a flagged account
+// by account, service and unit price with D = SUM(USL_SM) - SUM(qty) * price
+// (whole kopecks here, so no rounding); for each group with N = |D| kopecks
+// the account's billed rows of the service with d <> 0 (any item, any price)
+// give MAX and MIN of d; the item's such rows, largest d first, lose a
+// kopeck when at MAX - 0.001 or above (D > 0, MAX >= 0) or gain one when at
+// MIN + 0.001 or below (D < 0, MIN <= 0), at most N of them.
+struct TRoundRow {
+  int Id, Item, Acc, Usl, Qty;
+  qint64 Price, Sm;  // kopecks
+  qint64 D() const { return Sm - Qty * Price; }
+};
+int RoundingByRule(std::vector<TRoundRow>& rows, int item, const std::set<int>& flagged) {
+  std::map<std::tuple<int, int, qint64>, qint64> groups;  // (acc, usl, price) -> D
+  for (const TRoundRow& r : rows)
+    if (r.Item == item && r.Price != 0 && flagged.count(r.Acc)) groups[{r.Acc, r.Usl, r.Price}] += r.D();
+  int moved = 0;
+  for (const auto& [key, d] : groups) {
+    const auto& [acc, usl, price] = key;
+    (void)price;
+    if (d == 0) continue;
+    std::vector<TRoundRow*> pool, items;
+    for (TRoundRow& r : rows)
+      if (r.Acc == acc && r.Usl == usl && r.D() != 0) {
+        pool.push_back(&r);
+        if (r.Item == item) items.push_back(&r);
+      }
+    if (pool.empty()) continue;
+    qint64 mx = pool.front()->D(), mn = mx;
+    for (const TRoundRow* r : pool) mx = std::max(mx, r->D()), mn = std::min(mn, r->D());
+    std::vector<std::pair<qint64, TRoundRow*>> order;  // d before the group's changes
+    for (TRoundRow* r : items) order.push_back({r->D(), r});
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+      return a.first != b.first ? a.first > b.first : a.second->Id < b.second->Id;
+    });
+    qint64 left = d > 0 ? d : -d;
+    for (auto& [rd, r] : order) {
+      if (left == 0) break;
+      if (d > 0 && mx >= 0 && rd >= mx) {  // within 0.001 of MAX: whole kopecks
+        --r->Sm;
+      } else if (d < 0 && mn <= 0 && rd <= mn) {
+        ++r->Sm;
+      } else {
+        continue;
+      }
+      --left;
+      ++moved;
+    }
+  }
+  return moved;
+}
+
 TEST_F(OssidCalc, RoundingCorrection) {
+  struct TIn {
+    int Item, Qty;
+    double Price, Sm;
+  };
   struct Case {
     const char* Name;
-    QList<double> Sums;  // quantity 1 at 0.33 each
+    QList<TIn> Rows;  // account 500, service 300, ids from 100
     bool Flag;
     QList<double> After;
     int Cents;
   };
   const std::vector<Case> cases = {
-      {"D = +0.02: the rows above lose a kopeck", {0.34, 0.34, 0.33}, true, {0.33, 0.33, 0.33}, 2},
-      {"D = +0.03: every row loses", {0.34, 0.34, 0.34}, true, {0.33, 0.33, 0.33}, 3},
-      {"D < 0: the rows below gain", {0.32, 0.33, 0.32}, true, {0.33, 0.33, 0.33}, 2},
-      {"no flag: untouched", {0.34, 0.34, 0.33}, false, {0.34, 0.34, 0.33}, 0},
+      {"D = +0.02, the two rows above lose a kopeck", {{1, 1, 0.33, 0.34}, {1, 1, 0.33, 0.34}, {1, 1, 0.33, 0.33}}, true,
+       {0.33, 0.33, 0.33}, 2},
+      {"D = +0.03, every row loses", {{1, 1, 0.33, 0.34}, {1, 1, 0.33, 0.34}, {1, 1, 0.33, 0.34}}, true,
+       {0.33, 0.33, 0.33}, 3},
+      {"D = +0.03, only the row at MAX moves, the right row and the one below MAX stay",
+       {{1, 1, 0.33, 0.33}, {1, 1, 0.33, 0.35}, {1, 1, 0.33, 0.34}}, true, {0.33, 0.34, 0.34}, 1},
+      {"D = -0.03, only the row at MIN gains", {{1, 1, 0.33, 0.32}, {1, 1, 0.33, 0.33}, {1, 1, 0.33, 0.31}}, true,
+       {0.32, 0.33, 0.32}, 1},
+      {"D < 0: the rows below gain", {{1, 1, 0.33, 0.32}, {1, 1, 0.33, 0.33}, {1, 1, 0.33, 0.32}}, true,
+       {0.33, 0.33, 0.33}, 2},
+      // Price 0.33: two rows of half a unit at 0.17 (d = 0.005 each, D = +0.01);
+      // price 0.50: one row at 0.52 (d = 0.02, D = +0.02). The row at MAX of
+      // the account and service takes every kopeck, whatever its price.
+      {"whatever their price", {{1, 0, 0.33, 0.17}, {1, 0, 0.33, 0.17}, {1, 1, 0.50, 0.52}}, true, {0.17, 0.17, 0.50}, 2},
+      // A row of another item of the account lies farther off: MAX is its d.
+      {"MAX over the account's rows of every item", {{1, 1, 0.33, 0.34}, {2, 1, 0.33, 0.36}}, true, {0.34, 0.36}, 0},
+      {"no flag: untouched", {{1, 1, 0.33, 0.34}, {1, 1, 0.33, 0.34}, {1, 1, 0.33, 0.33}}, false, {0.34, 0.34, 0.33}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Fix().Exec(QStringLiteral("DELETE FROM REESTR")).Exec(QStringLiteral("DELETE FROM OSSIDACCOUNT"));
     Account(500, 1, c.Flag);
-    for (int i = 0; i < c.Sums.size(); ++i)
-      Row(QStringLiteral("SELR_CD, PRS_CD, VISUSL_ID, OSSIDACC_ID, USL_ID_OSSID, VISUSL_QTY, USLPR_PRICE, USL_SM"),
-          QStringLiteral("1, 7, %1, 500, 300, 1, 0.33, %2").arg(100 + i).arg(c.Sums[i]));
+    for (int i = 0; i < c.Rows.size(); ++i) {
+      const TIn& r = c.Rows[i];
+      // Quantity 0 stands for half a unit.
+      Fix().Exec(QStringLiteral("INSERT INTO REESTR (OSSIDHDITM_ID, PRSSL_CLOSED, SELR_CD, PRS_CD, VISUSL_ID, "
+                                "OSSIDACC_ID, USL_ID_OSSID, VISUSL_QTY, USLPR_PRICE, USL_SM) "
+                                "VALUES (%1, 1, 1, 7, %2, 500, 300, %3, %4, %5)")
+                     .arg(r.Item)
+                     .arg(100 + i)
+                     .arg(r.Qty == 0 ? QStringLiteral("0.5") : QString::number(r.Qty))
+                     .arg(r.Price)
+                     .arg(r.Sm));
+    }
     int cents = -1, rows = -1;
     ASSERT_TRUE(OnWrite([&] { return Module->CorrRounding(1, cents, rows); })) << qPrintable(Module->LastError());
     EXPECT_EQ(cents, c.Cents);
     EXPECT_EQ(rows, c.Cents);
     QStringList after;
-    for (double v : c.After) after << QString::number(v, 'f', 2);
-    EXPECT_EQ(Rows(QStringLiteral("SELECT USL_SM FROM REESTR ORDER BY VISUSL_ID")), after);
-    if (c.Flag)
-      EXPECT_EQ(Rows(QStringLiteral("SELECT SUM(USL_SM) - DROUND(SUM(VISUSL_QTY) * 0.33, 2) FROM REESTR")),
-                QStringList{QStringLiteral("0")});
+    for (double v : c.After) after << QString::number(qRound(v * 100));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT CAST(ROUND(USL_SM * 100, 0) AS INTEGER) FROM REESTR ORDER BY VISUSL_ID")),
+              after);
   }
+}
+
+// The module against the rule row by row on generated rows of two items,
+// three accounts (two asking for the correction), two services and three
+// prices, differences of -3 to +3 kopecks, right rows among them.
+TEST_F(OssidCalc, RoundingCorrectionFollowsTheRuleRowByRow) {
+  Account(500, 1, true);
+  Account(501, 1, true);
+  Account(502, 1, false);
+  Fix().Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (301, 1, 2)"));
+  std::vector<TRoundRow> rows;
+  const qint64 prices[] = {33, 50, 125};
+  unsigned seed = 12345;
+  const auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int i = 0; i < 90; ++i) {
+    TRoundRow r;
+    r.Id = 100 + i;
+    r.Item = next(4) == 0 ? 2 : 1;
+    r.Acc = 500 + int(next(3));
+    r.Usl = 300 + int(next(2));
+    r.Qty = 1 + int(next(3));
+    r.Price = prices[next(3)];
+    r.Sm = r.Qty * r.Price + qint64(next(7)) - 3;
+    rows.push_back(r);
+    Fix().Exec(QStringLiteral("INSERT INTO REESTR (OSSIDHDITM_ID, PRSSL_CLOSED, SELR_CD, PRS_CD, VISUSL_ID, "
+                              "OSSIDACC_ID, USL_ID_OSSID, VISUSL_QTY, USLPR_PRICE, USL_SM) "
+                              "VALUES (%1, 1, 1, 7, %2, %3, %4, %5, %6, %7)")
+                   .arg(r.Item)
+                   .arg(r.Id)
+                   .arg(r.Acc)
+                   .arg(r.Usl)
+                   .arg(r.Qty)
+                   .arg(QString::number(double(r.Price) / 100, 'f', 2), QString::number(double(r.Sm) / 100, 'f', 2)));
+  }
+  const int want = RoundingByRule(rows, 1, {500, 501});
+  ASSERT_GT(want, 0);
+  int cents = -1, moved = -1;
+  ASSERT_TRUE(OnWrite([&] { return Module->CorrRounding(1, cents, moved); })) << qPrintable(Module->LastError());
+  EXPECT_EQ(cents, want);
+  EXPECT_EQ(moved, want);
+  QStringList after;
+  for (const TRoundRow& r : rows) after << QStringLiteral("%1,%2").arg(r.Id).arg(r.Sm);  // in kopecks
+  EXPECT_EQ(Rows(QStringLiteral("SELECT VISUSL_ID, CAST(ROUND(USL_SM * 100, 0) AS INTEGER) FROM REESTR ORDER BY "
+                                "VISUSL_ID")),
+            after);
 }
 
 class OssidCalcMonth : public OssidCalc {

@@ -121,6 +121,7 @@ TEST_F(OssidCourses, CasesWithTheirChildren) {
   // An open parent qualified by its closed child brings all its children,
   // the open child and one of other dates included; a closed top course is
   // its own case; an open top course without closed child is not taken.
+  // The top courses are numbered first, then the parents of closed children.
   Course(1, 400, QDate(2024, 3, 1), QDate(), 0);
   Course(2, 400, QDate(2024, 3, 2), QDate(2024, 3, 4), 1, QStringLiteral("PRSCS_ID_PAR = 1"));
   Course(3, 400, QDate(2024, 1, 2), QDate(2024, 1, 3), 0, QStringLiteral("PRSCS_ID_PAR = 1, TPP_CD = 2"));
@@ -132,7 +133,7 @@ TEST_F(OssidCourses, CasesWithTheirChildren) {
   QStringList closing;
   for (const QString& r : rows)
     if (r.section(',', 1, 1) == QStringLiteral("1")) closing << r;
-  EXPECT_EQ(closing, QStringList({"1,1,1,NULL,2", "2,1,1,1,2", "3,1,1,1,2", "4,1,2,NULL,2"}));
+  EXPECT_EQ(closing, QStringList({"4,1,1,NULL,2", "1,1,2,NULL,2", "2,1,2,1,2", "3,1,2,1,2"}));
 }
 
 TEST_F(OssidCourses, KindFiveClippedToTheWindow) {
@@ -149,10 +150,12 @@ TEST_F(OssidCourses, KindFiveClippedToTheWindow) {
   Fix().Exec(QStringLiteral("UPDATE USLGRP SET USLGRP_FIRST_LAST_ONE_DAY = 1"));
   // Course 1: from the window begin to its end plus one; course 2 (child,
   // ending the day after the window begin): from the window begin, one day.
-  EXPECT_EQ(Days(5), QStringList({"1:31/31", "2:1/1", "4:3/3"}));
+  // In case order: the top course 4 first, then the parent 1 with its child.
+  EXPECT_EQ(Days(5), QStringList({"4:3/3", "1:31/31", "2:1/1"}));
   const QStringList rows = Load(5, QStringLiteral("CAST(DT_BEG AS VARCHAR(10)), CAST(DT_END AS VARCHAR(10)), DSUN_CD, DSUN_CD_SET_SOP, SELR_CD"));
-  EXPECT_EQ(rows.last(), QStringLiteral("4,1,2024-03-05,2024-03-08,NULL,NULL,5"));
-  EXPECT_EQ(rows[31], QStringLiteral("1,1,2024-03-01,2024-03-31,J18,E11.9, I10,5"));
+  ASSERT_EQ(rows.size(), 38);
+  EXPECT_EQ(rows[3], QStringLiteral("4,1,2024-03-05,2024-03-08,NULL,NULL,5"));
+  EXPECT_EQ(rows[35], QStringLiteral("1,1,2024-03-01,2024-03-31,J18,E11.9, I10,5"));
 }
 
 TEST_F(OssidCourses, ClosingRowValues) {

@@ -542,76 +542,184 @@ TEST_F(OssidKindIntf, SetsRegistryKinds) {
             (QStringList{"1,10", "2,10", "3,NULL"}));
 }
 
+// A generated month of visits, cases and courses gathered into item 1,
+// with the kinds' data of KindMonthSql and the further statements; the
+// rows as "case|seller|closed|service|operation|begin|registry service|
+// region type|kind".
+class OssidKindMonth : public OssidKind {
+protected:
+  void Gather(const QStringList& more) {
+    Fix().Exec("DELETE FROM PERSINS").Exec("DELETE FROM PERSHIST").Exec("DELETE FROM PERSON").Exec("DELETE FROM USL");
+    const int patients = 60;
+    QStringList month = VisitBooksSql(patients) + VisitMonthSql(cLpu, 1, 300, patients) +
+                        CaseMonthSql(cLpu, 1, 40, patients, 5000) + CourseMonthSql(cLpu, 1, 40, 5, patients, true);
+    month += KindMonthSql();
+    TIBTransaction* tr = DtMdObj()->IBTrWrite();
+    tr->StartTransaction();
+    ExecVisitSql(tr, month);
+    tr->Commit();
+    TOssidHdItmParam item;
+    item.Id = 1;
+    item.OssidHdId = cVisitMonthHd;
+    item.LpuId = cLpu;
+    item.TppCd = cVisitMonthOms;
+    item.DtBeg = QDate(2024, 3, 1);
+    item.DtEnd = QDate(2024, 3, 31);
+    QStringList errors;
+    int counter = 0;
+    ASSERT_TRUE(OnWrite([&] {
+      return Module->LoadVisits(item, errors, counter) && Module->LoadCases(item, errors, counter) &&
+             Module->CorrCaseHeaders(item.Id) && Module->LoadCourses(item, 2, errors, counter) &&
+             Module->LoadCourses(item, 5, errors, counter);
+    })) << qPrintable(Module->LastError());
+    ExecCommittedOn(Db(), more);
+  }
+  QStringList MonthRows() {
+    return SqlRows(Db(), QStringLiteral(
+        "SELECT OSSID_CASE_ID || '|' || SELR_CD || '|' || PRSSL_CLOSED || '|' || COALESCE(VISUSL_ID, 0) || '|' || "
+        "COALESCE(PRSCSOP_ID, 0) || '|' || COALESCE(CAST(DT_BEG AS VARCHAR(10)), '') || '|' || COALESCE(USL_ID_OSSID, 0) || "
+        "'|' || COALESCE(RGNTP_CD, 0) || '|' || COALESCE(OSSIDTP_CD, 0) FROM REESTR ORDER BY 1"));
+  }
+  // The kinds set-based and row by row from no kinds: both as MonthRows.
+  std::pair<QStringList, QStringList> BothWays() {
+    Sql("UPDATE REESTR SET OSSIDTP_CD = NULL").Flush();
+    EXPECT_TRUE(Run()) << qPrintable(Module->LastError());
+    const QStringList set = MonthRows();
+    Sql("UPDATE REESTR SET OSSIDTP_CD = NULL").Flush();
+    QString err;
+    EXPECT_TRUE(OnWrite([&] {
+      return SetOssidTpByCritByRow(DtMdObj(), 1, 1, err) && SetOssidTpByCritByRow(DtMdObj(), 1, 2, err);
+    })) << qPrintable(err);
+    return {set, MonthRows()};
+  }
+};
+
 // The set-based walk and the row-by-row form give the same kinds on a
 // generated month of visits, cases and courses, under kinds of criteria 2
 // and 9 that overlap.
-TEST_F(OssidKind, SameKindsAsRowByRow) {
-  Fix().Exec("DELETE FROM PERSINS").Exec("DELETE FROM PERSHIST").Exec("DELETE FROM PERSON").Exec("DELETE FROM USL");
-  const int patients = 60;
-  QStringList month = VisitBooksSql(patients) + VisitMonthSql(cLpu, 1, 300, patients) +
-                      CaseMonthSql(cLpu, 1, 40, patients, 5000) + CourseMonthSql(cLpu, 1, 40, 5, patients, true);
-  month += KindMonthSql();
+TEST_F(OssidKindMonth, SameKindsAsRowByRow) {
+  QStringList more;
   for (const auto& [code, crit, prty, uslTp, snils] :
        std::vector<std::tuple<int, int, int, int, int>>{{20, 2, 1, 3, 1}, {21, 2, 1, 1, 0}, {22, 9, 2, 3, 0},
                                                         {23, 2, 2, 3, 0}, {19, 9, 1, 3, 0}}) {
-    month << QStringLiteral("UPDATE OR INSERT INTO OSSIDTPCRIT (OSSIDTPCRT_ID, OSSIDTPCRT_PRTY, OSSIDTPCRT_CHECKED) "
-                            "VALUES (%1, %2, 1) MATCHING (OSSIDTPCRT_ID)")
-                 .arg(crit)
-                 .arg(prty)
-          << QStringLiteral("INSERT INTO OSSIDTYPE (OSSIDTP_CD, OSSIDTPCRT_ID, USLTP_ID, OSSIDTP_SNILS_REQ, "
-                            "OSSIDTP_ENABLED) VALUES (%1, %2, %3, %4, 1)")
-                 .arg(code)
-                 .arg(crit)
-                 .arg(uslTp)
-                 .arg(snils);
+    more << QStringLiteral("UPDATE OR INSERT INTO OSSIDTPCRIT (OSSIDTPCRT_ID, OSSIDTPCRT_PRTY, OSSIDTPCRT_CHECKED) "
+                           "VALUES (%1, %2, 1) MATCHING (OSSIDTPCRT_ID)")
+                .arg(crit)
+                .arg(prty)
+         << QStringLiteral("INSERT INTO OSSIDTYPE (OSSIDTP_CD, OSSIDTPCRT_ID, USLTP_ID, OSSIDTP_SNILS_REQ, "
+                           "OSSIDTP_ENABLED) VALUES (%1, %2, %3, %4, 1)")
+                .arg(code)
+                .arg(crit)
+                .arg(uslTp)
+                .arg(snils);
   }
-  month << "UPDATE OSSIDTPCRIT SET OSSIDTPCRT_PRTY = 1"
-        << "INSERT INTO OSSIDTPPRM (OSSIDTP_CD, SCST_ID) VALUES (20, 1)"
-        << "INSERT INTO OSSIDTPPRM (OSSIDTP_CD, SCST_ID) VALUES (21, 1)"
-        << "INSERT INTO OSSIDTPPRM (OSSIDTP_CD, SCST_ID) VALUES (21, 2)"
-        << "INSERT INTO OSSIDTPPRM (OSSIDTP_CD, SCST_ID) VALUES (21, 3)"
-        << "INSERT INTO OSSIDTPPRM (OSSIDTP_CD, SCST_ID) VALUES (23, 2)"
-        << "INSERT INTO OSSIDTPPRM (OSSIDTP_CD, SCST_ID) VALUES (23, 3)"
-        << "INSERT INTO OSSIDTPPRM (OSSIDTP_CD, USL_ID, PRS_SEX, VISGL_CD, VIS_AGE_EXT_BEG, VIS_AGE_EXT_END) "
-           "VALUES (19, 401, 'Ж', 1, 10.00, 60.00)"
-        << "INSERT INTO OSSIDTPPRM (OSSIDTP_CD, USL_ID, PRS_SEX, VISGL_CD, VIS_AGE_EXT_BEG, VIS_AGE_EXT_END) "
-           "VALUES (22, 401, 'М', 2, 0, 50.05)"
-        << "INSERT INTO OSSIDTPPRM (OSSIDTP_CD, USL_ID, PRS_SEX, VISGL_CD, VIS_AGE_EXT_BEG, VIS_AGE_EXT_END) "
-           "VALUES (22, 401, 'Ж', 1, 0, 99)";
-  TIBTransaction* tr = DtMdObj()->IBTrWrite();
-  tr->StartTransaction();
-  ExecVisitSql(tr, month);
-  tr->Commit();
-  TOssidHdItmParam item;
-  item.Id = 1;
-  item.OssidHdId = cVisitMonthHd;
-  item.LpuId = cLpu;
-  item.TppCd = cVisitMonthOms;
-  item.DtBeg = QDate(2024, 3, 1);
-  item.DtEnd = QDate(2024, 3, 31);
-  QStringList errors;
-  int counter = 0;
-  ASSERT_TRUE(OnWrite([&] {
-    return Module->LoadVisits(item, errors, counter) && Module->LoadCases(item, errors, counter) &&
-           Module->CorrCaseHeaders(item.Id) && Module->LoadCourses(item, 2, errors, counter) &&
-           Module->LoadCourses(item, 5, errors, counter);
-  })) << qPrintable(Module->LastError());
-  const QString rows = QStringLiteral(
-      "SELECT OSSID_CASE_ID || '|' || SELR_CD || '|' || PRSSL_CLOSED || '|' || COALESCE(VISUSL_ID, 0) || '|' || "
-      "COALESCE(PRSCSOP_ID, 0) || '|' || COALESCE(CAST(DT_BEG AS VARCHAR(10)), '') || '|' || COALESCE(USL_ID_OSSID, 0) || '|' || "
-      "COALESCE(RGNTP_CD, 0) || '|' || COALESCE(OSSIDTP_CD, 0) FROM REESTR ORDER BY 1");
-  ASSERT_TRUE(Run()) << qPrintable(Module->LastError());
-  const QStringList set = SqlRows(Db(), rows);
-  QString err;
-  Sql("UPDATE REESTR SET OSSIDTP_CD = NULL").Flush();
-  ASSERT_TRUE(OnWrite([&] {
-    return SetOssidTpByCritByRow(DtMdObj(), 1, 1, err) && SetOssidTpByCritByRow(DtMdObj(), 1, 2, err);
-  })) << qPrintable(err);
-  const QStringList byRow = SqlRows(Db(), rows);
+  more << "UPDATE OSSIDTPCRIT SET OSSIDTPCRT_PRTY = 1"
+       << "INSERT INTO OSSIDTPPRM (OSSIDTP_CD, SCST_ID) VALUES (20, 1)"
+       << "INSERT INTO OSSIDTPPRM (OSSIDTP_CD, SCST_ID) VALUES (21, 1)"
+       << "INSERT INTO OSSIDTPPRM (OSSIDTP_CD, SCST_ID) VALUES (21, 2)"
+       << "INSERT INTO OSSIDTPPRM (OSSIDTP_CD, SCST_ID) VALUES (21, 3)"
+       << "INSERT INTO OSSIDTPPRM (OSSIDTP_CD, SCST_ID) VALUES (23, 2)"
+       << "INSERT INTO OSSIDTPPRM (OSSIDTP_CD, SCST_ID) VALUES (23, 3)"
+       << "INSERT INTO OSSIDTPPRM (OSSIDTP_CD, USL_ID, PRS_SEX, VISGL_CD, VIS_AGE_EXT_BEG, VIS_AGE_EXT_END) "
+          "VALUES (19, 401, 'Ж', 1, 10.00, 60.00)"
+       << "INSERT INTO OSSIDTPPRM (OSSIDTP_CD, USL_ID, PRS_SEX, VISGL_CD, VIS_AGE_EXT_BEG, VIS_AGE_EXT_END) "
+          "VALUES (22, 401, 'М', 2, 0, 50.05)"
+       << "INSERT INTO OSSIDTPPRM (OSSIDTP_CD, USL_ID, PRS_SEX, VISGL_CD, VIS_AGE_EXT_BEG, VIS_AGE_EXT_END) "
+          "VALUES (22, 401, 'Ж', 1, 0, 99)";
+  Gather(more);
+  const auto [set, byRow] = BothWays();
   ASSERT_GT(set.size(), 300);
   EXPECT_EQ(set, byRow);
   // Every kind reached some rows, and some rows stayed without a kind.
   for (const char* kind : {"|20", "|21", "|22", "|23", "|19", "|0"})
     EXPECT_FALSE(set.filter(QRegularExpression(QStringLiteral("\\%1$").arg(QLatin1String(kind)))).isEmpty()) << kind;
+}
+
+// Every criterion routine against the row-by-row form on the generated
+// month: each criterion's kinds alone, then all of them at once in mixed
+// priorities. The parameter rows name what the month has (its diagnoses,
+// services, groups, statuses, privilege 7, age ranges); some policies get
+// a number, some a blank series.
+TEST_F(OssidKindMonth, EveryCriterionAsRowByRow) {
+  QStringList more = {"UPDATE PERSINS SET PRSINS_POLICY_NMB = 'N' || PRSINS_ID WHERE MOD(PRSINS_ID, 3) = 0",
+                      "UPDATE PERSINS SET PRSINS_POLICY_SER = ' ' WHERE MOD(PRSINS_ID, 5) = 0"};
+  const int crits[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18};
+  for (int crit : crits) {
+    const int code = 100 + crit;
+    more << QStringLiteral("UPDATE OR INSERT INTO OSSIDTPCRIT (OSSIDTPCRT_ID, OSSIDTPCRT_PRTY, OSSIDTPCRT_CHECKED) "
+                           "VALUES (%1, %2, 1) MATCHING (OSSIDTPCRT_ID)")
+                .arg(crit)
+                .arg((crit * 7) % 5)
+         << QStringLiteral("INSERT INTO OSSIDTYPE (OSSIDTP_CD, OSSIDTPCRT_ID, USLTP_ID, OSSIDTP_SNILS_REQ, "
+                           "OSSIDTP_ENABLED) VALUES (%1, %2, %3, %4, 1)")
+                .arg(code)
+                .arg(crit)
+                .arg(crit == 8 || crit == 16 ? 1 : 3)
+                .arg(crit == 3 || crit == 11 ? 1 : 0);
+  }
+  // A second kind of service type 1 for a few criteria.
+  for (int crit : {1, 5, 7, 10})
+    more << QStringLiteral("INSERT INTO OSSIDTYPE (OSSIDTP_CD, OSSIDTPCRT_ID, USLTP_ID, OSSIDTP_SNILS_REQ, "
+                           "OSSIDTP_ENABLED) VALUES (%1, %2, 1, 0, 1)")
+                .arg(200 + crit)
+                .arg(crit);
+  const auto prm = [&more](int kind, const char* cols, const char* values) {
+    more << QStringLiteral("INSERT INTO OSSIDTPPRM (OSSIDTP_CD, %1) VALUES (%2, %3)")
+                .arg(QLatin1String(cols))
+                .arg(kind)
+                .arg(QString::fromUtf8(values));
+  };
+  // The diagnoses and services the month's rows have.
+  const auto fromRows = [&more](int kind, const char* cols, const char* select) {
+    more << QStringLiteral("INSERT INTO OSSIDTPPRM (OSSIDTP_CD, %1) SELECT %2, %3")
+                .arg(QLatin1String(cols))
+                .arg(kind)
+                .arg(QLatin1String(select));
+  };
+  fromRows(101, "DSUN_CD, USL_ID", "D, U FROM (SELECT FIRST 6 DISTINCT DSUN_CD AS D, USL_ID_OSSID AS U FROM REESTR "
+                                   "WHERE DSUN_CD IS NOT NULL AND USL_ID_OSSID IS NOT NULL ORDER BY 1, 2)");
+  fromRows(201, "DSUN_CD, USL_ID", "D, U FROM (SELECT FIRST 6 DISTINCT DSUN_CD AS D, USL_ID_OSSID AS U FROM REESTR "
+                                   "WHERE DSUN_CD IS NOT NULL AND USL_ID_OSSID IS NOT NULL ORDER BY 1 DESC, 2)");
+  prm(102, "SCST_ID", "1");
+  prm(102, "SCST_ID", "3");
+  prm(103, "PRVLG_ID", "7");
+  fromRows(104, "DSUN_CD", "D FROM (SELECT FIRST 2 DISTINCT DSUN_CD AS D FROM REESTR WHERE DSUN_CD IS NOT NULL ORDER BY 1)");
+  prm(105, "USL_ID", "400");
+  prm(105, "USL_ID", "461");
+  prm(205, "USL_ID", "401");
+  prm(107, "VIS_AGE_EXT_BEG, VIS_AGE_EXT_END", "0, 18");
+  prm(107, "VIS_AGE_EXT_BEG, VIS_AGE_EXT_END", "60, 99");
+  prm(207, "VIS_AGE_EXT_BEG, VIS_AGE_EXT_END", "20, 50");
+  prm(108, "USLGRP_CD", "1");
+  prm(109, "USL_ID, PRS_SEX, VISGL_CD, VIS_AGE_EXT_BEG, VIS_AGE_EXT_END", "401, 'Ж', 1, 0, 99");
+  prm(110, "USLGRP_CD, VIS_AGE_EXT_BEG, VIS_AGE_EXT_END", "2, 0, 40");
+  prm(110, "USLGRP_CD, VIS_AGE_EXT_BEG, VIS_AGE_EXT_END", "30, 20, 70");
+  prm(210, "USLGRP_CD, VIS_AGE_EXT_BEG, VIS_AGE_EXT_END", "1, 0, 99");
+  prm(111, "SCST_ID, USLGRP_CD", "1, 2");
+  prm(111, "SCST_ID, USLGRP_CD", "2, 30");
+  prm(112, "PRVLG_ID, USLGRP_CD", "7, 2");
+  prm(112, "PRVLG_ID, USLGRP_CD", "7, 30");
+  fromRows(113, "DSUN_CD", "D FROM (SELECT FIRST 3 DISTINCT DSUN_CD AS D FROM REESTR WHERE DSUN_CD IS NOT NULL ORDER BY 1 DESC)");
+  fromRows(114, "DSUN_CD, VIS_AGE_EXT_BEG, VIS_AGE_EXT_END",
+           "D, 10, 70 FROM (SELECT FIRST 4 DISTINCT DSUN_CD AS D FROM REESTR WHERE DSUN_CD IS NOT NULL ORDER BY 1)");
+  prm(116, "USL_ID, VIS_AGE_EXT_BEG, VIS_AGE_EXT_END", "401, 0, 50");
+  prm(116, "USL_ID, VIS_AGE_EXT_BEG, VIS_AGE_EXT_END", "404, 10, 80");
+  prm(117, "VIS_AGE_EXT_BEG, VIS_AGE_EXT_END", "30, 70");
+  prm(118, "USL_ID, VIS_AGE_EXT_BEG, VIS_AGE_EXT_END", "400, 20, 99");
+  prm(118, "USL_ID, VIS_AGE_EXT_BEG, VIS_AGE_EXT_END", "460, 0, 99");
+  Gather(more);
+  for (int crit : crits) {
+    SCOPED_TRACE(crit);
+    Sql(QStringLiteral("UPDATE OSSIDTYPE SET OSSIDTP_ENABLED = IIF(OSSIDTPCRT_ID = %1, 1, 0)").arg(crit)).Flush();
+    const auto [set, byRow] = BothWays();
+    ASSERT_GT(set.size(), 300);
+    EXPECT_EQ(set, byRow);
+    // The criterion's kind reached some rows.
+    EXPECT_FALSE(set.filter(QRegularExpression(QStringLiteral("\\|%1$").arg(100 + crit))).isEmpty());
+  }
+  Sql("UPDATE OSSIDTYPE SET OSSIDTP_ENABLED = 1").Flush();
+  const auto [set, byRow] = BothWays();
+  EXPECT_EQ(set, byRow);
+  EXPECT_FALSE(set.filter(QRegularExpression(QStringLiteral("\\|0$"))).isEmpty());
 }
 }  // namespace

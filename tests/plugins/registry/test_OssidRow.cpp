@@ -218,6 +218,8 @@ protected:
     Fix().Region("72", 1).Region("45", 2);
     Fix().Insurer(5, "72").Insurer(6, "45", QDate(2020, 1, 1), QDate(2023, 12, 31), 8);
     Fix().Insurer(8, "45", QDate(2024, 1, 1)).Insurer(9, "72", QDate(2020, 1, 1), QDate(2023, 12, 31));
+    // Without a begin date: not active; 11 closed, its successor 10.
+    Fix().Insurer(10, "72", QDate()).Insurer(11, "72", QDate(2020, 1, 1), QDate(2023, 12, 31), 10);
     for (int p : {7, 8, 20}) Fix().Patient(p);
     Module = std::make_unique<TDtMdOssidIB>(nullptr, DtMdObj());
   }
@@ -247,6 +249,9 @@ TEST_F(PolicyLst, EntryByPolicyOwnerAndInsurer) {
   Fix().Policy(103, 20, 1, 9, QDate(2023, 1, 1));                // closed without successor
   Fix().Policy(104, 20, 2, -1, QDate(2023, 1, 1));               // voluntary, no insurer
   Fix().Policy(105, 8, 2, 5, QDate(2023, 1, 1));                 // voluntary: no region type
+  Fix().Patient(22).Patient(23);
+  Fix().Policy(106, 22, 1, 10, QDate(2023, 1, 1));               // insurer without a begin date
+  Fix().Policy(107, 23, 1, 11, QDate(2023, 1, 1));               // its successor without one
   struct Case {
     const char* Name;
     int PrsCd;
@@ -266,6 +271,8 @@ TEST_F(PolicyLst, EntryByPolicyOwnerAndInsurer) {
       {"no insurer: policy only", 20, 2, VarNull(), {"20/-/-/-/104"}, {}},
       {"other payment type: no region type", 8, 2, VarNull(), {"8/72/-/5/105"}, {}},
       {"nothing for patient and representative", 21, 4, 20, {"21/-/-/-/-"}, {}},
+      {"insurer without a begin date", 22, 1, VarNull(), {"22/-/-/-/-"}, {noInsurer.arg(22)}},
+      {"successor without a begin date", 23, 1, VarNull(), {"23/-/-/-/-"}, {noInsurer.arg(23)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -567,3 +567,61 @@ TEST_F(OssidRslt, ManyRowsKeepTheOrderOfTheServersDistinct) {
   EXPECT_EQ(gotSums, sums);
 }
 }  // namespace
+
+// A recalculation committed on a second connection while the output is
+// read: the build refuses the mixed state, and one without it succeeds.
+namespace {
+class TCommitMidRead : public TOssidRowLookups {
+public:
+  using TOssidRowLookups::TOssidRowLookups;
+  TNames Names(int prsCd, const QDate& date) override {
+    if (Meanwhile) {
+      const std::function<void()> once = std::move(Meanwhile);
+      Meanwhile = nullptr;
+      once();
+    }
+    return TOssidRowLookups::Names(prsCd, date);
+  }
+  std::function<void()> Meanwhile;
+};
+}  // namespace
+
+TEST_F(OssidRslt, ARecalculationCommittedDuringTheReadIsRefused) {
+  Person(9, "Борисов", QDate(2000, 1, 1));
+  for (int i = 0; i < 6; ++i)
+    Row(7 + i % 3, 50 + i % 3, cDay.addDays(i), 10 + i, 1, QStringLiteral("OSSIDHD_ID = 202403; OSSIDHDITM_ID = 11"));
+  // An open row of the header outside the account: the completion reads it.
+  Row(8, 51, cDay, 5, 1, QStringLiteral("OSSIDHD_ID = 202403; OSSIDHDITM_ID = 11; OSSIDACC_ID = NULL; PRSSL_CLOSED = 0"));
+  std::unique_ptr<TIBDatabase> other = OpenConnection();
+  TCommitMidRead lookups(DtMdObj());
+  Module->SetRunLookups(&lookups, nullptr);
+  struct TCase {
+    const char* Name;
+    QStringList Sql;  // committed on the other connection during the read
+  };
+  const TCase cases[] = {
+      {"one sum changed", {"UPDATE REESTR SET USL_SM = USL_SM + 1 WHERE USL_SM = 12"}},
+      {"a row of the header outside the account changed", {"UPDATE REESTR SET VIS_DT = '2024-03-16' WHERE USL_SM = 5"}},
+      {"the account changed", {"UPDATE OSSIDACCOUNT SET OSSIDACC_NMB = 'С-9' WHERE OSSIDACC_ID = 1"}},
+      {"the item recalculated: its rows deleted and written again",
+       {"DELETE FROM REESTR WHERE OSSIDHDITM_ID = 11",
+        "INSERT INTO REESTR (OSSIDACC_ID, PRSSL_CLOSED, PRS_CD, PRS_CD_PAR, USL_ID_OSSID, VIS_DT, USL_SM, VISUSL_QTY, "
+        "DT_BEG, DT_END, OSSID_CASE_ID, OSSIDHD_ID, OSSIDHDITM_ID) VALUES (1, 1, 7, 7, 50, '2024-03-15', 99, 1, "
+        "'2024-03-15', '2024-03-15', 1, 202403, 11)"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    lookups.Meanwhile = [&other, &c] { ExecCommittedOn(other.get(), c.Sql); };
+    EXPECT_FALSE(Build());
+    EXPECT_EQ(Module->LastError(), QStringLiteral("Данные реестра по счету изменились во время подготовки (реестр "
+                                                  "пересчитан или изменен). Повторите операцию."));
+    EXPECT_TRUE(lookups.Meanwhile == nullptr);  // the change came during the read
+    // Read again without a change: one state.
+    ASSERT_TRUE(Build()) << Module->LastError().toStdString();
+  }
+  // A change of another account's rows is none of this run's.
+  lookups.Meanwhile = [&other] { ExecCommittedOn(other.get(), {"UPDATE REESTR SET USL_SM = 1 WHERE OSSIDACC_ID = 2"}); };
+  Row(7, 50, cDay, 3, 1, QStringLiteral("OSSIDACC_ID = 2"));
+  EXPECT_TRUE(Build()) << Module->LastError().toStdString();
+  Module->SetRunLookups(nullptr, nullptr);
+}

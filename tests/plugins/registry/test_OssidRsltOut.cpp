@@ -449,14 +449,14 @@ TEST_F(OssidPrsIdent, TheRegionSetSelectsRowsByCodeAndNullWithoutRegion) {
 TEST_F(OssidPrsIdent, BadNamesFoldersAndAFailedPartWriteNothing) {
   ManyPatients(Fix(), 2500, 202405);
   Write(Path("Q_0.XML"), "older");
-  // The second part cannot be written: its temporary name is taken by a folder.
-  QDir().mkpath(Path("Q_1.XML.tmp/x"));
+  // The second part cannot be put in place: its name is taken by a folder.
+  QDir().mkpath(Path("Q_1.XML/x"));
   EXPECT_FALSE(Ident(QStringLiteral("-1"), 202405));
   EXPECT_FALSE(Module->LastError().isEmpty());
   EXPECT_TRUE(Msg.isEmpty());
   EXPECT_EQ(Read(Path("Q_0.XML")), QByteArray("older"));
-  EXPECT_EQ(Files(), QStringList({"Q_0.XML", "Q_1.XML.tmp"}));
-  QDir(Path("Q_1.XML.tmp")).removeRecursively();
+  EXPECT_EQ(Files(), QStringList({"Q_0.XML", "Q_1.XML"}));
+  QDir(Path("Q_1.XML")).removeRecursively();
 
   struct Case { const char* Name; const char* Error; };
   for (const Case& c : {Case{"../Q", "Недопустимое имя файла: ../Q"}, Case{"a\tb", "Недопустимое имя файла"}}) {
@@ -531,12 +531,12 @@ TEST(OutFileSet, AllFilesAppearOnlyOnCommit) {
   QFile f(a);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("new a"));
-  // A temporary file that was never written fails the commit; the older
-  // files are put back.
+  // A temporary file gone before the commit fails it; the older files are
+  // put back.
   {
     TOutFileSet files;
     write(files.Add(a), "newer a");
-    files.Add(b);
+    QFile::remove(files.Add(b));
     EXPECT_THROW(files.Commit(), std::exception);
   }
   QFile fa(a), fb(b);
@@ -544,6 +544,42 @@ TEST(OutFileSet, AllFilesAppearOnlyOnCommit) {
   EXPECT_EQ(fa.readAll(), QByteArray("new a"));
   EXPECT_EQ(fb.readAll(), QByteArray("new b"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"A.XML", "B.XML"}));
+}
+
+// Two runs into one folder at once: each commits its own file, neither
+// deletes the other's, and no temporary or older file is left.
+TEST(OutFileSet, TwoRunsIntoOneFolderKeepTheirOwnFiles) {
+  QTemporaryDir dir;
+  const QString a = dir.filePath("A.XML");
+  auto write = [](const QString& path, const char* text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  };
+  auto read = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  write(a, "old");
+  {
+    TOutFileSet first, second;
+    const QString t1 = first.Add(a);
+    write(t1, "first");
+    const QString t2 = second.Add(a);
+    EXPECT_NE(t1, t2);
+    write(t2, "second");
+    EXPECT_EQ(read(t1), QByteArray("first"));
+    first.Commit();
+    EXPECT_EQ(read(a), QByteArray("first"));
+    // A third run that gives up deletes only its own file.
+    {
+      TOutFileSet third;
+      write(third.Add(a), "third");
+    }
+    second.Commit();
+    EXPECT_EQ(read(a), QByteArray("second"));
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"A.XML"});
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "DMAddr.h"
 #include "DMObj.h"
 #include "DMOssidRslt.h"
+#include "IBSQL.h"
 #include "IBTransaction.h"
 #include "ModalDriver.h"
 #include "MsgRecorder.h"
@@ -241,6 +242,38 @@ TEST_F(OssidRep, TransportSumsAndAFailingSumRollsTheRebuildBack) {
   acc = Cells("SELECT OSSIDACC_SM_TRANSP_PRS FROM OSSIDACCOUNT WHERE OSSIDACC_ID = 1");
   EXPECT_DOUBLE_EQ(acc[0][0].toDouble(), 1);
   EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
+}
+
+// The host's pending work on the shared write transaction is refused: the
+// rebuild writes nothing and commits nothing of the host's.
+TEST_F(OssidRep, AccountItemsRefuseTheHostsPendingWork) {
+  Row(1, 100, "PRSCS_PRICE", "70");
+  Module->SetAccFItmPrm(1, QStringLiteral("1"), 0);
+  ASSERT_TRUE(Module->CreateOssidAccFItm()) << Module->LastError().toStdString();
+  ASSERT_EQ(Cells("SELECT 1 FROM OSSIDACCOUNTFITM").size(), 1u);
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  tr->StartTransaction();
+  {
+    TIBSQL host;
+    host.SetDatabase(DtMdObj()->Database());
+    host.SetTransaction(tr);
+    host.SetSQL(QStringLiteral("UPDATE OSSIDACCOUNT SET OSSIDACC_NOTES = 'host' WHERE OSSIDACC_ID = 1"));
+    host.ExecQuery();
+  }
+  Exec("UPDATE REESTR SET USL_SM = 200");
+  EXPECT_FALSE(Module->CreateOssidAccFItm());
+  EXPECT_TRUE(Module->LastError().startsWith(QStringLiteral("Состав счета-фактуры не сформирован. ")))
+      << Module->LastError().toStdString();
+  // The host's transaction stays open with its work; the items are as before.
+  ASSERT_TRUE(tr->InTransaction());
+  tr->Rollback();
+  EXPECT_EQ(Cells("SELECT COALESCE(OSSIDACC_NOTES, '-') FROM OSSIDACCOUNT WHERE OSSIDACC_ID = 1")[0][0], QStringLiteral("-"));
+  const auto sm = Cells("SELECT OSSIDACCFI_SM FROM OSSIDACCOUNTFITM");
+  ASSERT_EQ(sm.size(), 1u);
+  EXPECT_DOUBLE_EQ(sm[0][0].toDouble(), 100);
+  // With the host's transaction ended the rebuild runs.
+  ASSERT_TRUE(Module->CreateOssidAccFItm()) << Module->LastError().toStdString();
+  EXPECT_DOUBLE_EQ(Cells("SELECT OSSIDACCFI_SM FROM OSSIDACCOUNTFITM")[0][0].toDouble(), 200);
 }
 
 // ---------------------------------------------------------------- values
