@@ -6,6 +6,7 @@
 #include "AppProcObj.h"
 #include "AppScale.h"
 #include "AppType.h"
+#include "ConvText.h"
 #include "DLstObjParam.h"
 #include "DMLookup.h"
 #include "DMObj.h"
@@ -44,7 +45,7 @@ QVariant TextOrNull(const QString& s) { return s.trimmed().isEmpty() ? VarNull()
 
 int ToInt(const QString& text) {
   const auto n = StrToInt(text.trimmed());
-  if (!n) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+  if (!n) throw EConvertError(NotIntMsg(text));
   return *n;
 }
 

@@ -1,6 +1,7 @@
 #include "PlugInPrm.h"
 
 #include "CodePage.h"
+#include "ConvText.h"
 #include "Exceptions.h"
 #include "VarUtils.h"
 
@@ -50,7 +51,7 @@ void TPrmVariant::Set(const QVariant& value) {
     return;
   }
   const auto v = VarToInt(value);
-  if (!v) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(VarToStr(value)));
+  if (!v) throw EConvertError(NotIntMsg(VarToStr(value)));
   IsNull = false;
   Value = *v;
 }

@@ -302,19 +302,19 @@ TEST_F(ZephrinWindows, TypedNonNumbersAndLargeAgesAreRefused) {
   };
   const Case cases[] = {
       {"age 010", [](IntfZephrin& z) { return z.ShowRepPrm010(); }, "edPrsAgeBeg", "x1",
-       QStringLiteral("'x1' is not a valid integer value")},
+       QStringLiteral("'x1' не является целым числом")},
       {"empty age 010", [](IntfZephrin& z) { return z.ShowRepPrm010(); }, "edPrsAgeEnd", "",
-       QStringLiteral("'' is not a valid integer value")},
+       QStringLiteral("'' не является целым числом")},
       {"age 300 in 010", [](IntfZephrin& z) { return z.ShowRepPrm010(); }, "edPrsAgeEnd", "300",
        QStringLiteral("Значение должно быть в диапазоне 0..255")},
       {"age 020", [](IntfZephrin& z) { return z.ShowRepPrm020Tmp(); }, "edPrsAgeBeg", "abc",
-       QStringLiteral("'abc' is not a valid integer value")},
+       QStringLiteral("'abc' не является целым числом")},
       {"age 300 in 020", [](IntfZephrin& z) { return z.ShowRepPrm020Tmp(); }, "edPrsAgeEnd", "300",
        QStringLiteral("Значение должно быть в диапазоне 0..255")},
       {"year-month 020", [](IntfZephrin& z) { return z.ShowRepPrm020Tmp(); }, "mEdYrMnBeg", "",
-       QStringLiteral("'.' is not a valid floating point value")},
+       QStringLiteral("'.' не является числом")},
       {"speciality", [](IntfZephrin& z) { return z.ShowRepPrm021Tmp(); }, "edMedSpcCd", "x",
-       QStringLiteral("'x' is not a valid integer value")},
+       QStringLiteral("'x' не является целым числом")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
