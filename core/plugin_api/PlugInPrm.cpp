@@ -40,6 +40,8 @@ int PrmTextEncode(const QString& text, char* buf, int max) {
   return int(bytes.size());
 }
 
+bool PrmTextFits(const QString& text, int capacity) { return ToCp1251(text).size() <= capacity; }
+
 QString PrmTextDecode(const char* buf, int len) { return FromCp1251(QByteArray(buf, len)); }
 
 QVariant TPrmVariant::Get() const { return IsNull ? VarNull() : QVariant(qlonglong(Value)); }

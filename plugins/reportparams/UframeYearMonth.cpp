@@ -17,9 +17,8 @@ int YrMnValue(const QString& text) {
   bool ok = false;
   const double value = text.trimmed().toDouble(&ok);
   if (!ok) throw EConvertError(NotFloatMsg(text));
-  const int num = int(std::lround(value * 100));
-  if (num % 100 < 1 || num % 100 > 12) throw Exception(QStringLiteral("Месяц должен быть в диапазоне 1..12"));
-  return num;
+  // The month's range is not checked: 2024.15 is 202415.
+  return int(std::lround(value * 100));
 }
 
 void YrMnStep(QLineEdit* edit, bool up) {

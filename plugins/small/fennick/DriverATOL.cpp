@@ -87,9 +87,16 @@ bool TDriverATOL::Report(const QString& password, int mode, int reportType) {
   return Step(FControl->Call(M::Report), QStringLiteral("Подготовка отчета"));
 }
 
+// A report on a closed shift only says so and counts as done.
+bool TDriverATOL::ShiftOpenOrTold() {
+  if (FControl->Prop(P::SessionOpened).toBool()) return true;
+  ShowInfoMsg(QStringLiteral("Смена еще не открыта!"));
+  return false;
+}
+
 bool TDriverATOL::PrintZReport(TCashCheck&) {
   try {
-    if (!FControl->Prop(P::SessionOpened).toBool()) return Fail(QStringLiteral("Смена еще не открыта!"));
+    if (!ShiftOpenOrTold()) return true;
     return Report(FDevice.SysAdmPassword, 3, 1);
   } catch (const std::exception& e) {
     return Fail(ErrorOf(e));
@@ -98,7 +105,7 @@ bool TDriverATOL::PrintZReport(TCashCheck&) {
 
 bool TDriverATOL::PrintXReport(TCashCheck&) {
   try {
-    if (!FControl->Prop(P::SessionOpened).toBool()) return Fail(QStringLiteral("Смена еще не открыта!"));
+    if (!ShiftOpenOrTold()) return true;
     return Report(FDevice.AdminPassword, 2, 2);
   } catch (const std::exception& e) {
     return Fail(ErrorOf(e));

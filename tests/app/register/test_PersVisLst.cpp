@@ -16,7 +16,11 @@
 #include "MnCorvina.h"
 #include "ModalDriver.h"
 #include "ObrLst.h"
+#include "CaseForms.h"
+#include "PersSluch.h"
+#include "PersVis.h"
 #include "PersVisLst.h"
+#include "VisitForms.h"
 #include "PrmObrLst.h"
 #include "PrsDSChar.h"
 #include "PrsVisDayLst.h"
@@ -27,6 +31,7 @@
 #include "VarUtils.h"
 
 #include <QAction>
+#include <functional>
 #include <QApplication>
 #include <QPushButton>
 
@@ -271,4 +276,48 @@ TEST_F(JournalMenuTest, TheFourRowsOpenTheirWindows) {
   EXPECT_EQ(obr->ReportPrm(), &gReportPrm);
   EXPECT_TRUE(Boxes.Texts().isEmpty()) << Boxes.Texts().join(" | ").toStdString();
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(" | ").toStdString();
+}
+
+// "Посещение" and "Случай лечения" open their windows with the journal's own
+// patient object, loaded for the current row.
+TEST_F(JournalMenuTest, VisitAndCaseWindowsTakeTheJournalsPatient) {
+  RegisterVisitForms();
+  RegisterCaseForms();
+  gPrivVar->PrsVisLstDtBeg = QDate(2024, 3, 1);
+  gPrivVar->PrsVisLstDtEnd = QDate(2024, 3, 31);
+  gPrivVar->PrsVisLstDoctIdSet = QStringLiteral("-1");
+  Run("Файл|Журнал посещений по ОМС");
+  auto* journal = FindOwnedForm<TfrmPersVisLst>(Main.get());
+  ASSERT_NE(journal, nullptr);
+  ASSERT_TRUE(journal->dSrcPers->DataSet()->Locate("PRS_CD", 200));
+  struct Case {
+    QAction* Action;
+    std::function<TPerson*()> Person;
+    QString Caption;
+  };
+  const Case cases[] = {
+      {journal->actPersVis,
+       [journal] {
+         auto* w = FindOwnedForm<TfrmPersVis>(journal);
+         return w ? w->Person() : nullptr;
+       },
+       QStringLiteral("Посещение (Журнал посещений)")},
+      {journal->actPersSl,
+       [journal] {
+         auto* w = FindOwnedForm<TfrmPersSluch>(journal);
+         return w ? w->Person() : nullptr;
+       },
+       QStringLiteral("Случай лечения (Журнал посещений)")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Caption.toStdString());
+    ASSERT_TRUE(c.Action->isEnabled());
+    c.Action->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(c.Person(), journal->Person());
+    ASSERT_NE(journal->Person(), nullptr);
+    EXPECT_EQ(journal->Person()->Id(), 200);
+  }
+  CloseOwnedForms(journal);
+  QApplication::processEvents();
 }
