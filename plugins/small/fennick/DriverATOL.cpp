@@ -156,7 +156,7 @@ bool TDriverATOL::RegisterItems(const TCashCheck& check) {
     FControl->Call(M::GetStatus);  // before an item; the result does not matter
     FControl->SetProp(P::ItemType, 4);
     FControl->SetProp(P::PaymentMode, check.PaymentMode);
-    FControl->SetProp(P::Name, CrmFormatItemName(item.Name.Get()));
+    FControl->SetProp(P::Name, FormatItemName(item.Name.Get()));
     FControl->SetProp(P::Price, item.Price);
     FControl->SetProp(P::Quantity, item.Qtty);
     FControl->SetProp(P::Summ, item.Price * item.Qtty);
@@ -170,7 +170,7 @@ bool TDriverATOL::RegisterItems(const TCashCheck& check) {
     }
     const int result = FControl->Call(M::Registration);
     if (result != 0)
-      return Fail(QStringLiteral("Ошибка: %1,  Регистрация продажи '%2'").arg(result).arg(CrmFormatItemName(item.Name.Get())));
+      return Fail(QStringLiteral("Ошибка: %1,  Регистрация продажи '%2'").arg(result).arg(FormatItemName(item.Name.Get())));
     if (!FControl->Prop(P::CheckPaperPresent).toBool()) return Fail(cNoPaper);
   }
   return true;

@@ -242,21 +242,10 @@ TEST_F(ZephrinWindows, RefusedValuesKeepTheWindowOpen) {
          p.InsCmpIdSet.Set("");
        },
        [](IntfZephrin& z) { return z.ShowRepPrm102(); }, QStringLiteral("Не выбрано значение: Страховая компания!")},
-      {"no month in 102", [](TReportPrm& p) { p.InsCmpIdSet.Set("-1"); },
-       [](IntfZephrin& z) { return z.ShowRepPrm102(); }, QStringLiteral("Месяц должен быть в диапазоне 1..12")},
       // Codes go into report statements later: letters and digits only.
       {"quote in a diagnosis code",
        [](TReportPrm& p) { p.DSUnCdBeg.Set("A0'--"); },
        [](IntfZephrin& z) { return z.ShowRepPrm025(); }, QStringLiteral("Неверный код диагноза: A0'--")},
-      {"unknown doctor",
-       [](TReportPrm& p) {
-         p.DoctCd.Set("999");
-         p.MdSpcCd = -1;
-       },
-       [](IntfZephrin& z) { return z.ShowRepPrm021Tmp(); },
-       QStringLiteral("Значение поля 'Код врача/Код ср перс' не найдено в справочнике 'Врач'")},
-      {"unknown speciality", [](TReportPrm& p) { p.MdSpcCd = 99; }, [](IntfZephrin& z) { return z.ShowRepPrm021Tmp(); },
-       QStringLiteral("Значение поля 'Спец' не найдено в справочнике 'Специализация'")},
       {"blank DBF name", [](TReportPrm& p) { p.DBFFileName.Set("   "); },
        [](IntfZephrin& z) { return z.ShowPrmLoadDBFToFDB(); }, QStringLiteral("Имя файла DBF не задано!")},
       // The load uses the service codes as they stand: a comma list of codes only.
@@ -283,7 +272,7 @@ TEST_F(ZephrinWindows, RefusedValuesKeepTheWindowOpen) {
     EXPECT_EQ(result, 2);
     EXPECT_TRUE(open);
     ASSERT_FALSE(Errors.Messages.isEmpty());
-    // The coupon checks its codes on showing as well as on OK: the same message each time.
+    // Every message the dialog showed is the case's.
     for (const QString& m : Errors.Messages) EXPECT_EQ(m.toStdString(), c.Message.toStdString());
     EXPECT_EQ(Bytes(Prm), before);
   }
@@ -315,6 +304,14 @@ TEST_F(ZephrinWindows, TypedNonNumbersAndLargeAgesAreRefused) {
        QStringLiteral("'.' не является числом")},
       {"speciality", [](IntfZephrin& z) { return z.ShowRepPrm021Tmp(); }, "edMedSpcCd", "x",
        QStringLiteral("'x' не является целым числом")},
+      // A file name is never cut into its field: one character more than it holds is refused.
+      {"DBF name of 241", [](IntfZephrin& z) { return z.ShowPrmLoadDBFToFDB(); }, "edDBFFileName",
+       cLongDbf + QLatin1Char('x'), QStringLiteral("Имя файла DBF длиннее 240 символов!")},
+      {"DBF name of 241 in Cyrillic", [](IntfZephrin& z) { return z.ShowPrmLoadDBFToFDB(); }, "edDBFFileName",
+       QStringLiteral("/tmp/") + QString(232, QChar(0x0436)) + QStringLiteral(".dbf"),
+       QStringLiteral("Имя файла DBF длиннее 240 символов!")},
+      {"XML name of 256", [](IntfZephrin& z) { return z.ShowPrmLoadXMLToFDB(); }, "edXMLFileNameL",
+       cLongXml + QLatin1Char('x'), QStringLiteral("Имя файла XML длиннее 255 символов!")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -517,4 +514,67 @@ TEST_F(ZephrinWindows, Screenshots) {
                   }),
             2);
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Messages().toStdString();
+}
+
+// What the windows' descriptions accept is confirmed: a month out of 1..12
+// and a stored 0 in the year-month windows, unknown codes in the coupon
+// (OK takes whatever the edits hold), a file name that fills its field.
+TEST_F(ZephrinWindows, ValuesTheWindowsAcceptAreConfirmedAsTyped) {
+  struct Case {
+    const char* Name;
+    std::function<void(TReportPrm&)> In;
+    std::function<std::int32_t(IntfZephrin&)> Call;
+    std::function<void(const TReportPrm&)> Out;
+  };
+  const Case cases[] = {
+      {"month 15 in 102",
+       [](TReportPrm& p) {
+         p.OssidHdIdBeg = 202415;
+         p.OssidHdIdEnd = 202415;
+         p.InsCmpIdSet.Set("-1");
+       },
+       [](IntfZephrin& z) { return z.ShowRepPrm102(); },
+       [](const TReportPrm& p) {
+         EXPECT_EQ(p.OssidHdIdBeg, 202415);
+         EXPECT_EQ(p.OssidHdIdEnd, 202415);
+       }},
+      {"stored 0 in 102", [](TReportPrm& p) { p.InsCmpIdSet.Set("-1"); },
+       [](IntfZephrin& z) { return z.ShowRepPrm102(); },
+       [](const TReportPrm& p) {
+         EXPECT_EQ(p.OssidHdIdBeg, 0);
+         EXPECT_EQ(p.OssidHdIdEnd, 0);
+       }},
+      {"month 00 to 15 in 020",
+       [](TReportPrm& p) {
+         p.OssidHdIdBeg = 202400;
+         p.OssidHdIdEnd = 202415;
+       },
+       [](IntfZephrin& z) { return z.ShowRepPrm020Tmp(); },
+       [](const TReportPrm& p) {
+         EXPECT_EQ(p.OssidHdIdBeg, 202400);
+         EXPECT_EQ(p.OssidHdIdEnd, 202415);
+       }},
+      {"unknown doctor in the coupon",
+       [](TReportPrm& p) {
+         p.DoctCd.Set("999");
+         p.MdSpcCd = -1;
+       },
+       [](IntfZephrin& z) { return z.ShowRepPrm021Tmp(); },
+       [](const TReportPrm& p) {
+         EXPECT_EQ(p.DoctCd.Get(), "999");
+         EXPECT_EQ(p.MdSpcCd, -1);
+       }},
+      {"unknown speciality in the coupon", [](TReportPrm& p) { p.MdSpcCd = 99; },
+       [](IntfZephrin& z) { return z.ShowRepPrm021Tmp(); }, [](const TReportPrm& p) { EXPECT_EQ(p.MdSpcCd, 99); }},
+      {"DBF name of 240", [](TReportPrm& p) { p.DBFFileName.Set(cLongDbf); },
+       [](IntfZephrin& z) { return z.ShowPrmLoadDBFToFDB(); },
+       [](const TReportPrm& p) { EXPECT_EQ(p.DBFFileName.Get(), cLongDbf); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Fresh(c.In);
+    EXPECT_EQ(c.Call(*Intf.Get()), 1) << Messages().toStdString();
+    c.Out(Prm);
+    Errors.Messages.clear();
+  }
 }
