@@ -42,11 +42,7 @@ namespace {
 const QColor cNavy(0, 0, 128);
 const QColor cGreen(0, 128, 0);
 
-int IntFromText(const QString& text) {
-  const auto v = StrToInt(text);
-  if (!v) throw EConvertError(NotIntMsg(text));
-  return *v;
-}
+int IntFromText(const QString& text) { return ConvInt(text); }
 
 qint64 MoneyFromText(const QString& text) {
   const auto v = StrToFloat(text);

@@ -35,16 +35,9 @@ namespace {
 const QString cIncLocatePrompt = QStringLiteral("[Esc]-отказ. [BackSpace]-коррекция. Поиск для: ");
 const QString cDateFormat = QStringLiteral("dd.MM.yyyy");
 
-int ToInteger(const QString& text) {
-  if (const std::optional<int> v = StrToInt(text.trimmed())) return *v;
-  throw EConvertError(NotIntMsg(text));
-}
+int ToInteger(const QString& text) { return ConvInt(text); }
 
-QDate ToDate(const QString& text) {
-  const std::optional<QDate> d = StrToDate(text);
-  if (d && d->isValid()) return *d;
-  throw EConvertError(NotDateMsg(text));
-}
+QDate ToDate(const QString& text) { return ConvDate(text); }
 
 // The SNILS as the mask shows it; an edit with some digits missing is refused, an empty one gives "".
 QString ToSnils(const QLineEdit* edit) {

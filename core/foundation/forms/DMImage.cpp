@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -271,6 +272,12 @@ QStringList ThemeIconCandidates(const QString& name) {
 }
 
 void SetProgramIconTheme() {
+  // The system's icon folders, also where the platform names none (offscreen).
+  QStringList paths = QIcon::themeSearchPaths();
+  for (const QString& dir :
+       QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+    if (!paths.contains(dir)) paths << dir;
+  QIcon::setThemeSearchPaths(paths);
   QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
   QIcon::setThemeName(QLatin1String(cProgramIconTheme));
 }

@@ -204,8 +204,9 @@ TEST_F(RefCRMTest, AdministratorPasswordsAreEditedMaskedAndANewDeviceTakesTheDef
     if (!c.NewDevice)
       ExecCommitted({"INSERT INTO CRMDEV (CRMD_ID, CRMD_MODEL, CRMD_CONNECT_CHANNEL, CRMD_USE_ACCESS_PASSWORD, "
                      "CRMD_WRITE_LOG_FILE) VALUES (1, 67, 1, 0, 0)"});
-    W->DtMdRefCRM()->OpenCRMDev();
-    W->show();
+    // The first showing opens the list; later cases open it again.
+    if (W->isVisible()) W->DtMdRefCRM()->OpenCRMDev();
+    else W->show();
     Edit(c.NewDevice ? W->actDataSetIns : W->actDataSetEdt, [&c](TfrmRefCRMEdt* e) {
       for (QLineEdit* edit : {e->dbedAdminPassword, e->dbedSysAdmPassword})
         EXPECT_EQ(edit->echoMode(), QLineEdit::Password) << edit->objectName().toStdString();

@@ -278,33 +278,47 @@ TEST_F(JournalMenuTest, TheFourRowsOpenTheirWindows) {
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(" | ").toStdString();
 }
 
+namespace {
+// The journal with the visit and case windows registered, as in the program.
+class PersVisLstOpenTest : public PersVisLstWinTest {
+protected:
+  void SetUp() override {
+    PersVisLstWinTest::SetUp();
+    RegisterVisitForms();
+    RegisterCaseForms();
+    gFormFacade = new TFormFacade(DtMdObj(), &FWindows, nullptr);
+  }
+  void TearDown() override {
+    delete gFormFacade;
+    gFormFacade = nullptr;
+    PersVisLstWinTest::TearDown();
+  }
+  TStringList FWindows;
+};
+}  // namespace
+
 // "Посещение" and "Случай лечения" open their windows with the journal's own
 // patient object, loaded for the current row.
-TEST_F(JournalMenuTest, VisitAndCaseWindowsTakeTheJournalsPatient) {
-  RegisterVisitForms();
-  RegisterCaseForms();
-  gPrivVar->PrsVisLstDtBeg = QDate(2024, 3, 1);
-  gPrivVar->PrsVisLstDtEnd = QDate(2024, 3, 31);
-  gPrivVar->PrsVisLstDoctIdSet = QStringLiteral("-1");
-  Run("Файл|Журнал посещений по ОМС");
-  auto* journal = FindOwnedForm<TfrmPersVisLst>(Main.get());
-  ASSERT_NE(journal, nullptr);
+TEST_F(PersVisLstOpenTest, VisitAndCaseWindowsTakeTheJournalsPatient) {
+  auto journal = Win();
+  journal->actRefresh->trigger();
   ASSERT_TRUE(journal->dSrcPers->DataSet()->Locate("PRS_CD", 200));
   struct Case {
     QAction* Action;
     std::function<TPerson*()> Person;
     QString Caption;
   };
+  TfrmPersVisLst* owner = journal.get();
   const Case cases[] = {
       {journal->actPersVis,
-       [journal] {
-         auto* w = FindOwnedForm<TfrmPersVis>(journal);
+       [owner] {
+         auto* w = FindOwnedForm<TfrmPersVis>(owner);
          return w ? w->Person() : nullptr;
        },
        QStringLiteral("Посещение (Журнал посещений)")},
       {journal->actPersSl,
-       [journal] {
-         auto* w = FindOwnedForm<TfrmPersSluch>(journal);
+       [owner] {
+         auto* w = FindOwnedForm<TfrmPersSluch>(owner);
          return w ? w->Person() : nullptr;
        },
        QStringLiteral("Случай лечения (Журнал посещений)")},
@@ -314,10 +328,13 @@ TEST_F(JournalMenuTest, VisitAndCaseWindowsTakeTheJournalsPatient) {
     ASSERT_TRUE(c.Action->isEnabled());
     c.Action->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(c.Person(), journal->Person());
     ASSERT_NE(journal->Person(), nullptr);
+    EXPECT_EQ(c.Person(), journal->Person());
     EXPECT_EQ(journal->Person()->Id(), 200);
   }
-  CloseOwnedForms(journal);
+  CloseOwnedForms(journal.get());
   QApplication::processEvents();
+  journal->close();
+  journal.release();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

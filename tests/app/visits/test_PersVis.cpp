@@ -481,9 +481,22 @@ TEST_F(PersVisTest, Screenshot) {
 
 }  // namespace
 
+namespace {
+// The stand-ins have no meta-object of their own: found by their C++ type.
+class PersVisOtherAreasTest : public PersVisTest {
+protected:
+  template <class T>
+  T* Owned() const {
+    for (QObject* c : Win->children())
+      if (auto* f = dynamic_cast<T*>(c)) return f;
+    return nullptr;
+  }
+};
+}  // namespace
+
 // The records and oncology actions hand their windows the visit's context;
 // a second run reloads the window that is already shown.
-TEST_F(PersVisTest, RecordsAndOncologyWindowsTakeTheVisitsContext) {
+TEST_F(PersVisOtherAreasTest, RecordsAndOncologyWindowsTakeTheVisitsContext) {
   RegisterFormClass<TEPMCStandIn>(QStringLiteral("TfrmEPMC"));
   RegisterFormClass<TPrsSlOncStandIn>(QStringLiteral("TfrmPrsSlOnc"));
   auto unregister = qScopeGuard([] {
@@ -501,13 +514,13 @@ TEST_F(PersVisTest, RecordsAndOncologyWindowsTakeTheVisitsContext) {
   const Case cases[] = {
       {Win->actPrsEPMC,
        [this] {
-         auto* f = FindOwnedForm<TEPMCStandIn>(Win.data());
+         auto* f = Owned<TEPMCStandIn>();
          return f ? f->Got : QStringList{"none"};
        },
        {"PrsCd=200", "LinkKind=0", "VisMdId=500", "AuxId=-1", "PrsUslId=-1"}},
       {Win->actPrsSlOnc,
        [this] {
-         auto* f = FindOwnedForm<TPrsSlOncStandIn>(Win.data());
+         auto* f = Owned<TPrsSlOncStandIn>();
          return f ? f->Got : QStringList{"none"};
        },
        {"Person=200", QStringLiteral("VisUslId=%1").arg(visUsl), "PrsSlId=-1", "PrsCsId=-1"}},
@@ -520,7 +533,8 @@ TEST_F(PersVisTest, RecordsAndOncologyWindowsTakeTheVisitsContext) {
     EXPECT_EQ(c.Got(), c.First);
     c.Action->trigger();
     EXPECT_EQ(c.Got(), c.First + c.First + QStringList{"FormShow"});
+    // The stand-ins share one meta-object: the facade would hand the next action this window.
+    delete Owned<TEPMCStandIn>();
+    delete Owned<TPrsSlOncStandIn>();
   }
-  delete FindOwnedForm<TEPMCStandIn>(Win.data());
-  delete FindOwnedForm<TPrsSlOncStandIn>(Win.data());
 }

@@ -488,6 +488,8 @@ TEST_F(PersVisEdtTest, NewReferralButtonWritesTheReferralIntoTheService) {
     ASSERT_TRUE(Form->btnPrsDirIns->isEnabled());
     EXPECT_EQ(Form->btnPrsDirIns->toolTip(), QStringLiteral("Создать новое направление"));
     const int before = Value(count).toInt();
+    const QString ids = "SELECT LIST(PRSDIR_CD) FROM PERSDIR WHERE PRS_CD = " + QString::number(cPrsId);
+    const QStringList idsBefore = Value(ids).toString().split(',', Qt::SkipEmptyParts);
     const QVariant dirBefore = Current(Dm()->clDSVisUsl(), "PRSDIR_ID");
     OnModal<TfrmPersDirEdt>([&c](TfrmPersDirEdt* d) {
       if (c.Ok) {
@@ -501,9 +503,11 @@ TEST_F(PersVisEdtTest, NewReferralButtonWritesTheReferralIntoTheService) {
     ASSERT_EQ(Value(count).toInt(), before + c.Added);
     TClientDataSet* usl = Dm()->clDSVisUsl();
     if (c.Ok) {
-      const QVariant made = Value("SELECT MAX(PRSDIR_CD) FROM PERSDIR WHERE PRS_CD = " + QString::number(cPrsId));
+      QStringList made = Value(ids).toString().split(',', Qt::SkipEmptyParts);
+      for (const QString& id : idsBefore) made.removeOne(id);
+      ASSERT_EQ(made.size(), 1);
       EXPECT_EQ(usl->State(), dsEdit);
-      EXPECT_EQ(VarToStr(Current(usl, "PRSDIR_ID")), VarToStr(made));
+      EXPECT_EQ(VarToStr(Current(usl, "PRSDIR_ID")), made[0].trimmed());
     } else {
       EXPECT_EQ(VarToStr(Current(usl, "PRSDIR_ID")), VarToStr(dirBefore));
     }
