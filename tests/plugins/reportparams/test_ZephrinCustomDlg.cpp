@@ -667,7 +667,7 @@ TEST_F(CustomDlgTest, DistrictFilterOfInstitutions) {
   EXPECT_EQ(Show({20}), 2);
   ASSERT_EQ(checked.size(), 2u);
   EXPECT_EQ(checked[0], QStringList{});
-  EXPECT_EQ(checked[1], QStringList{", 000005, Поликлиника 5"});
+  EXPECT_EQ(checked[1], QStringList{"000005, Поликлиника 5"});
 }
 
 // The dialog of a period, doctors, a contract duration and ages, for review.

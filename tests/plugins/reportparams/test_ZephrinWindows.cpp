@@ -461,8 +461,9 @@ TEST_F(ZephrinWindows, CouponDateDoctorAndSpeciality) {
   EXPECT_EQ(result, 1) << Messages().toStdString();
   EXPECT_EQ(Prm.MdSpcCd, -1);
 
-  // An unknown code typed after a good one: the message when leaving, and OK stays open.
-  bool openAfterOk = false;
+  // An unknown code typed after a good one: the message when leaving; OK then takes
+  // what the edits hold, without asking again.
+  bool openAfterOk = true;
   QStringList messages;
   result = Drive([&] { return Intf->ShowRepPrm021Tmp(); },
                  [&](QWidget* w) {
@@ -474,13 +475,13 @@ TEST_F(ZephrinWindows, CouponDateDoctorAndSpeciality) {
                    ZephrinTest::ClickOk(w);
                    messages << Errors.Messages;
                    openAfterOk = w->isVisible();
-                   ZephrinTest::Cancel(w);
+                   if (openAfterOk) ZephrinTest::Cancel(w);
                  });
-  EXPECT_EQ(result, 2);
-  EXPECT_TRUE(openAfterOk);
+  EXPECT_EQ(result, 1);
+  EXPECT_FALSE(openAfterOk);
   const QString unknown = QStringLiteral("Значение поля 'Спец' не найдено в справочнике 'Специализация'");
-  EXPECT_EQ(messages, (QStringList{unknown, unknown}));
-  EXPECT_EQ(Prm.MdSpcCd, -1);
+  EXPECT_EQ(messages, (QStringList{unknown}));
+  EXPECT_EQ(Prm.MdSpcCd, 99);
 }
 
 // The coupon and the enterprise window, for review.
