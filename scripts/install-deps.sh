@@ -21,6 +21,9 @@ PACKAGES=(
   zlib1g-dev libjpeg-dev
   # fonts of reports and windows
   fonts-liberation2 fonts-dejavu-core
+  # the pictures of toolbars and menus: a complete freedesktop icon theme with
+  # 16x16 sizes, and the SVG icon engine that draws it
+  breeze-icon-theme libqt6svg6
   # a virtual display for running the program on a machine without one
   xvfb xauth
   # tests

@@ -4,6 +4,7 @@
 #include "AppProc.h"
 #include "AppProcAcc.h"
 #include "AppProcObj.h"
+#include "ConvText.h"
 #include "DMLookup.h"
 #include "DMObj.h"
 #include "DMQry.h"
@@ -90,7 +91,7 @@ QString TppDescr(TDataSet* ds) {
 
 int ToId(const QString& text) {
   const auto id = StrToInt(text.trimmed());
-  if (!id) throw EConvertError(QStringLiteral("'%1' не является целым числом").arg(text));
+  if (!id) throw EConvertError(NotIntMsg(text));
   return *id;
 }
 

@@ -6,6 +6,7 @@
 #include "AppProcList.h"
 #include "AppProcObj.h"
 #include "ClientDataSet.h"
+#include "ConvText.h"
 #include "DMLookup.h"
 #include "DMObj.h"
 #include "DMQry.h"
@@ -839,7 +840,7 @@ bool TDtMdPersSluchEdt::DetachVisUsl(const QStringList& visUslIds) {
     TWriteScope trans(FDtMdObj->IBTrWrite());
     for (const QString& text : visUslIds) {
       const auto id = StrToInt(text.trimmed());
-      if (!id) throw EConvertError(QStringLiteral("'%1' не является целым числом").arg(text));
+      if (!id) throw EConvertError(NotIntMsg(text));
       Exec(QStringLiteral("UPDATE VISITUSL SET PRSSL_ID = NULL WHERE (VISUSL_ID = %1)").arg(*id));
     }
     trans.Commit();

@@ -6,6 +6,7 @@
 #include "AppProcObj.h"
 #include "AppType.h"
 #include "ClientDataSet.h"
+#include "ConvText.h"
 #include "DMLookup.h"
 #include "DMPersSluchEdt.h"
 #include "DTools2Msg.h"
@@ -257,7 +258,7 @@ bool TfrmPrsSlDirEdt::edMdSpcCdExit() {
   const std::optional<int> code = StrToInt(text);
   if (!code || *code < -32768 || *code > 32767) {
     edMdSpcCd->setFocus();
-    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    throw EConvertError(NotIntMsg(text));
   }
   v->SetMdSpcCdV021(qint16(*code));
   if (!v->ValidateMdSpc()) {

@@ -1,6 +1,7 @@
 #include "UnPersSluchMdExmTp.h"
 
 #include "CasesXml.h"
+#include "ConvText.h"
 #include "DataSet.h"
 #include "DMQry.h"
 #include "DTools2Qry.h"
@@ -140,7 +141,7 @@ void TPrsSlMdExmTpLst::SetIdList(const QString& text) {
   if (text.trimmed().isEmpty()) return;
   for (const QString& piece : text.split(QLatin1Char(','))) {
     const auto id = StrToInt(piece.trimmed());
-    if (!id) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(piece.trimmed()));
+    if (!id) throw EConvertError(NotIntMsg(piece.trimmed()));
     auto* item = static_cast<TPrsSlMdExmTp*>(GetItem(AddNew(FDtMdObj)));
     item->MdExmTp()->SetId(*id);
     item->SetOwnerId(FOwnerId);

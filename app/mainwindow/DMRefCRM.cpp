@@ -2,6 +2,7 @@
 
 #include "AppHandlers.h"
 #include "AppProc.h"
+#include "CRMConst.h"
 #include "DMLookup.h"
 #include "DTools2DataSet.h"
 #include "DTools2Msg.h"
@@ -67,8 +68,8 @@ void TDtMdRefCRM::SetupCRMDev() {
   const QString cols = QStringLiteral(
       "CRMD_DESCR, CRMD_MODEL, CRMD_PORT_NUMBER, CRMD_BAUD_RATE, CRMD_ACCESS_PASSWORD, CRMD_DEFAULT_PASSWORD, "
       "CRMD_USE_ACCESS_PASSWORD, CRMD_WRITE_LOG_FILE, CRMD_SERIAL_NUMBER, CRMD_MACHINE_NAME, "
-      "CRMD_DEVICE_ENABLE_TIMEOUT, CRMD_CONNECT_CHANNEL");
-  // The columns of the Part by name (the table has a few more the program does not use).
+      "CRMD_DEVICE_ENABLE_TIMEOUT, CRMD_CONNECT_CHANNEL, CRMD_ADMIN_PASSWORD, CRMD_SYSADM_PASSWORD");
+  // The device's columns by name, with the two administrator passwords the reports need.
   IBqryCRMDev->SetSQL(QStringLiteral("SELECT CRMD_ID, %1 FROM CRMDEV").arg(cols));
   IBqryCRMDev->AddField(QStringLiteral("CRMD_ID"), ftUnknown);
   for (const QString& c : cols.split(QStringLiteral(", "))) IBqryCRMDev->AddField(c, ftUnknown);
@@ -94,6 +95,8 @@ void TDtMdRefCRM::SetupCRMDev() {
     ds->FieldByName("CRMD_ID")->SetValue(-1);
     for (const char* f : {"CRMD_USE_ACCESS_PASSWORD", "CRMD_WRITE_LOG_FILE", "CRMD_DEVICE_ENABLE_TIMEOUT"})
       ds->FieldByName(QLatin1String(f))->SetValue(0);
+    ds->FieldByName("CRMD_ADMIN_PASSWORD")->SetValue(CRMAdminPasswordDefault());
+    ds->FieldByName("CRMD_SYSADM_PASSWORD")->SetValue(CRMSysAdmPasswordDefault());
   };
   IBqryCRMDev->BeforeDelete = [](TDataSet* ds) {
     if (!AskOkCancel(QStringLiteral("Удалить запись с Id: %1 ?").arg(ds->FieldByName("CRMD_ID")->AsInteger())))

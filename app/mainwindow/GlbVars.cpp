@@ -6,6 +6,7 @@
 #include "AppProcObj.h"
 #include "AppScale.h"
 #include "AppType.h"
+#include "ConvText.h"
 #include "DLstObjParam.h"
 #include "DMLookup.h"
 #include "DMObj.h"
@@ -42,11 +43,7 @@ const QString cReqStyle = QStringLiteral("QComboBox, QLineEdit { background: #ff
 
 QVariant TextOrNull(const QString& s) { return s.trimmed().isEmpty() ? VarNull() : QVariant(s); }
 
-int ToInt(const QString& text) {
-  const auto n = StrToInt(text.trimmed());
-  if (!n) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-  return *n;
-}
+int ToInt(const QString& text) { return ConvInt(text); }
 
 // A list's entries from a string list of a filler (the objects pass to the box).
 void TakeItems(QComboBox* box, TStringList& items) {

@@ -72,6 +72,8 @@ TfrmRefCRMEdt::TfrmRefCRMEdt(QWidget* owner)
   dbedMachineName = NewEdit(this, QStringLiteral("dbedMachineName"));
   dbedAccessPassword = NewEdit(this, QStringLiteral("dbedAccessPassword"), true);
   dbedDefaultPassword = NewEdit(this, QStringLiteral("dbedDefaultPassword"), true);
+  dbedAdminPassword = NewEdit(this, QStringLiteral("dbedAdminPassword"), true);
+  dbedSysAdmPassword = NewEdit(this, QStringLiteral("dbedSysAdmPassword"), true);
   dbedTimeout = NewEdit(this, QStringLiteral("dbedTimeout"));
   dbchBxUseAccessPassword = new QCheckBox(QStringLiteral("Использовать пароль доступа"), this);
   dbchBxWriteLogFile = new QCheckBox(QStringLiteral("Расширенный журнал протокола"), this);
@@ -85,6 +87,8 @@ TfrmRefCRMEdt::TfrmRefCRMEdt(QWidget* owner)
   form->addRow(lblBaudRate, cmbBxBaudRate);
   form->addRow(QStringLiteral("Пароль доступа:"), dbedAccessPassword);
   form->addRow(QStringLiteral("Пароль по умолчанию:"), dbedDefaultPassword);
+  form->addRow(QStringLiteral("Пароль администратора:"), dbedAdminPassword);
+  form->addRow(QStringLiteral("Пароль системного администратора:"), dbedSysAdmPassword);
   form->addRow(QString(), dbchBxUseAccessPassword);
   form->addRow(QString(), dbchBxWriteLogFile);
   form->addRow(QStringLiteral("Имя компьютера:"), dbedMachineName);
@@ -152,6 +156,8 @@ void TfrmRefCRMEdt::BindDevice() {
       {dbedMachineName, "CRMD_MACHINE_NAME"},
       {dbedAccessPassword, "CRMD_ACCESS_PASSWORD"},
       {dbedDefaultPassword, "CRMD_DEFAULT_PASSWORD"},
+      {dbedAdminPassword, "CRMD_ADMIN_PASSWORD"},
+      {dbedSysAdmPassword, "CRMD_SYSADM_PASSWORD"},
       {dbedTimeout, "CRMD_DEVICE_ENABLE_TIMEOUT"},
       {dbchBxUseAccessPassword, "CRMD_USE_ACCESS_PASSWORD"},
       {dbchBxWriteLogFile, "CRMD_WRITE_LOG_FILE"}};

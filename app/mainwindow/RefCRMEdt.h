@@ -31,6 +31,8 @@ public:
   QComboBox *cmbBxModel, *cmbBxConnectChannel, *cmbBxPortNumber, *cmbBxBaudRate, *cmbBxCRMDevPrmTp;
   QLabel *lblPortNumber, *lblBaudRate;
   QLineEdit *dbedDescr, *dbedSerialNumber, *dbedMachineName, *dbedAccessPassword, *dbedDefaultPassword, *dbedTimeout;
+  // The administrator's (X report) and the system administrator's (Z report, reprint, statistics) passwords.
+  QLineEdit *dbedAdminPassword, *dbedSysAdmPassword;
   QCheckBox *dbchBxUseAccessPassword, *dbchBxWriteLogFile;
   TDBNavigatorExt* DBNavigatorPrm;
   TDBGridEh* dbgEhCRMDevPrm;

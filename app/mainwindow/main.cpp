@@ -6,6 +6,7 @@
 #include "AppType.h"
 #include "CaseForms.h"
 #include "CorvinaProgram.h"
+#include "DMImage.h"
 #include "DTools2Msg.h"
 #include "MainWindowForms.h"
 #include "PatientForms.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   AppTypeInitialize();  // formats, the default font and the fixed lists of the boxes
   QApplication::setApplicationName(QStringLiteral("Корвина"));
+  // The pictures of toolbars and menus come from the program's icon theme.
+  SetProgramIconTheme();
   SetAppTitle(QStringLiteral("Корвина"));
   QTranslator qtRu;
   if (qtRu.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

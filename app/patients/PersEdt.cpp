@@ -4,6 +4,7 @@
 #include "AppHandlers.h"
 #include "AppProc.h"
 #include "ClientDataSet.h"
+#include "ConvText.h"
 #include "DBGridEh.h"
 #include "DMImage.h"
 #include "DMLookup.h"
@@ -509,7 +510,7 @@ void TfrmPersEdt::DtBithExit() {
     if (text == cEmptyDate || text.trimmed().isEmpty())
       throw Exception(QStringLiteral("Не указано значение поля 'Дата рожд'."));
     const auto dt = StrToDate(text.trimmed());
-    if (!dt || !dt->isValid()) throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+    if (!dt || !dt->isValid()) throw EConvertError(NotDateMsg(text));
     const QDate work = gPrivVar ? gPrivVar->DtWork : QDate::currentDate();
     if (*dt < QDate(1801, 1, 1))
       throw Exception(QStringLiteral("Значение поля 'Дата рожд' меньше минимально допустимой даты."));

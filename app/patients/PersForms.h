@@ -33,3 +33,16 @@ public:
   virtual void SetAuxId(int id) = 0;
   virtual void FormShow() = 0;
 };
+
+// The oncology cases window: the patient (not owned) and what the cases are
+// looked for by (-1 none): a service of a visit, a case, a course; FormShow
+// reloads for the values set.
+class IPrsSlOncForm {
+public:
+  virtual ~IPrsSlOncForm() = default;
+  virtual void SetPerson(TPerson* person) = 0;
+  virtual void SetVisUslId(int id) = 0;
+  virtual void SetPrsSlId(int id) = 0;
+  virtual void SetPrsCsId(int id) = 0;
+  virtual void FormShow() = 0;
+};

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "AppHandlers.h"
+#include "ConvText.h"
 #include "DBGridEh.h"
 #include "DBNavigatorExt.h"
 #include "DataSet.h"
@@ -194,7 +195,7 @@ void TfrmRefStd::IncLocateKey(bool backspace, const QString& text) {
     return;
   }
   const std::optional<qint64> n = StrToInt64(IncText);
-  if (!n) throw EConvertError(QStringLiteral("'%1' не является целым числом").arg(IncText));
+  if (!n) throw EConvertError(NotIntMsg(IncText));
   ds->Locate(f->FieldName(), *n);
 }
 

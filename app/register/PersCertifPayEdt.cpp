@@ -2,6 +2,7 @@
 
 #include "AppDef.h"
 #include "AppHandlers.h"
+#include "ConvText.h"
 #include "DMObj.h"
 #include "DMPers.h"
 #include "DTools2Err.h"
@@ -41,15 +42,11 @@ namespace {
 const QColor cNavy(0, 0, 128);
 const QColor cGreen(0, 128, 0);
 
-int IntFromText(const QString& text) {
-  const auto v = StrToInt(text);
-  if (!v) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-  return *v;
-}
+int IntFromText(const QString& text) { return ConvInt(text); }
 
 qint64 MoneyFromText(const QString& text) {
   const auto v = StrToFloat(text);
-  if (!v) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+  if (!v) throw EConvertError(NotFloatMsg(text));
   return TPersCertifPay::MoneyFromDouble(*v);
 }
 

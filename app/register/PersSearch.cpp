@@ -6,6 +6,7 @@
 #include "AppHandlers.h"
 #include "AppProc.h"
 #include "AppType.h"
+#include "ConvText.h"
 #include "DBGridEh.h"
 #include "DBNavigatorExt.h"
 #include "DMPers.h"
@@ -34,16 +35,9 @@ namespace {
 const QString cIncLocatePrompt = QStringLiteral("[Esc]-отказ. [BackSpace]-коррекция. Поиск для: ");
 const QString cDateFormat = QStringLiteral("dd.MM.yyyy");
 
-int ToInteger(const QString& text) {
-  if (const std::optional<int> v = StrToInt(text.trimmed())) return *v;
-  throw EConvertError(QStringLiteral("'%1' не является допустимым целым значением").arg(text));
-}
+int ToInteger(const QString& text) { return ConvInt(text); }
 
-QDate ToDate(const QString& text) {
-  const std::optional<QDate> d = StrToDate(text);
-  if (d && d->isValid()) return *d;
-  throw EConvertError(QStringLiteral("'%1' не является допустимой датой").arg(text));
-}
+QDate ToDate(const QString& text) { return ConvDate(text); }
 
 // The SNILS as the mask shows it; an edit with some digits missing is refused, an empty one gives "".
 QString ToSnils(const QLineEdit* edit) {

@@ -16,6 +16,7 @@
 #include "RepPrm.h"
 #include "UnFormFacade.h"
 #include "UnGlbVar.h"
+#include "PersSluch.h"
 #include "PersVis.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
@@ -273,11 +274,14 @@ void TfrmPersVisLst::OpenChild(const char* className, QAction* action, QPointer<
   const TFormFacade::TFormClass* cls = FindFormClass(QLatin1String(className));
   if (!cls || !gFormFacade) return;
   ref = gFormFacade->GetForm(this, action->text() + QStringLiteral(" (Журнал посещений)"), *cls, -1);
-  // The visits window takes the patient of the current row.
-  if (auto* persVis = qobject_cast<TfrmPersVis*>(ref.data())) {
+  // The visits window and the case window take this window's patient, that of the current row.
+  auto* persVis = qobject_cast<TfrmPersVis*>(ref.data());
+  auto* persSl = qobject_cast<TfrmPersSluch*>(ref.data());
+  if (persVis || persSl) {
     FPerson->SetId(FDm->IBqryPers->FieldByName(QStringLiteral("PRS_CD"))->AsInteger());
     if (!FPerson->LoadOnDate(gPrivVar ? gPrivVar->DtWork : Today())) ShowErrorMsg(FPerson->LastError());
-    persVis->SetPerson(FPerson.get());
+    if (persVis) persVis->SetPerson(FPerson.get());
+    if (persSl) persSl->SetPerson(FPerson.get());
   }
   if (ref) ref->show();
 }

@@ -4,6 +4,7 @@
 #include "BloodTstDataLoad.h"
 #include "BloodTstDataLst.h"
 #include "BloodTstState.h"
+#include "DocPrintReport.h"
 #include "ExtraNotif.h"
 #include "ExtraNotifLst.h"
 #include "FormRegistry.h"
@@ -24,6 +25,8 @@
 #include "VisitLst.h"
 
 void RegisterRegisterForms() {
+  // The print module of the printed payment certificate.
+  RegisterDocPrintReport();
   RegisterFormClass<TfrmBloodTstData>(QStringLiteral("TfrmBloodTstData"));
   RegisterFormClass<TfrmBloodTstDataLoad>(QStringLiteral("TfrmBloodTstDataLoad"));
   RegisterFormClass<TfrmBloodTstDataLst>(QStringLiteral("TfrmBloodTstDataLst"));

@@ -6,6 +6,7 @@
 #include "AppProcList.h"
 #include "AppProcObj.h"
 #include "AppType.h"
+#include "ConvText.h"
 #include "DMLookup.h"
 #include "DMObj.h"
 #include "DMValidate.h"
@@ -334,7 +335,7 @@ void TDtMdPersCursEdt::NplCfSetText(TField* f, const QString& text) {
   }
   bool ok = false;
   const double number = t.toDouble(&ok);
-  if (!ok) throw EConvertError(QStringLiteral("'%1' не является числом").arg(text));
+  if (!ok) throw EConvertError(NotFloatMsg(text));
   for (const auto& [code, value] : cNplCodes)
     if (number == code) f->SetValue(value);
 }

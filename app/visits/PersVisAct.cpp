@@ -27,6 +27,7 @@
 #include "MiravoProc.h"
 #include "PersContr.h"
 #include "PersDspEdt.h"
+#include "PersForms.h"
 #include "PersVis024.h"
 #include "PersVisEdt.h"
 #include "PlugInPrm.h"
@@ -290,25 +291,55 @@ void TfrmPersVis::actPrsEPMREdtExecute() {
 // ---- the windows of the other areas ---------------------------------------------------
 
 namespace {
-// The registered window of the class for the owner, shown and brought forward.
-TFormBase* ShowRegistered(QWidget* owner, const char* className, const QString& caption) {
+// The registered window of the class for the owner (none while the class is not registered).
+TFormBase* RegisteredForm(QWidget* owner, const char* className, const QString& caption) {
   const TFormFacade::TFormClass* cls = FindFormClass(QLatin1String(className));
   if (!cls || !gFormFacade) return nullptr;
-  TFormBase* f = gFormFacade->GetForm(owner, caption, *cls, -1);
-  if (!f) return nullptr;
+  return gFormFacade->GetForm(owner, caption, *cls, -1);
+}
+
+// A window that took its values: a visible one reloads, then it is shown and brought forward.
+template <class TForm>
+void ShowWithValues(TFormBase* f, TForm* values) {
+  if (values && f->isVisible()) values->FormShow();
   f->show();
   f->raise();
   f->activateWindow();
-  return f;
 }
 }  // namespace
 
 void TfrmPersVis::actPrsEPMCExecute() {
-  ShowRegistered(this, "TfrmEPMC", actPrsEPMC->text() + QStringLiteral(" (Посещение)"));
+  try {
+    TFormBase* f = RegisteredForm(this, "TfrmEPMC", actPrsEPMC->text() + QStringLiteral(" (Посещение)"));
+    if (!f) return;
+    // The patient's records bound to the current visit.
+    auto* w = dynamic_cast<IEPMCForm*>(f);
+    if (w) {
+      w->SetPrsCd(VarToIntDef(Cur(FSrcVisMed->DataSet(), "PRS_CD"), -1));
+      w->SetLinkKind(0);
+      w->SetVisMdId(CurVisMd());
+      w->SetAuxId(-1);
+      w->SetPrsUslId(-1);
+    }
+    ShowWithValues(f, w);
+  } catch (const std::exception& e) {
+    AppHandleException(this, e);
+  }
 }
 
 void TfrmPersVis::actPrsSlOncExecute() {
-  FPrsSlOnc = ShowRegistered(this, "TfrmPrsSlOnc", actPrsSlOnc->text());
+  // One window for the program: the one made on first use is kept.
+  if (!FPrsSlOnc) FPrsSlOnc = RegisteredForm(this, "TfrmPrsSlOnc", actPrsSlOnc->text());
+  if (!FPrsSlOnc) return;
+  // The oncology cases of the current service: no case, no course.
+  auto* w = dynamic_cast<IPrsSlOncForm*>(FPrsSlOnc.data());
+  if (w) {
+    w->SetPerson(FPerson);
+    w->SetVisUslId(VarToIntDef(Cur(FSrcVisUsl->DataSet(), "VISUSL_ID"), -1));
+    w->SetPrsSlId(-1);
+    w->SetPrsCsId(-1);
+  }
+  ShowWithValues(FPrsSlOnc.data(), w);
 }
 
 void TfrmPersVis::actPrsGinExecute() {

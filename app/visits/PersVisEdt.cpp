@@ -8,6 +8,7 @@
 #include "DBGridEh.h"
 #include "DMLookup.h"
 #include "DMPersVisEdt.h"
+#include "DMPrsDirEdt.h"
 #include "DMImage.h"
 #include "DMValidate.h"
 #include "DTools2DataSet.h"
@@ -20,6 +21,7 @@
 #include "HelpViewer.h"
 #include "IBQuery.h"
 #include "OssidConst.h"
+#include "PersDirEdt.h"
 #include "PrsPageCtl.h"
 #include "RepPrmCheckLst.h"
 #include "StrList.h"
@@ -410,9 +412,7 @@ QWidget* TfrmPersVisEdt::BuildVisUsl() {
   lblPrsDirDescr = NewName(p, "lblPrsDirDescr");
   btnPrsDirIns = new QPushButton(QStringLiteral("Н"), p);
   btnPrsDirIns->setObjectName(QStringLiteral("btnPrsDirIns"));
-  // The referral editor is not there yet.
-  btnPrsDirIns->setEnabled(false);
-  btnPrsDirIns->setToolTip(NotImplementedHint());
+  btnPrsDirIns->setToolTip(QStringLiteral("Создать новое направление"));
   connect(btnPrsDirIns, &QPushButton::clicked, this, [this] { RunClick([this] { btnPrsDirInsClick(); }); });
   dbEdEhOperCd = NewEdit(p, "dbEdEhOperCd", tgOperCd);
   lblOperName = NewName(p, "lblOperName");
@@ -1309,7 +1309,20 @@ void TfrmPersVisEdt::actVisUslOperCdAddSetExecute() {
 }
 
 void TfrmPersVisEdt::btnPrsDirInsClick() {
-  // The referral editor is not there yet; the button stays disabled.
+  // A new referral of the visit's patient; on OK the service takes its key.
+  TClientDataSet* vis = FDm->clDSVisMed();
+  TClientDataSet* usl = FDm->clDSVisUsl();
+  if (!vis->Active() || !usl->Active()) return;
+  TDtMdPrsDirEdt dir(nullptr, FDm->DtMdObj(), VarToIntDef(vis->FieldByName(QStringLiteral("PRS_ID"))->Value(), -1), -1, -1);
+  if (!dir.OpenPrsDir()) {
+    ShowExceptionMsg(this, nullptr, dir.LastErrMsg());
+    return;
+  }
+  std::unique_ptr<TfrmPersDirEdt> dlg(TFormBase::CreateObj<TfrmPersDirEdt>(nullptr, FDm->DtMdObj()));
+  dlg->SetDtMdPrsDirEdt(&dir);
+  if (dlg->exec() != QDialog::Accepted) return;
+  DataSetSetMode(usl, 2);
+  usl->FieldByName(QStringLiteral("PRSDIR_ID"))->SetValue(dir.PrsDirCd());
 }
 
 void TfrmPersVisEdt::dbEdEhDSChCdEditButtons1Click() {

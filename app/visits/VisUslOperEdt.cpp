@@ -2,6 +2,7 @@
 
 #include "AppHandlers.h"
 #include "AppProcObj.h"
+#include "ConvText.h"
 #include "DTools2Msg.h"
 #include "DTools2Text.h"
 #include "DTools2Win.h"
@@ -31,7 +32,7 @@ QLineEdit* NewEdit(QWidget* owner, const char* name) {
 // An integer typed into a box, or the conversion error.
 int IntOrRaise(const QString& text) {
   const std::optional<int> v = StrToInt(text);
-  if (!v) throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(text));
+  if (!v) throw Exception(NotIntMsg(text));
   return *v;
 }
 }  // namespace
@@ -139,7 +140,7 @@ void TfrmVisUslOperEdt::edUETQttyExit() {
     return;
   }
   const std::optional<double> v = StrToFloat(t);
-  if (!v) throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(t));
+  if (!v) throw Exception(NotFloatMsg(t));
   FOper->SetUetQtty(*v);
 }
 

@@ -69,6 +69,11 @@ TInputHandler& InputHandler() {
 
 }  // namespace
 
+QString MsgBoxLines(const QString& text) {
+  QString plain = text;
+  return plain.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 TMsgHandler SetMsgHandler(TMsgHandler handler) {
   TMsgHandler old = Handler();
   Handler() = handler ? std::move(handler) : TMsgHandler(DefaultHandler);
@@ -102,7 +107,8 @@ std::unique_ptr<QMessageBox> NewMsgBox(TMsgKind kind, const QString& title, cons
     }
     return {QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok};
   }();
-  auto box = std::make_unique<QMessageBox>(look.Icon, title, text, look.Buttons, parent);
+  auto box = std::make_unique<QMessageBox>(look.Icon, title, MsgBoxLines(text), look.Buttons, parent);
+  box->setTextFormat(Qt::PlainText);
   box->setDefaultButton(look.Default);
   return box;
 }
@@ -114,9 +120,7 @@ std::unique_ptr<QDialog> NewLongMsgBox(const QString& title, const QString& text
   const int iconSize = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box.get());
   icon->setPixmap(box->style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, box.get()).pixmap(iconSize));
   icon->setAlignment(Qt::AlignTop);
-  QString plain = text;
-  plain.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  auto* label = new QLabel(plain);
+  auto* label = new QLabel(MsgBoxLines(text));
   label->setObjectName(QStringLiteral("lblText"));
   label->setTextFormat(Qt::PlainText);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);

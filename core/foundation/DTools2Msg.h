@@ -49,9 +49,13 @@ using TYesNoCancelHandler = std::function<TMsgAnswer(const QString& title, const
 TYesNoCancelHandler SetYesNoCancelHandler(TYesNoCancelHandler handler);
 TMsgAnswer AskYesNoCancel(const QString& text);
 
+// The text as a box shows it: CR LF, a lone CR and LF each break the line
+// (messages build their lines with a carriage return).
+QString MsgBoxLines(const QString& text);
+
 // The box the default handler shows for a kind (its icon, buttons and default button).
 std::unique_ptr<QMessageBox> NewMsgBox(TMsgKind kind, const QString& title, const QString& text, QWidget* parent);
-// The box the default handler shows for OkCancelLong ("\r" breaks lines as "\n" does).
+// The box the default handler shows for OkCancelLong.
 std::unique_ptr<QDialog> NewLongMsgBox(const QString& title, const QString& text, QWidget* parent);
 
 // Input boxes go through a second replaceable handler of the same kind:

@@ -533,7 +533,7 @@ QString EditMaskFor(const QString& pattern) {
   return QString();
 }
 
-QString VersionKey(const QString& version, int width) {
+QString VersionSortKey(const QString& version, int width) {
   if (version.isEmpty()) return QString();
   QString key;
   for (const QString& part : version.split(QLatin1Char('.')))

@@ -79,7 +79,7 @@ QString DgnsCdDotted(const QString& code);
 QString EditMaskFor(const QString& pattern);
 // Every dot-separated part zero-padded to width, joined without dots, so
 // that keys of one width compare as texts in version order.
-QString VersionKey(const QString& version, int width);
+QString VersionSortKey(const QString& version, int width);
 // Compares two dot-separated versions part by part as whole numbers (10.2
 // is newer than 9.1; a missing part counts as 0, so 5.10 equals 5.10.0):
 // negative, 0 or positive. Parts are expected to be digits.

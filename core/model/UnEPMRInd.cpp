@@ -1,5 +1,6 @@
 #include "UnEPMRInd.h"
 
+#include "ConvText.h"
 #include "DTools2Sql.h"
 #include "DataSet.h"
 #include "IBQuery.h"
@@ -94,7 +95,7 @@ bool TEPMRInd::LoadFromXml(TXmlNode* node) {
       const auto v = StrToInt(text.trimmed());
       if (!v && ok) {
         ok = false;
-        FLastError = QStringLiteral("EPMRIndId = %1; '%2' is not a valid integer value").arg(FId).arg(text);
+        FLastError = QStringLiteral("EPMRIndId = %1; ").arg(FId) + NotIntMsg(text);
       }
       if (v) FIndTpId = short(*v);
     }

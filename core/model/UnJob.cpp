@@ -1,5 +1,6 @@
 #include "UnJob.h"
 
+#include "ConvText.h"
 #include "DMObj.h"
 #include "DMQry.h"
 #include "DTools2Err.h"
@@ -45,7 +46,7 @@ QString NextPaddedCd(const QVariant& highest, int width) {
   qint64 next = 1;
   if (!VarIsClear(highest)) {
     const auto n = StrToInt64(VarToStr(highest).trimmed());
-    if (!n) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(VarToStr(highest)));
+    if (!n) throw EConvertError(NotIntMsg(VarToStr(highest)));
     next = *n + 1;
   }
   return QString::number(next).rightJustified(width, QLatin1Char('0'));

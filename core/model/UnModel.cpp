@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "AppHandlers.h"
+#include "ConvText.h"
 #include "DMObj.h"
 #include "DMQry.h"
 #include "DTools2Qry.h"
@@ -688,7 +689,7 @@ bool TObjModelLst::LoadFromXmlNode(TXmlNode* listNode) {
       const QString text = XmlNodeText(c);
       const std::optional<int> v = StrToInt(text.trimmed());
       if (!v) {
-        FLastError = QStringLiteral("'%1' is not a valid integer value").arg(text);
+        FLastError = NotIntMsg(text);
         return false;
       }
       FIdMin = *v;

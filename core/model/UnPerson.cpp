@@ -1,4 +1,5 @@
 #include "UnPerson.h"
+#include "ConvText.h"
 #include "UnPrsCrd.h"
 #include "UnPrsDir.h"
 #include "UnPrsIns.h"
@@ -166,7 +167,7 @@ bool TPerson::CheckReplaceCode(const QString& replaceCode) {
   FLastError.clear();
   const auto v = StrToInt(replaceCode.trimmed());
   if (!v) {
-    FLastError = QStringLiteral("'%1' is not a valid integer value").arg(replaceCode);
+    FLastError = NotIntMsg(replaceCode);
     return false;
   }
   const QVariant found = FQry ? QryGetValue(FQry->IBqryRead1(),

@@ -1,5 +1,6 @@
 #include "UnUsl.h"
 
+#include "ConvText.h"
 #include "DataSet.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
@@ -17,7 +18,7 @@ int IntOrMinus1(TField* f) { return f->IsNull() ? -1 : f->AsInteger(); }
 // A whole number read from an XML element; raises EConvertError otherwise.
 int XmlInt(const QString& text) {
   const auto v = StrToInt(text.trimmed());
-  if (!v) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+  if (!v) throw EConvertError(NotIntMsg(text));
   return *v;
 }
 // Loads a child list of the service (OwnerId = the service).

@@ -1,5 +1,6 @@
 #include "UnUslOperation.h"
 
+#include "ConvText.h"
 #include "Exceptions.h"
 #include "DataSet.h"
 #include "IBQuery.h"
@@ -80,7 +81,7 @@ bool TUslOper::LoadFromXml(TXmlNode* node) {
   if (!beg.trimmed().isEmpty()) {
     const auto d = StrToDate(beg.trimmed());
     if (!d) {
-      FLastError = QStringLiteral("'%1' is not a valid date").arg(beg);
+      FLastError = NotDateMsg(beg);
       return false;
     }
     FDtBeg = *d;
@@ -88,7 +89,7 @@ bool TUslOper::LoadFromXml(TXmlNode* node) {
   if (!end.trimmed().isEmpty()) {
     const auto d = StrToDate(end.trimmed());
     if (!d) {
-      FLastError = QStringLiteral("'%1' is not a valid date").arg(end);
+      FLastError = NotDateMsg(end);
       return false;
     }
     FDtEnd = *d;

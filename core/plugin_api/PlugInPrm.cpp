@@ -1,6 +1,7 @@
 #include "PlugInPrm.h"
 
 #include "CodePage.h"
+#include "ConvText.h"
 #include "Exceptions.h"
 #include "VarUtils.h"
 
@@ -39,6 +40,8 @@ int PrmTextEncode(const QString& text, char* buf, int max) {
   return int(bytes.size());
 }
 
+bool PrmTextFits(const QString& text, int capacity) { return ToCp1251(text).size() <= capacity; }
+
 QString PrmTextDecode(const char* buf, int len) { return FromCp1251(QByteArray(buf, len)); }
 
 QVariant TPrmVariant::Get() const { return IsNull ? VarNull() : QVariant(qlonglong(Value)); }
@@ -50,7 +53,7 @@ void TPrmVariant::Set(const QVariant& value) {
     return;
   }
   const auto v = VarToInt(value);
-  if (!v) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(VarToStr(value)));
+  if (!v) throw EConvertError(NotIntMsg(VarToStr(value)));
   IsNull = false;
   Value = *v;
 }

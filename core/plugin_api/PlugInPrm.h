@@ -38,6 +38,8 @@ TDateTime PrmToday();  // today, midnight
 // Windows-1251 text of at most max characters into buf; returns the bytes
 // written (no terminator). Decoding reads len bytes.
 int PrmTextEncode(const QString& text, char* buf, int max);
+// Whether the text fits a field of that capacity whole (the encoding counts).
+bool PrmTextFits(const QString& text, int capacity);
 QString PrmTextDecode(const char* buf, int len);
 
 // A length-prefixed text of at most N characters (N + 1 bytes).

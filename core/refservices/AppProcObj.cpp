@@ -429,6 +429,13 @@ bool TAppProcObj::FillMthInjLst(bool withEmpty, const QDate& date, TStringList& 
 
 bool TAppProcObj::FillLpuLst(bool withEmpty, bool enabledOnly, const QDate& date, TStringList& list) {
   TSpec spec = TSpec::Of(TSpec::kCdVar, "LPU_ID", {"RGN_CD", "LPU_CD", "LPU_NAME"}, kFreed);
+  // Region, code and name; an empty part and its separator are left out.
+  spec.Text = [](TDataSet& ds) {
+    QStringList parts;
+    for (const char* f : {"RGN_CD", "LPU_CD", "LPU_NAME"})
+      if (const QString t = FieldText(ds, QLatin1String(f)); !t.trimmed().isEmpty()) parts << t;
+    return parts.join(QStringLiteral(", "));
+  };
   spec.Object = [](TDataSet& ds) {
     auto* v = new TCdVar(ds.FieldByName("LPU_ID")->AsInteger());
     v->Cd2 = FieldText(ds, "RG72_CD").left(TCdVar::Cd2MaxLen);

@@ -1,6 +1,7 @@
 #include "DMValidate.h"
 
 #include "AppHandlers.h"
+#include "ConvText.h"
 #include "DMObj.h"
 #include "DMValidateCommon.h"
 #include "DTools2DataSet.h"
@@ -46,7 +47,7 @@ QVariant DateParam(const QDate& date) { return date.isValid() ? QVariant(date) :
 QVariant ValidateCodeValue(const QVariant& Code, TDtMdValidate::TCdKind kind) {
   if (kind == TDtMdValidate::TCdKind::Text) return VarToStr(Code);
   const auto n = VarIsStr(Code) ? StrToInt64(Code.toString().trimmed()) : VarToInt(Code);
-  if (!n) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(VarToStr(Code)));
+  if (!n) throw EConvertError(NotIntMsg(VarToStr(Code)));
   const bool small = kind == TDtMdValidate::TCdKind::Int16;
   const qint64 lo = small ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint32>::min();
   const qint64 hi = small ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
@@ -619,7 +620,7 @@ bool TDtMdValidate::CheckDateNear(const QVariant& Date, QString& Msg) {
   if (VarIsClear(Date)) return true;
   const auto date = VarToDate(Date);
   if (!date || !date->isValid()) {
-    Msg = QStringLiteral("'%1' is not a valid date").arg(VarToStr(Date));
+    Msg = NotDateMsg(VarToStr(Date));
     return false;
   }
   const int d = date->year() - Today().year();
@@ -632,7 +633,7 @@ bool TDtMdValidate::ValidateYearMonth(const QString& YearMonth, QString& ErrMsg,
   const QString yearText = YearMonth.left(4);
   const auto year = StrToInt(yearText);
   if (!year) {
-    ErrMsg = QStringLiteral("'%1' is not a valid integer value").arg(yearText);
+    ErrMsg = NotIntMsg(yearText);
     return false;
   }
   const QString monthText = YearMonth.mid(4, 2);
@@ -642,7 +643,7 @@ bool TDtMdValidate::ValidateYearMonth(const QString& YearMonth, QString& ErrMsg,
   }
   const auto month = StrToInt(monthText);
   if (!month) {
-    ErrMsg = QStringLiteral("'%1' is not a valid integer value").arg(monthText);
+    ErrMsg = NotIntMsg(monthText);
     return false;
   }
   if (qAbs(*year - DtWork.year()) > 1)
@@ -690,7 +691,7 @@ void TDtMdValidate::GetMedPersSetPrfMd(const QVariant& MdPrsSetId, QVariant& Prf
   if (VarIsClear(MdPrsSetId)) return;
   const auto id = VarToInt(MdPrsSetId);
   if (!id) {
-    AppHandleException(this, EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(VarToStr(MdPrsSetId))));
+    AppHandleException(this, EConvertError(NotIntMsg(VarToStr(MdPrsSetId))));
     return;
   }
   GetMedPersSetPrfMd(int(*id), PrfMdId);

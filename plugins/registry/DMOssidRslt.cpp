@@ -1,6 +1,7 @@
 #include "DMOssidRslt.h"
 
 #include "AppHandlers.h"
+#include "ConvText.h"
 #include "DMAddr.h"
 #include "DMObj.h"
 #include "IBDatabase.h"
@@ -660,7 +661,7 @@ QList<int> ParseIdList(const QString& list, const QString& emptyError) {
   for (const QString& piece : list.split(QLatin1Char(','))) {
     bool ok = false;
     const int id = piece.trimmed().toInt(&ok);
-    if (!ok) throw EConvertError(QStringLiteral("'%1' не является целым числом").arg(piece.trimmed()));
+    if (!ok) throw EConvertError(NotIntMsg(piece.trimmed()));
     ids << id;
   }
   return ids;

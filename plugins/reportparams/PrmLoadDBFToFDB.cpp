@@ -2,6 +2,7 @@
 
 #include "AppType.h"
 #include "Exceptions.h"
+#include "PlugInPrm.h"
 #include "RepPrm03.h"
 
 #include <QCheckBox>
@@ -139,6 +140,9 @@ void TfrmPrmLoadDBFToFDB::btnOkClick() {
   const QString name = edDBFFileName->text();
   const QString usl = edUslCdUETSet->text().trimmed();
   if (name.trimmed().isEmpty()) throw Exception(QStringLiteral("Имя файла DBF не задано!"));
+  // A name is never cut into its field of the parameter block.
+  if (!PrmTextFits(name, decltype(TReportPrm::DBFFileName)::Capacity))
+    throw Exception(QStringLiteral("Имя файла DBF длиннее %1 символов!").arg(decltype(TReportPrm::DBFFileName)::Capacity));
   if (!usl.isEmpty() && !IsUslCdList(usl)) throw Exception(QStringLiteral("Неверный список кодов услуг УЕТ: %1").arg(usl));
   CheckIdSetLen(usl, 4096, QStringLiteral("Список кодов услуг УЕТ"));
   DBFFileName = name;

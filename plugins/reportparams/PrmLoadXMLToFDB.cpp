@@ -1,6 +1,7 @@
 #include "PrmLoadXMLToFDB.h"
 
 #include "Exceptions.h"
+#include "PlugInPrm.h"
 #include "PrmLoadDBFToFDB.h"
 
 #include <QLabel>
@@ -48,5 +49,8 @@ void TfrmPrmLoadXMLToFDB::btnOkClick() {
   if (ModalResult() != QDialog::Accepted) return;
   const QString name = edXMLFileNameL->text();
   if (name.trimmed().isEmpty()) throw Exception(QStringLiteral("Имя файла XML не задано!"));
+  // A name is never cut into its field of the parameter block.
+  if (!PrmTextFits(name, decltype(TReportPrm::XMLFileNameL)::Capacity))
+    throw Exception(QStringLiteral("Имя файла XML длиннее %1 символов!").arg(decltype(TReportPrm::XMLFileNameL)::Capacity));
   XMLFileNameL = name;
 }

@@ -3,6 +3,7 @@
 #include "AppHandlers.h"
 #include "AppProcList.h"
 #include "AppType.h"
+#include "ConvText.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
@@ -264,7 +265,7 @@ void TfrmPrmSelPrsParCertifPay::btnOkClick() {
   dtTmPckEhDtEndExit();
   if (DtEnd < DtBeg) throw Exception(QStringLiteral("Значение конечной даты должно быть больше или равно начальной"));
   const std::optional<QDate> dt = StrToDate(dtTmPckEhDt->text());
-  if (!dt) throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(dtTmPckEhDt->text()));
+  if (!dt) throw EConvertError(NotDateMsg(dtTmPckEhDt->text()));
   Dt = *dt;
   PrsCrdText = cmbBxPrsCrd->currentIndex() >= 0 ? cmbBxPrsCrd->currentText() : QString();
   PrsIdPar = GetCmbBxItemId(cmbBxCntrctPrsPar);

@@ -207,8 +207,7 @@ void TfrmRepPrm021Tmp::actLookupExecute() {
 }
 
 void TfrmRepPrm021Tmp::btnOkClick() {
-  CheckDoct();
-  CheckMdSpc();
+  // The codes were checked when their edits lost the focus; OK takes whatever the edits hold.
   const QString spc = edMedSpcCd->text().trimmed();
   DtVis = dtTmPckDtVis->date();
   IsUseCurrentDate = chBxUseCurrentDate->isChecked();

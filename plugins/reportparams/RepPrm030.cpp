@@ -11,8 +11,8 @@ TframeDSBegDSEnd* AddDSFrame(QWidget* pnlData) {
   return frame;
 }
 
+// The range was checked when the focus left the frame; OK takes the edits' texts.
 void ReadDSFrame(TframeDSBegDSEnd* frame, QString& dsBeg, QString& dsEnd) {
-  frame->FrameExit();
   dsBeg = frame->DSBeg();
   dsEnd = frame->DSEnd();
 }

@@ -1,5 +1,6 @@
 #include "RepPrmWnd.h"
 
+#include "ConvText.h"
 #include "DTools2Text.h"
 #include "Exceptions.h"
 #include "FormBase.h"
@@ -38,7 +39,7 @@ int IntFromText(const QString& text, int varType) {
   QString msg;
   const QString t = text.trimmed();
   if (StrToIntInRange(t, varType, value, msg) && !VarIsNull(value)) return value.toInt();
-  if (VarIsNull(value)) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(t));
+  if (VarIsNull(value)) throw EConvertError(NotIntMsg(t));
   throw Exception(msg);
 }
 

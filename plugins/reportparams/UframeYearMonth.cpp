@@ -1,5 +1,6 @@
 #include "UframeYearMonth.h"
 
+#include "ConvText.h"
 #include "DTools2Date.h"
 #include "Exceptions.h"
 
@@ -15,10 +16,9 @@ QString YrMnText(int yrMn) { return QString::asprintf("%.2f", yrMn / 100.0); }
 int YrMnValue(const QString& text) {
   bool ok = false;
   const double value = text.trimmed().toDouble(&ok);
-  if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
-  const int num = int(std::lround(value * 100));
-  if (num % 100 < 1 || num % 100 > 12) throw Exception(QStringLiteral("Месяц должен быть в диапазоне 1..12"));
-  return num;
+  if (!ok) throw EConvertError(NotFloatMsg(text));
+  // The month's range is not checked: 2024.15 is 202415.
+  return int(std::lround(value * 100));
 }
 
 void YrMnStep(QLineEdit* edit, bool up) {

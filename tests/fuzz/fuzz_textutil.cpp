@@ -81,7 +81,7 @@ void Numbers(const QString& text, int varType) {
   VarToInt(text);
   VarToFloat(text);
   TextToVarOrNull(text);
-  VersionKey(text, varType % 8);
+  VersionSortKey(text, varType % 8);
 }
 
 void Dates(const QString& text) {

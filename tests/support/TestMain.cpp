@@ -2,6 +2,7 @@
 // (offscreen unless told otherwise) for the whole test program, then GoogleTest.
 // A modal window that no test answers would wait for ever: the watchdog
 // fails the running test and closes it.
+#include "DMImage.h"
 #include "FbRoot.h"
 
 #include <QApplication>
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("CorvinaTests"));
+  // Rendered windows show the program's pictures.
+  SetProgramIconTheme();
   ::testing::InitGoogleTest(&argc, argv);
   QTimer watchdog;
   WatchModalWindows(watchdog);

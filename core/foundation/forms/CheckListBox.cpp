@@ -1,6 +1,7 @@
 #include "CheckListBox.h"
 
 #include "AppType.h"
+#include "ConvText.h"
 #include "Exceptions.h"
 #include "VarUtils.h"
 
@@ -21,7 +22,7 @@ std::optional<QString> ValueText(const TObject* o) {
 bool EntryMatches(const TObject* o, const QString& entry) {
   if (auto* it = dynamic_cast<const TChLstBxItm*>(o)) {
     const std::optional<int> id = StrToInt(entry);
-    if (!id) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(entry));
+    if (!id) throw EConvertError(NotIntMsg(entry));
     return *id == it->Id;
   }
   if (auto* cd = dynamic_cast<const TCdVar*>(o)) return VarToStr(cd->Value).trimmed() == entry;

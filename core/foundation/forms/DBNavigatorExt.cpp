@@ -5,6 +5,7 @@
 #include "DataSet.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QPainter>
 #include <QStyle>
 #include <QToolButton>
@@ -15,10 +16,17 @@ TDBNavigatorExt::TDBNavigatorExt(QWidget *parent) : QFrame(parent) {
   lay->setSpacing(0);
   static const char *const signs[nbCount] = {"|<", "<", ">", ">|", "+",
                                              "-",  "^", "v", "x",  "@"};
+  // The pictures of the icon theme; the sign stays as the text, shown when the theme has none.
+  static const char *const icons[nbCount] = {"go-first",    "go-previous",   "go-next",
+                                             "go-last",     "list-add",      "list-remove",
+                                             "document-edit", "dialog-ok-apply", "dialog-cancel",
+                                             "view-refresh"};
   for (int i = 0; i < nbCount; ++i) {
     auto *b = new QToolButton(this);
     b->setAutoRaise(true);
     b->setText(QLatin1String(signs[i]));
+    const QIcon icon = QIcon::fromTheme(QLatin1String(icons[i]));
+    if (!icon.isNull()) b->setIcon(icon);
     if (NavigatorHintLst && i < NavigatorHintLst->Count())
       b->setToolTip(NavigatorHintLst->Strings(i));
     connect(b, &QToolButton::clicked, this,

@@ -5,42 +5,94 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QStyle>
+#include <QStyleOptionButton>
 
 namespace {
 
-// Standard pictures of the style where one fits the name; the others are
-// drawn as a small sign of their own.
-QStyle::StandardPixmap StandardFor(const QString& name, bool& found) {
-  static const std::pair<const char*, QStyle::StandardPixmap> map[] = {
-      {"APPLY", QStyle::SP_DialogApplyButton}, {"ARROWUP", QStyle::SP_ArrowUp},
-      {"ARROWDN", QStyle::SP_ArrowDown},       {"CHECK", QStyle::SP_DialogOkButton},
-      {"CONTENTS", QStyle::SP_FileDialogContentsView},
-      {"DATASETDELETE", QStyle::SP_TrashIcon}, {"DATASETPOST", QStyle::SP_DialogSaveButton},
-      {"DOCSINGLE", QStyle::SP_FileIcon},      {"DOOROPEN", QStyle::SP_DialogCloseButton},
-      {"FOLDERCLOSE", QStyle::SP_DirClosedIcon}, {"FOLDEROPEN", QStyle::SP_DirOpenIcon},
-      {"FOLDER2OPEN", QStyle::SP_DirOpenIcon}, {"LOOKDETAIL", QStyle::SP_FileDialogDetailedView},
-      {"PAGENEXT", QStyle::SP_ArrowForward},   {"PAGEPRIOR", QStyle::SP_ArrowBack},
-      {"PLAY", QStyle::SP_MediaPlay},          {"REFRESH", QStyle::SP_BrowserReload},
-      {"SAVE", QStyle::SP_DialogSaveButton},   {"STOP", QStyle::SP_MediaStop},
-      {"UNCHECK", QStyle::SP_DialogCancelButton}, {"FIELDCLEAR", QStyle::SP_LineEditClearButton},
-      {"OPTIONS", QStyle::SP_FileDialogListView}, {"SHOW", QStyle::SP_FileDialogInfoView},
+// The icons of the freedesktop icon-naming standard for each image name, the
+// first the theme has wins; later names are the theme's own where the
+// standard has none. Names without an entry are drawn (DrawOwnSign).
+const std::vector<std::pair<const char*, std::vector<const char*>>>& ThemeIconNames() {
+  static const std::vector<std::pair<const char*, std::vector<const char*>>> map = {
+      {"APPLY", {"dialog-ok-apply", "dialog-ok"}},
+      {"ARROWUP", {"go-up"}},
+      {"ARROWDN", {"go-down"}},
+      {"CALENDAR", {"x-office-calendar", "view-calendar"}},
+      {"CARD", {"x-office-address-book", "contact-new"}},
+      {"CHECK", {"dialog-ok", "checkmark"}},
+      {"CHECKALL", {"edit-select-all"}},
+      {"CONTENTS", {"help-contents"}},
+      {"COPY", {"edit-copy"}},
+      {"COPYEXT", {"edit-duplicate", "edit-copy"}},
+      {"DATASETINSERT", {"document-new", "list-add"}},
+      {"DATASETDELETE", {"edit-delete"}},
+      {"DATASETEDIT", {"document-edit", "document-properties"}},
+      {"DATASETPOST", {"document-save"}},
+      {"DOCSINGLE", {"text-x-generic"}},
+      {"DOCSTACK", {"document-multiple", "edit-copy"}},
+      {"DOOROPEN", {"application-exit", "system-log-out"}},
+      {"EDIT", {"document-edit", "accessories-text-editor"}},
+      {"EXPORT", {"document-export", "document-send"}},
+      {"FIELDCLEAR", {"edit-clear"}},
+      {"FIND", {"edit-find"}},
+      {"FINDNEXT", {"go-down-search", "edit-find"}},
+      {"FINDINCR", {"system-search", "edit-find"}},
+      {"FINDTMPL", {"edit-find-replace"}},
+      {"FOLDERCLOSE", {"folder"}},
+      {"FOLDERDOC", {"folder-documents", "folder"}},
+      {"FOLDEROPEN", {"folder-open"}},
+      {"FOLDER2OPEN", {"folder-open"}},
+      {"GRAPHLINE", {"office-chart-line", "x-office-spreadsheet"}},
+      {"HSPSHEET", {"x-office-document"}},
+      {"IMPORT", {"document-import", "document-open"}},
+      {"LINKS", {"insert-link"}},
+      {"LOOKDETAIL", {"view-list-details"}},
+      {"LOOKUP", {"view-list-text", "format-list-unordered"}},
+      {"LOOKDOC", {"document-print-preview", "document-preview"}},
+      {"OPTIONS", {"preferences-system", "configure"}},
+      {"PAGENEXT", {"go-next"}},
+      {"PAGEPRIOR", {"go-previous"}},
+      {"PAPERCLIP", {"mail-attachment"}},
+      {"PASTE", {"edit-paste"}},
+      {"PLAY", {"media-playback-start"}},
+      {"PRINT", {"document-print"}},
+      {"PRSDISPUCH", {"appointment-new", "view-calendar-tasks"}},
+      {"REFRESH", {"view-refresh"}},
+      {"SAVE", {"document-save"}},
+      {"SELECT", {"edit-select", "dialog-ok"}},
+      {"SHOW", {"document-print-preview", "view-visible"}},
+      {"STOP", {"process-stop", "media-playback-stop"}},
+      {"UNCHECK", {"dialog-cancel", "process-stop"}},
+      {"UNCHECKALL", {"edit-select-none"}},
+      {"UNLINKS", {"remove-link", "edit-delete"}},
+      {"WRITE", {"document-save-as", "document-save"}},
   };
-  for (const auto& [n, sp] : map)
-    if (name == QLatin1String(n)) {
-      found = true;
-      return sp;
+  return map;
+}
+
+// The theme's 16 x 16 picture of the first icon name it has; null when none.
+QImage ThemeImage(const QString& name) {
+  for (const auto& [n, icons] : ThemeIconNames()) {
+    if (name != QLatin1String(n)) continue;
+    for (const char* icon : icons) {
+      if (!QIcon::hasThemeIcon(QLatin1String(icon))) continue;
+      const QPixmap pm = QIcon::fromTheme(QLatin1String(icon)).pixmap(16, 16);
+      if (!pm.isNull()) return pm.toImage().convertToFormat(QImage::Format_ARGB32);
     }
-  found = false;
-  return QStyle::SP_CustomBase;
+    break;
+  }
+  return QImage();
 }
 
 bool DrawOwnSign(const QString& name, QPainter& p);
 
-// A sign for a name: a framed square with the name's first two letters.
+// A sign for a name without a theme icon: one of our own, else a framed
+// square with the name's first two letters.
 QImage DrawnSign(const QString& name) {
   QImage img(16, 16, QImage::Format_ARGB32);
-  img.fill(clFuchsia);
+  img.fill(Qt::transparent);
   QPainter p(&img);
   if (DrawOwnSign(name, p)) return img;
   const QColor c = QColor::fromHsv(int(qHash(name) % 360), 160, 150);
@@ -57,7 +109,7 @@ QImage DrawnSign(const QString& name) {
 }
 
 // Signs of our own for the images the shared frames and dialogs show.
-// Drawn without antialiasing: every pixel is either the sign or clFuchsia.
+// On a transparent background.
 bool DrawOwnSign(const QString& name, QPainter& p) {
   const QPen ink(QColor(40, 40, 40), 1.4);
   const QPen green(QColor(20, 130, 40), 2.0);
@@ -103,6 +155,47 @@ bool DrawOwnSign(const QString& name, QPainter& p) {
     }
     return true;
   }
+  if (name == QLatin1String("CHECKPARTIAL") || name == QLatin1String("CHECKREADONLY") ||
+      name == QLatin1String("UNCHECKREADONLY")) {
+    // The style's own check box in that state; read-only ones drawn disabled.
+    if (QStyle* style = QApplication::style()) {
+      QStyleOptionButton opt;
+      opt.rect = QRect(1, 1, 14, 14);
+      opt.state = name == QLatin1String("CHECKPARTIAL")    ? QStyle::State_NoChange | QStyle::State_Enabled
+                  : name == QLatin1String("CHECKREADONLY") ? QStyle::State_On
+                                                           : QStyle::State_Off;
+      style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &p);
+      return true;
+    }
+    return false;
+  }
+  if (name == QLatin1String("SPACE")) return true;  // an empty picture
+  if (name == QLatin1String("CHEMICAL")) {
+    // A laboratory flask with a liquid.
+    p.setPen(ink);
+    p.setBrush(Qt::white);
+    const QPointF flask[] = {{6, 1.5}, {10, 1.5}, {10, 6}, {14.5, 14.5}, {1.5, 14.5}, {6, 6}};
+    p.drawPolygon(flask, 6);
+    p.setBrush(QColor(60, 150, 220));
+    const QPointF liquid[] = {{4.2, 10}, {11.8, 10}, {14.5, 14.5}, {1.5, 14.5}};
+    p.drawPolygon(liquid, 4);
+    return true;
+  }
+  if (name == QLatin1String("FIRSTAID")) {
+    // A white case with a red cross.
+    p.setPen(ink);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(1.5, 3.5, 13, 11));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(210, 30, 30));
+    p.drawRect(QRectF(6.5, 5.5, 3, 7));
+    p.drawRect(QRectF(4.5, 7.5, 7, 3));
+    p.setPen(ink);
+    p.drawLine(QPointF(5.5, 3.5), QPointF(5.5, 1.5));
+    p.drawLine(QPointF(5.5, 1.5), QPointF(10.5, 1.5));
+    p.drawLine(QPointF(10.5, 1.5), QPointF(10.5, 3.5));
+    return true;
+  }
   if (name == QLatin1String("PRINT")) {
     p.setPen(ink);
     p.setBrush(Qt::white);
@@ -122,9 +215,11 @@ QImage Placeholder() {
   return img;
 }
 
+// The picture at a place of a transparent image of that size (the theme's
+// pictures have soft edges, which a coloured background would tint).
 QImage OnBackground(const QImage& image, QSize size, QPoint at) {
   QImage r(size, QImage::Format_ARGB32);
-  r.fill(clFuchsia);
+  r.fill(Qt::transparent);
   QPainter p(&r);
   p.drawImage(at, image);
   return r;
@@ -163,13 +258,28 @@ QIcon ImageIcon(const QString& name) {
 
 QImage ImageResource(const QString& name) {
   if (!TDtMdImage::ImageNameList().contains(name)) return QImage();
-  bool found = false;
-  const QStyle::StandardPixmap sp = StandardFor(name, found);
-  if (found && QApplication::style()) {
-    const QPixmap pm = QApplication::style()->standardIcon(sp).pixmap(16, 16);
-    if (!pm.isNull()) return OnBackground(pm.toImage(), {16, 16}, {0, 0});
-  }
+  const QImage themed = ThemeImage(name);
+  if (!themed.isNull()) return themed;
   return DrawnSign(name);
+}
+
+QStringList ThemeIconCandidates(const QString& name) {
+  QStringList icons;
+  for (const auto& [n, list] : ThemeIconNames())
+    if (name == QLatin1String(n))
+      for (const char* icon : list) icons << QLatin1String(icon);
+  return icons;
+}
+
+void SetProgramIconTheme() {
+  // The system's icon folders, also where the platform names none (offscreen).
+  QStringList paths = QIcon::themeSearchPaths();
+  for (const QString& dir :
+       QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+    if (!paths.contains(dir)) paths << dir;
+  QIcon::setThemeSearchPaths(paths);
+  QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+  QIcon::setThemeName(QLatin1String(cProgramIconTheme));
 }
 
 const QStringList& TDtMdImage::ImageNameList() {

@@ -35,9 +35,17 @@ private:
 // The colour that marks the transparent pixels of the program's bitmaps.
 inline const QColor clFuchsia(255, 0, 255);
 
-// The program's own bitmaps by resource name ("FIELDCLEAR", "PRINT"...):
-// 16 x 16, a null image for an unknown name.
+// The icon theme the program draws its pictures from (a complete
+// freedesktop theme with 16 x 16 sizes); set at start, and by the tests.
+inline constexpr const char* cProgramIconTheme = "breeze";
+void SetProgramIconTheme();
+
+// The program's pictures by image name ("FIELDCLEAR", "PRINT"...): 16 x 16,
+// the icon of the freedesktop icon-naming standard the theme has for the
+// name, else a sign of the program's own; a null image for an unknown name.
 QImage ImageResource(const QString& name);
+// The icon names tried for an image name, in order (empty: drawn only).
+QStringList ThemeIconCandidates(const QString& name);
 // The same picture as an icon, clFuchsia transparent.
 QIcon ImageIcon(const QString& name);
 

@@ -1,6 +1,7 @@
 #include "PrintSetupUnit.h"
 
 #include "AppHandlers.h"
+#include "ConvText.h"
 #include "Exceptions.h"
 #include "VarUtils.h"
 
@@ -253,7 +254,7 @@ void TfmSetupPrinter::ApplyDebug() {
 void TfmSetupPrinter::BlankSizeEdited(QLineEdit* edit, bool rewrite) {
   const std::optional<double> mm = StrToFloat(edit->text().trimmed());
   if (!mm)
-    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(edit->text()));
+    throw EConvertError(NotFloatMsg(edit->text()));
   const int tenths = static_cast<int>(std::nearbyint(*mm * 10));
   if (edit == edBlankSizeX)
     BlankSize.setWidth(tenths);

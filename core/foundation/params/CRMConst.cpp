@@ -1,5 +1,8 @@
 #include "CRMConst.h"
 
+#include "AppDef.h"
+#include "IniFile.h"
+
 const QStringList& CRMDriverVersionNames() {
   static const QStringList names{QStringLiteral("АТОЛ v.8"), QStringLiteral("АТОЛ v.10 (10.9.5.0)"),
                                  QStringLiteral("АТОЛ v.10 (10.10.7.0)"), QStringLiteral("АТОЛ v.10 (10.10.8.0)")};
@@ -32,3 +35,19 @@ QString& FactoryPassword() {
 
 QString CRMFactoryPassword() { return FactoryPassword(); }
 void SetCRMFactoryPassword(const QString& value) { FactoryPassword() = value; }
+
+namespace {
+const char* const cCrmSection = "CRM";
+
+QString CrmSetting(const QString& iniFile, const char* key, const char* makerValue) {
+  const QString fallback = QLatin1String(makerValue);
+  if (iniFile.isEmpty()) return fallback;
+  const QString value = TIniFile(iniFile).ReadString(QLatin1String(cCrmSection), QLatin1String(key), fallback).trimmed();
+  return value.isEmpty() ? fallback : value;
+}
+}  // namespace
+
+QString CRMAdminPasswordDefault(const QString& iniFile) { return CrmSetting(iniFile, "AdminPassword", "29"); }
+QString CRMSysAdmPasswordDefault(const QString& iniFile) { return CrmSetting(iniFile, "SysAdmPassword", "30"); }
+QString CRMAdminPasswordDefault() { return CRMAdminPasswordDefault(AppInitFileName()); }
+QString CRMSysAdmPasswordDefault() { return CRMSysAdmPasswordDefault(AppInitFileName()); }

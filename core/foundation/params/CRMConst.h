@@ -24,3 +24,13 @@ QString NdsName(int ndsId);
 // it; never logged.
 QString CRMFactoryPassword();
 void SetCRMFactoryPassword(const QString& value);
+
+// The passwords a new register device starts with for its administrator
+// (X report) and system administrator (Z report, reprint, statistics):
+// installation settings, keys AdminPassword and SysAdmPassword of section
+// "CRM" in AppInit.ini (or the given file), the register maker's factory
+// passwords for these roles when the file has none. Never shown or logged.
+QString CRMAdminPasswordDefault();
+QString CRMSysAdmPasswordDefault();
+QString CRMAdminPasswordDefault(const QString& iniFile);
+QString CRMSysAdmPasswordDefault(const QString& iniFile);

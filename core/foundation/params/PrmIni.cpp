@@ -1,5 +1,6 @@
 #include "PrmIni.h"
 
+#include "ConvText.h"
 #include "Exceptions.h"
 #include "VarUtils.h"
 
@@ -19,7 +20,7 @@ void TPrmIniReader::Date(const char* key, TDateTime& value, TDateTime def) {
     return;
   }
   const auto dt = StrToDateTime(text);
-  if (!dt || !dt->isValid()) throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+  if (!dt || !dt->isValid()) throw EConvertError(NotDateMsg(text));
   value = DateTimeToPrm(*dt);
 }
 

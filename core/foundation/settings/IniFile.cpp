@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "CodePage.h"
+#include "ConvText.h"
 #include "Exceptions.h"
 #include "VarUtils.h"
 
@@ -117,7 +118,7 @@ QDate TIniFile::ReadDate(const QString& section, const QString& ident, const QDa
   const QString text = ReadString(section, ident, QString()).trimmed();
   if (text.isEmpty()) return def;
   const auto d = StrToDate(text);
-  if (!d) throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+  if (!d) throw EConvertError(NotDateMsg(text));
   return *d;
 }
 

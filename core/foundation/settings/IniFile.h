@@ -28,7 +28,7 @@ public:
   int ReadInteger(const QString& section, const QString& ident, int def) const;
   bool ReadBool(const QString& section, const QString& ident, bool def) const;
   // An empty or missing value gives the default; text that is no date
-  // raises EConvertError ("'%s' is not a valid date").
+  // raises EConvertError ("'%s' не является датой").
   QDate ReadDate(const QString& section, const QString& ident, const QDate& def) const;
 
   void WriteString(const QString& section, const QString& ident, const QString& value);

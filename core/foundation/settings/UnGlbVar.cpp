@@ -1,6 +1,7 @@
 #include "UnGlbVar.h"
 
 #include "AppHandlers.h"
+#include "ConvText.h"
 #include "DMObj.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
@@ -164,7 +165,7 @@ qint64 StoredInteger(const QVariant& v, qint64 lo, qint64 hi) {
     throw EConvertError(QStringLiteral("Could not convert variant of type (Null) into type (Integer)"));
   const QString text = VarToStr(v).trimmed();
   const auto n = StrToInt64(text);
-  if (!n || *n < lo || *n > hi) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+  if (!n || *n < lo || *n > hi) throw EConvertError(NotIntMsg(text));
   return *n;
 }
 
@@ -412,7 +413,7 @@ QString TGlbVar::GetNextAnonimNmb() {
     q.Close();
     const auto n = StrToInt(text);
     if (!n || *n == std::numeric_limits<int>::max())
-      throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+      throw EConvertError(NotIntMsg(text));
     return QString::number(*n + 1).rightJustified(4, QLatin1Char('0'));
   } catch (const std::exception& e) {
     if (q.Open()) q.Close();
@@ -429,7 +430,7 @@ bool TGlbVar::SaveAnonimNmb(const QString& number) {
   try {
     if (own) tr->StartTransaction();
     const auto n = StrToInt(number.trimmed());
-    if (!n) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(number));
+    if (!n) throw EConvertError(NotIntMsg(number));
     FSqlLst.clear();
     FSqlLst.push_back({QStringLiteral("UPDATE GLBVAR SET GLBV_VALUE = :P0 WHERE GLBV_CD = 'ANONIM_NMB'"),
                        {QString::number(*n)}});

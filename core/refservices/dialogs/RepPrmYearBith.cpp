@@ -1,5 +1,6 @@
 #include "RepPrmYearBith.h"
 
+#include "ConvText.h"
 #include "DTools2Text.h"
 #include "Exceptions.h"
 #include "VarUtils.h"
@@ -25,7 +26,7 @@ std::uint16_t YearFrom(const QComboBox* box, const QString& name) {
   if (text.isEmpty()) throw Exception(QStringLiteral("Не указано значение '%1'").arg(name));
   const auto n = StrToInt64(text);
   if (!n || *n < std::numeric_limits<std::int32_t>::min() || *n > std::numeric_limits<std::int32_t>::max())
-    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    throw EConvertError(NotIntMsg(text));
   return std::uint16_t(*n);
 }
 

@@ -11,6 +11,6 @@ QString CrmCancelNote(const QString& message, bool cancelled) {
                     : QStringLiteral("Отменить чек не удалось!"));
 }
 
-QString CrmFormatItemName(const QString& name) {
+QString FormatItemName(const QString& name) {
   return name.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QLatin1Char('\r'));
 }

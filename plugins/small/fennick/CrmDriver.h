@@ -43,4 +43,4 @@ QString CrmCancelNote(const QString& message, bool cancelled);
 
 // The item name as the register gets it: trimmed, every run of spaces
 // inside replaced by one carriage return.
-QString CrmFormatItemName(const QString& name);
+QString FormatItemName(const QString& name);

@@ -87,9 +87,16 @@ bool TDriverATOL::Report(const QString& password, int mode, int reportType) {
   return Step(FControl->Call(M::Report), QStringLiteral("Подготовка отчета"));
 }
 
+// A report on a closed shift only says so and counts as done.
+bool TDriverATOL::ShiftOpenOrTold() {
+  if (FControl->Prop(P::SessionOpened).toBool()) return true;
+  ShowInfoMsg(QStringLiteral("Смена еще не открыта!"));
+  return false;
+}
+
 bool TDriverATOL::PrintZReport(TCashCheck&) {
   try {
-    if (!FControl->Prop(P::SessionOpened).toBool()) return Fail(QStringLiteral("Смена еще не открыта!"));
+    if (!ShiftOpenOrTold()) return true;
     return Report(FDevice.SysAdmPassword, 3, 1);
   } catch (const std::exception& e) {
     return Fail(ErrorOf(e));
@@ -98,7 +105,7 @@ bool TDriverATOL::PrintZReport(TCashCheck&) {
 
 bool TDriverATOL::PrintXReport(TCashCheck&) {
   try {
-    if (!FControl->Prop(P::SessionOpened).toBool()) return Fail(QStringLiteral("Смена еще не открыта!"));
+    if (!ShiftOpenOrTold()) return true;
     return Report(FDevice.AdminPassword, 2, 2);
   } catch (const std::exception& e) {
     return Fail(ErrorOf(e));
@@ -149,7 +156,7 @@ bool TDriverATOL::RegisterItems(const TCashCheck& check) {
     FControl->Call(M::GetStatus);  // before an item; the result does not matter
     FControl->SetProp(P::ItemType, 4);
     FControl->SetProp(P::PaymentMode, check.PaymentMode);
-    FControl->SetProp(P::Name, CrmFormatItemName(item.Name.Get()));
+    FControl->SetProp(P::Name, FormatItemName(item.Name.Get()));
     FControl->SetProp(P::Price, item.Price);
     FControl->SetProp(P::Quantity, item.Qtty);
     FControl->SetProp(P::Summ, item.Price * item.Qtty);
@@ -163,7 +170,7 @@ bool TDriverATOL::RegisterItems(const TCashCheck& check) {
     }
     const int result = FControl->Call(M::Registration);
     if (result != 0)
-      return Fail(QStringLiteral("Ошибка: %1,  Регистрация продажи '%2'").arg(result).arg(CrmFormatItemName(item.Name.Get())));
+      return Fail(QStringLiteral("Ошибка: %1,  Регистрация продажи '%2'").arg(result).arg(FormatItemName(item.Name.Get())));
     if (!FControl->Prop(P::CheckPaperPresent).toBool()) return Fail(cNoPaper);
   }
   return true;

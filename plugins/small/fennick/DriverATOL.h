@@ -32,6 +32,8 @@ private:
   // Runs the method; a non-zero result fails with the step's text.
   bool Step(int result, const QString& step);
   bool Report(const QString& password, int mode, int reportType);
+  // True when the shift is open; otherwise an information box "Смена еще не открыта!".
+  bool ShiftOpenOrTold();
   bool WriteAttribute(int number, const QString& value, const QString& step);
   bool CashierTags(const TCashCheck& check);
   bool RegisterItems(const TCashCheck& check);

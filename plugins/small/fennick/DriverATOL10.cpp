@@ -189,7 +189,7 @@ bool TDriverATOL10_9_5_0::FailCancelling(const QString& message) {
 bool TDriverATOL10_9_5_0::RegisterItems(const TCashCheck& check) {
   for (int i = 0; i < check.ItemCount(); ++i) {
     const TCashCheckItem& item = check.Item(i);
-    const QString name = CrmFormatItemName(item.Name.Get());
+    const QString name = FormatItemName(item.Name.Get());
     FPort->SetParam(TCrm10Param::CommodityName, name);
     FPort->SetParam(TCrm10Param::Price, item.Price);
     FPort->SetParam(TCrm10Param::Quantity, item.Qtty);

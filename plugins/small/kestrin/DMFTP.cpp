@@ -107,6 +107,12 @@ bool TDtMdFTP::DownloadUrlToFile(const QString& url, const QString& fileName, QS
   }
 }
 
+TUpdatePrm::TUpdatePrm(const QString& fileName) : FIni(std::make_unique<TIniFile>(fileName)) {}
+TUpdatePrm::~TUpdatePrm() = default;
+QString TUpdatePrm::Version() const {
+  return FIni->ReadString(QStringLiteral("Dir"), QStringLiteral("Version"), QString()).trimmed();
+}
+
 QString TDtMdFTP::GetUpdateVersion(const QString& privDir) {
   QString base = InetUrls().UpdateUrl;
   while (base.endsWith(QLatin1Char('/'))) base.chop(1);
@@ -118,6 +124,6 @@ QString TDtMdFTP::GetUpdateVersion(const QString& privDir) {
     ShowInfoMsg(errText);
     return {};
   }
-  const QString version = TIniFile(local).ReadString(QStringLiteral("Dir"), QStringLiteral("Version"), QString()).trimmed();
+  const QString version = TUpdatePrm(local).Version();
   return IsVersionText(version) ? version : QString();
 }

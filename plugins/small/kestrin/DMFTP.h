@@ -6,6 +6,9 @@
 // The update server's base address and the program's web site are the keys
 // UpdateUrl and SiteUrl of section "Inet" in the installation's AppInit.ini.
 #include <QString>
+#include <memory>
+
+class TIniFile;
 
 struct TInetUrls {
   QString UpdateUrl;
@@ -20,6 +23,20 @@ void SetInetIniFileName(const QString& fileName);
 // A published version is digits and dots only ("10.2.1"); anything else
 // counts as no version.
 bool IsVersionText(const QString& text);
+
+// One downloaded update description: the INI file it opens by name, and
+// the published version of section "Dir", key "Version" (empty when none).
+class TUpdatePrm {
+public:
+  explicit TUpdatePrm(const QString& fileName);
+  ~TUpdatePrm();
+  TUpdatePrm(const TUpdatePrm&) = delete;
+  TUpdatePrm& operator=(const TUpdatePrm&) = delete;
+  QString Version() const;
+
+private:
+  std::unique_ptr<TIniFile> FIni;
+};
 
 class TDtMdFTP {
 public:

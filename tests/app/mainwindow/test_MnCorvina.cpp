@@ -262,7 +262,7 @@ TEST_F(MainWindowTest, FirstRunInstitutionReadsBackInCyrillic) {
     dlg.show();
     ASSERT_EQ(dlg.cmbBxLPUEnabled->count(), 2);
     EXPECT_EQ(dlg.cmbBxLPUEnabled->itemText(0), QString());
-    EXPECT_EQ(dlg.cmbBxLPUEnabled->itemText(1), QStringLiteral(", 000001, Медицинская организация"));
+    EXPECT_EQ(dlg.cmbBxLPUEnabled->itemText(1), QStringLiteral("000001, Медицинская организация"));
     EXPECT_EQ(dlg.cmbBxLPUEnabled->currentIndex(), 1);  // the stored LPUId 1
     dlg.cmbBxLPUEnabled->setCurrentIndex(0);
     dlg.btnOkClick();

@@ -3,6 +3,7 @@
 // USB and for codes the lists do not know, and the delete questions.
 #include "Screenshot.h"
 #include "AppPublObj.h"
+#include "CRMConst.h"
 #include "DBGridEh.h"
 #include "DMLookup.h"
 #include "DMLookupEnums.h"
@@ -22,6 +23,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -177,4 +180,68 @@ TEST_F(RefCRMTest, CodeRowWithoutRegisterCodeIsRefusedAndDeletesAsk) {
   MsgRecorder yes(true);
   W->actDataSetDel->trigger();
   EXPECT_EQ(ValueCommitted("SELECT COUNT(*) FROM CRMDEV").toInt(), 0);
+}
+
+// The administrator's and the system administrator's passwords: masked
+// edits bound to their columns; a new device starts with the installation's
+// defaults (the maker's factory passwords unless AppInit.ini names others).
+TEST_F(RefCRMTest, AdministratorPasswordsAreEditedMaskedAndANewDeviceTakesTheDefaults) {
+  struct Case {
+    const char* Name;
+    bool NewDevice;
+    QString Admin, SysAdm;  // typed; a null text leaves the edit as shown
+    QString ShownAdmin, ShownSysAdm;
+    QString Stored;
+  };
+  const Case cases[] = {
+      {"new device keeps the defaults", true, QString(), QString(), "29", "30", "29|30"},
+      {"new device with own passwords", true, "11", "12", "29", "30", "11|12"},
+      {"stored device without passwords", false, "21", "22", "", "", "21|22"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ExecCommitted({"DELETE FROM CRMDEV"});
+    if (!c.NewDevice)
+      ExecCommitted({"INSERT INTO CRMDEV (CRMD_ID, CRMD_MODEL, CRMD_CONNECT_CHANNEL, CRMD_USE_ACCESS_PASSWORD, "
+                     "CRMD_WRITE_LOG_FILE) VALUES (1, 67, 1, 0, 0)"});
+    // The first showing opens the list; later cases open it again.
+    if (W->isVisible()) W->DtMdRefCRM()->OpenCRMDev();
+    else W->show();
+    Edit(c.NewDevice ? W->actDataSetIns : W->actDataSetEdt, [&c](TfrmRefCRMEdt* e) {
+      for (QLineEdit* edit : {e->dbedAdminPassword, e->dbedSysAdmPassword})
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password) << edit->objectName().toStdString();
+      EXPECT_EQ(e->dbedAdminPassword->text(), c.ShownAdmin);
+      EXPECT_EQ(e->dbedSysAdmPassword->text(), c.ShownSysAdm);
+      if (c.NewDevice) e->cmbBxModel->setCurrentIndex(e->cmbBxModel->findData(67));
+      if (!c.Admin.isNull()) e->dbedAdminPassword->setText(c.Admin);
+      if (!c.SysAdm.isNull()) e->dbedSysAdmPassword->setText(c.SysAdm);
+    });
+    EXPECT_EQ(ValueCommitted("SELECT CRMD_ADMIN_PASSWORD || '|' || CRMD_SYSADM_PASSWORD FROM CRMDEV").toString(),
+              c.Stored);
+  }
+  EXPECT_TRUE(Shown->Texts().isEmpty()) << Shown->Texts().join('\n').toStdString();
+}
+
+TEST(CRMPasswordDefaults, TheInstallationSettingReplacesTheMakersPasswords) {
+  QTemporaryDir dir;
+  const QString ini = dir.filePath("AppInit.ini");
+  struct Case {
+    const char* Text;
+    QString Admin, SysAdm;
+  };
+  const Case cases[] = {
+      {"", "29", "30"},
+      {"[CRM]\nAdminPassword=91\n", "91", "30"},
+      {"[CRM]\nAdminPassword=91\nSysAdmPassword=92\n", "91", "92"},
+      {"[CRM]\nAdminPassword=\n", "29", "30"},
+  };
+  for (const Case& c : cases) {
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.Text);
+    f.close();
+    EXPECT_EQ(CRMAdminPasswordDefault(ini), c.Admin) << c.Text;
+    EXPECT_EQ(CRMSysAdmPasswordDefault(ini), c.SysAdm) << c.Text;
+  }
+  EXPECT_EQ(CRMAdminPasswordDefault(dir.filePath("missing.ini")), "29");
 }

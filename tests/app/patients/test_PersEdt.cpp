@@ -116,7 +116,7 @@ TEST_F(PersEdtTest, HeadChecksRefuseBadBirthDatesAndSnilsAndKeepTheListPagesShut
       {QDate(1900, 6, 1), "31.12.1800", "", "Значение поля 'Дата рожд' меньше минимально допустимой даты.", false},
       {QDate(1900, 6, 1), "01.01.1801", "", "", false},
       {QDate(1900, 6, 1), "02.06.1900", "", "Значение поля 'Дата рожд' больше рабочей даты.", false},
-      {QDate(1900, 6, 1), "32.13.1850", "", "'32.13.1850' is not a valid date", false},
+      {QDate(1900, 6, 1), "32.13.1850", "", "'32.13.1850' не является датой", false},
       {today, today.addDays(1).toString("dd.MM.yyyy"), "", "Значение поля 'Дата рожд' больше рабочей даты.", false},
       {today, today.addYears(-151).toString("dd.MM.yyyy"), "", age150, false},
       {today, today.addYears(-150).toString("dd.MM.yyyy"), "", "", false},

@@ -288,9 +288,9 @@ TEST_F(PersWindowTest, BadInputGoesToTheHandlerAndTheGridKeepsItsRows) {
     std::function<void(TfrmPers*)> Set;
     const char* Message;
   } cases[] = {
-      {1, [](TfrmPers* f) { f->lEdPrsCd->setText("12а"); }, "'12а' не является допустимым целым значением"},
-      {1, [](TfrmPers* f) { f->lEdPrsCd->clear(); }, "'' не является допустимым целым значением"},
-      {3, [](TfrmPers* f) { f->mEdPrsDtBith->setText("31.02.2000"); }, "'31.02.2000' не является допустимой датой"},
+      {1, [](TfrmPers* f) { f->lEdPrsCd->setText("12а"); }, "'12а' не является целым числом"},
+      {1, [](TfrmPers* f) { f->lEdPrsCd->clear(); }, "'' не является целым числом"},
+      {3, [](TfrmPers* f) { f->mEdPrsDtBith->setText("31.02.2000"); }, "'31.02.2000' не является датой"},
       {4, [](TfrmPers* f) { f->mEdPrsSNILS->setText("12345"); }, "'123-45_-___ __' не является допустимым значением СНИЛС"},
   };
   for (const auto& c : cases) {
@@ -1004,7 +1004,7 @@ TEST_F(PersActTest, AReplacementIsCheckedBeforeTheMoveAndARefusalKeepsThePatient
     const char* Error;  // null: moved and flagged
   } cases[] = {
       {"99999", "Указанный код замены: '99999' не найден"},
-      {"1 OR 1=1", "'1 OR 1=1' is not a valid integer value"},
+      {"1 OR 1=1", "'1 OR 1=1' не является целым числом"},
       {"200", "Код замены не может быть равен удаляемому коду!"},
       {"100", nullptr},
   };

@@ -159,9 +159,9 @@ TEST_F(CertifEdtTest, LeavingABoxWritesItAndRefusesWhatIsNoValue) {
       const char *text, *error;
     } bad[] = {
         {f->dbEdEhPrsIdPar, "999", "Пациент с кодом: 999 не найден!"},
-        {f->dbEdEhPrsIdPar, "1; DROP", "'1; DROP' is not a valid integer value"},
-        {f->dbEdEhPrsCrtfPayYearRep, "20x4", "'20x4' is not a valid integer value"},
-        {f->dbEdEhPrsCrtfPayNmb, "", "'' is not a valid integer value"},
+        {f->dbEdEhPrsIdPar, "1; DROP", "'1; DROP' не является целым числом"},
+        {f->dbEdEhPrsCrtfPayYearRep, "20x4", "'20x4' не является целым числом"},
+        {f->dbEdEhPrsCrtfPayNmb, "", "'' не является целым числом"},
     };
     for (const auto& b : bad) {
       Boxes.Clear();
@@ -175,7 +175,7 @@ TEST_F(CertifEdtTest, LeavingABoxWritesItAndRefusesWhatIsNoValue) {
     Boxes.Clear();
     f->btnOk->click();
     EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(Boxes.Last(), "'20x4' is not a valid integer value");
+    EXPECT_EQ(Boxes.Last(), "'20x4' не является целым числом");
     Leave(f->dbEdEhPrsIdPar, "");
     EXPECT_EQ(c->PersonPar()->Id(), -1);
     EXPECT_EQ(f->lblPersParDescr->text(), "");
@@ -360,7 +360,7 @@ TEST_F(CertifEdtTest, OkRefusesAndStaysOpenWritingNothing) {
       {"no tax office", false, "20", "10.00", "", "Не указано значение 'Код налоговой инспекции'!"},
       {"short tax office", false, "20", "10.00", "77", "Длина значения 'Код налоговой инспекции' не равна 4 символов!"},
       {"path as tax office", false, "20", "10.00", "../x", "Код налоговой инспекции должен состоять из 4 цифр!"},
-      {"sum no number", false, "20", "10,5", "7701", "'10,5' is not a valid floating point value"},
+      {"sum no number", false, "20", "10,5", "7701", "'10,5' не является числом"},
       {"duplicate number", false, "11", "10.00", "7701", "Справка с таким номером уже существует!"},
       {"duplicate from the counter", true, "-1", "10.00", "7701", "Справка с таким номером уже существует!"},
   };

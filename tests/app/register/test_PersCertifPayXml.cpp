@@ -10,9 +10,13 @@
 #include <QTemporaryDir>
 #include <libxml/tree.h>
 
+#include "AppHandlers.h"
 #include "AppType.h"
+#include "DocPrintReport.h"
 #include "DTools2Err.h"
 #include "MsgRecorder.h"
+#include "RegisterForms.h"
+#include "RepReport.h"
 #include "XMLDocument.h"
 #include "XSDValidator.h"
 
@@ -274,6 +278,65 @@ TEST_F(CertifPayXmlTest, PrintWritesValidatesLogsAndCallsTheModule) {
   EXPECT_EQ(c->LastError(), QStringLiteral("Файл: %1 занят другим приложением!").arg(work));
   EXPECT_TRUE(calls.isEmpty());
   QDir(work).removeRecursively();
+}
+
+// The program's own print module, installed by the register area's
+// registration as at start-up: the form of the certificate file with its
+// values and a PDF417 barcode, shown in the preview; no error box.
+TEST_F(CertifPayXmlTest, TheProgramsPrintModuleShowsTheFormOfTheFile) {
+  RegisterRegisterForms();
+  struct Case {
+    int Par;
+    QStringList Lines;      // texts the form holds
+    QString EmptyPatient;   // the patient's name line when it is empty
+  };
+  const Case cases[] = {
+      {-1,
+       {"Код налогового органа-получателя: 0101", "Стоимость медицинских услуг (код 1), руб.: 1500.00",
+        "серия и номер 4510 123456, дата выдачи 10.10.2010", "Отчетный год: 2024", "Дата выдачи справки: 05.03.2024"},
+       "memPatient"},
+      {11,
+       {"ИНН: 770123456789", "Стоимость медицинских услуг (код 1), руб.: 1500.00",
+        "серия и номер 4510 123456, дата выдачи 10.10.2010"},
+       QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Par);
+    auto cert = Stored(c.Par, 15000000, 0);
+    TRepPreparedPages pages;
+    int shows = 0;
+    const TRepShowHandler prev = RepSetShowHandler([&](TfrxReport& r) {
+      ++shows;
+      pages = r.PreparedPages();
+    });
+    MsgRecorder boxes;
+    cert->ExecPrintPersCertifPay2024();
+    RepSetShowHandler(prev);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+    ASSERT_EQ(shows, 1);
+    ASSERT_EQ(pages.size(), 1u);
+    const TRepPreparedPage& page = pages[0];
+    for (const QString& line : c.Lines) EXPECT_FALSE(page.FindText(line).empty()) << line.toStdString();
+    EXPECT_FALSE(page.FindText(QStringLiteral("Номер справки: %1").arg(cert->Nmb())).empty());
+    const TRepPreparedObj* code = page.FindObject(QStringLiteral("bcData"));
+    ASSERT_NE(code, nullptr);
+    EXPECT_FALSE(code->Image.isNull());
+    if (!c.EmptyPatient.isEmpty()) {
+      const TRepPreparedObj* patient = page.FindObject(c.EmptyPatient);
+      ASSERT_NE(patient, nullptr);
+      EXPECT_TRUE(patient->PlainText().trimmed().isEmpty()) << patient->PlainText().toStdString();
+    }
+  }
+  // The module's own failure (no template in its folder) comes back as the certificate's error.
+  TDocPrintReport module;
+  module.SetTemplateDir(QDir::tempPath() + QStringLiteral("/no-such-folder"));
+  QString message;
+  try {
+    module.PrintFile(QStringLiteral("x.xml"), 0, 0);
+  } catch (const std::exception& e) {
+    message = ExceptionMessage(e);
+  }
+  EXPECT_TRUE(message.startsWith(QStringLiteral("Не найден шаблон справки: "))) << message.toStdString();
 }
 
 }  // namespace

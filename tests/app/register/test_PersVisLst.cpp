@@ -16,7 +16,11 @@
 #include "MnCorvina.h"
 #include "ModalDriver.h"
 #include "ObrLst.h"
+#include "CaseForms.h"
+#include "PersSluch.h"
+#include "PersVis.h"
 #include "PersVisLst.h"
+#include "VisitForms.h"
 #include "PrmObrLst.h"
 #include "PrsDSChar.h"
 #include "PrsVisDayLst.h"
@@ -27,6 +31,7 @@
 #include "VarUtils.h"
 
 #include <QAction>
+#include <functional>
 #include <QApplication>
 #include <QPushButton>
 
@@ -271,4 +276,65 @@ TEST_F(JournalMenuTest, TheFourRowsOpenTheirWindows) {
   EXPECT_EQ(obr->ReportPrm(), &gReportPrm);
   EXPECT_TRUE(Boxes.Texts().isEmpty()) << Boxes.Texts().join(" | ").toStdString();
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(" | ").toStdString();
+}
+
+namespace {
+// The journal with the visit and case windows registered, as in the program.
+class PersVisLstOpenTest : public PersVisLstWinTest {
+protected:
+  void SetUp() override {
+    PersVisLstWinTest::SetUp();
+    RegisterVisitForms();
+    RegisterCaseForms();
+    gFormFacade = new TFormFacade(DtMdObj(), &FWindows, nullptr);
+  }
+  void TearDown() override {
+    delete gFormFacade;
+    gFormFacade = nullptr;
+    PersVisLstWinTest::TearDown();
+  }
+  TStringList FWindows;
+};
+}  // namespace
+
+// "Посещение" and "Случай лечения" open their windows with the journal's own
+// patient object, loaded for the current row.
+TEST_F(PersVisLstOpenTest, VisitAndCaseWindowsTakeTheJournalsPatient) {
+  auto journal = Win();
+  journal->actRefresh->trigger();
+  ASSERT_TRUE(journal->dSrcPers->DataSet()->Locate("PRS_CD", 200));
+  struct Case {
+    QAction* Action;
+    std::function<TPerson*()> Person;
+    QString Caption;
+  };
+  TfrmPersVisLst* owner = journal.get();
+  const Case cases[] = {
+      {journal->actPersVis,
+       [owner] {
+         auto* w = FindOwnedForm<TfrmPersVis>(owner);
+         return w ? w->Person() : nullptr;
+       },
+       QStringLiteral("Посещение (Журнал посещений)")},
+      {journal->actPersSl,
+       [owner] {
+         auto* w = FindOwnedForm<TfrmPersSluch>(owner);
+         return w ? w->Person() : nullptr;
+       },
+       QStringLiteral("Случай лечения (Журнал посещений)")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Caption.toStdString());
+    ASSERT_TRUE(c.Action->isEnabled());
+    c.Action->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(journal->Person(), nullptr);
+    EXPECT_EQ(c.Person(), journal->Person());
+    EXPECT_EQ(journal->Person()->Id(), 200);
+  }
+  CloseOwnedForms(journal.get());
+  QApplication::processEvents();
+  journal->close();
+  journal.release();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -34,6 +34,7 @@
 #include "StrList.h"
 #include "UframeChLstBox.h"
 #include "UframeDrugCOVID.h"
+#include "PersForms.h"
 #include "UnEPMCPrm.h"
 #include "UnFormFacade.h"
 #include "UnGlbVar.h"
@@ -52,9 +53,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -63,6 +66,31 @@ namespace {
 class TStandIn : public TFormBase {
 public:
   explicit TStandIn(QWidget* owner = nullptr) : TFormBase(owner) {}
+};
+
+// The windows of the medical records and of the oncology cases as their
+// interfaces see them: each records what it was handed and its reloads.
+class TEPMCStandIn : public TFormBase, public IEPMCForm {
+public:
+  explicit TEPMCStandIn(QWidget* owner = nullptr) : TFormBase(owner) {}
+  void SetPrsCd(int v) override { Got << QStringLiteral("PrsCd=%1").arg(v); }
+  void SetLinkKind(int v) override { Got << QStringLiteral("LinkKind=%1").arg(v); }
+  void SetVisMdId(int v) override { Got << QStringLiteral("VisMdId=%1").arg(v); }
+  void SetPrsUslId(int v) override { Got << QStringLiteral("PrsUslId=%1").arg(v); }
+  void SetAuxId(int v) override { Got << QStringLiteral("AuxId=%1").arg(v); }
+  void FormShow() override { Got << QStringLiteral("FormShow"); }
+  QStringList Got;
+};
+
+class TPrsSlOncStandIn : public TFormBase, public IPrsSlOncForm {
+public:
+  explicit TPrsSlOncStandIn(QWidget* owner = nullptr) : TFormBase(owner) {}
+  void SetPerson(TPerson* p) override { Got << QStringLiteral("Person=%1").arg(p ? p->Id() : -1); }
+  void SetVisUslId(int v) override { Got << QStringLiteral("VisUslId=%1").arg(v); }
+  void SetPrsSlId(int v) override { Got << QStringLiteral("PrsSlId=%1").arg(v); }
+  void SetPrsCsId(int v) override { Got << QStringLiteral("PrsCsId=%1").arg(v); }
+  void FormShow() override { Got << QStringLiteral("FormShow"); }
+  QStringList Got;
 };
 
 class PersVisTest : public VisitsTest {
@@ -452,3 +480,61 @@ TEST_F(PersVisTest, Screenshot) {
 }
 
 }  // namespace
+
+namespace {
+// The stand-ins have no meta-object of their own: found by their C++ type.
+class PersVisOtherAreasTest : public PersVisTest {
+protected:
+  template <class T>
+  T* Owned() const {
+    for (QObject* c : Win->children())
+      if (auto* f = dynamic_cast<T*>(c)) return f;
+    return nullptr;
+  }
+};
+}  // namespace
+
+// The records and oncology actions hand their windows the visit's context;
+// a second run reloads the window that is already shown.
+TEST_F(PersVisOtherAreasTest, RecordsAndOncologyWindowsTakeTheVisitsContext) {
+  RegisterFormClass<TEPMCStandIn>(QStringLiteral("TfrmEPMC"));
+  RegisterFormClass<TPrsSlOncStandIn>(QStringLiteral("TfrmPrsSlOnc"));
+  auto unregister = qScopeGuard([] {
+    UnregisterFormClass(QStringLiteral("TfrmEPMC"));
+    UnregisterFormClass(QStringLiteral("TfrmPrsSlOnc"));
+  });
+  Show();
+  ASSERT_TRUE(Dm()->IBqryVisMed->Locate("VISMD_CD", 500));
+  const int visUsl = Dm()->IBqryVisUsl->FieldByName("VISUSL_ID")->AsInteger();
+  struct Case {
+    QAction* Action;
+    std::function<QStringList()> Got;
+    QStringList First;
+  };
+  const Case cases[] = {
+      {Win->actPrsEPMC,
+       [this] {
+         auto* f = Owned<TEPMCStandIn>();
+         return f ? f->Got : QStringList{"none"};
+       },
+       {"PrsCd=200", "LinkKind=0", "VisMdId=500", "AuxId=-1", "PrsUslId=-1"}},
+      {Win->actPrsSlOnc,
+       [this] {
+         auto* f = Owned<TPrsSlOncStandIn>();
+         return f ? f->Got : QStringList{"none"};
+       },
+       {"Person=200", QStringLiteral("VisUslId=%1").arg(visUsl), "PrsSlId=-1", "PrsCsId=-1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Action->text().toStdString());
+    Win->UpdateActions();
+    ASSERT_TRUE(c.Action->isEnabled());
+    c.Action->trigger();
+    EXPECT_EQ(c.Got(), c.First);
+    c.Action->trigger();
+    EXPECT_EQ(c.Got(), c.First + c.First + QStringList{"FormShow"});
+    // The stand-ins share one meta-object: the facade would hand the next action this window.
+    delete Owned<TEPMCStandIn>();
+    delete Owned<TPrsSlOncStandIn>();
+  }
+}

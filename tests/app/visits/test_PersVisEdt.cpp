@@ -9,8 +9,10 @@
 #include "DBGridEh.h"
 #include "DMPersVisEdt.h"
 #include "ErrorCatcher.h"
+#include "GarvioProc.h"
 #include "ModalDriver.h"
 #include "MsgRecorder.h"
+#include "PersDirEdt.h"
 #include "PersVisEdt.h"
 #include "RepPrmCheckLst.h"
 #include "Screenshot.h"
@@ -32,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <memory>
 
@@ -464,3 +467,52 @@ TEST_F(PersVisEdtTest, DiseaseCharacterButtonTellsTheValueFound) {
 }
 
 }  // namespace
+
+// "Н" beside the referral makes a new referral of the visit's patient: OK
+// writes it and the service row takes its key, Cancel writes nothing.
+TEST_F(PersVisEdtTest, NewReferralButtonWritesTheReferralIntoTheService) {
+  GarvioIntfCreate(&CREATEGARVIOINTF, Db());
+  ASSERT_TRUE(gGarvioIntf);
+  auto release = qScopeGuard([] { GarvioIntfRelease(); });
+  ExecCommitted({"UPDATE OR INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_SOCR) VALUES ('72', 'Тюменская', 'обл') "
+                 "MATCHING (RGN_CD)"});
+  const QString count = "SELECT COUNT(*) FROM PERSDIR WHERE PRS_CD = " + QString::number(cPrsId);
+  struct Case {
+    bool Ok;
+    int Added;
+  };
+  for (const Case& c : {Case{false, 0}, Case{true, 1}}) {
+    SCOPED_TRACE(c.Ok);
+    TPrmPrsVisEdt prm = Block(cVisMdId, 101, 702, 1, 4, 1, 4);
+    ASSERT_NE(Open(prm), nullptr);
+    ASSERT_TRUE(Form->btnPrsDirIns->isEnabled());
+    EXPECT_EQ(Form->btnPrsDirIns->toolTip(), QStringLiteral("Создать новое направление"));
+    const int before = Value(count).toInt();
+    const QString ids = "SELECT LIST(PRSDIR_CD) FROM PERSDIR WHERE PRS_CD = " + QString::number(cPrsId);
+    const QStringList idsBefore = Value(ids).toString().split(',', Qt::SkipEmptyParts);
+    const QVariant dirBefore = Current(Dm()->clDSVisUsl(), "PRSDIR_ID");
+    OnModal<TfrmPersDirEdt>([&c](TfrmPersDirEdt* d) {
+      if (c.Ok) {
+        d->dbEdEhRgnCd->setText("72");
+        d->dbEdEhRgnCd->editingFinished();
+        d->btnOk->click();
+      }
+      if (d->isVisible()) d->btnCancel->click();
+    });
+    Form->btnPrsDirIns->click();
+    ASSERT_EQ(Value(count).toInt(), before + c.Added);
+    TClientDataSet* usl = Dm()->clDSVisUsl();
+    if (c.Ok) {
+      QStringList made = Value(ids).toString().split(',', Qt::SkipEmptyParts);
+      for (const QString& id : idsBefore) made.removeOne(id);
+      ASSERT_EQ(made.size(), 1);
+      EXPECT_EQ(usl->State(), dsEdit);
+      EXPECT_EQ(VarToStr(Current(usl, "PRSDIR_ID")), made[0].trimmed());
+    } else {
+      EXPECT_EQ(VarToStr(Current(usl, "PRSDIR_ID")), VarToStr(dirBefore));
+    }
+    MsgRecorder close(true);
+    Form->close();
+    QApplication::processEvents();
+  }
+}

@@ -115,3 +115,46 @@ TEST(DTools2Msg, LongTextScrollsWithinWorkArea) {
   EXPECT_EQ(rec.Boxes()[0].Title, QStringLiteral("Закрытие случая"));
   ClearScreenGeometryOverride();
 }
+
+// Every kind of box breaks its lines at CR, CR LF and LF alike: the shown
+// label holds one line per part; the recorder keeps the text as given.
+TEST(DTools2Msg, BoxesBreakLinesAtCarriageReturns) {
+  struct Case {
+    QString Text;
+    QStringList Lines;
+  };
+  const QStringList three = {QStringLiteral("Начало: 10:00"), QStringLiteral("Конец: 10:05"),
+                             QStringLiteral("Всего: 5 мин")};
+  const Case cases[] = {
+      {three.join(QLatin1Char('\r')), three},
+      {three.join(QLatin1String("\r\n")), three},
+      {three.join(QLatin1Char('\n')), three},
+      {QStringLiteral("Поля:\r\rNPOLIS"), {QStringLiteral("Поля:"), QString(), QStringLiteral("NPOLIS")}},
+  };
+  const TMsgHandler prev = SetMsgHandler({});
+  for (const TMsgKind kind : {TMsgKind::Error, TMsgKind::Info, TMsgKind::Warning, TMsgKind::YesNo,
+                              TMsgKind::YesNoDefNo, TMsgKind::OkCancel, TMsgKind::YesNoCancel}) {
+    for (const Case& c : cases) {
+      const std::unique_ptr<QMessageBox> box = NewMsgBox(kind, QStringLiteral("Корвина"), c.Text, nullptr);
+      box->show();
+      QApplication::processEvents();
+      auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(label->textFormat(), Qt::PlainText);
+      EXPECT_EQ(label->text().split(QLatin1Char('\n')), c.Lines) << int(kind) << qPrintable(c.Text);
+      // Each line is drawn on its own row: the label is as tall as its lines.
+      EXPECT_GE(label->sizeHint().height(), int(c.Lines.size()) * label->fontMetrics().height()) << int(kind);
+      box->close();
+    }
+  }
+  // The default handler shows the same box.
+  OnModal<QMessageBox>([&](QMessageBox* m) {
+    EXPECT_EQ(m->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text().split(QLatin1Char('\n')), three);
+    m->button(QMessageBox::Ok)->click();
+  });
+  ShowInfoMsg(three.join(QLatin1Char('\r')));
+  SetMsgHandler(prev);
+  MsgRecorder rec(true);
+  ShowInfoMsg(three.join(QLatin1Char('\r')));
+  EXPECT_EQ(rec.Last(), three.join(QLatin1Char('\r')));
+}

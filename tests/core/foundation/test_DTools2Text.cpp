@@ -487,15 +487,15 @@ TEST(DgnsCdDotted, PutsTheDot) {
     EXPECT_EQ(DgnsCdDotted(QString::fromLatin1(c.In)), QString::fromLatin1(c.Out));
 }
 
-TEST(VersionKey, ComparesInVersionOrder) {
-  EXPECT_EQ(VersionKey(QStringLiteral("1.2.10"), 2), QStringLiteral("010210"));
-  EXPECT_EQ(VersionKey(QStringLiteral("3.15.0.7"), 3), QStringLiteral("003015000007"));
-  EXPECT_EQ(VersionKey(QStringLiteral("123.4"), 2), QStringLiteral("12304"));
-  EXPECT_EQ(VersionKey(QString(), 2), QString());
+TEST(VersionSortKey, ComparesInVersionOrder) {
+  EXPECT_EQ(VersionSortKey(QStringLiteral("1.2.10"), 2), QStringLiteral("010210"));
+  EXPECT_EQ(VersionSortKey(QStringLiteral("3.15.0.7"), 3), QStringLiteral("003015000007"));
+  EXPECT_EQ(VersionSortKey(QStringLiteral("123.4"), 2), QStringLiteral("12304"));
+  EXPECT_EQ(VersionSortKey(QString(), 2), QString());
   const char* ordered[] = {"1.2.3", "1.2.10", "1.10.0", "2.0.0"};
   for (int i = 0; i + 1 < 4; ++i)
-    EXPECT_LT(VersionKey(QString::fromLatin1(ordered[i]), 2),
-              VersionKey(QString::fromLatin1(ordered[i + 1]), 2))
+    EXPECT_LT(VersionSortKey(QString::fromLatin1(ordered[i]), 2),
+              VersionSortKey(QString::fromLatin1(ordered[i + 1]), 2))
         << ordered[i];
 }
 

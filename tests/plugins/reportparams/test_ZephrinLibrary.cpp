@@ -2,7 +2,9 @@
 // connection, the dialogs of every built operation confirming themselves,
 // Cancel, the lists that cannot be filled, and the refusals that keep a
 // dialog open.
+#include "AppHandlers.h"
 #include "PlugInPrm.h"
+#include "UframeDSBegDSEnd.h"
 #include "ZephrinProc.h"
 #include "ZephrinTest.h"
 
@@ -361,23 +363,6 @@ TEST_F(ZephrinLibrary, FailedChecksKeepTheDialogOpen) {
        [&] { return Intf->ShowRepPrm0(); }, QStringLiteral("Значение конечной даты должно быть больше или равно начальной")},
       {"no insurer", [&] { Prm.InsCmpIdSet.Set(""); }, [&] { return Intf->ShowRepPrm03(); },
        QStringLiteral("Не выбрано значение: Страховая компания!")},
-      // The codes are checked on OK although the focus never was in the frame.
-      {"reversed codes 040",
-       [&] {
-         Prm.DSUnCdBeg.Set("B20");
-         Prm.DSUnCdEnd.Set("A99");
-       },
-       [&] { return Intf->ShowRepPrm040(); },
-       QStringLiteral("Значение 'Диагноз кон' должно быть равно или больше 'Диагноз нач'")},
-      {"empty code 0300",
-       [&] {
-         Prm.CtgAgeCdSet.Set("-1");
-         Prm.DSChCdSet.Set("-1");
-         Prm.UchCdSet.Set("-1");
-         Prm.DSUnCdBeg.Set("A00");
-         Prm.DSUnCdEnd.Set("");
-       },
-       [&] { return Intf->ShowDlgUchExt(); }, QStringLiteral("Не указано значение 'Диагноз кон'")},
       // A list is never cut into its field: 520 ids do not fit 4096 characters.
       {"too many items",
        [&] { reestr.OssidHdItmIdSet.Set("-1"); },
@@ -463,4 +448,57 @@ TEST_F(ZephrinLibrary, ACheckListLongerThanItsFieldIsRefused) {
   EXPECT_TRUE(openAfterOk);
   EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Выбрано слишком много значений: Участок")});
   EXPECT_EQ(Bytes(Prm), before);
+}
+
+// The diagnosis range of the period dialogs is checked when the focus leaves
+// its frame, not on OK: codes the focus never left are taken as they stand;
+// leaving the frame with a reversed range shows the message.
+TEST_F(ZephrinLibrary, DiagnosisRangesAreCheckedOnLeavingTheFrameNotOnOk) {
+  Create();
+  struct Case {
+    const char* Name;
+    std::function<void()> In;
+    std::function<std::int32_t()> Call;
+    QString Beg, End;
+  };
+  const Case cases[] = {
+      {"reversed codes 040",
+       [&] {
+         Prm.DSUnCdBeg.Set("B20");
+         Prm.DSUnCdEnd.Set("A99");
+       },
+       [&] { return Intf->ShowRepPrm040(); }, "B20", "A99"},
+      {"empty code 0300",
+       [&] {
+         Prm.CtgAgeCdSet.Set("-1");
+         Prm.DSChCdSet.Set("-1");
+         Prm.UchCdSet.Set("-1");
+         Prm.DSUnCdBeg.Set("A00");
+         Prm.DSUnCdEnd.Set("");
+       },
+       [&] { return Intf->ShowDlgUchExt(); }, "A00", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Prm = TReportPrm();
+    Prm.LPUId = 5;
+    Prm.IsShowPrmDlg = false;
+    c.In();
+    Errors.Messages.clear();
+    EXPECT_EQ(c.Call(), 1) << Errors.Messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Prm.DSUnCdBeg.Get(), c.Beg);
+    EXPECT_EQ(Prm.DSUnCdEnd.Get(), c.End);
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('|')).toStdString();
+  }
+  // The frame itself still checks on leaving.
+  TframeDSBegDSEnd frame;
+  frame.SetDSBeg(QStringLiteral("B20"));
+  frame.SetDSEnd(QStringLiteral("A99"));
+  QString message;
+  try {
+    frame.FrameExit();
+  } catch (const std::exception& e) {
+    message = ExceptionMessage(e);
+  }
+  EXPECT_EQ(message, QStringLiteral("Значение 'Диагноз кон' должно быть равно или больше 'Диагноз нач'"));
 }

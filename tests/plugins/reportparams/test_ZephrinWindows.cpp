@@ -242,21 +242,10 @@ TEST_F(ZephrinWindows, RefusedValuesKeepTheWindowOpen) {
          p.InsCmpIdSet.Set("");
        },
        [](IntfZephrin& z) { return z.ShowRepPrm102(); }, QStringLiteral("Не выбрано значение: Страховая компания!")},
-      {"no month in 102", [](TReportPrm& p) { p.InsCmpIdSet.Set("-1"); },
-       [](IntfZephrin& z) { return z.ShowRepPrm102(); }, QStringLiteral("Месяц должен быть в диапазоне 1..12")},
       // Codes go into report statements later: letters and digits only.
       {"quote in a diagnosis code",
        [](TReportPrm& p) { p.DSUnCdBeg.Set("A0'--"); },
        [](IntfZephrin& z) { return z.ShowRepPrm025(); }, QStringLiteral("Неверный код диагноза: A0'--")},
-      {"unknown doctor",
-       [](TReportPrm& p) {
-         p.DoctCd.Set("999");
-         p.MdSpcCd = -1;
-       },
-       [](IntfZephrin& z) { return z.ShowRepPrm021Tmp(); },
-       QStringLiteral("Значение поля 'Код врача/Код ср перс' не найдено в справочнике 'Врач'")},
-      {"unknown speciality", [](TReportPrm& p) { p.MdSpcCd = 99; }, [](IntfZephrin& z) { return z.ShowRepPrm021Tmp(); },
-       QStringLiteral("Значение поля 'Спец' не найдено в справочнике 'Специализация'")},
       {"blank DBF name", [](TReportPrm& p) { p.DBFFileName.Set("   "); },
        [](IntfZephrin& z) { return z.ShowPrmLoadDBFToFDB(); }, QStringLiteral("Имя файла DBF не задано!")},
       // The load uses the service codes as they stand: a comma list of codes only.
@@ -283,7 +272,7 @@ TEST_F(ZephrinWindows, RefusedValuesKeepTheWindowOpen) {
     EXPECT_EQ(result, 2);
     EXPECT_TRUE(open);
     ASSERT_FALSE(Errors.Messages.isEmpty());
-    // The coupon checks its codes on showing as well as on OK: the same message each time.
+    // Every message the dialog showed is the case's.
     for (const QString& m : Errors.Messages) EXPECT_EQ(m.toStdString(), c.Message.toStdString());
     EXPECT_EQ(Bytes(Prm), before);
   }
@@ -302,19 +291,27 @@ TEST_F(ZephrinWindows, TypedNonNumbersAndLargeAgesAreRefused) {
   };
   const Case cases[] = {
       {"age 010", [](IntfZephrin& z) { return z.ShowRepPrm010(); }, "edPrsAgeBeg", "x1",
-       QStringLiteral("'x1' is not a valid integer value")},
+       QStringLiteral("'x1' не является целым числом")},
       {"empty age 010", [](IntfZephrin& z) { return z.ShowRepPrm010(); }, "edPrsAgeEnd", "",
-       QStringLiteral("'' is not a valid integer value")},
+       QStringLiteral("'' не является целым числом")},
       {"age 300 in 010", [](IntfZephrin& z) { return z.ShowRepPrm010(); }, "edPrsAgeEnd", "300",
        QStringLiteral("Значение должно быть в диапазоне 0..255")},
       {"age 020", [](IntfZephrin& z) { return z.ShowRepPrm020Tmp(); }, "edPrsAgeBeg", "abc",
-       QStringLiteral("'abc' is not a valid integer value")},
+       QStringLiteral("'abc' не является целым числом")},
       {"age 300 in 020", [](IntfZephrin& z) { return z.ShowRepPrm020Tmp(); }, "edPrsAgeEnd", "300",
        QStringLiteral("Значение должно быть в диапазоне 0..255")},
       {"year-month 020", [](IntfZephrin& z) { return z.ShowRepPrm020Tmp(); }, "mEdYrMnBeg", "",
-       QStringLiteral("'.' is not a valid floating point value")},
+       QStringLiteral("'.' не является числом")},
       {"speciality", [](IntfZephrin& z) { return z.ShowRepPrm021Tmp(); }, "edMedSpcCd", "x",
-       QStringLiteral("'x' is not a valid integer value")},
+       QStringLiteral("'x' не является целым числом")},
+      // A file name is never cut into its field: one character more than it holds is refused.
+      {"DBF name of 241", [](IntfZephrin& z) { return z.ShowPrmLoadDBFToFDB(); }, "edDBFFileName",
+       cLongDbf + QLatin1Char('x'), QStringLiteral("Имя файла DBF длиннее 240 символов!")},
+      {"DBF name of 241 in Cyrillic", [](IntfZephrin& z) { return z.ShowPrmLoadDBFToFDB(); }, "edDBFFileName",
+       QStringLiteral("/tmp/") + QString(232, QChar(0x0436)) + QStringLiteral(".dbf"),
+       QStringLiteral("Имя файла DBF длиннее 240 символов!")},
+      {"XML name of 256", [](IntfZephrin& z) { return z.ShowPrmLoadXMLToFDB(); }, "edXMLFileNameL",
+       cLongXml + QLatin1Char('x'), QStringLiteral("Имя файла XML длиннее 255 символов!")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -464,8 +461,9 @@ TEST_F(ZephrinWindows, CouponDateDoctorAndSpeciality) {
   EXPECT_EQ(result, 1) << Messages().toStdString();
   EXPECT_EQ(Prm.MdSpcCd, -1);
 
-  // An unknown code typed after a good one: the message when leaving, and OK stays open.
-  bool openAfterOk = false;
+  // An unknown code typed after a good one: the message when leaving; OK then takes
+  // what the edits hold, without asking again.
+  bool openAfterOk = true;
   QStringList messages;
   result = Drive([&] { return Intf->ShowRepPrm021Tmp(); },
                  [&](QWidget* w) {
@@ -477,13 +475,13 @@ TEST_F(ZephrinWindows, CouponDateDoctorAndSpeciality) {
                    ZephrinTest::ClickOk(w);
                    messages << Errors.Messages;
                    openAfterOk = w->isVisible();
-                   ZephrinTest::Cancel(w);
+                   if (openAfterOk) ZephrinTest::Cancel(w);
                  });
-  EXPECT_EQ(result, 2);
-  EXPECT_TRUE(openAfterOk);
+  EXPECT_EQ(result, 1);
+  EXPECT_FALSE(openAfterOk);
   const QString unknown = QStringLiteral("Значение поля 'Спец' не найдено в справочнике 'Специализация'");
-  EXPECT_EQ(messages, (QStringList{unknown, unknown}));
-  EXPECT_EQ(Prm.MdSpcCd, -1);
+  EXPECT_EQ(messages, (QStringList{unknown}));
+  EXPECT_EQ(Prm.MdSpcCd, 99);
 }
 
 // The coupon and the enterprise window, for review.
@@ -517,4 +515,67 @@ TEST_F(ZephrinWindows, Screenshots) {
                   }),
             2);
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Messages().toStdString();
+}
+
+// What the windows' descriptions accept is confirmed: a month out of 1..12
+// and a stored 0 in the year-month windows, unknown codes in the coupon
+// (OK takes whatever the edits hold), a file name that fills its field.
+TEST_F(ZephrinWindows, ValuesTheWindowsAcceptAreConfirmedAsTyped) {
+  struct Case {
+    const char* Name;
+    std::function<void(TReportPrm&)> In;
+    std::function<std::int32_t(IntfZephrin&)> Call;
+    std::function<void(const TReportPrm&)> Out;
+  };
+  const Case cases[] = {
+      {"month 15 in 102",
+       [](TReportPrm& p) {
+         p.OssidHdIdBeg = 202415;
+         p.OssidHdIdEnd = 202415;
+         p.InsCmpIdSet.Set("-1");
+       },
+       [](IntfZephrin& z) { return z.ShowRepPrm102(); },
+       [](const TReportPrm& p) {
+         EXPECT_EQ(p.OssidHdIdBeg, 202415);
+         EXPECT_EQ(p.OssidHdIdEnd, 202415);
+       }},
+      {"stored 0 in 102", [](TReportPrm& p) { p.InsCmpIdSet.Set("-1"); },
+       [](IntfZephrin& z) { return z.ShowRepPrm102(); },
+       [](const TReportPrm& p) {
+         EXPECT_EQ(p.OssidHdIdBeg, 0);
+         EXPECT_EQ(p.OssidHdIdEnd, 0);
+       }},
+      {"month 00 to 15 in 020",
+       [](TReportPrm& p) {
+         p.OssidHdIdBeg = 202400;
+         p.OssidHdIdEnd = 202415;
+       },
+       [](IntfZephrin& z) { return z.ShowRepPrm020Tmp(); },
+       [](const TReportPrm& p) {
+         EXPECT_EQ(p.OssidHdIdBeg, 202400);
+         EXPECT_EQ(p.OssidHdIdEnd, 202415);
+       }},
+      {"unknown doctor in the coupon",
+       [](TReportPrm& p) {
+         p.DoctCd.Set("999");
+         p.MdSpcCd = -1;
+       },
+       [](IntfZephrin& z) { return z.ShowRepPrm021Tmp(); },
+       [](const TReportPrm& p) {
+         EXPECT_EQ(p.DoctCd.Get(), "999");
+         EXPECT_EQ(p.MdSpcCd, -1);
+       }},
+      {"unknown speciality in the coupon", [](TReportPrm& p) { p.MdSpcCd = 99; },
+       [](IntfZephrin& z) { return z.ShowRepPrm021Tmp(); }, [](const TReportPrm& p) { EXPECT_EQ(p.MdSpcCd, 99); }},
+      {"DBF name of 240", [](TReportPrm& p) { p.DBFFileName.Set(cLongDbf); },
+       [](IntfZephrin& z) { return z.ShowPrmLoadDBFToFDB(); },
+       [](const TReportPrm& p) { EXPECT_EQ(p.DBFFileName.Get(), cLongDbf); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Fresh(c.In);
+    EXPECT_EQ(c.Call(*Intf.Get()), 1) << Messages().toStdString();
+    c.Out(Prm);
+    Errors.Messages.clear();
+  }
 }

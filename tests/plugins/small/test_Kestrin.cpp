@@ -355,3 +355,24 @@ TEST_F(KestrinLibrary, ShowsTheAboutBoxAndChecksForUpdates) {
   // The host's connection stays open.
   EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE")).toInt(), 1);
 }
+
+// The update description read from its file: Dir/Version trimmed, empty
+// when the file, the section or the key is missing.
+TEST(UpdatePrm, ReadsTheVersionOfSectionDir) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("Update.ini");
+  const std::pair<const char*, const char*> cases[] = {
+      {"[Dir]\r\nVersion=10.2.1\r\n", "10.2.1"},
+      {"[Dir]\r\nVersion= 9.1 \r\nOther=1\r\n", "9.1"},
+      {"[Other]\r\nVersion=10.2.1\r\n", ""},
+      {"[Dir]\r\n", ""},
+  };
+  for (const auto& [text, version] : cases) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+    f.close();
+    EXPECT_EQ(TUpdatePrm(file).Version(), QString::fromUtf8(version)) << text;
+  }
+  EXPECT_EQ(TUpdatePrm(dir.filePath("missing.ini")).Version(), QString());
+}

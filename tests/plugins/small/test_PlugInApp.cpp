@@ -34,11 +34,11 @@ TEST(PlugInApp, ErrorsHelpAndTitleGoToTheHost) {
   EXPECT_EQ(AppHelpFile(), QStringLiteral("/opt/Hlp/USDOC.CHM"));
 
   AppHandleException(nullptr, EIBError(QStringLiteral("lock conflict"), -913, 335544336));
-  AppHandleException(nullptr, EConvertError(QStringLiteral("'x' is not a valid integer value")));
+  AppHandleException(nullptr, EConvertError(QStringLiteral("'x' не является целым числом")));
   AppHandleException(nullptr, std::runtime_error("отказ"));
   PlugInHandleException(Exception(QStringLiteral("Ошибка")));
   EXPECT_EQ(got.Errors, (QStringList{QStringLiteral("EIBError|lock conflict|-913|335544336"),
-                                     QStringLiteral("EConvertError|'x' is not a valid integer value|0|0"),
+                                     QStringLiteral("EConvertError|'x' не является целым числом|0|0"),
                                      QStringLiteral("Exception|отказ|0|0"), QStringLiteral("Exception|Ошибка|0|0")}));
   EXPECT_TRUE(AppHelpContext(17));
   EXPECT_EQ(got.Help, QList<int>{17});

@@ -25,6 +25,11 @@ QString KeyText(const QVariant& v) {
   return VarToStr(v);
 }
 
+// The patient number given to one patient key.
+struct TPrsRec {
+  int PrsNmb = 0;
+};
+
 // The output fields by name, and the output index of every input field
 // (-1: the layout lacks it).
 class TFieldMap {
@@ -46,6 +51,8 @@ private:
 }  // namespace
 
 QString TDtMdMerge::OutputPath(const TPrmMerge& prm) {
+  // A bare file name: an empty one or one with a path cannot leave the folder.
+  CheckOutFileName(prm.FileNameOut);
   return QDir(prm.Folder).filePath(prm.FileNameOut + QStringLiteral(".DBF"));
 }
 
@@ -83,7 +90,7 @@ void TDtMdMerge::Run(const TPrmMerge& prm) {
   const bool mergeMode = prm.Files.size() > 1;
   std::vector<TMergeRow> rows;
   int caseCounter = 0, nextPatient = 1;
-  QHash<QString, int> patients;
+  QHash<QString, TPrsRec> patients;
   for (const QString& name : prm.Files) {
     const QString path = QDir(prm.Folder).filePath(name);
     TDbfTable in;
@@ -122,8 +129,8 @@ void TDtMdMerge::Run(const TPrmMerge& prm) {
       QStringList key;
       for (int f : keyFields) key << (f >= 0 ? KeyText(row[size_t(f)]) : QString());
       auto it = patients.find(key.join(QLatin1Char(' ')));
-      if (it == patients.end()) it = patients.insert(key.join(QLatin1Char(' ')), nextPatient++);
-      row[size_t(idPac)] = QString::number(it.value());
+      if (it == patients.end()) it = patients.insert(key.join(QLatin1Char(' ')), TPrsRec{nextPatient++});
+      row[size_t(idPac)] = QString::number(it.value().PrsNmb);
       Step(QStringLiteral("Подстановка кода пациента: (%1 / %2)"), int(r + 1), int(rows.size()));
     }
   }

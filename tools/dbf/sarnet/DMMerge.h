@@ -28,6 +28,8 @@ public:
 
   // True when the output was written; errors are shown in an error box.
   bool Merge(const TPrmMerge& prm);
+  // The output file in the folder; raises "Недопустимое имя файла: %s" for a
+  // name that is empty or leaves the folder.
   static QString OutputPath(const TPrmMerge& prm);
 
 signals:

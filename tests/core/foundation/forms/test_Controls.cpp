@@ -48,6 +48,45 @@ TEST(DMImageTest, NamesIndicesAndMissingPictures) {
   EXPECT_EQ(rec.Last(), "Ошибка при загрузке изображения 'CARD'");
 }
 
+// Every image name shows a real picture: the theme's icon of the
+// freedesktop name mapped to it (the installed theme has one for each), or,
+// for the few the standard has no icon for, a sign of our own; never the
+// two-letter square. Names and indexes stay.
+TEST(DMImageTest, EveryNameTakesItsThemeIconOrItsOwnSign) {
+  SetProgramIconTheme();
+  ASSERT_EQ(QIcon::themeName(), QLatin1String(cProgramIconTheme));
+  const QStringList drawn = {"CHECKPARTIAL", "CHECKREADONLY", "CHEMICAL", "FIRSTAID", "SPACE", "UNCHECKREADONLY"};
+  QStringList ownOnly;
+  for (const QString& name : TDtMdImage::ImageNameList()) {
+    SCOPED_TRACE(name.toStdString());
+    const QImage img = ImageResource(name);
+    ASSERT_EQ(img.size(), QSize(16, 16));
+    const QStringList icons = ThemeIconCandidates(name);
+    if (icons.isEmpty()) {
+      ownOnly << name;
+      continue;
+    }
+    QString found;
+    for (const QString& icon : icons)
+      if (found.isEmpty() && QIcon::hasThemeIcon(icon)) found = icon;
+    ASSERT_FALSE(found.isEmpty()) << icons.join(", ").toStdString();
+    EXPECT_EQ(img, QIcon::fromTheme(found).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32));
+  }
+  EXPECT_EQ(ownOnly, drawn);
+  // The own signs draw something, except the empty picture.
+  for (const QString& name : drawn) {
+    const QImage img = ImageResource(name);
+    int inked = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) inked += qAlpha(img.pixel(x, y)) > 0;
+    EXPECT_EQ(inked > 0, name != "SPACE") << name.toStdString();
+  }
+  // The disabled look of a theme picture: the same picture beside its grey copy.
+  const QImage pair = DisabledGlyphPair(ImageResource("REFRESH"));
+  ASSERT_EQ(pair.size(), QSize(32, 16));
+  EXPECT_EQ(pair.copy(0, 0, 16, 16), ImageResource("REFRESH"));
+}
+
 TEST(DMImageTest, ResizeCentresThePictures) {
   for (auto [num, cell, off] : {std::tuple{125, 21, 2}, {150, 25, 4}}) {
     TImageList list;

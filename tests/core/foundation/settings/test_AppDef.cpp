@@ -498,7 +498,7 @@ TEST_F(PrivVarTest, DamagedValueFallsBackAloneAndIsReported) {
   EXPECT_EQ(p.DtWorkUser, Today());
   EXPECT_EQ(p.DtWorkIndex, 1);
   ASSERT_EQ(errors.Messages.size(), 1);
-  EXPECT_EQ(errors.Messages[0], QStringLiteral("'31.02.2020' is not a valid date"));
+  EXPECT_EQ(errors.Messages[0], QStringLiteral("'31.02.2020' не является датой"));
 }
 
 TEST_F(PrivVarTest, ReloadDoesNotDuplicateLists) {

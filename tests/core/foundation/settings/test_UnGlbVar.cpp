@@ -174,7 +174,7 @@ TEST_F(GlbVarTest, AnonymousCounterIsOneSharedNumber) {
   EXPECT_EQ(Stored(2, QStringLiteral("ANONIM_NMB")).toString(), QStringLiteral("12344"));
   EXPECT_EQ(g.GetNextAnonimNmb(), QStringLiteral("12345"));
   EXPECT_FALSE(g.SaveAnonimNmb(QStringLiteral("12a")));
-  EXPECT_EQ(g.ErrMsg, QStringLiteral("'12a' is not a valid integer value"));
+  EXPECT_EQ(g.ErrMsg, QStringLiteral("'12a' не является целым числом"));
   EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
   // No row at all: reported, empty proposal.
   ExecCommitted({QStringLiteral("DELETE FROM GLBVAR")});

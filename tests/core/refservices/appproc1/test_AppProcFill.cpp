@@ -107,6 +107,30 @@ TEST_F(AppProcFillTest, FillersGiveTheirItems) {
   EXPECT_TRUE(Msgs.Texts().isEmpty()) << Msgs.Texts().join("\n").toStdString();
 }
 
+// An institution line leaves out an empty part with its separator: no
+// leading ", " for an institution without a region.
+TEST_F(AppProcFillTest, InstitutionLinesLeaveOutEmptyParts) {
+  struct Case {
+    const char* Rgn;
+    const char* Cd;
+    const char* Text;
+  };
+  const Case cases[] = {{"'72'", "'001'", "72, 001, Больница"},
+                        {"NULL", "'001'", "001, Больница"},
+                        {"''", "'001'", "001, Больница"},
+                        {"'72'", "NULL", "72, Больница"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Rgn);
+    ExecCommitted({"DELETE FROM LPU",
+                   QStringLiteral("INSERT INTO LPU (LPU_ID, RGN_CD, LPU_CD, RG72_CD, LPU_NAME, LPU_DT_BEG, LPU_ENABLED) "
+                                  "VALUES (11, %1, %2, '45', 'Больница', '01.01.2020', 1)")
+                       .arg(QLatin1String(c.Rgn), QLatin1String(c.Cd))});
+    TOwnedList list;
+    ASSERT_TRUE(Obj->FillLpuLst(true, true, kDt, list));
+    EXPECT_EQ(Texts(list), QStringList({"", QString::fromUtf8(c.Text)}));
+  }
+}
+
 TEST_F(AppProcFillTest, UnitListKeepsAPlaceholderTyped) {
   ExecCommitted({"INSERT INTO SIZEQTTY (SIZE_ID, SIZE_CD, SIZE_NAME, SIZE_NAME_SH, SIZE_DT_BEG) "
                  "VALUES (1, '0%1', '%2 в минуту', 'уд%1', '01.01.2020')"});

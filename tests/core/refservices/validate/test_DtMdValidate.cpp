@@ -164,7 +164,7 @@ TEST_F(ValidateTest, CommonFrameOverItsFamilies) {
 
     if (c.Numeric) {
       EXPECT_FALSE(c.Call(*V, QStringLiteral("1x"), false, prm, err));
-      EXPECT_EQ(err, "'1x' is not a valid integer value");
+      EXPECT_EQ(err, "'1x' не является целым числом");
     }
   }
 }
@@ -323,8 +323,8 @@ TEST_F(ValidateTest, YearMonthWarnsButFailsOnlyOnTheMonth) {
       {"20311", false, false, "Значение месяца должно быть двузначным числом с ведущим нулем, например: 01, 12!"},
       {"203113", false, false, "Значение месяца должно быть в диапазоне 01..12!"},
       {"2031001", false, false, "Значение месяца должно быть в диапазоне 01..12!"},
-      {"", false, false, "'' is not a valid integer value"},
-      {"20x101", false, false, "'20x1' is not a valid integer value"},
+      {"", false, false, "'' не является целым числом"},
+      {"20x101", false, false, "'20x1' не является целым числом"},
   };
   for (const auto& c : cases) {
     MsgRecorder msgs;

@@ -47,7 +47,8 @@ TEST_F(Emulator, ReceiptsNumberUpWithinAShiftAndAZReportClosesIt) {
       EXPECT_EQ(Check->ErrCd, 0);
     }
     ASSERT_TRUE(Run(cZReport)) << Errors().toStdString();
-    EXPECT_FALSE(Run(cZReport));
+    // The older driver only tells that the shift is closed and counts the report as done.
+    EXPECT_EQ(Run(cZReport), version == 0);
     EXPECT_EQ(Boxes->Last(), QStringLiteral("Смена еще не открыта!"));
     Boxes->Clear();
   }

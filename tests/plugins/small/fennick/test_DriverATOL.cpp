@@ -156,13 +156,26 @@ TEST_F(Atol8, TestModeFillsTheViewAndLeavesTheReceiptOpen) {
   EXPECT_TRUE(Port->Calls.contains(QStringLiteral("Prop TestMode=true")));
 }
 
+TEST_F(Atol8, ReportsOnAClosedShiftOnlyTellAndCountAsDone) {
+  // Z and X report on a closed shift: one information box, success, nothing printed.
+  const std::pair<const char*, std::function<bool(IntfFennick&)>> reports[] = {
+      {"Z", [](IntfFennick& f) { return f.CloseShift(); }},
+      {"X", [](IntfFennick& f) { return f.PrintXReport(); }},
+  };
+  for (const auto& [name, report] : reports) {
+    SCOPED_TRACE(name);
+    Boxes->Clear();
+    Port->Calls.clear();
+    Port->Reads[QStringLiteral("SessionOpened")] = {false};
+    EXPECT_TRUE(Run(report));
+    ASSERT_EQ(Boxes->Boxes().size(), 1u);
+    EXPECT_EQ(Boxes->Boxes()[0].Kind, TMsgKind::Info);
+    EXPECT_EQ(Boxes->Last(), QStringLiteral("Смена еще не открыта!"));
+    EXPECT_FALSE(Port->Calls.contains(QStringLiteral("Call Report")));
+  }
+}
+
 TEST_F(Atol8, ReportsNeedAnOpenShiftAndThereIsNoReprint) {
-  Port->Reads[QStringLiteral("SessionOpened")] = {false};
-  EXPECT_FALSE(Run([](IntfFennick& f) { return f.CloseShift(); }));
-  EXPECT_FALSE(Run([](IntfFennick& f) { return f.PrintXReport(); }));
-  EXPECT_EQ(Boxes->Texts(),
-            (QStringList{QStringLiteral("Смена еще не открыта!"), QStringLiteral("Смена еще не открыта!")}));
-  EXPECT_FALSE(Port->Calls.contains(QStringLiteral("Call Report")));
 
   Port->Reads[QStringLiteral("SessionOpened")] = {true};
   Port->Calls.clear();

@@ -1,5 +1,6 @@
 // The version-10 drivers through the interface object, against the
 // recording port.
+#include "CrmDriver.h"
 #include "FennickTest.h"
 #include "PlugInPrm.h"
 
@@ -226,4 +227,17 @@ TEST_F(Atol10, ReprintAndAFailingDisconnect) {
   Port->ErrorText = QStringLiteral("Порт закрыт");
   EXPECT_FALSE(Run(cXReport));
   EXPECT_EQ(Boxes->Texts(), (QStringList{QStringLiteral("Порт закрыт"), QStringLiteral("Порт закрыт")}));
+}
+
+// The item name as the register gets it: trimmed, each run of spaces inside
+// one carriage return.
+TEST(FormatItemName, TrimsAndBreaksAtEachRunOfSpaces) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Общий   анализ  крови", "Общий\rанализ\rкрови"},
+      {"  Прием врача  ", "Прием\rврача"},
+      {"Осмотр", "Осмотр"},
+      {"   ", ""},
+  };
+  for (const auto& [in, out] : cases)
+    EXPECT_EQ(FormatItemName(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }

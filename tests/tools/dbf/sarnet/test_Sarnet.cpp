@@ -203,3 +203,29 @@ TEST(Sarnet, TheWindowStepsTheYearMonthListsTheFilesAndRuns) {
   TfrmMnMerge::OpenHelpFile() = old;
   EXPECT_TRUE(opened.endsWith("Hlp/Sarnet.txt")) << opened.toStdString();
 }
+
+// The output name is a bare file name of the working folder: an empty name
+// and names with a path are refused before anything is written.
+TEST(Sarnet, OutputNameStaysInTheFolder) {
+  QTemporaryDir root;
+  const QString dir = root.filePath("work");
+  ASSERT_TRUE(QDir().mkpath(dir));
+  WriteFile(dir, "A", {Row("Z", 1, "ПЕТРОВ", 1, "A1")});
+  struct Case {
+    QString Name;
+    bool Ok;
+  };
+  const Case cases[] = {{"", false}, {"../ESCAPED", false}, {"sub/OUT", false}, {"..", false}, {"RESULT", true}};
+  TDtMdMerge merge;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name.toStdString());
+    MsgRecorder boxes;
+    TPrmMerge prm = Prm(dir, {"A.DBF"});
+    prm.FileNameOut = c.Name;
+    EXPECT_EQ(merge.Merge(prm), c.Ok);
+    if (!c.Ok) EXPECT_EQ(boxes.Last(), QStringLiteral("Недопустимое имя файла: %1").arg(c.Name));
+  }
+  EXPECT_FALSE(QFile::exists(root.filePath("ESCAPED.DBF")));
+  EXPECT_FALSE(QFile::exists(dir + "/.DBF"));
+  EXPECT_TRUE(QFile::exists(dir + "/RESULT.DBF"));
+}
