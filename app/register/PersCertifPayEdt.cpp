@@ -22,6 +22,7 @@
 #include "UnPerson.h"
 #include "UnUsGrant.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <QAction>
 #include <QApplication>
@@ -390,20 +391,18 @@ void TfrmPersCertifPayEdt::SelectRepres() {
 }
 
 bool TfrmPersCertifPayEdt::SaveCertif() {
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
   try {
-    tr->StartTransaction();
+    TWriteScope trans(DtMdObj->IBTrWrite());
     const bool numbered = !(gGlbVar && gGlbVar->IsCalcPrscertifpayNmb) ||
                           FPersCertifPay->DataSetState() != dssInsert || FPersCertifPay->Nmb() != -1 ||
                           FPersCertifPay->TakeNextNmb();
     if (numbered && FPersCertifPay->Post(nullptr)) {
-      tr->Commit();
+      trans.Commit();
       return true;
     }
-    tr->Rollback();
+    trans.Rollback();
     ShowErrorMsg(FPersCertifPay->LastError());
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     ShowErrorMsg(ExceptionMessage(e));
   }
   return false;
