@@ -212,9 +212,10 @@ TEST_F(RequestPriceWinTest, TabsRefreshAndDiagnoses) {
   TDataSet* fact = W->DtMd()->IBqryPrsSlUslFact;
   ASSERT_TRUE(fact->Locate("USL_ID", 900));
   EXPECT_DOUBLE_EQ(fact->FieldByName("USLPR_PRICE_FACT")->AsFloat(), 500.0);
-  // Each paid case service counts once, however many visit services it has:
-  // A01 2 x 500, A02 2 x 250.
+  // The fact sum A01 2 x 500 + A02 2 x 250; nothing is done in a closed visit yet.
   EXPECT_TRUE(W->lblPrsSlUslFactFooter->text().contains("1500.00")) << W->lblPrsSlUslFactFooter->text().toStdString();
+  EXPECT_TRUE(W->lblPrsSlUslFactFooter->text().contains("<font color=green>0.00</font>"))
+      << W->lblPrsSlUslFactFooter->text().toStdString();
   SaveScreenshot(*W, "RequestEdt_PrsSlUslFact");
   // A read-only request gives no discount.
   ExecCommitted({"UPDATE REQUEST SET RQST_READONLY = 1"});
