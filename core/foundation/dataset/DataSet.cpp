@@ -1140,8 +1140,14 @@ void TDataSet::MarkApplied(TRow* row) {
 
 void TDataSet::CommitUpdates() {
   if (!Active()) return;
+  bool changed = false;
   for (TRow& r : FRows)
-    if (!r.Erased && r.Status != usUnmodified) MarkApplied(&r);
+    if (!r.Erased && r.Status != usUnmodified) {
+      MarkApplied(&r);
+      changed = true;
+    }
+  // What shows the pending state (actions, status texts) learns it is gone.
+  if (changed) Notify(deDataSetChange);
 }
 
 void TDataSet::Unpost(TRow* row) {
