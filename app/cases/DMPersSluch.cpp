@@ -21,6 +21,7 @@
 #include "UnGlbVar.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 namespace {
 TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
@@ -272,16 +273,14 @@ void TDtMdPersSluch::Exec(const QString& sql) {
 
 bool TDtMdPersSluch::LinkVisitServices(const QStringList& visUslIds, int prsSlId, QString& error) {
   error.clear();
-  TIBTransaction* tr = FDtMdObj->IBTrWrite();
   try {
     const int prsSlTpp = int(VarToIntDef(IBqryPersSluch->Active() ? Val(IBqryPersSluch, "TPP_CD") : VarNull(), -1));
     const bool hasKinds = IBqryPrsSlMdExmTp->Active() && !IBqryPrsSlMdExmTp->IsEmpty();
-    tr->StartTransaction();
+    TWriteScope trans(FDtMdObj->IBTrWrite());
     for (const QString& text : visUslIds) LinkOne(ToId(text), prsSlId, prsSlTpp, hasKinds);
-    tr->Commit();
+    trans.Commit();
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     error = ExceptionMessage(e);
     FLastError = error;
     return false;
@@ -363,15 +362,13 @@ bool TDtMdPersSluch::LinkOne(int visUslId, int prsSlId, int prsSlTpp, bool hasKi
 
 bool TDtMdPersSluch::UnlinkVisitServices(const QStringList& visUslIds, QString& error) {
   error.clear();
-  TIBTransaction* tr = FDtMdObj->IBTrWrite();
   try {
-    tr->StartTransaction();
+    TWriteScope trans(FDtMdObj->IBTrWrite());
     for (const QString& text : visUslIds)
       Exec(QStringLiteral("UPDATE VISITUSL SET PRSSL_ID = NULL WHERE (VISUSL_ID = %1)").arg(ToId(text)));
-    tr->Commit();
+    trans.Commit();
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     error = ExceptionMessage(e);
     FLastError = error;
     return false;
@@ -382,9 +379,8 @@ bool TDtMdPersSluch::UnlinkVisitServices(const QStringList& visUslIds, QString& 
 
 bool TDtMdPersSluch::DeleteCase(int prsSlId) {
   if (!FAppProcObj->CheckTablePriv(QStringLiteral("PERSSLUCH"), QStringLiteral("D"))) return false;
-  TIBTransaction* tr = FDtMdObj->IBTrWrite();
   try {
-    tr->StartTransaction();
+    TWriteScope trans(FDtMdObj->IBTrWrite());
     const QVariant bound =
         FirstValue(FQry->IBqryWrite1(), QStringLiteral("SELECT COUNT(*) FROM VISITUSL WHERE PRSSL_ID = %1").arg(prsSlId));
     if (VarToIntDef(bound, 0) > 0)
@@ -398,10 +394,9 @@ bool TDtMdPersSluch::DeleteCase(int prsSlId) {
     Exec(QStringLiteral("EXECUTE PROCEDURE UPD_LOG_CHANGE ('PERSSLUCH', 'D', %1, %2);")
              .arg(prsSlId)
              .arg(FPerson ? FPerson->Id() : -1));
-    tr->Commit();
+    trans.Commit();
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     FLastError = ExceptionMessage(e);
     AppHandleException(this, e);
     return false;

@@ -213,7 +213,7 @@ TIBUpdateSQL* TDtMdPersSluchEdt::NewUpdate(const char* name, TIBQuery* qry, cons
   u->SetDeleteSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where));
   qry->SetUpdateObject(u);
   qry->SetCachedUpdates(true);
-  qry->OnUpdateRecord = [this, u](TDataSet*, TUpdateKind kind, TUpdateAction& action) {
+  qry->OnUpdateRecord = [this, u](TDataSet*, TUpdateKind kind, TUpdateAction&) {
     try {
       u->Apply(kind);
     } catch (const std::exception& e) {
@@ -221,7 +221,6 @@ TIBUpdateSQL* TDtMdPersSluchEdt::NewUpdate(const char* name, TIBQuery* qry, cons
       AppHandleException(this, e);
       throw EAbort();
     }
-    action = FSaving ? uaSkip : uaApplied;
   };
   return u;
 }
@@ -232,10 +231,7 @@ void TDtMdPersSluchEdt::MakeCase() {
   IBupdPrsSl->SetRefreshSQL(QStringLiteral("SELECT %1, PRSSL_EDIT_CLOSED, OSSIDHDITM_ID FROM PERSSLUCH WHERE PRSSL_ID = :PRSSL_ID")
                                 .arg(cPrsSlWritten.join(QStringLiteral(", "))));
   // The case row writes its side rows too; a failure is shown once and aborts the save silently.
-  IBqryPrsSlEdt->OnUpdateRecord = [this](TDataSet*, TUpdateKind kind, TUpdateAction& action) {
-    PrsSlUpdateRecord(int(kind));
-    action = FSaving ? uaSkip : uaApplied;
-  };
+  IBqryPrsSlEdt->OnUpdateRecord = [this](TDataSet*, TUpdateKind kind, TUpdateAction&) { PrsSlUpdateRecord(int(kind)); };
   dSrcPrsSlEdt = new TDataSource(IBqryPrsSlEdt);
   TIBQuery* q = IBqryPrsSlEdt;
   const std::pair<const char*, int> sized[] = {
@@ -771,16 +767,13 @@ bool TDtMdPersSluchEdt::SavePrsSl(QVariant& prsSlId) {
   }
   if (!pending && !FModified) return true;
   try {
-    FSaving = true;
     TWriteScope trans(FDtMdObj->IBTrWrite());
     WriteAll();
     trans.Commit();
-    FSaving = false;
     CommitAll();
     FModified = false;
     return true;
   } catch (const std::exception& e) {
-    FSaving = false;
     if (!dynamic_cast<const EAbort*>(&e)) {
       FLastError = ExceptionMessage(e);
       AppHandleException(this, e);
@@ -853,7 +846,7 @@ bool TDtMdPersSluchEdt::DetachVisUsl(const QStringList& visUslIds) {
 
 bool TDtMdPersSluchEdt::ExecSqlInTrans(const QString& sql) {
   return RunInWriteTrans(FDtMdObj->IBTrWrite(), this, [this, &sql] {
-    FDtMdObj->IBTrWrite()->StartTransaction();
+    if (!FDtMdObj->IBTrWrite()->InTransaction()) FDtMdObj->IBTrWrite()->StartTransaction();
     Exec(sql);
     return true;
   });

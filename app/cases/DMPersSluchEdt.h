@@ -162,9 +162,10 @@ public:
   // --- closing a case (DMPersSluchEdtClose.cpp)
   // The closing rules on the current visit service of IBqryPrsSlVisUsl; on
   // the answer to close, the case row takes the dates, the main diagnosis
-  // and the visit goal, to be saved by the caller in edit mode 3. An error is
-  // shown; false.
-  bool PrepareClose();
+  // and the visit goal, to be saved by the caller in edit mode 3, and
+  // closing (when given) is set; Cancel on the missing services leaves the
+  // row as it was and closing false. An error is shown; false.
+  bool PrepareClose(bool* closing = nullptr);
   // The case row takes the closing values of the case object (the row put in edit).
   void PutCloseValues();
   // The closing rules: the case object gets the closing service, its dates
@@ -435,8 +436,6 @@ private:
   TMedPersSet* FMedPersSet = nullptr;
   TPrsSlDir* FPrsSlDir = nullptr;
   TPrsDspMap* FPrsDspMap = nullptr;
-  // Set while the save writes: the rows stay pending until the commit.
-  bool FSaving = false;
   // Set while the results are loaded: the row rules stand aside.
   bool FMdExmLoading = false;
   // Set while rows are appended to the questionnaire datasets.

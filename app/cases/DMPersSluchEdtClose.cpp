@@ -186,9 +186,12 @@ void TDtMdPersSluchEdt::PutCloseValues() {
   Fld(sl, "VISGL_ID")->SetValue(FPrsSl->VisGlId());
 }
 
-bool TDtMdPersSluchEdt::PrepareClose() {
+bool TDtMdPersSluchEdt::PrepareClose(bool* closing) {
+  if (closing) *closing = false;
   try {
-    if (CheckClose()) PutCloseValues();
+    if (!CheckClose()) return true;
+    PutCloseValues();
+    if (closing) *closing = true;
     return true;
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);

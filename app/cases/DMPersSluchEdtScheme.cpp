@@ -295,7 +295,7 @@ QVariant TDtMdPersSluchEdt::SchemePrice(int uslId, const QVariant& tpp, const QV
   if (FSchemeCache)
     if (auto it = FPriceCache.find(key); it != FPriceCache.end()) return it->second;
   QVariant price;
-  GetUslPriceByTpp(IBqryUslPrice, qint16(uslId), tpp, price, gGlbVar ? gGlbVar->LpuId : -1, rgnTp, dt);
+  GetUslPriceByTpp(IBqryUslPrice, uslId, tpp, price, gGlbVar ? gGlbVar->LpuId : -1, rgnTp, dt);
   if (FSchemeCache) FPriceCache[key] = price;
   return price;
 }

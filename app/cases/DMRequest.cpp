@@ -98,7 +98,7 @@ bool TDtMdRequest::DelRqst(int lpuId, int rqstId) {
   TIBTransaction* tr = FDtMdObj->IBTrWrite();
   TIBSQL* s = FDtMdObj->IBSQLWrite();
   return RunInWriteTrans(tr, this, [&] {
-    tr->StartTransaction();
+    if (!tr->InTransaction()) tr->StartTransaction();
     s->SetSQL(QStringLiteral("SELECT RQST_NMB, RQST_DT, EXTRACT(YEAR FROM RQST_DT) AS RQST_YEAR FROM REQUEST "
                              "WHERE (RQST_ID = %1)")
                   .arg(rqstId));

@@ -21,6 +21,7 @@
 #include "UnGlbVar.h"
 #include "UnRqst.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <cstdlib>
 #include <functional>
@@ -131,10 +132,9 @@ TIBQuery* TDtMdRequestEdt::NewQuery(const char* name, const QString& sql, TDataS
   return q;
 }
 
-// Every row is written by the update object; during SaveRqst the rows stay
-// pending until the commit. A failure is shown once and aborts silently.
-void TDtMdRequestEdt::ApplyRow(TIBUpdateSQL* upd, TUpdateKind kind, TUpdateAction& action,
-                               const std::function<void()>& before) {
+// Every row is written by the update object (it stays pending until the
+// commit). A failure is shown once and aborts silently.
+void TDtMdRequestEdt::ApplyRow(TIBUpdateSQL* upd, TUpdateKind kind, const std::function<void()>& before) {
   try {
     if (before) before();
     upd->Apply(kind);
@@ -143,7 +143,6 @@ void TDtMdRequestEdt::ApplyRow(TIBUpdateSQL* upd, TUpdateKind kind, TUpdateActio
     AppHandleException(this, e);
     throw EAbort();
   }
-  action = FSaving ? uaSkip : uaApplied;
 }
 
 TIBUpdateSQL* TDtMdRequestEdt::NewUpdate(const char* name, TIBQuery* qry, const QString& table,
@@ -153,8 +152,8 @@ TIBUpdateSQL* TDtMdRequestEdt::NewUpdate(const char* name, TIBQuery* qry, const 
   UpdateSqlSetStatements(u, table, columns, {key});
   qry->SetUpdateObject(u);
   qry->SetCachedUpdates(true);
-  qry->OnUpdateRecord = [this, u](TDataSet*, TUpdateKind kind, TUpdateAction& action) {
-    ApplyRow(u, kind, action, nullptr);
+  qry->OnUpdateRecord = [this, u](TDataSet*, TUpdateKind kind, TUpdateAction&) {
+    ApplyRow(u, kind, nullptr);
   };
   return u;
 }
@@ -183,8 +182,8 @@ void TDtMdRequestEdt::MakeHeader() {
   IBupdRqst->SetRefreshSQL(QStringLiteral("SELECT %1 FROM REQUEST WHERE RQST_ID = :RQST_ID")
                                .arg(cRqstWritten.join(QStringLiteral(", "))));
   // The number is drawn or the counter raised before the row is written.
-  IBqryRqstEdt->OnUpdateRecord = [this](TDataSet*, TUpdateKind kind, TUpdateAction& action) {
-    ApplyRow(IBupdRqst, kind, action, [this, kind] { HeaderNumber(kind); });
+  IBqryRqstEdt->OnUpdateRecord = [this](TDataSet*, TUpdateKind kind, TUpdateAction&) {
+    ApplyRow(IBupdRqst, kind, [this, kind] { HeaderNumber(kind); });
   };
   dSrcRqstEdt = new TDataSource(IBqryRqstEdt);
   TIBQuery* q = IBqryRqstEdt;
@@ -357,8 +356,8 @@ void TDtMdRequestEdt::MakeItems() {
       nullptr);
   IBupdRqstItm =
       NewUpdate("IBupdRqstItm", IBqryRqstItmEdt, QStringLiteral("REQUESTITM"), cItmWritten, QStringLiteral("RQSTI_ID"));
-  IBqryRqstItmEdt->OnUpdateRecord = [this](TDataSet* ds, TUpdateKind kind, TUpdateAction& action) {
-    ApplyRow(IBupdRqstItm, kind, action, [this, ds, kind] {
+  IBqryRqstItmEdt->OnUpdateRecord = [this](TDataSet* ds, TUpdateKind kind, TUpdateAction&) {
+    ApplyRow(IBupdRqstItm, kind, [this, ds, kind] {
       if (kind != ukDelete && VarToIntDef(Val(ds, "RQST_ID"), -1) == -1)
         Fld(ds, "RQST_ID")->SetValue(Val(IBqryRqstEdt, "RQST_ID"));
     });
@@ -427,8 +426,8 @@ void TDtMdRequestEdt::MakeCountsAndServices() {
                                 dSrcRqstItmEdt);
   IBUpdRqstItmCnt = NewUpdate("IBUpdRqstItmCnt", IBqryRqstItmCntEdt, QStringLiteral("REQUESTITMCNT"), cCntWritten,
                               QStringLiteral("RQSTIC_ID"));
-  IBqryRqstItmCntEdt->OnUpdateRecord = [this](TDataSet* ds, TUpdateKind kind, TUpdateAction& action) {
-    ApplyRow(IBUpdRqstItmCnt, kind, action, [this, ds, kind] {
+  IBqryRqstItmCntEdt->OnUpdateRecord = [this](TDataSet* ds, TUpdateKind kind, TUpdateAction&) {
+    ApplyRow(IBUpdRqstItmCnt, kind, [this, ds, kind] {
       if (kind == ukInsert && VarToIntDef(Val(ds, "RQSTIC_ID"), -1) == -1)
         Fld(ds, "RQSTIC_ID")->SetValue(NewKey("GEN_RQSTIC_ID"));
     });
@@ -453,8 +452,8 @@ void TDtMdRequestEdt::MakeCountsAndServices() {
       nullptr);
   IBupdRqstUsl =
       NewUpdate("IBupdRqstUsl", IBqryRqstUslEdt, QStringLiteral("REQUESTUSL"), cUslWritten, QStringLiteral("RQSTU_ID"));
-  IBqryRqstUslEdt->OnUpdateRecord = [this](TDataSet* ds, TUpdateKind kind, TUpdateAction& action) {
-    ApplyRow(IBupdRqstUsl, kind, action, [this, ds, kind] {
+  IBqryRqstUslEdt->OnUpdateRecord = [this](TDataSet* ds, TUpdateKind kind, TUpdateAction&) {
+    ApplyRow(IBupdRqstUsl, kind, [this, ds, kind] {
       if (kind != ukDelete && VarToIntDef(Val(ds, "RQST_ID"), -1) == -1)
         Fld(ds, "RQST_ID")->SetValue(Val(IBqryRqstEdt, "RQST_ID"));
     });
@@ -532,7 +531,6 @@ bool TDtMdRequestEdt::SaveRqst(int& rqstId) {
     pending = pending || d->UpdatesPending();
   }
   if (!pending) return true;
-  TIBTransaction* tr = FDtMdObj->IBTrWrite();
   // Writing the items refreshes their count rows: they are held apart meanwhile.
   struct TCntDetach {
     TIBQuery* Cnt;
@@ -543,10 +541,10 @@ bool TDtMdRequestEdt::SaveRqst(int& rqstId) {
   try {
     FSaving = true;
     FNmbDrawn = false;
-    tr->StartTransaction();
+    TWriteScope trans(FDtMdObj->IBTrWrite());
     for (TIBQuery* d : sets)
       if (d->Active()) d->ApplyUpdates();
-    tr->Commit();
+    trans.Commit();
     FSaving = false;
     FNmbDrawn = false;
     for (TIBQuery* d : sets)
@@ -554,7 +552,6 @@ bool TDtMdRequestEdt::SaveRqst(int& rqstId) {
     return true;
   } catch (const std::exception& e) {
     FSaving = false;
-    if (tr->InTransaction()) tr->Rollback();
     RestoreDrawnNumber();
     if (!dynamic_cast<const EAbort*>(&e)) {
       FLastError = ExceptionMessage(e);

@@ -201,7 +201,7 @@ private:
   void MakeHeaderRules();
   void MakeItems();
   void MakeCountsAndServices();
-  void ApplyRow(TIBUpdateSQL* upd, TUpdateKind kind, TUpdateAction& action, const std::function<void()>& before);
+  void ApplyRow(TIBUpdateSQL* upd, TUpdateKind kind, const std::function<void()>& before);
   QVariant NewKey(const char* generator);
   void Refuse(bool ok, const QString& error) const;
 
@@ -251,6 +251,7 @@ private:
   TRqst* FRqst;
   TPrmVar FPrm;
   bool FAutoNmb = true;
+  // Set while SaveRqst writes: an item's post is then not written at once.
   bool FSaving = false;
   // While the estimate rebuilds the service rows they may be added and deleted.
   bool FUslRebuild = false;

@@ -111,7 +111,7 @@ void TDtMdRequestEdt::CalcRqstItmUsl(int rqstId, int rqstiId, const QVariant& tp
     if (qty <= 0) continue;
     const int uslId = q->Field(0)->AsInteger();
     QVariant price;
-    GetUslPriceByTpp(FQry->IBqryRead3(), qint16(uslId), tppId, price, gGlbVar ? gGlbVar->LpuId : -1, VarNull(), dtCalc);
+    GetUslPriceByTpp(FQry->IBqryRead3(), uslId, tppId, price, gGlbVar ? gGlbVar->LpuId : -1, VarNull(), dtCalc);
     if (w->Locate(QStringLiteral("RQST_ID;USL_ID"), QVariantList{rqstId, uslId})) {
       w->Edit();
       Fld(w, "RQSTU_CNT_NORM")->SetValue(IntOf(w, "RQSTU_CNT_NORM") + qty);

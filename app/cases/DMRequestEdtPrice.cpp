@@ -18,6 +18,7 @@
 #include "IBTransaction.h"
 #include "VarUtils.h"
 #include "WaitCursor.h"
+#include "WriteScope.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -44,14 +45,14 @@ const char* const TDtMdRequestEdt::cPrsSlUslCalcSql =
     "WHERE (PrsSl.RQST_ID = :RQST_ID) AND (PrsSl.PRSSL_RQST_CALC = 1) AND (PrsSlU.PRSSLU_USL_EXEC = 1) "
     "GROUP BY PrsSl.RQST_ID, PrsSlU.USL_ID, PrsSlU.PRSSLU_PRICE, U.USL_CD_JOIN, U.USL_NAME_JOIN%3 ORDER BY U.USL_CD_JOIN";
 
-// The executed quantity is the one the procedure gives (count times
-// quantity of each visit service), on screen and in print alike.
+// The executed quantity (%5): the quantity done in closed visits on screen;
+// the print multiplies it by the visit count.
 const char* const TDtMdRequestEdt::cPrsSlUslFactSql =
     "SELECT PrsSlU.USL_ID, U.USL_CD_JOIN, U.USL_NAME_JOIN, Rqst.RQST_CF_CNTRCT, "
     "CAST(Rqst.RQST_CF_CNTRCT * PrsSlU.PRSSLU_PRICE AS NUMERIC(18, %4)) AS USLPR_PRICE_FACT, "
-    "CAST(COUNT(*) AS NUMERIC(18, 2)) AS USL_CNT_FACT, CAST(SUM(GetQtty.VISUSL_QTTY) AS NUMERIC(18, 2)) AS USL_CNT_EXEC, "
+    "CAST(COUNT(*) AS NUMERIC(18, 2)) AS USL_CNT_FACT, CAST(SUM(%5) AS NUMERIC(18, 2)) AS USL_CNT_EXEC, "
     "CAST(Rqst.RQST_CF_CNTRCT * PrsSlU.PRSSLU_PRICE * COUNT(*) AS NUMERIC(18, %4)) AS SM_FACT, "
-    "CAST(Rqst.RQST_CF_CNTRCT * PrsSlU.PRSSLU_PRICE * SUM(GetQtty.VISUSL_QTTY) AS NUMERIC(18, %4)) AS SM_EXEC%1 "
+    "CAST(Rqst.RQST_CF_CNTRCT * PrsSlU.PRSSLU_PRICE * SUM(%5) AS NUMERIC(18, %4)) AS SM_EXEC%1 "
     "FROM PERSSLUCH PrsSl INNER JOIN REQUEST Rqst ON (Rqst.RQST_ID = PrsSl.RQST_ID) "
     "INNER JOIN PERSSLUCHUSL PrsSlU ON (PrsSlU.PRSSL_ID = PrsSl.PRSSL_ID) "
     "LEFT OUTER JOIN USL U ON (U.USL_CD = PrsSlU.USL_ID) "
@@ -81,7 +82,9 @@ void TDtMdRequestEdt::MakePriceLists() {
   dSrcPrsSlUslCalc = new TDataSource(c);
 
   IBqryPrsSlUslFact = NewQuery("IBqryPrsSlUslFact",
-                               QString::fromLatin1(cPrsSlUslFactSql).arg(QString(), QString(), QString(), QStringLiteral("4")),
+                               QString::fromLatin1(cPrsSlUslFactSql)
+                                   .arg(QString(), QString(), QString(), QStringLiteral("4"),
+                                        QStringLiteral("GetQtty.VISUSL_QTTY")),
                                nullptr);
   IBqryPrsSlUslFact->SetReadOnly(true);
   for (const char* f : {"USLPR_PRICE_FACT", "SM_FACT", "SM_EXEC"})
@@ -160,18 +163,16 @@ bool TDtMdRequestEdt::SavePrsSlUslDisc() {
   TIBQuery* d = IBqryPrsSlUslDiscEdt;
   if (d->State() == dsEdit) d->Post();
   if (d->State() != dsBrowse || !d->UpdatesPending()) return false;
-  TIBTransaction* tr = FDtMdObj->IBTrWrite();
   try {
     FSaving = true;
-    tr->StartTransaction();
+    TWriteScope trans(FDtMdObj->IBTrWrite());
     d->ApplyUpdates();
-    tr->Commit();
+    trans.Commit();
     FSaving = false;
     d->CommitUpdates();
     return true;
   } catch (const std::exception& e) {
     FSaving = false;
-    if (tr->InTransaction()) tr->Rollback();
     if (!dynamic_cast<const EAbort*>(&e)) AppHandleException(this, e);
     return false;
   }
@@ -179,6 +180,11 @@ bool TDtMdRequestEdt::SavePrsSlUslDisc() {
 
 bool TDtMdRequestEdt::RefreshRqstSmCalc(int rqstId) {
   PutRqstSmCalc(rqstId);
+  // Unlike the scheme calculation, a contract sum over a computed sum of 0
+  // gives the coefficient 0 here.
+  TDataSet* h = IBqryRqstEdt;
+  if (!Fld(h, "RQST_SM_CNTRCT")->IsNull() && !(Fld(h, "RQST_SM_CALC")->AsFloat() > 0))
+    Fld(h, "RQST_CF_CNTRCT")->SetValue(0.0);
   int id = -1;
   return SaveRqst(id);
 }

@@ -152,7 +152,7 @@ TDataSet* TDtMdRequestEdt::GetRqstItmUslRepDS(int rqstiId, const TRqstItmCnt& gr
     const QString code = Fld(q, "USL_CD_JOIN")->AsString();
     if (!added.insert(code).second) continue;
     QVariant price;
-    GetUslPriceByTpp(FQry->IBqryRead3(), qint16(Fld(q, "USL_CD")->AsInteger()), tpp, price, gGlbVar ? gGlbVar->LpuId : -1,
+    GetUslPriceByTpp(FQry->IBqryRead3(), Fld(q, "USL_CD")->AsInteger(), tpp, price, gGlbVar ? gGlbVar->LpuId : -1,
                      VarNull(), dtCalc);
     clDSSel->Append();
     Fld(clDSSel.get(), "USL_CD_JOIN")->SetAsString(code);
@@ -256,7 +256,7 @@ TDataSet* TDtMdRequestEdt::GetPrsSlUslFactRepDS(int rqstId) {
                               .arg(QStringLiteral(", %1, Rqst.RQST_DT_CALC").arg(QLatin1String(cRqstCols)), QString(),
                                    QStringLiteral(", Rqst.RQST_NMB, Rqst.RQST_DT, Rqst.RQST_JOB_NAME, Rqst.RQST_DESCR, "
                                                   "Rqst.RQST_WMN_BEF_40_CNT, Rqst.RQST_WMN_AFT_40_CNT, Rqst.RQST_DT_CALC"),
-                                   QStringLiteral("2")),
+                                   QStringLiteral("2"), QStringLiteral("GetQtty.VISUSL_QTTY * GetQtty.VISUSL_CNT")),
                           rqstId));
 }
 

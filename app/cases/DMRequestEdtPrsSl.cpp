@@ -161,7 +161,7 @@ bool TDtMdRequestEdt::FillMdSpcLst(int rqstId, TStringList& items) {
 bool TDtMdRequestEdt::ChangeCases(const QString& keySql, const QStringList& statements) {
   TIBTransaction* tr = FDtMdObj->IBTrWrite();
   return RunInWriteTrans(tr, this, [&] {
-    tr->StartTransaction();
+    if (!tr->InTransaction()) tr->StartTransaction();
     TIBSQL* s = FDtMdObj->IBSQLWrite();
     s->SetSQL(keySql);
     QList<QPair<int, int>> cases;

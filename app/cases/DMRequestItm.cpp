@@ -14,6 +14,7 @@
 #include "IBTransaction.h"
 #include "UnRqst.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 namespace {
 // The ids as "1, 2, 3": integers of the program, never typed text.
@@ -255,18 +256,16 @@ QVariant TDtMdRequestItm::NewWorkEnvSet(int kind, const QList<int>& ids) {
 }
 
 bool TDtMdRequestItm::ApplyWorkEnvSets(TRqstItm* item, const QList<int>& fctHrm, const QList<int>& wrkKnd) {
-  TIBTransaction* tr = FDtMdObj->IBTrWrite();
   try {
     if (fctHrm.isEmpty() && wrkKnd.isEmpty()) throw Exception(QStringLiteral("Условия труда не выбраны!"));
-    tr->StartTransaction();
+    TWriteScope trans(FDtMdObj->IBTrWrite());
     const QVariant fct = NewWorkEnvSet(0, fctHrm);
     const QVariant knd = NewWorkEnvSet(1, wrkKnd);
-    tr->Commit();
+    trans.Commit();
     item->SetFctHrmSetId(fct);
     item->SetWrkKndSetId(knd);
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     FLastError = ExceptionMessage(e);
     AppHandleException(this, e);
     return false;

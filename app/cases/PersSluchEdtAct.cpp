@@ -367,7 +367,10 @@ void TfrmPersSluchEdt::actVisCloseExecute() {
   const QVariant visUslId = Val(FDm->IBqryPrsSlVisUsl, "VISUSL_ID");
   sl->SetCloseVisUslId(visUslId);
   const int id = CaseId();
-  if (!FDm->ReopenPrsSl(id) || !FDm->PrepareClose()) return;
+  // The rules first: a refusal, or Cancel on the missing services, leaves
+  // the case as it was (nothing written, the editor's own edits pending).
+  bool closing = false;
+  if (!FDm->PrepareClose(&closing) || !closing || !FDm->ReopenPrsSl(id)) return;
   FDm->SetEditMode(3);
   QVariant saved = id;
   const bool ok = FDm->SavePrsSl(saved);

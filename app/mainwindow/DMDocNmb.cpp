@@ -18,6 +18,7 @@
 #include "UnVarPrm.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 namespace {
 const QString cDocNmbSql = QStringLiteral(
@@ -150,7 +151,7 @@ void TDtMdDocNmb::CloseDocNmb() { IBqryDocNmb->Close(); }
 void TDtMdDocNmb::ClearTrash(int lpuId, int kind, const QDate& date) {
   TIBTransaction* tr = FDtMdObj->IBTrWrite();
   try {
-    tr->StartTransaction();
+    TWriteScope trans(tr);
     TIBSQL q;
     q.SetDatabase(FDtMdObj->Database());
     q.SetTransaction(tr);
@@ -161,9 +162,8 @@ void TDtMdDocNmb::ClearTrash(int lpuId, int kind, const QDate& date) {
     q.ParamByName(QStringLiteral("DNMBD_DT")).SetAsVariant(date);
     q.ExecQuery();
     q.Close();
-    tr->Commit();
+    trans.Commit();
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     AppHandleException(this, e);
   }
 }

@@ -13,6 +13,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 namespace {
 struct TModel {
@@ -212,18 +213,17 @@ bool TDtMdRefCRM::SaveCRMDev() {
     bool pending = false;
     for (TDataSet* ds : all) pending = pending || (ds->Active() && ds->UpdatesPending());
     if (!pending) return true;
-    IBTrWrite->StartTransaction();
+    TWriteScope trans(IBTrWrite);
     if (IBqryCRMDev->UpdatesPending()) IBqryCRMDev->ApplyUpdates();
     else IBupdCRMDev->Apply(ukModify);
     for (TIBQuery* q : IBqryCRMDevPrm)
       if (q->Active() && q->UpdatesPending()) q->ApplyUpdates();
     CRMDevId = IBqryCRMDev->FieldValue("CRMD_ID").toInt();
-    IBTrWrite->Commit();
+    trans.Commit();
     for (TDataSet* ds : all)
       if (ds->Active()) ds->CommitUpdates();
     return true;
   } catch (const std::exception& e) {
-    if (IBTrWrite->InTransaction()) IBTrWrite->Rollback();
     ErrMsg = ExceptionMessage(e);
     return false;
   }

@@ -18,6 +18,7 @@
 #include "PasswordIB.h"
 #include "UnUsGrant.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <functional>
 
@@ -276,15 +277,13 @@ bool TDtMdUsGrant::CheckUser(int mode) {
 }
 
 bool TDtMdUsGrant::InWriteTrans(const std::function<void()>& work, QString* error) {
-  TIBTransaction* tr = FDtMdObj->IBTrWrite();
   ErrMsg.clear();
   try {
-    tr->StartTransaction();
+    TWriteScope trans(FDtMdObj->IBTrWrite());
     work();
-    tr->Commit();
+    trans.Commit();
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     FUserSql->Close();
     ErrMsg = ExceptionMessage(e);
     if (error) *error = ErrMsg;

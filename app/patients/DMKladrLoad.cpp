@@ -300,8 +300,10 @@ void TKladrLoadRun::CleanStrt(const QString& rgn) {
     if (Progress.Step())
       Progress.Show(Ds("%1 (%2) (удалено %3)").arg(label, Progress.Percent()).arg(Deleted));
     const QString code = F.Street.Code(rows[i]).left(15) + QLatin1String(cKladrCurrent);
+    // A row retired by an earlier load and kept because it is in use is
+    // counted and logged again.
     auto it = FStrt.find(code);
-    if (it == FStrt.end() || !it->Active) continue;
+    if (it == FStrt.end()) continue;
     P.RunWrite(QStringLiteral("UPDATE STRT SET STRT_ACTIVE = 0 WHERE CODE = :CODE"), {{QStringLiteral("CODE"), code}});
     it->Active = false;
     ++Deleted;
@@ -325,7 +327,7 @@ void TKladrLoadRun::CleanKladr(const QString& rgn) {
       Progress.Show(Ds("%1 (%2) (удалено %3)").arg(label, Progress.Percent()).arg(Deleted));
     const QString code = F.Kladr.Code(rows[i]).left(11) + QLatin1String(cKladrCurrent);
     auto it = FKladr.find(code);
-    if (it == FKladr.end() || !it->Active) continue;
+    if (it == FKladr.end()) continue;
     P.RunWrite(QStringLiteral("UPDATE KLADR SET KLADR_ACTIVE = 0 WHERE CODE = :CODE"), {{QStringLiteral("CODE"), code}});
     it->Active = false;
     ++Deleted;

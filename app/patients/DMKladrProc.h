@@ -107,11 +107,17 @@ public:
   // One replacement of UpdAddrActual inside the module's write transaction:
   // patients' registration and residence addresses of the old ids (a Null
   // old street id matches addresses without street) get the new ids; so do
-  // the house-list rows, but for a row whose district already lists the
-  // same house at the new address. A Null new address id fails.
+  // the house-list rows, unless a district already lists both the old and
+  // the new address (FindSharedUch): then no house-list row changes. A Null
+  // new address id fails.
   bool ReplaceAddrIds(const QVariant& oldAddrId, const QVariant& oldStrtId, const QVariant& newAddrId,
                       const QVariant& newStrtId, QString& errText, QStringList* log = nullptr);
 
+  // The first district whose house list holds the old address and street
+  // and also the new ones (a Null or empty id matched as Null); Null when
+  // none. False with the error text.
+  bool FindSharedUch(const QVariant& oldAddrId, const QVariant& oldStrtId, const QVariant& newAddrId,
+                     const QVariant& newStrtId, QVariant& uchCd, QString& errText);
   // Used by the load: moves the addresses as ReplaceAddrIds does, without
   // the check of the new address id; false with the error text.
   bool MoveAddrIds(const QVariant& oldAddrId, const QVariant& oldStrtId, const QVariant& newAddrId,

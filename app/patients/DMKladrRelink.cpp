@@ -103,10 +103,47 @@ void TDtMdKladrProc::MovePrsAddr(const QString& suffix, const QVariant& oldAddrI
   RunWrite(QStringLiteral("UPDATE PERSON SET ADDR_ID%1 = :NA, STRT_ID%1 = :NS").arg(suffix) + where, values);
 }
 
-// A house-list row moves unless its district already lists the same house
-// at the new address.
+namespace {
+// An id compared as Null when it is Null or empty.
+QVariant IdOrNull(const QVariant& id) { return VarIsClear(id) || VarToStr(id).trimmed().isEmpty() ? VarNull() : id; }
+}  // namespace
+
+bool TDtMdKladrProc::FindSharedUch(const QVariant& oldAddrId, const QVariant& oldStrtId, const QVariant& newAddrId,
+                                   const QVariant& newStrtId, QVariant& uchCd, QString& errText) {
+  uchCd = VarNull();
+  errText.clear();
+  // Inside a move it reads in the move's transaction; on its own it reads in
+  // a short one of its own.
+  const bool own = !FIBTrWrite->InTransaction();
+  try {
+    if (own) FIBTrWrite->StartTransaction();
+    TIBSQL& q = RunWrite(QStringLiteral("SELECT FIRST 1 O.UCH_CD FROM UCHADDRHS O WHERE O.ADDR_ID IS NOT DISTINCT FROM :OA "
+                                        "AND O.STRT_ID IS NOT DISTINCT FROM :OS AND EXISTS (SELECT 1 FROM UCHADDRHS N "
+                                        "WHERE N.UCH_CD = O.UCH_CD AND N.ADDR_ID IS NOT DISTINCT FROM :NA "
+                                        "AND N.STRT_ID IS NOT DISTINCT FROM :NS)"),
+                         {{QStringLiteral("OA"), IdOrNull(oldAddrId)},
+                          {QStringLiteral("OS"), IdOrNull(oldStrtId)},
+                          {QStringLiteral("NA"), IdOrNull(newAddrId)},
+                          {QStringLiteral("NS"), IdOrNull(newStrtId)}});
+    if (!q.Eof()) uchCd = q.Fields(0).AsVariant();
+    q.Close();
+    if (own) FIBTrWrite->Commit();
+    return true;
+  } catch (const std::exception& e) {
+    errText = ExceptionMessage(e);
+    if (own && FIBTrWrite->InTransaction()) FIBTrWrite->Rollback();
+    return false;
+  }
+}
+
+// The house lists move only when no district already lists both the old
+// and the new address; otherwise no house-list row changes in any district.
 void TDtMdKladrProc::MoveUchAddr(const QVariant& oldAddrId, const QVariant& oldStrtId, const QVariant& newAddrId,
                                  const QVariant& newStrtId, QStringList* log) {
+  QVariant shared;
+  QString errText;
+  if (!FindSharedUch(oldAddrId, oldStrtId, newAddrId, newStrtId, shared, errText)) throw Exception(errText);
+  if (!VarIsClear(shared)) return;
   struct TRow {
     QVariant Id, UchCd, HsKey;
   };
@@ -117,11 +154,7 @@ void TDtMdKladrProc::MoveUchAddr(const QVariant& oldAddrId, const QVariant& oldS
   for (; !q.Eof(); q.Next()) rows.push_back({q.Fields(0).AsVariant(), q.Fields(1).AsVariant(), q.Fields(2).AsVariant()});
   q.Close();
   for (const TRow& r : rows) {
-    TIBSQL& u = RunWrite(QStringLiteral("UPDATE UCHADDRHS U SET ADDR_ID = :NA, STRT_ID = :NS WHERE U.UCHAH_ID = :ID "
-                                        "AND NOT EXISTS (SELECT 1 FROM UCHADDRHS D WHERE "
-                                        "D.UCH_CD IS NOT DISTINCT FROM U.UCH_CD AND D.ADDR_ID IS NOT DISTINCT FROM :NA "
-                                        "AND D.STRT_ID IS NOT DISTINCT FROM :NS "
-                                        "AND D.UCHAH_HS_KEY IS NOT DISTINCT FROM U.UCHAH_HS_KEY)"),
+    TIBSQL& u = RunWrite(QStringLiteral("UPDATE UCHADDRHS SET ADDR_ID = :NA, STRT_ID = :NS WHERE UCHAH_ID = :ID"),
                          {{QStringLiteral("NA"), newAddrId}, {QStringLiteral("NS"), newStrtId}, {QStringLiteral("ID"), r.Id}});
     if (log && u.RowsAffected() > 0)
       *log << Ds("Участок %1; дом %2: %3")

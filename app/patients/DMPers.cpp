@@ -488,6 +488,11 @@ void TDtMdPers::CopyQryToClDS(TDataSet* qry, TClientDataSet* clDS) {
     }
   clDS->CreateDataSet();
   clDS->LoadFromDataSet(qry);
+  if (clDS == clDSTmp) {
+    FClDSQry = qry;
+    FClDSRows.clear();
+    for (int r = 0; r < qry->RecordCount(); ++r) FClDSRows.push_back(qry->RowBookmark(r));
+  }
   if (!calc.isEmpty() && !qry->IsEmpty()) {
     const TBookmark pos = qry->GetBookmark();
     qry->DisableControls();
@@ -503,6 +508,22 @@ void TDtMdPers::CopyQryToClDS(TDataSet* qry, TClientDataSet* clDS) {
   }
   clDS->SetReadOnly(true);
   clDS->EnableControls();
+}
+
+bool TDtMdPers::ClDSRowOf(TDataSet* qry, TBookmark& row) const {
+  row = TBookmark{};
+  TDataSet* copy = clDSTmp;
+  if (qry != FClDSQry || !copy->Active() || copy->IsEmpty()) return false;
+  const int r = copy->RecNo() - 1;
+  if (r < 0 || r >= int(FClDSRows.size()) || !qry->BookmarkValid(FClDSRows[size_t(r)])) return false;
+  row = FClDSRows[size_t(r)];
+  return true;
+}
+
+void TDtMdPers::CopyQryToClDSAt(TDataSet* qry, TClientDataSet* clDS, const TBookmark& row) {
+  CopyQryToClDS(qry, clDS);
+  const int r = qry->BookmarkRow(row);
+  if (r >= 0 && r < clDS->RecordCount()) clDS->SetRecNo(r + 1);
 }
 
 void TDtMdPers::LoadClDS(TDataSet* qry, TClientDataSet* clDS) {
@@ -556,9 +577,7 @@ bool TDtMdPers::SavePrs() {
     IBqryPersEdt->Edit();
   const bool wasInsert = IBqryPersEdt->State() == dsInsert;
   const int keptId = Person->Id(), keptHistId = Person->Hist()->Id();
-  FSaving = true;
   const bool ok = PostAndApplyUpdates(DtMdObj->IBTrWrite(), IBqryPersEdt);
-  FSaving = false;
   if (!ok) {
     RestoreAfterFailure(wasInsert, keptId, keptHistId);
     return false;

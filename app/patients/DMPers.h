@@ -20,6 +20,7 @@
 
 #include "WaitCursor.h"
 #include "DMObj.h"
+#include "DataSet.h"
 #include "PrmVar.h"
 
 class TAddr;
@@ -102,6 +103,14 @@ public:
   // the query keeps its position. LoadClDS loads it from the query's first row.
   void CopyQryToClDS(TDataSet* qry, TClientDataSet* clDS);
   void LoadClDS(TDataSet* qry, TClientDataSet* clDS);
+  // The rows of a copy are known by the query's rows they show, never by
+  // their keys (all pending new rows of a kind have the key -1 until the
+  // save). ClDSRowOf: the row of qry that the copy's current row shows;
+  // false when the copy is not qry's or stands on no row still in qry.
+  bool ClDSRowOf(TDataSet* qry, TBookmark& row) const;
+  // The copy made anew from qry, standing on the row that shows qry's row
+  // (on its first row when none does).
+  void CopyQryToClDSAt(TDataSet* qry, TClientDataSet* clDS, const TBookmark& row);
 
   // --- dated records
   // The previous period of the dated record of the kind whose begin date is
@@ -181,6 +190,10 @@ public:
   int PrsCdFind = -1;
   QVariant AuxVar;
   QVariant PriorPeriodId, PriorPeriodDtEnd;
+  // The previous period's own row in the edited query, found through the
+  // copy (null when the list searched is not a copy of that query).
+  TBookmark PriorPeriodRow;
+  TDataSet* PriorPeriodQry = nullptr;
   bool AddrValid = true;
 
   TIBQuery* IBqryPersEdt;
@@ -213,6 +226,9 @@ public:
   TIBQuery* IBqryPersCrd;
 
 private:
+  // The query the copy clDSTmp was made from, and its row behind each row of the copy.
+  TDataSet* FClDSQry = nullptr;
+  std::vector<TBookmark> FClDSRows;
   struct TRecKind;
   static const TRecKind& Kind(int index);
   TIBQuery* RecQuery(int index) const;
@@ -273,7 +289,4 @@ private:
   void ParEdtCalcFields(TDataSet* ds);
 
   TDtMdAddr* FAddrSrv;  // the address texts of the labels; owned as a child
-  // Set while SavePrs writes: the dated records then stay pending until the
-  // whole card is committed.
-  bool FSaving = false;
 };

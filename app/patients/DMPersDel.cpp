@@ -17,6 +17,7 @@
 #include "Indic.h"
 #include "PrsSearchConds.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <vector>
 
@@ -125,7 +126,7 @@ bool TDtMdPers::DelPrsWithReplace(int prsCd, const QVariant& prsCdRepl, QString&
     return false;
   }
   try {
-    DtMdObj->IBTrWrite()->StartTransaction();
+    TWriteScope trans(DtMdObj->IBTrWrite());
     if (merge) {
       const int repl = VarToIntDef(prsCdRepl, -1);
       ExecOrRaise(DtMdObj, QStringLiteral("EXECUTE PROCEDURE REPLACE_PERSON_ID(%1, %2)").arg(prsCd).arg(repl));
@@ -135,10 +136,9 @@ bool TDtMdPers::DelPrsWithReplace(int prsCd, const QVariant& prsCdRepl, QString&
     ExecOrRaise(DtMdObj, QStringLiteral("update PERSON set REC_STATUS = 'D', REC_DT_CHANGE = CURRENT_TIMESTAMP "
                                         "where PRS_CD = %1")
                              .arg(prsCd));
-    DtMdObj->IBTrWrite()->Commit();
+    trans.Commit();
     return true;
   } catch (const std::exception& e) {
-    RollbackWrite(DtMdObj);
     errMsg = ExceptionMessage(e);
     LastErrMsg = errMsg;
     return false;
@@ -217,7 +217,7 @@ bool TDtMdPers::ErasePrs(int prsCd, QString& errMsg) {
   errMsg.clear();
   TIBQuery* q = Qry->IBqryWrite1();
   try {
-    DtMdObj->IBTrWrite()->StartTransaction();
+    TWriteScope trans(DtMdObj->IBTrWrite());
     // Registry rows belong to registries already built and billed.
     OpenWith(q, QStringLiteral("SELECT COUNT(*) FROM REESTR WHERE PRS_CD = :PRS_CD"), {{QStringLiteral("PRS_CD"), prsCd}});
     const qint64 inReestr = q->Field(0)->AsLargeInt();
@@ -229,11 +229,10 @@ bool TDtMdPers::ErasePrs(int prsCd, QString& errMsg) {
     for (const char* sql : {"DELETE FROM PERSINS WHERE PRS_CD = %1", "DELETE FROM PERSHIST WHERE PRS_ID = %1",
                             "DELETE FROM PERSON WHERE PRS_CD = %1"})
       ExecOrRaise(DtMdObj, QString::fromLatin1(sql).arg(prsCd));
-    DtMdObj->IBTrWrite()->Commit();
+    trans.Commit();
     return true;
   } catch (const std::exception& e) {
     if (q->Active()) q->Close();
-    RollbackWrite(DtMdObj);
     errMsg = ExceptionMessage(e);
     LastErrMsg = errMsg;
     return false;

@@ -177,12 +177,7 @@ void TDtMdPers::SetupRecords() {
     for (const QString& c : k.Calc) q->AddField(c, ftString, 254, fkCalculated);
     q->OnNewRecord = [this, i](TDataSet* ds) { RecNewRecord(i, ds); };
     q->BeforePost = [this, i](TDataSet* ds) { RecBeforePost(i, ds); };
-    q->OnUpdateRecord = [this, i](TDataSet* ds, TUpdateKind kind, TUpdateAction& action) {
-      RecUpdateRecord(i, ds, int(kind));
-      // Within the save the rows stay pending until the card is committed, so
-      // that a rollback leaves them to be written again.
-      action = FSaving ? uaSkip : uaApplied;
-    };
+    q->OnUpdateRecord = [this, i](TDataSet* ds, TUpdateKind kind, TUpdateAction&) { RecUpdateRecord(i, ds, int(kind)); };
     q->OnUpdateError = [i](TDataSet* ds, const std::exception& e, TUpdateKind, TUpdateAction& action) {
       action = uaFail;
       const QString label = QString::fromUtf8(Kind(i).Label);
@@ -548,6 +543,8 @@ void TDtMdPers::FindPriorPeriod(TDataSet* edited, const QString& table, const QD
   const QString p = prefixes.value(table);
   PriorPeriodId = VarNull();
   PriorPeriodDtEnd = VarNull();
+  PriorPeriodRow = TBookmark{};
+  PriorPeriodQry = nullptr;
   TDataSet* list = clDSTmp;
   const bool policy = table == QLatin1String("PERSINS");
   if (list->Active()) {
@@ -562,6 +559,10 @@ void TDtMdPers::FindPriorPeriod(TDataSet* edited, const QString& table, const QD
       const QVariant e = list->RowValue(r, end);
       PriorPeriodDtEnd = e.isValid() ? e : VarNull();
       PriorPeriodId = list->RowValue(r, id);
+      if (edited == FClDSQry && r < int(FClDSRows.size())) {
+        PriorPeriodRow = FClDSRows[size_t(r)];
+        PriorPeriodQry = edited;
+      }
       break;
     }
   }

@@ -19,6 +19,7 @@
 #include "UnGlbVar.h"
 #include "UnVarPrm.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <functional>
 
@@ -321,18 +322,16 @@ bool TDtMdPrsDirEdt::CheckPrsDirDependents() {
 bool TDtMdPrsDirEdt::DeletePrsDir() {
   FLastErrMsg.clear();
   if (!CheckPrsDirDependents()) return false;
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
   try {
-    if (!tr->InTransaction()) tr->StartTransaction();
+    TWriteScope trans(DtMdObj->IBTrWrite());
     TIBSQL* q = DtMdObj->IBSQLWrite();
     q->SetSQL(QStringLiteral("DELETE FROM PERSDIR WHERE PRSDIR_CD = :PRSDIR_CD"));
     q->ParamByName(QStringLiteral("PRSDIR_CD")).SetAsInteger(FPrsDirCd);
     q->ExecQuery();
     q->Close();
-    tr->Commit();
+    trans.Commit();
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     FLastErrMsg = ExceptionMessage(e);
     return false;
   }

@@ -19,6 +19,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "UnGlbVar.h"
+#include "WriteScope.h"
 
 #include <functional>
 
@@ -320,15 +321,9 @@ void TDtMdUch::UchAfterClose() {
 // ---------------------------------------------------------------- addresses
 
 void TDtMdUch::InWriteTransaction(const std::function<void()>& work) {
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
-  try {
-    if (!tr->InTransaction()) tr->StartTransaction();
-    work();
-    tr->Commit();
-  } catch (...) {
-    if (tr->InTransaction()) tr->Rollback();
-    throw;
-  }
+  TWriteScope trans(DtMdObj->IBTrWrite());
+  work();
+  trans.Commit();
 }
 
 bool TDtMdUch::InWriteTransactionShown(const std::function<void()>& work) {
@@ -445,14 +440,9 @@ void TDtMdUch::HsBeforePost(TDataSet* ds) {
   ds->FieldByName(QStringLiteral("UCHAH_HS_KEY"))->SetAsString(key);
   TField* id = ds->FieldByName(QStringLiteral("UCHAH_ID"));
   if (!id->IsNull()) return;
-  DtMdObj->IBTrWrite()->StartTransaction();
-  try {
-    id->SetValue(GenId(DtMdObj, QStringLiteral("GEN_UCHAH_ID")));
-    DtMdObj->IBTrWrite()->Commit();
-  } catch (...) {
-    DtMdObj->IBTrWrite()->Rollback();
-    throw;
-  }
+  TWriteScope trans(DtMdObj->IBTrWrite());
+  id->SetValue(GenId(DtMdObj, QStringLiteral("GEN_UCHAH_ID")));
+  trans.Commit();
 }
 
 void TDtMdUch::HsBeforeDelete(TDataSet* ds) {

@@ -11,6 +11,7 @@
 #include "UnPersHist.h"
 #include "UnUsGrant.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -135,17 +136,15 @@ void TfrmPersHistEdt::OkClick() {
 
 // The record posted in the write transaction: committed, or rolled back with its error shown.
 bool TfrmPersHistEdt::Write() {
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
   try {
-    tr->StartTransaction();
+    TWriteScope trans(DtMdObj->IBTrWrite());
     if (FHist->Post(nullptr)) {
-      tr->Commit();
+      trans.Commit();
       return true;
     }
-    tr->Rollback();
+    trans.Rollback();
     ShowErrorMsg(FHist->LastError());
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     ShowErrorMsg(ExceptionMessage(e));
   }
   return false;

@@ -121,7 +121,13 @@ void TfrmPersRecEdt::ClosePrior() {
       if (Q->BookmarkValid(B)) Q->GotoBookmark(B);
     }
   } back{q, kept};
-  if (!q->Locate(FPrefix + QStringLiteral("_ID"), FDtMdPers->PriorPeriodId)) return;
+  // The previous period by its own row: a pending new one has the key -1
+  // like every other pending new row of the kind.
+  if (FDtMdPers->PriorPeriodQry == q && q->BookmarkValid(FDtMdPers->PriorPeriodRow))
+    q->GotoBookmark(FDtMdPers->PriorPeriodRow);
+  else if (FDtMdPers->PriorPeriodId.toInt() == -1 ||
+           !q->Locate(FPrefix + QStringLiteral("_ID"), FDtMdPers->PriorPeriodId))
+    return;
   q->Edit();
   q->FieldByName(FPrefix + QStringLiteral("_DT_END"))->SetValue(end);
   q->Post();

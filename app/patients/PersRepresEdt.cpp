@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -76,7 +77,8 @@ TfrmPersRepresEdt::~TfrmPersRepresEdt() {
 
 void TfrmPersRepresEdt::showEvent(QShowEvent* event) {
   TFormBase::showEvent(event);
-  FormShow();
+  // A restore after minimising is a spontaneous show: the record is open.
+  if (!event->spontaneous()) FormShow();
 }
 
 void TfrmPersRepresEdt::FormShow() {

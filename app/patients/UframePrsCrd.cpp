@@ -21,8 +21,6 @@ TframePrsCrd::TframePrsCrd(QWidget* parent) : TframePrsRec(QStringLiteral("frame
 
 TIBQuery* TframePrsCrd::EditQuery() const { return FDtMdPers->IBqryPersCrdEdt; }
 
-QString TframePrsCrd::KeyFields() const { return QStringLiteral("PRS_CD;PODR_ID;PRSCRD_NMB;PRSCRD_SUFF_CD"); }
-
 QString TframePrsCrd::DelQuestion(TDataSet* row) const {
   return QStringLiteral("Удалить запись с Подразд: %1 № карточки: %2?")
       .arg(row->FieldByName(QStringLiteral("PODR_CD_JOIN"))->AsString(),

@@ -14,7 +14,6 @@ public:
 
 protected:
   TIBQuery* EditQuery() const override;
-  QString KeyFields() const override;
   QString DelQuestion(TDataSet* row) const override;
   TfrmPersRecEdt* NewEditor() override;
 

@@ -20,7 +20,6 @@ public:
 
 protected:
   TIBQuery* EditQuery() const override;
-  QString KeyFields() const override { return QStringLiteral("PRSHIST_ID"); }
   QString DelQuestion(TDataSet* row) const override;
   TfrmPersRecEdt* NewEditor() override { return nullptr; }
 

@@ -10,7 +10,6 @@ public:
 
 protected:
   TIBQuery* EditQuery() const override;
-  QString KeyFields() const override { return QStringLiteral("PRSINS_ID"); }
   QString DelQuestion(TDataSet* row) const override;
   bool MayDelete(TDataSet* row) override;
   TfrmPersRecEdt* NewEditor() override;

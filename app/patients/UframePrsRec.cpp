@@ -120,19 +120,8 @@ void TframePrsRec::RunDtBegChange(TDataSet* row, const char* field) {
   if (f->OnChange) f->OnChange(f);
 }
 
-QVariant TframePrsRec::KeyValues(TDataSet* ds, const QString& fields) {
-  if (!ds->Active() || ds->IsEmpty()) return VarNull();
-  const QStringList names = fields.split(QLatin1Char(';'));
-  if (names.size() == 1) return ds->FieldValue(names.first());
-  QVariantList values;
-  for (const QString& n : names) values << ds->FieldValue(n);
-  return values;
-}
-
-void TframePrsRec::Rebuild(const QString& fields, const QVariant& keys) {
-  FDtMdPers->CopyQryToClDS(EditQuery(), FDtMdPers->clDSTmp);
-  TDataSet* copy = FDtMdPers->clDSTmp;
-  if (!VarIsNull(keys) && copy->Active() && !copy->IsEmpty()) copy->Locate(fields, keys);
+void TframePrsRec::Rebuild(const TBookmark& row) {
+  FDtMdPers->CopyQryToClDSAt(EditQuery(), FDtMdPers->clDSTmp, row);
   UpdateActions();
 }
 
@@ -142,33 +131,37 @@ bool TframePrsRec::RunEditor() {
   return editor->exec() == QDialog::Accepted;
 }
 
+// Rows are addressed by the edit query's own row the copy shows, so that
+// two pending new rows (both with the key -1) are never taken one for the other.
 void TframePrsRec::InsRec() {
   if (!PrsSaved()) return;
-  const QVariant kept = KeyValues(FDtMdPers->clDSTmp, KeyFields());
-  EditQuery()->Insert();
-  if (RunEditor()) Rebuild(NewRowFields(), KeyValues(EditQuery(), NewRowFields()));
-  else Rebuild(KeyFields(), kept);
+  TIBQuery* q = EditQuery();
+  TBookmark kept;
+  FDtMdPers->ClDSRowOf(q, kept);
+  q->Insert();
+  if (RunEditor()) Rebuild(q->GetBookmark());
+  else Rebuild(kept);
 }
 
 void TframePrsRec::EdtRec() {
-  const QVariant keys = KeyValues(FDtMdPers->clDSTmp, KeyFields());
   TIBQuery* q = EditQuery();
-  if (VarIsNull(keys) || !q->Locate(KeyFields(), keys)) return;
+  TBookmark row;
+  if (!FDtMdPers->ClDSRowOf(q, row)) return;
+  q->GotoBookmark(row);
   q->Edit();
   BeforeEdit(q);
-  const bool ok = RunEditor();
-  Rebuild(KeyFields(), ok ? KeyValues(q, KeyFields()) : keys);
+  RunEditor();
+  Rebuild(row);
 }
 
 void TframePrsRec::DelRec() {
-  TDataSet* copy = FDtMdPers->clDSTmp;
-  if (!copy->Active() || copy->IsEmpty()) return;
-  // Found by all the key fields: two cards of one department and suffix differ by the number.
   TIBQuery* q = EditQuery();
-  if (!q->Locate(KeyFields(), KeyValues(copy, KeyFields()))) return;
+  TBookmark row;
+  if (!FDtMdPers->ClDSRowOf(q, row)) return;
+  q->GotoBookmark(row);
   if (!AskOkCancel(DelQuestion(q)) || !MayDelete(q)) return;
   q->Delete();
-  Rebuild(KeyFields(), VarNull());
+  Rebuild(TBookmark{});
 }
 
 void TframePrsRec::SetShortcuts(bool on) {
@@ -189,7 +182,8 @@ TframePrsPeriod::TframePrsPeriod(const TKind& kind, QWidget* parent)
 }
 
 QString TframePrsPeriod::DelQuestion(TDataSet* row) const {
-  return QStringLiteral("Удалить запись с Дата нач: %1 ?").arg(row->FieldByName(NewRowFields())->AsString());
+  return QStringLiteral("Удалить запись с Дата нач: %1 ?")
+      .arg(row->FieldByName(QLatin1String(FKind.Prefix) + QStringLiteral("_DT_BEG"))->AsString());
 }
 
 void TframePrsPeriod::BeforeEdit(TDataSet* row) {

@@ -5,8 +5,8 @@
 // (edit its default, also on a double click), and the shortcuts Ins, F9
 // and Ctrl+Del while the grid has the focus.
 //
-// Add puts the edit query into insert, edit finds the copy's row in the
-// edit query by the kind's key and puts it into edit, and each opens the
+// Add puts the edit query into insert, edit puts the edit query's row that
+// the copy's current row shows into edit, and each opens the
 // kind's modal editor; delete asks, then deletes the row in the edit query
 // (a cached delete, written with the patient). After each the copy is made
 // again from the edit query and stands on the added or edited row, or
@@ -59,11 +59,6 @@ protected:
   // The grid's columns: field and title, the others hidden.
   void SetColumns(std::initializer_list<std::pair<const char*, const char*>> columns);
   virtual TIBQuery* EditQuery() const = 0;
-  // The fields that find a row of the copy in the edit query.
-  virtual QString KeyFields() const = 0;
-  // The fields that find a new row in the copy after its editor's OK (new
-  // rows of the period kinds share the key -1 until the save).
-  virtual QString NewRowFields() const { return KeyFields(); }
   // The delete question for the row to delete (the edit query's).
   virtual QString DelQuestion(TDataSet* row) const = 0;
   // False (after its message) when the row must stay.
@@ -82,9 +77,8 @@ protected:
   TDtMdObj* FDtMdObj = nullptr;
 
 private:
-  static QVariant KeyValues(TDataSet* ds, const QString& fields);
-  // The copy made again from the edit query, standing on the row of keys.
-  void Rebuild(const QString& fields, const QVariant& keys);
+  // The copy made again from the edit query, standing on the row that shows row.
+  void Rebuild(const TBookmark& row);
   bool RunEditor();
   void ShowColumns();
   void SetShortcuts(bool on);
@@ -94,8 +88,7 @@ private:
 };
 
 // TframePrsPeriod: a list page of a period kind (social statuses,
-// privileges, districts, disabilities, institution attachments): rows by
-// their key "<prefix>_ID", a new row found again by its begin date, the
+// privileges, districts, disabilities, institution attachments): the
 // delete question naming the begin date, and, for the kinds that propose
 // the end of the previous period, the data module's begin-date handler run
 // on a row before it is edited.
@@ -116,8 +109,6 @@ public:
 
 protected:
   TIBQuery* EditQuery() const override { return FKind.Query(FDtMdPers); }
-  QString KeyFields() const override { return QLatin1String(FKind.Prefix) + QStringLiteral("_ID"); }
-  QString NewRowFields() const override { return QLatin1String(FKind.Prefix) + QStringLiteral("_DT_BEG"); }
   QString DelQuestion(TDataSet* row) const override;
   void BeforeEdit(TDataSet* row) override;
   TfrmPersRecEdt* NewEditor() override { return FKind.Editor(this, FDtMdObj); }

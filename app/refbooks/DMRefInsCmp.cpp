@@ -203,7 +203,7 @@ bool TDtMdRefInsCmp::DeleteWithReplacement(const QVariant& replacement, const QV
   TWaitCursor wait;
   TIBTransaction* tr = DtMdObj->IBTrWrite();
   const bool ok = RunInWriteTrans(tr, this, [&] {
-    tr->StartTransaction();
+    if (!tr->InTransaction()) tr->StartTransaction();
     DtMdObj->RunShared(QStringLiteral("EXECUTE PROCEDURE INSCOMP_DEL_WITH_REPL(:REPL, :INSC_CD)"),
                        {{"REPL", replacement}, {"INSC_CD", deleted}}, true)
         ->Close();

@@ -24,6 +24,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "WriteScope.h"
 
 const QString TDtMdRefPodr::cPodrColumns = QStringLiteral(
     "PODR_ID, PODR_ID_PAR, PODR_CD, PODR_LEV, PODR_NAME, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN, PRSCRD_NMB, "
@@ -432,13 +433,12 @@ bool TDtMdRefPodr::PostPodrEdt() {
     LastError = ExceptionMessage(e);
     return false;
   }
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
   try {
     if (q->UpdatesPending()) {
-      tr->StartTransaction();
+      TWriteScope trans(DtMdObj->IBTrWrite());
       q->ApplyUpdates();
       if (!VarIsClear(RefData->Id)) Exec(QStringLiteral("EXECUTE PROCEDURE UPD_PODR_DESCR(:PODR_ID)"), {{"PODR_ID", RefData->Id}});
-      tr->Commit();
+      trans.Commit();
       q->CommitUpdates();
     }
     mtEhPodr->Close();
@@ -450,7 +450,6 @@ bool TDtMdRefPodr::PostPodrEdt() {
     LocatePodr(RefData->Id);
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     LastError = ExceptionMessage(e);
     return false;
   }
@@ -526,9 +525,8 @@ bool TDtMdRefPodr::HasChildren(int podrId) {
 }
 
 bool TDtMdRefPodr::MoveNodes(const std::vector<int>& ids, const QVariant& newParent, qint16 parentLevel) {
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
   try {
-    tr->StartTransaction();
+    TWriteScope trans(DtMdObj->IBTrWrite());
     const std::vector<int> above = VarIsClear(newParent) ? std::vector<int>() : Ancestors(newParent.toInt());
     for (int id : ids) {
       if (!VarIsClear(newParent) && newParent.toInt() == id) throw Exception(QStringLiteral("Запись не может ссылаться на себя!"));
@@ -538,10 +536,9 @@ bool TDtMdRefPodr::MoveNodes(const std::vector<int>& ids, const QVariant& newPar
            {{"PAR", VarIsClear(newParent) ? VarNull() : QVariant(newParent.toInt())}, {"LEV", parentLevel + 1}, {"PODR_ID", id}});
       Exec(QStringLiteral("EXECUTE PROCEDURE UPD_PODR_DESCR(:PODR_ID)"), {{"PODR_ID", id}});
     }
-    tr->Commit();
+    trans.Commit();
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     LastError = ExceptionMessage(e);
     AppHandleException(this, e);
     return false;

@@ -22,6 +22,7 @@
 #include "PrmDelWithRepl.h"
 #include "StrList.h"
 #include "WaitCursor.h"
+#include "WriteScope.h"
 
 namespace {
 // The columns that name a department, in the order they are re-pointed;
@@ -88,15 +89,13 @@ bool TDtMdRefPodr::DeleteWithRepl(TDataSet* dataSet) {
     }
   }
   TWaitCursor wait;
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
   try {
-    tr->StartTransaction();
+    TWriteScope trans(DtMdObj->IBTrWrite());
     if (!ReplacePodrRefs(DelId, ReplId)) throw Exception(LastError);
     Exec(QStringLiteral("DELETE FROM PODR WHERE PODR_ID = :PODR_ID"), {{"PODR_ID", DelId}});
-    tr->Commit();
+    trans.Commit();
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     LastError = ExceptionMessage(e);
     return false;
   }

@@ -28,6 +28,7 @@
 #include "RefWorkEnvUslEdt.h"
 #include "UnGlbVar.h"
 #include "UnWorkEnv.h"
+#include "WriteScope.h"
 #include "XMLDocument.h"
 #include "WaitCursor.h"
 
@@ -353,14 +354,12 @@ std::vector<int> TDtMdRefWorkEnv::Chain(const QVariant& nodeId) {
 }
 
 bool TDtMdRefWorkEnv::InWrite(const std::function<void()>& work) {
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
   try {
-    tr->StartTransaction();
+    TWriteScope trans(DtMdObj->IBTrWrite());
     work();
-    tr->Commit();
+    trans.Commit();
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     AppHandleException(this, e);
     return false;
   }

@@ -45,6 +45,7 @@
 #include "UnWorkEnv.h"
 #include "VantrelProc.h"
 #include "WaitCursor.h"
+#include "WriteScope.h"
 
 namespace {
 const QColor cMaroon(128, 0, 0);
@@ -619,13 +620,14 @@ void TfrmRefWorkEnv::actDataImportExecute() {
   if (!AskOkCancel(QStringLiteral("Загрузить данные из файла: %1?").arg(file))) return;
   TWaitCursor wait;
   TDtMdInitDB loader(nullptr, DtMdRefWorkEnv->DtMdObj);
-  TIBTransaction* tr = DtMdRefWorkEnv->DtMdObj->IBTrWrite();
-  tr->StartTransaction();
-  if (!loader.LoadWorkEnvXml(file, EnvKnd)) {
-    tr->Rollback();
-    return ShowErrorMsg(loader.LastError);
+  {
+    TWriteScope trans(DtMdRefWorkEnv->DtMdObj->IBTrWrite());
+    if (!loader.LoadWorkEnvXml(file, EnvKnd)) {
+      trans.Rollback();
+      return ShowErrorMsg(loader.LastError);
+    }
+    trans.Commit();
   }
-  tr->Commit();
   chBxExpandAll->setChecked(true);
   Refresh(CurrentValue("WRKENV_ID"));
   if (!DtMdRefWorkEnv->UpdateAllDescr(DtMdRefWorkEnv->mtEhWorkEnv)) return;

@@ -12,6 +12,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "UnGlbVar.h"
+#include "WriteScope.h"
 
 namespace {
 // Names keep no single quote: it becomes the double quote.
@@ -74,9 +75,8 @@ bool TWorkEnv::Validate() {
 
 bool TWorkEnv::Post() {
   if (DataSetState != 2 && DataSetState != 3) return true;
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
   try {
-    tr->StartTransaction();
+    TWriteScope trans(DtMdObj->IBTrWrite());
     Name = NameText(Name);
     const QVariant parent = VarIsClear(IdPar) ? VarNull() : QVariant(IdPar.toInt());
     const QVariant end = VarIsClear(DtEnd) ? VarNull() : QVariant(DtEnd.toDate());
@@ -108,10 +108,9 @@ bool TWorkEnv::Post() {
           ->Close();
     }
     if (!UpdateDescr(Id, gGlbVar->SmbSep)) throw Exception(LastError);
-    tr->Commit();
+    trans.Commit();
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     AppHandleException(nullptr, e);
     return false;
   }
@@ -147,9 +146,8 @@ bool TWorkEnv::UpdateDescr(int id, const QString& separator) {
 }
 
 bool TWorkEnv::Delete() {
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
   try {
-    tr->StartTransaction();
+    TWriteScope trans(DtMdObj->IBTrWrite());
     const auto exists = [this](const QString& sql) {
       TIBSQL* q = DtMdObj->RunShared(sql, {{"WRKENV_ID", Id}}, true);
       const bool hit = !q->Eof();
@@ -164,7 +162,7 @@ bool TWorkEnv::Delete() {
                                    "WRKENV_ID_PAR = :WRKENV_ID)")))
       refusal = QStringLiteral("Удаление невозможно, т.к. существуют дочерние записи.");
     if (!refusal.isEmpty()) {
-      tr->Rollback();
+      trans.Rollback();
       ShowInfoMsg(refusal);
       return true;
     }
@@ -173,10 +171,9 @@ bool TWorkEnv::Delete() {
       DtMdObj->RunShared(QStringLiteral("DELETE FROM %1 WHERE WRKENV_ID = :WRKENV_ID").arg(QLatin1String(table)),
                          {{"WRKENV_ID", Id}}, true)
           ->Close();
-    tr->Commit();
+    trans.Commit();
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     AppHandleException(nullptr, e);
     return false;
   }

@@ -15,6 +15,7 @@
 #include "UnPerson.h"
 #include "VarUtils.h"
 #include "WaitCursor.h"
+#include "WriteScope.h"
 
 #include <QApplication>
 #include <QDir>
@@ -541,9 +542,8 @@ bool TBloodTstDataLoad::Run(const QString& folder) {
     return false;
   }
   const int total = int(db.Rows().size());
-  TIBTransaction* tr = FDtMdObj->IBTrWrite();
   try {
-    tr->StartTransaction();
+    TWriteScope trans(FDtMdObj->IBTrWrite());
     for (const char* sql : {"DELETE FROM BLOODTSTDISPGRNT", "DELETE FROM BLOODTSTMETHOD", "DELETE FROM BLOODTSTDATA"})
       if (!FDtMdObj->ExecSql(QLatin1String(sql))) throw Exception(FDtMdObj->LastErrMsg());
     TBloodTstLoadIds ids;
@@ -557,14 +557,10 @@ bool TBloodTstDataLoad::Run(const QString& folder) {
       ++FRowCount;
       if (OnProgress) OnProgress(QStringLiteral("№ зап: %1 из %2").arg(FRowCount).arg(total));
     }
-    tr->Commit();
+    trans.Commit();
     return true;
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);
-    try {
-      if (tr->InTransaction()) tr->Rollback();
-    } catch (const std::exception&) {
-    }
     return false;
   }
 }

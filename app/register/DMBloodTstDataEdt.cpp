@@ -20,6 +20,7 @@
 #include "UnPerson.h"
 #include "UnVarPrm.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <exception>
 
@@ -344,17 +345,11 @@ bool TDtMdBloodTstDataEdt::ApplyBloodTstDispGrnt() {
 }
 
 bool TDtMdBloodTstDataEdt::RunDeletes(const QStringList& sql) {
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
-  return Run([this, tr, &sql] {
-    tr->StartTransaction();
-    try {
-      for (const QString& s : sql)
-        if (!DtMdObj->ExecSql(s)) throw Exception(DtMdObj->LastErrMsg());
-      tr->Commit();
-    } catch (...) {
-      if (tr->InTransaction()) tr->Rollback();
-      throw;
-    }
+  return Run([this, &sql] {
+    TWriteScope trans(DtMdObj->IBTrWrite());
+    for (const QString& s : sql)
+      if (!DtMdObj->ExecSql(s)) throw Exception(DtMdObj->LastErrMsg());
+    trans.Commit();
   });
 }
 

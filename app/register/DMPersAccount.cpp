@@ -16,6 +16,7 @@
 #include "UnPersAccount.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <exception>
 
@@ -147,10 +148,9 @@ int TDtMdPersAccount::NextHandNmb() {
 bool TDtMdPersAccount::ApplyPersAccEdt() {
   FErrMsg.clear();
   TIBQuery* q = IBQryPersAccEdt;
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
   try {
     CheckEntry(q);
-    tr->StartTransaction();
+    TWriteScope trans(DtMdObj->IBTrWrite());
     if (q->State() == dsInsert) q->FieldByName(QStringLiteral("PRSACC_NMB"))->SetValue(NextHandNmb());
     DataSetSetMode(q, 1);
     if (q->UpdatesPending()) {
@@ -162,11 +162,11 @@ bool TDtMdPersAccount::ApplyPersAccEdt() {
         throw Exception(text);
       }
     }
-    tr->Commit();
+    trans.Commit();
+    q->CommitUpdates();
     FPrsAccNmb = q->FieldByName(QStringLiteral("PRSACC_NMB"))->AsInteger();
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     FErrMsg = ExceptionMessage(e);
     return false;
   }
@@ -180,17 +180,15 @@ void TDtMdPersAccount::CancelPersAccEdt() {
 
 bool TDtMdPersAccount::DelPersAcc() {
   FErrMsg.clear();
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
   try {
-    tr->StartTransaction();
+    TWriteScope trans(DtMdObj->IBTrWrite());
     const QString sql =
         QStringLiteral("DELETE FROM PERSACCOUNT WHERE (PRS_ID = %1) AND (PRSACC_NMB = %2)").arg(PrsId()).arg(FPrsAccNmb);
     QString err;
     if (!SqlExec(DtMdObj->IBSQLWrite(), sql, err)) throw Exception(err);
-    tr->Commit();
+    trans.Commit();
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     FErrMsg = ExceptionMessage(e);
     return false;
   }

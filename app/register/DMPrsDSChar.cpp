@@ -19,6 +19,7 @@
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 #include "WaitCursor.h"
+#include "WriteScope.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -222,17 +223,15 @@ void TDtMdPrsDSChar::WriteChanges() {
 bool TDtMdPrsDSChar::ApplyDsCh() {
   if (!clDSPrsDS->Active()) return false;
   const int prsCd = CurrentPrsCd();
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
   clDSPrsDS->DisableControls();
   try {
     DataSetPostIfEdit(clDSPrsDS);
-    tr->StartTransaction();
+    TWriteScope trans(DtMdObj->IBTrWrite());
     clDSPrsDS->CancelRange();
     WriteChanges();
     RangeOnPatient();
-    tr->Commit();
+    trans.Commit();
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     // The log is kept: the edits stay pending and may be written again.
     RangeOnPatient();
     clDSPrsDS->EnableControls();

@@ -12,6 +12,7 @@
 #include "ObjPrsIdent.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <QRegularExpression>
 
@@ -77,14 +78,12 @@ void TDtMdPrsIdent::LogChange(int prsCd) {
 
 bool TDtMdPrsIdent::InWriteTransaction(const QString& idPac, QStringList& log, const std::function<void()>& body,
                                        bool toAppHandler) {
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
   try {
-    if (!tr->InTransaction()) tr->StartTransaction();
+    TWriteScope trans(DtMdObj->IBTrWrite());
     body();
-    tr->Commit();
+    trans.Commit();
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     FErrMsg = ExceptionMessage(e);
     if (toAppHandler) AppHandleException(this, e);
     log << Line(idPac, FErrMsg);
@@ -227,15 +226,13 @@ bool TDtMdPrsIdent::UpdatePrsHist(TDataSet* qry, TDataSet* answ, QStringList& lo
     FErrMsg = ReplaceKnownErrors(ExceptionMessage(e));
     log << Line(idPac, FErrMsg);
   };
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
   auto run = [&](const std::function<void()>& body) {
     try {
-      if (!tr->InTransaction()) tr->StartTransaction();
+      TWriteScope trans(DtMdObj->IBTrWrite());
       body();
-      tr->Commit();
+      trans.Commit();
       return true;
     } catch (const std::exception& e) {
-      if (tr->InTransaction()) tr->Rollback();
       failed(e);
       return false;
     }

@@ -38,6 +38,7 @@
 #include "UnGlbVar.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -475,16 +476,14 @@ void TfrmPers::actPersInsDelExecute() {
     ShowErrorMsg(msg);
     return;
   }
-  TIBTransaction *tr = DtMdObj->IBTrWrite();
   try {
-    tr->StartTransaction();
+    TWriteScope trans(DtMdObj->IBTrWrite());
     if (!DtMdObj->ExecSql(QStringLiteral("DELETE FROM PERSINS WHERE PRSINS_ID = %1").arg(id)))
       throw Exception(DtMdObj->LastErrMsg());
-    tr->Commit();
+    trans.Commit();
     ins->Close();
     ins->Open();
   } catch (const std::exception &e) {
-    if (tr->InTransaction()) tr->Rollback();
     AppHandleException(this, e);
   }
 }

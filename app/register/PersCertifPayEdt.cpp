@@ -23,6 +23,7 @@
 #include "UnPerson.h"
 #include "UnUsGrant.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <QAction>
 #include <QApplication>
@@ -387,20 +388,18 @@ void TfrmPersCertifPayEdt::SelectRepres() {
 }
 
 bool TfrmPersCertifPayEdt::SaveCertif() {
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
   try {
-    tr->StartTransaction();
+    TWriteScope trans(DtMdObj->IBTrWrite());
     const bool numbered = !(gGlbVar && gGlbVar->IsCalcPrscertifpayNmb) ||
                           FPersCertifPay->DataSetState() != dssInsert || FPersCertifPay->Nmb() != -1 ||
                           FPersCertifPay->TakeNextNmb();
     if (numbered && FPersCertifPay->Post(nullptr)) {
-      tr->Commit();
+      trans.Commit();
       return true;
     }
-    tr->Rollback();
+    trans.Rollback();
     ShowErrorMsg(FPersCertifPay->LastError());
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     ShowErrorMsg(ExceptionMessage(e));
   }
   return false;

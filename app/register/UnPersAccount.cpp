@@ -12,6 +12,7 @@
 #include "IBTransaction.h"
 #include "UnModelSql.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <exception>
 
@@ -158,19 +159,17 @@ bool TPersAccountLst::LoadPrsAccLst(int prsId, QString& error) {
 
 bool TPersAccountLst::SavePrsAccLst(int prsId, QString& error) {
   error.clear();
-  TIBTransaction* tr = FDtMdObj->IBTrWrite();
   try {
-    tr->StartTransaction();
+    TWriteScope trans(FDtMdObj->IBTrWrite());
     const QString del = QStringLiteral("DELETE FROM PERSACCOUNT WHERE (PRS_ID = %1) AND (PRSACC_NMB > 0)").arg(prsId);
     QString err;
     if (!SqlExec(FDtMdObj->IBSQLWrite(), del, err)) throw Exception(QStringLiteral("%1 (%2)").arg(err, del));
     int counter = 0;
     for (const auto& item : FItems)
       if (!item->Post(counter, err)) throw Exception(err);
-    tr->Commit();
+    trans.Commit();
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     error = ExceptionMessage(e);
     return false;
   }

@@ -8,6 +8,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 namespace {
 
@@ -67,16 +68,14 @@ TIBQuery* TDtMdDrugCOVID::OpenDrugCOVID(const QVariant& visMdId, const QVariant&
 }
 
 bool TDtMdDrugCOVID::DelDrugCOVID(int drgCvdId) {
-  TIBTransaction* tr = FDtMdObj->IBTrWrite();
   try {
-    tr->StartTransaction();
+    TWriteScope trans(FDtMdObj->IBTrWrite());
     TIBSQL* del = FDtMdObj->RunShared(QStringLiteral("DELETE FROM DRUGCOVID WHERE (DRGCVD_ID = :ID)"),
                                       {{QStringLiteral("ID"), drgCvdId}}, true);
     del->Close();
-    tr->Commit();
+    trans.Commit();
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     AppHandleException(this, e);
     return false;
   }

@@ -21,6 +21,7 @@
 #include "UnPerson.h"
 #include "UnPersHist.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <QScopeGuard>
 #include <set>
@@ -286,19 +287,15 @@ bool TDtMdPersCursEdt::CheckPrsCsUslCsg(int prsCsId) {
 
 bool TDtMdPersCursEdt::SetPrsCsCsg(int prsCsId, int csgId) {
   FLastError.clear();
-  TIBTransaction* tr = FDtMdObj->IBTrWrite();
-  bool started = false;
   try {
-    tr->StartTransaction();
-    started = true;
+    // Only what this call started is rolled back; a caller's open work stays.
+    TWriteScope trans(FDtMdObj->IBTrWrite());
     FDtMdObj->RunShared(QStringLiteral("UPDATE PERSCURS SET CSG_ID = :CSG WHERE PRSCS_CD = :CS"),
                         {{QStringLiteral("CSG"), csgId}, {QStringLiteral("CS"), prsCsId}}, true)
         ->Close();
-    tr->Commit();
+    trans.Commit();
     return true;
   } catch (const std::exception& e) {
-    // Only what this call started is rolled back; a caller's open work stays.
-    if (started && tr->InTransaction()) tr->Rollback();
     FLastError = ExceptionMessage(e);
     return false;
   }

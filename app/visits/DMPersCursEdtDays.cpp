@@ -12,6 +12,7 @@
 #include "UnPersCurs.h"
 #include "UnUslGrp.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <memory>
 
@@ -68,20 +69,16 @@ bool TDtMdPersCursEdt::CalcPrsCsDayCnt(int prsCsId) {
 
 bool TDtMdPersCursEdt::UpdPrsCsDayCnt(int prsCsId) {
   FLastError.clear();
-  TIBTransaction* tr = FDtMdObj->IBTrWrite();
-  bool started = false;
   try {
-    tr->StartTransaction();
-    started = true;
+    // Only what this call started is rolled back; a caller's open work stays.
+    TWriteScope trans(FDtMdObj->IBTrWrite());
     if (!CalcPrsCsDayCnt(prsCsId)) throw Exception(FLastError);
     TIBSQL* q = FDtMdObj->RunShared(QStringLiteral("UPDATE PERSCURS SET PRSCS_DAY_CNT = :CNT WHERE PRSCS_CD = :CS"),
                                     {{QStringLiteral("CNT"), FDayCnt}, {QStringLiteral("CS"), prsCsId}}, true);
     q->Close();
-    tr->Commit();
+    trans.Commit();
     return true;
   } catch (const std::exception& e) {
-    // Only what this call started is rolled back; a caller's open work stays.
-    if (started && tr->InTransaction()) tr->Rollback();
     FLastError = ExceptionMessage(e);
     return false;
   }

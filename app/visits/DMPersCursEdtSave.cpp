@@ -17,6 +17,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <QScopeGuard>
 
@@ -27,31 +28,26 @@ void PostIfEditing(TDataSet* ds) {
 }
 }  // namespace
 
-// Each cached row is written by its statement and reported skipped, so that
-// it stays pending until the commit clears every list at once.
+// Each cached row is written by its statement; it stays pending until the
+// commit clears every list at once.
 void TDtMdPersCursEdt::AttachSaveHandlers() {
   const auto writeRow = [](TIBUpdateSQL* u) {
-    return [u](TDataSet*, TUpdateKind kind, TUpdateAction& action) {
-      u->Apply(kind);
-      action = uaSkip;
-    };
+    return [u](TDataSet*, TUpdateKind kind, TUpdateAction&) { u->Apply(kind); };
   };
-  FPrsCs->OnUpdateRecord = [this](TDataSet*, TUpdateKind kind, TUpdateAction& action) {
+  FPrsCs->OnUpdateRecord = [this](TDataSet*, TUpdateKind kind, TUpdateAction&) {
     if (kind == ukDelete) throw Exception(QStringLiteral("Курс лечения не удаляется из окна редактирования"));
     FUpdPrsCs->Apply(kind);
     ExecWrite(QStringLiteral("EXECUTE PROCEDURE UPD_LOG_CHANGE ('PERSCURS', :ACT, :ID, :PRS)"),
               {{QStringLiteral("ACT"), kind == ukInsert ? QStringLiteral("I") : QStringLiteral("U")},
                {QStringLiteral("ID"), Course("PRSCS_CD")},
                {QStringLiteral("PRS"), FPrm->PrsId}});
-    action = uaSkip;
   };
   // The implants of a deleted operation go before it.
-  FOp->OnUpdateRecord = [this](TDataSet* ds, TUpdateKind kind, TUpdateAction& action) {
+  FOp->OnUpdateRecord = [this](TDataSet* ds, TUpdateKind kind, TUpdateAction&) {
     if (kind == ukDelete)
       ExecWrite(QStringLiteral("DELETE FROM PERSCURSOPERIMPL WHERE (PRSCSOP_ID = :ID)"),
                 {{QStringLiteral("ID"), ds->FieldByName(QStringLiteral("PRSCSOP_ID"))->Value()}});
     FUpdOp->Apply(kind);
-    action = uaSkip;
   };
   FOpImpl->OnUpdateRecord = writeRow(FUpdOpImpl);
   FDgnsBeg->OnUpdateRecord = writeRow(FUpdDgnsBeg);
@@ -76,18 +72,16 @@ bool TDtMdPersCursEdt::ApplyPrsCs() {
   }
   PostEdits();
   if (!HasPendingWork()) return true;
-  TIBTransaction* tr = FDtMdObj->IBTrWrite();
   QVariant operId, uslId;
   try {
-    if (!tr->InTransaction()) tr->StartTransaction();
+    TWriteScope trans(FDtMdObj->IBTrWrite());
     if (FOp->Active() && !FOp->IsEmpty()) {
       operId = Val(FOp, "OPER_ID");
       uslId = Val(FOp, "USL_ID");
     }
     WritePrsCs();
-    tr->Commit();
+    trans.Commit();
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     FLastError = ExceptionMessage(e);
     AppHandleException(this, e);
     return false;

@@ -16,6 +16,7 @@
 #include "IBTransaction.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 namespace {
 
@@ -391,15 +392,16 @@ bool TDtMdPersDsp::ApplyPrsDspEdt() {
     return false;
   }
   if (!ds->UpdatesPending()) return false;
-  TIBTransaction* tr = FDtMdObj->IBTrWrite();
   try {
-    tr->StartTransaction();
+    TWriteScope trans(FDtMdObj->IBTrWrite());
     ds->ApplyUpdates();
-    tr->Commit();
-    ds->CommitUpdates();
+    // The rows are forgotten only once committed, by whoever commits.
+    if (trans.Owns()) {
+      trans.Commit();
+      ds->CommitUpdates();
+    }
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     AppHandleException(this, e);
   }
   // Back to editing with what was entered; the row is still pending.
@@ -425,16 +427,14 @@ bool TDtMdPersDsp::OpenPrsDspLst(int prsCd) {
 }
 
 bool TDtMdPersDsp::DelPrsDsp(int prsDspId, QString& errMsg) {
-  TIBTransaction* tr = FDtMdObj->IBTrWrite();
   try {
-    tr->StartTransaction();
+    TWriteScope trans(FDtMdObj->IBTrWrite());
     for (const char* sql : {"DELETE FROM PERSDISPDS WHERE (PRSDSP_ID = :ID)", "DELETE FROM PERSDISPITM WHERE (PRSDSP_ID = :ID)",
                             "DELETE FROM PERSDISP WHERE (PRSDSP_ID = :ID)"})
       FDtMdObj->RunShared(QLatin1String(sql), {{QStringLiteral("ID"), prsDspId}}, true)->Close();
-    tr->Commit();
+    trans.Commit();
     return true;
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     errMsg = ExceptionMessage(e);
     return false;
   }

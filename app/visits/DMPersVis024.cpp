@@ -404,6 +404,7 @@ bool TDtMdPersVis024::ApplyVisMed() {
   try {
     FVisMed->ApplyUpdates();
     FTransR->CommitRetaining();
+    FVisMed->CommitUpdates();
     return true;
   } catch (const std::exception& e) {
     // The copies to the other visits go with the failed row; the row keeps

@@ -16,6 +16,7 @@
 #include "IBTransaction.h"
 #include "UnMedPersSet.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 namespace {
 void SetValue(TDataSet* ds, const char* name, const QVariant& value) {
@@ -129,19 +130,17 @@ bool TDtMdPersVisEdt::CopyVisToMdPrsSets(const TStringList& list) {
   FLastError.clear();
   TPrmPrsVisEdt saved;
   saved.Assign(*FPrm);
-  TIBTransaction* tr = FDtMdObj->IBTrWrite();
   bool ok = true;
   try {
-    tr->StartTransaction();
+    TWriteScope trans(FDtMdObj->IBTrWrite());
     for (int i = 0; i < list.Count(); ++i) {
       const auto* item = dynamic_cast<const TMdPrsSetGrpItm*>(list.Objects(i));
       if (!item || !item->Checked) continue;
       FPrm->Assign(saved);
       CopyVisForItem(*item);
     }
-    tr->Commit();
+    trans.Commit();
   } catch (const std::exception& e) {
-    if (tr->InTransaction()) tr->Rollback();
     FLastError = ExceptionMessage(e);
     ok = false;
   }

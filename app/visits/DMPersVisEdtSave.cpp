@@ -16,6 +16,7 @@
 #include "UnPerson.h"
 #include "UnSpcOccurSet.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <QSet>
 
@@ -506,9 +507,8 @@ bool TDtMdPersVisEdt::DeleteVisDS(int visDSId) {
 
 bool TDtMdPersVisEdt::DeleteVis(int visMdId) {
   FLastError.clear();
-  TIBTransaction* tr = FDtMdObj->IBTrWrite();
   try {
-    tr->StartTransaction();
+    TWriteScope trans(FDtMdObj->IBTrWrite());
     const TSqlParams id{{"ID", visMdId}};
     if (!VarIsClear(ReadValue(QStringLiteral("SELECT FIRST 1 PrsDsp.PRSDSP_ID FROM PERSDISP PrsDsp INNER JOIN VISITDS VisDs ON "
                                              "(VisDs.VISDS_ID = PrsDsp.VISDS_ID_BEG) INNER JOIN VISITUSL VisUsl ON "
@@ -528,11 +528,10 @@ bool TDtMdPersVisEdt::DeleteVis(int visMdId) {
     Exec(QStringLiteral("UPDATE EPMR SET VISMD_ID = NULL WHERE (VISMD_ID = :ID)"), id);
     Exec(QStringLiteral("DELETE FROM VISITMED WHERE (VISMD_CD = :ID)"), id);
     LogChange(QStringLiteral("VISITMED"), QStringLiteral("D"), visMdId);
-    tr->Commit();
+    trans.Commit();
     return true;
   } catch (const std::exception& e) {
     if (FLastError.isEmpty()) FLastError = ExceptionMessage(e);
-    if (tr->InTransaction()) tr->Rollback();
     AppHandleException(this, e);
     return false;
   }

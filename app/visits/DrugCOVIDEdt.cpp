@@ -15,6 +15,7 @@
 #include "UnDrugCOVID.h"
 #include "UnDrugGrp.h"
 #include "VarUtils.h"
+#include "WriteScope.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -294,25 +295,22 @@ void TfrmDrugCOVIDEdt::lblPrsCsCOVIDDtSetClick() {
 }
 
 bool TfrmDrugCOVIDEdt::SaveDates() {
-  // Every chosen date or none: one transaction over all of them.
-  TIBTransaction* tr = DtMdObj->IBTrWrite();
-  tr->StartTransaction();
+  // Every chosen date or none: one transaction over all of them (a caller's
+  // active one is used and left to the caller; an own one is rolled back
+  // when a date fails).
+  TWriteScope trans(DtMdObj->IBTrWrite());
   for (const QString& text : FDtLst) {
     const auto dt = StrToDate(text);
-    if (!dt) {
-      tr->Rollback();
-      throw Exception(QStringLiteral("Неверная дата введения: %1").arg(text));
-    }
+    if (!dt) throw Exception(QStringLiteral("Неверная дата введения: %1").arg(text));
     FDrugCOVID->SetId(-1);
     FDrugCOVID->SetDtInj(*dt);
     if (!FDrugCOVID->Validate() || !FDrugCOVID->Save()) {
       const QString err = FDrugCOVID->LastError();
-      tr->Rollback();
       FDrugCOVID->SetId(-1);
       throw Exception(QStringLiteral("Дата введения %1: %2").arg(text, err));
     }
   }
-  tr->Commit();
+  trans.Commit();
   FDrugCOVID->SetId(-1);
   return true;
 }

@@ -767,7 +767,13 @@ void TfrmPersVis024::btnFuncSostClick() {
 
 void TfrmPersVis024::btnGrpZdClick() {
   SetActive(DtMd()->IBqryVisMed());
-  if (!DtMd()->IBqryVisMed()->Active() || !DtMd()->CheckGrpZdIndicators()) return;
+  if (!DtMd()->IBqryVisMed()->Active()) return;
+  // The pattern is looked up with the stored assessments: what was just
+  // chosen on screen is posted (and so saved) first.
+  if (TFieldBinder* b = TFieldBinder::Of(focusWidget())) b->Store();
+  TDataSet* row = DtMd()->IBqryVisMed();
+  if (row->State() == dsEdit || row->State() == dsInsert) row->Post();
+  if (!DtMd()->CheckGrpZdIndicators()) return;
   QVariant v;
   if (DtMd()->GetGrpZdId(PrsCd, v, RowAge(), VisDt) && !VarIsClear(v)) F(EditRow(), "GRPZD_ID")->SetValue(v);
 }

@@ -35,6 +35,14 @@ int IntOrRaise(const QString& text) {
   if (!v) throw Exception(NotIntMsg(text));
   return *v;
 }
+// The value of a box stored in a 16-bit column, refused outside its range.
+qint16 SmallIntOrRaise(int v, const char* caption) {
+  if (v < -32768 || v > 32767)
+    throw Exception(QStringLiteral("Значение %1 поля '%2' вне допустимого диапазона от -32768 до 32767")
+                        .arg(v)
+                        .arg(QString::fromUtf8(caption)));
+  return static_cast<qint16>(v);
+}
 }  // namespace
 
 TfrmVisUslOperEdt::TfrmVisUslOperEdt(QWidget* owner) : TFormBase(owner) {
@@ -130,7 +138,8 @@ void TfrmVisUslOperEdt::dbEdEhOperCdExit() {
 
 void TfrmVisUslOperEdt::edUETCntExit() {
   const QString t = edUETCnt->text().trimmed();
-  FOper->SetUetCnt(t.isEmpty() ? 1 : static_cast<qint16>(IntOrRaise(t)));
+  const int cnt = t.isEmpty() ? 1 : IntOrRaise(t);
+  FOper->SetUetCnt(SmallIntOrRaise(cnt, "Кратн УЕТ"));
 }
 
 void TfrmVisUslOperEdt::edUETQttyExit() {
@@ -146,7 +155,8 @@ void TfrmVisUslOperEdt::edUETQttyExit() {
 
 void TfrmVisUslOperEdt::edToothNmbExit() {
   const QString t = edToothNmb->text().trimmed();
-  FOper->SetToothNmb(t.isEmpty() ? -1 : static_cast<qint16>(IntOrRaise(t)));
+  const int nmb = t.isEmpty() ? -1 : IntOrRaise(t);
+  FOper->SetToothNmb(SmallIntOrRaise(nmb, "№ зуба"));
 }
 
 void TfrmVisUslOperEdt::btnOkClick() {

@@ -535,7 +535,7 @@ bool IsUchForAddr(TIBQuery* query, int addrId, const QVariant& strtId, int uchCd
   }
 }
 
-void GetUslPriceByTpp(TIBQuery* query, qint16 uslCd, const QVariant& tppCd, QVariant& price, int lpuId,
+void GetUslPriceByTpp(TIBQuery* query, int uslCd, const QVariant& tppCd, QVariant& price, int lpuId,
                       const QVariant& rgnTpCd, const QDate& date) {
   price = VarNull();
   try {

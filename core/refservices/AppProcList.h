@@ -110,7 +110,7 @@ bool IsUchForAddr(TIBQuery* query, int addrId, const QVariant& strtId, int uchCd
                   quint16 age, const QString& hsKey);
 // The price in force on date (the latest dated not after it) by its
 // calculation kind: 1 the service price, 2 the course price, else Null.
-void GetUslPriceByTpp(TIBQuery* query, qint16 uslCd, const QVariant& tppCd, QVariant& price, int lpuId,
+void GetUslPriceByTpp(TIBQuery* query, int uslCd, const QVariant& tppCd, QVariant& price, int lpuId,
                       const QVariant& rgnTpCd, const QDate& date);
 // Whether the patient is already observed with that diagnosis or a similar
 // one. dateMode 0: open on date or opened after it; 1: opened on date;

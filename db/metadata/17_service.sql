@@ -67,17 +67,21 @@ BEGIN
   SUSPEND;
 END^
 
-/* The quantity of one service of a case over the case's visit services of
-   that service (the sum of count times quantity, as the registry counts it)
-   and their number; one row always, the quantity NULL when there is none. */
+/* The quantity of one service of a case done in the case's closed visits
+   (a visit is closed when it holds the case's closing visit service,
+   PRSSL_CLOSED = 1) and the visit count of those services; one row always,
+   both NULL when the service was never done in a closed visit. */
 CREATE OR ALTER PROCEDURE GET_VISUSL_QTTY_CLOSED (APRSSL_ID INTEGER, AUSL_ID INTEGER)
 RETURNS (PRSSL_ID_OUT INTEGER, USL_ID_OUT INTEGER, VISUSL_QTTY NUMERIC(18,2), VISUSL_CNT INTEGER)
 AS
 BEGIN
   PRSSL_ID_OUT = APRSSL_ID;
   USL_ID_OUT = AUSL_ID;
-  SELECT SUM(VISUSL_CNT * VISUSL_QTY), COUNT(*) FROM VISITUSL
-    WHERE (PRSSL_ID = :APRSSL_ID) AND (USL_CD = :AUSL_ID) INTO :VISUSL_QTTY, :VISUSL_CNT;
+  SELECT SUM(VisUsl.VISUSL_QTY), SUM(VisUsl.VISUSL_CNT) FROM VISITUSL VisUsl
+    WHERE (VisUsl.PRSSL_ID = :APRSSL_ID) AND (VisUsl.USL_CD = :AUSL_ID)
+      AND EXISTS (SELECT Cls.VISUSL_ID FROM VISITUSL Cls WHERE (Cls.VISMD_CD = VisUsl.VISMD_CD)
+                  AND (Cls.PRSSL_ID = :APRSSL_ID) AND (Cls.PRSSL_CLOSED = 1))
+    INTO :VISUSL_QTTY, :VISUSL_CNT;
   SUSPEND;
 END^
 

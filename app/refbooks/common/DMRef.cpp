@@ -191,7 +191,7 @@ void TDtMdRef::ApplyDelete(TDataSet* ds) { ApplyUpdatesKeepPos(ds, DtMdObj->IBTr
 bool TDtMdRef::InWriteTrans(const std::function<void()>& work) {
   TIBTransaction* tr = DtMdObj->IBTrWrite();
   return RunInWriteTrans(tr, this, [&] {
-    tr->StartTransaction();
+    if (!tr->InTransaction()) tr->StartTransaction();
     work();
     return true;
   });

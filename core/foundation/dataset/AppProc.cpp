@@ -67,6 +67,7 @@ void ApplyUpdatesKeepPos(TDataSet* ds, TIBTransaction* tr) {
   try {
     ds->ApplyUpdates();
     tr->Commit();
+    ds->CommitUpdates();
     if (ds->BookmarkValid(bm)) ds->GotoBookmark(bm);
   } catch (...) {
     if (tr->InTransaction()) tr->Rollback();
@@ -82,6 +83,7 @@ bool ApplyUpdatesInTrans(TDataSet* ds, TIBTransaction* tr) {
   try {
     ds->ApplyUpdates();
     tr->Commit();
+    ds->CommitUpdates();
     return true;
   } catch (...) {
     if (tr->InTransaction()) tr->Rollback();
@@ -100,15 +102,17 @@ void RollbackQuietly(TIBTransaction* tr) {
 }  // namespace
 
 bool RunInWriteTrans(TIBTransaction* tr, QObject* sender, const std::function<bool()>& work) {
+  // Active before the work: the caller's, used by it and left to the caller.
+  const bool callers = tr->InTransaction();
   try {
     if (!work()) {
-      RollbackQuietly(tr);
+      if (!callers) RollbackQuietly(tr);
       return false;
     }
-    if (tr->InTransaction()) tr->Commit();
+    if (!callers && tr->InTransaction()) tr->Commit();
     return true;
   } catch (const std::exception& e) {
-    RollbackQuietly(tr);
+    if (!callers) RollbackQuietly(tr);
     AppHandleException(sender, e);
     return false;
   }
@@ -127,7 +131,10 @@ bool PostAndApplyUpdates(TIBTransaction* tr, TIBQuery* qry) {
   try {
     if (!wasActive) tr->StartTransaction();
     qry->ApplyUpdates();
-    if (!wasActive) tr->Commit();
+    if (!wasActive) {
+      tr->Commit();
+      qry->CommitUpdates();
+    }
     return true;
   } catch (const std::exception& e) {
     if (!wasActive && tr->InTransaction()) tr->Rollback();

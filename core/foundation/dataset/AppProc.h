@@ -17,19 +17,26 @@ class TIBQuery;
 class TIBTransaction;
 class TObject;
 
+// Writing cached updates: the rows are written (ApplyUpdates) and forgotten
+// (CommitUpdates) only once the transaction has committed; after a rollback
+// they stay pending, to be written again.
 // Starts the transaction, applies, commits and returns to the current row.
 // On failure rolls back, reopens the dataset on the same row number and
 // raises the error again.
 void ApplyUpdatesKeepPos(TDataSet* dataSet, TIBTransaction* tr);
 // Starts the transaction, applies and commits; on failure rolls back and raises.
 bool ApplyUpdatesInTrans(TDataSet* dataSet, TIBTransaction* tr);
-// Runs work, which starts tr when it writes: commits tr when work returns
-// true, rolls it back when work returns false or raises; an error goes to
-// the application's handler with sender. False unless committed.
+// Runs work, which starts tr when it writes and tr is idle: commits tr when
+// work returns true, rolls it back when work returns false or raises; an
+// error goes to the application's handler with sender. A transaction active
+// before the call is the caller's: work uses it, and its commit or rollback
+// is left to the caller (true then means the work succeeded). False unless
+// the work succeeded.
 bool RunInWriteTrans(TIBTransaction* tr, QObject* sender, const std::function<bool()>& work);
 // Posts and applies; a transaction the caller started is neither committed
-// nor rolled back. A failed apply is shown (ShowErrorMsg) unless the query
-// has an OnUpdateError handler; the updates stay pending; false.
+// nor rolled back, and the caller forgets the rows (CommitUpdates) after its
+// commit. A failed apply is shown (ShowErrorMsg) unless the query has an
+// OnUpdateError handler; the updates stay pending; false.
 bool PostAndApplyUpdates(TIBTransaction* tr, TIBQuery* qry);
 void CancelEditOrUpdates(TDataSet* qry);
 bool IsDataSetEmpty(TDataSet* ds);

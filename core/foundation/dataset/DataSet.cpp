@@ -800,6 +800,15 @@ TBookmark TDataSet::GetBookmark() const {
   return r ? TBookmark{r, FGeneration} : TBookmark{};
 }
 
+TBookmark TDataSet::RowBookmark(int viewRow) const {
+  if (!Active() || viewRow < 0 || viewRow >= int(FView.size())) return TBookmark{};
+  return TBookmark{FView[size_t(viewRow)], FGeneration};
+}
+
+int TDataSet::BookmarkRow(const TBookmark& b) const {
+  return BookmarkValid(b) ? static_cast<const TRow*>(b.Row)->ViewPos : -1;
+}
+
 bool TDataSet::BookmarkValid(const TBookmark& b) const {
   if (b.IsNull() || b.Generation != FGeneration || !Active()) return false;
   const TRow* r = static_cast<const TRow*>(b.Row);
@@ -1121,7 +1130,6 @@ TUpdateStatus TDataSet::UpdateStatus() const {
 void TDataSet::ApplyUpdates() {
   CheckActive();
   CheckBrowseMode();
-  CommitUpdates();
 }
 
 void TDataSet::MarkApplied(TRow* row) {
@@ -1132,8 +1140,14 @@ void TDataSet::MarkApplied(TRow* row) {
 
 void TDataSet::CommitUpdates() {
   if (!Active()) return;
+  bool changed = false;
   for (TRow& r : FRows)
-    if (!r.Erased && r.Status != usUnmodified) MarkApplied(&r);
+    if (!r.Erased && r.Status != usUnmodified) {
+      MarkApplied(&r);
+      changed = true;
+    }
+  // What shows the pending state (actions, status texts) learns it is gone.
+  if (changed) Notify(deDataSetChange);
 }
 
 void TDataSet::Unpost(TRow* row) {

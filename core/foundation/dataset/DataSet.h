@@ -247,6 +247,10 @@ public:
   QVariant Lookup(const QString& keyFields, const QVariant& keyValues, const QString& resultFields);
 
   TBookmark GetBookmark() const;
+  // The bookmark of a visible row (0-based view position) without moving.
+  TBookmark RowBookmark(int viewRow) const;
+  // The view position (0-based) of a valid bookmark's row; -1 otherwise.
+  int BookmarkRow(const TBookmark& b) const;
   bool BookmarkValid(const TBookmark& b) const;
   void GotoBookmark(const TBookmark& b);
   void FreeBookmark(TBookmark&) {}
@@ -269,7 +273,9 @@ public:
   void SetCachedUpdates(bool v) { FCachedUpdates = v; }
   bool UpdatesPending() const;
   TUpdateStatus UpdateStatus() const;   // of the current row
-  virtual void ApplyUpdates();          // writes the pending rows (descendants)
+  // Writes the pending rows (descendants) and keeps them pending;
+  // CommitUpdates, after the transaction's commit, forgets them.
+  virtual void ApplyUpdates();
   void CancelUpdates();                 // back to the rows as loaded
   void CommitUpdates();                 // forget the pending state: all unmodified
 

@@ -189,8 +189,6 @@ void TIBCustomDataSet::ApplyUpdates() {
   std::vector<TRow*> pending;
   for (TRow& r : Rows())
     if (!r.Erased && r.Status != usUnmodified) pending.push_back(&r);
-  std::vector<TRow*> applied;
-  applied.reserve(pending.size());
   for (TRow* row : pending) {
     const TUpdateKind kind = row->Status == usInserted ? ukInsert : row->Status == usDeleted ? ukDelete : ukModify;
     for (;;) {
@@ -201,22 +199,19 @@ void TIBCustomDataSet::ApplyUpdates() {
         else ApplyRow(kind);
         if (a == uaFail || a == uaAbort)
           throw EDatabaseError(QStringLiteral("Набор данных %1: изменения не записаны").arg(Name()));
-        if (a != uaSkip) applied.push_back(row);
         break;
       } catch (const std::exception& e) {
         if (!OnUpdateError) throw;
         TUpdateAction a = uaFail;
         OnUpdateError(this, e, kind, a);
         if (a == uaRetry) continue;
-        if (a == uaApplied) applied.push_back(row);
         if (a == uaApplied || a == uaSkip) break;
         throw;
       }
     }
   }
-  // Only a complete apply clears the row states: after a failure every row
-  // stays pending for the caller's rollback and a second try.
-  for (TRow* row : applied) MarkApplied(row);
+  // The row states stay: the caller forgets them (CommitUpdates) once its
+  // transaction has committed, and a rollback leaves them to be written again.
   Notify(deDataSetChange);
 }
 

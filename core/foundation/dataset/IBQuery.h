@@ -14,9 +14,11 @@
 // row states; ApplyUpdates writes every pending row, inside the caller's
 // transaction (it starts, commits and rolls back nothing), through
 // OnUpdateRecord when assigned, else through the update object. A failing row
-// goes to OnUpdateError (retry, skip, applied, fail); a failure leaves every
-// row pending, so the caller rolls back and may apply again. Without cached
-// updates a post or delete is written at once.
+// goes to OnUpdateError (retry, skip, applied, fail). The written rows stay
+// pending: only CommitUpdates, called once the transaction has committed,
+// forgets them, so that after a rollback (of this dataset's failure or of a
+// later one in the same transaction) every row is written again by the next
+// apply. Without cached updates a post or delete is written at once.
 //
 // A detail query names its master with SetDataSource: its parameters take
 // the master's fields of the same names and it reopens when the master moves.

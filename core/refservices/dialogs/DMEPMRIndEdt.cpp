@@ -108,6 +108,7 @@ bool TDtMdEPMRIndEdt::Save(QString& errMsg) {
       qryNorms->ApplyUpdates();
     }
     tr->Commit();
+    if (qryNorms->Active()) qryNorms->CommitUpdates();
   } catch (const std::exception& e) {
     errMsg = QString::fromUtf8(e.what());
     if (started && tr->InTransaction()) tr->Rollback();

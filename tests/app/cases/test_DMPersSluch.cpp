@@ -7,6 +7,7 @@
 #include "DMPersSluchEdt.h"
 #include "DataSet.h"
 #include "IBQuery.h"
+#include "IBTransaction.h"
 #include "MdExmFixture.h"
 #include "MsgRecorder.h"
 #include "UnGlbVar.h"
@@ -177,6 +178,22 @@ TEST_F(PrsSlLstTest, PaymentKindOfEachServiceIsAsked) {
   EXPECT_EQ(Bound(50), "81,91,98");
   ASSERT_TRUE(Lst->UnlinkVisitServices({"91", "98"}, Error));
   EXPECT_EQ(Bound(50), "81");
+}
+
+// With the caller's write transaction active, unbinding works in it; a
+// failure leaves the transaction, and the caller's own row, to the caller.
+TEST_F(PrsSlLstTest, UnbindingInTheCallersTransactionIsLeftToTheCaller) {
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  tr->StartTransaction();
+  ASSERT_TRUE(DtMdObj()->ExecSql("INSERT INTO GLBVAR (LPU_ID, GLBV_CD) VALUES (1, 'CALLER')"));
+  EXPECT_FALSE(Lst->UnlinkVisitServices({"81", "x"}, Error));
+  ASSERT_TRUE(tr->InTransaction());  // not rolled back by the failure
+  ASSERT_TRUE(Lst->UnlinkVisitServices({"81"}, Error)) << Error.toStdString();
+  ASSERT_TRUE(tr->InTransaction());  // nor committed by the success
+  EXPECT_EQ(Bound(50), "81");
+  tr->Commit();
+  EXPECT_EQ(Bound(50), "");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM GLBVAR WHERE GLBV_CD = 'CALLER'").toInt(), 1);
 }
 
 // A period closed for editing refuses a user without the registry right and

@@ -518,6 +518,43 @@ TEST_F(PersSluchEdtPagesTest, VisitServicesDetachCloseAndReopen) {
   EXPECT_TRUE(Row(*f)->FieldByName("PRSSL_DT_END")->IsNull());
 }
 
+// Cancel on the missing services: the case stays exactly as it was, nothing
+// is written, and the editor keeps its own pending edit.
+TEST_F(PersSluchEdtPagesTest, CancelOnMissingServicesLeavesTheCaseAsItWas) {
+  ExecCommitted({"INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (903, 'U903', 'A04', 'Маммография')",
+                 "INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (3, 50, 903, 1)",
+                 "UPDATE PERSSLUCH SET PRSSL_DT_BEG = '01.03.2024', DSUN_CD = 'Z01.0', PRSSL_WORK_LENGTH = 2 "
+                 "WHERE PRSSL_ID = 50",
+                 "UPDATE VISITUSL SET PRSSL_CLOSED = 1 WHERE VISUSL_ID = 81"});
+  // The case row, its closing marks and the health groups of its visits.
+  auto state = [this] {
+    return Value("SELECT PRSSL_DT_BEG || '|' || COALESCE(PRSSL_DT_END, '-') || '|' || DSUN_CD || '|' || "
+                 "PRSSL_WORK_LENGTH || '|' || (SELECT LIST(VISUSL_ID || ':' || COALESCE(PRSSL_CLOSED, 0), ' ') "
+                 "FROM VISITUSL WHERE PRSSL_ID = 50) || '|' || (SELECT LIST(COALESCE(GRPZD_ID, 0), ' ') FROM "
+                 "VISITMED WHERE VISMD_CD IN (80, 81)) FROM PERSSLUCH WHERE PRSSL_ID = 50")
+        .toString();
+  };
+  const QString before = state();
+  auto f = Win(50);
+  Row(*f)->Edit();
+  Row(*f)->FieldByName("PRSSL_WORK_LENGTH")->SetValue(7);
+  f->pgCtrl->setCurrentIndex(TfrmPersSluchEdt::pgVisits);
+  SelectVisUsl(*f, 82);
+  f->DtMd()->PrsSl()->SetGrpZdId(3);
+  Boxes->Clear();
+  Boxes->QueueAnswer(false);
+  f->btnVisClose->click();
+  ASSERT_EQ(Boxes->Texts().size(), 1) << Boxes->Texts().join(" | ").toStdString();
+  EXPECT_TRUE(Boxes->Last().startsWith("Для закрытия случая обследования не хватает следующих услуг"));
+  EXPECT_EQ(state(), before);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM LOGCHANGE").toInt(), 0);
+  EXPECT_EQ(Row(*f)->State(), dsEdit);
+  EXPECT_EQ(Row(*f)->FieldByName("PRSSL_WORK_LENGTH")->AsInteger(), 7);
+  EXPECT_TRUE(Row(*f)->FieldByName("PRSSL_DT_END")->IsNull());
+  EXPECT_EQ(Row(*f)->FieldByName("DSUN_CD")->AsString(), "Z01.0");
+  f->DtMd()->CancelAll();
+}
+
 TEST_F(PersSluchEdtTest, ReferralsPageAddsEditsAndDeletes) {
   ExecCommitted(cWrkEnv);  // with the care profile 7
   auto f = Win(52);

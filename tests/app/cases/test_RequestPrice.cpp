@@ -57,17 +57,29 @@ TEST_F(RequestPriceTest, SummariesAndTheComputedSum) {
             (QStringList{"A01 100 1 0 100 0 100", "A01 120 1 -1 120 -120 0", "A02 50 2 0 100 0 100"}));
   // Every executed, paid service of the computed list priced anew: 100 + 50 + 50 (not the stored 120).
   EXPECT_DOUBLE_EQ(Edt->GetRqstSmCalc(1), 200.0);
-  // The working list: paid rows of every case at the coefficient, the executed
-  // quantity as the procedure counts it (2 x 1.5 + 1 x 1), none for A02.
+  // The working list: paid rows of every case at the coefficient; the case's
+  // visits are not closed, so nothing is executed yet.
   EXPECT_EQ(Rows(Edt->IBqryPrsSlUslFact, {"USL_CD_JOIN", "USLPR_PRICE_FACT", "USL_CNT_FACT", "USL_CNT_EXEC", "SM_FACT",
                                           "SM_EXEC"}),
-            (QStringList{"A01 100 2 4 200 400", "A02 50 2  100 "}));
-  EXPECT_EQ(Value("SELECT VISUSL_QTTY || ' ' || VISUSL_CNT FROM GET_VISUSL_QTTY_CLOSED(1, 900)").toString(), "4.00 2");
+            (QStringList{"A01 100 2  200 ", "A02 50 2  100 "}));
+  EXPECT_TRUE(Value("SELECT VISUSL_QTTY FROM GET_VISUSL_QTTY_CLOSED(1, 900)").isNull());
+  // Visit 80 closes the case; service 82 moves to a later visit that is not closed.
+  ExecCommitted({"INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT) VALUES (83, 1, '06.03.2024')",
+                 "UPDATE VISITUSL SET VISMD_CD = 83 WHERE VISUSL_ID = 82",
+                 "UPDATE VISITUSL SET PRSSL_CLOSED = 1 WHERE VISUSL_ID = 81"});
+  Edt->OpenPriceLists(1);
+  // Only the closed visit's quantity, not multiplied by its count on screen; none for A02.
+  EXPECT_EQ(Rows(Edt->IBqryPrsSlUslFact, {"USL_CD_JOIN", "USLPR_PRICE_FACT", "USL_CNT_FACT", "USL_CNT_EXEC", "SM_FACT",
+                                          "SM_EXEC"}),
+            (QStringList{"A01 100 2 1.5 200 150", "A02 50 2  100 "}));
+  EXPECT_EQ(Value("SELECT VISUSL_QTTY || ' ' || VISUSL_CNT FROM GET_VISUSL_QTTY_CLOSED(1, 900)").toString(), "1.50 2");
+  EXPECT_TRUE(Value("SELECT COALESCE(VISUSL_QTTY, VISUSL_CNT) FROM GET_VISUSL_QTTY_CLOSED(1, 901)").isNull());
   EXPECT_TRUE(Value("SELECT VISUSL_QTTY FROM GET_VISUSL_QTTY_CLOSED(3, 900)").isNull());
 }
 
 // "Обновить": empty contract sum gives 1, a computed sum gives the ratio, a
-// computed sum of 0 leaves the coefficient; never 0; the request is saved.
+// computed sum of 0 gives 0 (the scheme calculation leaves it then); the
+// request is saved.
 TEST_F(RequestPriceTest, RefreshUsesOneCoefficientRule) {
   const struct {
     const char* Sql;
@@ -76,7 +88,7 @@ TEST_F(RequestPriceTest, RefreshUsesOneCoefficientRule) {
       {"UPDATE REQUEST SET RQST_SM_CNTRCT = 1000, RQST_CF_CNTRCT = 3", "200.00 5.0000"},
       {"UPDATE REQUEST SET RQST_SM_CNTRCT = NULL, RQST_CF_CNTRCT = 3", "200.00 1.0000"},
       {"UPDATE REQUEST SET RQST_SM_CNTRCT = 1000, RQST_CF_CNTRCT = 3; UPDATE USLPRICE SET USLPR_PRICE = 0",
-       "0.00 3.0000"},
+       "0.00 0.0000"},
   };
   for (const auto& c : cases) {
     for (const QString& sql : QString::fromUtf8(c.Sql).split("; ")) ExecCommitted({sql});
@@ -200,7 +212,10 @@ TEST_F(RequestPriceWinTest, TabsRefreshAndDiagnoses) {
   TDataSet* fact = W->DtMd()->IBqryPrsSlUslFact;
   ASSERT_TRUE(fact->Locate("USL_ID", 900));
   EXPECT_DOUBLE_EQ(fact->FieldByName("USLPR_PRICE_FACT")->AsFloat(), 500.0);
-  EXPECT_TRUE(W->lblPrsSlUslFactFooter->text().contains("2000.00")) << W->lblPrsSlUslFactFooter->text().toStdString();
+  // The fact sum A01 2 x 500 + A02 2 x 250; nothing is done in a closed visit yet.
+  EXPECT_TRUE(W->lblPrsSlUslFactFooter->text().contains("1500.00")) << W->lblPrsSlUslFactFooter->text().toStdString();
+  EXPECT_TRUE(W->lblPrsSlUslFactFooter->text().contains("<font color=green>0.00</font>"))
+      << W->lblPrsSlUslFactFooter->text().toStdString();
   SaveScreenshot(*W, "RequestEdt_PrsSlUslFact");
   // A read-only request gives no discount.
   ExecCommitted({"UPDATE REQUEST SET RQST_READONLY = 1"});

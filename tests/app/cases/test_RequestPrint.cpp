@@ -115,7 +115,11 @@ TEST_F(RequestPrintTest, PatientAndServiceLists) {
   EXPECT_EQ(LinkRows({"USL_CD_JOIN", "USLPR_PRICE", "USL_CNT_CALC", "USL_CNT_DISC", "C_USL_SM_CALC", "RQST_NMB"}),
             (QStringList{"A01 100 1 0 100 7", "A01 120 1 -1 0 7", "A02 50 2 0 100 7"}));
   // The working list: every case, the sums at the coefficient.
-  ExecCommitted({"UPDATE REQUEST SET RQST_CF_CNTRCT = 2"});
+  ExecCommitted({"UPDATE REQUEST SET RQST_CF_CNTRCT = 2",
+                 // Visit 80 closes case 1; service 82 moves to a later visit that is not closed.
+                 "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT) VALUES (83, 1, '06.03.2024')",
+                 "UPDATE VISITUSL SET VISMD_CD = 83 WHERE VISUSL_ID = 82",
+                 "UPDATE VISITUSL SET PRSSL_CLOSED = 1 WHERE VISUSL_ID = 81"});
   W.reset(rqsttest::ShowRequestEdt(DtMdObj(), 1));
   OnList(false);
   EXPECT_EQ(Print(W->actPrsSlLstPrint), "Список пациентов фактический (заявка № 7 от 01.02.2024)");
@@ -124,9 +128,9 @@ TEST_F(RequestPrintTest, PatientAndServiceLists) {
   EXPECT_EQ(LinkRows({"PRSSL_ID", "PRSSL_SM"}), (QStringList{"3 200", "2 100", "1 300"}));
   W->PageControlFact->setCurrentIndex(1);
   EXPECT_EQ(Print(W->actPrsSlUslFactPrint), "Список услуг по рабочему составу (заявка № 7 от 01.02.2024)");
-  // The executed quantity is the procedure's, as on screen: not multiplied again.
+  // The print multiplies the closed visit's quantity by its count (1.5 x 2), the screen does not.
   EXPECT_EQ(LinkRows({"USL_CD_JOIN", "USLPR_PRICE_FACT", "USL_CNT_FACT", "USL_CNT_EXEC", "SM_FACT", "SM_EXEC"}),
-            (QStringList{"A01 200 2 4 400 800", "A02 100 2  200 "}));
+            (QStringList{"A01 200 2 3 400 600", "A02 100 2  200 "}));
 }
 
 TEST_F(RequestPrintTest, CaseDocumentsOfThePlugIn) {

@@ -15,6 +15,7 @@
 #include "Exceptions.h"
 #include "GarvioProc.h"
 #include "IBQuery.h"
+#include "IBTransaction.h"
 #include "IntfGarvio.h"
 #include "MainWindowForms.h"
 #include "MnCorvina.h"
@@ -180,6 +181,22 @@ TEST_F(DocNmbTest, EmptyingTheBinRemovesThatDatesNumbersOfInstitutionAndKindInEv
                            "(SELECT * FROM DOCNMBDEL ORDER BY 1, 2, 4)").toString(),
             QStringLiteral("1-1-4,1-2-3,2-1-3"));
   EXPECT_EQ(bin->RecordCount(), 1);
+}
+
+TEST_F(DocNmbTest, EmptyingTheBinInTheCallersTransactionLeavesItsEndToTheCaller) {
+  ExecCommitted({QStringLiteral("INSERT INTO DOCNMBDEL (LPU_ID, DNMBTP_ID, DNMB_YEAR, DNMBD_VAL, DNMBD_DT) "
+                                "VALUES (1, 1, %1, 3, '05.02.2024')").arg(cYear)});
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  for (const bool commit : {false, true}) {
+    SCOPED_TRACE(commit);
+    tr->StartTransaction();
+    W->DtMdDocNmb()->ClearTrash(1, 1, QDate(2024, 2, 5));
+    EXPECT_TRUE(tr->InTransaction());
+    EXPECT_TRUE(Shown->Texts().isEmpty()) << Shown->Texts().join('\n').toStdString();
+    EXPECT_EQ(ValueCommitted("SELECT COUNT(*) FROM DOCNMBDEL").toInt(), 1);  // not committed by it
+    commit ? tr->Commit() : tr->Rollback();
+    EXPECT_EQ(ValueCommitted("SELECT COUNT(*) FROM DOCNMBDEL").toInt(), commit ? 0 : 1);
+  }
 }
 
 TEST_F(DocNmbTest, ResetTakesTheFreeRangeAndTheNextNumberIsItsStart) {

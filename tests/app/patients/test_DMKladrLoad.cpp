@@ -102,8 +102,13 @@ TEST_F(KladrLoadTest, RetiredStreetIsDeletedWhenUnusedAndKeptInactiveWhenUsed) {
     EXPECT_TRUE(Log.contains("Удл: 1    72000001000000100")) << Log.join('\n').toStdString();
     EXPECT_EQ(Count("STRT", "CODE = '72000001000000100'"), used ? 1 : 0);
     EXPECT_EQ(Count("STRT", "CODE = '72000001000000100' AND STRT_ACTIVE = 0"), used ? 1 : 0);
+    // Loaded again: a row kept because it is in use is retired, counted and
+    // logged again; a deleted one is not there to count.
+    Log.clear();
     ASSERT_TRUE(Load());
-    EXPECT_EQ(Deleted, 0);  // already inactive: not counted again
+    EXPECT_EQ(Deleted, used ? 1 : 0);
+    EXPECT_EQ(Log.contains("Удл: 1    72000001000000100"), used) << Log.join('\n').toStdString();
+    EXPECT_EQ(Count("STRT", "CODE = '72000001000000100' AND STRT_ACTIVE = 0"), used ? 1 : 0);
   }
 }
 
@@ -137,36 +142,46 @@ TEST_F(KladrLoadTest, ReSubordinationFollowsTheChainToTheFirstCurrentCodeAndStop
   }
 }
 
-TEST_F(KladrLoadTest, ReSubordinatedSettlementMovesPatientsAndTheHouseRowsThatDoNotDuplicate) {
-  ASSERT_TRUE(Load());
-  const QString kamenka = AddrId("7200100000100").toString(), mysovka = AddrId("7200100100100").toString(),
-                ishim = AddrId("7200100100000").toString();
-  ExecCommitted({
-      QStringLiteral("INSERT INTO PERSON (PRS_CD, ADDR_ID_REG, ADDR_ID_PLC) VALUES (1, %1, %1)").arg(kamenka),
-      QStringLiteral("INSERT INTO PERSON (PRS_CD, ADDR_ID_REG, ADDR_ID_PLC) VALUES (2, %1, %1)").arg(ishim),
-      // District 1 lists house 1 at both addresses and house 2 at the old one; district 2 house 1 at the old.
-      QStringLiteral("INSERT INTO UCHADDRHS (UCHAH_ID, UCH_CD, ADDR_ID, UCHAH_HS_KEY) VALUES (11, 1, %1, '001')")
-          .arg(kamenka),
-      QStringLiteral("INSERT INTO UCHADDRHS (UCHAH_ID, UCH_CD, ADDR_ID, UCHAH_HS_KEY) VALUES (12, 1, %1, '002')")
-          .arg(kamenka),
-      QStringLiteral("INSERT INTO UCHADDRHS (UCHAH_ID, UCH_CD, ADDR_ID, UCHAH_HS_KEY) VALUES (13, 1, %1, '001')")
-          .arg(mysovka),
-      QStringLiteral("INSERT INTO UCHADDRHS (UCHAH_ID, UCH_CD, ADDR_ID, UCHAH_HS_KEY) VALUES (21, 2, %1, '001')")
-          .arg(kamenka),
-  });
-  Files.KladrRow("7200100000100")->Code = "7200100000151";
-  Files.AltNames = {{"7200100000100", "7200100100100", "4"}};
-  ASSERT_TRUE(Load()) << Errors.Messages.join('\n').toStdString();
-  EXPECT_EQ(Count("PERSON", QStringLiteral("ADDR_ID_REG = %1 AND ADDR_ID_PLC = %1 AND PRS_CD = 1").arg(mysovka)), 1);
-  EXPECT_EQ(Count("PERSON", QStringLiteral("ADDR_ID_REG = %1 AND PRS_CD = 2").arg(ishim)), 1);
-  EXPECT_EQ(ValueCommitted("SELECT ADDR_ID FROM UCHADDRHS WHERE UCHAH_ID = 11").toString(), kamenka);
-  for (int id : {12, 13, 21})
-    EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT ADDR_ID FROM UCHADDRHS WHERE UCHAH_ID = %1").arg(id)).toString(),
-              mysovka)
-        << id;
-  // Still listed by district 1: retired, kept.
-  EXPECT_EQ(Count("KLADR", "CODE = '7200100000100' AND KLADR_ACTIVE = 0"), 1);
-  EXPECT_EQ(Deleted, 1);
+// Каменка re-subordinated to Мысовка: its patients move; the house lists
+// move only when no district already lists both addresses, otherwise no
+// house-list row changes in any district.
+TEST_F(KladrLoadTest, ReSubordinatedSettlementMovesPatientsAndTheHouseListsOnlyWhenNoDistrictHasBoth) {
+  for (bool shared : {true, false}) {
+    SCOPED_TRACE(shared);
+    ExecCommitted({"DELETE FROM PERSON", "DELETE FROM UCHADDRHS", "DELETE FROM STRT", "DELETE FROM KLADR"});
+    Files = TKladrDbfSet::Base();
+    ASSERT_TRUE(Load());
+    const QString kamenka = AddrId("7200100000100").toString(), mysovka = AddrId("7200100100100").toString(),
+                  ishim = AddrId("7200100100000").toString();
+    ExecCommitted({
+        QStringLiteral("INSERT INTO PERSON (PRS_CD, ADDR_ID_REG, ADDR_ID_PLC) VALUES (1, %1, %1)").arg(kamenka),
+        QStringLiteral("INSERT INTO PERSON (PRS_CD, ADDR_ID_REG, ADDR_ID_PLC) VALUES (2, %1, %1)").arg(ishim),
+        // District 1 lists houses 1 and 2 at the old address, district 2 house 1.
+        QStringLiteral("INSERT INTO UCHADDRHS (UCHAH_ID, UCH_CD, ADDR_ID, UCHAH_HS_KEY) VALUES (11, 1, %1, '001')")
+            .arg(kamenka),
+        QStringLiteral("INSERT INTO UCHADDRHS (UCHAH_ID, UCH_CD, ADDR_ID, UCHAH_HS_KEY) VALUES (12, 1, %1, '002')")
+            .arg(kamenka),
+        QStringLiteral("INSERT INTO UCHADDRHS (UCHAH_ID, UCH_CD, ADDR_ID, UCHAH_HS_KEY) VALUES (21, 2, %1, '001')")
+            .arg(kamenka),
+    });
+    // Shared: district 1 lists a house at the new address as well.
+    if (shared)
+      ExecCommitted({QStringLiteral("INSERT INTO UCHADDRHS (UCHAH_ID, UCH_CD, ADDR_ID, UCHAH_HS_KEY) VALUES (13, 1, %1, "
+                                    "'003')")
+                         .arg(mysovka)});
+    Files.KladrRow("7200100000100")->Code = "7200100000151";
+    Files.AltNames = {{"7200100000100", "7200100100100", "4"}};
+    ASSERT_TRUE(Load()) << Errors.Messages.join('\n').toStdString();
+    EXPECT_EQ(Count("PERSON", QStringLiteral("ADDR_ID_REG = %1 AND ADDR_ID_PLC = %1 AND PRS_CD = 1").arg(mysovka)), 1);
+    EXPECT_EQ(Count("PERSON", QStringLiteral("ADDR_ID_REG = %1 AND PRS_CD = 2").arg(ishim)), 1);
+    for (int id : {11, 12, 21})
+      EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT ADDR_ID FROM UCHADDRHS WHERE UCHAH_ID = %1").arg(id)).toString(),
+                shared ? kamenka : mysovka)
+          << id;
+    // Still listed by a district when shared: retired, kept; otherwise deleted.
+    EXPECT_EQ(Count("KLADR", "CODE = '7200100000100' AND KLADR_ACTIVE = 0"), shared ? 1 : 0);
+    EXPECT_EQ(Deleted, 1);
+  }
 }
 
 TEST_F(KladrLoadTest, TwoRegionsInOneLoadSumTheCounters) {

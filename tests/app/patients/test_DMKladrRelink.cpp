@@ -141,10 +141,25 @@ TEST_F(KladrRelinkTest, ReplacementMovesTheAddressesOfTheCodeForm) {
   Log.clear();
   ASSERT_TRUE(Proc->UpdAddrActual("72.001.001.000.0001.00", ishim.toInt(), Log, len.toInt()));
   EXPECT_EQ(Ids(3), ishim + " " + len + " " + ishim + " NULL");
-  // House 1 of district 1 is already listed on Ленина: only house 2 moves.
+  // District 1 already lists Ленина as well as Садовая: no house-list row
+  // changes in any district; the patients are moved all the same.
   EXPECT_EQ(ValueCommitted("SELECT STRT_ID FROM UCHADDRHS WHERE UCHAH_ID = 1").toString(), sad);
+  EXPECT_EQ(ValueCommitted("SELECT STRT_ID FROM UCHADDRHS WHERE UCHAH_ID = 3").toString(), sad);
+  EXPECT_TRUE(Log.filter("Участок").isEmpty()) << Log.join('\n').toStdString();
+  QVariant uchCd;
+  QString errText;
+  ASSERT_TRUE(Proc->FindSharedUch(ishim.toInt(), sad.toInt(), ishim.toInt(), len.toInt(), uchCd, errText)) << errText.toStdString();
+  EXPECT_EQ(uchCd.toInt(), 1);
+  // Without Ленина in any house list, both houses of district 1 move.
+  setUp();
+  ExecCommitted({"DELETE FROM UCHADDRHS WHERE UCHAH_ID = 2"});
+  ASSERT_TRUE(Proc->FindSharedUch(ishim.toInt(), sad.toInt(), ishim.toInt(), len.toInt(), uchCd, errText)) << errText.toStdString();
+  EXPECT_TRUE(VarIsNull(uchCd));
+  Log.clear();
+  ASSERT_TRUE(Proc->UpdAddrActual("72.001.001.000.0001.00", ishim.toInt(), Log, len.toInt()));
+  EXPECT_EQ(ValueCommitted("SELECT STRT_ID FROM UCHADDRHS WHERE UCHAH_ID = 1").toString(), len);
   EXPECT_EQ(ValueCommitted("SELECT STRT_ID FROM UCHADDRHS WHERE UCHAH_ID = 3").toString(), len);
-  EXPECT_EQ(Log.filter("Участок").size(), 1);
+  EXPECT_EQ(Log.filter("Участок").size(), 2);
   setUp();
   const QString before = Snapshot();
   struct Bad {

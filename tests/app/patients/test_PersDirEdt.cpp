@@ -203,6 +203,26 @@ TEST_F(PersDirEdtTest, DeleteIsRefusedByCourseCaseAndVisitServiceInThatOrderWith
   EXPECT_EQ(Count("PERSDIR", "PRSDIR_CD = 5"), 0);
 }
 
+// With the caller's write transaction active the delete joins it: the
+// caller's rollback takes back both its own row and the delete, its commit
+// keeps both.
+TEST_F(PersDirEdtTest, DeleteInTheCallersTransactionIsLeftToTheCaller) {
+  Open(5);
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  for (bool commit : {false, true}) {
+    SCOPED_TRACE(commit);
+    tr->StartTransaction();
+    ASSERT_TRUE(DtMdObj()->ExecSql("INSERT INTO GLBVAR (LPU_ID, GLBV_CD) VALUES (1, 'CALLER')"));
+    EXPECT_TRUE(Dir->DeletePrsDir()) << Dir->LastErrMsg().toStdString();
+    ASSERT_TRUE(tr->InTransaction());  // neither committed nor rolled back
+    EXPECT_EQ(Count("PERSDIR", "PRSDIR_CD = 5"), 1);
+    if (commit) tr->Commit();
+    else tr->Rollback();
+    EXPECT_EQ(Count("PERSDIR", "PRSDIR_CD = 5"), commit ? 0 : 1);
+    EXPECT_EQ(Count("GLBVAR", "GLBV_CD = 'CALLER'"), commit ? 1 : 0);
+  }
+}
+
 TEST_F(PersDirEdtTest, ApplyWritesKeepsTheDialogOpenAndClearsTheModifiedFlag) {
   TIBQuery* q = Open(5);
   ShowDialog();

@@ -21,6 +21,7 @@
 #include "UnPerson.h"
 #include "VarUtils.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -30,6 +31,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindowStateChangeEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -182,6 +184,28 @@ TEST_F(PersRepresTest, EditorRefusesAMissingCodeAndThePatientHimselfAndWritesNot
   EXPECT_EQ(Errors.Messages.last(), "Код представителя не может быть равен коду пациента!");
   EXPECT_TRUE(edt->isVisible());
   EXPECT_EQ(Count("PERSPAR"), 0);
+}
+
+TEST_F(PersRepresTest, RestoreAfterMinimisingKeepsTheNewLinkBeingTyped) {
+  auto edt = NewLinkEditor();
+  TIBQuery* qry = edt->Query();
+  ASSERT_NE(qry, nullptr);
+  qry->FieldByName("PRS_CD_PAR")->SetValue(cIvanova);
+  // Minimise and restore: the window gets its show event again, from outside.
+  QWindowStateChangeEvent minimised(Qt::WindowNoState);
+  edt->setWindowState(Qt::WindowMinimized);
+  QApplication::sendEvent(edt.get(), &minimised);
+  edt->setWindowState(Qt::WindowNoState);
+  QWindowStateChangeEvent restored(Qt::WindowMinimized);
+  QApplication::sendEvent(edt.get(), &restored);
+  QApplication::processEvents();
+  EXPECT_EQ(edt->Query(), qry);
+  EXPECT_EQ(qry->State(), dsInsert);
+  EXPECT_EQ(qry->FieldValue("PRS_CD_PAR").toInt(), cIvanova);
+  edt->RunClick([&] { edt->OkClick(); });
+  EXPECT_EQ(edt->result(), QDialog::Accepted);
+  EXPECT_EQ(Count("PERSPAR", "PRS_CD = 300 AND PRS_CD_PAR = 100"), 1);
+  EXPECT_EQ(Count("PERSPAR"), 1);
 }
 
 TEST_F(PersRepresTest, EditorWritesALinkAndRefusesASecondWithTheSameRelation) {

@@ -11,6 +11,7 @@
 #include "FieldBinder.h"
 #include "IBQuery.h"
 #include "ModalDriver.h"
+#include "SqlRows.h"
 #include "PersCrdEdt.h"
 #include "PersInsEdt.h"
 #include "UframePrsCrd.h"
@@ -119,6 +120,59 @@ TEST_F(PrsRecTest, ANewPolicyClosesThePreviousOneOnlyWhenAsked) {
     Form.reset();
     Dm->IBqryPersEdt->Cancel();
   }
+}
+
+// Three new policies pending at once, all with the key -1 until the save:
+// closing the previous one, editing and deleting each reach the row chosen.
+TEST_F(PrsRecTest, PendingNewPoliciesAreEachAddressedByTheirOwnRow) {
+  ExecCommitted({"DELETE FROM PERSINS"});
+  Open(cPetrov, 1);
+  Form->ShowPage(5);
+  auto add = [&](const char* nmb, const char* beg, const char* end, bool closePrior) {
+    OnModal<TfrmPersInsEdt>([&](TfrmPersInsEdt* e) {
+      Choose(e->cmbBxTpp, "2");
+      Type(e->dbEdPolicyNmb, QString::fromUtf8(nmb));
+      Dm->IBqryPersInsEdt->FieldByName("INSC_CD")->SetValue(2);
+      Type(e->dbEdDtBeg, QString::fromUtf8(beg));
+      if (*end) Type(e->dbEdDtEnd, QString::fromUtf8(end));
+      e->chBxClosePrior->setChecked(closePrior);
+      e->btnOk->click();
+    });
+    Form->framePrsIns->actIns->trigger();
+    EXPECT_EQ(Dm->clDSTmp->FieldByName("PRSINS_POLICY_NMB")->AsString(), nmb);  // on the new row
+  };
+  add("A", "01.01.2018", "31.12.2018", false);
+  add("B", "01.01.2019", "", false);  // the previous one is closed already
+  add("C", "01.01.2021", "", true);   // closes B on 31.12.2020
+  ASSERT_EQ(Dm->clDSTmp->RecordCount(), 3);
+  TDataSet* q = Dm->IBqryPersInsEdt;
+  ASSERT_TRUE(q->Locate("PRSINS_POLICY_NMB", "B"));
+  EXPECT_EQ(q->FieldByName("PRSINS_DT_END")->AsDate(), QDate(2020, 12, 31));
+  ASSERT_TRUE(q->Locate("PRSINS_POLICY_NMB", "C"));
+  EXPECT_TRUE(q->FieldByName("PRSINS_DT_END")->IsNull());
+
+  At("PRSINS_POLICY_NMB", "B");
+  OnModal<TfrmPersInsEdt>([&](TfrmPersInsEdt* e) {
+    EXPECT_EQ(e->dbEdPolicyNmb->text(), "B");
+    Type(e->dbEdPolicyNmb, "B2");
+    e->btnOk->click();
+  });
+  Form->framePrsIns->actEdt->trigger();
+  EXPECT_EQ(Dm->clDSTmp->FieldByName("PRSINS_POLICY_NMB")->AsString(), "B2");  // on the edited row
+
+  At("PRSINS_POLICY_NMB", "A");
+  Boxes.Clear();
+  Form->framePrsIns->actDel->trigger();
+  ASSERT_EQ(Boxes.Texts().size(), 1);
+  EXPECT_TRUE(Boxes.Last().contains("01.01.2018")) << Boxes.Last().toStdString();
+  EXPECT_EQ(Dm->clDSTmp->RecordCount(), 2);
+  Apply();
+  EXPECT_EQ(SqlRows(Db(), "SELECT PRSINS_POLICY_NMB, CAST(PRSINS_DT_BEG AS VARCHAR(10)), "
+                         "CAST(PRSINS_DT_END AS VARCHAR(10)) FROM PERSINS WHERE PRS_CD = 200 ORDER BY PRSINS_DT_BEG"),
+            QStringList({"B2,2019-01-01,2020-12-31", "C,2021-01-01,NULL"}));
+  // Each written with a key of its own from the generator.
+  EXPECT_EQ(Count("PERSINS", "PRS_CD = 200 AND PRSINS_ID > 0"), 2);
+  EXPECT_EQ(Scalar("SELECT COUNT(DISTINCT PRSINS_ID) FROM PERSINS WHERE PRS_CD = 200").toInt(), 2);
 }
 
 TEST_F(PrsRecTest, EditingAPolicyNeverClosesAnotherAndTheEmptyKindClearsIt) {

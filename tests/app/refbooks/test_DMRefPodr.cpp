@@ -10,6 +10,7 @@
 #include "DMQry.h"
 #include "ErrorCatcher.h"
 #include "IBQuery.h"
+#include "IBTransaction.h"
 #include "PrmDelWithRepl.h"
 #include "StrList.h"
 #include "UframeCmbBox.h"
@@ -305,6 +306,16 @@ TEST_F(PodrDeleteTest, ReplacementRePointsEveryReferenceAndMovesTheOwnRows) {
   EXPECT_EQ(Text("SELECT LIST(MDHLPTPV_ID, ' ') FROM MEDHLPTPUSL"), "2");
   EXPECT_EQ(Text("SELECT LIST(PRFMD_ID, ' ') FROM (SELECT PRFMD_ID FROM PODRPRFMED WHERE PODR_ID = 20 ORDER BY 1)"), "97 98");
   EXPECT_EQ(Text("SELECT LIST(PRFBD_ID, ' ') FROM (SELECT PRFBD_ID FROM PODRPRFBED WHERE PODR_ID = 20 ORDER BY 1)"), "5 6");
+}
+
+TEST_F(PodrDeleteTest, DeleteInTheCallersTransactionIsLeftToTheCaller) {
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  AnswerRepl(ReplItem(20));
+  tr->StartTransaction();
+  ASSERT_TRUE(Delete(11)) << Podr->LastError.toStdString();
+  EXPECT_TRUE(tr->InTransaction());  // neither committed nor rolled back by it
+  tr->Rollback();
+  EXPECT_EQ(Count("PODR", "WHERE PODR_ID = 11"), 1);
 }
 
 TEST_F(PodrDeleteTest, ReplacementBelowTheDeletedDepartmentKeepsTheTreeSound) {

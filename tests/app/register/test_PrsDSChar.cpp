@@ -13,6 +13,7 @@
 #include "DataSet.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
+#include "IBTransaction.h"
 #include "ModalDriver.h"
 #include "PrsDSChar.h"
 #include "RepPrm0.h"
@@ -152,6 +153,20 @@ TEST_F(PrsDSCharTest, WritesOnlyChangedRowsAndAFailedWriteKeepsTheEdits) {
   // Rebuilt: the recorded column shows what was written; the patient kept.
   EXPECT_EQ(Rows(), QStringList({"100 J069 2>2 0", "100 K290 2>2 0", "200 I10 > 0", "200 K291 > 0"}));
   EXPECT_EQ(Dm->IBqryPrs->FieldByName("PRS_CD")->AsInteger(), 100);
+}
+
+TEST_F(PrsDSCharTest, AWriteInTheCallersTransactionIsLeftToTheCaller) {
+  ASSERT_TRUE(OpenMarch());
+  ASSERT_TRUE(Dm->CalcDsCh());
+  Propose(100, "K290", 2);
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  tr->StartTransaction();
+  ASSERT_TRUE(Dm->ApplyDsCh()) << Errors.Messages.join(" | ").toStdString();
+  EXPECT_TRUE(tr->InTransaction());  // neither committed nor rolled back by it
+  EXPECT_EQ(Stored(), "13:- 14:- 15:- 16:3");
+  tr->Commit();
+  EXPECT_NE(Stored(), "13:- 14:- 15:- 16:3");
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(" | ").toStdString();
 }
 
 TEST_F(PrsDSCharTest, SimilarDiagnosesDottedEachOnceAndAnEmptyPeriod) {

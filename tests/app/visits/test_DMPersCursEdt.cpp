@@ -350,13 +350,16 @@ TEST_F(DMPersCursEdtTest, DayCountOfAStoredCourseIsWritten) {
   ExecCommitted({"UPDATE USLGRP SET USLGRP_PRSCS_DT_SEL = 1"});
   ASSERT_TRUE(Dm->CalcPrsCsDayCnt(cCourseId));
   EXPECT_EQ(Dm->DayCnt(), 2);
-  // A write transaction of the caller's is neither used nor rolled back.
+  // In a write transaction of the caller's both write in it and leave its
+  // end to the caller: its rollback undoes them.
+  const QVariant csgBefore = Value("SELECT CSG_ID FROM PERSCURS WHERE PRSCS_CD = 800");
   TIBTransaction* tr = DtMdObj()->IBTrWrite();
   tr->StartTransaction();
-  EXPECT_FALSE(Dm->UpdPrsCsDayCnt(cCourseId));
-  EXPECT_FALSE(Dm->SetPrsCsCsg(cCourseId, 2));
+  EXPECT_TRUE(Dm->UpdPrsCsDayCnt(cCourseId)) << Dm->LastError().toStdString();
+  EXPECT_TRUE(Dm->SetPrsCsCsg(cCourseId, 2)) << Dm->LastError().toStdString();
   EXPECT_TRUE(tr->InTransaction());
   tr->Rollback();
+  EXPECT_EQ(Value("SELECT CSG_ID FROM PERSCURS WHERE PRSCS_CD = 800"), csgBefore);
   ASSERT_TRUE(Dm->SetPrsCsCsg(cCourseId, 2));
   EXPECT_EQ(Value("SELECT CSG_ID FROM PERSCURS WHERE PRSCS_CD = 800").toInt(), 2);
   // Without a service group the stored course cannot be counted by its edited row either.

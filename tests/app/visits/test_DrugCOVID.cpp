@@ -204,6 +204,26 @@ TEST_F(DrugCOVIDTest, ListsOfAVisitAndOfACourseAndDelete) {
   EXPECT_EQ(dm.OpenDrugCOVID(VarNull(), cCourseId, -1)->RecordCount(), 0);
 }
 
+// With the caller's write transaction active the delete works in it and
+// leaves the commit or the rollback to the caller.
+TEST_F(DrugCOVIDTest, DeleteInTheCallersTransactionIsLeftToTheCaller) {
+  InsertRow(1, "VISMD_ID", cVisMdId, cSchGrpPlain, "10.03.2024");
+  TDtMdDrugCOVID dm(nullptr, DtMdObj());
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  for (bool commit : {false, true}) {
+    SCOPED_TRACE(commit);
+    tr->StartTransaction();
+    ASSERT_TRUE(DtMdObj()->ExecSql("INSERT INTO GLBVAR (LPU_ID, GLBV_CD) VALUES (1, 'CALLER')"));
+    EXPECT_TRUE(dm.DelDrugCOVID(1));
+    ASSERT_TRUE(tr->InTransaction());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DRUGCOVID"), 1);  // not committed yet
+    if (commit) tr->Commit();
+    else tr->Rollback();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DRUGCOVID"), commit ? 0 : 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GLBVAR WHERE GLBV_CD = 'CALLER'"), commit ? 1 : 0);
+  }
+}
+
 // ---- the day picker ------------------------------------------------------
 
 TEST_F(DrugCOVIDTest, DayPickerListsThePeriod) {

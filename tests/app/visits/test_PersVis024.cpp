@@ -268,6 +268,23 @@ TEST_F(PersVis024Test, TheHealthGroupWithAMissingFunctionalStateSaysSoAndChanges
   EXPECT_EQ(Count("SELECT COUNT(*) FROM GRPZDPTN"), 0);
 }
 
+TEST_F(PersVis024Test, TheHealthGroupUsesTheResistanceJustChosenOnScreen) {
+  ExecCommitted({"UPDATE VISITMED SET RZSTN_ID = 1, NPR_ID = 5, FST_ID = 2 WHERE VISMD_CD = 900",
+                 "INSERT INTO GRPZDPTN (GRPZD_ID, ANMNZ_ID, RZSTN_ID, SMTCH_ID, GRMNCH_ID, CRCHD_ID, NPR_ID, NPR46_ID, "
+                 "FST_ID) VALUES (1, 1, 1, 1, 1, 2, 5, NULL, 2)",
+                 "INSERT INTO GRPZDPTN (GRPZD_ID, ANMNZ_ID, RZSTN_ID, SMTCH_ID, GRMNCH_ID, CRCHD_ID, NPR_ID, NPR46_ID, "
+                 "FST_ID) VALUES (2, 1, 2, 1, 1, 2, 5, NULL, 2)"});
+  Show();
+  Win->pgCtrl->setCurrentWidget(Win->tbShPrfVis);
+  Choose(Win->dbLCmbBxRzstn, QStringLiteral("Неудовлетворительная"));
+  ASSERT_EQ(Row()->FieldByName("RZSTN_ID")->AsInteger(), 2);
+  Win->btnGrpZd->click();
+  EXPECT_EQ(Row()->FieldByName("GRPZD_ID")->AsInteger(), 2);
+  EXPECT_EQ(Col("RZSTN_ID").toInt(), 2);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM GRPZDPTN"), 2);  // found, not asked for
+  EXPECT_TRUE(Errors->Messages.isEmpty()) << Errors->Messages.join('\n').toStdString();
+}
+
 TEST_F(PersVis024Test, OkSavesAndClosesAndCancelKeepsWhatTheEvaluationsPosted) {
   Show();
   Row()->Edit();

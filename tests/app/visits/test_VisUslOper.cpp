@@ -8,6 +8,7 @@
 #include "CheckListBox.h"
 #include "ClientDataSet.h"
 #include "DBGridEh.h"
+#include "Exceptions.h"
 #include "IBQuery.h"
 #include "ModalDriver.h"
 #include "MsgRecorder.h"
@@ -154,6 +155,42 @@ TEST_F(VisUslOperTest, EditDialogEmptyBoxesTakeTheirDefaults) {
   EXPECT_EQ(oper.UetCnt(), 1);
   EXPECT_EQ(oper.UetQtty(), 0.0);
   EXPECT_EQ(oper.ToothNmb(), -1);
+}
+
+// The UET count and the tooth number are 16-bit columns: a value beyond
+// them is refused with its message and the operation keeps its value.
+TEST_F(VisUslOperTest, EditDialogRefusesNumbersBeyondTheirColumns) {
+  TVisUslOperAdd oper(DtMdObj());
+  oper.SetUetCnt(4);
+  oper.SetToothNmb(12);
+  TfrmVisUslOperEdt d(nullptr);
+  d.SetVisUslOperAdd(&oper);
+  d.show();
+  const struct {
+    QLineEdit* Box;
+    void (TfrmVisUslOperEdt::*Exit)();
+    const char* Text;
+    QString Error;
+  } cases[] = {
+      {d.edUETCnt, &TfrmVisUslOperEdt::edUETCntExit, "40000",
+       "Значение 40000 поля 'Кратн УЕТ' вне допустимого диапазона от -32768 до 32767"},
+      {d.edToothNmb, &TfrmVisUslOperEdt::edToothNmbExit, "-70000",
+       "Значение -70000 поля '№ зуба' вне допустимого диапазона от -32768 до 32767"},
+  };
+  for (const auto& c : cases) {
+    c.Box->setText(QString::fromLatin1(c.Text));
+    try {
+      (d.*c.Exit)();
+      ADD_FAILURE() << c.Text << " was taken";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), c.Error);
+    }
+  }
+  EXPECT_EQ(oper.UetCnt(), 4);
+  EXPECT_EQ(oper.ToothNmb(), 12);
+  d.edUETCnt->setText("32767");
+  d.edUETCntExit();
+  EXPECT_EQ(oper.UetCnt(), 32767);
 }
 
 TEST_F(VisUslOperTest, AddSeveralSkipsCodesAlreadyListed) {

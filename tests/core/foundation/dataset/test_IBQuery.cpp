@@ -13,6 +13,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "MsgRecorder.h"
+#include "SqlRows.h"
 #include "VarUtils.h"
 
 #include <functional>
@@ -194,6 +195,68 @@ TEST_F(IBQueryTest, PostAndApplyUpdatesRespectsTheCallersTransaction) {
   CancelEditOrUpdates(Qry.get());
   EXPECT_FALSE(Qry->UpdatesPending());
   EXPECT_EQ(Qry->FieldByName("ID")->AsInteger(), 1);
+}
+
+// One save writing two datasets in one transaction: when the second fails
+// at the server, the rollback leaves the rows of both pending; once the
+// second is mended, the retry writes both, and after the commit nothing is
+// pending any more (a further save writes no row again).
+TEST_F(IBQueryTest, AFailedLaterDatasetLeavesEveryRowPendingForTheRetry) {
+  ExecCommitted({"CREATE TABLE T_CODE (ID INTEGER NOT NULL PRIMARY KEY, CODE VARCHAR(8) NOT NULL UNIQUE)"});
+  ExecCommitted({"INSERT INTO T_CODE VALUES (1, 'A')"});
+  TIBQuery codes;
+  codes.SetName("IBqryCode");
+  codes.SetDatabase(Db());
+  codes.SetTransaction(DtMdObj()->IBTrRead());
+  codes.SetSQL("SELECT ID, CODE FROM T_CODE ORDER BY ID");
+  TIBUpdateSQL codesUpd;
+  codesUpd.SetModifySQL("UPDATE T_CODE SET CODE = :CODE WHERE ID = :OLD_ID");
+  codesUpd.SetInsertSQL("INSERT INTO T_CODE (ID, CODE) VALUES (:ID, :CODE)");
+  codesUpd.SetDeleteSQL("DELETE FROM T_CODE WHERE ID = :OLD_ID");
+  UpdateSqlSetTransaction(&codesUpd, DtMdObj()->IBTrWrite());
+  codes.SetUpdateObject(&codesUpd);
+  codes.SetCachedUpdates(true);
+  codes.Open();
+  TIBTransaction* tr = DtMdObj()->IBTrWrite();
+  auto save = [&] {
+    tr->StartTransaction();
+    try {
+      Qry->ApplyUpdates();
+      codes.ApplyUpdates();
+      tr->Commit();
+      Qry->CommitUpdates();
+      codes.CommitUpdates();
+      return true;
+    } catch (const EIBError&) {
+      tr->Rollback();
+      return false;
+    }
+  };
+  auto storedCodes = [&] { return SqlRows(Db(), "SELECT ID, CODE FROM T_CODE ORDER BY ID").join(' '); };
+
+  EditThree();
+  codes.Append();
+  codes.FieldByName("ID")->SetAsInteger(2);
+  codes.FieldByName("CODE")->SetAsString("A");  // refused by the server: the code is taken
+  codes.Post();
+  EXPECT_FALSE(save());
+  EXPECT_EQ(Stored(), QString::fromUtf8("1:Один,2:Два,3:Три"));
+  EXPECT_EQ(storedCodes(), "1,A");
+  EXPECT_TRUE(Qry->UpdatesPending());
+  EXPECT_TRUE(codes.UpdatesPending());
+
+  ASSERT_TRUE(codes.Locate("ID", 2));
+  codes.Edit();
+  codes.FieldByName("CODE")->SetAsString("B");
+  codes.Post();
+  ASSERT_TRUE(save());
+  EXPECT_EQ(Stored(), QString::fromUtf8("1:Один!,3:Три,4:Четыре"));
+  EXPECT_EQ(storedCodes(), "1,A 2,B");
+  EXPECT_FALSE(Qry->UpdatesPending());
+  EXPECT_FALSE(codes.UpdatesPending());
+  ASSERT_TRUE(save());  // nothing written twice: an insert again would break the keys
+  EXPECT_EQ(Stored(), QString::fromUtf8("1:Один!,3:Три,4:Четыре"));
+  EXPECT_EQ(storedCodes(), "1,A 2,B");
 }
 
 TEST_F(IBQueryTest, UpdateRecordAndUpdateErrorHooks) {

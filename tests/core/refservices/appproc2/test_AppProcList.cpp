@@ -189,6 +189,15 @@ TEST_F(ListTest, GetUslPriceByTpp) {
     GetUslPriceByTpp(&Q, 5, c.Tpp, price, 1, c.RgnTp, c.Date);
     EXPECT_TRUE(VarSame(price, c.Price)) << VarToStr(price).toStdString();
   }
+  // Service keys come from a generator: one above 16 bits is priced as
+  // itself, not as the service its lower 16 bits name (40000 - 65536).
+  ExecCommitted({"INSERT INTO USLPRICE (USLPR_ID, USL_CD, TPP_CD, LPU_ID, USLPR_DT, USLPR_PRICE, CLCR_CD) VALUES (6, "
+                 "40000, 1, 1, '01.01.2024', 700, 1)",
+                 "INSERT INTO USLPRICE (USLPR_ID, USL_CD, TPP_CD, LPU_ID, USLPR_DT, USLPR_PRICE, CLCR_CD) VALUES (7, "
+                 "-25536, 1, 1, '01.01.2024', 800, 1)"});
+  QVariant price;
+  GetUslPriceByTpp(&Q, 40000, 1, price, 1, VarNull(), QDate(2024, 6, 15));
+  EXPECT_TRUE(VarSame(price, 700)) << VarToStr(price).toStdString();
 }
 
 TEST_F(ListTest, CheckPrsDspExists) {
