@@ -42,6 +42,39 @@ void Update(TDtMdObj* obj, const QString& keys, const TSqlParams& params) {
 
 QDate DateOf(const QVariant& v) { return VarIsNull(v) ? QDate() : v.toDate(); }
 
+// The closed rows of the candidate's patient and service (c: patient,
+// service) that active takes, by their seller kind: a visit row on its visit
+// day, a course's or case's rows on their begin and end; each one marked.
+void MarkClosedRows(TDtMdObj* obj, const TSqlParams& base, const TRow& c,
+                    const std::function<bool(const QDate& from, const QDate& to)>& active) {
+  const auto rows = Select(obj,
+                           QStringLiteral("SELECT VIS_DT, DT_BEG, DT_END, SELR_CD, PRSCS_CD, PRSSL_ID FROM REESTR "
+                                          "WHERE (OSSIDHDITM_ID = :ID) AND (PRS_CD = :PRS) AND (RGNTP_CD = :RGNTP) "
+                                          "AND (USL_ID_OSSID = :USL) AND (PRSSL_CLOSED = 1)"),
+                           {{QStringLiteral("ID"), base[1].second},
+                            {QStringLiteral("PRS"), c[0]},
+                            {QStringLiteral("RGNTP"), base[3].second},
+                            {QStringLiteral("USL"), c[1]}});
+  for (const TRow& r : rows) {
+    TSqlParams u = base;
+    u.push_back({QStringLiteral("USL"), c[1]});
+    const int selr = int(VarToIntDef(r[3], -1));
+    if (selr == 1) {
+      const QDate day = VarIsNull(r[0]) ? QDate() : r[0].toDateTime().date();
+      if (!active(day, day)) continue;
+      u.push_back({QStringLiteral("PRS"), c[0]});
+      u.push_back({QStringLiteral("DT"), r[0]});
+      Update(obj, QStringLiteral("(PRS_CD = :PRS) AND (VIS_DT = :DT) AND (USL_ID_OSSID = :USL)"), u);
+    } else if (selr == 2 || selr == 3) {
+      if (!active(DateOf(r[1]), DateOf(r[2]))) continue;
+      u.push_back({QStringLiteral("KEY"), r[selr == 2 ? 4 : 5]});
+      Update(obj, selr == 2 ? QStringLiteral("(PRSCS_CD = :KEY) AND (USL_ID_OSSID = :USL)")
+                            : QStringLiteral("(PRSSL_ID = :KEY) AND (USL_ID_OSSID = :USL)"),
+             u);
+    }
+  }
+}
+
 // Criterion 2: candidates patient, service and status; the status's dates
 // from the patient's first row of it; the closed rows of patient and service
 // tested by their seller kind.
@@ -71,32 +104,7 @@ void ByScSt(TDtMdObj* obj, const TSqlParams& base, const QVariant& uslTp, bool s
     auto active = [&](const QDate& from, const QDate& to) {
       return from.isValid() && beg <= from && (!end.isValid() || (to.isValid() && end >= to));
     };
-    const auto rows = Select(obj,
-                             QStringLiteral("SELECT VIS_DT, DT_BEG, DT_END, SELR_CD, PRSCS_CD, PRSSL_ID FROM REESTR "
-                                            "WHERE (OSSIDHDITM_ID = :ID) AND (PRS_CD = :PRS) AND (RGNTP_CD = :RGNTP) "
-                                            "AND (USL_ID_OSSID = :USL) AND (PRSSL_CLOSED = 1)"),
-                             {{QStringLiteral("ID"), base[1].second},
-                              {QStringLiteral("PRS"), c[0]},
-                              {QStringLiteral("RGNTP"), base[3].second},
-                              {QStringLiteral("USL"), c[1]}});
-    for (const TRow& r : rows) {
-      TSqlParams u = base;
-      u.push_back({QStringLiteral("USL"), c[1]});
-      const int selr = int(VarToIntDef(r[3], -1));
-      if (selr == 1) {
-        const QDate day = VarIsNull(r[0]) ? QDate() : r[0].toDateTime().date();
-        if (!active(day, day)) continue;
-        u.push_back({QStringLiteral("PRS"), c[0]});
-        u.push_back({QStringLiteral("DT"), r[0]});
-        Update(obj, QStringLiteral("(PRS_CD = :PRS) AND (VIS_DT = :DT) AND (USL_ID_OSSID = :USL)"), u);
-      } else if (selr == 2 || selr == 3) {
-        if (!active(DateOf(r[1]), DateOf(r[2]))) continue;
-        u.push_back({QStringLiteral("KEY"), r[selr == 2 ? 4 : 5]});
-        Update(obj, selr == 2 ? QStringLiteral("(PRSCS_CD = :KEY) AND (USL_ID_OSSID = :USL)")
-                              : QStringLiteral("(PRSSL_ID = :KEY) AND (USL_ID_OSSID = :USL)"),
-               u);
-      }
-    }
+    MarkClosedRows(obj, base, c, active);
   }
 }
 
@@ -304,31 +312,7 @@ void ByPrvlg(TDtMdObj* obj, const TSqlParams& base, const QVariant& uslTp, bool 
     if (first.empty()) continue;
     const QDate beg = DateOf(first[0][0]), end = DateOf(first[0][1]);
     auto active = [&](const QDate& d) { return d.isValid() && beg.isValid() && beg <= d && (!end.isValid() || end >= d); };
-    const auto rows = Select(obj,
-                             QStringLiteral("SELECT VIS_DT, DT_BEG, SELR_CD, PRSCS_CD, PRSSL_ID FROM REESTR WHERE "
-                                            "(OSSIDHDITM_ID = :ID) AND (PRS_CD = :PRS) AND (RGNTP_CD = :RGNTP) AND "
-                                            "(USL_ID_OSSID = :USL) AND (PRSSL_CLOSED = 1)"),
-                             {{QStringLiteral("ID"), base[1].second},
-                              {QStringLiteral("PRS"), c[0]},
-                              {QStringLiteral("RGNTP"), base[3].second},
-                              {QStringLiteral("USL"), c[1]}});
-    for (const TRow& r : rows) {
-      TSqlParams u = base;
-      u.push_back({QStringLiteral("USL"), c[1]});
-      const int selr = int(VarToIntDef(r[2], -1));
-      if (selr == 1) {
-        if (!active(VarIsNull(r[0]) ? QDate() : r[0].toDateTime().date())) continue;
-        u.push_back({QStringLiteral("PRS"), c[0]});
-        u.push_back({QStringLiteral("DT"), r[0]});
-        Update(obj, QStringLiteral("(PRS_CD = :PRS) AND (VIS_DT = :DT) AND (USL_ID_OSSID = :USL)"), u);
-      } else if (selr == 2 || selr == 3) {
-        if (!active(DateOf(r[1]))) continue;
-        u.push_back({QStringLiteral("KEY"), r[selr == 2 ? 3 : 4]});
-        Update(obj, selr == 2 ? QStringLiteral("(PRSCS_CD = :KEY) AND (USL_ID_OSSID = :USL)")
-                              : QStringLiteral("(PRSSL_ID = :KEY) AND (USL_ID_OSSID = :USL)"),
-               u);
-      }
-    }
+    MarkClosedRows(obj, base, c, [&](const QDate& from, const QDate&) { return active(from); });
   }
 }
 
