@@ -5,6 +5,7 @@
 #include "DMQry.h"
 #include "DTools2DataSet.h"
 #include "DTools2Err.h"
+#include "DTools2Sql.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -139,6 +140,11 @@ void TDtMdServiceDLL::SqlExecTmp(const QString& sql, const TSqlParams& params) {
 void TDtMdServiceDLL::DtMdObjExecSql(const QString& sql) {
   SqlText = sql;
   if (!DtMdObj->ExecSql(sql)) throw Exception(DtMdObj->LastErrMsg());
+}
+
+QString TDtMdServiceDLL::IdSetCond(const QString& column, const QString& idSet) {
+  if (idSet.trimmed() == QLatin1String("-1")) return QString();
+  return QStringLiteral("(%1 IN (%2))").arg(column, CsvToIdList(idSet));
 }
 
 QDateTime TDtMdServiceDLL::VisDtPeriodEnd(const QDate& dtEnd) { return QDateTime(dtEnd, QTime(23, 59, 0)); }

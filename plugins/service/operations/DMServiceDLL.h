@@ -61,6 +61,11 @@ public:
   // object's last error text.
   void DtMdObjExecSql(const QString& sql);
 
+  // The filter of an id list of TReportPrm on a column: empty for "-1"
+  // (all), else "(<column> IN (<ids>))"; a list that is no list of
+  // integers raises its conversion message, so no part of it reaches SQL.
+  static QString IdSetCond(const QString& column, const QString& idSet);
+
   // The end of a visit-date period: the end day at 23:59:00.
   static QDateTime VisDtPeriodEnd(const QDate& dtEnd);
 

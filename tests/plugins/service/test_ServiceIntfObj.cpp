@@ -1,0 +1,162 @@
+// The interface object in process: the settings it loads when the
+// connection is handed over, its release, and the slots that lead into
+// the data checks and the loads (whose modules are not built yet).
+#include "AppProc.h"
+#include "CheckErrLst.h"
+#include "DMObj.h"
+#include "IBTransaction.h"
+#include "MsgRecorder.h"
+#include "PelloraIntfObj.h"
+#include "ServiceTest.h"
+#include "UnGlbVar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+const QString cNotImplemented = QStringLiteral("Функция не реализована");
+}  // namespace
+
+class ServiceIntfObj : public ServiceTest {
+protected:
+  void TearDown() override {
+    Intf.Reset();
+    SetReportDir(QString());
+    ServiceTest::TearDown();
+  }
+  TServiceIntfObj* Create() {
+    auto* obj = new TServiceIntfObj(&Prm);
+    *Intf.Out() = obj;
+    obj->AddRef();
+    return obj;
+  }
+  TServiceIntfObj* Connect() {
+    TServiceIntfObj* obj = Create();
+    obj->SetDBHandle(Db()->Handle());
+    return obj;
+  }
+  // A Report folder with or without the message-log template.
+  void ReportFolder(bool withMsgLog) {
+    ASSERT_TRUE(Dir.isValid());
+    const QString dir = Dir.filePath(withMsgLog ? QStringLiteral("with") : QStringLiteral("without"));
+    QDir().mkpath(dir);
+    if (withMsgLog) QFile(dir + QStringLiteral("/MsgLog.fr3")).open(QIODevice::WriteOnly);
+    SetReportDir(dir);
+  }
+
+  TIntfPtr<IntfPellora> Intf;
+  QTemporaryDir Dir;
+};
+
+// The hand-over loads the system settings and those of TReportPrm.LPUId;
+// the release commits the library's read transaction and leaves the
+// connection open. The next object reads the institution then active.
+TEST_F(ServiceIntfObj, HandOverLoadsTheSettingsOfTheInstitution) {
+  for (int lpuId : {5, 6}) {
+    SCOPED_TRACE(lpuId);
+    Prm.LPUId = lpuId;
+    TServiceIntfObj* obj = Connect();
+    ASSERT_TRUE(obj->IsConnected()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_NE(gGlbVar, nullptr);
+    EXPECT_EQ(gGlbVar->LpuId, lpuId);
+    EXPECT_EQ(gGlbVar->DschCdFirst, 3);
+    EXPECT_EQ(gGlbVar->GlbvDayBeg, lpuId == 5 ? 15 : 20);
+    EXPECT_EQ(obj->DBHandle, Db()->Handle());
+    EXPECT_EQ(obj->HelpContext, 0);
+    TIBTransaction* read = obj->DtMdObj->IBTrRead();
+    ASSERT_TRUE(read->InTransaction());
+    QStringList order;
+    QObject::connect(read, &TIBTransaction::BeforeEnd, [&] { order << QStringLiteral("end"); });
+    QObject::connect(obj->IBDatabase.get(), &TIBDatabase::BeforeDisconnect, [&] { order << QStringLiteral("disconnect"); });
+    Intf.Reset();
+    EXPECT_EQ(order, QStringList({QStringLiteral("end"), QStringLiteral("disconnect")}));
+    EXPECT_EQ(gGlbVar, nullptr);
+    EXPECT_TRUE(Db()->Connected());
+    EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM LPU")).toInt(), 2);
+  }
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// An institution that is not enabled is no institution: its settings are
+// not read, and the library still works (with id -1).
+TEST_F(ServiceIntfObj, DisabledInstitutionLeavesNoneActive) {
+  ExecCommitted({"UPDATE LPU SET LPU_ENABLED = 0 WHERE LPU_ID = 5"});
+  TServiceIntfObj* obj = Connect();
+  EXPECT_TRUE(obj->IsConnected());
+  EXPECT_EQ(gGlbVar->LpuId, -1);
+  EXPECT_EQ(gGlbVar->GlbvDayBeg, 1);
+}
+
+// The message-log rule of slot 21: a missing template is said and nothing
+// runs; with the template, the check module's error text. Both give False.
+TEST_F(ServiceIntfObj, DataCheckNeedsTheMessageLogTemplate) {
+  TServiceIntfObj* obj = Connect();
+  MsgRecorder boxes;
+  ReportFolder(false);
+  EXPECT_FALSE(obj->RunDataCheck());
+  EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Файл отчета: %1MsgLog.fr3 не найден").arg(ReportDir())));
+  EXPECT_EQ(boxes.Boxes().at(0).Kind, TMsgKind::Error);
+  boxes.Clear();
+  ReportFolder(true);
+  for (bool show : {true, false}) {
+    Prm.IsShowPrmDlg = show;
+    EXPECT_FALSE(obj->RunDataCheck());
+  }
+  EXPECT_EQ(boxes.Texts(), QStringList(2, cNotImplemented));
+  EXPECT_EQ(obj->MsgLogFileName, ReportDir() + QStringLiteral("MsgLog.fr3"));
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// Slot 12 gives True whatever the load dialog answers; slot 46 with the
+// dialog cancelled gives Cancel and writes nothing into the block.
+TEST_F(ServiceIntfObj, LoadDialogAndCheckDialogCancelled) {
+  TServiceIntfObj* obj = Connect();
+  obj->SetHelpContext(24);
+  MsgRecorder boxes;
+  EXPECT_TRUE(obj->LoadRefStd());
+  Prm.DoctIdSet.Set(QStringLiteral("1, 2"));
+  const std::vector<char> before = Bytes(Prm);
+  EXPECT_EQ(obj->ShowDlgDataCheck(), 2);
+  EXPECT_EQ(Bytes(Prm), before);
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// The loads: a DBF file that cannot be read stops slot 34 with the
+// reader's error (through the handler); the XML pair and the labour-unit
+// recalculation show their module's error text. Each gives False.
+TEST_F(ServiceIntfObj, LoadsReportTheirModulesErrors) {
+  TServiceIntfObj* obj = Connect();
+  MsgRecorder boxes;
+  ReportFolder(true);
+  Prm.DBFFileName.Set(Dir.filePath(QStringLiteral("none.dbf")));
+  EXPECT_FALSE(obj->LoadDBFFiles());
+  ASSERT_EQ(Errors.Messages.size(), 1);
+  EXPECT_FALSE(Errors.Messages[0].isEmpty());
+  EXPECT_TRUE(boxes.Boxes().empty());
+  Errors.Messages.clear();
+  Prm.XMLFileNameL.Set(Dir.filePath(QStringLiteral("L.XML")));
+  EXPECT_FALSE(obj->LoadXMLFiles());
+  obj->SetUslUET();
+  EXPECT_EQ(boxes.Texts(), QStringList(2, cNotImplemented));
+  EXPECT_TRUE(obj->MsgLst->isEmpty());
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// The operations of the later issues say so through the handler and give
+// False; so do the two dialogs of the exports (Cancel).
+TEST_F(ServiceIntfObj, OperationsNotBuiltYetSaySo) {
+  TServiceIntfObj* obj = Connect();
+  MsgRecorder boxes;
+  std::int32_t count = 7;
+  EXPECT_FALSE(obj->FormatSNILS(&count));
+  EXPECT_EQ(count, 0);
+  EXPECT_FALSE(obj->SetPrsScStByCd("1"));
+  EXPECT_FALSE(obj->SendPrsEMail());
+  obj->SetVisDSChar();
+  EXPECT_EQ(obj->ShowDlgExportPrsLstLink(), 2);
+  EXPECT_EQ(Errors.Messages, QStringList(5, cNotImplemented));
+  EXPECT_TRUE(boxes.Boxes().empty());
+}

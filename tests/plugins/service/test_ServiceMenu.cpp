@@ -1,0 +1,82 @@
+// A service row of the main menu reaches the real service library: the
+// disease-character substitution opens its parameter dialog, and Cancel
+// there runs nothing.
+#include "AppDef.h"
+#include "AppType.h"
+#include "DM.h"
+#include "DllProc.h"
+#include "MenuCmd.h"
+#include "MnCorvina.h"
+#include "MsgRecorder.h"
+#include "RepPrm.h"
+#include "ServiceTest.h"
+#include "UnGlbVar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+class ServiceMenu : public ServiceTest {
+protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    ASSERT_TRUE(Tmp.isValid());
+    gIsAppClosing = gIsProcRunning = false;
+    *gPrivVar = TPrivVar();
+    gPrivVar->LPUId = 5;
+    gPrivVar->UserName = QStringLiteral("SYSDBA");
+    gPrivDir = Tmp.path();
+    gReportPrm = TReportPrm();
+    GlbVarGet(DtMdObj())->SetLpu(5);
+    gDtMd = new TDtMd(nullptr);
+    gDtMd->IBDatabase->SetHandle(Db()->Handle());
+    SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
+    W = std::make_unique<TfrmMnCorvina>();
+    W->DtMdObj = DtMdObj();
+  }
+  void TearDown() override {
+    W.reset();
+    for (void*& h : gPlugInHandles) DllFree(h);
+    delete gDtMd;
+    gDtMd = nullptr;
+    GlbVarFree();
+    gPrivDir.clear();
+    ServiceTest::TearDown();
+  }
+  static const TMenuCmd& Cmd(const char* path) {
+    for (const TMenuCmd& cmd : MenuCmdTable())
+      if (qstrcmp(cmd.Path, path) == 0) return cmd;
+    throw std::runtime_error(std::string("no command ") + path);
+  }
+
+  QTemporaryDir Tmp;
+  std::unique_ptr<TfrmMnCorvina> W;
+};
+
+TEST_F(ServiceMenu, DiseaseCharacterRowOpensItsDialog) {
+  MsgRecorder boxes;
+  QStringList shown;
+  bool unchecked = false;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible() || !shown.isEmpty()) return;
+    // The library's class, known here by its name only.
+    shown << QString::fromLatin1(d->metaObject()->className()) << d->windowTitle();
+    auto* box = d->findChild<QCheckBox*>(QStringLiteral("chBxUpdExecute"));
+    unchecked = box && !box->isChecked();
+    QMetaObject::invokeMethod(d, [d] { d->reject(); }, Qt::QueuedConnection);
+  });
+  poll.start();
+  W->RunCommand(Cmd("Сервис|Подстановка|Характер заболевания"));
+  poll.stop();
+  EXPECT_EQ(shown, QStringList({QStringLiteral("TfrmPrmUpdDSChar"), QStringLiteral("Параметры")}));
+  EXPECT_TRUE(unchecked);
+  EXPECT_NE(gPlugInHandles[plPellora], nullptr);
+  EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}
