@@ -198,3 +198,25 @@ BEGIN
   DO SUSPEND;
 END^
 SET TERM ; ^
+
+-- The examination templates of the examination-kind substitution: the
+-- examination of a service done by a speciality.
+CREATE TABLE TMPLTDDRG (
+    TMPLTDDRG_ID                 INTEGER NOT NULL,
+    USL_CD                       INTEGER,
+    MDSPC_ID                     INTEGER,
+    MDEXM_ID                     INTEGER,
+    CONSTRAINT PK_TMPLTDDRG PRIMARY KEY (TMPLTDDRG_ID)
+);
+CREATE INDEX TMPLTDDRG_IND1 ON TMPLTDDRG (USL_CD, MDSPC_ID);
+CREATE GENERATOR GEN_TMPLTDDRG_ID;
+SET TERM ^ ;
+CREATE TRIGGER TMPLTDDRG_BI FOR TMPLTDDRG ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.TMPLTDDRG_ID IS NULL) THEN NEW.TMPLTDDRG_ID = GEN_ID(GEN_TMPLTDDRG_ID, 1);
+END^
+SET TERM ; ^
+
+-- The examination and the care profile of a visit service, filled in by the substitutions.
+ALTER TABLE VISITUSL ADD MDEXM_ID INTEGER;
+ALTER TABLE VISITUSL ADD PRFMD_ID INTEGER;

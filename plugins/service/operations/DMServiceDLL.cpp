@@ -13,6 +13,7 @@
 #include "IBTransaction.h"
 #include "Indic.h"
 #include "PrsSearchConds.h"
+#include "VarUtils.h"
 #include "WriteScope.h"
 
 #include <QPushButton>
@@ -127,7 +128,8 @@ int TDtMdServiceDLL::OpenBulkSel(TBulkRun& run, TIBQuery* q, const QString& sql,
 void TDtMdServiceDLL::SqlExecTmp(const QString& sql, const TSqlParams& params) {
   try {
     SqlText = sql;
-    IBSQLTmp->SetSQL(sql);
+    // A statement run row by row is prepared once.
+    if (IBSQLTmp->SQL() != sql) IBSQLTmp->SetSQL(sql);
     for (const auto& [name, value] : params) IBSQLTmp->ParamByName(name).SetAsVariant(value);
     IBSQLTmp->ExecQuery();
     IBSQLTmp->Close();
@@ -145,6 +147,16 @@ void TDtMdServiceDLL::DtMdObjExecSql(const QString& sql) {
 QString TDtMdServiceDLL::IdSetCond(const QString& column, const QString& idSet) {
   if (idSet.trimmed() == QLatin1String("-1")) return QString();
   return QStringLiteral("(%1 IN (%2))").arg(column, CsvToIdList(idSet));
+}
+
+QVariant TDtMdServiceDLL::ValueOn(TIBQuery* q, const QString& sql, const TSqlParams& params) {
+  q->Close();
+  if (q->SQL() != sql) q->SetSQL(sql);
+  BindSqlParams(q, params);
+  q->Open();
+  const QVariant v = q->Eof() ? VarNull() : q->Field(0)->Value();
+  q->Close();
+  return v;
 }
 
 QDateTime TDtMdServiceDLL::VisDtPeriodEnd(const QDate& dtEnd) { return QDateTime(dtEnd, QTime(23, 59, 0)); }

@@ -68,6 +68,51 @@ public:
 
   // The end of a visit-date period: the end day at 23:59:00.
   static QDateTime VisDtPeriodEnd(const QDate& dtEnd);
+  // The first column of the first row of a one-row look-up on q (Null
+  // without a row); errors raise.
+  QVariant ValueOn(TIBQuery* q, const QString& sql, const TSqlParams& params = {});
+
+  // ---- substitutions in visits, visit services, cases and courses
+  // (DMServiceDLLSubst.cpp). Each is one run of RunBulk; the period is
+  // dtBeg to dtEnd; an id list is a comma text, "-1" for all.
+
+  // Disease characters proposed for the diagnoses of the period without
+  // one, listed into lines, written only with updExecute.
+  bool SetVisDSChar(bool updExecute, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  // Examination kind of the cases of a service and the examinations of
+  // their visit services, from the templates; errors shown at once.
+  bool SetVisMdExmTp(int uslCd, int mdExmTpId);
+  // Dentistry operations (those with labour units, of the list) allowed to
+  // every speciality of the list; resultText "Добавлено %d записей.".
+  bool SetStomUslByUET(const QString& mdSpcIdSet, const QString& operUETIdSet, QString& resultText);
+  // Place of visit of the visits (those with a service of the list) and of
+  // the cases created in the period; errors as the error text.
+  bool SetVisPlace(const QDate& dtBeg, const QDate& dtEnd, int plcVisCd, const QString& uslIdSet);
+  // Care profile of the compulsory-insurance visit services whose staff
+  // set's main specialist has the speciality; resultText "Изменено %d
+  // записей.".
+  bool SetVisPrfMd(const QDate& dtBeg, const QDate& dtEnd, int mdSpcId, QString& resultText);
+  // Default operation of the open visit services of cases ending in the
+  // period; resultText "Изменено %d записей." (every selected row).
+  bool SetUslByUslGrp(const QDate& dtBeg, const QDate& dtEnd, QString& resultText);
+  // Visit goal of the visits and cases of the listed services where empty.
+  bool SetVisGl(const QDate& dtBeg, const QDate& dtEnd, int visGlId, const QString& uslIdSet);
+  // Special case of the visit services and cases of the listed services.
+  bool SetSpcOccur(const QDate& dtBeg, const QDate& dtEnd, int spcOccurId, const QString& uslIdSet);
+  // Department of the visits and courses of the institution by their care
+  // profile; the problems listed into lines.
+  bool SetVisPodr(const QDate& dtBeg, const QDate& dtEnd, QStringList& lines);
+  // Service of the dispensarisation cases by age and sex (cReplUslCdPasses).
+  bool ReplaceUslCd(const QDate& dtBeg, const QDate& dtEnd);
+  // Registry account kind (-1: none) and registry (0: none) of the visit
+  // services, cases and courses of the listed services.
+  bool SetRepPeriod(const QDate& dtBeg, const QDate& dtEnd, int ossidAccTpId, int ossidHdId, const QString& uslIdSet);
+  // Interruption reason of the compulsory-insurance courses without one.
+  bool SetPrsSlBreakRsn(const QDate& dtBeg, const QDate& dtEnd);
+
+  // Whether SetVisPrfMd keeps the care profile per staff set during a run
+  // (else it reads it for every row).
+  bool PrfMdCache = true;
 
   TDtMdObj* DtMdObj;
   TDtMdQry* DtMdQry;

@@ -5,6 +5,7 @@
 #include "AppProcObj.h"
 #include "AppScale.h"
 #include "CheckErrLst.h"
+#include "ConvText.h"
 #include "ClientDataSet.h"
 #include "DMAddr.h"
 #include "DMDataCheckIB.h"
@@ -196,7 +197,6 @@ void TServiceIntfObj::PrintMsgLst(const QString& title, QStringList& lines, bool
 bool TServiceIntfObj::UpdPrsScStDtEnd() { return NotImplemented(); }
 bool TServiceIntfObj::SetPrsScStByCd(const char*) { return NotImplemented(); }
 bool TServiceIntfObj::CorrPrsScStWork(const char*) { return NotImplemented(); }
-void TServiceIntfObj::ReplaceUslCd() { NotImplemented(); }
 bool TServiceIntfObj::FormatSNILS(std::int32_t* count) {
   if (count) *count = 0;
   return NotImplemented();
@@ -204,14 +204,8 @@ bool TServiceIntfObj::FormatSNILS(std::int32_t* count) {
 bool TServiceIntfObj::ClearLogChange() { return NotImplemented(); }
 bool TServiceIntfObj::AddCntrctRealiz() { return NotImplemented(); }
 void TServiceIntfObj::UpdAddrHouseNmb() { NotImplemented(); }
-void TServiceIntfObj::SetVisPrfMd() { NotImplemented(); }
-void TServiceIntfObj::SetVisDSChar() { NotImplemented(); }
-void TServiceIntfObj::SetVisMdExmTp() { NotImplemented(); }
-void TServiceIntfObj::SetUslByUslGrp() { NotImplemented(); }
 void TServiceIntfObj::SetPrsDspMonth() { NotImplemented(); }
-void TServiceIntfObj::SetStomUslByUET() { NotImplemented(); }
 void TServiceIntfObj::ExportPrsLst() { NotImplemented(); }
-void TServiceIntfObj::SetVisPodr() { NotImplemented(); }
 void TServiceIntfObj::LinkPrsUch() { NotImplemented(); }
 void TServiceIntfObj::SetPrsCrdNmbByPodr() { NotImplemented(); }
 void TServiceIntfObj::ExportPrsLinkDBF() { NotImplemented(); }
@@ -223,11 +217,6 @@ bool TServiceIntfObj::ExportDspObs() { return NotImplemented(); }
 bool TServiceIntfObj::ExportDspObsExt() { return NotImplemented(); }
 bool TServiceIntfObj::SendPrsEMail() { return NotImplemented(); }
 bool TServiceIntfObj::SendPrsEMailBySex() { return NotImplemented(); }
-void TServiceIntfObj::SetSpcOccur() { NotImplemented(); }
-void TServiceIntfObj::SetVisGl() { NotImplemented(); }
-void TServiceIntfObj::SetRepPeriod() { NotImplemented(); }
-void TServiceIntfObj::SetVisPlace() { NotImplemented(); }
-void TServiceIntfObj::SetPrsSlBreakRsn() { NotImplemented(); }
 void TServiceIntfObj::SetPrsLPUAttach() { NotImplemented(); }
 void TServiceIntfObj::FillAddrPlcFromReg() { NotImplemented(); }
 std::int32_t TServiceIntfObj::ShowDlgPersLstExportDBF() { return DlgNotImplemented(); }
@@ -421,5 +410,184 @@ std::int32_t TServiceIntfObj::ShowDlgRepPrm0() {
       prm.DtEnd = DateToPrm(dlg->DtEnd);
     }
     return result;
+  });
+}
+
+// ---- substitutions in visits, visit services, cases and courses -------------
+
+namespace {
+// The period of the block.
+QDate Beg(const TReportPrm& prm) { return PrmToDate(prm.DtBeg); }
+QDate End(const TReportPrm& prm) { return PrmToDate(prm.DtEnd); }
+
+// An integer asked in a one-line input box; false when cancelled; a text
+// that is no integer raises the conversion error.
+bool AskInt(const QString& caption, const QString& prompt, int& value) {
+  QString text;
+  if (!InputQuery(caption, prompt, text)) return false;
+  value = ConvInt(text);
+  return true;
+}
+}  // namespace
+
+void TServiceIntfObj::SetVisDSChar() {
+  Run([this] {
+    QString err;
+    if (!FindMsgLog(err)) {
+      ShowErrorMsg(err);
+      return false;
+    }
+    TReportPrm& prm = *ReportPrm;
+    MsgLst->clear();
+    if (!DtMdServiceDLL->SetVisDSChar(prm.IsUpdExecute, *MsgLst, Beg(prm), End(prm))) return false;
+    if (MsgLst->isEmpty()) ShowInfoMsg(QStringLiteral("Подстановок не было"));
+    else
+      PrintMsgLst(QStringLiteral("Список подстановок признака \"Характер заболевания\" за период: %1 - %2")
+                      .arg(DateToStr(Beg(prm)), DateToStr(End(prm))),
+                  *MsgLst);
+    return true;
+  });
+}
+
+void TServiceIntfObj::SetVisPodr() {
+  Run([this] {
+    QString err;
+    if (!FindMsgLog(err)) {
+      ShowErrorMsg(err);
+      return false;
+    }
+    QStringList lines;
+    if (!DtMdServiceDLL->SetVisPodr(Beg(*ReportPrm), End(*ReportPrm), lines)) return false;
+    if (lines.isEmpty()) ShowInfoMsg(QStringLiteral("Подстановка подразделения успешно завершена"));
+    else PrintMsgLst(QStringLiteral("Подстановка подразделения оказания услуги"), lines);
+    return true;
+  });
+}
+
+void TServiceIntfObj::ReplaceUslCd() {
+  Run([this] {
+    if (!DtMdServiceDLL->ReplaceUslCd(Beg(*ReportPrm), End(*ReportPrm))) return false;
+    ShowInfoMsg(QStringLiteral("Замена услуг успешно завершена"));
+    return true;
+  });
+}
+
+void TServiceIntfObj::SetVisPlace() {
+  Run([this] {
+    int code = 0;
+    if (!AskInt(QStringLiteral("Подстановка места обращения / посещения"), QStringLiteral("Код места обращения / посещения:"),
+                code))
+      return false;
+    const TReportPrm& prm = *ReportPrm;
+    const QString uslIdSet = prm.IsPrmUslChecked ? prm.UslIdSet.Get() : QStringLiteral("-1");
+    if (!DtMdServiceDLL->SetVisPlace(Beg(prm), End(prm), code, uslIdSet.trimmed().isEmpty() ? QStringLiteral("-1") : uslIdSet)) {
+      ShowErrorMsg(DtMdServiceDLL->LastErrMsg);
+      return false;
+    }
+    ShowInfoMsg(QStringLiteral("Подстановка места обращения / посещения успешно завершена."));
+    return true;
+  });
+}
+
+void TServiceIntfObj::SetVisMdExmTp() {
+  Run([this] {
+    const QString caption = QStringLiteral("Подстановка вида обследования");
+    int uslCd = 0, mdExmTpId = 0;
+    if (!AskInt(caption, QStringLiteral("Введите код услуги:"), uslCd)) return false;
+    if (!AskInt(caption, QStringLiteral("Введите код вида обследования:"), mdExmTpId)) return false;
+    if (!DtMdServiceDLL->SetVisMdExmTp(uslCd, mdExmTpId)) return false;
+    ShowInfoMsg(QStringLiteral("Подстановка вида обследования прошла успешно"));
+    return true;
+  });
+}
+
+void TServiceIntfObj::SetStomUslByUET() {
+  Run([this] {
+    // Every item of the speciality list is a speciality: "-1" or none is no list.
+    const QString spc = ReportPrm->MdSpcIdSet.Get().trimmed();
+    if (spc.isEmpty() || spc == QLatin1String("-1")) throw Exception(QStringLiteral("Не указано значение специальности!"));
+    QString result;
+    if (!DtMdServiceDLL->SetStomUslByUET(spc, ReportPrm->OperUETIdSet.Get(), result)) return false;
+    ShowInfoMsg(QStringLiteral("Подстановка медицинской услуги для специальности стоматология выполнена успешно. %1").arg(result));
+    return true;
+  });
+}
+
+void TServiceIntfObj::SetVisPrfMd() {
+  Run([this] {
+    QString result;
+    if (!DtMdServiceDLL->SetVisPrfMd(Beg(*ReportPrm), End(*ReportPrm), ReportPrm->MdSpcId, result)) return false;
+    ShowInfoMsg(QStringLiteral("Подстановка профиля медицинской помощи выполнена успешно. %1").arg(result));
+    return true;
+  });
+}
+
+void TServiceIntfObj::SetUslByUslGrp() {
+  Run([this] {
+    QString result;
+    if (!DtMdServiceDLL->SetUslByUslGrp(Beg(*ReportPrm), End(*ReportPrm), result)) return false;
+    ShowInfoMsg(QStringLiteral("Подстановка медицинской услуги успешно завершена. %1").arg(result));
+    return true;
+  });
+}
+
+namespace {
+// The service list that an operation requires: "-1" or none stops it.
+QString RequiredUslIdSet(const TReportPrm& prm) {
+  const QString ids = prm.UslIdSet.Get().trimmed();
+  if (ids.isEmpty() || ids == QLatin1String("-1")) throw Exception(QStringLiteral("Не указано значение кода услуг!"));
+  return ids;
+}
+}  // namespace
+
+void TServiceIntfObj::SetVisGl() {
+  Run([this] {
+    const TReportPrm& prm = *ReportPrm;
+    const QString ids = RequiredUslIdSet(prm);
+    if (prm.VisGlId == -1) throw Exception(QStringLiteral("Не указано значение цели посещения!"));
+    if (!DtMdServiceDLL->SetVisGl(Beg(prm), End(prm), prm.VisGlId, ids)) {
+      ShowErrorMsg(DtMdServiceDLL->LastErrMsg);
+      return false;
+    }
+    ShowInfoMsg(QStringLiteral("Подстановка цели посещения успешно завершена."));
+    return true;
+  });
+}
+
+void TServiceIntfObj::SetSpcOccur() {
+  Run([this] {
+    const TReportPrm& prm = *ReportPrm;
+    const QString ids = RequiredUslIdSet(prm);
+    if (prm.SpcOccurId == -1) throw Exception(QStringLiteral("Не указано значение признака \"Особый случай\"!"));
+    if (!DtMdServiceDLL->SetSpcOccur(Beg(prm), End(prm), prm.SpcOccurId, ids)) {
+      ShowErrorMsg(DtMdServiceDLL->LastErrMsg);
+      return false;
+    }
+    ShowInfoMsg(QStringLiteral("Подстановка значения \"Особый случай\" успешно завершена."));
+    return true;
+  });
+}
+
+void TServiceIntfObj::SetRepPeriod() {
+  Run([this] {
+    const TReportPrm& prm = *ReportPrm;
+    const QString ids = RequiredUslIdSet(prm);
+    if (!DtMdServiceDLL->SetRepPeriod(Beg(prm), End(prm), prm.OssidAccTpId, prm.OssidHdId, ids)) {
+      ShowErrorMsg(DtMdServiceDLL->LastErrMsg);
+      return false;
+    }
+    ShowInfoMsg(QStringLiteral("Подстановка отчетного периода в исходные данные успешно завершена."));
+    return true;
+  });
+}
+
+void TServiceIntfObj::SetPrsSlBreakRsn() {
+  Run([this] {
+    if (!DtMdServiceDLL->SetPrsSlBreakRsn(Beg(*ReportPrm), End(*ReportPrm))) {
+      ShowErrorMsg(DtMdServiceDLL->LastErrMsg);
+      return false;
+    }
+    ShowInfoMsg(QStringLiteral("Подстановка причины прерванного случая лечения выполнена успешно!"));
+    return true;
   });
 }

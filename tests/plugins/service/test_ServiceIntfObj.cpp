@@ -155,7 +155,7 @@ TEST_F(ServiceIntfObj, OperationsNotBuiltYetSaySo) {
   EXPECT_EQ(count, 0);
   EXPECT_FALSE(obj->SetPrsScStByCd("1"));
   EXPECT_FALSE(obj->SendPrsEMail());
-  obj->SetVisDSChar();
+  obj->UpdAddrHouseNmb();
   EXPECT_EQ(obj->ShowDlgExportPrsLstLink(), 2);
   EXPECT_EQ(Errors.Messages, QStringList(5, cNotImplemented));
   EXPECT_TRUE(boxes.Boxes().empty());
