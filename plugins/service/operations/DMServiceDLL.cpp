@@ -89,6 +89,11 @@ bool TDtMdServiceDLL::RunBulk(const QString& statusText, bool writes, const std:
   indic->repaint();
   TBulkRun run;
   run.Indic = indic.get();
+  struct TKeepText {
+    TfrmIndic* Indic;
+    QString& Text;
+    ~TKeepText() { Text = Indic->StatusText; }
+  } keep{indic.get(), IndicText};
   try {
     std::optional<TWriteScope> scope;
     if (writes) scope.emplace(DtMdObj->IBTrWrite(), TWriteScope::RefuseCallers);

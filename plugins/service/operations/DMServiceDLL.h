@@ -122,6 +122,8 @@ public:
   QString XsdFileName;
   int Count = 0;
   TStringList StrLst;
+  // The progress form's last text in the last run.
+  QString IndicText;
 
   TIBQuery* IBqryTmp;
   TIBQuery* IBqryTmpDet;    // unidirectional
