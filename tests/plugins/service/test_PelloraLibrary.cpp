@@ -7,10 +7,17 @@
 #include "DllProc.h"
 #include "IntfPellora.h"
 #include "PelloraProc.h"
+#include "AppProc.h"
 #include "RepPrm.h"
 #include "ServiceTest.h"
 #include "UnGlbVar.h"
 
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +35,7 @@ protected:
     GlbVarGet(DtMdObj())->SetLpu(5);
   }
   void TearDown() override {
+    DllFree(gPlugInHandles[plZephrin]);
     DllFree(gPlugInHandles[plPellora]);
     GlbVarFree();
     ServiceTest::TearDown();
@@ -89,4 +97,86 @@ TEST_F(PelloraLibrary, SlotsBeforeTheConnectionAreRefused) {
   intf->SetDBHandle(Db()->Handle());
   EXPECT_TRUE(intf->LoadRefStd());
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+// Answers every modal window of the libraries while it lives: message
+// boxes are recorded and closed, input boxes get the queued answers, and
+// a parameter dialog is confirmed the first time it is shown in an
+// operation and cancelled after.
+class TLibraryScript {
+public:
+  TLibraryScript() {
+    FTimer.setInterval(20);
+    QObject::connect(&FTimer, &QTimer::timeout, [this] { Step(); });
+    FTimer.start();
+  }
+  void NextOperation() {
+    Boxes.clear();
+    Dialogs = 0;
+  }
+  QStringList Boxes;
+  QStringList Answers;
+  int Dialogs = 0;
+
+private:
+  void Step() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible() || w == FLast) return;
+    FLast = w;
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      Boxes << box->text();
+      QMetaObject::invokeMethod(box, [box] { box->accept(); }, Qt::QueuedConnection);
+    } else if (auto* input = qobject_cast<QInputDialog*>(w)) {
+      input->setTextValue(Answers.isEmpty() ? QString() : Answers.takeFirst());
+      QMetaObject::invokeMethod(input, [input] { input->accept(); }, Qt::QueuedConnection);
+    } else if (auto* d = qobject_cast<QDialog*>(w)) {
+      auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"));
+      if (++Dialogs == 1 && ok) QMetaObject::invokeMethod(ok, [ok] { ok->click(); }, Qt::QueuedConnection);
+      else QMetaObject::invokeMethod(d, [d] { d->reject(); }, Qt::QueuedConnection);
+    }
+  }
+  QTimer FTimer;
+  QPointer<QWidget> FLast;
+};
+}  // namespace
+
+// Every substitution is reached from its operation code, its parameters
+// asked first (the period dialogs, the report-parameter dialog, the input
+// boxes): on a database without visits each says its result or refusal
+// (the two journals find no template beside the test program).
+TEST_F(PelloraLibrary, EachSubstitutionIsReachedByItsCode) {
+  gReportPrm.DtBeg = DateToPrm(QDate(2024, 3, 1));
+  gReportPrm.DtEnd = DateToPrm(QDate(2024, 3, 31));
+  TLibraryScript script;
+  const QString noTemplate = QStringLiteral("Файл отчета: %1MsgLog.fr3 не найден").arg(ReportDir());
+  struct Case {
+    int Code;
+    QStringList Answers;
+    QString Expected;  // a box of the library or a message to the handler
+  };
+  const Case cases[] = {
+      {11, {}, noTemplate},
+      {12, {QStringLiteral("300"), QStringLiteral("12")}, QStringLiteral("Подстановка вида обследования прошла успешно")},
+      {15, {}, noTemplate},
+      {19, {}, QStringLiteral("Услуга с кодом 1.1.3.035 в данных не найдена")},
+      {23, {}, QStringLiteral("Подстановка профиля медицинской помощи выполнена успешно. Изменено 0 записей.")},
+      {24, {}, QStringLiteral("Подстановка медицинской услуги успешно завершена. Изменено 0 записей.")},
+      {26, {}, QStringLiteral("Не указано значение специальности!")},
+      {30, {}, QStringLiteral("Не указано значение кода услуг!")},
+      {31, {}, QStringLiteral("Не указано значение кода услуг!")},
+      {32, {}, QStringLiteral("Не указано значение кода услуг!")},
+      {33, {QStringLiteral("2")}, QStringLiteral("Подстановка места обращения / посещения успешно завершена.")},
+      {34, {}, QStringLiteral("Подстановка причины прерванного случая лечения выполнена успешно!")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Code);
+    script.NextOperation();
+    script.Answers = c.Answers;
+    Errors.Messages.clear();
+    PelloraRunOp(Db(), std::uint8_t(c.Code), 0, QString());
+    const QStringList seen = script.Boxes + Errors.Messages;
+    EXPECT_TRUE(seen.contains(c.Expected)) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_GE(script.Dialogs, c.Code == 12 ? 0 : 1);
+  }
 }
