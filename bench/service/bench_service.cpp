@@ -108,7 +108,7 @@ double TimeSetBased(TIBDatabase& db, int& changed) {
       "WHERE (V.VISMD_CD = VU.VISMD_CD) AND (V.VIS_DT BETWEEN :DTBEG AND :DTEND) AND (DS.MDSPC_ID = 7))"));
   s.ParamByName(QStringLiteral("TPP")).SetAsInteger(1);
   s.ParamByName(QStringLiteral("DTBEG")).SetAsDate(kBeg);
-  s.ParamByName(QStringLiteral("DTEND")).SetAsDate(kEnd);
+  s.ParamByName(QStringLiteral("DTEND")).SetAsDateTime(TDtMdServiceDLL::VisDtPeriodEnd(kEnd));
   s.ExecQuery();
   tr.Commit();
   const double ms = t.nsecsElapsed() / 1e6;

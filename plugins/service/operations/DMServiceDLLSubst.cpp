@@ -318,11 +318,12 @@ bool TDtMdServiceDLL::SetVisPlace(const QDate& dtBeg, const QDate& dtEnd, int pl
           Step(run);
         }
         q->Close();
-        // Cases get the place of the code of cases, whatever code was asked.
+        // Cases get the place of the code of cases, whatever code was asked;
+        // a case created in the afternoon of the last day is in the period.
         OpenBulkSel(run, q,
                     QStringLiteral("SELECT PRSSL_ID, PRSSL_DT_CREATE, PRS_CD FROM PERSSLUCH WHERE (PRSSL_DT_CREATE BETWEEN "
                                    ":DTBEG AND :DTEND) AND (PLCVIS_ID IS NULL) ORDER BY PRSSL_ID"),
-                    {{QStringLiteral("DTBEG"), dtBeg}, {QStringLiteral("DTEND"), dtEnd}});
+                    {{QStringLiteral("DTBEG"), dtBeg}, {QStringLiteral("DTEND"), VisDtPeriodEnd(dtEnd)}});
         for (; !q->Eof(); q->Next()) {
           run.PrsCd = Val(q, "PRS_CD");
           const QVariant plc = ValueOn(IBqryTmpDet, placeOn,
@@ -430,7 +431,7 @@ bool TDtMdServiceDLL::SetVisPrfMd(const QDate& dtBeg, const QDate& dtEnd, int md
                                    "(DS.DOCTSPC_ID = I.DOCTSPC_ID) WHERE (I.MDPRSSET_ID = V.MDPRSSET_ID) AND "
                                    "(I.DOCTSPC_MAIN = 1) AND (DS.MDSPC_ID = :MDSPC_ID)) ORDER BY VU.VISUSL_ID"),
                     {{QStringLiteral("DTBEG"), dtBeg},
-                     {QStringLiteral("DTEND"), dtEnd},
+                     {QStringLiteral("DTEND"), VisDtPeriodEnd(dtEnd)},
                      {QStringLiteral("TPP_CD"), Glb().TppCdOms},
                      {QStringLiteral("MDSPC_ID"), mdSpcId}});
         QHash<int, QVariant> prfBySet;

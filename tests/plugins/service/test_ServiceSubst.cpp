@@ -295,7 +295,9 @@ TEST_F(ServiceSubst, RegistryPeriodSetsAndClears) {
 TEST_F(ServiceSubst, PlaceOfVisit) {
   ExecCommitted({"INSERT INTO PLACEVISIT (PLCVIS_ID, PLCVIS_CD, PLCVIS_DT_BEG, PLCVIS_DT_END) VALUES (21, 2, '2020-01-01', '2024-03-10')",
                  "INSERT INTO PLACEVISIT (PLCVIS_ID, PLCVIS_CD, PLCVIS_DT_BEG) VALUES (22, 2, '2024-03-11')",
-                 "INSERT INTO PLACEVISIT (PLCVIS_ID, PLCVIS_CD, PLCVIS_DT_BEG) VALUES (11, 1, '2020-01-01')"});
+                 "INSERT INTO PLACEVISIT (PLCVIS_ID, PLCVIS_CD, PLCVIS_DT_BEG) VALUES (11, 1, '2020-01-01')",
+                 "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, PRSSL_DT_BEG, PRSSL_DT_END, PRSSL_DT_CREATE) "
+                 "VALUES (56, 2, 200, '2024-03-31', '2024-04-05', '2024-03-31 16:00')"});
   March();
   MsgRecorder boxes;
   boxes.QueueInput(QStringLiteral("x2"));
@@ -317,7 +319,8 @@ TEST_F(ServiceSubst, PlaceOfVisit) {
   Obj->SetVisPlace();
   EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Подстановка места обращения / посещения успешно завершена.")));
   EXPECT_EQ(Column(QStringLiteral("VISITMED"), QStringLiteral("PLCVIS_ID"), QStringLiteral("VISMD_CD")), QStringLiteral("21,22,-,-"));
-  EXPECT_EQ(Column(QStringLiteral("PERSSLUCH"), QStringLiteral("PLCVIS_ID"), QStringLiteral("PRSSL_ID")), QStringLiteral("11,-"));
+  // Cases 50 and 56 (created in the afternoon of the last day) were created in March.
+  EXPECT_EQ(Column(QStringLiteral("PERSSLUCH"), QStringLiteral("PLCVIS_ID"), QStringLiteral("PRSSL_ID")), QStringLiteral("11,11,-"));
   // Every visit of the period; those with the code already keep their row.
   Prm.IsPrmUslChecked = false;
   boxes.QueueInput(QStringLiteral("2"));
@@ -389,6 +392,10 @@ TEST_F(ServiceSubst, CareProfileDefaultOperationAndInterruptionReason) {
   EXPECT_EQ(Column(QStringLiteral("PERSCURS"), QStringLiteral("COALESCE(RSINTRCS_ID, '-') || '/' || COALESCE(RSINTRCS_CF, '-')"),
                    QStringLiteral("PRSCS_CD")),
             QStringLiteral("90/1.00,-/-"));
+  // The visit in the afternoon of the period's last day (visit 12, set 2) counts.
+  Prm.MdSpcId = 8;
+  Obj->SetVisPrfMd();
+  EXPECT_EQ(Column(QStringLiteral("VISITUSL"), QStringLiteral("PRFMD_ID"), QStringLiteral("VISUSL_ID")), QStringLiteral("97,-,98,-"));
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
