@@ -1,0 +1,5 @@
+#include "BrindleRepSlots.h"
+
+#include "BrindleIntfObj.h"
+
+void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) { (void)table; }
