@@ -161,6 +161,54 @@ bool TBrindleIntfObj::ShowFilled(bool built) {
   return true;
 }
 
+bool TBrindleIntfObj::ShowMdExmDir(const std::function<void(TfrxReportPage* page)>& manualBuild) {
+  if (!DataSet) return false;
+  TfrxReport& report = *FDtMdBrindle->frxReport;
+  struct TEnd {
+    TfrxReport& Report;
+    TDataSet* DataSet;
+    ~TEnd() {
+      Report.OnManualBuild = nullptr;
+      Report.ClearDataSets();
+      DataSet->Close();
+    }
+  } end{report, DataSet};
+  if (DataSet->IsEmpty()) {
+    if (FReportPrm->IsShowPrmDlg) ShowInfoMsg(QStringLiteral("Для отчета 'Направление на исследование' нет данных!"));
+    return true;
+  }
+  try {
+    report.OnManualBuild = manualBuild;
+    BindAndLoad();
+    if (FReportPrm->IsShowPrmDlg) report.ShowReport(true);
+    return true;
+  } catch (const std::exception& e) {
+    AppHandleException(nullptr, e);
+    return false;
+  }
+}
+
+bool TBrindleIntfObj::ShowPreparedSel(
+    const std::function<bool(QString& errMsg, QString& title, QString& prmDescr)>& prepare) {
+  TDtMdBrindle& dm = *FDtMdBrindle;
+  try {
+    QString errMsg, title, prmDescr;
+    if (!prepare(errMsg, title, prmDescr)) throw Exception(errMsg);
+    dm.SetRepTitle(title);
+    dm.SetRepPrmDescr(prmDescr);
+    TShowEnd end{*dm.frxReport, dm.clDSSel, true, false};
+    dm.frxDBDSSel->SetDataSet(dm.clDSSel);
+    dm.frxReport->AddDataSet(dm.frxDBDSSel.get());
+    dm.frxReport->LoadFromFile(FReportPrm->RepFileName.Get());
+    if (FReportPrm->IsShowPrmDlg) dm.frxReport->ShowReport(true);
+    return true;
+  } catch (const std::exception& e) {
+    if (dm.clDSSel->Active()) dm.clDSSel->Close();
+    AppHandleException(nullptr, e);
+    return false;
+  }
+}
+
 TBrindleRepSlotRun TBrindleIntfObj::BuilderSlot(std::function<TClientDataSet*(TBrindleIntfObj&)> build,
                                                 TBrindleShow show) {
   return [build = std::move(build), show](TBrindleIntfObj& obj) {

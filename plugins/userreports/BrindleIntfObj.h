@@ -23,6 +23,7 @@ class TDtMdLookup;
 class TDtMdObj;
 class TIBDatabase;
 class TfrxReport;
+class TfrxReportPage;
 
 // What the special operations hand to their slot's runner.
 struct TBrindleSlotArgs {
@@ -88,6 +89,18 @@ public:
   bool ShowDataSetTwoPass();
   // Slots 20 and 39: the builder filled clDSSel; shown when it did.
   bool ShowFilled(bool built);
+  // Slot 28, the examination directions, after its builder: no dataset
+  // gives False; an empty one is closed, "Для отчета 'Направление на
+  // исследование' нет данных!" is said (with the show flag) and the result is
+  // True; otherwise the report is built by manualBuild and shown. An error
+  // while showing goes to the host's handler and gives False. The handler
+  // is cleared and the dataset closed in every case.
+  bool ShowMdExmDir(const std::function<void(TfrxReportPage* page)>& manualBuild);
+  // Slot 130: prepare fills the data module's clDSSel (false with its error
+  // text, which is raised); its title and parameter text go to the data
+  // module, clDSSel is shown and closed. An error goes to the host's
+  // handler and gives False.
+  bool ShowPreparedSel(const std::function<bool(QString& errMsg, QString& title, QString& prmDescr)>& prepare);
   // A builder slot: the builder's dataset kept in DataSet and shown.
   static TBrindleRepSlotRun BuilderSlot(std::function<TClientDataSet*(TBrindleIntfObj&)> build,
                                         TBrindleShow show = TBrindleShow::DataSet);

@@ -6,6 +6,7 @@
 #include "DMBrindle.h"
 #include "DTools2Msg.h"
 #include "IBQuery.h"
+#include "Indic.h"
 #include "MsgRecorder.h"
 #include "RepReport.h"
 
@@ -13,6 +14,12 @@
 
 namespace {
 const QString cLpuSql = QStringLiteral("SELECT LPU_ID, LPU_NAME FROM LPU ORDER BY LPU_ID");
+// A list without the column-header variable.
+const QString cPlainXml = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Report><Page name=\"Page\"><ReportTitle name=\"t\" height=\"8\">"
+    "<Text name=\"x\" width=\"100\" height=\"8\">[RepTitle]</Text></ReportTitle><MasterData name=\"MasterData\" "
+    "dataSet=\"frxDBDSSel\" height=\"5\"><Text name=\"m\" width=\"100\" height=\"5\">[frxDBDSSel.\"LPU_NAME\"]"
+    "</Text></MasterData></Page></Report>");
 
 bool Contains(const std::vector<QStringList>& pages, const QString& text) {
   for (const QStringList& p : pages)
@@ -254,4 +261,84 @@ TEST_F(BrindleOps, TheChronicListAsksForASpreadsheetFirst) {
     EXPECT_EQ(Args.XlsFileName, file);
   }
   EXPECT_EQ(boxes.Texts(), QStringList(2, "Файл " + file + " успешно сформирован"));
+}
+
+TEST_F(BrindleOps, TheExaminationDirectionShow) {
+  MsgRecorder boxes;
+  TBrindleIntfObj& obj = Make();
+  int built = 0;
+  const auto slot28 = [&built](const QString& sql) {
+    return [sql, &built](TBrindleIntfObj& o) {
+      TDtMdBrindle& dm = *o.DtMdBrindle();
+      o.DataSet = dm.RunBuilder(2, [&](TfrmIndic& indic) { dm.OpenSel(sql, indic); });
+      return o.ShowMdExmDir([&built](TfrxReportPage*) { ++built; });
+    };
+  };
+  Prm.IsShowPrmDlg = true;
+  Prm.RepFileName.Set(Template("Dir.fr3", cPlainXml));
+  // No rows: the message, True, nothing shown.
+  obj.SlotTable()[28] = slot28("SELECT LPU_NAME FROM LPU WHERE LPU_ID = 0");
+  EXPECT_TRUE(obj.RunReport028());
+  EXPECT_EQ(boxes.Texts(), QStringList{"Для отчета 'Направление на исследование' нет данных!"});
+  EXPECT_TRUE(Shown.empty());
+  // Rows: built by the manual-build handler and shown; the handler is cleared after.
+  obj.SlotTable()[28] = slot28(cLpuSql);
+  EXPECT_TRUE(obj.RunReport028());
+  EXPECT_EQ(Shown.size(), 1u) << Errors.Messages.join('\n').toStdString();
+  EXPECT_GT(built, 0);
+  EXPECT_FALSE(obj.DtMdBrindle()->frxReport->OnManualBuild);
+  EXPECT_FALSE(obj.DtMdBrindle()->clDSSel->Active());
+  // A damaged template: the error reaches the host's handler, False.
+  Prm.RepFileName.Set(Template("Broken.fr3", "<Report><Page name=\"Page\">"));
+  EXPECT_FALSE(obj.RunReport028());
+  EXPECT_EQ(Errors.Messages.size(), 1);
+  EXPECT_FALSE(obj.DtMdBrindle()->frxReport->OnManualBuild);
+}
+
+TEST_F(BrindleOps, ThePreparedListShowAndTheFilledAndTwoPassShows) {
+  TBrindleIntfObj& obj = Make();
+  Prm.IsShowPrmDlg = true;
+  Prm.RepFileName.Set(Template("Plain.fr3", cPlainXml));
+  bool prepared = false;
+  obj.SlotTable()[130] = [&prepared](TBrindleIntfObj& o) {
+    return o.ShowPreparedSel([&](QString& errMsg, QString& title, QString& descr) {
+      if (!prepared) {
+        errMsg = QStringLiteral("Не удалось подготовить список");
+        return false;
+      }
+      TDtMdBrindle& dm = *o.DtMdBrindle();
+      TfrmIndic indic;
+      indic.SetMaxValue(1);
+      dm.OpenSel(cLpuSql, indic);
+      title = QStringLiteral("Список по месту работы");
+      descr = QStringLiteral("Все");
+      return true;
+    });
+  };
+  EXPECT_FALSE(obj.RunReport130());
+  EXPECT_EQ(Errors.Messages, QStringList{"Не удалось подготовить список"});
+  EXPECT_TRUE(Shown.empty());
+  prepared = true;
+  EXPECT_TRUE(obj.RunReport130());
+  ASSERT_EQ(Shown.size(), 1u) << Errors.Messages.join('\n').toStdString();
+  EXPECT_TRUE(Contains(Shown[0].Texts, "Список по месту работы"));
+  EXPECT_TRUE(Contains(Shown[0].Texts, "Поликлиника 5"));
+  EXPECT_FALSE(obj.DtMdBrindle()->clDSSel->Active());
+
+  // 20: the builder's Boolean; the dataset stays open. 27: shown, the dataset open too.
+  obj.SlotTable()[20] = [](TBrindleIntfObj& o) {
+    TDtMdBrindle& dm = *o.DtMdBrindle();
+    return o.ShowFilled(dm.RunBuilder(2, [&](TfrmIndic& indic) { dm.OpenSel(cLpuSql, indic); }) != nullptr);
+  };
+  obj.SlotTable()[27] = SqlSlot(cLpuSql, TBrindleShow::TwoPass);
+  for (int slot : {20, 27}) {
+    SCOPED_TRACE(slot);
+    Shown.clear();
+    EXPECT_TRUE(obj.RunSlot(slot));
+    ASSERT_EQ(Shown.size(), 1u);
+    EXPECT_TRUE(Contains(Shown[0].Texts, "Больница 6"));
+    EXPECT_FALSE(Shown[0].ShowColumnHeader.isValid());
+    EXPECT_TRUE(obj.DtMdBrindle()->clDSSel->Active());
+    EXPECT_TRUE(obj.DtMdBrindle()->frxReport->DataSets().empty());
+  }
 }
