@@ -8,6 +8,7 @@
 #include "IBQuery.h"
 #include "Indic.h"
 #include "MsgRecorder.h"
+#include "RepBase.h"
 #include "RepReport.h"
 
 #include <gtest/gtest.h>
@@ -341,4 +342,20 @@ TEST_F(BrindleOps, ThePreparedListShowAndTheFilledAndTwoPassShows) {
     EXPECT_TRUE(obj.DtMdBrindle()->clDSSel->Active());
     EXPECT_TRUE(obj.DtMdBrindle()->frxReport->DataSets().empty());
   }
+}
+
+// A malformed id list refuses the report with its message before any statement.
+TEST_F(BrindleOps, AMalformedIdListRunsNoStatement) {
+  TBrindleIntfObj& obj = Make();
+  obj.SlotTable()[93] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
+    TDtMdBrindle& dm = *o.DtMdBrindle();
+    return dm.RunBuilder(2, [&](TfrmIndic& indic) {
+      dm.OpenSel(cLpuSql + RepIdListCond(" AND (LPU_ID IN (%1))", true, "1;DELETE FROM LPU"), indic);
+    });
+  });
+  Prm.RepFileName.Set(Template("Plain.fr3", cPlainXml));
+  EXPECT_FALSE(obj.RunReport093());
+  EXPECT_EQ(Errors.Messages, QStringList{"Неверный идентификатор в списке: \"1;DELETE FROM LPU\""});
+  EXPECT_TRUE(obj.DtMdBrindle()->SqlText.isEmpty());
+  EXPECT_EQ(ValueCommitted("SELECT COUNT(*) FROM LPU").toInt(), 2);
 }

@@ -3,8 +3,10 @@
 // rows asserted as the report read them.
 #include "BrindleTest.h"
 #include "DTools2Msg.h"
+#include "Indic.h"
 #include "MsgRecorder.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -253,6 +255,9 @@ TEST_F(RepClasses, AFailingStatementShowsItsErrorAndGivesFalse) {
   Make();
   Run(156, "BloodTstStateLst.fr3", false);
   EXPECT_TRUE(Shown.empty());
+  // No progress window is left on screen.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(qobject_cast<TfrmIndic*>(w) && w->isVisible());
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].Kind, TMsgKind::Error);
 }
