@@ -164,3 +164,42 @@ QString CheckedIdList(const QString& idSet) {
     return none;
   }
 }
+
+namespace {
+// A code range's upper bound filled up with 9 to seven characters.
+QString DgnsUpperBound(const QString& code) {
+  QString upper = code;
+  while (upper.size() < 7) upper += QLatin1Char('9');
+  return upper;
+}
+QString DgnsQuoted(const QString& code) { return QLatin1Char('\'') + SqlEscapeQuotes(code) + QLatin1Char('\''); }
+}  // namespace
+
+void DgnsCdLstCond(const QString& column, const QString& codeLst, QString& cond) {
+  cond.clear();
+  QString text = codeLst;
+  for (int at = text.indexOf(QLatin1Char('.')); at >= 0; at = text.indexOf(QLatin1Char('.')))
+    text = text.left(at).trimmed() + text.mid(at + 1).trimmed();
+  QStringList items;
+  QString rest = text;
+  for (int at = rest.indexOf(QLatin1Char(',')); at >= 0; at = rest.indexOf(QLatin1Char(','))) {
+    items << rest.left(at).trimmed();
+    rest = rest.mid(at + 1);
+  }
+  if (!rest.trimmed().isEmpty()) items << rest.trimmed();
+  QString terms;
+  for (const QString& item : items) {
+    const int dash = item.indexOf(QLatin1Char('-'));
+    if (dash >= 0)
+      terms += QStringLiteral("(%1 BETWEEN %2 AND %3) OR ")
+                   .arg(column, DgnsQuoted(item.left(dash).trimmed()),
+                        DgnsQuoted(DgnsUpperBound(item.mid(dash + 1).trimmed())));
+    else if (item.size() == 3)
+      terms += QStringLiteral("(%1 BETWEEN %2 AND %3) OR ").arg(column, DgnsQuoted(item), DgnsQuoted(DgnsUpperBound(item)));
+    else
+      terms += QStringLiteral("(%1 = %2) OR ").arg(column, DgnsQuoted(item));
+  }
+  if (terms.isEmpty()) return;
+  terms.chop(4);
+  cond = QStringLiteral(" AND (") + terms + QLatin1Char(')');
+}

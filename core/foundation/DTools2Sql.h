@@ -61,3 +61,15 @@ QString CheckedIdList(const QString& idSet);
 void TextToStrings(const QString& text, TStringList& list, QChar separator);
 // The items joined by the separator and a blank ("1, 2, 3").
 QString StringsToText(const TStringList& list, QChar separator);
+
+// A list of diagnosis codes and code ranges as a person writes it
+// ("A00-B99, C10, D50.1") as a condition on the column, to be appended to a
+// WHERE clause: empty, or " AND (" ... ")". Points are removed first; an
+// item "X-Y" is the range X to Y filled up with 9 to seven characters, an
+// item of three characters the whole rubric, any other item an equality.
+// Every code goes in as a quoted literal (quotes doubled).
+void DgnsCdLstCond(const QString& column, const QString& codeLst, QString& cond);
+// The same routine under the name the standard-report plug-in uses.
+inline void DgnsCdLstToSqlCond(const QString& column, const QString& codeLst, QString& cond) {
+  DgnsCdLstCond(column, codeLst, cond);
+}

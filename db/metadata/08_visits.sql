@@ -637,24 +637,30 @@ END^
 /* The diagnoses of a course of one type (1 main, 2 accompanying, 3
    complication), one row per code in code order. AFLAG 1: the discharge
    diagnoses; 0: the current ones, the discharge diagnoses when the course
-   has any discharge diagnosis, else the admission diagnoses. */
+   has any discharge diagnosis, else the admission diagnoses. DSCH_CD: the
+   character of a discharge diagnosis (of one code noted twice, the larger;
+   NULL for admission diagnoses). */
 CREATE OR ALTER PROCEDURE GET_PRSCS_DGNS (APRSCS_CD INTEGER, AFLAG SMALLINT, ADSTP_ID INTEGER)
-RETURNS (PRSCS_ID_OUT INTEGER, DSUN_CD VARCHAR(7))
+RETURNS (PRSCS_ID_OUT INTEGER, DSUN_CD VARCHAR(7), DSCH_CD INTEGER)
 AS
 BEGIN
   PRSCS_ID_OUT = APRSCS_CD;
   IF ((AFLAG = 1) OR EXISTS (SELECT 1 FROM PERSCURSDIAGNSEND WHERE PRSCS_ID = :APRSCS_CD)) THEN
-    FOR SELECT DISTINCT DSUN_CD FROM PERSCURSDIAGNSEND
-        WHERE (PRSCS_ID = :APRSCS_CD) AND (DSTP_ID = :ADSTP_ID) AND (DSUN_CD IS NOT NULL) ORDER BY DSUN_CD
-      INTO :DSUN_CD
+    FOR SELECT DSUN_CD, MAX(DSCH_CD) FROM PERSCURSDIAGNSEND
+        WHERE (PRSCS_ID = :APRSCS_CD) AND (DSTP_ID = :ADSTP_ID) AND (DSUN_CD IS NOT NULL)
+        GROUP BY DSUN_CD ORDER BY DSUN_CD
+      INTO :DSUN_CD, :DSCH_CD
     DO
       SUSPEND;
   ELSE
+  BEGIN
+    DSCH_CD = NULL;
     FOR SELECT DSUN_CD FROM PERSCURSDIAGNSBEG
         WHERE (PRSCS_ID = :APRSCS_CD) AND (DSTP_ID = :ADSTP_ID) ORDER BY DSUN_CD
       INTO :DSUN_CD
     DO
       SUSPEND;
+  END
 END^
 /* The district attachment of the patient valid at the moment: begun on or
    before it and not ended by then (the latest begun when several are);

@@ -35,12 +35,13 @@ BEGIN
 END^
 
 /* The description of a doctor's specialty link:
-   "code, surname name patronymic, (specialty code) specialty name". */
+   "code, surname name patronymic, (specialty code) specialty name", with
+   the key again (DOCTSPC_ID_OUT, for joins) and the doctor. */
 CREATE OR ALTER PROCEDURE GET_DOCTSPC_DESCR (DOCTSPC_ID_IN INTEGER)
-RETURNS (DOCTSPC_ID INTEGER, DOCTSPC_DESCR VARCHAR(400))
+RETURNS (DOCTSPC_ID INTEGER, DOCTSPC_DESCR VARCHAR(400), DOCTSPC_ID_OUT INTEGER, DOCT_ID INTEGER)
 AS
 BEGIN
-  FOR SELECT S.DOCTSPC_ID,
+  FOR SELECT S.DOCTSPC_ID, S.DOCTSPC_ID, S.DOCT_ID,
              COALESCE(D.DOCT_CD, '') || ', ' || COALESCE(D.DOCT_SURNAME, '') || ' ' || COALESCE(D.DOCT_NAME, '') || ' ' ||
              COALESCE(D.DOCT_PATRONYMIC, '') || ', (' || COALESCE(CAST(M.MDSPC_CD_V021 AS VARCHAR(11)), '') || ') ' ||
              COALESCE(M.MDSPC_NAME, '')
@@ -48,20 +49,24 @@ BEGIN
         LEFT OUTER JOIN DOCT D ON (D.DOCT_ID = S.DOCT_ID)
         LEFT OUTER JOIN MEDSPEC M ON (M.MDSPC_ID = S.MDSPC_ID)
        WHERE S.DOCTSPC_ID = :DOCTSPC_ID_IN
-      INTO :DOCTSPC_ID, :DOCTSPC_DESCR
+      INTO :DOCTSPC_ID, :DOCTSPC_ID_OUT, :DOCT_ID, :DOCTSPC_DESCR
   DO SUSPEND;
 END^
 
 /* The policies of a patient of a payment kind valid on a date (begun on or
    before it, not ended before it), the latest begun first, with the
-   insurer (its dates and successor) and the kind of its region. */
+   insurer (its dates and successor) and the kind of its region; the
+   payment kind and the date are given back (TPP_CD_OUT, DT_OUT), so a
+   statement joins the rows on the three inputs. */
 CREATE OR ALTER PROCEDURE GET_PRS_POLICY (PRS_CD INTEGER, TPP_CD INTEGER, DT DATE)
 RETURNS (PRS_CD_OUT INTEGER, PRSINS_ID INTEGER, PLCYTP_ID INTEGER, INSC_CD INTEGER, INSC_CDE VARCHAR(8),
          INSC_NAME VARCHAR(128), RGN_CD VARCHAR(2), RGNTP_CD INTEGER, PRSINS_POLICY_SER VARCHAR(16),
          PRSINS_POLICY_NMB VARCHAR(24), PRSINS_DT_BEG DATE, PRSINS_DT_END DATE, INSC_DT_BEG DATE,
-         INSC_DT_END DATE, INSC_ID_DLG INTEGER)
+         INSC_DT_END DATE, INSC_ID_DLG INTEGER, TPP_CD_OUT INTEGER, DT_OUT DATE)
 AS
 BEGIN
+  TPP_CD_OUT = TPP_CD;
+  DT_OUT = DT;
   FOR SELECT I.PRS_CD, I.PRSINS_ID, I.PLCYTP_ID, I.INSC_CD, C.INSC_CDE, C.INSC_NAME, C.RGN_CD, R.RGNTP_CD,
              I.PRSINS_POLICY_SER, I.PRSINS_POLICY_NMB, I.PRSINS_DT_BEG, I.PRSINS_DT_END, C.INSC_DT_BEG,
              C.INSC_DT_END, C.INSC_ID_DLG

@@ -96,6 +96,21 @@ BEGIN
     WHERE CNTRCT_ID = :ACNTRCT_ID;
 END^
 
+/* The value of the services entered directly against a contract (its
+   additional realisation, CONTRACTCRADD): quantity times price times the
+   coefficient of the contract's payment kind (1 without one); the
+   contract's CNTRCT_SM_CR_ADD is their sum. */
+CREATE OR ALTER PROCEDURE UPD_CONTRACT_SM_CR_ADD (ACNTRCT_ID INTEGER)
+AS
+BEGIN
+  UPDATE CONTRACT C SET C.CNTRCT_SM_CR_ADD =
+      (SELECT CAST(COALESCE(SUM(A.CNTRCTCRADD_QTTY * A.CNTRCTCRADD_PRICE * COALESCE(K.PKND_CF, 1)), 0)
+                   AS NUMERIC(18,2))
+         FROM CONTRACTCRADD A LEFT OUTER JOIN PAYKIND K ON (K.PKND_ID = C.PKND_ID)
+         WHERE A.CNTRCT_ID = C.CNTRCT_ID)
+    WHERE C.CNTRCT_ID = :ACNTRCT_ID;
+END^
+
 SET TERM ; ^
 
 SET TERM ^ ;

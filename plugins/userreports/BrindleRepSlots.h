@@ -1,0 +1,17 @@
+#pragma once
+// The runners of the user-report operations run by a class of the report
+// classes (subsystem 24) or by a data-module builder: slot number -> runner.
+// A runner reaches through the interface object its TDtMdObj, TReportPrm,
+// the lent report, the data module, the skin and venereal code list and the
+// generic show; it returns the operation's result. The table is filled once
+// per interface object, at its creation (no static initialisers: a static
+// library would drop them).
+#include <functional>
+#include <map>
+
+class TBrindleIntfObj;
+
+using TBrindleRepSlotRun = std::function<bool(TBrindleIntfObj&)>;
+using TBrindleRepSlotTable = std::map<int, TBrindleRepSlotRun>;
+
+void RegisterBrindleRepSlots(TBrindleRepSlotTable& table);

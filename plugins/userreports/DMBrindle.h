@@ -1,0 +1,86 @@
+#pragma once
+// TDtMdBrindle: the report data module of the user-report library. It owns
+// the two scratch queries, the two in-memory result tables with their data
+// links "frxDBDSSel" and "frxDBDSSelDet", the report they are shown in, and
+// the texts the templates read as report variables. Each builder (one per
+// report, in the DMBrindle<Family>.cpp files) runs its statement, fills
+// clDSSel and returns it, or null after passing its error to the host's
+// handler; the interface object then shows the result.
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class TAppProcObj;
+class TClientDataSet;
+class TDtMdObj;
+class TIBQuery;
+class TLPU;
+class TPerson;
+class TfrmIndic;
+class TfrxDBDataset;
+class TfrxReport;
+
+class TDtMdBrindle : public QObject {
+public:
+  // Binds the queries to the database and read transaction of dtMdObj and
+  // makes the patient and institution objects on it.
+  TDtMdBrindle(QObject* owner, TDtMdObj* dtMdObj);
+  // Frees the institution and the patient; closes clDSSel.
+  ~TDtMdBrindle() override;
+
+  void SetAppProc(TAppProcObj* appProc) { AppProc = appProc; }
+  void SetRepTitle(const QString& text) { RepTitle = text; }
+  void SetRepPrmDescr(const QString& text) { RepPrmDescr = text; }
+
+  // The value handler of frxReport: the module's texts and the current
+  // institution's data by exact name; any other name leaves value as it is.
+  // An error is shown (ShowExceptionMsg) and leaves the value unset.
+  void frxReportGetValue(const QString& varName, QVariant& value);
+
+  // "(column = 'a') OR (column = 'b')" over the items, empty for none.
+  static void OrEqCondition(const QString& column, const QStringList& list, QString& text);
+
+  // The common run of a builder: the progress form ("Подготовка отчета..."
+  // unless statusText is given, steps as its maximum), the body, clDSSel as
+  // the result. On an exception: the scratch queries are closed, the error
+  // goes to the host's handler and the result is null. The form goes in
+  // every case.
+  TClientDataSet* RunBuilder(int steps, const std::function<void(TfrmIndic& indic)>& body,
+                             const QString& statusText = QString());
+  // Steps 3 and 4 of a builder: the statement kept in SqlText, opened on
+  // IBqryTmp, its rows copied into clDSSel (Required flags cleared), the
+  // query closed and the form stepped.
+  void OpenSel(const QString& sql, TfrmIndic& indic);
+
+  // Components (children of the module, but the report and its links).
+  TIBQuery* IBqryTmp;
+  TIBQuery* IBqryTmpDet;
+  TClientDataSet* clDSSel;
+  TClientDataSet* clDSSelDet;
+  std::unique_ptr<TfrxReport> frxReport;
+  std::unique_ptr<TfrxDBDataset> frxDBDSSel;
+  std::unique_ptr<TfrxDBDataset> frxDBDSSelDet;
+
+  QString RepTitle;
+  QString RepPrmDescr;
+  QString PrsCrdNmb;
+  QString PrsCrdNmbExt;
+  QString SqlText;
+  std::unique_ptr<TPerson> Person;
+  TAppProcObj* AppProc = nullptr;  // the interface object's
+  TDtMdObj* DtMdObj;
+  std::unique_ptr<TLPU> LPU;
+
+private:
+  // LPU loaded afresh for the current institution; raises its error text.
+  TLPU& CurrentLpu();
+};
+
+// The condition that an attachment row of the alias (PERSUCH) is valid on
+// the date expression.
+void PrsUchOnDateCond(const QString& alias, const QString& dateExpr, QString& text);
+// KLADR codes in dotted groups: the place code alone, the street code alone
+// when it lies in that place, or both joined by " / ".
+void FormatKladrCd(const QString& placeCd, const QString& streetCd, QString& text);

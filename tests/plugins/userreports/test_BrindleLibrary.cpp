@@ -1,0 +1,105 @@
+// The user-report library loaded from Bin as the program loads it: the
+// export, the connection and its settings, the release, and a user report
+// of the menu reaching its operation.
+#include "AppProc.h"
+#include "AppType.h"
+#include "BrindleProc.h"
+#include "BrindleTest.h"
+#include "DllProc.h"
+#include "RepPrm.h"
+
+#include "UnGlbVar.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+class BrindleLibrary : public BrindleTest {
+protected:
+  void Load() {
+    auto create = reinterpret_cast<TCreateBrindleIntf>(
+        DllGetProc(FHandle, QStringLiteral("BRINDLE.DLL"), QLatin1String(cCreateBrindleIntf)));
+    ASSERT_NE(create, nullptr) << Errors.Messages.join('\n').toStdString();
+    CallPlugInExport(create, Intf.Out(), &Prm);
+    ASSERT_TRUE(Intf);
+    Intf->SetHelpContext(7);
+    Intf->SetDBHandle(Db()->Handle());
+  }
+};
+}  // namespace
+
+TEST_F(BrindleLibrary, AttachesLoadsTheSettingsAndLetsGoOfTheConnection) {
+  ExecCommitted({"INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'USLGRP_CD_AMBUL', '3')",
+                 "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'DSCH_CD_FIRST_SET', '1, 2')"});
+  Prm.RepFileName.Set(Dir.filePath("RepF12KVD.fr3"));
+  const std::vector<char> before = Bytes(Prm);
+  Load();
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+  // The form-12 report passes both setting checks (the settings were loaded)
+  // and reaches its slot, whose builder is not in this library yet.
+  EXPECT_FALSE(Intf->RunReport049());
+  EXPECT_EQ(Errors.Messages, QStringList{"Отчет недоступен: 49"});
+  Intf.Reset();
+  EXPECT_EQ(Bytes(Prm), before);
+  EXPECT_EQ(ValueCommitted("SELECT COUNT(*) FROM LPU").toInt(), 2);
+}
+
+TEST_F(BrindleLibrary, WithoutAConnectionEveryOperationRefuses) {
+  auto create = reinterpret_cast<TCreateBrindleIntf>(
+      DllGetProc(FHandle, QStringLiteral("BRINDLE.DLL"), QLatin1String(cCreateBrindleIntf)));
+  ASSERT_NE(create, nullptr);
+  CallPlugInExport(create, Intf.Out(), &Prm);
+  ASSERT_TRUE(Intf);
+  Intf->SetDBHandle(nullptr);
+  ASSERT_EQ(Errors.Messages, QStringList{"Не задано соединение с базой данных"});
+  Errors.Messages.clear();
+  EXPECT_FALSE(Intf->RunReport005());
+  EXPECT_FALSE(Intf->RunReport166());
+  Intf->RunReport067();
+  EXPECT_EQ(Errors.Messages, QStringList(3, "Библиотека отчетов не подключена к базе данных"));
+}
+
+// Report 154 of the "Отчет" menu runs operation 90 of the real library
+// after its parameter dialog (confirming itself) in the real dialog library.
+TEST_F(BrindleLibrary, AMenuReportReachesItsOperation) {
+  Template("PrsDspVisPlanLst.fr3", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Report/>");
+  SetReportDir(Dir.path() + QLatin1Char('/'));
+  // The program's own settings name the active institution.
+  GlbVarGet(DtMdObj())->SetLpu(5);
+  gReportPrm = TReportPrm();
+  gReportPrm.IsShowPrmDlg = true;
+  // The parameter dialog is confirmed once and cancelled when it comes
+  // back; any other box is noted and closed, so no window stays open.
+  QStringList boxes;
+  int dialogs = 0;
+  QTimer closer;
+  QPointer<QWidget> last;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dlg || dlg == last) return;
+    last = dlg;
+    if (auto* box = qobject_cast<QMessageBox*>(dlg)) {
+      boxes << box->text();
+      return box->reject();
+    }
+    auto* ok = dlg->findChild<QPushButton*>(QStringLiteral("btnOk"));
+    if (ok && ++dialogs == 1) return ok->click();
+    dlg->reject();
+  });
+  closer.start(50);
+  EXPECT_TRUE(BrindleRunReport(Db(), 154, 0, QString()));
+  closer.stop();
+  GlbVarFree();
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+  EXPECT_EQ(dialogs, 2);
+  EXPECT_EQ(Errors.Messages, QStringList{"Отчет недоступен: 90"});
+  EXPECT_EQ(gReportPrm.RepFileName.Get(), Dir.filePath("PrsDspVisPlanLst.fr3"));
+  DllFree(gPlugInHandles[plZephrin]);
+  DllFree(gPlugInHandles[plBrindle]);
+  SetReportDir(QString());
+}
