@@ -1,6 +1,7 @@
 // TDtMdPersSluchEdt: closing a case on one of its visit services (the rules,
 // the closing marks written with the case row) and reopening it.
 #include "DMPersSluchEdt.h"
+#include "FieldAccess.h"
 
 #include "AppHandlers.h"
 #include "DMObj.h"
@@ -22,8 +23,6 @@
 #include "VarUtils.h"
 
 namespace {
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
-QVariant Val(TDataSet* ds, const char* name) { return Fld(ds, name)->Value(); }
 
 QVariant DateOf(const QVariant& v) {
   const auto d = VarToDate(v);
