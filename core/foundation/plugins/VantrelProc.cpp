@@ -132,7 +132,7 @@ QString Template039(std::int32_t variant) {
   return {};
 }
 
-QString TemplateName(int code, const TReportPrm& prm) {
+QString VantrelTemplateName(int code, const TReportPrm& prm) {
   const QString name = code == 10 ? Template039(prm.RepF039Variant) : QString::fromUtf8(cVantrelReports[code].Template);
   return QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
@@ -228,7 +228,7 @@ bool RunWithPlugIns(TIBDatabase* database, int code, int helpContext, const QStr
 
 bool VantrelReportTemplate(std::uint8_t code, TReportPrm& prm) {
   if (code > cLastCode) return true;
-  const QString name = TemplateName(code, prm);
+  const QString name = VantrelTemplateName(code, prm);
   if (name.isEmpty()) return true;
   QString path, errMsg;
   if (!FindReportFile(ReportDir(), name, path, errMsg)) {
