@@ -7,6 +7,8 @@ set -euo pipefail
 PACKAGES=(
   # build
   cmake ninja-build ccache g++ pkg-config
+  # a fast linker, chosen by the build when present (lld is the fallback)
+  mold
   # Qt 6 widgets, printing, network, translations of the standard texts
   qt6-base-dev qt6-base-dev-tools libqt6sql6 qt6-translations-l10n
   libgl-dev

@@ -1,4 +1,5 @@
 #include "DMPersSluch.h"
+#include "FieldAccess.h"
 
 #include "AppHandlers.h"
 #include "AppProc.h"
@@ -24,10 +25,6 @@
 #include "WriteScope.h"
 
 namespace {
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
-QVariant Val(TDataSet* ds, const char* name) { return Fld(ds, name)->Value(); }
-QString Txt(TDataSet* ds, const char* name) { return Fld(ds, name)->AsString(); }
-void SetCut(TField* f, const QString& text) { f->SetAsString(f->Size() > 0 ? text.left(f->Size()) : text); }
 
 const char* const cPersSluchSelect =
     "SELECT DISTINCT PrsSl.PRSSL_ID, PrsSl.PRS_CD, PrsSl.PRSSL_DT_BEG, PrsSl.PRSSL_DT_END, PrsSl.DSUN_CD, PrsSl.USL_CD, "

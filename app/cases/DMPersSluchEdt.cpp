@@ -1,4 +1,5 @@
 #include "DMPersSluchEdt.h"
+#include "FieldAccess.h"
 
 #include "AppDef.h"
 #include "AppHandlers.h"
@@ -138,15 +139,11 @@ QString Joined(const QStringList& names, const QString& format, const QString& s
   return out.join(sep);
 }
 
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
-QVariant Val(TDataSet* ds, const char* name) { return Fld(ds, name)->Value(); }
-QString Txt(TDataSet* ds, const char* name) { return Fld(ds, name)->AsString(); }
 QString DateTxt(TDataSet* ds, const char* name) {
   TField* f = Fld(ds, name);
   return f->IsNull() ? QString() : DateToStr(f->AsDate());
 }
 // The text cut to the size of the field it goes to.
-void SetCut(TField* f, const QString& text) { f->SetAsString(f->Size() > 0 ? text.left(f->Size()) : text); }
 
 }  // namespace
 

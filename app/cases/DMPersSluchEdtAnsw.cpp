@@ -3,6 +3,7 @@
 // (PERSSLUCHANSWRSLT), both in cached datasets until applied, and the fixed
 // rules that turn the stored answers into the group results.
 #include "DMPersSluchEdt.h"
+#include "FieldAccess.h"
 
 #include "AppHandlers.h"
 #include "AppProc.h"
@@ -41,8 +42,6 @@ const char* const cAnswRsltSelect =
     "LEFT OUTER JOIN DIAGNS Dgns ON (Dgns.DSUN_CD = PrsSlAnswRslt.DSUN_CD)\n"
     "WHERE PrsSlAnswRslt.PRSSL_ID = :PRSSL_ID ORDER BY PrsSlAnswRslt.QSTNGRP_ID";
 
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
-void SetCut(TField* f, const QString& text) { f->SetAsString(f->Size() > 0 ? text.left(f->Size()) : text); }
 
 // Rows come from the reference only: insert and delete are refused silently.
 void RefuseRowsFromGrid(TDataSet* ds, const bool& filling) {

@@ -1,6 +1,7 @@
 // TDtMdPersSluchEdt: closing a case on one of its visit services (the rules,
 // the closing marks written with the case row) and reopening it.
 #include "DMPersSluchEdt.h"
+#include "FieldAccess.h"
 
 #include "AppHandlers.h"
 #include "DMObj.h"
@@ -22,8 +23,6 @@
 #include "VarUtils.h"
 
 namespace {
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
-QVariant Val(TDataSet* ds, const char* name) { return Fld(ds, name)->Value(); }
 
 QVariant DateOf(const QVariant& v) {
   const auto d = VarToDate(v);
@@ -32,7 +31,7 @@ QVariant DateOf(const QVariant& v) {
 
 // The first column of the first row on the second read query, Null without
 // a row; raises with the query's error.
-QVariant FirstValue(TDtMdQry* qry, const QString& sql) {
+QVariant CloseFirstValue(TDtMdQry* qry, const QString& sql) {
   QString err;
   TIBQuery* q = QryOpenSql(qry->IBqryRead2(), sql, err);
   if (!q) throw Exception(err);
@@ -44,7 +43,7 @@ QVariant FirstValue(TDtMdQry* qry, const QString& sql) {
 
 bool TDtMdPersSluchEdt::GetVisUslMainDs(int visUslId, QVariant& dsUnCd) {
   try {
-    dsUnCd = FirstValue(FQry, QStringLiteral("SELECT VisDS.DSUN_CD FROM VISITUSL VisUsl INNER JOIN VISITDS VisDS ON "
+    dsUnCd = CloseFirstValue(FQry, QStringLiteral("SELECT VisDS.DSUN_CD FROM VISITUSL VisUsl INNER JOIN VISITDS VisDS ON "
                                              "(VisDS.VISUSL_ID = VisUsl.VISUSL_ID) WHERE (VisUsl.VISUSL_ID = %1) AND "
                                              "(VisDS.DSTP_CD = 1)")
                                   .arg(visUslId));
@@ -57,7 +56,7 @@ bool TDtMdPersSluchEdt::GetVisUslMainDs(int visUslId, QVariant& dsUnCd) {
 
 QVariant TDtMdPersSluchEdt::GetFirstRegistryVisDt(int prsSlId) {
   try {
-    return DateOf(FirstValue(FQry, QStringLiteral("SELECT DISTINCT VisMed.VIS_DT FROM VISITMED VisMed INNER JOIN VISITUSL "
+    return DateOf(CloseFirstValue(FQry, QStringLiteral("SELECT DISTINCT VisMed.VIS_DT FROM VISITMED VisMed INNER JOIN VISITUSL "
                                                   "VisUsl ON (VisUsl.VISMD_CD = VisMed.VISMD_CD) WHERE (VisUsl.PRSSL_ID = %1) "
                                                   "AND (VisUsl.VISUSL_IN_OSSID = 1) ORDER BY VisMed.VIS_DT")
                                        .arg(prsSlId)));
@@ -68,14 +67,14 @@ QVariant TDtMdPersSluchEdt::GetFirstRegistryVisDt(int prsSlId) {
 }
 
 QVariant TDtMdPersSluchEdt::GetLastVisDt(int prsSlId) {
-  return DateOf(FirstValue(FQry, QStringLiteral("SELECT VisMed.VIS_DT FROM VISITMED VisMed INNER JOIN VISITUSL VisUsl ON "
+  return DateOf(CloseFirstValue(FQry, QStringLiteral("SELECT VisMed.VIS_DT FROM VISITMED VisMed INNER JOIN VISITUSL VisUsl ON "
                                                 "(VisUsl.VISMD_CD = VisMed.VISMD_CD) WHERE (VisUsl.PRSSL_ID = %1) ORDER BY "
                                                 "VisMed.VIS_DT DESC")
                                      .arg(prsSlId)));
 }
 
 bool TDtMdPersSluchEdt::HasDspMdExmTp(int prsSlId) {
-  return VarToIntDef(FirstValue(FQry, QStringLiteral("SELECT CASE WHEN EXISTS (SELECT PrsSlMdExmTp.PRSSL_ID FROM "
+  return VarToIntDef(CloseFirstValue(FQry, QStringLiteral("SELECT CASE WHEN EXISTS (SELECT PrsSlMdExmTp.PRSSL_ID FROM "
                                                      "PERSSLUCHMDEXMTP PrsSlMdExmTp INNER JOIN MEDEXMTP MdExmTp ON "
                                                      "(MdExmTp.MDEXMTP_ID = PrsSlMdExmTp.MDEXMTP_ID) WHERE "
                                                      "(PrsSlMdExmTp.PRSSL_ID = %1) AND (MdExmTp.DSPTP_ID IS NOT NULL)) THEN 1 "
@@ -110,7 +109,7 @@ bool TDtMdPersSluchEdt::CheckUetQtty(int prsSlId) {
     const QString cd = q->IsEmpty() ? QString() : Fld(q, "USL_CD_JOIN")->AsString();
     q->Close();
     if (VarIsClear(lo) || VarIsClear(hi)) return true;
-    const double qtty = VarToFloatDef(FirstValue(FQry, QStringLiteral("SELECT PRSSL_UET_QTTY FROM GET_PRSSL_QTTY(%1)").arg(prsSlId)), 0);
+    const double qtty = VarToFloatDef(CloseFirstValue(FQry, QStringLiteral("SELECT PRSSL_UET_QTTY FROM GET_PRSSL_QTTY(%1)").arg(prsSlId)), 0);
     if (qtty >= VarToFloatDef(lo, 0) && qtty <= VarToFloatDef(hi, 0)) return true;
     FLastError = QStringLiteral("Колич УЕТ (%1) не попадает в допустимый диапазон (%2 - %3) для услуги: %4")
                      .arg(qtty, 0, 'f', 2)

@@ -1,6 +1,7 @@
 // The referrals of the case (PERSSLDIR, written with the case) and the
 // working conditions of the case the patient is not fit for (PERSSLWORKENVEXCL).
 #include "DMPersSluchEdt.h"
+#include "FieldAccess.h"
 
 #include "AppDef.h"
 #include "AppHandlers.h"
@@ -21,8 +22,6 @@
 #include "VarUtils.h"
 
 namespace {
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
-QVariant Val(TDataSet* ds, const char* name) { return Fld(ds, name)->Value(); }
 int IntOr(TDataSet* ds, const char* name) { return int(VarToIntDef(Val(ds, name), -1)); }
 QVariant IdOrNull(int id) { return id == -1 ? VarNull() : QVariant(id); }
 

@@ -3,6 +3,7 @@
 // diagnoses) and their write-back into visits, visit services and visit
 // diagnoses; the single visit service added by an operation's code.
 #include "DMPersSluchEdt.h"
+#include "FieldAccess.h"
 
 #include "AppDef.h"
 #include "DTools2DataSet.h"
@@ -32,8 +33,6 @@
 #include <algorithm>
 
 namespace {
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
-QVariant Val(TDataSet* ds, const char* name) { return Fld(ds, name)->Value(); }
 int Int(const QVariant& v, int def = -1) { return int(VarToIntDef(v, def)); }
 QVariant IntOrNull(const QVariant& v) { return VarIsClear(v) ? VarNull() : QVariant(Int(v)); }
 QString IntSql(const QVariant& v) { return SqlIntOrNull(IntOrNull(v)); }

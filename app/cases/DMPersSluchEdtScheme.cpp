@@ -3,6 +3,7 @@
 // services dataset, prices, the check of the scheme's execution and the
 // examination kinds of the case.
 #include "DMPersSluchEdt.h"
+#include "FieldAccess.h"
 
 #include "AppHandlers.h"
 #include "AppProcList.h"
@@ -38,8 +39,6 @@
 #include <vector>
 
 namespace {
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
-QVariant Val(TDataSet* ds, const char* name) { return Fld(ds, name)->Value(); }
 
 // The items of an age set "40, 43, 46" that are whole numbers, in order.
 std::vector<int> AgeItems(const QString& ageSet) {

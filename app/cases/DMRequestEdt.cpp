@@ -1,4 +1,5 @@
 #include "DMRequestEdt.h"
+#include "FieldAccess.h"
 
 #include "RepDataLink.h"
 #include "RepReport.h"
@@ -47,9 +48,6 @@ QString Prefixed(const QStringList& columns, const QString& alias) {
   return out.join(QStringLiteral(", "));
 }
 
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
-QVariant Val(TDataSet* ds, const char* name) { return Fld(ds, name)->Value(); }
-void SetCut(TField* f, const QString& text) { f->SetAsString(f->Size() > 0 ? text.left(f->Size()) : text); }
 int LpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
 QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : Today(); }
 }  // namespace

@@ -2,6 +2,7 @@
 // against the services of their working conditions and of every node above
 // them, priced on the calculation date.
 #include "DMRequestEdt.h"
+#include "FieldAccess.h"
 
 #include "AppHandlers.h"
 #include "AppProcList.h"
@@ -20,7 +21,6 @@
 #include <vector>
 
 namespace {
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
 qint64 IntOf(TDataSet* ds, const char* name) { return VarToIntDef(Fld(ds, name)->Value(), 0); }
 
 // One head-count group of an item.

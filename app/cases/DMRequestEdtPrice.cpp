@@ -3,6 +3,7 @@
 // service), and the diagnoses of a service missing from working
 // conditions or schemes.
 #include "DMRequestEdt.h"
+#include "FieldAccess.h"
 
 #include "AppHandlers.h"
 #include "AppProc.h"
@@ -24,9 +25,6 @@
 #include <QGuiApplication>
 
 namespace {
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
-QString Txt(TDataSet* ds, const char* name) { return Fld(ds, name)->AsString(); }
-void SetCut(TField* f, const QString& text) { f->SetAsString(f->Size() > 0 ? text.left(f->Size()) : text); }
 }  // namespace
 
 QString TDtMdRequestEdt::PrsDescr(TDataSet* ds, const char* format) {

@@ -3,6 +3,7 @@
 // (required flags cleared), binds the link, loads the template found for
 // the institution and shows the preview.
 #include "DMRequestEdt.h"
+#include "FieldAccess.h"
 
 #include "AppHandlers.h"
 #include "AppProc.h"
@@ -31,7 +32,6 @@
 #include <set>
 
 namespace {
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
 
 // The request's columns every print carries.
 const char* const cRqstCols =

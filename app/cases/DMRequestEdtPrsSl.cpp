@@ -2,6 +2,7 @@
 // computed sum are built on) and the working list (every case of the
 // request), their counts, and the changes of a case's place in the request.
 #include "DMRequestEdt.h"
+#include "FieldAccess.h"
 
 #include "AppDef.h"
 #include "AppHandlers.h"
@@ -25,9 +26,6 @@
 #include "VarUtils.h"
 
 namespace {
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
-QString Txt(TDataSet* ds, const char* name) { return Fld(ds, name)->AsString(); }
-void SetCut(TField* f, const QString& text) { f->SetAsString(f->Size() > 0 ? text.left(f->Size()) : text); }
 
 const char* const cPrsSlCols =
     "PrsSl.PRSSL_ID, PrsSl.PRS_CD, PrsSl.RQST_ID, PrsSl.PRSSL_RQST_CALC, PrsSl.DOCTSPC_ID_CREATE, PrsSl.PRSSL_WORK_LENGTH, "

@@ -1,4 +1,5 @@
 #include "PersSluch.h"
+#include "FieldAccess.h"
 
 #include "AppDef.h"
 #include "AppHandlers.h"
@@ -57,7 +58,6 @@ constexpr int cFormCode = 11;
 const QColor cSkyBlue(0xA6, 0xCA, 0xF0);
 const QColor cMoneyGreen(0xC0, 0xDC, 0xC0);
 
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
 QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : Today(); }
 int LpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
 bool HasRows(TDataSet* ds) { return ds && ds->Active() && !ds->IsEmpty(); }

@@ -1,4 +1,5 @@
 #include "PersSluchAnsw.h"
+#include "FieldAccess.h"
 
 #include "AppDef.h"
 #include "AppHandlers.h"
@@ -40,7 +41,6 @@ namespace {
 constexpr int cHelpAnsw = 400;
 constexpr int cRepAnsw = 54, cRepAnswEmpty = 55;
 
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
 
 // The answer codes in key-list order and the texts the answer column shows.
 const int cAnswKeys[] = {-1, 0, 1, 2};

@@ -1,4 +1,5 @@
 #include "PersSluchAnswRslt.h"
+#include "FieldAccess.h"
 
 #include "ClientDataSet.h"
 #include "DBGridEh.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int cHelpAnswRslt = 410;
 constexpr int cRepAnswRslt = 56;
 
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
 }  // namespace
 
 TfrmPersSluchAnswRslt::TfrmPersSluchAnswRslt(QWidget* owner) : TfrmPersSluchAnswBase(owner) {

@@ -1,5 +1,6 @@
 // The case editor: layout, show, field rules, lookups, checks, save and close.
 #include "PersSluchEdt.h"
+#include "FieldAccess.h"
 
 #include "AppDef.h"
 #include "AppHandlers.h"
@@ -63,8 +64,6 @@
 namespace {
 const char* const cBoundField = "BoundField";
 
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
-QVariant Val(TDataSet* ds, const char* name) { return Fld(ds, name)->Value(); }
 bool IsNullField(TDataSet* ds, const char* name) { return Fld(ds, name)->IsNull(); }
 QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : Today(); }
 

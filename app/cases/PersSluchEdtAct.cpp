@@ -2,6 +2,7 @@
 // contraindications, a new patient referral, the scheme with its prints and
 // the visit services of the case.
 #include "PersSluchEdt.h"
+#include "FieldAccess.h"
 
 #include "AppDef.h"
 #include "AppHandlers.h"
@@ -47,8 +48,6 @@
 #include <memory>
 
 namespace {
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
-QVariant Val(TDataSet* ds, const char* name) { return Fld(ds, name)->Value(); }
 QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : Today(); }
 void EnsureEdit(TDataSet* ds) {
   if (ds->State() != dsEdit && ds->State() != dsInsert) ds->Edit();

@@ -1,4 +1,5 @@
 #include "PersSluchMdExm.h"
+#include "FieldAccess.h"
 
 #include "AppDef.h"
 #include "AppHandlers.h"
@@ -45,7 +46,6 @@
 namespace {
 constexpr int cHelpContext = 420;
 
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
 
 QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : Today(); }
 

@@ -1,4 +1,5 @@
 #include "PersSluchPrmClose.h"
+#include "FieldAccess.h"
 
 #include "AppDef.h"
 #include "AppHandlers.h"
@@ -38,7 +39,6 @@
 #include <memory>
 
 namespace {
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
 
 QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : QDate::currentDate(); }
 

@@ -1,4 +1,5 @@
 #include "Request.h"
+#include "FieldAccess.h"
 
 #include "AppProcObj.h"
 #include "AppType.h"
@@ -41,7 +42,6 @@ constexpr int cModalOk = 1;
 constexpr std::uint8_t cPeriodFrame = 9, cTppSetFrame = 44, cRqstStatusSetFrame = 39;
 constexpr quint8 cRqstInUse = 37;
 
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
 }  // namespace
 
 TfrmRequest::TfrmRequest(QWidget* owner) : TFormBase(owner), FPrm(std::make_unique<TPrmRequest>()) {

@@ -1,4 +1,5 @@
 #include "RequestEdt.h"
+#include "FieldAccess.h"
 
 #include "AppDef.h"
 #include "AppHandlers.h"
@@ -62,7 +63,6 @@ const char* const cTag = "Tag";
 const QString cCntrctEdtClass = QStringLiteral("TfrmCntrctEdt");
 constexpr int cCustomerJob = 1;
 
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
 
 QToolButton* NewToolButton(QWidget* owner, QAction* action, bool textOnly = true) {
   auto* b = new QToolButton(owner);

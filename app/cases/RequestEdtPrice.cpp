@@ -2,6 +2,7 @@
 // list with its sums, the discount per patient and the diagnoses of a
 // service, and the service summary of the working list.
 #include "RequestEdt.h"
+#include "FieldAccess.h"
 
 #include "DBGridEh.h"
 #include "DMRequestEdt.h"
@@ -19,7 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
 }  // namespace
 
 void TfrmRequestEdt::SetFooterSums(QLabel* label, TDataSet* ds, std::initializer_list<TFooterSum> sums) {

@@ -2,6 +2,7 @@
 // module from report templates, and the case documents of the user-report
 // plug-in with the ids in the report parameter block.
 #include "RequestEdt.h"
+#include "FieldAccess.h"
 
 #include "AppDef.h"
 #include "AppProcObj.h"
@@ -33,7 +34,6 @@
 #include <memory>
 
 namespace {
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
 bool HasRows(TDataSet* ds) { return ds->Active() && !ds->IsEmpty(); }
 }  // namespace
 

@@ -2,6 +2,7 @@
 // attaching an open examination case, changing a case, entering its
 // results, closing and unclosing it. Each works on the current list.
 #include "RequestEdt.h"
+#include "FieldAccess.h"
 
 #include "AppDef.h"
 #include "AppProc.h"
@@ -39,7 +40,6 @@
 #include <memory>
 
 namespace {
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
 QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : Today(); }
 }  // namespace
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-QString Ds(const char* text) { return QString::fromUtf8(text); }
+QString LoadDs(const char* text) { return QString::fromUtf8(text); }
 
 struct TDbKladr {
   QString Name, Socr, Status, Okato;
@@ -75,18 +75,18 @@ private:
 };
 
 void TKladrLoadRun::LoadRegion(const QString& rgn) {
-  Log << QString() << Ds("Регион: %1").arg(rgn) << QString() << QString();
+  Log << QString() << LoadDs("Регион: %1").arg(rgn) << QString() << QString();
   Title(QStringLiteral("Загрузка KLADR.DBF"));
   LoadKladrDbf(rgn);
   Title(QStringLiteral("Загрузка STREET.DBF"));
   LoadStreetDbf(rgn);
   Title(QStringLiteral("Загрузка SOCRBASE.DBF"));
   LoadSocrBaseDbf();
-  Title(Ds("Переподчинение ALTNAMES.DBF"));
+  Title(LoadDs("Переподчинение ALTNAMES.DBF"));
   ReSubordinate(rgn);
-  Title(Ds("Чистка STRT"));
+  Title(LoadDs("Чистка STRT"));
   CleanStrt(rgn);
-  Title(Ds("Чистка KLADR"));
+  Title(LoadDs("Чистка KLADR"));
   CleanKladr(rgn);
 }
 
@@ -163,13 +163,13 @@ void TKladrLoadRun::WriteKladrRow(int rec, const TKladrChange& c) {
                               "VALUES (:NAME, :SOCR, :CODE, :STATUS, 1, :OKATO, :KLADR_DESCR)"),
                values);
     ++Added;
-    Log << Ds("Нов: %1   %2: %3").arg(c.Index + 1).arg(code, descr);
+    Log << LoadDs("Нов: %1   %2: %3").arg(c.Index + 1).arg(code, descr);
   } else {
     P.RunWrite(QStringLiteral("UPDATE KLADR SET NAME = :NAME, SOCR = :SOCR, STATUS = :STATUS, OKATO = :OKATO, "
                               "KLADR_ACTIVE = 1, KLADR_DESCR = :KLADR_DESCR WHERE CODE = :CODE"),
                values);
     ++Changed;
-    Log << Ds("Изм: %1    %2: Старое: %3, %4 %5; Новое: %6 %7")
+    Log << LoadDs("Изм: %1    %2: Старое: %3, %4 %5; Новое: %6 %7")
                .arg(c.Index + 1)
                .arg(code, c.Old.Name, c.Old.Socr, c.Old.Status, descr, F.Kladr.Text(rec, 3));
   }
@@ -205,12 +205,12 @@ void TKladrLoadRun::LoadStreetDbf(const QString& rgn) {
                  values);
       FStrt.insert(code, {name, socr, true});
       ++Added;
-      Log << Ds("Нов: %1   %2: %3, %4").arg(i + 1).arg(code, name, socr);
+      Log << LoadDs("Нов: %1   %2: %3, %4").arg(i + 1).arg(code, name, socr);
     } else {
       P.RunWrite(QStringLiteral("UPDATE STRT SET NAME = :NAME, SOCR = :SOCR, STRT_ACTIVE = 1 WHERE CODE = :CODE"),
                  values);
       ++Changed;
-      Log << Ds("Изм: %1   %2: Старое: %3, %4; Новое: %5, %6").arg(i + 1).arg(code, it->Name, it->Socr, name, socr);
+      Log << LoadDs("Изм: %1   %2: Старое: %3, %4; Новое: %5, %6").arg(i + 1).arg(code, it->Name, it->Socr, name, socr);
       *it = {name, socr, true};
     }
   }
@@ -294,11 +294,11 @@ void TKladrLoadRun::ReplaceCodeIds(const QString& oldCode, const QString& newCod
 
 void TKladrLoadRun::CleanStrt(const QString& rgn) {
   const std::vector<int>& rows = F.Street.Region(rgn).Retired;
-  const QString label = QStringLiteral("%1 %2").arg(rgn, Ds("Чистка базы по STREET.DBF"));
+  const QString label = QStringLiteral("%1 %2").arg(rgn, LoadDs("Чистка базы по STREET.DBF"));
   Progress.Start(int(rows.size()));
   for (size_t i = 0; i < rows.size(); ++i) {
     if (Progress.Step())
-      Progress.Show(Ds("%1 (%2) (удалено %3)").arg(label, Progress.Percent()).arg(Deleted));
+      Progress.Show(LoadDs("%1 (%2) (удалено %3)").arg(label, Progress.Percent()).arg(Deleted));
     const QString code = F.Street.Code(rows[i]).left(15) + QLatin1String(cKladrCurrent);
     // A row retired by an earlier load and kept because it is in use is
     // counted and logged again.
@@ -307,7 +307,7 @@ void TKladrLoadRun::CleanStrt(const QString& rgn) {
     P.RunWrite(QStringLiteral("UPDATE STRT SET STRT_ACTIVE = 0 WHERE CODE = :CODE"), {{QStringLiteral("CODE"), code}});
     it->Active = false;
     ++Deleted;
-    Log << Ds("Удл: %1    %2").arg(i + 1).arg(code);
+    Log << LoadDs("Удл: %1    %2").arg(i + 1).arg(code);
   }
   for (auto it = FStrt.cbegin(); it != FStrt.cend(); ++it)
     if (!it->Active)
@@ -320,18 +320,18 @@ void TKladrLoadRun::CleanStrt(const QString& rgn) {
 
 void TKladrLoadRun::CleanKladr(const QString& rgn) {
   const std::vector<int>& rows = F.Kladr.Region(rgn).Retired;
-  const QString label = QStringLiteral("%1 %2").arg(rgn, Ds("Чистка базы по KLADR.DBF"));
+  const QString label = QStringLiteral("%1 %2").arg(rgn, LoadDs("Чистка базы по KLADR.DBF"));
   Progress.Start(int(rows.size()));
   for (size_t i = 0; i < rows.size(); ++i) {
     if (Progress.Step())
-      Progress.Show(Ds("%1 (%2) (удалено %3)").arg(label, Progress.Percent()).arg(Deleted));
+      Progress.Show(LoadDs("%1 (%2) (удалено %3)").arg(label, Progress.Percent()).arg(Deleted));
     const QString code = F.Kladr.Code(rows[i]).left(11) + QLatin1String(cKladrCurrent);
     auto it = FKladr.find(code);
     if (it == FKladr.end()) continue;
     P.RunWrite(QStringLiteral("UPDATE KLADR SET KLADR_ACTIVE = 0 WHERE CODE = :CODE"), {{QStringLiteral("CODE"), code}});
     it->Active = false;
     ++Deleted;
-    Log << Ds("Удл: %1    %2").arg(i + 1).arg(code);
+    Log << LoadDs("Удл: %1    %2").arg(i + 1).arg(code);
   }
   for (auto it = FKladr.cbegin(); it != FKladr.cend(); ++it)
     if (!it->Active)

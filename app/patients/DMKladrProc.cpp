@@ -20,7 +20,7 @@
 
 namespace {
 
-QString Ds(const char* text) { return QString::fromUtf8(text); }
+QString ProcDs(const char* text) { return QString::fromUtf8(text); }
 
 constexpr int cProgressRefreshMs = 250;
 
@@ -98,8 +98,8 @@ bool TDtMdKladrProc::CheckDbfCodePage(const QString& dir) {
   for (const char* name : {"KLADR.DBF", "STREET.DBF", "SOCRBASE.DBF", "ALTNAMES.DBF"})
     if (DbfReadLdid(KladrFilePath(dir, QString::fromLatin1(name))) != DbfLdidCp866) wrong << QString::fromLatin1(name);
   if (wrong.isEmpty()) return true;
-  ShowInfoMsg(Ds("Кодовая страница в файлах: %1 не соответствует странице 866.").arg(wrong.join(QStringLiteral("; "))) +
-              QLatin1Char('\n') + Ds("Обработка отменена."));
+  ShowInfoMsg(ProcDs("Кодовая страница в файлах: %1 не соответствует странице 866.").arg(wrong.join(QStringLiteral("; "))) +
+              QLatin1Char('\n') + ProcDs("Обработка отменена."));
   return false;
 }
 
@@ -153,7 +153,7 @@ bool TDtMdKladrProc::FillDbfRgnLst(const QString& dir, QStringList& list) {
   list.clear();
   const QString path = KladrFilePath(dir, QStringLiteral("KLADR.DBF"));
   if (!QFileInfo::exists(path)) {
-    ShowInfoMsg(Ds("Файл %1 не найден.").arg(path));
+    ShowInfoMsg(ProcDs("Файл %1 не найден.").arg(path));
     return false;
   }
   try {

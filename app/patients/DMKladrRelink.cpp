@@ -14,18 +14,18 @@
 
 namespace {
 
-QString Ds(const char* text) { return QString::fromUtf8(text); }
+QString RelinkDs(const char* text) { return QString::fromUtf8(text); }
 
 QString IdText(const QVariant& id) { return VarIsClear(id) ? QStringLiteral("NULL") : VarToStr(id); }
 
 QString MoveText(const QVariant& oldAddrId, const QVariant& oldStrtId, const QVariant& newAddrId,
                  const QVariant& newStrtId) {
-  return Ds("Id адреса %1, Id улицы %2 -> Id адреса %3, Id улицы %4")
+  return RelinkDs("Id адреса %1, Id улицы %2 -> Id адреса %3, Id улицы %4")
       .arg(IdText(oldAddrId), IdText(oldStrtId), IdText(newAddrId), IdText(newStrtId));
 }
 
 void CheckNewAddrId(const QVariant& newAddrId) {
-  if (VarIsClear(newAddrId)) throw Exception(Ds("Не задан новый Id адреса"));
+  if (VarIsClear(newAddrId)) throw Exception(RelinkDs("Не задан новый Id адреса"));
 }
 
 // The district codes of a comma list (blanks allowed); empty for an empty text.
@@ -35,7 +35,7 @@ std::vector<int> ParseUchCdList(const QString& text) {
   static const QRegularExpression number(QStringLiteral("^\\s*\\d{1,9}\\s*$"));
   for (const QString& part : text.split(QLatin1Char(','))) {
     if (!number.match(part).hasMatch())
-      throw Exception(Ds("Список участков \"%1\" должен состоять из целых чисел, разделенных запятыми").arg(text));
+      throw Exception(RelinkDs("Список участков \"%1\" должен состоять из целых чисел, разделенных запятыми").arg(text));
     codes.push_back(part.trimmed().toInt());
   }
   return codes;
@@ -43,7 +43,7 @@ std::vector<int> ParseUchCdList(const QString& text) {
 
 // The classifier pattern and the street code of a dotted address code.
 void ParseAddrCode(const QString& code, QString& pattern, QString& strtCode) {
-  if (code.size() != 17 && code.size() != 22) throw Exception(Ds("Длина кода не соответствует требуемому формату"));
+  if (code.size() != 17 && code.size() != 22) throw Exception(RelinkDs("Длина кода не соответствует требуемому формату"));
   const QString settlement = code.mid(0, 2) + code.mid(3, 3) + code.mid(7, 3) + code.mid(11, 3);
   if (code.size() == 17) {
     pattern = settlement + code.mid(15, 2);
@@ -89,10 +89,10 @@ void TDtMdKladrProc::MovePrsAddr(const QString& suffix, const QVariant& oldAddrI
   const TSqlParams old{{QStringLiteral("OA"), oldAddrId}, {QStringLiteral("OS"), oldStrtId}};
   const QString where = QStringLiteral(" WHERE ADDR_ID%1 = :OA AND STRT_ID%1 IS NOT DISTINCT FROM :OS").arg(suffix);
   if (log) {
-    const QString kind = suffix == QLatin1String("_REG") ? Ds("Адрес по рег") : Ds("Адрес места жит");
+    const QString kind = suffix == QLatin1String("_REG") ? RelinkDs("Адрес по рег") : RelinkDs("Адрес места жит");
     TIBSQL& q = RunWrite(QStringLiteral("SELECT PRS_CD FROM PERSON") + where, old);
     for (; !q.Eof(); q.Next())
-      *log << Ds("Пациент %1; %2: %3")
+      *log << RelinkDs("Пациент %1; %2: %3")
                   .arg(q.Fields(0).AsInteger())
                   .arg(kind, MoveText(oldAddrId, oldStrtId, newAddrId, newStrtId));
     q.Close();
@@ -157,7 +157,7 @@ void TDtMdKladrProc::MoveUchAddr(const QVariant& oldAddrId, const QVariant& oldS
     TIBSQL& u = RunWrite(QStringLiteral("UPDATE UCHADDRHS SET ADDR_ID = :NA, STRT_ID = :NS WHERE UCHAH_ID = :ID"),
                          {{QStringLiteral("NA"), newAddrId}, {QStringLiteral("NS"), newStrtId}, {QStringLiteral("ID"), r.Id}});
     if (log && u.RowsAffected() > 0)
-      *log << Ds("Участок %1; дом %2: %3")
+      *log << RelinkDs("Участок %1; дом %2: %3")
                   .arg(IdText(r.UchCd), VarToStr(r.HsKey).trimmed(),
                        MoveText(oldAddrId, oldStrtId, newAddrId, newStrtId));
   }
@@ -180,7 +180,7 @@ bool TDtMdKladrProc::MoveAddrIds(const QVariant& oldAddrId, const QVariant& oldS
 bool TDtMdKladrProc::ReplaceAddrIds(const QVariant& oldAddrId, const QVariant& oldStrtId, const QVariant& newAddrId,
                                     const QVariant& newStrtId, QString& errText, QStringList* log) {
   if (VarIsClear(newAddrId)) {
-    errText = Ds("Не задан новый Id адреса");
+    errText = RelinkDs("Не задан новый Id адреса");
     return false;
   }
   return MoveAddrIds(oldAddrId, oldStrtId, newAddrId, newStrtId, errText, log);
@@ -233,7 +233,7 @@ bool TDtMdKladrProc::UpdKladrDescr() {
       if (!BuildKladrDescr(id, descr, errText)) throw Exception(errText);
       RunWrite(QStringLiteral("UPDATE KLADR SET KLADR_DESCR = :KLADR_DESCR WHERE ADDR_ID = :ADDR_ID"),
                {{QStringLiteral("KLADR_DESCR"), descr}, {QStringLiteral("ADDR_ID"), id}});
-      if (progress.Step()) progress.Show(QStringLiteral("%1 (%2)...").arg(Ds("Обновление описания"), progress.Percent()));
+      if (progress.Step()) progress.Show(QStringLiteral("%1 (%2)...").arg(RelinkDs("Обновление описания"), progress.Percent()));
       if (++written % DescrBatch == 0) {
         FIBTrWrite->Commit();
         FIBTrWrite->StartTransaction();
@@ -332,12 +332,12 @@ bool TDtMdKladrProc::UpdPrsAddrIdFromKladr(const QString& uchCdList, QStringList
         prsChanged = true;
       }
       if (prsChanged)
-        log << Ds("%1: %2, %3 %4 %5, %6, %7; Адрес по рег: %8; Адрес места жит: %9")
+        log << RelinkDs("%1: %2, %3 %4 %5, %6, %7; Адрес по рег: %8; Адрес места жит: %9")
                    .arg(++changed)
                    .arg(p.PrsCd)
                    .arg(p.Surname, p.Name, p.Patronymic, p.Sex, VarToStr(p.Birth), p.Addr[0], p.Addr[1]);
       if (progress.Step())
-        progress.Show(Ds("Обработка: %1 из %2 (изменено %3)").arg(i + 1).arg(patients.size()).arg(changed));
+        progress.Show(RelinkDs("Обработка: %1 из %2 (изменено %3)").arg(i + 1).arg(patients.size()).arg(changed));
     }
     return true;
   });

@@ -77,7 +77,7 @@ QString UchSelect(const QString& where) {
          where;
 }
 
-QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : QDate::currentDate(); }
+QDate UchWorkDate() { return gPrivVar ? gPrivVar->DtWork : QDate::currentDate(); }
 
 QString FirstLetter(const TField* f) { return f->AsString().trimmed().left(1); }
 
@@ -240,7 +240,7 @@ void TDtMdUch::OpenUch(int lpuId, const QVariant& key) {
 
 void TDtMdUch::UchNewRecord(TDataSet* ds) {
   ds->FieldByName(QStringLiteral("LPU_ID"))->SetValue(gGlbVar ? QVariant(gGlbVar->LpuId) : VarNull());
-  ds->FieldByName(QStringLiteral("UCH_DT_BEG"))->SetValue(WorkDate());
+  ds->FieldByName(QStringLiteral("UCH_DT_BEG"))->SetValue(UchWorkDate());
 }
 
 void TDtMdUch::UchCdSetText(TField* f, const QString& text) {
@@ -300,7 +300,7 @@ void TDtMdUch::UchUpdateRecord(TDataSet* ds, TUpdateKind kind) {
   const bool cleared = kind == ukModify && doct->IsNull() && !VarIsClear(old);
   // The date field is read-only for the grid only.
   dtDoct->SetReadOnly(false);
-  if (set) dtDoct->SetValue(WorkDate());
+  if (set) dtDoct->SetValue(UchWorkDate());
   if (cleared) dtDoct->Clear();
   dtDoct->SetReadOnly(true);
   IBupdUch->Apply(kind);

@@ -63,7 +63,7 @@ void OpenWith(TIBQuery* q, const QString& sql, const TSqlParams& params) {
 }
 
 int LpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
-QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : QDate::currentDate(); }
+QDate MoveWorkDate() { return gPrivVar ? gPrivVar->DtWork : QDate::currentDate(); }
 
 QString Text(TDataSet* ds, const char* field) { return ds->FieldByName(QLatin1String(field))->AsString().trimmed(); }
 
@@ -264,7 +264,7 @@ bool TDtMdUch::MovePrsUch(int uchCdSrc, int uchCdDst, int linkTp, const QDate& d
         const quint16 years = quint16(age->IsNull() ? 0 : age->AsInteger());
         q->Close();
         if (!IsUchForAddr(Qry->IBqryRead2(), VarIsClear(a.AddrId) ? -1 : a.AddrId.toInt(), a.StrtId, uchCdDst,
-                          LpuId(), WorkDate(), years, a.HsKey))
+                          LpuId(), MoveWorkDate(), years, a.HsKey))
           continue;
         MovePrsAttachment(prsCd, prsUchId, uchCdDst, date, causeEnd);
       }
@@ -325,7 +325,7 @@ bool TDtMdUch::MoveUchAddrHs(int uchAhId, int uchCdSrc, int uchCdDst, int linkTp
         const int age = birth->IsNull() ? 0 : FullYears(birth->AsDate(), date);
         // The read transaction does not see the house moved yet: the test is
         // whether the source district admitted him by this house.
-        if (!IsUchForAddr(Qry->IBqryRead2(), a.AddrId.toInt(), a.StrtId, uchCdSrc, LpuId(), WorkDate(),
+        if (!IsUchForAddr(Qry->IBqryRead2(), a.AddrId.toInt(), a.StrtId, uchCdSrc, LpuId(), MoveWorkDate(),
                           quint16(std::max(age, 0)), a.HsKey))
           continue;
         const int prsCd = q->FieldByName(QStringLiteral("PRS_CD"))->AsInteger();

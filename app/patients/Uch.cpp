@@ -60,7 +60,7 @@ const QVariant& RowField(TDataSet* ds, int row, const char* field) {
   return ds->RowValue(row, ds->FieldByName(QLatin1String(field))->Index());
 }
 
-QDate WorkDate() { return gPrivVar ? gPrivVar->DtWork : QDate::currentDate(); }
+QDate UchWinWorkDate() { return gPrivVar ? gPrivVar->DtWork : QDate::currentDate(); }
 }  // namespace
 
 // ---------------------------------------------------------------- create
@@ -466,7 +466,7 @@ void TfrmUch::actUchAddrHsDelExecute() {
 
 bool TfrmUch::AskMove(QDate& date, int& uchCd, int& linkTp, QString& cause) {
   TfrmPrmUchAddrHsMove dlg(this, DtMdObj);
-  dlg.SetDt(WorkDate());
+  dlg.SetDt(UchWinWorkDate());
   dlg.SetUchCd(gPrivVar->UchCdNew);
   dlg.SetLinkTp(gPrivVar->PrsUchLinkTp);
   dlg.SetCauseEnd(gPrivVar->PrsUchCauseEnd);
@@ -514,7 +514,7 @@ void TfrmUch::actOpenPrsUchExecute() {
   TDataSet* ds = Dm->clDSPrsUch;
   ds->DisableControls();
   TWaitCursor wait;
-  if (Dm->OpenPrsUchLst(uchCd.toInt(), WorkDate())) {
+  if (Dm->OpenPrsUchLst(uchCd.toInt(), UchWinWorkDate())) {
     lblUchDescr->setText(QStringLiteral("Участок привязки: %1")
                              .arg(Dm->IBqryUch->FieldByName(QStringLiteral("UCH_NAME"))->AsString()));
     actRecordCountExecute();

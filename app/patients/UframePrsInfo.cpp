@@ -1,4 +1,5 @@
 #include "UframePrsInfo.h"
+#include "FieldAccess.h"
 
 #include "DMLookup.h"
 #include "DMPers.h"
@@ -14,7 +15,6 @@
 namespace {
 const QChar cCr(u'\r');
 
-QString Txt(TDataSet* ds, const char* field) { return ds->FieldByName(QLatin1String(field))->AsString(); }
 bool Has(TDataSet* ds, const char* field) { return !ds->FieldByName(QLatin1String(field))->IsNull(); }
 // The text when the field has a value, else nothing.
 QString If(TDataSet* ds, const char* field, const QString& text) { return Has(ds, field) ? text : QString(); }

@@ -4,14 +4,14 @@
 #include "PersPrvlgEdt.h"
 
 namespace {
-const TframePrsPeriod::TKind cKind{
+const TframePrsPeriod::TKind cPrvlgKind{
     "framePrsPrvlg", "dbgEhPrsPrvlg", "PRSPRVLG", true, [](TDtMdPers* dm) { return dm->IBqryPersPrvlgEdt; },
     [](QWidget* owner, TDtMdObj* dtMdObj) -> TfrmPersRecEdt* {
       return TFormBase::CreateObj<TfrmPersPrvlgEdt>(owner, dtMdObj);
     }};
 }  // namespace
 
-TframePrsPrvlg::TframePrsPrvlg(QWidget* parent) : TframePrsPeriod(cKind, parent) {
+TframePrsPrvlg::TframePrsPrvlg(QWidget* parent) : TframePrsPeriod(cPrvlgKind, parent) {
   SetColumns({{"PRVLG_CD", "Код"},
               {"PRVLG_NAME", "Наименование"},
               {"DCM_NAME", "Документ"},

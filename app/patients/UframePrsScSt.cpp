@@ -4,14 +4,14 @@
 #include "PersScStEdt.h"
 
 namespace {
-const TframePrsPeriod::TKind cKind{
+const TframePrsPeriod::TKind cScStKind{
     "framePrsScSt", "dbgEhPrsScSt", "PRSSCST", true, [](TDtMdPers* dm) { return dm->IBqryPersScStEdt; },
     [](QWidget* owner, TDtMdObj* dtMdObj) -> TfrmPersRecEdt* {
       return TFormBase::CreateObj<TfrmPersScStEdt>(owner, dtMdObj);
     }};
 }  // namespace
 
-TframePrsScSt::TframePrsScSt(QWidget* parent) : TframePrsPeriod(cKind, parent) {
+TframePrsScSt::TframePrsScSt(QWidget* parent) : TframePrsPeriod(cScStKind, parent) {
   SetColumns({{"PRSSCST_DT_BEG", "Дата нач"},
               {"PRSSCST_DT_END", "Дата кон"},
               {"C_SCST_NAME", "Наименование статуса"},

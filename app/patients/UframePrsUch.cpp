@@ -7,14 +7,14 @@
 #include <QMenu>
 
 namespace {
-const TframePrsPeriod::TKind cKind{
+const TframePrsPeriod::TKind cUchKind{
     "framePrsUch", "dbgEhPrsUch", "PRSUCH", true, [](TDtMdPers* dm) { return dm->IBqryPersUchEdt; },
     [](QWidget* owner, TDtMdObj* dtMdObj) -> TfrmPersRecEdt* {
       return TFormBase::CreateObj<TfrmPersUchEdt>(owner, dtMdObj);
     }};
 }  // namespace
 
-TframePrsUch::TframePrsUch(QWidget* parent) : TframePrsPeriod(cKind, parent) {
+TframePrsUch::TframePrsUch(QWidget* parent) : TframePrsPeriod(cUchKind, parent) {
   actIns->setText(QStringLiteral("Поставить / Перевести"));
   actEdt->setText(QStringLiteral("Снять / Изменить"));
   // The pop-up menu holds add and delete only.

@@ -1,4 +1,5 @@
 #include "DMReestr.h"
+#include "FieldAccess.h"
 
 #include "WaitCursor.h"
 #include "AppHandlers.h"
@@ -149,7 +150,6 @@ const QString cPrsIdentRgnSql = QStringLiteral(
 
 constexpr int cRgnCdLen = 2;
 
-QVariant Val(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name))->Value(); }
 QString Str(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name))->AsString(); }
 void SetStr(TDataSet* ds, const char* name, const QString& text) {
   TField* f = ds->FieldByName(QLatin1String(name));

@@ -4,6 +4,7 @@
 // rows of preferential dental prosthetics by privilege category, and the
 // report variables of every template the registry data module prints.
 #include "DMReestr.h"
+#include "FieldAccess.h"
 
 #include "AppHandlers.h"
 #include "AppProc.h"
@@ -109,7 +110,6 @@ const QString cNoPrvlgSql = QStringLiteral(
     "LEFT OUTER JOIN GET_PERSHIST(Ossid.PRS_CD, CURRENT_DATE) PrsHist ON (PrsHist.PRS_ID_OUT = Ossid.PRS_CD) "
     "WHERE (Ossid.OSSIDACC_ID = :ACC) AND (PrsPrvlg.PRSPRVLG_ID IS NULL) ORDER BY Ossid.PRS_CD");
 
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
 
 // A quantity as "%g".
 QString QttyText(double v) { return QString::number(v, 'g', 15); }

@@ -1,4 +1,5 @@
 #include "OssidAccEdt.h"
+#include "FieldAccess.h"
 
 #include "AppHandlers.h"
 #include "AppProcList.h"
@@ -54,8 +55,6 @@ const char* const cFreeRows =
     "FROM REESTR Ossid LEFT OUTER JOIN USL U ON (U.USL_CD = Ossid.USL_ID_OSSID) "
     "WHERE (Ossid.OSSIDHDITM_ID = :ITEM) AND (Ossid.OSSIDACCTP_ID = :ACCTP) AND (Ossid.OSSIDACC_ID IS NULL)";
 
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
-QString Txt(TDataSet* ds, const char* name) { return Fld(ds, name)->AsString(); }
 
 void OpenQuery(TIBQuery* q, const QString& sql, const TParams& params) {
   q->Close();

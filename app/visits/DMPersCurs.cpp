@@ -1,4 +1,5 @@
 #include "DMPersCurs.h"
+#include "FieldAccess.h"
 
 #include "AppHandlers.h"
 #include "AppProc.h"
@@ -133,7 +134,6 @@ const QString cLstSql = QStringLiteral(
     "WHERE (PrsIns2.PRS_CD = PrsIns.PRS_CD) AND (PrsIns2.TPP_CD = PrsIns.TPP_CD))) %1"
     "ORDER BY PrsCs.PRSCS_DT_BEG, GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, GetPrsHist.PRS_PATRONYMIC");
 
-QVariant Val(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name))->Value(); }
 QString Str(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name))->AsString(); }
 void SetStr(TDataSet* ds, const char* name, const QString& text) {
   ds->FieldByName(QLatin1String(name))->SetAsString(text);

@@ -1,4 +1,5 @@
 #include "DMPersVis.h"
+#include "FieldAccess.h"
 
 #include "AppHandlers.h"
 #include "AppProc.h"
@@ -108,13 +109,10 @@ const QString cPrsCsLstSql = QStringLiteral(
     "LEFT OUTER JOIN USL U ON (U.USL_CD = PrsCs.USL_ID) LEFT OUTER JOIN PODR Podr ON (Podr.PODR_ID = PrsCs.PODR_ID) "
     "WHERE (PrsCs.PRS_CD = :PRS_CD) ORDER BY PrsCs.PRSCS_DT_BEG DESC, PrsCs.PRSCS_CD DESC");
 
-TField* Fld(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }
-QString Txt(TDataSet* ds, const char* name) { return Fld(ds, name)->AsString(); }
 QString DateTxt(TDataSet* ds, const char* name) {
   TField* f = Fld(ds, name);
   return f->IsNull() ? QString() : DateToStr(f->AsDate());
 }
-void SetCut(TField* f, const QString& text) { f->SetAsString(text.left(f->Size() > 0 ? f->Size() : text.size())); }
 
 
 }  // namespace

@@ -4,22 +4,22 @@
 #include "Exceptions.h"
 
 namespace {
-TAppExceptionHandler& Handler() {
+TAppExceptionHandler& ExcHandler() {
   static TAppExceptionHandler h;
   return h;
 }
 }  // namespace
 
 TAppExceptionHandler SetAppExceptionHandler(TAppExceptionHandler handler) {
-  TAppExceptionHandler old = Handler();
-  Handler() = std::move(handler);
+  TAppExceptionHandler old = ExcHandler();
+  ExcHandler() = std::move(handler);
   return old;
 }
 
 void AppHandleException(QObject* sender, const std::exception& e) {
   if (dynamic_cast<const EAbort*>(&e)) return;  // silent by design
-  if (Handler()) {
-    Handler()(sender, e);
+  if (ExcHandler()) {
+    ExcHandler()(sender, e);
     return;
   }
   ShowErrorMsg(ExceptionMessage(e));

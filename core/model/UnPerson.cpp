@@ -36,7 +36,7 @@ bool IsOne(const QVariant& v) { return !VarIsNull(v) && v.toInt() == 1; }
 // date, or NULL.
 QVariant IntVal(const QVariant& v) { return !v.isValid() || VarIsNull(v) ? VarNull() : QVariant(v.toLongLong()); }
 QVariant DateVal(const QDate& d) { return d.isValid() ? QVariant(d) : VarNull(); }
-bool HasField(TDataSet* ds, const QString& name) {
+bool PersonHasField(TDataSet* ds, const QString& name) {
   for (int i = 0; i < ds->FieldCount(); ++i)
     if (ds->Field(i)->FieldName().compare(name, Qt::CaseInsensitive) == 0) return true;
   return false;
@@ -222,7 +222,7 @@ std::vector<TFoundPrs> ReadFound(TIBSQL* q) {
 
 std::vector<TFoundPrs> ReadFound(TDataSet* q) {
   std::vector<TFoundPrs> rows;
-  const bool hasHistId = HasField(q, "PRSHIST_ID");
+  const bool hasHistId = PersonHasField(q, "PRSHIST_ID");
   for (; !q->Eof(); q->Next())
     rows.push_back({q->FieldValue("PRS_CD"), hasHistId ? q->FieldValue("PRSHIST_ID") : VarNull(),
                     q->FieldValue("PRS_SNILS")});
@@ -490,15 +490,15 @@ bool TPerson::Load() { return LoadOnDate(FOnDate); }
 bool TPerson::AssignFromDataSet(TDataSet* ds, const QDate& date) {
   try {
     TPerson::Clear();
-    auto col = [ds](const char* n) { return HasField(ds, n) ? ds->FieldValue(n) : VarNull(); };
+    auto col = [ds](const char* n) { return PersonHasField(ds, n) ? ds->FieldValue(n) : VarNull(); };
     if (!VarIsNull(col("PRS_ID"))) FId = col("PRS_ID").toInt();
     if (!VarIsNull(col("PRS_CD"))) FId = col("PRS_CD").toInt();
     if (!VarIsNull(col("PRS_DT_BITH"))) FDtBirth = col("PRS_DT_BITH").toDate();
     FSnils = col("PRS_SNILS");
     FInn = BlankToNull(col("PRS_INN"));
-    if (HasField(ds, "PRS_AGE")) FAge = short(col("PRS_AGE").toInt());
+    if (PersonHasField(ds, "PRS_AGE")) FAge = short(col("PRS_AGE").toInt());
     else if (FDtBirth.isValid()) FAge = short(FullYears(FDtBirth, date));
-    if (HasField(ds, "PRS_AGE_EXT")) FAgeExt = col("PRS_AGE_EXT").toDouble();
+    if (PersonHasField(ds, "PRS_AGE_EXT")) FAgeExt = col("PRS_AGE_EXT").toDouble();
     else if (FDtBirth.isValid()) FAgeExt = YearsMonthsBetween(FDtBirth, date);
     FAnonim = IsOne(col("PRS_ANONIM"));
     FImmature = IsOne(col("PRS_IMMATURE"));

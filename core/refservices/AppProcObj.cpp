@@ -56,7 +56,7 @@ QString SqlDate(const QDate& date) {
 }
 
 QString ValidOn(const QString& prefix, const QDate& date) {
-  const QString d = SqlDate(date);
+  const QString d = AppProcFill::SqlDate(date);
   return QStringLiteral("((%1 BETWEEN %2_DT_BEG AND %2_DT_END) OR ((%2_DT_BEG <= %1) AND (%2_DT_END IS NULL)))")
       .arg(d, prefix);
 }
@@ -517,7 +517,7 @@ bool TAppProcObj::FillMedThrSchLst(bool withEmpty, quint8 state, const QDate& da
              end.isEmpty() ? QString() : QStringLiteral(" - ") + end, FieldText(ds, "MDTHRSCH_NAME"));
   };
   const QString cond =
-      state == 3 ? ValidOn("MDTHRSCH", date) : QStringLiteral("(MDTHRSCH_DT_BEG <= %1)").arg(SqlDate(date));
+      state == 3 ? ValidOn("MDTHRSCH", date) : QStringLiteral("(MDTHRSCH_DT_BEG <= %1)").arg(AppProcFill::SqlDate(date));
   return FillFromSql(QStringLiteral("SELECT MDTHRSCH_ID, MDTHRSCH_CD, MDTHRSCH_NAME, MDTHRSCH_DT_BEG, "
                                     "MDTHRSCH_DT_END FROM MEDTHRSCH WHERE %1 ORDER BY MDTHRSCH_CD, MDTHRSCH_DT_BEG")
                          .arg(cond),

@@ -229,7 +229,7 @@ void TAppProcObj::GetPrsCrdDescr(int prsCd, QString& descr) {
 
 // The validity condition of a dated row on the date (prefix: the table's
 // column prefix with its alias, "PRSINS").
-static QString ValidOn(const QString& prefix, const QDate& date) {
+static QString InUseValidOn(const QString& prefix, const QDate& date) {
   const QString d = DateToStr(date);
   return QStringLiteral("(('%1' BETWEEN %2_DT_BEG AND %2_DT_END) OR ((%2_DT_BEG <= '%1') AND (%2_DT_END IS NULL)))")
       .arg(d, prefix);
@@ -240,7 +240,7 @@ void TAppProcObj::GetPrsInsId(int prsCd, qint16 tppCd, QVariant& prsInsId, const
                                  QStringLiteral("SELECT PRSINS_ID FROM PERSINS WHERE (PRS_CD = %1) AND (TPP_CD = %2) AND %3")
                                      .arg(prsCd)
                                      .arg(tppCd)
-                                     .arg(ValidOn(QStringLiteral("PRSINS"), date)),
+                                     .arg(InUseValidOn(QStringLiteral("PRSINS"), date)),
                                  0);
   prsInsId = VarIsEmpty(v) ? VarNull() : v;
 }
@@ -385,13 +385,13 @@ bool TAppProcObj::GetPrsLpuCd(int prsId, QVariant& lpuCd, const QDate& date) {
     OpenChecked(FQuery, QStringLiteral("SELECT L.LPU_CD FROM PERSLPU PrsLPU INNER JOIN LPU L ON (L.LPU_ID = PrsLPU.LPU_ID) "
                              "WHERE (PrsLPU.PRS_ID = %1) AND %2")
                   .arg(prsId)
-                  .arg(ValidOn(QStringLiteral("PrsLPU.PRSLPU"), date)));
+                  .arg(InUseValidOn(QStringLiteral("PrsLPU.PRSLPU"), date)));
     if (!FQuery->IsEmpty()) lpuCd = FQuery->Field(0)->Value();
     FQuery->Close();
     if (!VarIsNull(lpuCd)) return;
     OpenChecked(FQuery, QStringLiteral("SELECT PRSUCH_ID FROM PERSUCH WHERE (PRS_CD = %1) AND %2")
                   .arg(prsId)
-                  .arg(ValidOn(QStringLiteral("PRSUCH"), date)));
+                  .arg(InUseValidOn(QStringLiteral("PRSUCH"), date)));
     const bool hasUch = !FQuery->IsEmpty();
     FQuery->Close();
     if (hasUch) lpuCd = GlbVarGet(FDtMdObj)->LpuCd;

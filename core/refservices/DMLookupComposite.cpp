@@ -16,14 +16,14 @@ namespace {
 
 using TCol = TDtMdLookup::TCol;
 
-QString D(const QDate& dt) { return DateToStr(dt); }
+QString DateText(const QDate& dt) { return DateToStr(dt); }
 QString Int(const QVariant& v) { return QString::number(VarToIntDef(v, -1)); }
 QString Small(const QVariant& v) { return QString::number(qint16(VarToIntDef(v, -1))); }
 
 QString DoctCond(const QVariant& doctId, const QDate& dt) {
   return QStringLiteral(" AND (DUsl.DOCT_ID = %1) AND (('%2' BETWEEN DUsl.DOCTU_DT_BEG AND DUsl.DOCTU_DT_END) OR "
                         "((DUsl.DOCTU_DT_BEG <= '%2') AND (DUsl.DOCTU_DT_END IS NULL)))")
-      .arg(Int(doctId), D(dt));
+      .arg(Int(doctId), DateText(dt));
 }
 
 // Widens the service code column to its longest code plus 2 (at least 5).
@@ -87,7 +87,7 @@ TIBQuery* TDtMdLookup::GetUslPriceLookupQry(int lpuId, const QString& selrList, 
                      "(GetUslPrice.USL_ID_OUT = U.USL_CD) WHERE (('%3' BETWEEN U.USL_DT_BEG AND U.USL_DT_END) OR "
                      "((U.USL_DT_BEG <= '%3') AND (U.USL_DT_END IS NULL)))")
           .arg(lpuId)
-          .arg(byTpp ? Small(tppCd) : QStringLiteral("NULL"), D(dt)) +
+          .arg(byTpp ? Small(tppCd) : QStringLiteral("NULL"), DateText(dt)) +
       conds + " ORDER BY U.USL_CD_JOIN";
   TIBQuery* q = OpenLookup(sql, {{"Код", 0, true}, {"Наименование"}, {"Вид усл", 7, true}, {"Цена", 10, true}});
   if (!q) return nullptr;
@@ -145,12 +145,12 @@ TIBQuery* TDtMdLookup::GetCntrctAnnxLookupQry(int lpuId, bool byPeriod, const QD
                                               Word& keyIdx) {
   QString custCol = "CAST(NULL AS VARCHAR(100)) AS C_CNTRCT_INFO ";
   QString joins, conds;
-  if (byPeriod) conds += QStringLiteral(" AND (C.CNTRCT_DT_END BETWEEN '%1' AND '%2')").arg(D(dtBeg), D(dtEnd));
+  if (byPeriod) conds += QStringLiteral(" AND (C.CNTRCT_DT_END BETWEEN '%1' AND '%2')").arg(DateText(dtBeg), DateText(dtEnd));
   if (byKind) {
     conds += QStringLiteral(" AND (C.CNTRCTTP_ID = %1)").arg(kind);
     const bool byPrs = !VarIsClear(prsId);
     const QString prs = Int(prsId);
-    const QString wd = D(gPrivVar ? gPrivVar->DtWorkUser : Today());
+    const QString wd = DateText(gPrivVar ? gPrivVar->DtWorkUser : Today());
     if (byPrs && kind == 1) {
       custCol = "CAST(J.JOB_CD || ', ' || J.JOB_NAME AS VARCHAR(100)) AS C_CNTRCT_INFO ";
       joins = "LEFT OUTER JOIN JOB J ON (J.JOB_ID = C.JOB_ID) "
@@ -257,10 +257,10 @@ TIBQuery* TDtMdLookup::GetMedPersByPodrLookupQry(const QString& mdEdctnTpList, q
   if (!VarIsClear(podrId)) {
     QString descr;
     GetPodrDescr(podrId, descr);
-    caption = QStringLiteral("%1 подразделения: %2 на дату: %3").arg(caption, descr, D(dt));
+    caption = QStringLiteral("%1 подразделения: %2 на дату: %3").arg(caption, descr, DateText(dt));
     conds += QStringLiteral(" AND ((DPodr.PODR_ID = %1) AND ((DPodr.DOCTPODR_DT_END IS NULL) OR ('%2' BETWEEN "
                             "DPodr.DOCTPODR_DT_BEG AND DPodr.DOCTPODR_DT_END)))")
-                 .arg(Int(podrId), D(dt));
+                 .arg(Int(podrId), DateText(dt));
   }
   FSqlText = QString(kMedPersSelect).arg(QString(), WhereOf(conds));
   return OpenLookup(FSqlText, kStaffCols);
@@ -276,11 +276,11 @@ TIBQuery* TDtMdLookup::GetMedPersLookupQry(const QString& mdEdctnTpList, qint16 
   if (!VarIsClear(podrId)) {
     QString descr;
     GetPodrDescr(podrId, descr);
-    caption = QStringLiteral("%1 подразделения: %2 на дату: %3").arg(caption, descr, D(dt));
+    caption = QStringLiteral("%1 подразделения: %2 на дату: %3").arg(caption, descr, DateText(dt));
     conds += QStringLiteral(" AND (((DPodr.PODR_ID = %1) OR (DPodr.PODR_ID IN (SELECT PODR_ID FROM GET_PODR_CHILD(%1)))) "
                             "AND (((DPodr.DOCTPODR_DT_BEG <= '%2') AND (DPodr.DOCTPODR_DT_END IS NULL)) OR ('%2' "
                             "BETWEEN DPodr.DOCTPODR_DT_BEG AND DPodr.DOCTPODR_DT_END)))")
-                 .arg(Int(podrId), D(dt));
+                 .arg(Int(podrId), DateText(dt));
   } else {
     conds += " AND (DPodr.DOCTPODR_DT_END IS NULL) AND (DPodr.DOCTSPC_ID IS NOT NULL)";
   }
@@ -316,7 +316,7 @@ TIBQuery* TDtMdLookup::GetSpcOccurLookupQry(const QVariant& uslTpId, const QVari
                                    "SpcOccur.SPCOCCUR_ID) WHERE (((('%1' >= SpcOccur.SPCOCCUR_DT_BEG) AND "
                                    "(SpcOccur.SPCOCCUR_DT_END IS NULL)) OR ('%1' BETWEEN SpcOccur.SPCOCCUR_DT_BEG AND "
                                    "SpcOccur.SPCOCCUR_DT_END)))")
-                            .arg(D(dt)) +
+                            .arg(DateText(dt)) +
                         conds + " ORDER BY SpcOccur.USLTP_ID, SpcOccur.SPCOCCUR_CD",
                     {{"", 0, false, true}, {"Код", 10}, {"Наименование", 100}, {"Вид услуги"}, {"Дата нач", 10, true},
                      {"Дата кон", 10, true}});
@@ -334,7 +334,7 @@ TIBQuery* TDtMdLookup::GetRsltSlDspLookupQry(const QVariant& dspTpId, const QVar
   }
   caption = QStringLiteral("Результат диспансеризации для вида: %1").arg(VarToStr(dspTpId));
   const std::optional<QDate> d = VarToDate(dt);
-  const QString dtText = VarIsClear(dt) || !d ? QStringLiteral("CURRENT_DATE") : "'" + D(*d) + "'";
+  const QString dtText = VarIsClear(dt) || !d ? QStringLiteral("CURRENT_DATE") : "'" + DateText(*d) + "'";
   FSqlText = QStringLiteral("SELECT R.RSLTSLDSP_ID, R.RSLTSLDSP_NAME FROM RSLTSLUCHDISP R "
                             "INNER JOIN DISPTPRSLT DspTpRslt ON (DspTpRslt.RSLTSLDSP_ID = R.RSLTSLDSP_ID) "
                             "WHERE (DspTpRslt.DSPTP_ID = %1) AND ((DspTpRslt.DSPTPRSLT_DT_END IS NULL) OR "

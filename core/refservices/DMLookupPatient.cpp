@@ -10,7 +10,7 @@ namespace {
 
 using TCol = TDtMdLookup::TCol;
 
-void Set(Word& keyIdx, QString& caption, Word key, const QString& text) {
+void SetKey(Word& keyIdx, QString& caption, Word key, const QString& text) {
   keyIdx = key;
   caption = text;
 }
@@ -35,7 +35,7 @@ const std::vector<TCol> kVisitCols{{"", 0, false, true}, {"Дата"}, {"Спе�
 }  // namespace
 
 TIBQuery* TDtMdLookup::GetPrsDirLookupQry(int prsCd, Word& k, QString& c) {
-  Set(k, c, 0, "Направление пациента");
+  SetKey(k, c, 0, "Направление пациента");
   return OpenLookup(
       QStringLiteral("SELECT PrsDir.PRSDIR_CD, PrsDir.PRSDIR_NMB, PrsDir.PRSDIR_DT, PrsDir.PRSDIR_DT_END, "
                      "PrsDir.RGN_CD, CAST(CASE WHEN Lpu.LPU_ID IS NULL THEN '' ELSE Lpu.LPU_CD || ', ' || "
@@ -49,7 +49,7 @@ TIBQuery* TDtMdLookup::GetPrsDirLookupQry(int prsCd, Word& k, QString& c) {
 }
 
 TIBQuery* TDtMdLookup::GetPrsDspVisLookupQry(int prsCd, Word& k, QString& c) {
-  Set(k, c, 0, "Посещения пациента с целью \"Диспансерное наблюдение (1.3)\"");
+  SetKey(k, c, 0, "Посещения пациента с целью \"Диспансерное наблюдение (1.3)\"");
   return OpenLookup(QStringLiteral("SELECT DISTINCT VisMd.VIS_DT, MdPrsSet.MDPRSSET_DESCR FROM VISITMED VisMd "
                                    "INNER JOIN VISGOAL VisGl ON (VisGl.VISGL_CD = VisMd.VISGL_CD) "
                                    "LEFT OUTER JOIN MEDPERSSET MdPrsSet ON (MdPrsSet.MDPRSSET_ID = VisMd.MDPRSSET_ID) "
@@ -60,7 +60,7 @@ TIBQuery* TDtMdLookup::GetPrsDspVisLookupQry(int prsCd, Word& k, QString& c) {
 }
 
 TIBQuery* TDtMdLookup::GetPrsInsLookupQry(int prsCd, Word& k, QString& c) {
-  Set(k, c, 0, "Полис пациента");
+  SetKey(k, c, 0, "Полис пациента");
   return OpenLookup(QStringLiteral("SELECT PrsIns.PRSINS_ID, Tpp.TPP_NAME, PrsIns.PRSINS_POLICY_SER, "
                                    "PrsIns.PRSINS_POLICY_NMB, InsCmp.INSC_CDE, InsCmp.INSC_NAME, PrsIns.PRSINS_DT_BEG, "
                                    "PrsIns.PRSINS_DT_END FROM PERSINS PrsIns "
@@ -73,7 +73,7 @@ TIBQuery* TDtMdLookup::GetPrsInsLookupQry(int prsCd, Word& k, QString& c) {
 }
 
 TIBQuery* TDtMdLookup::GetPrsInsWLookupQry(int prsId, Word& k, QString& c) {
-  Set(k, c, 0, "Гарантийное письмо пациента");
+  SetKey(k, c, 0, "Гарантийное письмо пациента");
   return OpenLookup(QStringLiteral("SELECT W.PRSINSW_ID, W.PRSINSW_NMB, W.PRSINSW_DT_BEG, W.PRSINSW_DT_END, "
                                    "CAST(InsCmp.INSC_CDE || ', ' || InsCmp.INSC_NAME AS VARCHAR(140)) AS C_INSCMP_DESCR "
                                    "FROM PERSINSWARR W LEFT OUTER JOIN PERSINS PrsIns ON (PrsIns.PRSINS_ID = W.PRSINS_ID) "
@@ -84,7 +84,7 @@ TIBQuery* TDtMdLookup::GetPrsInsWLookupQry(int prsId, Word& k, QString& c) {
 }
 
 TIBQuery* TDtMdLookup::GetPrsCsLookupQry(int prsCd, Word& k, QString& c) {
-  Set(k, c, 4, "Курс лечения");
+  SetKey(k, c, 4, "Курс лечения");
   return OpenLookup(QStringLiteral("SELECT DISTINCT PRSCS_HIST_NMB, PRSCS_DT_BEG, PRSCS_DT_END, PRSCS_NMB, PRSCS_CD "
                                    "FROM PERSCURS WHERE (PRS_CD = %1) ORDER BY PRSCS_HIST_NMB")
                         .arg(prsCd),
@@ -92,7 +92,7 @@ TIBQuery* TDtMdLookup::GetPrsCsLookupQry(int prsCd, Word& k, QString& c) {
 }
 
 TIBQuery* TDtMdLookup::GetEpmrLookupQry(int prsId, Word& k, QString& c) {
-  Set(k, c, 0, "ЭПМЗ");
+  SetKey(k, c, 0, "ЭПМЗ");
   return OpenLookup(QStringLiteral("SELECT E.EPMR_ID, E.EPMR_DTTM_BEG, S.MDPRSSET_DESCR FROM EPMR E "
                                    "LEFT OUTER JOIN MEDPERSSET S ON (S.MDPRSSET_ID = E.MDPRSSET_ID) "
                                    "WHERE (E.PRS_ID = %1) ORDER BY E.EPMR_DTTM_BEG")
@@ -101,7 +101,7 @@ TIBQuery* TDtMdLookup::GetEpmrLookupQry(int prsId, Word& k, QString& c) {
 }
 
 TIBQuery* TDtMdLookup::GetPrsVisLookupQry(int prsCd, Word& k, QString& c) {
-  Set(k, c, 0, "Список посещений");
+  SetKey(k, c, 0, "Список посещений");
   return OpenLookup(VisitSql(QString()).arg(prsCd), kVisitCols);
 }
 

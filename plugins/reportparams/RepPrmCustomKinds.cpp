@@ -86,6 +86,16 @@ const TPrmKind cKinds[] = {
     COMBO_ON(59, "Группировка", RepGroupKindId),
 };
 }  // namespace
+// The table's macros end here (the unit may share a translation unit with others).
+#undef FLAG
+#undef NOFLAG
+#undef TEXT
+#undef CODE
+#undef CAP
+#undef IDSET
+#undef COMBO
+#undef COMBO_ON
+#undef CHBX
 
 const TPrmKind* PrmKinds() { return cKinds; }
 int PrmKindCount() { return int(std::size(cKinds)); }

@@ -240,13 +240,13 @@ const QString cMdPrsSetItmSql = QStringLiteral(
     "LEFT OUTER JOIN MEDSPEC MdSpc ON (MdSpc.MDSPC_ID = DSpc.MDSPC_ID) "
     "WHERE MdPrsSetItm.MDPRSSET_ID = :MDPRSSET_ID ORDER BY D.DOCT_SURNAME");
 
-std::vector<TRefBookDef> MakeDefs() { return {Prvlg(), PersName(), SocSt(), FamRel()}; }
+std::vector<TRefBookDef> MakePersDefs() { return {Prvlg(), PersName(), SocSt(), FamRel()}; }
 
 int ActiveLpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
 }  // namespace
 
 const std::vector<TRefBookDef>& TDtMdRef::PersBooks() {
-  static const std::vector<TRefBookDef> defs = MakeDefs();
+  static const std::vector<TRefBookDef> defs = MakePersDefs();
   return defs;
 }
 

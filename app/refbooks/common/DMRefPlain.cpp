@@ -51,7 +51,7 @@ namespace {
 using namespace RefDef;
 using TReq = TRefBookDef::TRequired;
 
-std::vector<TRefBookDef> MakeDefs() {
+std::vector<TRefBookDef> MakePlainDefs() {
   std::vector<TRefBookDef> v;
   TRefBookDef contr = Book("IBDSContr", "CONTR", {"CONTR_CD", "CONTR_NAME"}, vtSmallint, DelCd(),
                            {Cd("CONTR_CD"), Name("CONTR_NAME")});
@@ -185,6 +185,6 @@ std::vector<TRefBookDef> MakeDefs() {
 }  // namespace
 
 const std::vector<TRefBookDef>& TDtMdRef::PlainBooks() {
-  static const std::vector<TRefBookDef> defs = MakeDefs();
+  static const std::vector<TRefBookDef> defs = MakePlainDefs();
   return defs;
 }

@@ -6,7 +6,7 @@ TCRMPrm gCRMPrm;
 
 namespace {
 template <class IO, class P, class D>
-void VisitIni(IO& io, P& p, const D& d) {
+void VisitCRMIni(IO& io, P& p, const D& d) {
   io.Int("DriverVersion", p.DriverVersion, d.DriverVersion);
   io.Int("CRMDevId", p.CRMDevId, d.CRMDevId);
   io.Bool("TestMode", p.TestMode, d.TestMode);
@@ -18,12 +18,12 @@ TCRMPrm::TCRMPrm() : DriverVersion(0), CRMDevId(-1), TestMode(false), FiscDocNmb
 void TCRMPrm::LoadFromIni(const QString& section, const QString& fileName) {
   const TCRMPrm defaults;
   TPrmIniReader reader(fileName, section);
-  VisitIni(reader, *this, defaults);
+  VisitCRMIni(reader, *this, defaults);
 }
 
 void TCRMPrm::SaveToIni(const QString& section, const QString& fileName) const {
   TPrmIniWriter writer(fileName, section, true);
-  VisitIni(writer, *this, *this);
+  VisitCRMIni(writer, *this, *this);
   writer.Finish();
 }
 

@@ -10,7 +10,7 @@ TReestrPrm gReestrPrm;
 namespace {
 
 template <class IO, class P, class D>
-void VisitIni(IO& io, P& p, const D& d) {
+void VisitReestrIni(IO& io, P& p, const D& d) {
   io.Int("OssidHdId", p.OssidHdId, d.OssidHdId);
   io.IdSet("OssidHdItmIdSet", p.OssidHdItmIdSet, d.OssidHdItmIdSet);
   io.IdSet("OssidAccTpIdSet", p.OssidAccTpIdSet, d.OssidAccTpIdSet);
@@ -18,7 +18,7 @@ void VisitIni(IO& io, P& p, const D& d) {
   io.IdSet("UslIdSet", p.UslIdSet, d.UslIdSet);
 }
 
-TReestrPrm LoadDefaults() {
+TReestrPrm ReestrDefaults() {
   TReestrPrm d;
   d.OssidAccTpIdSet.Set(QStringLiteral("-1"));
   return d;
@@ -44,16 +44,16 @@ TReestrPrm::TReestrPrm() {
 }
 
 void TReestrPrm::LoadFromIni(const QString& section, const QString& fileName) {
-  const TReestrPrm defaults = LoadDefaults();
+  const TReestrPrm defaults = ReestrDefaults();
   TPrmIniReader reader(fileName, section);
-  VisitIni(reader, *this, defaults);
+  VisitReestrIni(reader, *this, defaults);
   reader.Finish();
 }
 
 void TReestrPrm::SaveToIni(const QString& section, const QString& fileName) const {
   try {
     TPrmIniWriter writer(fileName, section, true);
-    VisitIni(writer, *this, *this);
+    VisitReestrIni(writer, *this, *this);
     writer.Finish();
   } catch (const std::exception& e) {
     AppHandleException(nullptr, e);

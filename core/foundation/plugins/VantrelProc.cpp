@@ -42,7 +42,7 @@ using F = TFlow;
 using Z = IntfZephrin;
 
 // One row per report code.
-const TVantrelRep cReports[cLastCode + 1] = {
+const TVantrelRep cVantrelReports[cLastCode + 1] = {
     {"RepF12.fr3", {9, 48, 51, 44}, nullptr, 7, F::LoopPeriod},          // 0
     {"RepF57.fr3", {9, 24}, nullptr, 18, F::LoopPeriod},                 // 1
     {"RepF007U02.fr3", {9}, nullptr, 16, F::LoopPeriod},                 // 2
@@ -132,8 +132,8 @@ QString Template039(std::int32_t variant) {
   return {};
 }
 
-QString TemplateName(int code, const TReportPrm& prm) {
-  const QString name = code == 10 ? Template039(prm.RepF039Variant) : QString::fromUtf8(cReports[code].Template);
+QString VantrelTemplateName(int code, const TReportPrm& prm) {
+  const QString name = code == 10 ? Template039(prm.RepF039Variant) : QString::fromUtf8(cVantrelReports[code].Template);
   return QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
@@ -198,7 +198,7 @@ private:
   int HelpContext;
 };
 
-bool UsesZephrin(int code) { return code > cLastCode || !cReports[code].NoZephrin; }
+bool UsesZephrin(int code) { return code > cLastCode || !cVantrelReports[code].NoZephrin; }
 
 // Steps with the libraries: the interfaces, their set-up and the report's
 // run; both interfaces are released on return (Zephrin first).
@@ -221,14 +221,14 @@ bool RunWithPlugIns(TIBDatabase* database, int code, int helpContext, const QStr
     zephrin->SetPrmText(text.toUtf8().constData());
   }
   if (code > cLastCode) return true;
-  return TVantrelRun(cReports[code], vantrel.Get(), zephrin.Get(), helpContext).Run();
+  return TVantrelRun(cVantrelReports[code], vantrel.Get(), zephrin.Get(), helpContext).Run();
 }
 
 }  // namespace
 
 bool VantrelReportTemplate(std::uint8_t code, TReportPrm& prm) {
   if (code > cLastCode) return true;
-  const QString name = TemplateName(code, prm);
+  const QString name = VantrelTemplateName(code, prm);
   if (name.isEmpty()) return true;
   QString path, errMsg;
   if (!FindReportFile(ReportDir(), name, path, errMsg)) {

@@ -135,7 +135,7 @@ const TGlbKey* FindKey(bool system, const QString& code) {
 const char* const cDschCdFirstSet = "DSCH_CD_FIRST_SET";
 const int cSysLpuId = -1;
 
-void SetDefault(TGlbVar& g, const TGlbKey& k) {
+void SetGlbDefault(TGlbVar& g, const TGlbKey& k) {
   std::visit(TOverload{[&](bool TGlbVar::*m) { g.*m = k.Def.toBool(); },
                        [&](quint8 TGlbVar::*m) { g.*m = quint8(k.Def.toInt()); },
                        [&](qint16 TGlbVar::*m) { g.*m = qint16(k.Def.toInt()); },
@@ -212,13 +212,13 @@ void TGlbVar::InitValues() {
   LpuName.clear();
   LpuNameSh.clear();
   ErrMsg.clear();
-  for (const TGlbKey& k : SysKeys()) SetDefault(*this, k);
+  for (const TGlbKey& k : SysKeys()) SetGlbDefault(*this, k);
   RunsUnderWine = false;
   ResetLpuKeys();
 }
 
 void TGlbVar::ResetLpuKeys() {
-  for (const TGlbKey& k : LpuKeys()) SetDefault(*this, k);
+  for (const TGlbKey& k : LpuKeys()) SetGlbDefault(*this, k);
 }
 
 bool TGlbVar::LpuIsEnabled(int id) {

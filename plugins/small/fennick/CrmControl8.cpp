@@ -5,7 +5,7 @@
 #include <QStringList>
 
 namespace {
-TCrmControl8Maker& Maker() {
+TCrmControl8Maker& Control8Maker() {
   static TCrmControl8Maker maker;
   return maker;
 }
@@ -31,10 +31,10 @@ QString CrmName(TCrm8Method m) {
 }
 
 std::unique_ptr<TCrmControl8> CrmNewControl8() {
-  if (Maker()) return Maker()();
+  if (Control8Maker()) return Control8Maker()();
   const QString file = TCrmEmulator::FileName();
   if (file.isEmpty()) return nullptr;
   return std::make_unique<TCrmEmulator>(file);
 }
 
-void SetCrmControl8Maker(TCrmControl8Maker maker) { Maker() = std::move(maker); }
+void SetCrmControl8Maker(TCrmControl8Maker maker) { Control8Maker() = std::move(maker); }

@@ -14,7 +14,7 @@ using P = TCrm8Prop;
 using M = TCrm8Method;
 const QString cStatus = QStringLiteral("Определение состояния ККМ");
 const QString cNoPaper = QStringLiteral("Нет чековой ленты");
-QString ErrorOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString AtolErrorOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
 }  // namespace
 
 TDriverATOL::TDriverATOL(std::unique_ptr<TCrmControl8> control, bool testMode, TfrmCheckView* view)
@@ -61,7 +61,7 @@ bool TDriverATOL::Connect(TCashCheck& check) {
       return Step(FControl->Call(M::CancelCheck), QStringLiteral("Отмена открытого чека"));
     return true;
   } catch (const std::exception& e) {
-    return Fail(ErrorOf(e));
+    return Fail(AtolErrorOf(e));
   }
 }
 
@@ -74,7 +74,7 @@ bool TDriverATOL::Disconnect() {
     FControl->Call(M::Beep);  // after disabling; the result does not matter
     return true;
   } catch (const std::exception& e) {
-    return Fail(ErrorOf(e));
+    return Fail(AtolErrorOf(e));
   }
 }
 
@@ -99,7 +99,7 @@ bool TDriverATOL::PrintZReport(TCashCheck&) {
     if (!ShiftOpenOrTold()) return true;
     return Report(FDevice.SysAdmPassword, 3, 1);
   } catch (const std::exception& e) {
-    return Fail(ErrorOf(e));
+    return Fail(AtolErrorOf(e));
   }
 }
 
@@ -108,7 +108,7 @@ bool TDriverATOL::PrintXReport(TCashCheck&) {
     if (!ShiftOpenOrTold()) return true;
     return Report(FDevice.AdminPassword, 2, 2);
   } catch (const std::exception& e) {
-    return Fail(ErrorOf(e));
+    return Fail(AtolErrorOf(e));
   }
 }
 
@@ -146,7 +146,7 @@ bool TDriverATOL::OpenShift(TCashCheck& check) {
     const int result = FControl->Call(M::OpenSession);
     return result == 0 || result == -12 ? true : Fail(ErrorText(QStringLiteral("Открытие смены")));
   } catch (const std::exception& e) {
-    return Fail(ErrorOf(e));
+    return Fail(AtolErrorOf(e));
   }
 }
 
@@ -241,7 +241,7 @@ bool TDriverATOL::PrintReceipt(TCashCheck& check) {
     if (FTestMode && FView) FView->exec();
     return Finish(check);
   } catch (const std::exception& e) {
-    Fail(ErrorOf(e));
+    Fail(AtolErrorOf(e));
     return FailCancelling(check);
   }
 }

@@ -20,9 +20,7 @@
 #include <memory>
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
+#include "PrintQString.h"
 
 namespace {
 // Case 55 (paid, no kinds, created 02.03.2024) and the patient's free visit

@@ -23,9 +23,7 @@
 #include <ostream>
 
 // Texts in failure messages.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
+#include "PrintQString.h"
 
 namespace {
 TField* F(TDataSet* ds, const char* name) { return ds->FieldByName(QLatin1String(name)); }

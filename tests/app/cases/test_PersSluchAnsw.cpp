@@ -32,9 +32,7 @@
 #include <memory>
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
+#include "PrintQString.h"
 
 namespace {
 class AnswDataTest : public AnswTest {

@@ -105,7 +105,7 @@ struct TBoxes {
   }
 };
 
-std::vector<TSlotCase> SlotCases() {
+std::vector<TSlotCase> ReportSlotCases() {
   return {
       {"ShowParam3",
        [](TReportPrm& p) {
@@ -235,7 +235,7 @@ std::vector<TSlotCase> SlotCases() {
 TEST_F(ZephrinReports, EveryOperationConfirmsItselfAndGivesItsFieldsBack) {
   TBoxes boxes;
   TDlgScript yes([&](QWidget* w) { boxes.Handle(w); });
-  for (const TSlotCase& c : SlotCases()) {
+  for (const TSlotCase& c : ReportSlotCases()) {
     SCOPED_TRACE(c.Name);
     Fresh(c.In);
     EXPECT_EQ(c.Call(*Intf.Get()), 1) << Messages().toStdString();
@@ -245,7 +245,7 @@ TEST_F(ZephrinReports, EveryOperationConfirmsItselfAndGivesItsFieldsBack) {
   EXPECT_EQ(boxes.Texts, QStringList{QStringLiteral("Представитель не указан. Сформировать справку для пациента?")});
 }
 
-TEST_F(ZephrinReports, CancelLeavesTheBlockByteForByte) { ExpectCancelLeavesEachBlock(SlotCases()); }
+TEST_F(ZephrinReports, CancelLeavesTheBlockByteForByte) { ExpectCancelLeavesEachBlock(ReportSlotCases()); }
 
 TEST_F(ZephrinReports, RefusedValuesKeepTheDialogOpen) {
   struct Case {

@@ -68,7 +68,7 @@ protected:
 const QString cLongDbf = QStringLiteral("/tmp/") + QString(231, QLatin1Char('d')) + QStringLiteral(".dbf");  // 240
 const QString cLongXml = QStringLiteral("/tmp/") + QString(246, QLatin1Char('x')) + QStringLiteral(".xml");  // 255
 
-std::vector<TSlotCase> SlotCases() {
+std::vector<TSlotCase> WindowSlotCases() {
   return {
       {"ShowRepPrm001",
        [](TReportPrm& p) {
@@ -207,7 +207,7 @@ std::vector<TSlotCase> SlotCases() {
 }  // namespace
 
 TEST_F(ZephrinWindows, EveryOperationConfirmsItselfAndGivesItsFieldsBack) {
-  for (const TSlotCase& c : SlotCases()) {
+  for (const TSlotCase& c : WindowSlotCases()) {
     SCOPED_TRACE(c.Name);
     Fresh(c.In);
     EXPECT_EQ(c.Call(*Intf.Get()), 1) << Messages().toStdString();
@@ -216,7 +216,7 @@ TEST_F(ZephrinWindows, EveryOperationConfirmsItselfAndGivesItsFieldsBack) {
   }
 }
 
-TEST_F(ZephrinWindows, CancelLeavesTheBlockByteForByte) { ExpectCancelLeavesEachBlock(SlotCases()); }
+TEST_F(ZephrinWindows, CancelLeavesTheBlockByteForByte) { ExpectCancelLeavesEachBlock(WindowSlotCases()); }
 
 // Confirming itself, a window whose values fail its check stays open with
 // the message (the test then cancels it) and nothing is written.

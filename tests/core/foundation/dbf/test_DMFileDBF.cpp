@@ -15,13 +15,13 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& name) {
+QByteArray DbfReadAll(const QString& name) {
   QFile f(name);
   EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
   return f.readAll();
 }
 
-void WriteAll(const QString& name, const QByteArray& bytes) {
+void DbfWriteAll(const QString& name, const QByteArray& bytes) {
   QFile f(name);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(bytes);
@@ -91,10 +91,10 @@ TEST(DMFileDBF, LayoutBHas168ColumnsWithCodeMoSecond) {
 
 TEST(DMFileDBF, CreateReplacesAnExistingFileAndReportsFailure) {
   QTemporaryDir dir;
-  WriteAll(dir.filePath("R.DBF"), QByteArray(10000, 'x'));
+  DbfWriteAll(dir.filePath("R.DBF"), QByteArray(10000, 'x'));
   TDtMdFileDBF dm;
   ASSERT_TRUE(dm.CreateBlockDbf(dir.path(), "R"));
-  EXPECT_EQ(ReadAll(dir.filePath("R.DBF")).size(), 32 + 32 * 187 + 1 + 1);
+  EXPECT_EQ(DbfReadAll(dir.filePath("R.DBF")).size(), 32 + 32 * 187 + 1 + 1);
   ErrorCatcher caught;
   EXPECT_FALSE(dm.CreateBlockDbfMo(dir.filePath("no/such/folder"), "R"));
   EXPECT_EQ(caught.Messages.size(), 1);
@@ -121,16 +121,16 @@ TEST(DMFileDBF, LoadFollowsTheCodePageRule) {
     const QString path = dir.filePath("R0001.DBF");
     const QString copy = dir.filePath("R0001_cp866OEM.DBF");
     const QByteArray original = SmallImage(c.Ldid);
-    WriteAll(path, original);
+    DbfWriteAll(path, original);
     TDtMdFileDBF dm;
     TClientDataSet ds;
     EXPECT_EQ(dm.LoadDBFToDataSet(path, &ds), c.Loads) << int(c.Ldid) << dm.LastError().toStdString();
-    EXPECT_EQ(ReadAll(path), original) << int(c.Ldid);
+    EXPECT_EQ(DbfReadAll(path), original) << int(c.Ldid);
     EXPECT_EQ(QFile::exists(copy), c.Copied) << int(c.Ldid);
     if (c.Copied) {
       QByteArray expected = original;
       expected[29] = char(38);
-      EXPECT_EQ(ReadAll(copy), expected);
+      EXPECT_EQ(DbfReadAll(copy), expected);
     }
     if (!c.Loads) {
       EXPECT_EQ(dm.LastError(), QStringLiteral("Кодовая страница исходного файла отличается от 38 Russian OEM"));
@@ -151,20 +151,20 @@ TEST(DMFileDBF, SecondLoadRemakesTheCopy) {
   QTemporaryDir dir;
   const QString path = dir.filePath("A.DBF");
   const QString copy = dir.filePath("A_cp866OEM.DBF");
-  WriteAll(path, SmallImage(0));
-  WriteAll(copy, QByteArray("stale"));
+  DbfWriteAll(path, SmallImage(0));
+  DbfWriteAll(copy, QByteArray("stale"));
   TDtMdFileDBF dm;
   TClientDataSet ds;
   ASSERT_TRUE(dm.LoadDBFToDataSet(path, &ds)) << dm.LastError().toStdString();
-  EXPECT_EQ(uchar(ReadAll(copy)[29]), 38);
-  EXPECT_EQ(ReadAll(copy).size(), SmallImage(0).size());
+  EXPECT_EQ(uchar(DbfReadAll(copy)[29]), 38);
+  EXPECT_EQ(DbfReadAll(copy).size(), SmallImage(0).size());
   EXPECT_EQ(ds.RecordCount(), 2);
 }
 
 TEST(DMFileDBF, LoadMapsFieldTypes) {
   QTemporaryDir dir;
   const QString path = dir.filePath("T.DBF");
-  WriteAll(path, DbfImage(0x03,
+  DbfWriteAll(path, DbfImage(0x03,
                           {{"S", 'C', 5, 0}, {"N4", 'N', 4, 0}, {"N9", 'N', 9, 0}, {"N10", 'N', 10, 0},
                            {"N52", 'N', 5, 2}, {"F", 'F', 6, 0}, {"D", 'D', 8, 0}, {"L", 'L', 1, 0}},
                           {QByteArray(" ") + "abc  " + "1234" + "123456789" + "1234567890" + " 1.25" + "12.000" + "20240229" + "T"}));
@@ -191,7 +191,7 @@ TEST(DMFileDBF, LoadFailuresKeepTheReason) {
   EXPECT_TRUE(dm.LastError().contains("NONE.DBF")) << dm.LastError().toStdString();
   QByteArray bad = SmallImage(38);
   bad[10] = char(99);
-  WriteAll(dir.filePath("BAD.DBF"), bad);
+  DbfWriteAll(dir.filePath("BAD.DBF"), bad);
   EXPECT_FALSE(dm.LoadDBFToDataSet(dir.filePath("BAD.DBF"), &ds));
   EXPECT_TRUE(dm.LastError().contains(QStringLiteral("не является таблицей DBF"))) << dm.LastError().toStdString();
 }

@@ -25,12 +25,12 @@ private:
   TAppExceptionHandler FPrev;
 };
 
-QByteArray ReadAll(const QString& fileName) {
+QByteArray AppDefReadAll(const QString& fileName) {
   QFile f(fileName);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void WriteAll(const QString& fileName, const QByteArray& bytes) {
+void AppDefWriteAll(const QString& fileName, const QByteArray& bytes) {
   QFile f(fileName);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(bytes);
@@ -437,8 +437,8 @@ TEST_F(PrivVarTest, SaveAndLoadKeepEveryKey) {
   // The same file again, byte for byte.
   const QString again = Dir.filePath(QStringLiteral("again.ini"));
   q.Save(again);
-  EXPECT_EQ(ReadAll(File()), ReadAll(again));
-  const QString text = QString::fromUtf8(ReadAll(File()));
+  EXPECT_EQ(AppDefReadAll(File()), AppDefReadAll(again));
+  const QString text = QString::fromUtf8(AppDefReadAll(File()));
   EXPECT_TRUE(text.contains(QStringLiteral("[Connection]\nDataBaseName=")));
   EXPECT_TRUE(text.contains(QStringLiteral("UserNameCount=2\nUserName_0=UserName 1\nUserName_1=UserName 2\n")));
   EXPECT_TRUE(text.contains(QStringLiteral("CntrctDtBeg=") + DateToStr(p.CntrctDtBeg) + "\n"));
@@ -473,7 +473,7 @@ TEST_F(PrivVarTest, NoFileGivesDefaults) {
 }
 
 TEST_F(PrivVarTest, ObsoleteSectionsAreErasedOthersKept) {
-  WriteAll(File(), "[PrmUser]\nX=1\n[HspLstPrinterList]\nY=2\n[Dir]\nVersion=5\n");
+  AppDefWriteAll(File(), "[PrmUser]\nX=1\n[HspLstPrinterList]\nY=2\n[Dir]\nVersion=5\n");
   TPrivVar().Save(File());
   TIniFile ini(File());
   EXPECT_FALSE(ini.SectionExists(QStringLiteral("PrmUser")));
@@ -483,7 +483,7 @@ TEST_F(PrivVarTest, ObsoleteSectionsAreErasedOthersKept) {
 }
 
 TEST_F(PrivVarTest, DamagedValueFallsBackAloneAndIsReported) {
-  WriteAll(File(),
+  AppDefWriteAll(File(),
            "[connection]\nusername=IVANOV\nScale=abc\nLPUId=7\n"
            "[OptionsCntrct]\nCntrctDtBeg=31.02.2020\nCntrctDtEnd=05.03.2021\n"
            "[PrmUserPublic]\nDtWorkUser=xx\nDtWorkIndex=1\n");
@@ -516,18 +516,18 @@ TEST_F(PrivVarTest, ReloadDoesNotDuplicateLists) {
 TEST_F(PrivVarTest, PrmFreeReadOnlyWhenPresentAndOlderFilesInWindows1251) {
   TPrivVar p;
   p.MdEdctnTpId = 5;
-  WriteAll(File(), ToCp1251(QStringLiteral("[OptionsPrs]\nPrsSurname=Иванов\nPrsSearchMode=2\n")));
+  AppDefWriteAll(File(), ToCp1251(QStringLiteral("[OptionsPrs]\nPrsSurname=Иванов\nPrsSearchMode=2\n")));
   p.Load(File());
   EXPECT_EQ(p.PrsSurname, QStringLiteral("Иванов"));
   EXPECT_EQ(p.PrsSearchMode, 2);
   EXPECT_EQ(p.MdEdctnTpId, 5);  // no [PrmFree]: left as it was
   p.Save(File());
-  EXPECT_TRUE(IsValidUtf8(ReadAll(File())));
-  EXPECT_TRUE(QString::fromUtf8(ReadAll(File())).contains(QStringLiteral("PrsSurname=Иванов\n")));
+  EXPECT_TRUE(IsValidUtf8(AppDefReadAll(File())));
+  EXPECT_TRUE(QString::fromUtf8(AppDefReadAll(File())).contains(QStringLiteral("PrsSurname=Иванов\n")));
 }
 
 TEST_F(PrivVarTest, FileFoundWithoutRegardToCase) {
-  WriteAll(Dir.filePath(QStringLiteral("privvars.ini")), "[Connection]\nScale=120\n");
+  AppDefWriteAll(Dir.filePath(QStringLiteral("privvars.ini")), "[Connection]\nScale=120\n");
   TPrivVar p;
   p.Load(File());
   EXPECT_EQ(p.Scale, 120);
@@ -568,7 +568,7 @@ TEST_F(PrivVarTest, PrmRequestDefaultsAndCut) {
 
 TEST_F(PrivVarTest, AppVarSectionsRoundTripSortedWithoutDuplicates) {
   const QString file = Dir.filePath(QStringLiteral("AppInit.ini"));
-  WriteAll(file, "[Dir]\nVersion=5.2\n");
+  AppDefWriteAll(file, "[Dir]\nVersion=5.2\n");
   TAppVar a;
   EXPECT_FALSE(a.CheckVersion);
   a.DataBaseNameLst = QStringList{QStringLiteral("srv:/db/b.fdb"), QStringLiteral("127.0.0.1:/db/A.fdb")};
@@ -582,7 +582,7 @@ TEST_F(PrivVarTest, AppVarSectionsRoundTripSortedWithoutDuplicates) {
   EXPECT_EQ(b.DataBaseNameLst,
             (QStringList{QStringLiteral("127.0.0.1:/db/A.fdb"), QStringLiteral("srv:/db/b.fdb")}));
   EXPECT_TRUE(b.CheckVersion);
-  const QString text = QString::fromUtf8(ReadAll(file));
+  const QString text = QString::fromUtf8(AppDefReadAll(file));
   EXPECT_TRUE(text.contains(QStringLiteral("[Dir]\nVersion=5.2\n")));
   EXPECT_TRUE(text.contains(QStringLiteral("DataBaseNameCount=2\nDatabaseName_0=srv:/db/b.fdb\n")));
   EXPECT_TRUE(text.contains(QStringLiteral("[Inet]\nCheckVersion=1\n")));

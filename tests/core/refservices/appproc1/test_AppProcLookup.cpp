@@ -3,14 +3,14 @@
 
 namespace {
 
-const QDate kDt(2024, 6, 1);
+const QDate kLookupDt(2024, 6, 1);
 
 class AppProcLookupTest : public AppProcTest {
 protected:
   void SetUp() override {
     AppProcTest::SetUp();
     FOldWork = gPrivVar->DtWork;
-    gPrivVar->DtWork = kDt;
+    gPrivVar->DtWork = kLookupDt;
   }
   void TearDown() override {
     gPrivVar->DtWork = FOldWork;
@@ -110,20 +110,20 @@ TEST_F(AppProcLookupTest, DoctorListsGoThroughValidDepartmentLinks) {
       "INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG, DOCTPODR_DT_END) VALUES (13, 5, '01.01.2020', '31.05.2024')",
   });
   TOwnedList list;
-  ASSERT_TRUE(Obj->FillDoctLst(-1, "-1", kDt, "-1", true, list));
+  ASSERT_TRUE(Obj->FillDoctLst(-1, "-1", kLookupDt, "-1", true, list));
   EXPECT_EQ(Texts(list), QStringList({"", "d1, Аров А А", "d2, Бутов Б Б"}));
   EXPECT_EQ(Values(list), QStringList({"-1", "1", "2"}));
-  ASSERT_TRUE(Obj->FillDoctLst(6, "2", kDt, "2", false, list));
+  ASSERT_TRUE(Obj->FillDoctLst(6, "2", kLookupDt, "2", false, list));
   EXPECT_EQ(Texts(list), QStringList({"d2, Бутов Б Б"}));
   // A pair once per valid department assignment, with its four values.
-  ASSERT_TRUE(Obj->FillDoctSpcLst(-1, "", kDt, "1", false, list));
+  ASSERT_TRUE(Obj->FillDoctSpcLst(-1, "", kLookupDt, "1", false, list));
   EXPECT_EQ(Texts(list), QStringList({"d1, Аров А А, (27) Терапия", "d1, Аров А А, (27) Терапия"}));
   auto* v = static_cast<TCdVar*>(list.Objects(0));
   EXPECT_EQ(VarToStr(v->Value) + VarToStr(v->Value2) + VarToStr(v->Value3), "1111");
   EXPECT_TRUE(QStringList({"5", "6"}).contains(VarToStr(v->Value4)));
   // Only integers reach the statement.
   Msgs.Clear();
-  EXPECT_FALSE(Obj->FillDoctLst(-1, "1; DELETE", kDt, "-1", false, list));
+  EXPECT_FALSE(Obj->FillDoctLst(-1, "1; DELETE", kLookupDt, "-1", false, list));
   EXPECT_EQ(Msgs.Boxes().size(), 1u);
 }
 
@@ -153,7 +153,7 @@ TEST_F(AppProcLookupTest, TemplateListModes) {
   TOwnedList list;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Mode * 1000 + c.VisMdCd);
-    ASSERT_TRUE(Obj->FillEPMRTpLst(true, c.Mode, c.VisMdCd, -1, kDt, list));
+    ASSERT_TRUE(Obj->FillEPMRTpLst(true, c.Mode, c.VisMdCd, -1, kLookupDt, list));
     EXPECT_EQ(Texts(list), c.Texts);
     StringsFreeObjects(list);
   }

@@ -4,7 +4,7 @@
 
 namespace {
 
-const QDate kDt(2024, 6, 1);
+const QDate kOncoDt(2024, 6, 1);
 
 class AppProcOncoTest : public AppProcTest {
 protected:
@@ -73,10 +73,10 @@ TEST_F(AppProcOncoTest, CascadeCodeThenRubricThenGeneral) {
   TOwnedList list;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.DsCd);
-    ASSERT_TRUE(Obj->FillOncTumorLst(c.DsCd, true, kDt, list));
+    ASSERT_TRUE(Obj->FillOncTumorLst(c.DsCd, true, kOncoDt, list));
     EXPECT_EQ(Texts(list), c.Texts);
   }
-  ASSERT_TRUE(Obj->FillOncStageLst("C162", false, kDt, list));
+  ASSERT_TRUE(Obj->FillOncStageLst("C162", false, kOncoDt, list));
   EXPECT_EQ(Texts(list), QStringList({"2"}));
   EXPECT_EQ(Values(list), QStringList({"5"}));
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QDate kDt(2024, 6, 1);
+const QDate kCompositeDt(2024, 6, 1);
 
 class CompositeTest : public LookupTest {};
 
@@ -30,7 +30,7 @@ TEST_F(CompositeTest, ServicePricesWithTheirFilters) {
   });
   auto run = [&](const QString& selr, const QString& uslTp, const QVariant& tpp, bool ossid, const QString& sex,
                  const QVariant& age) {
-    return Lkp->GetUslPriceLookupQry(1, selr, uslTp, tpp, ossid, sex, age, VarNull(), VarNull(), VarNull(), kDt);
+    return Lkp->GetUslPriceLookupQry(1, selr, uslTp, tpp, ossid, sex, age, VarNull(), VarNull(), VarNull(), kCompositeDt);
   };
   TIBQuery* q = run("", "", VarNull(), false, "", VarNull());
   ASSERT_NE(q, nullptr) << Lkp->LastErrMsg().toStdString();
@@ -80,7 +80,7 @@ TEST_F(CompositeTest, ContractsAndAnnexesPerCustomerKind) {
 
   Word k = 9;
   auto annx = [&](bool byKind, int kind, const QVariant& prs, bool byTerm = false, int term = 0) {
-    return Lkp->GetCntrctAnnxLookupQry(1, false, kDt, kDt, byKind, kind, prs, byTerm, term, k);
+    return Lkp->GetCntrctAnnxLookupQry(1, false, kCompositeDt, kCompositeDt, byKind, kind, prs, byTerm, term, k);
   };
   q = annx(false, 0, VarNull());
   ASSERT_NE(q, nullptr) << Lkp->LastErrMsg().toStdString();
@@ -107,14 +107,14 @@ TEST_F(CompositeTest, ContractsAndAnnexesPerCustomerKind) {
                  "VALUES (2, 'B2', 'Осмотр', 2, '01.01.2020')",
                  "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE) VALUES (11, 1, 250)",
                  "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE) VALUES (12, 2, 300)"});
-  q = Lkp->GetCntrctUslLookupQry("", "", false, 1, VarNull(), VarNull(), kDt);
+  q = Lkp->GetCntrctUslLookupQry("", "", false, 1, VarNull(), VarNull(), kCompositeDt);
   ASSERT_NE(q, nullptr) << Lkp->LastErrMsg().toStdString();
   EXPECT_EQ(Column(q, 0), (QStringList{"A.01.001.001"}));
   EXPECT_EQ(q->Field(0)->DisplayWidth(), 14);
   EXPECT_EQ(q->Field(3)->AsFloat(), 250);
   EXPECT_EQ(q->Field(4)->AsString(), "1-Ф");
-  EXPECT_EQ(Column(Lkp->GetCntrctUslLookupQry("", "2", false, VarNull(), 12, VarNull(), kDt), 0), (QStringList{"B2"}));
-  EXPECT_EQ(Lkp->GetCntrctUslLookupQry("", "2 OR 1=1", false, VarNull(), VarNull(), VarNull(), kDt), nullptr);
+  EXPECT_EQ(Column(Lkp->GetCntrctUslLookupQry("", "2", false, VarNull(), 12, VarNull(), kCompositeDt), 0), (QStringList{"B2"}));
+  EXPECT_EQ(Lkp->GetCntrctUslLookupQry("", "2 OR 1=1", false, VarNull(), VarNull(), VarNull(), kCompositeDt), nullptr);
 }
 
 TEST_F(CompositeTest, StaffWithAndWithoutADepartment) {
@@ -145,40 +145,40 @@ TEST_F(CompositeTest, StaffWithAndWithoutADepartment) {
 
   QVariant keys = QVariantList{-1, -1};
   c = "Медперсонал";
-  q = Lkp->GetMedPersByPodrLookupQry("", -1, c, keys, kDt, VarNull());
+  q = Lkp->GetMedPersByPodrLookupQry("", -1, c, keys, kCompositeDt, VarNull());
   ASSERT_NE(q, nullptr) << Lkp->LastErrMsg().toStdString();
   EXPECT_EQ(keys.toList(), (QVariantList{0, 4}));
   EXPECT_FALSE(Lkp->SqlText().contains("WHERE"));
   EXPECT_EQ(q->RecordCount(), 3);
-  q = Lkp->GetMedPersByPodrLookupQry("", -1, c, keys, kDt, 5);
+  q = Lkp->GetMedPersByPodrLookupQry("", -1, c, keys, kCompositeDt, 5);
   EXPECT_EQ(c, "Медперсонал подразделения: 05, Поликлиника на дату: 01.06.2024");
   EXPECT_EQ(Column(q, 0), (QStringList{"11"}));
 
   c = "Врач";
-  q = Lkp->GetMedPersLookupQry("", -1, c, k, kDt, VarNull());
+  q = Lkp->GetMedPersLookupQry("", -1, c, k, kCompositeDt, VarNull());
   ASSERT_NE(q, nullptr) << Lkp->LastErrMsg().toStdString();
   EXPECT_EQ(k, 6);
   EXPECT_EQ(Column(q, 6), (QStringList{"1", "3"}));  // the ended row 2 is not listed
   EXPECT_FALSE(q->Field(6)->Visible());
   // A department covers its subordinate departments.
-  EXPECT_EQ(Column(Lkp->GetMedPersLookupQry("", 27, c, k, kDt, 5), 6), (QStringList{"1", "3"}));
+  EXPECT_EQ(Column(Lkp->GetMedPersLookupQry("", 27, c, k, kCompositeDt, 5), 6), (QStringList{"1", "3"}));
   EXPECT_EQ(Column(Lkp->GetMdSpcLookupQry("", 2), 0), (QStringList{"27"}));
 }
 
 TEST_F(CompositeTest, SpecialCasesAndDispensaryResults) {
   Word k = 5;
   QString c;
-  EXPECT_NE(Lkp->GetSpcOccurLookupQry(VarNull(), VarNull(), kDt, 2, k, c), nullptr) << Lkp->LastErrMsg().toStdString();
+  EXPECT_NE(Lkp->GetSpcOccurLookupQry(VarNull(), VarNull(), kCompositeDt, 2, k, c), nullptr) << Lkp->LastErrMsg().toStdString();
   EXPECT_EQ(k, 5);
   EXPECT_EQ(c, "Особый случай");
-  EXPECT_NE(Lkp->GetSpcOccurLookupQry(1, 2, kDt, 1, k, c), nullptr);
+  EXPECT_NE(Lkp->GetSpcOccurLookupQry(1, 2, kCompositeDt, 1, k, c), nullptr);
   EXPECT_EQ(k, 1);
   EXPECT_NE(Lkp->GetRsltSlDspLookupQry(VarNull(), VarNull(), c, k), nullptr) << Lkp->LastErrMsg().toStdString();
   EXPECT_EQ(c, "Результат диспансеризации");
   EXPECT_NE(Lkp->GetRsltSlDspLookupQry("ДВ1", VarNull(), c, k), nullptr) << Lkp->LastErrMsg().toStdString();
   EXPECT_EQ(c, "Результат диспансеризации для вида: ДВ1");
   EXPECT_TRUE(Lkp->SqlText().contains("CURRENT_DATE"));
-  EXPECT_NE(Lkp->GetRsltSlDspLookupQry("ДВ1", kDt, c, k), nullptr);
+  EXPECT_NE(Lkp->GetRsltSlDspLookupQry("ДВ1", kCompositeDt, c, k), nullptr);
   EXPECT_TRUE(Lkp->SqlText().contains("'01.06.2024'"));
 }
 

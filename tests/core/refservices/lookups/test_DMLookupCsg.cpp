@@ -9,7 +9,7 @@
 
 namespace {
 
-const QDate kDt(2024, 6, 30);
+const QDate kCsgDt(2024, 6, 30);
 
 class CsgTest : public LookupTest {
 protected:
@@ -51,7 +51,7 @@ protected:
     for (const QString& s : ds2) d2.Add(s);
     Word k = 0;
     QString c;
-    TClientDataSet* r = Lkp->GetCsgLookupDS(1, ds, op, d2, sex, QDate(1980, 1, 1), QDate(2024, 6, 1), kDt,
+    TClientDataSet* r = Lkp->GetCsgLookupDS(1, ds, op, d2, sex, QDate(1980, 1, 1), QDate(2024, 6, 1), kCsgDt,
                                             qint16(duration), k, c);
     EXPECT_EQ(k, 5);
     EXPECT_EQ(c, "Клинико-статистическая группа");
