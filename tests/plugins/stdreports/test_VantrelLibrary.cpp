@@ -61,3 +61,4 @@ TEST_F(VantrelLibrary, WithoutAConnectionEveryOperationRefuses) {
   EXPECT_FALSE(Intf->RunReport075());
   EXPECT_EQ(Errors.Messages, QStringList(2, "Библиотека отчетов не подключена к базе данных"));
 }
+
