@@ -134,6 +134,7 @@ void TRepF12::SetPatientTotal(const QString& table, const char* field, int n) {
 
 TIBQuery& TRepF12::Open(const QString& sql) {
   TIBQuery& q = *DtMdQry->IBqryRead1();
+  SqlTexts << sql;
   q.Close();
   q.SetSQL(sql);
   q.Open();
@@ -177,6 +178,7 @@ bool TRepF12::CalcDataSet(int lpuId, bool prmUchSetChecked, const QDate& dtBeg, 
       run.FirstSet = F12IdSet(run.FirstList);
     }
     FKeysOfCode.clear();
+    SqlTexts.clear();
     for (int group = 1; group <= 5; ++group) CountGroup(run, group);
     return true;
   } catch (const std::exception& e) {

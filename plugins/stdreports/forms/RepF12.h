@@ -58,6 +58,9 @@ public:
   std::unique_ptr<TfrmIndic> frmIndic;
   std::uint16_t RetireAgeMen = 0;
   std::uint16_t RetireAgeWomen = 0;
+  // The statements of the last CalcDataSet, in the order they ran (the last
+  // one is the one that failed, when one did).
+  QStringList SqlTexts;
 
 private:
   struct TRun;
