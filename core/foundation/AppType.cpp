@@ -75,11 +75,14 @@ void FreeList(TStringList*& lst) {
   lst = nullptr;
 }
 
-// Every font created afterwards starts with the family "Tahoma".
+// Every font created afterwards starts with the family "Tahoma". Font
+// families are built at run time, never as literals: the application's
+// font caches keep them, and a plug-in library's literal would be gone
+// once the library is unloaded.
 void SetDefaultFont() {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   QFont font = QApplication::font();
-  font.setFamily(QStringLiteral("Tahoma"));
+  font.setFamily(QString::fromLatin1("Tahoma"));
   QApplication::setFont(font);
 }
 

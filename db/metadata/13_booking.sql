@@ -10,6 +10,7 @@ CREATE TABLE DOCT (
     DOCT_PATRONYMIC              VARCHAR(40),
     DOCT_SNILS                   VARCHAR(240) /* type assumed */,
     DOCT_SURNAME                 VARCHAR(24),
+    MEDCTG_ID                    SMALLINT,
     CONSTRAINT PK_DOCT PRIMARY KEY (DOCT_ID)
 );
 CREATE GENERATOR GEN_DOCT_ID;
@@ -50,6 +51,9 @@ CREATE TABLE DOCTUSL (
 
 CREATE TABLE DOCTUSLCF (
     DOCTUSLCF_DT                 DATE,
+    DOCTUSLCF_MDCM               NUMERIC(18,4),
+    DOCTUSLCF_PREM               NUMERIC(18,4),
+    DOCTUSLCF_SLRY               NUMERIC(18,4),
     DOCT_ID                      INTEGER,
     USL_ID                       INTEGER
 );

@@ -304,6 +304,7 @@ SET TERM ; ^
 
 CREATE TABLE PROGRAMUSLITM (
     PRGUSLITM_QTTY               NUMERIC(15,2),
+    PRGUSLITM_PRICE              NUMERIC(18,2),
     PRGUSL_ID                    INTEGER,
     TPP_ID                       INTEGER,
     USL_ID                       INTEGER

@@ -259,7 +259,7 @@ TBlank::TBlank(QWidget* parent, QSizeF textCell, QSizeF tickCell, QChar tickChar
       TextCell(textCell),
       TickCell(tickCell),
       TickChar(tickChar) {
-  Font = QFont(QStringLiteral("Times New Roman"), 10);
+  Font = QFont(QString::fromLatin1("Times New Roman"), 10);
 }
 
 TBlank::~TBlank() {

@@ -12,7 +12,7 @@
 
 TfrmIndic::TfrmIndic(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
   setObjectName("frmIndic");
-  setFont(QFont(QStringLiteral("Tahoma")));
+  setFont(QFont(QString::fromLatin1("Tahoma")));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   Panel = new QFrame(this);

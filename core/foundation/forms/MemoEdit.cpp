@@ -33,7 +33,7 @@ TfrmMemoEdit::TfrmMemoEdit(QWidget* owner) : TFormBase(owner) {
   setObjectName("frmMemoEdit");
   SetPosition(TFormPosition::poScreenCenter);
   setWindowFlags(Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-  setFont(QFont(QStringLiteral("Tahoma")));
+  setFont(QFont(QString::fromLatin1("Tahoma")));
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
   auto* tools = new QWidget(this);

@@ -47,7 +47,7 @@ protected:
 TfmSetupPrinter::TfmSetupPrinter(QWidget* owner) : QDialog(owner) {
   setObjectName("fmSetupPrinter");
   setWindowTitle(QStringLiteral("Печать"));
-  setFont(QFont(QStringLiteral("Tahoma")));
+  setFont(QFont(QString::fromLatin1("Tahoma")));
   auto* lay = new QVBoxLayout(this);
 
   auto* rowPrn = new QHBoxLayout;

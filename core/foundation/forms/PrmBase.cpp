@@ -28,7 +28,7 @@ TPrmButtonRow MakePrmButtonRow(QDialog* parent) {
 TfrmPrmBase::TfrmPrmBase(QWidget* owner) : TFormBase(owner) {
   setObjectName("frmPrmBase");
   SetPosition(TFormPosition::poScreenCenter);
-  setFont(QFont(QStringLiteral("Tahoma")));
+  setFont(QFont(QString::fromLatin1("Tahoma")));
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
   pnlData = new QWidget(this);

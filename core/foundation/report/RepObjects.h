@@ -13,7 +13,7 @@
 #include <vector>
 
 struct TRepFont {
-  QString Family = QStringLiteral("Arial");
+  QString Family = QString::fromLatin1("Arial");
   double Size = 10;   // points
   bool Bold = false, Italic = false, Underline = false;
   QColor Color = Qt::black;

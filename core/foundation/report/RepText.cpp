@@ -20,16 +20,31 @@ struct TFontEntry {
 
 using TFontCache = QHash<QString, QHash<quint32, TFontEntry*>>;
 
+void RepFreeFontEntries(TFontCache& cache) {
+  for (auto& byFamily : cache) qDeleteAll(byFamily);
+  cache.clear();
+}
+void FreeFontCache();
+
+// The cache with its entries. A plug-in library holds its own copy of this
+// unit: when it is unloaded before the application ends, its routine must
+// not stay registered with the application (it would be called after the
+// code is gone), and its fonts go with it.
+struct TRepFontCacheHolder {
+  TFontCache Cache;
+  ~TRepFontCacheHolder() {
+    qRemovePostRoutine(FreeFontCache);
+    RepFreeFontEntries(Cache);
+  }
+};
+
 TFontCache& FontCache() {
-  static TFontCache cache;
-  return cache;
+  static TRepFontCacheHolder holder;
+  return holder.Cache;
 }
 
 // The entries are freed when the application object goes.
-void FreeFontCache() {
-  for (auto& byFamily : FontCache()) qDeleteAll(byFamily);
-  FontCache().clear();
-}
+void FreeFontCache() { RepFreeFontEntries(FontCache()); }
 
 const TFontEntry& FontEntry(const TRepFont& font, bool bold, bool italic, bool underline) {
   TFontCache& cache = FontCache();

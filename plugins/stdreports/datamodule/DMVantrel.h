@@ -1,0 +1,101 @@
+#pragma once
+// TDtMdVantrel: the report data module of the standard-report library. It
+// owns the three scratch queries, the two in-memory result tables with
+// their data links "frxDBDSSel" and "frxDBDSSel2", the report they are
+// shown in (its preview offers the engine's exports), and the values the
+// templates read as report variables. Each builder (one per report, in the
+// DMVantrel<Family>.cpp files) runs its statement, fills its result table
+// and returns it, or null after passing its error to the host's handler;
+// the interface object then shows the result.
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TAppProcObj;
+class TClientDataSet;
+class TDtMdObj;
+class TIBQuery;
+class TfrmIndic;
+class TfrxDBDataset;
+class TfrxReport;
+
+class TDtMdVantrel : public QObject {
+public:
+  // Binds the queries to the database and read transaction of dtMdObj.
+  TDtMdVantrel(QObject* owner, TDtMdObj* dtMdObj);
+  // Closes clDSSel and IBqryTmp when open.
+  ~TDtMdVantrel() override;
+
+  void SetAppProcObj(TAppProcObj* appProcObj) { AppProcObj = appProcObj; }
+  void SetRepTitle(const QString& text) { RepTitle = text; }
+  void SetRepPrmDescr(const QString& text) { RepPrmDescr = text; }
+  void SetIsPrmPodrChecked(bool flag) { IsPrmPodrChecked = flag; }
+
+  // The value handler of frxReport: "LPUName", "LPUNameSh", "RepTitle",
+  // "RepPrmDescr", "DoctDescr", "OssidAccPrsCnt" and "IsPrmPodrChecked", by
+  // exact name; any other name leaves value as it is. A database error of
+  // "DoctDescr" goes on to the report engine.
+  void frxReportGetValue(const QString& varName, QVariant& value);
+  // "code, surname name patronymic, (V021 codes; specialty names)" of the
+  // doctor DoctId, read afresh; empty when no doctor has that id.
+  QString DoctDescr();
+
+  // The common run of a builder: its own progress window ("Подготовка
+  // отчета...", steps as the maximum), the body, the body's result table.
+  // On an exception: the result table and IBqryTmp are closed, IBqryTmp
+  // unprepared, the error goes to the host's handler and the result is
+  // null. The window goes in every case.
+  TClientDataSet* RunBuilder(int steps, const std::function<TClientDataSet*(TfrmIndic& indic)>& body);
+  // Steps 3 and 4 of a plain list: the statement kept in SqlText and opened
+  // on IBqryTmp, the Required flags cleared when asked, its rows copied into
+  // clDSSel (fields and indexes of an earlier run dropped), the query closed
+  // and the window stepped.
+  void OpenSel(const QString& sql, TfrmIndic& indic, bool clearRequired = true);
+
+  // Reference-book prints, places of work and districts (DMVantrelRef.cpp).
+  TClientDataSet* GetJobLstDS();
+  TClientDataSet* GetUchAddrDS();
+  TClientDataSet* GetRefDoctDS();
+  TClientDataSet* GetRefDoctUslCfDS();
+  TClientDataSet* GetRefDSSmlrDS();
+  TClientDataSet* GetRefInsCmpDS();
+  TClientDataSet* GetRefMdSpcDS();
+  TClientDataSet* GetRefPrgUslDS();
+  TClientDataSet* GetRefOssidTpDS();
+  // The same builders under the names the report operations use.
+  TClientDataSet* BuildJobLst() { return GetJobLstDS(); }
+  TClientDataSet* BuildUchLst() { return GetUchAddrDS(); }
+  TClientDataSet* BuildDoctR1() { return GetRefDoctDS(); }
+  TClientDataSet* BuildRefDoctUsl() { return GetRefDoctUslCfDS(); }
+  TClientDataSet* BuildRefDSSmlr() { return GetRefDSSmlrDS(); }
+  TClientDataSet* BuildInsCmp() { return GetRefInsCmpDS(); }
+  TClientDataSet* BuildRefMedSpec() { return GetRefMdSpcDS(); }
+  TClientDataSet* BuildRefProgramUsl() { return GetRefPrgUslDS(); }
+  TClientDataSet* BuildOssidTp() { return GetRefOssidTpDS(); }
+
+  // Components (children of the module, but the report and its links).
+  TIBQuery* IBqryTmp;
+  TIBQuery* IBqryTmpDet;
+  TIBQuery* IBqryTmpSm;
+  TClientDataSet* clDSSel;
+  TClientDataSet* clDSSel2;
+  std::unique_ptr<TfrxReport> frxReport;
+  std::unique_ptr<TfrxDBDataset> frxDBDSSel;
+  std::unique_ptr<TfrxDBDataset> frxDBDSSel2;
+
+  TDtMdObj* DtMdObj;  // not owned
+  QString SqlText;
+  QString ErrText;
+  QString RepPrmDescr;
+  QString RepTitle;
+  std::int16_t DoctId = 0;
+  std::int32_t OssidAccPrsCnt = 0;
+  TAppProcObj* AppProcObj = nullptr;  // the interface object's
+  bool IsPrmPodrChecked = false;
+};
+
+// "Справочник \"<name>\"": the title of a reference-book print.
+QString VantrelRefTitle(const QString& bookName);
