@@ -5,6 +5,8 @@
 #include "DTools2Msg.h"
 #include "Exceptions.h"
 #include "HelpViewer.h"
+#include "IBDatabase.h"
+#include "UnGlbVar.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -71,3 +73,14 @@ void PlugInReleaseHost(bool processPending) {
 }
 
 void PlugInHandleException(const std::exception& e) { PassToHost(e); }
+
+bool PlugInAttachHostDb(TIBDatabase& db, TDBHandle handle, TGlbVar& glb, std::optional<int> lpuId) {
+  if (!handle) throw Exception(QStringLiteral("Не задано соединение с базой данных"));
+  db.SetHandle(handle);
+  if (!db.Connected()) db.Open();
+  // A load reports its own error; the institution's settings are not tried
+  // after the system's failed.
+  if (!glb.LoadSysKeys()) return false;
+  if (lpuId) glb.SetLpu(*lpuId);
+  return glb.LoadLpuKeys(glb.LpuId);
+}

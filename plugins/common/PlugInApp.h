@@ -6,9 +6,12 @@
 #include "PlugInBase.h"
 
 #include <exception>
+#include <optional>
 
 class QIcon;
 class QWidget;
+class TGlbVar;
+class TIBDatabase;
 
 struct TPlugInHost {
   QWidget* Window = nullptr;
@@ -36,3 +39,11 @@ void PlugInReleaseHost(bool processPending);
 
 // The error as the host's exception handler receives it.
 void PlugInHandleException(const std::exception& e);
+
+// Attaches the library's database component to the host's connection (no
+// second log-in; closing the component lets go of the handle only), then loads
+// the system settings and those of the institution lpuId (none given: the
+// store's own) into glb. Throws on a null handle or a failed attach; returns
+// whether both settings loads succeeded (the second is not tried after the
+// first failed).
+bool PlugInAttachHostDb(TIBDatabase& db, TDBHandle handle, TGlbVar& glb, std::optional<int> lpuId);

@@ -63,13 +63,8 @@ TOssidIntfObj::~TOssidIntfObj() {
 bool TOssidIntfObj::SetDBHandle(TDBHandle handle) {
   try {
     if (!FDatabase || !FDtMdOssidIB) throw Exception(QStringLiteral("Библиотека реестров не создана"));
-    if (!handle) throw Exception(QStringLiteral("Не задано соединение с базой данных"));
-    FDatabase->SetHandle(handle);
-    if (!FDatabase->Connected()) FDatabase->Open();
-    TGlbVar* glb = GlbVarGet(FDtMdObj.get());
-    glb->LoadSysKeys();
-    if (FReestrPrm) glb->SetLpu(FReestrPrm->LPUId);
-    return glb->LoadLpuKeys(glb->LpuId);
+    return PlugInAttachHostDb(*FDatabase, handle, *GlbVarGet(FDtMdObj.get()),
+                              FReestrPrm ? std::optional<int>(FReestrPrm->LPUId) : std::nullopt);
   } catch (const std::exception& e) {
     AppHandleException(nullptr, e);
     return false;

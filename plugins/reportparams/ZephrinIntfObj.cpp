@@ -90,13 +90,9 @@ TZephrinIntfObj::~TZephrinIntfObj() {
 void TZephrinIntfObj::SetDBHandle(TDBHandle handle) {
   try {
     if (!Database) throw Exception(QStringLiteral("Библиотека параметров отчетов не создана"));
-    if (!handle) throw Exception(QStringLiteral("Не задано соединение с базой данных"));
-    DBHandle = handle;
-    Database->SetHandle(handle);
-    if (!Database->Connected()) Database->Open();
-    gGlbVar->LoadSysKeys();
-    if (ReportPrm) gGlbVar->SetLpu(ReportPrm->LPUId);
-    gGlbVar->LoadLpuKeys(gGlbVar->LpuId);
+    if (handle) DBHandle = handle;
+    PlugInAttachHostDb(*Database, handle, *gGlbVar,
+                       ReportPrm ? std::optional<int>(ReportPrm->LPUId) : std::nullopt);
   } catch (const std::exception& e) {
     AppHandleException(nullptr, e);
   }

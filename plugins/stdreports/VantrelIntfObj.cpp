@@ -66,12 +66,8 @@ void TVantrelIntfObj::SetDBHandle(TDBHandle handle) {
     FConnected = false;
     if (!FIBDatabase || !FDtMdObj || !FDtMdVantrel || !FAppProcObj || !gGlbVar)
       throw Exception(QStringLiteral("Библиотека отчетов не создана"));
-    if (!handle) throw Exception(QStringLiteral("Не задано соединение с базой данных"));
-    FIBDatabase->SetHandle(handle);
-    if (!FIBDatabase->Connected()) FIBDatabase->Open();
-    gGlbVar->LoadSysKeys();
-    if (FReportPrm) gGlbVar->SetLpu(FReportPrm->LPUId);
-    gGlbVar->LoadLpuKeys(gGlbVar->LpuId);
+    PlugInAttachHostDb(*FIBDatabase, handle, *gGlbVar,
+                       FReportPrm ? std::optional<int>(FReportPrm->LPUId) : std::nullopt);
     FConnected = true;
   } catch (const std::exception& e) {
     AppHandleException(nullptr, e);

@@ -77,13 +77,9 @@ void TBrindleIntfObj::SetDBHandle(TDBHandle handle) {
     FConnected = false;
     if (!Database || !FDtMdBrindle || !FAppProc || !FfrxReport)
       throw Exception(QStringLiteral("Библиотека отчетов не создана"));
-    if (!handle) throw Exception(QStringLiteral("Не задано соединение с базой данных"));
-    DBHandle = handle;
-    Database->SetHandle(handle);
-    if (!Database->Connected()) Database->Open();
-    gGlbVar->LoadSysKeys();
-    if (FReportPrm) gGlbVar->SetLpu(FReportPrm->LPUId);
-    gGlbVar->LoadLpuKeys(gGlbVar->LpuId);
+    if (handle) DBHandle = handle;
+    PlugInAttachHostDb(*Database, handle, *gGlbVar,
+                       FReportPrm ? std::optional<int>(FReportPrm->LPUId) : std::nullopt);
     FConnected = true;
   } catch (const std::exception& e) {
     AppHandleException(nullptr, e);

@@ -128,16 +128,10 @@ void TServiceIntfObj::SetDBHandle(TDBHandle handle) {
   FConnected = false;
   try {
     DBHandle = handle;
-    if (!handle) throw Exception(QStringLiteral("Не задано соединение с базой данных"));
-    // A shared handle: no second log-in, and closing lets go of it only.
-    IBDatabase->SetHandle(handle);
-    if (!IBDatabase->Connected()) IBDatabase->Open();
-    TGlbVar* glb = GlbVarGet(DtMdObj.get());
-    // The loads report their own errors; settings that did not load leave
-    // the library unconnected.
-    if (!glb->LoadSysKeys()) return;
-    if (ReportPrm) glb->SetLpu(ReportPrm->LPUId);
-    if (!glb->LoadLpuKeys(glb->LpuId)) return;
+    // Settings that did not load leave the library unconnected.
+    if (!PlugInAttachHostDb(*IBDatabase, handle, *GlbVarGet(DtMdObj.get()),
+                            ReportPrm ? std::optional<int>(ReportPrm->LPUId) : std::nullopt))
+      return;
     FConnected = true;
   } catch (const std::exception& e) {
     AppHandleException(nullptr, e);
