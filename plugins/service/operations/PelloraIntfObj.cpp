@@ -76,6 +76,19 @@ QString ElapsedText(const QElapsedTimer& timer) {
 }
 }  // namespace
 
+namespace {
+// An operation's answer: the module's error text (read after the run), or the
+// text of success.
+bool ReportDone(bool ok, const TDtMdServiceDLL& dm, const QString& doneText) {
+  if (!ok) {
+    ShowErrorMsg(dm.LastErrMsg);
+    return false;
+  }
+  ShowInfoMsg(doneText);
+  return true;
+}
+}  // namespace
+
 TServiceIntfObj::TServiceIntfObj(TReportPrm* reportPrm) : ReportPrm(reportPrm) {
   IBDatabase = std::make_unique<TIBDatabase>();
   DtMdObj = std::make_unique<TDtMdObj>(nullptr, IBDatabase.get());
@@ -474,12 +487,8 @@ void TServiceIntfObj::SetVisPlace() {
       return false;
     const TReportPrm& prm = *ReportPrm;
     const QString uslIdSet = prm.IsPrmUslChecked ? prm.UslIdSet.Get() : QStringLiteral("-1");
-    if (!DtMdServiceDLL->SetVisPlace(Beg(prm), End(prm), code, uslIdSet.trimmed().isEmpty() ? QStringLiteral("-1") : uslIdSet)) {
-      ShowErrorMsg(DtMdServiceDLL->LastErrMsg);
-      return false;
-    }
-    ShowInfoMsg(QStringLiteral("Подстановка места обращения / посещения успешно завершена."));
-    return true;
+    return ReportDone(DtMdServiceDLL->SetVisPlace(Beg(prm), End(prm), code, uslIdSet.trimmed().isEmpty() ? QStringLiteral("-1") : uslIdSet),
+                      *DtMdServiceDLL, QStringLiteral("Подстановка места обращения / посещения успешно завершена."));
   });
 }
 
@@ -539,12 +548,8 @@ void TServiceIntfObj::SetVisGl() {
     const TReportPrm& prm = *ReportPrm;
     const QString ids = RequiredUslIdSet(prm);
     if (prm.VisGlId == -1) throw Exception(QStringLiteral("Не указано значение цели посещения!"));
-    if (!DtMdServiceDLL->SetVisGl(Beg(prm), End(prm), prm.VisGlId, ids)) {
-      ShowErrorMsg(DtMdServiceDLL->LastErrMsg);
-      return false;
-    }
-    ShowInfoMsg(QStringLiteral("Подстановка цели посещения успешно завершена."));
-    return true;
+    return ReportDone(DtMdServiceDLL->SetVisGl(Beg(prm), End(prm), prm.VisGlId, ids),
+                      *DtMdServiceDLL, QStringLiteral("Подстановка цели посещения успешно завершена."));
   });
 }
 
@@ -553,12 +558,8 @@ void TServiceIntfObj::SetSpcOccur() {
     const TReportPrm& prm = *ReportPrm;
     const QString ids = RequiredUslIdSet(prm);
     if (prm.SpcOccurId == -1) throw Exception(QStringLiteral("Не указано значение признака \"Особый случай\"!"));
-    if (!DtMdServiceDLL->SetSpcOccur(Beg(prm), End(prm), prm.SpcOccurId, ids)) {
-      ShowErrorMsg(DtMdServiceDLL->LastErrMsg);
-      return false;
-    }
-    ShowInfoMsg(QStringLiteral("Подстановка значения \"Особый случай\" успешно завершена."));
-    return true;
+    return ReportDone(DtMdServiceDLL->SetSpcOccur(Beg(prm), End(prm), prm.SpcOccurId, ids),
+                      *DtMdServiceDLL, QStringLiteral("Подстановка значения \"Особый случай\" успешно завершена."));
   });
 }
 
@@ -566,22 +567,14 @@ void TServiceIntfObj::SetRepPeriod() {
   Run([this] {
     const TReportPrm& prm = *ReportPrm;
     const QString ids = RequiredUslIdSet(prm);
-    if (!DtMdServiceDLL->SetRepPeriod(Beg(prm), End(prm), prm.OssidAccTpId, prm.OssidHdId, ids)) {
-      ShowErrorMsg(DtMdServiceDLL->LastErrMsg);
-      return false;
-    }
-    ShowInfoMsg(QStringLiteral("Подстановка отчетного периода в исходные данные успешно завершена."));
-    return true;
+    return ReportDone(DtMdServiceDLL->SetRepPeriod(Beg(prm), End(prm), prm.OssidAccTpId, prm.OssidHdId, ids),
+                      *DtMdServiceDLL, QStringLiteral("Подстановка отчетного периода в исходные данные успешно завершена."));
   });
 }
 
 void TServiceIntfObj::SetPrsSlBreakRsn() {
   Run([this] {
-    if (!DtMdServiceDLL->SetPrsSlBreakRsn(Beg(*ReportPrm), End(*ReportPrm))) {
-      ShowErrorMsg(DtMdServiceDLL->LastErrMsg);
-      return false;
-    }
-    ShowInfoMsg(QStringLiteral("Подстановка причины прерванного случая лечения выполнена успешно!"));
-    return true;
+    return ReportDone(DtMdServiceDLL->SetPrsSlBreakRsn(Beg(*ReportPrm), End(*ReportPrm)),
+                      *DtMdServiceDLL, QStringLiteral("Подстановка причины прерванного случая лечения выполнена успешно!"));
   });
 }
