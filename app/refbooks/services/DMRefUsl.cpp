@@ -39,9 +39,11 @@ const TFieldSpec cUslTreeFields[] = {
     {"USL_ID", ftInteger, 0},       {"USL_ID_PAR", ftInteger, 0},      {"USL_NAME", ftString, 240},
     {"USL_CD", ftString, 16},       {"USL_CD_EXT", ftString, 20},      {"CSG_NMB", ftString, 20},
     {"USL_IN_OSSID", ftSmallint, 0}, {"USL_MDEXMDIR_HDR", ftSmallint, 0}, {"USL_CD_JOIN", ftString, 32},
-    {"USL_NAME_JOIN", ftString, 320}, {"USL_LEV", ftSmallint, 0},      {"USL_CHLD_CNT", ftInteger, 0},
-    {"USL_DT_BEG", ftDate, 0},      {"USL_DT_END", ftDate, 0},         {"USLTP_ID", ftInteger, 0},
-    {"LPU_ID", ftInteger, 0},
+    {"USL_NAME_JOIN", ftString, 320}, {"USL_LEV", ftSmallint, 0},
+};
+// After USL_CHLD_CNT (counted apart, see MakeTree).
+const TFieldSpec cUslTreeFieldsTail[] = {
+    {"USL_DT_BEG", ftDate, 0}, {"USL_DT_END", ftDate, 0}, {"USLTP_ID", ftInteger, 0}, {"LPU_ID", ftInteger, 0},
 };
 
 // Kinds of the written values: how an empty or given value is bound.
@@ -169,6 +171,10 @@ TDtMdRefUsl::TDtMdRefUsl(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), Dt
 
 TDtMdRefUsl::~TDtMdRefUsl() {
   mtEhUsl->Close();
+  // The lists leave the tree's source before the tree table goes.
+  for (TIBQuery* q : {IBqryUslPrice, IBqryUslAge, IBqryResInUsl, IBqryUslChain, IBqryUslMdSpc, IBqryUslSpcOccur,
+                      IBqryUslVisGoal, IBQryUslOper, IBqryUslPodr})
+    q->SetDataSource(nullptr);
   delete dSrcUslTree;
   delete AppProcObj;
   delete RefData;
@@ -183,6 +189,15 @@ void TDtMdRefUsl::MakeTree() {
   IBqryUslTree->Unidirectional = true;
   mtEhUsl = new TClientDataSet(QStringLiteral("mtEhUsl"), this);
   mtEhUsl->AddFields(cUslTreeFields);
+  // The number of child services comes from one grouped count of the whole
+  // table, kept by parent, rather than a count per row in the tree's
+  // statement (the same numbers at a fraction of the cost).
+  mtEhUsl->AddField(QStringLiteral("USL_CHLD_CNT"), ftInteger, 0, fkInternalCalc);
+  mtEhUsl->AddFields(cUslTreeFieldsTail);
+  mtEhUsl->OnCalcFields = [this](TDataSet* ds) {
+    const auto it = FChildCount.find(ds->FieldByName(QStringLiteral("USL_ID"))->AsInteger());
+    ds->FieldByName(QStringLiteral("USL_CHLD_CNT"))->SetValue(it == FChildCount.end() ? 0 : it->second);
+  };
   mtEhUsl->SetTreeFields(QStringLiteral("USL_ID"), QStringLiteral("USL_ID_PAR"));
   mtEhUsl->SetReadOnly(true);
   for (const char* f : {"USL_IN_OSSID", "USL_MDEXMDIR_HDR"})
@@ -192,8 +207,7 @@ void TDtMdRefUsl::MakeTree() {
   mtEhUsl->AfterOpen = [this](TDataSet*) {
     QString sql = QStringLiteral(
         "SELECT U.USL_CD AS USL_ID, U.USL_ID_PAR, U.USL_NAME, U.USL_CDE AS USL_CD, U.USL_CD_EXT, Csg.CSG_NMB, "
-        "U.USL_IN_OSSID, U.USL_MDEXMDIR_HDR, U.USL_CD_JOIN, U.USL_NAME_JOIN, U.USL_LEV, "
-        "(SELECT COUNT(*) FROM USL C WHERE C.USL_ID_PAR = U.USL_CD) AS USL_CHLD_CNT, U.USL_DT_BEG, U.USL_DT_END, "
+        "U.USL_IN_OSSID, U.USL_MDEXMDIR_HDR, U.USL_CD_JOIN, U.USL_NAME_JOIN, U.USL_LEV, U.USL_DT_BEG, U.USL_DT_END, "
         "U.USLTP_ID, CAST(:LPU_ID AS INTEGER) AS LPU_ID FROM USL U LEFT OUTER JOIN CLINSTATGRP Csg ON (Csg.CSG_ID = "
         "U.CSG_ID)");
     if (ActualOnly) sql += QStringLiteral(" WHERE (U.USL_DT_END IS NULL) OR (U.USL_DT_END >= :DT_WORK)");
@@ -203,6 +217,11 @@ void TDtMdRefUsl::MakeTree() {
     IBqryUslTree->SetSQL(sql);
     IBqryUslTree->ParamByName(QStringLiteral("LPU_ID")).SetAsInteger(gGlbVar ? gGlbVar->LpuId : -1);
     if (ActualOnly) IBqryUslTree->ParamByName(QStringLiteral("DT_WORK")).SetAsDate(gPrivVar->DtWork);
+    FChildCount.clear();
+    TIBSQL* cnt = DtMdObj->RunShared(
+        QStringLiteral("SELECT USL_ID_PAR, COUNT(*) FROM USL WHERE USL_ID_PAR IS NOT NULL GROUP BY USL_ID_PAR"), {}, false);
+    for (; !cnt->Eof(); cnt->Next()) FChildCount[cnt->Fields(0).AsInteger()] = cnt->Fields(1).AsInteger();
+    cnt->Close();
     IBqryUslTree->Open();
     mtEhUsl->LoadFromDataSet(IBqryUslTree);
     IBqryUslTree->Close();

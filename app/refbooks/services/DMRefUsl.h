@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <unordered_map>
 #include <vector>
 
 #include "PrmVar.h"
@@ -158,5 +159,6 @@ private:
   QVariant First(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {});
   void FillNodes(QTreeWidget* tree, QTreeWidgetItem* parent);
   bool ActualOnly = false;
+  std::unordered_map<int, int> FChildCount;  // children by parent, read when the tree opens
   QString FTreeOrder;
 };
