@@ -86,6 +86,15 @@ public:
   // a service to another in one transaction; false with ErrMsg.
   bool CopyUslDetails(int srcUslId, int dstUslId);
 
+  // --- deletion (DMRefUslDel.cpp)
+  // Deletes the service; with a replacement (Null: none) its references are
+  // first carried over to it table by table, all in one write transaction.
+  // A replacement below the service is refused before anything is written.
+  // False after the error has been shown, with nothing changed.
+  bool DeleteWithReplace(int uslId, const QVariant& replUslId);
+  static int UslDelReplStepCount();
+  static int UslDelTestCount();
+
   // --- the lists and prices (DMRefUslLists.cpp)
   void RefreshUslPrice(int uslPrId);
   void RefreshUslOper(int uslOperId);
