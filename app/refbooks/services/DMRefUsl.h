@@ -32,6 +32,8 @@ class TIBQuery;
 class TIBUpdateSQL;
 class TRefData;
 class TUslPrice;
+class TStringList;
+struct TUslImportItem;
 
 class TDtMdRefUsl : public QObject {
 public:
@@ -94,6 +96,21 @@ public:
   bool DeleteWithReplace(int uslId, const QVariant& replUslId);
   static int UslDelReplStepCount();
   static int UslDelTestCount();
+
+  // --- transfer files (DMRefUslXml.cpp)
+  // "<code>, <name>" of every first-level service valid on the date, each
+  // with a TCdVar of its code (owned by the caller's list).
+  void FillUslRootLst(TStringList& list, const QDate& date);
+  // Writes the services whose own code is one of the codes (any level) as
+  // an entity list, into the folder of fileName under its base name with
+  // ".XML". An error goes to the application's handler; false.
+  bool ExportToXml(const QStringList& codeList, const QString& fileName);
+  // Reads a tree of up to three levels (codePrefix before the first-level
+  // codes) in one write transaction: a service found under the same parent
+  // with the same code is kept, any other is inserted with its full code
+  // and name. Any failure rolls everything back; false after the message.
+  bool LoadFromXml(const QString& fileName, const QString& codePrefix, const QDate& dtBeg);
+  int LastImportCount = 0;  // services the last import inserted
 
   // --- the lists and prices (DMRefUslLists.cpp)
   void RefreshUslPrice(int uslPrId);
@@ -167,6 +184,8 @@ private:
   // The first column of the first row on the read transaction; Null without a row.
   QVariant First(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {});
   void FillNodes(QTreeWidget* tree, QTreeWidgetItem* parent);
+  void ImportUslItems(const std::vector<TUslImportItem>& items, const QVariant& parent, const QString& prefix,
+                      const QDate& dtBeg, int& inserted);
   bool ActualOnly = false;
   std::unordered_map<int, int> FChildCount;  // children by parent, read when the tree opens
   QString FTreeOrder;
