@@ -86,23 +86,25 @@ TfrmRefUslEdt::TfrmRefUslEdt(QWidget* owner) : TFormBase(owner) {
   auto* grid = new QGridLayout();
   int row = 0;
   lblUslCd = new QLabel(QStringLiteral("* Код:"), this);
-  const auto addEdit = [this, grid](QLabel* label, const QString& field, int r, int col) {
+  const auto addEdit = [this, grid](QLabel* label, const QString& field, int r, int col, int span) {
     auto* e = new QLineEdit(this);
     e->setObjectName(QStringLiteral("ed") + field);
     grid->addWidget(label, r, col);
-    grid->addWidget(e, r, col + 1);
+    grid->addWidget(e, r, col + 1, 1, span);
     FEdits.insert(field, e);
     return e;
   };
-  addEdit(lblUslCd, QStringLiteral("USL_CD"), row++, 0);
-  addEdit(new QLabel(QStringLiteral("* Наименование:"), this), QStringLiteral("USL_NAME"), row++, 0);
+  addEdit(lblUslCd, QStringLiteral("USL_CD"), row++, 0, 2);
+  addEdit(new QLabel(QStringLiteral("* Наименование:"), this), QStringLiteral("USL_NAME"), row++, 0, 2);
   for (const TUslEdtLookup& l : cUslEdtLookups) {
-    QLineEdit* e = addEdit(new QLabel(QString::fromUtf8(l.Caption), this), QLatin1String(l.Field), row, 0);
+    QLineEdit* e = addEdit(new QLabel(QString::fromUtf8(l.Caption), this), QLatin1String(l.Field), row, 0, 1);
     e->setProperty("tag", l.Tag);
+    e->setMaximumWidth(ScaleValue(110));
     if (l.Tag == 10) e->setReadOnly(true);
     if (l.NameField) {
       auto* name = new QLabel(this);
       name->setObjectName(QStringLiteral("lbl") + QLatin1String(l.NameField));
+      name->setMinimumWidth(ScaleValue(200));
       grid->addWidget(name, row, 2);
       FNames.insert(QLatin1String(l.Field), name);
       FNameFields.insert(QLatin1String(l.Field), QLatin1String(l.NameField));
@@ -110,7 +112,7 @@ TfrmRefUslEdt::TfrmRefUslEdt(QWidget* owner) : TFormBase(owner) {
     ++row;
   }
   int r2 = 0;
-  for (const auto& [caption, field] : cUslEdtEdits) addEdit(new QLabel(QString::fromUtf8(caption), this), QLatin1String(field), r2++, 3);
+  for (const auto& [caption, field] : cUslEdtEdits) addEdit(new QLabel(QString::fromUtf8(caption), this), QLatin1String(field), r2++, 3, 1);
   dtEdDtBeg = new QDateEdit(this);
   dtEdDtEnd = new QDateEdit(this);
   for (QDateEdit* d : {dtEdDtBeg, dtEdDtEnd}) {
@@ -138,10 +140,14 @@ TfrmRefUslEdt::TfrmRefUslEdt(QWidget* owner) : TFormBase(owner) {
     ++c;
   }
   grid->addLayout(checks, r2, 3, row - r2 + 1, 2);
+  grid->setColumnStretch(2, 1);
+  grid->setColumnStretch(4, 1);
+  for (QDateEdit* d : {dtEdDtBeg, dtEdDtEnd}) d->setMaximumWidth(ScaleValue(130));
   layout->addLayout(grid);
   layout->addWidget(new QLabel(QStringLiteral("* Поля обязательные для заполнения"), this));
   auto* bottom = new QHBoxLayout();
   lblDSStatus = new QLabel(this);
+  lblDSStatus->setMinimumWidth(ScaleValue(120));
   bottom->addWidget(lblDSStatus);
   bottom->addStretch();
   bottom->addWidget(OkCancelHelpButtons(this, [this] { RunClick([this] { OkClick(); }); }, [this] { HelpClick(); }));

@@ -32,7 +32,7 @@ TfrmUslOperEdt::TfrmUslOperEdt(QWidget* owner) : TFormBase(owner) {
   auto* form = new QFormLayout();
   auto* codeRow = new QHBoxLayout();
   edOperCd = new QLineEdit(this);
-  edOperCd->setInputMask(QStringLiteral("a99.999.999.999.999;_"));
+  edOperCd->setMaxLength(19);
   spBtnOperCd = new QToolButton(this);
   spBtnOperCd->setText(QStringLiteral("..."));
   spBtnOperCd->setToolTip(QStringLiteral("Код медицинской услуги"));
@@ -51,6 +51,8 @@ TfrmUslOperEdt::TfrmUslOperEdt(QWidget* owner) : TFormBase(owner) {
   chBxDtEnd = new QCheckBox(this);
   dtPckrDtEnd = new QDateEdit(this);
   dtPckrDtEnd->setCalendarPopup(true);
+  dtPckrDtEnd->setMinimumDate(QDate(1900, 1, 1));
+  dtPckrDtEnd->setSpecialValueText(QStringLiteral(" "));
   endRow->addWidget(chBxDtEnd);
   endRow->addWidget(dtPckrDtEnd, 1);
   form->addRow(QStringLiteral("Дата кон:"), endRow);
@@ -67,8 +69,15 @@ TfrmUslOperEdt::TfrmUslOperEdt(QWidget* owner) : TFormBase(owner) {
 }
 
 void TfrmUslOperEdt::ShowEnd(bool on) {
+  // Unticked, the picker shows a blank (its special value at the minimum date).
+  if (!on && dtPckrDtEnd->date() != dtPckrDtEnd->minimumDate()) FEndDate = dtPckrDtEnd->date();
   dtPckrDtEnd->setEnabled(on);
-  dtPckrDtEnd->setDisplayFormat(on ? QStringLiteral("dd.MM.yyyy") : QStringLiteral(" "));
+  dtPckrDtEnd->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  if (on) {
+    if (dtPckrDtEnd->date() == dtPckrDtEnd->minimumDate()) dtPckrDtEnd->setDate(FEndDate.isValid() ? FEndDate : FOnDate);
+  } else {
+    dtPckrDtEnd->setDate(dtPckrDtEnd->minimumDate());
+  }
 }
 
 void TfrmUslOperEdt::showEvent(QShowEvent* event) {
@@ -77,6 +86,8 @@ void TfrmUslOperEdt::showEvent(QShowEvent* event) {
   FShown = true;
   if (FUslOper->DataSetState() == dssEdit) {
     if (!FUslOper->Load()) ShowErrorMsg(FUslOper->LastError());
+    // The name of the code, as it is on the dialog's date.
+    if (FUslOper->Oper()->Name().isEmpty() && !FUslOper->Oper()->OperCd().isEmpty()) FUslOper->Oper()->FindByCdOnDate(FOnDate);
     FShownCd = FUslOper->Oper()->OperCd();
     FShownName = FUslOper->Oper()->Name();
     edOperCd->setText(FShownCd);

@@ -45,4 +45,5 @@ private:
   QDate FOnDate = QDate::currentDate();
   QString FShownCd, FShownName;
   bool FShown = false;
+  QDate FEndDate;  // the end date while the picker shows a blank
 };

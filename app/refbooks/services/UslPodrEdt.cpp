@@ -54,6 +54,8 @@ TfrmUslPodrEdt::TfrmUslPodrEdt(QWidget* owner) : TFormBase(owner) {
   chBxDtEnd = new QCheckBox(QStringLiteral("Дата кон:"), this);
   dtPckrDtEnd = new QDateEdit(this);
   dtPckrDtEnd->setCalendarPopup(true);
+  dtPckrDtEnd->setMinimumDate(QDate(1900, 1, 1));
+  dtPckrDtEnd->setSpecialValueText(QStringLiteral(" "));
   endRow->addWidget(chBxDtEnd);
   endRow->addWidget(dtPckrDtEnd, 1);
   form->addRow(endRow);
@@ -77,8 +79,15 @@ TfrmUslPodrEdt::TfrmUslPodrEdt(QWidget* owner) : TFormBase(owner) {
 }
 
 void TfrmUslPodrEdt::ShowEnd(bool on) {
+  // Unticked, the picker shows a blank (its special value at the minimum date).
+  if (!on && dtPckrDtEnd->date() != dtPckrDtEnd->minimumDate()) FEndDate = dtPckrDtEnd->date();
   dtPckrDtEnd->setEnabled(on);
-  dtPckrDtEnd->setDisplayFormat(on ? QStringLiteral("dd.MM.yyyy") : QStringLiteral(" "));
+  dtPckrDtEnd->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+  if (on) {
+    if (dtPckrDtEnd->date() == dtPckrDtEnd->minimumDate()) dtPckrDtEnd->setDate(FEndDate.isValid() ? FEndDate : gPrivVar->DtWork);
+  } else {
+    dtPckrDtEnd->setDate(dtPckrDtEnd->minimumDate());
+  }
 }
 
 void TfrmUslPodrEdt::showEvent(QShowEvent* event) {

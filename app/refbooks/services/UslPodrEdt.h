@@ -3,6 +3,8 @@
 // TUslPodr of the caller, with a TLPU for the institution part). The
 // institution and department codes are looked up when left and again on
 // "Ok"; "Ok" saves the link in its own write transaction and closes.
+#include <QDate>
+
 #include "FormBase.h"
 
 class QCheckBox;
@@ -43,4 +45,5 @@ private:
   TUslPodr* FUslPodr = nullptr;
   TLPU* FLpu = nullptr;
   bool FShown = false;
+  QDate FEndDate;  // the end date while the picker shows a blank
 };

@@ -9,6 +9,7 @@
 
 #include "CheckListBox.h"
 #include "PrmExportUsl.h"
+#include "Screenshot.h"
 #include "RefUslEdt.h"
 #include "RefUslPriceEdt.h"
 #include "StrList.h"
@@ -251,6 +252,55 @@ TEST_F(RefUslDialogsTest, ExportDialogTakesTheTickedCodes) {
   d.btnOk->click();
   EXPECT_EQ(boxes.Texts(), QStringList{"Указан не XML файл!"});
   EXPECT_TRUE(d.isVisible());
+}
+
+TEST_F(RefUslDialogsTest, Screenshots) {
+  MsgRecorder boxes;
+  Usl->SetEdtMode(1);
+  Usl->SetUslId(11);
+  ASSERT_TRUE(Usl->OpenUslEdt(11));
+  {
+    TfrmRefUslEdt d;
+    d.SetDtMdRefUsl(Usl.get());
+    SaveScreenshot(d, "frmRefUslEdt");
+  }
+  Usl->CloseUslEdt();
+  Usl->RefreshUslPrice(1);
+  SaveScreenshot(*PriceDialog(2), "frmRefUslPriceEdt");
+  ExecCommitted({"INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (7, 'A16.01.001', 'Операция', "
+                 "'01.01.2000')",
+                 "INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID, USLOPER_DT_BEG) VALUES (4, 11, 7, '01.01.2020')",
+                 "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD, PODR_NAME, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (7, 1, '01', "
+                 "'Поликлиника', '01', 'Поликлиника')",
+                 "INSERT INTO USLPODR (USLPODR_ID, USL_ID, PODR_ID, USLPODR_DT_BEG) VALUES (3, 11, 7, '01.01.2019')"});
+  {
+    TUslOper oper(DtMdObj());
+    oper.SetId(4);
+    oper.SetDataSetState(dssEdit);
+    TfrmUslOperEdt d;
+    d.SetUslOper(&oper);
+    d.SetOnDate(QDate(2020, 1, 1));
+    SaveScreenshot(d, "frmUslOperEdt");
+  }
+  {
+    TUslPodr link(DtMdObj());
+    link.SetId(3);
+    link.SetDataSetState(dssEdit);
+    TLPU lpu(DtMdObj());
+    TfrmUslPodrEdt d;
+    d.SetUslPodr(&link);
+    d.SetLpu(&lpu);
+    SaveScreenshot(d, "frmUslPodrEdt");
+  }
+  TStringList roots(true);
+  Usl->FillUslRootLst(roots, QDate(2020, 1, 1));
+  TfrmPrmExportUsl d;
+  d.SetItems(roots);
+  d.frameFileNameOut->SetFileName("/home/user/PrivDir/UslData.xml");
+  d.frameFileNameOut->SetFileFormat(1);
+  d.frameFileNameOut->FrameEnter();
+  SaveScreenshot(d, "frmPrmExportUsl");
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join("|").toStdString();
 }
 
 }  // namespace
