@@ -34,17 +34,17 @@ namespace {
 const QString cUslNotGiven = QStringLiteral("Не указано значение поля '%1'");
 const QString cUslDefaultOrder = QStringLiteral("LPAD(U.USL_CD_JOIN, 15, '0')");
 
-// The fields of the tree table, in the order of its statement.
+// The fields of the tree table, in the order of its statement (the shown
+// ones first: a tree grid draws its expanders in the first shown field).
 const TFieldSpec cUslTreeFields[] = {
-    {"USL_ID", ftInteger, 0},       {"USL_ID_PAR", ftInteger, 0},      {"USL_NAME", ftString, 240},
-    {"USL_CD", ftString, 16},       {"USL_CD_EXT", ftString, 20},      {"CSG_NMB", ftString, 20},
-    {"USL_IN_OSSID", ftSmallint, 0}, {"USL_MDEXMDIR_HDR", ftSmallint, 0}, {"USL_CD_JOIN", ftString, 32},
-    {"USL_NAME_JOIN", ftString, 320}, {"USL_LEV", ftSmallint, 0},
+    {"USL_CD_JOIN", ftString, 32},    {"USL_NAME_JOIN", ftString, 320}, {"USL_CD_EXT", ftString, 20},
+    {"CSG_NMB", ftString, 20},        {"USL_IN_OSSID", ftSmallint, 0},  {"USL_MDEXMDIR_HDR", ftSmallint, 0},
+    {"USL_DT_BEG", ftDate, 0},        {"USL_DT_END", ftDate, 0},        {"USL_ID", ftInteger, 0},
+    {"USL_ID_PAR", ftInteger, 0},     {"USL_NAME", ftString, 240},      {"USL_CD", ftString, 16},
+    {"USL_LEV", ftSmallint, 0},
 };
 // After USL_CHLD_CNT (counted apart, see MakeTree).
-const TFieldSpec cUslTreeFieldsTail[] = {
-    {"USL_DT_BEG", ftDate, 0}, {"USL_DT_END", ftDate, 0}, {"USLTP_ID", ftInteger, 0}, {"LPU_ID", ftInteger, 0},
-};
+const TFieldSpec cUslTreeFieldsTail[] = {{"USLTP_ID", ftInteger, 0}, {"LPU_ID", ftInteger, 0}};
 
 // Kinds of the written values: how an empty or given value is bound.
 enum TUslValKind { uvText, uvNullable, uvFlag, uvInt, uvDecimal, uvDate };
@@ -206,8 +206,8 @@ void TDtMdRefUsl::MakeTree() {
   // The tree table reads its query when it opens, then the lists follow it.
   mtEhUsl->AfterOpen = [this](TDataSet*) {
     QString sql = QStringLiteral(
-        "SELECT U.USL_CD AS USL_ID, U.USL_ID_PAR, U.USL_NAME, U.USL_CDE AS USL_CD, U.USL_CD_EXT, Csg.CSG_NMB, "
-        "U.USL_IN_OSSID, U.USL_MDEXMDIR_HDR, U.USL_CD_JOIN, U.USL_NAME_JOIN, U.USL_LEV, U.USL_DT_BEG, U.USL_DT_END, "
+        "SELECT U.USL_CD_JOIN, U.USL_NAME_JOIN, U.USL_CD_EXT, Csg.CSG_NMB, U.USL_IN_OSSID, U.USL_MDEXMDIR_HDR, "
+        "U.USL_DT_BEG, U.USL_DT_END, U.USL_CD AS USL_ID, U.USL_ID_PAR, U.USL_NAME, U.USL_CDE AS USL_CD, U.USL_LEV, "
         "U.USLTP_ID, CAST(:LPU_ID AS INTEGER) AS LPU_ID FROM USL U LEFT OUTER JOIN CLINSTATGRP Csg ON (Csg.CSG_ID = "
         "U.CSG_ID)");
     if (ActualOnly) sql += QStringLiteral(" WHERE (U.USL_DT_END IS NULL) OR (U.USL_DT_END >= :DT_WORK)");

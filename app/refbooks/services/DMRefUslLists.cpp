@@ -121,6 +121,9 @@ void TDtMdRefUsl::MakeLists() {
       "Podr.PODR_NAME_JOIN, Lpu.LPU_CD, Lpu.LPU_NAME FROM USLPODR UslPodr INNER JOIN PODR Podr ON (Podr.PODR_ID = "
       "UslPodr.PODR_ID) INNER JOIN LPU Lpu ON (Lpu.LPU_ID = Podr.LPU_ID) WHERE UslPodr.USL_ID = :USL_ID ORDER BY "
       "Lpu.LPU_CD, Podr.PODR_CD_JOIN, UslPodr.USLPODR_DT_BEG"));
+  for (const char* f : {"USLPODR_ID", "PODR_ID", "USLPODR_DT_BEG", "USLPODR_DT_END", "PODR_CD_JOIN", "PODR_NAME_JOIN", "LPU_CD",
+                        "LPU_NAME"})
+    IBqryUslPodr->AddField(QLatin1String(f), ftUnknown);
   IBqryUslPodr->SetReadOnly(true);
   for (TIBQuery* q : {IBqryUslPrice, IBQryUslOper, IBqryUslPodr}) q->SetDataSource(dSrcUslTree);
 

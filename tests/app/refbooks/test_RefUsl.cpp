@@ -1,0 +1,155 @@
+// The services window offscreen on a seeded catalogue: the enabling of its
+// actions, editing, deleting, moving and sorting through its actions, the
+// stored "Актуальные записи", the focus areas and the menu command.
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "DBGridEh.h"
+#include "MenuCmd.h"
+#include "MnCorvina.h"
+#include "RefBookForms.h"
+#include "RefUsl.h"
+#include "RefUslEdt.h"
+#include "RefUslPriceEdt.h"
+#include "Screenshot.h"
+#include "UslFixture.h"
+
+namespace {
+
+class RefUslTest : public UslTest {
+protected:
+  void SetUp() override {
+    UslTest::SetUp();
+    gDtMdRef = Dm.get();
+    gPrivVar->ShowActualUsl = false;
+  }
+  void TearDown() override {
+    Win.reset();
+    gDtMdRef = nullptr;
+    UslTest::TearDown();
+  }
+  void Open() {
+    Win = std::make_unique<TfrmRefUsl>();
+    Win->show();
+  }
+  int Current() { return Win->DtMdRefUsl->mtEhUsl->FieldByName("USL_ID")->AsInteger(); }
+  std::unique_ptr<TfrmRefUsl> Win;
+};
+
+TEST_F(RefUslTest, EnablingFollowsTheTreeAndTheCurrentService) {
+  ExecCommitted({"DELETE FROM USL"});
+  Open();
+  for (QAction* a : {Win->actUslEdt, Win->actUslDel, Win->actUslCopy, Win->actRecMove, Win->actUslInsChild,
+                     Win->actUslPriceIns, Win->actUslOperIns, Win->actUslPodrIns, Win->actDataExport})
+    EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+  EXPECT_TRUE(Win->actUslIns->isEnabled());
+  EXPECT_TRUE(Win->actDataImport->isEnabled());
+  Win.reset();
+  SetUp();
+  Open();
+  ASSERT_TRUE(Win->DtMdRefUsl->LocateUsl(10));
+  EXPECT_FALSE(Win->actRecMoveRoot->isEnabled());  // a first-level service
+  EXPECT_TRUE(Win->actPrintUslGrp->isEnabled());   // it has children
+  ASSERT_TRUE(Win->DtMdRefUsl->LocateUsl(12));
+  EXPECT_TRUE(Win->actRecMoveRoot->isEnabled());
+  EXPECT_FALSE(Win->actPrintUslGrp->isEnabled());
+}
+
+TEST_F(RefUslTest, ChangeDeleteMoveAndSortKeepTheRightServiceCurrent) {
+  Open();
+  ASSERT_TRUE(Win->DtMdRefUsl->LocateUsl(13));
+  MsgRecorder boxes;
+  // Changed so that its code moves it under 02.
+  OnModal<TfrmRefUslEdt>([](TfrmRefUslEdt* d) {
+    d->Edit("USL_CD")->setText("09");
+    d->btnOk->click();
+  });
+  Win->actUslEdt->trigger();
+  EXPECT_EQ(Current(), 13);
+  EXPECT_EQ(Text("SELECT USL_CD_JOIN FROM USL WHERE USL_CD = 13"), "01.09");
+  // Moving without a selection.
+  Win->actRecMove->trigger();
+  EXPECT_EQ(boxes.Texts(), QStringList{"Не выбраны записи для перемещения! Для выбора нажмите мышкой на колонку индикатора "
+                                       "записи. Для множественного выбора удерживайте клавишу [Ctrl]."});
+  boxes.Clear();
+  // Sorting by the name both ways keeps the service current.
+  Win->SortTree("USL_NAME_JOIN", false);
+  EXPECT_EQ(Current(), 13);
+  Win->SortTree("USL_NAME_JOIN", true);
+  EXPECT_EQ(Current(), 13);
+  EXPECT_EQ(Win->DtMdRefUsl->UslTreeOrder(), "U.USL_NAME_JOIN DESC");
+  // A refused plain delete keeps the service current; a merge stands on the replacement.
+  ASSERT_TRUE(Win->DtMdRefUsl->LocateUsl(10));
+  AnswerDelete(std::nullopt);
+  Win->actUslDel->trigger();
+  EXPECT_EQ(boxes.Texts(), QStringList{"Удаление невозможно. Существуют зависимые родительские записи в услугах!"});
+  EXPECT_EQ(Current(), 10);
+  boxes.Clear();
+  ASSERT_TRUE(Win->DtMdRefUsl->LocateUsl(13));
+  AnswerDelete(QStringLiteral("02"));
+  Win->actUslDel->trigger();
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join("|").toStdString();
+  EXPECT_EQ(Current(), 14);
+  EXPECT_EQ(Count("USL", "WHERE USL_CD = 13"), 0);
+}
+
+TEST_F(RefUslTest, ActualSwitchIsStoredAndTheAreasTakeTheirKeys) {
+  Open();
+  Win->chBxShowDataSetActual->click();
+  EXPECT_TRUE(gPrivVar->ShowActualUsl);
+  Win.reset();
+  Open();
+  EXPECT_TRUE(Win->chBxShowDataSetActual->isChecked());
+  EXPECT_FALSE(Win->DtMdRefUsl->LocateUsl(13));  // ended before the working date
+  // Ins on the price page opens the price dialog for a new price.
+  ASSERT_TRUE(Win->DtMdRefUsl->LocateUsl(11));
+  Win->PageControl->setCurrentIndex(0);
+  Win->dbgEhUslPrice->setFocus();
+  int mode = 0;
+  OnModal<TfrmRefUslPriceEdt>([&mode](TfrmRefUslPriceEdt* d) {
+    mode = d->Price()->Id() == -1 ? 3 : 2;
+    d->reject();
+  });
+  QKeyEvent ins(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+  QKeyEvent insUp(QEvent::KeyRelease, Qt::Key_Insert, Qt::NoModifier);
+  Win->actUslPriceIns->trigger();
+  EXPECT_EQ(mode, 3);
+  // Each area carries its own F9, Ins and Ctrl+Del.
+  for (QAction* a : {Win->actUslIns, Win->actUslPriceIns, Win->actUslOperIns, Win->actUslPodrIns})
+    EXPECT_EQ(a->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+  EXPECT_EQ(Win->actUslEdt->shortcut(), QKeySequence(Qt::Key_F9));
+}
+
+TEST_F(RefUslTest, OpensFromTheMenuAndScreenshots) {
+  RegisterRefBookForms();
+  auto main = std::make_unique<TfrmMnCorvina>();
+  main->DtMdObj = DtMdObj();
+  const TMenuCmd* cmd = nullptr;
+  for (const TMenuCmd& c : MenuCmdTable())
+    if (QString::fromUtf8(c.Path) == QStringLiteral("Справочник|Услуга")) cmd = &c;
+  ASSERT_NE(cmd, nullptr);
+  main->RunCommand(*cmd);
+  TfrmRefUsl* w = nullptr;
+  for (TFormBase* f : main->findChildren<TFormBase*>())
+    if (auto* u = qobject_cast<TfrmRefUsl*>(f); u && u->isVisible()) w = u;
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->DtMdRefUsl->mtEhUsl->Active());
+  ExecCommitted({"INSERT INTO USLPRICE (USLPR_ID, USL_CD, TPP_CD, USLPR_DT, CLCR_CD, USLPR_PRICE, LPU_ID) VALUES (1, 10, 1, "
+                 "'01.01.2020', 1, 100, 1)",
+                 "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (7, 'A16.01.001', 'Операция', "
+                 "'01.01.2000')",
+                 "INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID, USLOPER_DT_BEG) VALUES (4, 10, 7, '01.01.2020')"});
+  w->chBxExpandAll->click();
+  w->actRefreshDS->trigger();
+  w->resize(1000, 640);
+  w->PageControl->setCurrentIndex(0);
+  SaveScreenshot(*w, "frmRefUsl");
+  w->PageControl->setCurrentIndex(7);
+  SaveScreenshot(*w, "frmRefUslOper");
+  main.reset();
+}
+
+}  // namespace
