@@ -1,7 +1,11 @@
 // The services window offscreen on a seeded catalogue: the enabling of its
 // actions, editing, deleting, moving and sorting through its actions, the
 // stored "Актуальные записи", the focus areas and the menu command.
+#include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,8 +18,12 @@
 #include "RefUsl.h"
 #include "RefUslEdt.h"
 #include "RefUslPriceEdt.h"
+#include "RepPrm.h"
+#include "ReportDouble.h"
 #include "Screenshot.h"
 #include "UslFixture.h"
+#include "UslImport.h"
+#include "PrmDelWithReplace.h"
 
 namespace {
 
@@ -34,6 +42,8 @@ protected:
   void Open() {
     Win = std::make_unique<TfrmRefUsl>();
     Win->show();
+    Win->activateWindow();  // window shortcuts fire in the active window only
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Win.get()));
   }
   int Current() { return Win->DtMdRefUsl->mtEhUsl->FieldByName("USL_ID")->AsInteger(); }
   std::unique_ptr<TfrmRefUsl> Win;
@@ -113,14 +123,81 @@ TEST_F(RefUslTest, ActualSwitchIsStoredAndTheAreasTakeTheirKeys) {
     mode = d->Price()->Id() == -1 ? 3 : 2;
     d->reject();
   });
-  QKeyEvent ins(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
-  QKeyEvent insUp(QEvent::KeyRelease, Qt::Key_Insert, Qt::NoModifier);
-  Win->actUslPriceIns->trigger();
+  QTest::keyClick(Win->dbgEhUslPrice, Qt::Key_Insert);
   EXPECT_EQ(mode, 3);
   // Each area carries its own F9, Ins and Ctrl+Del.
   for (QAction* a : {Win->actUslIns, Win->actUslPriceIns, Win->actUslOperIns, Win->actUslPodrIns})
     EXPECT_EQ(a->shortcutContext(), Qt::WidgetWithChildrenShortcut);
   EXPECT_EQ(Win->actUslEdt->shortcut(), QKeySequence(Qt::Key_F9));
+}
+
+TEST_F(RefUslTest, KeysActOnTheFocusedArea) {
+  Open();
+  ASSERT_TRUE(Win->DtMdRefUsl->LocateUsl(11));
+  // F9 in the sex-and-age grid edits that list, not the tree.
+  Win->PageControl->setCurrentIndex(1);
+  Win->dbgEhUslAge->setFocus();
+  ExecCommitted({"INSERT INTO USLAGE (USL_ID, USLAG_SEX, USLAG_AGE_EXT_BEG, USLAG_AGE_EXT_END) VALUES (11, 'М', 0, 18)"});
+  Win->DtMdRefUsl->IBqryUslAge->Close();
+  Win->DtMdRefUsl->IBqryUslAge->Open();
+  QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+  QApplication::sendEvent(Win->dbgEhUslAge, &f9);
+  EXPECT_EQ(Win->DtMdRefUsl->IBqryUslAge->State(), dsEdit);
+  EXPECT_EQ(Win->DtMdRefUsl->IBqryUslEdt->Active(), false);
+  Win->DtMdRefUsl->IBqryUslAge->Cancel();
+  // Ctrl+Del in the tree asks the tree's delete.
+  Win->dbgEhUsl->setFocus();
+  bool asked = false;
+  OnModal<TfrmPrmDelWithReplace>([&asked](TfrmPrmDelWithReplace* d) {
+    asked = true;
+    d->reject();
+  });
+  QTest::keyClick(Win->dbgEhUsl, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_TRUE(asked);
+}
+
+TEST_F(RefUslTest, FilesChecksAndReports) {
+  Open();
+  MsgRecorder boxes;
+  Win->mnItmUpdUslDescr->trigger();
+  EXPECT_EQ(boxes.Texts(), QStringList{"Обновление успешно завершено"});
+  boxes.Clear();
+  {
+    TReportDouble report(QStringLiteral("Other.fr3"));
+    Win->mnItmUslCheckData->trigger();
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts()[0].startsWith("Файл отчета:")) << boxes.Texts()[0].toStdString();
+  }
+  boxes.Clear();
+  ExecCommitted({"UPDATE USL SET USL_IN_OSSID = 0 WHERE USL_CD = 11"});
+  {
+    TReportDouble report(QStringLiteral("MsgLog.fr3"));
+    Win->mnItmUslCheckData->trigger();
+    EXPECT_EQ(boxes.Texts(), QStringList{"Проверка успешно завершено"});
+  }
+  boxes.Clear();
+  ASSERT_TRUE(Win->DtMdRefUsl->LocateUsl(10));
+  {
+    TReportDouble report(QStringLiteral("RefUslGrp.fr3"));
+    Win->actPrintUslGrp->trigger();
+    EXPECT_EQ(gReportPrm.UslIdGrp, 10);
+    EXPECT_TRUE(report.Calls().contains(QStringLiteral("Vantrel.RunReport051"))) << boxes.Texts().join('|').toStdString();
+  }
+  // An import is shown after the refresh only.
+  QTemporaryDir dir;
+  const QString file = dir.filePath("UslData.xml");
+  ASSERT_TRUE(Win->DtMdRefUsl->ExportToXml({"02"}, file));
+  QFile xml(dir.filePath("Import.xml"));
+  ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+  QString attrs;
+  for (const QString& n : UslImportNumberNames()) attrs += QStringLiteral(" %1=\"0\"").arg(n);
+  xml.write(QStringLiteral("<USL><I USL_LEV=\"0\" USL_CD=\"N\" USL_NAME=\"Новая\" USL_CD_EXT=\"\"%1/></USL>").arg(attrs).toUtf8());
+  xml.close();
+  Win->chBxExpandAll->click();
+  ASSERT_TRUE(Win->DtMdRefUsl->LoadFromXml(xml.fileName(), "R_", QDate(2020, 1, 1)));
+  EXPECT_EQ(Win->DtMdRefUsl->mtEhUsl->RecordCount(), 5);
+  Win->actRefreshDS->trigger();
+  EXPECT_EQ(Win->DtMdRefUsl->mtEhUsl->RecordCount(), 6);
 }
 
 TEST_F(RefUslTest, OpensFromTheMenuAndScreenshots) {
