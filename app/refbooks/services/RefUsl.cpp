@@ -56,8 +56,10 @@ namespace {
 constexpr int cUslListReport = 45, cUslGroupReport = 46;
 }  // namespace
 
-TfrmRefUsl::TfrmRefUsl(QWidget* owner) : TfrmRefPattern(owner) {
-  DtMdObj = gDtMdRef ? gDtMdRef->DtMdObj : nullptr;
+TfrmRefUsl::TfrmRefUsl(QWidget* owner) : TfrmRefUsl(owner, gDtMdRef ? gDtMdRef->DtMdObj : nullptr) {}
+
+TfrmRefUsl::TfrmRefUsl(QWidget* owner, TDtMdObj* dtMdObj) : TfrmRefPattern(owner) {
+  DtMdObj = dtMdObj;
   setObjectName(QStringLiteral("frmRefUsl"));
   SetOwnCaption(QStringLiteral("Услуга"));
   resize(930, 574);

@@ -21,7 +21,9 @@ class TDtMdRefUsl;
 class TfrmRefUsl : public TfrmRefPattern {
   Q_OBJECT
 public:
+  // The window registry's constructor: the program's access object.
   explicit TfrmRefUsl(QWidget* owner = nullptr);
+  TfrmRefUsl(QWidget* owner, TDtMdObj* dtMdObj);
   ~TfrmRefUsl() override;
 
   bool RefreshDataSet(const QVariant& keyValue, const QVariant& paramValue, const QString& orderBy) override;
