@@ -119,7 +119,6 @@ void TfrmRefUsl::Build() {
   dbgEhUsl->SetReadOnly(true);
   dbgEhUsl->SetMultiSelect(true);
   dbgEhUsl->setSelectionBehavior(QAbstractItemView::SelectRows);
-  dbgEhUsl->SortOnTitleClick = true;
   ShowColumns({{"USL_CD_JOIN", "Код"},
                {"USL_NAME_JOIN", "Наименование"},
                {"USL_CD_EXT", "Код ТФОМС"},
@@ -138,14 +137,20 @@ void TfrmRefUsl::Build() {
   dbgEhUsl->Column(QStringLiteral("USL_CD_JOIN")).Width = ScaleValue(120);
   dbgEhUsl->Column(QStringLiteral("USL_NAME_JOIN")).Width = ScaleValue(380);
   for (const char* f : {"USL_IN_OSSID", "USL_MDEXMDIR_HDR"}) dbgEhUsl->Column(QLatin1String(f)).Width = ScaleValue(70);
-  connect(dbgEhUsl->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this](int section, Qt::SortOrder order) {
-    Guarded([this, section, order] {
+  // The first three titles set a sort mark; the tree is reread in that order.
+  dbgEhUsl->SortOnTitleClick = false;
+  connect(dbgEhUsl->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    Guarded([this, section] {
       TField* f = dbgEhUsl->DataModel() ? dbgEhUsl->DataModel()->ColumnField(section) : nullptr;
       const QString name = f ? f->FieldName() : QString();
-      // Only the first three titles sort.
       if (name != QLatin1String("USL_CD_JOIN") && name != QLatin1String("USL_NAME_JOIN") && name != QLatin1String("USL_CD_EXT"))
         return;
-      SortTree(name, order == Qt::DescendingOrder);
+      QHeaderView* header = dbgEhUsl->horizontalHeader();
+      const bool descending = header->isSortIndicatorShown() && header->sortIndicatorSection() == section &&
+                              header->sortIndicatorOrder() == Qt::AscendingOrder;
+      header->setSortIndicatorShown(true);
+      header->setSortIndicator(section, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+      SortTree(name, descending);
     });
   });
   boxLayout->addWidget(dbgEhUsl);

@@ -12,6 +12,8 @@
 #include <QTabWidget>
 
 #include "DBGridEh.h"
+#include "DataSetModel.h"
+#include <QHeaderView>
 #include "MenuCmd.h"
 #include "MnCorvina.h"
 #include "RefBookForms.h"
@@ -86,11 +88,18 @@ TEST_F(RefUslTest, ChangeDeleteMoveAndSortKeepTheRightServiceCurrent) {
                                        "записи. Для множественного выбора удерживайте клавишу [Ctrl]."});
   boxes.Clear();
   // Sorting by the name both ways keeps the service current.
-  Win->SortTree("USL_NAME_JOIN", false);
+  int nameSection = -1;
+  for (int c = 0; c < Win->dbgEhUsl->model()->columnCount(); ++c)
+    if (Win->dbgEhUsl->DataModel()->ColumnField(c)->FieldName() == "USL_NAME_JOIN") nameSection = c;
+  ASSERT_GE(nameSection, 0);
+  emit Win->dbgEhUsl->horizontalHeader()->sectionClicked(nameSection);
+  EXPECT_EQ(Win->DtMdRefUsl->UslTreeOrder(), "U.USL_NAME_JOIN");
   EXPECT_EQ(Current(), 13);
-  Win->SortTree("USL_NAME_JOIN", true);
-  EXPECT_EQ(Current(), 13);
+  emit Win->dbgEhUsl->horizontalHeader()->sectionClicked(nameSection);
   EXPECT_EQ(Win->DtMdRefUsl->UslTreeOrder(), "U.USL_NAME_JOIN DESC");
+  EXPECT_EQ(Current(), 13);
+  Win->chBxExpandAll->click();
+  EXPECT_EQ(Win->DtMdRefUsl->mtEhUsl->FieldByName("USL_ID")->AsInteger(), 14);  // "Хирургия" first, descending
   // A refused plain delete keeps the service current; a merge stands on the replacement.
   ASSERT_TRUE(Win->DtMdRefUsl->LocateUsl(10));
   AnswerDelete(std::nullopt);
