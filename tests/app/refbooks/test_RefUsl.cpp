@@ -26,6 +26,9 @@
 #include "UslFixture.h"
 #include "UslImport.h"
 #include "PrmDelWithReplace.h"
+#include "RefTree.h"
+#include <QItemSelectionModel>
+#include <QTreeWidget>
 
 namespace {
 
@@ -46,6 +49,12 @@ protected:
     Win->show();
     Win->activateWindow();  // window shortcuts fire in the active window only
     ASSERT_TRUE(QTest::qWaitForWindowActive(Win.get()));
+  }
+  void Choose(int uslId) {
+    ASSERT_TRUE(Win->DtMdRefUsl->LocateUsl(uslId));
+    Win->dbgEhUsl->selectionModel()->select(
+        Win->dbgEhUsl->DataModel()->index(Win->DtMdRefUsl->mtEhUsl->RecNo() - 1, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
   int Current() { return Win->DtMdRefUsl->mtEhUsl->FieldByName("USL_ID")->AsInteger(); }
   std::unique_ptr<TfrmRefUsl> Win;
@@ -138,6 +147,51 @@ TEST_F(RefUslTest, ActualSwitchIsStoredAndTheAreasTakeTheirKeys) {
   for (QAction* a : {Win->actUslIns, Win->actUslPriceIns, Win->actUslOperIns, Win->actUslPodrIns})
     EXPECT_EQ(a->shortcutContext(), Qt::WidgetWithChildrenShortcut);
   EXPECT_EQ(Win->actUslEdt->shortcut(), QKeySequence(Qt::Key_F9));
+}
+
+TEST_F(RefUslTest, MovesCopiesAndDrawing) {
+  ExecCommitted({"INSERT INTO USL (USL_CD, USL_ID_PAR, USL_LEV, USL_CDE, USL_NAME, USLGRP_CD, USLTP_ID, USL_IN_OSSID, "
+                 "USL_DT_BEG) VALUES (15, NULL, 0, '03', 'Прочее', 5, 1, 0, '01.01.2000')",
+                 "EXECUTE PROCEDURE UPD_USL_DESCR(15, '.')",
+                 "INSERT INTO USLPRICE (USLPR_ID, USL_CD, TPP_CD, USLPR_DT, CLCR_CD, USLPR_PRICE, LPU_ID) VALUES (1, 12, 1, "
+                 "'01.01.2020', 1, 100, 1)",
+                 "ALTER SEQUENCE GEN_USLPR_ID RESTART WITH 10"});
+  Open();
+  Win->chBxExpandAll->click();
+  // Three services moved under 15: all three, the last one current.
+  for (int id : {12, 13, 14}) Choose(id);
+  OnModal<TfrmRefTree>([](TfrmRefTree* d) {
+    QTreeWidgetItem* target = nullptr;
+    for (int i = 0; i < d->trVwRef->topLevelItemCount(); ++i)
+      if (d->trVwRef->topLevelItem(i)->text(0).startsWith("03:")) target = d->trVwRef->topLevelItem(i);
+    ASSERT_NE(target, nullptr);
+    d->trVwRef->setCurrentItem(target);
+    d->btnOk->click();
+  });
+  MsgRecorder boxes;
+  Win->actRecMove->trigger();
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join("|").toStdString();
+  EXPECT_EQ(Text("SELECT LIST(USL_CD_JOIN, ' ') FROM (SELECT USL_CD_JOIN FROM USL WHERE USL_ID_PAR = 15 ORDER BY USL_CD)"),
+            "03.01 03.02 03.02");
+  EXPECT_EQ(Current(), 14);
+  // A copy takes the lists along and becomes current.
+  ASSERT_TRUE(Win->DtMdRefUsl->LocateUsl(12));
+  OnModal<TfrmRefUslEdt>([](TfrmRefUslEdt* d) {
+    d->Edit("USL_CD")->setText("05");
+    d->btnOk->click();
+  });
+  Win->actUslCopy->trigger();
+  const int copy = Current();
+  EXPECT_NE(copy, 12);
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join("|").toStdString() << " current " << copy;
+  EXPECT_EQ(Count("USLPRICE", QStringLiteral("WHERE USL_CD = %1").arg(copy)), 1);
+  // An ended service in maroon.
+  ASSERT_TRUE(Win->DtMdRefUsl->LocateUsl(13));
+  TField* name = Win->DtMdRefUsl->mtEhUsl->FieldByName("USL_NAME_JOIN");
+  Win->dbgEhUsl->clearFocus();
+  EXPECT_EQ(Win->dbgEhUsl->CellParams(Win->DtMdRefUsl->mtEhUsl->RecNo() - 1, name).Text, QColor(128, 0, 0));
+  ASSERT_TRUE(Win->DtMdRefUsl->LocateUsl(12));
+  EXPECT_NE(Win->dbgEhUsl->CellParams(Win->DtMdRefUsl->mtEhUsl->RecNo() - 1, name).Text, QColor(128, 0, 0));
 }
 
 TEST_F(RefUslTest, KeysActOnTheFocusedArea) {
