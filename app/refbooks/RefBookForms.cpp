@@ -12,6 +12,7 @@
 #include "RefSizeQtty.h"
 #include "RefSpcOccur.h"
 #include "RefTypePay.h"
+#include "RefUsl.h"
 #include "RefUslGrp.h"
 #include "RefWorkEnv.h"
 
@@ -31,5 +32,6 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmRefInsCmp>(QStringLiteral("TfrmRefInsCmp"));
   RegisterFormClass<TfrmRefJob>(QStringLiteral("TfrmRefJob"));
   RegisterFormClass<TfrmRefPodr>(QStringLiteral("TfrmRefPodr"));
+  RegisterFormClass<TfrmRefUsl>(QStringLiteral("TfrmRefUsl"));
   RegisterFormClass<TfrmRefWorkEnv>(QStringLiteral("TfrmRefWorkEnv"));
 }

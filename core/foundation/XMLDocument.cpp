@@ -35,6 +35,20 @@ xmlDocPtr ReadWithoutDtd(const QString& fileName) {
   return doc;
 }
 
+xmlDocPtr ReadBytesWithoutDtd(const QByteArray& data) {
+  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  if (!ctxt) throw Exception(QStringLiteral("Ошибка чтения XML"));
+  ctxt->sax->internalSubset = RefuseDtd;
+  xmlDocPtr doc = xmlCtxtReadMemory(ctxt, data.constData(), int(data.size()), nullptr, nullptr, XML_PARSE_NONET);
+  const bool refused = ctxt->_private != nullptr;
+  xmlFreeParserCtxt(ctxt);
+  if (refused) {
+    if (doc) xmlFreeDoc(doc);
+    throw Exception(QStringLiteral("Файл XML содержит DTD: такие файлы не читаются"));
+  }
+  return doc;
+}
+
 // Most bytes one text of a document may hold.
 constexpr size_t MaxXmlText = 1 << 20;
 
@@ -65,6 +79,25 @@ void TXMLDocument::Open() {
   xmlResetLastError();
   FDoc = ReadWithoutDtd(FFileName);
   if (!FDoc) RaiseXmlError(QStringLiteral("Ошибка чтения XML: %1").arg(FFileName));
+}
+
+void TXMLDocument::LoadFromBytes(const QByteArray& data) {
+  Close();
+  xmlResetLastError();
+  FDoc = ReadBytesWithoutDtd(data);
+  if (!FDoc) RaiseXmlError(QStringLiteral("Ошибка чтения XML"));
+}
+
+QString XmlAttribute(const TXmlNode* node, const QString& name, bool* found) {
+  if (found) *found = false;
+  if (!node) return QString();
+  const QByteArray n = name.toUtf8();
+  xmlChar* v = xmlGetProp(node, BAD_CAST n.constData());
+  if (!v) return QString();
+  if (found) *found = true;
+  const QString text = QString::fromUtf8(reinterpret_cast<const char*>(v));
+  xmlFree(v);
+  return text;
 }
 
 TXmlNode* TXMLDocument::DocumentElement() {

@@ -10,6 +10,7 @@
 // with the XML layer's message. A file with a document type declaration
 // (and so with entity declarations) is refused, and a text longer than 1 MB
 // is not read.
+#include <QByteArray>
 #include <QString>
 
 struct _xmlDoc;
@@ -42,6 +43,9 @@ public:
   TXmlNode* CreateDocumentElement(const QString& name);
   // Writes the document (an empty one when not active) to the file.
   void SaveToFile(const QString& path);
+  // Reads the document from the bytes of a file (the same checks as a read
+  // from the file); the file name is left as it was.
+  void LoadFromBytes(const QByteArray& data);
 
 private:
   void Open();
@@ -69,3 +73,6 @@ QString XmlNodeText(const TXmlNode* node);
 // when there is none.
 TXmlNode* XmlFirstChild(const TXmlNode* node);
 TXmlNode* XmlNextSibling(const TXmlNode* node);
+// The value of an attribute of an element; found (when given) tells an
+// empty value from a missing attribute.
+QString XmlAttribute(const TXmlNode* node, const QString& name, bool* found = nullptr);

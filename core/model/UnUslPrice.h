@@ -1,7 +1,9 @@
 #pragma once
 // TUslPrice: the price of a service for a payment type, region type and
-// institution from a date (table USLPRICE); TUslPriceLst: the prices of one
-// service (OwnerId), filled with their keys only.
+// institution from a date (table USLPRICE); created without a database
+// connection it is a value holder (the price dialog, the services module).
+// TUslPriceLst: the prices of one service
+// (OwnerId), filled with their keys only.
 #include "UnModel.h"
 
 class TUslPrice : public TObjModel {
@@ -18,9 +20,19 @@ public:
   int TppCd() const { return FTppCd; }
   const QDate& UslprDt() const { return FUslprDt; }
   int LpuId() const { return FLpuId; }
+  int UslId() const { return FUslId; }
+
+  void SetClcrCd(int v) { FClcrCd = v; }
+  void SetRgntpCd(int v) { FRgntpCd = v; }  // -1: none
+  void SetPrscsPrice(const QVariant& v) { FPrscsPrice = v; }
+  void SetUslprPrice(const QVariant& v) { FUslprPrice = v; }
+  void SetTppCd(int v) { FTppCd = v; }
+  void SetUslprDt(const QDate& v) { FUslprDt = v; }
+  void SetUslId(int v) { FUslId = v; }
+  void SetLpuId(int v) { FLpuId = v; }  // -1: none; 0: every institution
 
 private:
-  int FClcrCd = -1;  // 1 the service price applies, 2 the course price
+  int FClcrCd = -1;  // 1 the service price applies, 2 the course price, 3 combined
   int FRgntpCd = -1;
   QVariant FPrscsPrice;
   QVariant FUslprPrice;
@@ -28,6 +40,7 @@ private:
   QDate FUslprDt;
   qint16 FCode16 = -1;
   int FLpuId = -1;
+  int FUslId = -1;
 };
 
 class TUslPriceLst : public TObjModelLst {

@@ -328,6 +328,7 @@ struct TReportPrm {
   std::uint16_t YearBithBeg;            // ini
   std::uint16_t YearBithEnd;            // ini
   TZText<4096> LogChangeIdSet;
+  std::int32_t UslIdGrp;                // the service of the service-group report
 };
 
 // ---------------------------------------------------------- registry block

@@ -349,38 +349,50 @@ CREATE TABLE USL (
     DSUN_CD_ABER                 VARCHAR(7),
     HTM_ID                       VARCHAR(20),
     HTV_ID                       VARCHAR(20),
+    MDEXMDIR_ID                  INTEGER,
     NDS_ID                       INTEGER,
+    PRFVIS_CD                    INTEGER,
     PRGTP_ID                     INTEGER,
     PYMETH_ID                    INTEGER,
     SELR_CD                      INTEGER,
+    SIZE_ID_ADD                  INTEGER,
     SIZE_ID_MAIN                 INTEGER,
     SL_ID                        INTEGER,
+    SPCOCCUR_ID                  INTEGER,
     USLGRP_CD                    INTEGER,
     USLTP_ID                     INTEGER,
+    USL_ACCFI_NAME               VARCHAR(480),
+    USL_AS_PRSSL                 SMALLINT,
     USL_CALC_FOR_WORK            SMALLINT,
     USL_CDE                      VARCHAR(16),
     USL_CD_EXT                   VARCHAR(20),
     USL_CD_JOIN                  VARCHAR(32),
     USL_CD_MIAC                  VARCHAR(20),
-    USL_CD_PAY                   INTEGER,
+    USL_CD_PAY                   VARCHAR(20),
     USL_DT_BEG                   DATE,
     USL_DT_END                   DATE,
-    USL_EXCLUDE_DOUBLE           VARCHAR(240) /* type assumed */,
+    USL_ENABLED                  SMALLINT,
+    USL_EXCLUDE_DOUBLE           SMALLINT,
+    USL_EXCLUDE_FOR_INOG         SMALLINT,
     USL_ID_PAR                   INTEGER,
-    USL_IN_OSSID                 VARCHAR(2),
-    USL_IN_PRSSL                 VARCHAR(240) /* type assumed */,
+    USL_IN_OSSID                 SMALLINT,
+    USL_IN_PRSSL                 SMALLINT,
     USL_IS_MED                   SMALLINT,
     USL_IS_PODUSH                SMALLINT,
     USL_IS_TELE                  SMALLINT,
     USL_LEV                      SMALLINT,
+    USL_MDEXMDIR_COPY_CNT        SMALLINT,
+    USL_MDEXMDIR_HDR             SMALLINT,
     USL_MM_CNT                   INTEGER,
     USL_NAME                     VARCHAR(240),
     USL_NAME_JOIN                VARCHAR(320),
     USL_NAME_SH                  VARCHAR(128),
     USL_OPER_REQ                 SMALLINT,
+    USL_PASP_ZDOR_VISIBLE        SMALLINT,
     USL_PRSDIR_REQ               SMALLINT,
     USL_QTTY_MAX                 DOUBLE PRECISION,
     USL_QTTY_MIN                 NUMERIC(15,2),
+    USL_SRVCE_EVERY_DAY          SMALLINT,
     USL_UET_MAX                  NUMERIC(18,4),
     USL_UET_MIN                  NUMERIC(18,4),
     USL_VALID_MONTH              SMALLINT,
@@ -388,6 +400,9 @@ CREATE TABLE USL (
     CONSTRAINT PK_USL PRIMARY KEY (USL_CD)
 );
 CREATE INDEX USL_IND1 ON USL (VISMD_CD);
+-- The tree reads the children of a service and finds a service by its full code.
+CREATE INDEX USL_IND2 ON USL (USL_ID_PAR);
+CREATE INDEX USL_IND3 ON USL (USL_CD_JOIN);
 CREATE GENERATOR GEN_USL_ID;
 SET TERM ^ ;
 CREATE TRIGGER USL_BI FOR USL ACTIVE BEFORE INSERT POSITION 0 AS
@@ -435,3 +450,46 @@ CREATE TABLE USLSPCOCCUR (
 -- (calculation rule 3) and the employer's activity code.
 ALTER TABLE USLPRICE ADD USLPR_USL_CNT_LESS_EQ INTEGER;
 ALTER TABLE JOB ADD JOB_OKVED VARCHAR(8);
+
+SET TERM ^ ;
+
+/* The full code and full name of a service: the own codes (names) of its
+   chain from the root down to it, joined with the separator. */
+CREATE OR ALTER PROCEDURE GET_USL_DESCR (AUSL_ID INTEGER, ASEP VARCHAR(5))
+RETURNS (USL_CD_JOIN VARCHAR(32), USL_NAME_JOIN VARCHAR(320))
+AS
+DECLARE VARIABLE VCD VARCHAR(16);
+DECLARE VARIABLE VNAME VARCHAR(240);
+DECLARE VARIABLE VCDS VARCHAR(2000);
+DECLARE VARIABLE VNAMES VARCHAR(8000);
+BEGIN
+  VCDS = NULL;
+  VNAMES = NULL;
+  FOR WITH RECURSIVE T AS (
+        SELECT USL_CD, USL_ID_PAR, USL_CDE, USL_NAME, 0 AS DEPTH FROM USL WHERE USL_CD = :AUSL_ID
+        UNION ALL
+        SELECT U.USL_CD, U.USL_ID_PAR, U.USL_CDE, U.USL_NAME, T.DEPTH + 1 FROM USL U
+        INNER JOIN T ON (U.USL_CD = T.USL_ID_PAR) WHERE T.DEPTH < 100)
+      SELECT TRIM(COALESCE(USL_CDE, '')), TRIM(COALESCE(USL_NAME, '')) FROM T ORDER BY DEPTH DESC
+      INTO :VCD, :VNAME
+  DO
+  BEGIN
+    VCDS = SUBSTRING(IIF(VCDS IS NULL, '', VCDS || COALESCE(ASEP, '')) || VCD FROM 1 FOR 2000);
+    VNAMES = SUBSTRING(IIF(VNAMES IS NULL, '', VNAMES || COALESCE(ASEP, '')) || VNAME FROM 1 FOR 8000);
+  END
+  USL_CD_JOIN = SUBSTRING(VCDS FROM 1 FOR 32);
+  USL_NAME_JOIN = SUBSTRING(VNAMES FROM 1 FOR 320);
+  SUSPEND;
+END^
+
+/* Rewrites USL_CD_JOIN and USL_NAME_JOIN of one service from its chain. */
+CREATE OR ALTER PROCEDURE UPD_USL_DESCR (AUSL_ID INTEGER, ASMB_SEP VARCHAR(5))
+AS
+DECLARE VARIABLE VCD VARCHAR(32);
+DECLARE VARIABLE VNAME VARCHAR(320);
+BEGIN
+  SELECT USL_CD_JOIN, USL_NAME_JOIN FROM GET_USL_DESCR(:AUSL_ID, :ASMB_SEP) INTO :VCD, :VNAME;
+  UPDATE USL SET USL_CD_JOIN = :VCD, USL_NAME_JOIN = :VNAME WHERE USL_CD = :AUSL_ID;
+END^
+
+SET TERM ; ^

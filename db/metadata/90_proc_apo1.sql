@@ -9,8 +9,6 @@ ALTER TABLE ONCNODE ADD DSUN_CD VARCHAR(7);
 ALTER TABLE ONCMETSTS ADD DSUN_CD VARCHAR(7);
 -- The parent method of an injection method (its MTHINJ_CD).
 ALTER TABLE METHINJ ADD MTHINJ_CD_PAR INTEGER;
--- 1: a service that heads a referral for a medical examination.
-ALTER TABLE USL ADD USL_MDEXMDIR_HDR SMALLINT;
 
 -- The name history is looked up per patient by its date.
 CREATE INDEX PERSHIST_IND5 ON PERSHIST (PRS_ID, PRS_DT_UPDATE);

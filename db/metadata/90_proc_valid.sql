@@ -1,11 +1,7 @@
 /* Routines and columns read by the record validation. */
 
-/* The device kind key of an implant, the columns of a service the editors
-   show, and the oncology consilium purposes (N019). */
+/* The device kind key of an implant and the oncology consilium purposes (N019). */
 ALTER TABLE IMPLANT ADD IMPL_ID INTEGER;
-ALTER TABLE USL ADD SIZE_ID_ADD INTEGER;
-ALTER TABLE USL ADD USL_EXCLUDE_FOR_INOG SMALLINT;
-ALTER TABLE USL ADD USL_ACCFI_NAME VARCHAR(240);
 
 CREATE TABLE ONCCONSIL (
     ONCCNSL_ID                   INTEGER NOT NULL,

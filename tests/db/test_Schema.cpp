@@ -80,7 +80,10 @@ const std::map<QString, QStringList>& ExpectedTables() {
       {"EXTRANOTIFLABSTD", {"EXNTF_ID", "LBSTD_ID"}},
       {"KLADR", {"ADDR_ID", "CODE", "NAME", "SOCR", "STATUS", "KLADR_ACTIVE", "KLADR_DESCR", "OKATO"}},
       {"STRT", {"STRT_ID", "CODE", "NAME", "SOCR", "STRT_ACTIVE"}},
-      {"USL", {"USL_CD", "USL_NAME", "USL_NAME_SH", "USL_ID_PAR", "USL_CDE", "USLGRP_CD"}},
+      {"USL", {"USL_CD", "USL_NAME", "USL_NAME_SH", "USL_ID_PAR", "USL_CDE", "USLGRP_CD", "USL_AS_PRSSL",
+               "USL_SRVCE_EVERY_DAY", "MDEXMDIR_ID", "USL_MDEXMDIR_COPY_CNT", "USL_PASP_ZDOR_VISIBLE", "PRFVIS_CD",
+               "SPCOCCUR_ID", "USL_ENABLED", "USL_IN_OSSID", "USL_IN_PRSSL", "USL_EXCLUDE_DOUBLE", "USL_CD_PAY",
+               "USL_ACCFI_NAME", "SIZE_ID_ADD", "USL_EXCLUDE_FOR_INOG", "USL_MDEXMDIR_HDR"}},
       {"USLPRICE", {"USLPR_ID", "USL_CD", "TPP_CD", "USLPR_DT", "USLPR_PRICE", "LPU_ID"}},
       {"OPERATION", {"OPER_ID", "OPER_CD", "OPER_NAME"}},
       {"JOB", {"JOB_ID", "JOB_CD", "JOB_NAME", "JOB_ID_PAR", "JOB_LEV", "JOB_CD_JOIN", "JOB_NAME_JOIN", "JOB_DT_BEG",
@@ -171,7 +174,8 @@ struct TWidth {
   int Chars;
 };
 const TWidth Widths[] = {
-    {"GLBVAR", "GLBV_VALUE", 480},     {"USL", "USL_NAME_SH", 128},      {"OPERATION", "OPER_CD", 19},
+    {"GLBVAR", "GLBV_VALUE", 480},     {"USL", "USL_NAME_SH", 128},      {"USL", "USL_ACCFI_NAME", 480},
+    {"USL", "USL_CD_PAY", 20},      {"OPERATION", "OPER_CD", 19},
     {"OPERATION", "OPER_NAME", 240},   {"PROFESS", "PRFS_CD", 6},        {"PROFESS", "PRFS_NAME", 128},
     {"JOB", "JOB_NAME", 240},
     {"JOB", "JOB_CD", 6},              {"PERSHIST", "PRS_SURNAME", 40},  {"PERSHIST", "PRS_NAME", 40},
@@ -764,6 +768,24 @@ TEST_F(SchemaTest, WorkEnvironmentTreeAndDescriptions) {
   EXPECT_EQ(Value("SELECT CHAR_LENGTH(WRKENV_NAME_JOIN) FROM GET_WORKENV_DESCR(4, '/')").toInt(), 3200);
   Exec("EXECUTE PROCEDURE UPD_WORKENV_DESCR(4, '/')");
   EXPECT_EQ(Value("SELECT WRKENV_LEV FROM WORKENV WHERE WRKENV_ID = 4").toInt(), 3);
+}
+
+// A service's full code and name run from the root down with the separator,
+// cut to their columns; the update writes them for that service only.
+TEST_F(SchemaTest, ServiceDescriptions) {
+  tr.StartTransaction();
+  Exec("INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_LEV, USL_IN_OSSID) VALUES (1, '01', 'Терапия', 0, 1)");
+  Exec("INSERT INTO USL (USL_CD, USL_ID_PAR, USL_CDE, USL_NAME, USL_LEV) VALUES (2, 1, 'A''1', 'Прием', 1)");
+  Exec("INSERT INTO USL (USL_CD, USL_ID_PAR, USL_CDE, USL_NAME, USL_LEV) VALUES (3, 2, '03', 'Первичный', 2)");
+  EXPECT_EQ(Value("SELECT USL_CD_JOIN || '|' || USL_NAME_JOIN FROM GET_USL_DESCR(3, '.')").toString(),
+            QStringLiteral("01.A'1.03|Терапия.Прием.Первичный"));
+  Exec("EXECUTE PROCEDURE UPD_USL_DESCR(2, '-')");
+  EXPECT_EQ(Value("SELECT LIST(COALESCE(USL_CD_JOIN, '-'), ' ') FROM (SELECT USL_CD_JOIN FROM USL ORDER BY USL_CD)").toString(),
+            QStringLiteral("- 01-A'1 -"));
+  Exec("UPDATE USL SET USL_CDE = LPAD('', 16, '9') WHERE USL_CD IN (1, 2, 3)");
+  EXPECT_EQ(Value("SELECT CHAR_LENGTH(USL_CD_JOIN) FROM GET_USL_DESCR(3, '.')").toInt(), 32);
+  EXPECT_EQ(Value("SELECT LIST(USL_ID || ':' || COALESCE(USL_IN_OSSID, '-'), ' ') FROM GET_USL_PARENT(3)").toString(),
+            QStringLiteral("3:- 2:- 1:1"));
 }
 
 TEST_F(SchemaTest, PrivilegeDeleteWithReplacementMovesEveryReference) {

@@ -130,6 +130,7 @@ TReportPrm::TReportPrm() {
   ScStId = SpcOccurId = -1;
   TppId = UchCd = -1;
   UslIdMain = UslIdAdd = UslGrpId = -1;
+  UslIdGrp = -1;
   VisGlId = -1;
   VisMdId = -1;
   Year = YearBith = YearBithBeg = YearBithEnd = year;
