@@ -36,10 +36,6 @@ void ExecOrRaise(TDtMdObj* obj, const QString& sql) {
   if (!obj->ExecSql(sql)) throw Exception(obj->LastErrMsg());
 }
 
-void RollbackWrite(TDtMdObj* obj) {
-  if (obj->IBTrWrite()->InTransaction()) obj->IBTrWrite()->Rollback();
-}
-
 // The "    DS: ...; Вид: ...; Характер: ..." lines of the diagnoses the query reads
 // (columns DSUN_CD, DSCH_CD, the type, DSCH_NAME).
 void AppendDgnsLines(TIBQuery* q, QString& text) {

@@ -282,7 +282,7 @@ void TfrmRefUslEdt::LookupClick() {
 void TfrmRefUslEdt::ClearClick() {
   QWidget* w = focusWidget();
   auto* edit = qobject_cast<QLineEdit*>(w);
-  if (!edit || edit->isReadOnly() && w->property("tag").toInt() != 10) return;
+  if (!edit || (edit->isReadOnly() && w->property("tag").toInt() != 10)) return;
   TDataSet* ds = FModule->IBqryUslEdt;
   const QString field = FEdits.key(edit);
   if (field.isEmpty()) return;
