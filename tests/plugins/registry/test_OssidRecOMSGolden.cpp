@@ -128,7 +128,7 @@ protected:
   // Compares the rows with the golden file (or writes it on request).
   void Check(const QString& name) {
     const QString actual = Rows();
-    const QString path = QStringLiteral(QT_TESTCASE_SOURCEDIR "/golden/") + name;
+    const QString path = qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/tests/plugins/registry/golden/") + name;
     QFile file(path);
     if (qEnvironmentVariableIsSet("CORVINA_GOLDEN_UPDATE")) {
       QDir().mkpath(QFileInfo(path).path());
