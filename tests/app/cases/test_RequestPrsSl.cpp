@@ -200,7 +200,9 @@ protected:
   }
   void OnList(bool calc, int prsSlId = -1) {
     W->PageControl->setCurrentIndex(calc ? 1 : 2);
-    if (prsSlId != -1) ASSERT_TRUE(W->CurPrsSlList()->Locate("PRSSL_ID", prsSlId)) << prsSlId;
+    if (prsSlId != -1) {
+      ASSERT_TRUE(W->CurPrsSlList()->Locate("PRSSL_ID", prsSlId)) << prsSlId;
+    }
     W->UpdateActions();
   }
   int Current() const { return W->CurPrsSlList()->FieldByName("PRSSL_ID")->AsInteger(); }

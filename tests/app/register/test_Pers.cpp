@@ -793,13 +793,17 @@ TEST_F(PersActTest, ChildWindowsOpenThroughTheRegistryWithCaptionCodeAndPatient)
     ASSERT_NE(f, nullptr);
     EXPECT_STREQ(f->metaObject()->className(), c.Class);
     EXPECT_TRUE(f->isVisible());
-    if (c.Code >= 0) EXPECT_EQ(Frm->ChildForm(c.Code), f);
+    if (c.Code >= 0) {
+      EXPECT_EQ(Frm->ChildForm(c.Code), f);
+    }
     EXPECT_EQ(person->Id(), 100);
     if (auto* stand = dynamic_cast<TPersonStandIn*>(f)) EXPECT_EQ(stand->Got, 100);
     else if (auto* repres = qobject_cast<TfrmPersRepres*>(f)) EXPECT_EQ(repres->Person(), person);
     else EXPECT_EQ(personOf(f), person);
     CloseChildren();
-    if (c.Code >= 0) EXPECT_EQ(Frm->ChildForm(c.Code), nullptr);
+    if (c.Code >= 0) {
+      EXPECT_EQ(Frm->ChildForm(c.Code), nullptr);
+    }
   }
 }
 
@@ -1209,7 +1213,9 @@ TEST_F(PersActTest, NewPatientSetsTheInputOfTheSearchKindToFindHimAgain) {
                                            : QString::fromUtf8(c.Surname);
     EXPECT_EQ(c.Input(Frm), expected);
     EXPECT_EQ(Listed().contains(cd.toInt()), c.Listed);
-    if (c.Listed) EXPECT_EQ(CurrentPrsCd(), cd.toInt());
+    if (c.Listed) {
+      EXPECT_EQ(CurrentPrsCd(), cd.toInt());
+    }
   }
 }
 

@@ -215,7 +215,7 @@ TEST_F(OssidAccRecTest, InsertByInsurerOrRegionAttachesTheClosedRowsOfTheTickedK
   auto byInsc = NewAcc();
   byInsc->InscCd = 7;
   byInsc->RgnCd = QStringLiteral("-1");
-  byInsc->CustBank = QString(400, QLatin1Char('б'));
+  byInsc->CustBank = QString(400, QChar(u'б'));
   ASSERT_TRUE(byInsc->Insert()) << byInsc->LastError().toStdString();
   const int id = byInsc->OssidAccId;
   EXPECT_GT(id, 0);

@@ -298,13 +298,14 @@ protected:
       EXPECT_TRUE(ok) << qPrintable(byRow ? error : Module->LastError());
       rows[byRow] = ItemRows(DtMdObj(), Item.Id);
       // The visit services that gave rows, and no other, belong to the item.
-      if (!byRow && setBased == &TDtMdOssidIB::LoadVisits)
+      if (!byRow && setBased == &TDtMdOssidIB::LoadVisits) {
         EXPECT_EQ(WriteTransRows(DtMdObj(), QStringLiteral("SELECT VISUSL_ID FROM VISITUSL WHERE OSSIDHDITM_ID = :ID "
                                                            "ORDER BY 1"),
                                  {{QStringLiteral("ID"), Item.Id}}),
                   WriteTransRows(DtMdObj(), QStringLiteral("SELECT DISTINCT VISUSL_ID FROM REESTR WHERE "
                                                            "OSSIDHDITM_ID = :ID ORDER BY 1"),
                                  {{QStringLiteral("ID"), Item.Id}}));
+      }
       DtMdObj()->IBTrWrite()->Rollback();
     }
     ExpectSameRows(rows[0], rows[1]);

@@ -201,7 +201,9 @@ TEST_F(AccTest, GroupListAttachesAsGroupByGroup) {
     EXPECT_NE(atOnce, before);
     // The rows attached before stay as they were.
     for (int i = 0; i < before.size(); ++i)
-      if (before[i].endsWith("=99")) EXPECT_EQ(atOnce[i], before[i]);
+      if (before[i].endsWith("=99")) {
+        EXPECT_EQ(atOnce[i], before[i]);
+      }
   }
   EXPECT_FALSE(SetOssidRowsAccLst(sql, 1, {{1, 1, 1, 1, "72", 7, 1, n, n, n, 0}}, err));
   EXPECT_FALSE(err.isEmpty());

@@ -223,7 +223,9 @@ TEST(Sarnet, OutputNameStaysInTheFolder) {
     TPrmMerge prm = Prm(dir, {"A.DBF"});
     prm.FileNameOut = c.Name;
     EXPECT_EQ(merge.Merge(prm), c.Ok);
-    if (!c.Ok) EXPECT_EQ(boxes.Last(), QStringLiteral("Недопустимое имя файла: %1").arg(c.Name));
+    if (!c.Ok) {
+      EXPECT_EQ(boxes.Last(), QStringLiteral("Недопустимое имя файла: %1").arg(c.Name));
+    }
   }
   EXPECT_FALSE(QFile::exists(root.filePath("ESCAPED.DBF")));
   EXPECT_FALSE(QFile::exists(dir + "/.DBF"));
