@@ -28,9 +28,6 @@ function(corvina_add_test name)
   set_property(GLOBAL PROPERTY CORVINA_TEST_SOURCES_${T_LABEL} "${seen}")
 
   add_library(${name} OBJECT ${sources})
-  # In a unity batch a test file is an included file for GCC, so its fixtures in
-  # an unnamed namespace would each warn as a base of the test classes.
-  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   target_link_libraries(${name} PUBLIC CorvinaTestSupport ${T_LIBS})
   # The Qt, GoogleTest and standard headers every test includes, compiled once.
   target_precompile_headers(${name} REUSE_FROM CorvinaTestPch)
