@@ -46,7 +46,7 @@ QString RefTreePercentText(int done, int count) {
 
 TfrmRefLevelTree::TfrmRefLevelTree(QWidget* owner, TModuleFactory factory, const QString& name, const QString& caption,
                                    const QString& descrCaption, const std::vector<std::pair<QString, QString>>& columns)
-    : TFormBase(owner), dSrcTree(new TDataSource), FColumns(columns), FFactory(std::move(factory)) {
+    : TFormBase(owner), dSrcTree(new TDataSource), FFactory(std::move(factory)), FColumns(columns) {
   setObjectName(name);
   setWindowTitle(caption);
   auto* lay = new QVBoxLayout(this);
