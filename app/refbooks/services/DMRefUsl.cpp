@@ -1,5 +1,7 @@
 #include "DMRefUsl.h"
 
+#include "ConvText.h"
+
 #include <QTreeWidget>
 #include <algorithm>
 #include <functional>
@@ -350,12 +352,7 @@ void TDtMdRefUsl::RebuildSubtree(int uslId) {
 bool TDtMdRefUsl::MoveUslList(const QStringList& idList, const QVariant& newParentId, int parentLev) {
   try {
     std::vector<int> ids;
-    for (const QString& s : idList) {
-      bool ok = false;
-      const int id = s.trimmed().toInt(&ok);
-      if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
-      ids.push_back(id);
-    }
+    for (const QString& s : idList) ids.push_back(ConvInt(s.trimmed()));
     const bool toRoot = VarIsClear(newParentId);
     // The new parent and its ancestors: none of them may be moved below it.
     std::set<int> above;

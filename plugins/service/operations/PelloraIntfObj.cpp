@@ -70,6 +70,18 @@ TfrmPrmLoadRefStd* gfrmPrmLoadRefStd = nullptr;
 TfrmPrmDataCheck* gfrmPrmDataCheck = nullptr;
 TfrmRepPrm0* gfrmRepPrm0 = nullptr;
 
+// A period dialog filled from the block's period, and the period taken back on OK.
+template <class TDlg>
+void PutPrmPeriod(TDlg* dlg, const TReportPrm& prm) {
+  dlg->SetDtBeg(PrmToDate(prm.DtBeg));
+  dlg->SetDtEnd(PrmToDate(prm.DtEnd));
+}
+template <class TDlg>
+void TakePrmPeriod(const TDlg* dlg, TReportPrm& prm) {
+  prm.DtBeg = DateToPrm(dlg->DtBeg);
+  prm.DtEnd = DateToPrm(dlg->DtEnd);
+}
+
 // The long time format "HH:nn:ss" of an elapsed time.
 QString ElapsedText(const QElapsedTimer& timer) {
   return QTime(0, 0).addMSecs(int(timer.elapsed())).toString(QStringLiteral("HH:mm:ss"));
@@ -248,8 +260,7 @@ std::int32_t TServiceIntfObj::ShowDlgDataCheck() {
     CheckErrLst->SetAllChecked(false);
     TReportPrm& prm = *ReportPrm;
     dlg->SetHelpCtx(HelpContext);
-    dlg->SetDtBeg(PrmToDate(prm.DtBeg));
-    dlg->SetDtEnd(PrmToDate(prm.DtEnd));
+    PutPrmPeriod(dlg.Get(), prm);
     dlg->SetDoctIdSet(prm.DoctIdSet.Get());
     dlg->SetCloseAfterExecute(prm.IsCloseAfterExecute);
     dlg->SetCorrData(prm.CorrDataChecked);
@@ -257,8 +268,7 @@ std::int32_t TServiceIntfObj::ShowDlgDataCheck() {
     dlg->SetCheckErrLst(CheckErrLst.get());
     const std::int32_t result = ModalResultOf(dlg->exec());
     if (result == cMrOk) {
-      prm.DtBeg = DateToPrm(dlg->DtBeg);
-      prm.DtEnd = DateToPrm(dlg->DtEnd);
+      TakePrmPeriod(dlg.Get(), prm);
       prm.DoctIdSet.Set(dlg->DoctIdSet.left(prm.DoctIdSet.Capacity));
       prm.IsCloseAfterExecute = dlg->CloseAfterExecute;
       prm.CorrDataChecked = dlg->CorrData;
@@ -378,12 +388,10 @@ std::int32_t TServiceIntfObj::ShowDlgUpdDSChar() {
     TUnitForm<TfrmPrmUpdDSChar> dlg(gfrmPrmUpdDSChar, TFormBase::Create<TfrmPrmUpdDSChar>(nullptr));
     TReportPrm& prm = *ReportPrm;
     dlg->SetHelpContext(HelpContext);
-    dlg->SetDtBeg(PrmToDate(prm.DtBeg));
-    dlg->SetDtEnd(PrmToDate(prm.DtEnd));
+    PutPrmPeriod(dlg.Get(), prm);
     const std::int32_t result = ModalResultOf(dlg->exec());
     if (result == cMrOk) {
-      prm.DtBeg = DateToPrm(dlg->DtBeg);
-      prm.DtEnd = DateToPrm(dlg->DtEnd);
+      TakePrmPeriod(dlg.Get(), prm);
       prm.IsUpdExecute = dlg->UpdExecute;
     }
     return result;
@@ -409,12 +417,10 @@ std::int32_t TServiceIntfObj::ShowDlgRepPrm0() {
     TUnitForm<TfrmRepPrm0> dlg(gfrmRepPrm0, TFormBase::Create<TfrmRepPrm0>(nullptr));
     TReportPrm& prm = *ReportPrm;
     dlg->SetHelpContext(HelpContext);
-    dlg->SetDtBeg(PrmToDate(prm.DtBeg));
-    dlg->SetDtEnd(PrmToDate(prm.DtEnd));
+    PutPrmPeriod(dlg.Get(), prm);
     const std::int32_t result = ModalResultOf(dlg->exec());
     if (result == cMrOk) {
-      prm.DtBeg = DateToPrm(dlg->DtBeg);
-      prm.DtEnd = DateToPrm(dlg->DtEnd);
+      TakePrmPeriod(dlg.Get(), prm);
     }
     return result;
   });
