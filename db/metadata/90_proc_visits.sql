@@ -96,6 +96,67 @@ BEGIN
     WHERE CNTRCT_ID = :ACNTRCT_ID;
 END^
 
+/* The contract's sum: price times quantity times the coefficient of the
+   contract's payment kind (1 without one) over the items of all its annexes;
+   an item without a quantity counts 0. */
+CREATE OR ALTER PROCEDURE UPD_CONTRACT_SM (ACNTRCT_ID INTEGER)
+AS
+BEGIN
+  UPDATE CONTRACT C SET C.CNTRCT_SM =
+      (SELECT CAST(COALESCE(SUM(Itm.CNTRCTITM_PRICE * Itm.CNTRCTITM_QTTY * COALESCE(K.PKND_CF, 1)), 0)
+                   AS NUMERIC(18,4))
+         FROM CONTRACTANNX A INNER JOIN CONTRACTITM Itm ON (Itm.CNTRCTANNX_ID = A.CNTRCTANNX_ID)
+         LEFT OUTER JOIN PAYKIND K ON (K.PKND_ID = C.PKND_ID)
+         WHERE A.CNTRCT_ID = C.CNTRCT_ID)
+    WHERE C.CNTRCT_ID = :ACNTRCT_ID;
+END^
+
+/* The sum paid under a contract: the payment parts of its annexes' checks
+   that count as paid (result code 0 printed, -1000 recorded without a
+   register), a check of type 1 counting +1, of type 2 (refund) -1. */
+CREATE OR ALTER PROCEDURE UPD_CONTRACT_SM_DB (ACNTRCT_ID INTEGER)
+AS
+BEGIN
+  UPDATE CONTRACT C SET C.CNTRCT_SM_DB =
+      (SELECT CAST(COALESCE(SUM(SmItm.CNTRCTPYSI_SM *
+                                CASE Pay.CHECKTP_ID WHEN 1 THEN 1 WHEN 2 THEN -1 ELSE 0 END), 0) AS NUMERIC(18,2))
+         FROM CONTRACTANNX A INNER JOIN CONTRACTPAY Pay ON (Pay.CNTRCTANNX_ID = A.CNTRCTANNX_ID)
+         INNER JOIN CONTRACTPAYSMITM SmItm ON (SmItm.CNTRCTPY_ID = Pay.CNTRCTPY_ID)
+         WHERE (A.CNTRCT_ID = C.CNTRCT_ID) AND (Pay.CNTRCTPY_RSLT_CD IN (0, -1000)))
+    WHERE C.CNTRCT_ID = :ACNTRCT_ID;
+END^
+
+/* The quantity rendered of a service under an annex: its visit services
+   bound to the annex (quantity times multiplicity) and the treatment courses
+   of service groups 1 and 2 bound to it (their course quantity, 1 without
+   one); one row, 0 when nothing was rendered. */
+CREATE OR ALTER PROCEDURE GET_CNTRCT_CR_QTTY (ACNTRCTANNX_ID INTEGER, AUSL_ID INTEGER)
+RETURNS (CNTRCTANNX_ID_OUT INTEGER, USL_ID_OUT INTEGER, USL_QTTY NUMERIC(18,2))
+AS
+DECLARE VARIABLE CS_QTTY NUMERIC(18,2);
+BEGIN
+  CNTRCTANNX_ID_OUT = ACNTRCTANNX_ID;
+  USL_ID_OUT = AUSL_ID;
+  SELECT COALESCE(SUM(COALESCE(VisUsl.VISUSL_QTY, 0) * COALESCE(VisUsl.VISUSL_CNT, 1)), 0) FROM VISITUSL VisUsl
+    WHERE (VisUsl.CNTRCTANNX_ID = :ACNTRCTANNX_ID) AND (VisUsl.USL_CD = :AUSL_ID)
+    INTO :USL_QTTY;
+  SELECT COALESCE(SUM(COALESCE(PrsCs.PRSCS_QTY, 1)), 0) FROM PERSCURS PrsCs
+    WHERE (PrsCs.CNTRCTANNX_ID = :ACNTRCTANNX_ID) AND (PrsCs.USL_ID = :AUSL_ID) AND (PrsCs.USLGRP_ID IN (1, 2))
+    INTO :CS_QTTY;
+  USL_QTTY = USL_QTTY + CS_QTTY;
+  SUSPEND;
+END^
+
+/* The number of additional agreements of a contract; one row. */
+CREATE OR ALTER PROCEDURE GET_CNTRCT_CHILD_CNT (ACNTRCT_ID INTEGER)
+RETURNS (CNTRCT_ID_OUT INTEGER, CNTRCT_CHLD_CNT INTEGER)
+AS
+BEGIN
+  CNTRCT_ID_OUT = ACNTRCT_ID;
+  SELECT COUNT(*) FROM CONTRACT WHERE CNTRCT_ID_PAR = :ACNTRCT_ID INTO :CNTRCT_CHLD_CNT;
+  SUSPEND;
+END^
+
 /* The value of the services entered directly against a contract (its
    additional realisation, CONTRACTCRADD): quantity times price times the
    coefficient of the contract's payment kind (1 without one); the

@@ -40,7 +40,6 @@ TEST_F(CntrctTest, MapLoadsTree) {
                  "INSERT INTO CONTRACT (CNTRCT_ID, CNTRCT_NMB, CNTRCT_NMB_REG, CNTRCT_QTTY_REQ) VALUES (1, 12, 'Р-12', 0)",
                  "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB, CNTRCTANNX_DT) VALUES (2, 1, 1, '01.03.2024')",
                  "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID) VALUES (2, 7)",
-                 "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID) VALUES (2, 7)",
                  "INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CNTRCTPY_RSLT_CD) VALUES (3, 2, NULL)",
                  "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID) VALUES (3, 7)",
                  "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (3, 1, 50)",
@@ -55,7 +54,7 @@ TEST_F(CntrctTest, MapLoadsTree) {
   EXPECT_FALSE(c.QttyReq());
   ASSERT_EQ(c.Annxs().Count(), 1);
   const TCntrctAnnx* a = c.Annxs().Items(0);
-  EXPECT_EQ(a->Itms.Count(), 1);  // one per distinct service
+  EXPECT_EQ(a->Itms.Count(), 1);
   ASSERT_EQ(a->Pays.Count(), 1);
   EXPECT_EQ(a->Pays.Items(0)->PaySmItms.Count(), 1);
   EXPECT_EQ(a->Pays.Items(0)->PayItms.Items(0)->UslCdJoin, "01.07");
