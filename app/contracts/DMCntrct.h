@@ -1,0 +1,274 @@
+#pragma once
+// TDtMdCntrct: the data module of the paid-service contracts. One instance
+// serves one contract list window or one window that creates contracts by
+// itself (a booking's service editor, the request editor); every contract
+// editor opened from there works through it.
+//
+// DMCntrct.cpp     - the contract record (IBqryCntrctEdt, cached updates):
+//                    opening, saving with its items, numbering of a new
+//                    contract from the document counter, deletion, reads of
+//                    single contract values.
+// DMCntrctItm.cpp  - annexes and items: the item view and editor with their
+//                    rules, annex date, deletions, the annex choice, the
+//                    bulk fills, the staff-set assignment, the item checks,
+//                    the list filter kept in the private settings.
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+#include "AppType.h"
+#include "DataSet.h"
+#include "PrmVar.h"
+
+class TAppProcObj;
+class TCntrct;
+class TCntrctMap;
+class TDataSource;
+class TDtMdObj;
+class TDtMdQry;
+class TIBQuery;
+class TIBUpdateSQL;
+class TLPU;
+class TMedPersSet;
+class TPerson;
+class TStringList;
+
+// One entry of the staff-set assignment list: the item's keys and whether
+// the user ticked it.
+class TCntrctItmRec : public TObject {
+public:
+  TCntrctItmRec(int annxId, int uslId) : CntrctAnnxId(annxId), UslId(uslId) {}
+  int CntrctAnnxId;
+  int UslId;
+  bool Chosen = false;
+};
+
+class TDtMdCntrct : public QObject {
+public:
+  TDtMdCntrct(QObject* owner, TDtMdObj* dtMdObj);
+  ~TDtMdCntrct() override;
+  TDtMdCntrct(const TDtMdCntrct&) = delete;
+  TDtMdCntrct& operator=(const TDtMdCntrct&) = delete;
+
+  TDtMdObj* DtMdObj() const { return FDtMdObj; }
+  TCntrct* Cntrct() const { return FCntrct; }
+  TCntrctMap* CntrctMap() const { return FCntrctMap; }
+  TMedPersSet* MedPersSet() const { return FMedPersSet; }
+  TAppProcObj* AppProcObj() const { return FAppProcObj; }
+  TPerson* Person() const { return FPerson; }
+  TLPU* LPU() const { return FLPU; }
+  const QString& LastError() const { return FLastError; }
+
+  // ---- the contract record (DMCntrct.cpp)
+  // Opens the record of the contract (-1: empty, for a new one) with the
+  // names valid on date, and the item editor over all its annexes.
+  bool OpenCntrctEdt(int cntrctId, const QDate& date);
+  // Writes the record and its items in one write transaction (a new
+  // contract gets its id and number), links the examination case of the
+  // item fill and recalculates CNTRCT_SM. False when something is still
+  // being edited, or after a failure (shown; everything stays pending).
+  bool ApplyCntrct();
+  // Deletes a contract with its account rows, items and annexes in one
+  // write transaction; its number is released under a counter without
+  // gaps. A refusal or failure is shown; false.
+  bool DelCntrct(int lpuId, int cntrctId);
+  // The item editor and the item view on the contract in hand (annexId
+  // Null: all annexes).
+  bool OpenCntrctItmEdtLst(const QVariant& annxId);
+  bool OpenCntrctItmLst(const QVariant& annxId);
+  // Posts the item editor and writes its pending rows (single-item editor).
+  bool ApplyCntrctItmEdt();
+  // Values of a contract; left unset when there is none (an error is shown).
+  void GetCntrctUslPriceTpId(int cntrctId, QVariant& value);
+  void GetCntrctTppId(int cntrctId, QVariant& value);
+  void GetCntrctDoctSpcId(int cntrctId, QVariant& value);
+  // PRS_E_MAIL and PRS_PHONE_WORK of the patient; errors reach the caller.
+  void GetPrsContacts(int prsId, QString& eMail, QString& phone);
+
+  // ---- annexes and items (DMCntrctItm.cpp)
+  bool OpenCntrctItmEdt(const QVariant& annxId, const QVariant& uslId);
+  void GetCntrctItmSql(const QVariant& annxId, QString& sql) const;
+  double GetCntrctItmSm(TDataSet* ds) const;
+  // Asks for a new date of the annex view's current annex and stores it.
+  bool ChangeCntrctAnnxDt();
+  bool UpdCntrctAnnxDt(int annxId, const QDate& date);
+  bool DelCntrctAnnx(int annxId);
+  bool DelCntrctItm(int annxId, int uslId);
+  // None: Null; one: that annex; several: the user's choice (Null on cancel).
+  bool SelectCntrctAnnx(int cntrctId, QVariant& annxId);
+  bool FillCntrctAnnxLst(int cntrctId, TStringList& list);
+  bool FillCntrctUslGrpLst(int cntrctId, TStringList& list);
+  // Entries with a TCntrctItmRec (owned by the list's owner) for the rows
+  // of ds whose set of the mode (0 executor, 1 prescriber) is empty.
+  void FillCntrctItmNoSetLst(int mode, TDataSet* ds, TStringList& list);
+  // Writes the set into the rows of the chosen entries (each posted).
+  void SetCntrctItmSet(int mode, const QVariant& setId, bool& ok, TDataSet* ds, const TStringList& list);
+  // The service's specialty ids "1, 2", or Null.
+  void GetUslMdSpcIdLst(int uslId, QVariant& ids);
+  bool FillPrsSlMdExmLst(int prsCd, TStringList& list);
+  void FillRqstLst(int jobId, TStringList& list);
+  bool LoadItmFromProgram(int cntrctId, int prgUslId, const QString& uslIdLst, const QDate& date);
+  bool LoadItmFromEPMR(int epmrId, int cntrctId, const QVariant& tppCd, const QDate& date);
+  bool LoadItmFromPrsSl(int prsSlId);
+  bool LoadItmFromRqst(int rqstId);
+  bool LoadItmFromUslCdLst();
+  bool LoadItmFromRefUsl(const QVariant& tppCd, int isMed, const QDate& date);
+  void ClearCntrctItmEdt();
+  bool CheckCntrctItmLst();
+  bool CheckCntrctItmRec();
+  bool CheckCntrctPrsUslItm(int cntrctId);
+  // In the caller's transaction; the error text goes to error.
+  bool SetPrsSlCntrctAnnx(int cntrctId, int prsSlId, QString& error);
+  void LoadFilterFromPrivVar();
+  void SaveFilterToPrivVar();
+
+  // ---- state
+  void SetCntrctId(int v) { FCntrctId = v; }
+  int CntrctId() const { return FCntrctId; }
+  void SetCntrctIdSrc(int v) { FCntrctIdSrc = v; }
+  int CntrctIdSrc() const { return FCntrctIdSrc; }
+  void SetCntrctIdPar(const QVariant& v) { FCntrctIdPar = v; }
+  const QVariant& CntrctIdPar() const { return FCntrctIdPar; }
+  void SetEdtMode(quint8 v) { FEdtMode = v; }
+  quint8 EdtMode() const { return FEdtMode; }
+  void SetCntrctTp(int v) { FCntrctTp = v; }
+  int CntrctTp() const { return FCntrctTp; }
+  void SetJobId(const QVariant& v) { FJobId = v; }
+  const QVariant& JobId() const { return FJobId; }
+  void SetInsCmpId(const QVariant& v) { FInsCmpId = v; }
+  const QVariant& InsCmpId() const { return FInsCmpId; }
+  void SetLPUIdCust(const QVariant& v) { FLPUIdCust = v; }
+  const QVariant& LPUIdCust() const { return FLPUIdCust; }
+  // The owner's patient object instead of the module's own (not owned).
+  void SetPerson(TPerson* person);
+  void SetJournalMode(bool v) { FJournalMode = v; }
+  bool JournalMode() const { return FJournalMode; }
+  void SetPeriodFltr(bool v) { FPeriodFltr = v; }
+  bool PeriodFltr() const { return FPeriodFltr; }
+  void SetDtBeg(const QDate& v) { FDtBeg = v; }
+  const QDate& DtBeg() const { return FDtBeg; }
+  void SetDtEnd(const QDate& v) { FDtEnd = v; }
+  const QDate& DtEnd() const { return FDtEnd; }
+  void SetCntrctDurationFltr(bool v) { FCntrctDurationFltr = v; }
+  bool CntrctDurationFltr() const { return FCntrctDurationFltr; }
+  void SetCntrctDurationId(int v) { FCntrctDurationId = v; }
+  int CntrctDurationId() const { return FCntrctDurationId; }
+  void SetDoctFltr(bool v) { FDoctFltr = v; }
+  bool DoctFltr() const { return FDoctFltr; }
+  void SetDoctIdLst(const QString& v) { FDoctIdLst = v; }
+  const QString& DoctIdLst() const { return FDoctIdLst; }
+  void SetDetailShow(bool v) { FDetailShow = v; }
+  bool DetailShow() const { return FDetailShow; }
+  void SetUslTpIdLst(const QString& v) { FUslTpIdLst = v; }
+  const QString& UslTpIdLst() const { return FUslTpIdLst; }
+  // The booked service codes (not owned).
+  void SetUslCdLst(const TStringList* v) { FUslCdLst = v; }
+  const TStringList* UslCdLst() const { return FUslCdLst; }
+  void SetDoctSpcId(const QVariant& v) { FDoctSpcId = v; }
+  const QVariant& DoctSpcId() const { return FDoctSpcId; }
+  void SetUslPriceTpId(const QVariant& v) { FUslPriceTpId = v; }
+  const QVariant& UslPriceTpId() const { return FUslPriceTpId; }
+  void SetPayTppId(const QVariant& v) { FPayTppId = v; }
+  const QVariant& PayTppId() const { return FPayTppId; }
+  void SetPKndId(const QVariant& v) { FPKndId = v; }
+  const QVariant& PKndId() const { return FPKndId; }
+  void SetCntrctItmSm(double v) { FCntrctItmSm = v; }
+  double CntrctItmSm() const { return FCntrctItmSm; }
+  void SetCntrctDtBegEdt(const QVariant& v) { FCntrctDtBegEdt = v; }
+  const QVariant& CntrctDtBegEdt() const { return FCntrctDtBegEdt; }
+  void SetPrsSlId(const QVariant& v) { FPrsSlId = v; }
+  const QVariant& PrsSlId() const { return FPrsSlId; }
+  void SetPayAnnxId(int v) { FPayAnnxId = v; }
+  int PayAnnxId() const { return FPayAnnxId; }
+  void SetPayPrsIdPar(const QVariant& v) { FPayPrsIdPar = v; }
+  const QVariant& PayPrsIdPar() const { return FPayPrsIdPar; }
+  void SetCntrctCount(int v) { FCntrctCount = v; }
+  int CntrctCount() const { return FCntrctCount; }
+
+  // ---- datasets
+  TIBQuery* IBqryCntrctEdt;
+  TIBUpdateSQL* IBupdCntrctEdt;
+  TDataSource* dSrcCntrctEdt;
+  TIBQuery* IBqryCntrctItm;
+  TDataSource* dSrcCntrctItm;
+  TIBQuery* IBqryCntrctAnnx;
+  TDataSource* dSrcCntrctAnnx;
+  TIBQuery* IBqryCntrctItmEdt;
+  TIBUpdateSQL* IBupdCntrctItmEdt;
+  TDataSource* dSrcCntrctItmEdt;
+  TIBQuery* IBqrySel;
+
+private:
+  void MakeRecord();
+  void RecordUpdate(TUpdateKind kind);
+  void RecordNumber();
+  void RestoreNumber();
+  void ReadCntrctValue(int cntrctId, const char* column, QVariant& value);
+  QVariant NewKey(const char* generator);
+
+  void MakeItems();
+  void MakeItemRules(TIBQuery* q);
+  void ItemUpdate(TDataSet* ds, TUpdateKind kind);
+  void ItemNewRecord(TDataSet* ds);
+  void ItemAnnxNmbChange(TDataSet* ds);
+  void ItemUslValidate(TField* f);
+  void ItemUslChange(TDataSet* ds);
+  void ItemBeforePost(TDataSet* ds);
+  void ItemBeforeDelete(TDataSet* ds);
+  bool ItemQttyReq() const;
+  int ItemCntrctId() const;
+  double ItemSm(TDataSet* ds) const;
+  // Common steps of the bulk fills around the work for each source row.
+  bool RunFill(const std::function<void()>& rows, bool entryRulesOff, bool annxNmbOff);
+  void FillAddRow(int cntrctId, const QString& uslCdJoin, const QVariant& qtty, const QVariant* price);
+  bool FillAddQtty(int cntrctId, int uslId);
+  void DeleteUnusedAnnexes(int cntrctId);
+
+  TDtMdObj* FDtMdObj;
+  TDtMdQry* FQry;
+  TCntrct* FCntrct;
+  TCntrctMap* FCntrctMap;
+  TMedPersSet* FMedPersSet;
+  TAppProcObj* FAppProcObj;
+  TLPU* FLPU;
+  TPerson* FOwnPerson;
+  TPerson* FPerson;
+  TPrmVar FPrm;
+  QString FLastError;
+
+  int FCntrctId = -1;
+  int FCntrctIdSrc = -1;
+  QVariant FCntrctIdPar = VarNull();
+  quint8 FEdtMode = 1;
+  int FCntrctTp = -1;
+  QVariant FJobId = VarNull(), FInsCmpId = VarNull(), FLPUIdCust = VarNull();
+  bool FJournalMode = true;
+  bool FPeriodFltr = false;
+  QDate FDtBeg = QDate::currentDate(), FDtEnd = QDate::currentDate();
+  bool FCntrctDurationFltr = false;
+  int FCntrctDurationId = -1;
+  bool FDoctFltr = false;
+  QString FDoctIdLst;
+  bool FDetailShow = true;
+  QString FUslTpIdLst;
+  const TStringList* FUslCdLst = nullptr;
+  QVariant FDoctSpcId = VarNull();
+  QVariant FUslPriceTpId = VarNull(), FPayTppId = VarNull(), FPKndId = VarNull();
+  double FCntrctItmSm = 0;
+  QVariant FCntrctDtBegEdt = VarNull();
+  QVariant FPrsSlId = VarNull();
+  int FPayAnnxId = -1;
+  QVariant FPayPrsIdPar = VarNull();
+  int FCntrctCount = 0;
+
+  // What the numbering of a failed save changed, to be put back.
+  bool FNumbered = false;
+  int FCntrctIdBefore = -1;
+  QVariant FNmbRegBefore;
+  // Switches of the bulk fills.
+  bool FNoDelConfirm = false;
+  bool FNoEntryRules = false;
+  bool FNoAnnxNmbChange = false;
+};
