@@ -110,7 +110,8 @@ void TDtMdCntrct::MakeItems() {
   const std::initializer_list<std::pair<const char*, int>> sized = {
       {"USL_CD_JOIN", 32}, {"USL_NAME_JOIN", 320}, {"MDPRSSET_DESCR", 1024}, {"MDPRSSET_DESCR_DIR", 1024},
       {"USL_CD_INSCMP", 16}, {"PODR_CD_JOIN", 32}, {"PODR_NAME_JOIN", 240}, {"CNTRCTANNX_DT", 0},
-      {"CNTRCTITM_QTTY", 0}, {"CNTRCTITM_PRICE", 0}, {"PKND_CF", 0}, {"NDS_ID", 0}, {"USL_QTTY_CR", 0}};
+      {"CNTRCTITM_QTTY", 0}, {"CNTRCTITM_PRICE", 0}, {"PKND_CF", 0}, {"NDS_ID", 0}, {"USL_QTTY_CR", 0},
+      {"CNTRCTANNX_NMB", 0}, {"MDPRSSET_ID", 0}, {"MDPRSSET_ID_DIR", 0}};
 
   IBqryCntrctItm = new TIBQuery(this);
   IBqryCntrctItm->SetName(QStringLiteral("IBqryCntrctItm"));

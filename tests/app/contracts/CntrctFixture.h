@@ -1,0 +1,43 @@
+#pragma once
+// CntrctTest: the contract data module on a fresh database with institution 2
+// active, the contract counters of 2024 (without gaps, last number 5) and
+// 2025 (with gaps allowed, last number 10), none for 2023; a department, a
+// payment type 3 with prices of services 100 ("1.1", 500) and 101 ("1.2",
+// 200), a non-medical service 102 ("1.3", 50), a payment variant of
+// coefficient 1 and a patient 1; the work date 15.03.2024.
+#include "DbFixture.h"
+
+#include "DMCntrct.h"
+#include "MsgRecorder.h"
+
+#include <QDate>
+#include <QStringList>
+#include <memory>
+
+class TPrivVar;
+
+namespace cntrcttest {
+inline const QDate cWorkDate(2024, 3, 15);
+
+class CntrctTest : public DbTest {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  QVariant Value(const QString& sql) const { return ValueCommitted(sql); }
+  int Count(const QString& sql) const { return Value(sql).toInt(); }
+  // Opens a new contract record of a patient with its required values set
+  // (start and end on the date, price kind 2, payment variant 1), in insert.
+  void NewCntrct(const QDate& dt, const QVariant& nmbReg = QVariant());
+  // Appends an item of the code to the open item editor and posts it.
+  void AddItm(const QString& uslCd, const QVariant& qtty, int annxNmb = 1, const QDate& annxDt = QDate());
+  // A saved contract 50 of patient 1 with annex 60 (number 1) and 61
+  // (number 2), each with service 100.
+  void MakeSavedCntrct(int qttyReq = 1);
+
+  std::unique_ptr<TDtMdCntrct> Dm;
+  std::unique_ptr<MsgRecorder> Boxes;
+
+private:
+  TPrivVar* FPrevPrivVar = nullptr;
+};
+}  // namespace cntrcttest
