@@ -50,6 +50,20 @@ void CntrctItmExec(TIBSQL* s, const QString& sql, std::initializer_list<std::pai
   s->Close();
 }
 
+// Runs work in a write transaction of its own, committed at the end; a
+// failure is rolled back and shown.
+bool CntrctItmInTrans(TIBTransaction* tr, QObject* sender, const std::function<bool()>& work) {
+  try {
+    TWriteScope trans(tr);
+    if (!work()) return false;
+    trans.Commit();
+    return true;
+  } catch (const std::exception& e) {
+    AppHandleException(sender, e);
+    return false;
+  }
+}
+
 QString CntrctItmNdsDescr(const QVariant& ndsId) {
   switch (VarToIntDef(ndsId, 0)) {
     case 1: return QStringLiteral("0");
@@ -157,6 +171,8 @@ void TDtMdCntrct::MakeItems() {
   q->SetUpdateObject(IBupdCntrctItmEdt);
   q->SetCachedUpdates(true);
   q->OnUpdateRecord = [this](TDataSet* ds, TUpdateKind kind, TUpdateAction&) { ItemUpdate(ds, kind); };
+  // The failing row's message has been shown by the row's own handler.
+  q->OnUpdateError = [](TDataSet*, const std::exception&, TUpdateKind, TUpdateAction& a) { a = uaFail; };
   for (const auto& [name, size] : sized) q->AddField(QLatin1String(name), ftUnknown, size);
   q->AddField(QStringLiteral("C_CNTRCTITM_SM"), ftFloat, 0, fkCalculated);
   Fld(q, "CNTRCTANNX_DT")->SetEditMask(QStringLiteral("!99/99/0000;1;_"));
@@ -452,7 +468,7 @@ bool TDtMdCntrct::ChangeCntrctAnnxDt() {
 }
 
 bool TDtMdCntrct::UpdCntrctAnnxDt(int annxId, const QDate& date) {
-  return RunInWriteTrans(FDtMdObj->IBTrWrite(), this, [&] {
+  return CntrctItmInTrans(FDtMdObj->IBTrWrite(), this, [&] {
     CntrctItmExec(FDtMdObj->IBSQLWrite(),
                   QStringLiteral("UPDATE CONTRACTANNX SET CNTRCTANNX_DT = :CNTRCTANNX_DT WHERE (CNTRCTANNX_ID = :CNTRCTANNX_ID)"),
                   {{"CNTRCTANNX_DT", date}, {"CNTRCTANNX_ID", annxId}});
@@ -466,7 +482,7 @@ bool TDtMdCntrct::DelCntrctAnnx(int annxId) {
     ShowErrorMsg(msg);
     return false;
   }
-  return RunInWriteTrans(FDtMdObj->IBTrWrite(), this, [&] {
+  return CntrctItmInTrans(FDtMdObj->IBTrWrite(), this, [&] {
     TIBSQL* s = FDtMdObj->IBSQLWrite();
     CntrctItmExec(s, QStringLiteral("DELETE FROM PERSACCOUNT WHERE (CNTRCTANNX_ID = :ID)"), {{"ID", annxId}});
     CntrctItmExec(s, QStringLiteral("DELETE FROM CONTRACTANNX WHERE (CNTRCTANNX_ID = :ID)"), {{"ID", annxId}});
@@ -480,7 +496,7 @@ bool TDtMdCntrct::DelCntrctItm(int annxId, int uslId) {
     ShowErrorMsg(msg);
     return false;
   }
-  return RunInWriteTrans(FDtMdObj->IBTrWrite(), this, [&] {
+  return CntrctItmInTrans(FDtMdObj->IBTrWrite(), this, [&] {
     CntrctItmExec(FDtMdObj->IBSQLWrite(),
                   QStringLiteral("DELETE FROM CONTRACTITM WHERE (CNTRCTANNX_ID = :ANNX) AND (USL_ID = :USL)"),
                   {{"ANNX", annxId}, {"USL", uslId}});
