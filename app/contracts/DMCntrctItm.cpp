@@ -29,6 +29,7 @@
 #include "WriteScope.h"
 
 #include <QDialog>
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -791,13 +792,30 @@ bool TDtMdCntrct::LoadItmFromEPMR(int epmrId, int cntrctId, const QVariant& tppC
           auto* o = dynamic_cast<TObjVar*>(usl.Objects(i));
           if (!o || VarIsClear(o->Value)) continue;
           const int uslId = int(VarToIntDef(o->Value, -1));
-          if (FillAddQtty(cntrctId, uslId)) continue;
+          // The filler lists a service once: each further child record
+          // that uses it raises the quantity by one.
+          TIBQuery* cnt = FQry->IBqryRead2();
+          cnt->Close();
+          cnt->SetSQL(QStringLiteral(
+              "SELECT COUNT(DISTINCT E.EPMR_ID) FROM EPMR E INNER JOIN EPMRINDVAL EIV ON (EIV.EPMR_ID = E.EPMR_ID) "
+              "WHERE (E.EPMR_ID_PAR = :EPMR_ID) AND EXISTS (SELECT 1 FROM GET_EPMRTPITM_PARENT(EIV.EPMRTPITM_ID) P "
+              "INNER JOIN EPMRTPITM T ON (T.EPMRTPITM_ID = P.EPMRTPITM_ID) WHERE T.USL_ID = :USL_ID)"));
+          cnt->ParamByName(QStringLiteral("EPMR_ID")).SetAsInteger(epmrId);
+          cnt->ParamByName(QStringLiteral("USL_ID")).SetAsInteger(uslId);
+          cnt->Open();
+          const int uses = cnt->IsEmpty() ? 1 : std::max(1, cnt->Field(0)->AsInteger());
+          cnt->Close();
+          if (FillAddQtty(cntrctId, uslId)) {
+            for (int k = 1; k < uses; ++k) FillAddQtty(cntrctId, uslId);
+            continue;
+          }
           const QString cd = QryGetValue(FQry->IBqryRead2(),
                                          QStringLiteral("SELECT USL_CD_JOIN FROM USL WHERE USL_CD = %1").arg(uslId), 0)
                                  .toString();
           QVariant price = VarNull();
           GetUslPriceByTpp(FQry->IBqryRead2(), uslId, tppCd, price, CntrctItmLpuId(), VarNull(), date);
           FillAddRow(cntrctId, cd, 1, &price);
+          for (int k = 1; k < uses; ++k) FillAddQtty(cntrctId, uslId);
         }
       },
       false, false);

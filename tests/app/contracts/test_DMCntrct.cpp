@@ -164,3 +164,26 @@ TEST_F(CntrctTest, RecordShowsLookupTextsAndContractValues) {
 }
 
 }  // namespace
+
+namespace {
+using cntrcttest::CntrctTest;
+using cntrcttest::cWorkDate;
+
+// The examination case whose services filled the items is bound to annex 1
+// of the saved contract, unless it has an annex already.
+TEST_F(CntrctTest, SaveBindsTheCaseOfTheItemFill) {
+  ExecCommitted({"INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD) VALUES (5, 1)",
+                 "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, CNTRCTANNX_ID) VALUES (6, 1, 999)"});
+  NewCntrct(cWorkDate);
+  AddItm("1.1", 1);
+  Dm->SetPrsSlId(5);
+  ASSERT_TRUE(Dm->ApplyCntrct()) << Boxes->Last().toStdString();
+  EXPECT_EQ(Value("SELECT CNTRCTANNX_ID FROM PERSSLUCH WHERE PRSSL_ID = 5").toInt(),
+            Value(QStringLiteral("SELECT CNTRCTANNX_ID FROM CONTRACTANNX WHERE CNTRCT_ID = %1").arg(Dm->CntrctId())).toInt());
+  Dm->SetPrsSlId(6);
+  NewCntrct(cWorkDate);
+  AddItm("1.1", 1);
+  ASSERT_TRUE(Dm->ApplyCntrct());
+  EXPECT_EQ(Value("SELECT CNTRCTANNX_ID FROM PERSSLUCH WHERE PRSSL_ID = 6").toInt(), 999);
+}
+}  // namespace

@@ -205,6 +205,17 @@ TEST_F(CntrctTest, FillsFromProgrammeCaseRequestCodesAndPriceList) {
   EXPECT_TRUE(Boxes->Last().contains("(9.9)")) << Boxes->Last().toStdString();
   EXPECT_EQ(rows(), "1.2x1@200 1.1x1@500");
   EXPECT_EQ(q->State(), dsBrowse);
+  // The choice lists of the case and request fills.
+  ExecCommitted({"UPDATE PERSSLUCH SET PRSSL_DT_BEG = '01.03.2024', FCTHRMSET_ID = 1 WHERE PRSSL_ID = 5",
+                 "UPDATE REQUEST SET RQST_NMB = 12, RQST_DT = '01.02.2024' WHERE RQST_ID = 9"});
+  TStringList choice(true);
+  ASSERT_TRUE(Dm->FillPrsSlMdExmLst(1, choice));
+  ASSERT_EQ(choice.Count(), 1);
+  EXPECT_EQ(choice.Strings(0), "Случай: 5, 01.03.2024 (Факторы вредности; )");
+  choice.Clear();
+  Dm->FillRqstLst(7, choice);
+  ASSERT_EQ(choice.Count(), 1);
+  EXPECT_EQ(choice.Strings(0), "Заявка: № 12 от 01.02.2024 на сумму: 800.00");
   // The price list: the medical services of the institution with a price of the type.
   ASSERT_TRUE(Dm->LoadItmFromRefUsl(3, 1, cWorkDate));
   EXPECT_EQ(rows(), "1.1x1@500 1.2x1@200");
@@ -259,4 +270,40 @@ TEST_F(CntrctTest, ListFilterRoundTripsThroughThePrivateSettings) {
   EXPECT_EQ(other.DoctIdLst(), "4, 5");
 }
 
+}  // namespace
+
+namespace {
+using cntrcttest::CntrctTest;
+using cntrcttest::cWorkDate;
+
+// A service used by three child records of a medical record gives one item
+// of quantity 3; the prices are those of the payment type on the date.
+TEST_F(CntrctTest, FillFromMedicalRecordCountsTheChildRecords) {
+  ExecCommitted({
+      "INSERT INTO EPMRTPITM (EPMRTPITM_ID, USL_ID) VALUES (1, 100)",
+      "INSERT INTO EPMRTPITM (EPMRTPITM_ID, EPMRTPITM_ID_PAR) VALUES (2, 1)",
+      "INSERT INTO EPMRTPITM (EPMRTPITM_ID, USL_ID) VALUES (3, 101)",
+      "INSERT INTO EPMR (EPMR_ID, PRS_ID) VALUES (20, 1)",
+      "INSERT INTO EPMR (EPMR_ID, EPMR_ID_PAR) VALUES (21, 20)",
+      "INSERT INTO EPMR (EPMR_ID, EPMR_ID_PAR) VALUES (22, 20)",
+      "INSERT INTO EPMR (EPMR_ID, EPMR_ID_PAR) VALUES (23, 20)",
+      "INSERT INTO EPMRINDVAL (EPMR_ID, EPMRTPITM_ID) VALUES (21, 1)",
+      "INSERT INTO EPMRINDVAL (EPMR_ID, EPMRTPITM_ID) VALUES (22, 2)",
+      "INSERT INTO EPMRINDVAL (EPMR_ID, EPMRTPITM_ID) VALUES (23, 1)",
+      "INSERT INTO EPMRINDVAL (EPMR_ID, EPMRTPITM_ID) VALUES (23, 3)",
+  });
+  MakeSavedCntrct();
+  ASSERT_TRUE(Dm->LoadItmFromEPMR(20, 50, 3, cWorkDate)) << Boxes->Last().toStdString();
+  TIBQuery* q = Dm->IBqryCntrctItmEdt;
+  ASSERT_EQ(q->RecordCount(), 2);
+  ASSERT_TRUE(q->Locate("USL_ID", 100));
+  EXPECT_EQ(Fld(q, "CNTRCTITM_QTTY")->AsFloat(), 3.0);
+  EXPECT_EQ(Fld(q, "CNTRCTITM_PRICE")->AsFloat(), 500.0);
+  ASSERT_TRUE(q->Locate("USL_ID", 101));
+  EXPECT_EQ(Fld(q, "CNTRCTITM_QTTY")->AsFloat(), 1.0);
+  // Without a price of the payment type the fill stops at the price check.
+  Boxes->Clear();
+  EXPECT_FALSE(Dm->LoadItmFromEPMR(20, 50, 4, cWorkDate));
+  EXPECT_EQ(Boxes->Last(), "Не указано значение поля 'Цена'");
+}
 }  // namespace
