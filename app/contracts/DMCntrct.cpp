@@ -119,6 +119,7 @@ TDtMdCntrct::TDtMdCntrct(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), FD
   IBqrySel = new TIBQuery(this);
   IBqrySel->SetName(QStringLiteral("IBqrySel"));
   MakeRecord();
+  MakeRecordRules();
   MakeItems();
   DtMdSetDatabase(this, FDtMdObj->Database());
   DtMdSetTransaction(this, FDtMdObj->IBTrRead());
@@ -177,7 +178,9 @@ void TDtMdCntrct::MakeRecord() {
            {"CNTRCT_PAR_PASP_NMB", 24}, {"CNTRCT_PAR_PASP_NMB_MN", 24}, {"JOB_CD_JOIN", 36}, {"JOB_NAME_JOIN", 1024},
            {"CNTRCT_DT_BEG", 0}, {"CNTRCT_DT_END", 0}, {"CNTRCT_DT_REG", 0}, {"CNTRCT_PAR_PASP_DT", 0},
            {"CNTRCT_SM", 0}, {"CNTRCTTP_ID", 0}, {"CNTRCT_ENABLED", 0}, {"CNTRCT_POLICY_OMS_REQ", 0},
-           {"CNTRCT_QTTY_REQ", 0}, {"CNTRCT_IS_MED", 0}, {"CNTRCT_PASP_EXISTS", 0}})
+           {"CNTRCT_QTTY_REQ", 0}, {"CNTRCT_IS_MED", 0}, {"CNTRCT_PASP_EXISTS", 0}, {"CNTRCT_NMB_REG", 0},
+           {"JOB_ID", 0}, {"INSC_ID", 0}, {"LPU_ID_CUST", 0}, {"PODR_CD_JOIN", 0}, {"PRGUSL_CD", 0}, {"PRS_ID", 0},
+           {"DOCTSPC_ID", 0}, {"PRS_ID_PAR", 0}, {"CNTRCT_PAR_SEX", 0}, {"CNTRCT_PAR_DT_BITH", 0}})
     q->AddField(QLatin1String(name), ftUnknown, size);
   q->AddField(QStringLiteral("C_INSC_DESCR"), ftString, 80, fkCalculated);
   q->AddField(QStringLiteral("C_LPU_DESCR_CUST"), ftString, 200, fkCalculated);
@@ -203,7 +206,10 @@ void TDtMdCntrct::MakeRecord() {
                           Txt(ds, "PRS_DT_BITH")));
   };
   // Opening the record opens the item editor over all annexes; closing closes it.
-  q->AfterOpen = [this](TDataSet*) { OpenCntrctItmEdtLst(VarNull()); };
+  q->AfterOpen = [this](TDataSet* ds) {
+    RecordAfterOpen(ds);
+    OpenCntrctItmEdtLst(VarNull());
+  };
   q->BeforeClose = [this](TDataSet*) { IBqryCntrctItmEdt->Close(); };
   // A deleted record is written at once.
   q->AfterDelete = [this](TDataSet* ds) { ApplyUpdatesKeepPos(ds, FDtMdObj->IBTrWrite()); };

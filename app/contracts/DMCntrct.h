@@ -45,6 +45,28 @@ public:
   bool Chosen = false;
 };
 
+// The representative of a patient contract as the representative dialog
+// shows and fills it (the person and relation chosen there).
+class TCntrctPrsPar {
+public:
+  void SetPrsId(int v) { PrsId = v; }
+  void SetPatronymic(const QString& v) { Patronymic = v; }
+  void SetName(const QString& v) { Name = v; }
+  void SetSurname(const QString& v) { Surname = v; }
+  void SetPaspSer(const QString& v) { PaspSer = v; }
+  void SetPaspNmb(const QString& v) { PaspNmb = v; }
+  void SetAddr(const QString& v) { Addr = v; }
+  void SetFamRelName(const QString& v) { FamRelName = v; }
+  void SetPaspDt(const QVariant& v) { PaspDt = v; }
+  void SetPaspDescr(const QString& v) { PaspDescr = v; }
+  void SetFamRelId(int v) { FamRelId = v; }
+  int PrsId = -1;
+  QString Patronymic, Name, Surname, PaspSer, PaspNmb, Addr, FamRelName;
+  QVariant PaspDt = VarNull();
+  QString PaspDescr;
+  int FamRelId = -1;
+};
+
 class TDtMdCntrct : public QObject {
 public:
   TDtMdCntrct(QObject* owner, TDtMdObj* dtMdObj);
@@ -86,6 +108,19 @@ public:
   void GetCntrctDoctSpcId(int cntrctId, QVariant& value);
   // PRS_E_MAIL and PRS_PHONE_WORK of the patient; errors reach the caller.
   void GetPrsContacts(int prsId, QString& eMail, QString& phone);
+
+  // ---- rules of the record while it is edited (DMCntrctRec.cpp)
+  // The representative description "%s; ФИО: %s %s %s; %s; %s" of the
+  // current row; empty without a linked person and a typed surname.
+  void GetCntrctPrsParDescr(TDataSet* ds, QString& text) const;
+  // Writes the link of patient and representative with the person's values
+  // into the row being edited; false (shown) on an error; nothing without a link.
+  bool FillCntrctPrsPar(int prsId, int prsIdPar, TDataSet* ds);
+  // Gives every listed contract (id texts) the representative, all or none.
+  bool SetCntrctPrsIdPar(int prsIdPar, const QStringList& cntrctIds);
+  // Clears the representative of the record (its relation text stays).
+  void ClearCntrctPrsPar();
+  TCntrctPrsPar* CntrctPrsPar() { return &FCntrctPrsPar; }
 
   // ---- annexes and items (DMCntrctItm.cpp)
   bool OpenCntrctItmEdt(const QVariant& annxId, const QVariant& uslId);
@@ -208,6 +243,14 @@ private:
   void ReadCntrctValue(int cntrctId, const char* column, QVariant& value);
   QVariant NewKey(const char* generator);
 
+  void MakeRecordRules();
+  void RecordNewRecord(TDataSet* ds);
+  void RecordNewCopy(TDataSet* ds);
+  void RecordNewAgreement(TDataSet* ds);
+  void RecordBeforePost(TDataSet* ds);
+  void RecordAfterOpen(TDataSet* ds);
+  void Refuse(bool ok, const QString& error) const;
+
   void MakeItems();
   void MakeItemRules(TIBQuery* q);
   void ItemUpdate(TDataSet* ds, TUpdateKind kind);
@@ -267,6 +310,10 @@ private:
   bool FNumbered = false;
   int FCntrctIdBefore = -1;
   QVariant FNmbRegBefore;
+  TCntrctPrsPar FCntrctPrsPar;
+  // The department code's handlers are off while a new agreement takes the
+  // main contract's department.
+  bool FNoPodrRules = false;
   // Switches of the bulk fills.
   bool FNoDelConfirm = false;
   bool FNoEntryRules = false;

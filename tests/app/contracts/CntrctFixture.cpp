@@ -67,6 +67,11 @@ void CntrctTest::NewCntrct(const QDate& dt, const QVariant& nmbReg) {
   ASSERT_TRUE(Dm->OpenCntrctEdt(-1, dt));
   TIBQuery* r = Dm->IBqryCntrctEdt;
   r->Insert();
+  // The editor's three choices, which the record takes when it is posted.
+  Dm->SetUslPriceTpId(2);
+  Dm->SetPKndId(1);
+  Dm->SetPayTppId(3);
+  Fld(r, "PODR_CD_JOIN")->SetValue(QStringLiteral("01"));
   Fld(r, "CNTRCT_ID")->SetValue(-1);
   Fld(r, "LPU_ID")->SetValue(2);
   for (const char* f : {"CNTRCT_DT_BEG", "CNTRCT_DT_END", "CNTRCT_DT_REG"}) Fld(r, f)->SetValue(dt);

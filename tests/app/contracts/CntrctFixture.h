@@ -26,7 +26,8 @@ protected:
   QVariant Value(const QString& sql) const { return ValueCommitted(sql); }
   int Count(const QString& sql) const { return Value(sql).toInt(); }
   // Opens a new contract record of a patient with its required values set
-  // (start and end on the date, price kind 2, payment variant 1), in insert.
+  // (start and end on the date, department 01, price kind 2, payment
+  // variant 1, price list 3), posted.
   void NewCntrct(const QDate& dt, const QVariant& nmbReg = QVariant());
   // Appends an item of the code to the open item editor and posts it.
   void AddItm(const QString& uslCd, const QVariant& qtty, int annxNmb = 1, const QDate& annxDt = QDate());
