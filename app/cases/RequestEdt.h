@@ -13,6 +13,7 @@
 #include <QList>
 #include <QVariant>
 
+#include "CntrctForm.h"
 #include "FormBase.h"
 
 class QAction;
@@ -34,18 +35,6 @@ class TfrmRequestPrsUslDisc;
 
 // WM_USER: the request editor saved and closed (LParam the request id).
 inline constexpr QEvent::Type cWmUser = QEvent::User;
-
-// The contract editor reached through the window registry ("TfrmCntrctEdt"):
-// before its modal run it takes the contract (-1 new, mode 0 new / 1 edit),
-// the customer kind (1 enterprise) with its id and the parent contract; after
-// OK it gives the appendix chosen for the saved contract (Null for none).
-class ICntrctEdtForm {
-public:
-  virtual ~ICntrctEdtForm() = default;
-  virtual void SetCntrct(int cntrctId, int mode, int customerKind, const QVariant& customerId,
-                         const QVariant& parentId) = 0;
-  virtual QVariant ChosenCntrctAnnxId() = 0;
-};
 
 class TfrmRequestEdt : public TFormBase {
   Q_OBJECT

@@ -118,6 +118,9 @@ public:
   bool FillCntrctPrsPar(int prsId, int prsIdPar, TDataSet* ds);
   // Gives every listed contract (id texts) the representative, all or none.
   bool SetCntrctPrsIdPar(int prsIdPar, const QStringList& cntrctIds);
+  // Makes or updates the representative link of the patient with the
+  // relation, in the write transaction; false (shown, rolled back) on failure.
+  bool LinkCntrctPrsPar(int prsId, int prsIdPar, int famRelId);
   // Clears the representative of the record (its relation text stays).
   void ClearCntrctPrsPar();
   TCntrctPrsPar* CntrctPrsPar() { return &FCntrctPrsPar; }

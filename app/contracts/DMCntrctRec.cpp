@@ -21,6 +21,7 @@
 #include "IBTransaction.h"
 #include "UnGlbVar.h"
 #include "UnPersHist.h"
+#include "UnPersPar.h"
 #include "UnPerson.h"
 #include "UnVarPrm.h"
 #include "VarUtils.h"
@@ -395,4 +396,34 @@ void TDtMdCntrct::ClearCntrctPrsPar() {
                           "CNTRCT_PAR_PASP_SER", "CNTRCT_PAR_PASP_NMB", "CNTRCT_PAR_PASP_DT", "CNTRCT_PAR_PASP_DESCR",
                           "CNTRCT_PAR_ADDR_DESCR"})
     Fld(ds, col)->Clear();
+}
+
+bool TDtMdCntrct::LinkCntrctPrsPar(int prsId, int prsIdPar, int famRelId) {
+  try {
+    TWriteScope trans(FDtMdObj->IBTrWrite());
+    TPersPar link(FDtMdObj);
+    link.SetPrsCd(prsId);
+    link.SetPrsCdPar(prsIdPar);
+    QString sql;
+    link.GetFindSql(sql);
+    if (!link.Exists(sql)) throw Exception(link.LastError());
+    if (!link.Found()) {
+      link.SetDataSetState(dssInsert);
+      link.SetFamRelId(famRelId);
+      if (!link.Post(nullptr)) throw Exception(link.LastError());
+    } else {
+      if (!link.Load()) throw Exception(link.LastError());
+      if (link.FamRelId() != famRelId) {
+        link.SetFamRelId(famRelId);
+        link.SetDataSetState(dssEdit);
+        if (!link.Post(nullptr)) throw Exception(link.LastError());
+      }
+    }
+    trans.Commit();
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    AppHandleException(this, e);
+    return false;
+  }
 }

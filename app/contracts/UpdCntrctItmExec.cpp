@@ -3,6 +3,7 @@
 #include "CheckListBox.h"
 #include "DMCntrct.h"
 #include "DMValidate.h"
+#include "IBQuery.h"
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
 #include "EdtControls.h"

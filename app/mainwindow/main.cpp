@@ -5,6 +5,7 @@
 
 #include "AppType.h"
 #include "CaseForms.h"
+#include "ContractForms.h"
 #include "CorvinaProgram.h"
 #include "DMImage.h"
 #include "DTools2Msg.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   RegisterVisitForms();
   RegisterCaseForms();
   RegisterRegistryForms();
+  RegisterContractForms();
 
   QStringList args = QApplication::arguments();
   args.removeFirst();

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class TFormBase;
 class TPerson;
@@ -53,3 +54,15 @@ struct TCntrctCustomer {
 // False when no class is registered or it lacks the interface.
 bool OpenCntrctForm(TFormBase* owner, QPointer<TFormBase>& kept, const QString& caption, TPerson* person,
                     const TCntrctCustomer& customer);
+
+// The contract editor reached through the window registry ("TfrmCntrctEdt"):
+// before its modal run it takes the contract (-1 new, mode 0 new / 1 edit),
+// the customer kind (1 enterprise) with its id and the parent contract; after
+// OK it gives the appendix chosen for the saved contract (Null for none).
+class ICntrctEdtForm {
+public:
+  virtual ~ICntrctEdtForm() = default;
+  virtual void SetCntrct(int cntrctId, int mode, int customerKind, const QVariant& customerId,
+                         const QVariant& parentId) = 0;
+  virtual QVariant ChosenCntrctAnnxId() = 0;
+};
