@@ -126,9 +126,14 @@ TfrmCntrctEdt::TfrmCntrctEdt(QWidget* owner) : TFormBase(owner) {
   setMinimumSize(819, 512);
 }
 
+// The controls let go of the datasets before a module of the window's own goes.
 TfrmCntrctEdt::~TfrmCntrctEdt() {
+  for (QWidget* w : findChildren<QWidget*>())
+    if (TFieldBinder* b = TFieldBinder::Of(w)) delete b;
+  dbgEhItm->SetDataSource(nullptr);
   delete FSrcRec;
   delete FSrcItm;
+  FOwnDm.reset();
 }
 
 void TfrmCntrctEdt::BuildCommon(QWidget* page) {
@@ -552,7 +557,7 @@ void TfrmCntrctEdt::FillChoiceBoxes() {
   FPriceTpLst = std::make_unique<TStringList>(true);
   FTppLst = std::make_unique<TStringList>(true);
   FPKndLst = std::make_unique<TStringList>(true);
-  FDm->AppProcObj()->FillTppLst(true, *FTppLst);
+  FDm->AppProcObj()->FillTppLst(false, *FTppLst);
   FDm->AppProcObj()->FillPayKindLst(false, *FPKndLst);
   const auto fill = [](QComboBox* box, const TStringList& lst) {
     box->clear();
@@ -577,10 +582,7 @@ void TfrmCntrctEdt::FillChoiceBoxes() {
 // "Единый" enables the price list; any other kind empties and disables it.
 void TfrmCntrctEdt::PriceKindRule() {
   const bool single = cmbBxUslPriceTp->currentData().toInt() == 1;
-  if (!single) {
-    const int empty = CntrctEdtBoxIndex(cmbBxTpp, -1);
-    cmbBxTpp->setCurrentIndex(empty);
-  }
+  if (!single) cmbBxTpp->setCurrentIndex(-1);
   cmbBxTpp->setEnabled(single);
 }
 
