@@ -121,6 +121,7 @@ TDtMdCntrct::TDtMdCntrct(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), FD
   MakeRecord();
   MakeRecordRules();
   MakeItems();
+  MakePayments();
   DtMdSetDatabase(this, FDtMdObj->Database());
   DtMdSetTransaction(this, FDtMdObj->IBTrRead());
   DtMdSetWriteTransaction(this, FDtMdObj->IBTrWrite());
@@ -137,7 +138,7 @@ TDtMdCntrct::TDtMdCntrct(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), FD
 TDtMdCntrct::~TDtMdCntrct() {
   IBqryCntrctEdt->Close();
   IBqryCntrctItmEdt->Close();
-  for (TDataSource* s : {dSrcCntrctEdt, dSrcCntrctItm, dSrcCntrctAnnx, dSrcCntrctItmEdt}) delete s;
+  for (TDataSource* s : {dSrcCntrctEdt, dSrcCntrctItm, dSrcCntrctAnnx, dSrcCntrctItmEdt, dSrcCntrctPayEdt}) delete s;
   delete FOwnPerson;
   delete FLPU;
   delete FAppProcObj;

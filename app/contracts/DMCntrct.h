@@ -162,6 +162,32 @@ public:
   void LoadFilterFromPrivVar();
   void SaveFilterToPrivVar();
 
+  // ---- payments of an annex (DMCntrctPay.cpp)
+  // Reopens the payment editor with its composition and parts (-1: empty).
+  bool OpenCntrctPayEdt(int payId);
+  // The checks before saving; a refusal is shown; false.
+  bool CheckCntrctPay();
+  // Writes the payment, composition and parts in one transaction with the
+  // contract's paid sum; a failure is shown, rolled back, kept pending.
+  bool ApplyCntrctPay();
+  // Deletes a payment with its parts and composition and renews the paid sum.
+  bool DelCntrctPay(int payId);
+  // The services sum of the payment minus its parts.
+  double GetCntrctPayRest() const;
+  // The composition of an income check (what the annex still leaves unpaid)
+  // or of a refund (what the annex's other payments took), into ds.
+  bool FillPayItmFromAnnx(int annxId, int payId, TDataSet* ds);
+  bool FillPayItmFromPaid(int annxId, int payId, TDataSet* ds);
+  // Writes the result of a print into the payment and saves it.
+  bool SaveCntrctPayCheckResult(int rsltCd, int status, int shift, int checkNmb);
+  TIBQuery* IBqryCntrctPayEdt;
+  TIBUpdateSQL* IBupdCntrctPay;
+  TDataSource* dSrcCntrctPayEdt;
+  TIBQuery* IBqryCntrctPayItmEdt;
+  TIBUpdateSQL* IBupdCntrctPayItm;
+  TIBQuery* IBqryCntrctPaySmItmEdt;
+  TIBUpdateSQL* IBupdCntrctPaySmItm;
+
   // ---- state
   void SetCntrctId(int v) { FCntrctId = v; }
   int CntrctId() const { return FCntrctId; }
@@ -254,6 +280,16 @@ private:
   void RecordAfterOpen(TDataSet* ds);
   void Refuse(bool ok, const QString& error) const;
 
+  void MakePayments();
+  void MakePaymentRules();
+  void PayDetailApply(TIBUpdateSQL* upd, TUpdateKind kind, const QString& context);
+  QVariant PayContractCf();
+  double PayItmSum() const;
+  double PayPartSum() const;
+  void PayRecalc();
+  void PayCashChange();
+  void FillPayItmRows(TDataSet* ds, TIBQuery* src, int payId);
+
   void MakeItems();
   void MakeItemRules(TIBQuery* q);
   void ItemUpdate(TDataSet* ds, TUpdateKind kind);
@@ -317,6 +353,8 @@ private:
   // The department code's handlers are off while a new agreement takes the
   // main contract's department.
   bool FNoPodrRules = false;
+  // The composition's code rules are off while a check is formed.
+  bool FNoPayItmRules = false;
   // Switches of the bulk fills.
   bool FNoDelConfirm = false;
   bool FNoEntryRules = false;

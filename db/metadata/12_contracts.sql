@@ -131,17 +131,21 @@ BEGIN
 END^
 SET TERM ; ^
 
+-- The composition of a check: one service at most once per payment.
 CREATE TABLE CONTRACTPAYITM (
+    CNTRCTPY_ID                  INTEGER NOT NULL,
+    USL_ID                       INTEGER NOT NULL,
     CNTRCTPYI_QTTY               NUMERIC(18,2),
-    CNTRCTPY_ID                  INTEGER,
-    USL_ID                       INTEGER
+    CONSTRAINT PK_CONTRACTPAYITM PRIMARY KEY (CNTRCTPY_ID, USL_ID)
 );
 
+-- The payment parts of a check: one per payment mode.
 CREATE TABLE CONTRACTPAYSMITM (
+    CNTRCTPY_ID                  INTEGER NOT NULL,
+    PYMODE_ID                    INTEGER NOT NULL,
     CNTRCTPYSI_NMB               VARCHAR(12),
     CNTRCTPYSI_SM                NUMERIC(18,2),
-    CNTRCTPY_ID                  INTEGER,
-    PYMODE_ID                    INTEGER
+    CONSTRAINT PK_CONTRACTPAYSMITM PRIMARY KEY (CNTRCTPY_ID, PYMODE_ID)
 );
 
 CREATE TABLE CONTRACTPRINTFORM (

@@ -1233,6 +1233,14 @@ TEST_F(SchemaTest, ContractSumProcedures) {
             QStringLiteral("1|2"));
   EXPECT_EQ(Value("SELECT CNTRCT_CHLD_CNT FROM GET_CNTRCT_CHILD_CNT(2)").toInt(), 0);
   EXPECT_THROW(Exec("INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE) VALUES (10, 5, 1)"), std::exception);
+  // A payment's services sum by its annex's prices and its signed paid sum.
+  Exec("INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (2, 5, 2)");
+  Exec("INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (2, 6, 1)");
+  EXPECT_EQ(Value("SELECT CNTRCTPY_ID_OUT || '|' || CNTRCTPY_SM_USL FROM GET_CNTRCTPAY_SM_USL(2)").toString(),
+            QStringLiteral("2|300.00"));
+  EXPECT_EQ(Value("SELECT CNTRCTPY_SM_PAY FROM GET_CNTRCTPAY_SM_PAY(2)").toDouble(), -40.0);
+  EXPECT_EQ(Value("SELECT CNTRCTPY_SM_PAY FROM GET_CNTRCTPAY_SM_PAY(9)").toDouble(), 0.0);
+  EXPECT_THROW(Exec("INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (1, 1, 5)"), std::exception);
 }
 
 }  // namespace

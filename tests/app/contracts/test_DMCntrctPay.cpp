@@ -1,0 +1,168 @@
+// Payments of a contract annex: a new payment without a register, the checks
+// before saving, the change, the forming of income and refund checks, the
+// save with the paid sum, a failing part that stops the whole save, the
+// stored print result and the deletion.
+#include "CntrctFixture.h"
+
+#include "CRMPrm.h"
+#include "DMLookup.h"
+#include "FieldAccess.h"
+#include "IBQuery.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using cntrcttest::CntrctTest;
+using cntrcttest::cWorkDate;
+
+class CntrctPayTest : public CntrctTest {
+protected:
+  void SetUp() override {
+    CntrctTest::SetUp();
+    gDtMdLookup = new TDtMdLookup(nullptr, DtMdObj());
+    FPrevDev = gCRMPrm.CRMDevId;
+    gCRMPrm.CRMDevId = -1;
+    MakeSavedCntrct();
+    // Annex 60: 5 of service 101 at 200; paid 3 by an income check, 1 returned, 2 in a failed check.
+    ExecCommitted({"UPDATE CONTRACT SET PKND_ID = 1 WHERE CNTRCT_ID = 50",
+                   "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE, CNTRCTITM_QTTY) VALUES (60, 101, 200, 5)",
+                   "INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CNTRCTPY_DT, CHECKTP_ID, CNTRCTPY_RSLT_CD) "
+                   "VALUES (1, 60, '02.03.2024', 1, 0)",
+                   "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (1, 101, 3)",
+                   "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (1, 1, 600)",
+                   "INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CNTRCTPY_DT, CHECKTP_ID, CNTRCTPY_RSLT_CD) "
+                   "VALUES (2, 60, '03.03.2024', 2, -1000)",
+                   "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (2, 101, 1)",
+                   "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (2, 1, 200)",
+                   "INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CNTRCTPY_DT, CHECKTP_ID, CNTRCTPY_RSLT_CD) "
+                   "VALUES (3, 60, '04.03.2024', 1, 17)",
+                   "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (3, 101, 2)",
+                   "SET GENERATOR GEN_CNTRCTPY_ID TO 99"});
+    Dm->SetPayAnnxId(60);
+  }
+  void TearDown() override {
+    gCRMPrm.CRMDevId = FPrevDev;
+    delete gDtMdLookup;
+    gDtMdLookup = nullptr;
+    CntrctTest::TearDown();
+  }
+  // A new payment of annex 60 of the check type, its composition formed.
+  TIBQuery* NewPay(int checkTp) {
+    EXPECT_TRUE(Dm->OpenCntrctPayEdt(-1));
+    TIBQuery* p = Dm->IBqryCntrctPayEdt;
+    p->Insert();
+    Fld(p, "CHECKTP_ID")->SetValue(checkTp);
+    return p;
+  }
+  void AddPart(int mode, double sum) {
+    TIBQuery* s = Dm->IBqryCntrctPaySmItmEdt;
+    s->Append();
+    Fld(s, "PYMODE_ID")->SetValue(mode);
+    Fld(s, "CNTRCTPYSI_SM")->SetValue(sum);
+    s->Post();
+  }
+  int FPrevDev = -1;
+};
+
+TEST_F(CntrctPayTest, FormingIncomeAndRefundCountsOnlyTakenMoneySigned) {
+  TIBQuery* p = NewPay(1);
+  EXPECT_EQ(Fld(p, "CNTRCTPY_RSLT_CD")->AsInteger(), -1000);
+  EXPECT_EQ(Fld(p, "CNTRCTANNX_ID")->AsInteger(), 60);
+  TIBQuery* i = Dm->IBqryCntrctPayItmEdt;
+  ASSERT_TRUE(Dm->FillPayItmFromAnnx(60, -1, i));
+  ASSERT_TRUE(i->Locate("USL_ID", 101));
+  EXPECT_EQ(Fld(i, "CNTRCTPYI_QTTY")->AsFloat(), 3.0);  // 5 - (3 - 1); the failed check does not count
+  EXPECT_EQ(Fld(i, "C_CNTRCTPYI_SM")->AsFloat(), 600.0);
+  ASSERT_TRUE(i->Locate("USL_ID", 100));  // the annex's other item, unpaid
+  EXPECT_EQ(Fld(i, "CNTRCTPYI_QTTY")->AsFloat(), 1.0);
+  EXPECT_DOUBLE_EQ(Fld(p, "C_CNTRCTPY_SM_USL")->AsFloat(), 1100.0);
+  // A refund proposes what was taken: 3 paid, 1 returned.
+  Fld(p, "CHECKTP_ID")->SetValue(2);
+  ASSERT_TRUE(Dm->FillPayItmFromPaid(60, -1, i));
+  ASSERT_EQ(i->RecordCount(), 1);
+  EXPECT_EQ(Fld(i, "USL_ID")->AsInteger(), 101);
+  EXPECT_EQ(Fld(i, "CNTRCTPYI_QTTY")->AsFloat(), 2.0);
+}
+
+TEST_F(CntrctPayTest, SaveWithPartsChangeAndPaidSum) {
+  TIBQuery* p = NewPay(1);
+  TIBQuery* i = Dm->IBqryCntrctPayItmEdt;
+  ASSERT_TRUE(Dm->FillPayItmFromAnnx(60, -1, i));
+  EXPECT_DOUBLE_EQ(Dm->GetCntrctPayRest(), 1100.0);
+  AddPart(1, 870);
+  AddPart(2, 230);
+  EXPECT_DOUBLE_EQ(Dm->GetCntrctPayRest(), 0.0);
+  Fld(p, "CNTRCTPY_SM_CASH")->SetValue(1000);
+  EXPECT_DOUBLE_EQ(Fld(p, "CNTRCTPY_SM_CASH_DELIV")->AsFloat(), 130.0);
+  EXPECT_DOUBLE_EQ(Fld(p, "C_CNTRCTPY_SM_PAY")->AsFloat(), 1100.0);
+  ASSERT_TRUE(Dm->CheckCntrctPay()) << Boxes->Last().toStdString();
+  ASSERT_TRUE(Dm->ApplyCntrctPay()) << Boxes->Last().toStdString();
+  EXPECT_EQ(Fld(p, "CNTRCTPY_ID")->AsInteger(), 100);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CONTRACTPAYITM WHERE CNTRCTPY_ID = 100"), 2);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CONTRACTPAYSMITM WHERE CNTRCTPY_ID = 100"), 2);
+  // Paid: 600 - 200 + 1100 (the failed check does not count).
+  EXPECT_EQ(Value("SELECT CNTRCT_SM_DB FROM CONTRACT WHERE CNTRCT_ID = 50").toDouble(), 1500.0);
+  // On a refund the cash part counts negative.
+  p->Edit();
+  Fld(p, "CHECKTP_ID")->SetValue(2);
+  Fld(p, "CNTRCTPY_SM_CASH")->SetValue(1000);
+  EXPECT_DOUBLE_EQ(Fld(p, "CNTRCTPY_SM_CASH_DELIV")->AsFloat(), 1870.0);
+  p->Cancel();
+  // Deleting the payment renews the paid sum.
+  ASSERT_TRUE(Dm->DelCntrctPay(100));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CONTRACTPAYSMITM WHERE CNTRCTPY_ID = 100"), 0);
+  EXPECT_EQ(Value("SELECT CNTRCT_SM_DB FROM CONTRACT WHERE CNTRCT_ID = 50").toDouble(), 400.0);
+}
+
+TEST_F(CntrctPayTest, ChecksBeforeSaving) {
+  // An income check after the contract's end is refused; a refund of that date is not.
+  TIBQuery* p = NewPay(1);
+  Fld(p, "CNTRCTPY_DT")->SetValue(QDate(2024, 4, 1));
+  EXPECT_FALSE(Dm->CheckCntrctPay());
+  EXPECT_EQ(Boxes->Last(), "Дата оплаты договора: 01.04.2024 больше даты его окончания: 31.03.2024!");
+  p->Edit();
+  Fld(p, "CHECKTP_ID")->SetValue(2);
+  EXPECT_TRUE(Dm->CheckCntrctPay());
+  // A cash part of an income check needs the cash received.
+  p = NewPay(1);
+  AddPart(1, 100);
+  EXPECT_FALSE(Dm->CheckCntrctPay());
+  EXPECT_EQ(Boxes->Last(), "Не указано значение поля 'Сумма принято'");
+  // Two parts of one mode.
+  p->Edit();
+  Fld(p, "CNTRCTPY_SM_CASH")->SetValue(500);
+  AddPart(1, 50);
+  EXPECT_FALSE(Dm->CheckCntrctPay());
+  EXPECT_EQ(Boxes->Last(), "Количество записей с одинаковым видом оплаты больше 1!");
+  // A part that cannot be written stops the whole save: nothing is left of it.
+  Boxes->Clear();
+  EXPECT_FALSE(Dm->ApplyCntrctPay());
+  ASSERT_FALSE(Boxes->Boxes().empty());
+  EXPECT_TRUE(Boxes->Last().contains("Вкладка 'Оплата' Запись: Способ оплаты:")) << Boxes->Last().toStdString();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CONTRACTPAY"), 3);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CONTRACTPAYSMITM"), 2);
+}
+
+TEST_F(CntrctPayTest, StoredPrintResult) {
+  gCRMPrm.CRMDevId = 4;
+  TIBQuery* p = NewPay(1);
+  EXPECT_EQ(Fld(p, "CNTRCTPY_RSLT_CD")->AsInteger(), -1);
+  ASSERT_TRUE(Dm->FillPayItmFromAnnx(60, -1, Dm->IBqryCntrctPayItmEdt));
+  ASSERT_TRUE(Dm->ApplyCntrctPay()) << Boxes->Last().toStdString();
+  EXPECT_EQ(Value("SELECT CNTRCT_SM_DB FROM CONTRACT WHERE CNTRCT_ID = 50").toDouble(), 0.0);  // not run: not printed
+  // A refused print keeps its code only.
+  ASSERT_TRUE(Dm->SaveCntrctPayCheckResult(33, -1, 7, 8));
+  EXPECT_EQ(Value("SELECT CNTRCTPY_RSLT_CD || '|' || COALESCE(CRM_SESSION_ID, 0) FROM CONTRACTPAY WHERE CNTRCTPY_ID = 100")
+                .toString(),
+            "33|0");
+  AddPart(1, 1100);
+  ASSERT_TRUE(Dm->ApplyCntrctPay());
+  ASSERT_TRUE(Dm->SaveCntrctPayCheckResult(0, 0, 7, 8));
+  EXPECT_EQ(Value("SELECT CNTRCTPY_RSLT_CD || '|' || CRM_SESSION_ID || '|' || CNTRCTPY_CHECK_NMB || '|' || CRMD_ID "
+                  "FROM CONTRACTPAY WHERE CNTRCTPY_ID = 100")
+                .toString(),
+            "0|7|8|4");
+  EXPECT_EQ(Value("SELECT CNTRCT_SM_DB FROM CONTRACT WHERE CNTRCT_ID = 50").toDouble(), 1500.0);
+}
+
+}  // namespace
