@@ -17,6 +17,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <map>
 
 #include "AppType.h"
 #include "DataSet.h"
@@ -178,6 +179,13 @@ public:
   // or of a refund (what the annex's other payments took), into ds.
   bool FillPayItmFromAnnx(int annxId, int payId, TDataSet* ds);
   bool FillPayItmFromPaid(int annxId, int payId, TDataSet* ds);
+  // Prints the current payment's check on the cash register and stores the
+  // result; true when the register printed it. Refusals and errors shown.
+  bool PrintCntrctPayCheck(bool paymasterFromCrm);
+  // The contract object's check of the payment and the print parameters;
+  // raises a refusal, false on Cancel.
+  bool PrepareCntrctPayCheck(int cntrctId, int payId);
+  bool ShowPrmPrintCheck();
   // Writes the result of a print into the payment and saves it.
   bool SaveCntrctPayCheckResult(int rsltCd, int status, int shift, int checkNmb);
   TIBQuery* IBqryCntrctPayEdt;
@@ -353,6 +361,11 @@ private:
   // The department code's handlers are off while a new agreement takes the
   // main contract's department.
   bool FNoPodrRules = false;
+  // The copy contact and tape flag of the print parameters; the payments
+  // whose printed result could not be stored (shift, check number).
+  QString FPayContact;
+  bool FPayPrintOnTape = true;
+  std::map<int, std::pair<int, int>> FPayResultLost;
   // The composition's code rules are off while a check is formed.
   bool FNoPayItmRules = false;
   // Switches of the bulk fills.

@@ -1,0 +1,71 @@
+// Printing a payment's check through the real cash-register library over its
+// emulated register: the stored result, the paid sum, a second print refused.
+#include "CntrctFixture.h"
+
+#include "AppDef.h"
+#include "CRMPrm.h"
+#include "DMLookup.h"
+#include "DllProc.h"
+#include "FieldAccess.h"
+#include "IBQuery.h"
+#include "ModalDriver.h"
+#include "PlugInLaunch.h"
+#include "PrmPrintCheck.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+using cntrcttest::CntrctTest;
+
+class CntrctPayPrintTest : public CntrctTest {
+protected:
+  void SetUp() override {
+    CntrctTest::SetUp();
+    SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
+    qputenv("CORVINA_CRM_EMULATOR", QFile::encodeName(Dir.filePath(QStringLiteral("crm.json"))));
+    gDtMdLookup = new TDtMdLookup(nullptr, DtMdObj());
+    Saved = gCRMPrm;
+    gCRMPrm.DriverVersion = 1;
+    gCRMPrm.CRMDevId = 3;
+    gPrivVar->UserName = QStringLiteral("SYSDBA");
+    MakeSavedCntrct();
+    ExecCommitted({"INSERT INTO CRMDEV (CRMD_ID, CRMD_PORT_NUMBER, CRMD_CONNECT_CHANNEL, CRMD_ADMIN_PASSWORD, "
+                   "CRMD_SYSADM_PASSWORD) VALUES (3, 1005, 0, 'A', 'S')",
+                   "INSERT INTO CRMDEVPRM VALUES (3, 0, 1, 1)", "INSERT INTO CRMDEVPRM VALUES (3, 1, 1, 0)",
+                   "INSERT INTO USGRANT (USER_ID, USER_NAME, USER_DESCR, CRM_PASSWORD) VALUES (1, 'SYSDBA', 'Кассир', '30')",
+                   "INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CNTRCTPY_DT, CHECKTP_ID, CNTRCTPY_RSLT_CD) "
+                   "VALUES (1, 60, '02.03.2024', 1, -1)",
+                   "INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (1, 100, 1)",
+                   "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_SM) VALUES (1, 1, 500)"});
+  }
+  void TearDown() override {
+    gCRMPrm = Saved;
+    qunsetenv("CORVINA_CRM_EMULATOR");
+    for (void*& h : gPlugInHandles) DllFree(h);
+    SetPlugInDir(QString());
+    delete gDtMdLookup;
+    gDtMdLookup = nullptr;
+    CntrctTest::TearDown();
+  }
+  QTemporaryDir Dir;
+  TCRMPrm Saved;
+};
+
+TEST_F(CntrctPayPrintTest, PrintStoresTheResultAndRefusesASecondPrint) {
+  ASSERT_TRUE(Dm->OpenCntrctPayEdt(1));
+  OnModal<TfrmPrmPrintCheck>([](TfrmPrmPrintCheck* d) { d->btnOk->click(); });
+  EXPECT_TRUE(Dm->PrintCntrctPayCheck(true)) << Boxes->Texts().join("\n").toStdString();
+  EXPECT_EQ(Value("SELECT CNTRCTPY_RSLT_CD || '|' || CRM_SESSION_ID || '|' || CNTRCTPY_CHECK_NMB || '|' || CRMD_ID || '|' "
+                  "|| USER_NAME FROM CONTRACTPAY WHERE CNTRCTPY_ID = 1")
+                .toString(),
+            "0|1|1|3|SYSDBA");
+  EXPECT_EQ(Value("SELECT CNTRCT_SM_DB FROM CONTRACT WHERE CNTRCT_ID = 50").toDouble(), 500.0);
+  Boxes->Clear();
+  EXPECT_FALSE(Dm->PrintCntrctPayCheck(true));
+  EXPECT_EQ(Boxes->Last(), "Чек уже пробит!");
+}
+
+}  // namespace
