@@ -20,6 +20,7 @@
 #include "RepFormat.h"
 #include "UnCntrct.h"
 #include "UnGlbVar.h"
+#include "UnPerson.h"
 #include "UnUsGrant.h"
 #include "VarUtils.h"
 

@@ -166,3 +166,63 @@ TEST_F(CntrctPayTest, StoredPrintResult) {
 }
 
 }  // namespace
+
+#include "CntrctPayEdt.h"
+#include "DMObj.h"
+#include "ModalDriver.h"
+#include "Screenshot.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+// The payment editor driven through its buttons: forming, a part through
+// its dialog, the save and close; the correction by the server's judgement.
+TEST_F(CntrctPayTest, PaymentEditorFormsAddsAPartAndSaves) {
+  NewPay(1);
+  TfrmCntrctPayEdt dlg;
+  dlg.SetDtMdObj(DtMdObj());
+  dlg.SetDtMdCntrct(Dm.get());
+  dlg.SetEdtMode(0);
+  dlg.show();
+  EXPECT_EQ(dlg.windowTitle(), "Чек (оплата услуг по договору: № 3 от 01.03.2024)");
+  dlg.btnItmCreate->click();
+  EXPECT_EQ(Dm->IBqryCntrctPayItmEdt->RecordCount(), 2);
+  EXPECT_EQ(dlg.edSmUsl->text(), "1100");
+  OnModal<TfrmCntrctPaySmEdt>([](TfrmCntrctPaySmEdt* d) {
+    EXPECT_EQ(d->edSm->text(), "1100.00");
+    d->cmbBxPyMode->setCurrentIndex(2);
+    d->btnOk->click();
+  });
+  dlg.btnSmIns->click();
+  ASSERT_EQ(Dm->IBqryCntrctPaySmItmEdt->RecordCount(), 1);
+  EXPECT_EQ(dlg.btnOk->text(), "Применить и закрыть");
+  SaveScreenshot(dlg, QStringLiteral("frmCntrctPayEdt"));
+  dlg.btnOk->click();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted) << Boxes->Texts().join("\n").toStdString();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CONTRACTPAYITM WHERE CNTRCTPY_ID = 100"), 2);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CONTRACTPAYSMITM WHERE CNTRCTPY_ID = 100"), 1);
+  EXPECT_TRUE(dlg.btnCorrect->isCheckable());  // the tests connect as SYSDBA
+}
+
+TEST_F(CntrctPayTest, CorrectionIsRefusedToAnOrdinaryUser) {
+  ExecCommitted({"GRANT RL_ULVAS TO KASSIR"});
+  auto db = OpenConnection(QStringLiteral("KASSIR"), QStringLiteral("RL_ULVAS"));
+  TDtMdObj obj(nullptr, db.get());
+  TDtMdCntrct dm(nullptr, &obj);
+  ASSERT_TRUE(dm.OpenCntrctPayEdt(1));
+  TfrmCntrctPayEdt dlg;
+  dlg.SetDtMdObj(&obj);
+  dlg.SetDtMdCntrct(&dm);
+  dlg.show();
+  EXPECT_FALSE(dlg.btnCorrect->isCheckable());
+  dlg.btnCorrect->click();
+  EXPECT_EQ(Boxes->Last(), "Коррекцию чека может выполнить только пользователь с именем: 'SYSDBA'.");
+  EXPECT_FALSE(dlg.edRsltCd->isEnabled());
+  dlg.close();
+}
+
+}  // namespace
