@@ -68,4 +68,20 @@ TEST_F(CntrctPayPrintTest, PrintStoresTheResultAndRefusesASecondPrint) {
   EXPECT_EQ(Boxes->Last(), "Чек уже пробит!");
 }
 
+// A print whose result cannot be stored blocks the payment for printing
+// (no second fiscal receipt) and names the shift and check number.
+TEST_F(CntrctPayPrintTest, UnstoredResultBlocksReprinting) {
+  ExecCommitted({"CREATE EXCEPTION E_CNTRCTPAY_TEST 'Запись запрещена'",
+                 "CREATE TRIGGER CONTRACTPAY_TEST FOR CONTRACTPAY BEFORE UPDATE AS BEGIN "
+                 "IF (NEW.CNTRCTPY_RSLT_CD = 0) THEN EXCEPTION E_CNTRCTPAY_TEST; END"});
+  ASSERT_TRUE(Dm->OpenCntrctPayEdt(1));
+  OnModal<TfrmPrmPrintCheck>([](TfrmPrmPrintCheck* d) { d->btnOk->click(); });
+  EXPECT_FALSE(Dm->PrintCntrctPayCheck(true));
+  EXPECT_TRUE(Boxes->Last().contains("Чек напечатан (смена 1, чек № 1), но результат печати не записан")) << Boxes->Last().toStdString();
+  EXPECT_EQ(Value("SELECT CNTRCTPY_RSLT_CD FROM CONTRACTPAY WHERE CNTRCTPY_ID = 1").toInt(), -1);
+  Boxes->Clear();
+  EXPECT_FALSE(Dm->PrintCntrctPayCheck(true));
+  EXPECT_TRUE(Boxes->Last().contains("Повторная печать невозможна")) << Boxes->Last().toStdString();
+}
+
 }  // namespace

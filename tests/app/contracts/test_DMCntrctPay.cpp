@@ -225,4 +225,24 @@ TEST_F(CntrctPayTest, CorrectionIsRefusedToAnOrdinaryUser) {
   dlg.close();
 }
 
+TEST_F(CntrctPayTest, PartDialogRefusesAMissingModeAndATinySum) {
+  TCntrctPaySmRec rec;
+  rec.Sm = 0.001;
+  TfrmCntrctPaySmEdt dlg;
+  dlg.SetRec(&rec);
+  dlg.show();
+  dlg.btnOk->click();
+  EXPECT_EQ(Boxes->Last(), "Не указано значение поля 'Способ оплаты'");
+  dlg.cmbBxPyMode->setCurrentIndex(1);
+  dlg.edSm->setText("0.001");
+  dlg.btnOk->click();
+  EXPECT_EQ(Boxes->Last(), "Сумма не может быть меньше или равна .00");
+  dlg.edSm->setText("15.5");
+  dlg.edNmb->setText("1234567890123456");
+  dlg.btnOk->click();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(rec.Sm, 15.5);
+  EXPECT_EQ(rec.Nmb, "123456789012");
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "DbFixture.h"
 #include "MsgRecorder.h"
 #include "PrmPrintCheck.h"
+#include "Screenshot.h"
 #include "UnGlbVar.h"
 
 #include <QCheckBox>
@@ -79,6 +80,20 @@ TEST_F(PrmPrintCheckTest, CopyAddressTapeAndSums) {
       EXPECT_EQ(c.Copy == 1 ? dlg.EMail() : dlg.Phone(), c.Address) << c.Name;
     }
   }
+}
+
+TEST_F(PrmPrintCheckTest, PicturedWithACopyByEmail) {
+  TfrmPrmPrintCheck dlg;
+  dlg.SetCheckTp(1);
+  dlg.SetUslSm(1100);
+  dlg.SetPaySm(1100);
+  dlg.SetPayModeText("Наличные: 870.00\rКарта: 230.00\r");
+  dlg.SetEMail("payer@mail.ru");
+  dlg.show();
+  dlg.rbEMail->click();
+  EXPECT_TRUE(dlg.edEMail->isVisible());
+  EXPECT_EQ(dlg.lblSm->text(), "1100.00");
+  SaveScreenshot(dlg, QStringLiteral("frmPrmPrintCheck"));
 }
 
 }  // namespace
