@@ -122,6 +122,7 @@ TDtMdCntrct::TDtMdCntrct(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), FD
   MakeRecordRules();
   MakeItems();
   MakePayments();
+  MakeCrAdd();
   DtMdSetDatabase(this, FDtMdObj->Database());
   DtMdSetTransaction(this, FDtMdObj->IBTrRead());
   DtMdSetWriteTransaction(this, FDtMdObj->IBTrWrite());
@@ -138,7 +139,7 @@ TDtMdCntrct::TDtMdCntrct(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), FD
 TDtMdCntrct::~TDtMdCntrct() {
   IBqryCntrctEdt->Close();
   IBqryCntrctItmEdt->Close();
-  for (TDataSource* s : {dSrcCntrctEdt, dSrcCntrctItm, dSrcCntrctAnnx, dSrcCntrctItmEdt, dSrcCntrctPayEdt}) delete s;
+  for (TDataSource* s : {dSrcCntrctEdt, dSrcCntrctItm, dSrcCntrctAnnx, dSrcCntrctItmEdt, dSrcCntrctPayEdt, dSrcCntrctCrAdd}) delete s;
   delete FOwnPerson;
   delete FLPU;
   delete FAppProcObj;

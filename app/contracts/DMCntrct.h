@@ -196,6 +196,18 @@ public:
   TIBQuery* IBqryCntrctPaySmItmEdt;
   TIBUpdateSQL* IBupdCntrctPaySmItm;
 
+  // ---- additional realisation (DMCntrctCrAdd.cpp)
+  bool OpenCntrctCrAddLst(int cntrctId);
+  // One row by its key; Null date and service give an empty editor.
+  bool OpenCntrctCrAddEdt(int cntrctId, const QVariant& date, const QVariant& uslId);
+  bool CheckCntrctCrAdd();
+  bool ApplyCntrctCrAddEdt();
+  bool DelCntrctCrAdd(int cntrctId, int uslId, const QDate& date);
+  TIBQuery* IBqryCntrctCrAdd;
+  TDataSource* dSrcCntrctCrAdd;
+  TIBQuery* IBqryCntrctCrAddEdt;
+  TIBUpdateSQL* IBupdCntrctCrAddEdt;
+
   // ---- state
   void SetCntrctId(int v) { FCntrctId = v; }
   int CntrctId() const { return FCntrctId; }
@@ -288,6 +300,9 @@ private:
   void RecordAfterOpen(TDataSet* ds);
   void Refuse(bool ok, const QString& error) const;
 
+  void MakeCrAdd();
+  QDate CrAddCntrctDtBeg();
+  void CrAddValidateUsl(const QVariant& code);
   void MakePayments();
   void MakePaymentRules();
   void PayDetailApply(TIBUpdateSQL* upd, TUpdateKind kind, const QString& context);

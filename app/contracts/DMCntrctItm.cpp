@@ -14,6 +14,7 @@
 #include "DMValidate.h"
 #include "DTools2DataSet.h"
 #include "DTools2Msg.h"
+#include "DTools2Qry.h"
 #include "DTools2Sql.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
