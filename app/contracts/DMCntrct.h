@@ -196,6 +196,20 @@ public:
   TIBQuery* IBqryCntrctPaySmItmEdt;
   TIBUpdateSQL* IBupdCntrctPaySmItm;
 
+  // ---- realisation of items (DMCntrctCr.cpp)
+  // The services rendered under the contract (GET_CNTRCT_CR with patient,
+  // service and staff set).
+  bool OpenCntrctCrLst(int cntrctId);
+  // True when any payment of the annex has result code 0 or -1000.
+  bool IsCntrctAnnxPaid(int annxId);
+  // True when the realisation view has a row of the annex and service (made current).
+  bool ExistsCntrctItmCr(int annxId, int uslId);
+  // Offers the diagnoses of the patient's last visit before the date; on OK
+  // with a value the code is replaced.
+  bool SelectLastVisDgns(int prsId, QString& dsCd, const QDate& date);
+  TIBQuery* IBqryCntrctCr;
+  TDataSource* dSrcCntrctCr;
+
   // ---- additional realisation (DMCntrctCrAdd.cpp)
   bool OpenCntrctCrAddLst(int cntrctId);
   // One row by its key; Null date and service give an empty editor.
@@ -300,6 +314,7 @@ private:
   void RecordAfterOpen(TDataSet* ds);
   void Refuse(bool ok, const QString& error) const;
 
+  void MakeCr();
   void MakeCrAdd();
   QDate CrAddCntrctDtBeg();
   void CrAddValidateUsl(const QVariant& code);

@@ -149,7 +149,8 @@ bool TPersAccountLst::LoadPrsAccLst(int prsId, QString& error) {
       }))
     return false;
   for (int cntrct : contracts)
-    if (!ForEachRow(QStringLiteral("SELECT VIS_DT, CNTRCTANNX_ID, VISUSL_SM_CR FROM GET_CNTRCT_CR(%1)").arg(cntrct), error,
+    if (!ForEachRow(QStringLiteral("SELECT VIS_DT, CNTRCTANNX_ID, SUM(VISUSL_SM_CR) FROM GET_CNTRCT_CR(%1) "
+                                    "WHERE VISMD_CD IS NOT NULL GROUP BY 1, 2").arg(cntrct), error,
                     [&](TIBQuery* q) {
                       entry(q, 0, cntrct, IdOrNull(q->Field(1)))->SetSmCr(q->Field(2)->IsNull() ? 0 : q->Field(2)->AsFloat());
                     }))

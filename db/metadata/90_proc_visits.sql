@@ -3,20 +3,42 @@
 
 SET TERM ^ ;
 
-/* The service charges of a contract: the visit services bound to its
-   annexes, summed per visit date and annex. */
+/* The services rendered under a contract: one row per visit service bound
+   to one of its annexes (its visit, date, patient, staff set, quantity and
+   charge), then one row per treatment course of service groups 1 and 2 bound
+   to an annex (no visit; the course's begin date, quantity 1 without one,
+   the charge priced by the annex's item); each with the annex number, the
+   item's price and the coefficient of the contract's payment kind; ordered
+   by date and annex. */
 CREATE OR ALTER PROCEDURE GET_CNTRCT_CR (ACNTRCT_ID INTEGER)
-RETURNS (VIS_DT DATE, CNTRCTANNX_ID INTEGER, VISUSL_SM_CR NUMERIC(18,2))
+RETURNS (VISMD_CD INTEGER, VIS_DT DATE, PRS_CD INTEGER, CNTRCTANNX_ID INTEGER, CNTRCTANNX_NMB SMALLINT,
+         CNTRCTITM_PRICE NUMERIC(18,4), USL_ID INTEGER, VISUSL_QTY NUMERIC(18,2), PKND_CF NUMERIC(18,2),
+         VISUSL_SM_CR NUMERIC(18,2), MDPRSSET_ID INTEGER)
 AS
 BEGIN
-  FOR SELECT CAST(VisMd.VIS_DT AS DATE), VisUsl.CNTRCTANNX_ID, SUM(VisUsl.VISUSL_SM_CR)
+  FOR SELECT VisMd.VISMD_CD, CAST(VisMd.VIS_DT AS DATE), VisMd.PRS_CD, VisUsl.CNTRCTANNX_ID, CntrctAnnx.CNTRCTANNX_NMB,
+             Itm.CNTRCTITM_PRICE, VisUsl.USL_CD, VisUsl.VISUSL_QTY, K.PKND_CF, VisUsl.VISUSL_SM_CR, VisMd.MDPRSSET_ID
       FROM VISITUSL VisUsl
       INNER JOIN CONTRACTANNX CntrctAnnx ON (CntrctAnnx.CNTRCTANNX_ID = VisUsl.CNTRCTANNX_ID)
       INNER JOIN VISITMED VisMd ON (VisMd.VISMD_CD = VisUsl.VISMD_CD)
+      LEFT OUTER JOIN CONTRACT Cntrct ON (Cntrct.CNTRCT_ID = CntrctAnnx.CNTRCT_ID)
+      LEFT OUTER JOIN PAYKIND K ON (K.PKND_ID = Cntrct.PKND_ID)
+      LEFT OUTER JOIN CONTRACTITM Itm ON (Itm.CNTRCTANNX_ID = VisUsl.CNTRCTANNX_ID) AND (Itm.USL_ID = VisUsl.USL_CD)
       WHERE (CntrctAnnx.CNTRCT_ID = :ACNTRCT_ID)
-      GROUP BY 1, 2
-      ORDER BY 1, 2
-    INTO :VIS_DT, :CNTRCTANNX_ID, :VISUSL_SM_CR
+    UNION ALL
+    SELECT NULL, PrsCs.PRSCS_DT_BEG, PrsCs.PRS_CD, PrsCs.CNTRCTANNX_ID, CntrctAnnx.CNTRCTANNX_NMB, Itm.CNTRCTITM_PRICE,
+           PrsCs.USL_ID, COALESCE(PrsCs.PRSCS_QTY, 1), K.PKND_CF,
+           CAST(COALESCE(Itm.CNTRCTITM_PRICE, 0) * COALESCE(PrsCs.PRSCS_QTY, 1) * COALESCE(K.PKND_CF, 1) AS NUMERIC(18,2)),
+           PrsCs.MDPRSSET_ID
+      FROM PERSCURS PrsCs
+      INNER JOIN CONTRACTANNX CntrctAnnx ON (CntrctAnnx.CNTRCTANNX_ID = PrsCs.CNTRCTANNX_ID)
+      LEFT OUTER JOIN CONTRACT Cntrct ON (Cntrct.CNTRCT_ID = CntrctAnnx.CNTRCT_ID)
+      LEFT OUTER JOIN PAYKIND K ON (K.PKND_ID = Cntrct.PKND_ID)
+      LEFT OUTER JOIN CONTRACTITM Itm ON (Itm.CNTRCTANNX_ID = PrsCs.CNTRCTANNX_ID) AND (Itm.USL_ID = PrsCs.USL_ID)
+      WHERE (CntrctAnnx.CNTRCT_ID = :ACNTRCT_ID) AND (PrsCs.USLGRP_ID IN (1, 2))
+    ORDER BY 2, 4
+    INTO :VISMD_CD, :VIS_DT, :PRS_CD, :CNTRCTANNX_ID, :CNTRCTANNX_NMB, :CNTRCTITM_PRICE, :USL_ID, :VISUSL_QTY, :PKND_CF,
+         :VISUSL_SM_CR, :MDPRSSET_ID
   DO
     SUSPEND;
 END^

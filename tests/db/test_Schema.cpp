@@ -589,7 +589,11 @@ TEST_F(SchemaTest, LettersAreKeyedAccountsNumberedAndContractChargesSummed) {
   EXPECT_EQ(Value("SELECT COUNT(DISTINCT PRSINSW_ID) FROM PERSINSWARR WHERE PRSINSW_ID > 0").toInt(), 2);
   EXPECT_ANY_THROW(Exec("INSERT INTO PERSACCOUNT (PRS_ID, PRSACC_NMB) VALUES (5, 1)"));
   EXPECT_ANY_THROW(Exec("INSERT INTO PERSACCOUNT (PRS_ID) VALUES (7)"));
-  EXPECT_EQ(Value("SELECT LIST(VIS_DT || ':' || CNTRCTANNX_ID || ':' || VISUSL_SM_CR, ' ') FROM GET_CNTRCT_CR(30)").toString(),
+  // One row per rendered service; summed per date and annex as the personal accounts read it.
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM GET_CNTRCT_CR(30)").toInt(), 4);
+  EXPECT_EQ(Value("SELECT LIST(VIS_DT || ':' || CNTRCTANNX_ID || ':' || SM, ' ') FROM (SELECT VIS_DT, CNTRCTANNX_ID, "
+                  "SUM(VISUSL_SM_CR) AS SM FROM GET_CNTRCT_CR(30) WHERE VISMD_CD IS NOT NULL GROUP BY 1, 2 ORDER BY 1, 2)")
+                .toString(),
             QStringLiteral("2024-03-10:20:150.50 2024-03-10:21:7.00 2024-03-11:20:3.00"));
   EXPECT_EQ(Value("SELECT COUNT(*) FROM GET_CNTRCT_CR(32)").toInt(), 0);
 }
@@ -1229,6 +1233,11 @@ TEST_F(SchemaTest, ContractSumProcedures) {
                 .toString(),
             QStringLiteral("10|5|7.00"));
   EXPECT_EQ(Value("SELECT USL_QTTY FROM GET_CNTRCT_CR_QTTY(11, 5)").toDouble(), 0.0);
+  // The rendered rows of contract 1: its course of group 2 (its visit services have no visit here).
+  EXPECT_EQ(Value("SELECT LIST(COALESCE(VISMD_CD, 0) || ':' || CNTRCTANNX_ID || ':' || USL_ID || ':' || VISUSL_QTY || ':' || "
+                  "VISUSL_SM_CR, ' ') FROM GET_CNTRCT_CR(1)")
+                .toString(),
+            QStringLiteral("0:10:5:4.00:600.00"));
   EXPECT_EQ(Value("SELECT CNTRCT_ID_OUT || '|' || CNTRCT_CHLD_CNT FROM GET_CNTRCT_CHILD_CNT(1)").toString(),
             QStringLiteral("1|2"));
   EXPECT_EQ(Value("SELECT CNTRCT_CHLD_CNT FROM GET_CNTRCT_CHILD_CNT(2)").toInt(), 0);
