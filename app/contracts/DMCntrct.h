@@ -68,6 +68,18 @@ public:
   int FamRelId = -1;
 };
 
+// One item offered for realisation: its annex and service, the diagnosis
+// (code without the dot) and the executing staff set.
+class TCntrctItmUsl : public TObject {
+public:
+  int CntrctAnnxId = -1;
+  int UslId = -1;
+  QString DsCd;
+  QString DsName;
+  QVariant MdPrsSetId = VarNull();
+  QString MdPrsSetDescr;
+};
+
 class TDtMdCntrct : public QObject {
 public:
   TDtMdCntrct(QObject* owner, TDtMdObj* dtMdObj);
@@ -207,6 +219,10 @@ public:
   // Offers the diagnoses of the patient's last visit before the date; on OK
   // with a value the code is replaced.
   bool SelectLastVisDgns(int prsId, QString& dsCd, const QDate& date);
+  // Writes one new visit of the patient on the date per entry (objects
+  // TCntrctItmUsl) in one write transaction, then renews the contract's
+  // sums; any failure rolls all back (shown); false.
+  bool RunCntrctCr(int cntrctId, int prsId, const QDate& date, const TStringList& entries);
   TIBQuery* IBqryCntrctCr;
   TDataSource* dSrcCntrctCr;
 

@@ -6,11 +6,17 @@
 
 #include "AppHandlers.h"
 #include "DMObj.h"
+#include "DMPersVisEdt.h"
 #include "DMQry.h"
 #include "DTools2Qry.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
+#include "IBTransaction.h"
+#include "AppType.h"
+#include "DTools2Msg.h"
+#include "StrList.h"
+#include "WriteScope.h"
 #include "LookupEh.h"
 #include "VarUtils.h"
 
@@ -96,6 +102,51 @@ bool TDtMdCntrct::SelectLastVisDgns(int prsId, QString& dsCd, const QDate& date)
     return ok;
   } catch (const std::exception& e) {
     q->Close();
+    AppHandleException(this, e);
+    return false;
+  }
+}
+
+bool TDtMdCntrct::RunCntrctCr(int cntrctId, int prsId, const QDate& date, const TStringList& entries) {
+  try {
+    {
+      TWriteScope trans(FDtMdObj->IBTrWrite());
+      bool noDsConfirmed = false;
+      for (int i = 0; i < entries.Count(); ++i) {
+        const auto* e = dynamic_cast<const TCntrctItmUsl*>(entries.Objects(i));
+        if (!e) continue;
+        TPrmPrsVisEdt prm;
+        prm.Clear();
+        prm.PrsId = prsId;
+        prm.OnDate = date;
+        prm.VisMdId = -1;
+        prm.UslId = e->UslId;
+        prm.CntrctAnnxId = e->CntrctAnnxId;
+        prm.MdPrsSetId = e->MdPrsSetId;
+        prm.DSUnCd = e->DsCd;
+        prm.SrcKind = 1;
+        prm.FocusKind = prm.VisMode = prm.UslMode = prm.DSMode = 0;
+        prm.IsNoDSConfirmed = noDsConfirmed;
+        TDtMdPersVisEdt vis(nullptr, FDtMdObj);
+        vis.SetPrm(&prm);
+        if (!vis.OpenVisEdt(prm.SrcKind, prm.FocusKind, prm.VisMode, prm.UslMode, prm.DSMode, &prm))
+          throw Exception(vis.LastError());
+        if (!vis.SaveVis()) throw Exception(QStringLiteral("Ошибка при записи в БД!"));
+        noDsConfirmed = prm.IsNoDSConfirmed;
+        vis.CloseVisDS();
+      }
+      trans.Commit();
+    }
+    // The contract's sums follow, in a transaction of their own.
+    TWriteScope sums(FDtMdObj->IBTrWrite());
+    for (const char* proc : {"UPD_CONTRACT_SM_CR", "UPD_CONTRACT_SM_DB", "UPD_CONTRACT_SM_CR_ADD"})
+      if (!FDtMdObj->ExecSql(QStringLiteral("EXECUTE PROCEDURE %1(%2)").arg(QLatin1String(proc)).arg(cntrctId)))
+        throw Exception(FDtMdObj->LastErrMsg());
+    sums.Commit();
+    ShowInfoMsg(QStringLiteral("Записи об услугах успешно добавлены в БД"));
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
     AppHandleException(this, e);
     return false;
   }
