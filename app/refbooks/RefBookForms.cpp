@@ -15,6 +15,8 @@
 #include "RefUsl.h"
 #include "RefUslGrp.h"
 #include "RefWorkEnv.h"
+#include "OssidTpCrit.h"
+#include "RefOssidTp.h"
 
 // Each reference window of the area is added here by its class name, as
 // RegisterFormClass<TfrmRefXxx>("TfrmRefXxx"); the main menu's command
@@ -34,4 +36,6 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmRefPodr>(QStringLiteral("TfrmRefPodr"));
   RegisterFormClass<TfrmRefUsl>(QStringLiteral("TfrmRefUsl"));
   RegisterFormClass<TfrmRefWorkEnv>(QStringLiteral("TfrmRefWorkEnv"));
+  RegisterFormClass<TfrmRefOssidTp>(QStringLiteral("TfrmRefOssidTp"));
+  RegisterFormClass<TfrmOssidTpCrit>(QStringLiteral("TfrmOssidTpCrit"));
 }

@@ -808,6 +808,19 @@ TEST_F(SchemaTest, PrivilegeDeleteWithReplacementMovesEveryReference) {
   EXPECT_EQ(Value("SELECT LIST(PRVLG_ID) FROM PRVLG").toString(), QStringLiteral("1"));
 }
 
+TEST_F(SchemaTest, RegistryKindsOwnTheirParameterRows) {
+  tr.StartTransaction();
+  Exec("INSERT INTO OSSIDTYPE (OSSIDTP_CD, OSSIDTP_NAME) VALUES (1, 'Вид')");
+  Exec("INSERT INTO OSSIDTYPE (OSSIDTP_CD, OSSIDTP_NAME) VALUES (2, 'Другой')");
+  Exec("INSERT INTO OSSIDTPPRM (OSSIDTPPRM_ID, OSSIDTP_CD) VALUES (1, 1)");
+  Exec("INSERT INTO OSSIDTPPRM (OSSIDTPPRM_ID, OSSIDTP_CD) VALUES (2, 2)");
+  EXPECT_THROW(Exec("INSERT INTO OSSIDTPPRM (OSSIDTPPRM_ID, OSSIDTP_CD) VALUES (3, 9)"), std::exception);
+  Exec("UPDATE OSSIDTYPE SET OSSIDTP_CD = 5 WHERE OSSIDTP_CD = 1");
+  EXPECT_EQ(Value("SELECT OSSIDTP_CD FROM OSSIDTPPRM WHERE OSSIDTPPRM_ID = 1").toInt(), 5);
+  Exec("DELETE FROM OSSIDTYPE WHERE OSSIDTP_CD = 5");
+  EXPECT_EQ(Value("SELECT LIST(OSSIDTPPRM_ID) FROM OSSIDTPPRM").toString(), QStringLiteral("2"));
+}
+
 TEST_F(SchemaTest, InsurerDeleteWithReplacementMovesEveryReference) {
   tr.StartTransaction();
   Exec("INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME) VALUES (1, '01001', 'Остается')");
