@@ -17,6 +17,8 @@
 #include "RefWorkEnv.h"
 #include "OssidTpCrit.h"
 #include "RefOssidTp.h"
+#include "RefDiagns.h"
+#include "RefOper.h"
 
 // Each reference window of the area is added here by its class name, as
 // RegisterFormClass<TfrmRefXxx>("TfrmRefXxx"); the main menu's command
@@ -38,4 +40,6 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmRefWorkEnv>(QStringLiteral("TfrmRefWorkEnv"));
   RegisterFormClass<TfrmRefOssidTp>(QStringLiteral("TfrmRefOssidTp"));
   RegisterFormClass<TfrmOssidTpCrit>(QStringLiteral("TfrmOssidTpCrit"));
+  RegisterFormClass<TfrmRefDiagns>(QStringLiteral("TfrmRefDiagns"));
+  RegisterFormClass<TfrmRefOper>(QStringLiteral("TfrmRefOper"));
 }
