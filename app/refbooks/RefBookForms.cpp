@@ -19,6 +19,10 @@
 #include "RefOssidTp.h"
 #include "RefDiagns.h"
 #include "RefOper.h"
+#include "RefCSG.h"
+#include "RefMedPersSet.h"
+#include "RefMedThrSch.h"
+#include "RefResInsp.h"
 
 // Each reference window of the area is added here by its class name, as
 // RegisterFormClass<TfrmRefXxx>("TfrmRefXxx"); the main menu's command
@@ -42,4 +46,8 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmOssidTpCrit>(QStringLiteral("TfrmOssidTpCrit"));
   RegisterFormClass<TfrmRefDiagns>(QStringLiteral("TfrmRefDiagns"));
   RegisterFormClass<TfrmRefOper>(QStringLiteral("TfrmRefOper"));
+  RegisterFormClass<TfrmRefCSG>(QStringLiteral("TfrmRefCSG"));
+  RegisterFormClass<TfrmRefMedThrSch>(QStringLiteral("TfrmRefMedThrSch"));
+  RegisterFormClass<TfrmRefMedPersSet>(QStringLiteral("TfrmRefMedPersSet"));
+  RegisterFormClass<TfrmRefResInsp>(QStringLiteral("TfrmRefResInsp"));
 }

@@ -136,7 +136,7 @@ CREATE TABLE MEDPREPSCH (
     MDPREPSCH_DT_BEG             DATE,
     MDPREPSCH_DT_END             DATE,
     MDPREP_ID                    INTEGER,
-    MDTHRSCH_CD                  VARCHAR(10),
+    MDTHRSCH_CD                  VARCHAR(24),
     CONSTRAINT PK_MEDPREPSCH PRIMARY KEY (MDPREPSCH_ID)
 );
 CREATE GENERATOR GEN_MDPREPSCH_ID;
@@ -149,7 +149,7 @@ SET TERM ; ^
 
 CREATE TABLE MEDTHRSCH (
     MDTHRSCH_ID                  INTEGER NOT NULL,
-    MDTHRSCH_CD                  VARCHAR(10),
+    MDTHRSCH_CD                  VARCHAR(24),
     MDTHRSCH_DT_BEG              DATE,
     MDTHRSCH_DT_END              DATE,
     MDTHRSCH_NAME                VARCHAR(1024),

@@ -14,6 +14,7 @@
 #include "AppScale.h"
 #include "DMObj.h"
 #include "IBQuery.h"
+#include "IBSQL.h"
 #include "VarUtils.h"
 
 TfrmRefDiagnsTree::TfrmRefDiagnsTree(QWidget* owner, TDtMdObj* dtMdObj) : QDialog(owner) {
