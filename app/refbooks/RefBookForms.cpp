@@ -23,6 +23,7 @@
 #include "RefMedPersSet.h"
 #include "RefMedThrSch.h"
 #include "RefResInsp.h"
+#include "RefLPU.h"
 
 // Each reference window of the area is added here by its class name, as
 // RegisterFormClass<TfrmRefXxx>("TfrmRefXxx"); the main menu's command
@@ -50,4 +51,5 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmRefMedThrSch>(QStringLiteral("TfrmRefMedThrSch"));
   RegisterFormClass<TfrmRefMedPersSet>(QStringLiteral("TfrmRefMedPersSet"));
   RegisterFormClass<TfrmRefResInsp>(QStringLiteral("TfrmRefResInsp"));
+  RegisterFormClass<TfrmRefLPU>(QStringLiteral("TfrmRefLPU"));
 }

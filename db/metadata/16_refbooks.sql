@@ -551,4 +551,5 @@ BEGIN
   END
 END^
 
+
 SET TERM ; ^

@@ -15,6 +15,7 @@
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
+#include "IBTransaction.h"
 #include "IBSQL.h"
 #include "UnOperation.h"
 #include "VarUtils.h"

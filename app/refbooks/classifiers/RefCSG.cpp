@@ -19,6 +19,7 @@
 #include "AppHandlers.h"
 #include "AppProc.h"
 #include "AppScale.h"
+#include "ClientDataSet.h"
 #include "DBGridEh.h"
 #include "DBNavigatorExt.h"
 #include "DMLookup.h"

@@ -14,6 +14,8 @@
 #include "AppScale.h"
 #include "DMObj.h"
 #include "IBQuery.h"
+#include "IBDatabase.h"
+#include "IBTransaction.h"
 #include "IBSQL.h"
 #include "VarUtils.h"
 
