@@ -24,6 +24,7 @@
 #include "RefMedThrSch.h"
 #include "RefResInsp.h"
 #include "RefLPU.h"
+#include "RefMedSpec.h"
 
 // Each reference window of the area is added here by its class name, as
 // RegisterFormClass<TfrmRefXxx>("TfrmRefXxx"); the main menu's command
@@ -52,4 +53,5 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmRefMedPersSet>(QStringLiteral("TfrmRefMedPersSet"));
   RegisterFormClass<TfrmRefResInsp>(QStringLiteral("TfrmRefResInsp"));
   RegisterFormClass<TfrmRefLPU>(QStringLiteral("TfrmRefLPU"));
+  RegisterFormClass<TfrmRefMedSpec>(QStringLiteral("TfrmRefMedSpec"));
 }

@@ -1,6 +1,19 @@
 /* Routines of the reference books that reach tables of later scripts. */
 
+/* The speciality a preventive-examination request service is done by. */
+ALTER TABLE REQUESTUSL ADD MDSPC_ID INTEGER;
+
 SET TERM ^ ;
+
+/* The number of doctors that hold a speciality. */
+CREATE OR ALTER PROCEDURE GET_DOCTSPC_CNT (AMDSPC_ID INTEGER)
+RETURNS (MDSPC_ID_OUT INTEGER, DOCTSPC_CNT INTEGER)
+AS
+BEGIN
+  MDSPC_ID_OUT = AMDSPC_ID;
+  SELECT COUNT(DISTINCT DOCT_ID) FROM DOCTSPEC WHERE MDSPC_ID = :AMDSPC_ID INTO :DOCTSPC_CNT;
+  SUSPEND;
+END^
 
 /* Moves every reference of the deleted institution (the referring tables
    of the institution's dependency check) to the replacement, then deletes
