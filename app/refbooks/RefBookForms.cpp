@@ -25,6 +25,7 @@
 #include "RefResInsp.h"
 #include "RefLPU.h"
 #include "RefMedSpec.h"
+#include "RefMedPrep.h"
 
 // Each reference window of the area is added here by its class name, as
 // RegisterFormClass<TfrmRefXxx>("TfrmRefXxx"); the main menu's command
@@ -54,4 +55,5 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmRefResInsp>(QStringLiteral("TfrmRefResInsp"));
   RegisterFormClass<TfrmRefLPU>(QStringLiteral("TfrmRefLPU"));
   RegisterFormClass<TfrmRefMedSpec>(QStringLiteral("TfrmRefMedSpec"));
+  RegisterFormClass<TfrmRefMedPrep>(QStringLiteral("TfrmRefMedPrep"));
 }
