@@ -13,6 +13,7 @@
 #include "DMValidate.h"
 #include "DTools2DataSet.h"
 #include "DTools2Msg.h"
+#include "DTools2Text.h"
 #include "DataPacket.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
@@ -47,7 +48,7 @@ const std::vector<TDataPacketField>& LpuPacketFields() {
 void LpuSetTextNumber(TField* f, const QString& text, int decimals) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return f->Clear();
-  f->SetValue(QString::number(ConvFloat(QString(t).replace(QLatin1Char(','), QLatin1Char('.'))), 'f', decimals).toDouble());
+  f->SetValue(RoundHalfAway(ConvFloat(QString(t).replace(QLatin1Char(','), QLatin1Char('.'))), decimals));
 }
 }  // namespace
 

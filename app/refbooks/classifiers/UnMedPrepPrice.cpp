@@ -1,6 +1,7 @@
 #include "UnMedPrepPrice.h"
 
 #include "DMObj.h"
+#include "DTools2Text.h"
 #include "IBQuery.h"
 #include "VarUtils.h"
 
@@ -27,7 +28,7 @@ void TMedPrepPrice::GetFindSql(QString& sql) {
 void TMedPrepPrice::GetInsertSql(QString& sql) {
   sql = ParamInsertSql(QStringLiteral("MEDPREPPRICE"), {{"MDPREPPR_ID", FId},
                                                         {"MDPREP_ID", FOwnerId},
-                                                        {"MDPREPPR_PRICE", QString::number(FPrice, 'f', 2).toDouble()},
+                                                        {"MDPREPPR_PRICE", RoundHalfAway(FPrice, 2)},
                                                         {"MDPREPPR_DT_BEG", FDtBeg},
                                                         {"MDPREPPR_DT_END", MedPrepDateOrNull(FDtEnd)}});
 }
@@ -35,7 +36,7 @@ void TMedPrepPrice::GetInsertSql(QString& sql) {
 void TMedPrepPrice::GetUpdateSql(QString& sql) {
   sql = ParamUpdateSql(QStringLiteral("MEDPREPPRICE"), {{"MDPREPPR_ID", FId},
                                                         {"MDPREP_ID", FOwnerId},
-                                                        {"MDPREPPR_PRICE", QString::number(FPrice, 'f', 2).toDouble()},
+                                                        {"MDPREPPR_PRICE", RoundHalfAway(FPrice, 2)},
                                                         {"MDPREPPR_DT_BEG", FDtBeg},
                                                         {"MDPREPPR_DT_END", MedPrepDateOrNull(FDtEnd)}},
                        QStringLiteral("MDPREPPR_ID"));
