@@ -15,6 +15,17 @@
 #include "RefUsl.h"
 #include "RefUslGrp.h"
 #include "RefWorkEnv.h"
+#include "OssidTpCrit.h"
+#include "RefOssidTp.h"
+#include "RefDiagns.h"
+#include "RefOper.h"
+#include "RefCSG.h"
+#include "RefMedPersSet.h"
+#include "RefMedThrSch.h"
+#include "RefResInsp.h"
+#include "RefLPU.h"
+#include "RefMedSpec.h"
+#include "RefMedPrep.h"
 
 // Each reference window of the area is added here by its class name, as
 // RegisterFormClass<TfrmRefXxx>("TfrmRefXxx"); the main menu's command
@@ -34,4 +45,15 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmRefPodr>(QStringLiteral("TfrmRefPodr"));
   RegisterFormClass<TfrmRefUsl>(QStringLiteral("TfrmRefUsl"));
   RegisterFormClass<TfrmRefWorkEnv>(QStringLiteral("TfrmRefWorkEnv"));
+  RegisterFormClass<TfrmRefOssidTp>(QStringLiteral("TfrmRefOssidTp"));
+  RegisterFormClass<TfrmOssidTpCrit>(QStringLiteral("TfrmOssidTpCrit"));
+  RegisterFormClass<TfrmRefDiagns>(QStringLiteral("TfrmRefDiagns"));
+  RegisterFormClass<TfrmRefOper>(QStringLiteral("TfrmRefOper"));
+  RegisterFormClass<TfrmRefCSG>(QStringLiteral("TfrmRefCSG"));
+  RegisterFormClass<TfrmRefMedThrSch>(QStringLiteral("TfrmRefMedThrSch"));
+  RegisterFormClass<TfrmRefMedPersSet>(QStringLiteral("TfrmRefMedPersSet"));
+  RegisterFormClass<TfrmRefResInsp>(QStringLiteral("TfrmRefResInsp"));
+  RegisterFormClass<TfrmRefLPU>(QStringLiteral("TfrmRefLPU"));
+  RegisterFormClass<TfrmRefMedSpec>(QStringLiteral("TfrmRefMedSpec"));
+  RegisterFormClass<TfrmRefMedPrep>(QStringLiteral("TfrmRefMedPrep"));
 }

@@ -68,7 +68,8 @@ enum TObjDependent : int {
   odPrsSlOncUslMedInj, odOssidTpPrm, odRequest, odRequestPodr, odTmplMedExm,
   odTmplMedExmAge, odUsl, odUslOperation, odUslPodr, odUslPrice,
   odUslVisGoal, odVisitMed, odVisitUsl, odVisitUslOperAdd, odVisitDS,
-  odWorkEnvUsl
+  odWorkEnvUsl,
+  odMedPrepPrice, odMedPrepSch
 };
 using TObjDependentArr = std::vector<TObjDependent>;
 

@@ -448,9 +448,9 @@ SET TERM ; ^
 
 CREATE TABLE OPERATIONUET (
     OPERUT_ID                    INTEGER NOT NULL,
-    OPERUT_AGE_BEG               INTEGER,
-    OPERUT_AGE_END               INTEGER,
-    OPERUT_QTTY                  NUMERIC(15,2),
+    OPERUT_AGE_BEG               NUMERIC(18,2),
+    OPERUT_AGE_END               NUMERIC(18,2),
+    OPERUT_QTTY                  NUMERIC(18,2),
     OPER_ID                      INTEGER,
     CONSTRAINT PK_OPERATIONUET PRIMARY KEY (OPERUT_ID)
 );

@@ -828,6 +828,36 @@ TEST_F(SchemaTest, PrivilegeDeleteWithReplacementMovesEveryReference) {
   EXPECT_EQ(Value("SELECT LIST(PRVLG_ID) FROM PRVLG").toString(), QStringLiteral("1"));
 }
 
+TEST_F(SchemaTest, RegistryKindsOwnTheirParameterRows) {
+  tr.StartTransaction();
+  Exec("INSERT INTO OSSIDTYPE (OSSIDTP_CD, OSSIDTP_NAME) VALUES (1, 'Вид')");
+  Exec("INSERT INTO OSSIDTYPE (OSSIDTP_CD, OSSIDTP_NAME) VALUES (2, 'Другой')");
+  Exec("INSERT INTO OSSIDTPPRM (OSSIDTPPRM_ID, OSSIDTP_CD) VALUES (1, 1)");
+  Exec("INSERT INTO OSSIDTPPRM (OSSIDTPPRM_ID, OSSIDTP_CD) VALUES (2, 2)");
+  EXPECT_THROW(Exec("INSERT INTO OSSIDTPPRM (OSSIDTPPRM_ID, OSSIDTP_CD) VALUES (3, 9)"), std::exception);
+  Exec("UPDATE OSSIDTYPE SET OSSIDTP_CD = 5 WHERE OSSIDTP_CD = 1");
+  EXPECT_EQ(Value("SELECT OSSIDTP_CD FROM OSSIDTPPRM WHERE OSSIDTPPRM_ID = 1").toInt(), 5);
+  Exec("DELETE FROM OSSIDTYPE WHERE OSSIDTP_CD = 5");
+  EXPECT_EQ(Value("SELECT LIST(OSSIDTPPRM_ID) FROM OSSIDTPPRM").toString(), QStringLiteral("2"));
+}
+
+TEST_F(SchemaTest, ClassifierAmountsKeepTheirDecimals) {
+  tr.StartTransaction();
+  const auto scale = [this](const char* table, const char* column) {
+    return Value(QStringLiteral("SELECT F.RDB$FIELD_SCALE FROM RDB$RELATION_FIELDS R INNER JOIN RDB$FIELDS F ON "
+                                "(F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE) WHERE R.RDB$RELATION_NAME = '%1' AND "
+                                "R.RDB$FIELD_NAME = '%2'")
+                     .arg(QLatin1String(table), QLatin1String(column)))
+        .toInt();
+  };
+  for (const char* c : {"CSGCF_KOEF_Z", "CSGCF_KOEF_UP", "CSGCF_KOEF_D", "CSGCF_KOEF_U"})
+    EXPECT_EQ(scale("CLINSTATGRPCOEFF", c), -5) << c;
+  for (const char* c : {"OPERUT_AGE_BEG", "OPERUT_AGE_END", "OPERUT_QTTY"}) EXPECT_EQ(scale("OPERATIONUET", c), -2) << c;
+  Exec("INSERT INTO MEDTHRSCH (MDTHRSCH_ID, MDTHRSCH_CD) VALUES (1, '123456789012345678901234')");
+  Exec("INSERT INTO CLINSTATGRPCOEFF (CSG_ID, CSGCF_DT_BEG, CSGCF_KOEF_Z) VALUES (1, '01.01.2024', 1.23456)");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM CLINSTATGRPCOEFF WHERE CSGCF_KOEF_Z = 1.23456").toInt(), 1);
+}
+
 TEST_F(SchemaTest, InsurerDeleteWithReplacementMovesEveryReference) {
   tr.StartTransaction();
   Exec("INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME) VALUES (1, '01001', 'Остается')");

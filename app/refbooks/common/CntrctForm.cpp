@@ -32,6 +32,8 @@ bool OpenCntrctForm(TFormBase* owner, QPointer<TFormBase>& kept, const QString& 
   form->SetCntrctTp(customer.Kind);
   if (customer.Kind == 2)
     form->SetInsCmpId(customer.Id);
+  else if (customer.Kind == 4)
+    form->SetLpuId(customer.Id);
   else
     form->SetJobId(customer.Id);
   form->SetJournalMode(false);

@@ -22,6 +22,8 @@ public:
   virtual void SetCntrctTp(int kind) = 0;                 // 1 enterprise, 2 insurer, 3 patient
   virtual void SetInsCmpId(int id) = 0;
   virtual void SetJobId(int id) = 0;
+  // The customer institution of kind 4 (a window without institution customers ignores it).
+  virtual void SetLpuId(int) {}
   virtual void SetJournalMode(bool on) = 0;
   virtual void LoadFilterFromPrivVar() = 0;
   virtual void SetDetailShow(bool on) = 0;
@@ -43,7 +45,7 @@ bool CntrctFormAvailable();
 
 // The customer of the contracts window to open.
 struct TCntrctCustomer {
-  int Kind;          // 1 enterprise (the id is a JOB_ID), 2 insurer (an INSC_CD)
+  int Kind;          // 1 enterprise (the id is a JOB_ID), 2 insurer (an INSC_CD), 4 institution (an LPU_ID)
   int Id;
   QString Descr;
 };

@@ -12,6 +12,8 @@
 #include <libxml/tree.h>
 
 #include "AppHandlers.h"
+#include "ClientDataSet.h"
+#include "DataPacket.h"
 #include "AppProc.h"
 #include "DMObj.h"
 #include "DMQry.h"
@@ -56,40 +58,24 @@ void SetTextOrNull(TField* f, const QString& text) {
   else f->SetAsString(text);
 }
 
-QString XmlAttr(TXmlNode* node, const char* name) {
-  xmlChar* v = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-  if (!v) return QString();
-  const QString s = QString::fromUtf8(reinterpret_cast<const char*>(v));
-  xmlFree(v);
-  return s;
-}
-
-TXmlNode* XmlChild(TXmlNode* parent, const QString& name) {
-  for (TXmlNode* n = parent ? XmlFirstChild(parent) : nullptr; n; n = XmlNextSibling(n))
-    if (XmlNodeName(n) == name) return n;
-  return nullptr;
-}
-
 // The rows of a first-names data packet; any other layout, an empty name or
 // a sex other than Ж or М is refused naming the file or the row.
 std::vector<std::pair<QString, QString>> ReadPersNamePacket(const QString& fileName) {
-  TXMLDocument doc;
-  doc.SetFileName(fileName);
-  TXmlNode* root = doc.DocumentElement();
   const QString bad = QStringLiteral("Файл %1 не является пакетом данных справочника имен (DATAPACKET с полями "
                                      "PRS_NAME и PRS_SEX)").arg(fileName);
-  if (!root || XmlNodeName(root) != QLatin1String("DATAPACKET")) throw Exception(bad);
-  QSet<QString> fields;
-  for (TXmlNode* f = XmlFirstChild(XmlChild(XmlChild(root, "METADATA"), "FIELDS")); f; f = XmlNextSibling(f))
-    fields << XmlAttr(f, "attrname");
-  TXmlNode* rows = XmlChild(root, "ROWDATA");
-  if (!fields.contains(cPrsNameField) || !fields.contains(cPrsSexField) || !rows) throw Exception(bad);
+  TClientDataSet packet;
+  try {
+    ReadDataPacket(fileName, packet);
+  } catch (const std::exception&) {
+    throw Exception(bad);
+  }
+  if (!packet.FindField(cPrsNameField) || !packet.FindField(cPrsSexField)) throw Exception(bad);
   std::vector<std::pair<QString, QString>> out;
   int n = 0;
-  for (TXmlNode* r = XmlFirstChild(rows); r; r = XmlNextSibling(r)) {
+  for (packet.First(); !packet.Eof(); packet.Next()) {
     ++n;
-    const QString name = PersNameText(XmlAttr(r, "PRS_NAME"));
-    const QString sex = XmlAttr(r, "PRS_SEX").trimmed().toUpper();
+    const QString name = PersNameText(packet.FieldByName(cPrsNameField)->AsString());
+    const QString sex = packet.FieldByName(cPrsSexField)->AsString().trimmed().toUpper();
     if (name.isEmpty() || name.size() > cPrsNameSize)
       throw Exception(QStringLiteral("Строка %1 файла: имя '%2' пусто или длиннее %3 символов").arg(n).arg(name).arg(cPrsNameSize));
     if (!IsSex(sex))
@@ -304,26 +290,9 @@ void TDtMdRef::ClosePersName() { IBqryPersName->Close(); }
 bool TDtMdRef::ExportPersName(const QString& fileName) {
   TWaitCursor wait;
   try {
-    TXMLDocument doc;
-    doc.SetStandalone(true);
-    TXmlNode* root = doc.CreateDocumentElement(QStringLiteral("DATAPACKET"));
-    SetXmlAttr(root, QStringLiteral("Version"), QStringLiteral("2.0"));
-    TXmlNode* fields = XmlAddChild(XmlAddChild(root, QStringLiteral("METADATA")), QStringLiteral("FIELDS"));
-    for (const auto& [name, width] : {std::pair{cPrsNameField, cPrsNameSize}, std::pair{cPrsSexField, 1}}) {
-      TXmlNode* f = XmlAddChild(fields, QStringLiteral("FIELD"));
-      SetXmlAttr(f, QStringLiteral("attrname"), name);
-      SetXmlAttr(f, QStringLiteral("fieldtype"), QStringLiteral("string"));
-      SetXmlAttr(f, QStringLiteral("WIDTH"), QString::number(width));
-    }
-    TXmlNode* rows = XmlAddChild(root, QStringLiteral("ROWDATA"));
     TDataSet* q = IBqryPersName;
     if (!q->Active()) q->Open();
-    for (int i = 0; i < q->RecordCount(); ++i) {
-      TXmlNode* r = XmlAddChild(rows, QStringLiteral("ROW"));
-      for (const QString& name : {cPrsNameField, cPrsSexField})
-        SetXmlAttr(r, name, VarToStr(q->RowValue(i, q->FieldByName(name)->Index())).trimmed());
-    }
-    doc.SaveToFile(fileName);
+    WriteDataPacket(fileName, {{cPrsNameField, QStringLiteral("string"), cPrsNameSize}, {cPrsSexField, QStringLiteral("string"), 1}}, q);
     return true;
   } catch (const std::exception& e) {
     AppHandleException(this, e);
