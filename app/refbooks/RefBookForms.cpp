@@ -15,6 +15,7 @@
 #include "RefUsl.h"
 #include "RefUslGrp.h"
 #include "RefWorkEnv.h"
+#include "DatedBook.h"
 
 // Each reference window of the area is added here by its class name, as
 // RegisterFormClass<TfrmRefXxx>("TfrmRefXxx"); the main menu's command
@@ -34,4 +35,14 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmRefPodr>(QStringLiteral("TfrmRefPodr"));
   RegisterFormClass<TfrmRefUsl>(QStringLiteral("TfrmRefUsl"));
   RegisterFormClass<TfrmRefWorkEnv>(QStringLiteral("TfrmRefWorkEnv"));
+  RegisterFormClass<TfrmOncCntr>(QStringLiteral("TfrmOncCntr"));
+  RegisterFormClass<TfrmOncStage>(QStringLiteral("TfrmOncStage"));
+  RegisterFormClass<TfrmOncTumor>(QStringLiteral("TfrmOncTumor"));
+  RegisterFormClass<TfrmOncNode>(QStringLiteral("TfrmOncNode"));
+  RegisterFormClass<TfrmOncMetsts>(QStringLiteral("TfrmOncMetsts"));
+  RegisterFormClass<TfrmOncReason>(QStringLiteral("TfrmOncReason"));
+  RegisterFormClass<TfrmKindEmploy>(QStringLiteral("TfrmKindEmploy"));
+  RegisterFormClass<TfrmPlaceVisit>(QStringLiteral("TfrmPlaceVisit"));
+  RegisterFormClass<TfrmCoeffDiffTreat2>(QStringLiteral("TfrmCoeffDiffTreat2"));
+  RegisterFormClass<TfrmReasIntrCase>(QStringLiteral("TfrmReasIntrCase"));
 }

@@ -163,7 +163,7 @@ SET TERM ; ^
 
 CREATE TABLE ONCMARK (
     ONCMARK_ID                   INTEGER NOT NULL,
-    ONCMARK_CD                   INTEGER,
+    ONCMARK_CD                   VARCHAR(64),
     ONCMARK_DT_BEG               DATE,
     ONCMARK_DT_END               DATE,
     ONCMARK_NAME                 VARCHAR(240),

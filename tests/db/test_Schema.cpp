@@ -1183,3 +1183,33 @@ TEST_F(SchemaTest, RegistryRoundingHalvesAwayFromZero) {
 }
 
 }  // namespace
+
+// The dated federal lists: text codes, the diagnosis code of the tumour
+// books, the names at their federal lengths, the programme of V041 with its
+// default, and the visit reasons of N018.
+TEST_F(SchemaTest, DatedFederalListsHoldTheirCodesAndNames) {
+  const struct {
+    const char* Table;
+    const char* Column;
+    int Type;  // 37 VARCHAR, 8 INTEGER, 12 DATE
+    int Chars;
+  } cases[] = {
+      {"ONCCNTR", "ONCCNTR_NAME", 37, 320},     {"ONCSTAGE", "ONCSTG_CD", 37, 5},   {"ONCSTAGE", "DSUN_CD", 37, 7},
+      {"ONCTUMOR", "ONCTMR_CD", 37, 5},         {"ONCTUMOR", "DSUN_CD", 37, 7},     {"ONCTUMOR", "ONCTMR_NAME", 37, 480},
+      {"ONCNODE", "ONCND_CD", 37, 5},           {"ONCNODE", "DSUN_CD", 37, 7},      {"ONCNODE", "ONCND_NAME", 37, 320},
+      {"ONCMETSTS", "ONCMTS_CD", 37, 5},        {"ONCMETSTS", "DSUN_CD", 37, 7},    {"ONCMETSTS", "ONCMTS_NAME", 37, 320},
+      {"ONCMARK", "ONCMARK_CD", 37, 64},        {"ONCMARKRSLT", "ONCMARKRSLT_CD", 37, 32},
+      {"COEFFDIFFTREAT2", "CFDFTR2_NAME", 37, 1024}, {"COEFFDIFFTREAT2", "PRGTP_ID", 8, 0},
+      {"REASINTRCASE", "RSINTRCS_NAME", 37, 1024},   {"ONCREASON", "ONCRSN_ID", 8, 0},
+      {"ONCREASON", "ONCRSN_NAME", 37, 80},     {"ONCREASON", "ONCRSN_DT_BEG", 12, 0}, {"ONCREASON", "ONCRSN_DT_END", 12, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Value(QStringLiteral("SELECT F.RDB$FIELD_TYPE || ':' || COALESCE(F.RDB$CHARACTER_LENGTH, 0) "
+                                   "FROM RDB$RELATION_FIELDS RF INNER JOIN RDB$FIELDS F "
+                                   "ON (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) WHERE RF.RDB$RELATION_NAME = '%1' "
+                                   "AND RF.RDB$FIELD_NAME = '%2'").arg(c.Table, c.Column)).toString(),
+              QStringLiteral("%1:%2").arg(c.Type).arg(c.Chars))
+        << c.Table << "." << c.Column;
+  Exec("INSERT INTO COEFFDIFFTREAT2 (CFDFTR2_ID, CFDFTR2_NMB) VALUES (1, '1')");
+  EXPECT_EQ(Value("SELECT PRGTP_ID FROM COEFFDIFFTREAT2").toInt(), 1);
+}
