@@ -16,6 +16,8 @@
 #include "RefUslGrp.h"
 #include "RefWorkEnv.h"
 #include "DatedBook.h"
+#include "OncMark.h"
+#include "CDLMethod.h"
 
 // Each reference window of the area is added here by its class name, as
 // RegisterFormClass<TfrmRefXxx>("TfrmRefXxx"); the main menu's command
@@ -45,4 +47,6 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmPlaceVisit>(QStringLiteral("TfrmPlaceVisit"));
   RegisterFormClass<TfrmCoeffDiffTreat2>(QStringLiteral("TfrmCoeffDiffTreat2"));
   RegisterFormClass<TfrmReasIntrCase>(QStringLiteral("TfrmReasIntrCase"));
+  RegisterFormClass<TfrmOncMark>(QStringLiteral("TfrmOncMark"));
+  RegisterFormClass<TfrmCDLMethod>(QStringLiteral("TfrmCDLMethod"));
 }

@@ -20,6 +20,19 @@ const char* const cMaskBeg = "!99/99/0000;1;_";
 const char* const cMaskEnd = "!99/99/9999;1;_";
 const char* const cMaskDs = ">aaa.aaaa;0;_";
 
+TIBQuery* MakeQuery(QObject* owner, const QString& name, const QString& table, const QStringList& columns,
+                    const QString& key) {
+  auto* q = new TIBQuery(owner);
+  q->SetName(name);
+  q->SetCachedUpdates(true);
+  auto* upd = new TIBUpdateSQL(owner);
+  upd->setObjectName(QString(name).replace(QStringLiteral("IBqry"), QStringLiteral("IBupd"), Qt::CaseInsensitive));
+  UpdateSqlSetStatements(upd, table, columns, {key});
+  q->SetUpdateObject(upd);
+  for (const QString& c : columns) q->AddField(c, ftUnknown);
+  return q;
+}
+
 void SetDates(TDtMdObj* dtMdObj, TDataSet* ds, const QString& dtBeg, const QString& dtEnd, bool endClears) {
   ds->FieldByName(dtBeg)->SetEditMask(QString::fromLatin1(cMaskBeg));
   TField* end = ds->FieldByName(dtEnd);
@@ -197,12 +210,8 @@ const std::vector<TDatedBookDescr>& cDatedBooks() {
 TDtMdDatedBook::TDtMdDatedBook(QObject* owner, TDtMdObj* dtMdObj, const TDatedBookDescr& descr)
     : QObject(owner), Descr(descr), DtMdObj(dtMdObj) {
   setObjectName(QStringLiteral("DtMd") + QString(descr.QueryName).remove(QStringLiteral("IBqry"), Qt::CaseInsensitive));
-  IBqry = new TIBQuery(this);
-  IBqry->SetName(descr.QueryName);
-  IBqry->SetCachedUpdates(true);
-  IBupd = new TIBUpdateSQL(this);
-  UpdateSqlSetStatements(IBupd, descr.Table, descr.Columns, {descr.Key});
-  IBqry->SetUpdateObject(IBupd);
+  IBqry = DatedBookFields::MakeQuery(this, descr.QueryName, descr.Table, descr.Columns, descr.Key);
+  IBupd = IBqry->UpdateObject();
   IBqry->SetSQL(SelectSql(false));
   DtMdSetDatabase(this, DtMdObj->Database());
   DtMdSetTransaction(this, DtMdObj->IBTrRead());
@@ -214,7 +223,6 @@ TDtMdDatedBook::TDtMdDatedBook(QObject* owner, TDtMdObj* dtMdObj, const TDatedBo
 TDtMdDatedBook::~TDtMdDatedBook() { IBqry->Close(); }
 
 void TDtMdDatedBook::SetUpFields() {
-  for (const QString& c : Descr.Columns) IBqry->AddField(c, ftUnknown);
   if (Descr.Dgns) IBqry->AddField(QStringLiteral("DS_NAME_JOIN"), ftUnknown);
   for (const auto& [field, title] : Descr.Shown) IBqry->FieldByName(field)->SetDisplayLabel(QString(title).replace('\n', ' '));
   for (const TReq& r : Descr.Required) IBqry->FieldByName(r.Field)->SetDisplayLabel(r.Label);

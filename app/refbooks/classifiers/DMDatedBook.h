@@ -139,6 +139,10 @@ public:
 // Shared by the dated books and the markers: the date masks, the
 // blank-clears handler of end dates, the diagnosis-code column.
 namespace DatedBookFields {
+// A cached-update query with its update object (every column written, the
+// key included, found by the old key) and persistent fields of the columns.
+TIBQuery* MakeQuery(QObject* owner, const QString& name, const QString& table, const QStringList& columns,
+                    const QString& key);
 extern const char* const cMaskBeg;  // "!99/99/0000;1;_"
 extern const char* const cMaskEnd;  // "!99/99/9999;1;_"
 extern const char* const cMaskDs;   // ">aaa.aaaa;0;_"
