@@ -18,6 +18,14 @@
 #include "DatedBook.h"
 #include "OncMark.h"
 #include "CDLMethod.h"
+#include "RefPayMethod.h"
+#include "RefPolicyTp.h"
+#include "RefRCCW.h"
+#include "RefFamRel.h"
+#include "RefHTMethod.h"
+#include "RefDispTp.h"
+#include "RefRsltSluchDisp.h"
+#include "RefPrfMed.h"
 
 // Each reference window of the area is added here by its class name, as
 // RegisterFormClass<TfrmRefXxx>("TfrmRefXxx"); the main menu's command
@@ -49,4 +57,12 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmReasIntrCase>(QStringLiteral("TfrmReasIntrCase"));
   RegisterFormClass<TfrmOncMark>(QStringLiteral("TfrmOncMark"));
   RegisterFormClass<TfrmCDLMethod>(QStringLiteral("TfrmCDLMethod"));
+  RegisterFormClass<TfrmRefPayMethod>(QStringLiteral("TfrmRefPayMethod"));
+  RegisterFormClass<TfrmRefPolicyTp>(QStringLiteral("TfrmRefPolicyTp"));
+  RegisterFormClass<TfrmRefRCCW>(QStringLiteral("TfrmRefRCCW"));
+  RegisterFormClass<TfrmRefFamRel>(QStringLiteral("TfrmRefFamRel"));
+  RegisterFormClass<TfrmRefHTMethod>(QStringLiteral("TfrmRefHTMethod"));
+  RegisterFormClass<TfrmRefDispTp>(QStringLiteral("TfrmRefDispTp"));
+  RegisterFormClass<TfrmRefRsltSluchDisp>(QStringLiteral("TfrmRefRsltSluchDisp"));
+  RegisterFormClass<TfrmRefPrfMed>(QStringLiteral("TfrmRefPrfMed"));
 }

@@ -10,8 +10,10 @@
 #include "DTools2Msg.h"
 #include "DTools2Qry.h"
 #include "Exceptions.h"
+#include "IBDatabase.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
+#include "IBTransaction.h"
 #include "UnModel.h"
 
 TDtMdCDLMethod::TDtMdCDLMethod(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), DtMdObj(dtMdObj) {

@@ -12,8 +12,10 @@
 #include "DTools2Msg.h"
 #include "DTools2Qry.h"
 #include "Exceptions.h"
+#include "IBDatabase.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
+#include "IBTransaction.h"
 
 namespace DatedBookFields {
 const char* const cMaskBeg = "!99/99/0000;1;_";

@@ -11,8 +11,10 @@
 #include "DTools2Err.h"
 #include "DTools2Msg.h"
 #include "Exceptions.h"
+#include "IBDatabase.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
+#include "IBTransaction.h"
 #include "UnModel.h"
 
 const char* const TDtMdOncMark::cRsltCaption = "Значение маркёра (N011)";
