@@ -26,6 +26,9 @@
 #include "RefDispTp.h"
 #include "RefRsltSluchDisp.h"
 #include "RefPrfMed.h"
+#include "RefRegion.h"
+#include "RefReg72.h"
+#include "Kladr.h"
 
 // Each reference window of the area is added here by its class name, as
 // RegisterFormClass<TfrmRefXxx>("TfrmRefXxx"); the main menu's command
@@ -65,4 +68,7 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmRefDispTp>(QStringLiteral("TfrmRefDispTp"));
   RegisterFormClass<TfrmRefRsltSluchDisp>(QStringLiteral("TfrmRefRsltSluchDisp"));
   RegisterFormClass<TfrmRefPrfMed>(QStringLiteral("TfrmRefPrfMed"));
+  RegisterFormClass<TfrmRefRegion>(QStringLiteral("TfrmRefRegion"));
+  RegisterFormClass<TfrmRefReg72>(QStringLiteral("TfrmRefReg72"));
+  RegisterFormClass<TfrmKladr>(QStringLiteral("TfrmKladr"));
 }
