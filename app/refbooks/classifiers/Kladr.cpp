@@ -43,7 +43,8 @@ TfrmKladr::TfrmKladr(QWidget* owner) : TFormBase(owner), dSrcActive(new TDataSou
   auto* tools = new QToolBar(this);
   layout->addWidget(tools);
 
-  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  Splitter = new QSplitter(Qt::Horizontal, this);
+  QSplitter* splitter = Splitter;
   for (int l = 0; l < TDtMdKladr::lvCount; ++l) {
     grBx[l] = new QGroupBox(QString::fromUtf8(TDtMdKladr::cKladrLevels[l].Caption), splitter);
     auto* box = new QVBoxLayout(grBx[l]);
@@ -146,6 +147,12 @@ void TfrmKladr::closeEvent(QCloseEvent* event) {
 void TfrmKladr::actShowLevelExecute(int level) {
   const bool on = actShow[level]->isChecked();
   grBx[level]->setVisible(on);
+  // The shown frames share the width.
+  QList<int> sizes;
+  int shown = 0;
+  for (QGroupBox* box : grBx) shown += box->isVisibleTo(this) ? 1 : 0;
+  for (QGroupBox* box : grBx) sizes << (box->isVisibleTo(this) ? std::max(1, Splitter->width() / shown) : 0);
+  Splitter->setSizes(sizes);
   DtMdKladr->SetShown(level, on);
   if (!on && (dSrcActive->DataSet() == DtMdKladr->Query(level))) dSrcActive->SetDataSet(DtMdKladr->Query(0));
 }

@@ -9,6 +9,7 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QMenuBar;
+class QSplitter;
 class TDataSource;
 class TDBGridEh;
 class TDBNavigatorExt;
@@ -31,6 +32,7 @@ public:
 
   TDtMdKladr* DtMdKladr;
   QMenuBar* MainMenu;
+  QSplitter* Splitter;
   QAction* actExit;
   QAction* actShow[5];  // [1..4]: "Район", "Город", "Нас. пункт", "Улица"
   QAction* actStrtLst;
