@@ -29,6 +29,25 @@
 #include "RefRegion.h"
 #include "RefReg72.h"
 #include "Kladr.h"
+#include "RefProfess.h"
+#include "RefPrvlg.h"
+#include "RefSocSt.h"
+#include "RefUslTp.h"
+#include "RefPersName.h"
+#include "RefDocum.h"
+#include "RefSuffix.h"
+#include "RefDocumPers.h"
+#include "RefDSErr.h"
+#include "RefMedHlpTp.h"
+#include "RefRsltObr.h"
+#include "RefIshodZab.h"
+#include "RefDSSmlr.h"
+#include "RefVisGoal.h"
+#include "RefHoliday.h"
+#include "RefPayKind.h"
+#include "RefCategJob.h"
+#include "RefDSTp.h"
+#include "RefPrfBed.h"
 
 // Each reference window of the area is added here by its class name, as
 // RegisterFormClass<TfrmRefXxx>("TfrmRefXxx"); the main menu's command
@@ -71,4 +90,23 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmRefRegion>(QStringLiteral("TfrmRefRegion"));
   RegisterFormClass<TfrmRefReg72>(QStringLiteral("TfrmRefReg72"));
   RegisterFormClass<TfrmKladr>(QStringLiteral("TfrmKladr"));
+  RegisterFormClass<TfrmRefProfess>(QStringLiteral("TfrmRefProfess"));
+  RegisterFormClass<TfrmRefPrvlg>(QStringLiteral("TfrmRefPrvlg"));
+  RegisterFormClass<TfrmRefSocSt>(QStringLiteral("TfrmRefSocSt"));
+  RegisterFormClass<TfrmRefUslTp>(QStringLiteral("TfrmRefUslTp"));
+  RegisterFormClass<TfrmRefPersName>(QStringLiteral("TfrmRefPersName"));
+  RegisterFormClass<TfrmRefDocum>(QStringLiteral("TfrmRefDocum"));
+  RegisterFormClass<TfrmRefSuffix>(QStringLiteral("TfrmRefSuffix"));
+  RegisterFormClass<TfrmRefDocumPers>(QStringLiteral("TfrmRefDocumPers"));
+  RegisterFormClass<TfrmRefDSErr>(QStringLiteral("TfrmRefDSErr"));
+  RegisterFormClass<TfrmRefMedHlpTp>(QStringLiteral("TfrmRefMedHlpTp"));
+  RegisterFormClass<TfrmRefRsltObr>(QStringLiteral("TfrmRefRsltObr"));
+  RegisterFormClass<TfrmRefIshodZab>(QStringLiteral("TfrmRefIshodZab"));
+  RegisterFormClass<TfrmRefDSSmlr>(QStringLiteral("TfrmRefDSSmlr"));
+  RegisterFormClass<TfrmRefVisGoal>(QStringLiteral("TfrmRefVisGoal"));
+  RegisterFormClass<TfrmRefHoliday>(QStringLiteral("TfrmRefHoliday"));
+  RegisterFormClass<TfrmRefPayKind>(QStringLiteral("TfrmRefPayKind"));
+  RegisterFormClass<TfrmRefCategJob>(QStringLiteral("TfrmRefCategJob"));
+  RegisterFormClass<TfrmRefDSTp>(QStringLiteral("TfrmRefDSTp"));
+  RegisterFormClass<TfrmRefPrfBed>(QStringLiteral("TfrmRefPrfBed"));
 }

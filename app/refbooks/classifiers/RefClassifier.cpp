@@ -7,6 +7,7 @@
 #include <QShowEvent>
 #include <QToolBar>
 
+#include "AppHandlers.h"
 #include "DBGridEh.h"
 #include "DataSet.h"
 
@@ -14,13 +15,29 @@ const QColor TfrmRefClassifier::cLookupBk(255, 255, 225);
 const QColor TfrmRefClassifier::cLookupFont(0, 128, 0);
 
 TfrmRefClassifier::TfrmRefClassifier(QWidget* owner, const TRefClassifierRow& row) : TfrmRefPattern(owner), Row(row) {
-  SetOwnCaption(row.Caption);
+  if (!row.Caption.isEmpty()) SetOwnCaption(row.Caption);
   if (!row.ClientSize.isEmpty()) resize(row.ClientSize);
   if (row.HelpContext) SetHelpContext(row.HelpContext);
   UseGridOver(row.DataSet, row.KeyField);
   ShowColumns(row.Columns);
   GridEh->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   if (!row.EndField.isEmpty()) ColourEndedRows(GridEh, row.EndField, row.EndColor);
+  if (row.Lookup) {
+    for (const QString& f : row.LookupFields) GridEh->Column(f).Ellipsis = true;
+    GridEh->ApplyColumns();
+    connect(GridEh, &TDBGridEh::EditButtonClick, this, [this](TField* f) {
+      if (f && Row.LookupFields.contains(f->FieldName())) actLookup->trigger();
+    });
+    connect(actLookup, &QAction::triggered, this, [this] {
+      actLookupUpdate();
+      if (!actLookup->isEnabled()) return;
+      try {
+        Row.Lookup(this, GridEh->SelectedField()->FieldName());
+      } catch (const std::exception& e) {
+        AppHandleException(this, e);
+      }
+    });
+  }
   if (row.Switch) {
     toolBarCheck->show();
     connect(chBxShowDataSetActual, &QCheckBox::clicked, this, [this] { chBxShowDataSetActualClick(); });

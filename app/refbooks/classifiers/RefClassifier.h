@@ -16,8 +16,10 @@
 
 class TDataSet;
 
+class TfrmRefClassifier;
+
 struct TRefClassifierRow {
-  QString Caption;
+  QString Caption;       // empty: the menu item's caption stays
   TDataSet* DataSet = nullptr;
   QString KeyField;
   std::vector<std::pair<QString, QString>> Columns;  // field, title
@@ -25,7 +27,9 @@ struct TRefClassifierRow {
   QSize OuterSize;       // empty: none
   QString EndField;      // ended rows (by today's date) in EndColor; empty: none
   QColor EndColor = QColor(128, 0, 0);
-  QStringList LookupFields;  // the columns where actLookup is enabled
+  QStringList LookupFields;  // the columns where actLookup is enabled (their ellipsis buttons run it)
+  // What actLookup does in one of those columns; empty: the window connects its own.
+  std::function<void(TfrmRefClassifier* window, const QString& field)> Lookup;
   bool TPrivVar::*Switch = nullptr;  // the "Актуальные записи" switch kept in the private settings
   int HelpContext = 0;
 };
