@@ -11,7 +11,10 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -383,9 +386,14 @@ TEST_F(RefSmallBooksTest, CategoriesAreBrowsedLevelByLevelAndExported) {
   EXPECT_EQ(ds->FieldByName("CTGJB_ID")->AsInteger(), 1);
   // The export through the save dialog.
   const QString file = FTmp.filePath("CategJob.xml");
+  // The file name typed into the dialog's own edit, then its accept button.
   OnModal<QFileDialog>([file](QFileDialog* d) {
-    d->selectFile(file);
-    static_cast<QDialog*>(d)->done(QDialog::Accepted);
+    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* buttons = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    if (!edit || !buttons) return d->reject();
+    edit->setText(file);
+    buttons->button(QDialogButtonBox::Save)->click();
+    if (d->isVisible()) d->reject();
   });
   msgs.Clear();
   w->actDataExport->trigger();
