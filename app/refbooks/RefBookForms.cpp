@@ -48,6 +48,7 @@
 #include "RefCategJob.h"
 #include "RefDSTp.h"
 #include "RefPrfBed.h"
+#include "DoctorBook.h"
 
 // Each reference window of the area is added here by its class name, as
 // RegisterFormClass<TfrmRefXxx>("TfrmRefXxx"); the main menu's command
@@ -109,4 +110,14 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmRefCategJob>(QStringLiteral("TfrmRefCategJob"));
   RegisterFormClass<TfrmRefDSTp>(QStringLiteral("TfrmRefDSTp"));
   RegisterFormClass<TfrmRefPrfBed>(QStringLiteral("TfrmRefPrfBed"));
+  RegisterFormClass<TfrmAnamnez>(QStringLiteral("TfrmAnamnez"));
+  RegisterFormClass<TfrmNPR>(QStringLiteral("TfrmNPR"));
+  RegisterFormClass<TfrmNPR46>(QStringLiteral("TfrmNPR46"));
+  RegisterFormClass<TfrmFuncSost>(QStringLiteral("TfrmFuncSost"));
+  RegisterFormClass<TfrmRezistent>(QStringLiteral("TfrmRezistent"));
+  RegisterFormClass<TfrmComplaint>(QStringLiteral("TfrmComplaint"));
+  RegisterFormClass<TfrmGarmonich>(QStringLiteral("TfrmGarmonich"));
+  RegisterFormClass<TfrmCircHead>(QStringLiteral("TfrmCircHead"));
+  RegisterFormClass<TfrmSomatich>(QStringLiteral("TfrmSomatich"));
+  RegisterFormClass<TfrmEpicrDpzn>(QStringLiteral("TfrmEpicrDpzn"));
 }

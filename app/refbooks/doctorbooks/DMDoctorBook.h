@@ -1,0 +1,58 @@
+#pragma once
+// TDtMdDoctorBook: the data module of one single-list doctors' text book:
+// one transaction (read committed, no wait), a dataset with its own select,
+// insert, modify, delete and refresh statements, every post and every
+// delete committed at once (commit retaining). A new key comes from the
+// table's generator, moved past the greatest stored key first; or the key
+// is typed and converted as it is entered. What differs book by book is one
+// descriptor (TDoctorBookDescr).
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+class TDataSet;
+class TIBDataSet;
+class TIBDatabase;
+class TIBTransaction;
+class TField;
+
+struct TDoctorBookDescr {
+  QString Table;
+  QStringList Columns;                              // written columns
+  std::vector<std::pair<QString, QString>> Shown;   // grid columns (field, title)
+  QStringList ReadOnly;                             // shown, not typed
+  QString Key;            // ";"-joined for a key of several columns
+  QString Order;
+  QString Generator;      // the new key's generator; empty: typed
+  QString CheckField;     // checked before a post: "Не указано значение поля '%s'" with CheckLabel
+  QString CheckLabel;
+  int KeyVarType = 0;     // the typed (single) key's conversion: 2 smallint, 3 integer; 0 none
+  QString Question;       // the delete question, %1... from QuestionFields
+  QStringList QuestionFields;
+  QStringList AgeFields;  // years with months as hundredths: shown "#.00"
+};
+
+class TDtMdDoctorBook : public QObject {
+public:
+  TDtMdDoctorBook(QObject* owner, TIBDatabase* db, TDoctorBookDescr descr);
+  ~TDtMdDoctorBook() override;  // commits an active transaction
+
+  // Starts the transaction and opens the list; false with ErrMsg when it fails.
+  bool Open();
+  // Reopens the list on the current key.
+  void Refresh();
+  // The next key: the generator's, moved past the greatest key first.
+  int NewKey();
+
+  const TDoctorBookDescr& Descr() const { return FDescr; }
+  TIBTransaction* IBTrans;
+  TIBDataSet* IBDS;
+  QString ErrMsg;
+
+private:
+  void BeforePost(TDataSet* ds);
+  void BeforeDelete(TDataSet* ds);
+  TDoctorBookDescr FDescr;
+};

@@ -1,0 +1,175 @@
+// The doctors' text books of the single-list shape opened from their menu
+// rows on a fresh database: the fixed read-only lists, the keys from the
+// generators past the greatest stored key, the typed keys' checks, the
+// delete questions, deletions made durable at once, and ages with months.
+#include "RefWindowFixture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QToolButton>
+
+#include "ClientDataSet.h"
+#include "DBGridEh.h"
+#include "DBNavigatorExt.h"
+#include "DMDoctorBook.h"
+#include "DoctorBook.h"
+#include "IBQuery.h"
+#include "PrintQString.h"
+
+namespace {
+
+class DoctorBooksTest : public RefWindowTest {
+protected:
+  template <class T>
+  T* OpenBook(const char* path) {
+    return Open<T>(QStringLiteral("Справочник врача|") + QString::fromUtf8(path));
+  }
+  template <class T>
+  T* OwnedBook() {
+    for (T* w : Main->findChildren<T*>())
+      if (w->isVisible()) return w;
+    return nullptr;
+  }
+  static void CloseNow(QWidget* w) {
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+};
+
+TEST_F(DoctorBooksTest, TheFixedListsShowTheirRowsReadOnly) {
+  const struct {
+    const char* path;
+    int rows;
+    const char* first;
+  } cases[] = {{"Анамнез", 2, "Не отягощен"},
+               {"НПР до 4-х лет", 21, "Значение не определено"},
+               {"НПР 4-6 лет", 3, "Значение не определено"},
+               {"Функциональное состояние", 5, "Без отклонений"},
+               {"Резистентность", 2, "Удовлетворительная"}};
+  MsgRecorder msgs;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Main->RunCommand(Cmd(QStringLiteral("Справочник врача|") + QString::fromUtf8(c.path)));
+    TfrmDoctorList* w = OwnedBook<TfrmDoctorList>();
+    ASSERT_NE(w, nullptr) << msgs.Texts().join('\n').toStdString();
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.path));
+    TDataSet* ds = w->dSrc->DataSet();
+    EXPECT_EQ(ds->RecordCount(), c.rows);
+    ds->First();
+    EXPECT_EQ(ds->Field(1)->AsString(), QString::fromUtf8(c.first));
+    EXPECT_EQ(w->dbgEh->ColumnTitle(0), "Ид");
+    EXPECT_TRUE(w->dbgEh->ReadOnly());
+    EXPECT_FALSE(w->DBNavigator->Button(TDBNavigatorExt::nbInsert)->isVisibleTo(w));
+    EXPECT_FALSE(w->dSrc->AutoEdit);
+    CloseNow(w);
+  }
+  EXPECT_TRUE(msgs.Boxes().empty()) << msgs.Texts().join('\n').toStdString();
+}
+
+TEST_F(DoctorBooksTest, NewComplaintsTakeTheGeneratorPastTheGreatestKey) {
+  MsgRecorder msgs;
+  auto* w = OpenBook<TfrmComplaint>("Жалоба");
+  ASSERT_NE(w, nullptr) << msgs.Texts().join('\n').toStdString();
+  TDataSet* ds = w->DtMd->IBDS;
+  ds->Append();
+  ds->FieldByName("CMPL_NAME")->SetText("Кашель");
+  ASSERT_EQ(Raised([&] { ds->Post(); }), "");
+  EXPECT_EQ(Text("SELECT CMPL_ID FROM COMPLAINT"), "1");
+  CloseNow(w);
+  ExecCommitted({"INSERT INTO COMPLAINT (CMPL_ID, CMPL_NAME) VALUES (2, 'Насморк')",
+                 "INSERT INTO COMPLAINT (CMPL_ID, CMPL_NAME) VALUES (7, 'Жар')"});
+  w = OpenBook<TfrmComplaint>("Жалоба");
+  ds = w->DtMd->IBDS;
+  ds->Append();
+  ds->FieldByName("CMPL_NAME")->SetText("Боль");
+  ASSERT_EQ(Raised([&] { ds->Post(); }), "");
+  EXPECT_EQ(ds->FieldByName("CMPL_ID")->AsInteger(), 8);
+  ds->Locate("CMPL_ID", 2);
+  ds->Edit();
+  ds->FieldByName("CMPL_NAME")->SetText("Заложенность носа");
+  ASSERT_EQ(Raised([&] { ds->Post(); }), "");
+  EXPECT_EQ(Count("COMPLAINT", "WHERE CMPL_ID = 2 AND CMPL_NAME = 'Заложенность носа'"), 1);
+  EXPECT_EQ(Count("COMPLAINT"), 4);
+  EXPECT_TRUE(msgs.Boxes().empty()) << msgs.Texts().join('\n').toStdString();
+}
+
+TEST_F(DoctorBooksTest, TypedKeysAreCheckedAsEnteredAndBeforeAPost) {
+  MsgRecorder msgs;
+  const struct {
+    const char* path;
+    const char* key;
+    const char* label;
+  } cases[] = {{"Шаблон|Гармоничность", "GRMNCH_ID", "Ид"},
+               {"Шаблон|Окружность головы", "CRCHD_ID", "Ид"},
+               {"Шаблон|Соматичность", "SMTCH_ID", "Ид"},
+               {"Шаблон|Эпикризный срок", "EPCR_DPZN", "ЭпикрСрок"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto* w = OpenBook<TfrmDoctorBook>(c.path);
+    ASSERT_NE(w, nullptr) << msgs.Texts().join('\n').toStdString();
+    TDataSet* ds = w->DtMd->IBDS;
+    ds->Append();
+    if (QLatin1String(c.key) == QLatin1String("EPCR_DPZN")) {
+      ds->FieldByName("EPCR_AGE_EXT_BEG")->SetText("4.06");
+      ds->FieldByName("EPCR_AGE_EXT_END")->SetText("5");
+    } else {
+      EXPECT_EQ(Raised([&] { ds->FieldByName(c.key)->SetText("40000"); }),
+                "Значение должно быть в диапазоне -32768..32767");
+      EXPECT_TRUE(ds->FieldByName(c.key)->IsNull());
+    }
+    EXPECT_EQ(Raised([&] { ds->Post(); }), QStringLiteral("Не указано значение поля '%1'").arg(QString::fromUtf8(c.label)));
+    EXPECT_EQ(ds->State(), dsInsert);
+    EXPECT_EQ(Count(w->DtMd->Descr().Table), 0);
+    ds->Cancel();
+    CloseNow(w);
+  }
+}
+
+TEST_F(DoctorBooksTest, DeletesAskTheirQuestionAndAreDurableAtOnce) {
+  ExecCommitted({"INSERT INTO COMPLAINT (CMPL_ID, CMPL_NAME) VALUES (3, 'Кашель')",
+                 "INSERT INTO GARMONICH (GRMNCH_ID, GRMNCH_NAME) VALUES (4, 'Гармоничное')",
+                 "INSERT INTO CIRCHEAD (CRCHD_ID, CRCHD_NAME) VALUES (5, 'Норма')",
+                 "INSERT INTO SOMATICH (SMTCH_ID, SMTCH_NAME) VALUES (6, 'Норма')",
+                 "INSERT INTO EPICRDPZN (EPCR_AGE_EXT_BEG, EPCR_AGE_EXT_END, EPCR_DPZN) VALUES (4.06, 5, 0.03)"});
+  const struct {
+    const char* path;
+    const char* table;
+    const char* question;
+  } cases[] = {{"Жалоба", "COMPLAINT", "Удалить запись с Ид: 3 ?"},
+               {"Шаблон|Гармоничность", "GARMONICH", "Удалить запись с Ид: 4 ?"},
+               {"Шаблон|Окружность головы", "CIRCHEAD", "Удалить запись с Ид: 5 ?"},
+               {"Шаблон|Соматичность", "SOMATICH", "Удалить запись с Ид: 6 ?"},
+               {"Шаблон|Эпикризный срок", "EPICRDPZN", "Удалить запись 4.06 5.00 0.03 ?"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto* w = OpenBook<TfrmDoctorBook>(c.path);
+    ASSERT_NE(w, nullptr);
+    TDataSet* ds = w->DtMd->IBDS;
+    MsgRecorder msgs(false);
+    EXPECT_EQ(Raised([&] { ds->Delete(); }), "(silent)");
+    EXPECT_EQ(msgs.Last(), QString::fromUtf8(c.question));
+    EXPECT_EQ(ds->RecordCount(), 1);
+    msgs.SetAnswer(true);
+    EXPECT_EQ(Raised([&] { ds->Delete(); }), "");
+    // Committed at once: another connection sees it gone while the window is open.
+    EXPECT_EQ(Count(c.table), 0);
+    CloseNow(w);
+  }
+}
+
+TEST_F(DoctorBooksTest, AgesKeepTheirMonths) {
+  auto* w = OpenBook<TfrmEpicrDpzn>("Шаблон|Эпикризный срок");
+  ASSERT_NE(w, nullptr);
+  TDataSet* ds = w->DtMd->IBDS;
+  ds->Append();
+  ds->FieldByName("EPCR_AGE_EXT_BEG")->SetText("4.06");
+  ds->FieldByName("EPCR_AGE_EXT_END")->SetText("4.11");
+  ds->FieldByName("EPCR_DPZN")->SetText("0.03");
+  ASSERT_EQ(Raised([&] { ds->Post(); }), "");
+  EXPECT_EQ(Text("SELECT CAST(EPCR_AGE_EXT_BEG AS VARCHAR(10)) FROM EPICRDPZN"), "4.06");
+  w->actRefreshDS->trigger();
+  EXPECT_EQ(ds->FieldByName("EPCR_AGE_EXT_BEG")->DisplayText(), "4.06");
+  EXPECT_EQ(ds->FieldByName("EPCR_AGE_EXT_END")->DisplayText(), "4.11");
+}
+
+}  // namespace
