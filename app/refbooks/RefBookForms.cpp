@@ -49,6 +49,7 @@
 #include "RefDSTp.h"
 #include "RefPrfBed.h"
 #include "DoctorBook.h"
+#include "RepName.h"
 
 // Each reference window of the area is added here by its class name, as
 // RegisterFormClass<TfrmRefXxx>("TfrmRefXxx"); the main menu's command
@@ -120,4 +121,5 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmCircHead>(QStringLiteral("TfrmCircHead"));
   RegisterFormClass<TfrmSomatich>(QStringLiteral("TfrmSomatich"));
   RegisterFormClass<TfrmEpicrDpzn>(QStringLiteral("TfrmEpicrDpzn"));
+  RegisterFormClass<TfrmRepName>(QStringLiteral("TfrmRepName"));
 }

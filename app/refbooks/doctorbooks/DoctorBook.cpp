@@ -18,6 +18,7 @@
 #include "DMRef.h"
 #include "DTools2DataSet.h"
 #include "DTools2Win.h"
+#include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
 #include "WaitCursor.h"

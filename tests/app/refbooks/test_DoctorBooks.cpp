@@ -13,6 +13,8 @@
 #include "DBNavigatorExt.h"
 #include "DMDoctorBook.h"
 #include "DoctorBook.h"
+#include "DMRepName.h"
+#include "RepName.h"
 #include "IBQuery.h"
 #include "PrintQString.h"
 
@@ -170,6 +172,42 @@ TEST_F(DoctorBooksTest, AgesKeepTheirMonths) {
   w->actRefreshDS->trigger();
   EXPECT_EQ(ds->FieldByName("EPCR_AGE_EXT_BEG")->DisplayText(), "4.06");
   EXPECT_EQ(ds->FieldByName("EPCR_AGE_EXT_END")->DisplayText(), "4.11");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DoctorBooksTest, ReportNamesKeepTheReferralTemplatesInStep) {
+  ExecCommitted({"INSERT INTO REPNAME (RPNM_FILE, RPNM_DESCR) VALUES ('A.fr3', 'Направление')",
+                 "INSERT INTO MEDDIR (MDDIR_ID, MDDIR_NAME, RPNM_FILE) VALUES (1, 'Окулист', 'A.fr3')",
+                 "INSERT INTO MEDDIR (MDDIR_ID, MDDIR_NAME, RPNM_FILE) VALUES (2, 'ЛОР', 'A.fr3')",
+                 "INSERT INTO MEDDIR (MDDIR_ID, MDDIR_NAME, RPNM_FILE) VALUES (3, 'Хирург', 'C.fr3')"});
+  MsgRecorder msgs;
+  auto* w = OpenBook<TfrmRepName>("Имя отчета");
+  ASSERT_NE(w, nullptr) << msgs.Texts().join('\n').toStdString();
+  TDataSet* ds = w->DtMd->IBqryRepName;
+  ds->Edit();
+  ds->FieldByName("RPNM_FILE")->SetText("B.fr3");
+  ASSERT_EQ(Raised([&] { ds->Post(); }), "");
+  EXPECT_EQ(Count("MEDDIR", "WHERE RPNM_FILE = 'B.fr3'"), 2);
+  EXPECT_EQ(Count("REPNAME", "WHERE RPNM_FILE = 'B.fr3'"), 1);
+  EXPECT_FALSE(ds->UpdatesPending());
+  // A failing apply: the second name clashes with the key; the cache is dropped.
+  ds->Append();
+  ds->FieldByName("RPNM_FILE")->SetText("B.fr3");
+  ds->Post();
+  EXPECT_FALSE(msgs.Boxes().empty());
+  EXPECT_FALSE(ds->UpdatesPending());
+  EXPECT_EQ(Count("REPNAME"), 1);
+  msgs.Clear();
+  w->actRefreshDS->trigger();
+  ds->Locate("RPNM_FILE", "B.fr3");
+  EXPECT_EQ(Raised([&] { ds->Delete(); }), "");
+  EXPECT_EQ(msgs.Last(), "Удалить запись с ИмяФайла: B.fr3 ?");
+  EXPECT_EQ(Count("MEDDIR", "WHERE RPNM_FILE IS NULL"), 2);
+  EXPECT_EQ(Count("MEDDIR", "WHERE RPNM_FILE = 'C.fr3'"), 1);
+  EXPECT_EQ(Count("REPNAME"), 0);
 }
 
 }  // namespace
