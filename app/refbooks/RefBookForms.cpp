@@ -50,6 +50,7 @@
 #include "RefPrfBed.h"
 #include "DoctorBook.h"
 #include "RepName.h"
+#include "ChldRecom.h"
 
 // Each reference window of the area is added here by its class name, as
 // RegisterFormClass<TfrmRefXxx>("TfrmRefXxx"); the main menu's command
@@ -122,4 +123,6 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmSomatich>(QStringLiteral("TfrmSomatich"));
   RegisterFormClass<TfrmEpicrDpzn>(QStringLiteral("TfrmEpicrDpzn"));
   RegisterFormClass<TfrmRepName>(QStringLiteral("TfrmRepName"));
+  RegisterFormClass<TfrmChldRecom>(QStringLiteral("TfrmChldRecom"));
+  RegisterFormClass<TfrmDocPattern>(QStringLiteral("TfrmDocPattern"));
 }

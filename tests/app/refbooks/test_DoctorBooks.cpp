@@ -6,6 +6,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include "ClientDataSet.h"
@@ -13,6 +16,7 @@
 #include "DBNavigatorExt.h"
 #include "DMDoctorBook.h"
 #include "DoctorBook.h"
+#include "ChldRecom.h"
 #include "DMRepName.h"
 #include "RepName.h"
 #include "IBQuery.h"
@@ -208,6 +212,52 @@ TEST_F(DoctorBooksTest, ReportNamesKeepTheReferralTemplatesInStep) {
   EXPECT_EQ(Count("MEDDIR", "WHERE RPNM_FILE IS NULL"), 2);
   EXPECT_EQ(Count("MEDDIR", "WHERE RPNM_FILE = 'C.fr3'"), 1);
   EXPECT_EQ(Count("REPNAME"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DoctorBooksTest, RecommendationsTakeTheirTextFromAFileAndTemplatesKeepLongTexts) {
+  ExecCommitted({"INSERT INTO CHLDRECOM (CHLDRCM_AGE_EXT, CHLDRCM_DESCR) VALUES (1.06, 'Старый текст')"});
+  MsgRecorder msgs;
+  auto* w = OpenBook<TfrmChldRecom>("Рекомендации по возрасту");
+  ASSERT_NE(w, nullptr) << msgs.Texts().join('\n').toStdString();
+  EXPECT_TRUE(w->actLoadFile->isEnabled());
+  EXPECT_EQ(w->Memo->toPlainText(), "Старый текст");
+  QTemporaryDir dir;
+  const QString text = dir.filePath("recom.txt"), binary = dir.filePath("recom.bin");
+  {
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QString("Гулять\tдва часа").toUtf8());
+    QFile b(binary);
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    b.write(QByteArray("\x01\x00\x02", 3));
+  }
+  EXPECT_FALSE(w->LoadTextFile(binary));
+  EXPECT_EQ(msgs.Last(), QStringLiteral("Файл %1 не является текстовым").arg(binary));
+  EXPECT_EQ(w->Memo->toPlainText(), "Старый текст");
+  ASSERT_TRUE(w->LoadTextFile(text));
+  TDataSet* ds = w->DtMd->IBDS;
+  EXPECT_EQ(ds->State(), dsEdit);
+  EXPECT_EQ(w->Memo->toPlainText(), "Гулять\tдва часа");
+  ASSERT_EQ(Raised([&] { ds->Post(); }), "");
+  EXPECT_EQ(Text("SELECT CHLDRCM_DESCR FROM CHLDRECOM"), "Гулять\tдва часа");
+  EXPECT_EQ(ds->FieldByName("CHLDRCM_AGE_EXT")->DisplayText(), "1.06");
+  EXPECT_EQ(Raised([&] { ds->Delete(); }), "");
+  EXPECT_EQ(msgs.Last(), "Удалить запись с Возраст: 1.06 ?");
+  EXPECT_FALSE(w->actLoadFile->isEnabled());
+  CloseNow(w);
+  // A template text longer than any short column.
+  auto* p = OpenBook<TfrmDocPattern>("Шаблон документа");
+  ASSERT_NE(p, nullptr);
+  TDataSet* t = p->DtMd->IBDS;
+  t->Append();
+  t->FieldByName("DPTN_ID")->SetText("1");
+  t->FieldByName("DPTN_DESCR")->SetText(QString(2000, QChar(0x0416)));
+  ASSERT_EQ(Raised([&] { t->Post(); }), "");
+  EXPECT_EQ(ValueCommitted("SELECT CHAR_LENGTH(DPTN_DESCR) FROM DOCPATTERN").toInt(), 2000);
 }
 
 }  // namespace
