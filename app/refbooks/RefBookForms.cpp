@@ -51,6 +51,7 @@
 #include "DoctorBook.h"
 #include "RepName.h"
 #include "ChldRecom.h"
+#include "DoctorGroupBook.h"
 
 // Each reference window of the area is added here by its class name, as
 // RegisterFormClass<TfrmRefXxx>("TfrmRefXxx"); the main menu's command
@@ -125,4 +126,7 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmRepName>(QStringLiteral("TfrmRepName"));
   RegisterFormClass<TfrmChldRecom>(QStringLiteral("TfrmChldRecom"));
   RegisterFormClass<TfrmDocPattern>(QStringLiteral("TfrmDocPattern"));
+  RegisterFormClass<TfrmPkzNPR>(QStringLiteral("TfrmPkzNPR"));
+  RegisterFormClass<TfrmPkzNPR46>(QStringLiteral("TfrmPkzNPR46"));
+  RegisterFormClass<TfrmPkzPov>(QStringLiteral("TfrmPkzPov"));
 }

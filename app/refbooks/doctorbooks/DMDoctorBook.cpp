@@ -25,26 +25,42 @@ TDtMdDoctorBook::TDtMdDoctorBook(QObject* owner, TIBDatabase* db, TDoctorBookDes
     : QObject(owner), FDescr(std::move(descr)) {
   IBTrans = new TIBTransaction(this);
   IBTrans->Params() << "read_committed" << "rec_version" << "nowait";
-  IBDS = new TIBDataSet(this);
-  IBDS->SetName(QStringLiteral("IBDS") + FDescr.Table);
-  const QStringList keys = FDescr.Key.split(QLatin1Char(';'));
-  const QString list = FDescr.Columns.join(QStringLiteral(", "));
+  IBDS = MakeList(FDescr);
+  dSrcMaster = new TDataSource(IBDS);
+  IBDS->AfterOpen = [this](TDataSet*) {
+    for (TIBDataSet* d : Details) d->Open();
+  };
+  IBDS->BeforeClose = [this](TDataSet*) {
+    for (TIBDataSet* d : Details) d->Close();
+  };
+  DtMdSetDatabase(this, db);
+  DtMdSetTransaction(this, IBTrans);
+  IBDataSetSetWriteTransaction(IBDS, IBTrans);
+}
+
+TIBDataSet* TDtMdDoctorBook::MakeList(const TDoctorBookDescr& d) {
+  auto* ds = new TIBDataSet(this);
+  ds->SetName(d.Name.isEmpty() ? QStringLiteral("IBDS") + d.Table : d.Name);
+  const QStringList keys = d.Key.split(QLatin1Char(';'));
+  const QString list = d.Columns.join(QStringLiteral(", "));
   const QString byOld = DoctorBookJoin(keys, QStringLiteral("%1 = :OLD_%1"), QStringLiteral(" AND "));
-  IBDS->SetSelectSQL(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(list, FDescr.Table, FDescr.Order));
-  IBDS->SetInsertSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(FDescr.Table, list, DoctorBookJoin(FDescr.Columns, QStringLiteral(":%1"), QStringLiteral(", "))));
-  IBDS->SetModifySQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                         .arg(FDescr.Table, DoctorBookJoin(FDescr.Columns, QStringLiteral("%1 = :%1"), QStringLiteral(", ")),
-                              byOld));
-  IBDS->SetDeleteSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(FDescr.Table, byOld));
-  IBDS->SetRefreshSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                          .arg(list, FDescr.Table, DoctorBookJoin(keys, QStringLiteral("%1 = :%1"), QStringLiteral(" AND "))));
-  for (const QString& c : FDescr.Columns) IBDS->AddField(c, ftUnknown);
-  for (const auto& [field, title] : FDescr.Shown) IBDS->FieldByName(field)->SetDisplayLabel(title);
-  for (const QString& f : FDescr.AgeFields) IBDS->FieldByName(f)->SetDisplayFormat(QStringLiteral("#.00"));
-  if (FDescr.KeyVarType) {
-    const int varType = FDescr.KeyVarType;
-    IBDS->FieldByName(FDescr.Key)->OnSetText = [varType](TField* f, const QString& text) {
+  QString where = d.MasterField.isEmpty() ? QString() : QStringLiteral(" WHERE (%1 = :%1)").arg(d.MasterField);
+  if (!d.Filter.isEmpty()) where += QStringLiteral(" AND (%1)").arg(d.Filter);
+  ds->SetSelectSQL(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4").arg(list, d.Table, where, d.Order));
+  ds->SetInsertSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(d.Table, list, DoctorBookJoin(d.Columns, QStringLiteral(":%1"), QStringLiteral(", "))));
+  ds->SetModifySQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                       .arg(d.Table, DoctorBookJoin(d.Columns, QStringLiteral("%1 = :%1"), QStringLiteral(", ")), byOld));
+  ds->SetDeleteSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.Table, byOld));
+  ds->SetRefreshSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                        .arg(list, d.Table, DoctorBookJoin(keys, QStringLiteral("%1 = :%1"), QStringLiteral(" AND "))));
+  for (const QString& c : d.Columns) ds->AddField(c, ftUnknown);
+  for (const auto& [field, title] : d.Shown) ds->FieldByName(field)->SetDisplayLabel(title);
+  for (const QString& f : d.AgeFields) ds->FieldByName(f)->SetDisplayFormat(QStringLiteral("#.00"));
+  for (const QString& f : d.Required) ds->FieldByName(f)->SetRequired(true);
+  if (d.KeyVarType) {
+    const int varType = d.KeyVarType;
+    ds->FieldByName(d.Key)->OnSetText = [varType](TField* f, const QString& text) {
       if (text.trimmed().isEmpty()) return f->Clear();
       QVariant value;
       QString msg;
@@ -52,18 +68,43 @@ TDtMdDoctorBook::TDtMdDoctorBook(QObject* owner, TIBDatabase* db, TDoctorBookDes
       f->SetValue(value);
     };
   }
-  IBDS->BeforePost = [this](TDataSet* ds) { BeforePost(ds); };
+  const TDoctorBookDescr* descr = &d;
+  if (!d.MasterField.isEmpty() || !d.Defaults.empty())
+    ds->OnNewRecord = [this, descr](TDataSet* s) {
+      if (!descr->MasterField.isEmpty())
+        s->FieldByName(descr->MasterField)->SetValue(IBDS->FieldByName(descr->MasterField)->Value());
+      for (const auto& [field, value] : descr->Defaults) s->FieldByName(field)->SetValue(value);
+    };
+  ds->BeforePost = [this, descr](TDataSet* s) { BeforePost(*descr, s); };
   // Each post and each delete is durable at once.
-  IBDS->AfterPost = [this](TDataSet*) { IBTrans->CommitRetaining(); };
-  IBDS->BeforeDelete = [this](TDataSet* ds) { BeforeDelete(ds); };
-  IBDS->AfterDelete = [this](TDataSet*) { IBTrans->CommitRetaining(); };
-  DtMdSetDatabase(this, db);
-  DtMdSetTransaction(this, IBTrans);
-  IBDataSetSetWriteTransaction(IBDS, IBTrans);
+  ds->AfterPost = [this](TDataSet*) { IBTrans->CommitRetaining(); };
+  ds->BeforeDelete = [descr](TDataSet* s) {
+    if (descr->Question.isEmpty()) return;  // deleted without a question
+    QString text = descr->Question;
+    for (const QString& f : descr->QuestionFields) text = text.arg(s->FieldByName(f)->DisplayText().trimmed());
+    if (!AskOkCancel(text)) throw EAbort();
+  };
+  ds->AfterDelete = [this](TDataSet*) { IBTrans->CommitRetaining(); };
+  return ds;
+}
+
+TIBDataSet* TDtMdDoctorBook::AddDetail(const TDoctorBookDescr& descr) {
+  FDetailDescrs.push_back(descr);
+  TIBDataSet* ds = MakeList(FDetailDescrs.back());
+  ds->SetDatabase(IBDS->Database());
+  ds->SetTransaction(IBTrans);
+  IBDataSetSetWriteTransaction(ds, IBTrans);
+  ds->SetDataSource(dSrcMaster);
+  Details.push_back(ds);
+  return ds;
 }
 
 TDtMdDoctorBook::~TDtMdDoctorBook() {
   IBDS->Close();
+  for (TIBDataSet* d : Details) d->SetDataSource(nullptr);
+  IBDS->AfterOpen = nullptr;
+  IBDS->BeforeClose = nullptr;
+  delete dSrcMaster;
   if (IBTrans->InTransaction()) IBTrans->Commit();
 }
 
@@ -80,34 +121,30 @@ bool TDtMdDoctorBook::Open() {
 
 void TDtMdDoctorBook::Refresh() { DataSetReopenLocate(IBDS, FDescr.Key); }
 
-int TDtMdDoctorBook::NewKey() {
+int TDtMdDoctorBook::NewKey() { return NewKeyOf(FDescr); }
+
+int TDtMdDoctorBook::NewKeyOf(const TDoctorBookDescr& d) {
   TIBSQL q;
   q.SetDatabase(IBTrans->DefaultDatabase());
   q.SetTransaction(IBTrans);
   // The generator and the table are constants of the descriptor.
   q.SetSQL(QStringLiteral("SELECT GEN_ID(%1, 1), (SELECT MAX(%2) FROM %3) FROM RDB$DATABASE")
-               .arg(FDescr.Generator, FDescr.Key, FDescr.Table));
+               .arg(d.Generator, d.Key, d.Table));
   q.ExecQuery();
   int key = q.Fields(0).AsInteger();
   const int greatest = q.Fields(1).IsNull() ? 0 : q.Fields(1).AsInteger();
   q.Close();
   if (key > greatest) return key;
   // Rows loaded with their own keys: the generator moves past the greatest one.
-  q.SetSQL(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(FDescr.Generator).arg(greatest - key + 1));
+  q.SetSQL(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(d.Generator).arg(greatest - key + 1));
   q.ExecQuery();
   key = q.Fields(0).AsInteger();
   q.Close();
   return key;
 }
 
-void TDtMdDoctorBook::BeforePost(TDataSet* ds) {
-  if (!FDescr.CheckField.isEmpty() && ds->FieldByName(FDescr.CheckField)->IsNull())
-    throw Exception(QStringLiteral("Не указано значение поля '%1'").arg(FDescr.CheckLabel));
-  if (!FDescr.Generator.isEmpty() && ds->State() == dsInsert) ds->FieldByName(FDescr.Key)->SetValue(NewKey());
-}
-
-void TDtMdDoctorBook::BeforeDelete(TDataSet* ds) {
-  QString text = FDescr.Question;
-  for (const QString& f : FDescr.QuestionFields) text = text.arg(ds->FieldByName(f)->DisplayText().trimmed());
-  if (!AskOkCancel(text)) throw EAbort();
+void TDtMdDoctorBook::BeforePost(const TDoctorBookDescr& d, TDataSet* ds) {
+  if (!d.CheckField.isEmpty() && ds->FieldByName(d.CheckField)->IsNull())
+    throw Exception(QStringLiteral("Не указано значение поля '%1'").arg(d.CheckLabel));
+  if (!d.Generator.isEmpty() && ds->State() == dsInsert) ds->FieldByName(d.Key)->SetValue(NewKeyOf(d));
 }

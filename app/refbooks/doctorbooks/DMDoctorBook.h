@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,7 @@ class TIBDataSet;
 class TIBDatabase;
 class TIBTransaction;
 class TField;
+class TDataSource;
 
 struct TDoctorBookDescr {
   QString Table;
@@ -32,6 +35,14 @@ struct TDoctorBookDescr {
   QString Question;       // the delete question, %1... from QuestionFields
   QStringList QuestionFields;
   QStringList AgeFields;  // years with months as hundredths: shown "#.00"
+  // A detail list: the rows of the current master row (MasterField, named
+  // alike in both tables), narrowed by Filter; a new row takes the master's
+  // key and the Defaults.
+  QString MasterField;
+  QString Filter;
+  std::vector<std::pair<QString, QVariant>> Defaults;
+  QString Name;           // the dataset's component name; empty: IBDS<table>
+  QStringList Required;   // refused empty by the dataset layer itself
 };
 
 class TDtMdDoctorBook : public QObject {
@@ -46,13 +57,20 @@ public:
   // The next key: the generator's, moved past the greatest key first.
   int NewKey();
 
+  // A detail list of the first list, opened and closed with it.
+  TIBDataSet* AddDetail(const TDoctorBookDescr& descr);
+
   const TDoctorBookDescr& Descr() const { return FDescr; }
   TIBTransaction* IBTrans;
   TIBDataSet* IBDS;
+  TDataSource* dSrcMaster;
+  std::vector<TIBDataSet*> Details;
   QString ErrMsg;
 
 private:
-  void BeforePost(TDataSet* ds);
-  void BeforeDelete(TDataSet* ds);
+  TIBDataSet* MakeList(const TDoctorBookDescr& d);
+  void BeforePost(const TDoctorBookDescr& d, TDataSet* ds);
+  int NewKeyOf(const TDoctorBookDescr& d);
   TDoctorBookDescr FDescr;
+  std::deque<TDoctorBookDescr> FDetailDescrs;  // stable: the handlers keep pointers
 };

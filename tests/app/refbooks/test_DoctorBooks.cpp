@@ -18,6 +18,9 @@
 #include "DoctorBook.h"
 #include "ChldRecom.h"
 #include "DMRepName.h"
+#include "DoctorGroupBook.h"
+#include <QGroupBox>
+#include <QLabel>
 #include "RepName.h"
 #include "IBQuery.h"
 #include "PrintQString.h"
@@ -258,6 +261,58 @@ TEST_F(DoctorBooksTest, RecommendationsTakeTheirTextFromAFileAndTemplatesKeepLon
   t->FieldByName("DPTN_DESCR")->SetText(QString(2000, QChar(0x0416)));
   ASSERT_EQ(Raised([&] { t->Post(); }), "");
   EXPECT_EQ(ValueCommitted("SELECT CHAR_LENGTH(DPTN_DESCR) FROM DOCPATTERN").toInt(), 2000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DoctorBooksTest, GroupsCarryTheirNormAndDeviationLists) {
+  ExecCommitted({"INSERT INTO PKZNPR46GR (PKZNPR46GR_CD, PKZNPR46GR_NAME) VALUES (1, 'Моторика')",
+                 "INSERT INTO PKZNPR46GR (PKZNPR46GR_CD, PKZNPR46GR_NAME) VALUES (2, 'Речь')",
+                 "INSERT INTO PKZNPR46 (PKZNPR46_ID, PKZNPR46GR_CD, PKZNPR46_AGE_EXT, PKZNPR46_NMB, PKZNPR46_NAME, "
+                 "PKZNPR46_NORMA) VALUES (1, 1, 4.06, 1, 'Прыгает', 1)",
+                 "INSERT INTO PKZNPR46 (PKZNPR46_ID, PKZNPR46GR_CD, PKZNPR46_AGE_EXT, PKZNPR46_NMB, PKZNPR46_NAME, "
+                 "PKZNPR46_NORMA) VALUES (2, 2, 5, 1, 'Говорит', 1)",
+                 "INSERT INTO PKZPOVGR (PKZPOVGR_ID, PKZPOVGR_NAME) VALUES (1, 'Сон')",
+                 "INSERT INTO PKZPOV (PKZPOV_ID, PKZPOVGR_ID, PKZPOV_NAME, PKZPOV_NORMA) VALUES (1, 1, 'Спокойный', 1)"});
+  MsgRecorder msgs;
+  auto* w = OpenBook<TfrmPkzNPR46>("Показатель НПР 4-6 лет");
+  ASSERT_NE(w, nullptr) << msgs.Texts().join('\n').toStdString();
+  TDataSet* groups = w->DtMd->IBDS;
+  TDataSet* pos = w->dSrcDetails[0]->DataSet();
+  TDataSet* neg = w->dSrcDetails[1]->DataSet();
+  EXPECT_EQ(w->grBxDetails[0]->title(), "Норма");
+  EXPECT_EQ(w->grBxDetails[1]->title(), "Отклонение");
+  EXPECT_EQ(pos->RecordCount(), 1);
+  EXPECT_EQ(w->lblNames[0]->text(), "Прыгает");
+  groups->Locate("PKZNPR46GR_CD", 2);
+  EXPECT_EQ(pos->FieldByName("PKZNPR46_NAME")->AsString(), "Говорит");
+  EXPECT_TRUE(neg->IsEmpty());
+  // A deviation row: the group's key and norm 0.
+  neg->Append();
+  EXPECT_EQ(neg->FieldByName("PKZNPR46GR_CD")->AsInteger(), 2);
+  EXPECT_EQ(neg->FieldByName("PKZNPR46_NORMA")->AsInteger(), 0);
+  neg->FieldByName("PKZNPR46_AGE_EXT")->SetText("4.06");
+  neg->FieldByName("PKZNPR46_NMB")->SetText("2");
+  neg->FieldByName("PKZNPR46_NAME")->SetText("Не говорит");
+  ASSERT_EQ(Raised([&] { neg->Post(); }), "");
+  EXPECT_EQ(Count("PKZNPR46", "WHERE PKZNPR46GR_CD = 2 AND PKZNPR46_NORMA = 0 AND PKZNPR46_ID = 3"), 1);
+  msgs.SetAnswer(false);
+  EXPECT_EQ(Raised([&] { neg->Delete(); }), "(silent)");
+  EXPECT_EQ(msgs.Last(), "Удалить запись с Возраст: 4.06 и № 2 ?");
+  CloseNow(w);
+  // Behaviour indicators go without a question.
+  auto* p = OpenBook<TfrmPkzPov>("Показатель поведения");
+  ASSERT_NE(p, nullptr);
+  msgs.Clear();
+  EXPECT_EQ(Raised([&] { p->dSrcDetails[0]->DataSet()->Delete(); }), "");
+  EXPECT_TRUE(msgs.Boxes().empty());
+  EXPECT_EQ(Count("PKZPOV"), 0);
+  CloseNow(p);
+  auto* n = OpenBook<TfrmPkzNPR>("Показатель НПР до 4-х лет");
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->grBxGroups->title(), "Группа показателей");
 }
 
 }  // namespace
