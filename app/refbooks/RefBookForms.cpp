@@ -52,6 +52,7 @@
 #include "RepName.h"
 #include "ChldRecom.h"
 #include "DoctorGroupBook.h"
+#include "GrpZdPtn.h"
 
 // Each reference window of the area is added here by its class name, as
 // RegisterFormClass<TfrmRefXxx>("TfrmRefXxx"); the main menu's command
@@ -129,4 +130,5 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmPkzNPR>(QStringLiteral("TfrmPkzNPR"));
   RegisterFormClass<TfrmPkzNPR46>(QStringLiteral("TfrmPkzNPR46"));
   RegisterFormClass<TfrmPkzPov>(QStringLiteral("TfrmPkzPov"));
+  RegisterFormClass<TfrmGrpZdPtn>(QStringLiteral("TfrmGrpZdPtn"));
 }

@@ -146,5 +146,8 @@ int TDtMdDoctorBook::NewKeyOf(const TDoctorBookDescr& d) {
 void TDtMdDoctorBook::BeforePost(const TDoctorBookDescr& d, TDataSet* ds) {
   if (!d.CheckField.isEmpty() && ds->FieldByName(d.CheckField)->IsNull())
     throw Exception(QStringLiteral("Не указано значение поля '%1'").arg(d.CheckLabel));
+  for (const auto& [field, message] : d.Checks)
+    if (ds->FieldByName(field)->IsNull()) throw Exception(message);
+  // The new key only after the checks.
   if (!d.Generator.isEmpty() && ds->State() == dsInsert) ds->FieldByName(d.Key)->SetValue(NewKeyOf(d));
 }

@@ -43,6 +43,7 @@ struct TDoctorBookDescr {
   std::vector<std::pair<QString, QVariant>> Defaults;
   QString Name;           // the dataset's component name; empty: IBDS<table>
   QStringList Required;   // refused empty by the dataset layer itself
+  std::vector<std::pair<QString, QString>> Checks;  // (field, message) checked in order before a post
 };
 
 class TDtMdDoctorBook : public QObject {

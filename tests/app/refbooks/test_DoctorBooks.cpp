@@ -19,11 +19,18 @@
 #include "ChldRecom.h"
 #include "DMRepName.h"
 #include "DoctorGroupBook.h"
+#include "GrpZdPtn.h"
+#include "PrmDelWithRepl.h"
+#include "UframeCmbBox.h"
+#include <QComboBox>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QLabel>
 #include "RepName.h"
 #include "IBQuery.h"
 #include "PrintQString.h"
+#include "Screenshot.h"
 
 namespace {
 
@@ -313,6 +320,107 @@ TEST_F(DoctorBooksTest, GroupsCarryTheirNormAndDeviationLists) {
   auto* n = OpenBook<TfrmPkzNPR>("Показатель НПР до 4-х лет");
   ASSERT_NE(n, nullptr);
   EXPECT_EQ(n->grBxGroups->title(), "Группа показателей");
+}
+
+}  // namespace
+
+namespace {
+
+class GrpZdPtnTest : public DoctorBooksTest {
+protected:
+  void SetUp() override {
+    DoctorBooksTest::SetUp();
+    ExecCommitted({"INSERT INTO GRPZD (GRPZD_ID, GRPZD_CD, GRPZD_NAME) VALUES (1, 'I', 'Первая')",
+                   "INSERT INTO GRPZD (GRPZD_ID, GRPZD_CD, GRPZD_NAME) VALUES (2, 'II', 'Вторая')",
+                   "INSERT INTO SOMATICH (SMTCH_ID, SMTCH_NAME) VALUES (1, 'Норма')",
+                   "INSERT INTO GARMONICH (GRMNCH_ID, GRMNCH_NAME) VALUES (1, 'Гармоничное')",
+                   "INSERT INTO CIRCHEAD (CRCHD_ID, CRCHD_NAME) VALUES (1, 'Норма')",
+                   "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, GRPZD_ID) VALUES (1, '01.01.2020', 2)",
+                   "INSERT INTO VISITMED (VISMD_CD, GRPZD_ID) VALUES (1, 2)",
+                   "INSERT INTO GRPZDPTN (GRPZDPTN_ID, GRPZD_ID, ANMNZ_ID, RZSTN_ID, SMTCH_ID, GRMNCH_ID, CRCHD_ID, NPR_ID, "
+                   "NPR46_ID, FST_ID) VALUES (1, 2, 1, 1, 1, 1, 1, 1, 1, 1)"});
+    W = OpenBook<TfrmGrpZdPtn>("Шаблон|Группа здоровья");
+    ASSERT_NE(W, nullptr);
+    Groups = W->DtMd->IBDS;
+    Patterns = W->dSrcDetails[0]->DataSet();
+  }
+  // Answers the next deletion dialog: with the replacement item (-1: ticked,
+  // nothing chosen), without (nullopt), or Cancel.
+  static void AnswerGroupDelete(std::optional<int> item, bool ok = true) {
+    OnModal<TfrmPrmDelWithRepl>([item, ok](TfrmPrmDelWithRepl* d) {
+      if (!ok) return d->reject();
+      if (item) {
+        d->chBxDelWithReplace->setChecked(true);
+        d->cmbBxLstRepl->setCurrentIndex(*item);
+      }
+      d->btnOk->click();
+    });
+  }
+  TfrmGrpZdPtn* W = nullptr;
+  TDataSet* Groups = nullptr;
+  TDataSet* Patterns = nullptr;
+};
+
+TEST_F(GrpZdPtnTest, GroupsAndPatternsAreChecked) {
+  MsgRecorder msgs;
+  Groups->Append();
+  for (const char* bad : {"0", "6"})
+    EXPECT_EQ(Raised([&] { Groups->FieldByName("GRPZD_ID")->SetText(bad); }),
+              "Значение группы здоровья должно быть в диапазоне 1..5")
+        << bad;
+  Groups->Cancel();
+  Groups->Locate("GRPZD_ID", 2);
+  EXPECT_EQ(W->cmbBx[2]->currentText(), "Норма");  // the pattern's somatic state by name
+  EXPECT_EQ(W->cmbBx[0]->currentText(), "Не отягощен");
+  Patterns->Append();
+  EXPECT_EQ(Patterns->FieldByName("GRPZD_ID")->AsInteger(), 2);
+  for (int i : {0, 1, 3, 4, 5, 6}) {  // all but somatic state and functional state
+    W->cmbBx[i]->setCurrentIndex(0);
+    emit W->cmbBx[i]->activated(0);
+  }
+  EXPECT_EQ(Raised([&] { Patterns->Post(); }), "Не указано значение 'Соматичность'");
+  EXPECT_EQ(Patterns->State(), dsInsert);
+  Patterns->Cancel();
+  EXPECT_TRUE(msgs.Boxes().empty()) << msgs.Texts().join('\n').toStdString();
+}
+
+TEST_F(GrpZdPtnTest, AGroupIsDeletedWithItsReplacementOrNotAtAll) {
+  MsgRecorder msgs;
+  Groups->Locate("GRPZD_ID", 2);
+  // Ticked without a code: the row stays.
+  AnswerGroupDelete(-1);
+  EXPECT_EQ(Raised([&] { Groups->Delete(); }), "(silent)");
+  EXPECT_EQ(msgs.Last(), "Код замены не указан");
+  EXPECT_EQ(Count("GRPZD"), 2);
+  // A failing procedure (the patient's row held by another user) deletes nothing.
+  {
+    auto lock = LockRowsBy("UPDATE PERSON SET GRPZD_ID = GRPZD_ID WHERE PRS_CD = 1");
+    AnswerGroupDelete(0);
+    EXPECT_EQ(Raised([&] { Groups->Delete(); }), "(silent)");
+    EXPECT_EQ(Count("GRPZD"), 2);
+    EXPECT_EQ(Count("VISITMED", "WHERE GRPZD_ID = 2"), 1);
+  }
+  // With group 1 as the replacement: patients, visits and patterns move, the group goes.
+  Groups->Locate("GRPZD_ID", 2);
+  AnswerGroupDelete(0);
+  EXPECT_EQ(Raised([&] { Groups->Delete(); }), "");
+  EXPECT_EQ(Count("GRPZD"), 1);
+  EXPECT_EQ(Count("PERSON", "WHERE GRPZD_ID = 1"), 1);
+  EXPECT_EQ(Count("VISITMED", "WHERE GRPZD_ID = 1"), 1);
+  EXPECT_EQ(Count("GRPZDPTN", "WHERE GRPZD_ID = 1"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DoctorBooksTest, Screenshots) {
+  ExecCommitted({"INSERT INTO GRPZD (GRPZD_ID, GRPZD_CD, GRPZD_NAME) VALUES (1, 'I', 'Первая')",
+                 "INSERT INTO PKZNPR46GR (PKZNPR46GR_CD, PKZNPR46GR_NAME) VALUES (1, 'Моторика')",
+                 "INSERT INTO REPNAME (RPNM_FILE, RPNM_DESCR) VALUES ('Dir1.fr3', 'Направление к окулисту')"});
+  SaveScreenshot(*OpenBook<TfrmGrpZdPtn>("Шаблон|Группа здоровья"), "frmGrpZdPtn");
+  SaveScreenshot(*OpenBook<TfrmPkzNPR46>("Показатель НПР 4-6 лет"), "frmPkzNPR46");
+  SaveScreenshot(*OpenBook<TfrmRepName>("Имя отчета"), "frmRepName");
 }
 
 }  // namespace
