@@ -27,6 +27,9 @@ const TDoctorBookDescr& DoctorBookChldRecom() {
     c.Question = QStringLiteral("Удалить запись с Возраст: %1 ?");
     c.QuestionFields = {c.Key};
     c.AgeFields = {c.Key};
+    c.Template = QStringLiteral("ChldRecom.fr3");
+    c.RepLink = QStringLiteral("frxDBDSChldRecom");
+    c.PrintNeedsRows = true;
     return c;
   }();
   return d;

@@ -44,6 +44,10 @@ struct TDoctorBookDescr {
   QString Name;           // the dataset's component name; empty: IBDS<table>
   QStringList Required;   // refused empty by the dataset layer itself
   std::vector<std::pair<QString, QString>> Checks;  // (field, message) checked in order before a post
+  // Printing: the template in the report folder's ChldRep and the data link's name; empty: no print.
+  QString Template;
+  QString RepLink;
+  bool PrintNeedsRows = false;  // "Печать" only while the list has rows
 };
 
 class TDtMdDoctorBook : public QObject {

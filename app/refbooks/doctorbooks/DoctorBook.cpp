@@ -22,6 +22,11 @@
 #include "IBDatabase.h"
 #include "IBQuery.h"
 #include "WaitCursor.h"
+#include "AppProc.h"
+#include "DTools2Msg.h"
+#include "RepDataLink.h"
+#include "RepReport.h"
+#include <QFileInfo>
 
 namespace {
 TDoctorBookDescr DoctorBookZones(const char* table, const char* prefix, const char* beg, const char* end,
@@ -54,6 +59,8 @@ const TDoctorBookDescr& DoctorBookComplaint() {
     c.Key = QStringLiteral("CMPL_ID");
     c.Order = QStringLiteral("CMPL_NAME");
     c.Generator = QStringLiteral("GEN_CMPL_ID");
+    c.Template = QStringLiteral("ComplaintLstR1.fr3");
+    c.RepLink = QStringLiteral("frxDBDSComplaint");
     c.Question = QStringLiteral("Удалить запись с Ид: %1 ?");
     c.QuestionFields = {c.Key};
     return c;
@@ -187,8 +194,52 @@ TfrmDoctorBook::TfrmDoctorBook(QWidget* owner, const TDoctorBookDescr& descr) : 
   dbgEh->ApplyColumns();
   actRefreshDS->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
   connect(actRefreshDS, &QAction::triggered, this, [this] { Guarded([this] { actRefreshDSExecute(); }); });
+  if (!descr.Template.isEmpty()) {
+    connect(actPrint, &QAction::triggered, this, [this] { Guarded([this] { actPrintExecute(); }); });
+    auto change = dSrc->OnDataChange;
+    dSrc->OnDataChange = [this, change](TDataSource* s, TField* f) {
+      if (change) change(s, f);
+      UpdatePrintAction();
+    };
+  }
   Opened = DtMd->Open();
   if (!Opened) AppHandleException(this, Exception(DtMd->ErrMsg));
+  UpdatePrintAction();
+}
+
+void TfrmDoctorBook::UpdatePrintAction() {
+  const TDoctorBookDescr& d = DtMd->Descr();
+  TDataSet* ds = DtMd->IBDS;
+  actPrint->setEnabled(!d.Template.isEmpty() && (!d.PrintNeedsRows || (ds->Active() && !ds->IsEmpty())));
+}
+
+QString TfrmDoctorBook::TemplatePath() const { return ReportDir() + QStringLiteral("ChldRep/") + DtMd->Descr().Template; }
+
+void TfrmDoctorBook::actPrintExecute() {
+  UpdatePrintAction();
+  if (!actPrint->isEnabled()) return;
+  const QString path = TemplatePath();
+  if (!QFileInfo::exists(path)) return ShowErrorMsg(QStringLiteral("Файл отчета %1 не найден").arg(path));
+  TDataSet* ds = DtMd->IBDS;
+  const QStringList keys = DtMd->Descr().Key.split(QLatin1Char(';'));
+  QVariantList key;
+  if (ds->Active() && !ds->IsEmpty())
+    for (const QString& k : keys) key << ds->FieldByName(k)->Value();
+  struct TBack {
+    TDataSet* Ds;
+    QString Keys;
+    QVariantList Key;
+    ~TBack() {
+      if (!Key.isEmpty() && Ds->Active()) Ds->Locate(Keys, Key.size() == 1 ? Key.first() : QVariant(Key));
+    }
+  } back{ds, DtMd->Descr().Key, key};
+  TfrxReport report;
+  report.LoadFromFile(path, true);
+  TfrxDBDataset link(DtMd->Descr().RepLink);
+  link.SetDataSet(ds);
+  report.AddDataSet(&link);
+  ds->First();
+  report.ShowReport();
 }
 
 void TfrmDoctorBook::actRefreshDSExecute() {

@@ -48,6 +48,11 @@ public:
   // The menu releases a window whose list did not open.
   bool AllowShow() const override { return Opened; }
   void actRefreshDSExecute();
+  // The list in its template: the preview starts at the first row and the
+  // current row is current again after it. A missing template is reported.
+  virtual void actPrintExecute();
+  QString TemplatePath() const;
+  void UpdatePrintAction();
 
   TDtMdDoctorBook* DtMd;
   bool Opened = false;

@@ -31,6 +31,9 @@
 #include "IBQuery.h"
 #include "PrintQString.h"
 #include "Screenshot.h"
+#include "AppProc.h"
+#include "RepPages.h"
+#include "RepReport.h"
 
 namespace {
 
@@ -421,6 +424,53 @@ TEST_F(DoctorBooksTest, Screenshots) {
   SaveScreenshot(*OpenBook<TfrmGrpZdPtn>("Шаблон|Группа здоровья"), "frmGrpZdPtn");
   SaveScreenshot(*OpenBook<TfrmPkzNPR46>("Показатель НПР 4-6 лет"), "frmPkzNPR46");
   SaveScreenshot(*OpenBook<TfrmRepName>("Имя отчета"), "frmRepName");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DoctorBooksTest, ListsPrintTheirRowsAndReturnToTheCurrentOne) {
+  ExecCommitted({"INSERT INTO COMPLAINT (CMPL_ID, CMPL_NAME) VALUES (1, 'Кашель')",
+                 "INSERT INTO COMPLAINT (CMPL_ID, CMPL_NAME) VALUES (2, 'Насморк')",
+                 "INSERT INTO CHLDRECOM (CHLDRCM_AGE_EXT, CHLDRCM_DESCR) VALUES (1.06, 'Гулять')",
+                 "INSERT INTO CHLDRECOM (CHLDRCM_AGE_EXT, CHLDRCM_DESCR) VALUES (2, 'Читать')"});
+  TRepPreparedPages pages;
+  int shows = 0;
+  const TRepShowHandler prev = RepSetShowHandler([&](TfrxReport& r) {
+    ++shows;
+    pages = r.PreparedPages();
+  });
+  MsgRecorder msgs;
+  SetReportDir(QStringLiteral(CORVINA_SOURCE_REPORT_DIR "/"));
+  auto* c = OpenBook<TfrmComplaint>("Жалоба");
+  ASSERT_NE(c, nullptr);
+  c->DtMd->IBDS->Locate("CMPL_ID", 2);
+  c->actPrint->trigger();
+  ASSERT_EQ(shows, 1) << msgs.Texts().join('|').toStdString();
+  ASSERT_FALSE(pages.empty());
+  for (const char* row : {"Кашель", "Насморк"}) EXPECT_FALSE(pages[0].FindText(QString::fromUtf8(row)).empty()) << row;
+  EXPECT_EQ(c->DtMd->IBDS->FieldByName("CMPL_ID")->AsInteger(), 2);
+  CloseNow(c);
+  auto* r = OpenBook<TfrmChldRecom>("Рекомендации по возрасту");
+  ASSERT_NE(r, nullptr);
+  r->DtMd->IBDS->Last();
+  r->actPrint->trigger();
+  ASSERT_EQ(shows, 2);
+  for (const char* row : {"Гулять", "Читать", "Возраст: 1.06"}) EXPECT_FALSE(pages[0].FindText(QString::fromUtf8(row)).empty()) << row;
+  EXPECT_EQ(r->DtMd->IBDS->FieldByName("CHLDRCM_DESCR")->AsString(), "Читать");
+  // A missing template: the message with the full path, and nothing shown.
+  QTemporaryDir empty;
+  SetReportDir(empty.path() + "/");
+  r->actPrint->trigger();
+  EXPECT_EQ(msgs.Last(), QStringLiteral("Файл отчета %1 не найден").arg(empty.path() + "/ChldRep/ChldRecom.fr3"));
+  EXPECT_EQ(shows, 2);
+  SetReportDir(QString());  // the program's own folder again
+  // No rows: no print.
+  ExecCommitted({"DELETE FROM CHLDRECOM"});
+  r->actRefreshDS->trigger();
+  EXPECT_FALSE(r->actPrint->isEnabled());
+  RepSetShowHandler(prev);
 }
 
 }  // namespace
