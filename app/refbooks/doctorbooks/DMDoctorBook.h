@@ -66,6 +66,7 @@ public:
   TIBDataSet* AddDetail(const TDoctorBookDescr& descr);
 
   const TDoctorBookDescr& Descr() const { return FDescr; }
+  const TDoctorBookDescr& DetailDescr(size_t i) const { return FDetailDescrs[i]; }
   TIBTransaction* IBTrans;
   TIBDataSet* IBDS;
   TDataSource* dSrcMaster;

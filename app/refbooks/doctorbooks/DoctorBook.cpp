@@ -27,6 +27,7 @@
 #include "RepDataLink.h"
 #include "RepReport.h"
 #include <QFileInfo>
+#include <memory>
 
 namespace {
 TDoctorBookDescr DoctorBookZones(const char* table, const char* prefix, const char* beg, const char* end,
@@ -235,9 +236,17 @@ void TfrmDoctorBook::actPrintExecute() {
   } back{ds, DtMd->Descr().Key, key};
   TfrxReport report;
   report.LoadFromFile(path, true);
-  TfrxDBDataset link(DtMd->Descr().RepLink);
-  link.SetDataSet(ds);
-  report.AddDataSet(&link);
+  // The first list and every detail list with a link of its own.
+  std::vector<std::unique_ptr<TfrxDBDataset>> links;
+  links.push_back(std::make_unique<TfrxDBDataset>(DtMd->Descr().RepLink));
+  links.back()->SetDataSet(ds);
+  for (size_t i = 0; i < DtMd->Details.size(); ++i)
+    if (!DtMd->DetailDescr(i).RepLink.isEmpty()) {
+      links.push_back(std::make_unique<TfrxDBDataset>(DtMd->DetailDescr(i).RepLink));
+      links.back()->SetDataSet(DtMd->Details[i]);
+    }
+  for (auto& l : links) report.AddDataSet(l.get());
+  PrepareReport(report);
   ds->First();
   report.ShowReport();
 }

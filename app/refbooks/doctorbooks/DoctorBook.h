@@ -16,6 +16,7 @@ class TDBGridEh;
 class TDBNavigatorExt;
 class TDtMdDoctorBook;
 class TStatusBar;
+class TfrxReport;
 struct TDoctorBookDescr;
 
 class TfrmDoctorBookBase : public TFormBase {
@@ -53,6 +54,8 @@ public:
   virtual void actPrintExecute();
   QString TemplatePath() const;
   void UpdatePrintAction();
+  // What a book adds to its report before it runs (variables).
+  virtual void PrepareReport(TfrxReport&) {}
 
   TDtMdDoctorBook* DtMd;
   bool Opened = false;

@@ -35,8 +35,13 @@ TDoctorBookDescr GroupsOf(const char* table, const char* key, const char* name, 
 }
 
 const TDoctorBookDescr& PkzNPRGroups() {
-  static const TDoctorBookDescr d = GroupsOf("PKZNPRGR", "PKZNPRGR_CD", "PKZNPRGR_NAME", "КодГруппы",
-                                             "НаименованиеГруппы", 0, nullptr, "Удалить запись с КодГруппы: %1 ?");
+  static const TDoctorBookDescr d = [] {
+    TDoctorBookDescr g = GroupsOf("PKZNPRGR", "PKZNPRGR_CD", "PKZNPRGR_NAME", "КодГруппы", "НаименованиеГруппы", 0,
+                                  nullptr, "Удалить запись с КодГруппы: %1 ?");
+    g.Template = QStringLiteral("PkzNPRLstR1.fr3");
+    g.RepLink = QStringLiteral("frxDBDSPkzNPRGr");
+    return g;
+  }();
   return d;
 }
 const TDoctorBookDescr& PkzNPRItems() {
@@ -53,13 +58,19 @@ const TDoctorBookDescr& PkzNPRItems() {
     i.QuestionFields = {i.Key};
     i.AgeFields = {QStringLiteral("PKZNPR_AGE_EXT")};
     i.Name = QStringLiteral("IBDSPkzNPR");
+    i.RepLink = QStringLiteral("frxDBDSPkzNPR");
     return i;
   }();
   return d;
 }
 const TDoctorBookDescr& PkzNPR46Groups() {
-  static const TDoctorBookDescr d = GroupsOf("PKZNPR46GR", "PKZNPR46GR_CD", "PKZNPR46GR_NAME", "Код", "Наименование", 2,
-                                             "Код", "Удалить запись с Код: %1 ?");
+  static const TDoctorBookDescr d = [] {
+    TDoctorBookDescr g = GroupsOf("PKZNPR46GR", "PKZNPR46GR_CD", "PKZNPR46GR_NAME", "Код", "Наименование", 2, "Код",
+                                  "Удалить запись с Код: %1 ?");
+    g.Template = QStringLiteral("PkzNPR46LstR1.fr3");
+    g.RepLink = QStringLiteral("frxDBDSPkzNPR46Gr");
+    return g;
+  }();
   return d;
 }
 TDoctorBookDescr PkzNPR46Items(int norma) {
@@ -78,6 +89,7 @@ TDoctorBookDescr PkzNPR46Items(int norma) {
   i.QuestionFields = {"PKZNPR46_AGE_EXT", "PKZNPR46_NMB"};
   i.AgeFields = {QStringLiteral("PKZNPR46_AGE_EXT")};
   i.Name = norma ? QStringLiteral("IBDSPkzNPR46Pos") : QStringLiteral("IBDSPkzNPR46Neg");
+  i.RepLink = norma ? QStringLiteral("frxDBDSPkzNPR46Pos") : QStringLiteral("frxDBDSPkzNPR46Neg");
   return i;
 }
 const TDoctorBookDescr& PkzNPR46Pos() {
@@ -89,8 +101,13 @@ const TDoctorBookDescr& PkzNPR46Neg() {
   return d;
 }
 const TDoctorBookDescr& PkzPovGroups() {
-  static const TDoctorBookDescr d = GroupsOf("PKZPOVGR", "PKZPOVGR_ID", "PKZPOVGR_NAME", "ИдПоказ", "Наименование", 3,
-                                             "ИдПоказ", "Удалить запись с ИдПоказ: %1 ?");
+  static const TDoctorBookDescr d = [] {
+    TDoctorBookDescr g = GroupsOf("PKZPOVGR", "PKZPOVGR_ID", "PKZPOVGR_NAME", "ИдПоказ", "Наименование", 3, "ИдПоказ",
+                                  "Удалить запись с ИдПоказ: %1 ?");
+    g.Template = QStringLiteral("PkzPovLstR1.fr3");
+    g.RepLink = QStringLiteral("frxDBDSPkzPovGr");
+    return g;
+  }();
   return d;
 }
 TDoctorBookDescr PkzPovItems(int norma) {
@@ -106,6 +123,7 @@ TDoctorBookDescr PkzPovItems(int norma) {
   i.Filter = QStringLiteral("PKZPOV_NORMA = %1").arg(norma);
   i.Defaults = {{QStringLiteral("PKZPOV_NORMA"), norma}};
   i.Name = norma ? QStringLiteral("IBDSPkzPovPos") : QStringLiteral("IBDSPkzPovNeg");
+  i.RepLink = norma ? QStringLiteral("frxDBDSPkzPovPos") : QStringLiteral("frxDBDSPkzPovNeg");
   return i;  // deleted without a question
 }
 const TDoctorBookDescr& PkzPovPos() {

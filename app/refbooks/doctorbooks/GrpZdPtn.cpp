@@ -21,6 +21,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "PrmDelWithRepl.h"
+#include "RepReport.h"
 #include "StrList.h"
 #include "WaitCursor.h"
 
@@ -40,6 +41,8 @@ const TDoctorBookDescr& GrpZdGroups() {
     g.CheckField = g.Key;
     g.CheckLabel = QStringLiteral("Код");
     g.Name = QStringLiteral("IBDSGrpZd");
+    g.Template = QStringLiteral("GrpZdPtnR1.fr3");
+    g.RepLink = QStringLiteral("frxDBDSGrpZd");
     return g;  // deleted through the dialog, not a question
   }();
   return d;
@@ -63,6 +66,7 @@ const TDoctorBookDescr& GrpZdPatterns() {
     p.Question = QStringLiteral("Удалить запись с Ид: %1");
     p.QuestionFields = {p.Key};
     p.Name = QStringLiteral("IBDSGrpZdPtn");
+    p.RepLink = QStringLiteral("frxDBDSGrpZdPtn");
     return p;
   }();
   return d;
@@ -200,4 +204,21 @@ void TfrmGrpZdPtn::DeleteGroup(TDataSet* ds) {
     AppHandleException(this, e);
     throw EAbort();
   }
+}
+
+// The names of the current pattern row's eight indicators; a key not found is empty.
+void TfrmGrpZdPtn::PrepareReport(TfrxReport& report) {
+  static const char* const variables[8] = {"AnmnzName", "RzstnName", "SmtchName", "GrmnchName",
+                                           "CrcHdName", "NPRName",   "NPR46Name", "FStName"};
+  report.OnGetValue = [this](const QString& name, QVariant& value) {
+    for (int i = 0; i < 8; ++i) {
+      if (name != QLatin1String(variables[i])) continue;
+      TDataSet* p = dSrcDetails[0]->DataSet();
+      const QVariant key = p->Active() && !p->IsEmpty() ? p->FieldByName(QLatin1String(cIndicators[i].Field))->Value()
+                                                        : QVariant();
+      const int at = key.isNull() ? -1 : cmbBx[i]->findData(key);
+      value = at < 0 ? QString() : cmbBx[i]->itemText(at);
+      return;
+    }
+  };
 }

@@ -30,6 +30,8 @@ public:
   TIBQuery* IBqryTmp;
   TIBQuery* IBqryLookup[3];  // SOMATICH, GARMONICH, CIRCHEAD
 
+  void PrepareReport(TfrxReport& report) override;
+
 private:
   void FillIndicators();
   void ShowIndicators();

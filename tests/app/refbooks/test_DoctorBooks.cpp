@@ -474,3 +474,43 @@ TEST_F(DoctorBooksTest, ListsPrintTheirRowsAndReturnToTheCurrentOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GrpZdPtnTest, GroupListsPrintWithTheirDetailsAndTheIndicatorNames) {
+  ExecCommitted({"INSERT INTO GRPZDPTN (GRPZDPTN_ID, GRPZD_ID, ANMNZ_ID, RZSTN_ID, SMTCH_ID, GRMNCH_ID, CRCHD_ID, NPR_ID, "
+                 "NPR46_ID, FST_ID) VALUES (2, 1, 2, 2, 9, 1, 1, 1, 1, 2)",
+                 "INSERT INTO PKZPOVGR (PKZPOVGR_ID, PKZPOVGR_NAME) VALUES (1, 'Сон')",
+                 "INSERT INTO PKZPOVGR (PKZPOVGR_ID, PKZPOVGR_NAME) VALUES (2, 'Аппетит')",
+                 "INSERT INTO PKZPOV (PKZPOV_ID, PKZPOVGR_ID, PKZPOV_NAME, PKZPOV_NORMA) VALUES (1, 1, 'Спокойный', 1)",
+                 "INSERT INTO PKZPOV (PKZPOV_ID, PKZPOVGR_ID, PKZPOV_NAME, PKZPOV_NORMA) VALUES (2, 1, 'Беспокойный', 0)",
+                 "INSERT INTO PKZPOV (PKZPOV_ID, PKZPOVGR_ID, PKZPOV_NAME, PKZPOV_NORMA) VALUES (3, 2, 'Хороший', 1)"});
+  SetReportDir(QStringLiteral(CORVINA_SOURCE_REPORT_DIR "/"));
+  TRepPreparedPages pages;
+  int shows = 0;
+  const TRepShowHandler prev = RepSetShowHandler([&](TfrxReport& r) {
+    ++shows;
+    pages = r.PreparedPages();
+  });
+  MsgRecorder msgs;
+  W->actRefreshDS->trigger();
+  Groups->Locate("GRPZD_ID", 2);
+  W->actPrint->trigger();
+  ASSERT_EQ(shows, 1) << msgs.Texts().join('|').toStdString();
+  ASSERT_FALSE(pages.empty());
+  const TRepPreparedPage& page = pages[0];
+  for (const char* text : {"Первая", "Вторая", "Не отягощен", "Отягощен", "Неудовлетворительная", "Гармоничное"})
+    EXPECT_FALSE(page.FindText(QString::fromUtf8(text)).empty()) << text;
+  EXPECT_EQ(Groups->FieldByName("GRPZD_ID")->AsInteger(), 2);  // back on the current group
+  CloseNow(W);
+  auto* pov = OpenBook<TfrmPkzPov>("Показатель поведения");
+  ASSERT_NE(pov, nullptr);
+  pov->actPrint->trigger();
+  ASSERT_EQ(shows, 2);
+  for (const char* text : {"Сон", "Спокойный", "Беспокойный", "Аппетит", "Хороший"})
+    EXPECT_FALSE(pages[0].FindText(QString::fromUtf8(text)).empty()) << text;
+  RepSetShowHandler(prev);
+  SetReportDir(QString());
+}
+
+}  // namespace
