@@ -16,6 +16,13 @@
 #include "DataSet.h"
 #include "FieldBinder.h"
 #include "IBQuery.h"
+#include "AppHandlers.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "RepDataLink.h"
+#include "RepReport.h"
+#include <QFileInfo>
 
 const TDoctorBookDescr& DoctorBookChldRecom() {
   static const TDoctorBookDescr d = [] {
@@ -45,6 +52,9 @@ const TDoctorBookDescr& DoctorBookDocPattern() {
     c.KeyVarType = 3;
     c.Question = QStringLiteral("Удалить запись с Ид: %1 ?");
     c.QuestionFields = {c.Key};
+    c.Template = QStringLiteral("DocPattern.fr3");
+    c.RepLink = QStringLiteral("frxDBDSDocPattern");
+    c.PrintNeedsRows = true;
     return c;
   }();
   return d;
@@ -110,4 +120,33 @@ bool TfrmChldRecom::LoadTextFile(const QString& fileName) {
   return true;
 }
 
-TfrmDocPattern::TfrmDocPattern(QWidget* o) : TfrmDoctorTextBook(o, DoctorBookDocPattern(), QStringLiteral("DPTN_DESCR")) {}
+TfrmDocPattern::TfrmDocPattern(QWidget* o) : TfrmDoctorTextBook(o, DoctorBookDocPattern(), QStringLiteral("DPTN_DESCR")) {
+  IBqryRep = new TIBQuery(this);
+  IBqryRep->SetName(QStringLiteral("IBqryRep"));
+  IBqryRep->SetDatabase(DtMd->IBDS->Database());
+  IBqryRep->SetTransaction(DtMd->IBTrans);
+  IBqryRep->SetSQL(QStringLiteral("SELECT DPTN_ID, DPTN_DESCR FROM DOCPATTERN WHERE DPTN_ID = :DPTN_ID"));
+}
+
+// Only the text of the current template.
+void TfrmDocPattern::actPrintExecute() {
+  UpdatePrintAction();
+  if (!actPrint->isEnabled()) return;
+  const QString path = TemplatePath();
+  if (!QFileInfo::exists(path)) return ShowErrorMsg(QStringLiteral("Файл отчета %1 не найден").arg(path));
+  try {
+    IBqryRep->Close();
+    IBqryRep->ParamByName(QStringLiteral("DPTN_ID")).SetAsVariant(DtMd->IBDS->FieldByName(QStringLiteral("DPTN_ID"))->Value());
+    IBqryRep->Open();
+  } catch (const std::exception& e) {
+    AppHandleException(this, e);
+    return;
+  }
+  TfrxReport report;
+  report.LoadFromFile(path, true);
+  TfrxDBDataset link(DtMd->Descr().RepLink);
+  link.SetDataSet(IBqryRep);
+  report.AddDataSet(&link);
+  report.ShowReport();
+  IBqryRep->Close();
+}

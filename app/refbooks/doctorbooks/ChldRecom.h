@@ -6,6 +6,7 @@
 
 class QPlainTextEdit;
 class TFieldBinder;
+class TIBQuery;
 
 class TfrmDoctorTextBook : public TfrmDoctorBook {
   Q_OBJECT
@@ -36,6 +37,9 @@ class TfrmDocPattern : public TfrmDoctorTextBook {
   Q_OBJECT
 public:
   explicit TfrmDocPattern(QWidget* owner = nullptr);
+  void actPrintExecute() override;
+
+  TIBQuery* IBqryRep;  // the text of one template
 };
 
 const TDoctorBookDescr& DoctorBookChldRecom();

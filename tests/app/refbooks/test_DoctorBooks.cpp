@@ -466,6 +466,18 @@ TEST_F(DoctorBooksTest, ListsPrintTheirRowsAndReturnToTheCurrentOne) {
   EXPECT_EQ(msgs.Last(), QStringLiteral("Файл отчета %1 не найден").arg(empty.path() + "/ChldRep/ChldRecom.fr3"));
   EXPECT_EQ(shows, 2);
   SetReportDir(QString());  // the program's own folder again
+  // A document template prints only its own text.
+  SetReportDir(QStringLiteral(CORVINA_SOURCE_REPORT_DIR "/"));
+  ExecCommitted({"INSERT INTO DOCPATTERN (DPTN_ID, DPTN_DESCR) VALUES (1, 'Справка первая')",
+                 "INSERT INTO DOCPATTERN (DPTN_ID, DPTN_DESCR) VALUES (2, 'Справка вторая')"});
+  auto* t = OpenBook<TfrmDocPattern>("Шаблон документа");
+  ASSERT_NE(t, nullptr);
+  t->DtMd->IBDS->Locate("DPTN_ID", 2);
+  t->actPrint->trigger();
+  ASSERT_EQ(shows, 3);
+  EXPECT_FALSE(pages[0].FindText("Справка вторая").empty());
+  EXPECT_TRUE(pages[0].FindText("Справка первая").empty());
+  SetReportDir(QString());
   // No rows: no print.
   ExecCommitted({"DELETE FROM CHLDRECOM"});
   r->actRefreshDS->trigger();
