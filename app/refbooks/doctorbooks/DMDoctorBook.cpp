@@ -119,7 +119,9 @@ bool TDtMdDoctorBook::Open() {
   }
 }
 
-void TDtMdDoctorBook::Refresh() { DataSetReopenLocate(IBDS, FDescr.Key); }
+void TDtMdDoctorBook::Refresh() {
+  DataSetReopenLocate(IBDS, FDescr.RefreshField.isEmpty() ? FDescr.Key : FDescr.RefreshField);
+}
 
 int TDtMdDoctorBook::NewKey() { return NewKeyOf(FDescr); }
 

@@ -48,6 +48,8 @@ struct TDoctorBookDescr {
   QString Template;
   QString RepLink;
   bool PrintNeedsRows = false;  // "Печать" only while the list has rows
+  bool RefreshShortcut = true;  // "Обновить" carries Ctrl+R
+  QString RefreshField;         // the field "Обновить" returns to; empty: the key
 };
 
 class TDtMdDoctorBook : public QObject {

@@ -94,6 +94,7 @@ const TDoctorBookDescr& DoctorBookEpicrDpzn() {
     e.Question = QStringLiteral("Удалить запись %1 %2 %3 ?");
     e.QuestionFields = e.Columns;
     e.AgeFields = e.Columns;
+    e.RefreshShortcut = false;
     e.CheckField = QStringLiteral("EPCR_DPZN");
     e.CheckLabel = QStringLiteral("ЭпикрСрок");
     return e;
@@ -193,7 +194,7 @@ TfrmDoctorBook::TfrmDoctorBook(QWidget* owner, const TDoctorBookDescr& descr) : 
   SetList(DtMd->IBDS, descr.Shown, true);
   for (const QString& f : descr.ReadOnly) dbgEh->Column(f).ReadOnly = true;
   dbgEh->ApplyColumns();
-  actRefreshDS->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  if (descr.RefreshShortcut) actRefreshDS->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
   connect(actRefreshDS, &QAction::triggered, this, [this] { Guarded([this] { actRefreshDSExecute(); }); });
   if (!descr.Template.isEmpty()) {
     connect(actPrint, &QAction::triggered, this, [this] { Guarded([this] { actPrintExecute(); }); });

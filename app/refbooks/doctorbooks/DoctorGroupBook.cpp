@@ -38,6 +38,7 @@ const TDoctorBookDescr& PkzNPRGroups() {
   static const TDoctorBookDescr d = [] {
     TDoctorBookDescr g = GroupsOf("PKZNPRGR", "PKZNPRGR_CD", "PKZNPRGR_NAME", "КодГруппы", "НаименованиеГруппы", 0,
                                   nullptr, "Удалить запись с КодГруппы: %1 ?");
+    g.RefreshShortcut = false;
     g.Template = QStringLiteral("PkzNPRLstR1.fr3");
     g.RepLink = QStringLiteral("frxDBDSPkzNPRGr");
     return g;

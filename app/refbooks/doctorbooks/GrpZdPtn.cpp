@@ -41,6 +41,8 @@ const TDoctorBookDescr& GrpZdGroups() {
     g.CheckField = g.Key;
     g.CheckLabel = QStringLiteral("Код");
     g.Name = QStringLiteral("IBDSGrpZd");
+    g.RefreshShortcut = false;
+    g.RefreshField = QStringLiteral("GRPZD_CD");
     g.Template = QStringLiteral("GrpZdPtnR1.fr3");
     g.RepLink = QStringLiteral("frxDBDSGrpZd");
     return g;  // deleted through the dialog, not a question

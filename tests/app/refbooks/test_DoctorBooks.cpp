@@ -521,6 +521,26 @@ TEST_F(GrpZdPtnTest, GroupListsPrintWithTheirDetailsAndTheIndicatorNames) {
   ASSERT_EQ(shows, 2);
   for (const char* text : {"Сон", "Спокойный", "Беспокойный", "Аппетит", "Хороший"})
     EXPECT_FALSE(pages[0].FindText(QString::fromUtf8(text)).empty()) << text;
+  CloseNow(pov);
+  ExecCommitted({"INSERT INTO PKZNPR46GR (PKZNPR46GR_CD, PKZNPR46GR_NAME) VALUES (1, 'Моторика')",
+                 "INSERT INTO PKZNPR46 (PKZNPR46_ID, PKZNPR46GR_CD, PKZNPR46_AGE_EXT, PKZNPR46_NMB, PKZNPR46_NAME, "
+                 "PKZNPR46_NORMA) VALUES (1, 1, 4.06, 1, 'Прыгает', 1)",
+                 "INSERT INTO PKZNPR46 (PKZNPR46_ID, PKZNPR46GR_CD, PKZNPR46_AGE_EXT, PKZNPR46_NMB, PKZNPR46_NAME, "
+                 "PKZNPR46_NORMA) VALUES (2, 1, 4.06, 2, 'Не прыгает', 0)",
+                 "INSERT INTO PKZNPRGR (PKZNPRGR_CD, PKZNPRGR_NAME) VALUES ('1', 'Речь')",
+                 "INSERT INTO PKZNPR (PKZNPR_ID, PKZNPRGR_CD, PKZNPR_AGE_EXT, PKZNPR_NAME) VALUES (1, '1', 1.06, 'Лепет')"});
+  auto* npr46 = OpenBook<TfrmPkzNPR46>("Показатель НПР 4-6 лет");
+  ASSERT_NE(npr46, nullptr);
+  npr46->actPrint->trigger();
+  ASSERT_EQ(shows, 3);
+  for (const char* text : {"Моторика", "Прыгает", "Не прыгает", "4.06"})
+    EXPECT_FALSE(pages[0].FindText(QString::fromUtf8(text)).empty()) << text;
+  CloseNow(npr46);
+  auto* npr = OpenBook<TfrmPkzNPR>("Показатель НПР до 4-х лет");
+  ASSERT_NE(npr, nullptr);
+  npr->actPrint->trigger();
+  ASSERT_EQ(shows, 4);
+  for (const char* text : {"Речь", "Лепет"}) EXPECT_FALSE(pages[0].FindText(QString::fromUtf8(text)).empty()) << text;
   RepSetShowHandler(prev);
   SetReportDir(QString());
 }
