@@ -28,7 +28,9 @@ public:
   QPushButton* btnDbfRgn;
   QPushButton* btnCheckAll;
   QPushButton* btnUnCheckAll;
+  QPushButton* btnDirKladr;  // "Размещение КЛАДР": the folder dialog
 
 private:
+  void btnOkClick();
   void FillRegions(const QStringList& lines);
 };

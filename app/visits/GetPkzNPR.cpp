@@ -52,7 +52,9 @@ void TfrmGetPkzNPR::Load() {
                           "MAX(PkzNPR2.PKZNPR_AGE_EXT) FROM PKZNPR PkzNPR2 WHERE PkzNPR2.PKZNPR_AGE_EXT < :AGE)) "
                           "order by PkzNPRGr.PKZNPRGR_CD"),
            age)) {
-    auto* g = new QListWidgetItem(QStringLiteral("(%1) %2").arg(r.value(0).toString(), r.value(1).toString()), lstBxPkzNPRGr);
+    // The group code is fixed text: its padding is not shown.
+    auto* g = new QListWidgetItem(QStringLiteral("(%1) %2").arg(r.value(0).toString().trimmed(), r.value(1).toString()),
+                                  lstBxPkzNPRGr);
     g->setData(TDtMdGetPkzNPR::cRoleGrCd, r.value(0).toString().trimmed());
   }
   std::map<QString, QVariant> chosen;

@@ -4,11 +4,17 @@
 // region into a fresh database and prints the rows written per second beside
 // the raw insert rate of the database layer (a prepared TIBSQL insert in one
 // transaction, as bench_db measures it) in the same run; then loads the same
-// files again, which must change nothing, and times UpdKladrDescr.
+// files again, which must change nothing, and times UpdKladrDescr. Last it
+// times the address browser's region list and the street list of one town
+// of a large region against a direct select of the same rows by their code
+// prefix (the unique index on CODE serves both).
 //
 //   bench_kladr [reference script]
+//   CORVINA_BENCH_KLADR_REGIONS=<n> generates fewer regions (a quick run).
 #include "BenchDb.h"
+#include "DMKladr.h"
 #include "DMKladrProc.h"
+#include "IBQuery.h"
 #include "DMObj.h"
 #include "DbfTable.h"
 #include "IBDatabase.h"
@@ -20,10 +26,12 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
-constexpr int kRegions = 85, kDistricts = 30, kTowns = 3, kSettlements = 82, kStreets = 6;
+int kRegions = 85;
+constexpr int kDistricts = 30, kTowns = 3, kSettlements = 82, kStreets = 6;
 constexpr int kRawRows = 100000;
 
 QString Num(int n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); }
@@ -138,10 +146,58 @@ QString Counts(TIBDatabase& db) {
   return out;
 }
 
+// Milliseconds per run of work, over runs runs.
+double PerRun(int runs, const std::function<void()>& work) {
+  QElapsedTimer timer;
+  timer.start();
+  for (int i = 0; i < runs; ++i) work();
+  return double(timer.nsecsElapsed()) / 1e6 / runs;
+}
+
+// The browser's lists beside direct selects of the same rows.
+void BenchBrowser(TDtMdObj& obj) {
+  constexpr int kRuns = 200;
+  TDtMdKladr browser(nullptr, &obj);
+  TIBQuery direct;
+  direct.SetDatabase(obj.Database());
+  direct.SetTransaction(obj.IBTrRead());
+  const auto select = [&](const QString& sql, const QString& prefix) {
+    direct.Close();
+    direct.SetSQL(sql);
+    direct.ParamByName(QStringLiteral("PREFIX")).SetAsString(prefix);
+    direct.Open();
+  };
+  browser.Open();
+  const int regions = browser.Query(TDtMdKladr::lvRgn)->RecordCount();
+  const double list = PerRun(kRuns, [&] { browser.RefreshKladrLevel(TDtMdKladr::lvRgn); });
+  const QString regionSql = QStringLiteral(
+      "SELECT CODE, STATUS, NAME, SOCR FROM KLADR WHERE (CODE STARTING WITH :PREFIX) AND (CODE LIKE '__00000000000') "
+      "AND (KLADR_ACTIVE = 1)");
+  const double plain = PerRun(kRuns, [&] { select(regionSql, QString()); });
+  std::printf("region list: %d rows, browser %.2f ms, direct %.2f ms: %.2f of the direct time\n", regions, list, plain,
+              list / plain);
+  // The street list of the first town of the last (largest-numbered) region.
+  const QString rgn = Num(kRegions, 2);
+  browser.Query(TDtMdKladr::lvRgn)->Locate(QStringLiteral("CODE"), rgn + QStringLiteral("00000000000"));
+  browser.SetShown(TDtMdKladr::lvTown, true);
+  browser.SetShown(TDtMdKladr::lvStrt, true);
+  browser.Query(TDtMdKladr::lvTown)->Locate(QStringLiteral("CODE"), rgn + QStringLiteral("00100100000"));
+  const int streets = browser.Query(TDtMdKladr::lvStrt)->RecordCount();
+  const double strt = PerRun(kRuns, [&] { browser.RefreshKladrLevel(TDtMdKladr::lvStrt); });
+  const QString streetSql = QStringLiteral(
+      "SELECT STRT_ID, CODE, NAME, SOCR FROM STRT WHERE (CODE STARTING WITH :PREFIX) AND (STRT_ACTIVE = 1) "
+      "AND (CODE LIKE '%____00')");
+  const double plainStrt = PerRun(kRuns, [&] { select(streetSql, rgn + QStringLiteral("001001")); });
+  std::printf("street list of a town: %d rows, browser %.2f ms, direct %.2f ms: %.2f of the direct time\n", streets, strt,
+              plainStrt, strt / plainStrt);
+  direct.Close();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (const int n = qEnvironmentVariableIntValue("CORVINA_BENCH_KLADR_REGIONS"); n > 0 && n < 100) kRegions = n;
   QApplication app(argc, argv);
   TBenchDatabase bench;
   if (!bench.Open(argc, argv)) return 1;
@@ -179,5 +235,6 @@ int main(int argc, char** argv) {
   t.restart();
   if (!proc.UpdKladrDescr()) return 1;
   std::printf("UpdKladrDescr: %.1f s\n", double(t.elapsed()) / 1000);
+  BenchBrowser(obj);
   return after == before ? 0 : 2;
 }

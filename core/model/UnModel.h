@@ -166,6 +166,10 @@ public:
   // Save turns such a result into a failure with the duplicate text.
   bool Duplicate() const { return FDuplicate; }
 
+  // "Существуют зависимые объекты в таблицах:" ... text for the captions (also the
+  // refusal of windows that check their dependants themselves).
+  static QString DependentsText(const QStringList& captions);
+
 protected:
   // Fails a public operation: raises Exception with the text, caught by the
   // operation's own capture, which keeps it in LastError.
@@ -197,8 +201,6 @@ protected:
   static void XmlForEachChild(TXmlNode* node, Fn fn) {
     for (TXmlNode* c = XmlFirstChild(node); c; c = XmlNextSibling(c)) fn(XmlNodeName(c), XmlNodeText(c));
   }
-  // "Существуют зависимые объекты в таблицах:" ... text for the captions.
-  static QString DependentsText(const QStringList& captions);
 
   // Values of the :NAME parameters of the statement text that a Get...Sql
   // gave last. A text with parameters is constant, so it runs prepared once

@@ -296,7 +296,7 @@ CREATE TABLE ONCCNTR (
     ONCCNTR_ID                   INTEGER NOT NULL,
     ONCCNTR_DT_BEG               DATE,
     ONCCNTR_DT_END               DATE,
-    ONCCNTR_NAME                 VARCHAR(240),
+    ONCCNTR_NAME                 VARCHAR(320),
     CONSTRAINT PK_ONCCNTR PRIMARY KEY (ONCCNTR_ID)
 );
 CREATE GENERATOR GEN_ONCCNTR_ID;
@@ -368,7 +368,7 @@ SET TERM ; ^
 
 CREATE TABLE ONCMARKRSLT (
     ONCMARKRSLT_ID               INTEGER NOT NULL,
-    ONCMARKRSLT_CD               INTEGER,
+    ONCMARKRSLT_CD               VARCHAR(32),
     ONCMARKRSLT_DT_BEG           DATE,
     ONCMARKRSLT_DT_END           DATE,
     ONCMARKRSLT_NAME             VARCHAR(240),
@@ -385,10 +385,11 @@ SET TERM ; ^
 
 CREATE TABLE ONCMETSTS (
     ONCMTS_ID                    INTEGER NOT NULL,
-    ONCMTS_CD                    INTEGER,
+    ONCMTS_CD                    VARCHAR(5),
     ONCMTS_DT_BEG                DATE,
     ONCMTS_DT_END                DATE,
-    ONCMTS_NAME                  VARCHAR(240),
+    ONCMTS_NAME                  VARCHAR(320),
+    DSUN_CD                      VARCHAR(7),
     CONSTRAINT PK_ONCMETSTS PRIMARY KEY (ONCMTS_ID)
 );
 CREATE GENERATOR GEN_ONCMTS_ID;
@@ -401,10 +402,11 @@ SET TERM ; ^
 
 CREATE TABLE ONCNODE (
     ONCND_ID                     INTEGER NOT NULL,
-    ONCND_CD                     INTEGER,
+    ONCND_CD                     VARCHAR(5),
     ONCND_DT_BEG                 DATE,
     ONCND_DT_END                 DATE,
-    ONCND_NAME                   VARCHAR(240),
+    ONCND_NAME                   VARCHAR(320),
+    DSUN_CD                      VARCHAR(7),
     CONSTRAINT PK_ONCNODE PRIMARY KEY (ONCND_ID)
 );
 CREATE GENERATOR GEN_ONCND_ID;
@@ -417,9 +419,10 @@ SET TERM ; ^
 
 CREATE TABLE ONCSTAGE (
     ONCSTG_ID                    INTEGER NOT NULL,
-    ONCSTG_CD                    INTEGER,
+    ONCSTG_CD                    VARCHAR(5),
     ONCSTG_DT_BEG                DATE,
     ONCSTG_DT_END                DATE,
+    DSUN_CD                      VARCHAR(7),
     CONSTRAINT PK_ONCSTAGE PRIMARY KEY (ONCSTG_ID)
 );
 CREATE GENERATOR GEN_ONCSTG_ID;
@@ -432,10 +435,11 @@ SET TERM ; ^
 
 CREATE TABLE ONCTUMOR (
     ONCTMR_ID                    INTEGER NOT NULL,
-    ONCTMR_CD                    INTEGER,
+    ONCTMR_CD                    VARCHAR(5),
     ONCTMR_DT_BEG                DATE,
     ONCTMR_DT_END                DATE,
-    ONCTMR_NAME                  VARCHAR(240),
+    ONCTMR_NAME                  VARCHAR(480),
+    DSUN_CD                      VARCHAR(7),
     CONSTRAINT PK_ONCTUMOR PRIMARY KEY (ONCTMR_ID)
 );
 CREATE GENERATOR GEN_ONCTMR_ID;
@@ -572,7 +576,7 @@ CREATE TABLE REASINTRCASE (
     RSINTRCS_CF                  NUMERIC(18,2),
     RSINTRCS_DT_BEG              DATE,
     RSINTRCS_DT_END              DATE,
-    RSINTRCS_NAME                VARCHAR(240),
+    RSINTRCS_NAME                VARCHAR(1024),
     CONSTRAINT PK_REASINTRCASE PRIMARY KEY (RSINTRCS_ID)
 );
 CREATE GENERATOR GEN_RSINTRCS_ID;

@@ -164,9 +164,10 @@ CREATE TABLE COEFFDIFFTREAT2 (
     CFDFTR2_DT_END               DATE,
     CFDFTR2_IDC                  VARCHAR(240) /* type assumed */,
     CFDFTR2_IDV                  VARCHAR(240) /* type assumed */,
-    CFDFTR2_NAME                 VARCHAR(240),
+    CFDFTR2_NAME                 VARCHAR(1024),
     CFDFTR2_NMB                  VARCHAR(32),
     CFDFTR2_VAL                  NUMERIC(18,2),
+    PRGTP_ID                     INTEGER DEFAULT 1,
     CONSTRAINT PK_COEFFDIFFTREAT2 PRIMARY KEY (CFDFTR2_ID)
 );
 CREATE GENERATOR GEN_CFDFTR2_ID;

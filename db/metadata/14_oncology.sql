@@ -213,3 +213,12 @@ BEGIN
   DO SUSPEND;
 END^
 SET TERM ; ^
+
+-- Reasons of an oncology visit (federal N018); the key is the federal one.
+CREATE TABLE ONCREASON (
+    ONCRSN_ID                    INTEGER NOT NULL,
+    ONCRSN_NAME                  VARCHAR(80),
+    ONCRSN_DT_BEG                DATE,
+    ONCRSN_DT_END                DATE,
+    CONSTRAINT PK_ONCREASON PRIMARY KEY (ONCRSN_ID)
+);

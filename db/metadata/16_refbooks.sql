@@ -12,8 +12,9 @@
 --     USLPODR, USLSPCOCCUR, USLVISGOAL, WORKENVUSL
 
 CREATE TABLE CHLDRECOM (
-    CHLDRCM_AGE_EXT              INTEGER,
-    CHLDRCM_DESCR                VARCHAR(240)
+    CHLDRCM_AGE_EXT              NUMERIC(5,2) NOT NULL,
+    CHLDRCM_DESCR                BLOB SUB_TYPE TEXT,
+    CONSTRAINT PK_CHLDRECOM PRIMARY KEY (CHLDRCM_AGE_EXT)
 );
 
 CREATE TABLE CLINSTATGRP (
@@ -63,7 +64,7 @@ CREATE INDEX DIAGNS_IDX_PAR ON DIAGNS (DS_ID_PAR);
 
 CREATE TABLE DOCPATTERN (
     DPTN_ID                      INTEGER NOT NULL,
-    DPTN_DESCR                   VARCHAR(240),
+    DPTN_DESCR                   BLOB SUB_TYPE TEXT,
     CONSTRAINT PK_DOCPATTERN PRIMARY KEY (DPTN_ID)
 );
 CREATE GENERATOR GEN_DPTN_ID;
@@ -165,7 +166,7 @@ SET TERM ; ^
 
 CREATE TABLE ONCMARK (
     ONCMARK_ID                   INTEGER NOT NULL,
-    ONCMARK_CD                   INTEGER,
+    ONCMARK_CD                   VARCHAR(64),
     ONCMARK_DT_BEG               DATE,
     ONCMARK_DT_END               DATE,
     ONCMARK_NAME                 VARCHAR(240),
@@ -240,10 +241,10 @@ ALTER TABLE OSSIDTPPRM ADD CONSTRAINT FK_OSSIDTPPRM_1 FOREIGN KEY (OSSIDTP_CD)
 CREATE TABLE PKZNPR46 (
     PKZNPR46_ID                  INTEGER NOT NULL,
     PKZNPR46GR_CD                INTEGER,
-    PKZNPR46_AGE_EXT             INTEGER,
+    PKZNPR46_AGE_EXT             NUMERIC(5,2),
     PKZNPR46_NAME                VARCHAR(240),
-    PKZNPR46_NMB                 VARCHAR(32),
-    PKZNPR46_NORMA               VARCHAR(240) /* type assumed */,
+    PKZNPR46_NMB                 SMALLINT,
+    PKZNPR46_NORMA               SMALLINT,
     CONSTRAINT PK_PKZNPR46 PRIMARY KEY (PKZNPR46_ID)
 );
 CREATE GENERATOR GEN_PKZNPR46_ID;
@@ -268,7 +269,7 @@ END^
 SET TERM ; ^
 
 CREATE TABLE PKZNPRGR (
-    PKZNPRGR_CD                  INTEGER NOT NULL,
+    PKZNPRGR_CD                  CHAR(3) NOT NULL,
     PKZNPRGR_NAME                VARCHAR(240),
     CONSTRAINT PK_PKZNPRGR PRIMARY KEY (PKZNPRGR_CD)
 );
@@ -284,7 +285,7 @@ CREATE TABLE PKZPOV (
     PKZPOV_ID                    INTEGER NOT NULL,
     PKZPOVGR_ID                  INTEGER,
     PKZPOV_NAME                  VARCHAR(240),
-    PKZPOV_NORMA                 VARCHAR(240) /* type assumed */,
+    PKZPOV_NORMA                 SMALLINT,
     CONSTRAINT PK_PKZPOV PRIMARY KEY (PKZPOV_ID)
 );
 CREATE GENERATOR GEN_PKZPOV_ID;
@@ -325,7 +326,8 @@ CREATE GENERATOR GEN_RG72_CD;
 
 CREATE TABLE REPNAME (
     RPNM_DESCR                   VARCHAR(240),
-    RPNM_FILE                    VARCHAR(24)
+    RPNM_FILE                    VARCHAR(24) NOT NULL,
+    CONSTRAINT PK_REPNAME PRIMARY KEY (RPNM_FILE)
 );
 
 CREATE TABLE RESINSP (
@@ -553,3 +555,23 @@ END^
 
 
 SET TERM ; ^
+
+/* Moves the references of a deleted health group to its replacement: the
+   patients, the visits and the health-group patterns. The caller deletes
+   the group row itself, in the same transaction. */
+SET TERM ^ ;
+CREATE OR ALTER PROCEDURE GRPZD_DEL_WITH_REPL (AGRPZD_ID_REPL INTEGER, AGRPZD_ID INTEGER)
+AS
+BEGIN
+  IF (AGRPZD_ID_REPL IS NULL OR AGRPZD_ID IS NULL) THEN
+    EXCEPTION E_DEL_WITH_REPL 'Не указан код замены или код удаляемой записи';
+  IF (AGRPZD_ID_REPL = AGRPZD_ID) THEN
+    EXCEPTION E_DEL_WITH_REPL 'Код замены совпадает с кодом удаляемой записи';
+  /* Run as dynamic statements (the values bound), so the tables keep no
+     dependency on the procedure. */
+  EXECUTE STATEMENT ('UPDATE PERSON SET GRPZD_ID = ? WHERE GRPZD_ID = ?') (AGRPZD_ID_REPL, AGRPZD_ID);
+  EXECUTE STATEMENT ('UPDATE VISITMED SET GRPZD_ID = ? WHERE GRPZD_ID = ?') (AGRPZD_ID_REPL, AGRPZD_ID);
+  EXECUTE STATEMENT ('UPDATE GRPZDPTN SET GRPZD_ID = ? WHERE GRPZD_ID = ?') (AGRPZD_ID_REPL, AGRPZD_ID);
+END^
+SET TERM ; ^
+GRANT USAGE ON EXCEPTION E_DEL_WITH_REPL TO PROCEDURE GRPZD_DEL_WITH_REPL;

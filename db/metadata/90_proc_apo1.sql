@@ -1,12 +1,6 @@
 -- Columns and routines of the application procedures object: the pick
 -- lists, the patient search and the medical-record templates.
 
--- Oncology categories bound to a diagnosis: a full code, a rubric (three
--- characters) or NULL for the rows valid for every diagnosis.
-ALTER TABLE ONCSTAGE ADD DSUN_CD VARCHAR(7);
-ALTER TABLE ONCTUMOR ADD DSUN_CD VARCHAR(7);
-ALTER TABLE ONCNODE ADD DSUN_CD VARCHAR(7);
-ALTER TABLE ONCMETSTS ADD DSUN_CD VARCHAR(7);
 -- The parent method of an injection method (its MTHINJ_CD).
 ALTER TABLE METHINJ ADD MTHINJ_CD_PAR INTEGER;
 

@@ -1283,3 +1283,80 @@ TEST_F(SchemaTest, ContractSumProcedures) {
 }
 
 }  // namespace
+
+// The dated federal lists: text codes, the diagnosis code of the tumour
+// books, the names at their federal lengths, the programme of V041 with its
+// default, and the visit reasons of N018.
+TEST_F(SchemaTest, DatedFederalListsHoldTheirCodesAndNames) {
+  const struct {
+    const char* Table;
+    const char* Column;
+    int Type;  // 37 VARCHAR, 8 INTEGER, 12 DATE
+    int Chars;
+  } cases[] = {
+      {"ONCCNTR", "ONCCNTR_NAME", 37, 320},     {"ONCSTAGE", "ONCSTG_CD", 37, 5},   {"ONCSTAGE", "DSUN_CD", 37, 7},
+      {"ONCTUMOR", "ONCTMR_CD", 37, 5},         {"ONCTUMOR", "DSUN_CD", 37, 7},     {"ONCTUMOR", "ONCTMR_NAME", 37, 480},
+      {"ONCNODE", "ONCND_CD", 37, 5},           {"ONCNODE", "DSUN_CD", 37, 7},      {"ONCNODE", "ONCND_NAME", 37, 320},
+      {"ONCMETSTS", "ONCMTS_CD", 37, 5},        {"ONCMETSTS", "DSUN_CD", 37, 7},    {"ONCMETSTS", "ONCMTS_NAME", 37, 320},
+      {"ONCMARK", "ONCMARK_CD", 37, 64},        {"ONCMARKRSLT", "ONCMARKRSLT_CD", 37, 32},
+      {"COEFFDIFFTREAT2", "CFDFTR2_NAME", 37, 1024}, {"COEFFDIFFTREAT2", "PRGTP_ID", 8, 0},
+      {"REASINTRCASE", "RSINTRCS_NAME", 37, 1024},   {"ONCREASON", "ONCRSN_ID", 8, 0},
+      {"ONCREASON", "ONCRSN_NAME", 37, 80},     {"ONCREASON", "ONCRSN_DT_BEG", 12, 0}, {"ONCREASON", "ONCRSN_DT_END", 12, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Value(QStringLiteral("SELECT F.RDB$FIELD_TYPE || ':' || COALESCE(F.RDB$CHARACTER_LENGTH, 0) "
+                                   "FROM RDB$RELATION_FIELDS RF INNER JOIN RDB$FIELDS F "
+                                   "ON (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) WHERE RF.RDB$RELATION_NAME = '%1' "
+                                   "AND RF.RDB$FIELD_NAME = '%2'").arg(c.Table, c.Column)).toString(),
+              QStringLiteral("%1:%2").arg(c.Type).arg(c.Chars))
+        << c.Table << "." << c.Column;
+  Exec("INSERT INTO COEFFDIFFTREAT2 (CFDFTR2_ID, CFDFTR2_NMB) VALUES (1, '1')");
+  EXPECT_EQ(Value("SELECT PRGTP_ID FROM COEFFDIFFTREAT2").toInt(), 1);
+}
+
+// The doctors' text books: ages with their months, small numbers and flags,
+// text blobs, the group codes as text, the keys of the lists that had none,
+// and the health-group delete with replacement.
+TEST_F(SchemaTest, DoctorsTextBooksHoldTheirTypesAndKeys) {
+  // Field types: 7 SMALLINT, 14 CHAR, 16 NUMERIC held in 64 bits... scale in RDB$FIELD_SCALE, 261 BLOB.
+  const struct {
+    const char* Table;
+    const char* Column;
+    const char* Type;  // type:subtype:scale:characters
+  } cases[] = {
+      {"PKZNPR46", "PKZNPR46_AGE_EXT", "8:1:-2:0"},  {"CHLDRECOM", "CHLDRCM_AGE_EXT", "8:1:-2:0"},
+      {"PKZNPR46", "PKZNPR46_NMB", "7:0:0:0"},       {"PKZNPR46", "PKZNPR46_NORMA", "7:0:0:0"},
+      {"PKZPOV", "PKZPOV_NORMA", "7:0:0:0"},         {"CHLDRECOM", "CHLDRCM_DESCR", "261:1:0:0"},
+      {"DOCPATTERN", "DPTN_DESCR", "261:1:0:0"},     {"PKZNPRGR", "PKZNPRGR_CD", "14:0:0:3"},
+      {"PKZNPR", "PKZNPRGR_CD", "14:0:0:3"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Value(QStringLiteral("SELECT F.RDB$FIELD_TYPE || ':' || COALESCE(F.RDB$FIELD_SUB_TYPE, 0) || ':' || "
+                                   "COALESCE(F.RDB$FIELD_SCALE, 0) || ':' || COALESCE(F.RDB$CHARACTER_LENGTH, 0) "
+                                   "FROM RDB$RELATION_FIELDS RF INNER JOIN RDB$FIELDS F "
+                                   "ON (F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE) WHERE RF.RDB$RELATION_NAME = '%1' "
+                                   "AND RF.RDB$FIELD_NAME = '%2'").arg(c.Table, c.Column)).toString(),
+              QString::fromLatin1(c.Type))
+        << c.Table << "." << c.Column;
+  for (const char* table : {"REPNAME", "CHLDRECOM", "EPICRDPZN"})
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME = '%1' "
+                                   "AND RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'").arg(table)).toInt(), 1)
+        << table;
+  Exec("INSERT INTO CHLDRECOM (CHLDRCM_AGE_EXT, CHLDRCM_DESCR) VALUES (4.06, 'Текст')");
+  EXPECT_EQ(Value("SELECT CAST(CHLDRCM_AGE_EXT AS VARCHAR(10)) FROM CHLDRECOM").toString(), "4.06");
+  EXPECT_ANY_THROW(Exec("INSERT INTO CHLDRECOM (CHLDRCM_AGE_EXT) VALUES (4.06)"));
+  EXPECT_ANY_THROW(Exec("INSERT INTO EPICRDPZN (EPCR_AGE_EXT_BEG, EPCR_AGE_EXT_END) VALUES (1, 2)"));
+  // The references of a deleted group move to the replacement.
+  Exec("INSERT INTO GRPZD (GRPZD_ID, GRPZD_CD, GRPZD_NAME) VALUES (1, '1', 'I')");
+  Exec("INSERT INTO GRPZD (GRPZD_ID, GRPZD_CD, GRPZD_NAME) VALUES (2, '2', 'II')");
+  Exec("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, GRPZD_ID) VALUES (1, '01.01.2020', 2)");
+  Exec("INSERT INTO VISITMED (VISMD_CD, GRPZD_ID) VALUES (1, 2)");
+  Exec("INSERT INTO GRPZDPTN (GRPZDPTN_ID, GRPZD_ID) VALUES (1, 2)");
+  Exec("EXECUTE PROCEDURE GRPZD_DEL_WITH_REPL(1, 2)");
+  EXPECT_EQ(Value("SELECT (SELECT COUNT(*) FROM PERSON WHERE GRPZD_ID = 1) + (SELECT COUNT(*) FROM VISITMED WHERE "
+                  "GRPZD_ID = 1) + (SELECT COUNT(*) FROM GRPZDPTN WHERE GRPZD_ID = 1) FROM RDB$DATABASE").toInt(), 3);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM GRPZD").toInt(), 2);  // the caller deletes the row
+  for (const char* call : {"EXECUTE PROCEDURE GRPZD_DEL_WITH_REPL(1, 1)", "EXECUTE PROCEDURE GRPZD_DEL_WITH_REPL(NULL, 2)",
+                           "EXECUTE PROCEDURE GRPZD_DEL_WITH_REPL(1, NULL)"})
+    EXPECT_ANY_THROW(Exec(call)) << call;
+}
