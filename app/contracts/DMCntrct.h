@@ -121,6 +121,10 @@ public:
   void GetCntrctDoctSpcId(int cntrctId, QVariant& value);
   // PRS_E_MAIL and PRS_PHONE_WORK of the patient; errors reach the caller.
   void GetPrsContacts(int prsId, QString& eMail, QString& phone);
+  // "№%s от %s" of the annex's contract (registration number, start date)
+  // and "№%s от %s на сумму: %s руб." of the annex; empty after an error (shown).
+  void GetCntrctTitleByAnnx(int annxId, QString& text);
+  void GetCntrctAnnxTitle(int annxId, QString& text);
 
   // ---- rules of the record while it is edited (DMCntrctRec.cpp)
   // The representative description "%s; ФИО: %s %s %s; %s; %s" of the
@@ -176,6 +180,10 @@ public:
   void SaveFilterToPrivVar();
 
   // ---- payments of an annex (DMCntrctPay.cpp)
+  // The payments of an annex with their services and paid sums.
+  bool OpenCntrctPayLst(int annxId);
+  TIBQuery* IBqryCntrctPay;
+  TDataSource* dSrcCntrctPay;
   // Reopens the payment editor with its composition and parts (-1: empty).
   bool OpenCntrctPayEdt(int payId);
   // The checks before saving; a refusal is shown; false.
@@ -200,6 +208,9 @@ public:
   bool ShowPrmPrintCheck();
   // Writes the result of a print into the payment and saves it.
   bool SaveCntrctPayCheckResult(int rsltCd, int status, int shift, int checkNmb);
+  // Recomputes the payment's services and paid sums after a change of its
+  // composition or parts.
+  void PayRecalc();
   TIBQuery* IBqryCntrctPayEdt;
   TIBUpdateSQL* IBupdCntrctPay;
   TDataSource* dSrcCntrctPayEdt;
@@ -340,7 +351,6 @@ private:
   QVariant PayContractCf();
   double PayItmSum() const;
   double PayPartSum() const;
-  void PayRecalc();
   void PayCashChange();
   void FillPayItmRows(TDataSet* ds, TIBQuery* src, int payId);
 
