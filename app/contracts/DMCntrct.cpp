@@ -125,6 +125,7 @@ TDtMdCntrct::TDtMdCntrct(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), FD
   MakePayments();
   MakeCrAdd();
   MakeCr();
+  MakeCntrctLst();
   DtMdSetDatabase(this, FDtMdObj->Database());
   DtMdSetTransaction(this, FDtMdObj->IBTrRead());
   DtMdSetWriteTransaction(this, FDtMdObj->IBTrWrite());
@@ -141,7 +142,8 @@ TDtMdCntrct::TDtMdCntrct(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), FD
 TDtMdCntrct::~TDtMdCntrct() {
   IBqryCntrctEdt->Close();
   IBqryCntrctItmEdt->Close();
-  for (TDataSource* s : {dSrcCntrctEdt, dSrcCntrctItm, dSrcCntrctAnnx, dSrcCntrctItmEdt, dSrcCntrctPayEdt, dSrcCntrctCrAdd, dSrcCntrctCr}) delete s;
+  for (TDataSource* s : {dSrcCntrctEdt, dSrcCntrctItm, dSrcCntrctAnnx, dSrcCntrctItmEdt, dSrcCntrctPayEdt, dSrcCntrctCrAdd, dSrcCntrctCr, dSrcCntrctPay, dSrcCntrct}) delete s;
+  delete FPageList;
   delete FOwnPerson;
   delete FLPU;
   delete FAppProcObj;

@@ -80,6 +80,16 @@ public:
   QString MdPrsSetDescr;
 };
 
+// One page of the contract list: its first and last row (from 1).
+class TPageRows : public TObject {
+public:
+  TPageRows(int first, int last) : FirstRow(first), LastRow(last) {}
+  int FirstRow;
+  int LastRow;
+};
+
+class TClientDataSet;
+
 class TDtMdCntrct : public QObject {
 public:
   TDtMdCntrct(QObject* owner, TDtMdObj* dtMdObj);
@@ -249,6 +259,25 @@ public:
   TIBQuery* IBqryCntrctCrAddEdt;
   TIBUpdateSQL* IBupdCntrctCrAddEdt;
 
+  // ---- the contract list (DMCntrctLst.cpp)
+  // The condition of the filters, appended to the count and page queries.
+  void BuildCntrctFltr();
+  const QString& CntrctFltr() const { return FCntrctFltr; }
+  int GetCntrctCount();
+  // Pages of 1000 top-level contracts; an empty list still has one page.
+  void BuildPageList(int rowCount);
+  const TStringList& PageList() const { return *FPageList; }
+  // Loads page (from 1) into the tree; null after an error (shown) or cancel.
+  TClientDataSet* OpenCntrctPage(int page);
+  // Appends the additional agreements of the current row once.
+  bool LoadCntrctChildren();
+  void ExpandAllCntrct();
+  // Renews the sums (recalc) of the current or edited contract, reopens the
+  // page and finds that contract again.
+  bool RefreshCntrctLst(int page, bool recalc);
+  TClientDataSet* mtEhCntrct;
+  TDataSource* dSrcCntrct;
+
   // ---- state
   void SetCntrctId(int v) { FCntrctId = v; }
   int CntrctId() const { return FCntrctId; }
@@ -342,6 +371,10 @@ private:
   void Refuse(bool ok, const QString& error) const;
 
   void MakeCr();
+  void MakeCntrctLst();
+  QString CntrctLstSelect(bool children) const;
+  void CntrctLstDefineFields();
+  QVariant ReadCntrctParent(int cntrctId);
   void MakeCrAdd();
   QDate CrAddCntrctDtBeg();
   void CrAddValidateUsl(const QVariant& code);
@@ -408,6 +441,8 @@ private:
   int FPayAnnxId = -1;
   QVariant FPayPrsIdPar = VarNull();
   int FCntrctCount = 0;
+  QString FCntrctFltr;
+  TStringList* FPageList = nullptr;
 
   // What the numbering of a failed save changed, to be put back.
   bool FNumbered = false;
