@@ -140,6 +140,12 @@ TDtMdCntrct::TDtMdCntrct(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), FD
 }
 
 TDtMdCntrct::~TDtMdCntrct() {
+  // The details let go of their masters before the sources go.
+  mtEhCntrct->BeforeClose = nullptr;
+  for (TIBQuery* q : {IBqryCntrctItm, IBqryCntrctCr, IBqryCntrctCrAdd, IBqryCntrctAnnx, IBqryCntrctPay}) {
+    q->Close();
+    q->SetDataSource(nullptr);
+  }
   IBqryCntrctEdt->Close();
   IBqryCntrctItmEdt->Close();
   for (TDataSource* s : {dSrcCntrctEdt, dSrcCntrctItm, dSrcCntrctAnnx, dSrcCntrctItmEdt, dSrcCntrctPayEdt, dSrcCntrctCrAdd, dSrcCntrctCr, dSrcCntrctPay, dSrcCntrct}) delete s;

@@ -275,6 +275,11 @@ public:
   // Renews the sums (recalc) of the current or edited contract, reopens the
   // page and finds that contract again.
   bool RefreshCntrctLst(int page, bool recalc);
+  // Binds the items, both realisations, the annexes (to the current
+  // contract) and the payments (to the current annex) and opens them when
+  // the detail flag is on; closes them otherwise.
+  void OpenCntrctDetail();
+  void CloseCntrctDetail();
   TClientDataSet* mtEhCntrct;
   TDataSource* dSrcCntrct;
 
@@ -442,6 +447,8 @@ private:
   QVariant FPayPrsIdPar = VarNull();
   int FCntrctCount = 0;
   QString FCntrctFltr;
+  bool FPayDetailBound = false;
+  QVariant FItmAnnxNmbKept = VarNull(), FItmUslIdKept = VarNull();
   TStringList* FPageList = nullptr;
 
   // What the numbering of a failed save changed, to be put back.

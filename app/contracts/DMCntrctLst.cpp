@@ -93,6 +93,44 @@ void TDtMdCntrct::MakeCntrctLst() {
   mtEhCntrct = new TClientDataSet(QStringLiteral("mtEhCntrct"), this);
   dSrcCntrct = new TDataSource(mtEhCntrct);
   mtEhCntrct->SetTreeFields(QStringLiteral("CNTRCT_ID"), QStringLiteral("CNTRCT_ID_PAR"));
+  mtEhCntrct->BeforeClose = [this](TDataSet*) { CloseCntrctDetail(); };
+  // The payments follow the annexes also when these reopen for another contract.
+  IBqryCntrctAnnx->AfterOpen = [this](TDataSet*) {
+    if (!FPayDetailBound) return;
+    IBqryCntrctPay->Close();
+    IBqryCntrctPay->Open();
+  };
+}
+
+// The details follow the list's current contract (the payments its current
+// annex) while the detail flag is on; off, they stay closed.
+void TDtMdCntrct::OpenCntrctDetail() {
+  CloseCntrctDetail();
+  for (TIBQuery* q : {IBqryCntrctItm, IBqryCntrctCr, IBqryCntrctCrAdd, IBqryCntrctAnnx}) q->SetDataSource(dSrcCntrct);
+  IBqryCntrctPay->SetDataSource(dSrcCntrctAnnx);
+  if (!FDetailShow || !mtEhCntrct->Active() || mtEhCntrct->IsEmpty()) return;
+  try {
+    QString sql;
+    GetCntrctItmSql(VarNull(), sql);
+    IBqryCntrctItm->SetSQL(sql);
+    IBqryCntrctItm->Open();
+    if (!VarIsClear(FItmAnnxNmbKept))
+      IBqryCntrctItm->Locate(QStringLiteral("CNTRCTANNX_NMB;USL_ID"), QVariantList{FItmAnnxNmbKept, FItmUslIdKept});
+    for (TIBQuery* q : {IBqryCntrctCr, IBqryCntrctCrAdd, IBqryCntrctAnnx, IBqryCntrctPay}) q->Open();
+    FPayDetailBound = true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    AppHandleException(this, e);
+  }
+}
+
+void TDtMdCntrct::CloseCntrctDetail() {
+  FPayDetailBound = false;
+  if (IBqryCntrctItm->Active() && !IBqryCntrctItm->IsEmpty()) {
+    FItmAnnxNmbKept = Val(IBqryCntrctItm, "CNTRCTANNX_NMB");
+    FItmUslIdKept = Val(IBqryCntrctItm, "USL_ID");
+  }
+  for (TIBQuery* q : {IBqryCntrctCr, IBqryCntrctCrAdd, IBqryCntrctPay, IBqryCntrctItm, IBqryCntrctAnnx}) q->Close();
 }
 
 void TDtMdCntrct::BuildCntrctFltr() {
@@ -250,6 +288,7 @@ TClientDataSet* TDtMdCntrct::OpenCntrctPage(int page) {
     q->Close();
     indic.StepIt();
     if (!mtEhCntrct->IsEmpty()) mtEhCntrct->Last();
+    OpenCntrctDetail();
     indic.StepIt();
     return mtEhCntrct;
   } catch (const std::exception& e) {

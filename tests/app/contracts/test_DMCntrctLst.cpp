@@ -131,4 +131,27 @@ TEST_F(CntrctLstTest, TreeRepresentativeBalancesAndRefresh) {
   EXPECT_EQ(Dm->CntrctId(), -1);
 }
 
+// With the detail flag the annexes follow the current contract and the
+// payments its current annex; without it they stay closed.
+TEST_F(CntrctLstTest, DetailsFollowTheCurrentContract) {
+  Seed();
+  ExecCommitted({"INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (60, 50, 1)",
+                 "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE, CNTRCTITM_QTTY) VALUES (60, 100, 500, 1)",
+                 "INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CNTRCTPY_DT, CHECKTP_ID, CNTRCTPY_RSLT_CD) "
+                 "VALUES (1, 60, '02.03.2024', 1, 0)"});
+  Dm->SetDetailShow(false);
+  Load(0);
+  EXPECT_FALSE(Dm->IBqryCntrctAnnx->Active());
+  Dm->SetDetailShow(true);
+  Load(0);
+  TClientDataSet* t = Dm->mtEhCntrct;
+  ASSERT_TRUE(t->Locate("CNTRCT_ID", 50));
+  ASSERT_TRUE(Dm->IBqryCntrctAnnx->Active());
+  EXPECT_EQ(Dm->IBqryCntrctAnnx->RecordCount(), 1);
+  EXPECT_EQ(Dm->IBqryCntrctItm->RecordCount(), 1);
+  EXPECT_EQ(Dm->IBqryCntrctPay->RecordCount(), 1);
+  ASSERT_TRUE(t->Locate("CNTRCT_ID", 52));
+  EXPECT_EQ(Dm->IBqryCntrctPay->RecordCount(), 0);
+}
+
 }  // namespace
