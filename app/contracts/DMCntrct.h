@@ -12,6 +12,11 @@
 //                    rules, annex date, deletions, the annex choice, the
 //                    bulk fills, the staff-set assignment, the item checks,
 //                    the list filter kept in the private settings.
+// DMCntrctPay.cpp  - payments of an annex as fiscal checks (DMCntrctPayPrint.cpp
+//                    prints them).
+// DMCntrctCr.cpp, DMCntrctCrAdd.cpp - main and additional realisation.
+// DMCntrctLst.cpp  - the contract list: condition, count, pages, the tree of
+//                    one page with its agreements, details and refresh.
 #include <QDate>
 #include <QObject>
 #include <QString>
