@@ -272,6 +272,8 @@ public:
   // Pages of 1000 top-level contracts; an empty list still has one page.
   void BuildPageList(int rowCount);
   const TStringList& PageList() const { return *FPageList; }
+  // The statement of the rows of one page under the condition.
+  QString CntrctLstPageSql(int firstRow, int lastRow) const;
   // Loads page (from 1) into the tree; null after an error (shown) or cancel.
   TClientDataSet* OpenCntrctPage(int page);
   // Appends the additional agreements of the current row once.

@@ -262,6 +262,26 @@ void TDtMdCntrct::CntrctLstDefineFields() {
   };
 }
 
+// The page's contracts are chosen first (condition, order, ROWS) and only
+// those rows are joined with the customer, the names and the procedures:
+// the joins of every contract before the cut made a page cost the whole list.
+QString TDtMdCntrct::CntrctLstPageSql(int firstRow, int lastRow) const {
+  QString pick = QStringLiteral(
+      "SELECT DISTINCT Cntrct.CNTRCT_ID, Cntrct.CNTRCT_DT_BEG, LPAD(Cntrct.CNTRCT_NMB_REG, 32, '0') AS PG_NMB_REG "
+      "FROM CONTRACT Cntrct");
+  if (FDoctFltr) pick += QLatin1String(cCntrctLstDoctJoin);
+  pick += QStringLiteral(" WHERE (Cntrct.LPU_ID = %1) AND (Cntrct.CNTRCT_ID_PAR IS NULL)").arg(CntrctLstLpuId()) +
+          FCntrctFltr +
+          QStringLiteral(" ORDER BY Cntrct.CNTRCT_DT_BEG, LPAD(Cntrct.CNTRCT_NMB_REG, %1, '0') ROWS %2 TO %3")
+              .arg(32)
+              .arg(firstRow)
+              .arg(lastRow);
+  QString sql = CntrctLstSelect(false);
+  sql.replace(QStringLiteral(" FROM CONTRACT Cntrct"),
+              QStringLiteral(" FROM (%1) Pg INNER JOIN CONTRACT Cntrct ON (Cntrct.CNTRCT_ID = Pg.CNTRCT_ID)").arg(pick));
+  return sql + QStringLiteral(" ORDER BY Cntrct.CNTRCT_DT_BEG, LPAD(Cntrct.CNTRCT_NMB_REG, 32, '0')");
+}
+
 TClientDataSet* TDtMdCntrct::OpenCntrctPage(int page) {
   if (page < 1 || page > FPageList->Count()) return nullptr;
   const auto* rows = dynamic_cast<const TPageRows*>(FPageList->Objects(page - 1));
@@ -271,13 +291,7 @@ TClientDataSet* TDtMdCntrct::OpenCntrctPage(int page) {
   TIBQuery* q = FQry->IBqryRead1();
   try {
     q->Close();
-    q->SetSQL(CntrctLstSelect(false) +
-              QStringLiteral(" WHERE (Cntrct.LPU_ID = %1) AND (Cntrct.CNTRCT_ID_PAR IS NULL)").arg(CntrctLstLpuId()) +
-              FCntrctFltr +
-              QStringLiteral(" ORDER BY Cntrct.CNTRCT_DT_BEG, LPAD(Cntrct.CNTRCT_NMB_REG, %1, '0') ROWS %2 TO %3")
-                  .arg(32)
-                  .arg(rows->FirstRow)
-                  .arg(rows->LastRow));
+    q->SetSQL(CntrctLstPageSql(rows->FirstRow, rows->LastRow));
     q->Open();
     indic.StepIt();
     QCoreApplication::processEvents();
