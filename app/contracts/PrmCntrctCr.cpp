@@ -296,6 +296,7 @@ int ExecCntrctItmCr(QWidget* owner, TDtMdCntrct* dm, const TCntrctCrCntrct& cntr
     p.Clear();
     p.PrsId = cntrct.PrsId;
     p.PrsCsId = -1;
+    p.Mode = 0;  // a new course
     p.UslGrpId = std::int16_t(grp);
     p.PodrId = cntrct.PodrId;
     p.CntrctAnnxId = annxId;

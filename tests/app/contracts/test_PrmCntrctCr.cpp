@@ -244,6 +244,8 @@ TEST_F(PrmCntrctCrTest, SingleItemAsksAboutPaymentRefusesARealisedItemAndPrepare
   EXPECT_EQ(ed.CsPrm.UslCdJoin, "2.110");
   EXPECT_EQ(ed.CsPrm.MdPrsSetId, int(cSetAkulovaVetk));
   EXPECT_EQ(ed.CsPrm.OperCnt, 3);
+  EXPECT_EQ(ed.CsPrm.Mode, 0);
+  EXPECT_NE(ed.CsForm, nullptr) << Boxes.Texts().join("\n").toStdString();
   delete ed.CsForm;
   QCoreApplication::processEvents();
   delete ed.CsDm;
