@@ -175,6 +175,9 @@ public:
   void FillCntrctItmNoSetLst(int mode, TDataSet* ds, TStringList& list);
   // Writes the set into the rows of the chosen entries (each posted).
   void SetCntrctItmSet(int mode, const QVariant& setId, bool& ok, TDataSet* ds, const TStringList& list);
+  // Loads the service's department ids (UslPodrIdLst); false with the error kept.
+  bool LoadUslPodrIdLst(int uslId);
+  const QString& UslPodrIdLst() const { return FUslPodrIdLst; }
   // The service's specialty ids "1, 2", or Null.
   void GetUslMdSpcIdLst(int uslId, QVariant& ids);
   bool FillPrsSlMdExmLst(int prsCd, TStringList& list);
@@ -454,6 +457,7 @@ private:
   QVariant FPayPrsIdPar = VarNull();
   int FCntrctCount = 0;
   QString FCntrctFltr;
+  QString FUslPodrIdLst;
   bool FPayDetailBound = false;
   QVariant FItmAnnxNmbKept = VarNull(), FItmUslIdKept = VarNull();
   TStringList* FPageList = nullptr;

@@ -155,3 +155,13 @@ TEST_F(CntrctLstTest, DetailsFollowTheCurrentContract) {
 }
 
 }  // namespace
+
+namespace {
+// The staff-set filter of a service: its departments; an unknown service fails with its error kept.
+TEST_F(CntrctLstTest, ServiceDepartmentsForTheStaffSetChoice) {
+  ASSERT_TRUE(Dm->LoadUslPodrIdLst(100)) << Dm->LastError().toStdString();
+  EXPECT_EQ(Dm->UslPodrIdLst(), "1");
+  EXPECT_FALSE(Dm->LoadUslPodrIdLst(999));
+  EXPECT_FALSE(Dm->LastError().isEmpty());
+}
+}  // namespace
