@@ -796,12 +796,8 @@ void TfrmCntrctEdt::LookupItemColumn() {
         ShowInfoMsg(QStringLiteral("Не указана услуга!"));
         return;
       }
-      TUsl usl(FDm->DtMdObj());
-      usl.SetId(Fld(q, "USL_ID")->AsInteger());
-      if (!usl.LoadWithDetails()) throw Exception(usl.LastError());
-      QString podrIds;
-      usl.GetPodrIdList(podrIds);
-      set->SetPodrFilter(podrIds.isEmpty() ? QStringLiteral("-1") : podrIds);
+      if (!FDm->LoadUslPodrIdLst(Fld(q, "USL_ID")->AsInteger())) throw Exception(FDm->LastError());
+      set->SetPodrFilter(FDm->UslPodrIdLst().isEmpty() ? QStringLiteral("-1") : FDm->UslPodrIdLst());
       QVariant spc;
       FDm->GetUslMdSpcIdLst(Fld(q, "USL_ID")->AsInteger(), spc);
       set->SetMdSpcFilter(spc);

@@ -158,12 +158,8 @@ void TfrmCntrctItmEdt::PickSet(bool executor) {
   set->SetSetId(Val(q, field));
   set->SetOnDate(Fld(q, "CNTRCTANNX_DT")->AsDate());
   if (executor) {
-    TUsl usl(FDm->DtMdObj());
-    usl.SetId(int(VarToIntDef(Val(q, "USL_ID"), -1)));
-    if (!usl.LoadWithDetails()) throw Exception(usl.LastError());
-    QString podrIds;
-    usl.GetPodrIdList(podrIds);
-    set->SetPodrFilter(podrIds.isEmpty() ? QStringLiteral("-1") : podrIds);
+    if (!FDm->LoadUslPodrIdLst(int(VarToIntDef(Val(q, "USL_ID"), -1)))) throw Exception(FDm->LastError());
+    set->SetPodrFilter(FDm->UslPodrIdLst().isEmpty() ? QStringLiteral("-1") : FDm->UslPodrIdLst());
     QVariant spc;
     FDm->GetUslMdSpcIdLst(int(VarToIntDef(Val(q, "USL_ID"), -1)), spc);
     set->SetMdSpcFilter(spc);

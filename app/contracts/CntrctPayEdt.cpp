@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -175,6 +176,26 @@ TfrmCntrctPayEdt::TfrmCntrctPayEdt(QWidget* owner) : TFormBase(owner) {
       Fld(p, "USER_NAME")->SetValue(cmbBxUser->currentText());
     });
   });
+  // Ins, F9 and Ctrl+Del act on the rows of the page shown; double click edits.
+  const auto key = [this](const QKeySequence& seq, QPushButton* itm, QPushButton* sm) {
+    auto* sc = new QShortcut(seq, this);
+    connect(sc, &QShortcut::activated, this, [this, itm, sm] {
+      QPushButton* b = pgcPay->currentIndex() == 0 ? itm : sm;
+      if (b && b->isEnabled()) b->click();
+    });
+  };
+  key(QKeySequence(Qt::Key_Insert), btnItmIns, btnSmIns);
+  key(QKeySequence(Qt::Key_F9), btnItmEdt, btnSmEdt);
+  key(QKeySequence(Qt::CTRL | Qt::Key_Delete), btnItmDel, btnSmDel);
+  connect(dbgEhItm, &QAbstractItemView::doubleClicked, this, [this] {
+    if (btnItmEdt->isEnabled()) btnItmEdt->click();
+  });
+  connect(dbgEhSm, &QAbstractItemView::doubleClicked, this, [this] {
+    if (btnSmEdt->isEnabled()) btnSmEdt->click();
+  });
+  connect(pgcPay, &QTabWidget::currentChanged, this, [this](int page) {
+    (page == 0 ? static_cast<QWidget*>(dbgEhItm) : static_cast<QWidget*>(dbgEhSm))->setFocus();
+  });
   resize(760, 560);
 }
 
@@ -193,18 +214,12 @@ void TfrmCntrctPayEdt::showEvent(QShowEvent* event) {
   if (!FDm) return;
   TDataSet* p = FDm->IBqryCntrctPayEdt;
   const QVariant annx = Val(p, "CNTRCTANNX_ID");
-  // The contract as "№ <registration number or number> от <start date>".
-  TIBQuery* q = FDm->IBqrySel;
-  q->Close();
-  q->SetSQL(QStringLiteral("SELECT COALESCE(C.CNTRCT_NMB_REG, C.CNTRCT_NMB), C.CNTRCT_DT_BEG FROM CONTRACTANNX A "
-                           "INNER JOIN CONTRACT C ON (C.CNTRCT_ID = A.CNTRCT_ID) WHERE A.CNTRCTANNX_ID = :ANNX"));
-  q->ParamByName(QStringLiteral("ANNX")).SetAsVariant(annx);
-  q->Open();
-  const QString title = q->IsEmpty() ? QString()
-                                     : QStringLiteral("№ %1 от %2").arg(q->Field(0)->AsString(), DateToStr(q->Field(1)->AsDate()));
-  q->Close();
+  const int annxId = int(VarToIntDef(annx, -1));
+  QString title, annxTitle;
+  FDm->GetCntrctTitleByAnnx(annxId, title);
+  FDm->GetCntrctAnnxTitle(annxId, annxTitle);
   setWindowTitle(QStringLiteral("Чек (оплата услуг по договору: %1)").arg(title));
-  lblAnnx->setText(QStringLiteral("Приложение: № %1").arg(Txt(p, "CNTRCTANNX_NMB")));
+  lblAnnx->setText(QStringLiteral("Приложение: %1").arg(annxTitle));
   FSrcPay->SetDataSet(p);
   FSrcItm->SetDataSet(FDm->IBqryCntrctPayItmEdt);
   FSrcSm->SetDataSet(FDm->IBqryCntrctPaySmItmEdt);
@@ -276,7 +291,10 @@ void TfrmCntrctPayEdt::UpdateActions() {
   for (QWidget* w : std::initializer_list<QWidget*>{edSession, edCheckNmb, edRsltCd, cmbBxUser}) w->setEnabled(correcting);
 }
 
-void TfrmCntrctPayEdt::ShowSums() { UpdateActions(); }
+void TfrmCntrctPayEdt::ShowSums() {
+  FDm->PayRecalc();
+  UpdateActions();
+}
 
 void TfrmCntrctPayEdt::ItmIns() {
   TDataSet* p = FDm->IBqryCntrctPayEdt;

@@ -14,6 +14,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "RepFormat.h"
 #include "UnCntrct.h"
 #include "UnGlbVar.h"
 #include "UnLPU.h"
@@ -124,6 +125,7 @@ TDtMdCntrct::TDtMdCntrct(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), FD
   MakePayments();
   MakeCrAdd();
   MakeCr();
+  MakeCntrctLst();
   DtMdSetDatabase(this, FDtMdObj->Database());
   DtMdSetTransaction(this, FDtMdObj->IBTrRead());
   DtMdSetWriteTransaction(this, FDtMdObj->IBTrWrite());
@@ -138,9 +140,16 @@ TDtMdCntrct::TDtMdCntrct(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), FD
 }
 
 TDtMdCntrct::~TDtMdCntrct() {
+  // The details let go of their masters before the sources go.
+  mtEhCntrct->BeforeClose = nullptr;
+  for (TIBQuery* q : {IBqryCntrctItm, IBqryCntrctCr, IBqryCntrctCrAdd, IBqryCntrctAnnx, IBqryCntrctPay}) {
+    q->Close();
+    q->SetDataSource(nullptr);
+  }
   IBqryCntrctEdt->Close();
   IBqryCntrctItmEdt->Close();
-  for (TDataSource* s : {dSrcCntrctEdt, dSrcCntrctItm, dSrcCntrctAnnx, dSrcCntrctItmEdt, dSrcCntrctPayEdt, dSrcCntrctCrAdd, dSrcCntrctCr}) delete s;
+  for (TDataSource* s : {dSrcCntrctEdt, dSrcCntrctItm, dSrcCntrctAnnx, dSrcCntrctItmEdt, dSrcCntrctPayEdt, dSrcCntrctCrAdd, dSrcCntrctCr, dSrcCntrctPay, dSrcCntrct}) delete s;
+  delete FPageList;
   delete FOwnPerson;
   delete FLPU;
   delete FAppProcObj;
@@ -412,4 +421,49 @@ void TDtMdCntrct::GetPrsContacts(int prsId, QString& eMail, QString& phone) {
   eMail = q->IsEmpty() ? QString() : q->Field(0)->AsString();
   phone = q->IsEmpty() ? QString() : q->Field(1)->AsString();
   q->Close();
+}
+
+// "№<registration number> от <start date>" of the annex's contract.
+void TDtMdCntrct::GetCntrctTitleByAnnx(int annxId, QString& text) {
+  text.clear();
+  TIBQuery* q = FQry->IBqryRead1();
+  try {
+    q->Close();
+    q->SetSQL(QStringLiteral("SELECT C.CNTRCT_NMB_REG, C.CNTRCT_DT_BEG FROM CONTRACTANNX A "
+                             "INNER JOIN CONTRACT C ON (C.CNTRCT_ID = A.CNTRCT_ID) WHERE A.CNTRCTANNX_ID = :ANNX"));
+    q->ParamByName(QStringLiteral("ANNX")).SetAsInteger(annxId);
+    q->Open();
+    if (!q->IsEmpty())
+      text = QStringLiteral("№%1 от %2").arg(q->Field(0)->AsString(), DateToStr(q->Field(1)->AsDate()));
+    q->Close();
+  } catch (const std::exception& e) {
+    q->Close();
+    text.clear();
+    AppHandleException(this, e);
+  }
+}
+
+// "№<annex number> от <annex date> на сумму: <sum of its items> руб.".
+void TDtMdCntrct::GetCntrctAnnxTitle(int annxId, QString& text) {
+  text.clear();
+  TIBQuery* q = FQry->IBqryRead1();
+  try {
+    q->Close();
+    q->SetSQL(QStringLiteral(
+        "SELECT A.CNTRCTANNX_NMB, A.CNTRCTANNX_DT, (SELECT SUM(Itm.CNTRCTITM_PRICE * COALESCE(Itm.CNTRCTITM_QTTY, 0) * "
+        "COALESCE(K.PKND_CF, 1)) FROM CONTRACTITM Itm WHERE Itm.CNTRCTANNX_ID = A.CNTRCTANNX_ID) FROM CONTRACTANNX A "
+        "INNER JOIN CONTRACT C ON (C.CNTRCT_ID = A.CNTRCT_ID) LEFT OUTER JOIN PAYKIND K ON (K.PKND_ID = C.PKND_ID) "
+        "WHERE A.CNTRCTANNX_ID = :ANNX"));
+    q->ParamByName(QStringLiteral("ANNX")).SetAsInteger(annxId);
+    q->Open();
+    if (!q->IsEmpty())
+      text = QStringLiteral("№%1 от %2 на сумму: %3 руб.")
+                 .arg(q->Field(0)->AsString(), q->Field(1)->IsNull() ? QString() : DateToStr(q->Field(1)->AsDate()),
+                      RepFormatFloat(QStringLiteral("#.00"), q->Field(2)->AsFloat()));
+    q->Close();
+  } catch (const std::exception& e) {
+    q->Close();
+    text.clear();
+    AppHandleException(this, e);
+  }
 }

@@ -12,6 +12,11 @@
 //                    rules, annex date, deletions, the annex choice, the
 //                    bulk fills, the staff-set assignment, the item checks,
 //                    the list filter kept in the private settings.
+// DMCntrctPay.cpp  - payments of an annex as fiscal checks (DMCntrctPayPrint.cpp
+//                    prints them).
+// DMCntrctCr.cpp, DMCntrctCrAdd.cpp - main and additional realisation.
+// DMCntrctLst.cpp  - the contract list: condition, count, pages, the tree of
+//                    one page with its agreements, details and refresh.
 #include <QDate>
 #include <QObject>
 #include <QString>
@@ -80,6 +85,16 @@ public:
   QString MdPrsSetDescr;
 };
 
+// One page of the contract list: its first and last row (from 1).
+class TPageRows : public TObject {
+public:
+  TPageRows(int first, int last) : FirstRow(first), LastRow(last) {}
+  int FirstRow;
+  int LastRow;
+};
+
+class TClientDataSet;
+
 class TDtMdCntrct : public QObject {
 public:
   TDtMdCntrct(QObject* owner, TDtMdObj* dtMdObj);
@@ -121,6 +136,10 @@ public:
   void GetCntrctDoctSpcId(int cntrctId, QVariant& value);
   // PRS_E_MAIL and PRS_PHONE_WORK of the patient; errors reach the caller.
   void GetPrsContacts(int prsId, QString& eMail, QString& phone);
+  // "№%s от %s" of the annex's contract (registration number, start date)
+  // and "№%s от %s на сумму: %s руб." of the annex; empty after an error (shown).
+  void GetCntrctTitleByAnnx(int annxId, QString& text);
+  void GetCntrctAnnxTitle(int annxId, QString& text);
 
   // ---- rules of the record while it is edited (DMCntrctRec.cpp)
   // The representative description "%s; ФИО: %s %s %s; %s; %s" of the
@@ -156,6 +175,9 @@ public:
   void FillCntrctItmNoSetLst(int mode, TDataSet* ds, TStringList& list);
   // Writes the set into the rows of the chosen entries (each posted).
   void SetCntrctItmSet(int mode, const QVariant& setId, bool& ok, TDataSet* ds, const TStringList& list);
+  // Loads the service's department ids (UslPodrIdLst); false with the error kept.
+  bool LoadUslPodrIdLst(int uslId);
+  const QString& UslPodrIdLst() const { return FUslPodrIdLst; }
   // The service's specialty ids "1, 2", or Null.
   void GetUslMdSpcIdLst(int uslId, QVariant& ids);
   bool FillPrsSlMdExmLst(int prsCd, TStringList& list);
@@ -176,6 +198,10 @@ public:
   void SaveFilterToPrivVar();
 
   // ---- payments of an annex (DMCntrctPay.cpp)
+  // The payments of an annex with their services and paid sums.
+  bool OpenCntrctPayLst(int annxId);
+  TIBQuery* IBqryCntrctPay;
+  TDataSource* dSrcCntrctPay;
   // Reopens the payment editor with its composition and parts (-1: empty).
   bool OpenCntrctPayEdt(int payId);
   // The checks before saving; a refusal is shown; false.
@@ -200,6 +226,9 @@ public:
   bool ShowPrmPrintCheck();
   // Writes the result of a print into the payment and saves it.
   bool SaveCntrctPayCheckResult(int rsltCd, int status, int shift, int checkNmb);
+  // Recomputes the payment's services and paid sums after a change of its
+  // composition or parts.
+  void PayRecalc();
   TIBQuery* IBqryCntrctPayEdt;
   TIBUpdateSQL* IBupdCntrctPay;
   TDataSource* dSrcCntrctPayEdt;
@@ -237,6 +266,32 @@ public:
   TDataSource* dSrcCntrctCrAdd;
   TIBQuery* IBqryCntrctCrAddEdt;
   TIBUpdateSQL* IBupdCntrctCrAddEdt;
+
+  // ---- the contract list (DMCntrctLst.cpp)
+  // The condition of the filters, appended to the count and page queries.
+  void BuildCntrctFltr();
+  const QString& CntrctFltr() const { return FCntrctFltr; }
+  int GetCntrctCount();
+  // Pages of 1000 top-level contracts; an empty list still has one page.
+  void BuildPageList(int rowCount);
+  const TStringList& PageList() const { return *FPageList; }
+  // The statement of the rows of one page under the condition.
+  QString CntrctLstPageSql(int firstRow, int lastRow) const;
+  // Loads page (from 1) into the tree; null after an error (shown) or cancel.
+  TClientDataSet* OpenCntrctPage(int page);
+  // Appends the additional agreements of the current row once.
+  bool LoadCntrctChildren();
+  void ExpandAllCntrct();
+  // Renews the sums (recalc) of the current or edited contract, reopens the
+  // page and finds that contract again.
+  bool RefreshCntrctLst(int page, bool recalc);
+  // Binds the items, both realisations, the annexes (to the current
+  // contract) and the payments (to the current annex) and opens them when
+  // the detail flag is on; closes them otherwise.
+  void OpenCntrctDetail();
+  void CloseCntrctDetail();
+  TClientDataSet* mtEhCntrct;
+  TDataSource* dSrcCntrct;
 
   // ---- state
   void SetCntrctId(int v) { FCntrctId = v; }
@@ -331,6 +386,10 @@ private:
   void Refuse(bool ok, const QString& error) const;
 
   void MakeCr();
+  void MakeCntrctLst();
+  QString CntrctLstSelect(bool children) const;
+  void CntrctLstDefineFields();
+  QVariant ReadCntrctParent(int cntrctId);
   void MakeCrAdd();
   QDate CrAddCntrctDtBeg();
   void CrAddValidateUsl(const QVariant& code);
@@ -340,7 +399,6 @@ private:
   QVariant PayContractCf();
   double PayItmSum() const;
   double PayPartSum() const;
-  void PayRecalc();
   void PayCashChange();
   void FillPayItmRows(TDataSet* ds, TIBQuery* src, int payId);
 
@@ -398,6 +456,11 @@ private:
   int FPayAnnxId = -1;
   QVariant FPayPrsIdPar = VarNull();
   int FCntrctCount = 0;
+  QString FCntrctFltr;
+  QString FUslPodrIdLst;
+  bool FPayDetailBound = false;
+  QVariant FItmAnnxNmbKept = VarNull(), FItmUslIdKept = VarNull();
+  TStringList* FPageList = nullptr;
 
   // What the numbering of a failed save changed, to be put back.
   bool FNumbered = false;

@@ -12,6 +12,7 @@
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
+#include "IBSQL.h"
 #include "IBTransaction.h"
 #include "AppType.h"
 #include "DTools2Msg.h"

@@ -2,6 +2,7 @@
 // item editor with their rules, the annex date, deletions, the annex choice,
 // the bulk fills, the staff-set assignment and the item checks.
 #include "DMCntrct.h"
+#include "UnUsl.h"
 #include "FieldAccess.h"
 
 #include "AppDef.h"
@@ -1035,4 +1036,18 @@ void TDtMdCntrct::SaveFilterToPrivVar() {
   gPrivVar->CntrctDurationId = FCntrctDurationId;
   gPrivVar->IsPrmCntrctDoctFiltered = FDoctFltr;
   gPrivVar->CntrctDoctIdSet = FDoctIdLst;
+}
+
+// The departments of the service, kept as the staff-set choice's filter.
+bool TDtMdCntrct::LoadUslPodrIdLst(int uslId) {
+  TUsl usl(FDtMdObj);
+  usl.SetId(uslId);
+  usl.AddDetail(odUslPodr);
+  if (!usl.LoadWithDetails()) {
+    FLastError = usl.LastError();
+    return false;
+  }
+  FUslPodrIdLst.clear();
+  usl.GetPodrIdList(FUslPodrIdLst);
+  return true;
 }

@@ -71,6 +71,28 @@ QVariant CntrctPayContractValue(TIBQuery* q, const QVariant& annxId, const char*
 }  // namespace
 
 void TDtMdCntrct::MakePayments() {
+  IBqryCntrctPay = new TIBQuery(this);
+  IBqryCntrctPay->SetName(QStringLiteral("IBqryCntrctPay"));
+  IBqryCntrctPay->SetSQL(QStringLiteral(
+      "SELECT P.CNTRCTPY_ID, P.CNTRCTANNX_ID, A.CNTRCTANNX_NMB, P.CNTRCTPY_DT, P.CNTRCTPY_SM_CASH, P.CNTRCTPY_SM_CASH_DELIV, "
+      "P.PODR_ID, P.CHECKTP_ID, P.CNTRCTPY_CHECK_NMB, P.CNTRCTPY_RSLT_CD, P.CRM_SESSION_ID, P.CRMD_ID, P.USER_NAME, "
+      "G.USER_DESCR, Podr.PODR_CD_JOIN, Podr.PODR_NAME_JOIN, SmUsl.CNTRCTPY_SM_USL AS C_CNTRCTPY_SM_USL, "
+      "SmPay.CNTRCTPY_SM_PAY AS C_CNTRCTPY_SM_PAY FROM CONTRACTPAY P "
+      "LEFT OUTER JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = P.CNTRCTANNX_ID) "
+      "LEFT OUTER JOIN USGRANT G ON (G.USER_NAME = P.USER_NAME) "
+      "LEFT OUTER JOIN PODR Podr ON (Podr.PODR_ID = P.PODR_ID) "
+      "LEFT OUTER JOIN GET_CNTRCTPAY_SM_USL(P.CNTRCTPY_ID) SmUsl ON (SmUsl.CNTRCTPY_ID_OUT = P.CNTRCTPY_ID) "
+      "LEFT OUTER JOIN GET_CNTRCTPAY_SM_PAY(P.CNTRCTPY_ID) SmPay ON (SmPay.CNTRCTPY_ID_OUT = P.CNTRCTPY_ID) "
+      "WHERE P.CNTRCTANNX_ID = :CNTRCTANNX_ID "
+      "ORDER BY P.CNTRCTPY_DT, A.CNTRCTANNX_NMB, P.CRM_SESSION_ID, P.CNTRCTPY_CHECK_NMB"));
+  IBqryCntrctPay->AddField(QStringLiteral("PODR_CD_JOIN"), ftUnknown);
+  IBqryCntrctPay->AddField(QStringLiteral("PODR_NAME_JOIN"), ftUnknown);
+  IBqryCntrctPay->AddField(QStringLiteral("C_PODR_DESCR"), ftString, 300, fkCalculated);
+  IBqryCntrctPay->OnCalcFields = [](TDataSet* ds) {
+    const QString cd = Txt(ds, "PODR_CD_JOIN");
+    Fld(ds, "C_PODR_DESCR")->SetAsString(cd.isEmpty() ? QString() : QStringLiteral("%1 %2").arg(cd, Txt(ds, "PODR_NAME_JOIN")));
+  };
+  dSrcCntrctPay = new TDataSource(IBqryCntrctPay);
   IBqryCntrctPayEdt = CntrctPayQuery(
       this, "IBqryCntrctPayEdt",
       QStringLiteral("SELECT P.CNTRCTPY_ID, P.CNTRCTANNX_ID, P.CNTRCTPY_DT, P.CNTRCTPY_SM_CASH, P.CNTRCTPY_SM_CASH_DELIV, "
@@ -288,6 +310,19 @@ void TDtMdCntrct::PayCashChange() {
 }
 
 // ---------------------------------------------------------------- operations
+
+bool TDtMdCntrct::OpenCntrctPayLst(int annxId) {
+  try {
+    IBqryCntrctPay->Close();
+    IBqryCntrctPay->ParamByName(QStringLiteral("CNTRCTANNX_ID")).SetAsInteger(annxId);
+    IBqryCntrctPay->Open();
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    AppHandleException(this, e);
+    return false;
+  }
+}
 
 bool TDtMdCntrct::OpenCntrctPayEdt(int payId) {
   try {

@@ -172,23 +172,30 @@ TEST_F(CntrctPayTest, StoredPrintResult) {
 #include "ModalDriver.h"
 #include "Screenshot.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include "AppProc.h"
+#include "DBGridEh.h"
+#include "DTools2DataSet.h"
 
 namespace {
 
 // The payment editor driven through its buttons: forming, a part through
 // its dialog, the save and close; the correction by the server's judgement.
 TEST_F(CntrctPayTest, PaymentEditorFormsAddsAPartAndSaves) {
+  ExecCommitted({"UPDATE CONTRACT SET CNTRCT_NMB_REG = '3/24' WHERE CNTRCT_ID = 50"});
   NewPay(1);
   TfrmCntrctPayEdt dlg;
   dlg.SetDtMdObj(DtMdObj());
   dlg.SetDtMdCntrct(Dm.get());
   dlg.SetEdtMode(0);
   dlg.show();
-  EXPECT_EQ(dlg.windowTitle(), "Чек (оплата услуг по договору: № 3 от 01.03.2024)");
+  EXPECT_EQ(dlg.windowTitle(), "Чек (оплата услуг по договору: №3/24 от 01.03.2024)");
+  EXPECT_EQ(dlg.lblAnnx->text(), "Приложение: №1 от 01.03.2024 на сумму: 1500.00 руб.");
   dlg.btnItmCreate->click();
   EXPECT_EQ(Dm->IBqryCntrctPayItmEdt->RecordCount(), 2);
   EXPECT_EQ(dlg.edSmUsl->text(), "1100");
@@ -223,6 +230,112 @@ TEST_F(CntrctPayTest, CorrectionIsRefusedToAnOrdinaryUser) {
   EXPECT_EQ(Boxes->Last(), "Коррекцию чека может выполнить только пользователь с именем: 'SYSDBA'.");
   EXPECT_FALSE(dlg.edRsltCd->isEnabled());
   dlg.close();
+}
+
+// The composition dialog through its controls: an unknown code is refused
+// with the focus kept, a known one shows name, price and sum; the row then
+// reaches the composition; F9 and Ctrl+Del follow the page shown.
+TEST_F(CntrctPayTest, CompositionDialogThroughItsControls) {
+  NewPay(1);
+  TfrmCntrctPayEdt dlg;
+  dlg.SetDtMdObj(DtMdObj());
+  dlg.SetDtMdCntrct(Dm.get());
+  dlg.show();
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  OnModal<TfrmCntrctPayItmEdt>([this](TfrmCntrctPayItmEdt* d) {
+    EXPECT_EQ(d->edQtty->text(), "1.00");
+    d->edUslCd->setText("9.9");
+    emit d->edUslCd->editingFinished();
+    EXPECT_FALSE(Boxes->Boxes().empty());
+    EXPECT_EQ(d->focusWidget(), d->edUslCd);
+    Boxes->Clear();
+    d->edUslCd->setText("1.2");
+    emit d->edUslCd->editingFinished();
+    EXPECT_TRUE(Boxes->Boxes().empty()) << Boxes->Last().toStdString();
+    EXPECT_EQ(d->lblPrice->text(), "200.00");
+    d->edQtty->setText("abc");
+    emit d->edQtty->editingFinished();
+    EXPECT_EQ(Boxes->Last(), "'abc' не является числом");
+    d->edQtty->setText("2");
+    emit d->edQtty->editingFinished();
+    EXPECT_EQ(d->lblSm->text(), "400.00");
+    d->btnOk->click();
+  });
+  dlg.btnItmIns->click();
+  TIBQuery* i = Dm->IBqryCntrctPayItmEdt;
+  ASSERT_EQ(i->RecordCount(), 1);
+  EXPECT_EQ(Fld(i, "USL_ID")->AsInteger(), 101);
+  EXPECT_EQ(Fld(i, "CNTRCTPYI_QTTY")->AsFloat(), 2.0);
+  EXPECT_DOUBLE_EQ(Fld(Dm->IBqryCntrctPayEdt, "C_CNTRCTPY_SM_USL")->AsFloat(), 400.0);
+  // F9 on "Состав" edits the row; Ctrl+Del on "Оплата" with no part does nothing.
+  bool edited = false;
+  OnModal<TfrmCntrctPayItmEdt>([&edited](TfrmCntrctPayItmEdt* d) {
+    EXPECT_EQ(d->edUslCd->text(), "1.2");
+    edited = true;
+    d->btnCancel->click();
+  });
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  dlg.dbgEhItm->setFocus();
+  QTest::keyClick(dlg.dbgEhItm, Qt::Key_F9);
+  EXPECT_TRUE(edited);
+  dlg.activateWindow();  // the closed dialog took the activation with it
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  dlg.pgcPay->setCurrentIndex(1);
+  Boxes->Clear();
+  QTest::keyClick(dlg.dbgEhSm, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_TRUE(Boxes->Boxes().empty());
+  dlg.pgcPay->setCurrentIndex(0);
+  Boxes->SetAnswer(true);
+  const QString name = Txt(Dm->IBqryCntrctPayItmEdt, "USL_NAME");
+  QTest::keyClick(dlg.dbgEhItm, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(Boxes->Last(), "Удалить запись с Услуга: '1.2 " + name + "' ?");
+  EXPECT_EQ(Dm->IBqryCntrctPayItmEdt->RecordCount(), 0);
+  Boxes->SetAnswer(false);
+  CancelEditOrUpdates(Dm->IBqryCntrctPayItmEdt);
+  CancelEditOrUpdates(Dm->IBqryCntrctPayEdt);
+  dlg.close();
+}
+
+// The corrected fields of a printed check are written through the ordinary
+// update by the server's administrator; the payment list shows the result.
+TEST_F(CntrctPayTest, CorrectionWritesTheFieldsAsSysdba) {
+  ExecCommitted({"INSERT INTO USGRANT (USER_ID, USER_NAME, USER_DESCR) VALUES (1, 'KASSIR', 'Кассир')",
+                 "UPDATE CONTRACTPAY SET CNTRCTPY_SM_CASH = 600 WHERE CNTRCTPY_ID = 1"});
+  ASSERT_TRUE(Dm->OpenCntrctPayEdt(1));
+  TfrmCntrctPayEdt dlg;
+  dlg.SetDtMdObj(DtMdObj());
+  dlg.SetDtMdCntrct(Dm.get());
+  dlg.show();
+  ASSERT_TRUE(dlg.btnCorrect->isCheckable());
+  EXPECT_FALSE(dlg.edCheckNmb->isEnabled());
+  EXPECT_FALSE(dlg.btnItmIns->isEnabled());  // printed
+  dlg.btnCorrect->click();
+  ASSERT_TRUE(dlg.edCheckNmb->isEnabled());
+  dlg.edSession->setText("12");
+  emit dlg.edSession->editingFinished();
+  dlg.edCheckNmb->setText("345");
+  emit dlg.edCheckNmb->editingFinished();
+  dlg.cmbBxUser->setCurrentText("KASSIR");
+  emit dlg.cmbBxUser->activated(dlg.cmbBxUser->currentIndex());
+  dlg.btnApply->click();
+  EXPECT_EQ(Value("SELECT CRM_SESSION_ID || '|' || CNTRCTPY_CHECK_NMB || '|' || USER_NAME FROM CONTRACTPAY "
+                  "WHERE CNTRCTPY_ID = 1")
+                .toString(),
+            "12|345|KASSIR")
+      << Boxes->Texts().join("\n").toStdString();
+  dlg.close();
+  ASSERT_TRUE(Dm->OpenCntrctPayLst(60));
+  TIBQuery* l = Dm->IBqryCntrctPay;
+  ASSERT_EQ(l->RecordCount(), 3);
+  ASSERT_TRUE(l->Locate("CNTRCTPY_ID", 1));
+  EXPECT_EQ(Txt(l, "USER_DESCR"), "Кассир");
+  EXPECT_DOUBLE_EQ(Fld(l, "C_CNTRCTPY_SM_USL")->AsFloat(), 600.0);
+  EXPECT_DOUBLE_EQ(Fld(l, "C_CNTRCTPY_SM_PAY")->AsFloat(), 600.0);
+  ASSERT_TRUE(l->Locate("CNTRCTPY_ID", 2));
+  EXPECT_DOUBLE_EQ(Fld(l, "C_CNTRCTPY_SM_PAY")->AsFloat(), -200.0);
+  EXPECT_EQ(Txt(l, "C_PODR_DESCR"), "");
 }
 
 TEST_F(CntrctPayTest, PartDialogRefusesAMissingModeAndATinySum) {
