@@ -154,3 +154,15 @@ TEST_F(RepF12Test, TheDistrictFilter) {
   EXPECT_EQ(Cnt("2001", "", "CNT_6"), "0");
   EXPECT_EQ(Cnt("3000", "1.0", "CNT_4"), "");
 }
+
+// A statement the server refuses (here: a column it no longer knows) stops the
+// run with the server's text; the counters of the steps before it stay.
+TEST_F(RepF12Test, ARefusedStatementKeepsTheEarlierCounters) {
+  ExecCommitted({"ALTER TABLE PERSDISP ALTER COLUMN VISMD_ID_END TO VISMD_ID_GONE"});
+  TRepF12 rep(&Sel, DtMdObj());
+  EXPECT_FALSE(Calc(rep));
+  EXPECT_TRUE(rep.ErrText.contains(QStringLiteral("VISMD_ID_END"))) << rep.ErrText.toStdString();
+  EXPECT_EQ(rep.frmIndic->PosValue, 2);
+  EXPECT_EQ(Cnt("1000", "1.0", "CNT_4"), "1");
+  EXPECT_EQ(Cnt("3000", "1.0", "CNT_4"), "");
+}
