@@ -26,6 +26,7 @@
 #include "RefLPU.h"
 #include "RefMedSpec.h"
 #include "RefMedPrep.h"
+#include "RefTmplMedExm.h"
 
 // Each reference window of the area is added here by its class name, as
 // RegisterFormClass<TfrmRefXxx>("TfrmRefXxx"); the main menu's command
@@ -56,4 +57,5 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmRefLPU>(QStringLiteral("TfrmRefLPU"));
   RegisterFormClass<TfrmRefMedSpec>(QStringLiteral("TfrmRefMedSpec"));
   RegisterFormClass<TfrmRefMedPrep>(QStringLiteral("TfrmRefMedPrep"));
+  RegisterFormClass<TfrmRefTmplMedExm>(QStringLiteral("TfrmRefTmplMedExm"));
 }
