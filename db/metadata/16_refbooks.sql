@@ -308,12 +308,14 @@ BEGIN
 END^
 SET TERM ; ^
 
+-- An item of a service programme: one row per service of a programme.
 CREATE TABLE PROGRAMUSLITM (
-    PRGUSLITM_QTTY               NUMERIC(15,2),
+    PRGUSLITM_QTTY               NUMERIC(18,1) NOT NULL,
     PRGUSLITM_PRICE              NUMERIC(18,2),
-    PRGUSL_ID                    INTEGER,
+    PRGUSL_ID                    INTEGER NOT NULL,
     TPP_ID                       INTEGER,
-    USL_ID                       INTEGER
+    USL_ID                       INTEGER NOT NULL,
+    CONSTRAINT PK_PROGRAMUSLITM PRIMARY KEY (PRGUSL_ID, USL_ID)
 );
 
 CREATE TABLE REG72 (
