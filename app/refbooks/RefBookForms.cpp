@@ -27,6 +27,7 @@
 #include "RefMedSpec.h"
 #include "RefMedPrep.h"
 #include "RefTmplMedExm.h"
+#include "RefProgramUsl.h"
 
 // Each reference window of the area is added here by its class name, as
 // RegisterFormClass<TfrmRefXxx>("TfrmRefXxx"); the main menu's command
@@ -58,4 +59,5 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmRefMedSpec>(QStringLiteral("TfrmRefMedSpec"));
   RegisterFormClass<TfrmRefMedPrep>(QStringLiteral("TfrmRefMedPrep"));
   RegisterFormClass<TfrmRefTmplMedExm>(QStringLiteral("TfrmRefTmplMedExm"));
+  RegisterFormClass<TfrmRefProgramUsl>(QStringLiteral("TfrmRefProgramUsl"));
 }

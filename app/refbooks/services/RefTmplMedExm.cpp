@@ -24,6 +24,7 @@
 #include "DMRefTmplMedExm.h"
 #include "DTools2Err.h"
 #include "DTools2Msg.h"
+#include "Exceptions.h"
 #include "IBQuery.h"
 #include "LookupEh.h"
 #include "RepPrm.h"
