@@ -55,7 +55,7 @@ void TDtMdRefProgramUsl::MakeProgramUsl() {
                            "GROUP BY P.PRGUSL_ID, P.PRGUSL_CD, P.PRGUSL_NAME, P.PRGUSL_DT ORDER BY P.PRGUSL_CD"));
   q->AddField(QStringLiteral("PRGUSL_ID"), ftInteger);
   q->AddField(QStringLiteral("PRGUSL_CD"), ftString, 8);
-  q->AddField(QStringLiteral("PRGUSL_NAME"), ftString, 128);
+  q->AddField(QStringLiteral("PRGUSL_NAME"), ftString, 240);  // as the column: a longer name is kept whole
   TField* dt = q->AddField(QStringLiteral("PRGUSL_DT"), ftDate);
   dt->SetEditMask(QStringLiteral("!99/99/9999;1;_"));
   dt->OnSetText = std::bind_front(&TDtMdObj::FieldSetTextDate, DtMdObj);
