@@ -110,9 +110,8 @@ bool MdExmTpExport(TDtMdObj* dtMdObj, int mdExmTpId, const QString& filePath, QS
   return false;
 }
 
-bool MdExmTpImport(TDtMdObj* dtMdObj, int mdExmTpId, const QString& filePath, QString& error) {
+bool MdExmTpReadFile(TMdExmTpLst& lst, const QString& filePath, QString& error) {
   error.clear();
-  TMdExmTpLst lst(true, dtMdObj);
   try {
     TXMLDocument doc;
     doc.SetFileName(filePath);
@@ -120,6 +119,18 @@ bool MdExmTpImport(TDtMdObj* dtMdObj, int mdExmTpId, const QString& filePath, QS
     if (!root || XmlNodeName(root) != lst.XmlListName())
       throw Exception(QStringLiteral("корневой элемент файла не <%1>").arg(lst.XmlListName()));
     if (!lst.LoadFromXmlNode(root)) throw Exception(lst.LastError());
+    return true;
+  } catch (const Exception& e) {
+    error = QStringLiteral("Файл %1: %2").arg(filePath, e.Message());
+    return false;
+  }
+}
+
+bool MdExmTpImport(TDtMdObj* dtMdObj, int mdExmTpId, const QString& filePath, QString& error) {
+  error.clear();
+  TMdExmTpLst lst(true, dtMdObj);
+  if (!MdExmTpReadFile(lst, filePath, error)) return false;
+  try {
     for (int i = 0; i < lst.Count(); ++i) {
       TObjModel* kind = lst.GetItem(i);
       kind->SetId(mdExmTpId);

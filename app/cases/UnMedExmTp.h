@@ -58,3 +58,6 @@ bool MdExmTpExport(TDtMdObj* dtMdObj, int mdExmTpId, const QString& filePath, QS
 // when this answers false. The file is read whole before anything is
 // written; its faults name the file and the element.
 bool MdExmTpImport(TDtMdObj* dtMdObj, int mdExmTpId, const QString& filePath, QString& error);
+// The reading half of MdExmTpImport: the whole file into the list, nothing
+// written. False with the error naming the file.
+bool MdExmTpReadFile(TMdExmTpLst& lst, const QString& filePath, QString& error);

@@ -64,6 +64,8 @@
 #include "ChldRecom.h"
 #include "DoctorGroupBook.h"
 #include "GrpZdPtn.h"
+#include "RefTmplMedExm.h"
+#include "RefProgramUsl.h"
 
 // Each reference window of the area is added here by its class name, as
 // RegisterFormClass<TfrmRefXxx>("TfrmRefXxx"); the main menu's command
@@ -153,4 +155,6 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmPkzNPR46>(QStringLiteral("TfrmPkzNPR46"));
   RegisterFormClass<TfrmPkzPov>(QStringLiteral("TfrmPkzPov"));
   RegisterFormClass<TfrmGrpZdPtn>(QStringLiteral("TfrmGrpZdPtn"));
+  RegisterFormClass<TfrmRefTmplMedExm>(QStringLiteral("TfrmRefTmplMedExm"));
+  RegisterFormClass<TfrmRefProgramUsl>(QStringLiteral("TfrmRefProgramUsl"));
 }

@@ -532,7 +532,7 @@ SET TERM ; ^
 
 CREATE TABLE PROGRAMUSL (
     PRGUSL_ID                    INTEGER NOT NULL,
-    PRGUSL_CD                    INTEGER,
+    PRGUSL_CD                    VARCHAR(8) NOT NULL,
     PRGUSL_DT                    DATE,
     PRGUSL_NAME                  VARCHAR(240),
     PRGUSL_SM                    NUMERIC(15,2),

@@ -235,6 +235,10 @@ protected:
   QStringList Report(int slId, const std::vector<int>& kinds, const std::vector<TUslCase>& usls, bool& ok) {
     QStringList sql{QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, PRSSL_DT_CREATE) VALUES (%1, 7, '01.03.2024')").arg(slId)};
     for (int k : kinds) sql << QStringLiteral("INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (%1, %2)").arg(slId).arg(k);
+    // The template's kind, unless the fixture has it.
+    sql << QStringLiteral("INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) SELECT %1, 'Вид %1' FROM RDB$DATABASE WHERE NOT EXISTS "
+                          "(SELECT 1 FROM MEDEXMTP WHERE MDEXMTP_ID = %1)")
+               .arg(kinds.front());
     for (size_t i = 0; i < usls.size(); ++i) {
       const int n = slId * 10 + int(i);
       const TUslCase& u = usls[i];

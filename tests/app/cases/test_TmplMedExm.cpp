@@ -188,7 +188,8 @@ TEST_F(TmplExchangeTest, ExportedTemplateArrivesInAnotherKindOfAnotherDatabase) 
 TEST_F(TmplExchangeTest, ARowThatCannotBeWrittenRollsBackTheWholeImport) {
   const QString file = Export();
   // The generator lags behind the table: the second new row takes a key in use.
-  FTarget->Exec({"INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID) VALUES (2, 6, 99)",
+  FTarget->Exec({"INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (6, 'Другой')",
+                 "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID) VALUES (2, 6, 99)",
                  "ALTER SEQUENCE GEN_TMPLMDEXM_ID RESTART WITH 0"});
   const int usl = FTarget->Value("SELECT COUNT(*) FROM USL").toInt();
   QString err;

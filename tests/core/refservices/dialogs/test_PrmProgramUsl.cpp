@@ -30,11 +30,11 @@ protected:
                    "VALUES (2, '02', 'Анализ', 'A02', 'Анализ', '2020-01-01')",
                    "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, USL_DT_BEG, USL_DT_END) "
                    "VALUES (3, '03', 'Снятая', 'A03', 'Снятая', '2020-01-01', '2020-12-31')",
-                   "INSERT INTO PROGRAMUSL (PRGUSL_ID, PRGUSL_NAME) VALUES (1, 'Программа')",
-                   "INSERT INTO PROGRAMUSL (PRGUSL_ID, PRGUSL_NAME) VALUES (2, 'Старая')",
-                   "INSERT INTO PROGRAMUSLITM (PRGUSL_ID, USL_ID) VALUES (1, 1)",
-                   "INSERT INTO PROGRAMUSLITM (PRGUSL_ID, USL_ID) VALUES (1, 2)",
-                   "INSERT INTO PROGRAMUSLITM (PRGUSL_ID, USL_ID) VALUES (2, 3)"});
+                   "INSERT INTO PROGRAMUSL (PRGUSL_ID, PRGUSL_CD, PRGUSL_NAME) VALUES (1, '1', 'Программа')",
+                   "INSERT INTO PROGRAMUSL (PRGUSL_ID, PRGUSL_CD, PRGUSL_NAME) VALUES (2, '2', 'Старая')",
+                   "INSERT INTO PROGRAMUSLITM (PRGUSL_ID, USL_ID, PRGUSLITM_QTTY) VALUES (1, 1, 1)",
+                   "INSERT INTO PROGRAMUSLITM (PRGUSL_ID, USL_ID, PRGUSLITM_QTTY) VALUES (1, 2, 1)",
+                   "INSERT INTO PROGRAMUSLITM (PRGUSL_ID, USL_ID, PRGUSLITM_QTTY) VALUES (2, 3, 1)"});
     Values.AddObject("Программа", new TObjVar(1));
     Values.AddObject("Старая", new TObjVar(2));
     Values.AddObject("", new TObjVar());
