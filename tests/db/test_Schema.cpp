@@ -1372,6 +1372,8 @@ TEST_F(SchemaTest, DoctorsTextBooksHoldTheirTypesAndKeys) {
   for (const char* call : {"EXECUTE PROCEDURE GRPZD_DEL_WITH_REPL(1, 1)", "EXECUTE PROCEDURE GRPZD_DEL_WITH_REPL(NULL, 2)",
                            "EXECUTE PROCEDURE GRPZD_DEL_WITH_REPL(1, NULL)"})
     EXPECT_ANY_THROW(Exec(call)) << call;
+}
+
 TEST_F(SchemaTest, ServiceProgrammeItemsAreKeyedAndCounted) {
   tr.StartTransaction();
   EXPECT_ANY_THROW(Exec("INSERT INTO PROGRAMUSL (PRGUSL_ID, PRGUSL_NAME) VALUES (1, 'Без кода')"));
