@@ -154,6 +154,11 @@ void TDtMdRefDoct::MakeDoct() {
   // A new doctor takes its key when it is written.
   d->OnUpdateRecord = [this](TDataSet* ds, TUpdateKind kind, TUpdateAction& action) {
     try {
+      if (kind == ukDelete) {
+        const int id = VarToIntDef(Fld(ds, "DOCT_ID")->OldValue(), -1);
+        QString msg;
+        if (FReplDoctId != -1 && FReplDoctId != id && !ReplaceDoct(id, FReplDoctId, msg)) throw Exception(msg);
+      }
       if (kind == ukInsert && VarToIntDef(Val(ds, "DOCT_ID"), -1) == -1)
         Fld(ds, "DOCT_ID")->SetValue(
             QryGetValue(FQry->IBqryWrite1(), QStringLiteral("SELECT GEN_ID(GEN_DOCT_ID, 1) FROM RDB$DATABASE"), 0));

@@ -64,6 +64,20 @@ public:
   // item that is not a number refuses the whole list.
   bool AddUslLst(int doctId, const QString& uslIds);
 
+  // --- deleting with a replacement (DMRefDoctRepl.cpp), inside the caller's write transaction
+  // Hands the doctor's specialities, staff sets, certificates, days,
+  // services and coefficients over to the new doctor; false with msg.
+  bool ReplaceDoct(int oldId, int newId, QString& msg);
+  void ReplaceDoctRefs(int oldId, int newId, QString& msg, bool& ok);
+  // Hands staff sets, contracts, cases and the doctor's segments of one
+  // speciality row over to another; the old row's links are deleted.
+  void ReplaceDoctSpc(int oldId, int newId, QString& msg, bool& ok);
+  void GetMedPersSetIdsOfDoctSpc(int doctSpcId, QList<int>& ids, QString& msg, bool& ok);
+  // Loads the doctor and deletes it in one write transaction, first handing
+  // its references to ReplDoctId when that is another doctor. A failure is
+  // shown once and nothing changes.
+  bool DeleteDoct(int lpuId, int doctId);
+
   // --- time sheet (DMRefDoctTime.cpp)
   // The overlap check of the loaded doctor's days; false with the message.
   bool CheckTimeSegmOverlap(QString& msg);

@@ -18,6 +18,7 @@
 #include "AppHandlers.h"
 #include "AppProc.h"
 #include "AppScale.h"
+#include "AppType.h"
 #include "CntrctForm.h"
 #include "DBGridEh.h"
 #include "DBNavigatorExt.h"
