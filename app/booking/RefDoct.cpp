@@ -18,6 +18,7 @@
 #include "FieldAccess.h"
 #include "IBQuery.h"
 #include "PrmDelWithRepl.h"
+#include "RefDoctEdt.h"
 #include "PrmDoctTimeSheet.h"
 #include "RepPrmCheckLst.h"
 #include "StrList.h"
@@ -57,8 +58,8 @@ TfrmRefDoct::TfrmRefDoct(QWidget* owner, TDtMdObj* dtMdObj) : TfrmRefPattern(own
                {"DOCT_SNILS", "СНИЛС"},
                {"C_MEDCTG_NAME", "Категория"}});
 
-  actDoctIns = OwnAction(QStringLiteral("Добавить"), QKeySequence(Qt::Key_Insert), nullptr);
-  actDoctEdt = OwnAction(QStringLiteral("Изменить"), QKeySequence(Qt::Key_F9), nullptr);
+  actDoctIns = OwnAction(QStringLiteral("Добавить"), QKeySequence(Qt::Key_Insert), &TfrmRefDoct::actDoctInsExecute);
+  actDoctEdt = OwnAction(QStringLiteral("Изменить"), QKeySequence(Qt::Key_F9), &TfrmRefDoct::actDoctEdtExecute);
   actDoctDel = OwnAction(QStringLiteral("Удалить"), QKeySequence(Qt::CTRL | Qt::Key_Delete), &TfrmRefDoct::actDoctDelExecute);
   actMnDoctAdd = OwnAction(QStringLiteral("Дополнительно"), QKeySequence(), nullptr);
   actDoctUslCopy = OwnAction(QStringLiteral("Копировать услуги"), QKeySequence(), &TfrmRefDoct::actDoctUslCopyExecute);
@@ -129,11 +130,27 @@ void TfrmRefDoct::CloseDataSet() {
 
 void TfrmRefDoct::UpdateOwnActions() {
   const bool rows = DtMdRefDoct->IBqryDoct->Active() && !DtMdRefDoct->IBqryDoct->IsEmpty();
-  // The doctor editor is not built yet: adding and changing stay off.
-  actDoctIns->setEnabled(false);
-  actDoctEdt->setEnabled(false);
-  for (QAction* a : {actDoctDel, actDoctUslCopy, actDoctUslCreate, actDoctUslPrint}) a->setEnabled(rows);
+  actDoctIns->setEnabled(true);
+  for (QAction* a : {actDoctEdt, actDoctDel, actDoctUslCopy, actDoctUslCreate, actDoctUslPrint}) a->setEnabled(rows);
   actDoctTimeSheet->setEnabled(rows && !dbgEhDoct->SelectedRows().empty());
+}
+
+void TfrmRefDoct::RunEditor(int doctId) {
+  auto* edt = new TfrmRefDoctEdt(nullptr);
+  edt->SetDtMdRefDoct(DtMdRefDoct);
+  if (DtMdRefDoct->LoadDoct(gPrivVar->LPUId, doctId) && edt->exec() == QDialog::Accepted) {
+    const QVariant id = Val(DtMdRefDoct->IBqryDoctEdt, "DOCT_ID");
+    RefreshDataSet(id, VarNull(), QString());
+  }
+  DtMdRefDoct->CloseDataSets();
+  delete edt;
+}
+
+void TfrmRefDoct::actDoctInsExecute() { RunEditor(-1); }
+
+void TfrmRefDoct::actDoctEdtExecute() {
+  TDataSet* d = DtMdRefDoct->IBqryDoct;
+  if (d->Active() && !d->IsEmpty()) RunEditor(Val(d, "DOCT_ID").toInt());
 }
 
 void TfrmRefDoct::actDoctDelExecute() {

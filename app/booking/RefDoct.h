@@ -22,6 +22,8 @@ public:
   bool RefreshDataSet(const QVariant& keyValue, const QVariant& paramValue, const QString& orderBy) override;
   void CloseDataSet() override;
 
+  void actDoctInsExecute();
+  void actDoctEdtExecute();
   void actDoctDelExecute();
   void actDoctUslCopyExecute();
   void actDoctUslCreateExecute();
@@ -52,5 +54,7 @@ protected:
 
 private:
   QItemSelectionModel* FSelModel = nullptr;
+  // LoadDoct, the modal editor, CloseDataSets; on OK the list returns to the doctor.
+  void RunEditor(int doctId);
   QAction* OwnAction(const QString& caption, const QKeySequence& key, void (TfrmRefDoct::*handler)());
 };

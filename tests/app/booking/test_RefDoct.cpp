@@ -19,6 +19,10 @@
 #include "PrmDelWithRepl.h"
 #include "PrmDoctTimeSheet.h"
 #include "RefDoct.h"
+#include "RefDoctEdt.h"
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include "UframeCmbBox.h"
 #include "UframeDtBegDtEnd.h"
 
@@ -62,7 +66,7 @@ TEST_F(RefDoctTest, MenuListTimeSheetsDeleteAndCopy) {
   TDataSet* d = w->DtMdRefDoct->IBqryDoct;
   ASSERT_EQ(d->RecordCount(), 3);
   EXPECT_FALSE(w->actDoctTimeSheet->isEnabled());
-  EXPECT_FALSE(w->actDoctIns->isEnabled());
+  EXPECT_TRUE(w->actDoctIns->isEnabled());
   // Rows picked by their row headers.
   for (int r = 0; r < 3; ++r) Q_EMIT w->dbgEhDoct->verticalHeader()->sectionClicked(r);
   EXPECT_EQ(w->dbgEhDoct->SelectedRows().size(), 3u);
@@ -113,6 +117,64 @@ TEST_F(RefDoctTest, MenuListTimeSheetsDeleteAndCopy) {
   EXPECT_EQ(Count("DOCTUSL", "WHERE DOCT_ID = 2 AND USL_ID = 100"), 1);
   EXPECT_EQ(Count("DOCTSPEC", "WHERE DOCTSPC_ID = 13 AND DOCT_ID = 2"), 1);
   EXPECT_EQ(d->RecordCount(), 2);
+}
+
+TEST_F(RefDoctTest, EditorWritesFirstAsksOnCloseOnlyForOwnFields) {
+  MsgRecorder rec(false);
+  TfrmRefDoct* w = OpenFromMenu();
+  ASSERT_NE(w, nullptr);
+  bool ran = false;
+  // A new doctor: a page tab asks to write first; No keeps the focus on "Код:".
+  OnModal<TfrmRefDoctEdt>([&](TfrmRefDoctEdt* e) {
+    EXPECT_EQ(e->windowTitle(), "Новая запись");
+    Q_EMIT e->PageControl->tabBar()->tabBarClicked(1);
+    EXPECT_TRUE(rec.Last().startsWith("Данные еще не записаны.\rПереход к 'Расписание'")) << rec.Last().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), e->dbEdDoctCd);
+    // Typed and left, as the user finishes each field.
+    for (auto [ed, text] : {std::pair{e->dbEdDoctCd, "104"}, std::pair{e->dbEdDoctSurname, "Гусев"},
+                            std::pair{e->dbEdDoctName, "Пётр"}}) {
+      ed->setText(QString::fromUtf8(text));
+      Q_EMIT ed->editingFinished();
+    }
+    // Yes writes the doctor; specialities can then be added.
+    rec.QueueAnswer(true);
+    Q_EMIT e->PageControl->tabBar()->tabBarClicked(0);
+    ran = true;
+    EXPECT_EQ(Count("DOCT", "WHERE DOCT_CD = '104' AND DOCT_SURNAME = 'Гусев'"), 1);
+    EXPECT_FALSE(e->btnApply->isEnabled());
+    TDataSet* s = w->DtMdRefDoct->IBqryDoctSpecEdt;
+    s->Append();
+    Fld(s, "MDSPC_CD_V021")->SetText("27");
+    s->Post();
+    // Only a detail row changed: "Применить" stays off and closing asks nothing.
+    EXPECT_FALSE(e->btnApply->isEnabled());
+    rec.Clear();
+    e->close();
+    EXPECT_TRUE(rec.Boxes().empty()) << rec.Texts().join("|").toStdString();
+  });
+  w->actDoctIns->trigger();
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(Count("DOCTSPEC S INNER JOIN DOCT D ON D.DOCT_ID = S.DOCT_ID", "WHERE D.DOCT_CD = '104'"), 1);
+
+  // An own-field change makes closing ask; No keeps the editor.
+  ASSERT_TRUE(w->DtMdRefDoct->IBqryDoct->Locate("DOCT_ID", 1));
+  ran = false;
+  OnModal<TfrmRefDoctEdt>([&](TfrmRefDoctEdt* e) {
+    EXPECT_EQ(e->windowTitle(), "Изменение");
+    e->dbEdDoctSurname->setText("Акулова-Петрова");
+    Q_EMIT e->dbEdDoctSurname->editingFinished();
+    EXPECT_TRUE(e->btnApply->isEnabled());
+    rec.Clear();
+    e->close();
+    EXPECT_EQ(rec.Last(), "Изменения не записаны. Закрыть все равно?");
+    EXPECT_TRUE(e->isVisible());
+    e->btnOk->click();
+    ran = true;
+  });
+  w->actDoctEdt->trigger();
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(Count("DOCT", "WHERE DOCT_ID = 1 AND DOCT_SURNAME = 'Акулова-Петрова'"), 1);
+  EXPECT_EQ(Val(w->DtMdRefDoct->IBqryDoct, "DOCT_ID").toInt(), 1);
 }
 
 }  // namespace
