@@ -6,6 +6,9 @@
 
 #include "AppDef.h"
 #include "AppHandlers.h"
+#include "AppProcObj.h"
+#include "PrmDelWithRepl.h"
+#include "StrList.h"
 #include "AppProc.h"
 #include "AppType.h"
 #include "ClientDataSet.h"
@@ -404,12 +407,33 @@ void TDtMdRefDoct::MakeDetails() {
   };
   s->OnUpdateRecord = [this](TDataSet* ds, TUpdateKind kind, TUpdateAction& action) {
     FRecText = QStringLiteral("Вкладка 'Специальность' Запись: Код спец: %1").arg(Fld(ds, "MDSPC_CD_V021")->AsInteger());
+    if (kind == ukDelete && FReplDoctSpcId != -1 && FReplDoctSpcId != FDelDoctSpcId) {
+      QString msg;
+      bool ok = false;
+      ReplaceDoctSpc(FDelDoctSpcId, FReplDoctSpcId, msg, ok);
+      if (!ok) throw Exception(msg);
+    }
     IBUpdDoctSpec->Apply(kind);
     action = uaApplied;
   };
-  s->BeforeDelete = [](TDataSet* ds) {
-    if (!AskOkCancel(QStringLiteral("Удалить запись с Код спец: %1 ?").arg(Fld(ds, "MDSPC_CD_V021")->AsInteger())))
-      throw EAbort();
+  // The delete asks for a replacement among the doctor's specialities.
+  s->BeforeDelete = [this](TDataSet* ds) {
+    FDelDoctSpcId = Val(ds, "DOCTSPC_ID").toInt();
+    FReplDoctSpcId = FDelDoctSpcId;
+    TStringList lst(true);
+    TAppProcObj proc(DtMdObj);
+    if (!proc.FillDoctSpcByDoctLst(qint16(DoctId()), false, lst)) throw EAbort();
+    TfrmPrmDelWithRepl dlg(nullptr);
+    dlg.SetMsgText(QStringLiteral("Удалить запись с Код спец: %1 ?").arg(Fld(ds, "MDSPC_CD_V021")->AsInteger()));
+    dlg.SetReplLst(&lst);
+    if (dlg.exec() != QDialog::Accepted) throw EAbort();
+    if (dlg.DelWithReplace) {
+      FReplDoctSpcId = VarToIntDef(dlg.ReplValue, -1);
+      if (FReplDoctSpcId == -1) {
+        ShowErrorMsg(QStringLiteral("Код замены не указан"));
+        throw EAbort();
+      }
+    }
   };
   s->AfterPost = [this](TDataSet* ds) { ApplyDetail(static_cast<TIBQuery*>(ds)); };
   // A delete the server refused: the specialities are read again, so the row shows.

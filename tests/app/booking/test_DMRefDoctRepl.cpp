@@ -1,6 +1,13 @@
 // Deleting a doctor with a replacement: doctor A (1) handed over to B (2).
 #include "BookingFixture.h"
 
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "ModalDriver.h"
+#include "PrmDelWithRepl.h"
+#include "UframeCmbBox.h"
+
 namespace {
 
 class DMRefDoctReplTest : public BookingTest {
@@ -120,6 +127,36 @@ TEST_F(DMRefDoctReplTest, SpecialityHandedToAnotherOfTheSameDoctor) {
   EXPECT_EQ(Text("SELECT LIST(DOCTSPC_ID) FROM MEDPERSSETITM S INNER JOIN VISITMED V ON V.MDPRSSET_ID = S.MDPRSSET_ID "
                  "WHERE V.VISMD_CD = 1"),
             "13");
+}
+
+TEST_F(DMRefDoctReplTest, SpecialityDeleteAsksForItsReplacement) {
+  SeedPair();
+  ExecCommitted({"INSERT INTO CONTRACT (CNTRCT_ID, DOCTSPC_ID) VALUES (1, 11)"});
+  MsgRecorder rec;
+  ASSERT_TRUE(Dm->LoadDoct(1, 1));
+  TDataSet* s = Dm->IBqryDoctSpecEdt;
+  ASSERT_TRUE(s->Locate("DOCTSPC_ID", 11));
+  // Ticked with nothing chosen: nothing deleted.
+  OnModal<TfrmPrmDelWithRepl>([](TfrmPrmDelWithRepl* d) {
+    d->chBxDelWithReplace->setChecked(true);
+    d->cmbBxLstRepl->setCurrentIndex(-1);
+    d->btnOk->click();
+  });
+  EXPECT_EQ(Raised([s] { s->Delete(); }), "(silent)");
+  EXPECT_EQ(rec.Last(), "Код замены не указан");
+  EXPECT_EQ(Count("DOCTSPEC", "WHERE DOCTSPC_ID = 11"), 1);
+  OnModal<TfrmPrmDelWithRepl>([](TfrmPrmDelWithRepl* d) {
+    d->chBxDelWithReplace->setChecked(true);
+    for (int i = 0; i < d->cmbBxLstRepl->count(); ++i)
+      if (d->cmbBxLstRepl->itemText(i).contains("76")) d->cmbBxLstRepl->setCurrentIndex(i);
+    d->btnOk->click();
+  });
+  ASSERT_TRUE(s->Locate("DOCTSPC_ID", 11));
+  s->Delete();
+  EXPECT_EQ(Count("DOCTSPEC", "WHERE DOCTSPC_ID = 11"), 0);
+  EXPECT_EQ(Count("CONTRACT", "WHERE CNTRCT_ID = 1 AND DOCTSPC_ID = 13"), 1);
+  EXPECT_EQ(Count("TIMESEGM", "WHERE TMSGM_ID = 1 AND MDSPC_ID = 2"), 1);
+  EXPECT_FALSE(Dm->DetailsPending());
 }
 
 }  // namespace
