@@ -141,20 +141,7 @@ void TfrmRefDoctEdt::SetDtMdRefDoct(TDtMdRefDoct* dm) { FDm = dm; }
 void TfrmRefDoctEdt::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!FDm) return;
-  dSrcDoct->SetDataSet(FDm->IBqryDoctEdt);
-  dSrcDoctSpec->SetDataSet(FDm->IBqryDoctSpecEdt);
-  dSrcDoctPodr->SetDataSet(FDm->clDSDoctPodr);
-  dSrcTimeTrack->SetDataSet(FDm->IBqryTimeTrackEdt);
-  dSrcTimeSegm->SetDataSet(FDm->clDSTimeSegm);
-  dSrcDoctUsl->SetDataSet(FDm->IBqryDoctUslEdt);
-  dSrcDoctUslCf->SetDataSet(FDm->clDSDoctUslCf);
-  TDataSet* d = FDm->IBqryDoctEdt;
-  const std::pair<QLineEdit*, const char*> binds[] = {
-      {dbEdDoctCd, "DOCT_CD"},         {dbEdDoctSurname, "DOCT_SURNAME"}, {dbEdDoctName, "DOCT_NAME"},
-      {dbEdDoctPatronymic, "DOCT_PATRONYMIC"}, {dbEdDoctSnils, "DOCT_SNILS"}, {dbEdMedCtg, "MEDCTG_ID"},
-      {dbEdDoctCdPrvlg, "DOCT_CD_PRVLG"}};
-  for (const auto& [e, f] : binds)
-    if (!TFieldBinder::Of(e)) new TFieldBinder(e, d, QLatin1String(f), this);
+  // Titles and shown fields first, so the grids build their columns from them.
   doctEdtColumns(FDm->IBqryDoctSpecEdt, {{"MDSPC_CD_V021", "Код спец (V021)"}, {"MDSPC_NAME", "Наименование"},
                                          {"C_MDEDCTNTP_DESCR", "Вид образования"}, {"DOCTSPC_CAB_NMB", "Кабинет"}});
   doctEdtColumns(FDm->clDSDoctPodr, {{"PODR_CD_JOIN", "Код подразд"}, {"PODR_NAME_JOIN", "Подразделение"},
@@ -168,6 +155,25 @@ void TfrmRefDoctEdt::showEvent(QShowEvent* event) {
   doctEdtColumns(FDm->clDSDoctUslCf, {{"DOCTUSLCF_DT", "Дата"}, {"DOCTUSLCF_SLRY_ABS", "Абс з/пл"},
                                       {"DOCTUSLCF_SLRY", "Коэфф з/пл"}, {"DOCTUSLCF_PREM", "Коэфф премии"},
                                       {"DOCTUSLCF_MDCM", "Коэфф медикам"}, {"DOCTUSLCF_DIR", "Коэфф напр"}});
+  dSrcDoct->SetDataSet(FDm->IBqryDoctEdt);
+  dSrcDoctSpec->SetDataSet(FDm->IBqryDoctSpecEdt);
+  dSrcDoctPodr->SetDataSet(FDm->clDSDoctPodr);
+  dSrcTimeTrack->SetDataSet(FDm->IBqryTimeTrackEdt);
+  dSrcTimeSegm->SetDataSet(FDm->clDSTimeSegm);
+  dSrcDoctUsl->SetDataSet(FDm->IBqryDoctUslEdt);
+  dSrcDoctUslCf->SetDataSet(FDm->clDSDoctUslCf);
+  // The grids take their sources again now that these name the module's sets.
+  for (auto [g, src] : {std::pair{dbgEhDoctSpec, dSrcDoctSpec}, std::pair{dbgEhDoctPodr, dSrcDoctPodr},
+                        std::pair{dbgEhTimeTrack, dSrcTimeTrack}, std::pair{dbgEhTimeSegm, dSrcTimeSegm},
+                        std::pair{dbgEhDoctUsl, dSrcDoctUsl}, std::pair{dbgEhDoctUslCf, dSrcDoctUslCf}})
+    g->SetDataSource(src);
+  TDataSet* d = FDm->IBqryDoctEdt;
+  const std::pair<QLineEdit*, const char*> binds[] = {
+      {dbEdDoctCd, "DOCT_CD"},         {dbEdDoctSurname, "DOCT_SURNAME"}, {dbEdDoctName, "DOCT_NAME"},
+      {dbEdDoctPatronymic, "DOCT_PATRONYMIC"}, {dbEdDoctSnils, "DOCT_SNILS"}, {dbEdMedCtg, "MEDCTG_ID"},
+      {dbEdDoctCdPrvlg, "DOCT_CD_PRVLG"}};
+  for (const auto& [e, f] : binds)
+    if (!TFieldBinder::Of(e)) new TFieldBinder(e, d, QLatin1String(f), this);
   setWindowTitle(d->State() == dsInsert ? QStringLiteral("Новая запись") : QStringLiteral("Изменение"));
   PageControl->setCurrentIndex(0);
   dbEdDoctCd->setFocus();

@@ -11,6 +11,7 @@
 
 #include "ModalDriver.h"
 #include "PrmDoctTimeSheet.h"
+#include "Screenshot.h"
 #include "UframeCmbBox.h"
 #include "UframeDtBegDtEnd.h"
 #include "UframeTmBegTmEnd.h"
@@ -33,6 +34,7 @@ TEST_F(PrmDoctTimeSheetTest, DefaultsRefusalAndGeneration) {
     EXPECT_EQ(d->frameCmbBx->CmbBox->count(), 2);
     EXPECT_EQ(d->frameCmbBx->CmbBox->currentIndex(), 0);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(d->chBxDay[size_t(i)]->isChecked(), i < 6);
+    SaveScreenshot(*d, "PrmDoctTimeSheet");
     // A reversed time range: the frame's message, the dialog stays.
     d->frameTmBegTmEnd->dtTmPckDtEnd->setTime(QTime(7, 0));
     d->btnOk->click();

@@ -20,6 +20,7 @@
 #include "PrmDoctTimeSheet.h"
 #include "RefDoct.h"
 #include "RefDoctEdt.h"
+#include "Screenshot.h"
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -65,6 +66,7 @@ TEST_F(RefDoctTest, MenuListTimeSheetsDeleteAndCopy) {
   EXPECT_EQ(w->windowTitle(), "Врач");
   TDataSet* d = w->DtMdRefDoct->IBqryDoct;
   ASSERT_EQ(d->RecordCount(), 3);
+  SaveScreenshot(*w, "RefDoct");
   EXPECT_FALSE(w->actDoctTimeSheet->isEnabled());
   EXPECT_TRUE(w->actDoctIns->isEnabled());
   // Rows picked by their row headers.
@@ -168,6 +170,11 @@ TEST_F(RefDoctTest, EditorWritesFirstAsksOnCloseOnlyForOwnFields) {
     e->close();
     EXPECT_EQ(rec.Last(), "Изменения не записаны. Закрыть все равно?");
     EXPECT_TRUE(e->isVisible());
+    const char* const pages[] = {"RefDoctEdtSpec", "RefDoctEdtTimeTrack", "RefDoctEdtUsl"};
+    for (int i = 0; i < 3; ++i) {
+      e->PageControl->setCurrentIndex(i);
+      SaveScreenshot(*e, pages[i]);
+    }
     e->btnOk->click();
     ran = true;
   });
