@@ -15,6 +15,7 @@
 #include "RegisterForms.h"
 #include "RegistryForms.h"
 #include "VisitForms.h"
+#include "BookingForms.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   RegisterCaseForms();
   RegisterRegistryForms();
   RegisterContractForms();
+  RegisterBookingForms();
 
   QStringList args = QApplication::arguments();
   args.removeFirst();

@@ -8,7 +8,7 @@ CREATE TABLE DOCT (
     DOCT_CD_PRVLG                VARCHAR(5),
     DOCT_NAME                    VARCHAR(240),
     DOCT_PATRONYMIC              VARCHAR(40),
-    DOCT_SNILS                   VARCHAR(240) /* type assumed */,
+    DOCT_SNILS                   VARCHAR(14),
     DOCT_SURNAME                 VARCHAR(24),
     MEDCTG_ID                    SMALLINT,
     CONSTRAINT PK_DOCT PRIMARY KEY (DOCT_ID)
@@ -25,7 +25,8 @@ CREATE TABLE DOCTPODR (
     DOCTPODR_DT_BEG              DATE,
     DOCTPODR_DT_END              DATE,
     DOCTSPC_ID                   INTEGER,
-    PODR_ID                      INTEGER
+    PODR_ID                      INTEGER,
+    CONSTRAINT UNQ_DOCTPODR UNIQUE (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG)
 );
 
 CREATE TABLE DOCTSPEC (
@@ -46,16 +47,20 @@ SET TERM ; ^
 CREATE TABLE DOCTUSL (
     DOCTU_DT_BEG                 DATE,
     DOCT_ID                      INTEGER,
-    USL_ID                       INTEGER
+    USL_ID                       INTEGER,
+    CONSTRAINT UNQ_DOCTUSL UNIQUE (DOCT_ID, USL_ID)
 );
 
 CREATE TABLE DOCTUSLCF (
     DOCTUSLCF_DT                 DATE,
+    DOCTUSLCF_DIR                NUMERIC(18,4),
     DOCTUSLCF_MDCM               NUMERIC(18,4),
     DOCTUSLCF_PREM               NUMERIC(18,4),
     DOCTUSLCF_SLRY               NUMERIC(18,4),
+    DOCTUSLCF_SLRY_ABS           NUMERIC(18,4),
     DOCT_ID                      INTEGER,
-    USL_ID                       INTEGER
+    USL_ID                       INTEGER,
+    CONSTRAINT UNQ_DOCTUSLCF UNIQUE (DOCT_ID, USL_ID, DOCTUSLCF_DT)
 );
 
 CREATE TABLE MEDPERSSET (

@@ -1,0 +1,6 @@
+#include "BookingForms.h"
+
+#include "FormRegistry.h"
+#include "RefDoct.h"
+
+void RegisterBookingForms() { RegisterFormClass<TfrmRefDoct>(QStringLiteral("TfrmRefDoct")); }

@@ -1,0 +1,162 @@
+// Deleting a doctor with a replacement: doctor A (1) handed over to B (2).
+#include "BookingFixture.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "ModalDriver.h"
+#include "PrmDelWithRepl.h"
+#include "UframeCmbBox.h"
+
+namespace {
+
+class DMRefDoctReplTest : public BookingTest {
+protected:
+  // A and B both have speciality 27 (rows 11 and 12); only A has 76 (row 13).
+  // Staff sets: 5 = A's 27 in department 10, 6 = B's 27 there, 7 = A's 76.
+  void SeedPair() {
+    ExecCommitted({
+        "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (13, 1, 2)",
+        "INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG) VALUES (11, 10, '01.01.2020')",
+        "INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG) VALUES (11, 11, '01.01.2020')",
+        "INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG) VALUES (12, 10, '01.01.2020')",
+        "INSERT INTO MEDPERSSET (MDPRSSET_ID, LPU_ID) VALUES (5, 1)",
+        "INSERT INTO MEDPERSSET (MDPRSSET_ID, LPU_ID) VALUES (6, 1)",
+        "INSERT INTO MEDPERSSET (MDPRSSET_ID, LPU_ID) VALUES (7, 1)",
+        "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN, LPU_ID, PODR_ID) VALUES (5, 11, 1, 1, 10)",
+        "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN, LPU_ID, PODR_ID) VALUES (6, 12, 1, 1, 10)",
+        "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN, LPU_ID, PODR_ID) VALUES (7, 13, 1, 1, 11)",
+        "EXECUTE PROCEDURE UPD_MEDPERSSET_DESCR",
+        "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID) VALUES (1, 500, '02.03.2020', 5)",
+        "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD) VALUES (1, 1)",
+    });
+    SeedOwnRows();
+  }
+  // Days, services, coefficients and certificates of A and B.
+  void SeedOwnRows() {
+    ExecCommitted({
+        "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (100, 1, '02.03.2020', 1)",
+        "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (101, 1, '03.03.2020', 1)",
+        "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (200, 2, '02.03.2020', 1)",
+        "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID) VALUES (1, 100, '08:00', '12:00', 1)",
+        "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT) VALUES (1, 1, 480, 15)",
+        "INSERT INTO DOCTUSL (DOCT_ID, USL_ID, DOCTU_DT_BEG) VALUES (1, 100, '01.01.2020')",
+        "INSERT INTO DOCTUSL (DOCT_ID, USL_ID, DOCTU_DT_BEG) VALUES (1, 101, '01.01.2020')",
+        "INSERT INTO DOCTUSL (DOCT_ID, USL_ID, DOCTU_DT_BEG) VALUES (2, 100, '01.01.2020')",
+        "INSERT INTO DOCTUSLCF (DOCT_ID, USL_ID, DOCTUSLCF_DT) VALUES (1, 100, '01.01.2020')",
+        "INSERT INTO DOCTUSLCF (DOCT_ID, USL_ID, DOCTUSLCF_DT) VALUES (1, 100, '01.02.2020')",
+        "INSERT INTO DOCTUSLCF (DOCT_ID, USL_ID, DOCTUSLCF_DT) VALUES (2, 100, '01.01.2020')",
+        "INSERT INTO HOSPSHEET (HSPSH_ID, DOCT_ID_END) VALUES (1, 1)",
+        "INSERT INTO HOSPSHEETITM (HSPSH_ID, DOCT_ID, DOCT_ID_VK) VALUES (1, 1, 1)",
+    });
+  }
+  void ExpectOwnRowsMoved() {
+    // Same date: A's segment and its booking are under B's day; the other day moved.
+    EXPECT_EQ(Count("TIMESEGM", "WHERE TMSGM_ID = 1 AND TMTR_ID = 200"), 1);
+    EXPECT_EQ(Count("PERSUSL", "WHERE TMSGM_ID = 1"), 1);
+    EXPECT_EQ(Count("TIMETRACK", "WHERE DOCT_ID = 1"), 0);
+    EXPECT_EQ(Count("TIMETRACK", "WHERE DOCT_ID = 2"), 2);
+    EXPECT_EQ(Count("DOCTUSL", "WHERE DOCT_ID = 2"), 2);
+    EXPECT_EQ(Count("DOCTUSLCF", "WHERE DOCT_ID = 2"), 2);
+    EXPECT_EQ(Count("DOCTUSL", "WHERE DOCT_ID = 1") + Count("DOCTUSLCF", "WHERE DOCT_ID = 1"), 0);
+    EXPECT_EQ(Count("HOSPSHEET", "WHERE DOCT_ID_END = 2"), 1);
+    EXPECT_EQ(Count("HOSPSHEETITM", "WHERE DOCT_ID = 2 AND DOCT_ID_VK = 2"), 1);
+    EXPECT_EQ(Count("DOCT", "WHERE DOCT_ID = 1"), 0);
+  }
+};
+
+TEST_F(DMRefDoctReplTest, DoctorHandsEverythingToItsReplacement) {
+  SeedPair();
+  MsgRecorder rec;
+  Dm->SetReplDoctId(2);
+  ASSERT_TRUE(Dm->DeleteDoct(1, 1)) << rec.Texts().join("|").toStdString();
+  // Shared speciality: the missing link joins B's row, set 5 is set 6 now.
+  EXPECT_EQ(Count("DOCTSPEC", "WHERE DOCTSPC_ID = 11"), 0);
+  EXPECT_EQ(Count("DOCTPODR", "WHERE DOCTSPC_ID = 12"), 2);
+  EXPECT_EQ(Count("DOCTPODR", "WHERE DOCTSPC_ID = 11"), 0);
+  EXPECT_EQ(Count("MEDPERSSET", "WHERE MDPRSSET_ID = 5"), 0);
+  EXPECT_EQ(Count("VISITMED", "WHERE VISMD_CD = 1 AND MDPRSSET_ID = 6"), 1);
+  // Own speciality: the same row belongs to B, and its set names B.
+  EXPECT_EQ(Count("DOCTSPEC", "WHERE DOCTSPC_ID = 13 AND DOCT_ID = 2"), 1);
+  EXPECT_TRUE(Text("SELECT MDPRSSET_DESCR FROM MEDPERSSET WHERE MDPRSSET_ID = 7").contains("Быков"));
+  ExpectOwnRowsMoved();
+  EXPECT_TRUE(rec.Boxes().empty());
+}
+
+TEST_F(DMRefDoctReplTest, DoctorWithoutSpecialitiesStillHandsItsRowsOver) {
+  ExecCommitted({"DELETE FROM DOCTSPEC WHERE DOCT_ID = 1"});
+  SeedOwnRows();
+  MsgRecorder rec;
+  Dm->SetReplDoctId(2);
+  ASSERT_TRUE(Dm->DeleteDoct(1, 1));
+  ExpectOwnRowsMoved();
+}
+
+TEST_F(DMRefDoctReplTest, FailedReplacementChangesNothingAndItselfDeletesPlainly) {
+  SeedPair();
+  // A visit of the same patient and day in B's set: the rebuilt set would hold it twice.
+  ExecCommitted({"INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID) VALUES (2, 500, '02.03.2020', 6)",
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD) VALUES (2, 2)"});
+  MsgRecorder rec;
+  Dm->SetReplDoctId(2);
+  EXPECT_FALSE(Dm->DeleteDoct(1, 1));
+  ASSERT_EQ(rec.Boxes().size(), 1u);
+  EXPECT_TRUE(rec.Last().contains("Пациент: 500")) << rec.Last().toStdString();
+  EXPECT_EQ(Count("DOCT", "WHERE DOCT_ID = 1"), 1);
+  EXPECT_EQ(Count("DOCTSPEC", "WHERE DOCT_ID = 1"), 2);
+  EXPECT_EQ(Count("TIMETRACK", "WHERE DOCT_ID = 1"), 2);
+  EXPECT_EQ(Count("MEDPERSSET", "WHERE MDPRSSET_ID = 5"), 1);
+  // The doctor itself as replacement: a plain delete.
+  Dm->SetReplDoctId(1);
+  ASSERT_TRUE(Dm->DeleteDoct(1, 1));
+  EXPECT_EQ(Count("DOCT", "WHERE DOCT_ID = 1"), 0);
+  EXPECT_EQ(Count("TIMETRACK", "WHERE DOCT_ID = 1"), 2);
+}
+
+TEST_F(DMRefDoctReplTest, SpecialityHandedToAnotherOfTheSameDoctor) {
+  SeedPair();
+  DtMdObj()->IBTrWrite()->StartTransaction();
+  QString msg;
+  bool ok = false;
+  Dm->ReplaceDoctSpc(11, 13, msg, ok);
+  ASSERT_TRUE(ok) << msg.toStdString();
+  DtMdObj()->IBTrWrite()->Commit();
+  // A's segments of speciality 27 take 76; set 5 now holds row 13 in department 10.
+  EXPECT_EQ(Count("TIMESEGM", "WHERE TMSGM_ID = 1 AND MDSPC_ID = 2"), 1);
+  EXPECT_EQ(Count("DOCTPODR", "WHERE DOCTSPC_ID = 11"), 0);
+  EXPECT_EQ(Text("SELECT LIST(DOCTSPC_ID) FROM MEDPERSSETITM S INNER JOIN VISITMED V ON V.MDPRSSET_ID = S.MDPRSSET_ID "
+                 "WHERE V.VISMD_CD = 1"),
+            "13");
+}
+
+TEST_F(DMRefDoctReplTest, SpecialityDeleteAsksForItsReplacement) {
+  SeedPair();
+  ExecCommitted({"INSERT INTO CONTRACT (CNTRCT_ID, DOCTSPC_ID) VALUES (1, 11)"});
+  MsgRecorder rec;
+  ASSERT_TRUE(Dm->LoadDoct(1, 1));
+  TDataSet* s = Dm->IBqryDoctSpecEdt;
+  ASSERT_TRUE(s->Locate("DOCTSPC_ID", 11));
+  // Ticked with nothing chosen: nothing deleted.
+  OnModal<TfrmPrmDelWithRepl>([](TfrmPrmDelWithRepl* d) {
+    d->chBxDelWithReplace->setChecked(true);
+    d->cmbBxLstRepl->setCurrentIndex(-1);
+    d->btnOk->click();
+  });
+  EXPECT_EQ(Raised([s] { s->Delete(); }), "(silent)");
+  EXPECT_EQ(rec.Last(), "Код замены не указан");
+  EXPECT_EQ(Count("DOCTSPEC", "WHERE DOCTSPC_ID = 11"), 1);
+  OnModal<TfrmPrmDelWithRepl>([](TfrmPrmDelWithRepl* d) {
+    d->chBxDelWithReplace->setChecked(true);
+    for (int i = 0; i < d->cmbBxLstRepl->count(); ++i)
+      if (d->cmbBxLstRepl->itemText(i).contains("76")) d->cmbBxLstRepl->setCurrentIndex(i);
+    d->btnOk->click();
+  });
+  ASSERT_TRUE(s->Locate("DOCTSPC_ID", 11));
+  s->Delete();
+  EXPECT_EQ(Count("DOCTSPEC", "WHERE DOCTSPC_ID = 11"), 0);
+  EXPECT_EQ(Count("CONTRACT", "WHERE CNTRCT_ID = 1 AND DOCTSPC_ID = 13"), 1);
+  EXPECT_EQ(Count("TIMESEGM", "WHERE TMSGM_ID = 1 AND MDSPC_ID = 2"), 1);
+  EXPECT_FALSE(Dm->DetailsPending());
+}
+
+}  // namespace
