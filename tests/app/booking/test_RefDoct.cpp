@@ -131,7 +131,7 @@ TEST_F(RefDoctTest, EditorWritesFirstAsksOnCloseOnlyForOwnFields) {
     EXPECT_EQ(e->windowTitle(), "Новая запись");
     Q_EMIT e->PageControl->tabBar()->tabBarClicked(1);
     EXPECT_TRUE(rec.Last().startsWith("Данные еще не записаны.\rПереход к 'Расписание'")) << rec.Last().toStdString();
-    EXPECT_EQ(QApplication::focusWidget(), e->dbEdDoctCd);
+    EXPECT_EQ(e->focusWidget(), e->dbEdDoctCd);
     // Typed and left, as the user finishes each field.
     for (auto [ed, text] : {std::pair{e->dbEdDoctCd, "104"}, std::pair{e->dbEdDoctSurname, "Гусев"},
                             std::pair{e->dbEdDoctName, "Пётр"}}) {
