@@ -190,9 +190,7 @@ void TfrmRefJob::showEvent(QShowEvent* event) {
   TWaitCursor wait;
   SetAutoEdit(true);
   TfrmRefPattern::showEvent(event);
-  for (int b = TDBNavigatorExt::nbInsert; b < TDBNavigatorExt::nbCount; ++b)
-    DBNavigator->Button(TDBNavigatorExt::TNavigateBtn(b))->setVisible(false);
-  DBNavigator->setFixedWidth(ScaleValue(88));
+  ShowNavigatorMoveButtonsOnly(88);
   dbgEhJob->SetColor(palette().color(QPalette::Button));
   UpdateOwnActions();
 }

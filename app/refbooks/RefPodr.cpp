@@ -267,9 +267,7 @@ void TfrmRefPodr::showEvent(QShowEvent* event) {
     SetParamValue(-1);
   }
   TfrmRefPattern::showEvent(event);
-  for (int b = TDBNavigatorExt::nbInsert; b < TDBNavigatorExt::nbCount; ++b)
-    DBNavigator->Button(TDBNavigatorExt::TNavigateBtn(b))->setVisible(false);
-  DBNavigator->setFixedWidth(ScaleValue(92));
+  ShowNavigatorMoveButtonsOnly(92);
   dbgEhPodr->SetColor(palette().color(QPalette::Button));
   pgCtrl->setCurrentIndex(0);
   UpdateOwnActions();

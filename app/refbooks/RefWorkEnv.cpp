@@ -345,9 +345,7 @@ void TfrmRefWorkEnv::Guarded(const std::function<void()>& work) {
 
 void TfrmRefWorkEnv::showEvent(QShowEvent* event) {
   TfrmRefPattern::showEvent(event);
-  for (int b = TDBNavigatorExt::nbInsert; b < TDBNavigatorExt::nbCount; ++b)
-    DBNavigator->Button(TDBNavigatorExt::TNavigateBtn(b))->setVisible(false);
-  DBNavigator->setFixedWidth(ScaleValue(92));
+  ShowNavigatorMoveButtonsOnly(92);
   dbgEhWorkEnv->SetColor(palette().color(QPalette::Button));
   // The details are edited in place whatever the pattern's edit mode.
   for (TDBGridEh* g : {dbgEhWorkEnvUsl, dbgEhWorkEnvDgnsExcl}) {

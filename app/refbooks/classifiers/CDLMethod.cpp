@@ -74,9 +74,7 @@ void TfrmCDLMethod::Guarded(const std::function<void()>& work) {
 void TfrmCDLMethod::showEvent(QShowEvent* event) {
   TfrmRefPattern::showEvent(event);
   if (event->spontaneous()) return;
-  for (int b = TDBNavigatorExt::nbInsert; b < TDBNavigatorExt::nbCount; ++b)
-    DBNavigator->Button(TDBNavigatorExt::TNavigateBtn(b))->setVisible(false);
-  DBNavigator->setFixedWidth(ScaleValue(88));
+  ShowNavigatorMoveButtonsOnly(88);
   for (TDBNavigatorExt* nav : {dbNavExtCDLMethod, dbNavExtCDLResult}) NavigatorSetEditHints(nav);
   dbgEhCDLResult->SetReadOnly(false);
 }

@@ -143,9 +143,7 @@ void TfrmOncMark::showEvent(QShowEvent* event) {
   }
   TfrmRefPattern::showEvent(event);
   if (event->spontaneous()) return;
-  for (int b = TDBNavigatorExt::nbInsert; b < TDBNavigatorExt::nbCount; ++b)
-    DBNavigator->Button(TDBNavigatorExt::TNavigateBtn(b))->setVisible(false);
-  DBNavigator->setFixedWidth(ScaleValue(88));
+  ShowNavigatorMoveButtonsOnly(88);
   for (TDBNavigatorExt* nav : {dbNavExtOncMark, dbNavExtOncMarkRslt, dbNavExtOncMarkDgns}) NavigatorSetEditHints(nav);
   // The lists are edited through their own navigators, whatever the pattern's mode.
   for (TDBGridEh* g : {dbgEhOncMarkRslt, dbgEhOncMarkDgns}) g->SetReadOnly(false);

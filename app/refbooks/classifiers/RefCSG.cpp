@@ -204,9 +204,7 @@ void TfrmRefCSG::showEvent(QShowEvent* event) {
   TfrmRefPattern::showEvent(event);
   if (FShownOnce) return;
   FShownOnce = true;
-  for (int b = TDBNavigatorExt::nbInsert; b < TDBNavigatorExt::nbCount; ++b)
-    DBNavigator->Button(TDBNavigatorExt::TNavigateBtn(b))->setVisible(false);
-  DBNavigator->setFixedWidth(ScaleValue(92));
+  ShowNavigatorMoveButtonsOnly(92);
   if (gPrivVar && gPrivVar->ShowActualClinStatGrp != chBxShowDataSetActual->isChecked()) {
     chBxShowDataSetActual->setChecked(gPrivVar->ShowActualClinStatGrp);
     Guarded([this] { actRefreshDSExecute(); });

@@ -118,9 +118,7 @@ TfrmRefDispTp::~TfrmRefDispTp() {
 void TfrmRefDispTp::showEvent(QShowEvent* event) {
   TfrmRefClassifier::showEvent(event);
   if (event->spontaneous()) return;
-  for (int b = TDBNavigatorExt::nbInsert; b < TDBNavigatorExt::nbCount; ++b)
-    DBNavigator->Button(TDBNavigatorExt::TNavigateBtn(b))->setVisible(false);
-  DBNavigator->setFixedWidth(ScaleValue(92));
+  ShowNavigatorMoveButtonsOnly(92);
   dbgEhDispTpRslt->SetReadOnly(false);
 }
 

@@ -190,9 +190,7 @@ void TfrmRefLPU::showEvent(QShowEvent* event) {
   TfrmRefPattern::showEvent(event);
   if (FShownOnce) return;
   FShownOnce = true;
-  for (int b = TDBNavigatorExt::nbInsert; b < TDBNavigatorExt::nbCount; ++b)
-    DBNavigator->Button(TDBNavigatorExt::TNavigateBtn(b))->setVisible(false);
-  DBNavigator->setFixedWidth(ScaleValue(92));
+  ShowNavigatorMoveButtonsOnly(92);
   dbgEhLPU->SetColor(palette().color(QPalette::Button));
   UpdateOwnActions();
 }

@@ -120,9 +120,7 @@ void TfrmRefMedPersSet::showEvent(QShowEvent* event) {
   if (FShownOnce) return;
   FShownOnce = true;
   dbgEhMdPrsSet->SetColor(palette().color(QPalette::Button));
-  for (int b = TDBNavigatorExt::nbInsert; b < TDBNavigatorExt::nbCount; ++b)
-    DBNavigator->Button(TDBNavigatorExt::TNavigateBtn(b))->setVisible(false);
-  DBNavigator->setFixedWidth(ScaleValue(88));
+  ShowNavigatorMoveButtonsOnly(88);
   UpdateOwnActions();
 }
 

@@ -187,9 +187,7 @@ void TfrmRefMedSpec::showEvent(QShowEvent* event) {
   TfrmRefPattern::showEvent(event);
   if (FShownOnce) return;
   FShownOnce = true;
-  for (int b = TDBNavigatorExt::nbInsert; b < TDBNavigatorExt::nbCount; ++b)
-    DBNavigator->Button(TDBNavigatorExt::TNavigateBtn(b))->setVisible(false);
-  DBNavigator->setFixedWidth(ScaleValue(88));
+  ShowNavigatorMoveButtonsOnly(88);
   // The two marks as pictures.
   const auto flag = [](const QVariant& v) { return VarToIntDef(v, 0) == 1 ? QStringLiteral("SELECT") : QStringLiteral("SPACE"); };
   for (const char* f : {"MDSPCOP_DEFLT", "MDSPCOP_PROF"}) SetGridImageColumn(dbgEhMedSpcOper, QLatin1String(f), flag);

@@ -63,9 +63,7 @@ void TfrmRefMedThrSch::showEvent(QShowEvent* event) {
   TfrmRefPattern::showEvent(event);
   if (FShownOnce) return;
   FShownOnce = true;
-  for (int b = TDBNavigatorExt::nbInsert; b < TDBNavigatorExt::nbCount; ++b)
-    DBNavigator->Button(TDBNavigatorExt::TNavigateBtn(b))->setVisible(false);
-  DBNavigator->setFixedWidth(ScaleValue(92));
+  ShowNavigatorMoveButtonsOnly(92);
 }
 
 bool TfrmRefMedThrSch::RefreshDataSet(const QVariant& keyValue, const QVariant& paramValue, const QString& orderBy) {

@@ -206,9 +206,7 @@ void TfrmRefOssidTp::showEvent(QShowEvent* event) {
   if (FShownOnce) return;
   FShownOnce = true;
   // The base navigator only moves; editing goes through the two boxes.
-  for (int b = TDBNavigatorExt::nbInsert; b < TDBNavigatorExt::nbCount; ++b)
-    DBNavigator->Button(TDBNavigatorExt::TNavigateBtn(b))->setVisible(false);
-  DBNavigator->setFixedWidth(ScaleValue(92));
+  ShowNavigatorMoveButtonsOnly(92);
   OpenPrmColumns();
   UpdateOwnActions();
 }

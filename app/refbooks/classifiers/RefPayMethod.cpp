@@ -58,9 +58,7 @@ TfrmRefPayMethod::TfrmRefPayMethod(QWidget* owner) : TfrmRefClassifier(owner, Re
 void TfrmRefPayMethod::showEvent(QShowEvent* event) {
   TfrmRefClassifier::showEvent(event);
   if (event->spontaneous()) return;
-  for (int b = TDBNavigatorExt::nbInsert; b < TDBNavigatorExt::nbCount; ++b)
-    DBNavigator->Button(TDBNavigatorExt::TNavigateBtn(b))->setVisible(false);
-  DBNavigator->setFixedWidth(ScaleValue(92));
+  ShowNavigatorMoveButtonsOnly(92);
 }
 
 bool TfrmRefPayMethod::RefreshDataSet(const QVariant& keyValue, const QVariant& paramValue, const QString& orderBy) {

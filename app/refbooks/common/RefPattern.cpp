@@ -619,3 +619,9 @@ void TfrmRefPattern::resizeEvent(QResizeEvent* event) {
   StatusBar->SetPanelWidth(0, std::max(0, width() - StatusBar->PanelWidth(1) - StatusBar->PanelWidth(2) - 40));
   if (Grid) GridColWidthsScale(Grid, ColWidths, GridWidth);
 }
+
+void TfrmRefPattern::ShowNavigatorMoveButtonsOnly(int width) {
+  for (int b = TDBNavigatorExt::nbInsert; b < TDBNavigatorExt::nbCount; ++b)
+    DBNavigator->Button(TDBNavigatorExt::TNavigateBtn(b))->setVisible(false);
+  DBNavigator->setFixedWidth(ScaleValue(width));
+}

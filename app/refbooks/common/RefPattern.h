@@ -159,6 +159,9 @@ protected:
   // The grid shows only these fields of MainDataSet, under these titles,
   // in this order.
   void ShowColumns(const std::vector<std::pair<QString, QString>>& columns);
+  // The main navigator keeps only its four move buttons, at this width
+  // (before scaling): the window edits its lists through their own navigators.
+  void ShowNavigatorMoveButtonsOnly(int width);
   void showEvent(QShowEvent* event) override;  // FormShow
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

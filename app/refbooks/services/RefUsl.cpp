@@ -340,9 +340,7 @@ void TfrmRefUsl::showEvent(QShowEvent* event) {
   TfrmRefPattern::showEvent(event);
   if (FShownOnce) return;
   FShownOnce = true;
-  for (int b = TDBNavigatorExt::nbInsert; b < TDBNavigatorExt::nbCount; ++b)
-    DBNavigator->Button(TDBNavigatorExt::TNavigateBtn(b))->setVisible(false);
-  DBNavigator->setFixedWidth(ScaleValue(88));
+  ShowNavigatorMoveButtonsOnly(88);
   dbgEhUsl->SetColor(palette().color(QPalette::Button));
   // The flags as the two pictures, in the columns the grid now shows them.
   const auto flag = [](const QVariant& v) { return VarToIntDef(v, 0) == 1 ? QStringLiteral("SELECT") : QStringLiteral("SPACE"); };

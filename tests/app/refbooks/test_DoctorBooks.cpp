@@ -514,6 +514,12 @@ TEST_F(GrpZdPtnTest, GroupListsPrintWithTheirDetailsAndTheIndicatorNames) {
   for (const char* text : {"Первая", "Вторая", "Не отягощен", "Отягощен", "Неудовлетворительная", "Гармоничное"})
     EXPECT_FALSE(page.FindText(QString::fromUtf8(text)).empty()) << text;
   EXPECT_EQ(Groups->FieldByName("GRPZD_ID")->AsInteger(), 2);  // back on the current group
+  // The somatic state of each pattern in print order: group 1's pattern names
+  // an unknown key (9) and prints empty, group 2's prints its name.
+  QStringList somatic;
+  for (const TRepPreparedObj& o : page.Objects)
+    if (o.Name == u"memD0f2") somatic << o.PlainText();
+  EXPECT_EQ(somatic, QStringList({QString(), QStringLiteral("Норма")}));
   CloseNow(W);
   auto* pov = OpenBook<TfrmPkzPov>("Показатель поведения");
   ASSERT_NE(pov, nullptr);
