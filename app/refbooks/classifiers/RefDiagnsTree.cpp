@@ -94,13 +94,16 @@ void TfrmRefDiagnsTree::AddNodes(QTreeWidgetItem* parent, const QVariant& parent
   FQry->ParamByName(QStringLiteral("DS_ID")).SetAsVariant(parentId);
   FQry->Open();
   const qint16 lev = parent ? qint16(static_cast<TDS*>(TreeNodeData(parent))->Lev + 1) : 0;
+  // The fields are looked up once, not per row.
+  TField* fCd = FQry->FieldByName(QStringLiteral("DSUN_CD"));
+  TField* fName = FQry->FieldByName(QStringLiteral("DS_NAME"));
+  TField* fId = FQry->FieldByName(QStringLiteral("DS_ID"));
+  TField* fHasChld = FQry->FieldByName(QStringLiteral("HAS_CHLD"));
   for (; !FQry->Eof(); FQry->Next()) {
     auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(trVwDiagns);
-    node->setText(0, QStringLiteral("%1: %2").arg(FQry->FieldByName(QStringLiteral("DSUN_CD"))->AsString().trimmed(),
-                                                  FQry->FieldByName(QStringLiteral("DS_NAME"))->AsString().trimmed()));
-    SetTreeNodeData(node, new TDS(FQry->FieldByName(QStringLiteral("DS_ID"))->AsInteger(), parentId, lev));
-    if (!FQry->FieldByName(QStringLiteral("HAS_CHLD"))->IsNull())
-      node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    node->setText(0, fCd->AsString().trimmed() + QStringLiteral(": ") + fName->AsString().trimmed());
+    SetTreeNodeData(node, new TDS(fId->AsInteger(), parentId, lev));
+    if (!fHasChld->IsNull()) node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
   }
   FQry->Close();
 }
