@@ -94,9 +94,9 @@ TfrmRefDoctEdt::TfrmRefDoctEdt(QWidget* owner) : QDialog(owner) {
     PageControl->addTab(w, QString::fromUtf8(caption));
     return w;
   };
-  QWidget* spec = page("Специальность и подразделение", "tbShDoctSpec");
-  dbgEhDoctSpec = doctEdtGrid(spec, QStringLiteral("Специальность"), QStringLiteral("dbgEhDoctSpec"), dSrcDoctSpec, this);
-  dbgEhDoctPodr = doctEdtGrid(spec, QStringLiteral("Подразделение"), QStringLiteral("dbgEhDoctPodr"), dSrcDoctPodr, this);
+  QWidget* spcPage = page("Специальность и подразделение", "tbShDoctSpec");
+  dbgEhDoctSpec = doctEdtGrid(spcPage, QStringLiteral("Специальность"), QStringLiteral("dbgEhDoctSpec"), dSrcDoctSpec, this);
+  dbgEhDoctPodr = doctEdtGrid(spcPage, QStringLiteral("Подразделение"), QStringLiteral("dbgEhDoctPodr"), dSrcDoctPodr, this);
   QWidget* time = page("Расписание", "tbShTimeTrack");
   dbgEhTimeTrack = doctEdtGrid(time, QStringLiteral("Дата приёма"), QStringLiteral("dbgEhTimeTrack"), dSrcTimeTrack, this);
   dbgEhTimeSegm = doctEdtGrid(time, QStringLiteral("Время приёма"), QStringLiteral("dbgEhTimeSegm"), dSrcTimeSegm, this);

@@ -24,7 +24,7 @@
 #include "RefMedThrSch.h"
 #include "RefResInsp.h"
 #include "RefLPU.h"
-#include "RefMedSpec.h"
+#include "RefMdSpc.h"
 #include "RefMedPrep.h"
 #include "DatedBook.h"
 #include "OncMark.h"

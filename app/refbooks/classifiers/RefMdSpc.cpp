@@ -1,4 +1,4 @@
-#include "RefMedSpec.h"
+#include "RefMdSpc.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +23,7 @@
 #include "DMLookup.h"
 #include "DMObj.h"
 #include "DMRef.h"
-#include "DMRefMedSpec.h"
+#include "DMRefMdSpc.h"
 #include "DTools2DataSet.h"
 #include "IBQuery.h"
 #include "LookupEh.h"
@@ -71,10 +71,10 @@ TfrmRefMedSpec::TfrmRefMedSpec(QWidget* owner, TDtMdObj* dtMdObj) : TfrmRefPatte
   for (const char* f : {"MDSPC_CD_V021_OLD", "DOCTSPC_CNT"}) dbgEhMedSpc->Column(QLatin1String(f)).ReadOnly = true;
   for (const char* f : {"MDEDCTNTP_ID", "PRFMD_ID", "DSUN_CD"}) dbgEhMedSpc->Column(QLatin1String(f)).Ellipsis = true;
   dbgEhMedSpc->Column(QStringLiteral("MDSPC_NAME")).Width = ScaleValue(300);
-  TDataSet* spec = dm->IBqryMedSpec;
-  dbgEhMedSpc->OnGetCellParams = [spec](TDBGridEh* grid, int row, TField*, TDBGridEh::TCellParams& p) {
+  TDataSet* medSpc = dm->IBqryMedSpec;
+  dbgEhMedSpc->OnGetCellParams = [medSpc](TDBGridEh* grid, int row, TField*, TDBGridEh::TCellParams& p) {
     const bool focused = grid->currentIndex().row() == row && grid->hasFocus();
-    const QVariant end = spec->RowValue(row, spec->FieldByName(QStringLiteral("MDSPC_DT_END"))->Index());
+    const QVariant end = medSpc->RowValue(row, medSpc->FieldByName(QStringLiteral("MDSPC_DT_END"))->Index());
     if (!focused && !VarIsClear(end) && end.toDate() < QDate::currentDate()) p.Text = QColor(128, 0, 0);
   };
   top->addWidget(dbgEhMedSpc, 1);
@@ -238,16 +238,16 @@ void TfrmRefMedSpec::CancelDataSetEdits() {
 
 void TfrmRefMedSpec::UpdateOwnActions() {
   if (!actSetMedSpxOperProf) return;
-  TDataSet* spec = DtMdRefMedSpec->IBqryMedSpec;
+  TDataSet* medSpc = DtMdRefMedSpec->IBqryMedSpec;
   TDataSet* oper = DtMdRefMedSpec->IBqryMedSpecOper;
-  const bool row = spec->Active() && !spec->IsEmpty();
-  actUpdPrfMdId->setEnabled(row && !spec->FieldByName(QStringLiteral("PRFMD_ID"))->IsNull());
+  const bool row = medSpc->Active() && !medSpc->IsEmpty();
+  actUpdPrfMdId->setEnabled(row && !medSpc->FieldByName(QStringLiteral("PRFMD_ID"))->IsNull());
   const bool operRow = oper->Active() && !oper->IsEmpty() && oper->State() == dsBrowse;
   actSetMedSpcOperDefault->setEnabled(operRow);
   actSetMedSpxOperProf->setEnabled(operRow);
-  lblEdctn->setText(row ? spec->FieldByName(QStringLiteral("C_MDEDCTNTP_NAME"))->AsString() : QString());
-  lblPrfMd->setText(row ? spec->FieldByName(QStringLiteral("PRFMD_NAME"))->AsString().trimmed() : QString());
-  lblDs->setText(row ? spec->FieldByName(QStringLiteral("DS_NAME_JOIN"))->AsString().trimmed() : QString());
+  lblEdctn->setText(row ? medSpc->FieldByName(QStringLiteral("C_MDEDCTNTP_NAME"))->AsString() : QString());
+  lblPrfMd->setText(row ? medSpc->FieldByName(QStringLiteral("PRFMD_NAME"))->AsString().trimmed() : QString());
+  lblDs->setText(row ? medSpc->FieldByName(QStringLiteral("DS_NAME_JOIN"))->AsString().trimmed() : QString());
 }
 
 void TfrmRefMedSpec::actLookupUpdate() {

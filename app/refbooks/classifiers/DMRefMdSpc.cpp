@@ -1,4 +1,4 @@
-#include "DMRefMedSpec.h"
+#include "DMRefMdSpc.h"
 
 #include <functional>
 #include <vector>

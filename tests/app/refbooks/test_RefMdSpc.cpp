@@ -7,13 +7,13 @@
 #include <QTest>
 
 #include "DBGridEh.h"
-#include "DMRefMedSpec.h"
+#include "DMRefMdSpc.h"
 #include "IBQuery.h"
 #include "IBTransaction.h"
 #include "PlugInPrm.h"
 #include "PrintQString.h"
 #include "PrmDelWithRepl.h"
-#include "RefMedSpec.h"
+#include "RefMdSpc.h"
 #include "RepPrm.h"
 #include "ReportDouble.h"
 #include "Screenshot.h"
