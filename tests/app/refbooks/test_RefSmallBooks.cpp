@@ -35,6 +35,7 @@
 #include "RefRsltObr.h"
 #include "ReportDouble.h"
 #include "Screenshot.h"
+#include "UnFormFacade.h"
 
 namespace {
 
@@ -407,6 +408,37 @@ TEST_F(RefSmallBooksTest, Screenshots) {
   SaveScreenshot(*Open("Справочник|Категория работы или учебы "), "frmRefCategJob");
   SaveScreenshot(*Open("Справочник|Регламентированный|Социальный статус"), "frmRefSocSt");
   SaveScreenshot(*Open("Справочник|Ошибочный диагноз"), "frmRefDSErr");
+}
+
+
+// Every reference window the menu opens as a window, pictured for the docs
+// (the ones with a picture of their own state are taken above and in their tests).
+TEST_F(RefSmallBooksTest, ScreenshotsOfTheMenuWindows) {
+  const QStringList classes{
+      "TfrmAnamnez", "TfrmChldRecom", "TfrmCircHead", "TfrmCoeffDiffTreat2", "TfrmComplaint", "TfrmDocPattern",
+      "TfrmEpicrDpzn", "TfrmFuncSost", "TfrmGarmonich", "TfrmNPR", "TfrmNPR46", "TfrmOncCntr", "TfrmOncMetsts",
+      "TfrmOncNode", "TfrmOncReason", "TfrmOncStage", "TfrmPkzNPR", "TfrmPkzPov", "TfrmPlaceVisit",
+      "TfrmReasIntrCase", "TfrmRefDSSmlr", "TfrmRefDSTp", "TfrmRefDocum", "TfrmRefDocumPers", "TfrmRefFamRel",
+      "TfrmRefHTMethod", "TfrmRefHoliday", "TfrmRefIshodZab", "TfrmRefMedHlpTp", "TfrmRefPayKind",
+      "TfrmRefPayMethod", "TfrmRefPersName", "TfrmRefPolicyTp", "TfrmRefPrfBed", "TfrmRefPrfMed", "TfrmRefProfess",
+      "TfrmRefPrvlg", "TfrmRefRCCW", "TfrmRefReg72", "TfrmRefRegion", "TfrmRefRsltObr", "TfrmRefRsltSluchDisp",
+      "TfrmRefSuffix", "TfrmRefUslTp", "TfrmRefVisGoal", "TfrmRezistent", "TfrmSomatich"};
+  // The dated books open through the registry of open windows; the main window frees it.
+  TStringList wndList;
+  gFormFacade = new TFormFacade(DtMdObj(), &wndList, Main->toolBarWnd);
+  QStringList taken;
+  for (const TMenuCmd& cmd : MenuCmdTable()) {
+    const QString target = QString::fromLatin1(cmd.Target);
+    if (!QByteArray("WBF").contains(cmd.Way) || !classes.contains(target) || taken.contains(target)) continue;
+    taken << target;
+    auto* w = Open<TFormBase>(QString::fromUtf8(cmd.Path));
+    ASSERT_NE(w, nullptr) << cmd.Path;
+    SaveScreenshot(*w, target.mid(1));
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_EQ(taken.size(), classes.size());
+  Main.reset();
 }
 
 }  // namespace
