@@ -57,7 +57,7 @@ TfrmRefDiagnsTree::TfrmRefDiagnsTree(QWidget* owner, TDtMdObj* dtMdObj) : QDialo
   FQry->SetTransaction(dtMdObj->IBTrRead());
   FQry->SetSQL(QStringLiteral(
       "SELECT S.DS_ID, S.DS_ID_PAR, S.DS_NAME, S.DS_LEV, S.DSUN_CD, S.DS_CD, S.DS_CD_CHLD_BEG, S.DS_CD_CHLD_END, "
-      "(SELECT FIRST 1 1 FROM DIAGNS C WHERE C.DS_ID_PAR = S.DS_ID) AS HAS_CHLD FROM SEL_DIAGNS(:DS_ID) S"));
+      "S.DS_HAS_CHLD FROM SEL_DIAGNS(:DS_ID) S"));
   // Maximised, the picker stays below the main window.
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const int top = MainFormHeight();
@@ -98,12 +98,12 @@ void TfrmRefDiagnsTree::AddNodes(QTreeWidgetItem* parent, const QVariant& parent
   TField* fCd = FQry->FieldByName(QStringLiteral("DSUN_CD"));
   TField* fName = FQry->FieldByName(QStringLiteral("DS_NAME"));
   TField* fId = FQry->FieldByName(QStringLiteral("DS_ID"));
-  TField* fHasChld = FQry->FieldByName(QStringLiteral("HAS_CHLD"));
+  TField* fHasChld = FQry->FieldByName(QStringLiteral("DS_HAS_CHLD"));
   for (; !FQry->Eof(); FQry->Next()) {
     auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(trVwDiagns);
     node->setText(0, fCd->AsString().trimmed() + QStringLiteral(": ") + fName->AsString().trimmed());
     SetTreeNodeData(node, new TDS(fId->AsInteger(), parentId, lev));
-    if (!fHasChld->IsNull()) node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    if (fHasChld->AsInteger() != 0) node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
   }
   FQry->Close();
 }

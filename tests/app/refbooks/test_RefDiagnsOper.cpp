@@ -127,6 +127,23 @@ TEST_F(DiagnsTest, LevelsAndTheTrail) {
   EXPECT_EQ(Current(), 2);
 }
 
+TEST_F(DiagnsTest, TheChildFlagFollowsEveryChangeOfTheTree) {
+  const auto flags = [this] {
+    return Text("SELECT LIST(DS_ID || ':' || DS_HAS_CHLD, ' ') FROM (SELECT DS_ID, DS_HAS_CHLD FROM DIAGNS ORDER BY DS_ID)");
+  };
+  EXPECT_EQ(flags(), "1:1 2:1 10:1 11:0 20:0 21:0 100:0");
+  ExecCommitted({// a child written before its parent, then the parent
+                 "INSERT INTO DIAGNS (DS_ID, DS_ID_PAR, DS_CD) VALUES (301, 300, '1')",
+                 "INSERT INTO DIAGNS (DS_ID, DS_CD) VALUES (300, 'C00')",
+                 // a move empties the old parent and fills the new one
+                 "UPDATE DIAGNS SET DS_ID_PAR = 11 WHERE DS_ID = 100",
+                 // the last children deleted
+                 "DELETE FROM DIAGNS WHERE DS_ID IN (20, 21)",
+                 // a new key leaves the children under the old one
+                 "UPDATE DIAGNS SET DS_ID = 5 WHERE DS_ID = 1"});
+  EXPECT_EQ(flags(), "2:0 5:0 10:0 11:1 100:0 300:1 301:0");
+}
+
 TEST_F(DiagnsTest, EditsAndMovesRebuildTheSubtree) {
   OpenWin();
   MsgRecorder boxes;

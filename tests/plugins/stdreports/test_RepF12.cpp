@@ -9,6 +9,7 @@
 #include "VarUtils.h"
 
 #include <QApplication>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 namespace {
@@ -165,4 +166,20 @@ TEST_F(RepF12Test, ARefusedStatementKeepsTheEarlierCounters) {
   EXPECT_EQ(rep.frmIndic->PosValue, 2);
   EXPECT_EQ(Cnt("1000", "1.0", "CNT_4"), "1");
   EXPECT_EQ(Cnt("3000", "1.0", "CNT_4"), "");
+}
+
+// Rows that cannot be written make the object refuse every run at once, with
+// the reason kept, and no statement is sent.
+TEST_F(RepF12Test, FailedRowsRefuseTheRun) {
+  int posts = 0;
+  Sel.BeforePost = [&posts](TDataSet*) {
+    if (++posts == 3) throw std::runtime_error("Строки формы не записаны");
+  };
+  TRepF12 rep(&Sel, DtMdObj());
+  EXPECT_EQ(rep.ErrText, QStringLiteral("Строки формы не записаны"));
+  Sel.BeforePost = nullptr;
+  EXPECT_FALSE(Calc(rep));
+  EXPECT_EQ(rep.ErrText, QStringLiteral("Строки формы не записаны"));
+  EXPECT_TRUE(rep.SqlTexts.isEmpty());
+  EXPECT_EQ(rep.frmIndic->PosValue, 0);
 }
