@@ -97,6 +97,15 @@ public:
 
   bool SortOnTitleClick = false;
   TGetCellParams OnGetCellParams;
+  // Tree nodes whose children are read on their first expansion: a row for
+  // which OnRowHasLazyChildren is true shows an expander although the table
+  // holds no child yet; OnNodeExpanding runs before a node opens and may
+  // move the row (the node's row after its children were appended).
+  std::function<bool(int row)> OnRowHasLazyChildren;
+  std::function<void(int& row)> OnNodeExpanding;
+  // Whether the row shows an expander; toggles its node (expanding through OnNodeExpanding).
+  bool RowExpandable(int row) const;
+  void ToggleNode(int row);
 
   // The cell parameters of a row and field: colour of the column, then the hook.
   TCellParams CellParams(int row, TField* field);
