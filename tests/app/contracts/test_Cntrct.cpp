@@ -297,3 +297,36 @@ TEST_F(CntrctWinTest, EditorsOfTheSectionsAndTheRefresh) {
   EXPECT_TRUE(CntrctFormAvailable());
 }
 }  // namespace
+
+namespace {
+// The reference books open the registered window for their customer.
+TEST_F(CntrctWinTest, ReferenceBooksOpenTheRegisteredWindow) {
+  Seed();
+  ExecCommitted({"INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, RGN_CD) VALUES (9, '720009', 'Больница', '72')",
+                 "INSERT INTO CONTRACT (CNTRCT_ID, CNTRCT_NMB, CNTRCT_DT_BEG, CNTRCT_DT_END, CNTRCTTP_ID, LPU_ID_CUST, "
+                 "LPU_ID) VALUES (53, 6, '03.03.2024', '03.03.2024', 4, 9, 2)"});
+  RegisterContractForms();
+  TFormBase owner;
+  owner.SetDtMdObj(DtMdObj());
+  const struct {
+    TCntrctCustomer Customer;
+    const char* Suffix;
+    const char* Item;
+    int Rows;
+  } cases[] = {{{1, 7, QStringLiteral("Завод")}, " (Предприятие)", "1, С юридическим лицом", 1},
+               {{4, 9, QStringLiteral("Больница")}, " (ЛПУ)", "4, С ЛПУ", 1}};
+  for (const auto& c : cases) {
+    QPointer<TFormBase> kept;
+    ASSERT_TRUE(OpenCntrctForm(&owner, kept, QStringLiteral("Договор") + QString::fromUtf8(c.Suffix), Person.get(), c.Customer));
+    auto* w = dynamic_cast<TfrmCntrct*>(kept.data());
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->cmbBxCntrctTp->itemText(0), QString::fromUtf8(c.Item));
+    EXPECT_EQ(w->DtMd()->mtEhCntrct->RecordCount(), c.Rows) << c.Suffix;
+    EXPECT_EQ(w->grBxCntrct->title(), QStringLiteral("Список договоров заказчика: ") + c.Customer.Descr);
+    QAction* ins = c.Customer.Kind == 1 ? w->actNewJob : w->actNewLpu;
+    EXPECT_EQ(ins->shortcut(), QKeySequence(Qt::Key_Insert));
+    delete w;
+  }
+}
+}  // namespace
