@@ -307,7 +307,7 @@ bool TDtMdCntrct::PrintCntrct(int cntrctId, bool composite, bool show, int prnFr
                   "RGN_SOCR_LPU, Ins.INSC_CDE, Ins.INSC_NAME, Ins.RGN_CD, Rgn.RGN_NAME, Rgn.RGN_SOCR, Tpp.TPP_NAME, "
                   "Prg.PRGUSL_CD, Usr.USER_DESCR, CALCVISAGE(Prs.PRS_DT_BITH, Cntrct.CNTRCT_DT_BEG) AS C_PRS_AGE, "
                   "%3, %4, %5, %6, %7, %8, CAST(NULL AS DATE) AS C_PRS_PAR_PASP_DT, %9, %10, %11, %12, %13, %14, %15, "
-                  "%16, %17, %18, CAST(NULL AS NUMERIC(18, 2)) AS C_PKND_CF_PREPAY, %19 "
+                  "%16, %17, %18, CAST(NULL AS NUMERIC(18, 2)) AS C_PKND_CF_PREPAY "
                   "FROM CONTRACT Cntrct LEFT OUTER JOIN CONTRACT Mn ON (Mn.CNTRCT_ID = Cntrct.CNTRCT_ID_PAR) "
                   "LEFT OUTER JOIN GET_DOCTSPC_DESCR(Cntrct.DOCTSPC_ID) Doct ON (Doct.DOCTSPC_ID_OUT = Cntrct.DOCTSPC_ID) "
                   "LEFT OUTER JOIN PAYKIND PKnd ON (PKnd.PKND_ID = Cntrct.PKND_ID) "
