@@ -17,6 +17,7 @@
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
@@ -76,6 +77,8 @@ protected:
 
 TEST_F(CntrctMenuTest, ParameterDialogThenTheJournal) {
   MsgRecorder boxes(true);
+  ASSERT_NE(W->CommandAction(QStringLiteral("Файл|Журнал договоров")), nullptr);
+  EXPECT_TRUE(W->CommandAction(QStringLiteral("Файл|Журнал договоров"))->isEnabled());
   // Cancel: the window exists, owned by the main window, and stays hidden.
   AnswerDialog("btnCancel");
   W->RunCommand(CntrctMenuCmd("Файл|Журнал договоров"));

@@ -6,6 +6,8 @@
 
 #include "AppProc.h"
 #include "CheckListBox.h"
+#include "CntrctEdt.h"
+#include "VarUtils.h"
 #include "FieldAccess.h"
 #include "IBQuery.h"
 #include "ModalDriver.h"
@@ -266,5 +268,33 @@ TEST_F(CntrctPrnTest, BalanceOfAnInstitutionContractWithARefund) {
   EXPECT_DOUBLE_EQ(pay->Rows[1].at(sm).toDouble(), -100.0);
   ASSERT_EQ(Shown.size(), 1u);
   EXPECT_TRUE(RepRenderPage(Shown[0].at(0), 96).save(ScreenshotDir() + "/ContractBalancePage.png"));
+}
+}  // namespace
+
+namespace {
+// The contract editor's print menu: the document choice of the saved
+// contract; the consent only for a patient's contract.
+TEST_F(CntrctPrnTest, ContractEditorPrintsItsDocuments) {
+  SavedCntrct();
+  std::unique_ptr<TfrmCntrctEdt> ed(TFormBase::CreateObj<TfrmCntrctEdt>(nullptr, DtMdObj()));
+  ed->SetDtMdCntrct(Dm.get());
+  ASSERT_TRUE(ed->Prepare(50, 1, VarNull(), 3, VarNull()));
+  EXPECT_TRUE(ed->btnPrint->isEnabled());
+  ASSERT_NE(ed->btnPrint->menu(), nullptr);
+  QStringList offered;
+  OnModal<TfrmRepPrmCntrctDocPrint>([&offered](TfrmRepPrmCntrctDocPrint* d) {
+    offered = DocTexts(d);
+    d->reject();
+  });
+  ed->actPrintDocs->trigger();
+  EXPECT_EQ(offered.value(0), "Договор №Д-1 от 01.03.2024");
+  Dm->IBqryCntrctEdt->Close();
+  ExecCommitted({"INSERT INTO JOB (JOB_ID, JOB_CD, JOB_NAME) VALUES (7, '000007', 'Завод')",
+                 "INSERT INTO CONTRACT (CNTRCT_ID, CNTRCT_NMB, CNTRCT_DT_BEG, CNTRCT_DT_END, CNTRCTTP_ID, JOB_ID, LPU_ID) "
+                 "VALUES (52, 5, '02.03.2024', '02.03.2024', 1, 7, 2)"});
+  Dm->SetCntrctTp(1);
+  ASSERT_TRUE(ed->Prepare(52, 1, VarNull(), 1, VarNull()));
+  ed->actPrintConsent->trigger();
+  EXPECT_EQ(Boxes->Last(), "Печать возможна только для договора с физическим лицом.");
 }
 }  // namespace
