@@ -606,7 +606,10 @@ void TfrmCntrct::BindGrids() {
   }
   for (const char* f : {"CNTRCT_SM", "CNTRCT_SM_DB", "C_CNTRCT_SM_CR", "C_CNTRCT_SM_SLD"})
     if (TField* fld = dm->mtEhCntrct->FindField(QLatin1String(f))) fld->SetDisplayFormat(QStringLiteral("#,##0.00"));
-  dbgEhCntrct->Column(QStringLiteral("CNTRCT_SM_DB")).Color = QColor();
+  // The sums' titles: payments green, services red, the closing balance navy.
+  dbgEhCntrct->Column(QStringLiteral("CNTRCT_SM_DB")).TitleColor = QColor(0, 128, 0);
+  dbgEhCntrct->Column(QStringLiteral("C_CNTRCT_SM_CR")).TitleColor = QColor(Qt::red);
+  dbgEhCntrct->Column(QStringLiteral("C_CNTRCT_SM_SLD")).TitleColor = QColor(0, 0, 128);
   if (!dbgEhItm->DataSource()) {
     dbgEhItm->SetDataSource(dSrcItm);
     dbgEhCr->SetDataSource(dSrcCr);

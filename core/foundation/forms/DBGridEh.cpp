@@ -223,6 +223,10 @@ private:
     opt.text = text;
     opt.textAlignment = Qt::AlignCenter;
     opt.section = logical < 0 ? 0 : logical;
+    if (logical >= 0 && FGrid->FModel)
+      if (TField* f = FGrid->FModel->ColumnField(logical))
+        if (const TColumnEh* col = FGrid->FindColumn(f->FieldName()); col && col->TitleColor.isValid())
+          opt.palette.setColor(QPalette::ButtonText, col->TitleColor);
     if (logical >= 0 && isSortIndicatorShown() && sortIndicatorSection() == logical)
       opt.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
                                                                      : QStyleOptionHeader::SortUp;

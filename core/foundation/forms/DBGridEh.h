@@ -31,6 +31,7 @@ struct TColumnEh {
   int Width = 0;          // pixels; 0 keeps the default
   bool ReadOnly = false;
   QColor Color;           // background; invalid keeps the grid's
+  QColor TitleColor;      // font of the title; invalid keeps the header's
   bool CheckBox = false;  // a check mark instead of the value
   QVariant CheckedValue = 1;
   QVariant UncheckedValue = 0;
