@@ -1374,7 +1374,7 @@ void TfrmCntrct::actPayPrintFdExecute() {
 bool TfrmCntrct::event(QEvent* e) {
   if (e->type() == cWmRefresh) {
     if (FDm) {
-      Refresh(false);
+      Refresh(true);
       TIBQuery* cr = FDm->IBqryCntrctCr;
       if (DsHasRows(cr) || (cr && cr->Active())) {
         if (FEditors.VisForm)
@@ -1395,10 +1395,7 @@ bool TfrmCntrct::event(QEvent* e) {
     }
     return true;
   }
-  if (e->type() == QEvent::WindowActivate) {
-    for (QAction* a : actions()) a->setEnabled(a->isEnabled());
-    ActivateToolButton();
-  }
+  if (e->type() == QEvent::WindowActivate) ActivateToolButton();
   return TFormBase::event(e);
 }
 

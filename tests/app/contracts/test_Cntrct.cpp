@@ -18,9 +18,11 @@
 #include "UnFormFacade.h"
 #include "UnGlbVar.h"
 #include "UnPerson.h"
+#include "WinMsg.h"
 #include "AppDef.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -291,6 +293,15 @@ TEST_F(CntrctWinTest, EditorsOfTheSectionsAndTheRefresh) {
   W->actCntrctDelExecute();
   EXPECT_EQ(Count("SELECT COUNT(*) FROM CONTRACT WHERE CNTRCT_ID = 51"), 0) << Boxes->Texts().join("\n").toStdString();
   EXPECT_EQ(Fld(List(), "CNTRCT_ID")->AsInteger(), 50);
+
+  // The editors' refresh request renews the sums of the current contract.
+  ExecCommitted({"INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CNTRCTPY_DT, CHECKTP_ID, CNTRCTPY_RSLT_CD) VALUES "
+                 "(9, 60, '02.03.2024', 1, 0)",
+                 "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_NMB, CNTRCTPYSI_SM) VALUES (9, 1, 1, 250)"});
+  PostRefresh(W);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Fld(List(), "CNTRCT_ID")->AsInteger(), 50);
+  EXPECT_DOUBLE_EQ(Fld(List(), "CNTRCT_SM_DB")->AsFloat(), 250.0);
 
   // The registered class is this window.
   RegisterContractForms();
