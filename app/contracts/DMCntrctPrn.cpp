@@ -870,8 +870,8 @@ void TDtMdCntrct::frxReportGetValue(const QString& name, QVariant& value) {
   if (name == u"DtWork") {
     value = DateToStr(gPrivVar ? gPrivVar->DtWork : QDate::currentDate());
   } else if (name == u"CntrctAdminDescr" || name == u"UserDescr") {
-    value = CntrctPrnReadText(q, QStringLiteral("SELECT USER_DESCR FROM USGRANT WHERE UPPER(USER_NAME) = UPPER(:NAME)"),
-                              {{"NAME", gPrivVar ? gPrivVar->UserName : QString()}});
+    value = CntrctPrnReadText(q, QStringLiteral("SELECT USER_DESCR FROM USGRANT WHERE UPPER(USER_NAME) = UPPER(CURRENT_USER)"),
+                              {});
   } else if (name == u"CntrctAnnxSm") {
     QString full, words;
     CntrctPrnSmWords(p.AnnxSm, full, words);
