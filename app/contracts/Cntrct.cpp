@@ -293,6 +293,9 @@ void TfrmCntrct::BuildControls() {
 
   pgCtrl = new QTabWidget(splitter);
   pgCtrl->setObjectName(QStringLiteral("pgCtrl"));
+  // The active tab on the button face, the others on the window colour.
+  pgCtrl->setStyleSheet(QStringLiteral("QTabBar::tab:selected { background: palette(button); } "
+                                       "QTabBar::tab:!selected { background: palette(window); }"));
   pgCtrl->addTab(BuildItmPage(), QStringLiteral("Состав"));
   pgCtrl->addTab(BuildCrPage(), QStringLiteral("Реализация основная"));
   pgCtrl->addTab(BuildCrAddPage(), QStringLiteral("Реализация дополнительная"));
