@@ -30,6 +30,10 @@
 #include "LookupEhExt.h"
 #include "MedPersSetExt.h"
 #include "PersRepres.h"
+#include "BrindleProc.h"
+#include "PlugInPrm.h"
+#include "PrmPrsRepres.h"
+#include "RepPrm.h"
 #include "PrmCmbBx.h"
 #include "PrmProgramUsl.h"
 #include "StrList.h"
@@ -368,8 +372,17 @@ QHBoxLayout* TfrmCntrctEdt::BuildBottom() {
   bottom->addWidget(lblItmSm);
   btnPrint = new QPushButton(QStringLiteral("Печать"), this);
   btnPrint->setObjectName(QStringLiteral("btnPrint"));
-  btnPrint->setToolTip(QStringLiteral("Функция не реализована"));
-  btnPrint->setEnabled(false);
+  auto* prnMenu = new QMenu(btnPrint);
+  actPrintDocs = prnMenu->addAction(QStringLiteral("Документы по договору"));
+  actPrintDocs->setObjectName(QStringLiteral("actPrintDocs"));
+  actPrintDocs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  actPrintDocs->setShortcutContext(Qt::WindowShortcut);
+  addAction(actPrintDocs);
+  actPrintConsent = prnMenu->addAction(QStringLiteral("Согласие на обработку персональных данных"));
+  actPrintConsent->setObjectName(QStringLiteral("actPrintConsent"));
+  btnPrint->setMenu(prnMenu);
+  connect(actPrintDocs, &QAction::triggered, this, [this] { RunClick([this] { actPrintDocsExecute(); }); });
+  connect(actPrintConsent, &QAction::triggered, this, [this] { RunClick([this] { actPrintConsentExecute(); }); });
   btnApply = new QPushButton(QStringLiteral("Применить"), this);
   btnApply->setObjectName(QStringLiteral("btnApply"));
   btnOk = new QPushButton(QStringLiteral("Ok"), this);
@@ -689,6 +702,46 @@ void TfrmCntrctEdt::actOkExecute() {
   FDm->SetPKndId(VarNull());
   FClosing = true;
   accept();
+}
+
+bool TfrmCntrctEdt::SavedForPrint() {
+  if (!IsModified()) return true;
+  if (!AskOkCancel(QStringLiteral("Печать возможна только после записи изменений в БД.\rЗаписать изменения?"))) return false;
+  actApplyExecute();
+  return !IsModified();
+}
+
+void TfrmCntrctEdt::actPrintDocsExecute() {
+  if (!FDm || !SavedForPrint() || FDm->CntrctId() == -1) return;
+  FDm->PrintCntrctDocs(FDm->CntrctId());
+}
+
+void TfrmCntrctEdt::actPrintConsentExecute() {
+  if (!FDm) return;
+  TDataSet* r = FDm->IBqryCntrctEdt;
+  if (!r->Active() || r->IsEmpty() || Fld(r, "PRS_ID")->IsNull()) {
+    ShowInfoMsg(QStringLiteral("Печать возможна только для договора с физическим лицом."));
+    return;
+  }
+  if (!SavedForPrint() || FDm->CntrctId() == -1) return;
+  const int cntrctId = FDm->CntrctId();
+  TPerson* person = FDm->Person();
+  person->SetId(Fld(r, "PRS_ID")->AsInteger());
+  person->LoadOnDate(CntrctEdtWorkDate());
+  std::unique_ptr<TfrmPrmPrsRepres> dlg(TFormBase::CreateObj<TfrmPrmPrsRepres>(nullptr, DtMdObj));
+  dlg->setWindowTitle(QStringLiteral("Согласие на обработку персональных данных"));
+  dlg->SetPerson(person);
+  dlg->SetCntrctId(cntrctId);
+  if (dlg->exec() != QDialog::Accepted) return;
+  gReportPrm.PrsCd = person->Id();
+  gReportPrm.DtRep = DateToPrm(dlg->DtConsent());
+  if (dlg->SubjKind() == 0) {
+    gReportPrm.CntrctId.Set(VarNull());
+    BrindleRunReport(DtMdObj ? DtMdObj->Database() : nullptr, 10, 0, QString());
+  } else {
+    gReportPrm.CntrctId.Set(cntrctId);
+    BrindleRunReport(DtMdObj ? DtMdObj->Database() : nullptr, 11, 0, QString());
+  }
 }
 
 void TfrmCntrctEdt::actApplyExecute() {

@@ -50,6 +50,9 @@ public:
   // Actions (handlers run through RunClick).
   void actOkExecute();
   void actApplyExecute();
+  // "Документы по договору" and "Согласие на обработку персональных данных".
+  void actPrintDocsExecute();
+  void actPrintConsentExecute();
   void actLookupExecute();
   void actFieldClearExecute();
   void btnDtEndClick();
@@ -96,7 +99,7 @@ public:
   QAction *actLoadPrg, *actLoadPrsSl, *actLoadRqst, *actLoadRefUsl, *actLoadEPMR, *actLoadUslCdLst;
   // Bottom line.
   QPushButton *btnPrint, *btnApply, *btnOk, *btnCancel, *btnHelp;
-  QAction *actLookup, *actFieldClear, *actOk, *actCancel, *actApply;
+  QAction *actLookup, *actFieldClear, *actOk, *actCancel, *actApply, *actPrintDocs, *actPrintConsent;
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -119,6 +122,8 @@ private:
   // focus on the number) when the post fails.
   bool SyncRecord();
   bool Save();
+  // Saves the changes first when the user agrees; false when they stay unsaved.
+  bool SavedForPrint();
   void LookupField(const QWidget* w);
   void LookupItemColumn();
   QString FocusedField() const;

@@ -2,6 +2,7 @@
 #include "FieldAccess.h"
 
 #include "AppDef.h"
+#include "ClientDataSet.h"
 #include "AppHandlers.h"
 #include "AppProc.h"
 #include "AppProcObj.h"
@@ -150,6 +151,7 @@ TDtMdCntrct::~TDtMdCntrct() {
   IBqryCntrctItmEdt->Close();
   for (TDataSource* s : {dSrcCntrctEdt, dSrcCntrctItm, dSrcCntrctAnnx, dSrcCntrctItmEdt, dSrcCntrctPayEdt, dSrcCntrctCrAdd, dSrcCntrctCr, dSrcCntrctPay, dSrcCntrct}) delete s;
   delete FPageList;
+  FreePrints();
   delete FOwnPerson;
   delete FLPU;
   delete FAppProcObj;

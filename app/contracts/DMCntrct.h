@@ -94,6 +94,8 @@ public:
 };
 
 class TClientDataSet;
+class TfrxReport;
+struct TCntrctPrnState;
 
 class TDtMdCntrct : public QObject {
 public:
@@ -293,6 +295,37 @@ public:
   TClientDataSet* mtEhCntrct;
   TDataSource* dSrcCntrct;
 
+  // ---- printing (DMCntrctPrn.cpp)
+  // The document choice of the contract and the print of every checked
+  // document (one preview at the end when composite); false on Cancel.
+  bool PrintCntrctDocs(int cntrctId);
+  // One document each; false after an error (shown).
+  bool PrintCntrct(int cntrctId, bool composite, bool show, int prnFrmId, bool first);
+  bool PrintCntrctAnnx(const QString& fileName, int annxId, bool show, int prnFrmId, bool first, bool composite);
+  bool PrintPrsIdsPay(bool composite, bool first);
+  bool PrintCntrctBalance(int cntrctId, bool show);
+  // The print forms of the institution (names, the ids as objects).
+  void FillCntrctPrnFrmLst(int lpuId, TStringList& list);
+  // The template suffixes "_%d_%d_%d[_form]" and "_%d[_form]"; false with the error.
+  bool GetCntrctPrnSuffix(int cntrctId, int prnFrmId, QString& error, QString& suffix);
+  bool GetCntrctAnnxPrnSuffix(int cntrctId, int prnFrmId, QString& error, QString& suffix);
+  // Quantity x price x payment-kind coefficient over the annex's items (0 without items).
+  double GetCntrctAnnxSm(int annxId);
+  QString GetCntrctDoctDescr(int cntrctId);
+  QString GetCntrctDoctName(int cntrctId);
+  QString GetCntrctPodrNameSet(int cntrctId);
+  QString GetCntrctPodrAddrSet(int cntrctId);
+  QString GetCntrctUslGrpName(int cntrctId);
+  QString GetUserRepresFooter(const QString& userName);
+  QString GetUslOperCdSet(int uslId);
+  QString GetUslOperNameSet(int uslId);
+  // The value handler of the prints' report.
+  void frxReportGetValue(const QString& name, QVariant& value);
+  // The report of the prints (its prepared pages after a print).
+  TfrxReport* frxReport();
+  // The template of the last print.
+  const QString& PrnTemplatePath() const { return FPrnTemplatePath; }
+
   // ---- state
   void SetCntrctId(int v) { FCntrctId = v; }
   int CntrctId() const { return FCntrctId; }
@@ -461,6 +494,11 @@ private:
   bool FPayDetailBound = false;
   QVariant FItmAnnxNmbKept = VarNull(), FItmUslIdKept = VarNull();
   TStringList* FPageList = nullptr;
+  // The print's report, links and report row (DMCntrctPrn.cpp).
+  TCntrctPrnState* FPrn = nullptr;
+  QString FPrnTemplatePath;
+  void FreePrints();
+  TCntrctPrnState& Prn();
 
   // What the numbering of a failed save changed, to be put back.
   bool FNumbered = false;

@@ -41,6 +41,10 @@
 #include "PasswordIB.h"
 #include "PelloraProc.h"
 #include "BrindleProc.h"
+#include "CntrctForm.h"
+#include "UnFormFacade.h"
+#include "UnPerson.h"
+#include "ZephrinProc.h"
 #include "PrmChangeLPUActive.h"
 #include "RepPrm.h"
 #include "Splash.h"
@@ -173,6 +177,7 @@ const TSpecialCmd cSpecialCmds[] = {
     {"Сервис|Дополнительные возможности|История печатных форм документов", &TfrmMnCorvina::PrintFormHistoryExecute},
     {"Вид|Панель окон", &TfrmMnCorvina::ViewWndBarExecute},
     {"Вид|Строка состояния", &TfrmMnCorvina::ViewStatusBarExecute},
+    {"Файл|Журнал договоров", &TfrmMnCorvina::FileCntrctExecute},
 };
 const TSpecialCmd* FindSpecialCmd(const TMenuCmd& cmd) {
   for (const TSpecialCmd& s : cSpecialCmds)
@@ -588,6 +593,85 @@ void TfrmMnCorvina::RepCntrctRealizExecute(const TMenuCmd& cmd) {
   LaunchCommand(cmd);
 }
 
+TPerson* TfrmMnCorvina::Person() {
+  if (!FPerson) {
+    FPerson = new TPerson(DtMdObj);
+    FPerson->SetId(-1);
+  }
+  return FPerson;
+}
+
+void TfrmMnCorvina::FileCntrctExecute(const TMenuCmd& cmd) {
+  const QString className = QString::fromUtf8(cmd.Target);
+  const TFormFacade::TFormClass* formClass = FindFormClass(className);
+  if (!formClass) throw Exception(QStringLiteral("Окно %1 не зарегистрировано в программе").arg(className));
+  if (!gFormFacade)
+    throw Exception(QStringLiteral("Реестр открытых окон не создан: окно %1 не может быть открыто").arg(className));
+  // 1-2: the window and its module.
+  FrmCntrct = gFormFacade->GetForm(this, MenuCmdPath(cmd).last(), *formClass, 9);
+  auto* w = dynamic_cast<ICntrctForm*>(FrmCntrct.data());
+  if (!w) return;
+  w->SetMainFormHeight(height());
+  w->LoadFilterFromPrivVar();
+  w->SetPerson(Person());
+  w->SetCntrctTp(gPrivVar && !VarIsClear(gPrivVar->CntrctTpId) ? int(VarToIntDef(gPrivVar->CntrctTpId, 0)) : 0);
+  w->ClearCustomer();
+  w->SetJournalMode(true);
+  if (gPrivVar) gPrivVar->IsPrmCntrctDetailShow = false;
+  // 3-5: the parameter dialog.
+  void* handle = nullptr;
+  const auto freeLib = [&handle] {
+    if (handle && gGlbVar && gGlbVar->UnloadDll) DllFree(handle);
+  };
+  bool ok = false;
+  try {
+    TIntfPtr<IntfZephrin> intf;
+    ZephrinIntfCreate(handle, intf);
+    if (!intf) {
+      freeLib();
+      return;
+    }
+    intf->SetHelpContext(0);
+    intf->SetDBHandle(DtMdObj && DtMdObj->Database() ? DtMdObj->Database()->Handle() : nullptr);
+    gReportPrm.IsPrmDtChecked = true;
+    if (gPrivVar) {
+      gReportPrm.DtBeg = DateToPrm(gPrivVar->CntrctDtBeg);
+      gReportPrm.DtEnd = DateToPrm(gPrivVar->CntrctDtEnd);
+      gReportPrm.IsPrmCntrctDurationChecked = gPrivVar->IsPrmCntrctDuration;
+      gReportPrm.CntrctDurationId = gPrivVar->CntrctDurationId;
+      gReportPrm.IsPrmDoctChecked = gPrivVar->IsPrmCntrctDoctFiltered;
+      gReportPrm.DoctIdSet.Set(gPrivVar->CntrctDoctIdSet.left(4096));
+    }
+    ok = ZephrinShowCustomDlg(intf.Get(), 0, {9, 10, 3}, false) == 1;
+  } catch (...) {
+    freeLib();
+    throw;
+  }
+  freeLib();
+  // 6: the values back and the window shown; otherwise it stays created, hidden.
+  if (!ok || !FrmCntrct) return;
+  if (gPrivVar) {
+    gPrivVar->CntrctDtBeg = PrmToDate(gReportPrm.DtBeg);
+    gPrivVar->CntrctDtEnd = PrmToDate(gReportPrm.DtEnd);
+    gPrivVar->IsPrmCntrctDuration = gReportPrm.IsPrmCntrctDurationChecked;
+    gPrivVar->CntrctDurationId = gReportPrm.CntrctDurationId;
+    gPrivVar->IsPrmCntrctDoctFiltered = gReportPrm.IsPrmDoctChecked;
+    gPrivVar->CntrctDoctIdSet = gReportPrm.DoctIdSet.Get();
+  }
+  w->SetPeriodFltr(gReportPrm.IsPrmDtChecked, PrmToDate(gReportPrm.DtBeg), PrmToDate(gReportPrm.DtEnd));
+  w->SetCntrctDurationFltr(gReportPrm.IsPrmCntrctDurationChecked, gReportPrm.CntrctDurationId);
+  w->SetDoctFltr(gReportPrm.IsPrmDoctChecked, gReportPrm.DoctIdSet.Get());
+  w->SetDetailShow(gPrivVar ? gPrivVar->IsPrmCntrctDetailShow : false);
+  w->SetCustDescr(QString());
+  if (FrmCntrct->isVisible()) {
+    w->FormShow();
+  } else {
+    FrmCntrct->show();
+  }
+  FrmCntrct->raise();
+  FrmCntrct->activateWindow();
+}
+
 void TfrmMnCorvina::PrintFormHistoryExecute(const TMenuCmd&) {
   const QDir dir(ExeDirFile(QStringLiteral("../Report/") + gGlbVar->LpuCd + QLatin1Char('/')));
   const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -990,6 +1074,7 @@ void TfrmMnCorvina::SaveParamFiles() {
 }
 
 TfrmMnCorvina::~TfrmMnCorvina() {
+  delete FPerson;
   GlbVarFree();
   gGlbVar = nullptr;
   if (WndList) {

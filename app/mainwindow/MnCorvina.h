@@ -20,6 +20,7 @@ class TDtMdObj;
 class TDtMdQry;
 class TIBEvents;
 class TFormBase;
+class TPerson;
 class TfrmMsgCloseApplication;
 class TfrmSplash;
 class TStringList;
@@ -78,6 +79,7 @@ public:
   void PrintFormHistoryExecute(const TMenuCmd& cmd); // "История печатных форм документов"
   void ViewWndBarExecute(const TMenuCmd& cmd);       // "Панель окон"
   void ViewStatusBarExecute(const TMenuCmd& cmd);    // "Строка состояния"
+  void FileCntrctExecute(const TMenuCmd& cmd);       // "Журнал договоров"
   // The menu item of a command (path captions joined by "|"), or null.
   QAction* CommandAction(const QString& path) const;
   QMenu* TopMenu(const QString& name) const;
@@ -98,6 +100,8 @@ public:
   QTimer* TimerClose = nullptr;
   QPointer<TfrmMsgCloseApplication> gMsgCloseApp;
   QPointer<TFormBase> FrmAppointments, FrmHospSheet, FrmCntrct;
+  // The current patient the journal of contracts is given (made on first use, -1: none).
+  TPerson* Person();
 
 protected:
   void closeEvent(QCloseEvent* event) override;  // FormCloseQuery
@@ -128,6 +132,7 @@ private:
   QLabel* FPanels[3] = {};
   bool FGrantReestr = true, FGrantReport = true, FGrantReference = true;
   bool FClosing = false;
+  TPerson* FPerson = nullptr;
 };
 
 // The USGRANT row of the log-in name; raises the entity's error, or the

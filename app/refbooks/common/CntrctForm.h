@@ -3,6 +3,7 @@
 // registered as "TfrmCntrct" implements this interface. The window hands
 // the data-module settings on to its own data module. The opener keeps a
 // QPointer to the window, which clears when the window closes and frees itself.
+#include <QDate>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,13 @@ public:
   virtual void SetReopen(int flag) = 0;
   // Re-reads its data when it is already shown.
   virtual void FormShow() = 0;
+  // The journal's filter as its parameter dialog gave it (a window without
+  // these filters ignores them).
+  virtual void SetPeriodFltr(bool, const QDate&, const QDate&) {}
+  virtual void SetCntrctDurationFltr(bool, int) {}
+  virtual void SetDoctFltr(bool, const QString&) {}
+  // No customer of any kind (enterprise, insurer, institution): every customer.
+  virtual void ClearCustomer() {}
 };
 
 // The registered class name of the contracts window.

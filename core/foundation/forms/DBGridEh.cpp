@@ -76,8 +76,8 @@ public:
     if (index.column() == 0 && event->type() == QEvent::MouseButtonPress) {
       TClientDataSet* tree = FGrid->TreeTable();
       const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
-      if (tree && tree->RowHasChildren(index.row()) && FGrid->ExpanderRect(option.rect, index.row()).contains(pos)) {
-        tree->SetRowNodeExpanded(index.row(), !tree->RowNodeExpanded(index.row()));
+      if (tree && FGrid->RowExpandable(index.row()) && FGrid->ExpanderRect(option.rect, index.row()).contains(pos)) {
+        FGrid->ToggleNode(index.row());
         return true;
       }
     }
@@ -136,7 +136,7 @@ private:
     painter->fillRect(QRect(option.rect.left(), option.rect.top(), rest.rect.left() - option.rect.left(),
                             option.rect.height()),
                       opt.backgroundBrush.style() != Qt::NoBrush ? opt.backgroundBrush : option.palette.base());
-    if (tree->RowHasChildren(index.row())) {
+    if (FGrid->RowExpandable(index.row())) {
       const QRect sign(box.center().x() - 4, box.center().y() - 4, 9, 9);
       painter->setPen(option.palette.color(QPalette::Text));
       painter->drawRect(sign);
@@ -223,6 +223,10 @@ private:
     opt.text = text;
     opt.textAlignment = Qt::AlignCenter;
     opt.section = logical < 0 ? 0 : logical;
+    if (logical >= 0 && FGrid->FModel)
+      if (TField* f = FGrid->FModel->ColumnField(logical))
+        if (const TColumnEh* col = FGrid->FindColumn(f->FieldName()); col && col->TitleColor.isValid())
+          opt.palette.setColor(QPalette::ButtonText, col->TitleColor);
     if (logical >= 0 && isSortIndicatorShown() && sortIndicatorSection() == logical)
       opt.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
                                                                      : QStyleOptionHeader::SortUp;
@@ -447,10 +451,24 @@ QRect TDBGridEh::ExpanderRect(const QRect& cell, int row) const {
   return QRect(cell.left() + level * cTreeIndent, cell.top(), cTreeIndent, cell.height());
 }
 
+bool TDBGridEh::RowExpandable(int row) const {
+  TClientDataSet* tree = TreeTable();
+  if (!tree) return false;
+  return tree->RowHasChildren(row) || (OnRowHasLazyChildren && OnRowHasLazyChildren(row));
+}
+
+void TDBGridEh::ToggleNode(int row) {
+  TClientDataSet* tree = TreeTable();
+  if (!tree) return;
+  if (!tree->RowNodeExpanded(row) && OnNodeExpanding) OnNodeExpanding(row);
+  if (row >= 0 && tree->RowHasChildren(row)) tree->SetRowNodeExpanded(row, !tree->RowNodeExpanded(row));
+}
+
 void TDBGridEh::keyPressEvent(QKeyEvent* event) {
   TClientDataSet* tree = TreeTable();
-  if (tree && (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus) && tree->NodeHasChildren()) {
-    tree->SetNodeExpanded(event->key() == Qt::Key_Plus);
+  if (tree && (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus) && RowExpandable(tree->RecNo() - 1)) {
+    const int row = tree->RecNo() - 1;
+    if ((event->key() == Qt::Key_Plus) != tree->RowNodeExpanded(row)) ToggleNode(row);
     event->accept();
     return;
   }

@@ -31,6 +31,7 @@ struct TColumnEh {
   int Width = 0;          // pixels; 0 keeps the default
   bool ReadOnly = false;
   QColor Color;           // background; invalid keeps the grid's
+  QColor TitleColor;      // font of the title; invalid keeps the header's
   bool CheckBox = false;  // a check mark instead of the value
   QVariant CheckedValue = 1;
   QVariant UncheckedValue = 0;
@@ -97,6 +98,15 @@ public:
 
   bool SortOnTitleClick = false;
   TGetCellParams OnGetCellParams;
+  // Tree nodes whose children are read on their first expansion: a row for
+  // which OnRowHasLazyChildren is true shows an expander although the table
+  // holds no child yet; OnNodeExpanding runs before a node opens and may
+  // move the row (the node's row after its children were appended).
+  std::function<bool(int row)> OnRowHasLazyChildren;
+  std::function<void(int& row)> OnNodeExpanding;
+  // Whether the row shows an expander; toggles its node (expanding through OnNodeExpanding).
+  bool RowExpandable(int row) const;
+  void ToggleNode(int row);
 
   // The cell parameters of a row and field: colour of the column, then the hook.
   TCellParams CellParams(int row, TField* field);

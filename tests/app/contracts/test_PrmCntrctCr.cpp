@@ -14,6 +14,7 @@
 #include "LookupEh.h"
 #include "ModalDriver.h"
 #include "MsgRecorder.h"
+#include "DMPersCursEdt.h"
 #include "PersCursEdt.h"
 #include "PersVisEdt.h"
 #include "PrmCntrctCr.h"

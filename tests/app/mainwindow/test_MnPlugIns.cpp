@@ -31,7 +31,7 @@ const TMenuCmd& Cmd(const QString& path) {
 const QString cAbout = QStringLiteral("Помощь|О программе...");
 const QString cForm007 = QStringLiteral("Отчет|Стационар (Форма №007/у-02)");
 const QString cForm57 = QStringLiteral("Отчет|Сведения о травмах (Форма №57)");  // has its own checks first
-const QString cCntrct = QStringLiteral("Файл|Журнал договоров");  // its window is not there yet
+const QString cCntrct = QStringLiteral("Файл|Журнал договоров");  // its window is not registered in this program
 }  // namespace
 
 class MainWindowPlugIns : public DbTest {

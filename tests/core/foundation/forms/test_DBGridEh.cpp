@@ -189,4 +189,46 @@ TEST_F(DBGridEhTest, TreeColumnIndentsAndTogglesByClickAndKeys) {
   EXPECT_EQ(Book.FieldByName("CD")->AsInteger(), 3);
 }
 
+// A node whose children are read on its first expansion: the expander shows
+// before they exist, the click reads them once and opens the node.
+TEST_F(DBGridEhTest, LazyChildrenAreReadWhenTheNodeFirstOpens) {
+  Book.Close();
+  Book.FieldDefs.Add("PAR", ftInteger);
+  Book.SetTreeFields("CD", "PAR");
+  Book.CreateDataSet();
+  for (int cd : {3, 4}) {
+    Book.Append();
+    Book.FieldByName("CD")->SetAsInteger(cd);
+    Book.Post();
+  }
+  Book.Refilter();
+  int reads = 0;
+  Grid.OnRowHasLazyChildren = [this](int row) { return Book.RowValue(row, Book.FieldByName("CD")->Index()).toInt() == 3; };
+  Grid.OnNodeExpanding = [this, &reads](int& row) {
+    Book.SetRecNo(row + 1);
+    if (reads++ > 0) return;
+    for (int cd : {1, 2}) {
+      Book.Append();
+      Book.FieldByName("CD")->SetAsInteger(cd);
+      Book.FieldByName("PAR")->SetAsInteger(3);
+      Book.Post();
+    }
+    Book.Refilter();
+    Book.Locate("CD", 3);
+    row = Book.RecNo() - 1;
+  };
+  ASSERT_EQ(Grid.model()->rowCount(), 2);
+  EXPECT_TRUE(Grid.RowExpandable(0));
+  EXPECT_FALSE(Grid.RowExpandable(1));
+  const QRect cell = Grid.visualRect(Cell(0, 0));
+  QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, Grid.ExpanderRect(cell, 0).center());
+  EXPECT_EQ(Grid.model()->rowCount(), 4);
+  Grid.ToggleNode(0);
+  EXPECT_EQ(Grid.model()->rowCount(), 2);
+  Grid.ToggleNode(0);
+  EXPECT_EQ(Grid.model()->rowCount(), 4);
+  EXPECT_EQ(reads, 2);
+  EXPECT_EQ(Book.RecordCount(), 4);
+}
+
 }  // namespace
