@@ -61,7 +61,6 @@
 namespace {
 constexpr int cCntrctFormCode = 13;
 constexpr int cCntrctHelp = 440;
-constexpr int cCntrctModalOk = 1;
 constexpr std::uint8_t cCntrctRotSldReport = 5;
 // The names of the four customer kinds.
 const char* const cCntrctKindNames[] = {"С юридическим лицом", "Со страховой компанией", "С физическим лицом", "С ЛПУ"};
@@ -794,47 +793,10 @@ void TfrmCntrct::actRefreshExecute() {
 }
 
 void TfrmCntrct::actPrmExecute() {
-  if (!FDm) return;
-  void* handle = nullptr;
-  const auto freeLib = [&handle] {
-    if (handle && gGlbVar && gGlbVar->UnloadDll) DllFree(handle);
-  };
-  try {
-    TIntfPtr<IntfZephrin> intf;
-    ZephrinIntfCreate(handle, intf);
-    if (intf) {
-      intf->SetHelpContext(0);
-      intf->SetDBHandle(DtMdObj && DtMdObj->Database() ? DtMdObj->Database()->Handle() : nullptr);
-      gReportPrm.IsPrmDtChecked = true;
-      if (gPrivVar) {
-        gReportPrm.DtBeg = DateToPrm(gPrivVar->CntrctDtBeg);
-        gReportPrm.DtEnd = DateToPrm(gPrivVar->CntrctDtEnd);
-        gReportPrm.IsPrmCntrctDurationChecked = gPrivVar->IsPrmCntrctDuration;
-        gReportPrm.CntrctDurationId = gPrivVar->CntrctDurationId;
-        gReportPrm.IsPrmDoctChecked = gPrivVar->IsPrmCntrctDoctFiltered;
-        gReportPrm.DoctIdSet.Set(gPrivVar->CntrctDoctIdSet.left(4096));
-      }
-      if (ZephrinShowCustomDlg(intf.Get(), 0, {9, 10, 3}, false) == cCntrctModalOk) {
-        if (gPrivVar) {
-          gPrivVar->CntrctDtBeg = PrmToDate(gReportPrm.DtBeg);
-          gPrivVar->CntrctDtEnd = PrmToDate(gReportPrm.DtEnd);
-          gPrivVar->IsPrmCntrctDuration = gReportPrm.IsPrmCntrctDurationChecked;
-          gPrivVar->CntrctDurationId = gReportPrm.CntrctDurationId;
-          gPrivVar->IsPrmCntrctDoctFiltered = gReportPrm.IsPrmDoctChecked;
-          gPrivVar->CntrctDoctIdSet = gReportPrm.DoctIdSet.Get();
-        }
-        SetPeriodFltr(gReportPrm.IsPrmDtChecked, PrmToDate(gReportPrm.DtBeg), PrmToDate(gReportPrm.DtEnd));
-        SetCntrctDurationFltr(gReportPrm.IsPrmCntrctDurationChecked, gReportPrm.CntrctDurationId);
-        SetDoctFltr(gReportPrm.IsPrmDoctChecked, gReportPrm.DoctIdSet.Get());
-        FPageNmb = 1;
-        if (ReloadList(1)) SetPeriodCaption();
-      }
-    }
-  } catch (...) {
-    freeLib();
-    throw;
-  }
-  freeLib();
+  if (!FDm || !RunCntrctPrmDlg(DtMdObj)) return;
+  SetCntrctFltrFromPrm(*this);
+  FPageNmb = 1;
+  if (ReloadList(1)) SetPeriodCaption();
 }
 
 void TfrmCntrct::actPagePrevExecute() {

@@ -618,49 +618,10 @@ void TfrmMnCorvina::FileCntrctExecute(const TMenuCmd& cmd) {
   w->ClearCustomer();
   w->SetJournalMode(true);
   if (gPrivVar) gPrivVar->IsPrmCntrctDetailShow = false;
-  // 3-5: the parameter dialog.
-  void* handle = nullptr;
-  const auto freeLib = [&handle] {
-    if (handle && gGlbVar && gGlbVar->UnloadDll) DllFree(handle);
-  };
-  bool ok = false;
-  try {
-    TIntfPtr<IntfZephrin> intf;
-    ZephrinIntfCreate(handle, intf);
-    if (!intf) {
-      freeLib();
-      return;
-    }
-    intf->SetHelpContext(0);
-    intf->SetDBHandle(DtMdObj && DtMdObj->Database() ? DtMdObj->Database()->Handle() : nullptr);
-    gReportPrm.IsPrmDtChecked = true;
-    if (gPrivVar) {
-      gReportPrm.DtBeg = DateToPrm(gPrivVar->CntrctDtBeg);
-      gReportPrm.DtEnd = DateToPrm(gPrivVar->CntrctDtEnd);
-      gReportPrm.IsPrmCntrctDurationChecked = gPrivVar->IsPrmCntrctDuration;
-      gReportPrm.CntrctDurationId = gPrivVar->CntrctDurationId;
-      gReportPrm.IsPrmDoctChecked = gPrivVar->IsPrmCntrctDoctFiltered;
-      gReportPrm.DoctIdSet.Set(gPrivVar->CntrctDoctIdSet.left(4096));
-    }
-    ok = ZephrinShowCustomDlg(intf.Get(), 0, {9, 10, 3}, false) == 1;
-  } catch (...) {
-    freeLib();
-    throw;
-  }
-  freeLib();
-  // 6: the values back and the window shown; otherwise it stays created, hidden.
-  if (!ok || !FrmCntrct) return;
-  if (gPrivVar) {
-    gPrivVar->CntrctDtBeg = PrmToDate(gReportPrm.DtBeg);
-    gPrivVar->CntrctDtEnd = PrmToDate(gReportPrm.DtEnd);
-    gPrivVar->IsPrmCntrctDuration = gReportPrm.IsPrmCntrctDurationChecked;
-    gPrivVar->CntrctDurationId = gReportPrm.CntrctDurationId;
-    gPrivVar->IsPrmCntrctDoctFiltered = gReportPrm.IsPrmDoctChecked;
-    gPrivVar->CntrctDoctIdSet = gReportPrm.DoctIdSet.Get();
-  }
-  w->SetPeriodFltr(gReportPrm.IsPrmDtChecked, PrmToDate(gReportPrm.DtBeg), PrmToDate(gReportPrm.DtEnd));
-  w->SetCntrctDurationFltr(gReportPrm.IsPrmCntrctDurationChecked, gReportPrm.CntrctDurationId);
-  w->SetDoctFltr(gReportPrm.IsPrmDoctChecked, gReportPrm.DoctIdSet.Get());
+  // 3-5: the parameter dialog; 6: the values back and the window shown,
+  // otherwise it stays created, hidden.
+  if (!RunCntrctPrmDlg(DtMdObj) || !FrmCntrct) return;
+  SetCntrctFltrFromPrm(*w);
   w->SetDetailShow(gPrivVar ? gPrivVar->IsPrmCntrctDetailShow : false);
   w->SetCustDescr(QString());
   if (FrmCntrct->isVisible()) {

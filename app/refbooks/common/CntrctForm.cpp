@@ -1,6 +1,13 @@
 #include "CntrctForm.h"
 
 #include "AppDef.h"
+#include "DMObj.h"
+#include "DllProc.h"
+#include "IBDatabase.h"
+#include "PlugInPrm.h"
+#include "RepPrm.h"
+#include "UnGlbVar.h"
+#include "ZephrinProc.h"
 #include "FormBase.h"
 #include "FormRegistry.h"
 
@@ -43,4 +50,49 @@ bool OpenCntrctForm(TFormBase* owner, QPointer<TFormBase>& kept, const QString& 
   else
     kept->show();
   return true;
+}
+
+bool RunCntrctPrmDlg(TDtMdObj* dtMdObj) {
+  void* handle = nullptr;
+  const auto freeLib = [&handle] {
+    if (handle && gGlbVar && gGlbVar->UnloadDll) DllFree(handle);
+  };
+  bool ok = false;
+  try {
+    TIntfPtr<IntfZephrin> intf;
+    ZephrinIntfCreate(handle, intf);
+    if (intf) {
+      intf->SetHelpContext(0);
+      intf->SetDBHandle(dtMdObj && dtMdObj->Database() ? dtMdObj->Database()->Handle() : nullptr);
+      gReportPrm.IsPrmDtChecked = true;
+      if (gPrivVar) {
+        gReportPrm.DtBeg = DateToPrm(gPrivVar->CntrctDtBeg);
+        gReportPrm.DtEnd = DateToPrm(gPrivVar->CntrctDtEnd);
+        gReportPrm.IsPrmCntrctDurationChecked = gPrivVar->IsPrmCntrctDuration;
+        gReportPrm.CntrctDurationId = gPrivVar->CntrctDurationId;
+        gReportPrm.IsPrmDoctChecked = gPrivVar->IsPrmCntrctDoctFiltered;
+        gReportPrm.DoctIdSet.Set(gPrivVar->CntrctDoctIdSet.left(4096));
+      }
+      ok = ZephrinShowCustomDlg(intf.Get(), 0, {9, 10, 3}, false) == 1;
+    }
+  } catch (...) {
+    freeLib();
+    throw;
+  }
+  freeLib();
+  if (ok && gPrivVar) {
+    gPrivVar->CntrctDtBeg = PrmToDate(gReportPrm.DtBeg);
+    gPrivVar->CntrctDtEnd = PrmToDate(gReportPrm.DtEnd);
+    gPrivVar->IsPrmCntrctDuration = gReportPrm.IsPrmCntrctDurationChecked;
+    gPrivVar->CntrctDurationId = gReportPrm.CntrctDurationId;
+    gPrivVar->IsPrmCntrctDoctFiltered = gReportPrm.IsPrmDoctChecked;
+    gPrivVar->CntrctDoctIdSet = gReportPrm.DoctIdSet.Get();
+  }
+  return ok;
+}
+
+void SetCntrctFltrFromPrm(ICntrctForm& form) {
+  form.SetPeriodFltr(gReportPrm.IsPrmDtChecked, PrmToDate(gReportPrm.DtBeg), PrmToDate(gReportPrm.DtEnd));
+  form.SetCntrctDurationFltr(gReportPrm.IsPrmCntrctDurationChecked, gReportPrm.CntrctDurationId);
+  form.SetDoctFltr(gReportPrm.IsPrmDoctChecked, gReportPrm.DoctIdSet.Get());
 }

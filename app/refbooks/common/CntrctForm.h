@@ -51,6 +51,16 @@ QString UslTpIdText(const QStringList& ids);
 // Whether a contracts window class is registered.
 bool CntrctFormAvailable();
 
+class TDtMdObj;
+
+// The contract list's parameter dialog of the report-parameter library
+// (period, contract duration, doctors) over the personal settings; on OK the
+// settings take the chosen values. False when cancelled or the library is
+// missing.
+bool RunCntrctPrmDlg(TDtMdObj* dtMdObj);
+// The window's period, duration and doctor filters from the dialog's values.
+void SetCntrctFltrFromPrm(ICntrctForm& form);
+
 // The customer of the contracts window to open.
 struct TCntrctCustomer {
   int Kind;          // 1 enterprise (the id is a JOB_ID), 2 insurer (an INSC_CD), 4 institution (an LPU_ID)
