@@ -87,6 +87,9 @@ TfrmRefDoct::TfrmRefDoct(QWidget* owner, TDtMdObj* dtMdObj) : TfrmRefPattern(own
   connect(chBxShowActive, &QCheckBox::clicked, this, [this] { RefreshDataSet(VarNull(), VarNull(), QString()); });
   disconnect(actPrint, nullptr, nullptr, nullptr);
   connect(actPrint, &QAction::triggered, this, [this] { actPrintExecute(); });
+  connect(dbgEhDoct, &QTableView::doubleClicked, this, [this] {
+    if (actDoctEdt->isEnabled()) actDoctEdt->trigger();
+  });
   dbgEhDoct->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(dbgEhDoct, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { popMnDoctAdd->popup(dbgEhDoct->viewport()->mapToGlobal(p)); });
@@ -106,6 +109,8 @@ QAction* TfrmRefDoct::OwnAction(const QString& caption, const QKeySequence& key,
 
 void TfrmRefDoct::showEvent(QShowEvent* event) {
   TfrmRefPattern::showEvent(event);
+  // A double click changes the doctor instead of the pattern's choice.
+  disconnect(dbgEhDoct, &QTableView::doubleClicked, this, &TfrmRefPattern::GridDblClick);
   SetAutoEdit(false);
   DtMdRefDoct->IBqryDoct->SetReadOnly(true);
   // The grid's model is bound by now: the time-sheet action follows its selection.
@@ -198,6 +203,8 @@ void TfrmRefDoct::actDoctUslCreateExecute() {
   dlg.SetItems(&usl);
   dlg.SetIsComposite(false);
   dlg.SetIsAllExplicit(true);
+  dlg.SetShowCloseAfterExecute(false);
+  dlg.chBxCompositeReport->hide();
   if (dlg.exec() != QDialog::Accepted) return;
   if (!DtMdRefDoct->AddUslLst(Val(d, "DOCT_ID").toInt(), dlg.IdSet)) return;
   RefreshDataSet(VarNull(), VarNull(), QString());
