@@ -42,6 +42,7 @@ TfrmRefDoct::TfrmRefDoct(QWidget* owner, TDtMdObj* dtMdObj) : TfrmRefPattern(own
   dbgEhDoct = new TDBGridEh(grBxDoct);
   dbgEhDoct->setObjectName(QStringLiteral("dbgEhDoct"));
   dbgEhDoct->SetMultiSelect(true);
+  dbgEhDoct->SetReadOnly(true);
   lay->addWidget(dbgEhDoct, 1);
   ClientLayout()->addWidget(grBxDoct, 1);
   GridEh = dbgEhDoct;
@@ -112,6 +113,8 @@ void TfrmRefDoct::showEvent(QShowEvent* event) {
   // A double click changes the doctor instead of the pattern's choice.
   disconnect(dbgEhDoct, &QTableView::doubleClicked, this, &TfrmRefPattern::GridDblClick);
   SetAutoEdit(false);
+  ShowNavigatorMoveButtonsOnly(88);
+  dbgEhDoct->SetColor(palette().color(QPalette::Button));
   DtMdRefDoct->IBqryDoct->SetReadOnly(true);
   // The grid's model is bound by now: the time-sheet action follows its selection.
   if (dbgEhDoct->selectionModel() && dbgEhDoct->selectionModel() != FSelModel) {
