@@ -58,7 +58,7 @@ std::vector<TTimeLine::TMark> TTimeLine::Marks() const {
 void TTimeLine::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QColor frame(0x99, 0x99, 0x99);
-  p.fillRect(rect(), TmShColor(0xFFFFCC));
+  p.fillRect(rect(), TmShColor(0xCCFFFF));
   p.setPen(frame);
   p.drawRect(0, 0, width() - 1, height() - 1);
   QFont normal = font();

@@ -58,7 +58,7 @@ TTmSheet::TTmSheet(QWidget* owner, TDtMdObj* dtMdObj) : QWidget(owner), FDtMdObj
   setGeometry(0, 17, 400, 10);
   setAutoFillBackground(true);
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, TmShColor(0xFFFFCC));
+  pal.setColor(QPalette::Window, TmShColor(0xCCFFFF));
   setPalette(pal);
 }
 
