@@ -197,42 +197,63 @@ TIBQuery* TDtMdAppointments::OpenPrsUslItm(int prsUslId) {
                  [&](TIBQuery* q) { q->ParamByName(QStringLiteral("PRSUSL_ID")).SetAsInteger(prsUslId); });
 }
 
-void TDtMdAppointments::ReadPrsUslRow(TDataSet* q, TPrsUslRow& r) {
-  r.PrsUslId = Fld(q, "PRSUSL_ID")->AsInteger();
-  r.TmSgmId = Fld(q, "TMSGM_ID")->AsInteger();
-  r.PrsId = Fld(q, "PRS_ID")->IsNull() ? VarNull() : QVariant(Fld(q, "PRS_ID")->AsInteger());
-  r.MmBeg = Fld(q, "PRSUSL_MM_BEG")->AsInteger();
-  r.MmCnt = Fld(q, "PRSUSL_MM_CNT")->AsInteger();
-  r.Surname = Txt(q, "PRS_SURNAME");
-  r.Name = Txt(q, "PRS_NAME");
-  r.Patronymic = Txt(q, "PRS_PATRONYMIC");
-  r.Sex = Txt(q, "PRS_SEX");
-  r.DtBith = Fld(q, "PRS_DT_BITH")->IsNull() ? VarNull() : QVariant(Fld(q, "PRS_DT_BITH")->AsDate());
-  r.VisTpId = VarToIntDef(Val(q, "VISTP_ID"), -1);
-  r.PhoneHome = Txt(q, "PRS_PHONE_HOME");
-  r.PhoneWork = Txt(q, "PRS_PHONE_WORK");
-  r.UserDescr = Txt(q, "USER_DESCR");
-  r.VisExists = Fld(q, "PRSUSL_VIS_EXISTS")->AsInteger() == 1;
-}
+namespace {
+// The fields of a booking row, looked up once per query.
+struct TApptPrsUslFields {
+  explicit TApptPrsUslFields(TDataSet* q)
+      : Id(Fld(q, "PRSUSL_ID")), Sgm(Fld(q, "TMSGM_ID")), Prs(Fld(q, "PRS_ID")), MmBeg(Fld(q, "PRSUSL_MM_BEG")),
+        MmCnt(Fld(q, "PRSUSL_MM_CNT")), Surname(Fld(q, "PRS_SURNAME")), Name(Fld(q, "PRS_NAME")),
+        Patronymic(Fld(q, "PRS_PATRONYMIC")), Sex(Fld(q, "PRS_SEX")), DtBith(Fld(q, "PRS_DT_BITH")),
+        VisTp(Fld(q, "VISTP_ID")), PhoneHome(Fld(q, "PRS_PHONE_HOME")), PhoneWork(Fld(q, "PRS_PHONE_WORK")),
+        User(Fld(q, "USER_DESCR")), VisExists(Fld(q, "PRSUSL_VIS_EXISTS")) {}
+  void Read(TPrsUslRow& r) const {
+    r.PrsUslId = Id->AsInteger();
+    r.TmSgmId = Sgm->AsInteger();
+    r.PrsId = Prs->IsNull() ? VarNull() : QVariant(Prs->AsInteger());
+    r.MmBeg = MmBeg->AsInteger();
+    r.MmCnt = MmCnt->AsInteger();
+    r.Surname = Surname->AsString();
+    r.Name = Name->AsString();
+    r.Patronymic = Patronymic->AsString();
+    r.Sex = Sex->AsString();
+    r.DtBith = DtBith->IsNull() ? VarNull() : QVariant(DtBith->AsDate());
+    r.VisTpId = VarToIntDef(VisTp->Value(), -1);
+    r.PhoneHome = PhoneHome->AsString();
+    r.PhoneWork = PhoneWork->AsString();
+    r.UserDescr = User->AsString();
+    r.VisExists = VisExists->AsInteger() == 1;
+  }
+  TField *Id, *Sgm, *Prs, *MmBeg, *MmCnt, *Surname, *Name, *Patronymic, *Sex, *DtBith, *VisTp, *PhoneHome, *PhoneWork,
+      *User, *VisExists;
+};
 
-void TDtMdAppointments::ReadItmRow(TDataSet* q, TPrsUslItmRow& r) {
-  r.UslId = Fld(q, "USL_ID")->AsInteger();
-  r.UslCdJoin = Txt(q, "USL_CD_JOIN");
-  r.UslNameJoin = Txt(q, "USL_NAME_JOIN");
-  r.MmCnt = Fld(q, "PRSUSLITM_MM_CNT")->AsInteger();
-  r.CntrctAnnxId = Val(q, "CNTRCTANNX_ID");
-  r.PrsInsId = Val(q, "PRSINS_ID");
-  r.VisUslId = Val(q, "VISUSL_ID");
-}
+struct TApptItmFields {
+  explicit TApptItmFields(TDataSet* q)
+      : PrsUsl(Fld(q, "PRSUSL_ID")), Usl(Fld(q, "USL_ID")), Cd(Fld(q, "USL_CD_JOIN")), Name(Fld(q, "USL_NAME_JOIN")),
+        MmCnt(Fld(q, "PRSUSLITM_MM_CNT")), Annx(Fld(q, "CNTRCTANNX_ID")), Ins(Fld(q, "PRSINS_ID")),
+        VisUsl(Fld(q, "VISUSL_ID")) {}
+  void Read(TPrsUslItmRow& r) const {
+    r.UslId = Usl->AsInteger();
+    r.UslCdJoin = Cd->AsString();
+    r.UslNameJoin = Name->AsString();
+    r.MmCnt = MmCnt->AsInteger();
+    r.CntrctAnnxId = Annx->Value();
+    r.PrsInsId = Ins->Value();
+    r.VisUslId = VisUsl->Value();
+  }
+  TField *PrsUsl, *Usl, *Cd, *Name, *MmCnt, *Annx, *Ins, *VisUsl;
+};
+}  // namespace
 
 bool TDtMdAppointments::ReadPrsUsl(int tmSgmId, std::vector<TPrsUslRow>& rows) {
   rows.clear();
   TIBQuery* q = OpenPrsUsl(tmSgmId);
   if (!q) return false;
   std::map<int, size_t> at;
+  const TApptPrsUslFields pf(q);
   for (; !q->Eof(); q->Next()) {
     TPrsUslRow r;
-    ReadPrsUslRow(q, r);
+    pf.Read(r);
     at[r.PrsUslId] = rows.size();
     rows.push_back(std::move(r));
   }
@@ -244,11 +265,12 @@ bool TDtMdAppointments::ReadPrsUsl(int tmSgmId, std::vector<TPrsUslRow>& rows) {
                             .arg(QLatin1String(cApptItmCols)),
                         [&](TIBQuery* q2) { q2->ParamByName(QStringLiteral("TMSGM_ID")).SetAsInteger(tmSgmId); });
   if (!i) return false;
+  const TApptItmFields fi(i);
   for (; !i->Eof(); i->Next()) {
-    auto it = at.find(Fld(i, "PRSUSL_ID")->AsInteger());
+    auto it = at.find(fi.PrsUsl->AsInteger());
     if (it == at.end()) continue;
     TPrsUslItmRow r;
-    ReadItmRow(i, r);
+    fi.Read(r);
     rows[it->second].Items.push_back(std::move(r));
   }
   i->Close();
@@ -260,15 +282,17 @@ bool TDtMdAppointments::ReadSheet(const TApptFilter& f, TApptSheetRows& rows) {
   TIBQuery* t = OpenTimeTrack(f);
   if (!t) return false;
   std::map<int, size_t> trackAt;
+  TField *tId = Fld(t, "TMTR_ID"), *tDoct = Fld(t, "DOCT_ID"), *tDt = Fld(t, "TMTR_DT"), *tCd = Fld(t, "DOCT_CD"),
+         *tSur = Fld(t, "DOCT_SURNAME"), *tName = Fld(t, "DOCT_NAME"), *tPatr = Fld(t, "DOCT_PATRONYMIC");
   for (; !t->Eof(); t->Next()) {
     TApptSheetRows::Track tr;
-    tr.TmTrId = Fld(t, "TMTR_ID")->AsInteger();
-    tr.DoctId = Fld(t, "DOCT_ID")->AsInteger();
-    tr.Dt = Fld(t, "TMTR_DT")->AsDate();
-    tr.DoctCd = Txt(t, "DOCT_CD");
-    tr.Surname = Txt(t, "DOCT_SURNAME");
-    tr.Name = Txt(t, "DOCT_NAME");
-    tr.Patronymic = Txt(t, "DOCT_PATRONYMIC");
+    tr.TmTrId = tId->AsInteger();
+    tr.DoctId = tDoct->AsInteger();
+    tr.Dt = tDt->AsDate();
+    tr.DoctCd = tCd->AsString();
+    tr.Surname = tSur->AsString();
+    tr.Name = tName->AsString();
+    tr.Patronymic = tPatr->AsString();
     trackAt[tr.TmTrId] = rows.Tracks.size();
     rows.Tracks.push_back(std::move(tr));
   }
@@ -287,18 +311,21 @@ bool TDtMdAppointments::ReadSheet(const TApptFilter& f, TApptSheetRows& rows) {
                         bind);
   if (!s) return false;
   std::map<int, std::pair<size_t, size_t>> segmAt;
+  TField *sTr = Fld(s, "TMTR_ID"), *sId = Fld(s, "TMSGM_ID"), *sBeg = Fld(s, "TMSGM_TM_BEG"),
+         *sEnd = Fld(s, "TMSGM_TM_END"), *sSpc = Fld(s, "MDSPC_ID"), *sPodr = Fld(s, "PODR_ID"),
+         *sCd = Fld(s, "MDSPC_CD_V021"), *sName = Fld(s, "MDSPC_NAME");
   for (; !s->Eof(); s->Next()) {
-    auto it = trackAt.find(Fld(s, "TMTR_ID")->AsInteger());
+    auto it = trackAt.find(sTr->AsInteger());
     if (it == trackAt.end()) continue;
     TApptSheetRows::Segm sg;
-    sg.TmSgmId = Fld(s, "TMSGM_ID")->AsInteger();
+    sg.TmSgmId = sId->AsInteger();
     sg.TmTrId = it->first;
-    sg.TmBeg = apptTime(Fld(s, "TMSGM_TM_BEG"));
-    sg.TmEnd = apptTime(Fld(s, "TMSGM_TM_END"));
-    sg.MdSpcId = Val(s, "MDSPC_ID");
-    sg.PodrId = Val(s, "PODR_ID");
-    sg.MdSpcCdV021 = Fld(s, "MDSPC_CD_V021")->AsInteger();
-    sg.MdSpcName = Txt(s, "MDSPC_NAME");
+    sg.TmBeg = apptTime(sBeg);
+    sg.TmEnd = apptTime(sEnd);
+    sg.MdSpcId = sSpc->Value();
+    sg.PodrId = sPodr->Value();
+    sg.MdSpcCdV021 = sCd->AsInteger();
+    sg.MdSpcName = sName->AsString();
     auto& segms = rows.Tracks[it->second].Segms;
     segmAt[sg.TmSgmId] = {it->second, segms.size()};
     segms.push_back(std::move(sg));
@@ -311,12 +338,13 @@ bool TDtMdAppointments::ReadSheet(const TApptFilter& f, TApptSheetRows& rows) {
                         bind);
   if (!p) return false;
   std::map<int, TPrsUslRow*> prsUslAt;
+  const TApptPrsUslFields pf(p);
   for (; !p->Eof(); p->Next()) {
-    auto it = segmAt.find(Fld(p, "TMSGM_ID")->AsInteger());
+    auto it = segmAt.find(pf.Sgm->AsInteger());
     if (it == segmAt.end()) continue;
     auto& list = rows.Tracks[it->second.first].Segms[it->second.second].PrsUsl;
     list.emplace_back();
-    ReadPrsUslRow(p, list.back());
+    pf.Read(list.back());
   }
   p->Close();
   // Pointers taken once every list has its final size.
@@ -331,11 +359,12 @@ bool TDtMdAppointments::ReadSheet(const TApptFilter& f, TApptSheetRows& rows) {
                             segms + QStringLiteral("LEFT OUTER JOIN USL U ON (U.USL_CD = PrsUslItm.USL_ID)"),
                         bind);
   if (!i) return false;
+  const TApptItmFields fi(i);
   for (; !i->Eof(); i->Next()) {
-    auto it = prsUslAt.find(Fld(i, "PRSUSL_ID")->AsInteger());
+    auto it = prsUslAt.find(fi.PrsUsl->AsInteger());
     if (it == prsUslAt.end()) continue;
     it->second->Items.emplace_back();
-    ReadItmRow(i, it->second->Items.back());
+    fi.Read(it->second->Items.back());
   }
   i->Close();
   return true;

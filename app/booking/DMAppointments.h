@@ -172,8 +172,6 @@ private:
   TClientDataSet* CopySel(const QString& sql, const std::function<void(TIBQuery*)>& bind);
   QString DoctText(int doctId);
   QString PrsCrdDescr(int prsId);
-  static void ReadPrsUslRow(TDataSet* q, TPrsUslRow& r);
-  static void ReadItmRow(TDataSet* q, TPrsUslItmRow& r);
 
   TDtMdObj* FDtMdObj;
   TDtMdQry* FQry;

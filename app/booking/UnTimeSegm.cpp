@@ -11,27 +11,45 @@ TTimeSegm::TTimeSegm(QWidget* track, TDtMdObj* dtMdObj) : QWidget(track), FDtMdO
   resize(10, 0);
   FColor = TmShColor(0x808000);
   FColorGrid = TmShColor(0x808080);
-  PopupMenu = new QMenu(this);
-  mnItmPrsUslAdd = PopupMenu->addAction(QStringLiteral("Новая запись"));
-  mnItmPrsUslAdd->setObjectName(QStringLiteral("mnItmPrsUslAdd"));
-  mnItmPrsUslAdd->setEnabled(false);
-  mnItmPrsUslInsert = PopupMenu->addAction(QStringLiteral("Вставить"));
-  mnItmPrsUslInsert->setObjectName(QStringLiteral("mnItmPrsUslInsert"));
-  mnItmPrsUslInsert->setEnabled(false);
-  connect(mnItmPrsUslAdd, &QAction::triggered, this, [this] {
+}
+
+QMenu* TTimeSegm::PopupMenu() {
+  if (FMenu) return FMenu;
+  FMenu = new QMenu(this);
+  FAdd = FMenu->addAction(QStringLiteral("Новая запись"));
+  FAdd->setObjectName(QStringLiteral("mnItmPrsUslAdd"));
+  FInsert = FMenu->addAction(QStringLiteral("Вставить"));
+  FInsert->setObjectName(QStringLiteral("mnItmPrsUslInsert"));
+  connect(FAdd, &QAction::triggered, this, [this] {
     if (OnNewPrsUsl) OnNewPrsUsl(this);
   });
-  connect(mnItmPrsUslInsert, &QAction::triggered, this, [this] {
+  connect(FInsert, &QAction::triggered, this, [this] {
     if (OnPastePrsUsl) OnPastePrsUsl(this);
   });
+  FAdd->setEnabled(bool(OnNewPrsUsl));
+  FInsert->setEnabled(FPasteEnabled && OnPastePrsUsl);
+  return FMenu;
+}
+
+QAction* TTimeSegm::MnItmPrsUslAdd() {
+  PopupMenu();
+  return FAdd;
+}
+
+QAction* TTimeSegm::MnItmPrsUslInsert() {
+  PopupMenu();
+  return FInsert;
 }
 
 void TTimeSegm::SetOnNewPrsUsl(std::function<void(TTimeSegm*)> handler) {
   OnNewPrsUsl = std::move(handler);
-  mnItmPrsUslAdd->setEnabled(bool(OnNewPrsUsl));
+  if (FAdd) FAdd->setEnabled(bool(OnNewPrsUsl));
 }
 
-void TTimeSegm::SetPasteEnabled(bool v) { mnItmPrsUslInsert->setEnabled(v && OnPastePrsUsl); }
+void TTimeSegm::SetPasteEnabled(bool v) {
+  FPasteEnabled = v;
+  if (FInsert) FInsert->setEnabled(v && OnPastePrsUsl);
+}
 
 void TTimeSegm::SetTmBeg(const QTime& t) {
   FTmBeg = t;
@@ -70,4 +88,4 @@ void TTimeSegm::paintEvent(QPaintEvent*) {
   p.drawRect(0, 0, width() - 1, height() - 1);
 }
 
-void TTimeSegm::contextMenuEvent(QContextMenuEvent* event) { PopupMenu->popup(event->globalPos()); }
+void TTimeSegm::contextMenuEvent(QContextMenuEvent* event) { PopupMenu()->popup(event->globalPos()); }

@@ -54,9 +54,10 @@ public:
   // Top (begin − MMMin) × YScale, height (end − begin) × YScale, the given width.
   void Relayout(int width, int mmMin);
 
-  QMenu* PopupMenu;
-  QAction* mnItmPrsUslAdd;
-  QAction* mnItmPrsUslInsert;
+  // The pop-up menu, made on first use (a sheet holds thousands of segments).
+  QMenu* PopupMenu();
+  QAction* MnItmPrsUslAdd();
+  QAction* MnItmPrsUslInsert();
   // The booking box's handlers of the two menu items ("Новая запись" is
   // enabled once it is set).
   std::function<void(TTimeSegm*)> OnNewPrsUsl;
@@ -80,4 +81,8 @@ private:
   QColor FColor, FColorGrid;
   QString FMdSpcDescr;
   std::vector<TPrsUslRow> FPrsUsl;
+  QMenu* FMenu = nullptr;
+  QAction* FAdd = nullptr;
+  QAction* FInsert = nullptr;
+  bool FPasteEnabled = false;
 };

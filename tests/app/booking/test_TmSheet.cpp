@@ -213,8 +213,8 @@ TEST_F(TmSheetTest, SegmentStrip) {
     for (int x = 1; x < 239; x += 7) ASSERT_EQ(img.pixel(x, y), bg) << x << "," << y;
   EXPECT_NE(img.pixel(100, 0), bg);
   // The segment's menu: "Новая запись" waits for the booking box, "Вставить" is off at creation.
-  EXPECT_EQ(s->mnItmPrsUslAdd->text(), "Новая запись");
-  EXPECT_FALSE(s->mnItmPrsUslInsert->isEnabled());
+  EXPECT_EQ(s->MnItmPrsUslAdd()->text(), "Новая запись");
+  EXPECT_FALSE(s->MnItmPrsUslInsert()->isEnabled());
 }
 
 }  // namespace
