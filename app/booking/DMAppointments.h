@@ -107,6 +107,7 @@ public:
   TDtMdAppointments& operator=(const TDtMdAppointments&) = delete;
 
   void SetPerson(TPerson* person) { FPerson = person; }
+  TPerson* Person() const { return FPerson; }
   void SetFilterMode(int mode) { FFilterMode = mode; }
   void SetFilterPrsId(int prsId) { FFilterPrsId = prsId; }
   int FilterMode() const { return FFilterMode; }

@@ -1,7 +1,8 @@
 #pragma once
-// TTimeSegm: one working-time segment (TIMESEGM) in its column, with the
-// bookings read for it. Its pop-up menu offers "Новая запись" and
-// "Вставить"; the booking operations are attached by the booking box.
+// TTimeSegm: one working-time segment (TIMESEGM) in its column, holding the
+// booking boxes (TPrsUsl) of its bookings. Its pop-up menu offers "Новая
+// запись" (once the booking editor is registered) and "Вставить" (while a
+// box is cut or copied).
 #include <QColor>
 #include <QTime>
 #include <QVariant>
@@ -14,6 +15,9 @@
 class QAction;
 class QMenu;
 class TDtMdObj;
+class TPrsUsl;
+class TTimeTrack;
+class TTmSheet;
 
 class TTimeSegm : public QWidget {
   Q_OBJECT
@@ -33,10 +37,25 @@ public:
   void SetTmEnd(const QTime& t);
   void SetXScale(int v) { FXScale = v; }
   void SetYScale(int v) { FYScale = v; }
-  // The bookings of the segment, as read.
-  void LoadPrsUsl(std::vector<TPrsUslRow> rows) { FPrsUsl = std::move(rows); }
-  // Reads the bookings of the segment again; false after a reported error.
+  // Boxes for the bookings as read.
+  void LoadPrsUsl(const std::vector<TPrsUslRow>& rows);
+  // Frees the boxes and reads the bookings again; false after a reported error.
   bool LoadPrsUsl();
+  void ClearPrsUsl();
+  // Reloads every box from the database but the one with the id; a new row
+  // gets a box; boxes whose row has gone stay.
+  void RefreshPrsUsl(int keepId);
+  // Another box (any id but this one) sharing a minute of [mmBeg, mmBeg + minutes).
+  bool CheckOverlap(int prsUslId, int mmBeg, QString& msg, int minutes);
+  QString OverlapText(int mmBeg, int minutes) const;
+  // A new box at the segment's begin, no minutes.
+  bool AddPrsUsl(TPrsUsl*& box);
+  // "Новая запись": a box for the window's patient through the editor; a
+  // cancelled one is dropped at once.
+  void NewPrsUsl();
+  // "Вставить": the cut boxes of the sheet move here through the editor
+  // (back when cancelled), then the copied one is added.
+  void PastePrsUsl();
   void SetPasteEnabled(bool v);
 
   int TmSgmId() const { return FTmSgmId; }
@@ -48,8 +67,10 @@ public:
   int MMBeg() const { return FMMBeg; }
   int MMEnd() const { return FMMEnd; }
   int YScale() const { return FYScale; }
-  const std::vector<TPrsUslRow>& PrsUsl() const { return FPrsUsl; }
+  std::vector<TPrsUsl*> Boxes() const;
   bool HasPrs(int prsId) const;
+  TTimeTrack* Track() const;
+  TTmSheet* Sheet() const;
   TDtMdAppointments* DtMdAppointments() const { return FDm; }
   // Top (begin − MMMin) × YScale, height (end − begin) × YScale, the given width.
   void Relayout(int width, int mmMin);
@@ -58,11 +79,6 @@ public:
   QMenu* PopupMenu();
   QAction* MnItmPrsUslAdd();
   QAction* MnItmPrsUslInsert();
-  // The booking box's handlers of the two menu items ("Новая запись" is
-  // enabled once it is set).
-  std::function<void(TTimeSegm*)> OnNewPrsUsl;
-  std::function<void(TTimeSegm*)> OnPastePrsUsl;
-  void SetOnNewPrsUsl(std::function<void(TTimeSegm*)> handler);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -80,7 +96,7 @@ private:
   QVariant FPodrId;
   QColor FColor, FColorGrid;
   QString FMdSpcDescr;
-  std::vector<TPrsUslRow> FPrsUsl;
+  TPrsUsl* NewBox();
   QMenu* FMenu = nullptr;
   QAction* FAdd = nullptr;
   QAction* FInsert = nullptr;

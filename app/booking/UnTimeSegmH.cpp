@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "UnPrsUsl.h"
 #include "UnTimeSegm.h"
 #include "UnTmSheet.h"
 
@@ -49,11 +50,11 @@ std::vector<TTimeSegmH::TBox> TTimeSegmH::Boxes() const {
   std::vector<TBox> boxes;
   const double scale = Scale();
   if (scale <= 0 || !FSegm) return boxes;
-  for (const TPrsUslRow& r : FSegm->PrsUsl()) {
-    const int x1 = int(std::lround(scale * (r.MmBeg - FMMBeg))) + 1;
-    const int x2 = int(std::lround(scale * (r.MmBeg + r.MmCnt - FMMBeg)));
+  for (TPrsUsl* b : FSegm->Boxes()) {
+    const int x1 = int(std::lround(scale * (b->MMBeg() - FMMBeg))) + 1;
+    const int x2 = int(std::lround(scale * (b->MMBeg() + b->MMCnt() - FMMBeg)));
     boxes.push_back({QRect(QPoint(x1, 1), QPoint(x2, 13)),
-                     !VarIsClear(FPrsUslId) && FPrsUslId.toInt() == r.PrsUslId});
+                     !VarIsClear(FPrsUslId) && FPrsUslId.toInt() == b->PrsUslId()});
   }
   return boxes;
 }

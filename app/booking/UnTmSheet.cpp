@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "AppDef.h"
+#include "UnPrsUsl.h"
 #include "UnTimeLine.h"
 #include "UnTimeSegm.h"
 #include "UnTimeTrack.h"
@@ -66,6 +67,19 @@ TTmSheet::~TTmSheet() {
   if (gTmSheet == this) gTmSheet = nullptr;
 }
 
+void TTmSheet::SetAllSelected(bool v) {
+  for (TTimeTrack* t : FTracks)
+    for (TTimeSegm* s : t->Segms())
+      for (TPrsUsl* b : s->Boxes()) b->SetSelected(v);
+}
+
+void TTmSheet::SetPasteEnabled(bool v) {
+  for (TTimeTrack* t : FTracks)
+    for (TTimeSegm* s : t->Segms()) s->SetPasteEnabled(v);
+}
+
+void TTmSheet::SetClipboardBox(TPrsUsl* box) { FClipboard.reset(box); }
+
 void TTmSheet::Clear() {
   FColumnOrder.clear();
   delete FTimeLine;
@@ -116,7 +130,7 @@ void TTmSheet::Load(int lpuId, const QString& mdSpcIdSet, const QDate& dtBeg, co
       s->SetXScale(FXScale);
       s->SetColor(segmColor);
       s->SetColorGrid(gridColor);
-      s->LoadPrsUsl(std::move(sg.PrsUsl));
+      s->LoadPrsUsl(sg.PrsUsl);
       t->AddSegm(s);
     }
     FTracks.push_back(t);

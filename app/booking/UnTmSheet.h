@@ -14,12 +14,14 @@
 #include <QStringList>
 #include <QTime>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "DMAppointments.h"
 
 class QPainter;
 class TDtMdObj;
+class TPrsUsl;
 class TStringList;
 class TTimeLine;
 class TTimeSegm;
@@ -75,6 +77,12 @@ public:
   TTimeTrack* FindTrack(int tmTrId) const;
   TTimeLine* TimeLine() const { return FTimeLine; }
   TDtMdObj* DtMdObj() const { return FDtMdObj; }
+  // Selection of every box; "Вставить" of every segment.
+  void SetAllSelected(bool v);
+  void SetPasteEnabled(bool v);
+  // The box kept by "Копировать" (owned; null: none); replacing frees the old one.
+  TPrsUsl* ClipboardBox() const { return FClipboard.get(); }
+  void SetClipboardBox(TPrsUsl* box);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -94,6 +102,7 @@ private:
   TStringList* FMsgLog = nullptr;
   TTimeLine* FTimeLine = nullptr;
   std::vector<TTimeTrack*> FTracks;
+  std::unique_ptr<TPrsUsl> FClipboard;
 };
 
 // The sheet the booking window shows (one per process).

@@ -3,7 +3,8 @@
 // the first segment (several thousand bookings). Clear + Load of the sheet
 // (tracks, segments, bookings and their services, distributed to the
 // controls) against one set-based select of the same rows on the same
-// connection, read to the end. Medians of alternating rounds (5 by default,
+// connection, read to the end. The load's time includes handling the events
+// its controls posted. Medians of alternating rounds (5 by default,
 // or the number given as the second argument); prints the ratio, the
 // target (within 3 times the select) and the statements the load ran.
 #include "BenchDb.h"
@@ -115,12 +116,14 @@ int main(int argc, char** argv) {
     t.restart();
     sheet.Clear();
     sheet.Load(1, "-1", QDate(2020, 3, 1), QDate(2020, 3, 31), "-1", -1);
+    // The events the new controls posted, as the window's event loop handles them.
+    QCoreApplication::sendPostedEvents();
     loads.push_back(Ms(t));
     statements = dm.StatementCount() - before;
     tracks = int(sheet.Tracks().size());
     bookings = 0;
     for (TTimeTrack* tr : sheet.Tracks())
-      for (TTimeSegm* s : tr->Segms()) bookings += int(s->PrsUsl().size());
+      for (TTimeSegm* s : tr->Segms()) bookings += int(s->Boxes().size());
   }
   const double l = Median(loads), s = Median(selects);
   std::printf("%d tracks, %d bookings, %d joined rows, median of %d rounds\n", tracks, bookings, rows, rounds);

@@ -1,0 +1,264 @@
+// Booking boxes in a loaded sheet on a fresh database: the overlap and
+// range checks, saving (with the re-check against bookings another
+// connection wrote), the state table, the Shift drag, delete, cut, copy and
+// paste. The booking editor is registered by its own unit; paste and new
+// bookings are driven here through a registered answer (save or cancel).
+#include "BookingFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "UnGlbVar.h"
+#include "UnPrsUsl.h"
+#include "UnTimeSegm.h"
+#include "UnTimeTrack.h"
+#include "UnTmSheet.h"
+
+namespace {
+
+class PrsUslTest : public BookingTest {
+protected:
+  void SetUp() override {
+    BookingTest::SetUp();
+    ExecCommitted({
+        "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (200, 'U200', 'B01', 'Приём')",
+        "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (201, 'U201', 'B02', 'Анализ')",
+        "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (100, 1, '02.03.2020', 1)",
+        "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID) VALUES (200, 100, '09:00', "
+        "'10:00', 1)",
+        "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (101, 2, '02.03.2020', 1)",
+        "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID) VALUES (203, 101, '11:00', "
+        "'12:00', 1)",
+        "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, PRS_SURNAME, PRS_NAME) VALUES "
+        "(500, 200, NULL, 540, 20, 'Сидоров', 'Олег')",
+        "INSERT INTO PERSUSLITM (PRSUSL_ID, USL_ID, PRSUSLITM_MM_CNT) VALUES (500, 200, 20)",
+        "SET GENERATOR GEN_PRSUSL_ID TO 900",
+    });
+    Appt = std::make_unique<TDtMdAppointments>(nullptr, DtMdObj());
+    Host = std::make_unique<QWidget>();
+    Sheet = new TTmSheet(Host.get(), DtMdObj());
+    Sheet->SetDtMdAppointments(Appt.get());
+    Sheet->Load(1, "-1", QDate(2020, 3, 1), QDate(2020, 3, 31), "-1", -1);
+    Sheet->ApplyFilter(1, -1, -1, QDate(2020, 3, 2), -1);
+    Sheet->SetColCount(2);
+    QTime b, e;
+    Sheet->CalcTimeRange(b, e);
+    Sheet->SetTmBeg(b);
+    Sheet->SetTmEnd(e);
+    Sheet->ArrangeColumns();
+    Host->resize(400, 300);
+    Host->show();
+  }
+  void TearDown() override {
+    SetPrsUslEditor(nullptr);
+    Host.reset();
+    Appt.reset();
+    BookingTest::TearDown();
+  }
+  TTimeSegm* Segm(int tmTrId) const { return Sheet->FindTrack(tmTrId)->Segms()[0]; }
+  TPrsUsl* Box(int tmTrId, int id) const {
+    for (TPrsUsl* b : Segm(tmTrId)->Boxes())
+      if (b->PrsUslId() == id) return b;
+    return nullptr;
+  }
+  static TPrsUslItm* Item(TDtMdObj* obj, int uslId, const char* cd, int mm, const QVariant& annx = VarNull(),
+                          const QVariant& visUsl = VarNull()) {
+    auto* i = new TPrsUslItm(obj);
+    i->SetUslId(uslId);
+    i->SetUslCdJoin(QString::fromUtf8(cd));
+    i->SetMMCnt(mm);
+    i->SetCntrctAnnxId(annx);
+    i->SetVisUslId(visUsl);
+    return i;
+  }
+  static void Mouse(QWidget* w, QEvent::Type type, int y, Qt::KeyboardModifiers mods) {
+    QMouseEvent e(type, QPointF(20, y), w->mapToGlobal(QPointF(20, y)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, mods);
+    QApplication::sendEvent(w, &e);
+  }
+  std::unique_ptr<TDtMdAppointments> Appt;
+  std::unique_ptr<QWidget> Host;
+  TTmSheet* Sheet = nullptr;
+};
+
+TEST_F(PrsUslTest, OverlapRangeAndLengthChecks) {
+  MsgRecorder rec;
+  TTimeSegm* s = Segm(100);
+  ASSERT_EQ(s->Boxes().size(), 1u);
+  QString msg;
+  EXPECT_TRUE(s->CheckOverlap(-1, 560, msg, 20)) << msg.toStdString();
+  EXPECT_FALSE(s->CheckOverlap(-1, 555, msg, 20));
+  EXPECT_EQ(msg, "Дата: 02.03.2020 Врач: 101, Акулова А.., Невозможно сформировать запись с MM: 555 длительностью 20 "
+                 "мин. Выберите другое время начала или длительность услуги");
+  EXPECT_TRUE(s->CheckOverlap(500, 545, msg, 20));  // the box itself does not count
+  EXPECT_TRUE(s->CheckOverlap(-1, 545, msg, 0));    // no minutes share nothing
+
+  // A new booking of 0 or 1 minute is refused; 09:20-09:40 is saved.
+  TPrsUsl* box = nullptr;
+  ASSERT_TRUE(s->AddPrsUsl(box));
+  const QTime before = box->UslTmBeg();
+  bool ok = true;
+  for (int mm : {0, 1}) {
+    rec.Clear();
+    box->SetMMCnt(mm);
+    box->CheckAndSave(1, 0, ok, before);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(rec.Last(), "Проверьте длительность услуги! Значение должно быть > 1.");
+  }
+  box->SetUslTmBeg(QTime(9, 15));
+  box->SetMMCnt(20);
+  box->AddItem(Item(DtMdObj(), 201, "B02", 20));
+  rec.Clear();
+  box->CheckAndSave(1, 0, ok, before);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(rec.Last().contains("MM: 555 длительностью 20")) << rec.Last().toStdString();
+  box->SetUslTmBeg(QTime(9, 20));
+  box->SetPrsSurname("Петров");
+  box->CheckAndSave(1, 0, ok, before);
+  EXPECT_TRUE(ok) << rec.Texts().join('|').toStdString();
+  EXPECT_EQ(Count("PERSUSL", "WHERE TMSGM_ID = 200 AND PRSUSL_MM_BEG = 560 AND PRSUSL_MM_CNT = 20 AND PRS_ID IS NULL "
+                             "AND PRS_SURNAME = 'Петров'"),
+            1);
+  EXPECT_EQ(Count("PERSUSLITM", QString("WHERE PRSUSL_ID = %1 AND USL_ID = 201").arg(box->PrsUslId())), 1);
+
+  // On a column dated before the work date a new start is refused, a service change is not.
+  gPrivVar->DtWork = QDate(2020, 3, 3);
+  TPrsUsl* old = Box(100, 500);
+  ASSERT_NE(old, nullptr);
+  old->LoadItems();
+  const QTime oldBeg = old->UslTmBeg();
+  old->SetUslTmBeg(QTime(9, 40));
+  rec.Clear();
+  old->CheckAndSave(1, 20, ok, oldBeg);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(rec.Last().startsWith("Запись вне диапазона приёма или запись на прошедшую дату!\rВремя записи: 02.03.2020 "
+                                    "09:40:00. Длительность приёма: 20 мин.\rВремя приёма: 02.03.2020 09:00:00 - 10:00:00."))
+      << rec.Last().toStdString();
+  old->SetUslTmBeg(oldBeg);
+  old->Items()[0]->SetUslId(201);
+  old->CheckAndSave(1, 20, ok, oldBeg);
+  EXPECT_TRUE(ok) << rec.Texts().join('|').toStdString();
+  EXPECT_EQ(Count("PERSUSLITM", "WHERE PRSUSL_ID = 500 AND USL_ID = 201"), 1);
+}
+
+TEST_F(PrsUslTest, SaveRechecksTheDatabaseAndDragClamps) {
+  MsgRecorder rec;
+  TPrsUsl* b = Box(100, 500);
+  ASSERT_NE(b, nullptr);
+  b->LoadItems();
+  EXPECT_EQ(b->geometry(), QRect(0, 0, 80, 20));
+  // Shift drag: up past the begin stops there, down stops with the end at the segment end.
+  Mouse(b, QEvent::MouseButtonPress, 5, Qt::ShiftModifier);
+  EXPECT_TRUE(b->Dragging());
+  Mouse(b, QEvent::MouseMove, -200, Qt::ShiftModifier);
+  EXPECT_EQ(b->MMBeg(), 540);
+  Mouse(b, QEvent::MouseMove, 500, Qt::ShiftModifier);
+  EXPECT_EQ(b->MMBeg(), 580);
+  EXPECT_EQ(b->UslTmBeg(), QTime(9, 40));
+  EXPECT_EQ(b->y(), 40);
+  // Meanwhile another workstation books 09:45: the drag save is refused, the start goes back.
+  ExecCommitted({"INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT) VALUES (600, 200, 585, 10)"});
+  Mouse(b, QEvent::MouseButtonRelease, 10, Qt::ShiftModifier);
+  EXPECT_FALSE(b->Dragging());
+  EXPECT_TRUE(rec.Last().contains("MM: 580 длительностью 20")) << rec.Texts().join('|').toStdString();
+  EXPECT_EQ(b->MMBeg(), 540);
+  EXPECT_EQ(Count("PERSUSL", "WHERE PRSUSL_ID = 500 AND PRSUSL_MM_BEG = 540"), 1);
+  // Without the clash the drag is saved.
+  ExecCommitted({"DELETE FROM PERSUSL WHERE PRSUSL_ID = 600"});
+  Mouse(b, QEvent::MouseButtonPress, 5, Qt::ShiftModifier);
+  Mouse(b, QEvent::MouseMove, 25, Qt::ShiftModifier);
+  Mouse(b, QEvent::MouseButtonRelease, 25, Qt::ShiftModifier);
+  EXPECT_EQ(Count("PERSUSL", "WHERE PRSUSL_ID = 500 AND PRSUSL_MM_BEG = 560"), 1);
+  EXPECT_EQ(Count("PERSUSLITM", "WHERE PRSUSL_ID = 500"), 1);
+  // A click selects this box alone; Ctrl toggles.
+  Mouse(b, QEvent::MouseButtonPress, 5, Qt::NoModifier);
+  EXPECT_TRUE(b->Selected());
+  Mouse(b, QEvent::MouseButtonPress, 5, Qt::ControlModifier);
+  EXPECT_FALSE(b->Selected());
+}
+
+TEST_F(PrsUslTest, StateTable) {
+  TPrsUsl box(nullptr, DtMdObj());
+  QColor font, back;
+  QString text;
+  EXPECT_EQ(box.CalcState(font, back, text), 0);
+  EXPECT_EQ(text, " Без регистрации ");
+  EXPECT_FALSE(TPrsUsl::StripeColor(0).isValid());
+  box.AddItem(Item(DtMdObj(), 200, "B01", 10, 20));
+  EXPECT_EQ(box.CalcState(font, back, text), 2);
+  EXPECT_EQ(text, " Без регистрации ");
+  EXPECT_FALSE(TPrsUsl::StripeColor(2).isValid());
+  box.SetPrsId(300);
+  box.AddItem(Item(DtMdObj(), 201, "B02", 10, 20, 800));
+  box.AddItem(Item(DtMdObj(), 202, "B03", 10, 20, 801));
+  EXPECT_EQ(box.CalcState(font, back, text), 35);
+  EXPECT_EQ(text, " Регистрация + Договор или полис + Реализация частичная");
+  EXPECT_EQ(back, QColor(0xC0, 0xDC, 0xC0));
+  EXPECT_EQ(TPrsUsl::StripeColor(35), QColor(0xC0, 0xDC, 0xC0));
+  EXPECT_EQ(box.GetItemsMMCnt(), 30);
+  EXPECT_FALSE(box.HasItemWithoutAnnx());
+  // A duplicate code adds nothing.
+  EXPECT_EQ(box.AddItem(Item(DtMdObj(), 201, "B02", 10)), nullptr);
+  EXPECT_EQ(box.Items().size(), 3u);
+  QVariant spc;
+  box.GetDoctSpcId(1, 1, spc);
+  EXPECT_EQ(spc.toInt(), 11);
+  box.GetDoctSpcId(1, 2, spc);
+  EXPECT_TRUE(VarIsClear(spc));
+}
+
+TEST_F(PrsUslTest, DeleteCutCopyPasteAndCancelledNewBox) {
+  MsgRecorder rec;
+  bool answer = false;
+  int edits = 0;
+  SetPrsUslEditor([&](TPrsUsl* box, TTimeSegm*) {
+    ++edits;
+    if (answer && box->MMCnt() == 0) box->SetMMCnt(15);
+    return answer;
+  });
+  TTimeSegm* target = Segm(101);
+  // A cancelled new box leaves no trace.
+  target->NewPrsUsl();
+  EXPECT_EQ(edits, 1);
+  EXPECT_TRUE(target->Boxes().empty());
+  // Cut and pasted into the other doctor's segment: Cancel puts it back, Ok moves it.
+  TPrsUsl* b = Box(100, 500);
+  b->Cut();
+  EXPECT_TRUE(target->MnItmPrsUslInsert()->isEnabled());
+  target->PastePrsUsl();
+  EXPECT_EQ(b->Segm(), Segm(100));
+  EXPECT_EQ(Count("PERSUSL", "WHERE PRSUSL_ID = 500 AND TMSGM_ID = 200"), 1);
+  answer = true;
+  target->PastePrsUsl();
+  EXPECT_EQ(b->Segm(), target);
+  EXPECT_FALSE(b->IsCut());
+  EXPECT_EQ(Count("PERSUSL", "WHERE PRSUSL_ID = 500 AND TMSGM_ID = 203"), 1);
+  EXPECT_EQ(Count("PERSUSLITM", "WHERE PRSUSL_ID = 500 AND USL_ID = 200"), 1);
+  // Copied back to the first doctor: a new booking with the same services.
+  b->CopyToClipboard();
+  ASSERT_NE(Sheet->ClipboardBox(), nullptr);
+  EXPECT_EQ(Sheet->ClipboardBox()->Items().size(), 1u);
+  Segm(100)->PastePrsUsl();
+  EXPECT_EQ(Sheet->ClipboardBox(), nullptr);
+  EXPECT_FALSE(b->IsCopied());
+  EXPECT_EQ(Count("PERSUSL", "WHERE TMSGM_ID = 200 AND PRSUSL_MM_BEG = 540 AND PRSUSL_MM_CNT = 20 AND PRS_SURNAME = "
+                             "'Сидоров'"),
+            1);
+  EXPECT_EQ(Count("PERSUSLITM I INNER JOIN PERSUSL P ON P.PRSUSL_ID = I.PRSUSL_ID", "WHERE P.TMSGM_ID = 200"), 1);
+  // Deleting the last box of a segment empties it once the command has returned.
+  rec.QueueAnswer(true);
+  b->DeleteAsk();
+  EXPECT_TRUE(rec.Last().startsWith("Удалить запись: Сидоров Олег")) << rec.Last().toStdString();
+  EXPECT_EQ(Count("PERSUSL", "WHERE PRSUSL_ID = 500"), 0);
+  EXPECT_EQ(Count("PERSUSLITM", "WHERE PRSUSL_ID = 500"), 0);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(target->Boxes().empty());
+  // The item table of the editor follows the box's services.
+  TPrsUsl* copy = Segm(100)->Boxes().front();
+  copy->LoadItems();
+  EXPECT_EQ(Appt->clDSPrsUslItm->RecordCount(), 1);
+  EXPECT_EQ(Txt(Appt->clDSPrsUslItm, "USL_CD_JOIN"), "B01");
+}
+
+}  // namespace
