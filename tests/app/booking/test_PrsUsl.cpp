@@ -10,6 +10,16 @@
 #include <QMouseEvent>
 
 #include "UnGlbVar.h"
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include "ModalDriver.h"
+#include "LookupEh.h"
+#include "PrsUslItmEdt.h"
+#include "Screenshot.h"
+#include "StrList.h"
+#include "UnUsl.h"
 #include "UnPrsUsl.h"
 #include "UnTimeSegm.h"
 #include "UnTimeTrack.h"
@@ -22,8 +32,14 @@ protected:
   void SetUp() override {
     BookingTest::SetUp();
     ExecCommitted({
-        "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (200, 'U200', 'B01', 'Приём')",
-        "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN) VALUES (201, 'U201', 'B02', 'Анализ')",
+        "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN, SELR_CD, USL_DT_BEG, USL_MM_CNT) VALUES (200, "
+        "'U200', 'B01', 'Приём', 1, '01.01.2000', 15)",
+        "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN, SELR_CD, USL_DT_BEG, USL_MM_CNT) VALUES (201, "
+        "'U201', 'B02', 'Анализ', 1, '01.01.2000', 20)",
+        "INSERT INTO USLPODR (USLPODR_ID, PODR_ID, USL_ID, USLPODR_DT_BEG) VALUES (1, 10, 200, '01.01.2000')",
+        "INSERT INTO USLPODR (USLPODR_ID, PODR_ID, USL_ID, USLPODR_DT_BEG) VALUES (2, 10, 201, '01.01.2000')",
+        "INSERT INTO DOCTUSL (DOCT_ID, USL_ID, DOCTU_DT_BEG) VALUES (1, 200, '01.01.2000')",
+        "INSERT INTO DOCTUSL (DOCT_ID, USL_ID, DOCTU_DT_BEG) VALUES (1, 201, '01.01.2000')",
         "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (100, 1, '02.03.2020', 1)",
         "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID) VALUES (200, 100, '09:00', "
         "'10:00', 1)",
@@ -259,6 +275,121 @@ TEST_F(PrsUslTest, DeleteCutCopyPasteAndCancelledNewBox) {
   copy->LoadItems();
   EXPECT_EQ(Appt->clDSPrsUslItm->RecordCount(), 1);
   EXPECT_EQ(Txt(Appt->clDSPrsUslItm, "USL_CD_JOIN"), "B01");
+}
+
+// The booked-service editor: codes by mode, the shared duration, the
+// payment-source choices that exclude each other, "+", and Cancel putting
+// the payment source back.
+TEST_F(PrsUslTest, ServiceEditor) {
+  MsgRecorder rec;
+  TPrsUsl* box = Box(100, 500);
+  ASSERT_NE(box, nullptr);
+  box->SetPrsId(300);
+  TPrsUslItm item(DtMdObj());
+  item.SetDtMdAppointments(Appt.get());
+  struct Case {
+    const char* name;
+    int mode;
+    const char* codes;
+    const char* duration;
+    const char* error;  // null: accepted
+    int chosen;
+  } cases[] = {
+      {"edit: two codes", 2, "B01, B02", "10", "В режиме редактирования запрещено вводить несколько услуг!", 0},
+      {"insert: two codes share one duration", 3, " B01 ,B02", "10", nullptr, 2},
+      {"trailing comma", 2, "B01, ", "10", nullptr, 1},
+      {"unknown code", 3, "ZZ9", "10", "", 0},
+      {"no duration", 3, "B01", "", nullptr, 1},  // the service's own 15 minutes
+      {"bad duration", 3, "B01", "x", "'x' не является целым положительным числом!", 1},
+      {"zero duration", 3, "B01", "0", "'0' не является целым положительным числом!", 1},
+      {"edit: emptied service", 2, "", "10", "Не выбрана услуга", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TfrmPrsUslItmEdt dlg;
+    dlg.SetMode(c.mode);
+    dlg.SetPrsUsl(box);
+    dlg.SetPrsUslItm(&item);
+    dlg.show();
+    dlg.edUslCdJoinSet->setText(QString::fromUtf8(c.codes));
+    dlg.edUslTmLong->setText(QString::fromUtf8(c.duration));
+    QString msg;
+    const bool ok = dlg.CheckInput(msg);
+    EXPECT_EQ(ok, c.error == nullptr) << msg.toStdString();
+    if (c.error) {
+      if (*c.error) EXPECT_EQ(msg, QString::fromUtf8(c.error));
+      else EXPECT_FALSE(msg.isEmpty());
+    }
+    if (ok) {
+      EXPECT_EQ(dlg.UslLst.Count(), c.chosen);
+    }
+    if (QString(c.name) == "no duration") {
+      EXPECT_EQ(item.MMCnt(), 15);
+    }
+    if (QString(c.name).startsWith("insert")) {
+      EXPECT_EQ(item.MMCnt(), 10);
+      EXPECT_EQ(static_cast<TUsl*>(dlg.UslLst.Objects(1))->Id(), 201);
+      EXPECT_EQ(dlg.memUslDescr->toPlainText(), "B01, Приём\nB02, Анализ");
+    }
+    dlg.hide();
+  }
+  // "+" appends ", code"; policy and annex exclude each other; Cancel restores the source.
+  item.SetUslCdJoin("B01");
+  item.SetCntrctAnnxId(VarNull());
+  item.SetPrsInsId(VarNull());
+  bool ran = false;
+  OnModal<TfrmPrsUslItmEdt>([&](TfrmPrsUslItmEdt* d) {
+    EXPECT_EQ(d->windowTitle(), "Услуга для записи на прием");
+    EXPECT_FALSE(d->actLookupAdd->isEnabled());
+    d->SetMode(3);
+    d->UpdateActions();
+    OnModal<TfrmLookupEh>([](TfrmLookupEh* l) {
+      EXPECT_TRUE(l->LookupDataSet()->Locate(l->LookupDataSet()->Field(0)->FieldName(), "B02"));
+      l->btnOk->click();
+    });
+    d->actLookupAdd->trigger();
+    EXPECT_EQ(d->edUslCdJoinSet->text(), "B01, B02");
+    EXPECT_TRUE(d->actLookupCntrct->isEnabled());
+    EXPECT_TRUE(d->actLookupPrsIns->isEnabled());
+    item.SetPrsInsId(7);
+    d->UpdateActions();
+    EXPECT_FALSE(d->actLookupCntrct->isEnabled());
+    EXPECT_FALSE(d->actCntrctIns->isEnabled());
+    EXPECT_TRUE(d->actFieldClearPrsIns->isEnabled());
+    d->actFieldClearPrsIns->trigger();
+    EXPECT_TRUE(VarIsClear(item.PrsInsId()));
+    item.SetCntrctAnnxId(20);
+    d->UpdateActions();
+    EXPECT_FALSE(d->actLookupPrsIns->isEnabled());
+    EXPECT_TRUE(d->actCntrctEdt->isEnabled());
+    SaveScreenshot(*d, "PrsUslItmEdt");
+    d->SetMode(2);
+    d->btnCancel->click();
+    ran = true;
+  });
+  TfrmPrsUslItmEdt dlg;
+  dlg.SetMode(2);
+  dlg.SetPrsUsl(box);
+  dlg.SetPrsUslItm(&item);
+  EXPECT_EQ(dlg.exec(), QDialog::Rejected);
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(VarIsClear(item.CntrctAnnxId()));
+  EXPECT_TRUE(VarIsClear(item.PrsInsId()));
+  // A new contract needs the sheet's institution to be the active one.
+  const int keptSheetLpu = gPrivVar->TimeSheetLPUId, keptLpu = gGlbVar->LpuId;
+  gPrivVar->TimeSheetLPUId = 2;
+  gGlbVar->LpuId = 1;
+  TfrmPrsUslItmEdt d2;
+  d2.SetMode(3);
+  d2.SetPrsUsl(box);
+  d2.SetPrsUslItm(&item);
+  d2.show();
+  rec.Clear();
+  d2.actCntrctInsExecute();
+  EXPECT_EQ(rec.Last(), "Текущее ЛПУ отличается от активного ЛПУ, поэтому создать новый договор невозможно.\r"
+                        "Измените текущее или активное ЛПУ.");
+  gPrivVar->TimeSheetLPUId = keptSheetLpu;
+  gGlbVar->LpuId = keptLpu;
 }
 
 }  // namespace
