@@ -51,6 +51,7 @@ TfrmPrsUslItmEdt::TfrmPrsUslItmEdt(QWidget* owner) : QDialog(owner) {
   resize(560, 300);
   const auto act = [this](const char* caption, const char* name, const char* hint) {
     auto* a = new QAction(QString::fromUtf8(caption), this);
+    a->setIconText(QString::fromUtf8(caption));  // "..." is kept on the buttons
     a->setObjectName(QLatin1String(name));
     if (*hint) a->setToolTip(QString::fromUtf8(hint));
     return a;

@@ -129,6 +129,14 @@ public:
   const QTime& UslTmBeg() const { return FUslTmBeg; }
   const QVariant& PrsId() const { return FPrsId; }
   const QVariant& Surname() const { return FSurname; }
+  const QVariant& Name() const { return FName; }
+  const QVariant& Patronymic() const { return FPatronymic; }
+  const QVariant& Sex() const { return FSex; }
+  const QVariant& DtBirth() const { return FDtBirth; }
+  const QVariant& PhoneHome() const { return FPhoneHome; }
+  const QVariant& PhoneWork() const { return FPhoneWork; }
+  int VisTpId() const { return FVisTpId; }
+  bool VisExists() const { return FVisExists; }
   bool Selected() const { return FSelected; }
   bool IsCut() const { return FCut; }
   bool IsCopied() const { return FCopied; }

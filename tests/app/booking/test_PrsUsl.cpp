@@ -17,6 +17,11 @@
 #include "ModalDriver.h"
 #include "LookupEh.h"
 #include "PrsUslItmEdt.h"
+#include "PrsUslEdt.h"
+#include <QComboBox>
+#include <QListWidget>
+#include <QSlider>
+#include <QTimeEdit>
 #include "Screenshot.h"
 #include "StrList.h"
 #include "UnUsl.h"
@@ -390,6 +395,125 @@ TEST_F(PrsUslTest, ServiceEditor) {
                         "Измените текущее или активное ЛПУ.");
   gPrivVar->TimeSheetLPUId = keptSheetLpu;
   gGlbVar->LpuId = keptLpu;
+}
+
+// The booking editor through the segment's "Новая запись" and the box's
+// "Изменить": a named person saved as typed, a register patient locking the
+// person fields, services added at once, the track bar and the duration.
+TEST_F(PrsUslTest, BookingEditor) {
+  ExecCommitted({"INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN, SELR_CD, USL_DT_BEG, USL_MM_CNT) VALUES "
+                 "(202, 'U202', 'B03', 'Осмотр', 1, '01.01.2000', 15)",
+                 "INSERT INTO USLPODR (USLPODR_ID, PODR_ID, USL_ID, USLPODR_DT_BEG) VALUES (3, 10, 202, '01.01.2000')",
+                 "INSERT INTO DOCTUSL (DOCT_ID, USL_ID, DOCTU_DT_BEG) VALUES (2, 200, '01.01.2000')",
+                 "INSERT INTO DOCTUSL (DOCT_ID, USL_ID, DOCTU_DT_BEG) VALUES (2, 201, '01.01.2000')",
+                 "INSERT INTO DOCTUSL (DOCT_ID, USL_ID, DOCTU_DT_BEG) VALUES (2, 202, '01.01.2000')",
+                 "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE, PRS_PHONE_HOME) VALUES (300, "
+                 "'01.01.1990', 0, 0, '111')",
+                 "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (300, 'Иванов', "
+                 "'Пётр', 'М', '01.01.1990')"});
+  MsgRecorder rec;
+  RegisterPrsUslEdt();
+  TTimeSegm* s = Segm(101);  // 11:00-12:00, free
+  ASSERT_TRUE(s->MnItmPrsUslAdd()->isEnabled());
+  bool ran = false;
+  OnModal<TfrmPrsUslEdt>([&](TfrmPrsUslEdt* e) {
+    EXPECT_EQ(e->windowTitle(), "Сегмент расписания Т нач: 11:00:00 Т кон: 12:00:00");
+    EXPECT_EQ(e->lblDoctDt->text(), "02.03.2020");
+    EXPECT_TRUE(e->Modified());
+    EXPECT_FALSE(e->btnOk->isEnabled());
+    // No services: the duration becomes 5 whatever was typed.
+    for (const char* t : {"0", "", "30"}) {
+      e->edUslLong->setText(t);
+      e->edUslLongExit();
+      EXPECT_EQ(e->edUslLong->text(), "5") << t;
+    }
+    // A named person typed, the register searched as typed.
+    for (auto [ed, t] : {std::pair{e->edPrsSurname, "сидоров"}, std::pair{e->edPrsName, "Иван"}}) {
+      ed->setText(QString::fromUtf8(t));
+      Q_EMIT ed->textEdited(ed->text());
+      Q_EMIT ed->editingFinished();
+    }
+    EXPECT_EQ(e->edPrsSurname->text(), "Сидоров");
+    EXPECT_EQ(e->lstBxPrs->count(), 0);
+    e->cmbBxPrsSex->setCurrentIndex(0);
+    Q_EMIT e->cmbBxPrsSex->activated(0);
+    e->mEdPrsDtBith->setText("05.05.1985");
+    Q_EMIT e->mEdPrsDtBith->editingFinished();
+    e->edPrsPhoneWork->setText("222");
+    // Three services at once with 15 minutes each; a code the booking has adds nothing.
+    for (const char* codes : {"B01, B02, B03", "B02"}) {
+      OnModal<TfrmPrsUslItmEdt>([codes](TfrmPrsUslItmEdt* d) {
+        d->edUslCdJoinSet->setText(QString::fromUtf8(codes));
+        d->edUslTmLong->setText("15");
+        d->btnOk->click();
+      });
+      e->actPrsUslItmIns->trigger();
+    }
+    EXPECT_EQ(e->edUslLong->text(), "45");
+    EXPECT_EQ(Appt->clDSPrsUslItm->RecordCount(), 3);
+    // The track bar: a step of the duration, never past the segment end.
+    e->TrackBar->setValue(10);
+    EXPECT_EQ(e->dtTmPckUslTmBeg->time(), QTime(11, 0));
+    e->TrackBar->setValue(59);
+    EXPECT_EQ(e->dtTmPckUslTmBeg->time(), QTime(11, 15));
+    e->edUslLong->setText("15");
+    e->edUslLongExit();
+    e->TrackBar->setValue(58);
+    EXPECT_EQ(e->dtTmPckUslTmBeg->time(), QTime(11, 45));
+    e->TrackBar->setValue(31);
+    EXPECT_EQ(e->dtTmPckUslTmBeg->time(), QTime(11, 30));
+    EXPECT_TRUE(e->btnOk->isEnabled());
+    SaveScreenshot(*e, "PrsUslEdt");
+    e->btnOk->click();
+    ran = true;
+  });
+  s->MnItmPrsUslAdd()->trigger();
+  ASSERT_TRUE(ran) << rec.Texts().join('|').toStdString();
+  EXPECT_EQ(Count("PERSUSL", "WHERE TMSGM_ID = 203 AND PRS_ID IS NULL AND PRS_SURNAME = 'Сидоров' AND PRS_NAME = 'Иван' "
+                             "AND PRS_SEX = 'М' AND PRS_DT_BITH = '05.05.1985' AND PRS_PHONE_WORK = '222' AND "
+                             "PRSUSL_MM_BEG = 690 AND PRSUSL_MM_CNT = 15 AND VISTP_ID = 1"),
+            1)
+      << rec.Texts().join('|').toStdString();
+  ASSERT_EQ(s->Boxes().size(), 1u);
+  TPrsUsl* box = s->Boxes().front();
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(Count("PERSUSLITM", QString("WHERE PRSUSL_ID = %1").arg(box->PrsUslId())), 3);
+
+  // "Изменить": choosing a register patient locks the person fields, "Отменить" unlocks them.
+  ran = false;
+  OnModal<TfrmPrsUslEdt>([&](TfrmPrsUslEdt* e) {
+    EXPECT_FALSE(e->Modified());
+    e->edPrsSurname->setText("Иван");
+    Q_EMIT e->edPrsSurname->textEdited("Иван");
+    e->edPrsName->clear();
+    Q_EMIT e->edPrsName->textEdited(QString());
+    e->mEdPrsDtBith->clear();
+    Q_EMIT e->mEdPrsDtBith->editingFinished();
+    e->cmbBxPrsSex->setCurrentIndex(-1);
+    Q_EMIT e->cmbBxPrsSex->activated(-1);
+    ASSERT_EQ(e->lstBxPrs->count(), 1);
+    e->lstBxPrs->setCurrentRow(0);
+    EXPECT_TRUE(e->btnPrsSelect->isEnabled());
+    e->btnPrsSelect->click();
+    EXPECT_EQ(e->edPrsId->text(), "300");
+    EXPECT_EQ(e->edPrsSurname->text(), "Иванов");
+    EXPECT_EQ(e->edPrsPhoneHome->text(), "111");
+    for (QLineEdit* f : {e->edPrsSurname, e->edPrsName, e->edPrsPatronymic, e->mEdPrsDtBith, e->edPrsPhoneHome,
+                         e->edPrsPhoneWork})
+      EXPECT_TRUE(f->isReadOnly()) << f->objectName().toStdString();
+    EXPECT_FALSE(e->cmbBxPrsSex->isEnabled());
+    e->btnPrsUnSelect->click();
+    EXPECT_FALSE(e->edPrsSurname->isReadOnly());
+    EXPECT_EQ(e->edPrsSurname->text(), "Иванов");
+    e->lstBxPrs->setCurrentRow(0);
+    e->btnPrsSelect->click();
+    e->btnOk->click();
+    ran = true;
+  });
+  box->Edit();
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(Count("PERSUSL", QString("WHERE PRSUSL_ID = %1 AND PRS_ID = 300 AND PRS_SURNAME = 'Иванов'").arg(box->PrsUslId())), 1)
+      << rec.Texts().join('|').toStdString();
 }
 
 }  // namespace
