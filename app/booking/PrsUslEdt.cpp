@@ -285,16 +285,16 @@ void TfrmPrsUslEdt::showEvent(QShowEvent* event) {
   TDtMdAppointments* dm = FTimeSegm->DtMdAppointments();
   if (!FAppProcObj && dm) FAppProcObj = new TAppProcObj(dm->DtMdObj());
   if (dm) {
-    TClientDataSet* c = dm->clDSPrsUslItm;
-    for (int i = 0; i < c->FieldCount(); ++i) c->Field(i)->SetVisible(false);
-    for (auto [f, t] : {std::pair{"USL_CD_JOIN", "Код услуги"}, std::pair{"USL_NAME_JOIN", "Наименование"},
-                        std::pair{"C_SOURCE_PAY_DESCR", "Источник оплаты"}, std::pair{"MM_CNT", "Длит (мин)"},
-                        std::pair{"VISUSL_ID", "Реализация"}}) {
-      c->FieldByName(QLatin1String(f))->SetVisible(true);
-      c->FieldByName(QLatin1String(f))->SetDisplayLabel(QString::fromUtf8(t));
-    }
-    FSrc->SetDataSet(c);
-    dbgEhPrsUslItm->SetDataSource(FSrc);
+    FSrc->SetDataSet(dm->clDSPrsUslItm);
+    dbgEhPrsUslItm->BindColumns(FSrc, {{QStringLiteral("USL_CD_JOIN"), QStringLiteral("Код услуги")},
+                                       {QStringLiteral("USL_NAME_JOIN"), QStringLiteral("Наименование")},
+                                       {QStringLiteral("C_SOURCE_PAY_DESCR"), QStringLiteral("Источник оплаты")},
+                                       {QStringLiteral("MM_CNT"), QStringLiteral("Длит (мин)")},
+                                       {QStringLiteral("VISUSL_ID"), QStringLiteral("Реализация")}});
+    // A realised service shows a tick.
+    SetGridImageColumn(dbgEhPrsUslItm, QStringLiteral("VISUSL_ID"), [](const QVariant& v) {
+      return VarIsClear(v) ? QStringLiteral("SPACE") : QStringLiteral("SELECT");
+    });
   }
   cmbBxVisTp->clear();
   cmbBxVisTp->addItem(QStringLiteral("Первичное"), 1);
