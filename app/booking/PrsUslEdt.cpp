@@ -19,10 +19,18 @@
 #include "AppHandlers.h"
 #include "AppProcObj.h"
 #include "ClientDataSet.h"
+#include "CntrctEdt.h"
 #include "ConvText.h"
+#include "DMCntrct.h"
+#include "DMLookup.h"
+#include "LookupEh.h"
+#include "RepPrmCheckLst.h"
+#include "UnPersHist.h"
+#include "UnPerson.h"
 #include "DBGridEh.h"
 #include "DMObj.h"
 #include "DTools2Msg.h"
+#include "DTools2Win.h"
 #include "Exceptions.h"
 #include "FieldAccess.h"
 #include "HelpViewer.h"
@@ -214,8 +222,12 @@ TfrmPrsUslEdt::TfrmPrsUslEdt(QWidget* owner) : QDialog(owner) {
   lay->addLayout(bottom);
 
   // Registering a patient, contracts and the realisation come with their windows.
-  for (QWidget* w : {static_cast<QWidget*>(btnPrsRegstr)}) w->setEnabled(false);
-  for (QAction* a : {actPrsUslCr, actCntrctIns, actGetUslLstFromCntrct}) a->setEnabled(false);
+  btnPrsRegstr->setEnabled(false);
+  btnPrsRegstr->setToolTip(NotImplementedHint());
+  for (QAction* a : {actPrsUslCr}) {
+    a->setEnabled(false);
+    a->setToolTip(NotImplementedHint());
+  }
 
   for (QLineEdit* e : {edPrsSurname, edPrsName, edPrsPatronymic}) {
     connect(e, &QLineEdit::textEdited, this, [this] {
@@ -259,6 +271,8 @@ TfrmPrsUslEdt::TfrmPrsUslEdt(QWidget* owner) : QDialog(owner) {
   connect(dbgEhPrsUslItm, &QTableView::doubleClicked, this, [this] { actPrsUslItmEdtExecute(); });
   connect(actPrsUslItmDel, &QAction::triggered, this, [this] { actPrsUslItmDelExecute(); });
   connect(btnRefresh, &QPushButton::clicked, this, [this] { actRefreshExecute(); });
+  connect(actGetUslLstFromCntrct, &QAction::triggered, this, [this] { actGetUslLstFromCntrctExecute(); });
+  connect(actCntrctIns, &QAction::triggered, this, [this] { actCntrctInsExecute(); });
   connect(TrackBar, &QSlider::valueChanged, this, [this](int v) { TrackBarChange(v); });
   connect(dtTmPckUslTmBeg, &QTimeEdit::editingFinished, this, [this] { dtTmPckUslTmBegExit(); });
   connect(dtTmPckUslTmBeg, &QTimeEdit::timeChanged, this, [this] {
@@ -685,6 +699,98 @@ void TfrmPrsUslEdt::UpdateActions() {
   btnOk->setEnabled(PersonComplete() && services);
   btnPrsSelect->setEnabled(lstBxPrs->count() > 0 && lstBxPrs->currentRow() >= 0 && VarIsClear(FPrsUsl->PrsId()));
   actPrsUslItmEdt->setEnabled(services);
+  // Contracts need a register patient as their customer.
+  const bool reg = !VarIsClear(FPrsUsl->PrsId());
+  actCntrctIns->setEnabled(services && reg);
+  actGetUslLstFromCntrct->setEnabled(!services && reg);
   actPrsUslItmDel->setEnabled(services);
   btnPrsDtBithClear->setEnabled(VarIsClear(FPrsUsl->PrsId()));
+}
+
+void TfrmPrsUslEdt::actGetUslLstFromCntrctExecute() {
+  if (!FPrsUsl || !FTimeSegm || !FPrsUsl->Items().empty() || VarIsClear(FPrsUsl->PrsId())) return;
+  TDtMdAppointments* dm = FTimeSegm->DtMdAppointments();
+  try {
+    Word keyIdx = 0;
+    TIBQuery* l = gDtMdLookup->GetCntrctAnnxLookupQry(gPrivVar ? gPrivVar->LPUId : -1, false, QDate(), QDate(), true, 3,
+                                                      FPrsUsl->PrsId(), false, 0, keyIdx);
+    if (!l) return;
+    QVariant annx = VarNull();
+    if (!ShowLookupEh(l, annx, QStringLiteral("Приложение к договору для пациента: %1").arg(FPrsUsl->PrsId().toInt()),
+                      false, keyIdx) ||
+        VarIsClear(annx))
+      return;
+    TStringList usl(true);
+    if (!dm->FillCntrctAnnxUslList(annx.toInt(), usl)) return;
+    TStringList items(true);
+    for (int i = 0; i < usl.Count(); ++i) {
+      const auto* u = static_cast<TUsl*>(usl.Objects(i));
+      items.AddObject(QStringLiteral("%1, %2").arg(u->CdJoin(), u->NameJoin()), new TCdVar(u->Id()));
+    }
+    TfrmRepPrmCheckLst dlg(this);
+    dlg.SetValueName(QStringLiteral("Состав услуг для приложения к договору"));
+    dlg.SetItems(&items);
+    dlg.SetIsAllExplicit(true);
+    dlg.SetShowCloseAfterExecute(false);
+    dlg.chBxCompositeReport->hide();
+    if (dlg.exec() != QDialog::Accepted) return;
+    QStringList ids;
+    for (const QString& id : dlg.IdSet.split(QLatin1Char(','), Qt::SkipEmptyParts)) ids << id.trimmed();
+    for (int i = 0; i < usl.Count(); ++i) {
+      const auto* u = static_cast<TUsl*>(usl.Objects(i));
+      if (!ids.contains(QString::number(u->Id()))) continue;
+      auto* it = new TPrsUslItm(dm->DtMdObj());
+      it->SetUslId(u->Id());
+      it->SetUslCdJoin(u->CdJoin());
+      it->SetUslNameJoin(u->NameJoin());
+      it->SetCntrctAnnxId(annx);
+      it->SetMMCnt(u->MmCnt());
+      if (TPrsUslItm* added = FPrsUsl->AddItem(it)) added->AppendToTable();
+    }
+  } catch (const std::exception& e) {
+    AppHandleException(this, e);
+  }
+  ServicesChanged();
+}
+
+void TfrmPrsUslEdt::actCntrctInsExecute() {
+  if (!FPrsUsl || !FTimeSegm || FPrsUsl->Items().empty() || VarIsClear(FPrsUsl->PrsId())) return;
+  if (!gGlbVar || !gPrivVar || gPrivVar->TimeSheetLPUId != gGlbVar->LpuId) {
+    ShowInfoMsg(QStringLiteral("Текущее ЛПУ отличается от активного ЛПУ, поэтому создать новый договор невозможно.\r"
+                               "Измените текущее или активное ЛПУ."));
+    return;
+  }
+  if (!FPrsUsl->HasItemWithoutAnnx()) {
+    ShowInfoMsg(QStringLiteral("Договор, как источник оплаты указан для всех услуг, поэтому создать новый договор "
+                               "невозможно.\rУдалите договор из услуги."));
+    return;
+  }
+  TDtMdAppointments* appt = FTimeSegm->DtMdAppointments();
+  TDtMdObj* obj = appt->DtMdObj();
+  TDtMdCntrct dm(nullptr, obj);
+  if (TPerson* p = dm.Person()) {
+    p->SetId(FPrsUsl->PrsId().toInt());
+    p->Hist()->SetSurname(VarToStr(FPrsUsl->Surname()));
+    p->Hist()->SetName(VarToStr(FPrsUsl->Name()));
+    p->Hist()->SetPatronymic(FPrsUsl->Patronymic());
+    p->Hist()->SetSex(VarToStr(FPrsUsl->Sex()));
+    p->SetDtBirth(VarIsClear(FPrsUsl->DtBirth()) ? QDate() : FPrsUsl->DtBirth().toDate());
+  }
+  QVariant doctSpc;
+  TTimeTrack* t = FTimeSegm->Track();
+  FPrsUsl->GetDoctSpcId(t ? t->DoctId() : -1, FTimeSegm->MdSpcId(), doctSpc);
+  dm.SetDoctSpcId(doctSpc);
+  TStringList codes;
+  for (TPrsUslItm* i : FPrsUsl->Items())
+    if (VarIsClear(i->CntrctAnnxId())) codes.Add(i->UslCdJoin());
+  dm.SetUslCdLst(&codes);
+  if (ExecCntrctEdt(obj, &dm, -1, 0, FPrsUsl->PrsId(), 3, VarNull()) != 1 || dm.CntrctId() == -1) return;
+  for (TPrsUslItm* i : FPrsUsl->Items()) {
+    if (!VarIsClear(i->CntrctAnnxId())) continue;
+    QVariant annx = VarNull();
+    appt->SelectCntrctAnnx(dm.CntrctId(), annx);
+    i->SetCntrctAnnxId(annx);
+    i->UpdateInTable(i->UslCdJoin());
+  }
+  ServicesChanged();
 }

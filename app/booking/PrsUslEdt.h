@@ -3,9 +3,10 @@
 // chosen from the search list, or a person only named), when (track bar and
 // start time within the segment, duration), which services (through the
 // booked-service editor), visit kind and attendance. "Применить" and "Ok"
-// check and save the booking (TPrsUsl.CheckAndSave). Registering a new
-// patient, the contract actions and the realisation come with their own
-// issue and are disabled here.
+// check and save the booking (TPrsUsl.CheckAndSave). The services may come
+// from an annex of the patient's contracts, and a new contract may be made
+// for the services without one. Registering a new patient and the
+// realisation come with their own windows and are disabled here.
 #include <QDialog>
 #include <QTime>
 #include <QVariant>
@@ -50,6 +51,8 @@ public:
   void actPrsUslItmEdtExecute();
   void actPrsUslItmDelExecute();
   void actRefreshExecute();
+  void actGetUslLstFromCntrctExecute();
+  void actCntrctInsExecute();
   bool actApplyExecute();
   void actOkExecute();
   void TrackBarChange(int position);

@@ -13,6 +13,7 @@
 #include "AppProcList.h"
 #include "ClientDataSet.h"
 #include "DMImage.h"
+#include "DTools2Win.h"
 #include "DMObj.h"
 #include "DMQry.h"
 #include "DTools2Msg.h"
@@ -152,9 +153,11 @@ QMenu* TPrsUsl::PopupMenu() {
     QAction* a = FMenu->addAction(QString::fromUtf8(caption));
     a->setObjectName(QLatin1String(name));
     a->setEnabled(enabled);
+    if (!enabled) a->setToolTip(NotImplementedHint());
     connect(a, &QAction::triggered, this, [handler] { handler(); });
     return a;
   };
+  FMenu->setToolTipsVisible(true);
   QAction* edit = item("Изменить", "mnItmPrsUslEdt", [this] { Edit(); }, HasPrsUslEditor());
   FMenu->setDefaultAction(edit);
   item("Удалить", "mnItmPrsUslDel", [this] { DeleteAsk(); }, true);

@@ -18,6 +18,10 @@
 #include "LookupEh.h"
 #include "PrsUslItmEdt.h"
 #include "PrsUslEdt.h"
+#include "CheckListBox.h"
+#include "RepPrmCheckLst.h"
+#include "UframeChLstBox.h"
+#include "ClientDataSet.h"
 #include <QComboBox>
 #include <QListWidget>
 #include <QSlider>
@@ -514,6 +518,72 @@ TEST_F(PrsUslTest, BookingEditor) {
   ASSERT_TRUE(ran);
   EXPECT_EQ(Count("PERSUSL", QString("WHERE PRSUSL_ID = %1 AND PRS_ID = 300 AND PRS_SURNAME = 'Иванов'").arg(box->PrsUslId())), 1)
       << rec.Texts().join('|').toStdString();
+}
+
+// Services from an annex of the patient's contract, and the refusals of a
+// new contract.
+TEST_F(PrsUslTest, BookingEditorContracts) {
+  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (300, '01.01.1990', 0, 0)",
+                 "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (300, 'Иванов', "
+                 "'Пётр', 'М', '01.01.1990')",
+                 "INSERT INTO PAYKIND (PKND_ID, PKND_CF) VALUES (1, 1)",
+                 "INSERT INTO CONTRACT (CNTRCT_ID, LPU_ID, CNTRCT_ENABLED, CNTRCTTP_ID, PRS_ID, PKND_ID, CNTRCT_DT_BEG) "
+                 "VALUES (30, 1, 1, 3, 300, 1, '01.01.2020')",
+                 "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (20, 30, '1')",
+                 "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE, CNTRCTITM_QTTY) VALUES (20, 200, 100, 1)",
+                 "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE, CNTRCTITM_QTTY) VALUES (20, 201, 50, 1)"});
+  MsgRecorder rec;
+  RegisterPrsUslEdt();
+  TTimeSegm* s = Segm(101);
+  TPrsUsl* box = nullptr;
+  ASSERT_TRUE(s->AddPrsUsl(box));
+  box->SetPrsId(300);
+  box->SetPrsSurname("Иванов");
+  box->SetPrsName("Пётр");
+  box->SetPrsSex("М");
+  box->SetPrsDtBirth(QDate(1990, 1, 1));
+  const int keptSheetLpu = gPrivVar->TimeSheetLPUId, keptLpu = gGlbVar->LpuId;
+  bool ran = false;
+  OnModal<TfrmPrsUslEdt>([&](TfrmPrsUslEdt* e) {
+    EXPECT_TRUE(e->actGetUslLstFromCntrct->isEnabled());
+    EXPECT_FALSE(e->actCntrctIns->isEnabled());
+    QString caption;
+    OnModal<TfrmLookupEh>([&](TfrmLookupEh* l) {
+      caption = l->windowTitle();
+      EXPECT_TRUE(l->LookupDataSet()->Locate("CNTRCTANNX_ID", 20));
+      l->btnOk->click();
+    });
+    OnModal<TfrmRepPrmCheckLst>([](TfrmRepPrmCheckLst* d) {
+      EXPECT_FALSE(d->chBxCompositeReport->isVisible());
+      TCheckListBox* b = d->frameChLstBox->chLstBox;
+      EXPECT_EQ(b->Count(), 2);
+      for (int i = 0; i < b->Count(); ++i) b->SetChecked(i, true);
+      d->btnOk->click();
+    });
+    e->actGetUslLstFromCntrct->trigger();
+    EXPECT_EQ(caption, "Приложение к договору для пациента: 300");
+    EXPECT_EQ(e->edUslLong->text(), "35");
+    EXPECT_EQ(Appt->clDSPrsUslItm->RecordCount(), 2);
+    EXPECT_FALSE(box->HasItemWithoutAnnx());
+    ASSERT_TRUE(e->actCntrctIns->isEnabled());
+    gPrivVar->TimeSheetLPUId = 2;
+    gGlbVar->LpuId = 1;
+    rec.Clear();
+    e->actCntrctIns->trigger();
+    EXPECT_TRUE(rec.Last().startsWith("Текущее ЛПУ отличается от активного ЛПУ")) << rec.Last().toStdString();
+    gPrivVar->TimeSheetLPUId = 1;
+    rec.Clear();
+    e->actCntrctIns->trigger();
+    EXPECT_EQ(rec.Last(), "Договор, как источник оплаты указан для всех услуг, поэтому создать новый договор "
+                          "невозможно.\rУдалите договор из услуги.");
+    ran = true;
+    e->btnCancel->click();
+  });
+  EXPECT_FALSE(box->Edit());
+  EXPECT_TRUE(ran);
+  gPrivVar->TimeSheetLPUId = keptSheetLpu;
+  gGlbVar->LpuId = keptLpu;
+  delete box;
 }
 
 }  // namespace
