@@ -28,6 +28,12 @@
 #include "UnTmSheet.h"
 #include "VarUtils.h"
 #include "WriteScope.h"
+#include "PersVis.h"
+#include "PersVisEdt.h"
+#include "UnFormFacade.h"
+#include "UnGlbVar.h"
+#include "UnMedPersSet.h"
+#include <QPointer>
 
 namespace {
 TPrsUslEditor gPrsUslEditorFn;
@@ -167,7 +173,7 @@ QMenu* TPrsUsl::PopupMenu() {
   // Copying to dates, the visits window and the medical records come with their windows.
   item("Размножить", "mnItmPrsUslMultiply", [] {}, false);
   FMenu->addSeparator();
-  item("Посещение", "mnItmPersVis", [] {}, false);
+  item("Посещение", "mnItmPersVis", [this] { OpenPersVis(); }, true);
   item("Электронная медицинская карта", "mnItmMedRecords", [] {}, false);
   return FMenu;
 }
@@ -665,3 +671,66 @@ bool TPrsUsl::event(QEvent* event) {
 }
 
 void TPrsUsl::contextMenuEvent(QContextMenuEvent* event) { PopupMenu()->popup(event->globalPos()); }
+
+void TPrsUsl::OpenPersVis() {
+  TPerson* person = FDm ? FDm->Person() : nullptr;
+  if (!gFormFacade || !person) return;
+  TfrmPersVis* w = gFormFacade->GetForm<TfrmPersVis>(this, QStringLiteral("Посещение (Запись на прием)"), -1);
+  if (!w) return;
+  w->SetPerson(person);
+  // A new visit started there is prepared from this booking.
+  disconnect(w->actVisMedIns, &QAction::triggered, nullptr, nullptr);
+  QPointer<TPrsUsl> self(this);
+  QPointer<TfrmPersVis> win(w);
+  connect(w->actVisMedIns, &QAction::triggered, w, [self, win] {
+    if (self && win) self->PrepareVisit(win);
+  });
+  w->show();
+  w->raise();
+}
+
+bool TPrsUsl::FillVisitPrm(TPrmPrsVisEdt& prm) {
+  if (VarIsClear(FPrsId)) {
+    ShowErrorMsg(QStringLiteral("Пациент не зарегистрирован. Сначала зарегистрируйте пациента."));
+    return false;
+  }
+  TTimeSegm* s = Segm();
+  TTimeTrack* t = s ? s->Track() : nullptr;
+  if (!t) return false;
+  QVariant doctSpc;
+  GetDoctSpcId(t->DoctId(), s->MdSpcId(), doctSpc);
+  if (VarIsClear(doctSpc)) {
+    ShowWarningMsg(QStringLiteral("Указанная специальность врача не соответствует расписанию!"));
+    return false;
+  }
+  prm.Clear();
+  prm.PrsId = FPrsId.toInt();
+  prm.OnDate = t->TmTrDt();
+  prm.VisMdId = -1;
+  prm.VisUslId = VarNull();
+  prm.PrsSlId = VarNull();
+  prm.FocusKind = 0;
+  prm.VisMode = 2;
+  prm.UslMode = 0;
+  prm.DSMode = 0;
+  prm.SrcKind = 0;
+  prm.PrsUslId = FId;
+  try {
+    TDtMdQry qry(nullptr, FDtMdObj);
+    TMedPersSet set(&qry, FDtMdObj, gGlbVar ? gGlbVar->LpuId : -1);
+    QVariant setId;
+    set.GetSetIdForDoct(doctSpc.toInt(), -1, VarNull(), VarNull(), setId);
+    prm.MdPrsSetId = setId;
+  } catch (const std::exception& e) {
+    AppHandleException(this, e);
+    return false;
+  }
+  prm.PodrId = VarIsClear(s->PodrId()) ? -1 : s->PodrId().toInt();
+  return true;
+}
+
+void TPrsUsl::PrepareVisit(QWidget* owner) {
+  auto* w = qobject_cast<TfrmPersVis*>(owner);
+  if (!w || !FillVisitPrm(w->Prm)) return;
+  ShowPersVisEdt(w, w->Prm);
+}

@@ -24,6 +24,7 @@ class QMenu;
 class TDtMdObj;
 class TDtMdQry;
 class TTimeSegm;
+class TPrmPrsVisEdt;
 
 class TPrsUslItm : public TObject {
 public:
@@ -101,6 +102,16 @@ public:
   void CopyToClipboard();
   // "Изменить": the booking editor, when one is registered; true when it saved.
   bool Edit();
+  // "Посещение": the visits window of the data module's patient, whose
+  // "new visit" is prepared from this booking.
+  void OpenPersVis();
+  // The visit editor's block for a new visit from this booking (mode 2, the
+  // booking, the staff set of the column's doctor with the segment's
+  // speciality); false after a shown refusal (no patient, or a speciality
+  // the doctor lacks).
+  bool FillVisitPrm(TPrmPrsVisEdt& prm);
+  // Opens the visit editor on that block (owner: the visits window).
+  void PrepareVisit(QWidget* owner);
 
   void SetColor(const QColor& c) { FColor = c; update(); }
   void SetDtMdAppointments(TDtMdAppointments* dm) { FDm = dm; }

@@ -18,6 +18,7 @@
 #include "LookupEh.h"
 #include "PrsUslItmEdt.h"
 #include "PrsUslEdt.h"
+#include "AppType.h"
 #include "CheckListBox.h"
 #include "RepPrmCheckLst.h"
 #include "UframeChLstBox.h"
@@ -584,6 +585,35 @@ TEST_F(PrsUslTest, BookingEditorContracts) {
   gPrivVar->TimeSheetLPUId = keptSheetLpu;
   gGlbVar->LpuId = keptLpu;
   delete box;
+}
+
+// A visit from a booking: refused without a patient or when the doctor
+// lacks the segment's speciality; else mode 2 with the booking and a staff set.
+TEST_F(PrsUslTest, VisitFromBooking) {
+  MsgRecorder rec;
+  const int keptLpu = gGlbVar->LpuId;
+  gGlbVar->LpuId = 1;
+  TPrsUsl* b = Box(100, 500);
+  TPrmPrsVisEdt prm;
+  EXPECT_FALSE(b->FillVisitPrm(prm));
+  EXPECT_EQ(rec.Last(), "Пациент не зарегистрирован. Сначала зарегистрируйте пациента.");
+  b->SetPrsId(300);
+  Segm(100)->SetMdSpcId(2);
+  rec.Clear();
+  EXPECT_FALSE(b->FillVisitPrm(prm));
+  EXPECT_EQ(rec.Last(), "Указанная специальность врача не соответствует расписанию!");
+  EXPECT_EQ(rec.Boxes().back().Kind, TMsgKind::Warning);
+  Segm(100)->SetMdSpcId(1);
+  ASSERT_TRUE(b->FillVisitPrm(prm)) << rec.Texts().join('|').toStdString();
+  EXPECT_EQ(prm.VisMode, 2);
+  EXPECT_EQ(prm.VisMdId, -1);
+  EXPECT_EQ(prm.PrsId, 300);
+  EXPECT_EQ(prm.OnDate, QDate(2020, 3, 2));
+  EXPECT_EQ(prm.PrsUslId.toInt(), 500);
+  EXPECT_EQ(prm.PodrId, -1);
+  ASSERT_FALSE(VarIsClear(prm.MdPrsSetId));
+  EXPECT_EQ(Count("MEDPERSSETITM", QString("WHERE MDPRSSET_ID = %1 AND DOCTSPC_ID = 11").arg(prm.MdPrsSetId.toInt())), 1);
+  gGlbVar->LpuId = keptLpu;
 }
 
 }  // namespace
