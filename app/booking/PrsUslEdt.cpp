@@ -21,6 +21,11 @@
 #include "ClientDataSet.h"
 #include "CntrctEdt.h"
 #include "ConvText.h"
+#include "DMQry.h"
+#include "PersVisEdt.h"
+#include "UnMedPersSet.h"
+#include "WinMsg.h"
+#include "AppType.h"
 #include "DMCntrct.h"
 #include "DMLookup.h"
 #include "LookupEh.h"
@@ -224,10 +229,6 @@ TfrmPrsUslEdt::TfrmPrsUslEdt(QWidget* owner) : QDialog(owner) {
   // Registering a patient, contracts and the realisation come with their windows.
   btnPrsRegstr->setEnabled(false);
   btnPrsRegstr->setToolTip(NotImplementedHint());
-  for (QAction* a : {actPrsUslCr}) {
-    a->setEnabled(false);
-    a->setToolTip(NotImplementedHint());
-  }
 
   for (QLineEdit* e : {edPrsSurname, edPrsName, edPrsPatronymic}) {
     connect(e, &QLineEdit::textEdited, this, [this] {
@@ -273,6 +274,7 @@ TfrmPrsUslEdt::TfrmPrsUslEdt(QWidget* owner) : QDialog(owner) {
   connect(btnRefresh, &QPushButton::clicked, this, [this] { actRefreshExecute(); });
   connect(actGetUslLstFromCntrct, &QAction::triggered, this, [this] { actGetUslLstFromCntrctExecute(); });
   connect(actCntrctIns, &QAction::triggered, this, [this] { actCntrctInsExecute(); });
+  connect(actPrsUslCr, &QAction::triggered, this, [this] { actPrsUslCrExecute(); });
   connect(TrackBar, &QSlider::valueChanged, this, [this](int v) { TrackBarChange(v); });
   connect(dtTmPckUslTmBeg, &QTimeEdit::editingFinished, this, [this] { dtTmPckUslTmBegExit(); });
   connect(dtTmPckUslTmBeg, &QTimeEdit::timeChanged, this, [this] {
@@ -703,6 +705,7 @@ void TfrmPrsUslEdt::UpdateActions() {
   const bool reg = !VarIsClear(FPrsUsl->PrsId());
   actCntrctIns->setEnabled(services && reg);
   actGetUslLstFromCntrct->setEnabled(!services && reg);
+  actPrsUslCr->setEnabled(FPrsUsl->PrsUslId() != -1 && reg && services && !FModified);
   actPrsUslItmDel->setEnabled(services);
   btnPrsDtBithClear->setEnabled(VarIsClear(FPrsUsl->PrsId()));
 }
@@ -793,4 +796,60 @@ void TfrmPrsUslEdt::actCntrctInsExecute() {
     i->UpdateInTable(i->UslCdJoin());
   }
   ServicesChanged();
+}
+
+void TfrmPrsUslEdt::actPrsUslCrExecute() {
+  if (!FPrsUsl || !FTimeSegm || FPrsUsl->PrsUslId() == -1 || VarIsClear(FPrsUsl->PrsId())) return;
+  if (!gGlbVar || !gPrivVar || gPrivVar->TimeSheetLPUId != gGlbVar->LpuId) {
+    ShowInfoMsg(QStringLiteral("Текущее ЛПУ отличается от активного ЛПУ, поэтому создать запись о реализации "
+                               "невозможно.\rИзмените текущее или активное ЛПУ."));
+    return;
+  }
+  TDtMdAppointments* appt = FTimeSegm->DtMdAppointments();
+  QVariant vis = VarNull();
+  appt->SelectPrsUslVisit(FPrsUsl->PrsUslId(), vis);
+  if (!VarIsClear(vis) && !AskYesNoDefNo(QStringLiteral("Реализация уже выполнена, открыть форму ввода услуг для просмотра?")))
+    return;
+  TTimeTrack* t = FTimeSegm->Track();
+  QVariant doctSpc;
+  FPrsUsl->GetDoctSpcId(t ? t->DoctId() : -1, FTimeSegm->MdSpcId(), doctSpc);
+  if (VarIsClear(doctSpc)) {
+    ShowInfoMsg(QStringLiteral("Указанная специальность врача не соответствует расписанию!"));
+    return;
+  }
+  TPrmPrsVisEdt prm;
+  prm.Clear();
+  prm.VisMdId = VarIsClear(vis) ? -1 : vis.toInt();
+  prm.PrsUslId = FPrsUsl->PrsUslId();
+  try {
+    TDtMdQry qry(nullptr, appt->DtMdObj());
+    TMedPersSet set(&qry, appt->DtMdObj(), gGlbVar->LpuId);
+    QVariant setId;
+    set.GetSetIdForDoct(doctSpc.toInt(), -1, VarNull(), VarNull(), setId);
+    prm.MdPrsSetId = setId;
+  } catch (const std::exception& e) {
+    AppHandleException(this, e);
+    return;
+  }
+  prm.PrsId = FPrsUsl->PrsId().toInt();
+  prm.OnDate = t ? t->TmTrDt() : gPrivVar->DtWork;
+  prm.PodrId = VarIsClear(FTimeSegm->PodrId()) ? -1 : FTimeSegm->PodrId().toInt();
+  const bool isNew = VarIsClear(vis);
+  prm.VisMode = isNew ? 2 : 0;
+  prm.UslMode = isNew ? 0 : 4;
+  prm.DSMode = isNew ? 0 : 4;
+  prm.UslInsEnabled = true;
+  prm.TppEnabled = true;
+  ExecPersVisEdt(this, appt->DtMdObj(), prm);
+}
+
+bool TfrmPrsUslEdt::event(QEvent* event) {
+  if (event->type() == cWmRefresh && FPrsUsl) {
+    SetModified();
+    FPrsUsl->LoadItems();
+    ShowStatus();
+    UpdateActions();
+    return true;
+  }
+  return QDialog::event(event);
 }

@@ -5,8 +5,9 @@
 // booked-service editor), visit kind and attendance. "Применить" and "Ok"
 // check and save the booking (TPrsUsl.CheckAndSave). The services may come
 // from an annex of the patient's contracts, and a new contract may be made
-// for the services without one. Registering a new patient and the
-// realisation come with their own windows and are disabled here.
+// for the services without one; "Реализация" opens the visit that realises
+// the booking. Registering a new patient comes with its own part and is
+// disabled here.
 #include <QDialog>
 #include <QTime>
 #include <QVariant>
@@ -53,6 +54,8 @@ public:
   void actRefreshExecute();
   void actGetUslLstFromCntrctExecute();
   void actCntrctInsExecute();
+  // "Реализация": the visit editor for the visit that realises the booking.
+  void actPrsUslCrExecute();
   bool actApplyExecute();
   void actOkExecute();
   void TrackBarChange(int position);
@@ -83,6 +86,8 @@ public:
 protected:
   void showEvent(QShowEvent* event) override;
   void reject() override;
+  // The visit editor's refresh after its OK: the services read again.
+  bool event(QEvent* event) override;
 
 private:
   void SetModified() { FModified = true; }

@@ -616,4 +616,41 @@ TEST_F(PrsUslTest, VisitFromBooking) {
   gGlbVar->LpuId = keptLpu;
 }
 
+// "Реализация" of a stored booking of a register patient: another
+// institution or a speciality the doctor lacks is refused with its message.
+TEST_F(PrsUslTest, RealisationRefusals) {
+  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (300, '01.01.1990', 0, 0)",
+                 "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (300, 'Иванов', "
+                 "'Пётр', 'М', '01.01.1990')",
+                 "UPDATE PERSUSL SET PRS_ID = 300, PRS_SEX = 'М', PRS_DT_BITH = '01.01.1990' WHERE PRSUSL_ID = 500"});
+  MsgRecorder rec;
+  RegisterPrsUslEdt();
+  TTimeSegm* s = Segm(100);
+  ASSERT_TRUE(s->LoadPrsUsl());
+  TPrsUsl* b = Box(100, 500);
+  ASSERT_NE(b, nullptr);
+  const int keptSheetLpu = gPrivVar->TimeSheetLPUId, keptLpu = gGlbVar->LpuId;
+  gPrivVar->TimeSheetLPUId = 1;
+  gGlbVar->LpuId = 1;
+  bool ran = false;
+  OnModal<TfrmPrsUslEdt>([&](TfrmPrsUslEdt* e) {
+    EXPECT_FALSE(e->Modified());
+    ASSERT_TRUE(e->actPrsUslCr->isEnabled());
+    s->SetMdSpcId(2);
+    rec.Clear();
+    e->actPrsUslCr->trigger();
+    EXPECT_EQ(rec.Last(), "Указанная специальность врача не соответствует расписанию!");
+    gGlbVar->LpuId = 2;
+    rec.Clear();
+    e->actPrsUslCr->trigger();
+    EXPECT_TRUE(rec.Last().startsWith("Текущее ЛПУ отличается от активного ЛПУ, поэтому создать запись о реализации"));
+    ran = true;
+    e->btnCancel->click();
+  });
+  b->Edit();
+  EXPECT_TRUE(ran);
+  gPrivVar->TimeSheetLPUId = keptSheetLpu;
+  gGlbVar->LpuId = keptLpu;
+}
+
 }  // namespace
