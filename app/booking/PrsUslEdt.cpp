@@ -275,6 +275,11 @@ TfrmPrsUslEdt::TfrmPrsUslEdt(QWidget* owner) : QDialog(owner) {
   connect(actGetUslLstFromCntrct, &QAction::triggered, this, [this] { actGetUslLstFromCntrctExecute(); });
   connect(actCntrctIns, &QAction::triggered, this, [this] { actCntrctInsExecute(); });
   connect(actPrsUslCr, &QAction::triggered, this, [this] { actPrsUslCrExecute(); });
+  actFieldClear = new QAction(QStringLiteral("Очистить"), this);
+  actFieldClear->setObjectName(QStringLiteral("actFieldClear"));
+  actFieldClear->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F4));
+  addAction(actFieldClear);
+  connect(actFieldClear, &QAction::triggered, this, [this] { actFieldClearExecute(); });
   connect(TrackBar, &QSlider::valueChanged, this, [this](int v) { TrackBarChange(v); });
   connect(dtTmPckUslTmBeg, &QTimeEdit::editingFinished, this, [this] { dtTmPckUslTmBegExit(); });
   connect(dtTmPckUslTmBeg, &QTimeEdit::timeChanged, this, [this] {
@@ -852,4 +857,29 @@ bool TfrmPrsUslEdt::event(QEvent* event) {
     return true;
   }
   return QDialog::event(event);
+}
+
+void TfrmPrsUslEdt::actFieldClearExecute() {
+  if (!FPrsUsl) return;
+  QWidget* w = focusWidget();
+  const bool person = VarIsClear(FPrsUsl->PrsId());
+  if (w == mEdPrsDtBith && person) {
+    mEdPrsDtBith->clear();
+    SearchPrs();
+  } else if (person && (w == edPrsSurname || w == edPrsName || w == edPrsPatronymic)) {
+    auto* e = static_cast<QLineEdit*>(w);
+    e->clear();
+    edPrsId->clear();
+    SearchPrs();
+  } else if (person && w == cmbBxPrsSex) {
+    cmbBxPrsSex->setCurrentIndex(-1);
+    SearchPrs();
+  } else if (w == edUslLong) {
+    edUslLong->clear();
+  } else {
+    return;  // the start picker keeps its time; other fields have nothing to clear
+  }
+  SetModified();
+  ShowStatus();
+  UpdateActions();
 }

@@ -56,6 +56,9 @@ public:
   void actCntrctInsExecute();
   // "Реализация": the visit editor for the visit that realises the booking.
   void actPrsUslCrExecute();
+  // "Очистить" (Shift+F4) on the focused field: the person fields while no
+  // register patient is chosen, the duration and start always.
+  void actFieldClearExecute();
   bool actApplyExecute();
   void actOkExecute();
   void TrackBarChange(int position);
@@ -74,7 +77,7 @@ public:
   QListWidget* lstBxPrs;
   QPushButton *btnPrsRegstr, *btnPrsSelect, *btnPrsUnSelect, *btnPrsDtBithClear;
   QAction *actPrsUslItmIns, *actPrsUslItmEdt, *actPrsUslItmDel, *actPrsUslCr, *actCntrctIns, *actGetUslLstFromCntrct,
-      *actRefresh;
+      *actRefresh, *actFieldClear;
   TDBGridEh* dbgEhPrsUslItm;
   QTimeEdit* dtTmPckUslTmBeg;
   QSlider* TrackBar;

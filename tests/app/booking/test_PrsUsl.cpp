@@ -440,6 +440,11 @@ TEST_F(PrsUslTest, BookingEditor) {
     }
     EXPECT_EQ(e->edPrsSurname->text(), "Сидоров");
     EXPECT_EQ(e->lstBxPrs->count(), 0);
+    // "Очистить" empties the focused person field.
+    e->edPrsPatronymic->setText("Лишнее");
+    e->edPrsPatronymic->setFocus();
+    e->actFieldClear->trigger();
+    EXPECT_TRUE(e->edPrsPatronymic->text().isEmpty());
     e->cmbBxPrsSex->setCurrentIndex(0);
     Q_EMIT e->cmbBxPrsSex->activated(0);
     e->mEdPrsDtBith->setText("05.05.1985");
