@@ -63,15 +63,6 @@ TDBGridEh* doctEdtGrid(QWidget* parent, const QString& title, const QString& nam
   return g;
 }
 
-// Titles of the shown fields; the others hidden.
-void doctEdtColumns(TDataSet* ds, const std::vector<std::pair<const char*, const char*>>& cols) {
-  for (int i = 0; i < ds->FieldCount(); ++i) ds->Field(i)->SetVisible(false);
-  for (const auto& [f, t] : cols) {
-    TField* fld = ds->FieldByName(QLatin1String(f));
-    fld->SetVisible(true);
-    fld->SetDisplayLabel(QString::fromUtf8(t));
-  }
-}
 }  // namespace
 
 TfrmRefDoctEdt::TfrmRefDoctEdt(QWidget* owner) : QDialog(owner) {
@@ -213,20 +204,6 @@ void TfrmRefDoctEdt::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!FDm) return;
   ScaleForm(this, MainFormHeight(), {TFormPosition::poScreenCenter, true});
-  // Titles and shown fields first, so the grids build their columns from them.
-  doctEdtColumns(FDm->IBqryDoctSpecEdt, {{"MDSPC_CD_V021", "Код спец (V021)"}, {"MDSPC_NAME", "Наименование"},
-                                         {"C_MDEDCTNTP_DESCR", "Вид образования"}, {"DOCTSPC_CAB_NMB", "Кабинет"}});
-  doctEdtColumns(FDm->clDSDoctPodr, {{"PODR_CD_JOIN", "Код подразд"}, {"PODR_NAME_JOIN", "Подразделение"},
-                                     {"DOCTPODR_DT_BEG", "Дата нач"}, {"DOCTPODR_DT_END", "Дата кон"}});
-  doctEdtColumns(FDm->IBqryTimeTrackEdt, {{"TMTR_DT", "Дата"}, {"C_TMTR_WDAY", "День"}});
-  doctEdtColumns(FDm->clDSTimeSegm, {{"TMSGM_TM_BEG", "Т нач"}, {"TMSGM_TM_END", "Т кон"}, {"PODR_CD_JOIN", "Код подразд"},
-                                     {"PODR_NAME_JOIN", "Подразделение"}, {"MDSPC_CD_V021", "Код спец (V021)"},
-                                     {"MDSPC_NAME", "Специальность"}});
-  doctEdtColumns(FDm->IBqryDoctUslEdt, {{"USL_CD_JOIN", "Код услуги"}, {"USL_NAME_JOIN", "Наименование услуги"},
-                                        {"DOCTU_DT_BEG", "Дата нач"}, {"DOCTU_DT_END", "Дата кон"}});
-  doctEdtColumns(FDm->clDSDoctUslCf, {{"DOCTUSLCF_DT", "Дата"}, {"DOCTUSLCF_SLRY_ABS", "Абс з/пл"},
-                                      {"DOCTUSLCF_SLRY", "Коэфф з/пл"}, {"DOCTUSLCF_PREM", "Коэфф премии"},
-                                      {"DOCTUSLCF_MDCM", "Коэфф медикам"}, {"DOCTUSLCF_DIR", "Коэфф напр"}});
   dSrcDoct->SetDataSet(FDm->IBqryDoctEdt);
   dSrcDoctSpec->SetDataSet(FDm->IBqryDoctSpecEdt);
   dSrcDoctPodr->SetDataSet(FDm->clDSDoctPodr);
@@ -234,16 +211,33 @@ void TfrmRefDoctEdt::showEvent(QShowEvent* event) {
   dSrcTimeSegm->SetDataSet(FDm->clDSTimeSegm);
   dSrcDoctUsl->SetDataSet(FDm->IBqryDoctUslEdt);
   dSrcDoctUslCf->SetDataSet(FDm->clDSDoctUslCf);
-  // The grids take their sources again now that these name the module's sets.
-  for (auto [g, src] : {std::pair{dbgEhDoctSpec, dSrcDoctSpec}, std::pair{dbgEhDoctPodr, dSrcDoctPodr},
-                        std::pair{dbgEhTimeTrack, dSrcTimeTrack}, std::pair{dbgEhTimeSegm, dSrcTimeSegm},
-                        std::pair{dbgEhDoctUsl, dSrcDoctUsl}, std::pair{dbgEhDoctUslCf, dSrcDoctUslCf}})
-    g->SetDataSource(src);
+  // The grids on the module's sets, showing these fields in this order.
+  using TCols = std::vector<std::pair<QString, QString>>;
+  const auto cols = [](std::initializer_list<std::pair<const char*, const char*>> l) {
+    TCols c;
+    for (const auto& [f, t] : l) c.emplace_back(QLatin1String(f), QString::fromUtf8(t));
+    return c;
+  };
+  dbgEhDoctSpec->BindColumns(dSrcDoctSpec, cols({{"MDSPC_CD_V021", "Код спец (V021)"}, {"MDSPC_NAME", "Наименование"},
+                                                 {"C_MDEDCTNTP_DESCR", "Вид образования"},
+                                                 {"DOCTSPC_CAB_NMB", "Кабинет"}}));
+  dbgEhDoctPodr->BindColumns(dSrcDoctPodr, cols({{"PODR_CD_JOIN", "Код подразд"}, {"PODR_NAME_JOIN", "Подразделение"},
+                                                 {"DOCTPODR_DT_BEG", "Дата нач"}, {"DOCTPODR_DT_END", "Дата кон"}}));
+  dbgEhTimeTrack->BindColumns(dSrcTimeTrack, cols({{"TMTR_DT", "Дата"}, {"C_TMTR_WDAY", "День"}}));
+  dbgEhTimeSegm->BindColumns(dSrcTimeSegm, cols({{"TMSGM_TM_BEG", "Т нач"}, {"TMSGM_TM_END", "Т кон"},
+                                                 {"PODR_CD_JOIN", "Код подразд"}, {"PODR_NAME_JOIN", "Подразделение"},
+                                                 {"MDSPC_CD_V021", "Код спец (V021)"}, {"MDSPC_NAME", "Специальность"}}));
+  dbgEhDoctUsl->BindColumns(dSrcDoctUsl, cols({{"USL_CD_JOIN", "Код услуги"}, {"USL_NAME_JOIN", "Наименование услуги"},
+                                               {"DOCTU_DT_BEG", "Дата нач"}, {"DOCTU_DT_END", "Дата кон"}}));
+  dbgEhDoctUslCf->BindColumns(dSrcDoctUslCf, cols({{"DOCTUSLCF_DT", "Дата"}, {"DOCTUSLCF_SLRY_ABS", "Абс з/пл"},
+                                                   {"DOCTUSLCF_SLRY", "Коэфф з/пл"}, {"DOCTUSLCF_PREM", "Коэфф премии"},
+                                                   {"DOCTUSLCF_MDCM", "Коэфф медикам"}, {"DOCTUSLCF_DIR", "Коэфф напр"}}));
   // The columns with a lookup or a clearing button.
   for (auto [g, f] : {std::pair{dbgEhDoctSpec, "MDSPC_CD_V021"}, std::pair{dbgEhDoctPodr, "PODR_CD_JOIN"},
                       std::pair{dbgEhDoctPodr, "DOCTPODR_DT_END"}, std::pair{dbgEhTimeSegm, "PODR_CD_JOIN"},
                       std::pair{dbgEhTimeSegm, "MDSPC_CD_V021"}, std::pair{dbgEhDoctUsl, "USL_CD_JOIN"}}) {
     g->Column(QLatin1String(f)).Ellipsis = true;
+    g->Column(QLatin1String(f)).Width = 110;
     g->ApplyColumns();
   }
   dbgEhDoctUsl->Column(QStringLiteral("USL_NAME_JOIN")).ReadOnly = true;
@@ -258,7 +252,7 @@ void TfrmRefDoctEdt::showEvent(QShowEvent* event) {
     for (ctg->First(); !ctg->Eof(); ctg->Next())
       dbLEhMedCtg->addItem(Txt(ctg, "MEDCTG_NAME"), Val(ctg, "MEDCTG_ID"));
   ShowMedCtg();
-  lblLPUDescr->setText(gPrivVar->LPUId == -1 || !gGlbVar
+  lblLPUDescr->setText(gPrivVar->LPUId == -1 || !gGlbVar || gGlbVar->LpuCd.isEmpty()
                            ? QString()
                            : QStringLiteral("ЛПУ: %1, %2").arg(gGlbVar->LpuCd, gGlbVar->LpuName));
   TDataSet* d = FDm->IBqryDoctEdt;
