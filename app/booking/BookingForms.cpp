@@ -1,6 +1,11 @@
 #include "BookingForms.h"
 
 #include "FormRegistry.h"
+#include "PrsUslEdt.h"
 #include "RefDoct.h"
 
-void RegisterBookingForms() { RegisterFormClass<TfrmRefDoct>(QStringLiteral("TfrmRefDoct")); }
+void RegisterBookingForms() {
+  RegisterFormClass<TfrmRefDoct>(QStringLiteral("TfrmRefDoct"));
+  // The booking boxes edit through the booking editor.
+  RegisterPrsUslEdt();
+}

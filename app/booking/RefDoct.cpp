@@ -42,6 +42,7 @@ TfrmRefDoct::TfrmRefDoct(QWidget* owner, TDtMdObj* dtMdObj) : TfrmRefPattern(own
   dbgEhDoct = new TDBGridEh(grBxDoct);
   dbgEhDoct->setObjectName(QStringLiteral("dbgEhDoct"));
   dbgEhDoct->SetMultiSelect(true);
+  dbgEhDoct->SetReadOnly(true);
   lay->addWidget(dbgEhDoct, 1);
   ClientLayout()->addWidget(grBxDoct, 1);
   GridEh = dbgEhDoct;
@@ -87,6 +88,9 @@ TfrmRefDoct::TfrmRefDoct(QWidget* owner, TDtMdObj* dtMdObj) : TfrmRefPattern(own
   connect(chBxShowActive, &QCheckBox::clicked, this, [this] { RefreshDataSet(VarNull(), VarNull(), QString()); });
   disconnect(actPrint, nullptr, nullptr, nullptr);
   connect(actPrint, &QAction::triggered, this, [this] { actPrintExecute(); });
+  connect(dbgEhDoct, &QTableView::doubleClicked, this, [this] {
+    if (actDoctEdt->isEnabled()) actDoctEdt->trigger();
+  });
   dbgEhDoct->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(dbgEhDoct, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { popMnDoctAdd->popup(dbgEhDoct->viewport()->mapToGlobal(p)); });
@@ -106,7 +110,11 @@ QAction* TfrmRefDoct::OwnAction(const QString& caption, const QKeySequence& key,
 
 void TfrmRefDoct::showEvent(QShowEvent* event) {
   TfrmRefPattern::showEvent(event);
+  // A double click changes the doctor instead of the pattern's choice.
+  disconnect(dbgEhDoct, &QTableView::doubleClicked, this, &TfrmRefPattern::GridDblClick);
   SetAutoEdit(false);
+  ShowNavigatorMoveButtonsOnly(88);
+  dbgEhDoct->SetColor(palette().color(QPalette::Button));
   DtMdRefDoct->IBqryDoct->SetReadOnly(true);
   // The grid's model is bound by now: the time-sheet action follows its selection.
   if (dbgEhDoct->selectionModel() && dbgEhDoct->selectionModel() != FSelModel) {
@@ -198,6 +206,8 @@ void TfrmRefDoct::actDoctUslCreateExecute() {
   dlg.SetItems(&usl);
   dlg.SetIsComposite(false);
   dlg.SetIsAllExplicit(true);
+  dlg.SetShowCloseAfterExecute(false);
+  dlg.chBxCompositeReport->hide();
   if (dlg.exec() != QDialog::Accepted) return;
   if (!DtMdRefDoct->AddUslLst(Val(d, "DOCT_ID").toInt(), dlg.IdSet)) return;
   RefreshDataSet(VarNull(), VarNull(), QString());

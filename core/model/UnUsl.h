@@ -65,6 +65,7 @@ public:
   void SetCde(const QString& v) { FCde = v; }
   void SetName(const QString& v) { FName = v; }
   void SetChosen(bool v) { FChosen = v; }
+  void SetMmCnt(qint16 v) { FMmCnt = v; }
   void SetSelrCd(int v) { FSelrCd = v; }
   void SetDtBeg(const QDate& v) { FDtBeg = v; }
   void SetUslGrpCd(int v) { FUslGrpCd = v; }

@@ -19,6 +19,7 @@
 #include "Exceptions.h"
 #include "IBQuery.h"
 #include "MsgRecorder.h"
+#include "UnGlbVar.h"
 #include "VarUtils.h"
 
 class BookingTest : public DbTest {
@@ -31,6 +32,9 @@ protected:
     FKeptLpu = gPrivVar->LPUId;
     gPrivVar->DtWork = QDate(2020, 3, 1);
     gPrivVar->LPUId = 1;
+    // The institution's settings (step of the booking minutes and the like).
+    FOwnGlbVar = !gGlbVar;
+    if (FOwnGlbVar) GlbVarGet(DtMdObj());
     ExecCommitted({
         "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDSPC_DT_BEG) VALUES (1, 27, 'Терапия', '01.01.2000')",
         "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDSPC_DT_BEG) VALUES (2, 76, 'Педиатрия', '01.01.2000')",
@@ -55,6 +59,7 @@ protected:
     gDtMdValidate = nullptr;
     delete gDtMdLookup;
     gDtMdLookup = nullptr;
+    if (FOwnGlbVar) GlbVarFree();
     DbTest::TearDown();
   }
   // The message an action raises: "(silent)" for a silent abort, empty when none.
@@ -80,4 +85,5 @@ protected:
 private:
   QDate FKeptDate;
   int FKeptLpu = -1;
+  bool FOwnGlbVar = false;
 };

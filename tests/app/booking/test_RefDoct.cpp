@@ -26,6 +26,16 @@
 #include <QTabWidget>
 #include "UframeCmbBox.h"
 #include "UframeDtBegDtEnd.h"
+#include <QComboBox>
+#include <QLabel>
+#include "AppProc.h"
+#include "CheckListBox.h"
+#include "ClientDataSet.h"
+#include "LookupEh.h"
+#include "ReportDouble.h"
+#include "RepPrmCheckLst.h"
+#include "UframeChLstBox.h"
+#include "UnGlbVar.h"
 
 namespace {
 
@@ -182,6 +192,211 @@ TEST_F(RefDoctTest, EditorWritesFirstAsksOnCloseOnlyForOwnFields) {
   ASSERT_TRUE(ran);
   EXPECT_EQ(Count("DOCT", "WHERE DOCT_ID = 1 AND DOCT_SURNAME = 'Акулова-Петрова'"), 1);
   EXPECT_EQ(Val(w->DtMdRefDoct->IBqryDoct, "DOCT_ID").toInt(), 1);
+}
+
+// Look-ups of the editor's columns, F2/F9/Esc on a grid row, clearing the
+// end date of a department link, the category box, and "Применить" back on
+// the remembered day and segment.
+TEST_F(RefDoctTest, EditorLookupsKeysAndApplyReturn) {
+  ExecCommitted({"INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN, USL_DT_BEG) VALUES (200, 'U200', 'B01', "
+                 "'Приём терапевта', '01.01.2000')",
+                 "INSERT INTO DOCTUSL (DOCT_ID, USL_ID, DOCTU_DT_BEG) VALUES (1, 200, '01.01.2020')",
+                 "INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG, DOCTPODR_DT_END) VALUES (11, 10, "
+                 "'01.01.2020', '31.12.2020')",
+                 "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (100, 1, '02.03.2020', 1)",
+                 "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (101, 1, '03.03.2020', 1)",
+                 "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (102, 1, '04.03.2020', 1)",
+                 "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END) VALUES (200, 101, '08:00', '10:00')",
+                 "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END) VALUES (201, 101, '11:00', '12:00')"});
+  const QString keptCd = gGlbVar ? gGlbVar->LpuCd : QString(), keptName = gGlbVar ? gGlbVar->LpuName : QString();
+  if (gGlbVar) {
+    gGlbVar->LpuCd = "0101";
+    gGlbVar->LpuName = "Поликлиника №1";
+  }
+  MsgRecorder rec(false);
+  TfrmRefDoct* w = OpenFromMenu();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->DtMdRefDoct->IBqryDoct->Locate("DOCT_ID", 1));
+  TDtMdRefDoct* dm = w->DtMdRefDoct;
+  bool ran = false;
+  OnModal<TfrmRefDoctEdt>([&](TfrmRefDoctEdt* e) {
+    if (gGlbVar) EXPECT_EQ(e->lblLPUDescr->text(), "ЛПУ: 0101, Поликлиника №1");
+    // The category box lists the categories; choosing one edits the doctor's row.
+    ASSERT_GT(e->dbLEhMedCtg->count(), 1);
+    e->dbLEhMedCtg->setCurrentIndex(1);
+    Q_EMIT e->dbLEhMedCtg->activated(1);
+    EXPECT_EQ(Val(dm->IBqryDoctEdt, "MEDCTG_ID").toInt(), e->dbLEhMedCtg->itemData(1).toInt());
+    e->btnMedCtgClear->click();
+    EXPECT_TRUE(Fld(dm->IBqryDoctEdt, "MEDCTG_ID")->IsNull());
+    EXPECT_EQ(e->dbLEhMedCtg->currentIndex(), 0);
+    dm->IBqryDoctEdt->Cancel();
+
+    // Look-ups: the column decides; each dialog has its caption.
+    struct LookupCase {
+      TDBGridEh* grid;
+      const char* field;
+      const char* caption;  // null: no look-up in that column
+      const char* pick;
+    } cases[] = {
+        {e->dbgEhDoctSpec, "MDSPC_CD_V021", "Медицинская специальность", "76"},
+        {e->dbgEhDoctSpec, "MDSPC_NAME", nullptr, nullptr},
+        {e->dbgEhDoctPodr, "PODR_CD_JOIN", "Подразделение ЛПУ", "02"},
+        {e->dbgEhDoctUsl, "USL_CD_JOIN", "Услуга для вида услуги: ", "B01"},
+        {e->dbgEhDoctUsl, "DOCTU_DT_BEG", nullptr, nullptr},
+    };
+    for (const LookupCase& c : cases) {
+      SCOPED_TRACE(c.field);
+      e->PageControl->setCurrentIndex(c.grid == e->dbgEhDoctUsl ? 2 : 0);
+      c.grid->setFocus();
+      c.grid->SetSelectedField(c.field);
+      e->actLookupUpdate();
+      EXPECT_EQ(e->actLookup->isEnabled(), c.caption != nullptr);
+      if (!c.caption) continue;
+      QString caption;
+      QStringList offered;
+      OnModal<TfrmLookupEh>([&](TfrmLookupEh* d) {
+        caption = d->windowTitle();
+        TDataSet* l = d->LookupDataSet();
+        for (l->First(); !l->Eof(); l->Next()) offered << l->Field(0)->AsString();
+        EXPECT_TRUE(l->Locate(l->Field(0)->FieldName(), c.pick));
+        d->btnOk->click();
+      });
+      e->actLookup->trigger();
+      EXPECT_TRUE(caption.startsWith(QString::fromUtf8(c.caption))) << caption.toStdString();
+      EXPECT_TRUE(offered.contains(c.pick)) << offered.join(",").toStdString();
+      EXPECT_EQ(c.grid->DataSet()->FieldByName(c.field)->AsString(), c.pick);
+      c.grid->DataSet()->Cancel();
+    }
+    // The segment's look-ups: the doctor's departments of the day and its own specialities.
+    e->PageControl->setCurrentIndex(1);
+    EXPECT_EQ(Val(dm->IBqryTimeTrackEdt, "TMTR_ID").toInt(), 102);  // the last day
+    ASSERT_TRUE(dm->IBqryTimeTrackEdt->Locate("TMTR_ID", 101));
+    ASSERT_TRUE(dm->clDSTimeSegm->Locate("TMSGM_ID", 201));
+    for (auto [field, expected] : {std::pair{"PODR_CD_JOIN", QStringList{"01"}}, std::pair{"MDSPC_CD_V021", QStringList{"27"}}}) {
+      QStringList offered;
+      OnModal<TfrmLookupEh>([&](TfrmLookupEh* d) {
+        TDataSet* l = d->LookupDataSet();
+        for (l->First(); !l->Eof(); l->Next()) offered << l->Field(0)->AsString();
+        d->btnCancel->click();
+      });
+      Q_EMIT e->dbgEhTimeSegm->EditButtonClick(Fld(dm->clDSTimeSegm, field));
+      EXPECT_EQ(offered, expected) << field;
+    }
+
+    // F9 edits the service row, Esc cancels it (the editor stays), F2 posts it.
+    e->PageControl->setCurrentIndex(2);
+    TDataSet* u = dm->IBqryDoctUslEdt;
+    EXPECT_EQ(e->btnOk->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(e->btnCancel->shortcut(), QKeySequence(Qt::Key_Escape));
+    QTest::keyClick(e->dbgEhDoctUsl, Qt::Key_F9);
+    EXPECT_EQ(u->State(), dsEdit);
+    EXPECT_TRUE(e->btnOk->shortcut().isEmpty());
+    EXPECT_TRUE(e->btnCancel->shortcut().isEmpty());
+    QTest::keyClick(e->dbgEhDoctUsl, Qt::Key_Escape);
+    EXPECT_EQ(u->State(), dsBrowse);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->btnCancel->shortcut(), QKeySequence(Qt::Key_Escape));
+    QTest::keyClick(e->dbgEhDoctUsl, Qt::Key_F9);
+    Fld(u, "DOCTU_DT_END")->SetText("31.12.2020");
+    QTest::keyClick(e->dbgEhDoctUsl, Qt::Key_F2);
+    EXPECT_EQ(u->State(), dsBrowse);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(Count("DOCTUSL", "WHERE DOCT_ID = 1 AND USL_ID = 200 AND DOCTU_DT_END = '31.12.2020'"), 1);
+
+    // "Очистить поле" clears the link's end date.
+    e->PageControl->setCurrentIndex(0);
+    ASSERT_TRUE(dm->clDSDoctPodr->Locate("PODR_ID", 10));
+    Q_EMIT e->dbgEhDoctPodr->EditButtonClick(Fld(dm->clDSDoctPodr, "DOCTPODR_DT_END"));
+    EXPECT_TRUE(Fld(dm->clDSDoctPodr, "DOCTPODR_DT_END")->IsNull());
+    dm->clDSDoctPodr->Post();
+    EXPECT_EQ(Count("DOCTPODR", "WHERE DOCTSPC_ID = 11 AND PODR_ID = 10 AND DOCTPODR_DT_END IS NULL"), 1);
+
+    // "Применить" on "Расписание" comes back to the day and the segment.
+    e->PageControl->setCurrentIndex(1);
+    ASSERT_TRUE(dm->IBqryTimeTrackEdt->Locate("TMTR_ID", 101));
+    ASSERT_TRUE(dm->clDSTimeSegm->Locate("TMSGM_ID", 201));
+    e->dbEdDoctPatronymic->setText("Петровна");
+    Q_EMIT e->dbEdDoctPatronymic->editingFinished();
+    ASSERT_TRUE(e->btnApply->isEnabled());
+    e->btnApply->click();
+    EXPECT_EQ(Count("DOCT", "WHERE DOCT_ID = 1 AND DOCT_PATRONYMIC = 'Петровна'"), 1);
+    EXPECT_EQ(Val(dm->IBqryTimeTrackEdt, "TMTR_ID").toInt(), 101);
+    EXPECT_EQ(Val(dm->clDSTimeSegm, "TMSGM_ID").toInt(), 201);
+    ran = true;
+    e->btnCancel->click();
+  });
+  // A double click on the list opens the editor.
+  Q_EMIT w->dbgEhDoct->doubleClicked(w->dbgEhDoct->currentIndex());
+  EXPECT_TRUE(ran);
+  if (gGlbVar) {
+    gGlbVar->LpuCd = keptCd;
+    gGlbVar->LpuName = keptName;
+  }
+}
+
+// A doctor not written yet has no departments or specialities to offer a segment.
+TEST_F(RefDoctTest, SegmentLookupOfANewDoctorAsksToApplyFirst) {
+  MsgRecorder rec(false);
+  TfrmRefDoct* w = OpenFromMenu();
+  ASSERT_NE(w, nullptr);
+  bool ran = false;
+  OnModal<TfrmRefDoctEdt>([&](TfrmRefDoctEdt* e) {
+    for (const char* field : {"PODR_CD_JOIN", "MDSPC_CD_V021"}) {
+      rec.Clear();
+      Q_EMIT e->dbgEhTimeSegm->EditButtonClick(Fld(w->DtMdRefDoct->clDSTimeSegm, field));
+      ASSERT_EQ(rec.Boxes().size(), 1u) << field;
+      EXPECT_EQ(rec.Last(), "Объект еще не создан. Для создания нажмите кнопку 'Применить'!");
+      EXPECT_EQ(rec.Boxes()[0].Kind, TMsgKind::Info);
+    }
+    ran = true;
+    e->actCancelExecute();
+  });
+  w->actDoctIns->trigger();
+  EXPECT_TRUE(ran);
+}
+
+// "Создать услуги" offers today's services without the composite and close
+// boxes and adds every ticked one; reports 48 and 49 go to the standard-report
+// launcher with their templates, which names a missing one.
+TEST_F(RefDoctTest, CreateServicesAndPrints) {
+  ExecCommitted({"INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN, USL_DT_BEG) VALUES (200, 'U200', 'B01', "
+                 "'Приём терапевта', '01.01.2000')",
+                 "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN, USL_DT_BEG) VALUES (201, 'U201', 'B02', "
+                 "'Приём педиатра', '01.01.2000')",
+                 "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN, USL_DT_BEG, USL_DT_END) VALUES (202, "
+                 "'U202', 'B03', 'Отменённая', '01.01.2000', '01.01.2001')"});
+  MsgRecorder rec;
+  TfrmRefDoct* w = OpenFromMenu();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->DtMdRefDoct->IBqryDoct->Locate("DOCT_ID", 3));
+  int offered = 0;
+  OnModal<TfrmRepPrmCheckLst>([&](TfrmRepPrmCheckLst* d) {
+    EXPECT_FALSE(d->chBxCompositeReport->isVisible());
+    EXPECT_FALSE(d->chBxCloseAfterExecute->isVisible());
+    TCheckListBox* box = d->frameChLstBox->chLstBox;
+    offered = box->Count();
+    for (int i = 0; i < box->Count(); ++i) box->SetChecked(i, true);
+    d->btnOk->click();
+  });
+  w->actDoctUslCreate->trigger();
+  EXPECT_EQ(offered, 2);
+  EXPECT_EQ(Count("DOCTUSL", "WHERE DOCT_ID = 3"), 2);
+  EXPECT_EQ(rec.Last(), "Услуги сформированы успешно!");
+
+  for (auto [act, file, op] : {std::tuple{w->actPrint, "DoctR1.fr3", "Vantrel.RunReport053 file="},
+                               std::tuple{w->actDoctUslPrint, "RefDoctUsl.fr3", "Vantrel.RunReport054 file="}}) {
+    SCOPED_TRACE(file);
+    {
+      TReportDouble report(QString::fromUtf8(file));
+      act->trigger();
+      const QString calls = report.Calls();
+      EXPECT_TRUE(calls.contains(QString::fromUtf8(op))) << calls.toStdString();
+      EXPECT_TRUE(calls.contains(QString::fromUtf8(file))) << calls.toStdString();
+    }
+    rec.Clear();
+    act->trigger();
+    EXPECT_TRUE(rec.Last().contains(QString::fromUtf8(file))) << rec.Last().toStdString();
+  }
 }
 
 }  // namespace
