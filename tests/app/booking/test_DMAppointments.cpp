@@ -113,7 +113,9 @@ TEST_F(ApptTest, SheetReadsFilterTracksAndKeepAllTheirSegments) {
     std::vector<int> ids;
     for (const auto& t : rows.Tracks) ids.push_back(t.TmTrId);
     EXPECT_EQ(ids, c.tracks);
-    if (!rows.Tracks.empty()) EXPECT_EQ(int(rows.Tracks[0].Segms.size()), c.segmsOfFirst);
+    if (!rows.Tracks.empty()) {
+      EXPECT_EQ(int(rows.Tracks[0].Segms.size()), c.segmsOfFirst);
+    }
   }
   TApptSheetRows rows;
   ASSERT_TRUE(Appt->ReadSheet(Period(), rows));

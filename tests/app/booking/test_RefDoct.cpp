@@ -220,7 +220,9 @@ TEST_F(RefDoctTest, EditorLookupsKeysAndApplyReturn) {
   TDtMdRefDoct* dm = w->DtMdRefDoct;
   bool ran = false;
   OnModal<TfrmRefDoctEdt>([&](TfrmRefDoctEdt* e) {
-    if (gGlbVar) EXPECT_EQ(e->lblLPUDescr->text(), "ЛПУ: 0101, Поликлиника №1");
+    if (gGlbVar) {
+      EXPECT_EQ(e->lblLPUDescr->text(), "ЛПУ: 0101, Поликлиника №1");
+    }
     // The category box lists the categories; choosing one edits the doctor's row.
     ASSERT_GT(e->dbLEhMedCtg->count(), 1);
     e->dbLEhMedCtg->setCurrentIndex(1);
