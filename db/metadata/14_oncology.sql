@@ -11,7 +11,7 @@ CREATE TABLE HOSPSHEET (
     HSPSH_CD_CAUSE_DSBLTY        VARCHAR(2),
     HSPSH_CD_CAUSE_DSBLTY_ADD    VARCHAR(3),
     HSPSH_CD_OTHER               VARCHAR(2),
-    HSPSH_DESTTP_ID              TIME,
+    HSPSH_DESTTP_ID              SMALLINT,
     HSPSH_DT_CREATE              DATE,
     HSPSH_DT_REGSTR              DATE,
     HSPSH_DT_WORK_BEG            DATE,
@@ -57,8 +57,13 @@ CREATE TABLE HOSPSHEETDUBL (
 CREATE TABLE HOSPSHEETITM (
     DOCT_ID                      INTEGER,
     DOCT_ID_VK                   INTEGER,
+    HSPSHITM_DT_BEG              DATE,
     HSPSHITM_DT_END              DATE,
-    HSPSH_ID                     INTEGER
+    HSPSH_ID                     INTEGER,
+    DSUN_CD                      VARCHAR(7),
+    -- Periods are found by certificate and first day; a unique key, not a
+    -- primary one, since rows written elsewhere may lack the first day.
+    CONSTRAINT UNQ_HOSPSHEETITM UNIQUE (HSPSH_ID, HSPSHITM_DT_BEG)
 );
 CREATE INDEX HOSPSHEETITM_IND1 ON HOSPSHEETITM (HSPSH_ID);
 
@@ -222,3 +227,50 @@ CREATE TABLE ONCREASON (
     ONCRSN_DT_END                DATE,
     CONSTRAINT PK_ONCREASON PRIMARY KEY (ONCRSN_ID)
 );
+
+-- The chain of a sick-leave certificate. GET_HSPSH_PARENT: the certificate
+-- and every certificate above it up to the first one of its case; a cycle of
+-- parents ends the walk at the first certificate met again.
+SET TERM ^ ;
+CREATE OR ALTER PROCEDURE GET_HSPSH_PARENT (AHSPSH_ID INTEGER)
+RETURNS (HSPSH_ID INTEGER, HSPSH_ID_PAR INTEGER)
+AS
+DECLARE VARIABLE CUR INTEGER;
+DECLARE VARIABLE SEEN VARCHAR(8000);
+BEGIN
+  CUR = AHSPSH_ID;
+  SEEN = ',';
+  WHILE (CUR IS NOT NULL) DO
+  BEGIN
+    IF (POSITION(',' || CUR || ',' IN SEEN) > 0 OR CHAR_LENGTH(SEEN) > 7900) THEN LEAVE;
+    SEEN = SEEN || CUR || ',';
+    HSPSH_ID = NULL;
+    HSPSH_ID_PAR = NULL;
+    SELECT H.HSPSH_ID, H.HSPSH_ID_PAR FROM HOSPSHEET H WHERE H.HSPSH_ID = :CUR
+      INTO :HSPSH_ID, :HSPSH_ID_PAR;
+    IF (HSPSH_ID IS NULL) THEN LEAVE;
+    SUSPEND;
+    CUR = HSPSH_ID_PAR;
+  END
+END^
+
+-- Every continuation below a certificate at any depth, in order of issue.
+-- A certificate has one parent, so only a cycle through the given
+-- certificate could lead back: it is left out of the descent.
+CREATE OR ALTER PROCEDURE GET_HSPSH_CHILD (AHSPSH_ID INTEGER)
+RETURNS (HSPSH_ID INTEGER, HSPSH_ID_PAR INTEGER)
+AS
+BEGIN
+  FOR WITH RECURSIVE CHAIN AS (
+        SELECT H.HSPSH_ID, H.HSPSH_ID_PAR, 1 AS LEV FROM HOSPSHEET H
+          WHERE H.HSPSH_ID_PAR = :AHSPSH_ID AND H.HSPSH_ID <> :AHSPSH_ID
+        UNION ALL
+        SELECT H.HSPSH_ID, H.HSPSH_ID_PAR, C.LEV + 1 FROM HOSPSHEET H
+          INNER JOIN CHAIN C ON (H.HSPSH_ID_PAR = C.HSPSH_ID)
+          WHERE H.HSPSH_ID <> :AHSPSH_ID)
+      SELECT C.HSPSH_ID, C.HSPSH_ID_PAR FROM CHAIN C INNER JOIN HOSPSHEET H ON (H.HSPSH_ID = C.HSPSH_ID)
+        ORDER BY H.HSPSH_DT_CREATE, C.LEV, C.HSPSH_ID
+      INTO :HSPSH_ID, :HSPSH_ID_PAR
+  DO SUSPEND;
+END^
+SET TERM ; ^
