@@ -306,6 +306,8 @@ TDtMdHospSheet::TDtMdHospSheet(QObject* owner, TDtMdObj* dtMdObj)
 
 TDtMdHospSheet::~TDtMdHospSheet() {
   for (TIBQuery* q : {IBqryHspShDublEdt, IBqryHspShCopyEdt, IBqryHspShEdt, IBqryHspShSl}) q->Close();
+  // The details let go of their masters before the sources go.
+  for (TIBQuery* q : {IBqryHspShCopy, IBqryHspShDubl, IBqryHspSh}) q->SetDataSource(nullptr);
   delete dSrcHspSh;
   delete dSrcHspShSl;
 }

@@ -238,34 +238,36 @@ bool TDtMdHospSheet::DelDubl(int hspShId, const QString& nmb) {
 
 bool TDtMdHospSheet::CalcHspShSlDates(int hspShId) {
   try {
-    // Reads on the write transaction see what the running save has written.
-    TIBQuery* q = FQry->IBqryWrite1();
-    const QString id = QStringLiteral("HSPSH_ID");
-    const QVariant first = hspShValue(
-        q, QStringLiteral("SELECT HSPSH_ID FROM GET_HSPSH_PARENT(:HSPSH_ID) WHERE HSPSH_ID_PAR IS NULL"), id, hspShId);
+    // The statements stay prepared on the connection (a recomputation of the
+    // whole journal runs them for every case); they run on the write
+    // transaction, so they see what the running save has written.
+    auto value = [this, hspShId](const char* sql) {
+      TIBSQL* q = FDtMdObj->RunShared(QLatin1String(sql), {{QStringLiteral("HSPSH_ID"), hspShId}}, true);
+      const QVariant v = q->Eof() ? VarNull() : q->Fields(0).AsVariant();
+      q->Close();
+      return v;
+    };
+    const QVariant first = value("SELECT HSPSH_ID FROM GET_HSPSH_PARENT(:HSPSH_ID) WHERE HSPSH_ID_PAR IS NULL");
     if (VarIsClear(first)) return true;
-    const QVariant beg = hspShValue(q,
-                                    QStringLiteral("SELECT MIN(H2.HSPSH_DT_CREATE) AS HSPSHSL_DT_BEG FROM "
-                                                   "GET_HSPSH_PARENT(:HSPSH_ID) H1 INNER JOIN HOSPSHEET H2 ON "
-                                                   "(H2.HSPSH_ID = H1.HSPSH_ID)"),
-                                    id, hspShId);
-    QVariant end = hspShValue(q,
-                              QStringLiteral("SELECT MAX(I.HSPSHITM_DT_END) FROM HOSPSHEET H INNER JOIN HOSPSHEETITM I "
-                                             "ON (I.HSPSH_ID = H.HSPSH_ID) WHERE (H.HSPSH_ID = :HSPSH_ID) AND "
-                                             "(H.HSPSH_DT_WORK_BEG IS NOT NULL)"),
-                              id, hspShId);
+    const QVariant beg = value(
+        "SELECT MIN(H2.HSPSH_DT_CREATE) AS HSPSHSL_DT_BEG FROM GET_HSPSH_PARENT(:HSPSH_ID) H1 "
+        "INNER JOIN HOSPSHEET H2 ON (H2.HSPSH_ID = H1.HSPSH_ID)");
+    QVariant end = value(
+        "SELECT MAX(I.HSPSHITM_DT_END) FROM HOSPSHEET H INNER JOIN HOSPSHEETITM I ON (I.HSPSH_ID = H.HSPSH_ID) "
+        "WHERE (H.HSPSH_ID = :HSPSH_ID) AND (H.HSPSH_DT_WORK_BEG IS NOT NULL)");
     if (VarIsClear(end))
-      end = hspShValue(q,
-                       QStringLiteral("SELECT MAX(I.HSPSHITM_DT_END) FROM GET_HSPSH_CHILD(:HSPSH_ID) C "
-                                      "INNER JOIN HOSPSHEET H ON (H.HSPSH_ID = C.HSPSH_ID) INNER JOIN HOSPSHEETITM I ON "
-                                      "(I.HSPSH_ID = H.HSPSH_ID) WHERE H.HSPSH_DT_WORK_BEG IS NOT NULL"),
-                       id, hspShId);
-    hspShExec(FDtMdObj->IBSQLWrite(),
-              QStringLiteral("UPDATE HOSPSHEET SET HSPSHSL_DT_BEG = :DT_BEG, HSPSHSL_DT_END = :DT_END "
-                             "WHERE HSPSH_ID = :HSPSH_ID"),
-              {{QStringLiteral("DT_BEG"), VarIsClear(beg) ? VarNull() : QVariant(beg.toDate())},
-               {QStringLiteral("DT_END"), VarIsClear(end) ? VarNull() : QVariant(end.toDate())},
-               {id, first}});
+      end = value(
+          "SELECT MAX(I.HSPSHITM_DT_END) FROM GET_HSPSH_CHILD(:HSPSH_ID) C INNER JOIN HOSPSHEET H ON "
+          "(H.HSPSH_ID = C.HSPSH_ID) INNER JOIN HOSPSHEETITM I ON (I.HSPSH_ID = H.HSPSH_ID) "
+          "WHERE H.HSPSH_DT_WORK_BEG IS NOT NULL");
+    FDtMdObj
+        ->RunShared(QStringLiteral("UPDATE HOSPSHEET SET HSPSHSL_DT_BEG = :DT_BEG, HSPSHSL_DT_END = :DT_END "
+                                   "WHERE HSPSH_ID = :HSPSH_ID"),
+                    {{QStringLiteral("DT_BEG"), VarIsClear(beg) ? VarNull() : QVariant(beg.toDate())},
+                     {QStringLiteral("DT_END"), VarIsClear(end) ? VarNull() : QVariant(end.toDate())},
+                     {QStringLiteral("HSPSH_ID"), first}},
+                    true)
+        ->Close();
     if (!VarIsClear(beg)) {
       const QDate b = beg.toDate();
       if (b < FDtBeg) FDtBeg = b;
