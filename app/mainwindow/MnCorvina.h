@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 // TfrmMnCorvina: the main window of the workstation. A strip at the top of
 // the screen with the main menu (built from the command table), the toolbar
 // of the most used commands, the window bar and the status bar. FormCreate
@@ -23,6 +24,7 @@ class TFormBase;
 class TfrmMsgCloseApplication;
 class TfrmSplash;
 class TStringList;
+class TPerson;
 struct TMenuCmd;
 
 class TfrmMnCorvina : public QMainWindow {
@@ -78,6 +80,7 @@ public:
   void PrintFormHistoryExecute(const TMenuCmd& cmd); // "История печатных форм документов"
   void ViewWndBarExecute(const TMenuCmd& cmd);       // "Панель окон"
   void ViewStatusBarExecute(const TMenuCmd& cmd);    // "Строка состояния"
+  void HspSheetLstExecute(const TMenuCmd& cmd);      // "Журнал больничных листов"
   // The menu item of a command (path captions joined by "|"), or null.
   QAction* CommandAction(const QString& path) const;
   QMenu* TopMenu(const QString& name) const;
@@ -98,6 +101,8 @@ public:
   QTimer* TimerClose = nullptr;
   QPointer<TfrmMsgCloseApplication> gMsgCloseApp;
   QPointer<TFormBase> FrmAppointments, FrmHospSheet, FrmCntrct;
+  // The patient handed to the journal windows (id -1: all patients).
+  std::unique_ptr<TPerson> Person;
 
 protected:
   void closeEvent(QCloseEvent* event) override;  // FormCloseQuery
