@@ -105,9 +105,17 @@ TfrmHospSheet::TfrmHospSheet(QWidget* owner) : TFormBase(owner) {
 }
 
 TfrmHospSheet::~TfrmHospSheet() {
-  for (TDBGridEh* g : {dbgHspShCopy, dbgHspShDubl}) g->SetDataSource(nullptr);
-  delete FSrcCopy;
-  delete FSrcDubl;
+  // The module goes first, while the grids and actions its sources notify still exist.
+  for (TDBGridEh* g : {dbgHspShSl, dbgHspSh, dbgHspShCopy, dbgHspShDubl}) g->SetDataSource(nullptr);
+  if (Dm) {
+    for (TDataSource* s : {Dm->dSrcHspShSl, Dm->dSrcHspSh}) s->OnDataChange = nullptr;
+    delete FSrcCopy;
+    delete FSrcDubl;
+    FSrcCopy = FSrcDubl = nullptr;
+    TDtMdHospSheet* dm = Dm;
+    Dm = nullptr;
+    delete dm;
+  }
 }
 
 void TfrmHospSheet::BuildActions() {

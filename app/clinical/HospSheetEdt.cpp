@@ -282,8 +282,6 @@ void TfrmHospSheetEdt::FormShow() {
                                               {"Копия больничного листа", "Копия больничного листа (создание)"},
                                               {"Дубликат больничного листа", "Дубликат больничного листа (создание)"}};
   setWindowTitle(QString::fromUtf8(captions[FEdtKind][isNew ? 1 : 0]));
-  for (QWidget* w : CopyLocked) w->setEnabled(FEdtKind == 0);
-  edJobName->setEnabled(FEdtKind != 2);
   if (Dm->Person()) {
     QString descr;
     Dm->Person()->GetDescrText(false, descr);
@@ -294,9 +292,6 @@ void TfrmHospSheetEdt::FormShow() {
 
 void TfrmHospSheetEdt::Bind() {
   TDataSet* ds = Row();
-  FSrc = new TDataSource(ds);
-  FSrc->OnDataChange = [this](TDataSource*, TField*) { RefreshTexts(); };
-  FSrc->OnStateChange = [this](TDataSource*, TField*) { UpdateActions(); };
   FSrcItm = new TDataSource(Dm->IBqryHspShItmEdt);
   FSrcItm->OnDataChange = [this](TDataSource*, TField*) { UpdateActions(); };
   dbgItm->BindColumns(FSrcItm, {{"HSPSHITM_DT_BEG", "Дата нач"},
@@ -317,6 +312,10 @@ void TfrmHospSheetEdt::Bind() {
   BindBox(edDsEnd, ds, "DSUN_CD_END");
   BindBox(edDoctEnd, ds, "DOCT_CD_END");
   BindBox(edPodrEnd, ds, "PODR_CD_JOIN_END");
+  // After the binders, so that the locks of a copy or duplicate come last.
+  FSrc = new TDataSource(ds);
+  FSrc->OnDataChange = [this](TDataSource*, TField*) { RefreshTexts(); };
+  FSrc->OnStateChange = [this](TDataSource*, TField*) { UpdateActions(); };
   RefreshTexts();
   OtherChanged();
 }
@@ -338,6 +337,15 @@ void TfrmHospSheetEdt::RefreshTexts() {
   txtDoctEnd->setText(HspFieldText(ds, "C_DOCT_DESCR_END"));
   txtLpuEnd->setText(HspFieldText(ds, "C_LPU_DESCR_END"));
   txtPodrEnd->setText(HspFieldText(ds, "PODR_NAME_JOIN_END"));
+  // A copy changes only its number and employer, a duplicate only its number.
+  if (FEdtKind != 0) {
+    for (QWidget* w : CopyLocked) w->setEnabled(false);
+    edJobName->setEnabled(FEdtKind == 1);
+  } else {
+    const bool other = !HspFieldText(ds, "HSPSH_CD_OTHER").trimmed().isEmpty();
+    lblWorkBeg->setEnabled(!other);
+    dtWorkBeg->setEnabled(!other);
+  }
   UpdateActions();
 }
 

@@ -77,9 +77,11 @@ public:
   // The controls disabled for a copy; for a duplicate the employer too.
   std::vector<QWidget*> CopyLocked;
 
+public:
+  void reject() override;  // Отмена
+
 protected:
   void showEvent(QShowEvent* event) override;
-  void reject() override;
 
 private:
   void FormShow();

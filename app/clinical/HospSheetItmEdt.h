@@ -35,9 +35,11 @@ public:
   QLineEdit* edDoctVk;
   QLabel* txtDoctVk;
 
+public:
+  void reject() override;  // Отмена
+
 protected:
   void showEvent(QShowEvent* event) override;
-  void reject() override;
 
 private:
   void RefreshTexts();

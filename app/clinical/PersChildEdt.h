@@ -44,9 +44,11 @@ public:
   QLineEdit* dbEdEhPrsCsIdBith;
   QLabel* dbTxtPrsCsDescr;
 
+public:
+  void reject() override;  // Отмена
+
 protected:
   void showEvent(QShowEvent* event) override;
-  void reject() override;
 
 private:
   void FormShow();
