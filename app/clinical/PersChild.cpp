@@ -6,6 +6,7 @@
 #include "DBGridEh.h"
 #include "DMPers.h"
 #include "DTools2Msg.h"
+#include "DTools2Win.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "Exceptions.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
