@@ -25,6 +25,28 @@ class TOncStage;
 class TOncTumor;
 class TStringList;
 
+// Edit buffers: one child row carried between a part editor and the module
+// (-1: no id).
+struct TPrsSlOncCntr {
+  QDate Dt;
+  qint16 OncCntrId = -1;
+};
+struct TPrsSlOncDgnst {
+  QVariant Dt;
+  qint16 DgnstIndTpId = -1, OncHistId = -1, OncHistRsltId = -1, OncMarkId = -1, OncMarkRsltId = -1;
+  bool Exists = false;
+};
+struct TPrsSlOncCnsl {
+  QVariant Dt;
+  qint16 OncCnslId = -1;
+};
+struct TPrsSlOncDir {
+  QDate Dt;
+  int LpuIdTo = -1;
+  qint16 DirKndId = -1, MthDgnStdId = -1;
+  int OperId = -1;
+};
+
 class TDtMdPrsSlOncEdt : public QObject {
 public:
   // For editing: the patient and case keys (-1 new) and the three bindings (Null = not bound).
@@ -47,6 +69,35 @@ public:
   bool IsSuspEnded() const;
   void SetSuspEnd(bool value);
   void SetDsunCd(const QString& v) { FDsunCd = v; }
+
+  // Child rows through the edit buffers: mode 2 the current row, mode 3 a new one.
+  void PrepareCntr(int mode);
+  void PrepareDgnst(int mode);
+  void PrepareCnsl(int mode);
+  void PrepareDir(int mode);
+  void PostCntr(int mode);
+  void PostDgnst(int mode);
+  void PostCnsl(int mode);
+  void PostDir(int mode);
+  // Deletes the current referral from the cache unless a course or a case
+  // appointment uses it (the refusal shown); false when refused.
+  bool DelDir();
+  // Reopen and locate the key (-1: the first row).
+  void RefreshUsl(int key);
+  void RefreshUslMed(int key);
+  void RefreshUslMedInj(int key);
+
+  TPrsSlOncCntr PrsSlOncCntr;
+  TPrsSlOncDgnst PrsSlOncDgnst;
+  TPrsSlOncCnsl PrsSlOncCnsl;
+  TPrsSlOncDir PrsSlOncDir;
+  TIBQuery* IBQryPrsSlOncCntrEdt;
+  TIBQuery* IBQryPrsSlOncDgnstEdt;
+  TIBQuery* IBqryPrsSlOncCnslEdt;
+  TIBQuery* IBqryPrsSlOncDirEdt;
+  TIBQuery* IBqryPrsSlOncUsl;
+  TIBQuery* IBqryPrsSlOncUslMed;
+  TIBQuery* IBqryPrsSlOncUslMedInj;
 
   int PrsSlOncId() const { return FPrsSlOncId; }
   const QDate& RefDate() const { return FRefDate; }
@@ -72,6 +123,8 @@ private:
   QString FDsunCd;
   QDate FRefDate;
   QString FLastError;
+  class TDataSource* FSrcUsl = nullptr;
+  class TDataSource* FSrcUslMed = nullptr;
   TOncStage* FOncStage = nullptr;
   TOncTumor* FOncTumor = nullptr;
   TOncNode* FOncNode = nullptr;

@@ -150,6 +150,15 @@ BEGIN
 END^
 SET TERM ; ^
 
+-- The service types of the oncology treatment (N013), named in the case's service list.
+CREATE TABLE ONCUSLTP (
+    ONCUSLTP_ID                  SMALLINT NOT NULL,
+    ONCUSLTP_NAME                VARCHAR(240),
+    ONCUSLTP_DT_BEG              DATE,
+    ONCUSLTP_DT_END              DATE,
+    CONSTRAINT PK_ONCUSLTP PRIMARY KEY (ONCUSLTP_ID)
+);
+
 CREATE TABLE PERSSLONCUSL (
     PRSSLONCUSL_ID               INTEGER NOT NULL,
     ONCCLMDTHR_ID                INTEGER,

@@ -128,3 +128,54 @@ TEST_F(DMPrsSlOncEdtTest, DeletingACaseRemovesEveryChildUnlessReferralsExist) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DMPrsSlOncEdtTest, ChildRowsAreWrittenWithTheCaseInOneTransaction) {
+  MsgRecorder rec;
+  ExecCommitted({"INSERT INTO ONCCNTR (ONCCNTR_ID, ONCCNTR_NAME) VALUES (1, 'Отказ')",
+                 "INSERT INTO ONCCONSIL (ONCCNSL_ID, ONCCNSL_NAME) VALUES (1, 'Тактика')",
+                 "INSERT INTO ONCUSLTP (ONCUSLTP_ID, ONCUSLTP_NAME) VALUES (2, 'Лекарственная')"});
+  auto dm = Open(18, -1);
+  dm->PrepareCntr(3);
+  EXPECT_EQ(dm->PrsSlOncCntr.Dt, Today());
+  dm->PrsSlOncCntr.OncCntrId = 1;
+  dm->PostCntr(3);
+  EXPECT_EQ(dm->IBQryPrsSlOncCntrEdt->FieldValue("ONCCNTR_NAME").toString(), "Отказ");
+  dm->PrepareCnsl(3);
+  dm->PrsSlOncCnsl.OncCnslId = 1;
+  dm->PostCnsl(3);
+  dm->PrepareDgnst(3);
+  EXPECT_TRUE(VarIsNull(dm->PrsSlOncDgnst.Dt));
+  dm->PrsSlOncDgnst.DgnstIndTpId = 1;
+  dm->PostDgnst(3);
+  EXPECT_EQ(dm->IBQryPrsSlOncDgnstEdt->FieldByName("C_DGNSTINDTP_DESCR")->AsString(), "Гистологический признак");
+  ASSERT_TRUE(dm->SaveCase()) << rec.Texts().join("|").toStdString();
+  const QString of = QStringLiteral("WHERE PRSSLONC_ID = %1").arg(dm->PrsSlOncId());
+  EXPECT_EQ(Count("PERSSLONCCNTR", of) + Count("PERSSLONCCONSIL", of) + Count("PERSSLONCDIAGNST", of), 3);
+  // A failing child rolls everything back: a second contraindication of the same key.
+  auto again = Open(19, -1);
+  for (int i = 0; i < 2; ++i) {
+    again->PrepareCntr(3);
+    again->PrsSlOncCntr.OncCntrId = 1;
+    again->PostCntr(3);
+  }
+  rec.Clear();
+  EXPECT_FALSE(again->SaveCase());
+  EXPECT_FALSE(rec.Boxes().empty());
+  EXPECT_EQ(Count("PERSSLONC"), 1);
+  EXPECT_EQ(Count("PERSSLONCCNTR"), 1);
+  // A referral a course uses as its incoming one is not deleted.
+  ExecCommitted({QStringLiteral("INSERT INTO PERSDIR (PRSDIR_CD, PRS_CD, PRSDIR_DT, PRSSLONC_ID) VALUES (123, 18, "
+                                "'01.03.2024', %1)").arg(dm->PrsSlOncId()),
+                 "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, PRSDIR_CD) VALUES (900, 18, 123)"});
+  auto edt = Open(18, dm->PrsSlOncId());
+  ASSERT_EQ(edt->IBqryPrsSlOncDirEdt->RecordCount(), 1);
+  rec.Clear();
+  EXPECT_FALSE(edt->DelDir());
+  EXPECT_EQ(rec.Last(), "Данное направление используется в качестве входящего у пациента: 18 в курсе лечения: 900!\r"
+                        "Удалите или замените входящее направление в курсе лечения.");
+  EXPECT_EQ(edt->IBqryPrsSlOncDirEdt->RecordCount(), 1);
+}
+
+}  // namespace
