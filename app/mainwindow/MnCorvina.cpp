@@ -1,6 +1,9 @@
 // The main window: start-up, menu, window opening, closing.
 #include "MnCorvina.h"
 
+#include "PersForms.h"
+#include "UnPerson.h"
+
 #include "AppDef.h"
 #include "AppHandlers.h"
 #include "AppProcObj.h"
@@ -178,6 +181,7 @@ const TSpecialCmd cSpecialCmds[] = {
     {"Вид|Панель окон", &TfrmMnCorvina::ViewWndBarExecute},
     {"Вид|Строка состояния", &TfrmMnCorvina::ViewStatusBarExecute},
     {"Файл|Журнал договоров", &TfrmMnCorvina::FileCntrctExecute},
+    {"Файл|Журнал больничных листов", &TfrmMnCorvina::HspSheetLstExecute},
 };
 const TSpecialCmd* FindSpecialCmd(const TMenuCmd& cmd) {
   for (const TSpecialCmd& s : cSpecialCmds)
@@ -497,6 +501,22 @@ void TfrmMnCorvina::PrepareWindow(const TMenuCmd& cmd, TFormBase* form) {
 }
 
 // ---------------------------------------------------------------- special commands
+
+// The journal of all patients' sick-leave certificates: a patient object with id -1.
+void TfrmMnCorvina::HspSheetLstExecute(const TMenuCmd& cmd) {
+  const QString className = QString::fromUtf8(cmd.Target);
+  const TFormFacade::TFormClass* formClass = FindFormClass(className);
+  if (!formClass) throw Exception(QStringLiteral("Окно %1 не зарегистрировано в программе").arg(className));
+  TFormBase* form = ObtainWindow(cmd, *formClass, MenuCmdPath(cmd).last());
+  if (!form) return;
+  FrmHospSheet = form;
+  Person()->SetId(-1);
+  if (auto* w = dynamic_cast<IPersonForm*>(form)) w->SetPerson(Person());
+  if (cmd.HelpCtx) form->SetHelpContext(cmd.HelpCtx);
+  form->show();
+  form->raise();
+  form->activateWindow();
+}
 
 void TfrmMnCorvina::PrmUserExecute(const TMenuCmd& cmd) {
   const TFormFacade::TFormClass* formClass = FindFormClass(QString::fromUtf8(cmd.Target));

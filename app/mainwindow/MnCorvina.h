@@ -80,6 +80,7 @@ public:
   void ViewWndBarExecute(const TMenuCmd& cmd);       // "Панель окон"
   void ViewStatusBarExecute(const TMenuCmd& cmd);    // "Строка состояния"
   void FileCntrctExecute(const TMenuCmd& cmd);       // "Журнал договоров"
+  void HspSheetLstExecute(const TMenuCmd& cmd);      // "Журнал больничных листов"
   // The menu item of a command (path captions joined by "|"), or null.
   QAction* CommandAction(const QString& path) const;
   QMenu* TopMenu(const QString& name) const;
@@ -100,7 +101,7 @@ public:
   QTimer* TimerClose = nullptr;
   QPointer<TfrmMsgCloseApplication> gMsgCloseApp;
   QPointer<TFormBase> FrmAppointments, FrmHospSheet, FrmCntrct;
-  // The current patient the journal of contracts is given (made on first use, -1: none).
+  // The patient handed to the journal windows (made on first use; id -1: all patients).
   TPerson* Person();
 
 protected:

@@ -16,6 +16,7 @@
 #include "RegistryForms.h"
 #include "VisitForms.h"
 #include "BookingForms.h"
+#include "ClinicalForms.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   RegisterRegistryForms();
   RegisterContractForms();
   RegisterBookingForms();
+  RegisterClinicalForms();
 
   QStringList args = QApplication::arguments();
   args.removeFirst();

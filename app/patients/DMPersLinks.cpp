@@ -87,7 +87,11 @@ void TDtMdPers::SetupLinks() {
   IBqryPersParEdt->AddField(QStringLiteral("C_PRSCS_DESCR"), ftString, 80, fkCalculated);
   IBqryPersParEdt->OnCalcFields = [this](TDataSet* ds) { ParEdtCalcFields(ds); };
   IBqryPersParEdt->BeforePost = [this](TDataSet* ds) { ParEdtBeforePost(ds); };
-  IBqryPersParEdt->OnNewRecord = [this](TDataSet* ds) { ds->FieldByName("PRSCS_ID_BITH")->SetValue(AuxVar); };
+  IBqryPersParEdt->OnNewRecord = [this](TDataSet* ds) {
+    // A proposed birth course is the representative's: he comes first.
+    if (!VarIsClear(AuxVar) && PrsCdPar != -1) ds->FieldByName("PRS_CD_PAR")->SetValue(PrsCdPar);
+    ds->FieldByName("PRSCS_ID_BITH")->SetValue(AuxVar);
+  };
   IBqryPersParEdt->OnUpdateError = [](TDataSet* ds, const std::exception& e, TUpdateKind, TUpdateAction& action) {
     action = uaFail;
     AppHandleException(ds, e);
@@ -110,9 +114,10 @@ void TDtMdPers::SetupLinks() {
       };
     }
     TField* cs = ds->FieldByName("PRSCS_ID_BITH");
+    // The birth course is one of the representative's courses.
     cs->OnValidate = [this](TField* fld) {
       QString err;
-      const QVariant prs = fld->DataSet()->FieldValue("PRS_CD");
+      const QVariant prs = fld->DataSet()->FieldValue("PRS_CD_PAR");
       if (!gDtMdValidate->ValidatePrsCsCd(fld->Value(), false, VarIsNull(prs) ? -1 : prs.toInt(), PrmVar, err))
         throw Exception(err);
     };

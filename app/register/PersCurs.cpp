@@ -6,6 +6,7 @@
 #include "DBGridEh.h"
 #include "DBTextExt.h"
 #include "DMImage.h"
+#include "DMPers.h"
 #include "DMPersCurs.h"
 #include "DMPersCursEdt.h"
 #include "DMQry.h"
@@ -18,9 +19,12 @@
 #include "MemoEdit.h"
 #include "PersCursEdt.h"
 #include "PersCursOMSEdt.h"
+#include "PersForms.h"
 #include "PrsPageCtl.h"
 #include "RefTree.h"
 #include "StrList.h"
+#include "Exceptions.h"
+#include "FormRegistry.h"
 #include "UnGlbVar.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
@@ -156,7 +160,7 @@ void TfrmPersCurs::BuildActions() {
   actPrsCsCopy = make("actPrsCsCopy", "Копировать", QKeySequence(Qt::CTRL | Qt::Key_C), nullptr, &TfrmPersCurs::actPrsCsCopyExecute);
   actGetRecordCount = make("actGetRecordCount", "Количество записей", QKeySequence(Qt::ALT | Qt::Key_C), nullptr,
                            &TfrmPersCurs::actGetRecordCountExecute);
-  actPrsChild = make("actPrsChild", "Зависимый пациент", {}, nullptr, nullptr);
+  actPrsChild = make("actPrsChild", "Зависимый пациент", {}, nullptr, &TfrmPersCurs::actPrsChildExecute);
   actPrsEPMC = make("actPrsEPMC", "Электронная медицинская карта", {}, nullptr, &TfrmPersCurs::actPrsEPMCExecute);
   actPrsSlOnc = make("actPrsSlOnc", "Случай ЗНО", {}, nullptr, nullptr);
   actPrsCsMove = make("actPrsCsMove", "Переместить", {}, nullptr, &TfrmPersCurs::actPrsCsMoveExecute);
@@ -437,11 +441,11 @@ void TfrmPersCurs::UpdateActions() {
   actPrsCsEdt->setEnabled(editable);
   actPrsCsDel->setEnabled(editable);
   for (QAction* a : {actPrsCsCopy, actPrsEPMC, actPrsCsMove}) a->setEnabled(rows);
-  // The dependant and oncology-case windows are not built into the program yet.
-  for (QAction* a : {actPrsChild, actPrsSlOnc}) {
-    a->setEnabled(false);
-    a->setToolTip(NotImplementedHint());
-  }
+  // The dependants window, when the program carries it.
+  actPrsChild->setEnabled(rows && FindFormClass(QStringLiteral("TfrmPersChild")));
+  // The oncology-case window is not built into the program yet.
+  actPrsSlOnc->setEnabled(false);
+  actPrsSlOnc->setToolTip(NotImplementedHint());
   actPrsCsMoveRoot->setEnabled(hasParent);
 }
 
@@ -597,6 +601,23 @@ void TfrmPersCurs::actPrsCsMoveRootExecute() {
 }
 
 void TfrmPersCurs::actPrsEPMCExecute() { ShowInfoMsg(QStringLiteral("Извините, эта функция пока не реализована.")); }
+
+// The dependants of the course's patient, modally, the selected course proposed as birth course.
+void TfrmPersCurs::actPrsChildExecute() {
+  const TFormFacade::TFormClass* formClass = FindFormClass(QStringLiteral("TfrmPersChild"));
+  if (!formClass || TreeEmpty() || !FPerson) return;
+  TDtMdPers pers(nullptr, DtMdObj);
+  pers.SetAuxVar(TreeValue("PRSCS_CD"));
+  pers.SetPrsCdPar(FPerson->Id());
+  pers.Person->SetId(FPerson->Id());
+  if (!pers.Person->LoadOnDate(gPrivVar ? gPrivVar->DtWork : QDate::currentDate()))
+    throw Exception(pers.Person->LastError());
+  std::unique_ptr<TFormBase> w(formClass->Make(nullptr));
+  w->SetDtMdObj(DtMdObj);
+  w->DoCreate();
+  if (auto* child = dynamic_cast<IPersChildForm*>(w.get())) child->SetDtMdPers(&pers);
+  w->exec();
+}
 
 void TfrmPersCurs::actGetRecordCountExecute() {
   if (!FDm) return;

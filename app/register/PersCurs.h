@@ -80,6 +80,7 @@ public:
   void actPrsCsMoveExecute();
   void actPrsCsMoveRootExecute();
   void actPrsEPMCExecute();
+  void actPrsChildExecute();
   void actGetRecordCountExecute();
   void dbgEhPrsCsDblClick();
   void dSrcPrsCsTreeDataChange();

@@ -41,37 +41,80 @@ QFont SettingsFont(const QFont& base) {
 
 }  // namespace
 
+const std::vector<THospListMember>& HospListMembers() {
+  using D = THospListData;
+  auto flag = [](const char* n, bool D::*m) { return THospListMember{n, m, nullptr, nullptr}; };
+  auto text = [](const char* n, QString D::*m) { return THospListMember{n, nullptr, m, nullptr}; };
+  auto date = [](const char* n, QVariant D::*m) { return THospListMember{n, nullptr, nullptr, m}; };
+  static const std::vector<THospListMember> members = {
+      flag("IsPrimary", &D::IsPrimary),         flag("IsDubl", &D::IsDubl),
+      text("NmbPar", &D::NmbPar),               text("LpuName", &D::LpuName),
+      text("LpuAddr", &D::LpuAddr),             date("DtCreate", &D::DtCreate),
+      text("LpuOgrn", &D::LpuOgrn),             text("Surname", &D::Surname),
+      text("Name", &D::Name),                   text("Patronymic", &D::Patronymic),
+      date("DtBirth", &D::DtBirth),             flag("IsMale", &D::IsMale),
+      text("CdCause", &D::CdCause),             text("CdCauseAdd", &D::CdCauseAdd),
+      text("JobName", &D::JobName),             flag("IsJobMain", &D::IsJobMain),
+      flag("IsJobPart", &D::IsJobPart),         text("NmbMain", &D::NmbMain),
+      flag("IsJobEmpl", &D::IsJobEmpl),         text("Care1AgeYears", &D::Care1AgeYears),
+      text("Care1AgeMonths", &D::Care1AgeMonths), text("Care1FamRel", &D::Care1FamRel),
+      text("Care1Name", &D::Care1Name),         text("Care2AgeYears", &D::Care2AgeYears),
+      text("Care2AgeMonths", &D::Care2AgeMonths), text("Care2FamRel", &D::Care2FamRel),
+      text("Care2Name", &D::Care2Name),         date("CsDtBeg", &D::CsDtBeg),
+      date("CsDtEnd", &D::CsDtEnd),             date("Itm1DtBeg", &D::Itm1DtBeg),
+      date("Itm1DtEnd", &D::Itm1DtEnd),         text("Itm1Spec", &D::Itm1Spec),
+      text("Itm1Doct", &D::Itm1Doct),           date("Itm2DtBeg", &D::Itm2DtBeg),
+      date("Itm2DtEnd", &D::Itm2DtEnd),         text("Itm2Spec", &D::Itm2Spec),
+      text("Itm2Doct", &D::Itm2Doct),           date("Itm3DtBeg", &D::Itm3DtBeg),
+      date("Itm3DtEnd", &D::Itm3DtEnd),         text("Itm3Spec", &D::Itm3Spec),
+      text("Itm3Doct", &D::Itm3Doct),           date("DtWorkBeg", &D::DtWorkBeg),
+      text("CdOther", &D::CdOther),             text("NmbNext", &D::NmbNext),
+  };
+  return members;
+}
+
+const THospListMember* FindHospListMember(const char* name) {
+  if (!name) return nullptr;
+  for (const THospListMember& m : HospListMembers())
+    if (qstrcmp(m.Name, name) == 0) return &m;
+  return nullptr;
+}
+
+// The rows of the sick-leave blank, top to bottom, each named after the
+// record field it prints (as the cells of the blank's picture hold them):
+// the period rows carry the specialty on the split texts (9 cells, the
+// commission mark on the second line) and the doctor texts on the long lines.
 const std::vector<TBlankRow>& HospListLayout() {
   static const std::vector<TBlankRow> rows = {
-      {'K', 181, 20, 1},  {'K', 181, 34, 1},  {'T', 283, 26, 12},
-      {'T', 40, 55, 30},  {'T', 420, 55, 12},
-      {'T', 40, 87, 10},  {'D', 192, 87, 0},  {'D', 420, 87, 0},
-      {'T', 40, 115, 40}, {'T', 40, 140, 40},
-      {'P', 159, 167, 0}, {'T', 260, 167, 20},
-      {'D', 40, 195, 0},  {'D', 200, 195, 0}, {'D', 360, 195, 0}, {'T', 480, 195, 8},
-      {'T', 40, 222, 16}, {'T', 300, 222, 16},
-      {'K', 40, 253, 1},  {'K', 100, 253, 1}, {'K', 160, 253, 1}, {'K', 220, 253, 1},
-      {'T', 300, 250, 20},
-      {'D', 40, 278, 0},  {'D', 200, 278, 0}, {'D', 360, 278, 0}, {'T', 480, 278, 8},
-      {'T', 40, 305, 40}, {'T', 40, 330, 40},
-      {'K', 40, 358, 1},  {'K', 100, 358, 1}, {'K', 160, 358, 1}, {'K', 220, 358, 1},
+      {'K', 181, 20, 1, "IsPrimary"},  {'K', 181, 34, 1, "IsDubl"},   {'T', 283, 26, 12, "NmbPar"},
+      {'T', 40, 55, 30, "LpuName"},    {'T', 420, 55, 12, "LpuOgrn"},
+      {'T', 40, 87, 10},               {'D', 192, 87, 0, "DtCreate"}, {'D', 420, 87, 0},
+      {'T', 40, 115, 40, "LpuAddr"},   {'T', 40, 140, 40, "Surname"},
+      {'P', 159, 167, 0, "IsMale"},    {'T', 260, 167, 20, "Name"},
+      {'D', 40, 195, 0, "DtBirth"},    {'D', 200, 195, 0, "CsDtBeg"}, {'D', 360, 195, 0, "CsDtEnd"}, {'T', 480, 195, 8},
+      {'T', 40, 222, 16, "CdCause"},   {'T', 300, 222, 16, "CdCauseAdd"},
+      {'K', 40, 253, 1, "IsJobMain"},  {'K', 100, 253, 1, "IsJobPart"}, {'K', 160, 253, 1, "IsJobEmpl"}, {'K', 220, 253, 1},
+      {'T', 300, 250, 20, "NmbMain"},
+      {'D', 40, 278, 0},               {'D', 200, 278, 0},            {'D', 360, 278, 0},            {'T', 480, 278, 8},
+      {'T', 40, 305, 40, "JobName"},   {'T', 40, 330, 40, "Patronymic"},
+      {'K', 40, 358, 1},               {'K', 100, 358, 1},            {'K', 160, 358, 1},            {'K', 220, 358, 1},
       {'K', 280, 358, 1},
       {'T', 40, 380, 40},
-      {'S', 40, 403, 9},  {'S', 220, 403, 9}, {'S', 400, 403, 9},
-      {'S', 40, 440, 9},  {'S', 220, 440, 9}, {'S', 400, 440, 9},
+      {'S', 40, 403, 9, "Itm1Spec"},   {'S', 220, 403, 9, "Itm2Spec"}, {'S', 400, 403, 9, "Itm3Spec"},
+      {'S', 40, 440, 9},               {'S', 220, 440, 9},            {'S', 400, 440, 9},
       {'T', 40, 470, 40},
-      {'D', 40, 495, 0},  {'D', 200, 495, 0}, {'D', 360, 495, 0}, {'T', 480, 495, 8},
-      {'T', 40, 520, 40}, {'T', 40, 545, 40},
-      {'D', 40, 570, 0},  {'D', 200, 570, 0}, {'D', 360, 570, 0}, {'T', 480, 570, 8},
-      {'T', 40, 600, 20}, {'T', 300, 600, 20},
-      {'T', 40, 625, 20}, {'T', 300, 625, 20},
-      {'D', 40, 655, 0},  {'D', 200, 655, 0}, {'D', 360, 655, 0}, {'T', 480, 655, 8},
-      {'T', 40, 685, 40},
-      {'T', 40, 710, 20}, {'T', 300, 710, 20},
-      {'D', 40, 740, 0},  {'D', 200, 740, 0}, {'T', 480, 740, 8},
-      {'T', 40, 770, 20}, {'T', 300, 770, 20},
-      {'T', 40, 795, 40},
-      {'T', 40, 820, 20}, {'T', 300, 820, 20},
+      {'D', 40, 495, 0, "Itm1DtBeg"},  {'D', 200, 495, 0, "Itm1DtEnd"}, {'D', 360, 495, 0},          {'T', 480, 495, 8},
+      {'T', 40, 520, 40, "Itm1Doct"},  {'T', 40, 545, 40, "Itm2Doct"},
+      {'D', 40, 570, 0, "Itm2DtBeg"},  {'D', 200, 570, 0, "Itm2DtEnd"}, {'D', 360, 570, 0},          {'T', 480, 570, 8},
+      {'T', 40, 600, 20, "Care1AgeYears"}, {'T', 300, 600, 20, "Care1AgeMonths"},
+      {'T', 40, 625, 20, "Care1FamRel"},   {'T', 300, 625, 20, "Care1Name"},
+      {'D', 40, 655, 0, "Itm3DtBeg"},  {'D', 200, 655, 0, "Itm3DtEnd"}, {'D', 360, 655, 0},          {'T', 480, 655, 8},
+      {'T', 40, 685, 40, "Itm3Doct"},
+      {'T', 40, 710, 20, "Care2AgeYears"}, {'T', 300, 710, 20, "Care2AgeMonths"},
+      {'D', 40, 740, 0, "DtWorkBeg"},  {'D', 200, 740, 0},            {'T', 480, 740, 8, "CdOther"},
+      {'T', 40, 770, 20, "Care2FamRel"},   {'T', 300, 770, 20, "Care2Name"},
+      {'T', 40, 795, 40, "NmbNext"},
+      {'T', 40, 820, 20},              {'T', 300, 820, 20},
   };
   return rows;
 }
@@ -158,20 +201,25 @@ void TfrmViewHspLst::showEvent(QShowEvent* event) {
 }
 
 void TfrmViewHspLst::BuildLayout() {
-  const bool hosp = Kind != kPrsDir;
+  if (Kind == kPrsDir) {
+    int text = 0;
+    for (const TBlankRow& r : PrsDirLayout()) {
+      if (r.Kind == 'T') Blank->AddText(r.X, r.Y, r.Cells, PrsDirData.Texts[text++]);
+      else if (r.Kind == 'P') Blank->AddTickPair(r.X, r.Y, 23, 0, PrsDirData.TickPair);
+    }
+    return;
+  }
+  THospListData& d = HospListData;
   int text = 0, split = 0, tick = 0, date = 0;
-  for (const TBlankRow& r : hosp ? HospListLayout() : PrsDirLayout()) {
+  for (const TBlankRow& r : HospListLayout()) {
+    const THospListMember* m = FindHospListMember(r.Field);
     switch (r.Kind) {
-      case 'T':
-        Blank->AddText(r.X, r.Y, r.Cells, hosp ? HospListData.Texts[text] : PrsDirData.Texts[text]);
-        ++text;
-        break;
-      case 'S': Blank->AddSplitText(r.X, r.Y, 0, 14, r.Cells, HospListData.SplitTexts[split++]); break;
-      case 'K': Blank->AddTick(r.X, r.Y, HospListData.Ticks[tick++]); break;
-      case 'D': Blank->AddDate(r.X, r.Y, HospListData.Dates[date++]); break;
+      case 'T': Blank->AddText(r.X, r.Y, r.Cells, m ? d.*(m->Text) : d.OtherTexts[text++]); break;
+      case 'S': Blank->AddSplitText(r.X, r.Y, 0, 14, r.Cells, m ? d.*(m->Text) : d.OtherSplitTexts[split++]); break;
+      case 'K': Blank->AddTick(r.X, r.Y, m ? d.*(m->Flag) : d.OtherTicks[tick++]); break;
+      case 'D': Blank->AddDate(r.X, r.Y, m ? d.*(m->Date) : d.OtherDates[date++]); break;
       case 'P':
-        if (!(hosp && IsTickPairHidden))
-          Blank->AddTickPair(r.X, r.Y, 23, 0, hosp ? HospListData.TickPair : PrsDirData.TickPair);
+        if (!IsTickPairHidden) Blank->AddTickPair(r.X, r.Y, 23, 0, d.IsMale);
         break;
       default: break;
     }

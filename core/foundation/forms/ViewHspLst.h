@@ -15,14 +15,51 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 
-// The values of one hospital sheet, in the order of the layout.
+// The values of one hospital sheet. Texts empty, dates Null (none) and
+// flags off after InitHospListData. IsMale is the sex mark: the first box of
+// the layout's tick pair when set, the second when not.
 struct THospListData {
-  std::array<bool, 11> Ticks{};
-  bool TickPair = true;  // the first tick box of the pair is set
-  std::array<QString, 34> Texts;
-  std::array<QString, 6> SplitTexts;
-  std::array<QVariant, 19> Dates;  // Null for none
+  bool IsPrimary = false, IsDubl = false;
+  QString NmbPar, LpuName, LpuAddr;
+  QVariant DtCreate;
+  QString LpuOgrn, Surname, Name, Patronymic;
+  QVariant DtBirth;
+  bool IsMale = false;
+  QString CdCause, CdCauseAdd, JobName;
+  bool IsJobMain = false, IsJobPart = false;
+  QString NmbMain;
+  bool IsJobEmpl = false;
+  QString Care1AgeYears, Care1AgeMonths, Care1FamRel, Care1Name;
+  QString Care2AgeYears, Care2AgeMonths, Care2FamRel, Care2Name;
+  QVariant CsDtBeg, CsDtEnd;
+  QVariant Itm1DtBeg, Itm1DtEnd;
+  QString Itm1Spec, Itm1Doct;
+  QVariant Itm2DtBeg, Itm2DtEnd;
+  QString Itm2Spec, Itm2Doct;
+  QVariant Itm3DtBeg, Itm3DtEnd;
+  QString Itm3Spec, Itm3Doct;
+  QVariant DtWorkBeg;
+  QString CdOther, NmbNext;
+  // The boxes of the blank no field above prints (filled by other uses of
+  // the blank), in layout order.
+  std::array<bool, 6> OtherTicks{};
+  std::array<QString, 10> OtherTexts;
+  std::array<QString, 3> OtherSplitTexts;
+  std::array<QVariant, 8> OtherDates;
 };
+
+// One named field of THospListData: exactly one member pointer is set, by
+// the field's kind.
+struct THospListMember {
+  const char* Name;
+  bool THospListData::*Flag = nullptr;
+  QString THospListData::*Text = nullptr;
+  QVariant THospListData::*Date = nullptr;
+};
+// Every named field of the record, in record order.
+const std::vector<THospListMember>& HospListMembers();
+// The member of a name, nullptr when there is none.
+const THospListMember* FindHospListMember(const char* name);
 
 // The values of one referral.
 struct TPrsDirData {
@@ -34,6 +71,9 @@ struct TPrsDirData {
 struct TBlankRow {
   char Kind;  // 'T' text, 'S' split text, 'K' tick, 'P' tick pair, 'D' date
   int X, Y, Cells;
+  // The field of THospListData the row prints; nullptr for a box of the
+  // record's Other* arrays (and for every row of the referral).
+  const char* Field = nullptr;
 };
 const std::vector<TBlankRow>& HospListLayout();
 const std::vector<TBlankRow>& PrsDirLayout();
@@ -52,6 +92,8 @@ public:
   void SetHospListData(const THospListData& data) { HospListData = data; }
   void SetPrsDirData(const TPrsDirData& data) { PrsDirData = data; }
   void SetTickPairHidden(bool value) { IsTickPairHidden = value; }
+  // Extension mode: only period rows are printed, without the sex mark.
+  void SetExtMode(bool value) { SetTickPairHidden(value); }
 
   // "+" and "-": 5 % up to 500 %, down to 10 %.
   void ZoomBy(int delta);

@@ -14,6 +14,11 @@
 #include "MainWindowForms.h"
 #include "MenuCmd.h"
 #include "MnCorvina.h"
+#include "ClinicalForms.h"
+#include "HospSheet.h"
+#include "DTools2Win.h"
+#include "UnFormFacade.h"
+#include "UnPerson.h"
 #include "MsgRecorder.h"
 #include "RepPrm.h"
 #include "UnGlbVar.h"
@@ -240,4 +245,39 @@ TEST_F(MenuCommandsTest, ViewTogglesFitTheHeight) {
   QApplication::processEvents();
   EXPECT_TRUE(W->statusBar()->isVisible());
   EXPECT_EQ(W->height(), withStatus);
+}
+
+// "Журнал больничных листов": the registered journal window with a patient of id -1; its
+// period dialog and its two reports go to the plug-ins.
+TEST_F(MenuCommandsTest, SickLeaveJournalOpensForAllPatients) {
+  MsgRecorder shown(true);
+  RegisterClinicalForms();
+  // The menu learns of the registered windows when it is built.
+  W = std::make_unique<TfrmMnCorvina>();  // the old window freed the institution settings
+  W->DtMdObj = DtMdObj();
+  GlbVarGet(DtMdObj());
+  gGlbVar->SetLpu(1);
+  gFormFacade = new TFormFacade(DtMdObj(), nullptr, W->toolBarWnd);  // the main window frees it
+  gGlbVar->UseHspSheet = true;
+  W->EnableMenusByGlbVar();
+  QAction* cmd = W->CommandAction(QStringLiteral("Файл|Журнал больничных листов"));
+  ASSERT_NE(cmd, nullptr);
+  EXPECT_TRUE(cmd->isEnabled());
+  W->RunCommand(Cmd("Файл|Журнал больничных листов"));
+  auto* win = qobject_cast<TfrmHospSheet*>(W->FrmHospSheet.data());
+  ASSERT_NE(win, nullptr) << shown.Texts().join('|').toStdString();
+  EXPECT_TRUE(win->Journal());
+  EXPECT_EQ(W->Person->Id(), -1);
+  EXPECT_EQ(win->StatusBar->PanelText(2), "Зап: 0");
+  ClearCalls();
+  win->PrmExecute();
+  EXPECT_FALSE(Calls().filter(QStringLiteral("Zephrin.ShowCustomDlg 9 ")).isEmpty()) << Calls().join('\n').toStdString();
+  ClearCalls();
+  shown.Clear();
+  win->RepExecute(126);
+  win->RepExecute(127);
+  // The user-report plug-in does not carry the two templates yet: its own message.
+  EXPECT_EQ(shown.Texts(), QStringList({"Файл отчета: " + Tmp.filePath("Report/HspShSlLog.fr3") + " не найден",
+                                        "Файл отчета: " + Tmp.filePath("Report/HspShSlDgns.fr3") + " не найден"}));
+  win->close();
 }

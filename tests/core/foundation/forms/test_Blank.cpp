@@ -10,6 +10,8 @@
 #include "VarUtils.h"
 #include "ViewHspLst.h"
 
+#include <map>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -190,9 +192,9 @@ TEST_F(ViewerTest, LayoutsZoomAndPrint) {
   TfrmViewHspLst v;
   THospListData d;
   TfrmViewHspLst::InitHospListData(d);
-  EXPECT_TRUE(d.TickPair);
-  d.Texts[0] = "12345678901";
-  d.Dates[0] = QDate(2024, 1, 31);
+  EXPECT_FALSE(d.IsMale);
+  d.NmbPar = "12345678901";
+  d.DtCreate = QDate(2024, 1, 31);
   v.SetHospListData(d);
   v.show();
   ASSERT_TRUE(v.Blank);
@@ -232,6 +234,44 @@ TEST_F(ViewerTest, ReferralAndHiddenPair) {
   h.SetTickPairHidden(true);
   h.show();
   EXPECT_EQ(h.Blank->Fields.size(), 114u);
+}
+
+// Every field of the sick-leave record has exactly one row of its kind, and
+// a value set in the record appears in that row's box.
+TEST_F(ViewerTest, EveryNamedFieldPrintsOnItsOwnRow) {
+  std::map<std::string, int> used;
+  for (const TBlankRow& r : HospListLayout()) {
+    if (!r.Field) continue;
+    const THospListMember* m = FindHospListMember(r.Field);
+    ASSERT_NE(m, nullptr) << r.Field;
+    ++used[r.Field];
+    const bool flag = r.Kind == 'K' || r.Kind == 'P', text = r.Kind == 'T' || r.Kind == 'S';
+    EXPECT_EQ(m->Flag != nullptr, flag) << r.Field;
+    EXPECT_EQ(m->Text != nullptr, text) << r.Field;
+    EXPECT_EQ(m->Date != nullptr, r.Kind == 'D') << r.Field;
+  }
+  for (const THospListMember& m : HospListMembers()) EXPECT_EQ(used[m.Name], 1) << m.Name;
+
+  TfrmViewHspLst v;
+  THospListData d;
+  d.Surname = "ПЕТРОВ";
+  d.NmbNext = "123456789012";
+  d.IsJobEmpl = true;
+  d.IsMale = true;
+  v.SetHospListData(d);
+  v.show();
+  auto at = [&v](int x, int y) -> TCustomField* {
+    for (const auto& f : v.Blank->Fields)
+      if (f && f->X == x && f->Y == y) return f.get();
+    return nullptr;
+  };
+  ASSERT_TRUE(at(40, 140) && at(40, 795) && at(160, 253) && at(159, 167) && at(182, 167));
+  EXPECT_EQ(at(40, 140)->Text, "ПЕТРОВ");
+  EXPECT_EQ(at(40, 795)->Text, "123456789012");
+  EXPECT_FALSE(at(160, 253)->Text.isEmpty());
+  EXPECT_TRUE(at(100, 253)->Text.isEmpty());
+  EXPECT_FALSE(at(159, 167)->Text.isEmpty());  // the first box of the pair: male
+  EXPECT_TRUE(at(182, 167)->Text.isEmpty());
 }
 
 TEST_F(ViewerTest, PrinterThatRefuses) {

@@ -94,9 +94,9 @@ TEST(ScreenshotTest, MainDialogs) {
   {
     TfrmViewHspLst v;
     THospListData data;
-    data.Texts[0] = "ИВАНОВ";
-    data.Dates[0] = QDate(2024, 5, 17);
-    data.SplitTexts[0] = "ОРВИ ОСТРАЯ ФОРМА";
+    data.Surname = "ИВАНОВ";
+    data.DtCreate = QDate(2024, 5, 17);
+    data.Itm1Spec = "ТЕРАПЕВТ ПРЕД ВК";
     v.SetHospListData(data);
     Shoot(v, "frmViewHspLst_10");
   }

@@ -1,0 +1,129 @@
+#include "HospSheetFixture.h"
+
+#include "AppDef.h"
+#include "DMLookup.h"
+#include "DMObj.h"
+#include "DMValidate.h"
+#include "DataSet.h"
+#include "Exceptions.h"
+#include "GarvioProc.h"
+#include "IBDatabase.h"
+#include "IBQuery.h"
+#include "UnGlbVar.h"
+#include "UnPerson.h"
+#include "VarUtils.h"
+
+void HospSheetTest::SetUp() {
+  DbTest::SetUp();
+  ExecCommitted({
+      "INSERT INTO USGRANT (USER_ID, USER_NAME) VALUES (1, 'SYSDBA')",
+      "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, RGN_CD) VALUES (1, '720001', 'Городская поликлиника', '72')",
+      "INSERT INTO FAMREL (FAMREL_ID, FAMREL_NAME, FAMREL_CD_HSPSH) VALUES (1, 'Мать', '38')",
+      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (100, '15.03.1980', 0, 0)",
+      "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE, USER_ID) "
+      "VALUES (100, 'Иванова', 'Анна', 'Петровна', 'Ж', '01.01.2000', 1)",
+      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (300, '01.10.2023', 0, 0)",
+      "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE, USER_ID) "
+      "VALUES (300, 'Иванов', 'Петр', 'Олегович', 'М', '01.10.2023', 1)",
+      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (301, '01.01.1990', 0, 0)",
+      "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE, USER_ID) "
+      "VALUES (301, 'Сидоров', 'Иван', 'Ильич', 'М', '01.01.1990', 1)",
+      "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, FAMREL_ID) VALUES (300, 100, 1)",
+      "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDSPC_NAME_SH, MDEDCTNTP_ID, MDSPC_DT_BEG) "
+      "VALUES (1, 27, 'Терапия', 'Терапевт', 1, '01.01.2000')",
+      "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC) "
+      "VALUES (1, '101', 'Акулова', 'Анна', 'Ивановна')",
+      "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC) "
+      "VALUES (2, '102', 'Быковский-Задунайский', 'Олег', 'Петрович')",
+      "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (11, 1, 1)",
+      "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (12, 2, 1)",
+      "INSERT INTO USL (USL_CD, USLGRP_CD) VALUES (1, 1)",
+      "INSERT INTO USL (USL_CD, USLGRP_CD) VALUES (2, 2)",
+      "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, PRSCS_HIST_NMB, PRSCS_DT_BEG, PRSCS_DT_END) "
+      "VALUES (801, 100, 1, 'И-1', '01.03.2024', '10.03.2024')",
+      "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, PRSCS_HIST_NMB, PRSCS_DT_BEG, PRSCS_DT_END) "
+      "VALUES (802, 100, 2, 'И-2', '01.03.2024', '10.03.2024')",
+      "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN, DS_ENABLED) VALUES (1, 'J069', 'J06.9', 'ОРВИ', 1)",
+      "SET GENERATOR GEN_HSPSH_ID TO 500",
+  });
+  gDtMdValidate = new TDtMdValidate(nullptr, DtMdObj());
+  gDtMdLookup = new TDtMdLookup(nullptr, DtMdObj());
+  FPrevPrivVar = gPrivVar;
+  gPrivVar = new TPrivVar();
+  gPrivVar->UserName = QStringLiteral("SYSDBA");
+  gPrivVar->DtWork = QDate(2024, 6, 1);
+  GlbVarGet(DtMdObj());
+  gGlbVar->LpuId = 1;
+  GarvioIntfCreate(&CREATEGARVIOINTF, Db());
+  ASSERT_TRUE(gGarvioIntf);
+  Person = std::make_unique<TPerson>(DtMdObj());
+  Person->SetId(100);
+  ASSERT_TRUE(Person->LoadOnDate(QDate(2024, 6, 1)));
+  Dm = std::make_unique<TDtMdHospSheet>(nullptr, DtMdObj());
+  Dm->SetPerson(Person.get());
+}
+
+void HospSheetTest::TearDown() {
+  Dm.reset();
+  Person.reset();
+  GarvioIntfRelease();
+  GlbVarFree();
+  delete gPrivVar;
+  gPrivVar = FPrevPrivVar;
+  delete gDtMdLookup;
+  gDtMdLookup = nullptr;
+  delete gDtMdValidate;
+  gDtMdValidate = nullptr;
+  DbTest::TearDown();
+}
+
+void HospSheetTest::AddCert(int id, const QVariant& par, const QString& created, const QString& nmb,
+                            const QString& workBeg, const QString& nmbNext) {
+  auto q = [](const QString& s) { return s.isEmpty() ? QStringLiteral("NULL") : "'" + s + "'"; };
+  ExecCommitted({QStringLiteral("INSERT INTO HOSPSHEET (HSPSH_ID, HSPSH_ID_PAR, HSPSH_LEV, PRS_ID, HSPSH_DT_CREATE, "
+                                "HSPSH_NMB, HSPSH_NMB_NEXT, HSPSH_PRIMARY, HSPSH_CD_CAUSE_DSBLTY, "
+                                "HSPSH_CD_CAUSE_DSBLTY_ADD, HSPSH_DT_WORK_BEG, HSPSH_DESTTP_ID, HSPSH_JOB_NAME, "
+                                "DSUN_CD_END) VALUES (%1, %2, %3, 100, '%4', '%5', %6, %7, '09', '017', %8, 1, "
+                                "'ООО Ромашка', 'J069')")
+                     .arg(id)
+                     .arg(VarIsClear(par) ? QStringLiteral("NULL") : par.toString())
+                     .arg(VarIsClear(par) ? 0 : 1)
+                     .arg(created, nmb, q(nmbNext))
+                     .arg(VarIsClear(par) ? 1 : 0)
+                     .arg(q(workBeg))});
+}
+
+void HospSheetTest::AddItm(int id, const QString& beg, const QString& end, int doct, const QVariant& doctVk) {
+  ExecCommitted({QStringLiteral("INSERT INTO HOSPSHEETITM (HSPSH_ID, HSPSHITM_DT_BEG, HSPSHITM_DT_END, DOCT_ID, "
+                                "MDSPC_ID, DSUN_CD, DOCT_ID_VK) VALUES (%1, '%2', %3, %4, 1, 'J069', %5)")
+                     .arg(id)
+                     .arg(beg, end.isEmpty() ? QStringLiteral("NULL") : "'" + end + "'")
+                     .arg(doct)
+                     .arg(VarIsClear(doctVk) ? QStringLiteral("NULL") : doctVk.toString())});
+}
+
+int HospSheetTest::Count(const QString& table, const QString& where) const {
+  return ValueCommitted("SELECT COUNT(*) FROM " + table + " " + where).toInt();
+}
+
+void HospSheetTest::NewPrimary(const QString& nmb) {
+  Dm->SetHspShId(-1);
+  Dm->SetHspShIdPar(VarNull());
+  ASSERT_TRUE(Dm->OpenHspShEdt(-1));
+  TDataSet* h = Dm->IBqryHspShEdt;
+  h->FieldByName("HSPSH_NMB")->SetAsString(nmb);
+  h->FieldByName("HSPSH_CD_CAUSE_DSBLTY")->SetAsString("01");
+}
+
+QString HospSheetTest::Raised(const std::function<void()>& act) {
+  try {
+    act();
+  } catch (const EAbort&) {
+    return "(silent)";
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  }
+  return QString();
+}
