@@ -267,7 +267,7 @@ TEST_F(MenuCommandsTest, SickLeaveJournalOpensForAllPatients) {
   auto* win = qobject_cast<TfrmHospSheet*>(W->FrmHospSheet.data());
   ASSERT_NE(win, nullptr) << shown.Texts().join('|').toStdString();
   EXPECT_TRUE(win->Journal());
-  EXPECT_EQ(W->Person->Id(), -1);
+  EXPECT_EQ(W->Person()->Id(), -1);
   EXPECT_EQ(win->StatusBar->PanelText(2), "Зап: 0");
   ClearCalls();
   win->PrmExecute();
