@@ -179,3 +179,31 @@ TEST_F(DMPrsSlOncEdtTest, ChildRowsAreWrittenWithTheCaseInOneTransaction) {
 }
 
 }  // namespace
+
+// Bound to a course: the diagnosis offered is the first of the course's final
+// main ones in the oncology ranges, and a new case is dated on the course's
+// beginning.
+TEST_F(DMPrsSlOncEdtTest, ACourseOffersItsFinalMainOncologyDiagnosis) {
+  ExecCommitted({
+      "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, PRSCS_DT_BEG) VALUES (5, 18, '10.04.2024')",
+      "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_NAME_JOIN) VALUES (901, 'C162', 'Рак желудка')",
+      "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_NAME_JOIN) VALUES (902, 'D051', 'Карцинома')",
+      "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_NAME_JOIN) VALUES (903, 'D10', 'Доброкачественное')",
+      "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_NAME_JOIN) VALUES (904, 'C50', 'Рак молочной железы')",
+      // before D05.1 in code order, but accompanying, not main
+      "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (5, 'C50', 2)",
+      "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (5, 'D051', 1)",
+      // main, but outside the oncology ranges
+      "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (5, 'D10', 1)",
+      // an admission diagnosis is not a final one
+      "INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (5, 'C162', 1)",
+  });
+  TDtMdPrsSlOncEdt dm(nullptr, DtMdObj(), 18, -1, VarNull(), VarNull(), 5);
+  TStringList dgns;
+  ASSERT_TRUE(dm.OpenCase(-1, VarNull(), VarNull(), 5, dgns));
+  QStringList texts;
+  for (int i = 0; i < dgns.Count(); ++i) texts << dgns.Strings(i);
+  StringsFreeObjects(dgns);
+  EXPECT_EQ(texts, QStringList({"", "D05.1, Карцинома"}));
+  EXPECT_EQ(dm.IBqryPrsSlOncEdt->FieldValue("PRSSLONC_DT").toDate(), QDate(2024, 4, 10));
+}
