@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QString cNotImplemented = QStringLiteral("Функция не реализована");
 const QString cNotConnected = QStringLiteral("Библиотека сервисных функций не подключена к базе данных");
 }  // namespace
 
@@ -42,14 +41,13 @@ protected:
   }
 };
 
-// Operation 7 runs slot 5 of the library itself (not built yet: its text
-// through the host's handler and False, so the host says nothing more);
-// afterwards the host's connection answers and holds no transaction of
+// Operation 7 runs slot 5 of the library itself (the end dates of the
+// social-status periods: True, nothing said); afterwards the host's connection answers and holds no transaction of
 // the library. A second operation takes the institution then active.
 TEST_F(PelloraLibrary, OperationReachesTheSlotAndLeavesTheConnectionToTheHost) {
   const int hostOnly = Transactions();
-  EXPECT_EQ(PelloraRunOp(Db(), 7, 5, QString()), 0);
-  EXPECT_EQ(Errors.Messages, QStringList(cNotImplemented));
+  EXPECT_EQ(PelloraRunOp(Db(), 7, 5, QString()), 1);
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(gReportPrm.LPUId, 5);
   EXPECT_NE(gPlugInHandles[plPellora], nullptr);
   EXPECT_TRUE(Db()->Connected());
@@ -58,9 +56,9 @@ TEST_F(PelloraLibrary, OperationReachesTheSlotAndLeavesTheConnectionToTheHost) {
 
   Errors.Messages.clear();
   gGlbVar->SetLpu(6);
-  EXPECT_EQ(PelloraRunOp(Db(), 7, 5, QString()), 0);
+  EXPECT_EQ(PelloraRunOp(Db(), 7, 5, QString()), 1);
   EXPECT_EQ(gReportPrm.LPUId, 6);
-  EXPECT_EQ(Errors.Messages, QStringList(cNotImplemented));
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(Transactions(), hostOnly);
 }
 
