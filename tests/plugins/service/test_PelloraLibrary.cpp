@@ -178,3 +178,45 @@ TEST_F(PelloraLibrary, EachSubstitutionIsReachedByItsCode) {
     EXPECT_GE(script.Dialogs, c.Code == 12 ? 0 : 1);
   }
 }
+
+// Every patient-record correction and the contract realisation are
+// reached from their operation codes, their
+// parameters asked first; on a database without such data each says its
+// result or refusal (the journals find no template beside the program).
+TEST_F(PelloraLibrary, EachCorrectionIsReachedByItsCode) {
+  gReportPrm.DtBeg = DateToPrm(QDate(2024, 3, 1));
+  gReportPrm.DtEnd = DateToPrm(QDate(2024, 3, 31));
+  TLibraryScript script;
+  const QString noTemplate = QStringLiteral("Файл отчета: %1MsgLog.fr3 не найден").arg(ReportDir());
+  const QString noScSt = QStringLiteral("Код: -1; Значение социального статуса в кодом 'X' не найдено!");
+  struct Case {
+    int Code;
+    QStringList Answers;
+    QString Expected;  // a box of the library or a message to the handler; empty: none at all
+    bool Dialog;
+  };
+  const Case cases[] = {
+      {7, {}, QString(), false},
+      {8, {QStringLiteral("X")}, noScSt, false},
+      {9, {QStringLiteral("X")}, noScSt, false},
+      {13, {}, QStringLiteral("Обновление составного поля номера дома прошло успешно"), false},
+      {14, {}, noTemplate, true},
+      {16, {QStringLiteral("01")}, QStringLiteral("Подстановка № карточки успешно завершена"), false},
+      {17, {}, QStringLiteral("Форматирование СНИЛС успешно завершено, обновлено 0 записей"), false},
+      {18, {}, noTemplate, true},
+      {25, {QStringLiteral("5")}, QStringLiteral("Подстановка месяца следующего планового осмотра успешно завершена."), true},
+      {35, {}, QStringLiteral("Подстановка ЛПУ привязки успешно завершена. Добавлено 0 записей."), false},
+      {36, {}, QStringLiteral("Заполнение адреса места жительства успешно завершена."), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Code);
+    script.NextOperation();
+    script.Answers = c.Answers;
+    Errors.Messages.clear();
+    EXPECT_EQ(PelloraRunOp(Db(), std::uint8_t(c.Code), 0, QString()), c.Code == 8 || c.Code == 9 ? 0 : 1);
+    const QStringList seen = script.Boxes + Errors.Messages;
+    if (c.Expected.isEmpty()) EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('|')).toStdString();
+    else EXPECT_TRUE(seen.contains(c.Expected)) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(script.Dialogs >= 1, c.Dialog);
+  }
+}
