@@ -210,6 +210,7 @@ bool TDtMdServiceDLL::FormatSNILS(int& count) {
         run.Indic->SetMaxValue(total > 0 ? total : 1);
         TIBQuery* q = IBqryTmpDet;  // one-directional for the run
         prsOpen(q, QStringLiteral("SELECT PRS_CD, PRS_SNILS FROM PERSON ") + where);
+        int read = 0;
         for (; !q->Eof(); q->Next()) {
           // A value without digits or with more than eleven is left as it is.
           if (const auto snils = SnilsFormatted(prsStr(q, "PRS_SNILS"))) {
@@ -218,9 +219,11 @@ bool TDtMdServiceDLL::FormatSNILS(int& count) {
             ++count;
           }
           run.Indic->StepIt();
-          run.Indic->SetStatusText(QStringLiteral("%1 из %2").arg(count).arg(total));
+          // The status repaints the form: every 256 rows and at the end.
+          if (++read % 256 == 0) run.Indic->SetStatusText(QStringLiteral("%1 из %2").arg(count).arg(total));
         }
         q->Close();
+        run.Indic->SetStatusText(QStringLiteral("%1 из %2").arg(count).arg(total));
       },
       TBulkErrStyle::Handler);
 }
