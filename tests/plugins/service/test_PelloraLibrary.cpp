@@ -129,6 +129,9 @@ private:
       input->setTextValue(Answers.isEmpty() ? QString() : Answers.takeFirst());
       QMetaObject::invokeMethod(input, [input] { input->accept(); }, Qt::QueuedConnection);
     } else if (auto* d = qobject_cast<QDialog*>(w)) {
+      // A check list that asks for a choice is confirmed with every item checked.
+      if (d->inherits("TfrmRepPrmCheckLst"))
+        if (auto* all = d->findChild<QAbstractButton*>(QStringLiteral("spBtnCheckAll"))) all->click();
       auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"));
       if (++Dialogs == 1 && ok) QMetaObject::invokeMethod(ok, [ok] { ok->click(); }, Qt::QueuedConnection);
       else QMetaObject::invokeMethod(d, [d] { d->reject(); }, Qt::QueuedConnection);
@@ -179,8 +182,8 @@ TEST_F(PelloraLibrary, EachSubstitutionIsReachedByItsCode) {
   }
 }
 
-// Every patient-record correction and the contract realisation are
-// reached from their operation codes, their
+// Every patient-record correction, the contract realisation and the
+// change-log cleaning are reached from their operation codes, their
 // parameters asked first; on a database without such data each says its
 // result or refusal (the journals find no template beside the program).
 TEST_F(PelloraLibrary, EachCorrectionIsReachedByItsCode) {
@@ -189,6 +192,8 @@ TEST_F(PelloraLibrary, EachCorrectionIsReachedByItsCode) {
   TLibraryScript script;
   const QString noTemplate = QStringLiteral("Файл отчета: %1MsgLog.fr3 не найден").arg(ReportDir());
   const QString noScSt = QStringLiteral("Код: -1; Значение социального статуса в кодом 'X' не найдено!");
+  // The change-log dialog lists the years present.
+  ExecCommitted({"INSERT INTO LOGCHANGE (LGCH_KEY_ID, LGCH_DT) VALUES (1, '2019-05-01 10:00')"});
   struct Case {
     int Code;
     QStringList Answers;
@@ -204,6 +209,7 @@ TEST_F(PelloraLibrary, EachCorrectionIsReachedByItsCode) {
       {16, {QStringLiteral("01")}, QStringLiteral("Подстановка № карточки успешно завершена"), false},
       {17, {}, QStringLiteral("Форматирование СНИЛС успешно завершено, обновлено 0 записей"), false},
       {18, {}, noTemplate, true},
+      {20, {}, QStringLiteral("Записи успешно удалены."), true},
       {25, {QStringLiteral("5")}, QStringLiteral("Подстановка месяца следующего планового осмотра успешно завершена."), true},
       {35, {}, QStringLiteral("Подстановка ЛПУ привязки успешно завершена. Добавлено 0 записей."), false},
       {36, {}, QStringLiteral("Заполнение адреса места жительства успешно завершена."), false},
@@ -219,4 +225,5 @@ TEST_F(PelloraLibrary, EachCorrectionIsReachedByItsCode) {
     else EXPECT_TRUE(seen.contains(c.Expected)) << seen.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(script.Dialogs >= 1, c.Dialog);
   }
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM LOGCHANGE")).toInt(), 0);
 }
