@@ -394,11 +394,15 @@ TEST_F(ServicePrs, ChangeLogCleaning) {
   EXPECT_TRUE(Errors.Messages.isEmpty()) << prsTestErrors(Errors.Messages).toStdString();
 }
 
-// Every statement of the contract selection prepares on the reference schema.
-TEST_F(ServicePrs, ContractSelectionPrepares) {
-  Prm.UslIdSet.Set(QStringLiteral("200"));
+// A service list that is no list of ids stops the realisation with the
+// conversion message before anything is read or written.
+TEST_F(ServicePrs, ContractRealisationRefusesABadServiceList) {
+  MsgRecorder boxes;
   QStringList lines;
-  EXPECT_TRUE(Dm()->AddCntrctRealiz(QStringLiteral("200"), QDate(2024, 9, 1), lines));
+  EXPECT_FALSE(Dm()->AddCntrctRealiz(QStringLiteral("200) OR (1 = 1"), QDate(2024, 9, 1), lines));
   EXPECT_TRUE(lines.isEmpty());
+  ASSERT_EQ(boxes.Texts().size(), 1);
+  EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("200) OR (1 = 1"))) << boxes.Texts()[0].toStdString();
   EXPECT_EQ(Dm()->IndicText, QStringLiteral("Подстановка услуг дополнительной реализации..."));
+  EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM CONTRACTCRADD")).toInt(), 0);
 }
