@@ -221,3 +221,18 @@ SET TERM ; ^
 -- The examination and the care profile of a visit service, filled in by the substitutions.
 ALTER TABLE VISITUSL ADD MDEXM_ID INTEGER;
 ALTER TABLE VISITUSL ADD PRFMD_ID INTEGER;
+
+SET TERM ^ ;
+/* Ends every open social-status period of a patient that a later period of
+   the same patient follows, on the day before that later period's begin. */
+CREATE OR ALTER PROCEDURE UPD_PRSSCST_DT_END
+AS
+BEGIN
+  UPDATE PERSSOCST S SET PRSSCST_DT_END =
+      (SELECT MIN(N.PRSSCST_DT_BEG) FROM PERSSOCST N
+        WHERE (N.PRS_CD = S.PRS_CD) AND (N.PRSSCST_DT_BEG > S.PRSSCST_DT_BEG)) - 1
+    WHERE (S.PRSSCST_DT_END IS NULL) AND (S.PRSSCST_DT_BEG IS NOT NULL)
+      AND EXISTS (SELECT 1 FROM PERSSOCST N
+                   WHERE (N.PRS_CD = S.PRS_CD) AND (N.PRSSCST_DT_BEG > S.PRSSCST_DT_BEG));
+END^
+SET TERM ; ^

@@ -38,6 +38,10 @@ struct TBulkRun {
   QVariant PrsCd;
 };
 
+// The selection of the contract and service pairs that take part in the
+// additional realisation on :DT, for the SQL id list of services.
+QString CntrctRealizPairs(const QString& uslIdList);
+
 class TDtMdServiceDLL : public QObject {
 public:
   TDtMdServiceDLL(QObject* owner, TDtMdObj* dtMdObj);
@@ -109,6 +113,50 @@ public:
   bool SetRepPeriod(const QDate& dtBeg, const QDate& dtEnd, int ossidAccTpId, int ossidHdId, const QString& uslIdSet);
   // Interruption reason of the compulsory-insurance courses without one.
   bool SetPrsSlBreakRsn(const QDate& dtBeg, const QDate& dtEnd);
+
+  // ---- patient record corrections (DMServiceDLLPrs.cpp) ----------------
+
+  // End dates of the social-status periods through UPD_PRSSCST_DT_END;
+  // errors: handler.
+  bool UpdPrsScStDtEnd();
+  // The social status of code scStCd (from its birth date) for every
+  // patient without one; errors as the error text.
+  bool SetPrsScStByCd(const QString& scStCd);
+  // The professions of the treatment cases into the social-status periods,
+  // the working status of code scStCd for new ones; the changes listed into
+  // lines; errors as the error text.
+  bool CorrPrsScStWork(const QString& scStCd, QStringList& lines);
+  // Every SNILS into its layout; count the values rewritten; errors: handler.
+  bool FormatSNILS(int& count);
+  // The composite house keys of the patients and of the district houses;
+  // errors: handler.
+  bool UpdAddrHouseNmb();
+  // The month of the next planned examination of the cases ending in the
+  // period where it is empty; errors as the error text.
+  bool SetPrsDspMonth(const QDate& dtBeg, const QDate& dtEnd, int month);
+  // District links on dt of the patients without one, by the registration
+  // (byAddrReg) or the residence address, listed into lines, and the
+  // current link of the patients without one; errors: handler.
+  bool LinkPrsUch(const QDate& dt, bool byAddrReg, QStringList& lines);
+  // A card numbered with the patient's code in the department of code
+  // podrCd for every patient without a card there; errors: message.
+  bool SetPrsCrdNmbByPodr(const QString& podrCd);
+  // The attachment row of every patient's service begin; Count the rows
+  // added; errors as the error text.
+  bool SetPrsLPUAttach();
+  // The registration address into every empty residence address; errors
+  // as the error text.
+  bool FillAddrPlcFromReg();
+
+  // ---- contracts and the change log (DMServiceDLLCntrct.cpp) ---------------
+
+  // One additional realisation, in the month of dt, of every service of
+  // uslIdSet that a contract valid on dt orders more than it realised; the
+  // contracts listed into lines; errors: message.
+  bool AddCntrctRealiz(const QString& uslIdSet, const QDate& dt, QStringList& lines);
+  // The change-log rows of the years of the comma list yearSet (every item
+  // checked first); errors: handler.
+  bool ClearLogChange(const QString& yearSet);
 
   // Whether SetVisPrfMd keeps the care profile per staff set during a run
   // (else it reads it for every row).

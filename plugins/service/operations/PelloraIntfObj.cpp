@@ -213,20 +213,7 @@ void TServiceIntfObj::PrintMsgLst(const QString& title, QStringList& lines, bool
 
 // ---- the operations of the later issues ------------------------------------
 
-bool TServiceIntfObj::UpdPrsScStDtEnd() { return NotImplemented(); }
-bool TServiceIntfObj::SetPrsScStByCd(const char*) { return NotImplemented(); }
-bool TServiceIntfObj::CorrPrsScStWork(const char*) { return NotImplemented(); }
-bool TServiceIntfObj::FormatSNILS(std::int32_t* count) {
-  if (count) *count = 0;
-  return NotImplemented();
-}
-bool TServiceIntfObj::ClearLogChange() { return NotImplemented(); }
-bool TServiceIntfObj::AddCntrctRealiz() { return NotImplemented(); }
-void TServiceIntfObj::UpdAddrHouseNmb() { NotImplemented(); }
-void TServiceIntfObj::SetPrsDspMonth() { NotImplemented(); }
 void TServiceIntfObj::ExportPrsLst() { NotImplemented(); }
-void TServiceIntfObj::LinkPrsUch() { NotImplemented(); }
-void TServiceIntfObj::SetPrsCrdNmbByPodr() { NotImplemented(); }
 void TServiceIntfObj::ExportPrsLinkDBF() { NotImplemented(); }
 void TServiceIntfObj::ExportPrsLinkXML() { NotImplemented(); }
 void TServiceIntfObj::ExportPrsLinkCSV() { NotImplemented(); }
@@ -236,8 +223,6 @@ bool TServiceIntfObj::ExportDspObs() { return NotImplemented(); }
 bool TServiceIntfObj::ExportDspObsExt() { return NotImplemented(); }
 bool TServiceIntfObj::SendPrsEMail() { return NotImplemented(); }
 bool TServiceIntfObj::SendPrsEMailBySex() { return NotImplemented(); }
-void TServiceIntfObj::SetPrsLPUAttach() { NotImplemented(); }
-void TServiceIntfObj::FillAddrPlcFromReg() { NotImplemented(); }
 std::int32_t TServiceIntfObj::ShowDlgPersLstExportDBF() { return DlgNotImplemented(); }
 std::int32_t TServiceIntfObj::ShowDlgExportPrsLstLink() { return DlgNotImplemented(); }
 
@@ -582,5 +567,139 @@ void TServiceIntfObj::SetPrsSlBreakRsn() {
   Run([this] {
     return ReportDone(DtMdServiceDLL->SetPrsSlBreakRsn(Beg(*ReportPrm), End(*ReportPrm)),
                       *DtMdServiceDLL, QStringLiteral("Подстановка причины прерванного случая лечения выполнена успешно!"));
+  });
+}
+
+// ---- patient record corrections --------------------------------------------
+
+bool TServiceIntfObj::UpdPrsScStDtEnd() {
+  return Run([this] { return DtMdServiceDLL->UpdPrsScStDtEnd(); });
+}
+
+bool TServiceIntfObj::SetPrsScStByCd(const char* scStCd) {
+  return Run([this, scStCd] {
+    const bool ok = DtMdServiceDLL->SetPrsScStByCd(QString::fromUtf8(scStCd ? scStCd : ""));
+    if (!ok) ShowErrorMsg(DtMdServiceDLL->LastErrMsg);
+    return ok;
+  });
+}
+
+bool TServiceIntfObj::CorrPrsScStWork(const char* scStCd) {
+  return Run([this, scStCd] {
+    QStringList lines;
+    if (!DtMdServiceDLL->CorrPrsScStWork(QString::fromUtf8(scStCd ? scStCd : ""), lines)) {
+      ShowErrorMsg(DtMdServiceDLL->LastErrMsg);
+      return false;
+    }
+    if (lines.isEmpty()) {
+      ShowInfoMsg(QStringLiteral("Подстановок не было. Все данные актуальны."));
+    } else if (AskOkCancel(QStringLiteral("Подстановка прошла успешно. Показать журнал изменений?"))) {
+      QString err;
+      if (FindMsgLog(err)) PrintMsgLst(QStringLiteral("Список откорректированных данных"), lines);
+      else ShowErrorMsg(err);
+    }
+    return true;
+  });
+}
+
+bool TServiceIntfObj::FormatSNILS(std::int32_t* count) {
+  if (count) *count = 0;
+  return Run([this, count] {
+    int n = 0;
+    const bool ok = DtMdServiceDLL->FormatSNILS(n);
+    if (count) *count = n;
+    return ok;
+  });
+}
+
+void TServiceIntfObj::UpdAddrHouseNmb() {
+  Run([this] {
+    if (!DtMdServiceDLL->UpdAddrHouseNmb()) return false;
+    ShowInfoMsg(QStringLiteral("Обновление составного поля номера дома прошло успешно"));
+    return true;
+  });
+}
+
+void TServiceIntfObj::SetPrsDspMonth() {
+  Run([this] {
+    // The slot shows its own errors (a month that is no number among them).
+    try {
+      QString text;
+      if (!InputQuery(QStringLiteral("Подстановка месяца следующего планового осмотра"), QStringLiteral("№ месяца:"), text)) {
+        ShowErrorMsg(QStringLiteral("Не указан № месяца!"));
+        return false;
+      }
+      const int month = ConvInt(text);
+      return ReportDone(DtMdServiceDLL->SetPrsDspMonth(Beg(*ReportPrm), End(*ReportPrm), month), *DtMdServiceDLL,
+                        QStringLiteral("Подстановка месяца следующего планового осмотра успешно завершена."));
+    } catch (const std::exception& e) {
+      ShowErrorMsg(ExceptionMessage(e));
+      return false;
+    }
+  });
+}
+
+void TServiceIntfObj::LinkPrsUch() {
+  Run([this] {
+    QString err;
+    if (!FindMsgLog(err)) {
+      ShowErrorMsg(err);
+      return false;
+    }
+    const QDate dt = PrmToDate(ReportPrm->Dt);
+    QStringList lines;
+    if (!DtMdServiceDLL->LinkPrsUch(dt, ReportPrm->IsUchLinkAddrReg, lines)) return false;
+    if (lines.isEmpty()) ShowInfoMsg(QStringLiteral("\"Привязок\" не было"));
+    else PrintMsgLst(QStringLiteral("Список пациентов \"привязанных\" к участку на дату: %1").arg(DateToStr(dt)), lines);
+    return true;
+  });
+}
+
+void TServiceIntfObj::SetPrsCrdNmbByPodr() {
+  Run([this] {
+    QString podrCd;
+    if (!InputQuery(QStringLiteral("Подстановка № карточки"), QStringLiteral("Введите код подразделения:"), podrCd)) return false;
+    if (!DtMdServiceDLL->SetPrsCrdNmbByPodr(podrCd)) return false;
+    ShowInfoMsg(QStringLiteral("Подстановка № карточки успешно завершена"));
+    return true;
+  });
+}
+
+void TServiceIntfObj::SetPrsLPUAttach() {
+  Run([this] {
+    const bool ok = DtMdServiceDLL->SetPrsLPUAttach();
+    return ReportDone(ok, *DtMdServiceDLL,
+                      QStringLiteral("Подстановка ЛПУ привязки успешно завершена. Добавлено %1 записей.").arg(DtMdServiceDLL->Count));
+  });
+}
+
+void TServiceIntfObj::FillAddrPlcFromReg() {
+  Run([this] {
+    return ReportDone(DtMdServiceDLL->FillAddrPlcFromReg(), *DtMdServiceDLL,
+                      QStringLiteral("Заполнение адреса места жительства успешно завершена."));
+  });
+}
+
+// ---- contracts and the change log ------------------------------------------
+
+bool TServiceIntfObj::AddCntrctRealiz() {
+  return Run([this] {
+    QString err;
+    if (!FindMsgLog(err)) {
+      ShowErrorMsg(err);
+      return false;
+    }
+    QStringList lines;
+    if (!DtMdServiceDLL->AddCntrctRealiz(ReportPrm->UslIdSet.Get(), PrmToDate(ReportPrm->Dt), lines)) return false;
+    PrintMsgLst(QStringLiteral("Список договоров, для которых подставлена дополнительная реализация"), lines);
+    return true;
+  });
+}
+
+bool TServiceIntfObj::ClearLogChange() {
+  return Run([this] {
+    if (!DtMdServiceDLL->ClearLogChange(ReportPrm->LogChangeIdSet.Get())) return false;
+    ShowInfoMsg(QStringLiteral("Записи успешно удалены."));
+    return true;
   });
 }

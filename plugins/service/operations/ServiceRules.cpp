@@ -1,5 +1,8 @@
 #include "ServiceRules.h"
 
+#include <QPair>
+#include <algorithm>
+
 QString ReplUslCdExtFor(const TReplUslCdPass& pass, int ageAtCreation, int ageOnDec31, const QString& sex) {
   const bool male = sex == QStringLiteral("М");
   if (ageAtCreation <= pass.LowMax) return QLatin1String(male ? pass.MaleLow : pass.OtherLow);
@@ -26,4 +29,58 @@ TPodrChoice ChoosePodr(const QList<int>& candidates, const QVariant& current, in
     return TPodrChoice::Set;
   }
   return hasCurrent && candidates.contains(current.toInt()) ? TPodrChoice::AmbiguousKept : TPodrChoice::Ambiguous;
+}
+
+std::vector<TScStWorkItem> ScStWorkItems(const std::vector<TScStWorkItem>& rows) {
+  std::vector<TScStWorkItem> out;
+  QSet<QPair<int, QDate>> seen;
+  for (const TScStWorkItem& r : rows) {
+    const QPair<int, QDate> key(r.PrsCd, r.Dt);
+    if (seen.contains(key)) continue;
+    seen.insert(key);
+    out.push_back(r);
+  }
+  return out;
+}
+
+TScStWorkAct ScStWorkAction(int validCount, const QVariant& validPrfsId, const QDate& validBeg, int itemPrfsId,
+                            const QDate& itemDt) {
+  if (validCount > 1) return TScStWorkAct::Skip;
+  if (validCount == 0) return TScStWorkAct::Add;
+  if (!validPrfsId.isValid() || validPrfsId.isNull()) return TScStWorkAct::SetPrfs;
+  if (validPrfsId.toInt() == itemPrfsId) return TScStWorkAct::Same;
+  return validBeg == itemDt ? TScStWorkAct::SetPrfsDay : TScStWorkAct::AddAndEnd;
+}
+
+std::optional<QString> SnilsFormatted(const QString& value) {
+  QString d;
+  for (QChar c : value)
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) d += c;
+  if (d.isEmpty() || d.size() > 11) return std::nullopt;
+  d = d.rightJustified(11, QLatin1Char('0'));
+  return QStringLiteral("%1-%2-%3 %4").arg(d.mid(0, 3), d.mid(3, 3), d.mid(6, 3), d.mid(9, 2));
+}
+
+int PrsUchCurrentLink(const std::vector<TPrsUchLink>& links) {
+  const TPrsUchLink* best = nullptr;
+  for (const TPrsUchLink& l : links) {
+    if (!best) {
+      best = &l;
+      continue;
+    }
+    // A null date is before every date.
+    const bool later = l.DtBeg.isValid() && (!best->DtBeg.isValid() || l.DtBeg > best->DtBeg);
+    const bool same = l.DtBeg == best->DtBeg;
+    if (later || (same && l.PrsUchId > best->PrsUchId)) best = &l;
+  }
+  return best ? best->PrsUchId : 0;
+}
+
+QDate CntrctRealizDate(const QDate& chosen, const QDate& cntrctBeg) {
+  const QDate first(chosen.year(), chosen.month(), 1);
+  return QDate(chosen.year(), chosen.month(), std::min(cntrctBeg.day(), first.daysInMonth()));
+}
+
+std::pair<QDateTime, QDateTime> LogChangeYearBounds(int year) {
+  return {QDateTime(QDate(year, 1, 1), QTime(0, 0, 0)), QDateTime(QDate(year, 12, 31), QTime(23, 59, 59))};
 }

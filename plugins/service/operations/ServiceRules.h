@@ -1,10 +1,14 @@
 #pragma once
 // The fixed rules of the substitutions, kept as named data so that they
 // stay visible and testable, and the pure helpers that apply them.
+#include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <optional>
+#include <utility>
 #include <vector>
 
 // One pass of the service replacement of dispensarisation cases: the
@@ -56,3 +60,70 @@ enum class TPodrChoice { NotFound, Set, Same, Ambiguous, AmbiguousKept };
 // The choice among the candidates for a row whose department is current
 // (Null: none); newPodrId receives the department of Set.
 TPodrChoice ChoosePodr(const QList<int>& candidates, const QVariant& current, int& newPodrId);
+
+// ---- patient record corrections ------------------------------------------
+
+// A treatment case that records a profession: patient, profession and the
+// day of its creation.
+struct TScStWorkItem {
+  int PrsCd = 0;
+  int PrfsId = 0;
+  QDate Dt;
+  bool operator==(const TScStWorkItem&) const = default;
+};
+// The items of the profession correction: one per patient and day, the
+// first one read.
+std::vector<TScStWorkItem> ScStWorkItems(const std::vector<TScStWorkItem>& rows);
+
+// What the profession correction does with one item.
+enum class TScStWorkAct {
+  Skip,        // more than one social-status period valid on the day
+  Add,         // no valid period: a new one
+  SetPrfs,     // the valid period has no profession: it gets the item's
+  Same,        // the valid period has the item's profession
+  SetPrfsDay,  // another profession, begun on the item's day: replaced
+  AddAndEnd    // another profession, begun earlier: a new period, the old one ended
+};
+// The branch for an item given the periods valid on its day (their count,
+// and the profession (Null: none) and begin of the only one).
+TScStWorkAct ScStWorkAction(int validCount, const QVariant& validPrfsId, const QDate& validBeg, int itemPrfsId,
+                            const QDate& itemDt);
+
+// A SNILS in the layout "123-456-789 01": its digits padded on the left to
+// eleven; a value without digits or with more than eleven is left alone
+// (nullopt).
+std::optional<QString> SnilsFormatted(const QString& value);
+
+// A district link of a patient.
+struct TPrsUchLink {
+  int PrsUchId = 0;
+  QDate DtBeg;  // null: before every dated one
+};
+// The current link: the latest begin date, of two on that date the greater
+// id; 0 without links.
+int PrsUchCurrentLink(const std::vector<TPrsUchLink>& links);
+
+// The residence address columns of PERSON and their registration
+// counterparts, copied into an empty residence address.
+struct TAddrColPair {
+  const char* Plc;
+  const char* Reg;
+};
+inline constexpr TAddrColPair cAddrPlcFromRegCols[] = {
+    {"ADDR_ID_PLC", "ADDR_ID_REG"},           {"STRT_ID_PLC", "STRT_ID_REG"},
+    {"PRS_ADDR_PLC", "PRS_ADDR_REG"},         {"PRS_HS_NMB_PLC", "PRS_HS_NMB_REG"},
+    {"PRS_CRPS_NMB_PLC", "PRS_CRPS_NMB_REG"}, {"PRS_STRN_NMB_PLC", "PRS_STRN_NMB_REG"},
+    {"PRS_HS_LIT_PLC", "PRS_HS_LIT_REG"},     {"PRS_CRPS_LIT_PLC", "PRS_CRPS_LIT_REG"},
+    {"PRS_STRN_LIT_PLC", "PRS_STRN_LIT_REG"}, {"PRS_HS_KEY_PLC", "PRS_HS_KEY_REG"},
+    {"PRS_KV_PLC", "PRS_KV_REG"},
+};
+
+// ---- contracts and the change log ------------------------------------------
+
+// The day of an additional realisation: the contract's begin day in the
+// chosen month and year, the month's last day when the month is shorter.
+QDate CntrctRealizDate(const QDate& chosen, const QDate& cntrctBeg);
+
+// The bounds of a year of the change log: 1 January 00:00:00 to
+// 31 December 23:59:59.
+std::pair<QDateTime, QDateTime> LogChangeYearBounds(int year);

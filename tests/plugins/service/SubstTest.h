@@ -21,6 +21,9 @@
 #include "ServiceTest.h"
 
 #include <QDate>
+#include "RepRecorder.h"
+#include "RepReport.h"
+#include "AppProc.h"
 
 class TDtMdServiceDLL;
 
@@ -41,3 +44,34 @@ protected:
   TIntfPtr<IntfPellora> Intf;
   TServiceIntfObj* Obj = nullptr;
 };
+
+// The journal printed with the message-log template of the sources, and
+// no preview shown.
+class TJournal {
+public:
+  TJournal() : FOld(RepSetShowHandler([this](TfrxReport&) { ++Shows; })) {
+    RepSetRecorder(&Recorder);
+    SetReportDir(QString::fromLocal8Bit(qgetenv("CORVINA_SOURCE_DIR")) + QStringLiteral("/Report"));
+  }
+  ~TJournal() {
+    RepSetShowHandler(FOld);
+    RepSetRecorder(nullptr);
+  }
+  QString Title() const { return Recorder.VariableAnswer(QStringLiteral("RepTitle")).toString(); }
+  // The lines printed, in the order asked.
+  QStringList Lines() const {
+    QStringList out;
+    for (const auto& [name, value] : Recorder.Variables)
+      if (name == QLatin1String("Str")) out << value.toString();
+    // The template is prepared in two passes: each line is asked twice.
+    const qsizetype half = out.size() / 2;
+    if (out.size() % 2 == 0 && out.mid(0, half) == out.mid(half)) out = out.mid(0, half);
+    return out;
+  }
+  TRepRecorder Recorder;
+  int Shows = 0;
+
+private:
+  TRepShowHandler FOld;
+};
+

@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QString cNotImplemented = QStringLiteral("Функция не реализована");
 const QString cNotConnected = QStringLiteral("Библиотека сервисных функций не подключена к базе данных");
 }  // namespace
 
@@ -42,14 +41,13 @@ protected:
   }
 };
 
-// Operation 7 runs slot 5 of the library itself (not built yet: its text
-// through the host's handler and False, so the host says nothing more);
-// afterwards the host's connection answers and holds no transaction of
+// Operation 7 runs slot 5 of the library itself (the end dates of the
+// social-status periods: True, nothing said); afterwards the host's connection answers and holds no transaction of
 // the library. A second operation takes the institution then active.
 TEST_F(PelloraLibrary, OperationReachesTheSlotAndLeavesTheConnectionToTheHost) {
   const int hostOnly = Transactions();
-  EXPECT_EQ(PelloraRunOp(Db(), 7, 5, QString()), 0);
-  EXPECT_EQ(Errors.Messages, QStringList(cNotImplemented));
+  EXPECT_EQ(PelloraRunOp(Db(), 7, 5, QString()), 1);
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(gReportPrm.LPUId, 5);
   EXPECT_NE(gPlugInHandles[plPellora], nullptr);
   EXPECT_TRUE(Db()->Connected());
@@ -58,9 +56,9 @@ TEST_F(PelloraLibrary, OperationReachesTheSlotAndLeavesTheConnectionToTheHost) {
 
   Errors.Messages.clear();
   gGlbVar->SetLpu(6);
-  EXPECT_EQ(PelloraRunOp(Db(), 7, 5, QString()), 0);
+  EXPECT_EQ(PelloraRunOp(Db(), 7, 5, QString()), 1);
   EXPECT_EQ(gReportPrm.LPUId, 6);
-  EXPECT_EQ(Errors.Messages, QStringList(cNotImplemented));
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(Transactions(), hostOnly);
 }
 
@@ -131,6 +129,9 @@ private:
       input->setTextValue(Answers.isEmpty() ? QString() : Answers.takeFirst());
       QMetaObject::invokeMethod(input, [input] { input->accept(); }, Qt::QueuedConnection);
     } else if (auto* d = qobject_cast<QDialog*>(w)) {
+      // A check list that asks for a choice is confirmed with every item checked.
+      if (d->inherits("TfrmRepPrmCheckLst"))
+        if (auto* all = d->findChild<QAbstractButton*>(QStringLiteral("spBtnCheckAll"))) all->click();
       auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk"));
       if (++Dialogs == 1 && ok) QMetaObject::invokeMethod(ok, [ok] { ok->click(); }, Qt::QueuedConnection);
       else QMetaObject::invokeMethod(d, [d] { d->reject(); }, Qt::QueuedConnection);
@@ -179,4 +180,50 @@ TEST_F(PelloraLibrary, EachSubstitutionIsReachedByItsCode) {
     EXPECT_TRUE(seen.contains(c.Expected)) << seen.join(QLatin1Char('|')).toStdString();
     EXPECT_GE(script.Dialogs, c.Code == 12 ? 0 : 1);
   }
+}
+
+// Every patient-record correction, the contract realisation and the
+// change-log cleaning are reached from their operation codes, their
+// parameters asked first; on a database without such data each says its
+// result or refusal (the journals find no template beside the program).
+TEST_F(PelloraLibrary, EachCorrectionIsReachedByItsCode) {
+  gReportPrm.DtBeg = DateToPrm(QDate(2024, 3, 1));
+  gReportPrm.DtEnd = DateToPrm(QDate(2024, 3, 31));
+  TLibraryScript script;
+  const QString noTemplate = QStringLiteral("Файл отчета: %1MsgLog.fr3 не найден").arg(ReportDir());
+  const QString noScSt = QStringLiteral("Код: -1; Значение социального статуса в кодом 'X' не найдено!");
+  // The change-log dialog lists the years present.
+  ExecCommitted({"INSERT INTO LOGCHANGE (LGCH_KEY_ID, LGCH_DT) VALUES (1, '2019-05-01 10:00')"});
+  struct Case {
+    int Code;
+    QStringList Answers;
+    QString Expected;  // a box of the library or a message to the handler; empty: none at all
+    bool Dialog;
+  };
+  const Case cases[] = {
+      {7, {}, QString(), false},
+      {8, {QStringLiteral("X")}, noScSt, false},
+      {9, {QStringLiteral("X")}, noScSt, false},
+      {13, {}, QStringLiteral("Обновление составного поля номера дома прошло успешно"), false},
+      {14, {}, noTemplate, true},
+      {16, {QStringLiteral("01")}, QStringLiteral("Подстановка № карточки успешно завершена"), false},
+      {17, {}, QStringLiteral("Форматирование СНИЛС успешно завершено, обновлено 0 записей"), false},
+      {18, {}, noTemplate, true},
+      {20, {}, QStringLiteral("Записи успешно удалены."), true},
+      {25, {QStringLiteral("5")}, QStringLiteral("Подстановка месяца следующего планового осмотра успешно завершена."), true},
+      {35, {}, QStringLiteral("Подстановка ЛПУ привязки успешно завершена. Добавлено 0 записей."), false},
+      {36, {}, QStringLiteral("Заполнение адреса места жительства успешно завершена."), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Code);
+    script.NextOperation();
+    script.Answers = c.Answers;
+    Errors.Messages.clear();
+    EXPECT_EQ(PelloraRunOp(Db(), std::uint8_t(c.Code), 0, QString()), c.Code == 8 || c.Code == 9 ? 0 : 1);
+    const QStringList seen = script.Boxes + Errors.Messages;
+    if (c.Expected.isEmpty()) EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('|')).toStdString();
+    else EXPECT_TRUE(seen.contains(c.Expected)) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(script.Dialogs >= 1, c.Dialog);
+  }
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM LOGCHANGE")).toInt(), 0);
 }

@@ -150,12 +150,10 @@ TEST_F(ServiceIntfObj, LoadsReportTheirModulesErrors) {
 TEST_F(ServiceIntfObj, OperationsNotBuiltYetSaySo) {
   TServiceIntfObj* obj = Connect();
   MsgRecorder boxes;
-  std::int32_t count = 7;
-  EXPECT_FALSE(obj->FormatSNILS(&count));
-  EXPECT_EQ(count, 0);
-  EXPECT_FALSE(obj->SetPrsScStByCd("1"));
+  EXPECT_FALSE(obj->ExportDspPlan());
   EXPECT_FALSE(obj->SendPrsEMail());
-  obj->UpdAddrHouseNmb();
+  obj->ExportPrsLst();
+  obj->ExportPrsLinkDBF();
   EXPECT_EQ(obj->ShowDlgExportPrsLstLink(), 2);
   EXPECT_EQ(Errors.Messages, QStringList(5, cNotImplemented));
   EXPECT_TRUE(boxes.Boxes().empty());

@@ -60,3 +60,59 @@ TEST(ServiceRules, DepartmentCandidatesAndChoice) {
   EXPECT_EQ(cRsIntrCsCdDefault, 0);
   EXPECT_DOUBLE_EQ(cRsIntrCsCfDefault, 1.0);
 }
+
+// The items of the profession correction: one per patient and day, the
+// first read; and the branch for an item.
+TEST(ServiceRules, ProfessionItemsAndBranches) {
+  const QDate d1(2024, 5, 10), d2(2024, 5, 11);
+  const std::vector<TScStWorkItem> rows{{1, 501, d1}, {1, 502, d1}, {1, 502, d2}, {2, 502, d1}, {2, 501, d1}};
+  EXPECT_EQ(ScStWorkItems(rows), (std::vector<TScStWorkItem>{{1, 501, d1}, {1, 502, d2}, {2, 502, d1}}));
+  struct Case {
+    int Count;
+    QVariant Prfs;
+    QDate Beg;
+    TScStWorkAct Act;
+  };
+  const Case cases[] = {
+      {2, 501, d1, TScStWorkAct::Skip},       {0, QVariant(), QDate(), TScStWorkAct::Add},
+      {1, QVariant(), d2, TScStWorkAct::SetPrfs}, {1, 501, QDate(2020, 1, 1), TScStWorkAct::Same},
+      {1, 502, d1, TScStWorkAct::SetPrfsDay}, {1, 502, QDate(2020, 1, 1), TScStWorkAct::AddAndEnd},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.Act));
+    EXPECT_EQ(ScStWorkAction(c.Count, c.Prfs, c.Beg, 501, d1), c.Act);
+  }
+}
+
+TEST(ServiceRules, SnilsLayout) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"123 456 789 01", "123-456-789 01"}, {"123456789", "001-234-567 89"}, {"123-456-789 01", "123-456-789 01"},
+      {"12345678901", "123-456-789 01"},   {"1", "000-000-000 01"},          {"abc", nullptr},
+      {"123456789012", nullptr},           {"", nullptr},
+  };
+  for (const auto& [in, out] : cases) {
+    SCOPED_TRACE(in);
+    const auto f = SnilsFormatted(QString::fromLatin1(in));
+    if (out) EXPECT_EQ(f.value_or(QString()), QLatin1String(out));
+    else EXPECT_FALSE(f.has_value());
+  }
+}
+
+TEST(ServiceRules, CurrentDistrictLinkRealisationDayAndYearBounds) {
+  const QDate a(2023, 1, 1), b(2024, 1, 1);
+  EXPECT_EQ(PrsUchCurrentLink({}), 0);
+  EXPECT_EQ(PrsUchCurrentLink({{7, a}}), 7);
+  EXPECT_EQ(PrsUchCurrentLink({{9, a}, {3, b}, {2, QDate()}}), 3);
+  EXPECT_EQ(PrsUchCurrentLink({{40, b}, {41, b}, {45, a}}), 41);
+  EXPECT_EQ(PrsUchCurrentLink({{41, b}, {40, b}}), 41);
+  EXPECT_EQ(PrsUchCurrentLink({{5, QDate()}, {4, QDate()}}), 5);
+
+  EXPECT_EQ(CntrctRealizDate(QDate(2024, 9, 5), QDate(2023, 1, 31)), QDate(2024, 9, 30));
+  EXPECT_EQ(CntrctRealizDate(QDate(2024, 2, 1), QDate(2023, 1, 30)), QDate(2024, 2, 29));
+  EXPECT_EQ(CntrctRealizDate(QDate(2023, 2, 1), QDate(2023, 1, 29)), QDate(2023, 2, 28));
+  EXPECT_EQ(CntrctRealizDate(QDate(2024, 10, 20), QDate(2024, 2, 15)), QDate(2024, 10, 15));
+
+  const auto [beg, end] = LogChangeYearBounds(2022);
+  EXPECT_EQ(beg, QDateTime(QDate(2022, 1, 1), QTime(0, 0, 0)));
+  EXPECT_EQ(end, QDateTime(QDate(2022, 12, 31), QTime(23, 59, 59)));
+}

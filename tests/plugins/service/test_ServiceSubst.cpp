@@ -17,26 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// The journal printed with the message-log template of the sources, and
-// no preview shown.
-class TJournal {
-public:
-  TJournal() : FOld(RepSetShowHandler([this](TfrxReport&) { ++Shows; })) {
-    RepSetRecorder(&Recorder);
-    SetReportDir(QString::fromLocal8Bit(qgetenv("CORVINA_SOURCE_DIR")) + QStringLiteral("/Report"));
-  }
-  ~TJournal() {
-    RepSetShowHandler(FOld);
-    RepSetRecorder(nullptr);
-  }
-  QString Title() const { return Recorder.VariableAnswer(QStringLiteral("RepTitle")).toString(); }
-  TRepRecorder Recorder;
-  int Shows = 0;
-
-private:
-  TRepShowHandler FOld;
-};
-
 const QString cIvanov = QStringLiteral("Иванов Петр Ильич, М, 15.06.1988");
 const QString cPetrova = QStringLiteral("Петрова Анна Сергеевна, Ж, 01.07.1985");
 }  // namespace
