@@ -418,11 +418,12 @@ TEST_F(RefSmallBooksTest, ScreenshotsOfTheMenuWindows) {
       "TfrmAnamnez", "TfrmChldRecom", "TfrmCircHead", "TfrmCoeffDiffTreat2", "TfrmComplaint", "TfrmDocPattern",
       "TfrmEpicrDpzn", "TfrmFuncSost", "TfrmGarmonich", "TfrmNPR", "TfrmNPR46", "TfrmOncCntr", "TfrmOncMetsts",
       "TfrmOncNode", "TfrmOncReason", "TfrmOncStage", "TfrmPkzNPR", "TfrmPkzPov", "TfrmPlaceVisit",
-      "TfrmReasIntrCase", "TfrmRefDSSmlr", "TfrmRefDSTp", "TfrmRefDocum", "TfrmRefDocumPers", "TfrmRefFamRel",
-      "TfrmRefHTMethod", "TfrmRefHoliday", "TfrmRefIshodZab", "TfrmRefMedHlpTp", "TfrmRefPayKind",
-      "TfrmRefPayMethod", "TfrmRefPersName", "TfrmRefPolicyTp", "TfrmRefPrfBed", "TfrmRefPrfMed", "TfrmRefProfess",
-      "TfrmRefPrvlg", "TfrmRefRCCW", "TfrmRefReg72", "TfrmRefRegion", "TfrmRefRsltObr", "TfrmRefRsltSluchDisp",
-      "TfrmRefSuffix", "TfrmRefUslTp", "TfrmRefVisGoal", "TfrmRezistent", "TfrmSomatich"};
+      "TfrmReasIntrCase", "TfrmRefCategAge", "TfrmRefContr", "TfrmRefDSChar2", "TfrmRefDSSmlr", "TfrmRefDSTp",
+      "TfrmRefDispCause", "TfrmRefDocum", "TfrmRefDocumPers", "TfrmRefFamRel", "TfrmRefHTMethod", "TfrmRefHoliday",
+      "TfrmRefHospGoal", "TfrmRefIshodZab", "TfrmRefMedHlpTp", "TfrmRefPayKind", "TfrmRefPayMethod",
+      "TfrmRefPersName", "TfrmRefPolicyTp", "TfrmRefPrfBed", "TfrmRefPrfMed", "TfrmRefProfess", "TfrmRefPrvlg",
+      "TfrmRefRCCW", "TfrmRefReg72", "TfrmRefRegion", "TfrmRefRsltObr", "TfrmRefRsltSluchDisp", "TfrmRefSizeQtty",
+      "TfrmRefSuffix", "TfrmRefUslGrp", "TfrmRefUslTp", "TfrmRefVisGoal", "TfrmRezistent", "TfrmSomatich"};
   // The dated books open through the registry of open windows; the main window frees it.
   TStringList wndList;
   gFormFacade = new TFormFacade(DtMdObj(), &wndList, Main->toolBarWnd);
