@@ -80,6 +80,7 @@ public:
   void ViewWndBarExecute(const TMenuCmd& cmd);       // "Панель окон"
   void ViewStatusBarExecute(const TMenuCmd& cmd);    // "Строка состояния"
   void FileCntrctExecute(const TMenuCmd& cmd);       // "Журнал договоров"
+  void FileAppointmentsExecute(const TMenuCmd& cmd);  // "Запись на приём"
   // The menu item of a command (path captions joined by "|"), or null.
   QAction* CommandAction(const QString& path) const;
   QMenu* TopMenu(const QString& name) const;
