@@ -1,0 +1,346 @@
+// The booking window opened from the main menu, offscreen: the period and
+// its lists, the sheet columns, zoom, refresh with the remembered date,
+// Esc, the parameter dialog (dates, colours, departments, the doctor line
+// restricted to the chosen specialities) and the printed schedules.
+#include "BookingFixture.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QSlider>
+#include <QTest>
+
+#include "AppProc.h"
+#include "Appointments.h"
+#include "BookingForms.h"
+#include "CheckListBox.h"
+#include "DMRef.h"
+#include "MenuCmd.h"
+#include "MnCorvina.h"
+#include "ModalDriver.h"
+#include "PrmTmSheet.h"
+#include "RepPages.h"
+#include "RepReport.h"
+#include "RepPrmCheckLst.h"
+#include "Screenshot.h"
+#include "UframeChLstBox.h"
+#include "UframeCmbBox.h"
+#include "UframePrm.h"
+#include "UnPerson.h"
+#include "StrList.h"
+#include "UnFormFacade.h"
+#include "UnPrsUsl.h"
+#include "UnTimeSegm.h"
+#include "UnTimeTrack.h"
+#include "UnTmSheet.h"
+
+namespace {
+
+class AppointmentsTest : public BookingTest {
+protected:
+  void SetUp() override {
+    BookingTest::SetUp();
+    ExecCommitted({
+        "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME_SH, LPU_ENABLED, LPU_DT_BEG) VALUES (1, '0101', 'Поликлиника 1', 1, "
+        "'01.01.2000')",
+        "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (3, '103', 'Волков', 'Иван')",
+        "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (13, 3, 2)",
+        "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (100, 1, '02.03.2020', 1)",
+        "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID, PODR_ID) VALUES "
+        "(200, 100, '09:00', '10:00', 1, 10)",
+        "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (101, 2, '03.03.2020', 1)",
+        "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID, PODR_ID) VALUES "
+        "(201, 101, '10:00', '11:00', 1, 10)",
+        "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (102, 1, '04.03.2020', 1)",
+        "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID, PODR_ID) VALUES "
+        "(202, 102, '11:00', '12:00', 1, 10)",
+        "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, PRS_SURNAME, PRS_NAME) VALUES "
+        "(501, 200, NULL, 540, 30, 'Сидоров', 'Олег')",
+    });
+    FKept = *gPrivVar;
+    gPrivVar->TimeSheetLPUId = 1;
+    gPrivVar->TimeSheetPodrId = -1;
+    gPrivVar->TimeSheetDtBeg = QDate(2020, 3, 1);
+    gPrivVar->TimeSheetDtEnd = QDate(2020, 3, 31);
+    gPrivVar->TimeSheetXScale = 1;
+    gPrivVar->TimeSheetYScale = 1;
+    gPrivVar->IsTimeSheetDoct = false;
+    gPrivVar->IsTimeSheetMedSpec = false;
+    Ref = std::make_unique<TDtMdRef>(nullptr, DtMdObj());
+    gDtMdRef = Ref.get();
+    RegisterBookingForms();
+    Main = std::make_unique<TfrmMnCorvina>();
+    Main->DtMdObj = DtMdObj();
+    WndList = std::make_unique<TStringList>();
+    gFormFacade = new TFormFacade(DtMdObj(), WndList.get(), Main->toolBarWnd);
+  }
+  void TearDown() override {
+    delete gFormFacade;
+    gFormFacade = nullptr;
+    Main.reset();
+    gDtMdRef = nullptr;
+    Ref.reset();
+    *gPrivVar = FKept;
+    BookingTest::TearDown();
+  }
+  TfrmAppointments* OpenFromMenu() {
+    for (const TMenuCmd& cmd : MenuCmdTable())
+      if (QString::fromUtf8(cmd.Path) == "Файл|Запись на приём") Main->RunCommand(cmd);
+    for (TFormBase* w : Main->findChildren<TFormBase*>())
+      if (auto* r = qobject_cast<TfrmAppointments*>(w); r && r->isVisible()) return r;
+    return nullptr;
+  }
+  int VisibleColumns(TfrmAppointments* w) const {
+    int n = 0;
+    for (TTimeTrack* t : w->Sheet()->Tracks()) n += t->isVisibleTo(w->Sheet()) ? 1 : 0;
+    return n;
+  }
+  std::unique_ptr<TDtMdRef> Ref;
+  std::unique_ptr<TfrmMnCorvina> Main;
+  std::unique_ptr<TStringList> WndList;
+  TPrivVar FKept;
+};
+
+TEST_F(AppointmentsTest, MenuWindowListsZoomRefreshAndEsc) {
+  MsgRecorder rec;
+  TfrmAppointments* w = OpenFromMenu();
+  ASSERT_NE(w, nullptr) << rec.Texts().join('|').toStdString();
+  EXPECT_EQ(w->HelpContext(), 500);
+  EXPECT_EQ(w->DtMdAppointments()->Person(), Main->Person());
+  EXPECT_TRUE(w->windowTitle().startsWith("Запись на приём за период: 01.03.2020 - 31.03.2020 (Активное ЛПУ: "))
+      << w->windowTitle().toStdString();
+  ASSERT_EQ(w->lstBxDt->count(), 3);
+  EXPECT_EQ(w->lstBxDt->currentRow(), 0);
+  EXPECT_EQ(w->lblFilterDescr->text(), " 02.03.2020");
+  EXPECT_EQ(w->Sheet()->ColCount(), 1);
+  EXPECT_EQ(w->lstBxDoct->count(), 2);
+  EXPECT_EQ(w->lstBxPrs->count(), 1);
+  EXPECT_TRUE(w->StatusBar->currentMessage().startsWith("Время Min: 09:00:00")) << w->StatusBar->currentMessage().toStdString();
+  SaveScreenshot(*w, "Appointments");
+
+  // A patient entry without id: the message, the sheet stays.
+  rec.Clear();
+  w->lstBxPrs->setCurrentRow(0);
+  w->lstBxPrsClick();
+  EXPECT_EQ(rec.Last(), "Выбор возможен только для зарегистрированного пациента");
+  EXPECT_EQ(w->lblFilterDescr->text(), " 02.03.2020");
+  rec.Clear();
+  w->actPrsPrint->trigger();
+  EXPECT_EQ(rec.Last(), "Отчет формируется только для зарегистрированного пациента");
+
+  // The doctor search selects without a click; a doctor click shows his days.
+  w->edDoctLookup->setText("быков");
+  EXPECT_EQ(w->lstBxDoct->currentRow(), 1);
+  EXPECT_EQ(w->lblFilterDescr->text(), " 02.03.2020");
+  w->lstBxDoct->setCurrentRow(0);
+  w->lstBxDoctClick();
+  EXPECT_EQ(w->Sheet()->ColCount(), 2);
+  EXPECT_TRUE(w->edDoctLookup->text().isEmpty());
+
+  // Zoom stops at 1 and 9; the scale text shows Y first.
+  for (int i = 0; i < 12; ++i) w->actXScaleIn->trigger();
+  EXPECT_EQ(w->TrackBarX->value(), 9);
+  for (int i = 0; i < 12; ++i) w->actXScaleOut->trigger();
+  EXPECT_EQ(w->TrackBarX->value(), 1);
+  w->actXScaleIn->trigger();
+  EXPECT_EQ(w->pnlScale->text(), "100% \\ 200%");
+  EXPECT_EQ(w->Sheet()->XScale(), 2);
+
+  // Refresh selects the third date again.
+  w->lstBxDt->setCurrentRow(2);
+  w->lstBxDtClick();
+  w->actRefreshExecute();
+  EXPECT_EQ(w->lstBxDt->currentRow(), 2);
+  EXPECT_EQ(w->lblFilterDescr->text(), " 04.03.2020");
+
+  // Esc with nothing cut still disables "Вставить" in every segment.
+  std::vector<TTimeSegm*> segms;
+  for (TTimeTrack* t : w->Sheet()->Tracks())
+    for (TTimeSegm* s : t->Segms()) segms.push_back(s);
+  ASSERT_EQ(segms.size(), 3u);
+  w->Sheet()->SetPasteEnabled(true);
+  QTest::keyClick(w, Qt::Key_Escape);
+  for (TTimeSegm* s : segms) EXPECT_FALSE(s->MnItmPrsUslInsert()->isEnabled());
+  EXPECT_TRUE(w->isVisible());
+
+  // A period without days: the message, no filter text, no columns.
+  w->SelectPeriod(QDate(2021, 1, 1), QDate(2021, 1, 5));
+  rec.Clear();
+  w->actOpen->trigger();
+  EXPECT_EQ(rec.Last(), "Для указанных параметров нет данных!");
+  EXPECT_TRUE(w->lblFilterDescr->text().isEmpty());
+  EXPECT_EQ(w->Sheet()->ColCount(), 0);
+  EXPECT_EQ(VisibleColumns(w), 0);
+
+  // Closing writes the period and the scales back.
+  w->close();
+  EXPECT_EQ(gPrivVar->TimeSheetDtBeg, QDate(2021, 1, 1));
+  EXPECT_EQ(gPrivVar->TimeSheetXScale, 2);
+}
+
+// Two windows: each its own sheet and clipboard box.
+TEST_F(AppointmentsTest, TwoWindowsKeepTheirOwnClipboard) {
+  MsgRecorder rec;
+  auto* a = TFormBase::CreateObj<TfrmAppointments>(nullptr, DtMdObj());
+  auto* b = TFormBase::CreateObj<TfrmAppointments>(nullptr, DtMdObj());
+  a->show();
+  b->show();
+  ASSERT_NE(a->Sheet(), b->Sheet());
+  TTimeSegm* s = a->Sheet()->Tracks().front()->Segms().front();
+  ASSERT_TRUE(s->LoadPrsUsl());
+  ASSERT_FALSE(s->Boxes().empty());
+  s->Boxes().front()->CopyToClipboard();
+  EXPECT_NE(a->Sheet()->ClipboardBox(), nullptr);
+  EXPECT_EQ(b->Sheet()->ClipboardBox(), nullptr);
+  QTest::keyClick(a, Qt::Key_Escape);
+  EXPECT_EQ(a->Sheet()->ClipboardBox(), nullptr);
+  EXPECT_FALSE(s->Boxes().front()->IsCopied());
+  a->close();
+  b->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(AppointmentsTest, ParameterDialog) {
+  ExecCommitted({"UPDATE MEDSPEC SET MDEDCTNTP_ID = 1",
+                 "INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG) VALUES (11, 10, '01.01.2000')",
+                 "INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG) VALUES (13, 10, '01.01.2000')"});
+  MsgRecorder rec;
+  gPrivVar->TimeSheetPodrId = 11;
+  gPrivVar->TimeSheetColorGrid = 0x123456;  // not in the box
+  TfrmAppointments* w = OpenFromMenu();
+  ASSERT_NE(w, nullptr);
+  struct Case {
+    QDate beg, end;
+    const char* msg;
+  } cases[] = {
+      {QDate(2020, 3, 1), QDate(2020, 4, 2), "'Дата кон' больше 'Дата нач' более чем на 31 день!"},
+      {QDate(2020, 3, 2), QDate(2020, 3, 1), "'Дата кон' меньше 'Дата нач'!"},
+      {QDate(2020, 3, 1), QDate(2020, 3, 1), ""},
+      {QDate(2020, 3, 1), QDate(2020, 4, 1), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.msg);
+    bool ran = false, stayed = false;
+    QStringList offered;
+    OnModal<TfrmPrmTmSheet>([&](TfrmPrmTmSheet* d) {
+      ran = true;
+      EXPECT_EQ(d->windowTitle(), "Параметры листа записи");
+      EXPECT_EQ(d->frameCmbBxLPU->lblHead->text(), "ЛПУ:");
+      EXPECT_EQ(d->frameCmbBxPodr->lblHead->text(), "Подразделение:");
+      EXPECT_EQ(d->frameCmbBxPodr->CmbBox->currentText().contains("Детское"), true)
+          << d->frameCmbBxPodr->CmbBox->currentText().toStdString();
+      // Re-choosing the institution refills the departments and keeps the stored one.
+      Q_EMIT d->frameCmbBxLPU->CmbBox->activated(0);
+      EXPECT_TRUE(d->frameCmbBxPodr->CmbBox->currentText().contains("Детское"));
+      EXPECT_EQ(d->clBxGrid->currentIndex(), 0);
+      if (!*c.msg) {
+        // The specialities: 2 (Педиатрия) only; the doctor line then offers Волков alone.
+        OnModal<TfrmRepPrmCheckLst>([](TfrmRepPrmCheckLst* l) {
+          TCheckListBox* b = l->frameChLstBox->chLstBox;
+          for (int i = 0; i < b->Count(); ++i) b->SetChecked(i, b->ItemText(i).contains("Педиатрия"));
+          l->btnOk->click();
+        });
+        d->framePrmMedSpec->chBxPrmName->setChecked(true);
+        d->framePrmMedSpec->chBxPrmNameClick();
+        d->framePrmMedSpec->spBtnPrmSel->click();
+        d->framePrmDoct->chBxPrmName->setChecked(true);
+        d->framePrmDoct->chBxPrmNameClick();
+        OnModal<TfrmRepPrmCheckLst>([&](TfrmRepPrmCheckLst* l) {
+          TCheckListBox* b = l->frameChLstBox->chLstBox;
+          for (int i = 0; i < b->Count(); ++i) offered << b->ItemText(i);
+          l->btnCancel->click();
+        });
+        d->framePrmDoct->spBtnPrmSel->click();
+        d->clBxTmSegm->setCurrentIndex(d->clBxTmSegm->findData(0x0000FF));
+        SaveScreenshot(*d, "PrmTmSheet");
+      }
+      d->dtTmPckDtBeg->setDate(c.beg);
+      d->dtTmPckDtEnd->setDate(c.end);
+      rec.Clear();
+      d->btnOk->click();
+      stayed = d->isVisible();
+      if (stayed) d->reject();
+    });
+    w->actOptions->trigger();
+    ASSERT_TRUE(ran);
+    if (*c.msg) {
+      EXPECT_TRUE(stayed);
+      EXPECT_TRUE(rec.Texts().contains(QString::fromUtf8(c.msg))) << rec.Texts().join(QLatin1Char('|')).toStdString();
+    } else {
+      EXPECT_FALSE(stayed) << rec.Texts().join('|').toStdString();
+      ASSERT_EQ(offered.size(), 1) << offered.join('|').toStdString();
+      EXPECT_TRUE(offered[0].contains("Волков"));
+      EXPECT_EQ(gPrivVar->TimeSheetDtEnd, c.end);
+      EXPECT_EQ(gPrivVar->TimeSheetColorGrid, 0x000000);  // the first entry
+      EXPECT_EQ(gPrivVar->TimeSheetColorTmSegm, 0x0000FF);
+      EXPECT_EQ(gPrivVar->TimeSheetPodrId, 11);
+      EXPECT_EQ(gPrivVar->TimeSheetMdSpcIdSet, "2");
+      EXPECT_EQ(w->PeriodEnd(), c.end);
+      for (TTimeTrack* t : w->Sheet()->Tracks())
+        for (TTimeSegm* s : t->Segms()) EXPECT_EQ(s->Color(), TmShColor(0x0000FF));
+      gPrivVar->TimeSheetColorGrid = 0x123456;
+    }
+  }
+  // No institution valid on the working date.
+  ExecCommitted({"UPDATE LPU SET LPU_ENABLED = 0"});
+  rec.Clear();
+  w->actOptions->trigger();
+  EXPECT_EQ(rec.Last(), "Не выбрано активное ЛПУ! (см. \"Справочник - Регламентированный - ЛПУ\".)");
+}
+
+TEST_F(AppointmentsTest, PrintsRunTheirTemplates) {
+  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (300, '01.01.1990', 0, 0)",
+                 "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (300, 'Иванов', "
+                 "'Пётр', 'М', '01.01.1990')",
+                 "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, PRS_SURNAME, PRS_NAME, "
+                 "PRS_SEX, PRS_DT_BITH) VALUES (502, 201, 300, 600, 15, 'Иванов', 'Пётр', 'М', '01.01.1990')"});
+  TRepPreparedPages pages;
+  QStringList titles;
+  const TRepShowHandler prev = RepSetShowHandler([&](TfrxReport& r) {
+    pages = r.PreparedPages();
+    titles << (pages.empty() ? QString() : QString::number(pages.size()));
+  });
+  SetReportDir(QStringLiteral(CORVINA_SOURCE_REPORT_DIR "/"));
+  MsgRecorder rec;
+  TfrmAppointments* w = OpenFromMenu();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->actDoctPrint->isEnabled());
+  struct Case {
+    QAction* act;
+    std::function<void()> select;
+    const char* text;
+  } cases[] = {
+      {w->actAppointmentPrint, [] {}, "Расписание за период: 01.03.2020 - 31.03.2020"},
+      {w->actDtPrint, [w] { w->lstBxDt->setCurrentRow(1); }, "Расписание приёма на дату: [03.03.2020]"},
+      {w->actDoctPrint, [w] { w->lstBxDoct->setCurrentRow(0); }, "Расписание приёма врача [101, Акулова"},
+      {w->actPrsPrint, [w] {
+         for (int i = 0; i < w->lstBxPrs->count(); ++i)
+           if (w->lstBxPrs->item(i)->text().startsWith("300")) w->lstBxPrs->setCurrentRow(i);
+       },
+       "Расписание посещений для пациента [300, Иванов"},
+  };
+  w->actRefreshExecute();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    pages.clear();
+    c.select();
+    ASSERT_TRUE(c.act->isEnabled());
+    c.act->trigger();
+    ASSERT_FALSE(pages.empty()) << rec.Texts().join('|').toStdString();
+    EXPECT_FALSE(pages[0].FindText(QString::fromUtf8(c.text)).empty());
+  }
+  // A missing template: the finder's message, the window stays.
+  SetReportDir(QStringLiteral("/nonexistent/"));
+  rec.Clear();
+  w->actAppointmentPrint->trigger();
+  EXPECT_FALSE(rec.Boxes().empty());
+  EXPECT_TRUE(w->isVisible());
+  SetReportDir(QString());
+  RepSetShowHandler(prev);
+}
+
+}  // namespace
