@@ -120,6 +120,8 @@ TfrmAppointments::TfrmAppointments(QWidget* owner)
   MonthCalendar->setObjectName(QStringLiteral("MonthCalendar"));
   MonthCalendar->setGridVisible(false);
   MonthCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  MonthCalendar->setMinimumHeight(170);
+  MonthCalendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
   left->addWidget(MonthCalendar);
   auto* btnOpen = new QPushButton(QStringLiteral("Открыть"), pnlLeft);
   btnOpen->setObjectName(QStringLiteral("btnOpen"));
@@ -255,6 +257,7 @@ void TfrmAppointments::showEvent(QShowEvent* event) {
   FSheet->SetDtMdAppointments(FDm);
   FSheet->SetErrLst(FErrLst.get());
   FSheet->SetMsgLog(FMsgLog.get());
+  FSheet->show();
   const QDate today = QDate::currentDate();
   SelectPeriod(gPrivVar && gPrivVar->TimeSheetDtBeg.isValid() ? gPrivVar->TimeSheetDtBeg : today,
                gPrivVar && gPrivVar->TimeSheetDtEnd.isValid() ? gPrivVar->TimeSheetDtEnd : today);

@@ -120,6 +120,7 @@ TEST_F(AppointmentsTest, MenuWindowListsZoomRefreshAndEsc) {
   EXPECT_EQ(w->lstBxDoct->count(), 2);
   EXPECT_EQ(w->lstBxPrs->count(), 1);
   EXPECT_TRUE(w->StatusBar->currentMessage().startsWith("Время Min: 09:00:00")) << w->StatusBar->currentMessage().toStdString();
+  w->resize(1100, 680);
   SaveScreenshot(*w, "Appointments");
 
   // A patient entry without id: the message, the sheet stays.
