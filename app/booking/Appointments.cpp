@@ -90,6 +90,8 @@ TfrmAppointments::TfrmAppointments(QWidget* owner)
   makeAct(actPrsPrint, "actPrsPrint", QStringLiteral("Печать расписания для пациента"));
   makeAct(actDoctEdt, "actDoctEdt", QStringLiteral("Изменить расписание приёма"));
   makeAct(actFormClose, "actFormClose", QStringLiteral("Закрыть"));
+  makeAct(actPrsUslErrEdit, "actPrsUslErrEdit", QStringLiteral("Изменить"));
+  makeAct(actPrsUslErrDelete, "actPrsUslErrDelete", QStringLiteral("Удалить"));
   actRefresh->setShortcut(QKeySequence(Qt::Key_F5));
 
   // Top bar.
@@ -207,7 +209,20 @@ TfrmAppointments::TfrmAppointments(QWidget* owner)
   lstBxErr = new QListWidget(pgCtrl);
   lstBxErr->setObjectName(QStringLiteral("lstBxErr"));
   pgCtrl->addTab(memMsgLog, QStringLiteral("Журнал"));
-  pgCtrl->addTab(lstBxErr, QStringLiteral("Список"));
+  auto* errPage = new QWidget(pgCtrl);
+  auto* errLay = new QHBoxLayout(errPage);
+  errLay->setContentsMargins(0, 0, 0, 0);
+  errLay->addWidget(lstBxErr, 1);
+  auto* errBtns = new QVBoxLayout;
+  for (QAction* a : {actPrsUslErrEdit, actPrsUslErrDelete}) {
+    auto* b = new QToolButton(errPage);
+    b->setDefaultAction(a);
+    errBtns->addWidget(b);
+  }
+  errBtns->addStretch();
+  errLay->addLayout(errBtns);
+  lstBxErr->setParent(errPage);
+  pgCtrl->addTab(errPage, QStringLiteral("Список"));
   pgCtrl->setMaximumHeight(110);
   lay->addWidget(pgCtrl);
   StatusBar = new QStatusBar(this);
@@ -229,6 +244,9 @@ TfrmAppointments::TfrmAppointments(QWidget* owner)
   connect(actPrsPrint, &QAction::triggered, this, [this] { actPrsPrintExecute(); });
   connect(actDoctEdt, &QAction::triggered, this, [this] { actDoctEdtExecute(); });
   connect(actFormClose, &QAction::triggered, this, [this] { close(); });
+  connect(actPrsUslErrEdit, &QAction::triggered, this, [this] { actPrsUslErrEditExecute(); });
+  connect(actPrsUslErrDelete, &QAction::triggered, this, [this] { actPrsUslErrDeleteExecute(); });
+  connect(lstBxErr, &QListWidget::itemDoubleClicked, this, [this] { actPrsUslErrEditExecute(); });
   connect(lstBxDt, &QListWidget::itemClicked, this, [this] { lstBxDtClick(); });
   connect(lstBxDoct, &QListWidget::itemClicked, this, [this] { lstBxDoctClick(); });
   connect(lstBxPrs, &QListWidget::itemClicked, this, [this] { lstBxPrsClick(); });
@@ -257,6 +275,7 @@ void TfrmAppointments::showEvent(QShowEvent* event) {
   FSheet->SetDtMdAppointments(FDm);
   FSheet->SetErrLst(FErrLst.get());
   FSheet->SetMsgLog(FMsgLog.get());
+  FSheet->OnCopyLogChanged = [this] { ShowErrLst(); };
   FSheet->show();
   const QDate today = QDate::currentDate();
   SelectPeriod(gPrivVar && gPrivVar->TimeSheetDtBeg.isValid() ? gPrivVar->TimeSheetDtBeg : today,
@@ -268,6 +287,7 @@ void TfrmAppointments::showEvent(QShowEvent* event) {
   TrackBarX->blockSignals(false);
   TrackBarY->blockSignals(false);
   pgCtrl->setCurrentIndex(0);
+  ShowErrLst();
   OpenSheet();
 }
 
@@ -643,6 +663,8 @@ void TfrmAppointments::keyPressEvent(QKeyEvent* event) {
 }
 
 void TfrmAppointments::ShowErrLst() {
+  actPrsUslErrEdit->setEnabled(FErrLst->Count() > 0);
+  actPrsUslErrDelete->setEnabled(FErrLst->Count() > 0);
   lstBxErr->clear();
   for (int i = 0; i < FErrLst->Count(); ++i) lstBxErr->addItem(FErrLst->Strings(i));
   memMsgLog->setPlainText(QStringList([this] {
@@ -651,6 +673,23 @@ void TfrmAppointments::ShowErrLst() {
                             return l;
                           }())
                               .join(QLatin1Char('\n')));
+}
+
+void TfrmAppointments::actPrsUslErrEditExecute() {
+  const int row = lstBxErr->currentRow() >= 0 ? lstBxErr->currentRow() : (lstBxErr->count() > 0 ? 0 : -1);
+  if (!FSheet || row < 0 || row >= int(FSheet->ErrBoxes().size())) return;
+  TPrsUsl* b = FSheet->ErrBoxes()[row];
+  TTimeSegm* s = b->Segm();
+  if (!s) return;
+  // The editor the boxes use, captioned by the segment; saved, the box shows.
+  if (!b->Edit()) return;
+  FSheet->RemoveErr(row, false);
+  s->update();
+}
+
+void TfrmAppointments::actPrsUslErrDeleteExecute() {
+  const int row = lstBxErr->currentRow() >= 0 ? lstBxErr->currentRow() : (lstBxErr->count() > 0 ? 0 : -1);
+  if (FSheet && row >= 0) FSheet->RemoveErr(row, true);
 }
 
 void TfrmAppointments::UpdateActions() {

@@ -64,6 +64,10 @@ public:
   QDate PeriodEnd() const { return FDtEnd; }
   // The failed-copy list and the log shown again from the sheet's lists.
   void ShowErrLst();
+  // "Изменить" of a failed copy: the booking editor; saved, the box is placed.
+  void actPrsUslErrEditExecute();
+  // "Удалить": the unsaved copy dropped, nothing written.
+  void actPrsUslErrDeleteExecute();
 
   TTmSheet* Sheet() const { return FSheet; }
   TDtMdAppointments* DtMdAppointments() const { return FDm; }
@@ -81,7 +85,8 @@ public:
   QSlider *TrackBarX, *TrackBarY;
   QStatusBar* StatusBar;
   QAction *actOpen, *actRefresh, *actOptions, *actXScaleIn, *actXScaleOut, *actYScaleIn, *actYScaleOut,
-      *actAppointmentPrint, *actDtPrint, *actDoctPrint, *actPrsPrint, *actDoctEdt, *actFormClose;
+      *actAppointmentPrint, *actDtPrint, *actDoctPrint, *actPrsPrint, *actDoctEdt, *actFormClose, *actPrsUslErrEdit,
+      *actPrsUslErrDelete;
 
 protected:
   void showEvent(QShowEvent* event) override;

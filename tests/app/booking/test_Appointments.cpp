@@ -23,6 +23,13 @@
 #include "MnCorvina.h"
 #include "ModalDriver.h"
 #include "PrmTmSheet.h"
+#include "PrmPrsUslCopy.h"
+#include "PrsUslEdt.h"
+#include "ButtonExt.h"
+#include <QPlainTextEdit>
+#include <QTimeEdit>
+#include <QTreeWidget>
+#include <QPushButton>
 #include "RepPages.h"
 #include "RepReport.h"
 #include "RepPrmCheckLst.h"
@@ -342,6 +349,137 @@ TEST_F(AppointmentsTest, PrintsRunTheirTemplates) {
   EXPECT_TRUE(w->isVisible());
   SetReportDir(QString());
   RepSetShowHandler(prev);
+}
+
+// "Размножить": refusals before the dialog, "Не выбраны даты!", failures of
+// both rows kept in "Журнал", overlaps in "Список" with "Удалить" and
+// "Изменить".
+TEST_F(AppointmentsTest, CopyToDates) {
+  ExecCommitted({
+      "INSERT INTO USL (USL_CD, USL_CDE, USL_CD_JOIN, USL_NAME_JOIN, SELR_CD, USL_DT_BEG, USL_MM_CNT) VALUES (200, "
+      "'U200', 'B01', 'Приём', 1, '01.01.2000', 15)",
+      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (300, '01.01.1990', 0, 0)",
+      "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (300, 'Иванов', 'Пётр', "
+      "'М', '01.01.1990')",
+      // Patient 300: 03.03 doctor 2 at 10:00, 02.03 doctor 1 at 09:30.
+      "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, PRS_SURNAME, PRS_NAME, PRS_SEX, "
+      "PRS_DT_BITH, VISTP_ID) VALUES (502, 201, 300, 600, 15, 'Иванов', 'Пётр', 'М', '01.01.1990', 1)",
+      "INSERT INTO PERSUSLITM (PRSUSL_ID, USL_ID, PRSUSLITM_MM_CNT) VALUES (502, 200, 15)",
+      "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, PRS_SURNAME, PRS_NAME, PRS_SEX, "
+      "PRS_DT_BITH, VISTP_ID) VALUES (503, 200, 300, 570, 15, 'Иванов', 'Пётр', 'М', '01.01.1990', 1)",
+      "INSERT INTO PERSUSLITM (PRSUSL_ID, USL_ID, PRSUSLITM_MM_CNT) VALUES (503, 200, 15)",
+      // Doctor 2's other days: 05.03 and 06.03 booked at 10:00, 07.03 only 14:00-15:00, 08.03 free.
+      "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (103, 2, '05.03.2020', 1)",
+      "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID, PODR_ID) VALUES (203, 103, "
+      "'10:00', '11:00', 1, 10)",
+      "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (104, 2, '06.03.2020', 1)",
+      "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID, PODR_ID) VALUES (204, 104, "
+      "'10:00', '11:00', 1, 10)",
+      "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (105, 2, '07.03.2020', 1)",
+      "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID, PODR_ID) VALUES (205, 105, "
+      "'14:00', '15:00', 1, 10)",
+      "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, TMTR_DT, LPU_ID) VALUES (106, 2, '08.03.2020', 1)",
+      "INSERT INTO TIMESEGM (TMSGM_ID, TMTR_ID, TMSGM_TM_BEG, TMSGM_TM_END, MDSPC_ID, PODR_ID) VALUES (206, 106, "
+      "'10:00', '11:00', 1, 10)",
+      "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, PRS_SURNAME) VALUES (510, 203, "
+      "NULL, 600, 20, 'Петров')",
+      "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID, PRSUSL_MM_BEG, PRSUSL_MM_CNT, PRS_SURNAME) VALUES (511, 204, "
+      "NULL, 600, 20, 'Орлов')",
+      "SET GENERATOR GEN_PRSUSL_ID TO 900",
+  });
+  MsgRecorder rec;
+  const int keptLpu = gGlbVar->LpuId;
+  gGlbVar->LpuId = 1;
+  TfrmAppointments* w = OpenFromMenu();
+  ASSERT_NE(w, nullptr);
+  auto box = [w](int id) -> TPrsUsl* {
+    for (TTimeTrack* t : w->Sheet()->Tracks())
+      for (TTimeSegm* s : t->Segms())
+        for (TPrsUsl* b : s->Boxes())
+          if (b->PrsUslId() == id) return b;
+    return nullptr;
+  };
+  TPrsUsl* b502 = box(502);
+  TPrsUsl* b503 = box(503);
+  TPrsUsl* b501 = box(501);
+  ASSERT_TRUE(b502 && b503 && b501);
+  // No patient chosen in the window.
+  rec.Clear();
+  b502->Multiply();
+  EXPECT_EQ(rec.Last(), "Множественное копирование возможно только для услуг одного пациента");
+  for (int i = 0; i < w->lstBxPrs->count(); ++i)
+    if (w->lstBxPrs->item(i)->text().startsWith("300")) w->lstBxPrs->setCurrentRow(i);
+  w->lstBxPrsClick();
+  ASSERT_EQ(w->DtMdAppointments()->FilterPrsId(), 300);
+  // An unregistered booking selected: stopped before the dialog.
+  b501->SetSelected(true);
+  bool opened = false;
+  rec.Clear();
+  b502->Multiply();
+  EXPECT_EQ(rec.Last(), "Нельзя выбирать запись для незарегистрированного пациента!");
+  w->Sheet()->SetAllSelected(false);
+  // Nothing selected: no rows, OK refused.
+  OnModal<TfrmPrmPrsUslCopy>([&](TfrmPrmPrsUslCopy* d) {
+    opened = true;
+    EXPECT_EQ(d->RowCount(), 0);
+    rec.Clear();
+    d->btnOk->click();
+    EXPECT_EQ(rec.Last(), "Не выбраны даты!");
+    EXPECT_TRUE(d->isVisible());
+    d->reject();
+  });
+  b502->Multiply();
+  EXPECT_TRUE(opened);
+
+  b502->SetSelected(true);
+  b503->SetSelected(true);
+  OnModal<TfrmPrmPrsUslCopy>([&](TfrmPrmPrsUslCopy* d) {
+    EXPECT_TRUE(d->lblPrsDescr->text().startsWith("300, Иванов Пётр , М, 01.01.1990")) << d->lblPrsDescr->text().toStdString();
+    ASSERT_EQ(d->RowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+      d->lstViewPrsUsl->setCurrentItem(d->lstViewPrsUsl->topLevelItem(row));
+      d->frameChLstBox->spBtnCheckAll->click();
+    }
+    int row502 = d->RowBox(0) == b502 ? 0 : 1;
+    EXPECT_EQ(d->RowText(row502, 5), "4");
+    EXPECT_EQ(d->RowText(row502, 2), "B01, Приём");
+    SaveScreenshot(*d, "PrmPrsUslCopy");
+    d->btnOk->click();
+    if (d->isVisible()) d->reject();
+  });
+  b502->Multiply();
+  // 08.03 saved; 05.03 and 06.03 overlap; 07.03 and doctor 1's 04.03 hold no such time.
+  EXPECT_EQ(Count("PERSUSL", "WHERE PRS_ID = 300 AND TMSGM_ID = 206 AND PRSUSL_MM_BEG = 600"), 1);
+  EXPECT_EQ(Count("PERSUSLITM", "WHERE PRSUSL_ID > 900"), 1);
+  ASSERT_EQ(w->lstBxErr->count(), 2);
+  EXPECT_EQ(w->lstBxErr->item(0)->text(), "Дата: 05.03.2020");
+  EXPECT_EQ(w->lstBxErr->item(1)->text(), "Дата: 06.03.2020");
+  const QString log = w->memMsgLog->toPlainText();
+  EXPECT_TRUE(log.contains("Дата: 07.03.2020 — копия не создана: нет подходящего времени приёма.")) << log.toStdString();
+  EXPECT_TRUE(log.contains("Дата: 04.03.2020 — копия не создана: нет подходящего времени приёма.")) << log.toStdString();
+  EXPECT_TRUE(w->actPrsUslErrDelete->isEnabled());
+  const int before = Count("PERSUSL");
+  w->lstBxErr->setCurrentRow(0);
+  w->actPrsUslErrDelete->trigger();
+  EXPECT_EQ(w->lstBxErr->count(), 1);
+  EXPECT_EQ(Count("PERSUSL"), before);
+  // "Изменить": moved to 10:30 and saved, placed in its segment.
+  bool edited = false;
+  OnModal<TfrmPrsUslEdt>([&](TfrmPrsUslEdt* e) {
+    edited = true;
+    e->dtTmPckUslTmBeg->setTime(QTime(10, 30));
+    e->dtTmPckUslTmBegExit();
+    e->btnOk->click();
+    if (e->isVisible()) e->btnCancel->click();
+  });
+  w->lstBxErr->setCurrentRow(0);
+  w->actPrsUslErrEdit->trigger();
+  EXPECT_TRUE(edited);
+  EXPECT_EQ(Count("PERSUSL", "WHERE PRS_ID = 300 AND TMSGM_ID = 204 AND PRSUSL_MM_BEG = 630"), 1)
+      << rec.Texts().join('|').toStdString();
+  EXPECT_EQ(w->lstBxErr->count(), 0);
+  EXPECT_FALSE(w->actPrsUslErrEdit->isEnabled());
+  gGlbVar->LpuId = keptLpu;
 }
 
 }  // namespace
