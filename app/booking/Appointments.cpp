@@ -99,8 +99,7 @@ TfrmAppointments::TfrmAppointments(QWidget* owner)
   pnlToolBtn->setObjectName(QStringLiteral("pnlToolBtn"));
   auto* top = new QHBoxLayout(pnlToolBtn);
   top->setContentsMargins(4, 2, 10, 2);
-  for (QAction* a : {actRefresh, actOptions, actAppointmentPrint, actDtPrint, actDoctPrint, actPrsPrint, actDoctEdt,
-                     actXScaleIn, actXScaleOut, actYScaleIn, actYScaleOut, actFormClose}) {
+  for (QAction* a : {actRefresh, actOptions, actXScaleIn, actXScaleOut, actYScaleIn, actYScaleOut, actFormClose}) {
     auto* b = new QToolButton(pnlToolBtn);
     b->setDefaultAction(a);
     top->addWidget(b);
@@ -110,6 +109,18 @@ TfrmAppointments::TfrmAppointments(QWidget* owner)
   lblLPUDescr->setObjectName(QStringLiteral("lblLPUDescr"));
   top->addWidget(lblLPUDescr, 1);
   lay->addWidget(pnlToolBtn);
+  // The printed schedules and the doctor's time sheet on a second bar.
+  auto* pnlPrint = new QWidget(this);
+  pnlPrint->setObjectName(QStringLiteral("pnlPrint"));
+  auto* prints = new QHBoxLayout(pnlPrint);
+  prints->setContentsMargins(4, 0, 10, 2);
+  for (QAction* a : {actAppointmentPrint, actDtPrint, actDoctPrint, actPrsPrint, actDoctEdt}) {
+    auto* b = new QToolButton(pnlPrint);
+    b->setDefaultAction(a);
+    prints->addWidget(b);
+  }
+  prints->addStretch();
+  lay->addWidget(pnlPrint);
 
   auto* body = new QHBoxLayout;
   // Left: the period.
