@@ -38,6 +38,8 @@
 #include "UframeCmbBox.h"
 #include "UframePrm.h"
 #include "UnPerson.h"
+#include "UnPersHist.h"
+#include <QLineEdit>
 #include "StrList.h"
 #include "UnFormFacade.h"
 #include "UnPrsUsl.h"
@@ -480,6 +482,35 @@ TEST_F(AppointmentsTest, CopyToDates) {
   EXPECT_EQ(w->lstBxErr->count(), 0);
   EXPECT_FALSE(w->actPrsUslErrEdit->isEnabled());
   gGlbVar->LpuId = keptLpu;
+}
+
+// The person handed in pre-fills new bookings; Id -1 pre-fills nothing.
+TEST_F(AppointmentsTest, PersonPrefillsNewBookings) {
+  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (300, '01.01.1990', 0, 0)",
+                 "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (300, 'Иванов', "
+                 "'Пётр', 'М', '01.01.1990')"});
+  MsgRecorder rec;
+  TPerson person(DtMdObj());
+  for (int id : {300, -1}) {
+    SCOPED_TRACE(id);
+    person.SetId(id);
+    person.Hist()->SetSurname(id == -1 ? QString() : QStringLiteral("Иванов"));
+    auto* w = TFormBase::CreateObj<TfrmAppointments>(nullptr, DtMdObj());
+    w->SetPerson(&person);
+    w->show();
+    TTimeSegm* s = w->Sheet()->Tracks().front()->Segms().front();
+    QString code, surname;
+    OnModal<TfrmPrsUslEdt>([&](TfrmPrsUslEdt* e) {
+      code = e->edPrsId->text();
+      surname = e->edPrsSurname->text();
+      e->btnCancel->click();
+    });
+    s->MnItmPrsUslAdd()->trigger();
+    EXPECT_EQ(code, id == -1 ? QString() : QStringLiteral("300"));
+    EXPECT_EQ(surname, id == -1 ? QString() : QStringLiteral("Иванов"));
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 }  // namespace
