@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -264,6 +265,8 @@ TfrmAppointments::TfrmAppointments(QWidget* owner)
   for (QListWidget* l : {lstBxDt, lstBxDoct, lstBxPrs})
     connect(l, &QListWidget::currentRowChanged, this, [this] { UpdateActions(); });
   connect(edDoctLookup, &QLineEdit::textChanged, this, [this] { edDoctLookupChange(); });
+  ScrollBox->viewport()->installEventFilter(this);
+  for (QListWidget* l : {lstBxDoct, lstBxPrs}) l->viewport()->installEventFilter(this);
   connect(MonthCalendar, &QCalendarWidget::clicked, this, [this](const QDate& d) { MonthCalendarClick(d); });
 }
 
@@ -671,6 +674,30 @@ void TfrmAppointments::keyPressEvent(QKeyEvent* event) {
     return;
   }
   TFormBase::keyPressEvent(event);
+}
+
+bool TfrmAppointments::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ScrollBox->viewport() && event->type() == QEvent::Wheel) {
+    auto* w = static_cast<QWheelEvent*>(event);
+    const int delta = w->angleDelta().y() != 0 ? w->angleDelta().y() : w->angleDelta().x();
+    if (delta == 0) return true;
+    QScrollBar* bar = (w->modifiers() & Qt::ShiftModifier) ? ScrollBox->horizontalScrollBar()
+                                                           : ScrollBox->verticalScrollBar();
+    bar->setValue(bar->value() + (delta > 0 ? -8 : 8));
+    return true;
+  }
+  if (event->type() == QEvent::ToolTip)
+    for (QListWidget* l : {lstBxDoct, lstBxPrs})
+      if (watched == l->viewport()) {
+        l->setToolTip(l->currentItem() ? l->currentItem()->text() : QString());
+        break;
+      }
+  return TFormBase::eventFilter(watched, event);
+}
+
+void TfrmAppointments::changeEvent(QEvent* event) {
+  TFormBase::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) ActivateToolButton();
 }
 
 void TfrmAppointments::ShowErrLst() {

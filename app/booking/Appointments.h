@@ -92,6 +92,10 @@ protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // The wheel over the sheet scrolls it 8 pixels per step (Shift: sideways);
+  // the doctor and patient lists hint their selected entry's full text.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
 private:
   void MonthCalendarClick(const QDate& date);

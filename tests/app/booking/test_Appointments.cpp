@@ -9,6 +9,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QSlider>
@@ -151,6 +154,16 @@ TEST_F(AppointmentsTest, MenuWindowListsZoomRefreshAndEsc) {
   EXPECT_EQ(w->Sheet()->ColCount(), 2);
   EXPECT_TRUE(w->edDoctLookup->text().isEmpty());
 
+  // The wheel scrolls the sheet 8 pixels against its direction.
+  w->TrackBarY->setValue(9);
+  QScrollBar* vbar = w->ScrollBox->verticalScrollBar();
+  ASSERT_GT(vbar->maximum(), 16);
+  vbar->setValue(0);
+  QWheelEvent down(QPointF(20, 20), w->ScrollBox->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(w->ScrollBox->viewport(), &down);
+  EXPECT_EQ(vbar->value(), 8);
+  w->TrackBarY->setValue(1);
   // Zoom stops at 1 and 9; the scale text shows Y first.
   for (int i = 0; i < 12; ++i) w->actXScaleIn->trigger();
   EXPECT_EQ(w->TrackBarX->value(), 9);
@@ -479,6 +492,9 @@ TEST_F(AppointmentsTest, CopyToDates) {
   EXPECT_TRUE(edited);
   EXPECT_EQ(Count("PERSUSL", "WHERE PRS_ID = 300 AND TMSGM_ID = 204 AND PRSUSL_MM_BEG = 630"), 1)
       << rec.Texts().join('|').toStdString();
+  EXPECT_EQ(Count("PERSUSLITM", "WHERE PRSUSL_ID IN (SELECT PRSUSL_ID FROM PERSUSL WHERE TMSGM_ID = 204 AND PRS_ID = "
+                                "300)"),
+            1);
   EXPECT_EQ(w->lstBxErr->count(), 0);
   EXPECT_FALSE(w->actPrsUslErrEdit->isEnabled());
   gGlbVar->LpuId = keptLpu;
