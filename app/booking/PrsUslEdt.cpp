@@ -34,6 +34,11 @@
 #include "UnPerson.h"
 #include "DBGridEh.h"
 #include "DMObj.h"
+#include "DMPers.h"
+#include "DataSet.h"
+#include "IBQuery.h"
+#include "PersEdt.h"
+#include "FormBase.h"
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
 #include "Exceptions.h"
@@ -226,9 +231,7 @@ TfrmPrsUslEdt::TfrmPrsUslEdt(QWidget* owner) : QDialog(owner) {
   bottom->addWidget(btnHelp);
   lay->addLayout(bottom);
 
-  // Registering a patient, contracts and the realisation come with their windows.
-  btnPrsRegstr->setEnabled(false);
-  btnPrsRegstr->setToolTip(NotImplementedHint());
+  connect(btnPrsRegstr, &QPushButton::clicked, this, [this] { actPrsRegstrExecute(); });
 
   for (QLineEdit* e : {edPrsSurname, edPrsName, edPrsPatronymic}) {
     connect(e, &QLineEdit::textEdited, this, [this] {
@@ -427,7 +430,61 @@ void TfrmPrsUslEdt::SearchPrs() {
 void TfrmPrsUslEdt::actPrsSelectExecute() {
   QListWidgetItem* item = lstBxPrs->currentItem();
   if (!item || !FPrsUsl || !VarIsClear(FPrsUsl->PrsId()) || !FTimeSegm) return;
-  const int prsCd = item->data(Qt::UserRole).toInt();
+  BindPrs(item->data(Qt::UserRole).toInt());
+}
+
+void TfrmPrsUslEdt::actPrsRegstrExecute() {
+  if (!FPrsUsl || !FTimeSegm || FPrsUsl->PrsUslId() == -1 || FModified) return;
+  TDtMdObj* obj = FTimeSegm->DtMdAppointments()->DtMdObj();
+  const int prsIdBefore = VarIsClear(FPrsUsl->PrsId()) ? -1 : FPrsUsl->PrsId().toInt();
+  TDtMdPers pers(nullptr, obj);
+  pers.Person->SetId(prsIdBefore);
+  TIBQuery* q = pers.OpenPrsEdt(prsIdBefore);
+  if (!q) return;
+  try {
+    if (prsIdBefore == -1) {
+      q->Insert();
+      pers.Person->SetDataSetState(dssInsert);
+      auto textOrNull = [](const QLineEdit* e) { return e->text().trimmed().isEmpty() ? VarNull() : QVariant(e->text()); };
+      const QDate birth = QDate::fromString(mEdPrsDtBith->text(), QStringLiteral("dd.MM.yyyy"));
+      for (const auto& [field, value] : std::initializer_list<std::pair<const char*, QVariant>>{
+               {"PRS_SURNAME", textOrNull(edPrsSurname)},
+               {"PRS_NAME", textOrNull(edPrsName)},
+               {"PRS_PATRONYMIC", textOrNull(edPrsPatronymic)},
+               {"PRS_SEX", cmbBxPrsSex->currentIndex() < 0 ? VarNull() : QVariant(cmbBxPrsSex->currentText())},
+               {"PRS_DT_BITH", birth.isValid() ? QVariant(birth) : VarNull()}})
+        if (TField* f = q->FindField(QLatin1String(field))) f->SetValue(value);
+      if (birth.isValid()) pers.Person->SetDtBirth(birth);
+      // The card's head shows the name record.
+      TPrsHist* hist = pers.Person->Hist();
+      hist->SetSurname(edPrsSurname->text().trimmed());
+      hist->SetName(edPrsName->text().trimmed());
+      hist->SetPatronymic(textOrNull(edPrsPatronymic));
+      if (cmbBxPrsSex->currentIndex() >= 0) hist->SetSex(cmbBxPrsSex->currentText());
+    }
+    std::unique_ptr<TfrmPersEdt> form(TFormBase::CreateObj<TfrmPersEdt>(this, obj));
+    form->setWindowTitle(QStringLiteral("Код: %1").arg(prsIdBefore));
+    form->SetEdtMode(prsIdBefore == -1 ? 0 : 4);
+    form->SetDtMdPers(&pers);
+    const bool ok = form->exec() == QDialog::Accepted;
+    form.reset();
+    const int prsIdAfter = pers.Person->Id();
+    if (ok && prsIdAfter != prsIdBefore && prsIdAfter > 0) {
+      // The patient the editor saved is bound by its id: a search by the
+      // names could pick another patient of the same names first.
+      SearchPrs();
+      for (int i = 0; i < lstBxPrs->count(); ++i)
+        if (lstBxPrs->item(i)->data(Qt::UserRole).toInt() == prsIdAfter) lstBxPrs->setCurrentRow(i);
+      BindPrs(prsIdAfter);
+    }
+  } catch (const std::exception& e) {
+    AppHandleException(this, e);
+  }
+  q->Close();
+  UpdateActions();
+}
+
+void TfrmPrsUslEdt::BindPrs(int prsCd) {
   TDtMdObj* obj = FTimeSegm->DtMdAppointments()->DtMdObj();
   try {
     TIBSQL* q = obj->RunShared(
@@ -713,6 +770,7 @@ void TfrmPrsUslEdt::UpdateActions() {
   actPrsUslCr->setEnabled(FPrsUsl->PrsUslId() != -1 && reg && services && !FModified);
   actPrsUslItmDel->setEnabled(services);
   btnPrsDtBithClear->setEnabled(VarIsClear(FPrsUsl->PrsId()));
+  btnPrsRegstr->setEnabled(FPrsUsl->PrsUslId() != -1 && !FModified);
 }
 
 void TfrmPrsUslEdt::actGetUslLstFromCntrctExecute() {

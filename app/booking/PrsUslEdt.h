@@ -6,8 +6,8 @@
 // check and save the booking (TPrsUsl.CheckAndSave). The services may come
 // from an annex of the patient's contracts, and a new contract may be made
 // for the services without one; "Реализация" opens the visit that realises
-// the booking. Registering a new patient comes with its own part and is
-// disabled here.
+// the booking. "Регистрировать" opens the patient card for the booking's
+// person and binds the patient saved there.
 #include <QDialog>
 #include <QTime>
 #include <QVariant>
@@ -48,6 +48,9 @@ public:
 
   void actPrsSelectExecute();
   void actPrsUnSelectExecute();
+  // "Регистрировать": the patient card (new from the person fields, or the
+  // booking's patient for viewing); a newly saved patient is bound by his id.
+  void actPrsRegstrExecute();
   void actPrsUslItmInsExecute();
   void actPrsUslItmEdtExecute();
   void actPrsUslItmDelExecute();
@@ -95,6 +98,8 @@ protected:
 private:
   void SetModified() { FModified = true; }
   void ServicesChanged();
+  // The register patient into the person fields and the booking.
+  void BindPrs(int prsCd);
   bool PersonComplete() const;
   TAppProcObj* FAppProcObj = nullptr;
   TDataSource* FSrc;

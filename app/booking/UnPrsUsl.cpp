@@ -1,4 +1,5 @@
 #include "UnPrsUsl.h"
+#include "PrmPrsUslCopy.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -170,8 +171,8 @@ QMenu* TPrsUsl::PopupMenu() {
   FMenu->addSeparator();
   item("Вырезать", "mnItmPrsUslCut", [this] { Cut(); }, true);
   item("Копировать", "mnItmPrsUslCopy", [this] { CopyToClipboard(); }, true);
-  // Copying to dates, the visits window and the medical records come with their windows.
-  item("Размножить", "mnItmPrsUslMultiply", [] {}, false);
+  // The medical records come with their window.
+  item("Размножить", "mnItmPrsUslMultiply", [this] { Multiply(); }, true);
   FMenu->addSeparator();
   item("Посещение", "mnItmPersVis", [this] { OpenPersVis(); }, true);
   item("Электронная медицинская карта", "mnItmMedRecords", [] {}, false);
@@ -733,4 +734,49 @@ void TPrsUsl::PrepareVisit(QWidget* owner) {
   auto* w = qobject_cast<TfrmPersVis*>(owner);
   if (!w || !FillVisitPrm(w->Prm)) return;
   ShowPersVisEdt(w, w->Prm);
+}
+
+void TPrsUsl::Multiply() {
+  TTimeSegm* own = Segm();
+  TTmSheet* sheet = own ? own->Sheet() : nullptr;
+  if (!sheet || !FDm) return;
+  const int prsId = FDm->FilterPrsId();
+  if (prsId == -1) {
+    ShowInfoMsg(QStringLiteral("Множественное копирование возможно только для услуг одного пациента"));
+    return;
+  }
+  if (!sheet->CheckSelectedPrs(prsId)) return;
+  std::vector<TPrsUsl*> boxes;
+  sheet->FillCopyDates(boxes);
+  TfrmPrmPrsUslCopy dlg(nullptr);
+  dlg.lblPrsDescr->setText(QStringLiteral("%1, %2 %3 %4, %5, %6 ")
+                               .arg(VarIsClear(FPrsId) ? QString() : QString::number(FPrsId.toInt()),
+                                    prsUslText(FSurname), prsUslText(FName), prsUslText(FPatronymic),
+                                    prsUslText(FSex), prsUslDate(FDtBirth)));
+  for (TPrsUsl* b : boxes) {
+    QStringList cds, names;
+    for (TPrsUslItm* i : b->Items()) {
+      cds << i->UslCdJoin();
+      names << i->UslNameJoin();
+    }
+    b->SetUslCdLst(cds.join(QStringLiteral(", ")));
+    b->SetUslNameLst(names.join(QStringLiteral(", ")));
+    TTimeSegm* s = b->Segm();
+    TTimeTrack* t = s ? s->Track() : nullptr;
+    dlg.AddRow(b, t ? t->TmTrDt().toString(QStringLiteral("dd.MM.yyyy")) : QString(), t ? t->Caption() : QString());
+  }
+  if (dlg.exec() != QDialog::Accepted) return;
+  // The log and the failed-copy list gather the failures of every row.
+  sheet->ClearCopyErrors();
+  for (int row = 0; row < dlg.RowCount(); ++row) {
+    TPrsUsl* b = dlg.RowBox(row);
+    TTimeSegm* s = b ? b->Segm() : nullptr;
+    TTimeTrack* t = s ? s->Track() : nullptr;
+    if (!t) continue;
+    QStringList dates;
+    for (const TCopyDate& d : b->CopyDates())
+      if (d.Chosen) dates << d.Dt;
+    sheet->CopyPrsUsl(b, dates, t->DoctId(), TimeToMinutes(QTime::fromString(dlg.RowText(row, 1), QStringLiteral("HH:mm:ss"))),
+                      dlg.RowText(row, 3).toInt());
+  }
 }

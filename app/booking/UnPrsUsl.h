@@ -163,6 +163,20 @@ public:
   QMenu* PopupMenu();
   // Places the box in its segment.
   void Relayout();
+  // "Размножить": the selected bookings of the window's patient copied to
+  // other days of their doctors through the copy dialog.
+  void Multiply();
+  // The dates offered for copying this box (short date text) and whether
+  // each is chosen.
+  struct TCopyDate {
+    QString Dt;
+    bool Chosen = false;
+  };
+  std::vector<TCopyDate>& CopyDates() { return FCopyDates; }
+  void SetUslCdLst(const QString& v) { FUslCdLst = v; }
+  void SetUslNameLst(const QString& v) { FUslNameLst = v; }
+  const QString& UslCdLst() const { return FUslCdLst; }
+  const QString& UslNameLst() const { return FUslNameLst; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -186,6 +200,8 @@ private:
   int FId = -1;
   int FMMBeg = 0;
   bool FCut = false, FCopied = false;
+  std::vector<TCopyDate> FCopyDates;
+  QString FUslCdLst, FUslNameLst;
   QColor FColor;
   QVariant FPrsId, FSurname, FName, FPatronymic, FSex, FDtBirth;
   int FState = 0;

@@ -136,6 +136,8 @@ bool TTimeSegm::CheckOverlap(int prsUslId, int mmBeg, QString& msg, int minutes)
   msg.clear();
   for (TPrsUsl* b : Boxes()) {
     if (b->PrsUslId() == prsUslId) continue;
+    // An unsaved failed copy waiting in the window's list holds no time.
+    if (b->PrsUslId() == -1 && b->isHidden()) continue;
     if (minutes > 0 && b->MMCnt() > 0 && mmBeg < b->MMBeg() + b->MMCnt() && b->MMBeg() < mmBeg + minutes) {
       msg = OverlapText(mmBeg, minutes);
       return false;

@@ -26,6 +26,7 @@ public:
 
   void SetColorGrid(const QColor& c) { FColorGrid = c; update(); }
   void SetColor(const QColor& c) { FColor = c; update(); }
+  const QColor& Color() const { return FColor; }
   void SetDtMdAppointments(TDtMdAppointments* dm) { FDm = dm; }
   void SetTmSgmId(int id) { FTmSgmId = id; }
   void SetMdSpcDescr(const QString& s) { FMdSpcDescr = s; }

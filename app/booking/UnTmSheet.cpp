@@ -1,4 +1,8 @@
 #include "UnTmSheet.h"
+#include "VarUtils.h"
+#include "StrList.h"
+#include "UnGlbVar.h"
+#include "DTools2Msg.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -81,6 +85,10 @@ void TTmSheet::SetPasteEnabled(bool v) {
 void TTmSheet::SetClipboardBox(TPrsUsl* box) { FClipboard.reset(box); }
 
 void TTmSheet::Clear() {
+  // The failed copies live in the segments that go now.
+  FErrBoxes.clear();
+  if (FErrLst) FErrLst->Clear();
+  if (OnCopyLogChanged) OnCopyLogChanged();
   FColumnOrder.clear();
   delete FTimeLine;
   FTimeLine = nullptr;
@@ -258,4 +266,111 @@ void TTmSheet::ArrangeColumns() {
 void TTmSheet::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   p.fillRect(event->rect(), palette().color(QPalette::Window));
+}
+
+bool TTmSheet::CheckSelectedPrs(int prsId) {
+  bool ok = true;
+  for (TTimeTrack* t : FTracks)
+    for (TTimeSegm* s : t->Segms())
+      for (TPrsUsl* b : s->Boxes()) {
+        if (!b->Selected()) continue;
+        if (VarIsClear(b->PrsId())) {
+          ShowErrorMsg(QStringLiteral("Нельзя выбирать запись для незарегистрированного пациента!"));
+          ok = false;
+          break;
+        }
+        if (b->PrsId().toInt() != prsId) {
+          ShowErrorMsg(QStringLiteral("Нельзя выбирать запись принадлежащую другому пациенту!"));
+          ok = false;
+          break;
+        }
+      }
+  return ok;
+}
+
+void TTmSheet::FillCopyDates(std::vector<TPrsUsl*>& boxes) {
+  boxes.clear();
+  for (TTimeTrack* t : FTracks)
+    for (TTimeSegm* s : t->Segms())
+      for (TPrsUsl* b : s->Boxes()) {
+        if (!b->Selected()) continue;
+        b->CopyDates().clear();
+        if (FDm) {
+          TApptFilter f;
+          f.LpuId = gGlbVar ? gGlbVar->LpuId : -1;
+          f.MdSpcIdSet = QStringLiteral("-1");
+          f.PodrId = gPrivVar ? gPrivVar->TimeSheetPodrId : -1;
+          f.DoctIdSet = QString::number(t->DoctId());
+          f.DtBeg = gPrivVar ? gPrivVar->TimeSheetDtBeg : QDate();
+          f.DtEnd = gPrivVar ? gPrivVar->TimeSheetDtEnd : QDate();
+          TStringList dates(true);
+          FDm->FillDateList(f, dates);
+          const QString own = t->TmTrDt().toString(QStringLiteral("dd.MM.yyyy"));
+          for (int i = 0; i < dates.Count(); ++i)
+            if (dates.Strings(i) != own) b->CopyDates().push_back({dates.Strings(i), false});
+        }
+        boxes.push_back(b);
+      }
+}
+
+void TTmSheet::ClearCopyErrors() {
+  if (FMsgLog) FMsgLog->Clear();
+  if (FErrLst) FErrLst->Clear();
+  for (TPrsUsl* b : FErrBoxes) delete b;
+  FErrBoxes.clear();
+  if (OnCopyLogChanged) OnCopyLogChanged();
+}
+
+void TTmSheet::CopyPrsUsl(TPrsUsl* source, const QStringList& dates, int doctId, int mmBeg, int mmCnt) {
+  for (const QString& dtText : dates) {
+    const QDate dt = QDate::fromString(dtText, QStringLiteral("dd.MM.yyyy"));
+    bool placed = false;
+    for (TTimeTrack* t : FTracks) {
+      if (t->TmTrDt() != dt || t->DoctId() != doctId) continue;
+      for (TTimeSegm* s : t->Segms()) {
+        if (!(s->MMBeg() <= mmBeg && mmBeg + mmCnt <= s->MMEnd())) continue;
+        TPrsUsl* box = nullptr;
+        if (!s->AddPrsUsl(box)) continue;
+        placed = true;
+        box->AssignFrom(source);
+        box->SetPrsUslId(-1);
+        box->SetUslTmBeg(MinutesToTime(mmBeg));
+        box->SetMMBeg(mmBeg);
+        box->SetMMCnt(mmCnt);
+        QString msg;
+        if (s->CheckOverlap(-1, mmBeg, msg, mmCnt)) {
+          if (box->Save()) {
+            box->Relayout();
+            box->show();
+          } else {
+            delete box;  // the failure was shown by Save
+          }
+        } else {
+          box->hide();
+          if (FMsgLog) FMsgLog->Add(msg);
+          if (FErrLst) FErrLst->Add(QStringLiteral("Дата: %1").arg(dtText));
+          FErrBoxes.push_back(box);
+        }
+        s->update();
+        break;
+      }
+      if (placed) break;
+    }
+    if (!placed && FMsgLog)
+      FMsgLog->Add(QStringLiteral("Дата: %1 — копия не создана: нет подходящего времени приёма.").arg(dtText));
+  }
+  if (OnCopyLogChanged) OnCopyLogChanged();
+}
+
+void TTmSheet::RemoveErr(int index, bool dropBox) {
+  if (index < 0 || index >= int(FErrBoxes.size())) return;
+  TPrsUsl* b = FErrBoxes[index];
+  FErrBoxes.erase(FErrBoxes.begin() + index);
+  if (FErrLst && index < FErrLst->Count()) FErrLst->Delete(index);
+  if (dropBox) {
+    TTimeSegm* s = b->Segm();
+    delete b;
+    if (s) s->update();
+  }
+  if (OnCopyLogChanged) OnCopyLogChanged();
 }

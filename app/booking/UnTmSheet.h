@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTime>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,24 @@ public:
   TPrsUsl* ClipboardBox() const { return FClipboard.get(); }
   void SetClipboardBox(TPrsUsl* box);
 
+  // --- copying bookings to dates
+  // False after a message when a selected box has no patient or another one.
+  bool CheckSelectedPrs(int prsId);
+  // Every selected box with its copy dates (its doctor's other days of the period).
+  void FillCopyDates(std::vector<TPrsUsl*>& boxes);
+  // The log and the failed-copy list emptied (once per "Размножить").
+  void ClearCopyErrors();
+  // One new booking per date in that day's segment of the doctor that holds
+  // the time; an overlap leaves the box unsaved in the failed-copy list; a
+  // date with no such segment gets a log line.
+  void CopyPrsUsl(TPrsUsl* source, const QStringList& dates, int doctId, int mmBeg, int mmCnt);
+  // The unsaved boxes of the failed-copy list, in the list's order.
+  const std::vector<TPrsUsl*>& ErrBoxes() const { return FErrBoxes; }
+  // Takes entry i out of the list; the box is deleted when dropBox.
+  void RemoveErr(int index, bool dropBox);
+  // Told after the log or the failed-copy list changed.
+  std::function<void()> OnCopyLogChanged;
+
 protected:
   void paintEvent(QPaintEvent* event) override;
 
@@ -100,6 +119,7 @@ private:
   int FXScale = 1, FYScale = 1;
   TStringList* FErrLst = nullptr;
   TStringList* FMsgLog = nullptr;
+  std::vector<TPrsUsl*> FErrBoxes;
   TTimeLine* FTimeLine = nullptr;
   std::vector<TTimeTrack*> FTracks;
   std::unique_ptr<TPrsUsl> FClipboard;

@@ -182,6 +182,7 @@ const TSpecialCmd cSpecialCmds[] = {
     {"Вид|Строка состояния", &TfrmMnCorvina::ViewStatusBarExecute},
     {"Файл|Журнал договоров", &TfrmMnCorvina::FileCntrctExecute},
     {"Файл|Журнал больничных листов", &TfrmMnCorvina::HspSheetLstExecute},
+    {"Файл|Запись на приём", &TfrmMnCorvina::FileAppointmentsExecute},
 };
 const TSpecialCmd* FindSpecialCmd(const TMenuCmd& cmd) {
   for (const TSpecialCmd& s : cSpecialCmds)
@@ -651,6 +652,21 @@ void TfrmMnCorvina::FileCntrctExecute(const TMenuCmd& cmd) {
   }
   FrmCntrct->raise();
   FrmCntrct->activateWindow();
+}
+
+void TfrmMnCorvina::FileAppointmentsExecute(const TMenuCmd& cmd) {
+  const QString className = QString::fromUtf8(cmd.Target);
+  const TFormFacade::TFormClass* formClass = FindFormClass(className);
+  if (!formClass) throw Exception(QStringLiteral("Окно %1 не зарегистрировано в программе").arg(className));
+  if (!gFormFacade)
+    throw Exception(QStringLiteral("Реестр открытых окон не создан: окно %1 не может быть открыто").arg(className));
+  FrmAppointments = gFormFacade->GetForm(this, MenuCmdPath(cmd).last(), *formClass, 13);
+  if (!FrmAppointments) return;
+  FrmAppointments->SetHelpContext(500);
+  if (auto* w = dynamic_cast<IPersonForm*>(FrmAppointments.data())) w->SetPerson(Person());
+  FrmAppointments->show();
+  FrmAppointments->raise();
+  FrmAppointments->activateWindow();
 }
 
 void TfrmMnCorvina::PrintFormHistoryExecute(const TMenuCmd&) {

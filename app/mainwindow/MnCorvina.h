@@ -81,6 +81,7 @@ public:
   void ViewStatusBarExecute(const TMenuCmd& cmd);    // "Строка состояния"
   void FileCntrctExecute(const TMenuCmd& cmd);       // "Журнал договоров"
   void HspSheetLstExecute(const TMenuCmd& cmd);      // "Журнал больничных листов"
+  void FileAppointmentsExecute(const TMenuCmd& cmd);  // "Запись на приём"
   // The menu item of a command (path captions joined by "|"), or null.
   QAction* CommandAction(const QString& path) const;
   QMenu* TopMenu(const QString& name) const;

@@ -18,6 +18,7 @@
 #include "LookupEh.h"
 #include "PrsUslItmEdt.h"
 #include "PrsUslEdt.h"
+#include "PersEdt.h"
 #include "AppType.h"
 #include "CheckListBox.h"
 #include "RepPrmCheckLst.h"
@@ -656,6 +657,53 @@ TEST_F(PrsUslTest, RealisationRefusals) {
   EXPECT_TRUE(ran);
   gPrivVar->TimeSheetLPUId = keptSheetLpu;
   gGlbVar->LpuId = keptLpu;
+}
+
+// "Регистрировать": the patient card opens new with the booking's names; the
+// patient saved there is bound by his id, not the first register patient of
+// the same names.
+TEST_F(PrsUslTest, RegisterBindsTheSavedPatient) {
+  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (301, '01.01.1980', 0, 0)",
+                 "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (301, 'Сидоров', "
+                 "'Олег', 'М', '01.01.1980')"});
+  MsgRecorder rec;
+  RegisterPrsUslEdt();
+  ASSERT_TRUE(Segm(100)->LoadPrsUsl());
+  TPrsUsl* b = Box(100, 500);
+  ASSERT_NE(b, nullptr);
+  bool ran = false;
+  int newId = -1;
+  OnModal<TfrmPrsUslEdt>([&](TfrmPrsUslEdt* e) {
+    ASSERT_TRUE(e->btnPrsRegstr->isEnabled());
+    int mode = -1;
+    QString surname;
+    OnModal<TfrmPersEdt>([&](TfrmPersEdt* p) {
+      mode = p->EdtMode();
+      surname = p->dbEdEhPrsSurname->text();
+      p->cmbBxPrsSex->setCurrentIndex(p->cmbBxPrsSex->findText("М"));
+      Q_EMIT p->cmbBxPrsSex->activated(p->cmbBxPrsSex->currentIndex());
+      p->mEdPrsDtBith->setText("02.02.1985");
+      p->actOk->trigger();
+      if (p->isVisible()) p->done(QDialog::Rejected);
+    });
+    e->btnPrsRegstr->click();
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(surname, "Сидоров");
+    newId = ValueCommitted("SELECT COALESCE(MAX(PRS_CD), -1) FROM PERSON WHERE PRS_CD <> 301").toInt();
+    EXPECT_NE(newId, -1) << rec.Texts().join('|').toStdString();
+    EXPECT_EQ(e->edPrsId->text(), QString::number(newId));
+    EXPECT_EQ(b->PrsId().toInt(), newId);
+    EXPECT_TRUE(e->edPrsSurname->isReadOnly());
+    EXPECT_EQ(e->mEdPrsDtBith->text(), "02.02.1985");
+    // Modified now: registering waits for the next save.
+    EXPECT_FALSE(e->btnPrsRegstr->isEnabled());
+    e->btnOk->click();
+    ran = true;
+  });
+  b->Edit();
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(Count("PERSUSL", QString("WHERE PRSUSL_ID = 500 AND PRS_ID = %1").arg(newId)), 1)
+      << rec.Texts().join('|').toStdString();
 }
 
 }  // namespace

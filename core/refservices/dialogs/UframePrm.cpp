@@ -19,39 +19,41 @@
 
 namespace {
 // How the check list of one id kind is filled and shown.
-struct TIdKind {
+struct TFramePrmIdKind {
   quint8 Kind;
   quint8 DescrKind;  // the kind of TAppProcObj::GetFilterPrmDescr that describes it
   const char* ValueName;
   bool AllExplicit;  // every id listed when all are checked
   bool Required;     // nothing checked is refused
   bool ShowExtra;    // the composite panel and the close-after box
-  bool (*Fill)(TAppProcObj*, TStringList&);  // false when the list cannot be filled
+  bool (*Fill)(TAppProcObj*, const QString& filterIdSet, TStringList&);  // false when the list cannot be filled
 };
 
-const TIdKind cIdKinds[] = {
+const TFramePrmIdKind cFramePrmIdKinds[] = {
     {2, 10, "Врач", false, true, false,
-     [](TAppProcObj* a, TStringList& l) {
-       return a && a->FillDoctLst(-1, QStringLiteral("1"), QDate::currentDate(), QStringLiteral("-1"), false, l);
+     [](TAppProcObj* a, const QString& f, TStringList& l) {
+       // Only doctors of the filter's specialities ("-1" or empty: all).
+       const QString spc = f.trimmed().isEmpty() ? QStringLiteral("-1") : f;
+       return a && a->FillDoctLst(-1, QStringLiteral("1"), QDate::currentDate(), spc, false, l);
      }},
     {3, 21, "Вид обследования", false, false, true,
-     [](TAppProcObj* a, TStringList& l) { return a && a->FillMdExmTpLst(false, l); }},
+     [](TAppProcObj* a, const QString&, TStringList& l) { return a && a->FillMdExmTpLst(false, l); }},
     {4, 22, "Специальность", false, false, false,
-     [](TAppProcObj* a, TStringList& l) { return a && a->FillMdSpcLst(VarNull(), QString(), false, l); }},
+     [](TAppProcObj* a, const QString&, TStringList& l) { return a && a->FillMdSpcLst(VarNull(), QString(), false, l); }},
     // A fixed list: always there.
     {5, 34, "Вид счета", true, true, true,
-     [](TAppProcObj*, TStringList& l) {
+     [](TAppProcObj*, const QString&, TStringList& l) {
        OssidAccTp().FillStrings(l);
        return true;
      }},
     {6, 43, "Вид оплаты", true, true, true,
-     [](TAppProcObj* a, TStringList& l) { return a && a->FillTppLst(false, l); }},
+     [](TAppProcObj* a, const QString&, TStringList& l) { return a && a->FillTppLst(false, l); }},
     {7, 45, "Группа услуг", true, true, true,
-     [](TAppProcObj* a, TStringList& l) { return a && a->FillUslGrpLst(false, l); }},
+     [](TAppProcObj* a, const QString&, TStringList& l) { return a && a->FillUslGrpLst(false, l); }},
 };
 
-const TIdKind* FindIdKind(quint8 kind) {
-  for (const TIdKind& k : cIdKinds)
+const TFramePrmIdKind* FramePrmFindIdKind(quint8 kind) {
+  for (const TFramePrmIdKind& k : cFramePrmIdKinds)
     if (k.Kind == kind) return &k;
   return nullptr;
 }
@@ -128,7 +130,7 @@ QString TframePrm::GetPrmDescr() {
     case 8: return on ? QStringLiteral("%1 - %2").arg(YearBeg).arg(YearEnd) : QString();
     default: break;
   }
-  const TIdKind* k = FindIdKind(PrmKind);
+  const TFramePrmIdKind* k = FramePrmFindIdKind(PrmKind);
   if (!k) return QString();
   const QString ids = IdSet.trimmed();
   if (ids == QLatin1String("-1")) return QStringLiteral("Все");
@@ -187,10 +189,10 @@ void TframePrm::ChooseYears() {
 }
 
 void TframePrm::ChooseIds() {
-  const TIdKind* k = FindIdKind(PrmKind);
+  const TFramePrmIdKind* k = FramePrmFindIdKind(PrmKind);
   if (!k) return;
   TStringList items(true);
-  if (!k->Fill(AppProcObj.get(), items)) return;
+  if (!k->Fill(AppProcObj.get(), FilterIdSet, items)) return;
   TfrmRepPrmCheckLst chooser(this);
   chooser.SetHelpContext(0);
   chooser.SetValueName(QString::fromUtf8(k->ValueName));

@@ -35,6 +35,9 @@ public:
   void SetIsAgeByUslDate(bool value) { IsAgeByUslDate = value; }
   void SetDtCalcAge(const QDate& value) { DtCalcAge = value; }
   void SetIdSet(const QString& value) { IdSet = value; }
+  // Kind 2: the doctor chooser offers only doctors of these speciality ids
+  // ("-1" or empty: all doctors).
+  void SetFilterIdSet(const QString& value) { FilterIdSet = value; }
   void SetYearEnd(quint16 value) { YearEnd = value; }
   void SetYearBeg(quint16 value) { YearBeg = value; }
   // The database access of the descriptions and the lists (not owned).
@@ -62,6 +65,7 @@ public:
   bool IsAgeByUslDate = false;
   QDate DtCalcAge;
   QString IdSet;
+  QString FilterIdSet;
   quint16 YearEnd = 2000;
   quint16 YearBeg = 2000;
   TDtMdObj* DtMdObj = nullptr;
