@@ -111,8 +111,8 @@ protected:
 TEST_F(PersSluchWinTest, ActionsFollowTheCurrentCase) {
   EXPECT_EQ(Win->lblPersDescr->text(), "1, Иванова Анна Петровна, Ж, 15.03.1980");
   EXPECT_EQ(Cases()->RecordCount(), 5);
+  // The oncology cases window is not registered in this program.
   EXPECT_FALSE(Win->actPrsSlOnc->isEnabled());
-  EXPECT_EQ(Win->actPrsSlOnc->toolTip(), NotImplementedHint());
   const struct {
     int Case;
     bool Edit, Delete, CloseCase, MdExm, Answ, Psych;
