@@ -191,7 +191,6 @@ void TfrmPrsSlOnc::RefreshExecute() { Dm->RefreshList(FPrsCd); }
 
 void TfrmPrsSlOnc::closeEvent(QCloseEvent* event) {
   TFormBase::closeEvent(event);
-  if (!event->isAccepted()) return;
-  NotifyMainFormFree(TCloseAction::caFree, 0);
-  deleteLater();
+  // Freed on close; the openers' shared pointer clears itself.
+  if (event->isAccepted()) deleteLater();
 }
