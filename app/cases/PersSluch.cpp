@@ -1,4 +1,6 @@
 #include "PersSluch.h"
+
+#include "PersForms.h"
 #include "FieldAccess.h"
 
 #include "AppDef.h"
@@ -150,10 +152,8 @@ void TfrmPersSluch::BuildControls() {
   actAnsw = NewAction(QStringLiteral("Анкета"), "actAnsw", QKeySequence(), nullptr, &TfrmPersSluch::actAnswExecute);
   actAnswRslt = NewAction(QStringLiteral("Результаты анкетирования"), "actAnswRslt", QKeySequence(), nullptr,
                           &TfrmPersSluch::actAnswRsltExecute);
-  // The oncology-case window is not part of the program yet.
-  actPrsSlOnc = NewWindowAction(this, QStringLiteral("Случай ЗНО"), "actPrsSlOnc", QKeySequence());
-  actPrsSlOnc->setToolTip(NotImplementedHint());
-  actPrsSlOnc->setEnabled(false);
+  actPrsSlOnc = NewAction(QStringLiteral("Случай ЗНО"), "actPrsSlOnc", QKeySequence(), nullptr,
+                          &TfrmPersSluch::actPrsSlOncExecute);
   actLink = NewAction(QStringLiteral("Привязать услуги к случаю"), "actLink", QKeySequence(), "LINKS", &TfrmPersSluch::actLinkExecute);
   actUnlink = NewAction(QStringLiteral("Отвязать услуги от случая"), "actUnlink", QKeySequence(), "UNLINKS",
                         &TfrmPersSluch::actUnlinkExecute);
@@ -444,6 +444,7 @@ void TfrmPersSluch::UpdateActions() {
   actMdExm->setEnabled(cases && created);
   actAnsw->setEnabled(editable && kinds && created);
   actAnswRslt->setEnabled(actAnsw->isEnabled());
+  actPrsSlOnc->setEnabled(cases && FindFormClass(QStringLiteral("TfrmPrsSlOnc")));
   actLink->setEnabled(cases && open && !dbgEhPersVisMed->SelectedRows().empty());
   actUnlink->setEnabled(open && !dbgEhPersVisSluch->SelectedRows().empty());
   // The visit editor comes from the window registry.
@@ -616,6 +617,11 @@ void TfrmPersSluch::LinkOrUnlink(bool link) {
   } catch (const std::exception& e) {
     ShowExceptionMsg(this, &e, ExceptionMessage(e));
   }
+}
+
+void TfrmPersSluch::actPrsSlOncExecute() {
+  // The oncology cases of the current case: no visit service, no course.
+  ShowPrsSlOncForm(this, actPrsSlOnc->text(), Fld(Cases(), "PRS_CD")->AsInteger(), -1, CaseId(), -1);
 }
 
 void TfrmPersSluch::actLinkExecute() { LinkOrUnlink(true); }

@@ -54,6 +54,7 @@ public:
   void actMdExmExecute();
   void actAnswExecute();
   void actAnswRsltExecute();
+  void actPrsSlOncExecute();
   void actLinkExecute();
   void actUnlinkExecute();
   // The visit editor: a new service of the case, a service of the case, a free service.

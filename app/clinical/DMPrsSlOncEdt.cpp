@@ -237,8 +237,10 @@ TDtMdPrsSlOncEdt::TDtMdPrsSlOncEdt(QObject* owner, TDtMdObj* dtMdObj, int prsId,
 }
 
 TDtMdPrsSlOncEdt* TDtMdPrsSlOncEdt::CreateForDelete(QObject* owner, TDtMdObj* dtMdObj, const QVariant& visUslId,
-                                                    const QVariant& prsSlId, const QVariant& prsCsId) {
-  return new TDtMdPrsSlOncEdt(owner, dtMdObj, -1, -1, visUslId, prsSlId, prsCsId);
+                                                    const QVariant& prsSlId, const QVariant& prsCsId,
+                                                    const QVariant& prsSlOncId) {
+  return new TDtMdPrsSlOncEdt(owner, dtMdObj, -1, VarIsClear(prsSlOncId) ? -1 : prsSlOncId.toInt(), visUslId,
+                              prsSlId, prsCsId);
 }
 
 TDtMdPrsSlOncEdt::~TDtMdPrsSlOncEdt() {
@@ -677,16 +679,22 @@ bool TDtMdPrsSlOncEdt::CheckNoDirs(int prsSlOncId) {
 bool TDtMdPrsSlOncEdt::DeleteCase() {
   try {
     TWriteScope trans(FDtMdObj->IBTrWrite());
-    QVariant key;
-    const QString binding = Binding(key);
-    if (binding.isEmpty()) return true;
-    QStringList cond;
-    for (const char* col : {"VISUSL_ID", "PRSSL_ID", "PRSCS_ID"})
-      cond << (binding == QLatin1String(col) ? QStringLiteral("(%1 = :KEY)").arg(QLatin1String(col))
-                                             : QStringLiteral("(%1 IS NULL)").arg(QLatin1String(col)));
-    const QVariant id = oncEdtValue(FQry->IBqryWrite1(),
-                                    QStringLiteral("SELECT PRSSLONC_ID FROM PERSSLONC WHERE %1").arg(cond.join(" AND ")),
-                                    {{QStringLiteral("KEY"), key}});
+    QVariant id;
+    if (FPrsSlOncId >= 0) {
+      // The case given by its key (one owner may have several cases).
+      id = FPrsSlOncId;
+    } else {
+      QVariant key;
+      const QString binding = Binding(key);
+      if (binding.isEmpty()) return true;
+      QStringList cond;
+      for (const char* col : {"VISUSL_ID", "PRSSL_ID", "PRSCS_ID"})
+        cond << (binding == QLatin1String(col) ? QStringLiteral("(%1 = :KEY)").arg(QLatin1String(col))
+                                               : QStringLiteral("(%1 IS NULL)").arg(QLatin1String(col)));
+      id = oncEdtValue(FQry->IBqryWrite1(),
+                       QStringLiteral("SELECT PRSSLONC_ID FROM PERSSLONC WHERE %1").arg(cond.join(" AND ")),
+                       {{QStringLiteral("KEY"), key}});
+    }
     if (VarIsClear(id)) return true;
     if (!CheckNoDirs(id.toInt())) throw Exception(FLastError);
     // The injections of the case's medicines go first (the schema has no reference rules).

@@ -52,9 +52,11 @@ public:
   // For editing: the patient and case keys (-1 new) and the three bindings (Null = not bound).
   TDtMdPrsSlOncEdt(QObject* owner, TDtMdObj* dtMdObj, int prsId, int prsSlOncId, const QVariant& visUslId,
                    const QVariant& prsSlId, const QVariant& prsCsId);
-  // For DeleteCase only.
+  // For DeleteCase only; with a case key DeleteCase removes that case,
+  // otherwise the first case found for the binding.
   static TDtMdPrsSlOncEdt* CreateForDelete(QObject* owner, TDtMdObj* dtMdObj, const QVariant& visUslId,
-                                           const QVariant& prsSlId, const QVariant& prsCsId);
+                                           const QVariant& prsSlId, const QVariant& prsCsId,
+                                           const QVariant& prsSlOncId = QVariant());
   ~TDtMdPrsSlOncEdt() override;
 
   // Opens the case (-1 inserts a suspicion dated on the binding's date) and

@@ -34,15 +34,25 @@ public:
   virtual void FormShow() = 0;
 };
 
-// The oncology cases window: the patient (not owned) and what the cases are
+// The oncology cases window: the patient key and what the cases are
 // looked for by (-1 none): a service of a visit, a case, a course; FormShow
 // reloads for the values set.
 class IPrsSlOncForm {
 public:
   virtual ~IPrsSlOncForm() = default;
-  virtual void SetPerson(TPerson* person) = 0;
+  virtual void SetPrsCd(int prsCd) = 0;
   virtual void SetVisUslId(int id) = 0;
   virtual void SetPrsSlId(int id) = 0;
   virtual void SetPrsCsId(int id) = 0;
   virtual void FormShow() = 0;
 };
+
+// The one oncology cases window of the program ("TfrmPrsSlOnc"), made on
+// first use with owner as its owner and the caption: takes the patient and
+// exactly one binding (the others -1), reloads when already shown and comes
+// to the front. Null when the class is not registered.
+class QString;
+class QWidget;
+class TFormBase;
+TFormBase* ShowPrsSlOncForm(QWidget* owner, const QString& caption, int prsCd, int visUslId, int prsSlId,
+                            int prsCsId);

@@ -162,7 +162,7 @@ void TfrmPersCurs::BuildActions() {
                            &TfrmPersCurs::actGetRecordCountExecute);
   actPrsChild = make("actPrsChild", "Зависимый пациент", {}, nullptr, &TfrmPersCurs::actPrsChildExecute);
   actPrsEPMC = make("actPrsEPMC", "Электронная медицинская карта", {}, nullptr, &TfrmPersCurs::actPrsEPMCExecute);
-  actPrsSlOnc = make("actPrsSlOnc", "Случай ЗНО", {}, nullptr, nullptr);
+  actPrsSlOnc = make("actPrsSlOnc", "Случай ЗНО", {}, nullptr, &TfrmPersCurs::actPrsSlOncExecute);
   actPrsCsMove = make("actPrsCsMove", "Переместить", {}, nullptr, &TfrmPersCurs::actPrsCsMoveExecute);
   actPrsCsMoveRoot = make("actPrsCsMoveRoot", "Переместить в корень", {}, nullptr, &TfrmPersCurs::actPrsCsMoveRootExecute);
 }
@@ -443,9 +443,8 @@ void TfrmPersCurs::UpdateActions() {
   for (QAction* a : {actPrsCsCopy, actPrsEPMC, actPrsCsMove}) a->setEnabled(rows);
   // The dependants window, when the program carries it.
   actPrsChild->setEnabled(rows && FindFormClass(QStringLiteral("TfrmPersChild")));
-  // The oncology-case window is not built into the program yet.
-  actPrsSlOnc->setEnabled(false);
-  actPrsSlOnc->setToolTip(NotImplementedHint());
+  // The oncology-case window, when the program carries it.
+  actPrsSlOnc->setEnabled(rows && FindFormClass(QStringLiteral("TfrmPrsSlOnc")));
   actPrsCsMoveRoot->setEnabled(hasParent);
 }
 
@@ -601,6 +600,12 @@ void TfrmPersCurs::actPrsCsMoveRootExecute() {
 }
 
 void TfrmPersCurs::actPrsEPMCExecute() { ShowInfoMsg(QStringLiteral("Извините, эта функция пока не реализована.")); }
+
+// The oncology cases of the current course: no visit service, no case.
+void TfrmPersCurs::actPrsSlOncExecute() {
+  if (TreeEmpty() || !FPerson) return;
+  ShowPrsSlOncForm(this, actPrsSlOnc->text(), FPerson->Id(), -1, -1, VarToIntDef(TreeValue("PRSCS_CD"), -1));
+}
 
 // The dependants of the course's patient, modally, the selected course proposed as birth course.
 void TfrmPersCurs::actPrsChildExecute() {

@@ -80,6 +80,7 @@ public:
   void actPrsCsMoveExecute();
   void actPrsCsMoveRootExecute();
   void actPrsEPMCExecute();
+  void actPrsSlOncExecute();
   void actPrsChildExecute();
   void actGetRecordCountExecute();
   void dbgEhPrsCsDblClick();

@@ -328,18 +328,9 @@ void TfrmPersVis::actPrsEPMCExecute() {
 }
 
 void TfrmPersVis::actPrsSlOncExecute() {
-  // One window for the program: the one made on first use is kept.
-  if (!FPrsSlOnc) FPrsSlOnc = RegisteredForm(this, "TfrmPrsSlOnc", actPrsSlOnc->text());
-  if (!FPrsSlOnc) return;
   // The oncology cases of the current service: no case, no course.
-  auto* w = dynamic_cast<IPrsSlOncForm*>(FPrsSlOnc.data());
-  if (w) {
-    w->SetPerson(FPerson);
-    w->SetVisUslId(VarToIntDef(Cur(FSrcVisUsl->DataSet(), "VISUSL_ID"), -1));
-    w->SetPrsSlId(-1);
-    w->SetPrsCsId(-1);
-  }
-  ShowWithValues(FPrsSlOnc.data(), w);
+  FPrsSlOnc = ShowPrsSlOncForm(this, actPrsSlOnc->text(), VarToIntDef(Cur(FSrcVisMed->DataSet(), "PRS_CD"), -1),
+                               VarToIntDef(Cur(FSrcVisUsl->DataSet(), "VISUSL_ID"), -1), -1, -1);
 }
 
 void TfrmPersVis::actPrsGinExecute() {

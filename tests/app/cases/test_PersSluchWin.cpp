@@ -15,6 +15,7 @@
 #include "IBQuery.h"
 #include "ModalDriver.h"
 #include "MsgRecorder.h"
+#include "PersForms.h"
 #include "PersSluch.h"
 #include "PersSluchAnsw.h"
 #include "PersSluchAnswRslt.h"
@@ -26,12 +27,15 @@
 #include "UnGlbVar.h"
 #include "UnPersSluch.h"
 #include "UnPerson.h"
+#include "UnFormFacade.h"
+#include "StrList.h"
 #include "VarUtils.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -111,8 +115,8 @@ protected:
 TEST_F(PersSluchWinTest, ActionsFollowTheCurrentCase) {
   EXPECT_EQ(Win->lblPersDescr->text(), "1, Иванова Анна Петровна, Ж, 15.03.1980");
   EXPECT_EQ(Cases()->RecordCount(), 5);
+  // The oncology cases window is not registered in this program.
   EXPECT_FALSE(Win->actPrsSlOnc->isEnabled());
-  EXPECT_EQ(Win->actPrsSlOnc->toolTip(), NotImplementedHint());
   const struct {
     int Case;
     bool Edit, Delete, CloseCase, MdExm, Answ, Psych;
@@ -430,4 +434,41 @@ TEST_F(PersSluchWinTest, MaximisedBelowTheMainForm) {
   f->showMaximized();
   EXPECT_EQ(f->geometry(), QRect(0, 120, 1280, 984 - 120 - 25));
   ClearScreenGeometryOverride();
+}
+
+namespace {
+// The stand-in of the oncology cases window: records what it was given.
+class TPrsSlOncCaseStandIn : public TFormBase, public IPrsSlOncForm {
+public:
+  explicit TPrsSlOncCaseStandIn(QWidget* owner) : TFormBase(owner) {}
+  void SetPrsCd(int v) override { Got << QStringLiteral("PrsCd=%1").arg(v); }
+  void SetVisUslId(int v) override { Got << QStringLiteral("VisUslId=%1").arg(v); }
+  void SetPrsSlId(int v) override { Got << QStringLiteral("PrsSlId=%1").arg(v); }
+  void SetPrsCsId(int v) override { Got << QStringLiteral("PrsCsId=%1").arg(v); }
+  void FormShow() override { Got << QStringLiteral("FormShow"); }
+  QStringList Got;
+};
+}  // namespace
+
+// "Случай ЗНО" hands the oncology cases window the patient and the current case only.
+TEST_F(PersSluchWinTest, OncologyCasesWindowTakesTheCurrentCase) {
+  RegisterFormClass<TPrsSlOncCaseStandIn>(QStringLiteral("TfrmPrsSlOnc"));
+  TStringList windows;
+  gFormFacade = new TFormFacade(DtMdObj(), &windows, nullptr);
+  auto cleanup = qScopeGuard([] {
+    UnregisterFormClass(QStringLiteral("TfrmPrsSlOnc"));
+    delete gFormFacade;
+    gFormFacade = nullptr;
+  });
+  Go(56);
+  ASSERT_TRUE(Win->actPrsSlOnc->isEnabled());
+  Win->actPrsSlOnc->trigger();
+  auto* f = Win->findChild<TPrsSlOncCaseStandIn*>();
+  ASSERT_NE(f, nullptr);
+  const QStringList first = {"PrsCd=1", "VisUslId=-1", "PrsSlId=56", "PrsCsId=-1"};
+  EXPECT_EQ(f->Got, first);
+  Win->actPrsSlOnc->trigger();  // the shown window is reloaded, not made again
+  EXPECT_EQ(Win->findChildren<TPrsSlOncCaseStandIn*>().size(), 1);
+  EXPECT_EQ(f->Got, first + first + QStringList{"FormShow"});
+  delete f;
 }

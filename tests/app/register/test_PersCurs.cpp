@@ -14,6 +14,10 @@
 #include "MemoEdit.h"
 #include "ModalDriver.h"
 #include "PersCurs.h"
+#include "PersForms.h"
+#include "FormRegistry.h"
+#include "StrList.h"
+#include "UnFormFacade.h"
 #include "PersCursEdt.h"
 #include "PersCursOMSEdt.h"
 #include "RefTree.h"
@@ -28,6 +32,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 namespace {
@@ -372,3 +377,38 @@ TEST_F(PersCursTest, RecordCountsAndTheCloseQuestion) {
 }
 
 }  // namespace
+
+namespace {
+// The stand-in of the oncology cases window: records what it was given.
+class TPrsSlOncCursStandIn : public TFormBase, public IPrsSlOncForm {
+public:
+  explicit TPrsSlOncCursStandIn(QWidget* owner) : TFormBase(owner) {}
+  void SetPrsCd(int v) override { Got << QStringLiteral("PrsCd=%1").arg(v); }
+  void SetVisUslId(int v) override { Got << QStringLiteral("VisUslId=%1").arg(v); }
+  void SetPrsSlId(int v) override { Got << QStringLiteral("PrsSlId=%1").arg(v); }
+  void SetPrsCsId(int v) override { Got << QStringLiteral("PrsCsId=%1").arg(v); }
+  void FormShow() override { Got << QStringLiteral("FormShow"); }
+  QStringList Got;
+};
+}  // namespace
+
+// "Случай ЗНО" is enabled with the window in the program and hands it the patient and the current course only.
+TEST_F(PersCursTest, OncologyCasesWindowTakesTheCurrentCourse) {
+  Go(802);
+  EXPECT_FALSE(Win->actPrsSlOnc->isEnabled());
+  RegisterFormClass<TPrsSlOncCursStandIn>(QStringLiteral("TfrmPrsSlOnc"));
+  TStringList windows;
+  gFormFacade = new TFormFacade(DtMdObj(), &windows, nullptr);
+  auto cleanup = qScopeGuard([] {
+    UnregisterFormClass(QStringLiteral("TfrmPrsSlOnc"));
+    delete gFormFacade;
+    gFormFacade = nullptr;
+  });
+  Go(802);
+  ASSERT_TRUE(Win->actPrsSlOnc->isEnabled());
+  Win->actPrsSlOnc->trigger();
+  auto* f = Win->findChild<TPrsSlOncCursStandIn*>();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Got, QStringList({QStringLiteral("PrsCd=%1").arg(cPrsId), "VisUslId=-1", "PrsSlId=-1", "PrsCsId=802"}));
+  delete f;
+}

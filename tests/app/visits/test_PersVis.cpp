@@ -85,7 +85,7 @@ public:
 class TPrsSlOncStandIn : public TFormBase, public IPrsSlOncForm {
 public:
   explicit TPrsSlOncStandIn(QWidget* owner = nullptr) : TFormBase(owner) {}
-  void SetPerson(TPerson* p) override { Got << QStringLiteral("Person=%1").arg(p ? p->Id() : -1); }
+  void SetPrsCd(int v) override { Got << QStringLiteral("PrsCd=%1").arg(v); }
   void SetVisUslId(int v) override { Got << QStringLiteral("VisUslId=%1").arg(v); }
   void SetPrsSlId(int v) override { Got << QStringLiteral("PrsSlId=%1").arg(v); }
   void SetPrsCsId(int v) override { Got << QStringLiteral("PrsCsId=%1").arg(v); }
@@ -523,7 +523,7 @@ TEST_F(PersVisOtherAreasTest, RecordsAndOncologyWindowsTakeTheVisitsContext) {
          auto* f = Owned<TPrsSlOncStandIn>();
          return f ? f->Got : QStringList{"none"};
        },
-       {"Person=200", QStringLiteral("VisUslId=%1").arg(visUsl), "PrsSlId=-1", "PrsCsId=-1"}},
+       {"PrsCd=200", QStringLiteral("VisUslId=%1").arg(visUsl), "PrsSlId=-1", "PrsCsId=-1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Action->text().toStdString());
