@@ -449,25 +449,9 @@ bool TDtMdHospSheet::OpenHspShEdt(int hspShId) {
   }
 }
 
-bool TDtMdHospSheet::OpenCopyEdt(int hspShId, const QString& nmb) {
+// A copy or duplicate row of the certificate by its number, with the periods.
+bool TDtMdHospSheet::OpenNmbEdt(TIBQuery* q, int hspShId, const QString& nmb) {
   try {
-    for (TIBQuery* q : {IBqryHspShCopyEdt}) {
-      q->Close();
-      q->ParamByName(QStringLiteral("HSPSH_ID")).SetAsInteger(hspShId);
-      q->ParamByName(QStringLiteral("HSPSH_NMB")).SetAsString(nmb);
-      q->Open();
-    }
-    OpenItmEdt(hspShId);
-    return true;
-  } catch (const std::exception& e) {
-    AppHandleException(this, e);
-    return false;
-  }
-}
-
-bool TDtMdHospSheet::OpenDublEdt(int hspShId, const QString& nmb) {
-  try {
-    TIBQuery* q = IBqryHspShDublEdt;
     q->Close();
     q->ParamByName(QStringLiteral("HSPSH_ID")).SetAsInteger(hspShId);
     q->ParamByName(QStringLiteral("HSPSH_NMB")).SetAsString(nmb);
@@ -479,6 +463,10 @@ bool TDtMdHospSheet::OpenDublEdt(int hspShId, const QString& nmb) {
     return false;
   }
 }
+
+bool TDtMdHospSheet::OpenCopyEdt(int hspShId, const QString& nmb) { return OpenNmbEdt(IBqryHspShCopyEdt, hspShId, nmb); }
+
+bool TDtMdHospSheet::OpenDublEdt(int hspShId, const QString& nmb) { return OpenNmbEdt(IBqryHspShDublEdt, hspShId, nmb); }
 
 void TDtMdHospSheet::CloseHspShEdt() { IBqryHspShEdt->Close(); }
 

@@ -132,6 +132,7 @@ public:
 
 private:
   friend class TDtMdHospSheetRules;
+  bool OpenNmbEdt(TIBQuery* q, int hspShId, const QString& nmb);
   // Field rules (DMHospSheet.cpp).
   void HspShEdtAfterOpen(TDataSet* ds);
   void HspShEdtNewRecord();
