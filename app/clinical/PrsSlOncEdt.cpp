@@ -36,6 +36,8 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <memory>
@@ -63,6 +65,17 @@ bool oncEdtSame(const QVariant& a, const QVariant& b) {
   if (VarIsClear(a) || VarIsClear(b)) return VarIsClear(a) && VarIsClear(b);
   return a.toString() == b.toString();
 }
+
+// A drop-down list that runs a handler before its list opens.
+class TPrsSlOncEdtCombo : public QComboBox {
+public:
+  using QComboBox::QComboBox;
+  std::function<void()> OnDropDown;
+  void showPopup() override {
+    if (OnDropDown) OnDropDown();
+    QComboBox::showPopup();
+  }
+};
 
 }  // namespace
 
@@ -97,8 +110,9 @@ TfrmPrsSlOncEdt::TfrmPrsSlOncEdt(QWidget* owner) : TFormBase(owner) {
   grBxPrsSlOnc->setObjectName(QStringLiteral("grBxPrsSlOnc"));
   auto* g = new QGridLayout(grBxPrsSlOnc);
   auto combo = [this](const char* name) {
-    auto* c = new QComboBox(grBxPrsSlOnc);
+    auto* c = new TPrsSlOncEdtCombo(grBxPrsSlOnc);
     c->setObjectName(QLatin1String(name));
+    c->OnDropDown = [this, c] { WidenDropDown(c); };
     return c;
   };
   auto descr = [this](const char* name) {
@@ -248,7 +262,19 @@ TfrmPrsSlOncEdt::TfrmPrsSlOncEdt(QWidget* owner) : TFormBase(owner) {
   connect(cmbBxDgns, &QComboBox::activated, this, [this] { RunClick([this] { cmbBxDgnsClick(); }); });
   for (int k = 0; k < 5; ++k)
     connect(ClassBox(k), &QComboBox::activated, this, [this, k] { RunClick([this, k] { ClassClick(k); }); });
+  // The tumour, node and metastasis lists show their whole selected text as a hint while focused.
+  for (QComboBox* b : {cmbBxOncTumor, cmbBxOncNode, cmbBxOncMetsts}) b->installEventFilter(this);
   resize(1024, 794);
+}
+
+bool TfrmPrsSlOncEdt::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip)
+    for (QComboBox* b : {cmbBxOncTumor, cmbBxOncNode, cmbBxOncMetsts})
+      if (watched == b && b->hasFocus()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), b->currentText(), b);
+        return true;
+      }
+  return TFormBase::eventFilter(watched, event);
 }
 
 TfrmPrsSlOncEdt::~TfrmPrsSlOncEdt() {

@@ -23,6 +23,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -239,6 +241,11 @@ TEST_F(PrsSlOncEdtWinTest, NewCaseStartsAsSuspicionAndATreatedCaseNeedsItsStage)
     EXPECT_EQ(rec.Texts(), QStringList({"Не указано значение 'Опухоль'!"}));
     EXPECT_EQ(Items(e->cmbBxOncTumor), QStringList({"", "T1, Опухоль до 2 см"}));
     for (QComboBox* b : {e->cmbBxOncTumor, e->cmbBxOncNode, e->cmbBxOncMetsts}) Choose(b, 1);
+    // The open list is as wide as its widest item and 25 pixels.
+    e->cmbBxOncTumor->showPopup();
+    EXPECT_GE(e->cmbBxOncTumor->view()->minimumWidth(),
+              QFontMetrics(e->cmbBxOncTumor->font()).horizontalAdvance("T1, Опухоль до 2 см") + 25);
+    e->cmbBxOncTumor->hidePopup();
     EXPECT_EQ(e->lblTmrDescr->toolTip().left(20), QString("T1, Опухоль до 2 см;").left(20));
     rec.Clear();
     e->actOk->trigger();
