@@ -329,4 +329,29 @@ TEST_F(PrsSlOncEdtWinTest, SavingTheRemovalMarkFromACourseWritesTheCourse) {
   EXPECT_TRUE(rec.Texts().isEmpty()) << rec.Texts().join("|").toStdString();
 }
 
+TEST_F(PrsSlOncEdtWinTest, ServiceDeleteAsksByTypeAndRemovesItAtOnce) {
+  ExecCommitted({
+      "INSERT INTO ONCUSLTP (ONCUSLTP_ID, ONCUSLTP_NAME) VALUES (1, 'Хирургическое лечение')",
+      "INSERT INTO PERSSLONCUSL (PRSSLONCUSL_ID, PRSSLONC_ID, ONCUSLTP_ID) VALUES (1, 2, 1)",
+  });
+  MsgRecorder rec;
+  Show(71, -1, -1);
+  ASSERT_TRUE(List()->Locate("PRSSLONC_ID", 2));
+  bool ran = false;
+  OnEditor([&](TfrmPrsSlOncEdt* e) {
+    ran = true;
+    EXPECT_TRUE(e->pgCtrl->isTabVisible(4));
+    ASSERT_TRUE(e->Del[4]->isEnabled());
+    EXPECT_FALSE(e->Del[5]->isEnabled());  // no medicines
+    rec.SetAnswer(true);
+    e->Del[4]->trigger();
+    EXPECT_EQ(rec.Texts(), QStringList({"Удалить запись с Тип услуги: 'Хирургическое лечение'?"}));
+    EXPECT_EQ(Count("PERSSLONCUSL"), 0);
+    EXPECT_FALSE(e->Del[4]->isEnabled());
+    e->actCancel->trigger();
+  });
+  Win->actPrsSlOncEdt->trigger();
+  EXPECT_TRUE(ran);
+}
+
 }  // namespace
