@@ -102,6 +102,10 @@ public:
   TIBQuery* IBqryPrsSlOncUslMedInj;
 
   int PrsSlOncId() const { return FPrsSlOncId; }
+  int PrsId() const { return FPrsId; }
+  const QVariant& VisUslId() const { return FVisUslId; }
+  const QVariant& PrsSlId() const { return FPrsSlId; }
+  const QVariant& PrsCsId() const { return FPrsCsId; }
   const QDate& RefDate() const { return FRefDate; }
   const QString& LastError() const { return FLastError; }
 

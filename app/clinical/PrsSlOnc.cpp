@@ -6,6 +6,7 @@
 #include "DMPrsSlOncEdt.h"
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
+#include "PrsSlOncEdt.h"
 #include "DataSet.h"
 #include "IBQuery.h"
 #include "UnGlbVar.h"
@@ -163,17 +164,29 @@ void TfrmPrsSlOnc::FormShow() {
 
 void TfrmPrsSlOnc::UpdateActions() {
   const bool any = Dm && Dm->IBqryPrsSlOnc->Active() && !Dm->IBqryPrsSlOnc->IsEmpty();
-  // Adding and changing need the case editor, which is not built yet.
-  for (QAction* a : {actPrsSlOncIns, actPrsSlOncEdt}) {
-    a->setEnabled(false);
-    a->setToolTip(NotImplementedHint());
-  }
+  actPrsSlOncIns->setEnabled(Dm != nullptr);
+  actPrsSlOncEdt->setEnabled(any);
   actPrsSlOncDel->setEnabled(any);
 }
 
-void TfrmPrsSlOnc::InsExecute() {}
+bool TfrmPrsSlOnc::RunCaseEditor(int prsSlOncId) {
+  // The window's bindings (not the row's) go to the editor.
+  std::unique_ptr<TDtMdPrsSlOncEdt> dm(
+      new TDtMdPrsSlOncEdt(nullptr, DtMdObj, FPrsCd, prsSlOncId, FVisUslId, FPrsSlId, FPrsCsId));
+  std::unique_ptr<TfrmPrsSlOncEdt> edt(TFormBase::CreateObj<TfrmPrsSlOncEdt>(this, DtMdObj));
+  edt->SetDataModule(dm.get());
+  if (OnCaseEditor) OnCaseEditor(edt.get());
+  const bool ok = edt->exec() == QDialog::Accepted;
+  edt.reset();
+  if (ok) Dm->RefreshList(FPrsCd);
+  return ok;
+}
 
-void TfrmPrsSlOnc::EdtExecute() {}
+void TfrmPrsSlOnc::InsExecute() { RunCaseEditor(-1); }
+
+void TfrmPrsSlOnc::EdtExecute() {
+  RunCaseEditor(VarToIntDef(Dm->IBqryPrsSlOnc->FieldValue(QStringLiteral("PRSSLONC_ID")), -1));
+}
 
 void TfrmPrsSlOnc::DelExecute() {
   TDataSet* ds = Dm->IBqryPrsSlOnc;

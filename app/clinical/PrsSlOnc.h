@@ -8,6 +8,7 @@
 #include "PersForms.h"
 
 #include <QVariant>
+#include <functional>
 
 class QAction;
 class QGroupBox;
@@ -40,6 +41,10 @@ public:
   void DelExecute();
   void RefreshExecute();
   void UpdateActions();
+  // Edits the case (-1 adds one) in the modal case editor; true after "Ok".
+  bool RunCaseEditor(int prsSlOncId);
+  // Called with the case editor before it is shown (for the tests).
+  std::function<void(class TfrmPrsSlOncEdt*)> OnCaseEditor;
   // Whether the row's binding (kind 0) or removal mark (kind 1) is the window's binding.
   bool RowIsOwn(int row, int kind) const;
 

@@ -10,6 +10,8 @@
 #include "IBQuery.h"
 #include "PersForms.h"
 #include "PrsSlOnc.h"
+#include "PrsSlOncEdt.h"
+#include "DMPrsSlOncEdt.h"
 #include "DMPrsSlOnc.h"
 #include "Screenshot.h"
 #include "StrList.h"
@@ -17,7 +19,18 @@
 #include "UnPerson.h"
 #include "VarUtils.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <functional>
 #include <QPointer>
 
 namespace {
@@ -139,6 +152,206 @@ TEST_F(PrsSlOncWinTest, DeleteRemovesTheSelectedCaseAndKeepsOneWithReferrals) {
   ASSERT_TRUE(List()->Locate("PRSSLONC_ID", 1));
   Win->actPrsSlOncDel->trigger();
   EXPECT_EQ(Count("PERSSLONC"), 3);
+}
+
+// ---- the case editor, opened from the list's "Добавить" and "Изменить" ----------
+
+class PrsSlOncEdtWinTest : public PrsSlOncWinTest {
+protected:
+  void SetUp() override {
+    PrsSlOncWinTest::SetUp();
+    ExecCommitted({
+        "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_NAME_JOIN) VALUES (901, 'C50', 'Рак молочной железы')",
+        "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_NAME_JOIN) VALUES (902, 'C162', 'Рак желудка')",
+        "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD) VALUES (1, 71, 'C50', 1)",
+        "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD) VALUES (2, 71, 'C162', 1)",
+        "INSERT INTO ONCSTAGE (ONCSTG_ID, ONCSTG_CD, ONCSTG_DT_BEG, DSUN_CD) VALUES (1, 'II', '01.01.2020', 'C50')",
+        "INSERT INTO ONCSTAGE (ONCSTG_ID, ONCSTG_CD, ONCSTG_DT_BEG, DSUN_CD) VALUES (2, 'III', '01.01.2020', 'C16')",
+        "INSERT INTO ONCTUMOR (ONCTMR_ID, ONCTMR_CD, ONCTMR_NAME, ONCTMR_DT_BEG, DSUN_CD) VALUES (3, 'T1', "
+        "'Опухоль до 2 см', '01.01.2020', 'C16')",
+        "INSERT INTO ONCNODE (ONCND_ID, ONCND_CD, ONCND_NAME, ONCND_DT_BEG, DSUN_CD) VALUES (4, 'N0', 'Нет', "
+        "'01.01.2020', 'C16')",
+        "INSERT INTO ONCMETSTS (ONCMTS_ID, ONCMTS_CD, ONCMTS_NAME, ONCMTS_DT_BEG, DSUN_CD) VALUES (5, 'M0', 'Нет', "
+        "'01.01.2020', 'C16')",
+        "INSERT INTO PERSSLONCDIAGNST (PRSSLONCDGNST_ID, PRSSLONC_ID, PRSSLONCDGNST_DT, DGNSTINDTP_ID) VALUES (1, 2, "
+        "'06.03.2024', 2)",
+        "SET GENERATOR GEN_PRSSLONC_ID TO 40",
+    });
+  }
+  // Runs check inside the modal editor the list opens; the editor is closed afterwards in any case.
+  void OnEditor(std::function<void(TfrmPrsSlOncEdt*)> check) {
+    Win->OnCaseEditor = [check](TfrmPrsSlOncEdt* e) {
+      QTimer::singleShot(0, e, [e, check] {
+        check(e);
+        if (e->isVisible()) e->reject();
+      });
+    };
+  }
+  static void Choose(QComboBox* box, int index) {
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+  }
+  static QStringList Items(QComboBox* box) {
+    QStringList l;
+    for (int i = 0; i < box->count(); ++i) l << box->itemText(i);
+    return l;
+  }
+};
+
+TEST_F(PrsSlOncEdtWinTest, NewCaseStartsAsSuspicionAndATreatedCaseNeedsItsStage) {
+  MsgRecorder rec;
+  Show(71, -1, -1);
+  ASSERT_TRUE(Win->actPrsSlOncIns->isEnabled());
+  bool ran = false;
+  OnEditor([&](TfrmPrsSlOncEdt* e) {
+    ran = true;
+    EXPECT_TRUE(e->lblPrsDescr->text().contains("Иванова"));
+    EXPECT_TRUE(e->rdBthPrsSlOncSusp->isChecked());
+    EXPECT_TRUE(e->grBxPrsSlOnc->isHidden());
+    for (int tab : {2, 3, 4}) EXPECT_FALSE(e->pgCtrl->isTabVisible(tab)) << tab;
+    EXPECT_TRUE(e->pgCtrl->isTabVisible(0) && e->pgCtrl->isTabVisible(1));
+    EXPECT_TRUE(e->chBxPrsSlOncSuspEnd->isEnabled());
+    EXPECT_FALSE(e->Ins[0]->isEnabled());  // the part editors are not built yet
+    SaveScreenshot(*e, "frmPrsSlOncEdt_susp");
+    // An unsaved case asks before a child row is added; Cancel writes nothing.
+    rec.SetAnswer(false);
+    EXPECT_FALSE(e->EnsureSaved());
+    EXPECT_EQ(rec.Texts(), QStringList({"Случай ЗНО еще не записан в БД. Записать?"}));
+    EXPECT_EQ(Count("PERSSLONC"), 4);
+    // Treatment: the case panel, the three tabs and the binding's diagnoses.
+    e->rdBthPrsSlOncUsl->click();
+    EXPECT_FALSE(e->grBxPrsSlOnc->isHidden());
+    for (int tab : {2, 3, 4}) EXPECT_TRUE(e->pgCtrl->isTabVisible(tab)) << tab;
+    EXPECT_FALSE(e->chBxPrsSlOncSuspEnd->isEnabled());
+    // A visit service offers its first oncology diagnosis; the stages of its rubric.
+    EXPECT_EQ(Items(e->cmbBxDgns), QStringList({"", "C16.2, Рак желудка"}));
+    Choose(e->cmbBxDgns, 1);
+    EXPECT_EQ(Items(e->cmbBxOncStage), QStringList({"", "III"}));
+    e->edWeight->setText("64");
+    SaveScreenshot(*e, "frmPrsSlOncEdt_usl");
+    rec.Clear();
+    e->actOk->trigger();
+    EXPECT_EQ(rec.Texts(), QStringList({"Не указано значение 'Стадия заболевания'!"}));
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(Count("PERSSLONC"), 4);
+    Choose(e->cmbBxOncStage, 1);
+    // An adult's first visit needs the tumour, nodes and metastases too.
+    rec.Clear();
+    e->actOk->trigger();
+    EXPECT_EQ(rec.Texts(), QStringList({"Не указано значение 'Опухоль'!"}));
+    EXPECT_EQ(Items(e->cmbBxOncTumor), QStringList({"", "T1, Опухоль до 2 см"}));
+    for (QComboBox* b : {e->cmbBxOncTumor, e->cmbBxOncNode, e->cmbBxOncMetsts}) Choose(b, 1);
+    // The open list is as wide as its widest item and 25 pixels.
+    e->cmbBxOncTumor->showPopup();
+    EXPECT_GE(e->cmbBxOncTumor->view()->minimumWidth(),
+              QFontMetrics(e->cmbBxOncTumor->font()).horizontalAdvance("T1, Опухоль до 2 см") + 25);
+    e->cmbBxOncTumor->hidePopup();
+    EXPECT_EQ(e->lblTmrDescr->toolTip().left(20), QString("T1, Опухоль до 2 см;").left(20));
+    rec.Clear();
+    e->actOk->trigger();
+    EXPECT_FALSE(e->isVisible());
+  });
+  rec.Clear();
+  Win->actPrsSlOncIns->trigger();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(Count("PERSSLONC", "WHERE VISUSL_ID = 71 AND PRSSLONC_SUSP = 0 AND DSUN_CD = 'C162' AND ONCSTG_ID = 2 AND ONCTMR_ID = 3 AND ONCMTS_ID = 5 "
+                               "AND PRSSLONC_WEIGHT = 64"),
+            1);
+  EXPECT_EQ(List()->RecordCount(), 5);
+  EXPECT_TRUE(rec.Texts().isEmpty()) << rec.Texts().join("|").toStdString();
+}
+
+TEST_F(PrsSlOncEdtWinTest, EditKeepsListsOfEmptyDiagnosisAndAsksDiagnosticDeleteByTypeNumber) {
+  MsgRecorder rec;
+  Show(71, -1, -1);
+  ASSERT_TRUE(List()->Locate("PRSSLONC_ID", 2));
+  bool ran = false;
+  OnEditor([&](TfrmPrsSlOncEdt* e) {
+    ran = true;
+    EXPECT_TRUE(e->rdBthPrsSlOncUsl->isChecked());
+    EXPECT_FALSE(e->grBxPrsSlOnc->isHidden());
+    Choose(e->cmbBxDgns, 1);  // C16.2: the stages of its rubric
+    EXPECT_EQ(Items(e->cmbBxOncStage), QStringList({"", "III"}));
+    Choose(e->cmbBxDgns, 0);
+    EXPECT_EQ(Items(e->cmbBxOncStage), QStringList({"", "III"}));
+    EXPECT_TRUE(e->DataModule()->IBqryPrsSlOncEdt->FieldByName("DSUN_CD")->IsNull());
+    // The diagnostic row is asked for with its type number; Cancel keeps it.
+    ASSERT_TRUE(e->Del[2]->isEnabled());
+    rec.SetAnswer(false);
+    e->Del[2]->trigger();
+    EXPECT_EQ(rec.Last(), "Удалить запись с Дата: '06.03.2024' Тип диагностического показателя: '2'?");
+    EXPECT_EQ(e->DataModule()->IBQryPrsSlOncDgnstEdt->RecordCount(), 1);
+    rec.SetAnswer(true);
+    e->Del[2]->trigger();
+    EXPECT_EQ(e->DataModule()->IBQryPrsSlOncDgnstEdt->RecordCount(), 0);
+    EXPECT_TRUE(e->actApply->isEnabled());
+    // "Отмена" drops the cached delete.
+    e->actCancel->trigger();
+  });
+  Win->actPrsSlOncEdt->trigger();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(Count("PERSSLONCDIAGNST"), 1);
+  EXPECT_EQ(Count("PERSSLONC", "WHERE PRSSLONC_ID = 2 AND DSUN_CD IS NULL"), 1);
+}
+
+TEST_F(PrsSlOncEdtWinTest, SavingTheRemovalMarkFromACourseWritesTheCourse) {
+  MsgRecorder rec;
+  Show(-1, -1, 801);
+  ASSERT_TRUE(List()->Locate("PRSSLONC_ID", 4));
+  bool ran = false;
+  OnEditor([&](TfrmPrsSlOncEdt* e) {
+    ran = true;
+    EXPECT_TRUE(e->rdBthPrsSlOncSusp->isChecked());
+    EXPECT_TRUE(e->chBxPrsSlOncSuspEnd->isChecked());
+    EXPECT_FALSE(e->actApply->isEnabled());  // nothing changed yet
+    e->actOk->trigger();
+    EXPECT_FALSE(e->isVisible());
+  });
+  Win->actPrsSlOncEdt->trigger();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(Count("PERSSLONC", "WHERE PRSSLONC_ID = 4 AND PRSCS_ONCSUSP_END_ID = 801 AND VISUSL_ONCSUSP_END_ID IS "
+                               "NULL"),
+            1);
+  // Unticking removes the mark; "Применить" writes it and keeps the window open.
+  ran = false;
+  OnEditor([&](TfrmPrsSlOncEdt* e) {
+    ran = true;
+    EXPECT_TRUE(e->chBxPrsSlOncSuspEnd->isChecked());
+    e->chBxPrsSlOncSuspEnd->click();
+    ASSERT_TRUE(e->actApply->isEnabled());
+    e->actApply->trigger();
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_FALSE(e->actApply->isEnabled());
+  });
+  Win->actPrsSlOncEdt->trigger();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(Count("PERSSLONC", "WHERE PRSSLONC_ID = 4 AND PRSCS_ONCSUSP_END_ID IS NULL"), 1);
+  EXPECT_TRUE(rec.Texts().isEmpty()) << rec.Texts().join("|").toStdString();
+}
+
+TEST_F(PrsSlOncEdtWinTest, ServiceDeleteAsksByTypeAndRemovesItAtOnce) {
+  ExecCommitted({
+      "INSERT INTO ONCUSLTP (ONCUSLTP_ID, ONCUSLTP_NAME) VALUES (1, 'Хирургическое лечение')",
+      "INSERT INTO PERSSLONCUSL (PRSSLONCUSL_ID, PRSSLONC_ID, ONCUSLTP_ID) VALUES (1, 2, 1)",
+  });
+  MsgRecorder rec;
+  Show(71, -1, -1);
+  ASSERT_TRUE(List()->Locate("PRSSLONC_ID", 2));
+  bool ran = false;
+  OnEditor([&](TfrmPrsSlOncEdt* e) {
+    ran = true;
+    EXPECT_TRUE(e->pgCtrl->isTabVisible(4));
+    ASSERT_TRUE(e->Del[4]->isEnabled());
+    EXPECT_FALSE(e->Del[5]->isEnabled());  // no medicines
+    rec.SetAnswer(true);
+    e->Del[4]->trigger();
+    EXPECT_EQ(rec.Texts(), QStringList({"Удалить запись с Тип услуги: 'Хирургическое лечение'?"}));
+    EXPECT_EQ(Count("PERSSLONCUSL"), 0);
+    EXPECT_FALSE(e->Del[4]->isEnabled());
+    e->actCancel->trigger();
+  });
+  Win->actPrsSlOncEdt->trigger();
+  EXPECT_TRUE(ran);
 }
 
 }  // namespace
