@@ -34,7 +34,7 @@ QString hspPrnDoctText(const QString& surname, const QString& name, const QStrin
 // The four texts of one period row, from the current row of the periods.
 struct THspPrnItm {
   QVariant DtBeg, DtEnd;
-  QString Spec, Doct;
+  QString MdSpc, Doct;
 };
 
 THspPrnItm hspPrnItm(TDataSet* itm) {
@@ -42,10 +42,10 @@ THspPrnItm hspPrnItm(TDataSet* itm) {
   r.DtBeg = hspPrnDate(itm, "HSPSHITM_DT_BEG");
   r.DtEnd = hspPrnDate(itm, "HSPSHITM_DT_END");
   const bool vk = !itm->FieldByName(QStringLiteral("DOCT_ID_VK"))->IsNull();
-  r.Spec = hspPrnTxt(itm, "MDSPC_NAME_SH").toUpper().left(9);
+  r.MdSpc = hspPrnTxt(itm, "MDSPC_NAME_SH").toUpper().left(9);
   QString doct = hspPrnDoctText(hspPrnTxt(itm, "DOCT_SURNAME"), hspPrnTxt(itm, "DOCT_NAME"), hspPrnTxt(itm, "DOCT_PATRONYMIC"));
   if (vk) {
-    r.Spec = r.Spec.leftJustified(9, QLatin1Char(' ')) + QStringLiteral("ПРЕД ВК");
+    r.MdSpc = r.MdSpc.leftJustified(9, QLatin1Char(' ')) + QStringLiteral("ПРЕД ВК");
     doct = doct.leftJustified(14, QLatin1Char(' ')) +
            hspPrnDoctText(hspPrnTxt(itm, "DOCT_SURNAME_VK"), hspPrnTxt(itm, "DOCT_NAME_VK"),
                           hspPrnTxt(itm, "DOCT_PATRONYMIC_VK"));
@@ -57,12 +57,12 @@ THspPrnItm hspPrnItm(TDataSet* itm) {
 void hspPrnSetItm(THospListData& d, int n, const THspPrnItm& r) {
   QVariant* beg[] = {&d.Itm1DtBeg, &d.Itm2DtBeg, &d.Itm3DtBeg};
   QVariant* end[] = {&d.Itm1DtEnd, &d.Itm2DtEnd, &d.Itm3DtEnd};
-  QString* spec[] = {&d.Itm1Spec, &d.Itm2Spec, &d.Itm3Spec};
+  QString* mdSpc[] = {&d.Itm1MdSpc, &d.Itm2MdSpc, &d.Itm3MdSpc};
   QString* doct[] = {&d.Itm1Doct, &d.Itm2Doct, &d.Itm3Doct};
   if (n < 1 || n > 3) return;
   *beg[n - 1] = r.DtBeg;
   *end[n - 1] = r.DtEnd;
-  *spec[n - 1] = r.Spec;
+  *mdSpc[n - 1] = r.MdSpc;
   *doct[n - 1] = r.Doct;
 }
 

@@ -33,11 +33,11 @@ struct THospListData {
   QString Care2AgeYears, Care2AgeMonths, Care2FamRel, Care2Name;
   QVariant CsDtBeg, CsDtEnd;
   QVariant Itm1DtBeg, Itm1DtEnd;
-  QString Itm1Spec, Itm1Doct;
+  QString Itm1MdSpc, Itm1Doct;
   QVariant Itm2DtBeg, Itm2DtEnd;
-  QString Itm2Spec, Itm2Doct;
+  QString Itm2MdSpc, Itm2Doct;
   QVariant Itm3DtBeg, Itm3DtEnd;
-  QString Itm3Spec, Itm3Doct;
+  QString Itm3MdSpc, Itm3Doct;
   QVariant DtWorkBeg;
   QString CdOther, NmbNext;
   // The boxes of the blank no field above prints (filled by other uses of

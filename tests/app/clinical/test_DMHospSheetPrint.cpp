@@ -73,11 +73,11 @@ TEST_F(DMHospSheetPrintTest, CertificatePrintsItsRecord) {
   EXPECT_EQ(d.CsDtEnd.toDate(), QDate(2024, 3, 10));
   // Periods in start order; the first one with a commission chairman.
   EXPECT_EQ(d.Itm1DtBeg.toDate(), QDate(2024, 6, 1));
-  EXPECT_EQ(d.Itm1Spec, "ТЕРАПЕВТ ПРЕД ВК");
+  EXPECT_EQ(d.Itm1MdSpc, "ТЕРАПЕВТ ПРЕД ВК");
   EXPECT_EQ(d.Itm1Doct, "АКУЛОВА АИ    БЫКОВСКИЙ-ЗАДУ");
   EXPECT_EQ(d.Itm2DtBeg.toDate(), QDate(2024, 6, 6));
   EXPECT_EQ(d.Itm2DtEnd.toDate(), QDate(2024, 6, 10));
-  EXPECT_EQ(d.Itm2Spec, "ТЕРАПЕВТ");
+  EXPECT_EQ(d.Itm2MdSpc, "ТЕРАПЕВТ");
   EXPECT_EQ(d.Itm2Doct, "БЫКОВСКИЙ-ЗАДУ");
   EXPECT_TRUE(VarIsClear(d.Itm3DtBeg));
   EXPECT_TRUE(VarIsClear(d.DtWorkBeg));

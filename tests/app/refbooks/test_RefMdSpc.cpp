@@ -58,7 +58,7 @@ protected:
       d->btnOk->click();
     });
   }
-  TDataSet* Spec() { return Win->DtMdRefMedSpec->IBqryMedSpec; }
+  TDataSet* MdSpc() { return Win->DtMdRefMedSpec->IBqryMedSpec; }
   std::unique_ptr<TfrmRefMedSpec> Win;
 };
 
@@ -66,16 +66,16 @@ TEST_F(MedSpecTest, ListFilterNewRowAndMarks) {
   ExecCommitted({"INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (1, 10, 1)",
                  "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (2, 11, 1)"});
   OpenWin();
-  EXPECT_EQ(Spec()->RecordCount(), 2);
-  ASSERT_TRUE(Spec()->Locate("MDSPC_ID", 1));
-  EXPECT_EQ(Spec()->FieldByName("DOCTSPC_CNT")->AsInteger(), 2);
+  EXPECT_EQ(MdSpc()->RecordCount(), 2);
+  ASSERT_TRUE(MdSpc()->Locate("MDSPC_ID", 1));
+  EXPECT_EQ(MdSpc()->FieldByName("DOCTSPC_CNT")->AsInteger(), 2);
   Win->chBxShowAll->click();
-  ASSERT_EQ(Spec()->RecordCount(), 3);
-  ASSERT_TRUE(Spec()->Locate("MDSPC_ID", 3));
+  ASSERT_EQ(MdSpc()->RecordCount(), 3);
+  ASSERT_TRUE(MdSpc()->Locate("MDSPC_ID", 3));
   Win->dbgEhMedSpc->clearFocus();
-  EXPECT_EQ(Win->dbgEhMedSpc->CellParams(Spec()->RecNo() - 1, Spec()->FieldByName("MDSPC_NAME")).Text, QColor(128, 0, 0));
+  EXPECT_EQ(Win->dbgEhMedSpc->CellParams(MdSpc()->RecNo() - 1, MdSpc()->FieldByName("MDSPC_NAME")).Text, QColor(128, 0, 0));
   // A new speciality: the required values in order, then the next generator value.
-  TDataSet* s = Spec();
+  TDataSet* s = MdSpc();
   s->Append();
   EXPECT_EQ(s->FieldByName("MDSPC_ID")->AsInteger(), -1);
   EXPECT_EQ(Raised([s] { s->Post(); }), "Не указано значение поля 'Код V021'");
@@ -126,24 +126,24 @@ TEST_F(MedSpecTest, DeleteRefusalsAndReplacement) {
   });
   OpenWin();
   MsgRecorder boxes;
-  ASSERT_TRUE(Spec()->Locate("MDSPC_ID", 1));
+  ASSERT_TRUE(MdSpc()->Locate("MDSPC_ID", 1));
   // Held by doctors: refused with the numbered list.
   AnswerDelete(QString());
-  EXPECT_EQ(Raised([this] { Spec()->Delete(); }), "(silent)");
+  EXPECT_EQ(Raised([this] { MdSpc()->Delete(); }), "(silent)");
   ASSERT_EQ(boxes.Texts().size(), 1);
   EXPECT_TRUE(boxes.Texts()[0].startsWith("1. ")) << boxes.Texts()[0].toStdString();
   EXPECT_TRUE(boxes.Texts()[0].contains("(DOCTSPEC)"));
   boxes.Clear();
   AnswerDelete(QStringLiteral("-"));
-  EXPECT_EQ(Raised([this] { Spec()->Delete(); }), "(silent)");
+  EXPECT_EQ(Raised([this] { MdSpc()->Delete(); }), "(silent)");
   AnswerDelete(QStringLiteral("Терапия"));
-  EXPECT_EQ(Raised([this] { Spec()->Delete(); }), "(silent)");
+  EXPECT_EQ(Raised([this] { MdSpc()->Delete(); }), "(silent)");
   EXPECT_EQ(boxes.Texts(), QStringList({"Код замены не указан", "Код замены не может быть равен удаляемому"}));
   EXPECT_EQ(Count("MEDSPEC", "WHERE MDSPC_ID = 1"), 1);
   // A by B.
   boxes.Clear();
   AnswerDelete(QStringLiteral("Педиатрия"));
-  Spec()->Delete();
+  MdSpc()->Delete();
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
   EXPECT_EQ(Count("MEDSPEC", "WHERE MDSPC_ID = 1"), 0);
   EXPECT_EQ(Count("DOCTSPEC", "WHERE DOCTSPC_ID = 10"), 0);

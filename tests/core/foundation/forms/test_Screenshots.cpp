@@ -96,7 +96,7 @@ TEST(ScreenshotTest, MainDialogs) {
     THospListData data;
     data.Surname = "ИВАНОВ";
     data.DtCreate = QDate(2024, 5, 17);
-    data.Itm1Spec = "ТЕРАПЕВТ ПРЕД ВК";
+    data.Itm1MdSpc = "ТЕРАПЕВТ ПРЕД ВК";
     v.SetHospListData(data);
     Shoot(v, "frmViewHspLst_10");
   }
