@@ -31,7 +31,7 @@ void replExec(TIBTransaction* tr, const QString& sql, const TReplParams& params)
     s.ExecQuery();
     s.Close();
   } catch (const std::exception& e) {
-    throw Exception(QStringLiteral("Error: %1, SQL: %2").arg(ExceptionMessage(e), sql));
+    throw Exception(FailedSqlText(ExceptionMessage(e), sql));
   }
 }
 
@@ -50,7 +50,7 @@ std::vector<std::vector<QVariant>> replRows(TIBTransaction* tr, const QString& s
     }
     s.Close();
   } catch (const std::exception& e) {
-    throw Exception(QStringLiteral("Error: %1, SQL: %2").arg(ExceptionMessage(e), sql));
+    throw Exception(FailedSqlText(ExceptionMessage(e), sql));
   }
   return rows;
 }

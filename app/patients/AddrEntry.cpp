@@ -1,4 +1,5 @@
 #include "AddrEntry.h"
+#include "AppHandlers.h"
 
 #include "DMQry.h"
 #include "DTools2Text.h"
@@ -243,7 +244,7 @@ TIBQuery* TAddrPickLst::OpenList(const QString& sql, const QList<QPair<QString, 
     return q;
   } catch (const Exception& e) {
     q->Close();
-    ShowErrorMsg(QStringLiteral("Error: %1, SQL: %2").arg(e.Message(), sql));
+    ShowErrorMsg(FailedSqlText(e.Message(), sql));
     return nullptr;
   }
 }

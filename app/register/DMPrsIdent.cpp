@@ -67,7 +67,7 @@ void TDtMdPrsIdent::Exec(const QString& sql, const TSqlParams& params) {
   try {
     DtMdObj->RunShared(sql, params, true)->Close();
   } catch (const std::exception& e) {
-    throw Exception(QStringLiteral("Error: %1, SQL: %2").arg(ExceptionMessage(e), sql));
+    throw Exception(FailedSqlText(ExceptionMessage(e), sql));
   }
 }
 

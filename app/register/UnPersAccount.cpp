@@ -120,7 +120,7 @@ bool TPersAccountLst::ForEachRow(const QString& sql, QString& error, Fn fn) {
     return true;
   } catch (const std::exception& e) {
     q->Close();
-    error = QStringLiteral("Error: %1, SQL: %2").arg(ExceptionMessage(e), sql);
+    error = FailedSqlText(ExceptionMessage(e), sql);
     return false;
   }
 }

@@ -29,3 +29,7 @@ QString ExceptionMessage(const std::exception& e) {
   if (const auto* ours = dynamic_cast<const Exception*>(&e)) return ours->Message();
   return QString::fromUtf8(e.what());
 }
+
+QString FailedSqlText(const QString& message, const QString& sql) {
+  return QStringLiteral("Error: %1, SQL: %2").arg(message, sql);
+}

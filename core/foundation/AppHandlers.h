@@ -17,3 +17,5 @@ void AppHandleException(QObject* sender, const std::exception& e);
 
 // The message of any exception as text (ours carry Unicode text).
 QString ExceptionMessage(const std::exception& e);
+// The text of a failed statement: "Error: <message>, SQL: <statement>".
+QString FailedSqlText(const QString& message, const QString& sql);

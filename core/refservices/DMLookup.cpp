@@ -1,4 +1,5 @@
 #include "DMLookup.h"
+#include "AppHandlers.h"
 
 #include "AppType.h"
 #include "ClientDataSet.h"
@@ -321,7 +322,7 @@ bool TDtMdLookup::IdList(const QString& text, QString& sqlList) {
     sqlList = CsvToIdList(text);
     return true;
   } catch (const Exception& e) {
-    FLastErrMsg = QStringLiteral("Error: %1, SQL: %2").arg(e.Message(), text);
+    FLastErrMsg = FailedSqlText(e.Message(), text);
     return false;
   }
 }

@@ -220,7 +220,7 @@ bool TDtMdOssidIB::WriteOssidRow(const TOssidRec& rec) {
     q.Close();
     return true;
   } catch (const std::exception& e) {
-    FLastError = QStringLiteral("Error: %1, SQL: %2").arg(ExceptionMessage(e), InsertSql());
+    FLastError = FailedSqlText(ExceptionMessage(e), InsertSql());
     return false;
   }
 }

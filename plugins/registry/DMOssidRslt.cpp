@@ -1574,7 +1574,7 @@ bool TDtMdOssidRslt::SelectOutputRows(TClientDataSet& ds) {
     }
     return true;
   } catch (const std::exception& e) {
-    FLastError = QStringLiteral("Error: %1, SQL: %2").arg(ExceptionMessage(e), sql);
+    FLastError = FailedSqlText(ExceptionMessage(e), sql);
     return false;
   }
 }

@@ -389,7 +389,7 @@ bool TDtMdRefTmplMedExm::CopyMedExmTp(int srcId, int newId) {
     scope.Commit();
   } catch (const std::exception& e) {
     scope.Rollback();
-    FLastError = QStringLiteral("Error: %1, SQL: %2").arg(ExceptionMessage(e), FLastSql);
+    FLastError = FailedSqlText(ExceptionMessage(e), FLastSql);
     return false;
   }
   RefreshMedExmTp(newId, VarNull(), QString());

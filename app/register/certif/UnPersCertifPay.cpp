@@ -159,7 +159,7 @@ bool TPersCertifPay::DoDelete() {
       try {
         return FDtMdObj->RunShared(sql, params, true);
       } catch (const Exception& e) {
-        Fail(QStringLiteral("Error: %1, SQL: %2").arg(e.Message(), sql));
+        Fail(FailedSqlText(e.Message(), sql));
       }
     };
     if (FCorr == 0) {

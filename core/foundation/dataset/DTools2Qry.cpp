@@ -37,7 +37,7 @@ TIBQuery* QryOpenSql(TIBQuery* qry, const QString& sql, QString& errMsg) {
     qry->Open();
     return qry;
   } catch (const Exception& e) {
-    errMsg = QStringLiteral("Error: %1, SQL: %2").arg(e.Message(), sql);
+    errMsg = FailedSqlText(e.Message(), sql);
     return nullptr;
   }
 }

@@ -1,4 +1,5 @@
 #include "DMObj.h"
+#include "AppHandlers.h"
 
 #include "DTools2Text.h"
 #include "DataSet.h"
@@ -67,7 +68,7 @@ bool TDtMdObj::ExecSql(const QString& sql) {
     FIBSQLWrite->Close();
     return true;
   } catch (const Exception& e) {
-    FLastErrMsg = QStringLiteral("Error: %1, SQL: %2").arg(e.Message(), sql);
+    FLastErrMsg = FailedSqlText(e.Message(), sql);
     return false;
   }
 }

@@ -180,7 +180,7 @@ TEST_F(RefDoctTest, EditorWritesFirstAsksOnCloseOnlyForOwnFields) {
     e->close();
     EXPECT_EQ(rec.Last(), "Изменения не записаны. Закрыть все равно?");
     EXPECT_TRUE(e->isVisible());
-    const char* const pages[] = {"RefDoctEdtSpec", "RefDoctEdtTimeTrack", "RefDoctEdtUsl"};
+    const char* const pages[] = {"RefDoctEdtMdSpc", "RefDoctEdtTimeTrack", "RefDoctEdtUsl"};
     for (int i = 0; i < 3; ++i) {
       e->PageControl->setCurrentIndex(i);
       SaveScreenshot(*e, pages[i]);

@@ -179,7 +179,7 @@ TEST_F(MedSpecTest, ReportOperationAndMenu) {
     EXPECT_TRUE(calls.contains("Pellora.")) << calls.toStdString();
   }
   w->resize(930, 574);
-  SaveScreenshot(*w, "frmRefMedSpec");
+  SaveScreenshot(*w, "frmRefMdSpc");
 }
 
 }  // namespace
