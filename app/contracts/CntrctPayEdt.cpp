@@ -296,6 +296,26 @@ void TfrmCntrctPayEdt::ShowSums() {
   UpdateActions();
 }
 
+// The service dialog over rec; on OK the row is added (or the current one
+// changed) with the chosen service, price and quantity.
+void TfrmCntrctPayEdt::RunItmEdt(TCntrctPayItmRec& rec, bool edit) {
+  TfrmCntrctPayItmEdt dlg(this);
+  dlg.SetDtMdObj(DtMdObj);
+  dlg.SetRec(&rec);
+  if (dlg.exec() != QDialog::Accepted) return;
+  TDataSet* i = FDm->IBqryCntrctPayItmEdt;
+  if (edit)
+    i->Edit();
+  else
+    i->Append();
+  Fld(i, "USL_CD_JOIN")->SetAsString(rec.UslCd);
+  Fld(i, "CNTRCTITM_PRICE")->SetValue(rec.Price);
+  Fld(i, "CNTRCTPYI_QTTY")->SetValue(rec.Qtty);
+  i->Post();
+  DataSetEnsureEdit(FDm->IBqryCntrctPayEdt);
+  ShowSums();
+}
+
 void TfrmCntrctPayEdt::ItmIns() {
   TDataSet* p = FDm->IBqryCntrctPayEdt;
   TCntrctPayItmRec rec;
@@ -305,17 +325,7 @@ void TfrmCntrctPayEdt::ItmIns() {
   i->Append();
   rec.Cf = Fld(i, "PKND_CF")->AsFloat();
   i->Cancel();
-  TfrmCntrctPayItmEdt dlg(this);
-  dlg.SetDtMdObj(DtMdObj);
-  dlg.SetRec(&rec);
-  if (dlg.exec() != QDialog::Accepted) return;
-  i->Append();
-  Fld(i, "USL_CD_JOIN")->SetAsString(rec.UslCd);
-  Fld(i, "CNTRCTITM_PRICE")->SetValue(rec.Price);
-  Fld(i, "CNTRCTPYI_QTTY")->SetValue(rec.Qtty);
-  i->Post();
-  DataSetEnsureEdit(p);
-  ShowSums();
+  RunItmEdt(rec, false);
 }
 
 void TfrmCntrctPayEdt::ItmEdt() {
@@ -325,17 +335,7 @@ void TfrmCntrctPayEdt::ItmEdt() {
   TCntrctPayItmRec rec{Txt(i, "USL_CD_JOIN"), Fld(i, "CNTRCTITM_PRICE")->AsFloat(), Fld(i, "CNTRCTPYI_QTTY")->AsFloat(),
                        int(VarToIntDef(Val(p, "CNTRCTANNX_ID"), -1)), Fld(p, "CNTRCTPY_DT")->AsDate(),
                        Fld(i, "PKND_CF")->AsFloat()};
-  TfrmCntrctPayItmEdt dlg(this);
-  dlg.SetDtMdObj(DtMdObj);
-  dlg.SetRec(&rec);
-  if (dlg.exec() != QDialog::Accepted) return;
-  i->Edit();
-  Fld(i, "USL_CD_JOIN")->SetAsString(rec.UslCd);
-  Fld(i, "CNTRCTITM_PRICE")->SetValue(rec.Price);
-  Fld(i, "CNTRCTPYI_QTTY")->SetValue(rec.Qtty);
-  i->Post();
-  DataSetEnsureEdit(p);
-  ShowSums();
+  RunItmEdt(rec, true);
 }
 
 void TfrmCntrctPayEdt::ItmDel() {

@@ -20,6 +20,8 @@ class TDBGridEh;
 class TDataSource;
 class TDtMdCntrct;
 
+struct TCntrctPayItmRec;
+
 class TfrmCntrctPayEdt : public TFormBase {
   Q_OBJECT
 public:
@@ -30,6 +32,7 @@ public:
   void SetDtMdCntrct(TDtMdCntrct* dm) { FDm = dm; }
   void SetEdtMode(int mode) { FEdtMode = mode; }
 
+  void RunItmEdt(TCntrctPayItmRec& rec, bool edit);
   void ItmIns();
   void ItmEdt();
   void ItmDel();
