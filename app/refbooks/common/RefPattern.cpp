@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -618,6 +619,25 @@ void TfrmRefPattern::resizeEvent(QResizeEvent* event) {
   TFormBase::resizeEvent(event);
   StatusBar->SetPanelWidth(0, std::max(0, width() - StatusBar->PanelWidth(1) - StatusBar->PanelWidth(2) - 40));
   if (Grid) GridColWidthsScale(Grid, ColWidths, GridWidth);
+}
+
+QGroupBox* TfrmRefPattern::NavGridBox(QWidget* parent, const QString& title, TDBGridEh*& grid, const QString& name,
+                                      const std::function<void(int)>& onButton) {
+  auto* b = new QGroupBox(title, parent);
+  auto* l = new QVBoxLayout(b);
+  auto* nav = new TDBNavigatorExt(b);
+  for (auto btn : {TDBNavigatorExt::nbFirst, TDBNavigatorExt::nbPrior, TDBNavigatorExt::nbNext, TDBNavigatorExt::nbLast,
+                   TDBNavigatorExt::nbRefresh})
+    nav->Button(btn)->hide();
+  if (NavigatorHintLst)
+    for (int i = 0; i < TDBNavigatorExt::nbCount && i < NavigatorHintLst->Count(); ++i)
+      nav->Button(TDBNavigatorExt::TNavigateBtn(i))->setToolTip(NavigatorHintLst->Strings(i));
+  connect(nav, &TDBNavigatorExt::ButtonClicked, this, onButton);
+  l->addWidget(nav, 0, Qt::AlignLeft);
+  grid = new TDBGridEh(b);
+  grid->setObjectName(name);
+  l->addWidget(grid, 1);
+  return b;
 }
 
 void TfrmRefPattern::ShowNavigatorMoveButtonsOnly(int width) {

@@ -13,6 +13,7 @@
 // ResultFieldName; it overrides RefreshDataSet, CloseDataSet (and the two
 // checks of unsaved changes) to reach its own data module.
 #include <QPointer>
+#include <functional>
 #include <QStringList>
 #include <QVariant>
 #include <utility>
@@ -35,6 +36,7 @@ class QVBoxLayout;
 class TDataSet;
 class TDataSource;
 class TDBGridEh;
+class QGroupBox;
 class TDBNavigatorExt;
 class TField;
 
@@ -162,6 +164,11 @@ protected:
   // The main navigator keeps only its four move buttons, at this width
   // (before scaling): the window edits its lists through their own navigators.
   void ShowNavigatorMoveButtonsOnly(int width);
+  // A titled box of a list: a navigator of the edit buttons only (with the
+  // program's button hints) above a grid named name; onButton runs a pressed
+  // navigator button.
+  QGroupBox* NavGridBox(QWidget* parent, const QString& title, TDBGridEh*& grid, const QString& name,
+                        const std::function<void(int)>& onButton);
   void showEvent(QShowEvent* event) override;  // FormShow
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

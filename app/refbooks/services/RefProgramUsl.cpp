@@ -44,21 +44,8 @@ TfrmRefProgramUsl::TfrmRefProgramUsl(QWidget* owner, TDtMdObj* dtMdObj) : TfrmRe
   TDtMdRefProgramUsl* dm = DtMdRefProgramUsl;
   auto* splitter = new QSplitter(Qt::Vertical, pnlClient);
   const auto box = [this](QWidget* parent, const QString& title, TDataSet* ds, TDBGridEh*& grid, const QString& name) {
-    auto* b = new QGroupBox(title, parent);
-    auto* l = new QVBoxLayout(b);
-    auto* nav = new TDBNavigatorExt(b);
-    for (auto btn : {TDBNavigatorExt::nbFirst, TDBNavigatorExt::nbPrior, TDBNavigatorExt::nbNext, TDBNavigatorExt::nbLast,
-                     TDBNavigatorExt::nbRefresh})
-      nav->Button(btn)->hide();
-    if (NavigatorHintLst)
-      for (int i = 0; i < TDBNavigatorExt::nbCount && i < NavigatorHintLst->Count(); ++i)
-        nav->Button(TDBNavigatorExt::TNavigateBtn(i))->setToolTip(NavigatorHintLst->Strings(i));
-    connect(nav, &TDBNavigatorExt::ButtonClicked, this, [this, ds](int btn) { Guarded([ds, btn] { DataSetNavigate(ds, btn); }); });
-    l->addWidget(nav, 0, Qt::AlignLeft);
-    grid = new TDBGridEh(b);
-    grid->setObjectName(name);
-    l->addWidget(grid, 1);
-    return b;
+    return NavGridBox(parent, title, grid, name,
+                      [this, ds](int btn) { Guarded([ds, btn] { DataSetNavigate(ds, btn); }); });
   };
   grBxProgramUsl = box(splitter, QStringLiteral("Программа"), dm->IBqryProgramUsl, dbgEhProgramUsl, QStringLiteral("dbgEhProgramUsl"));
   actAddUslSet = new QAction(QStringLiteral("Загрузить набор услуг"), this);
