@@ -22,6 +22,8 @@
 #include "UnOncNode.h"
 #include "UnOncStage.h"
 #include "UnOncTumor.h"
+#include "UnPersSlOncUsl.h"
+#include "UnPersSlOncUslMed.h"
 #include "UnPersSlOncUslMedInj.h"
 #include "VarUtils.h"
 #include "WriteScope.h"
@@ -231,6 +233,9 @@ TDtMdPrsSlOncEdt::TDtMdPrsSlOncEdt(QObject* owner, TDtMdObj* dtMdObj, int prsId,
   FOncTumor = new TOncTumor(dtMdObj);
   FOncNode = new TOncNode(dtMdObj);
   FOncMetsts = new TOncMetsts(dtMdObj);
+  PrsSlOncUsl = new TPrsSlOncUsl(dtMdObj);
+  PrsSlOncUslMed = new TPrsSlOncUslMed(dtMdObj);
+  PrsSlOncUslMedInj = new TPrsSlOncUslMedInj(dtMdObj);
   DtMdSetDatabase(this, dtMdObj->Database());
   DtMdSetTransaction(this, dtMdObj->IBTrRead());
   DtMdSetWriteTransaction(this, dtMdObj->IBTrWrite());
@@ -255,6 +260,9 @@ TDtMdPrsSlOncEdt::~TDtMdPrsSlOncEdt() {
   delete FOncTumor;
   delete FOncNode;
   delete FOncMetsts;
+  delete PrsSlOncUsl;
+  delete PrsSlOncUslMed;
+  delete PrsSlOncUslMedInj;
 }
 
 QString TDtMdPrsSlOncEdt::Binding(QVariant& key) const {
@@ -621,6 +629,8 @@ bool TDtMdPrsSlOncEdt::DelDir() {
 
 void TDtMdPrsSlOncEdt::RefreshUsl(int key) {
   IBqryPrsSlOncUsl->Close();
+  // A case saved first from the editor has its key only now.
+  IBqryPrsSlOncUsl->ParamByName(QStringLiteral("PRSSLONC_ID")).SetAsInteger(FPrsSlOncId);
   IBqryPrsSlOncUsl->Open();
   if (key != -1) IBqryPrsSlOncUsl->Locate(QStringLiteral("PRSSLONCUSL_ID"), key);
 }

@@ -23,6 +23,9 @@ class TOncMetsts;
 class TOncNode;
 class TOncStage;
 class TOncTumor;
+class TPrsSlOncUsl;
+class TPrsSlOncUslMed;
+class TPrsSlOncUslMedInj;
 class TStringList;
 
 // Edit buffers: one child row carried between a part editor and the module
@@ -71,6 +74,7 @@ public:
   bool IsSuspEnded() const;
   void SetSuspEnd(bool value);
   void SetDsunCd(const QString& v) { FDsunCd = v; }
+  const QString& DsunCd() const { return FDsunCd; }
 
   // Child rows through the edit buffers: mode 2 the current row, mode 3 a new one.
   void PrepareCntr(int mode);
@@ -84,7 +88,8 @@ public:
   // Deletes the current referral from the cache unless a course or a case
   // appointment uses it (the refusal shown); false when refused.
   bool DelDir();
-  // Reopen and locate the key (-1: the first row).
+  // Reopen (the services on the case key, which a first save gives) and
+  // locate the key (-1: the first row).
   void RefreshUsl(int key);
   void RefreshUslMed(int key);
   void RefreshUslMedInj(int key);
@@ -93,6 +98,10 @@ public:
   TPrsSlOncDgnst PrsSlOncDgnst;
   TPrsSlOncCnsl PrsSlOncCnsl;
   TPrsSlOncDir PrsSlOncDir;
+  // The entities the service, medicine and injection dialogs write at once.
+  TPrsSlOncUsl* PrsSlOncUsl = nullptr;
+  TPrsSlOncUslMed* PrsSlOncUslMed = nullptr;
+  TPrsSlOncUslMedInj* PrsSlOncUslMedInj = nullptr;
   TIBQuery* IBQryPrsSlOncCntrEdt;
   TIBQuery* IBQryPrsSlOncDgnstEdt;
   TIBQuery* IBqryPrsSlOncCnslEdt;

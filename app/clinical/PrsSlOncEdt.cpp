@@ -1,5 +1,6 @@
 #include "PrsSlOncEdt.h"
 
+#include "AppDef.h"
 #include "AppHandlers.h"
 #include "AppProcList.h"
 #include "AppProcObj.h"
@@ -12,12 +13,21 @@
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
 #include "DataSet.h"
+#include "Exceptions.h"
 #include "IBQuery.h"
 #include "UnGlbVar.h"
 #include "UnPersSlOncUsl.h"
 #include "UnPersSlOncUslMed.h"
 #include "UnPersSlOncUslMedInj.h"
 #include "UnPerson.h"
+#include "PrsSlOncCntrEdt.h"
+#include "PrsSlOncCnslEdt.h"
+#include "PrsSlOncDgnstEdt.h"
+#include "PrsSlOncDirEdt.h"
+#include "PrsSlOncUslEdt.h"
+#include "PrsSlOncUslMedEdt.h"
+#include "PrsSlOncUslMedInjEdt.h"
+#include "DTools2Err.h"
 #include "VarUtils.h"
 
 #include <QAbstractItemView>
@@ -179,6 +189,14 @@ TfrmPrsSlOncEdt::TfrmPrsSlOncEdt(QWidget* owner) : TFormBase(owner) {
     Ins[part] = mk("Ins", "Добавить", "DATASETINSERT");
     Edt[part] = mk("Edt", "Изменить", "DATASETEDIT");
     Del[part] = mk("Del", "Удалить", "DATASETDELETE");
+    connect(Ins[part], &QAction::triggered, this, [this, part] {
+      UpdateActions();
+      if (Ins[part]->isEnabled()) RunClick([this, part] { InsExecute(part); });
+    });
+    connect(Edt[part], &QAction::triggered, this, [this, part] {
+      UpdateActions();
+      if (Edt[part]->isEnabled()) RunClick([this, part] { EdtExecute(part); });
+    });
     connect(Del[part], &QAction::triggered, this, [this, part] {
       UpdateActions();
       if (Del[part]->isEnabled()) RunClick([this, part] { DelExecute(part); });
@@ -253,6 +271,7 @@ TfrmPrsSlOncEdt::TfrmPrsSlOncEdt(QWidget* owner) : TFormBase(owner) {
   button(actCancel, "btnCancel");
   auto* help = new QPushButton(QStringLiteral("Помощь"), this);
   help->setObjectName(QStringLiteral("btnHelp"));
+  connect(help, &QPushButton::clicked, this, [this] { ShowHelpTopic(HelpContext(), QString()); });
   bottom->addWidget(help);
   lay->addLayout(bottom);
 
@@ -512,13 +531,13 @@ void TfrmPrsSlOncEdt::UpdateActions() {
   for (int i = 0; i < 7; ++i) {
     TDataSet* ds = FSrc[i] ? FSrc[i]->DataSet() : nullptr;
     const bool any = ds && ds->Active() && !ds->IsEmpty();
-    // Adding and changing a child row need the part editors, which are not built yet.
-    for (QAction* a : {Ins[i], Edt[i]}) {
-      a->setEnabled(false);
-      a->setToolTip(NotImplementedHint());
-    }
+    Edt[i]->setEnabled(any);
     Del[i]->setEnabled(any);
   }
+  // An injection belongs to the current medicine.
+  TDataSet* med = FSrc[5] ? FSrc[5]->DataSet() : nullptr;
+  for (int i = 0; i < 6; ++i) Ins[i]->setEnabled(Dm != nullptr);
+  Ins[6]->setEnabled(med && med->Active() && !med->IsEmpty());
 }
 
 void TfrmPrsSlOncEdt::actApplyExecute() {
@@ -565,10 +584,8 @@ void TfrmPrsSlOncEdt::DelExecute(int part) {
   } else {
     // Services, medicines and injections are written at once by their entities.
     const char* const keys[3] = {"PRSSLONCUSL_ID", "PRSSLONCUSLMD_ID", "PRSSLONCUSLMDINJ_ID"};
-    std::unique_ptr<TObjModel> ent;
-    if (part == 4) ent = std::make_unique<TPrsSlOncUsl>(DtMdObj);
-    else if (part == 5) ent = std::make_unique<TPrsSlOncUslMed>(DtMdObj);
-    else ent = std::make_unique<TPrsSlOncUslMedInj>(DtMdObj);
+    TObjModel* const ents[3] = {Dm->PrsSlOncUsl, Dm->PrsSlOncUslMed, Dm->PrsSlOncUslMedInj};
+    TObjModel* ent = ents[part - 4];
     ent->SetId(VarToIntDef(ds->FieldValue(QLatin1String(keys[part - 4])), -1));
     if (!ent->Delete()) {
       ShowErrorMsg(ent->LastError());
@@ -578,8 +595,115 @@ void TfrmPrsSlOncEdt::DelExecute(int part) {
     else if (part == 5) Dm->RefreshUslMed(-1);
     else Dm->RefreshUslMedInj(-1);
   }
+  SyncGrids();
+}
+
+void TfrmPrsSlOncEdt::SyncGrids() {
   for (TDBGridEh* g : Grids) g->SyncDataSet();
   UpdateActions();
+}
+
+void TfrmPrsSlOncEdt::InsExecute(int part) {
+  // Every child row but medicines and injections needs the case in the database.
+  if (part < 5 && !EnsureSaved()) return;
+  RunPart(part, 3);
+}
+
+void TfrmPrsSlOncEdt::EdtExecute(int part) { RunPart(part, 2); }
+
+void TfrmPrsSlOncEdt::RunPart(int part, int mode) {
+  TDataSet* c = Dm->IBqryPrsSlOncEdt;
+  auto key = [](TDataSet* ds, const char* f) { return int(VarToIntDef(ds->FieldValue(QLatin1String(f)), -1)); };
+  std::unique_ptr<TfrmPrsSlOncPartEdt> dlg;
+  TObjModel* ent = nullptr;
+  switch (part) {
+    case 0: Dm->PrepareDir(mode); dlg.reset(TFormBase::CreateObj<TfrmPrsSlOncDirEdt>(this, DtMdObj)); break;
+    case 1: Dm->PrepareCnsl(mode); dlg.reset(TFormBase::CreateObj<TfrmPrsSlOncCnslEdt>(this, DtMdObj)); break;
+    case 2: Dm->PrepareDgnst(mode); dlg.reset(TFormBase::CreateObj<TfrmPrsSlOncDgnstEdt>(this, DtMdObj)); break;
+    case 3: Dm->PrepareCntr(mode); dlg.reset(TFormBase::CreateObj<TfrmPrsSlOncCntrEdt>(this, DtMdObj)); break;
+    case 4: {
+      TPrsSlOncUsl* u = Dm->PrsSlOncUsl;
+      if (mode == 3) {
+        u->Clear();
+        u->SetId(-1);
+        u->SetOwnerId(key(c, "PRSSLONC_ID"));
+      } else {
+        u->SetId(key(Dm->IBqryPrsSlOncUsl, "PRSSLONCUSL_ID"));
+      }
+      u->SetDataSetState(mode == 3 ? dssInsert : dssEdit);
+      ent = u;
+      if (u->Load()) dlg.reset(TFormBase::CreateObj<TfrmPrsSlOncUslEdt>(this, DtMdObj));
+      break;
+    }
+    case 5: {
+      // Medicines are given under drug therapy and chemoradiation only.
+      const int tp = key(Dm->IBqryPrsSlOncUsl, "ONCUSLTP_ID");
+      if (mode == 3 && tp != 2 && tp != 4) {
+        ShowInfoMsg(QStringLiteral("Данные о лекарственном препарате вводятся только для типа услуги равном 2 или 4."));
+        return;
+      }
+      TPrsSlOncUslMed* m = Dm->PrsSlOncUslMed;
+      if (mode == 3) {
+        m->Clear();
+        m->SetId(-1);
+      } else {
+        m->SetId(key(Dm->IBqryPrsSlOncUslMed, "PRSSLONCUSLMD_ID"));
+      }
+      m->SetDataSetState(mode == 3 ? dssInsert : dssEdit);
+      ent = m;
+      if (!m->Load()) break;
+      if (mode == 3) {
+        m->SetOwnerId(key(Dm->IBqryPrsSlOncUsl, "PRSSLONCUSL_ID"));
+        m->SetPrsSlOncDt(c->FieldByName(QStringLiteral("PRSSLONC_DT"))->AsDate());
+      }
+      dlg.reset(TFormBase::CreateObj<TfrmPrsSlOncUslMedEdt>(this, DtMdObj));
+      break;
+    }
+    default: {
+      TPrsSlOncUslMedInj* inj = Dm->PrsSlOncUslMedInj;
+      inj->Clear();
+      inj->SetId(mode == 3 ? -1 : key(Dm->IBqryPrsSlOncUslMedInj, "PRSSLONCUSLMDINJ_ID"));
+      inj->SetDataSetState(mode == 3 ? dssInsert : dssEdit);
+      ent = inj;
+      if (!inj->Load()) break;
+      if (mode == 3) inj->SetOwnerId(key(Dm->IBqryPrsSlOncUslMed, "PRSSLONCUSLMD_ID"));
+      auto* d = TFormBase::CreateObj<TfrmPrsSlOncUslMedInjEdt>(this, DtMdObj);
+      d->SetPrsSlOncUslMedInj(inj);
+      dlg.reset(d);
+      break;
+    }
+  }
+  if (!dlg) {
+    // A failed load shows the entity's text instead of the dialog.
+    if (ent) ShowErrorMsg(ent->LastError());
+    return;
+  }
+  dlg->SetDataModule(Dm);
+  if (OnPartDialog) OnPartDialog(dlg.get());
+  if (dlg->exec() != QDialog::Accepted) return;
+  dlg.reset();
+  if (part < 4) {
+    TDataSet* const rows[4] = {Dm->IBqryPrsSlOncDirEdt, Dm->IBqryPrsSlOncCnslEdt, Dm->IBQryPrsSlOncDgnstEdt,
+                               Dm->IBQryPrsSlOncCntrEdt};
+    try {
+      if (part == 0) Dm->PostDir(mode);
+      else if (part == 1) Dm->PostCnsl(mode);
+      else if (part == 2) Dm->PostDgnst(mode);
+      else Dm->PostCntr(mode);
+    } catch (...) {
+      // A refused value leaves no half row in the cache.
+      if (rows[part]->State() != dsBrowse) rows[part]->Cancel();
+      SyncGrids();
+      throw;
+    }
+  } else if (part == 4) {
+    Dm->RefreshUsl(ent->Id());
+  } else if (part == 5) {
+    Dm->RefreshUslMed(ent->Id());
+  } else {
+    Dm->RefreshUslMedInj(ent->Id());
+  }
+  SyncGrids();
 }
 
 void TfrmPrsSlOncEdt::closeEvent(QCloseEvent* event) { TFormBase::closeEvent(event); }

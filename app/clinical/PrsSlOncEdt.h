@@ -7,6 +7,8 @@
 
 #include "StrList.h"
 
+#include <functional>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -49,6 +51,9 @@ public:
   void UpdateActions();
   bool ApplyEnabled() const;
   void DelExecute(int part);
+  // Add (mode 3) and Edit (mode 2) of a tab's grid through its part dialog.
+  void InsExecute(int part);
+  void EdtExecute(int part);
 
   QLabel* lblPrsDescr;
   QRadioButton *rdBthPrsSlOncSusp, *rdBthPrsSlOncUsl;
@@ -68,6 +73,8 @@ public:
   QAction* Edt[7] = {};
   QAction* Del[7] = {};
   QAction *actApply, *actOk, *actCancel;
+  // Tests: called with each part dialog before it is shown.
+  std::function<void(class TfrmPrsSlOncPartEdt*)> OnPartDialog;
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -78,6 +85,8 @@ private:
   QComboBox* ClassBox(int kind) const;
   void FillCaseLists();
   void RefreshDescr();
+  void RunPart(int part, int mode);
+  void SyncGrids();
 
   TDtMdPrsSlOncEdt* Dm = nullptr;
   TStringList FDgnsLst;

@@ -11,6 +11,13 @@
 #include "PersForms.h"
 #include "PrsSlOnc.h"
 #include "PrsSlOncEdt.h"
+#include "PrsSlOncPartEdt.h"
+#include "PrsSlOncCnslEdt.h"
+#include "PrsSlOncUslEdt.h"
+#include "PrsSlOncUslMedEdt.h"
+#include "PrsSlOncUslMedInjEdt.h"
+#include <QDateEdit>
+#include <QPushButton>
 #include "DMPrsSlOncEdt.h"
 #include "DMPrsSlOnc.h"
 #include "Screenshot.h"
@@ -191,6 +198,19 @@ protected:
     box->setCurrentIndex(index);
     emit box->activated(index);
   }
+  // Runs act inside every part dialog the editor opens (its class name
+  // recorded in Parts), closing it with Cancel when act left it open.
+  void OnPart(TfrmPrsSlOncEdt* e, std::function<void(TfrmPrsSlOncPartEdt*)> act) {
+    e->OnPartDialog = [this, act](TfrmPrsSlOncPartEdt* d) {
+      Parts << d->metaObject()->className();
+      QTimer::singleShot(0, d, [d, act] {
+        if (act) act(d);
+        if (d->isVisible()) d->reject();
+      });
+    };
+  }
+  static void PartOk(QWidget* d) { d->findChild<QPushButton*>("btnOk")->click(); }
+  QStringList Parts;
   static QStringList Items(QComboBox* box) {
     QStringList l;
     for (int i = 0; i < box->count(); ++i) l << box->itemText(i);
@@ -211,13 +231,19 @@ TEST_F(PrsSlOncEdtWinTest, NewCaseStartsAsSuspicionAndATreatedCaseNeedsItsStage)
     for (int tab : {2, 3, 4}) EXPECT_FALSE(e->pgCtrl->isTabVisible(tab)) << tab;
     EXPECT_TRUE(e->pgCtrl->isTabVisible(0) && e->pgCtrl->isTabVisible(1));
     EXPECT_TRUE(e->chBxPrsSlOncSuspEnd->isEnabled());
-    EXPECT_FALSE(e->Ins[0]->isEnabled());  // the part editors are not built yet
+    EXPECT_TRUE(e->Ins[0]->isEnabled());
+    EXPECT_FALSE(e->Ins[6]->isEnabled());  // no medicine to inject
     SaveScreenshot(*e, "frmPrsSlOncEdt_susp");
-    // An unsaved case asks before a child row is added; Cancel writes nothing.
+    // An unsaved case asks before a referral is added; Cancel writes and adds nothing.
+    bool dialog = false;
+    e->OnPartDialog = [&](TfrmPrsSlOncPartEdt*) { dialog = true; };
     rec.SetAnswer(false);
-    EXPECT_FALSE(e->EnsureSaved());
+    e->Ins[0]->trigger();
     EXPECT_EQ(rec.Texts(), QStringList({"Случай ЗНО еще не записан в БД. Записать?"}));
+    EXPECT_FALSE(dialog);
     EXPECT_EQ(Count("PERSSLONC"), 4);
+    EXPECT_EQ(e->DataModule()->IBqryPrsSlOncDirEdt->RecordCount(), 0);
+    e->OnPartDialog = nullptr;
     // Treatment: the case panel, the three tabs and the binding's diagnoses.
     e->rdBthPrsSlOncUsl->click();
     EXPECT_FALSE(e->grBxPrsSlOnc->isHidden());
@@ -352,6 +378,129 @@ TEST_F(PrsSlOncEdtWinTest, ServiceDeleteAsksByTypeAndRemovesItAtOnce) {
   });
   Win->actPrsSlOncEdt->trigger();
   EXPECT_TRUE(ran);
+}
+
+TEST_F(PrsSlOncEdtWinTest, TabsAddThroughTheirDialogsAfterTheCaseIsSaved) {
+  ExecCommitted({
+      "INSERT INTO ONCCONSIL (ONCCNSL_ID, ONCCNSL_NAME, ONCCNSL_DT_BEG) VALUES (1, 'Определена тактика', '01.01.2020')",
+      "INSERT INTO ONCUSLTP (ONCUSLTP_ID, ONCUSLTP_NAME, ONCUSLTP_DT_BEG) VALUES (2, 'Лекарственное', '01.01.2020')",
+      "INSERT INTO MEDTHRSCH (MDTHRSCH_ID, MDTHRSCH_CD, MDTHRSCH_NAME, MDTHRSCH_DT_BEG) VALUES (10, 'sh001', 'Схема', "
+      "'01.01.2020')",
+      "INSERT INTO MEDPREP (MDPREP_ID, MDPREP_CD, MDPREP_NAME, MDPREP_DT_BEG) VALUES (20, '000123', 'Цисплатин', "
+      "'01.01.2020')",
+      "INSERT INTO MEDPREPSCH (MDPREPSCH_ID, MDPREP_ID, MDTHRSCH_CD, MDPREPSCH_CD_EXT, MDPREPSCH_DT_BEG) VALUES (30, 20, "
+      "'sh001', 'X1', '01.01.2020')",
+  });
+  MsgRecorder rec;
+  Show(71, -1, -1);
+  bool ran = false;
+  OnEditor([&](TfrmPrsSlOncEdt* e) {
+    ran = true;
+    TDtMdPrsSlOncEdt* dm = e->DataModule();
+    // A consilium of the new suspicion: the case is written first, the consilium cached.
+    OnPart(e, [](TfrmPrsSlOncPartEdt* d) {
+      auto* c = static_cast<TfrmPrsSlOncCnslEdt*>(d);
+      Choose(c->cmbBxOncCnsl, 1);
+      PartOk(c);
+    });
+    rec.SetAnswer(true);
+    e->Ins[1]->trigger();
+    EXPECT_EQ(rec.Texts(), QStringList({"Случай ЗНО еще не записан в БД. Записать?"}));
+    EXPECT_EQ(Count("PERSSLONC"), 5);
+    EXPECT_EQ(dm->IBqryPrsSlOncCnslEdt->RecordCount(), 1);
+    EXPECT_EQ(dm->IBqryPrsSlOncCnslEdt->FieldByName("ONCCNSL_NAME")->AsString(), "Определена тактика");
+    EXPECT_TRUE(e->actApply->isEnabled());
+    // Treatment: a drug-therapy service, written at once and shown for the saved case.
+    e->rdBthPrsSlOncUsl->click();
+    OnPart(e, [](TfrmPrsSlOncPartEdt* d) {
+      auto* u = static_cast<TfrmPrsSlOncUslEdt*>(d);
+      Choose(u->cmbBxOncUslTp, 1);
+      PartOk(u);
+    });
+    rec.Clear();
+    e->Ins[4]->trigger();
+    EXPECT_EQ(Count("PERSSLONCUSL", "WHERE ONCUSLTP_ID = 2 AND PRSSLONC_ID = 41"), 1);
+    EXPECT_EQ(dm->IBqryPrsSlOncUsl->RecordCount(), 1);
+    EXPECT_FALSE(e->Ins[6]->isEnabled());
+    // Its medicine, then an injection of it, through the double click on the empty grid's Add.
+    OnPart(e, [](TfrmPrsSlOncPartEdt* d) {
+      auto* m = static_cast<TfrmPrsSlOncUslMedEdt*>(d);
+      m->edMdThrSchCd->setText("sh001");
+      m->edMdThrSchCdExit();
+      m->cmbBxMdPrep->setCurrentIndex(1);
+      PartOk(m);
+    });
+    e->Ins[5]->trigger();
+    EXPECT_EQ(dm->IBqryPrsSlOncUslMed->RecordCount(), 1);
+    EXPECT_EQ(dm->IBqryPrsSlOncUslMed->FieldByName("C_MDPREP_DESCR")->AsString(), "000123, Цисплатин");
+    ASSERT_TRUE(e->Ins[6]->isEnabled());
+    OnPart(e, [](TfrmPrsSlOncPartEdt* d) {
+      auto* i = static_cast<TfrmPrsSlOncUslMedInjEdt*>(d);
+      i->dtTmPckInjDt->setDate(QDate(2024, 3, 5));
+      i->edInpQtty->setText("2.25");
+      PartOk(i);
+    });
+    e->Ins[6]->trigger();
+    EXPECT_EQ(dm->IBqryPrsSlOncUslMedInj->RecordCount(), 1);
+    // Editing the injection shows its quantities.
+    OnPart(e, [](TfrmPrsSlOncPartEdt* d) {
+      EXPECT_EQ(static_cast<TfrmPrsSlOncUslMedInjEdt*>(d)->edInpQtty->text(), "2.250");
+    });
+    e->Edt[6]->trigger();
+    EXPECT_EQ(Parts, QStringList({"TfrmPrsSlOncCnslEdt", "TfrmPrsSlOncUslEdt", "TfrmPrsSlOncUslMedEdt",
+                                  "TfrmPrsSlOncUslMedInjEdt", "TfrmPrsSlOncUslMedInjEdt"}));
+    EXPECT_TRUE(rec.Texts().isEmpty()) << rec.Texts().join("|").toStdString();
+    // "Отмена" drops the cached consilium; the services stay written.
+    e->actCancel->trigger();
+  });
+  Win->actPrsSlOncIns->trigger();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(Count("PERSSLONCCONSIL"), 0);
+  EXPECT_EQ(Count("PERSSLONCUSLMEDINJ", "WHERE PRSSLONCUSLMDINJ_INP_QTTY = 2.25"), 1);
+}
+
+TEST_F(PrsSlOncEdtWinTest, MedicinesOnlyUnderDrugTherapyOrChemoradiation) {
+  ExecCommitted({
+      "INSERT INTO PERSSLONCUSL (PRSSLONCUSL_ID, PRSSLONC_ID, ONCUSLTP_ID, PRSSLONCUSL_PPTR) VALUES (11, 2, 1, 0)",
+      "INSERT INTO PERSSLONCUSL (PRSSLONCUSL_ID, PRSSLONC_ID, ONCUSLTP_ID, PRSSLONCUSL_PPTR) VALUES (12, 2, 2, 0)",
+      "INSERT INTO PERSSLONCUSL (PRSSLONCUSL_ID, PRSSLONC_ID, ONCUSLTP_ID, PRSSLONCUSL_PPTR) VALUES (13, 2, 3, 0)",
+      "INSERT INTO PERSSLONCUSL (PRSSLONCUSL_ID, PRSSLONC_ID, ONCUSLTP_ID, PRSSLONCUSL_PPTR) VALUES (14, 2, 4, 0)",
+  });
+  MsgRecorder rec;
+  Show(71, -1, -1);
+  ASSERT_TRUE(List()->Locate("PRSSLONC_ID", 2));
+  bool ran = false;
+  OnEditor([&](TfrmPrsSlOncEdt* e) {
+    ran = true;
+    OnPart(e, nullptr);
+    for (const auto& [type, allowed] : {std::pair{1, false}, std::pair{2, true}, std::pair{3, false}, std::pair{4, true}}) {
+      ASSERT_TRUE(e->DataModule()->IBqryPrsSlOncUsl->Locate("ONCUSLTP_ID", type));
+      rec.Clear();
+      Parts.clear();
+      e->Ins[5]->trigger();
+      EXPECT_EQ(Parts.size(), allowed ? 1 : 0) << type;
+      EXPECT_EQ(rec.Texts(), allowed ? QStringList()
+                                     : QStringList({"Данные о лекарственном препарате вводятся только для типа "
+                                                    "услуги равном 2 или 4."}))
+          << type;
+    }
+    e->actCancel->trigger();
+  });
+  Win->actPrsSlOncEdt->trigger();
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(PrsSlOncEdtWinTest, EditorOfAnUnknownPatientShowsTheErrorAndCloses) {
+  MsgRecorder rec;
+  TDtMdPrsSlOncEdt dm(nullptr, DtMdObj(), 999, -1, QVariant(71), VarNull(), VarNull());
+  std::unique_ptr<TfrmPrsSlOncEdt> e(TFormBase::CreateObj<TfrmPrsSlOncEdt>(nullptr, DtMdObj()));
+  e->SetDataModule(&dm);
+  QTimer::singleShot(5000, e.get(), [&] { e->reject(); });  // a window left open fails below
+  EXPECT_EQ(e->exec(), QDialog::Rejected);
+  ASSERT_EQ(rec.Boxes().size(), 1u);
+  EXPECT_EQ(rec.Boxes()[0].Kind, TMsgKind::Error);
+  EXPECT_FALSE(rec.Last().isEmpty());
+  EXPECT_FALSE(dm.IBqryPrsSlOncEdt->Active());
 }
 
 }  // namespace
