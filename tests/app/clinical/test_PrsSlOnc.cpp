@@ -13,6 +13,8 @@
 #include "PrsSlOncEdt.h"
 #include "PrsSlOncPartEdt.h"
 #include "PrsSlOncCnslEdt.h"
+#include "PrsSlOncDgnstEdt.h"
+#include "PrsSlOncDirEdt.h"
 #include "PrsSlOncUslEdt.h"
 #include "PrsSlOncUslMedEdt.h"
 #include "PrsSlOncUslMedInjEdt.h"
@@ -301,11 +303,22 @@ TEST_F(PrsSlOncEdtWinTest, EditKeepsListsOfEmptyDiagnosisAndAsksDiagnosticDelete
     Choose(e->cmbBxDgns, 0);
     EXPECT_EQ(Items(e->cmbBxOncStage), QStringList({"", "III"}));
     EXPECT_TRUE(e->DataModule()->IBqryPrsSlOncEdt->FieldByName("DSUN_CD")->IsNull());
+    // "Изменить" of the diagnostic row: its type shown, the date ticked goes into the cached row.
+    OnPart(e, [](TfrmPrsSlOncPartEdt* d) {
+      auto* g = static_cast<TfrmPrsSlOncDgnstEdt*>(d);
+      EXPECT_EQ(g->cmbBxDgnstIndTp->currentText(), "Маркер / иммуногистохимия (ИГХ)");
+      EXPECT_TRUE(g->chBxPrsSlOncDgnstDt->isChecked());
+      g->dtTmPckPrsSlOncDgnstDt->setDate(QDate(2024, 3, 9));
+      PartOk(g);
+    });
+    e->Edt[2]->trigger();
+    EXPECT_EQ(e->DataModule()->IBQryPrsSlOncDgnstEdt->FieldByName("PRSSLONCDGNST_DT")->AsDate(), QDate(2024, 3, 9));
+    e->OnPartDialog = nullptr;
     // The diagnostic row is asked for with its type number; Cancel keeps it.
     ASSERT_TRUE(e->Del[2]->isEnabled());
     rec.SetAnswer(false);
     e->Del[2]->trigger();
-    EXPECT_EQ(rec.Last(), "Удалить запись с Дата: '06.03.2024' Тип диагностического показателя: '2'?");
+    EXPECT_EQ(rec.Last(), "Удалить запись с Дата: '09.03.2024' Тип диагностического показателя: '2'?");
     EXPECT_EQ(e->DataModule()->IBQryPrsSlOncDgnstEdt->RecordCount(), 1);
     rec.SetAnswer(true);
     e->Del[2]->trigger();
@@ -383,6 +396,9 @@ TEST_F(PrsSlOncEdtWinTest, ServiceDeleteAsksByTypeAndRemovesItAtOnce) {
 TEST_F(PrsSlOncEdtWinTest, TabsAddThroughTheirDialogsAfterTheCaseIsSaved) {
   ExecCommitted({
       "INSERT INTO ONCCONSIL (ONCCNSL_ID, ONCCNSL_NAME, ONCCNSL_DT_BEG) VALUES (1, 'Определена тактика', '01.01.2020')",
+      "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, RGN_CD, LPU_DT_BEG) VALUES (900, '720900', 'Онкодиспансер', '72', "
+      "'01.01.2000')",
+      "INSERT INTO DIRKIND (DIRKND_ID, DIRKND_NAME, DIRKND_DT_BEG) VALUES (1, 'К онкологу', '01.01.2020')",
       "INSERT INTO ONCUSLTP (ONCUSLTP_ID, ONCUSLTP_NAME, ONCUSLTP_DT_BEG) VALUES (2, 'Лекарственное', '01.01.2020')",
       "INSERT INTO MEDTHRSCH (MDTHRSCH_ID, MDTHRSCH_CD, MDTHRSCH_NAME, MDTHRSCH_DT_BEG) VALUES (10, 'sh001', 'Схема', "
       "'01.01.2020')",
@@ -410,6 +426,17 @@ TEST_F(PrsSlOncEdtWinTest, TabsAddThroughTheirDialogsAfterTheCaseIsSaved) {
     EXPECT_EQ(dm->IBqryPrsSlOncCnslEdt->RecordCount(), 1);
     EXPECT_EQ(dm->IBqryPrsSlOncCnslEdt->FieldByName("ONCCNSL_NAME")->AsString(), "Определена тактика");
     EXPECT_TRUE(e->actApply->isEnabled());
+    // A referral of kind 1 to an institution, cached as well.
+    OnPart(e, [](TfrmPrsSlOncPartEdt* d) {
+      auto* r = static_cast<TfrmPrsSlOncDirEdt*>(d);
+      r->cmbBxLpu->setCurrentIndex(r->cmbBxLpu->findText("72, 720900, Онкодиспансер"));
+      Choose(r->cmbBxDirKnd, 1);
+      PartOk(r);
+    });
+    e->Ins[0]->trigger();
+    EXPECT_EQ(dm->IBqryPrsSlOncDirEdt->RecordCount(), 1);
+    EXPECT_EQ(dm->IBqryPrsSlOncDirEdt->FieldByName("DIRKND_NAME")->AsString(), "К онкологу");
+    EXPECT_EQ(dm->IBqryPrsSlOncDirEdt->FieldByName("LPU_CD")->AsString(), "720900");
     // Treatment: a drug-therapy service, written at once and shown for the saved case.
     e->rdBthPrsSlOncUsl->click();
     OnPart(e, [](TfrmPrsSlOncPartEdt* d) {
@@ -447,7 +474,7 @@ TEST_F(PrsSlOncEdtWinTest, TabsAddThroughTheirDialogsAfterTheCaseIsSaved) {
       EXPECT_EQ(static_cast<TfrmPrsSlOncUslMedInjEdt*>(d)->edInpQtty->text(), "2.250");
     });
     e->Edt[6]->trigger();
-    EXPECT_EQ(Parts, QStringList({"TfrmPrsSlOncCnslEdt", "TfrmPrsSlOncUslEdt", "TfrmPrsSlOncUslMedEdt",
+    EXPECT_EQ(Parts, QStringList({"TfrmPrsSlOncCnslEdt", "TfrmPrsSlOncDirEdt", "TfrmPrsSlOncUslEdt", "TfrmPrsSlOncUslMedEdt",
                                   "TfrmPrsSlOncUslMedInjEdt", "TfrmPrsSlOncUslMedInjEdt"}));
     EXPECT_TRUE(rec.Texts().isEmpty()) << rec.Texts().join("|").toStdString();
     // "Отмена" drops the cached consilium; the services stay written.
@@ -455,7 +482,7 @@ TEST_F(PrsSlOncEdtWinTest, TabsAddThroughTheirDialogsAfterTheCaseIsSaved) {
   });
   Win->actPrsSlOncIns->trigger();
   EXPECT_TRUE(ran);
-  EXPECT_EQ(Count("PERSSLONCCONSIL"), 0);
+  EXPECT_EQ(Count("PERSSLONCCONSIL") + Count("PERSDIR"), 0);
   EXPECT_EQ(Count("PERSSLONCUSLMEDINJ", "WHERE PRSSLONCUSLMDINJ_INP_QTTY = 2.25"), 1);
 }
 
