@@ -1,10 +1,188 @@
 #include "DMDataCheckIB.h"
 
-#include "DTools2Win.h"
+#include "AppHandlers.h"
+#include "AppProcObj.h"
+#include "CheckErr.h"
+#include "ClientDataSet.h"
+#include "DMObj.h"
+#include "DMQry.h"
+#include "DTools2DataSet.h"
+#include "DTools2Qry.h"
+#include "DTools2Sql.h"
+#include "DataSet.h"
+#include "Exceptions.h"
+#include "IBQuery.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "Indic.h"
+#include "PlugInPrm.h"
+#include "StrList.h"
+#include "VarUtils.h"
+#include "WaitCursor.h"
 
-TDtMdDataCheckIB::TDtMdDataCheckIB(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), DtMdObj(dtMdObj) {}
+#include <memory>
 
-bool TDtMdDataCheckIB::ExecChecks(TReportPrm*, TCheckErrLst*, QStringList&) {
-  LastErrMsg = NotImplementedHint();
+namespace {
+
+// The checks built so far; each check group adds its rows here, in
+// catalogue order.
+const std::vector<TDataCheckRow> cDataCheckTable = {};
+
+// Special-case service codes: set A and set B.
+const QStringList cDataCheckUslSetA = {"1.1.3.159", "1.1.3.229", "1.1.3.230", "1.1.3.151", "1.1.3.231"};
+const QStringList cDataCheckUslSetB = {"1.1.3.142", "1.1.3.143", "1.1.3.144", "1.1.3.145", "1.1.3.146",
+                                       "1.1.3.147", "1.1.3.153", "1.1.3.154", "1.1.3.185"};
+
+bool dataCheckHasCode(const TStringList& codes, const QString& code) {
+  for (int i = 0; i < codes.Count(); ++i)
+    if (codes.Strings(i) == code) return true;
   return false;
+}
+
+TIBQuery* dataCheckQuery(QObject* owner, const char* name, const QString& sql) {
+  auto* q = new TIBQuery(owner);
+  q->setObjectName(QLatin1String(name));
+  q->SetSQL(sql);
+  return q;
+}
+
+}  // namespace
+
+TDtMdDataCheckIB::TDtMdDataCheckIB(QObject* owner, TDtMdObj* dtMdObj)
+    : QObject(owner), Checks(cDataCheckTable), DtMdObj(dtMdObj) {
+  // The name valid today of one patient, with the birth date.
+  IBqryPersFIO = dataCheckQuery(
+      this, "IBqryPersFIO",
+      QStringLiteral("SELECT GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, GetPrsHist.PRS_PATRONYMIC, Prs.PRS_DT_BITH "
+                     "FROM PERSON Prs LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, CURRENT_DATE) GetPrsHist ON "
+                     "(GetPrsHist.PRS_ID_OUT = Prs.PRS_CD) WHERE (Prs.PRS_CD = :PrsCd)"));
+  // The main doctors of the closed services of one completed case.
+  IBqryDoct = dataCheckQuery(
+      this, "IBqryDoct",
+      QStringLiteral("SELECT DISTINCT Doct.DOCT_CD FROM VISITUSL VisUsl INNER JOIN VISITMED VisMd ON (VisMd.VISMD_CD = "
+                     "VisUsl.VISMD_CD) INNER JOIN MEDPERSSETITM MdPrsSetItm ON ((MdPrsSetItm.MDPRSSET_ID = "
+                     "VisMd.MDPRSSET_ID) AND (MdPrsSetItm.DOCTSPC_MAIN = 1)) INNER JOIN DOCTSPEC DoctSpc ON "
+                     "(DoctSpc.DOCTSPC_ID = MdPrsSetItm.DOCTSPC_ID) INNER JOIN DOCT Doct ON (Doct.DOCT_ID = "
+                     "DoctSpc.DOCT_ID) WHERE (VisUsl.PRSSL_ID = :PrsSlId) AND (VisUsl.PRSSL_CLOSED = 1)"));
+  clDSTmp = new TClientDataSet(this);
+  clDSTmp->setObjectName(QStringLiteral("clDSTmp"));
+  DtMdSetDatabase(this, DtMdObj->Database());
+  DtMdSetTransaction(this, DtMdObj->IBTrRead());
+  DtMdQry = new TDtMdQry(this, DtMdObj);
+  LastErrMsg.clear();
+  AppProc = new TAppProcObj(DtMdObj);
+}
+
+TDtMdDataCheckIB::~TDtMdDataCheckIB() { delete AppProc; }
+
+const std::vector<TDataCheckRow>& TDtMdDataCheckIB::BuiltChecks() { return cDataCheckTable; }
+
+bool TDtMdDataCheckIB::ExecChecks(TReportPrm* reportPrm, TCheckErrLst* checkErrLst, QStringList& lines) {
+  DtBeg = PrmToDate(reportPrm->DtBeg);
+  DtEnd = PrmToDate(reportPrm->DtEnd);
+  DoctIdSet = QString(reportPrm->DoctIdSet.Get()).left(4096);
+  CorrData = reportPrm->CorrDataChecked;
+  int grp = -1, det = -1;
+  bool ok = false;
+  {
+    TWaitCursor cursor;
+    std::unique_ptr<TfrmIndic> indic(new TfrmIndic(nullptr));
+    Indic = indic.get();
+    try {
+      // The doctor filter reaches SQL only as checked integer ids.
+      FDoctIdList = DoctIdSet.trimmed() == QLatin1String("-1") ? QString() : CsvToIdList(DoctIdSet);
+      IBqryDoct->Prepare();
+      IBqryPersFIO->Prepare();
+      const int n = checkErrLst->CheckedCount();
+      indic->SetMaxValue(n);
+      indic->show();
+      indic->repaint();
+      for (int i = 0; i < checkErrLst->Count(); ++i) {
+        const TCheckErrGrp* g = checkErrLst->Grp(i);
+        grp = g->Nmb;
+        for (int j = 0; j < g->Count(); ++j) {
+          const TCheckErrDet* d = g->Det(j);
+          if (!d->Checked) continue;
+          det = d->Nmb;
+          indic->SetStatusText(QStringLiteral("Обработка %1.%2 (запущено %3 проверок)").arg(grp).arg(det).arg(n));
+          for (const TDataCheckRow& row : Checks)
+            if (row.Grp == grp && row.Det == det) {
+              if (!RunCheck(row, lines)) throw Exception(LastErrMsg);
+              break;
+            }
+          indic->StepIt();
+          indic->repaint();
+        }
+      }
+      ok = true;
+    } catch (const std::exception& e) {
+      LastErrMsg = QStringLiteral("Проверка: %1.%2 (%3)").arg(grp).arg(det).arg(ExceptionMessage(e));
+    }
+    // The cleanup runs whatever happened.
+    for (TIBQuery* q : {IBqryPersFIO, IBqryDoct}) {
+      try {
+        q->Close();
+        q->Unprepare();
+      } catch (const std::exception&) {
+        // A query that never prepared has nothing to give back.
+      }
+    }
+    Indic = nullptr;
+  }
+  return ok;
+}
+
+bool TDtMdDataCheckIB::RunCheck(const TDataCheckRow& row, QStringList& lines) {
+  return std::visit(
+      [&](auto method) -> bool {
+        using T = decltype(method);
+        if constexpr (std::is_same_v<T, TCheckPeriodDoct>) (this->*method)(DoctIdSet, lines, DtBeg, DtEnd);
+        else if constexpr (std::is_same_v<T, TCheckPeriod>) (this->*method)(lines, DtBeg, DtEnd);
+        else if constexpr (std::is_same_v<T, TCheckDtBeg>) (this->*method)(lines, DtBeg);
+        else if constexpr (std::is_same_v<T, TCheckNoPeriod>) (this->*method)(lines);
+        else if constexpr (std::is_same_v<T, TCheckCorrData>) (this->*method)(CorrData, lines);
+        else return (this->*method)(lines, DtBeg, DtEnd);
+        return true;
+      },
+      row.Method);
+}
+
+QString TDtMdDataCheckIB::DoctCond(const QString& alias, bool plusZero) const {
+  if (FDoctIdList.isEmpty()) return QString();
+  return QStringLiteral(" AND (%1.DOCT_ID%2 IN (%3))").arg(alias, plusZero ? QStringLiteral(" + 0") : QString(), FDoctIdList);
+}
+
+QString TDtMdDataCheckIB::DtBegSql() const { return QStringLiteral("'%1'").arg(DateToStr(DtBeg)); }
+QString TDtMdDataCheckIB::DtEndSql() const { return QStringLiteral("'%1'").arg(DateToStr(DtEnd)); }
+
+void TDtMdDataCheckIB::AddHeaderOnce(QStringList& lines, bool& added, const QString& header) {
+  if (added) return;
+  added = true;
+  lines << QString() << header << QString();
+}
+
+TIBQuery* TDtMdDataCheckIB::OpenPersFIO(int prsCd) {
+  IBqryPersFIO->Close();
+  IBqryPersFIO->ParamByName(QStringLiteral("PrsCd")).SetAsInteger(prsCd);
+  IBqryPersFIO->Open();
+  return IBqryPersFIO;
+}
+
+QString TDtMdDataCheckIB::NameLine(int nmb, int prsCd) {
+  TIBQuery* q = OpenPersFIO(prsCd);
+  auto t = [q](const char* f) { return q->FieldByName(QLatin1String(f))->AsString(); };
+  return QStringLiteral("%1 Код: %2 ФИО: %3 %4 %5").arg(nmb).arg(prsCd).arg(t("PRS_SURNAME"), t("PRS_NAME"), t("PRS_PATRONYMIC"));
+}
+
+bool TDtMdDataCheckIB::UslSpcOccurAllowed2122(const QString& uslCdExt, const TStringList& spcOccurCds) {
+  return (dataCheckHasCode(spcOccurCds, QStringLiteral("21")) && cDataCheckUslSetA.contains(uslCdExt)) ||
+         (dataCheckHasCode(spcOccurCds, QStringLiteral("22")) && cDataCheckUslSetB.contains(uslCdExt));
+}
+
+bool TDtMdDataCheckIB::UslSpcOccurAllowed1620(const QString& uslCdExt, const TStringList& spcOccurCds) {
+  bool a = false;
+  for (const char* c : {"17", "18", "19", "20"}) a = a || dataCheckHasCode(spcOccurCds, QLatin1String(c));
+  return (a && cDataCheckUslSetA.contains(uslCdExt)) ||
+         (dataCheckHasCode(spcOccurCds, QStringLiteral("16")) && cDataCheckUslSetB.contains(uslCdExt));
 }

@@ -1,25 +1,101 @@
 #pragma once
-// TDtMdDataCheckIB: the data-check module of the service library: runs the
-// selected checks of the catalogue for the parameters of the block and
-// appends the findings to a list.
+// TDtMdDataCheckIB: the data-check module of the service library. ExecChecks
+// runs the checks selected in the catalogue, in catalogue order, over the
+// period and doctors of the parameter block, with a progress window, and
+// appends what they find to the caller's list; the first failure ends the
+// run with "Проверка: G.D (message)".
 //
-// The base for the data checks: their issue writes the checks; until then
-// a run fails with "Функция не реализована" as its error text.
+// Each check is a method found through one dispatch table of (group, check,
+// shape, member pointer); the shape says which parameters it takes. A pair
+// without a row does nothing (the check groups add their rows). The helpers
+// below carry the contract every check keeps: the doctor condition, the
+// period literals, the section header added once and the numbered name line.
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <variant>
+#include <vector>
 
+class TAppProcObj;
 class TCheckErrLst;
+class TClientDataSet;
+class TDtMdDataCheckIB;
 class TDtMdObj;
+class TDtMdQry;
+class TIBQuery;
+class TStringList;
 struct TReportPrm;
+
+// The parameter shapes of the check methods.
+using TCheckPeriodDoct = void (TDtMdDataCheckIB::*)(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg,
+                                                    const QDate& dtEnd);
+using TCheckPeriod = void (TDtMdDataCheckIB::*)(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+using TCheckDtBeg = void (TDtMdDataCheckIB::*)(QStringList& lines, const QDate& dtBeg);
+using TCheckNoPeriod = void (TDtMdDataCheckIB::*)(QStringList& lines);
+using TCheckCorrData = void (TDtMdDataCheckIB::*)(bool corrData, QStringList& lines);
+// False stops the run with LastErrMsg.
+using TCheckPeriodBool = bool (TDtMdDataCheckIB::*)(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+using TCheckMethod =
+    std::variant<TCheckPeriodDoct, TCheckPeriod, TCheckDtBeg, TCheckNoPeriod, TCheckCorrData, TCheckPeriodBool>;
+
+struct TDataCheckRow {
+  qint16 Grp;
+  qint16 Det;
+  TCheckMethod Method;
+};
 
 class TDtMdDataCheckIB : public QObject {
 public:
   TDtMdDataCheckIB(QObject* owner, TDtMdObj* dtMdObj);
+  ~TDtMdDataCheckIB() override;
 
-  // False when a check fails, with its text in LastErrMsg.
+  // False after a failure, with its text in LastErrMsg; the lines found
+  // before it stay in the list.
   bool ExecChecks(TReportPrm* reportPrm, TCheckErrLst* checkErrLst, QStringList& lines);
 
-  TDtMdObj* DtMdObj;
+  // The special-case codes "21"/"22" (and "16"-"20") that allow a service.
+  static bool UslSpcOccurAllowed2122(const QString& uslCdExt, const TStringList& spcOccurCds);
+  static bool UslSpcOccurAllowed1620(const QString& uslCdExt, const TStringList& spcOccurCds);
+
+  // The checks' dispatch table (the module's copy of the built checks).
+  static const std::vector<TDataCheckRow>& BuiltChecks();
+  std::vector<TDataCheckRow> Checks;
+
+  // ---- the contract helpers of the checks -----------------------------
+  // " AND (<alias>.DOCT_ID IN (ids))" for the doctor filter of the run
+  // (checked when the run started), empty for "-1"; plusZero writes
+  // "DOCT_ID + 0".
+  QString DoctCond(const QString& alias, bool plusZero = false) const;
+  // The period dates as quoted SQL literals in the short date format.
+  QString DtBegSql() const;
+  QString DtEndSql() const;
+  // The empty line, the header and the empty line before a section's first hit.
+  static void AddHeaderOnce(QStringList& lines, bool& added, const QString& header);
+  // "%d Код: %d ФИО: %s %s %s" of the patient's name valid today.
+  QString NameLine(int nmb, int prsCd);
+  // The name fields of the patient (IBqryPersFIO reopened with the code).
+  TIBQuery* OpenPersFIO(int prsCd);
+
+  TIBQuery* IBqryPersFIO;
+  TIBQuery* IBqryDoct;
+  TClientDataSet* clDSTmp;
+
+  QString SqlText;
   QString LastErrMsg;
+  TAppProcObj* AppProc;
+  TDtMdQry* DtMdQry;
+  TDtMdObj* DtMdObj;
+  QDate DtBeg;
+  QDate DtEnd;
+  QString DoctIdSet;
+  bool CorrData = false;
+
+  // The progress window of the run, while it runs (tests read its state).
+  class TfrmIndic* Indic = nullptr;
+
+private:
+  // Calls the method of the row with its shape's parameters; false from a Boolean check.
+  bool RunCheck(const TDataCheckRow& row, QStringList& lines);
+  QString FDoctIdList;  // the doctor filter as checked ids, empty for all
 };

@@ -4,7 +4,7 @@
 #include "AppProc.h"
 #include "AppProcObj.h"
 #include "AppScale.h"
-#include "CheckErrLst.h"
+#include "CheckErr.h"
 #include "ConvText.h"
 #include "ClientDataSet.h"
 #include "DMAddr.h"

@@ -2,7 +2,7 @@
 // connection is handed over, its release, and the slots that lead into
 // the data checks and the loads (whose modules are not built yet).
 #include "AppProc.h"
-#include "CheckErrLst.h"
+#include "CheckErr.h"
 #include "DMObj.h"
 #include "IBTransaction.h"
 #include "MsgRecorder.h"
