@@ -5,7 +5,9 @@
 #include "CheckErr.h"
 #include "DMObj.h"
 #include "IBTransaction.h"
+#include "ModalDriver.h"
 #include "MsgRecorder.h"
+#include "PrmDataCheck.h"
 #include "PelloraIntfObj.h"
 #include "ServiceTest.h"
 #include "UnGlbVar.h"
@@ -90,7 +92,7 @@ TEST_F(ServiceIntfObj, DisabledInstitutionLeavesNoneActive) {
 }
 
 // The message-log rule of slot 21: a missing template is said and nothing
-// runs; with the template, the check module's error text. Both give False.
+// runs (False).
 TEST_F(ServiceIntfObj, DataCheckNeedsTheMessageLogTemplate) {
   TServiceIntfObj* obj = Connect();
   MsgRecorder boxes;
@@ -100,11 +102,13 @@ TEST_F(ServiceIntfObj, DataCheckNeedsTheMessageLogTemplate) {
   EXPECT_EQ(boxes.Boxes().at(0).Kind, TMsgKind::Error);
   boxes.Clear();
   ReportFolder(true);
+  // With no check selected nothing is found: said only with IsShowPrmDlg.
+  Prm.DoctIdSet.Set(QStringLiteral("-1"));
   for (bool show : {true, false}) {
     Prm.IsShowPrmDlg = show;
-    EXPECT_FALSE(obj->RunDataCheck());
+    EXPECT_TRUE(obj->RunDataCheck());
   }
-  EXPECT_EQ(boxes.Texts(), QStringList(2, cNotImplemented));
+  EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Ошибок не обнаружено\rВремя проверки: 00:00:00")));
   EXPECT_EQ(obj->MsgLogFileName, ReportDir() + QStringLiteral("MsgLog.fr3"));
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
@@ -118,6 +122,7 @@ TEST_F(ServiceIntfObj, LoadDialogAndCheckDialogCancelled) {
   EXPECT_TRUE(obj->LoadRefStd());
   Prm.DoctIdSet.Set(QStringLiteral("1, 2"));
   const std::vector<char> before = Bytes(Prm);
+  OnModal<TfrmPrmDataCheck>([](TfrmPrmDataCheck* d) { d->reject(); });
   EXPECT_EQ(obj->ShowDlgDataCheck(), 2);
   EXPECT_EQ(Bytes(Prm), before);
   EXPECT_TRUE(boxes.Boxes().empty());
