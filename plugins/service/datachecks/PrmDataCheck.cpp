@@ -133,7 +133,7 @@ TfrmPrmDataCheck::TfrmPrmDataCheck(QWidget* owner, TDtMdObj* dtMdObj) : TFormBas
   connect(spBtnCheckAll, &QToolButton::clicked, this, [this] { spBtnCheckAllClick(true); });
   connect(spBtnUnCheckAll, &QToolButton::clicked, this, [this] { spBtnCheckAllClick(false); });
   AppProc = new TAppProcObj(DtMdObj);
-  resize(760, 600);
+  resize(960, 620);
 }
 
 TfrmPrmDataCheck::~TfrmPrmDataCheck() {

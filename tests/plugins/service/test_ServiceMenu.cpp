@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -79,4 +80,32 @@ TEST_F(ServiceMenu, DiseaseCharacterRowOpensItsDialog) {
   EXPECT_NE(gPlugInHandles[plPellora], nullptr);
   EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// "Проверка данных" opens the data-check dialog of the real library once the
+// payment kind of compulsory insurance is set; Cancel there runs nothing.
+TEST_F(ServiceMenu, DataCheckRowOpensTheSelectionDialog) {
+  MsgRecorder boxes;
+  gGlbVar->TppCdOms = -1;
+  W->RunCommand(Cmd("Сервис|Проверка данных"));
+  EXPECT_EQ(boxes.Texts(), QStringList({QStringLiteral("Глобальной константе 'Вид оплаты ОМС' не присвоено значение "
+                                                      "(см. Главное меню -> Сервис -> Константы)")}));
+  boxes.Clear();
+  gGlbVar->TppCdOms = 1;
+  QStringList shown;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible() || !shown.isEmpty()) return;
+    shown << QString::fromLatin1(d->metaObject()->className()) << d->windowTitle();
+    QMetaObject::invokeMethod(d, [d] { d->reject(); }, Qt::QueuedConnection);
+  });
+  poll.start();
+  W->RunCommand(Cmd("Сервис|Проверка данных"));
+  poll.stop();
+  EXPECT_EQ(shown, QStringList({QStringLiteral("TfrmPrmDataCheck"), QStringLiteral("Проверка данных")}));
+  EXPECT_EQ(QString(gReportPrm.DataCheckIniSection.Get()), QStringLiteral("DataCheck"));
+  EXPECT_FALSE(QFile::exists(QString(gReportPrm.DataCheckIniFileName.Get())));
+  EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
 }
