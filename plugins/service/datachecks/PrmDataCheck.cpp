@@ -62,7 +62,9 @@ TfrmPrmDataCheck::TfrmPrmDataCheck(QWidget* owner, TDtMdObj* dtMdObj) : TFormBas
   frameChLstBoxDoct = new TframeChLstBox(grBxPeriod);
   frameChLstBoxDoct->setObjectName(QStringLiteral("frameChLstBoxDoct"));
   frameChLstBoxDoct->lblHead->setText(QStringLiteral("Список врачей:"));
-  frameChLstBoxDoct->setFocusPolicy(Qt::NoFocus);
+  // The doctor frame is out of the tab order (its controls take the focus by click).
+  for (QWidget* w : frameChLstBoxDoct->findChildren<QWidget*>())
+    if (w->focusPolicy() & Qt::TabFocus) w->setFocusPolicy(Qt::ClickFocus);
   per->addWidget(frameChLstBoxDoct, 0, 2, 4, 1);
   btnPodr = new QPushButton(QStringLiteral("Подразделение"), grBxPeriod);
   btnPodr->setObjectName(QStringLiteral("btnPodr"));
@@ -151,6 +153,8 @@ void TfrmPrmDataCheck::showEvent(QShowEvent* event) {
   TFormBase::showEvent(event);
   if (FShown) return;
   FShown = true;
+  // A fixed-size dialog at its scaled size.
+  setFixedSize(size());
   FormShow();
 }
 
