@@ -16,9 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QSet>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <climits>
 #include <functional>
@@ -862,11 +860,16 @@ bool TEPMRTpItm::BindByNames() {
   FLastError.clear();
   if (!CheckDtMdObj()) return false;
   try {
-    if (FInd->IndTpId() != -1 && (!FIndId.isValid() || VarIsNull(FIndId))) {
+    const bool indGiven = FInd->IndTpId() != -1 || !FInd->Name().isEmpty();
+    if (indGiven && (!FIndId.isValid() || VarIsNull(FIndId))) {
+      const bool noKind = FInd->IndTpId() == -1;
+      TSqlParams params = {{"EPMRIND_NAME", FInd->Name()}};
+      if (!noKind) params.push_back({"EPMRINDTP_ID", int(FInd->IndTpId())});
       const QVariant v = epmrtpValue(FDtMdObj,
                                      QStringLiteral("SELECT FIRST 1 EPMRIND_ID FROM EPMRIND WHERE UPPER(EPMRIND_NAME) = "
-                                                    "UPPER(:EPMRIND_NAME) AND EPMRINDTP_ID = :EPMRINDTP_ID ORDER BY EPMRIND_ID"),
-                                     {{"EPMRIND_NAME", FInd->Name()}, {"EPMRINDTP_ID", int(FInd->IndTpId())}});
+                                                    "UPPER(:EPMRIND_NAME) AND EPMRINDTP_ID %1 ORDER BY EPMRIND_ID")
+                                         .arg(noKind ? QStringLiteral("IS NULL") : QStringLiteral("= :EPMRINDTP_ID")),
+                                     params);
       if (!v.isValid() || VarIsNull(v)) throw Exception(QStringLiteral("Показатель ЭПМЗ '%1' не найден").arg(FInd->Name()));
       FIndId = v.toInt();
       FInd->SetId(v.toInt());
@@ -936,7 +939,7 @@ bool TEPMRTpItm::SaveToXml(TXmlNode* parent) {
   XmlAddChild(row, "EPMRINDTP", QString::number(FInd->IndTpId()));
   // The file binds the item to the other database's indicator, service and
   // operation by these names.
-  if (!FInd->Name().isEmpty() && FInd->IndTpId() != -1) XmlAddChild(row, "EPMRIND_NAME", FInd->Name());
+  if (FIndId.isValid() && !VarIsNull(FIndId) && !FInd->Name().isEmpty()) XmlAddChild(row, "EPMRIND_NAME", FInd->Name());
   if (FUsl->Id() != -1 && !FUsl->CdJoin().isEmpty()) XmlAddChild(row, "USL_CD_JOIN", FUsl->CdJoin());
   if (FOper->Id() != -1 && !FOper->OperCd().isEmpty()) XmlAddChild(row, "OPER_CD", FOper->OperCd());
   for (TObjModelLst* lst : {static_cast<TObjModelLst*>(FValLst), static_cast<TObjModelLst*>(FValTxtLst)}) {
@@ -1206,17 +1209,8 @@ bool SaveEPMRTpToFile(TDtMdObj* dtMdObj, int tpId, const QString& fileName, QStr
     doc.SetEncoding(QStringLiteral("Windows-1251"));
     doc.SetStandalone(true);
     if (!tp.SaveToXml(doc.CreateDocumentElement(QLatin1String(cEpmrtpRoot)))) throw Exception(tp.LastError());
-    // Written beside, then put in place in one step: a failed export keeps
-    // the file that was there.
-    QTemporaryDir tmp;
-    if (!tmp.isValid()) throw Exception(QStringLiteral("Ошибка записи файла %1").arg(fileName));
-    const QString tmpPath = tmp.filePath(QStringLiteral("EPMRTP.XML"));
-    doc.SaveToFile(tmpPath);
-    QFile in(tmpPath);
-    if (!in.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Ошибка записи файла %1").arg(fileName));
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit())
-      throw Exception(QStringLiteral("Ошибка записи файла %1: %2").arg(fileName, out.errorString()));
+    // A failed write keeps the file that was there.
+    doc.SaveToFileReplacing(fileName);
     return true;
   } catch (const Exception& e) {
     message = e.Message();
