@@ -2,6 +2,8 @@
 // header rules, copying at the first save, moving and ordering items, and
 // deleting a template unless records use it.
 #include "DMEPMRTpEdt.h"
+#include "DMEPMRTpItmEdt.h"
+#include "PlugInPrm.h"
 #include "DbFixture.h"
 #include "ErrorCatcher.h"
 #include "IBQuery.h"
@@ -208,5 +210,32 @@ TEST_F(DMEPMRTpEdtTest, DeletesATemplateUnlessRecordsUseIt) {
   EXPECT_EQ(Rows("SELECT (SELECT COUNT(*) FROM EPMRTP) + (SELECT COUNT(*) FROM EPMRTPITM) + (SELECT COUNT(*) FROM EPMRTPITMVAL) "
                  "+ (SELECT COUNT(*) FROM EPMRTPOPTVAL) + (SELECT COUNT(*) FROM EPMRTPFIXFIELD) + (SELECT COUNT(*) FROM "
                  "MEDSPECEPMRTP) FROM RDB$DATABASE"),
+            QStringList("0"));
+}
+
+// An item with a child stays; one with record values goes with them only
+// when the user agrees.
+TEST_F(DMEPMRTpEdtTest, ItemDeleteRefusesParentsAndAsksForRecordValues) {
+  ExecCommitted({"INSERT INTO EPMR (EPMR_ID, EPMRTP_ID, PRS_ID) VALUES (21, 1, 40)",
+                 "INSERT INTO EPMR (EPMR_ID, EPMRTP_ID, PRS_ID) VALUES (22, 1, 12)",
+                 "INSERT INTO EPMRINDVAL (EPMRTPITM_ID, EPMR_ID) VALUES (502, 21)",
+                 "INSERT INTO EPMRINDVAL (EPMRTPITM_ID, EPMR_ID) VALUES (502, 22)",
+                 "INSERT INTO EPMRINDVALSET (EPMRTPITM_ID, EPMR_ID) VALUES (502, 22)"});
+  TEPMCPrm prm{};
+  prm.EPMRPrmId = 500;
+  EXPECT_FALSE(DeleteEPMRTpItm(&prm, DtMdObj()));
+  EXPECT_TRUE(Boxes.Last().endsWith("Для удаляемой записи существуют подчиненные записи! Сначала удалите подчиненные записи."))
+      << Said();
+  prm.EPMRPrmId = 502;
+  Boxes.QueueAnswer(false);
+  EXPECT_FALSE(DeleteEPMRTpItm(&prm, DtMdObj()));
+  const QString list = "Пациент: 12, ЭПМЗ: 22\rПациент: 40, ЭПМЗ: 21";
+  ASSERT_GE(Boxes.Texts().size(), 2);
+  EXPECT_EQ(Boxes.Texts()[Boxes.Texts().size() - 2], "Для удаляемой записи существуют данные в ЭПМЗ:\r(" + list + ")!\rВсе равно удалить?");
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM EPMRINDVAL"), QStringList("2"));
+  Boxes.QueueAnswer(true);
+  ASSERT_TRUE(DeleteEPMRTpItm(&prm, DtMdObj())) << Said();
+  EXPECT_EQ(Rows("SELECT (SELECT COUNT(*) FROM EPMRINDVAL) + (SELECT COUNT(*) FROM EPMRINDVALSET) + (SELECT COUNT(*) FROM "
+                 "EPMRTPITM WHERE EPMRTPITM_ID = 502) FROM RDB$DATABASE"),
             QStringList("0"));
 }
