@@ -3,6 +3,7 @@
 // deleting a template unless records use it.
 #include "DMEPMRTpEdt.h"
 #include "DMEPMRTpItmEdt.h"
+#include "DMEPMRTpItmVal.h"
 #include "PlugInPrm.h"
 #include "DbFixture.h"
 #include "ErrorCatcher.h"
@@ -238,4 +239,40 @@ TEST_F(DMEPMRTpEdtTest, ItemDeleteRefusesParentsAndAsksForRecordValues) {
   EXPECT_EQ(Rows("SELECT (SELECT COUNT(*) FROM EPMRINDVAL) + (SELECT COUNT(*) FROM EPMRINDVALSET) + (SELECT COUNT(*) FROM "
                  "EPMRTPITM WHERE EPMRTPITM_ID = 502) FROM RDB$DATABASE"),
             QStringList("0"));
+}
+
+// Copying variant А's values of item 501 to Б keeps the tree under one
+// reserved block of keys; the generator only moves forward.
+TEST_F(DMEPMRTpEdtTest, VariantCopyKeepsTheTreeUnderOneKeyBlock) {
+  ExecCommitted({"INSERT INTO EPMRTPITMVAL (EPMRTPIV_ID, EPMRTPITM_ID, EPMRTPIV_ID_PAR, EPMRTPIV_N_REC, EPMRTPIV_NAME, "
+                 "EPMRTPOV_ID) VALUES (705, 501, 700, 1, 'Сильно', 100)",
+                 "INSERT INTO EPMRTPITMVALTXT (EPMRTPIVT_ID, EPMRTPITM_ID, EPMRTPIVT_TXT, EPMRTPOV_ID) VALUES (1, 501, 'Норма', 100)",
+                 "INSERT INTO EPMRIND (EPMRIND_ID, EPMRIND_NAME, EPMRINDTP_ID) VALUES (7, 'Рост', 0)",
+                 "SET GENERATOR GEN_EPMRTPIV_ID TO 5000", "SET GENERATOR GEN_EPMRTPIVT_ID TO 10"});
+  TDtMdEPMRTpItmVal dm(nullptr, DtMdObj());
+  const struct {
+    int Src, Dst;
+    const char* Box;
+  } refused[] = {{100, 100, "Источник копирования равен приемнику!"}, {100, -1, "Не выбран вариант значения для приемника"}};
+  for (const auto& r : refused) {
+    EXPECT_FALSE(dm.CopyVariant(1, 501, r.Src, r.Dst));
+    EXPECT_EQ(Boxes.Last(), QString::fromUtf8(r.Box));
+  }
+  ASSERT_TRUE(dm.CopyVariant(1, 501, 100, 101)) << Said();
+  EXPECT_EQ(Rows("SELECT V.EPMRTPIV_ID, COALESCE(V.EPMRTPIV_ID_PAR, 0), V.EPMRTPIV_LEV, V.EPMRTPIV_NAME FROM EPMRTPITMVAL V "
+                 "WHERE V.EPMRTPOV_ID = 101 ORDER BY 1"),
+            QStringList({"5001,0,0,Да", "5006,5001,1,Сильно"}));
+  EXPECT_EQ(Rows("SELECT GEN_ID(GEN_EPMRTPIV_ID, 0) FROM RDB$DATABASE"), QStringList("5006"));
+  EXPECT_EQ(Rows("SELECT EPMRTPIVT_ID, EPMRTPIVT_TXT FROM EPMRTPITMVALTXT WHERE EPMRTPOV_ID = 101"), QStringList("11,Норма"));
+  // The source stays; a template without variants has nothing to copy to.
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM EPMRTPITMVAL WHERE EPMRTPOV_ID = 100"), QStringList("2"));
+  ExecCommitted({"INSERT INTO EPMRTP (EPMRTP_ID, EPMRTP_NAME) VALUES (2, 'Пусто')"});
+  EXPECT_FALSE(dm.CopyVariant(2, 501, -1, 101));
+  EXPECT_EQ(Boxes.Last(), "Варианты значения для копирования отсутствуют!");
+  // Only a text indicator item takes values.
+  TEPMRTpItm itm(DtMdObj());
+  itm.SetId(501);
+  ASSERT_TRUE(itm.Load());
+  EXPECT_FALSE(TDtMdEPMRTpItmVal::CheckValueItem(itm));  // no indicator
+  EXPECT_EQ(Boxes.Last(), "Значение вводится только для показателя! (тип 'Текст' или 'Число + Текст')!");
 }
