@@ -38,6 +38,9 @@
 #include "RefRsltSluchDisp.h"
 #include "RefPrfMed.h"
 #include "RefRegion.h"
+#include "EPMRTp.h"
+#include "EPMRTpGrp.h"
+#include "EPMRInd.h"
 #include "RefReg72.h"
 #include "Kladr.h"
 #include "RefProfess.h"
@@ -157,4 +160,7 @@ void RegisterRefBookForms() {
   RegisterFormClass<TfrmGrpZdPtn>(QStringLiteral("TfrmGrpZdPtn"));
   RegisterFormClass<TfrmRefTmplMedExm>(QStringLiteral("TfrmRefTmplMedExm"));
   RegisterFormClass<TfrmRefProgramUsl>(QStringLiteral("TfrmRefProgramUsl"));
+  RegisterFormClass<TfrmEPMRTp>(QStringLiteral("TfrmEPMRTp"));
+  RegisterFormClass<TfrmEPMRTpGrp>(QStringLiteral("TfrmEPMRTpGrp"));
+  RegisterFormClass<TfrmEPMRInd>(QStringLiteral("TfrmEPMRInd"));
 }

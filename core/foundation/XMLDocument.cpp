@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -120,6 +121,22 @@ void TXMLDocument::SaveToFile(const QString& path) {
   const QByteArray file = QFile::encodeName(path), encoding = FEncoding.toLatin1();
   if (xmlSaveFormatFileEnc(file.constData(), FDoc, encoding.constData(), 1) < 0)
     RaiseXmlError(QStringLiteral("Ошибка записи XML: %1").arg(path));
+}
+
+void TXMLDocument::SaveToFileReplacing(const QString& path) {
+  Open();
+  FDoc->standalone = FStandalone ? 1 : 0;
+  xmlResetLastError();
+  const QByteArray encoding = FEncoding.toLatin1();
+  xmlChar* mem = nullptr;
+  int size = 0;
+  xmlDocDumpFormatMemoryEnc(FDoc, &mem, &size, encoding.constData(), 1);
+  if (!mem) RaiseXmlError(QStringLiteral("Ошибка записи XML: %1").arg(path));
+  const QByteArray data(reinterpret_cast<const char*>(mem), size);
+  xmlFree(mem);
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
+    throw Exception(QStringLiteral("Ошибка записи XML: %1: %2").arg(path, out.errorString()));
 }
 
 TXmlNode* XmlDocNode(TXMLDocument& doc, const QString& tagName) {

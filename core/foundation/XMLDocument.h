@@ -43,6 +43,9 @@ public:
   TXmlNode* CreateDocumentElement(const QString& name);
   // Writes the document (an empty one when not active) to the file.
   void SaveToFile(const QString& path);
+  // The same through a temporary file beside it that replaces the file
+  // only once complete: a failed write keeps the file that was there.
+  void SaveToFileReplacing(const QString& path);
   // Reads the document from the bytes of a file (the same checks as a read
   // from the file); the file name is left as it was.
   void LoadFromBytes(const QByteArray& data);

@@ -69,7 +69,8 @@ enum TObjDependent : int {
   odTmplMedExmAge, odUsl, odUslOperation, odUslPodr, odUslPrice,
   odUslVisGoal, odVisitMed, odVisitUsl, odVisitUslOperAdd, odVisitDS,
   odWorkEnvUsl,
-  odMedPrepPrice, odMedPrepSch
+  odMedPrepPrice, odMedPrepSch,
+  odEPMRTp
 };
 using TObjDependentArr = std::vector<TObjDependent>;
 

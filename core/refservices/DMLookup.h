@@ -114,6 +114,8 @@ public:
   TIBQuery* GetUchLookupQry(Word& keyIdx, QString& caption);
   TIBQuery* GetUslGrpLookupQry(Word& keyIdx, QString& caption);
   TIBQuery* GetVisGlLookupQry(Word& keyIdx, QString& caption);
+  // The indicators of the medical records by name, key column 1 (EPMRIND_ID).
+  TIBQuery* GetEPMRIndLookupQry(Word& keyIdx, QString& caption);
 
   // Reference books valid on a date.
   TIBQuery* GetPayMethLookupQry(const QDate& dt, Word& keyIdx, QString& caption);

@@ -182,6 +182,11 @@ TIBQuery* TDtMdLookup::GetVisGlLookupQry(Word& k, QString& c) {
                     {{"Код"}, {"Код V025"}, {"Наименование"}});
 }
 
+TIBQuery* TDtMdLookup::GetEPMRIndLookupQry(Word& k, QString& c) {
+  Set(k, c, 1, "Показатель ЭПМЗ");
+  return OpenLookup("SELECT EPMRIND_NAME, EPMRIND_ID FROM EPMRIND ORDER BY EPMRIND_NAME", {{"Наименование", 100}, {"Id", 8}});
+}
+
 // ---- reference books valid on a date ----
 
 TIBQuery* TDtMdLookup::GetPayMethLookupQry(const QDate& dt, Word& k, QString& c) {

@@ -214,6 +214,24 @@ bool TDtMdValidate::ValidateMdSpcCd(const QVariant& Code, bool Required, TPrmVar
                 Code, Required, {}, Prm, ErrMsg);
 }
 
+bool TDtMdValidate::ValidateEPMRIndId(const QVariant& Id, QVariant& Name, QString& ErrMsg) {
+  ErrMsg.clear();
+  Name = VarNull();
+  if (VarIsClear(Id)) return true;
+  try {
+    TIBSQL* q = FDtMdObj->RunShared(QStringLiteral("SELECT EPMRIND_NAME FROM EPMRIND WHERE EPMRIND_ID = :ID"),
+                                    {{"ID", Id.toInt()}}, false);
+    const bool found = !q->Eof();
+    if (found) Name = q->Fields(0).AsVariant();
+    q->Close();
+    if (!found) ErrMsg = NotFoundText(QStringLiteral("Наименование"), QStringLiteral("Показатель"));
+    return found;
+  } catch (const std::exception& e) {
+    ErrMsg = QString::fromUtf8(e.what());
+    return false;
+  }
+}
+
 bool TDtMdValidate::ValidateMdThrSchId(const QVariant& Code, bool Required, const QDate& Date, TPrmVar& Prm,
                                        QString& ErrMsg) {
   return RunRef({"SELECT MDTHRSCH_ID, MDTHRSCH_CD, MDTHRSCH_NAME FROM MEDTHRSCH WHERE (MDTHRSCH_ID = :CD) AND " +

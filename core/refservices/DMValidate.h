@@ -62,6 +62,9 @@ public:
   bool ValidatePrfMdmId(const QVariant& Code, bool Required, TPrmVar& Prm, QString& ErrMsg);
   // MdSpcNameSh kept.
   bool ValidateMdSpcCd(const QVariant& Code, bool Required, TPrmVar& Prm, QString& ErrMsg);
+  // The indicator of the key (Null: none, true with a Null name); an
+  // unknown key fails with the not-found text of "Наименование", "Показатель".
+  bool ValidateEPMRIndId(const QVariant& Id, QVariant& Name, QString& ErrMsg);
   bool ValidateMdThrSchId(const QVariant& Code, bool Required, const QDate& Date, TPrmVar& Prm, QString& ErrMsg);
   bool ValidateMthDgnStdId(const QVariant& Code, bool Required, TPrmVar& Prm, QString& ErrMsg);
   bool ValidateOncCnslId(const QVariant& Code, bool Required, TPrmVar& Prm, QString& ErrMsg);

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "DMRefTmplMedExm.h"
+#include "FileDialogDriver.h"
 #include "IBQuery.h"
 #include "PrintQString.h"
 #include "RefTmplMedExm.h"
@@ -70,19 +71,7 @@ protected:
     Dm = Win->DtMdRefTmplMedExm;
   }
   // Chooses the file in the next file dialog.
-  static void ChooseFile(const QString& path) {
-    OnModal<QFileDialog>([path](QFileDialog* d) {
-      d->setDirectory(QFileInfo(path).absolutePath());
-      auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      ASSERT_NE(edit, nullptr);
-      edit->setText(QFileInfo(path).fileName());
-      auto* box = d->findChild<QDialogButtonBox*>();
-      ASSERT_NE(box, nullptr);
-      QPushButton* b = box->button(d->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open);
-      ASSERT_NE(b, nullptr);
-      b->click();
-    });
-  }
+  static void ChooseFile(const QString& path) { ChooseFileInNextDialog(path); }
   QString Ages(int tmplId) {
     return Text(QStringLiteral("SELECT LIST(TMPLMDEXMAGE_SEX || ':' || TMPLMDEXMAGE_AGE_BEG || '-' || TMPLMDEXMAGE_AGE_END || '/' "
                                "|| TMPLMDEXMAGE_AGE_STEP || '=' || COALESCE(TMPLMDEXMAGE_AGE_SET, 'NULL'), ';') FROM "

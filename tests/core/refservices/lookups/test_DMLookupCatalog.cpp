@@ -50,6 +50,7 @@ TEST_F(LookupTest, EveryCatalogueLookupRunsAgainstTheSchema) {
       {"Uch", [&] { return l->GetUchLookupQry(k, c); }, 0, "Участок"},
       {"UslGrp", [&] { return l->GetUslGrpLookupQry(k, c); }, 0, "Группа услуг"},
       {"VisGl", [&] { return l->GetVisGlLookupQry(k, c); }, 0, "Цель посещения"},
+      {"EPMRInd", [&] { return l->GetEPMRIndLookupQry(k, c); }, 1, "Показатель ЭПМЗ"},
       {"PayMeth", [&] { return l->GetPayMethLookupQry(kDt, k, c); }, 0, "Способ оплаты медицинской помощи"},
       {"CfDfTr", [&] { return l->GetCfDfTrLookupQry(kDt, k, c); }, 5, "Коэффициент сложности лечения пациента (Т016)"},
       {"CfDfTr2", [&] { return l->GetCfDfTr2LookupQry(kDt, k, c); }, 5, "Коэффициент сложности лечения пациента (V041)"},

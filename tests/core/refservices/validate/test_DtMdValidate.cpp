@@ -349,6 +349,20 @@ TEST_F(ValidateTest, DescriptionReaders) {
   EXPECT_TRUE(VarIsNull(d));
 }
 
+// The indicator of a template item: found, unknown and none.
+TEST_F(ValidateTest, EPMRIndicatorById) {
+  ExecCommitted({"INSERT INTO EPMRIND (EPMRIND_ID, EPMRIND_NAME, EPMRINDTP_ID) VALUES (7, 'Температура', 0)"});
+  QVariant name;
+  QString err;
+  EXPECT_TRUE(V->ValidateEPMRIndId(7, name, err));
+  EXPECT_EQ(name, "Температура");
+  EXPECT_FALSE(V->ValidateEPMRIndId(8, name, err));
+  EXPECT_EQ(err, "Значение поля 'Наименование' не найдено в справочнике 'Показатель'");
+  EXPECT_TRUE(VarIsNull(name));
+  EXPECT_TRUE(V->ValidateEPMRIndId(VarNull(), name, err));
+  EXPECT_TRUE(err.isEmpty());
+}
+
 // ---- services ------------------------------------------------------------------------------
 
 class UslValidateTest : public ValidateTest {

@@ -6,13 +6,27 @@ namespace {
 class TMiravoDouble : public TPlugInIntfObj<IntfMiravo> {
 public:
   ~TMiravoDouble() override { doubles::Log("Miravo.Release"); }
-  std::int32_t EditEPMRTp(TEPMCPrm*) override { return Op("EditEPMRTp"); }
-  bool DelEPMRTp(TEPMCPrm*) override { return Op("DelEPMRTp") != 0; }
+  // The template editor: an answer "1;id=55" ends with OK and leaves the
+  // saved template's id in the block, as the real editor does.
+  std::int32_t EditEPMRTp(TEPMCPrm* prm) override {
+    doubles::Log("Miravo.EditEPMRTp " + TpIds(prm));
+    const std::string answer = doubles::AnswerText("0");
+    const auto id = answer.find(";id=");
+    if (id != std::string::npos) prm->EPMRTpId = std::atoi(answer.c_str() + id + 4);
+    return std::atoi(answer.c_str());
+  }
+  bool DelEPMRTp(TEPMCPrm* prm) override {
+    doubles::Log("Miravo.DelEPMRTp " + TpIds(prm));
+    return doubles::Answer(0) != 0;
+  }
   std::int32_t EditEPMR(TEPMCPrm* prm) override {
     prm->EPMRId = 4711;  // the saved record's id goes back into the host's block
     return Op("EditEPMR");
   }
-  std::int32_t TestEPMRTp(TEPMCPrm*) override { return Op("TestEPMRTp"); }
+  std::int32_t TestEPMRTp(TEPMCPrm* prm) override {
+    doubles::Log("Miravo.TestEPMRTp " + TpIds(prm));
+    return doubles::Answer(0);
+  }
   std::int32_t PrintEPMR(TEPMCPrm*) override { return Op("PrintEPMR"); }
   std::int32_t PrintEPMRTp(TEPMCPrm*) override { return Op("PrintEPMRTp"); }
   std::int32_t CloseEPMR(TEPMCPrm*) override { return Op("CloseEPMR"); }
@@ -20,6 +34,9 @@ public:
   void SetHelpContext(std::int32_t c) override { doubles::Log("Miravo.SetHelpContext " + std::to_string(c)); }
 
 private:
+  static std::string TpIds(const TEPMCPrm* prm) {
+    return "id=" + std::to_string(prm->EPMRTpId) + " src=" + std::to_string(prm->EPMRTpIdSrc);
+  }
   static std::int32_t Op(const std::string& name) {
     doubles::Log("Miravo." + name);
     return doubles::Answer(0);
