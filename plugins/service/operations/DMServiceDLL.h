@@ -22,6 +22,10 @@
 
 class TAppProcObj;
 class TDtMdQry;
+class TGlbVar;
+class TProcThreadExt;
+class TXmlStreamFile;
+struct TReportPrm;
 class TfrmIndic;
 class TIBQuery;
 class TIBSQL;
@@ -157,6 +161,32 @@ public:
   // The change-log rows of the years of the comma list yearSet (every item
   // checked first); errors: handler.
   bool ClearLogChange(const QString& yearSet);
+
+  // ---- the dispensarisation exports (DMServiceDLLDsp.cpp) -------------------
+  // Each writes one ZL_LIST document to file, committed only after a normal
+  // end (a failed or cancelled run leaves an existing file as it was), and
+  // returns whether it was written. thread is the run's worker (progress,
+  // cancellation, and the error shown on the main thread) or null. The
+  // district filter applies with uchChecked and codes other than "-1"; a
+  // list that is no list of integers refuses the run. Errors of modes 1 to
+  // 3 go to the application's exception handler.
+
+  // Mode 1: the attached patients due for dispensarisation (TPDISP 1, 2) or
+  // a preventive examination (3) in the period; the journal numbered.
+  bool ExportDspPlanXml(TProcThreadExt* thread, const QString& file, const QDate& dtBeg, const QDate& dtEnd, int tppCd,
+                        const QString& lpuCd, bool uchChecked, const QString& uchCdSet, bool onlyNotPassed,
+                        QStringList& msgLst);
+  // Mode 2: one ZAP per open observation plan item of the period.
+  bool ExportDspObsXml(TProcThreadExt* thread, const QString& file, const QDate& dtBeg, const QDate& dtEnd, int tppCd,
+                       const QString& lpuCd, bool uchChecked, const QString& uchCdSet, QStringList& msgLst);
+  // Mode 3: the examinations completed in the period.
+  bool ExportDspDoneXml(TProcThreadExt* thread, const QString& file, const QDate& dtBeg, const QDate& dtEnd, int tppCd,
+                        const QString& lpuCd, bool uchChecked, const QString& uchCdSet);
+  // Mode 4: the in-depth dispensarisation; file, period and institution
+  // code from prm, the payment code from glbVar; the error returned in
+  // errText instead of shown.
+  bool ExportDspDeepXml(TProcThreadExt* thread, const TReportPrm& prm, QString& errText, QStringList& msgLst,
+                        const TGlbVar* glbVar);
 
   // Whether SetVisPrfMd keeps the care profile per staff set during a run
   // (else it reads it for every row).

@@ -19,11 +19,13 @@
 #include "DMObj.h"
 #include "DMServiceDLL.h"
 #include "DMValidate.h"
+#include "DTools2Err.h"
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBTransaction.h"
+#include "IndicExt.h"
 #include "PlugInApp.h"
 #include "PrmDataCheck.h"
 #include "PrmLoadRefStd.h"
@@ -217,10 +219,6 @@ void TServiceIntfObj::ExportPrsLst() { NotImplemented(); }
 void TServiceIntfObj::ExportPrsLinkDBF() { NotImplemented(); }
 void TServiceIntfObj::ExportPrsLinkXML() { NotImplemented(); }
 void TServiceIntfObj::ExportPrsLinkCSV() { NotImplemented(); }
-bool TServiceIntfObj::ExportDspPlan() { return NotImplemented(); }
-bool TServiceIntfObj::ExportDspPlanDeep() { return NotImplemented(); }
-bool TServiceIntfObj::ExportDspObs() { return NotImplemented(); }
-bool TServiceIntfObj::ExportDspObsExt() { return NotImplemented(); }
 bool TServiceIntfObj::SendPrsEMail() { return NotImplemented(); }
 bool TServiceIntfObj::SendPrsEMailBySex() { return NotImplemented(); }
 std::int32_t TServiceIntfObj::ShowDlgPersLstExportDBF() { return DlgNotImplemented(); }
@@ -703,3 +701,71 @@ bool TServiceIntfObj::ClearLogChange() {
     return true;
   });
 }
+
+// ---- the background dispensarisation exports --------------------------------
+
+namespace {
+const QString cDspDone = QStringLiteral("Выгрузка прошла успешно");
+}  // namespace
+
+bool TServiceIntfObj::RunDspExport(qint16 mode) {
+  return Run([this, mode] {
+    // Freed in reverse order: the thread first (it waits for the worker).
+    auto journal = std::make_unique<QStringList>();
+    struct TWindow {
+      std::unique_ptr<TfrmIndicExt> Form{new TfrmIndicExt(nullptr)};
+      TWindow() { gFrmIndicExt = Form.get(); }
+      ~TWindow() { gFrmIndicExt = nullptr; }
+    } window;
+    if (OnDspWindow) OnDspWindow(window.Form.get());
+    bool result = false;
+    {
+      TProcThreadExt thread(window.Form.get(), journal.get(), mode, ReportPrm, DtMdServiceDLL.get());
+      window.Form->exec();
+      thread.wait();
+      result = thread.Result;
+    }
+    if (!result) return false;
+    const TReportPrm& prm = *ReportPrm;
+    const QString period = QStringLiteral("%1 - %2").arg(DateToStr(PrmToDate(prm.DtBeg)), DateToStr(PrmToDate(prm.DtEnd)));
+    switch (mode) {
+      case 1:
+      case 4:
+        if (AskYesNo(QStringLiteral("Выгрузка прошла успешно. Показать журнал?"))) {
+          QString err;
+          if (!FindMsgLog(err)) {
+            const Exception e(err);
+            ShowExceptionMsg(nullptr, &e, QString());
+          } else {
+            PrintMsgLst(mode == 1 ? QStringLiteral("Список прикрепленного населения, подлежащего диспансеризации за период: %1.")
+                                        .arg(period)
+                                  : QStringLiteral("Список прикрепленного населения, подлежащего углубленной "
+                                                   "диспансеризации за период: %1.")
+                                        .arg(period),
+                        *journal);
+          }
+        }
+        break;
+      case 2: {
+        QString err;
+        if (!FindMsgLog(err)) {
+          ShowErrorMsg(err);
+        } else {
+          PrintMsgLst(QStringLiteral("Список прикрепленного населения, состоящего на ДУ, которые не записаны в "
+                                     "результирующий файл"),
+                      *journal);
+          ShowInfoMsg(cDspDone);
+        }
+        break;
+      }
+      case 3: ShowInfoMsg(cDspDone); break;
+      default: break;
+    }
+    return true;
+  });
+}
+
+bool TServiceIntfObj::ExportDspPlan() { return RunDspExport(1); }
+bool TServiceIntfObj::ExportDspPlanDeep() { return RunDspExport(4); }
+bool TServiceIntfObj::ExportDspObs() { return RunDspExport(2); }
+bool TServiceIntfObj::ExportDspObsExt() { return RunDspExport(3); }

@@ -102,6 +102,9 @@ public:
   QString LastErrMsg;
 
   bool IsConnected() const;
+  // Called with the progress window of a background export before it is
+  // shown (the tests drive its cancel button from its step handler).
+  std::function<void(class TfrmIndicExt*)> OnDspWindow;
 
 protected:
   // Commits the read transaction, lets go of the host's connection (which
@@ -123,6 +126,10 @@ private:
   // Prints a list that holds lines with the message-log template, after
   // appending an empty line when asked.
   void PrintMsgLst(const QString& title, QStringList& lines, bool addEmptyLine = true);
+
+  // One run of a background dispensarisation export (mode 1 to 4): the
+  // worker behind the modal progress window, then the end of the run.
+  bool RunDspExport(qint16 mode);
 
   bool FConnected = false;
 };

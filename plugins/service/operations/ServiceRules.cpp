@@ -84,3 +84,17 @@ QDate CntrctRealizDate(const QDate& chosen, const QDate& cntrctBeg) {
 std::pair<QDateTime, QDateTime> LogChangeYearBounds(int year) {
   return {QDateTime(QDate(year, 1, 1), QTime(0, 0, 0)), QDateTime(QDate(year, 12, 31), QTime(23, 59, 59))};
 }
+
+// ---- the dispensarisation exports ------------------------------------------
+
+QString DspSqlCodes(const QStringList& codes) {
+  QStringList quoted;
+  for (const QString& c : codes) quoted << QLatin1Char('\'') + c + QLatin1Char('\'');
+  return quoted.join(QStringLiteral(", "));
+}
+
+QDate DspBirthday(const QDate& birth, int year) {
+  if (!birth.isValid()) return QDate();
+  if (birth.month() == 2 && birth.day() == 29 && !QDate::isLeapYear(year)) return QDate(year, 2, 28);
+  return QDate(year, birth.month(), birth.day());
+}

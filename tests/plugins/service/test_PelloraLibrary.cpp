@@ -13,7 +13,9 @@
 #include "UnGlbVar.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QInputDialog>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -226,4 +228,38 @@ TEST_F(PelloraLibrary, EachCorrectionIsReachedByItsCode) {
     EXPECT_EQ(script.Dialogs >= 1, c.Dialog);
   }
   EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM LOGCHANGE")).toInt(), 0);
+}
+
+// The four background exports are reached from their operation codes, the
+// report-parameter dialog confirmed first: on a database without patients
+// each writes its header-only document and says its end of run (slot 30's
+// journal finds no template beside the program).
+TEST_F(PelloraLibrary, EachDispensarisationExportIsReachedByItsCode) {
+  const QTemporaryDir dir;
+  const QString noTemplate = QStringLiteral("Файл отчета: %1MsgLog.fr3 не найден").arg(ReportDir());
+  TLibraryScript script;
+  struct Case {
+    int Code;
+    QString Expected;
+  } const cases[] = {
+      {3, QStringLiteral("Выгрузка прошла успешно. Показать журнал?")},
+      {4, QStringLiteral("Выгрузка прошла успешно. Показать журнал?")},
+      {5, noTemplate},
+      {6, QStringLiteral("Выгрузка прошла успешно")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Code);
+    const QString file = dir.filePath(QStringLiteral("dsp%1.xml").arg(c.Code));
+    gReportPrm.FileFormatShar = ffXML;
+    gReportPrm.FileNameShar.Set(file);
+    gReportPrm.DtBeg = DateToPrm(QDate(2023, 1, 1));
+    gReportPrm.DtEnd = DateToPrm(QDate(2023, 12, 31));
+    script.NextOperation();
+    Errors.Messages.clear();
+    EXPECT_EQ(PelloraRunOp(Db(), std::uint8_t(c.Code), 0, QString()), 1);
+    const QStringList seen = script.Boxes + Errors.Messages;
+    EXPECT_TRUE(seen.contains(c.Expected)) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_GE(script.Dialogs, 1);
+    EXPECT_TRUE(QFile::exists(gReportPrm.FileNameShar.Get())) << gReportPrm.FileNameShar.Get().toStdString();
+  }
 }
