@@ -21,6 +21,7 @@
 #include <functional>
 
 class TAppProcObj;
+class TDbfTable;
 class TDtMdQry;
 class TGlbVar;
 class TProcThreadExt;
@@ -187,6 +188,35 @@ public:
   // errText instead of shown.
   bool ExportDspDeepXml(TProcThreadExt* thread, const TReportPrm& prm, QString& errText, QStringList& msgLst,
                         const TGlbVar* glbVar);
+
+  // ---- the attached-population exports and the patient list
+  // (DMServiceDLLPrsLink.cpp). Each runs behind the progress form "Выгрузка
+  // данных...", writes its file under a temporary name beside the target
+  // and renames it only after a normal end (an existing file stays as it
+  // was otherwise), and returns whether it was written; errors go to the
+  // application's exception handler. In the three attached-population
+  // exports the progress form's cancel stops the run at the next row.
+
+  // The DBF form: select mode 0 (applications of the period) or 1 (all),
+  // insurer -1 for every one.
+  bool ExportPrsLinkDbf(int selectMode, int insCmpId, const QString& file, const QDate& dtBeg, const QDate& dtEnd);
+  // The ZAP_LIST document (receiver 0: the insurer, 1: the territorial fund).
+  bool ExportPrsLinkXml(int selectMode, int receiverMode, int insCmpId, const QString& file, const QDate& dtBeg,
+                        const QDate& dtEnd);
+  // The semicolon text of 24 values per patient.
+  bool ExportPrsLinkCsv(int selectMode, int receiverMode, int insCmpId, const QString& file, const QDate& dtBeg,
+                        const QDate& dtEnd);
+  // The empty attached-population table of file; false with the error text.
+  static bool CreatePrsLinkDbf(const QString& file, TDbfTable& table, QString& errText);
+  // The patients born on or after dtBeg (of district uchCd, -1 for all),
+  // by name (sort mode 0) or date of birth (1), read through query.
+  bool ExportPrsLstDbf(TIBQuery* query, int uchCd, int sortMode, const QString& file, const QDate& dtBeg,
+                       const QString& lpuCd);
+  // The empty patient-list table of file; false with the error text.
+  static bool CreatePrsLstDbf(const QString& file, TDbfTable& table, QString& errText);
+  // Called after every row of the attached-population exports with their
+  // progress form (the tests press its cancel button from here).
+  std::function<void(TfrmIndic*, int row)> OnExportRow;
 
   // Whether SetVisPrfMd keeps the care profile per staff set during a run
   // (else it reads it for every row).

@@ -18,6 +18,7 @@
 #include "PlugInPrm.h"
 #include "PrsSearchConds.h"
 #include "ServiceRules.h"
+#include "ServiceStmt.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 #include "XmlStreamFile.h"
@@ -36,38 +37,6 @@ void dspOnMain(TProcThreadExt* thread, const std::function<void()>& fn) {
   if (thread) TProcThreadExt::Synchronize(fn);
   else fn();
 }
-
-// A per-row statement on the read transaction, prepared at its first run
-// and kept prepared for the export.
-class TDspStmt {
-public:
-  TDspStmt(TDtMdObj* obj, QString sql) : FSql(std::move(sql)) {
-    FS.SetDatabase(obj->Database());
-    FS.SetTransaction(obj->IBTrRead());
-  }
-  const QString& Sql() const { return FSql; }
-  // The first row of the statement (Eof without one).
-  TIBSQL& Run(const TSqlParams& params) {
-    FS.Close();
-    if (!FS.Prepared()) {
-      FS.SetSQL(FSql);
-      FS.Prepare();
-    }
-    for (const auto& [name, value] : params) FS.ParamByName(name).SetAsVariant(value);
-    FS.ExecQuery();
-    return FS;
-  }
-  ~TDspStmt() {
-    try {
-      FS.Close();
-    } catch (...) {
-    }
-  }
-
-private:
-  QString FSql;
-  TIBSQL FS;
-};
 
 // The patient columns of a selection row.
 struct TDspPrs {
@@ -242,7 +211,7 @@ int dspOpen(TDtMdServiceDLL& dm, const QString& sql, const TSqlParams& params) {
 
 // A test of the due list that shows its own error: "%s, (%s)" with the
 // statement, and the answer no.
-bool dspTest(TProcThreadExt* thread, const TDspStmt& stmt, const std::function<bool()>& fn) {
+bool dspTest(TProcThreadExt* thread, const TRowStmt& stmt, const std::function<bool()>& fn) {
   try {
     return fn();
   } catch (const std::exception& e) {
@@ -274,11 +243,11 @@ bool TDtMdServiceDLL::ExportDspPlanXml(TProcThreadExt* thread, const QString& fi
     const QString slFrom = QStringLiteral(
         "FROM PERSSLUCH PrsSl INNER JOIN USL U ON (U.USL_CD = PrsSl.USL_CD) WHERE (PrsSl.PRS_CD = :PRS_CD) ");
     const QString uslValid = QStringLiteral(" AND ((U.USL_DT_END IS NULL) OR (U.USL_DT_END <= PrsSl.PRSSL_DT_END))");
-    TDspStmt firstStage(DtMdObj, QStringLiteral("SELECT PrsSl.PRSSL_ID ") + slFrom +
+    TRowStmt firstStage(DtMdObj, QStringLiteral("SELECT PrsSl.PRSSL_ID ") + slFrom +
                                      QStringLiteral("AND (PrsSl.PRSSL_DT_END BETWEEN :DT_BEG AND :DT_END) AND "
                                                     "(PrsSl.OSSIDACCTP_ID IN (0, 1)) AND (U.USL_CD_EXT IN (%1))")
                                          .arg(DspSqlCodes(cDspFirstStageCodes)));
-    TDspStmt secondStage(
+    TRowStmt secondStage(
         DtMdObj,
         QStringLiteral("SELECT PrsSl.PRSSL_ID ") + slFrom +
             QStringLiteral("AND (PrsSl.OSSIDACCTP_ID IN (0, 1)) AND (U.USL_CD_EXT IN (%1))%2 AND "
@@ -289,11 +258,11 @@ bool TDtMdServiceDLL::ExportDspPlanXml(TProcThreadExt* thread, const QString& fi
                            "(PrsSl2.PRSSL_DT_END > PrsSl.PRSSL_DT_END) AND (PrsSl2.OSSIDACCTP_ID IN (0, 1))) "
                            "ORDER BY PrsSl.PRSSL_DT_END DESC")
                 .arg(DspSqlCodes(cDspFirstStageCodes), uslValid, DspSqlCodes(cDspSecondStageCodes)));
-    TDspStmt prevExam(DtMdObj, QStringLiteral("SELECT PrsSl.PRSSL_ID, PrsSl.PRSSL_DT_END ") + slFrom +
+    TRowStmt prevExam(DtMdObj, QStringLiteral("SELECT PrsSl.PRSSL_ID, PrsSl.PRSSL_DT_END ") + slFrom +
                                    QStringLiteral("AND (PrsSl.PRSSL_DT_END < :DT_B) AND (PrsSl.OSSIDACCTP_ID IN (0, 1)) "
                                                   "AND (U.USL_CD_EXT IN (%1))%2 ORDER BY PrsSl.PRSSL_DT_END DESC")
                                        .arg(DspSqlCodes(cPrevExamCodes), uslValid));
-    TDspStmt passedStmt(
+    TRowStmt passedStmt(
         DtMdObj, QStringLiteral("SELECT PrsSl.PRSSL_ID, PrsSl.PRSSL_DT_BEG, PrsSl.PRSSL_DT_END, U.USL_CD_EXT ") + slFrom +
                      QStringLiteral("AND (PrsSl.PRSSL_DT_END BETWEEN :DT_BEG AND :DT_END) AND (PrsSl.USL_CD IN "
                                     "(SELECT U2.USL_CD FROM USL U2 WHERE U2.USL_CD_EXT IN (%1)))%2")
@@ -400,14 +369,14 @@ bool TDtMdServiceDLL::ExportDspObsXml(TProcThreadExt* thread, const QString& fil
                        "WHERE (Prs.PRS_DT_DEATH IS NULL) AND (PrsDsp.VISMD_ID_END IS NULL)") +
         dspUchCond(uchChecked, uchCdSet) + cDspOrder;
     run.SetRecCount(dspOpen(*this, sql, {{QStringLiteral("DT_UCH"), dtBeg}}));
-    TDspStmt dsLines(DtMdObj, QStringLiteral(
+    TRowStmt dsLines(DtMdObj, QStringLiteral(
                                   "SELECT DISTINCT VisDS.DSUN_CD, VisMd.VIS_DT FROM PERSDISP PrsDsp "
                                   "INNER JOIN VISITDS VisDS ON (VisDS.VISDS_ID = PrsDsp.VISDS_ID_BEG) "
                                   "INNER JOIN VISITUSL VisUsl ON (VisUsl.VISUSL_ID = VisDS.VISUSL_ID) "
                                   "INNER JOIN VISITMED VisMd ON (VisMd.VISMD_CD = VisUsl.VISMD_CD) "
                                   "WHERE (PrsDsp.PRS_CD = :PRS_CD) AND (PrsDsp.VISMD_ID_END IS NULL) "
                                   "ORDER BY VisMd.VIS_DT, VisDS.DSUN_CD"));
-    TDspStmt lastVis(DtMdObj, QStringLiteral("SELECT MAX(VIS_DT) FROM VISITMED WHERE PRS_CD = :PRS_CD"));
+    TRowStmt lastVis(DtMdObj, QStringLiteral("SELECT MAX(VIS_DT) FROM VISITMED WHERE PRS_CD = :PRS_CD"));
     int nmb = 0;
     for (TIBQuery* q = IBqryTmp; !q->Eof(); q->Next()) {
       const TDspPrs p = dspPrsOf(q);
@@ -524,7 +493,7 @@ bool TDtMdServiceDLL::ExportDspDeepXml(TProcThreadExt* thread, const TReportPrm&
                              {QStringLiteral("VIS_END"), VisDtPeriodEnd(dtEnd)},
                              {QStringLiteral("CS_BEG"), dtBeg},
                              {QStringLiteral("CS_END"), dtEnd}}));
-    TDspStmt rsltStmt(DtMdObj, QStringLiteral("SELECT DISTINCT PrsSl.RSLTSLDSP_ID FROM PERSSLUCH PrsSl "
+    TRowStmt rsltStmt(DtMdObj, QStringLiteral("SELECT DISTINCT PrsSl.RSLTSLDSP_ID FROM PERSSLUCH PrsSl "
                                               "LEFT OUTER JOIN VISITUSL VisUsl ON (VisUsl.PRSSL_ID = PrsSl.PRSSL_ID) "
                                               "LEFT OUTER JOIN USL U ON (U.USL_CD = VisUsl.USL_CD) "
                                               "WHERE (PrsSl.PRS_CD = :PRS_CD) AND (PrsSl.PRSSL_DT_END BETWEEN :DT_BEG "

@@ -28,6 +28,8 @@
 #include "IndicExt.h"
 #include "PlugInApp.h"
 #include "PrmDataCheck.h"
+#include "PrmExportPrsLstLink.h"
+#include "PrmPersLstExportDBF.h"
 #include "PrmLoadRefStd.h"
 #include "PrmPrsUchLink.h"
 #include "PrmUpdDSChar.h"
@@ -215,14 +217,8 @@ void TServiceIntfObj::PrintMsgLst(const QString& title, QStringList& lines, bool
 
 // ---- the operations of the later issues ------------------------------------
 
-void TServiceIntfObj::ExportPrsLst() { NotImplemented(); }
-void TServiceIntfObj::ExportPrsLinkDBF() { NotImplemented(); }
-void TServiceIntfObj::ExportPrsLinkXML() { NotImplemented(); }
-void TServiceIntfObj::ExportPrsLinkCSV() { NotImplemented(); }
 bool TServiceIntfObj::SendPrsEMail() { return NotImplemented(); }
 bool TServiceIntfObj::SendPrsEMailBySex() { return NotImplemented(); }
-std::int32_t TServiceIntfObj::ShowDlgPersLstExportDBF() { return DlgNotImplemented(); }
-std::int32_t TServiceIntfObj::ShowDlgExportPrsLstLink() { return DlgNotImplemented(); }
 
 // ---- the entries of the data checks and the loads --------------------------
 
@@ -769,3 +765,110 @@ bool TServiceIntfObj::ExportDspPlan() { return RunDspExport(1); }
 bool TServiceIntfObj::ExportDspPlanDeep() { return RunDspExport(4); }
 bool TServiceIntfObj::ExportDspObs() { return RunDspExport(2); }
 bool TServiceIntfObj::ExportDspObsExt() { return RunDspExport(3); }
+
+// ---- the attached-population exports and the patient list -------------------
+
+std::int32_t TServiceIntfObj::ShowDlgExportPrsLstLink() {
+  return RunDlg([this] {
+    TStringList items;
+    struct TFreeItems {
+      TStringList& L;
+      ~TFreeItems() { StringsFreeObjects(L); }
+    } freeItems{items};
+    TUnitForm<TfrmPrmExportPrsLstLink> dlg(gfrmPrmExportPrsLstLink,
+                                           TFormBase::CreateObj<TfrmPrmExportPrsLstLink>(nullptr, DtMdObj.get()));
+    // A list that cannot be read was reported by the filler: no dialog.
+    if (!AppProcObj->FillInsCmpLst(true, items)) return cMrCancel;
+    TReportPrm& prm = *ReportPrm;
+    dlg->SetHelpContext(HelpContext);
+    dlg->SetSelectMode(prm.PrsLinkSelectMode);
+    dlg->SetReceiverMode(prm.PrsLinkReceiverMode);
+    PutPrmPeriod(dlg.Get(), prm);
+    dlg->SetInsCmpItems(&items);
+    dlg->SetInsCmpId(prm.InsCmpId);
+    dlg->SetFileName(prm.FileNameShar.Get());
+    dlg->SetFileFormat(prm.FileFormatShar);
+    dlg->SetCloseAfterExecute(prm.IsCloseAfterExecute);
+    const std::int32_t result = ModalResultOf(dlg->exec());
+    if (result == cMrOk) {
+      prm.PrsLinkSelectMode = dlg->SelectMode;
+      prm.PrsLinkReceiverMode = dlg->ReceiverMode;
+      TakePrmPeriod(dlg.Get(), prm);
+      prm.InsCmpId = dlg->InsCmpId;
+      prm.FileNameShar.Set(dlg->FileName.left(240));
+      prm.FileFormatShar = TFileFormatShar(dlg->FileFormat);
+      prm.IsCloseAfterExecute = dlg->CloseAfterExecute;
+    }
+    return result;
+  });
+}
+
+namespace {
+const QString cExportDone = QStringLiteral("Выгрузка прошла успешно");
+}  // namespace
+
+void TServiceIntfObj::ExportPrsLinkDBF() {
+  Run([this] {
+    const TReportPrm& prm = *ReportPrm;
+    const bool ok = DtMdServiceDLL->ExportPrsLinkDbf(prm.PrsLinkSelectMode, prm.InsCmpId, prm.FileNameShar.Get(),
+                                                     Beg(prm), End(prm));
+    if (ok) ShowInfoMsg(cExportDone);
+    return ok;
+  });
+}
+
+void TServiceIntfObj::ExportPrsLinkXML() {
+  Run([this] {
+    const TReportPrm& prm = *ReportPrm;
+    const bool ok = DtMdServiceDLL->ExportPrsLinkXml(prm.PrsLinkSelectMode, prm.PrsLinkReceiverMode, prm.InsCmpId,
+                                                     prm.FileNameShar.Get(), Beg(prm), End(prm));
+    if (ok) ShowInfoMsg(cExportDone);
+    return ok;
+  });
+}
+
+void TServiceIntfObj::ExportPrsLinkCSV() {
+  Run([this] {
+    const TReportPrm& prm = *ReportPrm;
+    const bool ok = DtMdServiceDLL->ExportPrsLinkCsv(prm.PrsLinkSelectMode, prm.PrsLinkReceiverMode, prm.InsCmpId,
+                                                     prm.FileNameShar.Get(), Beg(prm), End(prm));
+    if (ok) ShowInfoMsg(cExportDone);
+    return ok;
+  });
+}
+
+std::int32_t TServiceIntfObj::ShowDlgPersLstExportDBF() {
+  return RunDlg([this] {
+    TUnitForm<TfrmPrmPersLstExportDBF> dlg(gfrmPrmPersLstExportDBF,
+                                           TFormBase::Create<TfrmPrmPersLstExportDBF>(nullptr));
+    TReportPrm& prm = *ReportPrm;
+    dlg->SetUchQuery(DtMdServiceDLL->IBqryTmp);
+    dlg->SetHelpContext(HelpContext);
+    dlg->SetLPUCd(prm.LPUCd.Get());
+    dlg->SetDtBeg(PrmToDate(prm.DtBeg));
+    dlg->SetUchCd(prm.UchCd);
+    dlg->SetFileName(prm.FileNameShar.Get());
+    dlg->SetSortMode(prm.PrsSortMode);
+    dlg->SetCloseAfterExecute(prm.IsCloseAfterExecute);
+    const std::int32_t result = ModalResultOf(dlg->exec());
+    if (result == cMrOk) {
+      prm.LPUCd.Set(dlg->LPUCd.left(32));
+      prm.DtBeg = DateToPrm(dlg->DtBeg);
+      prm.UchCd = std::int16_t(dlg->UchCd);
+      prm.FileNameShar.Set(dlg->FileName.left(240));
+      prm.PrsSortMode = std::uint8_t(dlg->SortMode);
+      prm.IsCloseAfterExecute = dlg->CloseAfterExecute;
+    }
+    return result;
+  });
+}
+
+void TServiceIntfObj::ExportPrsLst() {
+  Run([this] {
+    const TReportPrm& prm = *ReportPrm;
+    const bool ok = DtMdServiceDLL->ExportPrsLstDbf(DtMdServiceDLL->IBqryTmp, prm.UchCd, prm.PrsSortMode,
+                                                    prm.FileNameShar.Get(), PrmToDate(prm.DtBeg), prm.LPUCd.Get());
+    if (ok) ShowInfoMsg(cExportDone);
+    return ok;
+  });
+}

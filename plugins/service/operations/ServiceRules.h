@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -166,3 +167,27 @@ QString DspSqlCodes(const QStringList& codes);
 // The birth day and month in a year; 29 February gives 28 February in a
 // year that is not a leap year. Invalid for an invalid birth date.
 QDate DspBirthday(const QDate& birth, int year);
+
+// ---- the attached-population exports ----------------------------------------
+
+// The policy-type letters by PLCYTP_ID 1 to 5; other types have none.
+inline const QStringList cPlcyTpLetters = {QStringLiteral("С"), QStringLiteral("В"), QStringLiteral("П"),
+                                           QStringLiteral("Э"), QStringLiteral("К")};
+// The letter of a policy type (empty for a type without one).
+QString PlcyTpLetter(const QVariant& plcyTpId);
+
+// What the attachment rule gives: the kind letter ("Р" or "И"), the method
+// (1 or 2) and the attachment date.
+struct TPrsLinkAttach {
+  QString Kind;
+  int Method = 2;
+  QDate Date;
+};
+// The attachment rule of the XML (csvForm false) and CSV forms from the
+// application date s, the district attachment start p and the date the
+// district's doctor took over d (each may be invalid: never in the period)
+// and the period; earlier(date) tells whether the patient has a district
+// attachment that started before date; today is the default date.
+TPrsLinkAttach PrsLinkAttachRule(const QDate& s, const QDate& p, const QDate& d, const QDate& dtBeg,
+                                 const QDate& dtEnd, const std::function<bool(const QDate&)>& earlier, bool csvForm,
+                                 const QDate& today);

@@ -3,7 +3,7 @@
 // interface object's slots: the worker behind the modal progress window,
 // its cancel button pressed from the window's step handler at a chosen row,
 // the end-of-run boxes recorded and the journals on the report recorder.
-#include "CodePage.h"
+#include "ServiceXmlRead.h"
 #include "DMServiceDLL.h"
 #include "IndicExt.h"
 #include "MsgRecorder.h"
@@ -18,52 +18,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-namespace {
-// One element of the document: its name and its attributes in order.
-struct TDspElem {
-  QString Name;
-  QList<std::pair<QString, QString>> Attrs;
-  QString Attr(const QString& n) const {
-    for (const auto& [k, v] : Attrs)
-      if (k == n) return v;
-    return QStringLiteral("<none>");
-  }
-  QStringList Names() const {
-    QStringList out;
-    for (const auto& a : Attrs) out << a.first;
-    return out;
-  }
-};
-
-// The elements of a written document, one per line as the writer puts them.
-std::vector<TDspElem> dspReadDoc(const QString& path, QString* text = nullptr) {
-  QFile f(path);
-  std::vector<TDspElem> out;
-  if (!f.open(QIODevice::ReadOnly)) return out;
-  const QString all = FromCp1251(f.readAll());
-  if (text) *text = all;
-  static const QRegularExpression elem(QStringLiteral("<(\\w+)((?:\\s+\\w+=\"[^\"]*\")*)\\s*/?>"));
-  static const QRegularExpression attr(QStringLiteral("(\\w+)=\"([^\"]*)\""));
-  for (auto m = elem.globalMatch(all); m.hasNext();) {
-    const auto e = m.next();
-    TDspElem x{e.captured(1), {}};
-    for (auto a = attr.globalMatch(e.captured(2)); a.hasNext();) {
-      const auto am = a.next();
-      x.Attrs.append({am.captured(1), am.captured(2)});
-    }
-    out.push_back(x);
-  }
-  return out;
-}
-
-std::vector<TDspElem> dspZaps(const std::vector<TDspElem>& doc) {
-  std::vector<TDspElem> out;
-  for (const auto& e : doc)
-    if (e.Name == QLatin1String("ZAP")) out.push_back(e);
-  return out;
-}
-}  // namespace
 
 class ServiceDsp : public ServiceTest {
 protected:
@@ -135,7 +89,7 @@ protected:
         .toString();
   }
   // The ZAP of a patient by surname.
-  static const TDspElem* ZapOf(const std::vector<TDspElem>& zaps, const QString& surname) {
+  static const TXmlElem* ZapOf(const std::vector<TXmlElem>& zaps, const QString& surname) {
     for (const auto& z : zaps)
       if (z.Attr(QStringLiteral("FAM")) == surname) return &z;
     return nullptr;
@@ -172,7 +126,7 @@ TEST_F(ServiceDsp, Mode1DueList) {
                                      false, journal))
       << Errors.Messages.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
-  const auto zaps = dspZaps(dspReadDoc(File));
+  const auto zaps = XmlZaps(XmlReadDoc(File));
   ASSERT_EQ(zaps.size(), 3u);
   struct Row {
     const char* Fam;
@@ -181,7 +135,7 @@ TEST_F(ServiceDsp, Mode1DueList) {
   } const rows[] = {{"Альфа", "1", "2023-03-15"}, {"Бета", "2", "2023-05-10"}, {"Гамма", "3", "2023-06-01"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.Fam);
-    const TDspElem* z = ZapOf(zaps, QString::fromUtf8(r.Fam));
+    const TXmlElem* z = ZapOf(zaps, QString::fromUtf8(r.Fam));
     ASSERT_NE(z, nullptr);
     EXPECT_EQ(z->Attr(QStringLiteral("TPDISP")), QLatin1String(r.TpDisp));
     EXPECT_EQ(z->Attr(QStringLiteral("DATE_D")), QLatin1String(r.DateD));
@@ -201,7 +155,7 @@ TEST_F(ServiceDsp, Mode1DueList) {
   // Only those without a completed examination: Бета and Дельта's line go.
   ASSERT_TRUE(Dm()->ExportDspPlanXml(nullptr, File, cBeg, cEnd, 1, QStringLiteral("000005"), false, QStringLiteral("-1"),
                                      true, journal));
-  const auto zaps2 = dspZaps(dspReadDoc(File));
+  const auto zaps2 = XmlZaps(XmlReadDoc(File));
   EXPECT_EQ(zaps2.size(), 2u);
   EXPECT_EQ(ZapOf(zaps2, QStringLiteral("Бета")), nullptr);
   ASSERT_EQ(journal.size(), 2);
@@ -218,7 +172,7 @@ TEST_F(ServiceDsp, DistrictFilter) {
                  "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (2, 2, 8, '2020-01-01')"});
   QStringList journal;
   ASSERT_TRUE(Dm()->ExportDspPlanXml(nullptr, File, cBeg, cEnd, 1, QString(), true, QStringLiteral("8, 9"), false, journal));
-  const auto zaps = dspZaps(dspReadDoc(File));
+  const auto zaps = XmlZaps(XmlReadDoc(File));
   ASSERT_EQ(zaps.size(), 1u);
   EXPECT_EQ(zaps[0].Attr(QStringLiteral("FAM")), QStringLiteral("Бета"));
   QFile::remove(File);
@@ -244,7 +198,7 @@ TEST_F(ServiceDsp, Mode1FailingTestQuery) {
   EXPECT_EQ(boxes.Boxes()[0].Kind, TMsgKind::Error);
   EXPECT_TRUE(boxes.Last().contains(QStringLiteral(", (SELECT PrsSl.PRSSL_ID, PrsSl.PRSSL_DT_END FROM PERSSLUCH")))
       << boxes.Last().toStdString();
-  EXPECT_TRUE(dspZaps(dspReadDoc(File)).empty());
+  EXPECT_TRUE(XmlZaps(XmlReadDoc(File)).empty());
   EXPECT_EQ(journal, QStringList(QStringLiteral("1, 3, Гамма Имя Отчество, М, 01.06.1986")));
 }
 
@@ -278,7 +232,7 @@ TEST_F(ServiceDsp, Mode2Observations) {
   ASSERT_TRUE(Dm()->ExportDspObsXml(nullptr, File, cBeg, cEnd, 1, QStringLiteral("000005"), false, QStringLiteral("-1"),
                                     journal))
       << Errors.Messages.join(QLatin1Char('\n')).toStdString();
-  const auto zaps = dspZaps(dspReadDoc(File));
+  const auto zaps = XmlZaps(XmlReadDoc(File));
   ASSERT_EQ(zaps.size(), 2u);
   QStringList dates;
   for (const auto& z : zaps) {
@@ -318,12 +272,12 @@ TEST_F(ServiceDsp, Mode3Completed) {
   ASSERT_TRUE(Dm()->ExportDspDoneXml(nullptr, File, cBeg, QDate(2023, 11, 30), 1, QStringLiteral("000005"), false,
                                      QStringLiteral("-1")))
       << Errors.Messages.join(QLatin1Char('\n')).toStdString();
-  const auto doc = dspReadDoc(File);
+  const auto doc = XmlReadDoc(File);
   ASSERT_GE(doc.size(), 2u);
   EXPECT_EQ(doc[1].Name, QStringLiteral("ZGLV"));
   EXPECT_EQ(doc[1].Attr(QStringLiteral("YEAR")), QStringLiteral("2023"));
   EXPECT_EQ(doc[1].Attr(QStringLiteral("PERIOD")), QStringLiteral("11"));
-  const auto zaps = dspZaps(doc);
+  const auto zaps = XmlZaps(doc);
   ASSERT_EQ(zaps.size(), 4u);
   struct Row {
     const char* Fam;
@@ -336,7 +290,7 @@ TEST_F(ServiceDsp, Mode3Completed) {
   static const QRegularExpression uuid(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
   for (const Row& r : rows) {
     SCOPED_TRACE(r.Fam);
-    const TDspElem* z = ZapOf(zaps, QString::fromUtf8(r.Fam));
+    const TXmlElem* z = ZapOf(zaps, QString::fromUtf8(r.Fam));
     ASSERT_NE(z, nullptr);
     EXPECT_EQ(z->Attr(QStringLiteral("TPDISP")), QLatin1String(r.TpDisp));
     EXPECT_EQ(z->Attr(QStringLiteral("STATUS")), QLatin1String(r.Status));
@@ -376,9 +330,9 @@ TEST_F(ServiceDsp, Mode4Deep) {
   QString err;
   QStringList journal;
   ASSERT_TRUE(Dm()->ExportDspDeepXml(nullptr, Prm, err, journal, gGlbVar)) << err.toStdString();
-  const auto doc = dspReadDoc(File);
+  const auto doc = XmlReadDoc(File);
   EXPECT_EQ(doc[1].Attr(QStringLiteral("CODE")), QStringLiteral("000005"));
-  const auto zaps = dspZaps(doc);
+  const auto zaps = XmlZaps(doc);
   ASSERT_EQ(zaps.size(), 1u);
   EXPECT_EQ(zaps[0].Attr(QStringLiteral("FAM")), QStringLiteral("Альфа"));
   EXPECT_EQ(zaps[0].Attr(QStringLiteral("TPDISP")), QStringLiteral("7"));
@@ -405,7 +359,7 @@ TEST_F(ServiceDsp, DocumentLayout) {
   QLocale::setDefault(old);
   ASSERT_TRUE(ok);
   QString text;
-  const auto doc = dspReadDoc(File, &text);
+  const auto doc = XmlReadDoc(File, &text);
   EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"Windows-1251\" standalone=\"yes\"?>")));
   ASSERT_EQ(doc.size(), 5u);
   EXPECT_EQ(doc[0].Name, QStringLiteral("ZL_LIST"));
@@ -413,8 +367,8 @@ TEST_F(ServiceDsp, DocumentLayout) {
   EXPECT_EQ(doc[1].Attr(QStringLiteral("DATA")), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
   EXPECT_EQ(doc[1].Attr(QStringLiteral("YEAR")), QStringLiteral("2023"));
   EXPECT_EQ(doc[1].Attr(QStringLiteral("PERIOD")), QStringLiteral("1"));
-  const auto zaps = dspZaps(doc);
-  const TDspElem* a = ZapOf(zaps, QStringLiteral("Альфа"));
+  const auto zaps = XmlZaps(doc);
+  const TXmlElem* a = ZapOf(zaps, QStringLiteral("Альфа"));
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->Names(), QStringList({"N_ZAP", "FAM", "IM", "OT", "DR", "W", "VPOLIS", "NPOLIS", "SMO", "SNILS", "TEL",
                                      "DATE_D", "PLACE", "TPDISP", "STATUS"}));
@@ -423,13 +377,13 @@ TEST_F(ServiceDsp, DocumentLayout) {
   EXPECT_EQ(a->Attr(QStringLiteral("VPOLIS")), QStringLiteral("3"));
   EXPECT_EQ(a->Attr(QStringLiteral("NPOLIS")), QStringLiteral("771"));
   EXPECT_EQ(a->Attr(QStringLiteral("SMO")), QStringLiteral("46001"));
-  const TDspElem* b = ZapOf(zaps, QStringLiteral("Бета"));
+  const TXmlElem* b = ZapOf(zaps, QStringLiteral("Бета"));
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->Attr(QStringLiteral("OT")), QString());
   EXPECT_EQ(b->Attr(QStringLiteral("SPOLIS")), QStringLiteral("АБ"));
   EXPECT_EQ(b->Attr(QStringLiteral("W")), QStringLiteral("1"));
   EXPECT_EQ(b->Attr(QStringLiteral("TEL")), QStringLiteral("<none>"));
-  const TDspElem* g = ZapOf(zaps, QStringLiteral("Гамма"));
+  const TXmlElem* g = ZapOf(zaps, QStringLiteral("Гамма"));
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->Attr(QStringLiteral("OT")), QStringLiteral("<none>"));
 }
@@ -448,7 +402,7 @@ TEST_F(ServiceDsp, RunnerEmptySelection) {
   EXPECT_TRUE(shown);
   EXPECT_EQ(gFrmIndicExt, nullptr);
   EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Выгрузка прошла успешно")));
-  const auto doc = dspReadDoc(File);
+  const auto doc = XmlReadDoc(File);
   ASSERT_EQ(doc.size(), 2u);
   EXPECT_EQ(doc[1].Name, QStringLiteral("ZGLV"));
   boxes.Clear();
@@ -508,7 +462,7 @@ TEST_F(ServiceDsp, RunnerCancel) {
       EXPECT_EQ(steps, 4);
       EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
       EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Выгрузка прошла успешно")));
-      EXPECT_EQ(dspZaps(dspReadDoc(File)).size(), 4u);
+      EXPECT_EQ(XmlZaps(XmlReadDoc(File)).size(), 4u);
     }
   }
 }

@@ -151,9 +151,6 @@ TEST_F(ServiceIntfObj, OperationsNotBuiltYetSaySo) {
   TServiceIntfObj* obj = Connect();
   MsgRecorder boxes;
   EXPECT_FALSE(obj->SendPrsEMail());
-  obj->ExportPrsLst();
-  obj->ExportPrsLinkDBF();
-  EXPECT_EQ(obj->ShowDlgExportPrsLstLink(), 2);
-  EXPECT_EQ(Errors.Messages, QStringList(4, cNotImplemented));
+  EXPECT_EQ(Errors.Messages, QStringList(1, cNotImplemented));
   EXPECT_TRUE(boxes.Boxes().empty());
 }

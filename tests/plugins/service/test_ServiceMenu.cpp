@@ -9,6 +9,7 @@
 #include "MnCorvina.h"
 #include "MsgRecorder.h"
 #include "RepPrm.h"
+#include "Screenshot.h"
 #include "ServiceTest.h"
 #include "UnGlbVar.h"
 
@@ -79,4 +80,39 @@ TEST_F(ServiceMenu, DiseaseCharacterRowOpensItsDialog) {
   EXPECT_NE(gPlugInHandles[plPellora], nullptr);
   EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// The two export rows of "Дополнительные возможности" open their parameter
+// dialogs (operation codes 1 and 2); Cancel there runs nothing.
+TEST_F(ServiceMenu, ExportRowsOpenTheirDialogs) {
+  struct Case {
+    const char* Path;
+    const char* Class;
+    const char* Title;
+  } const cases[] = {
+      {"Сервис|Дополнительные возможности|Выгрузка списка пациентов по участкам в файл DBF", "TfrmPrmPersLstExportDBF",
+       "Параметры выгрузки"},
+      {"Сервис|Дополнительные возможности|Выгрузка списка прикрепленного населения", "TfrmPrmExportPrsLstLink",
+       "Параметры экспорта"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Path);
+    MsgRecorder boxes;
+    QStringList shown;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d || !d->isVisible() || !shown.isEmpty()) return;
+      shown << QString::fromLatin1(d->metaObject()->className()) << d->windowTitle();
+      SaveScreenshot(*d, QString::fromLatin1(d->metaObject()->className()).mid(1));
+      QMetaObject::invokeMethod(d, [d] { d->reject(); }, Qt::QueuedConnection);
+    });
+    poll.start();
+    W->RunCommand(Cmd(c.Path));
+    poll.stop();
+    EXPECT_EQ(shown, QStringList({QLatin1String(c.Class), QString::fromUtf8(c.Title)}));
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+  }
 }
