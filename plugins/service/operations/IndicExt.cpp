@@ -92,8 +92,13 @@ void TfrmIndicExt::StepIt() {
   ProgressBar->setValue(std::min(ProgressBar->value() + 1, ProgressBar->maximum()));
   PosValue = PosValue + 1;
   const int percent = MaxValue > 0 ? int(std::nearbyint(PosValue * 100.0 / MaxValue)) : 0;
-  lblStatus->setText(QStringLiteral("Обработка... %1%").arg(percent));
-  repaint();
+  // Repainted at once when the text changes (the bar repaints itself when
+  // its drawing changes): a step that shows nothing new costs no painting.
+  const QString text = QStringLiteral("Обработка... %1%").arg(percent);
+  if (text != lblStatus->text()) {
+    lblStatus->setText(text);
+    repaint();
+  }
   if (OnStepIt) OnStepIt(PosValue);
 }
 

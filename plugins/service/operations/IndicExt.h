@@ -28,7 +28,7 @@ public:
 
   void SetMaxValue(int n);
   // One step of the bar and "Обработка... N%" (rounded half to even),
-  // repainted at once; then OnStepIt with the position.
+  // repainted at once when the text changes; then OnStepIt with the position.
   void StepIt();
   void btnCancelClick() { Tag = -1; }
   // Ends the modal loop with OK (the worker's CloseIndic).

@@ -27,7 +27,9 @@
 #include "IBTransaction.h"
 #include "IndicExt.h"
 #include "PlugInApp.h"
+#include "PostEMailMessage.h"
 #include "PrmDataCheck.h"
+#include "PrsEMailLst.h"
 #include "PrmExportPrsLstLink.h"
 #include "PrmPersLstExportDBF.h"
 #include "PrmLoadRefStd.h"
@@ -195,13 +197,6 @@ std::int32_t TServiceIntfObj::RunDlg(const std::function<std::int32_t()>& body) 
   }
 }
 
-bool TServiceIntfObj::NotImplemented() {
-  return Run([]() -> bool { throw Exception(NotImplementedHint()); });
-}
-
-std::int32_t TServiceIntfObj::DlgNotImplemented() {
-  return RunDlg([]() -> std::int32_t { throw Exception(NotImplementedHint()); });
-}
 
 bool TServiceIntfObj::FindMsgLog(QString& errMsg) {
   MsgLogFileName.clear();
@@ -215,10 +210,6 @@ void TServiceIntfObj::PrintMsgLst(const QString& title, QStringList& lines, bool
   log->ShowMsgLst(MsgLogFileName, title, lines);
 }
 
-// ---- the operations of the later issues ------------------------------------
-
-bool TServiceIntfObj::SendPrsEMail() { return NotImplemented(); }
-bool TServiceIntfObj::SendPrsEMailBySex() { return NotImplemented(); }
 
 // ---- the entries of the data checks and the loads --------------------------
 
@@ -872,3 +863,28 @@ void TServiceIntfObj::ExportPrsLst() {
     return ok;
   });
 }
+
+// ---- mass e-mail ----------------------------------------------------------------
+
+bool TServiceIntfObj::RunPrsEMail(bool byAgeSex) {
+  Run([this, byAgeSex] {
+    TUnitForm<TfrmPostEMailMessage> dlg(gfrmPostEMailMessage, TFormBase::Create<TfrmPostEMailMessage>(nullptr));
+    TPrsEMailLst lst(DtMdServiceDLL->IBqryTmp);
+    const TReportPrm& prm = *ReportPrm;
+    const bool loaded = byAgeSex ? lst.LoadByAgeSex(prm.IsPrmPrsSexChecked, prm.PrsSex.Get(), PrmToDate(prm.DtCalcAge),
+                                                    prm.PrsAgeBeg, prm.PrsAgeEnd)
+                                 : lst.LoadByPrs(prm.PrsCd);
+    if (!loaded) return false;
+    if (byAgeSex && lst.Items.Count() == 0) {
+      ShowInfoMsg(QStringLiteral("Нет списка адресов с указанными параметрами."));
+      return false;
+    }
+    dlg->SetRecipLst(&lst);
+    if (dlg->exec() == QDialog::Accepted) ShowInfoMsg(QStringLiteral("Сообщение поставлено в очередь на отправку."));
+    return false;
+  });
+  return false;
+}
+
+bool TServiceIntfObj::SendPrsEMail() { return RunPrsEMail(false); }
+bool TServiceIntfObj::SendPrsEMailBySex() { return RunPrsEMail(true); }

@@ -9,8 +9,7 @@
 //
 // Every slot but SetHelpContext and SetDBHandle refuses to run before a
 // successful SetDBHandle. No exception leaves a slot: each goes to the
-// application's exception handler (the host's). A slot whose operation is
-// not built yet says "Функция не реализована" there and gives False.
+// application's exception handler (the host's).
 //
 // The base for the data checks, the reference-book loads and the exchange
 // loads (folders datachecks, refbooks and exchange): slots 12, 21, 34, 35,
@@ -118,8 +117,6 @@ private:
   bool Run(const std::function<bool()>& body);
   std::int32_t RunDlg(const std::function<std::int32_t()>& body);
   void CheckConnected() const;
-  bool NotImplemented();
-  std::int32_t DlgNotImplemented();
   // The message-log template "MsgLog.fr3" of the Report folder into
   // MsgLogFileName; false with the look-up's text.
   bool FindMsgLog(QString& errMsg);
@@ -130,6 +127,9 @@ private:
   // One run of a background dispensarisation export (mode 1 to 4): the
   // worker behind the modal progress window, then the end of the run.
   bool RunDspExport(qint16 mode);
+  // The mass e-mail of one patient (TReportPrm.PrsCd) or of an age band;
+  // False in every case.
+  bool RunPrsEMail(bool byAgeSex);
 
   bool FConnected = false;
 };

@@ -84,9 +84,6 @@ TfrmPrmExportPrsLstLink::TfrmPrmExportPrsLstLink(QWidget* owner) : TfrmRepPrm0(o
   rowLay->addWidget(edFileName, 1);
   rowLay->addWidget(spBtnFileNameDBF);
   data->addWidget(row);
-  SaveDialog = new QFileDialog(this);
-  SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
-  SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
   connect(rdGrpSelectModeBtns, &QButtonGroup::idClicked, this, [this] { rdGrpSelectModeClick(); });
   connect(rdGrpReceiverBtns, &QButtonGroup::idClicked, this, [this] { rdGrpReceiverClick(); });
   connect(cmbBxFileFormatShar, qOverload<int>(&QComboBox::activated), this, [this] { cmbBxFileFormatSharClick(); });
@@ -127,7 +124,16 @@ void TfrmPrmExportPrsLstLink::rdGrpReceiverClick() { ApplyVisibility(); }
 void TfrmPrmExportPrsLstLink::cmbBxFileFormatSharClick() {
   const int i = std::clamp(cmbBxFileFormatShar->currentIndex(), 0, 2);
   FileFormat = i;
-  const QString ext = QLatin1String(cLinkDlgFormats[i]);
+  if (SaveDialog) PrepareSaveDialog();
+}
+
+void TfrmPrmExportPrsLstLink::PrepareSaveDialog() {
+  if (!SaveDialog) {
+    SaveDialog = new QFileDialog(this);
+    SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
+    SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+  }
+  const QString ext = QLatin1String(cLinkDlgFormats[FileFormat]);
   SaveDialog->setDefaultSuffix(ext);
   SaveDialog->setDirectory(gPrivDir);
   SaveDialog->selectFile(QDir(gPrivDir).filePath(QStringLiteral("Test.") + ext));
@@ -135,6 +141,9 @@ void TfrmPrmExportPrsLstLink::cmbBxFileFormatSharClick() {
 }
 
 void TfrmPrmExportPrsLstLink::spBtnFileNameDBFClick() {
+  // Made on first use (a file dialog reads its folder when it is made), set
+  // up for the chosen format.
+  PrepareSaveDialog();
   if (!FileName.isEmpty()) SaveDialog->selectFile(FileName);
   if (SaveDialog->exec() == QDialog::Accepted && !SaveDialog->selectedFiles().isEmpty())
     edFileName->setText(SaveDialog->selectedFiles().constFirst());

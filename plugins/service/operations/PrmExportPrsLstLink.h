@@ -45,7 +45,7 @@ public:
   QComboBox* cmbBxFileFormatShar;
   QLineEdit* edFileName;
   QToolButton* spBtnFileNameDBF;
-  QFileDialog* SaveDialog;
+  QFileDialog* SaveDialog = nullptr;  // made on first use
 
   void rdGrpSelectModeClick();
   void rdGrpReceiverClick();
@@ -58,6 +58,9 @@ protected:
 
 private:
   void ApplyVisibility();
+  // The save dialog of the chosen format: default extension, "Test.<ext>"
+  // in the private folder, the format's filter and "Все".
+  void PrepareSaveDialog();
 };
 
 extern TfrmPrmExportPrsLstLink* gfrmPrmExportPrsLstLink;

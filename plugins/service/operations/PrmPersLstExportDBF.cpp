@@ -86,13 +86,6 @@ TfrmPrmPersLstExportDBF::TfrmPrmPersLstExportDBF(QWidget* owner) : TFormBase(own
   buttons->addWidget(btnClose);
   buttons->addWidget(btnHelp);
   lay->addLayout(buttons);
-  SaveDialog = new QFileDialog(this);
-  SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
-  SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-  SaveDialog->setDefaultSuffix(QStringLiteral("DBF"));
-  SaveDialog->setNameFilter(QStringLiteral("DBF (*.DBF)"));
-  SaveDialog->setDirectory(gPrivDir);
-  SaveDialog->selectFile(QDir(gPrivDir).filePath(QStringLiteral("Test.DBF")));
   connect(btnExecute, &QPushButton::clicked, this, [this] { RunClick([this] { btnExecuteClick(); }); });
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnHelp, &QPushButton::clicked, this, [this] { AppHelpContext(HelpContext()); });
@@ -129,6 +122,16 @@ void TfrmPrmPersLstExportDBF::hideEvent(QHideEvent* event) {
 }
 
 void TfrmPrmPersLstExportDBF::spBtnFileNameDBFClick() {
+  // Made on first use: a file dialog reads its folder when it is made.
+  if (!SaveDialog) {
+    SaveDialog = new QFileDialog(this);
+    SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
+    SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog->setDefaultSuffix(QStringLiteral("DBF"));
+    SaveDialog->setNameFilter(QStringLiteral("DBF (*.DBF)"));
+    SaveDialog->setDirectory(gPrivDir);
+    SaveDialog->selectFile(QDir(gPrivDir).filePath(QStringLiteral("Test.DBF")));
+  }
   if (!FileName.isEmpty()) SaveDialog->selectFile(FileName);
   if (SaveDialog->exec() == QDialog::Accepted && !SaveDialog->selectedFiles().isEmpty())
     edFileNameDBF->setText(SaveDialog->selectedFiles().constFirst());

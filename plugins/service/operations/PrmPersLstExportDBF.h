@@ -44,7 +44,7 @@ public:
   QComboBox* cmbBxUchCd;
   QLineEdit* edFileNameDBF;
   QToolButton* spBtnFileNameDBF;
-  QFileDialog* SaveDialog;
+  QFileDialog* SaveDialog = nullptr;  // made on first use
   QButtonGroup* rdGrpPrsSortMode;
   QCheckBox* chBxCloseAfterExecute;
   QPushButton* btnExecute;

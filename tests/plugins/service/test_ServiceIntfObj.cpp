@@ -145,12 +145,3 @@ TEST_F(ServiceIntfObj, LoadsReportTheirModulesErrors) {
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
-// The operations of the later issues say so through the handler and give
-// False; so do the two dialogs of the exports (Cancel).
-TEST_F(ServiceIntfObj, OperationsNotBuiltYetSaySo) {
-  TServiceIntfObj* obj = Connect();
-  MsgRecorder boxes;
-  EXPECT_FALSE(obj->SendPrsEMail());
-  EXPECT_EQ(Errors.Messages, QStringList(1, cNotImplemented));
-  EXPECT_TRUE(boxes.Boxes().empty());
-}
