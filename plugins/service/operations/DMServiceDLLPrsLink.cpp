@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QPushButton>
 #include <QSaveFile>
 #include <memory>
@@ -279,12 +280,18 @@ struct TLinkLookups {
         [&](const QDate& dt) { return !Earlier.Run({{QStringLiteral("PRS_CD"), prsCd}, {QStringLiteral("DT"), dt}}).Eof(); },
         csvForm, QDate::currentDate());
   }
+  // Read once per doctor in an export (a few district doctors serve every row).
   QString Category(const QVariant& doctId) {
     if (VarIsClear(doctId)) return QString();
+    const int id = doctId.toInt();
+    if (const auto it = KategByDoct.constFind(id); it != KategByDoct.constEnd()) return *it;
     TIBSQL& s = Kateg.Run({{QStringLiteral("DOCT_ID"), doctId}});
-    return s.Eof() || s.Fields(0).IsNull() ? QString() : s.Fields(0).AsString();
+    const QString kateg = s.Eof() || s.Fields(0).IsNull() ? QString() : s.Fields(0).AsString();
+    KategByDoct.insert(id, kateg);
+    return kateg;
   }
   TRowStmt Earlier, Kateg;
+  QHash<int, QString> KategByDoct;
 };
 
 // The policy of types 1 and 2 ("POLIS") and of other types ("ENP").
