@@ -329,6 +329,7 @@ struct TReportPrm {
   std::uint16_t YearBithEnd;            // ini
   TZText<4096> LogChangeIdSet;
   std::int32_t UslIdGrp;                // the service of the service-group report
+  std::uint8_t PrsSortMode;             // patient list export: 0 by name, 1 by date of birth
 };
 
 // ---------------------------------------------------------- registry block

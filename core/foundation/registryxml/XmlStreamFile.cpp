@@ -3,12 +3,24 @@
 #include "Exceptions.h"
 
 #include <QByteArray>
+#include <QTemporaryFile>
 #include <libxml/xmlwriter.h>
 
-TXmlStreamFile::TXmlStreamFile(const QString& target) : FTarget(target), FTemp(target + QStringLiteral(".tmp")) {
+TXmlStreamFile::TXmlStreamFile(const QString& target) : FTarget(target) {
+  {
+    // A name of its own beside the target: no other file is overwritten.
+    QTemporaryFile name(target + QStringLiteral(".XXXXXX.tmp"));
+    name.setAutoRemove(false);
+    if (!name.open())
+      throw Exception(QStringLiteral("Не удалось создать файл %1: %2").arg(target, name.errorString()));
+    FTemp = name.fileName();
+  }
   FFile.setFileName(FTemp);
-  if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw Exception(QStringLiteral("Не удалось создать файл %1: %2").arg(FTemp, FFile.errorString()));
+  if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const QString err = FFile.errorString();
+    QFile::remove(FTemp);
+    throw Exception(QStringLiteral("Не удалось создать файл %1: %2").arg(FTemp, err));
+  }
   xmlOutputBufferPtr out = xmlOutputBufferCreateIO(&TXmlStreamFile::Write, &TXmlStreamFile::CloseFile, this, nullptr);
   if (out) FWriter = xmlNewTextWriter(out);
   if (!FWriter) {
@@ -67,6 +79,10 @@ QByteArray TXmlStreamFile::Escaped(const QString& text) {
   if (!out.contains('&') && !out.contains('<') && !out.contains('>')) return out;
   out.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;");
   return out;
+}
+
+void TXmlStreamFile::Attribute(const char* name, const QString& value) {
+  Check(xmlTextWriterWriteAttribute(FWriter, BAD_CAST name, BAD_CAST value.toUtf8().constData()));
 }
 
 void TXmlStreamFile::Element(const char* name, const QString& text) {

@@ -2,8 +2,9 @@
 // TXmlStreamFile: one XML file written element by element through libxml2's
 // streaming writer, in Windows-1251 with CR LF line ends, two blanks of
 // indent per level and <X/> for an element without text. The text goes to a
-// temporary file beside the target ("<target>.tmp"); Commit renames it to
-// the target, and a file never committed is deleted when the object goes.
+// temporary file of a unique name beside the target; Commit renames it to
+// the target, and a file never committed is deleted when the object goes,
+// so a failed or abandoned write leaves an existing target as it was.
 // Every failure raises Exception naming the file.
 #include <QByteArray>
 #include <QFile>
@@ -22,6 +23,8 @@ public:
   void StartDocument();
   void Start(const char* name);
   void End();
+  // An attribute of the element just started (quotes and markup escaped).
+  void Attribute(const char* name, const QString& value);
   // An element with a text (empty text: <X/>).
   void Element(const char* name, const QString& text);
   // Closes every open element and flushes the file.

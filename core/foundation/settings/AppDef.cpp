@@ -330,6 +330,8 @@ const std::vector<TIniKey<TPrivVar>>& PrivKeys() {
       K("PrmUserCDLStd", "CDLStdMdSpcIdInit", &TPrivVar::CDLStdMdSpcIdInit, -1),
       K("PrmFree", "MdEdctnTpId", &TPrivVar::MdEdctnTpId, -1),
       K("PrmFree", "MdPrsSetIdSet", &TPrivVar::MdPrsSetIdSet, QString()),
+      K("EMail", "MailProgram", &TPrivVar::MailProgram, QString()),
+      K("EMail", "MailOpener", &TPrivVar::MailOpener, QStringLiteral("xdg-email")),
   };
   return keys;
 }

@@ -241,6 +241,10 @@ public:
   // [PrmFree]
   int MdEdctnTpId;
   QString MdPrsSetIdSet;
+  // [EMail] the mail program of the mass e-mail (a full path) and the
+  // desktop's mail opener.
+  QString MailProgram;
+  QString MailOpener;
 
   // Held in memory only: never written to a file nor to the log.
   QString Password;

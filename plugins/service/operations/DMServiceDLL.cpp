@@ -27,8 +27,11 @@ const QString TDtMdServiceDLL::cPersFIOSql = QStringLiteral(
     "FROM PERSON Prs LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, CURRENT_DATE) GetPrsHist ON (1 = 1) "
     "WHERE (Prs.PRS_CD = :PrsCd)");
 
+// The policy's identifier as text is made from its UUID (the stored text
+// column is not kept filled).
 const QString TDtMdServiceDLL::cPrsPolicySql = QStringLiteral(
-    "SELECT GetPrsPolicy.*, PrsIns.PRSINS_POLICY_SER_OMS, PrsIns.PRSINS_POLICY_NMB_OMS, PrsIns.PRSINS_UUID_CH "
+    "SELECT GetPrsPolicy.*, PrsIns.PRSINS_POLICY_SER_OMS, PrsIns.PRSINS_POLICY_NMB_OMS, "
+    "UUID_TO_CHAR(PrsIns.PRSINS_UUID) AS PRSINS_UUID_CH "
     "FROM GET_PRS_POLICY(:PrsId, :TppId, :Dt) GetPrsPolicy "
     "INNER JOIN PERSINS PrsIns ON (PrsIns.PRSINS_ID = GetPrsPolicy.PRSINS_ID) "
     "ORDER BY PrsIns.PRSINS_DT_BEG DESC");

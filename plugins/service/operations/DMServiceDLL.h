@@ -21,7 +21,12 @@
 #include <functional>
 
 class TAppProcObj;
+class TDbfTable;
 class TDtMdQry;
+class TGlbVar;
+class TProcThreadExt;
+class TXmlStreamFile;
+struct TReportPrm;
 class TfrmIndic;
 class TIBQuery;
 class TIBSQL;
@@ -157,6 +162,61 @@ public:
   // The change-log rows of the years of the comma list yearSet (every item
   // checked first); errors: handler.
   bool ClearLogChange(const QString& yearSet);
+
+  // ---- the dispensarisation exports (DMServiceDLLDsp.cpp) -------------------
+  // Each writes one ZL_LIST document to file, committed only after a normal
+  // end (a failed or cancelled run leaves an existing file as it was), and
+  // returns whether it was written. thread is the run's worker (progress,
+  // cancellation, and the error shown on the main thread) or null. The
+  // district filter applies with uchChecked and codes other than "-1"; a
+  // list that is no list of integers refuses the run. Errors of modes 1 to
+  // 3 go to the application's exception handler.
+
+  // Mode 1: the attached patients due for dispensarisation (TPDISP 1, 2) or
+  // a preventive examination (3) in the period; the journal numbered.
+  bool ExportDspPlanXml(TProcThreadExt* thread, const QString& file, const QDate& dtBeg, const QDate& dtEnd, int tppCd,
+                        const QString& lpuCd, bool uchChecked, const QString& uchCdSet, bool onlyNotPassed,
+                        QStringList& msgLst);
+  // Mode 2: one ZAP per open observation plan item of the period.
+  bool ExportDspObsXml(TProcThreadExt* thread, const QString& file, const QDate& dtBeg, const QDate& dtEnd, int tppCd,
+                       const QString& lpuCd, bool uchChecked, const QString& uchCdSet, QStringList& msgLst);
+  // Mode 3: the examinations completed in the period.
+  bool ExportDspDoneXml(TProcThreadExt* thread, const QString& file, const QDate& dtBeg, const QDate& dtEnd, int tppCd,
+                        const QString& lpuCd, bool uchChecked, const QString& uchCdSet);
+  // Mode 4: the in-depth dispensarisation; file, period and institution
+  // code from prm, the payment code from glbVar; the error returned in
+  // errText instead of shown.
+  bool ExportDspDeepXml(TProcThreadExt* thread, const TReportPrm& prm, QString& errText, QStringList& msgLst,
+                        const TGlbVar* glbVar);
+
+  // ---- the attached-population exports and the patient list
+  // (DMServiceDLLPrsLink.cpp). Each runs behind the progress form "Выгрузка
+  // данных...", writes its file under a temporary name beside the target
+  // and renames it only after a normal end (an existing file stays as it
+  // was otherwise), and returns whether it was written; errors go to the
+  // application's exception handler. In the three attached-population
+  // exports the progress form's cancel stops the run at the next row.
+
+  // The DBF form: select mode 0 (applications of the period) or 1 (all),
+  // insurer -1 for every one.
+  bool ExportPrsLinkDbf(int selectMode, int insCmpId, const QString& file, const QDate& dtBeg, const QDate& dtEnd);
+  // The ZAP_LIST document (receiver 0: the insurer, 1: the territorial fund).
+  bool ExportPrsLinkXml(int selectMode, int receiverMode, int insCmpId, const QString& file, const QDate& dtBeg,
+                        const QDate& dtEnd);
+  // The semicolon text of 24 values per patient.
+  bool ExportPrsLinkCsv(int selectMode, int receiverMode, int insCmpId, const QString& file, const QDate& dtBeg,
+                        const QDate& dtEnd);
+  // The empty attached-population table of file; false with the error text.
+  static bool CreatePrsLinkDbf(const QString& file, TDbfTable& table, QString& errText);
+  // The patients born on or after dtBeg (of district uchCd, -1 for all),
+  // by name (sort mode 0) or date of birth (1), read through query.
+  bool ExportPrsLstDbf(TIBQuery* query, int uchCd, int sortMode, const QString& file, const QDate& dtBeg,
+                       const QString& lpuCd);
+  // The empty patient-list table of file; false with the error text.
+  static bool CreatePrsLstDbf(const QString& file, TDbfTable& table, QString& errText);
+  // Called after every row of the attached-population exports with their
+  // progress form (the tests press its cancel button from here).
+  std::function<void(TfrmIndic*, int row)> OnExportRow;
 
   // Whether SetVisPrfMd keeps the care profile per staff set during a run
   // (else it reads it for every row).

@@ -19,13 +19,19 @@
 #include "DMObj.h"
 #include "DMServiceDLL.h"
 #include "DMValidate.h"
+#include "DTools2Err.h"
 #include "DTools2Msg.h"
 #include "DTools2Win.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBTransaction.h"
+#include "IndicExt.h"
 #include "PlugInApp.h"
+#include "PostEMailMessage.h"
 #include "PrmDataCheck.h"
+#include "PrsEMailLst.h"
+#include "PrmExportPrsLstLink.h"
+#include "PrmPersLstExportDBF.h"
 #include "PrmLoadRefStd.h"
 #include "PrmPrsUchLink.h"
 #include "PrmUpdDSChar.h"
@@ -191,13 +197,6 @@ std::int32_t TServiceIntfObj::RunDlg(const std::function<std::int32_t()>& body) 
   }
 }
 
-bool TServiceIntfObj::NotImplemented() {
-  return Run([]() -> bool { throw Exception(NotImplementedHint()); });
-}
-
-std::int32_t TServiceIntfObj::DlgNotImplemented() {
-  return RunDlg([]() -> std::int32_t { throw Exception(NotImplementedHint()); });
-}
 
 bool TServiceIntfObj::FindMsgLog(QString& errMsg) {
   MsgLogFileName.clear();
@@ -211,20 +210,6 @@ void TServiceIntfObj::PrintMsgLst(const QString& title, QStringList& lines, bool
   log->ShowMsgLst(MsgLogFileName, title, lines);
 }
 
-// ---- the operations of the later issues ------------------------------------
-
-void TServiceIntfObj::ExportPrsLst() { NotImplemented(); }
-void TServiceIntfObj::ExportPrsLinkDBF() { NotImplemented(); }
-void TServiceIntfObj::ExportPrsLinkXML() { NotImplemented(); }
-void TServiceIntfObj::ExportPrsLinkCSV() { NotImplemented(); }
-bool TServiceIntfObj::ExportDspPlan() { return NotImplemented(); }
-bool TServiceIntfObj::ExportDspPlanDeep() { return NotImplemented(); }
-bool TServiceIntfObj::ExportDspObs() { return NotImplemented(); }
-bool TServiceIntfObj::ExportDspObsExt() { return NotImplemented(); }
-bool TServiceIntfObj::SendPrsEMail() { return NotImplemented(); }
-bool TServiceIntfObj::SendPrsEMailBySex() { return NotImplemented(); }
-std::int32_t TServiceIntfObj::ShowDlgPersLstExportDBF() { return DlgNotImplemented(); }
-std::int32_t TServiceIntfObj::ShowDlgExportPrsLstLink() { return DlgNotImplemented(); }
 
 // ---- the entries of the data checks and the loads --------------------------
 
@@ -703,3 +688,203 @@ bool TServiceIntfObj::ClearLogChange() {
     return true;
   });
 }
+
+// ---- the background dispensarisation exports --------------------------------
+
+namespace {
+const QString cDspDone = QStringLiteral("Выгрузка прошла успешно");
+}  // namespace
+
+bool TServiceIntfObj::RunDspExport(qint16 mode) {
+  return Run([this, mode] {
+    // Freed in reverse order: the thread first (it waits for the worker).
+    auto journal = std::make_unique<QStringList>();
+    struct TWindow {
+      std::unique_ptr<TfrmIndicExt> Form{new TfrmIndicExt(nullptr)};
+      TWindow() { gFrmIndicExt = Form.get(); }
+      ~TWindow() { gFrmIndicExt = nullptr; }
+    } window;
+    if (OnDspWindow) OnDspWindow(window.Form.get());
+    bool result = false;
+    {
+      TProcThreadExt thread(window.Form.get(), journal.get(), mode, ReportPrm, DtMdServiceDLL.get());
+      window.Form->exec();
+      thread.wait();
+      result = thread.Result;
+    }
+    if (!result) return false;
+    const TReportPrm& prm = *ReportPrm;
+    const QString period = QStringLiteral("%1 - %2").arg(DateToStr(PrmToDate(prm.DtBeg)), DateToStr(PrmToDate(prm.DtEnd)));
+    switch (mode) {
+      case 1:
+      case 4:
+        if (AskYesNo(QStringLiteral("Выгрузка прошла успешно. Показать журнал?"))) {
+          QString err;
+          if (!FindMsgLog(err)) {
+            const Exception e(err);
+            ShowExceptionMsg(nullptr, &e, QString());
+          } else {
+            PrintMsgLst(mode == 1 ? QStringLiteral("Список прикрепленного населения, подлежащего диспансеризации за период: %1.")
+                                        .arg(period)
+                                  : QStringLiteral("Список прикрепленного населения, подлежащего углубленной "
+                                                   "диспансеризации за период: %1.")
+                                        .arg(period),
+                        *journal);
+          }
+        }
+        break;
+      case 2: {
+        QString err;
+        if (!FindMsgLog(err)) {
+          ShowErrorMsg(err);
+        } else {
+          PrintMsgLst(QStringLiteral("Список прикрепленного населения, состоящего на ДУ, которые не записаны в "
+                                     "результирующий файл"),
+                      *journal);
+          ShowInfoMsg(cDspDone);
+        }
+        break;
+      }
+      case 3: ShowInfoMsg(cDspDone); break;
+      default: break;
+    }
+    return true;
+  });
+}
+
+bool TServiceIntfObj::ExportDspPlan() { return RunDspExport(1); }
+bool TServiceIntfObj::ExportDspPlanDeep() { return RunDspExport(4); }
+bool TServiceIntfObj::ExportDspObs() { return RunDspExport(2); }
+bool TServiceIntfObj::ExportDspObsExt() { return RunDspExport(3); }
+
+// ---- the attached-population exports and the patient list -------------------
+
+std::int32_t TServiceIntfObj::ShowDlgExportPrsLstLink() {
+  return RunDlg([this] {
+    TStringList items;
+    struct TFreeItems {
+      TStringList& L;
+      ~TFreeItems() { StringsFreeObjects(L); }
+    } freeItems{items};
+    TUnitForm<TfrmPrmExportPrsLstLink> dlg(gfrmPrmExportPrsLstLink,
+                                           TFormBase::CreateObj<TfrmPrmExportPrsLstLink>(nullptr, DtMdObj.get()));
+    // A list that cannot be read was reported by the filler: no dialog.
+    if (!AppProcObj->FillInsCmpLst(true, items)) return cMrCancel;
+    TReportPrm& prm = *ReportPrm;
+    dlg->SetHelpContext(HelpContext);
+    dlg->SetSelectMode(prm.PrsLinkSelectMode);
+    dlg->SetReceiverMode(prm.PrsLinkReceiverMode);
+    PutPrmPeriod(dlg.Get(), prm);
+    dlg->SetInsCmpItems(&items);
+    dlg->SetInsCmpId(prm.InsCmpId);
+    dlg->SetFileName(prm.FileNameShar.Get());
+    dlg->SetFileFormat(prm.FileFormatShar);
+    dlg->SetCloseAfterExecute(prm.IsCloseAfterExecute);
+    const std::int32_t result = ModalResultOf(dlg->exec());
+    if (result == cMrOk) {
+      prm.PrsLinkSelectMode = dlg->SelectMode;
+      prm.PrsLinkReceiverMode = dlg->ReceiverMode;
+      TakePrmPeriod(dlg.Get(), prm);
+      prm.InsCmpId = dlg->InsCmpId;
+      prm.FileNameShar.Set(dlg->FileName.left(240));
+      prm.FileFormatShar = TFileFormatShar(dlg->FileFormat);
+      prm.IsCloseAfterExecute = dlg->CloseAfterExecute;
+    }
+    return result;
+  });
+}
+
+namespace {
+const QString cExportDone = QStringLiteral("Выгрузка прошла успешно");
+}  // namespace
+
+void TServiceIntfObj::ExportPrsLinkDBF() {
+  Run([this] {
+    const TReportPrm& prm = *ReportPrm;
+    const bool ok = DtMdServiceDLL->ExportPrsLinkDbf(prm.PrsLinkSelectMode, prm.InsCmpId, prm.FileNameShar.Get(),
+                                                     Beg(prm), End(prm));
+    if (ok) ShowInfoMsg(cExportDone);
+    return ok;
+  });
+}
+
+void TServiceIntfObj::ExportPrsLinkXML() {
+  Run([this] {
+    const TReportPrm& prm = *ReportPrm;
+    const bool ok = DtMdServiceDLL->ExportPrsLinkXml(prm.PrsLinkSelectMode, prm.PrsLinkReceiverMode, prm.InsCmpId,
+                                                     prm.FileNameShar.Get(), Beg(prm), End(prm));
+    if (ok) ShowInfoMsg(cExportDone);
+    return ok;
+  });
+}
+
+void TServiceIntfObj::ExportPrsLinkCSV() {
+  Run([this] {
+    const TReportPrm& prm = *ReportPrm;
+    const bool ok = DtMdServiceDLL->ExportPrsLinkCsv(prm.PrsLinkSelectMode, prm.PrsLinkReceiverMode, prm.InsCmpId,
+                                                     prm.FileNameShar.Get(), Beg(prm), End(prm));
+    if (ok) ShowInfoMsg(cExportDone);
+    return ok;
+  });
+}
+
+std::int32_t TServiceIntfObj::ShowDlgPersLstExportDBF() {
+  return RunDlg([this] {
+    TUnitForm<TfrmPrmPersLstExportDBF> dlg(gfrmPrmPersLstExportDBF,
+                                           TFormBase::Create<TfrmPrmPersLstExportDBF>(nullptr));
+    TReportPrm& prm = *ReportPrm;
+    dlg->SetUchQuery(DtMdServiceDLL->IBqryTmp);
+    dlg->SetHelpContext(HelpContext);
+    dlg->SetLPUCd(prm.LPUCd.Get());
+    dlg->SetDtBeg(PrmToDate(prm.DtBeg));
+    dlg->SetUchCd(prm.UchCd);
+    dlg->SetFileName(prm.FileNameShar.Get());
+    dlg->SetSortMode(prm.PrsSortMode);
+    dlg->SetCloseAfterExecute(prm.IsCloseAfterExecute);
+    const std::int32_t result = ModalResultOf(dlg->exec());
+    if (result == cMrOk) {
+      prm.LPUCd.Set(dlg->LPUCd.left(32));
+      prm.DtBeg = DateToPrm(dlg->DtBeg);
+      prm.UchCd = std::int16_t(dlg->UchCd);
+      prm.FileNameShar.Set(dlg->FileName.left(240));
+      prm.PrsSortMode = std::uint8_t(dlg->SortMode);
+      prm.IsCloseAfterExecute = dlg->CloseAfterExecute;
+    }
+    return result;
+  });
+}
+
+void TServiceIntfObj::ExportPrsLst() {
+  Run([this] {
+    const TReportPrm& prm = *ReportPrm;
+    const bool ok = DtMdServiceDLL->ExportPrsLstDbf(DtMdServiceDLL->IBqryTmp, prm.UchCd, prm.PrsSortMode,
+                                                    prm.FileNameShar.Get(), PrmToDate(prm.DtBeg), prm.LPUCd.Get());
+    if (ok) ShowInfoMsg(cExportDone);
+    return ok;
+  });
+}
+
+// ---- mass e-mail ----------------------------------------------------------------
+
+bool TServiceIntfObj::RunPrsEMail(bool byAgeSex) {
+  Run([this, byAgeSex] {
+    TUnitForm<TfrmPostEMailMessage> dlg(gfrmPostEMailMessage, TFormBase::Create<TfrmPostEMailMessage>(nullptr));
+    TPrsEMailLst lst(DtMdServiceDLL->IBqryTmp);
+    const TReportPrm& prm = *ReportPrm;
+    const bool loaded = byAgeSex ? lst.LoadByAgeSex(prm.IsPrmPrsSexChecked, prm.PrsSex.Get(), PrmToDate(prm.DtCalcAge),
+                                                    prm.PrsAgeBeg, prm.PrsAgeEnd)
+                                 : lst.LoadByPrs(prm.PrsCd);
+    if (!loaded) return false;
+    if (byAgeSex && lst.Items.Count() == 0) {
+      ShowInfoMsg(QStringLiteral("Нет списка адресов с указанными параметрами."));
+      return false;
+    }
+    dlg->SetRecipLst(&lst);
+    if (dlg->exec() == QDialog::Accepted) ShowInfoMsg(QStringLiteral("Сообщение поставлено в очередь на отправку."));
+    return false;
+  });
+  return false;
+}
+
+bool TServiceIntfObj::SendPrsEMail() { return RunPrsEMail(false); }
+bool TServiceIntfObj::SendPrsEMailBySex() { return RunPrsEMail(true); }

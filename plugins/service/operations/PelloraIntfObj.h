@@ -9,8 +9,7 @@
 //
 // Every slot but SetHelpContext and SetDBHandle refuses to run before a
 // successful SetDBHandle. No exception leaves a slot: each goes to the
-// application's exception handler (the host's). A slot whose operation is
-// not built yet says "Функция не реализована" there and gives False.
+// application's exception handler (the host's).
 //
 // The base for the data checks, the reference-book loads and the exchange
 // loads (folders datachecks, refbooks and exchange): slots 12, 21, 34, 35,
@@ -102,6 +101,9 @@ public:
   QString LastErrMsg;
 
   bool IsConnected() const;
+  // Called with the progress window of a background export before it is
+  // shown (the tests drive its cancel button from its step handler).
+  std::function<void(class TfrmIndicExt*)> OnDspWindow;
 
 protected:
   // Commits the read transaction, lets go of the host's connection (which
@@ -115,14 +117,19 @@ private:
   bool Run(const std::function<bool()>& body);
   std::int32_t RunDlg(const std::function<std::int32_t()>& body);
   void CheckConnected() const;
-  bool NotImplemented();
-  std::int32_t DlgNotImplemented();
   // The message-log template "MsgLog.fr3" of the Report folder into
   // MsgLogFileName; false with the look-up's text.
   bool FindMsgLog(QString& errMsg);
   // Prints a list that holds lines with the message-log template, after
   // appending an empty line when asked.
   void PrintMsgLst(const QString& title, QStringList& lines, bool addEmptyLine = true);
+
+  // One run of a background dispensarisation export (mode 1 to 4): the
+  // worker behind the modal progress window, then the end of the run.
+  bool RunDspExport(qint16 mode);
+  // The mass e-mail of one patient (TReportPrm.PrsCd) or of an age band;
+  // False in every case.
+  bool RunPrsEMail(bool byAgeSex);
 
   bool FConnected = false;
 };

@@ -84,3 +84,73 @@ QDate CntrctRealizDate(const QDate& chosen, const QDate& cntrctBeg) {
 std::pair<QDateTime, QDateTime> LogChangeYearBounds(int year) {
   return {QDateTime(QDate(year, 1, 1), QTime(0, 0, 0)), QDateTime(QDate(year, 12, 31), QTime(23, 59, 59))};
 }
+
+// ---- the dispensarisation exports ------------------------------------------
+
+QString DspSqlCodes(const QStringList& codes) {
+  QStringList quoted;
+  for (const QString& c : codes) quoted << QLatin1Char('\'') + c + QLatin1Char('\'');
+  return quoted.join(QStringLiteral(", "));
+}
+
+QDate DspBirthday(const QDate& birth, int year) {
+  if (!birth.isValid()) return QDate();
+  if (birth.month() == 2 && birth.day() == 29 && !QDate::isLeapYear(year)) return QDate(year, 2, 28);
+  return QDate(year, birth.month(), birth.day());
+}
+
+// ---- the attached-population exports ----------------------------------------
+
+QString PlcyTpLetter(const QVariant& plcyTpId) {
+  if (plcyTpId.isNull() || !plcyTpId.isValid()) return QString();
+  bool ok = false;
+  const int tp = plcyTpId.toInt(&ok);
+  return ok && tp >= 1 && tp <= cPlcyTpLetters.size() ? cPlcyTpLetters.at(tp - 1) : QString();
+}
+
+TPrsLinkAttach PrsLinkAttachRule(const QDate& s, const QDate& p, const QDate& d, const QDate& dtBeg,
+                                 const QDate& dtEnd, const std::function<bool(const QDate&)>& earlier, bool csvForm,
+                                 const QDate& today) {
+  const auto in = [&](const QDate& x) { return x.isValid() && dtBeg <= x && x <= dtEnd; };
+  const QString r = QStringLiteral("Р"), i = QStringLiteral("И");
+  const bool inS = in(s), inP = in(p), inD = in(d);
+  TPrsLinkAttach a{r, 2, today};
+  const auto byEarlier = [&](const QDate& x) { return earlier(x) ? i : r; };
+  if (!inS) {
+    if (inP && inD) {
+      a.Date = std::max(d, p);
+      a.Kind = a.Date == p ? byEarlier(a.Date) : i;
+      a.Method = 1;
+    } else if (inD) {
+      a = {i, 1, d};
+    } else if (inP) {
+      a = {byEarlier(p), 1, p};
+    }
+    return a;
+  }
+  if (csvForm && s == p) return {r, 2, s};
+  if (!inP && !inD) return {r, 2, s};
+  if (inP && !inD) {
+    a.Date = std::max(s, p);
+    a.Kind = a.Date == p ? byEarlier(a.Date) : r;
+    a.Method = 1;
+  } else if (!inP && inD) {
+    a.Date = std::max(s, d);
+    const bool isS = a.Date == s;
+    a.Kind = isS ? r : i;
+    a.Method = isS ? 2 : 1;
+  } else {
+    a.Date = std::max({s, d, p});
+    if (a.Date == s) {
+      a.Kind = r;
+      a.Method = 2;
+    } else if (a.Date == d) {
+      a.Kind = i;
+      a.Method = 1;
+    } else {
+      a.Kind = byEarlier(a.Date);
+      a.Method = 1;
+    }
+  }
+  return a;
+}

@@ -6,7 +6,9 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -127,3 +129,65 @@ QDate CntrctRealizDate(const QDate& chosen, const QDate& cntrctBeg);
 // The bounds of a year of the change log: 1 January 00:00:00 to
 // 31 December 23:59:59.
 std::pair<QDateTime, QDateTime> LogChangeYearBounds(int year);
+
+// ---- the dispensarisation exports ------------------------------------------
+
+// The federal service codes of the examination cases.
+inline const QStringList cDspFirstStageCodes = {QStringLiteral("1.1.3.142"), QStringLiteral("1.1.3.143"),
+                                                QStringLiteral("1.1.3.144"), QStringLiteral("1.1.3.145"),
+                                                QStringLiteral("1.1.3.146"), QStringLiteral("1.1.3.147")};
+inline const QStringList cDspSecondStageCodes = {QStringLiteral("1.1.3.105"), QStringLiteral("1.1.3.111")};
+// The preventive examination of the due list, and of the completed list.
+inline const QStringList cPrevExamCodes = {QStringLiteral("1.1.3.153"), QStringLiteral("1.1.3.154")};
+inline const QString cPrevExamDoneCode = QStringLiteral("1.1.3.065");
+// Any completed examination: the due list's "passed" test.
+inline const QStringList cDspPassedCodes = {
+    QStringLiteral("1.1.3.065"), QStringLiteral("1.1.3.105"), QStringLiteral("1.1.3.111"), QStringLiteral("1.1.3.114"),
+    QStringLiteral("1.1.3.115"), QStringLiteral("1.1.3.116"), QStringLiteral("1.1.3.117"), QStringLiteral("1.1.3.118"),
+    QStringLiteral("1.1.3.119"), QStringLiteral("1.1.3.120"), QStringLiteral("1.1.3.121"), QStringLiteral("1.1.3.122"),
+    QStringLiteral("1.1.3.123"), QStringLiteral("1.1.3.124"), QStringLiteral("1.1.3.125"), QStringLiteral("1.1.3.126"),
+    QStringLiteral("1.1.3.127"), QStringLiteral("1.1.3.142"), QStringLiteral("1.1.3.143"), QStringLiteral("1.1.3.144"),
+    QStringLiteral("1.1.3.145"), QStringLiteral("1.1.3.146"), QStringLiteral("1.1.3.147"), QStringLiteral("1.1.3.153"),
+    QStringLiteral("1.1.3.154")};
+// The in-depth dispensarisation and the diagnoses that lead to it.
+inline const QString cDeepDspUslCdExt = QStringLiteral("1.1.3.185");
+inline const QStringList cCovidDgnsCodes = {QStringLiteral("U071"), QStringLiteral("U099")};
+// The ages of the dispensarisation (18 to 39 every third year, then every
+// year to 99) and of the preventive examination (the others from 19 to 38).
+inline const QList<int> cDspAges = {18, 21, 24, 27, 30, 33, 36, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48,
+                                     49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65,
+                                     66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82,
+                                     83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99};
+inline const QList<int> cPrevExamAges = {19, 20, 22, 23, 25, 26, 28, 29, 31, 32, 34, 35, 37, 38};
+// A preventive examination is due again this many days after the last one.
+inline constexpr int cPrevExamRepeatDays = 730;
+
+// The codes as the items of an SQL IN list: 'a', 'b'.
+QString DspSqlCodes(const QStringList& codes);
+// The birth day and month in a year; 29 February gives 28 February in a
+// year that is not a leap year. Invalid for an invalid birth date.
+QDate DspBirthday(const QDate& birth, int year);
+
+// ---- the attached-population exports ----------------------------------------
+
+// The policy-type letters by PLCYTP_ID 1 to 5; other types have none.
+inline const QStringList cPlcyTpLetters = {QStringLiteral("С"), QStringLiteral("В"), QStringLiteral("П"),
+                                           QStringLiteral("Э"), QStringLiteral("К")};
+// The letter of a policy type (empty for a type without one).
+QString PlcyTpLetter(const QVariant& plcyTpId);
+
+// What the attachment rule gives: the kind letter ("Р" or "И"), the method
+// (1 or 2) and the attachment date.
+struct TPrsLinkAttach {
+  QString Kind;
+  int Method = 2;
+  QDate Date;
+};
+// The attachment rule of the XML (csvForm false) and CSV forms from the
+// application date s, the district attachment start p and the date the
+// district's doctor took over d (each may be invalid: never in the period)
+// and the period; earlier(date) tells whether the patient has a district
+// attachment that started before date; today is the default date.
+TPrsLinkAttach PrsLinkAttachRule(const QDate& s, const QDate& p, const QDate& d, const QDate& dtBeg,
+                                 const QDate& dtEnd, const std::function<bool(const QDate&)>& earlier, bool csvForm,
+                                 const QDate& today);

@@ -9,11 +9,14 @@
 #include "PelloraProc.h"
 #include "AppProc.h"
 #include "RepPrm.h"
+#include "Screenshot.h"
 #include "ServiceTest.h"
 #include "UnGlbVar.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QInputDialog>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -226,4 +229,88 @@ TEST_F(PelloraLibrary, EachCorrectionIsReachedByItsCode) {
     EXPECT_EQ(script.Dialogs >= 1, c.Dialog);
   }
   EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM LOGCHANGE")).toInt(), 0);
+}
+
+// The four background exports are reached from their operation codes, the
+// report-parameter dialog confirmed first: on a database without patients
+// each writes its header-only document and says its end of run (slot 30's
+// journal finds no template beside the program).
+TEST_F(PelloraLibrary, EachDispensarisationExportIsReachedByItsCode) {
+  const QTemporaryDir dir;
+  const QString noTemplate = QStringLiteral("Файл отчета: %1MsgLog.fr3 не найден").arg(ReportDir());
+  TLibraryScript script;
+  struct Case {
+    int Code;
+    QString Expected;
+  } const cases[] = {
+      {3, QStringLiteral("Выгрузка прошла успешно. Показать журнал?")},
+      {4, QStringLiteral("Выгрузка прошла успешно. Показать журнал?")},
+      {5, noTemplate},
+      {6, QStringLiteral("Выгрузка прошла успешно")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Code);
+    const QString file = dir.filePath(QStringLiteral("dsp%1.xml").arg(c.Code));
+    gReportPrm.FileFormatShar = ffXML;
+    gReportPrm.FileNameShar.Set(file);
+    gReportPrm.DtBeg = DateToPrm(QDate(2023, 1, 1));
+    gReportPrm.DtEnd = DateToPrm(QDate(2023, 12, 31));
+    script.NextOperation();
+    Errors.Messages.clear();
+    EXPECT_EQ(PelloraRunOp(Db(), std::uint8_t(c.Code), 0, QString()), 1);
+    const QStringList seen = script.Boxes + Errors.Messages;
+    EXPECT_TRUE(seen.contains(c.Expected)) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_GE(script.Dialogs, 1);
+    EXPECT_TRUE(QFile::exists(gReportPrm.FileNameShar.Get())) << gReportPrm.FileNameShar.Get().toStdString();
+  }
+}
+
+// Operation 21 (the patient card's "Отправить сообщение") and operation 22
+// (after the age and sex dialog) open "Почтовое сообщение" of the loaded
+// library; Cancel there sends nothing.
+TEST_F(PelloraLibrary, MassEMailIsReachedByItsCodes) {
+  ExecCommitted({"INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_E_MAIL) VALUES (1, '1990-05-01', 'a@x.ru')",
+                 "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) "
+                 "VALUES (1, 'Альфа', 'Имя', 'Отч', 'М', '2000-01-01')"});
+  for (int code : {21, 22}) {
+    SCOPED_TRACE(code);
+    gReportPrm.PrsCd = 1;
+    gReportPrm.IsPrmDtCalcAge = true;
+    gReportPrm.DtCalcAge = DateToPrm(QDate(2024, 5, 1));
+    gReportPrm.PrsAgeBeg = 0;
+    gReportPrm.PrsAgeEnd = 120;
+    QStringList seen;
+    QPointer<QWidget> last;
+    int confirmed = 0;  // the parameter dialog is confirmed once, then cancelled
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w || !w->isVisible() || w == last) return;
+      last = w;
+      if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        seen << box->text();
+        QMetaObject::invokeMethod(box, [box] { box->accept(); }, Qt::QueuedConnection);
+        return;
+      }
+      auto* d = qobject_cast<QDialog*>(w);
+      if (!d) return;
+      const QString cls = QString::fromLatin1(d->metaObject()->className());
+      if (cls == QLatin1String("TfrmPostEMailMessage")) {
+        seen << d->windowTitle();
+        if (code == 21) SaveScreenshot(*d, QStringLiteral("frmPostEMailMessage"));
+        QMetaObject::invokeMethod(d, [d] { d->reject(); }, Qt::QueuedConnection);
+      } else if (auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOk")); ok && confirmed++ == 0) {
+        QMetaObject::invokeMethod(ok, [ok] { ok->click(); }, Qt::QueuedConnection);
+      } else {
+        QMetaObject::invokeMethod(d, [d] { d->reject(); }, Qt::QueuedConnection);
+      }
+    });
+    poll.start();
+    Errors.Messages.clear();
+    EXPECT_EQ(PelloraRunOp(Db(), std::uint8_t(code), 0, QString()), 1);
+    poll.stop();
+    EXPECT_EQ(seen, QStringList(QStringLiteral("Почтовое сообщение")));
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+  }
 }

@@ -150,16 +150,3 @@ TEST_F(ServiceIntfObj, LoadsReportTheirModulesErrors) {
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
-// The operations of the later issues say so through the handler and give
-// False; so do the two dialogs of the exports (Cancel).
-TEST_F(ServiceIntfObj, OperationsNotBuiltYetSaySo) {
-  TServiceIntfObj* obj = Connect();
-  MsgRecorder boxes;
-  EXPECT_FALSE(obj->ExportDspPlan());
-  EXPECT_FALSE(obj->SendPrsEMail());
-  obj->ExportPrsLst();
-  obj->ExportPrsLinkDBF();
-  EXPECT_EQ(obj->ShowDlgExportPrsLstLink(), 2);
-  EXPECT_EQ(Errors.Messages, QStringList(5, cNotImplemented));
-  EXPECT_TRUE(boxes.Boxes().empty());
-}

@@ -9,6 +9,7 @@
 #include "MnCorvina.h"
 #include "MsgRecorder.h"
 #include "RepPrm.h"
+#include "Screenshot.h"
 #include "ServiceTest.h"
 #include "UnGlbVar.h"
 
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 class ServiceMenu : public ServiceTest {
@@ -53,28 +55,37 @@ protected:
     throw std::runtime_error(std::string("no command ") + path);
   }
 
+  // Runs a menu command and cancels the first modal dialog it shows; gives
+  // the dialog's class and title. `look` sees the dialog before it is cancelled.
+  QStringList RunAndCancel(const char* path, const std::function<void(QDialog*)>& look = {}) {
+    QStringList shown;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d || !d->isVisible() || !shown.isEmpty()) return;
+      shown << QString::fromLatin1(d->metaObject()->className()) << d->windowTitle();
+      if (look) look(d);
+      QMetaObject::invokeMethod(d, [d] { d->reject(); }, Qt::QueuedConnection);
+    });
+    poll.start();
+    W->RunCommand(Cmd(path));
+    poll.stop();
+    return shown;
+  }
+
   QTemporaryDir Tmp;
   std::unique_ptr<TfrmMnCorvina> W;
 };
 
 TEST_F(ServiceMenu, DiseaseCharacterRowOpensItsDialog) {
   MsgRecorder boxes;
-  QStringList shown;
   bool unchecked = false;
-  QTimer poll;
-  poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!d || !d->isVisible() || !shown.isEmpty()) return;
+  const QStringList shown = RunAndCancel("Сервис|Подстановка|Характер заболевания", [&](QDialog* d) {
     // The library's class, known here by its name only.
-    shown << QString::fromLatin1(d->metaObject()->className()) << d->windowTitle();
     auto* box = d->findChild<QCheckBox*>(QStringLiteral("chBxUpdExecute"));
     unchecked = box && !box->isChecked();
-    QMetaObject::invokeMethod(d, [d] { d->reject(); }, Qt::QueuedConnection);
   });
-  poll.start();
-  W->RunCommand(Cmd("Сервис|Подстановка|Характер заболевания"));
-  poll.stop();
   EXPECT_EQ(shown, QStringList({QStringLiteral("TfrmPrmUpdDSChar"), QStringLiteral("Параметры")}));
   EXPECT_TRUE(unchecked);
   EXPECT_NE(gPlugInHandles[plPellora], nullptr);
@@ -92,20 +103,34 @@ TEST_F(ServiceMenu, DataCheckRowOpensTheSelectionDialog) {
                                                       "(см. Главное меню -> Сервис -> Константы)")}));
   boxes.Clear();
   gGlbVar->TppCdOms = 1;
-  QStringList shown;
-  QTimer poll;
-  poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!d || !d->isVisible() || !shown.isEmpty()) return;
-    shown << QString::fromLatin1(d->metaObject()->className()) << d->windowTitle();
-    QMetaObject::invokeMethod(d, [d] { d->reject(); }, Qt::QueuedConnection);
-  });
-  poll.start();
-  W->RunCommand(Cmd("Сервис|Проверка данных"));
-  poll.stop();
+  const QStringList shown = RunAndCancel("Сервис|Проверка данных");
   EXPECT_EQ(shown, QStringList({QStringLiteral("TfrmPrmDataCheck"), QStringLiteral("Проверка данных")}));
   EXPECT_EQ(QString(gReportPrm.DataCheckIniSection.Get()), QStringLiteral("DataCheck"));
   EXPECT_FALSE(QFile::exists(QString(gReportPrm.DataCheckIniFileName.Get())));
   EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The two export rows of "Дополнительные возможности" open their parameter
+// dialogs (operation codes 1 and 2); Cancel there runs nothing.
+TEST_F(ServiceMenu, ExportRowsOpenTheirDialogs) {
+  struct Case {
+    const char* Path;
+    const char* Class;
+    const char* Title;
+  } const cases[] = {
+      {"Сервис|Дополнительные возможности|Выгрузка списка пациентов по участкам в файл DBF", "TfrmPrmPersLstExportDBF",
+       "Параметры выгрузки"},
+      {"Сервис|Дополнительные возможности|Выгрузка списка прикрепленного населения", "TfrmPrmExportPrsLstLink",
+       "Параметры экспорта"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Path);
+    MsgRecorder boxes;
+    const QStringList shown = RunAndCancel(c.Path, [](QDialog* d) {
+      SaveScreenshot(*d, QString::fromLatin1(d->metaObject()->className()).mid(1));
+    });
+    EXPECT_EQ(shown, QStringList({QLatin1String(c.Class), QString::fromUtf8(c.Title)}));
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+  }
 }

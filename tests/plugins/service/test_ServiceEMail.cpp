@@ -1,0 +1,321 @@
+// The mass e-mail: the recipient lists on a seeded database, the message
+// dialog driven through its controls, and the two ways of handing a
+// message over, with the stand-in mail program data/mailstub.sh named in
+// the private settings (it logs its arguments and the message file).
+#include "AppDef.h"
+#include "AppType.h"
+#include "MsgRecorder.h"
+#include "PostEMailMessage.h"
+#include "PrsEMailLst.h"
+#include "SubstTest.h"
+#include "DMServiceDLL.h"
+#include "VarUtils.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+// Patients (name history from 2000; ages on 01.05.2024):
+//   1 Альфа Имя Отч, М, 01.05.1990 (34), a@x.ru;
+//   2 Бета Имя Отч, Ж, 01.05.1980 (44), b@x.ru;
+//   3 Гамма Имя Отч, М, 01.05.1970 (54), an address of blanks;
+//   4 Дельта Имя Отч, Ж, 02.05.2000 (23), d@x.ru;
+//   5 Аист Имя Отч, М, 01.05.1990 (34), e@x.ru.
+class ServiceEMail : public ServiceTest {
+protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    const struct {
+      int Cd;
+      const char* Fam;
+      const char* Sex;
+      const char* Birth;
+      const char* Mail;
+    } rows[] = {{1, "Альфа", "М", "1990-05-01", "a@x.ru"},
+                {2, "Бета", "Ж", "1980-05-01", "b@x.ru"},
+                {3, "Гамма", "М", "1970-05-01", "   "},
+                {4, "Дельта", "Ж", "2000-05-02", "d@x.ru"},
+                {5, "Аист", "М", "1990-05-01", "e@x.ru"}};
+    for (const auto& r : rows)
+      ExecCommitted({QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_E_MAIL) VALUES (%1, '%2', '%3')")
+                         .arg(r.Cd)
+                         .arg(QLatin1String(r.Birth), QLatin1String(r.Mail)),
+                     QStringLiteral("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, "
+                                    "PRS_DT_UPDATE) VALUES (%1, '%2', 'Имя', 'Отч', '%3', '2000-01-01')")
+                         .arg(r.Cd)
+                         .arg(QString::fromUtf8(r.Fam), QString::fromUtf8(r.Sex))});
+    auto* obj = new TServiceIntfObj(&Prm);
+    *Intf.Out() = obj;
+    obj->AddRef();
+    obj->SetDBHandle(Db()->Handle());
+    Obj = obj;
+    ASSERT_TRUE(Obj->IsConnected()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+    FOldPrivVar = *gPrivVar;
+    gPrivVar->MailProgram = QString::fromLocal8Bit(qgetenv("CORVINA_SOURCE_DIR")) +
+                            QStringLiteral("/tests/plugins/service/data/mailstub.sh");
+    gPrivVar->MailOpener = gPrivVar->MailProgram;
+    Log = Dir.filePath(QStringLiteral("mail.log"));
+    qputenv("MAILSTUB_LOG", Log.toLocal8Bit());
+    qunsetenv("MAILSTUB_EXIT");
+    qunsetenv("MAILSTUB_FAIL_TO");
+  }
+  void TearDown() override {
+    Intf.Reset();
+    *gPrivVar = FOldPrivVar;
+    qunsetenv("MAILSTUB_LOG");
+    qunsetenv("MAILSTUB_EXIT");
+    qunsetenv("MAILSTUB_FAIL_TO");
+    ServiceTest::TearDown();
+  }
+  // The stand-in's calls so far, each as its logged lines, and the log cleared.
+  std::vector<QStringList> Calls() {
+    QFile f(Log);
+    std::vector<QStringList> out;
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    QStringList cur;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+      if (line == QLatin1String("--end--")) {
+        out.push_back(cur);
+        cur.clear();
+      } else {
+        cur << line;
+      }
+    }
+    f.close();
+    f.remove();
+    return out;
+  }
+  TDtMdServiceDLL* Dm() const { return Obj->DtMdServiceDLL.get(); }
+
+  QTemporaryDir Dir;
+  QString Log;
+  TIntfPtr<IntfPellora> Intf;
+  TServiceIntfObj* Obj = nullptr;
+  TPrivVar FOldPrivVar;
+};
+
+// LoadByPrs and LoadByAgeSex over one table: an address of blanks is no
+// recipient, the age band is inclusive at both ends, the sex filter, the
+// order and the display text.
+TEST_F(ServiceEMail, RecipientLists) {
+  TPrsEMailLst lst(Dm()->IBqryTmp);
+  struct Case {
+    const char* Name;
+    int PrsCd;  // 0: by age and sex
+    bool WithSex;
+    const char* Sex;
+    int From, To;
+    QStringList Expected;
+  } const cases[] = {
+      {"one patient", 1, false, "", 0, 0, {QStringLiteral("Альфа Имя Отч, М, 01.05.1990")}},
+      {"an address of blanks", 3, false, "", 0, 0, {}},
+      {"band 34 to 44", 0, false, "", 34, 44,
+       {QStringLiteral("Аист Имя Отч, М, 01.05.1990"), QStringLiteral("Альфа Имя Отч, М, 01.05.1990"),
+        QStringLiteral("Бета Имя Отч, Ж, 01.05.1980")}},
+      {"band 34 to 44, women", 0, true, "Ж", 34, 44, {QStringLiteral("Бета Имя Отч, Ж, 01.05.1980")}},
+      {"band 23 to 54", 0, false, "", 23, 54,
+       {QStringLiteral("Аист Имя Отч, М, 01.05.1990"), QStringLiteral("Альфа Имя Отч, М, 01.05.1990"),
+        QStringLiteral("Бета Имя Отч, Ж, 01.05.1980"), QStringLiteral("Дельта Имя Отч, Ж, 02.05.2000")}},
+      {"band 24 to 33", 0, false, "", 24, 33, {}},
+      {"a sex letter with a quote", 0, true, "'", 0, 120, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const bool ok = c.PrsCd ? lst.LoadByPrs(c.PrsCd)
+                            : lst.LoadByAgeSex(c.WithSex, QString::fromUtf8(c.Sex), QDate(2024, 5, 1), c.From, c.To);
+    EXPECT_TRUE(ok) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+    QStringList lines;
+    for (int i = 0; i < lst.Items.Count(); ++i) lines << lst.Items.Strings(i);
+    EXPECT_EQ(lines, c.Expected);
+  }
+  ASSERT_TRUE(lst.LoadByPrs(2));
+  EXPECT_EQ(lst.EMailOf(0), QStringLiteral("b@x.ru"));
+}
+
+// The argument lists of the mail program: with and without an attachment
+// (blanks count as none), with the edit switch, a subject with "$(id)"
+// arriving literally, and the message file that held the text and is gone
+// afterwards; the mail opener's list; a missing program setting.
+TEST_F(ServiceEMail, MailProgramArguments) {
+  TfrmPostEMailMessage dlg;
+  MsgRecorder boxes;
+  struct Case {
+    const char* Name;
+    bool Edit;
+    QString Attachment;
+    QString Subject;
+    QString Tail;  // after TEXT="<file>"
+  } const cases[] = {
+      {"plain", false, QString(), QStringLiteral("Приём"), QStringLiteral(";SEND")},
+      {"attachment", false, QStringLiteral("/tmp/a b.pdf"), QStringLiteral("Приём"),
+       QStringLiteral(";FILE=\"/tmp/a b.pdf\";SEND")},
+      {"blanks", false, QStringLiteral("   "), QStringLiteral("Приём"), QStringLiteral(";SEND")},
+      {"edit", true, QString(), QStringLiteral("Тема $(id) `x`"), QStringLiteral(";EDIT;SEND")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(dlg.SendByMailProgram(QStringLiteral("Альфа"), QStringLiteral(" a@x.ru "), c.Edit, c.Attachment,
+                                      QStringLiteral("Текст\nсообщения"), c.Subject))
+        << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    const auto calls = Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    const QStringList& a = calls[0];
+    ASSERT_GE(a.size(), 3);
+    EXPECT_EQ(a[0], QStringLiteral("/NOLOGO"));
+    const QString prefix = QStringLiteral("/MAILTO=a@x.ru;SUBJECT=\"%1\";TEXT=\"").arg(c.Subject);
+    ASSERT_TRUE(a[1].startsWith(prefix)) << a[1].toStdString();
+    const QString rest = a[1].mid(prefix.size());
+    const QString file = rest.left(rest.indexOf(QLatin1Char('"')));
+    EXPECT_EQ(rest.mid(file.size() + 1), c.Tail);
+    EXPECT_EQ(a[2], QStringLiteral("/EXIT"));
+    EXPECT_EQ(a.mid(3), QStringList({"<<TEXT", "Текст", "сообщения", "TEXT>>"}));
+    EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+  }
+  EXPECT_TRUE(boxes.Texts().isEmpty());
+
+  ASSERT_TRUE(dlg.SendByMailOpener(QStringLiteral("Альфа"), QStringLiteral("a@x.ru"), false, QStringLiteral("/tmp/a.pdf"),
+                                   QStringLiteral("Текст"), QStringLiteral("Тема; $(id)")));
+  auto calls = Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], QStringList({"--subject", "Тема; $(id)", "--body", "Текст", "--attach", "/tmp/a.pdf", "a@x.ru"}));
+  ASSERT_TRUE(dlg.SendByMailOpener(QString(), QStringLiteral("a@x.ru"), true, QStringLiteral("  "), QString(), QString()));
+  calls = Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], QStringList({"--subject", "", "--body", "", "a@x.ru"}));
+
+  // Refusals: an address that is not plain, a missing program, a program
+  // that cannot start, a non-zero exit.
+  for (const QString& bad : {QStringLiteral("a@x.ru;FILE=/etc/passwd"), QStringLiteral("\"a\"@x.ru"),
+                             QStringLiteral("a b@x.ru"), QStringLiteral("-a@x.ru"), QStringLiteral("ax.ru")}) {
+    EXPECT_FALSE(dlg.SendByMailProgram(QString(), bad, false, QString(), QString(), QString()));
+    EXPECT_EQ(boxes.Last(), QStringLiteral("Недопустимый адрес: %1").arg(bad));
+  }
+  EXPECT_TRUE(Calls().empty());
+  const QString stub = gPrivVar->MailProgram;
+  gPrivVar->MailProgram.clear();
+  EXPECT_FALSE(dlg.SendByMailProgram(QString(), QStringLiteral("a@x.ru"), false, QString(), QString(), QString()));
+  EXPECT_EQ(boxes.Last(), QStringLiteral("Почтовая программа не указана в настройках"));
+  gPrivVar->MailProgram = Dir.filePath(QStringLiteral("none"));
+  EXPECT_FALSE(dlg.SendByMailProgram(QString(), QStringLiteral("a@x.ru"), false, QString(), QString(), QString()));
+  EXPECT_TRUE(boxes.Last().startsWith(QStringLiteral("Ошибка при выполнении процесса: %1 /NOLOGO /MAILTO=a@x.ru;")
+                                          .arg(gPrivVar->MailProgram)))
+      << boxes.Last().toStdString();
+  gPrivVar->MailProgram = stub;
+  qputenv("MAILSTUB_EXIT", "3");
+  EXPECT_FALSE(dlg.SendByMailProgram(QString(), QStringLiteral("a@x.ru"), false, QString(), QString(), QString()));
+  EXPECT_EQ(boxes.Last(), QStringLiteral("Почтовая программа завершилась с кодом 3"));
+}
+
+// The dialog through slot 33: several recipients give an empty memo; an
+// empty subject asks first and No keeps the dialog; a subject with ";" is
+// refused before anything is sent; exit code 3 on the second of three
+// recipients keeps the dialog with its message, and "Ok" again sends to
+// the second and third only; the slot returns False after the full send.
+TEST_F(ServiceEMail, DialogSendsAndGoesOnAfterAFailure) {
+  Prm.DtCalcAge = DateToPrm(QDate(2024, 5, 1));
+  Prm.IsPrmPrsSexChecked = false;
+  Prm.PrsAgeBeg = 34;
+  Prm.PrsAgeEnd = 44;
+  qputenv("MAILSTUB_EXIT", "3");
+  qputenv("MAILSTUB_FAIL_TO", "a@x.ru");  // Альфа, the second of Аист, Альфа, Бета
+  MsgRecorder boxes;
+  std::vector<std::vector<QStringList>> rounds;
+  QStringList seen;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = gfrmPostEMailMessage;
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Почтовое сообщение"));
+    EXPECT_EQ(dlg->cmbBxRecipLst->count(), 3);
+    EXPECT_EQ(dlg->memMessage->toPlainText(), QString());
+    EXPECT_EQ(dlg->edSubject->text(), QStringLiteral("Тема сообщения"));
+    dlg->rdGrpMethod->button(1)->click();
+    dlg->memMessage->setPlainText(QStringLiteral("Приглашаем на осмотр"));
+    // An empty subject, answered No: nothing is sent.
+    dlg->edSubject->clear();
+    boxes.QueueAnswer(false);
+    dlg->btnOk->click();
+    seen << boxes.Texts();
+    boxes.Clear();
+    rounds.push_back(Calls());
+    // A subject with ";": refused before anything is sent.
+    dlg->edSubject->setText(QStringLiteral("Тема;EDIT"));
+    dlg->btnOk->click();
+    seen << Errors.Messages;
+    Errors.Messages.clear();
+    rounds.push_back(Calls());
+    dlg->edSubject->setText(QStringLiteral("Осмотр"));
+    dlg->btnOk->click();
+    seen << boxes.Texts();
+    boxes.Clear();
+    rounds.push_back(Calls());
+    EXPECT_TRUE(dlg->isVisible());
+    qunsetenv("MAILSTUB_EXIT");
+    dlg->btnOk->click();
+    rounds.push_back(Calls());
+  });
+  EXPECT_FALSE(Obj->SendPrsEMailBySex());
+  EXPECT_EQ(seen, QStringList({QStringLiteral("Не указана тема сообщения. Все равно отправить?"),
+                               QStringLiteral("Тема и имя файла не должны содержать символы \" и ;"),
+                               QStringLiteral("Почтовая программа завершилась с кодом 3")}));
+  const auto to = [](const std::vector<QStringList>& calls) {
+    QStringList out;
+    for (const auto& c : calls) out << c.value(1).section(QLatin1Char(';'), 0, 0);
+    return out;
+  };
+  ASSERT_EQ(rounds.size(), 4u);
+  EXPECT_TRUE(rounds[0].empty());
+  EXPECT_TRUE(rounds[1].empty());
+  EXPECT_EQ(to(rounds[2]), QStringList({"/MAILTO=e@x.ru", "/MAILTO=a@x.ru"}));
+  EXPECT_EQ(to(rounds[3]), QStringList({"/MAILTO=a@x.ru", "/MAILTO=b@x.ru"}));
+  EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Сообщение поставлено в очередь на отправку.")));
+  EXPECT_EQ(gfrmPostEMailMessage, nullptr);
+}
+
+// Slot 32: one recipient gives the salutation line and a full send says so;
+// a patient without a usable address gives an empty list, and "Ok" is
+// refused; slot 33 with nobody found says so. Both return False.
+TEST_F(ServiceEMail, Slots) {
+  MsgRecorder boxes;
+  Prm.PrsCd = 1;
+  QString memo;
+  QTimer::singleShot(0, [&] {
+    memo = gfrmPostEMailMessage->memMessage->toPlainText();
+    gfrmPostEMailMessage->btnOk->click();
+  });
+  EXPECT_FALSE(Obj->SendPrsEMail());
+  EXPECT_EQ(memo, QStringLiteral("Уважаемый(ая) Альфа Имя Отч, М, 01.05.1990!"));
+  EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Сообщение поставлено в очередь на отправку.")));
+  const auto calls = Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].value(0), QStringLiteral("--subject"));
+  EXPECT_EQ(calls[0].value(3), QStringLiteral("Уважаемый(ая) Альфа Имя Отч, М, 01.05.1990!"));
+
+  boxes.Clear();
+  Prm.PrsCd = 3;
+  bool stayed = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = gfrmPostEMailMessage;
+    EXPECT_EQ(dlg->cmbBxRecipLst->count(), 0);
+    dlg->btnOk->click();
+    stayed = dlg->isVisible();
+    dlg->reject();
+  });
+  EXPECT_FALSE(Obj->SendPrsEMail());
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(Errors.Messages, QStringList(QStringLiteral("Нет получателей с адресом электронной почты.")));
+  EXPECT_TRUE(boxes.Texts().isEmpty());
+
+  Prm.DtCalcAge = DateToPrm(QDate(2024, 5, 1));
+  Prm.PrsAgeBeg = 60;
+  Prm.PrsAgeEnd = 70;
+  EXPECT_FALSE(Obj->SendPrsEMailBySex());
+  EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Нет списка адресов с указанными параметрами.")));
+  EXPECT_TRUE(Calls().empty());
+}
