@@ -110,8 +110,9 @@ TDtMdEPMRTpItmVal::TDtMdEPMRTpItmVal(QObject* owner, TDtMdObj* dtMdObj, TEPMCPrm
   t->SetCachedUpdates(true);
   t->OnNewRecord = [this](TDataSet* ds) {
     Fld(ds, "EPMRTPIVT_ID")->SetValue(-1);
-    Fld(ds, "EPMRTPITM_ID")->SetValue(Prm ? QVariant(Prm->EPMRPrmId) : QVariant(FTxtItmId));
-    Fld(ds, "EPMRTPOV_ID")->SetValue(CurOptValId());
+    // The text belongs to the item and variant its rows were read for.
+    Fld(ds, "EPMRTPITM_ID")->SetValue(FTxtItmId);
+    Fld(ds, "EPMRTPOV_ID")->SetValue(VarIsClear(FTxtOvId) ? VarNull() : FTxtOvId);
   };
   for (TIBQuery* q : {IBqryEPMRTpItmVal, IBqryEPMRTpItmValEdt, IBqryEPMRTpItmValTxtEdt}) {
     q->SetDatabase(DtMdObj->Database());

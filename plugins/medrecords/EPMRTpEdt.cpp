@@ -422,6 +422,7 @@ QVariant TfrmEPMRTpEdt::CurValue(TDataSource* src, const char* field) const {
 void TfrmEPMRTpEdt::UpdateActions() {
   if (!FDm) return;
   actApply->setEnabled(FModified);
+  btnApply->setEnabled(FModified);
   const bool saved = Saved();
   const bool itms = !IsDataSetEmpty(FDm->mtEhEPMRTpItm);
   actItmInsRoot->setEnabled(saved);

@@ -107,8 +107,7 @@ TEST_F(EPMRTpEdtTest, ANewTemplateIsSavedFromItsControls) {
   EXPECT_FALSE(W->actItmInsRoot->isEnabled());
   EXPECT_FALSE(W->pgCtrl->widget(0)->isEnabled());
   EXPECT_FALSE(W->actApply->isEnabled());
-  W->btnApply->click();  // not changed: nothing happens
-  EXPECT_TRUE(Boxes.Texts().isEmpty());
+  EXPECT_FALSE(W->btnApply->isEnabled());
   W->chkProfExam->click();
   W->chkProfExam->click();
   ASSERT_TRUE(W->actApply->isEnabled());
@@ -184,8 +183,8 @@ TEST_F(EPMRTpEdtTest, ACopysTabsStayClosedUntilItsFirstSave) {
   for (QAction* a : {W->actItmInsRoot, W->actItmEdit, W->actItmDelete, W->actSpcIns, W->actOVIns})
     EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
   W->edName->setText("Осмотр (копия)");
-  W->btnApply->setEnabled(true);
-  W->actApply->setEnabled(true);
+  emit W->edName->textEdited(W->edName->text());
+  ASSERT_TRUE(W->btnApply->isEnabled());
   W->btnApply->click();
   EXPECT_EQ(Rows("SELECT COUNT(*) FROM EPMRTPITM WHERE EPMRTP_ID = 11"), QStringList{"7"}) << Said();
   EXPECT_EQ(Rows("SELECT COUNT(*) FROM MEDSPECEPMRTP WHERE EPMRTP_ID = 11"), QStringList{"0"});
