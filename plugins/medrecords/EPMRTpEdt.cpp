@@ -185,8 +185,11 @@ TfrmEPMRTpEdt::TfrmEPMRTpEdt(QWidget* owner, TEPMCPrm* prm, TDtMdObj* dtMdObj) :
 }
 
 TfrmEPMRTpEdt::~TfrmEPMRTpEdt() {
-  delete FDm;
-  FDm = nullptr;
+  // The grids observe the datasets: they go first.
+  TDtMdEPMRTpEdt* dm = FDm;
+  FDm = nullptr;  // nothing follows the lists any more
+  delete pgCtrl;
+  delete dm;
   for (TDataSource* s : {dSrcItm, dSrcSpc, dSrcOV}) delete s;
   delete FFixFieldLst;
 }

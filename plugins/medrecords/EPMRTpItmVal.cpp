@@ -223,6 +223,17 @@ TfrmEPMRTpItmVal::TfrmEPMRTpItmVal(QWidget* owner) : TFormBase(owner) {
   resize(930, 574);
 }
 
+TfrmEPMRTpItmVal::~TfrmEPMRTpItmVal() {
+  // The grids observe the datasets: they go first.
+  TDtMdEPMRTpItmVal* dm = FDm;
+  FDm = nullptr;  // nothing follows the lists any more
+  delete grdOV;
+  delete pgCtrl;
+  delete dm;
+  delete dSrcOV;
+  delete dSrcVal;
+}
+
 void TfrmEPMRTpItmVal::SetData(TEPMRTpItm* item, TEPMCPrm* prm, TReportPrm* reportPrm) {
   FItem = item;
   FPrm = prm;

@@ -43,6 +43,7 @@ class TfrmEPMRTpItmVal : public TFormBase {
   Q_OBJECT
 public:
   explicit TfrmEPMRTpItmVal(QWidget* owner = nullptr);
+  ~TfrmEPMRTpItmVal() override;
   // The item (not owned), the call block and the editor's report block.
   void SetData(TEPMRTpItm* item, TEPMCPrm* prm, TReportPrm* reportPrm);
   TDtMdEPMRTpItmVal* Dm() const { return FDm; }
