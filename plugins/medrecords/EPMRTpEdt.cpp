@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -333,6 +334,7 @@ void TfrmEPMRTpEdt::SyncGrids() {
   grdItm->Column(QStringLiteral("EPMRTPITM_NAME")).Width = 420;
   grdItm->Column(QStringLiteral("EPMRIND_ID")).Width = 80;
   grdItm->ApplyColumns();
+  TrackSelection();
   grdSpc->BindColumns(dSrcSpc, {{"MDSPC_CD_V021", "Код"}, {"MDSPC_NAME", "Наименование"}});
   grdOV->BindColumns(dSrcOV, {{"EPMRTPOV_NAME", "Наименование"}});
 }
@@ -478,6 +480,7 @@ void TfrmEPMRTpEdt::OkExecute() {
 void TfrmEPMRTpEdt::RefreshItems(int locate) {
   FDm->RefreshItems(locate, chkExpandAll->isChecked());
   grdItm->ClearSelection();
+  FSelOrder.clear();
   grdItm->SyncDataSet();
   UpdateActions();
 }
@@ -517,17 +520,42 @@ void TfrmEPMRTpEdt::ItmDeleteExecute() {
   if (DeleteEPMRTpItm(FPrm, DtMdObj)) RefreshItems(-1);
 }
 
-namespace {
-std::vector<int> tpEdtSelectedIds(TDBGridEh* grid, TDataSet* ds) {
+// The picked items in the order the user picked them.
+void TfrmEPMRTpEdt::TrackSelection() {
+  FSelOrder.clear();
+  QItemSelectionModel* sel = grdItm->selectionModel();
+  if (!sel) return;
+  connect(sel, &QItemSelectionModel::selectionChanged, this,
+          [this](const QItemSelection& picked, const QItemSelection& dropped) {
+            TDataSet* t = FDm ? FDm->mtEhEPMRTpItm : nullptr;
+            if (!t || !t->Active()) return;
+            const int idx = t->FieldByName(QStringLiteral("EPMRTPITM_ID"))->Index();
+            for (const QModelIndex& i : dropped.indexes())
+              if (i.column() == 0 && i.row() < t->RecordCount())
+                std::erase(FSelOrder, t->RowValue(i.row(), idx).toInt());
+            for (const QModelIndex& i : picked.indexes()) {
+              if (i.column() != 0 || i.row() >= t->RecordCount()) continue;
+              const int id = t->RowValue(i.row(), idx).toInt();
+              if (std::find(FSelOrder.begin(), FSelOrder.end(), id) == FSelOrder.end()) FSelOrder.push_back(id);
+            }
+          });
+}
+
+std::vector<int> TfrmEPMRTpEdt::SelectedItmIds() const {
+  TDataSet* t = FDm->mtEhEPMRTpItm;
+  std::vector<int> shown;
+  const int idx = t->FieldByName(QStringLiteral("EPMRTPITM_ID"))->Index();
+  for (int row : grdItm->SelectedRows()) shown.push_back(t->RowValue(row, idx).toInt());
   std::vector<int> ids;
-  const int idx = ds->FieldByName(QStringLiteral("EPMRTPITM_ID"))->Index();
-  for (int row : grid->SelectedRows()) ids.push_back(ds->RowValue(row, idx).toInt());
+  for (int id : FSelOrder)
+    if (std::find(shown.begin(), shown.end(), id) != shown.end()) ids.push_back(id);
+  for (int id : shown)
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
   return ids;
 }
-}  // namespace
 
 void TfrmEPMRTpEdt::ItmMoveExecute() {
-  const std::vector<int> ids = tpEdtSelectedIds(grdItm, FDm->mtEhEPMRTpItm);
+  const std::vector<int> ids = SelectedItmIds();
   if (ids.empty()) {
     FDm->MoveItems(ids, VarNull(), -1);  // the message about the selection
     return;
@@ -541,7 +569,7 @@ void TfrmEPMRTpEdt::ItmMoveExecute() {
 }
 
 void TfrmEPMRTpEdt::ItmMoveRootExecute() {
-  if (FDm->MoveItems(tpEdtSelectedIds(grdItm, FDm->mtEhEPMRTpItm), VarNull(), -1)) RefreshItems(CurItmId());
+  if (FDm->MoveItems(SelectedItmIds(), VarNull(), -1)) RefreshItems(CurItmId());
 }
 
 void TfrmEPMRTpEdt::ItmSortExecute() {

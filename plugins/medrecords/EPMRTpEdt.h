@@ -120,6 +120,8 @@ private:
   QVariant CurValue(TDataSource* src, const char* field) const;
   void RefreshItems(int locate);
   void SyncGrids();
+  void TrackSelection();
+  std::vector<int> SelectedItmIds() const;
 
   TEPMCPrm* FPrm;
   TDtMdEPMRTpEdt* FDm = nullptr;
@@ -128,6 +130,7 @@ private:
   TDataSource* dSrcItm;
   TDataSource* dSrcSpc;
   TDataSource* dSrcOV;
+  std::vector<int> FSelOrder;  // picked item keys, in picking order
   bool FModified = false;
   bool FFilling = false;
 };

@@ -69,10 +69,10 @@ protected:
     }
   }
   // Selects the grid rows of the items, in the grid's order.
-  void SelectItems(std::initializer_list<int> ids) {
+  void SelectItems(std::initializer_list<int> ids, bool fresh = true) {
     TClientDataSet* t = W->Dm()->mtEhEPMRTpItm;
     const int idx = t->FieldByName("EPMRTPITM_ID")->Index();
-    W->grdItm->ClearSelection();
+    if (fresh) W->grdItm->ClearSelection();
     for (int r = 0; r < t->RecordCount(); ++r)
       if (std::find(ids.begin(), ids.end(), t->RowValue(r, idx).toInt()) != ids.end())
         W->grdItm->selectionModel()->select(W->grdItm->model()->index(r, 0),
@@ -247,13 +247,16 @@ TEST_F(EPMRTpEdtTest, TheItemTabAddsMovesOrdersAndDeletes) {
                  "(501, 503) ORDER BY 1"),
             (QStringList{"501,510,1,1", "503,501,2,1"}))
       << Said();
-  // 502 to the root, after every root.
+  // 503 and then 502 to the root, after every root, in the order they were picked.
   ASSERT_TRUE(W->Dm()->mtEhEPMRTpItm->Locate("EPMRTPITM_ID", 502));
   EXPECT_TRUE(W->actItmMoveRoot->isEnabled());
-  SelectItems({502});
+  SelectItems({503});
+  SelectItems({502}, false);
   W->actItmMoveRoot->trigger();
-  EXPECT_EQ(Rows("SELECT EPMRTPITM_ID_PAR, EPMRTPITM_LEV, EPMRTPITM_N_REC FROM EPMRTPITM WHERE EPMRTPITM_ID = 502"),
-            QStringList{"NULL,0,6"});
+  EXPECT_EQ(Rows("SELECT EPMRTPITM_ID, EPMRTPITM_ID_PAR, EPMRTPITM_LEV, EPMRTPITM_N_REC FROM EPMRTPITM WHERE EPMRTPITM_ID "
+                 "IN (502, 503) ORDER BY 4"),
+            (QStringList{"503,NULL,0,6", "502,NULL,0,7"}))
+      << Said();
   // Delete after the question, by the display name.
   ASSERT_TRUE(W->Dm()->mtEhEPMRTpItm->Locate("EPMRTPITM_ID", 511));
   Boxes.Clear();
