@@ -1,6 +1,9 @@
 #include "DMEPMRTpEdt.h"
 
+#include <QTreeWidget>
+
 #include "AppHandlers.h"
+#include "ClientDataSet.h"
 #include "AppProc.h"
 #include "AppProcList.h"
 #include "AppType.h"
@@ -92,9 +95,16 @@ TDtMdEPMRTpEdt::TDtMdEPMRTpEdt(QObject* owner, TDtMdObj* dtMdObj, TEPMRTpFixFiel
   IBqryEPMRTpItm->AddField(QStringLiteral("EPMRTPITM_N_REC"), ftSmallint);
   IBqryEPMRTpItm->AddField(QStringLiteral("EPMRIND_ID"), ftInteger);
   IBqryEPMRTpItm->AddField(QStringLiteral("EPMRINDTP_ID"), ftSmallint);
-  IBqryEPMRTpItm->AddField(QStringLiteral("C_EPMRINDTP_NAME"), ftString, 64, fkCalculated);
   IBqryEPMRTpItm->SetReadOnly(true);
-  IBqryEPMRTpItm->OnCalcFields = [this](TDataSet* ds) {
+  mtEhEPMRTpItm = new TClientDataSet(QStringLiteral("mtEhEPMRTpItm"), this);
+  for (int i = 0; i < IBqryEPMRTpItm->FieldCount(); ++i) {
+    TField* f = IBqryEPMRTpItm->Field(i);
+    mtEhEPMRTpItm->AddField(f->FieldName(), f->DataType(), f->Size());
+  }
+  mtEhEPMRTpItm->AddField(QStringLiteral("C_EPMRINDTP_NAME"), ftString, 64, fkCalculated);
+  mtEhEPMRTpItm->SetTreeFields(QStringLiteral("EPMRTPITM_ID"), QStringLiteral("EPMRTPITM_ID_PAR"));
+  mtEhEPMRTpItm->SetReadOnly(true);
+  mtEhEPMRTpItm->OnCalcFields = [this](TDataSet* ds) {
     ds->FieldByName(QStringLiteral("C_EPMRINDTP_NAME"))
         ->SetAsString(KindName(ds->FieldValue(QStringLiteral("EPMRINDTP_ID"))).left(64));
   };
@@ -118,6 +128,7 @@ TDtMdEPMRTpEdt::TDtMdEPMRTpEdt(QObject* owner, TDtMdObj* dtMdObj, TEPMRTpFixFiel
 
 TDtMdEPMRTpEdt::~TDtMdEPMRTpEdt() {
   for (TIBQuery* q : {IBqryEPMRTpEdt, IBqryEPMRTpItm, IBqryEPMRTpOptVal, IBqryEPMRTpMdSpc}) q->Close();
+  mtEhEPMRTpItm->Close();
   delete EPMRTp;
   delete EPMRIndTpLst;
 }
@@ -184,25 +195,76 @@ bool TDtMdEPMRTpEdt::Open(int srcId, int dstId) {
   }
 }
 
-void TDtMdEPMRTpEdt::RefreshItems(int itemId) {
+int TDtMdEPMRTpEdt::TemplateId() const { return EPMRTp->Id() == -1 ? DstId : EPMRTp->Id(); }
+
+void TDtMdEPMRTpEdt::RefreshItems(int itemId, bool expanded) {
   TIBQuery* q = IBqryEPMRTpItm;
   q->Close();
-  q->ParamByName(QStringLiteral("EPMRTP_ID")).SetAsInteger(EPMRTp->Id() == -1 ? DstId : EPMRTp->Id());
+  q->ParamByName(QStringLiteral("EPMRTP_ID")).SetAsInteger(TemplateId());
   q->Open();
-  if (itemId != -1) q->Locate(QStringLiteral("EPMRTPITM_ID"), itemId);
+  TClientDataSet* mt = mtEhEPMRTpItm;
+  if (mt->Active()) mt->Close();
+  mt->CreateDataSet();
+  mt->LoadFromDataSet(q);
+  q->Close();
+  mt->SetDefaultNodeExpanded(expanded);
+  mt->Last();
+  mt->First();
+  if (itemId != -1) mt->Locate(QStringLiteral("EPMRTPITM_ID"), itemId);
+}
+
+void TDtMdEPMRTpEdt::FillMoveNodes(QTreeWidget* tree, QTreeWidgetItem* node) {
+  if (node) {
+    for (QTreeWidgetItem* child : node->takeChildren()) {
+      delete TreeNodeData(child);
+      delete child;
+    }
+  } else {
+    ClearTreeView(tree);
+  }
+  const auto* data = node ? static_cast<const TNodeData*>(TreeNodeData(node)) : nullptr;
+  TSqlParams p = {{"EPMRTP_ID", TemplateId()}};
+  if (data) p.push_back({"PAR", data->Id});
+  struct TMoveNode {
+    int Id;
+    int Lev;
+    QString Name;
+    bool HasChildren;
+  };
+  std::vector<TMoveNode> nodes;
+  TIBSQL* s = DtMdObj->RunShared(
+      QStringLiteral("SELECT I.EPMRTPITM_ID, I.EPMRTPITM_LEV, SUBSTRING(IIF(I.EPMRIND_ID IS NULL, I.EPMRTPITM_NAME, "
+                     "E.EPMRIND_NAME) FROM 1 FOR 80) AS C_NAME, (SELECT COUNT(*) FROM EPMRTPITM C WHERE "
+                     "C.EPMRTPITM_ID_PAR = I.EPMRTPITM_ID) FROM EPMRTPITM I LEFT OUTER JOIN EPMRIND E ON (E.EPMRIND_ID "
+                     "= I.EPMRIND_ID) WHERE I.EPMRTP_ID = :EPMRTP_ID AND I.EPMRTPITM_ID_PAR %1 ORDER BY 3")
+          .arg(data ? QStringLiteral("= :PAR") : QStringLiteral("IS NULL")),
+      p, false);
+  for (; !s->Eof(); s->Next())
+    nodes.push_back({s->Fields(0).AsInteger(), s->Fields(1).AsInteger(), s->Fields(2).AsString(), s->Fields(3).AsInteger() > 0});
+  s->Close();
+  for (const TMoveNode& n : nodes) {
+    auto* item = node ? new QTreeWidgetItem(node) : new QTreeWidgetItem(tree);
+    item->setText(0, n.Name);
+    auto* d = new TNodeData();
+    d->Id = n.Id;
+    d->ParentId = data ? QVariant(data->Id) : VarNull();
+    d->Level = std::int16_t(n.Lev);
+    SetTreeNodeData(item, d);
+    item->setChildIndicatorPolicy(n.HasChildren ? QTreeWidgetItem::ShowIndicator : QTreeWidgetItem::DontShowIndicator);
+  }
 }
 
 void TDtMdEPMRTpEdt::RefreshOptVals() {
   TIBQuery* q = IBqryEPMRTpOptVal;
   q->Close();
-  q->ParamByName(QStringLiteral("EPMRTP_ID")).SetAsInteger(EPMRTp->Id() == -1 ? DstId : EPMRTp->Id());
+  q->ParamByName(QStringLiteral("EPMRTP_ID")).SetAsInteger(TemplateId());
   q->Open();
 }
 
 void TDtMdEPMRTpEdt::RefreshMdSpcs() {
   TIBQuery* q = IBqryEPMRTpMdSpc;
   q->Close();
-  q->ParamByName(QStringLiteral("EPMRTP_ID")).SetAsInteger(EPMRTp->Id() == -1 ? DstId : EPMRTp->Id());
+  q->ParamByName(QStringLiteral("EPMRTP_ID")).SetAsInteger(TemplateId());
   q->Open();
 }
 

@@ -10,6 +10,9 @@
 #include <QVariant>
 #include <vector>
 
+class QTreeWidget;
+class QTreeWidgetItem;
+class TClientDataSet;
 class TDtMdObj;
 class TDtMdQry;
 class TEPMRTp;
@@ -59,8 +62,14 @@ public:
   // Every row of an unused template, its specialities with it.
   bool DeleteTemplate(int tpId);
 
-  // Re-reads the item list and locates the item (when not -1).
-  void RefreshItems(int itemId);
+  // Re-reads the item tree (every node expanded, or collapsed) and locates
+  // the item (when not -1).
+  void RefreshItems(int itemId, bool expanded = true);
+  // The nodes of the move target tree: the template's root items (node
+  // null) or the node's children, by display name, each with key and level.
+  void FillMoveNodes(QTreeWidget* tree, QTreeWidgetItem* node);
+  // The key of the edited template, -1 until it has one.
+  int TemplateId() const;
   void RefreshOptVals();
   void RefreshMdSpcs();
 
@@ -72,7 +81,8 @@ public:
   int SrcId = -1;
   int DstId = -1;
   TIBQuery* IBqryEPMRTpEdt;
-  TIBQuery* IBqryEPMRTpItm;
+  TIBQuery* IBqryEPMRTpItm;  // reads the tree table
+  TClientDataSet* mtEhEPMRTpItm;
   TIBQuery* IBqryEPMRTpOptVal;
   TIBQuery* IBqryEPMRTpMdSpc;
 

@@ -4,8 +4,17 @@
 #include <climits>
 #include <vector>
 
+#include "AppHandlers.h"
 #include "AppProc.h"
+#include "ClientDataSet.h"
 #include "DMObj.h"
+#include "DMQry.h"
+#include "DTools2DataSet.h"
+#include "DTools2Err.h"
+#include "DTools2Qry.h"
+#include "FieldAccess.h"
+#include "IBQuery.h"
+#include "PlugInPrm.h"
 #include "DTools2Msg.h"
 #include "Exceptions.h"
 #include "IBSQL.h"
@@ -28,8 +37,296 @@ bool itmValInWrite(TDtMdObj* db, QObject* sender, const std::function<void()>& w
 }
 }  // namespace
 
-TDtMdEPMRTpItmVal::TDtMdEPMRTpItmVal(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), DtMdObj(dtMdObj) {
+TDtMdEPMRTpItmVal::TDtMdEPMRTpItmVal(QObject* owner, TDtMdObj* dtMdObj, TEPMCPrm* prm)
+    : QObject(owner), DtMdObj(dtMdObj), Prm(prm) {
   setObjectName(QStringLiteral("DtMdEPMRTpItmVal"));
+  Qry = new TDtMdQry(this, DtMdObj);
+  clDSEPMRTpOptVal = new TClientDataSet(QStringLiteral("clDSEPMRTpOptVal"), this);
+  clDSEPMRTpOptVal->FieldDefs.Add(QStringLiteral("EPMRTPOV_ID"), ftInteger);
+  clDSEPMRTpOptVal->FieldDefs.Add(QStringLiteral("EPMRTPOV_NAME"), ftString, 80);
+  clDSEPMRTpOptVal->SetCp1251Order(true);
+
+  const QString valCols = QStringLiteral(
+      "EPMRTPITM_ID, EPMRTPIV_DEFLT, EPMRTPIV_ID, EPMRTPIV_ID_PAR, EPMRTPIV_LEV, EPMRTPIV_NAME, EPMRTPIV_N_REC, EPMRTPOV_ID");
+  IBqryEPMRTpItmVal = new TIBQuery(this);
+  IBqryEPMRTpItmVal->SetName(QStringLiteral("IBqryEPMRTpItmVal"));
+  IBqryEPMRTpItmVal->SetReadOnly(true);
+  IBqryEPMRTpItmVal->SetSQL(QStringLiteral("SELECT %1 FROM EPMRTPITMVAL WHERE EPMRTPITM_ID = :EPMRTPITM_ID AND EPMRTPOV_ID IS "
+                                           "NOT DISTINCT FROM :EPMRTPOV_ID ORDER BY EPMRTPIV_N_REC")
+                                .arg(valCols));
+  mtEhEPMRTpItmVal = new TClientDataSet(QStringLiteral("mtEhEPMRTpItmVal"), this);
+  TClientDataSet* mt = mtEhEPMRTpItmVal;
+  mt->FieldDefs.Add(QStringLiteral("EPMRTPITM_ID"), ftInteger);
+  mt->FieldDefs.Add(QStringLiteral("EPMRTPIV_DEFLT"), ftSmallint);
+  mt->FieldDefs.Add(QStringLiteral("EPMRTPIV_ID"), ftInteger);
+  mt->FieldDefs.Add(QStringLiteral("EPMRTPIV_ID_PAR"), ftInteger);
+  mt->FieldDefs.Add(QStringLiteral("EPMRTPIV_LEV"), ftSmallint);
+  mt->FieldDefs.Add(QStringLiteral("EPMRTPIV_NAME"), ftString, 80);
+  mt->FieldDefs.Add(QStringLiteral("EPMRTPIV_N_REC"), ftSmallint);
+  mt->FieldDefs.Add(QStringLiteral("EPMRTPOV_ID"), ftInteger);
+  mt->SetTreeFields(QStringLiteral("EPMRTPIV_ID"), QStringLiteral("EPMRTPIV_ID_PAR"));
+
+  TIBQuery* e = IBqryEPMRTpItmValEdt = new TIBQuery(this);
+  e->SetName(QStringLiteral("IBqryEPMRTpItmValEdt"));
+  e->SetSQL(QStringLiteral("SELECT %1 FROM EPMRTPITMVAL WHERE EPMRTPIV_ID = :EPMRTPIV_ID").arg(valCols));
+  e->AddField(QStringLiteral("EPMRTPITM_ID"), ftInteger);
+  e->AddField(QStringLiteral("EPMRTPIV_DEFLT"), ftSmallint)->SetRequired(true);
+  e->AddField(QStringLiteral("EPMRTPIV_ID"), ftInteger);
+  e->AddField(QStringLiteral("EPMRTPIV_ID_PAR"), ftInteger);
+  e->AddField(QStringLiteral("EPMRTPIV_LEV"), ftSmallint);
+  e->AddField(QStringLiteral("EPMRTPIV_NAME"), ftString, 80)->SetRequired(true);
+  e->AddField(QStringLiteral("EPMRTPIV_N_REC"), ftSmallint);
+  e->AddField(QStringLiteral("EPMRTPOV_ID"), ftInteger);
+  IBupdEPMRTpItmValEdt = new TIBUpdateSQL(this);
+  UpdateSqlSetStatements(IBupdEPMRTpItmValEdt, QStringLiteral("EPMRTPITMVAL"),
+                         valCols.split(QStringLiteral(", ")), {QStringLiteral("EPMRTPIV_ID")});
+  e->SetUpdateObject(IBupdEPMRTpItmValEdt);
+  e->SetCachedUpdates(true);
+  e->OnNewRecord = [this](TDataSet* ds) {
+    Fld(ds, "EPMRTPIV_ID")->SetValue(-1);
+    if (Prm) {
+      const QVariant par = Prm->EPMRTpItmValParent.Get();
+      Fld(ds, "EPMRTPIV_ID_PAR")->SetValue(VarIsClear(par) ? VarNull() : par);
+      Fld(ds, "EPMRTPIV_LEV")->SetValue(Prm->EPMRTpItmValKnd);
+      Fld(ds, "EPMRTPITM_ID")->SetValue(Prm->EPMRPrmId);
+    }
+    Fld(ds, "EPMRTPOV_ID")->SetValue(CurOptValId());
+    Fld(ds, "EPMRTPIV_DEFLT")->SetValue(0);
+  };
+
+  TIBQuery* t = IBqryEPMRTpItmValTxtEdt = new TIBQuery(this);
+  t->SetName(QStringLiteral("IBqryEPMRTpItmValTxtEdt"));
+  t->SetSQL(QStringLiteral("SELECT EPMRTPIVT_ID, EPMRTPITM_ID, EPMRTPOV_ID, EPMRTPIVT_TXT FROM EPMRTPITMVALTXT WHERE "
+                           "EPMRTPITM_ID = :EPMRTPITM_ID AND EPMRTPOV_ID IS NOT DISTINCT FROM :EPMRTPOV_ID ORDER BY "
+                           "EPMRTPIVT_ID"));
+  t->AddField(QStringLiteral("EPMRTPIVT_ID"), ftInteger);
+  t->AddField(QStringLiteral("EPMRTPITM_ID"), ftInteger);
+  t->AddField(QStringLiteral("EPMRTPOV_ID"), ftInteger);
+  t->AddField(QStringLiteral("EPMRTPIVT_TXT"), ftString, 4096);
+  IBupdEPMRTpItmValTxtEdt = new TIBUpdateSQL(this);
+  UpdateSqlSetStatements(IBupdEPMRTpItmValTxtEdt, QStringLiteral("EPMRTPITMVALTXT"),
+                         {"EPMRTPIVT_ID", "EPMRTPITM_ID", "EPMRTPOV_ID", "EPMRTPIVT_TXT"}, {QStringLiteral("EPMRTPIVT_ID")});
+  t->SetUpdateObject(IBupdEPMRTpItmValTxtEdt);
+  t->SetCachedUpdates(true);
+  t->OnNewRecord = [this](TDataSet* ds) {
+    Fld(ds, "EPMRTPIVT_ID")->SetValue(-1);
+    // The text belongs to the item and variant its rows were read for.
+    Fld(ds, "EPMRTPITM_ID")->SetValue(FTxtItmId);
+    Fld(ds, "EPMRTPOV_ID")->SetValue(VarIsClear(FTxtOvId) ? VarNull() : FTxtOvId);
+  };
+  for (TIBQuery* q : {IBqryEPMRTpItmVal, IBqryEPMRTpItmValEdt, IBqryEPMRTpItmValTxtEdt}) {
+    q->SetDatabase(DtMdObj->Database());
+    q->SetTransaction(DtMdObj->IBTrRead());
+  }
+  UpdateSqlSetTransaction(IBupdEPMRTpItmValEdt, DtMdObj->IBTrWrite());
+  UpdateSqlSetTransaction(IBupdEPMRTpItmValTxtEdt, DtMdObj->IBTrWrite());
+}
+
+TDtMdEPMRTpItmVal::~TDtMdEPMRTpItmVal() {
+  for (TIBQuery* q : {IBqryEPMRTpItmVal, IBqryEPMRTpItmValEdt, IBqryEPMRTpItmValTxtEdt}) q->Close();
+}
+
+bool TDtMdEPMRTpItmVal::FillOptValLst(int tpId) {
+  try {
+    TClientDataSet* c = clDSEPMRTpOptVal;
+    c->Close();
+    c->SetReadOnly(false);
+    c->SetIndexFieldNames(QStringLiteral("EPMRTPOV_NAME"));
+    c->CreateDataSet();
+    const auto add = [c](const QVariant& id, const QVariant& name) {
+      c->Append();
+      c->FieldByName(QStringLiteral("EPMRTPOV_ID"))->SetValue(id);
+      c->FieldByName(QStringLiteral("EPMRTPOV_NAME"))->SetValue(name);
+      c->Post();
+    };
+    add(VarNull(), QStringLiteral("< не задано >"));
+    TIBSQL* q = DtMdObj->RunShared(
+        QStringLiteral("SELECT EPMRTPOV_ID, EPMRTPOV_NAME FROM EPMRTPOPTVAL WHERE EPMRTP_ID = :ID ORDER BY EPMRTPOV_NAME"),
+        {{"ID", tpId}}, false);
+    for (; !q->Eof(); q->Next()) add(q->Fields(0).AsVariant(), q->Fields(1).AsVariant());
+    q->Close();
+    c->SetReadOnly(true);
+    c->First();
+    return true;
+  } catch (const std::exception& e) {
+    ShowErrorMsg(QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+QVariant TDtMdEPMRTpItmVal::CurOptValId() const {
+  TClientDataSet* c = clDSEPMRTpOptVal;
+  if (!c->Active() || c->IsEmpty()) return VarNull();
+  const QVariant v = c->FieldByName(QStringLiteral("EPMRTPOV_ID"))->Value();
+  return VarIsClear(v) ? VarNull() : v;
+}
+
+bool TDtMdEPMRTpItmVal::RefreshVals(int locateId, int itmId, const QVariant& ovId) {
+  try {
+    TIBQuery* q = IBqryEPMRTpItmVal;
+    q->Close();
+    q->ParamByName(QStringLiteral("EPMRTPITM_ID")).SetAsInteger(itmId);
+    q->ParamByName(QStringLiteral("EPMRTPOV_ID")).SetAsVariant(VarIsClear(ovId) ? VarNull() : ovId);
+    q->Open();
+    TClientDataSet* mt = mtEhEPMRTpItmVal;
+    mt->Close();
+    mt->SetReadOnly(false);
+    mt->CreateDataSet();
+    mt->LoadFromDataSet(q);
+    q->Close();
+    mt->SetReadOnly(true);
+    mt->FullExpand();
+    mt->Last();
+    mt->First();
+    if (locateId != -1) mt->Locate(QStringLiteral("EPMRTPIV_ID"), locateId);
+    return true;
+  } catch (const std::exception& e) {
+    ShowErrorMsg(QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+bool TDtMdEPMRTpItmVal::OpenTxt(int itmId, const QVariant& ovId) {
+  try {
+    FTxtItmId = itmId;
+    FTxtOvId = ovId;
+    TIBQuery* t = IBqryEPMRTpItmValTxtEdt;
+    t->Close();
+    t->ParamByName(QStringLiteral("EPMRTPITM_ID")).SetAsInteger(itmId);
+    t->ParamByName(QStringLiteral("EPMRTPOV_ID")).SetAsVariant(VarIsClear(ovId) ? VarNull() : ovId);
+    t->Open();
+    return true;
+  } catch (const std::exception& e) {
+    ShowErrorMsg(QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+QString TDtMdEPMRTpItmVal::CurTxt() const {
+  TIBQuery* t = IBqryEPMRTpItmValTxtEdt;
+  if (!t->Active() || t->IsEmpty()) return QString();
+  return t->FieldByName(QStringLiteral("EPMRTPIVT_TXT"))->AsString();
+}
+
+void TDtMdEPMRTpItmVal::SetTxt(const QString& text) {
+  TIBQuery* t = IBqryEPMRTpItmValTxtEdt;
+  if (!t->Active()) return;
+  if (text.isEmpty()) {
+    if (t->State() == dsInsert) t->Cancel();
+    else if (!t->IsEmpty()) t->Delete();
+    return;
+  }
+  if (t->State() == dsBrowse) {
+    if (t->IsEmpty()) t->Append();
+    else t->Edit();
+  }
+  t->FieldByName(QStringLiteral("EPMRTPIVT_TXT"))->SetValue(text);
+}
+
+bool TDtMdEPMRTpItmVal::OpenVal(int ivId) {
+  try {
+    TIBQuery* e = IBqryEPMRTpItmValEdt;
+    e->Close();
+    e->ParamByName(QStringLiteral("EPMRTPIV_ID")).SetAsInteger(ivId);
+    e->Open();
+    if (ivId == -1) e->Append();
+    else if (e->IsEmpty()) throw Exception(QStringLiteral("Значение с Id: %1 не найдено!").arg(ivId));
+    return true;
+  } catch (const std::exception& e) {
+    ShowErrorMsg(QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+bool TDtMdEPMRTpItmVal::SaveVal() {
+  TIBQuery* e = IBqryEPMRTpItmValEdt;
+  try {
+    if (Fld(e, "EPMRTPIV_NAME")->IsNull() || Txt(e, "EPMRTPIV_NAME").isEmpty()) {
+      ShowErrorMsg(QStringLiteral("Не указано значение поля '%1'").arg(QStringLiteral("Значение")));
+      return false;
+    }
+    if (e->State() == dsInsert) {
+      const QVariant id =
+          QryGetValue(Qry->IBqryRead1(), QStringLiteral("SELECT GEN_ID(GEN_EPMRTPIV_ID, 1) FROM RDB$DATABASE"), 0);
+      Fld(e, "EPMRTPIV_ID")->SetValue(id);
+      if (Prm) Prm->EPMRTpItmValId = id.toInt();
+      // After every value of the item under the same parent, whatever its variant.
+      const QVariant par = Val(e, "EPMRTPIV_ID_PAR");
+      TSqlParams p = {{"ITM", Val(e, "EPMRTPITM_ID")}, {"PAR", VarIsClear(par) ? VarNull() : par}};
+      TIBSQL* q = DtMdObj->RunShared(QStringLiteral("SELECT MAX(EPMRTPIV_N_REC) FROM EPMRTPITMVAL WHERE EPMRTPITM_ID = :ITM "
+                                                    "AND EPMRTPIV_ID_PAR IS NOT DISTINCT FROM :PAR"),
+                                     p, false);
+      const int n = VarToIntDef(q->Fields(0).AsVariant(), 0);
+      q->Close();
+      Fld(e, "EPMRTPIV_N_REC")->SetValue(n + 1);
+    }
+  } catch (const std::exception& ex) {
+    ShowErrorMsg(QString::fromUtf8(ex.what()));
+    return false;
+  }
+  return PostAndApplyUpdates(DtMdObj->IBTrWrite(), e);
+}
+
+bool TDtMdEPMRTpItmVal::SaveTxt() {
+  TIBQuery* t = IBqryEPMRTpItmValTxtEdt;
+  if (!t->Active()) return true;
+  try {
+    if (t->State() == dsInsert)
+      Fld(t, "EPMRTPIVT_ID")
+          ->SetValue(QryGetValue(Qry->IBqryRead1(), QStringLiteral("SELECT GEN_ID(GEN_EPMRTPIVT_ID, 1) FROM RDB$DATABASE"), 0));
+  } catch (const std::exception& ex) {
+    ShowErrorMsg(QString::fromUtf8(ex.what()));
+    return false;
+  }
+  return PostAndApplyUpdates(DtMdObj->IBTrWrite(), t);
+}
+
+bool TDtMdEPMRTpItmVal::DeleteVal(int ivId) {
+  if (!OpenVal(ivId)) return false;
+  TIBQuery* e = IBqryEPMRTpItmValEdt;
+  if (e->IsEmpty()) return false;
+  try {
+    e->Delete();
+  } catch (const std::exception& ex) {
+    ShowErrorMsg(QString::fromUtf8(ex.what()));
+    return false;
+  }
+  return PostAndApplyUpdates(DtMdObj->IBTrWrite(), e);
+}
+
+std::vector<TDtMdEPMRTpItmVal::TValSibling> TDtMdEPMRTpItmVal::GetValSiblings() {
+  std::vector<TValSibling> out;
+  TClientDataSet* mt = mtEhEPMRTpItmVal;
+  if (!mt->Active() || mt->IsEmpty()) return out;
+  const QVariant par = Val(mt, "EPMRTPIV_ID_PAR");
+  const QVariant ov = Val(mt, "EPMRTPOV_ID");
+  TIBSQL* q = DtMdObj->RunShared(
+      QStringLiteral("SELECT EPMRTPIV_ID, EPMRTPIV_N_REC, EPMRTPIV_NAME FROM EPMRTPITMVAL WHERE EPMRTPITM_ID = :ITM AND "
+                     "EPMRTPIV_ID_PAR IS NOT DISTINCT FROM :PAR AND EPMRTPIV_LEV = :LEV AND EPMRTPOV_ID IS NOT DISTINCT "
+                     "FROM :OV ORDER BY EPMRTPIV_N_REC"),
+      {{"ITM", Val(mt, "EPMRTPITM_ID")},
+       {"PAR", VarIsClear(par) ? VarNull() : par},
+       {"LEV", Val(mt, "EPMRTPIV_LEV")},
+       {"OV", VarIsClear(ov) ? VarNull() : ov}},
+      false);
+  for (; !q->Eof(); q->Next()) out.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsInteger(), q->Fields(2).AsString()});
+  q->Close();
+  return out;
+}
+
+bool TDtMdEPMRTpItmVal::RenumberVals(const std::vector<TValSibling>& order) {
+  return itmValInWrite(DtMdObj, this, [&] {
+    for (size_t i = 0; i < order.size(); ++i)
+      DtMdObj
+          ->RunShared(QStringLiteral("UPDATE EPMRTPITMVAL SET EPMRTPIV_N_REC = :N_REC WHERE EPMRTPIV_ID = :ID AND "
+                                     "EPMRTPIV_N_REC = :OLD"),
+                      {{"N_REC", -int(i + 1)}, {"ID", order[i].Id}, {"OLD", order[i].NRec}}, true)
+          ->Close();
+    DtMdObj
+        ->RunShared(QStringLiteral("UPDATE EPMRTPITMVAL SET EPMRTPIV_N_REC = -EPMRTPIV_N_REC WHERE EPMRTPIV_N_REC < 0"), {},
+                    true)
+        ->Close();
+  });
 }
 
 bool TDtMdEPMRTpItmVal::CheckValueItem(const TEPMRTpItm& item) {

@@ -1455,3 +1455,36 @@ TEST_F(SchemaTest, TemplateValuesGoWithTheirItemAndVariant) {
   Exec("DELETE FROM EPMRTP WHERE EPMRTP_ID = 5");
   EXPECT_EQ(Value("SELECT COUNT(*) FROM MEDSPECEPMRTP").toInt(), 0);
 }
+
+// The details of a medical record are keyed by the record and go with it;
+// the record keeps its notes, diagnosis text, bands and file.
+TEST_F(SchemaTest, RecordDetailsAreKeyedAndGoWithTheirRecord) {
+  const std::pair<const char*, const char*> keys[] = {
+      {"EPMRFIXFIELD", "EPMR_ID,EPMRTPFXFLD_ID"}, {"EPMRINDVAL", "EPMR_ID,EPMRTPITM_ID"},
+      {"EPMRINDVALSET", "EPMR_ID,EPMRTPITM_ID,EPMRTPIV_ID"}, {"EPMRNPR", "EPMR_ID,PKZNPR_ID"},
+      {"EPMRNPR46", "EPMR_ID,EPMRNPR46_N_REC"},
+  };
+  for (const auto& [table, fields] : keys)
+    EXPECT_EQ(Value(QStringLiteral("SELECT LIST(TRIM(S.RDB$FIELD_NAME), ',') FROM (SELECT S.RDB$FIELD_NAME FROM "
+                                   "RDB$RELATION_CONSTRAINTS C INNER JOIN RDB$INDEX_SEGMENTS S ON (S.RDB$INDEX_NAME = "
+                                   "C.RDB$INDEX_NAME) WHERE C.RDB$RELATION_NAME = '%1' AND C.RDB$CONSTRAINT_TYPE = "
+                                   "'PRIMARY KEY' ORDER BY S.RDB$FIELD_POSITION) S")
+                        .arg(table))
+                  .toString(),
+              QString::fromLatin1(fields))
+        << table;
+  Exec("INSERT INTO EPMR (EPMR_ID, EPMR_NOTES, EPMR_DGNS, HEIGHTAGE_ID, BMIAGE_SDS, EPMRTPOV_ID) VALUES (1, 'Жалоб ''нет''', "
+       "'K09.1', 3, 1.25, 7)");
+  Exec("INSERT INTO EPMRFIXFIELD (EPMR_ID, EPMRTPFXFLD_ID, EPMRFXFLD_VAL) VALUES (1, 2, 0.4)");
+  EXPECT_ANY_THROW(Exec("INSERT INTO EPMRFIXFIELD (EPMR_ID, EPMRTPFXFLD_ID, EPMRFXFLD_VAL) VALUES (1, 2, 5)"));
+  Exec("INSERT INTO EPMRINDVAL (EPMR_ID, EPMRTPITM_ID, EPMRINDV_TXT, EPMRINDV_NUM) VALUES (1, 10, 'Текст', 36.6)");
+  Exec("INSERT INTO EPMRINDVALSET (EPMR_ID, EPMRTPITM_ID, EPMRTPIV_ID) VALUES (1, 10, 20)");
+  Exec("INSERT INTO EPMRNPR (EPMR_ID, PKZNPR_ID) VALUES (1, 5)");
+  Exec("INSERT INTO EPMRNPR46 (EPMR_ID, EPMRNPR46_N_REC, PKZNPR46GR_CD) VALUES (1, 1, 2)");
+  EXPECT_ANY_THROW(Exec("INSERT INTO EPMRNPR (EPMR_ID, PKZNPR_ID) VALUES (999, 5)"));
+  EXPECT_EQ(Value("SELECT EPMRFXFLD_VAL FROM EPMRFIXFIELD").toDouble(), 0.4);
+  EXPECT_EQ(Value("SELECT EPMR_NOTES FROM EPMR").toString(), "Жалоб 'нет'");
+  Exec("DELETE FROM EPMR WHERE EPMR_ID = 1");
+  for (const auto& [table, fields] : keys)
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 0) << table;
+}

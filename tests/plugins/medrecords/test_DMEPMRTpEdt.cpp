@@ -1,6 +1,7 @@
 // The template editor's data on a fresh database: opening, saving with the
 // header rules, copying at the first save, moving and ordering items, and
 // deleting a template unless records use it.
+#include "ClientDataSet.h"
 #include "DMEPMRTpEdt.h"
 #include "DMEPMRTpItmEdt.h"
 #include "DMEPMRTpItmVal.h"
@@ -76,11 +77,11 @@ TEST_F(DMEPMRTpEdtTest, OpensNewEditedAndUnknownTemplates) {
   ASSERT_TRUE(Dm->Open(-1, -1));
   EXPECT_EQ(Dm->IBqryEPMRTpEdt->State(), dsInsert);
   EXPECT_EQ(Dm->IBqryEPMRTpEdt->FieldByName("EPMRTP_PROF_EXAM")->AsInteger(), 0);
-  EXPECT_TRUE(Dm->IBqryEPMRTpItm->IsEmpty());
+  EXPECT_TRUE(Dm->mtEhEPMRTpItm->IsEmpty());
   ASSERT_TRUE(Dm->Open(1, 1));
   EXPECT_EQ(Dm->EPMRTp->Name(), "Осмотр");
   EXPECT_EQ(Dm->EPMRTp->GrpId(), 3);
-  EXPECT_EQ(Dm->IBqryEPMRTpItm->RecordCount(), 7);
+  EXPECT_EQ(Dm->mtEhEPMRTpItm->RecordCount(), 7);
   EXPECT_EQ(Dm->IBqryEPMRTpOptVal->RecordCount(), 2);
   EXPECT_EQ(Dm->IBqryEPMRTpMdSpc->FieldByName("MDSPC_CD_V021")->AsInteger(), 27);
   EXPECT_TRUE(static_cast<TEPMRTpFixField*>(Cat.GetItem(0))->Checked());
@@ -134,13 +135,13 @@ TEST_F(DMEPMRTpEdtTest, HeaderRulesAndSave) {
 TEST_F(DMEPMRTpEdtTest, ACopyTakesTheSourcesContentAtItsFirstSave) {
   ASSERT_TRUE(Dm->Open(1, -1));
   EXPECT_EQ(Dm->EPMRTp->Name(), "Осмотр");
-  EXPECT_TRUE(Dm->IBqryEPMRTpItm->IsEmpty());
+  EXPECT_TRUE(Dm->mtEhEPMRTpItm->IsEmpty());
   EXPECT_TRUE(Dm->IBqryEPMRTpOptVal->IsEmpty());
   EXPECT_TRUE(Dm->IBqryEPMRTpMdSpc->IsEmpty());
   Dm->StoreHeader("Копия", 3, QDate(2024, 2, 1), QVariant(), false, Checked({1, 2}));
   ASSERT_TRUE(Dm->Save()) << Said();
   const int id = Dm->EPMRTp->Id();
-  EXPECT_EQ(Dm->IBqryEPMRTpItm->RecordCount(), 7);
+  EXPECT_EQ(Dm->mtEhEPMRTpItm->RecordCount(), 7);
   const QString tree = QStringLiteral(
       "SELECT I.EPMRTPITM_LEV || ':' || I.EPMRTPITM_N_REC_JOIN || ':' || I.EPMRTPITM_NAME FROM GET_EPMRTPITM_TREE(%1) T "
       "INNER JOIN EPMRTPITM I ON (I.EPMRTPITM_ID = T.EPMRTPITM_ID_OUT)");
@@ -221,7 +222,7 @@ TEST_F(DMEPMRTpEdtTest, ItemDeleteRefusesParentsAndAsksForRecordValues) {
                  "INSERT INTO EPMR (EPMR_ID, EPMRTP_ID, PRS_ID) VALUES (22, 1, 12)",
                  "INSERT INTO EPMRINDVAL (EPMRTPITM_ID, EPMR_ID) VALUES (502, 21)",
                  "INSERT INTO EPMRINDVAL (EPMRTPITM_ID, EPMR_ID) VALUES (502, 22)",
-                 "INSERT INTO EPMRINDVALSET (EPMRTPITM_ID, EPMR_ID) VALUES (502, 22)"});
+                 "INSERT INTO EPMRINDVALSET (EPMRTPITM_ID, EPMRTPIV_ID, EPMR_ID) VALUES (502, 700, 22)"});
   TEPMCPrm prm{};
   prm.EPMRPrmId = 500;
   EXPECT_FALSE(DeleteEPMRTpItm(&prm, DtMdObj()));
