@@ -2,7 +2,7 @@
 // TDtMdServiceDLL: the data module of the service library's bulk
 // operations, one per interface object, on the interface object's database
 // access object. Each operation is one method that returns whether it
-// committed; the issues of the operations add them in units
+// committed; the operations live in units
 // DMServiceDLL<Family>.cpp, each built on RunBulk.
 //
 // RunBulk is the skeleton of every bulk operation: the progress form (its
