@@ -56,7 +56,7 @@ TfrmPrmLoadRefStd::TfrmPrmLoadRefStd(QWidget* owner) : TFormBase(owner) {
   frameChLstBoxRefStd->setObjectName("frameChLstBoxRefStd");
   frameChLstBoxRefStd->setFocusPolicy(Qt::NoFocus);
   frm->addWidget(frameChLstBoxRefStd);
-  lay->addWidget(pnlFrame, 1);
+  lay->addWidget(pnlFrame, 3);
 
   grBxMsgLog = new QGroupBox(QStringLiteral("Журнал загрузки"), this);
   grBxMsgLog->setObjectName("grBxMsgLog");
@@ -67,7 +67,7 @@ TfrmPrmLoadRefStd::TfrmPrmLoadRefStd(QWidget* owner) : TFormBase(owner) {
   memMsgLog->setFocusPolicy(Qt::NoFocus);
   memMsgLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   log->addWidget(memMsgLog);
-  lay->addWidget(grBxMsgLog);
+  lay->addWidget(grBxMsgLog, 2);
 
   pnlProgressBar = new QWidget(this);
   pnlProgressBar->setObjectName("pnlProgressBar");
