@@ -70,6 +70,13 @@ public:
   bool LoadV014(const QString& fileName);
   bool LoadV025(const QString& fileName);
   bool LoadT002(const QString& fileName);
+  // The child growth tables: the rows of the sex letter ("М" or "Ж") are
+  // replaced by the file's "REC" rows. False with LastError.
+  bool LoadHeightAge(const QString& fileName, const QString& sex);
+  bool LoadBMIAge(const QString& fileName, const QString& sex);
+  bool LoadCircHeadAge(const QString& fileName, const QString& sex);
+  bool LoadHeightAge519(const QString& fileName, const QString& sex);
+  bool LoadBMIAge519(const QString& fileName, const QString& sex);
 
 private:
   // The document element of the file, refused when it is not named root.
@@ -90,6 +97,8 @@ private:
   // The frame of a classifier load: opens the file, takes its document
   // element (whatever its name), checks it has children when rootCheck,
   // resets the counters and runs walk on it; LastError on failure.
+  // One growth table (0..4 in the order of the loaders above).
+  bool LoadGrowth(const QString& fileName, const QString& sex, int table);
   template <class F>
   bool RefLoad(const QString& fileName, const QString& rootTag, bool rootCheck, F&& walk);
 };

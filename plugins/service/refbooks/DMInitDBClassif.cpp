@@ -6,6 +6,7 @@
 #include <QDate>
 
 #include "Exceptions.h"
+#include "RefLoadFrame.h"
 #include "RefRowReader.h"
 #include "VarUtils.h"
 
@@ -63,29 +64,6 @@ const std::vector<TRefFld> cRefFldsT002 = {{"SPCOCCUR_CD", K::Int, 0, true},    
 
 QString refClsParam(int i) { return QStringLiteral("P%1").arg(i); }
 }  // namespace
-
-template <class F>
-bool TDtMdInitDB::RefLoad(const QString& fileName, const QString& rootTag, bool rootCheck, F&& walk) {
-  LastError.clear();
-  Inserted = Updated = 0;
-  bool ok = true;
-  try {
-    FFileName = fileName;
-    XMLDoc.SetFileName(fileName);
-    TXmlNode* root = XmlDocNode(XMLDoc, rootTag);
-    if (rootCheck && !XmlFirstChild(root)) {
-      LastError = QStringLiteral("Не найден корневой сегмент <%1>.").arg(rootTag);
-      ok = false;
-    } else {
-      walk(root);
-    }
-  } catch (const std::exception& e) {
-    LastError = ExceptionMessage(e);
-    ok = false;
-  }
-  XMLDoc.Close();
-  return ok;
-}
 
 namespace {
 // The statements of a frame classifier, built once per load.

@@ -31,16 +31,16 @@ const std::vector<TRefGroupFile> cRefCatOnco = {
 };
 // The child growth tables: each table once for boys and once for girls.
 const std::vector<TRefGroupFile> cRefCatWho = {
-    {"HeightAgeM.xml", "Рост-возраст М", nullptr, nullptr, "М"},
-    {"HeightAgeW.xml", "Рост-возраст Ж", nullptr, nullptr, "Ж"},
-    {"BMIAgeM.xml", "ИМТ-возраст М", nullptr, nullptr, "М"},
-    {"BMIAgeW.xml", "ИМТ-возраст Ж", nullptr, nullptr, "Ж"},
-    {"CircHeadAgeM.xml", "Окружность головы-возраст М", nullptr, nullptr, "М"},
-    {"CircHeadAgeW.xml", "Окружность головы-возраст Ж", nullptr, nullptr, "Ж"},
-    {"HeightAge519M.xml", "Рост-возраст 5-19 М", nullptr, nullptr, "М"},
-    {"HeightAge519W.xml", "Рост-возраст 5-19 Ж", nullptr, nullptr, "Ж"},
-    {"BMIAge519M.xml", "ИМТ-возраст 5-19 М", nullptr, nullptr, "М"},
-    {"BMIAge519W.xml", "ИМТ-возраст 5-19 Ж", nullptr, nullptr, "Ж"},
+    {"HeightAgeM.xml", "Рост-возраст М", nullptr, &TDtMdInitDB::LoadHeightAge, "М"},
+    {"HeightAgeW.xml", "Рост-возраст Ж", nullptr, &TDtMdInitDB::LoadHeightAge, "Ж"},
+    {"BMIAgeM.xml", "ИМТ-возраст М", nullptr, &TDtMdInitDB::LoadBMIAge, "М"},
+    {"BMIAgeW.xml", "ИМТ-возраст Ж", nullptr, &TDtMdInitDB::LoadBMIAge, "Ж"},
+    {"CircHeadAgeM.xml", "Окружность головы-возраст М", nullptr, &TDtMdInitDB::LoadCircHeadAge, "М"},
+    {"CircHeadAgeW.xml", "Окружность головы-возраст Ж", nullptr, &TDtMdInitDB::LoadCircHeadAge, "Ж"},
+    {"HeightAge519M.xml", "Рост-возраст 5-19 М", nullptr, &TDtMdInitDB::LoadHeightAge519, "М"},
+    {"HeightAge519W.xml", "Рост-возраст 5-19 Ж", nullptr, &TDtMdInitDB::LoadHeightAge519, "Ж"},
+    {"BMIAge519M.xml", "ИМТ-возраст 5-19 М", nullptr, &TDtMdInitDB::LoadBMIAge519, "М"},
+    {"BMIAge519W.xml", "ИМТ-возраст 5-19 Ж", nullptr, &TDtMdInitDB::LoadBMIAge519, "Ж"},
 };
 
 const std::vector<TRefBookRow> cRefCatRows = {

@@ -66,6 +66,12 @@ void RefReadRows(const TXmlNode* root, const char* rowTag, bool attrs, const std
         case TRefFldKind::DateToday:
           row.push_back(found ? date() : QVariant(QDate::currentDate()));
           break;
+        case TRefFldKind::Float: {
+          const std::optional<double> v = StrToFloat(t);
+          if (!v) fail(NotFloatMsg(text));
+          row.push_back(double(qRound64(*v * 1000.0)) / 1000.0);
+          break;
+        }
         case TRefFldKind::Split: {
           const int at = text.indexOf(QLatin1Char('^'));
           if (at < 0) {

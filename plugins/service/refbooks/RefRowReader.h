@@ -16,7 +16,8 @@ enum class TRefFldKind {
   Date,       // empty gives Null, other text must be a date
   DateReq,    // must be a date, empty or missing fails
   DateToday,  // missing gives today, other text must be a date
-  Split       // "short^full": two values, the full name Null when there is none
+  Split,      // "short^full": two values, the full name Null when there is none
+  Float       // decimal number with the point, rounded to three decimals
 };
 
 struct TRefFld {

@@ -260,3 +260,78 @@ TEST(RefBookCatalogue, OrderAndAlwaysRows) {
   EXPECT_EQ(RefBookFind(QStringLiteral("WHO"))->Group->size(), 10u);
   EXPECT_EQ(RefBookFind(QStringLiteral("v009")), nullptr);  // codes compared exactly
 }
+
+namespace {
+QString refTestGrowth(const char* root, const QString& recs) {
+  return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(root), recs);
+}
+QString refTestRec(int day, const char* sd0) {
+  return QStringLiteral("<REC HGHTAG_DAY=\"%1\" SD4N=\"1\" SD3N=\"2\" SD2N=\"3\" SD1N=\"4\" SD0=\"%2\" SD1P=\"6\" SD2P=\"7\" "
+                        "SD3P=\"8\" SD4P=\"9.0004\"/>")
+      .arg(day)
+      .arg(QLatin1String(sd0));
+}
+}  // namespace
+
+// A growth table load replaces the rows of the letter given, whatever the
+// root's sex, with the values rounded to three decimals.
+TEST_F(RefLoad, GrowthTableReplacesTheRowsOfOneSex) {
+  ExecCommitted({QStringLiteral("INSERT INTO HEIGHTAGE (HGHTAG_SEX, HGHTAG_DAY, SD0) VALUES ('Ж', 0, 49.1)"),
+                 QStringLiteral("INSERT INTO HEIGHTAGE (HGHTAG_SEX, HGHTAG_DAY, SD0) VALUES ('М', 9, 1)")});
+  const auto rows = [&] {
+    return Str(QStringLiteral("SELECT LIST(HGHTAG_SEX || HGHTAG_DAY || '=' || SD0 || '/' || COALESCE(SD4P, 'NULL'), ';') "
+                              "FROM (SELECT * FROM HEIGHTAGE ORDER BY HGHTAG_SEX, HGHTAG_DAY)"));
+  };
+  struct Case {
+    QString Xml;
+    bool Ok;
+    int Inserted;
+    std::string Rows;
+  } const cases[] = {
+      {refTestGrowth("HEIGHTAGEM", refTestRec(0, "12.3456") + refTestRec(1, "50")), true, 2,
+       "Ж0=49.1000/NULL;М0=12.3460/9.0000;М1=50.0000/9.0000"},
+      {refTestGrowth("HEIGHTAGEM", refTestRec(0, "12.3456") + refTestRec(1, "50")), true, 2,  // the same file again
+       "Ж0=49.1000/NULL;М0=12.3460/9.0000;М1=50.0000/9.0000"},
+      {refTestGrowth("HEIGHTAGEW", refTestRec(5, "55")), true, 1,  // the girls' root, loaded as boys
+       "Ж0=49.1000/NULL;М5=55.0000/9.0000"},
+      {refTestGrowth("HEIGHTAGEM", QStringLiteral("<REC HGHTAG_DAY=\"1\" SD4N=\"1,5\"/>")), false, 0,
+       "Ж0=49.1000/NULL;М5=55.0000/9.0000"},
+      {refTestGrowth("HEIGHTAGEM", QStringLiteral("<OTHER/>")), true, 0, "Ж0=49.1000/NULL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Xml.toStdString());
+    Write(QStringLiteral("h.xml"), c.Xml);
+    DtMdObj()->IBTrWrite()->StartTransaction();
+    EXPECT_EQ(M->LoadHeightAge(Dir.filePath(QStringLiteral("h.xml")), QStringLiteral("М")), c.Ok) << M->LastError.toStdString();
+    EXPECT_EQ(M->Inserted, c.Inserted);
+    if (c.Ok) DtMdObj()->IBTrWrite()->Commit();
+    else DtMdObj()->IBTrWrite()->Rollback();
+    EXPECT_EQ(rows(), c.Rows);
+  }
+  EXPECT_TRUE(M->LoadBMIAge519(QStringLiteral("/nonexistent/x.xml"), QStringLiteral("Ж")) == false);
+}
+
+// The WHO group through the dispatcher: its counts are the sums of its
+// files; a failing file cancels the whole group with a line saying so.
+TEST_F(RefLoad, GrowthGroupSumsAndCancelsWhole) {
+  Write(QStringLiteral("HeightAgeM.xml"), refTestGrowth("HEIGHTAGEM", refTestRec(0, "50") + refTestRec(1, "51")));
+  Write(QStringLiteral("BMIAge519W.xml"),
+        QStringLiteral("<BMIAGE519W><REC BMIAG519_MONTH=\"61\" SD3N=\"1\" SD2N=\"2\" SD1N=\"3\" SD0=\"4\" SD1P=\"5\" SD2P=\"6\" "
+                       "SD3P=\"7\"/></BMIAGE519W>"));
+  ASSERT_TRUE(Load(QStringLiteral("WHO"))) << M->LastError.toStdString();
+  EXPECT_EQ(M->Inserted, 3);
+  EXPECT_EQ(Lines.size(), 10);
+  EXPECT_EQ(Lines.first(), QStringLiteral("Рост-возраст М: добавлено 2, изменено 0"));
+  EXPECT_EQ(Lines.last(), QStringLiteral("ИМТ-возраст 5-19 Ж: добавлено 1, изменено 0"));
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM BMIAGE519 WHERE BMIAG519_SEX = 'Ж'")).toInt(), 1);
+
+  Write(QStringLiteral("HeightAgeM.xml"), refTestGrowth("HEIGHTAGEM", refTestRec(7, "50")));
+  Write(QStringLiteral("HeightAgeW.xml"), refTestGrowth("HEIGHTAGEW", QStringLiteral("<REC HGHTAG_DAY=\"x\"/>")));
+  EXPECT_FALSE(Load(QStringLiteral("WHO")));
+  ASSERT_EQ(Lines.size(), 2);
+  EXPECT_EQ(Lines[0], QStringLiteral("Рост-возраст М: добавлено 1, изменено 0"));
+  EXPECT_TRUE(Lines[1].startsWith(QStringLiteral("Загрузка группы WHO отменена: Файл "))) << Lines[1].toStdString();
+  EXPECT_TRUE(M->LastError.contains(QStringLiteral("'x' не является целым числом"))) << M->LastError.toStdString();
+  EXPECT_EQ(Str(QStringLiteral("SELECT LIST(HGHTAG_DAY) FROM (SELECT * FROM HEIGHTAGE ORDER BY HGHTAG_DAY)")), "0,1");
+  EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
+}
