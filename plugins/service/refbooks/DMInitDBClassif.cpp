@@ -8,60 +8,10 @@
 #include "Exceptions.h"
 #include "RefLoadFrame.h"
 #include "RefRowReader.h"
+#include "RefRowSpecs.h"
 #include "VarUtils.h"
 
 namespace {
-using K = TRefFldKind;
-
-// A classifier that follows the frame: the first value is the key.
-struct TRefClassifBook {
-  const char* Table;
-  const char* RowTag;
-  bool Attrs;
-  bool RootCheck;
-  std::vector<TRefFld> Flds;
-  std::vector<const char*> Cols;  // one per value
-  const char* IdCol;              // returned by the look-up; the update is chosen by it
-  std::vector<int> Upd;           // the values an update sets
-  const char* InsExtraCols = "";  // constant columns of an insert
-  const char* InsExtraVals = "";
-};
-
-const TRefClassifBook cRefBookO001{"RCCW", "zap", false, true,
-    {{"KOD", K::Text}, {"NAME11", K::Split}, {"ALFA2", K::Text}, {"ALFA3", K::Text}},
-    {"RCCW_CD", "RCCW_NAME_SH", "RCCW_NAME", "RCCW_CD_SMB_2", "RCCW_CD_SMB_3"}, "RCCW_CD", {1, 2, 3, 4}};
-const TRefClassifBook cRefBookV010{"PAYMETHOD", "zap", false, false,
-    {{"IDSP", K::Int}, {"SPNAME", K::Text, 128}, {"DATEBEG", K::DateReq}, {"DATEEND", K::Date}},
-    {"PYMETH_ID", "PYMETH_NAME", "PYMETH_DT_BEG", "PYMETH_DT_END"}, "PYMETH_ID", {1, 2, 3}};
-const TRefClassifBook cRefBookF008{"POLICYTP", "zap", false, false, {{"IDDOC", K::Int}, {"DOCNAME", K::Text, 128}},
-    {"PLCYTP_ID", "PLCYTP_NAME"}, "PLCYTP_ID", {1}};
-const TRefClassifBook cRefBookV020{"PRFBED", "zap", false, false,
-    {{"IDK_PR", K::Int}, {"K_PRNAME", K::Text, 240}, {"DATEBEG", K::Date}, {"DATEEND", K::Date}},
-    {"PRFBD_ID", "PRFBD_NAME", "PRFBD_DT_BEG", "PRFBD_DT_END"}, "PRFBD_ID", {1, 3}};
-const TRefClassifBook cRefBookV002{"PRFMED", "zap", false, true,
-    {{"IDPR", K::Int}, {"PRNAME", K::Text, 320}, {"DATEBEG", K::Date}, {"DATEEND", K::Date}},
-    {"PRFMD_ID", "PRFMD_NAME", "PRFMD_DT_BEG", "PRFMD_DT_END"}, "PRFMD_ID", {1, 3}};
-const TRefClassifBook cRefBookT004{"PRVLG", "REC", true, false, {{"PRVLG_CD", K::Text}, {"PRVLG_NAME", K::Text, 240}},
-    {"PRVLG_CD", "PRVLG_NAME"}, "PRVLG_ID", {1}, ", PRVLG_ID", ", NULL"};
-const TRefClassifBook cRefBookV009{"RSLTOBR", "zap", false, true,
-    {{"IDRMP", K::Int}, {"RMPNAME", K::Text, 320}, {"DL_USLOV", K::Int}, {"DATEBEG", K::Date}, {"DATEEND", K::Date}},
-    {"RSLTOBR_ID", "RSLTOBR_NAME", "USLGRP_ID", "RSLTOBR_DT_BEG", "RSLTOBR_DT_END"}, "RSLTOBR_ID", {1, 4}};
-const TRefClassifBook cRefBookV017{"RSLTSLUCHDISP", "zap", false, false,
-    {{"IDDR", K::IntOpt}, {"DRNAME", K::Text}, {"DATEBEG", K::Date}, {"DATEEND", K::Date}},
-    {"RSLTSLDSP_ID", "RSLTSLDSP_NAME", "RSLTSLDSP_DT_BEG", "RSLTSLDSP_DT_END"}, "RSLTSLDSP_ID", {1, 2, 3}};
-const TRefClassifBook cRefBookV006{"USLGRP", "zap", false, false, {{"IDUMP", K::Int}, {"UMPNAME", K::Text, 64}},
-    {"USLGRP_CD", "USLGRP_NAME"}, "USLGRP_CD", {1}, ", USLGRP_FIRST_LAST_ONE_DAY, USLGRP_PRSCS_DT_SEL", ", 0, 0"};
-const TRefClassifBook cRefBookV014{"MEDHLPFRM", "zap", false, true,
-    {{"IDFRMMP", K::Int}, {"FRMMPNAME", K::Text, 240}, {"DATEBEG", K::DateToday}, {"DATEEND", K::Date}},
-    {"MDHLPFRM_ID", "MDHLPFRM_NAME", "MDHLPFRM_DT_BEG", "MDHLPFRM_DT_END"}, "MDHLPFRM_ID", {1, 2, 3}};
-
-const std::vector<TRefFld> cRefFldsV025 = {
-    {"IDPC", K::Text}, {"N_PC", K::Text, 64}, {"DATEBEG", K::Date}, {"DATEEND", K::Date}};
-const std::vector<TRefFld> cRefFldsT002 = {{"SPCOCCUR_CD", K::Int, 0, true},          {"SPCOCCUR_NAME", K::Text, 128, true},
-                                           {"SPCOCCUR_DT_BEG", K::DateReq, 0, true},  {"SPCOCCUR_DT_END", K::Date},
-                                           {"SPCOCCUR_REQ", K::Int, 0, true},         {"SPCOCCUR_ONCSUSP_END", K::Int, 0, true},
-                                           {"SPCOCCUR_PODUSH", K::Int, 0, true},      {"SPCOCCUR_CD", K::Text}};
-
 QString refClsParam(int i) { return QStringLiteral("P%1").arg(i); }
 }  // namespace
 
