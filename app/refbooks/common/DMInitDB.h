@@ -10,6 +10,9 @@
 // the database as a bound parameter; the files are read without network
 // access and without a document type (so without entities).
 #include <QDate>
+#include <QDateTime>
+#include <utility>
+#include <vector>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -70,6 +73,16 @@ public:
   bool LoadV014(const QString& fileName);
   bool LoadV025(const QString& fileName);
   bool LoadT002(const QString& fileName);
+  // One version of a versioned row: its begin date and end date (Null: open).
+  struct THistRec {
+    QDateTime Beg;
+    QVariant End;
+  };
+  // The version chain of one code: selectSql gives the identifier, begin and
+  // end date of the code's rows ordered by begin date; every version but the
+  // last without an end date ends the day before the next one begins, and
+  // each of them is written back by updateSql (:END_DT for the row :ID).
+  void LoadVersionChain(const QString& selectSql, const TSqlParams& params, const QString& updateSql);
   // The child growth tables: the rows of the sex letter ("М" or "Ж") are
   // replaced by the file's "REC" rows. False with LastError.
   bool LoadHeightAge(const QString& fileName, const QString& sex);
@@ -93,6 +106,8 @@ private:
   QVariant Value(const QString& sql, const TSqlParams& params);
 
   QString FFileName;
+  // The version list of the chain: the row's identifier with its version.
+  std::vector<std::pair<QVariant, THistRec>> FHistLst;
 
   // The frame of a classifier load: opens the file, takes its document
   // element (whatever its name), checks it has children when rootCheck,

@@ -3,6 +3,8 @@
 #include "DMInitDB.h"
 
 #include "Exceptions.h"
+#include "IBSQL.h"
+#include "VarUtils.h"
 #include "IBTransaction.h"
 #include "RefBookCat.h"
 #include "WriteScope.h"
@@ -116,4 +118,21 @@ bool TDtMdInitDB::LoadRefBook(const QString& folder, const QString& code, QStrin
     if (LastError.isEmpty()) LastError = ExceptionMessage(e);
     return false;
   }
+}
+
+void TDtMdInitDB::LoadVersionChain(const QString& selectSql, const TSqlParams& params, const QString& updateSql) {
+  FHistLst.clear();
+  TIBSQL* q = Run(selectSql, params);
+  for (; !q->Eof(); q->Next())
+    FHistLst.push_back({q->Fields(0).AsVariant(), THistRec{q->Fields(1).AsVariant().toDateTime(), q->Fields(2).AsVariant()}});
+  q->Close();
+  const int last = int(FHistLst.size()) - 1;
+  for (int i = 0; i < last; ++i) {
+    THistRec& h = FHistLst[size_t(i)].second;
+    if (VarIsClear(h.End)) h.End = FHistLst[size_t(i) + 1].second.Beg.date().addDays(-1);
+  }
+  // Every version but the last is written, changed or not; the last never.
+  for (int i = 0; i < last; ++i)
+    Exec(updateSql, {{QStringLiteral("END_DT"), FHistLst[size_t(i)].second.End}, {QStringLiteral("ID"), FHistLst[size_t(i)].first}});
+  FHistLst.clear();
 }

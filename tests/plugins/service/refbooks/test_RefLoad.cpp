@@ -335,3 +335,33 @@ TEST_F(RefLoad, GrowthGroupSumsAndCancelsWhole) {
   EXPECT_EQ(Str(QStringLiteral("SELECT LIST(HGHTAG_DAY) FROM (SELECT * FROM HEIGHTAGE ORDER BY HGHTAG_DAY)")), "0,1");
   EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
 }
+
+// The version chain of one code: an open version ends the day before the
+// next begins, a set end date is kept, the last version stays as it is.
+TEST_F(RefLoad, VersionChainClosesOpenVersions) {
+  const QString select = QStringLiteral("SELECT SPCOCCUR_ID, SPCOCCUR_DT_BEG, SPCOCCUR_DT_END FROM SPCOCCURENCE "
+                                        "WHERE (SPCOCCUR_CD = :CD) ORDER BY SPCOCCUR_DT_BEG");
+  const QString update = QStringLiteral("UPDATE SPCOCCURENCE SET SPCOCCUR_DT_END = :END_DT WHERE (SPCOCCUR_ID = :ID)");
+  const auto add = [&](int id, const char* cd, const char* beg, const char* end) {
+    ExecCommitted({QStringLiteral("INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD, SPCOCCUR_DT_BEG, SPCOCCUR_DT_END) "
+                                  "VALUES (%1, '%2', '%3', %4)")
+                       .arg(id)
+                       .arg(QLatin1String(cd), QLatin1String(beg), QLatin1String(end))});
+  };
+  const auto chain = [&](const char* cd) {
+    DtMdObj()->IBTrWrite()->StartTransaction();
+    M->LoadVersionChain(select, {{QStringLiteral("CD"), QLatin1String(cd)}}, update);
+    DtMdObj()->IBTrWrite()->Commit();
+    return Str(QStringLiteral("SELECT LIST(SPCOCCUR_DT_BEG || '-' || COALESCE(SPCOCCUR_DT_END, 'NULL'), ';') FROM "
+                              "(SELECT * FROM SPCOCCURENCE WHERE SPCOCCUR_CD = '%1' ORDER BY SPCOCCUR_DT_BEG)")
+                   .arg(QLatin1String(cd)));
+  };
+  add(1, "5", "01.01.2020", "NULL");
+  add(2, "5", "01.01.2021", "NULL");
+  EXPECT_EQ(chain("5"), "2020-01-01-2020-12-31;2021-01-01-NULL");
+  add(3, "5", "01.01.2022", "NULL");
+  EXPECT_EQ(chain("5"), "2020-01-01-2020-12-31;2021-01-01-2021-12-31;2022-01-01-NULL");
+  add(4, "6", "01.01.2020", "'30.06.2021'");  // set, though the next version begins earlier
+  add(5, "6", "01.01.2021", "'31.12.2030'");
+  EXPECT_EQ(chain("6"), "2020-01-01-2021-06-30;2021-01-01-2030-12-31");
+}
