@@ -3,18 +3,46 @@
 -- GEN_<prefix>_ID or _CD and a trigger that takes the next value when the key is NULL.
 
 CREATE TABLE BMIAGE (
-    BMIAG_DAY                    INTEGER,
-    BMIAG_SEX                    CHAR(1)
+    BMIAG_DAY                    INTEGER NOT NULL,
+    BMIAG_SEX                    CHAR(1) NOT NULL,
+    SD4N                         NUMERIC(9,4),
+    SD3N                         NUMERIC(9,4),
+    SD2N                         NUMERIC(9,4),
+    SD1N                         NUMERIC(9,4),
+    SD0                          NUMERIC(9,4),
+    SD1P                         NUMERIC(9,4),
+    SD2P                         NUMERIC(9,4),
+    SD3P                         NUMERIC(9,4),
+    SD4P                         NUMERIC(9,4),
+    CONSTRAINT PK_BMIAGE PRIMARY KEY (BMIAG_SEX, BMIAG_DAY)
 );
 
 CREATE TABLE BMIAGE519 (
-    BMIAG519_MONTH               INTEGER,
-    BMIAG519_SEX                 CHAR(1)
+    BMIAG519_MONTH               INTEGER NOT NULL,
+    BMIAG519_SEX                 CHAR(1) NOT NULL,
+    SD3N                         NUMERIC(9,4),
+    SD2N                         NUMERIC(9,4),
+    SD1N                         NUMERIC(9,4),
+    SD0                          NUMERIC(9,4),
+    SD1P                         NUMERIC(9,4),
+    SD2P                         NUMERIC(9,4),
+    SD3P                         NUMERIC(9,4),
+    CONSTRAINT PK_BMIAGE519 PRIMARY KEY (BMIAG519_SEX, BMIAG519_MONTH)
 );
 
 CREATE TABLE CIRCHEADAGE (
-    CRCHDAG_DAY                  INTEGER,
-    CRCHDAG_SEX                  CHAR(1)
+    CRCHDAG_DAY                  INTEGER NOT NULL,
+    CRCHDAG_SEX                  CHAR(1) NOT NULL,
+    SD4N                         NUMERIC(9,4),
+    SD3N                         NUMERIC(9,4),
+    SD2N                         NUMERIC(9,4),
+    SD1N                         NUMERIC(9,4),
+    SD0                          NUMERIC(9,4),
+    SD1P                         NUMERIC(9,4),
+    SD2P                         NUMERIC(9,4),
+    SD3P                         NUMERIC(9,4),
+    SD4P                         NUMERIC(9,4),
+    CONSTRAINT PK_CIRCHEADAGE PRIMARY KEY (CRCHDAG_SEX, CRCHDAG_DAY)
 );
 
 CREATE TABLE EPMR (
@@ -203,13 +231,31 @@ END^
 SET TERM ; ^
 
 CREATE TABLE HEIGHTAGE (
-    HGHTAG_DAY                   INTEGER,
-    HGHTAG_SEX                   CHAR(1)
+    HGHTAG_DAY                   INTEGER NOT NULL,
+    HGHTAG_SEX                   CHAR(1) NOT NULL,
+    SD4N                         NUMERIC(9,4),
+    SD3N                         NUMERIC(9,4),
+    SD2N                         NUMERIC(9,4),
+    SD1N                         NUMERIC(9,4),
+    SD0                          NUMERIC(9,4),
+    SD1P                         NUMERIC(9,4),
+    SD2P                         NUMERIC(9,4),
+    SD3P                         NUMERIC(9,4),
+    SD4P                         NUMERIC(9,4),
+    CONSTRAINT PK_HEIGHTAGE PRIMARY KEY (HGHTAG_SEX, HGHTAG_DAY)
 );
 
 CREATE TABLE HEIGHTAGE519 (
-    HGHTAG519_MONTH              INTEGER,
-    HGHTAG519_SEX                CHAR(1)
+    HGHTAG519_MONTH              INTEGER NOT NULL,
+    HGHTAG519_SEX                CHAR(1) NOT NULL,
+    SD3N                         NUMERIC(9,4),
+    SD2N                         NUMERIC(9,4),
+    SD1N                         NUMERIC(9,4),
+    SD0                          NUMERIC(9,4),
+    SD1P                         NUMERIC(9,4),
+    SD2P                         NUMERIC(9,4),
+    SD3P                         NUMERIC(9,4),
+    CONSTRAINT PK_HEIGHTAGE519 PRIMARY KEY (HGHTAG519_SEX, HGHTAG519_MONTH)
 );
 
 CREATE TABLE MEDSPECEPMRTP (

@@ -9,8 +9,13 @@
 // so a file is loaded whole or not at all. Every value from a file reaches
 // the database as a bound parameter; the files are read without network
 // access and without a document type (so without entities).
+#include <QDate>
+#include <QDateTime>
+#include <utility>
+#include <vector>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "DMObj.h"
 #include "XMLDocument.h"
@@ -45,6 +50,47 @@ public:
 
   static QString RootName(quint8 kind);
 
+  // ---- The regulated reference books (built into the service library) ----
+  // The edition date of a packet file: packet/zglv/date, or packet/date.
+  // Empty when the file has none.
+  QString GetZglvDate(const QString& fileName);
+  QString GetPacketDate(const QString& fileName);
+  // Loads one catalogue entry from the folder, one write transaction per
+  // entry (the caller's when one is open); result and counter lines go to
+  // lines. False with LastError when a load failed (the entry rolled back).
+  bool LoadRefBook(const QString& folder, const QString& code, QStringList& lines, const QDate& dtBeg);
+  // The identifier-keyed classifiers: an existing key is updated, another
+  // inserted. False with LastError.
+  bool LoadO001(const QString& fileName);
+  bool LoadV010(const QString& fileName);
+  bool LoadF008(const QString& fileName);
+  bool LoadV020(const QString& fileName);
+  bool LoadV002(const QString& fileName);
+  bool LoadT004(const QString& fileName);
+  bool LoadV009(const QString& fileName);
+  bool LoadV017(const QString& fileName);
+  bool LoadV006(const QString& fileName);
+  bool LoadV014(const QString& fileName);
+  bool LoadV025(const QString& fileName);
+  bool LoadT002(const QString& fileName);
+  // One version of a versioned row: its begin date and end date (Null: open).
+  struct THistRec {
+    QDateTime Beg;
+    QVariant End;
+  };
+  // The version chain of one code: selectSql gives the identifier, begin and
+  // end date of the code's rows ordered by begin date; every version but the
+  // last without an end date ends the day before the next one begins, and
+  // each of them is written back by updateSql (:END_DT for the row :ID).
+  void LoadVersionChain(const QString& selectSql, const TSqlParams& params, const QString& updateSql);
+  // The child growth tables: the rows of the sex letter ("М" or "Ж") are
+  // replaced by the file's "REC" rows. False with LastError.
+  bool LoadHeightAge(const QString& fileName, const QString& sex);
+  bool LoadBMIAge(const QString& fileName, const QString& sex);
+  bool LoadCircHeadAge(const QString& fileName, const QString& sex);
+  bool LoadHeightAge519(const QString& fileName, const QString& sex);
+  bool LoadBMIAge519(const QString& fileName, const QString& sex);
+
 private:
   // The document element of the file, refused when it is not named root.
   TXmlNode* OpenRoot(const QString& fileName, const QString& root);
@@ -60,4 +106,14 @@ private:
   QVariant Value(const QString& sql, const TSqlParams& params);
 
   QString FFileName;
+  // The version list of the chain: the row's identifier with its version.
+  std::vector<std::pair<QVariant, THistRec>> FHistLst;
+
+  // The frame of a classifier load: opens the file, takes its document
+  // element (whatever its name), checks it has children when rootCheck,
+  // resets the counters and runs walk on it; LastError on failure.
+  // One growth table (0..4 in the order of the loaders above).
+  bool LoadGrowth(const QString& fileName, const QString& sex, int table);
+  template <class F>
+  bool RefLoad(const QString& fileName, const QString& rootTag, bool rootCheck, F&& walk);
 };

@@ -14,6 +14,7 @@
 #include "UnGlbVar.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QInputDialog>
 #include <QTemporaryDir>
@@ -96,7 +97,20 @@ TEST_F(PelloraLibrary, SlotsBeforeTheConnectionAreRefused) {
   // Once connected the same library runs its slots.
   Errors.Messages.clear();
   intf->SetDBHandle(Db()->Handle());
+  // The library's load dialog, known here by its class name, is closed.
+  QString shown;
+  QTimer close;
+  close.setInterval(20);
+  QObject::connect(&close, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible()) return;
+    shown = QString::fromLatin1(d->metaObject()->className());
+    d->reject();
+  });
+  close.start();
   EXPECT_TRUE(intf->LoadRefStd());
+  close.stop();
+  EXPECT_EQ(shown, QStringLiteral("TfrmPrmLoadRefStd"));
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -8,6 +8,7 @@
 #include "ModalDriver.h"
 #include "MsgRecorder.h"
 #include "PrmDataCheck.h"
+#include "PrmLoadRefStd.h"
 #include "PelloraIntfObj.h"
 #include "ServiceTest.h"
 #include "UnGlbVar.h"
@@ -113,13 +114,20 @@ TEST_F(ServiceIntfObj, DataCheckNeedsTheMessageLogTemplate) {
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
-// Slot 12 gives True whatever the load dialog answers; slot 46 with the
+// Slot 12 shows the load dialog with the help context and gives True
+// whatever it answers; slot 46 with the
 // dialog cancelled gives Cancel and writes nothing into the block.
 TEST_F(ServiceIntfObj, LoadDialogAndCheckDialogCancelled) {
   TServiceIntfObj* obj = Connect();
   obj->SetHelpContext(24);
   MsgRecorder boxes;
+  int helpContext = 0;
+  OnModal<TfrmPrmLoadRefStd>([&](TfrmPrmLoadRefStd* d) {
+    helpContext = d->HelpContext();
+    d->reject();
+  });
   EXPECT_TRUE(obj->LoadRefStd());
+  EXPECT_EQ(helpContext, 24);
   Prm.DoctIdSet.Set(QStringLiteral("1, 2"));
   const std::vector<char> before = Bytes(Prm);
   OnModal<TfrmPrmDataCheck>([](TfrmPrmDataCheck* d) { d->reject(); });

@@ -15,6 +15,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QDialog>
 #include <QFile>
 #include <QTemporaryDir>
@@ -133,4 +139,101 @@ TEST_F(ServiceMenu, ExportRowsOpenTheirDialogs) {
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
   }
+}
+
+// "Загрузка регламентированных справочников" opens the load dialog of the
+// real library on the books of Init/XML beside the program folder: an empty
+// folder lists only the books listed always; captions carry the edition
+// dates (or end in a blank); the ticked books load in list order, each
+// committed; nothing ticked and a failing book are told in a box.
+TEST_F(ServiceMenu, LoadRefStdRowListsAndLoadsTheBooks) {
+  const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Init/XML"));
+  QDir(folder).removeRecursively();
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const auto write = [&](const char* name, const QString& body, const QString& header) {
+    QFile f(folder + QLatin1Char('/') + QLatin1String(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><packet>%1%2</packet>").arg(header, body).toUtf8());
+  };
+  const char* path = "Сервис|Дополнительные возможности|Загрузка регламентированных справочников";
+  const auto items = [](QDialog* d) {
+    QStringList texts;
+    auto* box = d->findChild<QListWidget*>();
+    for (int i = 0; box && i < box->count(); ++i) texts << box->item(i)->text();
+    return texts;
+  };
+  // The library's own boxes: their texts taken, each answered Yes (or OK).
+  QStringList libBoxes;
+  QTimer answer;
+  answer.setInterval(10);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    libBoxes << box->text();
+    QAbstractButton* yes = box->button(QMessageBox::Yes);
+    (yes ? yes : box->button(QMessageBox::Ok))->click();
+  });
+  answer.start();
+  MsgRecorder boxes;
+  QStringList listed;
+  QStringList shown = RunAndCancel(path, [&](QDialog* d) { listed = items(d); });
+  EXPECT_EQ(shown, QStringList({QStringLiteral("TfrmPrmLoadRefStd"), QStringLiteral("Загрузка регламентированных справочников")}));
+  EXPECT_EQ(listed, QStringList({QStringLiteral("V006. Группа услуг (условия оказания помощи)"),
+                                 QStringLiteral("V019. Метод высокотехнологичной медицинской помощи"),
+                                 QStringLiteral("Специальность - Медицинская услуга"),
+                                 QStringLiteral("V027. Характер заболевания 26.09.2019"), QStringLiteral("V028. Вид направления"),
+                                 QStringLiteral("V029. Метод диагностического исследования"),
+                                 QStringLiteral("T003-V001. Услуга - Медицинская услуга"),
+                                 QStringLiteral("Имплантируемые и вспомогательные устройства (OID 1.2.643.5.1.13.13.11.1079_2.2) 10.12.2021"),
+                                 QStringLiteral("N001-N021. Справочники ЗНО"),
+                                 QStringLiteral("WHO. Справочники физического развития ребенка")}));
+
+  const QString zglv = QStringLiteral("<zglv><date>01.02.2021</date></zglv>");
+  write("V009.xml", QStringLiteral("<zap><IDRMP>301</IDRMP><RMPNAME>Лечение завершено</RMPNAME><DL_USLOV>3</DL_USLOV></zap>"), zglv);
+  write("V025.xml", QStringLiteral("<zap><IDPC>1.0</IDPC><N_PC>Посещение</N_PC><DATEBEG>01.01.2018</DATEBEG></zap>"), QString());
+  write("v010.xml", QStringLiteral("<zap><IDSP>x</IDSP><SPNAME>Плохой</SPNAME></zap>"), zglv);
+  QString journal, failure;
+  QStringList afterEmpty;
+  shown = RunAndCancel(path, [&](QDialog* d) {
+    listed = items(d);
+    auto* box = d->findChild<QListWidget*>();
+    auto* execute = d->findChild<QPushButton*>(QStringLiteral("btnExecute"));
+    auto* log = d->findChild<QPlainTextEdit*>(QStringLiteral("memMsgLog"));
+    ASSERT_TRUE(box && execute && log);
+    const auto tick = [&](const QString& prefix, bool on) {
+      for (int i = 0; i < box->count(); ++i)
+        if (box->item(i)->text().startsWith(prefix)) box->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    };
+    execute->click();
+    afterEmpty = libBoxes;
+    libBoxes.clear();
+    tick(QStringLiteral("V025."), true);  // ticked first, loaded after V009 all the same
+    tick(QStringLiteral("V009."), true);
+    execute->click();
+    journal = log->toPlainText();
+    EXPECT_EQ(libBoxes, QStringList({QStringLiteral("Вы проверили дату начала действия справочники?")}));
+    SaveScreenshot(*d, QStringLiteral("service-loadrefstd"));
+    tick(QStringLiteral("V0"), false);
+    tick(QStringLiteral("V010."), true);
+    libBoxes.clear();
+    execute->click();
+    failure = libBoxes.value(1);  // after the question
+  });
+  EXPECT_EQ(shown.value(0), QStringLiteral("TfrmPrmLoadRefStd"));
+  EXPECT_TRUE(listed.contains(QStringLiteral("V009. Результат обращения 01.02.2021")));
+  EXPECT_TRUE(listed.contains(QStringLiteral("V010. Способ оплаты медицинской помощи 01.02.2021")));
+  EXPECT_TRUE(listed.contains(QStringLiteral("V025. Цель посещения ")));
+  EXPECT_FALSE(listed.contains(QStringLiteral("V002. Профиль медицинской помощи ")));
+  EXPECT_EQ(afterEmpty, QStringList({QStringLiteral("Справочник не выбран!")}));
+  EXPECT_EQ(journal, QStringLiteral("V009. Результат обращения 01.02.2021: добавлено 1, изменено 0\n"
+                                    "V025. Цель посещения : добавлено 1, изменено 0\n\n"
+                                    "Загрузка справочников завершена успешно!"));
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM RSLTOBR")).toInt(), 1);
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM VISGOAL WHERE VISGL_CD_V025 = '1.0'")).toInt(), 1);
+  const int half = failure.indexOf(QStringLiteral(" ("));
+  EXPECT_TRUE(failure.contains(QStringLiteral("'x' не является целым числом"))) << failure.toStdString();
+  EXPECT_EQ(failure, QStringLiteral("%1 (%1)").arg(failure.left(half))) << failure.toStdString();
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM PAYMETHOD")).toInt(), 0);
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+  QDir(folder).removeRecursively();
 }

@@ -1,0 +1,40 @@
+#pragma once
+// The pure row reader of the reference-book files: the row elements of a
+// document element, each turned into typed values by a field list, with
+// the conversion errors of the load frame. It writes nothing.
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+#include "XMLDocument.h"
+
+enum class TRefFldKind {
+  Int,        // integer; a missing element gives -1, other text must be a number
+  IntOpt,     // integer; a missing element gives Null (the row is skipped by its loader)
+  Text,       // text as written, cut to Len when Len > 0; missing gives ""
+  Date,       // empty gives Null, other text must be a date
+  DateReq,    // must be a date, empty or missing fails
+  DateToday,  // missing gives today, other text must be a date
+  Split,      // "short^full": two values, the full name Null when there is none
+  Float       // decimal number with the point, rounded to three decimals
+};
+
+struct TRefFld {
+  const char* Name;
+  TRefFldKind Kind;
+  int Len = 0;
+  bool Required = false;  // a missing element or attribute fails
+};
+
+using TRefRow = std::vector<QVariant>;
+
+// The text of a child element (or an attribute when attrs) of node; empty
+// when missing, found telling the two apart.
+QString RefFieldText(const TXmlNode* node, const char* name, bool attrs, bool* found = nullptr);
+
+// Calls each with the values of every child of root named rowTag, in
+// document order (a Split field gives two values). Raises Exception with the
+// row's place and the conversion message on a value that does not convert.
+void RefReadRows(const TXmlNode* root, const char* rowTag, bool attrs, const std::vector<TRefFld>& flds,
+                 const QString& fileName, const std::function<void(const TRefRow&)>& each);

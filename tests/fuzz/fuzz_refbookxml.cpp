@@ -1,0 +1,43 @@
+// The row reader of the regulated reference books over any bytes: every
+// loader's row element and fields read from the document element (packet
+// "zap", book "entries", "REC" attributes, "SPCOCCUR_REC"), or a clear error.
+#include <cstddef>
+#include <cstdint>
+#include <libxml/xmlerror.h>
+
+#include "Exceptions.h"
+#include "RefRowReader.h"
+#include "RefRowSpecs.h"
+#include "XMLDocument.h"
+
+namespace {
+void QuietRefBookError(void*, const char*, ...) {}
+
+void RefBookFuzzRead(const TXmlNode* root, const char* tag, bool attrs, const std::vector<TRefFld>& flds) {
+  try {
+    RefReadRows(root, tag, attrs, flds, QStringLiteral("fuzz.xml"), [](const TRefRow&) {});
+  } catch (const Exception&) {
+  }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool quiet = (xmlSetGenericErrorFunc(nullptr, QuietRefBookError), true);
+  (void)quiet;
+  try {
+    TXMLDocument doc;
+    doc.LoadFromBytes(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    TXmlNode* root = doc.DocumentElement();
+    if (!root) return 0;
+    for (const TRefClassifBook* b : cRefClassifBooks) RefBookFuzzRead(root, b->RowTag, b->Attrs, b->Flds);
+    RefBookFuzzRead(root, "zap", false, cRefFldsV025);
+    RefBookFuzzRead(root, "SPCOCCUR_REC", true, cRefFldsT002);
+    for (int t = 0; t < 5; ++t) RefBookFuzzRead(root, "REC", true, RefGrowthFlds(t));
+    // The book form: the rows under "entries".
+    for (TXmlNode* c = XmlFirstChild(root); c; c = XmlNextSibling(c))
+      if (XmlNodeName(c) == QLatin1String("entries"))
+        RefBookFuzzRead(c, "entry", false, {{"ID", TRefFldKind::Int}, {"NAME_RUS", TRefFldKind::Text, 64}});
+  } catch (const Exception&) {
+  }
+  return 0;
+}
