@@ -1,0 +1,77 @@
+#pragma once
+// TEPMRMap: loads a structured record from the database, checks that the
+// current user may save it, writes it back in one write transaction, and
+// answers the small look-ups of the record editor.
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <utility>
+#include <vector>
+
+class TAppProcObj;
+class TDtMdObj;
+class TDtMdQry;
+class TEPMR;
+class TEPMRDgns;
+class TEPMRTpItm;
+class TStringList;
+
+class TEPMRMap {
+public:
+  TEPMRMap(TDtMdObj* dtMdObj, TEPMR* epmr);
+  ~TEPMRMap();
+  TEPMRMap(const TEPMRMap&) = delete;
+  TEPMRMap& operator=(const TEPMRMap&) = delete;
+
+  TEPMR* EPMR() const { return FEPMR; }
+
+  // Template flags, main row, headers, items, diagnoses and (preventive
+  // templates only) the development indicators; the first failure ends it.
+  bool LoadEPMR(QString& message);
+  // Flags the template's fixed fields as used; errors to the host's handler.
+  void LoadTpFixFields();
+  // Staff set given and, for a stored record, made by the current user;
+  // shows its own message.
+  bool CheckCanSave();
+  // Writes the record and its details in one write transaction; shows its
+  // error itself. id takes the generated key of a new record at once.
+  bool Save(int& id);
+  bool SaveDgns(int epmrId, QString& message);
+  void ClearItms();
+
+  void GetTpName(int tpId, QString& name);
+  void FillOptValLst(int tpId, TStringList* list);
+  int GetVisMdPrsSetId(int visMdCd);
+  void GetVisUslGrpId(int visMdCd, QVariant& uslGrpId);
+  bool GetPrsUslMdPrsSetId(int prsUslId, int& mdPrsSetId, QString& message);
+  bool GetPrsUslPodrCd(int prsUslId, QString& podrCd, QString& message);
+  void GetPrsScStText(int prsId, QString& text, const QDate& date);
+  void GetCurUserName(QString& text);
+  void GetLpuName(int lpuId, QString& text);
+  void FillPriorEPMRLst(int prsId, TStringList* list, const QDateTime& date);
+  void FillVisDgnsLst(int visMdCd, TStringList* list);
+  void LoadItmValFromEPMR(int srcEPMRId, TEPMRTpItm* itm);
+
+  TEPMRTpItm* CurItm = nullptr;  // the item of the value chooser
+
+private:
+  void LoadTpFlags();
+  void LoadHdr();
+  void LoadHdrs();
+  void LoadItms();
+  void LoadItmValSet(TEPMRTpItm* itm);
+  int GetRootItmId(int itmId);
+  void LoadDgns();
+  void LoadNPR();
+  void LoadNPR46();
+  // The item-set filter ("" when all items are taken).
+  QString ItmIdFilter(const QString& column) const;
+  // The diagnoses' statements in the caller's write transaction; the new
+  // rows' ids are returned for the list.
+  bool WriteDgns(int epmrId, std::vector<std::pair<TEPMRDgns*, int>>& newIds, QString& message);
+
+  TEPMR* FEPMR;
+  TDtMdQry* FQry;
+  TDtMdObj* FDtMdObj;
+  TAppProcObj* FAppProcObj;
+};
