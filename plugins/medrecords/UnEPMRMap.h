@@ -52,6 +52,16 @@ public:
   void FillVisDgnsLst(int visMdCd, TStringList* list);
   void LoadItmValFromEPMR(int srcEPMRId, TEPMRTpItm* itm);
 
+  // Item values and descriptions (no database writes).
+  void FillDefaultValIds(int itmId, const QVariant& ovId, TStringList* list);
+  void GetItmTxtDefault(int itmId, const QVariant& ovId, QString& text);
+  void GetValSetText(int itmId, const QVariant& ovId, QString& text, const TStringList* chosenIds);
+  void GetItmValText(int itmId, const QVariant& ovId, QString& text, const TStringList* chosenIds);
+  bool BuildItmDescr(TEPMRTpItm* itm, QString& message);
+  bool BuildItmDescrs(QString& message);
+  void ClearItmTexts();
+  void GetSdsBandNames(QString& heightBand, QString& bmiBand, QString& headBand);
+
   TEPMRTpItm* CurItm = nullptr;  // the item of the value chooser
 
 private:
@@ -65,6 +75,8 @@ private:
   void LoadNPR();
   void LoadNPR46();
   // The item-set filter ("" when all items are taken).
+  // GetValSetText raising its errors.
+  void GetValSetTextIn(int itmId, const QVariant& ovId, QString& text, const TStringList* chosenIds);
   QString ItmIdFilter(const QString& column) const;
   // The diagnoses' statements in the caller's write transaction; the new
   // rows' ids are returned for the list.

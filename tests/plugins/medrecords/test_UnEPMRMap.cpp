@@ -235,4 +235,82 @@ TEST_F(EPMRMapTest, AFailingSaveLeavesNothing) {
   EXPECT_EQ(SqlRows(Db(), "SELECT EPMR_ID FROM PERSUSL"), QStringList{"NULL"});
   EXPECT_EQ(SqlRows(Db(), "SELECT RSLTOBR_ID FROM VISITMED"), QStringList{"NULL"});
 }
+
+// Item 502's values: 900 "Хрипы" > 902 "сухие" > 903 "справа" (a default),
+// 900 > 904 without a name, 901 "Есть"; its text value "Без особенностей".
+class EPMRMapValTest : public EPMRMapTest {
+protected:
+  void SetUp() override {
+    EPMRMapTest::SetUp();
+    ExecCommitted({
+        "UPDATE EPMRTPITMVAL SET EPMRTPIV_NAME = 'Хрипы' WHERE EPMRTPIV_ID = 900",
+        "INSERT INTO EPMRTPITMVAL (EPMRTPIV_ID, EPMRTPITM_ID, EPMRTPIV_ID_PAR, EPMRTPIV_LEV, EPMRTPIV_N_REC, EPMRTPIV_NAME, "
+        "EPMRTPIV_DEFLT) VALUES (902, 502, 900, 1, 1, 'сухие', 0)",
+        "INSERT INTO EPMRTPITMVAL (EPMRTPIV_ID, EPMRTPITM_ID, EPMRTPIV_ID_PAR, EPMRTPIV_LEV, EPMRTPIV_N_REC, EPMRTPIV_NAME, "
+        "EPMRTPIV_DEFLT) VALUES (903, 502, 902, 2, 1, 'справа', 1)",
+        "INSERT INTO EPMRTPITMVAL (EPMRTPIV_ID, EPMRTPITM_ID, EPMRTPIV_ID_PAR, EPMRTPIV_LEV, EPMRTPIV_N_REC, EPMRTPIV_DEFLT) "
+        "VALUES (904, 502, 900, 1, 2, 0)",
+        "INSERT INTO EPMRTPITMVALTXT (EPMRTPIVT_ID, EPMRTPITM_ID, EPMRTPIVT_TXT) VALUES (1, 502, 'Без особенностей')",
+    });
+  }
+  static std::unique_ptr<TStringList> Ids(const QStringList& ids) {
+    auto l = std::make_unique<TStringList>();
+    for (const QString& i : ids) l->Add(i);
+    return l;
+  }
+};
+
+TEST_F(EPMRMapValTest, ValueTextsDefaultsAndDescriptions) {
+  ErrorCatcher errors;
+  TEPMR r;
+  TEPMRMap map(DtMdObj(), &r);
+  struct Case {
+    const char* Name;
+    QStringList Chosen;
+    const char* Values;
+    const char* Joined;
+  };
+  const Case cases[] = {
+      {"a top value with two described descendants", {"900", "902", "903"}, "Хрипы; сухие; сухие справа",
+       "Хрипы; сухие; сухие справа\r\nБез особенностей"},
+      {"a descendant without a description", {"900", "904"}, "Хрипы", "Хрипы\r\nБез особенностей"},
+      {"nothing chosen", {}, "", "Без особенностей"},
+  };
+  for (const Case& c : cases) {
+    const auto list = Ids(c.Chosen);
+    const TStringList* ids = list.get();
+    QString text;
+    map.GetValSetText(502, VarNull(), text, ids);
+    EXPECT_EQ(text, QString::fromUtf8(c.Values)) << c.Name;
+    map.GetItmValText(502, VarNull(), text, ids);
+    EXPECT_EQ(text, QString::fromUtf8(c.Joined)) << c.Name;
+  }
+  TStringList defaults;
+  map.FillDefaultValIds(502, VarNull(), &defaults);
+  EXPECT_EQ(defaults.Count(), 1);
+  EXPECT_EQ(defaults.Strings(0), "903");
+  QString txt;
+  map.GetItmTxtDefault(502, 77, txt);  // another variant has no text
+  EXPECT_TRUE(txt.isEmpty());
+
+  r.EPMRTpId = 1;
+  QString msg;
+  ASSERT_TRUE(map.LoadEPMR(msg)) << msg.toStdString();
+  ASSERT_TRUE(map.BuildItmDescrs(msg)) << msg.toStdString();
+  TEPMRTpItm* itm = Itm(r, 502);
+  EXPECT_EQ(itm->ValTxt().toStdString(), "\r<i>Значение: ()</i>\rХрипы\r     сухие\r          <u>справа</u>\r     \rЕсть\r"
+                           "\r<i>Текст:</i>\rБез особенностей");
+  EXPECT_TRUE(Itm(r, 510)->ValTxt().isEmpty());
+  map.ClearItmTexts();
+  EXPECT_TRUE(itm->ValTxt().isEmpty());
+
+  r.BMIAgeId = 6;
+  r.HeightAgeId = 99;
+  QString h, b, c;
+  map.GetSdsBandNames(h, b, c);
+  EXPECT_EQ(b, "(> +2 SDS) Ожирение");
+  EXPECT_TRUE(h.isEmpty());
+  EXPECT_TRUE(c.isEmpty());
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+}
 }  // namespace
