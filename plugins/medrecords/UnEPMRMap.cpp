@@ -728,6 +728,9 @@ void TEPMRMap::GetCurUserName(QString& text) {
 }
 
 void TEPMRMap::GetLpuName(int lpuId, QString& text) {
+  // The institution object loads a missing key as empty: its absence is checked here.
+  if (VarIsClear(epmrMapValue(FDtMdObj, QStringLiteral("SELECT LPU_ID FROM LPU WHERE LPU_ID = :LPU"), {{"LPU", lpuId}})))
+    throw Exception(QStringLiteral("ЛПУ с кодом %1 не найдено!").arg(lpuId));
   TLPU lpu(FDtMdObj);
   lpu.SetId(lpuId);
   if (!lpu.Load()) throw Exception(lpu.LastError());

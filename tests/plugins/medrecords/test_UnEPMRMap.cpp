@@ -236,6 +236,57 @@ TEST_F(EPMRMapTest, AFailingSaveLeavesNothing) {
   EXPECT_EQ(SqlRows(Db(), "SELECT RSLTOBR_ID FROM VISITMED"), QStringList{"NULL"});
 }
 
+// Every look-up of the editor runs against the reference schema and answers.
+TEST_F(EPMRMapTest, TheLookUps) {
+  ExecCommitted({"INSERT INTO EPMRTPOPTVAL (EPMRTPOV_ID, EPMRTP_ID, EPMRTPOV_NAME) VALUES (7, 1, 'Вариант')",
+                 "UPDATE VISITMED SET MDPRSSET_ID = 5, USLGRP_ID = 2 WHERE VISMD_CD = 300",
+                 "INSERT INTO LPU (LPU_ID, LPU_NAME) VALUES (3, 'Поликлиника')",
+                 "INSERT INTO EPMR (EPMR_ID, EPMRTP_ID, PRS_ID, MDPRSSET_ID, EPMR_DTTM_BEG) VALUES (40, 1, 8, 5, "
+                 "'2026-01-05 10:20:00')",
+                 "INSERT INTO EPMRINDVAL (EPMR_ID, EPMRTPITM_ID, EPMRINDV_TXT, EPMRINDV_NUM) VALUES (40, 502, 'Прежний', NULL)"});
+  ErrorCatcher errors;
+  TEPMR r;
+  TEPMRMap map(DtMdObj(), &r);
+  QString text, msg;
+  map.GetTpName(1, text);
+  EXPECT_EQ(text, "Осмотр");
+  TStringList opts(true);
+  map.FillOptValLst(1, &opts);
+  ASSERT_EQ(opts.Count(), 2);
+  EXPECT_EQ(opts.Strings(1), "Вариант");
+  EXPECT_TRUE(VarIsClear(static_cast<TObjVar*>(opts.Objects(0))->Value));
+  EXPECT_EQ(map.GetVisMdPrsSetId(300), 5);
+  EXPECT_EQ(map.GetVisMdPrsSetId(301), -1);
+  QVariant grp;
+  map.GetVisUslGrpId(300, grp);
+  EXPECT_EQ(grp.toInt(), 2);
+  int setId = 0;
+  EXPECT_TRUE(map.GetPrsUslMdPrsSetId(77, setId, msg)) << msg.toStdString();
+  EXPECT_EQ(setId, -1);
+  EXPECT_TRUE(map.GetPrsUslPodrCd(77, text, msg)) << msg.toStdString();
+  map.GetPrsScStText(8, text, QDate(2026, 1, 1));
+  EXPECT_TRUE(text.isEmpty());
+  map.GetCurUserName(text);
+  EXPECT_EQ(text, "SYSDBA");
+  map.GetLpuName(3, text);
+  EXPECT_EQ(text, "Поликлиника");
+  EXPECT_THROW(map.GetLpuName(4, text), std::exception);
+  TStringList prior(true);
+  map.FillPriorEPMRLst(8, &prior, QDateTime(QDate(2026, 2, 1), QTime(0, 0)));
+  EXPECT_EQ(prior.Count(), 1);
+  if (prior.Count()) EXPECT_EQ(prior.Strings(0), "05.01.2026 10:20: Иванов И.И.");
+  TStringList dgns;
+  map.FillVisDgnsLst(300, &dgns);
+  EXPECT_EQ(dgns.Count(), 0);
+  TEPMRTpItm itm(DtMdObj());
+  itm.SetId(502);
+  itm.SetValNum(3);
+  map.LoadItmValFromEPMR(40, &itm);
+  EXPECT_EQ(itm.ValTxt(), "Прежний");
+  EXPECT_EQ(itm.ValNum(), 3);
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+}
+
 // Item 502's values: 900 "Хрипы" > 902 "сухие" > 903 "справа" (a default),
 // 900 > 904 without a name, 901 "Есть"; its text value "Без особенностей".
 class EPMRMapValTest : public EPMRMapTest {
