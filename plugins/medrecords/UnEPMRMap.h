@@ -15,6 +15,9 @@ class TEPMR;
 class TEPMRDgns;
 class TEPMRTpItm;
 class TStringList;
+class TfrmPrmEPMRTpItmVal;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 class TEPMRMap {
 public:
@@ -57,6 +60,13 @@ public:
   void GetItmTxtDefault(int itmId, const QVariant& ovId, QString& text);
   void GetValSetText(int itmId, const QVariant& ovId, QString& text, const TStringList* chosenIds);
   void GetItmValText(int itmId, const QVariant& ovId, QString& text, const TStringList* chosenIds);
+  // The value chooser over the item's values; on "Ок" the item's chosen
+  // values are replaced and text holds their text with the chooser's text.
+  bool ChooseItmVal(TEPMRTpItm* itm, const QVariant& ovId, QString& text);
+  void FillValRoots(TfrmPrmEPMRTpItmVal* chooser, QTreeWidget* tree);
+  void ExpandValNode(TfrmPrmEPMRTpItmVal* chooser, QTreeWidget* tree, QTreeWidgetItem* node);
+  // Frees the TNodeData of every node below node.
+  static void FreeNodeData(QTreeWidgetItem* node);
   bool BuildItmDescr(TEPMRTpItm* itm, QString& message);
   bool BuildItmDescrs(QString& message);
   void ClearItmTexts();
@@ -77,6 +87,9 @@ private:
   // The item-set filter ("" when all items are taken).
   // GetValSetText raising its errors.
   void GetValSetTextIn(int itmId, const QVariant& ovId, QString& text, const TStringList* chosenIds);
+  // The values below parent (top values for Null) as nodes under node (the
+  // tree's top for nullptr).
+  void AddValNodes(QTreeWidget* tree, QTreeWidgetItem* node, const QVariant& parent);
   QString ItmIdFilter(const QString& column) const;
   // The diagnoses' statements in the caller's write transaction; the new
   // rows' ids are returned for the list.

@@ -1,5 +1,8 @@
 // The record engine's item value texts, defaults, descriptions and band names.
+#include <QRegularExpression>
 #include <QSet>
+#include <QTreeWidget>
+#include <memory>
 
 #include "AppHandlers.h"
 #include "AppType.h"
@@ -8,6 +11,7 @@
 #include "Exceptions.h"
 #include "IBSQL.h"
 #include "StrList.h"
+#include "PrmEPMRTpItmVal.h"
 #include "UnEPMR.h"
 #include "UnEPMRMap.h"
 #include "UnEPMRTp.h"
@@ -164,4 +168,93 @@ void TEPMRMap::GetSdsBandNames(QString& heightBand, QString& bmiBand, QString& h
   heightBand = epmrValBandText(FEPMR->HeightAgeLst, FEPMR->HeightAgeId);
   bmiBand = epmrValBandText(FEPMR->BMIAgeLst, FEPMR->BMIAgeId);
   headBand = epmrValBandText(FEPMR->CircHeadLst, FEPMR->CircHeadId);
+}
+
+void TEPMRMap::AddValNodes(QTreeWidget* tree, QTreeWidgetItem* node, const QVariant& parent) {
+  if (!CurItm) return;
+  const QString parentCond = VarIsClear(parent) ? QStringLiteral("V.EPMRTPIV_ID_PAR IS NULL") : QStringLiteral("V.EPMRTPIV_ID_PAR = :PAR");
+  TSqlParams params{{"ITM", CurItm->Id()}};
+  if (!VarIsClear(parent)) params.push_back({"PAR", parent.toInt()});
+  TIBSQL* q = FDtMdObj->RunShared(
+      QStringLiteral("SELECT DISTINCT V.EPMRTPIV_ID, V.EPMRTPIV_NAME, V.EPMRTPIV_LEV, V.EPMRTPIV_N_REC, "
+                     "IIF(EXISTS(SELECT 1 FROM EPMRTPITMVAL C WHERE C.EPMRTPIV_ID_PAR = V.EPMRTPIV_ID), 1, 0) AS EPMRTPIV_HAS_CHILD "
+                     "FROM EPMRTPITMVAL V WHERE V.EPMRTPITM_ID = :ITM AND %1 AND V.EPMRTPOV_ID %2 ORDER BY V.EPMRTPIV_N_REC")
+          .arg(parentCond, epmrValOptCond(FEPMR->EPMRTpOvId)),
+      params, false);
+  for (; !q->Eof(); q->Next()) {
+    auto* n = node ? new QTreeWidgetItem(node) : new QTreeWidgetItem(tree);
+    auto* d = new TNodeData;
+    d->Id = q->Fields(0).AsInteger();
+    d->ParentId = parent;
+    d->Level = std::int16_t(q->Fields(2).AsInteger());
+    n->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(d)));
+    n->setText(0, q->Fields(1).AsString());
+    n->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    n->setCheckState(0, Qt::Unchecked);
+    n->setChildIndicatorPolicy(q->Fields(4).AsInteger() == 1 ? QTreeWidgetItem::ShowIndicator
+                                                             : QTreeWidgetItem::DontShowIndicator);
+  }
+  q->Close();
+}
+
+void TEPMRMap::FillValRoots(TfrmPrmEPMRTpItmVal*, QTreeWidget* tree) {
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) FreeNodeData(tree->topLevelItem(i));
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* n = tree->topLevelItem(i);
+    delete static_cast<TNodeData*>(n->data(0, Qt::UserRole).value<void*>());
+  }
+  tree->clear();
+  AddValNodes(tree, nullptr, VarNull());
+}
+
+void TEPMRMap::ExpandValNode(TfrmPrmEPMRTpItmVal*, QTreeWidget* tree, QTreeWidgetItem* node) {
+  FreeNodeData(node);
+  qDeleteAll(node->takeChildren());
+  const int id = TfrmPrmEPMRTpItmVal::NodeId(node);
+  if (id != -1) AddValNodes(tree, node, id);
+}
+
+void TEPMRMap::FreeNodeData(QTreeWidgetItem* node) {
+  for (int i = 0; i < node->childCount(); ++i) {
+    QTreeWidgetItem* c = node->child(i);
+    FreeNodeData(c);
+    delete static_cast<TNodeData*>(c->data(0, Qt::UserRole).value<void*>());
+    c->setData(0, Qt::UserRole, QVariant());
+  }
+}
+
+bool TEPMRMap::ChooseItmVal(TEPMRTpItm* itm, const QVariant& ovId, QString& text) {
+  try {
+    CurItm = itm;
+    TStringList defaults, chosen;
+    FillDefaultValIds(itm->Id(), FEPMR->EPMRTpOvId, &defaults);
+    for (int i = 0; i < itm->ValLst()->Count(); ++i) chosen.Add(QString::number(itm->ValLst()->GetItem(i)->Id()));
+    QString txt;
+    GetItmTxtDefault(itm->Id(), ovId, txt);
+    std::unique_ptr<TfrmPrmEPMRTpItmVal> dlg(TFormBase::Create<TfrmPrmEPMRTpItmVal>(nullptr));
+    dlg->SetRootFiller([this](TfrmPrmEPMRTpItmVal* c, QTreeWidget* t) { FillValRoots(c, t); });
+    dlg->SetNodeExpander([this](TfrmPrmEPMRTpItmVal* c, QTreeWidget* t, QTreeWidgetItem* n) { ExpandValNode(c, t, n); });
+    dlg->SetChosenIds(&chosen);
+    dlg->SetDefaultIds(&defaults);
+    dlg->SetTextLines(txt.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n"))));
+    if (dlg->exec() != QDialog::Accepted) return false;
+    // The chooser's text page stands for the stored text value.
+    QString values;
+    GetValSetTextIn(itm->Id(), FEPMR->EPMRTpOvId, values, &chosen);
+    const QString chosenTxt = dlg->Text();
+    if (!values.trimmed().isEmpty())
+      text = chosenTxt.trimmed().isEmpty() ? values : values + QStringLiteral("\r\n") + chosenTxt;
+    else
+      text = chosenTxt;
+    itm->ValLst()->Clear();
+    for (int i = 0; i < chosen.Count(); ++i) {
+      auto* v = new TEPMRTpItmVal(FDtMdObj);
+      v->SetId(chosen.Strings(i).toInt());
+      itm->ValLst()->Add(v);
+    }
+    return true;
+  } catch (const std::exception& e) {
+    AppHandleException(nullptr, e);
+  }
+  return false;
 }

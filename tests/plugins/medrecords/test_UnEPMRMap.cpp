@@ -10,7 +10,18 @@
 #include "UnEPMRTp.h"
 #include "VarUtils.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "PrmEPMRTpItmVal.h"
+#include "Screenshot.h"
+#include "StrList.h"
 
 namespace {
 class EPMRMapTest : public DbTest {
@@ -362,6 +373,96 @@ TEST_F(EPMRMapValTest, ValueTextsDefaultsAndDescriptions) {
   EXPECT_EQ(b, "(> +2 SDS) Ожирение");
   EXPECT_TRUE(h.isEmpty());
   EXPECT_TRUE(c.isEmpty());
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+}
+
+// The chooser shown by the engine, driven through its controls while modal.
+class EPMRChooserTest : public EPMRMapValTest {
+protected:
+  static QTreeWidgetItem* Node(TfrmPrmEPMRTpItmVal* dlg, int id) {
+    for (QTreeWidgetItemIterator it(dlg->tvVal); *it; ++it)
+      if (TfrmPrmEPMRTpItmVal::NodeId(*it) == id) return *it;
+    return nullptr;
+  }
+  static void Click(TfrmPrmEPMRTpItmVal* dlg, int id, Qt::KeyboardModifiers mods = {}) {
+    QTreeWidgetItem* n = Node(dlg, id);
+    ASSERT_NE(n, nullptr) << id;
+    QTest::mouseClick(dlg->tvVal->viewport(), Qt::LeftButton, mods, dlg->tvVal->visualItemRect(n).center());
+  }
+  static QList<int> Ticked(TfrmPrmEPMRTpItmVal* dlg) {
+    QList<int> out;
+    for (QTreeWidgetItemIterator it(dlg->tvVal); *it; ++it)
+      if (TfrmPrmEPMRTpItmVal::IsTicked(*it)) out << TfrmPrmEPMRTpItmVal::NodeId(*it);
+    return out;
+  }
+  // Runs the chooser for item 502 with the chosen ids, acting on it once shown.
+  bool Choose(const QList<int>& chosen, const std::function<void(TfrmPrmEPMRTpItmVal*)>& act, QList<int>& result,
+              QString& text) {
+    TEPMR r;
+    TEPMRMap map(DtMdObj(), &r);
+    TEPMRTpItm itm(DtMdObj());
+    itm.SetId(502);
+    for (int id : chosen) {
+      auto* v = new TEPMRTpItmVal(nullptr);
+      v->SetId(id);
+      itm.ValLst()->Add(v);
+    }
+    bool acted = false;
+    QTimer::singleShot(0, [&] {
+      auto* dlg = qobject_cast<TfrmPrmEPMRTpItmVal*>(QApplication::activeModalWidget());
+      if (!dlg) return;
+      acted = true;
+      act(dlg);
+    });
+    const bool ok = map.ChooseItmVal(&itm, VarNull(), text);
+    EXPECT_TRUE(acted);
+    result.clear();
+    for (int i = 0; i < itm.ValLst()->Count(); ++i) result << itm.ValLst()->GetItem(i)->Id();
+    return ok;
+  }
+};
+
+TEST_F(EPMRChooserTest, ClicksTicksAndTheResult) {
+  ErrorCatcher errors;
+  QList<int> result;
+  QString text;
+  // Unknown ids drop out; a plain click unticks the other leaf, Ctrl+click keeps both.
+  ASSERT_TRUE(Choose({903, 9999},
+                     [](TfrmPrmEPMRTpItmVal* dlg) {
+                       EXPECT_EQ(dlg->windowTitle(), "Выбор значения показателя");
+                       EXPECT_EQ(Ticked(dlg), QList<int>{903});
+                       SaveScreenshot(*dlg, "frmPrmEPMRTpItmVal");
+                       Click(dlg, 901);
+                       EXPECT_EQ(Ticked(dlg), QList<int>{901});
+                       Click(dlg, 903, Qt::ControlModifier);
+                       EXPECT_EQ(Ticked(dlg), (QList<int>{903, 901}));
+                       dlg->btnOk->click();
+                     },
+                     result, text));
+  EXPECT_EQ(result, (QList<int>{903, 901}));
+  EXPECT_EQ(text, "сухие справа; Есть\r\nБез особенностей");
+
+  // Every node, parents too; the text page's text replaces the stored one.
+  ASSERT_TRUE(Choose({},
+                     [](TfrmPrmEPMRTpItmVal* dlg) {
+                       dlg->btnSelectAll->click();
+                       dlg->mmText->setPlainText("Своё");
+                       dlg->btnOk->click();
+                     },
+                     result, text));
+  EXPECT_EQ(result, (QList<int>{900, 902, 903, 904, 901}));
+  EXPECT_TRUE(text.endsWith("\r\nСвоё")) << text.toStdString();
+
+  // The defaults alone; a cancel changes nothing.
+  EXPECT_FALSE(Choose({901},
+                      [](TfrmPrmEPMRTpItmVal* dlg) {
+                        dlg->btnUnselectAll->click();
+                        dlg->btnDefault->click();
+                        EXPECT_EQ(Ticked(dlg), QList<int>{903});
+                        dlg->btnCancel->click();
+                      },
+                      result, text));
+  EXPECT_EQ(result, QList<int>{901});
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
 }
 }  // namespace
