@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -90,6 +91,14 @@ private:
   // The values below parent (top values for Null) as nodes under node (the
   // tree's top for nullptr).
   void AddValNodes(QTreeWidget* tree, QTreeWidgetItem* node, const QVariant& parent);
+  // The current item's values read at once by FillValRoots, by parent id
+  // (-1 for the top): the chooser expands the whole tree on its show.
+  struct TValRow {
+    int Id;
+    QString Name;
+    short Lev;
+  };
+  std::map<int, std::vector<TValRow>> FValRows;
   QString ItmIdFilter(const QString& column) const;
   // The diagnoses' statements in the caller's write transaction; the new
   // rows' ids are returned for the list.

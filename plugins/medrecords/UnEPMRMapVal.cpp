@@ -171,30 +171,20 @@ void TEPMRMap::GetSdsBandNames(QString& heightBand, QString& bmiBand, QString& h
 }
 
 void TEPMRMap::AddValNodes(QTreeWidget* tree, QTreeWidgetItem* node, const QVariant& parent) {
-  if (!CurItm) return;
-  const QString parentCond = VarIsClear(parent) ? QStringLiteral("V.EPMRTPIV_ID_PAR IS NULL") : QStringLiteral("V.EPMRTPIV_ID_PAR = :PAR");
-  TSqlParams params{{"ITM", CurItm->Id()}};
-  if (!VarIsClear(parent)) params.push_back({"PAR", parent.toInt()});
-  TIBSQL* q = FDtMdObj->RunShared(
-      QStringLiteral("SELECT DISTINCT V.EPMRTPIV_ID, V.EPMRTPIV_NAME, V.EPMRTPIV_LEV, V.EPMRTPIV_N_REC, "
-                     "IIF(EXISTS(SELECT 1 FROM EPMRTPITMVAL C WHERE C.EPMRTPIV_ID_PAR = V.EPMRTPIV_ID), 1, 0) AS EPMRTPIV_HAS_CHILD "
-                     "FROM EPMRTPITMVAL V WHERE V.EPMRTPITM_ID = :ITM AND %1 AND V.EPMRTPOV_ID %2 ORDER BY V.EPMRTPIV_N_REC")
-          .arg(parentCond, epmrValOptCond(FEPMR->EPMRTpOvId)),
-      params, false);
-  for (; !q->Eof(); q->Next()) {
+  const auto rows = FValRows.find(VarIsClear(parent) ? -1 : parent.toInt());
+  if (rows == FValRows.end()) return;
+  for (const TValRow& row : rows->second) {
     auto* n = node ? new QTreeWidgetItem(node) : new QTreeWidgetItem(tree);
     auto* d = new TNodeData;
-    d->Id = q->Fields(0).AsInteger();
+    d->Id = row.Id;
     d->ParentId = parent;
-    d->Level = std::int16_t(q->Fields(2).AsInteger());
+    d->Level = row.Lev;
     n->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(d)));
-    n->setText(0, q->Fields(1).AsString());
+    n->setText(0, row.Name);
     n->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     n->setCheckState(0, Qt::Unchecked);
-    n->setChildIndicatorPolicy(q->Fields(4).AsInteger() == 1 ? QTreeWidgetItem::ShowIndicator
-                                                             : QTreeWidgetItem::DontShowIndicator);
+    n->setChildIndicatorPolicy(FValRows.count(row.Id) ? QTreeWidgetItem::ShowIndicator : QTreeWidgetItem::DontShowIndicator);
   }
-  q->Close();
 }
 
 void TEPMRMap::FillValRoots(TfrmPrmEPMRTpItmVal*, QTreeWidget* tree) {
@@ -204,6 +194,17 @@ void TEPMRMap::FillValRoots(TfrmPrmEPMRTpItmVal*, QTreeWidget* tree) {
     delete static_cast<TNodeData*>(n->data(0, Qt::UserRole).value<void*>());
   }
   tree->clear();
+  FValRows.clear();
+  if (!CurItm) return;
+  TIBSQL* q = FDtMdObj->RunShared(
+      QStringLiteral("SELECT DISTINCT EPMRTPIV_ID, EPMRTPIV_ID_PAR, EPMRTPIV_NAME, EPMRTPIV_LEV, EPMRTPIV_N_REC FROM EPMRTPITMVAL "
+                     "WHERE EPMRTPITM_ID = :ITM AND EPMRTPOV_ID %1 ORDER BY EPMRTPIV_N_REC, EPMRTPIV_ID")
+          .arg(epmrValOptCond(FEPMR->EPMRTpOvId)),
+      {{"ITM", CurItm->Id()}}, false);
+  for (; !q->Eof(); q->Next())
+    FValRows[q->Fields(1).IsNull() ? -1 : q->Fields(1).AsInteger()].push_back(
+        {q->Fields(0).AsInteger(), q->Fields(2).AsString(), short(q->Fields(3).AsInteger())});
+  q->Close();
   AddValNodes(tree, nullptr, VarNull());
 }
 
