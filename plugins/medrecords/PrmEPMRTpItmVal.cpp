@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "AppType.h"
+#include "DTools2Err.h"
 #include "DTools2Msg.h"
 #include "StrList.h"
 #include "WaitCursor.h"
@@ -68,8 +69,10 @@ TfrmPrmEPMRTpItmVal::TfrmPrmEPMRTpItmVal(QWidget* owner) : TFormBase(owner) {
   bl->addStretch();
   btnOk = new QPushButton(QStringLiteral("Ок"), this);
   btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
+  btnHelp = new QPushButton(QStringLiteral("Помощь"), this);
   bl->addWidget(btnOk);
   bl->addWidget(btnCancel);
+  bl->addWidget(btnHelp);
   main->addLayout(bl);
 
   connect(tvVal, &QTreeWidget::itemClicked, this, &TfrmPrmEPMRTpItmVal::NodeClicked);
@@ -103,6 +106,8 @@ TfrmPrmEPMRTpItmVal::TfrmPrmEPMRTpItmVal(QWidget* owner) : TFormBase(owner) {
   connect(btnLoadFile, &QPushButton::clicked, this, &TfrmPrmEPMRTpItmVal::LoadFile);
   connect(btnOk, &QPushButton::clicked, this, &TfrmPrmEPMRTpItmVal::Ok);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnHelp, &QPushButton::clicked, this,
+          [] { ShowHelpTopic(0, QStringLiteral("%s::/EPMC.htm#EPMRTpItmValSel>main")); });
   resize(930, 507);
 }
 

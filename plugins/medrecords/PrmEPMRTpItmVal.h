@@ -49,6 +49,7 @@ public:
   QPushButton* btnClearText;
   QPushButton* btnOk;
   QPushButton* btnCancel;
+  QPushButton* btnHelp;
 
 protected:
   void showEvent(QShowEvent* event) override;
