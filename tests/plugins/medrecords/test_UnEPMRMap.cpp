@@ -1,7 +1,9 @@
 // The record engine on a fresh database: a seeded record saved and loaded
 // back with all its parts, the author check, and a failing save that leaves
 // every table as it was.
+#include "DMValidate.h"
 #include "DbFixture.h"
+#include "MsgRecorder.h"
 #include "ErrorCatcher.h"
 #include "SqlRows.h"
 #include "UnEPMR.h"
@@ -245,6 +247,29 @@ TEST_F(EPMRMapTest, AFailingSaveLeavesNothing) {
     EXPECT_EQ(ValueCommitted(QString("SELECT COUNT(*) FROM %1").arg(t)).toInt(), 0) << t;
   EXPECT_EQ(SqlRows(Db(), "SELECT EPMR_ID FROM PERSUSL"), QStringList{"NULL"});
   EXPECT_EQ(SqlRows(Db(), "SELECT RSLTOBR_ID FROM VISITMED"), QStringList{"NULL"});
+}
+
+// A stored visit result no longer valid for the visit's service group: the
+// record still opens, with the stored name and the validator's warning.
+TEST_F(EPMRMapTest, AnOutdatedVisitResultStillLoads) {
+  ExecCommitted({"INSERT INTO RSLTOBR (RSLTOBR_ID, RSLTOBR_NAME, USLGRP_ID) VALUES (301, 'Выздоровление', 1)",
+                 "UPDATE VISITMED SET RSLTOBR_ID = 301, USLGRP_ID = 2 WHERE VISMD_CD = 300",
+                 "INSERT INTO EPMR (EPMR_ID, EPMRTP_ID, USER_ID, VISMD_ID) VALUES (40, 1, 1, 300)"});
+  gDtMdValidate = new TDtMdValidate(nullptr, DtMdObj());
+  MsgRecorder boxes;
+  TEPMR r;
+  r.Id = 40;
+  r.EPMRTpId = 1;
+  TEPMRMap map(DtMdObj(), &r);
+  QString msg;
+  EXPECT_TRUE(map.LoadEPMR(msg)) << msg.toStdString();
+  EXPECT_EQ(r.RsltObrId().toInt(), 301);
+  EXPECT_EQ(r.RsltObrName, "Выздоровление");
+  EXPECT_EQ(r.UslGrpId.toInt(), 2);
+  ASSERT_EQ(boxes.Texts().size(), 1);
+  EXPECT_TRUE(boxes.Texts().first().contains("Результат обращения")) << boxes.Texts().first().toStdString();
+  delete gDtMdValidate;
+  gDtMdValidate = nullptr;
 }
 
 // Every look-up of the editor runs against the reference schema and answers.
