@@ -12,6 +12,7 @@
 
 #include "PrmVar.h"
 #include "StrList.h"
+#include "VarUtils.h"
 
 class TEPMRTpFixFieldLst;
 class TEPMRTpItm;
