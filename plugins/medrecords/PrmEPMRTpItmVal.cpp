@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -76,6 +77,7 @@ TfrmPrmEPMRTpItmVal::TfrmPrmEPMRTpItmVal(QWidget* owner) : TFormBase(owner) {
   main->addLayout(bl);
 
   connect(tvVal, &QTreeWidget::itemClicked, this, &TfrmPrmEPMRTpItmVal::NodeClicked);
+  tvVal->installEventFilter(this);
   connect(tvVal, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
     if (FNodeExpander && node->childCount() == 0) FNodeExpander(this, tvVal, node);
   });
@@ -148,6 +150,20 @@ void TfrmPrmEPMRTpItmVal::NodeClicked(QTreeWidgetItem* node, int) {
   // A plain click keeps one leaf ticked; Ctrl+click adds to the choice.
   if (!(QApplication::keyboardModifiers() & Qt::ControlModifier)) UntickOtherLeaves(node);
   SetTicked(node, !IsTicked(node));
+}
+
+bool TfrmPrmEPMRTpItmVal::eventFilter(QObject* watched, QEvent* event) {
+  // Space ticks like a click: without Ctrl the other leaves are unticked
+  // first, then the current node toggles.
+  if (watched == tvVal && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space) {
+      if (!(key->modifiers() & Qt::ControlModifier)) UntickOtherLeaves(tvVal->currentItem());
+      if (QTreeWidgetItem* node = tvVal->currentItem()) SetTicked(node, !IsTicked(node));
+      return true;
+    }
+  }
+  return TFormBase::eventFilter(watched, event);
 }
 
 void TfrmPrmEPMRTpItmVal::showEvent(QShowEvent* event) {

@@ -20,7 +20,9 @@
 #include "UnEPMR.h"
 #include "UnEPMRInd.h"
 #include "UnEPMRTp.h"
+#include "UnGlbVar.h"
 #include "UnLPU.h"
+#include "UnMedPersSet.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
 #include "WriteScope.h"
@@ -145,7 +147,13 @@ void TEPMRMap::LoadHdr() {
   r->DtTmBeg = q->FieldByName(QStringLiteral("EPMR_DTTM_BEG")).AsDateTime();
   r->DtTmEnd = col("EPMR_DTTM_END");
   r->UserId = std::int32_t(q->FieldByName(QStringLiteral("USER_ID")).AsInteger());
-  setInt("MDPRSSET_ID", r->MdPrsSetId);
+  if (!VarIsClear(col("MDPRSSET_ID"))) {
+    r->MdPrsSetId = col("MDPRSSET_ID").toInt();
+    // The doctors of the staff set, the main one first.
+    TMedPersSet set(FQry, FDtMdObj, gGlbVar ? gGlbVar->LpuId : -1);
+    set.SetSetId(r->MdPrsSetId);
+    set.GetDoctNames(r->MdPrsSetDoctNames);
+  }
   if (!VarIsClear(col("MDPRSSET_DESCR"))) r->MdPrsSetDescr = col("MDPRSSET_DESCR").toString();
   setInt("LPU_ID", r->LpuId);
   if (!VarIsClear(col("PODR_ID"))) {

@@ -59,6 +59,14 @@ protected:
         "INSERT INTO USGRANT (USER_ID, USER_NAME) VALUES (1, 'SYSDBA')",
         "INSERT INTO USGRANT (USER_ID, USER_NAME) VALUES (2, 'OTHER')",
         "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (5, 'Иванов И.И.')",
+        "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC) VALUES (1, '101', 'Иванов', "
+        "'Иван', 'Ильич')",
+        "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC) VALUES (2, '102', 'Быков', "
+        "'Олег', 'Петрович')",
+        "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (11, 1, 1)",
+        "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (12, 2, 1)",
+        "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (5, 12, 0)",
+        "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (5, 11, 1)",
         "INSERT INTO VISITMED (VISMD_CD) VALUES (300)",
         "INSERT INTO PERSUSL (PRSUSL_ID) VALUES (77)",
         "INSERT INTO PKZNPR (PKZNPR_ID, PKZNPRGR_CD, PKZNPR_AGE_EXT, PKZNPR_NAME) VALUES (1, 'Р', 1.06, 'Ходит')",
@@ -153,6 +161,7 @@ TEST_F(EPMRMapTest, ARecordIsSavedAndLoadedBackWhole) {
   EXPECT_EQ(back.IllDays, 3);
   EXPECT_EQ(back.UserId, 1);
   EXPECT_EQ(back.MdPrsSetDescr, "Иванов И.И.");
+  EXPECT_EQ(back.MdPrsSetDoctNames, "Иванов И. И.; Быков О. П.");  // the main doctor first
   EXPECT_EQ(back.RsltObrId().toInt(), 5);
   EXPECT_EQ(back.DtTmEnd.toDateTime().time(), QTime(14, 35, 20));
   ASSERT_EQ(back.Itms.size(), 4u);
@@ -460,6 +469,15 @@ TEST_F(EPMRChooserTest, ClicksTicksAndTheResult) {
                        Click(dlg, 901);
                        EXPECT_EQ(Ticked(dlg), QList<int>{901});
                        Click(dlg, 903, Qt::ControlModifier);
+                       EXPECT_EQ(Ticked(dlg), (QList<int>{903, 901}));
+                       // Space: alone it keeps only the current node, with Ctrl it toggles it.
+                       dlg->tvVal->setCurrentItem(Node(dlg, 901), 0, QItemSelectionModel::NoUpdate);
+                       QTest::keyClick(dlg->tvVal, Qt::Key_Space);
+                       EXPECT_EQ(Ticked(dlg), QList<int>{});
+                       QTest::keyClick(dlg->tvVal, Qt::Key_Space);
+                       EXPECT_EQ(Ticked(dlg), QList<int>{901});
+                       dlg->tvVal->setCurrentItem(Node(dlg, 903), 0, QItemSelectionModel::NoUpdate);
+                       QTest::keyClick(dlg->tvVal, Qt::Key_Space, Qt::ControlModifier);
                        EXPECT_EQ(Ticked(dlg), (QList<int>{903, 901}));
                        dlg->btnOk->click();
                      },
