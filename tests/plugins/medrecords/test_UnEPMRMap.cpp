@@ -186,6 +186,38 @@ TEST_F(EPMRMapTest, ARecordIsSavedAndLoadedBackWhole) {
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
 }
 
+// A record of a preventive template reads its development indicators back.
+TEST_F(EPMRMapTest, APreventiveRecordLoadsItsDevelopmentIndicators) {
+  ErrorCatcher errors;
+  ExecCommitted({"UPDATE EPMRTP SET EPMRTP_PROF_EXAM = 1 WHERE EPMRTP_ID = 1"});
+  TEPMR r;
+  TEPMRMap map(DtMdObj(), &r);
+  FillNew(r, map);
+  EXPECT_TRUE(r.IsProfExam);
+  for (int gr : {3, 2}) {
+    auto n = std::make_unique<TPkzNPR46>();
+    n->GrCd = gr;
+    n->PosId = 40 + gr;
+    r.PkzNPR46s.Add(std::move(n));
+  }
+  int id = -1;
+  ASSERT_TRUE(map.Save(id)) << errors.Messages.join('\n').toStdString();
+  TEPMR back;
+  back.Id = id;
+  back.EPMRTpId = 1;
+  TEPMRMap backMap(DtMdObj(), &back);
+  QString msg;
+  ASSERT_TRUE(backMap.LoadEPMR(msg)) << msg.toStdString();
+  ASSERT_EQ(back.PkzNPRs.Count(), 1);
+  EXPECT_EQ(back.PkzNPRs.Items(0)->GrCd, "Р");
+  EXPECT_EQ(back.PkzNPRs.Items(0)->Text, "(1.06) Ходит");
+  ASSERT_EQ(back.PkzNPR46s.Count(), 2);
+  EXPECT_EQ(back.PkzNPR46s.Items(0)->GrCd, 3);  // in the order they were written
+  EXPECT_EQ(back.PkzNPR46s.Items(0)->PosId.toInt(), 43);
+  EXPECT_TRUE(back.PkzNPR46s.Items(1)->NegId.isNull());
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+}
+
 TEST_F(EPMRMapTest, UnknownKeysAndBadItemSets) {
   TEPMR r;
   r.Id = 12345;
