@@ -1,0 +1,354 @@
+// The checks of groups 1-4, 6 and 7 on small seeded databases: each group's
+// fixture plants hits and near misses, and the report lines are compared
+// with the expected ones (as sets where the checks impose no order).
+#include "CheckErr.h"
+#include "DMDataCheckIB.h"
+#include "DMObj.h"
+#include "IBQuery.h"
+#include "MsgRecorder.h"
+#include "PrintQString.h"
+#include "ServiceTest.h"
+#include "UnGlbVar.h"
+#include "VarUtils.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+using TCols = std::vector<std::pair<const char*, QVariant>>;
+
+// An INSERT of the given columns (texts quoted, invalid variants NULL).
+QString DcRow(const char* table, const TCols& cols) {
+  QStringList names, values;
+  for (const auto& [n, v] : cols) {
+    names << QLatin1String(n);
+    if (!v.isValid()) values << QStringLiteral("NULL");
+    else if (v.typeId() == QMetaType::QString) values << QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
+    else values << v.toString();
+  }
+  return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QLatin1String(table), names.join(", "), values.join(", "));
+}
+
+const QVariant Null;
+
+class DataCheckGroups : public ServiceTest {
+protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    // Doctors 12 and 57 of speciality 1 (V021 code 2), 60 of speciality 2
+    // (V021 45); staff set 1 = doctor 12, 2 = doctors 12 and 57, 3 = doctor 60.
+    ExecCommitted({
+        "INSERT INTO USGRANT (USER_ID, USER_NAME) VALUES (1, 'SYSDBA')",
+        "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME) VALUES (1, 2, 'Терапевт')",
+        "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME) VALUES (2, 45, 'Хирург')",
+        "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME) VALUES (12, '12', 'Акулова')",
+        "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME) VALUES (57, '57', 'Быков')",
+        "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME) VALUES (60, '60', 'Волков')",
+        "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (112, 12, 1)",
+        "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (157, 57, 1)",
+        "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (160, 60, 2)",
+        "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (1, 'Акулова А.')",
+        "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (2, 'Акулова А.; Быков Б.')",
+        "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (3, 'Волков В.')",
+        "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (1, 112, 1)",
+        "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (2, 112, 1)",
+        "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (2, 157, 0)",
+        "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (3, 160, 1)",
+    });
+    Obj = std::make_unique<TDtMdObj>(nullptr, Db());
+    TGlbVar* glb = GlbVarGet(Obj.get());
+    glb->TppCdOms = 1;
+    glb->TppCdBudget = 2;
+    glb->RgnCdMain = QStringLiteral("72");
+    glb->UslgrpCdStac = 10;
+    glb->UslgrpCdDaystac = 11;
+    Dm = std::make_unique<TDtMdDataCheckIB>(nullptr, Obj.get());
+    Prm.DtBeg = DateToPrm(QDate(2024, 1, 1));
+    Prm.DtEnd = DateToPrm(QDate(2024, 1, 31));
+    Prm.DoctIdSet.Set("-1");
+  }
+  void TearDown() override {
+    Dm.reset();
+    GlbVarFree();
+    Obj.reset();
+    ServiceTest::TearDown();
+  }
+  // A patient with the name valid from 2000 on.
+  static QStringList Person(int cd, const char* birth, const char* surname) {
+    return {QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (%1, '%2', 0, 0)")
+                .arg(cd)
+                .arg(QLatin1String(birth)),
+            QStringLiteral("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, "
+                           "PRS_DT_UPDATE, USER_ID) VALUES (%1, '%2', 'Анна', 'Петровна', 'Ж', '01.01.2000', 1)")
+                .arg(cd)
+                .arg(QString::fromUtf8(surname))};
+  }
+  // A visit with one service (account kind 0) and its diagnoses (type, code).
+  static QStringList Visit(int id, int prs, const char* dt, int set, int tpp = 1,
+                           std::vector<std::pair<int, const char*>> ds = {}, const TCols& vis = {},
+                           const TCols& usl = {}) {
+    TCols v = {{"VISMD_CD", id}, {"PRS_CD", prs}, {"VIS_DT", QString::fromLatin1(dt)}, {"MDPRSSET_ID", set}};
+    v.insert(v.end(), vis.begin(), vis.end());
+    TCols u = {{"VISUSL_ID", id}, {"VISMD_CD", id}, {"TPP_CD", tpp}, {"OSSIDACCTP_ID", 0}};
+    u.insert(u.end(), usl.begin(), usl.end());
+    QStringList l = {DcRow("VISITMED", v), DcRow("VISITUSL", u)};
+    int n = 0;
+    for (const auto& [tp, cd] : ds)
+      l << DcRow("VISITDS", {{"VISDS_ID", id * 10 + n++}, {"VISUSL_ID", id}, {"PRS_CD", prs}, {"DSTP_CD", tp},
+                             {"DSUN_CD", QString::fromLatin1(cd)}});
+    return l;
+  }
+  // A course of account kind 0.
+  static QString Course(int cd, int prs, const QVariant& beg, const QVariant& end, const TCols& more = {}) {
+    TCols c = {{"PRSCS_CD", cd}, {"PRS_CD", prs}, {"PRSCS_DT_BEG", beg}, {"PRSCS_DT_END", end}, {"OSSIDACCTP_ID", 0}};
+    c.insert(c.end(), more.begin(), more.end());
+    return DcRow("PERSCURS", c);
+  }
+
+  // Runs one check; the lines it added.
+  QStringList Run(int grp, int det, const char* doct = "-1") {
+    Prm.DoctIdSet.Set(doct);
+    Cat.SetAllChecked(false);
+    for (int j = 0; j < Cat.Grp(grp - 1)->Count(); ++j)
+      if (Cat.Grp(grp - 1)->Det(j)->Nmb == det) Cat.Grp(grp - 1)->Det(j)->Checked = true;
+    QStringList lines;
+    EXPECT_TRUE(Dm->ExecChecks(&Prm, &Cat, lines)) << Dm->LastErrMsg.toStdString();
+    return lines;
+  }
+  std::unique_ptr<TDtMdObj> Obj;
+  std::unique_ptr<TDtMdDataCheckIB> Dm;
+  TCheckErrLst Cat;
+};
+
+struct TDcCase {
+  int Grp, Det;
+  const char* Doct;
+  const char* Header;  // nullptr: no hit
+  QStringList Hits;    // without numbers
+  bool Ordered = false;
+};
+
+void DcExpect(const std::function<QStringList(int, int, const char*)>& run, const TDcCase& c) {
+  const QStringList lines = run(c.Grp, c.Det, c.Doct);
+  const std::string tag = QStringLiteral("%1.%2 doct %3").arg(c.Grp).arg(c.Det).arg(QLatin1String(c.Doct)).toStdString();
+  if (!c.Header) {
+    EXPECT_TRUE(lines.isEmpty()) << tag << ": " << lines.join(" | ").toStdString();
+    return;
+  }
+  ASSERT_FALSE(lines.isEmpty()) << tag;
+  EXPECT_TRUE(lines.value(3).startsWith(QStringLiteral("1 "))) << tag;
+  EXPECT_TRUE(lines[0].isEmpty() && lines.value(2).isEmpty()) << tag;
+  // The numbered lines without their numbers (which run 1..n), detail lines as they are.
+  QStringList hits;
+  static const QRegularExpression num(QStringLiteral("^(\\d+) "));
+  int expect = 0;
+  for (int i = 3; i < lines.size(); ++i) {
+    const auto m = num.match(lines[i]);
+    if (m.hasMatch()) {
+      const int n = m.captured(1).toInt();
+      EXPECT_TRUE(n == expect + 1 || n == 1) << tag << ": " << lines[i].toStdString();
+      expect = n;
+    }
+    hits << lines[i].mid(m.hasMatch() ? m.capturedLength() : 0);
+  }
+  const QString header = lines.value(1);
+  EXPECT_EQ(header, QString::fromUtf8(c.Header)) << tag;
+  QStringList want = c.Hits;
+  if (!c.Ordered) {
+    hits.sort();
+    want.sort();
+  }
+  EXPECT_EQ(hits, want) << tag << "\n got: " << hits.join("\n").toStdString();
+}
+
+}  // namespace
+
+// Every statement of the checks is prepared and run on the fresh database.
+TEST_F(DataCheckGroups, EveryCheckRunsOnAnEmptyDatabase) {
+  Cat.SetAllChecked(true);
+  QStringList lines;
+  ASSERT_TRUE(Dm->ExecChecks(&Prm, &Cat, lines)) << Dm->LastErrMsg.toStdString();
+  EXPECT_TRUE(lines.isEmpty()) << lines.join("\n").toStdString();
+  for (TIBQuery* q : {Dm->IBqryPersInsTmp, Dm->IBqryPersIns, Dm->IBqryPersInsDbl, Dm->IBqryPrsCsCheck,
+                      Dm->IBqryPersCursDbl}) {
+    EXPECT_NO_THROW(q->Prepare()) << q->objectName().toStdString();
+    q->Unprepare();
+  }
+  // The built checks are the table's rows, one per catalogue entry of the groups.
+  int n = 0;
+  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks()) n += (r.Grp <= 7 && r.Grp != 5);
+  EXPECT_EQ(n, 39);
+}
+
+TEST_F(DataCheckGroups, MainDiagnosisChecks) {
+  QStringList sql;
+  sql << Person(101, "15.03.1980", "Иванова") << Person(102, "15.01.2021", "Петрова")
+      << Person(103, "01.06.2007", "Сидорова");
+  // 1.1: no diagnosis (two staff members), one main with others, only an
+  // accompanying one, two mains, a visit without services, out of the period.
+  sql << Visit(1, 101, "10.01.2024", 2) << Visit(2, 101, "13.01.2024", 1, 1, {{1, "J06"}, {2, "J00"}})
+      << Visit(3, 101, "14.01.2024", 1, 1, {{2, "J00"}}) << Visit(4, 101, "11.01.2024", 1, 1, {{1, "J06"}, {1, "J07"}})
+      << DcRow("VISITMED", {{"VISMD_CD", 5}, {"PRS_CD", 101}, {"VIS_DT", "12.01.2024"}, {"MDPRSSET_ID", 1}})
+      << Visit(6, 101, "05.02.2024", 1);
+  // 1.2/1.3: ages 2 and exactly 3; Z001 expected for 2, "Z00" matches no pattern.
+  sql << Visit(20, 102, "14.01.2024", 1, 1, {{1, "Z000"}}) << Visit(21, 102, "13.01.2024", 1, 1, {{1, "Z001"}})
+      << Visit(22, 102, "15.01.2024", 1, 1, {{1, "Z000"}}) << Visit(23, 102, "12.01.2024", 1, 1, {{1, "Z00"}});
+  // 1.4/1.5: 16 years, speciality V021 2; Z014 expected by 1.5; 1.6 by V021 45.
+  sql << Visit(24, 103, "10.01.2024", 1, 1, {{1, "Z000"}}) << Visit(25, 103, "11.01.2024", 1, 1, {{1, "Z014"}})
+      << Visit(26, 103, "12.01.2024", 3, 1, {{1, "Z012"}});
+  // 1.8: J06 not allowed for speciality 1, J07 only for speciality 2, J00 only accompanying.
+  sql << "INSERT INTO DSERR (DSUN_CD, MDSPC_ID) VALUES ('J06', 1)"
+      << "INSERT INTO DSERR (DSUN_CD, MDSPC_ID) VALUES ('J07', 2)"
+      << "INSERT INTO DSERR (DSUN_CD, MDSPC_ID) VALUES ('J00', 1)";
+  ExecCommitted(sql);
+  const char* fio1 = "Код: 101 ФИО: Иванова Анна Петровна";
+  auto l = [](const char* fio, const char* rest) { return QString::fromUtf8(fio) + QString::fromUtf8(rest); };
+  const TDcCase cases[] = {
+      {1, 1, "-1", "*** Ошибка 1.1 *** (Неоднозначен основной DS)",
+       {l(fio1, " Дата: 10.01.2024 Врач: 12 Спец: 2"), l(fio1, " Дата: 10.01.2024 Врач: 57 Спец: 2"),
+        l(fio1, " Дата: 11.01.2024 Врач: 12 Спец: 2"), l(fio1, " Дата: 12.01.2024 Врач: 12 Спец: 2")}},
+      {1, 1, "57,60", "*** Ошибка 1.1 *** (Неоднозначен основной DS)", {l(fio1, " Дата: 10.01.2024 Врач: 57 Спец: 2")}},
+      {1, 2, "-1", "*** Предупреждение 1.2 *** (Неправильно указан основной DS Z00 для возраста < 3-х лет)",
+       {"Код: 102 ФИО: Петрова Анна Петровна Дата: 14.01.2024 Врач: 12 Спец: 2, DS: Z000"}},
+      {1, 3, "-1", "*** Предупреждение 1.3 *** (Неправильно указан основной DS Z00 для возраста >= 3-х и < 15 лет)",
+       {"Код: 102 ФИО: Петрова Анна Петровна Дата: 15.01.2024 Врач: 12 Спец: 2, DS: Z000"}},
+      {1, 4, "-1", "*** Предупреждение 1.4 *** (Неправильно указан основной DS Z00 для возраста >= 15-х и < 18 лет)",
+       {"Код: 103 ФИО: Сидорова Анна Петровна Дата: 10.01.2024 Врач: 12 Спец: 2, DS: Z000"}},
+      {1, 5, "-1", "*** Предупреждение 1.5 *** (Неправильно указан основной DS ZXX специалиста 8 и возраста < 18 лет)",
+       {"Код: 102 ФИО: Петрова Анна Петровна Дата: 13.01.2024 Врач: 12 Спец: 2, DS: Z001",
+        "Код: 102 ФИО: Петрова Анна Петровна Дата: 14.01.2024 Врач: 12 Спец: 2, DS: Z000",
+        "Код: 102 ФИО: Петрова Анна Петровна Дата: 15.01.2024 Врач: 12 Спец: 2, DS: Z000",
+        "Код: 103 ФИО: Сидорова Анна Петровна Дата: 10.01.2024 Врач: 12 Спец: 2, DS: Z000"}},
+      {1, 6, "-1", "*** Предупреждение 1.6 *** (Неправильно указан основной DS ZXX специалиста 19 и возраста < 18 лет)",
+       {"Код: 103 ФИО: Сидорова Анна Петровна Дата: 12.01.2024 Врач: 60 Спец: 45, DS: Z012"}},
+      {1, 6, "12", nullptr, {}},
+      {1, 7, "-1", nullptr, {}},
+      {1, 8, "-1", "*** Ошибка 1.8 *** (Указан не разрешенный диагноз (см. список \"Ошибочный диагноз\")",
+       {"Код: 101, ФИО: Иванова Анна Петровна, Дата: 11.01.2024, Врач: 12, Спец: 2, DS: J06",
+        "Код: 101, ФИО: Иванова Анна Петровна, Дата: 13.01.2024, Врач: 12, Спец: 2, DS: J06"},
+       true},
+  };
+  for (const TDcCase& c : cases) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
+}
+
+TEST_F(DataCheckGroups, InsurancePolicyChecks) {
+  QStringList sql = {
+      "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME, TPP_POLICY_REQ) VALUES (1, 'ОМС', 1)",
+      "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME, TPP_POLICY_REQ) VALUES (2, 'Бюджет', 0)",
+      "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME, TPP_POLICY_REQ) VALUES (3, 'ДМС', 1)",
+      "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD, INSC_NAME) VALUES (1, '72008', '72', 'Ю')",
+      "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD, INSC_NAME) VALUES (2, '45001', '45', 'К')",
+  };
+  int insId = 0;
+  auto pol = [&insId](int prs, int tpp, const QVariant& beg, const QVariant& end, const QVariant& ser,
+                      const QVariant& nmb, const QVariant& tp = 3, int insc = 1) {
+    return DcRow("PERSINS", {{"PRSINS_ID", ++insId}, {"PRS_CD", prs}, {"TPP_CD", tpp}, {"INSC_CD", insc},
+                             {"PLCYTP_ID", tp}, {"PRSINS_POLICY_SER", ser}, {"PRSINS_POLICY_NMB", nmb},
+                             {"PRSINS_DT_BEG", beg}, {"PRSINS_DT_END", end}});
+  };
+  const char* names[] = {"Аа", "Бб", "Вв", "Гг", "Дд", "Ее", "Жж", "Зз", "Ии", "Кк", "Лл", "Мм", "Нн", "Оо", "Пп",
+                         "Рр", "Сс", "Тт", "Уу", "Фф", "Хх", "Цц"};
+  for (int i = 0; i < 22; ++i) sql << Person(201 + i, i == 4 ? "02.12.2023" : i == 5 ? "03.12.2023" : "15.03.1980", names[i]);
+  // 2.1: a policy ended before the visit; 202 has no policy of the type (2.4
+  // instead), 203 as well but represents 204.
+  sql << pol(201, 1, "01.01.2020", "31.12.2023", Null, "1111222233334441")
+      << Visit(1, 201, "05.01.2024", 1) << Visit(2, 202, "05.01.2024", 1, 3) << Visit(3, 203, "05.01.2024", 1, 3)
+      << "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR) VALUES (204, 203)";
+  // 2.9: born 30 and 29 days before the visit, no policy.
+  sql << Visit(5, 205, "01.01.2024", 1, 2) << Visit(6, 206, "01.01.2024", 1, 2);
+  // 2.7: two policies of one start, a later one apart.
+  sql << pol(207, 1, "01.01.2023", "31.12.2024", Null, "1111222233334444")
+      << pol(207, 1, "01.01.2023", "30.06.2024", Null, "1111222233335555")
+      << pol(207, 1, "01.01.2025", "31.12.2025", Null, "1111222233336666") << Visit(7, 207, "06.01.2024", 1);
+  // 2.10: AB 123 held by 208 and 209 with visits and by 210 without; CD 999
+  // by 211 with a visit and 212 without.
+  for (int p : {208, 209, 210}) sql << pol(p, 1, "01.01.2020", Null, "AB", "123");
+  for (int p : {211, 212}) sql << pol(p, 1, "01.01.2020", Null, "CD", "999");
+  sql << Visit(8, 208, "07.01.2024", 1) << Visit(9, 209, "07.01.2024", 1) << Visit(11, 211, "07.01.2024", 1);
+  // 2.12: eight and seven characters of the latest policy of the insurer.
+  sql << pol(213, 1, "01.01.2019", "31.12.2022", "S", "1") << pol(213, 1, "01.01.2023", Null, "S", "12345678")
+      << pol(214, 1, "01.01.2023", Null, "S", "1234567") << Visit(13, 213, "08.01.2024", 1)
+      << Visit(14, 214, "08.01.2024", 1);
+  // 2.13: type 2 with 8 characters, the same ending on the period's start, 9 characters.
+  sql << pol(215, 1, "01.01.2023", "31.12.2024", Null, "12345678", 2)
+      << pol(216, 1, "01.01.2023", "01.01.2024", Null, "12345678", 2)
+      << pol(217, 1, "01.01.2023", "31.12.2024", Null, "123456789", 2);
+  // 2.14: budget visit and course of 218 under a policy of region 45; 219 of region 72.
+  sql << pol(218, 1, "01.01.2020", Null, Null, "1111222233337777", 3, 2)
+      << pol(219, 1, "01.01.2020", Null, Null, "1111222233338888") << Visit(18, 218, "09.01.2024", 1, 2)
+      << Course(18, 218, "02.01.2024", "12.01.2024", {{"TPP_CD", 2}, {"MDPRSSET_ID", 1}})
+      << Visit(19, 219, "09.01.2024", 1, 2);
+  // 2.2/2.3: a course and a case beginning before the earliest policy.
+  sql << pol(220, 1, "01.01.2020", Null, Null, "1111222233339999")
+      << Course(20, 220, "01.01.2019", "10.01.2024", {{"TPP_CD", 1}, {"MDPRSSET_ID", 1}})
+      << pol(221, 1, "01.01.2020", "31.12.2030", Null, "1111222233330000")
+      << DcRow("PERSSLUCH", {{"PRSSL_ID", 21}, {"PRS_CD", 221}, {"PRSSL_DT_BEG", "01.01.2019"},
+                             {"PRSSL_DT_END", "15.01.2024"}, {"TPP_CD", 1}, {"OSSIDACCTP_ID", 0}, {"PRSSL_MOBILE", 0},
+                             {"PRSSL_REHAB", 0}, {"PRSSL_RQST_CALC", 0}, {"PRSSL_SCHM_VALID", 0}, {"PRSSL_USL_PAY", 0}})
+      << Visit(21, 221, "15.01.2024", 3, 1, {}, {}, {{"PRSSL_ID", 21}, {"PRSSL_CLOSED", 1}});
+  ExecCommitted(sql);
+  auto fio = [&names](int prs, const char* sep = "") {
+    return QStringLiteral("Код: %1%2 ФИО: %3 Анна Петровна").arg(prs).arg(QLatin1String(sep)).arg(QString::fromUtf8(names[prs - 201]));
+  };
+  const TDcCase cases[] = {
+      {2, 1, "-1", "*** Ошибка 2.1 *** (Дата окончания полиса меньше даты посещения)",
+       {fio(201) + " ДатаПосещ: 05.01.2024", "     Врач: Акулова А."}, true},
+      {2, 1, "57", nullptr, {}},
+      {2, 2, "-1", "*** Ошибка 2.2 *** (Дата начала курса лечения не соответствует полису)",
+       {fio(220) + " (Min)ДатаНачПолис: 01.01.2020, (Max)ДатаКонПолис:  ДатаНачКурса: 01.01.2019"}},
+      {2, 2, "57,60", nullptr, {}},
+      {2, 3, "-1", "*** Ошибка 2.3 *** (Дата начала ЗС не соответствует полису)",
+       {fio(221) + " (Min)ДатаНачПолис: 01.01.2020, (Max)ДатаКонПолис: 31.12.2030 ДатаНачЗС: 01.01.2019"}},
+      {2, 3, "57,60", "*** Ошибка 2.3 *** (Дата начала ЗС не соответствует полису)",
+       {fio(221) + " (Min)ДатаНачПолис: 01.01.2020, (Max)ДатаКонПолис: 31.12.2030 ДатаНачЗС: 01.01.2019"}},
+      {2, 3, "12,57", nullptr, {}},
+      {2, 4, "-1", "*** Ошибка 2.4 *** (Не найден страховой полис у пациентов без детей (посещение врача))",
+       {fio(202, ",") + ", ВидОпл: 3"}},
+      {2, 5, "-1", nullptr, {}},
+      {2, 7, "-1", "*** Ошибка 2.7 *** (Пересекающиеся по датам страховые полиса)",
+       {fio(207, ","), "     ВидОпл: 1, Серия: , №: 1111222233334444 ДатаНач: 01.01.2023, ДатаКон: 31.12.2024",
+        "     ВидОпл: 1, Серия: , №: 1111222233335555 ДатаНач: 01.01.2023, ДатаКон: 30.06.2024", fio(207, ","),
+        "     ВидОпл: 1, Серия: , №: 1111222233335555 ДатаНач: 01.01.2023, ДатаКон: 30.06.2024",
+        "     ВидОпл: 1, Серия: , №: 1111222233334444 ДатаНач: 01.01.2023, ДатаКон: 31.12.2024"}},
+      {2, 9, "-1", "*** Ошибка 2.9 *** (Отсутствие полиса у новоржденного после 29 дней со дня рождения)",
+       {fio(202, ",") + ", ДатаРожд: 15.03.1980 ДатаПосещ: 05.01.2024",
+        fio(203, ",") + ", ДатаРожд: 15.03.1980 ДатаПосещ: 05.01.2024",
+        fio(205, ",") + ", ДатаРожд: 02.12.2023 ДатаПосещ: 01.01.2024"}},
+      {2, 10, "-1", "*** Ошибка 2.10 *** (Дублирование полиса в поликлинике)",
+       {"Серия: AB №: 123", "     Код: 208 ФИО: Зз Анна Петровна", "     Код: 209 ФИО: Ии Анна Петровна",
+        "     Код: 210 ФИО: Кк Анна Петровна"}},
+      {2, 11, "-1", nullptr, {}},
+      {2, 12, "-1",
+       "*** Ошибка 2.12 *** (Длина № полиса больше 7 символов для МСК с сокращенным именем \"Ю\")",
+       {fio(213, ",") + ", Серия: S, № полиса: 12345678, ДатаНач: 01.01.2023, ДатаКон: "}},
+      {2, 13, "-1",
+       "*** Ошибка 2.13 *** (Вид полиса не соответствует данным полиса; \rВид полиса 1 - серия обязательна для "
+       "региона 72; \rВид полиса 2 - длина номера 9 сиволов; \rВид полиса 3 - длина номера 16 сиволов)",
+       {fio(215, ",") + ", Вид полиса: 2, Серия: , № полиса: 12345678, ДатаНач: 01.01.2023, ДатаКон: 31.12.2024"}},
+      {2, 14, "-1", "*** Ошибка 2.14 *** (Полис ОМС не соответствует виду оплаты: бюджет)",
+       {fio(218) + "; Регион выдачи полиса: 45"}},
+  };
+  for (const TDcCase& c : cases) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
+
+  // A failure inside 2.14 is shown and the run goes on with the next check.
+  ExecCommitted({"ALTER PROCEDURE GET_PRS_POLICY (PRS_CD INTEGER, TPP_CD INTEGER, DT DATE) RETURNS (PRS_CD_OUT "
+                 "INTEGER, PRSINS_ID INTEGER, PLCYTP_ID INTEGER, INSC_CD INTEGER, INSC_CDE VARCHAR(8), INSC_NAME "
+                 "VARCHAR(128), RGN_CD VARCHAR(2), RGNTP_CD INTEGER, PRSINS_POLICY_SER VARCHAR(16), PRSINS_POLICY_NMB "
+                 "VARCHAR(24), PRSINS_DT_BEG DATE, PRSINS_DT_END DATE, INSC_DT_BEG DATE, INSC_DT_END DATE, "
+                 "INSC_ID_DLG INTEGER, TPP_CD_OUT INTEGER, DT_OUT DATE) AS BEGIN PRS_CD_OUT = 1 / (PRS_CD - PRS_CD); "
+                 "SUSPEND; END"});
+  MsgRecorder boxes;
+  Cat.SetAllChecked(false);
+  Cat.Grp(1)->Det(12)->Checked = true;  // 2.14
+  Cat.Grp(1)->Det(0)->Checked = true;   // 2.1
+  Cat.Grp(2)->Det(0)->Checked = true;   // 3.1
+  QStringList lines;
+  ASSERT_TRUE(Dm->ExecChecks(&Prm, &Cat, lines)) << Dm->LastErrMsg.toStdString();
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].Kind, TMsgKind::Error);
+  EXPECT_EQ(lines.value(1), "*** Ошибка 2.1 *** (Дата окончания полиса меньше даты посещения)");
+  EXPECT_TRUE(lines.contains(QStringLiteral("*** Ошибка 3.1 *** (Неопределенное значение результата обращения/исхода "
+                                            "заболевания для посещения)")));
+  EXPECT_FALSE(lines.join("\n").contains(QStringLiteral("2.14")));
+}
