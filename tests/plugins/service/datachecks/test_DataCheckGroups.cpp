@@ -352,3 +352,206 @@ TEST_F(DataCheckGroups, InsurancePolicyChecks) {
                                             "заболевания для посещения)")));
   EXPECT_FALSE(lines.join("\n").contains(QStringLiteral("2.14")));
 }
+
+TEST_F(DataCheckGroups, ResultAndWeekendChecks) {
+  QStringList sql = {
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_SRVCE_EVERY_DAY) VALUES (1, '1.1.1', 0)",
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_SRVCE_EVERY_DAY) VALUES (2, '1.1.2', 1)",
+      "INSERT INTO HOLIDAY (HLD_DT) VALUES ('06.01.2024')",
+      "INSERT INTO HOLIDAY (HLD_DT) VALUES ('07.01.2024')",
+  };
+  for (int p = 301; p <= 307; ++p) sql << Person(p, "15.03.1980", "Иванова");
+  const TCols done = {{"RSLTOBR_ID", 301}, {"ISHDZAB_ID", 304}};
+  // 3.1: outcome 306 without a result, staff set of two doctors; 3.3: 306 with 302, near miss 306 with 301.
+  sql << Visit(1, 301, "10.01.2024", 2, 1, {}, {{"ISHDZAB_ID", 306}}, {{"USL_CD", 1}})
+      << Visit(2, 302, "10.01.2024", 1, 1, {}, {{"ISHDZAB_ID", 306}, {"RSLTOBR_ID", 302}}, {{"USL_CD", 1}})
+      << Visit(3, 303, "10.01.2024", 1, 1, {}, {{"ISHDZAB_ID", 306}, {"RSLTOBR_ID", 301}}, {{"USL_CD", 1}})
+      // not compulsory insurance
+      << Visit(8, 303, "11.01.2024", 1, 2, {}, {}, {{"USL_CD", 1}});
+  // 3.2: a course without a result.
+  sql << Course(4, 304, "02.01.2024", "05.01.2024", {{"TPP_CD", 1}, {"MDPRSSET_ID", 1}, {"USL_ID", 1}})
+      << Course(9, 304, "02.01.2024", "05.01.2024",
+                {{"TPP_CD", 1}, {"MDPRSSET_ID", 1}, {"RSLTOBR_ID", 301}, {"ISHDZAB_ID", 304}});
+  // 4.1: a day off with a service not given every day, and with one given every day.
+  sql << Visit(5, 305, "06.01.2024", 1, 1, {}, done, {{"USL_CD", 1}})
+      << Visit(6, 306, "06.01.2024", 1, 1, {}, done, {{"USL_CD", 2}});
+  // 4.2: two courses over days off, printed once.
+  for (int cd : {7, 17})
+    sql << Course(cd, 307, "05.01.2024", "08.01.2024",
+                  {{"TPP_CD", 1}, {"MDPRSSET_ID", 1}, {"USL_ID", 1}, {"RSLTOBR_ID", 301}, {"ISHDZAB_ID", 304}});
+  ExecCommitted(sql);
+  const char* h31 = "*** Ошибка 3.1 *** (Неопределенное значение результата обращения/исхода заболевания для посещения)";
+  const TDcCase cases[] = {
+      {3, 1, "-1", h31,
+       {"Код: 301 ФИО: Иванова Анна Петровна Дата: 10.01.2024 Врач: 12 Спец: 2 Усл: 1",
+        "Код: 301 ФИО: Иванова Анна Петровна Дата: 10.01.2024 Врач: 57 Спец: 2 Усл: 1"}},
+      {3, 1, "57,60", h31, {"Код: 301 ФИО: Иванова Анна Петровна Дата: 10.01.2024 Врач: 57 Спец: 2 Усл: 1"}},
+      {3, 2, "-1",
+       "*** Ошибка 3.2 *** (Неопределенное значение результата обращения/исхода заболевания для курса лечения)",
+       {"Код: 304 ФИО: Иванова Анна Петровна КурсЛечения: 4 Врач: 12 Спец: 2 Усл: 1.1.1"}},
+      {3, 3, "-1",
+       "*** Ошибка 3.3 *** (Несоответствие между исходом заболевания и результатом обращения. Исход заболевания = "
+       "306, Результат обращения = 301, 305, 308, 314, 315)",
+       {"Код: 302 ФИО: Иванова Анна Петровна Дата: 10.01.2024 Врач: 12 Спец: 2 Исход: 306 Результат: 302"}},
+      {4, 1, "-1", "*** Предупреждение 4.1 *** (Посещение в выходной день для разового посещения",
+       {"Код: 305 ФИО: Иванова Анна Петровна Дата: 06.01.2024"}},
+      {4, 2, "-1", "*** Предупреждение 4.2 *** (Посещение в выходной день для курса лечения)",
+       {"Код: 307 ФИО: Иванова Анна Петровна"}},
+      {4, 2, "57", nullptr, {}},
+  };
+  for (const TDcCase& c : cases) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
+}
+
+TEST_F(DataCheckGroups, ServiceGroupChecks) {
+  QStringList sql = {
+      "INSERT INTO USL (USL_CD, USLGRP_CD, SELR_CD) VALUES (10, 10, 2)",
+      "INSERT INTO USL (USL_CD, USLGRP_CD, SELR_CD) VALUES (11, 10, 5)",
+      "INSERT INTO USL (USL_CD, USLGRP_CD, SELR_CD) VALUES (12, 11, 2)",
+  };
+  for (int p = 308; p <= 312; ++p) sql << Person(p, "15.03.1980", "Иванова");
+  const TCols oms = {{"TPP_CD", 1}, {"MDPRSSET_ID", 1}};
+  auto cs = [&oms](int usl, TCols more = {}) {
+    more.insert(more.end(), oms.begin(), oms.end());
+    more.push_back({"USL_ID", usl});
+    return more;
+  };
+  // 6.1 pass 1: a hospital course with a visit inside it.
+  sql << Course(8, 308, "05.01.2024", "20.01.2024", cs(10))
+      << "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSTP_ID, DSUN_CD) VALUES (8, 1, 'I10')"
+      << Visit(81, 308, "10.01.2024", 1, 1, {{1, "J06"}});
+  // 6.1 pass 2: an open course (never), a course ending after the period
+  // with a visit before the period (not listed) and one inside.
+  sql << Course(9, 309, "20.12.2023", Null, cs(11)) << Visit(91, 309, "10.01.2024", 1, 1, {{1, "J06"}})
+      << Course(10, 310, "20.12.2023", "15.02.2024", cs(11)) << Visit(101, 310, "28.12.2023", 1, 1, {{1, "J01"}})
+      << Visit(102, 310, "11.01.2024", 3, 1, {{1, "J02"}});
+  // 6.2/6.3: a day-hospital course with a visit of the same speciality on a
+  // course day, and one with a visit of another speciality.
+  sql << Course(11, 311, "05.01.2024", "15.01.2024", cs(12)) << "INSERT INTO PERSCURSDT (PRSCS_ID, PRSCSDT_DT) VALUES (11, '08.01.2024')"
+      << Visit(111, 311, "08.01.2024", 2, 1, {{1, "K29"}}) << Course(12, 312, "05.01.2024", "15.01.2024", cs(12))
+      << "INSERT INTO PERSCURSDT (PRSCS_ID, PRSCSDT_DT) VALUES (12, '08.01.2024')"
+      << Visit(121, 312, "08.01.2024", 3, 1, {{1, "K29"}});
+  ExecCommitted(sql);
+  const char* h61 = "*** Предупреждение 6.1 *** (Оказание амбул-пол. помощи при нахождении в стационаре)";
+  const char* h62 =
+      "*** Предупреждение 6.2 *** (Оказание амбул-пол. помощи по той же спец. при нахождении в дневном стационаре)";
+  const TDcCase cases[] = {
+      {6, 1, "-1", h61,
+       {"Код: 308 ФИО: Иванова Анна Петровна, КурсЛеч: 8, 05.01.2024 - 20.01.2024, DS: I10",
+        "     Дата: 10.01.2024, Врач: 12, Спец: 2, DS: J06, ВидОпл: 1, ЗС: ", "",
+        "Код: 310 ФИО: Иванова Анна Петровна, КурсЛеч: 10, 20.12.2023 - 15.02.2024, DS: ",
+        "     Дата: 11.01.2024, Врач: 60, Спец: 45, DS: J02, ВидОпл: 1, ЗС: ", ""},
+       true},
+      {6, 1, "60", h61,
+       {"Код: 310 ФИО: Иванова Анна Петровна, КурсЛеч: 10, 20.12.2023 - 15.02.2024, DS: ",
+        "     Дата: 11.01.2024, Врач: 60, Спец: 45, DS: J02, ВидОпл: 1, ЗС: ", ""},
+       true},
+      // one line per member of the visit's staff set, each with the course's visits
+      {6, 2, "-1", h62,
+       {"Код: 311 ФИО: Иванова Анна Петровна, КурсЛеч: 11, 05.01.2024 - 15.01.2024, Дата: 08.01.2024 Спец: 2",
+        "     Дата: 08.01.2024, Врач: 12, Спец: 2, DS: K29, ВидОпл: 1, ЗС: ",
+        "     Дата: 08.01.2024, Врач: 57, Спец: 2, DS: K29, ВидОпл: 1, ЗС: ", "",
+        "Код: 311 ФИО: Иванова Анна Петровна, КурсЛеч: 11, 05.01.2024 - 15.01.2024, Дата: 08.01.2024 Спец: 2",
+        "     Дата: 08.01.2024, Врач: 12, Спец: 2, DS: K29, ВидОпл: 1, ЗС: ",
+        "     Дата: 08.01.2024, Врач: 57, Спец: 2, DS: K29, ВидОпл: 1, ЗС: ", ""},
+       true},
+      {6, 3, "-1",
+       "*** Предупреждение 6.3 *** (Посещение или ЗС по той же спец. при наличии дневного стационара в одном "
+       "отчетном периоде)",
+       {"Код: 311 ФИО: Иванова Анна Петровна, КурсЛеч: 11, 05.01.2024 - 15.01.2024, Дата: 08.01.2024, Спец: 2"}},
+      {6, 3, "60", nullptr, {}},
+  };
+  for (const TDcCase& c : cases) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
+}
+
+TEST_F(DataCheckGroups, TreatmentCourseChecks) {
+  QStringList sql = {
+      "INSERT INTO USL (USL_CD, USLGRP_CD) VALUES (20, 1)",
+      "INSERT INTO USL (USL_CD, CSG_ID) VALUES (21, 7)",
+      "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME, USLGRP_PRSCS_DT_SEL) VALUES (30, 'Дневной', 1)",
+      "INSERT INTO USL (USL_CD, USLGRP_CD) VALUES (22, 30)",
+      "INSERT INTO CLINSTATGRP (CSG_ID, CSG_NMB) VALUES (7, '7')",
+      "INSERT INTO MEDTHRSCH (MDTHRSCH_ID, MDTHRSCH_CD) VALUES (1, 'stt1')",
+      "INSERT INTO MEDTHRSCH (MDTHRSCH_ID, MDTHRSCH_CD) VALUES (5, 'stt5')",
+      "INSERT INTO PRFMED (PRFMD_ID, PRFMD_DT_END) VALUES (1, '31.12.2023')",
+      "INSERT INTO PRFMED (PRFMD_ID, PRFMD_DT_END) VALUES (2, NULL)",
+      "INSERT INTO PODRPRFMED (PODR_ID, PRFMD_ID) VALUES (32, 2)",
+      "INSERT INTO PERSDIR (PRSDIR_CD, PRS_CD, PRSDIR_DT, LPU_ID) VALUES (1, 321, '20.12.2023', 5)",
+      "INSERT INTO PERSDIR (PRSDIR_CD, PRS_CD, PRSDIR_DT, LPU_ID, PRSDIR_NMB) VALUES (2, 332, '20.12.2023', 5, 'N2')",
+  };
+  for (int p = 313; p <= 334; ++p) sql << Person(p, p == 324 ? "01.06.2007" : "15.03.1980", "Иванова");
+  // 7.3: the name valid on the course's begin differs from today's.
+  sql << "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE, USER_ID) "
+         "VALUES (327, 'Новова', 'Анна', 'Петровна', 'Ж', '05.01.2024', 1)";
+  // 7.1: partial overlap (the later one), same end (both), apart (neither),
+  // no number against number 0 (read as 0).
+  sql << Course(1, 313, "01.01.2024", "10.01.2024", {{"PRSCS_NMB", 1}})
+      << Course(2, 313, "05.01.2024", "15.01.2024", {{"PRSCS_NMB", 1}})
+      << Course(3, 314, "10.01.2024", "20.01.2024", {{"PRSCS_NMB", Null}})
+      << Course(4, 314, "01.01.2024", "20.01.2024", {{"PRSCS_NMB", 0}})
+      << Course(5, 315, "01.01.2024", "05.01.2024", {{"PRSCS_NMB", 2}})
+      << Course(6, 315, "10.01.2024", "15.01.2024", {{"PRSCS_NMB", 2}})
+      << Course(7, 316, "01.01.2024", "20.01.2024", {{"PRSCS_NMB", 3}})
+      << Course(8, 316, "11.01.2024", "20.01.2024", {{"PRSCS_NMB", 3}});
+  // 7.8/7.11: no referral (both), a referral without a number (7.11), another help form (neither).
+  sql << Course(20, 320, "02.01.2024", "12.01.2024", {{"TPP_CD", 1}, {"USLGRP_ID", 2}, {"PRFBD_ID", 1}})
+      << Course(21, 321, "02.01.2024", "12.01.2024",
+                {{"TPP_CD", 1}, {"USLGRP_ID", 1}, {"MDHLPFRM_ID", 3}, {"PRFBD_ID", 1}, {"PRSDIR_CD", 1}})
+      << Course(22, 322, "02.01.2024", "12.01.2024", {{"TPP_CD", 1}, {"USLGRP_ID", 1}, {"MDHLPFRM_ID", 1}, {"PRFBD_ID", 1}});
+  // 7.10: an adult without drug records, a minor, no scheme, U071 and U072, the scheme STT5.
+  for (const auto& [cd, scheme] : std::vector<std::pair<int, QVariant>>{{23, 1}, {24, 1}, {25, Null}, {26, 1}, {33, 5}}) {
+    const int prs = cd == 33 ? 333 : 300 + cd;
+    sql << Course(cd, prs, "02.01.2024", "12.01.2024",
+                  {{"USL_ID", 20}, {"MDTHRSCH_ID", scheme}, {"PRSCS_REHAB", 0}, {"PRSCS_WEIGHT", 70}})
+        << QStringLiteral("INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSTP_ID, DSUN_CD) VALUES (%1, 1, 'U071')").arg(cd);
+  }
+  sql << "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSTP_ID, DSUN_CD) VALUES (26, 1, 'U072')"
+      << "INSERT INTO DRUGCOVID (DRGCVD_ID, PRSCS_ID) VALUES (1, 33)";
+  // 7.3: no group while the service has one, a group that does not exist, an existing one.
+  sql << Course(27, 327, "02.01.2024", "12.01.2024", {{"TPP_CD", 1}, {"USL_ID", 21}})
+      << Course(28, 328, "02.01.2024", "12.01.2024", {{"TPP_CD", 1}, {"USL_ID", 21}, {"CSG_ID", 99}})
+      << Course(29, 329, "02.01.2024", "12.01.2024", {{"TPP_CD", 1}, {"USL_ID", 21}, {"CSG_ID", 7}});
+  // 7.2: no course day, a course day.
+  sql << Course(30, 330, "02.01.2024", "12.01.2024", {{"USL_ID", 22}})
+      << Course(31, 331, "02.01.2024", "12.01.2024", {{"USL_ID", 22}})
+      << "INSERT INTO PERSCURSDT (PRSCS_ID, PRSCSDT_DT) VALUES (31, '03.01.2024')";
+  // 7.5-7.7: no bed profile and an ended care profile; a department without the profile; with it.
+  sql << Course(32, 332, "02.01.2024", "12.01.2024", {{"TPP_CD", 1}, {"USLGRP_ID", 2}, {"PRFMD_ID", 1}, {"PRSDIR_CD", 2}})
+      << Course(34, 334, "02.01.2024", "12.01.2024",
+                {{"TPP_CD", 1}, {"USLGRP_ID", 1}, {"PRFBD_ID", 1}, {"PRFMD_ID", 2}, {"PODR_ID", 31}})
+      << Course(35, 334, "02.01.2023", "12.01.2023",
+                {{"TPP_CD", 1}, {"USLGRP_ID", 1}, {"PRFBD_ID", 1}, {"PRFMD_ID", 2}, {"PODR_ID", 32}});
+  ExecCommitted(sql);
+  auto c = [](int prs, int cd, const char* extra = "") {
+    return QStringLiteral("Код: %1, ФИО: Иванова Анна Петровна, Курс леч: %2, Даты: 02.01.2024 - 12.01.2024%3")
+        .arg(prs)
+        .arg(cd)
+        .arg(QString::fromUtf8(extra));
+  };
+  const TDcCase cases[] = {
+      {7, 1, "-1", "*** Ошибка 7.1 *** (Дублирование курса лечения)",
+       {"Код: 313, ФИО: Иванова Анна Петровна, Кол: 1", "Код: 314, ФИО: Иванова Анна Петровна, Кол: 1",
+        "Код: 316, ФИО: Иванова Анна Петровна, Кол: 1", "Код: 316, ФИО: Иванова Анна Петровна, Кол: 1"}},
+      {7, 2, "-1", "*** Ошибка 7.2 *** (Курс лечения без дат посещений)", {c(330, 30)}},
+      {7, 3, "-1", "*** Ошибка 7.3 *** (КСГ не указана)",
+       {c(327, 27), c(328, 28)}},
+      {7, 5, "-1", "*** Ошибка 7.5 *** (Не указано значение \"Профиль койки\")", {c(332, 32)}},
+      {7, 6, "-1", "*** Ошибка 7.6 *** (Неактивное значение поля 'Проф медпом')", {c(332, 32, ", Проф: 1")}},
+      {7, 7, "-1", "*** Ошибка 7.7 *** (Несоответствие значений 'Подразд' и 'Проф медпом')",
+       {c(334, 34, ", Подразд: 01, Проф медпом: 2")}},
+      {7, 8, "-1", "*** Ошибка 7.8 *** (Не указано направление на лечение)", {c(320, 20)}},
+      {7, 9, "-1", "*** Ошибка 7.9 *** (Несколько курсов лечения в одном отчетном периоде)",
+       {"Код: 313, ФИО: Иванова Анна Петровна, Кол: 2", "Код: 314, ФИО: Иванова Анна Петровна, Кол: 2",
+        "Код: 315, ФИО: Иванова Анна Петровна, Кол: 2", "Код: 316, ФИО: Иванова Анна Петровна, Кол: 2"},
+       true},
+      {7, 10, "-1",
+       "*** Ошибка 7.10 *** (Не указаны сведения о введенном лекарственном препарате или вес пациента)",
+       {c(323, 23), c(326, 26), c(326, 26)}},
+      {7, 11, "-1", "*** Ошибка 7.11 *** (Не указан № направления на лечение)",
+       {c(320, 20, ", Дата напр: , ЛПУ напр: "), c(321, 21, ", Дата напр: 20.12.2023, ЛПУ напр: 000005")}},
+  };
+  for (const TDcCase& cs : cases) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, cs);
+  // 7.3 prints the name valid on the course's begin, the others today's.
+  const QStringList l = Run(7, 3);
+  EXPECT_TRUE(l.join("\n").contains(QStringLiteral("Код: 327, ФИО: Иванова Анна Петровна, Курс леч: 27")));
+  EXPECT_EQ(Dm->PersFIO(327), "Новова Анна Петровна");
+}
