@@ -356,26 +356,18 @@ void csVisCourses(TDtMdDataCheckIB& dm, QStringList& lines, const QString& heade
 
 void TDtMdDataCheckIB::Check7_1(QStringList& lines, const QDate&, const QDate&) {
   THits hits{lines, QStringLiteral("*** Ошибка 7.1 *** (Дублирование курса лечения)")};
-  EachRow(QStringLiteral("SELECT Pc.PRS_CD, Pc.PRSCS_CD, Pc.PRSCS_DT_BEG, Pc.PRSCS_DT_END, Pc.PRSCS_NMB FROM PERSCURS "
-                         "Pc WHERE (Pc.PRSCS_DT_END BETWEEN %1 AND %2) AND (Pc.OSSIDACCTP_ID IN (0, 1)) ORDER BY "
-                         "Pc.PRS_CD")
+  // One statement counts, per course ending in the period, the patient's
+  // other courses of the same number (none read as 0) ending within its dates.
+  EachRow(QStringLiteral("SELECT Pc.PRS_CD, Pc.PRSCS_CD, COUNT(*) AS CNT FROM PERSCURS Pc INNER JOIN PERSCURS P2 ON "
+                         "((P2.PRS_CD = Pc.PRS_CD) AND (P2.PRSCS_CD <> Pc.PRSCS_CD) AND (P2.PRSCS_NMB = "
+                         "COALESCE(Pc.PRSCS_NMB, 0)) AND (P2.PRSCS_DT_END BETWEEN Pc.PRSCS_DT_BEG AND "
+                         "Pc.PRSCS_DT_END)) WHERE (Pc.PRSCS_DT_END BETWEEN %1 AND %2) AND (Pc.OSSIDACCTP_ID IN (0, 1)) "
+                         "GROUP BY Pc.PRS_CD, Pc.PRSCS_CD ORDER BY Pc.PRS_CD, Pc.PRSCS_CD")
               .arg(DtBegSql(), DtEndSql()),
           [&](TIBQuery* q) {
             const int prsCd = csVisInt(q, "PRS_CD");
-            TIBQuery* d = IBqryPersCursDbl;
-            d->Close();
-            d->ParamByName(QStringLiteral("PrsCd")).SetAsInteger(prsCd);
-            d->ParamByName(QStringLiteral("PrsCsCd")).SetAsInteger(csVisInt(q, "PRSCS_CD"));
-            d->ParamByName(QStringLiteral("PrsCsDtBeg")).SetAsDate(q->FieldByName(QStringLiteral("PRSCS_DT_BEG"))->AsDate());
-            d->ParamByName(QStringLiteral("PrsCsDtEnd")).SetAsDate(q->FieldByName(QStringLiteral("PRSCS_DT_END"))->AsDate());
-            // A course without a number is compared as number 0.
-            d->ParamByName(QStringLiteral("PrsCsNmb")).SetAsInteger(csVisInt(q, "PRSCS_NMB"));
-            d->Open();
-            const int cnt = d->FieldByName(QStringLiteral("CNT"))->AsInteger();
-            d->Close();
-            if (cnt <= 0) return;
             const int nmb = hits.Next();
-            lines << QStringLiteral("%1 Код: %2, ФИО: %3, Кол: %4").arg(nmb).arg(prsCd).arg(PersFIO(prsCd)).arg(cnt);
+            lines << QStringLiteral("%1 Код: %2, ФИО: %3, Кол: %4").arg(nmb).arg(prsCd).arg(PersFIO(prsCd)).arg(csVisInt(q, "CNT"));
           });
 }
 

@@ -318,43 +318,35 @@ void TDtMdDataCheckIB::Check2_6(const QString&, QStringList& lines, const QDate&
                DoctCond(QStringLiteral("Dct"), true)));
 }
 
-void TDtMdDataCheckIB::Check2_7(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd) {
+void TDtMdDataCheckIB::Check2_7(QStringList& lines, const QDate&, const QDate&) {
   THits hits{lines, QStringLiteral("*** Ошибка 2.7 *** (Пересекающиеся по датам страховые полиса)")};
-  auto polLine = [](TIBQuery* q) {
+  // One statement gives what the policy look-ups per patient would: each
+  // policy with an end date of a patient with records in the period, with
+  // every other policy of the patient and payment type starting within its span.
+  auto polLine = [](TIBQuery* q, const char* sfx) {
+    auto f = [sfx](const char* name) { return QByteArray(name) + sfx; };
     return QStringLiteral("     ВидОпл: %1, Серия: %2, №: %3 ДатаНач: %4, ДатаКон: %5")
-        .arg(dgnsInsInt(q, "TPP_CD"))
-        .arg(dgnsInsStr(q, "PRSINS_POLICY_SER"), dgnsInsStr(q, "PRSINS_POLICY_NMB"), dgnsInsDt(q, "PRSINS_DT_BEG"),
-             dgnsInsDt(q, "PRSINS_DT_END"));
+        .arg(dgnsInsInt(q, f("TPP_CD")))
+        .arg(dgnsInsStr(q, f("PRSINS_POLICY_SER")), dgnsInsStr(q, f("PRSINS_POLICY_NMB")),
+             dgnsInsDt(q, f("PRSINS_DT_BEG")), dgnsInsDt(q, f("PRSINS_DT_END")));
   };
-  EachRow(QStringLiteral("SELECT Pi.PRS_CD, Pi.TPP_CD FROM PERSINS Pi GROUP BY Pi.PRS_CD, Pi.TPP_CD HAVING COUNT(*) > 1"),
+  EachRow(QStringLiteral(
+              "SELECT Pi.PRS_CD, Pi.TPP_CD, Pi.PRSINS_POLICY_SER, Pi.PRSINS_POLICY_NMB, Pi.PRSINS_DT_BEG, "
+              "Pi.PRSINS_DT_END, P2.TPP_CD AS TPP_CD_DBL, P2.PRSINS_POLICY_SER AS PRSINS_POLICY_SER_DBL, "
+              "P2.PRSINS_POLICY_NMB AS PRSINS_POLICY_NMB_DBL, P2.PRSINS_DT_BEG AS PRSINS_DT_BEG_DBL, P2.PRSINS_DT_END "
+              "AS PRSINS_DT_END_DBL FROM PERSINS Pi INNER JOIN PERSINS P2 ON ((P2.PRS_CD = Pi.PRS_CD) AND (P2.TPP_CD = "
+              "Pi.TPP_CD) AND (P2.PRSINS_ID <> Pi.PRSINS_ID) AND (P2.PRSINS_DT_BEG BETWEEN Pi.PRSINS_DT_BEG AND "
+              "Pi.PRSINS_DT_END)) WHERE (Pi.PRSINS_DT_END IS NOT NULL) AND (EXISTS (SELECT 1 FROM VISITMED Vm WHERE "
+              "(Vm.PRS_CD = Pi.PRS_CD) AND (Vm.VIS_DT BETWEEN %1 AND %2)) OR EXISTS (SELECT 1 FROM PERSSLUCH Ps WHERE "
+              "(Ps.PRS_CD = Pi.PRS_CD) AND (Ps.PRSSL_DT_END BETWEEN %1 AND %2)) OR EXISTS (SELECT 1 FROM PERSCURS Pc "
+              "WHERE (Pc.PRS_CD = Pi.PRS_CD) AND (Pc.PRSCS_DT_END BETWEEN %1 AND %2))) ORDER BY Pi.PRS_CD, "
+              "Pi.TPP_CD, Pi.PRSINS_ID, P2.PRSINS_ID")
+              .arg(DtBegSql(), DtEndSql()),
           [&](TIBQuery* q) {
-            const int prsCd = dgnsInsInt(q, "PRS_CD"), tppCd = dgnsInsInt(q, "TPP_CD");
-            TIBQuery* p = IBqryPersIns;
-            p->Close();
-            p->ParamByName(QStringLiteral("PrsCd")).SetAsInteger(prsCd);
-            p->ParamByName(QStringLiteral("TppCd")).SetAsInteger(tppCd);
-            p->ParamByName(QStringLiteral("DtBeg")).SetAsDate(dtBeg);
-            p->ParamByName(QStringLiteral("DtEnd")).SetAsDate(dtEnd);
-            p->Open();
-            for (p->First(); !p->Eof(); p->Next()) {
-              TField* end = p->FieldByName(QStringLiteral("PRSINS_DT_END"));
-              if (end->IsNull()) continue;
-              TIBQuery* d = IBqryPersInsDbl;
-              d->Close();
-              d->ParamByName(QStringLiteral("PrsCd")).SetAsInteger(prsCd);
-              d->ParamByName(QStringLiteral("TppCd")).SetAsInteger(tppCd);
-              d->ParamByName(QStringLiteral("PrsInsId")).SetAsInteger(dgnsInsInt(p, "PRSINS_ID"));
-              d->ParamByName(QStringLiteral("PrsInsDtBeg")).SetAsDate(p->FieldByName(QStringLiteral("PRSINS_DT_BEG"))->AsDate());
-              d->ParamByName(QStringLiteral("PrsInsDtEnd")).SetAsDate(end->AsDate());
-              d->Open();
-              for (d->First(); !d->Eof(); d->Next()) {
-                const int nmb = hits.Next();
-                lines << QStringLiteral("%1 Код: %2, ФИО: %3").arg(nmb).arg(prsCd).arg(PersFIO(prsCd)) << polLine(p)
-                      << polLine(d);
-              }
-              d->Close();
-            }
-            p->Close();
+            const int prsCd = dgnsInsInt(q, "PRS_CD");
+            const int nmb = hits.Next();
+            lines << QStringLiteral("%1 Код: %2, ФИО: %3").arg(nmb).arg(prsCd).arg(PersFIO(prsCd)) << polLine(q, "")
+                  << polLine(q, "_DBL");
           });
 }
 

@@ -225,6 +225,7 @@ void TDtMdDataCheckIB::EachRow(const QString& sql, const std::function<void(TIBQ
   SqlText = sql;
   q->SetSQL(SqlText);
   if (bind) bind(q);
+  if (SqlLog) SqlLog->emplace_back(SqlText, bind);
   q->Open();
   struct TCloser {
     TIBQuery* Q;

@@ -91,6 +91,9 @@ public:
   // each row; the query is closed at the end.
   void EachRow(const QString& sql, const std::function<void(TIBQuery*)>& row,
                const std::function<void(TIBQuery*)>& bind = {});
+  // When set, EachRow records each main statement with its parameter
+  // setter (the benchmark replays them bare).
+  std::vector<std::pair<QString, std::function<void(TIBQuery*)>>>* SqlLog = nullptr;
   // "Surname Name Patronymic" valid today.
   QString PersFIO(int prsCd);
 
