@@ -35,10 +35,13 @@ const std::vector<TDataCheckRow> cDataCheckTable = {
     {2, 5, &T::Check2_5},   {2, 6, &T::Check2_6},   {2, 7, &T::Check2_7},   {2, 9, &T::Check2_9},
     {2, 10, &T::Check2_10}, {2, 11, &T::Check2_11}, {2, 12, &T::Check2_12}, {2, 13, &T::Check2_13},
     {2, 14, &T::Check2_14}, {3, 1, &T::Check3_1},   {3, 2, &T::Check3_2},   {3, 3, &T::Check3_3},
-    {4, 1, &T::Check4_1},   {4, 2, &T::Check4_2},   {6, 1, &T::Check6_1},   {6, 2, &T::Check6_2},
+    {4, 1, &T::Check4_1},   {4, 2, &T::Check4_2},   {5, 1, &T::Check5_1},   {6, 1, &T::Check6_1},   {6, 2, &T::Check6_2},
     {6, 3, &T::Check6_3},   {7, 1, &T::Check7_1},   {7, 2, &T::Check7_2},   {7, 3, &T::Check7_3},
     {7, 5, &T::Check7_5},   {7, 6, &T::Check7_6},   {7, 7, &T::Check7_7},   {7, 8, &T::Check7_8},
     {7, 9, &T::Check7_9},   {7, 10, &T::Check7_10}, {7, 11, &T::Check7_11},
+    {9, 1, &T::Check9_1},   {9, 2, &T::Check9_2},   {9, 3, &T::Check9_3},   {9, 4, &T::Check9_4},
+    {9, 5, &T::Check9_5},   {14, 1, &T::Check14_1}, {14, 2, &T::Check14_2}, {14, 3, &T::Check14_3},
+    {15, 1, &T::Check15_1}, {15, 2, &T::Check15_2}, {15, 3, &T::Check15_3},
 };
 
 // Special-case service codes: set A and set B.

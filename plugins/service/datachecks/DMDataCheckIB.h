@@ -141,6 +141,23 @@ public:
   void Check7_10(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   void Check7_11(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
 
+  // ---- groups 5, 9: notifications, services and payment kinds
+  // (DMDataCheckUslVis.cpp) ---------------------------------------------------
+  void Check5_1(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check9_1(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check9_2(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check9_3(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check9_4(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check9_5(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  // ---- groups 14, 15: dispensary registration, reference books
+  // (DMDataCheckDspRef.cpp) ---------------------------------------------------
+  void Check14_1(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check14_2(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check14_3(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check15_1(QStringList& lines);
+  void Check15_2(QStringList& lines);
+  void Check15_3(QStringList& lines);
+
   TIBQuery* IBqryPersFIO;
   TIBQuery* IBqryPersFIOIns;
   TIBQuery* IBqryPersInsTmp;

@@ -3,7 +3,10 @@
 // with the expected ones (as sets where the checks impose no order).
 #include "CheckErr.h"
 #include "DMDataCheckIB.h"
+#include "AgeBegAgeEnd.h"
 #include "DMObj.h"
+#include "DTools2Date.h"
+#include "ErrorCatcher.h"
 #include "IBQuery.h"
 #include "MsgRecorder.h"
 #include "PrintQString.h"
@@ -166,6 +169,7 @@ void DcExpect(const std::function<QStringList(int, int, const char*)>& run, cons
 
 // Every statement of the checks is prepared and run on the fresh database.
 TEST_F(DataCheckGroups, EveryCheckRunsOnAnEmptyDatabase) {
+  ErrorCatcher errors;  // the checks that report their own failures
   Cat.SetAllChecked(true);
   QStringList lines;
   ASSERT_TRUE(Dm->ExecChecks(&Prm, &Cat, lines)) << Dm->LastErrMsg.toStdString();
@@ -175,10 +179,12 @@ TEST_F(DataCheckGroups, EveryCheckRunsOnAnEmptyDatabase) {
     EXPECT_NO_THROW(q->Prepare()) << q->objectName().toStdString();
     q->Unprepare();
   }
-  // The built checks are the table's rows, one per catalogue entry of the groups.
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join("\n").toStdString();
+  // The built checks are the table's rows, one per catalogue entry of groups 1-7, 9, 14 and 15.
   int n = 0;
-  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks()) n += (r.Grp <= 7 && r.Grp != 5);
-  EXPECT_EQ(n, 39);
+  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks()) n += r.Grp <= 9 || r.Grp >= 14;
+  EXPECT_EQ(n, TDtMdDataCheckIB::BuiltChecks().size());
+  EXPECT_EQ(n, 51);
 }
 
 TEST_F(DataCheckGroups, MainDiagnosisChecks) {
@@ -554,4 +560,229 @@ TEST_F(DataCheckGroups, TreatmentCourseChecks) {
   const QStringList l = Run(7, 3);
   EXPECT_TRUE(l.join("\n").contains(QStringLiteral("Код: 327, ФИО: Иванова Анна Петровна, Курс леч: 27")));
   EXPECT_EQ(Dm->PersFIO(327), "Новова Анна Петровна");
+}
+
+TEST(AgeBegAgeEnd, ListCheckFindsSharedStartsOverlapsAndOpenRanges) {
+  const QVariant n;
+  struct Case {
+    std::vector<TAgeBegAgeEnd> Items;
+    bool Ok;
+    const char* Msg;
+  };
+  const Case cases[] = {
+      {{{0, 17.99}, {18, n}}, true, ""},
+      {{{0, 18}, {18, 99}}, false, "Возраст нач: 18.00 пересекается с возрастами: 0.00 - 18.00"},
+      {{{0, n}, {10, n}, {20, n}}, false, "Количество открытых периодов равно: 3"},
+      {{{n, 5}, {n, 10}}, false, "Дубликат начального возраста: <пусто>"},
+      {{{18, 20}, {18, 30}}, false, "Дубликат начального возраста: 18"},
+      {{{n, 5}, {3, 10}}, false, "Возраст нач: 3.00 пересекается с возрастами: <пусто> - 5.00"},
+      {{{5, n}}, true, ""},
+      {{}, true, ""},
+  };
+  for (const Case& c : cases) {
+    QString msg = "старое";
+    EXPECT_EQ(AgeBegAgeEndListCheck(c.Items, msg), c.Ok) << c.Msg;
+    EXPECT_EQ(msg, QString::fromUtf8(c.Msg));
+  }
+}
+
+TEST_F(DataCheckGroups, NotificationAndServiceChecks) {
+  QStringList sql = {
+      "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021) VALUES (17, 17)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CD_JOIN, USLGRP_CD, USL_UET_MIN, USL_UET_MAX) VALUES (1, '1.1.3.158', "
+      "'У1', 1, 1, 2)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CD_JOIN, USLGRP_CD, USL_UET_MIN, USL_UET_MAX) VALUES (2, '1.1.3.229', "
+      "'У2', 1, 1, NULL)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CD_JOIN, USLGRP_CD) VALUES (3, '1.1.3.031', 'У3', 2)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CD_JOIN, USLGRP_CD) VALUES (4, '1.1.3.147', 'У4', 1)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CD_JOIN, USLGRP_CD) VALUES (5, '1.1.3.148', 'У5', 1)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CD_JOIN, USLGRP_CD, USL_UET_MIN, USL_UET_MAX) VALUES (6, '1.1.3.300', "
+      "'У6', 1, 1, 2)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CD_JOIN, USLGRP_CD, USL_UET_MIN, USL_UET_MAX) VALUES (7, '1.1.3.301', "
+      "'У7', 1, 1, NULL)",
+      "INSERT INTO USLAGE (USLAG_ID, USL_ID, USLAG_AGE_EXT_BEG, USLAG_AGE_EXT_END, USLAG_SEX) VALUES (1, 3, 0, 120, 'М')",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (1, 'A02')",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (2, 'A01')",
+  };
+  for (int p = 501; p <= 506; ++p) sql << Person(p, "15.03.1980", "Иванова");
+  // 5.1: source 2 with view type 3 (form 34), source 1 of group 3 with view type 1 (not).
+  sql << "INSERT INTO EXTRANOTIF (EXNTF_ID, PRS_ID, EXNTF_DT, EXNTF_NMB, DSUN_CD, DTSRCINF_ID, MEDVWTP_ID) VALUES (1, "
+         "501, '10.01.2024', '7', 'A01', 2, 3)"
+      << "INSERT INTO EXTRANOTIF (EXNTF_ID, PRS_ID, EXNTF_DT, EXNTF_NMB, DSUN_CD, DTSRCINF_ID, USLGRP_ID, MEDVWTP_ID) "
+         "VALUES (2, 502, '11.01.2024', '8', 'A02', 1, 3, 1)";
+  // 9.1/9.2: a visit without services; a case service without a payment
+  // kind (not 9.1) and the same outside a case (9.1).
+  sql << DcRow("VISITMED", {{"VISMD_CD", 1}, {"PRS_CD", 503}, {"VIS_DT", "10.01.2024"}, {"MDPRSSET_ID", 1}})
+      << DcRow("PERSSLUCH", {{"PRSSL_ID", 9}, {"PRS_CD", 503}, {"PRSSL_DT_BEG", "10.01.2024"},
+                             {"PRSSL_DT_END", "12.01.2024"}, {"TPP_CD", 1}, {"OSSIDACCTP_ID", 0}, {"USL_CD", 1},
+                             {"PRSSL_MOBILE", 0}, {"PRSSL_REHAB", 0}, {"PRSSL_RQST_CALC", 0}, {"PRSSL_SCHM_VALID", 0},
+                             {"PRSSL_USL_PAY", 0}})
+      << Visit(2, 503, "11.01.2024", 1, 1, {}, {}, {{"USL_CD", 1}, {"VISUSL_QTY", 1}, {"PRSSL_ID", 9}})
+      << "UPDATE VISITUSL SET TPP_CD = NULL WHERE VISUSL_ID = 2"
+      << Visit(3, 503, "12.01.2024", 1, 1, {}, {}, {{"USL_CD", 1}, {"VISUSL_QTY", 1}})
+      << "UPDATE VISITUSL SET TPP_CD = NULL WHERE VISUSL_ID = 3";
+  // 9.3: the only age row is for the other sex.
+  sql << Visit(4, 504, "10.01.2024", 1, 1, {}, {}, {{"USL_CD", 3}, {"VISUSL_QTY", 1}});
+  // 9.4: 3 UET against 1-2 with child services of A02 and A01 (no maximum
+  // of their own); below 0.01 (the column keeps two decimals).
+  sql << Visit(5, 505, "10.01.2024", 1, 1, {}, {}, {{"USL_CD", 6}, {"VISUSL_QTY", 1}, {"VISUSL_UET_QTTY", 3}})
+      << DcRow("VISITUSL", {{"VISUSL_ID", 51}, {"VISMD_CD", 5}, {"VISUSL_ID_PAR", 5}, {"OPER_ID", 1}, {"TPP_CD", 1},
+                            {"OSSIDACCTP_ID", 0}, {"USL_CD", 7}, {"VISUSL_QTY", 1}})
+      << DcRow("VISITUSL", {{"VISUSL_ID", 52}, {"VISMD_CD", 5}, {"VISUSL_ID_PAR", 5}, {"OPER_ID", 2}, {"TPP_CD", 1},
+                            {"OSSIDACCTP_ID", 0}, {"USL_CD", 7}, {"VISUSL_QTY", 1}})
+      << Visit(6, 505, "11.01.2024", 1, 1, {}, {}, {{"USL_CD", 6}, {"VISUSL_QTY", 1}, {"VISUSL_UET_QTTY", 0.004}});
+  // 9.5: one 1.1.3.158 visit and two 1.1.3.229 visits; 1.1.3.031 with cases of 1.1.3.147 and 1.1.3.148.
+  sql << Visit(7, 506, "10.01.2024", 1, 1, {}, {}, {{"USL_CD", 1}, {"VISUSL_QTY", 1}})
+      << Visit(8, 506, "11.01.2024", 1, 1, {}, {}, {{"USL_CD", 2}, {"VISUSL_QTY", 1}})
+      << Visit(9, 506, "12.01.2024", 1, 1, {}, {}, {{"USL_CD", 2}, {"VISUSL_QTY", 1}})
+      << Visit(10, 506, "13.01.2024", 1, 1, {}, {}, {{"USL_CD", 3}, {"VISUSL_QTY", 1}});
+  for (const auto& [id, usl] : {std::pair{10, 4}, std::pair{11, 5}})
+    sql << DcRow("PERSSLUCH", {{"PRSSL_ID", id}, {"PRS_CD", 506}, {"PRSSL_DT_BEG", "14.01.2024"},
+                               {"PRSSL_DT_END", "15.01.2024"}, {"TPP_CD", 1}, {"OSSIDACCTP_ID", 0}, {"USL_CD", usl},
+                               {"PRSSL_MOBILE", 0}, {"PRSSL_REHAB", 0}, {"PRSSL_RQST_CALC", 0},
+                               {"PRSSL_SCHM_VALID", 0}, {"PRSSL_USL_PAY", 0}});
+  ExecCommitted(sql);
+  // The UET quantity of a service as the database gives it.
+  const QString uet = ValueCommitted("SELECT VISUSL_UET_QTTY FROM GET_VISUSL_UET_QTTY(5)").toString();
+  const char* fio = "ФИО: Иванова Анна Петровна";
+  auto l = [fio](const char* a, const char* b) { return QString::fromUtf8(a) + QString::fromUtf8(fio) + QString::fromUtf8(b); };
+  const TDcCase cases[] = {
+      {5, 1, "-1", "*** Ошибка 5.1 *** (Экстренные извещения, не включенные в отчетную форму №34)",
+       {l("Код: 502 ", ", Дата: 11.01.2024, №: 8, DS: A02")}},
+      {9, 1, "-1", "*** Ошибка 9.1 *** (Некорректный ввод услуги / вида оплаты / количества услуги)",
+       {l("Код: 503, ", ", Дата: 10.01.2024, Врач: 12, Спец: 2"), l("Код: 503, ", ", Дата: 12.01.2024, Врач: 12, Спец: 2")},
+       true},
+      {9, 1, "57", nullptr, {}},
+      {9, 3, "-1", "*** Ошибка 9.3 *** (Несоответствие услуги возрасту пациента)",
+       // the extended age in years and months
+       {"Код: 504; ФИО: Иванова Анна Петровна, Ж, 15.03.1980; Дата: 10.01.2024; Мед перс: 12; Спец: 2; Усл: У3; "
+        "Возраст: 43.09",
+        "Код: 506; ФИО: Иванова Анна Петровна, Ж, 15.03.1980; Дата: 13.01.2024; Мед перс: 12; Спец: 2; Усл: У3; "
+        "Возраст: 43.09"}},
+      {9, 5, "-1", nullptr, {}},  // checked below: two sections
+  };
+  for (const TDcCase& c : cases)
+    if (c.Det != 5) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
+  // 9.2: the visit without services, every service of the other group than its case's.
+  const QStringList l92 = Run(9, 2);
+  ASSERT_GE(l92.size(), 4);
+  EXPECT_EQ(l92[1], "*** Ошибка 9.2 *** (Посещения с отличающимися группами услуг для ЗС)");
+  EXPECT_EQ(l92[3], l("1 Код: 503, ", ", Дата: 10.01.2024, Врач: 12, Спец: 2, ГрУслПос: , ГрУслСлуч: 0"));
+  // 9.4: only the 3 UET service; its list begins with the empty own item.
+  if (uet.toDouble() == 3) {
+    EXPECT_EQ(Run(9, 4), QStringList({"", "*** Ошибка 9.4 *** (Недопустимое количество УЕТ для посещения)", "",
+                                      l("1 Код: 505, ", ", Дата: 10.01.2024; Услуга: 1.1.3.300; УЕТ: 3.00; Min-Max: "
+                                                        "1.00 - 2.00; Список: , A01, A02")}))
+        << Run(9, 4).join("\n").toStdString();
+  } else {
+    ADD_FAILURE() << "UET of service 5: " << uet.toStdString();
+  }
+  // 9.5: lines 1 and 2 in section 1; in section 2 the case of 1.1.3.147 only.
+  EXPECT_EQ(Run(9, 5),
+            QStringList({"", "*** Предупреждение 9.5 *** (Услуги подобные 1.1.3.158 в отчетный период)", "",
+                         l("1 Код: 506 ", " Услуга первичная: 1.1.3.158, Дата: 10.01.2024; Услуга подобная 1.1.3.229, Дата: 11.01.2024"),
+                         l("2 Код: 506 ", " Услуга первичная: 1.1.3.158, Дата: 10.01.2024; Услуга подобная 1.1.3.229, Дата: 12.01.2024"),
+                         "", "*** Предупреждение 9.5 *** (Услуги подобные 1.1.3.031, 1.1.3.097 в отчетный период)", "",
+                         l("1 Код: 506 ", " Услуга первичная: 1.1.3.031, Дата: 13.01.2024; Услуга подобная 1.1.3.147, Дата нач: 14.01.2024, Дата кон: 15.01.2024")}))
+      << Run(9, 5).join("\n").toStdString();
+}
+
+TEST_F(DataCheckGroups, DispensaryAndReferenceBookChecks) {
+  QStringList sql = {
+      "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025) VALUES (1, '1.3')",
+      "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025) VALUES (2, '1.0')",
+      "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_DSP_UCH) VALUES (1, 'J449', 1)",
+      "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_DSP_UCH) VALUES (2, 'J00', 0)",
+  };
+  for (int p = 601; p <= 604; ++p) sql << Person(p, "15.03.1980", "Иванова");
+  // 14.1: goal 1.3 with I110, C000, D099 (hits), D0990 (not); J449 with a registration (not).
+  const TCols goal = {{"VISGL_CD", 1}};
+  sql << Visit(1, 601, "10.01.2024", 1, 1, {{1, "I110"}}, goal) << Visit(2, 601, "11.01.2024", 1, 1, {{1, "C000"}}, goal)
+      << Visit(3, 601, "12.01.2024", 1, 1, {{1, "D099"}}, goal) << Visit(4, 601, "13.01.2024", 1, 1, {{1, "D0990"}}, goal)
+      << Visit(5, 602, "10.01.2024", 1, 1, {{1, "J449"}}, goal)
+      << "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG, PRSDSP_DT_BEG) VALUES (1, 602, 50, '10.01.2024')"
+      // 14.2: J449 without a registration, goal 1.0.
+      << Visit(6, 603, "10.01.2024", 1, 1, {{1, "J449"}}, {{"VISGL_CD", 2}})
+      // 14.3: a completed case of goal 1.3 without a registration.
+      << DcRow("PERSSLUCH", {{"PRSSL_ID", 7}, {"PRS_CD", 604}, {"PRSSL_DT_BEG", "10.01.2024"},
+                             {"PRSSL_DT_END", "12.01.2024"}, {"TPP_CD", 1}, {"OSSIDACCTP_ID", 0}, {"VISGL_ID", 1},
+                             {"DSUN_CD", "I100"}, {"PRSSL_MOBILE", 0}, {"PRSSL_REHAB", 0}, {"PRSSL_RQST_CALC", 0},
+                             {"PRSSL_SCHM_VALID", 0}, {"PRSSL_USL_PAY", 0}})
+      << Visit(7, 604, "12.01.2024", 1, 1, {}, {}, {{"PRSSL_ID", 7}, {"PRSSL_CLOSED", 1}});
+  // 15.1: two periods of group 5 that overlap; 15.2: coefficients of no service overlapping; 15.3: ages 0-18 and 18-99.
+  sql << "INSERT INTO CLINSTATGRP (CSG_ID, CSG_NMB, CSG_DT_BEG, CSG_DT_END) VALUES (1, 'st5', '01.01.2023', '31.12.2023')"
+      << "INSERT INTO CLINSTATGRP (CSG_ID, CSG_NMB, CSG_DT_BEG, CSG_DT_END) VALUES (2, 'st5', '01.06.2023', NULL)"
+      << "INSERT INTO CLINSTATGRP (CSG_ID, CSG_NMB, CSG_DT_BEG, CSG_DT_END) VALUES (3, 'st6', '01.01.2023', NULL)"
+      << "INSERT INTO CLINSTATGRPCOEFF (CSG_ID, USL_ID, CSGCF_DT_BEG, CSGCF_DT_END) VALUES (3, NULL, '01.01.2023', NULL)"
+      << "INSERT INTO CLINSTATGRPCOEFF (CSG_ID, USL_ID, CSGCF_DT_BEG, CSGCF_DT_END) VALUES (3, NULL, '01.02.2023', NULL)"
+      << "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (1, 'A16.07')"
+      << "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_AGE_BEG, OPERUT_AGE_END) VALUES (1, 1, 0, 18)"
+      << "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_AGE_BEG, OPERUT_AGE_END) VALUES (2, 1, 18, 99)";
+  ExecCommitted(sql);
+  QString msg151, msg152;
+  DtBegDtEndListCheck({{QDate(2023, 1, 1), QDate(2023, 12, 31)}, {QDate(2023, 6, 1), QVariant()}}, msg151);
+  DtBegDtEndListCheck({{QDate(2023, 1, 1), QVariant()}, {QDate(2023, 2, 1), QVariant()}}, msg152);
+  const TDcCase cases[] = {
+      {14, 1, "-1",
+       "*** Предупреждение 14.1 *** (Пациент не состоит/состоял на ДУ по следующим диагнозам ТФОМС, если цель "
+       "посещения равна 1.3 (диспансерное наблюдение))",
+       {"Код: 601, ФИО: Иванова Анна Петровна, Дата: 10.01.2024, DS: I11.0",
+        "Код: 601, ФИО: Иванова Анна Петровна, Дата: 11.01.2024, DS: C00.0",
+        "Код: 601, ФИО: Иванова Анна Петровна, Дата: 12.01.2024, DS: D09.9"},
+       true},
+      {14, 1, "60", nullptr, {}},
+      {14, 2, "-1", "*** Предупреждение 14.2 *** (Пациент не состоит/состоял на ДУ, если диагноз соответствует ДУ)",
+       {"DS: J44.9, Код: 603, ФИО: Иванова Анна Петровна"}},
+      {15, 1, "-1",
+       "*** Ошибка 15.1 *** Пересечение дат КСГ в справочнике 'Клинико-статистическая группа (V023)'",
+       {"КСГ: st5; " + msg151}},
+      {15, 2, "-1",
+       "*** Ошибка 15.2 *** Пересечение дат коэффициентов КСГ в справочнике 'Клинико-статистическая группа (V023)'",
+       {"КСГ: st6; Код услуги: <не задан>; " + msg152}},
+      {15, 3, "-1",
+       "*** Ошибка 15.3 *** Пересечение возрастов УЕТ в справочнике 'Номенклатура медицинских услуг (V001)'",
+       {"Медицинская услуга: A16.07; Возраст нач: 18.00 пересекается с возрастами: 0.00 - 18.00"}},
+  };
+  for (const TDcCase& c : cases) {
+    if (c.Grp == 15) {
+      // No numbers: the whole lines.
+      const QStringList l = Run(c.Grp, c.Det);
+      EXPECT_EQ(l, QStringList({"", QString::fromUtf8(c.Header), ""}) + c.Hits);
+    } else {
+      DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
+    }
+  }
+  EXPECT_FALSE(msg151.isEmpty());
+  // 14.3: the visits of goal 1.3 without a registration (1 to 4), then the
+  // case, numbered on.
+  ErrorCatcher errors;
+  const QStringList l143 = Run(14, 3);
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join("\n").toStdString();
+  // D0990 counts here: 14.3 has no diagnosis list.
+  ASSERT_EQ(l143.size(), 11) << l143.join("\n").toStdString();
+  EXPECT_EQ(l143[1], "*** Предупреждение 14.3 *** (Пациент не состоит/состоял на ДУ для разового посещения, если цель "
+                     "посещения равна 1.3 (диспансерное наблюдение))");
+  EXPECT_EQ(l143[3], "1 Код: 601, ФИО: Иванова Анна Петровна, Дата: 10.01.2024, DS: I11.0");
+  EXPECT_EQ(l143.mid(l143.size() - 4),
+            QStringList({"", "*** Предупреждение 14.3 *** (Пациент не состоит/состоял на ДУ для ЗС, если цель посещения "
+                             "равна 1.3 (диспансерное наблюдение))",
+                         "", "5 Код: 604, ФИО: Иванова Анна Петровна, ЗС: 7, DS: I10.0"}));
+}
+
+TEST_F(DataCheckGroups, AReferenceBookFailureIsShownAndTheRunGoesOn) {
+  // 15.2 fails on its missing table; 15.3 still runs and finds its overlap.
+  ExecCommitted({"DROP TABLE CLINSTATGRPCOEFF", "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (1, 'A16.07')",
+                 "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_AGE_BEG, OPERUT_AGE_END) VALUES (1, 1, 0, NULL)",
+                 "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_AGE_BEG, OPERUT_AGE_END) VALUES (2, 1, 5, NULL)"});
+  ErrorCatcher errors;
+  Cat.SetAllChecked(false);
+  Cat.Grp(14)->Det(1)->Checked = true;
+  Cat.Grp(14)->Det(2)->Checked = true;
+  QStringList lines;
+  ASSERT_TRUE(Dm->ExecChecks(&Prm, &Cat, lines)) << Dm->LastErrMsg.toStdString();
+  ASSERT_EQ(errors.Messages.size(), 1);
+  EXPECT_TRUE(errors.Messages[0].contains("CLINSTATGRPCOEFF")) << errors.Messages[0].toStdString();
+  EXPECT_EQ(lines, QStringList({"", "*** Ошибка 15.3 *** Пересечение возрастов УЕТ в справочнике 'Номенклатура "
+                                "медицинских услуг (V001)'", "", "Медицинская услуга: A16.07; Количество открытых "
+                                "периодов равно: 2"}));
 }
