@@ -40,7 +40,10 @@ const std::vector<TDataCheckRow> cDataCheckTable = {
     {7, 5, &T::Check7_5},   {7, 6, &T::Check7_6},   {7, 7, &T::Check7_7},   {7, 8, &T::Check7_8},
     {7, 9, &T::Check7_9},   {7, 10, &T::Check7_10}, {7, 11, &T::Check7_11},
     {9, 1, &T::Check9_1},   {9, 2, &T::Check9_2},   {9, 3, &T::Check9_3},   {9, 4, &T::Check9_4},
-    {9, 5, &T::Check9_5},   {14, 1, &T::Check14_1}, {14, 2, &T::Check14_2}, {14, 3, &T::Check14_3},
+    {9, 5, &T::Check9_5},   {10, 1, &T::Check10_1}, {10, 2, &T::Check10_2}, {10, 3, &T::Check10_3},
+    {10, 4, &T::Check10_4}, {10, 5, &T::Check10_5}, {10, 6, &T::Check10_6}, {10, 7, &T::Check10_7},
+    {10, 8, &T::Check10_8}, {10, 9, &T::Check10_9}, {10, 10, &T::Check10_10}, {10, 11, &T::Check10_11},
+    {10, 12, &T::Check10_12}, {10, 13, &T::Check10_13}, {10, 14, &T::Check10_14}, {14, 1, &T::Check14_1}, {14, 2, &T::Check14_2}, {14, 3, &T::Check14_3},
     {15, 1, &T::Check15_1}, {15, 2, &T::Check15_2}, {15, 3, &T::Check15_3},
 };
 

@@ -141,7 +141,7 @@ public:
   void Check7_10(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   void Check7_11(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
 
-  // ---- groups 5, 9: notifications, services and payment kinds
+  // ---- groups 5, 9, 10: notifications, services and payment kinds, visits
   // (DMDataCheckUslVis.cpp) ---------------------------------------------------
   void Check5_1(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   void Check9_1(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
@@ -149,6 +149,20 @@ public:
   void Check9_3(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   void Check9_4(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   void Check9_5(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_1(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_2(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_3(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_4(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_5(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_6(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_7(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_8(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_9(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_10(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_11(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_12(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_13(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_14(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   // ---- groups 14, 15: dispensary registration, reference books
   // (DMDataCheckDspRef.cpp) ---------------------------------------------------
   void Check14_1(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);

@@ -180,11 +180,11 @@ TEST_F(DataCheckGroups, EveryCheckRunsOnAnEmptyDatabase) {
     q->Unprepare();
   }
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join("\n").toStdString();
-  // The built checks are the table's rows, one per catalogue entry of groups 1-7, 9, 14 and 15.
+  // The built checks are the table's rows, one per catalogue entry of groups 1-7, 9, 10, 14 and 15.
   int n = 0;
-  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks()) n += r.Grp <= 9 || r.Grp >= 14;
+  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks()) n += r.Grp <= 10 || r.Grp >= 14;
   EXPECT_EQ(n, TDtMdDataCheckIB::BuiltChecks().size());
-  EXPECT_EQ(n, 51);
+  EXPECT_EQ(n, 65);
 }
 
 TEST_F(DataCheckGroups, MainDiagnosisChecks) {
@@ -770,18 +770,24 @@ TEST_F(DataCheckGroups, DispensaryAndReferenceBookChecks) {
 }
 
 TEST_F(DataCheckGroups, AReferenceBookFailureIsShownAndTheRunGoesOn) {
-  // 15.2 fails on its missing table; 15.3 still runs and finds its overlap.
-  ExecCommitted({"DROP TABLE CLINSTATGRPCOEFF", "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (1, 'A16.07')",
+  // 14.3's dispensary look-up and 15.2 fail on their missing tables; the
+  // checks after them still run.
+  ExecCommitted(Person(100, "15.03.1980", "Иванова") +
+                Visit(1, 100, "10.01.2024", 1, 1, {{1, "I100"}}, {{"VISGL_CD", 1}}) +
+                QStringList{"INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025) VALUES (1, '1.3')"});
+  ExecCommitted({"DROP TABLE DSSMLR", "DROP TABLE CLINSTATGRPCOEFF", "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (1, 'A16.07')",
                  "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_AGE_BEG, OPERUT_AGE_END) VALUES (1, 1, 0, NULL)",
                  "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_AGE_BEG, OPERUT_AGE_END) VALUES (2, 1, 5, NULL)"});
   ErrorCatcher errors;
   Cat.SetAllChecked(false);
+  Cat.Grp(13)->Det(2)->Checked = true;
   Cat.Grp(14)->Det(1)->Checked = true;
   Cat.Grp(14)->Det(2)->Checked = true;
   QStringList lines;
   ASSERT_TRUE(Dm->ExecChecks(&Prm, &Cat, lines)) << Dm->LastErrMsg.toStdString();
-  ASSERT_EQ(errors.Messages.size(), 1);
-  EXPECT_TRUE(errors.Messages[0].contains("CLINSTATGRPCOEFF")) << errors.Messages[0].toStdString();
+  ASSERT_EQ(errors.Messages.size(), 2) << errors.Messages.join("\n").toStdString();
+  EXPECT_TRUE(errors.Messages[0].contains("DSSMLR")) << errors.Messages[0].toStdString();
+  EXPECT_TRUE(errors.Messages[1].contains("CLINSTATGRPCOEFF")) << errors.Messages[1].toStdString();
   EXPECT_EQ(lines, QStringList({"", "*** Ошибка 15.3 *** Пересечение возрастов УЕТ в справочнике 'Номенклатура "
                                 "медицинских услуг (V001)'", "", "Медицинская услуга: A16.07; Количество открытых "
                                 "периодов равно: 2"}));
