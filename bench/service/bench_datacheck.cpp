@@ -6,7 +6,7 @@
 // round times ExecChecks with the group selected against the floor: the
 // same two main SELECTs run bare on the same connection and fetched to the
 // end. Prints the medians and the ratio (target: within 1.2 x).
-// Then the checks of groups 1-4, 6 and 7, group by group, each against its
+// Then the checks of groups 1-7, 9, 10, 14 and 15, group by group, each against its
 // own main SELECTs replayed bare (target: within 1.5 x), and the two checks
 // with one query per row (2.7 and 7.1) against one set-based statement that
 // gives the same hits.
@@ -205,11 +205,13 @@ int main(int argc, char** argv) {
     std::printf("  %-34s %8.0f ms vs %8.0f ms (%6d lines, %6d rows): %5.2f x (target: within %.1f x)\n", title, x, y,
                 lines, rows, y > 0 ? x / y : 0.0, target);
   };
-  std::printf("bench_datacheck: groups 1-4, 6, 7 against their main SELECTs (medians)\n");
+  std::printf("bench_datacheck: the groups against their main SELECTs (medians)\n");
   for (int g : {1, 2, 3, 4, 6, 7})
     measure(qPrintable(QStringLiteral("group %1").arg(g)), 1.5, [g](int gg, int dd) {
       return gg == g && !(gg == 2 && dd == 7) && !(gg == 7 && dd == 1);
     }, QString());
+  for (int g : {5, 9, 10, 14, 15})
+    measure(qPrintable(QStringLiteral("group %1").arg(g)), 1.5, [g](int gg, int) { return gg == g; }, QString());
   measure("2.7 vs the set-based statement", 3.0, [](int g, int d) { return g == 2 && d == 7; }, cBench2_7Sql);
   measure("7.1 vs the set-based statement", 3.0, [](int g, int d) { return g == 7 && d == 1; }, cBench7_1Sql);
   return 0;

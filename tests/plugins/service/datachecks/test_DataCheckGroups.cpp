@@ -770,25 +770,142 @@ TEST_F(DataCheckGroups, DispensaryAndReferenceBookChecks) {
 }
 
 TEST_F(DataCheckGroups, AReferenceBookFailureIsShownAndTheRunGoesOn) {
-  // 14.3's dispensary look-up and 15.2 fail on their missing tables; the
-  // checks after them still run.
+  // 10.13's second step, 14.3's dispensary look-up and 15.2 fail on their
+  // missing tables; 10.13 drops its lines; the checks after them still run.
   ExecCommitted(Person(100, "15.03.1980", "Иванова") +
                 Visit(1, 100, "10.01.2024", 1, 1, {{1, "I100"}}, {{"VISGL_CD", 1}}) +
                 QStringList{"INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025) VALUES (1, '1.3')"});
-  ExecCommitted({"DROP TABLE DSSMLR", "DROP TABLE CLINSTATGRPCOEFF", "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (1, 'A16.07')",
+  ExecCommitted({"INSERT INTO USL (USL_CD, USL_CD_EXT, USL_OPER_REQ) VALUES (4, '2.1', 1)",
+                 "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (2, 'A02')"});
+  ExecCommitted(Visit(2, 100, "11.01.2024", 1, 1, {}, {}, {{"USL_CD", 4}}) +
+                Visit(3, 100, "12.01.2024", 1, 1, {}, {}, {{"USL_CD", 4}, {"OPER_ID", 2}}));
+  ExecCommitted({"DROP TABLE USLOPERATION", "DROP TABLE DSSMLR", "DROP TABLE CLINSTATGRPCOEFF", "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (1, 'A16.07')",
                  "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_AGE_BEG, OPERUT_AGE_END) VALUES (1, 1, 0, NULL)",
                  "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_AGE_BEG, OPERUT_AGE_END) VALUES (2, 1, 5, NULL)"});
   ErrorCatcher errors;
   Cat.SetAllChecked(false);
+  Cat.Grp(9)->Det(12)->Checked = true;
   Cat.Grp(13)->Det(2)->Checked = true;
   Cat.Grp(14)->Det(1)->Checked = true;
   Cat.Grp(14)->Det(2)->Checked = true;
   QStringList lines;
   ASSERT_TRUE(Dm->ExecChecks(&Prm, &Cat, lines)) << Dm->LastErrMsg.toStdString();
-  ASSERT_EQ(errors.Messages.size(), 2) << errors.Messages.join("\n").toStdString();
-  EXPECT_TRUE(errors.Messages[0].contains("DSSMLR")) << errors.Messages[0].toStdString();
-  EXPECT_TRUE(errors.Messages[1].contains("CLINSTATGRPCOEFF")) << errors.Messages[1].toStdString();
+  ASSERT_EQ(errors.Messages.size(), 3) << errors.Messages.join("\n").toStdString();
+  EXPECT_TRUE(errors.Messages[0].contains("USLOPERATION")) << errors.Messages[0].toStdString();
+  EXPECT_TRUE(errors.Messages[1].contains("DSSMLR")) << errors.Messages[1].toStdString();
+  EXPECT_TRUE(errors.Messages[2].contains("CLINSTATGRPCOEFF")) << errors.Messages[2].toStdString();
   EXPECT_EQ(lines, QStringList({"", "*** Ошибка 15.3 *** Пересечение возрастов УЕТ в справочнике 'Номенклатура "
                                 "медицинских услуг (V001)'", "", "Медицинская услуга: A16.07; Количество открытых "
                                 "периодов равно: 2"}));
+}
+
+TEST_F(DataCheckGroups, DoctorVisitChecks) {
+  // Doctors 70 and 71 of speciality V021 76 in staff sets 4 (70) and 5 (70, 71).
+  QStringList sql = {
+      "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021) VALUES (76, 76)",
+      "INSERT INTO DOCT (DOCT_ID, DOCT_CD) VALUES (70, '70')",
+      "INSERT INTO DOCT (DOCT_ID, DOCT_CD) VALUES (71, '71')",
+      "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (170, 70, 76)",
+      "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (171, 71, 76)",
+      "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (4, 'Гусев Г.')",
+      "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (5, 'Гусев Г.; Демин Д.')",
+      "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (4, 170, 1)",
+      "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (5, 170, 1)",
+      "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (5, 171, 0)",
+      "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_DT_BEG) VALUES (1, '1.3', '01.01.2020')",
+      "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_DT_BEG) VALUES (2, '1.0', '01.01.2020')",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CDE, USL_NAME, USL_CD_JOIN) VALUES (1, '1.1.3.039', 'A', 'Приём', 'J1')",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CDE, USL_NAME, USL_CD_JOIN) VALUES (2, '1.1.3.040', 'B', 'Пара', 'J2')",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CDE, USL_NAME, USL_CD_JOIN) VALUES (3, '1.2.3.013', 'C', 'Осмотр', 'J3')",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CDE, USL_NAME, USL_OPER_REQ) VALUES (4, '2.1', 'D', 'Опер', 1)",
+      "INSERT INTO USLCHAIN (USL_ID, USL_ID_CHN) VALUES (1, 2)",
+      "INSERT INTO USLVISGOAL (USL_ID, VISGL_ID) VALUES (3, 2)",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (1, 'A01')",
+      "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (1, 'ОМС')",
+  };
+  for (int p = 701; p <= 712; ++p) sql << Person(p, p == 710 ? "01.06.2007" : "15.03.1980", "Иванова");
+  sql << "UPDATE PERSHIST SET PRS_PATRONYMIC = NULL WHERE PRS_ID = 711";
+  const TCols vis = {{"VISGL_CD", 2}, {"PODR_ID", 31}, {"MDHLPFRM_ID", 1}, {"PRSCRD_NMB", "1"}};
+  auto v = [&vis](TCols more) {
+    TCols c = vis;
+    for (const auto& m : more) {
+      bool set = false;
+      for (auto& x : c)
+        if (QLatin1String(x.first) == QLatin1String(m.first)) x.second = m.second, set = true;
+      if (!set) c.push_back(m);
+    }
+    return c;
+  };
+  // 10.1: two visits of one day by speciality 76; one visit with two members of it.
+  sql << Visit(1, 701, "10.01.2024", 4, 1, {}, vis) << Visit(2, 701, "10.01.2024", 4, 1, {}, vis)
+      << Visit(3, 702, "10.01.2024", 5, 1, {}, vis);
+  // 10.2: no card number on the visit; a card of the visit's department with a number, or of another only.
+  sql << Visit(4, 703, "11.01.2024", 1, 1, {}, v({{"PRSCRD_NMB", Null}}))
+      << "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB) VALUES (703, 31, '55')"
+      << Visit(5, 704, "11.01.2024", 5, 1, {}, v({{"PRSCRD_NMB", Null}}))
+      << "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB) VALUES (704, 32, '56')";
+  // 10.3: no goal; 10.14: form of care 4.
+  sql << Visit(6, 705, "12.01.2024", 1, 1, {}, v({{"VISGL_CD", Null}, {"MDHLPFRM_ID", 4}}));
+  // 10.4/10.5: a chained service with its partner (no hit) and without it; 1.2.3.013 alone.
+  sql << Visit(7, 706, "12.01.2024", 1, 1, {}, vis, {{"USL_CD", 1}})
+      << DcRow("VISITUSL", {{"VISUSL_ID", 71}, {"VISMD_CD", 7}, {"USL_CD", 2}, {"TPP_CD", 1}, {"OSSIDACCTP_ID", 0}})
+      << Visit(8, 707, "13.01.2024", 1, 1, {}, vis, {{"USL_CD", 1}})
+      << Visit(9, 707, "14.01.2024", 1, 1, {}, vis, {{"USL_CD", 3}});
+  // 10.8: the goal not among the service's goals (visit 8 has none listed), by both doctors of set 5.
+  sql << Visit(10, 708, "15.01.2024", 5, 1, {}, v({{"VISGL_CD", 1}}), {{"USL_CD", 3}});
+  // 10.9: goal 1.3 with C50.1 (not), goal 1.0 with C50.1, D70 with C34.
+  sql << Visit(11, 709, "15.01.2024", 1, 1, {{1, "C501"}}, v({{"VISGL_CD", 1}}))
+      << Visit(12, 709, "16.01.2024", 1, 1, {{1, "C501"}}, vis) << Visit(13, 709, "17.01.2024", 1, 1, {{1, "D70"}, {2, "C34"}}, vis);
+  // 10.11: an adult with U071 without drugs; a 17-year-old; an adult with Z34.0 accompanying.
+  sql << Visit(14, 709, "18.01.2024", 1, 1, {{1, "U071"}}, vis) << Visit(15, 710, "18.01.2024", 1, 1, {{1, "U071"}}, vis)
+      << Visit(16, 712, "18.01.2024", 1, 1, {{1, "U071"}, {2, "Z340"}}, vis);
+  // 10.13: a service without its main medical service, one with a main one not linked to it.
+  sql << Visit(17, 711, "19.01.2024", 1, 1, {}, vis, {{"USL_CD", 4}})
+      << Visit(18, 711, "20.01.2024", 1, 1, {}, vis, {{"USL_CD", 4}, {"OPER_ID", 1}});
+  ExecCommitted(sql);
+  const char* fio = "ФИО: Иванова Анна Петровна";
+  auto l = [fio](const char* a, const char* b) { return QString::fromUtf8(a) + QString::fromUtf8(fio) + QString::fromUtf8(b); };
+  const TDcCase cases[] = {
+      {10, 1, "-1", "*** Предупреждение 10.1 *** (Несколько разовых посещений по одной специальности в один день)",
+       {l("Код: 701 ", " Дата: 10.01.2024 Спец: 76")}},
+      {10, 2, "-1", "*** Ошибка 10.2 *** (Не найден № амбулаторной карты или не указано подразделение оказания услуги)",
+       {l("Код: 704 ", " (Подразделение: 01 Терапия)")}},
+      {10, 2, "71,60", "*** Ошибка 10.2 *** (Не найден № амбулаторной карты или не указано подразделение оказания услуги)",
+       {l("Код: 704 ", " (Подразделение: 01 Терапия)")}},
+      {10, 2, "12,60", nullptr, {}},
+      {10, 4, "-1", "*** Предупреждение 10.4 *** (Введена неполная цепочка услуг)",
+       {l("Код: 707 ", ", Ж, 15.03.1980 Дата: 13.01.2024, Врач: 12, Усл: A, Приём")}},
+      {10, 5, "-1", "*** Предупреждение 10.5 *** (Отсутствие парной услуги для подушевого норматива)",
+       {l("Код: 707 ", ", Ж, 15.03.1980 Дата: 13.01.2024, Врач: 12, Усл: (J1) 1.1.3.039"),
+        l("Код: 707 ", ", Ж, 15.03.1980 Дата: 14.01.2024, Врач: 12, Усл: (J3) 1.2.3.013"),
+        // one line per member of the staff set
+        l("Код: 708 ", ", Ж, 15.03.1980 Дата: 15.01.2024, Врач: 70, Усл: (J3) 1.2.3.013"),
+        l("Код: 708 ", ", Ж, 15.03.1980 Дата: 15.01.2024, Врач: 71, Усл: (J3) 1.2.3.013")},
+       true},
+      {10, 8, "-1", "*** Ошибка 10.8 *** (Цель посещения не соответствует коду услуги)",
+       {l("Код: 708 ", ", Ж, 15.03.1980 Дата: 15.01.2024, Медперсонал: Гусев Г.; Демин Д."), ""}},
+      {10, 8, "70,71", "*** Ошибка 10.8 *** (Цель посещения не соответствует коду услуги)",
+       {l("Код: 708 ", ", Ж, 15.03.1980 Дата: 15.01.2024, Медперсонал: Гусев Г.; Демин Д."), ""}},
+      {10, 8, "12", nullptr, {}},
+      {10, 9, "-1", "*** Ошибка 10.9 *** (Цель посещения не соответствует диагнозу ЗНО)",
+       {l("Код: 709 ", "; Дата: 16.01.2024; МедПерс: Акулова А.; Цель посещ: 1.0"),
+        l("Код: 709 ", "; Дата: 17.01.2024; МедПерс: Акулова А.; Цель посещ: 1.0")}},
+      {10, 11, "-1",
+       "*** Ошибка 10.11 *** (Не указаны сведения о введенном лекарственном препарате или вес пациента)",
+       {l("Код: 709, ", ", Дата посещ: 18.01.2024")}},
+      {10, 13, "-1", "*** Ошибка 10.13 *** (Недопустимая медицинская услуга)",
+       {"Код: 711 ФИО: Иванова Анна ; Дата: 19.01.2024; МедПерс: Акулова А.; Услуга: 2.1; Не задан код основной "
+        "медицинской услуги!",
+        "Код: 711 ФИО: Иванова Анна ; Дата: 20.01.2024; МедПерс: Акулова А.; Услуга: 2.1; Недопустимая основная "
+        "медицинская услуга: A01 !"},
+       true},
+      {10, 14, "-1", "*** Ошибка 10.14 *** (Не указано значение поля \"Форма медпомощи\")",
+       {l("Код: 705 ", " (Дата: 12.01.2024)")}},
+  };
+  for (const TDcCase& c : cases) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
+  // 10.3 begins its lines with the payment kind, each followed by an empty line.
+  EXPECT_EQ(Run(10, 3), QStringList({"", "*** Предупреждение 10.3 *** (Не указана цель посещения)", "",
+                                     l("Вид оплаты: 1 ОМС; 1 Код: 705 ", ", Ж, 15.03.1980 Дата: 12.01.2024, Медперсонал: Акулова А."),
+                                     ""}))
+      << Run(10, 3).join("\n").toStdString();
 }
