@@ -3,9 +3,12 @@
 #include "DMDataCheckIB.h"
 
 #include "DMObj.h"
+#include "IBDatabase.h"
+#include "IBTransaction.h"
 #include "DMQry.h"
 #include "DataSet.h"
 #include "IBQuery.h"
+#include "IBSQL.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 

@@ -4,10 +4,13 @@
 
 #include "ClientDataSet.h"
 #include "DMObj.h"
+#include "IBDatabase.h"
+#include "IBTransaction.h"
 #include "DMQry.h"
 #include "DTools2Err.h"
 #include "DataSet.h"
 #include "IBQuery.h"
+#include "IBSQL.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 

@@ -39,6 +39,9 @@ const std::vector<TDataCheckRow> cDataCheckTable = {
     {6, 3, &T::Check6_3},   {7, 1, &T::Check7_1},   {7, 2, &T::Check7_2},   {7, 3, &T::Check7_3},
     {7, 5, &T::Check7_5},   {7, 6, &T::Check7_6},   {7, 7, &T::Check7_7},   {7, 8, &T::Check7_8},
     {7, 9, &T::Check7_9},   {7, 10, &T::Check7_10}, {7, 11, &T::Check7_11},
+    {8, 1, &T::Check8_1},   {8, 2, &T::Check8_2},   {8, 3, &T::Check8_3},   {8, 4, &T::Check8_4},
+    {8, 5, &T::Check8_5},   {8, 6, &T::Check8_6},   {8, 7, &T::Check8_7},   {8, 8, &T::Check8_8},
+    {8, 9, &T::Check8_9},   {8, 11, &T::Check8_11},
     {9, 1, &T::Check9_1},   {9, 2, &T::Check9_2},   {9, 3, &T::Check9_3},   {9, 4, &T::Check9_4},
     {9, 5, &T::Check9_5},   {10, 1, &T::Check10_1}, {10, 2, &T::Check10_2}, {10, 3, &T::Check10_3},
     {10, 4, &T::Check10_4}, {10, 5, &T::Check10_5}, {10, 6, &T::Check10_6}, {10, 7, &T::Check10_7},
@@ -114,6 +117,21 @@ TDtMdDataCheckIB::TDtMdDataCheckIB(QObject* owner, TDtMdObj* dtMdObj)
           "Mpi.DOCTSPC_ID) LEFT OUTER JOIN DOCT Dct ON (Dct.DOCT_ID = Dsp.DOCT_ID) LEFT OUTER JOIN MEDSPEC Msp ON "
           "(Msp.MDSPC_ID = Dsp.MDSPC_ID) WHERE (Vd.DSTP_CD = 1) AND (Pc.PRSCS_CD = :PrsCsCd) AND (Vm.VIS_DT BETWEEN "
           ":DtBeg AND Pc.PRSCS_DT_END) ORDER BY Vm.VIS_DT"));
+  // The visits of a patient in a span whose main diagnosis has a similarity code.
+  IBqryDSSmlrVisMed = dataCheckQuery(
+      this, "IBqryDSSmlrVisMed",
+      QStringLiteral("SELECT DISTINCT Vm.VIS_DT, Ms.MDPRSSET_DESCR, Vd.DSUN_CD FROM VISITMED Vm INNER JOIN VISITUSL Vu "
+                     "ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON ((Vd.VISUSL_ID = Vu.VISUSL_ID) AND "
+                     "(Vd.DSTP_CD = 1)) INNER JOIN DSSMLR Dsm ON (Dsm.DSUN_CD = Vd.DSUN_CD) LEFT OUTER JOIN MEDPERSSET "
+                     "Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID) WHERE (Vm.PRS_CD = :PrsCd) AND (Vm.VIS_DT BETWEEN :DtBeg "
+                     "AND :DtEnd) AND (Dsm.DSUN_CD_SMLR = :DSUnCdSmlr) ORDER BY Vm.VIS_DT"));
+  // The visits of a case with their staff sets and main diagnoses.
+  IBqryVisMedPersSl = dataCheckQuery(
+      this, "IBqryVisMedPersSl",
+      QStringLiteral("SELECT DISTINCT Vm.VIS_DT, Ms.MDPRSSET_DESCR, Vd.DSUN_CD FROM VISITUSL Vu INNER JOIN VISITMED Vm "
+                     "ON (Vm.VISMD_CD = Vu.VISMD_CD) INNER JOIN VISITDS Vd ON ((Vd.VISUSL_ID = Vu.VISUSL_ID) AND "
+                     "(Vd.DSTP_CD = 1)) LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID) WHERE "
+                     "(Vu.PRSSL_ID = :PrsSlId) ORDER BY Vm.VIS_DT"));
   // Other courses of the patient with the same number ending within a span.
   IBqryPersCursDbl = dataCheckQuery(
       this, "IBqryPersCursDbl",

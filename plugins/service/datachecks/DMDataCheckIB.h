@@ -141,6 +141,17 @@ public:
   void Check7_10(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   void Check7_11(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
 
+  // ---- group 8: completed cases (DMDataCheckPrsSl.cpp) -------------------
+  void Check8_1(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_2(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_3(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_4(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_5(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_6(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_7(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_8(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_9(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_11(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   // ---- groups 5, 9, 10: notifications, services and payment kinds, visits
   // (DMDataCheckUslVis.cpp) ---------------------------------------------------
   void Check5_1(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
@@ -178,6 +189,8 @@ public:
   TIBQuery* IBqryPersIns;
   TIBQuery* IBqryPersInsDbl;
   TIBQuery* IBqryPrsCsCheck;
+  TIBQuery* IBqryDSSmlrVisMed;
+  TIBQuery* IBqryVisMedPersSl;
   TIBQuery* IBqryPersCursDbl;
   TIBQuery* IBqryDoct;
   TClientDataSet* clDSTmp;

@@ -174,7 +174,7 @@ TEST_F(DataCheckGroups, EveryCheckRunsOnAnEmptyDatabase) {
   QStringList lines;
   ASSERT_TRUE(Dm->ExecChecks(&Prm, &Cat, lines)) << Dm->LastErrMsg.toStdString();
   EXPECT_TRUE(lines.isEmpty()) << lines.join("\n").toStdString();
-  for (TIBQuery* q : {Dm->IBqryPersInsTmp, Dm->IBqryPersIns, Dm->IBqryPersInsDbl, Dm->IBqryPrsCsCheck,
+  for (TIBQuery* q : {Dm->IBqryPersInsTmp, Dm->IBqryPersIns, Dm->IBqryPersInsDbl, Dm->IBqryPrsCsCheck, Dm->IBqryDSSmlrVisMed, Dm->IBqryVisMedPersSl,
                       Dm->IBqryPersCursDbl}) {
     EXPECT_NO_THROW(q->Prepare()) << q->objectName().toStdString();
     q->Unprepare();
@@ -182,9 +182,9 @@ TEST_F(DataCheckGroups, EveryCheckRunsOnAnEmptyDatabase) {
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join("\n").toStdString();
   // The built checks are the table's rows, one per catalogue entry of groups 1-7, 9, 10, 14 and 15.
   int n = 0;
-  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks()) n += r.Grp <= 10 || r.Grp >= 14;
+  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks()) n += r.Grp <= 10 || r.Grp >= 14;  // group 8: 8.1-8.9, 8.11
   EXPECT_EQ(n, TDtMdDataCheckIB::BuiltChecks().size());
-  EXPECT_EQ(n, 65);
+  EXPECT_EQ(n, 75);
 }
 
 TEST_F(DataCheckGroups, MainDiagnosisChecks) {
@@ -908,4 +908,65 @@ TEST_F(DataCheckGroups, DoctorVisitChecks) {
                                      l("Вид оплаты: 1 ОМС; 1 Код: 705 ", ", Ж, 15.03.1980 Дата: 12.01.2024, Медперсонал: Акулова А."),
                                      ""}))
       << Run(10, 3).join("\n").toStdString();
+}
+
+TEST_F(DataCheckGroups, CompletedCaseChecks) {
+  QStringList sql;
+  for (int p = 801; p <= 806; ++p) sql << Person(p, "15.03.1980", "Иванова");
+  auto cs = [](int id, int prs, const QVariant& beg, const QVariant& end, const char* ds) {
+    return DcRow("PERSSLUCH", {{"PRSSL_ID", id}, {"PRS_CD", prs}, {"PRSSL_DT_BEG", beg}, {"PRSSL_DT_END", end},
+                               {"TPP_CD", 1}, {"OSSIDACCTP_ID", 0}, {"DSUN_CD", QString::fromLatin1(ds)},
+                               {"PRSSL_MOBILE", 0}, {"PRSSL_REHAB", 0}, {"PRSSL_RQST_CALC", 0}, {"PRSSL_SCHM_VALID", 0},
+                               {"PRSSL_USL_PAY", 0}});
+  };
+  auto in = [](int cs, bool closing) { return TCols{{"PRSSL_ID", cs}, {"PRSSL_CLOSED", closing ? 1 : 0}}; };
+  // Case 1 without a begin date, closed by a visit of a two-member staff set, ending after its last visit.
+  sql << cs(1, 801, Null, "15.01.2024", "J06") << Visit(1, 801, "10.01.2024", 2, 1, {{1, "J06"}}, {}, in(1, true))
+      << Visit(2, 801, "12.01.2024", 1, 1, {{1, "J06"}}, {}, in(1, false));
+  // Case 2 of one visit; case 3 of four visits, one of them by doctor 12.
+  sql << cs(2, 802, "05.01.2024", "05.01.2024", "I100") << Visit(3, 802, "05.01.2024", 1, 1, {}, {}, in(2, true))
+      << cs(3, 803, "02.01.2024", "04.01.2024", "K29") << Visit(4, 803, "02.01.2024", 1, 1, {}, {}, in(3, false))
+      << Visit(5, 803, "03.01.2024", 3, 1, {}, {}, in(3, false)) << Visit(6, 803, "04.01.2024", 3, 1, {}, {}, in(3, false))
+      << Visit(7, 803, "04.01.2024", 3, 1, {}, {}, in(3, true));
+  // Cases 4 and 5 of one patient overlapping.
+  sql << cs(4, 804, "01.01.2024", "10.01.2024", "J06") << cs(5, 804, "05.01.2024", "20.01.2024", "J06");
+  // Case 6 with a visit outside it of its payment kind and diagnosis, and one of another payment kind.
+  sql << cs(6, 805, "01.01.2024", "20.01.2024", "K30") << Visit(8, 805, "10.01.2024", 1, 1, {{1, "K30"}}, {}, {{"USL_CD", 7}})
+      << Visit(9, 805, "11.01.2024", 1, 2, {{1, "K30"}}, {}, {{"USL_CD", 7}});
+  // Case 7 open, with a visit in the period.
+  sql << cs(7, 806, "08.01.2024", Null, "J06") << Visit(10, 806, "10.01.2024", 1, 1, {{1, "J06"}}, {}, in(7, false));
+  ExecCommitted(sql);
+  auto l = [](int prs, const char* rest) {
+    return QStringLiteral("Код: %1, ФИО: Иванова Анна Петровна%2").arg(prs).arg(QString::fromUtf8(rest));
+  };
+  const TDcCase cases[] = {
+      {8, 1, "-1", "*** Предупреждение 8.1 *** (Разовое посещение с видом оплаты в период ЗС)",
+       {l(805, ", Дата: 10.01.2024, Врач: 12, Спец: 2, ЗС: 6, Усл: 7")}},
+      {8, 1, "60", nullptr, {}},
+      // one line per member of the closing visit's staff set
+      {8, 2, "-1", "*** Ошибка 8.2 *** (Дата начала ЗС не соответствует минимальной дате посещения для ЗС)",
+       {l(801, ", ИдСлуч: 1"), l(801, ", ИдСлуч: 1")}},
+      {8, 3, "-1", "*** Ошибка 8.3 *** (Дата конца ЗС не соответствует максимальной дате посещения для ЗС)",
+       {l(801, ", ИдСлуч: 1"), l(801, ", ИдСлуч: 1")}},
+      {8, 3, "57", "*** Ошибка 8.3 *** (Дата конца ЗС не соответствует максимальной дате посещения для ЗС)",
+       {l(801, ", ИдСлуч: 1")}},
+      {8, 4, "-1", "*** Ошибка 8.4 *** (Неоднозначное количество признаков закрытия ЗС)", {l(801, ", ИдСлуч: 1, Кол: 2")}},
+      {8, 5, "-1", "*** Предупреждение 8.5 *** (Количество посещений врача в рамках одного ЗС равно 1)",
+       {l(802, ", ИдСлуч: 2, DS: I10.0, Врач: 12, ДатаРожд: 15.03.1980")}},
+      {8, 5, "12", "*** Предупреждение 8.5 *** (Количество посещений врача в рамках одного ЗС равно 1)",
+       // of the four visits of case 3 only one is doctor 12's
+       {l(802, ", ИдСлуч: 2, DS: I10.0, Врач: 12, ДатаРожд: 15.03.1980"),
+        l(803, ", ИдСлуч: 3, DS: K29, Врач: 60, ДатаРожд: 15.03.1980")}},
+      {8, 6, "-1", "*** Предупреждение 8.6 *** (Количество ЗС для одного пациента больше 1)", {l(804, ", Кол: 2")}},
+      {8, 7, "-1", "*** Предупреждение 8.7 *** (ЗС с наложением дат)", {l(804, ", ИдСлуч1: 4, ИдСлуч2: 5")}},
+      {8, 8, "-1",
+       "*** Предупреждение 8.8 *** (Врачебное посещение с видом оплаты ОМС и ЗС за период с одинаковым основным DS)",
+       {l(805, ", ИдСлуч: 6, Усл: , DS: K30, ДатаКон: 20.01.2024"), "                    Дата: 10.01.2024, Врач: 12, Спец: 2"},
+       true},
+      {8, 9, "-1", "*** Предупреждение 8.9 *** (Не закрыт ЗС при наличии посещений за период)",
+       {l(806, ", ИдСлуч: 7"), "     Дата: 10.01.2024, Мед перс: Акулова А., DS: J06"}, true},
+      {8, 11, "-1", "*** Предупреждение 8.11 *** (Количество посещений в ЗС больше 3)", {l(803, ", ИдСлуч: 3, КолПосещ: 4")}},
+      {8, 11, "12", nullptr, {}},
+  };
+  for (const TDcCase& c : cases) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
 }

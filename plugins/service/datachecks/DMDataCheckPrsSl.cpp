@@ -1,0 +1,260 @@
+// The checks of group 8 on completed cases: dates, closing marks, visit
+// counts, overlapping cases and visits beside a case (8.1 to 8.9, 8.11).
+#include "DMDataCheckIB.h"
+
+#include "DMObj.h"
+#include "IBDatabase.h"
+#include "IBTransaction.h"
+#include "DMQry.h"
+#include "DTools2Text.h"
+#include "DataSet.h"
+#include "IBQuery.h"
+#include "IBSQL.h"
+#include "UnGlbVar.h"
+#include "VarUtils.h"
+
+namespace {
+
+QString prsSlStr(TIBQuery* q, const char* f) { return q->FieldByName(QLatin1String(f))->AsString(); }
+int prsSlInt(TIBQuery* q, const char* f) { return q->FieldByName(QLatin1String(f))->AsInteger(); }
+QString prsSlDt(TIBQuery* q, const char* f) {
+  TField* fld = q->FieldByName(QLatin1String(f));
+  return fld->IsNull() ? QString() : DateToStr(fld->AsDate());
+}
+// The staff chain of a visit (alias Vm), with the speciality when asked.
+QString prsSlChain(const char* join, bool spec) {
+  QString s = QStringLiteral(" %1 JOIN MEDPERSSETITM Mpi ON (Mpi.MDPRSSET_ID = Vm.MDPRSSET_ID) %1 JOIN DOCTSPEC Dsp ON "
+                             "(Dsp.DOCTSPC_ID = Mpi.DOCTSPC_ID) %1 JOIN DOCT Dct ON (Dct.DOCT_ID = Dsp.DOCT_ID)")
+                  .arg(QLatin1String(join));
+  if (spec) s += QStringLiteral(" %1 JOIN MEDSPEC Msp ON (Msp.MDSPC_ID = Dsp.MDSPC_ID)").arg(QLatin1String(join));
+  return s;
+}
+// A diagnosis with the point after its third character, blanks trimmed.
+QString prsSlDotted(const QString& code) { return DgnsCdDotted(code.trimmed()); }
+
+}  // namespace
+
+void TDtMdDataCheckIB::Check8_1(const QString&, QStringList& lines, const QDate&, const QDate&) {
+  THits hits{lines, QStringLiteral("*** Предупреждение 8.1 *** (Разовое посещение с видом оплаты в период ЗС)")};
+  EachRow(QStringLiteral("SELECT Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021, Ps.PRSSL_ID, Vu.USL_CD FROM "
+                         "VISITMED Vm INNER JOIN PERSSLUCH Ps ON (Ps.PRS_CD = Vm.PRS_CD) INNER JOIN VISITUSL Vu ON "
+                         "(Vu.VISMD_CD = Vm.VISMD_CD)%1 WHERE (Ps.PRSSL_DT_END BETWEEN %2 AND %3) AND "
+                         "(Ps.OSSIDACCTP_ID IN (0, 1)) AND (Vm.VIS_DT BETWEEN Ps.PRSSL_DT_BEG AND Ps.PRSSL_DT_END) AND "
+                         "(Vu.PRSSL_ID + 0 IS NULL) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND (Vu.TPP_CD = Ps.TPP_CD)%4 "
+                         "ORDER BY Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021")
+              .arg(prsSlChain("INNER", true), DtBegSql(), DtEndSql(), DoctCond(QStringLiteral("Dct"), true)),
+          [&](TIBQuery* q) {
+            const int prsCd = prsSlInt(q, "PRS_CD");
+            const int nmb = hits.Next();
+            lines << QStringLiteral("%1 Код: %2, ФИО: %3, Дата: %4, Врач: %5, Спец: %6, ЗС: %7, Усл: %8")
+                         .arg(nmb)
+                         .arg(prsCd)
+                         .arg(PersFIO(prsCd), prsSlDt(q, "VIS_DT"), prsSlStr(q, "DOCT_CD"))
+                         .arg(prsSlInt(q, "MDSPC_CD_V021"))
+                         .arg(prsSlInt(q, "PRSSL_ID"))
+                         .arg(prsSlInt(q, "USL_CD"));
+          });
+}
+
+namespace {
+// Checks 8.2 and 8.3: a case whose date differs from its visits' first or last.
+void prsSlDateCheck(TDtMdDataCheckIB& dm, QStringList& lines, const QString& header, const QString& cond) {
+  TDtMdDataCheckIB::THits hits{lines, header};
+  dm.EachRow(QStringLiteral("SELECT Ps.PRS_CD, Ps.PRSSL_ID FROM PERSSLUCH Ps INNER JOIN VISITUSL Vu ON ((Vu.PRSSL_ID = "
+                            "Ps.PRSSL_ID) AND (Vu.PRSSL_CLOSED = 1) AND (Vu.OSSIDACCTP_ID IN (0, 1))) INNER JOIN "
+                            "VISITMED Vm ON (Vm.VISMD_CD = Vu.VISMD_CD)%1 WHERE (Ps.PRSSL_DT_END BETWEEN %2 AND %3) AND "
+                            "(Ps.OSSIDACCTP_ID IN (0, 1))%4 AND %5")
+                 .arg(prsSlChain("INNER", false), dm.DtBegSql(), dm.DtEndSql(), dm.DoctCond(QStringLiteral("Dct"), true),
+                      cond),
+             [&](TIBQuery* q) {
+               const int prsCd = prsSlInt(q, "PRS_CD");
+               const int nmb = hits.Next();
+               lines << QStringLiteral("%1 Код: %2, ФИО: %3, ИдСлуч: %4")
+                            .arg(nmb)
+                            .arg(prsCd)
+                            .arg(dm.PersFIO(prsCd))
+                            .arg(prsSlInt(q, "PRSSL_ID"));
+             });
+}
+// The first or last visit date of all services of the case.
+QString prsSlVisDate(const char* agg) {
+  return QStringLiteral("(SELECT %1(CAST(V2.VIS_DT AS DATE)) FROM VISITUSL U2 INNER JOIN VISITMED V2 ON (V2.VISMD_CD "
+                        "= U2.VISMD_CD) WHERE U2.PRSSL_ID = Ps.PRSSL_ID)")
+      .arg(QLatin1String(agg));
+}
+}  // namespace
+
+void TDtMdDataCheckIB::Check8_2(const QString&, QStringList& lines, const QDate&, const QDate&) {
+  prsSlDateCheck(*this, lines,
+                 QStringLiteral("*** Ошибка 8.2 *** (Дата начала ЗС не соответствует минимальной дате посещения для ЗС)"),
+                 QStringLiteral("((Ps.PRSSL_DT_BEG IS NULL) OR (Ps.PRSSL_DT_BEG <> %1))").arg(prsSlVisDate("MIN")));
+}
+
+void TDtMdDataCheckIB::Check8_3(const QString&, QStringList& lines, const QDate&, const QDate&) {
+  prsSlDateCheck(*this, lines,
+                 QStringLiteral("*** Ошибка 8.3 *** (Дата конца ЗС не соответствует максимальной дате посещения для ЗС)"),
+                 QStringLiteral("(Ps.PRSSL_DT_END <> %1)").arg(prsSlVisDate("MAX")));
+}
+
+void TDtMdDataCheckIB::Check8_4(const QString&, QStringList& lines, const QDate&, const QDate&) {
+  THits hits{lines, QStringLiteral("*** Ошибка 8.4 *** (Неоднозначное количество признаков закрытия ЗС)")};
+  EachRow(QStringLiteral("SELECT Ps.PRS_CD, Ps.PRSSL_ID, SUM(Vu.PRSSL_CLOSED) AS CNT FROM PERSSLUCH Ps LEFT OUTER JOIN "
+                         "VISITUSL Vu ON (Vu.PRSSL_ID = Ps.PRSSL_ID) LEFT OUTER JOIN VISITMED Vm ON (Vm.VISMD_CD = "
+                         "Vu.VISMD_CD)%1 WHERE (Ps.PRSSL_DT_END BETWEEN %2 AND %3) AND (Ps.OSSIDACCTP_ID IN (0, 1)) AND "
+                         "(Vu.PRSSL_CLOSED = 1) AND (Vu.OSSIDACCTP_ID IN (0, 1))%4 GROUP BY Ps.PRS_CD, Ps.PRSSL_ID "
+                         "HAVING SUM(Vu.PRSSL_CLOSED) <> 1")
+              .arg(prsSlChain("LEFT OUTER", false), DtBegSql(), DtEndSql(), DoctCond(QStringLiteral("Dct"), true)),
+          [&](TIBQuery* q) {
+            const int prsCd = prsSlInt(q, "PRS_CD");
+            const int nmb = hits.Next();
+            lines << QStringLiteral("%1 Код: %2, ФИО: %3, ИдСлуч: %4, Кол: %5")
+                         .arg(nmb)
+                         .arg(prsCd)
+                         .arg(PersFIO(prsCd))
+                         .arg(prsSlInt(q, "PRSSL_ID"))
+                         .arg(prsSlInt(q, "CNT"));
+          });
+}
+
+void TDtMdDataCheckIB::Check8_5(const QString&, QStringList& lines, const QDate&, const QDate&) {
+  THits hits{lines, QStringLiteral("*** Предупреждение 8.5 *** (Количество посещений врача в рамках одного ЗС равно 1)")};
+  EachRow(QStringLiteral("SELECT Ps.PRS_CD, Vu.PRSSL_ID, Ps.DSUN_CD FROM PERSSLUCH Ps LEFT OUTER JOIN VISITUSL Vu ON "
+                         "(Vu.PRSSL_ID = Ps.PRSSL_ID) LEFT OUTER JOIN VISITMED Vm ON (Vm.VISMD_CD = Vu.VISMD_CD)%1 "
+                         "WHERE (Ps.PRSSL_DT_END BETWEEN %2 AND %3) AND (Ps.OSSIDACCTP_ID IN (0, 1))%4 GROUP BY "
+                         "Ps.PRS_CD, Vu.PRSSL_ID, Ps.DSUN_CD HAVING COUNT(DISTINCT Vm.VISMD_CD) = 1")
+              .arg(prsSlChain("LEFT OUTER", false), DtBegSql(), DtEndSql(), DoctCond(QStringLiteral("Dct"), true)),
+          [&](TIBQuery* q) {
+            const int prsCd = prsSlInt(q, "PRS_CD");
+            IBqryDoct->Close();
+            IBqryDoct->ParamByName(QStringLiteral("PrsSlId")).SetAsInteger(prsSlInt(q, "PRSSL_ID"));
+            IBqryDoct->Open();
+            const QString doct = IBqryDoct->Eof() ? QString() : prsSlStr(IBqryDoct, "DOCT_CD");
+            const QString fio = PersFIO(prsCd);
+            const QString birth = prsSlDt(IBqryPersFIO, "PRS_DT_BITH");
+            const int nmb = hits.Next();
+            lines << QStringLiteral("%1 Код: %2, ФИО: %3, ИдСлуч: %4, DS: %5, Врач: %6, ДатаРожд: %7")
+                         .arg(nmb)
+                         .arg(prsCd)
+                         .arg(fio)
+                         .arg(prsSlInt(q, "PRSSL_ID"))
+                         .arg(prsSlDotted(prsSlStr(q, "DSUN_CD")), doct, birth);
+            IBqryDoct->Close();
+          });
+}
+
+void TDtMdDataCheckIB::Check8_6(QStringList& lines, const QDate&, const QDate&) {
+  THits hits{lines, QStringLiteral("*** Предупреждение 8.6 *** (Количество ЗС для одного пациента больше 1)")};
+  EachRow(QStringLiteral("SELECT Ps.PRS_CD, COUNT(DISTINCT Ps.PRSSL_ID) AS CNT FROM PERSSLUCH Ps WHERE "
+                         "(Ps.PRSSL_DT_END BETWEEN %1 AND %2) AND (Ps.OSSIDACCTP_ID IN (0, 1)) GROUP BY Ps.PRS_CD "
+                         "HAVING COUNT(DISTINCT Ps.PRSSL_ID) > 1")
+              .arg(DtBegSql(), DtEndSql()),
+          [&](TIBQuery* q) {
+            const int prsCd = prsSlInt(q, "PRS_CD");
+            const int nmb = hits.Next();
+            lines << QStringLiteral("%1 Код: %2, ФИО: %3, Кол: %4").arg(nmb).arg(prsCd).arg(PersFIO(prsCd)).arg(prsSlInt(q, "CNT"));
+          });
+}
+
+void TDtMdDataCheckIB::Check8_7(QStringList& lines, const QDate&, const QDate&) {
+  THits hits{lines, QStringLiteral("*** Предупреждение 8.7 *** (ЗС с наложением дат)")};
+  EachRow(QStringLiteral("SELECT DISTINCT P1.PRS_CD, P1.PRSSL_ID AS PRSSL_ID_1, P2.PRSSL_ID AS PRSSL_ID_2 FROM "
+                         "PERSSLUCH P1 INNER JOIN PERSSLUCH P2 ON ((P2.PRS_CD = P1.PRS_CD) AND (P2.PRSSL_ID <> "
+                         "P1.PRSSL_ID)) WHERE (P1.PRSSL_DT_END BETWEEN %1 AND %2) AND (P1.OSSIDACCTP_ID IN (0, 1)) AND "
+                         "(P2.OSSIDACCTP_ID IN (0, 1)) AND (P1.PRSSL_DT_END BETWEEN P2.PRSSL_DT_BEG AND "
+                         "P2.PRSSL_DT_END)")
+              .arg(DtBegSql(), DtEndSql()),
+          [&](TIBQuery* q) {
+            const int prsCd = prsSlInt(q, "PRS_CD");
+            const int nmb = hits.Next();
+            lines << QStringLiteral("%1 Код: %2, ФИО: %3, ИдСлуч1: %4, ИдСлуч2: %5")
+                         .arg(nmb)
+                         .arg(prsCd)
+                         .arg(PersFIO(prsCd))
+                         .arg(prsSlInt(q, "PRSSL_ID_1"))
+                         .arg(prsSlInt(q, "PRSSL_ID_2"));
+          });
+}
+
+void TDtMdDataCheckIB::Check8_8(const QString&, QStringList& lines, const QDate&, const QDate&) {
+  THits hits{lines, QStringLiteral("*** Предупреждение 8.8 *** (Врачебное посещение с видом оплаты ОМС и ЗС за период с "
+                                   "одинаковым основным DS)")};
+  const int oms = GlbVarGet(DtMdObj)->TppCdOms;
+  bool first = true;
+  int prev = 0;
+  EachRow(QStringLiteral(
+              "SELECT DISTINCT Ps.PRS_CD, Ps.PRSSL_ID, Ps.DSUN_CD, Ps.PRSSL_DT_END, Vm.VIS_DT, Dct.DOCT_CD, "
+              "Msp.MDSPC_CD_V021, U.USL_CD_EXT, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC FROM PERSSLUCH Ps LEFT "
+              "OUTER JOIN USL U ON (U.USL_CD = Ps.USL_CD) LEFT OUTER JOIN GET_PERSHIST(Ps.PRS_CD, Ps.PRSSL_DT_BEG) H ON "
+              "(H.PRS_ID_OUT = Ps.PRS_CD) INNER JOIN VISITMED Vm ON (Vm.PRS_CD = Ps.PRS_CD) INNER JOIN VISITUSL Vu ON "
+              "(Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON ((Vd.VISUSL_ID = Vu.VISUSL_ID) AND (Vd.DSTP_CD = "
+              "1))%1 WHERE (Ps.PRSSL_DT_END BETWEEN %2 AND %3) AND (Ps.TPP_CD = %4) AND (Ps.OSSIDACCTP_ID IN (0, 1)) "
+              "AND (Vm.VIS_DT BETWEEN %2 AND %3) AND (Vu.PRSSL_ID + 0 IS NULL) AND (Vu.TPP_CD = %4) AND "
+              "(Vu.OSSIDACCTP_ID IN (0, 1)) AND (Vd.DSUN_CD = Ps.DSUN_CD)%5 ORDER BY H.PRS_SURNAME, H.PRS_NAME, "
+              "H.PRS_PATRONYMIC")
+              .arg(prsSlChain("INNER", true), DtBegSql(), DtEndSql())
+              .arg(oms)
+              .arg(DoctCond(QStringLiteral("Dct"), true)),
+          [&](TIBQuery* q) {
+            const int prsCd = prsSlInt(q, "PRS_CD");
+            if (first || prsCd != prev) {
+              const int nmb = hits.Next();
+              lines << QStringLiteral("%1 Код: %2, ФИО: %3 %4 %5, ИдСлуч: %6, Усл: %7, DS: %8, ДатаКон: %9")
+                           .arg(nmb)
+                           .arg(prsCd)
+                           .arg(prsSlStr(q, "PRS_SURNAME"), prsSlStr(q, "PRS_NAME"), prsSlStr(q, "PRS_PATRONYMIC"))
+                           .arg(prsSlInt(q, "PRSSL_ID"))
+                           .arg(prsSlStr(q, "USL_CD_EXT"), prsSlDotted(prsSlStr(q, "DSUN_CD")),
+                                prsSlDt(q, "PRSSL_DT_END"));
+              prev = prsCd;
+              first = false;
+            }
+            lines << QStringLiteral("                    Дата: %1, Врач: %2, Спец: %3")
+                         .arg(prsSlDt(q, "VIS_DT"), prsSlStr(q, "DOCT_CD"))
+                         .arg(prsSlInt(q, "MDSPC_CD_V021"));
+          });
+}
+
+void TDtMdDataCheckIB::Check8_9(const QString&, QStringList& lines, const QDate&, const QDate&) {
+  THits hits{lines, QStringLiteral("*** Предупреждение 8.9 *** (Не закрыт ЗС при наличии посещений за период)")};
+  EachRow(QStringLiteral("SELECT DISTINCT Ps.PRS_CD, Ps.PRSSL_ID FROM PERSSLUCH Ps INNER JOIN VISITUSL Vu ON "
+                         "(Vu.PRSSL_ID = Ps.PRSSL_ID) INNER JOIN VISITMED Vm ON (Vm.VISMD_CD = Vu.VISMD_CD)%1 WHERE "
+                         "(Ps.PRSSL_DT_END IS NULL) AND (Ps.OSSIDACCTP_ID IN (0, 1)) AND (Vm.VIS_DT BETWEEN %2 AND "
+                         "%3)%4")
+              .arg(prsSlChain("INNER", false), DtBegSql(), DtEndSql(), DoctCond(QStringLiteral("Dct"), true)),
+          [&](TIBQuery* q) {
+            const int prsCd = prsSlInt(q, "PRS_CD");
+            const int nmb = hits.Next();
+            lines << QStringLiteral("%1 Код: %2, ФИО: %3, ИдСлуч: %4")
+                         .arg(nmb)
+                         .arg(prsCd)
+                         .arg(PersFIO(prsCd))
+                         .arg(prsSlInt(q, "PRSSL_ID"));
+            TIBQuery* v = IBqryVisMedPersSl;
+            v->Close();
+            v->ParamByName(QStringLiteral("PrsSlId")).SetAsInteger(prsSlInt(q, "PRSSL_ID"));
+            v->Open();
+            for (v->First(); !v->Eof(); v->Next())
+              lines << QStringLiteral("     Дата: %1, Мед перс: %2, DS: %3")
+                           .arg(prsSlDt(v, "VIS_DT"), prsSlStr(v, "MDPRSSET_DESCR"), prsSlStr(v, "DSUN_CD"));
+            v->Close();
+          });
+}
+
+void TDtMdDataCheckIB::Check8_11(const QString&, QStringList& lines, const QDate&, const QDate&) {
+  THits hits{lines, QStringLiteral("*** Предупреждение 8.11 *** (Количество посещений в ЗС больше 3)")};
+  EachRow(QStringLiteral("SELECT Ps.PRS_CD, Ps.PRSSL_ID, COUNT(Vm.VISMD_CD) AS CNT FROM PERSSLUCH Ps INNER JOIN "
+                         "VISITUSL Vu ON (Vu.PRSSL_ID = Ps.PRSSL_ID) INNER JOIN VISITMED Vm ON (Vm.VISMD_CD = "
+                         "Vu.VISMD_CD)%1 WHERE (Ps.PRSSL_DT_END BETWEEN %2 AND %3) AND (Ps.OSSIDACCTP_ID IN (0, 1))%4 "
+                         "GROUP BY Ps.PRSSL_ID, Ps.PRS_CD HAVING COUNT(Vm.VISMD_CD) > 3")
+              .arg(prsSlChain("INNER", false), DtBegSql(), DtEndSql(), DoctCond(QStringLiteral("Dct"), true)),
+          [&](TIBQuery* q) {
+            const int prsCd = prsSlInt(q, "PRS_CD");
+            const int nmb = hits.Next();
+            lines << QStringLiteral("%1 Код: %2, ФИО: %3, ИдСлуч: %4, КолПосещ: %5")
+                         .arg(nmb)
+                         .arg(prsCd)
+                         .arg(PersFIO(prsCd))
+                         .arg(prsSlInt(q, "PRSSL_ID"))
+                         .arg(prsSlInt(q, "CNT"));
+          });
+}
