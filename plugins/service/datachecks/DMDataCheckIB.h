@@ -152,6 +152,8 @@ public:
   void Check8_8(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   void Check8_9(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   void Check8_11(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_12(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_13(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   // ---- groups 5, 9, 10: notifications, services and payment kinds, visits
   // (DMDataCheckUslVis.cpp) ---------------------------------------------------
   void Check5_1(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);

@@ -258,3 +258,75 @@ void TDtMdDataCheckIB::Check8_11(const QString&, QStringList& lines, const QDate
                          .arg(prsSlInt(q, "CNT"));
           });
 }
+
+void TDtMdDataCheckIB::Check8_12(const QString&, QStringList& lines, const QDate&, const QDate&) {
+  THits hits{lines, QStringLiteral("*** Предупреждение 8.12 *** (Посещения с одинаковыми DS не входящие в ЗС (> 1 "
+                                   "посещения))")};
+  // Planned care: the form of care 3.
+  TIBQuery* det = DtMdQry->IBqryRead2();
+  det->Close();
+  det->SetSQL(QStringLiteral("SELECT DISTINCT Vm.VIS_DT, Ms.MDPRSSET_DESCR, Vu.TPP_CD FROM VISITMED Vm INNER JOIN "
+                             "VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON ((Vd.VISUSL_ID = "
+                             "Vu.VISUSL_ID) AND (Vd.DSTP_CD = 1)) LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = "
+                             "Vm.MDPRSSET_ID) WHERE (Vm.PRS_CD = :PrsCd) AND (Vm.VIS_DT BETWEEN %1 AND %2) AND "
+                             "(Vd.DSUN_CD = :DsUnCd)")
+                  .arg(DtBegSql(), DtEndSql()));
+  EachRow(QStringLiteral("SELECT Vm.PRS_CD, Vd.DSUN_CD, COUNT(Vm.VISMD_CD) AS CNT FROM VISITMED Vm INNER JOIN VISITUSL "
+                         "Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON ((Vd.VISUSL_ID = Vu.VISUSL_ID) AND "
+                         "(Vd.DSTP_CD = 1)) INNER JOIN USL U ON (U.USL_CD = Vu.USL_CD)%1 WHERE (Vm.VIS_DT BETWEEN %2 AND "
+                         "%3) AND (Vm.MDHLPFRM_ID = 3) AND (Vu.PRSSL_ID + 0 IS NULL) AND (Vu.OSSIDACCTP_ID IN (0, "
+                         "1))%4 GROUP BY Vu.PRSSL_ID, Vm.PRS_CD, Vd.DSUN_CD HAVING COUNT(Vm.VISMD_CD) > 1")
+              .arg(prsSlChain("INNER", false), DtBegSql(), DtEndSql(), DoctCond(QStringLiteral("Dct"), true)),
+          [&](TIBQuery* q) {
+            const int prsCd = prsSlInt(q, "PRS_CD");
+            const int nmb = hits.Next();
+            lines << QStringLiteral("%1 Код: %2, ФИО: %3, DS: %4, КолПосещ: %5")
+                         .arg(nmb)
+                         .arg(prsCd)
+                         .arg(PersFIO(prsCd), prsSlDotted(prsSlStr(q, "DSUN_CD")))
+                         .arg(prsSlInt(q, "CNT"));
+            det->Close();
+            det->ParamByName(QStringLiteral("PrsCd")).SetAsInteger(prsCd);
+            det->ParamByName(QStringLiteral("DsUnCd")).SetAsString(prsSlStr(q, "DSUN_CD"));
+            det->Open();
+            for (det->First(); !det->Eof(); det->Next())
+              lines << QStringLiteral("     Дата: %1, Мед перс: %2, ВидОпл: %3")
+                           .arg(prsSlDt(det, "VIS_DT"), prsSlStr(det, "MDPRSSET_DESCR"), prsSlStr(det, "TPP_CD"));
+            det->Close();
+          });
+}
+
+void TDtMdDataCheckIB::Check8_13(const QString&, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd) {
+  THits hits{lines, QStringLiteral("*** Предупреждение 8.13 *** (Посещения с подобными DS не входящие в ЗС (> 1 "
+                                   "посещения)")};
+  EachRow(QStringLiteral("SELECT Vm.PRS_CD, Dsm.DSUN_CD_SMLR, COUNT(Vm.VISMD_CD) AS CNT FROM VISITMED Vm INNER JOIN "
+                         "VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON ((Vd.VISUSL_ID = "
+                         "Vu.VISUSL_ID) AND (Vd.DSTP_CD = 1)) INNER JOIN DSSMLR Dsm ON (Dsm.DSUN_CD = Vd.DSUN_CD) INNER "
+                         "JOIN USL U ON (U.USL_CD = Vu.USL_CD)%1 WHERE (Vm.VIS_DT BETWEEN %2 AND %3) AND (Vu.PRSSL_ID + "
+                         "0 IS NULL) AND (Vu.TPP_CD = %4) AND (Vu.OSSIDACCTP_ID IN (0, 1))%5 GROUP BY Vm.PRS_CD, "
+                         "Dsm.DSUN_CD_SMLR HAVING COUNT(Vm.VISMD_CD) > 1")
+              .arg(prsSlChain("INNER", false), DtBegSql(), DtEndSql())
+              .arg(GlbVarGet(DtMdObj)->TppCdOms)
+              .arg(DoctCond(QStringLiteral("Dct"), true)),
+          [&](TIBQuery* q) {
+            const int prsCd = prsSlInt(q, "PRS_CD");
+            const int nmb = hits.Next();
+            lines << QStringLiteral("%1 Код: %2, ФИО: %3, DSПодобия: %4, КолПосещ: %5")
+                         .arg(nmb)
+                         .arg(prsCd)
+                         .arg(PersFIO(prsCd), prsSlDotted(prsSlStr(q, "DSUN_CD_SMLR")))
+                         .arg(prsSlInt(q, "CNT"));
+            TIBQuery* v = IBqryDSSmlrVisMed;
+            v->Close();
+            v->ParamByName(QStringLiteral("PrsCd")).SetAsInteger(prsCd);
+            v->ParamByName(QStringLiteral("DSUnCdSmlr")).SetAsString(prsSlStr(q, "DSUN_CD_SMLR"));
+            v->ParamByName(QStringLiteral("DtBeg")).SetAsDate(dtBeg);
+            v->ParamByName(QStringLiteral("DtEnd")).SetAsDate(dtEnd);
+            v->Open();
+            for (v->First(); !v->Eof(); v->Next())
+              lines << QStringLiteral("     Дата: %1, Мед перс: %2, DS: %3")
+                           .arg(prsSlDt(v, "VIS_DT"), prsSlStr(v, "MDPRSSET_DESCR"), prsSlDotted(prsSlStr(v, "DSUN_CD")));
+            v->Close();
+            lines << QString();
+          });
+}

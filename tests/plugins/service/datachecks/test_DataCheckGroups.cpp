@@ -182,9 +182,9 @@ TEST_F(DataCheckGroups, EveryCheckRunsOnAnEmptyDatabase) {
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join("\n").toStdString();
   // The built checks are the table's rows, one per catalogue entry of groups 1-7, 9, 10, 14 and 15.
   int n = 0;
-  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks()) n += r.Grp <= 10 || r.Grp >= 14;  // group 8: 8.1-8.9, 8.11
+  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks()) n += r.Grp <= 10 || r.Grp >= 14;  // group 8: 8.1-8.9, 8.11-8.13
   EXPECT_EQ(n, TDtMdDataCheckIB::BuiltChecks().size());
-  EXPECT_EQ(n, 75);
+  EXPECT_EQ(n, 77);
 }
 
 TEST_F(DataCheckGroups, MainDiagnosisChecks) {
@@ -935,6 +935,17 @@ TEST_F(DataCheckGroups, CompletedCaseChecks) {
       << Visit(9, 805, "11.01.2024", 1, 2, {{1, "K30"}}, {}, {{"USL_CD", 7}});
   // Case 7 open, with a visit in the period.
   sql << cs(7, 806, "08.01.2024", Null, "J06") << Visit(10, 806, "10.01.2024", 1, 1, {{1, "J06"}}, {}, in(7, false));
+  // 8.12: two planned visits of one diagnosis outside cases (and one not planned);
+  // 8.13: J20 and J21 alike, outside cases.
+  const TCols planned = {{"MDHLPFRM_ID", 3}};
+  sql << "INSERT INTO USL (USL_CD) VALUES (7)" << "INSERT INTO DSSMLR (DSUN_CD, DSUN_CD_SMLR) VALUES ('J20', 'J209')"
+      << "INSERT INTO DSSMLR (DSUN_CD, DSUN_CD_SMLR) VALUES ('J21', 'J209')"
+      << Visit(11, 806, "15.01.2024", 1, 1, {{1, "M54"}}, planned, {{"USL_CD", 7}})
+      << Visit(12, 806, "16.01.2024", 3, 1, {{1, "M54"}}, planned, {{"USL_CD", 7}})
+      << Visit(13, 804, "25.01.2024", 1, 1, {{1, "M54"}}, {}, {{"USL_CD", 7}})
+      << Visit(14, 804, "26.01.2024", 1, 1, {{1, "M54"}}, planned, {{"USL_CD", 7}})
+      << Visit(15, 803, "17.01.2024", 1, 1, {{1, "J20"}}, {}, {{"USL_CD", 7}})
+      << Visit(16, 803, "18.01.2024", 3, 1, {{1, "J21"}}, {}, {{"USL_CD", 7}});
   ExecCommitted(sql);
   auto l = [](int prs, const char* rest) {
     return QStringLiteral("Код: %1, ФИО: Иванова Анна Петровна%2").arg(prs).arg(QString::fromUtf8(rest));
@@ -967,6 +978,15 @@ TEST_F(DataCheckGroups, CompletedCaseChecks) {
        {l(806, ", ИдСлуч: 7"), "     Дата: 10.01.2024, Мед перс: Акулова А., DS: J06"}, true},
       {8, 11, "-1", "*** Предупреждение 8.11 *** (Количество посещений в ЗС больше 3)", {l(803, ", ИдСлуч: 3, КолПосещ: 4")}},
       {8, 11, "12", nullptr, {}},
+      {8, 12, "-1", "*** Предупреждение 8.12 *** (Посещения с одинаковыми DS не входящие в ЗС (> 1 посещения))",
+       {l(806, ", DS: M54, КолПосещ: 2"), "     Дата: 15.01.2024, Мед перс: Акулова А., ВидОпл: 1",
+        "     Дата: 16.01.2024, Мед перс: Волков В., ВидОпл: 1"},
+       true},
+      {8, 12, "60", nullptr, {}},
+      {8, 13, "-1", "*** Предупреждение 8.13 *** (Посещения с подобными DS не входящие в ЗС (> 1 посещения)",
+       {l(803, ", DSПодобия: J20.9, КолПосещ: 2"), "     Дата: 17.01.2024, Мед перс: Акулова А., DS: J20",
+        "     Дата: 18.01.2024, Мед перс: Волков В., DS: J21", ""},
+       true},
   };
   for (const TDcCase& c : cases) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
 }
