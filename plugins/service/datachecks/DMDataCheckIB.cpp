@@ -42,6 +42,7 @@ const std::vector<TDataCheckRow> cDataCheckTable = {
     {8, 1, &T::Check8_1},   {8, 2, &T::Check8_2},   {8, 3, &T::Check8_3},   {8, 4, &T::Check8_4},
     {8, 5, &T::Check8_5},   {8, 6, &T::Check8_6},   {8, 7, &T::Check8_7},   {8, 8, &T::Check8_8},
     {8, 9, &T::Check8_9},   {8, 11, &T::Check8_11}, {8, 12, &T::Check8_12}, {8, 13, &T::Check8_13},
+    {8, 14, &T::Check8_14}, {8, 15, &T::Check8_15}, {8, 16, &T::Check8_16},
     {9, 1, &T::Check9_1},   {9, 2, &T::Check9_2},   {9, 3, &T::Check9_3},   {9, 4, &T::Check9_4},
     {9, 5, &T::Check9_5},   {10, 1, &T::Check10_1}, {10, 2, &T::Check10_2}, {10, 3, &T::Check10_3},
     {10, 4, &T::Check10_4}, {10, 5, &T::Check10_5}, {10, 6, &T::Check10_6}, {10, 7, &T::Check10_7},

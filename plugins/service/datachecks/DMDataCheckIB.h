@@ -154,6 +154,12 @@ public:
   void Check8_11(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   void Check8_12(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   void Check8_13(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_14(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_15(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_16(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  // Processes pending events; "Принудительная отмена процесса." when the
+  // progress window's cancel button was pressed.
+  void CheckCancelled();
   // ---- groups 5, 9, 10: notifications, services and payment kinds, visits
   // (DMDataCheckUslVis.cpp) ---------------------------------------------------
   void Check5_1(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);

@@ -1,17 +1,23 @@
 // The checks of group 8 on completed cases: dates, closing marks, visit
-// counts, overlapping cases and visits beside a case (8.1 to 8.9, 8.11).
+// counts, overlapping cases and visits beside a case (8.1 to 8.9, 8.11 to
+// 8.16; 8.14 to 8.16 walk their cases in memory and honour the cancel button).
 #include "DMDataCheckIB.h"
 
+#include "ClientDataSet.h"
 #include "DMObj.h"
 #include "IBDatabase.h"
 #include "IBTransaction.h"
+#include "Indic.h"
 #include "DMQry.h"
 #include "DTools2Text.h"
 #include "DataSet.h"
+#include "Exceptions.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -329,4 +335,198 @@ void TDtMdDataCheckIB::Check8_13(const QString&, QStringList& lines, const QDate
             v->Close();
             lines << QString();
           });
+}
+
+// ---- 8.14 to 8.16: long walks in memory, with the cancel button ----------------
+
+namespace {
+const char* const cPrsSlCancelText = "Принудительная отмена процесса.";
+}  // namespace
+
+void TDtMdDataCheckIB::CheckCancelled() {
+  QApplication::processEvents();
+  if (Indic && Indic->Cancelled) throw Exception(QString::fromUtf8(cPrsSlCancelText));
+}
+
+namespace {
+// Copies the rows of sql into the module's in-memory dataset.
+void prsSlCopy(TDtMdDataCheckIB& dm, const QString& sql) {
+  TIBQuery* q = dm.DtMdQry->IBqryRead1();
+  q->Close();
+  dm.SqlText = sql;
+  q->SetSQL(sql);
+  q->Open();
+  dm.clDSTmp->Close();
+  dm.clDSTmp->LoadFromDataSet(q);
+  q->Close();
+}
+QString prsSlCdsStr(TClientDataSet* d, const char* f) { return d->FieldByName(QLatin1String(f))->AsString(); }
+int prsSlCdsInt(TClientDataSet* d, const char* f) { return d->FieldByName(QLatin1String(f))->AsInteger(); }
+QString prsSlCdsDt(TClientDataSet* d, const char* f) {
+  TField* fld = d->FieldByName(QLatin1String(f));
+  return fld->IsNull() ? QString() : DateToStr(fld->AsDate());
+}
+// Closes and unprepares the second query however the check ends.
+struct TPrsSlRead2Guard {
+  TIBQuery* Q;
+  ~TPrsSlRead2Guard() {
+    try {
+      Q->Close();
+      Q->Unprepare();
+    } catch (const std::exception&) {
+      // A statement that never prepared has nothing to give back.
+    }
+  }
+};
+}  // namespace
+
+void TDtMdDataCheckIB::Check8_14(const QString&, QStringList& lines, const QDate&, const QDate&) {
+  THits hits{lines, QStringLiteral("*** Предупреждение 8.14 *** (Разовое посещение внутри периода ЗС)")};
+  const int oms = GlbVarGet(DtMdObj)->TppCdOms;
+  TIBQuery* vis = DtMdQry->IBqryRead2();
+  vis->Close();
+  TPrsSlRead2Guard guard{vis};
+  vis->SetSQL(QStringLiteral("SELECT DISTINCT Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021, Vd.DSUN_CD FROM VISITMED Vm "
+                             "INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON "
+                             "((Vd.VISUSL_ID = Vu.VISUSL_ID) AND (Vd.DSTP_CD = 1))%1 WHERE (Vm.PRS_CD IN (SELECT "
+                             "Vm3.PRS_CD FROM VISITUSL Vu3 INNER JOIN VISITMED Vm3 ON (Vm3.VISMD_CD = Vu3.VISMD_CD) WHERE "
+                             "(Vu3.PRSSL_ID = :PrsSlId) AND (Vu3.OSSIDACCTP_ID IN (0, 1)))) AND (Vu.PRSSL_ID + 0 IS NULL) "
+                             "AND (Vu.TPP_CD = %2) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND (Vm.VIS_DT BETWEEN :DtBeg AND "
+                             ":DtEnd) ORDER BY Vm.VIS_DT")
+                  .arg(prsSlChain("INNER", true))
+                  .arg(oms));
+  vis->Prepare();
+  // A visit of the patient within the case's dates with a service outside cases.
+  prsSlCopy(*this,
+            QStringLiteral("SELECT DISTINCT Ps.PRS_CD, Ps.PRSSL_ID, Ps.DSUN_CD, Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END FROM "
+                           "PERSSLUCH Ps LEFT OUTER JOIN VISITUSL Vu ON (Vu.PRSSL_ID = Ps.PRSSL_ID) LEFT OUTER JOIN "
+                           "VISITMED Vm ON (Vm.VISMD_CD = Vu.VISMD_CD) LEFT OUTER JOIN VISITMED Vm2 ON (Vm2.PRS_CD = "
+                           "Ps.PRS_CD) LEFT OUTER JOIN VISITUSL Vu2 ON (Vu2.VISMD_CD = Vm2.VISMD_CD) LEFT OUTER JOIN "
+                           "MEDPERSSETITM Mpi2 ON (Mpi2.MDPRSSET_ID = Vm2.MDPRSSET_ID) LEFT OUTER JOIN DOCTSPEC Dsp2 ON "
+                           "(Dsp2.DOCTSPC_ID = Mpi2.DOCTSPC_ID) LEFT OUTER JOIN DOCT Dct2 ON (Dct2.DOCT_ID = "
+                           "Dsp2.DOCT_ID) WHERE (Ps.PRSSL_DT_END BETWEEN %1 AND %2) AND (Ps.OSSIDACCTP_ID IN (0, 1)) AND "
+                           "(Ps.TPP_CD = %3) AND (Vu2.PRSSL_ID + 0 IS NULL) AND (Vu2.VISUSL_ID IS NOT NULL) AND "
+                           "(Vm2.VIS_DT BETWEEN Ps.PRSSL_DT_BEG AND Ps.PRSSL_DT_END)%4")
+                .arg(DtBegSql(), DtEndSql())
+                .arg(oms)
+                .arg(DoctCond(QStringLiteral("Dct2"), true)));
+  for (clDSTmp->First(); !clDSTmp->Eof(); clDSTmp->Next()) {
+    const int prsCd = prsSlCdsInt(clDSTmp, "PRS_CD");
+    const int nmb = hits.Next();
+    lines << QStringLiteral("%1 Код: %2, ФИО: %3, ЗС: %4, %5 - %6, DS: %7")
+                 .arg(nmb)
+                 .arg(prsCd)
+                 .arg(PersFIO(prsCd))
+                 .arg(prsSlCdsInt(clDSTmp, "PRSSL_ID"))
+                 .arg(prsSlCdsDt(clDSTmp, "PRSSL_DT_BEG"), prsSlCdsDt(clDSTmp, "PRSSL_DT_END"),
+                      prsSlCdsStr(clDSTmp, "DSUN_CD"));
+    vis->Close();
+    vis->ParamByName(QStringLiteral("PrsSlId")).SetAsInteger(prsSlCdsInt(clDSTmp, "PRSSL_ID"));
+    vis->ParamByName(QStringLiteral("DtBeg")).SetAsDate(clDSTmp->FieldByName(QStringLiteral("PRSSL_DT_BEG"))->AsDate());
+    vis->ParamByName(QStringLiteral("DtEnd")).SetAsDate(clDSTmp->FieldByName(QStringLiteral("PRSSL_DT_END"))->AsDate());
+    vis->Open();
+    for (vis->First(); !vis->Eof(); vis->Next())
+      lines << QStringLiteral("     Дата: %1, Врач: %2, Спец: %3, DS: %4")
+                   .arg(prsSlDt(vis, "VIS_DT"), prsSlStr(vis, "DOCT_CD"))
+                   .arg(prsSlInt(vis, "MDSPC_CD_V021"))
+                   .arg(prsSlStr(vis, "DSUN_CD"));
+    vis->Close();
+    lines << QString();
+    CheckCancelled();
+  }
+  clDSTmp->Close();
+}
+
+void TDtMdDataCheckIB::Check8_15(QStringList& lines, const QDate&, const QDate&) {
+  THits hits{lines, QStringLiteral("*** Предупреждение 8.15 *** (Посещения группы разных специалистов (>= 2), не "
+                                   "вошедшие в ЗС)")};
+  TIBQuery* vis = DtMdQry->IBqryRead2();
+  vis->Close();
+  TPrsSlRead2Guard guard{vis};
+  vis->SetSQL(QStringLiteral("SELECT DISTINCT Vm.VIS_DT, Ms.MDPRSSET_DESCR, Vd.DSUN_CD FROM VISITMED Vm INNER JOIN "
+                             "VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON ((Vd.VISUSL_ID = "
+                             "Vu.VISUSL_ID) AND (Vd.DSTP_CD = 1)) LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = "
+                             "Vm.MDPRSSET_ID) WHERE (Vm.PRS_CD = :PrsCd) AND (Vm.VIS_DT BETWEEN %1 AND %2)")
+                  .arg(DtBegSql(), DtEndSql()));
+  prsSlCopy(*this, QStringLiteral("SELECT Vm.PRS_CD, COUNT(DISTINCT Dsp.MDSPC_ID) AS CNT FROM VISITMED Vm LEFT OUTER "
+                                  "JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN MEDPERSSETITM Mpi ON "
+                                  "(Mpi.MDPRSSET_ID = Vm.MDPRSSET_ID) LEFT OUTER JOIN DOCTSPEC Dsp ON (Dsp.DOCTSPC_ID = "
+                                  "Mpi.DOCTSPC_ID) WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND (Vu.PRSSL_ID + 0 IS NULL) AND "
+                                  "(Vu.OSSIDACCTP_ID IN (0, 1)) GROUP BY Vm.PRS_CD HAVING COUNT(DISTINCT Dsp.MDSPC_ID) "
+                                  ">= 2")
+                                   .arg(DtBegSql(), DtEndSql()));
+  for (clDSTmp->First(); !clDSTmp->Eof(); clDSTmp->Next()) {
+    const int prsCd = prsSlCdsInt(clDSTmp, "PRS_CD");
+    const int nmb = hits.Next();
+    lines << QStringLiteral("%1 Код: %2, ФИО: %3, Кол: %4").arg(nmb).arg(prsCd).arg(PersFIO(prsCd)).arg(prsSlCdsInt(clDSTmp, "CNT"));
+    vis->Close();
+    vis->ParamByName(QStringLiteral("PrsCd")).SetAsInteger(prsCd);
+    vis->Open();
+    for (vis->First(); !vis->Eof(); vis->Next())
+      lines << QStringLiteral("     Дата: %1, Мед перс: %2, DS: %3")
+                   .arg(prsSlDt(vis, "VIS_DT"), prsSlStr(vis, "MDPRSSET_DESCR"), prsSlStr(vis, "DSUN_CD"));
+    vis->Close();
+    CheckCancelled();
+  }
+  clDSTmp->Close();
+}
+
+void TDtMdDataCheckIB::Check8_16(const QString&, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd) {
+  THits hits{lines, QStringLiteral("*** Предупреждение 8.16 *** (Разовое посещение в отчетый период, где закрыт ЗС)")};
+  const int oms = GlbVarGet(DtMdObj)->TppCdOms;
+  const QString status = Indic ? Indic->StatusText : QString();
+  TIBQuery* vis = DtMdQry->IBqryRead2();
+  vis->Close();
+  TPrsSlRead2Guard guard{vis};
+  vis->SetSQL(QStringLiteral("SELECT DISTINCT Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021, Vd.DSUN_CD, U.USL_CD_EXT FROM "
+                             "VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON "
+                             "((Vd.VISUSL_ID = Vu.VISUSL_ID) AND (Vd.DSTP_CD = 1)) INNER JOIN USL U ON (U.USL_CD = "
+                             "Vu.USL_CD)%1 WHERE (Vm.PRS_CD = :PrsId) AND (Vm.VIS_DT BETWEEN :DtBeg AND :DtEnd) AND "
+                             "(Vu.PRSSL_ID + 0 IS NULL) AND (Vu.TPP_CD = %2) AND (Vu.OSSIDACCTP_ID IN (0, 1)) ORDER BY "
+                             "Vm.VIS_DT")
+                  .arg(prsSlChain("INNER", true))
+                  .arg(oms));
+  vis->Prepare();
+  prsSlCopy(*this,
+            QStringLiteral("SELECT DISTINCT Ps.PRS_CD, Ps.PRSSL_ID, Ps.DSUN_CD, Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END, "
+                           "U.USL_CD_EXT FROM PERSSLUCH Ps LEFT OUTER JOIN USL U ON (U.USL_CD = Ps.USL_CD) INNER JOIN "
+                           "VISITMED Vm2 ON (Vm2.PRS_CD = Ps.PRS_CD) INNER JOIN VISITUSL Vu2 ON (Vu2.VISMD_CD = "
+                           "Vm2.VISMD_CD) INNER JOIN MEDPERSSETITM Mpi2 ON (Mpi2.MDPRSSET_ID = Vm2.MDPRSSET_ID) INNER "
+                           "JOIN DOCTSPEC Dsp2 ON (Dsp2.DOCTSPC_ID = Mpi2.DOCTSPC_ID) INNER JOIN DOCT Dct2 ON "
+                           "(Dct2.DOCT_ID = Dsp2.DOCT_ID) WHERE (Ps.PRSSL_DT_END BETWEEN %1 AND %2) AND "
+                           "(Ps.OSSIDACCTP_ID IN (0, 1)) AND (Ps.TPP_CD = %3) AND EXISTS (SELECT 1 FROM VISITUSL U3 "
+                           "WHERE U3.PRSSL_ID = Ps.PRSSL_ID) AND (Vm2.VIS_DT BETWEEN %1 AND %2) AND (Vu2.PRSSL_ID + 0 IS "
+                           "NULL)%4")
+                .arg(DtBegSql(), DtEndSql())
+                .arg(oms)
+                .arg(DoctCond(QStringLiteral("Dct2"), true)));
+  const int count = clDSTmp->RecordCount();
+  int rec = 0;
+  for (clDSTmp->First(); !clDSTmp->Eof(); clDSTmp->Next()) {
+    // The number of the case being processed, never above the count.
+    if (Indic) Indic->SetStatusText(status + QStringLiteral(" (№ зап: %1 из %2)").arg(++rec).arg(count));
+    const int prsCd = prsSlCdsInt(clDSTmp, "PRS_CD");
+    const int nmb = hits.Next();
+    lines << QStringLiteral("%1 Код: %2, ФИО: %3, ЗС: %4, %5 - %6, Услуга: %7, DS: %8")
+                 .arg(nmb)
+                 .arg(prsCd)
+                 .arg(PersFIO(prsCd))
+                 .arg(prsSlCdsInt(clDSTmp, "PRSSL_ID"))
+                 .arg(prsSlCdsDt(clDSTmp, "PRSSL_DT_BEG"), prsSlCdsDt(clDSTmp, "PRSSL_DT_END"),
+                      prsSlCdsStr(clDSTmp, "USL_CD_EXT"), prsSlCdsStr(clDSTmp, "DSUN_CD"));
+    vis->Close();
+    vis->ParamByName(QStringLiteral("PrsId")).SetAsInteger(prsCd);
+    vis->ParamByName(QStringLiteral("DtBeg")).SetAsDate(dtBeg);
+    vis->ParamByName(QStringLiteral("DtEnd")).SetAsDate(dtEnd);
+    vis->Open();
+    for (vis->First(); !vis->Eof(); vis->Next())
+      lines << QStringLiteral("     Дата: %1, Врач: %2, Спец: %3, DS: %4, Услуга: %5")
+                   .arg(prsSlDt(vis, "VIS_DT"), prsSlStr(vis, "DOCT_CD"))
+                   .arg(prsSlInt(vis, "MDSPC_CD_V021"))
+                   .arg(prsSlStr(vis, "DSUN_CD"), prsSlStr(vis, "USL_CD_EXT"));
+    vis->Close();
+    lines << QString();
+    CheckCancelled();
+  }
+  clDSTmp->Close();
 }

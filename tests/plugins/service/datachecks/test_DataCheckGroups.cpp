@@ -8,13 +8,17 @@
 #include "DTools2Date.h"
 #include "ErrorCatcher.h"
 #include "IBQuery.h"
+#include "Indic.h"
 #include "MsgRecorder.h"
 #include "PrintQString.h"
 #include "ServiceTest.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -182,9 +186,9 @@ TEST_F(DataCheckGroups, EveryCheckRunsOnAnEmptyDatabase) {
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join("\n").toStdString();
   // The built checks are the table's rows, one per catalogue entry of groups 1-7, 9, 10, 14 and 15.
   int n = 0;
-  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks()) n += r.Grp <= 10 || r.Grp >= 14;  // group 8: 8.1-8.9, 8.11-8.13
+  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks()) n += r.Grp <= 10 || r.Grp >= 14;  // group 8: 8.1-8.9, 8.11-8.16
   EXPECT_EQ(n, TDtMdDataCheckIB::BuiltChecks().size());
-  EXPECT_EQ(n, 77);
+  EXPECT_EQ(n, 80);
 }
 
 TEST_F(DataCheckGroups, MainDiagnosisChecks) {
@@ -987,6 +991,33 @@ TEST_F(DataCheckGroups, CompletedCaseChecks) {
        {l(803, ", DSПодобия: J20.9, КолПосещ: 2"), "     Дата: 17.01.2024, Мед перс: Акулова А., DS: J20",
         "     Дата: 18.01.2024, Мед перс: Волков В., DS: J21", ""},
        true},
+      // a visit outside cases within the case's dates; the visits are listed
+      // through the case's own services, which case 6 has none of
+      {8, 14, "-1", "*** Предупреждение 8.14 *** (Разовое посещение внутри периода ЗС)",
+       {l(805, ", ЗС: 6, 01.01.2024 - 20.01.2024, DS: K30"), ""}, true},
+      {8, 14, "60", nullptr, {}},
+      {8, 15, "-1", "*** Предупреждение 8.15 *** (Посещения группы разных специалистов (>= 2), не вошедшие в ЗС)",
+       {l(803, ", Кол: 2"), "     Дата: 17.01.2024, Мед перс: Акулова А., DS: J20",
+        "     Дата: 18.01.2024, Мед перс: Волков В., DS: J21", l(806, ", Кол: 2"),
+        "     Дата: 10.01.2024, Мед перс: Акулова А., DS: J06", "     Дата: 15.01.2024, Мед перс: Акулова А., DS: M54",
+        "     Дата: 16.01.2024, Мед перс: Волков В., DS: M54"}},
+      {8, 16, "-1", "*** Предупреждение 8.16 *** (Разовое посещение в отчетый период, где закрыт ЗС)",
+       {l(803, ", ЗС: 3, 02.01.2024 - 04.01.2024, Услуга: , DS: K29"),
+        "     Дата: 17.01.2024, Врач: 12, Спец: 2, DS: J20, Услуга: ",
+        "     Дата: 18.01.2024, Врач: 60, Спец: 45, DS: J21, Услуга: ", ""},
+       true},
   };
   for (const TDcCase& c : cases) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
+
+  // Cancel pressed during 8.15 ends the run after its first patient; the lines stay, no window is left.
+  Cat.SetAllChecked(false);
+  Cat.Grp(7)->Det(14)->Checked = true;
+  QStringList lines;
+  QTimer::singleShot(0, [this] {
+    if (Dm->Indic) Dm->Indic->btnCancel->click();
+  });
+  EXPECT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines));
+  EXPECT_EQ(Dm->LastErrMsg, "Проверка: 8.15 (Принудительная отмена процесса.)");
+  EXPECT_EQ(lines.size(), 6) << lines.join("\n").toStdString();
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TfrmIndic*>(w) && w->isVisible());
 }
