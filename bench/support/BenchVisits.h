@@ -49,8 +49,9 @@ inline void FillBenchVisits(TDtMdObj& obj, int patients, int year) {
 // records of FillBenchVisits (with FillBenchPatients' policies): the 20
 // staff sets of one doctor each (speciality V021 code 2), the 50 services,
 // the policy requirement of payment type 1, eight days off, the account
-// kinds 0 and the payment type 1 of the records, results on the visits
-// (every hundredth visit without), a second, overlapping policy of every
+// kinds 0 and the payment type 1 of the records, results, goal, department,
+// card number and form of care on the visits (every hundredth visit
+// without), a second, overlapping policy of every
 // hundredth patient and a second course with the same number of every
 // hundredth course patient.
 inline void FillBenchCheckRefs(TDtMdObj& obj, int patients, int year) {
@@ -70,7 +71,10 @@ inline void FillBenchCheckRefs(TDtMdObj& obj, int patients, int year) {
       QStringLiteral("UPDATE PERSSLUCH SET OSSIDACCTP_ID = 0, TPP_CD = 1"),
       QStringLiteral("UPDATE PERSCURS SET OSSIDACCTP_ID = 0, TPP_CD = 1, MDPRSSET_ID = MOD(PRSCS_CD, 20) + 1, "
                      "PRSCS_NMB = 1, RSLTOBR_ID = 301, ISHDZAB_ID = 304"),
-      QStringLiteral("UPDATE VISITMED SET RSLTOBR_ID = 301, ISHDZAB_ID = 304 WHERE MOD(VISMD_CD, 100) <> 0"),
+      QStringLiteral("INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_DT_BEG) VALUES (1, '1.0', '01.01.2000')"),
+      QStringLiteral("INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (1, 1, '01', 'Отделение')"),
+      QStringLiteral("UPDATE VISITMED SET RSLTOBR_ID = 301, ISHDZAB_ID = 304, VISGL_CD = 1, PODR_ID = 1, PRSCRD_NMB = "
+                     "'1', MDHLPFRM_ID = 1 WHERE MOD(VISMD_CD, 100) <> 0"),
       QStringLiteral("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, PRSINS_POLICY_NMB, PRSINS_DT_BEG, "
                      "PRSINS_DT_END) SELECT PRS_CD + %1, PRS_CD, 1, PRS_CD + %1, '01.06.2009', '31.12.2010' FROM "
                      "PERSON WHERE MOD(PRS_CD, 100) = 0")
