@@ -12,6 +12,7 @@
 #include "IBTransaction.h"
 
 #include <QString>
+#include <QStringList>
 
 inline void FillBenchVisits(TDtMdObj& obj, int patients, int year) {
   const QString block = QStringLiteral(
@@ -41,5 +42,57 @@ inline void FillBenchVisits(TDtMdObj& obj, int patients, int year) {
   q.SetSQL(block);
   q.ExecQuery();
   q.Close();
+  obj.IBTrWrite()->Commit();
+}
+
+// What the checks of the visit, policy and course groups read besides the
+// records of FillBenchVisits (with FillBenchPatients' policies): the 20
+// staff sets of one doctor each (speciality V021 code 2), the 50 services,
+// the policy requirement of payment type 1, eight days off, the account
+// kinds 0 and the payment type 1 of the records, results, goal, department,
+// card number and form of care on the visits (every hundredth visit
+// without), a second, overlapping policy of every
+// hundredth patient and a second course with the same number of every
+// hundredth course patient.
+inline void FillBenchCheckRefs(TDtMdObj& obj, int patients, int year) {
+  const QStringList sqls = {
+      QStringLiteral("INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021) VALUES (1, 2)"),
+      QStringLiteral("INSERT INTO TYPEPAY (TPP_CD, TPP_POLICY_REQ) VALUES (1, 1)"),
+      QStringLiteral(
+          "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 50) DO BEGIN "
+          "IF (I <= 20) THEN BEGIN INSERT INTO DOCT (DOCT_ID, DOCT_CD) VALUES (:I, :I); "
+          "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (:I, :I, 1); "
+          "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (:I, 'Врач ' || :I); "
+          "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (:I, :I, 1); END "
+          "IF (I <= 8) THEN INSERT INTO HOLIDAY (HLD_DT) VALUES (DATEADD(:I * 40 DAY TO DATE '01.01.%1')); "
+          "INSERT INTO USL (USL_CD, USLGRP_CD, USL_SRVCE_EVERY_DAY) VALUES (:I, 1, 0); I = I + 1; END END")
+          .arg(year),
+      QStringLiteral("UPDATE VISITUSL SET OSSIDACCTP_ID = 0"),
+      QStringLiteral("UPDATE PERSSLUCH SET OSSIDACCTP_ID = 0, TPP_CD = 1"),
+      QStringLiteral("UPDATE PERSCURS SET OSSIDACCTP_ID = 0, TPP_CD = 1, MDPRSSET_ID = MOD(PRSCS_CD, 20) + 1, "
+                     "PRSCS_NMB = 1, RSLTOBR_ID = 301, ISHDZAB_ID = 304"),
+      QStringLiteral("INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_DT_BEG) VALUES (1, '1.0', '01.01.2000')"),
+      QStringLiteral("INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (1, 1, '01', 'Отделение')"),
+      QStringLiteral("UPDATE VISITMED SET RSLTOBR_ID = 301, ISHDZAB_ID = 304, VISGL_CD = 1, PODR_ID = 1, PRSCRD_NMB = "
+                     "'1', MDHLPFRM_ID = 1 WHERE MOD(VISMD_CD, 100) <> 0"),
+      QStringLiteral("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, PRSINS_POLICY_NMB, PRSINS_DT_BEG, "
+                     "PRSINS_DT_END) SELECT PRS_CD + %1, PRS_CD, 1, PRS_CD + %1, '01.06.2009', '31.12.2010' FROM "
+                     "PERSON WHERE MOD(PRS_CD, 100) = 0")
+          .arg(patients),
+      QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, PRSCS_NMB, PRSCS_DT_BEG, PRSCS_DT_END, TPP_CD, "
+                     "OSSIDACCTP_ID, MDPRSSET_ID, RSLTOBR_ID, ISHDZAB_ID) SELECT PRSCS_CD + %1, PRS_CD, USL_ID, 1, "
+                     "PRSCS_DT_BEG, PRSCS_DT_END, 1, 0, MDPRSSET_ID, 301, 304 FROM PERSCURS WHERE MOD(PRSCS_CD, 2000) "
+                     "= 0")
+          .arg(patients),
+  };
+  obj.IBTrWrite()->StartTransaction();
+  TIBSQL q;
+  q.SetTransaction(obj.IBTrWrite());
+  q.SetParamCheck(false);
+  for (const QString& sql : sqls) {
+    q.SetSQL(sql);
+    q.ExecQuery();
+    q.Close();
+  }
   obj.IBTrWrite()->Commit();
 }

@@ -236,3 +236,11 @@ BEGIN
                    WHERE (N.PRS_CD = S.PRS_CD) AND (N.PRSSCST_DT_BEG > S.PRSSCST_DT_BEG));
 END^
 SET TERM ; ^
+
+-- The length of a text in characters (NULL for NULL), for the data checks.
+SET TERM ^ ;
+CREATE FUNCTION STRLEN (S VARCHAR(1024)) RETURNS INTEGER AS
+BEGIN
+  RETURN CHAR_LENGTH(S);
+END^
+SET TERM ; ^

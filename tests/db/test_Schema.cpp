@@ -1114,6 +1114,13 @@ TEST_F(SchemaTest, AgeInFullYears) {
   q.ExecQuery();
   EXPECT_TRUE(q.Fields(0).IsNull());
   q.Close();
+  // The text length in characters, not bytes.
+  EXPECT_EQ(Value("SELECT STRLEN('Полис 123') FROM RDB$DATABASE").toInt(), 9);
+  EXPECT_EQ(Value("SELECT STRLEN('') FROM RDB$DATABASE").toInt(), 0);
+  q.SetSQL("SELECT STRLEN(NULL) FROM RDB$DATABASE");
+  q.ExecQuery();
+  EXPECT_TRUE(q.Fields(0).IsNull());
+  q.Close();
 }
 
 TEST_F(SchemaTest, CloseProcedurePostsTheCloseEvent) {

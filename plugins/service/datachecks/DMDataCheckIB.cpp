@@ -27,7 +27,29 @@ namespace {
 
 // The checks built so far; each check group adds its rows here, in
 // catalogue order.
-const std::vector<TDataCheckRow> cDataCheckTable = {};
+using T = TDtMdDataCheckIB;
+const std::vector<TDataCheckRow> cDataCheckTable = {
+    {1, 1, &T::Check1_1},   {1, 2, &T::Check1_2},   {1, 3, &T::Check1_3},   {1, 4, &T::Check1_4},
+    {1, 5, &T::Check1_5},   {1, 6, &T::Check1_6},   {1, 7, &T::Check1_7},   {1, 8, &T::Check1_8},
+    {2, 1, &T::Check2_1},   {2, 2, &T::Check2_2},   {2, 3, &T::Check2_3},   {2, 4, &T::Check2_4},
+    {2, 5, &T::Check2_5},   {2, 6, &T::Check2_6},   {2, 7, &T::Check2_7},   {2, 9, &T::Check2_9},
+    {2, 10, &T::Check2_10}, {2, 11, &T::Check2_11}, {2, 12, &T::Check2_12}, {2, 13, &T::Check2_13},
+    {2, 14, &T::Check2_14}, {3, 1, &T::Check3_1},   {3, 2, &T::Check3_2},   {3, 3, &T::Check3_3},
+    {4, 1, &T::Check4_1},   {4, 2, &T::Check4_2},   {5, 1, &T::Check5_1},   {6, 1, &T::Check6_1},   {6, 2, &T::Check6_2},
+    {6, 3, &T::Check6_3},   {7, 1, &T::Check7_1},   {7, 2, &T::Check7_2},   {7, 3, &T::Check7_3},
+    {7, 5, &T::Check7_5},   {7, 6, &T::Check7_6},   {7, 7, &T::Check7_7},   {7, 8, &T::Check7_8},
+    {7, 9, &T::Check7_9},   {7, 10, &T::Check7_10}, {7, 11, &T::Check7_11},
+    {8, 1, &T::Check8_1},   {8, 2, &T::Check8_2},   {8, 3, &T::Check8_3},   {8, 4, &T::Check8_4},
+    {8, 5, &T::Check8_5},   {8, 6, &T::Check8_6},   {8, 7, &T::Check8_7},   {8, 8, &T::Check8_8},
+    {8, 9, &T::Check8_9},   {8, 11, &T::Check8_11}, {8, 12, &T::Check8_12}, {8, 13, &T::Check8_13},
+    {8, 14, &T::Check8_14}, {8, 15, &T::Check8_15}, {8, 16, &T::Check8_16},
+    {9, 1, &T::Check9_1},   {9, 2, &T::Check9_2},   {9, 3, &T::Check9_3},   {9, 4, &T::Check9_4},
+    {9, 5, &T::Check9_5},   {10, 1, &T::Check10_1}, {10, 2, &T::Check10_2}, {10, 3, &T::Check10_3},
+    {10, 4, &T::Check10_4}, {10, 5, &T::Check10_5}, {10, 6, &T::Check10_6}, {10, 7, &T::Check10_7},
+    {10, 8, &T::Check10_8}, {10, 9, &T::Check10_9}, {10, 10, &T::Check10_10}, {10, 11, &T::Check10_11},
+    {10, 12, &T::Check10_12}, {10, 13, &T::Check10_13}, {10, 14, &T::Check10_14}, {14, 1, &T::Check14_1}, {14, 2, &T::Check14_2}, {14, 3, &T::Check14_3},
+    {15, 1, &T::Check15_1}, {15, 2, &T::Check15_2}, {15, 3, &T::Check15_3},
+};
 
 // Special-case service codes: set A and set B.
 const QStringList cDataCheckUslSetA = {"1.1.3.159", "1.1.3.229", "1.1.3.230", "1.1.3.151", "1.1.3.231"};
@@ -57,6 +79,66 @@ TDtMdDataCheckIB::TDtMdDataCheckIB(QObject* owner, TDtMdObj* dtMdObj)
       QStringLiteral("SELECT GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, GetPrsHist.PRS_PATRONYMIC, Prs.PRS_DT_BITH "
                      "FROM PERSON Prs LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, CURRENT_DATE) GetPrsHist ON "
                      "(GetPrsHist.PRS_ID_OUT = Prs.PRS_CD) WHERE (Prs.PRS_CD = :PrsCd)"));
+  // Holders of one policy series and number: SQL set by checks 2.10 and 2.11.
+  IBqryPersFIOIns = dataCheckQuery(this, "IBqryPersFIOIns", QString());
+  // The number of policies of a patient for a payment type.
+  IBqryPersInsTmp = dataCheckQuery(
+      this, "IBqryPersInsTmp",
+      QStringLiteral("SELECT COUNT(*) AS CNT FROM PERSINS Pi WHERE (Pi.PRS_CD = :PrsCd) AND (Pi.TPP_CD = :TppCd)"));
+  // The policies of a patient and payment type when the patient had a visit,
+  // a case or a course ending in the period.
+  IBqryPersIns = dataCheckQuery(
+      this, "IBqryPersIns",
+      QStringLiteral(
+          "SELECT Pi.PRSINS_ID, Pi.TPP_CD, Pi.PRSINS_POLICY_SER, Pi.PRSINS_POLICY_NMB, Pi.PRSINS_DT_BEG, "
+          "Pi.PRSINS_DT_END FROM PERSINS Pi INNER JOIN VISITMED Vm ON (Vm.PRS_CD = Pi.PRS_CD) WHERE (Pi.PRS_CD = "
+          ":PrsCd) AND (Pi.TPP_CD = :TppCd) AND (Vm.VIS_DT BETWEEN :DtBeg AND :DtEnd) "
+          "UNION SELECT Pi.PRSINS_ID, Pi.TPP_CD, Pi.PRSINS_POLICY_SER, Pi.PRSINS_POLICY_NMB, Pi.PRSINS_DT_BEG, "
+          "Pi.PRSINS_DT_END FROM PERSINS Pi INNER JOIN PERSSLUCH Ps ON (Ps.PRS_CD = Pi.PRS_CD) WHERE (Pi.PRS_CD = "
+          ":PrsCd) AND (Pi.TPP_CD = :TppCd) AND (Ps.PRSSL_DT_END BETWEEN :DtBeg AND :DtEnd) "
+          "UNION SELECT Pi.PRSINS_ID, Pi.TPP_CD, Pi.PRSINS_POLICY_SER, Pi.PRSINS_POLICY_NMB, Pi.PRSINS_DT_BEG, "
+          "Pi.PRSINS_DT_END FROM PERSINS Pi INNER JOIN PERSCURS Pc ON (Pc.PRS_CD = Pi.PRS_CD) WHERE (Pi.PRS_CD = "
+          ":PrsCd) AND (Pi.TPP_CD = :TppCd) AND (Pc.PRSCS_DT_END BETWEEN :DtBeg AND :DtEnd)"));
+  // The other policies of the patient and payment type starting within a span.
+  IBqryPersInsDbl = dataCheckQuery(
+      this, "IBqryPersInsDbl",
+      QStringLiteral("SELECT Pi.TPP_CD, Pi.PRSINS_POLICY_SER, Pi.PRSINS_POLICY_NMB, Pi.PRSINS_DT_BEG, "
+                     "Pi.PRSINS_DT_END FROM PERSINS Pi WHERE (Pi.PRS_CD = :PrsCd) AND (Pi.TPP_CD = :TppCd) AND "
+                     "(Pi.PRSINS_ID <> :PrsInsId) AND (Pi.PRSINS_DT_BEG BETWEEN :PrsInsDtBeg AND :PrsInsDtEnd)"));
+  // The visits of a course's patient from a date to the course's end, with
+  // their main diagnoses, doctors and payment kinds.
+  IBqryPrsCsCheck = dataCheckQuery(
+      this, "IBqryPrsCsCheck",
+      QStringLiteral(
+          "SELECT DISTINCT Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021, Vd.DSUN_CD, Vu.PRSSL_ID, Vu.TPP_CD AS "
+          "TPP_CD_USL, Ps.TPP_CD AS TPP_CD_PRSSL FROM PERSCURS Pc LEFT OUTER JOIN VISITMED Vm ON (Vm.PRS_CD = "
+          "Pc.PRS_CD) LEFT OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN VISITDS Vd ON "
+          "(Vd.VISUSL_ID = Vu.VISUSL_ID) LEFT OUTER JOIN PERSSLUCH Ps ON (Ps.PRSSL_ID = Vu.PRSSL_ID) LEFT OUTER JOIN "
+          "MEDPERSSETITM Mpi ON (Mpi.MDPRSSET_ID = Vm.MDPRSSET_ID) LEFT OUTER JOIN DOCTSPEC Dsp ON (Dsp.DOCTSPC_ID = "
+          "Mpi.DOCTSPC_ID) LEFT OUTER JOIN DOCT Dct ON (Dct.DOCT_ID = Dsp.DOCT_ID) LEFT OUTER JOIN MEDSPEC Msp ON "
+          "(Msp.MDSPC_ID = Dsp.MDSPC_ID) WHERE (Vd.DSTP_CD = 1) AND (Pc.PRSCS_CD = :PrsCsCd) AND (Vm.VIS_DT BETWEEN "
+          ":DtBeg AND Pc.PRSCS_DT_END) ORDER BY Vm.VIS_DT"));
+  // The visits of a patient in a span whose main diagnosis has a similarity code.
+  IBqryDSSmlrVisMed = dataCheckQuery(
+      this, "IBqryDSSmlrVisMed",
+      QStringLiteral("SELECT DISTINCT Vm.VIS_DT, Ms.MDPRSSET_DESCR, Vd.DSUN_CD FROM VISITMED Vm INNER JOIN VISITUSL Vu "
+                     "ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON ((Vd.VISUSL_ID = Vu.VISUSL_ID) AND "
+                     "(Vd.DSTP_CD = 1)) INNER JOIN DSSMLR Dsm ON (Dsm.DSUN_CD = Vd.DSUN_CD) LEFT OUTER JOIN MEDPERSSET "
+                     "Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID) WHERE (Vm.PRS_CD = :PrsCd) AND (Vm.VIS_DT BETWEEN :DtBeg "
+                     "AND :DtEnd) AND (Dsm.DSUN_CD_SMLR = :DSUnCdSmlr) ORDER BY Vm.VIS_DT"));
+  // The visits of a case with their staff sets and main diagnoses.
+  IBqryVisMedPersSl = dataCheckQuery(
+      this, "IBqryVisMedPersSl",
+      QStringLiteral("SELECT DISTINCT Vm.VIS_DT, Ms.MDPRSSET_DESCR, Vd.DSUN_CD FROM VISITUSL Vu INNER JOIN VISITMED Vm "
+                     "ON (Vm.VISMD_CD = Vu.VISMD_CD) INNER JOIN VISITDS Vd ON ((Vd.VISUSL_ID = Vu.VISUSL_ID) AND "
+                     "(Vd.DSTP_CD = 1)) LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID) WHERE "
+                     "(Vu.PRSSL_ID = :PrsSlId) ORDER BY Vm.VIS_DT"));
+  // Other courses of the patient with the same number ending within a span.
+  IBqryPersCursDbl = dataCheckQuery(
+      this, "IBqryPersCursDbl",
+      QStringLiteral("SELECT COUNT(*) AS CNT FROM PERSCURS Pc WHERE (Pc.PRSCS_DT_END BETWEEN :PrsCsDtBeg AND "
+                     ":PrsCsDtEnd) AND (Pc.PRS_CD = :PrsCd) AND (Pc.PRSCS_CD <> :PrsCsCd) AND (Pc.PRSCS_NMB = "
+                     ":PrsCsNmb)"));
   // The main doctors of the closed services of one completed case.
   IBqryDoct = dataCheckQuery(
       this, "IBqryDoct",
@@ -155,6 +237,39 @@ QString TDtMdDataCheckIB::DoctCond(const QString& alias, bool plusZero) const {
 
 QString TDtMdDataCheckIB::DtBegSql() const { return QStringLiteral("'%1'").arg(DateToStr(DtBeg)); }
 QString TDtMdDataCheckIB::DtEndSql() const { return QStringLiteral("'%1'").arg(DateToStr(DtEnd)); }
+
+int TDtMdDataCheckIB::THits::Next() {
+  AddHeaderOnce(Lines, Added, Header);
+  return ++Nmb;
+}
+
+void TDtMdDataCheckIB::EachRow(const QString& sql, const std::function<void(TIBQuery*)>& row,
+                               const std::function<void(TIBQuery*)>& bind) {
+  TIBQuery* q = DtMdQry->IBqryRead1();
+  q->Close();
+  SqlText = sql;
+  q->SetSQL(SqlText);
+  if (bind) bind(q);
+  if (SqlLog) SqlLog->emplace_back(SqlText, bind);
+  q->Open();
+  struct TCloser {
+    TIBQuery* Q;
+    ~TCloser() {
+      try {
+        Q->Close();
+      } catch (const std::exception&) {
+        // Closing a failed query gives nothing back.
+      }
+    }
+  } closer{q};
+  for (q->First(); !q->Eof(); q->Next()) row(q);
+}
+
+QString TDtMdDataCheckIB::PersFIO(int prsCd) {
+  TIBQuery* q = OpenPersFIO(prsCd);
+  auto t = [q](const char* f) { return q->FieldByName(QLatin1String(f))->AsString(); };
+  return QStringLiteral("%1 %2 %3").arg(t("PRS_SURNAME"), t("PRS_NAME"), t("PRS_PATRONYMIC"));
+}
 
 void TDtMdDataCheckIB::AddHeaderOnce(QStringList& lines, bool& added, const QString& header) {
   if (added) return;

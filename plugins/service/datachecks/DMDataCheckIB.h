@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -77,7 +78,128 @@ public:
   // The name fields of the patient (IBqryPersFIO reopened with the code).
   TIBQuery* OpenPersFIO(int prsCd);
 
+  // The running number of a check's hits: the header goes before the first.
+  struct THits {
+    QStringList& Lines;
+    QString Header;
+    int Nmb = 0;
+    bool Added = false;
+    // Adds the header once and returns the next number.
+    int Next();
+  };
+  // Runs sql on IBqryRead1 (its parameters set by bind) and calls row for
+  // each row; the query is closed at the end.
+  void EachRow(const QString& sql, const std::function<void(TIBQuery*)>& row,
+               const std::function<void(TIBQuery*)>& bind = {});
+  // When set, EachRow records each main statement with its parameter
+  // setter (the benchmark replays them bare).
+  std::vector<std::pair<QString, std::function<void(TIBQuery*)>>>* SqlLog = nullptr;
+  // "Surname Name Patronymic" valid today.
+  QString PersFIO(int prsCd);
+
+  // ---- group 1: main diagnosis (DMDataCheckDgnsIns.cpp) -----------------
+  void Check1_1(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check1_2(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check1_3(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check1_4(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check1_5(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check1_6(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check1_7(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check1_8(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  // ---- group 2: insurance policies (DMDataCheckDgnsIns.cpp) -------------
+  void Check2_1(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check2_2(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check2_3(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check2_4(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check2_5(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check2_6(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check2_7(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check2_9(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check2_10(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check2_11(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check2_12(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check2_13(QStringList& lines, const QDate& dtBeg);
+  void Check2_14(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  // ---- groups 3, 4, 6, 7: results, weekend visits, service groups,
+  // courses (DMDataCheckCsVis.cpp) -------------------------------------------
+  void Check3_1(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check3_2(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check3_3(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check4_1(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check4_2(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check6_1(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check6_2(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check6_3(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check7_1(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check7_2(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check7_3(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check7_5(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check7_6(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check7_7(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check7_8(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check7_9(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check7_10(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check7_11(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+
+  // ---- group 8: completed cases (DMDataCheckPrsSl.cpp) -------------------
+  void Check8_1(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_2(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_3(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_4(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_5(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_6(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_7(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_8(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_9(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_11(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_12(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_13(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_14(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_15(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_16(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  // Processes pending events; "Принудительная отмена процесса." when the
+  // progress window's cancel button was pressed.
+  void CheckCancelled();
+  // ---- groups 5, 9, 10: notifications, services and payment kinds, visits
+  // (DMDataCheckUslVis.cpp) ---------------------------------------------------
+  void Check5_1(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check9_1(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check9_2(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check9_3(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check9_4(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check9_5(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_1(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_2(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_3(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_4(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_5(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_6(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_7(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_8(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_9(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_10(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_11(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_12(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_13(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check10_14(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  // ---- groups 14, 15: dispensary registration, reference books
+  // (DMDataCheckDspRef.cpp) ---------------------------------------------------
+  void Check14_1(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check14_2(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check14_3(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check15_1(QStringList& lines);
+  void Check15_2(QStringList& lines);
+  void Check15_3(QStringList& lines);
+
   TIBQuery* IBqryPersFIO;
+  TIBQuery* IBqryPersFIOIns;
+  TIBQuery* IBqryPersInsTmp;
+  TIBQuery* IBqryPersIns;
+  TIBQuery* IBqryPersInsDbl;
+  TIBQuery* IBqryPrsCsCheck;
+  TIBQuery* IBqryDSSmlrVisMed;
+  TIBQuery* IBqryVisMedPersSl;
+  TIBQuery* IBqryPersCursDbl;
   TIBQuery* IBqryDoct;
   TClientDataSet* clDSTmp;
 

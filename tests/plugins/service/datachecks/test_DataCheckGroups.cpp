@@ -1,0 +1,1023 @@
+// The checks of groups 1-4, 6 and 7 on small seeded databases: each group's
+// fixture plants hits and near misses, and the report lines are compared
+// with the expected ones (as sets where the checks impose no order).
+#include "CheckErr.h"
+#include "DMDataCheckIB.h"
+#include "AgeBegAgeEnd.h"
+#include "DMObj.h"
+#include "DTools2Date.h"
+#include "ErrorCatcher.h"
+#include "IBQuery.h"
+#include "Indic.h"
+#include "MsgRecorder.h"
+#include "PrintQString.h"
+#include "ServiceTest.h"
+#include "UnGlbVar.h"
+#include "VarUtils.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using TCols = std::vector<std::pair<const char*, QVariant>>;
+
+// An INSERT of the given columns (texts quoted, invalid variants NULL).
+QString DcRow(const char* table, const TCols& cols) {
+  QStringList names, values;
+  for (const auto& [n, v] : cols) {
+    names << QLatin1String(n);
+    if (!v.isValid()) values << QStringLiteral("NULL");
+    else if (v.typeId() == QMetaType::QString) values << QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
+    else values << v.toString();
+  }
+  return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QLatin1String(table), names.join(", "), values.join(", "));
+}
+
+const QVariant Null;
+
+class DataCheckGroups : public ServiceTest {
+protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    // Doctors 12 and 57 of speciality 1 (V021 code 2), 60 of speciality 2
+    // (V021 45); staff set 1 = doctor 12, 2 = doctors 12 and 57, 3 = doctor 60.
+    ExecCommitted({
+        "INSERT INTO USGRANT (USER_ID, USER_NAME) VALUES (1, 'SYSDBA')",
+        "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME) VALUES (1, 2, 'Терапевт')",
+        "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME) VALUES (2, 45, 'Хирург')",
+        "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME) VALUES (12, '12', 'Акулова')",
+        "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME) VALUES (57, '57', 'Быков')",
+        "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME) VALUES (60, '60', 'Волков')",
+        "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (112, 12, 1)",
+        "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (157, 57, 1)",
+        "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (160, 60, 2)",
+        "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (1, 'Акулова А.')",
+        "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (2, 'Акулова А.; Быков Б.')",
+        "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (3, 'Волков В.')",
+        "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (1, 112, 1)",
+        "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (2, 112, 1)",
+        "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (2, 157, 0)",
+        "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (3, 160, 1)",
+    });
+    Obj = std::make_unique<TDtMdObj>(nullptr, Db());
+    TGlbVar* glb = GlbVarGet(Obj.get());
+    glb->TppCdOms = 1;
+    glb->TppCdBudget = 2;
+    glb->RgnCdMain = QStringLiteral("72");
+    glb->UslgrpCdStac = 10;
+    glb->UslgrpCdDaystac = 11;
+    Dm = std::make_unique<TDtMdDataCheckIB>(nullptr, Obj.get());
+    Prm.DtBeg = DateToPrm(QDate(2024, 1, 1));
+    Prm.DtEnd = DateToPrm(QDate(2024, 1, 31));
+    Prm.DoctIdSet.Set("-1");
+  }
+  void TearDown() override {
+    Dm.reset();
+    GlbVarFree();
+    Obj.reset();
+    ServiceTest::TearDown();
+  }
+  // A patient with the name valid from 2000 on.
+  static QStringList Person(int cd, const char* birth, const char* surname) {
+    return {QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (%1, '%2', 0, 0)")
+                .arg(cd)
+                .arg(QLatin1String(birth)),
+            QStringLiteral("INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, "
+                           "PRS_DT_UPDATE, USER_ID) VALUES (%1, '%2', 'Анна', 'Петровна', 'Ж', '01.01.2000', 1)")
+                .arg(cd)
+                .arg(QString::fromUtf8(surname))};
+  }
+  // A visit with one service (account kind 0) and its diagnoses (type, code).
+  static QStringList Visit(int id, int prs, const char* dt, int set, int tpp = 1,
+                           std::vector<std::pair<int, const char*>> ds = {}, const TCols& vis = {},
+                           const TCols& usl = {}) {
+    TCols v = {{"VISMD_CD", id}, {"PRS_CD", prs}, {"VIS_DT", QString::fromLatin1(dt)}, {"MDPRSSET_ID", set}};
+    v.insert(v.end(), vis.begin(), vis.end());
+    TCols u = {{"VISUSL_ID", id}, {"VISMD_CD", id}, {"TPP_CD", tpp}, {"OSSIDACCTP_ID", 0}};
+    u.insert(u.end(), usl.begin(), usl.end());
+    QStringList l = {DcRow("VISITMED", v), DcRow("VISITUSL", u)};
+    int n = 0;
+    for (const auto& [tp, cd] : ds)
+      l << DcRow("VISITDS", {{"VISDS_ID", id * 10 + n++}, {"VISUSL_ID", id}, {"PRS_CD", prs}, {"DSTP_CD", tp},
+                             {"DSUN_CD", QString::fromLatin1(cd)}});
+    return l;
+  }
+  // A course of account kind 0.
+  static QString Course(int cd, int prs, const QVariant& beg, const QVariant& end, const TCols& more = {}) {
+    TCols c = {{"PRSCS_CD", cd}, {"PRS_CD", prs}, {"PRSCS_DT_BEG", beg}, {"PRSCS_DT_END", end}, {"OSSIDACCTP_ID", 0}};
+    c.insert(c.end(), more.begin(), more.end());
+    return DcRow("PERSCURS", c);
+  }
+
+  // Runs one check; the lines it added.
+  QStringList Run(int grp, int det, const char* doct = "-1") {
+    Prm.DoctIdSet.Set(doct);
+    Cat.SetAllChecked(false);
+    for (int j = 0; j < Cat.Grp(grp - 1)->Count(); ++j)
+      if (Cat.Grp(grp - 1)->Det(j)->Nmb == det) Cat.Grp(grp - 1)->Det(j)->Checked = true;
+    QStringList lines;
+    EXPECT_TRUE(Dm->ExecChecks(&Prm, &Cat, lines)) << Dm->LastErrMsg.toStdString();
+    return lines;
+  }
+  std::unique_ptr<TDtMdObj> Obj;
+  std::unique_ptr<TDtMdDataCheckIB> Dm;
+  TCheckErrLst Cat;
+};
+
+struct TDcCase {
+  int Grp, Det;
+  const char* Doct;
+  const char* Header;  // nullptr: no hit
+  QStringList Hits;    // without numbers
+  bool Ordered = false;
+};
+
+void DcExpect(const std::function<QStringList(int, int, const char*)>& run, const TDcCase& c) {
+  const QStringList lines = run(c.Grp, c.Det, c.Doct);
+  const std::string tag = QStringLiteral("%1.%2 doct %3").arg(c.Grp).arg(c.Det).arg(QLatin1String(c.Doct)).toStdString();
+  if (!c.Header) {
+    EXPECT_TRUE(lines.isEmpty()) << tag << ": " << lines.join(" | ").toStdString();
+    return;
+  }
+  ASSERT_FALSE(lines.isEmpty()) << tag;
+  EXPECT_TRUE(lines.value(3).startsWith(QStringLiteral("1 "))) << tag;
+  EXPECT_TRUE(lines[0].isEmpty() && lines.value(2).isEmpty()) << tag;
+  // The numbered lines without their numbers (which run 1..n), detail lines as they are.
+  QStringList hits;
+  static const QRegularExpression num(QStringLiteral("^(\\d+) "));
+  int expect = 0;
+  for (int i = 3; i < lines.size(); ++i) {
+    const auto m = num.match(lines[i]);
+    if (m.hasMatch()) {
+      const int n = m.captured(1).toInt();
+      EXPECT_TRUE(n == expect + 1 || n == 1) << tag << ": " << lines[i].toStdString();
+      expect = n;
+    }
+    hits << lines[i].mid(m.hasMatch() ? m.capturedLength() : 0);
+  }
+  const QString header = lines.value(1);
+  EXPECT_EQ(header, QString::fromUtf8(c.Header)) << tag;
+  QStringList want = c.Hits;
+  if (!c.Ordered) {
+    hits.sort();
+    want.sort();
+  }
+  EXPECT_EQ(hits, want) << tag << "\n got: " << hits.join("\n").toStdString();
+}
+
+}  // namespace
+
+// Every statement of the checks is prepared and run on the fresh database.
+TEST_F(DataCheckGroups, EveryCheckRunsOnAnEmptyDatabase) {
+  ErrorCatcher errors;  // the checks that report their own failures
+  Cat.SetAllChecked(true);
+  QStringList lines;
+  ASSERT_TRUE(Dm->ExecChecks(&Prm, &Cat, lines)) << Dm->LastErrMsg.toStdString();
+  EXPECT_TRUE(lines.isEmpty()) << lines.join("\n").toStdString();
+  for (TIBQuery* q : {Dm->IBqryPersInsTmp, Dm->IBqryPersIns, Dm->IBqryPersInsDbl, Dm->IBqryPrsCsCheck, Dm->IBqryDSSmlrVisMed, Dm->IBqryVisMedPersSl,
+                      Dm->IBqryPersCursDbl}) {
+    EXPECT_NO_THROW(q->Prepare()) << q->objectName().toStdString();
+    q->Unprepare();
+  }
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join("\n").toStdString();
+  // The built checks are the table's rows, one per catalogue entry of groups 1-7, 9, 10, 14 and 15.
+  int n = 0;
+  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks()) n += r.Grp <= 10 || r.Grp >= 14;  // group 8: 8.1-8.9, 8.11-8.16
+  EXPECT_EQ(n, TDtMdDataCheckIB::BuiltChecks().size());
+  EXPECT_EQ(n, 80);
+}
+
+TEST_F(DataCheckGroups, MainDiagnosisChecks) {
+  QStringList sql;
+  sql << Person(101, "15.03.1980", "Иванова") << Person(102, "15.01.2021", "Петрова")
+      << Person(103, "01.06.2007", "Сидорова");
+  // 1.1: no diagnosis (two staff members), one main with others, only an
+  // accompanying one, two mains, a visit without services, out of the period.
+  sql << Visit(1, 101, "10.01.2024", 2) << Visit(2, 101, "13.01.2024", 1, 1, {{1, "J06"}, {2, "J00"}})
+      << Visit(3, 101, "14.01.2024", 1, 1, {{2, "J00"}}) << Visit(4, 101, "11.01.2024", 1, 1, {{1, "J06"}, {1, "J07"}})
+      << DcRow("VISITMED", {{"VISMD_CD", 5}, {"PRS_CD", 101}, {"VIS_DT", "12.01.2024"}, {"MDPRSSET_ID", 1}})
+      << Visit(6, 101, "05.02.2024", 1);
+  // 1.2/1.3: ages 2 and exactly 3; Z001 expected for 2, "Z00" matches no pattern.
+  sql << Visit(20, 102, "14.01.2024", 1, 1, {{1, "Z000"}}) << Visit(21, 102, "13.01.2024", 1, 1, {{1, "Z001"}})
+      << Visit(22, 102, "15.01.2024", 1, 1, {{1, "Z000"}}) << Visit(23, 102, "12.01.2024", 1, 1, {{1, "Z00"}});
+  // 1.4/1.5: 16 years, speciality V021 2; Z014 expected by 1.5; 1.6 by V021 45.
+  sql << Visit(24, 103, "10.01.2024", 1, 1, {{1, "Z000"}}) << Visit(25, 103, "11.01.2024", 1, 1, {{1, "Z014"}})
+      << Visit(26, 103, "12.01.2024", 3, 1, {{1, "Z012"}});
+  // 1.8: J06 not allowed for speciality 1, J07 only for speciality 2, J00 only accompanying.
+  sql << "INSERT INTO DSERR (DSUN_CD, MDSPC_ID) VALUES ('J06', 1)"
+      << "INSERT INTO DSERR (DSUN_CD, MDSPC_ID) VALUES ('J07', 2)"
+      << "INSERT INTO DSERR (DSUN_CD, MDSPC_ID) VALUES ('J00', 1)";
+  ExecCommitted(sql);
+  const char* fio1 = "Код: 101 ФИО: Иванова Анна Петровна";
+  auto l = [](const char* fio, const char* rest) { return QString::fromUtf8(fio) + QString::fromUtf8(rest); };
+  const TDcCase cases[] = {
+      {1, 1, "-1", "*** Ошибка 1.1 *** (Неоднозначен основной DS)",
+       {l(fio1, " Дата: 10.01.2024 Врач: 12 Спец: 2"), l(fio1, " Дата: 10.01.2024 Врач: 57 Спец: 2"),
+        l(fio1, " Дата: 11.01.2024 Врач: 12 Спец: 2"), l(fio1, " Дата: 12.01.2024 Врач: 12 Спец: 2")}},
+      {1, 1, "57,60", "*** Ошибка 1.1 *** (Неоднозначен основной DS)", {l(fio1, " Дата: 10.01.2024 Врач: 57 Спец: 2")}},
+      {1, 2, "-1", "*** Предупреждение 1.2 *** (Неправильно указан основной DS Z00 для возраста < 3-х лет)",
+       {"Код: 102 ФИО: Петрова Анна Петровна Дата: 14.01.2024 Врач: 12 Спец: 2, DS: Z000"}},
+      {1, 3, "-1", "*** Предупреждение 1.3 *** (Неправильно указан основной DS Z00 для возраста >= 3-х и < 15 лет)",
+       {"Код: 102 ФИО: Петрова Анна Петровна Дата: 15.01.2024 Врач: 12 Спец: 2, DS: Z000"}},
+      {1, 4, "-1", "*** Предупреждение 1.4 *** (Неправильно указан основной DS Z00 для возраста >= 15-х и < 18 лет)",
+       {"Код: 103 ФИО: Сидорова Анна Петровна Дата: 10.01.2024 Врач: 12 Спец: 2, DS: Z000"}},
+      {1, 5, "-1", "*** Предупреждение 1.5 *** (Неправильно указан основной DS ZXX специалиста 8 и возраста < 18 лет)",
+       {"Код: 102 ФИО: Петрова Анна Петровна Дата: 13.01.2024 Врач: 12 Спец: 2, DS: Z001",
+        "Код: 102 ФИО: Петрова Анна Петровна Дата: 14.01.2024 Врач: 12 Спец: 2, DS: Z000",
+        "Код: 102 ФИО: Петрова Анна Петровна Дата: 15.01.2024 Врач: 12 Спец: 2, DS: Z000",
+        "Код: 103 ФИО: Сидорова Анна Петровна Дата: 10.01.2024 Врач: 12 Спец: 2, DS: Z000"}},
+      {1, 6, "-1", "*** Предупреждение 1.6 *** (Неправильно указан основной DS ZXX специалиста 19 и возраста < 18 лет)",
+       {"Код: 103 ФИО: Сидорова Анна Петровна Дата: 12.01.2024 Врач: 60 Спец: 45, DS: Z012"}},
+      {1, 6, "12", nullptr, {}},
+      {1, 7, "-1", nullptr, {}},
+      {1, 8, "-1", "*** Ошибка 1.8 *** (Указан не разрешенный диагноз (см. список \"Ошибочный диагноз\")",
+       {"Код: 101, ФИО: Иванова Анна Петровна, Дата: 11.01.2024, Врач: 12, Спец: 2, DS: J06",
+        "Код: 101, ФИО: Иванова Анна Петровна, Дата: 13.01.2024, Врач: 12, Спец: 2, DS: J06"},
+       true},
+  };
+  for (const TDcCase& c : cases) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
+}
+
+TEST_F(DataCheckGroups, InsurancePolicyChecks) {
+  QStringList sql = {
+      "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME, TPP_POLICY_REQ) VALUES (1, 'ОМС', 1)",
+      "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME, TPP_POLICY_REQ) VALUES (2, 'Бюджет', 0)",
+      "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME, TPP_POLICY_REQ) VALUES (3, 'ДМС', 1)",
+      "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD, INSC_NAME) VALUES (1, '72008', '72', 'Ю')",
+      "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD, INSC_NAME) VALUES (2, '45001', '45', 'К')",
+  };
+  int insId = 0;
+  auto pol = [&insId](int prs, int tpp, const QVariant& beg, const QVariant& end, const QVariant& ser,
+                      const QVariant& nmb, const QVariant& tp = 3, int insc = 1) {
+    return DcRow("PERSINS", {{"PRSINS_ID", ++insId}, {"PRS_CD", prs}, {"TPP_CD", tpp}, {"INSC_CD", insc},
+                             {"PLCYTP_ID", tp}, {"PRSINS_POLICY_SER", ser}, {"PRSINS_POLICY_NMB", nmb},
+                             {"PRSINS_DT_BEG", beg}, {"PRSINS_DT_END", end}});
+  };
+  const char* names[] = {"Аа", "Бб", "Вв", "Гг", "Дд", "Ее", "Жж", "Зз", "Ии", "Кк", "Лл", "Мм", "Нн", "Оо", "Пп",
+                         "Рр", "Сс", "Тт", "Уу", "Фф", "Хх", "Цц"};
+  for (int i = 0; i < 22; ++i) sql << Person(201 + i, i == 4 ? "02.12.2023" : i == 5 ? "03.12.2023" : "15.03.1980", names[i]);
+  // 2.1: a policy ended before the visit; 202 has no policy of the type (2.4
+  // instead), 203 as well but represents 204.
+  sql << pol(201, 1, "01.01.2020", "31.12.2023", Null, "1111222233334441")
+      << Visit(1, 201, "05.01.2024", 1) << Visit(2, 202, "05.01.2024", 1, 3) << Visit(3, 203, "05.01.2024", 1, 3)
+      << "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR) VALUES (204, 203)";
+  // 2.9: born 30 and 29 days before the visit, no policy.
+  sql << Visit(5, 205, "01.01.2024", 1, 2) << Visit(6, 206, "01.01.2024", 1, 2);
+  // 2.7: two policies of one start, a later one apart.
+  sql << pol(207, 1, "01.01.2023", "31.12.2024", Null, "1111222233334444")
+      << pol(207, 1, "01.01.2023", "30.06.2024", Null, "1111222233335555")
+      << pol(207, 1, "01.01.2025", "31.12.2025", Null, "1111222233336666") << Visit(7, 207, "06.01.2024", 1);
+  // 2.10: AB 123 held by 208 and 209 with visits and by 210 without; CD 999
+  // by 211 with a visit and 212 without.
+  for (int p : {208, 209, 210}) sql << pol(p, 1, "01.01.2020", Null, "AB", "123");
+  for (int p : {211, 212}) sql << pol(p, 1, "01.01.2020", Null, "CD", "999");
+  sql << Visit(8, 208, "07.01.2024", 1) << Visit(9, 209, "07.01.2024", 1) << Visit(11, 211, "07.01.2024", 1);
+  // 2.12: eight and seven characters of the latest policy of the insurer.
+  sql << pol(213, 1, "01.01.2019", "31.12.2022", "S", "1") << pol(213, 1, "01.01.2023", Null, "S", "12345678")
+      << pol(214, 1, "01.01.2023", Null, "S", "1234567") << Visit(13, 213, "08.01.2024", 1)
+      << Visit(14, 214, "08.01.2024", 1);
+  // 2.13: type 2 with 8 characters, the same ending on the period's start, 9 characters.
+  sql << pol(215, 1, "01.01.2023", "31.12.2024", Null, "12345678", 2)
+      << pol(216, 1, "01.01.2023", "01.01.2024", Null, "12345678", 2)
+      << pol(217, 1, "01.01.2023", "31.12.2024", Null, "123456789", 2);
+  // 2.14: budget visit and course of 218 under a policy of region 45; 219 of region 72.
+  sql << pol(218, 1, "01.01.2020", Null, Null, "1111222233337777", 3, 2)
+      << pol(219, 1, "01.01.2020", Null, Null, "1111222233338888") << Visit(18, 218, "09.01.2024", 1, 2)
+      << Course(18, 218, "02.01.2024", "12.01.2024", {{"TPP_CD", 2}, {"MDPRSSET_ID", 1}})
+      << Visit(19, 219, "09.01.2024", 1, 2);
+  // 2.2/2.3: a course and a case beginning before the earliest policy.
+  sql << pol(220, 1, "01.01.2020", Null, Null, "1111222233339999")
+      << Course(20, 220, "01.01.2019", "10.01.2024", {{"TPP_CD", 1}, {"MDPRSSET_ID", 1}})
+      << pol(221, 1, "01.01.2020", "31.12.2030", Null, "1111222233330000")
+      << DcRow("PERSSLUCH", {{"PRSSL_ID", 21}, {"PRS_CD", 221}, {"PRSSL_DT_BEG", "01.01.2019"},
+                             {"PRSSL_DT_END", "15.01.2024"}, {"TPP_CD", 1}, {"OSSIDACCTP_ID", 0}, {"PRSSL_MOBILE", 0},
+                             {"PRSSL_REHAB", 0}, {"PRSSL_RQST_CALC", 0}, {"PRSSL_SCHM_VALID", 0}, {"PRSSL_USL_PAY", 0}})
+      << Visit(21, 221, "15.01.2024", 3, 1, {}, {}, {{"PRSSL_ID", 21}, {"PRSSL_CLOSED", 1}});
+  ExecCommitted(sql);
+  auto fio = [&names](int prs, const char* sep = "") {
+    return QStringLiteral("Код: %1%2 ФИО: %3 Анна Петровна").arg(prs).arg(QLatin1String(sep)).arg(QString::fromUtf8(names[prs - 201]));
+  };
+  const TDcCase cases[] = {
+      {2, 1, "-1", "*** Ошибка 2.1 *** (Дата окончания полиса меньше даты посещения)",
+       {fio(201) + " ДатаПосещ: 05.01.2024", "     Врач: Акулова А."}, true},
+      {2, 1, "57", nullptr, {}},
+      {2, 2, "-1", "*** Ошибка 2.2 *** (Дата начала курса лечения не соответствует полису)",
+       {fio(220) + " (Min)ДатаНачПолис: 01.01.2020, (Max)ДатаКонПолис:  ДатаНачКурса: 01.01.2019"}},
+      {2, 2, "57,60", nullptr, {}},
+      {2, 3, "-1", "*** Ошибка 2.3 *** (Дата начала ЗС не соответствует полису)",
+       {fio(221) + " (Min)ДатаНачПолис: 01.01.2020, (Max)ДатаКонПолис: 31.12.2030 ДатаНачЗС: 01.01.2019"}},
+      {2, 3, "57,60", "*** Ошибка 2.3 *** (Дата начала ЗС не соответствует полису)",
+       {fio(221) + " (Min)ДатаНачПолис: 01.01.2020, (Max)ДатаКонПолис: 31.12.2030 ДатаНачЗС: 01.01.2019"}},
+      {2, 3, "12,57", nullptr, {}},
+      {2, 4, "-1", "*** Ошибка 2.4 *** (Не найден страховой полис у пациентов без детей (посещение врача))",
+       {fio(202, ",") + ", ВидОпл: 3"}},
+      {2, 5, "-1", nullptr, {}},
+      {2, 7, "-1", "*** Ошибка 2.7 *** (Пересекающиеся по датам страховые полиса)",
+       {fio(207, ","), "     ВидОпл: 1, Серия: , №: 1111222233334444 ДатаНач: 01.01.2023, ДатаКон: 31.12.2024",
+        "     ВидОпл: 1, Серия: , №: 1111222233335555 ДатаНач: 01.01.2023, ДатаКон: 30.06.2024", fio(207, ","),
+        "     ВидОпл: 1, Серия: , №: 1111222233335555 ДатаНач: 01.01.2023, ДатаКон: 30.06.2024",
+        "     ВидОпл: 1, Серия: , №: 1111222233334444 ДатаНач: 01.01.2023, ДатаКон: 31.12.2024"}},
+      {2, 9, "-1", "*** Ошибка 2.9 *** (Отсутствие полиса у новоржденного после 29 дней со дня рождения)",
+       {fio(202, ",") + ", ДатаРожд: 15.03.1980 ДатаПосещ: 05.01.2024",
+        fio(203, ",") + ", ДатаРожд: 15.03.1980 ДатаПосещ: 05.01.2024",
+        fio(205, ",") + ", ДатаРожд: 02.12.2023 ДатаПосещ: 01.01.2024"}},
+      {2, 10, "-1", "*** Ошибка 2.10 *** (Дублирование полиса в поликлинике)",
+       {"Серия: AB №: 123", "     Код: 208 ФИО: Зз Анна Петровна", "     Код: 209 ФИО: Ии Анна Петровна",
+        "     Код: 210 ФИО: Кк Анна Петровна"}},
+      {2, 11, "-1", nullptr, {}},
+      {2, 12, "-1",
+       "*** Ошибка 2.12 *** (Длина № полиса больше 7 символов для МСК с сокращенным именем \"Ю\")",
+       {fio(213, ",") + ", Серия: S, № полиса: 12345678, ДатаНач: 01.01.2023, ДатаКон: "}},
+      {2, 13, "-1",
+       "*** Ошибка 2.13 *** (Вид полиса не соответствует данным полиса; \rВид полиса 1 - серия обязательна для "
+       "региона 72; \rВид полиса 2 - длина номера 9 сиволов; \rВид полиса 3 - длина номера 16 сиволов)",
+       {fio(215, ",") + ", Вид полиса: 2, Серия: , № полиса: 12345678, ДатаНач: 01.01.2023, ДатаКон: 31.12.2024"}},
+      {2, 14, "-1", "*** Ошибка 2.14 *** (Полис ОМС не соответствует виду оплаты: бюджет)",
+       {fio(218) + "; Регион выдачи полиса: 45"}},
+  };
+  for (const TDcCase& c : cases) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
+
+  // A failure inside 2.14 is shown and the run goes on with the next check.
+  ExecCommitted({"ALTER PROCEDURE GET_PRS_POLICY (PRS_CD INTEGER, TPP_CD INTEGER, DT DATE) RETURNS (PRS_CD_OUT "
+                 "INTEGER, PRSINS_ID INTEGER, PLCYTP_ID INTEGER, INSC_CD INTEGER, INSC_CDE VARCHAR(8), INSC_NAME "
+                 "VARCHAR(128), RGN_CD VARCHAR(2), RGNTP_CD INTEGER, PRSINS_POLICY_SER VARCHAR(16), PRSINS_POLICY_NMB "
+                 "VARCHAR(24), PRSINS_DT_BEG DATE, PRSINS_DT_END DATE, INSC_DT_BEG DATE, INSC_DT_END DATE, "
+                 "INSC_ID_DLG INTEGER, TPP_CD_OUT INTEGER, DT_OUT DATE) AS BEGIN PRS_CD_OUT = 1 / (PRS_CD - PRS_CD); "
+                 "SUSPEND; END"});
+  MsgRecorder boxes;
+  Cat.SetAllChecked(false);
+  Cat.Grp(1)->Det(12)->Checked = true;  // 2.14
+  Cat.Grp(1)->Det(0)->Checked = true;   // 2.1
+  Cat.Grp(2)->Det(0)->Checked = true;   // 3.1
+  QStringList lines;
+  ASSERT_TRUE(Dm->ExecChecks(&Prm, &Cat, lines)) << Dm->LastErrMsg.toStdString();
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].Kind, TMsgKind::Error);
+  EXPECT_EQ(lines.value(1), "*** Ошибка 2.1 *** (Дата окончания полиса меньше даты посещения)");
+  EXPECT_TRUE(lines.contains(QStringLiteral("*** Ошибка 3.1 *** (Неопределенное значение результата обращения/исхода "
+                                            "заболевания для посещения)")));
+  EXPECT_FALSE(lines.join("\n").contains(QStringLiteral("2.14")));
+}
+
+TEST_F(DataCheckGroups, ResultAndWeekendChecks) {
+  QStringList sql = {
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_SRVCE_EVERY_DAY) VALUES (1, '1.1.1', 0)",
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_SRVCE_EVERY_DAY) VALUES (2, '1.1.2', 1)",
+      "INSERT INTO HOLIDAY (HLD_DT) VALUES ('06.01.2024')",
+      "INSERT INTO HOLIDAY (HLD_DT) VALUES ('07.01.2024')",
+  };
+  for (int p = 301; p <= 307; ++p) sql << Person(p, "15.03.1980", "Иванова");
+  const TCols done = {{"RSLTOBR_ID", 301}, {"ISHDZAB_ID", 304}};
+  // 3.1: outcome 306 without a result, staff set of two doctors; 3.3: 306 with 302, near miss 306 with 301.
+  sql << Visit(1, 301, "10.01.2024", 2, 1, {}, {{"ISHDZAB_ID", 306}}, {{"USL_CD", 1}})
+      << Visit(2, 302, "10.01.2024", 1, 1, {}, {{"ISHDZAB_ID", 306}, {"RSLTOBR_ID", 302}}, {{"USL_CD", 1}})
+      << Visit(3, 303, "10.01.2024", 1, 1, {}, {{"ISHDZAB_ID", 306}, {"RSLTOBR_ID", 301}}, {{"USL_CD", 1}})
+      // not compulsory insurance
+      << Visit(8, 303, "11.01.2024", 1, 2, {}, {}, {{"USL_CD", 1}});
+  // 3.2: a course without a result.
+  sql << Course(4, 304, "02.01.2024", "05.01.2024", {{"TPP_CD", 1}, {"MDPRSSET_ID", 1}, {"USL_ID", 1}})
+      << Course(9, 304, "02.01.2024", "05.01.2024",
+                {{"TPP_CD", 1}, {"MDPRSSET_ID", 1}, {"RSLTOBR_ID", 301}, {"ISHDZAB_ID", 304}});
+  // 4.1: a day off with a service not given every day, and with one given every day.
+  sql << Visit(5, 305, "06.01.2024", 1, 1, {}, done, {{"USL_CD", 1}})
+      << Visit(6, 306, "06.01.2024", 1, 1, {}, done, {{"USL_CD", 2}});
+  // 4.2: two courses over days off, printed once.
+  for (int cd : {7, 17})
+    sql << Course(cd, 307, "05.01.2024", "08.01.2024",
+                  {{"TPP_CD", 1}, {"MDPRSSET_ID", 1}, {"USL_ID", 1}, {"RSLTOBR_ID", 301}, {"ISHDZAB_ID", 304}});
+  ExecCommitted(sql);
+  const char* h31 = "*** Ошибка 3.1 *** (Неопределенное значение результата обращения/исхода заболевания для посещения)";
+  const TDcCase cases[] = {
+      {3, 1, "-1", h31,
+       {"Код: 301 ФИО: Иванова Анна Петровна Дата: 10.01.2024 Врач: 12 Спец: 2 Усл: 1",
+        "Код: 301 ФИО: Иванова Анна Петровна Дата: 10.01.2024 Врач: 57 Спец: 2 Усл: 1"}},
+      {3, 1, "57,60", h31, {"Код: 301 ФИО: Иванова Анна Петровна Дата: 10.01.2024 Врач: 57 Спец: 2 Усл: 1"}},
+      {3, 2, "-1",
+       "*** Ошибка 3.2 *** (Неопределенное значение результата обращения/исхода заболевания для курса лечения)",
+       {"Код: 304 ФИО: Иванова Анна Петровна КурсЛечения: 4 Врач: 12 Спец: 2 Усл: 1.1.1"}},
+      {3, 3, "-1",
+       "*** Ошибка 3.3 *** (Несоответствие между исходом заболевания и результатом обращения. Исход заболевания = "
+       "306, Результат обращения = 301, 305, 308, 314, 315)",
+       {"Код: 302 ФИО: Иванова Анна Петровна Дата: 10.01.2024 Врач: 12 Спец: 2 Исход: 306 Результат: 302"}},
+      {4, 1, "-1", "*** Предупреждение 4.1 *** (Посещение в выходной день для разового посещения",
+       {"Код: 305 ФИО: Иванова Анна Петровна Дата: 06.01.2024"}},
+      {4, 2, "-1", "*** Предупреждение 4.2 *** (Посещение в выходной день для курса лечения)",
+       {"Код: 307 ФИО: Иванова Анна Петровна"}},
+      {4, 2, "57", nullptr, {}},
+  };
+  for (const TDcCase& c : cases) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
+}
+
+TEST_F(DataCheckGroups, ServiceGroupChecks) {
+  QStringList sql = {
+      "INSERT INTO USL (USL_CD, USLGRP_CD, SELR_CD) VALUES (10, 10, 2)",
+      "INSERT INTO USL (USL_CD, USLGRP_CD, SELR_CD) VALUES (11, 10, 5)",
+      "INSERT INTO USL (USL_CD, USLGRP_CD, SELR_CD) VALUES (12, 11, 2)",
+  };
+  for (int p = 308; p <= 312; ++p) sql << Person(p, "15.03.1980", "Иванова");
+  const TCols oms = {{"TPP_CD", 1}, {"MDPRSSET_ID", 1}};
+  auto cs = [&oms](int usl, TCols more = {}) {
+    more.insert(more.end(), oms.begin(), oms.end());
+    more.push_back({"USL_ID", usl});
+    return more;
+  };
+  // 6.1 pass 1: a hospital course with a visit inside it.
+  sql << Course(8, 308, "05.01.2024", "20.01.2024", cs(10))
+      << "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSTP_ID, DSUN_CD) VALUES (8, 1, 'I10')"
+      << Visit(81, 308, "10.01.2024", 1, 1, {{1, "J06"}});
+  // 6.1 pass 2: an open course (never), a course ending after the period
+  // with a visit before the period (not listed) and one inside.
+  sql << Course(9, 309, "20.12.2023", Null, cs(11)) << Visit(91, 309, "10.01.2024", 1, 1, {{1, "J06"}})
+      << Course(10, 310, "20.12.2023", "15.02.2024", cs(11)) << Visit(101, 310, "28.12.2023", 1, 1, {{1, "J01"}})
+      << Visit(102, 310, "11.01.2024", 3, 1, {{1, "J02"}});
+  // 6.2/6.3: a day-hospital course with a visit of the same speciality on a
+  // course day, and one with a visit of another speciality.
+  sql << Course(11, 311, "05.01.2024", "15.01.2024", cs(12)) << "INSERT INTO PERSCURSDT (PRSCS_ID, PRSCSDT_DT) VALUES (11, '08.01.2024')"
+      << Visit(111, 311, "08.01.2024", 2, 1, {{1, "K29"}}) << Course(12, 312, "05.01.2024", "15.01.2024", cs(12))
+      << "INSERT INTO PERSCURSDT (PRSCS_ID, PRSCSDT_DT) VALUES (12, '08.01.2024')"
+      << Visit(121, 312, "08.01.2024", 3, 1, {{1, "K29"}});
+  ExecCommitted(sql);
+  const char* h61 = "*** Предупреждение 6.1 *** (Оказание амбул-пол. помощи при нахождении в стационаре)";
+  const char* h62 =
+      "*** Предупреждение 6.2 *** (Оказание амбул-пол. помощи по той же спец. при нахождении в дневном стационаре)";
+  const TDcCase cases[] = {
+      {6, 1, "-1", h61,
+       {"Код: 308 ФИО: Иванова Анна Петровна, КурсЛеч: 8, 05.01.2024 - 20.01.2024, DS: I10",
+        "     Дата: 10.01.2024, Врач: 12, Спец: 2, DS: J06, ВидОпл: 1, ЗС: ", "",
+        "Код: 310 ФИО: Иванова Анна Петровна, КурсЛеч: 10, 20.12.2023 - 15.02.2024, DS: ",
+        "     Дата: 11.01.2024, Врач: 60, Спец: 45, DS: J02, ВидОпл: 1, ЗС: ", ""},
+       true},
+      {6, 1, "60", h61,
+       {"Код: 310 ФИО: Иванова Анна Петровна, КурсЛеч: 10, 20.12.2023 - 15.02.2024, DS: ",
+        "     Дата: 11.01.2024, Врач: 60, Спец: 45, DS: J02, ВидОпл: 1, ЗС: ", ""},
+       true},
+      // one line per member of the visit's staff set, each with the course's visits
+      {6, 2, "-1", h62,
+       {"Код: 311 ФИО: Иванова Анна Петровна, КурсЛеч: 11, 05.01.2024 - 15.01.2024, Дата: 08.01.2024 Спец: 2",
+        "     Дата: 08.01.2024, Врач: 12, Спец: 2, DS: K29, ВидОпл: 1, ЗС: ",
+        "     Дата: 08.01.2024, Врач: 57, Спец: 2, DS: K29, ВидОпл: 1, ЗС: ", "",
+        "Код: 311 ФИО: Иванова Анна Петровна, КурсЛеч: 11, 05.01.2024 - 15.01.2024, Дата: 08.01.2024 Спец: 2",
+        "     Дата: 08.01.2024, Врач: 12, Спец: 2, DS: K29, ВидОпл: 1, ЗС: ",
+        "     Дата: 08.01.2024, Врач: 57, Спец: 2, DS: K29, ВидОпл: 1, ЗС: ", ""},
+       true},
+      {6, 3, "-1",
+       "*** Предупреждение 6.3 *** (Посещение или ЗС по той же спец. при наличии дневного стационара в одном "
+       "отчетном периоде)",
+       {"Код: 311 ФИО: Иванова Анна Петровна, КурсЛеч: 11, 05.01.2024 - 15.01.2024, Дата: 08.01.2024, Спец: 2"}},
+      {6, 3, "60", nullptr, {}},
+  };
+  for (const TDcCase& c : cases) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
+}
+
+TEST_F(DataCheckGroups, TreatmentCourseChecks) {
+  QStringList sql = {
+      "INSERT INTO USL (USL_CD, USLGRP_CD) VALUES (20, 1)",
+      "INSERT INTO USL (USL_CD, CSG_ID) VALUES (21, 7)",
+      "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME, USLGRP_PRSCS_DT_SEL) VALUES (30, 'Дневной', 1)",
+      "INSERT INTO USL (USL_CD, USLGRP_CD) VALUES (22, 30)",
+      "INSERT INTO CLINSTATGRP (CSG_ID, CSG_NMB) VALUES (7, '7')",
+      "INSERT INTO MEDTHRSCH (MDTHRSCH_ID, MDTHRSCH_CD) VALUES (1, 'stt1')",
+      "INSERT INTO MEDTHRSCH (MDTHRSCH_ID, MDTHRSCH_CD) VALUES (5, 'stt5')",
+      "INSERT INTO PRFMED (PRFMD_ID, PRFMD_DT_END) VALUES (1, '31.12.2023')",
+      "INSERT INTO PRFMED (PRFMD_ID, PRFMD_DT_END) VALUES (2, NULL)",
+      "INSERT INTO PODRPRFMED (PODR_ID, PRFMD_ID) VALUES (32, 2)",
+      "INSERT INTO PERSDIR (PRSDIR_CD, PRS_CD, PRSDIR_DT, LPU_ID) VALUES (1, 321, '20.12.2023', 5)",
+      "INSERT INTO PERSDIR (PRSDIR_CD, PRS_CD, PRSDIR_DT, LPU_ID, PRSDIR_NMB) VALUES (2, 332, '20.12.2023', 5, 'N2')",
+  };
+  for (int p = 313; p <= 334; ++p) sql << Person(p, p == 324 ? "01.06.2007" : "15.03.1980", "Иванова");
+  // 7.3: the name valid on the course's begin differs from today's.
+  sql << "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE, USER_ID) "
+         "VALUES (327, 'Новова', 'Анна', 'Петровна', 'Ж', '05.01.2024', 1)";
+  // 7.1: partial overlap (the later one), same end (both), apart (neither),
+  // no number against number 0 (read as 0).
+  sql << Course(1, 313, "01.01.2024", "10.01.2024", {{"PRSCS_NMB", 1}})
+      << Course(2, 313, "05.01.2024", "15.01.2024", {{"PRSCS_NMB", 1}})
+      << Course(3, 314, "10.01.2024", "20.01.2024", {{"PRSCS_NMB", Null}})
+      << Course(4, 314, "01.01.2024", "20.01.2024", {{"PRSCS_NMB", 0}})
+      << Course(5, 315, "01.01.2024", "05.01.2024", {{"PRSCS_NMB", 2}})
+      << Course(6, 315, "10.01.2024", "15.01.2024", {{"PRSCS_NMB", 2}})
+      << Course(7, 316, "01.01.2024", "20.01.2024", {{"PRSCS_NMB", 3}})
+      << Course(8, 316, "11.01.2024", "20.01.2024", {{"PRSCS_NMB", 3}});
+  // 7.8/7.11: no referral (both), a referral without a number (7.11), another help form (neither).
+  sql << Course(20, 320, "02.01.2024", "12.01.2024", {{"TPP_CD", 1}, {"USLGRP_ID", 2}, {"PRFBD_ID", 1}})
+      << Course(21, 321, "02.01.2024", "12.01.2024",
+                {{"TPP_CD", 1}, {"USLGRP_ID", 1}, {"MDHLPFRM_ID", 3}, {"PRFBD_ID", 1}, {"PRSDIR_CD", 1}})
+      << Course(22, 322, "02.01.2024", "12.01.2024", {{"TPP_CD", 1}, {"USLGRP_ID", 1}, {"MDHLPFRM_ID", 1}, {"PRFBD_ID", 1}});
+  // 7.10: an adult without drug records, a minor, no scheme, U071 and U072, the scheme STT5.
+  for (const auto& [cd, scheme] : std::vector<std::pair<int, QVariant>>{{23, 1}, {24, 1}, {25, Null}, {26, 1}, {33, 5}}) {
+    const int prs = cd == 33 ? 333 : 300 + cd;
+    sql << Course(cd, prs, "02.01.2024", "12.01.2024",
+                  {{"USL_ID", 20}, {"MDTHRSCH_ID", scheme}, {"PRSCS_REHAB", 0}, {"PRSCS_WEIGHT", 70}})
+        << QStringLiteral("INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSTP_ID, DSUN_CD) VALUES (%1, 1, 'U071')").arg(cd);
+  }
+  sql << "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSTP_ID, DSUN_CD) VALUES (26, 1, 'U072')"
+      << "INSERT INTO DRUGCOVID (DRGCVD_ID, PRSCS_ID) VALUES (1, 33)";
+  // 7.3: no group while the service has one, a group that does not exist, an existing one.
+  sql << Course(27, 327, "02.01.2024", "12.01.2024", {{"TPP_CD", 1}, {"USL_ID", 21}})
+      << Course(28, 328, "02.01.2024", "12.01.2024", {{"TPP_CD", 1}, {"USL_ID", 21}, {"CSG_ID", 99}})
+      << Course(29, 329, "02.01.2024", "12.01.2024", {{"TPP_CD", 1}, {"USL_ID", 21}, {"CSG_ID", 7}});
+  // 7.2: no course day, a course day.
+  sql << Course(30, 330, "02.01.2024", "12.01.2024", {{"USL_ID", 22}})
+      << Course(31, 331, "02.01.2024", "12.01.2024", {{"USL_ID", 22}})
+      << "INSERT INTO PERSCURSDT (PRSCS_ID, PRSCSDT_DT) VALUES (31, '03.01.2024')";
+  // 7.5-7.7: no bed profile and an ended care profile; a department without the profile; with it.
+  sql << Course(32, 332, "02.01.2024", "12.01.2024", {{"TPP_CD", 1}, {"USLGRP_ID", 2}, {"PRFMD_ID", 1}, {"PRSDIR_CD", 2}})
+      << Course(34, 334, "02.01.2024", "12.01.2024",
+                {{"TPP_CD", 1}, {"USLGRP_ID", 1}, {"PRFBD_ID", 1}, {"PRFMD_ID", 2}, {"PODR_ID", 31}})
+      << Course(35, 334, "02.01.2023", "12.01.2023",
+                {{"TPP_CD", 1}, {"USLGRP_ID", 1}, {"PRFBD_ID", 1}, {"PRFMD_ID", 2}, {"PODR_ID", 32}});
+  ExecCommitted(sql);
+  auto c = [](int prs, int cd, const char* extra = "") {
+    return QStringLiteral("Код: %1, ФИО: Иванова Анна Петровна, Курс леч: %2, Даты: 02.01.2024 - 12.01.2024%3")
+        .arg(prs)
+        .arg(cd)
+        .arg(QString::fromUtf8(extra));
+  };
+  const TDcCase cases[] = {
+      {7, 1, "-1", "*** Ошибка 7.1 *** (Дублирование курса лечения)",
+       {"Код: 313, ФИО: Иванова Анна Петровна, Кол: 1", "Код: 314, ФИО: Иванова Анна Петровна, Кол: 1",
+        "Код: 316, ФИО: Иванова Анна Петровна, Кол: 1", "Код: 316, ФИО: Иванова Анна Петровна, Кол: 1"}},
+      {7, 2, "-1", "*** Ошибка 7.2 *** (Курс лечения без дат посещений)", {c(330, 30)}},
+      {7, 3, "-1", "*** Ошибка 7.3 *** (КСГ не указана)",
+       {c(327, 27), c(328, 28)}},
+      {7, 5, "-1", "*** Ошибка 7.5 *** (Не указано значение \"Профиль койки\")", {c(332, 32)}},
+      {7, 6, "-1", "*** Ошибка 7.6 *** (Неактивное значение поля 'Проф медпом')", {c(332, 32, ", Проф: 1")}},
+      {7, 7, "-1", "*** Ошибка 7.7 *** (Несоответствие значений 'Подразд' и 'Проф медпом')",
+       {c(334, 34, ", Подразд: 01, Проф медпом: 2")}},
+      {7, 8, "-1", "*** Ошибка 7.8 *** (Не указано направление на лечение)", {c(320, 20)}},
+      {7, 9, "-1", "*** Ошибка 7.9 *** (Несколько курсов лечения в одном отчетном периоде)",
+       {"Код: 313, ФИО: Иванова Анна Петровна, Кол: 2", "Код: 314, ФИО: Иванова Анна Петровна, Кол: 2",
+        "Код: 315, ФИО: Иванова Анна Петровна, Кол: 2", "Код: 316, ФИО: Иванова Анна Петровна, Кол: 2"},
+       true},
+      {7, 10, "-1",
+       "*** Ошибка 7.10 *** (Не указаны сведения о введенном лекарственном препарате или вес пациента)",
+       {c(323, 23), c(326, 26), c(326, 26)}},
+      {7, 11, "-1", "*** Ошибка 7.11 *** (Не указан № направления на лечение)",
+       {c(320, 20, ", Дата напр: , ЛПУ напр: "), c(321, 21, ", Дата напр: 20.12.2023, ЛПУ напр: 000005")}},
+  };
+  for (const TDcCase& cs : cases) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, cs);
+  // 7.3 prints the name valid on the course's begin, the others today's.
+  const QStringList l = Run(7, 3);
+  EXPECT_TRUE(l.join("\n").contains(QStringLiteral("Код: 327, ФИО: Иванова Анна Петровна, Курс леч: 27")));
+  EXPECT_EQ(Dm->PersFIO(327), "Новова Анна Петровна");
+}
+
+TEST(AgeBegAgeEnd, ListCheckFindsSharedStartsOverlapsAndOpenRanges) {
+  const QVariant n;
+  struct Case {
+    std::vector<TAgeBegAgeEnd> Items;
+    bool Ok;
+    const char* Msg;
+  };
+  const Case cases[] = {
+      {{{0, 17.99}, {18, n}}, true, ""},
+      {{{0, 18}, {18, 99}}, false, "Возраст нач: 18.00 пересекается с возрастами: 0.00 - 18.00"},
+      {{{0, n}, {10, n}, {20, n}}, false, "Количество открытых периодов равно: 3"},
+      {{{n, 5}, {n, 10}}, false, "Дубликат начального возраста: <пусто>"},
+      {{{18, 20}, {18, 30}}, false, "Дубликат начального возраста: 18"},
+      {{{n, 5}, {3, 10}}, false, "Возраст нач: 3.00 пересекается с возрастами: <пусто> - 5.00"},
+      {{{5, n}}, true, ""},
+      {{}, true, ""},
+  };
+  for (const Case& c : cases) {
+    QString msg = "старое";
+    EXPECT_EQ(AgeBegAgeEndListCheck(c.Items, msg), c.Ok) << c.Msg;
+    EXPECT_EQ(msg, QString::fromUtf8(c.Msg));
+  }
+}
+
+TEST_F(DataCheckGroups, NotificationAndServiceChecks) {
+  QStringList sql = {
+      "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021) VALUES (17, 17)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CD_JOIN, USLGRP_CD, USL_UET_MIN, USL_UET_MAX) VALUES (1, '1.1.3.158', "
+      "'У1', 1, 1, 2)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CD_JOIN, USLGRP_CD, USL_UET_MIN, USL_UET_MAX) VALUES (2, '1.1.3.229', "
+      "'У2', 1, 1, NULL)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CD_JOIN, USLGRP_CD) VALUES (3, '1.1.3.031', 'У3', 2)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CD_JOIN, USLGRP_CD) VALUES (4, '1.1.3.147', 'У4', 1)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CD_JOIN, USLGRP_CD) VALUES (5, '1.1.3.148', 'У5', 1)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CD_JOIN, USLGRP_CD, USL_UET_MIN, USL_UET_MAX) VALUES (6, '1.1.3.300', "
+      "'У6', 1, 1, 2)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CD_JOIN, USLGRP_CD, USL_UET_MIN, USL_UET_MAX) VALUES (7, '1.1.3.301', "
+      "'У7', 1, 1, NULL)",
+      "INSERT INTO USLAGE (USLAG_ID, USL_ID, USLAG_AGE_EXT_BEG, USLAG_AGE_EXT_END, USLAG_SEX) VALUES (1, 3, 0, 120, 'М')",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (1, 'A02')",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (2, 'A01')",
+  };
+  for (int p = 501; p <= 506; ++p) sql << Person(p, "15.03.1980", "Иванова");
+  // 5.1: source 2 with view type 3 (form 34), source 1 of group 3 with view type 1 (not).
+  sql << "INSERT INTO EXTRANOTIF (EXNTF_ID, PRS_ID, EXNTF_DT, EXNTF_NMB, DSUN_CD, DTSRCINF_ID, MEDVWTP_ID) VALUES (1, "
+         "501, '10.01.2024', '7', 'A01', 2, 3)"
+      << "INSERT INTO EXTRANOTIF (EXNTF_ID, PRS_ID, EXNTF_DT, EXNTF_NMB, DSUN_CD, DTSRCINF_ID, USLGRP_ID, MEDVWTP_ID) "
+         "VALUES (2, 502, '11.01.2024', '8', 'A02', 1, 3, 1)";
+  // 9.1/9.2: a visit without services; a case service without a payment
+  // kind (not 9.1) and the same outside a case (9.1).
+  sql << DcRow("VISITMED", {{"VISMD_CD", 1}, {"PRS_CD", 503}, {"VIS_DT", "10.01.2024"}, {"MDPRSSET_ID", 1}})
+      << DcRow("PERSSLUCH", {{"PRSSL_ID", 9}, {"PRS_CD", 503}, {"PRSSL_DT_BEG", "10.01.2024"},
+                             {"PRSSL_DT_END", "12.01.2024"}, {"TPP_CD", 1}, {"OSSIDACCTP_ID", 0}, {"USL_CD", 1},
+                             {"PRSSL_MOBILE", 0}, {"PRSSL_REHAB", 0}, {"PRSSL_RQST_CALC", 0}, {"PRSSL_SCHM_VALID", 0},
+                             {"PRSSL_USL_PAY", 0}})
+      << Visit(2, 503, "11.01.2024", 1, 1, {}, {}, {{"USL_CD", 1}, {"VISUSL_QTY", 1}, {"PRSSL_ID", 9}})
+      << "UPDATE VISITUSL SET TPP_CD = NULL WHERE VISUSL_ID = 2"
+      << Visit(3, 503, "12.01.2024", 1, 1, {}, {}, {{"USL_CD", 1}, {"VISUSL_QTY", 1}})
+      << "UPDATE VISITUSL SET TPP_CD = NULL WHERE VISUSL_ID = 3";
+  // 9.3: the only age row is for the other sex.
+  sql << Visit(4, 504, "10.01.2024", 1, 1, {}, {}, {{"USL_CD", 3}, {"VISUSL_QTY", 1}});
+  // 9.4: 3 UET against 1-2 with child services of A02 and A01 (no maximum
+  // of their own); below 0.01 (the column keeps two decimals).
+  sql << Visit(5, 505, "10.01.2024", 1, 1, {}, {}, {{"USL_CD", 6}, {"VISUSL_QTY", 1}, {"VISUSL_UET_QTTY", 3}})
+      << DcRow("VISITUSL", {{"VISUSL_ID", 51}, {"VISMD_CD", 5}, {"VISUSL_ID_PAR", 5}, {"OPER_ID", 1}, {"TPP_CD", 1},
+                            {"OSSIDACCTP_ID", 0}, {"USL_CD", 7}, {"VISUSL_QTY", 1}})
+      << DcRow("VISITUSL", {{"VISUSL_ID", 52}, {"VISMD_CD", 5}, {"VISUSL_ID_PAR", 5}, {"OPER_ID", 2}, {"TPP_CD", 1},
+                            {"OSSIDACCTP_ID", 0}, {"USL_CD", 7}, {"VISUSL_QTY", 1}})
+      << Visit(6, 505, "11.01.2024", 1, 1, {}, {}, {{"USL_CD", 6}, {"VISUSL_QTY", 1}, {"VISUSL_UET_QTTY", 0.004}});
+  // 9.5: one 1.1.3.158 visit and two 1.1.3.229 visits; 1.1.3.031 with cases of 1.1.3.147 and 1.1.3.148.
+  sql << Visit(7, 506, "10.01.2024", 1, 1, {}, {}, {{"USL_CD", 1}, {"VISUSL_QTY", 1}})
+      << Visit(8, 506, "11.01.2024", 1, 1, {}, {}, {{"USL_CD", 2}, {"VISUSL_QTY", 1}})
+      << Visit(9, 506, "12.01.2024", 1, 1, {}, {}, {{"USL_CD", 2}, {"VISUSL_QTY", 1}})
+      << Visit(10, 506, "13.01.2024", 1, 1, {}, {}, {{"USL_CD", 3}, {"VISUSL_QTY", 1}});
+  for (const auto& [id, usl] : {std::pair{10, 4}, std::pair{11, 5}})
+    sql << DcRow("PERSSLUCH", {{"PRSSL_ID", id}, {"PRS_CD", 506}, {"PRSSL_DT_BEG", "14.01.2024"},
+                               {"PRSSL_DT_END", "15.01.2024"}, {"TPP_CD", 1}, {"OSSIDACCTP_ID", 0}, {"USL_CD", usl},
+                               {"PRSSL_MOBILE", 0}, {"PRSSL_REHAB", 0}, {"PRSSL_RQST_CALC", 0},
+                               {"PRSSL_SCHM_VALID", 0}, {"PRSSL_USL_PAY", 0}});
+  ExecCommitted(sql);
+  // The UET quantity of a service as the database gives it.
+  const QString uet = ValueCommitted("SELECT VISUSL_UET_QTTY FROM GET_VISUSL_UET_QTTY(5)").toString();
+  const char* fio = "ФИО: Иванова Анна Петровна";
+  auto l = [fio](const char* a, const char* b) { return QString::fromUtf8(a) + QString::fromUtf8(fio) + QString::fromUtf8(b); };
+  const TDcCase cases[] = {
+      {5, 1, "-1", "*** Ошибка 5.1 *** (Экстренные извещения, не включенные в отчетную форму №34)",
+       {l("Код: 502 ", ", Дата: 11.01.2024, №: 8, DS: A02")}},
+      {9, 1, "-1", "*** Ошибка 9.1 *** (Некорректный ввод услуги / вида оплаты / количества услуги)",
+       {l("Код: 503, ", ", Дата: 10.01.2024, Врач: 12, Спец: 2"), l("Код: 503, ", ", Дата: 12.01.2024, Врач: 12, Спец: 2")},
+       true},
+      {9, 1, "57", nullptr, {}},
+      {9, 3, "-1", "*** Ошибка 9.3 *** (Несоответствие услуги возрасту пациента)",
+       // the extended age in years and months
+       {"Код: 504; ФИО: Иванова Анна Петровна, Ж, 15.03.1980; Дата: 10.01.2024; Мед перс: 12; Спец: 2; Усл: У3; "
+        "Возраст: 43.09",
+        "Код: 506; ФИО: Иванова Анна Петровна, Ж, 15.03.1980; Дата: 13.01.2024; Мед перс: 12; Спец: 2; Усл: У3; "
+        "Возраст: 43.09"}},
+      {9, 5, "-1", nullptr, {}},  // checked below: two sections
+  };
+  for (const TDcCase& c : cases)
+    if (c.Det != 5) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
+  // 9.2: the visit without services, every service of the other group than its case's.
+  const QStringList l92 = Run(9, 2);
+  ASSERT_GE(l92.size(), 4);
+  EXPECT_EQ(l92[1], "*** Ошибка 9.2 *** (Посещения с отличающимися группами услуг для ЗС)");
+  EXPECT_EQ(l92[3], l("1 Код: 503, ", ", Дата: 10.01.2024, Врач: 12, Спец: 2, ГрУслПос: , ГрУслСлуч: 0"));
+  // 9.4: only the 3 UET service; its list begins with the empty own item.
+  if (uet.toDouble() == 3) {
+    EXPECT_EQ(Run(9, 4), QStringList({"", "*** Ошибка 9.4 *** (Недопустимое количество УЕТ для посещения)", "",
+                                      l("1 Код: 505, ", ", Дата: 10.01.2024; Услуга: 1.1.3.300; УЕТ: 3.00; Min-Max: "
+                                                        "1.00 - 2.00; Список: , A01, A02")}))
+        << Run(9, 4).join("\n").toStdString();
+  } else {
+    ADD_FAILURE() << "UET of service 5: " << uet.toStdString();
+  }
+  // 9.5: lines 1 and 2 in section 1; in section 2 the case of 1.1.3.147 only.
+  EXPECT_EQ(Run(9, 5),
+            QStringList({"", "*** Предупреждение 9.5 *** (Услуги подобные 1.1.3.158 в отчетный период)", "",
+                         l("1 Код: 506 ", " Услуга первичная: 1.1.3.158, Дата: 10.01.2024; Услуга подобная 1.1.3.229, Дата: 11.01.2024"),
+                         l("2 Код: 506 ", " Услуга первичная: 1.1.3.158, Дата: 10.01.2024; Услуга подобная 1.1.3.229, Дата: 12.01.2024"),
+                         "", "*** Предупреждение 9.5 *** (Услуги подобные 1.1.3.031, 1.1.3.097 в отчетный период)", "",
+                         l("1 Код: 506 ", " Услуга первичная: 1.1.3.031, Дата: 13.01.2024; Услуга подобная 1.1.3.147, Дата нач: 14.01.2024, Дата кон: 15.01.2024")}))
+      << Run(9, 5).join("\n").toStdString();
+}
+
+TEST_F(DataCheckGroups, DispensaryAndReferenceBookChecks) {
+  QStringList sql = {
+      "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025) VALUES (1, '1.3')",
+      "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025) VALUES (2, '1.0')",
+      "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_DSP_UCH) VALUES (1, 'J449', 1)",
+      "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_DSP_UCH) VALUES (2, 'J00', 0)",
+  };
+  for (int p = 601; p <= 604; ++p) sql << Person(p, "15.03.1980", "Иванова");
+  // 14.1: goal 1.3 with I110, C000, D099 (hits), D0990 (not); J449 with a registration (not).
+  const TCols goal = {{"VISGL_CD", 1}};
+  sql << Visit(1, 601, "10.01.2024", 1, 1, {{1, "I110"}}, goal) << Visit(2, 601, "11.01.2024", 1, 1, {{1, "C000"}}, goal)
+      << Visit(3, 601, "12.01.2024", 1, 1, {{1, "D099"}}, goal) << Visit(4, 601, "13.01.2024", 1, 1, {{1, "D0990"}}, goal)
+      << Visit(5, 602, "10.01.2024", 1, 1, {{1, "J449"}}, goal)
+      << "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG, PRSDSP_DT_BEG) VALUES (1, 602, 50, '10.01.2024')"
+      // 14.2: J449 without a registration, goal 1.0.
+      << Visit(6, 603, "10.01.2024", 1, 1, {{1, "J449"}}, {{"VISGL_CD", 2}})
+      // 14.3: a completed case of goal 1.3 without a registration.
+      << DcRow("PERSSLUCH", {{"PRSSL_ID", 7}, {"PRS_CD", 604}, {"PRSSL_DT_BEG", "10.01.2024"},
+                             {"PRSSL_DT_END", "12.01.2024"}, {"TPP_CD", 1}, {"OSSIDACCTP_ID", 0}, {"VISGL_ID", 1},
+                             {"DSUN_CD", "I100"}, {"PRSSL_MOBILE", 0}, {"PRSSL_REHAB", 0}, {"PRSSL_RQST_CALC", 0},
+                             {"PRSSL_SCHM_VALID", 0}, {"PRSSL_USL_PAY", 0}})
+      << Visit(7, 604, "12.01.2024", 1, 1, {}, {}, {{"PRSSL_ID", 7}, {"PRSSL_CLOSED", 1}});
+  // 15.1: two periods of group 5 that overlap; 15.2: coefficients of no service overlapping; 15.3: ages 0-18 and 18-99.
+  sql << "INSERT INTO CLINSTATGRP (CSG_ID, CSG_NMB, CSG_DT_BEG, CSG_DT_END) VALUES (1, 'st5', '01.01.2023', '31.12.2023')"
+      << "INSERT INTO CLINSTATGRP (CSG_ID, CSG_NMB, CSG_DT_BEG, CSG_DT_END) VALUES (2, 'st5', '01.06.2023', NULL)"
+      << "INSERT INTO CLINSTATGRP (CSG_ID, CSG_NMB, CSG_DT_BEG, CSG_DT_END) VALUES (3, 'st6', '01.01.2023', NULL)"
+      << "INSERT INTO CLINSTATGRPCOEFF (CSG_ID, USL_ID, CSGCF_DT_BEG, CSGCF_DT_END) VALUES (3, NULL, '01.01.2023', NULL)"
+      << "INSERT INTO CLINSTATGRPCOEFF (CSG_ID, USL_ID, CSGCF_DT_BEG, CSGCF_DT_END) VALUES (3, NULL, '01.02.2023', NULL)"
+      << "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (1, 'A16.07')"
+      << "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_AGE_BEG, OPERUT_AGE_END) VALUES (1, 1, 0, 18)"
+      << "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_AGE_BEG, OPERUT_AGE_END) VALUES (2, 1, 18, 99)";
+  ExecCommitted(sql);
+  QString msg151, msg152;
+  DtBegDtEndListCheck({{QDate(2023, 1, 1), QDate(2023, 12, 31)}, {QDate(2023, 6, 1), QVariant()}}, msg151);
+  DtBegDtEndListCheck({{QDate(2023, 1, 1), QVariant()}, {QDate(2023, 2, 1), QVariant()}}, msg152);
+  const TDcCase cases[] = {
+      {14, 1, "-1",
+       "*** Предупреждение 14.1 *** (Пациент не состоит/состоял на ДУ по следующим диагнозам ТФОМС, если цель "
+       "посещения равна 1.3 (диспансерное наблюдение))",
+       {"Код: 601, ФИО: Иванова Анна Петровна, Дата: 10.01.2024, DS: I11.0",
+        "Код: 601, ФИО: Иванова Анна Петровна, Дата: 11.01.2024, DS: C00.0",
+        "Код: 601, ФИО: Иванова Анна Петровна, Дата: 12.01.2024, DS: D09.9"},
+       true},
+      {14, 1, "60", nullptr, {}},
+      {14, 2, "-1", "*** Предупреждение 14.2 *** (Пациент не состоит/состоял на ДУ, если диагноз соответствует ДУ)",
+       {"DS: J44.9, Код: 603, ФИО: Иванова Анна Петровна"}},
+      {15, 1, "-1",
+       "*** Ошибка 15.1 *** Пересечение дат КСГ в справочнике 'Клинико-статистическая группа (V023)'",
+       {"КСГ: st5; " + msg151}},
+      {15, 2, "-1",
+       "*** Ошибка 15.2 *** Пересечение дат коэффициентов КСГ в справочнике 'Клинико-статистическая группа (V023)'",
+       {"КСГ: st6; Код услуги: <не задан>; " + msg152}},
+      {15, 3, "-1",
+       "*** Ошибка 15.3 *** Пересечение возрастов УЕТ в справочнике 'Номенклатура медицинских услуг (V001)'",
+       {"Медицинская услуга: A16.07; Возраст нач: 18.00 пересекается с возрастами: 0.00 - 18.00"}},
+  };
+  for (const TDcCase& c : cases) {
+    if (c.Grp == 15) {
+      // No numbers: the whole lines.
+      const QStringList l = Run(c.Grp, c.Det);
+      EXPECT_EQ(l, QStringList({"", QString::fromUtf8(c.Header), ""}) + c.Hits);
+    } else {
+      DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
+    }
+  }
+  EXPECT_FALSE(msg151.isEmpty());
+  // 14.3: the visits of goal 1.3 without a registration (1 to 4), then the
+  // case, numbered on.
+  ErrorCatcher errors;
+  const QStringList l143 = Run(14, 3);
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join("\n").toStdString();
+  // D0990 counts here: 14.3 has no diagnosis list.
+  ASSERT_EQ(l143.size(), 11) << l143.join("\n").toStdString();
+  EXPECT_EQ(l143[1], "*** Предупреждение 14.3 *** (Пациент не состоит/состоял на ДУ для разового посещения, если цель "
+                     "посещения равна 1.3 (диспансерное наблюдение))");
+  EXPECT_EQ(l143[3], "1 Код: 601, ФИО: Иванова Анна Петровна, Дата: 10.01.2024, DS: I11.0");
+  EXPECT_EQ(l143.mid(l143.size() - 4),
+            QStringList({"", "*** Предупреждение 14.3 *** (Пациент не состоит/состоял на ДУ для ЗС, если цель посещения "
+                             "равна 1.3 (диспансерное наблюдение))",
+                         "", "5 Код: 604, ФИО: Иванова Анна Петровна, ЗС: 7, DS: I10.0"}));
+}
+
+TEST_F(DataCheckGroups, AReferenceBookFailureIsShownAndTheRunGoesOn) {
+  // 10.13's second step, 14.3's dispensary look-up and 15.2 fail on their
+  // missing tables; 10.13 drops its lines; the checks after them still run.
+  ExecCommitted(Person(100, "15.03.1980", "Иванова") +
+                Visit(1, 100, "10.01.2024", 1, 1, {{1, "I100"}}, {{"VISGL_CD", 1}}) +
+                QStringList{"INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025) VALUES (1, '1.3')"});
+  ExecCommitted({"INSERT INTO USL (USL_CD, USL_CD_EXT, USL_OPER_REQ) VALUES (4, '2.1', 1)",
+                 "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (2, 'A02')"});
+  ExecCommitted(Visit(2, 100, "11.01.2024", 1, 1, {}, {}, {{"USL_CD", 4}}) +
+                Visit(3, 100, "12.01.2024", 1, 1, {}, {}, {{"USL_CD", 4}, {"OPER_ID", 2}}));
+  ExecCommitted({"DROP TABLE USLOPERATION", "DROP TABLE DSSMLR", "DROP TABLE CLINSTATGRPCOEFF", "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (1, 'A16.07')",
+                 "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_AGE_BEG, OPERUT_AGE_END) VALUES (1, 1, 0, NULL)",
+                 "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_AGE_BEG, OPERUT_AGE_END) VALUES (2, 1, 5, NULL)"});
+  ErrorCatcher errors;
+  Cat.SetAllChecked(false);
+  Cat.Grp(9)->Det(12)->Checked = true;
+  Cat.Grp(13)->Det(2)->Checked = true;
+  Cat.Grp(14)->Det(1)->Checked = true;
+  Cat.Grp(14)->Det(2)->Checked = true;
+  QStringList lines;
+  ASSERT_TRUE(Dm->ExecChecks(&Prm, &Cat, lines)) << Dm->LastErrMsg.toStdString();
+  ASSERT_EQ(errors.Messages.size(), 3) << errors.Messages.join("\n").toStdString();
+  EXPECT_TRUE(errors.Messages[0].contains("USLOPERATION")) << errors.Messages[0].toStdString();
+  EXPECT_TRUE(errors.Messages[1].contains("DSSMLR")) << errors.Messages[1].toStdString();
+  EXPECT_TRUE(errors.Messages[2].contains("CLINSTATGRPCOEFF")) << errors.Messages[2].toStdString();
+  EXPECT_EQ(lines, QStringList({"", "*** Ошибка 15.3 *** Пересечение возрастов УЕТ в справочнике 'Номенклатура "
+                                "медицинских услуг (V001)'", "", "Медицинская услуга: A16.07; Количество открытых "
+                                "периодов равно: 2"}));
+}
+
+TEST_F(DataCheckGroups, DoctorVisitChecks) {
+  // Doctors 70 and 71 of speciality V021 76 in staff sets 4 (70) and 5 (70, 71).
+  QStringList sql = {
+      "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021) VALUES (76, 76)",
+      "INSERT INTO DOCT (DOCT_ID, DOCT_CD) VALUES (70, '70')",
+      "INSERT INTO DOCT (DOCT_ID, DOCT_CD) VALUES (71, '71')",
+      "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (170, 70, 76)",
+      "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (171, 71, 76)",
+      "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (4, 'Гусев Г.')",
+      "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (5, 'Гусев Г.; Демин Д.')",
+      "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (4, 170, 1)",
+      "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (5, 170, 1)",
+      "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (5, 171, 0)",
+      "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_DT_BEG) VALUES (1, '1.3', '01.01.2020')",
+      "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_DT_BEG) VALUES (2, '1.0', '01.01.2020')",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CDE, USL_NAME, USL_CD_JOIN) VALUES (1, '1.1.3.039', 'A', 'Приём', 'J1')",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CDE, USL_NAME, USL_CD_JOIN) VALUES (2, '1.1.3.040', 'B', 'Пара', 'J2')",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CDE, USL_NAME, USL_CD_JOIN) VALUES (3, '1.2.3.013', 'C', 'Осмотр', 'J3')",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CDE, USL_NAME, USL_OPER_REQ) VALUES (4, '2.1', 'D', 'Опер', 1)",
+      "INSERT INTO USLCHAIN (USL_ID, USL_ID_CHN) VALUES (1, 2)",
+      "INSERT INTO USLVISGOAL (USL_ID, VISGL_ID) VALUES (3, 2)",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (1, 'A01')",
+      "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (1, 'ОМС')",
+  };
+  for (int p = 701; p <= 712; ++p) sql << Person(p, p == 710 ? "01.06.2007" : "15.03.1980", "Иванова");
+  sql << "UPDATE PERSHIST SET PRS_PATRONYMIC = NULL WHERE PRS_ID = 711";
+  const TCols vis = {{"VISGL_CD", 2}, {"PODR_ID", 31}, {"MDHLPFRM_ID", 1}, {"PRSCRD_NMB", "1"}};
+  auto v = [&vis](TCols more) {
+    TCols c = vis;
+    for (const auto& m : more) {
+      bool set = false;
+      for (auto& x : c)
+        if (QLatin1String(x.first) == QLatin1String(m.first)) x.second = m.second, set = true;
+      if (!set) c.push_back(m);
+    }
+    return c;
+  };
+  // 10.1: two visits of one day by speciality 76; one visit with two members of it.
+  sql << Visit(1, 701, "10.01.2024", 4, 1, {}, vis) << Visit(2, 701, "10.01.2024", 4, 1, {}, vis)
+      << Visit(3, 702, "10.01.2024", 5, 1, {}, vis);
+  // 10.2: no card number on the visit; a card of the visit's department with a number, or of another only.
+  sql << Visit(4, 703, "11.01.2024", 1, 1, {}, v({{"PRSCRD_NMB", Null}}))
+      << "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB) VALUES (703, 31, '55')"
+      << Visit(5, 704, "11.01.2024", 5, 1, {}, v({{"PRSCRD_NMB", Null}}))
+      << "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB) VALUES (704, 32, '56')";
+  // 10.3: no goal; 10.14: form of care 4.
+  sql << Visit(6, 705, "12.01.2024", 1, 1, {}, v({{"VISGL_CD", Null}, {"MDHLPFRM_ID", 4}}));
+  // 10.4/10.5: a chained service with its partner (no hit) and without it; 1.2.3.013 alone.
+  sql << Visit(7, 706, "12.01.2024", 1, 1, {}, vis, {{"USL_CD", 1}})
+      << DcRow("VISITUSL", {{"VISUSL_ID", 71}, {"VISMD_CD", 7}, {"USL_CD", 2}, {"TPP_CD", 1}, {"OSSIDACCTP_ID", 0}})
+      << Visit(8, 707, "13.01.2024", 1, 1, {}, vis, {{"USL_CD", 1}})
+      << Visit(9, 707, "14.01.2024", 1, 1, {}, vis, {{"USL_CD", 3}});
+  // 10.8: the goal not among the service's goals (visit 8 has none listed), by both doctors of set 5.
+  sql << Visit(10, 708, "15.01.2024", 5, 1, {}, v({{"VISGL_CD", 1}}), {{"USL_CD", 3}});
+  // 10.9: goal 1.3 with C50.1 (not), goal 1.0 with C50.1, D70 with C34.
+  sql << Visit(11, 709, "15.01.2024", 1, 1, {{1, "C501"}}, v({{"VISGL_CD", 1}}))
+      << Visit(12, 709, "16.01.2024", 1, 1, {{1, "C501"}}, vis) << Visit(13, 709, "17.01.2024", 1, 1, {{1, "D70"}, {2, "C34"}}, vis);
+  // 10.11: an adult with U071 without drugs; a 17-year-old; an adult with Z34.0 accompanying.
+  sql << Visit(14, 709, "18.01.2024", 1, 1, {{1, "U071"}}, vis) << Visit(15, 710, "18.01.2024", 1, 1, {{1, "U071"}}, vis)
+      << Visit(16, 712, "18.01.2024", 1, 1, {{1, "U071"}, {2, "Z340"}}, vis);
+  // 10.13: a service without its main medical service, one with a main one not linked to it.
+  sql << Visit(17, 711, "19.01.2024", 1, 1, {}, vis, {{"USL_CD", 4}})
+      << Visit(18, 711, "20.01.2024", 1, 1, {}, vis, {{"USL_CD", 4}, {"OPER_ID", 1}});
+  ExecCommitted(sql);
+  const char* fio = "ФИО: Иванова Анна Петровна";
+  auto l = [fio](const char* a, const char* b) { return QString::fromUtf8(a) + QString::fromUtf8(fio) + QString::fromUtf8(b); };
+  const TDcCase cases[] = {
+      {10, 1, "-1", "*** Предупреждение 10.1 *** (Несколько разовых посещений по одной специальности в один день)",
+       {l("Код: 701 ", " Дата: 10.01.2024 Спец: 76")}},
+      {10, 2, "-1", "*** Ошибка 10.2 *** (Не найден № амбулаторной карты или не указано подразделение оказания услуги)",
+       {l("Код: 704 ", " (Подразделение: 01 Терапия)")}},
+      {10, 2, "71,60", "*** Ошибка 10.2 *** (Не найден № амбулаторной карты или не указано подразделение оказания услуги)",
+       {l("Код: 704 ", " (Подразделение: 01 Терапия)")}},
+      {10, 2, "12,60", nullptr, {}},
+      {10, 4, "-1", "*** Предупреждение 10.4 *** (Введена неполная цепочка услуг)",
+       {l("Код: 707 ", ", Ж, 15.03.1980 Дата: 13.01.2024, Врач: 12, Усл: A, Приём")}},
+      {10, 5, "-1", "*** Предупреждение 10.5 *** (Отсутствие парной услуги для подушевого норматива)",
+       {l("Код: 707 ", ", Ж, 15.03.1980 Дата: 13.01.2024, Врач: 12, Усл: (J1) 1.1.3.039"),
+        l("Код: 707 ", ", Ж, 15.03.1980 Дата: 14.01.2024, Врач: 12, Усл: (J3) 1.2.3.013"),
+        // one line per member of the staff set
+        l("Код: 708 ", ", Ж, 15.03.1980 Дата: 15.01.2024, Врач: 70, Усл: (J3) 1.2.3.013"),
+        l("Код: 708 ", ", Ж, 15.03.1980 Дата: 15.01.2024, Врач: 71, Усл: (J3) 1.2.3.013")},
+       true},
+      {10, 8, "-1", "*** Ошибка 10.8 *** (Цель посещения не соответствует коду услуги)",
+       {l("Код: 708 ", ", Ж, 15.03.1980 Дата: 15.01.2024, Медперсонал: Гусев Г.; Демин Д."), ""}},
+      {10, 8, "70,71", "*** Ошибка 10.8 *** (Цель посещения не соответствует коду услуги)",
+       {l("Код: 708 ", ", Ж, 15.03.1980 Дата: 15.01.2024, Медперсонал: Гусев Г.; Демин Д."), ""}},
+      {10, 8, "12", nullptr, {}},
+      {10, 9, "-1", "*** Ошибка 10.9 *** (Цель посещения не соответствует диагнозу ЗНО)",
+       {l("Код: 709 ", "; Дата: 16.01.2024; МедПерс: Акулова А.; Цель посещ: 1.0"),
+        l("Код: 709 ", "; Дата: 17.01.2024; МедПерс: Акулова А.; Цель посещ: 1.0")}},
+      {10, 11, "-1",
+       "*** Ошибка 10.11 *** (Не указаны сведения о введенном лекарственном препарате или вес пациента)",
+       {l("Код: 709, ", ", Дата посещ: 18.01.2024")}},
+      {10, 13, "-1", "*** Ошибка 10.13 *** (Недопустимая медицинская услуга)",
+       {"Код: 711 ФИО: Иванова Анна ; Дата: 19.01.2024; МедПерс: Акулова А.; Услуга: 2.1; Не задан код основной "
+        "медицинской услуги!",
+        "Код: 711 ФИО: Иванова Анна ; Дата: 20.01.2024; МедПерс: Акулова А.; Услуга: 2.1; Недопустимая основная "
+        "медицинская услуга: A01 !"},
+       true},
+      {10, 14, "-1", "*** Ошибка 10.14 *** (Не указано значение поля \"Форма медпомощи\")",
+       {l("Код: 705 ", " (Дата: 12.01.2024)")}},
+  };
+  for (const TDcCase& c : cases) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
+  // 10.3 begins its lines with the payment kind, each followed by an empty line.
+  EXPECT_EQ(Run(10, 3), QStringList({"", "*** Предупреждение 10.3 *** (Не указана цель посещения)", "",
+                                     l("Вид оплаты: 1 ОМС; 1 Код: 705 ", ", Ж, 15.03.1980 Дата: 12.01.2024, Медперсонал: Акулова А."),
+                                     ""}))
+      << Run(10, 3).join("\n").toStdString();
+}
+
+TEST_F(DataCheckGroups, CompletedCaseChecks) {
+  QStringList sql;
+  for (int p = 801; p <= 806; ++p) sql << Person(p, "15.03.1980", "Иванова");
+  auto cs = [](int id, int prs, const QVariant& beg, const QVariant& end, const char* ds) {
+    return DcRow("PERSSLUCH", {{"PRSSL_ID", id}, {"PRS_CD", prs}, {"PRSSL_DT_BEG", beg}, {"PRSSL_DT_END", end},
+                               {"TPP_CD", 1}, {"OSSIDACCTP_ID", 0}, {"DSUN_CD", QString::fromLatin1(ds)},
+                               {"PRSSL_MOBILE", 0}, {"PRSSL_REHAB", 0}, {"PRSSL_RQST_CALC", 0}, {"PRSSL_SCHM_VALID", 0},
+                               {"PRSSL_USL_PAY", 0}});
+  };
+  auto in = [](int cs, bool closing) { return TCols{{"PRSSL_ID", cs}, {"PRSSL_CLOSED", closing ? 1 : 0}}; };
+  // Case 1 without a begin date, closed by a visit of a two-member staff set, ending after its last visit.
+  sql << cs(1, 801, Null, "15.01.2024", "J06") << Visit(1, 801, "10.01.2024", 2, 1, {{1, "J06"}}, {}, in(1, true))
+      << Visit(2, 801, "12.01.2024", 1, 1, {{1, "J06"}}, {}, in(1, false));
+  // Case 2 of one visit; case 3 of four visits, one of them by doctor 12.
+  sql << cs(2, 802, "05.01.2024", "05.01.2024", "I100") << Visit(3, 802, "05.01.2024", 1, 1, {}, {}, in(2, true))
+      << cs(3, 803, "02.01.2024", "04.01.2024", "K29") << Visit(4, 803, "02.01.2024", 1, 1, {}, {}, in(3, false))
+      << Visit(5, 803, "03.01.2024", 3, 1, {}, {}, in(3, false)) << Visit(6, 803, "04.01.2024", 3, 1, {}, {}, in(3, false))
+      << Visit(7, 803, "04.01.2024", 3, 1, {}, {}, in(3, true));
+  // Cases 4 and 5 of one patient overlapping.
+  sql << cs(4, 804, "01.01.2024", "10.01.2024", "J06") << cs(5, 804, "05.01.2024", "20.01.2024", "J06");
+  // Case 6 with a visit outside it of its payment kind and diagnosis, and one of another payment kind.
+  sql << cs(6, 805, "01.01.2024", "20.01.2024", "K30") << Visit(8, 805, "10.01.2024", 1, 1, {{1, "K30"}}, {}, {{"USL_CD", 7}})
+      << Visit(9, 805, "11.01.2024", 1, 2, {{1, "K30"}}, {}, {{"USL_CD", 7}});
+  // Case 7 open, with a visit in the period.
+  sql << cs(7, 806, "08.01.2024", Null, "J06") << Visit(10, 806, "10.01.2024", 1, 1, {{1, "J06"}}, {}, in(7, false));
+  // 8.12: two planned visits of one diagnosis outside cases (and one not planned);
+  // 8.13: J20 and J21 alike, outside cases.
+  const TCols planned = {{"MDHLPFRM_ID", 3}};
+  sql << "INSERT INTO USL (USL_CD) VALUES (7)" << "INSERT INTO DSSMLR (DSUN_CD, DSUN_CD_SMLR) VALUES ('J20', 'J209')"
+      << "INSERT INTO DSSMLR (DSUN_CD, DSUN_CD_SMLR) VALUES ('J21', 'J209')"
+      << Visit(11, 806, "15.01.2024", 1, 1, {{1, "M54"}}, planned, {{"USL_CD", 7}})
+      << Visit(12, 806, "16.01.2024", 3, 1, {{1, "M54"}}, planned, {{"USL_CD", 7}})
+      << Visit(13, 804, "25.01.2024", 1, 1, {{1, "M54"}}, {}, {{"USL_CD", 7}})
+      << Visit(14, 804, "26.01.2024", 1, 1, {{1, "M54"}}, planned, {{"USL_CD", 7}})
+      << Visit(15, 803, "17.01.2024", 1, 1, {{1, "J20"}}, {}, {{"USL_CD", 7}})
+      << Visit(16, 803, "18.01.2024", 3, 1, {{1, "J21"}}, {}, {{"USL_CD", 7}});
+  ExecCommitted(sql);
+  auto l = [](int prs, const char* rest) {
+    return QStringLiteral("Код: %1, ФИО: Иванова Анна Петровна%2").arg(prs).arg(QString::fromUtf8(rest));
+  };
+  const TDcCase cases[] = {
+      {8, 1, "-1", "*** Предупреждение 8.1 *** (Разовое посещение с видом оплаты в период ЗС)",
+       {l(805, ", Дата: 10.01.2024, Врач: 12, Спец: 2, ЗС: 6, Усл: 7")}},
+      {8, 1, "60", nullptr, {}},
+      // one line per member of the closing visit's staff set
+      {8, 2, "-1", "*** Ошибка 8.2 *** (Дата начала ЗС не соответствует минимальной дате посещения для ЗС)",
+       {l(801, ", ИдСлуч: 1"), l(801, ", ИдСлуч: 1")}},
+      {8, 3, "-1", "*** Ошибка 8.3 *** (Дата конца ЗС не соответствует максимальной дате посещения для ЗС)",
+       {l(801, ", ИдСлуч: 1"), l(801, ", ИдСлуч: 1")}},
+      {8, 3, "57", "*** Ошибка 8.3 *** (Дата конца ЗС не соответствует максимальной дате посещения для ЗС)",
+       {l(801, ", ИдСлуч: 1")}},
+      {8, 4, "-1", "*** Ошибка 8.4 *** (Неоднозначное количество признаков закрытия ЗС)", {l(801, ", ИдСлуч: 1, Кол: 2")}},
+      {8, 5, "-1", "*** Предупреждение 8.5 *** (Количество посещений врача в рамках одного ЗС равно 1)",
+       {l(802, ", ИдСлуч: 2, DS: I10.0, Врач: 12, ДатаРожд: 15.03.1980")}},
+      {8, 5, "12", "*** Предупреждение 8.5 *** (Количество посещений врача в рамках одного ЗС равно 1)",
+       // of the four visits of case 3 only one is doctor 12's
+       {l(802, ", ИдСлуч: 2, DS: I10.0, Врач: 12, ДатаРожд: 15.03.1980"),
+        l(803, ", ИдСлуч: 3, DS: K29, Врач: 60, ДатаРожд: 15.03.1980")}},
+      {8, 6, "-1", "*** Предупреждение 8.6 *** (Количество ЗС для одного пациента больше 1)", {l(804, ", Кол: 2")}},
+      {8, 7, "-1", "*** Предупреждение 8.7 *** (ЗС с наложением дат)", {l(804, ", ИдСлуч1: 4, ИдСлуч2: 5")}},
+      {8, 8, "-1",
+       "*** Предупреждение 8.8 *** (Врачебное посещение с видом оплаты ОМС и ЗС за период с одинаковым основным DS)",
+       {l(805, ", ИдСлуч: 6, Усл: , DS: K30, ДатаКон: 20.01.2024"), "                    Дата: 10.01.2024, Врач: 12, Спец: 2"},
+       true},
+      {8, 9, "-1", "*** Предупреждение 8.9 *** (Не закрыт ЗС при наличии посещений за период)",
+       {l(806, ", ИдСлуч: 7"), "     Дата: 10.01.2024, Мед перс: Акулова А., DS: J06"}, true},
+      {8, 11, "-1", "*** Предупреждение 8.11 *** (Количество посещений в ЗС больше 3)", {l(803, ", ИдСлуч: 3, КолПосещ: 4")}},
+      {8, 11, "12", nullptr, {}},
+      {8, 12, "-1", "*** Предупреждение 8.12 *** (Посещения с одинаковыми DS не входящие в ЗС (> 1 посещения))",
+       {l(806, ", DS: M54, КолПосещ: 2"), "     Дата: 15.01.2024, Мед перс: Акулова А., ВидОпл: 1",
+        "     Дата: 16.01.2024, Мед перс: Волков В., ВидОпл: 1"},
+       true},
+      {8, 12, "60", nullptr, {}},
+      {8, 13, "-1", "*** Предупреждение 8.13 *** (Посещения с подобными DS не входящие в ЗС (> 1 посещения)",
+       {l(803, ", DSПодобия: J20.9, КолПосещ: 2"), "     Дата: 17.01.2024, Мед перс: Акулова А., DS: J20",
+        "     Дата: 18.01.2024, Мед перс: Волков В., DS: J21", ""},
+       true},
+      // a visit outside cases within the case's dates; the visits are listed
+      // through the case's own services, which case 6 has none of
+      {8, 14, "-1", "*** Предупреждение 8.14 *** (Разовое посещение внутри периода ЗС)",
+       {l(805, ", ЗС: 6, 01.01.2024 - 20.01.2024, DS: K30"), ""}, true},
+      {8, 14, "60", nullptr, {}},
+      {8, 15, "-1", "*** Предупреждение 8.15 *** (Посещения группы разных специалистов (>= 2), не вошедшие в ЗС)",
+       {l(803, ", Кол: 2"), "     Дата: 17.01.2024, Мед перс: Акулова А., DS: J20",
+        "     Дата: 18.01.2024, Мед перс: Волков В., DS: J21", l(806, ", Кол: 2"),
+        "     Дата: 10.01.2024, Мед перс: Акулова А., DS: J06", "     Дата: 15.01.2024, Мед перс: Акулова А., DS: M54",
+        "     Дата: 16.01.2024, Мед перс: Волков В., DS: M54"}},
+      {8, 16, "-1", "*** Предупреждение 8.16 *** (Разовое посещение в отчетый период, где закрыт ЗС)",
+       {l(803, ", ЗС: 3, 02.01.2024 - 04.01.2024, Услуга: , DS: K29"),
+        "     Дата: 17.01.2024, Врач: 12, Спец: 2, DS: J20, Услуга: ",
+        "     Дата: 18.01.2024, Врач: 60, Спец: 45, DS: J21, Услуга: ", ""},
+       true},
+  };
+  for (const TDcCase& c : cases) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
+
+  // Cancel pressed during 8.15 ends the run after its first patient; the lines stay, no window is left.
+  Cat.SetAllChecked(false);
+  Cat.Grp(7)->Det(14)->Checked = true;
+  QStringList lines;
+  QTimer::singleShot(0, [this] {
+    if (Dm->Indic) Dm->Indic->btnCancel->click();
+  });
+  EXPECT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines));
+  EXPECT_EQ(Dm->LastErrMsg, "Проверка: 8.15 (Принудительная отмена процесса.)");
+  EXPECT_EQ(lines.size(), 6) << lines.join("\n").toStdString();
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TfrmIndic*>(w) && w->isVisible());
+}
