@@ -1,5 +1,6 @@
 // The dispatcher of the regulated reference books and the edition dates
 // of their files.
+#include "AppHandlers.h"
 #include "DMInitDB.h"
 
 #include "Exceptions.h"

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "AppHandlers.h"
 #include "AppType.h"
 #include "CheckListBox.h"
 #include "DMInitDB.h"
