@@ -61,15 +61,29 @@ int epmrtpItemTemplate(TDtMdObj* db, int itmId) {
 }
 
 // Rebinds an option part to the variant of the same name in the template
-// of the item (none: -1). Raises on a database error.
-void epmrtpRebindOption(TDtMdObj* db, int itmId, TEPMRTpOptVal* opt) {
-  if (opt->Id() == -1) return;
-  const int tpId = epmrtpItemTemplate(db, itmId);
-  const QVariant v = epmrtpValue(db,
-                                 QStringLiteral("SELECT FIRST 1 EPMRTPOV_ID FROM EPMRTPOPTVAL WHERE EPMRTP_ID = :EPMRTP_ID "
-                                                "AND UPPER(EPMRTPOV_NAME) = UPPER(:EPMRTPOV_NAME) ORDER BY EPMRTPOV_ID"),
-                                 {{"EPMRTP_ID", tpId}, {"EPMRTPOV_NAME", opt->Name()}});
-  opt->SetId(!v.isValid() || VarIsNull(v) ? -1 : v.toInt());
+// of the item (none: -1). A database error goes to `error`: False.
+bool epmrtpRebindOption(TDtMdObj* db, int itmId, TEPMRTpOptVal* opt, QString& error) {
+  if (opt->Id() == -1) return true;
+  try {
+    const int tpId = epmrtpItemTemplate(db, itmId);
+    const QVariant v = epmrtpValue(db,
+                                   QStringLiteral("SELECT FIRST 1 EPMRTPOV_ID FROM EPMRTPOPTVAL WHERE EPMRTP_ID = :EPMRTP_ID "
+                                                  "AND UPPER(EPMRTPOV_NAME) = UPPER(:EPMRTPOV_NAME) ORDER BY EPMRTPOV_ID"),
+                                   {{"EPMRTP_ID", tpId}, {"EPMRTPOV_NAME", opt->Name()}});
+    opt->SetId(!v.isValid() || VarIsNull(v) ? -1 : v.toInt());
+  } catch (const Exception& e) {
+    error = e.Message();
+    return false;
+  }
+  return true;
+}
+
+// The option part of a value or text row read with its variant's name.
+void epmrtpReadOption(TIBQuery* q, TEPMRTpOptVal* opt) {
+  const QVariant ov = q->FieldValue("EPMRTPOV_ID");
+  if (VarIsNull(ov)) return;
+  opt->SetId(ov.toInt());
+  opt->SetName(VarToStr(q->FieldValue("EPMRTPOV_NAME")));
 }
 
 // The re-keyed post of a list of tree rows (parent key read and written
@@ -436,11 +450,7 @@ bool TEPMRTpItmVal::Load() {
     FNRecJoin = VarToStr(q->FieldValue("EPMRTPIV_N_REC_JOIN"));
     FDeflt = q->FieldValue("EPMRTPIV_DEFLT").toInt() == 1;
     FName = VarToStr(q->FieldValue("EPMRTPIV_NAME"));
-    const QVariant ov = q->FieldValue("EPMRTPOV_ID");
-    if (!VarIsNull(ov)) {
-      FOptVal->SetId(ov.toInt());
-      FOptVal->SetName(VarToStr(q->FieldValue("EPMRTPOV_NAME")));
-    }
+    epmrtpReadOption(q, FOptVal);
   }
   q->Close();
   return true;
@@ -448,13 +458,7 @@ bool TEPMRTpItmVal::Load() {
 
 bool TEPMRTpItmVal::Post(TStringList* log) {
   FLastError.clear();
-  if (!CheckDtMdObj()) return false;
-  try {
-    epmrtpRebindOption(FDtMdObj, FOwnerId, FOptVal);
-  } catch (const Exception& e) {
-    FLastError = e.Message();
-    return false;
-  }
+  if (!CheckDtMdObj() || !epmrtpRebindOption(FDtMdObj, FOwnerId, FOptVal, FLastError)) return false;
   return TObjModel::Post(log);
 }
 
@@ -587,11 +591,7 @@ bool TEPMRTpItmValTxt::Load() {
   if (!q->IsEmpty()) {
     FOwnerId = q->FieldValue("EPMRTPITM_ID").toInt();
     FTxt = VarToStr(q->FieldValue("EPMRTPIVT_TXT"));
-    const QVariant ov = q->FieldValue("EPMRTPOV_ID");
-    if (!VarIsNull(ov)) {
-      FOptVal->SetId(ov.toInt());
-      FOptVal->SetName(VarToStr(q->FieldValue("EPMRTPOV_NAME")));
-    }
+    epmrtpReadOption(q, FOptVal);
   }
   q->Close();
   return true;
@@ -599,13 +599,7 @@ bool TEPMRTpItmValTxt::Load() {
 
 bool TEPMRTpItmValTxt::Post(TStringList* log) {
   FLastError.clear();
-  if (!CheckDtMdObj()) return false;
-  try {
-    epmrtpRebindOption(FDtMdObj, FOwnerId, FOptVal);
-  } catch (const Exception& e) {
-    FLastError = e.Message();
-    return false;
-  }
+  if (!CheckDtMdObj() || !epmrtpRebindOption(FDtMdObj, FOwnerId, FOptVal, FLastError)) return false;
   // A row written anew always takes a fresh key; one found by its natural
   // key keeps its own for the edit pass (which has no statement and fails).
   const int keep = FId;
