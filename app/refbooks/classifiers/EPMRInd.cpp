@@ -48,20 +48,7 @@ TfrmEPMRInd::TfrmEPMRInd(QWidget* owner) : TfrmRefPattern(owner) {
   GridEh->Column(QStringLiteral("C_EPMRINDTP_NAME")).Width = ScaleValue(110);
   const auto action = [this](const QString& caption, const QString& hint, const QKeySequence& key,
                              void (TfrmEPMRInd::*handler)()) {
-    auto* a = new QAction(caption, this);
-    a->setToolTip(hint);
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(a);
-    connect(a, &QAction::triggered, this, [this, handler] {
-      try {
-        (this->*handler)();
-      } catch (const std::exception& e) {
-        AppHandleException(this, e);
-      }
-      UpdateOwnActions();
-    });
-    return a;
+    return GuardedAction(caption, hint, key, [this, handler] { (this->*handler)(); }, [this] { UpdateOwnActions(); });
   };
   actEPMRIndIns = action(QStringLiteral("Добавить"), QStringLiteral("Добавить новую запись"), QKeySequence(Qt::Key_Insert),
                          &TfrmEPMRInd::actEPMRIndInsExecute);

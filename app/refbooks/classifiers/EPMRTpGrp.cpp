@@ -31,20 +31,7 @@ TfrmEPMRTpGrp::TfrmEPMRTpGrp(QWidget* owner) : TfrmRefPattern(owner) {
   GridEh->Column(QStringLiteral("EPMRTPGRP_NAME")).Width = ScaleValue(340);
   const auto action = [this](const QString& caption, const QString& hint, const QKeySequence& key,
                              void (TfrmEPMRTpGrp::*handler)()) {
-    auto* a = new QAction(caption, this);
-    a->setToolTip(hint);
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(a);
-    connect(a, &QAction::triggered, this, [this, handler] {
-      try {
-        (this->*handler)();
-      } catch (const std::exception& e) {
-        AppHandleException(this, e);
-      }
-      UpdateOwnActions();
-    });
-    return a;
+    return GuardedAction(caption, hint, key, [this, handler] { (this->*handler)(); }, [this] { UpdateOwnActions(); });
   };
   actEPMRTpGrpIns = action(QStringLiteral("Добавить"), QStringLiteral("Добавить новую запись"),
                            QKeySequence(Qt::Key_Insert), &TfrmEPMRTpGrp::actEPMRTpGrpInsExecute);

@@ -621,6 +621,24 @@ void TfrmRefPattern::resizeEvent(QResizeEvent* event) {
   if (Grid) GridColWidthsScale(Grid, ColWidths, GridWidth);
 }
 
+QAction* TfrmRefPattern::GuardedAction(const QString& caption, const QString& hint, const QKeySequence& key,
+                                       const std::function<void()>& run, const std::function<void()>& after) {
+  auto* a = new QAction(caption, this);
+  a->setToolTip(hint);
+  a->setShortcut(key);
+  a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(a);
+  connect(a, &QAction::triggered, this, [this, run, after] {
+    try {
+      run();
+    } catch (const std::exception& e) {
+      AppHandleException(this, e);
+    }
+    if (after) after();
+  });
+  return a;
+}
+
 QGroupBox* TfrmRefPattern::NavGridBox(QWidget* parent, const QString& title, TDBGridEh*& grid, const QString& name,
                                       const std::function<void(int)>& onButton) {
   auto* b = new QGroupBox(title, parent);

@@ -169,6 +169,10 @@ protected:
   // navigator button.
   QGroupBox* NavGridBox(QWidget* parent, const QString& title, TDBGridEh*& grid, const QString& name,
                         const std::function<void(int)>& onButton);
+  // A window action (hint, key for this window and its children): run is
+  // guarded (an exception is shown), then after runs in every case.
+  QAction* GuardedAction(const QString& caption, const QString& hint, const QKeySequence& key,
+                         const std::function<void()>& run, const std::function<void()>& after);
   void showEvent(QShowEvent* event) override;  // FormShow
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
