@@ -105,6 +105,8 @@ protected:
     bool ran = false;
     OnModal<T>([&](T* w) {
       ran = true;
+      // Every part dialog is pictured as it opens (its class name without the T).
+      SaveScreenshot(*w, QString::fromLatin1(w->metaObject()->className()).mid(1));
       act(w);
       if (w->isVisible()) w->reject();
     });
