@@ -6,7 +6,7 @@
 #include "DMEPMRTpItmEdt.h"
 #include "DMEPMRTpItmVal.h"
 #include "PlugInPrm.h"
-#include "DbFixture.h"
+#include "EPMRTpFixture.h"
 #include "ErrorCatcher.h"
 #include "IBQuery.h"
 #include "MsgRecorder.h"
@@ -15,51 +15,19 @@
 #include "VarUtils.h"
 
 namespace {
-class DMEPMRTpEdtTest : public DbTest {
+class DMEPMRTpEdtTest : public EPMRTpFixture {
 protected:
-  // Template 1 "Осмотр" with variants "А" (100) and "Б" (101), items 500
-  // (root, 1) with 501 (1) and 502 (2) below it, 503 under 501, and roots
-  // 510, 511, 512 numbered 2, 5, 9; a value of 501 of variant А; fixed
-  // fields 1, 2; speciality 7.
+  // The common template, and a value of 501 of variant А.
   void SetUp() override {
-    DbTest::SetUp();
-    ExecCommitted({
-        "INSERT INTO EPMRTPGRP (EPMRTPGRP_ID, EPMRTPGRP_CD, EPMRTPGRP_NAME) VALUES (3, 1, 'Терапия')",
-        "INSERT INTO EPMRTP (EPMRTP_ID, EPMRTP_NAME, EPMRTPGRP_ID, EPMRTP_DT_BEG, EPMRTP_PROF_EXAM) VALUES (1, 'Осмотр', 3, "
-        "'01.02.2024', 0)",
-        "INSERT INTO EPMRTPOPTVAL (EPMRTPOV_ID, EPMRTP_ID, EPMRTPOV_NAME) VALUES (100, 1, 'А')",
-        "INSERT INTO EPMRTPOPTVAL (EPMRTPOV_ID, EPMRTP_ID, EPMRTPOV_NAME) VALUES (101, 1, 'Б')",
-        "INSERT INTO EPMRTPITM (EPMRTPITM_ID, EPMRTP_ID, EPMRTPITM_LEV, EPMRTPITM_N_REC, EPMRTPITM_NAME) VALUES (500, 1, 0, 1, 'Жалобы')",
-        "INSERT INTO EPMRTPITM (EPMRTPITM_ID, EPMRTP_ID, EPMRTPITM_ID_PAR, EPMRTPITM_LEV, EPMRTPITM_N_REC, EPMRTPITM_NAME) "
-        "VALUES (501, 1, 500, 1, 1, 'Боль')",
-        "INSERT INTO EPMRTPITM (EPMRTPITM_ID, EPMRTP_ID, EPMRTPITM_ID_PAR, EPMRTPITM_LEV, EPMRTPITM_N_REC, EPMRTPITM_NAME) "
-        "VALUES (502, 1, 500, 1, 2, 'Кашель')",
-        "INSERT INTO EPMRTPITM (EPMRTPITM_ID, EPMRTP_ID, EPMRTPITM_ID_PAR, EPMRTPITM_LEV, EPMRTPITM_N_REC, EPMRTPITM_NAME) "
-        "VALUES (503, 1, 501, 2, 1, 'Где')",
-        "INSERT INTO EPMRTPITM (EPMRTPITM_ID, EPMRTP_ID, EPMRTPITM_LEV, EPMRTPITM_N_REC, EPMRTPITM_NAME) VALUES (510, 1, 0, 2, 'Б2')",
-        "INSERT INTO EPMRTPITM (EPMRTPITM_ID, EPMRTP_ID, EPMRTPITM_LEV, EPMRTPITM_N_REC, EPMRTPITM_NAME) VALUES (511, 1, 0, 5, 'Б5')",
-        "INSERT INTO EPMRTPITM (EPMRTPITM_ID, EPMRTP_ID, EPMRTPITM_LEV, EPMRTPITM_N_REC, EPMRTPITM_NAME) VALUES (512, 1, 0, 9, 'Б9')",
-        "EXECUTE PROCEDURE UPD_EPMRTPITM_DESCR(500)",
-        "EXECUTE PROCEDURE UPD_EPMRTPITM_DESCR(510)",
-        "EXECUTE PROCEDURE UPD_EPMRTPITM_DESCR(511)",
-        "EXECUTE PROCEDURE UPD_EPMRTPITM_DESCR(512)",
-        "INSERT INTO EPMRTPITMVAL (EPMRTPIV_ID, EPMRTPITM_ID, EPMRTPIV_N_REC, EPMRTPIV_NAME, EPMRTPOV_ID) VALUES (700, 501, 1, 'Да', 100)",
-        "INSERT INTO EPMRTPFIXFIELD (EPMRTP_ID, EPMRTPFXFLD_ID) VALUES (1, 1)",
-        "INSERT INTO EPMRTPFIXFIELD (EPMRTP_ID, EPMRTPFXFLD_ID) VALUES (1, 2)",
-        "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME) VALUES (7, 27, 'Терапия')",
-        "INSERT INTO MEDSPECEPMRTP (MDSPC_ID, EPMRTP_ID) VALUES (7, 1)",
-        "SET GENERATOR GEN_EPMRTP_ID TO 10",
-        "SET GENERATOR GEN_EPMRTPITM_ID TO 1000",
-        "SET GENERATOR GEN_EPMRTPIV_ID TO 1000",
-        "SET GENERATOR GEN_EPMRTPOV_ID TO 1000",
-    });
+    EPMRTpFixture::SetUp();
+    ExecCommitted({"INSERT INTO EPMRTPITMVAL (EPMRTPIV_ID, EPMRTPITM_ID, EPMRTPIV_N_REC, EPMRTPIV_NAME, EPMRTPOV_ID) VALUES "
+                   "(700, 501, 1, 'Да', 100)"});
     Dm = std::make_unique<TDtMdEPMRTpEdt>(nullptr, DtMdObj(), &Cat);
   }
   void TearDown() override {
     Dm.reset();
-    DbTest::TearDown();
+    EPMRTpFixture::TearDown();
   }
-  QStringList Rows(const QString& sql) const { return SqlRows(Db(), sql); }
   std::vector<bool> Checked(std::initializer_list<int> nums) const {
     std::vector<bool> out;
     for (int i = 0; i < Cat.Count(); ++i) out.push_back(std::find(nums.begin(), nums.end(), Cat.GetItem(i)->Id()) != nums.end());
@@ -67,9 +35,6 @@ protected:
   }
   TEPMRTpFixFieldLst Cat{true};
   std::unique_ptr<TDtMdEPMRTpEdt> Dm;
-  MsgRecorder Boxes;
-  ErrorCatcher Errors;
-  std::string Said() const { return (Boxes.Texts() + Errors.Messages).join('|').toStdString(); }
 };
 }  // namespace
 
