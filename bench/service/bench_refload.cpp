@@ -13,7 +13,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "RefRowReader.h"
-#include "RefRowSpecs.h"
+#include "RefBookFields.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,7 +7,7 @@
 
 #include "Exceptions.h"
 #include "RefRowReader.h"
-#include "RefRowSpecs.h"
+#include "RefBookFields.h"
 #include "XMLDocument.h"
 
 namespace {

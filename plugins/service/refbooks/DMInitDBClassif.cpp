@@ -8,7 +8,7 @@
 #include "Exceptions.h"
 #include "RefLoadFrame.h"
 #include "RefRowReader.h"
-#include "RefRowSpecs.h"
+#include "RefBookFields.h"
 #include "VarUtils.h"
 
 namespace {

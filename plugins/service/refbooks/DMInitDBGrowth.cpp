@@ -5,7 +5,7 @@
 #include "Exceptions.h"
 #include "RefLoadFrame.h"
 #include "RefRowReader.h"
-#include "RefRowSpecs.h"
+#include "RefBookFields.h"
 
 
 bool TDtMdInitDB::LoadGrowth(const QString& fileName, const QString& sex, int table) {
