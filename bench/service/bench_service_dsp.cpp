@@ -33,34 +33,29 @@ namespace {
 // the others of ages no examination is due at; every sixth one with a
 // first-stage case in 2023 and every twelfth with a preventive case.
 void FillDatabase(TIBDatabase& db, int patients) {
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(&db);
-  TIBSQL s;
-  s.SetTransaction(&tr);
-  tr.StartTransaction();
-  s.SetParamCheck(false);
-  BenchExec(s, QStringLiteral("INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_OMS', '1')"));
-  BenchExec(s, QStringLiteral("INSERT INTO INSCOMP (INSC_CD, INSC_CDE) VALUES (1, '46001')"));
-  BenchExec(s, QStringLiteral("INSERT INTO USL (USL_CD, USL_CD_EXT) VALUES (142, '1.1.3.142')"));
-  BenchExec(s, QStringLiteral("INSERT INTO USL (USL_CD, USL_CD_EXT) VALUES (153, '1.1.3.153')"));
-  BenchExec(s, QStringLiteral(
-                   "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                   "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_SNILS, PRS_SRVCE_DT_BEG) VALUES (:I, "
-                   "IIF(MOD(:I, 3) = 0, DATEADD(MOD(:I, 300) DAY TO DATE '1984-01-02'), "
-                   "DATEADD(MOD(:I, 300) DAY TO DATE '2008-01-02')), LPAD(:I, 11, '0'), '2020-01-01'); "
-                   "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) "
-                   "VALUES (:I, 'Фамилия' || :I, 'Имя', 'Отчество', IIF(MOD(:I, 2) = 0, 'М', 'Ж'), '2000-01-01'); "
-                   "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PLCYTP_ID, PRSINS_POLICY_NMB, "
-                   "PRSINS_DT_BEG) VALUES (:I, :I, 1, 1, 3, LPAD(:I, 16, '0'), '2020-01-01'); "
-                   "IF (MOD(:I, 6) = 0) THEN INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, LPU_ID, PRSSL_DT_BEG, "
-                   "PRSSL_DT_END, OSSIDACCTP_ID, RSLTSLDSP_ID) VALUES (:I, :I, 142, 5, '2023-02-01', '2023-02-01', 0, "
-                   "1); "
-                   "IF (MOD(:I, 12) = 1) THEN INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, LPU_ID, PRSSL_DT_BEG, "
-                   "PRSSL_DT_END, OSSIDACCTP_ID, RSLTSLDSP_ID) VALUES (:I + %1, :I, 153, 5, '2021-02-01', "
-                   "'2021-02-01', 0, 1); "
-                   "I = I + 1; END END")
-                   .arg(patients));
-  tr.Commit();
+  BenchFill(db, {
+      QStringLiteral("INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_OMS', '1')"),
+      QStringLiteral("INSERT INTO INSCOMP (INSC_CD, INSC_CDE) VALUES (1, '46001')"),
+      QStringLiteral("INSERT INTO USL (USL_CD, USL_CD_EXT) VALUES (142, '1.1.3.142')"),
+      QStringLiteral("INSERT INTO USL (USL_CD, USL_CD_EXT) VALUES (153, '1.1.3.153')"),
+      QStringLiteral(
+          "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+          "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_SNILS, PRS_SRVCE_DT_BEG) VALUES (:I, "
+          "IIF(MOD(:I, 3) = 0, DATEADD(MOD(:I, 300) DAY TO DATE '1984-01-02'), "
+          "DATEADD(MOD(:I, 300) DAY TO DATE '2008-01-02')), LPAD(:I, 11, '0'), '2020-01-01'); "
+          "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) "
+          "VALUES (:I, 'Фамилия' || :I, 'Имя', 'Отчество', IIF(MOD(:I, 2) = 0, 'М', 'Ж'), '2000-01-01'); "
+          "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PLCYTP_ID, PRSINS_POLICY_NMB, "
+          "PRSINS_DT_BEG) VALUES (:I, :I, 1, 1, 3, LPAD(:I, 16, '0'), '2020-01-01'); "
+          "IF (MOD(:I, 6) = 0) THEN INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, LPU_ID, PRSSL_DT_BEG, "
+          "PRSSL_DT_END, OSSIDACCTP_ID, RSLTSLDSP_ID) VALUES (:I, :I, 142, 5, '2023-02-01', '2023-02-01', 0, "
+          "1); "
+          "IF (MOD(:I, 12) = 1) THEN INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, LPU_ID, PRSSL_DT_BEG, "
+          "PRSSL_DT_END, OSSIDACCTP_ID, RSLTSLDSP_ID) VALUES (:I + %1, :I, 153, 5, '2021-02-01', "
+          "'2021-02-01', 0, 1); "
+          "I = I + 1; END END")
+          .arg(patients),
+  });
 }
 
 // The floor: the selection of the export read to the end and the policy

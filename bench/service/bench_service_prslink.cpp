@@ -24,37 +24,32 @@
 namespace {
 
 void FillDatabase(TIBDatabase& db, int patients) {
-  TIBTransaction tr;
-  tr.SetDefaultDatabase(&db);
-  TIBSQL s;
-  s.SetTransaction(&tr);
-  tr.StartTransaction();
-  s.SetParamCheck(false);
-  BenchExec(s, QStringLiteral("INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (5, '000005', 'ЛПУ', 1)"));
-  BenchExec(s, QStringLiteral("INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_OMS', '1')"));
-  BenchExec(s, QStringLiteral("INSERT INTO INSCOMP (INSC_CD, RGN_CD, INSC_CDE) VALUES (1, '46', '46001')"));
-  BenchExec(s, QStringLiteral("INSERT INTO MEDSPEC (MDSPC_ID, MDEDCTNTP_ID) VALUES (7, 2)"));
-  BenchExec(s, QStringLiteral("INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_PASP) VALUES (31, 5, 'P31')"));
-  BenchExec(s, QStringLiteral(
-                   "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 100) DO BEGIN "
-                   "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SNILS) VALUES (:I, :I, '123-456-789 ' || LPAD(:I, 2, '0')); "
-                   "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (:I, :I, 7); "
-                   "INSERT INTO UCH (UCH_CD, DOCT_ID, PODR_ID, UCH_NMB, UCH_DT_DOCT) VALUES (:I, :I, 31, :I, '2020-01-01'); "
-                   "I = I + 1; END END"));
-  BenchExec(s, QStringLiteral(
-                   "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                   "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_SNILS, PRS_SRVCE_DT_BEG, DCMPRS_ID, PRS_PASP_SER, "
-                   "PRS_PASP_NMB, PRS_PASP_DT) VALUES (:I, '1970-01-01', LPAD(:I, 11, '0'), "
-                   "DATEADD(MOD(:I, 50) DAY TO DATE '2024-02-01'), 14, '3801', LPAD(:I, 6, '0'), '2010-01-01'); "
-                   "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) "
-                   "VALUES (:I, 'Фамилия' || :I, 'Имя', 'Отчество', 'М', '2000-01-01'); "
-                   "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PLCYTP_ID, PRSINS_POLICY_NMB, "
-                   "PRSINS_DT_BEG) VALUES (:I, :I, 1, 1, 3, LPAD(:I, 16, '0'), '2020-01-01'); "
-                   "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (:I, :I, MOD(:I, 100) + 1, "
-                   "'2021-01-01'); "
-                   "I = I + 1; END END")
-                   .arg(patients));
-  tr.Commit();
+  BenchFill(db, {
+      QStringLiteral("INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (5, '000005', 'ЛПУ', 1)"),
+      QStringLiteral("INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_OMS', '1')"),
+      QStringLiteral("INSERT INTO INSCOMP (INSC_CD, RGN_CD, INSC_CDE) VALUES (1, '46', '46001')"),
+      QStringLiteral("INSERT INTO MEDSPEC (MDSPC_ID, MDEDCTNTP_ID) VALUES (7, 2)"),
+      QStringLiteral("INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_PASP) VALUES (31, 5, 'P31')"),
+      QStringLiteral(
+          "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 100) DO BEGIN "
+          "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SNILS) VALUES (:I, :I, '123-456-789 ' || LPAD(:I, 2, '0')); "
+          "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (:I, :I, 7); "
+          "INSERT INTO UCH (UCH_CD, DOCT_ID, PODR_ID, UCH_NMB, UCH_DT_DOCT) VALUES (:I, :I, 31, :I, '2020-01-01'); "
+          "I = I + 1; END END"),
+      QStringLiteral(
+          "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+          "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_SNILS, PRS_SRVCE_DT_BEG, DCMPRS_ID, PRS_PASP_SER, "
+          "PRS_PASP_NMB, PRS_PASP_DT) VALUES (:I, '1970-01-01', LPAD(:I, 11, '0'), "
+          "DATEADD(MOD(:I, 50) DAY TO DATE '2024-02-01'), 14, '3801', LPAD(:I, 6, '0'), '2010-01-01'); "
+          "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) "
+          "VALUES (:I, 'Фамилия' || :I, 'Имя', 'Отчество', 'М', '2000-01-01'); "
+          "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PLCYTP_ID, PRSINS_POLICY_NMB, "
+          "PRSINS_DT_BEG) VALUES (:I, :I, 1, 1, 3, LPAD(:I, 16, '0'), '2020-01-01'); "
+          "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (:I, :I, MOD(:I, 100) + 1, "
+          "'2021-01-01'); "
+          "I = I + 1; END END")
+          .arg(patients),
+  });
 }
 
 }  // namespace

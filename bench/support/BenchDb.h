@@ -6,12 +6,14 @@
 #include "FbRoot.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
+#include "IBTransaction.h"
 
 #include <QString>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 // False (with a message) when no reference script is found.
 inline bool OpenBenchDatabase(int argc, char** argv, const QTemporaryDir& dir, TIBDatabase& db) {
@@ -49,4 +51,16 @@ inline void BenchExec(TIBSQL& q, const QString& sql) {
   q.SetSQL(sql);
   q.ExecQuery();
   q.Close();
+}
+
+// A benchmark's fill: the statements in order in one committed transaction.
+inline void BenchFill(TIBDatabase& db, std::initializer_list<QString> statements) {
+  TIBTransaction tr;
+  tr.SetDefaultDatabase(&db);
+  TIBSQL s;
+  s.SetTransaction(&tr);
+  tr.StartTransaction();
+  s.SetParamCheck(false);
+  for (const QString& sql : statements) BenchExec(s, sql);
+  tr.Commit();
 }
