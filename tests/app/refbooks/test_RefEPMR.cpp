@@ -245,6 +245,7 @@ TEST_F(RefEPMRTest, TemplateGroups) {
     bool stayed = false;
     QString code;
     OnModal<TfrmEPMRTpGrpEdt>([&](TfrmEPMRTpGrpEdt* d) {
+      SaveScreenshot(*d, "frmEPMRTpGrpEdt");
       d->edCode->clear();
       if (!c.Typed.isEmpty()) {
         for (QChar ch : c.Typed) TypeKey(d->edCode, ch.unicode() < 128 ? int(ch.toUpper().unicode()) : int(Qt::Key_unknown), ch);

@@ -202,6 +202,7 @@ TEST_F(EPMRTpEdtTest, TheItemTabAddsMovesOrdersAndDeletes) {
   ASSERT_TRUE(W->Dm()->mtEhEPMRTpItm->Locate("EPMRTPITM_ID", 510));
   bool upFirst = true, downLast = true;
   OnModal<TfrmPrmSortItmLst>([&](TfrmPrmSortItmLst* d) {
+    SaveScreenshot(*d, "frmPrmSortItmLst");
     EXPECT_EQ(d->lbItems->count(), 4);
     d->lbItems->setCurrentRow(0);
     upFirst = d->btnUp->isEnabled();
@@ -274,6 +275,7 @@ TEST_F(EPMRTpEdtTest, TheSpecialityAndVariantTabsUseTheirDialogs) {
   // A blank name is refused and the dialog stays; a name is written.
   bool stayed = false;
   OnModal<TfrmEPMRTpOptValEdt>([&](TfrmEPMRTpOptValEdt* d) {
+    SaveScreenshot(*d, "frmEPMRTpOptValEdt");
     EXPECT_EQ(d->lblState->text(), "Новая запись");
     d->edName->setText("   ");
     d->btnOk->click();
@@ -296,6 +298,7 @@ TEST_F(EPMRTpEdtTest, TheSpecialityAndVariantTabsUseTheirDialogs) {
   QString name;
   OnModal<TfrmEPMRTpMdSpcEdt>([&](TfrmEPMRTpMdSpcEdt* d) {
     EXPECT_EQ(d->edCd->text(), "27");
+    SaveScreenshot(*d, "frmEPMRTpMdSpcEdt");
     d->edCd->setText("31");
     d->btnOk->setFocus();
     name = d->lblName->text();

@@ -99,6 +99,7 @@ TEST_F(EPMRTpItmValTest, ValuesAreAddedAfterTheirSiblingsAndOrdered) {
     shownVals = w->Dm()->mtEhEPMRTpItmVal->RecordCount();
     // A blank value is refused; then a new top value of no variant.
     OnModal<TfrmEPMRTpItmValEdt>([&](TfrmEPMRTpItmValEdt* d) {
+      SaveScreenshot(*d, "frmEPMRTpItmValEdt");
       EXPECT_EQ(d->windowTitle(), "Допустимое значение показателя: ");
       d->btnOk->click();
       stayed = d->isVisible();

@@ -7,6 +7,7 @@
 #include "DMServiceDLL.h"
 #include "IndicExt.h"
 #include "MsgRecorder.h"
+#include "Screenshot.h"
 #include "SubstTest.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
@@ -441,6 +442,7 @@ TEST_F(ServiceDsp, RunnerCancel) {
       w->OnStepIt = [&, w](int pos) {
         steps = pos;
         if (pos != c.At) return;
+        SaveScreenshot(*w, "frmIndicExt");
         for (int i = 0; i < c.Clicks; ++i) {
           if (c.Queued) QMetaObject::invokeMethod(w->btnCancel, [w] { w->btnCancel->click(); }, Qt::QueuedConnection);
           else w->btnCancel->click();
