@@ -199,18 +199,18 @@ BEGIN
 END^
 SET TERM ; ^
 
+/* The implanted device kinds of the federal book, keyed by the book's own
+   identifier with its parent as written; IMPL_CD is the registry code. */
 CREATE TABLE IMPLANT (
-    IMPL_CD                      INTEGER NOT NULL,
+    IMPL_ID                      INTEGER NOT NULL,
+    IMPL_CD                      INTEGER,
+    IMPL_ID_PAR                  INTEGER,
     IMPL_NAME                    VARCHAR(240),
-    CONSTRAINT PK_IMPLANT PRIMARY KEY (IMPL_CD)
+    IMPL_ORDER                   INTEGER,
+    IMPL_DT_BEG                  DATE,
+    CONSTRAINT PK_IMPLANT PRIMARY KEY (IMPL_ID)
 );
-CREATE GENERATOR GEN_IMPL_CD;
-SET TERM ^ ;
-CREATE TRIGGER IMPLANT_BI FOR IMPLANT ACTIVE BEFORE INSERT POSITION 0 AS
-BEGIN
-  IF (NEW.IMPL_CD IS NULL) THEN NEW.IMPL_CD = GEN_ID(GEN_IMPL_CD, 1);
-END^
-SET TERM ; ^
+CREATE INDEX IMPLANT_IND1 ON IMPLANT (IMPL_CD);
 
 CREATE TABLE INSCOMP (
     INSC_CD                      INTEGER NOT NULL,

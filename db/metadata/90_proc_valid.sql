@@ -1,7 +1,6 @@
 /* Routines and columns read by the record validation. */
 
-/* The device kind key of an implant and the oncology consilium purposes (N019). */
-ALTER TABLE IMPLANT ADD IMPL_ID INTEGER;
+/* The oncology consilium purposes (N019). */
 
 CREATE TABLE ONCCONSIL (
     ONCCNSL_ID                   INTEGER NOT NULL,

@@ -1,6 +1,8 @@
 // The row reader of the regulated reference books over any bytes: every
 // loader's row element and fields read from the document element (packet
-// "zap", book "entries", "REC" attributes, "SPCOCCUR_REC"), or a clear error.
+// "zap" with V016's result list, "insCompany" with its "insInclude" periods,
+// book "entries", "REC" attributes, "SPCOCCUR_REC", the attributes of every
+// child of MEDSPECOPER), or a clear error.
 #include <cstddef>
 #include <cstdint>
 #include <libxml/xmlerror.h>
@@ -33,10 +35,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RefBookFuzzRead(root, "zap", false, cRefFldsV025);
     RefBookFuzzRead(root, "SPCOCCUR_REC", true, cRefFldsT002);
     for (int t = 0; t < 5; ++t) RefBookFuzzRead(root, "REC", true, RefGrowthFlds(t));
-    // The book form: the rows under "entries".
-    for (TXmlNode* c = XmlFirstChild(root); c; c = XmlNextSibling(c))
-      if (XmlNodeName(c) == QLatin1String("entries"))
+    RefBookFuzzRead(root, "zap", true, cRefFldsV019);
+    RefBookFuzzRead(root, "REC", true, cRefFldsV021);
+    RefBookFuzzRead(root, nullptr, true, cRefFldsMedSpecOper);
+    int n = 0;
+    for (TXmlNode* c = XmlFirstChild(root); c; c = XmlNextSibling(c)) {
+      ++n;
+      try {
+        if (XmlNodeName(c) == QLatin1String("zap")) {
+          RefReadRow(c, false, cRefFldsV016, QStringLiteral("fuzz.xml"), n);
+          RefReadIntList(c, "DTRULE", "RULE", QStringLiteral("fuzz.xml"), n);
+        } else if (XmlNodeName(c) == QLatin1String("insCompany")) {
+          RefReadRow(c, false, cRefFldsF002, QStringLiteral("fuzz.xml"), n);
+          RefBookFuzzRead(c, "insInclude", false, cRefFldsF002Incl);
+        }
+      } catch (const Exception&) {
+      }
+      // The book form: the rows under "entries".
+      if (XmlNodeName(c) == QLatin1String("entries")) {
         RefBookFuzzRead(c, "entry", false, {{"ID", TRefFldKind::Int}, {"NAME_RUS", TRefFldKind::Text, 64}});
+        RefBookFuzzRead(c, "entry", false, cRefFldsM003);
+        RefBookFuzzRead(c, "entry", false, cRefFldsIMPL);
+      }
+    }
   } catch (const Exception&) {
   }
   return 0;

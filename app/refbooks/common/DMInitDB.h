@@ -11,17 +11,21 @@
 // access and without a document type (so without entities).
 #include <QDate>
 #include <QDateTime>
+#include <functional>
 #include <utility>
 #include <vector>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include "DMObj.h"
 #include "XMLDocument.h"
 
 class TDtMdQry;
 class TIBSQL;
+struct TRefClassifBook;
+using TRefRow = std::vector<QVariant>;
 
 class TDtMdInitDB : public QObject {
 public:
@@ -73,6 +77,29 @@ public:
   bool LoadV014(const QString& fileName);
   bool LoadV025(const QString& fileName);
   bool LoadT002(const QString& fileName);
+  // The federal classifiers of referral kinds, diagnostic methods, disease
+  // characters (the codes the file lacks are closed), care kinds, outcomes,
+  // identity documents, dispensary examination kinds with their results and
+  // high-technology methods (existing ones left alone). False with LastError.
+  bool LoadV028(const QString& fileName);
+  bool LoadV029(const QString& fileName);
+  bool LoadV027(const QString& fileName);
+  bool LoadV008(const QString& fileName);
+  bool LoadV012(const QString& fileName);
+  bool LoadF011(const QString& fileName);
+  bool LoadV016(const QString& fileName);
+  bool LoadV019(const QString& fileName);
+  // The insurer register: refused while INSCOMP holds duplicate codes; each
+  // insurer takes its latest inclusion period; only active ones are added.
+  bool LoadF002(const QString& fileName);
+  // Specialities (new keys from GEN_MDSPC_ID, the name only on update), the
+  // operations allowed per speciality (the pairs not in the database are
+  // skipped and listed in LastError while succeeding), the care profiles and
+  // the implants (dtBeg is the begin date of the rows inserted).
+  bool LoadV021(const QString& fileName);
+  bool LoadMedSpecOper(const QString& fileName);
+  bool LoadM003(const QString& fileName);
+  bool LoadIMPL(const QString& fileName, const QDate& dtBeg);
   // One version of a versioned row: its begin date and end date (Null: open).
   struct THistRec {
     QDateTime Beg;
@@ -106,6 +133,13 @@ private:
   QVariant Value(const QString& sql, const TSqlParams& params);
 
   QString FFileName;
+  // The result rows of one dispensary examination kind.
+  void LoadV016Results(const QVariant& kind, const std::vector<int>& results, const QVariant& beg, const QVariant& end);
+  // A classifier of the frame: every row found by its key is updated, any
+  // other inserted; onRow sees each row after its write, after runs once
+  // after the walk.
+  bool LoadClassif(const QString& fileName, const TRefClassifBook& book,
+                   const std::function<void(const TRefRow&)>& onRow = {}, const std::function<void()>& after = {});
   // The version list of the chain: the row's identifier with its version.
   std::vector<std::pair<QVariant, THistRec>> FHistLst;
 

@@ -38,39 +38,42 @@ struct TRefClassifSql {
 };
 }  // namespace
 
-#define CORVINA_REF_CLASSIF(Method, Book)                                                                              \
-  bool TDtMdInitDB::Method(const QString& fileName) {                                                                  \
-    return RefLoad(fileName, QStringLiteral("packet"), Book.RootCheck, [&](TXmlNode* root) {                          \
-      const TRefClassifSql sql(Book);                                                                                  \
-      RefReadRows(root, Book.RowTag, Book.Attrs, Book.Flds, fileName, [&](const TRefRow& row) {                        \
-        if (VarIsClear(row[0])) return; /* a row without its key */                                                   \
-        const QVariant id = Value(sql.Find, {{QStringLiteral("P0"), row[0]}});                                         \
-        if (VarIsClear(id)) {                                                                                          \
-          TSqlParams params;                                                                                           \
-          for (int i = 0; i < int(row.size()); ++i) params.emplace_back(refClsParam(i), row[i]);                       \
-          Exec(sql.Insert, params);                                                                                    \
-          ++Inserted;                                                                                                  \
-        } else {                                                                                                       \
-          TSqlParams params{{QStringLiteral("ID"), id}};                                                               \
-          for (int i : Book.Upd) params.emplace_back(refClsParam(i), row[i]);                                          \
-          Exec(sql.Update, params);                                                                                    \
-          ++Updated;                                                                                                   \
-        }                                                                                                              \
-      });                                                                                                              \
-    });                                                                                                                \
-  }
+bool TDtMdInitDB::LoadClassif(const QString& fileName, const TRefClassifBook& book,
+                              const std::function<void(const TRefRow&)>& onRow, const std::function<void()>& after) {
+  return RefLoad(fileName, QStringLiteral("packet"), book.RootCheck && !book.RootNoPoint, [&](TXmlNode* root) {
+    if (book.RootCheck && book.RootNoPoint && !XmlFirstChild(root))
+      throw Exception(QStringLiteral("Не найден корневой сегмент <packet>"));
+    const TRefClassifSql sql(book);
+    RefReadRows(root, book.RowTag, book.Attrs, book.Flds, fileName, [&](const TRefRow& row) {
+      if (VarIsClear(row[0])) return;  // a row without its key
+      const QVariant id = Value(sql.Find, {{QStringLiteral("P0"), row[0]}});
+      if (VarIsClear(id)) {
+        TSqlParams params;
+        for (int i = 0; i < int(row.size()); ++i) params.emplace_back(refClsParam(i), row[i]);
+        Exec(sql.Insert, params);
+        ++Inserted;
+      } else {
+        TSqlParams params{{QStringLiteral("ID"), id}};
+        for (int i : book.Upd) params.emplace_back(refClsParam(i), row[i]);
+        Exec(sql.Update, params);
+        ++Updated;
+      }
+      if (onRow) onRow(row);
+    });
+    if (after) after();
+  });
+}
 
-CORVINA_REF_CLASSIF(LoadO001, cRefBookO001)
-CORVINA_REF_CLASSIF(LoadV010, cRefBookV010)
-CORVINA_REF_CLASSIF(LoadF008, cRefBookF008)
-CORVINA_REF_CLASSIF(LoadV020, cRefBookV020)
-CORVINA_REF_CLASSIF(LoadV002, cRefBookV002)
-CORVINA_REF_CLASSIF(LoadT004, cRefBookT004)
-CORVINA_REF_CLASSIF(LoadV009, cRefBookV009)
-CORVINA_REF_CLASSIF(LoadV017, cRefBookV017)
-CORVINA_REF_CLASSIF(LoadV006, cRefBookV006)
-CORVINA_REF_CLASSIF(LoadV014, cRefBookV014)
-#undef CORVINA_REF_CLASSIF
+bool TDtMdInitDB::LoadO001(const QString& fileName) { return LoadClassif(fileName, cRefBookO001); }
+bool TDtMdInitDB::LoadV010(const QString& fileName) { return LoadClassif(fileName, cRefBookV010); }
+bool TDtMdInitDB::LoadF008(const QString& fileName) { return LoadClassif(fileName, cRefBookF008); }
+bool TDtMdInitDB::LoadV020(const QString& fileName) { return LoadClassif(fileName, cRefBookV020); }
+bool TDtMdInitDB::LoadV002(const QString& fileName) { return LoadClassif(fileName, cRefBookV002); }
+bool TDtMdInitDB::LoadT004(const QString& fileName) { return LoadClassif(fileName, cRefBookT004); }
+bool TDtMdInitDB::LoadV009(const QString& fileName) { return LoadClassif(fileName, cRefBookV009); }
+bool TDtMdInitDB::LoadV017(const QString& fileName) { return LoadClassif(fileName, cRefBookV017); }
+bool TDtMdInitDB::LoadV006(const QString& fileName) { return LoadClassif(fileName, cRefBookV006); }
+bool TDtMdInitDB::LoadV014(const QString& fileName) { return LoadClassif(fileName, cRefBookV014); }
 
 // Visit goals: keyed by the V025 code under an internal code of their own;
 // the goals the file no longer holds are closed afterwards.

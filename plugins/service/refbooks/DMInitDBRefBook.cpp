@@ -26,7 +26,8 @@ QString refBkResultLine(const QString& caption, int inserted, int updated) {
 // The codes whose load lists the values it did not find in the database.
 bool refBkListsNotFound(const QString& code) {
   static const QStringList codes = {QStringLiteral("T003-V010"), QStringLiteral("T003-V025"), QStringLiteral("V023"),
-                                    QStringLiteral("V023_CST"), QStringLiteral("V023_DST")};
+                                    QStringLiteral("V023_CST"), QStringLiteral("V023_DST"),
+                                    QStringLiteral("MedSpecOper")};
   return codes.contains(code);
 }
 

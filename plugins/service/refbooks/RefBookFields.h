@@ -19,6 +19,7 @@ struct TRefClassifBook {
   std::vector<int> Upd;           // the values an update sets
   const char* InsExtraCols = "";  // constant columns of an insert
   const char* InsExtraVals = "";
+  bool RootNoPoint = false;  // the root check's message ends without the point
 };
 
 
@@ -32,7 +33,27 @@ extern const TRefClassifBook cRefBookV009;
 extern const TRefClassifBook cRefBookV017;
 extern const TRefClassifBook cRefBookV006;
 extern const TRefClassifBook cRefBookV014;
+extern const TRefClassifBook cRefBookV028;
+extern const TRefClassifBook cRefBookV029;
+extern const TRefClassifBook cRefBookV027;
+extern const TRefClassifBook cRefBookV008;
+extern const TRefClassifBook cRefBookV012;
+extern const TRefClassifBook cRefBookF011;
 extern const std::vector<TRefFld> cRefFldsV025;
+// Dispensary examination kinds ("zap"; the results under DTRULE/RULE).
+extern const std::vector<TRefFld> cRefFldsV016;
+// High-technology methods: attributes of "zap".
+extern const std::vector<TRefFld> cRefFldsV019;
+// The insurer register: "insCompany" and its "insInclude" periods.
+extern const std::vector<TRefFld> cRefFldsF002;
+extern const std::vector<TRefFld> cRefFldsF002Incl;
+// Specialities ("REC" attributes) and the operations allowed per speciality
+// (attributes of every child of MEDSPECOPER).
+extern const std::vector<TRefFld> cRefFldsV021;
+extern const std::vector<TRefFld> cRefFldsMedSpecOper;
+// The book-form "entry" rows of the care profiles and the implants.
+extern const std::vector<TRefFld> cRefFldsM003;
+extern const std::vector<TRefFld> cRefFldsIMPL;
 extern const std::vector<TRefFld> cRefFldsT002;
 // The classifiers that follow the frame, for the readers' users.
 extern const std::vector<const TRefClassifBook*> cRefClassifBooks;

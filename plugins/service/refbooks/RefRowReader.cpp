@@ -18,74 +18,97 @@ QString RefFieldText(const TXmlNode* node, const char* name, bool attrs, bool* f
   return QString();
 }
 
+namespace {
+[[noreturn]] void refRowFail(const TXmlNode* node, const QString& fileName, int n, const QString& field, const QString& what) {
+  throw Exception(QStringLiteral("Файл %1, %2 № %3, %4: %5").arg(fileName, XmlNodeName(node)).arg(n).arg(field, what));
+}
+}  // namespace
+
+TRefRow RefReadRow(const TXmlNode* node, bool attrs, const std::vector<TRefFld>& flds, const QString& fileName, int n) {
+  TRefRow row;
+  row.reserve(flds.size() + 1);
+  for (const TRefFld& f : flds) {
+    const auto fail = [&](const QString& what) { refRowFail(node, fileName, n, QLatin1String(f.Name), what); };
+    bool found = false;
+    const QString text = RefFieldText(node, f.Name, attrs, &found);
+    if (!found && f.Required) fail(QStringLiteral("значение отсутствует"));
+    const QString t = text.trimmed();
+    const auto date = [&]() -> QVariant {
+      const std::optional<QDate> d = StrToDate(t);
+      if (!d) fail(NotDateMsg(text));
+      return *d;
+    };
+    switch (f.Kind) {
+      case TRefFldKind::Int:
+      case TRefFldKind::IntOpt: {
+        if (!found) {
+          row.push_back(f.Kind == TRefFldKind::Int ? QVariant(-1) : VarNull());
+          break;
+        }
+        const std::optional<int> i = StrToInt(t);
+        if (!i) fail(NotIntMsg(text));
+        row.push_back(*i);
+        break;
+      }
+      case TRefFldKind::Text:
+        row.push_back(f.Len > 0 ? text.left(f.Len) : text);
+        break;
+      case TRefFldKind::TextNull:
+        row.push_back(text.isEmpty() ? VarNull() : QVariant(f.Len > 0 ? text.left(f.Len) : text));
+        break;
+      case TRefFldKind::Date:
+        row.push_back(t.isEmpty() ? VarNull() : date());
+        break;
+      case TRefFldKind::DateReq:
+        row.push_back(date());
+        break;
+      case TRefFldKind::DateToday:
+        row.push_back(found ? date() : QVariant(QDate::currentDate()));
+        break;
+      case TRefFldKind::Float: {
+        const std::optional<double> v = StrToFloat(t);
+        if (!v) fail(NotFloatMsg(text));
+        row.push_back(double(qRound64(*v * 1000.0)) / 1000.0);
+        break;
+      }
+      case TRefFldKind::Split: {
+        const int at = text.indexOf(QLatin1Char('^'));
+        if (at < 0) {
+          row.push_back(text);
+          row.push_back(VarNull());
+        } else {
+          const QString rest = text.mid(at + 1);
+          row.push_back(text.left(at));
+          row.push_back(rest.isEmpty() ? VarNull() : QVariant(rest));
+        }
+        break;
+      }
+    }
+  }
+  return row;
+}
+
+std::vector<int> RefReadIntList(const TXmlNode* node, const char* listTag, const char* childTag, const QString& fileName,
+                                int n) {
+  std::vector<int> out;
+  const TXmlNode* list = nullptr;
+  for (TXmlNode* c = XmlFirstChild(node); c && !list; c = XmlNextSibling(c))
+    if (XmlNodeName(c) == QLatin1String(listTag)) list = c;
+  for (TXmlNode* c = list ? XmlFirstChild(list) : nullptr; c; c = XmlNextSibling(c)) {
+    if (XmlNodeName(c) != QLatin1String(childTag)) continue;
+    const QString text = XmlNodeText(c);
+    const std::optional<int> i = StrToInt(text.trimmed());
+    if (!i) refRowFail(node, fileName, n, QLatin1String(childTag), NotIntMsg(text));
+    out.push_back(*i);
+  }
+  return out;
+}
+
 void RefReadRows(const TXmlNode* root, const char* rowTag, bool attrs, const std::vector<TRefFld>& flds,
                  const QString& fileName, const std::function<void(const TRefRow&)>& each) {
   int n = 0;
-  TRefRow row;
   for (TXmlNode* node = XmlFirstChild(root); node; node = XmlNextSibling(node)) {
-    if (XmlNodeName(node) != QLatin1String(rowTag)) continue;
-    ++n;
-    row.clear();
-    for (const TRefFld& f : flds) {
-      const auto fail = [&](const QString& what) {
-        throw Exception(QStringLiteral("Файл %1, %2 № %3, %4: %5")
-                            .arg(fileName, QLatin1String(rowTag))
-                            .arg(n)
-                            .arg(QLatin1String(f.Name), what));
-      };
-      bool found = false;
-      const QString text = RefFieldText(node, f.Name, attrs, &found);
-      if (!found && f.Required) fail(QStringLiteral("значение отсутствует"));
-      const QString t = text.trimmed();
-      const auto date = [&]() -> QVariant {
-        const std::optional<QDate> d = StrToDate(t);
-        if (!d) fail(NotDateMsg(text));
-        return *d;
-      };
-      switch (f.Kind) {
-        case TRefFldKind::Int:
-        case TRefFldKind::IntOpt: {
-          if (!found) {
-            row.push_back(f.Kind == TRefFldKind::Int ? QVariant(-1) : VarNull());
-            break;
-          }
-          const std::optional<int> i = StrToInt(t);
-          if (!i) fail(NotIntMsg(text));
-          row.push_back(*i);
-          break;
-        }
-        case TRefFldKind::Text:
-          row.push_back(f.Len > 0 ? text.left(f.Len) : text);
-          break;
-        case TRefFldKind::Date:
-          row.push_back(t.isEmpty() ? VarNull() : date());
-          break;
-        case TRefFldKind::DateReq:
-          row.push_back(date());
-          break;
-        case TRefFldKind::DateToday:
-          row.push_back(found ? date() : QVariant(QDate::currentDate()));
-          break;
-        case TRefFldKind::Float: {
-          const std::optional<double> v = StrToFloat(t);
-          if (!v) fail(NotFloatMsg(text));
-          row.push_back(double(qRound64(*v * 1000.0)) / 1000.0);
-          break;
-        }
-        case TRefFldKind::Split: {
-          const int at = text.indexOf(QLatin1Char('^'));
-          if (at < 0) {
-            row.push_back(text);
-            row.push_back(VarNull());
-          } else {
-            const QString rest = text.mid(at + 1);
-            row.push_back(text.left(at));
-            row.push_back(rest.isEmpty() ? VarNull() : QVariant(rest));
-          }
-          break;
-        }
-      }
-    }
-    each(row);
+    if (rowTag && XmlNodeName(node) != QLatin1String(rowTag)) continue;
+    each(RefReadRow(node, attrs, flds, fileName, ++n));
   }
 }

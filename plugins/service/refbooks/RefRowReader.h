@@ -13,6 +13,7 @@ enum class TRefFldKind {
   Int,        // integer; a missing element gives -1, other text must be a number
   IntOpt,     // integer; a missing element gives Null (the row is skipped by its loader)
   Text,       // text as written, cut to Len when Len > 0; missing gives ""
+  TextNull,   // as Text, but an empty or missing text gives Null
   Date,       // empty gives Null, other text must be a date
   DateReq,    // must be a date, empty or missing fails
   DateToday,  // missing gives today, other text must be a date
@@ -33,8 +34,17 @@ using TRefRow = std::vector<QVariant>;
 // when missing, found telling the two apart.
 QString RefFieldText(const TXmlNode* node, const char* name, bool attrs, bool* found = nullptr);
 
-// Calls each with the values of every child of root named rowTag, in
-// document order (a Split field gives two values). Raises Exception with the
+// The values of one row element, the n-th of its name (for the messages).
+TRefRow RefReadRow(const TXmlNode* node, bool attrs, const std::vector<TRefFld>& flds, const QString& fileName, int n);
+
+// The integers of the children named childTag of the first child named
+// listTag of node (V016's DTRULE/RULE), in document order; a text that is not
+// a number raises the row-located message of the n-th row element.
+std::vector<int> RefReadIntList(const TXmlNode* node, const char* listTag, const char* childTag, const QString& fileName,
+                                int n);
+
+// Calls each with the values of every child of root named rowTag (every
+// child element when rowTag is null), in document order (a Split field gives two values). Raises Exception with the
 // row's place and the conversion message on a value that does not convert.
 void RefReadRows(const TXmlNode* root, const char* rowTag, bool attrs, const std::vector<TRefFld>& flds,
                  const QString& fileName, const std::function<void(const TRefRow&)>& each);
