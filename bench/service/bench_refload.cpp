@@ -2,9 +2,11 @@
 // packet of 50,000 rows: the first load (inserts) and the reload (updates)
 // through the dispatcher, against a floor of the raw parse of the same file
 // by the row reader plus one bare MERGE of the same rows from a staging
-// table. Medians of rounds (3 by default, or the second argument); prints
-// the parse / look-up and write split, the ratios (target <= 3) and the
-// peak memory of a load.
+// table. Then the dispensary examination kinds (V016: 5,000 kinds with 10
+// results each, one look-up per result row) against the parse plus one bare
+// MERGE per table. Medians of rounds (3 by default, or the second argument);
+// prints the parse / look-up and write split, the ratios (target <= 3) and
+// the peak memory of a load.
 #include "BenchDb.h"
 #include "BenchMem.h"
 #include "BenchStat.h"
@@ -47,6 +49,108 @@ double BenchRefParse(const QString& file) {
   doc.Close();
   if (n != kRows) std::printf("parse read %d rows\n", n);
   return BenchRefMs(t);
+}
+
+constexpr int kKinds = 5000;
+constexpr int kResults = 10;
+
+QString BenchRefKindCd(int i) {
+  static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  return QString(QLatin1Char(digits[i / 1296 % 36])) + QLatin1Char(digits[i / 36 % 36]) + QLatin1Char(digits[i % 36]);
+}
+
+double BenchRefParseV016(const QString& file) {
+  QElapsedTimer t;
+  t.start();
+  TXMLDocument doc;
+  doc.SetFileName(file);
+  TXmlNode* root = XmlDocNode(doc, QStringLiteral("packet"));
+  int n = 0;
+  size_t results = 0;
+  for (TXmlNode* node = XmlFirstChild(root); node; node = XmlNextSibling(node)) {
+    if (XmlNodeName(node) != QLatin1String("zap")) continue;
+    RefReadRow(node, false, cRefFldsV016, file, ++n);
+    results += RefReadIntList(node, "DTRULE", "RULE", file, n).size();
+  }
+  doc.Close();
+  if (n != kKinds || results != size_t(kKinds) * kResults) std::printf("parse read %d kinds, %zu results\n", n, results);
+  return BenchRefMs(t);
+}
+
+// V016: the first load and the reload through the dispatcher against the
+// parse plus a bare MERGE of each table from its staging copy.
+void BenchRefV016(TDtMdObj& obj, TDtMdInitDB& m, int rounds) {
+  QTemporaryDir dir;
+  {
+    QFile f(dir.filePath(QStringLiteral("V016.xml")));
+    f.open(QIODevice::WriteOnly);
+    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><packet><zglv><date>01.01.2024</date></zglv>");
+    for (int i = 0; i < kKinds; ++i) {
+      QString rules;
+      for (int r = 1; r <= kResults; ++r) rules += QStringLiteral("<RULE>%1</RULE>").arg(r);
+      f.write(QStringLiteral("<zap><IDDT>%1</IDDT><DTNAME>Вид диспансеризации № %2</DTNAME><DATEBEG>01.01.2013</DATEBEG>"
+                             "<DATEEND></DATEEND><DTRULE>%3</DTRULE></zap>\n")
+                  .arg(BenchRefKindCd(i))
+                  .arg(i)
+                  .arg(rules)
+                  .toUtf8());
+    }
+    f.write("</packet>");
+  }
+  const QString file = dir.filePath(QStringLiteral("V016.xml"));
+  BenchRefRun(obj, QStringLiteral("CREATE TABLE STG_DISPTP (ID CHAR(3), NAME VARCHAR(240), DT_BEG DATE, DT_END DATE)"));
+  BenchRefRun(obj, QStringLiteral("CREATE TABLE STG_DISPTPRSLT (ID CHAR(3), RSLT INTEGER, DT_BEG DATE, DT_END DATE)"));
+  const QString mergeKinds = QStringLiteral(
+      "MERGE INTO DISPTP P USING STG_DISPTP S ON (P.DSPTP_ID = S.ID) "
+      "WHEN MATCHED THEN UPDATE SET P.DSPTP_NAME = S.NAME, P.DSPTP_DT_BEG = S.DT_BEG, P.DSPTP_DT_END = S.DT_END "
+      "WHEN NOT MATCHED THEN INSERT (DSPTP_ID, DSPTP_NAME, DSPTP_DT_BEG, DSPTP_DT_END) VALUES (S.ID, S.NAME, S.DT_BEG, S.DT_END)");
+  const QString mergeResults = QStringLiteral(
+      "MERGE INTO DISPTPRSLT P USING STG_DISPTPRSLT S ON (P.DSPTP_ID = S.ID AND P.RSLTSLDSP_ID = S.RSLT) "
+      "WHEN MATCHED THEN UPDATE SET P.DSPTPRSLT_DT_END = S.DT_END "
+      "WHEN NOT MATCHED THEN INSERT (DSPTP_ID, RSLTSLDSP_ID, DSPTPRSLT_DT_BEG, DSPTPRSLT_DT_END) VALUES (S.ID, S.RSLT, S.DT_BEG, S.DT_END)");
+  std::vector<double> parse, first, reload, mergeIns, mergeUpd;
+  long peak = 0;
+  QStringList lines;
+  for (int r = 0; r < rounds; ++r) {
+    BenchRefRun(obj, QStringLiteral("DELETE FROM DISPTPRSLT"));
+    BenchRefRun(obj, QStringLiteral("DELETE FROM DISPTP"));
+    parse.push_back(BenchRefParseV016(file));
+    ResetPeakRss();
+    QElapsedTimer t;
+    t.start();
+    if (!m.LoadRefBook(dir.path(), QStringLiteral("V016"), lines, QDate::currentDate()))
+      std::printf("V016 load failed: %s\n", qPrintable(m.LastError));
+    first.push_back(BenchRefMs(t));
+    peak = std::max(peak, PeakRssKb());
+    t.restart();
+    if (!m.LoadRefBook(dir.path(), QStringLiteral("V016"), lines, QDate::currentDate()))
+      std::printf("V016 reload failed: %s\n", qPrintable(m.LastError));
+    reload.push_back(BenchRefMs(t));
+    if (r == 0) {
+      BenchRefRun(obj, QStringLiteral("INSERT INTO STG_DISPTP SELECT DSPTP_ID, DSPTP_NAME, DSPTP_DT_BEG, DSPTP_DT_END FROM DISPTP"));
+      BenchRefRun(obj, QStringLiteral("INSERT INTO STG_DISPTPRSLT SELECT DSPTP_ID, RSLTSLDSP_ID, DSPTPRSLT_DT_BEG, DSPTPRSLT_DT_END "
+                                      "FROM DISPTPRSLT"));
+    }
+    BenchRefRun(obj, QStringLiteral("DELETE FROM DISPTPRSLT"));
+    BenchRefRun(obj, QStringLiteral("DELETE FROM DISPTP"));
+    t.restart();
+    BenchRefRun(obj, mergeKinds);
+    BenchRefRun(obj, mergeResults);
+    mergeIns.push_back(BenchRefMs(t));
+    t.restart();
+    BenchRefRun(obj, mergeKinds);
+    BenchRefRun(obj, mergeResults);
+    mergeUpd.push_back(BenchRefMs(t));
+  }
+  const double p = Median(parse), f = Median(first), u = Median(reload), mi = Median(mergeIns), mu = Median(mergeUpd);
+  std::printf("\n%d dispensary kinds with %d results each, median of %d rounds\n", kKinds, kResults, rounds);
+  std::printf("parse by the row reader        %8.1f ms\n", p);
+  std::printf("bare MERGE of both tables      %8.1f / %8.1f ms (inserts / updates)\n", mi, mu);
+  std::printf("first load                     %8.1f ms  (parse %.1f, look-up and write %.1f; load / floor = %.2f, target <= 3)\n",
+              f, p, f - p, f / (p + mi));
+  std::printf("reload                         %8.1f ms  (parse %.1f, look-up and write %.1f; load / floor = %.2f, target <= 3)\n",
+              u, p, u - p, u / (p + mu));
+  std::printf("peak resident set of a load    %8ld kB\n", peak);
 }
 }  // namespace
 
@@ -115,5 +219,6 @@ int main(int argc, char** argv) {
   std::printf("reload                         %8.1f ms  (parse %.1f, look-up and write %.1f; load / floor = %.2f, target <= 3)\n",
               u, p, u - p, u / (p + mu));
   std::printf("peak resident set of a load    %8ld kB\n", peak);
+  BenchRefV016(obj, m, rounds);
   return 0;
 }

@@ -157,6 +157,7 @@ const std::map<QString, QStringList>& ExpectedTables() {
       {"DSERR", {"DSUN_CD", "MDSPC_ID"}},
       {"DSSMLR", {"DSUN_CD", "DSUN_CD_SMLR"}},
       {"DISPTPRSLT", {"DSPTP_ID", "RSLTSLDSP_ID", "DSPTPRSLT_DT_BEG", "DSPTPRSLT_DT_END"}},
+      {"IMPLANT", {"IMPL_ID", "IMPL_CD", "IMPL_ID_PAR", "IMPL_NAME", "IMPL_ORDER", "IMPL_DT_BEG"}},
       {"SPCOCCURENCE", {"SPCOCCUR_ID", "USLTP_ID", "SPCOCCUR_CD", "SPCOCCUR_NAME", "SPCOCCUR_DT_BEG", "SPCOCCUR_DT_END",
                         "SPCOCCUR_REQ", "SPCOCCUR_ONCSUSP_END", "SPCOCCUR_PODUSH"}},
       {"PRVLG", {"PRVLG_ID", "PRVLG_CD", "PRVLG_NAME"}},
@@ -1494,4 +1495,14 @@ TEST_F(SchemaTest, RecordDetailsAreKeyedAndGoWithTheirRecord) {
   Exec("DELETE FROM EPMR WHERE EPMR_ID = 1");
   for (const auto& [table, fields] : keys)
     EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 0) << table;
+}
+
+// The implants are keyed by the book's identifier; the registry code may be
+// missing and is no longer generated.
+TEST_F(SchemaTest, ImplantsAreKeyedByTheBookIdentifier) {
+  Exec("INSERT INTO IMPLANT (IMPL_ID, IMPL_NAME) VALUES (1, 'A')");
+  Exec("INSERT INTO IMPLANT (IMPL_ID, IMPL_ID_PAR, IMPL_CD, IMPL_NAME, IMPL_ORDER, IMPL_DT_BEG) VALUES (2, 1, 7, 'B', 3, '01.01.2022')");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM IMPLANT WHERE IMPL_CD IS NULL").toInt(), 1);
+  EXPECT_ANY_THROW(Exec("INSERT INTO IMPLANT (IMPL_ID, IMPL_CD) VALUES (2, 8)"));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'GEN_IMPL_CD'").toInt(), 0);
 }

@@ -192,6 +192,8 @@ TEST_F(ServiceMenu, LoadRefStdRowListsAndLoadsTheBooks) {
   write("V009.xml", QStringLiteral("<zap><IDRMP>301</IDRMP><RMPNAME>Лечение завершено</RMPNAME><DL_USLOV>3</DL_USLOV></zap>"), zglv);
   write("V025.xml", QStringLiteral("<zap><IDPC>1.0</IDPC><N_PC>Посещение</N_PC><DATEBEG>01.01.2018</DATEBEG></zap>"), QString());
   write("v010.xml", QStringLiteral("<zap><IDSP>x</IDSP><SPNAME>Плохой</SPNAME></zap>"), zglv);
+  write("F002.xml", QStringLiteral("<insCompany><smocod>77010</smocod><nam_smok>Страховая</nam_smok></insCompany>"),
+        QStringLiteral("<date>01.03.2024</date>"));
   QString journal, failure;
   QStringList afterEmpty;
   shown = RunAndCancel(path, [&](QDialog* d) {
@@ -209,11 +211,13 @@ TEST_F(ServiceMenu, LoadRefStdRowListsAndLoadsTheBooks) {
     libBoxes.clear();
     tick(QStringLiteral("V025."), true);  // ticked first, loaded after V009 all the same
     tick(QStringLiteral("V009."), true);
+    tick(QStringLiteral("F002."), true);
     execute->click();
     journal = log->toPlainText();
     EXPECT_EQ(libBoxes, QStringList({QStringLiteral("Вы проверили дату начала действия справочники?")}));
     SaveScreenshot(*d, QStringLiteral("service-loadrefstd"));
     tick(QStringLiteral("V0"), false);
+    tick(QStringLiteral("F002."), false);
     tick(QStringLiteral("V010."), true);
     libBoxes.clear();
     execute->click();
@@ -221,14 +225,18 @@ TEST_F(ServiceMenu, LoadRefStdRowListsAndLoadsTheBooks) {
   });
   EXPECT_EQ(shown.value(0), QStringLiteral("TfrmPrmLoadRefStd"));
   EXPECT_TRUE(listed.contains(QStringLiteral("V009. Результат обращения 01.02.2021")));
+  EXPECT_TRUE(listed.contains(QStringLiteral("F002. Реестр СМО 01.03.2024")));
   EXPECT_TRUE(listed.contains(QStringLiteral("V010. Способ оплаты медицинской помощи 01.02.2021")));
   EXPECT_TRUE(listed.contains(QStringLiteral("V025. Цель посещения ")));
   EXPECT_FALSE(listed.contains(QStringLiteral("V002. Профиль медицинской помощи ")));
   EXPECT_EQ(afterEmpty, QStringList({QStringLiteral("Справочник не выбран!")}));
-  EXPECT_EQ(journal, QStringLiteral("V009. Результат обращения 01.02.2021: добавлено 1, изменено 0\n"
+  EXPECT_EQ(journal, QStringLiteral("F002. Реестр СМО 01.03.2024: добавлено 1, изменено 0\n"
+                                    "V009. Результат обращения 01.02.2021: добавлено 1, изменено 0\n"
                                     "V025. Цель посещения : добавлено 1, изменено 0\n\n"
                                     "Загрузка справочников завершена успешно!"));
   EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM RSLTOBR")).toInt(), 1);
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT INSC_NAME FROM INSCOMP WHERE INSC_CDE = '77010'")).toString(),
+            QStringLiteral("Страховая"));
   EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM VISGOAL WHERE VISGL_CD_V025 = '1.0'")).toInt(), 1);
   const int half = failure.indexOf(QStringLiteral(" ("));
   EXPECT_TRUE(failure.contains(QStringLiteral("'x' не является целым числом"))) << failure.toStdString();
