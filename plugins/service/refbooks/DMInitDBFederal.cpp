@@ -89,10 +89,12 @@ void TDtMdInitDB::LoadV016Results(const QVariant& kind, const std::vector<int>& 
   for (int rslt : results) {
     const TSqlParams params{{QStringLiteral("ID"), kind}, {QStringLiteral("RSLT"), rslt}, {QStringLiteral("BEG"), beg},
                             {QStringLiteral("END"), end}};
-    if (!VarIsClear(Value(QStringLiteral("SELECT RSLTSLDSP_ID FROM DISPTPRSLT WHERE (DSPTP_ID = :ID) AND (RSLTSLDSP_ID = :RSLT)"),
-                          {params[0], params[1]}))) {
-      Exec(QStringLiteral("UPDATE DISPTPRSLT SET DSPTPRSLT_DT_END = :END WHERE (DSPTP_ID = :ID) AND (RSLTSLDSP_ID = :RSLT)"),
-           {params[0], params[1], params[3]});
+    // The pair is the table's key: the update finds the row or tells it is missing.
+    TIBSQL* q = Run(QStringLiteral("UPDATE DISPTPRSLT SET DSPTPRSLT_DT_END = :END WHERE (DSPTP_ID = :ID) AND (RSLTSLDSP_ID = :RSLT)"),
+                    {params[0], params[1], params[3]});
+    const bool found = q->RowsAffected() > 0;
+    q->Close();
+    if (found) {
       ++Updated;
     } else {
       Exec(QStringLiteral("INSERT INTO DISPTPRSLT (DSPTP_ID, RSLTSLDSP_ID, DSPTPRSLT_DT_BEG, DSPTPRSLT_DT_END) "
