@@ -152,7 +152,7 @@ SET TERM ; ^
 
 -- The service types of the oncology treatment (N013), named in the case's service list.
 CREATE TABLE ONCUSLTP (
-    ONCUSLTP_ID                  SMALLINT NOT NULL,
+    ONCUSLTP_ID                  INTEGER NOT NULL,
     ONCUSLTP_NAME                VARCHAR(240),
     ONCUSLTP_DT_BEG              DATE,
     ONCUSLTP_DT_END              DATE,

@@ -25,6 +25,8 @@
 class TDtMdQry;
 class TIBSQL;
 struct TRefClassifBook;
+struct TRefOncBook;
+struct TRefVersLoad;
 using TRefRow = std::vector<QVariant>;
 
 class TDtMdInitDB : public QObject {
@@ -100,6 +102,46 @@ public:
   bool LoadMedSpecOper(const QString& fileName);
   bool LoadM003(const QString& fileName);
   bool LoadIMPL(const QString& fileName, const QDate& dtBeg);
+  // The oncology classifiers N001-N019 (no N006): keyed by their published
+  // identifier, with the diagnosis and parent rules of their books; records
+  // passed over are listed in LastError while succeeding.
+  bool LoadN001(const QString& fileName);
+  bool LoadN002(const QString& fileName);
+  bool LoadN003(const QString& fileName);
+  bool LoadN004(const QString& fileName);
+  bool LoadN005(const QString& fileName);
+  bool LoadN007(const QString& fileName);
+  bool LoadN008(const QString& fileName);
+  bool LoadN009(const QString& fileName);
+  bool LoadN010(const QString& fileName);
+  bool LoadN011(const QString& fileName);
+  bool LoadN012(const QString& fileName);
+  bool LoadN013(const QString& fileName);
+  bool LoadN014(const QString& fileName);
+  bool LoadN015(const QString& fileName);
+  bool LoadN016(const QString& fileName);
+  bool LoadN017(const QString& fileName);
+  bool LoadN018(const QString& fileName);
+  bool LoadN019(const QString& fileName);
+  // The drugs (versions by code and begin date) and their links to therapy
+  // schemes (the drug version valid on the link's begin date).
+  bool LoadN020(const QString& fileName);
+  bool LoadN021(const QString& fileName);
+  // The versioned books: a row is found by its code and begin date, a new
+  // version closes the open one before it. dtBeg is the dialog's start date.
+  bool LoadV024(const QString& fileName);
+  bool LoadV034(const QString& fileName, const QDate& dtBeg);
+  bool LoadV035(const QString& fileName, const QDate& dtBeg);
+  bool LoadV036(const QString& fileName, const QDate& dtBeg);
+  bool LoadV039(const QString& fileName);
+  bool LoadV040(const QString& fileName);
+  bool LoadV041(const QString& fileName);
+  bool LoadV042(const QString& fileName);
+  // The drug groups, their schemes and products, each resolved by the rows
+  // valid on its begin date (the earlier of the file's and dtBeg).
+  bool LoadV031(const QString& fileName, const QDate& dtBeg);
+  bool LoadV032(const QString& fileName, const QDate& dtBeg);
+  bool LoadV033(const QString& fileName, const QDate& dtBeg);
   // One version of a versioned row: its begin date and end date (Null: open).
   struct THistRec {
     QDateTime Beg;
@@ -109,7 +151,9 @@ public:
   // end date of the code's rows ordered by begin date; every version but the
   // last without an end date ends the day before the next one begins, and
   // each of them is written back by updateSql (:END_DT for the row :ID).
-  void LoadVersionChain(const QString& selectSql, const TSqlParams& params, const QString& updateSql);
+  // updateParams go with every update besides :END_DT and :ID.
+  void LoadVersionChain(const QString& selectSql, const TSqlParams& params, const QString& updateSql,
+                        const TSqlParams& updateParams = {});
   // The child growth tables: the rows of the sex letter ("М" or "Ж") are
   // replaced by the file's "REC" rows. False with LastError.
   bool LoadHeightAge(const QString& fileName, const QString& sex);
@@ -136,10 +180,24 @@ private:
   // The result rows of one dispensary examination kind.
   void LoadV016Results(const QVariant& kind, const std::vector<int>& results, const QVariant& beg, const QVariant& end);
   // A classifier of the frame: every row found by its key is updated, any
-  // other inserted; onRow sees each row after its write, after runs once
-  // after the walk.
-  bool LoadClassif(const QString& fileName, const TRefClassifBook& book,
-                   const std::function<void(const TRefRow&)>& onRow = {}, const std::function<void()>& after = {});
+  // other inserted. Accept (when set) sees each row with whether its key was
+  // found and may pass it over (false) or raise; Row sees each written row;
+  // After runs once after the walk.
+  struct TClassifHooks {
+    std::function<bool(const TRefRow&, bool found)> Accept;
+    std::function<void(const TRefRow&)> Row;
+    std::function<void()> After;
+  };
+  bool LoadClassif(const QString& fileName, const TRefClassifBook& book, const TClassifHooks& hooks = {});
+  bool LoadOnc(const QString& fileName, const TRefOncBook& book);
+  // One row of a versioned table found by its key values and begin date:
+  // inserted with a new identifier and cols when missing, else updated with
+  // upd (nothing when upd is empty). Its key joins the load's chains once.
+  void VersRow(TRefVersLoad& v, const std::vector<QVariant>& key, const QVariant& beg, const TSqlParams& cols,
+               const TSqlParams& upd);
+  // The version chain of every key the load met, after the walk: the same
+  // end dates as a chain after each row (a chain reads only its own rows).
+  void VersChains(TRefVersLoad& v);
   // The version list of the chain: the row's identifier with its version.
   std::vector<std::pair<QVariant, THistRec>> FHistLst;
 

@@ -38,8 +38,7 @@ struct TRefClassifSql {
 };
 }  // namespace
 
-bool TDtMdInitDB::LoadClassif(const QString& fileName, const TRefClassifBook& book,
-                              const std::function<void(const TRefRow&)>& onRow, const std::function<void()>& after) {
+bool TDtMdInitDB::LoadClassif(const QString& fileName, const TRefClassifBook& book, const TClassifHooks& hooks) {
   return RefLoad(fileName, QStringLiteral("packet"), book.RootCheck && !book.RootNoPoint, [&](TXmlNode* root) {
     if (book.RootCheck && book.RootNoPoint && !XmlFirstChild(root))
       throw Exception(QStringLiteral("Не найден корневой сегмент <packet>"));
@@ -47,6 +46,7 @@ bool TDtMdInitDB::LoadClassif(const QString& fileName, const TRefClassifBook& bo
     RefReadRows(root, book.RowTag, book.Attrs, book.Flds, fileName, [&](const TRefRow& row) {
       if (VarIsClear(row[0])) return;  // a row without its key
       const QVariant id = Value(sql.Find, {{QStringLiteral("P0"), row[0]}});
+      if (hooks.Accept && !hooks.Accept(row, !VarIsClear(id))) return;
       if (VarIsClear(id)) {
         TSqlParams params;
         for (int i = 0; i < int(row.size()); ++i) params.emplace_back(refClsParam(i), row[i]);
@@ -58,9 +58,9 @@ bool TDtMdInitDB::LoadClassif(const QString& fileName, const TRefClassifBook& bo
         Exec(sql.Update, params);
         ++Updated;
       }
-      if (onRow) onRow(row);
+      if (hooks.Row) hooks.Row(row);
     });
-    if (after) after();
+    if (hooks.After) hooks.After();
   });
 }
 

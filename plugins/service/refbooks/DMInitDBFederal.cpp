@@ -27,13 +27,12 @@ bool TDtMdInitDB::LoadF011(const QString& fileName) { return LoadClassif(fileNam
 bool TDtMdInitDB::LoadV027(const QString& fileName) {
   std::vector<int> codes;
   QVariant lastBeg;
-  return LoadClassif(
-      fileName, cRefBookV027,
-      [&](const TRefRow& row) {
+  TClassifHooks hooks;
+  hooks.Row = [&](const TRefRow& row) {
         codes.push_back(row[0].toInt());
         lastBeg = row[2];
-      },
-      [&] {
+  };
+  hooks.After = [&] {
         if (codes.empty()) return;
         TSqlParams params{{QStringLiteral("BEG"), QDate(2000, 1, 1)},
                           {QStringLiteral("END"), VarIsClear(lastBeg) ? VarNull() : QVariant(lastBeg.toDate().addDays(-1))}};
@@ -45,7 +44,8 @@ bool TDtMdInitDB::LoadV027(const QString& fileName) {
         Exec(QStringLiteral("UPDATE DSCHAR SET DSCH_DT_BEG = :BEG, DSCH_DT_END = :END WHERE (DSCH_CD NOT IN (%1))")
                  .arg(names.join(QStringLiteral(", "))),
              params);
-      });
+  };
+  return LoadClassif(fileName, cRefBookV027, hooks);
 }
 
 // Dispensary examination kinds: an existing kind keeps the earlier of its

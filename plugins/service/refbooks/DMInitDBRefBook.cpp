@@ -23,12 +23,11 @@ QString refBkResultLine(const QString& caption, int inserted, int updated) {
   return QStringLiteral("%1: добавлено %2, изменено %3").arg(caption).arg(inserted).arg(updated);
 }
 
-// The codes whose load lists the values it did not find in the database.
-bool refBkListsNotFound(const QString& code) {
-  static const QStringList codes = {QStringLiteral("T003-V010"), QStringLiteral("T003-V025"), QStringLiteral("V023"),
-                                    QStringLiteral("V023_CST"), QStringLiteral("V023_DST"),
-                                    QStringLiteral("MedSpecOper")};
-  return codes.contains(code);
+// After a load that succeeds, LastError holds the values it did not find in
+// the database (the records it passed over), or nothing.
+void refBkNotFoundLine(QStringList& lines, QString& lastError) {
+  if (!lastError.isEmpty()) lines << QStringLiteral("При загрузке в БД не найдены: %1").arg(lastError);
+  lastError.clear();
 }
 
 [[noreturn]] void refBkNotBuilt(const QString& name) {
@@ -93,6 +92,7 @@ bool TDtMdInitDB::LoadRefBook(const QString& folder, const QString& code, QStrin
           lines << QStringLiteral("Загрузка группы %1 отменена: %2").arg(QLatin1String(row->Code), LastError);
           throw Exception(LastError);
         }
+        refBkNotFoundLine(lines, LastError);
         lines << refBkResultLine(QString::fromUtf8(f.Caption), Inserted, Updated);
         inserted += Inserted;
         updated += Updated;
@@ -110,8 +110,7 @@ bool TDtMdInitDB::LoadRefBook(const QString& folder, const QString& code, QStrin
         else if (row->LoadDt) ok = (this->*row->LoadDt)(path, dtBeg);
         else refBkNotBuilt(code);
         if (!ok) throw Exception(LastError);
-        if (refBkListsNotFound(code) && !LastError.isEmpty())
-          lines << QStringLiteral("При загрузке в БД не найдены: %1").arg(LastError);
+        refBkNotFoundLine(lines, LastError);
       }
     }
     scope.Commit();
@@ -122,7 +121,8 @@ bool TDtMdInitDB::LoadRefBook(const QString& folder, const QString& code, QStrin
   }
 }
 
-void TDtMdInitDB::LoadVersionChain(const QString& selectSql, const TSqlParams& params, const QString& updateSql) {
+void TDtMdInitDB::LoadVersionChain(const QString& selectSql, const TSqlParams& params, const QString& updateSql,
+                                   const TSqlParams& updateParams) {
   FHistLst.clear();
   TIBSQL* q = Run(selectSql, params);
   for (; !q->Eof(); q->Next())
@@ -134,7 +134,10 @@ void TDtMdInitDB::LoadVersionChain(const QString& selectSql, const TSqlParams& p
     if (VarIsClear(h.End)) h.End = FHistLst[size_t(i) + 1].second.Beg.date().addDays(-1);
   }
   // Every version but the last is written, changed or not; the last never.
-  for (int i = 0; i < last; ++i)
-    Exec(updateSql, {{QStringLiteral("END_DT"), FHistLst[size_t(i)].second.End}, {QStringLiteral("ID"), FHistLst[size_t(i)].first}});
+  for (int i = 0; i < last; ++i) {
+    TSqlParams upd{{QStringLiteral("END_DT"), FHistLst[size_t(i)].second.End}, {QStringLiteral("ID"), FHistLst[size_t(i)].first}};
+    upd.insert(upd.end(), updateParams.begin(), updateParams.end());
+    Exec(updateSql, upd);
+  }
   FHistLst.clear();
 }

@@ -67,3 +67,42 @@ struct TRefGrowthTable {
 };
 extern const TRefGrowthTable cRefGrowthTables[5];
 std::vector<TRefFld> RefGrowthFlds(int table);
+
+// The oncology classifiers N001-N019 (no N006), in code order: the frame
+// classifier with the rule of its diagnosis or parent value (Ref: its index).
+enum class TRefOncRule {
+  Plain,
+  DiagEnds,        // N003, N004: a diagnosis not in DIAGNS ends the load
+  DiagInsertEnds,  // N002: checked before an insert only, ends the load
+  DiagInsertSkip,  // N005: checked before an insert only, the record passed over
+  DiagSkip,        // N012: checked for every record (empty counts as absent), passed over
+  Parent           // N008, N009: the ONCHIST row checked before an insert, passed over
+};
+struct TRefOncBook {
+  const char* Code;
+  TRefClassifBook Book;
+  TRefOncRule Rule = TRefOncRule::Plain;
+  int Ref = 0;
+};
+extern const std::vector<TRefOncBook> cRefOncBooks;
+const TRefOncBook& RefOncBook(const char* code);
+
+// The drugs and their links to therapy schemes (N020, N021), the versioned
+// books (V024, V034, V035, V036, V039-V042) and the drug groups, schemes and
+// products (V031-V033).
+extern const std::vector<TRefFld> cRefFldsN020;
+extern const std::vector<TRefFld> cRefFldsN021;
+extern const std::vector<TRefFld> cRefFldsV024;
+extern const std::vector<TRefFld> cRefFldsV034;
+extern const std::vector<TRefFld> cRefFldsV035;
+extern const std::vector<TRefFld> cRefFldsV036;
+extern const std::vector<TRefFld> cRefFldsV039;
+extern const std::vector<TRefFld> cRefFldsV040;
+extern const std::vector<TRefFld> cRefFldsV041;
+extern const std::vector<TRefFld> cRefFldsV042;
+extern const std::vector<TRefFld> cRefFldsV031;
+extern const std::vector<TRefFld> cRefFldsV032;
+extern const std::vector<TRefFld> cRefFldsV033;
+// "ScheDrugGrCd": severity, scheme and group code joined by "-"; a missing
+// part is -1. False when a part is not an integer.
+bool RefSplitScheDrugGrCd(const QString& text, int parts[3]);

@@ -7,6 +7,9 @@
 #include "AppHandlers.h"
 #include "Exceptions.h"
 
+#include <QSet>
+#include <vector>
+
 template <class F>
 bool TDtMdInitDB::RefLoad(const QString& fileName, const QString& rootTag, bool rootCheck, F&& walk) {
   LastError.clear();
@@ -30,3 +33,28 @@ bool TDtMdInitDB::RefLoad(const QString& fileName, const QString& rootTag, bool 
   return ok;
 }
 
+
+// "Valid on :DT" for a row with the begin and end columns given: the date
+// lies in the period, or the row began on or before it and is open.
+inline QString RefValidOnSql(const char* begCol, const char* endCol) {
+  return QStringLiteral("((:DT BETWEEN %1 AND %2) OR ((%1 <= :DT) AND (%2 IS NULL)))")
+      .arg(QLatin1String(begCol), QLatin1String(endCol));
+}
+
+// A versioned table: its identifier and generator, the key columns of a code
+// (a version is the key with its begin date), a constant condition on the
+// rows, and the keys met by a load (for their chains after the walk).
+struct TRefVersLoad {
+  const char* Table;
+  const char* IdCol;
+  const char* Gen;
+  const char* BegCol;
+  const char* EndCol;
+  std::vector<const char*> KeyCols;
+  const char* Extra = "";  // e.g. " AND (PRGTP_ID = 1)"
+  bool Chain = true;
+  // Filled by the load.
+  QString FindSql{}, InsertSql{}, UpdateSql{};
+  std::vector<std::vector<QVariant>> Keys{};
+  QSet<QString> Seen{};
+};

@@ -1,6 +1,7 @@
 #include "RefRowReader.h"
 
 #include <QDate>
+#include <cmath>
 
 #include "ConvText.h"
 #include "Exceptions.h"
@@ -50,9 +51,25 @@ TRefRow RefReadRow(const TXmlNode* node, bool attrs, const std::vector<TRefFld>&
         row.push_back(*i);
         break;
       }
+      case TRefFldKind::IntZero: {
+        if (t.isEmpty()) {
+          row.push_back(0);
+          break;
+        }
+        const std::optional<int> i = StrToInt(t);
+        if (!i) fail(NotIntMsg(text));
+        row.push_back(*i);
+        break;
+      }
       case TRefFldKind::Text:
         row.push_back(f.Len > 0 ? text.left(f.Len) : text);
         break;
+      case TRefFldKind::Diag:
+      case TRefFldKind::DiagNull: {
+        const QString cd = QString(text).remove(QLatin1Char('.'));
+        row.push_back(cd.isEmpty() && f.Kind == TRefFldKind::DiagNull ? VarNull() : QVariant(cd));
+        break;
+      }
       case TRefFldKind::TextNull:
         row.push_back(text.isEmpty() ? VarNull() : QVariant(f.Len > 0 ? text.left(f.Len) : text));
         break;
@@ -68,7 +85,8 @@ TRefRow RefReadRow(const TXmlNode* node, bool attrs, const std::vector<TRefFld>&
       case TRefFldKind::Float: {
         const std::optional<double> v = StrToFloat(t);
         if (!v) fail(NotFloatMsg(text));
-        row.push_back(double(qRound64(*v * 1000.0)) / 1000.0);
+        const double scale = std::pow(10.0, f.Len > 0 ? f.Len : 3);
+        row.push_back(double(qRound64(*v * scale)) / scale);
         break;
       }
       case TRefFldKind::Split: {

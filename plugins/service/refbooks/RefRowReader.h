@@ -18,7 +18,10 @@ enum class TRefFldKind {
   DateReq,    // must be a date, empty or missing fails
   DateToday,  // missing gives today, other text must be a date
   Split,      // "short^full": two values, the full name Null when there is none
-  Float       // decimal number with the point, rounded to three decimals
+  IntZero,    // integer; an empty or missing text gives 0
+  Diag,       // a diagnosis code with its points removed ("C34.1" -> "C341"); empty gives ""
+  DiagNull,   // as Diag, but an empty text gives Null
+  Float       // decimal number with the point, rounded to Len decimals (three when Len is 0)
 };
 
 struct TRefFld {
