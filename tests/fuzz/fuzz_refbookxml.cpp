@@ -2,7 +2,8 @@
 // loader's row element and fields read from the document element (packet
 // "zap" with V016's result list, "insCompany" with its "insInclude" periods,
 // book "entries", "REC" attributes, "SPCOCCUR_REC", the attributes of every
-// child of MEDSPECOPER), or a clear error.
+// child of MEDSPECOPER, the oncology, drug and versioned books, the parts of
+// "ScheDrugGrCd"), or a clear error.
 #include <cstddef>
 #include <cstdint>
 #include <libxml/xmlerror.h>
@@ -36,6 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RefBookFuzzRead(root, "SPCOCCUR_REC", true, cRefFldsT002);
     for (int t = 0; t < 5; ++t) RefBookFuzzRead(root, "REC", true, RefGrowthFlds(t));
     RefBookFuzzRead(root, "zap", true, cRefFldsV019);
+    for (const TRefOncBook& b : cRefOncBooks) RefBookFuzzRead(root, "zap", false, b.Book.Flds);
+    for (const std::vector<TRefFld>* f : {&cRefFldsN020, &cRefFldsN021, &cRefFldsV024, &cRefFldsV036, &cRefFldsV039, &cRefFldsV040,
+                                          &cRefFldsV041, &cRefFldsV042, &cRefFldsV031, &cRefFldsV032, &cRefFldsV033})
+      RefBookFuzzRead(root, "zap", false, *f);
     RefBookFuzzRead(root, "REC", true, cRefFldsV021);
     RefBookFuzzRead(root, nullptr, true, cRefFldsMedSpecOper);
     int n = 0;
@@ -45,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (XmlNodeName(c) == QLatin1String("zap")) {
           RefReadRow(c, false, cRefFldsV016, QStringLiteral("fuzz.xml"), n);
           RefReadIntList(c, "DTRULE", "RULE", QStringLiteral("fuzz.xml"), n);
+          int parts[3];
+          RefSplitScheDrugGrCd(RefFieldText(c, "ScheDrugGrCd", false), parts);
         } else if (XmlNodeName(c) == QLatin1String("insCompany")) {
           RefReadRow(c, false, cRefFldsF002, QStringLiteral("fuzz.xml"), n);
           RefBookFuzzRead(c, "insInclude", false, cRefFldsF002Incl);
@@ -56,6 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         RefBookFuzzRead(c, "entry", false, {{"ID", TRefFldKind::Int}, {"NAME_RUS", TRefFldKind::Text, 64}});
         RefBookFuzzRead(c, "entry", false, cRefFldsM003);
         RefBookFuzzRead(c, "entry", false, cRefFldsIMPL);
+        RefBookFuzzRead(c, "entry", false, cRefFldsV034);
+        RefBookFuzzRead(c, "entry", false, cRefFldsV035);
       }
     }
   } catch (const Exception&) {

@@ -179,7 +179,7 @@ bool TDtMdInitDB::LoadV036(const QString& fileName, const QDate& dtBeg) {
     // written back by its operation and begin date.
     for (const QVariant& oper : opers)
       LoadVersionChain(QStringLiteral("SELECT OPERIMPL_DT_BEG, OPERIMPL_DT_BEG, OPERIMPL_DT_END FROM OPERATIONIMPLANT "
-                                      "WHERE (OPER_ID = :OPER) ORDER BY OPERIMPL_DT_BEG"),
+                                      "WHERE (OPER_ID = :OPER) ORDER BY 2"),
                        {{QStringLiteral("OPER"), oper}},
                        QStringLiteral("UPDATE OPERATIONIMPLANT SET OPERIMPL_DT_END = :END_DT WHERE (OPER_ID = :OPER) AND "
                                       "(OPERIMPL_DT_BEG = :ID)"),
