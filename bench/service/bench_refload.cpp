@@ -4,7 +4,10 @@
 // by the row reader plus one bare MERGE of the same rows from a staging
 // table. Then the dispensary examination kinds (V016: 5,000 kinds with 10
 // results each, one look-up per result row) against the parse plus one bare
-// MERGE per table. Medians of rounds (3 by default, or the second argument);
+// MERGE per table. Then a versioned book (V024-shaped, 50,000 rows, a third
+// of the codes with a second version) against the parse plus a bare MERGE
+// plus one set-based UPDATE that closes the versions (target <= 4).
+// Medians of rounds (3 by default, or the second argument);
 // prints the parse / look-up and write split, the ratios (target <= 3) and
 // the peak memory of a load.
 #include "BenchDb.h"
@@ -152,6 +155,93 @@ void BenchRefV016(TDtMdObj& obj, TDtMdInitDB& m, int rounds) {
               u, p, u - p, u / (p + mu));
   std::printf("peak resident set of a load    %8ld kB\n", peak);
 }
+constexpr int kVersRows = 50000;
+
+double BenchRefParseV024(const QString& file) {
+  QElapsedTimer t;
+  t.start();
+  TXMLDocument doc;
+  doc.SetFileName(file);
+  TXmlNode* root = XmlDocNode(doc, QStringLiteral("packet"));
+  int n = 0;
+  RefReadRows(root, "zap", false, cRefFldsV024, file, [&](const TRefRow&) { ++n; });
+  doc.Close();
+  if (n != kVersRows) std::printf("parse read %d rows\n", n);
+  return BenchRefMs(t);
+}
+
+// V024: first load and reload against the parse, a bare MERGE of the rows
+// and one UPDATE closing every open version that has a later one.
+void BenchRefV024(TDtMdObj& obj, TDtMdInitDB& m, int rounds) {
+  QTemporaryDir dir;
+  {
+    QFile f(dir.filePath(QStringLiteral("V024.xml")));
+    f.open(QIODevice::WriteOnly);
+    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><packet><zglv><date>01.01.2024</date></zglv>");
+    for (int i = 0, rows = 0; rows < kVersRows; ++i) {
+      for (int v = 0; v < (i % 3 == 0 ? 2 : 1) && rows < kVersRows; ++v, ++rows)
+        f.write(QStringLiteral("<zap><IDDKK>sh%1</IDDKK><DKKNAME>Критерий № %1, версия %2</DKKNAME><DATEBEG>%3</DATEBEG>"
+                               "<DATEEND></DATEEND></zap>\n")
+                    .arg(i, 6, 10, QLatin1Char('0'))
+                    .arg(v + 1)
+                    .arg(v == 0 ? QStringLiteral("01.01.2020") : QStringLiteral("01.01.2022"))
+                    .toUtf8());
+    }
+    f.write("</packet>");
+  }
+  const QString file = dir.filePath(QStringLiteral("V024.xml"));
+  BenchRefRun(obj, QStringLiteral("CREATE TABLE STG_MEDTHRSCH (ID INTEGER, CD VARCHAR(24), NAME VARCHAR(1024), DT_BEG DATE, DT_END DATE)"));
+  const QString merge = QStringLiteral(
+      "MERGE INTO MEDTHRSCH P USING STG_MEDTHRSCH S ON (P.MDTHRSCH_CD = S.CD AND P.MDTHRSCH_DT_BEG = S.DT_BEG) "
+      "WHEN MATCHED THEN UPDATE SET P.MDTHRSCH_NAME = S.NAME, P.MDTHRSCH_DT_END = S.DT_END "
+      "WHEN NOT MATCHED THEN INSERT (MDTHRSCH_ID, MDTHRSCH_CD, MDTHRSCH_NAME, MDTHRSCH_DT_BEG, MDTHRSCH_DT_END) "
+      "VALUES (S.ID, S.CD, S.NAME, S.DT_BEG, S.DT_END)");
+  const QString close = QStringLiteral(
+      "UPDATE MEDTHRSCH M SET M.MDTHRSCH_DT_END = (SELECT MIN(N.MDTHRSCH_DT_BEG) - 1 FROM MEDTHRSCH N WHERE "
+      "N.MDTHRSCH_CD = M.MDTHRSCH_CD AND N.MDTHRSCH_DT_BEG > M.MDTHRSCH_DT_BEG) WHERE M.MDTHRSCH_DT_END IS NULL AND EXISTS "
+      "(SELECT 1 FROM MEDTHRSCH N WHERE N.MDTHRSCH_CD = M.MDTHRSCH_CD AND N.MDTHRSCH_DT_BEG > M.MDTHRSCH_DT_BEG)");
+  std::vector<double> parse, first, reload, floorIns, floorUpd;
+  long peak = 0;
+  QStringList lines;
+  for (int r = 0; r < rounds; ++r) {
+    BenchRefRun(obj, QStringLiteral("DELETE FROM MEDTHRSCH"));
+    parse.push_back(BenchRefParseV024(file));
+    ResetPeakRss();
+    QElapsedTimer t;
+    t.start();
+    if (!m.LoadRefBook(dir.path(), QStringLiteral("V024"), lines, QDate::currentDate()))
+      std::printf("V024 load failed: %s\n", qPrintable(m.LastError));
+    first.push_back(BenchRefMs(t));
+    peak = std::max(peak, PeakRssKb());
+    t.restart();
+    if (!m.LoadRefBook(dir.path(), QStringLiteral("V024"), lines, QDate::currentDate()))
+      std::printf("V024 reload failed: %s\n", qPrintable(m.LastError));
+    reload.push_back(BenchRefMs(t));
+    if (r == 0) {
+      // The staging rows as the file has them: every version open.
+      BenchRefRun(obj, QStringLiteral("INSERT INTO STG_MEDTHRSCH SELECT MDTHRSCH_ID, MDTHRSCH_CD, MDTHRSCH_NAME, MDTHRSCH_DT_BEG, "
+                                      "NULL FROM MEDTHRSCH"));
+    }
+    BenchRefRun(obj, QStringLiteral("DELETE FROM MEDTHRSCH"));
+    t.restart();
+    BenchRefRun(obj, merge);
+    BenchRefRun(obj, close);
+    floorIns.push_back(BenchRefMs(t));
+    t.restart();
+    BenchRefRun(obj, merge);
+    BenchRefRun(obj, close);
+    floorUpd.push_back(BenchRefMs(t));
+  }
+  const double p = Median(parse), f = Median(first), u = Median(reload), fi = Median(floorIns), fu = Median(floorUpd);
+  std::printf("\n%d versioned rows (a third of the codes twice), median of %d rounds\n", kVersRows, rounds);
+  std::printf("parse by the row reader        %8.1f ms\n", p);
+  std::printf("bare MERGE + closing UPDATE    %8.1f / %8.1f ms (inserts / updates)\n", fi, fu);
+  std::printf("first load                     %8.1f ms  (parse %.1f, look-up, write and chains %.1f; load / floor = %.2f, target <= 4)\n",
+              f, p, f - p, f / (p + fi));
+  std::printf("reload                         %8.1f ms  (parse %.1f, look-up, write and chains %.1f; load / floor = %.2f, target <= 4)\n",
+              u, p, u - p, u / (p + fu));
+  std::printf("peak resident set of a load    %8ld kB\n", peak);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,5 +310,6 @@ int main(int argc, char** argv) {
               u, p, u - p, u / (p + mu));
   std::printf("peak resident set of a load    %8ld kB\n", peak);
   BenchRefV016(obj, m, rounds);
+  BenchRefV024(obj, m, rounds);
   return 0;
 }
