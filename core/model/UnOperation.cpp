@@ -7,6 +7,9 @@
 #include "IBQuery.h"
 #include "UnModelSql.h"
 #include "UnOperationCombined.h"
+#include "ConvText.h"
+#include "VarUtils.h"
+#include "XMLDocument.h"
 
 namespace {
 // Tables whose OPER_ID refers to an operation, in the order of the kinds.
@@ -164,5 +167,50 @@ bool TOper::LoadFromXml(TXmlNode* node) {
     else if (name == QLatin1String("DATEOUT") && !text.trimmed().isEmpty()) FDtEnd = text;
   });
   FDtBeg = QDate(2012, 1, 1);
+  return true;
+}
+
+TOperLst::TOperLst(bool ownsObjects, TDtMdObj* dtMdObj) : TObjModelLst(ownsObjects, &ObjModelCreate<TOper>, dtMdObj) {
+  FXmlRootName = QStringLiteral("book");
+  FXmlListName = QStringLiteral("entries");
+  FXmlItemName = QStringLiteral("entry");
+}
+
+bool TOperLst::LoadFromXmlNode(TXmlNode* listNode) {
+  FLastError.clear();
+  const auto add = [&](TXmlNode* node) {
+    auto* oper = new TOper(FDtMdObj);
+    oper->Clear();
+    oper->SetXmlName(FXmlItemName);
+    if (!oper->LoadFromXml(node)) {
+      FLastError = oper->LastError();
+      delete oper;
+      return false;
+    }
+    Add(oper);
+    return true;
+  };
+  for (TXmlNode* entry = XmlFirstChild(listNode); entry; entry = XmlNextSibling(entry)) {
+    if (XmlNodeName(entry) != FXmlItemName) continue;
+    bool data = false, code = false;
+    for (TXmlNode* c = XmlFirstChild(entry); c; c = XmlNextSibling(c)) {
+      const QString name = XmlNodeName(c);
+      if (name == QLatin1String("ID_MIN")) {
+        const QString text = XmlNodeText(c);
+        const std::optional<int> v = StrToInt(text.trimmed());
+        if (!v) {
+          FLastError = NotIntMsg(text);
+          return false;
+        }
+        FIdMin = *v;
+      } else if (name == QLatin1String("data")) {
+        data = true;
+        if (!add(c)) return false;
+      } else if (name == QLatin1String("S_CODE")) {
+        code = true;
+      }
+    }
+    if (!data && code && !add(entry)) return false;
+  }
   return true;
 }

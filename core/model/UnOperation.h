@@ -53,3 +53,12 @@ private:
   QDate FDtBeg;
   TOperCombinedLst* FCombinedLst = nullptr;
 };
+
+// The operations of a V001 book (root "book", list "entries", items
+// "entry"): one operation per "data" child of an entry, or, for an entry
+// without one, from the entry's own elements when it has an "S_CODE".
+class TOperLst : public TObjModelLst {
+public:
+  TOperLst(bool ownsObjects, TDtMdObj* dtMdObj);
+  bool LoadFromXmlNode(TXmlNode* listNode) override;
+};
