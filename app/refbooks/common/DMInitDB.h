@@ -142,6 +142,30 @@ public:
   bool LoadV031(const QString& fileName, const QDate& dtBeg);
   bool LoadV032(const QString& fileName, const QDate& dtBeg);
   bool LoadV033(const QString& fileName, const QDate& dtBeg);
+  // The ICD-10 tree: the whole book read first, written in the order of the
+  // record codes through TDiagns, each row's parent found by code; a stored
+  // dispensary flag is kept. Subcategories without their category are
+  // listed in LastError while succeeding.
+  bool LoadM001(const QString& fileName);
+  // The clinical-statistical groups (merged by number inside the file) and
+  // the parameters of every open group (replaced as a whole; what the
+  // database lacks is listed in LastError).
+  bool LoadV023(const QString& fileName);
+  bool LoadV023Attr(const QString& fileName);
+  // The first and last DIAGNS row of a range "A00-B99", "C." or "A01.1"
+  // (Null when not found).
+  void DiagnosisRangeToIds(const QString& range, QVariant& firstId, QVariant& lastId);
+  // The service nomenclature (through TOperLst), its combined operations, the
+  // labour units by age, and the links of the institution's services to
+  // operations, payment methods and visit goals.
+  bool LoadV001(const QString& fileName);
+  bool LoadV001OperCombined(const QString& fileName);
+  bool LoadV001Add2(const QString& fileName);
+  bool LoadT003V001(const QString& fileName);
+  bool LoadT003V010(const QString& fileName);
+  bool LoadT003V025(const QString& fileName);
+  // A code beginning with the Latin or Cyrillic A or B begins with the Latin letter.
+  static QString OperCdLatinPrefix(const QString& code);
   // One version of a versioned row: its begin date and end date (Null: open).
   struct THistRec {
     QDateTime Beg;

@@ -189,3 +189,17 @@ bool RefSplitScheDrugGrCd(const QString& text, int parts[3]) {
   }
   return true;
 }
+
+extern const std::vector<TRefFld> cRefFldsM001 = {{"ID_PARENT", RefFldK::Text}, {"REC_CODE", RefFldK::Text}, {"MKB_CODE", RefFldK::Text},
+                                                  {"MKB_NAME", RefFldK::Text}, {"ACTUAL", RefFldK::IntOpt}};
+extern const std::vector<TRefFld> cRefFldsV023 = {{"IDUMP", RefFldK::Int}, {"K_KSG", RefFldK::Text}, {"N_KSG", RefFldK::Text},
+                                                  {"DATEBEG", RefFldK::DateReq}, {"DATEEND", RefFldK::Date}};
+extern const std::vector<TRefFld> cRefFldsV023Rec = {{"CSG_NMB", RefFldK::Text}};
+extern const std::vector<TRefFld> cRefFldsV023Attr = {{"DS_CD_SET", RefFldK::TextNull}, {"DS_CD_2_SET", RefFldK::TextNull},
+                                                      {"OPER_CD", RefFldK::TextNull},   {"SEX_CD", RefFldK::TextNull},
+                                                      {"AGE_CD", RefFldK::TextNull},    {"DURATION_CD", RefFldK::TextNull}};
+extern const std::vector<TRefFld> cRefFldsV001Add2 = {{"OPER_CD", RefFldK::Text, 0, true}};
+extern const std::vector<TRefFld> cRefFldsV001Add2Uet = {
+    {"AGE_BEG", RefFldK::FloatOpt, 2}, {"AGE_END", RefFldK::FloatOpt, 2}, {"QTTY", RefFldK::Float, 2, true}};
+extern const std::vector<TRefFld> cRefFldsT003V010 = {{"USL_CD_EXT", RefFldK::Text}, {"PYMETH_ID", RefFldK::Text}};
+extern const std::vector<TRefFld> cRefFldsT003V025 = {{"USL_CD_EXT", RefFldK::Text}, {"VISGL_CD", RefFldK::Text}};

@@ -106,3 +106,15 @@ extern const std::vector<TRefFld> cRefFldsV033;
 // "ScheDrugGrCd": severity, scheme and group code joined by "-"; a missing
 // part is -1. False when a part is not an integer.
 bool RefSplitScheDrugGrCd(const QString& text, int parts[3]);
+
+// The ICD-10 book's entries (M001), the CSG groups (V023, "zap") and their
+// parameters ("CSG_REC" attributes, "CSGATTR_REC" attributes), the labour
+// units ("REC"/"UET" attributes) and the service links (T003-V010, T003-V025).
+extern const std::vector<TRefFld> cRefFldsM001;
+extern const std::vector<TRefFld> cRefFldsV023;
+extern const std::vector<TRefFld> cRefFldsV023Rec;
+extern const std::vector<TRefFld> cRefFldsV023Attr;
+extern const std::vector<TRefFld> cRefFldsV001Add2;
+extern const std::vector<TRefFld> cRefFldsV001Add2Uet;
+extern const std::vector<TRefFld> cRefFldsT003V010;
+extern const std::vector<TRefFld> cRefFldsT003V025;

@@ -82,7 +82,12 @@ TRefRow RefReadRow(const TXmlNode* node, bool attrs, const std::vector<TRefFld>&
       case TRefFldKind::DateToday:
         row.push_back(found ? date() : QVariant(QDate::currentDate()));
         break;
+      case TRefFldKind::FloatOpt:
       case TRefFldKind::Float: {
+        if (!found && f.Kind == TRefFldKind::FloatOpt) {
+          row.push_back(VarNull());
+          break;
+        }
         const std::optional<double> v = StrToFloat(t);
         if (!v) fail(NotFloatMsg(text));
         const double scale = std::pow(10.0, f.Len > 0 ? f.Len : 3);

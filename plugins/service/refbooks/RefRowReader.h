@@ -21,7 +21,8 @@ enum class TRefFldKind {
   IntZero,    // integer; an empty or missing text gives 0
   Diag,       // a diagnosis code with its points removed ("C34.1" -> "C341"); empty gives ""
   DiagNull,   // as Diag, but an empty text gives Null
-  Float       // decimal number with the point, rounded to Len decimals (three when Len is 0)
+  Float,      // decimal number with the point, rounded to Len decimals (three when Len is 0)
+  FloatOpt    // as Float, but a missing value gives Null
 };
 
 struct TRefFld {
