@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ConvText.h"
+#include "DTools2Text.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBSQL.h"
@@ -297,9 +298,20 @@ bool TDtMdInitDB::LoadV001(const QString& fileName) {
     if (!entries) entries = root;
     if (!XmlFirstChild(entries)) throw Exception(QStringLiteral("Не найден корневой сегмент <%1>").arg(lst.XmlListName()));
     if (!lst.LoadFromXmlNode(entries)) throw Exception(lst.LastError());
-    if (!lst.MergeAll(nullptr)) throw Exception(lst.LastError());
-    Inserted = lst.InsertedCount();
-    Updated = lst.UpdatedCount();
+    // Merged item by item: an operation of a known code takes that row's key,
+    // so its name and end date are written (the list's merge alone finds the
+    // row but has no key to update it by).
+    for (int i = 0; i < lst.Count(); ++i) {
+      auto* oper = static_cast<TOper*>(lst.GetItem(i));
+      oper->SetOperCd(OperCdNormalize(oper->OperCd()));
+      const QVariant id = Value(QStringLiteral("SELECT FIRST 1 OPER_ID FROM OPERATION WHERE (OPER_CD = :CD) ORDER BY OPER_DT_BEG DESC"),
+                                {{QStringLiteral("CD"), oper->OperCd()}});
+      if (!VarIsClear(id)) oper->SetId(id.toInt());
+      oper->SetDataSetState(VarIsClear(id) ? dssInsert : dssEdit);
+      if (!oper->Post(nullptr)) throw Exception(oper->LastError());
+      if (!VarIsClear(id)) ++Updated;
+      else if (oper->Inserted()) ++Inserted;
+    }
   });
 }
 
