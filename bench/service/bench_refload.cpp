@@ -6,7 +6,12 @@
 // results each, one look-up per result row) against the parse plus one bare
 // MERGE per table. Then a versioned book (V024-shaped, 50,000 rows, a third
 // of the codes with a second version) against the parse plus a bare MERGE
-// plus one set-based UPDATE that closes the versions (target <= 4).
+// plus one set-based UPDATE that closes the versions (target <= 4). Then an
+// M001-shaped ICD book of 20,020 entries (chapters, categories,
+// subcategories; two look-ups per entry, written through TDiagns) and a V001
+// book of 20,000 operations merged through TOperLst, each against the parse
+// plus bare MERGEs of the same rows (the ICD rows level by level, parents
+// resolved by a join) (target <= 3).
 // Medians of rounds (3 by default, or the second argument);
 // prints the parse / look-up and write split, the ratios (target <= 3) and
 // the peak memory of a load.
@@ -19,12 +24,14 @@
 #include "IBTransaction.h"
 #include "RefRowReader.h"
 #include "RefBookFields.h"
+#include "UnOperation.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 
 namespace {
 constexpr int kRows = 50000;
@@ -242,6 +249,183 @@ void BenchRefV024(TDtMdObj& obj, TDtMdInitDB& m, int rounds) {
               u, p, u - p, u / (p + fu));
   std::printf("peak resident set of a load    %8ld kB\n", peak);
 }
+// One book timed as a first load (after clear) and a reload through the
+// dispatcher, against parse + floor (the bare statements, after clear for
+// the inserting round).
+struct TBenchRefBook {
+  QString Code, Caption;
+  std::function<double()> Parse;
+  std::function<void()> Clear, Stage, FloorRun;
+};
+
+void BenchRefBookRun(TDtMdObj& obj, TDtMdInitDB& m, const QString& dir, int rounds, const TBenchRefBook& b, int rows) {
+  (void)obj;
+  std::vector<double> parse, first, reload, floorIns, floorUpd;
+  long peak = 0;
+  QStringList lines;
+  for (int r = 0; r < rounds; ++r) {
+    b.Clear();
+    parse.push_back(b.Parse());
+    ResetPeakRss();
+    QElapsedTimer t;
+    t.start();
+    if (!m.LoadRefBook(dir, b.Code, lines, QDate::currentDate())) std::printf("%s load failed: %s\n", qPrintable(b.Code), qPrintable(m.LastError));
+    first.push_back(BenchRefMs(t));
+    peak = std::max(peak, PeakRssKb());
+    t.restart();
+    if (!m.LoadRefBook(dir, b.Code, lines, QDate::currentDate())) std::printf("%s reload failed: %s\n", qPrintable(b.Code), qPrintable(m.LastError));
+    reload.push_back(BenchRefMs(t));
+    if (r == 0) b.Stage();
+    b.Clear();
+    t.restart();
+    b.FloorRun();
+    floorIns.push_back(BenchRefMs(t));
+    t.restart();
+    b.FloorRun();
+    floorUpd.push_back(BenchRefMs(t));
+  }
+  const double p = Median(parse), f = Median(first), u = Median(reload), fi = Median(floorIns), fu = Median(floorUpd);
+  std::printf("\n%d %s, median of %d rounds\n", rows, qPrintable(b.Caption), rounds);
+  std::printf("parse                          %8.1f ms\n", p);
+  std::printf("bare MERGE                     %8.1f / %8.1f ms (inserts / updates)\n", fi, fu);
+  std::printf("first load                     %8.1f ms  (parse %.1f, look-up and write %.1f; load / floor = %.2f, target <= 3)\n",
+              f, p, f - p, f / (p + fi));
+  std::printf("reload                         %8.1f ms  (parse %.1f, look-up and write %.1f; load / floor = %.2f, target <= 3)\n",
+              u, p, u - p, u / (p + fu));
+  std::printf("peak resident set of a load    %8ld kB\n", peak);
+}
+
+void BenchRefM001(TDtMdObj& obj, TDtMdInitDB& m, int rounds) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("1.2.643.5.1.13.13.11.1005_2.27.xml"));
+  int rows = 0;
+  {
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><book><entries>");
+    const auto entry = [&](const QString& parent, const QString& rec, const QString& mkb, const QString& name) {
+      f.write(QStringLiteral("<entry><ID_PARENT>%1</ID_PARENT><REC_CODE>%2</REC_CODE><MKB_CODE>%3</MKB_CODE><MKB_NAME>%4</MKB_NAME>"
+                             "<ACTUAL>1</ACTUAL></entry>\n")
+                  .arg(parent, rec, mkb, name)
+                  .toUtf8());
+      ++rows;
+    };
+    for (int c = 0; c < 20; ++c) {
+      const QString chapter = QStringLiteral("%1").arg(c + 1, 2, 10, QLatin1Char('0'));
+      const QChar letter(QLatin1Char(char('A' + c)));
+      entry(QString(), chapter, QStringLiteral("%100-%199").arg(letter), QStringLiteral("Класс %1").arg(chapter));
+      for (int k = 0; k < 100; ++k) {
+        const QString cat = QStringLiteral("%1%2").arg(letter).arg(k, 2, 10, QLatin1Char('0'));
+        entry(QStringLiteral("1"), chapter + QStringLiteral(".") + cat, cat, QStringLiteral("Рубрика %1").arg(cat));
+        for (int d = 0; d < 9; ++d)
+          entry(QStringLiteral("2"), chapter + QStringLiteral(".") + cat + QStringLiteral(".%1").arg(d), cat + QStringLiteral(".%1").arg(d),
+                QStringLiteral("Подрубрика %1.%2").arg(cat).arg(d));
+      }
+    }
+    f.write("</entries></book>");
+  }
+  BenchRefRun(obj, QStringLiteral("CREATE TABLE STG_DS (ID INTEGER, LEV SMALLINT, DS_CD VARCHAR(4), DSUN_CD VARCHAR(7), PCODE VARCHAR(7), "
+                                  "NAME VARCHAR(128), HEADER SMALLINT, ENABLED SMALLINT)"));
+  const auto merge = [&](int lev, const char* join) {
+    BenchRefRun(obj, QStringLiteral("MERGE INTO DIAGNS D USING (SELECT S.ID, S.DS_CD, S.DSUN_CD, S.NAME, S.LEV, S.HEADER, S.ENABLED, "
+                                    "P.DS_ID AS PID FROM STG_DS S LEFT JOIN DIAGNS P ON (%1) WHERE S.LEV = %2) X ON (D.DS_ID = X.ID) "
+                                    "WHEN MATCHED THEN UPDATE SET D.DS_CD = X.DS_CD, D.DS_NAME = X.NAME, D.DS_LEV = X.LEV, "
+                                    "D.DS_HEADER = X.HEADER, D.DS_ENABLED = X.ENABLED WHEN NOT MATCHED THEN INSERT (DS_ID, DS_ID_PAR, "
+                                    "DS_CD, DSUN_CD, DS_NAME, DS_LEV, DS_DSP_UCH, DS_HEADER, DS_ENABLED) VALUES (X.ID, X.PID, X.DS_CD, "
+                                    "X.DSUN_CD, X.NAME, X.LEV, 0, X.HEADER, X.ENABLED)")
+                              .arg(QLatin1String(join))
+                              .arg(lev));
+  };
+  TBenchRefBook b;
+  b.Code = QStringLiteral("M001");
+  b.Caption = QStringLiteral("ICD entries (20 chapters, 2,000 categories, 18,000 subcategories)");
+  b.Parse = [&] {
+    QElapsedTimer t;
+    t.start();
+    TXMLDocument doc;
+    doc.SetFileName(file);
+    TXmlNode* root = XmlDocNode(doc, QStringLiteral("book"));
+    for (TXmlNode* e = XmlFirstChild(root); e; e = XmlNextSibling(e))
+      RefReadRows(e, nullptr, false, cRefFldsM001, file, [](const TRefRow&) {});
+    doc.Close();
+    return BenchRefMs(t);
+  };
+  b.Clear = [&] { BenchRefRun(obj, QStringLiteral("DELETE FROM DIAGNS")); };
+  b.Stage = [&] {
+    BenchRefRun(obj, QStringLiteral("INSERT INTO STG_DS SELECT D.DS_ID, D.DS_LEV, D.DS_CD, D.DSUN_CD, IIF(D.DS_LEV = 1, P.DS_CD, P.DSUN_CD), "
+                                    "D.DS_NAME, D.DS_HEADER, D.DS_ENABLED FROM DIAGNS D LEFT JOIN DIAGNS P ON (P.DS_ID = D.DS_ID_PAR)"));
+  };
+  b.FloorRun = [&] {
+    merge(0, "1 = 0");
+    merge(1, "P.DS_ID_PAR IS NULL AND P.DS_CD = S.PCODE");
+    merge(2, "P.DSUN_CD = S.PCODE");
+  };
+  BenchRefBookRun(obj, m, dir.path(), rounds, b, rows);
+}
+
+void BenchRefV001(TDtMdObj& obj, TDtMdInitDB& m, int rounds) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("1.2.643.5.1.13.13.11.1070_2.10.xml"));
+  constexpr int kOpers = 20000;
+  {
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><book><entries>");
+    for (int i = 0; i < kOpers; ++i)
+      f.write(QStringLiteral("<entry><data><S_CODE>A%1.%2.%3</S_CODE><NAME>Услуга № %4</NAME><DATEOUT></DATEOUT></data></entry>\n")
+                  .arg(i / 1000 + 1, 2, 10, QLatin1Char('0'))
+                  .arg(i / 100 % 10 + 1, 2, 10, QLatin1Char('0'))
+                  .arg(i % 100 + 1, 3, 10, QLatin1Char('0'))
+                  .arg(i)
+                  .toUtf8());
+    f.write("</entries></book>");
+  }
+  BenchRefRun(obj, QStringLiteral("CREATE TABLE STG_OPER (ID INTEGER, CD VARCHAR(19), NAME VARCHAR(240), DT_BEG DATE, DT_END DATE)"));
+  TBenchRefBook b;
+  b.Code = QStringLiteral("V001");
+  b.Caption = QStringLiteral("V001 operations through TOperLst");
+  b.Parse = [&] {
+    QElapsedTimer t;
+    t.start();
+    TXMLDocument doc;
+    doc.SetFileName(file);
+    TXmlNode* root = XmlDocNode(doc, QStringLiteral("book"));
+    TOperLst lst(true, nullptr);
+    lst.LoadFromXmlNode(XmlFirstChild(root));
+    if (lst.Count() != kOpers) std::printf("parse read %d operations\n", lst.Count());
+    doc.Close();
+    return BenchRefMs(t);
+  };
+  b.Clear = [&] { BenchRefRun(obj, QStringLiteral("DELETE FROM OPERATION")); };
+  b.Stage = [&] {
+    BenchRefRun(obj, QStringLiteral("INSERT INTO STG_OPER SELECT OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG, OPER_DT_END FROM OPERATION"));
+  };
+  b.FloorRun = [&] {
+    BenchRefRun(obj, QStringLiteral("MERGE INTO OPERATION O USING STG_OPER S ON (O.OPER_CD = S.CD) WHEN MATCHED THEN UPDATE SET "
+                                    "O.OPER_NAME = S.NAME, O.OPER_DT_END = S.DT_END WHEN NOT MATCHED THEN INSERT (OPER_ID, OPER_CD, "
+                                    "OPER_NAME, OPER_DT_BEG, OPER_DT_END) VALUES (S.ID, S.CD, S.NAME, S.DT_BEG, S.DT_END)"));
+  };
+  BenchRefBookRun(obj, m, dir.path(), rounds, b, kOpers);
+  // The split: the list read with its entities on the connection (each
+  // operation makes its own query objects), the rest of a load is the merge.
+  std::vector<double> withItems;
+  long peak = 0;
+  for (int r = 0; r < rounds; ++r) {
+    ResetPeakRss();
+    QElapsedTimer t;
+    t.start();
+    TXMLDocument doc;
+    doc.SetFileName(file);
+    TXmlNode* root = XmlDocNode(doc, QStringLiteral("book"));
+    TOperLst lst(true, &obj);
+    lst.LoadFromXmlNode(XmlFirstChild(root));
+    doc.Close();
+    withItems.push_back(BenchRefMs(t));
+    peak = std::max(peak, PeakRssKb());
+  }
+  std::printf("list read with its entities    %8.1f ms  (peak resident set %ld kB); the rest of a load is the per-item merge\n",
+              Median(withItems), peak);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -251,6 +435,11 @@ int main(int argc, char** argv) {
   if (!bench.Open(argc, argv)) return 1;
   TDtMdObj obj(nullptr, &bench.Db);
   TDtMdInitDB m(nullptr, &obj);
+  const int rounds = BenchRounds(argc, argv, 2, 3);
+  // The third argument names one book to measure (V020, V016, V024, M001, V001); all by default.
+  const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+  const auto want = [&](const char* code) { return only.isEmpty() || only == QLatin1String(code); };
+  if (want("V020")) {
   QTemporaryDir dir;
   {
     QFile f(dir.filePath(QStringLiteral("V020.xml")));
@@ -266,7 +455,6 @@ int main(int argc, char** argv) {
   const QString file = dir.filePath(QStringLiteral("V020.xml"));
   BenchRefRun(obj, QStringLiteral("CREATE TABLE STG_PRFBED (ID INTEGER, NAME VARCHAR(240), DT_BEG DATE, DT_END DATE)"));
   BenchRefRun(obj, QStringLiteral("INSERT INTO STG_PRFBED SELECT PRFBD_ID, PRFBD_NAME, PRFBD_DT_BEG, PRFBD_DT_END FROM PRFBED"));
-  const int rounds = BenchRounds(argc, argv, 2, 3);
   std::vector<double> parse, first, reload, mergeIns, mergeUpd;
   long peak = 0;
   QStringList lines;
@@ -309,7 +497,10 @@ int main(int argc, char** argv) {
   std::printf("reload                         %8.1f ms  (parse %.1f, look-up and write %.1f; load / floor = %.2f, target <= 3)\n",
               u, p, u - p, u / (p + mu));
   std::printf("peak resident set of a load    %8ld kB\n", peak);
-  BenchRefV016(obj, m, rounds);
-  BenchRefV024(obj, m, rounds);
+  }
+  if (want("V016")) BenchRefV016(obj, m, rounds);
+  if (want("V024")) BenchRefV024(obj, m, rounds);
+  if (want("M001")) BenchRefM001(obj, m, rounds);
+  if (want("V001")) BenchRefV001(obj, m, rounds);
   return 0;
 }

@@ -3,7 +3,9 @@
 // "zap" with V016's result list, "insCompany" with its "insInclude" periods,
 // book "entries", "REC" attributes, "SPCOCCUR_REC", the attributes of every
 // child of MEDSPECOPER, the oncology, drug and versioned books, the parts of
-// "ScheDrugGrCd"), or a clear error.
+// "ScheDrugGrCd", the ICD entries, the CSG groups and their parameter
+// records, the labour units, the service links, the V001 operation list), or
+// a clear error.
 #include <cstddef>
 #include <cstdint>
 #include <libxml/xmlerror.h>
@@ -11,6 +13,7 @@
 #include "Exceptions.h"
 #include "RefRowReader.h"
 #include "RefBookFields.h"
+#include "UnOperation.h"
 #include "XMLDocument.h"
 
 namespace {
@@ -42,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                           &cRefFldsV041, &cRefFldsV042, &cRefFldsV031, &cRefFldsV032, &cRefFldsV033})
       RefBookFuzzRead(root, "zap", false, *f);
     RefBookFuzzRead(root, "REC", true, cRefFldsV021);
+    RefBookFuzzRead(root, "REC", true, cRefFldsV001Add2);
+    RefBookFuzzRead(root, "CSG_REC", true, cRefFldsV023Rec);
+    for (const std::vector<TRefFld>* f : {&cRefFldsV023, &cRefFldsT003V010, &cRefFldsT003V025}) RefBookFuzzRead(root, "zap", false, *f);
     RefBookFuzzRead(root, nullptr, true, cRefFldsMedSpecOper);
     int n = 0;
     for (TXmlNode* c = XmlFirstChild(root); c; c = XmlNextSibling(c)) {
@@ -58,8 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
       } catch (const Exception&) {
       }
-      // The book form: the rows under "entries".
+      // The parameters of a CSG record and the labour units of an operation.
+      if (XmlNodeName(c) == QLatin1String("CSG_REC")) RefBookFuzzRead(c, "CSGATTR_REC", true, cRefFldsV023Attr);
+      if (XmlNodeName(c) == QLatin1String("REC")) RefBookFuzzRead(c, "UET", true, cRefFldsV001Add2Uet);
+      // The book form: the rows under "entries"; the operations of a V001 book.
       if (XmlNodeName(c) == QLatin1String("entries")) {
+        RefBookFuzzRead(c, nullptr, false, cRefFldsM001);
+        TOperLst opers(true, nullptr);
+        opers.LoadFromXmlNode(c);
         RefBookFuzzRead(c, "entry", false, {{"ID", TRefFldKind::Int}, {"NAME_RUS", TRefFldKind::Text, 64}});
         RefBookFuzzRead(c, "entry", false, cRefFldsM003);
         RefBookFuzzRead(c, "entry", false, cRefFldsIMPL);

@@ -90,20 +90,19 @@ bool TDtMdInitDB::LoadM001(const QString& fileName) {
       QVariant parentId = VarNull();
       QVariant id;
       if (!e.HasParent) {
-        id = Value(QStringLiteral("SELECT FIRST 1 DS_ID FROM DIAGNS WHERE (DS_ID_PAR IS NULL) AND (DS_CD = :CD) ORDER BY DS_ID"),
+        id = Value(QStringLiteral("SELECT DS_ID FROM DIAGNS WHERE (DS_ID_PAR IS NULL) AND (DS_CD = :CD)"),
                    {{QStringLiteral("CD"), e.DsCd}});
       } else {
-        parentId = e.Level == 1 ? Value(QStringLiteral("SELECT FIRST 1 DS_ID FROM DIAGNS WHERE (DS_ID_PAR IS NULL) AND (DS_CD = :CD) "
-                                                       "ORDER BY DS_ID"),
+        parentId = e.Level == 1 ? Value(QStringLiteral("SELECT DS_ID FROM DIAGNS WHERE (DS_ID_PAR IS NULL) AND (DS_CD = :CD)"),
                                         {{QStringLiteral("CD"), e.RecCd.left(2)}})
-                                : Value(QStringLiteral("SELECT FIRST 1 DS_ID FROM DIAGNS WHERE (DSUN_CD = :CD) ORDER BY DS_ID"),
+                                : Value(QStringLiteral("SELECT DS_ID FROM DIAGNS WHERE (DSUN_CD = :CD)"),
                                         {{QStringLiteral("CD"), e.FullCd.left(3)}});
         if (VarIsClear(parentId)) {
           refDgnsMissing(missing, e.Level == 1 ? QStringLiteral("класс %1 для %2").arg(e.RecCd.left(2), e.FullCd)
                                                : QStringLiteral("рубрика %1 для %2").arg(e.FullCd.left(3), e.FullCd));
           continue;
         }
-        id = Value(QStringLiteral("SELECT FIRST 1 DS_ID FROM DIAGNS WHERE (DS_ID_PAR = :PAR) AND (DS_CD = :CD) ORDER BY DS_ID"),
+        id = Value(QStringLiteral("SELECT DS_ID FROM DIAGNS WHERE (DS_ID_PAR = :PAR) AND (DS_CD = :CD)"),
                    {{QStringLiteral("PAR"), parentId}, {QStringLiteral("CD"), e.DsCd}});
       }
       ds.Clear();
@@ -213,7 +212,7 @@ void TDtMdInitDB::DiagnosisRangeToIds(const QString& range, QVariant& firstId, Q
   } else {
     first = last = noPoints(range);
   }
-  const QString idSql = QStringLiteral("SELECT FIRST 1 DS_ID FROM DIAGNS WHERE (DSUN_CD = :CD) ORDER BY DS_ID");
+  const QString idSql = QStringLiteral("SELECT DS_ID FROM DIAGNS WHERE (DSUN_CD = :CD)");
   firstId = Value(idSql, {{QStringLiteral("CD"), first}});
   lastId = Value(idSql, {{QStringLiteral("CD"), last}});
 }
@@ -249,7 +248,7 @@ bool TDtMdInitDB::LoadV023Attr(const QString& fileName) {
         }
         if (!VarIsClear(v[2])) {
           const QString cd = v[2].toString().trimmed();
-          oper = Value(QStringLiteral("SELECT FIRST 1 OPER_ID FROM OPERATION WHERE (OPER_CD = :CD) ORDER BY OPER_ID"),
+          oper = Value(QStringLiteral("SELECT OPER_ID FROM OPERATION WHERE (OPER_CD = :CD)"),
                        {{QStringLiteral("CD"), cd}});
           if (VarIsClear(oper)) notFound += QStringLiteral("%1; ").arg(cd);
         }
@@ -336,7 +335,7 @@ bool TDtMdInitDB::LoadV001Add2(const QString& fileName) {
       if (XmlNodeName(rec) != QLatin1String("REC")) continue;
       const QString cd = OperCdLatinPrefix(RefReadRow(rec, true, cRefFldsV001Add2, fileName, ++n)[0].toString().trimmed());
       RefReadRows(rec, "UET", true, cRefFldsV001Add2Uet, fileName, [&](const TRefRow& uet) {
-        const QVariant oper = Value(QStringLiteral("SELECT FIRST 1 OPER_ID FROM OPERATION WHERE (OPER_CD = :CD) ORDER BY OPER_ID"),
+        const QVariant oper = Value(QStringLiteral("SELECT OPER_ID FROM OPERATION WHERE (OPER_CD = :CD)"),
                                     {{QStringLiteral("CD"), cd}});
         if (VarIsClear(oper)) {
           refDgnsMissing(missing, QStringLiteral("V001 %1").arg(cd));

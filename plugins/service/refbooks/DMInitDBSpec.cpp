@@ -59,9 +59,9 @@ bool TDtMdInitDB::LoadMedSpecOper(const QString& fileName) {
         grp = row[0].toInt();
         spc = row[1].toInt();
         oper = row[2].toString();
-        const QVariant spcId = Value(QStringLiteral("SELECT FIRST 1 MDSPC_ID FROM MEDSPEC WHERE (MDSPC_CD_V021 = :CD) ORDER BY MDSPC_ID"),
+        const QVariant spcId = Value(QStringLiteral("SELECT MDSPC_ID FROM MEDSPEC WHERE (MDSPC_CD_V021 = :CD)"),
                                      {{QStringLiteral("CD"), spc}});
-        const QVariant operId = Value(QStringLiteral("SELECT FIRST 1 OPER_ID FROM OPERATION WHERE (OPER_CD = :CD) ORDER BY OPER_ID"),
+        const QVariant operId = Value(QStringLiteral("SELECT OPER_ID FROM OPERATION WHERE (OPER_CD = :CD)"),
                                       {{QStringLiteral("CD"), oper}});
         if (VarIsClear(spcId) || VarIsClear(operId)) {
           const QString pair = QStringLiteral("V021 %1 / %2").arg(spc).arg(oper);
