@@ -264,6 +264,7 @@ bool TObjModel::Exists(const QString& sql) {
     try {
       TIBSQL* q = FDtMdObj->RunShared(sql, params, true);
       FFound = !q->Eof();
+      FFoundId = FFound ? q->Fields(0).AsVariant() : QVariant();
       q->Close();
       return true;
     } catch (const Exception& e) {
@@ -278,6 +279,7 @@ bool TObjModel::Exists(const QString& sql) {
     return false;
   }
   FFound = !q->IsEmpty();
+  FFoundId = FFound && q->FieldCount() > 0 ? q->Field(0)->Value() : QVariant();
   q->Close();
   return true;
 }
@@ -338,7 +340,10 @@ bool TObjModel::Post(TStringList* log) {
         GetFindSql(sql);
         if (sql.isEmpty()) break;
         if (!Exists(sql)) Fail(FLastError);
-        if (FFound) break;
+        if (FFound) {
+          if (FAdoptFoundId && FFoundId.isValid() && !FFoundId.isNull()) FId = FFoundId.toInt();
+          break;
+        }
         SetDataSetState(dssInsert);
         if (!ExecInsert()) Fail(FLastError);
         break;

@@ -138,6 +138,10 @@ public:
   void SetXmlName(const QString& value) { FXmlName = value; }
   void SetQueryOnRead(bool value);
   void SetOnDate(const QDate& value) { FOnDate = value; }
+  // Opt-in: a browse-state Post whose find found a row takes that row's key
+  // (the first column of the find) as Id, so the children of a found row are
+  // written under it.
+  void SetAdoptFoundId(bool value) { FAdoptFoundId = value; }
 
   // --- members
   int Id() const { return FId; }
@@ -162,6 +166,7 @@ public:
   const QString& LastError() const { return FLastError; }
   const QString& Descr() const { return FDescr; }
   bool Found() const { return FFound; }
+  bool AdoptFoundId() const { return FAdoptFoundId; }
   // Set by the last Post when it found another row with the same natural key
   // (edit or insert state) and so wrote nothing although it returned true.
   // Save turns such a result into a failure with the duplicate text.
@@ -227,6 +232,8 @@ protected:
   bool FQueryOnRead = true;
   bool FModified = false;
   bool FFound = false;
+  QVariant FFoundId;  // the first column of the row the last Exists found
+  bool FAdoptFoundId = false;
   bool FDuplicate = false;
   TStringList* FLog = nullptr;
   TModelQuery FQuery;
