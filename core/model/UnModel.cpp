@@ -341,7 +341,7 @@ bool TObjModel::Post(TStringList* log) {
         if (sql.isEmpty()) break;
         if (!Exists(sql)) Fail(FLastError);
         if (FFound) {
-          if (FAdoptFoundId && FFoundId.isValid() && !FFoundId.isNull()) FId = FFoundId.toInt();
+          if (FAdoptFoundId && FId == -1 && FFoundId.isValid() && !FFoundId.isNull()) FId = FFoundId.toInt();
           break;
         }
         SetDataSetState(dssInsert);

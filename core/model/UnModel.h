@@ -138,9 +138,9 @@ public:
   void SetXmlName(const QString& value) { FXmlName = value; }
   void SetQueryOnRead(bool value);
   void SetOnDate(const QDate& value) { FOnDate = value; }
-  // Opt-in: a browse-state Post whose find found a row takes that row's key
-  // (the first column of the find) as Id, so the children of a found row are
-  // written under it.
+  // Opt-in: a browse-state Post of an object without a key whose find found a
+  // row takes that row's key (the first column of the find) as Id, so the
+  // children of a found row are written under it.
   void SetAdoptFoundId(bool value) { FAdoptFoundId = value; }
 
   // --- members

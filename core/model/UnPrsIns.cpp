@@ -1,5 +1,14 @@
 #include "UnPrsIns.h"
 
+#include "AppHandlers.h"
+#include "DMObj.h"
+#include "Exceptions.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "StrList.h"
+#include "VarUtils.h"
+
 const TPrsChildDef& TPrsIns::Definition() {
   static const TPrsChildDef def{"PERSINS", "PRSINS_ID", "GEN_PRSINS_ID", "PRS_CD",
     {
@@ -20,7 +29,86 @@ const TPrsChildDef& TPrsIns::Definition() {
   return def;
 }
 
-TPrsIns::TPrsIns(TDtMdObj* dtMdObj) : TPrsChild(dtMdObj, Definition()) {}
+TPrsIns::TPrsIns(TDtMdObj* dtMdObj) : TPrsChild(dtMdObj, Definition()) { SetAdoptFoundId(true); }
+
+namespace {
+QString prsInsText(const QVariant& v) { return VarIsNull(v) ? QString() : VarToStr(v); }
+QString prsInsDate(const QVariant& v) { return VarIsNull(v) ? QString() : DateToStr(v.toDate()); }
+}  // namespace
+
+void TPrsIns::GetDescr(QString& descr) {
+  descr = QStringLiteral("  Полис: Вид опл: %1; Вид полиса: %2; Серия: %3 №: %4; Дата нач: %5; Дата кон: %6")
+              .arg(Value(QStringLiteral("TPP_CD")).toInt())
+              .arg(prsInsText(Value(QStringLiteral("PLCYTP_ID"))), prsInsText(Value(QStringLiteral("PRSINS_POLICY_SER"))),
+                   prsInsText(Value(QStringLiteral("PRSINS_POLICY_NMB"))), prsInsDate(Value(QStringLiteral("PRSINS_DT_BEG"))),
+                   prsInsDate(Value(QStringLiteral("PRSINS_DT_END"))));
+}
+
+void TPrsIns::GetFindSql(QString& sql) {
+  sql = QStringLiteral("SELECT PRSINS_ID, PRSINS_POLICY_SER, PRSINS_POLICY_NMB FROM PERSINS WHERE (PRS_CD = :PRS_CD) AND "
+                       "(TPP_CD = :TPP_CD) AND (PRSINS_DT_BEG = :DT_BEG)");
+  FSqlParams = {{QStringLiteral("PRS_CD"), FOwnerId},
+                {QStringLiteral("TPP_CD"), Value(QStringLiteral("TPP_CD"))},
+                {QStringLiteral("DT_BEG"), Value(QStringLiteral("PRSINS_DT_BEG"))}};
+}
+
+bool TPrsIns::LoadFromXml(TXmlNode* node) {
+  if (!TPrsChild::LoadFromXml(node)) return false;
+  for (const char* col : {"PRSINS_POLICY_SER", "PRSINS_POLICY_NMB"}) {
+    const QVariant v = Value(QLatin1String(col));
+    if (!VarIsNull(v) && v.toString().trimmed().isEmpty()) SetValue(QLatin1String(col), VarNull());
+  }
+  return true;
+}
+
+bool TPrsIns::Post(TStringList* log) {
+  const bool browse = DataSetState() == dssBrowse;
+  if (!browse && FConflict) {  // the list's edit after a conflicting find
+    FConflict = false;
+    return true;
+  }
+  FConflict = false;
+  const QString ser = prsInsText(Value(QStringLiteral("PRSINS_POLICY_SER"))), nmb = prsInsText(Value(QStringLiteral("PRSINS_POLICY_NMB")));
+  if (!TPrsChild::Post(log)) return false;
+  if (!browse || Inserted() || !Found() || !DtMdObj()) return true;
+  // Found by patient, payment kind and start: said when its numbers differ.
+  try {
+    TIBSQL* q = DtMdObj()->RunShared(QStringLiteral("SELECT PRSINS_POLICY_SER, PRSINS_POLICY_NMB FROM PERSINS WHERE (PRSINS_ID = :ID)"),
+                                     {{QStringLiteral("ID"), Id()}}, true);
+    const QString storedSer = q->Eof() ? QString() : prsInsText(q->Fields(0).AsVariant());
+    const QString storedNmb = q->Eof() ? QString() : prsInsText(q->Fields(1).AsVariant());
+    q->Close();
+    FConflict = storedSer != ser || storedNmb != nmb;
+    if (FConflict && log)
+      log->Add(QStringLiteral("Полис не добавлен: у пациента %1 уже есть полис с датой начала %2 (%3 %4; в записи %5 %6)")
+                   .arg(OwnerId())
+                   .arg(prsInsDate(Value(QStringLiteral("PRSINS_DT_BEG"))), storedSer, storedNmb, ser, nmb)
+                   .simplified());
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+bool TPrsIns::LoadRgnTpCd(const QDate& date) {
+  FLastError.clear();
+  FRgnTpCd = -1;
+  if (!CheckDtMdObj()) return false;
+  try {
+    TIBSQL* q = DtMdObj()->RunShared(QStringLiteral("SELECT FIRST 1 RGNTP_CD FROM GET_PRS_POLICY(:PRS_CD, :TPP_CD, :DT)"),
+                                     {{QStringLiteral("PRS_CD"), FOwnerId},
+                                      {QStringLiteral("TPP_CD"), Value(QStringLiteral("TPP_CD"))},
+                                      {QStringLiteral("DT"), date}},
+                                     true);
+    if (!q->Eof() && !VarIsNull(q->Fields(0).AsVariant())) FRgnTpCd = q->Fields(0).AsVariant().toInt();
+    q->Close();
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
 
 TPrsInsLst::TPrsInsLst(TDtMdObj* dtMdObj)
     : TPrsChildLst(&ObjModelCreate<TPrsIns>, dtMdObj, TPrsIns::Definition(), "PrsIns") {}

@@ -11,7 +11,9 @@ public:
   // "  Код: %d, Соц стат: %d; Дата нач: '%s'; Дата кон: %s": the log line of a write.
   void GetDescr(QString& descr) override;
   // Any period of the patient starting on or before the start date counts
-  // as present (its key is adopted); an update changes the end date only
+  // as present (its key is not adopted: the found row may be any earlier
+  // period, which the list's update would then change); an update changes
+  // the end date only
   // (the insert is the column storage's).
   void GetFindSql(QString& sql) override;
   void GetUpdateSql(QString& sql) override;

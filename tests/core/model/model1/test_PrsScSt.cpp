@@ -85,8 +85,8 @@ TEST_F(PrsScStTest, CloseOverlapsStopsAtAFailingUpdate) {
   other.IBTrWrite()->Rollback();
 }
 
-// The find: a status starting on or before a stored one's start is present
-// (its key adopted), an earlier one is inserted with status and dates.
+// The find: a status starting on or after a stored one's start is present
+// and not written, an earlier one is inserted with status and dates.
 TEST_F(PrsScStTest, NewStatusOnlyBeforeEveryStoredOne) {
   ExecCommitted({QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (1, '01.01.1990')"),
                  QStringLiteral("INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) VALUES (500, 1, 2, '01.03.2021')")});
@@ -97,7 +97,8 @@ TEST_F(PrsScStTest, NewStatusOnlyBeforeEveryStoredOne) {
   later.SetScStId(3);
   ASSERT_TRUE(later.Post(nullptr)) << later.LastError().toStdString();
   EXPECT_FALSE(later.Inserted());
-  EXPECT_EQ(later.Id(), 500);
+  EXPECT_TRUE(later.Found());
+  EXPECT_EQ(later.Id(), -1);
   TPrsScSt earlier(DtMdObj());
   earlier.SetOwnerId(1);
   earlier.SetDtBeg(QDate(2021, 1, 1));
