@@ -1,5 +1,8 @@
 #include "UnPrsCrd.h"
 
+#include "StrList.h"
+#include "VarUtils.h"
+
 const TPrsChildDef& TPrsCrd::Definition() {
   static const TPrsChildDef def{"PERSCRD", "", "", "PRS_CD",
     {
@@ -14,6 +17,28 @@ const TPrsChildDef& TPrsCrd::Definition() {
 }
 
 TPrsCrd::TPrsCrd(TDtMdObj* dtMdObj) : TPrsChild(dtMdObj, Definition()) {}
+
+void TPrsCrd::GetFindSql(QString& sql) {
+  const QVariant suff = Value(QStringLiteral("PRSCRD_SUFF_CD"));
+  const bool noSuff = VarIsNull(suff) || suff.toString().isEmpty();
+  sql = QStringLiteral("SELECT PRS_CD FROM PERSCRD WHERE (PODR_ID = :PODR_ID) AND (PRSCRD_NMB = :PRSCRD_NMB) AND %1")
+            .arg(noSuff ? QStringLiteral("(PRSCRD_SUFF_CD IS NULL)") : QStringLiteral("(PRSCRD_SUFF_CD = :PRSCRD_SUFF_CD)"));
+  FSqlParams = {{QStringLiteral("PODR_ID"), Value(QStringLiteral("PODR_ID"))}, {QStringLiteral("PRSCRD_NMB"), Value(QStringLiteral("PRSCRD_NMB"))}};
+  if (!noSuff) FSqlParams.emplace_back(QStringLiteral("PRSCRD_SUFF_CD"), suff);
+}
+
+bool TPrsCrd::Post(TStringList* log) {
+  const bool browse = DataSetState() == dssBrowse;
+  FFoundPrsCd = -1;
+  const QVariant suff = Value(QStringLiteral("PRSCRD_SUFF_CD"));
+  if (!VarIsNull(suff) && suff.toString().isEmpty()) SetValue(QStringLiteral("PRSCRD_SUFF_CD"), VarNull());  // written NULL
+  if (!TPrsChild::Post(log)) return false;
+  if (!browse || !Found() || !FFoundId.isValid() || FFoundId.isNull()) return true;
+  FFoundPrsCd = FFoundId.toInt();
+  if (FFoundPrsCd != FOwnerId && log)
+    log->Add(QStringLiteral("Номер карты %1 в подразделении уже выдан пациенту %2").arg(VarToStr(Value(QStringLiteral("PRSCRD_NMB")))).arg(FFoundPrsCd));
+  return true;
+}
 
 TPrsCrdLst::TPrsCrdLst(TDtMdObj* dtMdObj)
     : TPrsChildLst(&ObjModelCreate<TPrsCrd>, dtMdObj, TPrsCrd::Definition(), "PrsCrd") {}

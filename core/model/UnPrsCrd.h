@@ -9,6 +9,17 @@ public:
   explicit TPrsCrd(TDtMdObj* dtMdObj);
   QString ClassName() const override { return "TPrsCrd"; }
   static const TPrsChildDef& Definition();
+  // A number already given in the department (same suffix, or both without
+  // one) to any patient counts as present; FoundPrsCd is its holder.
+  void GetFindSql(QString& sql) override;
+  // Writes as the base; a number held by another patient adds "Номер карты %s
+  // в подразделении уже выдан пациенту %d" to the log list.
+  bool Post(TStringList* log) override;
+  int FoundPrsCd() const { return FFoundPrsCd; }
+  void SetCrdNmb(const QString& v) { SetValue(QStringLiteral("PRSCRD_NMB"), v); }
+
+private:
+  int FFoundPrsCd = -1;
 };
 
 class TPrsCrdLst : public TPrsChildLst {

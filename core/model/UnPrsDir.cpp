@@ -1,5 +1,7 @@
 #include "UnPrsDir.h"
 
+#include "VarUtils.h"
+
 const TPrsChildDef& TPrsDir::Definition() {
   static const TPrsChildDef def{"PERSDIR", "PRSDIR_CD", "GEN_PRSDIR_CD", "PRS_CD",
     {
@@ -30,6 +32,26 @@ const TPrsChildDef& TPrsDir::Definition() {
 }
 
 TPrsDir::TPrsDir(TDtMdObj* dtMdObj) : TPrsChild(dtMdObj, Definition()) {}
+
+void TPrsDir::GetFindSql(QString& sql) {
+  sql = QStringLiteral("SELECT PRSDIR_CD FROM PERSDIR WHERE (PRS_CD = :PRS_CD) AND (LPU_ID = :LPU_ID) AND (PRSDIR_DT = :PRSDIR_DT)");
+  FSqlParams = {{QStringLiteral("PRS_CD"), FOwnerId},
+                {QStringLiteral("LPU_ID"), Value(QStringLiteral("LPU_ID"))},
+                {QStringLiteral("PRSDIR_DT"), Value(QStringLiteral("PRSDIR_DT"))}};
+}
+
+bool TPrsDir::Post(TStringList* log) {
+  if (DataSetState() != dssEdit) {
+    for (const char* col : {"DIRKND_ID", "MTHDGNSTD_ID", "OPER_ID", "PRSSLONC_ID"}) {
+      const QVariant v = Value(QLatin1String(col));
+      if (!VarIsNull(v) && v.toInt() == -1) SetValue(QLatin1String(col), VarNull());
+    }
+    const QVariant nmb = Value(QStringLiteral("PRSDIR_NMB"));
+    if (!VarIsNull(nmb) && nmb.toString().isEmpty()) SetValue(QStringLiteral("PRSDIR_NMB"), VarNull());
+    SetValue(QStringLiteral("PRSDIR_MSE"), 0);
+  }
+  return TPrsChild::Post(log);
+}
 
 TPrsDirLst::TPrsDirLst(TDtMdObj* dtMdObj)
     : TPrsChildLst(&ObjModelCreate<TPrsDir>, dtMdObj, TPrsDir::Definition(), "PrsDir") {}

@@ -8,6 +8,17 @@ public:
   explicit TPrsDir(TDtMdObj* dtMdObj);
   QString ClassName() const override { return "TPrsDir"; }
   static const TPrsChildDef& Definition();
+  // One referral per patient, institution and day: a found one is not
+  // inserted again, whatever its number.
+  void GetFindSql(QString& sql) override;
+  // Before an insert: an empty number and kinds or keys of -1 become NULL,
+  // PRSDIR_MSE 0.
+  bool Post(TStringList* log) override;
+  void SetDirKndId(int v) { SetValue(QStringLiteral("DIRKND_ID"), v); }
+  void SetDt(const QDate& v) { SetValue(QStringLiteral("PRSDIR_DT"), v); }
+  void SetMthDgnsTdId(int v) { SetValue(QStringLiteral("MTHDGNSTD_ID"), v); }
+  void SetNmb(const QString& v) { SetValue(QStringLiteral("PRSDIR_NMB"), v); }
+  void SetPrsSlOncId(int v) { SetValue(QStringLiteral("PRSSLONC_ID"), v); }
 };
 
 class TPrsDirLst : public TPrsChildLst {

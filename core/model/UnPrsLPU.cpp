@@ -12,5 +12,10 @@ const TPrsChildDef& TPrsLPU::Definition() {
 
 TPrsLPU::TPrsLPU(TDtMdObj* dtMdObj) : TPrsChild(dtMdObj, Definition()) {}
 
+void TPrsLPU::GetFindSql(QString& sql) {
+  sql = QStringLiteral("SELECT PRSLPU_ID FROM PERSLPU WHERE (PRS_ID = :PRS_ID) AND (PRSLPU_DT_BEG <= :DT_BEG) AND (PRSLPU_DT_END IS NULL)");
+  FSqlParams = {{QStringLiteral("PRS_ID"), FOwnerId}, {QStringLiteral("DT_BEG"), Value(QStringLiteral("PRSLPU_DT_BEG"))}};
+}
+
 TPrsLPULst::TPrsLPULst(TDtMdObj* dtMdObj)
     : TPrsChildLst(&ObjModelCreate<TPrsLPU>, dtMdObj, TPrsLPU::Definition(), "PrsLPU") {}
