@@ -1,9 +1,13 @@
 #include "UnOperation.h"
 
+#include "AppHandlers.h"
 #include "DataSet.h"
 #include "DTools2Qry.h"
 #include "DTools2Text.h"
+#include "DMObj.h"
 #include "DMQry.h"
+#include "Exceptions.h"
+#include "IBSQL.h"
 #include "IBQuery.h"
 #include "UnModelSql.h"
 #include "UnOperationCombined.h"
@@ -28,11 +32,22 @@ const TOperRef cOperRefs[] = {
     {"VISITUSL", "Услуга при посещении"},
     {"WORKENVUSL", "Номенклатурный код услуги для условия труда"},
 };
+
+// The code as a find's value: a code longer than the column cannot be
+// stored, so it finds nothing (NULL equals no row) instead of failing the
+// bound comparison on its length.
+QVariant operFindCdValue(const QString& cd) {
+  return cd.length() <= TOper::cCdMaxLen ? QVariant(cd) : VarNull();
+}
 }  // namespace
 
-TOper::TOper(TDtMdObj* dtMdObj) : TObjModel(dtMdObj) {
-  FCombinedLst = new TOperCombinedLst(true, dtMdObj);
-  TOper::Clear();
+TOper::TOper(TDtMdObj* dtMdObj) : TObjModel(dtMdObj) { TOper::Clear(); }
+
+// Made on first use: the thousands of operations of a book load never read
+// their pairs and so carry no list of their own.
+TOperCombinedLst* TOper::CombinedLst() const {
+  if (!FCombinedLst) FCombinedLst = new TOperCombinedLst(true, FDtMdObj);
+  return FCombinedLst;
 }
 
 TOper::~TOper() { delete FCombinedLst; }
@@ -80,9 +95,12 @@ bool TOper::DoDelete() {
   return TObjModel::DoDelete();
 }
 
+// The find, insert and update are constant texts with bound values: each is
+// prepared once per connection and shared by every operation posted on it.
 void TOper::GetFindSql(QString& sql) {
   FOperCd = OperCdNormalize(FOperCd);
-  sql = QStringLiteral("SELECT OPER_ID FROM OPERATION WHERE OPER_CD = %1").arg(SqlStr(FOperCd));
+  FSqlParams = {{QStringLiteral("OPER_CD"), operFindCdValue(FOperCd)}};
+  sql = QStringLiteral("SELECT OPER_ID FROM OPERATION WHERE OPER_CD = :OPER_CD");
 }
 
 bool TOper::CodeWritable() const { return FOperCd.length() <= cCdMaxLen && !FOperCd.trimmed().isEmpty(); }
@@ -90,16 +108,20 @@ bool TOper::CodeWritable() const { return FOperCd.length() <= cCdMaxLen && !FOpe
 void TOper::GetInsertSql(QString& sql) {
   sql.clear();
   if (!CodeWritable()) return;
-  sql = QStringLiteral("INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG, OPER_DT_END) VALUES(%1, %2, %3, %4, %5)")
-            .arg(FId)
-            .arg(SqlStr(FOperCd), SqlStr(FName.left(cNameMaxLen)), SqlDate(FDtBeg), SqlQuotedOrNull(FDtEnd));
+  sql = ParamInsertSql(QStringLiteral("OPERATION"), {{QStringLiteral("OPER_ID"), FId},
+                                                      {QStringLiteral("OPER_CD"), FOperCd},
+                                                      {QStringLiteral("OPER_NAME"), FName.left(cNameMaxLen)},
+                                                      {QStringLiteral("OPER_DT_BEG"), FDtBeg},
+                                                      {QStringLiteral("OPER_DT_END"), SqlParamValue(FDtEnd)}});
 }
 
 void TOper::GetUpdateSql(QString& sql) {
   sql.clear();
   if (!CodeWritable()) return;
-  sql = QStringLiteral("UPDATE OPERATION SET OPER_NAME = %1, OPER_DT_END = %2 WHERE OPER_ID = %3")
-            .arg(SqlStr(FName.left(cNameMaxLen)), SqlQuotedOrNull(FDtEnd), QString::number(FId));
+  sql = ParamUpdateSql(QStringLiteral("OPERATION"), {{QStringLiteral("OPER_NAME"), FName.left(cNameMaxLen)},
+                                                      {QStringLiteral("OPER_DT_END"), SqlParamValue(FDtEnd)},
+                                                      {QStringLiteral("OPER_ID"), FId}},
+                       QStringLiteral("OPER_ID"));
 }
 
 void TOper::GetDeleteSql(QString& sql) { sql = QStringLiteral("DELETE FROM OPERATION WHERE OPER_ID = %1").arg(FId); }
@@ -118,7 +140,7 @@ bool TOper::Load() {
   q->Close();
   for (TObjDependent kind : FDetails) {
     if (kind != odOperationCombined) continue;
-    FCombinedLst->SetOwnerId(FId);
+    CombinedLst()->SetOwnerId(FId);
     if (!FCombinedLst->LoadFromDataSet()) {
       FLastError = FCombinedLst->LastError();
       return false;
@@ -141,18 +163,22 @@ bool TOper::FindByCdOnDate(const QDate& date) {
   FOperCd = OperCdNormalize(FOperCd);
   if (FOperCd.isEmpty()) return true;
   if (!CheckDtMdObj()) return false;
-  const QString d = SqlDate(date);
-  TIBQuery* q = OpenRead(
-      QStringLiteral("SELECT OPER_ID, OPER_NAME FROM OPERATION WHERE (OPER_CD = %1) AND ((%2 BETWEEN OPER_DT_BEG AND OPER_DT_END) "
-                     "OR ((OPER_DT_BEG <= %2) AND (OPER_DT_END IS NULL)))")
-          .arg(SqlStr(FOperCd), d));
-  if (!q) return false;
-  const bool found = !q->IsEmpty() && !q->FieldByName("OPER_ID")->IsNull();
-  if (found) {
-    FId = q->FieldByName("OPER_ID")->AsInteger();
-    FName = q->FieldByName("OPER_NAME")->AsString();
+  static const QString sql =
+      QStringLiteral("SELECT OPER_ID, OPER_NAME FROM OPERATION WHERE (OPER_CD = :CD) AND ((:DT BETWEEN OPER_DT_BEG AND OPER_DT_END) "
+                     "OR ((OPER_DT_BEG <= :DT) AND (OPER_DT_END IS NULL)))");
+  bool found = false;
+  try {
+    TIBSQL* q = FDtMdObj->RunShared(sql, {{QStringLiteral("CD"), operFindCdValue(FOperCd)}, {QStringLiteral("DT"), date}}, false);
+    found = !q->Eof() && !q->Fields(0).IsNull();
+    if (found) {
+      FId = q->Fields(0).AsVariant().toInt();
+      FName = q->Fields(1).AsVariant().toString();
+    }
+    q->Close();
+  } catch (const Exception& e) {
+    FLastError = FailedSqlText(e.Message(), sql);
+    return false;
   }
-  q->Close();
   if (!found)
     FLastError = QStringLiteral("Значение %1 поля '%2' не найдено в справочнике '%3'")
                      .arg(FOperCd, QStringLiteral("Медицинская услуга"), QStringLiteral("Номенклатура медицинских услуг (V001)"));

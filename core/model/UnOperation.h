@@ -35,7 +35,7 @@ public:
   const QString& OperCd() const { return FOperCd; }
   const QVariant& DtEnd() const { return FDtEnd; }
   const QDate& DtBeg() const { return FDtBeg; }
-  TOperCombinedLst* CombinedLst() const { return FCombinedLst; }
+  TOperCombinedLst* CombinedLst() const;    // the pairs, made on first use
   void SetOperCd(const QString& v) { FOperCd = v; }
   void SetName(const QString& v) { FName = v; }
   void SetDtEnd(const QVariant& v) { FDtEnd = v; }
@@ -51,7 +51,7 @@ private:
   QString FOperCd;
   QVariant FDtEnd;
   QDate FDtBeg;
-  TOperCombinedLst* FCombinedLst = nullptr;
+  mutable TOperCombinedLst* FCombinedLst = nullptr;
 };
 
 // The operations of a V001 book (root "book", list "entries", items

@@ -1,5 +1,7 @@
 // Operations of the V001 nomenclature and their combinable pairs.
+#include "DMObj.h"
 #include "DMQry.h"
+#include "IBTransaction.h"
 #include "DTools2Qry.h"
 #include "DbFixture.h"
 #include "UnOperation.h"
@@ -128,4 +130,46 @@ TEST_F(OperTest, CombinableOnDate) {
   ASSERT_TRUE(op.Load());
   ASSERT_EQ(op.CombinedLst()->Count(), 1);
   EXPECT_EQ(static_cast<TOperCombined*>(op.CombinedLst()->GetItem(0))->OperIdCmbn(), 3);
+}
+
+
+// The find, insert and update run bound on the connection's shared
+// statements: quotes are stored as typed, a known code is not inserted twice,
+// a code longer than the column finds nothing, and the posted operations keep
+// no query of their own.
+TEST_F(OperTest, BoundPostsKeepNoQueryPerOperation) {
+  TOperLst lst(true, DtMdObj());
+  const QString codes[] = {"A16.01.'1", "A01.01.001", "A16.01.002"};
+  for (const QString& cd : codes) {
+    auto* op = new TOper(DtMdObj());
+    op->SetOperCd(cd);
+    op->SetName("Удаление 'ногтя'");
+    op->SetDtEnd(QString("31.12.2030"));
+    lst.Add(op);
+  }
+  DtMdObj()->IBTrWrite()->StartTransaction();
+  ASSERT_TRUE(lst.PostAll(nullptr)) << lst.LastError().toStdString();
+  DtMdObj()->IBTrWrite()->Commit();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM OPERATION"), 5);  // A01.01.001 was there
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM OPERATION WHERE OPER_CD = 'A16.01.''1' AND OPER_NAME = 'Удаление ''ногтя''' "
+                  "AND OPER_DT_END = '31.12.2030' AND OPER_DT_BEG = CURRENT_DATE"),
+            1);
+  for (int i = 0; i < lst.Count(); ++i) EXPECT_EQ(lst.GetItem(i)->Qry()->CreatedCount(), 0) << i;
+
+  auto* quoted = static_cast<TOper*>(lst.GetItem(0));
+  quoted->SetName("Другое");
+  quoted->SetDtEnd(VarNull());
+  quoted->SetDataSetState(dssEdit);
+  ASSERT_TRUE(quoted->Save()) << quoted->LastError().toStdString();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM OPERATION WHERE OPER_NAME = 'Другое' AND OPER_DT_END IS NULL"), 1);
+
+  TOper found(DtMdObj());
+  found.SetOperCd("A16.01.'1");
+  ASSERT_TRUE(found.FindByCdOnDate(QDate(2040, 1, 1))) << found.LastError().toStdString();
+  EXPECT_EQ(found.Id(), quoted->Id());
+  TOper tooLong(DtMdObj());
+  tooLong.SetOperCd(QString(25, 'A'));
+  EXPECT_FALSE(tooLong.FindByCdOnDate(QDate(2024, 1, 1)));
+  EXPECT_EQ(tooLong.LastError(), QString("Значение %1 поля 'Медицинская услуга' не найдено в справочнике "
+                                         "'Номенклатура медицинских услуг (V001)'").arg(QString(25, 'A')));
 }
