@@ -7,6 +7,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "StrList.h"
+#include "UnInsComp.h"
 #include "VarUtils.h"
 
 const TPrsChildDef& TPrsIns::Definition() {
@@ -29,7 +30,18 @@ const TPrsChildDef& TPrsIns::Definition() {
   return def;
 }
 
-TPrsIns::TPrsIns(TDtMdObj* dtMdObj) : TPrsChild(dtMdObj, Definition()) { SetAdoptFoundId(true); }
+TPrsIns::TPrsIns(TDtMdObj* dtMdObj) : TPrsChild(dtMdObj, Definition()), FInsCmp(std::make_unique<TInsCmp>(dtMdObj)) {
+  SetAdoptFoundId(true);
+}
+
+TPrsIns::~TPrsIns() = default;
+
+void TPrsIns::Clear() {
+  TPrsChild::Clear();
+  FRgnTpCd = -1;
+  FConflict = false;
+  if (FInsCmp) FInsCmp->Clear();
+}
 
 namespace {
 QString prsInsText(const QVariant& v) { return VarIsNull(v) ? QString() : VarToStr(v); }
@@ -52,8 +64,50 @@ void TPrsIns::GetFindSql(QString& sql) {
                 {QStringLiteral("DT_BEG"), Value(QStringLiteral("PRSINS_DT_BEG"))}};
 }
 
+bool TPrsIns::Load() {
+  if (!TPrsChild::Load()) return false;
+  FInsCmp->Clear();
+  const QVariant key = Value(QStringLiteral("INSC_CD"));
+  if (VarIsNull(key)) return true;
+  try {
+    TIBSQL* q = DtMdObj()->RunShared(QStringLiteral("SELECT INSC_CDE, RGN_CD FROM INSCOMP WHERE (INSC_CD = :INSC_CD)"),
+                                     {{QStringLiteral("INSC_CD"), key}}, false);
+    if (!q->Eof()) {
+      FInsCmp->SetInscCde(prsInsText(q->Fields(0).AsVariant()));
+      FInsCmp->SetRgnCd(q->Fields(1).AsVariant());
+    }
+    q->Close();
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+bool TPrsIns::SaveToXml(TXmlNode* parent) {
+  FLastError.clear();
+  TXmlNode* item = XmlAddChild(parent, FXmlName);
+  if (!prsInsText(FInsCmp->RgnCd()).isEmpty()) XmlAddChild(item, QStringLiteral("RGN_CD"), VarToStr(FInsCmp->RgnCd()));
+  XmlAddChild(item, QStringLiteral("INSC_CD"), FInsCmp->InscCde());
+  XmlAddChild(item, QStringLiteral("TPP_CD"), prsInsText(Value(QStringLiteral("TPP_CD"))));
+  for (const char* col : {"PLCYTP_ID", "PRSINS_POLICY_SER", "PRSINS_POLICY_NMB"}) {
+    const QVariant v = Value(QLatin1String(col));
+    if (!VarIsNull(v)) XmlAddChild(item, QLatin1String(col), VarToStr(v));
+  }
+  XmlAddChild(item, QStringLiteral("PRSINS_DT_BEG"), prsInsDate(Value(QStringLiteral("PRSINS_DT_BEG"))));
+  const QVariant end = Value(QStringLiteral("PRSINS_DT_END"));
+  if (!VarIsNull(end)) XmlAddChild(item, QStringLiteral("PRSINS_DT_END"), prsInsDate(end));
+  return true;
+}
+
 bool TPrsIns::LoadFromXml(TXmlNode* node) {
   if (!TPrsChild::LoadFromXml(node)) return false;
+  // The insurer comes as its code text; its key is found by Post.
+  SetValue(QStringLiteral("INSC_CD"), VarNull());
+  XmlForEachChild(node, [this](const QString& name, const QString& text) {
+    if (name == QLatin1String("INSC_CD")) FInsCmp->SetInscCde(text.trimmed());
+    else if (name == QLatin1String("RGN_CD")) FInsCmp->SetRgnCd(text);
+  });
   for (const char* col : {"PRSINS_POLICY_SER", "PRSINS_POLICY_NMB"}) {
     const QVariant v = Value(QLatin1String(col));
     if (!VarIsNull(v) && v.toString().trimmed().isEmpty()) SetValue(QLatin1String(col), VarNull());
@@ -68,6 +122,14 @@ bool TPrsIns::Post(TStringList* log) {
     return true;
   }
   FConflict = false;
+  if (!FInsCmp->InscCde().isEmpty()) {
+    FInsCmp->SetId(-1);  // the key of an earlier code must not stand for this one
+    if (!FInsCmp->FindByCd()) {
+      FLastError = FInsCmp->LastError();
+      return false;
+    }
+    SetValue(QStringLiteral("INSC_CD"), FInsCmp->Id());
+  }
   const QString ser = prsInsText(Value(QStringLiteral("PRSINS_POLICY_SER"))), nmb = prsInsText(Value(QStringLiteral("PRSINS_POLICY_NMB")));
   if (!TPrsChild::Post(log)) return false;
   if (!browse || Inserted() || !Found() || !DtMdObj()) return true;

@@ -360,7 +360,7 @@ TEST_F(PersonTest, PolicyAndSocialStatusPostLoadAndXml) {
   ASSERT_EQ(r->InsLst()->Count(), 1);
   ASSERT_EQ(r->ScStLst()->Count(), 1);
   auto* rp = static_cast<TPrsIns*>(r->InsLst()->GetItem(0));
-  EXPECT_EQ(rp->Id(), lp->Id());
+  EXPECT_EQ(rp->Id(), -1);  // the policy's XML carries no key: a post finds it by its natural key
   EXPECT_EQ(rp->Value("PRSINS_POLICY_SER").toString(), QStringLiteral("АБ"));
   EXPECT_EQ(rp->Value("PRSINS_DT_BEG").toDate(), QDate(2020, 2, 3));
   EXPECT_EQ(static_cast<TPrsScSt*>(r->ScStLst()->GetItem(0))->Value("PRSSCST_JOB_NAME").toString(),

@@ -5,6 +5,7 @@
 #include "DMObj.h"
 #include "IBTransaction.h"
 #include "StrList.h"
+#include "UnInsComp.h"
 #include "UnPrsIns.h"
 #include "XMLDocument.h"
 
@@ -89,4 +90,64 @@ TEST_F(PrsInsTest, RegionKindSeesTheRunningLoad) {
   ASSERT_TRUE(q.LoadRgnTpCd(QDate(2020, 6, 1)));
   EXPECT_EQ(q.RgnTpCd(), -1);
   DtMdObj()->IBTrWrite()->Rollback();
+}
+
+// The insurer comes as its code text: found before the write (its key
+// stored), an unknown code fails with the book's text and writes nothing, a
+// reused object does not keep the previous insurer, and the XML carries the
+// code text and region and comes back the same.
+TEST_F(PrsInsTest, InsurerByCodeAndTheXmlRoundTrip) {
+  TPrsIns p(DtMdObj());
+  p.SetOwnerId(1);
+  p.SetTppCd(1);
+  p.SetDtBeg(QDate(2021, 4, 5));
+  p.SetPolicyNmb(QStringLiteral("7700"));
+  p.InsCmp()->SetInscCde(QStringLiteral("77001"));
+  DtMdObj()->IBTrWrite()->StartTransaction();
+  ASSERT_TRUE(p.Post(nullptr)) << p.LastError().toStdString();
+  ASSERT_TRUE(p.Inserted());
+
+  TPrsIns unknown(DtMdObj());
+  unknown.SetOwnerId(2);
+  unknown.SetTppCd(1);
+  unknown.SetDtBeg(QDate(2021, 4, 5));
+  unknown.InsCmp()->SetInscCde(QStringLiteral("77001"));
+  ASSERT_TRUE(unknown.InsCmp()->FindByCd());  // a key from an earlier code ...
+  unknown.InsCmp()->SetInscCde(QStringLiteral("99' OR '1'='1"));
+  EXPECT_FALSE(unknown.Post(nullptr));  // ... does not stand for an unknown one
+  EXPECT_EQ(unknown.LastError(), QStringLiteral("Значение поля 'СМО' не найдено в справочнике 'СМО'"));
+  EXPECT_FALSE(unknown.Inserted());
+  unknown.Clear();
+  EXPECT_TRUE(unknown.InsCmp()->InscCde().isEmpty());
+  EXPECT_EQ(unknown.InsCmp()->Id(), -1);
+  DtMdObj()->IBTrWrite()->Commit();
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT LIST(PRS_CD || ':' || INSC_CD) FROM PERSINS")).toString(), QStringLiteral("1:5"));
+
+  TPrsIns stored(DtMdObj());
+  stored.SetId(p.Id());
+  ASSERT_TRUE(stored.Load()) << stored.LastError().toStdString();
+  EXPECT_EQ(stored.InsCmp()->InscCde(), QStringLiteral("77001"));
+  EXPECT_EQ(stored.InsCmp()->RgnCd().toString(), QStringLiteral("77"));
+  stored.SetXmlName(QStringLiteral("PrsInsObj"));
+  TXMLDocument doc;
+  doc.LoadFromBytes(QByteArrayLiteral("<PrsInsLst/>"));
+  ASSERT_TRUE(stored.SaveToXml(doc.DocumentElement()));
+  TXmlNode* item = XmlFirstChild(doc.DocumentElement());
+  QStringList layout;
+  for (TXmlNode* c = XmlFirstChild(item); c; c = XmlNextSibling(c)) layout << XmlNodeName(c) + "=" + XmlNodeText(c);
+  EXPECT_EQ(layout.join(";"), QStringLiteral("RGN_CD=77;INSC_CD=77001;TPP_CD=1;PRSINS_POLICY_NMB=7700;PRSINS_DT_BEG=05.04.2021"));
+  TPrsIns back(DtMdObj());
+  ASSERT_TRUE(back.LoadFromXml(item));
+  EXPECT_EQ(back.InsCmp()->InscCde(), QStringLiteral("77001"));
+  EXPECT_EQ(back.InsCmp()->RgnCd().toString(), QStringLiteral("77"));
+  EXPECT_TRUE(VarIsNull(back.Value(QStringLiteral("INSC_CD"))));
+  EXPECT_EQ(back.Value(QStringLiteral("PRSINS_POLICY_NMB")).toString(), QStringLiteral("7700"));
+  EXPECT_EQ(back.Value(QStringLiteral("PRSINS_DT_BEG")).toDate(), QDate(2021, 4, 5));
+  back.SetOwnerId(1);
+  DtMdObj()->IBTrWrite()->StartTransaction();
+  ASSERT_TRUE(back.Post(nullptr)) << back.LastError().toStdString();
+  DtMdObj()->IBTrWrite()->Commit();
+  EXPECT_FALSE(back.Inserted());
+  EXPECT_EQ(back.Id(), p.Id());
+  EXPECT_EQ(back.Value(QStringLiteral("INSC_CD")).toInt(), 5);
 }
