@@ -18,10 +18,12 @@ const TPrsChildDef& TPrsCrd::Definition() {
 
 TPrsCrd::TPrsCrd(TDtMdObj* dtMdObj) : TPrsChild(dtMdObj, Definition()) {}
 
+// A card without a department (PODR_ID NULL) is found as one too, so a
+// second post of the same patient does not add it again.
 void TPrsCrd::GetFindSql(QString& sql) {
   const QVariant suff = Value(QStringLiteral("PRSCRD_SUFF_CD"));
   const bool noSuff = VarIsNull(suff) || suff.toString().isEmpty();
-  sql = QStringLiteral("SELECT PRS_CD FROM PERSCRD WHERE (PODR_ID = :PODR_ID) AND (PRSCRD_NMB = :PRSCRD_NMB) AND %1")
+  sql = QStringLiteral("SELECT PRS_CD FROM PERSCRD WHERE (PODR_ID IS NOT DISTINCT FROM :PODR_ID) AND (PRSCRD_NMB = :PRSCRD_NMB) AND %1")
             .arg(noSuff ? QStringLiteral("(PRSCRD_SUFF_CD IS NULL)") : QStringLiteral("(PRSCRD_SUFF_CD = :PRSCRD_SUFF_CD)"));
   FSqlParams = {{QStringLiteral("PODR_ID"), Value(QStringLiteral("PODR_ID"))}, {QStringLiteral("PRSCRD_NMB"), Value(QStringLiteral("PRSCRD_NMB"))}};
   if (!noSuff) FSqlParams.emplace_back(QStringLiteral("PRSCRD_SUFF_CD"), suff);
@@ -29,7 +31,7 @@ void TPrsCrd::GetFindSql(QString& sql) {
 
 bool TPrsCrd::Post(TStringList* log) {
   const bool browse = DataSetState() == dssBrowse;
-  FFoundPrsCd = -1;
+  if (browse) FFoundPrsCd = -1;  // the list's edit after the find keeps the holder
   const QVariant suff = Value(QStringLiteral("PRSCRD_SUFF_CD"));
   if (!VarIsNull(suff) && suff.toString().isEmpty()) SetValue(QStringLiteral("PRSCRD_SUFF_CD"), VarNull());  // written NULL
   if (!TPrsChild::Post(log)) return false;

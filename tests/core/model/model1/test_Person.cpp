@@ -9,6 +9,8 @@
 #include "UnPersHist.h"
 #include "UnPerson.h"
 #include "UnPrsCrd.h"
+#include "UnPrsDir.h"
+#include "UnPrsLPU.h"
 #include "UnPrsIns.h"
 #include "UnPrsScSt.h"
 #include "VarUtils.h"
@@ -365,4 +367,52 @@ TEST_F(PersonTest, PolicyAndSocialStatusPostLoadAndXml) {
   EXPECT_EQ(rp->Value("PRSINS_DT_BEG").toDate(), QDate(2020, 2, 3));
   EXPECT_EQ(static_cast<TPrsScSt*>(r->ScStLst()->GetItem(0))->Value("PRSSCST_JOB_NAME").toString(),
             QStringLiteral("Завод"));
+}
+
+// The loaders' path: the same patient posted twice with a policy, a social
+// status, a card, a referral and an attachment adds nothing the second time;
+// the patient and his policy take the stored keys, the card its holder.
+TEST_F(PersonTest, PatientPostedTwiceWithAllFiveListsAddsNothing) {
+  const auto post = [&](unsigned char state) {
+    auto p = NewPerson("Орлов", "112-233-445 95");
+    p->SetDataSetState(state);
+    auto* pol = static_cast<TPrsIns*>(p->InsLst()->GetItem(p->InsLst()->AddNew(DtMdObj())));
+    pol->SetTppCd(1);
+    pol->SetDtBeg(QDate(2022, 1, 10));
+    pol->SetPolicyNmb(QStringLiteral("5001"));
+    auto* st = static_cast<TPrsScSt*>(p->ScStLst()->GetItem(p->ScStLst()->AddNew(DtMdObj())));
+    st->SetScStId(1);
+    st->SetDtBeg(QDate(2022, 1, 10));
+    auto* crd = static_cast<TPrsCrd*>(p->CrdLst()->GetItem(p->CrdLst()->AddNew(DtMdObj())));
+    crd->SetCrdNmb(QStringLiteral("K-1"));
+    auto* dir = static_cast<TPrsDir*>(p->DirLst()->GetItem(p->DirLst()->AddNew(DtMdObj())));
+    dir->SetValue(QStringLiteral("LPU_ID"), 1);
+    dir->SetDt(QDate(2022, 2, 1));
+    dir->SetNmb(QStringLiteral("N1"));
+    auto* lpu = static_cast<TPrsLPU*>(p->LpuLst()->GetItem(p->LpuLst()->AddNew(DtMdObj())));
+    lpu->SetLpuId(1);
+    lpu->SetDtBeg(QDate(2022, 1, 1));
+    DtMdObj()->IBTrWrite()->StartTransaction();
+    TStringList log;
+    EXPECT_TRUE(p->Post(&log)) << p->LastError().toStdString();
+    DtMdObj()->IBTrWrite()->Commit();
+    return p;
+  };
+  const QString counts = QStringLiteral(
+      "SELECT (SELECT COUNT(*) FROM PERSON) || ' ' || (SELECT COUNT(*) FROM PERSHIST) || ' ' || (SELECT COUNT(*) FROM PERSINS) || ' ' || "
+      "(SELECT COUNT(*) FROM PERSSOCST) || ' ' || (SELECT COUNT(*) FROM PERSCRD) || ' ' || (SELECT COUNT(*) FROM PERSDIR) || ' ' || "
+      "(SELECT COUNT(*) FROM PERSLPU) FROM RDB$DATABASE");
+  const auto first = post(dssInsert);
+  ASSERT_NE(first->Id(), -1);
+  const QString once = ValueCommitted(counts).toString();
+  EXPECT_EQ(once, QStringLiteral("1 1 1 1 1 1 1"));
+  const auto second = post(dssBrowse);
+  EXPECT_EQ(ValueCommitted(counts).toString(), once);
+  EXPECT_EQ(second->Id(), first->Id());
+  EXPECT_EQ(second->InsLst()->GetItem(0)->Id(), first->InsLst()->GetItem(0)->Id());
+  EXPECT_FALSE(second->InsLst()->GetItem(0)->Inserted());
+  EXPECT_EQ(static_cast<TPrsCrd*>(second->CrdLst()->GetItem(0))->FoundPrsCd(), first->Id());
+  for (TPrsChildLst* lst : {static_cast<TPrsChildLst*>(second->ScStLst()), static_cast<TPrsChildLst*>(second->DirLst()),
+                            static_cast<TPrsChildLst*>(second->LpuLst())})
+    EXPECT_FALSE(lst->GetItem(0)->Inserted());
 }
