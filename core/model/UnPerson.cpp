@@ -59,6 +59,9 @@ TPerson::TPerson(TDtMdObj* dtMdObj)
       FInsLst(new TPrsInsLst(dtMdObj)), FScStLst(new TPrsScStLst(dtMdObj)), FCrdLst(new TPrsCrdLst(dtMdObj)),
       FDirLst(new TPrsDirLst(dtMdObj)), FLpuLst(new TPrsLPULst(dtMdObj)) {
   TPerson::Clear();
+  // A browse-state post of a new patient found by his data goes on under the
+  // stored key (the base takes it from the find, see Exists).
+  SetAdoptFoundId(true);
 }
 
 // One address service per connection serves every patient object on it: a
@@ -282,9 +285,11 @@ bool TPerson::Exists(const QString& sql) {
     }
   }
   // An edited patient keeps his key; a new one takes the key of the patient
-  // found, so the post goes on with him. Rows passed over (another SNILS)
-  // must not leave their key behind, or the insert would reuse it.
-  if (keptId != -1 || !FFound) {
+  // found, so the post goes on with him: in the browse state through the
+  // base's found key, in the insert state here. Rows passed over (another
+  // SNILS) must not leave their key behind, or the insert would reuse it.
+  FFoundId = FFound ? QVariant(FId) : QVariant();
+  if (keptId != -1 || !FFound || FDataSetState == dssBrowse) {
     FId = keptId;
     if (!FFound) {
       FHist->SetId(keptHistId);
