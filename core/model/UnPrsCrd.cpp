@@ -1,6 +1,7 @@
 #include "UnPrsCrd.h"
 
 #include "StrList.h"
+#include "UnPodr.h"
 #include "VarUtils.h"
 
 const TPrsChildDef& TPrsCrd::Definition() {
@@ -16,7 +17,15 @@ const TPrsChildDef& TPrsCrd::Definition() {
   return def;
 }
 
-TPrsCrd::TPrsCrd(TDtMdObj* dtMdObj) : TPrsChild(dtMdObj, Definition()) {}
+TPrsCrd::TPrsCrd(TDtMdObj* dtMdObj) : TPrsChild(dtMdObj, Definition()), FPodr(std::make_unique<TPodr>(dtMdObj)) {}
+
+TPrsCrd::~TPrsCrd() = default;
+
+void TPrsCrd::Clear() {
+  TPrsChild::Clear();
+  FFoundPrsCd = -1;
+  if (FPodr) FPodr->Clear();
+}
 
 // A card without a department (PODR_ID NULL) is found as one too, so a
 // second post of the same patient does not add it again.
@@ -32,6 +41,7 @@ void TPrsCrd::GetFindSql(QString& sql) {
 bool TPrsCrd::Post(TStringList* log) {
   const bool browse = DataSetState() == dssBrowse;
   if (browse) FFoundPrsCd = -1;  // the list's edit after the find keeps the holder
+  if (DataSetState() != dssEdit && FPodr->Id() != -1) SetValue(QStringLiteral("PODR_ID"), FPodr->Id());
   const QVariant suff = Value(QStringLiteral("PRSCRD_SUFF_CD"));
   if (!VarIsNull(suff) && suff.toString().isEmpty()) SetValue(QStringLiteral("PRSCRD_SUFF_CD"), VarNull());  // written NULL
   if (!TPrsChild::Post(log)) return false;

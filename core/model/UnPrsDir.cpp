@@ -1,5 +1,7 @@
 #include "UnPrsDir.h"
 
+#include "UnLPU.h"
+#include "UnOperation.h"
 #include "VarUtils.h"
 
 const TPrsChildDef& TPrsDir::Definition() {
@@ -31,7 +33,16 @@ const TPrsChildDef& TPrsDir::Definition() {
   return def;
 }
 
-TPrsDir::TPrsDir(TDtMdObj* dtMdObj) : TPrsChild(dtMdObj, Definition()) {}
+TPrsDir::TPrsDir(TDtMdObj* dtMdObj)
+    : TPrsChild(dtMdObj, Definition()), FLpu(std::make_unique<TLPU>(dtMdObj)), FOper(std::make_unique<TOper>(dtMdObj)) {}
+
+TPrsDir::~TPrsDir() = default;
+
+void TPrsDir::Clear() {
+  TPrsChild::Clear();
+  if (FLpu) FLpu->Clear();
+  if (FOper) FOper->Clear();
+}
 
 void TPrsDir::GetFindSql(QString& sql) {
   sql = QStringLiteral("SELECT PRSDIR_CD FROM PERSDIR WHERE (PRS_CD = :PRS_CD) AND (LPU_ID = :LPU_ID) AND (PRSDIR_DT = :PRSDIR_DT)");
@@ -42,6 +53,8 @@ void TPrsDir::GetFindSql(QString& sql) {
 
 bool TPrsDir::Post(TStringList* log) {
   if (DataSetState() != dssEdit) {
+    if (FLpu->Id() != -1) SetValue(QStringLiteral("LPU_ID"), FLpu->Id());
+    if (FOper->Id() != -1) SetValue(QStringLiteral("OPER_ID"), FOper->Id());
     for (const char* col : {"DIRKND_ID", "MTHDGNSTD_ID", "OPER_ID", "PRSSLONC_ID"}) {
       const QVariant v = Value(QLatin1String(col));
       if (!VarIsNull(v) && v.toInt() == -1) SetValue(QLatin1String(col), VarNull());

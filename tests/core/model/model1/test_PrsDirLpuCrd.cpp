@@ -7,6 +7,9 @@
 #include "UnPrsCrd.h"
 #include "UnPrsDir.h"
 #include "UnPrsLPU.h"
+#include "UnLPU.h"
+#include "UnOperation.h"
+#include "UnPodr.h"
 
 #include <gtest/gtest.h>
 
@@ -81,4 +84,36 @@ TEST_F(PrsDirLpuCrdTest, ACardNumberGivenToAnotherPatientIsNotAddedAndSaid) {
   EXPECT_EQ(log.Strings(0), QStringLiteral("Номер карты 100 в подразделении уже выдан пациенту 1"));
   EXPECT_EQ(Rows(QStringLiteral("SELECT LIST(PRS_CD || COALESCE(PRSCRD_SUFF_CD, '-')) FROM (SELECT * FROM PERSCRD ORDER BY PRS_CD)")),
             "1-,2A");
+}
+
+// The institution, the operation and the department come through the owned
+// look-up objects: their keys are written (and decide the find), and Clear
+// leaves no key of the previous record behind.
+TEST_F(PrsDirLpuCrdTest, OwnedLookupsGiveTheWrittenKeys) {
+  TPrsDir d(DtMdObj());
+  d.SetOwnerId(1);
+  d.SetDt(QDate(2024, 5, 2));
+  d.Lpu()->SetId(11);
+  d.Oper()->SetId(-1);
+  ASSERT_TRUE(d.Post(nullptr)) << d.LastError().toStdString();
+  EXPECT_TRUE(d.Inserted());
+  d.Clear();
+  EXPECT_EQ(d.Lpu()->Id(), -1);
+  d.SetOwnerId(1);
+  d.SetDt(QDate(2024, 5, 2));
+  d.Lpu()->SetId(12);  // another institution on the same day: a referral of its own
+  ASSERT_TRUE(d.Post(nullptr)) << d.LastError().toStdString();
+  EXPECT_TRUE(d.Inserted());
+  EXPECT_EQ(Rows(QStringLiteral("SELECT LIST(LPU_ID || ':' || COALESCE(OPER_ID, 'NULL')) FROM (SELECT * FROM PERSDIR ORDER BY LPU_ID)")),
+            "11:NULL,12:NULL");
+
+  TPrsCrd c(DtMdObj());
+  c.SetOwnerId(2);
+  c.Podr()->SetId(4);
+  c.SetCrdNmb(QStringLiteral("7"));
+  ASSERT_TRUE(c.Post(nullptr)) << c.LastError().toStdString();
+  EXPECT_TRUE(c.Inserted());
+  c.Clear();
+  EXPECT_EQ(c.Podr()->Id(), -1);
+  EXPECT_EQ(Rows(QStringLiteral("SELECT LIST(PRS_CD || ':' || PODR_ID || ':' || PRSCRD_NMB) FROM PERSCRD")), "2:4:7");
 }
