@@ -15,6 +15,20 @@ QVariant TPrsChild::VarNullValue() { return VarNull(); }
 void TPrsChild::Clear() {
   TObjModel::Clear();
   FValues.clear();
+  FFoundKept = false;
+}
+
+bool TPrsChild::Post(TStringList* log) {
+  const bool browse = DataSetState() == dssBrowse;
+  if (!browse && FFoundKept) {  // the list's edit after the find
+    FFoundKept = false;
+    FLastError.clear();
+    return true;
+  }
+  FFoundKept = false;
+  if (!TObjModel::Post(log)) return false;
+  FFoundKept = FKeepFoundRow && browse && Found() && !Inserted();
+  return true;
 }
 
 const TPrsCol* TPrsChild::FindCol(const QString& name) const {

@@ -41,6 +41,11 @@ public:
   bool SaveToXml(TXmlNode* parent) override;
   bool LoadFromXml(TXmlNode* node) override;
 
+  // With KeepFoundRow: after a browse post found the row, the list's edit
+  // post that follows writes nothing (insert-only rows: a row found is never
+  // changed, so its adopted key can be held safely).
+  bool Post(TStringList* log) override;
+  void SetKeepFoundRow(bool value) { FKeepFoundRow = value; }
   // The value of a column (Null when unset); SetValue ignores unknown names.
   QVariant Value(const QString& col) const { return FValues.value(col, VarNullValue()); }
   void SetValue(const QString& col, const QVariant& value);
@@ -52,6 +57,8 @@ private:
   QString KeyWhere() const;
   const TPrsChildDef& FDef;
   QMap<QString, QVariant> FValues;
+  bool FKeepFoundRow = false;
+  bool FFoundKept = false;  // the last browse post found the row
 };
 
 // List of one patient's rows: FillList by the owner column (OwnerId).

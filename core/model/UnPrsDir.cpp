@@ -34,7 +34,10 @@ const TPrsChildDef& TPrsDir::Definition() {
 }
 
 TPrsDir::TPrsDir(TDtMdObj* dtMdObj)
-    : TPrsChild(dtMdObj, Definition()), FLpu(std::make_unique<TLPU>(dtMdObj)), FOper(std::make_unique<TOper>(dtMdObj)) {}
+    : TPrsChild(dtMdObj, Definition()), FLpu(std::make_unique<TLPU>(dtMdObj)), FOper(std::make_unique<TOper>(dtMdObj)) {
+  SetAdoptFoundId(true);
+  SetKeepFoundRow(true);
+}
 
 TPrsDir::~TPrsDir() = default;
 

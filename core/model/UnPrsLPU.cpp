@@ -10,7 +10,10 @@ const TPrsChildDef& TPrsLPU::Definition() {
   return def;
 }
 
-TPrsLPU::TPrsLPU(TDtMdObj* dtMdObj) : TPrsChild(dtMdObj, Definition()) {}
+TPrsLPU::TPrsLPU(TDtMdObj* dtMdObj) : TPrsChild(dtMdObj, Definition()) {
+  SetAdoptFoundId(true);
+  SetKeepFoundRow(true);
+}
 
 void TPrsLPU::GetFindSql(QString& sql) {
   sql = QStringLiteral("SELECT PRSLPU_ID FROM PERSLPU WHERE (PRS_ID = :PRS_ID) AND (PRSLPU_DT_BEG <= :DT_BEG) AND (PRSLPU_DT_END IS NULL)");

@@ -22,7 +22,10 @@ const TPrsChildDef& TPrsScSt::Definition() {
   return def;
 }
 
-TPrsScSt::TPrsScSt(TDtMdObj* dtMdObj) : TPrsChild(dtMdObj, Definition()) {}
+TPrsScSt::TPrsScSt(TDtMdObj* dtMdObj) : TPrsChild(dtMdObj, Definition()) {
+  SetAdoptFoundId(true);
+  SetKeepFoundRow(true);
+}
 
 void TPrsScSt::GetFindSql(QString& sql) {
   sql = QStringLiteral("SELECT PRSSCST_ID FROM PERSSOCST WHERE (PRS_CD = :PRS_CD) AND (PRSSCST_DT_BEG <= :DT_BEG)");

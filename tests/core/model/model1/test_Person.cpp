@@ -371,7 +371,7 @@ TEST_F(PersonTest, PolicyAndSocialStatusPostLoadAndXml) {
 
 // The loaders' path: the same patient posted twice with a policy, a social
 // status, a card, a referral and an attachment adds nothing the second time;
-// the patient and his policy take the stored keys, the card its holder.
+// every child takes the stored key (the card, keyless, its holder).
 TEST_F(PersonTest, PatientPostedTwiceWithAllFiveListsAddsNothing) {
   const auto post = [&](unsigned char state) {
     auto p = NewPerson("Орлов", "112-233-445 95");
@@ -412,7 +412,10 @@ TEST_F(PersonTest, PatientPostedTwiceWithAllFiveListsAddsNothing) {
   EXPECT_EQ(second->InsLst()->GetItem(0)->Id(), first->InsLst()->GetItem(0)->Id());
   EXPECT_FALSE(second->InsLst()->GetItem(0)->Inserted());
   EXPECT_EQ(static_cast<TPrsCrd*>(second->CrdLst()->GetItem(0))->FoundPrsCd(), first->Id());
-  for (TPrsChildLst* lst : {static_cast<TPrsChildLst*>(second->ScStLst()), static_cast<TPrsChildLst*>(second->DirLst()),
-                            static_cast<TPrsChildLst*>(second->LpuLst())})
-    EXPECT_FALSE(lst->GetItem(0)->Inserted());
+  using TLsts = std::pair<TPrsChildLst*, TPrsChildLst*>;
+  for (const auto& [mine, stored] : {TLsts(second->ScStLst(), first->ScStLst()), TLsts(second->DirLst(), first->DirLst()),
+                                     TLsts(second->LpuLst(), first->LpuLst())}) {
+    EXPECT_FALSE(mine->GetItem(0)->Inserted());
+    EXPECT_EQ(mine->GetItem(0)->Id(), stored->GetItem(0)->Id());
+  }
 }

@@ -42,6 +42,10 @@ TEST_F(PrsDirLpuCrdTest, OneReferralPerInstitutionAndDayWithNullsAndNoMse) {
     d.SetPrsSlOncId(-1);
     ASSERT_TRUE(d.Post(nullptr)) << d.LastError().toStdString();
     EXPECT_EQ(d.Inserted(), *nmb == 0);
+    if (d.Inserted()) continue;
+    EXPECT_NE(d.Id(), -1);  // the stored key held; the list's edit that follows changes nothing
+    d.SetDataSetState(dssEdit);
+    ASSERT_TRUE(d.Post(nullptr)) << d.LastError().toStdString();
   }
   EXPECT_EQ(Rows(QStringLiteral("SELECT LIST(COALESCE(PRSDIR_NMB, 'NULL') || '|' || COALESCE(DIRKND_ID, 'NULL') || '|' || "
                                 "COALESCE(MTHDGNSTD_ID, 'NULL') || '|' || COALESCE(OPER_ID, 'NULL') || '|' || COALESCE(PRSSLONC_ID, 'NULL') "

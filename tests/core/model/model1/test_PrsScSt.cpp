@@ -98,7 +98,9 @@ TEST_F(PrsScStTest, NewStatusOnlyBeforeEveryStoredOne) {
   ASSERT_TRUE(later.Post(nullptr)) << later.LastError().toStdString();
   EXPECT_FALSE(later.Inserted());
   EXPECT_TRUE(later.Found());
-  EXPECT_EQ(later.Id(), -1);
+  EXPECT_EQ(later.Id(), 500);  // the stored key held
+  later.SetDataSetState(dssEdit);  // the list's edit after the find changes nothing
+  ASSERT_TRUE(later.Post(nullptr)) << later.LastError().toStdString();
   TPrsScSt earlier(DtMdObj());
   earlier.SetOwnerId(1);
   earlier.SetDtBeg(QDate(2021, 1, 1));
