@@ -87,6 +87,88 @@ double BenchRefParseV016(const QString& file) {
   return BenchRefMs(t);
 }
 
+// One book timed as a first load (after clear) and a reload through the
+// dispatcher, against parse + floor (the bare statements, after clear for
+// the inserting round).
+struct TBenchRefBook {
+  QString Code, Caption;
+  QString FloorCaption = QStringLiteral("bare MERGE");
+  int Target = 3;
+  std::function<double()> Parse;
+  std::function<void()> Clear, Stage, FloorRun;
+};
+
+void BenchRefBookRun(TDtMdInitDB& m, const QString& dir, int rounds, const TBenchRefBook& b, int rows) {
+  std::vector<double> parse, first, reload, floorIns, floorUpd;
+  long peak = 0;
+  QStringList lines;
+  for (int r = 0; r < rounds; ++r) {
+    b.Clear();
+    parse.push_back(b.Parse());
+    ResetPeakRss();
+    QElapsedTimer t;
+    t.start();
+    if (!m.LoadRefBook(dir, b.Code, lines, QDate::currentDate())) std::printf("%s load failed: %s\n", qPrintable(b.Code), qPrintable(m.LastError));
+    first.push_back(BenchRefMs(t));
+    peak = std::max(peak, PeakRssKb());
+    t.restart();
+    if (!m.LoadRefBook(dir, b.Code, lines, QDate::currentDate())) std::printf("%s reload failed: %s\n", qPrintable(b.Code), qPrintable(m.LastError));
+    reload.push_back(BenchRefMs(t));
+    if (r == 0) b.Stage();
+    b.Clear();
+    t.restart();
+    b.FloorRun();
+    floorIns.push_back(BenchRefMs(t));
+    t.restart();
+    b.FloorRun();
+    floorUpd.push_back(BenchRefMs(t));
+  }
+  const double p = Median(parse), f = Median(first), u = Median(reload), fi = Median(floorIns), fu = Median(floorUpd);
+  std::printf("\n%d %s, median of %d rounds\n", rows, qPrintable(b.Caption), rounds);
+  std::printf("parse                          %8.1f ms\n", p);
+  std::printf("%-30s %8.1f / %8.1f ms (inserts / updates)\n", qPrintable(b.FloorCaption), fi, fu);
+  std::printf("first load                     %8.1f ms  (parse %.1f, look-up and write %.1f; load / floor = %.2f, target <= %d)\n",
+              f, p, f - p, f / (p + fi), b.Target);
+  std::printf("reload                         %8.1f ms  (parse %.1f, look-up and write %.1f; load / floor = %.2f, target <= %d)\n",
+              u, p, u - p, u / (p + fu), b.Target);
+  std::printf("peak resident set of a load    %8ld kB\n", peak);
+}
+
+
+// V020: the bed profiles, keyed by the book's identifier.
+void BenchRefV020(TDtMdObj& obj, TDtMdInitDB& m, int rounds) {
+  QTemporaryDir dir;
+  {
+    QFile f(dir.filePath(QStringLiteral("V020.xml")));
+    f.open(QIODevice::WriteOnly);
+    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><packet><zglv><date>01.01.2024</date></zglv>");
+    for (int i = 1; i <= kRows; ++i)
+      f.write(QStringLiteral("<zap><IDK_PR>%1</IDK_PR><K_PRNAME>Профиль койки № %1</K_PRNAME><DATEBEG>01.01.2013</DATEBEG>"
+                             "<DATEEND></DATEEND></zap>\n")
+                  .arg(i)
+                  .toUtf8());
+    f.write("</packet>");
+  }
+  const QString file = dir.filePath(QStringLiteral("V020.xml"));
+  BenchRefRun(obj, QStringLiteral("CREATE TABLE STG_PRFBED (ID INTEGER, NAME VARCHAR(240), DT_BEG DATE, DT_END DATE)"));
+  TBenchRefBook b;
+  b.Code = QStringLiteral("V020");
+  b.Caption = QStringLiteral("bed profiles");
+  b.Parse = [&] { return BenchRefParse(file); };
+  b.Clear = [&] { BenchRefRun(obj, QStringLiteral("DELETE FROM PRFBED")); };
+  b.Stage = [&] {
+    BenchRefRun(obj, QStringLiteral("DELETE FROM STG_PRFBED"));
+    BenchRefRun(obj, QStringLiteral("INSERT INTO STG_PRFBED SELECT PRFBD_ID, PRFBD_NAME, PRFBD_DT_BEG, PRFBD_DT_END FROM PRFBED"));
+  };
+  b.FloorRun = [&] {
+    BenchRefRun(obj, QStringLiteral("MERGE INTO PRFBED P USING STG_PRFBED S ON (P.PRFBD_ID = S.ID) "
+                                    "WHEN MATCHED THEN UPDATE SET P.PRFBD_NAME = S.NAME, P.PRFBD_DT_END = S.DT_END "
+                                    "WHEN NOT MATCHED THEN INSERT (PRFBD_ID, PRFBD_NAME, PRFBD_DT_BEG, PRFBD_DT_END) "
+                                    "VALUES (S.ID, S.NAME, S.DT_BEG, S.DT_END)"));
+  };
+  BenchRefBookRun(m, dir.path(), rounds, b, kRows);
+}
+
 // V016: the first load and the reload through the dispatcher against the
 // parse plus a bare MERGE of each table from its staging copy.
 void BenchRefV016(TDtMdObj& obj, TDtMdInitDB& m, int rounds) {
@@ -118,49 +200,25 @@ void BenchRefV016(TDtMdObj& obj, TDtMdInitDB& m, int rounds) {
       "MERGE INTO DISPTPRSLT P USING STG_DISPTPRSLT S ON (P.DSPTP_ID = S.ID AND P.RSLTSLDSP_ID = S.RSLT) "
       "WHEN MATCHED THEN UPDATE SET P.DSPTPRSLT_DT_END = S.DT_END "
       "WHEN NOT MATCHED THEN INSERT (DSPTP_ID, RSLTSLDSP_ID, DSPTPRSLT_DT_BEG, DSPTPRSLT_DT_END) VALUES (S.ID, S.RSLT, S.DT_BEG, S.DT_END)");
-  std::vector<double> parse, first, reload, mergeIns, mergeUpd;
-  long peak = 0;
-  QStringList lines;
-  for (int r = 0; r < rounds; ++r) {
+  TBenchRefBook b;
+  b.Code = QStringLiteral("V016");
+  b.Caption = QStringLiteral("dispensary kinds with %1 results each").arg(kResults);
+  b.FloorCaption = QStringLiteral("bare MERGE of both tables");
+  b.Parse = [&] { return BenchRefParseV016(file); };
+  b.Clear = [&] {
     BenchRefRun(obj, QStringLiteral("DELETE FROM DISPTPRSLT"));
     BenchRefRun(obj, QStringLiteral("DELETE FROM DISPTP"));
-    parse.push_back(BenchRefParseV016(file));
-    ResetPeakRss();
-    QElapsedTimer t;
-    t.start();
-    if (!m.LoadRefBook(dir.path(), QStringLiteral("V016"), lines, QDate::currentDate()))
-      std::printf("V016 load failed: %s\n", qPrintable(m.LastError));
-    first.push_back(BenchRefMs(t));
-    peak = std::max(peak, PeakRssKb());
-    t.restart();
-    if (!m.LoadRefBook(dir.path(), QStringLiteral("V016"), lines, QDate::currentDate()))
-      std::printf("V016 reload failed: %s\n", qPrintable(m.LastError));
-    reload.push_back(BenchRefMs(t));
-    if (r == 0) {
-      BenchRefRun(obj, QStringLiteral("INSERT INTO STG_DISPTP SELECT DSPTP_ID, DSPTP_NAME, DSPTP_DT_BEG, DSPTP_DT_END FROM DISPTP"));
-      BenchRefRun(obj, QStringLiteral("INSERT INTO STG_DISPTPRSLT SELECT DSPTP_ID, RSLTSLDSP_ID, DSPTPRSLT_DT_BEG, DSPTPRSLT_DT_END "
-                                      "FROM DISPTPRSLT"));
-    }
-    BenchRefRun(obj, QStringLiteral("DELETE FROM DISPTPRSLT"));
-    BenchRefRun(obj, QStringLiteral("DELETE FROM DISPTP"));
-    t.restart();
+  };
+  b.Stage = [&] {
+    BenchRefRun(obj, QStringLiteral("INSERT INTO STG_DISPTP SELECT DSPTP_ID, DSPTP_NAME, DSPTP_DT_BEG, DSPTP_DT_END FROM DISPTP"));
+    BenchRefRun(obj, QStringLiteral("INSERT INTO STG_DISPTPRSLT SELECT DSPTP_ID, RSLTSLDSP_ID, DSPTPRSLT_DT_BEG, DSPTPRSLT_DT_END "
+                                    "FROM DISPTPRSLT"));
+  };
+  b.FloorRun = [&] {
     BenchRefRun(obj, mergeKinds);
     BenchRefRun(obj, mergeResults);
-    mergeIns.push_back(BenchRefMs(t));
-    t.restart();
-    BenchRefRun(obj, mergeKinds);
-    BenchRefRun(obj, mergeResults);
-    mergeUpd.push_back(BenchRefMs(t));
-  }
-  const double p = Median(parse), f = Median(first), u = Median(reload), mi = Median(mergeIns), mu = Median(mergeUpd);
-  std::printf("\n%d dispensary kinds with %d results each, median of %d rounds\n", kKinds, kResults, rounds);
-  std::printf("parse by the row reader        %8.1f ms\n", p);
-  std::printf("bare MERGE of both tables      %8.1f / %8.1f ms (inserts / updates)\n", mi, mu);
-  std::printf("first load                     %8.1f ms  (parse %.1f, look-up and write %.1f; load / floor = %.2f, target <= 3)\n",
-              f, p, f - p, f / (p + mi));
-  std::printf("reload                         %8.1f ms  (parse %.1f, look-up and write %.1f; load / floor = %.2f, target <= 3)\n",
-              u, p, u - p, u / (p + mu));
-  std::printf("peak resident set of a load    %8ld kB\n", peak);
+  };
+  BenchRefBookRun(m, dir.path(), rounds, b, kKinds);
 }
 constexpr int kVersRows = 50000;
 
@@ -207,92 +265,23 @@ void BenchRefV024(TDtMdObj& obj, TDtMdInitDB& m, int rounds) {
       "UPDATE MEDTHRSCH M SET M.MDTHRSCH_DT_END = (SELECT MIN(N.MDTHRSCH_DT_BEG) - 1 FROM MEDTHRSCH N WHERE "
       "N.MDTHRSCH_CD = M.MDTHRSCH_CD AND N.MDTHRSCH_DT_BEG > M.MDTHRSCH_DT_BEG) WHERE M.MDTHRSCH_DT_END IS NULL AND EXISTS "
       "(SELECT 1 FROM MEDTHRSCH N WHERE N.MDTHRSCH_CD = M.MDTHRSCH_CD AND N.MDTHRSCH_DT_BEG > M.MDTHRSCH_DT_BEG)");
-  std::vector<double> parse, first, reload, floorIns, floorUpd;
-  long peak = 0;
-  QStringList lines;
-  for (int r = 0; r < rounds; ++r) {
-    BenchRefRun(obj, QStringLiteral("DELETE FROM MEDTHRSCH"));
-    parse.push_back(BenchRefParseV024(file));
-    ResetPeakRss();
-    QElapsedTimer t;
-    t.start();
-    if (!m.LoadRefBook(dir.path(), QStringLiteral("V024"), lines, QDate::currentDate()))
-      std::printf("V024 load failed: %s\n", qPrintable(m.LastError));
-    first.push_back(BenchRefMs(t));
-    peak = std::max(peak, PeakRssKb());
-    t.restart();
-    if (!m.LoadRefBook(dir.path(), QStringLiteral("V024"), lines, QDate::currentDate()))
-      std::printf("V024 reload failed: %s\n", qPrintable(m.LastError));
-    reload.push_back(BenchRefMs(t));
-    if (r == 0) {
-      // The staging rows as the file has them: every version open.
-      BenchRefRun(obj, QStringLiteral("INSERT INTO STG_MEDTHRSCH SELECT MDTHRSCH_ID, MDTHRSCH_CD, MDTHRSCH_NAME, MDTHRSCH_DT_BEG, "
-                                      "NULL FROM MEDTHRSCH"));
-    }
-    BenchRefRun(obj, QStringLiteral("DELETE FROM MEDTHRSCH"));
-    t.restart();
+  TBenchRefBook b;
+  b.Code = QStringLiteral("V024");
+  b.Caption = QStringLiteral("versioned rows (a third of the codes twice)");
+  b.FloorCaption = QStringLiteral("bare MERGE + closing UPDATE");
+  b.Target = 4;
+  b.Parse = [&] { return BenchRefParseV024(file); };
+  b.Clear = [&] { BenchRefRun(obj, QStringLiteral("DELETE FROM MEDTHRSCH")); };
+  // The staging rows as the file has them: every version open.
+  b.Stage = [&] {
+    BenchRefRun(obj, QStringLiteral("INSERT INTO STG_MEDTHRSCH SELECT MDTHRSCH_ID, MDTHRSCH_CD, MDTHRSCH_NAME, MDTHRSCH_DT_BEG, "
+                                    "NULL FROM MEDTHRSCH"));
+  };
+  b.FloorRun = [&] {
     BenchRefRun(obj, merge);
     BenchRefRun(obj, close);
-    floorIns.push_back(BenchRefMs(t));
-    t.restart();
-    BenchRefRun(obj, merge);
-    BenchRefRun(obj, close);
-    floorUpd.push_back(BenchRefMs(t));
-  }
-  const double p = Median(parse), f = Median(first), u = Median(reload), fi = Median(floorIns), fu = Median(floorUpd);
-  std::printf("\n%d versioned rows (a third of the codes twice), median of %d rounds\n", kVersRows, rounds);
-  std::printf("parse by the row reader        %8.1f ms\n", p);
-  std::printf("bare MERGE + closing UPDATE    %8.1f / %8.1f ms (inserts / updates)\n", fi, fu);
-  std::printf("first load                     %8.1f ms  (parse %.1f, look-up, write and chains %.1f; load / floor = %.2f, target <= 4)\n",
-              f, p, f - p, f / (p + fi));
-  std::printf("reload                         %8.1f ms  (parse %.1f, look-up, write and chains %.1f; load / floor = %.2f, target <= 4)\n",
-              u, p, u - p, u / (p + fu));
-  std::printf("peak resident set of a load    %8ld kB\n", peak);
-}
-// One book timed as a first load (after clear) and a reload through the
-// dispatcher, against parse + floor (the bare statements, after clear for
-// the inserting round).
-struct TBenchRefBook {
-  QString Code, Caption;
-  std::function<double()> Parse;
-  std::function<void()> Clear, Stage, FloorRun;
-};
-
-void BenchRefBookRun(TDtMdObj& obj, TDtMdInitDB& m, const QString& dir, int rounds, const TBenchRefBook& b, int rows) {
-  (void)obj;
-  std::vector<double> parse, first, reload, floorIns, floorUpd;
-  long peak = 0;
-  QStringList lines;
-  for (int r = 0; r < rounds; ++r) {
-    b.Clear();
-    parse.push_back(b.Parse());
-    ResetPeakRss();
-    QElapsedTimer t;
-    t.start();
-    if (!m.LoadRefBook(dir, b.Code, lines, QDate::currentDate())) std::printf("%s load failed: %s\n", qPrintable(b.Code), qPrintable(m.LastError));
-    first.push_back(BenchRefMs(t));
-    peak = std::max(peak, PeakRssKb());
-    t.restart();
-    if (!m.LoadRefBook(dir, b.Code, lines, QDate::currentDate())) std::printf("%s reload failed: %s\n", qPrintable(b.Code), qPrintable(m.LastError));
-    reload.push_back(BenchRefMs(t));
-    if (r == 0) b.Stage();
-    b.Clear();
-    t.restart();
-    b.FloorRun();
-    floorIns.push_back(BenchRefMs(t));
-    t.restart();
-    b.FloorRun();
-    floorUpd.push_back(BenchRefMs(t));
-  }
-  const double p = Median(parse), f = Median(first), u = Median(reload), fi = Median(floorIns), fu = Median(floorUpd);
-  std::printf("\n%d %s, median of %d rounds\n", rows, qPrintable(b.Caption), rounds);
-  std::printf("parse                          %8.1f ms\n", p);
-  std::printf("bare MERGE                     %8.1f / %8.1f ms (inserts / updates)\n", fi, fu);
-  std::printf("first load                     %8.1f ms  (parse %.1f, look-up and write %.1f; load / floor = %.2f, target <= 3)\n",
-              f, p, f - p, f / (p + fi));
-  std::printf("reload                         %8.1f ms  (parse %.1f, look-up and write %.1f; load / floor = %.2f, target <= 3)\n",
-              u, p, u - p, u / (p + fu));
-  std::printf("peak resident set of a load    %8ld kB\n", peak);
+  };
+  BenchRefBookRun(m, dir.path(), rounds, b, kVersRows);
 }
 
 void BenchRefM001(TDtMdObj& obj, TDtMdInitDB& m, int rounds) {
@@ -360,7 +349,7 @@ void BenchRefM001(TDtMdObj& obj, TDtMdInitDB& m, int rounds) {
     merge(1, "P.DS_ID_PAR IS NULL AND P.DS_CD = S.PCODE");
     merge(2, "P.DSUN_CD = S.PCODE");
   };
-  BenchRefBookRun(obj, m, dir.path(), rounds, b, rows);
+  BenchRefBookRun(m, dir.path(), rounds, b, rows);
 }
 
 void BenchRefV001(TDtMdObj& obj, TDtMdInitDB& m, int rounds) {
@@ -405,7 +394,7 @@ void BenchRefV001(TDtMdObj& obj, TDtMdInitDB& m, int rounds) {
                                     "O.OPER_NAME = S.NAME, O.OPER_DT_END = S.DT_END WHEN NOT MATCHED THEN INSERT (OPER_ID, OPER_CD, "
                                     "OPER_NAME, OPER_DT_BEG, OPER_DT_END) VALUES (S.ID, S.CD, S.NAME, S.DT_BEG, S.DT_END)"));
   };
-  BenchRefBookRun(obj, m, dir.path(), rounds, b, kOpers);
+  BenchRefBookRun(m, dir.path(), rounds, b, kOpers);
   // The split: the list read with its entities on the connection (each
   // operation makes its own query objects), the rest of a load is the merge.
   std::vector<double> withItems;
@@ -439,65 +428,7 @@ int main(int argc, char** argv) {
   // The third argument names one book to measure (V020, V016, V024, M001, V001); all by default.
   const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
   const auto want = [&](const char* code) { return only.isEmpty() || only == QLatin1String(code); };
-  if (want("V020")) {
-  QTemporaryDir dir;
-  {
-    QFile f(dir.filePath(QStringLiteral("V020.xml")));
-    f.open(QIODevice::WriteOnly);
-    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><packet><zglv><date>01.01.2024</date></zglv>");
-    for (int i = 1; i <= kRows; ++i)
-      f.write(QStringLiteral("<zap><IDK_PR>%1</IDK_PR><K_PRNAME>Профиль койки № %1</K_PRNAME><DATEBEG>01.01.2013</DATEBEG>"
-                             "<DATEEND></DATEEND></zap>\n")
-                  .arg(i)
-                  .toUtf8());
-    f.write("</packet>");
-  }
-  const QString file = dir.filePath(QStringLiteral("V020.xml"));
-  BenchRefRun(obj, QStringLiteral("CREATE TABLE STG_PRFBED (ID INTEGER, NAME VARCHAR(240), DT_BEG DATE, DT_END DATE)"));
-  BenchRefRun(obj, QStringLiteral("INSERT INTO STG_PRFBED SELECT PRFBD_ID, PRFBD_NAME, PRFBD_DT_BEG, PRFBD_DT_END FROM PRFBED"));
-  std::vector<double> parse, first, reload, mergeIns, mergeUpd;
-  long peak = 0;
-  QStringList lines;
-  for (int r = 0; r < rounds; ++r) {
-    BenchRefRun(obj, QStringLiteral("DELETE FROM PRFBED"));
-    parse.push_back(BenchRefParse(file));
-    ResetPeakRss();
-    QElapsedTimer t;
-    t.start();
-    if (!m.LoadRefBook(dir.path(), QStringLiteral("V020"), lines, QDate::currentDate()))
-      std::printf("load failed: %s\n", qPrintable(m.LastError));
-    first.push_back(BenchRefMs(t));
-    peak = std::max(peak, PeakRssKb());
-    t.restart();
-    if (!m.LoadRefBook(dir.path(), QStringLiteral("V020"), lines, QDate::currentDate()))
-      std::printf("reload failed: %s\n", qPrintable(m.LastError));
-    reload.push_back(BenchRefMs(t));
-    if (r == 0) {
-      BenchRefRun(obj, QStringLiteral("DELETE FROM STG_PRFBED"));
-      BenchRefRun(obj, QStringLiteral("INSERT INTO STG_PRFBED SELECT PRFBD_ID, PRFBD_NAME, PRFBD_DT_BEG, PRFBD_DT_END FROM PRFBED"));
-    }
-    const QString merge = QStringLiteral(
-        "MERGE INTO PRFBED P USING STG_PRFBED S ON (P.PRFBD_ID = S.ID) "
-        "WHEN MATCHED THEN UPDATE SET P.PRFBD_NAME = S.NAME, P.PRFBD_DT_END = S.DT_END "
-        "WHEN NOT MATCHED THEN INSERT (PRFBD_ID, PRFBD_NAME, PRFBD_DT_BEG, PRFBD_DT_END) VALUES (S.ID, S.NAME, S.DT_BEG, S.DT_END)");
-    BenchRefRun(obj, QStringLiteral("DELETE FROM PRFBED"));
-    t.restart();
-    BenchRefRun(obj, merge);
-    mergeIns.push_back(BenchRefMs(t));
-    t.restart();
-    BenchRefRun(obj, merge);
-    mergeUpd.push_back(BenchRefMs(t));
-  }
-  const double p = Median(parse), f = Median(first), u = Median(reload), mi = Median(mergeIns), mu = Median(mergeUpd);
-  std::printf("%d bed profiles, median of %d rounds\n", kRows, rounds);
-  std::printf("parse by the row reader        %8.1f ms\n", p);
-  std::printf("bare MERGE (inserts / updates) %8.1f / %8.1f ms\n", mi, mu);
-  std::printf("first load                     %8.1f ms  (parse %.1f, look-up and write %.1f; load / floor = %.2f, target <= 3)\n",
-              f, p, f - p, f / (p + mi));
-  std::printf("reload                         %8.1f ms  (parse %.1f, look-up and write %.1f; load / floor = %.2f, target <= 3)\n",
-              u, p, u - p, u / (p + mu));
-  std::printf("peak resident set of a load    %8ld kB\n", peak);
-  }
+  if (want("V020")) BenchRefV020(obj, m, rounds);
   if (want("V016")) BenchRefV016(obj, m, rounds);
   if (want("V024")) BenchRefV024(obj, m, rounds);
   if (want("M001")) BenchRefM001(obj, m, rounds);
