@@ -48,17 +48,23 @@ void BenchRefRun(TDtMdObj& obj, const QString& sql) {
   tr->Commit();
 }
 
-double BenchRefParse(const QString& file) {
+// The time of opening a book's file and reading its root element's content.
+double BenchRefParseTimed(const QString& file, const QString& rootName, const std::function<void(TXmlNode*)>& read) {
   QElapsedTimer t;
   t.start();
   TXMLDocument doc;
   doc.SetFileName(file);
-  TXmlNode* root = XmlDocNode(doc, QStringLiteral("packet"));
-  int n = 0;
-  RefReadRows(root, cRefBookV020.RowTag, false, cRefBookV020.Flds, file, [&](const TRefRow&) { ++n; });
+  read(XmlDocNode(doc, rootName));
   doc.Close();
-  if (n != kRows) std::printf("parse read %d rows\n", n);
   return BenchRefMs(t);
+}
+
+double BenchRefParse(const QString& file) {
+  return BenchRefParseTimed(file, QStringLiteral("packet"), [&](TXmlNode* root) {
+    int n = 0;
+    RefReadRows(root, cRefBookV020.RowTag, false, cRefBookV020.Flds, file, [&](const TRefRow&) { ++n; });
+    if (n != kRows) std::printf("parse read %d rows\n", n);
+  });
 }
 
 constexpr int kKinds = 5000;
@@ -70,21 +76,16 @@ QString BenchRefKindCd(int i) {
 }
 
 double BenchRefParseV016(const QString& file) {
-  QElapsedTimer t;
-  t.start();
-  TXMLDocument doc;
-  doc.SetFileName(file);
-  TXmlNode* root = XmlDocNode(doc, QStringLiteral("packet"));
-  int n = 0;
-  size_t results = 0;
-  for (TXmlNode* node = XmlFirstChild(root); node; node = XmlNextSibling(node)) {
-    if (XmlNodeName(node) != QLatin1String("zap")) continue;
-    RefReadRow(node, false, cRefFldsV016, file, ++n);
-    results += RefReadIntList(node, "DTRULE", "RULE", file, n).size();
-  }
-  doc.Close();
-  if (n != kKinds || results != size_t(kKinds) * kResults) std::printf("parse read %d kinds, %zu results\n", n, results);
-  return BenchRefMs(t);
+  return BenchRefParseTimed(file, QStringLiteral("packet"), [&](TXmlNode* root) {
+    int n = 0;
+    size_t results = 0;
+    for (TXmlNode* node = XmlFirstChild(root); node; node = XmlNextSibling(node)) {
+      if (XmlNodeName(node) != QLatin1String("zap")) continue;
+      RefReadRow(node, false, cRefFldsV016, file, ++n);
+      results += RefReadIntList(node, "DTRULE", "RULE", file, n).size();
+    }
+    if (n != kKinds || results != size_t(kKinds) * kResults) std::printf("parse read %d kinds, %zu results\n", n, results);
+  });
 }
 
 // One book timed as a first load (after clear) and a reload through the
@@ -223,16 +224,11 @@ void BenchRefV016(TDtMdObj& obj, TDtMdInitDB& m, int rounds) {
 constexpr int kVersRows = 50000;
 
 double BenchRefParseV024(const QString& file) {
-  QElapsedTimer t;
-  t.start();
-  TXMLDocument doc;
-  doc.SetFileName(file);
-  TXmlNode* root = XmlDocNode(doc, QStringLiteral("packet"));
-  int n = 0;
-  RefReadRows(root, "zap", false, cRefFldsV024, file, [&](const TRefRow&) { ++n; });
-  doc.Close();
-  if (n != kVersRows) std::printf("parse read %d rows\n", n);
-  return BenchRefMs(t);
+  return BenchRefParseTimed(file, QStringLiteral("packet"), [&](TXmlNode* root) {
+    int n = 0;
+    RefReadRows(root, "zap", false, cRefFldsV024, file, [&](const TRefRow&) { ++n; });
+    if (n != kVersRows) std::printf("parse read %d rows\n", n);
+  });
 }
 
 // V024: first load and reload against the parse, a bare MERGE of the rows
@@ -329,15 +325,10 @@ void BenchRefM001(TDtMdObj& obj, TDtMdInitDB& m, int rounds) {
   b.Code = QStringLiteral("M001");
   b.Caption = QStringLiteral("ICD entries (20 chapters, 2,000 categories, 18,000 subcategories)");
   b.Parse = [&] {
-    QElapsedTimer t;
-    t.start();
-    TXMLDocument doc;
-    doc.SetFileName(file);
-    TXmlNode* root = XmlDocNode(doc, QStringLiteral("book"));
-    for (TXmlNode* e = XmlFirstChild(root); e; e = XmlNextSibling(e))
-      RefReadRows(e, nullptr, false, cRefFldsM001, file, [](const TRefRow&) {});
-    doc.Close();
-    return BenchRefMs(t);
+    return BenchRefParseTimed(file, QStringLiteral("book"), [&](TXmlNode* root) {
+      for (TXmlNode* e = XmlFirstChild(root); e; e = XmlNextSibling(e))
+        RefReadRows(e, nullptr, false, cRefFldsM001, file, [](const TRefRow&) {});
+    });
   };
   b.Clear = [&] { BenchRefRun(obj, QStringLiteral("DELETE FROM DIAGNS")); };
   b.Stage = [&] {
@@ -374,16 +365,11 @@ void BenchRefV001(TDtMdObj& obj, TDtMdInitDB& m, int rounds) {
   b.Code = QStringLiteral("V001");
   b.Caption = QStringLiteral("V001 operations through TOperLst");
   b.Parse = [&] {
-    QElapsedTimer t;
-    t.start();
-    TXMLDocument doc;
-    doc.SetFileName(file);
-    TXmlNode* root = XmlDocNode(doc, QStringLiteral("book"));
-    TOperLst lst(true, nullptr);
-    lst.LoadFromXmlNode(XmlFirstChild(root));
-    if (lst.Count() != kOpers) std::printf("parse read %d operations\n", lst.Count());
-    doc.Close();
-    return BenchRefMs(t);
+    return BenchRefParseTimed(file, QStringLiteral("book"), [&](TXmlNode* root) {
+      TOperLst lst(true, nullptr);
+      lst.LoadFromXmlNode(XmlFirstChild(root));
+      if (lst.Count() != kOpers) std::printf("parse read %d operations\n", lst.Count());
+    });
   };
   b.Clear = [&] { BenchRefRun(obj, QStringLiteral("DELETE FROM OPERATION")); };
   b.Stage = [&] {
@@ -395,21 +381,16 @@ void BenchRefV001(TDtMdObj& obj, TDtMdInitDB& m, int rounds) {
                                     "OPER_NAME, OPER_DT_BEG, OPER_DT_END) VALUES (S.ID, S.CD, S.NAME, S.DT_BEG, S.DT_END)"));
   };
   BenchRefBookRun(m, dir.path(), rounds, b, kOpers);
-  // The split: the list read with its entities on the connection (each
-  // operation makes its own query objects), the rest of a load is the merge.
+  // The split: the list read with its entities on the connection, the rest
+  // of a load is the merge.
   std::vector<double> withItems;
   long peak = 0;
   for (int r = 0; r < rounds; ++r) {
     ResetPeakRss();
-    QElapsedTimer t;
-    t.start();
-    TXMLDocument doc;
-    doc.SetFileName(file);
-    TXmlNode* root = XmlDocNode(doc, QStringLiteral("book"));
-    TOperLst lst(true, &obj);
-    lst.LoadFromXmlNode(XmlFirstChild(root));
-    doc.Close();
-    withItems.push_back(BenchRefMs(t));
+    withItems.push_back(BenchRefParseTimed(file, QStringLiteral("book"), [&](TXmlNode* root) {
+      TOperLst lst(true, &obj);
+      lst.LoadFromXmlNode(XmlFirstChild(root));
+    }));
     peak = std::max(peak, PeakRssKb());
   }
   std::printf("list read with its entities    %8.1f ms  (peak resident set %ld kB); the rest of a load is the per-item merge\n",

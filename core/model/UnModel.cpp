@@ -686,18 +686,23 @@ bool TObjModelLst::LoadFromXmlFile(const QString& folder) {
   }
 }
 
+bool TObjModelLst::ReadIdMin(TXmlNode* node) {
+  const QString text = XmlNodeText(node);
+  const std::optional<int> v = StrToInt(text.trimmed());
+  if (!v) {
+    FLastError = NotIntMsg(text);
+    return false;
+  }
+  FIdMin = *v;
+  return true;
+}
+
 bool TObjModelLst::LoadFromXmlNode(TXmlNode* listNode) {
   FLastError.clear();
   for (TXmlNode* c = XmlFirstChild(listNode); c; c = XmlNextSibling(c)) {
     const QString name = XmlNodeName(c);
     if (name == QLatin1String("ID_MIN")) {
-      const QString text = XmlNodeText(c);
-      const std::optional<int> v = StrToInt(text.trimmed());
-      if (!v) {
-        FLastError = NotIntMsg(text);
-        return false;
-      }
-      FIdMin = *v;
+      if (!ReadIdMin(c)) return false;
     } else if (name == FXmlItemName) {
       TObjModel* item = GetItem(AddNew(FDtMdObj));
       item->Clear();

@@ -261,6 +261,9 @@ public:
   virtual TDataSet* OpenDataSet();    // "НД объектов не создан!", nullptr
   virtual bool LoadAll();             // FillList, then Load of every item
   virtual bool LoadFromXmlNode(TXmlNode* listNode);
+  // Takes the list's "ID_MIN" element; a text that is no integer sets the
+  // conversion message as the last error and gives false.
+  bool ReadIdMin(TXmlNode* node);
   virtual bool PostAll(TStringList* log);
   // Posts every item as an insert, else as an update; a failed item does not
   // stop the run but is counted in FailedCount, its error added to the log

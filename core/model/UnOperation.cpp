@@ -222,13 +222,7 @@ bool TOperLst::LoadFromXmlNode(TXmlNode* listNode) {
     for (TXmlNode* c = XmlFirstChild(entry); c; c = XmlNextSibling(c)) {
       const QString name = XmlNodeName(c);
       if (name == QLatin1String("ID_MIN")) {
-        const QString text = XmlNodeText(c);
-        const std::optional<int> v = StrToInt(text.trimmed());
-        if (!v) {
-          FLastError = NotIntMsg(text);
-          return false;
-        }
-        FIdMin = *v;
+        if (!ReadIdMin(c)) return false;
       } else if (name == QLatin1String("data")) {
         data = true;
         if (!add(c)) return false;
