@@ -386,6 +386,8 @@ void TEPMRMap::LoadNPR() {
     auto p = std::make_unique<TPkzNPR>();
     p->PkzNPRId = q->Fields(0).AsInteger();
     p->GrCd = VarToStr(epmrMapCol(q, "PKZNPRGR_CD")).trimmed();
+    // The age serves the estimate when the record is evaluated again.
+    p->Age = q->FieldByName(QStringLiteral("PKZNPR_AGE_EXT")).AsDouble();
     p->Text = QStringLiteral("(%1) %2")
                   .arg(c.toString(q->FieldByName(QStringLiteral("PKZNPR_AGE_EXT")).AsDouble(), 'f', 2),
                        VarToStr(epmrMapCol(q, "PKZNPR_NAME")))
