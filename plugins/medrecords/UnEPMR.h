@@ -34,6 +34,12 @@ public:
     return -1;
   }
   void Delete(int i) { FItems.erase(FItems.begin() + i); }
+  // Takes the item out of the list without freeing it.
+  std::unique_ptr<T> Release(int i) {
+    std::unique_ptr<T> item = std::move(FItems.at(size_t(i)));
+    FItems.erase(FItems.begin() + i);
+    return item;
+  }
   void Clear() { FItems.clear(); }
 
 private:

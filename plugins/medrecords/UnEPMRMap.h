@@ -59,6 +59,8 @@ public:
   void FillPriorEPMRLst(int prsId, TStringList* list, const QDateTime& date);
   void FillVisDgnsLst(int visMdCd, TStringList* list);
   void LoadItmValFromEPMR(int srcEPMRId, TEPMRTpItm* itm);
+  // The item's chosen values replaced by those of the source record.
+  void LoadItmValSetFromEPMR(int srcEPMRId, TEPMRTpItm* itm);
 
   // Item values and descriptions (no database writes).
   void FillDefaultValIds(int itmId, const QVariant& ovId, TStringList* list);
@@ -124,7 +126,7 @@ private:
   void LoadHdr();
   void LoadHdrs();
   void LoadItms();
-  void LoadItmValSet(TEPMRTpItm* itm);
+  void LoadItmValSet(TEPMRTpItm* itm, int epmrId);
   int GetRootItmId(int itmId);
   void LoadDgns();
   void LoadNPR();
