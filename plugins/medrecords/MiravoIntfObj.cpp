@@ -21,6 +21,7 @@
 #include "EPMRWriteEdt.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
+#include "IBSQL.h"
 #include "IBTransaction.h"
 #include "PlugInApp.h"
 #include "UnEPMR.h"
@@ -36,6 +37,14 @@ namespace {
 constexpr std::int32_t cMiravoMrOk = 1;
 constexpr std::int32_t cMiravoMrCancel = 2;
 std::int32_t miravoModalResult(int exec) { return exec == QDialog::Accepted ? cMiravoMrOk : cMiravoMrCancel; }
+
+QVariant miravoValue(TDtMdObj* db, const QString& sql, const TSqlParams& params) {
+  TIBSQL* q = db->RunShared(sql, params, false);
+  QVariant v = VarNull();
+  if (!q->Eof() && !q->Fields(0).IsNull()) v = q->Fields(0).AsVariant();
+  q->Close();
+  return v;
+}
 }  // namespace
 
 TMiravoIntfObj::TMiravoIntfObj(TSysPrm* sysPrm, TEPMCPrm* epmcPrm, TReportPrm* reportPrm)
@@ -110,7 +119,16 @@ void TMiravoIntfObj::SetDBHandle(TDBHandle handle) {
   }
 }
 
-std::int32_t TMiravoIntfObj::EditEPMRTp(TEPMCPrm* prm) { return ExecEPMRTpEdt(prm, FDtMdObj.get()); }
+std::int32_t TMiravoIntfObj::EditEPMRTp(TEPMCPrm* prm) {
+  // A template that does not exist cannot be loaded: no window, result 0.
+  if (prm->EPMRTpId != -1 && VarIsClear(miravoValue(FDtMdObj.get(), QStringLiteral("SELECT EPMRTP_ID FROM EPMRTP WHERE EPMRTP_ID = :TP"),
+                                                    {{"TP", prm->EPMRTpId}}))) {
+    prm->EPMRTpPrmId = -1;
+    ShowErrorMsg(QStringLiteral("Шаблон ЭПМЗ с Id: %1 не найден!").arg(prm->EPMRTpId));
+    return 0;
+  }
+  return ExecEPMRTpEdt(prm, FDtMdObj.get());
+}
 
 bool TMiravoIntfObj::DelEPMRTp(TEPMCPrm* prm) {
   TEPMRTpFixFieldLst fixFields(true);
@@ -195,6 +213,15 @@ std::int32_t TMiravoIntfObj::PrintEPMRTp(TEPMCPrm* prm) {
 std::int32_t TMiravoIntfObj::CloseEPMR(TEPMCPrm* prm) {
   TEPMR r;
   r.Id = prm->EPMRId;
+  // The record's own template: its fixed fields are flagged, so the save
+  // writes their values back instead of dropping them.
+  try {
+    const QVariant tp = miravoValue(FDtMdObj.get(), QStringLiteral("SELECT EPMRTP_ID FROM EPMR WHERE EPMR_ID = :ID"), {{"ID", r.Id}});
+    r.EPMRTpId = VarIsClear(tp) ? prm->EPMRTpId : tp.toInt();
+  } catch (const std::exception& e) {
+    AppHandleException(nullptr, e);
+    return 0;
+  }
   TEPMRMap map(FDtMdObj.get(), &r);
   map.LoadTpFixFields();
   QString message;
