@@ -17,7 +17,17 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTableWidget>
+
 #include "AppHandlers.h"
+#include "DMEPMREdt.h"
+#include "DMEPMRFile.h"
+#include "PrmEPMRTp.h"
+#include "ShowFile.h"
+#include "UnEPMRTp.h"
 #include "AppScale.h"
 #include "ConvText.h"
 #include "DMImage.h"
@@ -49,7 +59,8 @@ QAction* epmrEdtAction(QObject* owner, const char* name, const QString& text, co
 }
 }  // namespace
 
-TfrmEPMREdt::TfrmEPMREdt(QWidget* owner, TDtMdObj* dtMdObj) : QDialog(owner), FDtMdObj(dtMdObj) {
+TfrmEPMREdt::TfrmEPMREdt(QWidget* owner, TDtMdObj* dtMdObj)
+    : QDialog(owner), FDtMdObj(dtMdObj), FDtMd(new TDtMdEPMREdt(this, dtMdObj)), FDtMdFile(new TDtMdEPMRFile(this, dtMdObj)) {
   setObjectName(QStringLiteral("frmEPMREdt"));
   auto* main = new QVBoxLayout(this);
   // Buttons.
@@ -58,7 +69,10 @@ TfrmEPMREdt::TfrmEPMREdt(QWidget* owner, TDtMdObj* dtMdObj) : QDialog(owner), FD
   actPrint = epmrEdtAction(this, "actPrint", QStringLiteral("Печать"), "PRINT", QKeySequence(Qt::ALT | Qt::Key_P));
   actWrite = epmrEdtAction(this, "actWrite", QStringLiteral("Подписать"), "WRITE");
   actUnWrite = epmrEdtAction(this, "actUnWrite", QStringLiteral("Отменить подпись"), "FIELDCLEAR");
-  for (QAction* a : {actApply, actPrint, actWrite, actUnWrite}) {
+  actFileAttach = epmrEdtAction(this, "actFileAttach", QStringLiteral("Прикрепить внешний файл"), "PAPERCLIP");
+  actFileDelete = epmrEdtAction(this, "actFileDelete", QStringLiteral("Удалить внешний файл"), "FIELDCLEAR");
+  actFileShow = epmrEdtAction(this, "actFileShow", QStringLiteral("Показать внешний файл"), "LOOKDOC");
+  for (QAction* a : {actApply, actPrint, actWrite, actUnWrite, actFileAttach, actFileDelete, actFileShow}) {
     auto* b = new QToolButton(this);
     b->setDefaultAction(a);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -154,6 +168,40 @@ TfrmEPMREdt::TfrmEPMREdt(QWidget* owner, TDtMdObj* dtMdObj) : QDialog(owner), FD
   frameEPMR = new TframeEPMR(page);
   pageLay->addWidget(frameEPMR, 1);
   PageControl->addTab(page, QStringLiteral("ЭПМЗ"));
+  auto* childPage = new QWidget();
+  childPage->setObjectName(QStringLiteral("tbShChildren"));
+  auto* childLay = new QVBoxLayout(childPage);
+  auto* childBar = new QHBoxLayout();
+  actChildAdd = epmrEdtAction(this, "actChildAdd", QStringLiteral("Добавить"), "DATASETINSERT", QKeySequence(Qt::Key_Insert));
+  actChildEdt = epmrEdtAction(this, "actChildEdt", QStringLiteral("Изменить"), "DATASETEDIT", QKeySequence(Qt::Key_F9));
+  actChildDel = epmrEdtAction(this, "actChildDel", QStringLiteral("Удалить"), "DATASETDELETE",
+                              QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  actChildRefresh = epmrEdtAction(this, "actChildRefresh", QStringLiteral("Обновить"), "REFRESH");
+  for (QAction* a : {actChildAdd, actChildEdt, actChildDel, actChildRefresh}) {
+    auto* b = new QToolButton(childPage);
+    b->setDefaultAction(a);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    childBar->addWidget(b);
+  }
+  childBar->addStretch();
+  childLay->addLayout(childBar);
+  grdChildren = new QTableWidget(0, 6, childPage);
+  grdChildren->setObjectName(QStringLiteral("grdChildren"));
+  grdChildren->setHorizontalHeaderLabels({QStringLiteral("Id"), QStringLiteral("Дата время нач"), QStringLiteral("Дата время кон"),
+                                          QStringLiteral("Группа шаблонов ЭПМЗ"), QStringLiteral("Шаблон ЭПМЗ"),
+                                          QStringLiteral("Выполнил")});
+  grdChildren->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grdChildren->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grdChildren->setSelectionMode(QAbstractItemView::SingleSelection);
+  grdChildren->horizontalHeader()->setStretchLastSection(true);
+  childLay->addWidget(grdChildren, 1);
+  PageControl->addTab(childPage, QStringLiteral("Обследования"));
+  actIndFileAttach = epmrEdtAction(this, "actIndFileAttach", QStringLiteral("Прикрепить внешний файл"), "PAPERCLIP");
+  actIndFileDelete = epmrEdtAction(this, "actIndFileDelete", QStringLiteral("Удалить внешний файл"), "FIELDCLEAR");
+  actIndFileShow = epmrEdtAction(this, "actIndFileShow", QStringLiteral("Показать внешний файл"), "LOOKDOC");
+  frameEPMR->btnFileAttach->setDefaultAction(actIndFileAttach);
+  frameEPMR->btnFileDelete->setDefaultAction(actIndFileDelete);
+  frameEPMR->btnFileShow->setDefaultAction(actIndFileShow);
   main->addWidget(PageControl, 1);
   actLookup = new QAction(this);
   actLookup->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
@@ -174,6 +222,29 @@ TfrmEPMREdt::TfrmEPMREdt(QWidget* owner, TDtMdObj* dtMdObj) : QDialog(owner), FD
   connect(actWrite, &QAction::triggered, this, guarded(&TfrmEPMREdt::actWriteExecute));
   connect(actUnWrite, &QAction::triggered, this, guarded(&TfrmEPMREdt::actUnWriteExecute));
   connect(actLookup, &QAction::triggered, this, guarded(&TfrmEPMREdt::actLookupExecute));
+  connect(actFileAttach, &QAction::triggered, this, guarded(&TfrmEPMREdt::actFileAttachExecute));
+  connect(actFileDelete, &QAction::triggered, this, guarded(&TfrmEPMREdt::actFileDeleteExecute));
+  connect(actFileShow, &QAction::triggered, this, guarded(&TfrmEPMREdt::actFileShowExecute));
+  connect(actIndFileAttach, &QAction::triggered, this, guarded(&TfrmEPMREdt::actIndFileAttachExecute));
+  connect(actIndFileDelete, &QAction::triggered, this, guarded(&TfrmEPMREdt::actIndFileDeleteExecute));
+  connect(actIndFileShow, &QAction::triggered, this, guarded(&TfrmEPMREdt::actIndFileShowExecute));
+  connect(actChildAdd, &QAction::triggered, this, guarded(&TfrmEPMREdt::actChildAddExecute));
+  connect(actChildEdt, &QAction::triggered, this, guarded(&TfrmEPMREdt::actChildEdtExecute));
+  connect(actChildDel, &QAction::triggered, this, guarded(&TfrmEPMREdt::actChildDelExecute));
+  connect(actChildRefresh, &QAction::triggered, this, [this] {
+    try {
+      const int row = grdChildren->currentRow();
+      RefreshChildren(row >= 0 && row < int(FDtMd->Children.size()) ? FDtMd->Children[size_t(row)].EPMRId : -1);
+    } catch (const std::exception& e) {
+      AppHandleException(this, e);
+    }
+  });
+  ChooseFile = [this] {
+    return QFileDialog::getOpenFileName(this, QString(), QString(),
+                                        QStringLiteral("Файл BMP (*.BMP *.bmp);;Файл JPEG (*.JPEG *.jpeg);;Файл JPG (*.JPG *.jpg);;"
+                                                       "Файл PDF (*.PDF *.pdf)"));
+  };
+  ExecDialog = [](QDialog* d) { return d->exec(); };
   connect(btnMdPrsSetClear, &QToolButton::clicked, this, guarded(&TfrmEPMREdt::actMdPrsSetClearExecute));
   connect(btnOk, &QPushButton::clicked, this, guarded(&TfrmEPMREdt::btnOkClick));
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -286,6 +357,8 @@ void TfrmEPMREdt::FormShow() {
   FFilling = false;
   if (FEPMR->PodrNameJoin.isEmpty() && !FEPMR->PodrCdJoin.isEmpty()) CheckPodr();
   FEPMR->IsModified = FEPMR->Id == -1;
+  FDtMd->SetEPMR(FEPMR);
+  RefreshChildren();
   PageControl->setCurrentIndex(0);
 }
 
@@ -409,6 +482,17 @@ void TfrmEPMREdt::SetAgesOnRecordDate() {
 
 void TfrmEPMREdt::UpdateActions() {
   const bool modified = FEPMR && FEPMR->IsModified;
+  const bool stored = FEPMR && FEPMR->Id != -1;
+  actFileAttach->setEnabled(stored && !FEPMR->HasFile);
+  actFileDelete->setEnabled(stored && FEPMR->HasFile);
+  actFileShow->setEnabled(stored && FEPMR->HasFile);
+  TEPMRTpItm* itm = FEPMR ? FEPMR->CurItm : nullptr;
+  actIndFileAttach->setEnabled(stored && itm && itm->FileData().isEmpty());
+  actIndFileDelete->setEnabled(stored && itm && !itm->FileData().isEmpty());
+  actIndFileShow->setEnabled(stored && itm && !itm->FileData().isEmpty());
+  actChildAdd->setEnabled(stored);
+  actChildEdt->setEnabled(grdChildren->rowCount() > 0);
+  actChildDel->setEnabled(grdChildren->rowCount() > 0);
   actApply->setEnabled(modified);
   actWrite->setEnabled(FEPMR && !modified);
   actUnWrite->setEnabled(FEPMR && !modified);
@@ -417,4 +501,147 @@ void TfrmEPMREdt::UpdateActions() {
 void TfrmEPMREdt::done(int result) {
   frameEPMR->ReleaseLists();
   QDialog::done(result);
+}
+
+// ------------------------------------------------------------------ files
+
+void TfrmEPMREdt::ShowFileOf(const QString& fileName) {
+  auto v = std::unique_ptr<TfrmShowFile>(TFormBase::Create<TfrmShowFile>(this));
+  v->SetFileName(fileName);
+  v->SetTemporary(true);
+  ExecDialog(v.get());
+}
+
+void TfrmEPMREdt::actFileAttachExecute() {
+  if (!FEPMR || FEPMR->Id == -1 || FEPMR->HasFile) return;
+  if (!FEPMRMap->CheckCanSave()) return;
+  const QString file = ChooseFile ? ChooseFile() : QString();
+  if (file.isEmpty()) return;
+  QString err;
+  if (!FDtMdFile->LinkEPMRFile(FEPMR->Id, file, err)) throw Exception(err);
+  FEPMR->HasFile = true;
+}
+
+void TfrmEPMREdt::actFileDeleteExecute() {
+  if (!FEPMR || FEPMR->Id == -1 || !FEPMR->HasFile) return;
+  if (!FEPMRMap->CheckCanSave()) return;
+  if (!AskOkCancel(QStringLiteral("Удалить прикрепленный файл?"))) return;
+  QString err;
+  if (!FDtMdFile->DelEPMRFile(FEPMR->Id, err)) throw Exception(err);
+  FEPMR->HasFile = false;
+}
+
+void TfrmEPMREdt::actFileShowExecute() {
+  if (!FEPMR || FEPMR->Id == -1) return;
+  QString file, err;
+  if (!FDtMdFile->ExtractEPMRFile(FEPMR->Id, file, err)) {
+    if (!err.isEmpty()) throw Exception(err);
+    return;
+  }
+  ShowFileOf(file);
+}
+
+void TfrmEPMREdt::actIndFileAttachExecute() {
+  TEPMRTpItm* itm = FEPMR ? FEPMR->CurItm : nullptr;
+  if (!itm || FEPMR->Id == -1) return;
+  const QString file = ChooseFile ? ChooseFile() : QString();
+  if (file.isEmpty()) return;
+  // Only the chosen file is read, and only into the item.
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Ошибка чтения файла %1: %2").arg(file, f.errorString()));
+  if (f.size() > TDtMdEPMRFile::cMaxFileSize) throw Exception(QStringLiteral("Размер файла превышает 50 МБ."));
+  itm->LoadFile(&f);
+  FEPMR->IsModified = true;
+}
+
+void TfrmEPMREdt::actIndFileDeleteExecute() {
+  TEPMRTpItm* itm = FEPMR ? FEPMR->CurItm : nullptr;
+  if (!itm || itm->FileData().isEmpty()) return;
+  if (!AskOkCancel(QStringLiteral("Удалить прикрепленный файл?"))) return;
+  itm->ClearFile();
+  FEPMR->IsModified = true;
+}
+
+void TfrmEPMREdt::actIndFileShowExecute() {
+  TEPMRTpItm* itm = FEPMR ? FEPMR->CurItm : nullptr;
+  if (!itm) return;
+  if (itm->FileData().isEmpty()) {
+    ShowInfoMsg(QStringLiteral("Изображение отсутствует!"));
+    return;
+  }
+  const QString kind = EPMRFileKind(itm->FileData());
+  if (kind.isEmpty()) {
+    ShowInfoMsg(QStringLiteral("Вывод файла текущего формата не реализован"));
+    return;
+  }
+  // A private temporary copy of its own, removed when the viewer closes.
+  QString file, err;
+  if (!EPMRWriteTempFile(itm->FileData(), kind, QStringLiteral("EPMRINDVBLOB"), file, err)) throw Exception(err);
+  ShowFileOf(file);
+}
+
+// --------------------------------------------------------- child records
+
+void TfrmEPMREdt::RefreshChildren(int locateId) {
+  grdChildren->setRowCount(0);
+  if (!FEPMR || FEPMR->Id == -1) {
+    FDtMd->Children.clear();
+    return;
+  }
+  QString message;
+  if (!FDtMd->OpenChildren(FEPMR->Id, message)) throw Exception(message);
+  int at = 0;
+  for (const TEPMRChildRow& c : FDtMd->Children) {
+    const int r = grdChildren->rowCount();
+    grdChildren->insertRow(r);
+    const QStringList cells{QString::number(c.EPMRId), c.DtTmBeg.toString(QStringLiteral("dd.MM.yyyy hh:mm")),
+                            VarIsClear(c.DtTmEnd) ? QString() : c.DtTmEnd.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")),
+                            c.TpGrpName, c.TpName, c.MdPrsSetDescr};
+    for (int k = 0; k < cells.size(); ++k) grdChildren->setItem(r, k, new QTableWidgetItem(cells[k]));
+    if (c.EPMRId == locateId) at = r;
+  }
+  if (grdChildren->rowCount() > 0) grdChildren->selectRow(at);
+}
+
+void TfrmEPMREdt::actChildAddExecute() {
+  if (!FEPMR || FEPMR->Id == -1) return;
+  // Another user's or a record that may not change gets no children.
+  if (!FEPMRMap->CheckCanSave()) return;
+  int tpId = -1;
+  QString ids;
+  if (!SelectEPMRTp(FDtMdObj, 3, -1, -1, -1, tpId, ids, ExecDialog) || tpId == -1) return;
+  int childId = -1;
+  QString message;
+  if (!FDtMd->AddChild(tpId, ids, childId, message)) {
+    if (!message.isEmpty()) throw Exception(message);
+    return;
+  }
+  RefreshChildren(childId);
+}
+
+void TfrmEPMREdt::actChildEdtExecute() {
+  const int row = grdChildren->currentRow();
+  if (!FEPMR || row < 0 || row >= int(FDtMd->Children.size())) return;
+  if (!FEPMRMap->CheckCanSave()) return;
+  const TEPMRChildRow child = FDtMd->Children[size_t(row)];
+  QString ids, message;
+  if (!FDtMd->GetChildItmIds(child.EPMRId, ids, message)) throw Exception(message);
+  int tpId = child.EPMRTpId;
+  if (!SelectEPMRTp(FDtMdObj, 3, -1, -1, -1, tpId, ids, ExecDialog)) return;
+  if (!FDtMd->UpdateChild(child.EPMRId, ids, message)) {
+    if (!message.isEmpty()) throw Exception(message);
+    return;
+  }
+  RefreshChildren(child.EPMRId);
+}
+
+void TfrmEPMREdt::actChildDelExecute() {
+  const int row = grdChildren->currentRow();
+  if (!FEPMR || row < 0 || row >= int(FDtMd->Children.size())) return;
+  if (!FEPMRMap->CheckCanSave()) return;
+  const int id = FDtMd->Children[size_t(row)].EPMRId;
+  if (!AskOkCancel(QStringLiteral("Удалить запись с Id: %1?").arg(id))) return;
+  QString message;
+  if (!FDtMd->DeleteChild(id, message)) throw Exception(message);
+  RefreshChildren();
 }

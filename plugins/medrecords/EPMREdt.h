@@ -4,6 +4,8 @@
 // record frame, saving, signing and unsigning, and printing.
 #include <QDialog>
 
+#include <functional>
+
 class QAction;
 class QCheckBox;
 class QDateEdit;
@@ -11,6 +13,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QTableWidget;
+class TDtMdEPMREdt;
+class TDtMdEPMRFile;
 class QTimeEdit;
 class QToolButton;
 class TDtMdObj;
@@ -39,12 +44,41 @@ public:
   void actMdPrsSetClearExecute();
   void UpdateActions();
   QString StateText() const;
+  // Files of the record (stored at once) and of the selected indicator
+  // (stored by the next save); the record's author check comes first.
+  void actFileAttachExecute();
+  void actFileDeleteExecute();
+  void actFileShowExecute();
+  void actIndFileAttachExecute();
+  void actIndFileDeleteExecute();
+  void actIndFileShowExecute();
+  // Child records.
+  void actChildAddExecute();
+  void actChildEdtExecute();
+  void actChildDelExecute();
+  void RefreshChildren(int locateId = -1);
+
+  // Replaceable openers (tests answer them): the file to attach, and the
+  // dialogs the window shows (viewer, template choice).
+  std::function<QString()> ChooseFile;
+  std::function<int(QDialog*)> ExecDialog;
 
   QAction* actApply;
   QAction* actPrint;
   QAction* actWrite;
   QAction* actUnWrite;
   QAction* actLookup;
+  QAction* actFileAttach;
+  QAction* actFileDelete;
+  QAction* actFileShow;
+  QAction* actIndFileAttach;
+  QAction* actIndFileDelete;
+  QAction* actIndFileShow;
+  QAction* actChildAdd;
+  QAction* actChildEdt;
+  QAction* actChildDel;
+  QAction* actChildRefresh;
+  QTableWidget* grdChildren;
   QLabel* lblPrsDescr;
   QLabel* lblPrsScSt;
   QTabWidget* PageControl;
@@ -75,7 +109,10 @@ private:
   void SetModified();
   void SetAgesOnRecordDate();
 
+  void ShowFileOf(const QString& fileName);
   TDtMdObj* FDtMdObj;
+  TDtMdEPMREdt* FDtMd;
+  TDtMdEPMRFile* FDtMdFile;
   TEPMR* FEPMR = nullptr;
   TEPMRMap* FEPMRMap = nullptr;
   bool FFilling = false;
