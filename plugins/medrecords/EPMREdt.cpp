@@ -364,16 +364,21 @@ void TfrmEPMREdt::FormShow() {
 
 void TfrmEPMREdt::CheckPodr() {
   const QString cd = edPodrCd->text().trimmed();
-  TPrmVar prm;
-  QString err;
   if (cd.isEmpty()) {
     FEPMR->PodrId = -1;
+    FEPMR->PodrCdJoin.clear();
+    FEPMR->PodrNameJoin.clear();
     lblPodrName->clear();
     return;
   }
-  if (!gDtMdValidate || !gDtMdValidate->ValidatePodrCd(gGlbVar ? gGlbVar->LpuId : -1, cd, false, prm, err))
-    throw Exception(err.isEmpty() ? QStringLiteral("Значение поля 'Подразделение' не найдено в справочнике") : err);
-  FEPMR->PodrId = VarIsClear(prm.PodrId) ? -1 : prm.PodrId.toInt();
+  if (!gDtMdValidate) throw Exception(QStringLiteral("Проверка подразделения недоступна"));
+  TPrmVar prm;
+  QString err;
+  if (!gDtMdValidate->ValidatePodrCd(gGlbVar ? gGlbVar->LpuId : -1, cd, false, prm, err)) throw Exception(err);
+  // A typed code that names no department of the institution is refused.
+  if (VarIsClear(prm.PodrId))
+    throw Exception(QStringLiteral("Значение поля '%1' не найдено в справочнике '%1'").arg(QStringLiteral("Подразделение")));
+  FEPMR->PodrId = prm.PodrId.toInt();
   FEPMR->PodrCdJoin = cd;
   FEPMR->PodrNameJoin = VarToStr(prm.PodrNameJoin);
   lblPodrName->setText(FEPMR->PodrNameJoin);

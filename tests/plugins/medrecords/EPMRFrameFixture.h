@@ -6,6 +6,7 @@
 // 511 "Заключение"; variant 7; patient 300, visit 300 with a diagnosis;
 // the ICD nodes A01 (with A01.0), J00, K09.1 and two disease characters.
 #include "DMLookup.h"
+#include "DMValidate.h"
 #include "DbFixture.h"
 #include "UnEPMR.h"
 #include "UnEPMRMap.h"
@@ -70,6 +71,7 @@ protected:
         "INSERT INTO DSCHAR (DSCH_CD, DSCH_CD_EXT, DSCH_DT_BEG, DSCH_NAME) VALUES (2, NULL, '01.01.2011', 'Хроническое')",
     });
     gDtMdLookup = new TDtMdLookup(nullptr, DtMdObj());
+    gDtMdValidate = new TDtMdValidate(nullptr, DtMdObj());
     Person = std::make_unique<TPerson>(DtMdObj());
     Person->SetId(300);
     ASSERT_TRUE(Person->Load()) << Person->LastError().toStdString();
@@ -79,6 +81,8 @@ protected:
   void TearDown() override {
     delete gDtMdLookup;
     gDtMdLookup = nullptr;
+    delete gDtMdValidate;
+    gDtMdValidate = nullptr;
     Person.reset();
     DbTest::TearDown();
   }

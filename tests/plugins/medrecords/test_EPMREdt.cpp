@@ -17,6 +17,7 @@
 #include "UnRepEPMRTp.h"
 #include "ClientDataSet.h"
 #include "AppProc.h"
+#include "UnGlbVar.h"
 #include "VarUtils.h"
 
 #include <QAction>
@@ -119,7 +120,38 @@ TEST_F(EPMREdtTest, ABadDepartmentStopsTheSave) {
   W->btnOk->click();
   EXPECT_NE(W->result(), QDialog::Accepted);
   ASSERT_FALSE(errors.Messages.isEmpty());
+  EXPECT_EQ(errors.Messages.last(), "Значение поля 'Подразделение' не найдено в справочнике 'Подразделение'");
   EXPECT_EQ(R->Id, -1);
+}
+
+TEST_F(EPMREdtTest, ANewRecordOfABooking) {
+  ErrorCatcher errors;
+  ExecCommitted({"INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD, PODR_CD_JOIN, PODR_NAME, PODR_NAME_JOIN) VALUES (7, 1, '01', "
+                 "'01', 'Терапия', '01 Терапия')",
+                 "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC) VALUES (1, '101', 'Иванов', "
+                 "'Иван', 'Ильич')",
+                 "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (11, 1, 1)",
+                 "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN, PODR_ID) VALUES (5, 11, 1, 7)",
+                 "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, LPU_ID, TMTR_DT) VALUES (1, 1, 1, '02.03.2026')",
+                 "INSERT INTO TIMESEGM (TMSGM_ID, MDSPC_ID, PODR_ID, TMTR_ID) VALUES (201, 1, 7, 1)",
+                 "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID) VALUES (77, 201, 300)"});
+  GlbVarGet(DtMdObj());
+  gGlbVar->LpuId = 1;
+  auto r = NewRecord();
+  r->MdPrsSetId = -1;
+  r->MdPrsSetDescr.clear();
+  r->LinkKind = 2;
+  r->PrsUslId = 77;
+  Open(std::move(r));
+  EXPECT_EQ(R->PodrCdJoin, "01");
+  EXPECT_EQ(R->MdPrsSetId, 5);
+  EXPECT_EQ(W->edPodrCd->text(), "01");
+  EXPECT_EQ(W->edMdPrsSet->text(), "Иванов И.И.");
+  EXPECT_EQ(W->lblPodrName->text(), "01 Терапия");
+  EXPECT_EQ(R->PodrId, 7);
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+  W.reset();
+  GlbVarFree();
 }
 
 TEST_F(EPMREdtTest, SigningAndUnsigning) {

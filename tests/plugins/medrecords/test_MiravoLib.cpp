@@ -131,3 +131,16 @@ TEST_F(MiravoLibTest, AnUnknownTemplateOpensNoEditor) {
   EXPECT_EQ(box, "Шаблон ЭПМЗ с Id: 999 не найден!");
   EXPECT_EQ(gEPMCPrm.EPMRTpPrmId, -1);
 }
+
+TEST_F(MiravoLibTest, PrintingWithoutTheTemplateFileSaysSo) {
+  ExecCommitted({"INSERT INTO EPMR (EPMR_ID, EPMRTP_ID, PRS_ID, USER_ID, EPMR_DTTM_BEG) VALUES (1, 1, 300, 1, '02.03.2026 09:00')"});
+  gEPMCPrm.EPMRId = 1;
+  gEPMCPrm.EPMRTpId = 1;
+  gEPMCPrm.PrsId = 300;
+  gEPMCPrm.EPMRDt = DateTimeToPrm(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+  QString box;
+  // A stored record without values has no sections to choose: the report-file rule's message comes at once.
+  AnswerBox(box);
+  MiravoRunOp(nullptr, Db(), 4, 0);
+  EXPECT_TRUE(box.contains("EPMR.fr3")) << box.toStdString();
+}
