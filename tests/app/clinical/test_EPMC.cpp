@@ -1,0 +1,221 @@
+// The medical records window on a fresh database: the list with its
+// sections, what a new record hands to the medical-records library, deleting
+// an open record, binding a visit, the cost list, and the file actions.
+#include "AppProcList.h"
+#include "CheckListBox.h"
+#include "ClinicalForms.h"
+#include "DMEPMC.h"
+#include "DMLookup.h"
+#include "DbFixture.h"
+#include "EPMC.h"
+#include "ErrorCatcher.h"
+#include "FormRegistry.h"
+#include "IBQuery.h"
+#include "MsgRecorder.h"
+#include "PlugInPrm.h"
+#include "PrintQString.h"
+#include "PrmEPMRTp.h"
+#include "Screenshot.h"
+#include "ShowFile.h"
+#include "UframeChLstBox.h"
+#include "UframeCmbBox.h"
+#include "UnEPMCPrm.h"
+#include "VarUtils.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+class EPMCTest : public DbTest {
+protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    ExecCommitted({
+        "INSERT INTO EPMRTPGRP (EPMRTPGRP_ID, EPMRTPGRP_CD, EPMRTPGRP_NAME) VALUES (3, 1, 'Терапия')",
+        "INSERT INTO EPMRTPGRP (EPMRTPGRP_ID, EPMRTPGRP_CD, EPMRTPGRP_NAME) VALUES (4, 2, 'Лаборатория')",
+        "INSERT INTO EPMRTP (EPMRTP_ID, EPMRTP_NAME, EPMRTPGRP_ID, EPMRTP_DT_BEG) VALUES (1, 'Осмотр', 3, '2020-01-01')",
+        "INSERT INTO EPMRTP (EPMRTP_ID, EPMRTP_NAME, EPMRTPGRP_ID) VALUES (2, 'Черновик', 4)",
+        "INSERT INTO EPMRTPITM (EPMRTPITM_ID, EPMRTP_ID, EPMRTPITM_LEV, EPMRTPITM_N_REC, EPMRTPITM_NAME) VALUES (500, 1, 0, 1, "
+        "'Жалобы')",
+        "INSERT INTO EPMRTPITM (EPMRTPITM_ID, EPMRTP_ID, EPMRTPITM_LEV, EPMRTPITM_N_REC, EPMRTPITM_NAME) VALUES (510, 1, 0, 2, "
+        "'Итог')",
+        "EXECUTE PROCEDURE UPD_EPMRTPITM_DESCR(500)", "EXECUTE PROCEDURE UPD_EPMRTPITM_DESCR(510)",
+        "INSERT INTO USGRANT (USER_ID, USER_NAME) VALUES (1, 'SYSDBA')",
+        "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (5, 'Иванов И.И.')",
+        "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (300, '01.01.1990', 0, 0)",
+        "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (300, 'Петров', 'Пётр', 'М', "
+        "'01.01.1990')",
+        "INSERT INTO VISITMED (VISMD_CD) VALUES (300)",
+        "INSERT INTO VISITMED (VISMD_CD) VALUES (301)",
+        "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD) VALUES (1, 300)",
+        // 1 open, 2 closed, 3 open of a template without begin date, 4 bound to visit 301.
+        "INSERT INTO EPMR (EPMR_ID, EPMRTP_ID, PRS_ID, USER_ID, MDPRSSET_ID, EPMR_DTTM_BEG) VALUES (1, 1, 300, 1, 5, "
+        "'02.03.2026 09:00')",
+        "INSERT INTO EPMR (EPMR_ID, EPMRTP_ID, PRS_ID, USER_ID, MDPRSSET_ID, EPMR_DTTM_BEG, EPMR_DTTM_END) VALUES (2, 1, 300, 1, "
+        "5, '03.03.2026 09:00', '03.03.2026 10:00')",
+        "INSERT INTO EPMR (EPMR_ID, EPMRTP_ID, PRS_ID, USER_ID, EPMR_DTTM_BEG) VALUES (3, 2, 300, 1, '04.03.2026 09:00')",
+        "INSERT INTO EPMR (EPMR_ID, EPMRTP_ID, PRS_ID, USER_ID, EPMR_DTTM_BEG, VISMD_ID) VALUES (4, 1, 300, 1, "
+        "'05.03.2026 09:00', 301)",
+        "INSERT INTO VISITDS (VISDS_ID, DSUN_CD, DSTP_CD, EPMR_ID) VALUES (10, 'K091', 1, 1)",
+        "INSERT INTO EPMRFIXFIELD (EPMR_ID, EPMRTPFXFLD_ID, EPMRFXFLD_VAL) VALUES (1, 1, 120)",
+    });
+    gDtMdLookup = new TDtMdLookup(nullptr, DtMdObj());
+    gEPMCPrm = TEPMCPrm();
+    W = std::make_unique<TfrmEPMC>();
+    W->SetDtMdObj(DtMdObj());
+  }
+  void TearDown() override {
+    W.reset();
+    delete gDtMdLookup;
+    gDtMdLookup = nullptr;
+    gEPMCPrm = TEPMCPrm();
+    DbTest::TearDown();
+  }
+  void Show(int linkKind = 3, int visMd = -1, int prsUsl = -1) {
+    W->SetPrsCd(300);
+    W->SetLinkKind(linkKind);
+    W->SetVisMdId(visMd);
+    W->SetPrsUslId(prsUsl);
+    W->SetAuxId(-1);
+    W->show();
+  }
+  bool Go(int id) { return W->DtMdEPMC->IBqryEPMC->Locate(QStringLiteral("EPMR_ID"), id, 0); }
+  std::unique_ptr<TfrmEPMC> W;
+};
+}  // namespace
+
+TEST(EPMCForm, TheWindowIsRegistered) {
+  RegisterClinicalForms();
+  EXPECT_NE(FindFormClass(QStringLiteral("TfrmEPMC")), nullptr);
+}
+
+TEST_F(EPMCTest, TheListAndItsActions) {
+  Show();
+  TIBQuery* q = W->DtMdEPMC->IBqryEPMC;
+  ASSERT_EQ(q->RecordCount(), 4);
+  EXPECT_TRUE(W->lblPrsDescr->text().contains("Петров"));
+  ASSERT_TRUE(Go(1));
+  W->UpdateActions();
+  EXPECT_EQ(q->FieldByName("DSUN_CD")->AsString(), "K091");
+  EXPECT_TRUE(W->actDel->isEnabled());
+  EXPECT_TRUE(W->actWrite->isEnabled());
+  ASSERT_TRUE(Go(2));  // closed: neither deleted nor closed
+  W->UpdateActions();
+  EXPECT_FALSE(W->actDel->isEnabled());
+  EXPECT_FALSE(W->actWrite->isEnabled());
+  ASSERT_TRUE(Go(3));  // a template without begin date cannot be closed
+  W->UpdateActions();
+  EXPECT_TRUE(W->actDel->isEnabled());
+  EXPECT_FALSE(W->actWrite->isEnabled());
+  // Sections.
+  ASSERT_EQ(W->lstBxSection->count(), 2);
+  EXPECT_EQ(W->lstBxSection->item(0)->text(), "1, Терапия");
+  W->chBxSection->setChecked(true);
+  EXPECT_EQ(q->RecordCount(), 3);
+  W->lstBxSection->setCurrentRow(1);
+  EXPECT_EQ(q->RecordCount(), 1);
+  W->chBxSection->setChecked(false);
+  EXPECT_EQ(q->RecordCount(), 4);
+  SaveScreenshot(*W, "frmEPMC");
+}
+
+TEST_F(EPMCTest, ANewRecordHandsOverItsBindingAndNoStaleField) {
+  MsgRecorder msgs;
+  Show(0, 300, -1);
+  std::vector<TEPMCPrm> calls;
+  W->RunOp = [&](std::uint8_t op) {
+    calls.push_back(gEPMCPrm);
+    EXPECT_EQ(op, 2);
+    gEPMCPrm.EPMRId = 3;  // as the library writes the saved record's id back
+  };
+  W->ExecDialog = [](QDialog* d) {
+    auto* p = static_cast<TfrmPrmEPMRTp*>(d);
+    p->show();
+    SelectCmbBxItem(p->frameEPMRTp->CmbBox, 1);
+    p->CmbBoxClick();
+    p->frameEPMRTpItm->chLstBox->CheckAll(true);
+    p->btnOk->click();
+    return p->result();
+  };
+  gEPMCPrm.EPMRCtxId2 = 55;  // left by an earlier call
+  gEPMCPrm.EPMRCtxId1 = 66;
+  W->actIns->trigger();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].EPMRKnd, 0);
+  EXPECT_EQ(calls[0].VisMdCd, 300);
+  EXPECT_EQ(calls[0].EPMRCtxId3, -1);
+  EXPECT_EQ(calls[0].EPMRCtxId2, -1);
+  EXPECT_EQ(calls[0].EPMRCtxId1, -1);
+  EXPECT_EQ(calls[0].EPMRTpId, 1);
+  EXPECT_EQ(calls[0].EPMRTpIdSet.Get(), "-1");
+  EXPECT_EQ(calls[0].PrsId, 300);
+  EXPECT_EQ(calls[0].EPMRId, -1);
+  EXPECT_EQ(calls[0].UserId, 1);
+  EXPECT_EQ(W->DtMdEPMC->IBqryEPMC->FieldByName("EPMR_ID")->AsInteger(), 3);  // the saved record is located
+  // Cancel: the message and no call.
+  W->ExecDialog = [](QDialog* d) {
+    auto* p = static_cast<TfrmPrmEPMRTp*>(d);
+    p->show();
+    p->btnCancel->click();
+    return p->result();
+  };
+  W->actIns->trigger();
+  EXPECT_EQ(msgs.Last(), "Тип ЭПМЗ не выбран!");
+  EXPECT_EQ(calls.size(), 1u);
+  // Edit hands over the row with "-1" and no binding of an earlier call.
+  gEPMCPrm.VisMdCd = 999;
+  ASSERT_TRUE(Go(1));
+  W->actEdt->trigger();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1].EPMRId, 1);
+  EXPECT_EQ(calls[1].VisMdCd, -1);
+  EXPECT_EQ(calls[1].EPMRKnd, 3);
+}
+
+TEST_F(EPMCTest, DeletingBindingAndTheCost) {
+  ErrorCatcher errors;
+  MsgRecorder msgs;
+  Show();
+  // A record whose diagnosis is bound to a visit service is not deleted.
+  ExecCommitted({"INSERT INTO VISITDS (VISDS_ID, DSUN_CD, DSTP_CD, EPMR_ID, VISUSL_ID) VALUES (11, 'J00', 2, 3, 1)"});
+  ASSERT_TRUE(Go(3));
+  W->UpdateActions();
+  msgs.SetAnswer(true);
+  W->actDel->trigger();
+  EXPECT_EQ(msgs.Boxes().back().Kind, TMsgKind::Error);
+  EXPECT_EQ(ValueCommitted("SELECT COUNT(*) FROM EPMR WHERE EPMR_ID = 3").toInt(), 1);
+  // An open record goes with its fixed fields and free diagnoses.
+  ASSERT_TRUE(Go(1));
+  W->UpdateActions();
+  W->actDel->trigger();
+  EXPECT_TRUE(msgs.Boxes()[msgs.Boxes().size() - 1].Text.startsWith("Удалить запись с ID: 1"));
+  EXPECT_EQ(ValueCommitted("SELECT COUNT(*) FROM EPMR WHERE EPMR_ID = 1").toInt(), 0);
+  EXPECT_EQ(ValueCommitted("SELECT COUNT(*) FROM EPMRFIXFIELD WHERE EPMR_ID = 1").toInt(), 0);
+  EXPECT_EQ(ValueCommitted("SELECT COUNT(*) FROM VISITDS WHERE VISDS_ID = 10").toInt(), 0);
+  // A visit another record holds: named, nothing changes.
+  EXPECT_FALSE(W->DtMdEPMC->LinkEPMRToVisMd(3, 301));
+  EXPECT_EQ(msgs.Last(), "Выбранное посещение уже используется в ЭПМЗ: 4!");
+  EXPECT_TRUE(VarIsClear(ValueCommitted("SELECT VISMD_ID FROM EPMR WHERE EPMR_ID = 3")));
+  EXPECT_TRUE(W->DtMdEPMC->LinkEPMRToVisMd(3, 300));
+  EXPECT_EQ(ValueCommitted("SELECT VISMD_ID FROM EPMR WHERE EPMR_ID = 3").toInt(), 300);
+  EXPECT_TRUE(W->DtMdEPMC->UnLinkEPMRFromUsl(3));
+  EXPECT_TRUE(VarIsClear(ValueCommitted("SELECT VISMD_ID FROM EPMR WHERE EPMR_ID = 3")));
+  // The cost of a record without child records.
+  QStringList lines;
+  QString err;
+  ASSERT_TRUE(W->DtMdEPMC->CalcEPMRStdSum(2, lines, err, QDate(2026, 3, 3))) << err.toStdString();
+  EXPECT_EQ(lines, (QStringList{"", "Итого: 0.00 руб."}));
+  QString title;
+  W->ShowList = [&](const QString& t, const QStringList& l) {
+    title = t;
+    lines = l;
+  };
+  W->actRefresh->trigger();
+  ASSERT_TRUE(Go(2));
+  W->actCalcSum->trigger();
+  EXPECT_EQ(title, "Список услуг (назначений) ЭПМЗ");
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+}
