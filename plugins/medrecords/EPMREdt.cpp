@@ -38,7 +38,10 @@
 #include "DTools2Msg.h"
 #include "EPMRWriteEdt.h"
 #include "IBQuery.h"
+#include "DMQry.h"
 #include "LookupEh.h"
+#include "MedPersSetExt.h"
+#include "UnMedPersSet.h"
 #include "PrmVar.h"
 #include "UframeEPMR.h"
 #include "UnEPMR.h"
@@ -454,6 +457,23 @@ void TfrmEPMREdt::actLookupExecute() {
       SetModified();
       CheckPodr();
     }
+  } else if (tag == 2) {
+    // The staff sets of the record's department while none is chosen, valid on the record's date.
+    TDtMdQry qry(nullptr, FDtMdObj);
+    const bool none = FEPMR->MdPrsSetId == -1;
+    TMedPersSet set(&qry, FDtMdObj, gGlbVar ? gGlbVar->LpuId : -1, none ? VarNull() : QVariant(FEPMR->MdPrsSetId),
+                    none ? QString::number(FEPMR->PodrId) : QStringLiteral("-1"), FEPMR->DtTmBeg.date(), VarNull());
+    if (!SelectMedPersSet(FDtMdObj, set)) return;
+    FEPMR->MdPrsSetId = VarIsClear(set.SetId()) ? -1 : set.SetId().toInt();
+    QVariant descr;
+    if (FEPMR->MdPrsSetId != -1 && gDtMdValidate) gDtMdValidate->GetMedPersSetDescr(FEPMR->MdPrsSetId, descr);
+    FEPMR->MdPrsSetDescr = VarToStr(descr);
+    QString names;
+    if (FEPMR->MdPrsSetId != -1) set.GetDoctNames(names);
+    FEPMR->MdPrsSetDoctNames = names;
+    edMdPrsSet->setText(FEPMR->MdPrsSetDescr);
+    edMdPrsSet->setToolTip(FEPMR->MdPrsSetDescr);
+    SetModified();
   } else if (tag == 3 && gDtMdLookup && !VarIsClear(FEPMR->UslGrpId)) {
     TIBQuery* q = gDtMdLookup->GetRsltObrLookupQry(FEPMR->UslGrpId.toString());
     QVariant v = edRsltObr->text().trimmed().isEmpty() ? VarNull() : QVariant(edRsltObr->text().trimmed());

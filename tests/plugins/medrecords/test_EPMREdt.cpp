@@ -98,6 +98,19 @@ TEST_F(EPMREdtTest, ANewRecordOfAVisit) {
 TEST_F(EPMREdtTest, WithoutAVisitTheResultIsDisabled) {
   Open(NewRecord());
   EXPECT_FALSE(W->edRsltObr->isEnabled());
+  // The staff-set picker opens on the staff-set edit; cancelled, the set stays.
+  QString seen;
+  OnModal<QDialog>([&seen](QDialog* d) {
+    seen = d->objectName();
+    d->reject();
+  });
+  W->edMdPrsSet->setFocus();
+  W->actLookupExecute();
+  EXPECT_EQ(seen, "frmMedPersSetExt");
+  EXPECT_EQ(R->MdPrsSetId, 5);
+  W->btnMdPrsSetClear->click();
+  EXPECT_EQ(R->MdPrsSetId, -1);
+  EXPECT_TRUE(W->edMdPrsSet->text().isEmpty());
   EXPECT_FALSE(W->chBxFixFields->isVisible());  // the template has no fixed fields
 }
 
