@@ -11,6 +11,9 @@
 #include "ErrorCatcher.h"
 #include "FormRegistry.h"
 #include "IBQuery.h"
+#include "DllProc.h"
+#include "MiravoProc.h"
+#include "ModalDriver.h"
 #include "MsgRecorder.h"
 #include "PlugInPrm.h"
 #include "PrintQString.h"
@@ -26,6 +29,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace {
@@ -218,4 +222,40 @@ TEST_F(EPMCTest, DeletingBindingAndTheCost) {
   W->actCalcSum->trigger();
   EXPECT_EQ(title, "Список услуг (назначений) ЭПМЗ");
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+}
+
+// Through the real medical-records library: a new record of a visit is
+// saved there and located here.
+TEST_F(EPMCTest, ANewRecordThroughTheLibrary) {
+  ExecCommitted({"UPDATE VISITMED SET MDPRSSET_ID = 5 WHERE VISMD_CD = 300", "SET GENERATOR GEN_EPMR_ID TO 100"});
+  SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
+  Show(0, 300, -1);
+  W->RunOp = [this](std::uint8_t op) { MiravoRunOp(W.get(), Db(), op, 0); };
+  W->ExecDialog = [](QDialog* d) {
+    auto* p = static_cast<TfrmPrmEPMRTp*>(d);
+    p->show();
+    SelectCmbBxItem(p->frameEPMRTp->CmbBox, 1);
+    p->CmbBoxClick();
+    p->frameEPMRTpItm->chLstBox->CheckAll(true);
+    p->btnOk->click();
+    return p->result();
+  };
+  bool edited = false;
+  OnModal<QDialog>([&edited](QDialog* d) {
+    edited = d->objectName() == "frmEPMREdt";
+    OnModal<QMessageBox>([](QMessageBox* b) {
+      ADD_FAILURE() << "library box: " << b->text().toStdString();
+      b->accept();
+    });
+    if (auto* ok = d->findChild<QPushButton*>("btnOk")) ok->click();
+    else d->reject();
+  });
+  W->actIns->trigger();
+  EXPECT_TRUE(edited);
+  ASSERT_NE(gEPMCPrm.EPMRId, -1);
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT VISMD_ID FROM EPMR WHERE EPMR_ID = %1").arg(gEPMCPrm.EPMRId)).toInt(), 300);
+  EXPECT_EQ(W->DtMdEPMC->IBqryEPMC->FieldByName("EPMR_ID")->AsInteger(), gEPMCPrm.EPMRId);
+  EXPECT_EQ(W->DtMdEPMC->IBqryEPMC->RecordCount(), 5);
+  MiravoFree();
+  SetPlugInDir(QString());
 }
