@@ -10,10 +10,17 @@
 #include "UnEPMCPrm.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
+#include <memory>
 
 namespace {
 class MiravoLibTest : public EPMRFrameFixture {
@@ -132,15 +139,71 @@ TEST_F(MiravoLibTest, AnUnknownTemplateOpensNoEditor) {
   EXPECT_EQ(gEPMCPrm.EPMRTpPrmId, -1);
 }
 
-TEST_F(MiravoLibTest, PrintingWithoutTheTemplateFileSaysSo) {
+// The library finds its templates in the program's own Report folder (beside
+// Bin): without "EPMR.fr3" there, operation 4 says so; with it, it prepares
+// the record's page and shows it in the library's preview, whose search runs
+// over the prepared pages. One test, so that no other run sees the copy.
+TEST_F(MiravoLibTest, PrintingNeedsTheTemplateAndPreparesTheRecordsPage) {
   ExecCommitted({"INSERT INTO EPMR (EPMR_ID, EPMRTP_ID, PRS_ID, USER_ID, EPMR_DTTM_BEG) VALUES (1, 1, 300, 1, '02.03.2026 09:00')"});
   gEPMCPrm.EPMRId = 1;
   gEPMCPrm.EPMRTpId = 1;
   gEPMCPrm.PrsId = 300;
   gEPMCPrm.EPMRDt = DateTimeToPrm(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
-  QString box;
-  // A stored record without values has no sections to choose: the report-file rule's message comes at once.
-  AnswerBox(box);
-  MiravoRunOp(nullptr, Db(), 4, 0);
-  EXPECT_TRUE(box.contains("EPMR.fr3")) << box.toStdString();
+  const QString dir = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Report"));
+  const QString file = dir + QStringLiteral("/EPMR.fr3");
+  QFile::remove(file);
+  {
+    QString box;
+    // A stored record without values has no sections to choose: the report-file rule's message comes at once.
+    AnswerBox(box);
+    MiravoRunOp(nullptr, Db(), 4, 0);
+    EXPECT_TRUE(box.contains("EPMR.fr3")) << box.toStdString();
+  }
+  ASSERT_TRUE(QDir().mkpath(dir));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(CORVINA_SOURCE_REPORT_DIR "/EPMR.fr3"), file));
+  const auto removeTemplate = qScopeGuard([&file] { QFile::remove(file); });
+  // Boxes (the settings' own before the preview, a text not found over it)
+  // are closed, those over the preview noted; the preview is searched once.
+  struct TSeen {
+    QStringList Boxes, NotFound;
+    QString Title, Pages;
+    bool InPreview = false, Done = false;
+  };
+  auto seen = std::make_shared<TSeen>();
+  // Two timers: a timer does not fire again while its own handler runs a box's loop.
+  QTimer closer, previewer;
+  QObject::connect(&closer, &QTimer::timeout, [seen] {
+    if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      if (seen->InPreview) seen->Boxes << b->text();
+      b->accept();
+    }
+  });
+  QObject::connect(&previewer, &QTimer::timeout, [seen] {
+    QWidget* w = QApplication::activeModalWidget();
+    auto* d = qobject_cast<QDialog*>(w);
+    if (!d || qobject_cast<QMessageBox*>(w) || seen->Done || !d->isVisible()) return;
+    seen->InPreview = seen->Done = true;
+    seen->Title = d->windowTitle();
+    if (auto* l = d->findChild<QLabel*>()) seen->Pages = l->text();
+    for (QLineEdit* find : d->findChildren<QLineEdit*>()) {
+      if (find->placeholderText() != "Найти") continue;
+      for (const char* text : {"Осмотр", "Пациент:", "Нет такого текста в записи"}) {
+        const qsizetype before = seen->Boxes.size();
+        find->setText(QString::fromUtf8(text));
+        emit find->returnPressed();
+        if (seen->Boxes.size() > before) seen->NotFound << QString::fromUtf8(text);
+      }
+    }
+    seen->InPreview = false;
+    d->accept();
+  });
+  closer.start(20);
+  previewer.start(20);
+  EXPECT_TRUE(MiravoRunOp(nullptr, Db(), 4, 0));
+  closer.stop();
+  previewer.stop();
+  EXPECT_EQ(seen->Title, "Предварительный просмотр");
+  EXPECT_EQ(seen->Pages.trimmed(), "из 1");
+  EXPECT_EQ(seen->NotFound, QStringList{"Нет такого текста в записи"});
+  EXPECT_EQ(seen->Boxes, QStringList{"Текст \"Нет такого текста в записи\" не найден"});
 }
