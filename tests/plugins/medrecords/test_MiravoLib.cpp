@@ -7,6 +7,7 @@
 #include "MiravoProc.h"
 #include "ModalDriver.h"
 #include "PrintQString.h"
+#include "Screenshot.h"
 #include "UnEPMCPrm.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QTreeWidget>
 #include <memory>
 
 namespace {
@@ -206,4 +208,22 @@ TEST_F(MiravoLibTest, PrintingNeedsTheTemplateAndPreparesTheRecordsPage) {
   EXPECT_EQ(seen->Pages.trimmed(), "из 1");
   EXPECT_EQ(seen->NotFound, QStringList{"Нет такого текста в записи"});
   EXPECT_EQ(seen->Boxes, QStringList{"Текст \"Нет такого текста в записи\" не найден"});
+}
+
+// Operation 3 opens the library's template test window on the template (pictured).
+TEST_F(MiravoLibTest, TheTemplateTestWindowOpensOnTheTemplate) {
+  gEPMCPrm.EPMRTpId = 1;
+  QString name, title;
+  int items = -1;
+  OnModal<QDialog>([&](QDialog* d) {
+    name = d->objectName();
+    title = d->windowTitle();
+    if (auto* tree = d->findChild<QTreeWidget*>(QStringLiteral("lstVwEPMRTpItm"))) items = tree->topLevelItemCount();
+    SaveScreenshot(*d, "frmEPMRTest");
+    d->reject();
+  });
+  MiravoRunOp(nullptr, Db(), 3, 0);
+  EXPECT_EQ(name, "frmEPMRTest");
+  EXPECT_EQ(title, "Тестирование шаблона ЭПМЗ");
+  EXPECT_EQ(items, 5);
 }
