@@ -2,6 +2,7 @@
 // sections, what a new record hands to the medical-records library, deleting
 // an open record, binding a visit, the cost list, and the file actions.
 #include "AppProcList.h"
+#include "AppType.h"
 #include "CheckListBox.h"
 #include "ClinicalForms.h"
 #include "DMEPMC.h"
@@ -27,7 +28,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -256,6 +260,66 @@ TEST_F(EPMCTest, ANewRecordThroughTheLibrary) {
   EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT VISMD_ID FROM EPMR WHERE EPMR_ID = %1").arg(gEPMCPrm.EPMRId)).toInt(), 300);
   EXPECT_EQ(W->DtMdEPMC->IBqryEPMC->FieldByName("EPMR_ID")->AsInteger(), gEPMCPrm.EPMRId);
   EXPECT_EQ(W->DtMdEPMC->IBqryEPMC->RecordCount(), 5);
+  MiravoFree();
+  SetPlugInDir(QString());
+}
+
+// Through the real medical-records library from a booking (link kind 2): the
+// library's editor takes the booking's department and main specialist, and
+// the saved record is bound to the booking and located here. The library's
+// institution comes from the user's private settings.
+TEST_F(EPMCTest, ANewRecordOfABookingThroughTheLibrary) {
+  ExecCommitted({"UPDATE OR INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (1, '1', 'Поликлиника', 1) "
+                 "MATCHING (LPU_ID)",
+                 "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD, PODR_CD_JOIN, PODR_NAME, PODR_NAME_JOIN) VALUES (7, 1, '01', '01', "
+                 "'Терапия', '01 Терапия')",
+                 "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC) VALUES (1, '101', 'Иванов', "
+                 "'Иван', 'Ильич')",
+                 "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (11, 1, 1)",
+                 "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN, PODR_ID) VALUES (5, 11, 1, 7)",
+                 "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, LPU_ID, TMTR_DT) VALUES (1, 1, 1, '02.03.2026')",
+                 "INSERT INTO TIMESEGM (TMSGM_ID, MDSPC_ID, PODR_ID, TMTR_ID) VALUES (201, 1, 7, 1)",
+                 "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID) VALUES (77, 201, 300)",
+                 "SET GENERATOR GEN_EPMR_ID TO 100"});
+  QTemporaryDir priv;
+  {
+    QFile ini(priv.filePath(QStringLiteral("PRIVVARS.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Connection]\nLPUId=1\n");
+  }
+  const QString oldPriv = gPrivDir;
+  gPrivDir = priv.path();
+  SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
+  Show(2, -1, 77);
+  W->RunOp = [this](std::uint8_t op) { MiravoRunOp(W.get(), Db(), op, 0); };
+  W->ExecDialog = [](QDialog* d) {
+    auto* p = static_cast<TfrmPrmEPMRTp*>(d);
+    p->show();
+    SelectCmbBxItem(p->frameEPMRTp->CmbBox, 1);
+    p->CmbBoxClick();
+    p->frameEPMRTpItm->chLstBox->CheckAll(true);
+    p->btnOk->click();
+    return p->result();
+  };
+  QString podr, staff;
+  OnModal<QDialog>([&](QDialog* d) {
+    OnModal<QMessageBox>([](QMessageBox* b) {
+      ADD_FAILURE() << "library box: " << b->text().toStdString();
+      b->accept();
+    });
+    if (auto* e = d->findChild<QLineEdit*>(QStringLiteral("edPodrCd"))) podr = e->text();
+    if (auto* e = d->findChild<QLineEdit*>(QStringLiteral("edMdPrsSet"))) staff = e->text();
+    if (auto* ok = d->findChild<QPushButton*>("btnOk")) ok->click();
+    else d->reject();
+  });
+  W->actIns->trigger();
+  gPrivDir = oldPriv;
+  EXPECT_EQ(podr, "01");
+  EXPECT_EQ(staff, "Иванов И.И.");
+  ASSERT_NE(gEPMCPrm.EPMRId, -1);
+  EXPECT_EQ(ValueCommitted("SELECT EPMR_ID FROM PERSUSL WHERE PRSUSL_ID = 77").toInt(), gEPMCPrm.EPMRId);
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT MDPRSSET_ID FROM EPMR WHERE EPMR_ID = %1").arg(gEPMCPrm.EPMRId)).toInt(), 5);
+  EXPECT_EQ(W->DtMdEPMC->IBqryEPMC->FieldByName("EPMR_ID")->AsInteger(), gEPMCPrm.EPMRId);
   MiravoFree();
   SetPlugInDir(QString());
 }
