@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <optional>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -76,6 +77,7 @@ protected:
     W->SetDtMdObj(DtMdObj());
   }
   void TearDown() override {
+    if (FOldPriv) gPrivDir = *FOldPriv;
     W.reset();
     delete gDtMdLookup;
     gDtMdLookup = nullptr;
@@ -90,6 +92,39 @@ protected:
     W->SetAuxId(-1);
     W->show();
   }
+  // The library's institution (its private settings name LPU 1), a department of it and a staff set with its main
+  // specialist; gPrivDir is restored in TearDown.
+  void LibraryInstitution() {
+    ExecCommitted({"UPDATE OR INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (1, '1', 'Поликлиника', 1) "
+                   "MATCHING (LPU_ID)",
+                   "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD, PODR_CD_JOIN, PODR_NAME, PODR_NAME_JOIN) VALUES (7, 1, '01', "
+                   "'01', 'Терапия', '01 Терапия')",
+                   "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC) VALUES (1, '101', 'Иванов', "
+                   "'Иван', 'Ильич')",
+                   "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (11, 1, 1)",
+                   "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN, PODR_ID) VALUES (5, 11, 1, 7)",
+                   "SET GENERATOR GEN_EPMR_ID TO 100"});
+    QFile ini(FPriv.filePath(QStringLiteral("PRIVVARS.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Connection]\nLPUId=1\n");
+    FOldPriv = gPrivDir;
+    gPrivDir = FPriv.path();
+  }
+  // The real library runs the window's operations; the template choice takes the first template, all its items.
+  void ThroughTheLibrary() {
+    W->RunOp = [this](std::uint8_t op) { MiravoRunOp(W.get(), Db(), op, 0); };
+    W->ExecDialog = [](QDialog* d) {
+      auto* p = static_cast<TfrmPrmEPMRTp*>(d);
+      p->show();
+      SelectCmbBxItem(p->frameEPMRTp->CmbBox, 1);
+      p->CmbBoxClick();
+      p->frameEPMRTpItm->chLstBox->CheckAll(true);
+      p->btnOk->click();
+      return p->result();
+    };
+  }
+  QTemporaryDir FPriv;
+  std::optional<QString> FOldPriv;
   bool Go(int id) { return W->DtMdEPMC->IBqryEPMC->Locate(QStringLiteral("EPMR_ID"), id, 0); }
   std::unique_ptr<TfrmEPMC> W;
 };
@@ -269,38 +304,13 @@ TEST_F(EPMCTest, ANewRecordThroughTheLibrary) {
 // the saved record is bound to the booking and located here. The library's
 // institution comes from the user's private settings.
 TEST_F(EPMCTest, ANewRecordOfABookingThroughTheLibrary) {
-  ExecCommitted({"UPDATE OR INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (1, '1', 'Поликлиника', 1) "
-                 "MATCHING (LPU_ID)",
-                 "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD, PODR_CD_JOIN, PODR_NAME, PODR_NAME_JOIN) VALUES (7, 1, '01', '01', "
-                 "'Терапия', '01 Терапия')",
-                 "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC) VALUES (1, '101', 'Иванов', "
-                 "'Иван', 'Ильич')",
-                 "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (11, 1, 1)",
-                 "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN, PODR_ID) VALUES (5, 11, 1, 7)",
-                 "INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, LPU_ID, TMTR_DT) VALUES (1, 1, 1, '02.03.2026')",
+  LibraryInstitution();
+  ExecCommitted({"INSERT INTO TIMETRACK (TMTR_ID, DOCT_ID, LPU_ID, TMTR_DT) VALUES (1, 1, 1, '02.03.2026')",
                  "INSERT INTO TIMESEGM (TMSGM_ID, MDSPC_ID, PODR_ID, TMTR_ID) VALUES (201, 1, 7, 1)",
-                 "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID) VALUES (77, 201, 300)",
-                 "SET GENERATOR GEN_EPMR_ID TO 100"});
-  QTemporaryDir priv;
-  {
-    QFile ini(priv.filePath(QStringLiteral("PRIVVARS.INI")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Connection]\nLPUId=1\n");
-  }
-  const QString oldPriv = gPrivDir;
-  gPrivDir = priv.path();
+                 "INSERT INTO PERSUSL (PRSUSL_ID, TMSGM_ID, PRS_ID) VALUES (77, 201, 300)"});
   SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
   Show(2, -1, 77);
-  W->RunOp = [this](std::uint8_t op) { MiravoRunOp(W.get(), Db(), op, 0); };
-  W->ExecDialog = [](QDialog* d) {
-    auto* p = static_cast<TfrmPrmEPMRTp*>(d);
-    p->show();
-    SelectCmbBxItem(p->frameEPMRTp->CmbBox, 1);
-    p->CmbBoxClick();
-    p->frameEPMRTpItm->chLstBox->CheckAll(true);
-    p->btnOk->click();
-    return p->result();
-  };
+  ThroughTheLibrary();
   QString podr, staff;
   OnModal<QDialog>([&](QDialog* d) {
     OnModal<QMessageBox>([](QMessageBox* b) {
@@ -313,7 +323,6 @@ TEST_F(EPMCTest, ANewRecordOfABookingThroughTheLibrary) {
     else d->reject();
   });
   W->actIns->trigger();
-  gPrivDir = oldPriv;
   EXPECT_EQ(podr, "01");
   EXPECT_EQ(staff, "Иванов И.И.");
   ASSERT_NE(gEPMCPrm.EPMRId, -1);
