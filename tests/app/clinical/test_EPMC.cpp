@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <optional>
 #include <QListWidget>
@@ -103,6 +104,9 @@ protected:
                    "'Иван', 'Ильич')",
                    "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (11, 1, 1)",
                    "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN, PODR_ID) VALUES (5, 11, 1, 7)",
+                   "UPDATE OR INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDEDCTNTP_ID) VALUES (1, 76, 'Терапия', 1) "
+                   "MATCHING (MDSPC_ID)",
+                   "INSERT INTO DOCTPODR (DOCTSPC_ID, PODR_ID, DOCTPODR_DT_BEG) VALUES (11, 7, '01.01.2020')",
                    "SET GENERATOR GEN_EPMR_ID TO 100"});
     QFile ini(FPriv.filePath(QStringLiteral("PRIVVARS.INI")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -328,6 +332,60 @@ TEST_F(EPMCTest, ANewRecordOfABookingThroughTheLibrary) {
   ASSERT_NE(gEPMCPrm.EPMRId, -1);
   EXPECT_EQ(ValueCommitted("SELECT EPMR_ID FROM PERSUSL WHERE PRSUSL_ID = 77").toInt(), gEPMCPrm.EPMRId);
   EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT MDPRSSET_ID FROM EPMR WHERE EPMR_ID = %1").arg(gEPMCPrm.EPMRId)).toInt(), 5);
+  EXPECT_EQ(W->DtMdEPMC->IBqryEPMC->FieldByName("EPMR_ID")->AsInteger(), gEPMCPrm.EPMRId);
+  MiravoFree();
+  SetPlugInDir(QString());
+}
+
+// Through the real medical-records library from the patient register (link
+// kind 3): nothing is bound, so the staff set is picked in the library's
+// editor (the department's specialist ticked); the saved record carries the
+// set, is bound to no visit and is located.
+TEST_F(EPMCTest, ANewRecordOfTheRegisterThroughTheLibrary) {
+  LibraryInstitution();
+  SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
+  Show(3, -1, -1);
+  ThroughTheLibrary();
+  QString picker, staff;
+  int candidates = -1;
+  OnModal<QDialog>([&](QDialog* d) {
+    OnModal<QDialog>([&](QDialog* p) {
+      picker = p->objectName();
+      auto* list = p->findChild<QTableView*>(QStringLiteral("lstVwMdPrsSet"));
+      candidates = list ? list->model()->rowCount() : -1;
+      if (candidates > 0) {
+        list->setCurrentIndex(list->model()->index(0, 0));
+        TypeKey(list, Qt::Key_Space, QStringLiteral(" "));
+        for (QPushButton* b : p->findChildren<QPushButton*>())
+          if (b->text() == "Ok") b->click();
+      }
+      if (p->isVisible()) p->reject();
+    });
+    auto* set = d->findChild<QLineEdit*>(QStringLiteral("edMdPrsSet"));
+    set->setFocus();
+    for (QAction* a : d->actions())
+      if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Return)) a->trigger();
+    staff = set->text();
+    if (staff.isEmpty()) return d->reject();  // nothing picked: the save would stop with its message
+    OnModal<QMessageBox>([](QMessageBox* b) {
+      ADD_FAILURE() << "library box: " << b->text().toStdString();
+      b->accept();
+    });
+    if (auto* ok = d->findChild<QPushButton*>("btnOk")) ok->click();
+    else d->reject();
+  });
+  W->actIns->trigger();
+  EXPECT_EQ(picker, "frmMedPersSetExt");
+  EXPECT_EQ(candidates, 1);
+  EXPECT_FALSE(staff.isEmpty());
+  ASSERT_NE(gEPMCPrm.EPMRId, -1);
+  const QVariant setId = ValueCommitted(QStringLiteral("SELECT MDPRSSET_ID FROM EPMR WHERE EPMR_ID = %1").arg(gEPMCPrm.EPMRId));
+  ASSERT_FALSE(VarIsClear(setId));
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM MEDPERSSETITM WHERE MDPRSSET_ID = %1 AND DOCTSPC_ID = 11")
+                               .arg(setId.toInt()))
+                .toInt(),
+            1);
+  EXPECT_TRUE(VarIsClear(ValueCommitted(QStringLiteral("SELECT VISMD_ID FROM EPMR WHERE EPMR_ID = %1").arg(gEPMCPrm.EPMRId))));
   EXPECT_EQ(W->DtMdEPMC->IBqryEPMC->FieldByName("EPMR_ID")->AsInteger(), gEPMCPrm.EPMRId);
   MiravoFree();
   SetPlugInDir(QString());
