@@ -28,7 +28,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -387,6 +392,63 @@ TEST_F(EPMCTest, ANewRecordOfTheRegisterThroughTheLibrary) {
             1);
   EXPECT_TRUE(VarIsClear(ValueCommitted(QStringLiteral("SELECT VISMD_ID FROM EPMR WHERE EPMR_ID = %1").arg(gEPMCPrm.EPMRId))));
   EXPECT_EQ(W->DtMdEPMC->IBqryEPMC->FieldByName("EPMR_ID")->AsInteger(), gEPMCPrm.EPMRId);
+  MiravoFree();
+  SetPlugInDir(QString());
+}
+
+// "Подписать" and "Печать" of the window through the real library: the open
+// record is closed after the library's closing dialog and the list shows it
+// closed; the print prepares the record's page in the library's preview (the
+// template in the institution's own folder of the program's Report folder).
+TEST_F(EPMCTest, SigningAndPrintingThroughTheLibrary) {
+  LibraryInstitution();
+  SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
+  Show(3, -1, -1);
+  ThroughTheLibrary();
+  ASSERT_TRUE(Go(1));
+  ASSERT_TRUE(W->actWrite->isEnabled());
+  QString closing;
+  OnModal<QDialog>([&closing](QDialog* d) {
+    closing = d->objectName();
+    if (auto* ok = d->findChild<QPushButton*>("btnOk")) ok->click();
+    else d->reject();
+  });
+  W->actWrite->trigger();
+  EXPECT_EQ(closing, "frmEPMRWriteEdt");
+  EXPECT_FALSE(VarIsClear(ValueCommitted("SELECT EPMR_DTTM_END FROM EPMR WHERE EPMR_ID = 1")));
+  ASSERT_TRUE(Go(1));
+  EXPECT_FALSE(W->actWrite->isEnabled());
+  EXPECT_FALSE(W->actDel->isEnabled());
+
+  const QString dir = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Report/1"));
+  ASSERT_TRUE(QDir().mkpath(dir));
+  const QString file = dir + QStringLiteral("/EPMR.fr3");
+  QFile::remove(file);
+  ASSERT_TRUE(QFile::copy(QStringLiteral(CORVINA_SOURCE_REPORT_DIR "/EPMR.fr3"), file));
+  const auto removeTemplate = qScopeGuard([&dir] { QDir(dir).removeRecursively(); });
+  // A section choice is confirmed; the preview is read and closed; any box is a failure.
+  QString title, pages;
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible()) return;
+    if (auto* b = qobject_cast<QMessageBox*>(d)) {
+      ADD_FAILURE() << "library box: " << b->text().toStdString();
+      return b->accept();
+    }
+    if (d->windowTitle() != "Предварительный просмотр") {
+      if (auto* ok = d->findChild<QPushButton*>("btnOk")) return ok->click();
+      return d->reject();
+    }
+    title = d->windowTitle();
+    if (auto* l = d->findChild<QLabel*>()) pages = l->text();
+    d->accept();
+  });
+  driver.start(20);
+  W->actPrint->trigger();
+  driver.stop();
+  EXPECT_EQ(title, "Предварительный просмотр");
+  EXPECT_EQ(pages.trimmed(), "из 1");
   MiravoFree();
   SetPlugInDir(QString());
 }
