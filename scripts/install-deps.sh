@@ -12,6 +12,8 @@ PACKAGES=(
   # Qt 6 widgets, printing, network, translations of the standard texts
   qt6-base-dev qt6-base-dev-tools libqt6sql6 qt6-translations-l10n
   libgl-dev
+  # PDF pages of attached files, rendered in process
+  qt6-pdf-dev
   # Firebird 3: client, embedded engine, headers, tools and server for login tests
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   firebird3.0-common

@@ -29,6 +29,8 @@
 #include "UnTmSheet.h"
 #include "VarUtils.h"
 #include "WriteScope.h"
+#include "FormRegistry.h"
+#include "PersForms.h"
 #include "PersVis.h"
 #include "PersVisEdt.h"
 #include "UnFormFacade.h"
@@ -175,7 +177,8 @@ QMenu* TPrsUsl::PopupMenu() {
   item("Размножить", "mnItmPrsUslMultiply", [this] { Multiply(); }, true);
   FMenu->addSeparator();
   item("Посещение", "mnItmPersVis", [this] { OpenPersVis(); }, true);
-  item("Электронная медицинская карта", "mnItmMedRecords", [] {}, false);
+  item("Электронная медицинская карта", "mnItmMedRecords", [this] { OpenMedRecords(); },
+       FindFormClass(QStringLiteral("TfrmEPMC")) != nullptr);
   return FMenu;
 }
 
@@ -672,6 +675,29 @@ bool TPrsUsl::event(QEvent* event) {
 }
 
 void TPrsUsl::contextMenuEvent(QContextMenuEvent* event) { PopupMenu()->popup(event->globalPos()); }
+
+void TPrsUsl::OpenMedRecords() {
+  if (!gFormFacade) return;
+  if (VarIsClear(FPrsId)) {
+    ShowErrorMsg(QStringLiteral("Пациент не зарегистрирован. Сначала зарегистрируйте пациента."));
+    return;
+  }
+  const TFormFacade::TFormClass* cls = FindFormClass(QStringLiteral("TfrmEPMC"));
+  if (!cls) return;
+  TFormBase* f = gFormFacade->GetForm(this, QStringLiteral("Электронная медицинская карта"), *cls, -1);
+  if (!f) return;
+  // The records of the patient; a new one is bound to this booking.
+  if (auto* w = dynamic_cast<IEPMCForm*>(f)) {
+    w->SetPrsCd(FPrsId.toInt());
+    w->SetLinkKind(2);
+    w->SetVisMdId(-1);
+    w->SetPrsUslId(FId);
+    w->SetAuxId(-1);
+    if (f->isVisible()) w->FormShow();
+  }
+  f->show();
+  f->raise();
+}
 
 void TPrsUsl::OpenPersVis() {
   TPerson* person = FDm ? FDm->Person() : nullptr;

@@ -105,6 +105,8 @@ public:
   // "Посещение": the visits window of the data module's patient, whose
   // "new visit" is prepared from this booking.
   void OpenPersVis();
+  // "Электронная медицинская карта": the patient's records, a new one bound to this booking.
+  void OpenMedRecords();
   // The visit editor's block for a new visit from this booking (mode 2, the
   // booking, the staff set of the column's doctor with the segment's
   // speciality); false after a shown refusal (no patient, or a speciality

@@ -1,5 +1,6 @@
 #include "ClinicalForms.h"
 
+#include "EPMC.h"
 #include "FormRegistry.h"
 #include "HospSheet.h"
 #include "PersChild.h"
@@ -9,4 +10,5 @@ void RegisterClinicalForms() {
   RegisterFormClass<TfrmHospSheet>(QStringLiteral("TfrmHospSheet"));
   RegisterFormClass<TfrmPersChild>(QStringLiteral("TfrmPersChild"));
   RegisterFormClass<TfrmPrsSlOnc>(QStringLiteral("TfrmPrsSlOnc"));
+  RegisterFormClass<TfrmEPMC>(QStringLiteral("TfrmEPMC"));
 }

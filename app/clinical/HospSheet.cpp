@@ -14,6 +14,7 @@
 #include "HospSheetEdt.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
+#include "IBTransaction.h"
 #include "IBSQL.h"
 #include "DMObj.h"
 #include "RepPrm.h"

@@ -34,6 +34,12 @@ public:
     return -1;
   }
   void Delete(int i) { FItems.erase(FItems.begin() + i); }
+  // Takes the item out of the list without freeing it.
+  std::unique_ptr<T> Release(int i) {
+    std::unique_ptr<T> item = std::move(FItems.at(size_t(i)));
+    FItems.erase(FItems.begin() + i);
+    return item;
+  }
   void Clear() { FItems.clear(); }
 
 private:
@@ -67,7 +73,7 @@ public:
 };
 
 // One neuro-psychic development indicator (under 4 years).
-class TPkzNPR {
+class TPkzNPR : public TObject {
 public:
   QString GrCd;  // PKZNPRGR_CD, trimmed
   QVariant PkzNPRId = VarNull();
@@ -77,7 +83,7 @@ public:
 using TEPMRPkzNPRs = TEPMROwnedLst<TPkzNPR>;
 
 // One development indicator group for 4 to 6 years.
-class TPkzNPR46 {
+class TPkzNPR46 : public TObject {
 public:
   int GrCd = -1;  // PKZNPR46GR_CD
   QVariant PosId = VarNull();
@@ -97,6 +103,7 @@ public:
   std::int16_t Month = 0;
   double Value = 0;
 };
+using TGraphPointLst = TEPMROwnedLst<TGraphPoint>;
 
 // The band lists: each entry carries its band id as a TObjVar.
 class THeightAgeLst : public TStringList {

@@ -323,14 +323,14 @@ void TEPMRMap::LoadItms() {
       itm->LoadFile(&buf);
     }
     itm->SetRootItmId(GetRootItmId(w.Id));
-    if (stored) LoadItmValSet(itm);
+    if (stored) LoadItmValSet(itm, r->Id);
   }
 }
 
-void TEPMRMap::LoadItmValSet(TEPMRTpItm* itm) {
+void TEPMRMap::LoadItmValSet(TEPMRTpItm* itm, int epmrId) {
   TIBSQL* q = epmrMapRun(FDtMdObj,
                          QStringLiteral("SELECT EPMRTPIV_ID FROM EPMRINDVALSET WHERE EPMR_ID = :ID AND EPMRTPITM_ID = :ITM"),
-                         {{"ID", FEPMR->Id}, {"ITM", itm->Id()}});
+                         {{"ID", epmrId}, {"ITM", itm->Id()}});
   for (; !q->Eof(); q->Next()) {
     auto* v = new TEPMRTpItmVal(FDtMdObj);
     v->SetId(q->Fields(0).AsInteger());
@@ -386,6 +386,8 @@ void TEPMRMap::LoadNPR() {
     auto p = std::make_unique<TPkzNPR>();
     p->PkzNPRId = q->Fields(0).AsInteger();
     p->GrCd = VarToStr(epmrMapCol(q, "PKZNPRGR_CD")).trimmed();
+    // The age serves the estimate when the record is evaluated again.
+    p->Age = q->FieldByName(QStringLiteral("PKZNPR_AGE_EXT")).AsDouble();
     p->Text = QStringLiteral("(%1) %2")
                   .arg(c.toString(q->FieldByName(QStringLiteral("PKZNPR_AGE_EXT")).AsDouble(), 'f', 2),
                        VarToStr(epmrMapCol(q, "PKZNPR_NAME")))
@@ -774,6 +776,15 @@ void TEPMRMap::FillVisDgnsLst(int visMdCd, TStringList* list) {
                     .arg(DgnsCdDotted(q->Fields(1).AsString()),
                          QString::fromUtf8(epmrMapDstpText(q->Fields(0).AsInteger())), q->Fields(2).AsString()));
     q->Close();
+  } catch (const std::exception& e) {
+    AppHandleException(nullptr, e);
+  }
+}
+
+void TEPMRMap::LoadItmValSetFromEPMR(int srcEPMRId, TEPMRTpItm* itm) {
+  try {
+    itm->ValLst()->Clear();
+    LoadItmValSet(itm, srcEPMRId);
   } catch (const std::exception& e) {
     AppHandleException(nullptr, e);
   }

@@ -15,7 +15,11 @@ class TDtMdQry;
 class TEPMR;
 class TEPMRDgns;
 class TEPMRTpItm;
+class TGraphPoint;
+class TPkzNPR;
 class TStringList;
+template <class T>
+class TEPMROwnedLst;
 class TfrmPrmEPMRTpItmVal;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -55,6 +59,8 @@ public:
   void FillPriorEPMRLst(int prsId, TStringList* list, const QDateTime& date);
   void FillVisDgnsLst(int visMdCd, TStringList* list);
   void LoadItmValFromEPMR(int srcEPMRId, TEPMRTpItm* itm);
+  // The item's chosen values replaced by those of the source record.
+  void LoadItmValSetFromEPMR(int srcEPMRId, TEPMRTpItm* itm);
 
   // Item values and descriptions (no database writes).
   void FillDefaultValIds(int itmId, const QVariant& ovId, TStringList* list);
@@ -73,6 +79,46 @@ public:
   void ClearItmTexts();
   void GetSdsBandNames(QString& heightBand, QString& bmiBand, QString& headBand);
 
+  // --- Child development (UnEPMRMapDevel).
+  // The lists the development dialogs show, given before the fills.
+  void SetNPRGrLst(TStringList* list) { FNPRGrLst = list; }
+  void SetNPRIndLst(TStringList* list) { FNPRIndLst = list; }
+  void SetNPR46GrLst(TStringList* list) { FNPR46GrLst = list; }
+  void SetNPR46PosLst(TStringList* list) { FNPR46PosLst = list; }
+  void SetNPR46NegLst(TStringList* list) { FNPR46NegLst = list; }
+  // Under four: the groups with an indicator at the patient's age or the
+  // greatest age below it ("(%s) %s", owned TPkzNPR objects holding the
+  // group's chosen indicator), the record's chosen ones put back, else
+  // those of exactly the age proposed.
+  void FillNPRGroups();
+  // The indicators of the group (TPkzNPR objects, owned); index of the
+  // group's chosen one, -1 when none.
+  void FillNPRInds(const TPkzNPR* group, int& index);
+  // The estimate under four (Null when no rule holds) from the record's
+  // chosen indicators; the two refusals show their message and give false.
+  bool CalcNPR(QVariant& npr, double ageExt);
+  // Four to six: every group (objects TObjVar of the code); one side's
+  // indicators at the patient's whole years (TObjVar of the id), checked
+  // (TObjVar::Flag) when the record's list holds it on that side.
+  void FillNPR46Groups();
+  void FillNPR46Inds(int grCd, bool positive);
+  bool CalcNPR46(QVariant& npr46);
+  // The name of the estimate that fits the patient's age (empty above 6).
+  void GetNPRDescr(QString& text);
+  static QString NPRName(const QVariant& npr);
+  static QString NPR46Name(const QVariant& npr46);
+  // The SDS of the measure from the row of the kind's table (0 height by
+  // day, 1 by month, 2 BMI by day, 3 by month, 4 head by day) for the sex
+  // ("М"/"Ж") and the age; a missing row shows its message: false.
+  bool GetSDS(int kind, const QString& sex, double& sds, double measure, int age);
+  // One SD line (0 = -4SD ... 4 = 0 ... 8 = +4SD) of the kind's table for
+  // the sex, in age order; a database error goes to the handler.
+  void FillGraphLine(int kind, const QString& sex, TEPMROwnedLst<TGraphPoint>& points, int line);
+  // The score of x between the lines of one row (nine or seven values,
+  // ascending): clamped to the outer lines, linear between two, the line's
+  // own score where two neighbours are equal; never NaN.
+  static double SDSFromLines(const std::vector<double>& lines, double x);
+
   TEPMRTpItm* CurItm = nullptr;  // the item of the value chooser
 
 private:
@@ -80,7 +126,7 @@ private:
   void LoadHdr();
   void LoadHdrs();
   void LoadItms();
-  void LoadItmValSet(TEPMRTpItm* itm);
+  void LoadItmValSet(TEPMRTpItm* itm, int epmrId);
   int GetRootItmId(int itmId);
   void LoadDgns();
   void LoadNPR();
@@ -104,6 +150,11 @@ private:
   // rows' ids are returned for the list.
   bool WriteDgns(int epmrId, std::vector<std::pair<TEPMRDgns*, int>>& newIds, QString& message);
 
+  TStringList* FNPRGrLst = nullptr;
+  TStringList* FNPRIndLst = nullptr;
+  TStringList* FNPR46GrLst = nullptr;
+  TStringList* FNPR46PosLst = nullptr;
+  TStringList* FNPR46NegLst = nullptr;
   TEPMR* FEPMR;
   TDtMdQry* FQry;
   TDtMdObj* FDtMdObj;

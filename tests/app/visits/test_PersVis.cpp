@@ -13,6 +13,7 @@
 #include "CheckListBox.h"
 #include "DBGridEh.h"
 #include "DMPersVis.h"
+#include "DMEPMRFile.h"
 #include "DllProc.h"
 #include "ErrorCatcher.h"
 #include "FormRegistry.h"
@@ -50,7 +51,9 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -537,4 +540,56 @@ TEST_F(PersVisOtherAreasTest, RecordsAndOncologyWindowsTakeTheVisitsContext) {
     delete Owned<TEPMCStandIn>();
     delete Owned<TPrsSlOncStandIn>();
   }
+}
+
+// "Изменить ЭПМЗ" through the real medical-records library: its record
+// editor opens on the visit's record, and the record's file opens in the
+// viewer from there (both pictured).
+TEST_F(PersVisTest, TheRecordEditorOfTheRealLibraryOpensOnTheVisitsRecord) {
+  ExecCommitted({"UPDATE OR INSERT INTO USGRANT (USER_ID, USER_NAME) VALUES (1, 'SYSDBA') MATCHING (USER_ID)",
+                 "INSERT INTO EPMRTPGRP (EPMRTPGRP_ID, EPMRTPGRP_CD, EPMRTPGRP_NAME) VALUES (3, 1, 'Терапия')",
+                 "INSERT INTO EPMRTP (EPMRTP_ID, EPMRTP_NAME, EPMRTPGRP_ID, EPMRTP_DT_BEG, EPMRTP_PROF_EXAM) VALUES (5, 'Осмотр "
+                 "терапевта', 3, '2020-01-01', 0)",
+                 "INSERT INTO EPMRIND (EPMRIND_ID, EPMRINDTP_ID, EPMRIND_NAME) VALUES (11, 1, 'Жалобы')",
+                 "INSERT INTO EPMRTPITM (EPMRTPITM_ID, EPMRTP_ID, EPMRTPITM_LEV, EPMRTPITM_N_REC, EPMRTPITM_NAME) VALUES (500, 5, 0, "
+                 "1, 'Осмотр')",
+                 "INSERT INTO EPMRTPITM (EPMRTPITM_ID, EPMRTP_ID, EPMRTPITM_ID_PAR, EPMRTPITM_LEV, EPMRTPITM_N_REC, EPMRIND_ID) "
+                 "VALUES (501, 5, 500, 1, 1, 11)",
+                 "EXECUTE PROCEDURE UPD_EPMRTPITM_DESCR(500)", "EXECUTE PROCEDURE UPD_EPMRTPITM_DESCR(501)",
+                 "INSERT INTO EPMR (EPMR_ID, EPMRTP_ID, EPMR_DTTM_BEG, VISMD_ID, PRS_ID, USER_ID, MDPRSSET_ID) VALUES (77, 5, "
+                 "'10.03.2024 10:00', 500, 200, 1, 22)"});
+  // The record's file: a picture attached as the program attaches one.
+  {
+    QImage img(480, 320, QImage::Format_RGB32);
+    img.fill(QColor(230, 240, 250));
+    QPainter p(&img);
+    p.drawRect(20, 20, 440, 280);
+    p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("Снимок к записи"));
+    p.end();
+    const QString png = Tmp.filePath(QStringLiteral("snap.png"));
+    ASSERT_TRUE(img.save(png));
+    TDtMdEPMRFile files(nullptr, DtMdObj());
+    QString err;
+    ASSERT_TRUE(files.LinkEPMRFile(77, png, err)) << err.toStdString();
+  }
+  SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
+  Show();
+  ASSERT_TRUE(Win->actPrsEPMREdt->isEnabled());
+  QString editor, viewer;
+  OnModal<QDialog>([&](QDialog* d) {
+    editor = d->objectName();
+    SaveScreenshot(*d, "frmEPMREdt");
+    OnModal<QWidget>([&viewer](QWidget* v) {
+      viewer = v->objectName();
+      SaveScreenshot(*v, "frmShowFile");
+      v->close();
+    });
+    if (auto* show = d->findChild<QAction*>(QStringLiteral("actFileShow"))) show->trigger();
+    d->reject();
+  });
+  Win->actPrsEPMREdt->trigger();
+  EXPECT_EQ(editor, "frmEPMREdt");
+  EXPECT_EQ(viewer, "frmShowFile");
+  EXPECT_EQ(gEPMCPrm.EPMRId, 77);
+  MiravoFree();
 }
