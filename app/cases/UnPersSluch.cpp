@@ -337,13 +337,15 @@ bool TPrsDspMap::GetDspState(TPrsDsp& prsDsp, const QString& dsUnCd, const QDate
   error.clear();
   try {
     // A begin visit at any time of the end day counts (VIS_DT holds the time).
-    FQry->SetSQL(QStringLiteral(
+    // Prepared once for a series of look-ups (a check asks once per visit).
+    static const QString sql = QStringLiteral(
         "SELECT DISTINCT PrsDsp.VISMD_ID_END, PrsDsp.DSPCS_CD, VisMd.VIS_DT FROM VISITUSL VisUsl INNER JOIN VISITMED VisMd "
         "ON (VisMd.VISMD_CD = VisUsl.VISMD_CD) INNER JOIN VISITDS VisDS ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID) INNER JOIN "
         "PERSDISP PrsDsp ON (PrsDsp.VISDS_ID_BEG = VisDS.VISDS_ID) LEFT OUTER JOIN DSSMLR DSSmLeft ON (DSSmLeft.DSUN_CD = "
         "VisDS.DSUN_CD) LEFT OUTER JOIN DSSMLR DSSmRght ON (DSSmRght.DSUN_CD_SMLR = VisDS.DSUN_CD) WHERE (VisMd.VIS_DT < "
         ":DT_AFTER) AND (PrsDsp.PRS_CD = :PRS_CD) AND ((VisDs.DSUN_CD = :DS1) OR (DSSmLeft.DSUN_CD_SMLR = :DS2) OR "
-        "(DSSmRght.DSUN_CD = :DS3)) ORDER BY VisMd.VIS_DT DESC"));
+        "(DSSmRght.DSUN_CD = :DS3)) ORDER BY VisMd.VIS_DT DESC");
+    if (FQry->SQL() != sql) FQry->SetSQL(sql);
     FQry->ParamByName(QStringLiteral("DT_AFTER")).SetAsVariant(QDateTime(dtEnd.addDays(1), QTime(0, 0)));
     FQry->ParamByName(QStringLiteral("PRS_CD")).SetAsVariant(prsDsp.PrsCd());
     for (const char* p : {"DS1", "DS2", "DS3"}) FQry->ParamByName(QLatin1String(p)).SetAsVariant(dsUnCd);

@@ -803,6 +803,24 @@ TEST_F(DataCheckGroups, AReferenceBookFailureIsShownAndTheRunGoesOn) {
                                 "периодов равно: 2"}));
 }
 
+TEST_F(DataCheckGroups, AFailingStatementOf9_2StopsTheRun) {
+  // 9.2 reads the case's service, which the database no longer has: 9.1's
+  // lines stay, the run stops at 9.2 and 9.3 is not reached.
+  ExecCommitted(Person(100, "15.03.1980", "Иванова") + Visit(1, 100, "10.01.2024", 1));
+  ExecCommitted({"DROP PROCEDURE OSSID_SLSEL_FILL", "ALTER TABLE PERSSLUCH DROP USL_CD"});
+  ErrorCatcher errors;
+  Cat.SetAllChecked(false);
+  for (int d : {0, 1, 2}) Cat.Grp(8)->Det(d)->Checked = true;
+  QStringList lines;
+  ASSERT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines));
+  EXPECT_TRUE(Dm->LastErrMsg.startsWith(QStringLiteral("Проверка: 9.2 ("))) << Dm->LastErrMsg.toStdString();
+  EXPECT_TRUE(Dm->LastErrMsg.contains(QStringLiteral("USL_CD"))) << Dm->LastErrMsg.toStdString();
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join("\n").toStdString();
+  ASSERT_EQ(lines.size(), 4) << lines.join("\n").toStdString();
+  EXPECT_EQ(lines[1], QStringLiteral("*** Ошибка 9.1 *** (Некорректный ввод услуги / вида оплаты / количества услуги)"));
+  EXPECT_EQ(Dm->Indic, nullptr);
+}
+
 TEST_F(DataCheckGroups, DoctorVisitChecks) {
   // Doctors 70 and 71 of speciality V021 76 in staff sets 4 (70) and 5 (70, 71).
   QStringList sql = {
