@@ -282,6 +282,14 @@ bool TPrsSl::ListMissingTmplUsl() {
   }
 }
 
+// ---------------------------------------------------------------- TPrsSlLst
+
+TPrsSlLst::TPrsSlLst(bool ownsObjects, TDtMdObj* dtMdObj)
+    : TObjModelLst(ownsObjects, &ObjModelCreate<TPrsSl>, dtMdObj) {
+  FXmlListName = QStringLiteral("PrsSlLst");
+  FXmlItemName = QStringLiteral("PrsSlObj");
+}
+
 // ---------------------------------------------------------------- TPrsSlDir
 
 void TPrsSlDir::Clear() {

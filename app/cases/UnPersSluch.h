@@ -44,6 +44,8 @@ public:
   // services must have been loaded (their group, required flag, price and
   // operation).
   bool ListMissingTmplUsl();
+  // The same report under the name the data check calls it by.
+  bool CheckExamScheme() { return ListMissingTmplUsl(); }
 
   int PrsCd() const { return FPrsCd; }
   const QVariant& DtEnd() const { return FDtEnd; }
@@ -119,6 +121,12 @@ private:
   TVisMdLst* FVisMdLst = nullptr;
   TPrsSlSpcOccurLst* FSpcOccurLst = nullptr;
   TPrsSlUslLst* FUslLst = nullptr;
+};
+
+// A list of treatment cases (items TPrsSl).
+class TPrsSlLst : public TObjModelLst {
+public:
+  TPrsSlLst(bool ownsObjects, TDtMdObj* dtMdObj);
 };
 
 class TPrsSlDir {

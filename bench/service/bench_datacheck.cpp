@@ -11,7 +11,7 @@
 // with one query per row or per code (2.7, 7.1, 9.4, 9.5, 10.4, 10.13, 14.3,
 // 15.1-15.3) against set-based statements that give the same hits (target:
 // within 3 x). With BENCH_DETAIL set in the environment, also each check of
-// groups 9, 10 and 14 on its own.
+// groups 8, 9, 10 and 14 on its own.
 // Arguments: the reference script (found by itself when empty or absent),
 // the rounds (5) and the patients (100000).
 #include "BenchDb.h"
@@ -210,6 +210,7 @@ double BenchBare(TDtMdDataCheckIB& dm, int& rows) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress shows through a pipe
   QApplication app(argc, argv);  // the progress window of the run
   TBenchDatabase bench;
   if (!bench.Open(argc, argv)) return 1;
@@ -297,13 +298,13 @@ int main(int argc, char** argv) {
     measure(qPrintable(QStringLiteral("group %1").arg(g)), 1.5, [g](int gg, int dd) {
       return gg == g && !(gg == 2 && dd == 7) && !(gg == 7 && dd == 1);
     }, QStringList());
-  for (int g : {5, 9, 10, 14, 15})
+  for (int g : {5, 8, 9, 10, 14, 15})
     measure(qPrintable(QStringLiteral("group %1").arg(g)), 1.5, [g](int gg, int) { return gg == g; }, QStringList());
-  // With BENCH_DETAIL set: each check of groups 9, 10 and 14 on its own.
+  // With BENCH_DETAIL set: each check of groups 8, 9, 10 and 14 on its own.
   if (qEnvironmentVariableIsSet("BENCH_DETAIL"))
     for (int i = 0; i < cat.Count(); ++i) {
       const int g = cat.Grp(i)->Nmb;
-      if (g != 9 && g != 10 && g != 14) continue;
+      if (g != 8 && g != 9 && g != 10 && g != 14) continue;
       for (int j = 0; j < cat.Grp(i)->Count(); ++j) {
         const int d = cat.Grp(i)->Det(j)->Nmb;
         measure(qPrintable(QStringLiteral("check %1.%2").arg(g).arg(d)), 1.5,

@@ -107,7 +107,8 @@ inline void FillBenchCheckRefs(TDtMdObj& obj, int patients, int year) {
 // some visits, the goal 1.3 on every tenth visit with registrations for most
 // of their diagnoses, goal, diagnosis and service on every hundredth case,
 // oncology records without referrals, emergency notifications of every
-// hundredth patient, and reference books of 1,000 CSG numbers, their
+// hundredth patient, examination cases (every fiftieth case) with a planned
+// service, and reference books of 1,000 CSG numbers, their
 // coefficients and 1,000 operations' age ranges (every hundredth overlapping).
 inline void FillBenchUslVisRefs(TDtMdObj& obj, int patients, int year) {
   const int dup = 4 * patients;  // key offset of the same-day visit copies
@@ -119,11 +120,12 @@ inline void FillBenchUslVisRefs(TDtMdObj& obj, int patients, int year) {
           .arg(dup),
       QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, PRSSL_CLOSED, OSSIDACCTP_ID) SELECT "
                      "Vu.VISUSL_ID + %1, Vu.VISMD_CD + %1, Vu.USL_CD, Vu.TPP_CD, 0, 0 FROM VISITUSL Vu WHERE "
-                     "Vu.VISMD_CD + %1 IN (SELECT VISMD_CD FROM VISITMED WHERE VISMD_CD > %1)")
+                     "(MOD(Vu.VISMD_CD, 100) = 50) AND EXISTS (SELECT 1 FROM VISITMED M WHERE M.VISMD_CD = "
+                     "Vu.VISMD_CD + %1)")
           .arg(dup),
       QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) SELECT Vd.VISDS_ID + %1, "
-                     "Vd.VISUSL_ID + %1, Vd.PRS_CD, Vd.DSUN_CD, Vd.DSTP_CD FROM VISITDS Vd WHERE Vd.VISUSL_ID + %1 IN "
-                     "(SELECT VISUSL_ID FROM VISITUSL WHERE VISUSL_ID > %1)")
+                     "Vd.VISUSL_ID + %1, Vd.PRS_CD, Vd.DSUN_CD, Vd.DSTP_CD FROM VISITDS Vd WHERE (MOD(Vd.VISUSL_ID, 100) = "
+                     "50) AND EXISTS (SELECT 1 FROM VISITUSL U WHERE U.VISUSL_ID = Vd.VISUSL_ID + %1)")
           .arg(dup),
       QStringLiteral("UPDATE VISITUSL SET VISUSL_QTY = IIF(MOD(VISUSL_ID, 100) = 7, NULL, 1)"),
       QStringLiteral("UPDATE VISITUSL SET VISUSL_UET_QTTY = IIF(MOD(VISUSL_ID, 2) = 0, 3, 1.5), OPER_ID = 1 + "
@@ -138,7 +140,7 @@ inline void FillBenchUslVisRefs(TDtMdObj& obj, int patients, int year) {
       QStringLiteral("INSERT INTO USLVISGOAL (USL_ID, VISGL_ID) VALUES (14, 2)"),
       QStringLiteral("INSERT INTO USLAGE (USLAG_ID, USL_ID, USLAG_AGE_EXT_BEG, USLAG_AGE_EXT_END) VALUES (1, 15, 0, "
                      "17.11)"),
-      QStringLiteral("INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID) VALUES (1, 13, 1)"),
+      QStringLiteral("INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID, USLOPER_DT_BEG) VALUES (1, 13, 1, '01.01.2000')"),
       QStringLiteral("INSERT INTO PRFMED (PRFMD_ID, PRFMD_DT_END) VALUES (1, '01.01.2000')"),
       QStringLiteral("INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_DT_BEG) VALUES (2, '1.3', '01.01.2000')"),
       QStringLiteral("INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_DSP_UCH) VALUES (1, 'I110', 1)"),
@@ -151,6 +153,12 @@ inline void FillBenchUslVisRefs(TDtMdObj& obj, int patients, int year) {
                      "VISITUSL Vu ON (Vu.VISUSL_ID = Vd.VISUSL_ID) INNER JOIN VISITMED Vm ON (Vm.VISMD_CD = "
                      "Vu.VISMD_CD) WHERE (Vm.VISGL_CD = 2) AND (MOD(Vd.VISDS_ID, 100) NOT IN (1, 11))"),
       QStringLiteral("UPDATE PERSSLUCH SET VISGL_ID = 2, DSUN_CD = 'I48', USL_CD = 7 WHERE MOD(PRSSL_ID, 100) = 0"),
+      QStringLiteral("INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (1, 'Профосмотр')"),
+      QStringLiteral("INSERT INTO TMPLMEDEXM (MDEXMTP_ID, USL_ID, TMPLMDEXM_GRP_NMB, TMPLMDEXM_REQ) VALUES (1, 13, 1, 1)"),
+      QStringLiteral("INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) SELECT PRSSL_ID, 1 FROM PERSSLUCH WHERE "
+                     "MOD(PRSSL_ID, 50) = 0"),
+      QStringLiteral("INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_PRICE) SELECT PRSSL_ID, PRSSL_ID, 13, "
+                     "100 FROM PERSSLUCH WHERE MOD(PRSSL_ID, 50) = 0"),
       QStringLiteral("INSERT INTO PERSSLONC (PRSSLONC_ID, VISUSL_ID, DSUN_CD) SELECT VISUSL_ID, VISUSL_ID, 'C501' FROM "
                      "VISITUSL WHERE MOD(VISUSL_ID, 100) = 13"),
       QStringLiteral("INSERT INTO EXTRANOTIF (EXNTF_ID, PRS_ID, DSUN_CD, EXNTF_DT, EXNTF_NMB, DTSRCINF_ID, USLGRP_ID, "
@@ -168,7 +176,7 @@ inline void FillBenchUslVisRefs(TDtMdObj& obj, int patients, int year) {
           "= 0, NULL, MOD(:N, 50) + 1), '01.01.2023', '31.12.2023'); "
           "INSERT INTO CLINSTATGRPCOEFF (CSG_ID, USL_ID, CSGCF_DT_BEG) VALUES (2 * :N, IIF(MOD(:N, 2) = 0, NULL, "
           "MOD(:N, 50) + 1), IIF(MOD(:N, 100) = 50, '01.06.2023', '01.01.2024')); "
-          "INSERT INTO OPERATION (OPER_ID, OPER_CD) VALUES (:N, 'A' || :N); "
+          "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_DT_BEG) VALUES (:N, 'A' || :N, '01.01.2000'); "
           "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_AGE_BEG, OPERUT_AGE_END) VALUES (2 * :N - 1, :N, 0, "
           "17.99); "
           "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_AGE_BEG) VALUES (2 * :N, :N, IIF(MOD(:N, 100) = 0, "

@@ -157,6 +157,22 @@ public:
   void Check8_14(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   void Check8_15(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   void Check8_16(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  // ---- group 8: examination cases, services, diagnoses and quantities
+  // (DMDataCheckPrsSlExm.cpp) -------------------------------------------------
+  void Check8_10(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_17(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_18(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_19(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_20(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_21(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_22(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_23(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_24(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_25(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_26(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_27(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  // False (with LastErrMsg) when a case fails to load or to compare.
+  bool Check8_28(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   // Processes pending events; "Принудительная отмена процесса." when the
   // progress window's cancel button was pressed.
   void CheckCancelled();

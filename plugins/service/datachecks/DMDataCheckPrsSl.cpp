@@ -46,7 +46,7 @@ void TDtMdDataCheckIB::Check8_1(const QString&, QStringList& lines, const QDate&
                          "VISITMED Vm INNER JOIN PERSSLUCH Ps ON (Ps.PRS_CD = Vm.PRS_CD) INNER JOIN VISITUSL Vu ON "
                          "(Vu.VISMD_CD = Vm.VISMD_CD)%1 WHERE (Ps.PRSSL_DT_END BETWEEN %2 AND %3) AND "
                          "(Ps.OSSIDACCTP_ID IN (0, 1)) AND (Vm.VIS_DT BETWEEN Ps.PRSSL_DT_BEG AND Ps.PRSSL_DT_END) AND "
-                         "(Vu.PRSSL_ID + 0 IS NULL) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND (Vu.TPP_CD = Ps.TPP_CD)%4 "
+                         "(Vu.PRSSL_ID + 0 IS NULL) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND (Vu.TPP_CD + 0 = Ps.TPP_CD)%4 "
                          "ORDER BY Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021")
               .arg(prsSlChain("INNER", true), DtBegSql(), DtEndSql(), DoctCond(QStringLiteral("Dct"), true)),
           [&](TIBQuery* q) {

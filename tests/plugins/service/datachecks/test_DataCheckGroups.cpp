@@ -184,11 +184,11 @@ TEST_F(DataCheckGroups, EveryCheckRunsOnAnEmptyDatabase) {
     q->Unprepare();
   }
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join("\n").toStdString();
-  // The built checks are the table's rows, one per catalogue entry of groups 1-7, 9, 10, 14 and 15.
+  // The built checks are the table's rows, one per catalogue entry of groups 1-10, 14 and 15.
   int n = 0;
-  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks()) n += r.Grp <= 10 || r.Grp >= 14;  // group 8: 8.1-8.9, 8.11-8.16
+  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks()) n += r.Grp <= 10 || r.Grp >= 14;
   EXPECT_EQ(n, TDtMdDataCheckIB::BuiltChecks().size());
-  EXPECT_EQ(n, 80);
+  EXPECT_EQ(n, 93);
 }
 
 TEST_F(DataCheckGroups, MainDiagnosisChecks) {
@@ -1038,4 +1038,204 @@ TEST_F(DataCheckGroups, CompletedCaseChecks) {
   EXPECT_EQ(Dm->LastErrMsg, "Проверка: 8.15 (Принудительная отмена процесса.)");
   EXPECT_EQ(lines.size(), 6) << lines.join("\n").toStdString();
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TfrmIndic*>(w) && w->isVisible());
+}
+
+namespace {
+// A case of account kind 0 and payment kind 1 with the goal 1, and more columns.
+QString DcCase(int id, int prs, const QVariant& beg, const QVariant& end, const TCols& more = {}) {
+  TCols c = {{"PRSSL_ID", id},     {"PRS_CD", prs},       {"PRSSL_DT_BEG", beg},     {"PRSSL_DT_END", end},
+             {"TPP_CD", 1},        {"OSSIDACCTP_ID", 0},  {"VISGL_ID", 1},           {"PRSSL_MOBILE", 0},
+             {"PRSSL_REHAB", 0},   {"PRSSL_RQST_CALC", 0}, {"PRSSL_SCHM_VALID", 0}, {"PRSSL_USL_PAY", 0}};
+  for (const auto& m : more) {
+    auto it = std::find_if(c.begin(), c.end(), [&m](const auto& x) { return QLatin1String(x.first) == QLatin1String(m.first); });
+    if (it != c.end()) it->second = m.second;
+    else c.push_back(m);
+  }
+  return DcRow("PERSSLUCH", c);
+}
+}  // namespace
+
+TEST_F(DataCheckGroups, ExaminationServiceAndDiagnosisCaseChecks) {
+  QStringList sql = {
+      "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_DT_BEG) VALUES (1, '1.0', '01.01.2000')",
+      "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (1, 'Профосмотр')",
+      "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME, DSPTP_ID) VALUES (2, 'Диспансеризация', 'ДВ1')",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (1, 'A01', 'Приём', '01.01.2012')",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (2, 'A02', 'Осмотр', '01.01.2012')",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, SELR_CD) VALUES (21, '2.1', 3)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, SELR_CD) VALUES (22, '2.2', 1)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT) VALUES (23, '1.1.3.065')",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_PRSDIR_REQ) VALUES (24, '2.4', 1)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_UET_MIN, USL_UET_MAX) VALUES (25, '2.5', 1, 2)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_UET_MIN) VALUES (26, '2.6', 1)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_OPER_REQ) VALUES (27, '2.7', 1)",
+      "INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID, USLOPER_DT_BEG) VALUES (1, 27, 2, '01.01.2012')",
+  };
+  for (int p = 821; p <= 831; ++p) sql << Person(p, p == 826 ? "01.06.2010" : "15.03.1980", "Петрова");
+  sql << "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (832, '15.03.1980', 0, 0)"
+      << "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE, USER_ID) VALUES (832, 'Петрова', "
+         "'Анна', 'Ж', '01.01.2000', 1)"
+      << "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (833, '15.03.1980', 0, 0)"
+      << "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE, USER_ID) VALUES "
+         "(833, 'Петрова', 'Анна', 'О''Нил', 'Ж', '01.01.2000', 1)";
+  auto in = [](int cs, bool closing, const TCols& more = {}) {
+    TCols c{{"PRSSL_ID", cs}, {"PRSSL_CLOSED", closing ? 1 : 0}};
+    c.insert(c.end(), more.begin(), more.end());
+    return c;
+  };
+  const TCols op1 = {{"OPER_ID", 1}};
+  // 8.10, 8.20, 8.21: examination case 1 (dispensary kind) with three social
+  // statuses (ended before, begun on its first day, covering); case 2 without
+  // any; J06 of two disease characters; a service without a diagnosis.
+  sql << DcCase(1, 821, "10.01.2024", "20.01.2024", {{"DSUN_CD", "Z000"}, {"USL_CD", 21}})
+      << "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (1, 2)"
+      << "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, PRSSCST_DT_BEG, PRSSCST_DT_END) VALUES (1, 821, '01.01.2020', "
+         "'31.12.2023')"
+      << "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, PRSSCST_DT_BEG) VALUES (2, 821, '10.01.2024')"
+      << "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, PRSSCST_DT_BEG) VALUES (3, 821, '01.01.2023')"
+      << Visit(1, 821, "10.01.2024", 1, 1, {{1, "J06"}}, {}, in(1, true))
+      << Visit(2, 821, "12.01.2024", 1, 1, {{1, "J06"}, {2, "R05"}}, {}, in(1, false))
+      << Visit(3, 821, "13.01.2024", 1, 1, {}, {}, in(1, false)) << "UPDATE VISITDS SET DSCH_CD = VISUSL_ID"
+      << DcCase(2, 822, "10.01.2024", "20.01.2024", {{"DSUN_CD", "Z001"}})
+      << "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (2, 1)";
+  // 8.17: a service of another selection kind; 8.22: no goal.
+  sql << DcCase(3, 823, "02.01.2024", "04.01.2024", {{"USL_CD", 22}, {"VISGL_ID", Null}});
+  // 8.18: the other cases of the preventive service end 214 days before, 705 after and long before.
+  for (const auto& [id, end] : std::vector<std::pair<int, const char*>>{
+           {4, "15.01.2024"}, {5, "15.06.2023"}, {6, "20.12.2025"}, {7, "01.01.2020"}})
+    sql << DcCase(id, 824, "01.01.2020", QString::fromLatin1(end), {{"USL_CD", 23}});
+  // 8.19: an adult's and a child's case closed with U071 whose visit has a drug record and no weight.
+  sql << DcCase(8, 825, "05.01.2024", "10.01.2024") << Visit(10, 825, "10.01.2024", 1, 1, {{1, "U071"}}, {}, in(8, true))
+      << "INSERT INTO DRUGCOVID (DRGCVD_ID, VISMD_ID) VALUES (1, 10)"
+      << DcCase(9, 826, "05.01.2024", "10.01.2024") << Visit(11, 826, "10.01.2024", 1, 1, {{1, "U071"}}, {}, in(9, true));
+  // 8.23: a case of payment kind 2 with a service without an operation.
+  sql << DcCase(10, 827, "05.01.2024", "06.01.2024", {{"TPP_CD", 2}})
+      << Visit(12, 827, "06.01.2024", 1, 2, {}, {}, in(10, true));
+  // 8.24: a service that needs a referral; 8.27: 3 UET against 1-2, and against a missing maximum.
+  sql << DcCase(11, 828, "03.01.2024", "05.01.2024", {{"USL_CD", 24}})
+      << DcCase(12, 829, "03.01.2024", "05.01.2024", {{"USL_CD", 25}})
+      << Visit(13, 829, "05.01.2024", 1, 1, {}, {}, in(12, true, {{"OPER_ID", 1}, {"VISUSL_UET_CNT", 1}, {"VISUSL_UET_QTTY", 3}}))
+      << DcCase(13, 830, "03.01.2024", "05.01.2024", {{"USL_CD", 26}})
+      << Visit(14, 830, "05.01.2024", 1, 1, {}, {}, in(13, true, {{"OPER_ID", 1}, {"VISUSL_UET_CNT", 1}, {"VISUSL_UET_QTTY", 3}}));
+  // 8.25: services without an operation, with one not allowed (A01) and one allowed (A02).
+  sql << DcCase(14, 831, "01.01.2024", "05.01.2024", {{"USL_CD", 27}})
+      << Visit(15, 831, "02.01.2024", 1, 1, {}, {}, in(14, false))
+      << Visit(16, 831, "03.01.2024", 1, 1, {}, {}, in(14, false, op1))
+      << Visit(17, 831, "04.01.2024", 1, 1, {}, {}, in(14, true, {{"OPER_ID", 2}}));
+  // 8.26: two main diagnoses, for patients without a patronymic and with a quote in it.
+  for (int prs : {832, 833})
+    sql << DcCase(prs - 817, prs, "02.01.2024", "06.01.2024")
+        << Visit(prs * 10, prs, "02.01.2024", 1, 1, {{1, "J06"}}, {}, in(prs - 817, false, op1))
+        << Visit(prs * 10 + 1, prs, "06.01.2024", 1, 1, {{1, "K29"}}, {}, in(prs - 817, true, op1));
+  ExecCommitted(sql);
+  const QString fio = QStringLiteral("Петрова Анна Петровна");
+  auto l = [&fio](int prs, const char* sep, const char* rest) {
+    return QStringLiteral("Код: %1%2ФИО: %3%4").arg(prs).arg(QLatin1String(sep), fio, QString::fromUtf8(rest));
+  };
+  const TDcCase cases[] = {
+      {8, 10, "-1", "*** Предупреждение 8.10 *** (Отсутствие записи о социальном статусе у пациента при медобследовании "
+                    "/ дата начала соц. статуса выходит за границы периода обследования)",
+       {l(821, " ", ", ДатаНачОбсл: 10.01.2024 ДатаКонОбсл: 20.01.2024, ДатаНачСоцСтат: 01.01.2020 ДатаКонСоцСтат: 31.12.2023"),
+        l(821, " ", ", ДатаНачОбсл: 10.01.2024 ДатаКонОбсл: 20.01.2024, ДатаНачСоцСтат: 10.01.2024 ДатаКонСоцСтат: "),
+        l(822, " ", ", ДатаНачОбсл: 10.01.2024 ДатаКонОбсл: 20.01.2024, ДатаНачСоцСтат:  ДатаКонСоцСтат: ")}},
+      {8, 17, "-1", "*** Ошибка 8.17 *** (В ЗС указана услуга не соответствующая виду выборки для ЗС)",
+       {l(823, ", ", ", ЗС: 3, Услуга: 22")}},
+      {8, 18, "-1", "*** Ошибка 8.18 *** (Со дня проведения предыдущего профосмотра (1.1.3.065) прошло менее 2-х лет)",
+       {l(824, ", ", ", ЗС: 4, ДатаКон: 15.01.2024, ДатаКонПред: 15.06.2023, КолДней: 214"),
+        l(824, ", ", ", ЗС: 4, ДатаКон: 15.01.2024, ДатаКонПред: 20.12.2025, КолДней: -705")}},
+      {8, 19, "-1", "*** Ошибка 8.19 *** (Не указаны сведения о введенном лекарственном препарате или вес пациента)",
+       {l(825, ", ", ", ЗС леч: 8, Даты: 05.01.2024 - 10.01.2024")}},
+      {8, 20, "-1", "*** Предупреждение 8.20 *** (Медобследование: различные значения характера заболевания для одного DS)",
+       {l(821, " ", ", ЗС: 1, DS: J06, КолХарЗаб: 2")}},
+      {8, 21, "-1", "*** Ошибка 8.21 *** (Медобследование: некорретный DS при закрытии ЗС)",
+       {l(821, " ", ", ЗС: 1, DS_закрытия: Z000, DS_при_обследов: J06")}},
+      {8, 22, "-1", "*** Ошибка 8.22 *** (Не указана цель посещения для ЗС)",
+       {l(823, " ", ", Ж, 15.03.1980 ДатаНач: 02.01.2024, ДатаКон: 04.01.2024")}},
+      // case 1 has a dispensary examination kind; case 10 another payment kind
+      {8, 23, "-1", "*** Ошибка 8.23 *** (Не указана медицинская услуга для посещений входящих в ЗС)",
+       {l(825, ", ", ", ИдСлуч: 8; Дата: 10.01.2024; Meд перс: Акулова А."),
+        l(826, ", ", ", ИдСлуч: 9; Дата: 10.01.2024; Meд перс: Акулова А."),
+        l(831, ", ", ", ИдСлуч: 14; Дата: 02.01.2024; Meд перс: Акулова А.")},
+       true},
+      {8, 23, "60", nullptr, {}},
+      {8, 24, "60", "*** Ошибка 8.24 *** (Отсутствие исходящего направления для диагностической услуги)",
+       {l(828, " ", "; Дата нач: 03.01.2024; Дата кон: 05.01.2024; Услуга: 2.4")}},
+      {8, 25, "-1", "*** Ошибка 8.25 *** (Недопустимая медицинская услуга для ЗС)",
+       {l(831, " ", "; Дата нач: 01.01.2024; Дата кон: 05.01.2024; МедПерс: Акулова А.; Услуга: 2.7; Не задан код "
+                    "основной медицинской услуги!"),
+        l(831, " ", "; Дата: 03.01.2024; МедПерс: Акулова А.; Услуга: 2.7; Недопустимая основная медицинская услуга: A01 !")},
+       true},
+      {8, 25, "60", nullptr, {}},
+      {8, 26, "-1", "*** Предупреждение 8.26 *** (Различные диагнозы внутри ЗС)",
+       {"Код: 832 ФИО: Петрова Анна ; ИдСлуч: 15, Дата нач: 02.01.2024; Дата кон: 06.01.2024; Количество различных "
+        "основных диагнозов равно 2 > 1!",
+        "Код: 833 ФИО: Петрова Анна О'Нил; ИдСлуч: 16, Дата нач: 02.01.2024; Дата кон: 06.01.2024; Количество различных "
+        "основных диагнозов равно 2 > 1!"}},
+      {8, 27, "-1", "*** Ошибка 8.27 *** (Недопустимое количество УЕТ для ЗС)",
+       {l(829, ", ", ", ИдСлуч: 12; Услуга: 2.5; УЕТ: 3.00; Min-Max: 1.00 - 2.00")}},
+  };
+  for (const TDcCase& c : cases) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
+  // 8.23 takes the payment kind of the setting.
+  GlbVarGet(Obj.get())->TppCdOms = 2;
+  DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); },
+           {8, 23, "-1", "*** Ошибка 8.23 *** (Не указана медицинская услуга для посещений входящих в ЗС)",
+            {l(827, ", ", ", ИдСлуч: 10; Дата: 06.01.2024; Meд перс: Акулова А.")}});
+}
+
+TEST_F(DataCheckGroups, TheExaminationSchemeCheckGivesOneEntry) {
+  // Cases 1 and 2 of one examination kind lack the obligatory service of
+  // their scheme; case 3 has two kinds and is not compared.
+  QStringList sql = {
+      "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (3, 'Профосмотр')",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (3, 'A03', 'Осмотр', '01.01.2012')",
+      "INSERT INTO USL (USL_CD, USL_CDE) VALUES (28, 'U28')",
+      "INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID, USLOPER_DT_BEG) VALUES (1, 28, 3, '01.01.2012')",
+      "INSERT INTO TMPLMEDEXM (MDEXMTP_ID, USL_ID, TMPLMDEXM_GRP_NMB, TMPLMDEXM_REQ) VALUES (3, 28, 1, 1)",
+  };
+  for (int cs : {1, 2, 3})
+    sql << DcCase(cs, 840 + cs, "02.01.2024", "06.01.2024")
+        << QStringLiteral("INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (%1, 3)").arg(cs)
+        << QStringLiteral("INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_PRICE) VALUES (%1, %1, 28, %2)")
+               .arg(cs)
+               .arg(cs * 50);
+  sql << "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (4, 'Второй')"
+      << "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (3, 4)";
+  ExecCommitted(sql);
+  EXPECT_EQ(Run(8, 28), QStringList({"", "8.28 *П* Несоответствие оказанных услуг схеме обследования для ЗС", "",
+                                     "Код ЗС: 1, Код пациента: 841\nСписок обязательных услуг\nГруппа: 1; Код услуги: "
+                                     "U28, Медиц. услуга: A03, Осмотр, Стоимость: 50.00\nСумма уменьшения стоимости "
+                                     "ЗС: 50.00\nКод ЗС: 2, Код пациента: 842\nСписок обязательных услуг\nГруппа: 1; "
+                                     "Код услуги: U28, Медиц. услуга: A03, Осмотр, Стоимость: 100.00\nСумма "
+                                     "уменьшения стоимости ЗС: 100.00\n"}));
+  // An operation no longer valid fails the load of the cases' services: the run stops at 8.28.
+  ExecCommitted({"UPDATE OPERATION SET OPER_DT_BEG = NULL"});
+  Cat.SetAllChecked(false);
+  Cat.Grp(7)->Det(27)->Checked = true;
+  QStringList lines;
+  EXPECT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines));
+  EXPECT_TRUE(Dm->LastErrMsg.startsWith(QStringLiteral("Проверка: 8.28 (")) && Dm->LastErrMsg.contains("A03"))
+      << Dm->LastErrMsg.toStdString();
+  EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST_F(DataCheckGroups, FailuresOfTheCaseContentChecksAreShownAndTheRunGoesOn) {
+  // 8.25 and 8.26 meet a patient that no longer exists, 8.20 a column the
+  // database no longer has; 8.25 and 8.26 leave no lines, 8.27 still runs.
+  ExecCommitted({"INSERT INTO USL (USL_CD, USL_CD_EXT, USL_OPER_REQ, USL_UET_MIN, USL_UET_MAX) VALUES (27, '2.7', 1, 1, 2)",
+                 DcCase(1, 899, "01.01.2024", "05.01.2024", {{"USL_CD", 27}})});
+  ExecCommitted(Visit(1, 899, "02.01.2024", 1, 1, {{1, "J06"}}, {}, {{"PRSSL_ID", 1}, {"VISUSL_UET_CNT", 1}, {"VISUSL_UET_QTTY", 3}}) +
+                Visit(2, 899, "03.01.2024", 1, 1, {{1, "K29"}}, {}, {{"PRSSL_ID", 1}, {"OPER_ID", 5}}));
+  ExecCommitted({"DROP PROCEDURE OSSID_VISSEL_FILL", "ALTER TABLE VISITDS DROP DSCH_CD"});
+  ErrorCatcher errors;
+  MsgRecorder msgs;
+  Cat.SetAllChecked(false);
+  for (int d : {19, 24, 25, 26}) Cat.Grp(7)->Det(d)->Checked = true;  // 8.20, 8.25, 8.26, 8.27
+  QStringList lines;
+  ASSERT_TRUE(Dm->ExecChecks(&Prm, &Cat, lines)) << Dm->LastErrMsg.toStdString();
+  ASSERT_EQ(errors.Messages.size(), 2) << errors.Messages.join("\n").toStdString();
+  EXPECT_TRUE(errors.Messages[0].contains("DSCH_CD")) << errors.Messages[0].toStdString();
+  EXPECT_TRUE(errors.Messages[1].contains("Пациент с кодом: 899 не найден!")) << errors.Messages[1].toStdString();
+  EXPECT_TRUE(msgs.Texts().join("\n").contains("Пациент с кодом: 899 не найден!")) << msgs.Texts().join("\n").toStdString();
+  ASSERT_EQ(lines.size(), 4) << lines.join("\n").toStdString();
+  EXPECT_EQ(lines[1], "*** Ошибка 8.27 *** (Недопустимое количество УЕТ для ЗС)");
 }
