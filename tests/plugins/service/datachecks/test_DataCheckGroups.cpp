@@ -1239,3 +1239,53 @@ TEST_F(DataCheckGroups, FailuresOfTheCaseContentChecksAreShownAndTheRunGoesOn) {
   ASSERT_EQ(lines.size(), 4) << lines.join("\n").toStdString();
   EXPECT_EQ(lines[1], "*** Ошибка 8.27 *** (Недопустимое количество УЕТ для ЗС)");
 }
+
+TEST_F(DataCheckGroups, CaseRowsOfAPatientApartAndTheCaseNumberInTheStatus) {
+  // Patient 851 was Борисова at case 51 and Волкова at case 52; Васильева
+  // (852) sorts between them, so 8.8 gives 851 a second head line. Both
+  // patients have a visit outside their cases with the cases' diagnosis.
+  QStringList sql;
+  for (int prs : {851, 852})
+    sql << QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (%1, '15.03.1980', 0, 0)")
+               .arg(prs);
+  sql << "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE, USER_ID) VALUES "
+         "(851, 'Борисова', 'Анна', 'Петровна', 'Ж', '01.01.2000', 1)"
+      << "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE, USER_ID) VALUES "
+         "(851, 'Волкова', 'Анна', 'Петровна', 'Ж', '10.01.2024', 1)"
+      << "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE, USER_ID) VALUES "
+         "(852, 'Васильева', 'Анна', 'Петровна', 'Ж', '01.01.2000', 1)"
+      << "INSERT INTO USL (USL_CD, USL_CD_EXT) VALUES (7, '7.1')"
+      << DcCase(51, 851, "02.01.2024", "05.01.2024", {{"DSUN_CD", "K30"}})
+      << DcCase(52, 851, "15.01.2024", "20.01.2024", {{"DSUN_CD", "K30"}})
+      << DcCase(53, 852, "02.01.2024", "05.01.2024", {{"DSUN_CD", "K30"}});
+  for (int cs : {51, 52, 53})
+    sql << Visit(cs, cs == 53 ? 852 : 851, cs == 52 ? "20.01.2024" : "05.01.2024", 1, 1, {{1, "K30"}}, {},
+                 {{"PRSSL_ID", cs}, {"PRSSL_CLOSED", 1}, {"USL_CD", 7}});
+  sql << Visit(61, 851, "25.01.2024", 1, 1, {{1, "K30"}}, {}, {{"USL_CD", 7}})
+      << Visit(62, 852, "26.01.2024", 1, 1, {{1, "K30"}}, {}, {{"USL_CD", 7}});
+  ExecCommitted(sql);
+  const QString detail = QStringLiteral("                    Дата: %1, Врач: 12, Спец: 2");
+  const QStringList l88 = Run(8, 8);
+  EXPECT_EQ(l88,
+            QStringList({"", "*** Предупреждение 8.8 *** (Врачебное посещение с видом оплаты ОМС и ЗС за период с "
+                         "одинаковым основным DS)", "",
+                         "1 Код: 851, ФИО: Борисова Анна Петровна, ИдСлуч: 51, Усл: , DS: K30, ДатаКон: 05.01.2024",
+                         detail.arg("25.01.2024"),
+                         "2 Код: 852, ФИО: Васильева Анна Петровна, ИдСлуч: 53, Усл: , DS: K30, ДатаКон: 05.01.2024",
+                         detail.arg("26.01.2024"),
+                         "3 Код: 851, ФИО: Волкова Анна Петровна, ИдСлуч: 52, Усл: , DS: K30, ДатаКон: 20.01.2024",
+                         detail.arg("25.01.2024")}))
+      << l88.join("\n").toStdString();
+  // 8.16 walks its three cases and shows the number of the case in work.
+  QStringList status;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [this, &status] {
+    if (Dm->Indic && (status.isEmpty() || status.last() != Dm->Indic->StatusText)) status << Dm->Indic->StatusText;
+  });
+  timer.start(0);
+  const QStringList lines = Run(8, 16);
+  timer.stop();
+  EXPECT_EQ(lines.value(1), "*** Предупреждение 8.16 *** (Разовое посещение в отчетый период, где закрыт ЗС)");
+  const QString base = QStringLiteral("Обработка 8.16 (запущено 1 проверок) (№ зап: %1 из 3)");
+  EXPECT_EQ(status, QStringList({base.arg(1), base.arg(2), base.arg(3)})) << status.join("\n").toStdString();
+}
