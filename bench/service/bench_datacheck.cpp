@@ -8,8 +8,8 @@
 // end. Prints the medians and the ratio (target: within 1.2 x).
 // Then the checks of groups 1-7, 9, 10, 14 and 15, group by group, each against its
 // own main SELECTs replayed bare (target: within 1.5 x), and the checks
-// with one query per row or per code (2.7, 7.1, 9.4, 9.5, 10.4, 10.13, 14.3,
-// 15.1-15.3) against set-based statements that give the same hits (target:
+// with one query per row or per code (2.7, 7.1, 8.28, 9.4, 9.5, 10.4, 10.13,
+// 14.3, 15.1-15.3) against set-based statements that give the same hits (target:
 // within 3 x). With BENCH_DETAIL set in the environment, also each check of
 // groups 8, 9, 10 and 14 on its own.
 // Arguments: the reference script (found by itself when empty or absent),
@@ -189,6 +189,18 @@ const QStringList cBench15Sql[] = {
     {QStringLiteral("SELECT DISTINCT Ou.OPER_ID, Ou.OPERUT_AGE_BEG, Ou.OPERUT_AGE_END, Op.OPER_CD FROM OPERATIONUET Ou "
                     "LEFT OUTER JOIN OPERATION Op ON (Op.OPER_ID = Ou.OPER_ID)")}};
 
+// 8.28: the planned services of the cases with one examination kind, with
+// their template group and whether the case rendered their operation.
+const QStringList cBench8_28Sql = {QStringLiteral(
+    "SELECT Ps.PRSSL_ID, Ps.PRS_CD, Pu.USL_ID, Pu.PRSSLU_PRICE, T.TMPLMDEXM_GRP_NMB, T.TMPLMDEXM_REQ, U.USL_CDE, "
+    "Op.OPER_CD, Op.OPER_NAME, (SELECT FIRST 1 V.VISUSL_ID FROM VISITUSL V WHERE (V.PRSSL_ID = Ps.PRSSL_ID) AND "
+    "(V.OPER_ID = Uo.OPER_ID)) AS VISUSL_ID FROM PERSSLUCH Ps INNER JOIN PERSSLUCHMDEXMTP Pe ON (Pe.PRSSL_ID = "
+    "Ps.PRSSL_ID) INNER JOIN PERSSLUCHUSL Pu ON (Pu.PRSSL_ID = Ps.PRSSL_ID) INNER JOIN USL U ON (U.USL_CD = Pu.USL_ID) "
+    "LEFT OUTER JOIN TMPLMEDEXM T ON ((T.MDEXMTP_ID = Pe.MDEXMTP_ID) AND (T.USL_ID = Pu.USL_ID)) LEFT OUTER JOIN "
+    "USLOPERATION Uo ON (Uo.USL_ID = Pu.USL_ID) LEFT OUTER JOIN OPERATION Op ON (Op.OPER_ID = Uo.OPER_ID) WHERE "
+    "(Ps.PRSSL_DT_END BETWEEN %1 AND %2) AND (Ps.TPP_CD = 1) AND ((SELECT COUNT(*) FROM PERSSLUCHMDEXMTP P2 WHERE "
+    "P2.PRSSL_ID = Ps.PRSSL_ID) = 1) ORDER BY Ps.PRSSL_ID")};
+
 // The floor: the same statements fetched to the end, nothing else.
 double BenchBare(TDtMdDataCheckIB& dm, int& rows) {
   QElapsedTimer t;
@@ -315,7 +327,8 @@ int main(int argc, char** argv) {
   measure("7.1 vs the set-based statement", 3.0, [](int g, int d) { return g == 7 && d == 1; }, {cBench7_1Sql});
   const std::pair<std::pair<int, int>, const QStringList*> perRow[] = {
       {{9, 4}, &cBench9_4Sql},    {{9, 5}, &cBench9_5Sql},    {{10, 4}, &cBench10_4Sql}, {{10, 13}, &cBench10_13Sql},
-      {{14, 3}, &cBench14_3Sql},  {{15, 1}, &cBench15Sql[0]}, {{15, 2}, &cBench15Sql[1]}, {{15, 3}, &cBench15Sql[2]}};
+      {{14, 3}, &cBench14_3Sql},  {{15, 1}, &cBench15Sql[0]}, {{15, 2}, &cBench15Sql[1]}, {{15, 3}, &cBench15Sql[2]},
+      {{8, 28}, &cBench8_28Sql}};
   for (const auto& [check, sqls] : perRow)
     measure(qPrintable(QStringLiteral("%1.%2 vs the set-based statement").arg(check.first).arg(check.second)), 3.0,
             [c = check](int g, int d) { return g == c.first && d == c.second; }, *sqls);

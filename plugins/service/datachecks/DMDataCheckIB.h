@@ -176,6 +176,13 @@ public:
   // Processes pending events; "Принудительная отмена процесса." when the
   // progress window's cancel button was pressed.
   void CheckCancelled();
+  // ---- groups 11, 13: disease characters for reports, special cases
+  // (DMDataCheckRepSpc.cpp) ---------------------------------------------------
+  void Check11_1(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check11_2(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check13_1(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check13_2(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check13_4(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   // ---- groups 5, 9, 10: notifications, services and payment kinds, visits
   // (DMDataCheckUslVis.cpp) ---------------------------------------------------
   void Check5_1(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);

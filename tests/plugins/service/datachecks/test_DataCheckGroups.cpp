@@ -70,6 +70,9 @@ protected:
     glb->RgnCdMain = QStringLiteral("72");
     glb->UslgrpCdStac = 10;
     glb->UslgrpCdDaystac = 11;
+    glb->UslgrpCdAmbul = 12;
+    glb->DschCdFirstSet = QStringLiteral("1, 2");
+    glb->ScstIdWorking = 5;
     Dm = std::make_unique<TDtMdDataCheckIB>(nullptr, Obj.get());
     Prm.DtBeg = DateToPrm(QDate(2024, 1, 1));
     Prm.DtEnd = DateToPrm(QDate(2024, 1, 31));
@@ -184,11 +187,11 @@ TEST_F(DataCheckGroups, EveryCheckRunsOnAnEmptyDatabase) {
     q->Unprepare();
   }
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join("\n").toStdString();
-  // The built checks are the table's rows, one per catalogue entry of groups 1-10, 14 and 15.
+  // The built checks are the table's rows, one per catalogue entry of groups 1-11, 13, 14 and 15.
   int n = 0;
-  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks()) n += r.Grp <= 10 || r.Grp >= 14;
+  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks()) n += r.Grp != 12;
   EXPECT_EQ(n, TDtMdDataCheckIB::BuiltChecks().size());
-  EXPECT_EQ(n, 93);
+  EXPECT_EQ(n, 98);
 }
 
 TEST_F(DataCheckGroups, MainDiagnosisChecks) {
