@@ -1292,3 +1292,135 @@ TEST_F(DataCheckGroups, CaseRowsOfAPatientApartAndTheCaseNumberInTheStatus) {
   const QString base = QStringLiteral("Обработка 8.16 (запущено 1 проверок) (№ зап: %1 из 3)");
   EXPECT_EQ(status, QStringList({base.arg(1), base.arg(2), base.arg(3)})) << status.join("\n").toStdString();
 }
+
+TEST_F(DataCheckGroups, DiseaseCharacterChecks) {
+  // Outpatient group 12, first-time characters 1 and 2 (the fixture's settings).
+  QStringList sql = {"INSERT INTO USL (USL_CD, USLGRP_CD) VALUES (31, 12)"};
+  for (int p = 901; p <= 905; ++p) sql << Person(p, "15.03.1980", "Сидорова");
+  // 11.1: J06.9 first-time on a visit of a two-member staff set counts 2; on a one-member set 1.
+  sql << Visit(1, 901, "10.01.2024", 2, 1, {{1, "J069"}}, {}, {{"USL_CD", 31}})
+      << Visit(2, 902, "10.01.2024", 1, 1, {{1, "J069"}}, {}, {{"USL_CD", 31}});
+  // 11.2: J11.1 of character 3 counts; J12.0 never; J06.9 without a character not.
+  sql << Visit(3, 903, "11.01.2024", 1, 1, {{1, "J111"}}) << Visit(4, 904, "11.01.2024", 1, 1, {{1, "J120"}})
+      << Visit(5, 905, "11.01.2024", 1, 1, {{1, "J069"}})
+      << "UPDATE VISITDS SET DSCH_CD = IIF(VISUSL_ID <= 2, 1, IIF(VISUSL_ID = 5, NULL, 3))";
+  ExecCommitted(sql);
+  const TDcCase cases[] = {
+      {11, 1, "-1", "*** Ошибка 11.1 *** (Список пациентов с некорректным вводом характера заболевания)",
+       {"Код: 901 ФИО: Сидорова Анна Петровна DS: J069 Кол: 2"}},
+      {11, 1, "60", nullptr, {}},
+      {11, 2, "-1", "*** Ошибка 11.2 *** (Ошибочный характер заболевания для ОРЗ и гриппа (J00-J06, J10-J11))",
+       {"Код: 903 ФИО: Сидорова Анна Петровна, Дата: 11.01.2024, Врач: 12, Спец: 2, DS: J111 ХарЗаб: 3"}},
+  };
+  for (const TDcCase& c : cases) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
+  // Without the first-time characters: the missing-setting line, no query.
+  GlbVarGet(Obj.get())->DschCdFirstSet = QVariant();
+  for (int d : {1, 2}) {
+    const QStringList l = Run(11, d);
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_TRUE(l[0].isEmpty());
+    EXPECT_TRUE(l[1].startsWith(QStringLiteral("*** Ошибка 11.%1 ***").arg(d)));
+    EXPECT_EQ(l[2], "*О* Не указан набор первичных характеров заболевания (см. Сервис->Константы)");
+  }
+  // A malformed setting stops the run before any statement.
+  GlbVarGet(Obj.get())->DschCdFirstSet = QStringLiteral("1); DELETE FROM VISITDS; --");
+  Cat.SetAllChecked(false);
+  Cat.Grp(10)->Det(0)->Checked = true;
+  QStringList lines;
+  EXPECT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines));
+  EXPECT_TRUE(Dm->LastErrMsg.startsWith(QStringLiteral("Проверка: 11.1 ("))) << Dm->LastErrMsg.toStdString();
+  EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST_F(DataCheckGroups, SpecialCaseChecks) {
+  // Service 4.1 allows the codes 3 and 4, service 4.2 none.
+  QStringList sql = {
+      "INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD) VALUES (1, '3')",
+      "INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD) VALUES (2, '4')",
+      "INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD) VALUES (3, '5')",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CD_JOIN) VALUES (41, '4.1', 'J41')",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CD_JOIN) VALUES (42, '4.2', 'J42')",
+      "INSERT INTO USLSPCOCCUR (USL_ID, SPCOCCUR_ID) VALUES (41, 1)",
+      "INSERT INTO USLSPCOCCUR (USL_ID, SPCOCCUR_ID) VALUES (41, 2)",
+  };
+  for (int p = 911; p <= 916; ++p) sql << Person(p, "15.03.1980", "Сидорова");
+  sql << Visit(1, 911, "10.01.2024", 1, 1, {}, {}, {{"USL_CD", 41}})
+      << "INSERT INTO VISUSLSPCOCCUR (VISUSL_ID, SPCOCCUR_ID) VALUES (1, 3)"
+      << Visit(2, 912, "11.01.2024", 1, 1, {}, {}, {{"USL_CD", 41}})
+      << Visit(3, 913, "12.01.2024", 1, 2, {}, {}, {{"USL_CD", 42}})
+      << Visit(4, 914, "13.01.2024", 1, 1, {}, {}, {{"USL_CD", 42}})
+      << "INSERT INTO VISUSLSPCOCCUR (VISUSL_ID, SPCOCCUR_ID) VALUES (4, 1)"
+      << DcCase(1, 915, "02.01.2024", "05.01.2024", {{"USL_CD", 41}})
+      << DcCase(2, 916, "02.01.2024", "06.01.2024", {{"USL_CD", 41}})
+      << "INSERT INTO PERSSLUCHSPCOCCUR (PRSSL_ID, SPCOCCUR_ID) VALUES (2, 1)";
+  ExecCommitted(sql);
+  const QString fio = QStringLiteral("Сидорова Анна Петровна");
+  // 13.1: visit services outside cases without a special case (any
+  // payment kind), then cases, each section numbered from 1.
+  EXPECT_EQ(Run(13, 1),
+            QStringList({"", "*** Ошибка 13.1 *** (Отсутствует признак 'Особый случай' для разовых посещений)", "",
+                         "1 Код: 912 ФИО: " + fio + "; Дата: 11.01.2024, Мед перс: 12, Спец: 2; Услуга: J41",
+                         "2 Код: 913 ФИО: " + fio + "; Дата: 12.01.2024, Мед перс: 12, Спец: 2; Услуга: J42", "",
+                         "*** Ошибка 13.1 *** (Отсутствует признак 'Особый случай' для ЗС)", "",
+                         "1 Код: 915 ФИО: " + fio + "; Дата нач: 02.01.2024; Дата кон: 05.01.2024; Услуга: J41"}));
+  // 13.4: the three reasons of the special-case test; the payment kind 2 visit is not looked at.
+  EXPECT_EQ(Run(13, 4),
+            QStringList({"", "*** О 13.4 *** (Недопустимое значение признака 'Особый случай' для ЗС)", "",
+                         "1 Код: 915 ФИО: " + fio + "; Дата нач: 02.01.2024; Дата кон: 05.01.2024; Не указано "
+                         "значение признака 'Особый случай'!",
+                         "", "*** О 13.4 *** (Недопустимое значение признака 'Особый случай' для посещения)", "",
+                         "1 Код: 911 ФИО: " + fio + "; Дата: 10.01.2024, Мед перс: Акулова А. Для услуги: 4.1 указано "
+                         "недопустимое значение признака 'Особый случай': 5. Список допустимых значений: 3, 4",
+                         "2 Код: 912 ФИО: " + fio + "; Дата: 11.01.2024, Мед перс: Акулова А. Не указано значение "
+                         "признака 'Особый случай'!",
+                         "3 Код: 914 ФИО: " + fio + "; Дата: 13.01.2024, Мед перс: Акулова А. Для услуги 4.2 признак "
+                         "'Особый случай' не указывается!"}));
+}
+
+TEST_F(DataCheckGroups, AFailingSpecialCaseTestIsShownAndTheCheckGoesOn) {
+  // The services' allowed codes are gone: each test fails, is shown, and its
+  // row is reported with the test's text.
+  ExecCommitted(Person(931, "15.03.1980", "Сидорова") + Person(932, "15.03.1980", "Сидорова") +
+                QStringList{"INSERT INTO USL (USL_CD, USL_CD_EXT) VALUES (41, '4.1')"} +
+                Visit(1, 931, "10.01.2024", 1, 1, {}, {}, {{"USL_CD", 41}}) +
+                Visit(2, 932, "11.01.2024", 1, 1, {}, {}, {{"USL_CD", 41}}));
+  ExecCommitted({"DROP TABLE USLSPCOCCUR"});
+  ErrorCatcher errors;
+  const QStringList l = Run(13, 4);
+  EXPECT_EQ(errors.Messages.size(), 2) << errors.Messages.join("\n").toStdString();
+  ASSERT_EQ(l.size(), 5) << l.join("\n").toStdString();
+  EXPECT_TRUE(l[3].startsWith("1 Код: 931 ") && l[3].contains("USLSPCOCCUR")) << l[3].toStdString();
+  EXPECT_TRUE(l[4].startsWith("2 Код: 932 ")) << l[4].toStdString();
+}
+
+TEST_F(DataCheckGroups, SpecialCasesOfDispensaryServicesByTheWorkingStatus) {
+  // Working status 5 (the fixture's setting); service 1.1.3.159 of set A.
+  QStringList sql = {
+      "INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD) VALUES (1, '21')",
+      "INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD) VALUES (2, '17')",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT) VALUES (51, '1.1.3.159')",
+  };
+  for (int p = 921; p <= 924; ++p)
+    sql << Person(p, "15.03.1980", "Сидорова") << DcCase(p - 920, p, "10.01.2024", "20.01.2024", {{"USL_CD", 51}})
+        << QStringLiteral("INSERT INTO PERSSLUCHSPCOCCUR (PRSSL_ID, SPCOCCUR_ID) VALUES (%1, 1)").arg(p - 920);
+  // 921 not working; 922 working, open period; 923 working with 17 as well;
+  // 924's working period ended the day before the case's end.
+  sql << "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) VALUES (1, 922, 5, '01.01.2020')"
+      << "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) VALUES (2, 923, 5, '01.01.2020')"
+      << "INSERT INTO PERSSLUCHSPCOCCUR (PRSSL_ID, SPCOCCUR_ID) VALUES (3, 2)"
+      << "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG, PRSSCST_DT_END) VALUES (3, 924, 5, "
+         "'01.01.2020', '19.01.2024')";
+  ExecCommitted(sql);
+  EXPECT_EQ(Run(13, 2), QStringList({"", "*** О 13.2 *** (Недопустимое значение признака 'Особый случай' для услуг "
+                                         "диспансеризации и диспансерного наблюдения)", "",
+                                     "1 Код: 922 ФИО: Сидорова Анна Петровна; ЗС: 2; Дата нач: 10.01.2024; Дата кон: "
+                                     "20.01.2024"}));
+  // Without the working status the run stops.
+  GlbVarGet(Obj.get())->ScstIdWorking = QVariant();
+  Cat.SetAllChecked(false);
+  Cat.Grp(12)->Det(1)->Checked = true;
+  QStringList lines;
+  EXPECT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines));
+  EXPECT_EQ(Dm->LastErrMsg, "Проверка: 13.2 (Не указан социальный статус работающего пациента (см. \"Сервис - "
+                            "Константы\" (вкладка \"Отчет\")))");
+}
