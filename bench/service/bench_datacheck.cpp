@@ -11,7 +11,8 @@
 // with one query per row or per code (2.7, 7.1, 8.28, 9.4, 9.5, 10.4, 10.13,
 // 14.3, 15.1-15.3) against set-based statements that give the same hits (target:
 // within 3 x). With BENCH_DETAIL set in the environment, also each check of
-// groups 8, 9, 10 and 14 on its own.
+// groups 8, 9, 10 and 14 on its own; with BENCH_GROUPS ("5,8,9"), only
+// those groups.
 // Arguments: the reference script (found by itself when empty or absent),
 // the rounds (5) and the patients (100000).
 #include "BenchDb.h"
@@ -306,12 +307,16 @@ int main(int argc, char** argv) {
                 lines, rows, y > 0 ? x / y : 0.0, target);
   };
   std::printf("bench_datacheck: the groups against their main SELECTs (medians)\n");
+  // BENCH_GROUPS ("5,8,9") limits the groups measured; all when unset.
+  const QStringList only = qEnvironmentVariable("BENCH_GROUPS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+  auto wanted = [&only](int g) { return only.isEmpty() || only.contains(QString::number(g)); };
   for (int g : {1, 2, 3, 4, 6, 7})
+    if (wanted(g))
     measure(qPrintable(QStringLiteral("group %1").arg(g)), 1.5, [g](int gg, int dd) {
       return gg == g && !(gg == 2 && dd == 7) && !(gg == 7 && dd == 1);
     }, QStringList());
   for (int g : {5, 8, 9, 10, 14, 15})
-    measure(qPrintable(QStringLiteral("group %1").arg(g)), 1.5, [g](int gg, int) { return gg == g; }, QStringList());
+    if (wanted(g)) measure(qPrintable(QStringLiteral("group %1").arg(g)), 1.5, [g](int gg, int) { return gg == g; }, QStringList());
   // With BENCH_DETAIL set: each check of groups 8, 9, 10 and 14 on its own.
   if (qEnvironmentVariableIsSet("BENCH_DETAIL"))
     for (int i = 0; i < cat.Count(); ++i) {
@@ -330,7 +335,7 @@ int main(int argc, char** argv) {
       {{14, 3}, &cBench14_3Sql},  {{15, 1}, &cBench15Sql[0]}, {{15, 2}, &cBench15Sql[1]}, {{15, 3}, &cBench15Sql[2]},
       {{8, 28}, &cBench8_28Sql}};
   for (const auto& [check, sqls] : perRow)
-    measure(qPrintable(QStringLiteral("%1.%2 vs the set-based statement").arg(check.first).arg(check.second)), 3.0,
+    if (wanted(check.first)) measure(qPrintable(QStringLiteral("%1.%2 vs the set-based statement").arg(check.first).arg(check.second)), 3.0,
             [c = check](int g, int d) { return g == c.first && d == c.second; }, *sqls);
   return 0;
 }
