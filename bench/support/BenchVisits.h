@@ -106,7 +106,8 @@ inline void FillBenchCheckRefs(TDtMdObj& obj, int patients, int year) {
 // profile, forms of care and malignant, COVID and dispensary diagnoses on
 // some visits, the goal 1.3 on every tenth visit with registrations for most
 // of their diagnoses, goal, diagnosis and service on every hundredth case,
-// oncology records without referrals, emergency notifications of every
+// one main diagnosis and an operation on the services of every case but
+// every hundredth, oncology records without referrals, emergency notifications of every
 // hundredth patient, examination cases (every fiftieth case) with a planned
 // service, and reference books of 1,000 CSG numbers, their
 // coefficients and 1,000 operations' age ranges (every hundredth overlapping).
@@ -146,6 +147,10 @@ inline void FillBenchUslVisRefs(TDtMdObj& obj, int patients, int year) {
       QStringLiteral("INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_DSP_UCH) VALUES (1, 'I110', 1)"),
       QStringLiteral("UPDATE VISITMED SET PRFMD_ID = IIF(MOD(VISMD_CD, 100) = 3, 1, NULL), MDHLPFRM_ID = "
                      "IIF(MOD(VISMD_CD, 100) = 9, 4, MDHLPFRM_ID), VISGL_CD = IIF(MOD(VISMD_CD, 10) = 1, 2, VISGL_CD)"),
+      QStringLiteral("UPDATE VISITDS SET DSUN_CD = 'J01' WHERE VISUSL_ID IN (SELECT VISUSL_ID FROM VISITUSL WHERE "
+                     "MOD(PRSSL_ID, 100) <> 0)"),
+      QStringLiteral("UPDATE VISITUSL SET OPER_ID = IIF(MOD(PRSSL_ID, 50) = 0 AND MOD(PRSSL_ID, 1000) <> 0, 1, 2) WHERE "
+                     "MOD(PRSSL_ID, 100) <> 0"),
       QStringLiteral("UPDATE VISITDS SET DSUN_CD = DECODE(MOD(VISDS_ID, 100), 1, 'I110', 5, 'C501', 9, 'U071') WHERE "
                      "MOD(VISDS_ID, 100) IN (1, 5, 9)"),
       QStringLiteral("INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG, DSPCS_CD, PRSDSP_DT_BEG) SELECT "
