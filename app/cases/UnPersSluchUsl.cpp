@@ -11,7 +11,8 @@
 
 namespace {
 // The service's operation only when it has exactly one; group and required
-// flag only when the case has exactly one kind.
+// flag only when the case has exactly one kind. Read from the service row by
+// its key (a case-first outer join would read every case for each service).
 const char* const cLoadSql =
     "SELECT PrsSl.PRSSL_DT_CREATE, PrsSlU.USL_ID, PrsSlU.PRSSLU_USL_EXEC, PrsSlU.PRSSLU_USL_PAY, PrsSlU.PRSSLU_USL_SRCE, "
     "PrsSlU.PRSSLU_PRICE, CAST(CASE WHEN SINGULAR (SELECT UOper2.OPER_ID FROM USLOPERATION UOper2 WHERE "
@@ -19,8 +20,8 @@ const char* const cLoadSql =
     "SINGULAR (SELECT TmplMdExm.TMPLMDEXM_GRP_NMB FROM PERSSLUCHMDEXMTP PrsSlMdExmTp WHERE (PrsSlMdExmTp.PRSSL_ID = "
     "PrsSlU.PRSSL_ID)) THEN TmplMdExm.TMPLMDEXM_GRP_NMB ELSE -1 END AS SMALLINT) AS TMPLMDEXM_GRP_NMB, CAST(CASE WHEN "
     "SINGULAR (SELECT TmplMdExm.TMPLMDEXM_REQ FROM PERSSLUCHMDEXMTP PrsSlMdExmTp2 WHERE (PrsSlMdExmTp2.PRSSL_ID = "
-    "PrsSlU.PRSSL_ID)) THEN TmplMdExm.TMPLMDEXM_REQ ELSE 0 END AS SMALLINT) AS TMPLMDEXM_REQ FROM PERSSLUCH PrsSl "
-    "LEFT OUTER JOIN PERSSLUCHUSL PrsSlU ON (PrsSlU.PRSSL_ID = PrsSl.PRSSL_ID) LEFT OUTER JOIN USLOPERATION UOper ON "
+    "PrsSlU.PRSSL_ID)) THEN TmplMdExm.TMPLMDEXM_REQ ELSE 0 END AS SMALLINT) AS TMPLMDEXM_REQ FROM PERSSLUCHUSL PrsSlU "
+    "INNER JOIN PERSSLUCH PrsSl ON (PrsSl.PRSSL_ID = PrsSlU.PRSSL_ID) LEFT OUTER JOIN USLOPERATION UOper ON "
     "(UOper.USL_ID = PrsSlU.USL_ID) LEFT OUTER JOIN OPERATION Op ON (Op.OPER_ID = UOper.OPER_ID) LEFT OUTER JOIN "
     "PERSSLUCHMDEXMTP PrsSlMdExmTp ON (PrsSlMdExmTp.PRSSL_ID = PrsSlU.PRSSL_ID) LEFT OUTER JOIN TMPLMEDEXM TmplMdExm ON "
     "(TmplMdExm.MDEXMTP_ID = PrsSlMdExmTp.MDEXMTP_ID) AND (TmplMdExm.USL_ID = PrsSlU.USL_ID) WHERE (PrsSlU.PRSSLU_ID = %1)";

@@ -168,7 +168,7 @@ inline void FillBenchUslVisRefs(TDtMdObj& obj, int patients, int year) {
                      "VISITUSL WHERE MOD(VISUSL_ID, 100) = 13"),
       QStringLiteral("INSERT INTO EXTRANOTIF (EXNTF_ID, PRS_ID, DSUN_CD, EXNTF_DT, EXNTF_NMB, DTSRCINF_ID, USLGRP_ID, "
                      "MEDVWTP_ID) SELECT PRS_CD, PRS_CD, 'A01', DATEADD(MOD(PRS_CD, 360) DAY TO DATE '01.01.%1'), "
-                     "MOD(PRS_CD, 1000), 1 + MOD(PRS_CD / 100, 2), 3, IIF(MOD(PRS_CD / 100, 4) = 0, 5, NULL) FROM "
+                     "MOD(PRS_CD, 1000), 1 + MOD(PRS_CD / 100, 2), 3, IIF(MOD(PRS_CD / 100, 20) = 0, 5, NULL) FROM "
                      "PERSON WHERE MOD(PRS_CD, 100) = 0")
           .arg(year),
       QStringLiteral(
