@@ -127,14 +127,14 @@ const QStringList cBench9_5Sql = {
         cBenchVisFrom +
         QStringLiteral("INNER JOIN VISITMED M2 ON (M2.PRS_CD = Vm.PRS_CD) INNER JOIN VISITUSL V2 ON (V2.VISMD_CD = "
                        "M2.VISMD_CD) INNER JOIN USL U2 ON (U2.USL_CD = V2.USL_CD) WHERE (Vm.VIS_DT BETWEEN %1 AND %2) "
-                       "AND (Vu.TPP_CD = 1) AND (U.USL_CD_EXT = '1.1.3.158') AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND "
+                       "AND (Vu.TPP_CD + 0 = 1) AND (U.USL_CD_EXT = '1.1.3.158') AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND "
                        "(M2.VIS_DT BETWEEN %1 AND %2) AND (V2.TPP_CD + 0 = 1) AND (U2.USL_CD_EXT IN ('1.1.3.159', "
                        "'1.1.3.229')) AND (V2.OSSIDACCTP_ID IN (0, 1))"),
     QStringLiteral("SELECT Vm.PRS_CD, Vm.VIS_DT, U.USL_CD_EXT, Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END, U2.USL_CD_EXT AS "
                    "USL_CD_SMLR ") +
         cBenchVisFrom +
         QStringLiteral("INNER JOIN PERSSLUCH Ps ON (Ps.PRS_CD = Vm.PRS_CD) INNER JOIN USL U2 ON (U2.USL_CD = "
-                       "Ps.USL_CD) WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND (Vu.TPP_CD = 1) AND (U.USL_CD_EXT IN "
+                       "Ps.USL_CD) WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND (Vu.TPP_CD + 0 = 1) AND (U.USL_CD_EXT IN "
                        "('1.1.3.031', '1.1.3.097')) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND (Ps.PRSSL_DT_END BETWEEN %1 "
                        "AND %2) AND (Ps.TPP_CD = 1) AND (U2.USL_CD_EXT BETWEEN '1.1.3.142' AND '1.1.3.147') AND "
                        "(Ps.OSSIDACCTP_ID IN (0, 1))")};

@@ -217,7 +217,7 @@ void TDtMdDataCheckIB::Check9_5(QStringList& lines, const QDate&, const QDate&) 
   // service would read the patient's records once per row).
   const QString primary =
       QStringLiteral("FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USL U ON "
-                     "(U.USL_CD = Vu.USL_CD) %1 WHERE (Vm.VIS_DT BETWEEN %2 AND %3) AND (Vu.TPP_CD = %4) AND "
+                     "(U.USL_CD = Vu.USL_CD) %1 WHERE (Vm.VIS_DT BETWEEN %2 AND %3) AND (Vu.TPP_CD + 0 = %4) AND "
                      "(U.USL_CD_EXT IN (:Cd1, :Cd2))%5 AND %6 ORDER BY Vm.PRS_CD, Vm.VIS_DT, %7");
   auto bindCodes = [](const char* cd1, const char* cd2, const char* from, const char* to) {
     return [=](TIBQuery* q) {
