@@ -15,10 +15,14 @@
 #include "StrList.h"
 #include "UnGlbVar.h"
 #include "UnPersHist.h"
+#include "UnModelSql.h"
+#include "UnOperation.h"
 #include "UnPersSluch.h"
+#include "UnPersSluchUsl.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
 
+#include <set>
 #include <unordered_map>
 
 namespace {
@@ -452,35 +456,88 @@ void TDtMdDataCheckIB::Check8_26(const QString&, QStringList& lines, const QDate
 
 bool TDtMdDataCheckIB::Check8_28(QStringList& lines, const QDate&, const QDate&) {
   try {
-    // The cases with exactly one examination kind, read first; each is then
-    // loaded with its planned services and kinds and compared with its scheme.
+    // The cases with exactly one examination kind. Their planned services and
+    // the operations rendered in them are read for all of them at once, then
+    // each case is compared with its scheme.
+    const QString caseCond = QStringLiteral("(PrsSl.PRSSL_DT_END BETWEEN %1 AND %2) AND (PrsSl.TPP_CD = %3) AND ((SELECT "
+                                            "COUNT(*) FROM PERSSLUCHMDEXMTP Pe WHERE Pe.PRSSL_ID = PrsSl.PRSSL_ID) = 1)")
+                                 .arg(DtBegSql(), DtEndSql())
+                                 .arg(GlbVarGet(DtMdObj)->TppCdOms);
     QString err;
-    TIBQuery* q = QryOpenSql(
-        DtMdQry->IBqryRead1(),
-        QStringLiteral("SELECT DISTINCT Ps.PRSSL_ID, Ps.PRS_CD FROM PERSSLUCH Ps WHERE (Ps.PRSSL_DT_END BETWEEN %1 AND "
-                       "%2) AND (Ps.TPP_CD = %3) AND ((SELECT COUNT(*) FROM PERSSLUCHMDEXMTP Pe WHERE Pe.PRSSL_ID = "
-                       "Ps.PRSSL_ID) = 1)")
-            .arg(DtBegSql(), DtEndSql())
-            .arg(GlbVarGet(DtMdObj)->TppCdOms),
-        err);
+    TIBQuery* q = QryOpenSql(DtMdQry->IBqryRead1(),
+                             QStringLiteral("SELECT DISTINCT PrsSl.PRSSL_ID, PrsSl.PRS_CD FROM PERSSLUCH PrsSl WHERE ") + caseCond,
+                             err);
     if (!q) throw Exception(err);
     std::vector<std::pair<int, int>> cases;
     for (q->First(); !q->Eof(); q->Next()) cases.emplace_back(prsSlExmInt(q, "PRSSL_ID"), prsSlExmInt(q, "PRS_CD"));
     q->Close();
-    TPrsSlLst list(true, DtMdObj);
-    TStringList log;
-    for (const auto& [id, prsCd] : cases) {
-      auto* sl = static_cast<TPrsSl*>(list.GetItem(list.AddNew(DtMdObj)));
-      sl->SetId(id);
-      sl->SetOwnerId(prsCd);
-      sl->AddDetail(odPersSluchUsl);
-      sl->AddDetail(odPersSluchMdExmTp);
-      if (!sl->Load()) throw Exception(sl->LastError());
+    if (cases.empty()) return true;
+
+    // The planned services, as a case load reads each one, with the service's
+    // code and the operation valid on the case's creation date (today without one).
+    std::unordered_map<int, std::vector<TPrsSl::TExamSchemeUsl>> usls;
+    const QString onDate = QStringLiteral("COALESCE(CAST(PrsSl.PRSSL_DT_CREATE AS DATE), CAST(%1 AS DATE))").arg(SqlDate(Today()));
+    q = QryOpenSql(
+        DtMdQry->IBqryRead1(),
+        TPrsSlUsl::LoadSql(
+            QStringLiteral(", PrsSlU.PRSSL_ID, PrsSlU.PRSSLU_ID, U.USL_CDE, U.USL_CD AS USL_CDE_FOUND, Op2.OPER_ID AS OP_ID, "
+                           "Op2.OPER_NAME AS OP_NAME"),
+            QStringLiteral(" LEFT OUTER JOIN USL U ON (U.USL_CD = PrsSlU.USL_ID) LEFT OUTER JOIN OPERATION Op2 ON "
+                           "(Op2.OPER_CD = Op.OPER_CD) AND ((%1 BETWEEN Op2.OPER_DT_BEG AND Op2.OPER_DT_END) OR "
+                           "((Op2.OPER_DT_BEG <= %1) AND (Op2.OPER_DT_END IS NULL)))")
+                .arg(onDate),
+            caseCond + QStringLiteral(" ORDER BY PrsSlU.PRSSL_ID, PrsSlU.PRSSLU_ID")),
+        err);
+    if (!q) throw Exception(err);
+    int lastUslId = -1;
+    for (q->First(); !q->Eof(); q->Next()) {
+      const int uslRowId = prsSlExmInt(q, "PRSSLU_ID");
+      if (uslRowId == lastUslId) continue;  // another version of its operation valid that day
+      lastUslId = uslRowId;
+      TPrsSl::TExamSchemeUsl u;
+      u.GrpNmb = static_cast<qint16>(prsSlExmInt(q, "TMPLMDEXM_GRP_NMB"));
+      u.Req = prsSlExmInt(q, "TMPLMDEXM_REQ") == 1;
+      u.Price = q->FieldByName(QStringLiteral("PRSSLU_PRICE"))->AsFloat();
+      if (q->FieldByName(QStringLiteral("USL_CDE_FOUND"))->IsNull())
+        throw Exception(QStringLiteral("Услуга с Id: %1 не найдена!").arg(prsSlExmInt(q, "USL_ID")));
+      u.UslCde = q->FieldByName(QStringLiteral("USL_CDE"))->AsString();
+      const QString cd = q->FieldByName(QStringLiteral("OPER_CD"))->AsString();
+      TOper oper(DtMdObj);
+      oper.SetOperCd(cd);
+      if (!cd.isEmpty() && OperCdNormalize(cd) == cd && !q->FieldByName(QStringLiteral("OP_ID"))->IsNull()) {
+        u.OperCd = cd;
+        u.OperId = prsSlExmInt(q, "OP_ID");
+        u.OperName = q->FieldByName(QStringLiteral("OP_NAME"))->AsString();
+      } else {
+        // Not found by the statement (or a code in another form): the lookup
+        // of a case load, with its message.
+        TField* created = q->FieldByName(QStringLiteral("PRSSL_DT_CREATE"));
+        if (!oper.FindByCdOnDate(created->IsNull() ? Today() : created->AsDate())) throw Exception(oper.LastError());
+        u.OperCd = oper.OperCd();
+        u.OperId = oper.OperCd().isEmpty() ? -1 : oper.Id();
+        u.OperName = oper.Name();
+      }
+      usls[prsSlExmInt(q, "PRSSL_ID")].push_back(u);
     }
-    for (int i = 0; i < list.Count(); ++i) {
-      auto* sl = static_cast<TPrsSl*>(list.GetItem(i));
-      sl->SetLog(&log);
-      if (!sl->CheckExamScheme()) throw Exception(sl->LastError());
+    q->Close();
+
+    std::unordered_map<int, std::set<int>> performed;
+    q = QryOpenSql(DtMdQry->IBqryRead1(),
+                   QStringLiteral("SELECT DISTINCT Vu.PRSSL_ID, Vu.OPER_ID FROM PERSSLUCH PrsSl INNER JOIN VISITUSL Vu ON "
+                                  "(Vu.PRSSL_ID = PrsSl.PRSSL_ID) WHERE (Vu.OPER_ID IS NOT NULL) AND ") +
+                       caseCond,
+                   err);
+    if (!q) throw Exception(err);
+    for (q->First(); !q->Eof(); q->Next()) performed[prsSlExmInt(q, "PRSSL_ID")].insert(prsSlExmInt(q, "OPER_ID"));
+    q->Close();
+
+    TStringList log;
+    const std::set<int> nothing;
+    for (const auto& [id, prsCd] : cases) {
+      const auto u = usls.find(id);
+      if (u == usls.end()) continue;
+      const auto p = performed.find(id);
+      TPrsSl::CompareExamScheme(id, prsCd, u->second, p == performed.end() ? nothing : p->second, &log);
     }
     if (log.Count() > 0) {
       QString entry;

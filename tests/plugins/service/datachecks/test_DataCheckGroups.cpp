@@ -13,6 +13,8 @@
 #include "PrintQString.h"
 #include "ServiceTest.h"
 #include "UnGlbVar.h"
+#include "UnPersSluch.h"
+#include "StrList.h"
 #include "VarUtils.h"
 
 #include <QApplication>
@@ -1219,6 +1221,71 @@ TEST_F(DataCheckGroups, TheExaminationSchemeCheckGivesOneEntry) {
   EXPECT_TRUE(Dm->LastErrMsg.startsWith(QStringLiteral("Проверка: 8.28 (")) && Dm->LastErrMsg.contains("A03"))
       << Dm->LastErrMsg.toStdString();
   EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST_F(DataCheckGroups, TheSchemeReadForAllCasesAtOnceGivesTheCaseLoadsReport) {
+  // Group 1 (A03) is performed in case 4; group 2 has an optional A04 before
+  // an obligatory A05, performed in case 5, which takes back only the
+  // obligatory list; A05 has two versions, chosen by the case's creation date
+  // (case 4 has none: today); service 31 has two operations, so none is its.
+  QStringList sql = {
+      "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (3, 'Профосмотр')",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (3, 'A03', 'Осмотр', '01.01.2012')",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (4, 'A04', 'Анализ', '01.01.2012')",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG, OPER_DT_END) VALUES (5, 'A05', 'Старая', "
+      "'01.01.2012', '31.12.2020')",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (6, 'A05', 'Новая', '01.01.2021')",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (7, 'A07', 'Прочая', '01.01.2012')",
+  };
+  const std::vector<std::tuple<int, int, int, int>> usls = {{28, 3, 1, 1}, {29, 4, 2, 0}, {30, 5, 2, 1}, {31, 3, 3, 0}};
+  for (const auto& [usl, oper, grp, req] : usls)
+    sql << QStringLiteral("INSERT INTO USL (USL_CD, USL_CDE) VALUES (%1, 'U%1')").arg(usl)
+        << QStringLiteral("INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID, USLOPER_DT_BEG) VALUES (%1, %1, %2, "
+                          "'01.01.2012')")
+               .arg(usl)
+               .arg(oper)
+        << QStringLiteral("INSERT INTO TMPLMEDEXM (MDEXMTP_ID, USL_ID, TMPLMDEXM_GRP_NMB, TMPLMDEXM_REQ) VALUES (3, %1, %2, %3)")
+               .arg(usl)
+               .arg(grp)
+               .arg(req);
+  sql << "INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID, USLOPER_DT_BEG) VALUES (32, 31, 7, '01.01.2012')";
+  for (int cs : {4, 5}) {
+    sql << DcCase(cs, 840 + cs, "02.01.2024", "06.01.2024")
+        << QStringLiteral("INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (%1, 3)").arg(cs);
+    for (const auto& [usl, oper, grp, req] : usls)
+      sql << QStringLiteral("INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_PRICE) VALUES (%1, %2, %3, %4)")
+                 .arg(cs * 100 + usl)
+                 .arg(cs)
+                 .arg(usl)
+                 .arg(usl + cs * 0.25);
+  }
+  sql << "UPDATE PERSSLUCH SET PRSSL_DT_CREATE = '10.01.2020' WHERE PRSSL_ID = 5";
+  sql << Visit(41, 844, "03.01.2024", 1, 1, {}, {}, {{"PRSSL_ID", 4}, {"OPER_ID", 3}})
+      << Visit(51, 845, "03.01.2024", 1, 1, {}, {}, {{"PRSSL_ID", 5}, {"OPER_ID", 5}});
+  ExecCommitted(sql);
+  // The case editor's report of each case, loaded alone.
+  TStringList log;
+  for (int cs : {4, 5}) {
+    TPrsSl sl(Obj.get());
+    sl.SetId(cs);
+    sl.SetOwnerId(840 + cs);
+    sl.AddDetail(odPersSluchUsl);
+    sl.AddDetail(odPersSluchMdExmTp);
+    ASSERT_TRUE(sl.Load()) << sl.LastError().toStdString();
+    sl.SetLog(&log);
+    ASSERT_TRUE(sl.CheckExamScheme()) << sl.LastError().toStdString();
+  }
+  QString expected;
+  for (int i = 0; i < log.Count(); ++i) expected += log.Strings(i) + QLatin1Char('\n');
+  EXPECT_TRUE(expected.contains("Группа: 2; Код услуги: U30, Медиц. услуга: A05, Новая, Стоимость: 31.00"))
+      << expected.toStdString();
+  EXPECT_TRUE(expected.contains("Код ЗС: 5, Код пациента: 845\nСписок обязательных услуг\nГруппа: 1; Код услуги: U28, "
+                                "Медиц. услуга: A03, Осмотр, Стоимость: 29.25\nСписок необязательных услуг\nГруппа: 2; "
+                                "Медиц. услуга: A04, Анализ, Стоимость: 30.25\nГруппа: 3; Медиц. услуга: , , Стоимость: "
+                                "32.25\nСумма уменьшения стоимости ЗС: 91.75\n"))
+      << expected.toStdString();
+  EXPECT_FALSE(expected.section("Код ЗС: 5", 0, 0).contains("A03")) << expected.toStdString();
+  EXPECT_EQ(Run(8, 28), QStringList({"", "8.28 *П* Несоответствие оказанных услуг схеме обследования для ЗС", "", expected}));
 }
 
 TEST_F(DataCheckGroups, FailuresOfTheCaseContentChecksAreShownAndTheRunGoesOn) {
