@@ -108,7 +108,7 @@ inline void FillBenchCheckRefs(TDtMdObj& obj, int patients, int year) {
 // of their diagnoses, goal, diagnosis and service on every hundredth case,
 // one main diagnosis and an operation on the services of every case but
 // every hundredth, oncology records without referrals, emergency notifications of every
-// hundredth patient, examination cases (every fiftieth case) with a planned
+// tenth patient (one in twenty of them a hit), examination cases (every fiftieth case) with a planned
 // service, and reference books of 1,000 CSG numbers, their
 // coefficients and 1,000 operations' age ranges (every hundredth overlapping).
 inline void FillBenchUslVisRefs(TDtMdObj& obj, int patients, int year) {
@@ -168,8 +168,8 @@ inline void FillBenchUslVisRefs(TDtMdObj& obj, int patients, int year) {
                      "VISITUSL WHERE MOD(VISUSL_ID, 100) = 13"),
       QStringLiteral("INSERT INTO EXTRANOTIF (EXNTF_ID, PRS_ID, DSUN_CD, EXNTF_DT, EXNTF_NMB, DTSRCINF_ID, USLGRP_ID, "
                      "MEDVWTP_ID) SELECT PRS_CD, PRS_CD, 'A01', DATEADD(MOD(PRS_CD, 360) DAY TO DATE '01.01.%1'), "
-                     "MOD(PRS_CD, 1000), 1 + MOD(PRS_CD / 100, 2), 3, IIF(MOD(PRS_CD / 100, 20) = 0, 5, NULL) FROM "
-                     "PERSON WHERE MOD(PRS_CD, 100) = 0")
+                     "MOD(PRS_CD, 1000), 1 + MOD(PRS_CD / 10, 2), 3, IIF(MOD(PRS_CD / 10, 20) = 0, 5, NULL) FROM "
+                     "PERSON WHERE MOD(PRS_CD, 10) = 0")
           .arg(year),
       QStringLiteral(
           "EXECUTE BLOCK AS DECLARE N INTEGER = 1; BEGIN WHILE (N <= 1000) DO BEGIN "

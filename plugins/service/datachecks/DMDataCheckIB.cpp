@@ -54,7 +54,7 @@ const std::vector<TDataCheckRow> cDataCheckTable = {
     {10, 12, &T::Check10_12}, {10, 13, &T::Check10_13}, {10, 14, &T::Check10_14}, {14, 1, &T::Check14_1}, {14, 2, &T::Check14_2}, {14, 3, &T::Check14_3},
     {15, 1, &T::Check15_1}, {15, 2, &T::Check15_2}, {15, 3, &T::Check15_3},
     {11, 1, &T::Check11_1}, {11, 2, &T::Check11_2}, {13, 1, &T::Check13_1}, {13, 2, &T::Check13_2},
-    {13, 4, &T::Check13_4},
+    {13, 4, &T::Check13_4}, {12, 9, &T::Check12_9},
 };
 
 // Special-case service codes: set A and set B.

@@ -23,6 +23,7 @@ class TCheckErrLst;
 class TClientDataSet;
 class TDtMdDataCheckIB;
 class TDtMdObj;
+class TPerson;
 class TDtMdQry;
 class TIBQuery;
 class TStringList;
@@ -183,6 +184,14 @@ public:
   void Check13_1(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   void Check13_2(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   void Check13_4(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  // Patients with more than one open social-status period; with corrData and
+  // the user's Yes, CorrScStOverlaps closes the overlapped ones.
+  void Check12_9(bool corrData, QStringList& lines);
+  // Closes the overlapped open periods of the loaded persons in one write
+  // transaction, their description lines after the correction line in
+  // reportList. On failure everything is rolled back, the lines it added are
+  // replaced by the cancel line and errText holds the error.
+  bool CorrScStOverlaps(const std::vector<TPerson*>& persons, QStringList& reportList, QString& errText);
   // ---- groups 5, 9, 10: notifications, services and payment kinds, visits
   // (DMDataCheckUslVis.cpp) ---------------------------------------------------
   void Check5_1(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);

@@ -502,15 +502,17 @@ bool TDtMdDataCheckIB::Check8_28(QStringList& lines, const QDate&, const QDate&)
         throw Exception(QStringLiteral("Услуга с Id: %1 не найдена!").arg(prsSlExmInt(q, "USL_ID")));
       u.UslCde = q->FieldByName(QStringLiteral("USL_CDE"))->AsString();
       const QString cd = q->FieldByName(QStringLiteral("OPER_CD"))->AsString();
-      TOper oper(DtMdObj);
-      oper.SetOperCd(cd);
-      if (!cd.isEmpty() && OperCdNormalize(cd) == cd && !q->FieldByName(QStringLiteral("OP_ID"))->IsNull()) {
+      if (cd.trimmed().isEmpty()) {
+        // No single operation: nothing to look up, as in a case load.
+      } else if (OperCdNormalize(cd) == cd && !q->FieldByName(QStringLiteral("OP_ID"))->IsNull()) {
         u.OperCd = cd;
         u.OperId = prsSlExmInt(q, "OP_ID");
         u.OperName = q->FieldByName(QStringLiteral("OP_NAME"))->AsString();
       } else {
         // Not found by the statement (or a code in another form): the lookup
         // of a case load, with its message.
+        TOper oper(DtMdObj);
+        oper.SetOperCd(cd);
         TField* created = q->FieldByName(QStringLiteral("PRSSL_DT_CREATE"));
         if (!oper.FindByCdOnDate(created->IsNull() ? Today() : created->AsDate())) throw Exception(oper.LastError());
         u.OperCd = oper.OperCd();

@@ -8,6 +8,8 @@
 #include "DTools2Date.h"
 #include "ErrorCatcher.h"
 #include "IBQuery.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
 #include "Indic.h"
 #include "MsgRecorder.h"
 #include "PrintQString.h"
@@ -189,11 +191,11 @@ TEST_F(DataCheckGroups, EveryCheckRunsOnAnEmptyDatabase) {
     q->Unprepare();
   }
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join("\n").toStdString();
-  // The built checks are the table's rows, one per catalogue entry of groups 1-11, 13, 14 and 15.
+  // The built checks are the table's rows, one per catalogue entry of groups 1-11, 13, 14 and 15, and 12.9.
   int n = 0;
-  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks()) n += r.Grp != 12;
+  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks()) n += r.Grp != 12 || r.Det == 9;
   EXPECT_EQ(n, TDtMdDataCheckIB::BuiltChecks().size());
-  EXPECT_EQ(n, 98);
+  EXPECT_EQ(n, 99);
 }
 
 TEST_F(DataCheckGroups, MainDiagnosisChecks) {
@@ -1286,6 +1288,86 @@ TEST_F(DataCheckGroups, TheSchemeReadForAllCasesAtOnceGivesTheCaseLoadsReport) {
       << expected.toStdString();
   EXPECT_FALSE(expected.section("Код ЗС: 5", 0, 0).contains("A03")) << expected.toStdString();
   EXPECT_EQ(Run(8, 28), QStringList({"", "8.28 *П* Несоответствие оказанных услуг схеме обследования для ЗС", "", expected}));
+}
+
+TEST_F(DataCheckGroups, OpenSocialStatusPeriodsListedAndClosedOnConsent) {
+  // 901: three open periods; 902: two open ones and a closed one; 903: one
+  // open and one closed (not listed).
+  QStringList sql = Person(901, "15.03.1980", "Андреева") + Person(902, "20.05.1975", "Борисова") +
+                    Person(903, "01.02.1990", "Волкова");
+  const std::vector<std::tuple<int, int, const char*, const char*>> periods = {
+      {1, 901, "01.01.2021", nullptr},      {2, 901, "01.06.2021", nullptr}, {3, 901, "01.03.2021", nullptr},
+      {4, 902, "01.01.2022", nullptr},      {5, 902, "01.02.2022", nullptr}, {6, 902, "01.01.2020", "31.12.2020"},
+      {7, 903, "01.01.2022", nullptr},      {8, 903, "01.01.2020", "31.12.2021"}};
+  for (const auto& [id, prs, beg, end] : periods)
+    sql << QStringLiteral("INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG, PRSSCST_DT_END) VALUES "
+                          "(%1, %2, %3, '%4', %5)")
+               .arg(id)
+               .arg(prs)
+               .arg(id == 2 ? 5 : 1)
+               .arg(QLatin1String(beg), end ? QStringLiteral("'%1'").arg(QLatin1String(end)) : QStringLiteral("NULL"));
+  ExecCommitted(sql);
+  const QStringList list = {"", "*** Ошибка 12.9 *** (Список пациентов с неоднозначным определением социального статуса)", "",
+                            "1 Код: 901 ФИО: Андреева Анна Петровна, Ж, 15.03.1980, Кол: 3",
+                            "2 Код: 902 ФИО: Борисова Анна Петровна, Ж, 20.05.1975, Кол: 2"};
+  auto ends = [this] {
+    QStringList e;
+    TIBTransaction* tr = Obj->IBTrWrite();
+    tr->StartTransaction();
+    TIBSQL q;
+    q.SetTransaction(tr);
+    q.SetSQL(QStringLiteral("SELECT PRSSCST_DT_END FROM PERSSOCST ORDER BY PRSSCST_ID"));
+    for (q.ExecQuery(); !q.Eof(); q.Next())
+      e << (q.Fields(0).IsNull() ? QString() : DateToStr(q.Fields(0).AsDate()));
+    q.Close();
+    tr->Commit();
+    return e;
+  };
+  const QStringList before = ends();
+  const QString question = "Обнаружены ошибки в проверке 12.9!\rОткоррректировать программно?";
+  {  // Without the correction flag: listed, nothing asked.
+    MsgRecorder msgs;
+    EXPECT_EQ(Run(12, 9), list);
+    EXPECT_TRUE(msgs.Boxes().empty());
+  }
+  Prm.CorrDataChecked = true;
+  {  // No: nothing changes.
+    MsgRecorder msgs;
+    msgs.QueueAnswer(false);
+    EXPECT_EQ(Run(12, 9), list);
+    ASSERT_EQ(msgs.Boxes().size(), 1u);
+    EXPECT_EQ(msgs.Boxes()[0].Kind, TMsgKind::YesNoDefNo);
+    EXPECT_EQ(msgs.Boxes()[0].Text, question);
+    EXPECT_EQ(ends(), before);
+  }
+  // An update that fails at the second patient: all is rolled back, the
+  // correction's lines give way to the cancel line, the error is shown.
+  ExecCommitted({"CREATE EXCEPTION E_SCST_TEST 'запрет'",
+                 "CREATE TRIGGER PERSSOCST_TEST FOR PERSSOCST BEFORE UPDATE AS BEGIN IF (OLD.PRSSCST_ID = 4) THEN "
+                 "EXCEPTION E_SCST_TEST; END"});
+  {
+    MsgRecorder msgs;
+    msgs.QueueAnswer(true);
+    const QStringList lines = Run(12, 9);
+    ASSERT_EQ(lines.size(), list.size() + 1) << lines.join("\n").toStdString();
+    EXPECT_EQ(lines.mid(0, list.size()), list);
+    EXPECT_TRUE(lines.last().startsWith("     *** О 12.9 *** Коррекция отменена: ") && lines.last().contains("запрет"))
+        << lines.last().toStdString();
+    ASSERT_EQ(msgs.Boxes().size(), 2u);
+    EXPECT_TRUE(msgs.Boxes()[1].Text.contains("запрет")) << msgs.Boxes()[1].Text.toStdString();
+    EXPECT_EQ(ends(), before);
+  }
+  ExecCommitted({"DROP TRIGGER PERSSOCST_TEST"});
+  {  // Yes: the correction line, then one line per closed period, latest starts first.
+    MsgRecorder msgs;
+    msgs.QueueAnswer(true);
+    EXPECT_EQ(Run(12, 9), list + QStringList({"     *** О 12.9 *** Коррекция данных.",
+                                              "  Код: 901, Соц стат: 1; Дата нач: '01.03.2021'; Дата кон: 31.05.2021",
+                                              "  Код: 901, Соц стат: 1; Дата нач: '01.01.2021'; Дата кон: 28.02.2021",
+                                              "  Код: 902, Соц стат: 1; Дата нач: '01.01.2022'; Дата кон: 31.01.2022"}));
+    EXPECT_EQ(ends(), QStringList({"28.02.2021", "", "31.05.2021", "31.01.2022", "", "31.12.2020", "", "31.12.2021"}));
+    EXPECT_TRUE(Run(12, 9).isEmpty());
+  }
 }
 
 TEST_F(DataCheckGroups, FailuresOfTheCaseContentChecksAreShownAndTheRunGoesOn) {
