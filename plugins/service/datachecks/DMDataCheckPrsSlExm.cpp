@@ -459,13 +459,17 @@ bool TDtMdDataCheckIB::Check8_28(QStringList& lines, const QDate&, const QDate&)
     // The cases with exactly one examination kind. Their planned services and
     // the operations rendered in them are read for all of them at once, then
     // each case is compared with its scheme.
-    const QString caseCond = QStringLiteral("(PrsSl.PRSSL_DT_END BETWEEN %1 AND %2) AND (PrsSl.TPP_CD = %3) AND ((SELECT "
-                                            "COUNT(*) FROM PERSSLUCHMDEXMTP Pe WHERE Pe.PRSSL_ID = PrsSl.PRSSL_ID) = 1)")
-                                 .arg(DtBegSql(), DtEndSql())
-                                 .arg(GlbVarGet(DtMdObj)->TppCdOms);
+    const QString periodCond = QStringLiteral("(PrsSl.PRSSL_DT_END BETWEEN %1 AND %2) AND (PrsSl.TPP_CD = %3)")
+                                   .arg(DtBegSql(), DtEndSql())
+                                   .arg(GlbVarGet(DtMdObj)->TppCdOms);
+    const QString caseCond = periodCond + QStringLiteral(" AND ((SELECT COUNT(*) FROM PERSSLUCHMDEXMTP Pe WHERE "
+                                                         "Pe.PRSSL_ID = PrsSl.PRSSL_ID) = 1)");
+    // The cases of one kind, as a table to start from (not a test per case).
+    const QString oneKind = QStringLiteral("(SELECT Pe.PRSSL_ID FROM PERSSLUCHMDEXMTP Pe GROUP BY Pe.PRSSL_ID HAVING "
+                                           "COUNT(*) = 1) Ex INNER JOIN PERSSLUCH PrsSl ON (PrsSl.PRSSL_ID = Ex.PRSSL_ID)");
     QString err;
     TIBQuery* q = QryOpenSql(DtMdQry->IBqryRead1(),
-                             QStringLiteral("SELECT DISTINCT PrsSl.PRSSL_ID, PrsSl.PRS_CD FROM PERSSLUCH PrsSl WHERE ") + caseCond,
+                             QStringLiteral("SELECT DISTINCT PrsSl.PRSSL_ID, PrsSl.PRS_CD FROM %1 WHERE %2").arg(oneKind, periodCond),
                              err);
     if (!q) throw Exception(err);
     std::vector<std::pair<int, int>> cases;
@@ -525,9 +529,9 @@ bool TDtMdDataCheckIB::Check8_28(QStringList& lines, const QDate&, const QDate&)
 
     std::unordered_map<int, std::set<int>> performed;
     q = QryOpenSql(DtMdQry->IBqryRead1(),
-                   QStringLiteral("SELECT DISTINCT Vu.PRSSL_ID, Vu.OPER_ID FROM PERSSLUCH PrsSl INNER JOIN VISITUSL Vu ON "
-                                  "(Vu.PRSSL_ID = PrsSl.PRSSL_ID) WHERE (Vu.OPER_ID IS NOT NULL) AND ") +
-                       caseCond,
+                   QStringLiteral("SELECT DISTINCT Vu.PRSSL_ID, Vu.OPER_ID FROM %1 INNER JOIN VISITUSL Vu ON "
+                                  "(Vu.PRSSL_ID = PrsSl.PRSSL_ID) WHERE (Vu.OPER_ID IS NOT NULL) AND %2")
+                       .arg(oneKind, periodCond),
                    err);
     if (!q) throw Exception(err);
     for (q->First(); !q->Eof(); q->Next()) performed[prsSlExmInt(q, "PRSSL_ID")].insert(prsSlExmInt(q, "OPER_ID"));
