@@ -462,11 +462,18 @@ bool TDtMdDataCheckIB::Check8_28(QStringList& lines, const QDate&, const QDate&)
     const QString periodCond = QStringLiteral("(PrsSl.PRSSL_DT_END BETWEEN %1 AND %2) AND (PrsSl.TPP_CD = %3)")
                                    .arg(DtBegSql(), DtEndSql())
                                    .arg(GlbVarGet(DtMdObj)->TppCdOms);
-    const QString caseCond = periodCond + QStringLiteral(" AND ((SELECT COUNT(*) FROM PERSSLUCHMDEXMTP Pe WHERE "
-                                                         "Pe.PRSSL_ID = PrsSl.PRSSL_ID) = 1)");
-    // The cases of one kind, as a table to start from (not a test per case).
+    // The planned services are read from their own rows, each case by its key
+    // (the period's index would walk every case of the period).
+    const QString caseCond = QStringLiteral("(PrsSl.PRSSL_DT_END + 0 BETWEEN %1 AND %2) AND (PrsSl.TPP_CD + 0 = %3) AND "
+                                            "((SELECT COUNT(*) FROM PERSSLUCHMDEXMTP Pe WHERE Pe.PRSSL_ID = "
+                                            "PrsSl.PRSSL_ID) = 1)")
+                                 .arg(DtBegSql(), DtEndSql())
+                                 .arg(GlbVarGet(DtMdObj)->TppCdOms);
+    // The cases of one kind, as the table to start from (not a test per case
+    // of the period); the outer joins keep that order, the conditions on the
+    // joined rows drop the rows without a match.
     const QString oneKind = QStringLiteral("(SELECT Pe.PRSSL_ID FROM PERSSLUCHMDEXMTP Pe GROUP BY Pe.PRSSL_ID HAVING "
-                                           "COUNT(*) = 1) Ex INNER JOIN PERSSLUCH PrsSl ON (PrsSl.PRSSL_ID = Ex.PRSSL_ID)");
+                                           "COUNT(*) = 1) Ex LEFT OUTER JOIN PERSSLUCH PrsSl ON (PrsSl.PRSSL_ID = Ex.PRSSL_ID)");
     QString err;
     TIBQuery* q = QryOpenSql(DtMdQry->IBqryRead1(),
                              QStringLiteral("SELECT DISTINCT PrsSl.PRSSL_ID, PrsSl.PRS_CD FROM %1 WHERE %2").arg(oneKind, periodCond),
@@ -529,7 +536,7 @@ bool TDtMdDataCheckIB::Check8_28(QStringList& lines, const QDate&, const QDate&)
 
     std::unordered_map<int, std::set<int>> performed;
     q = QryOpenSql(DtMdQry->IBqryRead1(),
-                   QStringLiteral("SELECT DISTINCT Vu.PRSSL_ID, Vu.OPER_ID FROM %1 INNER JOIN VISITUSL Vu ON "
+                   QStringLiteral("SELECT DISTINCT Vu.PRSSL_ID, Vu.OPER_ID FROM %1 LEFT OUTER JOIN VISITUSL Vu ON "
                                   "(Vu.PRSSL_ID = PrsSl.PRSSL_ID) WHERE (Vu.OPER_ID IS NOT NULL) AND %2")
                        .arg(oneKind, periodCond),
                    err);
