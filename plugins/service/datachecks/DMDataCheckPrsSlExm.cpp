@@ -485,7 +485,9 @@ bool TDtMdDataCheckIB::Check8_28(QStringList& lines, const QDate&, const QDate&)
     if (cases.empty()) return true;
 
     // The planned services, as a case load reads each one, with the service's
-    // code and the operation valid on the case's creation date (today without one).
+    // code and its operation when that is valid on the case's creation date
+    // (today without one); otherwise the operation of its code is looked up
+    // below (OPER_CD has no index to join on).
     std::unordered_map<int, std::vector<TPrsSl::TExamSchemeUsl>> usls;
     const QString onDate = QStringLiteral("COALESCE(CAST(PrsSl.PRSSL_DT_CREATE AS DATE), CAST(%1 AS DATE))").arg(SqlDate(Today()));
     q = QryOpenSql(
@@ -494,7 +496,7 @@ bool TDtMdDataCheckIB::Check8_28(QStringList& lines, const QDate&, const QDate&)
             QStringLiteral(", PrsSlU.PRSSL_ID, PrsSlU.PRSSLU_ID, U.USL_CDE, U.USL_CD AS USL_CDE_FOUND, Op2.OPER_ID AS OP_ID, "
                            "Op2.OPER_NAME AS OP_NAME"),
             QStringLiteral(" LEFT OUTER JOIN USL U ON (U.USL_CD = PrsSlU.USL_ID) LEFT OUTER JOIN OPERATION Op2 ON "
-                           "(Op2.OPER_CD = Op.OPER_CD) AND ((%1 BETWEEN Op2.OPER_DT_BEG AND Op2.OPER_DT_END) OR "
+                           "(Op2.OPER_ID = Op.OPER_ID) AND ((%1 BETWEEN Op2.OPER_DT_BEG AND Op2.OPER_DT_END) OR "
                            "((Op2.OPER_DT_BEG <= %1) AND (Op2.OPER_DT_END IS NULL)))")
                 .arg(onDate),
             caseCond + QStringLiteral(" ORDER BY PrsSlU.PRSSL_ID, PrsSlU.PRSSLU_ID")),
@@ -503,7 +505,7 @@ bool TDtMdDataCheckIB::Check8_28(QStringList& lines, const QDate&, const QDate&)
     int lastUslId = -1;
     for (q->First(); !q->Eof(); q->Next()) {
       const int uslRowId = prsSlExmInt(q, "PRSSLU_ID");
-      if (uslRowId == lastUslId) continue;  // another version of its operation valid that day
+      if (uslRowId == lastUslId) continue;  // a service of several operations: its first row, as a load
       lastUslId = uslRowId;
       TPrsSl::TExamSchemeUsl u;
       u.GrpNmb = static_cast<qint16>(prsSlExmInt(q, "TMPLMDEXM_GRP_NMB"));
