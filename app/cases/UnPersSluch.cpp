@@ -225,61 +225,87 @@ bool TPrsSl::PostDetails(TStringList* log) {
 }
 
 bool TPrsSl::ListMissingTmplUsl() {
+  std::vector<TExamSchemeUsl> usls;
+  std::set<int> performed;
+  if (!CollectExamScheme(usls, performed)) return false;
+  CompareExamScheme(FId, FOwnerId, usls, performed, FLog);
+  return true;
+}
+
+bool TPrsSl::CollectExamScheme(std::vector<TExamSchemeUsl>& usls, std::set<int>& performed) {
   FLastError.clear();
+  usls.clear();
+  performed.clear();
   try {
-    std::vector<qint16> groups;
+    bool grouped = false;
+    for (int i = 0; i < FUslLst->Count(); ++i)
+      grouped = grouped || static_cast<TPrsSlUsl*>(FUslLst->GetItem(i))->TmplMdExm()->GrpNmb() != -1;
+    if (!grouped) return true;
     for (int i = 0; i < FUslLst->Count(); ++i) {
-      const qint16 g = static_cast<TPrsSlUsl*>(FUslLst->GetItem(i))->TmplMdExm()->GrpNmb();
-      if (g != -1 && std::find(groups.begin(), groups.end(), g) == groups.end()) groups.push_back(g);
+      auto* u = static_cast<TPrsSlUsl*>(FUslLst->GetItem(i));
+      if (!u->Usl()->LoadWithDetails()) Fail(u->Usl()->LastError());
+      usls.push_back({u->TmplMdExm()->GrpNmb(), u->TmplMdExm()->Req(), u->Price(), u->Oper()->Id(), u->Usl()->Cde(),
+                      u->Oper()->OperCd(), u->Oper()->Name()});
     }
-    TPriceLst req, opt;
-    for (qint16 g : groups) {
-      for (int i = 0; i < FUslLst->Count(); ++i) {
-        auto* u = static_cast<TPrsSlUsl*>(FUslLst->GetItem(i));
-        if (!u->Usl()->LoadWithDetails()) Fail(u->Usl()->LastError());
-        if (u->TmplMdExm()->GrpNmb() != g) continue;
-        TIBQuery* q = OpenRead(QStringLiteral("SELECT VISUSL_ID FROM VISITUSL WHERE (PRSSL_ID = %1) AND (OPER_ID = %2)")
-                                   .arg(FId)
-                                   .arg(u->Oper()->Id()));
-        if (!q) Fail(FLastError);
-        const bool performed = !q->IsEmpty();
-        q->Close();
-        const bool required = u->TmplMdExm()->Req();
-        if (performed) {
-          RemoveGroup(required ? req : opt, g);
-          break;
-        }
-        if (required)
-          req.push_back({g, u->Price(), QStringLiteral("Группа: %1; Код услуги: %2, Медиц. услуга: %3, %4")
-                                            .arg(g)
-                                            .arg(u->Usl()->Cde(), u->Oper()->OperCd(), u->Oper()->Name())});
-        else
-          opt.push_back({g, u->Price(), QStringLiteral("Группа: %1; Медиц. услуга: %2, %3")
-                                            .arg(g)
-                                            .arg(u->Oper()->OperCd(), u->Oper()->Name())});
-      }
-    }
-    auto log = [this](const QString& line) {
-      if (FLog) FLog->Add(line);
-    };
-    if (!req.empty() || !opt.empty()) log(QStringLiteral("Код ЗС: %1, Код пациента: %2").arg(FId).arg(FOwnerId));
-    double reduction = 0;
-    const std::pair<const TPriceLst*, const char*> parts[] = {{&req, "Список обязательных услуг"},
-                                                               {&opt, "Список необязательных услуг"}};
-    for (const auto& [lst, header] : parts) {
-      if (lst->empty()) continue;
-      log(QString::fromUtf8(header));
-      for (const TPrsSlUslPrice& p : *lst) {
-        log(QStringLiteral("%1, Стоимость: %2").arg(p.Text, Money(p.Price)));
-        reduction += p.Price;
-      }
-    }
-    if (reduction >= 0.01) log(QStringLiteral("Сумма уменьшения стоимости ЗС: %1").arg(Money(reduction)));
+    TIBQuery* q = OpenRead(
+        QStringLiteral("SELECT DISTINCT OPER_ID FROM VISITUSL WHERE (PRSSL_ID = %1) AND (OPER_ID IS NOT NULL)").arg(FId));
+    if (!q) Fail(FLastError);
+    for (q->First(); !q->Eof(); q->Next()) performed.insert(q->Field(0)->AsInteger());
+    q->Close();
     return true;
   } catch (const Exception& e) {
     FLastError = e.Message();
     return false;
   }
+}
+
+void TPrsSl::CompareExamScheme(int prsSlId, int prsCd, const std::vector<TExamSchemeUsl>& usls,
+                               const std::set<int>& performed, TStringList* log) {
+  // For each group in the order of its first service: its services until one
+  // is performed, which takes back what the group listed of its own kind.
+  std::vector<qint16> groups;
+  for (const TExamSchemeUsl& u : usls)
+    if (u.GrpNmb != -1 && std::find(groups.begin(), groups.end(), u.GrpNmb) == groups.end()) groups.push_back(u.GrpNmb);
+  TPriceLst req, opt;
+  for (qint16 g : groups) {
+    for (const TExamSchemeUsl& u : usls) {
+      if (u.GrpNmb != g) continue;
+      if (performed.count(u.OperId)) {
+        RemoveGroup(u.Req ? req : opt, g);
+        break;
+      }
+      if (u.Req)
+        req.push_back({g, u.Price, QStringLiteral("Группа: %1; Код услуги: %2, Медиц. услуга: %3, %4")
+                                       .arg(g)
+                                       .arg(u.UslCde, u.OperCd, u.OperName)});
+      else
+        opt.push_back({g, u.Price, QStringLiteral("Группа: %1; Медиц. услуга: %2, %3").arg(g).arg(u.OperCd, u.OperName)});
+    }
+  }
+  auto add = [log](const QString& line) {
+    if (log) log->Add(line);
+  };
+  if (!req.empty() || !opt.empty()) add(QStringLiteral("Код ЗС: %1, Код пациента: %2").arg(prsSlId).arg(prsCd));
+  double reduction = 0;
+  const std::pair<const TPriceLst*, const char*> parts[] = {{&req, "Список обязательных услуг"},
+                                                             {&opt, "Список необязательных услуг"}};
+  for (const auto& [lst, header] : parts) {
+    if (lst->empty()) continue;
+    add(QString::fromUtf8(header));
+    for (const TPrsSlUslPrice& p : *lst) {
+      add(QStringLiteral("%1, Стоимость: %2").arg(p.Text, Money(p.Price)));
+      reduction += p.Price;
+    }
+  }
+  if (reduction >= 0.01) add(QStringLiteral("Сумма уменьшения стоимости ЗС: %1").arg(Money(reduction)));
+}
+
+// ---------------------------------------------------------------- TPrsSlLst
+
+TPrsSlLst::TPrsSlLst(bool ownsObjects, TDtMdObj* dtMdObj)
+    : TObjModelLst(ownsObjects, &ObjModelCreate<TPrsSl>, dtMdObj) {
+  FXmlListName = QStringLiteral("PrsSlLst");
+  FXmlItemName = QStringLiteral("PrsSlObj");
 }
 
 // ---------------------------------------------------------------- TPrsSlDir
@@ -337,13 +363,15 @@ bool TPrsDspMap::GetDspState(TPrsDsp& prsDsp, const QString& dsUnCd, const QDate
   error.clear();
   try {
     // A begin visit at any time of the end day counts (VIS_DT holds the time).
-    FQry->SetSQL(QStringLiteral(
+    // Prepared once for a series of look-ups (a check asks once per visit).
+    static const QString sql = QStringLiteral(
         "SELECT DISTINCT PrsDsp.VISMD_ID_END, PrsDsp.DSPCS_CD, VisMd.VIS_DT FROM VISITUSL VisUsl INNER JOIN VISITMED VisMd "
         "ON (VisMd.VISMD_CD = VisUsl.VISMD_CD) INNER JOIN VISITDS VisDS ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID) INNER JOIN "
         "PERSDISP PrsDsp ON (PrsDsp.VISDS_ID_BEG = VisDS.VISDS_ID) LEFT OUTER JOIN DSSMLR DSSmLeft ON (DSSmLeft.DSUN_CD = "
         "VisDS.DSUN_CD) LEFT OUTER JOIN DSSMLR DSSmRght ON (DSSmRght.DSUN_CD_SMLR = VisDS.DSUN_CD) WHERE (VisMd.VIS_DT < "
         ":DT_AFTER) AND (PrsDsp.PRS_CD = :PRS_CD) AND ((VisDs.DSUN_CD = :DS1) OR (DSSmLeft.DSUN_CD_SMLR = :DS2) OR "
-        "(DSSmRght.DSUN_CD = :DS3)) ORDER BY VisMd.VIS_DT DESC"));
+        "(DSSmRght.DSUN_CD = :DS3)) ORDER BY VisMd.VIS_DT DESC");
+    if (FQry->SQL() != sql) FQry->SetSQL(sql);
     FQry->ParamByName(QStringLiteral("DT_AFTER")).SetAsVariant(QDateTime(dtEnd.addDays(1), QTime(0, 0)));
     FQry->ParamByName(QStringLiteral("PRS_CD")).SetAsVariant(prsDsp.PrsCd());
     for (const char* p : {"DS1", "DS2", "DS3"}) FQry->ParamByName(QLatin1String(p)).SetAsVariant(dsUnCd);

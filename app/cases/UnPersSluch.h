@@ -10,6 +10,9 @@
 
 #include <QDate>
 
+#include <set>
+#include <vector>
+
 class TIBQuery;
 class TPrsSlMdExmTpLst;
 class TPrsSlSpcOccurLst;
@@ -44,6 +47,26 @@ public:
   // services must have been loaded (their group, required flag, price and
   // operation).
   bool ListMissingTmplUsl();
+  // The same report under the name the data check calls it by.
+  bool CheckExamScheme() { return ListMissingTmplUsl(); }
+
+  // One planned service as the scheme comparison sees it.
+  struct TExamSchemeUsl {
+    qint16 GrpNmb = -1;
+    bool Req = false;
+    double Price = 0;
+    int OperId = -1;
+    QString UslCde, OperCd, OperName;
+  };
+  // The collecting part of the report: the loaded services (their service
+  // read with its details) and the operations rendered in the case's visits.
+  // Nothing is read when no service is in a group.
+  bool CollectExamScheme(std::vector<TExamSchemeUsl>& usls, std::set<int>& performed);
+  // The comparing part: the report's lines of case prsSlId of patient prsCd
+  // into log, from its services (in their list order) and its rendered
+  // operations. A run that reads many cases at once calls it directly.
+  static void CompareExamScheme(int prsSlId, int prsCd, const std::vector<TExamSchemeUsl>& usls,
+                                const std::set<int>& performed, TStringList* log);
 
   int PrsCd() const { return FPrsCd; }
   const QVariant& DtEnd() const { return FDtEnd; }
@@ -119,6 +142,12 @@ private:
   TVisMdLst* FVisMdLst = nullptr;
   TPrsSlSpcOccurLst* FSpcOccurLst = nullptr;
   TPrsSlUslLst* FUslLst = nullptr;
+};
+
+// A list of treatment cases (items TPrsSl).
+class TPrsSlLst : public TObjModelLst {
+public:
+  TPrsSlLst(bool ownsObjects, TDtMdObj* dtMdObj);
 };
 
 class TPrsSlDir {

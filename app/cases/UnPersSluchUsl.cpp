@@ -11,20 +11,25 @@
 
 namespace {
 // The service's operation only when it has exactly one; group and required
-// flag only when the case has exactly one kind.
+// flag only when the case has exactly one kind. Read from the service row by
+// its key (a case-first outer join would read every case for each service).
 const char* const cLoadSql =
-    "SELECT PrsSl.PRSSL_DT_CREATE, PrsSlU.USL_ID, PrsSlU.PRSSLU_USL_EXEC, PrsSlU.PRSSLU_USL_PAY, PrsSlU.PRSSLU_USL_SRCE, "
+    "SELECT PrsSl.PRSSL_DT_CREATE%1, PrsSlU.USL_ID, PrsSlU.PRSSLU_USL_EXEC, PrsSlU.PRSSLU_USL_PAY, PrsSlU.PRSSLU_USL_SRCE, "
     "PrsSlU.PRSSLU_PRICE, CAST(CASE WHEN SINGULAR (SELECT UOper2.OPER_ID FROM USLOPERATION UOper2 WHERE "
     "(UOper2.USL_ID = PrsSlU.USL_ID)) THEN Op.OPER_CD ELSE NULL END AS VARCHAR(20)) AS OPER_CD, CAST(CASE WHEN "
     "SINGULAR (SELECT TmplMdExm.TMPLMDEXM_GRP_NMB FROM PERSSLUCHMDEXMTP PrsSlMdExmTp WHERE (PrsSlMdExmTp.PRSSL_ID = "
     "PrsSlU.PRSSL_ID)) THEN TmplMdExm.TMPLMDEXM_GRP_NMB ELSE -1 END AS SMALLINT) AS TMPLMDEXM_GRP_NMB, CAST(CASE WHEN "
     "SINGULAR (SELECT TmplMdExm.TMPLMDEXM_REQ FROM PERSSLUCHMDEXMTP PrsSlMdExmTp2 WHERE (PrsSlMdExmTp2.PRSSL_ID = "
-    "PrsSlU.PRSSL_ID)) THEN TmplMdExm.TMPLMDEXM_REQ ELSE 0 END AS SMALLINT) AS TMPLMDEXM_REQ FROM PERSSLUCH PrsSl "
-    "LEFT OUTER JOIN PERSSLUCHUSL PrsSlU ON (PrsSlU.PRSSL_ID = PrsSl.PRSSL_ID) LEFT OUTER JOIN USLOPERATION UOper ON "
+    "PrsSlU.PRSSL_ID)) THEN TmplMdExm.TMPLMDEXM_REQ ELSE 0 END AS SMALLINT) AS TMPLMDEXM_REQ FROM PERSSLUCHUSL PrsSlU "
+    "INNER JOIN PERSSLUCH PrsSl ON (PrsSl.PRSSL_ID = PrsSlU.PRSSL_ID) LEFT OUTER JOIN USLOPERATION UOper ON "
     "(UOper.USL_ID = PrsSlU.USL_ID) LEFT OUTER JOIN OPERATION Op ON (Op.OPER_ID = UOper.OPER_ID) LEFT OUTER JOIN "
     "PERSSLUCHMDEXMTP PrsSlMdExmTp ON (PrsSlMdExmTp.PRSSL_ID = PrsSlU.PRSSL_ID) LEFT OUTER JOIN TMPLMEDEXM TmplMdExm ON "
-    "(TmplMdExm.MDEXMTP_ID = PrsSlMdExmTp.MDEXMTP_ID) AND (TmplMdExm.USL_ID = PrsSlU.USL_ID) WHERE (PrsSlU.PRSSLU_ID = %1)";
+    "(TmplMdExm.MDEXMTP_ID = PrsSlMdExmTp.MDEXMTP_ID) AND (TmplMdExm.USL_ID = PrsSlU.USL_ID)%2 WHERE %3";
 }  // namespace
+
+QString TPrsSlUsl::LoadSql(const QString& columns, const QString& joins, const QString& where) {
+  return QString::fromUtf8(cLoadSql).arg(columns, joins, where);
+}
 
 TPrsSlUsl::TPrsSlUsl(TDtMdObj* dtMdObj) : TObjModel(dtMdObj) {
   TPrsSlUsl::Clear();
@@ -69,7 +74,7 @@ void TPrsSlUsl::GetInsertSql(QString& sql) {
 
 bool TPrsSlUsl::Load() {
   FLastError.clear();
-  TIBQuery* q = OpenRead(QString::fromUtf8(cLoadSql).arg(FId));
+  TIBQuery* q = OpenRead(LoadSql(QString(), QString(), QStringLiteral("(PrsSlU.PRSSLU_ID = %1)").arg(FId)));
   if (!q) return false;
   FOper->Clear();
   QDate onDate = Today();

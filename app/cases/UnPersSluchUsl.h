@@ -23,6 +23,11 @@ public:
   // case has exactly one examination kind.
   bool Load() override;
   bool LoadFromXml(TXmlNode* node) override;
+  // The statement Load reads its row with (PERSSLUCHUSL PrsSlU, PERSSLUCH
+  // PrsSl, USLOPERATION UOper, OPERATION Op), with more columns (each
+  // beginning with a comma), more joins and another condition: a run can
+  // read the services of many cases in one statement.
+  static QString LoadSql(const QString& columns, const QString& joins, const QString& where);
 
   TUsl* Usl() const { return FUsl; }
   TOper* Oper() const { return FOper; }

@@ -7,9 +7,12 @@
 // same two main SELECTs run bare on the same connection and fetched to the
 // end. Prints the medians and the ratio (target: within 1.2 x).
 // Then the checks of groups 1-7, 9, 10, 14 and 15, group by group, each against its
-// own main SELECTs replayed bare (target: within 1.5 x), and the two checks
-// with one query per row (2.7 and 7.1) against one set-based statement that
-// gives the same hits.
+// own main SELECTs replayed bare (target: within 1.5 x), and the checks
+// with one query per row or per code (2.7, 7.1, 8.28, 9.4, 9.5, 10.4, 10.13,
+// 14.3, 15.1-15.3) against set-based statements that give the same hits (target:
+// within 3 x). With BENCH_DETAIL set in the environment, also each check of
+// groups 8, 9, 10 and 14 on its own; with BENCH_GROUPS ("5,8,9"), only
+// those groups.
 // Arguments: the reference script (found by itself when empty or absent),
 // the rounds (5) and the patients (100000).
 #include "BenchDb.h"
@@ -105,6 +108,100 @@ const QString cBench7_1Sql = QStringLiteral(
     "BETWEEN Pc.PRSCS_DT_BEG AND Pc.PRSCS_DT_END)) WHERE (Pc.PRSCS_DT_END BETWEEN %1 AND %2) AND (Pc.OSSIDACCTP_ID IN "
     "(0, 1)) GROUP BY Pc.PRS_CD, Pc.PRSCS_CD ORDER BY Pc.PRS_CD");
 
+// Set-based forms of the checks of groups 9, 10, 14 and 15 that query once
+// per row (or once per code), giving the same hits.
+const QString cBenchVisFrom = QStringLiteral(
+    "FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = "
+    "Vu.USL_CD) ");
+const QStringList cBench9_4Sql = {QStringLiteral(
+    "SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT, Vu.VISUSL_ID, U.USL_CD_EXT, Gu.VISUSL_UET_QTTY, Op.OPER_CD, U.USL_UET_MIN, "
+    "U.USL_UET_MAX, Oc.OPER_CD AS OPER_CD_CHLD FROM VISITMED Vm LEFT OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = "
+    "Vm.VISMD_CD) LEFT OUTER JOIN OPERATION Op ON (Op.OPER_ID = Vu.OPER_ID) LEFT OUTER JOIN "
+    "GET_VISUSL_UET_QTTY(Vu.VISUSL_ID) Gu ON (Gu.VISUSL_ID_OUT = Vu.VISUSL_ID) LEFT OUTER JOIN USL U ON (U.USL_CD = "
+    "Vu.USL_CD) LEFT OUTER JOIN VISITUSL Vc ON (Vc.VISUSL_ID_PAR = Vu.VISUSL_ID) LEFT OUTER JOIN OPERATION Oc ON "
+    "(Oc.OPER_ID = Vc.OPER_ID) WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND (Vu.USL_CD IS NOT NULL) AND "
+    "(Gu.VISUSL_UET_QTTY >= 0.01) AND NOT (Gu.VISUSL_UET_QTTY BETWEEN U.USL_UET_MIN AND U.USL_UET_MAX) AND "
+    "(Vu.OSSIDACCTP_ID IN (0, 1))")};
+const QStringList cBench9_5Sql = {
+    QStringLiteral("SELECT Vm.PRS_CD, Vm.VIS_DT, U.USL_CD_EXT, M2.VIS_DT AS VIS_DT_SMLR, U2.USL_CD_EXT AS USL_CD_SMLR ") +
+        cBenchVisFrom +
+        QStringLiteral("INNER JOIN VISITMED M2 ON (M2.PRS_CD = Vm.PRS_CD) INNER JOIN VISITUSL V2 ON (V2.VISMD_CD = "
+                       "M2.VISMD_CD) INNER JOIN USL U2 ON (U2.USL_CD = V2.USL_CD) WHERE (Vm.VIS_DT BETWEEN %1 AND %2) "
+                       "AND (Vu.TPP_CD + 0 = 1) AND (U.USL_CD_EXT = '1.1.3.158') AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND "
+                       "(M2.VIS_DT BETWEEN %1 AND %2) AND (V2.TPP_CD + 0 = 1) AND (U2.USL_CD_EXT IN ('1.1.3.159', "
+                       "'1.1.3.229')) AND (V2.OSSIDACCTP_ID IN (0, 1))"),
+    QStringLiteral("SELECT Vm.PRS_CD, Vm.VIS_DT, U.USL_CD_EXT, Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END, U2.USL_CD_EXT AS "
+                   "USL_CD_SMLR ") +
+        cBenchVisFrom +
+        QStringLiteral("INNER JOIN PERSSLUCH Ps ON (Ps.PRS_CD = Vm.PRS_CD) INNER JOIN USL U2 ON (U2.USL_CD = "
+                       "Ps.USL_CD) WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND (Vu.TPP_CD + 0 = 1) AND (U.USL_CD_EXT IN "
+                       "('1.1.3.031', '1.1.3.097')) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND (Ps.PRSSL_DT_END BETWEEN %1 "
+                       "AND %2) AND (Ps.TPP_CD = 1) AND (U2.USL_CD_EXT BETWEEN '1.1.3.142' AND '1.1.3.147') AND "
+                       "(Ps.OSSIDACCTP_ID IN (0, 1))")};
+const QStringList cBench10_4Sql = {QStringLiteral(
+    "SELECT DISTINCT Vm.VISMD_CD, Vm.VIS_DT, Vm.PRS_CD, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, Prs.PRS_DT_BITH, "
+    "H.PRS_SEX, Dct.DOCT_CD, Vu.USL_CD, U.USL_CDE, U.USL_NAME FROM VISITMED Vm INNER JOIN PERSON Prs ON (Prs.PRS_CD = "
+    "Vm.PRS_CD) INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USLCHAIN Uc ON (Uc.USL_ID = "
+    "Vu.USL_CD) INNER JOIN USL U ON (U.USL_CD = Vu.USL_CD) INNER JOIN MEDPERSSETITM Mpi ON (Mpi.MDPRSSET_ID = "
+    "Vm.MDPRSSET_ID) INNER JOIN DOCTSPEC DoctSpc ON (DoctSpc.DOCTSPC_ID = Mpi.DOCTSPC_ID) INNER JOIN DOCT Dct ON "
+    "(Dct.DOCT_ID = DoctSpc.DOCT_ID) LEFT OUTER JOIN GET_PERSHIST(Vm.PRS_CD, CAST(Vm.VIS_DT AS DATE)) H ON "
+    "(H.PRS_ID_OUT = Vm.PRS_CD) WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND NOT EXISTS "
+    "(SELECT 1 FROM USLCHAIN U2 INNER JOIN VISITUSL V2 ON ((V2.VISMD_CD = Vm.VISMD_CD) AND (V2.USL_CD = "
+    "U2.USL_ID_CHN)) WHERE U2.USL_ID = Vu.USL_CD) ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, Vm.VIS_DT")};
+const QStringList cBench10_13Sql = {QStringLiteral(
+    "SELECT DISTINCT Vu.VISUSL_ID, Vu.OPER_ID, Vm.VIS_DT, Vm.PRS_CD, Ms.MDPRSSET_DESCR, U.USL_CD_EXT, Op.OPER_CD ") +
+    cBenchVisFrom +
+    QStringLiteral("INNER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID) LEFT OUTER JOIN OPERATION Op ON "
+                   "(Op.OPER_ID = Vu.OPER_ID) WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND (Vu.TPP_CD = 1) AND (Vu.PRSSL_ID "
+                   "IS NULL) AND (U.USL_OPER_REQ = 1) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND ((Vu.OPER_ID IS NULL) OR "
+                   "NOT EXISTS (SELECT 1 FROM USLOPERATION Uo WHERE (Uo.USL_ID = Vu.USL_CD) AND (Uo.OPER_ID = "
+                   "Vu.OPER_ID)))")};
+const QString cBenchDspNone = QStringLiteral(
+    " AND NOT EXISTS (SELECT 1 FROM VISITUSL V2 INNER JOIN VISITMED M2 ON (M2.VISMD_CD = V2.VISMD_CD) INNER JOIN "
+    "VISITDS D2 ON (D2.VISUSL_ID = V2.VISUSL_ID) INNER JOIN PERSDISP P2 ON (P2.VISDS_ID_BEG = D2.VISDS_ID) LEFT OUTER "
+    "JOIN DSSMLR Sl ON (Sl.DSUN_CD = D2.DSUN_CD) LEFT OUTER JOIN DSSMLR Sr ON (Sr.DSUN_CD_SMLR = D2.DSUN_CD) WHERE "
+    "(M2.VIS_DT < DATEADD(1 DAY TO CAST(%1 AS DATE))) AND (P2.PRS_CD = %2) AND ((D2.DSUN_CD = %3) OR "
+    "(Sl.DSUN_CD_SMLR = %3) OR (Sr.DSUN_CD = %3)))");
+const QString cBenchDspChain = QStringLiteral(
+    " INNER JOIN MEDPERSSETITM Mpi ON (Mpi.MDPRSSET_ID = Vm.MDPRSSET_ID) INNER JOIN DOCTSPEC Dsp ON (Dsp.DOCTSPC_ID = "
+    "Mpi.DOCTSPC_ID) INNER JOIN DOCT D ON (D.DOCT_ID = Dsp.DOCT_ID)");
+const QStringList cBench14_3Sql = {
+    QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT, Vd.DSUN_CD FROM VISITMED Vm INNER JOIN VISGOAL Vg ON "
+                   "(Vg.VISGL_CD = Vm.VISGL_CD) INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN "
+                   "VISITDS Vd ON (Vd.VISUSL_ID = Vu.VISUSL_ID)") +
+        cBenchDspChain +
+        QStringLiteral(" WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND (Vg.VISGL_CD_V025 = '1.3') AND (Vu.TPP_CD = 1) AND "
+                       "(Vd.DSTP_CD = 1) AND (Vu.OSSIDACCTP_ID IN (0, 1))") +
+        cBenchDspNone.arg(QStringLiteral("Vm.VIS_DT"), QStringLiteral("Vm.PRS_CD"), QStringLiteral("Vd.DSUN_CD")) +
+        QStringLiteral(" ORDER BY Vm.PRS_CD, Vm.VIS_DT, Vd.DSUN_CD"),
+    QStringLiteral("SELECT DISTINCT Ps.PRS_CD, Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END, Ps.DSUN_CD, Ps.PRSSL_ID FROM PERSSLUCH "
+                   "Ps INNER JOIN VISGOAL Vg ON (Vg.VISGL_CD = Ps.VISGL_ID) INNER JOIN VISITUSL Vu ON (Vu.PRSSL_ID = "
+                   "Ps.PRSSL_ID) INNER JOIN VISITMED Vm ON (Vm.VISMD_CD = Vu.VISMD_CD)") +
+        cBenchDspChain +
+        QStringLiteral(" WHERE (Ps.PRSSL_DT_END BETWEEN %1 AND %2) AND (Ps.TPP_CD = 1) AND (Vg.VISGL_CD_V025 = '1.3') "
+                       "AND (Ps.OSSIDACCTP_ID IN (0, 1))") +
+        cBenchDspNone.arg(QStringLiteral("Ps.PRSSL_DT_END"), QStringLiteral("Ps.PRS_CD"), QStringLiteral("Ps.DSUN_CD")) +
+        QStringLiteral(" ORDER BY Ps.PRS_CD, Ps.DSUN_CD")};
+const QStringList cBench15Sql[] = {
+    {QStringLiteral("SELECT DISTINCT CSG_NMB, CSG_DT_BEG, CSG_DT_END FROM CLINSTATGRP")},
+    {QStringLiteral("SELECT DISTINCT Cf.CSG_ID, Cf.USL_ID, Cf.CSGCF_DT_BEG, Cf.CSGCF_DT_END, Csg.CSG_NMB, U.USL_CDE FROM "
+                    "CLINSTATGRPCOEFF Cf INNER JOIN CLINSTATGRP Csg ON (Csg.CSG_ID = Cf.CSG_ID) LEFT OUTER JOIN USL U ON "
+                    "(U.USL_CD = Cf.USL_ID)")},
+    {QStringLiteral("SELECT DISTINCT Ou.OPER_ID, Ou.OPERUT_AGE_BEG, Ou.OPERUT_AGE_END, Op.OPER_CD FROM OPERATIONUET Ou "
+                    "LEFT OUTER JOIN OPERATION Op ON (Op.OPER_ID = Ou.OPER_ID)")}};
+
+// 8.28: the planned services of the cases with one examination kind, with
+// their template group and whether the case rendered their operation.
+const QStringList cBench8_28Sql = {QStringLiteral(
+    "SELECT Ps.PRSSL_ID, Ps.PRS_CD, Pu.USL_ID, Pu.PRSSLU_PRICE, T.TMPLMDEXM_GRP_NMB, T.TMPLMDEXM_REQ, U.USL_CDE, "
+    "Op.OPER_CD, Op.OPER_NAME, (SELECT FIRST 1 V.VISUSL_ID FROM VISITUSL V WHERE (V.PRSSL_ID = Ps.PRSSL_ID) AND "
+    "(V.OPER_ID = Uo.OPER_ID)) AS VISUSL_ID FROM PERSSLUCH Ps INNER JOIN PERSSLUCHMDEXMTP Pe ON (Pe.PRSSL_ID = "
+    "Ps.PRSSL_ID) INNER JOIN PERSSLUCHUSL Pu ON (Pu.PRSSL_ID = Ps.PRSSL_ID) INNER JOIN USL U ON (U.USL_CD = Pu.USL_ID) "
+    "LEFT OUTER JOIN TMPLMEDEXM T ON ((T.MDEXMTP_ID = Pe.MDEXMTP_ID) AND (T.USL_ID = Pu.USL_ID)) LEFT OUTER JOIN "
+    "USLOPERATION Uo ON (Uo.USL_ID = Pu.USL_ID) LEFT OUTER JOIN OPERATION Op ON (Op.OPER_ID = Uo.OPER_ID) WHERE "
+    "(Ps.PRSSL_DT_END BETWEEN %1 AND %2) AND (Ps.TPP_CD = 1) AND ((SELECT COUNT(*) FROM PERSSLUCHMDEXMTP P2 WHERE "
+    "P2.PRSSL_ID = Ps.PRSSL_ID) = 1) ORDER BY Ps.PRSSL_ID")};
+
 // The floor: the same statements fetched to the end, nothing else.
 double BenchBare(TDtMdDataCheckIB& dm, int& rows) {
   QElapsedTimer t;
@@ -126,6 +223,7 @@ double BenchBare(TDtMdDataCheckIB& dm, int& rows) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress shows through a pipe
   QApplication app(argc, argv);  // the progress window of the run
   TBenchDatabase bench;
   if (!bench.Open(argc, argv)) return 1;
@@ -137,6 +235,7 @@ int main(int argc, char** argv) {
   FillBenchPatients(d, patients, true);
   FillBenchVisits(d, patients, 2024);
   FillBenchCheckRefs(d, patients, 2024);
+  FillBenchUslVisRefs(d, patients, 2024);
   std::printf("fill: %d patients with a year of records in %.1f s\n", patients, fill.nsecsElapsed() / 1e9);
   TBenchDataCheck dm(nullptr, &d);
   TGlbVar* glb = GlbVarGet(&d);  // the payment types and service groups of the generated records
@@ -179,7 +278,7 @@ int main(int argc, char** argv) {
         cat.Grp(i)->Det(j)->Checked = on(cat.Grp(i)->Nmb, cat.Grp(i)->Det(j)->Nmb);
   };
   auto measure = [&](const char* title, double target, const std::function<bool(int, int)>& on,
-                     const QString& setBased) {
+                     const QStringList& setBased) {
     select(on);
     TBenchSqlLog log;
     if (setBased.isEmpty()) {
@@ -188,7 +287,9 @@ int main(int argc, char** argv) {
       if (!dm.ExecChecks(&prm, &cat, warm)) std::printf("run failed: %s\n", qPrintable(dm.LastErrMsg));
       dm.SqlLog = nullptr;
     } else {
-      log.emplace_back(setBased.arg(dm.DtBegSql(), dm.DtEndSql()), std::function<void(TIBQuery*)>());
+      for (const QString& sql : setBased)
+        log.emplace_back(QString(sql).replace(QLatin1String("%1"), dm.DtBegSql()).replace(QLatin1String("%2"), dm.DtEndSql()),
+                         std::function<void(TIBQuery*)>());
     }
     std::vector<double> runs, floors;
     int lines = 0, rows = 0;
@@ -206,13 +307,35 @@ int main(int argc, char** argv) {
                 lines, rows, y > 0 ? x / y : 0.0, target);
   };
   std::printf("bench_datacheck: the groups against their main SELECTs (medians)\n");
+  // BENCH_GROUPS ("5,8,9") limits the groups measured; all when unset.
+  const QStringList only = qEnvironmentVariable("BENCH_GROUPS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+  auto wanted = [&only](int g) { return only.isEmpty() || only.contains(QString::number(g)); };
   for (int g : {1, 2, 3, 4, 6, 7})
+    if (wanted(g))
     measure(qPrintable(QStringLiteral("group %1").arg(g)), 1.5, [g](int gg, int dd) {
       return gg == g && !(gg == 2 && dd == 7) && !(gg == 7 && dd == 1);
-    }, QString());
-  for (int g : {5, 9, 10, 14, 15})
-    measure(qPrintable(QStringLiteral("group %1").arg(g)), 1.5, [g](int gg, int) { return gg == g; }, QString());
-  measure("2.7 vs the set-based statement", 3.0, [](int g, int d) { return g == 2 && d == 7; }, cBench2_7Sql);
-  measure("7.1 vs the set-based statement", 3.0, [](int g, int d) { return g == 7 && d == 1; }, cBench7_1Sql);
+    }, QStringList());
+  for (int g : {5, 8, 9, 10, 14, 15})
+    if (wanted(g)) measure(qPrintable(QStringLiteral("group %1").arg(g)), 1.5, [g](int gg, int) { return gg == g; }, QStringList());
+  // With BENCH_DETAIL set: each check of groups 8, 9, 10 and 14 on its own.
+  if (qEnvironmentVariableIsSet("BENCH_DETAIL"))
+    for (int i = 0; i < cat.Count(); ++i) {
+      const int g = cat.Grp(i)->Nmb;
+      if (g != 8 && g != 9 && g != 10 && g != 14) continue;
+      for (int j = 0; j < cat.Grp(i)->Count(); ++j) {
+        const int d = cat.Grp(i)->Det(j)->Nmb;
+        measure(qPrintable(QStringLiteral("check %1.%2").arg(g).arg(d)), 1.5,
+                [g, d](int gg, int dd) { return gg == g && dd == d; }, QStringList());
+      }
+    }
+  measure("2.7 vs the set-based statement", 3.0, [](int g, int d) { return g == 2 && d == 7; }, {cBench2_7Sql});
+  measure("7.1 vs the set-based statement", 3.0, [](int g, int d) { return g == 7 && d == 1; }, {cBench7_1Sql});
+  const std::pair<std::pair<int, int>, const QStringList*> perRow[] = {
+      {{9, 4}, &cBench9_4Sql},    {{9, 5}, &cBench9_5Sql},    {{10, 4}, &cBench10_4Sql}, {{10, 13}, &cBench10_13Sql},
+      {{14, 3}, &cBench14_3Sql},  {{15, 1}, &cBench15Sql[0]}, {{15, 2}, &cBench15Sql[1]}, {{15, 3}, &cBench15Sql[2]},
+      {{8, 28}, &cBench8_28Sql}};
+  for (const auto& [check, sqls] : perRow)
+    if (wanted(check.first)) measure(qPrintable(QStringLiteral("%1.%2 vs the set-based statement").arg(check.first).arg(check.second)), 3.0,
+            [c = check](int g, int d) { return g == c.first && d == c.second; }, *sqls);
   return 0;
 }

@@ -322,6 +322,18 @@ QString KopeckWord(const QString& words) {
 
 // ---- Checks reporting through a text ----
 
+bool SnilsFormatValid(const QString& snils) {
+  if (snils.size() != 14) return false;
+  for (int i = 0; i < 14; ++i) {
+    const QChar c = snils[i];
+    const bool ok = i == 3 || i == 7 ? c == QLatin1Char('-')
+                    : i == 11        ? c == QLatin1Char(' ')
+                                     : (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    if (!ok) return false;
+  }
+  return true;
+}
+
 bool SnilsCheck(const QString& snils, QString& msg) {
   msg.clear();
   QString number = snils;

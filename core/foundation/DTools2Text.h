@@ -30,6 +30,9 @@ QString KopeckWord(const QString& words);
 // SNILS as 11 digits or in the printed form "123-456-789 01": conversion,
 // lower bound and check number.
 bool SnilsCheck(const QString& snils, QString& msg);
+// Whether a SNILS text has the printed form "999-999-999 99": 14
+// characters, "-" fourth and eighth, a blank twelfth, digits elsewhere.
+bool SnilsFormatValid(const QString& snils);
 // A document series or number against its document-type pattern ("R-ББ",
 // "99 99", "ББ", "99", "999999", "9999990", "9999999", "00000009",
 // "0000000009", "000000000009", "S", "ЦЦ"); any other pattern accepts all.

@@ -465,8 +465,18 @@ bool TPerson::LoadOnDate(const QDate& date) {
   FOnDate = date;
   if (!CheckDtMdObj()) return false;
   try {
-    TIBQuery* q = OpenRead(LoadSql(date) + QStringLiteral(" WHERE Prs.PRS_CD = %1").arg(FId));
-    if (!q) throw Exception(FLastError);
+    // The key is bound, so a series of loads on one date (a name per report
+    // line) prepares the statement once.
+    TIBQuery* q = Qry()->IBqryRead1();
+    const QString sql = LoadSql(date) + QStringLiteral(" WHERE Prs.PRS_CD = :PrsCd");
+    try {
+      q->Close();
+      if (q->SQL() != sql) q->SetSQL(sql);
+      q->ParamByName(QStringLiteral("PrsCd")).SetAsInteger(FId);
+      q->Open();
+    } catch (const Exception& e) {
+      throw Exception(FailedSqlText(e.Message(), sql));
+    }
     if (q->IsEmpty()) {
       q->Close();
       throw Exception(QStringLiteral("Пациент с кодом: %1 не найден!").arg(FId));

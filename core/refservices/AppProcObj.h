@@ -235,6 +235,11 @@ public:
   // ok: the special-case codes suit the service; the finding (or the
   // error, with the result False) is in LastErrMsg.
   bool CheckUslSpcOccurCds(const QString& uslCdExt, const TStringList& spcOccurCds, bool& ok);
+  // Whether the special-case codes of a completed case (of a visit service)
+  // suit its service; the finding is in LastErrMsg. An error goes to the
+  // application's exception handler and answers False.
+  bool CheckPrsSlSpcOccur(int prsSlId);
+  bool CheckVisUslSpcOccur(int visUslId);
   // The disease character proposed for a diagnosis of a visit from the
   // patient's earlier visits, or Null; with ask the user may declare two
   // codes similar, which is stored at once in a transaction of its own.

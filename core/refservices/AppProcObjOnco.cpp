@@ -234,6 +234,56 @@ bool TAppProcObj::CheckUslSpcOccurCds(const QString& uslCdExt, const TStringList
   }
 }
 
+namespace {
+// The special-case test of a record: its service's external code (sqlUsl)
+// and its trimmed special-case codes (sqlCds), both keyed by the record.
+bool appProcSpcOccurOf(TAppProcObj& ap, const QString& sqlUsl, const QString& sqlCds,
+                       const std::function<void(const QString&)>& open, TIBQuery* const& q) {
+  open(sqlUsl);
+  const QString uslCdExt = q->Eof() ? QString() : q->Field(0)->AsString();
+  q->Close();
+  TStringList cds;
+  open(sqlCds);
+  for (q->First(); !q->Eof(); q->Next()) cds.Add(q->Field(0)->AsString().trimmed());
+  q->Close();
+  bool ok = false;
+  if (!ap.CheckUslSpcOccurCds(uslCdExt, cds, ok)) throw Exception(ap.LastErrMsg());
+  return ok;
+}
+}  // namespace
+
+bool TAppProcObj::CheckPrsSlSpcOccur(int prsSlId) {
+  FLastErrMsg.clear();
+  try {
+    return appProcSpcOccurOf(
+        *this,
+        QStringLiteral("SELECT U.USL_CD_EXT FROM PERSSLUCH Ps INNER JOIN USL U ON (U.USL_CD = Ps.USL_CD) WHERE "
+                       "Ps.PRSSL_ID = %1").arg(prsSlId),
+        QStringLiteral("SELECT So.SPCOCCUR_CD FROM PERSSLUCHSPCOCCUR Pso INNER JOIN SPCOCCURENCE So ON (So.SPCOCCUR_ID "
+                       "= Pso.SPCOCCUR_ID) WHERE Pso.PRSSL_ID = %1").arg(prsSlId),
+        [this](const QString& sql) { OpenQuery(sql); }, FQuery);
+  } catch (const std::exception& e) {
+    AppHandleException(nullptr, e);
+    return false;
+  }
+}
+
+bool TAppProcObj::CheckVisUslSpcOccur(int visUslId) {
+  FLastErrMsg.clear();
+  try {
+    return appProcSpcOccurOf(
+        *this,
+        QStringLiteral("SELECT U.USL_CD_EXT FROM VISITUSL Vu INNER JOIN USL U ON (U.USL_CD = Vu.USL_CD) WHERE "
+                       "Vu.VISUSL_ID = %1").arg(visUslId),
+        QStringLiteral("SELECT So.SPCOCCUR_CD FROM VISUSLSPCOCCUR Vso INNER JOIN SPCOCCURENCE So ON (So.SPCOCCUR_ID "
+                       "= Vso.SPCOCCUR_ID) WHERE Vso.VISUSL_ID = %1").arg(visUslId),
+        [this](const QString& sql) { OpenQuery(sql); }, FQuery);
+  } catch (const std::exception& e) {
+    AppHandleException(nullptr, e);
+    return false;
+  }
+}
+
 // ---- the disease-character proposal ---------------------------------------
 
 namespace {

@@ -184,39 +184,23 @@ void TDtMdDataCheckIB::Check14_3(const QString&, QStringList& lines, const QDate
 // ---- group 15 ----------------------------------------------------------------
 
 namespace {
-// Reads the first column of every row of sql on the module's first query.
-QVariantList dspRefColumn(TDtMdDataCheckIB& dm, const QString& sql, int cols = 1) {
-  QVariantList l;
+// Each book is read once, ordered by its key and then by the rows' start and
+// end: row is called for every row, done once per key (after its last row),
+// with the key's first row still current for done's look-up columns.
+void dspRefGroups(TDtMdDataCheckIB& dm, const QString& sql, const std::function<QVariant(TIBQuery*)>& key,
+                  const std::function<void(TIBQuery*)>& row, const std::function<void(const QVariant&)>& done) {
+  QVariant cur;
+  bool any = false;
   dm.EachRow(sql, [&](TIBQuery* q) {
-    for (int i = 0; i < cols; ++i) l << (q->Field(i)->IsNull() ? QVariant() : q->Field(i)->Value());
+    const QVariant k = key(q);
+    if (any && k != cur) done(cur);
+    cur = k;
+    any = true;
+    row(q);
   });
-  return l;
+  if (any) done(cur);
 }
-// The date periods of sql (parameters set by bind) on the second query.
-std::vector<TDtBegDtEnd> dspRefPeriods(TDtMdDataCheckIB& dm, const QString& sql,
-                                       const std::function<void(TIBQuery*)>& bind) {
-  std::vector<TDtBegDtEnd> l;
-  TIBQuery* q = dm.DtMdQry->IBqryRead2();
-  q->Close();
-  q->SetSQL(sql);
-  bind(q);
-  q->Open();
-  for (q->First(); !q->Eof(); q->Next())
-    l.emplace_back(q->Field(0)->AsDate(), q->Field(1)->IsNull() ? QVariant() : QVariant(q->Field(1)->AsDate()));
-  q->Close();
-  return l;
-}
-// The first column of the first row of sql on the second query, as text.
-QString dspRefLookUp(TDtMdDataCheckIB& dm, const QString& sql, int id) {
-  TIBQuery* q = dm.DtMdQry->IBqryRead2();
-  q->Close();
-  q->SetSQL(sql);
-  q->ParamByName(QStringLiteral("Id")).SetAsInteger(id);
-  q->Open();
-  const QString s = q->Eof() ? QString() : q->Field(0)->AsString();
-  q->Close();
-  return s;
-}
+QVariant dspRefValue(TIBQuery* q, int i) { return q->Field(i)->IsNull() ? QVariant() : q->Field(i)->Value(); }
 }  // namespace
 
 void TDtMdDataCheckIB::Check15_1(QStringList& lines) {
@@ -224,16 +208,23 @@ void TDtMdDataCheckIB::Check15_1(QStringList& lines) {
     bool added = false;
     const QString header = QStringLiteral(
         "*** Ошибка 15.1 *** Пересечение дат КСГ в справочнике 'Клинико-статистическая группа (V023)'");
-    for (const QVariant& nmb : dspRefColumn(*this, QStringLiteral("SELECT DISTINCT CSG_NMB FROM CLINSTATGRP"))) {
-      const auto periods = dspRefPeriods(
-          *this,
-          QStringLiteral("SELECT DISTINCT CSG_DT_BEG, CSG_DT_END FROM CLINSTATGRP WHERE (CSG_NMB = :Nmb)"),
-          [&nmb](TIBQuery* q) { q->ParamByName(QStringLiteral("Nmb")).SetAsVariant(nmb); });
-      QString msg;
-      if (DtBegDtEndListCheck(periods, msg)) continue;
-      AddHeaderOnce(lines, added, header);
-      lines << QStringLiteral("КСГ: %1; %2").arg(nmb.toString(), msg);
-    }
+    std::vector<TDtBegDtEnd> periods;
+    dspRefGroups(
+        *this,
+        QStringLiteral("SELECT DISTINCT CSG_NMB, CSG_DT_BEG, CSG_DT_END FROM CLINSTATGRP WHERE CSG_NMB IS NOT NULL "
+                       "ORDER BY CSG_NMB, CSG_DT_BEG, CSG_DT_END"),
+        [](TIBQuery* q) { return dspRefValue(q, 0); },
+        [&](TIBQuery* q) {
+          periods.emplace_back(q->Field(1)->AsDate(), q->Field(2)->IsNull() ? QVariant() : QVariant(q->Field(2)->AsDate()));
+        },
+        [&](const QVariant& nmb) {
+          QString msg;
+          if (!DtBegDtEndListCheck(periods, msg)) {
+            AddHeaderOnce(lines, added, header);
+            lines << QStringLiteral("КСГ: %1; %2").arg(nmb.toString(), msg);
+          }
+          periods.clear();
+        });
   } catch (const std::exception& e) {
     AppHandleException(this, e);
   }
@@ -244,31 +235,32 @@ void TDtMdDataCheckIB::Check15_2(QStringList& lines) {
     bool added = false;
     const QString header = QStringLiteral("*** Ошибка 15.2 *** Пересечение дат коэффициентов КСГ в справочнике "
                                           "'Клинико-статистическая группа (V023)'");
-    const QVariantList pairs = dspRefColumn(
+    // One group per (CSG, service) pair, a missing service as -1; the CSG's
+    // number and the service's code come with the rows.
+    std::vector<TDtBegDtEnd> periods;
+    QString csgNmb, uslCde;
+    dspRefGroups(
         *this,
-        QStringLiteral("SELECT DISTINCT Cf.CSG_ID, COALESCE(Cf.USL_ID, -1) AS USL_ID FROM CLINSTATGRPCOEFF Cf INNER "
-                       "JOIN CLINSTATGRP Csg ON (Csg.CSG_ID = Cf.CSG_ID)"),
-        2);
-    for (int i = 0; i + 1 < pairs.size(); i += 2) {
-      const int csgId = pairs[i].toInt(), uslId = pairs[i + 1].toInt();
-      const auto periods = dspRefPeriods(
-          *this,
-          QStringLiteral("SELECT DISTINCT CSGCF_DT_BEG, CSGCF_DT_END FROM CLINSTATGRPCOEFF WHERE (CSG_ID = :CsgId) "
-                         "AND %1")
-              .arg(uslId == -1 ? QStringLiteral("(USL_ID IS NULL)") : QStringLiteral("(USL_ID = :UslId)")),
-          [csgId, uslId](TIBQuery* q) {
-            q->ParamByName(QStringLiteral("CsgId")).SetAsInteger(csgId);
-            if (uslId != -1) q->ParamByName(QStringLiteral("UslId")).SetAsInteger(uslId);
-          });
-      QString msg;
-      if (DtBegDtEndListCheck(periods, msg)) continue;
-      const QString csgNmb =
-          dspRefLookUp(*this, QStringLiteral("SELECT CSG_NMB FROM CLINSTATGRP WHERE CSG_ID = :Id"), csgId);
-      const QString uslCde = uslId == -1 ? QStringLiteral("<не задан>")
-                                         : dspRefLookUp(*this, QStringLiteral("SELECT USL_CDE FROM USL WHERE USL_CD = :Id"), uslId);
-      AddHeaderOnce(lines, added, header);
-      lines << QStringLiteral("КСГ: %1; Код услуги: %2; %3").arg(csgNmb, uslCde, msg);
-    }
+        QStringLiteral("SELECT DISTINCT Cf.CSG_ID, COALESCE(Cf.USL_ID, -1) AS USL_ID, Cf.CSGCF_DT_BEG, "
+                       "Cf.CSGCF_DT_END, Csg.CSG_NMB, U.USL_CDE FROM CLINSTATGRPCOEFF Cf INNER JOIN CLINSTATGRP Csg ON "
+                       "(Csg.CSG_ID = Cf.CSG_ID) LEFT OUTER JOIN USL U ON (U.USL_CD = Cf.USL_ID) ORDER BY Cf.CSG_ID, "
+                       "2, Cf.CSGCF_DT_BEG, Cf.CSGCF_DT_END"),
+        [](TIBQuery* q) { return QVariant(QStringLiteral("%1;%2").arg(q->Field(0)->AsInteger()).arg(q->Field(1)->AsInteger())); },
+        [&](TIBQuery* q) {
+          if (periods.empty()) {
+            csgNmb = dspRefStr(q, "CSG_NMB");
+            uslCde = q->Field(1)->AsInteger() == -1 ? QStringLiteral("<не задан>") : dspRefStr(q, "USL_CDE");
+          }
+          periods.emplace_back(q->Field(2)->AsDate(), q->Field(3)->IsNull() ? QVariant() : QVariant(q->Field(3)->AsDate()));
+        },
+        [&](const QVariant&) {
+          QString msg;
+          if (!DtBegDtEndListCheck(periods, msg)) {
+            AddHeaderOnce(lines, added, header);
+            lines << QStringLiteral("КСГ: %1; Код услуги: %2; %3").arg(csgNmb, uslCde, msg);
+          }
+          periods.clear();
+        });
   } catch (const std::exception& e) {
     AppHandleException(this, e);
   }
@@ -279,25 +271,27 @@ void TDtMdDataCheckIB::Check15_3(QStringList& lines) {
     bool added = false;
     const QString header = QStringLiteral(
         "*** Ошибка 15.3 *** Пересечение возрастов УЕТ в справочнике 'Номенклатура медицинских услуг (V001)'");
-    for (const QVariant& operId : dspRefColumn(*this, QStringLiteral("SELECT DISTINCT OPER_ID FROM OPERATIONUET"))) {
-      std::vector<TAgeBegAgeEnd> ages;
-      TIBQuery* q = DtMdQry->IBqryRead2();
-      q->Close();
-      q->SetSQL(QStringLiteral("SELECT DISTINCT OPERUT_AGE_BEG, OPERUT_AGE_END FROM OPERATIONUET WHERE (OPER_ID = "
-                               ":Id) ORDER BY OPERUT_AGE_BEG"));
-      q->ParamByName(QStringLiteral("Id")).SetAsVariant(operId);
-      q->Open();
-      for (q->First(); !q->Eof(); q->Next())
-        ages.emplace_back(q->Field(0)->IsNull() ? QVariant() : QVariant(q->Field(0)->AsFloat()),
-                          q->Field(1)->IsNull() ? QVariant() : QVariant(q->Field(1)->AsFloat()));
-      q->Close();
-      QString msg;
-      if (AgeBegAgeEndListCheck(ages, msg)) continue;
-      const QString operCd =
-          dspRefLookUp(*this, QStringLiteral("SELECT OPER_CD FROM OPERATION WHERE OPER_ID = :Id"), operId.toInt());
-      AddHeaderOnce(lines, added, header);
-      lines << QStringLiteral("Медицинская услуга: %1; %2").arg(operCd, msg);
-    }
+    std::vector<TAgeBegAgeEnd> ages;
+    QString operCd;
+    dspRefGroups(
+        *this,
+        QStringLiteral("SELECT DISTINCT Ou.OPER_ID, Ou.OPERUT_AGE_BEG, Ou.OPERUT_AGE_END, Op.OPER_CD FROM OPERATIONUET "
+                       "Ou LEFT OUTER JOIN OPERATION Op ON (Op.OPER_ID = Ou.OPER_ID) WHERE Ou.OPER_ID IS NOT NULL ORDER "
+                       "BY Ou.OPER_ID, Ou.OPERUT_AGE_BEG, Ou.OPERUT_AGE_END"),
+        [](TIBQuery* q) { return dspRefValue(q, 0); },
+        [&](TIBQuery* q) {
+          if (ages.empty()) operCd = dspRefStr(q, "OPER_CD");
+          ages.emplace_back(q->Field(1)->IsNull() ? QVariant() : QVariant(q->Field(1)->AsFloat()),
+                            q->Field(2)->IsNull() ? QVariant() : QVariant(q->Field(2)->AsFloat()));
+        },
+        [&](const QVariant&) {
+          QString msg;
+          if (!AgeBegAgeEndListCheck(ages, msg)) {
+            AddHeaderOnce(lines, added, header);
+            lines << QStringLiteral("Медицинская услуга: %1; %2").arg(operCd, msg);
+          }
+          ages.clear();
+        });
   } catch (const std::exception& e) {
     AppHandleException(this, e);
   }

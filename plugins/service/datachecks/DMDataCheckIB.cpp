@@ -43,12 +43,18 @@ const std::vector<TDataCheckRow> cDataCheckTable = {
     {8, 5, &T::Check8_5},   {8, 6, &T::Check8_6},   {8, 7, &T::Check8_7},   {8, 8, &T::Check8_8},
     {8, 9, &T::Check8_9},   {8, 11, &T::Check8_11}, {8, 12, &T::Check8_12}, {8, 13, &T::Check8_13},
     {8, 14, &T::Check8_14}, {8, 15, &T::Check8_15}, {8, 16, &T::Check8_16},
+    {8, 10, &T::Check8_10}, {8, 17, &T::Check8_17}, {8, 18, &T::Check8_18}, {8, 19, &T::Check8_19},
+    {8, 20, &T::Check8_20}, {8, 21, &T::Check8_21}, {8, 22, &T::Check8_22}, {8, 23, &T::Check8_23},
+    {8, 24, &T::Check8_24}, {8, 25, &T::Check8_25}, {8, 26, &T::Check8_26}, {8, 27, &T::Check8_27},
+    {8, 28, &T::Check8_28},
     {9, 1, &T::Check9_1},   {9, 2, &T::Check9_2},   {9, 3, &T::Check9_3},   {9, 4, &T::Check9_4},
     {9, 5, &T::Check9_5},   {10, 1, &T::Check10_1}, {10, 2, &T::Check10_2}, {10, 3, &T::Check10_3},
     {10, 4, &T::Check10_4}, {10, 5, &T::Check10_5}, {10, 6, &T::Check10_6}, {10, 7, &T::Check10_7},
     {10, 8, &T::Check10_8}, {10, 9, &T::Check10_9}, {10, 10, &T::Check10_10}, {10, 11, &T::Check10_11},
     {10, 12, &T::Check10_12}, {10, 13, &T::Check10_13}, {10, 14, &T::Check10_14}, {14, 1, &T::Check14_1}, {14, 2, &T::Check14_2}, {14, 3, &T::Check14_3},
     {15, 1, &T::Check15_1}, {15, 2, &T::Check15_2}, {15, 3, &T::Check15_3},
+    {11, 1, &T::Check11_1}, {11, 2, &T::Check11_2}, {13, 1, &T::Check13_1}, {13, 2, &T::Check13_2},
+    {13, 4, &T::Check13_4}, {12, 9, &T::Check12_9},
 };
 
 // Special-case service codes: set A and set B.

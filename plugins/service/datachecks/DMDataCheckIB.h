@@ -23,6 +23,7 @@ class TCheckErrLst;
 class TClientDataSet;
 class TDtMdDataCheckIB;
 class TDtMdObj;
+class TPerson;
 class TDtMdQry;
 class TIBQuery;
 class TStringList;
@@ -157,9 +158,40 @@ public:
   void Check8_14(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   void Check8_15(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   void Check8_16(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  // ---- group 8: examination cases, services, diagnoses and quantities
+  // (DMDataCheckPrsSlExm.cpp) -------------------------------------------------
+  void Check8_10(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_17(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_18(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_19(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_20(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_21(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_22(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_23(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_24(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_25(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_26(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check8_27(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  // False (with LastErrMsg) when a case fails to load or to compare.
+  bool Check8_28(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   // Processes pending events; "Принудительная отмена процесса." when the
   // progress window's cancel button was pressed.
   void CheckCancelled();
+  // ---- groups 11, 13: disease characters for reports, special cases
+  // (DMDataCheckRepSpc.cpp) ---------------------------------------------------
+  void Check11_1(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check11_2(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check13_1(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check13_2(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check13_4(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  // Patients with more than one open social-status period; with corrData and
+  // the user's Yes, CorrScStOverlaps closes the overlapped ones.
+  void Check12_9(bool corrData, QStringList& lines);
+  // Closes the overlapped open periods of the loaded persons in one write
+  // transaction, their description lines after the correction line in
+  // reportList. On failure everything is rolled back, the lines it added are
+  // replaced by the cancel line and errText holds the error.
+  bool CorrScStOverlaps(const std::vector<TPerson*>& persons, QStringList& reportList, QString& errText);
   // ---- groups 5, 9, 10: notifications, services and payment kinds, visits
   // (DMDataCheckUslVis.cpp) ---------------------------------------------------
   void Check5_1(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);

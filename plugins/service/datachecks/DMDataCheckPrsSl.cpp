@@ -46,7 +46,7 @@ void TDtMdDataCheckIB::Check8_1(const QString&, QStringList& lines, const QDate&
                          "VISITMED Vm INNER JOIN PERSSLUCH Ps ON (Ps.PRS_CD = Vm.PRS_CD) INNER JOIN VISITUSL Vu ON "
                          "(Vu.VISMD_CD = Vm.VISMD_CD)%1 WHERE (Ps.PRSSL_DT_END BETWEEN %2 AND %3) AND "
                          "(Ps.OSSIDACCTP_ID IN (0, 1)) AND (Vm.VIS_DT BETWEEN Ps.PRSSL_DT_BEG AND Ps.PRSSL_DT_END) AND "
-                         "(Vu.PRSSL_ID + 0 IS NULL) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND (Vu.TPP_CD = Ps.TPP_CD)%4 "
+                         "(Vu.PRSSL_ID + 0 IS NULL) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND (Vu.TPP_CD + 0 = Ps.TPP_CD)%4 "
                          "ORDER BY Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021")
               .arg(prsSlChain("INNER", true), DtBegSql(), DtEndSql(), DoctCond(QStringLiteral("Dct"), true)),
           [&](TIBQuery* q) {
@@ -194,7 +194,7 @@ void TDtMdDataCheckIB::Check8_8(const QString&, QStringList& lines, const QDate&
               "(H.PRS_ID_OUT = Ps.PRS_CD) INNER JOIN VISITMED Vm ON (Vm.PRS_CD = Ps.PRS_CD) INNER JOIN VISITUSL Vu ON "
               "(Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON ((Vd.VISUSL_ID = Vu.VISUSL_ID) AND (Vd.DSTP_CD = "
               "1))%1 WHERE (Ps.PRSSL_DT_END BETWEEN %2 AND %3) AND (Ps.TPP_CD = %4) AND (Ps.OSSIDACCTP_ID IN (0, 1)) "
-              "AND (Vm.VIS_DT BETWEEN %2 AND %3) AND (Vu.PRSSL_ID + 0 IS NULL) AND (Vu.TPP_CD = %4) AND "
+              "AND (Vm.VIS_DT BETWEEN %2 AND %3) AND (Vu.PRSSL_ID + 0 IS NULL) AND (Vu.TPP_CD + 0 = %4) AND "
               "(Vu.OSSIDACCTP_ID IN (0, 1)) AND (Vd.DSUN_CD = Ps.DSUN_CD)%5 ORDER BY H.PRS_SURNAME, H.PRS_NAME, "
               "H.PRS_PATRONYMIC")
               .arg(prsSlChain("INNER", true), DtBegSql(), DtEndSql())
@@ -482,7 +482,7 @@ void TDtMdDataCheckIB::Check8_16(const QString&, QStringList& lines, const QDate
                              "VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON "
                              "((Vd.VISUSL_ID = Vu.VISUSL_ID) AND (Vd.DSTP_CD = 1)) INNER JOIN USL U ON (U.USL_CD = "
                              "Vu.USL_CD)%1 WHERE (Vm.PRS_CD = :PrsId) AND (Vm.VIS_DT BETWEEN :DtBeg AND :DtEnd) AND "
-                             "(Vu.PRSSL_ID + 0 IS NULL) AND (Vu.TPP_CD = %2) AND (Vu.OSSIDACCTP_ID IN (0, 1)) ORDER BY "
+                             "(Vu.PRSSL_ID + 0 IS NULL) AND (Vu.TPP_CD + 0 = %2) AND (Vu.OSSIDACCTP_ID IN (0, 1)) ORDER BY "
                              "Vm.VIS_DT")
                   .arg(prsSlChain("INNER", true))
                   .arg(oms));

@@ -19,6 +19,7 @@
 #include "VarUtils.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -211,85 +212,78 @@ void TDtMdDataCheckIB::Check9_4(QStringList& lines, const QDate&, const QDate&) 
 void TDtMdDataCheckIB::Check9_5(QStringList& lines, const QDate&, const QDate&) {
   const auto& c = cUslVis9_5;
   const int oms = GlbVarGet(DtMdObj)->TppCdOms;
-  const QString outer =
-      QStringLiteral("SELECT Vm.PRS_CD, Vm.VIS_DT, U.USL_CD_EXT FROM VISITMED Vm INNER JOIN VISITUSL Vu ON "
-                     "(Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = Vu.USL_CD) WHERE (Vm.VIS_DT BETWEEN "
-                     "%1 AND %2) AND (Vu.TPP_CD = %3) AND (U.USL_CD_EXT IN (:Cd1, :Cd2))%4")
-          .arg(DtBegSql(), DtEndSql())
-          .arg(oms)
-          .arg(QLatin1String(cUslVisAcct));
-  TIBQuery* inner = DtMdQry->IBqryRead2();
+  // Each primary visit service with every similar service or case of the
+  // same patient, in one statement per section (a look-up per primary
+  // service would read the patient's records once per row).
+  const QString primary =
+      QStringLiteral("FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USL U ON "
+                     "(U.USL_CD = Vu.USL_CD) %1 WHERE (Vm.VIS_DT BETWEEN %2 AND %3) AND (Vu.TPP_CD + 0 = %4) AND "
+                     "(U.USL_CD_EXT IN (:Cd1, :Cd2))%5 AND %6 ORDER BY Vm.PRS_CD, Vm.VIS_DT, %7");
+  auto bindCodes = [](const char* cd1, const char* cd2, const char* from, const char* to) {
+    return [=](TIBQuery* q) {
+      q->ParamByName(QStringLiteral("Cd1")).SetAsString(QLatin1String(cd1));
+      q->ParamByName(QStringLiteral("Cd2")).SetAsString(QLatin1String(cd2));
+      q->ParamByName(QStringLiteral("From")).SetAsString(QLatin1String(from));
+      q->ParamByName(QStringLiteral("To")).SetAsString(QLatin1String(to));
+    };
+  };
   // Section 1: visits with the similar services.
   {
     THits hits{lines, QStringLiteral("*** Предупреждение 9.5 *** (Услуги подобные 1.1.3.158 в отчетный период)")};
-    inner->Close();
-    inner->SetSQL(QStringLiteral("SELECT Vm.VIS_DT, U.USL_CD_EXT FROM VISITMED Vm INNER JOIN VISITUSL Vu ON "
-                                 "(Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = Vu.USL_CD) WHERE "
-                                 "(Vm.PRS_CD = :PrsCd) AND (Vm.VIS_DT BETWEEN %1 AND %2) AND (Vu.TPP_CD = %3) AND "
-                                 "(U.USL_CD_EXT IN (:Cd1, :Cd2))%4")
-                      .arg(DtBegSql(), DtEndSql())
-                      .arg(oms)
-                      .arg(QLatin1String(cUslVisAcct)));
     EachRow(
-        outer,
+        QStringLiteral("SELECT Vm.PRS_CD, Vm.VIS_DT, U.USL_CD_EXT, M2.VIS_DT AS VIS_DT_SMLR, U2.USL_CD_EXT AS "
+                       "USL_CD_EXT_SMLR ") +
+            primary
+                .arg(QStringLiteral("INNER JOIN VISITMED M2 ON (M2.PRS_CD = Vm.PRS_CD) INNER JOIN VISITUSL V2 ON "
+                                    "(V2.VISMD_CD = M2.VISMD_CD) INNER JOIN USL U2 ON (U2.USL_CD = V2.USL_CD)"),
+                     DtBegSql(), DtEndSql())
+                .arg(oms)
+                .arg(QLatin1String(cUslVisAcct),
+                     QStringLiteral("(M2.VIS_DT BETWEEN %1 AND %2) AND (V2.TPP_CD + 0 = %3) AND (U2.USL_CD_EXT IN "
+                                    "(:From, :To)) AND (V2.OSSIDACCTP_ID IN (0, 1))")
+                         .arg(DtBegSql(), DtEndSql())
+                         .arg(oms),
+                     QStringLiteral("M2.VIS_DT")),
         [&](TIBQuery* q) {
           const int prsCd = uslVisInt(q, "PRS_CD");
-          inner->Close();
-          inner->ParamByName(QStringLiteral("PrsCd")).SetAsInteger(prsCd);
-          inner->ParamByName(QStringLiteral("Cd1")).SetAsString(QLatin1String(c.Sim1a));
-          inner->ParamByName(QStringLiteral("Cd2")).SetAsString(QLatin1String(c.Sim1b));
-          inner->Open();
-          for (inner->First(); !inner->Eof(); inner->Next()) {
-            const int nmb = hits.Next();
-            lines << QStringLiteral("%1 Код: %2 ФИО: %3 Услуга первичная: %4, Дата: %5; Услуга подобная %6, Дата: %7")
-                         .arg(nmb)
-                         .arg(prsCd)
-                         .arg(PersFIO(prsCd), uslVisStr(q, "USL_CD_EXT"), uslVisDt(q, "VIS_DT"),
-                              uslVisStr(inner, "USL_CD_EXT"), uslVisDt(inner, "VIS_DT"));
-          }
-          inner->Close();
+          const int nmb = hits.Next();
+          lines << QStringLiteral("%1 Код: %2 ФИО: %3 Услуга первичная: %4, Дата: %5; Услуга подобная %6, Дата: %7")
+                       .arg(nmb)
+                       .arg(prsCd)
+                       .arg(PersFIO(prsCd), uslVisStr(q, "USL_CD_EXT"), uslVisDt(q, "VIS_DT"),
+                            uslVisStr(q, "USL_CD_EXT_SMLR"), uslVisDt(q, "VIS_DT_SMLR"));
         },
-        [&c](TIBQuery* q) {
-          q->ParamByName(QStringLiteral("Cd1")).SetAsString(QLatin1String(c.Prim1));
-          q->ParamByName(QStringLiteral("Cd2")).SetAsString(QLatin1String(c.Prim1));
-        });
+        bindCodes(c.Prim1, c.Prim1, c.Sim1a, c.Sim1b));
   }
   // Section 2: completed cases with the similar services.
   {
     THits hits{lines,
                QStringLiteral("*** Предупреждение 9.5 *** (Услуги подобные 1.1.3.031, 1.1.3.097 в отчетный период)")};
-    inner->Close();
-    inner->SetSQL(QStringLiteral("SELECT Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END, U.USL_CD_EXT FROM PERSSLUCH Ps INNER JOIN "
-                                 "USL U ON (U.USL_CD = Ps.USL_CD) WHERE (Ps.PRS_CD = :PrsCd) AND (Ps.PRSSL_DT_END BETWEEN "
-                                 "%1 AND %2) AND (Ps.TPP_CD = %3) AND (U.USL_CD_EXT BETWEEN :CdFrom AND :CdTo) AND "
-                                 "(Ps.OSSIDACCTP_ID IN (0, 1))")
-                      .arg(DtBegSql(), DtEndSql())
-                      .arg(oms));
     EachRow(
-        outer,
+        QStringLiteral("SELECT Vm.PRS_CD, Vm.VIS_DT, U.USL_CD_EXT, Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END, U2.USL_CD_EXT AS "
+                       "USL_CD_EXT_SMLR ") +
+            primary
+                .arg(QStringLiteral("INNER JOIN PERSSLUCH Ps ON (Ps.PRS_CD = Vm.PRS_CD) INNER JOIN USL U2 ON "
+                                    "(U2.USL_CD = Ps.USL_CD)"),
+                     DtBegSql(), DtEndSql())
+                .arg(oms)
+                .arg(QLatin1String(cUslVisAcct),
+                     QStringLiteral("(Ps.PRSSL_DT_END BETWEEN %1 AND %2) AND (Ps.TPP_CD = %3) AND (U2.USL_CD_EXT "
+                                    "BETWEEN :From AND :To) AND (Ps.OSSIDACCTP_ID IN (0, 1))")
+                         .arg(DtBegSql(), DtEndSql())
+                         .arg(oms),
+                     QStringLiteral("Ps.PRSSL_DT_BEG")),
         [&](TIBQuery* q) {
           const int prsCd = uslVisInt(q, "PRS_CD");
-          inner->Close();
-          inner->ParamByName(QStringLiteral("PrsCd")).SetAsInteger(prsCd);
-          inner->ParamByName(QStringLiteral("CdFrom")).SetAsString(QLatin1String(c.Sim2From));
-          inner->ParamByName(QStringLiteral("CdTo")).SetAsString(QLatin1String(c.Sim2To));
-          inner->Open();
-          for (inner->First(); !inner->Eof(); inner->Next()) {
-            const int nmb = hits.Next();
-            lines << QStringLiteral("%1 Код: %2 ФИО: %3 Услуга первичная: %4, Дата: %5; Услуга подобная %6, Дата нач: "
-                                    "%7, Дата кон: %8")
-                         .arg(nmb)
-                         .arg(prsCd)
-                         .arg(PersFIO(prsCd), uslVisStr(q, "USL_CD_EXT"), uslVisDt(q, "VIS_DT"),
-                              uslVisStr(inner, "USL_CD_EXT"), uslVisDt(inner, "PRSSL_DT_BEG"),
-                              uslVisDt(inner, "PRSSL_DT_END"));
-          }
-          inner->Close();
+          const int nmb = hits.Next();
+          lines << QStringLiteral("%1 Код: %2 ФИО: %3 Услуга первичная: %4, Дата: %5; Услуга подобная %6, Дата нач: "
+                                  "%7, Дата кон: %8")
+                       .arg(nmb)
+                       .arg(prsCd)
+                       .arg(PersFIO(prsCd), uslVisStr(q, "USL_CD_EXT"), uslVisDt(q, "VIS_DT"),
+                            uslVisStr(q, "USL_CD_EXT_SMLR"), uslVisDt(q, "PRSSL_DT_BEG"), uslVisDt(q, "PRSSL_DT_END"));
         },
-        [&c](TIBQuery* q) {
-          q->ParamByName(QStringLiteral("Cd1")).SetAsString(QLatin1String(c.Prim2a));
-          q->ParamByName(QStringLiteral("Cd2")).SetAsString(QLatin1String(c.Prim2b));
-        });
+        bindCodes(c.Prim2a, c.Prim2b, c.Sim2From, c.Sim2To));
   }
 }
 
@@ -359,7 +353,7 @@ void TDtMdDataCheckIB::Check10_1(QStringList& lines, const QDate&, const QDate&)
                                    "один день)")};
   EachRow(QStringLiteral("SELECT Vm.PRS_CD, Vm.VIS_DT, Msp.MDSPC_CD_V021, COUNT(DISTINCT Vm.VISMD_CD) AS VIS_CNT FROM "
                          "VISITMED Vm LEFT OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD)%1 WHERE (Vm.VIS_DT "
-                         "BETWEEN %2 AND %3) AND (Vu.PRSSL_ID IS NULL) AND (Vu.TPP_CD = %4)%5 GROUP BY Vm.PRS_CD, "
+                         "BETWEEN %2 AND %3) AND (Vu.PRSSL_ID IS NULL) AND (Vu.TPP_CD + 0 = %4)%5 GROUP BY Vm.PRS_CD, "
                          "Vm.VIS_DT, Msp.MDSPC_CD_V021 HAVING COUNT(DISTINCT Vm.VISMD_CD) > 1")
               .arg(uslVisSpcChain("LEFT OUTER", "DoctSpc", false, true), DtBegSql(), DtEndSql())
               .arg(GlbVarGet(DtMdObj)->TppCdOms)
@@ -488,7 +482,7 @@ void TDtMdDataCheckIB::Check10_6(const QString&, QStringList& lines, const QDate
                          "OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN PRFMED Pm ON "
                          "(Pm.PRFMD_ID = Vm.PRFMD_ID) LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = Vm.PRS_CD)%1%2 WHERE "
                          "(Vm.VIS_DT BETWEEN %3 AND %4) AND (Pm.PRFMD_DT_END IS NOT NULL) AND (Pm.PRFMD_DT_END < "
-                         "Vm.VIS_DT) AND (Vu.TPP_CD = %5)%6%7 ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC")
+                         "Vm.VIS_DT) AND (Vu.TPP_CD + 0 = %5)%6%7 ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC")
               .arg(uslVisSpcChain("LEFT OUTER", "DoctSpc", true, true), QLatin1String(cUslVisHist), DtBegSql(),
                    DtEndSql())
               .arg(GlbVarGet(DtMdObj)->TppCdOms)
@@ -510,7 +504,7 @@ void TDtMdDataCheckIB::Check10_7(const QString&, QStringList& lines, const QDate
                          "H.PRS_PATRONYMIC, H.PRS_SEX, Prs.PRS_DT_BITH FROM VISITMED Vm LEFT OUTER JOIN VISITUSL Vu ON "
                          "(Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = "
                          "Vm.MDPRSSET_ID)%1 LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = Vm.PRS_CD)%2 WHERE (Vm.VIS_DT "
-                         "BETWEEN %3 AND %4) AND (Vm.PODR_ID IS NULL) AND (Vu.TPP_CD = %5)%6%7 ORDER BY H.PRS_SURNAME, "
+                         "BETWEEN %3 AND %4) AND (Vm.PODR_ID IS NULL) AND (Vu.TPP_CD + 0 = %5)%6%7 ORDER BY H.PRS_SURNAME, "
                          "H.PRS_NAME, H.PRS_PATRONYMIC")
               .arg(uslVisSpcChain("LEFT OUTER", "DSpc", false, false), QLatin1String(cUslVisHist), DtBegSql(),
                    DtEndSql())
@@ -562,7 +556,7 @@ void TDtMdDataCheckIB::Check10_9(const QString&, QStringList& lines, const QDate
           "Vg.VISGL_CD_V025 FROM VISITMED Vm LEFT OUTER JOIN VISGOAL Vg ON (Vg.VISGL_CD = Vm.VISGL_CD) LEFT OUTER JOIN "
           "VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN VISITDS Vd ON (Vd.VISUSL_ID = Vu.VISUSL_ID) LEFT "
           "OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID)%1 WHERE (Vm.VIS_DT BETWEEN %2 AND %3) AND "
-          "(Vu.TPP_CD = %4)%5%6 AND ((Vg.VISGL_CD_V025 <> :Goal) OR (Vg.VISGL_CD_V025 IS NULL)) AND (Vm.VIS_DT >= "
+          "(Vu.TPP_CD + 0 = %4)%5%6 AND ((Vg.VISGL_CD_V025 <> :Goal) OR (Vg.VISGL_CD_V025 IS NULL)) AND (Vm.VIS_DT >= "
           "Vg.VISGL_DT_BEG) AND ((Vm.VIS_DT <= Vg.VISGL_DT_END) OR (Vg.VISGL_DT_END IS NULL)) AND (Vd.DSTP_CD = 1) AND "
           "((Vd.DSUN_CD STARTING WITH :Main) OR ((Vd.DSUN_CD STARTING WITH :D70) AND EXISTS (SELECT 1 FROM VISITUSL V2 "
           "INNER JOIN VISITDS D2 ON (D2.VISUSL_ID = V2.VISUSL_ID) WHERE (V2.VISMD_CD = Vm.VISMD_CD) AND (D2.DSTP_CD = "
@@ -668,14 +662,19 @@ void TDtMdDataCheckIB::Check10_13(const QString&, QStringList& lines, const QDat
                                             person.Hist()->PatronymicText());
     };
     std::vector<int> withOper;
+    // The services of both steps: those needing a main medical service.
+    auto from = [this](const QString& join) {
+      return QStringLiteral(
+        "FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = "
+        "Vu.USL_CD) INNER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID)%1 WHERE (Vm.VIS_DT BETWEEN %2 AND %3) "
+        "AND (Vu.TPP_CD = %4) AND (Vu.PRSSL_ID IS NULL) AND (U.USL_OPER_REQ = 1)%5%6")
+        .arg(join, DtBegSql(), DtEndSql())
+        .arg(GlbVarGet(DtMdObj)->TppCdOms)
+        .arg(QLatin1String(cUslVisAcct), uslVisSetCond(*this));
+    };
     EachRow(QStringLiteral("SELECT DISTINCT Vu.VISUSL_ID, Vu.OPER_ID, Vm.VIS_DT, Vm.PRS_CD, Ms.MDPRSSET_DESCR, "
-                           "U.USL_CD_EXT FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER "
-                           "JOIN USL U ON (U.USL_CD = Vu.USL_CD) INNER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = "
-                           "Vm.MDPRSSET_ID) WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND (Vu.TPP_CD = %3) AND (Vu.PRSSL_ID IS "
-                           "NULL) AND (U.USL_OPER_REQ = 1)%4%5")
-                .arg(DtBegSql(), DtEndSql())
-                .arg(GlbVarGet(DtMdObj)->TppCdOms)
-                .arg(QLatin1String(cUslVisAcct), uslVisSetCond(*this)),
+                           "U.USL_CD_EXT ") +
+                from(QString()),
             [&](TIBQuery* q) {
               if (!q->FieldByName(QStringLiteral("OPER_ID"))->IsNull()) {
                 withOper.push_back(uslVisInt(q, "VISUSL_ID"));
@@ -688,24 +687,34 @@ void TDtMdDataCheckIB::Check10_13(const QString&, QStringList& lines, const QDat
                            .arg(fio(uslVisInt(q, "PRS_CD")), uslVisDt(q, "VIS_DT"), uslVisStr(q, "MDPRSSET_DESCR"),
                                 uslVisStr(q, "USL_CD_EXT"));
             });
-    const QString step2 = QStringLiteral(
-        "SELECT DISTINCT Op.OPER_CD, Vm.PRS_CD, Vm.VIS_DT, Ms.MDPRSSET_DESCR, U.USL_CD_EXT FROM VISITUSL Vu INNER JOIN "
-        "USL U ON (U.USL_CD = Vu.USL_CD) INNER JOIN VISITMED Vm ON (Vm.VISMD_CD = Vu.VISMD_CD) INNER JOIN MEDPERSSET Ms "
-        "ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID) INNER JOIN OPERATION Op ON (Op.OPER_ID = Vu.OPER_ID) WHERE (Vu.VISUSL_ID "
-        "= :VisUslId) AND NOT EXISTS (SELECT 1 FROM USLOPERATION Uo WHERE (Uo.USL_ID = Vu.USL_CD) AND (Uo.OPER_ID = "
-        "Vu.OPER_ID))");
-    for (int id : withOper)
-      EachRow(
-          step2,
-          [&](TIBQuery* q) {
-            found << QStringLiteral("%1 Код: %2 ФИО: %3; Дата: %4; МедПерс: %5; Услуга: %6; Недопустимая основная "
-                                    "медицинская услуга: %7 !")
-                         .arg(++nmb)
-                         .arg(uslVisInt(q, "PRS_CD"))
-                         .arg(fio(uslVisInt(q, "PRS_CD")), uslVisDt(q, "VIS_DT"), uslVisStr(q, "MDPRSSET_DESCR"),
-                              uslVisStr(q, "USL_CD_EXT"), uslVisStr(q, "OPER_CD"));
-          },
-          [id](TIBQuery* q) { q->ParamByName(QStringLiteral("VisUslId")).SetAsInteger(id); });
+    // Step 2 in one statement: the main medical services not linked to their
+    // service, taken in the order of the first step's services.
+    struct TUslVisOper {
+      int PrsCd;
+      QString VisDt, Descr, UslCdExt, OperCd;
+    };
+    std::unordered_map<int, std::vector<TUslVisOper>> opers;
+    if (!withOper.empty())
+      EachRow(QStringLiteral("SELECT DISTINCT Vu.VISUSL_ID, Op.OPER_CD, Vm.PRS_CD, Vm.VIS_DT, Ms.MDPRSSET_DESCR, "
+                             "U.USL_CD_EXT ") +
+                  from(QStringLiteral(" INNER JOIN OPERATION Op ON (Op.OPER_ID = Vu.OPER_ID)")) +
+                  QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM USLOPERATION Uo WHERE (Uo.USL_ID = Vu.USL_CD) AND "
+                                 "(Uo.OPER_ID = Vu.OPER_ID))"),
+              [&](TIBQuery* q) {
+                opers[uslVisInt(q, "VISUSL_ID")].push_back({uslVisInt(q, "PRS_CD"), uslVisDt(q, "VIS_DT"),
+                                                            uslVisStr(q, "MDPRSSET_DESCR"), uslVisStr(q, "USL_CD_EXT"),
+                                                            uslVisStr(q, "OPER_CD")});
+              });
+    for (int id : withOper) {
+      const auto it = opers.find(id);
+      if (it == opers.end()) continue;
+      for (const TUslVisOper& o : it->second)
+        found << QStringLiteral("%1 Код: %2 ФИО: %3; Дата: %4; МедПерс: %5; Услуга: %6; Недопустимая основная "
+                                "медицинская услуга: %7 !")
+                     .arg(++nmb)
+                     .arg(o.PrsCd)
+                     .arg(fio(o.PrsCd), o.VisDt, o.Descr, o.UslCdExt, o.OperCd);
+    }
     if (!found.isEmpty())
       lines << QString() << QStringLiteral("*** Ошибка 10.13 *** (Недопустимая медицинская услуга)") << QString()
             << found;

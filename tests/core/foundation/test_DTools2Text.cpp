@@ -151,6 +151,15 @@ TEST(SnilsCheck, ChecksNumberAndChecksum) {
   }
 }
 
+TEST(SnilsFormatValid, OnlyThePrintedForm) {
+  const std::pair<const char16_t*, bool> cases[] = {
+      {u"123-456-789 01", true},  {u"11223344595", false},    {u"123-456-78901", false},
+      {u"123-456-789-01", false}, {u"12A-456-789 01", false}, {u"123-456-789 0١", false},
+      {u"", false},               {u"123-456-789 012", false}};
+  for (const auto& [text, valid] : cases)
+    EXPECT_EQ(SnilsFormatValid(QString::fromUtf16(text)), valid) << qPrintable(QString::fromUtf16(text));
+}
+
 // ---- Document patterns and masks ------------------------------------------
 
 TEST(DcmPrsPatternCheck, TestsEachPattern) {

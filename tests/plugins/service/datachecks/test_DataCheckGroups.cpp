@@ -8,11 +8,15 @@
 #include "DTools2Date.h"
 #include "ErrorCatcher.h"
 #include "IBQuery.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
 #include "Indic.h"
 #include "MsgRecorder.h"
 #include "PrintQString.h"
 #include "ServiceTest.h"
 #include "UnGlbVar.h"
+#include "UnPersSluch.h"
+#include "StrList.h"
 #include "VarUtils.h"
 
 #include <QApplication>
@@ -70,6 +74,9 @@ protected:
     glb->RgnCdMain = QStringLiteral("72");
     glb->UslgrpCdStac = 10;
     glb->UslgrpCdDaystac = 11;
+    glb->UslgrpCdAmbul = 12;
+    glb->DschCdFirstSet = QStringLiteral("1, 2");
+    glb->ScstIdWorking = 5;
     Dm = std::make_unique<TDtMdDataCheckIB>(nullptr, Obj.get());
     Prm.DtBeg = DateToPrm(QDate(2024, 1, 1));
     Prm.DtEnd = DateToPrm(QDate(2024, 1, 31));
@@ -184,11 +191,11 @@ TEST_F(DataCheckGroups, EveryCheckRunsOnAnEmptyDatabase) {
     q->Unprepare();
   }
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join("\n").toStdString();
-  // The built checks are the table's rows, one per catalogue entry of groups 1-7, 9, 10, 14 and 15.
+  // The built checks are the table's rows, one per catalogue entry of groups 1-11, 13, 14 and 15, and 12.9.
   int n = 0;
-  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks()) n += r.Grp <= 10 || r.Grp >= 14;  // group 8: 8.1-8.9, 8.11-8.16
+  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks()) n += r.Grp != 12 || r.Det == 9;
   EXPECT_EQ(n, TDtMdDataCheckIB::BuiltChecks().size());
-  EXPECT_EQ(n, 80);
+  EXPECT_EQ(n, 99);
 }
 
 TEST_F(DataCheckGroups, MainDiagnosisChecks) {
@@ -803,6 +810,24 @@ TEST_F(DataCheckGroups, AReferenceBookFailureIsShownAndTheRunGoesOn) {
                                 "периодов равно: 2"}));
 }
 
+TEST_F(DataCheckGroups, AFailingStatementOf9_2StopsTheRun) {
+  // 9.2 reads the case's service, which the database no longer has: 9.1's
+  // lines stay, the run stops at 9.2 and 9.3 is not reached.
+  ExecCommitted(Person(100, "15.03.1980", "Иванова") + Visit(1, 100, "10.01.2024", 1));
+  ExecCommitted({"DROP PROCEDURE OSSID_SLSEL_FILL", "ALTER TABLE PERSSLUCH DROP USL_CD"});
+  ErrorCatcher errors;
+  Cat.SetAllChecked(false);
+  for (int d : {0, 1, 2}) Cat.Grp(8)->Det(d)->Checked = true;
+  QStringList lines;
+  ASSERT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines));
+  EXPECT_TRUE(Dm->LastErrMsg.startsWith(QStringLiteral("Проверка: 9.2 ("))) << Dm->LastErrMsg.toStdString();
+  EXPECT_TRUE(Dm->LastErrMsg.contains(QStringLiteral("USL_CD"))) << Dm->LastErrMsg.toStdString();
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join("\n").toStdString();
+  ASSERT_EQ(lines.size(), 4) << lines.join("\n").toStdString();
+  EXPECT_EQ(lines[1], QStringLiteral("*** Ошибка 9.1 *** (Некорректный ввод услуги / вида оплаты / количества услуги)"));
+  EXPECT_EQ(Dm->Indic, nullptr);
+}
+
 TEST_F(DataCheckGroups, DoctorVisitChecks) {
   // Doctors 70 and 71 of speciality V021 76 in staff sets 4 (70) and 5 (70, 71).
   QStringList sql = {
@@ -1020,4 +1045,531 @@ TEST_F(DataCheckGroups, CompletedCaseChecks) {
   EXPECT_EQ(Dm->LastErrMsg, "Проверка: 8.15 (Принудительная отмена процесса.)");
   EXPECT_EQ(lines.size(), 6) << lines.join("\n").toStdString();
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TfrmIndic*>(w) && w->isVisible());
+}
+
+namespace {
+// A case of account kind 0 and payment kind 1 with the goal 1, and more columns.
+QString DcCase(int id, int prs, const QVariant& beg, const QVariant& end, const TCols& more = {}) {
+  TCols c = {{"PRSSL_ID", id},     {"PRS_CD", prs},       {"PRSSL_DT_BEG", beg},     {"PRSSL_DT_END", end},
+             {"TPP_CD", 1},        {"OSSIDACCTP_ID", 0},  {"VISGL_ID", 1},           {"PRSSL_MOBILE", 0},
+             {"PRSSL_REHAB", 0},   {"PRSSL_RQST_CALC", 0}, {"PRSSL_SCHM_VALID", 0}, {"PRSSL_USL_PAY", 0}};
+  for (const auto& m : more) {
+    auto it = std::find_if(c.begin(), c.end(), [&m](const auto& x) { return QLatin1String(x.first) == QLatin1String(m.first); });
+    if (it != c.end()) it->second = m.second;
+    else c.push_back(m);
+  }
+  return DcRow("PERSSLUCH", c);
+}
+}  // namespace
+
+TEST_F(DataCheckGroups, ExaminationServiceAndDiagnosisCaseChecks) {
+  QStringList sql = {
+      "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_DT_BEG) VALUES (1, '1.0', '01.01.2000')",
+      "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (1, 'Профосмотр')",
+      "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME, DSPTP_ID) VALUES (2, 'Диспансеризация', 'ДВ1')",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (1, 'A01', 'Приём', '01.01.2012')",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (2, 'A02', 'Осмотр', '01.01.2012')",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, SELR_CD) VALUES (21, '2.1', 3)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, SELR_CD) VALUES (22, '2.2', 1)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT) VALUES (23, '1.1.3.065')",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_PRSDIR_REQ) VALUES (24, '2.4', 1)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_UET_MIN, USL_UET_MAX) VALUES (25, '2.5', 1, 2)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_UET_MIN) VALUES (26, '2.6', 1)",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_OPER_REQ) VALUES (27, '2.7', 1)",
+      "INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID, USLOPER_DT_BEG) VALUES (1, 27, 2, '01.01.2012')",
+  };
+  for (int p = 821; p <= 831; ++p) sql << Person(p, p == 826 ? "01.06.2010" : "15.03.1980", "Петрова");
+  sql << "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (832, '15.03.1980', 0, 0)"
+      << "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE, USER_ID) VALUES (832, 'Петрова', "
+         "'Анна', 'Ж', '01.01.2000', 1)"
+      << "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (833, '15.03.1980', 0, 0)"
+      << "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE, USER_ID) VALUES "
+         "(833, 'Петрова', 'Анна', 'О''Нил', 'Ж', '01.01.2000', 1)";
+  auto in = [](int cs, bool closing, const TCols& more = {}) {
+    TCols c{{"PRSSL_ID", cs}, {"PRSSL_CLOSED", closing ? 1 : 0}};
+    c.insert(c.end(), more.begin(), more.end());
+    return c;
+  };
+  const TCols op1 = {{"OPER_ID", 1}};
+  // 8.10, 8.20, 8.21: examination case 1 (dispensary kind) with three social
+  // statuses (ended before, begun on its first day, covering); case 2 without
+  // any; J06 of two disease characters; a service without a diagnosis.
+  sql << DcCase(1, 821, "10.01.2024", "20.01.2024", {{"DSUN_CD", "Z000"}, {"USL_CD", 21}})
+      << "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (1, 2)"
+      << "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, PRSSCST_DT_BEG, PRSSCST_DT_END) VALUES (1, 821, '01.01.2020', "
+         "'31.12.2023')"
+      << "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, PRSSCST_DT_BEG) VALUES (2, 821, '10.01.2024')"
+      << "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, PRSSCST_DT_BEG) VALUES (3, 821, '01.01.2023')"
+      << Visit(1, 821, "10.01.2024", 1, 1, {{1, "J06"}}, {}, in(1, true))
+      << Visit(2, 821, "12.01.2024", 1, 1, {{1, "J06"}, {2, "R05"}}, {}, in(1, false))
+      << Visit(3, 821, "13.01.2024", 1, 1, {}, {}, in(1, false)) << "UPDATE VISITDS SET DSCH_CD = VISUSL_ID"
+      << DcCase(2, 822, "10.01.2024", "20.01.2024", {{"DSUN_CD", "Z001"}})
+      << "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (2, 1)";
+  // 8.17: a service of another selection kind; 8.22: no goal.
+  sql << DcCase(3, 823, "02.01.2024", "04.01.2024", {{"USL_CD", 22}, {"VISGL_ID", Null}});
+  // 8.18: the other cases of the preventive service end 214 days before, 705 after and long before.
+  for (const auto& [id, end] : std::vector<std::pair<int, const char*>>{
+           {4, "15.01.2024"}, {5, "15.06.2023"}, {6, "20.12.2025"}, {7, "01.01.2020"}})
+    sql << DcCase(id, 824, "01.01.2020", QString::fromLatin1(end), {{"USL_CD", 23}});
+  // 8.19: an adult's and a child's case closed with U071 whose visit has a drug record and no weight.
+  sql << DcCase(8, 825, "05.01.2024", "10.01.2024") << Visit(10, 825, "10.01.2024", 1, 1, {{1, "U071"}}, {}, in(8, true))
+      << "INSERT INTO DRUGCOVID (DRGCVD_ID, VISMD_ID) VALUES (1, 10)"
+      << DcCase(9, 826, "05.01.2024", "10.01.2024") << Visit(11, 826, "10.01.2024", 1, 1, {{1, "U071"}}, {}, in(9, true));
+  // 8.23: a case of payment kind 2 with a service without an operation.
+  sql << DcCase(10, 827, "05.01.2024", "06.01.2024", {{"TPP_CD", 2}})
+      << Visit(12, 827, "06.01.2024", 1, 2, {}, {}, in(10, true));
+  // 8.24: a service that needs a referral; 8.27: 3 UET against 1-2, and against a missing maximum.
+  sql << DcCase(11, 828, "03.01.2024", "05.01.2024", {{"USL_CD", 24}})
+      << DcCase(12, 829, "03.01.2024", "05.01.2024", {{"USL_CD", 25}})
+      << Visit(13, 829, "05.01.2024", 1, 1, {}, {}, in(12, true, {{"OPER_ID", 1}, {"VISUSL_UET_CNT", 1}, {"VISUSL_UET_QTTY", 3}}))
+      << DcCase(13, 830, "03.01.2024", "05.01.2024", {{"USL_CD", 26}})
+      << Visit(14, 830, "05.01.2024", 1, 1, {}, {}, in(13, true, {{"OPER_ID", 1}, {"VISUSL_UET_CNT", 1}, {"VISUSL_UET_QTTY", 3}}));
+  // 8.25: services without an operation, with one not allowed (A01) and one allowed (A02).
+  sql << DcCase(14, 831, "01.01.2024", "05.01.2024", {{"USL_CD", 27}})
+      << Visit(15, 831, "02.01.2024", 1, 1, {}, {}, in(14, false))
+      << Visit(16, 831, "03.01.2024", 1, 1, {}, {}, in(14, false, op1))
+      << Visit(17, 831, "04.01.2024", 1, 1, {}, {}, in(14, true, {{"OPER_ID", 2}}));
+  // 8.26: two main diagnoses, for patients without a patronymic and with a quote in it.
+  for (int prs : {832, 833})
+    sql << DcCase(prs - 817, prs, "02.01.2024", "06.01.2024")
+        << Visit(prs * 10, prs, "02.01.2024", 1, 1, {{1, "J06"}}, {}, in(prs - 817, false, op1))
+        << Visit(prs * 10 + 1, prs, "06.01.2024", 1, 1, {{1, "K29"}}, {}, in(prs - 817, true, op1));
+  ExecCommitted(sql);
+  const QString fio = QStringLiteral("Петрова Анна Петровна");
+  auto l = [&fio](int prs, const char* sep, const char* rest) {
+    return QStringLiteral("Код: %1%2ФИО: %3%4").arg(prs).arg(QLatin1String(sep), fio, QString::fromUtf8(rest));
+  };
+  const TDcCase cases[] = {
+      {8, 10, "-1", "*** Предупреждение 8.10 *** (Отсутствие записи о социальном статусе у пациента при медобследовании "
+                    "/ дата начала соц. статуса выходит за границы периода обследования)",
+       {l(821, " ", ", ДатаНачОбсл: 10.01.2024 ДатаКонОбсл: 20.01.2024, ДатаНачСоцСтат: 01.01.2020 ДатаКонСоцСтат: 31.12.2023"),
+        l(821, " ", ", ДатаНачОбсл: 10.01.2024 ДатаКонОбсл: 20.01.2024, ДатаНачСоцСтат: 10.01.2024 ДатаКонСоцСтат: "),
+        l(822, " ", ", ДатаНачОбсл: 10.01.2024 ДатаКонОбсл: 20.01.2024, ДатаНачСоцСтат:  ДатаКонСоцСтат: ")}},
+      {8, 17, "-1", "*** Ошибка 8.17 *** (В ЗС указана услуга не соответствующая виду выборки для ЗС)",
+       {l(823, ", ", ", ЗС: 3, Услуга: 22")}},
+      {8, 18, "-1", "*** Ошибка 8.18 *** (Со дня проведения предыдущего профосмотра (1.1.3.065) прошло менее 2-х лет)",
+       {l(824, ", ", ", ЗС: 4, ДатаКон: 15.01.2024, ДатаКонПред: 15.06.2023, КолДней: 214"),
+        l(824, ", ", ", ЗС: 4, ДатаКон: 15.01.2024, ДатаКонПред: 20.12.2025, КолДней: -705")}},
+      {8, 19, "-1", "*** Ошибка 8.19 *** (Не указаны сведения о введенном лекарственном препарате или вес пациента)",
+       {l(825, ", ", ", ЗС леч: 8, Даты: 05.01.2024 - 10.01.2024")}},
+      {8, 20, "-1", "*** Предупреждение 8.20 *** (Медобследование: различные значения характера заболевания для одного DS)",
+       {l(821, " ", ", ЗС: 1, DS: J06, КолХарЗаб: 2")}},
+      {8, 21, "-1", "*** Ошибка 8.21 *** (Медобследование: некорретный DS при закрытии ЗС)",
+       {l(821, " ", ", ЗС: 1, DS_закрытия: Z000, DS_при_обследов: J06")}},
+      {8, 22, "-1", "*** Ошибка 8.22 *** (Не указана цель посещения для ЗС)",
+       {l(823, " ", ", Ж, 15.03.1980 ДатаНач: 02.01.2024, ДатаКон: 04.01.2024")}},
+      // case 1 has a dispensary examination kind; case 10 another payment kind
+      {8, 23, "-1", "*** Ошибка 8.23 *** (Не указана медицинская услуга для посещений входящих в ЗС)",
+       {l(825, ", ", ", ИдСлуч: 8; Дата: 10.01.2024; Meд перс: Акулова А."),
+        l(826, ", ", ", ИдСлуч: 9; Дата: 10.01.2024; Meд перс: Акулова А."),
+        l(831, ", ", ", ИдСлуч: 14; Дата: 02.01.2024; Meд перс: Акулова А.")},
+       true},
+      {8, 23, "60", nullptr, {}},
+      {8, 24, "60", "*** Ошибка 8.24 *** (Отсутствие исходящего направления для диагностической услуги)",
+       {l(828, " ", "; Дата нач: 03.01.2024; Дата кон: 05.01.2024; Услуга: 2.4")}},
+      {8, 25, "-1", "*** Ошибка 8.25 *** (Недопустимая медицинская услуга для ЗС)",
+       {l(831, " ", "; Дата нач: 01.01.2024; Дата кон: 05.01.2024; МедПерс: Акулова А.; Услуга: 2.7; Не задан код "
+                    "основной медицинской услуги!"),
+        l(831, " ", "; Дата: 03.01.2024; МедПерс: Акулова А.; Услуга: 2.7; Недопустимая основная медицинская услуга: A01 !")},
+       true},
+      {8, 25, "60", nullptr, {}},
+      {8, 26, "-1", "*** Предупреждение 8.26 *** (Различные диагнозы внутри ЗС)",
+       {"Код: 832 ФИО: Петрова Анна ; ИдСлуч: 15, Дата нач: 02.01.2024; Дата кон: 06.01.2024; Количество различных "
+        "основных диагнозов равно 2 > 1!",
+        "Код: 833 ФИО: Петрова Анна О'Нил; ИдСлуч: 16, Дата нач: 02.01.2024; Дата кон: 06.01.2024; Количество различных "
+        "основных диагнозов равно 2 > 1!"}},
+      {8, 27, "-1", "*** Ошибка 8.27 *** (Недопустимое количество УЕТ для ЗС)",
+       {l(829, ", ", ", ИдСлуч: 12; Услуга: 2.5; УЕТ: 3.00; Min-Max: 1.00 - 2.00")}},
+  };
+  for (const TDcCase& c : cases) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
+  // 8.23 takes the payment kind of the setting.
+  GlbVarGet(Obj.get())->TppCdOms = 2;
+  DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); },
+           {8, 23, "-1", "*** Ошибка 8.23 *** (Не указана медицинская услуга для посещений входящих в ЗС)",
+            {l(827, ", ", ", ИдСлуч: 10; Дата: 06.01.2024; Meд перс: Акулова А.")}});
+}
+
+TEST_F(DataCheckGroups, TheExaminationSchemeCheckGivesOneEntry) {
+  // Cases 1 and 2 of one examination kind lack the obligatory service of
+  // their scheme; case 3 has two kinds and is not compared.
+  QStringList sql = {
+      "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (3, 'Профосмотр')",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (3, 'A03', 'Осмотр', '01.01.2012')",
+      "INSERT INTO USL (USL_CD, USL_CDE) VALUES (28, 'U28')",
+      "INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID, USLOPER_DT_BEG) VALUES (1, 28, 3, '01.01.2012')",
+      "INSERT INTO TMPLMEDEXM (MDEXMTP_ID, USL_ID, TMPLMDEXM_GRP_NMB, TMPLMDEXM_REQ) VALUES (3, 28, 1, 1)",
+  };
+  for (int cs : {1, 2, 3})
+    sql << DcCase(cs, 840 + cs, "02.01.2024", "06.01.2024")
+        << QStringLiteral("INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (%1, 3)").arg(cs)
+        << QStringLiteral("INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_PRICE) VALUES (%1, %1, 28, %2)")
+               .arg(cs)
+               .arg(cs * 50);
+  sql << "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (4, 'Второй')"
+      << "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (3, 4)";
+  ExecCommitted(sql);
+  EXPECT_EQ(Run(8, 28), QStringList({"", "8.28 *П* Несоответствие оказанных услуг схеме обследования для ЗС", "",
+                                     "Код ЗС: 1, Код пациента: 841\nСписок обязательных услуг\nГруппа: 1; Код услуги: "
+                                     "U28, Медиц. услуга: A03, Осмотр, Стоимость: 50.00\nСумма уменьшения стоимости "
+                                     "ЗС: 50.00\nКод ЗС: 2, Код пациента: 842\nСписок обязательных услуг\nГруппа: 1; "
+                                     "Код услуги: U28, Медиц. услуга: A03, Осмотр, Стоимость: 100.00\nСумма "
+                                     "уменьшения стоимости ЗС: 100.00\n"}));
+  // An operation no longer valid fails the load of the cases' services: the run stops at 8.28.
+  ExecCommitted({"UPDATE OPERATION SET OPER_DT_BEG = NULL"});
+  Cat.SetAllChecked(false);
+  Cat.Grp(7)->Det(27)->Checked = true;
+  QStringList lines;
+  EXPECT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines));
+  EXPECT_TRUE(Dm->LastErrMsg.startsWith(QStringLiteral("Проверка: 8.28 (")) && Dm->LastErrMsg.contains("A03"))
+      << Dm->LastErrMsg.toStdString();
+  EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST_F(DataCheckGroups, TheSchemeReadForAllCasesAtOnceGivesTheCaseLoadsReport) {
+  // Group 1 (A03) is performed in case 4; group 2 has an optional A04 before
+  // an obligatory A05, performed in case 5, which takes back only the
+  // obligatory list; A05 has two versions, chosen by the case's creation date
+  // (case 4 has none: today); service 31 has two operations, so none is its.
+  QStringList sql = {
+      "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (3, 'Профосмотр')",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (3, 'A03', 'Осмотр', '01.01.2012')",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (4, 'A04', 'Анализ', '01.01.2012')",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG, OPER_DT_END) VALUES (5, 'A05', 'Старая', "
+      "'01.01.2012', '31.12.2020')",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (6, 'A05', 'Новая', '01.01.2021')",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (7, 'A07', 'Прочая', '01.01.2012')",
+  };
+  const std::vector<std::tuple<int, int, int, int>> usls = {{28, 3, 1, 1}, {29, 4, 2, 0}, {30, 5, 2, 1}, {31, 3, 3, 0}};
+  for (const auto& [usl, oper, grp, req] : usls)
+    sql << QStringLiteral("INSERT INTO USL (USL_CD, USL_CDE) VALUES (%1, 'U%1')").arg(usl)
+        << QStringLiteral("INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID, USLOPER_DT_BEG) VALUES (%1, %1, %2, "
+                          "'01.01.2012')")
+               .arg(usl)
+               .arg(oper)
+        << QStringLiteral("INSERT INTO TMPLMEDEXM (MDEXMTP_ID, USL_ID, TMPLMDEXM_GRP_NMB, TMPLMDEXM_REQ) VALUES (3, %1, %2, %3)")
+               .arg(usl)
+               .arg(grp)
+               .arg(req);
+  sql << "INSERT INTO USLOPERATION (USLOPER_ID, USL_ID, OPER_ID, USLOPER_DT_BEG) VALUES (32, 31, 7, '01.01.2012')";
+  for (int cs : {4, 5}) {
+    sql << DcCase(cs, 840 + cs, "02.01.2024", "06.01.2024")
+        << QStringLiteral("INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (%1, 3)").arg(cs);
+    for (const auto& [usl, oper, grp, req] : usls)
+      sql << QStringLiteral("INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_PRICE) VALUES (%1, %2, %3, %4)")
+                 .arg(cs * 100 + usl)
+                 .arg(cs)
+                 .arg(usl)
+                 .arg(usl + cs * 0.25);
+  }
+  sql << "UPDATE PERSSLUCH SET PRSSL_DT_CREATE = '10.01.2020' WHERE PRSSL_ID = 5";
+  sql << Visit(41, 844, "03.01.2024", 1, 1, {}, {}, {{"PRSSL_ID", 4}, {"OPER_ID", 3}})
+      << Visit(51, 845, "03.01.2024", 1, 1, {}, {}, {{"PRSSL_ID", 5}, {"OPER_ID", 5}});
+  ExecCommitted(sql);
+  // The case editor's report of each case, loaded alone.
+  TStringList log;
+  for (int cs : {4, 5}) {
+    TPrsSl sl(Obj.get());
+    sl.SetId(cs);
+    sl.SetOwnerId(840 + cs);
+    sl.AddDetail(odPersSluchUsl);
+    sl.AddDetail(odPersSluchMdExmTp);
+    ASSERT_TRUE(sl.Load()) << sl.LastError().toStdString();
+    sl.SetLog(&log);
+    ASSERT_TRUE(sl.CheckExamScheme()) << sl.LastError().toStdString();
+  }
+  QString expected;
+  for (int i = 0; i < log.Count(); ++i) expected += log.Strings(i) + QLatin1Char('\n');
+  EXPECT_TRUE(expected.contains("Группа: 2; Код услуги: U30, Медиц. услуга: A05, Новая, Стоимость: 31.00"))
+      << expected.toStdString();
+  EXPECT_TRUE(expected.contains("Код ЗС: 5, Код пациента: 845\nСписок обязательных услуг\nГруппа: 1; Код услуги: U28, "
+                                "Медиц. услуга: A03, Осмотр, Стоимость: 29.25\nСписок необязательных услуг\nГруппа: 2; "
+                                "Медиц. услуга: A04, Анализ, Стоимость: 30.25\nГруппа: 3; Медиц. услуга: , , Стоимость: "
+                                "32.25\nСумма уменьшения стоимости ЗС: 91.75\n"))
+      << expected.toStdString();
+  EXPECT_FALSE(expected.section("Код ЗС: 5", 0, 0).contains("A03")) << expected.toStdString();
+  EXPECT_EQ(Run(8, 28), QStringList({"", "8.28 *П* Несоответствие оказанных услуг схеме обследования для ЗС", "", expected}));
+}
+
+TEST_F(DataCheckGroups, OpenSocialStatusPeriodsListedAndClosedOnConsent) {
+  // 901: three open periods; 902: two open ones and a closed one; 903: one
+  // open and one closed (not listed).
+  QStringList sql = Person(901, "15.03.1980", "Андреева") + Person(902, "20.05.1975", "Борисова") +
+                    Person(903, "01.02.1990", "Волкова");
+  const std::vector<std::tuple<int, int, const char*, const char*>> periods = {
+      {1, 901, "01.01.2021", nullptr},      {2, 901, "01.06.2021", nullptr}, {3, 901, "01.03.2021", nullptr},
+      {4, 902, "01.01.2022", nullptr},      {5, 902, "01.02.2022", nullptr}, {6, 902, "01.01.2020", "31.12.2020"},
+      {7, 903, "01.01.2022", nullptr},      {8, 903, "01.01.2020", "31.12.2021"}};
+  for (const auto& [id, prs, beg, end] : periods)
+    sql << QStringLiteral("INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG, PRSSCST_DT_END) VALUES "
+                          "(%1, %2, %3, '%4', %5)")
+               .arg(id)
+               .arg(prs)
+               .arg(id == 2 ? 5 : 1)
+               .arg(QLatin1String(beg), end ? QStringLiteral("'%1'").arg(QLatin1String(end)) : QStringLiteral("NULL"));
+  ExecCommitted(sql);
+  const QStringList list = {"", "*** Ошибка 12.9 *** (Список пациентов с неоднозначным определением социального статуса)", "",
+                            "1 Код: 901 ФИО: Андреева Анна Петровна, Ж, 15.03.1980, Кол: 3",
+                            "2 Код: 902 ФИО: Борисова Анна Петровна, Ж, 20.05.1975, Кол: 2"};
+  auto ends = [this] {
+    QStringList e;
+    TIBTransaction* tr = Obj->IBTrWrite();
+    tr->StartTransaction();
+    TIBSQL q;
+    q.SetTransaction(tr);
+    q.SetSQL(QStringLiteral("SELECT PRSSCST_DT_END FROM PERSSOCST ORDER BY PRSSCST_ID"));
+    for (q.ExecQuery(); !q.Eof(); q.Next())
+      e << (q.Fields(0).IsNull() ? QString() : DateToStr(q.Fields(0).AsDate()));
+    q.Close();
+    tr->Commit();
+    return e;
+  };
+  const QStringList before = ends();
+  const QString question = "Обнаружены ошибки в проверке 12.9!\rОткоррректировать программно?";
+  {  // Without the correction flag: listed, nothing asked.
+    MsgRecorder msgs;
+    EXPECT_EQ(Run(12, 9), list);
+    EXPECT_TRUE(msgs.Boxes().empty());
+  }
+  Prm.CorrDataChecked = true;
+  {  // No: nothing changes.
+    MsgRecorder msgs;
+    msgs.QueueAnswer(false);
+    EXPECT_EQ(Run(12, 9), list);
+    ASSERT_EQ(msgs.Boxes().size(), 1u);
+    EXPECT_EQ(msgs.Boxes()[0].Kind, TMsgKind::YesNoDefNo);
+    EXPECT_EQ(msgs.Boxes()[0].Text, question);
+    EXPECT_EQ(ends(), before);
+  }
+  // An update that fails at the second patient: all is rolled back, the
+  // correction's lines give way to the cancel line, the error is shown.
+  ExecCommitted({"CREATE EXCEPTION E_SCST_TEST 'запрет'",
+                 "CREATE TRIGGER PERSSOCST_TEST FOR PERSSOCST BEFORE UPDATE AS BEGIN IF (OLD.PRSSCST_ID = 4) THEN "
+                 "EXCEPTION E_SCST_TEST; END"});
+  {
+    MsgRecorder msgs;
+    msgs.QueueAnswer(true);
+    const QStringList lines = Run(12, 9);
+    ASSERT_EQ(lines.size(), list.size() + 1) << lines.join("\n").toStdString();
+    EXPECT_EQ(lines.mid(0, list.size()), list);
+    EXPECT_TRUE(lines.last().startsWith("     *** О 12.9 *** Коррекция отменена: ") && lines.last().contains("запрет"))
+        << lines.last().toStdString();
+    ASSERT_EQ(msgs.Boxes().size(), 2u);
+    EXPECT_TRUE(msgs.Boxes()[1].Text.contains("запрет")) << msgs.Boxes()[1].Text.toStdString();
+    EXPECT_EQ(ends(), before);
+  }
+  ExecCommitted({"DROP TRIGGER PERSSOCST_TEST"});
+  {  // Yes: the correction line, then one line per closed period, latest starts first.
+    MsgRecorder msgs;
+    msgs.QueueAnswer(true);
+    EXPECT_EQ(Run(12, 9), list + QStringList({"     *** О 12.9 *** Коррекция данных.",
+                                              "  Код: 901, Соц стат: 1; Дата нач: '01.03.2021'; Дата кон: 31.05.2021",
+                                              "  Код: 901, Соц стат: 1; Дата нач: '01.01.2021'; Дата кон: 28.02.2021",
+                                              "  Код: 902, Соц стат: 1; Дата нач: '01.01.2022'; Дата кон: 31.01.2022"}));
+    EXPECT_EQ(ends(), QStringList({"28.02.2021", "", "31.05.2021", "31.01.2022", "", "31.12.2020", "", "31.12.2021"}));
+    EXPECT_TRUE(Run(12, 9).isEmpty());
+  }
+}
+
+TEST_F(DataCheckGroups, FailuresOfTheCaseContentChecksAreShownAndTheRunGoesOn) {
+  // 8.25 and 8.26 meet a patient that no longer exists, 8.20 a column the
+  // database no longer has; 8.25 and 8.26 leave no lines, 8.27 still runs.
+  ExecCommitted({"INSERT INTO USL (USL_CD, USL_CD_EXT, USL_OPER_REQ, USL_UET_MIN, USL_UET_MAX) VALUES (27, '2.7', 1, 1, 2)",
+                 DcCase(1, 899, "01.01.2024", "05.01.2024", {{"USL_CD", 27}})});
+  ExecCommitted(Visit(1, 899, "02.01.2024", 1, 1, {{1, "J06"}}, {}, {{"PRSSL_ID", 1}, {"VISUSL_UET_CNT", 1}, {"VISUSL_UET_QTTY", 3}}) +
+                Visit(2, 899, "03.01.2024", 1, 1, {{1, "K29"}}, {}, {{"PRSSL_ID", 1}, {"OPER_ID", 5}}));
+  ExecCommitted({"DROP PROCEDURE OSSID_VISSEL_FILL", "ALTER TABLE VISITDS DROP DSCH_CD"});
+  ErrorCatcher errors;
+  MsgRecorder msgs;
+  Cat.SetAllChecked(false);
+  for (int d : {19, 24, 25, 26}) Cat.Grp(7)->Det(d)->Checked = true;  // 8.20, 8.25, 8.26, 8.27
+  QStringList lines;
+  ASSERT_TRUE(Dm->ExecChecks(&Prm, &Cat, lines)) << Dm->LastErrMsg.toStdString();
+  ASSERT_EQ(errors.Messages.size(), 2) << errors.Messages.join("\n").toStdString();
+  EXPECT_TRUE(errors.Messages[0].contains("DSCH_CD")) << errors.Messages[0].toStdString();
+  EXPECT_TRUE(errors.Messages[1].contains("Пациент с кодом: 899 не найден!")) << errors.Messages[1].toStdString();
+  EXPECT_TRUE(msgs.Texts().join("\n").contains("Пациент с кодом: 899 не найден!")) << msgs.Texts().join("\n").toStdString();
+  ASSERT_EQ(lines.size(), 4) << lines.join("\n").toStdString();
+  EXPECT_EQ(lines[1], "*** Ошибка 8.27 *** (Недопустимое количество УЕТ для ЗС)");
+}
+
+TEST_F(DataCheckGroups, CaseRowsOfAPatientApartAndTheCaseNumberInTheStatus) {
+  // Patient 851 was Борисова at case 51 and Волкова at case 52; Васильева
+  // (852) sorts between them, so 8.8 gives 851 a second head line. Both
+  // patients have a visit outside their cases with the cases' diagnosis.
+  QStringList sql;
+  for (int prs : {851, 852})
+    sql << QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (%1, '15.03.1980', 0, 0)")
+               .arg(prs);
+  sql << "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE, USER_ID) VALUES "
+         "(851, 'Борисова', 'Анна', 'Петровна', 'Ж', '01.01.2000', 1)"
+      << "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE, USER_ID) VALUES "
+         "(851, 'Волкова', 'Анна', 'Петровна', 'Ж', '10.01.2024', 1)"
+      << "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE, USER_ID) VALUES "
+         "(852, 'Васильева', 'Анна', 'Петровна', 'Ж', '01.01.2000', 1)"
+      << "INSERT INTO USL (USL_CD, USL_CD_EXT) VALUES (7, '7.1')"
+      << DcCase(51, 851, "02.01.2024", "05.01.2024", {{"DSUN_CD", "K30"}})
+      << DcCase(52, 851, "15.01.2024", "20.01.2024", {{"DSUN_CD", "K30"}})
+      << DcCase(53, 852, "02.01.2024", "05.01.2024", {{"DSUN_CD", "K30"}});
+  for (int cs : {51, 52, 53})
+    sql << Visit(cs, cs == 53 ? 852 : 851, cs == 52 ? "20.01.2024" : "05.01.2024", 1, 1, {{1, "K30"}}, {},
+                 {{"PRSSL_ID", cs}, {"PRSSL_CLOSED", 1}, {"USL_CD", 7}});
+  sql << Visit(61, 851, "25.01.2024", 1, 1, {{1, "K30"}}, {}, {{"USL_CD", 7}})
+      << Visit(62, 852, "26.01.2024", 1, 1, {{1, "K30"}}, {}, {{"USL_CD", 7}});
+  ExecCommitted(sql);
+  const QString detail = QStringLiteral("                    Дата: %1, Врач: 12, Спец: 2");
+  const QStringList l88 = Run(8, 8);
+  EXPECT_EQ(l88,
+            QStringList({"", "*** Предупреждение 8.8 *** (Врачебное посещение с видом оплаты ОМС и ЗС за период с "
+                         "одинаковым основным DS)", "",
+                         "1 Код: 851, ФИО: Борисова Анна Петровна, ИдСлуч: 51, Усл: , DS: K30, ДатаКон: 05.01.2024",
+                         detail.arg("25.01.2024"),
+                         "2 Код: 852, ФИО: Васильева Анна Петровна, ИдСлуч: 53, Усл: , DS: K30, ДатаКон: 05.01.2024",
+                         detail.arg("26.01.2024"),
+                         "3 Код: 851, ФИО: Волкова Анна Петровна, ИдСлуч: 52, Усл: , DS: K30, ДатаКон: 20.01.2024",
+                         detail.arg("25.01.2024")}))
+      << l88.join("\n").toStdString();
+  // 8.16 walks its three cases and shows the number of the case in work.
+  QStringList status;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [this, &status] {
+    if (Dm->Indic && (status.isEmpty() || status.last() != Dm->Indic->StatusText)) status << Dm->Indic->StatusText;
+  });
+  timer.start(0);
+  const QStringList lines = Run(8, 16);
+  timer.stop();
+  EXPECT_EQ(lines.value(1), "*** Предупреждение 8.16 *** (Разовое посещение в отчетый период, где закрыт ЗС)");
+  const QString base = QStringLiteral("Обработка 8.16 (запущено 1 проверок) (№ зап: %1 из 3)");
+  EXPECT_EQ(status, QStringList({base.arg(1), base.arg(2), base.arg(3)})) << status.join("\n").toStdString();
+}
+
+TEST_F(DataCheckGroups, DiseaseCharacterChecks) {
+  // Outpatient group 12, first-time characters 1 and 2 (the fixture's settings).
+  QStringList sql = {"INSERT INTO USL (USL_CD, USLGRP_CD) VALUES (31, 12)"};
+  for (int p = 901; p <= 905; ++p) sql << Person(p, "15.03.1980", "Сидорова");
+  // 11.1: J06.9 first-time on a visit of a two-member staff set counts 2; on a one-member set 1.
+  sql << Visit(1, 901, "10.01.2024", 2, 1, {{1, "J069"}}, {}, {{"USL_CD", 31}})
+      << Visit(2, 902, "10.01.2024", 1, 1, {{1, "J069"}}, {}, {{"USL_CD", 31}});
+  // 11.2: J11.1 of character 3 counts; J12.0 never; J06.9 without a character not.
+  sql << Visit(3, 903, "11.01.2024", 1, 1, {{1, "J111"}}) << Visit(4, 904, "11.01.2024", 1, 1, {{1, "J120"}})
+      << Visit(5, 905, "11.01.2024", 1, 1, {{1, "J069"}})
+      << "UPDATE VISITDS SET DSCH_CD = IIF(VISUSL_ID <= 2, 1, IIF(VISUSL_ID = 5, NULL, 3))";
+  ExecCommitted(sql);
+  const TDcCase cases[] = {
+      {11, 1, "-1", "*** Ошибка 11.1 *** (Список пациентов с некорректным вводом характера заболевания)",
+       {"Код: 901 ФИО: Сидорова Анна Петровна DS: J069 Кол: 2"}},
+      {11, 1, "60", nullptr, {}},
+      {11, 2, "-1", "*** Ошибка 11.2 *** (Ошибочный характер заболевания для ОРЗ и гриппа (J00-J06, J10-J11))",
+       {"Код: 903 ФИО: Сидорова Анна Петровна, Дата: 11.01.2024, Врач: 12, Спец: 2, DS: J111 ХарЗаб: 3"}},
+  };
+  for (const TDcCase& c : cases) DcExpect([this](int g, int d, const char* doct) { return Run(g, d, doct); }, c);
+  // Without the first-time characters: the missing-setting line, no query.
+  GlbVarGet(Obj.get())->DschCdFirstSet = QVariant();
+  for (int d : {1, 2}) {
+    const QStringList l = Run(11, d);
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_TRUE(l[0].isEmpty());
+    EXPECT_TRUE(l[1].startsWith(QStringLiteral("*** Ошибка 11.%1 ***").arg(d)));
+    EXPECT_EQ(l[2], "*О* Не указан набор первичных характеров заболевания (см. Сервис->Константы)");
+  }
+  // A malformed setting stops the run before any statement.
+  GlbVarGet(Obj.get())->DschCdFirstSet = QStringLiteral("1); DELETE FROM VISITDS; --");
+  Cat.SetAllChecked(false);
+  Cat.Grp(10)->Det(0)->Checked = true;
+  QStringList lines;
+  EXPECT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines));
+  EXPECT_TRUE(Dm->LastErrMsg.startsWith(QStringLiteral("Проверка: 11.1 ("))) << Dm->LastErrMsg.toStdString();
+  EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST_F(DataCheckGroups, SpecialCaseChecks) {
+  // Service 4.1 allows the codes 3 and 4, service 4.2 none.
+  QStringList sql = {
+      "INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD) VALUES (1, '3')",
+      "INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD) VALUES (2, '4')",
+      "INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD) VALUES (3, '5')",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CD_JOIN) VALUES (41, '4.1', 'J41')",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_CD_JOIN) VALUES (42, '4.2', 'J42')",
+      "INSERT INTO USLSPCOCCUR (USL_ID, SPCOCCUR_ID) VALUES (41, 1)",
+      "INSERT INTO USLSPCOCCUR (USL_ID, SPCOCCUR_ID) VALUES (41, 2)",
+  };
+  for (int p = 911; p <= 916; ++p) sql << Person(p, "15.03.1980", "Сидорова");
+  sql << Visit(1, 911, "10.01.2024", 1, 1, {}, {}, {{"USL_CD", 41}})
+      << "INSERT INTO VISUSLSPCOCCUR (VISUSL_ID, SPCOCCUR_ID) VALUES (1, 3)"
+      << Visit(2, 912, "11.01.2024", 1, 1, {}, {}, {{"USL_CD", 41}})
+      << Visit(3, 913, "12.01.2024", 1, 2, {}, {}, {{"USL_CD", 42}})
+      << Visit(4, 914, "13.01.2024", 1, 1, {}, {}, {{"USL_CD", 42}})
+      << "INSERT INTO VISUSLSPCOCCUR (VISUSL_ID, SPCOCCUR_ID) VALUES (4, 1)"
+      << DcCase(1, 915, "02.01.2024", "05.01.2024", {{"USL_CD", 41}})
+      << DcCase(2, 916, "02.01.2024", "06.01.2024", {{"USL_CD", 41}})
+      << "INSERT INTO PERSSLUCHSPCOCCUR (PRSSL_ID, SPCOCCUR_ID) VALUES (2, 1)";
+  ExecCommitted(sql);
+  const QString fio = QStringLiteral("Сидорова Анна Петровна");
+  // 13.1: visit services outside cases without a special case (any
+  // payment kind), then cases, each section numbered from 1.
+  EXPECT_EQ(Run(13, 1),
+            QStringList({"", "*** Ошибка 13.1 *** (Отсутствует признак 'Особый случай' для разовых посещений)", "",
+                         "1 Код: 912 ФИО: " + fio + "; Дата: 11.01.2024, Мед перс: 12, Спец: 2; Услуга: J41",
+                         "2 Код: 913 ФИО: " + fio + "; Дата: 12.01.2024, Мед перс: 12, Спец: 2; Услуга: J42", "",
+                         "*** Ошибка 13.1 *** (Отсутствует признак 'Особый случай' для ЗС)", "",
+                         "1 Код: 915 ФИО: " + fio + "; Дата нач: 02.01.2024; Дата кон: 05.01.2024; Услуга: J41"}));
+  // 13.4: the three reasons of the special-case test; the payment kind 2 visit is not looked at.
+  EXPECT_EQ(Run(13, 4),
+            QStringList({"", "*** О 13.4 *** (Недопустимое значение признака 'Особый случай' для ЗС)", "",
+                         "1 Код: 915 ФИО: " + fio + "; Дата нач: 02.01.2024; Дата кон: 05.01.2024; Не указано "
+                         "значение признака 'Особый случай'!",
+                         "", "*** О 13.4 *** (Недопустимое значение признака 'Особый случай' для посещения)", "",
+                         "1 Код: 911 ФИО: " + fio + "; Дата: 10.01.2024, Мед перс: Акулова А. Для услуги: 4.1 указано "
+                         "недопустимое значение признака 'Особый случай': 5. Список допустимых значений: 3, 4",
+                         "2 Код: 912 ФИО: " + fio + "; Дата: 11.01.2024, Мед перс: Акулова А. Не указано значение "
+                         "признака 'Особый случай'!",
+                         "3 Код: 914 ФИО: " + fio + "; Дата: 13.01.2024, Мед перс: Акулова А. Для услуги 4.2 признак "
+                         "'Особый случай' не указывается!"}));
+}
+
+TEST_F(DataCheckGroups, AFailingSpecialCaseTestIsShownAndTheCheckGoesOn) {
+  // The services' allowed codes are gone: each test fails, is shown, and its
+  // row is reported with the test's text.
+  ExecCommitted(Person(931, "15.03.1980", "Сидорова") + Person(932, "15.03.1980", "Сидорова") +
+                QStringList{"INSERT INTO USL (USL_CD, USL_CD_EXT) VALUES (41, '4.1')"} +
+                Visit(1, 931, "10.01.2024", 1, 1, {}, {}, {{"USL_CD", 41}}) +
+                Visit(2, 932, "11.01.2024", 1, 1, {}, {}, {{"USL_CD", 41}}));
+  ExecCommitted({"DROP TABLE USLSPCOCCUR"});
+  ErrorCatcher errors;
+  const QStringList l = Run(13, 4);
+  EXPECT_EQ(errors.Messages.size(), 2) << errors.Messages.join("\n").toStdString();
+  ASSERT_EQ(l.size(), 5) << l.join("\n").toStdString();
+  EXPECT_TRUE(l[3].startsWith("1 Код: 931 ") && l[3].contains("USLSPCOCCUR")) << l[3].toStdString();
+  EXPECT_TRUE(l[4].startsWith("2 Код: 932 ")) << l[4].toStdString();
+}
+
+TEST_F(DataCheckGroups, SpecialCasesOfDispensaryServicesByTheWorkingStatus) {
+  // Working status 5 (the fixture's setting); service 1.1.3.159 of set A.
+  QStringList sql = {
+      "INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD) VALUES (1, '21')",
+      "INSERT INTO SPCOCCURENCE (SPCOCCUR_ID, SPCOCCUR_CD) VALUES (2, '17')",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT) VALUES (51, '1.1.3.159')",
+  };
+  for (int p = 921; p <= 924; ++p)
+    sql << Person(p, "15.03.1980", "Сидорова") << DcCase(p - 920, p, "10.01.2024", "20.01.2024", {{"USL_CD", 51}})
+        << QStringLiteral("INSERT INTO PERSSLUCHSPCOCCUR (PRSSL_ID, SPCOCCUR_ID) VALUES (%1, 1)").arg(p - 920);
+  // 921 not working; 922 working, open period; 923 working with 17 as well;
+  // 924's working period ended the day before the case's end.
+  sql << "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) VALUES (1, 922, 5, '01.01.2020')"
+      << "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) VALUES (2, 923, 5, '01.01.2020')"
+      << "INSERT INTO PERSSLUCHSPCOCCUR (PRSSL_ID, SPCOCCUR_ID) VALUES (3, 2)"
+      << "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG, PRSSCST_DT_END) VALUES (3, 924, 5, "
+         "'01.01.2020', '19.01.2024')";
+  ExecCommitted(sql);
+  EXPECT_EQ(Run(13, 2), QStringList({"", "*** О 13.2 *** (Недопустимое значение признака 'Особый случай' для услуг "
+                                         "диспансеризации и диспансерного наблюдения)", "",
+                                     "1 Код: 922 ФИО: Сидорова Анна Петровна; ЗС: 2; Дата нач: 10.01.2024; Дата кон: "
+                                     "20.01.2024"}));
+  // Without the working status the run stops.
+  GlbVarGet(Obj.get())->ScstIdWorking = QVariant();
+  Cat.SetAllChecked(false);
+  Cat.Grp(12)->Det(1)->Checked = true;
+  QStringList lines;
+  EXPECT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines));
+  EXPECT_EQ(Dm->LastErrMsg, "Проверка: 13.2 (Не указан социальный статус работающего пациента (см. \"Сервис - "
+                            "Константы\" (вкладка \"Отчет\")))");
 }

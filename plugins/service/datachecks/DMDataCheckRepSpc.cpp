@@ -1,0 +1,278 @@
+// The checks of groups 11 (disease characters for the reports) and 13 (the
+// special-case flag of visits and completed cases).
+#include "DMDataCheckIB.h"
+
+#include "AppProcObj.h"
+#include "DMObj.h"
+#include "DMQry.h"
+#include "DTools2Qry.h"
+#include "DTools2Sql.h"
+#include "DataSet.h"
+#include "Exceptions.h"
+#include "IBQuery.h"
+#include "StrList.h"
+#include "UnGlbVar.h"
+#include "UnPersHist.h"
+#include "UnPersSluch.h"
+#include "UnPerson.h"
+#include "UnPrsScSt.h"
+#include "VarUtils.h"
+
+namespace {
+
+QString repSpcStr(TIBQuery* q, const char* f) { return q->FieldByName(QLatin1String(f))->AsString(); }
+int repSpcInt(TIBQuery* q, const char* f) { return q->FieldByName(QLatin1String(f))->AsInteger(); }
+QString repSpcDt(TIBQuery* q, const char* f) {
+  TField* fld = q->FieldByName(QLatin1String(f));
+  return fld->IsNull() ? QString() : DateToStr(fld->AsDate());
+}
+QString repSpcNames(TIBQuery* q) {
+  return QStringLiteral("%1 %2 %3").arg(repSpcStr(q, "PRS_SURNAME"), repSpcStr(q, "PRS_NAME"),
+                                        repSpcStr(q, "PRS_PATRONYMIC"));
+}
+// The name record of a visit on its date, and of a case on its start.
+const char* const cRepSpcVisHist =
+    " LEFT OUTER JOIN GET_PERSHIST(Vm.PRS_CD, CAST(Vm.VIS_DT AS DATE)) H ON (H.PRS_ID_OUT = Vm.PRS_CD)";
+const char* const cRepSpcSlHist =
+    " LEFT OUTER JOIN GET_PERSHIST(Ps.PRS_CD, Ps.PRSSL_DT_BEG) H ON (H.PRS_ID_OUT = Ps.PRS_CD)";
+// The staff chain of a visit, with or without the doctor row.
+QString repSpcChain(bool doct) {
+  QString s = QStringLiteral(" LEFT OUTER JOIN MEDPERSSETITM Mpi ON (Mpi.MDPRSSET_ID = Vm.MDPRSSET_ID) LEFT OUTER JOIN "
+                             "DOCTSPEC DoctSpc ON (DoctSpc.DOCTSPC_ID = Mpi.DOCTSPC_ID)");
+  if (doct) s += QStringLiteral(" LEFT OUTER JOIN DOCT Dct ON (Dct.DOCT_ID = DoctSpc.DOCT_ID)");
+  return s + QStringLiteral(" LEFT OUTER JOIN MEDSPEC Msp ON (Msp.MDSPC_ID = DoctSpc.MDSPC_ID)");
+}
+
+// Check 11.2: the diagnosis ranges of acute respiratory infections and flu.
+const struct {
+  const char* Beg1;
+  const char* End1;
+  const char* Beg2;
+  const char* End2;
+} cRepSpc11_2 = {"J00", "J069999", "J10", "J119999"};
+const char* const cRepSpcNoFirstSet = "*О* Не указан набор первичных характеров заболевания (см. Сервис->Константы)";
+
+// Check 13.2: set A, then set B of the special-case services.
+const char* const cRepSpc13_2[] = {"1.1.3.159", "1.1.3.229", "1.1.3.230", "1.1.3.151", "1.1.3.231",
+                                   "1.1.3.142", "1.1.3.143", "1.1.3.144", "1.1.3.145", "1.1.3.146",
+                                   "1.1.3.147", "1.1.3.153", "1.1.3.154", "1.1.3.185"};
+
+// The first-time disease characters as a checked SQL list; empty when the
+// setting holds no value (the check then reports it). A malformed value
+// raises the parser's message.
+QString repSpcFirstSet(TDtMdObj* obj) {
+  const QString text = VarToStr(GlbVarGet(obj)->DschCdFirstSet).trimmed();
+  return text.isEmpty() ? QString() : CsvToIdList(text);
+}
+
+}  // namespace
+
+// ---- group 11 ----------------------------------------------------------------
+
+void TDtMdDataCheckIB::Check11_1(const QString&, QStringList& lines, const QDate&, const QDate&) {
+  const QString header = QStringLiteral("*** Ошибка 11.1 *** (Список пациентов с некорректным вводом характера заболевания)");
+  const QString first = repSpcFirstSet(DtMdObj);
+  if (first.isEmpty()) {
+    lines << QString() << header << QString::fromUtf8(cRepSpcNoFirstSet);
+    return;
+  }
+  THits hits{lines, header};
+  EachRow(QStringLiteral("SELECT Vm.PRS_CD, Vd.DSUN_CD, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, COUNT(*) AS CNT FROM "
+                         "VISITMED Vm%1 LEFT OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN "
+                         "VISITDS Vd ON (Vd.VISUSL_ID = Vu.VISUSL_ID) LEFT OUTER JOIN USL U ON (U.USL_CD = "
+                         "Vu.USL_CD)%2 WHERE (Vm.VIS_DT BETWEEN %3 AND %4) AND (U.USLGRP_CD = %5) AND (Vd.DSCH_CD IN "
+                         "(%6))%7 GROUP BY Vm.PRS_CD, Vd.DSUN_CD, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC HAVING "
+                         "COUNT(*) > 1")
+              .arg(QLatin1String(cRepSpcVisHist), repSpcChain(false), DtBegSql(), DtEndSql())
+              .arg(GlbVarGet(DtMdObj)->UslgrpCdAmbul)
+              .arg(first, DoctCond(QStringLiteral("DoctSpc"), true)),
+          [&](TIBQuery* q) {
+            const int nmb = hits.Next();
+            lines << QStringLiteral("%1 Код: %2 ФИО: %3 DS: %4 Кол: %5")
+                         .arg(nmb)
+                         .arg(repSpcInt(q, "PRS_CD"))
+                         .arg(repSpcNames(q), repSpcStr(q, "DSUN_CD"))
+                         .arg(repSpcInt(q, "CNT"));
+          });
+}
+
+void TDtMdDataCheckIB::Check11_2(const QString&, QStringList& lines, const QDate&, const QDate&) {
+  const QString header = QStringLiteral(
+      "*** Ошибка 11.2 *** (Ошибочный характер заболевания для ОРЗ и гриппа (J00-J06, J10-J11))");
+  const QString first = repSpcFirstSet(DtMdObj);
+  if (first.isEmpty()) {
+    lines << QString() << header << QString::fromUtf8(cRepSpcNoFirstSet);
+    return;
+  }
+  const auto& c = cRepSpc11_2;
+  THits hits{lines, header};
+  EachRow(
+      QStringLiteral("SELECT Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021, Vd.DSUN_CD, Vd.DSCH_CD, H.PRS_SURNAME, "
+                     "H.PRS_NAME, H.PRS_PATRONYMIC FROM VISITMED Vm%1 LEFT OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = "
+                     "Vm.VISMD_CD) LEFT OUTER JOIN VISITDS Vd ON (Vd.VISUSL_ID = Vu.VISUSL_ID)%2 WHERE ((Vd.DSUN_CD "
+                     "BETWEEN :Beg1 AND :End1) OR (Vd.DSUN_CD BETWEEN :Beg2 AND :End2)) AND (Vd.DSCH_CD IS NOT NULL) AND "
+                     "NOT (Vd.DSCH_CD IN (%3)) AND (Vm.VIS_DT BETWEEN %4 AND %5)%6")
+          .arg(QLatin1String(cRepSpcVisHist), repSpcChain(true), first, DtBegSql(), DtEndSql(),
+               DoctCond(QStringLiteral("DoctSpc"), true)),
+      [&](TIBQuery* q) {
+        const int nmb = hits.Next();
+        lines << QStringLiteral("%1 Код: %2 ФИО: %3, Дата: %4, Врач: %5, Спец: %6, DS: %7 ХарЗаб: %8")
+                     .arg(nmb)
+                     .arg(repSpcInt(q, "PRS_CD"))
+                     .arg(repSpcNames(q), repSpcDt(q, "VIS_DT"), repSpcStr(q, "DOCT_CD"))
+                     .arg(repSpcInt(q, "MDSPC_CD_V021"))
+                     .arg(repSpcStr(q, "DSUN_CD"))
+                     .arg(repSpcInt(q, "DSCH_CD"));
+      },
+      [&c](TIBQuery* q) {
+        const std::pair<const char*, const char*> ps[] = {
+            {"Beg1", c.Beg1}, {"End1", c.End1}, {"Beg2", c.Beg2}, {"End2", c.End2}};
+        for (const auto& [n, v] : ps) q->ParamByName(QLatin1String(n)).SetAsString(QLatin1String(v));
+      });
+}
+
+// ---- group 13 ----------------------------------------------------------------
+
+void TDtMdDataCheckIB::Check13_1(QStringList& lines, const QDate&, const QDate&) {
+  {
+    THits hits{lines, QStringLiteral("*** Ошибка 13.1 *** (Отсутствует признак 'Особый случай' для разовых посещений)")};
+    EachRow(QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021, H.PRS_SURNAME, "
+                           "H.PRS_NAME, H.PRS_PATRONYMIC, U.USL_CD_JOIN FROM VISITMED Vm%1 INNER JOIN VISITUSL Vu ON "
+                           "(Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = Vu.USL_CD)%2 WHERE (Vm.VIS_DT "
+                           "BETWEEN %3 AND %4) AND (Vu.PRSSL_ID IS NULL) AND NOT EXISTS (SELECT 1 FROM VISUSLSPCOCCUR "
+                           "Vs WHERE Vs.VISUSL_ID = Vu.VISUSL_ID) ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, "
+                           "Vm.VIS_DT")
+                .arg(QLatin1String(cRepSpcVisHist), repSpcChain(true), DtBegSql(), DtEndSql()),
+            [&](TIBQuery* q) {
+              const int nmb = hits.Next();
+              lines << QStringLiteral("%1 Код: %2 ФИО: %3; Дата: %4, Мед перс: %5, Спец: %6; Услуга: %7")
+                           .arg(nmb)
+                           .arg(repSpcInt(q, "PRS_CD"))
+                           .arg(repSpcNames(q), repSpcDt(q, "VIS_DT"), repSpcStr(q, "DOCT_CD"))
+                           .arg(repSpcInt(q, "MDSPC_CD_V021"))
+                           .arg(repSpcStr(q, "USL_CD_JOIN"));
+            });
+  }
+  THits hits{lines, QStringLiteral("*** Ошибка 13.1 *** (Отсутствует признак 'Особый случай' для ЗС)")};
+  EachRow(QStringLiteral("SELECT DISTINCT Ps.PRS_CD, Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END, H.PRS_SURNAME, H.PRS_NAME, "
+                         "H.PRS_PATRONYMIC, U.USL_CD_JOIN FROM PERSSLUCH Ps%1 INNER JOIN USL U ON (U.USL_CD = "
+                         "Ps.USL_CD) WHERE (Ps.PRSSL_DT_END BETWEEN %2 AND %3) AND NOT EXISTS (SELECT 1 FROM "
+                         "PERSSLUCHSPCOCCUR Pso WHERE Pso.PRSSL_ID = Ps.PRSSL_ID) ORDER BY H.PRS_SURNAME, H.PRS_NAME, "
+                         "H.PRS_PATRONYMIC, Ps.PRSSL_DT_BEG")
+              .arg(QLatin1String(cRepSpcSlHist), DtBegSql(), DtEndSql()),
+          [&](TIBQuery* q) {
+            const int nmb = hits.Next();
+            lines << QStringLiteral("%1 Код: %2 ФИО: %3; Дата нач: %4; Дата кон: %5; Услуга: %6")
+                         .arg(nmb)
+                         .arg(repSpcInt(q, "PRS_CD"))
+                         .arg(repSpcNames(q), repSpcDt(q, "PRSSL_DT_BEG"), repSpcDt(q, "PRSSL_DT_END"),
+                              repSpcStr(q, "USL_CD_JOIN"));
+          });
+}
+
+void TDtMdDataCheckIB::Check13_2(QStringList& lines, const QDate&, const QDate&) {
+  const QVariant working = GlbVarGet(DtMdObj)->ScstIdWorking;
+  if (VarToStr(working).trimmed().isEmpty())
+    throw Exception(QStringLiteral(
+        "Не указан социальный статус работающего пациента (см. \"Сервис - Константы\" (вкладка \"Отчет\"))"));
+  const int workingId = working.toInt();
+  THits hits{lines, QStringLiteral("*** О 13.2 *** (Недопустимое значение признака 'Особый случай' для услуг "
+                                   "диспансеризации и диспансерного наблюдения)")};
+  TPrsSlLst list(true, DtMdObj);
+  for (const char* code : cRepSpc13_2) {
+    list.Clear();
+    QString err;
+    TIBQuery* q = QryOpenSql(DtMdQry->IBqryRead1(),
+                             QStringLiteral("SELECT Ps.PRS_CD, Ps.PRSSL_ID, Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END FROM "
+                                            "PERSSLUCH Ps INNER JOIN USL U ON (U.USL_CD = Ps.USL_CD) WHERE "
+                                            "(Ps.PRSSL_DT_END BETWEEN %1 AND %2) AND (U.USL_CD_EXT = %3)")
+                                 .arg(DtBegSql(), DtEndSql(), SqlQuotedOrNull(QString::fromLatin1(code))),
+                             err);
+    if (!q) throw Exception(err);
+    for (q->First(); !q->Eof(); q->Next()) {
+      auto* sl = static_cast<TPrsSl*>(list.GetItem(list.AddNew(DtMdObj)));
+      sl->SetId(repSpcInt(q, "PRSSL_ID"));
+      sl->SetPrsCd(repSpcInt(q, "PRS_CD"));
+      sl->SetDtBeg(q->FieldByName(QStringLiteral("PRSSL_DT_BEG"))->Value());
+      sl->SetDtEnd(q->FieldByName(QStringLiteral("PRSSL_DT_END"))->Value());
+    }
+    q->Close();
+    for (int i = 0; i < list.Count(); ++i) {
+      auto* sl = static_cast<TPrsSl*>(list.GetItem(i));
+      TStringList codes;
+      q = QryOpenSql(DtMdQry->IBqryRead1(),
+                     QStringLiteral("SELECT DISTINCT So.SPCOCCUR_CD FROM PERSSLUCHSPCOCCUR Pso INNER JOIN SPCOCCURENCE "
+                                    "So ON (So.SPCOCCUR_ID = Pso.SPCOCCUR_ID) WHERE Pso.PRSSL_ID = %1")
+                         .arg(sl->Id()),
+                     err);
+      if (!q) throw Exception(err);
+      for (q->First(); !q->Eof(); q->Next()) codes.Add(q->Field(0)->AsString().trimmed());
+      q->Close();
+      const QDate beg = sl->DtBeg().toDate(), end = sl->DtEnd().toDate();
+      TPerson person(DtMdObj);
+      person.AddDetail(odPersSocSt);
+      person.SetId(sl->PrsCd());
+      if (!person.LoadOnDate(beg)) throw Exception(person.LastError());
+      // Working: a period of the working status from on or before the
+      // case's end that is open or ends on or after it.
+      bool isWorking = false;
+      for (int j = 0; j < person.ScStLst()->Count() && !isWorking; ++j) {
+        const auto* st = static_cast<const TPrsChild*>(person.ScStLst()->GetItem(j));
+        const QVariant id = st->Value(QStringLiteral("SCST_ID")), from = st->Value(QStringLiteral("PRSSCST_DT_BEG")),
+                       to = st->Value(QStringLiteral("PRSSCST_DT_END"));
+        isWorking = !VarIsNull(id) && id.toInt() == workingId && !VarIsNull(from) && from.toDate() <= end &&
+                    (VarIsNull(to) || to.toDate() >= end);
+      }
+      const QString cd = QString::fromLatin1(code);
+      const bool allowed =
+          isWorking ? UslSpcOccurAllowed1620(cd, codes) : UslSpcOccurAllowed2122(cd, codes);
+      if (allowed) continue;
+      const int nmb = hits.Next();
+      lines << QStringLiteral("%1 Код: %2 ФИО: %3 %4 %5; ЗС: %6; Дата нач: %7; Дата кон: %8")
+                   .arg(nmb)
+                   .arg(person.Id())
+                   .arg(person.Hist()->Surname(), person.Hist()->Name(), person.Hist()->PatronymicText())
+                   .arg(sl->Id())
+                   .arg(DateToStr(beg), DateToStr(end));
+    }
+  }
+}
+
+void TDtMdDataCheckIB::Check13_4(QStringList& lines, const QDate&, const QDate&) {
+  const int oms = GlbVarGet(DtMdObj)->TppCdOms;
+  {
+    THits hits{lines, QStringLiteral("*** О 13.4 *** (Недопустимое значение признака 'Особый случай' для ЗС)")};
+    EachRow(QStringLiteral("SELECT DISTINCT Ps.PRS_CD, Ps.PRSSL_ID, Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END, Ps.USL_CD, "
+                           "H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC FROM PERSSLUCH Ps%1 WHERE (Ps.PRSSL_DT_END BETWEEN "
+                           "%2 AND %3) AND (Ps.TPP_CD = %4) ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, "
+                           "Ps.PRSSL_DT_BEG")
+                .arg(QLatin1String(cRepSpcSlHist), DtBegSql(), DtEndSql())
+                .arg(oms),
+            [&](TIBQuery* q) {
+              if (AppProc->CheckPrsSlSpcOccur(repSpcInt(q, "PRSSL_ID"))) return;
+              const int nmb = hits.Next();
+              lines << QStringLiteral("%1 Код: %2 ФИО: %3; Дата нач: %4; Дата кон: %5; %6")
+                           .arg(nmb)
+                           .arg(repSpcInt(q, "PRS_CD"))
+                           .arg(repSpcNames(q), repSpcDt(q, "PRSSL_DT_BEG"), repSpcDt(q, "PRSSL_DT_END"),
+                                AppProc->LastErrMsg());
+            });
+  }
+  THits hits{lines, QStringLiteral("*** О 13.4 *** (Недопустимое значение признака 'Особый случай' для посещения)")};
+  EachRow(QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT, Vu.VISUSL_ID, Ms.MDPRSSET_DESCR, H.PRS_SURNAME, "
+                         "H.PRS_NAME, H.PRS_PATRONYMIC, Vu.USL_CD FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD "
+                         "= Vm.VISMD_CD) LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID)%1 WHERE "
+                         "(Vm.VIS_DT BETWEEN %2 AND %3) AND (Vu.PRSSL_ID IS NULL) AND (Vu.TPP_CD + 0 = %4) ORDER BY "
+                         "H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, Vm.VIS_DT")
+              .arg(QLatin1String(cRepSpcVisHist), DtBegSql(), DtEndSql())
+              .arg(oms),
+          [&](TIBQuery* q) {
+            if (AppProc->CheckVisUslSpcOccur(repSpcInt(q, "VISUSL_ID"))) return;
+            const int nmb = hits.Next();
+            lines << QStringLiteral("%1 Код: %2 ФИО: %3; Дата: %4, Мед перс: %5 %6")
+                         .arg(nmb)
+                         .arg(repSpcInt(q, "PRS_CD"))
+                         .arg(repSpcNames(q), repSpcDt(q, "VIS_DT"), repSpcStr(q, "MDPRSSET_DESCR"),
+                              AppProc->LastErrMsg());
+          });
+}
