@@ -1,6 +1,6 @@
 // Patient document checks: 12.9 (patients with more than one open social-status
-// period) and its correction, which closes the overlapped periods in one write
-// transaction.
+// period) and its correction, which closes the overlapped periods of each
+// patient (TPrsScStLst::CloseOverlaps) in one write transaction.
 #include "DMDataCheckIB.h"
 
 #include "DMObj.h"
@@ -11,64 +11,14 @@
 #include "DataSet.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
-#include "IBSQL.h"
 #include "IBTransaction.h"
 #include "UnPerson.h"
+#include "StrList.h"
 #include "UnPrsScSt.h"
 #include "VarUtils.h"
 #include "WriteScope.h"
 
-#include <algorithm>
 #include <memory>
-#include <set>
-
-namespace {
-
-QString prsDocDate(const QVariant& v) { return VarIsNull(v) || !v.isValid() ? QString() : DateToStr(v.toDate()); }
-
-// Closes the open periods of one patient that a later period overlaps: each
-// on the day before the next later start date, the latest start date left
-// open; periods with an end date are never changed. Each changed row gets one
-// update of its end date and its description line in log.
-bool prsDocCloseScStOverlaps(TDtMdObj* obj, TPrsScStLst* lst, QString& errText, QStringList& log) {
-  errText.clear();
-  if (lst->Count() < 2) return true;
-  std::set<QDate> starts;
-  for (int i = 0; i < lst->Count(); ++i) {
-    const QVariant beg = static_cast<TPrsChild*>(lst->GetItem(i))->Value(QStringLiteral("PRSSCST_DT_BEG"));
-    if (!VarIsNull(beg)) starts.insert(beg.toDate());
-  }
-  if (starts.size() < 2) return true;
-  TIBSQL upd;
-  upd.SetTransaction(obj->IBTrWrite());
-  upd.SetSQL(QStringLiteral("UPDATE PERSSOCST SET PRSSCST_DT_END = :DtEnd WHERE PRSSCST_ID = :Id"));
-  QDate limit = starts.rbegin()->addDays(-1);
-  for (auto d = std::next(starts.rbegin()); d != starts.rend(); ++d) {
-    for (int i = 0; i < lst->Count(); ++i) {
-      auto* st = static_cast<TPrsChild*>(lst->GetItem(i));
-      const QVariant beg = st->Value(QStringLiteral("PRSSCST_DT_BEG"));
-      if (VarIsNull(beg) || beg.toDate() != *d || !VarIsNull(st->Value(QStringLiteral("PRSSCST_DT_END")))) continue;
-      try {
-        upd.ParamByName(QStringLiteral("DtEnd")).SetAsVariant(limit);
-        upd.ParamByName(QStringLiteral("Id")).SetAsInteger(st->Id());
-        upd.ExecQuery();
-        upd.Close();
-      } catch (const std::exception& e) {
-        errText = ExceptionMessage(e);
-        return false;
-      }
-      st->SetValue(QStringLiteral("PRSSCST_DT_END"), limit);
-      log << QStringLiteral("  Код: %1, Соц стат: %2; Дата нач: '%3'; Дата кон: %4")
-                 .arg(st->OwnerId())
-                 .arg(st->Value(QStringLiteral("SCST_ID")).toInt())
-                 .arg(prsDocDate(beg), prsDocDate(limit));
-    }
-    limit = d->addDays(-1);
-  }
-  return true;
-}
-
-}  // namespace
 
 void TDtMdDataCheckIB::Check12_9(bool corrData, QStringList& lines) {
   std::vector<std::unique_ptr<TPerson>> persons;
@@ -131,8 +81,11 @@ bool TDtMdDataCheckIB::CorrScStOverlaps(const std::vector<TPerson*>& persons, QS
   try {
     TWriteScope scope(DtMdObj->IBTrWrite(), TWriteScope::RefuseCallers);
     reportList << QStringLiteral("     *** О 12.9 *** Коррекция данных.");
-    for (TPerson* p : persons)
-      if (!prsDocCloseScStOverlaps(DtMdObj, p->ScStLst(), errText, reportList)) throw Exception(errText);
+    for (TPerson* p : persons) {
+      TStringList log;
+      if (!p->ScStLst()->CloseOverlaps(errText, &log)) throw Exception(errText);
+      for (int i = 0; i < log.Count(); ++i) reportList << log.Strings(i);
+    }
     scope.Commit();
     return true;
   } catch (const std::exception& e) {
