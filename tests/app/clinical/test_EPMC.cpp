@@ -22,6 +22,7 @@
 #include "AppProc.h"
 #include "DBGridEh.h"
 #include "DMImage.h"
+#include "UnGlbVar.h"
 #include "DataSetModel.h"
 #include "DTools2Win.h"
 #include "RepReport.h"
@@ -507,6 +508,24 @@ TEST_F(EPMCTest, TheCostListPrintsOnTheMessageListPages) {
   QTemporaryDir dir;
   SetReportDir(dir.path() + "/");
   const auto restoreDir = qScopeGuard([] { SetReportDir(QString()); });
+  // Record 2 ordered two examinations through its child record 6; one has a paid price on the record's date.
+  TGlbVar* prevGlb = gGlbVar;
+  auto glb = std::make_unique<TGlbVar>(DtMdObj());
+  glb->LpuId = 1;
+  glb->TppCdPay = 4;
+  gGlbVar = glb.get();
+  const auto restoreGlb = qScopeGuard([prevGlb] { gGlbVar = prevGlb; });
+  ExecCommitted({
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN) VALUES (900, 'A09', 'Анализ крови')",
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN) VALUES (901, 'A06', 'Рентгенография')",
+      "INSERT INTO EPMRTPITM (EPMRTPITM_ID, EPMRTP_ID, USL_ID) VALUES (520, 1, 900)",
+      "INSERT INTO EPMRTPITM (EPMRTPITM_ID, EPMRTP_ID, USL_ID) VALUES (521, 1, 901)",
+      "INSERT INTO EPMR (EPMR_ID, EPMR_ID_PAR, EPMRTP_ID, EPMR_DTTM_BEG) VALUES (6, 2, 1, '03.03.2026 11:00')",
+      "INSERT INTO EPMRINDVAL (EPMR_ID, EPMRTPITM_ID) VALUES (6, 520)",
+      "INSERT INTO EPMRINDVAL (EPMR_ID, EPMRTPITM_ID) VALUES (6, 521)",
+      "INSERT INTO USLPRICE (USLPR_ID, USL_CD, TPP_CD, LPU_ID, USLPR_DT, USLPR_PRICE, CLCR_CD) VALUES (1, 900, 4, 1, "
+      "'01.01.2026', 150.5, 1)",
+  });
   Show();
   ASSERT_TRUE(Go(2));
   W->UpdateActions();
@@ -537,5 +556,10 @@ TEST_F(EPMCTest, TheCostListPrintsOnTheMessageListPages) {
   ASSERT_FALSE(pages.empty());
   const QStringList& texts = pages[0];
   EXPECT_TRUE(texts.contains("Список услуг (назначений) ЭПМЗ")) << texts.join('|').toStdString();
-  EXPECT_TRUE(texts.contains("Итого: 0.00 руб.")) << texts.join('|').toStdString();
+  // Each line under its number: the priced one, the one without a price, the empty line and the total.
+  const int first = int(texts.indexOf("1. A09, Анализ крови; Цена = 150.50 руб."));
+  ASSERT_GE(first, 1) << texts.join('|').toStdString();
+  EXPECT_EQ(texts.mid(first - 1, 8), (QStringList{"1", "1. A09, Анализ крови; Цена = 150.50 руб.", "2",
+                                                  "2. A06, Рентгенография", "3", "", "4", "Итого: 150.50 руб."}))
+      << texts.join('|').toStdString();
 }
