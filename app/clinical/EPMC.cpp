@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QToolBar>
@@ -74,6 +75,16 @@ TfrmEPMC::TfrmEPMC(QWidget* owner) : TFormBase(owner), FSections(new TStringList
   actFileAttach = act(QStringLiteral("Прикрепить внешний файл"), "actFileAttach", QKeySequence(), "PAPERCLIP");
   actFileDelete = act(QStringLiteral("Удалить внешний файл"), "actFileDelete", QKeySequence(), "FIELDCLEAR");
   actFileShow = act(QStringLiteral("Показать внешний файл"), "actFileShow", QKeySequence(), "LOOKDOC");
+  actClose = act(QStringLiteral("Закрыть"), "actClose", QKeySequence(Qt::ALT | Qt::Key_X), "DOOROPEN");
+  connect(actClose, &QAction::triggered, this, &QWidget::close);
+  auto* menu = new QMenuBar(this);
+  menu->setObjectName(QStringLiteral("mnMain"));
+  QMenu* fileMenu = menu->addMenu(QStringLiteral("Файл"));
+  fileMenu->addAction(actClose);
+  actHelp = menu->addAction(QStringLiteral("Помощь"));
+  actHelp->setObjectName(QStringLiteral("actHelp"));
+  connect(actHelp, &QAction::triggered, this, [] { ShowHelpTopic(21, QString()); });
+  main->setMenuBar(menu);
   for (QAction* a : {actIns, actEdt, actDel, actRefresh, actPrint, actWrite}) bar->addAction(a);
   auto* more = new QMenu(this);
   for (QAction* a : {actCalcSum, actLinkVis, actLinkCs, actUnLink, actFileAttach, actFileDelete, actFileShow}) more->addAction(a);
@@ -105,6 +116,11 @@ TfrmEPMC::TfrmEPMC(QWidget* owner) : TFormBase(owner), FSections(new TStringList
   dbgEhEPMC->setObjectName(QStringLiteral("dbgEhEPMC"));
   dbgEhEPMC->SetReadOnly(true);
   dbgEhEPMC->SetDataSource(dSrcEPMC);
+  // The grid's popup menu holds every action.
+  dbgEhEPMC->setContextMenuPolicy(Qt::ActionsContextMenu);
+  for (QAction* a : {actIns, actEdt, actDel, actRefresh, actPrint, actWrite, actCalcSum, actLinkVis, actLinkCs, actUnLink,
+                     actFileAttach, actFileDelete, actFileShow})
+    dbgEhEPMC->addAction(a);
   split->addWidget(left);
   split->addWidget(dbgEhEPMC);
   split->setStretchFactor(1, 1);
@@ -116,6 +132,11 @@ TfrmEPMC::TfrmEPMC(QWidget* owner) : TFormBase(owner), FSections(new TStringList
   usl->addWidget(new QLabel(QStringLiteral("Описание услуги:"), this));
   usl->addWidget(lblUslDescr, 1);
   main->addLayout(usl);
+  // Panels "Message", "Status" and "RecCnt", cleared; "Status" shows the list's state.
+  stBar = new TStatusBar(this);
+  stBar->setObjectName(QStringLiteral("stBar"));
+  for (int w : {720, 150, 100}) stBar->AddPanel(w);
+  main->addWidget(stBar);
   auto* grid = dbgEhEPMC;
   // A template without a begin date draws its rows maroon.
   grid->OnGetCellParams = [](TDBGridEh* g, int row, TField*, TDBGridEh::TCellParams& p) {
@@ -181,6 +202,10 @@ TfrmEPMC::TfrmEPMC(QWidget* owner) : TFormBase(owner), FSections(new TStringList
   resize(1024, 633);
 }
 
+QString EPMCFileImageName(const QVariant& blobExists) {
+  return VarToIntDef(blobExists, 0) == 1 ? QStringLiteral("DOCSINGLE") : QStringLiteral("SPACE");
+}
+
 TfrmEPMC::~TfrmEPMC() {
   delete dSrcEPMC;
   delete FSections;
@@ -223,6 +248,7 @@ void TfrmEPMC::Open(int grpId) {
                                     {"EPMRTP_NAME", "Шаблон ЭПМЗ"},
                                     {"DSUN_CD", "Диагноз основной"},
                                     {"C_EPMR_BLOB_EXISTS", "Файл"}});
+  SetGridImageColumn(dbgEhEPMC, QStringLiteral("C_EPMR_BLOB_EXISTS"), EPMCFileImageName);
   const int grpCol = dbgEhEPMC->DataModel() ? dbgEhEPMC->DataModel()->FieldColumn(QStringLiteral("EPMRTPGRP_NAME")) : -1;
   if (grpCol >= 0) dbgEhEPMC->setColumnHidden(grpCol, chBxSection->isChecked());
   UpdateActions();
@@ -249,6 +275,7 @@ void TfrmEPMC::FormShow() {
   for (int i = 0; i < FSections->Count(); ++i) lstBxSection->addItem(FSections->Strings(i));
   lstBxSection->blockSignals(false);
   Open(-1);
+  StatusBarShowState(stBar, 1, DtMdEPMC->IBqryEPMC);
 }
 
 void TfrmEPMC::ApplySection() {

@@ -16,7 +16,11 @@ class QListWidget;
 class TDBGridEh;
 class TDataSource;
 class TDtMdEPMC;
+class TStatusBar;
 class TStringList;
+
+// The picture of the "Файл" cell: "DOCSINGLE" when a file is attached, else "SPACE".
+QString EPMCFileImageName(const QVariant& blobExists);
 
 class TfrmEPMC : public TFormBase, public IEPMCForm {
   Q_OBJECT
@@ -73,6 +77,9 @@ public:
   QAction* actFileDelete;
   QAction* actFileShow;
   QAction* actRefresh;
+  QAction* actClose;
+  QAction* actHelp;
+  TStatusBar* stBar;
 
 protected:
   bool event(QEvent* event) override;

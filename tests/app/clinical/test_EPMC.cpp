@@ -19,6 +19,13 @@
 #include "PlugInPrm.h"
 #include "PrintQString.h"
 #include "PrmEPMRTp.h"
+#include "AppProc.h"
+#include "DBGridEh.h"
+#include "DMImage.h"
+#include "UnGlbVar.h"
+#include "DataSetModel.h"
+#include "DTools2Win.h"
+#include "RepReport.h"
 #include "Screenshot.h"
 #include "ShowFile.h"
 #include "UframeChLstBox.h"
@@ -41,6 +48,8 @@
 #include <optional>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMenuBar>
+#include <QMenu>
 #include <QPushButton>
 
 namespace {
@@ -451,4 +460,106 @@ TEST_F(EPMCTest, SigningAndPrintingThroughTheLibrary) {
   EXPECT_EQ(pages.trimmed(), "из 1");
   MiravoFree();
   SetPlugInDir(QString());
+}
+
+TEST_F(EPMCTest, MenusStatusPanelsAndTheFileColumn) {
+  Show();
+  // The window's menu: "Файл" > "Закрыть" (Alt+X) and "Помощь".
+  auto* bar = W->findChild<QMenuBar*>(QStringLiteral("mnMain"));
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->actions().size(), 2);
+  EXPECT_EQ(bar->actions()[0]->text(), "Файл");
+  ASSERT_NE(bar->actions()[0]->menu(), nullptr);
+  EXPECT_EQ(bar->actions()[0]->menu()->actions(), QList<QAction*>{W->actClose});
+  EXPECT_EQ(W->actClose->text(), "Закрыть");
+  EXPECT_EQ(W->actClose->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
+  EXPECT_EQ(bar->actions()[1], W->actHelp);
+  EXPECT_EQ(W->actHelp->text(), "Помощь");
+  // The grid's popup menu holds every action.
+  EXPECT_EQ(W->dbgEhEPMC->contextMenuPolicy(), Qt::ActionsContextMenu);
+  for (QAction* a : {W->actIns, W->actEdt, W->actDel, W->actRefresh, W->actPrint, W->actWrite, W->actCalcSum, W->actLinkVis,
+                     W->actLinkCs, W->actUnLink, W->actFileAttach, W->actFileDelete, W->actFileShow})
+    EXPECT_TRUE(W->dbgEhEPMC->actions().contains(a)) << a->text().toStdString();
+  // Three panels; the list's state in the second, the others empty.
+  ASSERT_EQ(W->stBar->PanelCount(), 3);
+  EXPECT_EQ(W->stBar->PanelText(0), "");
+  EXPECT_EQ(W->stBar->PanelText(1), "Просмотр");
+  EXPECT_EQ(W->stBar->PanelText(2), "");
+  // "Файл" is painted as a picture from the image module.
+  for (const auto& [v, name] : std::vector<std::pair<QVariant, QString>>{
+           {QVariant(1), "DOCSINGLE"}, {QVariant(0), "SPACE"}, {VarNull(), "SPACE"}})
+    EXPECT_EQ(EPMCFileImageName(v), name);
+  EXPECT_FALSE(ImageResource(QStringLiteral("DOCSINGLE")).isNull());
+  const int col = W->dbgEhEPMC->DataModel()->FieldColumn(QStringLiteral("C_EPMR_BLOB_EXISTS"));
+  ASSERT_GE(col, 0);
+  QAbstractItemDelegate* d = W->dbgEhEPMC->itemDelegateForColumn(col);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->objectName(), "ImageColumn_C_EPMR_BLOB_EXISTS");
+  W->chBxSection->setChecked(true);  // reopened: the picture follows the column
+  EXPECT_EQ(W->dbgEhEPMC->itemDelegateForColumn(W->dbgEhEPMC->DataModel()->FieldColumn("C_EPMR_BLOB_EXISTS")), d);
+  // "Закрыть" closes the window.
+  W->actClose->trigger();
+  EXPECT_FALSE(W->isVisible());
+}
+
+TEST_F(EPMCTest, TheCostListPrintsOnTheMessageListPages) {
+  ErrorCatcher errors;
+  MsgRecorder msgs;
+  QTemporaryDir dir;
+  SetReportDir(dir.path() + "/");
+  const auto restoreDir = qScopeGuard([] { SetReportDir(QString()); });
+  // Record 2 ordered two examinations through its child record 6; one has a paid price on the record's date.
+  TGlbVar* prevGlb = gGlbVar;
+  auto glb = std::make_unique<TGlbVar>(DtMdObj());
+  glb->LpuId = 1;
+  glb->TppCdPay = 4;
+  gGlbVar = glb.get();
+  const auto restoreGlb = qScopeGuard([prevGlb] { gGlbVar = prevGlb; });
+  ExecCommitted({
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN) VALUES (900, 'A09', 'Анализ крови')",
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN) VALUES (901, 'A06', 'Рентгенография')",
+      "INSERT INTO EPMRTPITM (EPMRTPITM_ID, EPMRTP_ID, USL_ID) VALUES (520, 1, 900)",
+      "INSERT INTO EPMRTPITM (EPMRTPITM_ID, EPMRTP_ID, USL_ID) VALUES (521, 1, 901)",
+      "INSERT INTO EPMR (EPMR_ID, EPMR_ID_PAR, EPMRTP_ID, EPMR_DTTM_BEG) VALUES (6, 2, 1, '03.03.2026 11:00')",
+      "INSERT INTO EPMRINDVAL (EPMR_ID, EPMRTPITM_ID) VALUES (6, 520)",
+      "INSERT INTO EPMRINDVAL (EPMR_ID, EPMRTPITM_ID) VALUES (6, 521)",
+      "INSERT INTO USLPRICE (USLPR_ID, USL_CD, TPP_CD, LPU_ID, USLPR_DT, USLPR_PRICE, CLCR_CD) VALUES (1, 900, 4, 1, "
+      "'01.01.2026', 150.5, 1)",
+  });
+  Show();
+  ASSERT_TRUE(Go(2));
+  W->UpdateActions();
+  // No template: its text is shown and nothing printed.
+  int shown = 0;
+  std::vector<QStringList> pages;
+  const TRepShowHandler old = RepSetShowHandler([&](TfrxReport& r) {
+    ++shown;
+    pages.clear();
+    for (const auto& page : r.PreparedPages()) {
+      QStringList texts;
+      for (const auto& o : page.Objects)
+        if (o.Kind == TfrxViewKind::Text) texts << o.PlainText();
+      pages.push_back(texts);
+    }
+  });
+  const auto restoreShow = qScopeGuard([old] { RepSetShowHandler(old); });
+  W->actCalcSum->trigger();
+  EXPECT_EQ(shown, 0);
+  ASSERT_FALSE(errors.Messages.isEmpty() && msgs.Boxes().empty());
+  const QString missing = errors.Messages.isEmpty() ? msgs.Last() : errors.Messages.last();
+  EXPECT_TRUE(missing.contains("MsgLog.fr3")) << missing.toStdString();
+  errors.Messages.clear();
+  ASSERT_TRUE(QFile::copy(QStringLiteral(CORVINA_SOURCE_REPORT_DIR "/MsgLog.fr3"), dir.filePath("MsgLog.fr3")));
+  W->actCalcSum->trigger();
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+  ASSERT_EQ(shown, 1);
+  ASSERT_FALSE(pages.empty());
+  const QStringList& texts = pages[0];
+  EXPECT_TRUE(texts.contains("Список услуг (назначений) ЭПМЗ")) << texts.join('|').toStdString();
+  // Each line under its number: the priced one, the one without a price, the empty line and the total.
+  const int first = int(texts.indexOf("1. A09, Анализ крови; Цена = 150.50 руб."));
+  ASSERT_GE(first, 1) << texts.join('|').toStdString();
+  EXPECT_EQ(texts.mid(first - 1, 8), (QStringList{"1", "1. A09, Анализ крови; Цена = 150.50 руб.", "2",
+                                                  "2. A06, Рентгенография", "3", "", "4", "Итого: 150.50 руб."}))
+      << texts.join('|').toStdString();
 }
