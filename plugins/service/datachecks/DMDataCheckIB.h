@@ -97,6 +97,12 @@ public:
   std::vector<std::pair<QString, std::function<void(TIBQuery*)>>>* SqlLog = nullptr;
   // "Surname Name Patronymic" valid today.
   QString PersFIO(int prsCd);
+  // The second step of the main-medical-service checks (8.25, 10.13): sql
+  // gives the services of withOper whose operation is not allowed for their
+  // service (VISUSL_ID, OPER_CD, PRS_CD, VIS_DT, MDPRSSET_DESCR, USL_CD_EXT);
+  // one numbered line each, in the order of withOper.
+  void OperNotAllowedLines(const std::vector<int>& withOper, const QString& sql,
+                           const std::function<QString(int)>& fio, int& nmb, QStringList& found);
 
   // ---- group 1: main diagnosis (DMDataCheckDgnsIns.cpp) -----------------
   void Check1_1(const QString& doctIdSet, QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);

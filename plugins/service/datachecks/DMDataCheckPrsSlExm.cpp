@@ -378,34 +378,14 @@ void TDtMdDataCheckIB::Check8_25(const QString&, QStringList& lines, const QDate
                                 prsSlExmStr(q, "USL_CD_EXT"));
             });
     // Step 2 in one statement: the operations not allowed for the case's
-    // service, taken in the order of the first step's services.
-    struct TPrsSlExmOper {
-      int PrsCd;
-      QString VisDt, Descr, UslCdExt, OperCd;
-    };
-    std::unordered_map<int, std::vector<TPrsSlExmOper>> opers;
-    if (!withOper.empty())
-      EachRow(QStringLiteral("SELECT DISTINCT Vu.VISUSL_ID, Op.OPER_CD, Ps.PRS_CD, VisMd.VIS_DT, Ms.MDPRSSET_DESCR, "
-                             "U.USL_CD_EXT ") +
-                  from(QStringLiteral(" INNER JOIN OPERATION Op ON (Op.OPER_ID = Vu.OPER_ID)")) +
-                  QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM USLOPERATION Uo WHERE (Uo.USL_ID = Ps.USL_CD) AND "
-                                 "(Uo.OPER_ID = Vu.OPER_ID))"),
-              [&](TIBQuery* q) {
-                opers[prsSlExmInt(q, "VISUSL_ID")].push_back({prsSlExmInt(q, "PRS_CD"), prsSlExmDt(q, "VIS_DT"),
-                                                              prsSlExmStr(q, "MDPRSSET_DESCR"),
-                                                              prsSlExmStr(q, "USL_CD_EXT"), prsSlExmStr(q, "OPER_CD")});
-              });
-    for (int id : withOper) {
-      const auto it = opers.find(id);
-      if (it == opers.end()) continue;
-      for (const TPrsSlExmOper& o : it->second)
-        found << QStringLiteral("%1 Код: %2 ФИО: %3; Дата: %4; МедПерс: %5; Услуга: %6; Недопустимая основная "
-                                "медицинская услуга: %7 !")
-                     .arg(++nmb)
-                     .arg(o.PrsCd)
-                     .arg(prsSlExmPersonFio(person, o.PrsCd, QDate::currentDate()), o.VisDt, o.Descr, o.UslCdExt,
-                          o.OperCd);
-    }
+    // service.
+    OperNotAllowedLines(withOper,
+                        QStringLiteral("SELECT DISTINCT Vu.VISUSL_ID, Op.OPER_CD, Ps.PRS_CD, VisMd.VIS_DT, Ms.MDPRSSET_DESCR, "
+                                       "U.USL_CD_EXT ") +
+                            from(QStringLiteral(" INNER JOIN OPERATION Op ON (Op.OPER_ID = Vu.OPER_ID)")) +
+                            QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM USLOPERATION Uo WHERE (Uo.USL_ID = Ps.USL_CD) "
+                                           "AND (Uo.OPER_ID = Vu.OPER_ID))"),
+                        [&](int prsCd) { return prsSlExmPersonFio(person, prsCd, QDate::currentDate()); }, nmb, found);
     if (!found.isEmpty())
       lines << QString() << QStringLiteral("*** Ошибка 8.25 *** (Недопустимая медицинская услуга для ЗС)") << QString()
             << found;

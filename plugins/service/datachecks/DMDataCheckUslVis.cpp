@@ -649,6 +649,30 @@ void TDtMdDataCheckIB::Check10_12(const QString&, QStringList& lines, const QDat
           });
 }
 
+void TDtMdDataCheckIB::OperNotAllowedLines(const std::vector<int>& withOper, const QString& sql,
+                                           const std::function<QString(int)>& fio, int& nmb, QStringList& found) {
+  struct TUslVisOper {
+    int PrsCd;
+    QString VisDt, Descr, UslCdExt, OperCd;
+  };
+  std::unordered_map<int, std::vector<TUslVisOper>> opers;
+  if (withOper.empty()) return;
+  EachRow(sql, [&](TIBQuery* q) {
+    opers[uslVisInt(q, "VISUSL_ID")].push_back({uslVisInt(q, "PRS_CD"), uslVisDt(q, "VIS_DT"), uslVisStr(q, "MDPRSSET_DESCR"),
+                                                uslVisStr(q, "USL_CD_EXT"), uslVisStr(q, "OPER_CD")});
+  });
+  for (int id : withOper) {
+    const auto it = opers.find(id);
+    if (it == opers.end()) continue;
+    for (const TUslVisOper& o : it->second)
+      found << QStringLiteral("%1 Код: %2 ФИО: %3; Дата: %4; МедПерс: %5; Услуга: %6; Недопустимая основная "
+                              "медицинская услуга: %7 !")
+                   .arg(++nmb)
+                   .arg(o.PrsCd)
+                   .arg(fio(o.PrsCd), o.VisDt, o.Descr, o.UslCdExt, o.OperCd);
+  }
+}
+
 void TDtMdDataCheckIB::Check10_13(const QString&, QStringList& lines, const QDate&, const QDate&) {
   try {
     QStringList found;
@@ -688,33 +712,14 @@ void TDtMdDataCheckIB::Check10_13(const QString&, QStringList& lines, const QDat
                                 uslVisStr(q, "USL_CD_EXT"));
             });
     // Step 2 in one statement: the main medical services not linked to their
-    // service, taken in the order of the first step's services.
-    struct TUslVisOper {
-      int PrsCd;
-      QString VisDt, Descr, UslCdExt, OperCd;
-    };
-    std::unordered_map<int, std::vector<TUslVisOper>> opers;
-    if (!withOper.empty())
-      EachRow(QStringLiteral("SELECT DISTINCT Vu.VISUSL_ID, Op.OPER_CD, Vm.PRS_CD, Vm.VIS_DT, Ms.MDPRSSET_DESCR, "
-                             "U.USL_CD_EXT ") +
-                  from(QStringLiteral(" INNER JOIN OPERATION Op ON (Op.OPER_ID = Vu.OPER_ID)")) +
-                  QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM USLOPERATION Uo WHERE (Uo.USL_ID = Vu.USL_CD) AND "
-                                 "(Uo.OPER_ID = Vu.OPER_ID))"),
-              [&](TIBQuery* q) {
-                opers[uslVisInt(q, "VISUSL_ID")].push_back({uslVisInt(q, "PRS_CD"), uslVisDt(q, "VIS_DT"),
-                                                            uslVisStr(q, "MDPRSSET_DESCR"), uslVisStr(q, "USL_CD_EXT"),
-                                                            uslVisStr(q, "OPER_CD")});
-              });
-    for (int id : withOper) {
-      const auto it = opers.find(id);
-      if (it == opers.end()) continue;
-      for (const TUslVisOper& o : it->second)
-        found << QStringLiteral("%1 Код: %2 ФИО: %3; Дата: %4; МедПерс: %5; Услуга: %6; Недопустимая основная "
-                                "медицинская услуга: %7 !")
-                     .arg(++nmb)
-                     .arg(o.PrsCd)
-                     .arg(fio(o.PrsCd), o.VisDt, o.Descr, o.UslCdExt, o.OperCd);
-    }
+    // service.
+    OperNotAllowedLines(withOper,
+                        QStringLiteral("SELECT DISTINCT Vu.VISUSL_ID, Op.OPER_CD, Vm.PRS_CD, Vm.VIS_DT, Ms.MDPRSSET_DESCR, "
+                                       "U.USL_CD_EXT ") +
+                            from(QStringLiteral(" INNER JOIN OPERATION Op ON (Op.OPER_ID = Vu.OPER_ID)")) +
+                            QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM USLOPERATION Uo WHERE (Uo.USL_ID = Vu.USL_CD) "
+                                           "AND (Uo.OPER_ID = Vu.OPER_ID))"),
+                        fio, nmb, found);
     if (!found.isEmpty())
       lines << QString() << QStringLiteral("*** Ошибка 10.13 *** (Недопустимая медицинская услуга)") << QString()
             << found;
