@@ -67,12 +67,7 @@ bool TDtMdEPMRFile::LinkEPMRFile(int epmrId, const QString& fileName, QString& e
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
       throw Exception(QStringLiteral("Ошибка чтения файла %1: %2").arg(fileName, file.errorString()));
-    TWriteScope scope(FDtMdObj->IBTrWrite());
-    FDtMdObj->RunShared(QStringLiteral("UPDATE EPMR SET EPMR_FILE = :EPMR_FILE WHERE (EPMR_ID = :EPMR_ID)"),
-                        {{"EPMR_FILE", bytes}, {"EPMR_ID", epmrId}}, true)
-        ->Close();
-    scope.Commit();
-    return true;
+    return WriteEPMRFile(epmrId, bytes, errMsg);
   } catch (const std::exception& e) {
     errMsg = ExceptionMessage(e);
     return false;
@@ -81,9 +76,15 @@ bool TDtMdEPMRFile::LinkEPMRFile(int epmrId, const QString& fileName, QString& e
 
 bool TDtMdEPMRFile::DelEPMRFile(int epmrId, QString& errMsg) {
   errMsg.clear();
+  return WriteEPMRFile(epmrId, QVariant(), errMsg);
+}
+
+// The record's file column written in its own transaction (Null deletes it).
+bool TDtMdEPMRFile::WriteEPMRFile(int epmrId, const QVariant& bytes, QString& errMsg) {
   try {
     TWriteScope scope(FDtMdObj->IBTrWrite());
-    FDtMdObj->RunShared(QStringLiteral("UPDATE EPMR SET EPMR_FILE = NULL WHERE (EPMR_ID = :EPMR_ID)"), {{"EPMR_ID", epmrId}}, true)
+    FDtMdObj->RunShared(QStringLiteral("UPDATE EPMR SET EPMR_FILE = :EPMR_FILE WHERE (EPMR_ID = :EPMR_ID)"),
+                        {{"EPMR_FILE", bytes}, {"EPMR_ID", epmrId}}, true)
         ->Close();
     scope.Commit();
     return true;

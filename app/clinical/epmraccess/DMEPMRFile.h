@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 class TDtMdObj;
 class TDtMdQry;
@@ -32,6 +33,7 @@ public:
   bool ExtractEPMRFile(int epmrId, QString& fileName, QString& errMsg);
 
 private:
+  bool WriteEPMRFile(int epmrId, const QVariant& bytes, QString& errMsg);
   TDtMdObj* FDtMdObj;
   TDtMdQry* FQry;
 };
