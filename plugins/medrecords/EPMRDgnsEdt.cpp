@@ -1,4 +1,5 @@
 #include "EPMRDgnsEdt.h"
+#include "EdtControls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -52,16 +53,7 @@ TfrmEPMRDgnsEdt::TfrmEPMRDgnsEdt(QWidget* owner, TDtMdObj* dtMdObj) : TFormBase(
   cmbBxDSCh->setObjectName(QStringLiteral("cmbBxDSCh"));
   form->addRow(QStringLiteral("Характ заб:"), cmbBxDSCh);
   main->addLayout(form);
-  auto* row = new QHBoxLayout();
-  row->addStretch();
-  btnOk = new QPushButton(QStringLiteral("Ok"), this);
-  btnOk->setObjectName(QStringLiteral("btnOk"));
-  btnOk->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  row->addWidget(btnOk);
-  row->addWidget(btnCancel);
-  main->addLayout(row);
+  main->addLayout(NewOkCancelRow(this, btnOk, btnCancel));
   actLookup = new QAction(this);
   actLookup->setObjectName(QStringLiteral("actLookup"));
   actLookup->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});

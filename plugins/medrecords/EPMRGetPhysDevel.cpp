@@ -1,4 +1,5 @@
 #include "EPMRGetPhysDevel.h"
+#include "EdtControls.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -142,16 +143,7 @@ TfrmEPMRGetPhysDevel::TfrmEPMRGetPhysDevel(QWidget* owner, TEPMRMap* map, TEPMR*
   }
   grid->setColumnStretch(3, 1);
   main->addLayout(grid);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  btnOk = new QPushButton(QStringLiteral("Ok"), this);
-  btnOk->setObjectName(QStringLiteral("btnOk"));
-  btnOk->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  buttons->addWidget(btnOk);
-  buttons->addWidget(btnCancel);
-  main->addLayout(buttons);
+  main->addLayout(NewOkCancelRow(this, btnOk, btnCancel));
 
   // Set-up from the record.
   edPrsHeight->setText(FEPMR->Height() == -1 ? QString() : physDevFmt(FEPMR->Height(), 1));

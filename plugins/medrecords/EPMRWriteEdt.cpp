@@ -1,4 +1,5 @@
 #include "EPMRWriteEdt.h"
+#include "EdtControls.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -29,15 +30,9 @@ TfrmEPMRWriteEdt::TfrmEPMRWriteEdt(QWidget* owner) : TFormBase(owner) {
   form->addRow(QStringLiteral("Дата закрытия:"), dtTmPckEPMRDtEnd);
   form->addRow(QStringLiteral("Время закрытия:"), dtTmPckEPMRTmEnd);
   main->addLayout(form);
-  auto* row = new QHBoxLayout();
-  row->addStretch();
-  btnOk = new QPushButton(QStringLiteral("Ok"), this);
-  btnOk->setObjectName(QStringLiteral("btnOk"));
-  btnOk->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  auto* row = NewOkCancelRow(this, btnOk, btnCancel);
   btnHelp = new QPushButton(QStringLiteral("Помощь"), this);
-  for (QPushButton* b : {btnOk, btnCancel, btnHelp}) row->addWidget(b);
+  row->addWidget(btnHelp);
   main->addLayout(row);
   connect(btnOk, &QPushButton::clicked, this, [this] { RunClick([this] { btnOkClick(); }); });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
