@@ -1,7 +1,13 @@
-// Patient document checks: 12.9 (patients with more than one open social-status
-// period) and its correction, which closes the overlapped periods of each
-// patient (TPrsScStLst::CloseOverlaps) in one write transaction.
+// Patient document checks of group 12: SNILS, documents, policies, sex
+// against the names, districts, dispensary dates, duplicates; 12.9 (patients
+// with more than one open social-status period) and its correction, which
+// closes the overlapped periods of each patient (TPrsScStLst::CloseOverlaps)
+// in one write transaction.
 #include "DMDataCheckIB.h"
+
+#include "AppHandlers.h"
+#include "DTools2Text.h"
+#include "UnGlbVar.h"
 
 #include "DMObj.h"
 #include "DMQry.h"
@@ -19,6 +25,143 @@
 #include "WriteScope.h"
 
 #include <memory>
+
+namespace {
+
+QString prsDocStr(TIBQuery* q, const char* f) { return q->FieldByName(QLatin1String(f))->AsString(); }
+int prsDocInt(TIBQuery* q, const char* f) { return q->FieldByName(QLatin1String(f))->AsInteger(); }
+QString prsDocDt(TIBQuery* q, const char* f) {
+  TField* fld = q->FieldByName(QLatin1String(f));
+  return fld->IsNull() ? QString() : DateToStr(fld->AsDate());
+}
+// "Surname Name Patronymic, sex, birth date" of the row.
+QString prsDocFioSexBirth(TIBQuery* q) {
+  return QStringLiteral("%1 %2 %3, %4, %5")
+      .arg(prsDocStr(q, "PRS_SURNAME"), prsDocStr(q, "PRS_NAME"), prsDocStr(q, "PRS_PATRONYMIC"), prsDocStr(q, "PRS_SEX"),
+           prsDocDt(q, "PRS_DT_BITH"));
+}
+// The name record valid today of the row's patient.
+const char* const cPrsDocHistNow = " LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, CURRENT_DATE) H ON (H.PRS_ID_OUT = Prs.PRS_CD)";
+
+// Check 12.4: the service type of the dispensary examinations.
+const struct {
+  int UslTpId;
+} cPrsDoc12_4 = {4};
+
+}  // namespace
+
+// The patients (ascending code, each once) of the visit services outside
+// cases, completed cases and courses of the period whose payment kind is in
+// tppSet, who hold an OMS policy on the date of the row and meet cond (on
+// PERSON Prs).
+static QString prsDocPolicyPatientsSql(const QString& dtBeg, const QString& dtEnd, int tppOms, const QString& tppSet,
+                                       const QString& cond) {
+  const QString oms = QString::number(tppOms);
+  return QStringLiteral(
+             "SELECT Vm.PRS_CD FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN PERSON "
+             "Prs ON (Prs.PRS_CD = Vm.PRS_CD) LEFT OUTER JOIN GET_PRS_POLICY(Vm.PRS_CD, %1, CAST(Vm.VIS_DT AS DATE)) Gp "
+             "ON (Gp.PRS_CD_OUT = Vm.PRS_CD) WHERE (Vm.VIS_DT BETWEEN %2 AND %3) AND (Vu.PRSSL_ID IS NULL) AND "
+             "(Vu.TPP_CD IN (%4)) AND (Gp.PRSINS_ID IS NOT NULL) AND %5 "
+             "UNION SELECT Ps.PRS_CD FROM PERSSLUCH Ps INNER JOIN PERSON Prs ON (Prs.PRS_CD = Ps.PRS_CD) LEFT OUTER JOIN "
+             "GET_PRS_POLICY(Ps.PRS_CD, %1, Ps.PRSSL_DT_BEG) Gp ON (Gp.PRS_CD_OUT = Ps.PRS_CD) WHERE (Ps.PRSSL_DT_END "
+             "BETWEEN %2 AND %3) AND (Ps.TPP_CD IN (%4)) AND (Gp.PRSINS_ID IS NOT NULL) AND %5 "
+             "UNION SELECT Pc.PRS_CD FROM PERSCURS Pc INNER JOIN PERSON Prs ON (Prs.PRS_CD = Pc.PRS_CD) LEFT OUTER JOIN "
+             "GET_PRS_POLICY(Pc.PRS_CD, %1, Pc.PRSCS_DT_BEG) Gp ON (Gp.PRS_CD_OUT = Pc.PRS_CD) WHERE (Pc.PRSCS_DT_END "
+             "BETWEEN %2 AND %3) AND (Pc.TPP_CD IN (%4)) AND (Gp.PRSINS_ID IS NOT NULL) AND %5 ORDER BY 1")
+      .arg(oms, dtBeg, dtEnd, tppSet, cond);
+}
+
+void TDtMdDataCheckIB::Check12_1(QStringList& lines, const QDate&, const QDate&) {
+  TGlbVar* glb = GlbVarGet(DtMdObj);
+  std::vector<int> prs;
+  EachRow(prsDocPolicyPatientsSql(DtBegSql(), DtEndSql(), glb->TppCdOms,
+                                  QStringLiteral("%1, %2").arg(glb->TppCdOms).arg(glb->TppCdBudget),
+                                  QStringLiteral("(Prs.PRS_SNILS IS NULL)")),
+          [&](TIBQuery* q) { prs.push_back(prsDocInt(q, "PRS_CD")); });
+  THits hits{lines, QStringLiteral("*** Ошибка 12.1 *** (Отсутствие СНИЛС для пациентов с полисом ОМС (вид оплаты: ОМС, бюджет))")};
+  for (int cd : prs) {
+    const int nmb = hits.Next();
+    lines << NameLine(nmb, cd);
+  }
+}
+
+void TDtMdDataCheckIB::Check12_4(QStringList& lines, const QDate&, const QDate&) {
+  THits hits{lines, QStringLiteral("*** Ошибка 12.4 *** (Отсутствие СНИЛС для пациентов с услугой по ДДРГ)")};
+  EachRow(QStringLiteral("SELECT DISTINCT Ps.PRS_CD, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, H.PRS_SEX, Prs.PRS_DT_BITH "
+                         "FROM PERSSLUCH Ps INNER JOIN PERSON Prs ON (Prs.PRS_CD = Ps.PRS_CD) INNER JOIN USL U ON (U.USL_CD "
+                         "= Ps.USL_CD) LEFT OUTER JOIN GET_PERSHIST(Ps.PRS_CD, Ps.PRSSL_DT_BEG) H ON (H.PRS_ID_OUT = "
+                         "Ps.PRS_CD) WHERE (Ps.PRSSL_DT_END BETWEEN %1 AND %2) AND (U.USLTP_ID = %3) AND "
+                         "((Prs.PRS_SNILS IS NULL) OR (Prs.PRS_SNILS = '')) ORDER BY H.PRS_SURNAME, H.PRS_NAME, "
+                         "H.PRS_PATRONYMIC")
+              .arg(DtBegSql(), DtEndSql())
+              .arg(cPrsDoc12_4.UslTpId),
+          [&](TIBQuery* q) {
+            const int nmb = hits.Next();
+            lines << QStringLiteral("%1 Код: %2 ФИО: %3").arg(nmb).arg(prsDocInt(q, "PRS_CD")).arg(prsDocFioSexBirth(q));
+          });
+}
+
+void TDtMdDataCheckIB::Check12_7(QStringList& lines) {
+  try {
+    THits hits{lines, QStringLiteral("*** Ошибка 12.7 *** (Список пациентов с ошибочным значением СНИЛС)")};
+    EachRow(QStringLiteral("SELECT Prs.PRS_CD, Prs.PRS_DT_BITH, Prs.PRS_SNILS, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, "
+                           "H.PRS_SEX FROM PERSON Prs%1 WHERE (Prs.PRS_SNILS IS NOT NULL) AND (Prs.PRS_SNILS <> '') ORDER "
+                           "BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, Prs.PRS_DT_BITH")
+                .arg(QLatin1String(cPrsDocHistNow)),
+            [&](TIBQuery* q) {
+              const QString snils = prsDocStr(q, "PRS_SNILS");
+              QString reason;
+              if (SnilsFormatValid(snils) && SnilsCheck(snils, reason)) return;
+              const int nmb = hits.Next();
+              lines << QStringLiteral("%1 Код: %2 ФИО: %3, СНИЛС: %4, %5")
+                           .arg(nmb)
+                           .arg(prsDocInt(q, "PRS_CD"))
+                           .arg(prsDocFioSexBirth(q), snils, reason);
+            });
+  } catch (const std::exception& e) {
+    AppHandleException(this, e);
+  }
+}
+
+void TDtMdDataCheckIB::Check12_8(QStringList& lines) {
+  try {
+    THits hits{lines, QStringLiteral("*** Ошибка 12.8 *** (Список пациентов с неоднозначным определением участка)")};
+    EachRow(QStringLiteral("SELECT Prs.PRS_CD, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, H.PRS_SEX, Prs.PRS_DT_BITH, "
+                           "MAX(Pu.PRSUCH_DT_BEG) AS PRSUCH_DT_BEG_MAX FROM PERSUCH Pu INNER JOIN PERSON Prs ON (Prs.PRS_CD "
+                           "= Pu.PRS_CD)%1 WHERE (Pu.PRSUCH_DT_END IS NULL) GROUP BY Prs.PRS_CD, H.PRS_SURNAME, H.PRS_NAME, "
+                           "H.PRS_PATRONYMIC, H.PRS_SEX, Prs.PRS_DT_BITH HAVING COUNT(*) > 1 ORDER BY H.PRS_SURNAME, "
+                           "H.PRS_NAME, H.PRS_PATRONYMIC, H.PRS_SEX, Prs.PRS_DT_BITH")
+                .arg(QLatin1String(cPrsDocHistNow)),
+            [&](TIBQuery* q) {
+              const int nmb = hits.Next();
+              lines << QStringLiteral("%1 Код: %2 ФИО: %3, ДатаУчНач: %4")
+                           .arg(nmb)
+                           .arg(prsDocInt(q, "PRS_CD"))
+                           .arg(prsDocFioSexBirth(q), prsDocDt(q, "PRSUCH_DT_BEG_MAX"));
+            });
+  } catch (const std::exception& e) {
+    AppHandleException(this, e);
+  }
+}
+
+void TDtMdDataCheckIB::Check12_11(QStringList& lines) {
+  try {
+    THits hits{lines, QStringLiteral("*** Ошибка 12.11 *** (Список пациентов с одинаковыми ФИО и датой рождения)")};
+    EachRow(QStringLiteral("SELECT UPPER(TRIM(H.PRS_SURNAME)) AS PRS_SURNAME, UPPER(TRIM(H.PRS_NAME)) AS PRS_NAME, "
+                           "UPPER(TRIM(H.PRS_PATRONYMIC)) AS PRS_PATRONYMIC, H.PRS_SEX, Prs.PRS_DT_BITH, Prs.PRS_SNILS, "
+                           "COUNT(*) AS PRS_CNT FROM PERSON Prs%1 GROUP BY 1, 2, 3, 4, 5, 6 HAVING COUNT(*) > 1")
+                .arg(QLatin1String(cPrsDocHistNow)),
+            [&](TIBQuery* q) {
+              const int nmb = hits.Next();
+              lines << QStringLiteral("%1 ФИО: %2, СНИЛС: %3,  Кол: %4")
+                           .arg(nmb)
+                           .arg(prsDocFioSexBirth(q), prsDocStr(q, "PRS_SNILS"))
+                           .arg(prsDocInt(q, "PRS_CNT"));
+            });
+  } catch (const std::exception& e) {
+    AppHandleException(this, e);
+  }
+}
 
 void TDtMdDataCheckIB::Check12_9(bool corrData, QStringList& lines) {
   std::vector<std::unique_ptr<TPerson>> persons;

@@ -6,6 +6,7 @@
 #include "AgeBegAgeEnd.h"
 #include "DMObj.h"
 #include "DTools2Date.h"
+#include "DTools2Text.h"
 #include "ErrorCatcher.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
@@ -191,11 +192,13 @@ TEST_F(DataCheckGroups, EveryCheckRunsOnAnEmptyDatabase) {
     q->Unprepare();
   }
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join("\n").toStdString();
-  // The built checks are the table's rows, one per catalogue entry of groups 1-11, 13, 14 and 15, and 12.9.
+  // The built checks are the table's rows, one per catalogue entry of groups 1-11, 13, 14 and 15, and
+  // 12.1, 12.4, 12.7, 12.8, 12.9 and 12.11.
   int n = 0;
-  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks()) n += r.Grp != 12 || r.Det == 9;
+  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks())
+    n += r.Grp != 12 || QList<int>{1, 4, 7, 8, 9, 11}.contains(r.Det);
   EXPECT_EQ(n, TDtMdDataCheckIB::BuiltChecks().size());
-  EXPECT_EQ(n, 99);
+  EXPECT_EQ(n, 104);
 }
 
 TEST_F(DataCheckGroups, MainDiagnosisChecks) {
@@ -1572,4 +1575,81 @@ TEST_F(DataCheckGroups, SpecialCasesOfDispensaryServicesByTheWorkingStatus) {
   EXPECT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines));
   EXPECT_EQ(Dm->LastErrMsg, "Проверка: 13.2 (Не указан социальный статус работающего пациента (см. \"Сервис - "
                             "Константы\" (вкладка \"Отчет\")))");
+}
+
+TEST_F(DataCheckGroups, PatientSnilsDistrictAndDuplicateChecks) {
+  QStringList sql = {
+      "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD, INSC_NAME) VALUES (1, '72008', '72', 'Ю')",
+      "INSERT INTO USL (USL_CD, USLTP_ID) VALUES (40, 4)",
+      "INSERT INTO USL (USL_CD, USLTP_ID) VALUES (41, 1)",
+  };
+  for (int i = 0; i < 10; ++i) sql << Person(1201 + i, "15.03.1980", i == 9 ? "Ива" : i == 8 ? " Ива " : "Ива");
+  auto pol = [](int id, int prs) {
+    return DcRow("PERSINS", {{"PRSINS_ID", id}, {"PRS_CD", prs}, {"TPP_CD", 1}, {"INSC_CD", 1}, {"PLCYTP_ID", 3},
+                             {"PRSINS_POLICY_NMB", QString::number(7000 + id)}, {"PRSINS_DT_BEG", "01.01.2020"}});
+  };
+  auto snils = [](int prs, const char* s) {
+    return QStringLiteral("UPDATE PERSON SET PRS_SNILS = '%1' WHERE PRS_CD = %2").arg(QString::fromUtf8(s)).arg(prs);
+  };
+  auto sl = [](int id, int prs, int usl, int tpp) {
+    return DcRow("PERSSLUCH", {{"PRSSL_ID", id}, {"PRS_CD", prs}, {"PRSSL_DT_BEG", "10.01.2024"}, {"PRSSL_DT_END", "12.01.2024"},
+                               {"TPP_CD", tpp}, {"OSSIDACCTP_ID", 0}, {"USL_CD", usl}, {"PRSSL_MOBILE", 0}, {"PRSSL_REHAB", 0},
+                               {"PRSSL_RQST_CALC", 0}, {"PRSSL_SCHM_VALID", 0}, {"PRSSL_USL_PAY", 0}});
+  };
+  // 12.1: 1201 no SNILS, an OMS policy, two budget visits, a case and a course
+  // (listed once); 1202 the same with an empty SNILS (12.4 only); 1203 no
+  // policy; 1204 a paid (kind 3) visit only.
+  sql << pol(1, 1201) << pol(2, 1202) << pol(4, 1204) << snils(1202, "")
+      << Visit(1, 1201, "05.01.2024", 1, 2) << Visit(2, 1201, "06.01.2024", 1, 2) << sl(1, 1201, 41, 1)
+      << Course(1, 1201, "03.01.2024", "20.01.2024", {{"TPP_CD", 2}}) << Visit(3, 1202, "05.01.2024", 1, 1)
+      << Visit(4, 1203, "05.01.2024", 1, 1) << Visit(5, 1204, "05.01.2024", 1, 3);
+  // 12.4: service type 4 for 1201 (no SNILS) and 1202 (empty), type 1 for 1205.
+  sql << sl(2, 1201, 40, 3) << sl(3, 1202, 40, 3) << sl(4, 1205, 41, 3);
+  // 12.7: valid, eleven digits, wrong check number, letters; 12.11: 1206 and
+  // 1207 share the SNILS "112-233-445 95" and their names (1209's and 1210's
+  // differ only in blanks, no SNILS), 1208 differs only in SNILS.
+  sql << snils(1206, "112-233-445 95") << snils(1207, "112-233-445 95") << snils(1208, "11223344595")
+      << snils(1205, "112-233-445 96") << snils(1204, "абв-233-445 95");
+  // 12.8: two open districts of 1203, one open and one closed of 1205.
+  for (const auto& [id, prs, beg, end] : std::vector<std::tuple<int, int, const char*, QVariant>>{
+           {1, 1203, "01.01.2020", Null}, {2, 1203, "01.06.2021", Null}, {3, 1205, "01.01.2020", Null},
+           {4, 1205, "01.01.2019", "31.12.2019"}})
+    sql << DcRow("PERSUCH", {{"PRSUCH_ID", id}, {"PRS_CD", prs}, {"UCH_CD", id}, {"PRSUCH_DT_BEG", beg},
+                             {"PRSUCH_DT_END", end}});
+  ExecCommitted(sql);
+  const auto fio = [](int cd) { return QStringLiteral("Код: %1 ФИО: Ива Анна Петровна").arg(cd); };
+  const QString bir = ", Ж, 15.03.1980";
+  auto run = [this](int g, int d, const char* doct) { return Run(g, d, doct); };
+  const std::vector<TDcCase> cases = {
+      {12, 1, "-1", "*** Ошибка 12.1 *** (Отсутствие СНИЛС для пациентов с полисом ОМС (вид оплаты: ОМС, бюджет))",
+       {fio(1201)}, true},
+      {12, 4, "-1", "*** Ошибка 12.4 *** (Отсутствие СНИЛС для пациентов с услугой по ДДРГ)",
+       {fio(1201) + bir, fio(1202) + bir}},
+      {12, 7, "-1", "*** Ошибка 12.7 *** (Список пациентов с ошибочным значением СНИЛС)",
+       {fio(1204) + bir + ", СНИЛС: абв-233-445 95, ", fio(1208) + bir + ", СНИЛС: 11223344595, ",
+        fio(1205) + bir + ", СНИЛС: 112-233-445 96, " + [] {
+          QString m;
+          SnilsCheck(QStringLiteral("112-233-445 96"), m);
+          return m;
+        }()}},
+      {12, 8, "-1", "*** Ошибка 12.8 *** (Список пациентов с неоднозначным определением участка)",
+       {fio(1203) + bir + ", ДатаУчНач: 01.06.2021"}},
+      {12, 11, "-1", "*** Ошибка 12.11 *** (Список пациентов с одинаковыми ФИО и датой рождения)",
+       {"ФИО: ИВА АННА ПЕТРОВНА" + bir + ", СНИЛС: 112-233-445 95,  Кол: 2",
+        "ФИО: ИВА АННА ПЕТРОВНА" + bir + ", СНИЛС: ,  Кол: 4"}},
+  };
+  for (const TDcCase& c : cases) DcExpect(run, c);
+}
+
+TEST_F(DataCheckGroups, AFailingPatientCheckIsShownAndTheRunGoesOn) {
+  // 12.8 fails on its missing column; 12.11 after it still reports.
+  ExecCommitted(Person(1301, "15.03.1980", "Ива") + Person(1302, "15.03.1980", "Ива") +
+                QStringList{"DROP PROCEDURE GET_PRSUCH_ID", "DROP INDEX PERSUCH_IND2", "ALTER TABLE PERSUCH DROP PRSUCH_DT_END"});
+  ErrorCatcher errors;
+  Cat.SetAllChecked(false);
+  for (int j = 0; j < Cat.Grp(11)->Count(); ++j) Cat.Grp(11)->Det(j)->Checked = Cat.Grp(11)->Det(j)->Nmb >= 8;
+  QStringList lines;
+  ASSERT_TRUE(Dm->ExecChecks(&Prm, &Cat, lines)) << Dm->LastErrMsg.toStdString();
+  EXPECT_EQ(errors.Messages.size(), 1) << errors.Messages.join("\n").toStdString();
+  EXPECT_EQ(lines.value(1), "*** Ошибка 12.11 *** (Список пациентов с одинаковыми ФИО и датой рождения)") << lines.join("\n").toStdString();
 }
