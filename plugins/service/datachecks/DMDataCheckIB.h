@@ -199,6 +199,11 @@ public:
   void Check12_7(QStringList& lines);
   void Check12_8(QStringList& lines);
   void Check12_11(QStringList& lines);
+  void Check12_2(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check12_5(QStringList& lines);
+  // False (with LastErrMsg) on an error.
+  bool Check12_12(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  bool Check12_13(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   // Closes the overlapped open periods of the loaded persons in one write
   // transaction, their description lines after the correction line in
   // reportList. On failure everything is rolled back, the lines it added are

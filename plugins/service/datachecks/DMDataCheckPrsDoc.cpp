@@ -6,6 +6,7 @@
 #include "DMDataCheckIB.h"
 
 #include "AppHandlers.h"
+#include "AppProcObj.h"
 #include "DTools2Text.h"
 #include "UnGlbVar.h"
 
@@ -48,6 +49,16 @@ const struct {
   int UslTpId;
 } cPrsDoc12_4 = {4};
 
+// Region kinds of the insurer's region: the home region and another one.
+const struct {
+  int Home, Other;
+} cPrsDocRgnTp = {1, 2};
+
+// Check 12.12: the service group of the courses taken.
+const struct {
+  int UslGrpId;
+} cPrsDoc12_12 = {2};
+
 }  // namespace
 
 // The patients (ascending code, each once) of the visit services outside
@@ -82,6 +93,132 @@ void TDtMdDataCheckIB::Check12_1(QStringList& lines, const QDate&, const QDate&)
   for (int cd : prs) {
     const int nmb = hits.Next();
     lines << NameLine(nmb, cd);
+  }
+}
+
+// The valid policy of payment kind tpp on date of patient prs, with its
+// insurer's region (Rg).
+static QString prsDocValidPolicyJoin(const char* prs, const char* tpp, const char* date) {
+  return QStringLiteral(" INNER JOIN PERSINS Pi ON (Pi.PRS_CD = %1) AND (Pi.TPP_CD = %2) AND (Pi.PRSINS_DT_BEG <= %3) AND "
+                        "((Pi.PRSINS_DT_END IS NULL) OR (Pi.PRSINS_DT_END >= %3)) INNER JOIN INSCOMP Ic ON (Ic.INSC_CD = "
+                        "Pi.INSC_CD) INNER JOIN REGION Rg ON (Rg.RGN_CD = Ic.RGN_CD)")
+      .arg(QLatin1String(prs), QLatin1String(tpp), QLatin1String(date));
+}
+
+// The union of the OMS visit services of the period and the OMS courses
+// ending in it (with more, a condition on PERSCURS Pc) whose patient holds a
+// valid policy on the visit date (course start) from an insurer of a region
+// of kind rgnTp, meeting cond (on PERSON Prs); cols are the selected columns
+// with "%DT" for the date of the row.
+static QString prsDocOmsRowsSql(const QString& cols, const QString& dtBeg, const QString& dtEnd, int tppOms, int rgnTp,
+                                const QString& cond, const QString& courseMore) {
+  const QString visDt = QStringLiteral("CAST(Vm.VIS_DT AS DATE)");
+  return QStringLiteral("SELECT %1 FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN PERSON "
+                        "Prs ON (Prs.PRS_CD = Vm.PRS_CD)%2 WHERE (Vm.VIS_DT BETWEEN %3 AND %4) AND (Vu.TPP_CD = %5) AND "
+                        "(Rg.RGNTP_CD = %6) AND %7 UNION SELECT %8 FROM PERSCURS Pc INNER JOIN PERSON Prs ON (Prs.PRS_CD = "
+                        "Pc.PRS_CD)%9 WHERE (Pc.PRSCS_DT_END BETWEEN %3 AND %4) AND (Pc.TPP_CD = %5) AND (Rg.RGNTP_CD = %6) "
+                        "AND %7%10 ORDER BY 1")
+      .arg(QString(cols).replace(QLatin1String("%DT"), visDt),
+           prsDocValidPolicyJoin("Vm.PRS_CD", "Vu.TPP_CD", "CAST(Vm.VIS_DT AS DATE)"), dtBeg, dtEnd,
+           QString::number(tppOms), QString::number(rgnTp), cond,
+           QString(cols).replace(QLatin1String("%DT"), QLatin1String("Pc.PRSCS_DT_BEG")),
+           prsDocValidPolicyJoin("Pc.PRS_CD", "Pc.TPP_CD", "Pc.PRSCS_DT_BEG"), courseMore);
+}
+
+void TDtMdDataCheckIB::Check12_2(QStringList& lines, const QDate&, const QDate&) {
+  struct TRow {
+    int PrsCd;
+    QString Rgn, Dcm, Ser, Nmb;
+  };
+  std::vector<TRow> rows;
+  EachRow(prsDocOmsRowsSql(QStringLiteral("Prs.PRS_CD, Prs.DCMPRS_ID, Prs.PRS_PASP_SER, Prs.PRS_PASP_NMB, Ic.RGN_CD"),
+                           DtBegSql(), DtEndSql(), GlbVarGet(DtMdObj)->TppCdOms, cPrsDocRgnTp.Other,
+                           QStringLiteral("((Prs.DCMPRS_ID IS NULL) OR (Prs.PRS_PASP_SER IS NULL) OR (Prs.PRS_PASP_NMB IS "
+                                          "NULL))"),
+                           QString()),
+          [&](TIBQuery* q) {
+            const int cd = prsDocInt(q, "PRS_CD");
+            if (!rows.empty() && rows.back().PrsCd == cd) return;  // the first row of a patient
+            rows.push_back({cd, prsDocStr(q, "RGN_CD"), prsDocStr(q, "DCMPRS_ID"), prsDocStr(q, "PRS_PASP_SER"),
+                            prsDocStr(q, "PRS_PASP_NMB")});
+          });
+  THits hits{lines, QStringLiteral("*** Ошибка 12.2 *** (Отсутствие гражданства или документа удостоверяющего личность для "
+                                   "иногородних пациентов)")};
+  for (const TRow& r : rows) {
+    const int nmb = hits.Next();
+    lines << NameLine(nmb, r.PrsCd) +
+                 QStringLiteral(", Регион: %1, Документ: %2, Серия: %3, №: %4").arg(r.Rgn, r.Dcm, r.Ser, r.Nmb);
+  }
+}
+
+void TDtMdDataCheckIB::Check12_5(QStringList& lines) {
+  try {
+    THits hits{lines, QStringLiteral("*** Ошибка 12.5 *** (Список пациентов с одинаковыми страховыми полисами)")};
+    TIBQuery* det = DtMdQry->IBqryRead2();
+    det->Close();
+    det->SetSQL(QStringLiteral("SELECT Pi.PRS_CD, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, H.PRS_SEX, Prs.PRS_DT_BITH "
+                               "FROM PERSINS Pi INNER JOIN PERSON Prs ON (Prs.PRS_CD = Pi.PRS_CD)%1 WHERE "
+                               "(Pi.PRSINS_POLICY_SER = :Ser) AND (Pi.PRSINS_POLICY_NMB = :Nmb)")
+                    .arg(QLatin1String(cPrsDocHistNow)));
+    EachRow(QStringLiteral("SELECT Pi.PRSINS_POLICY_SER, Pi.PRSINS_POLICY_NMB FROM PERSINS Pi WHERE (Pi.PRSINS_POLICY_SER "
+                           "IS NOT NULL) AND (Pi.PRSINS_POLICY_NMB IS NOT NULL) GROUP BY Pi.PRSINS_POLICY_SER, "
+                           "Pi.PRSINS_POLICY_NMB HAVING COUNT(DISTINCT Pi.PRS_CD) > 1"),
+            [&](TIBQuery* q) {
+              const QString ser = prsDocStr(q, "PRSINS_POLICY_SER"), pnmb = prsDocStr(q, "PRSINS_POLICY_NMB");
+              const int nmb = hits.Next();
+              lines << QStringLiteral("%1 Серия: %2 №: %3").arg(nmb).arg(ser, pnmb);
+              det->Close();
+              det->ParamByName(QStringLiteral("Ser")).SetAsString(ser);
+              det->ParamByName(QStringLiteral("Nmb")).SetAsString(pnmb);
+              det->Open();
+              for (det->First(); !det->Eof(); det->Next())
+                lines << QStringLiteral("     Код: %1 ФИО: %2").arg(prsDocInt(det, "PRS_CD")).arg(prsDocFioSexBirth(det));
+              det->Close();
+            });
+  } catch (const std::exception& e) {
+    AppHandleException(this, e);
+  }
+}
+
+bool TDtMdDataCheckIB::Check12_12(QStringList& lines, const QDate&, const QDate&) {
+  try {
+    std::vector<std::pair<int, QDate>> pairs;
+    EachRow(prsDocOmsRowsSql(QStringLiteral("Prs.PRS_CD, %DT AS DT"), DtBegSql(), DtEndSql(), GlbVarGet(DtMdObj)->TppCdOms,
+                             cPrsDocRgnTp.Home, QStringLiteral("(1 = 1)"),
+                             QStringLiteral(" AND (Pc.USLGRP_ID = %1)").arg(cPrsDoc12_12.UslGrpId))
+                .replace(QLatin1String(" ORDER BY 1"), QLatin1String(" ORDER BY 1, 2")),
+            [&](TIBQuery* q) { pairs.emplace_back(prsDocInt(q, "PRS_CD"), q->FieldByName(QStringLiteral("DT"))->AsDate()); });
+    THits hits{lines, QStringLiteral("*** Ошибка 12.12 *** (Отсутствие привязки к ЛПУ)")};
+    for (const auto& [cd, dt] : pairs) {
+      QVariant lpu;
+      if (!AppProc->GetPrsLpuCd(cd, lpu, dt)) throw Exception(AppProc->LastErrMsg());
+      if (!lpu.isNull() && lpu.isValid()) continue;
+      const int nmb = hits.Next();
+      lines << NameLine(nmb, cd) + QStringLiteral(" на дату: %1").arg(DateToStr(dt));
+    }
+    return true;
+  } catch (const std::exception& e) {
+    LastErrMsg = ExceptionMessage(e);
+    return false;
+  }
+}
+
+bool TDtMdDataCheckIB::Check12_13(QStringList& lines, const QDate&, const QDate&) {
+  try {
+    TGlbVar* glb = GlbVarGet(DtMdObj);
+    std::vector<int> prs;
+    EachRow(prsDocPolicyPatientsSql(DtBegSql(), DtEndSql(), glb->TppCdOms, QString::number(glb->TppCdBudget),
+                                    QStringLiteral("(Prs.DCMPRS_ID IS NULL)")),
+            [&](TIBQuery* q) { prs.push_back(prsDocInt(q, "PRS_CD")); });
+    THits hits{lines, QStringLiteral("*** Ошибка 12.13 *** (Отсутствие паспортных данных для вида оплаты: бюджет)")};
+    for (int cd : prs) {
+      const int nmb = hits.Next();
+      lines << NameLine(nmb, cd);
+    }
+    return true;
+  } catch (const std::exception& e) {
+    LastErrMsg = ExceptionMessage(e);
+    return false;
   }
 }
 

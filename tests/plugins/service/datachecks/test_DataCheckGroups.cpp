@@ -193,12 +193,12 @@ TEST_F(DataCheckGroups, EveryCheckRunsOnAnEmptyDatabase) {
   }
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join("\n").toStdString();
   // The built checks are the table's rows, one per catalogue entry of groups 1-11, 13, 14 and 15, and
-  // 12.1, 12.4, 12.7, 12.8, 12.9 and 12.11.
+  // 12.1, 12.2, 12.4, 12.5, 12.7, 12.8, 12.9, 12.11, 12.12 and 12.13.
   int n = 0;
   for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks())
-    n += r.Grp != 12 || QList<int>{1, 4, 7, 8, 9, 11}.contains(r.Det);
+    n += r.Grp != 12 || QList<int>{1, 2, 4, 5, 7, 8, 9, 11, 12, 13}.contains(r.Det);
   EXPECT_EQ(n, TDtMdDataCheckIB::BuiltChecks().size());
-  EXPECT_EQ(n, 104);
+  EXPECT_EQ(n, 108);
 }
 
 TEST_F(DataCheckGroups, MainDiagnosisChecks) {
@@ -1652,4 +1652,56 @@ TEST_F(DataCheckGroups, AFailingPatientCheckIsShownAndTheRunGoesOn) {
   ASSERT_TRUE(Dm->ExecChecks(&Prm, &Cat, lines)) << Dm->LastErrMsg.toStdString();
   EXPECT_EQ(errors.Messages.size(), 1) << errors.Messages.join("\n").toStdString();
   EXPECT_EQ(lines.value(1), "*** Ошибка 12.11 *** (Список пациентов с одинаковыми ФИО и датой рождения)") << lines.join("\n").toStdString();
+}
+
+TEST_F(DataCheckGroups, PatientPolicyRegionAndAttachmentChecks) {
+  QStringList sql = {
+      "INSERT INTO REGION (RGN_CD, RGNTP_CD, RGN_NAME) VALUES ('72', 1, 'Свой')",
+      "INSERT INTO REGION (RGN_CD, RGNTP_CD, RGN_NAME) VALUES ('45', 2, 'Чужой')",
+      "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD, INSC_NAME) VALUES (1, '72008', '72', 'Ю')",
+      "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD, INSC_NAME) VALUES (2, '45001', '45', 'К')",
+  };
+  for (int i = 0; i < 6; ++i) sql << Person(1401 + i, "15.03.1980", "Ива");
+  auto pol = [](int id, int prs, int insc, const char* ser, const char* nmb) {
+    return DcRow("PERSINS", {{"PRSINS_ID", id}, {"PRS_CD", prs}, {"TPP_CD", 1}, {"INSC_CD", insc}, {"PLCYTP_ID", 3},
+                             {"PRSINS_POLICY_SER", ser}, {"PRSINS_POLICY_NMB", nmb}, {"PRSINS_DT_BEG", "01.01.2020"}});
+  };
+  // 1401: home region, two OMS visits and a course of group 2 (12.12 on
+  // three dates); 1402: another region, no document (12.2); 1405: a budget
+  // visit without document (12.13), 1406 the same without an OMS policy.
+  // 12.5: AB 1 of 1401 and 1402, CD 2 twice of 1403 only, EF 3 of 1403 and 1404.
+  sql << pol(1, 1401, 1, "AB", "1") << pol(2, 1402, 2, "AB", "1") << pol(3, 1403, 1, "CD", "2")
+      << pol(4, 1403, 1, "CD", "2") << pol(5, 1403, 1, "EF", "3") << pol(6, 1404, 1, "EF", "3")
+      << pol(7, 1405, 1, "GH", "4")
+      << Visit(1, 1401, "06.01.2024", 1, 1) << Visit(2, 1401, "05.01.2024", 1, 1)
+      << Course(1, 1401, "03.01.2024", "20.01.2024", {{"TPP_CD", 1}, {"USLGRP_ID", 2}})
+      << Course(2, 1401, "04.01.2024", "20.01.2024", {{"TPP_CD", 1}, {"USLGRP_ID", 3}})
+      << Visit(3, 1402, "05.01.2024", 1, 1) << Visit(4, 1402, "07.01.2024", 1, 1)
+      << Visit(5, 1405, "05.01.2024", 1, 2) << Visit(6, 1406, "05.01.2024", 1, 2);
+  ExecCommitted(sql);
+  const auto fio = [](int cd) { return QStringLiteral("Код: %1 ФИО: Ива Анна Петровна").arg(cd); };
+  const QString bir = ", Ж, 15.03.1980";
+  auto run = [this](int g, int d, const char* doct) { return Run(g, d, doct); };
+  const std::vector<TDcCase> cases = {
+      {12, 2, "-1",
+       "*** Ошибка 12.2 *** (Отсутствие гражданства или документа удостоверяющего личность для иногородних пациентов)",
+       {fio(1402) + ", Регион: 45, Документ: , Серия: , №: "}},
+      {12, 5, "-1", "*** Ошибка 12.5 *** (Список пациентов с одинаковыми страховыми полисами)",
+       {"Серия: AB №: 1", "     " + fio(1401) + bir, "     " + fio(1402) + bir, "Серия: EF №: 3",
+        "     " + fio(1403) + bir, "     " + fio(1404) + bir}},
+      {12, 12, "-1", "*** Ошибка 12.12 *** (Отсутствие привязки к ЛПУ)",
+       {fio(1401) + " на дату: 03.01.2024", fio(1401) + " на дату: 05.01.2024", fio(1401) + " на дату: 06.01.2024"},
+       true},
+      {12, 13, "-1", "*** Ошибка 12.13 *** (Отсутствие паспортных данных для вида оплаты: бюджет)", {fio(1405)}},
+  };
+  for (const TDcCase& c : cases) DcExpect(run, c);
+  // The Boolean checks stop the run with their error.
+  ExecCommitted({"DROP PROCEDURE GET_PRSUCH_ID", "DROP INDEX PERSUCH_IND2", "ALTER TABLE PERSUCH DROP PRSUCH_DT_END"});
+  for (int det : {12}) {
+    Cat.SetAllChecked(false);
+    for (int j = 0; j < Cat.Grp(11)->Count(); ++j) Cat.Grp(11)->Det(j)->Checked = Cat.Grp(11)->Det(j)->Nmb == det;
+    QStringList lines;
+    EXPECT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines));
+    EXPECT_TRUE(Dm->LastErrMsg.startsWith(QStringLiteral("Проверка: 12.%1 (").arg(det))) << Dm->LastErrMsg.toStdString();
+  }
 }
