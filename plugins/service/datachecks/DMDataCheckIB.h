@@ -201,6 +201,8 @@ public:
   void Check12_11(QStringList& lines);
   void Check12_2(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   void Check12_5(QStringList& lines);
+  void Check12_6(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check12_10(QStringList& lines);
   // False (with LastErrMsg) on an error.
   bool Check12_12(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   bool Check12_13(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);

@@ -59,6 +59,14 @@ const struct {
   int UslGrpId;
 } cPrsDoc12_12 = {2};
 
+// Check 12.6: the sex codes and the patronymic endings of each sex.
+const struct {
+  const char* SexMale;
+  const char* SexFemale;
+  const char* Male[2];
+  const char* Female[2];
+} cPrsDoc12_6 = {"М", "Ж", {"ИЧ", "ОГЛЫ"}, {"НА", "КЫЗЫ"}};
+
 }  // namespace
 
 // The patients (ascending code, each once) of the visit services outside
@@ -219,6 +227,115 @@ bool TDtMdDataCheckIB::Check12_13(QStringList& lines, const QDate&, const QDate&
   } catch (const std::exception& e) {
     LastErrMsg = ExceptionMessage(e);
     return false;
+  }
+}
+
+void TDtMdDataCheckIB::Check12_6(QStringList& lines, const QDate&, const QDate&) {
+  try {
+    const auto& c = cPrsDoc12_6;
+    auto ends = [](const char* const* list, int n) {
+      QStringList l;
+      for (int i = 0; i < n; ++i) l << QStringLiteral("(UPPER(H.PRS_PATRONYMIC) LIKE '%%1')").arg(QString::fromUtf8(list[i]));
+      return QLatin1Char('(') + l.join(QLatin1String(" OR ")) + QLatin1Char(')');
+    };
+    const QString male = ends(c.Male, 2), female = ends(c.Female, 2);
+    const QString from = QStringLiteral(
+        " FROM PERSON Prs%1 WHERE (EXISTS (SELECT 1 FROM VISITMED Vm WHERE (Vm.PRS_CD = Prs.PRS_CD) AND (Vm.VIS_DT BETWEEN "
+        "%2 AND %3)) OR EXISTS (SELECT 1 FROM PERSCURS Pc WHERE (Pc.PRS_CD = Prs.PRS_CD) AND (Pc.PRSCS_DT_END BETWEEN %2 "
+        "AND %3)))").arg(QLatin1String(cPrsDocHistNow), DtBegSql(), DtEndSql());
+    int nmb = 0;
+    bool added = false;
+    const QString header1 =
+        QStringLiteral("*** Ошибка 12.6 *** (Список пациентов с ошибочным значением пола (проверка по отчеству)");
+    EachRow(QStringLiteral("SELECT DISTINCT Prs.PRS_CD, UPPER(H.PRS_SURNAME) AS PRS_SURNAME, UPPER(H.PRS_NAME) AS PRS_NAME, "
+                           "UPPER(H.PRS_PATRONYMIC) AS PRS_PATRONYMIC, H.PRS_SEX, Prs.PRS_DT_BITH%1 AND (((H.PRS_SEX = "
+                           "'%2') AND %3) OR ((H.PRS_SEX = '%4') AND %5)) ORDER BY 2, 3, 4, 6")
+                .arg(from, QString::fromUtf8(c.SexFemale), male, QString::fromUtf8(c.SexMale), female),
+            [&](TIBQuery* q) {
+              AddHeaderOnce(lines, added, header1);
+              lines << QStringLiteral("%1 Код: %2 ФИО: %3").arg(++nmb).arg(prsDocInt(q, "PRS_CD")).arg(prsDocFioSexBirth(q));
+            });
+    // Section 2: the first name against the names of that sex; the name and
+    // sex are bound as parameters.
+    TIBQuery* det = DtMdQry->IBqryRead2();
+    det->Close();
+    det->SetSQL(QStringLiteral("SELECT FIRST 1 1 AS X FROM PERSNAME Pn WHERE (UPPER(Pn.PRS_NAME) = :Name) AND (Pn.PRS_SEX = :Sex)"));
+    added = false;
+    const QString header2 = QStringLiteral("*** Ошибка 12.6 *** (Список пациентов с ошибочным значением пола (проверка по имени))");
+    EachRow(QStringLiteral("SELECT DISTINCT Prs.PRS_CD, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, H.PRS_SEX, "
+                           "Prs.PRS_DT_BITH%1 AND (H.PRS_PATRONYMIC IS NOT NULL) AND NOT (%2 OR %3) ORDER BY 2, 3, 4, 6")
+                .arg(from, male, female),
+            [&](TIBQuery* q) {
+              det->Close();
+              det->ParamByName(QStringLiteral("Name")).SetAsString(prsDocStr(q, "PRS_NAME").trimmed().toUpper());
+              det->ParamByName(QStringLiteral("Sex")).SetAsString(prsDocStr(q, "PRS_SEX"));
+              det->Open();
+              const bool known = !det->Eof();
+              det->Close();
+              if (known) return;
+              AddHeaderOnce(lines, added, header2);
+              lines << QStringLiteral("%1 Код: %2 ФИО: %3").arg(++nmb).arg(prsDocInt(q, "PRS_CD")).arg(prsDocFioSexBirth(q));
+            });
+  } catch (const std::exception& e) {
+    AppHandleException(this, e);
+  }
+}
+
+void TDtMdDataCheckIB::Check12_10(QStringList& lines) {
+  try {
+    // The registrations with their opening visit and the names on its date.
+    const QString from = QStringLiteral(
+        " FROM PERSDISP Pd INNER JOIN PERSON Prs ON (Prs.PRS_CD = Pd.PRS_CD) INNER JOIN VISITDS Vd ON (Vd.VISDS_ID = "
+        "Pd.VISDS_ID_BEG) INNER JOIN VISITUSL Vu ON (Vu.VISUSL_ID = Vd.VISUSL_ID) INNER JOIN VISITMED Vm ON (Vm.VISMD_CD = "
+        "Vu.VISMD_CD) LEFT OUTER JOIN GET_PERSHIST(Pd.PRS_CD, CAST(Vm.VIS_DT AS DATE)) H ON (H.PRS_ID_OUT = Pd.PRS_CD)");
+    const QString cols = QStringLiteral("Pd.PRS_CD, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, H.PRS_SEX, Prs.PRS_DT_BITH");
+    const QString order = QStringLiteral(" ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC");
+    {
+      THits hits{lines, QStringLiteral("*** Ошибка 12.10 *** (Список пациентов, у которых дата начала диспансерного учета "
+                                       "меньше даты постановки на участок)")};
+      EachRow(QStringLiteral("SELECT Pu.UCH_CD, %1, MIN(CAST(Vm.VIS_DT AS DATE)) AS PRSDSP_DT_BEG, MIN(Pu.PRSUCH_DT_BEG) AS "
+                             "PRSUCH_DT_BEG%2 INNER JOIN PERSUCH Pu ON (Pu.PRS_CD = Pd.PRS_CD) GROUP BY Pu.UCH_CD, %1 "
+                             "HAVING MIN(CAST(Vm.VIS_DT AS DATE)) < MIN(Pu.PRSUCH_DT_BEG)%3")
+                  .arg(cols, from, order),
+              [&](TIBQuery* q) {
+                const int nmb = hits.Next();
+                lines << QStringLiteral("%1 Код: %2 ФИО: %3, ДатаДиспНач: %4, Участок: %5, ДатУчастНач: %6")
+                             .arg(nmb)
+                             .arg(prsDocInt(q, "PRS_CD"))
+                             .arg(prsDocFioSexBirth(q), prsDocDt(q, "PRSDSP_DT_BEG"))
+                             .arg(prsDocInt(q, "UCH_CD"))
+                             .arg(prsDocDt(q, "PRSUCH_DT_BEG"));
+              });
+    }
+    {
+      THits hits{lines, QStringLiteral("*** Ошибка 12.10 *** (Список пациентов, которые стоят на диспансерном учете, но не "
+                                       "поставлены на участок)")};
+      EachRow(QStringLiteral("SELECT %1, MIN(CAST(Vm.VIS_DT AS DATE)) AS PRSDSP_DT_BEG%2 LEFT OUTER JOIN PERSUCH Pu ON "
+                             "(Pu.PRS_CD = Pd.PRS_CD) WHERE (Pu.PRSUCH_DT_BEG IS NULL) GROUP BY %1%3")
+                  .arg(cols, from, order),
+              [&](TIBQuery* q) {
+                const int nmb = hits.Next();
+                lines << QStringLiteral("%1 Код: %2 ФИО: %3, ДатаДиспНач: %4")
+                             .arg(nmb)
+                             .arg(prsDocInt(q, "PRS_CD"))
+                             .arg(prsDocFioSexBirth(q), prsDocDt(q, "PRSDSP_DT_BEG"));
+              });
+    }
+    THits hits{lines, QStringLiteral("*** Ошибка 12.10 *** (Список пациентов с несколькими подобными незакрытыми случаями "
+                                     "диспансерного учета)")};
+    EachRow(QStringLiteral("SELECT %1, Vd.DSUN_CD, COUNT(DISTINCT Pd.PRSDSP_ID) AS PRSDSP_CNT%2 WHERE (Pd.VISMD_ID_END IS "
+                           "NULL) GROUP BY %1, Vd.DSUN_CD HAVING COUNT(DISTINCT Pd.PRSDSP_ID) > 1%3")
+                .arg(cols, from, order),
+            [&](TIBQuery* q) {
+              const int nmb = hits.Next();
+              lines << QStringLiteral("%1 Код: %2 ФИО: %3, Колич: %4")
+                           .arg(nmb)
+                           .arg(prsDocInt(q, "PRS_CD"))
+                           .arg(prsDocFioSexBirth(q))
+                           .arg(prsDocInt(q, "PRSDSP_CNT"));
+            });
+  } catch (const std::exception& e) {
+    AppHandleException(this, e);
   }
 }
 

@@ -193,12 +193,12 @@ TEST_F(DataCheckGroups, EveryCheckRunsOnAnEmptyDatabase) {
   }
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join("\n").toStdString();
   // The built checks are the table's rows, one per catalogue entry of groups 1-11, 13, 14 and 15, and
-  // 12.1, 12.2, 12.4, 12.5, 12.7, 12.8, 12.9, 12.11, 12.12 and 12.13.
+  // 12.1, 12.2, 12.4 to 12.13 but 12.3.
   int n = 0;
   for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks())
-    n += r.Grp != 12 || QList<int>{1, 2, 4, 5, 7, 8, 9, 11, 12, 13}.contains(r.Det);
+    n += r.Grp != 12 || QList<int>{1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}.contains(r.Det);
   EXPECT_EQ(n, TDtMdDataCheckIB::BuiltChecks().size());
-  EXPECT_EQ(n, 108);
+  EXPECT_EQ(n, 110);
 }
 
 TEST_F(DataCheckGroups, MainDiagnosisChecks) {
@@ -1704,4 +1704,50 @@ TEST_F(DataCheckGroups, PatientPolicyRegionAndAttachmentChecks) {
     EXPECT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines));
     EXPECT_TRUE(Dm->LastErrMsg.startsWith(QStringLiteral("Проверка: 12.%1 (").arg(det))) << Dm->LastErrMsg.toStdString();
   }
+}
+
+TEST_F(DataCheckGroups, SexByNameAndDispensaryDateChecks) {
+  QStringList sql = {"INSERT INTO PERSNAME (PRS_NAME, PRS_SEX) VALUES ('АННА', 'Ж')"};
+  // 12.6: (code, surname, patronymic, sex): 1501/1502 by the patronymic, 1504
+  // by the first name of the other sex, 1505 known, 1506 without a visit.
+  const std::vector<std::tuple<int, const char*, const char*, const char*>> prs = {
+      {1501, "Аа", "Петрович", "Ж"}, {1502, "Бб", "Петровна", "М"}, {1503, "Гг", "Петровна", "Ж"},
+      {1504, "Вв", "Угли", "М"},     {1505, "Дд", "Угли", "Ж"},     {1506, "Ее", "Петрович", "Ж"}};
+  for (const auto& [cd, sur, pat, sex] : prs) {
+    sql << Person(cd, "15.03.1980", sur)
+        << QStringLiteral("UPDATE PERSHIST SET PRS_PATRONYMIC = '%1', PRS_SEX = '%2' WHERE PRS_ID = %3")
+               .arg(QString::fromUtf8(pat), QString::fromUtf8(sex))
+               .arg(cd);
+    if (cd != 1506) sql << Visit(cd, cd, "05.01.2024", 1);
+  }
+  // 12.10: 1601 registered before its district, 1602 without a district, 1603
+  // two open registrations of J45 (and a closed one).
+  for (int cd : {1601, 1602, 1603}) sql << Person(cd, "15.03.1980", cd == 1601 ? "Жж" : cd == 1602 ? "Зз" : "Ии");
+  sql << Visit(1601, 1601, "05.01.2023", 1, 1, {{1, "I10"}}) << Visit(1602, 1602, "07.01.2023", 1, 1, {{1, "I10"}})
+      << Visit(1603, 1603, "08.01.2023", 1, 1, {{1, "J45"}, {2, "J45"}, {3, "J45"}});
+  for (const auto& [id, cd, ds, end] : std::vector<std::tuple<int, int, int, QVariant>>{
+           {1, 1601, 16010, Null}, {2, 1602, 16020, Null}, {3, 1603, 16030, Null}, {4, 1603, 16031, Null},
+           {5, 1603, 16032, 1603}})
+    sql << DcRow("PERSDISP", {{"PRSDSP_ID", id}, {"PRS_CD", cd}, {"VISDS_ID_BEG", ds}, {"VISMD_ID_END", end}});
+  sql << DcRow("PERSUCH", {{"PRSUCH_ID", 1}, {"PRS_CD", 1601}, {"UCH_CD", 7}, {"PRSUCH_DT_BEG", "01.06.2023"}})
+      << DcRow("PERSUCH", {{"PRSUCH_ID", 2}, {"PRS_CD", 1603}, {"UCH_CD", 8}, {"PRSUCH_DT_BEG", "01.01.2000"}});
+  ExecCommitted(sql);
+  const QString bir = ", 15.03.1980";
+  EXPECT_EQ(Run(12, 6),
+            QStringList({"", "*** Ошибка 12.6 *** (Список пациентов с ошибочным значением пола (проверка по отчеству)", "",
+                         "1 Код: 1501 ФИО: АА АННА ПЕТРОВИЧ, Ж" + bir, "2 Код: 1502 ФИО: ББ АННА ПЕТРОВНА, М" + bir, "",
+                         "*** Ошибка 12.6 *** (Список пациентов с ошибочным значением пола (проверка по имени))", "",
+                         "3 Код: 1504 ФИО: Вв Анна Угли, М" + bir}));
+  EXPECT_EQ(Run(12, 10),
+            QStringList({"",
+                         "*** Ошибка 12.10 *** (Список пациентов, у которых дата начала диспансерного учета меньше даты "
+                         "постановки на участок)",
+                         "", "1 Код: 1601 ФИО: Жж Анна Петровна, Ж" + bir + ", ДатаДиспНач: 05.01.2023, Участок: 7, ДатУчастНач: 01.06.2023",
+                         "",
+                         "*** Ошибка 12.10 *** (Список пациентов, которые стоят на диспансерном учете, но не поставлены на "
+                         "участок)",
+                         "", "1 Код: 1602 ФИО: Зз Анна Петровна, Ж" + bir + ", ДатаДиспНач: 07.01.2023", "",
+                         "*** Ошибка 12.10 *** (Список пациентов с несколькими подобными незакрытыми случаями "
+                         "диспансерного учета)",
+                         "", "1 Код: 1603 ФИО: Ии Анна Петровна, Ж" + bir + ", Колич: 2"}));
 }
