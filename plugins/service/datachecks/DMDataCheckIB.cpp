@@ -58,6 +58,7 @@ const std::vector<TDataCheckRow> cDataCheckTable = {
     {12, 1, &T::Check12_1}, {12, 4, &T::Check12_4}, {12, 7, &T::Check12_7}, {12, 8, &T::Check12_8},
     {12, 11, &T::Check12_11}, {12, 2, &T::Check12_2}, {12, 5, &T::Check12_5}, {12, 12, &T::Check12_12},
     {12, 13, &T::Check12_13}, {12, 6, &T::Check12_6}, {12, 10, &T::Check12_10},
+    {12, 3, &T::Check12_3}, {12, 14, &T::Check12_14},
 };
 
 // Special-case service codes: set A and set B.

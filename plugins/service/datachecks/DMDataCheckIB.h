@@ -203,6 +203,8 @@ public:
   void Check12_5(QStringList& lines);
   void Check12_6(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   void Check12_10(QStringList& lines);
+  void Check12_3(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  bool Check12_14(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   // False (with LastErrMsg) on an error.
   bool Check12_12(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   bool Check12_13(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);

@@ -7,6 +7,7 @@
 
 #include "AppHandlers.h"
 #include "AppProcObj.h"
+#include "DMAddr.h"
 #include "DTools2Text.h"
 #include "UnGlbVar.h"
 
@@ -25,6 +26,7 @@
 #include "VarUtils.h"
 #include "WriteScope.h"
 
+#include <QSet>
 #include <memory>
 
 namespace {
@@ -67,6 +69,11 @@ const struct {
   const char* Female[2];
 } cPrsDoc12_6 = {"М", "Ж", {"ИЧ", "ОГЛЫ"}, {"НА", "КЫЗЫ"}};
 
+// Check 12.14: the town of budget-paid patients.
+const struct {
+  const char* Town;
+} cPrsDoc12_14 = {"ТЮМЕНЬ"};
+
 }  // namespace
 
 // The patients (ascending code, each once) of the visit services outside
@@ -74,20 +81,20 @@ const struct {
 // tppSet, who hold an OMS policy on the date of the row and meet cond (on
 // PERSON Prs).
 static QString prsDocPolicyPatientsSql(const QString& dtBeg, const QString& dtEnd, int tppOms, const QString& tppSet,
-                                       const QString& cond) {
+                                       const QString& cond, const QString& cols = QStringLiteral("Prs.PRS_CD")) {
   const QString oms = QString::number(tppOms);
   return QStringLiteral(
-             "SELECT Vm.PRS_CD FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN PERSON "
+             "SELECT %6 FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN PERSON "
              "Prs ON (Prs.PRS_CD = Vm.PRS_CD) LEFT OUTER JOIN GET_PRS_POLICY(Vm.PRS_CD, %1, CAST(Vm.VIS_DT AS DATE)) Gp "
              "ON (Gp.PRS_CD_OUT = Vm.PRS_CD) WHERE (Vm.VIS_DT BETWEEN %2 AND %3) AND (Vu.PRSSL_ID IS NULL) AND "
              "(Vu.TPP_CD IN (%4)) AND (Gp.PRSINS_ID IS NOT NULL) AND %5 "
-             "UNION SELECT Ps.PRS_CD FROM PERSSLUCH Ps INNER JOIN PERSON Prs ON (Prs.PRS_CD = Ps.PRS_CD) LEFT OUTER JOIN "
+             "UNION SELECT %6 FROM PERSSLUCH Ps INNER JOIN PERSON Prs ON (Prs.PRS_CD = Ps.PRS_CD) LEFT OUTER JOIN "
              "GET_PRS_POLICY(Ps.PRS_CD, %1, Ps.PRSSL_DT_BEG) Gp ON (Gp.PRS_CD_OUT = Ps.PRS_CD) WHERE (Ps.PRSSL_DT_END "
              "BETWEEN %2 AND %3) AND (Ps.TPP_CD IN (%4)) AND (Gp.PRSINS_ID IS NOT NULL) AND %5 "
-             "UNION SELECT Pc.PRS_CD FROM PERSCURS Pc INNER JOIN PERSON Prs ON (Prs.PRS_CD = Pc.PRS_CD) LEFT OUTER JOIN "
+             "UNION SELECT %6 FROM PERSCURS Pc INNER JOIN PERSON Prs ON (Prs.PRS_CD = Pc.PRS_CD) LEFT OUTER JOIN "
              "GET_PRS_POLICY(Pc.PRS_CD, %1, Pc.PRSCS_DT_BEG) Gp ON (Gp.PRS_CD_OUT = Pc.PRS_CD) WHERE (Pc.PRSCS_DT_END "
              "BETWEEN %2 AND %3) AND (Pc.TPP_CD IN (%4)) AND (Gp.PRSINS_ID IS NOT NULL) AND %5 ORDER BY 1")
-      .arg(oms, dtBeg, dtEnd, tppSet, cond);
+      .arg(oms, dtBeg, dtEnd, tppSet, cond, cols);
 }
 
 void TDtMdDataCheckIB::Check12_1(QStringList& lines, const QDate&, const QDate&) {
@@ -108,27 +115,28 @@ void TDtMdDataCheckIB::Check12_1(QStringList& lines, const QDate&, const QDate&)
 // insurer's region (Rg).
 static QString prsDocValidPolicyJoin(const char* prs, const char* tpp, const char* date) {
   return QStringLiteral(" INNER JOIN PERSINS Pi ON (Pi.PRS_CD = %1) AND (Pi.TPP_CD = %2) AND (Pi.PRSINS_DT_BEG <= %3) AND "
-                        "((Pi.PRSINS_DT_END IS NULL) OR (Pi.PRSINS_DT_END >= %3)) INNER JOIN INSCOMP Ic ON (Ic.INSC_CD = "
-                        "Pi.INSC_CD) INNER JOIN REGION Rg ON (Rg.RGN_CD = Ic.RGN_CD)")
+                        "((Pi.PRSINS_DT_END IS NULL) OR (Pi.PRSINS_DT_END >= %3)) LEFT OUTER JOIN INSCOMP Ic ON (Ic.INSC_CD = "
+                        "Pi.INSC_CD) LEFT OUTER JOIN REGION Rg ON (Rg.RGN_CD = Ic.RGN_CD)")
       .arg(QLatin1String(prs), QLatin1String(tpp), QLatin1String(date));
 }
 
 // The union of the OMS visit services of the period and the OMS courses
 // ending in it (with more, a condition on PERSCURS Pc) whose patient holds a
-// valid policy on the visit date (course start) from an insurer of a region
-// of kind rgnTp, meeting cond (on PERSON Prs); cols are the selected columns
+// valid policy on the visit date (course start) whose insurer's region meets
+// rgnCond, meeting cond (on PERSON Prs); cols are the selected columns
 // with "%DT" for the date of the row.
-static QString prsDocOmsRowsSql(const QString& cols, const QString& dtBeg, const QString& dtEnd, int tppOms, int rgnTp,
+static QString prsDocOmsRowsSql(const QString& cols, const QString& dtBeg, const QString& dtEnd, int tppOms,
+                                const QString& rgnCond,
                                 const QString& cond, const QString& courseMore) {
   const QString visDt = QStringLiteral("CAST(Vm.VIS_DT AS DATE)");
   return QStringLiteral("SELECT %1 FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN PERSON "
                         "Prs ON (Prs.PRS_CD = Vm.PRS_CD)%2 WHERE (Vm.VIS_DT BETWEEN %3 AND %4) AND (Vu.TPP_CD = %5) AND "
-                        "(Rg.RGNTP_CD = %6) AND %7 UNION SELECT %8 FROM PERSCURS Pc INNER JOIN PERSON Prs ON (Prs.PRS_CD = "
-                        "Pc.PRS_CD)%9 WHERE (Pc.PRSCS_DT_END BETWEEN %3 AND %4) AND (Pc.TPP_CD = %5) AND (Rg.RGNTP_CD = %6) "
+                        "%6 AND %7 UNION SELECT %8 FROM PERSCURS Pc INNER JOIN PERSON Prs ON (Prs.PRS_CD = "
+                        "Pc.PRS_CD)%9 WHERE (Pc.PRSCS_DT_END BETWEEN %3 AND %4) AND (Pc.TPP_CD = %5) AND %6 "
                         "AND %7%10 ORDER BY 1")
       .arg(QString(cols).replace(QLatin1String("%DT"), visDt),
            prsDocValidPolicyJoin("Vm.PRS_CD", "Vu.TPP_CD", "CAST(Vm.VIS_DT AS DATE)"), dtBeg, dtEnd,
-           QString::number(tppOms), QString::number(rgnTp), cond,
+           QString::number(tppOms), rgnCond, cond,
            QString(cols).replace(QLatin1String("%DT"), QLatin1String("Pc.PRSCS_DT_BEG")),
            prsDocValidPolicyJoin("Pc.PRS_CD", "Pc.TPP_CD", "Pc.PRSCS_DT_BEG"), courseMore);
 }
@@ -140,7 +148,8 @@ void TDtMdDataCheckIB::Check12_2(QStringList& lines, const QDate&, const QDate&)
   };
   std::vector<TRow> rows;
   EachRow(prsDocOmsRowsSql(QStringLiteral("Prs.PRS_CD, Prs.DCMPRS_ID, Prs.PRS_PASP_SER, Prs.PRS_PASP_NMB, Ic.RGN_CD"),
-                           DtBegSql(), DtEndSql(), GlbVarGet(DtMdObj)->TppCdOms, cPrsDocRgnTp.Other,
+                           DtBegSql(), DtEndSql(), GlbVarGet(DtMdObj)->TppCdOms,
+                           QStringLiteral("(Rg.RGNTP_CD = %1)").arg(cPrsDocRgnTp.Other),
                            QStringLiteral("((Prs.DCMPRS_ID IS NULL) OR (Prs.PRS_PASP_SER IS NULL) OR (Prs.PRS_PASP_NMB IS "
                                           "NULL))"),
                            QString()),
@@ -192,7 +201,7 @@ bool TDtMdDataCheckIB::Check12_12(QStringList& lines, const QDate&, const QDate&
   try {
     std::vector<std::pair<int, QDate>> pairs;
     EachRow(prsDocOmsRowsSql(QStringLiteral("Prs.PRS_CD, %DT AS DT"), DtBegSql(), DtEndSql(), GlbVarGet(DtMdObj)->TppCdOms,
-                             cPrsDocRgnTp.Home, QStringLiteral("(1 = 1)"),
+                             QStringLiteral("(Rg.RGNTP_CD = %1)").arg(cPrsDocRgnTp.Home), QStringLiteral("(1 = 1)"),
                              QStringLiteral(" AND (Pc.USLGRP_ID = %1)").arg(cPrsDoc12_12.UslGrpId))
                 .replace(QLatin1String(" ORDER BY 1"), QLatin1String(" ORDER BY 1, 2")),
             [&](TIBQuery* q) { pairs.emplace_back(prsDocInt(q, "PRS_CD"), q->FieldByName(QStringLiteral("DT"))->AsDate()); });
@@ -336,6 +345,91 @@ void TDtMdDataCheckIB::Check12_10(QStringList& lines) {
             });
   } catch (const std::exception& e) {
     AppHandleException(this, e);
+  }
+}
+
+void TDtMdDataCheckIB::Check12_3(QStringList& lines, const QDate&, const QDate&) {
+  struct TRow {
+    int PrsCd;
+    QVariant Dcm, Ser, Nmb;
+  };
+  std::vector<TRow> rows;
+  QSet<QString> seen;
+  auto nameAt = [](const char* f) {
+    return QStringLiteral("(SELECT FIRST 1 H.%1 FROM GET_PERSHIST(Prs.PRS_CD, %DT) H) AS %1").arg(QLatin1String(f));
+  };
+  EachRow(prsDocOmsRowsSql(QStringLiteral("Prs.PRS_CD, Prs.DCMPRS_ID, Prs.PRS_PASP_SER, Prs.PRS_PASP_NMB, %1, %2, %3")
+                               .arg(nameAt("PRS_SURNAME"), nameAt("PRS_NAME"), nameAt("PRS_PATRONYMIC")),
+                           DtBegSql(), DtEndSql(), GlbVarGet(DtMdObj)->TppCdOms, QStringLiteral("(1 = 1)"),
+                           QStringLiteral("((Prs.DCMPRS_ID IS NOT NULL) OR (Prs.PRS_PASP_SER IS NOT NULL) OR "
+                                          "(Prs.PRS_PASP_NMB IS NOT NULL))"),
+                           QString())
+              .replace(QLatin1String(" ORDER BY 1"), QLatin1String(" ORDER BY 5, 6, 7")),
+          [&](TIBQuery* q) {
+            auto v = [q](const char* f) { return q->FieldByName(QLatin1String(f))->Value(); };
+            TRow r{prsDocInt(q, "PRS_CD"), v("DCMPRS_ID"), v("PRS_PASP_SER"), v("PRS_PASP_NMB")};
+            const QString key = QStringLiteral("%1|%2|%3|%4")
+                                    .arg(r.PrsCd)
+                                    .arg(r.Dcm.isNull() ? QStringLiteral("-") : r.Dcm.toString(),
+                                         r.Ser.isNull() ? QStringLiteral("-") : QLatin1Char('=') + r.Ser.toString(),
+                                         r.Nmb.isNull() ? QStringLiteral("-") : QLatin1Char('=') + r.Nmb.toString());
+            if (seen.contains(key)) return;
+            seen.insert(key);
+            rows.push_back(r);
+          });
+  THits hits{lines, QStringLiteral("*** Ошибка 12.3 *** (Данные документа, удостоверяющего личность не соотвествуют шаблону)")};
+  for (const TRow& r : rows) {
+    if (r.Dcm.isNull()) continue;
+    QString serPat, nmbPat, reason;
+    bool hit = !AppProc->GetDcmPrsPattern(r.Dcm.toInt(), serPat, reason, nmbPat);
+    if (!hit && !r.Ser.isNull()) hit = !DcmPrsPatternCheck(serPat, r.Ser.toString(), reason);
+    if (!hit && !r.Nmb.isNull()) hit = !DcmPrsPatternCheck(nmbPat, r.Nmb.toString(), reason);
+    if (!hit) continue;
+    const int nmb = hits.Next();
+    lines << NameLine(nmb, r.PrsCd) + QStringLiteral(", Документ: %1, Серия: %2, №: %3, Ошибка: %4")
+                                          .arg(r.Dcm.toString(), r.Ser.toString(), r.Nmb.toString(), reason);
+  }
+}
+
+bool TDtMdDataCheckIB::Check12_14(QStringList& lines, const QDate&, const QDate&) {
+  try {
+    TGlbVar* glb = GlbVarGet(DtMdObj);
+    struct TRow {
+      int PrsCd;
+      QVariant AddrId;
+      QString Text;
+    };
+    std::vector<TRow> rows;
+    EachRow(prsDocPolicyPatientsSql(DtBegSql(), DtEndSql(), glb->TppCdOms, QString::number(glb->TppCdBudget),
+                                    QStringLiteral("(1 = 1)"),
+                                    QStringLiteral("Prs.PRS_CD, Prs.ADDR_ID_PLC, Prs.PRS_ADDR_PLC")),
+            [&](TIBQuery* q) {
+              const int cd = prsDocInt(q, "PRS_CD");
+              if (!rows.empty() && rows.back().PrsCd == cd) return;  // the first row of a patient
+              rows.push_back({cd, q->FieldByName(QStringLiteral("ADDR_ID_PLC"))->Value(), prsDocStr(q, "PRS_ADDR_PLC")});
+            });
+    TDtMdAddr addr(nullptr, DtMdObj);
+    THits hits{lines, QStringLiteral("*** Ошибка 12.14 *** (Адрес проживания не соответствует виду оплаты: бюджет)")};
+    for (const TRow& r : rows) {
+      TAddrParts parts;
+      if (!r.AddrId.isNull() && r.AddrId.isValid()) {
+        // An address that cannot be unpacked counts as one without a town.
+        try {
+          addr.UnpackKladrAddr(r.AddrId, QVariant(), parts);
+        } catch (const std::exception&) {
+          parts = TAddrParts();
+        }
+      } else {
+        TDtMdAddr::SplitAddrDescr(r.Text, parts);
+      }
+      if (parts.TownName.trimmed().toUpper() == QString::fromUtf8(cPrsDoc12_14.Town)) continue;
+      const int nmb = hits.Next();
+      lines << NameLine(nmb, r.PrsCd) + QStringLiteral("; Адрес места жительства: %1").arg(TDtMdAddr::JoinAddrDescr(parts));
+    }
+    return true;
+  } catch (const std::exception& e) {
+    LastErrMsg = ExceptionMessage(e);
+    return false;
   }
 }
 

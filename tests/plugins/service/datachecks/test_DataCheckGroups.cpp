@@ -3,6 +3,7 @@
 // with the expected ones (as sets where the checks impose no order).
 #include "CheckErr.h"
 #include "DMDataCheckIB.h"
+#include "DMAddr.h"
 #include "AgeBegAgeEnd.h"
 #include "DMObj.h"
 #include "DTools2Date.h"
@@ -193,12 +194,12 @@ TEST_F(DataCheckGroups, EveryCheckRunsOnAnEmptyDatabase) {
   }
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join("\n").toStdString();
   // The built checks are the table's rows, one per catalogue entry of groups 1-11, 13, 14 and 15, and
-  // 12.1, 12.2, 12.4 to 12.13 but 12.3.
+  // the whole of group 12.
   int n = 0;
   for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks())
-    n += r.Grp != 12 || QList<int>{1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}.contains(r.Det);
+    n += r.Grp != 12 || (r.Det >= 1 && r.Det <= 14);
   EXPECT_EQ(n, TDtMdDataCheckIB::BuiltChecks().size());
-  EXPECT_EQ(n, 110);
+  EXPECT_EQ(n, 112);
 }
 
 TEST_F(DataCheckGroups, MainDiagnosisChecks) {
@@ -1750,4 +1751,47 @@ TEST_F(DataCheckGroups, SexByNameAndDispensaryDateChecks) {
                          "*** Ошибка 12.10 *** (Список пациентов с несколькими подобными незакрытыми случаями "
                          "диспансерного учета)",
                          "", "1 Код: 1603 ФИО: Ии Анна Петровна, Ж" + bir + ", Колич: 2"}));
+}
+
+TEST_F(DataCheckGroups, DocumentPatternAndBudgetAddressChecks) {
+  QStringList sql = {
+      "INSERT INTO REGION (RGN_CD, RGNTP_CD, RGN_NAME) VALUES ('72', 1, 'Свой')",
+      "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD, INSC_NAME) VALUES (1, '72008', '72', 'Ю')",
+      "INSERT INTO DOCUMPERS (DCMPRS_ID, DCMPRS_NAME, DCMPRS_PATTERN_SER, DCMPRS_PATTERN_NMB) VALUES (14, 'Паспорт', "
+      "'99 99', '999999')",
+  };
+  const QString town = "Тюменская,обл,,,Тюмень,г,,,Ленина,ул", village = "Тюменская,обл,Ишимский,р-н,,,Дерево,д,,";
+  // 12.3: (code, kind, series, number); 12.14: 1705 in the town, 1706 without.
+  const std::vector<std::tuple<int, QVariant, QVariant, QVariant>> docs = {
+      {1701, 14, "12 34", "12345"}, {1702, Null, "1", Null}, {1703, 14, "1234", "123456"}, {1704, 14, "12 34", "123456"}};
+  for (const auto& [cd, dcm, ser, nmb] : docs) {
+    sql << Person(cd, "15.03.1980", "Ива") << Visit(cd, cd, "05.01.2024", 1, 1)
+        << QStringLiteral("UPDATE PERSON SET DCMPRS_ID = %1, PRS_PASP_SER = %2, PRS_PASP_NMB = %3 WHERE PRS_CD = %4")
+               .arg(dcm.isNull() ? "NULL" : dcm.toString(), ser.isNull() ? "NULL" : "'" + ser.toString() + "'",
+                    nmb.isNull() ? "NULL" : "'" + nmb.toString() + "'")
+               .arg(cd);
+  }
+  for (const auto& [cd, addr] : std::vector<std::pair<int, QString>>{{1705, town}, {1706, village}})
+    sql << Person(cd, "15.03.1980", "Ива") << Visit(cd, cd, "05.01.2024", 1, 2)
+        << QStringLiteral("UPDATE PERSON SET PRS_ADDR_PLC = '%1' WHERE PRS_CD = %2").arg(addr).arg(cd);
+  for (int cd = 1701; cd <= 1706; ++cd)
+    sql << DcRow("PERSINS", {{"PRSINS_ID", cd}, {"PRS_CD", cd}, {"TPP_CD", 1}, {"INSC_CD", 1}, {"PLCYTP_ID", 3},
+                             {"PRSINS_POLICY_NMB", QString::number(cd)}, {"PRSINS_DT_BEG", "01.01.2020"}});
+  ExecCommitted(sql);
+  QString nmbMsg, serMsg;
+  DcmPrsPatternCheck("999999", "12345", nmbMsg);
+  DcmPrsPatternCheck("99 99", "1234", serMsg);
+  TAddrParts parts;
+  TDtMdAddr::SplitAddrDescr(village, parts);
+  const auto fio = [](int cd) { return QStringLiteral("Код: %1 ФИО: Ива Анна Петровна").arg(cd); };
+  auto run = [this](int g, int d, const char* doct) { return Run(g, d, doct); };
+  const std::vector<TDcCase> cases = {
+      {12, 3, "-1", "*** Ошибка 12.3 *** (Данные документа, удостоверяющего личность не соотвествуют шаблону)",
+       {fio(1701) + ", Документ: 14, Серия: 12 34, №: 12345, Ошибка: " + nmbMsg,
+        fio(1703) + ", Документ: 14, Серия: 1234, №: 123456, Ошибка: " + serMsg}},
+      {12, 14, "-1", "*** Ошибка 12.14 *** (Адрес проживания не соответствует виду оплаты: бюджет)",
+       {fio(1706) + "; Адрес места жительства: " + TDtMdAddr::JoinAddrDescr(parts)}},
+  };
+  for (const TDcCase& c : cases) DcExpect(run, c);
+  EXPECT_FALSE(nmbMsg.isEmpty() || serMsg.isEmpty());
 }
