@@ -1795,3 +1795,35 @@ TEST_F(DataCheckGroups, DocumentPatternAndBudgetAddressChecks) {
   for (const TDcCase& c : cases) DcExpect(run, c);
   EXPECT_FALSE(nmbMsg.isEmpty() || serMsg.isEmpty());
 }
+
+TEST_F(DataCheckGroups, FailingNameLookUpsInPatientChecksShownOrStoppingTheRun) {
+  QStringList sql = Person(1801, "15.03.1980", "Ива") + Person(1802, "15.03.1980", "Ива");
+  sql << Visit(1801, 1801, "05.01.2024", 1, 2, {{1, "I10"}}) << "UPDATE PERSON SET PRS_SNILS = '1'"
+      << DcRow("PERSDISP", {{"PRSDSP_ID", 1}, {"PRS_CD", 1801}, {"VISDS_ID_BEG", 18010}});
+  for (int id : {1, 2}) {
+    sql << DcRow("PERSUCH", {{"PRSUCH_ID", id}, {"PRS_CD", 1801}, {"UCH_CD", id}, {"PRSUCH_DT_BEG", "01.01.2020"}})
+        << DcRow("PERSINS", {{"PRSINS_ID", id}, {"PRS_CD", 1800 + id}, {"TPP_CD", 1}, {"PLCYTP_ID", 3},
+                             {"PRSINS_POLICY_SER", "AB"}, {"PRSINS_POLICY_NMB", "1"}, {"PRSINS_DT_BEG", "01.01.2020"}});
+  }
+  sql << "CREATE EXCEPTION E_HIST_TEST 'нет истории'"
+      << "ALTER PROCEDURE GET_PERSHIST (PRS_CD_IN INTEGER, DT_IN DATE) RETURNS (PRS_ID_OUT INTEGER, PRSHIST_ID INTEGER, "
+         "PRS_SURNAME VARCHAR(40), PRS_NAME VARCHAR(40), PRS_PATRONYMIC VARCHAR(40), PRS_SEX VARCHAR(1), PRS_DT_UPDATE "
+         "DATE) AS BEGIN EXCEPTION E_HIST_TEST; SUSPEND; END";
+  ExecCommitted(sql);
+  {  // The errors of 12.5-12.8, 12.10 and 12.11 are shown, one each, and the run goes on.
+    ErrorCatcher errors;
+    Cat.SetAllChecked(false);
+    for (int j = 0; j < Cat.Grp(11)->Count(); ++j)
+      Cat.Grp(11)->Det(j)->Checked = QList<int>{5, 6, 7, 8, 10, 11}.contains(Cat.Grp(11)->Det(j)->Nmb);
+    QStringList lines;
+    EXPECT_TRUE(Dm->ExecChecks(&Prm, &Cat, lines)) << Dm->LastErrMsg.toStdString();
+    EXPECT_EQ(errors.Messages.size(), 6) << errors.Messages.join("\n").toStdString();
+  }
+  for (int det : {13, 14}) {  // The Boolean checks stop the run with their error.
+    Cat.SetAllChecked(false);
+    for (int j = 0; j < Cat.Grp(11)->Count(); ++j) Cat.Grp(11)->Det(j)->Checked = Cat.Grp(11)->Det(j)->Nmb == det;
+    QStringList lines;
+    EXPECT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines)) << det;
+    EXPECT_TRUE(Dm->LastErrMsg.startsWith(QStringLiteral("Проверка: 12.%1 (").arg(det))) << Dm->LastErrMsg.toStdString();
+  }
+}
