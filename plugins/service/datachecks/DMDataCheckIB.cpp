@@ -55,6 +55,10 @@ const std::vector<TDataCheckRow> cDataCheckTable = {
     {15, 1, &T::Check15_1}, {15, 2, &T::Check15_2}, {15, 3, &T::Check15_3},
     {11, 1, &T::Check11_1}, {11, 2, &T::Check11_2}, {13, 1, &T::Check13_1}, {13, 2, &T::Check13_2},
     {13, 4, &T::Check13_4}, {12, 9, &T::Check12_9},
+    {12, 1, &T::Check12_1}, {12, 4, &T::Check12_4}, {12, 7, &T::Check12_7}, {12, 8, &T::Check12_8},
+    {12, 11, &T::Check12_11}, {12, 2, &T::Check12_2}, {12, 5, &T::Check12_5}, {12, 12, &T::Check12_12},
+    {12, 13, &T::Check12_13}, {12, 6, &T::Check12_6}, {12, 10, &T::Check12_10},
+    {12, 3, &T::Check12_3}, {12, 14, &T::Check12_14},
 };
 
 // Special-case service codes: set A and set B.

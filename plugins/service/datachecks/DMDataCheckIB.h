@@ -193,6 +193,21 @@ public:
   // Patients with more than one open social-status period; with corrData and
   // the user's Yes, CorrScStOverlaps closes the overlapped ones.
   void Check12_9(bool corrData, QStringList& lines);
+  // The other patient document checks (DMDataCheckPrsDoc.cpp).
+  void Check12_1(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check12_4(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check12_7(QStringList& lines);
+  void Check12_8(QStringList& lines);
+  void Check12_11(QStringList& lines);
+  void Check12_2(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check12_5(QStringList& lines);
+  void Check12_6(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  void Check12_10(QStringList& lines);
+  void Check12_3(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  bool Check12_14(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  // False (with LastErrMsg) on an error.
+  bool Check12_12(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
+  bool Check12_13(QStringList& lines, const QDate& dtBeg, const QDate& dtEnd);
   // Closes the overlapped open periods of the loaded persons in one write
   // transaction, their description lines after the correction line in
   // reportList. On failure everything is rolled back, the lines it added are

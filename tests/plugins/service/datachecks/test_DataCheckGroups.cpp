@@ -3,9 +3,11 @@
 // with the expected ones (as sets where the checks impose no order).
 #include "CheckErr.h"
 #include "DMDataCheckIB.h"
+#include "DMAddr.h"
 #include "AgeBegAgeEnd.h"
 #include "DMObj.h"
 #include "DTools2Date.h"
+#include "DTools2Text.h"
 #include "ErrorCatcher.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
@@ -191,11 +193,13 @@ TEST_F(DataCheckGroups, EveryCheckRunsOnAnEmptyDatabase) {
     q->Unprepare();
   }
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join("\n").toStdString();
-  // The built checks are the table's rows, one per catalogue entry of groups 1-11, 13, 14 and 15, and 12.9.
+  // The built checks are the table's rows, one per catalogue entry of groups 1-11, 13, 14 and 15, and
+  // the whole of group 12.
   int n = 0;
-  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks()) n += r.Grp != 12 || r.Det == 9;
+  for (const TDataCheckRow& r : TDtMdDataCheckIB::BuiltChecks())
+    n += r.Grp != 12 || (r.Det >= 1 && r.Det <= 14);
   EXPECT_EQ(n, TDtMdDataCheckIB::BuiltChecks().size());
-  EXPECT_EQ(n, 99);
+  EXPECT_EQ(n, 112);
 }
 
 TEST_F(DataCheckGroups, MainDiagnosisChecks) {
@@ -1572,4 +1576,254 @@ TEST_F(DataCheckGroups, SpecialCasesOfDispensaryServicesByTheWorkingStatus) {
   EXPECT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines));
   EXPECT_EQ(Dm->LastErrMsg, "Проверка: 13.2 (Не указан социальный статус работающего пациента (см. \"Сервис - "
                             "Константы\" (вкладка \"Отчет\")))");
+}
+
+TEST_F(DataCheckGroups, PatientSnilsDistrictAndDuplicateChecks) {
+  QStringList sql = {
+      "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD, INSC_NAME) VALUES (1, '72008', '72', 'Ю')",
+      "INSERT INTO USL (USL_CD, USLTP_ID) VALUES (40, 4)",
+      "INSERT INTO USL (USL_CD, USLTP_ID) VALUES (41, 1)",
+  };
+  for (int i = 0; i < 10; ++i) sql << Person(1201 + i, "15.03.1980", i == 9 ? "Ива" : i == 8 ? " Ива " : "Ива");
+  auto pol = [](int id, int prs) {
+    return DcRow("PERSINS", {{"PRSINS_ID", id}, {"PRS_CD", prs}, {"TPP_CD", 1}, {"INSC_CD", 1}, {"PLCYTP_ID", 3},
+                             {"PRSINS_POLICY_NMB", QString::number(7000 + id)}, {"PRSINS_DT_BEG", "01.01.2020"}});
+  };
+  auto snils = [](int prs, const char* s) {
+    return QStringLiteral("UPDATE PERSON SET PRS_SNILS = '%1' WHERE PRS_CD = %2").arg(QString::fromUtf8(s)).arg(prs);
+  };
+  auto sl = [](int id, int prs, int usl, int tpp) {
+    return DcRow("PERSSLUCH", {{"PRSSL_ID", id}, {"PRS_CD", prs}, {"PRSSL_DT_BEG", "10.01.2024"}, {"PRSSL_DT_END", "12.01.2024"},
+                               {"TPP_CD", tpp}, {"OSSIDACCTP_ID", 0}, {"USL_CD", usl}, {"PRSSL_MOBILE", 0}, {"PRSSL_REHAB", 0},
+                               {"PRSSL_RQST_CALC", 0}, {"PRSSL_SCHM_VALID", 0}, {"PRSSL_USL_PAY", 0}});
+  };
+  // 12.1: 1201 no SNILS, an OMS policy, two budget visits, a case and a course
+  // (listed once); 1202 the same with an empty SNILS (12.4 only); 1203 no
+  // policy; 1204 a paid (kind 3) visit only.
+  sql << pol(1, 1201) << pol(2, 1202) << pol(4, 1204) << snils(1202, "")
+      << Visit(1, 1201, "05.01.2024", 1, 2) << Visit(2, 1201, "06.01.2024", 1, 2) << sl(1, 1201, 41, 1)
+      << Course(1, 1201, "03.01.2024", "20.01.2024", {{"TPP_CD", 2}}) << Visit(3, 1202, "05.01.2024", 1, 1)
+      << Visit(4, 1203, "05.01.2024", 1, 1) << Visit(5, 1204, "05.01.2024", 1, 3);
+  // 12.4: service type 4 for 1201 (no SNILS) and 1202 (empty), type 1 for 1205.
+  sql << sl(2, 1201, 40, 3) << sl(3, 1202, 40, 3) << sl(4, 1205, 41, 3);
+  // 12.7: valid, eleven digits, wrong check number, letters; 12.11: 1206 and
+  // 1207 share the SNILS "112-233-445 95" and their names (1209's and 1210's
+  // differ only in blanks, no SNILS), 1208 differs only in SNILS.
+  sql << snils(1206, "112-233-445 95") << snils(1207, "112-233-445 95") << snils(1208, "11223344595")
+      << snils(1205, "112-233-445 96") << snils(1204, "абв-233-445 95");
+  // 12.8: two open districts of 1203, one open and one closed of 1205.
+  for (const auto& [id, prs, beg, end] : std::vector<std::tuple<int, int, const char*, QVariant>>{
+           {1, 1203, "01.01.2020", Null}, {2, 1203, "01.06.2021", Null}, {3, 1205, "01.01.2020", Null},
+           {4, 1205, "01.01.2019", "31.12.2019"}})
+    sql << DcRow("PERSUCH", {{"PRSUCH_ID", id}, {"PRS_CD", prs}, {"UCH_CD", id}, {"PRSUCH_DT_BEG", beg},
+                             {"PRSUCH_DT_END", end}});
+  ExecCommitted(sql);
+  const auto fio = [](int cd) { return QStringLiteral("Код: %1 ФИО: Ива Анна Петровна").arg(cd); };
+  const QString bir = ", Ж, 15.03.1980";
+  auto run = [this](int g, int d, const char* doct) { return Run(g, d, doct); };
+  const std::vector<TDcCase> cases = {
+      {12, 1, "-1", "*** Ошибка 12.1 *** (Отсутствие СНИЛС для пациентов с полисом ОМС (вид оплаты: ОМС, бюджет))",
+       {fio(1201)}, true},
+      {12, 4, "-1", "*** Ошибка 12.4 *** (Отсутствие СНИЛС для пациентов с услугой по ДДРГ)",
+       {fio(1201) + bir, fio(1202) + bir}},
+      {12, 7, "-1", "*** Ошибка 12.7 *** (Список пациентов с ошибочным значением СНИЛС)",
+       {fio(1204) + bir + ", СНИЛС: абв-233-445 95, ", fio(1208) + bir + ", СНИЛС: 11223344595, ",
+        fio(1205) + bir + ", СНИЛС: 112-233-445 96, " + [] {
+          QString m;
+          SnilsCheck(QStringLiteral("112-233-445 96"), m);
+          return m;
+        }()}},
+      {12, 8, "-1", "*** Ошибка 12.8 *** (Список пациентов с неоднозначным определением участка)",
+       {fio(1203) + bir + ", ДатаУчНач: 01.06.2021"}},
+      {12, 11, "-1", "*** Ошибка 12.11 *** (Список пациентов с одинаковыми ФИО и датой рождения)",
+       {"ФИО: ИВА АННА ПЕТРОВНА" + bir + ", СНИЛС: 112-233-445 95,  Кол: 2",
+        "ФИО: ИВА АННА ПЕТРОВНА" + bir + ", СНИЛС: ,  Кол: 4"}},
+  };
+  for (const TDcCase& c : cases) DcExpect(run, c);
+}
+
+TEST_F(DataCheckGroups, AFailingPatientCheckIsShownAndTheRunGoesOn) {
+  // 12.8 fails on its missing column; 12.11 after it still reports.
+  ExecCommitted(Person(1301, "15.03.1980", "Ива") + Person(1302, "15.03.1980", "Ива") +
+                QStringList{"DROP PROCEDURE GET_PRSUCH_ID", "DROP INDEX PERSUCH_IND2", "ALTER TABLE PERSUCH DROP PRSUCH_DT_END"});
+  ErrorCatcher errors;
+  Cat.SetAllChecked(false);
+  for (int j = 0; j < Cat.Grp(11)->Count(); ++j) Cat.Grp(11)->Det(j)->Checked = Cat.Grp(11)->Det(j)->Nmb >= 8;
+  QStringList lines;
+  ASSERT_TRUE(Dm->ExecChecks(&Prm, &Cat, lines)) << Dm->LastErrMsg.toStdString();
+  EXPECT_EQ(errors.Messages.size(), 1) << errors.Messages.join("\n").toStdString();
+  EXPECT_EQ(lines.value(1), "*** Ошибка 12.11 *** (Список пациентов с одинаковыми ФИО и датой рождения)") << lines.join("\n").toStdString();
+}
+
+TEST_F(DataCheckGroups, PatientPolicyRegionAndAttachmentChecks) {
+  QStringList sql = {
+      "INSERT INTO REGION (RGN_CD, RGNTP_CD, RGN_NAME) VALUES ('72', 1, 'Свой')",
+      "INSERT INTO REGION (RGN_CD, RGNTP_CD, RGN_NAME) VALUES ('45', 2, 'Чужой')",
+      "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD, INSC_NAME) VALUES (1, '72008', '72', 'Ю')",
+      "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD, INSC_NAME) VALUES (2, '45001', '45', 'К')",
+  };
+  for (int i = 0; i < 6; ++i) sql << Person(1401 + i, "15.03.1980", "Ива");
+  auto pol = [](int id, int prs, int insc, const char* ser, const char* nmb) {
+    return DcRow("PERSINS", {{"PRSINS_ID", id}, {"PRS_CD", prs}, {"TPP_CD", 1}, {"INSC_CD", insc}, {"PLCYTP_ID", 3},
+                             {"PRSINS_POLICY_SER", ser}, {"PRSINS_POLICY_NMB", nmb}, {"PRSINS_DT_BEG", "01.01.2020"}});
+  };
+  // 1401: home region, two OMS visits and a course of group 2 (12.12 on
+  // three dates); 1402: another region, no document (12.2); 1405: a budget
+  // visit without document (12.13), 1406 the same without an OMS policy.
+  // 12.5: AB 1 of 1401 and 1402, CD 2 twice of 1403 only, EF 3 of 1403 and 1404.
+  sql << pol(1, 1401, 1, "AB", "1") << pol(2, 1402, 2, "AB", "1") << pol(3, 1403, 1, "CD", "2")
+      << pol(4, 1403, 1, "CD", "2") << pol(5, 1403, 1, "EF", "3") << pol(6, 1404, 1, "EF", "3")
+      << pol(7, 1405, 1, "GH", "4")
+      << Visit(1, 1401, "06.01.2024", 1, 1) << Visit(2, 1401, "05.01.2024", 1, 1)
+      << Course(1, 1401, "03.01.2024", "20.01.2024", {{"TPP_CD", 1}, {"USLGRP_ID", 2}})
+      << Course(2, 1401, "04.01.2024", "20.01.2024", {{"TPP_CD", 1}, {"USLGRP_ID", 3}})
+      << Visit(3, 1402, "05.01.2024", 1, 1) << Visit(4, 1402, "07.01.2024", 1, 1)
+      << Visit(5, 1405, "05.01.2024", 1, 2) << Visit(6, 1406, "05.01.2024", 1, 2);
+  ExecCommitted(sql);
+  const auto fio = [](int cd) { return QStringLiteral("Код: %1 ФИО: Ива Анна Петровна").arg(cd); };
+  const QString bir = ", Ж, 15.03.1980";
+  auto run = [this](int g, int d, const char* doct) { return Run(g, d, doct); };
+  const std::vector<TDcCase> cases = {
+      {12, 2, "-1",
+       "*** Ошибка 12.2 *** (Отсутствие гражданства или документа удостоверяющего личность для иногородних пациентов)",
+       {fio(1402) + ", Регион: 45, Документ: , Серия: , №: "}},
+      {12, 5, "-1", "*** Ошибка 12.5 *** (Список пациентов с одинаковыми страховыми полисами)",
+       {"Серия: AB №: 1", "     " + fio(1401) + bir, "     " + fio(1402) + bir, "Серия: EF №: 3",
+        "     " + fio(1403) + bir, "     " + fio(1404) + bir}},
+      {12, 12, "-1", "*** Ошибка 12.12 *** (Отсутствие привязки к ЛПУ)",
+       {fio(1401) + " на дату: 03.01.2024", fio(1401) + " на дату: 05.01.2024", fio(1401) + " на дату: 06.01.2024"},
+       true},
+      {12, 13, "-1", "*** Ошибка 12.13 *** (Отсутствие паспортных данных для вида оплаты: бюджет)", {fio(1405)}},
+  };
+  for (const TDcCase& c : cases) DcExpect(run, c);
+  // The Boolean checks stop the run with their error.
+  ExecCommitted({"DROP PROCEDURE GET_PRSUCH_ID", "DROP INDEX PERSUCH_IND2", "ALTER TABLE PERSUCH DROP PRSUCH_DT_END"});
+  for (int det : {12}) {
+    Cat.SetAllChecked(false);
+    for (int j = 0; j < Cat.Grp(11)->Count(); ++j) Cat.Grp(11)->Det(j)->Checked = Cat.Grp(11)->Det(j)->Nmb == det;
+    QStringList lines;
+    EXPECT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines));
+    EXPECT_TRUE(Dm->LastErrMsg.startsWith(QStringLiteral("Проверка: 12.%1 (").arg(det))) << Dm->LastErrMsg.toStdString();
+  }
+}
+
+TEST_F(DataCheckGroups, SexByNameAndDispensaryDateChecks) {
+  QStringList sql = {"INSERT INTO PERSNAME (PRS_NAME, PRS_SEX) VALUES ('АННА', 'Ж')"};
+  // 12.6: (code, surname, patronymic, sex): 1501/1502 by the patronymic, 1504
+  // by the first name of the other sex, 1505 known, 1506 without a visit.
+  const std::vector<std::tuple<int, const char*, const char*, const char*>> prs = {
+      {1501, "Аа", "Петрович", "Ж"}, {1502, "Бб", "Петровна", "М"}, {1503, "Гг", "Петровна", "Ж"},
+      {1504, "Вв", "Угли", "М"},     {1505, "Дд", "Угли", "Ж"},     {1506, "Ее", "Петрович", "Ж"}};
+  for (const auto& [cd, sur, pat, sex] : prs) {
+    sql << Person(cd, "15.03.1980", sur)
+        << QStringLiteral("UPDATE PERSHIST SET PRS_PATRONYMIC = '%1', PRS_SEX = '%2' WHERE PRS_ID = %3")
+               .arg(QString::fromUtf8(pat), QString::fromUtf8(sex))
+               .arg(cd);
+    if (cd != 1506) sql << Visit(cd, cd, "05.01.2024", 1);
+  }
+  // 12.10: 1601 registered before its district, 1602 without a district, 1603
+  // two open registrations of J45 (and a closed one).
+  for (int cd : {1601, 1602, 1603}) sql << Person(cd, "15.03.1980", cd == 1601 ? "Жж" : cd == 1602 ? "Зз" : "Ии");
+  sql << Visit(1601, 1601, "05.01.2023", 1, 1, {{1, "I10"}}) << Visit(1602, 1602, "07.01.2023", 1, 1, {{1, "I10"}})
+      << Visit(1603, 1603, "08.01.2023", 1, 1, {{1, "J45"}, {2, "J45"}, {3, "J45"}});
+  for (const auto& [id, cd, ds, end] : std::vector<std::tuple<int, int, int, QVariant>>{
+           {1, 1601, 16010, Null}, {2, 1602, 16020, Null}, {3, 1603, 16030, Null}, {4, 1603, 16031, Null},
+           {5, 1603, 16032, 1603}})
+    sql << DcRow("PERSDISP", {{"PRSDSP_ID", id}, {"PRS_CD", cd}, {"VISDS_ID_BEG", ds}, {"VISMD_ID_END", end}});
+  sql << DcRow("PERSUCH", {{"PRSUCH_ID", 1}, {"PRS_CD", 1601}, {"UCH_CD", 7}, {"PRSUCH_DT_BEG", "01.06.2023"}})
+      << DcRow("PERSUCH", {{"PRSUCH_ID", 2}, {"PRS_CD", 1603}, {"UCH_CD", 8}, {"PRSUCH_DT_BEG", "01.01.2000"}});
+  ExecCommitted(sql);
+  const QString bir = ", 15.03.1980";
+  EXPECT_EQ(Run(12, 6),
+            QStringList({"", "*** Ошибка 12.6 *** (Список пациентов с ошибочным значением пола (проверка по отчеству)", "",
+                         "1 Код: 1501 ФИО: АА АННА ПЕТРОВИЧ, Ж" + bir, "2 Код: 1502 ФИО: ББ АННА ПЕТРОВНА, М" + bir, "",
+                         "*** Ошибка 12.6 *** (Список пациентов с ошибочным значением пола (проверка по имени))", "",
+                         "3 Код: 1504 ФИО: Вв Анна Угли, М" + bir}));
+  EXPECT_EQ(Run(12, 10),
+            QStringList({"",
+                         "*** Ошибка 12.10 *** (Список пациентов, у которых дата начала диспансерного учета меньше даты "
+                         "постановки на участок)",
+                         "", "1 Код: 1601 ФИО: Жж Анна Петровна, Ж" + bir + ", ДатаДиспНач: 05.01.2023, Участок: 7, ДатУчастНач: 01.06.2023",
+                         "",
+                         "*** Ошибка 12.10 *** (Список пациентов, которые стоят на диспансерном учете, но не поставлены на "
+                         "участок)",
+                         "", "1 Код: 1602 ФИО: Зз Анна Петровна, Ж" + bir + ", ДатаДиспНач: 07.01.2023", "",
+                         "*** Ошибка 12.10 *** (Список пациентов с несколькими подобными незакрытыми случаями "
+                         "диспансерного учета)",
+                         "", "1 Код: 1603 ФИО: Ии Анна Петровна, Ж" + bir + ", Колич: 2"}));
+}
+
+TEST_F(DataCheckGroups, DocumentPatternAndBudgetAddressChecks) {
+  QStringList sql = {
+      "INSERT INTO REGION (RGN_CD, RGNTP_CD, RGN_NAME) VALUES ('72', 1, 'Свой')",
+      "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD, INSC_NAME) VALUES (1, '72008', '72', 'Ю')",
+      "INSERT INTO DOCUMPERS (DCMPRS_ID, DCMPRS_NAME, DCMPRS_PATTERN_SER, DCMPRS_PATTERN_NMB) VALUES (14, 'Паспорт', "
+      "'99 99', '999999')",
+  };
+  const QString town = "Тюменская,обл,,,Тюмень,г,,,Ленина,ул", village = "Тюменская,обл,Ишимский,р-н,,,Дерево,д,,";
+  // 12.3: (code, kind, series, number); 12.14: 1705 in the town, 1706 without.
+  const std::vector<std::tuple<int, QVariant, QVariant, QVariant>> docs = {
+      {1701, 14, "12 34", "12345"}, {1702, Null, "1", Null}, {1703, 14, "1234", "123456"}, {1704, 14, "12 34", "123456"}};
+  for (const auto& [cd, dcm, ser, nmb] : docs) {
+    sql << Person(cd, "15.03.1980", "Ива") << Visit(cd, cd, "05.01.2024", 1, 1)
+        << QStringLiteral("UPDATE PERSON SET DCMPRS_ID = %1, PRS_PASP_SER = %2, PRS_PASP_NMB = %3 WHERE PRS_CD = %4")
+               .arg(dcm.isNull() ? "NULL" : dcm.toString(), ser.isNull() ? "NULL" : "'" + ser.toString() + "'",
+                    nmb.isNull() ? "NULL" : "'" + nmb.toString() + "'")
+               .arg(cd);
+  }
+  for (const auto& [cd, addr] : std::vector<std::pair<int, QString>>{{1705, town}, {1706, village}})
+    sql << Person(cd, "15.03.1980", "Ива") << Visit(cd, cd, "05.01.2024", 1, 2)
+        << QStringLiteral("UPDATE PERSON SET PRS_ADDR_PLC = '%1' WHERE PRS_CD = %2").arg(addr).arg(cd);
+  for (int cd = 1701; cd <= 1706; ++cd)
+    sql << DcRow("PERSINS", {{"PRSINS_ID", cd}, {"PRS_CD", cd}, {"TPP_CD", 1}, {"INSC_CD", 1}, {"PLCYTP_ID", 3},
+                             {"PRSINS_POLICY_NMB", QString::number(cd)}, {"PRSINS_DT_BEG", "01.01.2020"}});
+  ExecCommitted(sql);
+  QString nmbMsg, serMsg;
+  DcmPrsPatternCheck("999999", "12345", nmbMsg);
+  DcmPrsPatternCheck("99 99", "1234", serMsg);
+  TAddrParts parts;
+  TDtMdAddr::SplitAddrDescr(village, parts);
+  const auto fio = [](int cd) { return QStringLiteral("Код: %1 ФИО: Ива Анна Петровна").arg(cd); };
+  auto run = [this](int g, int d, const char* doct) { return Run(g, d, doct); };
+  const std::vector<TDcCase> cases = {
+      {12, 3, "-1", "*** Ошибка 12.3 *** (Данные документа, удостоверяющего личность не соотвествуют шаблону)",
+       {fio(1701) + ", Документ: 14, Серия: 12 34, №: 12345, Ошибка: " + nmbMsg,
+        fio(1703) + ", Документ: 14, Серия: 1234, №: 123456, Ошибка: " + serMsg}},
+      {12, 14, "-1", "*** Ошибка 12.14 *** (Адрес проживания не соответствует виду оплаты: бюджет)",
+       {fio(1706) + "; Адрес места жительства: " + TDtMdAddr::JoinAddrDescr(parts)}},
+  };
+  for (const TDcCase& c : cases) DcExpect(run, c);
+  EXPECT_FALSE(nmbMsg.isEmpty() || serMsg.isEmpty());
+}
+
+TEST_F(DataCheckGroups, FailingNameLookUpsInPatientChecksShownOrStoppingTheRun) {
+  QStringList sql = Person(1801, "15.03.1980", "Ива") + Person(1802, "15.03.1980", "Ива");
+  sql << Visit(1801, 1801, "05.01.2024", 1, 2, {{1, "I10"}}) << "UPDATE PERSON SET PRS_SNILS = '1'"
+      << DcRow("PERSDISP", {{"PRSDSP_ID", 1}, {"PRS_CD", 1801}, {"VISDS_ID_BEG", 18010}});
+  for (int id : {1, 2}) {
+    sql << DcRow("PERSUCH", {{"PRSUCH_ID", id}, {"PRS_CD", 1801}, {"UCH_CD", id}, {"PRSUCH_DT_BEG", "01.01.2020"}})
+        << DcRow("PERSINS", {{"PRSINS_ID", id}, {"PRS_CD", 1800 + id}, {"TPP_CD", 1}, {"PLCYTP_ID", 3},
+                             {"PRSINS_POLICY_SER", "AB"}, {"PRSINS_POLICY_NMB", "1"}, {"PRSINS_DT_BEG", "01.01.2020"}});
+  }
+  sql << "CREATE EXCEPTION E_HIST_TEST 'нет истории'"
+      << "ALTER PROCEDURE GET_PERSHIST (PRS_CD_IN INTEGER, DT_IN DATE) RETURNS (PRS_ID_OUT INTEGER, PRSHIST_ID INTEGER, "
+         "PRS_SURNAME VARCHAR(40), PRS_NAME VARCHAR(40), PRS_PATRONYMIC VARCHAR(40), PRS_SEX VARCHAR(1), PRS_DT_UPDATE "
+         "DATE) AS BEGIN EXCEPTION E_HIST_TEST; SUSPEND; END";
+  ExecCommitted(sql);
+  {  // The errors of 12.5-12.8, 12.10 and 12.11 are shown, one each, and the run goes on.
+    ErrorCatcher errors;
+    Cat.SetAllChecked(false);
+    for (int j = 0; j < Cat.Grp(11)->Count(); ++j)
+      Cat.Grp(11)->Det(j)->Checked = QList<int>{5, 6, 7, 8, 10, 11}.contains(Cat.Grp(11)->Det(j)->Nmb);
+    QStringList lines;
+    EXPECT_TRUE(Dm->ExecChecks(&Prm, &Cat, lines)) << Dm->LastErrMsg.toStdString();
+    EXPECT_EQ(errors.Messages.size(), 6) << errors.Messages.join("\n").toStdString();
+  }
+  for (int det : {13, 14}) {  // The Boolean checks stop the run with their error.
+    Cat.SetAllChecked(false);
+    for (int j = 0; j < Cat.Grp(11)->Count(); ++j) Cat.Grp(11)->Det(j)->Checked = Cat.Grp(11)->Det(j)->Nmb == det;
+    QStringList lines;
+    EXPECT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines)) << det;
+    EXPECT_TRUE(Dm->LastErrMsg.startsWith(QStringLiteral("Проверка: 12.%1 (").arg(det))) << Dm->LastErrMsg.toStdString();
+  }
 }
