@@ -32,6 +32,7 @@
 #include "DTools2Err.h"
 #include "DTools2Msg.h"
 #include "DataSet.h"
+#include "EdtControls.h"
 #include "EPMRTpItmEdt.h"
 #include "EPMRTpItmVal.h"
 #include "EPMRTpMdSpcEdt.h"
@@ -229,15 +230,7 @@ QWidget* TfrmEPMRTpEdt::BuildItmTab() {
   auto* page = new QWidget(this);
   auto* lay = new QVBoxLayout(page);
   auto* bar = new QToolBar(page);
-  btnItmAdd = new QToolButton(bar);
-  btnItmAdd->setObjectName(QStringLiteral("btnItmAdd"));
-  btnItmAdd->setText(QStringLiteral("Добавить"));
-  btnItmAdd->setIcon(ImageIcon(QStringLiteral("DATASETINSERT")));
-  btnItmAdd->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  auto* addMenu = new QMenu(btnItmAdd);
-  addMenu->addActions({actItmInsRoot, actItmInsChild});
-  btnItmAdd->setMenu(addMenu);
-  btnItmAdd->setPopupMode(QToolButton::InstantPopup);
+  btnItmAdd = NewInsertMenuButton(bar, "btnItmAdd", {actItmInsRoot, actItmInsChild});
   bar->addWidget(btnItmAdd);
   bar->addWidget(tpEdtButton(bar, actItmEdit));
   bar->addWidget(tpEdtButton(bar, actItmDelete));

@@ -26,6 +26,7 @@
 #include "DMObj.h"
 #include "DTools2Err.h"
 #include "DTools2Msg.h"
+#include "EdtControls.h"
 #include "DllProc.h"
 #include "EPMRTpState.h"
 #include "FieldAccess.h"
@@ -155,15 +156,7 @@ TfrmEPMRTpItmVal::TfrmEPMRTpItmVal(QWidget* owner) : TFormBase(owner) {
   auto* valPage = new QWidget(pgCtrl);
   auto* valLay = new QVBoxLayout(valPage);
   auto* bar = new QToolBar(valPage);
-  btnAdd = new QToolButton(bar);
-  btnAdd->setObjectName(QStringLiteral("btnAdd"));
-  btnAdd->setText(QStringLiteral("Добавить"));
-  btnAdd->setIcon(ImageIcon(QStringLiteral("DATASETINSERT")));
-  btnAdd->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  auto* addMenu = new QMenu(btnAdd);
-  addMenu->addActions({actInsRoot, actInsChild});
-  btnAdd->setMenu(addMenu);
-  btnAdd->setPopupMode(QToolButton::InstantPopup);
+  btnAdd = NewInsertMenuButton(bar, "btnAdd", {actInsRoot, actInsChild});
   bar->addWidget(btnAdd);
   bar->addActions({actEdit, actDelete, actRefresh, actSort});
   chkExpandAll = new QCheckBox(QStringLiteral("Раскрыть все"), bar);

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -20,6 +21,19 @@ QHBoxLayout* NewOkCancelRow(QWidget* owner, QPushButton*& ok, QPushButton*& canc
   row->addWidget(ok);
   row->addWidget(cancel);
   return row;
+}
+
+QToolButton* NewInsertMenuButton(QWidget* owner, const char* name, const QList<QAction*>& actions) {
+  auto* b = new QToolButton(owner);
+  b->setObjectName(QLatin1String(name));
+  b->setText(QStringLiteral("Добавить"));
+  b->setIcon(ImageIcon(QStringLiteral("DATASETINSERT")));
+  b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  auto* menu = new QMenu(b);
+  menu->addActions(actions);
+  b->setMenu(menu);
+  b->setPopupMode(QToolButton::InstantPopup);
+  return b;
 }
 
 QToolButton* NewClearButton(QWidget* owner, const char* name) {

@@ -2,6 +2,7 @@
 // Controls every record editor builds alike: a named date edit, the OK and
 // Cancel row, the patient line at the head of a window and the label that tells whether the
 // record is new or being changed.
+#include <QList>
 #include <QString>
 
 #include "DataSet.h"
@@ -12,12 +13,17 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
+class QAction;
 class QWidget;
 
 // The right-aligned button row of a dialog: "btnOk" (the default button,
 // with the given caption) and "btnCancel" "Отмена"; the caller adds more.
 QHBoxLayout* NewOkCancelRow(QWidget* owner, QPushButton*& ok, QPushButton*& cancel,
                             const QString& okText = QStringLiteral("Ok"));
+
+// The toolbar's "Добавить" button (insert picture, text beside it) that
+// drops down a menu of the given actions at once.
+QToolButton* NewInsertMenuButton(QWidget* owner, const char* name, const QList<QAction*>& actions);
 
 // The small button beside a field that clears it: the clear sign, the hint
 // "Очистить", no focus.
