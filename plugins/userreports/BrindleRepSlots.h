@@ -15,3 +15,6 @@ using TBrindleRepSlotRun = std::function<bool(TBrindleIntfObj&)>;
 using TBrindleRepSlotTable = std::map<int, TBrindleRepSlotRun>;
 
 void RegisterBrindleRepSlots(TBrindleRepSlotTable& table);
+// The document prints of the data module: direction sheets, referral
+// blanks, the outpatient coupon and card (DMBrindleDoc.cpp).
+void RegisterBrindleDocSlots(TBrindleRepSlotTable& table);

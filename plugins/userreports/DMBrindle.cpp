@@ -89,17 +89,35 @@ TClientDataSet* TDtMdBrindle::RunBuilder(int steps, const std::function<void(Tfr
     body(*indic);
     return clDSSel;
   } catch (const std::exception& e) {
-    if (IBqryTmp->Active()) IBqryTmp->Close();
-    if (IBqryTmpDet->Active()) IBqryTmpDet->Close();
-    AppHandleException(nullptr, e);
+    BuilderFailed(e);
     return nullptr;
   }
 }
 
-void TDtMdBrindle::OpenSel(const QString& sql, TfrmIndic& indic) {
+TClientDataSet* TDtMdBrindle::RunBuilderNoForm(const std::function<void()>& body) {
+  try {
+    body();
+    return clDSSel;
+  } catch (const std::exception& e) {
+    BuilderFailed(e);
+    return nullptr;
+  }
+}
+
+void TDtMdBrindle::BuilderFailed(const std::exception& e) {
+  if (IBqryTmp->Active()) IBqryTmp->Close();
+  if (IBqryTmpDet->Active()) IBqryTmpDet->Close();
+  AppHandleException(nullptr, e);
+}
+
+void TDtMdBrindle::OpenSel(const QString& sql, TfrmIndic& indic) { OpenSelBound(sql, nullptr, &indic); }
+
+void TDtMdBrindle::OpenSelBound(const QString& sql, const std::function<void(TIBQuery& query)>& bind,
+                                TfrmIndic* indic) {
   SqlText = sql;
   IBqryTmp->Close();
   IBqryTmp->SetSQL(SqlText);
+  if (bind) bind(*IBqryTmp);
   IBqryTmp->Open();
   ClearFieldsRequired(IBqryTmp);
   clDSSel->Close();
@@ -107,7 +125,7 @@ void TDtMdBrindle::OpenSel(const QString& sql, TfrmIndic& indic) {
   clDSSel->IndexDefs.Clear();
   clDSSel->LoadFromDataSet(IBqryTmp);
   IBqryTmp->Close();
-  indic.StepIt();
+  if (indic) indic->StepIt();
 }
 
 void PrsUchOnDateCond(const QString& alias, const QString& dateExpr, QString& text) {

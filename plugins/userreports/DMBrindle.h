@@ -8,7 +8,9 @@
 // handler; the interface object then shows the result.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -21,6 +23,9 @@ class TPerson;
 class TfrmIndic;
 class TfrxDBDataset;
 class TfrxReport;
+class TfrxReportPage;
+struct TReportPrm;
+class QDate;
 
 class TDtMdBrindle : public QObject {
 public:
@@ -53,6 +58,28 @@ public:
   // IBqryTmp, its rows copied into clDSSel (Required flags cleared), the
   // query closed and the form stepped.
   void OpenSel(const QString& sql, TfrmIndic& indic);
+  // The same with the statement's parameters set by bind before it opens
+  // (no form: indic null).
+  void OpenSelBound(const QString& sql, const std::function<void(TIBQuery& query)>& bind, TfrmIndic* indic);
+  // The common run of a builder that shows no progress form.
+  TClientDataSet* RunBuilderNoForm(const std::function<void()>& body);
+
+  // The examination direction sheets of a case or a contract: one row per
+  // page in clDSSel, the service lines of the pages in clDSSelDet; the
+  // pages are composed by MdExmDirManualBuild while the report prepares.
+  TClientDataSet* OpenMdExmDirDS(const TReportPrm* prm);
+  void MdExmDirManualBuild(TfrxReportPage* page);
+  // The outpatient coupon of a patient, blank for the key -1.
+  TClientDataSet* OpenPrsTalonAmbDS(int prsCd, const QString& doctCd, const QString& dsUnCd,
+                                    const QString& prsCrdNmbExt, const QString& prsCrdNmb, int mdSpcCd,
+                                    const QDate& dtBeg, const QDate& dtEnd, const QDate& dt);
+  // The outpatient card of a patient (suffix Null: the card without one).
+  TClientDataSet* OpenPrsCrdDS(int prsCd, int podrId, const QString& prsCrdNmb, const QVariant& suffix,
+                               qint16 tppCdOms);
+  // The same with one row per payment type of the patient's policies.
+  TClientDataSet* OpenPrsCrdExtDS(int prsCd, int podrId, const QString& prsCrdNmb, const QVariant& suffix);
+  // The referral blanks of a visit, one row per blank code of the list.
+  TClientDataSet* OpenMedDirBlankDS(int visMdId, const QString& medDirIdSet);
 
   // Components (children of the module, but the report and its links).
   TIBQuery* IBqryTmp;
@@ -76,6 +103,10 @@ public:
 private:
   // LPU loaded afresh for the current institution; raises its error text.
   TLPU& CurrentLpu();
+  // A builder's failure: the scratch queries closed, the error to the host's handler.
+  void BuilderFailed(const std::exception& e);
+  // The names of the texts MdExmDirManualBuild added to the band.
+  QStringList FMdExmDirAdded;
 };
 
 // The condition that an attachment row of the alias (PERSUCH) is valid on
