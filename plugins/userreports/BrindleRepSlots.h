@@ -18,3 +18,5 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table);
 // The document prints of the data module: direction sheets, referral
 // blanks, the outpatient coupon and card (DMBrindleDoc.cpp).
 void RegisterBrindleDocSlots(TBrindleRepSlotTable& table);
+// The dispensary movement tables and patient lists (DMBrindleDsp.cpp).
+void RegisterBrindleDspSlots(TBrindleRepSlotTable& table);

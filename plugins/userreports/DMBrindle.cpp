@@ -123,6 +123,8 @@ void TDtMdBrindle::OpenSelBound(const QString& sql, const std::function<void(TIB
   clDSSel->Close();
   clDSSel->FieldDefs.Clear();
   clDSSel->IndexDefs.Clear();
+  clDSSel->SetIndexName(QString());
+  clDSSel->SetIndexFieldNames(QString());
   clDSSel->LoadFromDataSet(IBqryTmp);
   IBqryTmp->Close();
   if (indic) indic->StepIt();

@@ -81,6 +81,22 @@ public:
   // The referral blanks of a visit, one row per blank code of the list.
   TClientDataSet* OpenMedDirBlankDS(int visMdId, const QString& medDirIdSet);
 
+  // The 145 rows of the form-12 table with empty counters in clDSSel;
+  // false with the error in errText.
+  bool InitF12RowsDS(QString& errText);
+  // The movement of the dispensary group over a period: by district and
+  // diagnosis, and by the rows of the form-12 table.
+  TClientDataSet* OpenPrsCntDspMoveDS(const QString& uchCdSet, int doctId, const QDate& dtBeg, const QDate& dtEnd,
+                                      const QString& mdSpcIdSet, bool isUchUnion);
+  TClientDataSet* OpenPrsCntDspMoveAsF12DS(const QString& uchCdSet, int doctId, const QDate& dtBeg,
+                                           const QDate& dtEnd, const QString& mdSpcIdSet, bool isUchUnion);
+  // The patient lists of the dispensary observation, filtered by the block;
+  // codeList (when given) replaces the block's diagnosis range.
+  TClientDataSet* OpenPrsLstDspExistsDS(const TReportPrm& prm, const QStringList* codeList);
+  // mode 1: taken on in the period, -1: removed.
+  TClientDataSet* OpenPrsLstDspMoveDS(const TReportPrm& prm, const QStringList* codeList, int mode);
+  TClientDataSet* OpenPrsLstDspOpenReqDS(const TReportPrm& prm, const QStringList* codeList);
+
   // Components (children of the module, but the report and its links).
   TIBQuery* IBqryTmp;
   TIBQuery* IBqryTmpDet;
@@ -108,6 +124,9 @@ private:
   // The names of the texts MdExmDirManualBuild added to the band.
   QStringList FMdExmDirAdded;
 };
+
+// The counters of the dispensary movement tables, in their order.
+const QStringList& BrindleDspCounters();
 
 // The condition that an attachment row of the alias (PERSUCH) is valid on
 // the date expression.

@@ -91,6 +91,7 @@ TClientDataSet* TDtMdBrindle::OpenMdExmDirDS(const TReportPrm* prm) {
     clDSSel->FieldDefs.Clear();
     clDSSel->IndexDefs.Clear();
     clDSSel->SetIndexName(QString());
+    clDSSel->SetIndexFieldNames(QString());
     // Codes are keys of USL (integers); the copy number (own field, last)
     // keeps the pages of every copy apart.
     clDSSel->FieldDefs.Add(QStringLiteral("USL_HDR_ID"), ftInteger);
@@ -120,6 +121,7 @@ TClientDataSet* TDtMdBrindle::OpenMdExmDirDS(const TReportPrm* prm) {
     clDSSelDet->Close();
     clDSSelDet->FieldDefs.Clear();
     clDSSelDet->IndexDefs.Clear();
+    clDSSelDet->SetIndexName(QString());
     clDSSelDet->FieldDefs.Add(QStringLiteral("USL_HDR_ID"), ftInteger);
     clDSSelDet->FieldDefs.Add(QStringLiteral("MDEXMDIR_PAGE_NMB"), ftSmallint);
     clDSSelDet->FieldDefs.Add(QStringLiteral("USL_ID"), ftInteger);

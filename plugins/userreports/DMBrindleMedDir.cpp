@@ -235,6 +235,7 @@ TClientDataSet* TDtMdBrindle::OpenMedDirBlankDS(int visMdId, const QString& medD
     clDSSel->Close();
     clDSSel->FieldDefs.Clear();
     clDSSel->IndexDefs.Clear();
+    clDSSel->SetIndexFieldNames(QString());
     clDSSel->FieldDefs.Add(QStringLiteral("VIS_DT"), ftDateTime);
     clDSSel->FieldDefs.Add(QStringLiteral("MEDDIR_NAME"), ftString, 128);
     clDSSel->FieldDefs.Add(QStringLiteral("PRS_DESCR"), ftString, 128);
