@@ -92,6 +92,9 @@ public:
                                            const QDate& dtEnd, const QString& mdSpcIdSet, bool isUchUnion);
   // The patient lists of the dispensary observation, filtered by the block;
   // codeList (when given) replaces the block's diagnosis range.
+  // The statements of the last movement count (stages and group lookups),
+  // with their parameters :DTBEG and :DTEND, for measuring them bare.
+  QStringList DspMoveSqlTexts;
   TClientDataSet* OpenPrsLstDspExistsDS(const TReportPrm& prm, const QStringList* codeList);
   // mode 1: taken on in the period, -1: removed.
   TClientDataSet* OpenPrsLstDspMoveDS(const TReportPrm& prm, const QStringList* codeList, int mode);

@@ -157,6 +157,7 @@ public:
     q.Close();
     q.SetSQL(sql);
     Dm.SqlText = sql;
+    Dm.DspMoveSqlTexts << sql;
     if (sql.contains(QLatin1String(":DTBEG"))) q.ParamByName(QStringLiteral("DTBEG")).SetAsVariant(DtBeg);
     if (sql.contains(QLatin1String(":DTEND"))) q.ParamByName(QStringLiteral("DTEND")).SetAsVariant(DtEnd);
     q.Open();
@@ -189,6 +190,7 @@ public:
                             "(PARTITION BY V.PRS_CD ORDER BY %1) AS RN FROM VISITMED V WHERE V.GRPZD_ID IS NOT NULL "
                             "AND %2 AND V.PRS_CD IN (SELECT PRS_CD FROM PERSDISP)) G WHERE G.RN = 1")
                  .arg(order, cond));
+    Dm.DspMoveSqlTexts << q.SQL();
     if (kind != gkAt) q.ParamByName(QStringLiteral("DTBEG")).SetAsVariant(DtBeg);
     if (kind != gkBefore) q.ParamByName(QStringLiteral("DTEND")).SetAsVariant(DtEnd);
     q.Open();
@@ -204,6 +206,7 @@ public:
   // (none, one or several), stepping the form after each.
   void Count(const std::function<void(const TDspTuple&, const std::function<void(TDspCounters&)>&)>& each,
              TfrmIndic& indic) {
+    Dm.DspMoveSqlTexts.clear();
     const std::map<int, int> before = Groups(gkBefore), at = Groups(gkAt), first = Groups(gkFirst);
     const auto grp = [](const std::map<int, int>& m, int prs) -> std::optional<int> {
       const auto it = m.find(prs);

@@ -1,0 +1,173 @@
+// bench_userreports: the user-report builders against the bare statements of
+// the same figures. Stage "dspmove": the dispensary group movement by the
+// rows of form 12 (TDtMdBrindle.OpenPrsCntDspMoveAsF12DS, a year) on 40,000
+// records of 20,000 patients with 200,000 visits carrying health groups in 20
+// districts, against its stage and group statements run bare once each
+// without the row table (target: within 3x); and on a 2,000-record slice
+// against the row-by-row reference (target: at least 10x faster), whose
+// counters must be equal. Prints a checksum of the counters.
+// Arguments: the reference script (found by itself when empty or absent),
+// the rounds (3), the records (40000).
+#include "BenchDb.h"
+#include "BenchStat.h"
+#include "BrindleDspRef.h"
+#include "ClientDataSet.h"
+#include "DMBrindle.h"
+#include "DMObj.h"
+#include "IBQuery.h"
+#include "IBTransaction.h"
+#include "VarUtils.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+
+namespace {
+// Patients with ten visits each (every third without a health group), one
+// attachment each to one of 20 districts, and two records per patient (the
+// half of them closed by a later visit).
+void FillDsp(TIBDatabase& db, int records) {
+  const int patients = std::max(1, records / 2), visits = patients * 10;
+  const QString numbers = QStringLiteral(
+      "WITH RECURSIVE R (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM R WHERE N < 999), "
+      "K (I) AS (SELECT A.N * 1000 + B.N + 1 FROM R A CROSS JOIN R B) ");
+  BenchFill(db, {
+      QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) ") + numbers +
+          QStringLiteral("SELECT I, CAST('01.01.1940' AS DATE) + MOD(I * 7919, 25000) FROM K WHERE I <= %1").arg(patients),
+      QStringLiteral("INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG, PRSUCH_DT_END) ") + numbers +
+          QStringLiteral("SELECT I, I, MOD(I, 20) + 1, CAST('01.01.2015' AS DATE) + MOD(I, 3500), "
+                         "IIF(MOD(I, 7) = 0, CAST('01.01.2024' AS DATE) + MOD(I, 300), NULL) FROM K WHERE I <= %1")
+              .arg(patients),
+      QStringLiteral("INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, GRPZD_ID, MDPRSSET_ID) ") + numbers +
+          QStringLiteral("SELECT I, MOD(I - 1, %2) + 1, CAST('01.01.2022 09:00' AS TIMESTAMP) + ((I - 1) / %2) * 120 + "
+                         "MOD(I * 7, 100), IIF(MOD(I, 3) = 0, NULL, MOD(I, 5) + 1), 1 FROM K WHERE I <= %1")
+              .arg(visits)
+              .arg(patients),
+      QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD) ") + numbers +
+          QStringLiteral("SELECT I, I FROM K WHERE I <= %1").arg(visits),
+      QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD) ") + numbers +
+          QStringLiteral("SELECT I, MOD(I * 3, 6) * %2 + MOD(I - 1, %2) + 1, DECODE(MOD(I, 12), 0, 'E03', 1, 'E10', "
+                         "2, 'E11', 3, 'I10', 4, 'I21', 5, 'J45', 6, 'K29', 7, 'C50', 8, 'D66', 9, 'N18', 10, 'L400', "
+                         "'A084'), 1 FROM K WHERE I <= %1")
+              .arg(records)
+              .arg(patients),
+      QStringLiteral("INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG, VISMD_ID_END, DSPCS_CD) ") + numbers +
+          QStringLiteral("SELECT I, MOD(I - 1, %2) + 1, I, IIF(MOD(I, 2) = 0, (MOD(I * 3, 6) + 1 + MOD(I, 3)) * %2 + "
+                         "MOD(I - 1, %2) + 1, NULL), IIF(MOD(I, 2) = 0, MOD(I, 6), NULL) FROM K WHERE I <= %1")
+              .arg(records)
+              .arg(patients),
+  });
+}
+
+// The counters of the table as one number.
+qint64 Checksum(TClientDataSet* ds) {
+  qint64 sum = 0, row = 0;
+  for (ds->First(); !ds->Eof(); ds->Next(), ++row)
+    for (int k = 0; k < BrindleDspCounters().size(); ++k)
+      sum += (row + 1) * (k + 1) * VarToIntDef(ds->FieldValue(BrindleDspCounters()[k]), 0);
+  return sum;
+}
+
+double TimeBare(TDtMdObj& d, const QStringList& sqls, const QDate& beg, const QDate& end) {
+  TIBQuery q(nullptr);
+  q.SetDatabase(d.Database());
+  q.SetTransaction(d.IBTrRead());
+  QElapsedTimer t;
+  t.start();
+  for (const QString& sql : sqls) {
+    q.Close();
+    q.SetSQL(sql);
+    if (sql.contains(QLatin1String(":DTBEG"))) q.ParamByName(QStringLiteral("DTBEG")).SetAsVariant(beg);
+    if (sql.contains(QLatin1String(":DTEND"))) q.ParamByName(QStringLiteral("DTEND")).SetAsVariant(end);
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+    }
+    q.Close();
+  }
+  return double(t.elapsed());
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  QApplication app(argc, argv);  // the builder shows its progress window
+  const int rounds = BenchRounds(argc, argv, 2, 3);
+  const int records = argc > 3 ? std::max(2, std::atoi(argv[3])) : 40000;
+  const QDate beg(2024, 1, 1), end(2024, 12, 31);
+  const QString uch = QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20");
+
+  // The full data: the builder against its statements run bare.
+  TBenchDatabase bench;
+  if (!bench.Open(argc, argv)) return 1;
+  QElapsedTimer fill;
+  fill.start();
+  try {
+    FillDsp(bench.Db, records);
+  } catch (const std::exception& e) {
+    std::printf("dspmove: the fill failed: %s\n", e.what());
+    return 1;
+  }
+  std::printf("dspmove: filled %d records in %.1f s\n", records, fill.elapsed() / 1000.0);
+  TDtMdObj d(nullptr, &bench.Db);
+  TDtMdBrindle dm(nullptr, &d);
+  std::vector<double> calc, bare;
+  qint64 checksum = 0;
+  for (int r = 0; r < rounds; ++r) {
+    QElapsedTimer t;
+    t.start();
+    TClientDataSet* ds = dm.OpenPrsCntDspMoveAsF12DS(uch, -1, beg, end, QString(), false);
+    calc.push_back(double(t.elapsed()));
+    if (!ds) {
+      std::printf("dspmove: the build failed\n");
+      return 1;
+    }
+    checksum = Checksum(ds);
+    bare.push_back(TimeBare(d, dm.DspMoveSqlTexts, beg, end));
+    std::printf("round %d: builder %.0f ms, bare statements %.0f ms\n", r + 1, calc.back(), bare.back());
+  }
+  const double c = Median(calc), b = Median(bare);
+
+  // A slice of 2,000 records: the builder against the row-by-row reference.
+  TBenchDatabase slice;
+  if (!slice.Open(argc, argv)) return 1;
+  FillDsp(slice.Db, 2000);
+  TDtMdObj ds2(nullptr, &slice.Db);
+  TDtMdBrindle dm2(nullptr, &ds2);
+  std::vector<double> sliceCalc, sliceRef;
+  bool equal = true;
+  for (int r = 0; r < rounds; ++r) {
+    QElapsedTimer t;
+    t.start();
+    TClientDataSet* ds = dm2.OpenPrsCntDspMoveAsF12DS(uch, -1, beg, end, QString(), false);
+    sliceCalc.push_back(double(t.elapsed()));
+    if (!ds) return 1;
+    QStringList lists;
+    std::vector<std::vector<QVariant>> got;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      lists << VarToStr(ds->FieldValue(QStringLiteral("DSUN_CD_LST")));
+      std::vector<QVariant> row;
+      for (const QString& c : BrindleDspCounters()) row.push_back(ds->FieldValue(c));
+      got.push_back(row);
+    }
+    t.restart();
+    const auto ref = BrindleDspF12Reference(&slice.Db, ds2.IBTrRead(), TDspRefArgs{uch, -1, beg, end, QString(), false},
+                                            lists);
+    sliceRef.push_back(double(t.elapsed()));
+    for (size_t i = 0; i < ref.size() && i < got.size(); ++i)
+      for (size_t k = 0; k < ref[i].size(); ++k)
+        if (VarToIntDef(ref[i][k], 0) != VarToIntDef(got[i][k], 0) || ref[i][k].isNull() != got[i][k].isNull())
+          equal = false;
+    std::printf("slice round %d: builder %.0f ms, row-by-row reference %.0f ms\n", r + 1, sliceCalc.back(),
+                sliceRef.back());
+  }
+  const double sc = Median(sliceCalc), sr = Median(sliceRef);
+  std::printf("bench_userreports dspmove: %d records, 20 districts, a year\n", records);
+  std::printf("  OpenPrsCntDspMoveAsF12DS (median)   %8.0f ms\n", c);
+  std::printf("  bare statements (median)            %8.0f ms\n", b);
+  std::printf("  ratio                               %8.2f x (target: within 3x)\n", b > 0 ? c / b : 0.0);
+  std::printf("  checksum of the counters            %lld\n", static_cast<long long>(checksum));
+  std::printf("  slice of 2000: builder %.0f ms, reference %.0f ms, %.1f x faster (target: at least 10x)\n", sc, sr,
+              sc > 0 ? sr / sc : 0.0);
+  std::printf("  slice counters equal the reference: %s\n", equal ? "yes" : "NO");
+  return equal ? 0 : 2;
+}
