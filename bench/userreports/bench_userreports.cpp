@@ -68,13 +68,14 @@ qint64 Checksum(TClientDataSet* ds) {
   return sum;
 }
 
-double TimeBare(TDtMdObj& d, const QStringList& sqls, const QDate& beg, const QDate& end) {
+double TimeBare(TDtMdObj& d, const QStringList& sqls, const QDate& beg, const QDate& end, bool each) {
   TIBQuery q(nullptr);
   q.SetDatabase(d.Database());
   q.SetTransaction(d.IBTrRead());
   QElapsedTimer t;
   t.start();
   for (const QString& sql : sqls) {
+    const qint64 at = t.elapsed();
     q.Close();
     q.SetSQL(sql);
     if (sql.contains(QLatin1String(":DTBEG"))) q.ParamByName(QStringLiteral("DTBEG")).SetAsVariant(beg);
@@ -83,6 +84,7 @@ double TimeBare(TDtMdObj& d, const QStringList& sqls, const QDate& beg, const QD
     for (q.First(); !q.Eof(); q.Next()) {
     }
     q.Close();
+    if (each) std::printf("  %6lld ms  %s\n", static_cast<long long>(t.elapsed() - at), qPrintable(sql.left(160)));
   }
   return double(t.elapsed());
 }
@@ -122,7 +124,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     checksum = Checksum(ds);
-    bare.push_back(TimeBare(d, dm.DspMoveSqlTexts, beg, end));
+    bare.push_back(TimeBare(d, dm.DspMoveSqlTexts, beg, end, r == 0));
     std::printf("round %d: builder %.0f ms, bare statements %.0f ms\n", r + 1, calc.back(), bare.back());
   }
   const double c = Median(calc), b = Median(bare);

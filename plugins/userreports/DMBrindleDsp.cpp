@@ -136,7 +136,9 @@ public:
         if (byUch) cond += QStringLiteral(" AND PrsU.PRSUCH_DT_BEG <= :DTEND AND ") + attEnd;
         break;
     }
-    if (byUch) cond += QStringLiteral(" AND PrsU.UCH_CD IN (%1)").arg(UchList);
+    // "+ 0" keeps the district index out of the join (with it every record
+    // would scan all attachments of the chosen districts).
+    if (byUch) cond += QStringLiteral(" AND PrsU.UCH_CD + 0 IN (%1)").arg(UchList);
     if (!SpcList.isEmpty() || DoctId != -1) {
       cond += QStringLiteral(" AND EXISTS (SELECT 1 FROM MEDPERSSETITM MdPrsI INNER JOIN DOCTSPEC DoctSpc ON "
                              "(DoctSpc.DOCTSPC_ID = MdPrsI.DOCTSPC_ID) WHERE MdPrsI.MDPRSSET_ID = VisBeg.MDPRSSET_ID");
