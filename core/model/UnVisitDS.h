@@ -6,7 +6,8 @@
 
 class TVisDS : public TObjModel {
 public:
-  using TObjModel::TObjModel;
+  // A found row gives its key, so a repeat post keys nothing under -1.
+  explicit TVisDS(TDtMdObj* dtMdObj) : TObjModel(dtMdObj) { SetAdoptFoundId(true); }
   QString ClassName() const override { return "TVisDS"; }
   int GetNewId() override;
   void Clear() override;
