@@ -14,6 +14,7 @@
 #include "UnVisitMed.h"
 #include "UnVisitUslSpcOccur.h"
 #include "VarUtils.h"
+#include "XMLDocument.h"
 
 #include <memory>
 
@@ -188,4 +189,46 @@ TEST_F(VisitTreeTest, SpcOccurFindByCdOnDate) {
   TSpcOccur other(DtMdObj());
   other.SetCd("12");
   EXPECT_FALSE(other.FindByCdOnDate(2, cVisTreeDay));  // another service type
+}
+
+TEST_F(VisitTreeTest, XmlReadsTheTreeAndWritesTheVisit) {
+  const auto read = [this](const QString& operCd, TVisMd& vis) {
+    TXMLDocument doc;
+    doc.LoadFromBytes(QStringLiteral("<VisMdObj><PRS_ID>900</PRS_ID><VIS_DT>10.03.2024</VIS_DT><PODR_ID>31</PODR_ID>"
+                                     "<MDPRSSET_ID>44</MDPRSSET_ID><LPU_ID>5</LPU_ID><VISMD_REHAB>1</VISMD_REHAB><VisUslLst>"
+                                     "<VisUslObj><USL_ID>20</USL_ID><TPP_ID>1</TPP_ID><VISUSL_QTTY>1.5</VISUSL_QTTY>"
+                                     "<OPER_CD>%1</OPER_CD><VisDSLst><VisDSObj><DSUN_CD>J06.9</DSUN_CD><DSTP_ID>2</DSTP_ID>"
+                                     "<DSCH_ID>3</DSCH_ID></VisDSObj></VisDSLst></VisUslObj></VisUslLst></VisMdObj>")
+                          .arg(operCd)
+                          .toUtf8());
+    return vis.LoadFromXml(XmlDocNode(doc, QStringLiteral("VisMdObj")));
+  };
+  TVisMd vis(DtMdObj());
+  ASSERT_TRUE(read("A01.01.001", vis)) << vis.LastError().toStdString();
+  EXPECT_EQ(vis.PrsId(), 900);
+  EXPECT_EQ(vis.PodrId(), 31);
+  EXPECT_TRUE(vis.Rehab());
+  ASSERT_EQ(vis.VisUslLst()->Count(), 1);
+  auto* vu = static_cast<TVisUsl*>(vis.VisUslLst()->GetItem(0));
+  EXPECT_EQ(vu->UslId(), 20);
+  EXPECT_DOUBLE_EQ(vu->Qty(), 1.5);
+  EXPECT_EQ(vu->Oper()->Id(), 7);
+  ASSERT_EQ(vu->DSLst()->Count(), 1);
+  auto* ds = static_cast<TVisDS*>(vu->DSLst()->GetItem(0));
+  EXPECT_EQ(ds->DsunCd(), "J06.9");
+  EXPECT_EQ(ds->DstpCd(), 2);
+  EXPECT_EQ(ds->DschCd(), 3);
+
+  TXMLDocument out;
+  vis.SetXmlName("VisMdObj");
+  ASSERT_TRUE(vis.SaveToXml(XmlDocNode(out, QStringLiteral("VisMdLst"))));
+  TXmlNode* saved = XmlFirstChild(XmlDocNode(out, QStringLiteral("VisMdLst")));
+  QStringList names;
+  for (TXmlNode* c = XmlFirstChild(saved); c; c = XmlNextSibling(c)) names << XmlNodeName(c) + "=" + XmlNodeText(c);
+  EXPECT_EQ(names.join(";"), "PRS_ID=900;VIS_DT=10.03.2024;MDPRSSET_ID=44;LPU_ID=5;VISMD_REHAB=1");
+
+  TVisMd bad(DtMdObj());
+  EXPECT_FALSE(read("B99.99.999", bad));
+  EXPECT_EQ(bad.LastError(), "Значение B99.99.999 поля 'Медицинская услуга' не найдено в справочнике 'Номенклатура медицинских "
+                             "услуг (V001)'");
 }
