@@ -406,6 +406,31 @@ void TRecDBF::ReadBlockN() {
   }
 }
 
+bool TRecDBF::ReadValues() {
+  FLastError.clear();
+  try {
+    ReadSRow(false);
+    const std::pair<TClientDataSet*, std::vector<const char*>> others[] = {
+        {FBlockU, {"IDDOKT", "PRVS", "DATE_IN", "DATE_OUT", "CODE_USL", "VID_VME", "KOL_USL", "PROFIL", "DS1", "NPL", "NPL_CF"}},
+        {FBlockN, {"NAPR_DATE", "NAPR_V", "NAZ_V", "NAPR_MO", "NAPR_USL"}}};
+    for (const auto& [ds, fields] : others) {
+      const QString block = ds == FBlockU ? QStringLiteral("U") : QStringLiteral("N");
+      ds->SetRange(QVariantList{block, SlId}, QVariantList{block, SlId});
+      for (ds->First(); !ds->Eof(); ds->Next()) {
+        for (const char* f : fields) (void)loadDbfValue(ds, f);
+        (void)loadDbfDate(ds, ds == FBlockU ? "DATE_IN" : "NAPR_DATE");
+        if (ds == FBlockU) (void)loadDbfFloat(ds, "KOL_USL"), (void)IsTele(ds);
+        else (void)loadDbfOptValue(ds, "NAPR_NUM");
+      }
+    }
+    (void)IsTele(FBlockS);
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = QStringLiteral("%1 %2 %3").arg(Fam, Im, ExceptionMessage(e));
+    return false;
+  }
+}
+
 bool TRecDBF::ReadRecord(bool checkDocPattern, bool formatMIAC) {
   FLastError.clear();
   try {

@@ -75,6 +75,9 @@ public:
 
   // Reads and checks the record; false with "FAM IM reason" in LastError.
   bool ReadRecord(bool checkDocPattern, bool formatMIAC);
+  // Only the values of the S row and of its U and N rows, with their rules
+  // and no look-up (no database needed); false with the reason.
+  bool ReadValues();
   // Writes what ReadRecord prepared; false with the reason added to MsgLst.
   bool WriteRecord(bool updateEnabled);
 
