@@ -31,7 +31,7 @@ QString TPrsSlUsl::LoadSql(const QString& columns, const QString& joins, const Q
   return QString::fromUtf8(cLoadSql).arg(columns, joins, where);
 }
 
-TPrsSlUsl::TPrsSlUsl(TDtMdObj* dtMdObj) : TObjModel(dtMdObj) {
+TPrsSlUsl::TPrsSlUsl(TDtMdObj* dtMdObj) : TPrsSlUslItem(dtMdObj) {
   TPrsSlUsl::Clear();
   FUsl = new TUsl(dtMdObj);
   FOper = new TOper(dtMdObj);
@@ -43,6 +43,9 @@ TPrsSlUsl::~TPrsSlUsl() {
   delete FOper;
   delete FUsl;
 }
+
+int TPrsSlUsl::UslKey() const { return FUsl->Id(); }
+void TPrsSlUsl::SetUslKey(int value) { FUsl->SetId(value); }
 
 int TPrsSlUsl::GetNewId() { return GenNewId(QStringLiteral("GEN_PRSSLU_ID")); }
 

@@ -3,13 +3,13 @@
 // PERSSLUCHUSL) with its service, its single V001 operation and the group
 // number and required flag it has in the template of the case's only
 // examination kind. Rows are only inserted.
-#include "UnModel.h"
+#include "UnVisitMed.h"
 
 class TOper;
 class TTmplMdExm;
 class TUsl;
 
-class TPrsSlUsl : public TObjModel {
+class TPrsSlUsl : public TPrsSlUslItem {
 public:
   explicit TPrsSlUsl(TDtMdObj* dtMdObj);
   ~TPrsSlUsl() override;
@@ -40,6 +40,10 @@ public:
   void SetUslPay(bool v) { FUslPay = v; }
   void SetUslSrce(qint16 v) { FUslSrce = v; }
   void SetPrice(double v) { FPrice = v; }
+  int UslKey() const override;
+  void SetUslKey(int value) override;
+  void SetUslPayFlag(bool value) override { FUslPay = value; }
+  void SetPriceValue(double value) override { FPrice = value; }
 
 private:
   TUsl* FUsl = nullptr;

@@ -137,6 +137,26 @@ public:
   void SetPodrId(int v) { FPodrId = v; }
   void SetMdPrsSetId(int v) { FMdPrsSetId = v; }
   void SetDayCnt(int v) { FDayCnt = v; }
+  void SetCsgId(int v) { FCsgId = v; }  // -1: none
+  void SetIshdzabId(int v) { FIshdZabId = v; }
+  void SetMdHlpFrmId(int v) { FMdHlpFrmId = v; }  // -1: none
+  void SetPrfBdId(int v) { FPrfBdId = v; }  // -1: none
+  void SetPrfMdId(int v) { FPrfMdId = v; }
+  void SetDtSel(bool v) { FPrsCsDtSel = v; }
+  void SetInpTpId(int v) { FPrsCsInpTpId = v; }
+  void SetPrsDirCd(int v) { FPrsDirCd = v; }  // -1: none
+  void SetRsltObrId(int v) { FRsltObrId = v; }
+  int CsgId() const { return FCsgId; }
+  int IshdzabId() const { return FIshdZabId; }
+  int MdHlpFrmId() const { return FMdHlpFrmId; }
+  int PrfBdId() const { return FPrfBdId; }
+  int PrfMdId() const { return FPrfMdId; }
+  int InpTpId() const { return FPrsCsInpTpId; }
+  int PrsDirCd() const { return FPrsDirCd; }
+  int RsltObrId() const { return FRsltObrId; }
+  int PodrId() const { return FPodrId; }
+  int MdPrsSetId() const { return FMdPrsSetId; }
+  int DayCnt() const { return FDayCnt; }
 
   const QVariant& DtEnd() const { return FDtEnd; }
   const QDate& DtBeg() const { return FDtBeg; }

@@ -4,6 +4,7 @@
 #include "DMObj.h"
 #include "DMQry.h"
 #include "DTools2DataSet.h"
+#include "DTools2Qry.h"
 #include "DataSet.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
@@ -136,4 +137,35 @@ bool TPrsSlOncUsl::DoDelete() {
   FSqlParams = {{QStringLiteral("ID"), FId}};
   if (!ExecSql(QStringLiteral("DELETE FROM PERSSLONCUSLMED WHERE PRSSLONCUSL_ID = :ID"))) return false;
   return TObjModel::DoDelete();
+}
+
+TPrsSlOncUslLst::TPrsSlOncUslLst(bool ownsObjects, TDtMdObj* dtMdObj)
+    : TObjModelLst(ownsObjects, &ObjModelCreate<TPrsSlOncUsl>, dtMdObj) {
+  FXmlListName = QStringLiteral("PrsSlOncUslLst");
+  FXmlItemName = QStringLiteral("PrsSlOncUslObj");
+}
+
+bool TPrsSlOncUslLst::FillList() {
+  return FillListFromSql(QStringLiteral("SELECT PRSSLONCUSL_ID FROM PERSSLONCUSL WHERE PRSSLONC_ID = %1").arg(FOwnerId), true);
+}
+
+TDataSet* TPrsSlOncUslLst::OpenDataSet() {
+  Clear();
+  FLastError.clear();
+  if (!FQry) {
+    FLastError = QStringLiteral("TPrsSlOncUslLst: объект DtMdObj неопределен!");
+    return nullptr;
+  }
+  QString err;
+  TIBQuery* q = QryOpenSql(FQry->IBqryRead3(),
+                           QStringLiteral("SELECT PrsSlOncUsl.PRSSLONCUSL_ID, PrsSlOncUsl.PRSSLONC_ID, PrsSlOncUsl.ONCUSLTP_ID, "
+                                          "PrsSlOncUsl.ONCUSLHTP_ID, PrsSlOncUsl.ONCLNMDTHR_ID, PrsSlOncUsl.ONCCLMDTHR_ID, "
+                                          "PrsSlOncUsl.ONCRDTHRTP_ID, PrsSlOncUsl.PRSSLONCUSL_PPTR, PrsSlOnc.PRSSLONC_DT FROM "
+                                          "PERSSLONCUSL PrsSlOncUsl INNER JOIN PERSSLONC PrsSlOnc ON (PrsSlOnc.PRSSLONC_ID = "
+                                          "PrsSlOncUsl.PRSSLONC_ID) WHERE PrsSlOncUsl.PRSSLONC_ID = %1 ORDER BY "
+                                          "PrsSlOncUsl.PRSSLONCUSL_ID")
+                               .arg(FOwnerId),
+                           err);
+  if (!q) FLastError = err;
+  return q;
 }

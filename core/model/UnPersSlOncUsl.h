@@ -48,3 +48,12 @@ private:
   QDate FPrsSlOncDt;
   TPrsSlOncUslMedLst* FMedLst = nullptr;
 };
+
+// The services of an oncology record (OwnerId = PRSSLONC_ID).
+class TPrsSlOncUslLst : public TObjModelLst {
+public:
+  TPrsSlOncUslLst(bool ownsObjects, TDtMdObj* dtMdObj);
+  bool FillList() override;
+  // The service rows of the record with its date, on IBqryRead3.
+  TDataSet* OpenDataSet() override;
+};

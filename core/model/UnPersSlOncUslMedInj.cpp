@@ -9,6 +9,7 @@
 #include "IBDatabase.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
+#include "IBTransaction.h"
 #include "VarUtils.h"
 
 #include <cmath>

@@ -73,6 +73,9 @@ public:
   void SetHsKeyPlc(const QVariant& v) { FHsKeyPlc = v; }
   void SetKvPlc(const QVariant& v) { FKvPlc = v; }
   void SetAgeExt(double v) { FAgeExt = v; }
+  void SetPaspSer(const QVariant& v) { FPaspSer = v; }
+  void SetPaspNmb(const QVariant& v) { FPaspNmb = v; }
+  void SetPaspDt(const QVariant& v) { FPaspDt = v; }
 
   TPrsHist* Hist() const { return FHist; }
   TPrsHistLst* HistLst() const { return FHistLst; }

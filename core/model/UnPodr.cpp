@@ -4,6 +4,12 @@
 #include "IBQuery.h"
 #include "UnLPU.h"
 #include "UnModelSql.h"
+#include "DMObj.h"
+#include "Exceptions.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "VarUtils.h"
 
 TPodr::TPodr(TDtMdObj* dtMdObj) : TObjModel(dtMdObj) { TPodr::Clear(); }
 
@@ -48,4 +54,46 @@ bool TPodr::FindByCdJoin() {
   if (FId != -1) return true;
   FLastError = NotFoundInBookText(QStringLiteral("Подразделение"));
   return false;
+}
+
+bool TPodr::FindByF033(const QString& cdF033, const QString& otdCd, qint16 prfMdId, const QVariant& prfBdId) {
+  FLastError.clear();
+  if (!CheckDtMdObj()) return false;
+  TSqlParams params;
+  QStringList conds;
+  const auto code = [&](const QString& col, const QString& value) {
+    if (value.trimmed().isEmpty()) {
+      conds << QStringLiteral("(Podr.%1 IS NULL)").arg(col);
+    } else {
+      conds << QStringLiteral("(Podr.%1 = :%1)").arg(col);
+      params.emplace_back(col, value);
+    }
+  };
+  code(QStringLiteral("PODR_ID_F033"), cdF033);
+  code(QStringLiteral("PODR_OTD_CD"), otdCd);
+  conds << QStringLiteral("(PrfMd.PRFMD_ID = :PRFMD_ID)");
+  params.emplace_back(QStringLiteral("PRFMD_ID"), int(prfMdId));
+  const bool bed = !VarIsClear(prfBdId) && VarToIntDef(prfBdId, 0) != 0;
+  if (bed) {
+    conds << QStringLiteral("(PrfBd.PRFBD_ID = :PRFBD_ID)");
+    params.emplace_back(QStringLiteral("PRFBD_ID"), int(VarToIntDef(prfBdId, 0)));
+  }
+  const QString sql = QStringLiteral("SELECT Podr.PODR_ID FROM PODR Podr INNER JOIN PODRPRFMED PrfMd ON (PrfMd.PODR_ID = "
+                                     "Podr.PODR_ID) LEFT OUTER JOIN PODRPRFBED PrfBd ON (PrfBd.PODR_ID = Podr.PODR_ID) WHERE ") +
+                      conds.join(QStringLiteral(" AND "));
+  try {
+    TIBSQL* q = FDtMdObj->RunShared(sql, params, !FQueryOnRead);
+    const bool found = !q->Eof();
+    if (found) FId = q->Fields(0).AsVariant().toInt();
+    q->Close();
+    if (!found)
+      FLastError = QStringLiteral("Не найден код подразделения МО: '%1' (PODR = %2, PROFIL = %3, PROFIL_K = %4)")
+                       .arg(cdF033, otdCd)
+                       .arg(prfMdId)
+                       .arg(bed ? VarToStr(prfBdId) : QString());
+    return found;
+  } catch (const Exception& e) {
+    FLastError = e.Message();
+    return false;
+  }
 }

@@ -16,6 +16,11 @@ public:
   // cleared object: "Значение поля 'Подразделение' не найдено ...".
   bool FindByCdJoin();
 
+  // The department with the federal code and the branch code (NULL for an
+  // empty text), the medical profile and, unless Null or 0, the bed
+  // profile; not found: "Не найден код подразделения МО: ...".
+  bool FindByF033(const QString& cdF033, const QString& otdCd, qint16 prfMdId, const QVariant& prfBdId);
+
   const QString& PodrName() const { return FPodrName; }
   const QString& PodrNameJoin() const { return FPodrNameJoin; }
   int LpuId() const { return FLpuId; }

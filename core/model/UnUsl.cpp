@@ -1,6 +1,10 @@
 #include "UnUsl.h"
 
 #include "ConvText.h"
+#include "DMObj.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
 #include "DataSet.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
@@ -226,4 +230,45 @@ void TUsl::GetPodrIdList(QString& list) const {
   QStringList ids;
   for (int i = 0; i < FPodrLst->Count(); ++i) ids << QString::number(static_cast<TUslPodr*>(FPodrLst->GetItem(i))->Podr()->Id());
   list = ids.join(QStringLiteral(", "));
+}
+
+bool TUsl::FindByCdExtOnDate(bool tele, const QDate& date) {
+  FLastError.clear();
+  FId = -1;
+  FSelrCd = -1;
+  if (FCdExt.isEmpty()) {
+    FLastError = QStringLiteral("Не указан внешний код услуги!");
+    return false;
+  }
+  if (!CheckDtMdObj()) return false;
+  // A service never given the telemedicine flag (NULL) is no telemedicine one.
+  static const QString sql = QStringLiteral(
+      "SELECT USL_CD, SELR_CD FROM USL WHERE (USL_CD_EXT = :CD) AND ((:DT BETWEEN USL_DT_BEG AND USL_DT_END) OR "
+      "((USL_DT_BEG <= :DT) AND (USL_DT_END IS NULL))) AND (COALESCE(USL_IS_TELE, 0) = :TELE)");
+  int rows = 0;
+  int id = -1, selr = -1;
+  try {
+    TIBSQL* q = FDtMdObj->RunShared(
+        sql, {{QStringLiteral("CD"), FCdExt}, {QStringLiteral("DT"), date}, {QStringLiteral("TELE"), tele ? 1 : 0}},
+        !FQueryOnRead);
+    for (; !q->Eof(); q->Next(), ++rows) {
+      id = q->Fields(0).AsVariant().toInt();
+      selr = q->Fields(1).IsNull() ? -1 : q->Fields(1).AsVariant().toInt();
+    }
+    q->Close();
+  } catch (const Exception& e) {
+    FLastError = e.Message();
+    return false;
+  }
+  if (rows == 0) {
+    FLastError = QStringLiteral("Не найдена услуга: '%1' (телеаудио = %2)").arg(FCdExt).arg(tele ? 1 : 0);
+    return false;
+  }
+  if (rows != 1) {
+    FLastError = QStringLiteral("Существует несколько активных услуг: '%1' (телеаудио = %2)").arg(FCdExt).arg(tele ? 1 : 0);
+    return false;
+  }
+  FId = id;
+  FSelrCd = selr;
+  return true;
 }

@@ -33,6 +33,9 @@ public:
   // Reads the row ("Услуга с Id: %d не найдена!" when missing) and the
   // child lists that Details name.
   bool LoadWithDetails();
+  // The service of the external code (CdExt) valid on the date with the
+  // telemedicine flag: Id and the seller code; none or several fail.
+  bool FindByCdExtOnDate(bool tele, const QDate& date);
   // "3, 7": the departments of the department links.
   void GetPodrIdList(QString& list) const;
 

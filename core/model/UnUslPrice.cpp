@@ -1,5 +1,10 @@
 #include "UnUslPrice.h"
 
+#include "DMObj.h"
+#include "Exceptions.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 
@@ -30,6 +35,38 @@ bool TUslPrice::Validate() {
   else if (FClcrCd == 2 && VarIsClear(FPrscsPrice))
     FLastError = notGiven.arg(QStringLiteral("Цена курса"));
   return FLastError.isEmpty();
+}
+
+bool TUslPrice::LoadPrice() {
+  FLastError.clear();
+  FClcrCd = -1;
+  FUslprPrice = VarNull();
+  FPrscsPrice = VarNull();
+  if (!CheckDtMdObj()) return false;
+  TSqlParams params{{QStringLiteral("USL_CD"), FUslId}, {QStringLiteral("TPP_CD"), FTppCd},
+                    {QStringLiteral("DT"), FUslprDt}, {QStringLiteral("LPU_ID"), FLpuId}};
+  QString rgn = QStringLiteral("(RGNTP_CD IS NULL)");
+  if (FRgntpCd != -1) {
+    rgn = QStringLiteral("(RGNTP_CD = :RGNTP_CD)");
+    params.emplace_back(QStringLiteral("RGNTP_CD"), FRgntpCd);
+  }
+  const QString sql = QStringLiteral("SELECT CLCR_CD, USLPR_PRICE, PRSCS_PRICE FROM USLPRICE WHERE (USL_CD = :USL_CD) AND "
+                                     "(TPP_CD = :TPP_CD) AND %1 AND (USLPR_DT <= :DT) AND (LPU_ID = :LPU_ID) "
+                                     "ORDER BY USLPR_DT DESC")
+                          .arg(rgn);
+  try {
+    TIBSQL* q = FDtMdObj->RunShared(sql, params, !FQueryOnRead);
+    if (!q->Eof()) {
+      FClcrCd = q->Fields(0).IsNull() ? -1 : q->Fields(0).AsVariant().toInt();
+      if (FClcrCd == 1) FUslprPrice = q->Fields(1).AsVariant();
+      else if (FClcrCd == 2) FPrscsPrice = q->Fields(2).AsVariant();
+    }
+    q->Close();
+    return true;
+  } catch (const Exception& e) {
+    FLastError = e.Message();
+    return false;
+  }
 }
 
 TUslPriceLst::TUslPriceLst(bool ownsObjects, TDtMdObj* dtMdObj)

@@ -30,6 +30,16 @@ public:
   void SetUslprDt(const QDate& v) { FUslprDt = v; }
   void SetUslId(int v) { FUslId = v; }
   void SetLpuId(int v) { FLpuId = v; }  // -1: none; 0: every institution
+  void SetLPUId(int v) { FLpuId = v; }
+  void SetRgnTpCd(int v) { FRgntpCd = v; }
+  void SetUslCd(int v) { FUslId = v; }
+  // The date the looked-up price must be valid on.
+  void SetDt(const QDate& v) { FUslprDt = v; }
+  // The newest price row of the service, payment type, region type (NULL
+  // for -1) and institution dated on or before the date: its calculation
+  // code and the price that code names; no row leaves both prices Null and
+  // succeeds.
+  bool LoadPrice();
 
 private:
   int FClcrCd = -1;  // 1 the service price applies, 2 the course price, 3 combined

@@ -1,5 +1,11 @@
 #include "UnVisitUslSpcOccur.h"
 
+#include "DMObj.h"
+#include "Exceptions.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+
 TSpcOccur::TSpcOccur(TDtMdObj* dtMdObj) : TObjModel(dtMdObj) { TSpcOccur::Clear(); }
 
 void TSpcOccur::Clear() {
@@ -7,6 +13,31 @@ void TSpcOccur::Clear() {
   FCd.clear();
   FName.clear();
   FUslTpId = -1;
+}
+
+bool TSpcOccur::FindByCdOnDate(qint16 uslTpId, const QDate& date) {
+  FLastError.clear();
+  if (FCd.isEmpty()) return true;
+  if (!CheckDtMdObj()) return false;
+  static const QString sql = QStringLiteral(
+      "SELECT SPCOCCUR_ID, SPCOCCUR_NAME FROM SPCOCCURENCE WHERE (USLTP_ID = :USLTP_ID) AND (SPCOCCUR_CD = :CD) AND "
+      "(((SPCOCCUR_DT_BEG <= :DT) AND (SPCOCCUR_DT_END IS NULL)) OR (:DT BETWEEN SPCOCCUR_DT_BEG AND SPCOCCUR_DT_END))");
+  try {
+    TIBSQL* q = FDtMdObj->RunShared(
+        sql, {{QStringLiteral("USLTP_ID"), int(uslTpId)}, {QStringLiteral("CD"), FCd}, {QStringLiteral("DT"), date}},
+        !FQueryOnRead);
+    const bool found = !q->Eof();
+    if (found) {
+      FId = q->Fields(0).AsVariant().toInt();
+      FName = q->Fields(1).AsVariant().toString();
+    }
+    q->Close();
+    if (!found) FLastError = QStringLiteral("Значение: '%1' не найдено в справочнике 'Особый случай'").arg(FCd);
+    return found;
+  } catch (const Exception& e) {
+    FLastError = e.Message();
+    return false;
+  }
 }
 
 TVisUslSpcOccur::TVisUslSpcOccur(TDtMdObj* dtMdObj) : TObjModel(dtMdObj) {

@@ -16,6 +16,10 @@ public:
   void SetCd(const QString& v) { FCd = v; }
   void SetName(const QString& v) { FName = v; }
   void SetUslTpId(int v) { FUslTpId = v; }
+  // The entry of the code for the service type valid on the date (the first
+  // row the server returns); an empty code succeeds with nothing looked up.
+  // Not found: "Значение: '%s' не найдено в справочнике 'Особый случай'".
+  bool FindByCdOnDate(qint16 uslTpId, const QDate& date);
 
 private:
   QString FCd;

@@ -90,7 +90,7 @@ constexpr TRecCol cPatientCols[] = {Col("FAM"),     Col("IM"),     Col("OT"),   
                                     Col("ID_PAC"),  Col("ADRES")};
 }  // namespace
 
-QString TUsl::StaffText() const {
+QString RecOMS::TUsl::StaffText() const {
   QStringList items;
   for (size_t i = 0; i < Staff.size(); ++i)
     items << QStringLiteral("%1/%2/%3").arg(i + 1).arg(Staff[i].Prvs).arg(Staff[i].Id);
@@ -724,7 +724,7 @@ const std::vector<std::pair<QString, QVariant>>& TRecOMSLookups::CaseSideDiagnos
   return ListOf(FSide, prsslId);
 }
 
-const TPrsSlOnc* TRecOMSLookups::Oncology(int prsslOncId) {
+const RecOMS::TPrsSlOnc* TRecOMSLookups::Oncology(int prsslOncId) {
   auto keys = [this] { return FModule->AccountKeys(QStringLiteral("PRSSLONC_ID")); };
   Read(FOncRead,
        [&] {
@@ -734,7 +734,7 @@ const TPrsSlOnc* TRecOMSLookups::Oncology(int prsslOncId) {
              .arg(keys());
        },
        [this](TIBSQL& q) {
-         TPrsSlOnc& o = FOnc[q.Fields(0).AsInteger()];
+         RecOMS::TPrsSlOnc& o = FOnc[q.Fields(0).AsInteger()];
          QVariant* v[] = {&o.Susp, &o.Ds1T, &o.Stad, &o.OnkT, &o.OnkN, &o.OnkM, &o.Mtstz, &o.Sod, &o.KFr, &o.Wei, &o.Hei, &o.Bsa};
          for (int i = 0; i < 12; ++i) *v[i] = OrNull(q.Fields(i + 1));
        });
@@ -1131,7 +1131,7 @@ void TRecOMS::ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head) {
   }
   if ((FFmt == 4 || FFmt == 5 || FFmt == 8) && Given(Val(ds, OutCol("PRSSLONC_ID")))) {
     const int onc = IntOf(ds, OutCol("PRSSLONC_ID"));
-    if (const TPrsSlOnc* o = FLk.Oncology(onc)) {
+    if (const RecOMS::TPrsSlOnc* o = FLk.Oncology(onc)) {
       FOnc = *o;
       if (FFmt != 4) FDir = FLk.OncReferrals(onc);
       FV.insert(Col("CONS"), TextOrNull(FLk.OncConsilia(onc)));
@@ -1366,7 +1366,7 @@ void TRecOMS::ReadPolicy(TClientDataSet& ds, const TOssidAccSetParams& head) {
   FV.insert(Col("SMO_OK"), Val(ds, OutCol("RGN_OKATO")));
 }
 
-void TRecOMS::AddStaff(TUsl& u, int mdprssetId) {
+void TRecOMS::AddStaff(RecOMS::TUsl& u, int mdprssetId) {
   if (FCodeMo.isEmpty() || mdprssetId < 0) return;
   for (const auto& [prvs, doct] : FLk.Staff(mdprssetId)) {
     const TMdPrs m{prvs, DoctorIdent(FCodeMo, doct)};
@@ -1375,8 +1375,8 @@ void TRecOMS::AddStaff(TUsl& u, int mdprssetId) {
   }
 }
 
-TUsl TRecOMS::CourseService(TClientDataSet& ds) {
-  TUsl u;
+RecOMS::TUsl TRecOMS::CourseService(TClientDataSet& ds) {
+  RecOMS::TUsl u;
   u.IdServ = Txt(ds, OutCol("OSSID_USL_UUID_CH"));
   u.Ds1 = FV.value(Col("DS1")).toString();
   u.DateIn = FBeg;
@@ -1403,7 +1403,7 @@ TUsl TRecOMS::CourseService(TClientDataSet& ds) {
 void TRecOMS::ReadServices(TClientDataSet& ds) {
   FSumM = 0;
   FEdCol = 0;
-  auto departments = [&](TUsl& u) {
+  auto departments = [&](RecOMS::TUsl& u) {
     u.Det = ChildFlag(FBirth, FBeg, u.Profil, true);
     u.PodrLic = Txt(ds, OutCol("PODR_LIC_CD"));
     u.Lpu1 = Txt(ds, OutCol("PODR_ID_F033"));
@@ -1411,14 +1411,14 @@ void TRecOMS::ReadServices(TClientDataSet& ds) {
   if ((FUslGrp == 1 || FUslGrp == 2) && Given(Val(ds, OutCol("PRSCS_CD")))) {
     const auto& opers = FLk.CourseOpers(IntOf(ds, OutCol("PRSCS_CD")));
     if (opers.empty()) {
-      TUsl u = CourseService(ds);
+      RecOMS::TUsl u = CourseService(ds);
       departments(u);
       FSumM = u.SumV;
       FEdCol = 1;
       FUsl.push_back(u);
     }
     for (size_t i = 0; i < opers.size(); ++i) {
-      TUsl u;
+      RecOMS::TUsl u;
       if (i == 0) {
         u = CourseService(ds);
         FSumM = u.SumV;
@@ -1451,14 +1451,14 @@ void TRecOMS::ReadServices(TClientDataSet& ds) {
 
 namespace {
 // The biopsy flag is written only for the two biopsy services.
-void SetBiopsy(TUsl& u, const TRecOMSLookups::TVisitUsl& v) {
+void SetBiopsy(RecOMS::TUsl& u, const TRecOMSLookups::TVisitUsl& v) {
   const bool biopsy = u.CodeUsl == QLatin1String("1.1.3.031") || u.CodeUsl == QLatin1String("1.1.3.097");
   u.Biopsy = biopsy ? v.Biopsy : QVariant();
 }
 }  // namespace
 
-TUsl TRecOMS::VisitService(TClientDataSet& ds, const TRecOMSLookups::TVisitUsl& v) {
-  TUsl u;
+RecOMS::TUsl TRecOMS::VisitService(TClientDataSet& ds, const TRecOMSLookups::TVisitUsl& v) {
+  RecOMS::TUsl u;
   u.IdServ = v.Uuid;
   u.DateIn = u.DateOut = v.Vis;
   u.Profil = v.Profil >= 0 ? v.Profil : IntOf(ds, OutCol("PRFMD_ID"));
@@ -1493,7 +1493,7 @@ void TRecOMS::ReadVisitServices(TClientDataSet& ds) {
   const TRecOMSLookups::TVisitUsl* v = FLk.VisitService(IntOf(ds, OutCol("VISUSL_ID")));
   if (!v) return;
   const double price = Num(ds, OutCol("C_USL_PRICE"));
-  TUsl u = VisitService(ds, *v);
+  RecOMS::TUsl u = VisitService(ds, *v);
   if (!v->HasUsl) {
     u.CodeUsl.clear();
     u.Biopsy = QVariant();
@@ -1513,7 +1513,7 @@ void TRecOMS::ReadVisitServices(TClientDataSet& ds) {
   FUsl.push_back(u);
   // The sub-services: the service's values with their own operation and UET.
   for (const TRecOMSLookups::TSubUsl& sub : FLk.SubServices(v->Id)) {
-    TUsl s;
+    RecOMS::TUsl s;
     s.DateIn = u.DateIn;
     s.DateOut = u.DateOut;
     s.Profil = u.Profil;
@@ -1551,7 +1551,7 @@ void TRecOMS::ReadCaseServices(TClientDataSet& ds) {
   for (const TRecOMSLookups::TVisitUsl* v : order)
     if (code.isEmpty()) code = v->UslCdExt;
   for (const TRecOMSLookups::TVisitUsl* v : order) {
-    TUsl u = VisitService(ds, *v);
+    RecOMS::TUsl u = VisitService(ds, *v);
     u.CodeUsl = code;
     SetBiopsy(u, *v);
     if (u.KolUet < 0.01) {
@@ -1626,7 +1626,7 @@ bool TRecOMS::WriteBlockZ(TClientDataSet& rec, const TOssidAccSetParams& head) {
   }
 }
 
-void TRecOMS::PutService(TClientDataSet& rec, const TUsl& u, int nmb) {
+void TRecOMS::PutService(TClientDataSet& rec, const RecOMS::TUsl& u, int nmb) {
   rec.Append();
   Put(rec, Col("BLOCK_CD"), QStringLiteral("U"));
   Put(rec, Col("SL_ID"), FV.value(Col("SL_ID")));
@@ -1787,7 +1787,7 @@ bool TRecOMS::WriteBlockS(TClientDataSet& rec, const TOssidAccSetParams& head) {
     Put(rec, Col("C_ZAB"), FV.value(Col("C_ZAB")));
     Put(rec, Col("ONK_SL"), FOnc ? 1 : 0);
     if (FOnc) {
-      const TPrsSlOnc& o = *FOnc;
+      const RecOMS::TPrsSlOnc& o = *FOnc;
       Put(rec, Col("DS_ONK"), o.Susp);
       Put(rec, Col("CONS"), FV.value(Col("CONS")));
       for (const auto& [col, v] : std::initializer_list<std::pair<TRecCol, const QVariant&>>{
@@ -1801,7 +1801,7 @@ bool TRecOMS::WriteBlockS(TClientDataSet& rec, const TOssidAccSetParams& head) {
       Put(rec, Col("B_PROT"), FV.value(Col("B_PROT")));
     }
     if (!FUsl.empty()) {
-      const TUsl& first = FUsl.front();
+      const RecOMS::TUsl& first = FUsl.front();
       Put(rec, Col("DET"), first.Det);
       if (!FCodeMo.isEmpty()) Put(rec, Col("IDDOKT"), DoctorIdent(FCodeMo, first.DoctCd));
       Put(rec, Col("PRVS"), first.Prvs);

@@ -97,9 +97,7 @@ struct TPrsSlOnc {
 
 }  // namespace RecOMS
 using RecOMS::TMdPrs;
-using RecOMS::TPrsSlOnc;
 using RecOMS::TPrsCsOperImpl;
-using RecOMS::TUsl;
 
 // DS2_N: per accompanying diagnosis (code, character) the dotted code, "//"
 // for no character or 3, else "/1/", and the dispensary state (1 or 2, else 3).
@@ -374,7 +372,7 @@ public:
   // The accompanying diagnoses of the case with their characters.
   const std::vector<std::pair<QString, QVariant>>& CaseSideDiagnoses(int prsslId);
   // The oncology record with its services (nullptr when none).
-  const TPrsSlOnc* Oncology(int prsslOncId);
+  const RecOMS::TPrsSlOnc* Oncology(int prsslOncId);
   // Its consilia "id/date", contraindications "id/date" and diagnostics
   // "date/kind/id/result/done" joined with ", "; its referrals.
   QString OncConsilia(int prsslOncId);
@@ -489,7 +487,7 @@ private:
   QSet<QString> FSmlr;
   QHash<int, TCase> FCase;
   TOnce FOncRead, FOncUslRead, FOncMedRead, FOncInjRead, FOncConsRead, FOncCntrRead, FOncDiagRead, FOncDirRead;
-  QHash<int, TPrsSlOnc> FOnc;
+  QHash<int, RecOMS::TPrsSlOnc> FOnc;
   QHash<int, QStringList> FOncCons, FOncCntr, FOncDiag;
   QHash<int, std::vector<TDir>> FOncDir;
   TOnce FSuspRead;
@@ -532,7 +530,7 @@ public:
 
   // The values read by column, for the writers and the tests.
   const TRecValues& Values() const { return FV; }
-  const std::vector<TUsl>& Services() const { return FUsl; }
+  const std::vector<RecOMS::TUsl>& Services() const { return FUsl; }
 
 private:
   void ReadRow(TClientDataSet& ds, const TOssidAccSetParams& head);
@@ -545,12 +543,12 @@ private:
   // The single visit service of the row and its sub-services.
   void ReadVisitServices(TClientDataSet& ds);
   // A visit service's own values (case and single visit).
-  TUsl VisitService(TClientDataSet& ds, const TRecOMSLookups::TVisitUsl& v);
-  TUsl CourseService(TClientDataSet& ds);
-  void AddStaff(TUsl& u, int mdprssetId);
+  RecOMS::TUsl VisitService(TClientDataSet& ds, const TRecOMSLookups::TVisitUsl& v);
+  RecOMS::TUsl CourseService(TClientDataSet& ds);
+  void AddStaff(RecOMS::TUsl& u, int mdprssetId);
   void Put(TClientDataSet& rec, TRecCol c, const QVariant& v) { OutRow::Put(FCols->Of(rec, c), v); }
   void PutPatient(TClientDataSet& rec);
-  void PutService(TClientDataSet& rec, const TUsl& u, int nmb);
+  void PutService(TClientDataSet& rec, const RecOMS::TUsl& u, int nmb);
   void PutCovid(TClientDataSet& rec, const TRecOMSLookups::TCovid& c);
   void PutReferral(TClientDataSet& rec, const TRecOMSLookups::TDir& d);
   // The O rows of the oncology services with their L and J rows.
@@ -568,9 +566,9 @@ private:
   QVariant FKdZ;
   bool FTele = false, FByWork = false, FVbr = false, FGenPatientId = false;
   double FUetCf = 0, FUetQty = 0, FSumM = 0, FEdCol = 0;
-  std::vector<TUsl> FUsl;
+  std::vector<RecOMS::TUsl> FUsl;
   std::vector<TRecOMSLookups::TCovid> FCovid;
   std::vector<TRecOMSLookups::TDir> FDir;
   TRecOMSLookups::TPerson FCompanion;
-  std::optional<TPrsSlOnc> FOnc;
+  std::optional<RecOMS::TPrsSlOnc> FOnc;
 };

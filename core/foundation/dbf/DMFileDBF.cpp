@@ -247,22 +247,6 @@ std::vector<TDbfFieldDef> LayoutB() {
   return out;
 }
 
-const char* CopySuffix = "_cp866OEM.DBF";
-
-// The file to read: the file itself, or its copy marked 38 when it is marked
-// 0 or 0x65.
-QString FileMarked866(const QString& fileName) {
-  const unsigned char ldid = DbfReadLdid(fileName);
-  if (ldid != 0 && ldid != 0x65) return fileName;
-  const QString copyName = fileName.left(fileName.size() - 4) + QLatin1String(CopySuffix);
-  if (QFile::exists(copyName) && !QFile::remove(copyName))
-    throw EDbfError(QStringLiteral("Не удалось удалить файл %1").arg(copyName));
-  if (!QFile::copy(fileName, copyName))
-    throw EDbfError(QStringLiteral("Не удалось скопировать файл %1 в %2").arg(fileName, copyName));
-  DbfWriteLdid(copyName, DbfLdidCp866);
-  return copyName;
-}
-
 void FillDataSet(const TDbfTable& table, TClientDataSet* ds) {
   ds->Close();
   ds->FieldDefs.Clear();
@@ -416,11 +400,12 @@ bool TDtMdFileDBF::WriteBlockDbfFile(const QString& path, TDataSet* rows, bool m
 
 bool TDtMdFileDBF::LoadDBFToDataSet(const QString& fileName, TClientDataSet* ds) {
   try {
-    const QString name = FileMarked866(fileName);
-    if (DbfReadLdid(name) != DbfLdidCp866)
+    // 0 (unmarked) and 0x65 are read in place as code page 866: no copy.
+    const unsigned char ldid = DbfReadLdid(fileName);
+    if (ldid != DbfLdidCp866 && ldid != 0 && ldid != 0x65)
       throw EDbfError(QStringLiteral("Кодовая страница исходного файла отличается от 38 Russian OEM"));
     TDbfTable table;
-    table.Open(name);
+    table.Open(fileName);
     FillDataSet(table, ds);
     FLastError.clear();
     return true;

@@ -46,8 +46,8 @@ public:
   bool CreateBlockDbfV1(const QString& folder, const QString& name) { return CreateBlockDbfMo(folder, name); }
 
   // Every row and field of the file into ds (closed and recreated). A file
-  // marked 0 or 0x65 is read from a copy "<name>_cp866OEM.DBF" beside it,
-  // marked 38; any other mark but 38 is refused. False with LastError on
+  // marked 38, 0 or 0x65 is read in place as code page 866 (nothing is
+  // written beside it); any other mark is refused. False with LastError on
   // failure; ds is then unchanged, or closed when
   // a row failed.
   // Writes "<folder>/<name>.DBF" in layout A, or B with moLayout, from the

@@ -1,34 +1,221 @@
 #pragma once
-// TDtMdLoadDBFToFDB: the load of a DBF exchange file (without block Z) into
-// the database: every row is checked and the errors listed, and the rows
-// are written only when no error was listed, in one transaction; also the
-// recalculation of the labour units of the visit services of a period. It
-// owns the memory table a DBF file is read into.
-//
-// The base for the exchange-file loads: their issue writes the loads; until
-// then each fails with "Функция не реализована" as its error text.
+// TDtMdLoadDBFToFDB: the load of a block DBF exchange file (without block Z)
+// into the database. The S rows (a case with its patient), their U rows
+// (services or operations) and N rows (referrals), tied by SL_ID, are read
+// as block records (TRecDBF): a check pass reads every record and lists
+// what it cannot place; only a clean file is written, in one transaction.
+// Also the recalculation of the labour units (UET) of the visit services of
+// a period.
 #include <QDate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
+#include <memory>
+#include <vector>
+
+class TAppProcObj;
 class TClientDataSet;
 class TDataSet;
 class TDtMdObj;
+class TDtMdQry;
+class TPerson;
+class TPrsDir;
+class TPrsSlOnc;
+class TVisUslOperAddLst;
+
+// One outpatient service of a block record.
+class TBlockUsl {
+public:
+  explicit TBlockUsl(TDtMdObj* dtMdObj);
+  ~TBlockUsl();
+  TBlockUsl(const TBlockUsl&) = delete;
+  TBlockUsl& operator=(const TBlockUsl&) = delete;
+
+  QDate VisDt;
+  int MdPrsSetId = -1;
+  QVariant UslCd, OperId;
+  QString OperCd;
+  double Qty = 0;
+  bool ClosesCase = false;
+  QString Ds1, Ds2, Ds3;
+  int PrfMdId = -1;
+  TVisUslOperAddLst* OperAddLst() const { return FOperAddLst.get(); }
+  TDtMdObj* DtMdObj = nullptr;
+
+private:
+  std::unique_ptr<TVisUslOperAddLst> FOperAddLst;
+};
+
+// One operation of a hospital course.
+struct TPrsCsOp {
+  QDate DtBeg, DtEnd;
+  QVariant OperId;  // Null when the code is not found
+  int Cnt = 0;
+  int MdPrsSetId = -1;
+};
+
+// One block record: the current S row with its U and N rows.
+class TRecDBF {
+public:
+  TRecDBF(TDtMdQry* dtMdQry, QStringList* msgLst, TDtMdObj* dtMdObj);
+  ~TRecDBF();
+  TRecDBF(const TRecDBF&) = delete;
+  TRecDBF& operator=(const TRecDBF&) = delete;
+
+  void Clear();
+  void SetUslCdUETLst(const QStringList* v) { FUslCdUETLst = v; }
+  void SetAppProc(TAppProcObj* v) { FAppProc = v; }
+  void SetBlockS(TClientDataSet* v) { FBlockS = v; }
+  void SetBlockU(TClientDataSet* v) { FBlockU = v; }
+  void SetBlockN(TClientDataSet* v) { FBlockN = v; }
+  void SetPrsDataOnly(bool v) { FPrsDataOnly = v; }
+  void SetBlockUAsVisUslOperAdd(bool v) { FBlockUAsVisUslOperAdd = v; }
+
+  // Reads and checks the record; false with "FAM IM reason" in LastError.
+  bool ReadRecord(bool checkDocPattern, bool formatMIAC);
+  // Only the values of the S row and of its U and N rows, with their rules
+  // and no look-up (no database needed); false with the reason.
+  bool ReadValues();
+  // Writes what ReadRecord prepared; false with the reason added to MsgLst.
+  bool WriteRecord(bool updateEnabled);
+
+  // --- look-ups (reason in LastError where they fail)
+  // True for a reduced volume paid as telemedicine: NPL_CF at least 0.01
+  // with NPL null or 0.
+  static bool IsTele(TDataSet* row);
+  // The one service valid on the date with the code and the tele flag;
+  // Null for an empty code, none or several.
+  QVariant FindUslByCdExt(const QString& code, bool tele, const QDate& date);
+  QVariant FindUslByCdMiac(const QString& code, bool tele, const QDate& date);
+  QVariant FindOperId(const QString& code);
+  bool FindPodr();
+  // The staff set of one doctor (characters 11 to 15 of idDokt) with one
+  // specialty, found or inserted; -1 with the reason when none.
+  int FindMedPersSet(const QString& idDokt, int prvs);
+  bool FindMdExmTp();
+  bool FindRsIntrCs();
+  bool FindScSt(int code);
+  // The referral of the S row (found or inserted); Null without NPR_MO.
+  QVariant GetPrsDir();
+
+  // The doctor's code of an IDDOKT text: characters 11 to 15, trimmed.
+  static QString DoctCd(const QString& idDokt);
+  // The first PERSINS start from 01.01.2014 on, day by day, that the
+  // patient's compulsory policies do not take yet.
+  static QDate FreePolicyDtBeg(TDtMdObj* dtMdObj, int prsCd);
+
+  const QString& LastError() const { return FLastError; }
+  TPerson* Person() const { return FPerson.get(); }
+  TPrsSlOnc* PrsSlOnc() const { return FPrsSlOnc.get(); }
+  const std::vector<std::unique_ptr<TBlockUsl>>& BlockUslLst() const { return FBlockUslLst; }
+  const std::vector<TPrsCsOp>& PrsCsOpLst() const { return FPrsCsOpLst; }
+  const std::vector<std::unique_ptr<TPrsDir>>& PrsDirLst() const { return FPrsDirLst; }
+  bool HasOnc() const { return FHasOnc; }
+
+  // The values of the S row and the keys found for them.
+  QString BlockCd, SlId, CodeMo, Fam, Im;
+  QVariant Ot;
+  int W = 1;
+  QDate Dr;
+  QVariant DocType, DocSer, DocNum, Snils, DocDate, DocOrg, Adres;
+  QString Smo;
+  QVariant VPolis, NPolis, SPolis, NextD, MoPr, Vz, NprMo, NprNum, NprDate;
+  QString IdDokt;
+  int Prvs = -1;
+  QString VidVme, CodeUsl;
+  int UslOk = -1;
+  QDate Date1, Date2, DateIn, DateOut;
+  QVariant Dn, Disp, RsltD, Rslt, Ishod;
+  QString NHistory, Ds1, Ds2, Ds3;
+  int ForPom = -1, Profil = -1;
+  QVariant ProfilK;
+  QString Lpu1, Podr, NKsg, OsT002;
+  QVariant Tel, PCel;
+  int Reab = 0;
+  QVariant Npl, NplCf, Mop, CZab, PPer;
+  int Ds1T = -1, Stad = -1, OnkT = -1, OnkN = -1, OnkM = -1, PrPr = -1;
+  double KoefPr = 1.0;
+  int CsgId = -1, InscCd = -1, LpuId = -1, MdPrsSetId = -1, PodrId = -1, SelrCd = -1, MdExmTpId = -1, RsIntrCsId = -1;
+  QVariant OperId, UslCd, VisGlCd, DirLpuId;
+  QVariant PrsSlId, VisMdCd, VisUslId;
+  int ScStId = -1, PlcVisId = -1;
+
+private:
+  // Raises the reason; ReadRecord and WriteRecord catch it.
+  [[noreturn]] static void Fail(const QString& reason);
+  // First column of the first row of a bound statement; invalid without a
+  // row. A failing statement raises its error text.
+  QVariant One(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params, bool onWrite);
+  void Exec(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params);
+  int NewId(const char* generator);
+  void ReadSRow(bool checkDocPattern);
+  void ReadBlockUAsUsl();
+  void ReadBlockUAsOperAdd(TBlockUsl& usl);
+  void ReadBlockN();
+  QVariant FindUsl(const char* column, const QString& code, bool tele, const QDate& date);
+  TPrsCsOp CsOpOf(TDataSet* row);
+  void SavePerson();
+  void SavePrsIns();
+  void SavePrsCrd();
+  void SaveTreatment(bool updateEnabled);
+  void SavePrsCs();
+  void SetPrsCsDayCnt(int prsCsId, int pickedDays);
+  void SavePrsDirLst();
+  int PrsCd() const;
+
+  TDtMdQry* FDtMdQry;
+  QStringList* FMsgLst;
+  TDtMdObj* FDtMdObj;
+  TClientDataSet* FBlockS = nullptr;
+  TClientDataSet* FBlockU = nullptr;
+  TClientDataSet* FBlockN = nullptr;
+  const QStringList* FUslCdUETLst = nullptr;
+  TAppProcObj* FAppProc = nullptr;
+  std::vector<std::unique_ptr<TBlockUsl>> FBlockUslLst;
+  std::vector<TPrsCsOp> FPrsCsOpLst;
+  std::vector<std::unique_ptr<TPrsDir>> FPrsDirLst;
+  std::unique_ptr<TPerson> FPerson;
+  std::unique_ptr<TPrsSlOnc> FPrsSlOnc;
+  bool FHasOnc = false;
+  bool FPrsDataOnly = false;
+  bool FBlockUAsVisUslOperAdd = false;
+  QString FLastError;
+};
 
 class TDtMdLoadDBFToFDB : public QObject {
 public:
   TDtMdLoadDBFToFDB(QObject* owner, TDtMdObj* dtMdObj);
+  ~TDtMdLoadDBFToFDB() override;
 
   void SetBlockUAsVisUslOperAdd(bool value) { BlockUAsVisUslOperAdd = value; }
-  void SetUslCdUETSet(const QString& value) { UslCdUETSet = value; }
+  // Keeps the text and splits it at commas into trimmed codes.
+  void SetUslCdUETSet(const QString& value);
+  // The two passes over the rows (cdsDBF filled); errLst receives the check
+  // pass's problems, or the lines of the write pass. False when anything
+  // was listed by the check pass or a record failed its write (everything
+  // rolled back, the list then holds that record's error alone).
   bool LoadDataSet(TDataSet* rows, bool updateEnabled, QStringList& errLst, bool formatMIAC, bool checkDocPattern,
                    bool prsDataOnly);
   bool RecalcVisUslUet(const QDate& dtBeg, const QDate& dtEnd);
+  // The three block cursors over the rows, the S cursor on its first S row.
+  void MakeCursors(TDataSet* rows);
+  // A block record on the current S row, set up as the passes set it up.
+  void MakeRecord(TRecDBF& rec, bool prsDataOnly) const;
+  TDtMdQry* DtMdQry() const { return FDtMdQry.get(); }
 
   TDtMdObj* DtMdObj;
   TClientDataSet* cdsDBF;
+  TClientDataSet* clDSBlockS;
+  TClientDataSet* clDSBlockU;
+  TClientDataSet* clDSBlockN;
   bool BlockUAsVisUslOperAdd = false;
   QString UslCdUETSet;
+  QStringList UslCdUETLst;
   QString LastErrMsg;
+
+private:
+  std::unique_ptr<TDtMdQry> FDtMdQry;
+  std::unique_ptr<TAppProcObj> FAppProc;
 };

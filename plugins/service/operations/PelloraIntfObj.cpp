@@ -302,7 +302,7 @@ bool TServiceIntfObj::LoadDBFFiles() {
     if (ok) ShowInfoMsg(QStringLiteral("Файл: %1 загружен успешно").arg(fileName));
     if (!lines.isEmpty()) {
       if (MsgLogFileName.isEmpty()) ShowErrorMsg(LastErrMsg);
-      else PrintMsgLst(QStringLiteral("Список загруженных данных"), lines);
+      else PrintMsgLst(ok ? QStringLiteral("Список загруженных данных") : QStringLiteral("Список ошибок"), lines);
     }
     lines.clear();
     return ok;

@@ -749,7 +749,7 @@ TEST(RecOMSServices, AccompanyingDiagnosesOfTheCase) {
 TEST(RecOMSServices, DoctorIdentStaffAndChildFlag) {
   EXPECT_EQ(DoctorIdent("510031", "123"), QStringLiteral("510031 00000123"));
   EXPECT_EQ(DoctorIdent("510031", "1234567890"), QStringLiteral("510031 1234567890"));
-  TUsl u;
+  ::RecOMS::TUsl u;
   u.Staff.push_back({76, DoctorIdent("510031", "123")});
   EXPECT_EQ(u.StaffText(), QStringLiteral("1/76/510031 00000123"));
   const QDate at(2024, 3, 1);

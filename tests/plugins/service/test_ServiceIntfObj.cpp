@@ -3,6 +3,11 @@
 // the data checks and the loads (whose modules are not built yet).
 #include "AppProc.h"
 #include "CheckErr.h"
+#include "ClientDataSet.h"
+#include "DMFileDBF.h"
+#include "DbfTable.h"
+#include "RepRecorder.h"
+#include "RepReport.h"
 #include "DMObj.h"
 #include "IBTransaction.h"
 #include "ModalDriver.h"
@@ -14,6 +19,7 @@
 #include "UnGlbVar.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -152,9 +158,59 @@ TEST_F(ServiceIntfObj, LoadsReportTheirModulesErrors) {
   Errors.Messages.clear();
   Prm.XMLFileNameL.Set(Dir.filePath(QStringLiteral("L.XML")));
   EXPECT_FALSE(obj->LoadXMLFiles());
-  obj->SetUslUET();
-  EXPECT_EQ(boxes.Texts(), QStringList(2, cNotImplemented));
+  obj->SetUslUET();  // the recalculation works: nothing to change on an empty period
+  EXPECT_EQ(boxes.Texts(), (QStringList{cNotImplemented, QStringLiteral("Подстановка значения УЕТ успешно завершена.")}));
   EXPECT_TRUE(obj->MsgLst->isEmpty());
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
+
+// Operation 27 on a real block file (patients only): the success box; a
+// file of another code page is refused with the reader's text.
+TEST_F(ServiceIntfObj, LoadDbfFileFromTheOperation) {
+  ExecCommitted({"INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME) VALUES (1, '39001', 'СМО 1')"});
+  TClientDataSet rows;
+  rows.FieldDefs.Add("BLOCK_CD", ftString, 1);
+  rows.FieldDefs.Add("SL_ID", ftString, 10);
+  rows.FieldDefs.Add("FAM", ftString, 40);
+  rows.FieldDefs.Add("IM", ftString, 40);
+  rows.FieldDefs.Add("DR", ftDate, 0);
+  rows.FieldDefs.Add("SMO", ftString, 5);
+  rows.CreateDataSet();
+  rows.Append();
+  for (const auto& [f, v] : std::vector<std::pair<const char*, QVariant>>{
+           {"BLOCK_CD", "S"}, {"SL_ID", "1"}, {"FAM", "Иванов"}, {"IM", "Иван"}, {"DR", QDate(1980, 6, 15)}, {"SMO", "39001"}})
+    rows.FieldByName(QLatin1String(f))->SetValue(v);
+  rows.Post();
+  const QString path = Dir.filePath(QStringLiteral("R0001.DBF"));
+  TDtMdFileDBF dbf;
+  ASSERT_TRUE(dbf.WriteBlockDbfFile(path, &rows, true)) << dbf.LastError().toStdString();
+  TServiceIntfObj* obj = Connect();
+  MsgRecorder boxes;
+  QTemporaryDir reports;
+  SetReportDir(reports.path() + QStringLiteral("/"));
+  ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/MsgLog.fr3", ReportDir() + "MsgLog.fr3"));
+  TRepRecorder recorder;
+  RepSetRecorder(&recorder);
+  RepSetShowHandler([](TfrxReport&) {});
+  const auto restore = qScopeGuard([] {
+    RepSetRecorder(nullptr);
+    RepSetShowHandler(nullptr);
+  });
+  Prm.DBFFileName.Set(path);
+  Prm.IsPrsDataOnly = true;
+  EXPECT_TRUE(obj->LoadDBFFiles()) << boxes.Texts().join(" | ").toStdString() << Errors.Messages.join(" | ").toStdString();
+  EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Файл: %1 загружен успешно").arg(path)));
+  EXPECT_EQ(recorder.VariableAnswer("RepTitle"), QVariant(QStringLiteral("Список загруженных данных")));
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) || '/' || (SELECT COUNT(*) FROM PERSINS) FROM PERSON")).toString(), "1/1");
+  // An unknown insurer: the check pass lists it under the errors' title.
+  ExecCommitted({"UPDATE INSCOMP SET INSC_CDE = '39002'"});
+  boxes.Clear();
+  EXPECT_FALSE(obj->LoadDBFFiles());
+  EXPECT_EQ(recorder.VariableAnswer("RepTitle"), QVariant(QStringLiteral("Список ошибок")));
+  DbfWriteLdid(path, 0xC9);
+  boxes.Clear();
+  Errors.Messages.clear();
+  EXPECT_FALSE(obj->LoadDBFFiles());
+  EXPECT_EQ(Errors.Messages, QStringList(QStringLiteral("Кодовая страница исходного файла отличается от 38 Russian OEM")));
+}

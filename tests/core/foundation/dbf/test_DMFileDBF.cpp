@@ -115,7 +115,7 @@ QByteArray SmallImage(unsigned char ldid) {
 
 TEST(DMFileDBF, LoadFollowsTheCodePageRule) {
   const struct { unsigned char Ldid; bool Copied; bool Loads; } cases[] = {
-      {0, true, true}, {0x65, true, true}, {38, false, true}, {0x57, false, false}, {0xC9, false, false}};
+      {0, false, true}, {0x65, false, true}, {38, false, true}, {0x57, false, false}, {0xC9, false, false}};
   for (const auto& c : cases) {
     QTemporaryDir dir;
     const QString path = dir.filePath("R0001.DBF");
@@ -147,7 +147,7 @@ TEST(DMFileDBF, LoadFollowsTheCodePageRule) {
   }
 }
 
-TEST(DMFileDBF, SecondLoadRemakesTheCopy) {
+TEST(DMFileDBF, AnUnmarkedFileIsReadInPlaceAndAFileBesideItLeftAlone) {
   QTemporaryDir dir;
   const QString path = dir.filePath("A.DBF");
   const QString copy = dir.filePath("A_cp866OEM.DBF");
@@ -156,9 +156,11 @@ TEST(DMFileDBF, SecondLoadRemakesTheCopy) {
   TDtMdFileDBF dm;
   TClientDataSet ds;
   ASSERT_TRUE(dm.LoadDBFToDataSet(path, &ds)) << dm.LastError().toStdString();
-  EXPECT_EQ(uchar(DbfReadAll(copy)[29]), 38);
-  EXPECT_EQ(DbfReadAll(copy).size(), SmallImage(0).size());
+  EXPECT_EQ(DbfReadAll(copy), QByteArray("stale"));
+  EXPECT_EQ(uchar(DbfReadAll(path)[29]), 0);
   EXPECT_EQ(ds.RecordCount(), 2);
+  ds.First();
+  EXPECT_EQ(ds.FieldByName("FAM")->AsString(), QStringLiteral("Сидоров"));
 }
 
 TEST(DMFileDBF, LoadMapsFieldTypes) {
