@@ -37,6 +37,7 @@ public:
   int MdPrsSetId = -1;
   QVariant UslCd, OperId;
   QString OperCd;
+  QString CodeUsl;  // the service code of its row, for the messages
   double Qty = 0;
   bool ClosesCase = false;
   QString Ds1, Ds2, Ds3;
@@ -163,6 +164,23 @@ private:
   void SavePrsCs();
   void SetPrsCsDayCnt(int prsCsId, int pickedDays);
   void SavePrsDirLst();
+  void SaveVisits(bool updateEnabled);
+  void SavePrsSl();
+  void AddSlMdExmTp();
+  void AddSlExamUsl();
+  void SaveVisMd(TBlockUsl& usl, bool updateEnabled);
+  void SaveVisUsl(TBlockUsl& usl, bool updateEnabled);
+  void SaveVisDS(const TBlockUsl& usl);
+  void SavePrsSlOnc();
+  int FindPlcVis(const QVariant& code);
+  // The operation's UET for the patient's age on DATE_1 and the UET count of
+  // the quantity; a missing operation or a UET of 0 fails the record.
+  double ServiceUet(const TBlockUsl& usl);
+  int UetCnt(const TBlockUsl& usl, double uet) const;
+  // The special cases of OS_T002 valid on the date linked to the owner row
+  // in table (ownerCol, SPCOCCUR_ID), each once.
+  void SaveSpcOccurs(const char* table, const char* ownerCol, const QVariant& ownerId, const QDate& date,
+                     const QString& failText);
   int PrsCd() const;
 
   TDtMdQry* FDtMdQry;
