@@ -85,6 +85,17 @@ double loadDbfRound2(double v) { return std::nearbyint(v * 100) / 100; }
 QString loadDbfStr(const QVariant& v) { return VarIsClear(v) ? QString() : VarToStr(v); }
 }  // namespace
 
+// The rows of one block letter and SL_ID: a seek on the cursor's index
+// (BLOCK_CD;SL_ID) and a walk while the key holds, so a record costs no pass
+// over the whole file.
+bool loadDbfSeek(TClientDataSet* ds, const QString& block, const QString& slId) {
+  return ds->FindKey(QVariantList{block, slId});
+}
+bool loadDbfInBlock(TClientDataSet* ds, const QString& block, const QString& slId) {
+  return !ds->Eof() && ds->FieldByName(QStringLiteral("BLOCK_CD"))->AsString() == block &&
+         ds->FieldByName(QStringLiteral("SL_ID"))->AsString() == slId;
+}
+
 // ---------------------------------------------------------------- TBlockUsl
 
 TBlockUsl::TBlockUsl(TDtMdObj* dtMdObj)
@@ -133,16 +144,28 @@ void TRecDBF::Clear() {
 QString TRecDBF::DoctCd(const QString& idDokt) { return idDokt.trimmed().mid(10, 5).trimmed(); }
 
 QVariant TRecDBF::One(const QString& sql, const TLoadDbfParams& params, bool onWrite) {
+  // A book read on the read transaction answers the same for the whole load.
+  QString key;
+  if (!onWrite && FBookCache) {
+    key = sql;
+    for (const auto& [name, value] : params) key += QLatin1Char('\x1f') + name + QLatin1Char('=') + value.toString();
+    const auto it = FBookCache->find(key);
+    if (it != FBookCache->end()) return it->second;
+  }
   TIBSQL* q = FDtMdObj->RunShared(sql, params, onWrite);
   const QVariant v = q->Eof() ? QVariant() : q->Fields(0).AsVariant();
   q->Close();
+  if (!key.isEmpty()) (*FBookCache)[key] = v;
   return v;
 }
 
 void TRecDBF::Exec(const QString& sql, const TLoadDbfParams& params) { FDtMdObj->RunShared(sql, params, true)->Close(); }
 
 int TRecDBF::NewId(const char* generator) {
-  return One(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(QLatin1String(generator)), {}, false).toInt();
+  TIBSQL* q = FDtMdObj->RunShared(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(QLatin1String(generator)), {}, false);
+  const int id = q->Fields(0).AsVariant().toInt();
+  q->Close();
+  return id;
 }
 
 int TRecDBF::PrsCd() const { return FPerson->Id(); }
@@ -161,12 +184,19 @@ QVariant TRecDBF::FindUsl(const char* column, const QString& code, bool tele, co
   const QString sql = QStringLiteral("SELECT USL_CD FROM USL WHERE (%1 = :CD) AND ((:DT BETWEEN USL_DT_BEG AND USL_DT_END) OR "
                                      "((USL_DT_BEG <= :DT) AND (USL_DT_END IS NULL))) AND (COALESCE(USL_IS_TELE, 0) = :TELE)")
                           .arg(QLatin1String(column));
+  const QString key = QStringLiteral("%1\x1f%2\x1f%3\x1f%4").arg(sql, code, date.toString(Qt::ISODate)).arg(int(tele));
+  if (FBookCache) {
+    const auto it = FBookCache->find(key);
+    if (it != FBookCache->end()) return it->second;
+  }
   TIBSQL* q = FDtMdObj->RunShared(sql, {{"CD", code}, {"DT", date}, {"TELE", tele ? 1 : 0}}, false);
   QVariant found = VarNull();
   int rows = 0;
   for (; !q->Eof(); q->Next(), ++rows) found = q->Fields(0).AsVariant();
   q->Close();
-  return rows == 1 ? found : VarNull();
+  const QVariant result = rows == 1 ? found : VarNull();
+  if (FBookCache) (*FBookCache)[key] = result;
+  return result;
 }
 
 QVariant TRecDBF::FindUslByCdExt(const QString& code, bool tele, const QDate& date) {
@@ -195,6 +225,11 @@ bool TRecDBF::FindPodr() {
 }
 
 int TRecDBF::FindMedPersSet(const QString& idDokt, int prvs) {
+  const QString key = QStringLiteral("%1|%2|%3|%4").arg(DoctCd(idDokt)).arg(prvs).arg(LpuId).arg(PodrId);
+  if (FMdPrsSetCache) {
+    const auto it = FMdPrsSetCache->find(key);
+    if (it != FMdPrsSetCache->end()) return it->second;
+  }
   const QVariant doctId = One(QStringLiteral("SELECT DOCT_ID FROM DOCT WHERE DOCT_CD = :CD"), {{"CD", DoctCd(idDokt)}}, true);
   if (!doctId.isValid()) Fail(QStringLiteral("Не найден врач: '%1'").arg(idDokt));
   const QVariant spcId =
@@ -211,6 +246,7 @@ int TRecDBF::FindMedPersSet(const QString& idDokt, int prvs) {
     }
   }
   if (VarIsClear(setId)) Fail(QStringLiteral("Не сформирован набор медперсонала: код: %1, спец: %2").arg(idDokt).arg(prvs));
+  if (FMdPrsSetCache) (*FMdPrsSetCache)[key] = setId.toInt();
   return setId.toInt();
 }
 
@@ -361,8 +397,8 @@ TPrsCsOp TRecDBF::CsOpOf(TDataSet* row) {
 }
 
 void TRecDBF::ReadBlockUAsUsl() {
-  FBlockU->SetRange(QVariantList{QStringLiteral("U"), SlId}, QVariantList{QStringLiteral("U"), SlId});
-  for (FBlockU->First(); !FBlockU->Eof(); FBlockU->Next()) {
+  const QString u = QStringLiteral("U");
+  for (bool on = loadDbfSeek(FBlockU, u, SlId); on && loadDbfInBlock(FBlockU, u, SlId); FBlockU->Next()) {
     auto usl = std::make_unique<TBlockUsl>(FDtMdObj);
     const QString rowDokt = loadDbfText(FBlockU, "IDDOKT");
     usl->MdPrsSetId = FindMedPersSet(DoctCd(rowDokt).isEmpty() ? IdDokt : rowDokt, loadDbfInt(FBlockU, "PRVS"));
@@ -380,8 +416,8 @@ void TRecDBF::ReadBlockUAsUsl() {
 }
 
 void TRecDBF::ReadBlockUAsOperAdd(TBlockUsl& usl) {
-  FBlockU->SetRange(QVariantList{QStringLiteral("U"), SlId}, QVariantList{QStringLiteral("U"), SlId});
-  for (FBlockU->First(); !FBlockU->Eof(); FBlockU->Next()) {
+  const QString u = QStringLiteral("U");
+  for (bool on = loadDbfSeek(FBlockU, u, SlId); on && loadDbfInBlock(FBlockU, u, SlId); FBlockU->Next()) {
     auto* op = static_cast<TVisUslOperAdd*>(usl.OperAddLst()->GetItem(usl.OperAddLst()->AddNew(FDtMdObj)));
     op->Oper()->SetOperCd(loadDbfText(FBlockU, "VID_VME"));
     if (!op->Oper()->FindByCdOnDate(Date1)) Fail(op->Oper()->LastError());
@@ -389,8 +425,8 @@ void TRecDBF::ReadBlockUAsOperAdd(TBlockUsl& usl) {
 }
 
 void TRecDBF::ReadBlockN() {
-  FBlockN->SetRange(QVariantList{QStringLiteral("N"), SlId}, QVariantList{QStringLiteral("N"), SlId});
-  for (FBlockN->First(); !FBlockN->Eof(); FBlockN->Next()) {
+  const QString n = QStringLiteral("N");
+  for (bool on = loadDbfSeek(FBlockN, n, SlId); on && loadDbfInBlock(FBlockN, n, SlId); FBlockN->Next()) {
     auto dir = std::make_unique<TPrsDir>(FDtMdObj);
     const QDate dt = loadDbfDate(FBlockN, "NAPR_DATE");
     dir->SetDt(dt);
@@ -421,8 +457,7 @@ bool TRecDBF::ReadValues() {
         {FBlockN, {"NAPR_DATE", "NAPR_V", "NAZ_V", "NAPR_MO", "NAPR_USL"}}};
     for (const auto& [ds, fields] : others) {
       const QString block = ds == FBlockU ? QStringLiteral("U") : QStringLiteral("N");
-      ds->SetRange(QVariantList{block, SlId}, QVariantList{block, SlId});
-      for (ds->First(); !ds->Eof(); ds->Next()) {
+      for (bool on = loadDbfSeek(ds, block, SlId); on && loadDbfInBlock(ds, block, SlId); ds->Next()) {
         for (const char* f : fields) (void)loadDbfValue(ds, f);
         (void)loadDbfDate(ds, ds == FBlockU ? "DATE_IN" : "NAPR_DATE");
         if (ds == FBlockU) (void)loadDbfFloat(ds, "KOL_USL"), (void)IsTele(ds);
@@ -521,8 +556,9 @@ bool TRecDBF::ReadRecord(bool checkDocPattern, bool formatMIAC) {
     }
     if (UslOk == 1 || UslOk == 2) {
       FPrsCsOpLst.push_back(CsOpOf(FBlockS));
-      FBlockU->SetRange(QVariantList{QStringLiteral("U"), SlId}, QVariantList{QStringLiteral("U"), SlId});
-      for (FBlockU->First(); !FBlockU->Eof(); FBlockU->Next()) FPrsCsOpLst.push_back(CsOpOf(FBlockU));
+      const QString u = QStringLiteral("U");
+      for (bool on = loadDbfSeek(FBlockU, u, SlId); on && loadDbfInBlock(FBlockU, u, SlId); FBlockU->Next())
+        FPrsCsOpLst.push_back(CsOpOf(FBlockU));
     }
     if (UslOk == 3 || UslOk == 4) {
       auto usl = std::make_unique<TBlockUsl>(FDtMdObj);
@@ -1090,8 +1126,10 @@ void TDtMdLoadDBFToFDB::SetUslCdUETSet(const QString& value) {
   UslCdUETLst = loadDbfSplit(value);
 }
 
-void TDtMdLoadDBFToFDB::MakeRecord(TRecDBF& rec, bool prsDataOnly) const {
+void TDtMdLoadDBFToFDB::MakeRecord(TRecDBF& rec, bool prsDataOnly) {
   rec.SetUslCdUETLst(&UslCdUETLst);
+  rec.SetMdPrsSetCache(&FMdPrsSetCache);
+  rec.SetBookCache(&FBookCache);
   rec.SetAppProc(FAppProc.get());
   rec.SetBlockS(clDSBlockS);
   rec.SetBlockU(clDSBlockU);
@@ -1121,6 +1159,8 @@ bool TDtMdLoadDBFToFDB::LoadDataSet(TDataSet* rows, bool updateEnabled, QStringL
   TIBTransaction* tr = DtMdObj->IBTrWrite();
   tr->StartTransaction();
   LastErrMsg.clear();
+  FMdPrsSetCache.clear();
+  FBookCache.clear();
   const auto closeAll = [this] {
     for (TClientDataSet* ds : {clDSBlockS, clDSBlockU, clDSBlockN, cdsDBF}) ds->Close();
   };
@@ -1139,6 +1179,7 @@ bool TDtMdLoadDBFToFDB::LoadDataSet(TDataSet* rows, bool updateEnabled, QStringL
       // Nothing of a refused file stays, the staff sets of the look-ups neither.
       closeAll();
       tr->Rollback();
+      FMdPrsSetCache.clear();
       return false;
     }
     indic.SetPosValue(0);
@@ -1168,6 +1209,7 @@ bool TDtMdLoadDBFToFDB::LoadDataSet(TDataSet* rows, bool updateEnabled, QStringL
   } catch (const std::exception& e) {
     closeAll();
     if (tr->InTransaction()) tr->Rollback();
+    FMdPrsSetCache.clear();
     LastErrMsg = ExceptionMessage(e);
     ShowErrorMsg(LastErrMsg);
     return false;

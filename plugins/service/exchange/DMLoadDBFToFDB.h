@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,12 @@ public:
   void SetBlockN(TClientDataSet* v) { FBlockN = v; }
   void SetPrsDataOnly(bool v) { FPrsDataOnly = v; }
   void SetBlockUAsVisUslOperAdd(bool v) { FBlockUAsVisUslOperAdd = v; }
+  // The staff sets found or inserted so far in the load's transaction, by
+  // doctor, specialty, institution and department (not owned).
+  void SetMdPrsSetCache(std::map<QString, int>* v) { FMdPrsSetCache = v; }
+  // The answers of the reference-book look-ups of the load (the books do
+  // not change during it), by statement and values (not owned).
+  void SetBookCache(std::map<QString, QVariant>* v) { FBookCache = v; }
 
   // Reads and checks the record; false with "FAM IM reason" in LastError.
   bool ReadRecord(bool checkDocPattern, bool formatMIAC);
@@ -199,6 +206,8 @@ private:
   bool FHasOnc = false;
   bool FPrsDataOnly = false;
   bool FBlockUAsVisUslOperAdd = false;
+  std::map<QString, int>* FMdPrsSetCache = nullptr;
+  std::map<QString, QVariant>* FBookCache = nullptr;
   QString FLastError;
 };
 
@@ -220,7 +229,7 @@ public:
   // The three block cursors over the rows, the S cursor on its first S row.
   void MakeCursors(TDataSet* rows);
   // A block record on the current S row, set up as the passes set it up.
-  void MakeRecord(TRecDBF& rec, bool prsDataOnly) const;
+  void MakeRecord(TRecDBF& rec, bool prsDataOnly);
   TDtMdQry* DtMdQry() const { return FDtMdQry.get(); }
 
   TDtMdObj* DtMdObj;
@@ -236,4 +245,6 @@ public:
 private:
   std::unique_ptr<TDtMdQry> FDtMdQry;
   std::unique_ptr<TAppProcObj> FAppProc;
+  std::map<QString, int> FMdPrsSetCache;
+  std::map<QString, QVariant> FBookCache;
 };

@@ -205,3 +205,30 @@ TEST_F(LoadDbfVisitsTest, ExaminationCaseOncologyAndPlace) {
   EXPECT_TRUE(lines[0].endsWith("Не найдено поля 'Место обращения' равное 7 в справочнике 'Место обращения / посещения' !"))
       << lines[0].toStdString();
 }
+
+TEST_F(LoadDbfVisitsTest, CardRules) {
+  ExecCommitted({"INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB) VALUES (901, 31, '123_')"});
+  struct {
+    const char* Name;
+    const char* Card;
+    const char* Fam;
+    int Cards;  // of the loaded patient, after
+    bool Said;  // another patient's number
+  } const cases[] = {
+      {"a new number", "555", "Иванов", 1, false},
+      {"the patient's own card again", "555", "Иванов", 1, false},
+      {"123 against 123_ of another patient", "123", "Петров", 0, true},
+  };
+  for (const auto& c : cases) {
+    TBlockRow s = OutS("1.1.1");
+    s["NHISTORY"] = c.Card;
+    s["FAM"] = c.Fam;
+    QStringList lines;
+    ASSERT_TRUE(Load({s}, lines)) << c.Name << ": " << lines.join(" | ").toStdString();
+    const int prs = Value(QStringLiteral("SELECT PH.PRS_ID FROM PERSHIST PH WHERE PH.PRS_SURNAME = '%1'").arg(c.Fam)).toInt();
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM PERSCRD WHERE PRS_CD = %1").arg(prs)).toInt(), c.Cards) << c.Name;
+    EXPECT_EQ(lines.contains(QStringLiteral("Номер карты %1 в подразделении уже выдан пациенту 901").arg(c.Card)), c.Said)
+        << c.Name << ": " << lines.join(" | ").toStdString();
+  }
+  EXPECT_EQ(Value("SELECT PRSCRD_NMB || '/' || PRSCRD_NMB_EXT FROM PERSCRD WHERE PRS_CD <> 901").toString(), "555_/555");
+}
