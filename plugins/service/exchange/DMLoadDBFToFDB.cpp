@@ -1,4 +1,5 @@
 #include "DMLoadDBFToFDB.h"
+#include "BlockDbfValues.h"
 
 #include "AppHandlers.h"
 #include "AppProcObj.h"
@@ -42,33 +43,6 @@
 namespace {
 using TLoadDbfParams = std::vector<std::pair<QString, QVariant>>;
 
-// The reading rules of the block fields: a text is read as text, an
-// integer or date as such with a null giving 0 (an invalid date), a value
-// keeps its null.
-QString loadDbfText(TDataSet* row, const char* name) { return row->FieldByName(QLatin1String(name))->AsString(); }
-int loadDbfInt(TDataSet* row, const char* name) {
-  TField* f = row->FieldByName(QLatin1String(name));
-  return f->IsNull() ? 0 : f->AsInteger();
-}
-double loadDbfFloat(TDataSet* row, const char* name) {
-  TField* f = row->FieldByName(QLatin1String(name));
-  return f->IsNull() ? 0 : f->AsFloat();
-}
-QDate loadDbfDate(TDataSet* row, const char* name) {
-  TField* f = row->FieldByName(QLatin1String(name));
-  return f->IsNull() ? QDate() : f->AsDate();
-}
-// A DBF has no null text: a blank text is none too.
-QVariant loadDbfOf(TField* f) {
-  if (!f || f->IsNull()) return VarNull();
-  const QVariant v = f->Value();
-  if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) return VarNull();
-  return v;
-}
-QVariant loadDbfValue(TDataSet* row, const char* name) { return loadDbfOf(row->FieldByName(QLatin1String(name))); }
-// The fields the registry's own block layout does not carry read as none
-// when the file has no such column.
-QVariant loadDbfOptValue(TDataSet* row, const char* name) { return loadDbfOf(row->FindField(QLatin1String(name))); }
 QVariant loadDbfNullIf(const QVariant& v, int none) {
   return !VarIsClear(v) && VarToIntDef(v, none + 1) == none ? VarNull() : v;
 }
@@ -617,19 +591,22 @@ void TRecDBF::SavePerson() {
   FPerson->SetPaspNmb(DocNum);
   FPerson->PaspDescr = DocOrg;
   FPerson->SetPaspDt(DocDate);
-  FPerson->SetSnils(Snils);
-  FPerson->PhoneHome = Tel;
-  FPerson->SetAddrReg(Adres);
-  FPerson->SetAddrPlc(VarNull());
+  if (!FZLayout) {
+    FPerson->SetSnils(Snils);
+    FPerson->PhoneHome = Tel;
+    FPerson->SetAddrReg(Adres);
+    FPerson->SetAddrPlc(VarNull());
+  }
   if (!VarIsClear(MoPr)) {
     TLPU lpu(FDtMdObj);
     lpu.SetLpuCd(VarToStr(MoPr).trimmed());
-    if (!lpu.FindByCd()) Fail(QStringLiteral("%1 (Поле MO_PR = '%2')").arg(lpu.LastError(), VarToStr(MoPr)));
+    if (!lpu.FindByCd())
+      Fail(FZLayout ? lpu.LastError() : QStringLiteral("%1 (Поле MO_PR = '%2')").arg(lpu.LastError(), VarToStr(MoPr)));
     auto* att = static_cast<TPrsLPU*>(FPerson->LpuLst()->GetItem(FPerson->LpuLst()->AddNew(FDtMdObj)));
     att->SetLpuId(lpu.Id());
     att->SetDtBeg(Date1);
   }
-  if (!VarIsClear(Vz)) {
+  if (!VarIsClear(Vz) && !FZLayout) {
     FindScSt(int(VarToIntDef(Vz, 0)));
     auto* st = static_cast<TPrsScSt*>(FPerson->ScStLst()->GetItem(FPerson->ScStLst()->AddNew(FDtMdObj)));
     st->SetScStId(ScStId);

@@ -80,6 +80,9 @@ public:
   // The answers of the reference-book look-ups of the load (the books do
   // not change during it), by statement and values (not owned).
   void SetBookCache(std::map<QString, QVariant>* v) { FBookCache = v; }
+  // The patient of the layout with block Z: no social status, SNILS, phone
+  // or address, the attachment's own not-found text.
+  void SetZLayout(bool v) { FZLayout = v; }
 
   // Reads and checks the record; false with "FAM IM reason" in LastError.
   bool ReadRecord(bool checkDocPattern, bool formatMIAC);
@@ -150,12 +153,14 @@ public:
   QVariant PrsSlId, VisMdCd, VisUslId;
   int ScStId = -1, PlcVisId = -1;
 
+  // First column of the first row of a bound statement; invalid without a
+  // row. A failing statement raises its error text. Reference books read on
+  // the read transaction are answered once per load.
+  QVariant One(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params, bool onWrite);
+
 private:
   // Raises the reason; ReadRecord and WriteRecord catch it.
   [[noreturn]] static void Fail(const QString& reason);
-  // First column of the first row of a bound statement; invalid without a
-  // row. A failing statement raises its error text.
-  QVariant One(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params, bool onWrite);
   void Exec(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params);
   int NewId(const char* generator);
   void ReadSRow(bool checkDocPattern);
@@ -208,6 +213,7 @@ private:
   bool FBlockUAsVisUslOperAdd = false;
   std::map<QString, int>* FMdPrsSetCache = nullptr;
   std::map<QString, QVariant>* FBookCache = nullptr;
+  bool FZLayout = false;
   QString FLastError;
 };
 

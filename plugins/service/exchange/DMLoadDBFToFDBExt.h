@@ -1,22 +1,82 @@
 #pragma once
-// TDtMdLoadDBFToFDBExt: the load of a DBF exchange file with block Z, as
-// TDtMdLoadDBFToFDB loads one without it.
+// TDtMdLoadDBFToFDBExt: the load of a block DBF in the layout with block Z:
+// a Z row per case with its patient, its S rows tied by IDCASE and the U
+// rows of each S row tied by SL_ID. A check pass reads every case record and
+// lists what it cannot place; a clean file is written in one transaction.
 //
-// The base for the exchange-file loads: their issue writes the load; until
-// then it fails with "Функция не реализована" as its error text.
+// Built so far: the Z row with its checks (institution, insurer, result and
+// outcome, referring institution) and the writing of the patient with his
+// attachment and policy, which is all that "Только данные о пациенте (без
+// услуг)" loads. The S and U blocks (courses, cases, visits) are not read
+// yet: a case record that needs them fails with "Функция не реализована".
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
+#include <map>
+#include <memory>
+
+#include "DMLoadDBFToFDB.h"
+
+class TAppProcObj;
+class TClientDataSet;
 class TDataSet;
 class TDtMdObj;
+class TDtMdQry;
+
+namespace LoadDbfZ {
+
+// One Z row with its blocks. The patient's steps shared with the S/U/N
+// layout run on Common, which holds the Z row's values.
+class TRecDBF {
+public:
+  TRecDBF(TDtMdQry* dtMdQry, QStringList* msgLst, TDtMdObj* dtMdObj);
+
+  void SetAppProc(TAppProcObj* v) { FAppProc = v; }
+  void SetBookCache(std::map<QString, QVariant>* v) { FCommon.SetBookCache(v); }
+  // The Z row and its checks, then (unless prsDataOnly) the S and U rows;
+  // false with "FAM IM reason" in LastError.
+  bool ReadRecord(TClientDataSet* z, TClientDataSet* s, TClientDataSet* u, bool checkDocPattern, bool prsDataOnly);
+  bool ReadZRow(TClientDataSet* z, bool checkDocPattern);
+  // The patient, his attachment and policy, then (unless prsDataOnly) the
+  // treatment of the S blocks; false with the reason added to MsgLst once.
+  bool WriteRecord(bool updateEnabled, bool prsDataOnly);
+
+  const QString& LastError() const { return FLastError; }
+  ::TRecDBF& Common() { return FCommon; }
+  int IdCase = -1;
+  int DsOnk = -1;
+
+private:
+  [[noreturn]] static void Fail(const QString& reason);
+  ::TRecDBF FCommon;
+  TAppProcObj* FAppProc = nullptr;
+  QStringList* FMsgLst;
+  QString FLastError;
+};
+
+}  // namespace LoadDbfZ
 
 class TDtMdLoadDBFToFDBExt : public QObject {
 public:
   TDtMdLoadDBFToFDBExt(QObject* owner, TDtMdObj* dtMdObj);
+  ~TDtMdLoadDBFToFDBExt() override;
 
+  // The two passes over the rows; errLst as the S/U/N load fills it.
   bool LoadDataSet(TDataSet* rows, bool updateEnabled, QStringList& errLst, bool checkDocPattern, bool prsDataOnly);
+  // The cursors Z (its rows only), S by IDCASE and U by SL_ID.
+  void MakeCursors(TDataSet* rows);
 
   TDtMdObj* DtMdObj;
+  TClientDataSet* clDSBlockZ;
+  TClientDataSet* clDSBlockS;
+  TClientDataSet* clDSBlockU;
   QString LastErrMsg;
+
+private:
+  std::unique_ptr<TDtMdQry> FDtMdQry;
+  std::unique_ptr<TAppProcObj> FAppProc;
+  std::map<QString, QVariant> FBookCache;
 };

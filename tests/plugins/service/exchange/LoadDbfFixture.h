@@ -96,13 +96,15 @@ protected:
   }
   // The rows as a block DBF in the registry's layout, read back into the
   // loader as the service operation reads it.
-  void ReadFile(TDtMdLoadDBFToFDB& loader, const std::vector<TBlockRow>& rows) {
+  void ReadFile(TDtMdLoadDBFToFDB& loader, const std::vector<TBlockRow>& rows) { ReadFileInto(loader.cdsDBF, rows, true); }
+  // The same in either layout (B: the registry's "MIAC" layout, A: with block Z).
+  void ReadFileInto(TClientDataSet* target, const std::vector<TBlockRow>& rows, bool layoutB) {
     TClientDataSet ds;
     FillRows(ds, rows);
     const QString path = FDir.filePath(QStringLiteral("R%1.DBF").arg(++FFiles));
     TDtMdFileDBF dbf;
-    ASSERT_TRUE(dbf.WriteBlockDbfFile(path, &ds, true)) << dbf.LastError().toStdString();
-    ASSERT_TRUE(dbf.LoadDBFToDataSet(path, loader.cdsDBF)) << dbf.LastError().toStdString();
+    ASSERT_TRUE(dbf.WriteBlockDbfFile(path, &ds, layoutB)) << dbf.LastError().toStdString();
+    ASSERT_TRUE(dbf.LoadDBFToDataSet(path, target)) << dbf.LastError().toStdString();
   }
   // The lines of one load (check and write passes) and its result.
   bool Load(const std::vector<TBlockRow>& rows, QStringList& lines, bool prsDataOnly = false, bool updateEnabled = false,
