@@ -199,20 +199,22 @@ bool TRecDBF::FindPodr() {
 }
 
 int TRecDBF::FindMedPersSet(const QString& idDokt, int prvs) {
-  const QString key = QStringLiteral("%1|%2|%3|%4").arg(DoctCd(idDokt)).arg(prvs).arg(LpuId).arg(PodrId);
+  const QString key = QStringLiteral("%1|%2|%3|%4").arg(DoctCdOf(idDokt)).arg(prvs).arg(LpuId).arg(PodrId);
+  // With block Z the doctor look-ups read the books on the read transaction.
+  const bool onWrite = !FZLayout;
   if (FMdPrsSetCache) {
     const auto it = FMdPrsSetCache->find(key);
     if (it != FMdPrsSetCache->end()) return it->second;
   }
-  const QVariant doctId = One(QStringLiteral("SELECT DOCT_ID FROM DOCT WHERE DOCT_CD = :CD"), {{"CD", DoctCd(idDokt)}}, true);
+  const QVariant doctId = One(QStringLiteral("SELECT DOCT_ID FROM DOCT WHERE DOCT_CD = :CD"), {{"CD", DoctCdOf(idDokt)}}, onWrite);
   if (!doctId.isValid()) Fail(QStringLiteral("Не найден врач: '%1'").arg(idDokt));
   const QVariant spcId =
-      One(QStringLiteral("SELECT MDSPC_ID FROM MEDSPEC WHERE MDSPC_CD_V021 = :CD"), {{"CD", prvs}}, true);
+      One(QStringLiteral("SELECT MDSPC_ID FROM MEDSPEC WHERE MDSPC_CD_V021 = :CD"), {{"CD", prvs}}, onWrite);
   if (!spcId.isValid()) Fail(QStringLiteral("Не найдена специальность: %1").arg(prvs));
   QVariant setId;
   if (LpuId != -1) {
     const QVariant doctSpcId = One(QStringLiteral("SELECT DOCTSPC_ID FROM DOCTSPEC WHERE (DOCT_ID = :DOCT) AND (MDSPC_ID = :SPC)"),
-                                   {{"DOCT", doctId}, {"SPC", spcId}}, true);
+                                   {{"DOCT", doctId}, {"SPC", spcId}}, onWrite);
     if (doctSpcId.isValid()) {
       TMedPersSet set(FDtMdQry, FDtMdObj, LpuId);
       set.AddDoctSpec(doctSpcId, true, loadDbfKey(PodrId));
@@ -819,7 +821,8 @@ int TRecDBF::FindPlcVis(const QVariant& code) {
 }
 
 double TRecDBF::ServiceUet(const TBlockUsl& usl) {
-  if (VarIsClear(usl.OperId)) Fail(QStringLiteral("Не указана операция (VID_VME) для услуги в УЕТ: %1").arg(CodeUsl));
+  const QString code = FZLayout ? usl.CodeUsl : CodeUsl;
+  if (VarIsClear(usl.OperId)) Fail(QStringLiteral("Не указана операция (VID_VME) для услуги в УЕТ: %1").arg(code));
   const double age = YearsMonthsBetween(Dr, Date1);
   const double uet = FAppProc->GetOperUet(usl.OperId.toInt(), age);
   if (uet < 0.005) Fail(QStringLiteral("Нет УЕТ для операции %1 на возраст %2").arg(usl.OperCd).arg(age, 0, 'f', 2));
@@ -887,7 +890,7 @@ void TRecDBF::SaveVisMd(TBlockUsl& usl, bool updateEnabled) {
                 {{"PRS", PrsCd()}, {"DT", visDt}, {"SET", usl.MdPrsSetId}, {"LPU", LpuId}}, true);
   const QString line = QStringLiteral("VISMED: PrsId: %1, Дата: %2, Врач: %3 Спец: %4")
                            .arg(PrsCd())
-                           .arg(DateToStr(usl.VisDt), DoctCd(IdDokt))
+                           .arg(DateToStr(usl.VisDt), DoctCdOf(IdDokt))
                            .arg(Prvs);
   if (!VisMdCd.isValid()) {
     const QVariant crdNmb = Podr.trimmed().isEmpty() || UslOk == 4 ? QVariant(NHistory) : VarNull();
@@ -940,6 +943,17 @@ void TRecDBF::SaveVisUsl(TBlockUsl& usl, bool updateEnabled) {
       Fail(QStringLiteral("%1 %2").arg(sql, ExceptionMessage(e)));
     }
   };
+  const bool zUet = FZLayout && (usl.CodeUsl == QLatin1String("1.1.3.156") || usl.CodeUsl == QLatin1String("1.1.3.162"));
+  if (VisUslId.isValid() && FZLayout) {
+    // With block Z only the UET services of 1.1.3.156/162 change, with replacement.
+    if (updateEnabled && zUet) {
+      const double uet = ServiceUet(usl);
+      run(QStringLiteral("UPDATE VISITUSL SET VISUSL_CNT = :CNT, VISUSL_QTY = :QTY WHERE VISUSL_ID = :ID"),
+          {{"CNT", UetCnt(usl, uet)}, {"QTY", loadDbfRound2(uet)}, {"ID", VisUslId}});
+      FMsgLst->append(QStringLiteral("    UPDATE VISUSL: Услуга: %1").arg(usl.CodeUsl));
+    }
+    return;
+  }
   if (VisUslId.isValid()) {
     if (updateEnabled && (CodeUsl == QLatin1String("1.1.3.247") || CodeUsl == QLatin1String("1.1.3.248"))) {
       const double uet = ServiceUet(usl);
@@ -963,8 +977,12 @@ void TRecDBF::SaveVisUsl(TBlockUsl& usl, bool updateEnabled) {
   }
   const bool closed = SelrCd == 3 && usl.ClosesCase;
   double qty = usl.Qty, uetQtty = 0;
-  int uetCnt = 1;
-  if (FUslCdUETLst && FUslCdUETLst->contains(CodeUsl)) {
+  int uetCnt = 1, cnt = 1;
+  if (zUet) {
+    // With block Z the quantity is the UET value and the count the services in it.
+    const double uet = ServiceUet(usl);
+    qty = uet, cnt = UetCnt(usl, uet);
+  } else if (FUslCdUETLst && FUslCdUETLst->contains(CodeUsl)) {
     const double uet = ServiceUet(usl);
     qty = 1.0, uetQtty = uet, uetCnt = UetCnt(usl, uet);
   }
@@ -973,12 +991,12 @@ void TRecDBF::SaveVisUsl(TBlockUsl& usl, bool updateEnabled) {
   run(QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, VISUSL_QTY, TPP_CD, OSSIDACCTP_ID, PRSSL_ID, "
                      "PRSSL_CLOSED, USL_IN_OTHER_LPU, VISUSL_EDIT_CLOSED, VISUSL_IN_OSSID, VISUSL_CNT, OPER_ID, PRSDIR_ID, "
                      "PRSDSP_STATE, VISUSL_UET_CNT, VISUSL_UET_QTTY) VALUES (:ID, :VIS, :USL, :QTY, :TPP, 0, :SL, :CLOSED, 0, "
-                     "0, 1, 1, :OPER, :DIR, :DN, :UETCNT, :UET)"),
+                     "0, 1, :CNT, :OPER, :DIR, :DN, :UETCNT, :UET)"),
       {{"ID", id}, {"VIS", VisMdCd}, {"USL", loadDbfParam(usl.UslCd)}, {"QTY", loadDbfRound2(qty)}, {"TPP", tpp},
-       {"SL", loadDbfParam(PrsSlId)}, {"CLOSED", closed ? 1 : 0}, {"OPER", loadDbfParam(usl.OperId)},
+       {"SL", loadDbfParam(PrsSlId)}, {"CLOSED", closed ? 1 : 0}, {"CNT", cnt}, {"OPER", loadDbfParam(usl.OperId)},
        {"DIR", loadDbfParam(dir)}, {"DN", loadDbfParam(Dn)}, {"UETCNT", uetCnt}, {"UET", loadDbfRound2(uetQtty)}});
   VisUslId = id;
-  FMsgLst->append(QStringLiteral("    VISUSL: Услуга: %1").arg(CodeUsl));
+  FMsgLst->append(QStringLiteral("    VISUSL: Услуга: %1").arg(FZLayout ? usl.CodeUsl : CodeUsl));
   // Outside a case a service is meant to have its code: said when not found.
   if (VarIsClear(usl.UslCd) && VarIsClear(PrsSlId))
     FMsgLst->append(QStringLiteral("    VISUSL: Услуга не найдена: %1").arg(usl.CodeUsl));
@@ -1012,8 +1030,11 @@ void TRecDBF::SaveVisDS(const TBlockUsl& usl) {
   } catch (const std::exception& e) {
     Fail(QStringLiteral("VISITDS Insert %1").arg(ExceptionMessage(e)));
   }
-  FMsgLst->append(QStringLiteral("      VISDS: DS основной: %1, DSCH_CD: %2")
-                      .arg(Ds1, VarIsClear(CZab) ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(VarToStr(CZab))));
+  if (FZLayout)
+    FMsgLst->append(QStringLiteral("      VISDS: DS: %1, DSCH_CD: %2").arg(Ds1, VarIsClear(CZab) ? QString() : VarToStr(CZab)));
+  else
+    FMsgLst->append(QStringLiteral("      VISDS: DS основной: %1, DSCH_CD: %2")
+                        .arg(Ds1, VarIsClear(CZab) ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(VarToStr(CZab))));
   const std::tuple<const QString*, int, const char*, const char*> others[] = {
       {&usl.Ds2, 2, "Возможно сопутствующий диагноз %1 уже указан в качестве основного!", "      VISDS: DS сопутствующий: %1"},
       {&usl.Ds3, 3, "Возможно осложняющий диагноз %1 уже указан в качестве основного или сопутствующего!",
@@ -1064,8 +1085,20 @@ void TRecDBF::SaveVisits(bool updateEnabled) {
     }
   } catch (const std::exception& e) {
     QString descr;
-    FPerson->GetDescrText(true, descr);
+    (FDescrPerson ? FDescrPerson : FPerson.get())->GetDescrText(true, descr);
     Fail(QStringLiteral("%1 > %2").arg(descr, ExceptionMessage(e)));
+  }
+}
+
+bool TRecDBF::WriteBlockTreatment(bool updateEnabled) {
+  FLastError.clear();
+  try {
+    if (UslOk == 3 || UslOk == 4) SavePrsCrd();
+    SaveTreatment(updateEnabled);
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
   }
 }
 

@@ -83,6 +83,15 @@ public:
   // The patient of the layout with block Z: no social status, SNILS, phone
   // or address, the attachment's own not-found text.
   void SetZLayout(bool v) { FZLayout = v; }
+  // The doctor's code of the layout: characters 11 to 15, with block Z the
+  // last five characters of the trimmed text.
+  QString DoctCdOf(const QString& idDokt) const { return FZLayout ? idDokt.trimmed().right(5).trimmed() : DoctCd(idDokt); }
+  // A block of the layout with block Z: its services, the patient its rows
+  // are written for (described in the messages by descrPerson), and its
+  // treatment (card, then course or case with visits).
+  void AddBlockUsl(std::unique_ptr<TBlockUsl> usl) { FBlockUslLst.push_back(std::move(usl)); }
+  void SetDescrPerson(TPerson* v) { FDescrPerson = v; }
+  bool WriteBlockTreatment(bool updateEnabled);
 
   // Reads and checks the record; false with "FAM IM reason" in LastError.
   bool ReadRecord(bool checkDocPattern, bool formatMIAC);
@@ -214,6 +223,7 @@ private:
   std::map<QString, int>* FMdPrsSetCache = nullptr;
   std::map<QString, QVariant>* FBookCache = nullptr;
   bool FZLayout = false;
+  TPerson* FDescrPerson = nullptr;
   QString FLastError;
 };
 

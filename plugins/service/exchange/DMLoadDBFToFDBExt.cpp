@@ -20,7 +20,7 @@
 namespace LoadDbfZ {
 
 TRecDBF::TRecDBF(TDtMdQry* dtMdQry, QStringList* msgLst, TDtMdObj* dtMdObj)
-    : FCommon(dtMdQry, msgLst, dtMdObj), FMsgLst(msgLst) {
+    : FDtMdQry(dtMdQry), FDtMdObj(dtMdObj), FCommon(dtMdQry, msgLst, dtMdObj), FMsgLst(msgLst) {
   FCommon.SetZLayout(true);
 }
 
@@ -80,13 +80,136 @@ bool TRecDBF::ReadZRow(TClientDataSet* z, bool checkDocPattern) {
   return true;
 }
 
-bool TRecDBF::ReadRecord(TClientDataSet* z, TClientDataSet*, TClientDataSet*, bool checkDocPattern, bool prsDataOnly) {
+void TRecDBF::ReadSBlock(TClientDataSet* s, TClientDataSet* u) {
+  const ::TRecDBF& c = FCommon;
+  auto b = std::make_unique<::TRecDBF>(FDtMdQry, FMsgLst, FDtMdObj);
+  b->SetZLayout(true);
+  b->SetAppProc(FAppProc);
+  b->SetBookCache(FBookCache);
+  // The Z row's values the block writes with.
+  b->Fam = c.Fam, b->Im = c.Im, b->Ot = c.Ot, b->W = c.W, b->Dr = c.Dr, b->CodeMo = c.CodeMo, b->Smo = c.Smo;
+  b->UslOk = c.UslOk, b->Rslt = c.Rslt, b->Ishod = c.Ishod, b->ForPom = c.ForPom, b->RsltD = c.RsltD, b->Disp = c.Disp;
+  b->NprMo = c.NprMo, b->NprNum = c.NprNum, b->NprDate = c.NprDate, b->DirLpuId = c.DirLpuId, b->LpuId = c.LpuId;
+  b->InscCd = c.InscCd;
+  // The S row.
+  b->SlId = loadDbfText(s, "SL_ID");
+  b->Lpu1 = loadDbfText(s, "LPU_1");
+  b->Podr = loadDbfText(s, "PODR");
+  b->Profil = loadDbfInt(s, "PROFIL");
+  b->ProfilK = loadDbfValue(s, "PROFIL_K");
+  if (!VarIsClear(b->ProfilK) && VarToIntDef(b->ProfilK, 1) == 0) b->ProfilK = VarNull();
+  b->PCel = loadDbfValue(s, "P_CEL");
+  b->NHistory = loadDbfText(s, "NHISTORY");
+  b->Npl = loadDbfValue(s, "NPL");
+  b->NplCf = loadDbfValue(s, "NPL_CF");
+  b->PPer = loadDbfValue(s, "P_PER");
+  if (!VarIsClear(b->PPer)) {
+    const qint64 p = VarToIntDef(b->PPer, 0);
+    if (p == 1) b->PPer = 2;
+    else if (p == 2) b->PPer = 1;
+  }
+  b->Date1 = loadDbfDate(s, "DATE_1");
+  b->Date2 = loadDbfDate(s, "DATE_2");
+  b->Ds1 = loadDbfText(s, "DS1");
+  b->Ds2 = loadDbfText(s, "DS2");
+  b->Ds3 = loadDbfText(s, "DS3");
+  b->CZab = loadDbfValue(s, "C_ZAB");
+  if (!VarIsClear(b->CZab) && VarToIntDef(b->CZab, 1) == 0) b->CZab = VarNull();
+  b->Reab = loadDbfInt(s, "REAB");
+  b->IdDokt = loadDbfText(s, "IDDOKT").trimmed();
+  b->Prvs = loadDbfInt(s, "PRVS");
+  b->NKsg = loadDbfText(s, "N_KSG");
+  b->OsT002 = loadDbfText(s, "OS_T002");
+  b->Dn = loadDbfValue(s, "DN");
+  if (!VarIsClear(b->Dn) && VarToIntDef(b->Dn, 1) == 0) b->Dn = VarNull();
+  b->NextD = loadDbfValue(s, "NEXT_D");
+  b->Mop = loadDbfValue(s, "MOP");
+  if (b->Lpu1.size() < 17) Fail(QStringLiteral("Размер поля 'LPU_1' меньше необходимого (%1 < 17)").arg(b->Lpu1.size()));
+  // The department by its federal code, which the registry's layout A
+  // writes into LPU_1.
+  if (!b->FindPodr())
+    Fail(QStringLiteral("Не найден код подразделения МО: '%1' (PODR = %2, PROFIL = %3, PROFIL_K = %4)")
+             .arg(b->Lpu1, b->Podr)
+             .arg(b->Profil)
+             .arg(VarIsClear(b->ProfilK) ? QString() : VarToStr(b->ProfilK)));
+  if (!b->NKsg.isEmpty()) {
+    const QVariant csg = b->One(QStringLiteral("SELECT CSG_ID FROM CLINSTATGRP WHERE (CSG_NMB = :NMB) AND ((:DT BETWEEN "
+                                               "CSG_DT_BEG AND CSG_DT_END) OR ((CSG_DT_BEG <= :DT) AND (CSG_DT_END IS NULL)))"),
+                                {{"NMB", b->NKsg}, {"DT", b->Date1}}, false);
+    if (!csg.isValid()) Fail(QStringLiteral("Не найдена КСГ: %1").arg(b->NKsg));
+    b->CsgId = csg.toInt();
+    const QVariant prPr = loadDbfValue(s, "PR_PR");
+    if (!VarIsClear(prPr)) {
+      b->PrPr = int(VarToIntDef(prPr, -1));
+      b->RsIntrCsId = b->PrPr;
+      b->KoefPr = VarToFloatDef(loadDbfValue(s, "KOEF_PR"), 1.0);
+    }
+  }
+  if (!b->One(QStringLiteral("SELECT DSUN_CD FROM DIAGNS WHERE DSUN_CD = :CD"), {{"CD", QString(b->Ds1).remove(QLatin1Char('.')).trimmed()}},
+              false)
+           .isValid())
+    Fail(QStringLiteral("Не найден диагноз: %1").arg(b->Ds1));
+  if (!b->OsT002.trimmed().isEmpty())
+    for (const QString& raw : b->OsT002.split(QLatin1Char(','))) {
+      const QString cd = raw.trimmed();
+      if (cd == QLatin1String("5") || cd == QLatin1String("6")) continue;
+      if (!b->One(QStringLiteral("SELECT SPCOCCUR_ID FROM SPCOCCURENCE WHERE (SPCOCCUR_CD = :CD) AND (USLTP_ID = 1)"), {{"CD", cd}},
+                  false)
+               .isValid())
+        Fail(QStringLiteral("Не найден особый случай: %1").arg(cd));
+    }
+  if (!VarIsClear(b->PCel)) {
+    const QVariant gl = b->One(QStringLiteral("SELECT VISGL_CD FROM VISGOAL WHERE VISGL_CD_V025 = :CD"),
+                               {{"CD", VarToStr(b->PCel).trimmed()}}, false);
+    if (!gl.isValid()) Fail(QStringLiteral("Не найдена цель посещения: %1").arg(VarToStr(b->PCel)));
+    b->VisGlCd = gl;
+  }
+  // The course's staff set: the S row's doctor and specialty.
+  if (b->UslOk == 1 || b->UslOk == 2) b->MdPrsSetId = b->FindMedPersSet(b->IdDokt, b->Prvs);
+  const QString letter = QStringLiteral("U");
+  int i = 0;
+  if (u->FindKey(QVariantList{letter, b->SlId}))
+    for (; !u->Eof() && loadDbfText(u, "BLOCK_CD") == letter && loadDbfText(u, "SL_ID") == b->SlId; u->Next(), ++i) {
+      auto usl = std::make_unique<TBlockUsl>(FDtMdObj);
+      usl->VisDt = loadDbfDate(u, "DATE_IN");
+      usl->CodeUsl = loadDbfText(u, "CODE_USL");
+      usl->OperCd = loadDbfText(u, "VID_VME");
+      usl->Qty = loadDbfInt(u, "KOL_USL");
+      usl->OperId = b->FindOperId(usl->OperCd);
+      usl->MdPrsSetId = b->FindMedPersSet(loadDbfText(u, "IDDOKT").trimmed(), loadDbfInt(u, "PRVS"));
+      usl->UslCd = b->FindUslByCdExt(usl->CodeUsl, ::TRecDBF::IsTele(u), usl->VisDt);
+      usl->Ds1 = b->Ds1;
+      usl->PrfMdId = b->Profil;
+      usl->ClosesCase = i == 0;
+      if (i == 0) {
+        b->CodeUsl = usl->CodeUsl;
+        b->UslCd = usl->UslCd;
+        b->SelrCd = -1;
+        if (!VarIsClear(usl->UslCd)) {
+          const QVariant selr = b->One(QStringLiteral("SELECT SELR_CD FROM USL WHERE USL_CD = :CD"), {{"CD", usl->UslCd}}, false);
+          b->SelrCd = selr.isValid() && !selr.isNull() ? selr.toInt() : -1;
+        } else if (b->UslOk == 1 || b->UslOk == 2) {
+          // A course is written under its first service: said, not passed over.
+          Fail(QStringLiteral("Не найдена услуга: '%1' (телеаудио = %2) или существует несколько активных услуг")
+                   .arg(usl->CodeUsl)
+                   .arg(::TRecDBF::IsTele(u) ? 1 : 0));
+        }
+      }
+      b->AddBlockUsl(std::move(usl));
+    }
+  FBlocks.push_back(std::move(b));
+}
+
+bool TRecDBF::ReadRecord(TClientDataSet* z, TClientDataSet* s, TClientDataSet* u, bool checkDocPattern, bool prsDataOnly) {
   FLastError.clear();
   ::TRecDBF& c = FCommon;
   try {
     ReadZRow(z, checkDocPattern);
-    // The S and U blocks (courses, cases, visits) are not read yet.
-    if (!prsDataOnly) Fail(NotImplementedHint());
+    if (!prsDataOnly) {
+      const QString letter = QStringLiteral("S");
+      if (s->FindKey(QVariantList{letter, IdCase}))
+        for (; !s->Eof() && loadDbfText(s, "BLOCK_CD") == letter && loadDbfInt(s, "IDCASE") == IdCase; s->Next()) ReadSBlock(s, u);
+    }
     const QVariant insc = c.One(QStringLiteral("SELECT INSC_CD FROM INSCOMP WHERE INSC_CDE = :CD"), {{"CD", c.Smo}}, false);
     if (!insc.isValid()) Fail(QStringLiteral("Не найдена СМО: '%1'").arg(c.Smo));
     c.InscCd = insc.toInt();
@@ -119,16 +242,22 @@ bool TRecDBF::ReadRecord(TClientDataSet* z, TClientDataSet*, TClientDataSet*, bo
 
 bool TRecDBF::WriteRecord(bool updateEnabled, bool prsDataOnly) {
   FLastError.clear();
-  if (!prsDataOnly) {
-    FLastError = NotImplementedHint();
+  // The patient with his attachment and the policy (the card goes with the blocks).
+  FCommon.SetPrsDataOnly(true);
+  if (!FCommon.WriteRecord(updateEnabled)) {
+    FLastError = FCommon.LastError();
+    return false;
+  }
+  if (prsDataOnly) return true;
+  for (const auto& b : FBlocks) {
+    b->Person()->SetId(FCommon.Person()->Id());
+    b->SetDescrPerson(FCommon.Person());
+    if (b->WriteBlockTreatment(updateEnabled)) continue;
+    FLastError = b->LastError();
     FMsgLst->append(FLastError);
     return false;
   }
-  // The patient with his attachment and the policy (no card: no department).
-  FCommon.SetPrsDataOnly(true);
-  if (FCommon.WriteRecord(updateEnabled)) return true;
-  FLastError = FCommon.LastError();
-  return false;
+  return true;
 }
 
 }  // namespace LoadDbfZ
@@ -153,6 +282,15 @@ void TDtMdLoadDBFToFDBExt::MakeCursors(TDataSet* rows) {
   clDSBlockZ->First();
 }
 
+bool TDtMdLoadDBFToFDBExt::HasDoctor(int idCase) const {
+  const QString letter = QStringLiteral("S");
+  if (!clDSBlockS->FindKey(QVariantList{letter, idCase})) return false;
+  for (; !clDSBlockS->Eof() && loadDbfText(clDSBlockS, "BLOCK_CD") == letter && loadDbfInt(clDSBlockS, "IDCASE") == idCase;
+       clDSBlockS->Next())
+    if (!loadDbfText(clDSBlockS, "IDDOKT").trimmed().right(5).trimmed().isEmpty()) return true;
+  return false;
+}
+
 bool TDtMdLoadDBFToFDBExt::LoadDataSet(TDataSet* rows, bool updateEnabled, QStringList& errLst, bool checkDocPattern,
                                        bool prsDataOnly) {
   TfrmIndic indic;
@@ -172,6 +310,10 @@ bool TDtMdLoadDBFToFDBExt::LoadDataSet(TDataSet* rows, bool updateEnabled, QStri
     MakeCursors(rows);
     indic.show();
     for (clDSBlockZ->First(); !clDSBlockZ->Eof(); clDSBlockZ->Next()) {
+      if (!prsDataOnly && !HasDoctor(loadDbfInt(clDSBlockZ, "IDCASE"))) {
+        indic.StepIt();
+        continue;  // passed over by the write pass too
+      }
       LoadDbfZ::TRecDBF rec(FDtMdQry.get(), &errLst, DtMdObj);
       makeRecord(rec);
       if (!rec.ReadRecord(clDSBlockZ, clDSBlockS, clDSBlockU, checkDocPattern, prsDataOnly)) errLst.append(rec.LastError());
@@ -185,6 +327,13 @@ bool TDtMdLoadDBFToFDBExt::LoadDataSet(TDataSet* rows, bool updateEnabled, QStri
     }
     indic.SetPosValue(0);
     for (clDSBlockZ->First(); !clDSBlockZ->Eof(); clDSBlockZ->Next()) {
+      // A case whose own S rows all lack a doctor is passed over, and said
+      // (never when only patients load).
+      if (!prsDataOnly && !HasDoctor(loadDbfInt(clDSBlockZ, "IDCASE"))) {
+        errLst.append(QStringLiteral("Случай IDCASE = %1 пропущен: не указан врач").arg(loadDbfInt(clDSBlockZ, "IDCASE")));
+        indic.StepIt();
+        continue;
+      }
       LoadDbfZ::TRecDBF rec(FDtMdQry.get(), &errLst, DtMdObj);
       makeRecord(rec);
       bool ok = rec.ReadRecord(clDSBlockZ, clDSBlockS, clDSBlockU, checkDocPattern, prsDataOnly);

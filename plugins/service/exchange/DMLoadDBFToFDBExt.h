@@ -4,11 +4,9 @@
 // rows of each S row tied by SL_ID. A check pass reads every case record and
 // lists what it cannot place; a clean file is written in one transaction.
 //
-// Built so far: the Z row with its checks (institution, insurer, result and
-// outcome, referring institution) and the writing of the patient with his
-// attachment and policy, which is all that "Только данные о пациенте (без
-// услуг)" loads. The S and U blocks (courses, cases, visits) are not read
-// yet: a case record that needs them fails with "Функция не реализована".
+// The patient's steps and the writing of the blocks are those of the S/U/N
+// load (TRecDBF of DMLoadDBFToFDB) in its block-Z form: each S row with its
+// U rows becomes one such record holding the Z row's values.
 #include <QDate>
 #include <QObject>
 #include <QString>
@@ -17,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "DMLoadDBFToFDB.h"
 
@@ -35,7 +34,10 @@ public:
   TRecDBF(TDtMdQry* dtMdQry, QStringList* msgLst, TDtMdObj* dtMdObj);
 
   void SetAppProc(TAppProcObj* v) { FAppProc = v; }
-  void SetBookCache(std::map<QString, QVariant>* v) { FCommon.SetBookCache(v); }
+  void SetBookCache(std::map<QString, QVariant>* v) {
+    FBookCache = v;
+    FCommon.SetBookCache(v);
+  }
   // The Z row and its checks, then (unless prsDataOnly) the S and U rows;
   // false with "FAM IM reason" in LastError.
   bool ReadRecord(TClientDataSet* z, TClientDataSet* s, TClientDataSet* u, bool checkDocPattern, bool prsDataOnly);
@@ -46,12 +48,19 @@ public:
 
   const QString& LastError() const { return FLastError; }
   ::TRecDBF& Common() { return FCommon; }
+  // The S blocks read, each with its U rows as services.
+  const std::vector<std::unique_ptr<::TRecDBF>>& Blocks() const { return FBlocks; }
   int IdCase = -1;
   int DsOnk = -1;
 
 private:
   [[noreturn]] static void Fail(const QString& reason);
+  void ReadSBlock(TClientDataSet* s, TClientDataSet* u);
+  TDtMdQry* FDtMdQry;
+  TDtMdObj* FDtMdObj;
+  std::map<QString, QVariant>* FBookCache = nullptr;
   ::TRecDBF FCommon;
+  std::vector<std::unique_ptr<::TRecDBF>> FBlocks;
   TAppProcObj* FAppProc = nullptr;
   QStringList* FMsgLst;
   QString FLastError;
@@ -68,6 +77,8 @@ public:
   bool LoadDataSet(TDataSet* rows, bool updateEnabled, QStringList& errLst, bool checkDocPattern, bool prsDataOnly);
   // The cursors Z (its rows only), S by IDCASE and U by SL_ID.
   void MakeCursors(TDataSet* rows);
+  // True when one of the case's S rows names a doctor.
+  bool HasDoctor(int idCase) const;
 
   TDtMdObj* DtMdObj;
   TClientDataSet* clDSBlockZ;
