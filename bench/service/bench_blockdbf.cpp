@@ -8,13 +8,16 @@
 // Each round works on a fresh database; the medians and ratios are printed,
 // with the peak resident memory of the loads (the whole file is one dataset).
 // Arguments: the reference script (found by itself when empty or absent),
-// the rounds (3), the S rows (20000) and the patients (rows / 5).
+// the rounds (3), the visit services (20000), the patients (services / 5),
+// and "z" for the layout with block Z (a Z, S and U row per service, loaded
+// by the block-Z loader) instead of the S rows of the registry's layout.
 #include "BenchDb.h"
 #include "BenchMem.h"
 #include "BenchStat.h"
 #include "ClientDataSet.h"
 #include "DMFileDBF.h"
 #include "DMLoadDBFToFDB.h"
+#include "DMLoadDBFToFDBExt.h"
 #include "DMObj.h"
 #include "DbfTable.h"
 #include "IBSQL.h"
@@ -35,6 +38,8 @@ void FillBooks(TIBDatabase& db) {
       "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_DT_BEG, USL_IS_TELE, SELR_CD) VALUES (100, '1.1.1', '01.01.2020', 0, 1)",
       "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (7, 'A16.01.001', 'Операция', '01.01.2012')",
       "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_ID_F033, PODR_OTD_CD) VALUES (31, 5, '1001', '01')",
+      "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_ID_F033, PODR_OTD_CD) VALUES (32, 5, '10010000000000001', '01')",
+      "INSERT INTO PODRPRFMED (PODR_ID, PRFMD_ID) VALUES (32, 97)",
       "INSERT INTO PODRPRFMED (PODR_ID, PRFMD_ID) VALUES (31, 97)",
       "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (1, '12345', 'Петров', 'Петр')",
       "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME) VALUES (76, 76, 'Терапия')",
@@ -44,9 +49,9 @@ void FillBooks(TIBDatabase& db) {
 }
 
 // One S row per visit service: patient i % patients, visit day by row.
-bool WriteMonth(const QString& path, int rows, int patients) {
+bool WriteMonth(const QString& path, int rows, int patients, bool z) {
   TClientDataSet ds;
-  const std::pair<const char*, TFieldType> fields[] = {
+  const std::pair<const char*, TFieldType> fields[] = {{"IDCASE", ftInteger}, {"DATE_OUT", ftDate},
       {"BLOCK_CD", ftString}, {"SL_ID", ftString},  {"CODE_MO", ftString},  {"FAM", ftString},     {"IM", ftString},
       {"W", ftInteger},       {"DR", ftDate},       {"SMO", ftString},      {"NPOLIS", ftString},  {"IDDOKT", ftString},
       {"PRVS", ftInteger},    {"CODE_USL", ftString}, {"USL_OK", ftInteger}, {"DATE_1", ftDate},   {"DATE_2", ftDate},
@@ -57,6 +62,22 @@ bool WriteMonth(const QString& path, int rows, int patients) {
   for (int i = 0; i < rows; ++i) {
     const int p = i % patients;
     const QDate day = QDate(2024, 3, 1).addDays((i / patients) % 28);
+    if (z) {
+      // One case per service: its Z row, its S row and its U row.
+      for (const char* block : {"Z", "S", "U"}) {
+        ds.Append();
+        const std::pair<const char*, QVariant> values[] = {
+            {"BLOCK_CD", block}, {"IDCASE", i + 1}, {"SL_ID", QString::number(i + 1)}, {"CODE_MO", "000005"},
+            {"FAM", QStringLiteral("Пациент%1").arg(p)}, {"IM", QStringLiteral("Имя%1").arg(p)}, {"W", 1},
+            {"DR", QDate(1970, 1, 1).addDays(p % 9000)}, {"SMO", "39001"}, {"NPOLIS", QStringLiteral("%1").arg(1000000 + p)},
+            {"IDDOKT", "000000000012345"}, {"PRVS", 76}, {"CODE_USL", "1.1.1"}, {"USL_OK", 3}, {"DATE_1", day},
+            {"DATE_2", day}, {"DATE_IN", day}, {"DATE_OUT", day}, {"DS1", "J06.9"}, {"PROFIL", 97},
+            {"LPU_1", "10010000000000001"}, {"PODR", "01"}, {"VID_VME", "A16.01.001"}, {"KOL_USL", 1}};
+        for (const auto& [name, v] : values) ds.FieldByName(QLatin1String(name))->SetValue(v);
+        ds.Post();
+      }
+      continue;
+    }
     ds.Append();
     const std::pair<const char*, QVariant> values[] = {
         {"BLOCK_CD", "S"}, {"SL_ID", QString::number(i + 1)}, {"CODE_MO", "000005"}, {"FAM", QStringLiteral("Пациент%1").arg(p)},
@@ -68,22 +89,24 @@ bool WriteMonth(const QString& path, int rows, int patients) {
     ds.Post();
   }
   TDtMdFileDBF dbf;
-  if (!dbf.WriteBlockDbfFile(path, &ds, true)) {
+  if (!dbf.WriteBlockDbfFile(path, &ds, !z)) {
     std::printf("write failed: %s\n", qPrintable(dbf.LastError()));
     return false;
   }
   return true;
 }
 
-double LoadOnce(TDtMdObj& d, const QString& path, int& lines) {
+double LoadOnce(TDtMdObj& d, const QString& path, int& lines, bool z) {
   QElapsedTimer t;
   t.start();
   TDtMdLoadDBFToFDB loader(nullptr, &d);
+  TDtMdLoadDBFToFDBExt loaderZ(nullptr, &d);
   TDtMdFileDBF dbf;
   if (!dbf.LoadDBFToDataSet(path, loader.cdsDBF)) std::printf("read failed: %s\n", qPrintable(dbf.LastError()));
   QStringList msgs;
-  if (!loader.LoadDataSet(loader.cdsDBF, false, msgs, false, false, false))
-    std::printf("load failed: %s\n", qPrintable(msgs.value(0)));
+  const bool ok = z ? loaderZ.LoadDataSet(loader.cdsDBF, false, msgs, false, false)
+                    : loader.LoadDataSet(loader.cdsDBF, false, msgs, false, false, false);
+  if (!ok) std::printf("load failed: %s\n", qPrintable(msgs.value(0)));
   lines = int(msgs.size());
   return t.nsecsElapsed() / 1e6;
 }
@@ -150,9 +173,10 @@ int main(int argc, char** argv) {
   const int rounds = BenchRounds(argc, argv, 2, 3);
   const int rows = argc > 3 ? std::max(1, std::atoi(argv[3])) : 20000;
   const int patients = argc > 4 ? std::max(1, std::atoi(argv[4])) : std::max(1, rows / 5);
+  const bool z = argc > 5 && QByteArray(argv[5]) == "z";
   QTemporaryDir files;
   const QString path = files.filePath(QStringLiteral("R0001.DBF"));
-  if (!WriteMonth(path, rows, patients)) return 1;
+  if (!WriteMonth(path, rows, patients, z)) return 1;
   std::vector<double> first, reload, insertFloor, selectFloor;
   long peak = 0;
   int lines = 0;
@@ -165,9 +189,9 @@ int main(int argc, char** argv) {
     glb->LpuId = 5;
     glb->TppCdOms = 1;
     ResetPeakRss();
-    first.push_back(LoadOnce(d, path, lines));
+    first.push_back(LoadOnce(d, path, lines, z));
     peak = std::max(peak, PeakRssKb());
-    reload.push_back(LoadOnce(d, path, lines));
+    reload.push_back(LoadOnce(d, path, lines, z));
     const double read = RawRead(path);
     insertFloor.push_back(read + BareStatements(d, rows, patients, false));
     selectFloor.push_back(read + BareStatements(d, rows, patients, true));
@@ -176,7 +200,8 @@ int main(int argc, char** argv) {
     GlbVarFree();
   }
   const double f = Median(first), rl = Median(reload), fi = Median(insertFloor), fs = Median(selectFloor);
-  std::printf("bench_blockdbf: %d S rows (visit services) of %d patients, %d rounds\n", rows, patients, rounds);
+  std::printf("bench_blockdbf: %d visit services of %d patients, layout %s, %d rounds\n", rows, patients,
+              z ? "A with block Z" : "B (S rows)", rounds);
   std::printf("  first load (median)                 %8.0f ms\n", f);
   std::printf("  read + bare INSERTs (median)        %8.0f ms\n", fi);
   std::printf("  ratio                               %8.2f x (target: within 3 x)\n", fi > 0 ? f / fi : 0.0);

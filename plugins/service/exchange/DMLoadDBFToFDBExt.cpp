@@ -86,6 +86,7 @@ void TRecDBF::ReadSBlock(TClientDataSet* s, TClientDataSet* u) {
   b->SetZLayout(true);
   b->SetAppProc(FAppProc);
   b->SetBookCache(FBookCache);
+  b->SetMdPrsSetCache(FMdPrsSetCache);
   // The Z row's values the block writes with.
   b->Fam = c.Fam, b->Im = c.Im, b->Ot = c.Ot, b->W = c.W, b->Dr = c.Dr, b->CodeMo = c.CodeMo, b->Smo = c.Smo;
   b->UslOk = c.UslOk, b->Rslt = c.Rslt, b->Ishod = c.Ishod, b->ForPom = c.ForPom, b->RsltD = c.RsltD, b->Disp = c.Disp;
@@ -298,12 +299,14 @@ bool TDtMdLoadDBFToFDBExt::LoadDataSet(TDataSet* rows, bool updateEnabled, QStri
   tr->StartTransaction();
   LastErrMsg.clear();
   FBookCache.clear();
+  FMdPrsSetCache.clear();
   const auto closeAll = [this] {
     for (TClientDataSet* ds : {clDSBlockZ, clDSBlockS, clDSBlockU}) ds->Close();
   };
   const auto makeRecord = [this](LoadDbfZ::TRecDBF& rec) {
     rec.SetAppProc(FAppProc.get());
     rec.SetBookCache(&FBookCache);
+    rec.SetMdPrsSetCache(&FMdPrsSetCache);
   };
   try {
     indic.SetMaxValue(std::max(1, rows->RecordCount()));
@@ -323,6 +326,7 @@ bool TDtMdLoadDBFToFDBExt::LoadDataSet(TDataSet* rows, bool updateEnabled, QStri
       // Nothing of a refused file stays.
       closeAll();
       tr->Rollback();
+      FMdPrsSetCache.clear();
       return false;
     }
     indic.SetPosValue(0);
@@ -351,6 +355,7 @@ bool TDtMdLoadDBFToFDBExt::LoadDataSet(TDataSet* rows, bool updateEnabled, QStri
   } catch (const std::exception& e) {
     closeAll();
     if (tr->InTransaction()) tr->Rollback();
+    FMdPrsSetCache.clear();
     LastErrMsg = ExceptionMessage(e);
     ShowErrorMsg(LastErrMsg);
     return false;

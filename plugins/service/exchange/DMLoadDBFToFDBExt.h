@@ -38,6 +38,7 @@ public:
     FBookCache = v;
     FCommon.SetBookCache(v);
   }
+  void SetMdPrsSetCache(std::map<QString, int>* v) { FMdPrsSetCache = v; }
   // The Z row and its checks, then (unless prsDataOnly) the S and U rows;
   // false with "FAM IM reason" in LastError.
   bool ReadRecord(TClientDataSet* z, TClientDataSet* s, TClientDataSet* u, bool checkDocPattern, bool prsDataOnly);
@@ -59,6 +60,7 @@ private:
   TDtMdQry* FDtMdQry;
   TDtMdObj* FDtMdObj;
   std::map<QString, QVariant>* FBookCache = nullptr;
+  std::map<QString, int>* FMdPrsSetCache = nullptr;
   ::TRecDBF FCommon;
   std::vector<std::unique_ptr<::TRecDBF>> FBlocks;
   TAppProcObj* FAppProc = nullptr;
@@ -90,4 +92,5 @@ private:
   std::unique_ptr<TDtMdQry> FDtMdQry;
   std::unique_ptr<TAppProcObj> FAppProc;
   std::map<QString, QVariant> FBookCache;
+  std::map<QString, int> FMdPrsSetCache;
 };
