@@ -3,6 +3,7 @@
 // loaders: a text is read as text, an integer or date as such with a null
 // giving 0 (an invalid date), a value keeps its null; a DBF has no null
 // text, so a blank text is none too.
+#include "ClientDataSet.h"
 #include "DataSet.h"
 #include "VarUtils.h"
 
@@ -33,3 +34,23 @@ inline QVariant loadDbfValue(TDataSet* row, const char* name) { return loadDbfOf
 // The fields the registry's own block layout does not carry read as none
 // when the file has no such column.
 inline QVariant loadDbfOptValue(TDataSet* row, const char* name) { return loadDbfOf(row->FindField(QLatin1String(name))); }
+
+// A cursor of the block rows of one letter of rows (a copy of those rows
+// only), ordered by index.
+inline void LoadBlockRows(TClientDataSet* ds, TDataSet* rows, const QString& letter, const QString& index) {
+  const bool wasFiltered = rows->Filtered();
+  const auto wasFilter = rows->OnFilterRecord;
+  rows->OnFilterRecord = [letter](TDataSet* d, bool& accept) {
+    TField* f = d->FindField(QStringLiteral("BLOCK_CD"));
+    accept = f && f->AsString() == letter;
+  };
+  rows->SetFiltered(false);
+  rows->SetFiltered(true);
+  ds->Close();
+  ds->FieldDefs.Clear();
+  ds->LoadFromDataSet(rows);
+  ds->SetIndexFieldNames(index);
+  rows->SetFiltered(false);
+  rows->OnFilterRecord = wasFilter;
+  rows->SetFiltered(wasFiltered);
+}

@@ -1154,25 +1154,8 @@ void TDtMdLoadDBFToFDB::MakeCursors(TDataSet* rows) {
       {clDSBlockS, "BLOCK_CD"}, {clDSBlockU, "BLOCK_CD;SL_ID"}, {clDSBlockN, "BLOCK_CD;SL_ID"}};
   // Each cursor holds only the rows of its letter: the file is not held four times.
   const char* const letters[] = {"S", "U", "N"};
-  const bool wasFiltered = rows->Filtered();
-  const auto wasFilter = rows->OnFilterRecord;
-  for (size_t i = 0; i < 3; ++i) {
-    TClientDataSet* ds = cursors[i].first;
-    const QString letter = QLatin1String(letters[i]);
-    rows->OnFilterRecord = [letter](TDataSet* d, bool& accept) {
-      TField* f = d->FindField(QStringLiteral("BLOCK_CD"));
-      accept = f && f->AsString() == letter;
-    };
-    rows->SetFiltered(false);
-    rows->SetFiltered(true);
-    ds->Close();
-    ds->FieldDefs.Clear();
-    ds->LoadFromDataSet(rows);
-    ds->SetIndexFieldNames(QLatin1String(cursors[i].second));
-  }
-  rows->SetFiltered(false);
-  rows->OnFilterRecord = wasFilter;
-  rows->SetFiltered(wasFiltered);
+  for (size_t i = 0; i < 3; ++i)
+    LoadBlockRows(cursors[i].first, rows, QLatin1String(letters[i]), QLatin1String(cursors[i].second));
   clDSBlockS->CancelRange();
   clDSBlockS->SetRange(QStringLiteral("S"), QStringLiteral("S"));
   clDSBlockS->First();

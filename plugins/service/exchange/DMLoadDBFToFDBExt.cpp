@@ -73,6 +73,7 @@ bool TRecDBF::ReadZRow(TClientDataSet* z, bool checkDocPattern) {
   c.ForPom = loadDbfInt(z, "FOR_POM");
   c.Tel = loadDbfValue(z, "TEL");
   DsOnk = loadDbfInt(z, "DS_ONK");
+  if (!FDtMdObj) return true;  // values only (no database)
   const QVariant lpu = c.One(QStringLiteral("SELECT DISTINCT LPU_ID FROM LPU WHERE LPU_CD = :CD"), {{"CD", c.CodeMo}}, false);
   if (!lpu.isValid()) Fail(QStringLiteral("Не найден код ЛПУ: %1").arg(c.CodeMo));
   c.LpuId = lpu.toInt();
@@ -241,6 +242,32 @@ bool TRecDBF::ReadRecord(TClientDataSet* z, TClientDataSet* s, TClientDataSet* u
   }
 }
 
+bool TRecDBF::ReadValues(TClientDataSet* z, TClientDataSet* s, TClientDataSet* u) {
+  FLastError.clear();
+  try {
+    ReadZRow(z, false);
+    const QString sl = QStringLiteral("S"), ul = QStringLiteral("U");
+    if (s->FindKey(QVariantList{sl, IdCase}))
+      for (; !s->Eof() && loadDbfText(s, "BLOCK_CD") == sl && loadDbfInt(s, "IDCASE") == IdCase; s->Next()) {
+        for (const char* f : {"SL_ID", "LPU_1", "PODR", "PROFIL", "PROFIL_K", "P_CEL", "NHISTORY", "NPL", "NPL_CF", "P_PER",
+                              "DATE_1", "DATE_2", "DS1", "DS2", "DS3", "C_ZAB", "REAB", "IDDOKT", "PRVS", "N_KSG", "OS_T002",
+                              "DN", "NEXT_D", "MOP"})
+          (void)loadDbfValue(s, f);
+        const QString slId = loadDbfText(s, "SL_ID");
+        if (u->FindKey(QVariantList{ul, slId}))
+          for (; !u->Eof() && loadDbfText(u, "BLOCK_CD") == ul && loadDbfText(u, "SL_ID") == slId; u->Next()) {
+            for (const char* f : {"DATE_IN", "DATE_OUT", "CODE_USL", "VID_VME", "KOL_USL", "IDDOKT", "PRVS", "NPL", "NPL_CF"})
+              (void)loadDbfValue(u, f);
+            (void)::TRecDBF::IsTele(u);
+          }
+      }
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
 bool TRecDBF::WriteRecord(bool updateEnabled, bool prsDataOnly) {
   FLastError.clear();
   // The patient with his attachment and the policy (the card goes with the blocks).
@@ -273,12 +300,9 @@ TDtMdLoadDBFToFDBExt::~TDtMdLoadDBFToFDBExt() = default;
 void TDtMdLoadDBFToFDBExt::MakeCursors(TDataSet* rows) {
   const std::pair<TClientDataSet*, const char*> cursors[] = {
       {clDSBlockZ, "BLOCK_CD"}, {clDSBlockS, "BLOCK_CD;IDCASE"}, {clDSBlockU, "BLOCK_CD;SL_ID"}};
-  for (const auto& [ds, index] : cursors) {
-    ds->Close();
-    ds->FieldDefs.Clear();
-    ds->LoadFromDataSet(rows);
-    ds->SetIndexFieldNames(QLatin1String(index));
-  }
+  const char* const letters[] = {"Z", "S", "U"};
+  for (size_t i = 0; i < 3; ++i)
+    LoadBlockRows(cursors[i].first, rows, QLatin1String(letters[i]), QLatin1String(cursors[i].second));
   clDSBlockZ->SetRange(QStringLiteral("Z"), QStringLiteral("Z"));
   clDSBlockZ->First();
 }

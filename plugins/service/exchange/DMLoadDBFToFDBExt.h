@@ -43,6 +43,9 @@ public:
   // false with "FAM IM reason" in LastError.
   bool ReadRecord(TClientDataSet* z, TClientDataSet* s, TClientDataSet* u, bool checkDocPattern, bool prsDataOnly);
   bool ReadZRow(TClientDataSet* z, bool checkDocPattern);
+  // The values of the Z row and of its S and U rows, with their rules and no
+  // look-up (a record made without a database), for the fuzz target.
+  bool ReadValues(TClientDataSet* z, TClientDataSet* s, TClientDataSet* u);
   // The patient, his attachment and policy, then (unless prsDataOnly) the
   // treatment of the S blocks; false with the reason added to MsgLst once.
   bool WriteRecord(bool updateEnabled, bool prsDataOnly);
