@@ -1,10 +1,11 @@
 // The block DBF load over any input: the bytes as a DBF file, read as the
-// load reads it, the three block cursors made, and every block record's
-// values read with their rules (no database). Errors of the reader and of
+// load reads it, the block cursors of both layouts made, and every block
+// record's values read with their rules (no database). Errors of the reader and of
 // missing fields are expected, crashes not.
 #include "ClientDataSet.h"
 #include "DMFileDBF.h"
 #include "DMLoadDBFToFDB.h"
+#include "DMLoadDBFToFDBExt.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,6 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       TRecDBF rec(nullptr, &msgs, nullptr);
       loader.MakeRecord(rec, false);
       (void)rec.ReadValues();
+    }
+    // The layout with block Z: the Z rows with their S and U rows.
+    if (loader.cdsDBF->FindField(QStringLiteral("IDCASE"))) {
+      TDtMdLoadDBFToFDBExt loaderZ(nullptr, nullptr);
+      loaderZ.MakeCursors(loader.cdsDBF);
+      for (loaderZ.clDSBlockZ->First(); !loaderZ.clDSBlockZ->Eof(); loaderZ.clDSBlockZ->Next()) {
+        LoadDbfZ::TRecDBF rec(nullptr, &msgs, nullptr);
+        (void)rec.ReadValues(loaderZ.clDSBlockZ, loaderZ.clDSBlockS, loaderZ.clDSBlockU);
+      }
     }
   } catch (const std::exception&) {
   }

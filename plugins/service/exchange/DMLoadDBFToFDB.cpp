@@ -1,4 +1,5 @@
 #include "DMLoadDBFToFDB.h"
+#include "BlockDbfValues.h"
 
 #include "AppHandlers.h"
 #include "AppProcObj.h"
@@ -23,6 +24,9 @@
 #include "UnOperation.h"
 #include "UnPersCurs.h"
 #include "UnPersHist.h"
+#include "UnPersSluchUsl.h"
+#include "UnPrsIns.h"
+#include "UnVisitMed.h"
 #include "UnPersSlOnc.h"
 #include "UnPerson.h"
 #include "UnPodr.h"
@@ -32,38 +36,13 @@
 #include "UnVisitUslOper.h"
 #include "VarUtils.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 using TLoadDbfParams = std::vector<std::pair<QString, QVariant>>;
 
-// The reading rules of the block fields: a text is read as text, an
-// integer or date as such with a null giving 0 (an invalid date), a value
-// keeps its null.
-QString loadDbfText(TDataSet* row, const char* name) { return row->FieldByName(QLatin1String(name))->AsString(); }
-int loadDbfInt(TDataSet* row, const char* name) {
-  TField* f = row->FieldByName(QLatin1String(name));
-  return f->IsNull() ? 0 : f->AsInteger();
-}
-double loadDbfFloat(TDataSet* row, const char* name) {
-  TField* f = row->FieldByName(QLatin1String(name));
-  return f->IsNull() ? 0 : f->AsFloat();
-}
-QDate loadDbfDate(TDataSet* row, const char* name) {
-  TField* f = row->FieldByName(QLatin1String(name));
-  return f->IsNull() ? QDate() : f->AsDate();
-}
-// A DBF has no null text: a blank text is none too.
-QVariant loadDbfOf(TField* f) {
-  if (!f || f->IsNull()) return VarNull();
-  const QVariant v = f->Value();
-  if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) return VarNull();
-  return v;
-}
-QVariant loadDbfValue(TDataSet* row, const char* name) { return loadDbfOf(row->FieldByName(QLatin1String(name))); }
-// The fields the registry's own block layout does not carry read as none
-// when the file has no such column.
-QVariant loadDbfOptValue(TDataSet* row, const char* name) { return loadDbfOf(row->FindField(QLatin1String(name))); }
 QVariant loadDbfNullIf(const QVariant& v, int none) {
   return !VarIsClear(v) && VarToIntDef(v, none + 1) == none ? VarNull() : v;
 }
@@ -79,6 +58,17 @@ QStringList loadDbfSplit(const QString& text) {
 double loadDbfRound2(double v) { return std::nearbyint(v * 100) / 100; }
 QString loadDbfStr(const QVariant& v) { return VarIsClear(v) ? QString() : VarToStr(v); }
 }  // namespace
+
+// The rows of one block letter and SL_ID: a seek on the cursor's index
+// (BLOCK_CD;SL_ID) and a walk while the key holds, so a record costs no pass
+// over the whole file.
+bool loadDbfSeek(TClientDataSet* ds, const QString& block, const QString& slId) {
+  return ds->FindKey(QVariantList{block, slId});
+}
+bool loadDbfInBlock(TClientDataSet* ds, const QString& block, const QString& slId) {
+  return !ds->Eof() && ds->FieldByName(QStringLiteral("BLOCK_CD"))->AsString() == block &&
+         ds->FieldByName(QStringLiteral("SL_ID"))->AsString() == slId;
+}
 
 // ---------------------------------------------------------------- TBlockUsl
 
@@ -128,16 +118,28 @@ void TRecDBF::Clear() {
 QString TRecDBF::DoctCd(const QString& idDokt) { return idDokt.trimmed().mid(10, 5).trimmed(); }
 
 QVariant TRecDBF::One(const QString& sql, const TLoadDbfParams& params, bool onWrite) {
+  // A book read on the read transaction answers the same for the whole load.
+  QString key;
+  if (!onWrite && FBookCache) {
+    key = sql;
+    for (const auto& [name, value] : params) key += QLatin1Char('\x1f') + name + QLatin1Char('=') + value.toString();
+    const auto it = FBookCache->find(key);
+    if (it != FBookCache->end()) return it->second;
+  }
   TIBSQL* q = FDtMdObj->RunShared(sql, params, onWrite);
   const QVariant v = q->Eof() ? QVariant() : q->Fields(0).AsVariant();
   q->Close();
+  if (!key.isEmpty()) (*FBookCache)[key] = v;
   return v;
 }
 
 void TRecDBF::Exec(const QString& sql, const TLoadDbfParams& params) { FDtMdObj->RunShared(sql, params, true)->Close(); }
 
 int TRecDBF::NewId(const char* generator) {
-  return One(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(QLatin1String(generator)), {}, false).toInt();
+  TIBSQL* q = FDtMdObj->RunShared(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(QLatin1String(generator)), {}, false);
+  const int id = q->Fields(0).AsVariant().toInt();
+  q->Close();
+  return id;
 }
 
 int TRecDBF::PrsCd() const { return FPerson->Id(); }
@@ -156,12 +158,19 @@ QVariant TRecDBF::FindUsl(const char* column, const QString& code, bool tele, co
   const QString sql = QStringLiteral("SELECT USL_CD FROM USL WHERE (%1 = :CD) AND ((:DT BETWEEN USL_DT_BEG AND USL_DT_END) OR "
                                      "((USL_DT_BEG <= :DT) AND (USL_DT_END IS NULL))) AND (COALESCE(USL_IS_TELE, 0) = :TELE)")
                           .arg(QLatin1String(column));
+  const QString key = QStringLiteral("%1\x1f%2\x1f%3\x1f%4").arg(sql, code, date.toString(Qt::ISODate)).arg(int(tele));
+  if (FBookCache) {
+    const auto it = FBookCache->find(key);
+    if (it != FBookCache->end()) return it->second;
+  }
   TIBSQL* q = FDtMdObj->RunShared(sql, {{"CD", code}, {"DT", date}, {"TELE", tele ? 1 : 0}}, false);
   QVariant found = VarNull();
   int rows = 0;
   for (; !q->Eof(); q->Next(), ++rows) found = q->Fields(0).AsVariant();
   q->Close();
-  return rows == 1 ? found : VarNull();
+  const QVariant result = rows == 1 ? found : VarNull();
+  if (FBookCache) (*FBookCache)[key] = result;
+  return result;
 }
 
 QVariant TRecDBF::FindUslByCdExt(const QString& code, bool tele, const QDate& date) {
@@ -190,15 +199,22 @@ bool TRecDBF::FindPodr() {
 }
 
 int TRecDBF::FindMedPersSet(const QString& idDokt, int prvs) {
-  const QVariant doctId = One(QStringLiteral("SELECT DOCT_ID FROM DOCT WHERE DOCT_CD = :CD"), {{"CD", DoctCd(idDokt)}}, true);
+  const QString key = QStringLiteral("%1|%2|%3|%4").arg(DoctCdOf(idDokt)).arg(prvs).arg(LpuId).arg(PodrId);
+  // With block Z the doctor look-ups read the books on the read transaction.
+  const bool onWrite = !FZLayout;
+  if (FMdPrsSetCache) {
+    const auto it = FMdPrsSetCache->find(key);
+    if (it != FMdPrsSetCache->end()) return it->second;
+  }
+  const QVariant doctId = One(QStringLiteral("SELECT DOCT_ID FROM DOCT WHERE DOCT_CD = :CD"), {{"CD", DoctCdOf(idDokt)}}, onWrite);
   if (!doctId.isValid()) Fail(QStringLiteral("Не найден врач: '%1'").arg(idDokt));
   const QVariant spcId =
-      One(QStringLiteral("SELECT MDSPC_ID FROM MEDSPEC WHERE MDSPC_CD_V021 = :CD"), {{"CD", prvs}}, true);
+      One(QStringLiteral("SELECT MDSPC_ID FROM MEDSPEC WHERE MDSPC_CD_V021 = :CD"), {{"CD", prvs}}, onWrite);
   if (!spcId.isValid()) Fail(QStringLiteral("Не найдена специальность: %1").arg(prvs));
   QVariant setId;
   if (LpuId != -1) {
     const QVariant doctSpcId = One(QStringLiteral("SELECT DOCTSPC_ID FROM DOCTSPEC WHERE (DOCT_ID = :DOCT) AND (MDSPC_ID = :SPC)"),
-                                   {{"DOCT", doctId}, {"SPC", spcId}}, true);
+                                   {{"DOCT", doctId}, {"SPC", spcId}}, onWrite);
     if (doctSpcId.isValid()) {
       TMedPersSet set(FDtMdQry, FDtMdObj, LpuId);
       set.AddDoctSpec(doctSpcId, true, loadDbfKey(PodrId));
@@ -206,6 +222,7 @@ int TRecDBF::FindMedPersSet(const QString& idDokt, int prvs) {
     }
   }
   if (VarIsClear(setId)) Fail(QStringLiteral("Не сформирован набор медперсонала: код: %1, спец: %2").arg(idDokt).arg(prvs));
+  if (FMdPrsSetCache) (*FMdPrsSetCache)[key] = setId.toInt();
   return setId.toInt();
 }
 
@@ -356,13 +373,14 @@ TPrsCsOp TRecDBF::CsOpOf(TDataSet* row) {
 }
 
 void TRecDBF::ReadBlockUAsUsl() {
-  FBlockU->SetRange(QVariantList{QStringLiteral("U"), SlId}, QVariantList{QStringLiteral("U"), SlId});
-  for (FBlockU->First(); !FBlockU->Eof(); FBlockU->Next()) {
+  const QString u = QStringLiteral("U");
+  for (bool on = loadDbfSeek(FBlockU, u, SlId); on && loadDbfInBlock(FBlockU, u, SlId); FBlockU->Next()) {
     auto usl = std::make_unique<TBlockUsl>(FDtMdObj);
     const QString rowDokt = loadDbfText(FBlockU, "IDDOKT");
     usl->MdPrsSetId = FindMedPersSet(DoctCd(rowDokt).isEmpty() ? IdDokt : rowDokt, loadDbfInt(FBlockU, "PRVS"));
     usl->VisDt = loadDbfDate(FBlockU, "DATE_IN");
-    usl->UslCd = FindUslByCdExt(loadDbfText(FBlockU, "CODE_USL"), IsTele(FBlockU), usl->VisDt);
+    usl->CodeUsl = loadDbfText(FBlockU, "CODE_USL");
+    usl->UslCd = FindUslByCdExt(usl->CodeUsl, IsTele(FBlockU), usl->VisDt);
     usl->OperCd = loadDbfText(FBlockU, "VID_VME");
     usl->OperId = FindOperId(usl->OperCd);
     usl->Qty = loadDbfFloat(FBlockU, "KOL_USL");
@@ -374,8 +392,8 @@ void TRecDBF::ReadBlockUAsUsl() {
 }
 
 void TRecDBF::ReadBlockUAsOperAdd(TBlockUsl& usl) {
-  FBlockU->SetRange(QVariantList{QStringLiteral("U"), SlId}, QVariantList{QStringLiteral("U"), SlId});
-  for (FBlockU->First(); !FBlockU->Eof(); FBlockU->Next()) {
+  const QString u = QStringLiteral("U");
+  for (bool on = loadDbfSeek(FBlockU, u, SlId); on && loadDbfInBlock(FBlockU, u, SlId); FBlockU->Next()) {
     auto* op = static_cast<TVisUslOperAdd*>(usl.OperAddLst()->GetItem(usl.OperAddLst()->AddNew(FDtMdObj)));
     op->Oper()->SetOperCd(loadDbfText(FBlockU, "VID_VME"));
     if (!op->Oper()->FindByCdOnDate(Date1)) Fail(op->Oper()->LastError());
@@ -383,8 +401,8 @@ void TRecDBF::ReadBlockUAsOperAdd(TBlockUsl& usl) {
 }
 
 void TRecDBF::ReadBlockN() {
-  FBlockN->SetRange(QVariantList{QStringLiteral("N"), SlId}, QVariantList{QStringLiteral("N"), SlId});
-  for (FBlockN->First(); !FBlockN->Eof(); FBlockN->Next()) {
+  const QString n = QStringLiteral("N");
+  for (bool on = loadDbfSeek(FBlockN, n, SlId); on && loadDbfInBlock(FBlockN, n, SlId); FBlockN->Next()) {
     auto dir = std::make_unique<TPrsDir>(FDtMdObj);
     const QDate dt = loadDbfDate(FBlockN, "NAPR_DATE");
     dir->SetDt(dt);
@@ -415,8 +433,7 @@ bool TRecDBF::ReadValues() {
         {FBlockN, {"NAPR_DATE", "NAPR_V", "NAZ_V", "NAPR_MO", "NAPR_USL"}}};
     for (const auto& [ds, fields] : others) {
       const QString block = ds == FBlockU ? QStringLiteral("U") : QStringLiteral("N");
-      ds->SetRange(QVariantList{block, SlId}, QVariantList{block, SlId});
-      for (ds->First(); !ds->Eof(); ds->Next()) {
+      for (bool on = loadDbfSeek(ds, block, SlId); on && loadDbfInBlock(ds, block, SlId); ds->Next()) {
         for (const char* f : fields) (void)loadDbfValue(ds, f);
         (void)loadDbfDate(ds, ds == FBlockU ? "DATE_IN" : "NAPR_DATE");
         if (ds == FBlockU) (void)loadDbfFloat(ds, "KOL_USL"), (void)IsTele(ds);
@@ -515,13 +532,15 @@ bool TRecDBF::ReadRecord(bool checkDocPattern, bool formatMIAC) {
     }
     if (UslOk == 1 || UslOk == 2) {
       FPrsCsOpLst.push_back(CsOpOf(FBlockS));
-      FBlockU->SetRange(QVariantList{QStringLiteral("U"), SlId}, QVariantList{QStringLiteral("U"), SlId});
-      for (FBlockU->First(); !FBlockU->Eof(); FBlockU->Next()) FPrsCsOpLst.push_back(CsOpOf(FBlockU));
+      const QString u = QStringLiteral("U");
+      for (bool on = loadDbfSeek(FBlockU, u, SlId); on && loadDbfInBlock(FBlockU, u, SlId); FBlockU->Next())
+        FPrsCsOpLst.push_back(CsOpOf(FBlockU));
     }
     if (UslOk == 3 || UslOk == 4) {
       auto usl = std::make_unique<TBlockUsl>(FDtMdObj);
       usl->MdPrsSetId = FindMedPersSet(IdDokt, Prvs);
       usl->VisDt = DateIn;
+      usl->CodeUsl = CodeUsl;
       usl->UslCd = FindUslByCdExt(CodeUsl, IsTele(FBlockS), usl->VisDt);
       usl->OperId = FindOperId(VidVme);
       usl->OperCd = VidVme;
@@ -574,19 +593,22 @@ void TRecDBF::SavePerson() {
   FPerson->SetPaspNmb(DocNum);
   FPerson->PaspDescr = DocOrg;
   FPerson->SetPaspDt(DocDate);
-  FPerson->SetSnils(Snils);
-  FPerson->PhoneHome = Tel;
-  FPerson->SetAddrReg(Adres);
-  FPerson->SetAddrPlc(VarNull());
+  if (!FZLayout) {
+    FPerson->SetSnils(Snils);
+    FPerson->PhoneHome = Tel;
+    FPerson->SetAddrReg(Adres);
+    FPerson->SetAddrPlc(VarNull());
+  }
   if (!VarIsClear(MoPr)) {
     TLPU lpu(FDtMdObj);
     lpu.SetLpuCd(VarToStr(MoPr).trimmed());
-    if (!lpu.FindByCd()) Fail(QStringLiteral("%1 (Поле MO_PR = '%2')").arg(lpu.LastError(), VarToStr(MoPr)));
+    if (!lpu.FindByCd())
+      Fail(FZLayout ? lpu.LastError() : QStringLiteral("%1 (Поле MO_PR = '%2')").arg(lpu.LastError(), VarToStr(MoPr)));
     auto* att = static_cast<TPrsLPU*>(FPerson->LpuLst()->GetItem(FPerson->LpuLst()->AddNew(FDtMdObj)));
     att->SetLpuId(lpu.Id());
     att->SetDtBeg(Date1);
   }
-  if (!VarIsClear(Vz)) {
+  if (!VarIsClear(Vz) && !FZLayout) {
     FindScSt(int(VarToIntDef(Vz, 0)));
     auto* st = static_cast<TPrsScSt*>(FPerson->ScStLst()->GetItem(FPerson->ScStLst()->AddNew(FDtMdObj)));
     st->SetScStId(ScStId);
@@ -667,10 +689,9 @@ QVariant TRecDBF::GetPrsDir() {
   return id;
 }
 
-void TRecDBF::SaveTreatment(bool) {
+void TRecDBF::SaveTreatment(bool updateEnabled) {
   if (UslOk == 1 || UslOk == 2) SavePrsCs();
-  // Outpatient and emergency cases are written by the visits' load.
-  else if (UslOk == 3 || UslOk == 4) Fail(NotImplementedHint());
+  else if (UslOk == 3 || UslOk == 4) SaveVisits(updateEnabled);
 }
 
 void TRecDBF::SetPrsCsDayCnt(int prsCsId, int pickedDays) {
@@ -747,19 +768,30 @@ void TRecDBF::SavePrsCs() {
     }
     SetPrsCsDayCnt(id, int(dates.size()));
   }
+  SaveSpcOccurs("PERSCURSSPCOCCUR", "PRSCS_ID", csId, Date2, QString());
+}
+
+void TRecDBF::SaveSpcOccurs(const char* table, const char* ownerCol, const QVariant& ownerId, const QDate& date,
+                            const QString& failText) {
   if (OsT002.trimmed().isEmpty()) return;
   for (const QString& cd : loadDbfSplit(OsT002)) {
     if (cd == QLatin1String("5") || cd == QLatin1String("6")) continue;
     const QVariant sc = One(QStringLiteral("SELECT SPCOCCUR_ID FROM SPCOCCURENCE WHERE (USLTP_ID = 1) AND (SPCOCCUR_CD = :CD) "
                                            "AND ((:DT BETWEEN SPCOCCUR_DT_BEG AND SPCOCCUR_DT_END) OR ((SPCOCCUR_DT_BEG <= :DT) "
                                            "AND (SPCOCCUR_DT_END IS NULL)))"),
-                            {{"CD", cd}, {"DT", Date2}}, false);
+                            {{"CD", cd}, {"DT", date}}, false);
     if (!sc.isValid()) continue;
-    if (One(QStringLiteral("SELECT PRSCS_ID FROM PERSCURSSPCOCCUR WHERE (PRSCS_ID = :CS) AND (SPCOCCUR_ID = :SC)"),
-            {{"CS", csId}, {"SC", sc}}, true)
+    const QString t = QLatin1String(table), o = QLatin1String(ownerCol);
+    if (One(QStringLiteral("SELECT %1 FROM %2 WHERE (%1 = :OWN) AND (SPCOCCUR_ID = :SC)").arg(o, t), {{"OWN", ownerId}, {"SC", sc}},
+            true)
             .isValid())
       continue;
-    Exec(QStringLiteral("INSERT INTO PERSCURSSPCOCCUR (PRSCS_ID, SPCOCCUR_ID) VALUES (:CS, :SC)"), {{"CS", csId}, {"SC", sc}});
+    try {
+      Exec(QStringLiteral("INSERT INTO %1 (%2, SPCOCCUR_ID) VALUES (:OWN, :SC)").arg(t, o), {{"OWN", ownerId}, {"SC", sc}});
+    } catch (const std::exception& e) {
+      if (failText.isEmpty()) throw;
+      Fail(failText.contains(QLatin1String("%1")) ? failText.arg(ExceptionMessage(e)) : failText);
+    }
   }
 }
 
@@ -775,6 +807,298 @@ void TRecDBF::SavePrsDirLst() {
     const bool ok = dir->Post(&log);
     for (int i = 0; i < log.Count(); ++i) FMsgLst->append(log.Strings(i));
     if (!ok) Fail(dir->LastError());
+  }
+}
+
+// ------------------------------------------------------- outpatient visits
+
+int TRecDBF::FindPlcVis(const QVariant& code) {
+  const int cd = int(VarToIntDef(code, 0));
+  const QVariant v = One(QStringLiteral("SELECT PLCVIS_ID FROM PLACEVISIT WHERE PLCVIS_CD = :CD"), {{"CD", cd}}, false);
+  if (!v.isValid())
+    Fail(QStringLiteral("Не найдено поля 'Место обращения' равное %1 в справочнике 'Место обращения / посещения' !").arg(cd));
+  return v.toInt();
+}
+
+double TRecDBF::ServiceUet(const TBlockUsl& usl) {
+  const QString code = FZLayout ? usl.CodeUsl : CodeUsl;
+  if (VarIsClear(usl.OperId)) Fail(QStringLiteral("Не указана операция (VID_VME) для услуги в УЕТ: %1").arg(code));
+  const double age = YearsMonthsBetween(Dr, Date1);
+  const double uet = FAppProc->GetOperUet(usl.OperId.toInt(), age);
+  if (uet < 0.005) Fail(QStringLiteral("Нет УЕТ для операции %1 на возраст %2").arg(usl.OperCd).arg(age, 0, 'f', 2));
+  return uet;
+}
+
+int TRecDBF::UetCnt(const TBlockUsl& usl, double uet) const { return int(std::nearbyint(usl.Qty / uet)); }
+
+void TRecDBF::SavePrsSl() {
+  const int tpp = gGlbVar ? gGlbVar->TppCdOms : 1;
+  const QString ds = loadDbfNoPoints(Ds1);
+  PrsSlId = One(QStringLiteral("SELECT PRSSL_ID FROM PERSSLUCH WHERE (PRS_CD = :PRS) AND (USL_CD = :USL) AND (DSUN_CD = :DS) "
+                               "AND (PRSSL_DT_BEG = :DT1) AND (PRSSL_DT_END = :DT2)"),
+                {{"PRS", PrsCd()}, {"USL", UslCd}, {"DS", ds}, {"DT1", Date1}, {"DT2", Date2}}, true);
+  if (!PrsSlId.isValid()) {
+    const QVariant dir = GetPrsDir();
+    const int id = NewId("GEN_PRSSL_ID");
+    static const QString sql = QStringLiteral(
+        "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, PRSSL_DT_CREATE, PRSSL_DT_BEG, PRSSL_DT_END, DSUN_CD, USL_CD, TPP_CD, PODR_ID, "
+        "RGNSELTP_ID, OSSIDACCTP_ID, PRSSL_EDIT_CLOSED, LPU_ID, VISGL_ID, RSLTSLDSP_ID, PRSDIR_CD, PRSSL_MONTH_NEXT_DSP) VALUES "
+        "(:ID, :PRS, :DT1, :DT1, :DT2, :DS, :USL, :TPP, :PODR, 0, 0, 1, :LPU, :GL, :RSLTD, :DIR, :NEXTD)");
+    try {
+      Exec(sql, {{"ID", id}, {"PRS", PrsCd()}, {"DT1", Date1}, {"DT2", Date2}, {"DS", ds}, {"USL", UslCd}, {"TPP", tpp},
+                 {"PODR", loadDbfKey(PodrId)}, {"LPU", loadDbfKey(LpuId)}, {"GL", loadDbfParam(VisGlCd)},
+                 {"RSLTD", loadDbfParam(RsltD)}, {"DIR", loadDbfParam(dir)}, {"NEXTD", loadDbfParam(NextD)}});
+    } catch (const std::exception& e) {
+      Fail(QStringLiteral("%1 %2").arg(sql, ExceptionMessage(e)));
+    }
+    PrsSlId = id;
+    FMsgLst->append(QStringLiteral("  PERSSLUCH: PrsSlId: %1, PrsId: %2, DS: %3, Дата нач: %4 Дата кон: %5")
+                        .arg(id)
+                        .arg(PrsCd())
+                        .arg(Ds1, DateToStr(Date1), DateToStr(Date2)));
+  }
+  SaveSpcOccurs("PERSSLUCHSPCOCCUR", "PRSSL_ID", PrsSlId, Date2, QStringLiteral("PrsSlSpcOccur Insert %1"));
+  if (MdExmTpId != -1 && !VarIsClear(PrsSlId)) {
+    AddSlMdExmTp();
+    AddSlExamUsl();
+  }
+}
+
+void TRecDBF::AddSlMdExmTp() {
+  if (One(QStringLiteral("SELECT PRSSL_ID FROM PERSSLUCHMDEXMTP WHERE PRSSL_ID = :ID"), {{"ID", PrsSlId}}, true).isValid()) return;
+  Exec(QStringLiteral("INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (:ID, :TP)"), {{"ID", PrsSlId}, {"TP", MdExmTpId}});
+}
+
+void TRecDBF::AddSlExamUsl() {
+  const int tpp = gGlbVar ? gGlbVar->TppCdOms : 1;
+  TPrsSlUslLst lst(true, &ObjModelCreate<TPrsSlUsl>, FDtMdObj);
+  lst.SetOwnerId(PrsSlId.toInt());
+  if (!lst.LoadDDPeriod(PrsCd(), Date1)) Fail(lst.LastError());
+  if (!lst.AddTmplUsl(MdExmTpId, PrsCd(), Dr, W == 1 ? QStringLiteral("М") : QStringLiteral("Ж"), Date1)) Fail(lst.LastError());
+  TPrsIns ins(FDtMdObj);
+  ins.SetOwnerId(PrsCd());
+  ins.SetTppCd(tpp);
+  if (!ins.LoadRgnTpCd(Date1)) Fail(ins.LastError());
+  if (!lst.CalcPrices(qint16(tpp), qint16(ins.RgnTpCd()), Date1)) Fail(lst.LastError());
+  if (!lst.PostAll(nullptr)) Fail(lst.LastError());
+}
+
+void TRecDBF::SaveVisMd(TBlockUsl& usl, bool updateEnabled) {
+  const QDateTime visDt = LocalMidnight(usl.VisDt);
+  VisMdCd = One(QStringLiteral("SELECT VISMD_CD FROM VISITMED WHERE (PRS_CD = :PRS) AND (VIS_DT = :DT) AND (MDPRSSET_ID = :SET) "
+                               "AND (LPU_ID = :LPU)"),
+                {{"PRS", PrsCd()}, {"DT", visDt}, {"SET", usl.MdPrsSetId}, {"LPU", LpuId}}, true);
+  const QString line = QStringLiteral("VISMED: PrsId: %1, Дата: %2, Врач: %3 Спец: %4")
+                           .arg(PrsCd())
+                           .arg(DateToStr(usl.VisDt), DoctCdOf(IdDokt))
+                           .arg(Prvs);
+  if (!VisMdCd.isValid()) {
+    const QVariant crdNmb = Podr.trimmed().isEmpty() || UslOk == 4 ? QVariant(NHistory) : VarNull();
+    PlcVisId = VarIsClear(Mop) ? -1 : FindPlcVis(Mop);
+    const int id = NewId("GEN_VISMD_CD");
+    static const QString sql = QStringLiteral(
+        "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, PODR_ID, LPU_ID, VISGL_CD, RSLTOBR_ID, ISHDZAB_ID, "
+        "MDHLPFRM_ID, PRFMD_ID, USLGRP_ID, VISMD_REHAB, PRSCRD_NMB, PLCVIS_ID) VALUES (:ID, :PRS, :DT, :SET, :PODR, :LPU, :GL, "
+        ":RSLT, :ISHOD, :FRM, :PRF, :GRP, :REAB, :CRD, :PLC)");
+    try {
+      Exec(sql, {{"ID", id}, {"PRS", PrsCd()}, {"DT", visDt}, {"SET", loadDbfKey(usl.MdPrsSetId)}, {"PODR", loadDbfKey(PodrId)},
+                 {"LPU", loadDbfKey(LpuId)}, {"GL", loadDbfParam(VisGlCd)}, {"RSLT", loadDbfParam(Rslt)},
+                 {"ISHOD", loadDbfParam(Ishod)}, {"FRM", loadDbfKey(ForPom)}, {"PRF", loadDbfKey(usl.PrfMdId)}, {"GRP", UslOk},
+                 {"REAB", Reab}, {"CRD", loadDbfParam(crdNmb)}, {"PLC", loadDbfKey(PlcVisId)}});
+    } catch (const std::exception& e) {
+      Fail(QStringLiteral("%1 %2").arg(sql, ExceptionMessage(e)));
+    }
+    VisMdCd = id;
+    FMsgLst->append(QStringLiteral("  ") + line);
+  } else if (updateEnabled) {
+    static const QString sql = QStringLiteral("UPDATE VISITMED SET PODR_ID = :PODR WHERE VISMD_CD = :ID");
+    try {
+      Exec(sql, {{"PODR", loadDbfKey(PodrId)}, {"ID", VisMdCd}});
+    } catch (const std::exception& e) {
+      Fail(QStringLiteral("%1 %2").arg(sql, ExceptionMessage(e)));
+    }
+    FMsgLst->append(QStringLiteral("  UPDATE ") + line);
+  }
+  SaveVisUsl(usl, updateEnabled);
+  SaveVisDS(usl);
+}
+
+void TRecDBF::SaveVisUsl(TBlockUsl& usl, bool updateEnabled) {
+  const int tpp = gGlbVar ? gGlbVar->TppCdOms : 1;
+  if (!VarIsClear(usl.UslCd))
+    VisUslId = One(QStringLiteral("SELECT VISUSL_ID FROM VISITUSL WHERE (VISMD_CD = :VIS) AND (USL_CD = :USL)"),
+                   {{"VIS", VisMdCd}, {"USL", usl.UslCd}}, true);
+  else if (VarIsClear(usl.OperId))
+    VisUslId = One(QStringLiteral("SELECT VISUSL_ID FROM VISITUSL WHERE (VISMD_CD = :VIS) AND (USL_CD IS NULL) AND (OPER_ID IS "
+                                  "NULL)"),
+                   {{"VIS", VisMdCd}}, true);
+  else
+    VisUslId = One(QStringLiteral("SELECT VISUSL_ID FROM VISITUSL WHERE (VISMD_CD = :VIS) AND (USL_CD IS NULL) AND (OPER_ID = "
+                                  ":OPER)"),
+                   {{"VIS", VisMdCd}, {"OPER", usl.OperId}}, true);
+  const auto run = [this](const QString& sql, const TLoadDbfParams& params) {
+    try {
+      Exec(sql, params);
+    } catch (const std::exception& e) {
+      Fail(QStringLiteral("%1 %2").arg(sql, ExceptionMessage(e)));
+    }
+  };
+  const bool zUet = FZLayout && (usl.CodeUsl == QLatin1String("1.1.3.156") || usl.CodeUsl == QLatin1String("1.1.3.162"));
+  if (VisUslId.isValid() && FZLayout) {
+    // With block Z only the UET services of 1.1.3.156/162 change, with replacement.
+    if (updateEnabled && zUet) {
+      const double uet = ServiceUet(usl);
+      run(QStringLiteral("UPDATE VISITUSL SET VISUSL_CNT = :CNT, VISUSL_QTY = :QTY WHERE VISUSL_ID = :ID"),
+          {{"CNT", UetCnt(usl, uet)}, {"QTY", loadDbfRound2(uet)}, {"ID", VisUslId}});
+      FMsgLst->append(QStringLiteral("    UPDATE VISUSL: Услуга: %1").arg(usl.CodeUsl));
+    }
+    return;
+  }
+  if (VisUslId.isValid()) {
+    if (updateEnabled && (CodeUsl == QLatin1String("1.1.3.247") || CodeUsl == QLatin1String("1.1.3.248"))) {
+      const double uet = ServiceUet(usl);
+      run(QStringLiteral("UPDATE VISITUSL SET VISUSL_UET_CNT = :CNT, VISUSL_UET_QTTY = :UET WHERE VISUSL_ID = :ID"),
+          {{"CNT", UetCnt(usl, uet)}, {"UET", loadDbfRound2(uet)}, {"ID", VisUslId}});
+      FMsgLst->append(QStringLiteral("    UPDATE VISUSL: Услуга: %1").arg(CodeUsl));
+    } else if (!updateEnabled && CodeUsl == QLatin1String("1.1.3.247") && !VarIsClear(usl.OperId)) {
+      if (!One(QStringLiteral("SELECT VISUSL_ID FROM VISITUSL WHERE (VISUSL_ID_PAR = :PAR) AND (OPER_ID = :OPER)"),
+               {{"PAR", VisUslId}, {"OPER", usl.OperId}}, true)
+               .isValid()) {
+        const double uet = ServiceUet(usl);
+        const int id = NewId("GEN_VISUSL_ID");
+        run(QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISUSL_ID_PAR, OPER_ID, VISUSL_CNT, VISUSL_QTY, VISUSL_UET_CNT, "
+                           "VISUSL_UET_QTTY) VALUES (:ID, :PAR, :OPER, 1, 1.00, :CNT, :UET)"),
+            {{"ID", id}, {"PAR", VisUslId}, {"OPER", usl.OperId}, {"CNT", UetCnt(usl, uet)}, {"UET", loadDbfRound2(uet)}});
+        VisUslId = id;
+        FMsgLst->append(QStringLiteral("    VISUSL: Дополнительная медуслуга: %1").arg(usl.OperCd));
+      }
+    }
+    return;
+  }
+  const bool closed = SelrCd == 3 && usl.ClosesCase;
+  double qty = usl.Qty, uetQtty = 0;
+  int uetCnt = 1, cnt = 1;
+  if (zUet) {
+    // With block Z the quantity is the UET value and the count the services in it.
+    const double uet = ServiceUet(usl);
+    qty = uet, cnt = UetCnt(usl, uet);
+  } else if (FUslCdUETLst && FUslCdUETLst->contains(CodeUsl)) {
+    const double uet = ServiceUet(usl);
+    qty = 1.0, uetQtty = uet, uetCnt = UetCnt(usl, uet);
+  }
+  const QVariant dir = GetPrsDir();
+  const int id = NewId("GEN_VISUSL_ID");
+  run(QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, VISUSL_QTY, TPP_CD, OSSIDACCTP_ID, PRSSL_ID, "
+                     "PRSSL_CLOSED, USL_IN_OTHER_LPU, VISUSL_EDIT_CLOSED, VISUSL_IN_OSSID, VISUSL_CNT, OPER_ID, PRSDIR_ID, "
+                     "PRSDSP_STATE, VISUSL_UET_CNT, VISUSL_UET_QTTY) VALUES (:ID, :VIS, :USL, :QTY, :TPP, 0, :SL, :CLOSED, 0, "
+                     "0, 1, :CNT, :OPER, :DIR, :DN, :UETCNT, :UET)"),
+      {{"ID", id}, {"VIS", VisMdCd}, {"USL", loadDbfParam(usl.UslCd)}, {"QTY", loadDbfRound2(qty)}, {"TPP", tpp},
+       {"SL", loadDbfParam(PrsSlId)}, {"CLOSED", closed ? 1 : 0}, {"CNT", cnt}, {"OPER", loadDbfParam(usl.OperId)},
+       {"DIR", loadDbfParam(dir)}, {"DN", loadDbfParam(Dn)}, {"UETCNT", uetCnt}, {"UET", loadDbfRound2(uetQtty)}});
+  VisUslId = id;
+  FMsgLst->append(QStringLiteral("    VISUSL: Услуга: %1").arg(FZLayout ? usl.CodeUsl : CodeUsl));
+  // Outside a case a service is meant to have its code: said when not found.
+  if (VarIsClear(usl.UslCd) && VarIsClear(PrsSlId))
+    FMsgLst->append(QStringLiteral("    VISUSL: Услуга не найдена: %1").arg(usl.CodeUsl));
+  if (usl.OperAddLst()->Count() > 0) {
+    for (int i = 0; i < usl.OperAddLst()->Count(); ++i) {
+      usl.OperAddLst()->GetItem(i)->SetParentId(id);
+      usl.OperAddLst()->GetItem(i)->SetOwnerId(VisMdCd.toInt());
+    }
+    TStringList log;
+    const bool ok = usl.OperAddLst()->PostAll(&log);
+    for (int i = 0; i < log.Count(); ++i) FMsgLst->append(log.Strings(i));
+    if (!ok) Fail(usl.OperAddLst()->LastError());
+  }
+  if (SelrCd == 1) SaveSpcOccurs("VISUSLSPCOCCUR", "VISUSL_ID", VisUslId, usl.VisDt, QStringLiteral("VISUSLSPCOCCUR Insert"));
+}
+
+void TRecDBF::SaveVisDS(const TBlockUsl& usl) {
+  // A service without a main diagnosis code gets no diagnosis row.
+  const QString main = loadDbfNoPoints(usl.Ds1);
+  if (main.isEmpty()) return;
+  const auto has = [this](const QString& ds) {
+    return One(QStringLiteral("SELECT VISDS_ID FROM VISITDS WHERE (VISUSL_ID = :ID) AND (DSUN_CD = :DS)"),
+               {{"ID", VisUslId}, {"DS", ds}}, true)
+        .isValid();
+  };
+  if (has(main)) return;
+  static const QString sql =
+      QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (:ID, :VISUSL, :DS, :TP, :CH)");
+  try {
+    Exec(sql, {{"ID", NewId("GEN_VISDS_ID")}, {"VISUSL", VisUslId}, {"DS", main}, {"TP", 1}, {"CH", loadDbfParam(CZab)}});
+  } catch (const std::exception& e) {
+    Fail(QStringLiteral("VISITDS Insert %1").arg(ExceptionMessage(e)));
+  }
+  if (FZLayout)
+    FMsgLst->append(QStringLiteral("      VISDS: DS: %1, DSCH_CD: %2").arg(Ds1, VarIsClear(CZab) ? QString() : VarToStr(CZab)));
+  else
+    FMsgLst->append(QStringLiteral("      VISDS: DS основной: %1, DSCH_CD: %2")
+                        .arg(Ds1, VarIsClear(CZab) ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(VarToStr(CZab))));
+  const std::tuple<const QString*, int, const char*, const char*> others[] = {
+      {&usl.Ds2, 2, "Возможно сопутствующий диагноз %1 уже указан в качестве основного!", "      VISDS: DS сопутствующий: %1"},
+      {&usl.Ds3, 3, "Возможно осложняющий диагноз %1 уже указан в качестве основного или сопутствующего!",
+       "      VISDS: DS осложняющий: %1"}};
+  for (const auto& [list, tp, why, text] : others) {
+    if (list->trimmed().isEmpty()) continue;
+    for (const QString& item : loadDbfSplit(*list)) {
+      const QString ds = loadDbfNoPoints(item);
+      if (ds.isEmpty()) continue;
+      // The look-up of the item fails as its insert would: with the reason.
+      try {
+        if (has(ds)) continue;
+        Exec(sql, {{"ID", NewId("GEN_VISDS_ID")}, {"VISUSL", VisUslId}, {"DS", ds}, {"TP", tp}, {"CH", VarNull()}});
+      } catch (const std::exception& e) {
+        Fail(QStringLiteral("Ошибка: %1;%2Причина: %3")
+                 .arg(ExceptionMessage(e), QString(QChar(13)), QString::fromUtf8(why).arg(item)));
+      }
+      FMsgLst->append(QString::fromUtf8(text).arg(item));
+    }
+  }
+}
+
+void TRecDBF::SavePrsSlOnc() {
+  if (!FHasOnc) return;
+  FPrsSlOnc->SetOwnerId(PrsCd());
+  FPrsSlOnc->SetVisUslId(loadDbfParam(VisUslId));
+  FPrsSlOnc->SetPrsSlId(loadDbfParam(PrsSlId));
+  FPrsSlOnc->SetPrsCsId(VarNull());
+  TStringList log;
+  const bool ok = FPrsSlOnc->Post(&log);
+  for (int i = 0; i < log.Count(); ++i) FMsgLst->append(log.Strings(i));
+  if (!ok) Fail(FPrsSlOnc->LastError());
+}
+
+void TRecDBF::SaveVisits(bool updateEnabled) {
+  try {
+    PrsSlId = VarNull();
+    VisUslId = VarNull();
+    if (SelrCd == 3) {
+      SavePrsSl();
+      SavePrsSlOnc();
+    }
+    for (size_t i = 0; i < FBlockUslLst.size(); ++i) {
+      TBlockUsl& usl = *FBlockUslLst[i];
+      if (!VarIsClear(PrsSlId)) usl.UslCd = VarNull();
+      SaveVisMd(usl, updateEnabled);
+      if (i == 0 && VarIsClear(PrsSlId)) SavePrsSlOnc();
+    }
+  } catch (const std::exception& e) {
+    QString descr;
+    (FDescrPerson ? FDescrPerson : FPerson.get())->GetDescrText(true, descr);
+    Fail(QStringLiteral("%1 > %2").arg(descr, ExceptionMessage(e)));
+  }
+}
+
+bool TRecDBF::WriteBlockTreatment(bool updateEnabled) {
+  FLastError.clear();
+  try {
+    if (UslOk == 3 || UslOk == 4) SavePrsCrd();
+    SaveTreatment(updateEnabled);
+    return true;
+  } catch (const std::exception& e) {
+    FLastError = ExceptionMessage(e);
+    return false;
   }
 }
 
@@ -812,8 +1136,10 @@ void TDtMdLoadDBFToFDB::SetUslCdUETSet(const QString& value) {
   UslCdUETLst = loadDbfSplit(value);
 }
 
-void TDtMdLoadDBFToFDB::MakeRecord(TRecDBF& rec, bool prsDataOnly) const {
+void TDtMdLoadDBFToFDB::MakeRecord(TRecDBF& rec, bool prsDataOnly) {
   rec.SetUslCdUETLst(&UslCdUETLst);
+  rec.SetMdPrsSetCache(&FMdPrsSetCache);
+  rec.SetBookCache(&FBookCache);
   rec.SetAppProc(FAppProc.get());
   rec.SetBlockS(clDSBlockS);
   rec.SetBlockU(clDSBlockU);
@@ -826,12 +1152,10 @@ void TDtMdLoadDBFToFDB::MakeCursors(TDataSet* rows) {
   // cursor walks the S rows only.
   const std::pair<TClientDataSet*, const char*> cursors[] = {
       {clDSBlockS, "BLOCK_CD"}, {clDSBlockU, "BLOCK_CD;SL_ID"}, {clDSBlockN, "BLOCK_CD;SL_ID"}};
-  for (const auto& [ds, index] : cursors) {
-    ds->Close();
-    ds->FieldDefs.Clear();
-    ds->LoadFromDataSet(rows);
-    ds->SetIndexFieldNames(QLatin1String(index));
-  }
+  // Each cursor holds only the rows of its letter: the file is not held four times.
+  const char* const letters[] = {"S", "U", "N"};
+  for (size_t i = 0; i < 3; ++i)
+    LoadBlockRows(cursors[i].first, rows, QLatin1String(letters[i]), QLatin1String(cursors[i].second));
   clDSBlockS->CancelRange();
   clDSBlockS->SetRange(QStringLiteral("S"), QStringLiteral("S"));
   clDSBlockS->First();
@@ -843,6 +1167,8 @@ bool TDtMdLoadDBFToFDB::LoadDataSet(TDataSet* rows, bool updateEnabled, QStringL
   TIBTransaction* tr = DtMdObj->IBTrWrite();
   tr->StartTransaction();
   LastErrMsg.clear();
+  FMdPrsSetCache.clear();
+  FBookCache.clear();
   const auto closeAll = [this] {
     for (TClientDataSet* ds : {clDSBlockS, clDSBlockU, clDSBlockN, cdsDBF}) ds->Close();
   };
@@ -861,6 +1187,7 @@ bool TDtMdLoadDBFToFDB::LoadDataSet(TDataSet* rows, bool updateEnabled, QStringL
       // Nothing of a refused file stays, the staff sets of the look-ups neither.
       closeAll();
       tr->Rollback();
+      FMdPrsSetCache.clear();
       return false;
     }
     indic.SetPosValue(0);
@@ -890,6 +1217,7 @@ bool TDtMdLoadDBFToFDB::LoadDataSet(TDataSet* rows, bool updateEnabled, QStringL
   } catch (const std::exception& e) {
     closeAll();
     if (tr->InTransaction()) tr->Rollback();
+    FMdPrsSetCache.clear();
     LastErrMsg = ExceptionMessage(e);
     ShowErrorMsg(LastErrMsg);
     return false;

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,7 @@ public:
   int MdPrsSetId = -1;
   QVariant UslCd, OperId;
   QString OperCd;
+  QString CodeUsl;  // the service code of its row, for the messages
   double Qty = 0;
   bool ClosesCase = false;
   QString Ds1, Ds2, Ds3;
@@ -72,6 +74,24 @@ public:
   void SetBlockN(TClientDataSet* v) { FBlockN = v; }
   void SetPrsDataOnly(bool v) { FPrsDataOnly = v; }
   void SetBlockUAsVisUslOperAdd(bool v) { FBlockUAsVisUslOperAdd = v; }
+  // The staff sets found or inserted so far in the load's transaction, by
+  // doctor, specialty, institution and department (not owned).
+  void SetMdPrsSetCache(std::map<QString, int>* v) { FMdPrsSetCache = v; }
+  // The answers of the reference-book look-ups of the load (the books do
+  // not change during it), by statement and values (not owned).
+  void SetBookCache(std::map<QString, QVariant>* v) { FBookCache = v; }
+  // The patient of the layout with block Z: no social status, SNILS, phone
+  // or address, the attachment's own not-found text.
+  void SetZLayout(bool v) { FZLayout = v; }
+  // The doctor's code of the layout: characters 11 to 15, with block Z the
+  // last five characters of the trimmed text.
+  QString DoctCdOf(const QString& idDokt) const { return FZLayout ? idDokt.trimmed().right(5).trimmed() : DoctCd(idDokt); }
+  // A block of the layout with block Z: its services, the patient its rows
+  // are written for (described in the messages by descrPerson), and its
+  // treatment (card, then course or case with visits).
+  void AddBlockUsl(std::unique_ptr<TBlockUsl> usl) { FBlockUslLst.push_back(std::move(usl)); }
+  void SetDescrPerson(TPerson* v) { FDescrPerson = v; }
+  bool WriteBlockTreatment(bool updateEnabled);
 
   // Reads and checks the record; false with "FAM IM reason" in LastError.
   bool ReadRecord(bool checkDocPattern, bool formatMIAC);
@@ -142,12 +162,14 @@ public:
   QVariant PrsSlId, VisMdCd, VisUslId;
   int ScStId = -1, PlcVisId = -1;
 
+  // First column of the first row of a bound statement; invalid without a
+  // row. A failing statement raises its error text. Reference books read on
+  // the read transaction are answered once per load.
+  QVariant One(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params, bool onWrite);
+
 private:
   // Raises the reason; ReadRecord and WriteRecord catch it.
   [[noreturn]] static void Fail(const QString& reason);
-  // First column of the first row of a bound statement; invalid without a
-  // row. A failing statement raises its error text.
-  QVariant One(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params, bool onWrite);
   void Exec(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params);
   int NewId(const char* generator);
   void ReadSRow(bool checkDocPattern);
@@ -163,6 +185,23 @@ private:
   void SavePrsCs();
   void SetPrsCsDayCnt(int prsCsId, int pickedDays);
   void SavePrsDirLst();
+  void SaveVisits(bool updateEnabled);
+  void SavePrsSl();
+  void AddSlMdExmTp();
+  void AddSlExamUsl();
+  void SaveVisMd(TBlockUsl& usl, bool updateEnabled);
+  void SaveVisUsl(TBlockUsl& usl, bool updateEnabled);
+  void SaveVisDS(const TBlockUsl& usl);
+  void SavePrsSlOnc();
+  int FindPlcVis(const QVariant& code);
+  // The operation's UET for the patient's age on DATE_1 and the UET count of
+  // the quantity; a missing operation or a UET of 0 fails the record.
+  double ServiceUet(const TBlockUsl& usl);
+  int UetCnt(const TBlockUsl& usl, double uet) const;
+  // The special cases of OS_T002 valid on the date linked to the owner row
+  // in table (ownerCol, SPCOCCUR_ID), each once.
+  void SaveSpcOccurs(const char* table, const char* ownerCol, const QVariant& ownerId, const QDate& date,
+                     const QString& failText);
   int PrsCd() const;
 
   TDtMdQry* FDtMdQry;
@@ -181,6 +220,10 @@ private:
   bool FHasOnc = false;
   bool FPrsDataOnly = false;
   bool FBlockUAsVisUslOperAdd = false;
+  std::map<QString, int>* FMdPrsSetCache = nullptr;
+  std::map<QString, QVariant>* FBookCache = nullptr;
+  bool FZLayout = false;
+  TPerson* FDescrPerson = nullptr;
   QString FLastError;
 };
 
@@ -202,7 +245,7 @@ public:
   // The three block cursors over the rows, the S cursor on its first S row.
   void MakeCursors(TDataSet* rows);
   // A block record on the current S row, set up as the passes set it up.
-  void MakeRecord(TRecDBF& rec, bool prsDataOnly) const;
+  void MakeRecord(TRecDBF& rec, bool prsDataOnly);
   TDtMdQry* DtMdQry() const { return FDtMdQry.get(); }
 
   TDtMdObj* DtMdObj;
@@ -218,4 +261,6 @@ public:
 private:
   std::unique_ptr<TDtMdQry> FDtMdQry;
   std::unique_ptr<TAppProcObj> FAppProc;
+  std::map<QString, int> FMdPrsSetCache;
+  std::map<QString, QVariant> FBookCache;
 };

@@ -214,3 +214,40 @@ TEST_F(ServiceIntfObj, LoadDbfFileFromTheOperation) {
   EXPECT_FALSE(obj->LoadDBFFiles());
   EXPECT_EQ(Errors.Messages, QStringList(QStringLiteral("Кодовая страница исходного файла отличается от 38 Russian OEM")));
 }
+
+// Operation 27 with "Включить блок 'Z'": a file in layout A (patients only).
+TEST_F(ServiceIntfObj, LoadDbfFileWithBlockZ) {
+  ExecCommitted({"INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME) VALUES (1, '39001', 'СМО 1')"});
+  TClientDataSet rows;
+  const std::vector<std::pair<const char*, QVariant>> values{{"BLOCK_CD", "Z"}, {"IDCASE", 1}, {"CODE_MO", "000005"},
+                                                             {"FAM", "Иванов"}, {"IM", "Иван"}, {"DR", QDate(1980, 6, 15)},
+                                                             {"SMO", "39001"}};
+  for (const auto& [f, v] : values)
+    rows.FieldDefs.Add(QLatin1String(f), v.typeId() == QMetaType::QDate ? ftDate : v.typeId() == QMetaType::Int ? ftInteger : ftString,
+                       v.typeId() == QMetaType::QString ? 40 : 0);
+  rows.CreateDataSet();
+  rows.Append();
+  for (const auto& [f, v] : values) rows.FieldByName(QLatin1String(f))->SetValue(v);
+  rows.Post();
+  const QString path = Dir.filePath(QStringLiteral("Z0001.DBF"));
+  TDtMdFileDBF dbf;
+  ASSERT_TRUE(dbf.WriteBlockDbfFile(path, &rows, false)) << dbf.LastError().toStdString();
+  TServiceIntfObj* obj = Connect();
+  MsgRecorder boxes;
+  QTemporaryDir reports;
+  SetReportDir(reports.path() + QStringLiteral("/"));
+  ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/MsgLog.fr3", ReportDir() + "MsgLog.fr3"));
+  TRepRecorder recorder;
+  RepSetRecorder(&recorder);
+  RepSetShowHandler([](TfrxReport&) {});
+  const auto restore = qScopeGuard([] {
+    RepSetRecorder(nullptr);
+    RepSetShowHandler(nullptr);
+  });
+  Prm.DBFFileName.Set(path);
+  Prm.IsPrsDataOnly = true;
+  Prm.IsUseBlockZ = true;
+  EXPECT_TRUE(obj->LoadDBFFiles()) << boxes.Texts().join(" | ").toStdString() << Errors.Messages.join(" | ").toStdString();
+  EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Файл: %1 загружен успешно").arg(path)));
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) || '/' || (SELECT COUNT(*) FROM PERSINS) FROM PERSON")).toString(), "1/1");
+}

@@ -1,0 +1,213 @@
+// bench_blockdbf: the block DBF load of the service library (operation 27)
+// over a generated month of outpatient visit services in the registry's
+// block layout, first load into an empty database and reload of the same
+// file, against the floor of the same run: a raw TDbfTable read of the file
+// plus bare prepared INSERTs of the rows the load writes (patients with
+// their name records and policies, visits, visit services, diagnoses); the
+// reload against the raw read plus one indexed SELECT per natural key.
+// Each round works on a fresh database; the medians and ratios are printed,
+// with the peak resident memory of the loads (the whole file is one dataset).
+// Arguments: the reference script (found by itself when empty or absent),
+// the rounds (3), the visit services (20000), the patients (services / 5),
+// and "z" for the layout with block Z (a Z, S and U row per service, loaded
+// by the block-Z loader) instead of the S rows of the registry's layout.
+#include "BenchDb.h"
+#include "BenchMem.h"
+#include "BenchStat.h"
+#include "ClientDataSet.h"
+#include "DMFileDBF.h"
+#include "DMLoadDBFToFDB.h"
+#include "DMLoadDBFToFDBExt.h"
+#include "DMObj.h"
+#include "DbfTable.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "UnGlbVar.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+void FillBooks(TIBDatabase& db) {
+  BenchFill(db, {
+      "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (5, '000005', 'Поликлиника 5', 1)",
+      "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME) VALUES (1, '39001', 'СМО 1')",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_DT_BEG, USL_IS_TELE, SELR_CD) VALUES (100, '1.1.1', '01.01.2020', 0, 1)",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (7, 'A16.01.001', 'Операция', '01.01.2012')",
+      "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_ID_F033, PODR_OTD_CD) VALUES (31, 5, '1001', '01')",
+      "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_ID_F033, PODR_OTD_CD) VALUES (32, 5, '10010000000000001', '01')",
+      "INSERT INTO PODRPRFMED (PODR_ID, PRFMD_ID) VALUES (32, 97)",
+      "INSERT INTO PODRPRFMED (PODR_ID, PRFMD_ID) VALUES (31, 97)",
+      "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (1, '12345', 'Петров', 'Петр')",
+      "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME) VALUES (76, 76, 'Терапия')",
+      "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (11, 1, 76)",
+      "INSERT INTO DIAGNS (DS_ID, DSUN_CD) VALUES (1, 'J069')",
+  });
+}
+
+// One S row per visit service: patient i % patients, visit day by row.
+bool WriteMonth(const QString& path, int rows, int patients, bool z) {
+  TClientDataSet ds;
+  const std::pair<const char*, TFieldType> fields[] = {{"IDCASE", ftInteger}, {"DATE_OUT", ftDate},
+      {"BLOCK_CD", ftString}, {"SL_ID", ftString},  {"CODE_MO", ftString},  {"FAM", ftString},     {"IM", ftString},
+      {"W", ftInteger},       {"DR", ftDate},       {"SMO", ftString},      {"NPOLIS", ftString},  {"IDDOKT", ftString},
+      {"PRVS", ftInteger},    {"CODE_USL", ftString}, {"USL_OK", ftInteger}, {"DATE_1", ftDate},   {"DATE_2", ftDate},
+      {"DATE_IN", ftDate},    {"DS1", ftString},    {"PROFIL", ftInteger},  {"LPU_1", ftString},   {"PODR", ftString},
+      {"VID_VME", ftString},  {"KOL_USL", ftInteger}};
+  for (const auto& [name, type] : fields) ds.FieldDefs.Add(QLatin1String(name), type, type == ftString ? 40 : 0);
+  ds.CreateDataSet();
+  for (int i = 0; i < rows; ++i) {
+    const int p = i % patients;
+    const QDate day = QDate(2024, 3, 1).addDays((i / patients) % 28);
+    if (z) {
+      // One case per service: its Z row, its S row and its U row.
+      for (const char* block : {"Z", "S", "U"}) {
+        ds.Append();
+        const std::pair<const char*, QVariant> values[] = {
+            {"BLOCK_CD", block}, {"IDCASE", i + 1}, {"SL_ID", QString::number(i + 1)}, {"CODE_MO", "000005"},
+            {"FAM", QStringLiteral("Пациент%1").arg(p)}, {"IM", QStringLiteral("Имя%1").arg(p)}, {"W", 1},
+            {"DR", QDate(1970, 1, 1).addDays(p % 9000)}, {"SMO", "39001"}, {"NPOLIS", QStringLiteral("%1").arg(1000000 + p)},
+            {"IDDOKT", "000000000012345"}, {"PRVS", 76}, {"CODE_USL", "1.1.1"}, {"USL_OK", 3}, {"DATE_1", day},
+            {"DATE_2", day}, {"DATE_IN", day}, {"DATE_OUT", day}, {"DS1", "J06.9"}, {"PROFIL", 97},
+            {"LPU_1", "10010000000000001"}, {"PODR", "01"}, {"VID_VME", "A16.01.001"}, {"KOL_USL", 1}};
+        for (const auto& [name, v] : values) ds.FieldByName(QLatin1String(name))->SetValue(v);
+        ds.Post();
+      }
+      continue;
+    }
+    ds.Append();
+    const std::pair<const char*, QVariant> values[] = {
+        {"BLOCK_CD", "S"}, {"SL_ID", QString::number(i + 1)}, {"CODE_MO", "000005"}, {"FAM", QStringLiteral("Пациент%1").arg(p)},
+        {"IM", QStringLiteral("Имя%1").arg(p)}, {"W", 1}, {"DR", QDate(1970, 1, 1).addDays(p % 9000)}, {"SMO", "39001"},
+        {"NPOLIS", QStringLiteral("%1").arg(1000000 + p)}, {"IDDOKT", "000000000012345"}, {"PRVS", 76}, {"CODE_USL", "1.1.1"},
+        {"USL_OK", 3}, {"DATE_1", day}, {"DATE_2", day}, {"DATE_IN", day}, {"DS1", "J06.9"}, {"PROFIL", 97},
+        {"LPU_1", "1001"}, {"PODR", "01"}, {"VID_VME", "A16.01.001"}, {"KOL_USL", 1}};
+    for (const auto& [name, v] : values) ds.FieldByName(QLatin1String(name))->SetValue(v);
+    ds.Post();
+  }
+  TDtMdFileDBF dbf;
+  if (!dbf.WriteBlockDbfFile(path, &ds, !z)) {
+    std::printf("write failed: %s\n", qPrintable(dbf.LastError()));
+    return false;
+  }
+  return true;
+}
+
+double LoadOnce(TDtMdObj& d, const QString& path, int& lines, bool z) {
+  QElapsedTimer t;
+  t.start();
+  TDtMdLoadDBFToFDB loader(nullptr, &d);
+  TDtMdLoadDBFToFDBExt loaderZ(nullptr, &d);
+  TDtMdFileDBF dbf;
+  if (!dbf.LoadDBFToDataSet(path, loader.cdsDBF)) std::printf("read failed: %s\n", qPrintable(dbf.LastError()));
+  QStringList msgs;
+  const bool ok = z ? loaderZ.LoadDataSet(loader.cdsDBF, false, msgs, false, false)
+                    : loader.LoadDataSet(loader.cdsDBF, false, msgs, false, false, false);
+  if (!ok) std::printf("load failed: %s\n", qPrintable(msgs.value(0)));
+  lines = int(msgs.size());
+  return t.nsecsElapsed() / 1e6;
+}
+
+// The raw read of every value of the file.
+double RawRead(const QString& path) {
+  QElapsedTimer t;
+  t.start();
+  TDbfTable table;
+  table.Open(path);
+  qint64 sink = 0;
+  for (int rec = 0; rec < table.RecordCount(); ++rec)
+    for (int f = 0; f < table.FieldCount(); ++f) sink += table.Value(rec, f).isValid() ? 1 : 0;
+  if (sink < 0) std::printf("-");
+  return t.nsecsElapsed() / 1e6;
+}
+
+// The bare prepared INSERTs of the rows a first load writes (keys far above
+// the load's), or one indexed SELECT per natural key of a reload.
+double BareStatements(TDtMdObj& d, int rows, int patients, bool selects) {
+  QElapsedTimer t;
+  t.start();
+  TIBTransaction* tr = d.IBTrWrite();
+  tr->StartTransaction();
+  const int base = 10000000;
+  const auto run = [&d](const QString& sql, const TSqlParams& params) { d.RunShared(sql, params, true)->Close(); };
+  for (int i = 0; i < rows; ++i) {
+    const int p = i % patients;
+    const QDate day = QDate(2024, 3, 1).addDays((i / patients) % 28);
+    const QDateTime dt(day, QTime(0, 0));
+    if (selects) {
+      run("SELECT H.PRS_ID FROM PERSHIST H WHERE UPPER(TRIM(H.PRS_SURNAME)) = :S AND UPPER(TRIM(H.PRS_NAME)) = :N",
+          {{"S", QStringLiteral("ПАЦИЕНТ%1").arg(p)}, {"N", QStringLiteral("ИМЯ%1").arg(p)}});
+      run("SELECT PRSINS_ID FROM PERSINS WHERE PRS_CD = :P AND TPP_CD = 1 AND INSC_CD = 1", {{"P", p + 1}});
+      run("SELECT VISMD_CD FROM VISITMED WHERE PRS_CD = :P AND VIS_DT = :D AND MDPRSSET_ID = 1 AND LPU_ID = 5",
+          {{"P", p + 1}, {"D", dt}});
+      run("SELECT VISUSL_ID FROM VISITUSL WHERE VISMD_CD = :V AND USL_CD = 100", {{"V", i + 1}});
+      run("SELECT VISDS_ID FROM VISITDS WHERE VISUSL_ID = :V AND DSUN_CD = 'J069'", {{"V", i + 1}});
+      continue;
+    }
+    if (i < patients) {
+      run("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (:P, :B)", {{"P", base + p}, {"B", QDate(1970, 1, 1).addDays(p)}});
+      run("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX) VALUES (:P, :P, :S, :N, 'М')",
+          {{"P", base + p}, {"S", QStringLiteral("Пациент%1").arg(p)}, {"N", QStringLiteral("Имя%1").arg(p)}});
+      run("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_POLICY_NMB, PRSINS_DT_BEG) VALUES (:P, :P, 1, 1, :N, "
+          "'01.01.2014')",
+          {{"P", base + p}, {"N", QString::number(1000000 + p)}});
+    }
+    run("INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, PODR_ID, LPU_ID, USLGRP_ID) VALUES (:V, :P, :D, 1, 31, 5, 3)",
+        {{"V", base + i}, {"P", base + p}, {"D", dt}});
+    run("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, VISUSL_QTY, TPP_CD, VISUSL_CNT, OPER_ID) VALUES (:V, :V, 100, 1, 1, 1, 7)",
+        {{"V", base + i}});
+    run("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD) VALUES (:V, :V, 'J069', 1)", {{"V", base + i}});
+  }
+  tr->Rollback();
+  return t.nsecsElapsed() / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);  // the progress form of the load
+  const int rounds = BenchRounds(argc, argv, 2, 3);
+  const int rows = argc > 3 ? std::max(1, std::atoi(argv[3])) : 20000;
+  const int patients = argc > 4 ? std::max(1, std::atoi(argv[4])) : std::max(1, rows / 5);
+  const bool z = argc > 5 && QByteArray(argv[5]) == "z";
+  QTemporaryDir files;
+  const QString path = files.filePath(QStringLiteral("R0001.DBF"));
+  if (!WriteMonth(path, rows, patients, z)) return 1;
+  std::vector<double> first, reload, insertFloor, selectFloor;
+  long peak = 0;
+  int lines = 0;
+  for (int r = 0; r < rounds; ++r) {
+    TBenchDatabase bench;
+    if (!bench.Open(argc, argv)) return 1;
+    FillBooks(bench.Db);
+    TDtMdObj d(nullptr, &bench.Db);
+    TGlbVar* glb = GlbVarGet(&d);
+    glb->LpuId = 5;
+    glb->TppCdOms = 1;
+    ResetPeakRss();
+    first.push_back(LoadOnce(d, path, lines, z));
+    peak = std::max(peak, PeakRssKb());
+    reload.push_back(LoadOnce(d, path, lines, z));
+    const double read = RawRead(path);
+    insertFloor.push_back(read + BareStatements(d, rows, patients, false));
+    selectFloor.push_back(read + BareStatements(d, rows, patients, true));
+    std::printf("round %d: first load %.0f ms, reload %.0f ms (read %.0f ms); floors %.0f / %.0f ms\n", r + 1, first.back(),
+                reload.back(), read, insertFloor.back(), selectFloor.back());
+    GlbVarFree();
+  }
+  const double f = Median(first), rl = Median(reload), fi = Median(insertFloor), fs = Median(selectFloor);
+  std::printf("bench_blockdbf: %d visit services of %d patients, layout %s, %d rounds\n", rows, patients,
+              z ? "A with block Z" : "B (S rows)", rounds);
+  std::printf("  first load (median)                 %8.0f ms\n", f);
+  std::printf("  read + bare INSERTs (median)        %8.0f ms\n", fi);
+  std::printf("  ratio                               %8.2f x (target: within 3 x)\n", fi > 0 ? f / fi : 0.0);
+  std::printf("  reload (median)                     %8.0f ms\n", rl);
+  std::printf("  read + one SELECT per key (median)  %8.0f ms\n", fs);
+  std::printf("  ratio                               %8.2f x\n", fs > 0 ? rl / fs : 0.0);
+  std::printf("  peak resident memory of the loads   %8ld kB\n", peak);
+  return 0;
+}

@@ -1,0 +1,199 @@
+// The block DBF load in the layout with block Z (files in layout A): the Z
+// row's checks, the patient-only load (patient, attachment, policy), and the
+// S and U blocks: cases with visits, UET services, courses, the skip.
+#include "DMLoadDBFToFDBExt.h"
+#include "LoadDbfFixture.h"
+#include "MsgRecorder.h"
+
+namespace {
+TBlockRow ZRow(int idCase = 1) {
+  return {{"BLOCK_CD", "Z"},     {"IDCASE", idCase},       {"CODE_MO", "000005"}, {"FAM", "Иванов"},
+          {"IM", "Иван"},         {"OT", "Иванович"},       {"W", 1},              {"DR", QDate(1980, 6, 15)},
+          {"SMO", "39001"},       {"NPOLIS", "1234567890"}, {"USL_OK", 3},         {"DATE_1", QDate(2024, 3, 1)},
+          {"DATE_2", QDate(2024, 3, 3)}};
+}
+
+class LoadDbfZTest : public LoadDbfTest {
+protected:
+  bool LoadZ(const std::vector<TBlockRow>& rows, QStringList& lines, bool prsDataOnly = true) {
+    TDtMdLoadDBFToFDBExt loader(nullptr, DtMdObj());
+    TClientDataSet file;
+    ReadFileInto(&file, rows, false);
+    return loader.LoadDataSet(&file, false, lines, false, prsDataOnly);
+  }
+};
+}  // namespace
+
+TEST_F(LoadDbfZTest, ZRowChecks) {
+  struct {
+    const char* Name;
+    TBlockRow Change;
+    const char* Reason;
+  } const cases[] = {
+      {"other institution", {{"CODE_MO", "000006"}}, "Код загружаемого ЛПУ отличается от кода установленного ЛПУ"},
+      {"institution", {{"CODE_MO", "999999"}}, "Не найден код ЛПУ: 999999"},
+      {"insurer", {{"SMO", "99999"}}, "Не найдена СМО: '99999'"},
+      {"result", {{"RSLT", 999}}, "Не найден результат обращения: 999"},
+      {"referring institution", {{"NPR_MO", "777777"}, {"NPR_DATE", QDate(2024, 2, 1)}},
+       "Не найден код ЛПУ, выдавшего направление: 777777"},
+      {"referral date", {{"NPR_MO", "000006"}}, "Не указана дата направления от ЛПУ: 000006"},
+      {"no surname", {{"FAM", ""}}, "Поле FAM не заполнено!"},
+  };
+  for (const auto& c : cases) {
+    TBlockRow z = ZRow();
+    for (const auto& [k, v] : c.Change) z[k] = v;
+    QStringList lines;
+    MsgRecorder boxes;
+    EXPECT_FALSE(LoadZ({z}, lines)) << c.Name;
+    ASSERT_EQ(lines.size(), 1) << c.Name;
+    EXPECT_TRUE(lines[0].endsWith(QString::fromUtf8(c.Reason))) << c.Name << ": " << lines[0].toStdString();
+  }
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSON").toInt(), 0);
+  // With services asked for, a case without S rows names no doctor: passed over and said.
+  QStringList lines;
+  EXPECT_TRUE(LoadZ({ZRow()}, lines, false));
+  EXPECT_EQ(lines, QStringList{"Случай IDCASE = 1 пропущен: не указан врач"});
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSON").toInt(), 0);
+}
+
+TEST_F(LoadDbfZTest, PatientOnlyWritesPatientAttachmentAndPolicy) {
+  ExecCommitted({"INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, INSC_ID_DLG) VALUES (2, '39002', 'Филиал', 1)"});
+  TBlockRow w2 = ZRow(1);
+  w2["W"] = 2;
+  w2["DISP"] = "ДВ1";
+  w2["RSLT"] = 999;  // dropped by DISP
+  w2["MO_PR"] = "000005";
+  TBlockRow w0 = ZRow(2);
+  w0["FAM"] = "Петрова";
+  w0["IM"] = "Анна";
+  w0["OT"] = "Петровна";
+  w0["W"] = 0;
+  w0["NPOLIS"] = "777";
+  // An S row with an unknown doctor: not read in this mode.
+  const TBlockRow s{{"BLOCK_CD", "S"}, {"IDCASE", 1}, {"SL_ID", "1"}, {"IDDOKT", "000000000099999"}, {"PRVS", 99}};
+  QStringList lines;
+  ASSERT_TRUE(LoadZ({w2, w0, s}, lines)) << lines.join(" | ").toStdString();
+  EXPECT_EQ(Value("SELECT LIST(PRS_SEX, '') FROM (SELECT PRS_SEX FROM PERSHIST ORDER BY PRS_SURNAME)").toString(), "ЖЖ");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSLPU").toInt(), 1);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSINS").toInt(), 2);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSSOCST").toInt(), 0);
+  // A policy stored under a branch of the file's insurer is found, not doubled.
+  const int prs = Value("SELECT PRS_ID FROM PERSHIST WHERE PRS_SURNAME = 'Петрова'").toInt();
+  ExecCommitted({QStringLiteral("UPDATE PERSINS SET INSC_CD = 2 WHERE PRS_CD = %1").arg(prs)});
+  lines.clear();
+  ASSERT_TRUE(LoadZ({w2, w0}, lines)) << lines.join(" | ").toStdString();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSINS").toInt(), 2);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSON").toInt(), 2);
+}
+
+namespace {
+// An S row of case 1 (department by its 17-character federal code) and its U rows.
+TBlockRow ZS(const QString& slId, const char* iddokt = "000000000012345") {
+  return {{"BLOCK_CD", "S"},      {"IDCASE", 1},          {"SL_ID", slId},         {"LPU_1", "10010000000000001"},
+          {"PODR", "01"},         {"PROFIL", 97},         {"NHISTORY", "И-1"},     {"DATE_1", QDate(2024, 3, 1)},
+          {"DATE_2", QDate(2024, 3, 3)}, {"DS1", "J06.9"}, {"IDDOKT", iddokt},      {"PRVS", 76}};
+}
+TBlockRow ZU(const QString& slId, int day, const char* code, const char* oper, int qty = 1) {
+  return {{"BLOCK_CD", "U"}, {"SL_ID", slId}, {"DATE_IN", QDate(2024, 3, day)}, {"DATE_OUT", QDate(2024, 3, day)},
+          {"CODE_USL", code}, {"VID_VME", oper}, {"KOL_USL", qty}, {"IDDOKT", "000000000012345"}, {"PRVS", 76}};
+}
+
+class LoadDbfZBlocksTest : public LoadDbfZTest {
+protected:
+  void SetUp() override {
+    LoadDbfZTest::SetUp();
+    ExecCommitted({"UPDATE PODR SET PODR_ID_F033 = '10010000000000001' WHERE PODR_ID = 31",
+                   "INSERT INTO PODRPRFBED (PODR_ID, PRFBD_ID) VALUES (31, 5)",
+                   "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_DT_BEG, USL_IS_TELE, SELR_CD) VALUES (300, '2.1.1', '01.01.2020', 0, 3)",
+                   "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_DT_BEG, USL_IS_TELE, SELR_CD) VALUES (156, '1.1.3.156', '01.01.2020', 0, 1)",
+                   "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (9, 'A16.01.003', 'Третья', '01.01.2012')",
+                   "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_QTTY) VALUES (1, 7, 2.00)"});
+  }
+};
+}  // namespace
+
+TEST_F(LoadDbfZBlocksTest, ACaseWithVisitsAndItsServices) {
+  QStringList lines;
+  // Case service on the first U row; two U rows of one date and doctor share a visit.
+  ASSERT_TRUE(LoadZ({ZRow(), ZS("1"), ZU("1", 1, "2.1.1", "A16.01.001"), ZU("1", 1, "1.1.1", "A16.01.002"),
+                     ZU("1", 2, "1.1.1", "A16.01.003")},
+                    lines, false))
+      << lines.join(" | ").toStdString();
+  const int sl = Value("SELECT PRSSL_ID FROM PERSSLUCH").toInt();
+  EXPECT_EQ(Value("SELECT COUNT(*) || '/' || MAX(USL_CD) FROM PERSSLUCH").toString(), "1/300");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM VISITMED").toInt(), 2);
+  EXPECT_EQ(Value(QStringLiteral("SELECT LIST(R, ' ') FROM (SELECT COALESCE(USL_CD, 0) || ':' || (PRSSL_ID - %1) || ':' || "
+                                 "PRSSL_CLOSED || ':' || OPER_ID AS R FROM VISITUSL ORDER BY VISUSL_ID)")
+                      .arg(sl))
+                .toString(),
+            "0:0:1:7 0:0:0:8 0:0:0:9");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSCRD").toInt(), 1);
+  EXPECT_TRUE(lines.contains("      VISDS: DS: J06.9, DSCH_CD: ")) << lines.join(" | ").toStdString();
+  // A second load adds nothing.
+  lines.clear();
+  ASSERT_TRUE(LoadZ({ZRow(), ZS("1"), ZU("1", 1, "2.1.1", "A16.01.001"), ZU("1", 1, "1.1.1", "A16.01.002"),
+                     ZU("1", 2, "1.1.1", "A16.01.003")},
+                    lines, false));
+  EXPECT_EQ(Value("SELECT (SELECT COUNT(*) FROM VISITUSL) + (SELECT COUNT(*) FROM VISITMED) FROM RDB$DATABASE").toInt(), 5);
+}
+
+TEST_F(LoadDbfZBlocksTest, UetServicesBlockChecksAndTheSkip) {
+  QStringList lines;
+  ASSERT_TRUE(LoadZ({ZRow(), ZS("1"), ZU("1", 1, "1.1.3.156", "A16.01.001", 5)}, lines, false)) << lines.join(" | ").toStdString();
+  EXPECT_EQ(Value("SELECT VISUSL_QTY || '/' || VISUSL_CNT FROM VISITUSL").toString(), "2.00/2");
+  struct {
+    const char* Name;
+    std::vector<TBlockRow> Rows;
+    const char* Reason;
+  } const cases[] = {
+      {"UET without operation", {ZRow(2), ZS("2"), ZU("2", 5, "1.1.3.156", "", 5)},
+       "Не указана операция (VID_VME) для услуги в УЕТ: 1.1.3.156"},
+      {"no UET", {ZRow(2), ZS("2"), ZU("2", 5, "1.1.3.156", "A16.01.002", 5)}, "Нет УЕТ для операции A16.01.002 на возраст 43.09"},
+      {"LPU_1 of 16", {ZRow(2), [] { TBlockRow s = ZS("2"); s["LPU_1"] = "1001000000000000"; return s; }()},
+       "Размер поля 'LPU_1' меньше необходимого (16 < 17)"},
+  };
+  for (const auto& c : cases) {
+    std::vector<TBlockRow> rows = c.Rows;
+    for (TBlockRow& r : rows)
+      if (r.count("IDCASE")) r["IDCASE"] = 2;
+    lines.clear();
+    MsgRecorder boxes;
+    EXPECT_FALSE(LoadZ(rows, lines, false)) << c.Name;
+    ASSERT_EQ(lines.size(), 1) << c.Name;
+    EXPECT_TRUE(lines[0].endsWith(QString::fromUtf8(c.Reason))) << c.Name << ": " << lines[0].toStdString();
+  }
+  // PROFIL_K 0 ignores the department's bed profiles.
+  TBlockRow s0 = ZS("3");
+  s0["PROFIL_K"] = 0;
+  s0["IDCASE"] = 3;
+  TBlockRow z3 = ZRow(3);
+  lines.clear();
+  EXPECT_TRUE(LoadZ({z3, s0, ZU("3", 6, "1.1.1", "A16.01.003")}, lines, false)) << lines.join(" | ").toStdString();
+  // A case whose S rows name no doctor is passed over and said.
+  TBlockRow s4 = ZS("4", "");
+  s4["IDCASE"] = 4;
+  lines.clear();
+  EXPECT_TRUE(LoadZ({ZRow(4), s4, ZU("4", 7, "1.1.1", "A16.01.003")}, lines, false));
+  EXPECT_TRUE(lines.contains("Случай IDCASE = 4 пропущен: не указан врач")) << lines.join(" | ").toStdString();
+}
+
+TEST_F(LoadDbfZBlocksTest, ACourseWithItsStaffSetAndSpecialCases) {
+  TBlockRow z = ZRow();
+  z["USL_OK"] = 1;
+  QStringList lines;
+  ASSERT_TRUE(LoadZ({z, ZS("1"), ZU("1", 1, "1.1.1", "A16.01.001")}, lines, false)) << lines.join(" | ").toStdString();
+  EXPECT_EQ(Value("SELECT COUNT(*) || '/' || MAX(USL_ID) || '/' || (SELECT COUNT(*) FROM PERSCURSOPER) FROM PERSCURS").toString(), "1/100/0");
+  EXPECT_FALSE(Value("SELECT MDPRSSET_ID FROM PERSCURS").isNull());
+  TBlockRow s = ZS("1");
+  s["OS_T002"] = "12";
+  lines.clear();
+  ASSERT_TRUE(LoadZ({z, s, ZU("1", 1, "1.1.1", "A16.01.001")}, lines, false));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PERSCURSSPCOCCUR").toInt(), 1);
+  // A course whose first U row finds no service is said by the check pass.
+  lines.clear();
+  MsgRecorder boxes;
+  EXPECT_FALSE(LoadZ({z, ZS("1"), ZU("1", 1, "9.9.9", "A16.01.001")}, lines, false));
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_TRUE(lines[0].endsWith("Не найдена услуга: '9.9.9' (телеаудио = 0) или существует несколько активных услуг"))
+      << lines[0].toStdString();
+}
