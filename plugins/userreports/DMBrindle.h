@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <exception>
 #include <functional>
+#include <vector>
 #include <memory>
 
 class TAppProcObj;
@@ -95,6 +96,19 @@ public:
   // The statements of the last movement count (stages and group lookups),
   // with their parameters :DTBEG and :DTEND, for measuring them bare.
   QStringList DspMoveSqlTexts;
+  // The statistical tables of the skin and venereal dispensary: form 12 of
+  // the outpatient diagnoses, form 14 of the hospital courses (with the bed
+  // days of a course), influenza and acute respiratory diseases in two
+  // layouts, and morbidity by diagnosis driven by the frame kinds.
+  TClientDataSet* OpenRepF12KVDDS(int uslGrpCd, const QString& dsChFirstSet, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenRepF14KVDDS(const QDate& dtBeg, const QDate& dtEnd);
+  static int CalcPrsCsDayCnt(qint16 selrCd, const QVariant& csEnd, const QDate& csBeg, const QDate& dtBeg,
+                             const QDate& dtEnd);
+  TClientDataSet* OpenZabolOrzDS(const QVariant& scStIdOrganiz, const QVariant& dschCdFirstSet, const QDate& dtBeg,
+                                 const QDate& dtEnd, const QString& uslIdSet, const QString& uchCdSet);
+  TClientDataSet* OpenZabolOrzExtDS(const QVariant& dschCdFirstSet, const QString& uslIdSet, const QDate& dtBeg,
+                                    const QDate& dtEnd, const QString& uchCdSet);
+  TClientDataSet* OpenZabolDS(int lpuId, const TReportPrm& prm, const std::vector<quint8>& frameKinds);
   TClientDataSet* OpenPrsLstDspExistsDS(const TReportPrm& prm, const QStringList* codeList);
   // mode 1: taken on in the period, -1: removed.
   TClientDataSet* OpenPrsLstDspMoveDS(const TReportPrm& prm, const QStringList* codeList, int mode);
