@@ -106,29 +106,26 @@ TClientDataSet* TDtMdBrindle::OpenRepF12KVDDS(int uslGrpCd, const QString& dsChF
     clDSSel->FieldDefs.Add(QStringLiteral("SUM_REQ"), ftInteger);
     clDSSel->CreateDataSet();
     clDSSel->SetLogChanges(false);
-    // The (patient, visit day) pairs per code, character, sex and age.
-    const QString from = QStringLiteral(
-        "FROM VISITMED Vis INNER JOIN PERSON Prs ON (Prs.PRS_CD = Vis.PRS_CD) "
-        "LEFT OUTER JOIN GET_PERSHIST(Vis.PRS_CD, CAST(Vis.VIS_DT AS DATE)) GetPrsHist ON (1 = 1) "
-        "INNER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD = Vis.VISMD_CD) "
+    // The (patient, visit day) pairs per code, character, sex and age: the
+    // distinct pairs first, the name record and the age once per pair.
+    const QString pairsOf = QStringLiteral(
+        "SELECT DISTINCT VisDS.DSUN_CD, %1 AS DSCH_CD, Vis.PRS_CD, CAST(Vis.VIS_DT AS DATE) AS VIS_DAY "
+        "FROM VISITMED Vis INNER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD = Vis.VISMD_CD) "
         "INNER JOIN VISITDS VisDS ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID) "
         "INNER JOIN USL U ON (U.USL_CD = VisUsl.USL_CD) "
-        "WHERE CAST(Vis.VIS_DT AS DATE) BETWEEN :DTBEG AND :DTEND AND U.USLGRP_CD = :GRP ");
-    const QString age = QStringLiteral("CALCVISAGE(Prs.PRS_DT_BITH, CAST(Vis.VIS_DT AS DATE))");
-    const QString pairs = QStringLiteral("COUNT(DISTINCT CAST(Vis.PRS_CD AS VARCHAR(11)) || '/' || "
-                                         "CAST(CAST(Vis.VIS_DT AS DATE) AS VARCHAR(10)))");
+        "WHERE CAST(Vis.VIS_DT AS DATE) BETWEEN :DTBEG AND :DTEND AND U.USLGRP_CD = :GRP AND %2");
     const std::vector<std::pair<QString, QVariant>> binds{
         {QStringLiteral("DTBEG"), dtBeg}, {QStringLiteral("DTEND"), dtEnd}, {QStringLiteral("GRP"), uslGrpCd}};
     std::map<std::pair<int, QString>, TStatRow> rows;
     std::set<QString> codes;
     for (int grp = 1; grp <= 2; ++grp) {
       statOpen(*this, *IBqryTmp,
-               QStringLiteral("SELECT VisDS.DSUN_CD, %1 AS DSCH_CD, GetPrsHist.PRS_SEX, %2 AS PRS_AGE, %3 AS CNT %4"
-                              "AND %5 GROUP BY 1, 2, 3, 4")
-                   .arg(grp == 1 ? QStringLiteral("VisDS.DSCH_CD") : QStringLiteral("CAST(NULL AS INTEGER)"), age,
-                        pairs, from,
-                        grp == 1 ? QStringLiteral("VisDS.DSUN_CD NOT LIKE 'Z%' AND VisDS.DSCH_CD IS NOT NULL")
-                                 : QStringLiteral("VisDS.DSUN_CD LIKE 'Z%'")),
+               QStringLiteral("SELECT P.DSUN_CD, P.DSCH_CD, GetPrsHist.PRS_SEX, CALCVISAGE(Prs.PRS_DT_BITH, P.VIS_DAY) AS "
+                              "PRS_AGE, COUNT(*) AS CNT FROM (%1) P INNER JOIN PERSON Prs ON (Prs.PRS_CD = P.PRS_CD) "
+                              "LEFT OUTER JOIN GET_PERSHIST(P.PRS_CD, P.VIS_DAY) GetPrsHist ON (1 = 1) GROUP BY 1, 2, 3, 4")
+                   .arg(pairsOf.arg(grp == 1 ? QStringLiteral("VisDS.DSCH_CD") : QStringLiteral("CAST(NULL AS INTEGER)"),
+                                    grp == 1 ? QStringLiteral("VisDS.DSUN_CD NOT LIKE 'Z%' AND VisDS.DSCH_CD IS NOT NULL")
+                                             : QStringLiteral("VisDS.DSUN_CD LIKE 'Z%'"))),
                binds);
       indic.StepIt();
       for (; !IBqryTmp->Eof(); IBqryTmp->Next()) {
