@@ -28,4 +28,5 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) {
   RegisterBrindleDocSlots(table);
   RegisterBrindleDspSlots(table);
   RegisterBrindleStatSlots(table);
+  RegisterBrindlePrsLstSlots(table);
 }

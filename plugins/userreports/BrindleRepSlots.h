@@ -22,3 +22,5 @@ void RegisterBrindleDocSlots(TBrindleRepSlotTable& table);
 void RegisterBrindleDspSlots(TBrindleRepSlotTable& table);
 // The statistical tables of the dispensary (DMBrindleStat.cpp).
 void RegisterBrindleStatSlots(TBrindleRepSlotTable& table);
+// The district population lists and counts (DMBrindlePrsLst.cpp).
+void RegisterBrindlePrsLstSlots(TBrindleRepSlotTable& table);

@@ -109,6 +109,13 @@ public:
   TClientDataSet* OpenZabolOrzExtDS(const QVariant& dschCdFirstSet, const QString& uslIdSet, const QDate& dtBeg,
                                     const QDate& dtEnd, const QString& uchCdSet);
   TClientDataSet* OpenZabolDS(int lpuId, const TReportPrm& prm, const std::vector<quint8>& frameKinds);
+  // The district population lists and counts: inactive address codes, no
+  // district, not seen for two years, patients per district, contraception.
+  TClientDataSet* OpenPrsLstAddrNotActualDS();
+  TClientDataSet* OpenPrsLstNoUchDS();
+  TClientDataSet* OpenPrsLstNoVis2YearDS(const TReportPrm& prm);
+  TClientDataSet* OpenPrsCntUchDS(const QDate& dt);
+  TClientDataSet* OpenPrsCntContrDS(const QDate& dt);
   TClientDataSet* OpenPrsLstDspExistsDS(const TReportPrm& prm, const QStringList* codeList);
   // mode 1: taken on in the period, -1: removed.
   TClientDataSet* OpenPrsLstDspMoveDS(const TReportPrm& prm, const QStringList* codeList, int mode);
