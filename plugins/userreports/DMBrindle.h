@@ -111,6 +111,9 @@ public:
   TClientDataSet* OpenZabolDS(int lpuId, const TReportPrm& prm, const std::vector<quint8>& frameKinds);
   // The district population lists and counts: inactive address codes, no
   // district, not seen for two years, patients per district, contraception.
+  // The visits of a period by staff set with their services, diagnoses and
+  // (optionally) the value of every service.
+  TClientDataSet* OpenPrsLstDoctDS(int lpuId, const TReportPrm& prm);
   TClientDataSet* OpenPrsLstAddrNotActualDS();
   TClientDataSet* OpenPrsLstNoUchDS();
   TClientDataSet* OpenPrsLstNoVis2YearDS(const TReportPrm& prm);

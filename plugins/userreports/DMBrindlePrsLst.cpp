@@ -15,9 +15,15 @@
 #include "IBTransaction.h"
 #include "Indic.h"
 #include "PlugInPrm.h"
+#include "AppHandlers.h"
+#include "DTools2Text.h"
+#include "Exceptions.h"
+#include "UnGlbVar.h"
 #include "VarUtils.h"
 
 #include <map>
+
+void RegisterBrindleDoctLstSlots(TBrindleRepSlotTable& table);
 
 namespace {
 QString plStr(TDataSet* ds, const char* f) { return VarToStr(ds->FieldValue(QLatin1String(f))); }
@@ -258,6 +264,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsCntContrDS(const QDate& dt) {
 }
 
 void RegisterBrindlePrsLstSlots(TBrindleRepSlotTable& table) {
+  RegisterBrindleDoctLstSlots(table);
   table[123] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) { return o.DtMdBrindle()->OpenPrsLstAddrNotActualDS(); });
   table[124] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) { return o.DtMdBrindle()->OpenPrsLstNoUchDS(); });
   table[146] = TBrindleIntfObj::BuilderSlot(
@@ -267,4 +274,199 @@ void RegisterBrindlePrsLstSlots(TBrindleRepSlotTable& table) {
   table[27] = TBrindleIntfObj::BuilderSlot(
       [](TBrindleIntfObj& o) { return o.DtMdBrindle()->OpenPrsCntContrDS(PrmToDate(o.ReportPrm().Dt)); },
       TBrindleShow::TwoPass);
+}
+
+// ------------------------------------------------------------ patients by doctor
+
+TClientDataSet* TDtMdBrindle::OpenPrsLstDoctDS(int lpuId, const TReportPrm& prm) {
+  return RunBuilder(2, [&](TfrmIndic& indic) {
+    const QDate dtBeg = PrmToDate(prm.DtBeg), dtEnd = PrmToDate(prm.DtEnd);
+    const QString notSet = QStringLiteral("Не задано");
+    QString cond, doct = notSet, ds = notSet, age = notSet, dsch = notSet;
+    std::vector<std::pair<QString, QVariant>> binds{{QStringLiteral("LPU"), lpuId}, {QStringLiteral("DTBEG"), dtBeg},
+                                                    {QStringLiteral("DTEND"), dtEnd}};
+    const auto ids = [](const QString& t) {
+      const QString s = t.trimmed();
+      return s.isEmpty() || s == u"-1" ? QString() : CsvToIdList(s);
+    };
+    if (prm.IsPrmDoctChecked) {
+      const QString l = ids(prm.DoctIdSet.Get());
+      if (!l.isEmpty())
+        cond += QStringLiteral(" AND EXISTS (SELECT 1 FROM MEDPERSSETITM MdPrsI INNER JOIN DOCTSPEC DoctSpc ON "
+                               "(DoctSpc.DOCTSPC_ID = MdPrsI.DOCTSPC_ID) WHERE MdPrsI.MDPRSSET_ID = Vis.MDPRSSET_ID AND "
+                               "DoctSpc.DOCT_ID IN (%1))")
+                    .arg(l);
+      if (AppProc) AppProc->GetFilterPrmDescr(10, prm.DoctIdSet.Get(), doct);
+    }
+    // A range with an empty end is no condition, and is described as such.
+    if (prm.IsPrmDSBegDSEndChecked && !prm.DSUnCdBeg.Get().isEmpty() && !prm.DSUnCdEnd.Get().isEmpty()) {
+      cond += QStringLiteral(" AND (VisDS.DSUN_CD BETWEEN :DSBEG AND :DSEND)");
+      binds.push_back({QStringLiteral("DSBEG"), prm.DSUnCdBeg.Get()});
+      binds.push_back({QStringLiteral("DSEND"), prm.DSUnCdEnd.Get()});
+      ds = QStringLiteral("%1 - %2").arg(DgnsCdDotted(prm.DSUnCdBeg.Get()), DgnsCdDotted(prm.DSUnCdEnd.Get()));
+    }
+    if (prm.IsPrsAgeChecked) {
+      cond += QStringLiteral(" AND (CALCVISAGEEXT(Prs.PRS_DT_BITH, Vis.VIS_DT) BETWEEN %1 AND %2)")
+                  .arg(QString::number(prm.PrsAgeExtBeg, 'g'), QString::number(prm.PrsAgeExtEnd, 'g'));
+      age = QStringLiteral("%1 - %2 год.мес/лет.мес").arg(prm.PrsAgeExtBeg, 0, 'f', 2).arg(prm.PrsAgeExtEnd, 0, 'f', 2);
+    }
+    if (prm.IsPrmDSCharChecked) {
+      const QString l = ids(prm.DSChCdSet.Get());  // "-1": every character
+      if (!l.isEmpty()) cond += QStringLiteral(" AND (VisDS.DSCH_CD IN (%1))").arg(l);
+      if (AppProc) AppProc->GetFilterPrmDescr(6, prm.DSChCdSet.Get(), dsch);
+    }
+    const auto policy = [](const char* a, const char* tpp) {
+      return QStringLiteral("LEFT OUTER JOIN PERSINS %1 ON (%1.PRS_CD = Vis.PRS_CD AND %1.TPP_CD = %2 AND "
+                            "%1.PRSINS_DT_BEG <= CAST(Vis.VIS_DT AS DATE) AND (%1.PRSINS_DT_END IS NULL OR "
+                            "%1.PRSINS_DT_END >= CAST(Vis.VIS_DT AS DATE))) ")
+          .arg(QLatin1String(a), QLatin1String(tpp));
+    };
+    const QString sql =
+        QStringLiteral(
+            "SELECT DISTINCT Vis.VISMD_CD, Vis.PRS_CD, Vis.MDPRSSET_ID, MdPrsSet.MDPRSSET_DESCR, Vis.VIS_DT, "
+            "Vis.PRS_CD AS PRS_CD_1, CALCVISAGEEXT(Prs.PRS_DT_BITH, Vis.VIS_DT) AS VISMD_AGE_EXT, VisUsl.PRSSL_ID, "
+            "VisUsl.USL_CD, VisUsl.VISUSL_QTY, VisUsl.TPP_CD, VisUsl.CNTRCTANNX_ID, CAST(U.USL_CDE AS VARCHAR(16)) AS "
+            "USL_CDE, CAST(U.USL_NAME AS VARCHAR(240)) AS USL_NAME, T.TPP_CD AS TPP_CD_1, T.TPP_NAME, R.RGN_CD, "
+            "R.RGNTP_CD, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, H.PRS_SEX, Prs.PRS_DT_BITH, O.OPER_CD, "
+            "O.OPER_NAME, USl.USL_CDE AS USL_CDE_PRSSL, USl.USL_NAME AS USL_NAME_PRSSL, TSl.TPP_CD AS TPP_CD_PRSSL, "
+            "TSl.TPP_NAME AS TPP_NAME_PRSSL, RSl.RGN_CD AS RGN_CD_PRSSL, RSl.RGNTP_CD AS RGNTP_PRSSL, "
+            "CAST(0 AS NUMERIC(15,2)) AS VISUSL_SM, CAST(NULL AS VARCHAR(240)) AS PRS_DESCR, "
+            "CAST(NULL AS VARCHAR(48)) AS DS_DESCR "
+            "FROM VISITMED Vis LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = Vis.PRS_CD) "
+            "LEFT OUTER JOIN GET_PERSHIST(Vis.PRS_CD, CAST(Vis.VIS_DT AS DATE)) H ON (1 = 1) "
+            "LEFT OUTER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD = Vis.VISMD_CD) "
+            "LEFT OUTER JOIN VISITDS VisDS ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID) "
+            "LEFT OUTER JOIN MEDPERSSET MdPrsSet ON (MdPrsSet.MDPRSSET_ID = Vis.MDPRSSET_ID) "
+            "LEFT OUTER JOIN USL U ON (U.USL_CD = VisUsl.USL_CD) LEFT OUTER JOIN TYPEPAY T ON (T.TPP_CD = "
+            "VisUsl.TPP_CD) %1LEFT OUTER JOIN INSCOMP IC ON (IC.INSC_CD = I.INSC_CD) LEFT OUTER JOIN REGION R ON "
+            "(R.RGN_CD = IC.RGN_CD) LEFT OUTER JOIN OPERATION O ON (O.OPER_ID = VisUsl.OPER_ID) "
+            "LEFT OUTER JOIN PERSSLUCH PrsSl ON (PrsSl.PRSSL_ID = VisUsl.PRSSL_ID) LEFT OUTER JOIN USL USl ON "
+            "(USl.USL_CD = PrsSl.USL_CD) LEFT OUTER JOIN TYPEPAY TSl ON (TSl.TPP_CD = PrsSl.TPP_CD) %2"
+            "LEFT OUTER JOIN INSCOMP ICSl ON (ICSl.INSC_CD = ISl.INSC_CD) LEFT OUTER JOIN REGION RSl ON "
+            "(RSl.RGN_CD = ICSl.RGN_CD) WHERE Vis.LPU_ID = :LPU AND CAST(Vis.VIS_DT AS DATE) BETWEEN :DTBEG AND "
+            ":DTEND%3 ORDER BY MdPrsSet.MDPRSSET_DESCR, Vis.VIS_DT, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC")
+            .arg(policy("I", "VisUsl.TPP_CD"), policy("ISl", "PrsSl.TPP_CD"), cond);
+    OpenSelBound(sql, [&](TIBQuery& q) {
+      for (const auto& [name, value] : binds)
+        if (sql.contains(QLatin1Char(':') + name)) q.ParamByName(name).SetAsVariant(value);
+    }, &indic);
+    int visMdId = -1;
+    try {
+      // The diagnoses of every visit, in one statement.
+      const QString visits = QStringLiteral("SELECT Vis.VISMD_CD FROM VISITMED Vis WHERE Vis.LPU_ID = :LPU AND "
+                                            "CAST(Vis.VIS_DT AS DATE) BETWEEN :DTBEG AND :DTEND");
+      const auto open = [&](const QString& text) {
+        IBqryTmp->Close();
+        IBqryTmp->SetSQL(text);
+        for (const auto& [name, value] : binds)
+          if (text.contains(QLatin1Char(':') + name)) IBqryTmp->ParamByName(name).SetAsVariant(value);
+        IBqryTmp->Open();
+      };
+      open(QStringLiteral("SELECT VisUsl.VISMD_CD, LIST(DISTINCT VisDS.DSUN_CD || '/' || COALESCE(Dc.DSCH_CD_EXT, ''), "
+                          "', ') AS DS FROM VISITUSL VisUsl INNER JOIN VISITDS VisDS ON (VisDS.VISUSL_ID = "
+                          "VisUsl.VISUSL_ID) LEFT OUTER JOIN DSCHAR Dc ON (Dc.DSCH_CD = VisDS.DSCH_CD) WHERE "
+                          "VisUsl.VISMD_CD IN (%1) GROUP BY 1").arg(visits));
+      std::map<int, QString> dsOf;
+      for (; !IBqryTmp->Eof(); IBqryTmp->Next())
+        dsOf[int(VarToIntDef(IBqryTmp->FieldValue(QStringLiteral("VISMD_CD")), 0))] =
+            VarToStr(IBqryTmp->FieldValue(QStringLiteral("DS")));
+      IBqryTmp->Close();
+      // The services of the visits with their contract values, and the
+      // prices of the institution, for the sums.
+      struct TSrv {
+        int Usl, Tpp;
+        bool ByCntrct;
+        double Qty, CntrctPrice;
+      };
+      std::map<int, std::vector<TSrv>> srvOf;
+      std::map<std::pair<int, int>, std::vector<std::tuple<QDate, QVariant, double>>> prices;  // (usl, tpp) -> rows
+      if (prm.IsCalcUslSum) {
+        open(QStringLiteral("SELECT VisUsl.VISMD_CD, VisUsl.USL_CD, VisUsl.TPP_CD, VisUsl.CNTRCTANNX_ID, "
+                            "COALESCE(VisUsl.VISUSL_CNT, 0) * COALESCE(VisUsl.VISUSL_QTY, 0) AS QTY, "
+                            "COALESCE(Ci.CNTRCTITM_PRICE, 0) * COALESCE(Pk.PKND_CF, 0) AS CPRICE FROM VISITUSL VisUsl "
+                            "LEFT OUTER JOIN CONTRACTITM Ci ON (Ci.CNTRCTANNX_ID = VisUsl.CNTRCTANNX_ID AND Ci.USL_ID = "
+                            "VisUsl.USL_CD) LEFT OUTER JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = VisUsl.CNTRCTANNX_ID) "
+                            "LEFT OUTER JOIN CONTRACT C ON (C.CNTRCT_ID = A.CNTRCT_ID) LEFT OUTER JOIN PAYKIND Pk ON "
+                            "(Pk.PKND_ID = C.PKND_ID) WHERE VisUsl.VISMD_CD IN (%1)").arg(visits));
+        for (; !IBqryTmp->Eof(); IBqryTmp->Next())
+          srvOf[int(VarToIntDef(IBqryTmp->FieldValue(QStringLiteral("VISMD_CD")), 0))].push_back(
+              {int(VarToIntDef(IBqryTmp->FieldValue(QStringLiteral("USL_CD")), -1)),
+               int(VarToIntDef(IBqryTmp->FieldValue(QStringLiteral("TPP_CD")), -1)),
+               !VarIsClear(IBqryTmp->FieldValue(QStringLiteral("CNTRCTANNX_ID"))),
+               IBqryTmp->FieldValue(QStringLiteral("QTY")).toDouble(),
+               IBqryTmp->FieldValue(QStringLiteral("CPRICE")).toDouble()});
+        IBqryTmp->Close();
+        open(QStringLiteral("SELECT USL_CD, TPP_CD, RGNTP_CD, USLPR_DT, USLPR_PRICE FROM USLPRICE WHERE LPU_ID = :LPU "
+                            "ORDER BY USLPR_DT"));
+        for (; !IBqryTmp->Eof(); IBqryTmp->Next())
+          prices[{int(VarToIntDef(IBqryTmp->FieldValue(QStringLiteral("USL_CD")), -1)),
+                  int(VarToIntDef(IBqryTmp->FieldValue(QStringLiteral("TPP_CD")), -1))}]
+              .emplace_back(IBqryTmp->FieldValue(QStringLiteral("USLPR_DT")).toDate(),
+                            IBqryTmp->FieldValue(QStringLiteral("RGNTP_CD")),
+                            IBqryTmp->FieldValue(QStringLiteral("USLPR_PRICE")).toDouble());
+        IBqryTmp->Close();
+      }
+      const int tppOms = gGlbVar ? int(gGlbVar->TppCdOms) : -1;
+      const auto s = [&](const char* f) { return VarToStr(clDSSel->FieldValue(QLatin1String(f))); };
+      clDSSel->SetLogChanges(false);
+      for (clDSSel->First(); !clDSSel->Eof(); clDSSel->Next()) {
+        visMdId = int(VarToIntDef(clDSSel->FieldValue(QStringLiteral("VISMD_CD")), -1));
+        clDSSel->Edit();
+        clDSSel->FieldByName(QStringLiteral("DS_DESCR"))->SetValue(dsOf[visMdId].left(48));
+        double sum = 0;
+        if (prm.IsCalcUslSum) {
+          const int usl = int(VarToIntDef(clDSSel->FieldValue(QStringLiteral("USL_CD")), -1));
+          const int tpp = int(VarToIntDef(clDSSel->FieldValue(QStringLiteral("TPP_CD")), -1));
+          const QDate visDt = clDSSel->FieldValue(QStringLiteral("VIS_DT")).toDate();
+          if (VarIsClear(clDSSel->FieldValue(QStringLiteral("CNTRCTANNX_ID")))) {
+            // The latest price not after the visit date (of the row's region
+            // type for the compulsory payment kind); none gives 0.
+            double price = 0;
+            bool found = false;
+            QDate at;
+            for (const auto& [dt, rgnTp, p] : prices[{usl, tpp}]) {
+              if (dt > visDt) continue;
+              if (tpp == tppOms && VarToIntDef(rgnTp, -1) != VarToIntDef(clDSSel->FieldValue(QStringLiteral("RGNTP_CD")), -2))
+                continue;
+              if (!found || dt >= at) {
+                price = p;
+                at = dt;
+                found = true;
+              }
+            }
+            for (const TSrv& v : srvOf[visMdId])
+              if (v.Usl == usl && v.Tpp == tpp) sum += v.Qty * price;
+          } else {
+            for (const TSrv& v : srvOf[visMdId])
+              if (v.Usl == usl && v.ByCntrct) sum += v.Qty * v.CntrctPrice;
+          }
+        }
+        clDSSel->FieldByName(QStringLiteral("VISUSL_SM"))->SetValue(sum);
+        const QVariant birth = clDSSel->FieldValue(QStringLiteral("PRS_DT_BITH"));
+        clDSSel->FieldByName(QStringLiteral("PRS_DESCR"))
+            ->SetValue(QStringLiteral("%1, %2 %3 %4, %5, %6")
+                           .arg(s("PRS_CD"), s("PRS_SURNAME"), s("PRS_NAME"), s("PRS_PATRONYMIC"), s("PRS_SEX"),
+                                VarIsClear(birth) ? QString() : DateToStr(birth.toDate()))
+                           .left(240));
+        if (VarIsClear(clDSSel->FieldValue(QStringLiteral("USL_CDE")))) {
+          clDSSel->FieldByName(QStringLiteral("USL_CDE"))->SetValue(s("OPER_CD").left(16));
+          clDSSel->FieldByName(QStringLiteral("USL_NAME"))->SetValue(s("OPER_NAME").left(240));
+        }
+        clDSSel->Post();
+      }
+      visMdId = -1;
+    } catch (const std::exception& e) {
+      throw Exception(QStringLiteral("%1 (VisMdId = %2)").arg(ExceptionMessage(e)).arg(visMdId));
+    }
+    clDSSel->First();
+    indic.StepIt();
+    RepTitle = QStringLiteral("Список пациентов по врачу за период: %1 - %2").arg(DateToStr(dtBeg), DateToStr(dtEnd));
+    RepPrmDescr = QStringLiteral("Врач: %1; Диагноз: %2; Возраст: %3; Характер заболевания: %4").arg(doct, ds, age, dsch);
+  });
+}
+
+void RegisterBrindleDoctLstSlots(TBrindleRepSlotTable& table) {
+  table[31] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
+    return o.DtMdBrindle()->OpenPrsLstDoctDS(gGlbVar ? gGlbVar->LpuId : -1, o.ReportPrm());
+  });
 }

@@ -6,6 +6,7 @@
 #include "DMBrindle.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 class BrindlePrsLst : public BrindleTest {
@@ -191,4 +192,83 @@ TEST_F(BrindlePrsLst, PatientsAndContraceptionPerDistrict) {
   ASSERT_EQ(Shown.size(), 2u);
   EXPECT_TRUE(std::any_of(Shown[1].Texts.begin(), Shown[1].Texts.end(),
                           [](const QStringList& p) { return p.contains("Стр. 1 из 1"); }));
+}
+
+TEST_F(BrindlePrsLst, PatientsByDoctor) {
+  Patient(1, "Иванов");
+  Sql << "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_OMS', '1')"
+      << "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (1, 'ОМС')"
+      << "INSERT INTO REGION (RGN_CD, RGNTP_CD, RGN_NAME) VALUES ('72', 1, 'Тюменская')"
+      << "INSERT INTO INSCOMP (INSC_CD, INSC_NAME, RGN_CD) VALUES (1, 'СМО', '72')"
+      << "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_DT_BEG) VALUES (1, 1, 1, 1, '01.01.2020')"
+      << "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME) VALUES (7, 'A7', 'Прием')"
+      << "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME) VALUES (8, 'A8', 'Анализ')"
+      << "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME) VALUES (3, 'O3', 'Перевязка')"
+      << "INSERT INTO DSCHAR (DSCH_CD, DSCH_CD_EXT, DSCH_NAME) VALUES (1, 'A', 'Острое')"
+      << "INSERT INTO MEDPERSSET (MDPRSSET_ID, LPU_ID, MDPRSSET_DESCR) VALUES (1, 5, 'Терапевт')"
+      // Prices of A7 for the compulsory kind: by date and region type.
+      << "INSERT INTO USLPRICE (USLPR_ID, LPU_ID, USL_CD, TPP_CD, RGNTP_CD, USLPR_DT, USLPR_PRICE) VALUES (1, 5, 7, 1, 1, "
+         "'01.01.2024', 100)"
+      << "INSERT INTO USLPRICE (USLPR_ID, LPU_ID, USL_CD, TPP_CD, RGNTP_CD, USLPR_DT, USLPR_PRICE) VALUES (2, 5, 7, 1, 1, "
+         "'01.02.2024', 150)"
+      << "INSERT INTO USLPRICE (USLPR_ID, LPU_ID, USL_CD, TPP_CD, RGNTP_CD, USLPR_DT, USLPR_PRICE) VALUES (3, 5, 7, 1, 2, "
+         "'01.02.2024', 999)"
+      << "INSERT INTO USLPRICE (USLPR_ID, LPU_ID, USL_CD, TPP_CD, RGNTP_CD, USLPR_DT, USLPR_PRICE) VALUES (4, 5, 7, 1, 1, "
+         "'01.04.2024', 500)"
+      // A contract item of A8 with its payment kind's factor.
+      << "INSERT INTO PAYKIND (PKND_ID, PKND_CF) VALUES (1, 1.5)"
+      << "INSERT INTO CONTRACT (CNTRCT_ID, PKND_ID) VALUES (1, 1)"
+      << "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (1, 1)"
+      << "INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE) VALUES (1, 8, 200)"
+      << "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, LPU_ID, MDPRSSET_ID) VALUES (1, 1, '10.03.2024 10:00', 5, 1)"
+      << "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY) VALUES (1, 1, 7, 1, 1, 2)"
+      << "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY, CNTRCTANNX_ID) VALUES (2, 1, 8, "
+         "1, 1, 1, 1)"
+      << "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, OPER_ID, TPP_CD) VALUES (3, 1, 3, 1)"
+      << "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD) VALUES (1, 1, 'J00', 1)"
+      << "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD) VALUES (2, 2, 'I10', 1)";
+  Commit();
+  TBrindleIntfObj& obj = Make();
+  TDtMdBrindle& dm = *obj.DtMdBrindle();
+  Prm.DtBeg = DateToPrm(QDate(2024, 3, 1));
+  Prm.DtEnd = DateToPrm(QDate(2024, 3, 31));
+  for (bool sums : {false, true}) {
+    SCOPED_TRACE(sums);
+    Prm.IsCalcUslSum = sums;
+    TClientDataSet* ds = dm.OpenPrsLstDoctDS(5, Prm);
+    ASSERT_NE(ds, nullptr) << Errors.Messages.join('\n').toStdString();
+    std::map<QString, double> sm;
+    std::set<QString> descr;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      sm[ds->FieldValue("USL_CDE").toString()] = ds->FieldValue("VISUSL_SM").toDouble();
+      descr.insert(ds->FieldValue("DS_DESCR").toString());
+    }
+    // Two services and the operation without a service (its code and name).
+    EXPECT_EQ(sm.size(), 3u);
+    EXPECT_EQ(sm["A7"], sums ? 300.0 : 0.0);  // 1 x 2 x 150 (the price of 01.02 of region type 1)
+    EXPECT_EQ(sm["A8"], sums ? 300.0 : 0.0);  // 1 x 1 x 200 x 1.5
+    EXPECT_EQ(sm["O3"], 0.0);
+    ASSERT_EQ(descr.size(), 1u);  // every row has all diagnoses of the visit
+    EXPECT_TRUE(descr.begin()->contains("J00/A") && descr.begin()->contains("I10/A")) << descr.begin()->toStdString();
+    ASSERT_TRUE(ds->Locate("USL_CDE", "O3"));
+    EXPECT_EQ(ds->FieldValue("USL_NAME").toString(), "Перевязка");
+    EXPECT_EQ(ds->FieldValue("PRS_DESCR").toString(), "1, Иванов Имя , М, 01.01.1980");
+  }
+  EXPECT_EQ(dm.RepTitle, "Список пациентов по врачу за период: 01.03.2024 - 31.03.2024");
+  // A range with one empty end: no condition, described as not set; "-1" characters: all.
+  Prm.IsPrmDSBegDSEndChecked = true;
+  Prm.DSUnCdBeg.Set("J00");
+  Prm.DSUnCdEnd.Set("");
+  Prm.IsPrmDSCharChecked = true;
+  Prm.DSChCdSet.Set("-1");
+  TClientDataSet* ds = dm.OpenPrsLstDoctDS(5, Prm);
+  ASSERT_NE(ds, nullptr) << Errors.Messages.join('\n').toStdString();
+  EXPECT_EQ(ds->RecordCount(), 3);
+  EXPECT_TRUE(dm.RepPrmDescr.startsWith("Врач: Не задано; Диагноз: Не задано; Возраст: Не задано; Характер "
+                                        "заболевания: ")) << dm.RepPrmDescr.toStdString();
+  Prm.DSChCdSet.Set("1,x");
+  EXPECT_EQ(dm.OpenPrsLstDoctDS(5, Prm), nullptr);
+  Prm.DSChCdSet.Set("-1");
+  Prm.RepFileName.Set(Report("PersLst10.fr3"));
+  EXPECT_TRUE(obj.RunReport031()) << Errors.Messages.join('\n').toStdString();
 }
