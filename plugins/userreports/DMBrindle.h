@@ -114,6 +114,12 @@ public:
   // The visits of a period by staff set with their services, diagnoses and
   // (optionally) the value of every service.
   TClientDataSet* OpenPrsLstDoctDS(int lpuId, const TReportPrm& prm);
+  // Patient lists by visits, policies and service dates.
+  TClientDataSet* OpenPrsLstVisFirstDS(const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenPrsLstInsCmpDS(bool isInsCmpChecked, const QString& insCmpIdSet, const QDate& dt);
+  // beg true: taken into service in the period; false: removed from it.
+  TClientDataSet* OpenPrsLstSrvceDS(bool beg, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenPrsLstDgnsDS(const TReportPrm& prm);
   TClientDataSet* OpenPrsLstAddrNotActualDS();
   TClientDataSet* OpenPrsLstNoUchDS();
   TClientDataSet* OpenPrsLstNoVis2YearDS(const TReportPrm& prm);

@@ -24,6 +24,7 @@
 #include <map>
 
 void RegisterBrindleDoctLstSlots(TBrindleRepSlotTable& table);
+void RegisterBrindleVisLstSlots(TBrindleRepSlotTable& table);
 
 namespace {
 QString plStr(TDataSet* ds, const char* f) { return VarToStr(ds->FieldValue(QLatin1String(f))); }
@@ -265,6 +266,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsCntContrDS(const QDate& dt) {
 
 void RegisterBrindlePrsLstSlots(TBrindleRepSlotTable& table) {
   RegisterBrindleDoctLstSlots(table);
+  RegisterBrindleVisLstSlots(table);
   table[123] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) { return o.DtMdBrindle()->OpenPrsLstAddrNotActualDS(); });
   table[124] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) { return o.DtMdBrindle()->OpenPrsLstNoUchDS(); });
   table[146] = TBrindleIntfObj::BuilderSlot(

@@ -4,6 +4,11 @@
 #include "BrindleTest.h"
 #include "ClientDataSet.h"
 #include "DMBrindle.h"
+#include "Indic.h"
+#include "MsgRecorder.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <set>
@@ -271,4 +276,100 @@ TEST_F(BrindlePrsLst, PatientsByDoctor) {
   Prm.DSChCdSet.Set("-1");
   Prm.RepFileName.Set(Report("PersLst10.fr3"));
   EXPECT_TRUE(obj.RunReport031()) << Errors.Messages.join('\n').toStdString();
+}
+
+TEST_F(BrindlePrsLst, ListsByVisitsPoliciesAndServiceDates) {
+  Patient(1, "Январский");
+  Patient(2, "Февральский");
+  Visit(1, 1, "15.01.2024");
+  Visit(2, 1, "15.02.2024");
+  Visit(3, 2, "15.02.2024");
+  Sql << "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME) VALUES (1, '72001', 'СМО 1')"
+      << "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME) VALUES (2, '72002', 'СМО 2')"
+      << "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, INSC_CD, TPP_CD, PRSINS_DT_BEG) VALUES (1, 1, 1, 1, '01.01.2020')"
+      << "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, INSC_CD, TPP_CD, PRSINS_DT_BEG) VALUES (2, 2, 2, 1, '02.03.2024')"
+      << "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, INSC_CD, TPP_CD, PRSINS_DT_BEG, PRSINS_DT_END) VALUES (3, 2, 1, 1, "
+         "'01.01.2020', '01.01.2024')"
+      // Taken into service on 01.03: patient 2's only valid policy begins the day after.
+      << "UPDATE PERSON SET PRS_SRVCE_DT_BEG = '01.03.2024', PRS_SRVCE_DT_END = '20.03.2024' WHERE PRS_CD IN (1, 2)";
+  Attach(1, 1, 3, "01.01.2010", "31.01.2024");
+  Attach(2, 1, 5, "01.02.2024");
+  Sql << "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD) VALUES (1, 1)"
+      << "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD) VALUES (2, 2)"
+      << "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (1, 1, 'L400')"
+      << "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (2, 2, 'L401')";
+  Commit();
+  TBrindleIntfObj& obj = Make();
+  TDtMdBrindle& dm = *obj.DtMdBrindle();
+  // First seen in the year.
+  TClientDataSet* ds = dm.OpenPrsLstVisFirstDS(QDate(2024, 1, 1), QDate(2024, 3, 31));
+  ASSERT_NE(ds, nullptr) << Errors.Messages.join('\n').toStdString();
+  EXPECT_EQ(Col(ds, "PRS_CD"), QStringList({"2", "1"}));  // by surname
+  ds = dm.OpenPrsLstVisFirstDS(QDate(2024, 2, 1), QDate(2024, 3, 31));
+  ASSERT_NE(ds, nullptr);
+  EXPECT_EQ(Col(ds, "PRS_CD"), QStringList({"2"}));
+  ds->First();
+  EXPECT_TRUE(ds->FieldValue("PRS_DESCR").toString().startsWith("2, Февральский")) << ds->FieldValue("PRS_DESCR").toString().toStdString();
+  EXPECT_EQ(dm.RepTitle, "Список пациентов, которым впервые в 2024 году была оказана АПП за период: 01.02.2024 - 31.03.2024");
+  // The year check of the operation.
+  Prm.DtBeg = DateToPrm(QDate(2023, 12, 1));
+  Prm.DtEnd = DateToPrm(QDate(2024, 1, 31));
+  Prm.RepFileName.Set(Report("PrsLstFirstAPPYear.fr3"));
+  MsgRecorder boxes;
+  EXPECT_FALSE(obj.RunReport107());
+  EXPECT_EQ(boxes.Texts(), QStringList{"Значение года у начальной и конечной дат должно быть одинаково"});
+  // Insurers on a date: the flag off or "-1" all; a list only its own; ended policies not.
+  const QDate on(2024, 3, 10);
+  for (const auto& [flag, set, prs] : {std::tuple{false, "1", QStringList({"1", "2"})},
+                                       std::tuple{true, "-1", QStringList({"1", "2"})},
+                                       std::tuple{true, "1", QStringList({"1"})}}) {
+    ds = dm.OpenPrsLstInsCmpDS(flag, set, on);
+    ASSERT_NE(ds, nullptr) << Errors.Messages.join('\n').toStdString();
+    EXPECT_EQ(Col(ds, "PRS_CD"), prs) << set;
+  }
+  EXPECT_EQ(Col(ds, "INSC_CD"), QStringList({"72001"}));
+  EXPECT_EQ(dm.RepTitle, "Список пациентов по страховой компании на дату: 10.03.2024");
+  // Service dates: the policy must be valid on the service date; an open one is.
+  ds = dm.OpenPrsLstSrvceDS(true, QDate(2024, 3, 1), QDate(2024, 3, 31));
+  ASSERT_NE(ds, nullptr) << Errors.Messages.join('\n').toStdString();
+  EXPECT_EQ(Col(ds, "PRS_CD"), QStringList({"1"}));
+  ds = dm.OpenPrsLstSrvceDS(false, QDate(2024, 3, 1), QDate(2024, 3, 31));
+  ASSERT_NE(ds, nullptr) << Errors.Messages.join('\n').toStdString();
+  EXPECT_EQ(Col(ds, "PRS_CD"), QStringList({"1", "2"}));
+  // By diagnosis, grouping 0: a patient under both districts of his visits.
+  Prm.DtBeg = DateToPrm(QDate(2024, 1, 1));
+  Prm.DtEnd = DateToPrm(QDate(2024, 3, 31));
+  Prm.RepGroupKindId = 0;
+  Prm.IsPrmDSBegDSEndChecked = true;
+  Prm.DSUnCdBeg.Set("L400");
+  Prm.DSUnCdEnd.Set("L409");
+  ds = dm.OpenPrsLstDgnsDS(Prm);
+  ASSERT_NE(ds, nullptr) << Errors.Messages.join('\n').toStdString();
+  EXPECT_EQ(Col(ds, "GROUP_DESCR"), QStringList({"Участок: 3", "Участок: 5"}));
+  ds->First();
+  EXPECT_EQ(ds->FieldValue("DS_DESCR").toString(), "L40.0; L40.1");
+  EXPECT_EQ(ds->FieldValue("DT_DESCR").toString(), "15.01.2024; 15.02.2024");
+  EXPECT_EQ(dm.RepPrmDescr, "DS: L40.0 - L40.9; Исход заболевания: Не задано, Результат обращения: Не задано");
+  Prm.IsPrmIshdZabChecked = true;
+  Prm.IshdZabIdSet.Set("1,x");
+  EXPECT_EQ(dm.OpenPrsLstDgnsDS(Prm), nullptr);
+  Prm.IsPrmIshdZabChecked = false;
+  // Cancelled from the progress form: its message, no list.
+  Errors.Messages.clear();
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<TfrmIndic*>(w)) f->Cancelled = true;
+  });
+  EXPECT_EQ(dm.OpenPrsLstDgnsDS(Prm), nullptr);
+  EXPECT_EQ(Errors.Messages, QStringList{"Принудительная отмена процесса."});
+  // The operations with their templates.
+  Shown.clear();
+  Prm.Dt = DateToPrm(on);
+  Prm.IsPrmDSBegDSEndChecked = false;
+  for (const auto& [slot, templ] : {std::pair{107, "PrsLstFirstAPPYear.fr3"}, {139, "PrsLstInsCmp.fr3"},
+                                    {102, "PrsSrvceBegLst.fr3"}, {103, "PrsSrvceEndLst.fr3"}, {38, "PersLstDS.fr3"}}) {
+    Prm.RepFileName.Set(Report(templ));
+    EXPECT_TRUE(obj.RunSlot(slot)) << slot << Errors.Messages.join('\n').toStdString();
+  }
+  EXPECT_EQ(Shown.size(), 5u);
 }
