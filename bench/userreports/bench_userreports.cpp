@@ -6,11 +6,17 @@
 // without the row table (target: within 3x); and on a 2,000-record slice
 // against the row-by-row reference (target: at least 10x faster), whose
 // counters must be equal. Prints a checksum of the counters.
-// Arguments: the reference script (found by itself when empty or absent),
-// the rounds (3), the records (40000).
+// Stage "kvd": the dispensary's form 12 (slot 49), form 14 (slot 48) and
+// influenza table (slot 96) on a year of 1,000,000 visit services of 150,000
+// patients and 30,000 hospital courses, each against its per-count
+// reference form run in the same process (target: at least 5x faster).
+// Arguments: the reference script, the rounds (3), the records (40000), the
+// stage ("dspmove", "kvd" or both when absent), the visit services of "kvd"
+// (1000000).
 #include "BenchDb.h"
 #include "BenchStat.h"
 #include "BrindleDspRef.h"
+#include "BrindleStatRef.h"
 #include "ClientDataSet.h"
 #include "DMBrindle.h"
 #include "DMObj.h"
@@ -20,7 +26,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace {
 // Patients with ten visits each (every third without a health group), one
@@ -90,10 +98,163 @@ double TimeBare(TDtMdObj& d, const QStringList& sqls, const QDate& beg, const QD
 }
 }  // namespace
 
+// A year of visit services (one diagnosis each, characters 1 to 4 or none,
+// services of the outpatient group and another) and hospital courses.
+void FillKvd(TIBDatabase& db, int services) {
+  const int patients = std::max(1, services * 3 / 20), courses = std::max(1, services * 3 / 100);
+  const QString numbers = QStringLiteral(
+      "WITH RECURSIVE R (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM R WHERE N < 999), "
+      "K (I) AS (SELECT A.N * 1000 + B.N + 1 FROM R A CROSS JOIN R B) ");
+  BenchFill(db, {
+      QStringLiteral("INSERT INTO USL (USL_CD, USL_CDE, USLGRP_CD, SELR_CD) VALUES (7, 'A7', 3, NULL)"),
+      QStringLiteral("INSERT INTO USL (USL_CD, USL_CDE, USLGRP_CD, SELR_CD) VALUES (8, 'A8', 4, NULL)"),
+      QStringLiteral("INSERT INTO USL (USL_CD, USL_CDE, USLGRP_CD, SELR_CD) VALUES (20, 'S5', NULL, 5)"),
+      QStringLiteral("INSERT INTO USL (USL_CD, USL_CDE, USLGRP_CD, SELR_CD) VALUES (21, 'S2', NULL, 2)"),
+      QStringLiteral("INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (1, 1, '01', 'Отд. 1')"),
+      QStringLiteral("INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (2, 1, '02', 'Отд. 2')"),
+      QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, CTGNAS_ID) ") + numbers +
+          QStringLiteral("SELECT I, CAST('01.01.1937' AS DATE) + MOD(I * 7919, 32000), MOD(I, 2) + 1 FROM K WHERE I <= %1")
+              .arg(patients),
+      QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_SEX, PRS_DT_UPDATE) ") + numbers +
+          QStringLiteral("SELECT I, I, 'П', IIF(MOD(I, 2) = 0, 'М', 'Ж'), CAST('01.01.1900' AS DATE) FROM K WHERE I <= %1")
+              .arg(patients),
+      QStringLiteral("INSERT INTO VISITMED (VISMD_CD, LPU_ID, PRS_CD, VIS_DT) ") + numbers +
+          QStringLiteral("SELECT I, 1, MOD(I * 31, %2) + 1, CAST('01.01.2024 08:00' AS TIMESTAMP) + MOD(I, 366) FROM K "
+                         "WHERE I <= %1")
+              .arg(services)
+              .arg(patients),
+      QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD) ") + numbers +
+          QStringLiteral("SELECT I, I, IIF(MOD(I, 5) = 0, 8, 7) FROM K WHERE I <= %1").arg(services),
+      QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD) ") + numbers +
+          QStringLiteral("SELECT I, I, DECODE(MOD(I, 12), 0, 'A510', 1, 'A53', 2, 'L400', 3, 'B35', 4, 'Z000', 5, 'J02', "
+                         "6, 'J03', 7, 'J06', 8, 'J10', 9, 'J111', 10, 'J18', 'L20'), IIF(MOD(I, 7) = 0, NULL, MOD(I, 4) "
+                         "+ 1) FROM K WHERE I <= %1")
+              .arg(services),
+      QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, PODR_ID, PRSCS_DT_BEG, PRSCS_DT_END, USL_ID) ") + numbers +
+          QStringLiteral("SELECT I, MOD(I * 17, %2) + 1, MOD(I, 2) + 1, CAST('15.12.2023' AS DATE) + MOD(I, 360), "
+                         "IIF(MOD(I, 9) = 0, NULL, CAST('15.12.2023' AS DATE) + MOD(I, 360) + MOD(I, 20)), "
+                         "IIF(MOD(I, 3) = 0, 21, 20) FROM K WHERE I <= %1")
+              .arg(courses)
+              .arg(patients),
+      QStringLiteral("INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) ") + numbers +
+          QStringLiteral("SELECT I, DECODE(MOD(I, 6), 0, 'A510', 1, 'A53', 2, 'L400', 3, 'L401', 4, 'B35', 'A519'), 1 "
+                         "FROM K WHERE I <= %1")
+              .arg(courses),
+  });
+}
+
+// The table of a builder keyed as its reference keys it.
+TStatRefTable KeyedTable(TDataSet* ds, const QStringList& key, const QStringList& cols) {
+  TStatRefTable out;
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    QStringList k;
+    for (const QString& f : key) k << ds->FieldValue(f).toString();
+    std::vector<QVariant>& r = out[k.join('/')];
+    for (const QString& c : cols) r.push_back(ds->FieldValue(c));
+  }
+  return out;
+}
+
+bool SameTable(const TStatRefTable& a, const TStatRefTable& b) {
+  if (a.size() != b.size()) return false;
+  for (const auto& [k, row] : a) {
+    const auto it = b.find(k);
+    if (it == b.end() || it->second.size() != row.size()) return false;
+    for (size_t i = 0; i < row.size(); ++i)
+      if (row[i].isNull() != it->second[i].isNull() || std::abs(row[i].toDouble() - it->second[i].toDouble()) > 1e-9)
+        return false;
+  }
+  return true;
+}
+
+qint64 TableChecksum(const TStatRefTable& t) {
+  qint64 sum = 0, r = 0;
+  for (const auto& [k, row] : t) {
+    ++r;
+    for (size_t i = 0; i < row.size(); ++i) sum += r * qint64(i + 1) * qint64(row[i].toDouble() * 100);
+  }
+  return sum;
+}
+
+// Stage "kvd": each builder and its reference, median of the rounds.
+int RunKvd(int argc, char** argv, int rounds, int services) {
+  TBenchDatabase bench;
+  if (!bench.Open(argc, argv)) return 1;
+  QElapsedTimer fill;
+  fill.start();
+  try {
+    FillKvd(bench.Db, services);
+  } catch (const std::exception& e) {
+    std::printf("kvd: the fill failed: %s\n", e.what());
+    return 1;
+  }
+  std::printf("kvd: filled %d visit services in %.1f s\n", services, fill.elapsed() / 1000.0);
+  TDtMdObj d(nullptr, &bench.Db);
+  TDtMdBrindle dm(nullptr, &d);
+  const QDate beg(2024, 1, 1), end(2024, 12, 31);
+  QStringList c12, c14, c96;
+  for (int i = 1; i <= 10; ++i) c12 << QStringLiteral("COL_%1").arg(i);
+  c12 << QStringLiteral("SUM_REQ");
+  for (int i = 3; i <= 10; ++i) c14 << QStringLiteral("COL_%1").arg(i);
+  c14 << QStringLiteral("DAY_CNT_MIDDLE") << QStringLiteral("SUM_REQ");
+  for (int i = 4; i <= 12; ++i) c96 << QStringLiteral("CNT_%1").arg(i, 2, 10, QLatin1Char('0'));
+  struct TCase {
+    const char* Name;
+    std::function<TClientDataSet*()> Build;
+    QStringList Key, Cols;
+    std::function<TStatRefTable()> Ref;
+  };
+  const TCase cases[] = {
+      {"slot 49 OpenRepF12KVDDS", [&] { return dm.OpenRepF12KVDDS(3, QStringLiteral("1,2"), beg, end); },
+       {QStringLiteral("GRP_ID"), QStringLiteral("DSUN_CD")}, c12,
+       [&] { return BrindleF12KvdReference(&bench.Db, d.IBTrRead(), 3, QStringLiteral("1,2"), beg, end); }},
+      {"slot 48 OpenRepF14KVDDS", [&] { return dm.OpenRepF14KVDDS(beg, end); },
+       {QStringLiteral("PODR_CD_JOIN"), QStringLiteral("DSUN_CD")}, c14,
+       [&] { return BrindleF14KvdReference(&bench.Db, d.IBTrRead(), -1, beg, end); }},
+      {"slot 96 OpenZabolOrzDS", [&] { return dm.OpenZabolOrzDS(QVariant(), QStringLiteral("1,2"), beg, end, QString(), QString()); },
+       {QStringLiteral("STR_NMB")}, c96,
+       [&] {
+         return BrindleOrzReference(&bench.Db, d.IBTrRead(), false, QVariant(), QStringLiteral("1, 2"), beg, end,
+                                    QString(), QString());
+       }},
+  };
+  bool allEqual = true;
+  for (const TCase& c : cases) {
+    std::vector<double> tb, tr;
+    bool equal = true;
+    qint64 sum = 0;
+    for (int r = 0; r < rounds; ++r) {
+      QElapsedTimer t;
+      t.start();
+      TClientDataSet* ds = c.Build();
+      tb.push_back(double(t.elapsed()));
+      if (!ds) {
+        std::printf("kvd: %s failed\n", c.Name);
+        return 1;
+      }
+      const TStatRefTable got = KeyedTable(ds, c.Key, c.Cols);
+      t.restart();
+      const TStatRefTable ref = c.Ref();
+      tr.push_back(double(t.elapsed()));
+      equal = equal && SameTable(got, ref);
+      sum = TableChecksum(got);
+      std::printf("  %s round %d: %.0f ms, reference %.0f ms\n", c.Name, r + 1, tb.back(), tr.back());
+    }
+    const double b = Median(tb), rf = Median(tr);
+    std::printf("bench_userreports kvd %s: %.0f ms, per-count reference %.0f ms, %.1f x faster (target: at least 5x), "
+                "checksum %lld, equal to the reference: %s\n",
+                c.Name, b, rf, b > 0 ? rf / b : 0.0, static_cast<long long>(sum), equal ? "yes" : "NO");
+    allEqual = allEqual && equal;
+  }
+  return allEqual ? 0 : 2;
+}
+
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   QApplication app(argc, argv);  // the builder shows its progress window
   const int rounds = BenchRounds(argc, argv, 2, 3);
+  const QString stage = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
+  if (stage == u"kvd") return RunKvd(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 1000000);
   const int records = argc > 3 ? std::max(2, std::atoi(argv[3])) : 40000;
   const QDate beg(2024, 1, 1), end(2024, 12, 31);
   const QString uch = QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20");
@@ -171,5 +332,7 @@ int main(int argc, char** argv) {
   std::printf("  slice of 2000: builder %.0f ms, reference %.0f ms, %.1f x faster (target: at least 10x)\n", sc, sr,
               sc > 0 ? sr / sc : 0.0);
   std::printf("  slice counters equal the reference: %s\n", equal ? "yes" : "NO");
-  return equal ? 0 : 2;
+  if (!equal) return 2;
+  if (stage.isEmpty()) return RunKvd(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 1000000);
+  return 0;
 }

@@ -330,6 +330,7 @@ struct TReportPrm {
   TZText<4096> LogChangeIdSet;
   std::int32_t UslIdGrp;                // the service of the service-group report
   std::uint8_t PrsSortMode;             // patient list export: 0 by name, 1 by date of birth
+  bool IsCalcUslSum;                    // the patient list by doctor computes the value of every service
 };
 
 // ---------------------------------------------------------- registry block

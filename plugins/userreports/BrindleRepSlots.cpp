@@ -27,4 +27,6 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) {
   table[158] = WholeBlockSlot<TRepBloodTstDispGrnt>();
   RegisterBrindleDocSlots(table);
   RegisterBrindleDspSlots(table);
+  RegisterBrindleStatSlots(table);
+  RegisterBrindlePrsLstSlots(table);
 }

@@ -20,3 +20,7 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table);
 void RegisterBrindleDocSlots(TBrindleRepSlotTable& table);
 // The dispensary movement tables and patient lists (DMBrindleDsp.cpp).
 void RegisterBrindleDspSlots(TBrindleRepSlotTable& table);
+// The statistical tables of the dispensary (DMBrindleStat.cpp).
+void RegisterBrindleStatSlots(TBrindleRepSlotTable& table);
+// The district population lists and counts (DMBrindlePrsLst.cpp).
+void RegisterBrindlePrsLstSlots(TBrindleRepSlotTable& table);

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <exception>
 #include <functional>
+#include <vector>
 #include <memory>
 
 class TAppProcObj;
@@ -95,6 +96,35 @@ public:
   // The statements of the last movement count (stages and group lookups),
   // with their parameters :DTBEG and :DTEND, for measuring them bare.
   QStringList DspMoveSqlTexts;
+  // The statistical tables of the skin and venereal dispensary: form 12 of
+  // the outpatient diagnoses, form 14 of the hospital courses (with the bed
+  // days of a course), influenza and acute respiratory diseases in two
+  // layouts, and morbidity by diagnosis driven by the frame kinds.
+  TClientDataSet* OpenRepF12KVDDS(int uslGrpCd, const QString& dsChFirstSet, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenRepF14KVDDS(const QDate& dtBeg, const QDate& dtEnd);
+  static int CalcPrsCsDayCnt(qint16 selrCd, const QVariant& csEnd, const QDate& csBeg, const QDate& dtBeg,
+                             const QDate& dtEnd);
+  TClientDataSet* OpenZabolOrzDS(const QVariant& scStIdOrganiz, const QVariant& dschCdFirstSet, const QDate& dtBeg,
+                                 const QDate& dtEnd, const QString& uslIdSet, const QString& uchCdSet);
+  TClientDataSet* OpenZabolOrzExtDS(const QVariant& dschCdFirstSet, const QString& uslIdSet, const QDate& dtBeg,
+                                    const QDate& dtEnd, const QString& uchCdSet);
+  TClientDataSet* OpenZabolDS(int lpuId, const TReportPrm& prm, const std::vector<quint8>& frameKinds);
+  // The district population lists and counts: inactive address codes, no
+  // district, not seen for two years, patients per district, contraception.
+  // The visits of a period by staff set with their services, diagnoses and
+  // (optionally) the value of every service.
+  TClientDataSet* OpenPrsLstDoctDS(int lpuId, const TReportPrm& prm);
+  // Patient lists by visits, policies and service dates.
+  TClientDataSet* OpenPrsLstVisFirstDS(const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenPrsLstInsCmpDS(bool isInsCmpChecked, const QString& insCmpIdSet, const QDate& dt);
+  // beg true: taken into service in the period; false: removed from it.
+  TClientDataSet* OpenPrsLstSrvceDS(bool beg, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenPrsLstDgnsDS(const TReportPrm& prm);
+  TClientDataSet* OpenPrsLstAddrNotActualDS();
+  TClientDataSet* OpenPrsLstNoUchDS();
+  TClientDataSet* OpenPrsLstNoVis2YearDS(const TReportPrm& prm);
+  TClientDataSet* OpenPrsCntUchDS(const QDate& dt);
+  TClientDataSet* OpenPrsCntContrDS(const QDate& dt);
   TClientDataSet* OpenPrsLstDspExistsDS(const TReportPrm& prm, const QStringList* codeList);
   // mode 1: taken on in the period, -1: removed.
   TClientDataSet* OpenPrsLstDspMoveDS(const TReportPrm& prm, const QStringList* codeList, int mode);

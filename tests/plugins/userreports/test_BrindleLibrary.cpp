@@ -41,9 +41,9 @@ TEST_F(BrindleLibrary, AttachesLoadsTheSettingsAndLetsGoOfTheConnection) {
   Load();
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
   // The form-12 report passes both setting checks (the settings were loaded)
-  // and reaches its slot, whose builder is not in this library yet.
-  EXPECT_FALSE(Intf->RunReport049());
-  EXPECT_EQ(Errors.Messages, QStringList{"Отчет недоступен: 49"});
+  // and its builder runs on them (an empty period: an empty table).
+  EXPECT_TRUE(Intf->RunReport049());
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
   Intf.Reset();
   EXPECT_EQ(Bytes(Prm), before);
   EXPECT_EQ(ValueCommitted("SELECT COUNT(*) FROM LPU").toInt(), 2);
