@@ -26,8 +26,10 @@
 #include "VarUtils.h"
 #include "WriteScope.h"
 
+#include <QHash>
 #include <QSet>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -205,11 +207,43 @@ bool TDtMdDataCheckIB::Check12_12(QStringList& lines, const QDate&, const QDate&
                              QStringLiteral(" AND (Pc.USLGRP_ID = %1)").arg(cPrsDoc12_12.UslGrpId))
                 .replace(QLatin1String(" ORDER BY 1"), QLatin1String(" ORDER BY 1, 2")),
             [&](TIBQuery* q) { pairs.emplace_back(prsDocInt(q, "PRS_CD"), q->FieldByName(QStringLiteral("DT"))->AsDate()); });
+    // What the institution look-up reads per pair, read once: the
+    // attachments to an institution (with its code) and the district
+    // attachments of the listed patients. A pair has an institution when
+    // the first attachment valid on its date has a code, else when a
+    // district attachment is valid on it.
+    struct TAttach {
+      QVariant Beg, End, LpuCd;
+    };
+    std::unordered_map<int, std::vector<TAttach>> lpus, districts;
+    if (!pairs.empty()) {
+      for (const auto& pr : pairs) lpus[pr.first], districts[pr.first];
+      auto fetch = [&](const QString& sql, std::unordered_map<int, std::vector<TAttach>>& into, bool withCode) {
+        EachRow(sql, [&](TIBQuery* q) {
+          const auto it = into.find(q->Field(0)->AsInteger());
+          if (it != into.end())
+            it->second.push_back({q->Field(1)->Value(), q->Field(2)->Value(), withCode ? q->Field(3)->Value() : QVariant()});
+        });
+      };
+      fetch(QStringLiteral("SELECT PrsLPU.PRS_ID, PrsLPU.PRSLPU_DT_BEG, PrsLPU.PRSLPU_DT_END, L.LPU_CD FROM PERSLPU PrsLPU "
+                           "INNER JOIN LPU L ON (L.LPU_ID = PrsLPU.LPU_ID)"),
+            lpus, true);
+      fetch(QStringLiteral("SELECT PRS_CD, PRSUCH_DT_BEG, PRSUCH_DT_END FROM PERSUCH"), districts, false);
+    }
+    // Valid on a date: begun on or before it and open or ended on or after it.
+    auto validOn = [](const TAttach& a, const QDate& dt) {
+      return !VarIsNull(a.Beg) && a.Beg.toDate() <= dt && (VarIsNull(a.End) || a.End.toDate() >= dt);
+    };
     THits hits{lines, QStringLiteral("*** Ошибка 12.12 *** (Отсутствие привязки к ЛПУ)")};
     for (const auto& [cd, dt] : pairs) {
-      QVariant lpu;
-      if (!AppProc->GetPrsLpuCd(cd, lpu, dt)) throw Exception(AppProc->LastErrMsg());
-      if (!lpu.isNull() && lpu.isValid()) continue;
+      bool hasLpu = false;
+      for (const TAttach& a : lpus[cd])
+        if (validOn(a, dt)) {
+          hasLpu = !VarIsNull(a.LpuCd);
+          break;
+        }
+      for (const TAttach& a : districts[cd]) hasLpu = hasLpu || validOn(a, dt);
+      if (hasLpu) continue;
       const int nmb = hits.Next();
       lines << NameLine(nmb, cd) + QStringLiteral(" на дату: %1").arg(DateToStr(dt));
     }
@@ -378,10 +412,22 @@ void TDtMdDataCheckIB::Check12_3(QStringList& lines, const QDate&, const QDate&)
             rows.push_back(r);
           });
   THits hits{lines, QStringLiteral("*** Ошибка 12.3 *** (Данные документа, удостоверяющего личность не соотвествуют шаблону)")};
+  // The patterns of each document kind, read once per run.
+  struct TPattern {
+    bool Read;
+    QString Ser, Nmb, Err;
+  };
+  QHash<int, TPattern> patterns;
   for (const TRow& r : rows) {
     if (r.Dcm.isNull()) continue;
-    QString serPat, nmbPat, reason;
-    bool hit = !AppProc->GetDcmPrsPattern(r.Dcm.toInt(), serPat, reason, nmbPat);
+    auto it = patterns.find(r.Dcm.toInt());
+    if (it == patterns.end()) {
+      TPattern p;
+      p.Read = AppProc->GetDcmPrsPattern(r.Dcm.toInt(), p.Ser, p.Err, p.Nmb);
+      it = patterns.insert(r.Dcm.toInt(), p);
+    }
+    QString serPat = it->Ser, nmbPat = it->Nmb, reason = it->Err;
+    bool hit = !it->Read;
     if (!hit && !r.Ser.isNull()) hit = !DcmPrsPatternCheck(serPat, r.Ser.toString(), reason);
     if (!hit && !r.Nmb.isNull()) hit = !DcmPrsPatternCheck(nmbPat, r.Nmb.toString(), reason);
     if (!hit) continue;
