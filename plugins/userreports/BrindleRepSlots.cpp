@@ -25,4 +25,5 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) {
   table[156] = WholeBlockSlot<TRepBloodTstStateLst>();
   table[157] = WholeBlockSlot<TRepBloodTstLPULst>();
   table[158] = WholeBlockSlot<TRepBloodTstDispGrnt>();
+  RegisterBrindleCohortSlots(table);
 }

@@ -15,3 +15,5 @@ using TBrindleRepSlotRun = std::function<bool(TBrindleIntfObj&)>;
 using TBrindleRepSlotTable = std::map<int, TBrindleRepSlotRun>;
 
 void RegisterBrindleRepSlots(TBrindleRepSlotTable& table);
+// The cohort lists (slots 26, 32, 50, 51, 53, 54, 106, 145).
+void RegisterBrindleCohortSlots(TBrindleRepSlotTable& table);

@@ -96,10 +96,13 @@ TClientDataSet* TDtMdBrindle::RunBuilder(int steps, const std::function<void(Tfr
   }
 }
 
-void TDtMdBrindle::OpenSel(const QString& sql, TfrmIndic& indic) {
+void TDtMdBrindle::OpenSel(const QString& sql, TfrmIndic& indic) { OpenSel(sql, nullptr, indic); }
+
+void TDtMdBrindle::OpenSel(const QString& sql, const std::function<void(TIBQuery*)>& bind, TfrmIndic& indic) {
   SqlText = sql;
   IBqryTmp->Close();
   IBqryTmp->SetSQL(SqlText);
+  if (bind) bind(IBqryTmp);
   IBqryTmp->Open();
   ClearFieldsRequired(IBqryTmp);
   clDSSel->Close();

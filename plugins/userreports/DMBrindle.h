@@ -6,6 +6,7 @@
 // report, in the DMBrindle<Family>.cpp files) runs its statement, fills
 // clDSSel and returns it, or null after passing its error to the host's
 // handler; the interface object then shows the result.
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -53,6 +54,27 @@ public:
   // IBqryTmp, its rows copied into clDSSel (Required flags cleared), the
   // query closed and the form stepped.
   void OpenSel(const QString& sql, TfrmIndic& indic);
+  // The same with the statement's parameters bound by bind before it opens.
+  void OpenSel(const QString& sql, const std::function<void(TIBQuery*)>& bind, TfrmIndic& indic);
+
+  // Cohort lists (DMBrindleCohort.cpp): dispensary year, conscripts, birth
+  // dates, twins, contraception, patients without a policy.
+  TClientDataSet* OpenPrsDispYearDS(int year, bool isPrmPrvlgChecked, const QString& prvlgIdSet,
+                                    bool isPrmPrsMethodAttachChecked, const QString& prsMethodAttachIdSet, int tppCdOms);
+  TClientDataSet* OpenPrsConscriptDS(bool isPrsAgeChecked, bool isPrmDoctChecked, bool isPrmDSBegDSEndChecked,
+                                     const QString& uslGrpIdSet, const QString& doctIdSet, const QString& dsUnCdBeg,
+                                     const QString& dsUnCdEnd, int prsAgeBeg, int prsAgeEnd, const QDate& dtCalcAge,
+                                     int yearBithBeg, int yearBithEnd, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenPrsLstDtBithDS(const QString& prsSex, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenPrsTwinsDS(const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenPrsContrDS(int prsAgeBeg, int prsAgeEnd, const QDate& dt);
+  TClientDataSet* OpenPrsContrBegDS(bool isPrmDoctChecked, const QString& doctIdSet, const QDate& dtBeg,
+                                    const QDate& dtEnd, bool isPrmDSBegDSEndChecked, const QString& dsUnCdBeg,
+                                    const QString& dsUnCdEnd, bool isPrsAgeChecked, double prsAgeExtBeg,
+                                    double prsAgeExtEnd);
+  TClientDataSet* OpenPrsNoPolicyDS(bool isPrmUslChecked, const QString& uslIdSet, const QDate& dtBeg,
+                                    const QDate& dtEnd);
+  TClientDataSet* OpenPrsNoPolicyHspDS(const QDate& dtBeg, const QDate& dtEnd);
 
   // Components (children of the module, but the report and its links).
   TIBQuery* IBqryTmp;
