@@ -3,6 +3,7 @@
 // period with their visits, mothers of twins, contraception on a date and
 // begun in a period, and outpatients and inpatients without a usable policy.
 #include "DMBrindle.h"
+#include "DMBrindleRows.h"
 
 #include "AppProcObj.h"
 #include "ClientDataSet.h"
@@ -41,90 +42,6 @@ std::set<TConscriptSource> ConscriptSources(const QStringList& groups) {
   return out;
 }
 
-// A date as the quoted short-date literal of the statements.
-QString cohortDt(const QDate& d) { return SqlQuotedOrNull(QVariant(d)); }
-QString cohortText(TDataSet* ds, const char* f) { return VarToStr(ds->FieldValue(QLatin1String(f))); }
-// The items of an id list ("1, 2") as texts; empty for an empty text.
-QStringList cohortIds(const QString& ids) {
-  return ids.trimmed().isEmpty() ? QStringList() : CsvToIdList(ids).split(QStringLiteral(", "));
-}
-
-struct TCohortField {
-  const char* Name;
-  TFieldType Type;
-  int Size;
-};
-// clDSSel made afresh with the fields, no change log, sorted by index.
-void cohortDefine(TClientDataSet& ds, std::initializer_list<TCohortField> fields, const QString& index) {
-  ds.Close();
-  ds.FieldDefs.Clear();
-  ds.IndexDefs.Clear();
-  for (const TCohortField& f : fields) ds.FieldDefs.Add(QLatin1String(f.Name), f.Type, f.Size);
-  ds.SetLogChanges(false);
-  ds.CreateDataSet();
-  if (!index.isEmpty()) ds.SetIndexFieldNames(index);
-}
-void cohortSet(TClientDataSet& ds, const char* f, const QVariant& v) { ds.FieldByName(QLatin1String(f))->SetValue(v); }
-
-// The registration (suffix "_REG") or residence ("_PLC") address columns
-// of PERSON Prs, as the address text reads them.
-QString cohortAddrCols(const char* suffix) {
-  QStringList cols;
-  for (const char* c : {"ADDR_ID", "STRT_ID", "PRS_ADDR", "PRS_HS_NMB", "PRS_HS_LIT", "PRS_CRPS_NMB", "PRS_CRPS_LIT",
-                        "PRS_STRN_NMB", "PRS_STRN_LIT", "PRS_KV"})
-    cols << QStringLiteral("Prs.%1%2").arg(QLatin1String(c), QLatin1String(suffix));
-  return cols.join(QStringLiteral(", "));
-}
-// The address text with region of the row's address columns.
-QString cohortAddrText(TDataSet* ds, const char* suffix) {
-  if (!gDtMdAddr) throw Exception(QStringLiteral("Служба адресов не создана"));
-  QString text, err;
-  if (!gDtMdAddr->GetPrsAddrText(ds, QLatin1String(suffix), text, true, err)) throw Exception(err);
-  return text;
-}
-
-// The staff filter: a member of the staff set setCol is one of the doctors.
-QString cohortStaffCond(bool on, const QString& doctIdSet, const char* setCol) {
-  if (!on || doctIdSet.trimmed() == QLatin1String("-1")) return QString();
-  return QStringLiteral(" AND EXISTS (SELECT 1 FROM MEDPERSSETITM Mpi INNER JOIN DOCTSPEC Dsp ON (Dsp.DOCTSPC_ID = "
-                        "Mpi.DOCTSPC_ID) WHERE (Mpi.MDPRSSET_ID = %1) AND (Dsp.DOCT_ID IN (%2)))")
-      .arg(QLatin1String(setCol), CsvToIdList(doctIdSet));
-}
-
-// Runs sql on q with bind, calls row for each row, closes q.
-void cohortEach(TIBQuery* q, const QString& sql, const std::function<void(TIBQuery*)>& bind,
-                const std::function<void(TIBQuery*)>& row) {
-  q->Close();
-  q->SetSQL(sql);
-  if (bind) bind(q);
-  q->Open();
-  for (q->First(); !q->Eof(); q->Next()) row(q);
-  q->Close();
-}
-
-// The columns of PERSON in their order as "Prs.X", without those named in
-// except (their values come from the name record instead).
-QString cohortPersonCols(TIBQuery* q, const QStringList& except) {
-  QStringList cols;
-  cohortEach(q,
-             QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'PERSON' "
-                            "ORDER BY RDB$FIELD_POSITION"),
-             nullptr, [&](TIBQuery* r) {
-               const QString name = r->Field(0)->AsString().trimmed();
-               if (!except.contains(name)) cols << QStringLiteral("Prs.") + name;
-             });
-  return cols.join(QStringLiteral(", "));
-}
-
-// The patient's description on today's date.
-QString cohortPrsDescr(TPerson& person, int prsCd, bool withAge) {
-  person.SetId(prsCd);
-  if (!person.LoadOnDate(Today())) throw Exception(person.LastError());
-  QString text;
-  person.GetDescrText(withAge, text);
-  return text;
-}
-
 // The mothers' rows of the twins list: each course of the mothers of
 // mothersSql with her children born within it, the names of both on the
 // course's begin, the course's service and payment type, and her policies
@@ -156,7 +73,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsDispYearDS(int year, bool isPrmPrvlgChecked
                                                 int tppCdOms) {
   return RunBuilder(3, [&](TfrmIndic& indic) {
     const QDate refDt(year, 1, 1);
-    const QString ref = cohortDt(refDt);
+    const QString ref = BrindleDt(refDt);
     QStringList ages;
     for (int a : cDispYearAges) ages << QString::number(a);
     const QString age = QStringLiteral("(%1 - EXTRACT(YEAR FROM Prs.PRS_DT_BITH))").arg(year);
@@ -174,7 +91,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsDispYearDS(int year, bool isPrmPrvlgChecked
       if (prsMethodAttachIdSet.trimmed() == QLatin1String("-1"))
         ways << byUch << byAppl;
       else
-        for (const QString& id : cohortIds(prsMethodAttachIdSet)) {
+        for (const QString& id : BrindleIds(prsMethodAttachIdSet)) {
           if (id == QLatin1String("0") && !ways.contains(byUch)) ways << byUch;
           if (id == QLatin1String("1") && !ways.contains(byAppl)) ways << byAppl;
         }
@@ -190,8 +107,8 @@ TClientDataSet* TDtMdBrindle::OpenPrsDispYearDS(int year, bool isPrmPrvlgChecked
                   "ON (PrsPrvlg.PRSPRVLG_ID = Gpp.PRSPRVLG_ID) LEFT OUTER JOIN PRVLG Prv ON (Prv.PRVLG_ID = "
                   "PrsPrvlg.PRVLG_ID) LEFT OUTER JOIN GET_PRSUCH_ID(Prs.PRS_CD, %3) Gpu ON (Gpu.PRS_ID_OUT = Prs.PRS_CD) "
                   "LEFT OUTER JOIN PERSUCH PrsUch ON (PrsUch.PRSUCH_ID = Gpu.PRSUCH_ID) WHERE %4")
-                  .arg(age, cohortAddrCols("_REG"), ref, cond);
-    cohortDefine(*clDSSel,
+                  .arg(age, BrindleAddrCols("_REG"), ref, cond);
+    BrindleDefine(*clDSSel,
                  {{"PRS_CD", ftInteger, 0},          {"PRS_SURNAME", ftString, 40},
                   {"PRS_NAME", ftString, 40},        {"PRS_PATRONYMIC", ftString, 40},
                   {"PRS_SEX", ftString, 1},          {"PRS_DT_BITH", ftDateTime, 0},
@@ -202,14 +119,14 @@ TClientDataSet* TDtMdBrindle::OpenPrsDispYearDS(int year, bool isPrmPrvlgChecked
                   {"PRSINS_DT_BEG", ftDateTime, 0},  {"PRSINS_DT_END", ftDateTime, 0}},
                  QStringLiteral("UCH_CD;PRS_SURNAME;PRS_NAME;PRS_PATRONYMIC"));
     indic.StepIt();
-    cohortEach(IBqryTmp, SqlText, nullptr, [&](TIBQuery* q) {
+    BrindleEach(IBqryTmp, SqlText, nullptr, [&](TIBQuery* q) {
       clDSSel->Append();
       for (const char* f : {"PRS_CD", "PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC", "PRS_SEX", "PRS_DT_BITH",
                             "PRS_SRVCE_DT_BEG", "PRS_AGE", "PRVLG_CD", "UCH_CD"})
-        cohortSet(*clDSSel, f, q->FieldByName(QLatin1String(f))->Value());
-      cohortSet(*clDSSel, "PRS_ADDR_DESCR_REG", cohortAddrText(q, "_REG").left(240));
+        BrindleSet(*clDSSel, f, q->FieldByName(QLatin1String(f))->Value());
+      BrindleSet(*clDSSel, "PRS_ADDR_DESCR_REG", BrindleAddrText(q, "_REG").left(240));
       // The newest policy of compulsory insurance valid on the reference date.
-      cohortEach(IBqryTmpDet,
+      BrindleEach(IBqryTmpDet,
                  QStringLiteral("SELECT FIRST 1 INSC_CDE, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, PRSINS_DT_BEG, "
                                 "PRSINS_DT_END FROM GET_PRS_POLICY(:PrsCd, :TppCd, :Dt)"),
                  [&](TIBQuery* d) {
@@ -218,9 +135,9 @@ TClientDataSet* TDtMdBrindle::OpenPrsDispYearDS(int year, bool isPrmPrvlgChecked
                    d->ParamByName(QStringLiteral("Dt")).SetAsDate(refDt);
                  },
                  [&](TIBQuery* d) {
-                   cohortSet(*clDSSel, "INSC_CD", d->FieldByName(QStringLiteral("INSC_CDE"))->Value());
+                   BrindleSet(*clDSSel, "INSC_CD", d->FieldByName(QStringLiteral("INSC_CDE"))->Value());
                    for (const char* f : {"PRSINS_POLICY_SER", "PRSINS_POLICY_NMB", "PRSINS_DT_BEG", "PRSINS_DT_END"})
-                     cohortSet(*clDSSel, f, d->FieldByName(QLatin1String(f))->Value());
+                     BrindleSet(*clDSSel, f, d->FieldByName(QLatin1String(f))->Value());
                  });
       clDSSel->Post();
     });
@@ -232,10 +149,10 @@ TClientDataSet* TDtMdBrindle::OpenPrsDispYearDS(int year, bool isPrmPrvlgChecked
         prvlg = QStringLiteral("Все");
       } else {
         prvlg.clear();
-        cohortEach(IBqryTmpDet,
+        BrindleEach(IBqryTmpDet,
                    QStringLiteral("SELECT PRVLG_CD, PRVLG_NAME FROM PRVLG WHERE PRVLG_ID IN (%1) ORDER BY PRVLG_CD")
                        .arg(CsvToIdList(prvlgIdSet)),
-                   nullptr, [&](TIBQuery* d) { prvlg += QStringLiteral("%1 %2; ").arg(cohortText(d, "PRVLG_CD"), cohortText(d, "PRVLG_NAME")); });
+                   nullptr, [&](TIBQuery* d) { prvlg += QStringLiteral("%1 %2; ").arg(BrindleText(d, "PRVLG_CD"), BrindleText(d, "PRVLG_NAME")); });
         prvlg.chop(2);
       }
     }
@@ -256,14 +173,14 @@ TClientDataSet* TDtMdBrindle::OpenPrsConscriptDS(bool isPrsAgeChecked, bool isPr
                                                  const QDate& dtBeg, const QDate& dtEnd) {
   const QStringList groups = [&] {
     try {
-      return cohortIds(uslGrpIdSet);
+      return BrindleIds(uslGrpIdSet);
     } catch (const std::exception&) {
       return QStringList{QString()};  // the builder below reports the bad list
     }
   }();
   return RunBuilder(std::max<int>(2, 2 * int(groups.size())), [&](TfrmIndic& indic) {
-    const QStringList items = cohortIds(uslGrpIdSet);
-    cohortDefine(*clDSSel,
+    const QStringList items = BrindleIds(uslGrpIdSet);
+    BrindleDefine(*clDSSel,
                  {{"PRS_ID", ftInteger, 0},
                   {"PRS_DESCR", ftString, 160},
                   {"PRS_AGE", ftSmallint, 0},
@@ -274,14 +191,14 @@ TClientDataSet* TDtMdBrindle::OpenPrsConscriptDS(bool isPrsAgeChecked, bool isPr
     // The age on DtCalcAge, or the birth years and the period of the rows.
     auto ageOf = [&](const QString& rowDt, const QString& periodCol) {
       if (isPrsAgeChecked) {
-        const QString a = QStringLiteral("CALCVISAGE(Prs.PRS_DT_BITH, %1)").arg(cohortDt(dtCalcAge));
+        const QString a = QStringLiteral("CALCVISAGE(Prs.PRS_DT_BITH, %1)").arg(BrindleDt(dtCalcAge));
         return std::make_pair(a, QStringLiteral("(%1 BETWEEN %2 AND %3)").arg(a).arg(prsAgeBeg).arg(prsAgeEnd));
       }
       return std::make_pair(QStringLiteral("CALCVISAGE(Prs.PRS_DT_BITH, %1)").arg(rowDt),
                             QStringLiteral("(EXTRACT(YEAR FROM Prs.PRS_DT_BITH) BETWEEN %1 AND %2) AND (%3 BETWEEN %4 AND %5)")
                                 .arg(yearBithBeg)
                                 .arg(yearBithEnd)
-                                .arg(periodCol, cohortDt(dtBeg), cohortDt(dtEnd)));
+                                .arg(periodCol, BrindleDt(dtBeg), BrindleDt(dtEnd)));
     };
     auto bind = [&](TIBQuery* q) {
       q->ParamByName(QStringLiteral("Sex")).SetAsString(QStringLiteral("М"));
@@ -292,23 +209,23 @@ TClientDataSet* TDtMdBrindle::OpenPrsConscriptDS(bool isPrsAgeChecked, bool isPr
     };
     auto merge = [&](TIBQuery* q) {
       const int prs = q->FieldByName(QStringLiteral("PRS_CD"))->AsInteger();
-      const QString ds = DgnsCdDotted(cohortText(q, "DSUN_CD"));
+      const QString ds = DgnsCdDotted(BrindleText(q, "DSUN_CD"));
       if (clDSSel->FindKey(prs)) {
         clDSSel->Edit();
-        cohortSet(*clDSSel, "DSUN_CD_SET",
+        BrindleSet(*clDSSel, "DSUN_CD_SET",
                   QStringLiteral("%1; %2").arg(clDSSel->FieldByName(QStringLiteral("DSUN_CD_SET"))->AsString(), ds).left(120));
       } else {
         clDSSel->Append();
-        cohortSet(*clDSSel, "PRS_ID", prs);
+        BrindleSet(*clDSSel, "PRS_ID", prs);
         TField* birth = q->FieldByName(QStringLiteral("PRS_DT_BITH"));
-        cohortSet(*clDSSel, "PRS_DESCR",
+        BrindleSet(*clDSSel, "PRS_DESCR",
                   QStringLiteral("%1 %2 %3, %4")
-                      .arg(cohortText(q, "PRS_SURNAME"), cohortText(q, "PRS_NAME"), cohortText(q, "PRS_PATRONYMIC"),
+                      .arg(BrindleText(q, "PRS_SURNAME"), BrindleText(q, "PRS_NAME"), BrindleText(q, "PRS_PATRONYMIC"),
                            birth->IsNull() ? QString() : DateToStr(birth->AsDate()))
                       .left(160));
-        cohortSet(*clDSSel, "PRS_AGE", q->FieldByName(QStringLiteral("PRS_AGE"))->Value());
-        cohortSet(*clDSSel, "ADDR_DESCR", cohortAddrText(q, "_REG").left(400));
-        cohortSet(*clDSSel, "DSUN_CD_SET", ds.left(120));
+        BrindleSet(*clDSSel, "PRS_AGE", q->FieldByName(QStringLiteral("PRS_AGE"))->Value());
+        BrindleSet(*clDSSel, "ADDR_DESCR", BrindleAddrText(q, "_REG").left(400));
+        BrindleSet(*clDSSel, "DSUN_CD_SET", ds.left(120));
       }
       clDSSel->Post();
     };
@@ -317,32 +234,32 @@ TClientDataSet* TDtMdBrindle::OpenPrsConscriptDS(bool isPrsAgeChecked, bool isPr
                                     : QString();
     }("%DS");
     const QString cols = QStringLiteral("Prs.PRS_CD, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, Prs.PRS_DT_BITH, ") +
-                         cohortAddrCols("_REG");
+                         BrindleAddrCols("_REG");
     const QString person = QStringLiteral(
         " LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, CURRENT_DATE) H ON (H.PRS_ID_OUT = Prs.PRS_CD) LEFT OUTER JOIN "
         "ADDR_UNPACK_KLADR(Prs.ADDR_ID_REG, Prs.STRT_ID_REG) Addr ON (1 = 1)");
     if (sources.count(TConscriptSource::Courses)) {
       const auto [age, ageCond] = ageOf(QStringLiteral("Pc.PRSCS_DT_BEG"), QStringLiteral("Pc.PRSCS_DT_END"));
-      cohortEach(IBqryTmp,
+      BrindleEach(IBqryTmp,
                  SqlText = QStringLiteral("SELECT DISTINCT %1, Pc.PRSCS_CD AS SRC_ID, Pc.PRSCS_DT_BEG AS SRC_DT, %2 AS "
                                           "PRS_AGE, Dg.DSUN_CD FROM PERSON Prs INNER JOIN PERSCURS Pc ON (Pc.PRS_CD = "
                                           "Prs.PRS_CD)%3 LEFT OUTER JOIN GET_PRSCS_DGNS(Pc.PRSCS_CD, 1, 1) Dg ON "
                                           "(Dg.PRSCS_ID_OUT = Pc.PRSCS_CD) WHERE (H.PRS_SEX = :Sex) AND %4%5%6 ORDER BY "
                                           "Prs.PRS_CD, SRC_DT, SRC_ID, Dg.DSUN_CD")
-                               .arg(cols, age, person, ageCond, cohortStaffCond(isPrmDoctChecked, doctIdSet, "Pc.MDPRSSET_ID"),
+                               .arg(cols, age, person, ageCond, BrindleStaffCond(isPrmDoctChecked, doctIdSet, "Pc.MDPRSSET_ID"),
                                     QString(dsCond).replace(QLatin1String("%DS"), QLatin1String("Dg.DSUN_CD"))),
                  bind, merge);
     }
     if (sources.count(TConscriptSource::Visits)) {
       const auto [age, ageCond] =
           ageOf(QStringLiteral("CAST(Vm.VIS_DT AS DATE)"), QStringLiteral("CAST(Vm.VIS_DT AS DATE)"));
-      cohortEach(IBqryTmp,
+      BrindleEach(IBqryTmp,
                  SqlText = QStringLiteral("SELECT DISTINCT %1, Vm.VISMD_CD AS SRC_ID, Vm.VIS_DT AS SRC_DT, %2 AS PRS_AGE, "
                                           "Vd.DSUN_CD FROM PERSON Prs INNER JOIN VISITMED Vm ON (Vm.PRS_CD = Prs.PRS_CD) "
                                           "INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON "
                                           "((Vd.VISUSL_ID = Vu.VISUSL_ID) AND (Vd.DSTP_CD = 1))%3 WHERE (H.PRS_SEX = :Sex) "
                                           "AND %4%5%6 ORDER BY Prs.PRS_CD, SRC_DT, SRC_ID, Vd.DSUN_CD")
-                               .arg(cols, age, person, ageCond, cohortStaffCond(isPrmDoctChecked, doctIdSet, "Vm.MDPRSSET_ID"),
+                               .arg(cols, age, person, ageCond, BrindleStaffCond(isPrmDoctChecked, doctIdSet, "Vm.MDPRSSET_ID"),
                                     QString(dsCond).replace(QLatin1String("%DS"), QLatin1String("Vd.DSUN_CD"))),
                  bind, merge);
     }
@@ -366,14 +283,14 @@ TClientDataSet* TDtMdBrindle::OpenPrsConscriptDS(bool isPrsAgeChecked, bool isPr
       if (doctIdSet.trimmed() == QLatin1String("-1")) {
         docts = QStringLiteral("Все");
       } else {
-        cohortEach(IBqryTmpDet,
+        BrindleEach(IBqryTmpDet,
                    QStringLiteral("SELECT DOCT_CD, DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC FROM DOCT WHERE DOCT_ID IN (%1) "
                                   "ORDER BY DOCT_SURNAME, DOCT_NAME")
                        .arg(CsvToIdList(doctIdSet)),
                    nullptr, [&](TIBQuery* d) {
                      docts += QStringLiteral("%1, %2 %3. %4.; ")
-                                  .arg(cohortText(d, "DOCT_CD"), cohortText(d, "DOCT_SURNAME"),
-                                       cohortText(d, "DOCT_NAME").left(1), cohortText(d, "DOCT_PATRONYMIC").left(1));
+                                  .arg(BrindleText(d, "DOCT_CD"), BrindleText(d, "DOCT_SURNAME"),
+                                       BrindleText(d, "DOCT_NAME").left(1), BrindleText(d, "DOCT_PATRONYMIC").left(1));
                    });
         docts.chop(2);
       }
@@ -381,11 +298,11 @@ TClientDataSet* TDtMdBrindle::OpenPrsConscriptDS(bool isPrsAgeChecked, bool isPr
     }
     QString grps;
     if (!items.isEmpty()) {
-      cohortEach(IBqryTmpDet,
+      BrindleEach(IBqryTmpDet,
                  QStringLiteral("SELECT USLGRP_CD, USLGRP_NAME FROM USLGRP WHERE USLGRP_CD IN (%1) ORDER BY USLGRP_CD")
                      .arg(items.join(QStringLiteral(", "))),
                  nullptr, [&](TIBQuery* d) {
-                   grps += QStringLiteral("%1, %2; ").arg(cohortText(d, "USLGRP_CD"), cohortText(d, "USLGRP_NAME"));
+                   grps += QStringLiteral("%1, %2; ").arg(BrindleText(d, "USLGRP_CD"), BrindleText(d, "USLGRP_NAME"));
                  });
       grps.chop(2);
     }
@@ -398,7 +315,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsConscriptDS(bool isPrsAgeChecked, bool isPr
 
 TClientDataSet* TDtMdBrindle::OpenPrsLstDtBithDS(const QString& prsSex, const QDate& dtBeg, const QDate& dtEnd) {
   return RunBuilder(3, [&](TfrmIndic& indic) {
-    cohortDefine(*clDSSel,
+    BrindleDefine(*clDSSel,
                  {{"PRS_CD", ftInteger, 0},
                   {"PRS_SURNAME", ftString, 40},
                   {"PRS_NAME", ftString, 40},
@@ -413,10 +330,10 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDtBithDS(const QString& prsSex, const QD
     SqlText = QStringLiteral("SELECT DISTINCT Prs.PRS_CD, Prs.PRS_DT_BITH, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, %1 "
                              "FROM PERSON Prs LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, CURRENT_DATE) H ON (H.PRS_ID_OUT = "
                              "Prs.PRS_CD) WHERE (Prs.PRS_DT_BITH BETWEEN %2 AND %3)%4")
-                  .arg(cohortAddrCols("_PLC"), cohortDt(dtBeg), cohortDt(dtEnd),
+                  .arg(BrindleAddrCols("_PLC"), BrindleDt(dtBeg), BrindleDt(dtEnd),
                        bySex ? QStringLiteral(" AND (H.PRS_SEX = :Sex)") : QString());
     indic.StepIt();
-    cohortEach(
+    BrindleEach(
         IBqryTmp, SqlText,
         [&](TIBQuery* q) {
           if (bySex) q->ParamByName(QStringLiteral("Sex")).SetAsString(prsSex.trimmed());
@@ -426,17 +343,17 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDtBithDS(const QString& prsSex, const QD
           const QVariant cols[] = {prs, q->FieldByName(QStringLiteral("PRS_SURNAME"))->Value(),
                                    q->FieldByName(QStringLiteral("PRS_NAME"))->Value(),
                                    q->FieldByName(QStringLiteral("PRS_PATRONYMIC"))->Value(),
-                                   cohortPrsDescr(*Person, prs, false).left(160), cohortAddrText(q, "_PLC").left(240)};
+                                   BrindlePrsDescr(*Person, prs, false).left(160), BrindleAddrText(q, "_PLC").left(240)};
           auto head = [&] {
             clDSSel->Append();
             int i = 0;
             for (const char* f : {"PRS_CD", "PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC", "PRS_DESCR", "PRS_ADDR_DESCR_PLC"})
-              cohortSet(*clDSSel, f, cols[i++]);
+              BrindleSet(*clDSSel, f, cols[i++]);
           };
           head();
           clDSSel->Post();
           // The visits from the birth date to today with their main diagnosis.
-          cohortEach(IBqryTmpDet,
+          BrindleEach(IBqryTmpDet,
                      QStringLiteral("SELECT DISTINCT CAST(Vm.VIS_DT AS DATE) AS VIS_DT, Ms.MDPRSSET_DESCR, Vd.DSUN_CD AS "
                                     "DSUN_CD_MAIN FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) "
                                     "INNER JOIN VISITDS Vd ON ((Vd.VISUSL_ID = Vu.VISUSL_ID) AND (Vd.DSTP_CD = 1)) LEFT "
@@ -449,9 +366,9 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDtBithDS(const QString& prsSex, const QD
                      },
                      [&](TIBQuery* d) {
                        head();
-                       cohortSet(*clDSSel, "VIS_DT", d->FieldByName(QStringLiteral("VIS_DT"))->Value());
-                       cohortSet(*clDSSel, "MDPRSSET_DESCR", cohortText(d, "MDPRSSET_DESCR").left(1024));
-                       cohortSet(*clDSSel, "DSUN_CD_MAIN", d->FieldByName(QStringLiteral("DSUN_CD_MAIN"))->Value());
+                       BrindleSet(*clDSSel, "VIS_DT", d->FieldByName(QStringLiteral("VIS_DT"))->Value());
+                       BrindleSet(*clDSSel, "MDPRSSET_DESCR", BrindleText(d, "MDPRSSET_DESCR").left(1024));
+                       BrindleSet(*clDSSel, "DSUN_CD_MAIN", d->FieldByName(QStringLiteral("DSUN_CD_MAIN"))->Value());
                        clDSSel->Post();
                      });
         });
@@ -470,7 +387,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsTwinsDS(const QDate& dtBeg, const QDate& dt
                                 "INNER JOIN PERSON Ch ON (Ch.PRS_CD = Pp.PRS_CD) WHERE (Pc.PRSCS_DT_END BETWEEN %1 AND %2) "
                                 "AND (Ch.PRS_DT_BITH BETWEEN Pc.PRSCS_DT_BEG AND Pc.PRSCS_DT_END) GROUP BY Pc.PRS_CD HAVING "
                                 "COUNT(DISTINCT Pp.PRS_CD) > 1")
-                                .arg(cohortDt(dtBeg), cohortDt(dtEnd));
+                                .arg(BrindleDt(dtBeg), BrindleDt(dtEnd));
     indic.StepIt();
     // One detail statement over all mothers found.
     OpenSel(PrsTwinsDetailSql(mothers), indic);
@@ -485,7 +402,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsTwinsDS(const QDate& dtBeg, const QDate& dt
 
 TClientDataSet* TDtMdBrindle::OpenPrsContrDS(int prsAgeBeg, int prsAgeEnd, const QDate& dt) {
   return RunBuilder(2, [&](TfrmIndic& indic) {
-    const QString d = cohortDt(dt);
+    const QString d = BrindleDt(dt);
     OpenSel(QStringLiteral(
                 "SELECT %1, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, H.PRS_SEX, CAST(Vb.VIS_DT AS DATE) AS "
                 "PRSCNTR_DT_BEG, Cn.CONTR_NAME, Pu.UCH_CD, Addr.*, CAST(NULL AS VARCHAR(240)) AS PRS_DESCR, CAST(NULL AS "
@@ -501,7 +418,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsContrDS(int prsAgeBeg, int prsAgeEnd, const
                 "((Pu.PRSUCH_DT_BEG IS NULL) OR (Pu.PRSUCH_DT_BEG <= %2)))) AND (CALCVISAGE(Prs.PRS_DT_BITH, %2) BETWEEN "
                 "%3 AND %4) ORDER BY Pu.UCH_CD, Cn.CONTR_NAME, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, "
                 "Prs.PRS_DT_BITH")
-                .arg(cohortPersonCols(IBqryTmpDet, {QStringLiteral("PRS_SEX")}), d)
+                .arg(BrindlePersonCols(IBqryTmpDet, {QStringLiteral("PRS_SEX")}), d)
                 .arg(prsAgeBeg)
                 .arg(prsAgeEnd),
             indic);
@@ -509,9 +426,9 @@ TClientDataSet* TDtMdBrindle::OpenPrsContrDS(int prsAgeBeg, int prsAgeEnd, const
       // A row whose texts cannot be made is left as it is.
       try {
         clDSSel->Edit();
-        cohortSet(*clDSSel, "PRS_DESCR",
-                  cohortPrsDescr(*Person, clDSSel->FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), true).left(240));
-        cohortSet(*clDSSel, "PRS_ADDR_DESCR_REG", cohortAddrText(clDSSel, "_REG").left(240));
+        BrindleSet(*clDSSel, "PRS_DESCR",
+                  BrindlePrsDescr(*Person, clDSSel->FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), true).left(240));
+        BrindleSet(*clDSSel, "PRS_ADDR_DESCR_REG", BrindleAddrText(clDSSel, "_REG").left(240));
         clDSSel->Post();
       } catch (const std::exception&) {
         clDSSel->Cancel();
@@ -547,7 +464,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsContrBegDS(bool isPrmDoctChecked, const QSt
                 "(Vd.VISUSL_ID = Vu.VISUSL_ID) LEFT OUTER JOIN ADDR_UNPACK_KLADR(Prs.ADDR_ID_REG, Prs.STRT_ID_REG) Addr "
                 "ON (1 = 1) WHERE (CAST(Vm.VIS_DT AS DATE) BETWEEN %1 AND %2) AND (Cn.CONTR_CD IS NOT NULL)%3%4%5 ORDER BY "
                 "Ms.MDPRSSET_DESCR, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, Prs.PRS_DT_BITH")
-                .arg(cohortDt(dtBeg), cohortDt(dtEnd), cohortStaffCond(isPrmDoctChecked, doctIdSet, "Vm.MDPRSSET_ID"),
+                .arg(BrindleDt(dtBeg), BrindleDt(dtEnd), BrindleStaffCond(isPrmDoctChecked, doctIdSet, "Vm.MDPRSSET_ID"),
                      byDs ? QStringLiteral(" AND (Vd.DSUN_CD BETWEEN :DsBeg AND :DsEnd)") : QString(), ageCond),
             [&](TIBQuery* q) {
               if (!byDs) return;
@@ -559,19 +476,19 @@ TClientDataSet* TDtMdBrindle::OpenPrsContrBegDS(bool isPrmDoctChecked, const QSt
       try {
         clDSSel->Edit();
         QString ds;
-        cohortEach(IBqryTmpDet,
+        BrindleEach(IBqryTmpDet,
                    QStringLiteral("SELECT Vd.DSUN_CD, Dc.DSCH_CD_EXT FROM VISITUSL Vu INNER JOIN VISITDS Vd ON (Vd.VISUSL_ID "
                                   "= Vu.VISUSL_ID) LEFT OUTER JOIN DSCHAR Dc ON (Dc.DSCH_CD = Vd.DSCH_CD) WHERE Vu.VISMD_CD "
                                   "= :VisCd ORDER BY Vu.VISUSL_ID, Vd.VISDS_ID"),
                    [&](TIBQuery* d) {
                      d->ParamByName(QStringLiteral("VisCd")).SetAsInteger(clDSSel->FieldByName(QStringLiteral("VISMD_CD"))->AsInteger());
                    },
-                   [&](TIBQuery* d) { ds += QStringLiteral("%1/%2, ").arg(cohortText(d, "DSUN_CD"), cohortText(d, "DSCH_CD_EXT")); });
+                   [&](TIBQuery* d) { ds += QStringLiteral("%1/%2, ").arg(BrindleText(d, "DSUN_CD"), BrindleText(d, "DSCH_CD_EXT")); });
         ds.chop(2);
-        cohortSet(*clDSSel, "DS_DESCR", ds.left(48));
-        cohortSet(*clDSSel, "PRS_DESCR",
-                  cohortPrsDescr(*Person, clDSSel->FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), true).left(240));
-        cohortSet(*clDSSel, "PRS_ADDR_DESCR_REG", cohortAddrText(clDSSel, "_REG").left(240));
+        BrindleSet(*clDSSel, "DS_DESCR", ds.left(48));
+        BrindleSet(*clDSSel, "PRS_DESCR",
+                  BrindlePrsDescr(*Person, clDSSel->FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), true).left(240));
+        BrindleSet(*clDSSel, "PRS_ADDR_DESCR_REG", BrindleAddrText(clDSSel, "_REG").left(240));
         clDSSel->Post();
       } catch (const std::exception&) {
         clDSSel->Cancel();
@@ -597,7 +514,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsContrBegDS(bool isPrmDoctChecked, const QSt
 TClientDataSet* TDtMdBrindle::OpenPrsNoPolicyDS(bool isPrmUslChecked, const QString& uslIdSet, const QDate& dtBeg,
                                                 const QDate& dtEnd) {
   return RunBuilder(2, [&](TfrmIndic& indic) {
-    const QString b = cohortDt(dtBeg);
+    const QString b = BrindleDt(dtBeg);
     const QString validOnBeg = QStringLiteral(
         "(Pi.PRS_CD = Prs.PRS_CD) AND ((%1 BETWEEN Pi.PRSINS_DT_BEG AND Pi.PRSINS_DT_END) OR ((Pi.PRSINS_DT_BEG <= %1) "
         "AND (Pi.PRSINS_DT_END IS NULL)))").arg(b);
@@ -619,13 +536,13 @@ TClientDataSet* TDtMdBrindle::OpenPrsNoPolicyDS(bool isPrmUslChecked, const QStr
                 "WHERE %3 AND (Pi.INSC_CD IS NULL)) OR NOT EXISTS (SELECT 1 FROM PERSINS Pi WHERE %3)) AND "
                 "(CAST(VisMd.VIS_DT AS DATE) BETWEEN %2 AND %4)%5 ORDER BY L.LPU_CD, Pu.UCH_CD, H.PRS_SURNAME, "
                 "H.PRS_NAME, H.PRS_PATRONYMIC")
-                .arg(cohortAddrCols("_REG"), b, validOnBeg, cohortDt(dtEnd), usl),
+                .arg(BrindleAddrCols("_REG"), b, validOnBeg, BrindleDt(dtEnd), usl),
             indic);
     for (clDSSel->First(); !clDSSel->Eof(); clDSSel->Next()) {
       clDSSel->Edit();
-      cohortSet(*clDSSel, "PRS_DESCR",
-                cohortPrsDescr(*Person, clDSSel->FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), false).left(120));
-      cohortSet(*clDSSel, "PRS_ADDR_DESCR_REG", cohortAddrText(clDSSel, "_REG").left(240));
+      BrindleSet(*clDSSel, "PRS_DESCR",
+                BrindlePrsDescr(*Person, clDSSel->FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), false).left(120));
+      BrindleSet(*clDSSel, "PRS_ADDR_DESCR_REG", BrindleAddrText(clDSSel, "_REG").left(240));
       clDSSel->Post();
     }
     clDSSel->First();
@@ -655,12 +572,12 @@ TClientDataSet* TDtMdBrindle::OpenPrsNoPolicyHspDS(const QDate& dtBeg, const QDa
                 "Pc.PRSCS_DT_BEG) OR (Pi.PRSINS_DT_END IS NULL)) AND (COALESCE(Pi.PRSINS_POLICY_SER, '') = '') AND "
                 "(COALESCE(Pi.PRSINS_POLICY_NMB, '') = '')) OR NOT EXISTS (SELECT 1 FROM PERSINS Pi WHERE Pi.PRS_CD = "
                 "Pc.PRS_CD)) ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC")
-                .arg(cohortAddrCols("_PLC"), cohortDt(dtBeg), cohortDt(dtEnd)),
+                .arg(BrindleAddrCols("_PLC"), BrindleDt(dtBeg), BrindleDt(dtEnd)),
             indic);
     for (clDSSel->First(); !clDSSel->Eof(); clDSSel->Next()) {
       clDSSel->Edit();
-      cohortSet(*clDSSel, "PRS_ADDR_DESCR_PLC", cohortAddrText(clDSSel, "_PLC").left(240));
-      cohortSet(*clDSSel, "DSUN_CD_OUT_DESCR", DgnsCdDotted(cohortText(clDSSel, "DSUN_CD_OUT")).left(8));
+      BrindleSet(*clDSSel, "PRS_ADDR_DESCR_PLC", BrindleAddrText(clDSSel, "_PLC").left(240));
+      BrindleSet(*clDSSel, "DSUN_CD_OUT_DESCR", DgnsCdDotted(BrindleText(clDSSel, "DSUN_CD_OUT")).left(8));
       clDSSel->Post();
     }
     clDSSel->First();
