@@ -26,4 +26,5 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) {
   table[157] = WholeBlockSlot<TRepBloodTstLPULst>();
   table[158] = WholeBlockSlot<TRepBloodTstDispGrnt>();
   RegisterBrindleCohortSlots(table);
+  RegisterBrindleCntrctSlots(table);
 }

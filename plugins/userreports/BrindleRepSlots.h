@@ -17,3 +17,5 @@ using TBrindleRepSlotTable = std::map<int, TBrindleRepSlotRun>;
 void RegisterBrindleRepSlots(TBrindleRepSlotTable& table);
 // The cohort lists (slots 26, 32, 50, 51, 53, 54, 106, 145).
 void RegisterBrindleCohortSlots(TBrindleRepSlotTable& table);
+// The contract and emergency-notification reports (slots 5, 8, 9, 10, 12, 16, 42-45).
+void RegisterBrindleCntrctSlots(TBrindleRepSlotTable& table);

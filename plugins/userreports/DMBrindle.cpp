@@ -108,6 +108,7 @@ void TDtMdBrindle::OpenSel(const QString& sql, const std::function<void(TIBQuery
   clDSSel->Close();
   clDSSel->FieldDefs.Clear();
   clDSSel->IndexDefs.Clear();
+  clDSSel->SetIndexFieldNames(QString());  // a former builder's order names fields of its own
   clDSSel->LoadFromDataSet(IBqryTmp);
   IBqryTmp->Close();
   indic.StepIt();

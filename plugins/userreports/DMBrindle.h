@@ -76,6 +76,37 @@ public:
                                     const QDate& dtEnd);
   TClientDataSet* OpenPrsNoPolicyHspDS(const QDate& dtBeg, const QDate& dtEnd);
 
+  // Contract reports (DMBrindleCntrct.cpp); lpuId is the current institution.
+  TClientDataSet* OpenCntrctLstDS(int lpuId, bool isPrmDoctChecked, const QString& doctIdSet, const QDate& dtBeg,
+                                  const QDate& dtEnd, bool isPrmCntrctDurationChecked, int cntrctDurationId);
+  TClientDataSet* OpenCntrctActiveLstDS(bool isPrmDoctChecked, const QString& doctIdSet, const QDate& dt);
+  TClientDataSet* OpenCntrctUslExecDS(int lpuId, bool isPrmDoctChecked, const QDate& dtBeg, const QDate& dtEnd,
+                                      const QString& doctIdSet, bool isPrmCntrctDurationChecked, int cntrctDurationId);
+  TClientDataSet* OpenCntrctUslDirDoctDS(int lpuId, bool isPrmDoctChecked, const QDate& dtBeg, const QDate& dtEnd,
+                                         const QString& doctIdSet, bool isPrmCntrctDurationChecked,
+                                         int cntrctDurationId);
+  TClientDataSet* OpenCntrctUslPrsDS(bool isPrmDoctChecked, const QString& doctIdSet, const QDate& dtBeg,
+                                     const QDate& dtEnd, bool isPrmCntrctDurationChecked, int cntrctDurationId,
+                                     int prsId);
+  TClientDataSet* OpenCntrctUslPayDS(int lpuId, bool isPrmDoctChecked, const QDate& dtBeg, const QDate& dtEnd,
+                                     const QString& doctIdSet, bool isPrmCntrctDurationChecked, int cntrctDurationId,
+                                     bool isPrmUslChecked, const QString& uslIdSet, bool isPrmUserChecked,
+                                     const QString& userIdSet);
+  // Emergency-notification reports (DMBrindleExtNtf.cpp).
+  TClientDataSet* OpenExtNtfCntCtgJbDS(bool isPrmDSBegDSEndChecked, const QString& dsUnCdBeg, const QDate& dtBeg,
+                                       const QDate& dtEnd, const QString& dsUnCdEnd, bool isPrmLPUChecked,
+                                       const QString& lpuIdSet, int extNtfSelTpId);
+  TClientDataSet* OpenExtNtfCntLPUDS(bool isPrmDSBegDSEndChecked, const QString& dsUnCdBeg, const QDate& dtBeg,
+                                     const QDate& dtEnd, const QString& dsUnCdEnd, bool isPrmLPUChecked,
+                                     const QString& lpuIdSet, int extNtfSelTpId);
+  TClientDataSet* OpenExtNtfCntSocStDS(bool isPrmDSBegDSEndChecked, const QString& dsUnCdBeg, const QDate& dtBeg,
+                                       const QDate& dtEnd, const QString& dsUnCdEnd, bool isPrmLPUChecked,
+                                       const QString& lpuIdSet, int extNtfSelTpId, bool isPrmPrsSexChecked,
+                                       const QString& prsSex, bool isPrsAgeChecked, int prsAgeBeg, int prsAgeEnd,
+                                       bool isPrmDtCalcAge, const QDate& dtCalcAge);
+  TClientDataSet* OpenExtNtfLstDS(bool isPrmLPUChecked, const QString& lpuIdSet, const QDate& dtBeg, const QDate& dtEnd,
+                                  int extNtfSelTpId, bool isPrmPrsSexChecked, const QString& prsSex);
+
   // Components (children of the module, but the report and its links).
   TIBQuery* IBqryTmp;
   TIBQuery* IBqryTmpDet;

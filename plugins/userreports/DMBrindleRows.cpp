@@ -19,10 +19,11 @@ QStringList BrindleIds(const QString& ids) {
 }
 
 // clDSSel made afresh with the fields, no change log, sorted by index.
-void BrindleDefine(TClientDataSet& ds, std::initializer_list<TBrindleField> fields, const QString& index) {
+void BrindleDefine(TClientDataSet& ds, const std::vector<TBrindleField>& fields, const QString& index) {
   ds.Close();
   ds.FieldDefs.Clear();
   ds.IndexDefs.Clear();
+  ds.SetIndexFieldNames(QString());  // a former builder's order
   for (const TBrindleField& f : fields) ds.FieldDefs.Add(QLatin1String(f.Name), f.Type, f.Size);
   ds.SetLogChanges(false);
   ds.CreateDataSet();
@@ -87,6 +88,13 @@ QString BrindlePrsDescr(TPerson& person, int prsCd, bool withAge) {
   QString text;
   person.GetDescrText(withAge, text);
   return text;
+}
+
+void BrindleAppendRow(TClientDataSet& ds, TDataSet* row) {
+  ds.Append();
+  for (int i = 0; i < ds.FieldCount(); ++i)
+    if (TField* f = row->FindField(ds.Field(i)->FieldName())) ds.Field(i)->SetValue(f->Value());
+  ds.Post();
 }
 
 qint64 BrindleCents(const QVariant& v) {

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class TClientDataSet;
 class TIBQuery;
@@ -29,7 +30,9 @@ struct TBrindleField {
   int Size;
 };
 // ds made afresh with the fields, no change log, sorted by index.
-void BrindleDefine(TClientDataSet& ds, std::initializer_list<TBrindleField> fields, const QString& index);
+void BrindleDefine(TClientDataSet& ds, const std::vector<TBrindleField>& fields, const QString& index);
+// Appends a row to ds with the values of the fields of row of the same names.
+void BrindleAppendRow(TClientDataSet& ds, TDataSet* row);
 void BrindleSet(TClientDataSet& ds, const char* f, const QVariant& v);
 
 // The ten address columns of PERSON Prs with the suffix ("_REG", "_PLC").
