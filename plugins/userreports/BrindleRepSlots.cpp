@@ -27,4 +27,5 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) {
   table[158] = WholeBlockSlot<TRepBloodTstDispGrnt>();
   RegisterBrindleCohortSlots(table);
   RegisterBrindleCntrctSlots(table);
+  RegisterBrindleDoctSlots(table);
 }

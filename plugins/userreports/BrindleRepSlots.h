@@ -19,3 +19,5 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table);
 void RegisterBrindleCohortSlots(TBrindleRepSlotTable& table);
 // The contract and emergency-notification reports (slots 5, 8, 9, 10, 12, 16, 42-45).
 void RegisterBrindleCntrctSlots(TBrindleRepSlotTable& table);
+// The staff workload and pay reports (slots 21-23, 125-128).
+void RegisterBrindleDoctSlots(TBrindleRepSlotTable& table);

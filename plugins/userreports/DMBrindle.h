@@ -106,6 +106,28 @@ public:
                                        bool isPrmDtCalcAge, const QDate& dtCalcAge);
   TClientDataSet* OpenExtNtfLstDS(bool isPrmLPUChecked, const QString& lpuIdSet, const QDate& dtBeg, const QDate& dtEnd,
                                   int extNtfSelTpId, bool isPrmPrsSexChecked, const QString& prsSex);
+  // Staff workload and pay reports (DMBrindleDoct.cpp).
+  TClientDataSet* OpenDoctLoadPoliklDS(bool isPrmTpPayChecked, const QString& tppIdSet, const QDate& dtBeg,
+                                       const QDate& dtEnd, bool isPrmRgnTpChecked, const QString& rgnTpIdSet,
+                                       bool isPrmDoctChecked, const QString& doctIdSet, bool isDataInReestr);
+  TClientDataSet* OpenDoctLoadPoliklSluchDS(bool isPrmTpPayChecked, const QString& tppIdSet, const QDate& dtBeg,
+                                            const QDate& dtEnd, bool isPrmRgnTpChecked, const QString& rgnTpIdSet,
+                                            bool isPrmDoctChecked, const QString& doctIdSet, bool isDataInReestr);
+  TClientDataSet* OpenDoctLoadOssidDS(int ossidHdIdBeg, int ossidHdIdEnd, bool isPrmTpPayChecked,
+                                      const QString& tppIdSet, bool isPrmRgnTpChecked, const QString& rgnTpIdSet,
+                                      bool prmOssidAccTpSetChecked, const QString& ossidAccTpIdSet,
+                                      const QString& doctIdSet);
+  TClientDataSet* OpenDoctSalaryDS(int ossidHdIdBeg, int ossidHdIdEnd, const QString& doctIdSet, int lpuId);
+  TClientDataSet* OpenDoctSalaryDubleDS(int ossidHdIdBeg, int ossidHdIdEnd);
+  TClientDataSet* OpenDoctUslLstCorrDS(int ossidHdIdBeg, int ossidHdIdEnd);
+  // The five pay coefficients of a doctor and service (salary, bonus,
+  // medicines, referral, absolute salary; Null without a row) valid on the
+  // begin date the coefficients were last read for (ReadDoctUslCf); false
+  // with errMsg on a database error of that reading.
+  bool GetDoctUslCf(int doctId, int uslId, QVariantList& cf, QString& errMsg);
+  // Reads once the coefficients valid on date of every doctor and service.
+  void ReadDoctUslCf(const QDate& date);
+  std::shared_ptr<struct TBrindleDoctUslCf> DoctUslCf;  // what ReadDoctUslCf read
 
   // Components (children of the module, but the report and its links).
   TIBQuery* IBqryTmp;
