@@ -118,6 +118,8 @@ public:
                                       bool prmOssidAccTpSetChecked, const QString& ossidAccTpIdSet,
                                       const QString& doctIdSet);
   TClientDataSet* OpenDoctSalaryDS(int ossidHdIdBeg, int ossidHdIdEnd, const QString& doctIdSet, int lpuId);
+  // The statement of pass 0..3 of the pay act (parameters :HdBeg, :HdEnd, :Lpu).
+  static QString DoctSalaryPassSql(int pass, const QString& doctIdSet);
   TClientDataSet* OpenDoctSalaryDubleDS(int ossidHdIdBeg, int ossidHdIdEnd);
   TClientDataSet* OpenDoctUslLstCorrDS(int ossidHdIdBeg, int ossidHdIdEnd);
   // The five pay coefficients of a doctor and service (salary, bonus,

@@ -360,6 +360,38 @@ QDate doctHdDate(TIBQuery* q, int hdId, bool end, int lpuId) {
 }
 }  // namespace
 
+namespace {
+// The four passes of the pay act: the staff set joined, the education kind
+// of the members' specialty, the kind of work.
+const struct {
+  const char* SetCol;
+  int EdctnTp;
+  const char* RepType;
+} cDoctSalaryPasses[] = {{"R.MDPRSSET_ID", 1, "Оказание услуги"},
+                         {"R.MDPRSSET_ID", 2, "Оказание услуги"},
+                         {"R.MDPRSSET_ID_DIR", 1, "Назначение на услугу"},
+                         {"R.MDPRSSET_ID_DIR", 2, "Назначение на услугу"}};
+}  // namespace
+
+QString TDtMdBrindle::DoctSalaryPassSql(int pass, const QString& doctIdSet) {
+  const auto& p = cDoctSalaryPasses[pass];
+  const bool staff = doctIdSet.trimmed() != QLatin1String("-1");
+  return QStringLiteral(
+             "SELECT D.DOCT_ID, D.DOCT_CD, D.DOCT_SURNAME, D.DOCT_NAME, D.DOCT_PATRONYMIC, Msp.MDSPC_CD_V021, "
+             "Msp.MDSPC_NAME, Msp.MDEDCTNTP_ID, Cn.CNTRCTTP_ID, R.TPP_CD, Tp.TPP_NAME, R.USL_ID_OSSID, U.USL_CDE, "
+             "U.USL_NAME, R.USLPR_PRICE, R.VISUSL_QTY, R.USL_SM, R.OSSIDACCTP_ID FROM REESTR R INNER JOIN "
+             "OSSIDHDITM Hi ON (Hi.OSSIDHDITM_ID = R.OSSIDHDITM_ID) INNER JOIN MEDPERSSETITM Mpi ON "
+             "(Mpi.MDPRSSET_ID = %1) INNER JOIN DOCTSPEC Dsp ON (Dsp.DOCTSPC_ID = Mpi.DOCTSPC_ID) INNER JOIN "
+             "MEDSPEC Msp ON (Msp.MDSPC_ID = Dsp.MDSPC_ID) INNER JOIN DOCT D ON (D.DOCT_ID = Dsp.DOCT_ID) LEFT "
+             "OUTER JOIN CONTRACT Cn ON (Cn.CNTRCT_ID = R.CNTRCT_ID) LEFT OUTER JOIN TYPEPAY Tp ON (Tp.TPP_CD = "
+             "R.TPP_CD) LEFT OUTER JOIN USL U ON (U.USL_CD = R.USL_ID_OSSID) WHERE (Hi.OSSIDHD_ID BETWEEN :HdBeg "
+             "AND :HdEnd) AND (Hi.LPU_ID = :Lpu) AND (Msp.MDEDCTNTP_ID = %2)%3 ORDER BY D.DOCT_ID, Cn.CNTRCTTP_ID, "
+             "R.TPP_CD, U.USL_CDE, R.USLPR_PRICE")
+      .arg(QLatin1String(p.SetCol))
+      .arg(p.EdctnTp)
+      .arg(staff ? QStringLiteral(" AND (D.DOCT_ID IN (%1))").arg(CsvToIdList(doctIdSet)) : QString());
+}
+
 TClientDataSet* TDtMdBrindle::OpenDoctSalaryDS(int ossidHdIdBeg, int ossidHdIdEnd, const QString& doctIdSet, int lpuId) {
   return RunBuilder(6, [&](TfrmIndic& indic) {
     BrindleDefine(*clDSSel,
@@ -396,32 +428,9 @@ TClientDataSet* TDtMdBrindle::OpenDoctSalaryDS(int ossidHdIdBeg, int ossidHdIdEn
     };
     std::map<std::tuple<int, int, int, QString, QString, QString, qint64>, TLine> lines;
     std::vector<TLine*> order;
-    const bool staff = doctIdSet.trimmed() != QLatin1String("-1");
-    const struct {
-      const char* SetCol;
-      int EdctnTp;
-      const char* RepType;
-    } passes[] = {{"R.MDPRSSET_ID", 1, "Оказание услуги"},
-                  {"R.MDPRSSET_ID", 2, "Оказание услуги"},
-                  {"R.MDPRSSET_ID_DIR", 1, "Назначение на услугу"},
-                  {"R.MDPRSSET_ID_DIR", 2, "Назначение на услугу"}};
     int passNmb = 0;
-    for (const auto& p : passes) {
-      ++passNmb;
-      SqlText = QStringLiteral(
-                    "SELECT D.DOCT_ID, D.DOCT_CD, D.DOCT_SURNAME, D.DOCT_NAME, D.DOCT_PATRONYMIC, Msp.MDSPC_CD_V021, "
-                    "Msp.MDSPC_NAME, Msp.MDEDCTNTP_ID, Cn.CNTRCTTP_ID, R.TPP_CD, Tp.TPP_NAME, R.USL_ID_OSSID, U.USL_CDE, "
-                    "U.USL_NAME, R.USLPR_PRICE, R.VISUSL_QTY, R.USL_SM, R.OSSIDACCTP_ID FROM REESTR R INNER JOIN "
-                    "OSSIDHDITM Hi ON (Hi.OSSIDHDITM_ID = R.OSSIDHDITM_ID) INNER JOIN MEDPERSSETITM Mpi ON "
-                    "(Mpi.MDPRSSET_ID = %1) INNER JOIN DOCTSPEC Dsp ON (Dsp.DOCTSPC_ID = Mpi.DOCTSPC_ID) INNER JOIN "
-                    "MEDSPEC Msp ON (Msp.MDSPC_ID = Dsp.MDSPC_ID) INNER JOIN DOCT D ON (D.DOCT_ID = Dsp.DOCT_ID) LEFT "
-                    "OUTER JOIN CONTRACT Cn ON (Cn.CNTRCT_ID = R.CNTRCT_ID) LEFT OUTER JOIN TYPEPAY Tp ON (Tp.TPP_CD = "
-                    "R.TPP_CD) LEFT OUTER JOIN USL U ON (U.USL_CD = R.USL_ID_OSSID) WHERE (Hi.OSSIDHD_ID BETWEEN :HdBeg "
-                    "AND :HdEnd) AND (Hi.LPU_ID = :Lpu) AND (Msp.MDEDCTNTP_ID = %2)%3 ORDER BY D.DOCT_ID, Cn.CNTRCTTP_ID, "
-                    "R.TPP_CD, U.USL_CDE, R.USLPR_PRICE")
-                    .arg(QLatin1String(p.SetCol))
-                    .arg(p.EdctnTp)
-                    .arg(staff ? QStringLiteral(" AND (D.DOCT_ID IN (%1))").arg(CsvToIdList(doctIdSet)) : QString());
+    for (const auto& p : cDoctSalaryPasses) {
+      SqlText = DoctSalaryPassSql(passNmb++, doctIdSet);
       int n = 0;
       BrindleEach(
           IBqryTmp, SqlText,

@@ -140,8 +140,8 @@ void TDtMdDataCheckIB::Check13_1(QStringList& lines, const QDate&, const QDate&)
   {
     THits hits{lines, QStringLiteral("*** Ошибка 13.1 *** (Отсутствует признак 'Особый случай' для разовых посещений)")};
     EachRow(QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021, H.PRS_SURNAME, "
-                           "H.PRS_NAME, H.PRS_PATRONYMIC, U.USL_CD_JOIN FROM VISITMED Vm%1 INNER JOIN VISITUSL Vu ON "
-                           "(Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = Vu.USL_CD)%2 WHERE (Vm.VIS_DT "
+                           "H.PRS_NAME, H.PRS_PATRONYMIC, U.USL_CD_JOIN FROM VISITMED Vm INNER JOIN VISITUSL Vu ON "
+                           "(Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = Vu.USL_CD)%2%1 WHERE (Vm.VIS_DT "
                            "BETWEEN %3 AND %4) AND (Vu.PRSSL_ID IS NULL) AND NOT EXISTS (SELECT 1 FROM VISUSLSPCOCCUR "
                            "Vs WHERE Vs.VISUSL_ID = Vu.VISUSL_ID) ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, "
                            "Vm.VIS_DT")
@@ -158,8 +158,8 @@ void TDtMdDataCheckIB::Check13_1(QStringList& lines, const QDate&, const QDate&)
   }
   THits hits{lines, QStringLiteral("*** Ошибка 13.1 *** (Отсутствует признак 'Особый случай' для ЗС)")};
   EachRow(QStringLiteral("SELECT DISTINCT Ps.PRS_CD, Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END, H.PRS_SURNAME, H.PRS_NAME, "
-                         "H.PRS_PATRONYMIC, U.USL_CD_JOIN FROM PERSSLUCH Ps%1 INNER JOIN USL U ON (U.USL_CD = "
-                         "Ps.USL_CD) WHERE (Ps.PRSSL_DT_END BETWEEN %2 AND %3) AND NOT EXISTS (SELECT 1 FROM "
+                         "H.PRS_PATRONYMIC, U.USL_CD_JOIN FROM PERSSLUCH Ps INNER JOIN USL U ON (U.USL_CD = "
+                         "Ps.USL_CD)%1 WHERE (Ps.PRSSL_DT_END BETWEEN %2 AND %3) AND NOT EXISTS (SELECT 1 FROM "
                          "PERSSLUCHSPCOCCUR Pso WHERE Pso.PRSSL_ID = Ps.PRSSL_ID) ORDER BY H.PRS_SURNAME, H.PRS_NAME, "
                          "H.PRS_PATRONYMIC, Ps.PRSSL_DT_BEG")
               .arg(QLatin1String(cRepSpcSlHist), DtBegSql(), DtEndSql()),
