@@ -28,4 +28,5 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) {
   RegisterBrindleCohortSlots(table);
   RegisterBrindleCntrctSlots(table);
   RegisterBrindleDoctSlots(table);
+  RegisterBrindleCntSlots(table);
 }

@@ -21,3 +21,5 @@ void RegisterBrindleCohortSlots(TBrindleRepSlotTable& table);
 void RegisterBrindleCntrctSlots(TBrindleRepSlotTable& table);
 // The staff workload and pay reports (slots 21-23, 125-128).
 void RegisterBrindleDoctSlots(TBrindleRepSlotTable& table);
+// The counts, calendar, diagnosis list, operator load and addresses (slots 20, 39-41, 77, 78, 91, 98, 100).
+void RegisterBrindleCntSlots(TBrindleRepSlotTable& table);

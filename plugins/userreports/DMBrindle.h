@@ -120,6 +120,18 @@ public:
   TClientDataSet* OpenDoctSalaryDS(int ossidHdIdBeg, int ossidHdIdEnd, const QString& doctIdSet, int lpuId);
   // The statement of pass 0..3 of the pay act (parameters :HdBeg, :HdEnd, :Lpu).
   static QString DoctSalaryPassSql(int pass, const QString& doctIdSet);
+  // Counts, calendar, diagnosis list, operator load, district addresses
+  // (DMBrindleCnt.cpp); lpuId is the current institution.
+  TClientDataSet* OpenDgnsLstDS(int dsId);
+  TClientDataSet* OpenVisMedCalendarDS(bool isPrmDoctChecked, const QString& doctIdSet, const QDate& dt);
+  bool OpenVisMedCntDoctUslDS(int lpuId, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenVisMdCntUslDS(int lpuId, const QString& uslIdSet, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenVisMdCntOssidTpDS(int ossidHdIdBeg, int ossidHdIdEnd, const QString& ossidTpCdSet);
+  bool OpenUslCntTerrDS(const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenOperLoadDS(const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenUslCntDoctTpPayDS(bool isPrmDoctChecked, const QString& doctIdSet, const QDate& dtBeg,
+                                        const QDate& dtEnd);
+  TClientDataSet* OpenUchAddrLstDS(int lpuId);
   TClientDataSet* OpenDoctSalaryDubleDS(int ossidHdIdBeg, int ossidHdIdEnd);
   TClientDataSet* OpenDoctUslLstCorrDS(int ossidHdIdBeg, int ossidHdIdEnd);
   // The five pay coefficients of a doctor and service (salary, bonus,
