@@ -129,7 +129,7 @@ static QString prsDocValidPolicyJoin(const char* prs, const char* tpp, const cha
 // with "%DT" for the date of the row.
 static QString prsDocOmsRowsSql(const QString& cols, const QString& dtBeg, const QString& dtEnd, int tppOms,
                                 const QString& rgnCond,
-                                const QString& cond, const QString& courseMore) {
+                                const QString& cond, const QString& courseMore, const QString& join = QString()) {
   const QString visDt = QStringLiteral("CAST(Vm.VIS_DT AS DATE)");
   return QStringLiteral("SELECT %1 FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN PERSON "
                         "Prs ON (Prs.PRS_CD = Vm.PRS_CD)%2 WHERE (Vm.VIS_DT BETWEEN %3 AND %4) AND (Vu.TPP_CD = %5) AND "
@@ -137,10 +137,13 @@ static QString prsDocOmsRowsSql(const QString& cols, const QString& dtBeg, const
                         "Pc.PRS_CD)%9 WHERE (Pc.PRSCS_DT_END BETWEEN %3 AND %4) AND (Pc.TPP_CD = %5) AND %6 "
                         "AND %7%10 ORDER BY 1")
       .arg(QString(cols).replace(QLatin1String("%DT"), visDt),
-           prsDocValidPolicyJoin("Vm.PRS_CD", "Vu.TPP_CD", "CAST(Vm.VIS_DT AS DATE)"), dtBeg, dtEnd,
-           QString::number(tppOms), rgnCond, cond,
+           prsDocValidPolicyJoin("Vm.PRS_CD", "Vu.TPP_CD", "CAST(Vm.VIS_DT AS DATE)") +
+               QString(join).replace(QLatin1String("%DT"), visDt),
+           dtBeg, dtEnd, QString::number(tppOms), rgnCond, cond,
            QString(cols).replace(QLatin1String("%DT"), QLatin1String("Pc.PRSCS_DT_BEG")),
-           prsDocValidPolicyJoin("Pc.PRS_CD", "Pc.TPP_CD", "Pc.PRSCS_DT_BEG"), courseMore);
+           prsDocValidPolicyJoin("Pc.PRS_CD", "Pc.TPP_CD", "Pc.PRSCS_DT_BEG") +
+               QString(join).replace(QLatin1String("%DT"), QLatin1String("Pc.PRSCS_DT_BEG")),
+           courseMore);
 }
 
 void TDtMdDataCheckIB::Check12_2(QStringList& lines, const QDate&, const QDate&) {
@@ -389,15 +392,14 @@ void TDtMdDataCheckIB::Check12_3(QStringList& lines, const QDate&, const QDate&)
   };
   std::vector<TRow> rows;
   QSet<QString> seen;
-  auto nameAt = [](const char* f) {
-    return QStringLiteral("(SELECT FIRST 1 H.%1 FROM GET_PERSHIST(Prs.PRS_CD, %DT) H) AS %1").arg(QLatin1String(f));
-  };
-  EachRow(prsDocOmsRowsSql(QStringLiteral("Prs.PRS_CD, Prs.DCMPRS_ID, Prs.PRS_PASP_SER, Prs.PRS_PASP_NMB, %1, %2, %3")
-                               .arg(nameAt("PRS_SURNAME"), nameAt("PRS_NAME"), nameAt("PRS_PATRONYMIC")),
+  // The names on the row's date, from one join per row.
+  EachRow(prsDocOmsRowsSql(QStringLiteral("Prs.PRS_CD, Prs.DCMPRS_ID, Prs.PRS_PASP_SER, Prs.PRS_PASP_NMB, H.PRS_SURNAME, "
+                                          "H.PRS_NAME, H.PRS_PATRONYMIC"),
                            DtBegSql(), DtEndSql(), GlbVarGet(DtMdObj)->TppCdOms, QStringLiteral("(1 = 1)"),
                            QStringLiteral("((Prs.DCMPRS_ID IS NOT NULL) OR (Prs.PRS_PASP_SER IS NOT NULL) OR "
                                           "(Prs.PRS_PASP_NMB IS NOT NULL))"),
-                           QString())
+                           QString(),
+                           QStringLiteral(" LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, %DT) H ON (H.PRS_ID_OUT = Prs.PRS_CD)"))
               .replace(QLatin1String(" ORDER BY 1"), QLatin1String(" ORDER BY 5, 6, 7")),
           [&](TIBQuery* q) {
             auto v = [q](const char* f) { return q->FieldByName(QLatin1String(f))->Value(); };

@@ -210,18 +210,21 @@ void TDtMdDataCheckIB::Check13_2(QStringList& lines, const QDate&, const QDate&)
                               q->FieldByName(QStringLiteral("PRSSCST_DT_END"))->Value()});
           });
   for (const char* code : cRepSpc13_2) {
+    // The cases with the patient's name record on the case's start.
     struct TCase {
       int PrsCd, Id;
       QDate Beg, End;
+      QString Names;
     };
     std::vector<TCase> list;
-    EachRow(QStringLiteral("SELECT Ps.PRS_CD, Ps.PRSSL_ID, Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END FROM PERSSLUCH Ps INNER JOIN "
-                           "USL U ON (U.USL_CD = Ps.USL_CD) WHERE (Ps.PRSSL_DT_END BETWEEN %1 AND %2) AND (U.USL_CD_EXT = "
-                           "%3)").arg(DtBegSql(), DtEndSql(), SqlQuotedOrNull(QString::fromLatin1(code))),
+    EachRow(QStringLiteral("SELECT Ps.PRS_CD, Ps.PRSSL_ID, Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END, H.PRS_SURNAME, H.PRS_NAME, "
+                           "H.PRS_PATRONYMIC FROM PERSSLUCH Ps INNER JOIN USL U ON (U.USL_CD = Ps.USL_CD)%4 WHERE "
+                           "(Ps.PRSSL_DT_END BETWEEN %1 AND %2) AND (U.USL_CD_EXT = %3)")
+                .arg(DtBegSql(), DtEndSql(), SqlQuotedOrNull(QString::fromLatin1(code)), QLatin1String(cRepSpcSlHist)),
             [&](TIBQuery* q) {
               list.push_back({repSpcInt(q, "PRS_CD"), repSpcInt(q, "PRSSL_ID"),
                               q->FieldByName(QStringLiteral("PRSSL_DT_BEG"))->AsDate(),
-                              q->FieldByName(QStringLiteral("PRSSL_DT_END"))->AsDate()});
+                              q->FieldByName(QStringLiteral("PRSSL_DT_END"))->AsDate(), repSpcNames(q)});
             });
     for (const TCase& sl : list) {
       const auto found = periodsOf.constFind(sl.PrsCd);
@@ -236,15 +239,11 @@ void TDtMdDataCheckIB::Check13_2(QStringList& lines, const QDate&, const QDate&)
       const TStringList& codes = codesOf[sl.Id];
       const bool allowed = isWorking ? UslSpcOccurAllowed1620(cd, codes) : UslSpcOccurAllowed2122(cd, codes);
       if (allowed) continue;
-      // The names of the patient on the case's start.
-      TPerson person(DtMdObj);
-      person.SetId(sl.PrsCd);
-      if (!person.LoadOnDate(sl.Beg)) throw Exception(person.LastError());
       const int nmb = hits.Next();
-      lines << QStringLiteral("%1 Код: %2 ФИО: %3 %4 %5; ЗС: %6; Дата нач: %7; Дата кон: %8")
+      lines << QStringLiteral("%1 Код: %2 ФИО: %3; ЗС: %4; Дата нач: %5; Дата кон: %6")
                    .arg(nmb)
-                   .arg(person.Id())
-                   .arg(person.Hist()->Surname(), person.Hist()->Name(), person.Hist()->PatronymicText())
+                   .arg(sl.PrsCd)
+                   .arg(sl.Names)
                    .arg(sl.Id)
                    .arg(DateToStr(sl.Beg), DateToStr(sl.End));
     }
