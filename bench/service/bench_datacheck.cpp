@@ -6,17 +6,18 @@
 // round times ExecChecks with the group selected against the floor: the
 // same two main SELECTs run bare on the same connection and fetched to the
 // end. Prints the medians and the ratio (target: within 1.2 x).
-// Then the checks of groups 1-7, 9, 10, 14 and 15, group by group, each against its
+// Then the checks of groups 1-7 and 9-15, group by group, each against its
 // own main SELECTs replayed bare (target: within 1.5 x), and the checks
-// with one query per row or per code (2.7, 7.1, 8.28, 9.4, 9.5, 10.4, 10.13,
-// 14.3, 15.1-15.3) against set-based statements that give the same hits (target:
+// with one query per row, per patient or per code (2.7, 7.1, 8.28, 9.4, 9.5,
+// 10.4, 10.13, 12.3, 12.5-12.7, 12.12, 12.14, 13.2, 13.4, 14.3, 15.1-15.3) against set-based statements that give the same hits (target:
 // within 3 x). With BENCH_DETAIL set in the environment, also each check of
-// groups 8, 9, 10 and 14 on its own; with BENCH_GROUPS ("5,8,9"), only
+// groups 8-14 on its own; with BENCH_GROUPS ("5,8,9"), only
 // those groups.
 // Arguments: the reference script (found by itself when empty or absent),
 // the rounds (5) and the patients (100000).
 #include "BenchDb.h"
 #include "BenchPatients.h"
+#include "BenchPrsDoc.h"
 #include "BenchStat.h"
 #include "BenchVisits.h"
 #include "CheckErr.h"
@@ -202,6 +203,153 @@ const QStringList cBench8_28Sql = {QStringLiteral(
     "(Ps.PRSSL_DT_END BETWEEN %1 AND %2) AND (Ps.TPP_CD = 1) AND ((SELECT COUNT(*) FROM PERSSLUCHMDEXMTP P2 WHERE "
     "P2.PRSSL_ID = Ps.PRSSL_ID) = 1) ORDER BY Ps.PRSSL_ID")};
 
+// Set-based forms of the checks of groups 12 and 13 that work per row or
+// per patient, giving the same hits over the generated records.
+const QString cBenchOmsPolicy = QStringLiteral(
+    " INNER JOIN PERSINS Pi ON (Pi.PRS_CD = Prs.PRS_CD) AND (Pi.TPP_CD = %1) AND (Pi.PRSINS_DT_BEG <= %2) AND "
+    "((Pi.PRSINS_DT_END IS NULL) OR (Pi.PRSINS_DT_END >= %2)) LEFT OUTER JOIN INSCOMP Ic ON (Ic.INSC_CD = Pi.INSC_CD) "
+    "LEFT OUTER JOIN REGION Rg ON (Rg.RGN_CD = Ic.RGN_CD)");
+// The OMS visit services and courses of the period with a valid policy
+// (as the checks read them): cols with %DT for the row's date, then cond.
+QString BenchOmsRows(const QString& cols, const QString& cond, const QString& from = QString()) {
+  auto on = [](QString t, const char* dt) { return t.replace(QLatin1String("%DT"), QLatin1String(dt)); };
+  const char* vd = "CAST(Vm.VIS_DT AS DATE)";
+  const char* cd = "Pc.PRSCS_DT_BEG";
+  return QStringLiteral("SELECT ") + on(cols, vd) +
+         QStringLiteral(" FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN PERSON Prs ON "
+                        "(Prs.PRS_CD = Vm.PRS_CD)") +
+         on(cBenchOmsPolicy.arg(QStringLiteral("Vu.TPP_CD"), QLatin1String(vd)), vd) + on(from, vd) +
+         QStringLiteral(" WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND (Vu.TPP_CD = 1) AND ") + on(cond, vd) +
+         QStringLiteral(" UNION SELECT ") + on(cols, cd) +
+         QStringLiteral(" FROM PERSCURS Pc INNER JOIN PERSON Prs ON (Prs.PRS_CD = Pc.PRS_CD)") +
+         cBenchOmsPolicy.arg(QStringLiteral("Pc.TPP_CD"), QLatin1String(cd)) + on(from, cd) +
+         QStringLiteral(" WHERE (Pc.PRSCS_DT_END BETWEEN %1 AND %2) AND (Pc.TPP_CD = 1) AND ") + on(cond, cd);
+}
+const QString cBenchHistOn = QStringLiteral(" LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, %DT) H ON (H.PRS_ID_OUT = Prs.PRS_CD)");
+const QString cBenchHistNow = QStringLiteral(
+    " LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, CURRENT_DATE) H ON (H.PRS_ID_OUT = Prs.PRS_CD)");
+const QStringList cBench12_3Sql = {BenchOmsRows(
+    QStringLiteral("Prs.PRS_CD, Prs.DCMPRS_ID, Prs.PRS_PASP_SER, Prs.PRS_PASP_NMB, H.PRS_SURNAME, H.PRS_NAME, "
+                   "H.PRS_PATRONYMIC"),
+    QStringLiteral("(Prs.DCMPRS_ID IS NOT NULL) AND (NOT (Prs.PRS_PASP_SER SIMILAR TO '[0-9]{2} [0-9]{2}') OR NOT "
+                   "(Prs.PRS_PASP_NMB SIMILAR TO '[0-9]{6}'))"),
+    QStringLiteral(" INNER JOIN DOCUMPERS Dcm ON (Dcm.DCMPRS_ID = Prs.DCMPRS_ID)") + cBenchHistOn)};
+const QStringList cBench12_5Sql = {QStringLiteral(
+    "SELECT Pi.PRSINS_POLICY_SER, Pi.PRSINS_POLICY_NMB, Pi.PRS_CD, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, "
+    "H.PRS_SEX, Prs.PRS_DT_BITH FROM (SELECT P2.PRSINS_POLICY_SER, P2.PRSINS_POLICY_NMB FROM PERSINS P2 WHERE "
+    "(P2.PRSINS_POLICY_SER IS NOT NULL) AND (P2.PRSINS_POLICY_NMB IS NOT NULL) GROUP BY 1, 2 HAVING COUNT(DISTINCT "
+    "P2.PRS_CD) > 1) Dup INNER JOIN PERSINS Pi ON ((Pi.PRSINS_POLICY_SER = Dup.PRSINS_POLICY_SER) AND "
+    "(Pi.PRSINS_POLICY_NMB = Dup.PRSINS_POLICY_NMB)) INNER JOIN PERSON Prs ON (Prs.PRS_CD = Pi.PRS_CD)") +
+    cBenchHistNow + QStringLiteral(" ORDER BY 1, 2")};
+const QString cBench12_6From = QStringLiteral(
+    " FROM PERSON Prs") + cBenchHistNow + QStringLiteral(
+    " WHERE (EXISTS (SELECT 1 FROM VISITMED Vm WHERE (Vm.PRS_CD = Prs.PRS_CD) AND (Vm.VIS_DT BETWEEN %1 AND %2)) OR "
+    "EXISTS (SELECT 1 FROM PERSCURS Pc WHERE (Pc.PRS_CD = Prs.PRS_CD) AND (Pc.PRSCS_DT_END BETWEEN %1 AND %2)))");
+const QString cBench12_6Male = QStringLiteral("((UPPER(H.PRS_PATRONYMIC) LIKE '%ИЧ') OR (UPPER(H.PRS_PATRONYMIC) LIKE '%ОГЛЫ'))");
+const QString cBench12_6Female = QStringLiteral("((UPPER(H.PRS_PATRONYMIC) LIKE '%НА') OR (UPPER(H.PRS_PATRONYMIC) LIKE '%КЫЗЫ'))");
+const QStringList cBench12_6Sql = {
+    QStringLiteral("SELECT DISTINCT Prs.PRS_CD, UPPER(H.PRS_SURNAME), UPPER(H.PRS_NAME), UPPER(H.PRS_PATRONYMIC), H.PRS_SEX, "
+                   "Prs.PRS_DT_BITH") + cBench12_6From + QStringLiteral(" AND (((H.PRS_SEX = 'Ж') AND ") + cBench12_6Male +
+        QStringLiteral(") OR ((H.PRS_SEX = 'М') AND ") + cBench12_6Female + QStringLiteral(")) ORDER BY 2, 3, 4, 6"),
+    QStringLiteral("SELECT DISTINCT Prs.PRS_CD, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, H.PRS_SEX, Prs.PRS_DT_BITH") +
+        cBench12_6From + QStringLiteral(" AND (H.PRS_PATRONYMIC IS NOT NULL) AND NOT (") + cBench12_6Male +
+        QStringLiteral(" OR ") + cBench12_6Female +
+        QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM PERSNAME Pn WHERE (UPPER(Pn.PRS_NAME) = UPPER(TRIM(H.PRS_NAME))) "
+                       "AND (Pn.PRS_SEX = H.PRS_SEX)) ORDER BY 2, 3, 4, 6")};
+// 12.7: the format and the check sum of a SNILS written in SQL.
+QString BenchSnilsSum() {
+  QStringList terms;
+  const int pos[] = {1, 2, 3, 5, 6, 7, 9, 10, 11};
+  for (int i = 0; i < 9; ++i)
+    terms << QStringLiteral("CAST(SUBSTRING(Prs.PRS_SNILS FROM %1 FOR 1) AS INTEGER) * %2").arg(pos[i]).arg(9 - i);
+  return QStringLiteral("MOD(MOD(%1, 101), 100)").arg(terms.join(QLatin1String(" + ")));
+}
+const QStringList cBench12_7Sql = {
+    QStringLiteral("SELECT Prs.PRS_CD, Prs.PRS_DT_BITH, Prs.PRS_SNILS, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, "
+                   "H.PRS_SEX FROM PERSON Prs") + cBenchHistNow +
+    QStringLiteral(" WHERE (Prs.PRS_SNILS IS NOT NULL) AND (Prs.PRS_SNILS <> '') AND ((CASE WHEN Prs.PRS_SNILS SIMILAR "
+                   "TO '[0-9]{3}\\-[0-9]{3}\\-[0-9]{3} [0-9]{2}' ESCAPE '\\' THEN IIF(%1 = CAST(SUBSTRING(Prs.PRS_SNILS FROM 13 FOR 2) AS "
+                   "INTEGER), 0, 1) ELSE 1 END) = 1) ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, "
+                   "Prs.PRS_DT_BITH").arg(BenchSnilsSum())};
+const QStringList cBench12_12Sql = {BenchOmsRows(
+    QStringLiteral("Prs.PRS_CD, %DT AS DT, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC"),
+    QStringLiteral("(Rg.RGNTP_CD = 1) AND NOT EXISTS (SELECT 1 FROM PERSLPU Pl WHERE (Pl.PRS_ID = Prs.PRS_CD) AND "
+                   "(Pl.PRSLPU_DT_BEG <= %DT) AND ((Pl.PRSLPU_DT_END IS "
+                   "NULL) OR (Pl.PRSLPU_DT_END >= %DT))) AND NOT EXISTS (SELECT 1 FROM PERSUCH Pu WHERE (Pu.PRS_CD = "
+                   "Prs.PRS_CD) AND (Pu.PRSUCH_DT_BEG <= %DT) AND ((Pu.PRSUCH_DT_END IS NULL) OR (Pu.PRSUCH_DT_END >= "
+                   "%DT)))"),
+    cBenchHistNow)};
+// The patients of the budget rows with an OMS policy and their residence town.
+const QString cBench12_14Rows = QStringLiteral(
+    " FROM %1 INNER JOIN PERSON Prs ON (Prs.PRS_CD = %2.PRS_CD) LEFT OUTER JOIN GET_PRS_POLICY(%2.PRS_CD, 1, %3) Gp ON "
+    "(Gp.PRS_CD_OUT = %2.PRS_CD) LEFT OUTER JOIN ADDR_UNPACK_KLADR(Prs.ADDR_ID_PLC, NULL) K ON (1 = 1) WHERE (%4 "
+    "BETWEEN @B AND @E) AND (%5 = 2) AND (Gp.PRSINS_ID IS NOT NULL) AND (IIF(Prs.ADDR_ID_PLC IS NULL, "
+    "UPPER(Prs.PRS_ADDR_PLC) LIKE '%,ТЮМЕНЬ,%', UPPER(TRIM(K.TOWN_NAME)) = 'ТЮМЕНЬ') IS NOT TRUE)");
+const QStringList cBench12_14Sql = {QString(
+    QStringLiteral("SELECT Prs.PRS_CD, Prs.PRS_ADDR_PLC, K.TOWN_NAME") +
+    cBench12_14Rows.arg(QStringLiteral("VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD)"),
+                        QStringLiteral("Vm"), QStringLiteral("CAST(Vm.VIS_DT AS DATE)"), QStringLiteral("Vm.VIS_DT"),
+                        QStringLiteral("Vu.TPP_CD")) +
+    QStringLiteral(" AND (Vu.PRSSL_ID IS NULL) UNION SELECT Prs.PRS_CD, Prs.PRS_ADDR_PLC, K.TOWN_NAME") +
+    cBench12_14Rows.arg(QStringLiteral("PERSSLUCH Ps"), QStringLiteral("Ps"), QStringLiteral("Ps.PRSSL_DT_BEG"),
+                        QStringLiteral("Ps.PRSSL_DT_END"), QStringLiteral("Ps.TPP_CD")) +
+    QStringLiteral(" UNION SELECT Prs.PRS_CD, Prs.PRS_ADDR_PLC, K.TOWN_NAME") +
+    cBench12_14Rows.arg(QStringLiteral("PERSCURS Pc"), QStringLiteral("Pc"), QStringLiteral("Pc.PRSCS_DT_BEG"),
+                        QStringLiteral("Pc.PRSCS_DT_END"), QStringLiteral("Pc.TPP_CD")) +
+    QStringLiteral(" ORDER BY 1")).replace(QLatin1String("@B"), QLatin1String("%1")).replace(QLatin1String("@E"), QLatin1String("%2"))};
+// 13.2: the cases of the dispensary services whose special-case codes do
+// not fit the patient's working status on the case's end.
+QString BenchCodeList(const QStringList& l) { return QLatin1Char('\'') + l.join(QLatin1String("', '")) + QLatin1Char('\''); }
+QString BenchSpcHas(const QString& codes) {
+  return QStringLiteral("EXISTS (SELECT 1 FROM PERSSLUCHSPCOCCUR Pso INNER JOIN SPCOCCURENCE So ON (So.SPCOCCUR_ID = "
+                        "Pso.SPCOCCUR_ID) WHERE (Pso.PRSSL_ID = Ps.PRSSL_ID) AND (TRIM(So.SPCOCCUR_CD) IN (%1)))")
+      .arg(codes);
+}
+const QStringList cBench13SetA = {"1.1.3.159", "1.1.3.229", "1.1.3.230", "1.1.3.151", "1.1.3.231"};
+const QStringList cBench13SetB = {"1.1.3.142", "1.1.3.143", "1.1.3.144", "1.1.3.145", "1.1.3.146",
+                                  "1.1.3.147", "1.1.3.153", "1.1.3.154", "1.1.3.185"};
+const QStringList cBench13_2Sql = {
+    QStringLiteral("SELECT Ps.PRS_CD, Ps.PRSSL_ID, Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END, H.PRS_SURNAME, H.PRS_NAME, "
+                   "H.PRS_PATRONYMIC FROM PERSSLUCH Ps INNER JOIN USL U ON (U.USL_CD = Ps.USL_CD) LEFT OUTER JOIN "
+                   "GET_PERSHIST(Ps.PRS_CD, Ps.PRSSL_DT_BEG) H ON (H.PRS_ID_OUT = Ps.PRS_CD) WHERE (Ps.PRSSL_DT_END "
+                   "BETWEEN %1 AND %2) AND (U.USL_CD_EXT IN (%3, %4)) AND NOT IIF(EXISTS (SELECT 1 FROM PERSSOCST St "
+                   "WHERE (St.PRS_CD = Ps.PRS_CD) AND (St.SCST_ID = 1) AND (St.PRSSCST_DT_BEG <= Ps.PRSSL_DT_END) AND "
+                   "((St.PRSSCST_DT_END IS NULL) OR (St.PRSSCST_DT_END >= Ps.PRSSL_DT_END))), (%5 AND (U.USL_CD_EXT "
+                   "IN (%3))) OR (%6 AND (U.USL_CD_EXT IN (%4))), (%7 AND (U.USL_CD_EXT IN (%3))) OR (%8 AND "
+                   "(U.USL_CD_EXT IN (%4)))) ORDER BY U.USL_CD_EXT, Ps.PRSSL_ID")
+        .replace(QLatin1String("%3"), BenchCodeList(cBench13SetA))
+        .replace(QLatin1String("%4"), BenchCodeList(cBench13SetB))
+        .replace(QLatin1String("%5"), BenchSpcHas(QStringLiteral("'17', '18', '19', '20'")))
+        .replace(QLatin1String("%6"), BenchSpcHas(QStringLiteral("'16'")))
+        .replace(QLatin1String("%7"), BenchSpcHas(QStringLiteral("'21'")))
+        .replace(QLatin1String("%8"), BenchSpcHas(QStringLiteral("'22'")))};
+// 13.4: records whose special-case codes do not fit their service's allowed
+// codes: codes where none are allowed, or none of the allowed ones.
+QString BenchSpcMismatch(const QString& tbl, const QString& key) {
+  const QString allowed = QStringLiteral(
+      "SELECT 1 FROM USLSPCOCCUR Us INNER JOIN USL U2 ON (U2.USL_CD = Us.USL_ID) WHERE (U2.USL_CD_EXT = U.USL_CD_EXT)");
+  return QStringLiteral("((NOT EXISTS (%1) AND EXISTS (SELECT 1 FROM %2 R WHERE R.%3)) OR (EXISTS (%1) AND NOT EXISTS "
+                        "(SELECT 1 FROM %2 R INNER JOIN SPCOCCURENCE So ON (So.SPCOCCUR_ID = R.SPCOCCUR_ID) INNER JOIN "
+                        "USLSPCOCCUR Us INNER JOIN USL U2 ON (U2.USL_CD = Us.USL_ID) ON ((U2.USL_CD_EXT = U.USL_CD_EXT) "
+                        "AND (Us.SPCOCCUR_ID = So.SPCOCCUR_ID)) WHERE R.%3)))")
+      .arg(allowed, tbl, key);
+}
+const QStringList cBench13_4Sql = {
+    QStringLiteral("SELECT DISTINCT Ps.PRS_CD, Ps.PRSSL_ID, Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END, Ps.USL_CD, H.PRS_SURNAME, "
+                   "H.PRS_NAME, H.PRS_PATRONYMIC FROM PERSSLUCH Ps LEFT OUTER JOIN USL U ON (U.USL_CD = Ps.USL_CD) LEFT "
+                   "OUTER JOIN GET_PERSHIST(Ps.PRS_CD, Ps.PRSSL_DT_BEG) H ON (H.PRS_ID_OUT = Ps.PRS_CD) WHERE "
+                   "(Ps.PRSSL_DT_END BETWEEN %1 AND %2) AND (Ps.TPP_CD = 1) AND ") +
+        BenchSpcMismatch(QStringLiteral("PERSSLUCHSPCOCCUR"), QStringLiteral("PRSSL_ID = Ps.PRSSL_ID")) +
+        QStringLiteral(" ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, Ps.PRSSL_DT_BEG"),
+    QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT, Vu.VISUSL_ID, Ms.MDPRSSET_DESCR, H.PRS_SURNAME, H.PRS_NAME, "
+                   "H.PRS_PATRONYMIC, Vu.USL_CD FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) "
+                   "LEFT OUTER JOIN USL U ON (U.USL_CD = Vu.USL_CD) LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = "
+                   "Vm.MDPRSSET_ID) LEFT OUTER JOIN GET_PERSHIST(Vm.PRS_CD, CAST(Vm.VIS_DT AS DATE)) H ON "
+                   "(H.PRS_ID_OUT = Vm.PRS_CD) WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND (Vu.PRSSL_ID IS NULL) AND "
+                   "(Vu.TPP_CD + 0 = 1) AND ") +
+        BenchSpcMismatch(QStringLiteral("VISUSLSPCOCCUR"), QStringLiteral("VISUSL_ID = Vu.VISUSL_ID")) +
+        QStringLiteral(" ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, Vm.VIS_DT")};
+
 // The floor: the same statements fetched to the end, nothing else.
 double BenchBare(TDtMdDataCheckIB& dm, int& rows) {
   QElapsedTimer t;
@@ -236,6 +384,7 @@ int main(int argc, char** argv) {
   FillBenchVisits(d, patients, 2024);
   FillBenchCheckRefs(d, patients, 2024);
   FillBenchUslVisRefs(d, patients, 2024);
+  FillBenchPrsDocRefs(d, patients);
   std::printf("fill: %d patients with a year of records in %.1f s\n", patients, fill.nsecsElapsed() / 1e9);
   TBenchDataCheck dm(nullptr, &d);
   TGlbVar* glb = GlbVarGet(&d);  // the payment types and service groups of the generated records
@@ -243,6 +392,10 @@ int main(int argc, char** argv) {
   glb->TppCdBudget = 2;
   glb->UslgrpCdStac = 1;
   glb->UslgrpCdDaystac = 1;
+  glb->UslgrpCdAmbul = 1;  // the settings the checks of groups 11-13 read
+  glb->DschCdFirstSet = QStringLiteral("1, 3");
+  glb->ScstIdWorking = 1;
+  glb->LpuCd = QStringLiteral("720001");
   dm.Checks = {{8, 2, static_cast<TCheckPeriod>(&TBenchDataCheck::CheckDtBeg)},
                {8, 23, static_cast<TCheckPeriodDoct>(&TBenchDataCheck::CheckNoUsl)}};
   TCheckErrLst cat;
@@ -315,13 +468,13 @@ int main(int argc, char** argv) {
     measure(qPrintable(QStringLiteral("group %1").arg(g)), 1.5, [g](int gg, int dd) {
       return gg == g && !(gg == 2 && dd == 7) && !(gg == 7 && dd == 1);
     }, QStringList());
-  for (int g : {5, 8, 9, 10, 14, 15})
+  for (int g : {5, 8, 9, 10, 11, 12, 13, 14, 15})
     if (wanted(g)) measure(qPrintable(QStringLiteral("group %1").arg(g)), 1.5, [g](int gg, int) { return gg == g; }, QStringList());
-  // With BENCH_DETAIL set: each check of groups 8, 9, 10 and 14 on its own.
+  // With BENCH_DETAIL set: each check of groups 8-14 on its own.
   if (qEnvironmentVariableIsSet("BENCH_DETAIL"))
     for (int i = 0; i < cat.Count(); ++i) {
       const int g = cat.Grp(i)->Nmb;
-      if (g != 8 && g != 9 && g != 10 && g != 14) continue;
+      if (g < 8 || g > 14 || !wanted(g)) continue;
       for (int j = 0; j < cat.Grp(i)->Count(); ++j) {
         const int d = cat.Grp(i)->Det(j)->Nmb;
         measure(qPrintable(QStringLiteral("check %1.%2").arg(g).arg(d)), 1.5,
@@ -333,7 +486,9 @@ int main(int argc, char** argv) {
   const std::pair<std::pair<int, int>, const QStringList*> perRow[] = {
       {{9, 4}, &cBench9_4Sql},    {{9, 5}, &cBench9_5Sql},    {{10, 4}, &cBench10_4Sql}, {{10, 13}, &cBench10_13Sql},
       {{14, 3}, &cBench14_3Sql},  {{15, 1}, &cBench15Sql[0]}, {{15, 2}, &cBench15Sql[1]}, {{15, 3}, &cBench15Sql[2]},
-      {{8, 28}, &cBench8_28Sql}};
+      {{8, 28}, &cBench8_28Sql},  {{12, 3}, &cBench12_3Sql},  {{12, 5}, &cBench12_5Sql},  {{12, 6}, &cBench12_6Sql},
+      {{12, 7}, &cBench12_7Sql},  {{12, 12}, &cBench12_12Sql}, {{12, 14}, &cBench12_14Sql}, {{13, 2}, &cBench13_2Sql},
+      {{13, 4}, &cBench13_4Sql}};
   for (const auto& [check, sqls] : perRow)
     if (wanted(check.first)) measure(qPrintable(QStringLiteral("%1.%2 vs the set-based statement").arg(check.first).arg(check.second)), 3.0,
             [c = check](int g, int d) { return g == c.first && d == c.second; }, *sqls);

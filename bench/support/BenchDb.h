@@ -17,7 +17,8 @@
 
 // False (with a message) when no reference script is found.
 inline bool OpenBenchDatabase(int argc, char** argv, const QTemporaryDir& dir, TIBDatabase& db) {
-  const QString script = argc > 1 ? QString::fromLocal8Bit(argv[1]) : ReferenceScriptPath();
+  const QString given = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  const QString script = given.isEmpty() ? ReferenceScriptPath() : given;  // empty: found by itself
   if (script.isEmpty()) {
     std::printf("reference script not found; pass its path\n");
     return false;

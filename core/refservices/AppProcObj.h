@@ -235,6 +235,10 @@ public:
   // ok: the special-case codes suit the service; the finding (or the
   // error, with the result False) is in LastErrMsg.
   bool CheckUslSpcOccurCds(const QString& uslCdExt, const TStringList& spcOccurCds, bool& ok);
+  // The same verdict for the service's allowed codes already read: whether
+  // the codes suit it; otherwise msg says why.
+  static bool UslSpcOccurCdsFit(const QString& uslCdExt, const QStringList& allowed, const TStringList& spcOccurCds,
+                                QString& msg);
   // Whether the special-case codes of a completed case (of a visit service)
   // suit its service; the finding is in LastErrMsg. An error goes to the
   // application's exception handler and answers False.

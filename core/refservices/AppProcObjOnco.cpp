@@ -209,29 +209,32 @@ bool TAppProcObj::CheckUslSpcOccurCds(const QString& uslCdExt, const TStringList
     QStringList allowed;
     for (FQuery->First(); !FQuery->Eof(); FQuery->Next()) allowed << FQuery->Field(0)->AsString().trimmed();
     FQuery->Close();
-    if (allowed.isEmpty()) {
-      if (spcOccurCds.Count() > 0) {
-        ok = false;
-        FLastErrMsg = QStringLiteral("Для услуги %1 признак 'Особый случай' не указывается!").arg(uslCdExt);
-      }
-      return true;
-    }
-    ok = false;
-    if (spcOccurCds.Count() == 0) {
-      FLastErrMsg = QStringLiteral("Не указано значение признака 'Особый случай'!");
-      return true;
-    }
-    for (const QString& cd : allowed)
-      for (int i = 0; i < spcOccurCds.Count() && !ok; ++i) ok = cd == spcOccurCds.Strings(i);
-    if (!ok)
-      FLastErrMsg = QStringLiteral("Для услуги: %1 указано недопустимое значение признака 'Особый случай': %2. Список "
-                                   "допустимых значений: %3")
-                        .arg(uslCdExt, spcOccurCds.Strings(0), allowed.join(QStringLiteral(", ")));
+    ok = UslSpcOccurCdsFit(uslCdExt, allowed, spcOccurCds, FLastErrMsg);
     return true;
   } catch (const std::exception& e) {
     FLastErrMsg = ExceptionMessage(e);
     return false;
   }
+}
+
+bool TAppProcObj::UslSpcOccurCdsFit(const QString& uslCdExt, const QStringList& allowed, const TStringList& spcOccurCds,
+                                    QString& msg) {
+  if (allowed.isEmpty()) {
+    if (spcOccurCds.Count() == 0) return true;
+    msg = QStringLiteral("Для услуги %1 признак 'Особый случай' не указывается!").arg(uslCdExt);
+    return false;
+  }
+  if (spcOccurCds.Count() == 0) {
+    msg = QStringLiteral("Не указано значение признака 'Особый случай'!");
+    return false;
+  }
+  for (const QString& cd : allowed)
+    for (int i = 0; i < spcOccurCds.Count(); ++i)
+      if (cd == spcOccurCds.Strings(i)) return true;
+  msg = QStringLiteral("Для услуги: %1 указано недопустимое значение признака 'Особый случай': %2. Список допустимых "
+                       "значений: %3")
+            .arg(uslCdExt, spcOccurCds.Strings(0), allowed.join(QStringLiteral(", ")));
+  return false;
 }
 
 namespace {

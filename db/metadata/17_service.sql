@@ -12,6 +12,8 @@ CREATE TABLE LOGCHANGE (
     PRS_ID                       INTEGER
 );
 CREATE INDEX LOGCHANGE_IND1 ON LOGCHANGE (LGCH_TABLE_NAME, LGCH_KEY_ID);
+-- The operator load reads the changes of a period.
+CREATE INDEX LOGCHANGE_IND2 ON LOGCHANGE (LGCH_DT);
 
 SET TERM ^ ;
 /* Logs one change of a row, at this moment, by the current user. */

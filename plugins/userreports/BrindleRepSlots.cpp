@@ -29,4 +29,8 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) {
   RegisterBrindleDspSlots(table);
   RegisterBrindleStatSlots(table);
   RegisterBrindlePrsLstSlots(table);
+  RegisterBrindleCohortSlots(table);
+  RegisterBrindleCntrctSlots(table);
+  RegisterBrindleDoctSlots(table);
+  RegisterBrindleCntSlots(table);
 }

@@ -24,3 +24,11 @@ void RegisterBrindleDspSlots(TBrindleRepSlotTable& table);
 void RegisterBrindleStatSlots(TBrindleRepSlotTable& table);
 // The district population lists and counts (DMBrindlePrsLst.cpp).
 void RegisterBrindlePrsLstSlots(TBrindleRepSlotTable& table);
+// The cohort lists (slots 26, 32, 50, 51, 53, 54, 106, 145).
+void RegisterBrindleCohortSlots(TBrindleRepSlotTable& table);
+// The contract and emergency-notification reports (slots 5, 8, 9, 10, 12, 16, 42-45).
+void RegisterBrindleCntrctSlots(TBrindleRepSlotTable& table);
+// The staff workload and pay reports (slots 21-23, 125-128).
+void RegisterBrindleDoctSlots(TBrindleRepSlotTable& table);
+// The counts, calendar, diagnosis list, operator load and addresses (slots 20, 39-41, 77, 78, 91, 98, 100).
+void RegisterBrindleCntSlots(TBrindleRepSlotTable& table);

@@ -123,11 +123,17 @@ void TDtMdBrindle::OpenSelBound(const QString& sql, const std::function<void(TIB
   clDSSel->Close();
   clDSSel->FieldDefs.Clear();
   clDSSel->IndexDefs.Clear();
-  clDSSel->SetIndexName(QString());
+  clDSSel->SetIndexName(QString());  // a former builder's order names fields of its own
   clDSSel->SetIndexFieldNames(QString());
   clDSSel->LoadFromDataSet(IBqryTmp);
   IBqryTmp->Close();
   if (indic) indic->StepIt();
+}
+
+// The row helpers' form: a binder taking the query by pointer.
+void TDtMdBrindle::OpenSel(const QString& sql, const std::function<void(TIBQuery*)>& bind, TfrmIndic& indic) {
+  OpenSelBound(sql, bind ? std::function<void(TIBQuery&)>([&bind](TIBQuery& query) { bind(&query); }) : nullptr,
+               &indic);
 }
 
 void PrsUchOnDateCond(const QString& alias, const QString& dateExpr, QString& text) {

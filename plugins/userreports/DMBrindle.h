@@ -6,6 +6,7 @@
 // report, in the DMBrindle<Family>.cpp files) runs its statement, fills
 // clDSSel and returns it, or null after passing its error to the host's
 // handler; the interface object then shows the result.
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -62,6 +63,8 @@ public:
   // The same with the statement's parameters set by bind before it opens
   // (no form: indic null).
   void OpenSelBound(const QString& sql, const std::function<void(TIBQuery& query)>& bind, TfrmIndic* indic);
+  // OpenSelBound with a binder taking the query by pointer (the row helpers' form).
+  void OpenSel(const QString& sql, const std::function<void(TIBQuery*)>& bind, TfrmIndic& indic);
   // The common run of a builder that shows no progress form.
   TClientDataSet* RunBuilderNoForm(const std::function<void()>& body);
 
@@ -129,6 +132,92 @@ public:
   // mode 1: taken on in the period, -1: removed.
   TClientDataSet* OpenPrsLstDspMoveDS(const TReportPrm& prm, const QStringList* codeList, int mode);
   TClientDataSet* OpenPrsLstDspOpenReqDS(const TReportPrm& prm, const QStringList* codeList);
+
+  // Cohort lists (DMBrindleCohort.cpp): dispensary year, conscripts, birth
+  // dates, twins, contraception, patients without a policy.
+  TClientDataSet* OpenPrsDispYearDS(int year, bool isPrmPrvlgChecked, const QString& prvlgIdSet,
+                                    bool isPrmPrsMethodAttachChecked, const QString& prsMethodAttachIdSet, int tppCdOms);
+  TClientDataSet* OpenPrsConscriptDS(bool isPrsAgeChecked, bool isPrmDoctChecked, bool isPrmDSBegDSEndChecked,
+                                     const QString& uslGrpIdSet, const QString& doctIdSet, const QString& dsUnCdBeg,
+                                     const QString& dsUnCdEnd, int prsAgeBeg, int prsAgeEnd, const QDate& dtCalcAge,
+                                     int yearBithBeg, int yearBithEnd, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenPrsLstDtBithDS(const QString& prsSex, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenPrsTwinsDS(const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenPrsContrDS(int prsAgeBeg, int prsAgeEnd, const QDate& dt);
+  TClientDataSet* OpenPrsContrBegDS(bool isPrmDoctChecked, const QString& doctIdSet, const QDate& dtBeg,
+                                    const QDate& dtEnd, bool isPrmDSBegDSEndChecked, const QString& dsUnCdBeg,
+                                    const QString& dsUnCdEnd, bool isPrsAgeChecked, double prsAgeExtBeg,
+                                    double prsAgeExtEnd);
+  TClientDataSet* OpenPrsNoPolicyDS(bool isPrmUslChecked, const QString& uslIdSet, const QDate& dtBeg,
+                                    const QDate& dtEnd);
+  TClientDataSet* OpenPrsNoPolicyHspDS(const QDate& dtBeg, const QDate& dtEnd);
+
+  // Contract reports (DMBrindleCntrct.cpp); lpuId is the current institution.
+  TClientDataSet* OpenCntrctLstDS(int lpuId, bool isPrmDoctChecked, const QString& doctIdSet, const QDate& dtBeg,
+                                  const QDate& dtEnd, bool isPrmCntrctDurationChecked, int cntrctDurationId);
+  TClientDataSet* OpenCntrctActiveLstDS(bool isPrmDoctChecked, const QString& doctIdSet, const QDate& dt);
+  TClientDataSet* OpenCntrctUslExecDS(int lpuId, bool isPrmDoctChecked, const QDate& dtBeg, const QDate& dtEnd,
+                                      const QString& doctIdSet, bool isPrmCntrctDurationChecked, int cntrctDurationId);
+  TClientDataSet* OpenCntrctUslDirDoctDS(int lpuId, bool isPrmDoctChecked, const QDate& dtBeg, const QDate& dtEnd,
+                                         const QString& doctIdSet, bool isPrmCntrctDurationChecked,
+                                         int cntrctDurationId);
+  TClientDataSet* OpenCntrctUslPrsDS(bool isPrmDoctChecked, const QString& doctIdSet, const QDate& dtBeg,
+                                     const QDate& dtEnd, bool isPrmCntrctDurationChecked, int cntrctDurationId,
+                                     int prsId);
+  TClientDataSet* OpenCntrctUslPayDS(int lpuId, bool isPrmDoctChecked, const QDate& dtBeg, const QDate& dtEnd,
+                                     const QString& doctIdSet, bool isPrmCntrctDurationChecked, int cntrctDurationId,
+                                     bool isPrmUslChecked, const QString& uslIdSet, bool isPrmUserChecked,
+                                     const QString& userIdSet);
+  // Emergency-notification reports (DMBrindleExtNtf.cpp).
+  TClientDataSet* OpenExtNtfCntCtgJbDS(bool isPrmDSBegDSEndChecked, const QString& dsUnCdBeg, const QDate& dtBeg,
+                                       const QDate& dtEnd, const QString& dsUnCdEnd, bool isPrmLPUChecked,
+                                       const QString& lpuIdSet, int extNtfSelTpId);
+  TClientDataSet* OpenExtNtfCntLPUDS(bool isPrmDSBegDSEndChecked, const QString& dsUnCdBeg, const QDate& dtBeg,
+                                     const QDate& dtEnd, const QString& dsUnCdEnd, bool isPrmLPUChecked,
+                                     const QString& lpuIdSet, int extNtfSelTpId);
+  TClientDataSet* OpenExtNtfCntSocStDS(bool isPrmDSBegDSEndChecked, const QString& dsUnCdBeg, const QDate& dtBeg,
+                                       const QDate& dtEnd, const QString& dsUnCdEnd, bool isPrmLPUChecked,
+                                       const QString& lpuIdSet, int extNtfSelTpId, bool isPrmPrsSexChecked,
+                                       const QString& prsSex, bool isPrsAgeChecked, int prsAgeBeg, int prsAgeEnd,
+                                       bool isPrmDtCalcAge, const QDate& dtCalcAge);
+  TClientDataSet* OpenExtNtfLstDS(bool isPrmLPUChecked, const QString& lpuIdSet, const QDate& dtBeg, const QDate& dtEnd,
+                                  int extNtfSelTpId, bool isPrmPrsSexChecked, const QString& prsSex);
+  // Staff workload and pay reports (DMBrindleDoct.cpp).
+  TClientDataSet* OpenDoctLoadPoliklDS(bool isPrmTpPayChecked, const QString& tppIdSet, const QDate& dtBeg,
+                                       const QDate& dtEnd, bool isPrmRgnTpChecked, const QString& rgnTpIdSet,
+                                       bool isPrmDoctChecked, const QString& doctIdSet, bool isDataInReestr);
+  TClientDataSet* OpenDoctLoadPoliklSluchDS(bool isPrmTpPayChecked, const QString& tppIdSet, const QDate& dtBeg,
+                                            const QDate& dtEnd, bool isPrmRgnTpChecked, const QString& rgnTpIdSet,
+                                            bool isPrmDoctChecked, const QString& doctIdSet, bool isDataInReestr);
+  TClientDataSet* OpenDoctLoadOssidDS(int ossidHdIdBeg, int ossidHdIdEnd, bool isPrmTpPayChecked,
+                                      const QString& tppIdSet, bool isPrmRgnTpChecked, const QString& rgnTpIdSet,
+                                      bool prmOssidAccTpSetChecked, const QString& ossidAccTpIdSet,
+                                      const QString& doctIdSet);
+  TClientDataSet* OpenDoctSalaryDS(int ossidHdIdBeg, int ossidHdIdEnd, const QString& doctIdSet, int lpuId);
+  // The statement of pass 0..3 of the pay act (parameters :HdBeg, :HdEnd, :Lpu).
+  static QString DoctSalaryPassSql(int pass, const QString& doctIdSet);
+  // Counts, calendar, diagnosis list, operator load, district addresses
+  // (DMBrindleCnt.cpp); lpuId is the current institution.
+  TClientDataSet* OpenDgnsLstDS(int dsId);
+  TClientDataSet* OpenVisMedCalendarDS(bool isPrmDoctChecked, const QString& doctIdSet, const QDate& dt);
+  bool OpenVisMedCntDoctUslDS(int lpuId, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenVisMdCntUslDS(int lpuId, const QString& uslIdSet, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenVisMdCntOssidTpDS(int ossidHdIdBeg, int ossidHdIdEnd, const QString& ossidTpCdSet);
+  bool OpenUslCntTerrDS(const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenOperLoadDS(const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenUslCntDoctTpPayDS(bool isPrmDoctChecked, const QString& doctIdSet, const QDate& dtBeg,
+                                        const QDate& dtEnd);
+  TClientDataSet* OpenUchAddrLstDS(int lpuId);
+  TClientDataSet* OpenDoctSalaryDubleDS(int ossidHdIdBeg, int ossidHdIdEnd);
+  TClientDataSet* OpenDoctUslLstCorrDS(int ossidHdIdBeg, int ossidHdIdEnd);
+  // The five pay coefficients of a doctor and service (salary, bonus,
+  // medicines, referral, absolute salary; Null without a row) valid on the
+  // begin date the coefficients were last read for (ReadDoctUslCf); false
+  // with errMsg on a database error of that reading.
+  bool GetDoctUslCf(int doctId, int uslId, QVariantList& cf, QString& errMsg);
+  // Reads once the coefficients valid on date of every doctor and service.
+  void ReadDoctUslCf(const QDate& date);
+  std::shared_ptr<struct TBrindleDoctUslCf> DoctUslCf;  // what ReadDoctUslCf read
 
   // Components (children of the module, but the report and its links).
   TIBQuery* IBqryTmp;

@@ -26,8 +26,10 @@
 #include "VarUtils.h"
 #include "WriteScope.h"
 
+#include <QHash>
 #include <QSet>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -127,7 +129,7 @@ static QString prsDocValidPolicyJoin(const char* prs, const char* tpp, const cha
 // with "%DT" for the date of the row.
 static QString prsDocOmsRowsSql(const QString& cols, const QString& dtBeg, const QString& dtEnd, int tppOms,
                                 const QString& rgnCond,
-                                const QString& cond, const QString& courseMore) {
+                                const QString& cond, const QString& courseMore, const QString& join = QString()) {
   const QString visDt = QStringLiteral("CAST(Vm.VIS_DT AS DATE)");
   return QStringLiteral("SELECT %1 FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN PERSON "
                         "Prs ON (Prs.PRS_CD = Vm.PRS_CD)%2 WHERE (Vm.VIS_DT BETWEEN %3 AND %4) AND (Vu.TPP_CD = %5) AND "
@@ -135,10 +137,13 @@ static QString prsDocOmsRowsSql(const QString& cols, const QString& dtBeg, const
                         "Pc.PRS_CD)%9 WHERE (Pc.PRSCS_DT_END BETWEEN %3 AND %4) AND (Pc.TPP_CD = %5) AND %6 "
                         "AND %7%10 ORDER BY 1")
       .arg(QString(cols).replace(QLatin1String("%DT"), visDt),
-           prsDocValidPolicyJoin("Vm.PRS_CD", "Vu.TPP_CD", "CAST(Vm.VIS_DT AS DATE)"), dtBeg, dtEnd,
-           QString::number(tppOms), rgnCond, cond,
+           prsDocValidPolicyJoin("Vm.PRS_CD", "Vu.TPP_CD", "CAST(Vm.VIS_DT AS DATE)") +
+               QString(join).replace(QLatin1String("%DT"), visDt),
+           dtBeg, dtEnd, QString::number(tppOms), rgnCond, cond,
            QString(cols).replace(QLatin1String("%DT"), QLatin1String("Pc.PRSCS_DT_BEG")),
-           prsDocValidPolicyJoin("Pc.PRS_CD", "Pc.TPP_CD", "Pc.PRSCS_DT_BEG"), courseMore);
+           prsDocValidPolicyJoin("Pc.PRS_CD", "Pc.TPP_CD", "Pc.PRSCS_DT_BEG") +
+               QString(join).replace(QLatin1String("%DT"), QLatin1String("Pc.PRSCS_DT_BEG")),
+           courseMore);
 }
 
 void TDtMdDataCheckIB::Check12_2(QStringList& lines, const QDate&, const QDate&) {
@@ -205,11 +210,43 @@ bool TDtMdDataCheckIB::Check12_12(QStringList& lines, const QDate&, const QDate&
                              QStringLiteral(" AND (Pc.USLGRP_ID = %1)").arg(cPrsDoc12_12.UslGrpId))
                 .replace(QLatin1String(" ORDER BY 1"), QLatin1String(" ORDER BY 1, 2")),
             [&](TIBQuery* q) { pairs.emplace_back(prsDocInt(q, "PRS_CD"), q->FieldByName(QStringLiteral("DT"))->AsDate()); });
+    // What the institution look-up reads per pair, read once: the
+    // attachments to an institution (with its code) and the district
+    // attachments of the listed patients. A pair has an institution when
+    // the first attachment valid on its date has a code, else when a
+    // district attachment is valid on it.
+    struct TAttach {
+      QVariant Beg, End, LpuCd;
+    };
+    std::unordered_map<int, std::vector<TAttach>> lpus, districts;
+    if (!pairs.empty()) {
+      for (const auto& pr : pairs) lpus[pr.first], districts[pr.first];
+      auto fetch = [&](const QString& sql, std::unordered_map<int, std::vector<TAttach>>& into, bool withCode) {
+        EachRow(sql, [&](TIBQuery* q) {
+          const auto it = into.find(q->Field(0)->AsInteger());
+          if (it != into.end())
+            it->second.push_back({q->Field(1)->Value(), q->Field(2)->Value(), withCode ? q->Field(3)->Value() : QVariant()});
+        });
+      };
+      fetch(QStringLiteral("SELECT PrsLPU.PRS_ID, PrsLPU.PRSLPU_DT_BEG, PrsLPU.PRSLPU_DT_END, L.LPU_CD FROM PERSLPU PrsLPU "
+                           "INNER JOIN LPU L ON (L.LPU_ID = PrsLPU.LPU_ID)"),
+            lpus, true);
+      fetch(QStringLiteral("SELECT PRS_CD, PRSUCH_DT_BEG, PRSUCH_DT_END FROM PERSUCH"), districts, false);
+    }
+    // Valid on a date: begun on or before it and open or ended on or after it.
+    auto validOn = [](const TAttach& a, const QDate& dt) {
+      return !VarIsNull(a.Beg) && a.Beg.toDate() <= dt && (VarIsNull(a.End) || a.End.toDate() >= dt);
+    };
     THits hits{lines, QStringLiteral("*** Ошибка 12.12 *** (Отсутствие привязки к ЛПУ)")};
     for (const auto& [cd, dt] : pairs) {
-      QVariant lpu;
-      if (!AppProc->GetPrsLpuCd(cd, lpu, dt)) throw Exception(AppProc->LastErrMsg());
-      if (!lpu.isNull() && lpu.isValid()) continue;
+      bool hasLpu = false;
+      for (const TAttach& a : lpus[cd])
+        if (validOn(a, dt)) {
+          hasLpu = !VarIsNull(a.LpuCd);
+          break;
+        }
+      for (const TAttach& a : districts[cd]) hasLpu = hasLpu || validOn(a, dt);
+      if (hasLpu) continue;
       const int nmb = hits.Next();
       lines << NameLine(nmb, cd) + QStringLiteral(" на дату: %1").arg(DateToStr(dt));
     }
@@ -355,15 +392,14 @@ void TDtMdDataCheckIB::Check12_3(QStringList& lines, const QDate&, const QDate&)
   };
   std::vector<TRow> rows;
   QSet<QString> seen;
-  auto nameAt = [](const char* f) {
-    return QStringLiteral("(SELECT FIRST 1 H.%1 FROM GET_PERSHIST(Prs.PRS_CD, %DT) H) AS %1").arg(QLatin1String(f));
-  };
-  EachRow(prsDocOmsRowsSql(QStringLiteral("Prs.PRS_CD, Prs.DCMPRS_ID, Prs.PRS_PASP_SER, Prs.PRS_PASP_NMB, %1, %2, %3")
-                               .arg(nameAt("PRS_SURNAME"), nameAt("PRS_NAME"), nameAt("PRS_PATRONYMIC")),
+  // The names on the row's date, from one join per row.
+  EachRow(prsDocOmsRowsSql(QStringLiteral("Prs.PRS_CD, Prs.DCMPRS_ID, Prs.PRS_PASP_SER, Prs.PRS_PASP_NMB, H.PRS_SURNAME, "
+                                          "H.PRS_NAME, H.PRS_PATRONYMIC"),
                            DtBegSql(), DtEndSql(), GlbVarGet(DtMdObj)->TppCdOms, QStringLiteral("(1 = 1)"),
                            QStringLiteral("((Prs.DCMPRS_ID IS NOT NULL) OR (Prs.PRS_PASP_SER IS NOT NULL) OR "
                                           "(Prs.PRS_PASP_NMB IS NOT NULL))"),
-                           QString())
+                           QString(),
+                           QStringLiteral(" LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, %DT) H ON (H.PRS_ID_OUT = Prs.PRS_CD)"))
               .replace(QLatin1String(" ORDER BY 1"), QLatin1String(" ORDER BY 5, 6, 7")),
           [&](TIBQuery* q) {
             auto v = [q](const char* f) { return q->FieldByName(QLatin1String(f))->Value(); };
@@ -378,10 +414,22 @@ void TDtMdDataCheckIB::Check12_3(QStringList& lines, const QDate&, const QDate&)
             rows.push_back(r);
           });
   THits hits{lines, QStringLiteral("*** Ошибка 12.3 *** (Данные документа, удостоверяющего личность не соотвествуют шаблону)")};
+  // The patterns of each document kind, read once per run.
+  struct TPattern {
+    bool Read;
+    QString Ser, Nmb, Err;
+  };
+  QHash<int, TPattern> patterns;
   for (const TRow& r : rows) {
     if (r.Dcm.isNull()) continue;
-    QString serPat, nmbPat, reason;
-    bool hit = !AppProc->GetDcmPrsPattern(r.Dcm.toInt(), serPat, reason, nmbPat);
+    auto it = patterns.find(r.Dcm.toInt());
+    if (it == patterns.end()) {
+      TPattern p;
+      p.Read = AppProc->GetDcmPrsPattern(r.Dcm.toInt(), p.Ser, p.Err, p.Nmb);
+      it = patterns.insert(r.Dcm.toInt(), p);
+    }
+    QString serPat = it->Ser, nmbPat = it->Nmb, reason = it->Err;
+    bool hit = !it->Read;
     if (!hit && !r.Ser.isNull()) hit = !DcmPrsPatternCheck(serPat, r.Ser.toString(), reason);
     if (!hit && !r.Nmb.isNull()) hit = !DcmPrsPatternCheck(nmbPat, r.Nmb.toString(), reason);
     if (!hit) continue;

@@ -18,6 +18,9 @@
 #include "UnPrsScSt.h"
 #include "VarUtils.h"
 
+#include <QHash>
+#include <unordered_map>
+
 namespace {
 
 QString repSpcStr(TIBQuery* q, const char* f) { return q->FieldByName(QLatin1String(f))->AsString(); }
@@ -137,8 +140,8 @@ void TDtMdDataCheckIB::Check13_1(QStringList& lines, const QDate&, const QDate&)
   {
     THits hits{lines, QStringLiteral("*** Ошибка 13.1 *** (Отсутствует признак 'Особый случай' для разовых посещений)")};
     EachRow(QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021, H.PRS_SURNAME, "
-                           "H.PRS_NAME, H.PRS_PATRONYMIC, U.USL_CD_JOIN FROM VISITMED Vm%1 INNER JOIN VISITUSL Vu ON "
-                           "(Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = Vu.USL_CD)%2 WHERE (Vm.VIS_DT "
+                           "H.PRS_NAME, H.PRS_PATRONYMIC, U.USL_CD_JOIN FROM VISITMED Vm INNER JOIN VISITUSL Vu ON "
+                           "(Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = Vu.USL_CD)%2%1 WHERE (Vm.VIS_DT "
                            "BETWEEN %3 AND %4) AND (Vu.PRSSL_ID IS NULL) AND NOT EXISTS (SELECT 1 FROM VISUSLSPCOCCUR "
                            "Vs WHERE Vs.VISUSL_ID = Vu.VISUSL_ID) ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, "
                            "Vm.VIS_DT")
@@ -155,8 +158,8 @@ void TDtMdDataCheckIB::Check13_1(QStringList& lines, const QDate&, const QDate&)
   }
   THits hits{lines, QStringLiteral("*** Ошибка 13.1 *** (Отсутствует признак 'Особый случай' для ЗС)")};
   EachRow(QStringLiteral("SELECT DISTINCT Ps.PRS_CD, Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END, H.PRS_SURNAME, H.PRS_NAME, "
-                         "H.PRS_PATRONYMIC, U.USL_CD_JOIN FROM PERSSLUCH Ps%1 INNER JOIN USL U ON (U.USL_CD = "
-                         "Ps.USL_CD) WHERE (Ps.PRSSL_DT_END BETWEEN %2 AND %3) AND NOT EXISTS (SELECT 1 FROM "
+                         "H.PRS_PATRONYMIC, U.USL_CD_JOIN FROM PERSSLUCH Ps INNER JOIN USL U ON (U.USL_CD = "
+                         "Ps.USL_CD)%1 WHERE (Ps.PRSSL_DT_END BETWEEN %2 AND %3) AND NOT EXISTS (SELECT 1 FROM "
                          "PERSSLUCHSPCOCCUR Pso WHERE Pso.PRSSL_ID = Ps.PRSSL_ID) ORDER BY H.PRS_SURNAME, H.PRS_NAME, "
                          "H.PRS_PATRONYMIC, Ps.PRSSL_DT_BEG")
               .arg(QLatin1String(cRepSpcSlHist), DtBegSql(), DtEndSql()),
@@ -178,101 +181,151 @@ void TDtMdDataCheckIB::Check13_2(QStringList& lines, const QDate&, const QDate&)
   const int workingId = working.toInt();
   THits hits{lines, QStringLiteral("*** О 13.2 *** (Недопустимое значение признака 'Особый случай' для услуг "
                                    "диспансеризации и диспансерного наблюдения)")};
-  TPrsSlLst list(true, DtMdObj);
+  QStringList codeList;
+  for (const char* code : cRepSpc13_2) codeList << SqlQuotedOrNull(QString::fromLatin1(code));
+  // The cases of the services, their special-case codes, and the
+  // social-status periods of their patients, each read once per run.
+  const QString cases = QStringLiteral(
+      "FROM PERSSLUCH Ps INNER JOIN USL U ON (U.USL_CD = Ps.USL_CD) WHERE (Ps.PRSSL_DT_END BETWEEN %1 AND %2) AND "
+      "(U.USL_CD_EXT IN (%3))").arg(DtBegSql(), DtEndSql(), codeList.join(QLatin1String(", ")));
+  std::unordered_map<int, TStringList> codesOf;
+  EachRow(QStringLiteral("SELECT DISTINCT Pso.PRSSL_ID, So.SPCOCCUR_CD FROM PERSSLUCHSPCOCCUR Pso INNER JOIN SPCOCCURENCE "
+                         "So ON (So.SPCOCCUR_ID = Pso.SPCOCCUR_ID) WHERE Pso.PRSSL_ID IN (SELECT Ps.PRSSL_ID %1)")
+              .arg(cases),
+          [&](TIBQuery* q) { codesOf[repSpcInt(q, "PRSSL_ID")].Add(repSpcStr(q, "SPCOCCUR_CD").trimmed()); });
+  struct TPeriod {
+    QVariant Id, From, To;
+  };
+  QHash<int, std::vector<TPeriod>> periodsOf;
+  EachRow(QStringLiteral("SELECT P.PRS_CD, Prs.PRS_CD AS PRS_FOUND, St.SCST_ID, St.PRSSCST_DT_BEG, St.PRSSCST_DT_END FROM "
+                         "(SELECT DISTINCT Ps.PRS_CD %1) P LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = P.PRS_CD) LEFT OUTER "
+                         "JOIN PERSSOCST St ON (St.PRS_CD = P.PRS_CD)").arg(cases),
+          [&](TIBQuery* q) {
+            std::vector<TPeriod>& list = periodsOf[repSpcInt(q, "PRS_CD")];  // a found patient is listed even without periods
+            if (q->FieldByName(QStringLiteral("PRS_FOUND"))->IsNull()) periodsOf.remove(repSpcInt(q, "PRS_CD"));
+            else if (!q->FieldByName(QStringLiteral("PRSSCST_DT_BEG"))->IsNull() ||
+                     !q->FieldByName(QStringLiteral("SCST_ID"))->IsNull())
+              list.push_back({q->FieldByName(QStringLiteral("SCST_ID"))->Value(),
+                              q->FieldByName(QStringLiteral("PRSSCST_DT_BEG"))->Value(),
+                              q->FieldByName(QStringLiteral("PRSSCST_DT_END"))->Value()});
+          });
   for (const char* code : cRepSpc13_2) {
-    list.Clear();
-    QString err;
-    TIBQuery* q = QryOpenSql(DtMdQry->IBqryRead1(),
-                             QStringLiteral("SELECT Ps.PRS_CD, Ps.PRSSL_ID, Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END FROM "
-                                            "PERSSLUCH Ps INNER JOIN USL U ON (U.USL_CD = Ps.USL_CD) WHERE "
-                                            "(Ps.PRSSL_DT_END BETWEEN %1 AND %2) AND (U.USL_CD_EXT = %3)")
-                                 .arg(DtBegSql(), DtEndSql(), SqlQuotedOrNull(QString::fromLatin1(code))),
-                             err);
-    if (!q) throw Exception(err);
-    for (q->First(); !q->Eof(); q->Next()) {
-      auto* sl = static_cast<TPrsSl*>(list.GetItem(list.AddNew(DtMdObj)));
-      sl->SetId(repSpcInt(q, "PRSSL_ID"));
-      sl->SetPrsCd(repSpcInt(q, "PRS_CD"));
-      sl->SetDtBeg(q->FieldByName(QStringLiteral("PRSSL_DT_BEG"))->Value());
-      sl->SetDtEnd(q->FieldByName(QStringLiteral("PRSSL_DT_END"))->Value());
-    }
-    q->Close();
-    for (int i = 0; i < list.Count(); ++i) {
-      auto* sl = static_cast<TPrsSl*>(list.GetItem(i));
-      TStringList codes;
-      q = QryOpenSql(DtMdQry->IBqryRead1(),
-                     QStringLiteral("SELECT DISTINCT So.SPCOCCUR_CD FROM PERSSLUCHSPCOCCUR Pso INNER JOIN SPCOCCURENCE "
-                                    "So ON (So.SPCOCCUR_ID = Pso.SPCOCCUR_ID) WHERE Pso.PRSSL_ID = %1")
-                         .arg(sl->Id()),
-                     err);
-      if (!q) throw Exception(err);
-      for (q->First(); !q->Eof(); q->Next()) codes.Add(q->Field(0)->AsString().trimmed());
-      q->Close();
-      const QDate beg = sl->DtBeg().toDate(), end = sl->DtEnd().toDate();
-      TPerson person(DtMdObj);
-      person.AddDetail(odPersSocSt);
-      person.SetId(sl->PrsCd());
-      if (!person.LoadOnDate(beg)) throw Exception(person.LastError());
+    // The cases with the patient's name record on the case's start.
+    struct TCase {
+      int PrsCd, Id;
+      QDate Beg, End;
+      QString Names;
+    };
+    std::vector<TCase> list;
+    EachRow(QStringLiteral("SELECT Ps.PRS_CD, Ps.PRSSL_ID, Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END, H.PRS_SURNAME, H.PRS_NAME, "
+                           "H.PRS_PATRONYMIC FROM PERSSLUCH Ps INNER JOIN USL U ON (U.USL_CD = Ps.USL_CD)%4 WHERE "
+                           "(Ps.PRSSL_DT_END BETWEEN %1 AND %2) AND (U.USL_CD_EXT = %3)")
+                .arg(DtBegSql(), DtEndSql(), SqlQuotedOrNull(QString::fromLatin1(code)), QLatin1String(cRepSpcSlHist)),
+            [&](TIBQuery* q) {
+              list.push_back({repSpcInt(q, "PRS_CD"), repSpcInt(q, "PRSSL_ID"),
+                              q->FieldByName(QStringLiteral("PRSSL_DT_BEG"))->AsDate(),
+                              q->FieldByName(QStringLiteral("PRSSL_DT_END"))->AsDate(), repSpcNames(q)});
+            });
+    for (const TCase& sl : list) {
+      const auto found = periodsOf.constFind(sl.PrsCd);
+      if (found == periodsOf.cend()) throw Exception(QStringLiteral("Пациент с кодом: %1 не найден!").arg(sl.PrsCd));
       // Working: a period of the working status from on or before the
       // case's end that is open or ends on or after it.
       bool isWorking = false;
-      for (int j = 0; j < person.ScStLst()->Count() && !isWorking; ++j) {
-        const auto* st = static_cast<const TPrsChild*>(person.ScStLst()->GetItem(j));
-        const QVariant id = st->Value(QStringLiteral("SCST_ID")), from = st->Value(QStringLiteral("PRSSCST_DT_BEG")),
-                       to = st->Value(QStringLiteral("PRSSCST_DT_END"));
-        isWorking = !VarIsNull(id) && id.toInt() == workingId && !VarIsNull(from) && from.toDate() <= end &&
-                    (VarIsNull(to) || to.toDate() >= end);
-      }
+      for (const TPeriod& st : *found)
+        isWorking = isWorking || (!VarIsNull(st.Id) && st.Id.toInt() == workingId && !VarIsNull(st.From) &&
+                                  st.From.toDate() <= sl.End && (VarIsNull(st.To) || st.To.toDate() >= sl.End));
       const QString cd = QString::fromLatin1(code);
-      const bool allowed =
-          isWorking ? UslSpcOccurAllowed1620(cd, codes) : UslSpcOccurAllowed2122(cd, codes);
+      const TStringList& codes = codesOf[sl.Id];
+      const bool allowed = isWorking ? UslSpcOccurAllowed1620(cd, codes) : UslSpcOccurAllowed2122(cd, codes);
       if (allowed) continue;
       const int nmb = hits.Next();
-      lines << QStringLiteral("%1 Код: %2 ФИО: %3 %4 %5; ЗС: %6; Дата нач: %7; Дата кон: %8")
+      lines << QStringLiteral("%1 Код: %2 ФИО: %3; ЗС: %4; Дата нач: %5; Дата кон: %6")
                    .arg(nmb)
-                   .arg(person.Id())
-                   .arg(person.Hist()->Surname(), person.Hist()->Name(), person.Hist()->PatronymicText())
-                   .arg(sl->Id())
-                   .arg(DateToStr(beg), DateToStr(end));
+                   .arg(sl.PrsCd)
+                   .arg(sl.Names)
+                   .arg(sl.Id)
+                   .arg(DateToStr(sl.Beg), DateToStr(sl.End));
     }
   }
 }
-
 void TDtMdDataCheckIB::Check13_4(QStringList& lines, const QDate&, const QDate&) {
   const int oms = GlbVarGet(DtMdObj)->TppCdOms;
+  // What the special-case test reads per record, read once per run: the
+  // allowed codes of each service and the codes of the period's records.
+  // When that fails, each record goes through the test itself, which shows
+  // its own error.
+  QHash<QString, QStringList> allowedOf;
+  std::unordered_map<int, TStringList> caseCodes, visCodes;
+  bool fetched = false;
+  try {
+    EachRow(QStringLiteral("SELECT U.USL_CD_EXT, So.SPCOCCUR_CD FROM USLSPCOCCUR Us INNER JOIN SPCOCCURENCE So ON "
+                           "(So.SPCOCCUR_ID = Us.SPCOCCUR_ID) INNER JOIN USL U ON (U.USL_CD = Us.USL_ID) WHERE "
+                           "(U.USL_CD_EXT IS NOT NULL) AND (U.USL_CD_EXT <> '')"),
+            [&](TIBQuery* q) { allowedOf[repSpcStr(q, "USL_CD_EXT")] << repSpcStr(q, "SPCOCCUR_CD").trimmed(); });
+    EachRow(QStringLiteral("SELECT Pso.PRSSL_ID, So.SPCOCCUR_CD FROM PERSSLUCH Ps INNER JOIN PERSSLUCHSPCOCCUR Pso ON "
+                           "(Pso.PRSSL_ID = Ps.PRSSL_ID) INNER JOIN SPCOCCURENCE So ON (So.SPCOCCUR_ID = Pso.SPCOCCUR_ID) "
+                           "WHERE (Ps.PRSSL_DT_END BETWEEN %1 AND %2) AND (Ps.TPP_CD = %3)")
+                .arg(DtBegSql(), DtEndSql())
+                .arg(oms),
+            [&](TIBQuery* q) { caseCodes[repSpcInt(q, "PRSSL_ID")].Add(repSpcStr(q, "SPCOCCUR_CD").trimmed()); });
+    EachRow(QStringLiteral("SELECT Vso.VISUSL_ID, So.SPCOCCUR_CD FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = "
+                           "Vm.VISMD_CD) INNER JOIN VISUSLSPCOCCUR Vso ON (Vso.VISUSL_ID = Vu.VISUSL_ID) INNER JOIN "
+                           "SPCOCCURENCE So ON (So.SPCOCCUR_ID = Vso.SPCOCCUR_ID) WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND "
+                           "(Vu.PRSSL_ID IS NULL) AND (Vu.TPP_CD + 0 = %3)")
+                .arg(DtBegSql(), DtEndSql())
+                .arg(oms),
+            [&](TIBQuery* q) { visCodes[repSpcInt(q, "VISUSL_ID")].Add(repSpcStr(q, "SPCOCCUR_CD").trimmed()); });
+    fetched = true;
+  } catch (const std::exception&) {
+    // Each record's own test reports the failure below.
+  }
+  QString msg;
+  const TStringList none;
+  auto fits = [&](const std::unordered_map<int, TStringList>& codes, int id, TIBQuery* q) {
+    msg.clear();
+    const auto it = codes.find(id);
+    return TAppProcObj::UslSpcOccurCdsFit(repSpcStr(q, "USL_CD_EXT"), allowedOf.value(repSpcStr(q, "USL_CD_EXT")),
+                                          it == codes.end() ? none : it->second, msg);
+  };
   {
     THits hits{lines, QStringLiteral("*** О 13.4 *** (Недопустимое значение признака 'Особый случай' для ЗС)")};
     EachRow(QStringLiteral("SELECT DISTINCT Ps.PRS_CD, Ps.PRSSL_ID, Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END, Ps.USL_CD, "
-                           "H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC FROM PERSSLUCH Ps%1 WHERE (Ps.PRSSL_DT_END BETWEEN "
-                           "%2 AND %3) AND (Ps.TPP_CD = %4) ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, "
-                           "Ps.PRSSL_DT_BEG")
+                           "H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, (SELECT U.USL_CD_EXT FROM USL U WHERE U.USL_CD = "
+                           "Ps.USL_CD) AS USL_CD_EXT FROM PERSSLUCH Ps%1 WHERE (Ps.PRSSL_DT_END BETWEEN %2 AND %3) AND "
+                           "(Ps.TPP_CD = %4) ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, Ps.PRSSL_DT_BEG")
                 .arg(QLatin1String(cRepSpcSlHist), DtBegSql(), DtEndSql())
                 .arg(oms),
             [&](TIBQuery* q) {
-              if (AppProc->CheckPrsSlSpcOccur(repSpcInt(q, "PRSSL_ID"))) return;
+              if (fetched ? fits(caseCodes, repSpcInt(q, "PRSSL_ID"), q)
+                          : AppProc->CheckPrsSlSpcOccur(repSpcInt(q, "PRSSL_ID")))
+                return;
               const int nmb = hits.Next();
               lines << QStringLiteral("%1 Код: %2 ФИО: %3; Дата нач: %4; Дата кон: %5; %6")
                            .arg(nmb)
                            .arg(repSpcInt(q, "PRS_CD"))
                            .arg(repSpcNames(q), repSpcDt(q, "PRSSL_DT_BEG"), repSpcDt(q, "PRSSL_DT_END"),
-                                AppProc->LastErrMsg());
+                                fetched ? msg : AppProc->LastErrMsg());
             });
   }
   THits hits{lines, QStringLiteral("*** О 13.4 *** (Недопустимое значение признака 'Особый случай' для посещения)")};
   EachRow(QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT, Vu.VISUSL_ID, Ms.MDPRSSET_DESCR, H.PRS_SURNAME, "
-                         "H.PRS_NAME, H.PRS_PATRONYMIC, Vu.USL_CD FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD "
-                         "= Vm.VISMD_CD) LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID)%1 WHERE "
-                         "(Vm.VIS_DT BETWEEN %2 AND %3) AND (Vu.PRSSL_ID IS NULL) AND (Vu.TPP_CD + 0 = %4) ORDER BY "
-                         "H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, Vm.VIS_DT")
+                         "H.PRS_NAME, H.PRS_PATRONYMIC, Vu.USL_CD, (SELECT U.USL_CD_EXT FROM USL U WHERE U.USL_CD = "
+                         "Vu.USL_CD) AS USL_CD_EXT FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) "
+                         "LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID)%1 WHERE (Vm.VIS_DT BETWEEN "
+                         "%2 AND %3) AND (Vu.PRSSL_ID IS NULL) AND (Vu.TPP_CD + 0 = %4) ORDER BY H.PRS_SURNAME, "
+                         "H.PRS_NAME, H.PRS_PATRONYMIC, Vm.VIS_DT")
               .arg(QLatin1String(cRepSpcVisHist), DtBegSql(), DtEndSql())
               .arg(oms),
           [&](TIBQuery* q) {
-            if (AppProc->CheckVisUslSpcOccur(repSpcInt(q, "VISUSL_ID"))) return;
+            if (fetched ? fits(visCodes, repSpcInt(q, "VISUSL_ID"), q)
+                        : AppProc->CheckVisUslSpcOccur(repSpcInt(q, "VISUSL_ID")))
+              return;
             const int nmb = hits.Next();
             lines << QStringLiteral("%1 Код: %2 ФИО: %3; Дата: %4, Мед перс: %5 %6")
                          .arg(nmb)
                          .arg(repSpcInt(q, "PRS_CD"))
                          .arg(repSpcNames(q), repSpcDt(q, "VIS_DT"), repSpcStr(q, "MDPRSSET_DESCR"),
-                              AppProc->LastErrMsg());
+                              fetched ? msg : AppProc->LastErrMsg());
           });
 }

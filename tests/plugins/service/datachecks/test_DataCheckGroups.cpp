@@ -17,6 +17,7 @@
 #include "PrintQString.h"
 #include "ServiceTest.h"
 #include "UnGlbVar.h"
+#include "AppProcObj.h"
 #include "UnPersSluch.h"
 #include "StrList.h"
 #include "VarUtils.h"
@@ -1826,4 +1827,71 @@ TEST_F(DataCheckGroups, FailingNameLookUpsInPatientChecksShownOrStoppingTheRun) 
     EXPECT_FALSE(Dm->ExecChecks(&Prm, &Cat, lines)) << det;
     EXPECT_TRUE(Dm->LastErrMsg.startsWith(QStringLiteral("Проверка: 12.%1 (").arg(det))) << Dm->LastErrMsg.toStdString();
   }
+}
+
+TEST_F(DataCheckGroups, AttachmentsReadOnceGiveThePerPairLookUp) {
+  // 12.12 reads the attachments once per run; each pair is listed exactly
+  // when the institution look-up of the pair finds no institution.
+  QStringList sql = {
+      "INSERT INTO REGION (RGN_CD, RGNTP_CD, RGN_NAME) VALUES ('72', 1, 'Свой')",
+      "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD, INSC_NAME) VALUES (1, '72008', '72', 'Ю')",
+      "INSERT INTO LPU (LPU_ID, LPU_CD) VALUES (71, '720071')",
+      "INSERT INTO LPU (LPU_ID) VALUES (72)",
+  };
+  // (patient, institution attachment: lpu, begin, end; district: begin, end)
+  const std::vector<std::tuple<int, QVariant, QVariant, QVariant, QVariant, QVariant>> prs = {
+      {1701, 71, "01.01.2020", Null, Null, Null},                  // attached throughout
+      {1702, 72, "01.01.2020", Null, Null, Null},                  // an institution without a code
+      {1703, 71, "01.01.2020", "05.01.2024", "07.01.2024", Null},  // a gap on the 6th only
+      {1704, Null, Null, Null, "01.01.2020", "05.01.2024"},        // a district ending on the 5th
+      {1705, 72, "01.01.2020", Null, "01.01.2020", Null},          // no code, but a district
+  };
+  int id = 0;
+  for (const auto& [cd, lpu, lBeg, lEnd, uBeg, uEnd] : prs) {
+    sql << Person(cd, "15.03.1980", "Ива")
+        << DcRow("PERSINS", {{"PRSINS_ID", cd}, {"PRS_CD", cd}, {"TPP_CD", 1}, {"INSC_CD", 1}, {"PRSINS_POLICY_NMB", cd},
+                             {"PRSINS_DT_BEG", "01.01.2020"}});
+    if (lpu.isValid())
+      sql << DcRow("PERSLPU", {{"PRSLPU_ID", cd}, {"LPU_ID", lpu}, {"PRS_ID", cd}, {"PRSLPU_DT_BEG", lBeg},
+                               {"PRSLPU_DT_END", lEnd}});
+    if (uBeg.isValid())
+      sql << DcRow("PERSUCH", {{"PRSUCH_ID", cd}, {"PRS_CD", cd}, {"UCH_CD", 1}, {"PRSUCH_DT_BEG", uBeg},
+                               {"PRSUCH_DT_END", uEnd}});
+    for (const char* dt : {"05.01.2024", "06.01.2024", "07.01.2024"}) sql << Visit(++id, cd, dt, 1, 1);
+  }
+  ExecCommitted(sql);
+  QStringList expected;
+  for (const auto& p : prs)
+    for (const QDate dt : {QDate(2024, 1, 5), QDate(2024, 1, 6), QDate(2024, 1, 7)}) {
+      QVariant lpu;
+      ASSERT_TRUE(Dm->AppProc->GetPrsLpuCd(std::get<0>(p), lpu, dt)) << Dm->AppProc->LastErrMsg().toStdString();
+      if (lpu.isNull() || !lpu.isValid())
+        expected << QStringLiteral("%1 Код: %2 ФИО: Ива Анна Петровна на дату: %3")
+                        .arg(expected.size() + 1)
+                        .arg(std::get<0>(p))
+                        .arg(DateToStr(dt));
+    }
+  EXPECT_EQ(expected, QStringList({"1 Код: 1702 ФИО: Ива Анна Петровна на дату: 05.01.2024",
+                                   "2 Код: 1702 ФИО: Ива Анна Петровна на дату: 06.01.2024",
+                                   "3 Код: 1702 ФИО: Ива Анна Петровна на дату: 07.01.2024",
+                                   "4 Код: 1703 ФИО: Ива Анна Петровна на дату: 06.01.2024",
+                                   "5 Код: 1704 ФИО: Ива Анна Петровна на дату: 06.01.2024",
+                                   "6 Код: 1704 ФИО: Ива Анна Петровна на дату: 07.01.2024"}));
+  EXPECT_EQ(Run(12, 12), QStringList({"", "*** Ошибка 12.12 *** (Отсутствие привязки к ЛПУ)", ""}) + expected);
+}
+
+TEST_F(DataCheckGroups, AFailingPatientLoadAddsNo12_9Line) {
+  // Two open periods, but the patient record cannot be read: the error is
+  // shown and 12.9 adds nothing, listing no patient it could not load.
+  ExecCommitted(Person(1801, "15.03.1980", "Ива") +
+                QStringList{"INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) VALUES (1, 1801, 1, "
+                            "'01.01.2021')",
+                            "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) VALUES (2, 1801, 1, "
+                            "'01.01.2022')",
+                            "ALTER TABLE PERSON DROP PRS_PHONE_WORK"});
+  Prm.CorrDataChecked = true;
+  MsgRecorder msgs;
+  EXPECT_TRUE(Run(12, 9).isEmpty());
+  ASSERT_EQ(msgs.Boxes().size(), 1u);
+  EXPECT_TRUE(msgs.Boxes()[0].Text.contains("PRS_PHONE_WORK")) << msgs.Boxes()[0].Text.toStdString();
 }

@@ -1,0 +1,73 @@
+// The slots of the contract and emergency-notification reports: each runs
+// its data-module builder with the values of TReportPrm and shows the result
+// the generic way.
+#include "BrindleIntfObj.h"
+#include "BrindleRepSlots.h"
+#include "DMBrindle.h"
+#include "UnGlbVar.h"
+
+namespace {
+int cntrctSlotLpu() { return gGlbVar ? gGlbVar->LpuId : -1; }
+}  // namespace
+
+void RegisterBrindleCntrctSlots(TBrindleRepSlotTable& table) {
+  table[5] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    return o.DtMdBrindle()->OpenCntrctLstDS(cntrctSlotLpu(), p.IsPrmDoctChecked, p.DoctIdSet.Get(), PrmToDate(p.DtBeg),
+                                            PrmToDate(p.DtEnd), p.IsPrmCntrctDurationChecked, p.CntrctDurationId);
+  });
+  table[16] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    return o.DtMdBrindle()->OpenCntrctActiveLstDS(p.IsPrmDoctChecked, p.DoctIdSet.Get(), PrmToDate(p.Dt));
+  });
+  table[8] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    return o.DtMdBrindle()->OpenCntrctUslExecDS(cntrctSlotLpu(), p.IsPrmDoctChecked, PrmToDate(p.DtBeg),
+                                                PrmToDate(p.DtEnd), p.DoctIdSet.Get(), p.IsPrmCntrctDurationChecked,
+                                                p.CntrctDurationId);
+  });
+  table[10] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    return o.DtMdBrindle()->OpenCntrctUslDirDoctDS(cntrctSlotLpu(), p.IsPrmDoctChecked, PrmToDate(p.DtBeg),
+                                                   PrmToDate(p.DtEnd), p.DoctIdSet.Get(), p.IsPrmCntrctDurationChecked,
+                                                   p.CntrctDurationId);
+  });
+  table[12] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    return o.DtMdBrindle()->OpenCntrctUslPrsDS(p.IsPrmDoctChecked, p.DoctIdSet.Get(), PrmToDate(p.DtBeg),
+                                               PrmToDate(p.DtEnd), p.IsPrmCntrctDurationChecked, p.CntrctDurationId,
+                                               p.PrsCd);
+  });
+  table[9] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    return o.DtMdBrindle()->OpenCntrctUslPayDS(cntrctSlotLpu(), p.IsPrmDoctChecked, PrmToDate(p.DtBeg),
+                                               PrmToDate(p.DtEnd), p.DoctIdSet.Get(), p.IsPrmCntrctDurationChecked,
+                                               p.CntrctDurationId, p.IsPrmUslChecked, p.UslIdSet.Get(),
+                                               p.IsPrmUserChecked, p.UserIdSet.Get());
+  });
+  table[42] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    return o.DtMdBrindle()->OpenExtNtfLstDS(p.IsPrmLPUChecked, p.LPUIdSet.Get(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                                            p.ExtNtfSelTpId, p.IsPrmPrsSexChecked, p.PrsSex.Get());
+  });
+  table[43] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    return o.DtMdBrindle()->OpenExtNtfCntLPUDS(p.IsPrmDSBegDSEndChecked, p.DSUnCdBeg.Get(), PrmToDate(p.DtBeg),
+                                               PrmToDate(p.DtEnd), p.DSUnCdEnd.Get(), p.IsPrmLPUChecked,
+                                               p.LPUIdSet.Get(), p.ExtNtfSelTpId);
+  });
+  table[44] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    return o.DtMdBrindle()->OpenExtNtfCntSocStDS(p.IsPrmDSBegDSEndChecked, p.DSUnCdBeg.Get(), PrmToDate(p.DtBeg),
+                                                 PrmToDate(p.DtEnd), p.DSUnCdEnd.Get(), p.IsPrmLPUChecked,
+                                                 p.LPUIdSet.Get(), p.ExtNtfSelTpId, p.IsPrmPrsSexChecked,
+                                                 p.PrsSex.Get(), p.IsPrsAgeChecked, p.PrsAgeBeg, p.PrsAgeEnd,
+                                                 p.IsPrmDtCalcAge, PrmToDate(p.DtCalcAge));
+  });
+  table[45] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    return o.DtMdBrindle()->OpenExtNtfCntCtgJbDS(p.IsPrmDSBegDSEndChecked, p.DSUnCdBeg.Get(), PrmToDate(p.DtBeg),
+                                                 PrmToDate(p.DtEnd), p.DSUnCdEnd.Get(), p.IsPrmLPUChecked,
+                                                 p.LPUIdSet.Get(), p.ExtNtfSelTpId);
+  });
+}

@@ -1,0 +1,316 @@
+// The contract and emergency-notification reports of the user-report
+// library, run through their operations with the templates of the Report
+// folder on generated contracts, annexes, items, payments and notifications.
+#include "BrindleReportTest.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+namespace {
+
+class BrindleCntrct : public BrindleReportTest {
+protected:
+  void SetUp() override {
+    BrindleReportTest::SetUp();
+    // Institution 5 is the current one. Staff set 1 is Акулова (doctor 12), 2 is Быков (57).
+    QStringList sql = Person(1, "06.03.1980", "Аа", "Ж") + Person(2, "01.01.1990", "Бб", "М");
+    sql << "INSERT INTO PAYKIND (PKND_ID, PKND_NAME, PKND_CF) VALUES (1, 'Наличные', 1.5)"
+        << "INSERT INTO PAYKIND (PKND_ID, PKND_NAME, PKND_CF) VALUES (2, 'Безнал', 1)"
+        << "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC) VALUES (12, '12', 'Акулова', "
+           "'Анна', 'Ивановна')"
+        << "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME) VALUES (57, '57', 'Быков')"
+        << "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID) VALUES (112, 12)"
+        << "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID) VALUES (157, 57)"
+        << "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (1, 'Акулова А.')"
+        << "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (2, 'Быков Б.')"
+        << "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID) VALUES (1, 112)"
+        << "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID) VALUES (2, 157)"
+        << "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME) VALUES (41, 'U41', 'Осмотр')"
+        << "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME) VALUES (42, 'U42', 'Анализ')";
+    // Contracts: 1 long-term of institution 5, 2 short-term of 5, 3 of institution 6.
+    for (const auto& [id, lpu, prs, beg, end, sm, cr, add, db, pknd, dsp] :
+         std::vector<std::tuple<int, int, int, const char*, const char*, int, int, int, int, int, const char*>>{
+             {1, 5, 1, "01.03.2024", "31.12.2024", 1000, 300, 100, 500, 1, "112"},
+             {2, 5, 2, "05.03.2024", "05.03.2024", 200, 0, 0, 0, 2, "NULL"},
+             {3, 6, 1, "10.03.2024", "10.03.2025", 100, 0, 0, 0, 2, "NULL"}})
+      sql << QStringLiteral("INSERT INTO CONTRACT (CNTRCT_ID, CNTRCT_NMB, LPU_ID, PRS_ID, CNTRCT_DT_BEG, CNTRCT_DT_END, "
+                            "CNTRCT_SM, CNTRCT_SM_CR, CNTRCT_SM_CR_ADD, CNTRCT_SM_DB, PKND_ID, DOCTSPC_ID) VALUES (%1, %1, "
+                            "%2, %3, '%4', '%5', %6, %7, %8, %9, %10, %11)")
+                 .arg(id)
+                 .arg(lpu)
+                 .arg(prs)
+                 .arg(QLatin1String(beg), QLatin1String(end))
+                 .arg(sm)
+                 .arg(cr)
+                 .arg(add)
+                 .arg(db)
+                 .arg(pknd)
+                 .arg(QLatin1String(dsp));
+    ExecCommitted(sql);
+  }
+  void Period(const QDate& beg, const QDate& end) {
+    Prm.DtBeg = DateToPrm(beg);
+    Prm.DtEnd = DateToPrm(end);
+  }
+  static QString Annex(int id, int cntrct, int nmb) {
+    return QStringLiteral("INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID, CNTRCTANNX_NMB) VALUES (%1, %2, %3)")
+        .arg(id)
+        .arg(cntrct)
+        .arg(nmb);
+  }
+  static QString Item(int annx, int usl, const char* price, const char* qty, const char* set) {
+    return QStringLiteral("INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE, CNTRCTITM_QTTY, MDPRSSET_ID) "
+                          "VALUES (%1, %2, %3, %4, %5)")
+        .arg(annx)
+        .arg(usl)
+        .arg(QLatin1String(price), QLatin1String(qty), QLatin1String(set));
+  }
+  // A payment with one amount row (check kind 1 a sale, else a return).
+  static QStringList Pay(int id, int annx, const char* dt, int checkTp, const char* sm, int session = 7, int check = 1,
+                         int rslt = 0) {
+    return {QStringLiteral("INSERT INTO CONTRACTPAY (CNTRCTPY_ID, CNTRCTANNX_ID, CNTRCTPY_DT, CNTRCTPY_RSLT_CD, CHECKTP_ID, "
+                           "CRM_SESSION_ID, CNTRCTPY_CHECK_NMB, USER_NAME) VALUES (%1, %2, '%3', %4, %5, %6, %7, 'SYSDBA')")
+                .arg(id)
+                .arg(annx)
+                .arg(QLatin1String(dt))
+                .arg(rslt)
+                .arg(checkTp)
+                .arg(session)
+                .arg(check),
+            QStringLiteral("INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_NMB, CNTRCTPYSI_SM) VALUES (%1, 1, 1, %2)")
+                .arg(id)
+                .arg(QLatin1String(sm))};
+  }
+  static QStringList CntrctVisit(int id, int prs, const char* dt, int set, int usl, int annx, const char* qty,
+                                 const char* dir) {
+    return {QStringLiteral("INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, LPU_ID) VALUES (%1, %2, '%3', %4, "
+                           "5)")
+                .arg(id)
+                .arg(prs)
+                .arg(QLatin1String(dt))
+                .arg(set),
+            QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, CNTRCTANNX_ID, VISUSL_CNT, VISUSL_QTY, "
+                           "MDPRSSET_ID_DIR, TPP_CD) VALUES (%1, %1, %2, %3, 1, %4, %5, 1)")
+                .arg(id)
+                .arg(usl)
+                .arg(annx)
+                .arg(QLatin1String(qty), QLatin1String(dir))};
+  }
+  static QVariantList Nums(const TRepRecordedLink* link, const char* field) {
+    QVariantList out;
+    for (const QVariant& v : Col(link, field)) out << (v.isNull() ? QVariant() : QVariant(v.toDouble()));
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(BrindleCntrct, ContractListsOfTheInstitutionAndActiveOnADate) {
+  Make();
+  Period(QDate(2024, 3, 1), QDate(2024, 3, 31));
+  struct TCase {
+    bool Flag;
+    int Duration;
+    QVariantList Listed;
+    const char* Descr;
+  };
+  // Institution 6's contract 3 is never listed; no staff member sorts first.
+  const TCase cases[] = {{false, 0, {2, 1}, "Длительность договора: Все"},
+                         {true, 1, {1}, "Длительность договора: Долгосрочный"},
+                         {true, 2, {2}, "Длительность договора: Краткосрчный"},
+                         {true, 0, {2, 1}, "Длительность договора: "},
+                         {true, 3, {2, 1}, "Длительность договора: "}};
+  for (const TCase& c : cases) {
+    Prm.IsPrmCntrctDurationChecked = c.Flag;
+    Prm.CntrctDurationId = c.Duration;
+    const TRepRecordedLink* link = Run(5, "ContractLst.fr3");
+    EXPECT_EQ(Col(link, "CNTRCT_ID"), c.Listed) << c.Duration;
+    EXPECT_EQ(Var("RepPrmDescr"), c.Descr);
+  }
+  Prm.IsPrmCntrctDurationChecked = true;
+  Prm.CntrctDurationId = 1;
+  const TRepRecordedLink* link = Run(5, "ContractLst.fr3");
+  EXPECT_EQ(Nums(link, "C_CNTRCT_SM_CR"), QVariantList({400.0}));
+  EXPECT_EQ(Nums(link, "C_CNTRCT_SM_CR_DIFF"), QVariantList({600.0}));
+  EXPECT_EQ(Nums(link, "C_CNTRCT_SM_DB_DIFF"), QVariantList({500.0}));
+  EXPECT_EQ(Texts(link, "DOCT_DESCR"), QStringList({"12, Акулова Анна Ивановна"}));
+  EXPECT_TRUE(Texts(link, "PRS_DESCR").value(0).startsWith("1, Аа Имя Отчество, Ж, 06.03.1980, Возраст: "));
+  EXPECT_EQ(Var("RepTitle"), "Список договоров за период: 01.03.2024 - 31.03.2024");
+  // Active on 15.03: the short-term contract never; a balance of 0 in group 1.
+  Prm.Dt = DateToPrm(QDate(2024, 3, 15));
+  Prm.IsPrmDoctChecked = true;
+  Prm.DoctIdSet.Set("-1");
+  link = Run(16, "CntrctActiveLst.fr3");
+  EXPECT_EQ(Col(link, "CNTRCT_NMB"), QVariantList({1, 3}));
+  EXPECT_EQ(Col(link, "SLD_GRP"), QVariantList({0, 1}));
+  EXPECT_EQ(Nums(link, "CNTRCT_SM_SLD"), QVariantList({100.0, 0.0}));
+  EXPECT_EQ(Nums(link, "CNTRCT_SM_CR"), QVariantList({400.0, 0.0}));
+  EXPECT_EQ(Var("RepPrmDescr"), "Медперсонал: Все");
+  Prm.DoctIdSet.Set("12");
+  EXPECT_EQ(Col(Run(16, "CntrctActiveLst.fr3"), "CNTRCT_NMB"), QVariantList({1}));
+  // The active list's order names fields of its own: the next list is not bound by it.
+  EXPECT_EQ(Col(Run(5, "ContractLst.fr3"), "CNTRCT_ID"), QVariantList({1}));
+}
+
+TEST_F(BrindleCntrct, ServicesRenderedUnderContracts) {
+  QStringList sql = {Annex(11, 1, 1), Item(11, 41, "100", "2", "1"), Item(11, 42, "50", "1", "NULL")};
+  sql << CntrctVisit(1, 1, "10.03.2024", 1, 41, 11, "2", "2") << CntrctVisit(2, 1, "12.03.2024", 1, 42, 11, "1", "NULL")
+      << "INSERT INTO CONTRACTCRADD (CNTRCT_ID, USL_ID, CNTRCTCRADD_PRICE, CNTRCTCRADD_QTTY, CNTRCTCRADD_DT, DOCTSPC_ID) "
+         "VALUES (1, 41, 30, 2, '15.03.2024', 112)";
+  // Two counted payments of the annex and one that does not count.
+  sql << Pay(1, 11, "10.03.2024", 1, "100", 7, 1) + Pay(2, 11, "11.03.2024", 1, "100", 7, 2) +
+             Pay(3, 11, "11.03.2024", 1, "100", 7, 3, -1);
+  ExecCommitted(sql);
+  Make();
+  Period(QDate(2024, 3, 1), QDate(2024, 3, 31));
+  // Slot 8: visit services priced with the payment-kind coefficient 1.5;
+  // the additional charge without an annex and without the coefficient.
+  const TRepRecordedLink* link = Run(8, "ContractUslCrDoct.fr3");
+  // The charge's staff member ("12, Акулова ...") sorts before the staff set.
+  ASSERT_EQ(Col(link, "USL_CDE").size(), 3);
+  EXPECT_TRUE(Texts(link, "MDPRSSET_DESCR").value(0).startsWith("12, Акулова Анна Ивановна"))
+      << Texts(link, "MDPRSSET_DESCR").join('|').toStdString();
+  EXPECT_EQ(Texts(link, "MDPRSSET_DESCR").mid(1), QStringList({"Акулова А.", "Акулова А."}));
+  EXPECT_EQ(Texts(link, "CNTRCTANNX_NMB"), QStringList({"", "1", "1"}));
+  EXPECT_EQ(Nums(link, "CNTRCTITM_PRICE"), QVariantList({30.0, 150.0, 75.0}));
+  EXPECT_EQ(Nums(link, "C_VISUSL_QTTY_SM"), QVariantList({2.0, 2.0, 1.0}));
+  EXPECT_EQ(Nums(link, "C_CNTRCTITM_SM_CR"), QVariantList({60.0, 300.0, 75.0}));
+  EXPECT_EQ(Var("RepPrmDescr"), "Длительность договора: Не задано");
+  // Slot 10: each service once whatever the payments; without a staff
+  // filter the services without a referring set follow under "Не задано".
+  link = Run(10, "ContractUslCrDoct.fr3");
+  EXPECT_EQ(Texts(link, "MDPRSSET_DESCR"), QStringList({"Быков Б.", "Не задано"}));
+  EXPECT_EQ(Nums(link, "C_CNTRCTITM_SM_CR"), QVariantList({200.0, 50.0}));
+  EXPECT_EQ(Texts(link, "PRS_DESCR"), QStringList(2, "1, Аа Имя Отчество, Ж, 06.03.1980"));
+  Prm.IsPrmDoctChecked = true;
+  Prm.DoctIdSet.Set("57");
+  EXPECT_EQ(Texts(Run(10, "ContractUslCrDoct.fr3"), "MDPRSSET_DESCR"), QStringList({"Быков Б."}));
+  EXPECT_EQ(Var("RepTitle"), "Договор. Список оказанных услуг по по направившим специалистам за период: 01.03.2024 - "
+                             "31.03.2024");
+  // Slot 12: the patient's own services; one without services has the same fields, empty.
+  Prm.IsPrmDoctChecked = false;
+  Prm.PrsCd = 1;
+  link = Run(12, "ContractUslCrPrs.fr3");
+  EXPECT_EQ(Texts(link, "USL_CDE"), QStringList({"U41", "U41", "U42"}));
+  const QStringList fields = link ? link->Fields : QStringList();
+  EXPECT_EQ(Var("RepTitle"), "Список оказанных услуг по договорам для пациента: Аа Имя Отчество, Ж, 06.03.1980 за "
+                             "период: 01.03.2024 - 31.03.2024");
+  Prm.PrsCd = 2;
+  link = Run(12, "ContractUslCrPrs.fr3");
+  ASSERT_NE(link, nullptr);
+  EXPECT_TRUE(link->Rows.empty());
+  EXPECT_EQ(link->Fields, fields);
+  EXPECT_EQ(fields, QStringList({"CNTRCT_ID", "CNTRCT_NMB", "CNTRCT_DT_BEG", "CNTRCT_DT_END", "CNTRCTANNX_NMB", "USL_ID",
+                                 "CNTRCTITM_PRICE", "USL_CDE", "USL_NAME", "MDPRSSET_DESCR", "C_VISUSL_QTTY_SM",
+                                 "C_CNTRCTITM_SM_CR"}));
+}
+
+TEST_F(BrindleCntrct, PaidShareWeightsTheServicesOfAnAnnex) {
+  // The reference schema keys items by annex and service; without that key
+  // an annex may hold two items of one service (annexes 16 and 17).
+  ExecCommitted({"ALTER TABLE CONTRACTITM DROP CONSTRAINT PK_CONTRACTITM"});
+  QStringList sql;
+  // 11 (contract 1, coefficient 1.5): total 375, paid in full.
+  sql << Annex(11, 1, 1) << Item(11, 41, "100", "2", "1") << Item(11, 42, "50", "1", "NULL") << Pay(1, 11, "10.03.2024", 1, "375");
+  // 12: total 60 (10 x 4 x 1.5), paid half.
+  sql << Annex(12, 1, 2) << Item(12, 41, "10", "4", "1") << Pay(2, 12, "10.03.2024", 1, "30");
+  // 13 (contract 2, coefficient 1): total 20, a sale of 10 and a return of 30.
+  sql << Annex(13, 2, 1) << Item(13, 41, "20", "1", "1") << Pay(3, 13, "10.03.2024", 1, "10", 7, 1)
+      << Pay(4, 13, "11.03.2024", 2, "30", 7, 2);
+  // 14: a total of 0.
+  sql << Annex(14, 2, 2) << Item(14, 41, "0", "1", "1") << Pay(5, 14, "10.03.2024", 1, "5");
+  // 15: twelve checks.
+  sql << Annex(15, 2, 3) << Item(15, 42, "10", "1", "2");
+  for (int i = 1; i <= 12; ++i) sql << Pay(10 + i, 15, "10.03.2024", 1, "1", 1234, i);
+  // 16: two items without a staff set; 17: two identical items.
+  sql << Annex(16, 2, 4) << Item(16, 41, "5", "1", "NULL") << Item(16, 41, "5", "3", "NULL") << Pay(30, 16, "10.03.2024", 1, "20");
+  sql << Annex(17, 2, 5) << Item(17, 42, "7", "1", "1") << Item(17, 42, "7", "1", "1") << Pay(31, 17, "10.03.2024", 1, "14");
+  ExecCommitted(sql);
+  Make();
+  Period(QDate(2024, 3, 1), QDate(2024, 3, 31));
+  const TRepRecordedLink* link = Run(9, "ContractUslCrDoctPay.fr3");
+  ASSERT_NE(link, nullptr);
+  QMap<QString, QVariantList> byRow;  // "annex/service" -> (quantity, sum, coefficient)
+  const QVariantList annx = Col(link, "CNTRCTANNX_ID"), usl = Col(link, "USL_ID"), qty = Nums(link, "C_VISUSL_QTTY_SM"),
+                     sum = Nums(link, "C_CNTRCTITM_SM_CR"), cf = Nums(link, "C_COEFF_SM");
+  for (int i = 0; i < int(annx.size()); ++i)
+    byRow[QStringLiteral("%1/%2").arg(annx[i].toInt()).arg(usl[i].toInt())] = {qty[i], sum[i], cf[i]};
+  EXPECT_EQ(byRow.size(), 8) << QStringList(byRow.keys()).join(' ').toStdString();
+  EXPECT_EQ(byRow["11/41"], QVariantList({2.0, 300.0, 1.0}));
+  EXPECT_EQ(byRow["11/42"], QVariantList({1.0, 75.0, 1.0}));
+  EXPECT_EQ(byRow["12/41"], QVariantList({4.0, 30.0, 0.5}));
+  EXPECT_EQ(byRow["13/41"], QVariantList({1.0, -20.0, -1.0}));
+  EXPECT_EQ(byRow["14/41"], QVariantList({1.0, 0.0, QVariant()}));
+  EXPECT_EQ(byRow["16/41"], QVariantList({4.0, 20.0, 1.0}));  // merged: 1 + 3
+  EXPECT_EQ(byRow["17/42"], QVariantList({2.0, 14.0, 1.0}));  // both identical items count
+  const QStringList checks = Texts(link, "C_CHECK_DESCR");
+  const QString fifteen = checks.value(int(annx.indexOf(15)));
+  EXPECT_EQ(fifteen.size(), 64);
+  EXPECT_TRUE(fifteen.startsWith("1234/1; 1234/2; 1234/3; ")) << fifteen.toStdString();
+  EXPECT_EQ(checks.value(int(annx.indexOf(13))), "7/1; 7/2");
+  EXPECT_EQ(Var("RepPrmDescr"), "Длительность договора: Не задано; Пользователь: Не задано; Услуга: Не задано");
+}
+
+TEST_F(BrindleCntrct, EmergencyNotificationCountsAndList) {
+  QStringList sql = {
+      "INSERT INTO CATEGJOB (CTGJB_ID, CTGJB_LEV, CTGJB_CD, CTGJB_CD_JOIN, CTGJB_NAME_JOIN) VALUES (1, 1, '01', '01', "
+      "'Рабочие')",
+      "INSERT INTO SOCST (SCST_ID, SCST_NAME) VALUES (1, 'Работающий')",
+      "INSERT INTO SOCST (SCST_ID, SCST_NAME) VALUES (2, 'Студент')",
+      // Patient 1: two statuses valid on DtEnd; patient 2: one ended before it.
+      "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) VALUES (1, 1, 1, '01.01.2020')",
+      "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) VALUES (2, 1, 2, '01.01.2021')",
+      "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG, PRSSCST_DT_END) VALUES (3, 2, 1, "
+      "'01.01.2020', '31.12.2023')",
+  };
+  for (const auto& [id, prs, dt, ds, find, conf, ctg, src, spcf] :
+       std::vector<std::tuple<int, int, const char*, const char*, const char*, const char*, const char*, int, int>>{
+           {1, 1, "05.03.2024", "A01", "5", "6", "1", 1, 2},
+           {2, 2, "06.03.2024", "B01", "5", "NULL", "NULL", 2, 1},
+           {3, 1, "07.03.2024", "A02", "6", "6", "1", 3, 3}})
+    sql << QStringLiteral("INSERT INTO EXTRANOTIF (EXNTF_ID, PRS_ID, EXNTF_DT, EXNTF_NMB, DSUN_CD, LPU_ID_FIND, "
+                          "LPU_ID_CONF, CTGJB_ID, DTSRCINF_ID, INFSPCF_ID) VALUES (%1, %2, '%3', %1, '%4', %5, %6, %7, %8, "
+                          "%9)")
+               .arg(id)
+               .arg(prs)
+               .arg(QLatin1String(dt), QLatin1String(ds), QLatin1String(find), QLatin1String(conf), QLatin1String(ctg))
+               .arg(src)
+               .arg(spcf);
+  ExecCommitted(sql);
+  Make();
+  Period(QDate(2024, 3, 1), QDate(2024, 3, 31));
+  Prm.ExtNtfSelTpId = 1;
+  Prm.IsPrmLPUChecked = true;
+  Prm.LPUIdSet.Set("-1");
+  // The counts add no condition for "-1"; an empty category or institution
+  // gives one row with an empty name.
+  const TRepRecordedLink* link = Run(45, "ExtNtfCntCtgJb.fr3");
+  EXPECT_EQ(Texts(link, "C_CTGJB_DESCR"), QStringList({"", "01: Рабочие"}));
+  EXPECT_EQ(Col(link, "EXNTF_CNT"), QVariantList({1, 2}));
+  EXPECT_EQ(Var("RepPrmDescr"), "Диагноз: Не задано\rВыбор экстренного извещения по: ЛПУ подтверждения\rПо данным ЛПУ: Все");
+  link = Run(43, "ExtNtfCntLPU.fr3");
+  EXPECT_EQ(Texts(link, "LPU_NAME"), QStringList({"", "Больница 6"}));
+  EXPECT_EQ(Col(link, "EXNTF_CNT"), QVariantList({1, 2}));
+  // Two valid statuses count once under each; a patient whose statuses are
+  // none of them valid on DtEnd counts under the empty name.
+  link = Run(44, "ExtNtfCntSocSt.fr3");
+  EXPECT_EQ(Texts(link, "SCST_NAME"), QStringList({"", "Работающий", "Студент"}));
+  EXPECT_EQ(Col(link, "EXNTF_CNT"), QVariantList({1, 2, 2}));
+  // The age on each notification's date: patient 1 turned 44 on 06.03.2024.
+  Prm.IsPrsAgeChecked = true;
+  Prm.PrsAgeBeg = 44;
+  Prm.PrsAgeEnd = 44;
+  Prm.IsPrmDtCalcAge = false;
+  link = Run(44, "ExtNtfCntSocSt.fr3");
+  EXPECT_EQ(Col(link, "EXNTF_CNT"), QVariantList({1, 1}));
+  EXPECT_TRUE(Var("RepPrmDescr").endsWith("\rПол: Не задано\rВозраст: 44 - 44")) << Var("RepPrmDescr").toStdString();
+  // The list keeps the notifications with a confirming institution.
+  link = Run(42, "ExtNtfLst.fr3");
+  EXPECT_EQ(Texts(link, "DSUN_CD"), QStringList({"A01", "A02"}));
+  EXPECT_EQ(Texts(link, "DTSRCINF_NAME"), QStringList({"Самостоятельное обращение", ""}));
+  EXPECT_EQ(Texts(link, "INFSPCF_NAME"), QStringList({"Интеркуррентное заболевание", ""}));
+  EXPECT_EQ(Texts(link, "PRS_DESCR").value(0), "1, Аа Имя Отчество, Ж, 06.03.1980");
+  EXPECT_EQ(Var("RepPrmDescr"), "Выбор экстренного извещения по: ЛПУ подтверждения\rПол: Не задано\rПо данным ЛПУ: Все");
+  EXPECT_EQ(Var("RepTitle"), "Список экстренных извещений за период: 01.03.2024 - 31.03.2024");
+  EXPECT_TRUE(PageText().contains("Интеркуррентное заболевание")) << PageText().toStdString();
+}
