@@ -29,4 +29,5 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) {
   RegisterBrindleDspSlots(table);
   RegisterBrindleStatSlots(table);
   RegisterBrindlePrsLstSlots(table);
+  RegisterBrindleHspSlots(table);
 }

@@ -24,3 +24,5 @@ void RegisterBrindleDspSlots(TBrindleRepSlotTable& table);
 void RegisterBrindleStatSlots(TBrindleRepSlotTable& table);
 // The district population lists and counts (DMBrindlePrsLst.cpp).
 void RegisterBrindlePrsLstSlots(TBrindleRepSlotTable& table);
+// The hospital course and examination reports (DMBrindleHsp.cpp).
+void RegisterBrindleHspSlots(TBrindleRepSlotTable& table);

@@ -1,0 +1,164 @@
+// Hospital course reports, the patient list of the courses by department
+// and the examination reports, on a database built here.
+#include "BrindleTest.h"
+#include "ClientDataSet.h"
+#include "DMBrindle.h"
+#include "UnGlbVar.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+class BrindleHsp : public BrindleTest {
+protected:
+  void SetUp() override {
+    BrindleTest::SetUp();
+    Prm.IsShowPrmDlg = true;
+  }
+  void Patient(int prs, const char* surname, const char* birth, int ctgnas = 1) {
+    Sql << QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, CTGNAS_ID) VALUES (%1, '%2', %3)")
+               .arg(prs).arg(birth).arg(ctgnas)
+        << QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+                          "VALUES (%1, %1, '%2', 'Имя', 'М', '01.01.1900')").arg(prs).arg(surname);
+  }
+  // A course: key, patient, department, begin, end (or null), outcome (or null).
+  void Course(int cs, int prs, int podr, const char* beg, const char* end, const char* ishd = "NULL",
+              const char* extra = "") {
+    Sql << QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, PODR_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END, "
+                          "ISHDZAB_ID, PRSCS_HIST_NMB) VALUES (%1, %2, %3, 1, '%4', %5, %6, 'И-%1')")
+               .arg(cs).arg(prs).arg(podr).arg(beg)
+               .arg(end ? QStringLiteral("'%1'").arg(end) : QStringLiteral("NULL"), QLatin1String(ishd));
+    if (*extra) Sql << QStringLiteral("UPDATE PERSCURS SET %1 WHERE PRSCS_CD = %2").arg(QLatin1String(extra)).arg(cs);
+  }
+  void Commit() {
+    ExecCommitted(Sql);
+    Sql.clear();
+  }
+  static QStringList Col(TDataSet* ds, const char* f) {
+    QStringList out;
+    for (ds->First(); !ds->Eof(); ds->Next()) out << ds->FieldValue(QLatin1String(f)).toString();
+    return out;
+  }
+  QString Report(const char* templ) const {
+    return qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/" + QLatin1String(templ);
+  }
+  bool PageHas(size_t shown, const QString& text) const {
+    return std::any_of(Shown[shown].Texts.begin(), Shown[shown].Texts.end(), [&](const QStringList& page) {
+      return std::any_of(page.begin(), page.end(), [&](const QString& t) { return t.contains(text); });
+    });
+  }
+  QString Err() const { return Errors.Messages.join('\n'); }
+  QStringList Sql;
+};
+}  // namespace
+
+TEST_F(BrindleHsp, HospitalCourseReports) {
+  Sql << "INSERT INTO PODR (PODR_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (10, '01', 'Стационар')"
+      << "INSERT INTO PODR (PODR_ID, PODR_ID_PAR, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (11, 10, '01.1', 'Терапия')"
+      << "INSERT INTO PODR (PODR_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (12, '02', 'Хирургия')"
+      << "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (1, 'ОМС')"
+      << "INSERT INTO ISHODZAB (ISHDZAB_ID, ISHDZAB_NAME) VALUES (1, 'Выписан')"
+      << "INSERT INTO ISHODZAB (ISHDZAB_ID, ISHDZAB_NAME) VALUES (9, 'Умер')"
+      << "INSERT INTO JOB (JOB_ID, JOB_NAME, JOB_BRANCH) VALUES (1, 'Завод', 1)"
+      << "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, JOB_ID, PRSSCST_DT_BEG) VALUES (1, 4, 1, '01.01.2020')";
+  Patient(1, "Шестьдесят четыре", "01.01.1960");
+  Patient(2, "Шестьдесят пять", "01.01.1959");
+  Patient(3, "Трехдневный", "01.01.1960");
+  Patient(4, "Сельский", "01.01.2010", 2);
+  Course(1, 1, 11, "28.03.2024", "29.03.2024", "9", "PRSCSINPTP_ID = 1, MDHLPFRM_ID = 1");
+  Course(2, 2, 11, "28.03.2024", "29.03.2024", "9");
+  Course(3, 3, 11, "28.03.2024", "31.03.2024", "9");
+  Course(4, 4, 11, "20.02.2024", "01.03.2024", "1", "LPU_ID_OUT = 6");  // ended on DtBeg, transferred
+  Course(5, 4, 11, "10.03.2024", nullptr);
+  Course(6, 1, 12, "05.03.2024", "06.03.2024", "1", "LPU_ID_OUT = 5");  // to the current institution
+  Course(7, 3, 11, "01.03.2024", "05.03.2024");                           // no outcome
+  Course(8, 2, 12, "16.03.2024", nullptr);
+  Sql << "INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (1, 'I210', 1)"
+      << "INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (5, 'J180', 1)";
+  Commit();
+  TBrindleIntfObj& obj = Make();
+  TDtMdBrindle& dm = *obj.DtMdBrindle();
+  gGlbVar->IshdzabIdDeathStac = 9;
+  ASSERT_EQ(gGlbVar->LpuId, 5);
+  const QDate b(2024, 3, 1), e(2024, 3, 31);
+
+  // Patients per department: -1 counts all, with empty parentheses.
+  TClientDataSet* ds = dm.OpenPrsCsPrsCntPodrDS(-1, b, e);
+  ASSERT_NE(ds, nullptr) << Err().toStdString();
+  EXPECT_EQ(Col(ds, "PODR_CD_JOIN"), QStringList({"01.1", "02"}));
+  EXPECT_EQ(Col(ds, "PRS_CNT"), QStringList({"4", "1"}));
+  EXPECT_EQ(dm.RepTitle, "Количество пациентов по отделению ( ) за период с 01.03.2024 по 31.03.2024");
+  ds = dm.OpenPrsCsPrsCntPodrDS(10, b, e);
+  ASSERT_NE(ds, nullptr) << Err().toStdString();
+  EXPECT_EQ(Col(ds, "PODR_CD_JOIN"), QStringList({"01.1"}));
+  EXPECT_EQ(dm.RepTitle, "Количество пациентов по отделению (01 Стационар) за период с 01.03.2024 по 31.03.2024");
+
+  // The movement sheet: the department and the one below it.
+  ds = dm.OpenPrsCsPodrCntDS(10, b, e);
+  ASSERT_NE(ds, nullptr) << Err().toStdString();
+  ASSERT_EQ(Col(ds, "PODR_ID"), QStringList({"10", "11"}));
+  ds->Last();
+  struct TCol {
+    int Col;
+    QVariant Value;
+  };
+  const TCol podr11[] = {{1, QVariant()}, {2, 1.0},  {3, 5.0},  {4, 1.0},  {5, 1.0},   {8, 1.0},        {9, 1.0},
+                         {10, 3.0},       {11, 1.0}, {12, 24.0}, {13, 11.0}, {15, 1.0}, {74, QVariant()}};
+  for (const TCol& c : podr11) {
+    SCOPED_TRACE(c.Col);
+    const QVariant v = ds->FieldValue(QStringLiteral("COL_%1").arg(c.Col));
+    if (c.Value.isValid())
+      EXPECT_EQ(v, c.Value);
+    else
+      EXPECT_TRUE(v.isNull());
+  }
+  ds->First();  // department 10 has no courses: counts 0, the sums empty
+  EXPECT_EQ(ds->FieldValue("COL_3"), QVariant(0.0));
+  EXPECT_TRUE(ds->FieldValue("COL_12").isNull());
+  EXPECT_EQ(dm.RepPrmDescr, "Подразделение: 01: Стационар, 01.1: Терапия");
+  ds = dm.OpenPrsCsPodrCntDS(12, b, e);
+  ASSERT_NE(ds, nullptr) << Err().toStdString();
+  EXPECT_EQ(Col(ds, "PODR_ID"), QStringList({"12"}));
+  EXPECT_EQ(Col(ds, "COL_8"), QStringList({"1"}));  // discharged to the current institution
+  EXPECT_EQ(Col(ds, "COL_9"), QStringList({"0"}));
+  EXPECT_EQ(dm.RepTitle, "Сведения о работе отделений стационара за период: 01.03.2024 - 31.03.2024");
+
+  // Admissions; the first-day deaths under 65: the 64-year-old's one-day stay only.
+  ds = dm.OpenPrsCsLstDS(b, e, false);
+  ASSERT_NE(ds, nullptr) << Err().toStdString();
+  EXPECT_EQ(ds->RecordCount(), 7);
+  for (ds->First(); !ds->Eof() && ds->FieldValue("DSUN_CD_INP").toString() != "I210";) ds->Next();
+  ASSERT_FALSE(ds->Eof());
+  EXPECT_EQ(ds->FieldValue("DSUN_CD_INP_DESCR").toString(), "I21.0");
+  EXPECT_EQ(ds->FieldValue("PRSCSINPTP_NAME").toString(), "Доставлен по скорой");
+  EXPECT_EQ(ds->FieldValue("MDHLPFRM_NAME").toString(), "Экстренная");
+  ds = dm.OpenPrsCsLstDS(b, e, true);
+  ASSERT_NE(ds, nullptr) << Err().toStdString();
+  EXPECT_EQ(Col(ds, "PRS_CD"), QStringList({"1"}));
+  EXPECT_EQ(ds->FindField("PRSCSINPTP_ID"), nullptr);
+  EXPECT_EQ(dm.RepTitle, "Смертность лиц в возрасте до 65 лет в первые сутки в стационаре за период: 01.03.2024 - 31.03.2024");
+
+  // In hospital on 15.03: only the open stay begun by then.
+  ds = dm.OpenPrsCsLstExistsDS(QDate(2024, 3, 15));
+  ASSERT_NE(ds, nullptr) << Err().toStdString();
+  EXPECT_EQ(Col(ds, "PRS_CD"), QStringList({"4"}));
+  EXPECT_EQ(Col(ds, "C_DSUN_CD_INP"), QStringList({"J18.0"}));
+  EXPECT_EQ(Col(ds, "PRSCS_HIST_NMB"), QStringList({"И-5"}));
+
+  Prm.DtBeg = DateToPrm(b);
+  Prm.DtEnd = DateToPrm(e);
+  Prm.Dt = DateToPrm(QDate(2024, 3, 15));
+  Prm.PodrId = 10;
+  const std::pair<int, const char*> runs[] = {{35, "PrsCsPrsCntPodr.fr3"}, {55, "PersCsPodr.fr3"},
+                                               {93, "PersCursInp.fr3"},     {94, "PersCursInp.fr3"},
+                                               {95, "PersCursLstExists.fr3"}};
+  for (const auto& [slot, templ] : runs) {
+    Prm.RepFileName.Set(Report(templ));
+    EXPECT_TRUE(obj.RunSlot(slot)) << slot << Err().toStdString();
+  }
+  ASSERT_EQ(Shown.size(), 5u);
+  EXPECT_TRUE(PageHas(1, "Терапия"));
+  EXPECT_TRUE(PageHas(3, "Шестьдесят четыре"));
+  EXPECT_FALSE(PageHas(3, "Трехдневный"));
+}
