@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 class BrindleHsp : public BrindleTest {
@@ -161,4 +162,124 @@ TEST_F(BrindleHsp, HospitalCourseReports) {
   EXPECT_TRUE(PageHas(1, "Терапия"));
   EXPECT_TRUE(PageHas(3, "Шестьдесят четыре"));
   EXPECT_FALSE(PageHas(3, "Трехдневный"));
+}
+
+TEST_F(BrindleHsp, PatientListByDepartment) {
+  Sql << "INSERT INTO PODR (PODR_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (20, '03', 'Хирургия')"
+      << "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (1, 'ОМС')"
+      << "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME, USLGRP_PRSCS_DT_SEL) VALUES (1, 'По дням', 1)"
+      << "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME, USLGRP_FIRST_LAST_ONE_DAY) VALUES (2, 'Один день', 1)"
+      << "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (3, 'Обычная')"
+      << "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_NAME, USLGRP_CD) VALUES (1, 'S1', 'Койка по дням', 1)"
+      << "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_NAME, USLGRP_CD) VALUES (2, 'S2', 'Койка', 2)"
+      << "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_NAME, USLGRP_CD) VALUES (3, 'S3', 'Койка', 3)"
+      << "INSERT INTO REGION (RGN_CD, RGN_NAME) VALUES ('72', 'Тюменская')"
+      << "INSERT INTO REGION (RGN_CD, RGN_NAME) VALUES ('45', 'Курганская')"
+      << "INSERT INTO INSCOMP (INSC_CD, INSC_NAME, RGN_CD) VALUES (1, 'СМО 72', '72')"
+      << "INSERT INTO INSCOMP (INSC_CD, INSC_NAME, RGN_CD) VALUES (2, 'СМО 45', '45')"
+      << "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, INSC_CD, TPP_CD, PRSINS_DT_BEG) VALUES (1, 6, 1, 1, '01.01.2020')"
+      << "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, INSC_CD, TPP_CD, PRSINS_DT_BEG) VALUES (2, 7, 2, 1, '01.01.2020')"
+      << "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME) VALUES (1, 'B01', 'Вторая')"
+      << "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME) VALUES (2, 'A16', 'Первая')"
+      << "INSERT INTO PERSCURSOPER (PRSCSOP_ID, PRSCS_ID, OPER_ID) VALUES (1, 1, 1)"
+      << "INSERT INTO PERSCURSOPER (PRSCSOP_ID, PRSCS_ID, OPER_ID) VALUES (2, 1, 2)"
+      << "INSERT INTO PERSCURSOPER (PRSCSOP_ID, PRSCS_ID, OPER_ID) VALUES (3, 1, 2)"
+      << "INSERT INTO PERSCURSDT (PRSCS_ID, PRSCSDT_DT) VALUES (2, '01.03.2024')"
+      << "INSERT INTO PERSCURSDT (PRSCS_ID, PRSCSDT_DT) VALUES (2, '02.03.2024')"
+      << "INSERT INTO PERSCURSDIAGNSBEG (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (1, 'A010', 1)"
+      << "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID, DSCH_CD) VALUES (4, 'B020', 1, 1)";
+  for (int p = 1; p <= 7; ++p) Patient(p, QStringLiteral("Пациент%1").arg(p).toUtf8().constData(), "01.06.1990");
+  Course(1, 1, 20, "01.03.2024", "05.03.2024", "NULL", "USL_ID = 3");  // five days
+  Course(2, 2, 20, "01.03.2024", nullptr, "NULL", "USL_ID = 1");       // open, two day rows
+  Course(3, 3, 20, "02.03.2024", nullptr, "NULL", "USL_ID = 3");       // open
+  Course(4, 4, 20, "10.03.2024", "10.03.2024", "NULL", "USL_ID = 2");  // one day, one-day rule
+  Course(5, 5, 20, "10.03.2024", "10.03.2024", "NULL", "USL_ID = 3");  // one day
+  Course(6, 6, 20, "12.03.2024", "14.03.2024", "NULL", "USL_ID = 2, PRS_ID_PAR = 7");
+  Commit();
+  TBrindleIntfObj& obj = Make();
+  TDtMdBrindle& dm = *obj.DtMdBrindle();
+  Prm.DtBeg = DateToPrm(QDate(2024, 3, 1));
+  Prm.DtEnd = DateToPrm(QDate(2024, 3, 31));
+  Prm.DateMode = 0;
+  TClientDataSet* ds = dm.OpenPersLstPodrDS(Prm);
+  ASSERT_NE(ds, nullptr) << Err().toStdString();
+  std::map<QString, QStringList> byCs;
+  for (ds->First(); !ds->Eof(); ds->Next())
+    byCs[ds->FieldValue("PRSCS_CD").toString()] =
+        QStringList{ds->FieldValue("DAY_CNT").toString(), ds->FieldValue("DAY_CNT_CALC").toString(),
+                    ds->FieldValue("DSUN_CD_OUT").toString(), ds->FieldValue("RGN_CD").toString(),
+                    ds->FieldValue("INSC_NAME").toString(), ds->FieldValue("OPER_CD_SET").toString()};
+  const std::map<QString, QStringList> expected{
+      {"1", {"5", "", "", "", "", "A16, B01"}}, {"2", {"2", "", "", "", "", ""}},
+      {"3", {"0", "", "", "", "", ""}},         {"4", {"1", "", "B02.0", "", "", ""}},
+      {"5", {"1", "", "", "", "", ""}},         {"6", {"2", "", "", "45", "СМО 45", ""}}};
+  EXPECT_EQ(byCs, expected);
+  EXPECT_EQ(dm.RepTitle, "Список пациентов за период: (01.03.2024 - 31.03.2024)");
+  EXPECT_EQ(dm.RepPrmDescr.toStdString(), "Диагноз: Не задано; Вид диагноза: Не задано (по умолчанию: Основной); Вид оплаты: Не "
+                            "задано; Подразделение: Не задано; Регион: Не задано; Возраст: Не задано; Вид выборки: По "
+                            "дате начала курса; Колич койко/дней: Не задано");
+  ASSERT_TRUE(ds->Locate("PRSCS_CD", 1));
+  EXPECT_EQ(ds->FieldValue("PRS_AGE").toInt(), 33);
+  EXPECT_TRUE(ds->FieldValue("PRS_DESCR").toString().startsWith("1, Пациент1 Имя , М, 01.06.1990")) << ds->FieldValue("PRS_DESCR").toString().toStdString();
+
+  struct TCase {
+    const char* Name;
+    int Mode;
+    bool Ds;
+    const char *DsBeg, *DsEnd;
+    bool Rgn;
+    const char* RgnSet;
+    bool Days, Podr;
+    const char* PodrSet;
+    QStringList Courses;
+  };
+  const TCase cases[] = {
+      {"mode 0, begin diagnosis", 0, true, "A00", "A99", false, "", false, false, "", {"1"}},
+      {"mode 1, final diagnosis", 1, true, "B00", "B99", false, "", false, false, "", {"4"}},
+      {"mode 1, begin diagnosis", 1, true, "A00", "A99", false, "", false, false, "", {}},
+      {"patient's region", 0, false, "", "", true, "72", false, false, "", {"6"}},
+      {"representative's region", 0, false, "", "", true, "45", false, false, "", {"6"}},
+      {"all regions", 0, false, "", "", true, "-1", false, false, "", {"1", "2", "3", "4", "5", "6"}},
+      {"bed days 1-2", 0, false, "", "", false, "", true, false, "", {"2", "4", "5", "6"}},
+      {"all departments", 0, false, "", "", false, "", false, true, "-1", {"1", "2", "3", "4", "5", "6"}},
+      {"one department", 0, false, "", "", false, "", false, true, "21", {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Prm.DateMode = quint8(c.Mode);
+    Prm.IsPrmDSBegDSEndChecked = c.Ds;
+    Prm.DSUnCdBeg.Set(c.DsBeg);
+    Prm.DSUnCdEnd.Set(c.DsEnd);
+    Prm.IsPrmRgnChecked = c.Rgn;
+    Prm.RgnCdSet.Set(c.RgnSet);
+    Prm.IsPrmPrsCsDayCntChecked = c.Days;
+    Prm.PrsCsDayCntBeg = 1;
+    Prm.PrsCsDayCntEnd = 2;
+    Prm.IsPrmPodrChecked = c.Podr;
+    Prm.PodrIdSet.Set(c.PodrSet);
+    ds = dm.OpenPersLstPodrDS(Prm);
+    ASSERT_NE(ds, nullptr) << Err().toStdString();
+    QStringList got = Col(ds, "PRSCS_CD");
+    got.sort();
+    EXPECT_EQ(got, c.Courses);
+  }
+  // The last case's description: "-1" reads "Все".
+  Prm.PodrIdSet.Set("-1");
+  Prm.IsPrmRgnChecked = true;
+  Prm.RgnCdSet.Set("-1");
+  ASSERT_NE(dm.OpenPersLstPodrDS(Prm), nullptr);
+  EXPECT_TRUE(dm.RepPrmDescr.contains("Подразделение: Все; Регион: Все;")) << dm.RepPrmDescr.toStdString();
+
+  // A bad id list: its message, no result.
+  Prm.PodrIdSet.Set("20,x");
+  EXPECT_EQ(dm.OpenPersLstPodrDS(Prm), nullptr);
+  ASSERT_FALSE(Errors.Messages.isEmpty());
+  EXPECT_TRUE(Errors.Messages.last().endsWith(" (PrsId = -1)")) << Errors.Messages.last().toStdString();
+  Errors.Messages.clear();
+
+  Prm.PodrIdSet.Set("-1");
+  Prm.RepFileName.Set(Report("PersLstPodr.fr3"));
+  EXPECT_TRUE(obj.RunSlot(33)) << Err().toStdString();
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_TRUE(PageHas(0, "Хирургия"));
 }
