@@ -283,3 +283,156 @@ TEST_F(BrindleHsp, PatientListByDepartment) {
   ASSERT_EQ(Shown.size(), 1u);
   EXPECT_TRUE(PageHas(0, "Хирургия"));
 }
+
+namespace {
+// Examinations: kinds 1 and 2, an employer's contract (kind 1) and two
+// private persons' contracts (kind 3), services U1 and U2, a doctor
+// (education kind 1) in staff set 1.
+void HspExamBase(QStringList& sql) {
+  sql << "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (1, 'Профосмотр')"
+      << "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (2, 'Диспансеризация')"
+      << "INSERT INTO JOB (JOB_ID, JOB_NAME) VALUES (1, 'Завод')"
+      << "INSERT INTO CONTRACT (CNTRCT_ID, CNTRCTTP_ID, CNTRCT_NMB_REG, CNTRCT_DT_BEG, CNTRCT_DT_END, JOB_ID) VALUES "
+         "(1, 1, 'Д-1', '01.01.2024', '31.12.2024', 1)"
+      << "INSERT INTO CONTRACT (CNTRCT_ID, CNTRCTTP_ID, CNTRCT_NMB_REG) VALUES (2, 3, 'Ф-2')"
+      << "INSERT INTO CONTRACT (CNTRCT_ID, CNTRCTTP_ID, CNTRCT_NMB_REG) VALUES (3, 3, 'Ф-3')"
+      << "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (1, 1)"
+      << "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (2, 2)"
+      << "INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (3, 3)"
+      << "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_NAME) VALUES (1, 'U1', 'Осмотр терапевта')"
+      << "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_NAME) VALUES (2, 'U2', 'Анализ крови')"
+      << "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_NAME, MDEDCTNTP_ID) VALUES (1, 'Терапевт', 1)"
+      << "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (1, 1, 1)"
+      << "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (1, 'Терапевт Иванов')"
+      << "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID) VALUES (1, 1)";
+}
+// A closed case of a patient with its annex (0: none), examination kinds
+// and one service of usl in a visit of staff set 1, with the diagnosis and
+// its character ("NULL": none).
+void HspCase(QStringList& sql, int id, int prs, int annx, std::initializer_list<int> kinds, int usl,
+             const char* ds = "J45", const char* dsch = "NULL") {
+  sql << QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, CNTRCTANNX_ID, OSSIDACCTP_ID, PRSSL_DT_BEG, "
+                        "PRSSL_DT_END) VALUES (%1, %2, %3, 1, '01.03.2024', '05.03.2024')")
+             .arg(id).arg(prs).arg(annx ? QString::number(annx) : QStringLiteral("NULL"));
+  for (int k : kinds)
+    sql << QStringLiteral("INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (%1, %2)").arg(id).arg(k);
+  sql << QStringLiteral("INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID) VALUES (%1, %2, '02.03.2024', 1)")
+             .arg(id).arg(prs)
+      << QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, PRSSL_ID, USL_CD) VALUES (%1, %1, %1, %2)")
+             .arg(id).arg(usl)
+      << QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD) VALUES (%1, %1, '%2', %3)")
+             .arg(id).arg(ds).arg(dsch);
+}
+}  // namespace
+
+TEST_F(BrindleHsp, DiseasesFoundAtExaminations) {
+  HspExamBase(Sql);
+  Sql << "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN) VALUES (1, 'J45', 'J45', 'Астма')"
+      << "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN) VALUES (2, 'K29', 'K29', 'Гастрит')";
+  for (int p = 1; p <= 4; ++p) Patient(p, "Обследуемый", "01.01.1980");
+  HspCase(Sql, 1, 1, 2, {1}, 1, "J45", "1");     // private contract 2
+  HspCase(Sql, 2, 2, 3, {1}, 1, "J45", "2");     // private contract 3: the same row
+  HspCase(Sql, 3, 3, 1, {1}, 1, "K29");          // no character
+  HspCase(Sql, 4, 3, 1, {1}, 2, "K29");          // the same patient and diagnosis again
+  HspCase(Sql, 5, 4, 1, {}, 1, "K29", "1");      // no examination kind
+  HspCase(Sql, 6, 4, 1, {1}, 1, "Z00", "1");     // a diagnosis outside the book
+  Commit();
+  TBrindleIntfObj& obj = Make();
+  TDtMdBrindle& dm = *obj.DtMdBrindle();
+  Prm.DtBeg = DateToPrm(QDate(2024, 3, 1));
+  Prm.DtEnd = DateToPrm(QDate(2024, 3, 31));
+  Prm.IsPrmCntrctTpChecked = false;
+  Prm.IsPrmMdExmTpChecked = false;
+  Prm.IsWorkEnvExists = false;
+  Prm.IsPrmRgnTpChecked = false;
+  Prm.PrmOssidAccTpSetChecked = true;
+  Prm.OssidAccTpIdSet.Set("1,2");
+  TClientDataSet* ds = dm.OpenPrsSlMdExmDgnsCntDS(Prm);
+  ASSERT_NE(ds, nullptr) << Err().toStdString();
+  QStringList rows;
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    QStringList r;
+    for (const char* f : {"MDEXMTP_NAME", "CNTRCTTP_NAME", "CNTRCT_ID", "CNTRCT_DESCR", "DSUN_CD", "DS_NAME_JOIN", "CNT_1",
+                          "CNT_2", "CNT_3", "CNT_4"})
+      r << ds->FieldValue(QLatin1String(f)).toString();
+    rows << r.join('|');
+  }
+  EXPECT_EQ(rows, QStringList({"Профосмотр|С юридическим лицом|1|Д-1 с: 01.01.2024 по: 31.12.2024 Завод|K29|Гастрит|||"
+                               "|1",
+                               "Профосмотр|С физическим лицом|||J45|Астма|1|1||"}));
+  EXPECT_EQ(dm.RepTitle, "Заболевания, выявленные во время комплексного обследования за период: 01.03.2024 - 31.03.2024");
+  const QStringList parts = dm.RepPrmDescr.split(QChar(13));
+  ASSERT_EQ(parts.size(), 6) << dm.RepPrmDescr.toStdString();
+  EXPECT_EQ(parts[0], "Вид договора: Не задано;");
+  EXPECT_EQ(parts[2], "Условия труда: Не задано;");
+  EXPECT_TRUE(parts[4].startsWith("Вид счета: 1, ") && parts[4].contains("; 2, ")) << parts[4].toStdString();
+  EXPECT_EQ(parts[5], "Вид диагноза: Все");
+  // The contract kind filter: the employer's contract only; a bad list: no result.
+  Prm.IsPrmCntrctTpChecked = true;
+  Prm.CntrctTpIdSet.Set("1");
+  ds = dm.OpenPrsSlMdExmDgnsCntDS(Prm);
+  ASSERT_NE(ds, nullptr) << Err().toStdString();
+  EXPECT_EQ(Col(ds, "DSUN_CD"), QStringList({"K29"}));
+  Prm.CntrctTpIdSet.Set("1;DROP");
+  EXPECT_EQ(dm.OpenPrsSlMdExmDgnsCntDS(Prm), nullptr);
+  EXPECT_FALSE(Errors.Messages.isEmpty());
+  Errors.Messages.clear();
+  Prm.IsPrmCntrctTpChecked = false;
+  Prm.RepFileName.Set(Report("PrsSlDspZabol.fr3"));
+  EXPECT_TRUE(obj.RunSlot(112)) << Err().toStdString();
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_TRUE(PageHas(0, "Гастрит"));
+}
+
+TEST_F(BrindleHsp, ServicesOfExaminations) {
+  HspExamBase(Sql);
+  for (int p = 1; p <= 3; ++p) Patient(p, QStringLiteral("Работник%1").arg(p).toUtf8().constData(), "01.01.1980");
+  Sql << "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, PRSSCST_DT_BEG) VALUES (1, 1, '01.01.2020')"
+      << "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, PRSSCST_DT_BEG) VALUES (2, 2, '01.01.2020')"
+      << "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, PRSSCST_DT_BEG) VALUES (3, 3, '01.03.2024')";  // on the case begin
+  HspCase(Sql, 1, 1, 1, {1, 2}, 1);  // two examination kinds
+  HspCase(Sql, 2, 2, 0, {1}, 2);     // no contract annex
+  HspCase(Sql, 3, 3, 1, {1}, 1);     // status begun on the case's first day: not listed
+  Commit();
+  TBrindleIntfObj& obj = Make();
+  TDtMdBrindle& dm = *obj.DtMdBrindle();
+  const QDate b(2024, 3, 1), e(2024, 3, 31);
+  const auto list = [&](bool doct, int edctn) {
+    TClientDataSet* ds = dm.OpenMdExmUslLstDS(false, "", b, e, doct, "-1", edctn, false, -1);
+    EXPECT_NE(ds, nullptr) << Err().toStdString();
+    QStringList rows;
+    if (ds)
+      for (ds->First(); !ds->Eof(); ds->Next())
+        rows << QStringLiteral("%1|%2|%3|%4|%5")
+                    .arg(ds->FieldValue("MDEXMTP_ID").toString(), ds->FieldValue("PRS_CD").toString(),
+                         ds->FieldValue("USL_CD").toString(), ds->FieldValue("CNTRCT_NMB_REG").toString(),
+                         ds->FieldValue("CNTRCTTP_NAME").isNull() ? QStringLiteral("NULL")
+                                                                   : ds->FieldValue("CNTRCTTP_NAME").toString());
+    return rows;
+  };
+  // Ordered by kind, contract kind (none first), contract, service.
+  const QStringList all{"1|2|2||NULL", "1|1|1|Д-1|С юридическим лицом", "2|1|1|Д-1|С юридическим лицом"};
+  EXPECT_EQ(list(false, 1), all);
+  EXPECT_EQ(list(false, 2), all);
+  EXPECT_EQ(list(true, 1), all);
+  EXPECT_EQ(list(true, 2), QStringList());
+  EXPECT_EQ(dm.RepTitle, "Список услуг по медобследованию за период: 01.03.2024 - 31.03.2024");
+  TClientDataSet* ds = dm.OpenMdExmUslLstDS(false, "", b, e, false, "", 1, true, 1);
+  ASSERT_NE(ds, nullptr);
+  EXPECT_EQ(Col(ds, "PRS_CD"), QStringList({"1", "1"}));
+  ds = dm.OpenMdExmUslLstDS(true, "2", b, e, true, "1", 1, false, -1);
+  ASSERT_NE(ds, nullptr);
+  EXPECT_EQ(Col(ds, "MDEXMTP_ID"), QStringList({"2"}));
+  EXPECT_EQ(dm.OpenMdExmUslLstDS(false, "", b, e, true, "1,x", 1, false, -1), nullptr);
+  Errors.Messages.clear();
+  Prm.DtBeg = DateToPrm(b);
+  Prm.DtEnd = DateToPrm(e);
+  Prm.IsPrmDoctChecked = false;
+  Prm.IsPrmMdExmTpChecked = false;
+  Prm.IsPrmCntrctTpChecked = false;
+  Prm.RepFileName.Set(Report("UslDDLstDct.fr3"));
+  for (int slot : {120, 121}) EXPECT_TRUE(obj.RunSlot(slot)) << slot << Err().toStdString();
+  ASSERT_EQ(Shown.size(), 2u);
+  EXPECT_TRUE(PageHas(1, "Работник1"));
+  EXPECT_FALSE(PageHas(1, "Работник3"));
+}
