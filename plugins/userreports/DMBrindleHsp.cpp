@@ -269,7 +269,8 @@ TClientDataSet* TDtMdBrindle::OpenPrsCsLstExistsDS(const QDate& dt) {
                        "C_DSUN_CD_INP FROM PERSCURS PrsCs INNER JOIN PERSON Prs ON (Prs.PRS_CD = PrsCs.PRS_CD) LEFT "
                        "OUTER JOIN GET_PERSHIST(PrsCs.PRS_CD, PrsCs.PRSCS_DT_BEG) H ON (1 = 1) LEFT OUTER JOIN "
                        "GET_PRSCS_DGNS(PrsCs.PRSCS_CD, 0, 1) Ds ON (Ds.PRSCS_ID_OUT = PrsCs.PRSCS_CD) WHERE "
-                       "(PrsCs.PRSCS_DT_BEG <= :DT) AND (PrsCs.PRSCS_DT_END IS NULL) ORDER BY H.PRS_SURNAME, "
+                       "(PrsCs.PRSCS_DT_BEG <= :DT) AND (PrsCs.PRSCS_DT_END IS NULL) PLAN SORT (JOIN (PrsCs INDEX (PERSCURS_IND2),Prs "
+                       "INDEX (PK_PERSON))) ORDER BY H.PRS_SURNAME, "
                        "H.PRS_NAME, H.PRS_PATRONYMIC");
     OpenSelBound(sql, [&](TIBQuery& q) { q.ParamByName(QStringLiteral("DT")).SetAsVariant(dt); }, &indic);
     clDSSel->SetLogChanges(false);
