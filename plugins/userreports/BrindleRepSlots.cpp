@@ -33,4 +33,5 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) {
   RegisterBrindleCntrctSlots(table);
   RegisterBrindleDoctSlots(table);
   RegisterBrindleCntSlots(table);
+  RegisterBrindleHspSlots(table);
 }

@@ -32,3 +32,5 @@ void RegisterBrindleCntrctSlots(TBrindleRepSlotTable& table);
 void RegisterBrindleDoctSlots(TBrindleRepSlotTable& table);
 // The counts, calendar, diagnosis list, operator load and addresses (slots 20, 39-41, 77, 78, 91, 98, 100).
 void RegisterBrindleCntSlots(TBrindleRepSlotTable& table);
+// The hospital course and examination reports (DMBrindleHsp.cpp).
+void RegisterBrindleHspSlots(TBrindleRepSlotTable& table);

@@ -132,6 +132,19 @@ public:
   // mode 1: taken on in the period, -1: removed.
   TClientDataSet* OpenPrsLstDspMoveDS(const TReportPrm& prm, const QStringList* codeList, int mode);
   TClientDataSet* OpenPrsLstDspOpenReqDS(const TReportPrm& prm, const QStringList* codeList);
+  // Hospital courses: patients and bed days per department and payment
+  // kind, the department movement sheet, admissions (firstDayDeaths: the
+  // deaths within the first day under 65), patients in hospital on a date,
+  // the patient list by department; the examination reports.
+  TClientDataSet* OpenPrsCsPrsCntPodrDS(int podrId, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenPrsCsPodrCntDS(int podrId, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* OpenPrsCsLstDS(const QDate& dtBeg, const QDate& dtEnd, bool firstDayDeaths);
+  TClientDataSet* OpenPrsCsLstExistsDS(const QDate& dt);
+  TClientDataSet* OpenPersLstPodrDS(const TReportPrm& prm);
+  TClientDataSet* OpenPrsSlMdExmDgnsCntDS(const TReportPrm& prm);
+  TClientDataSet* OpenMdExmUslLstDS(bool isPrmMdExmTpChecked, const QString& mdExmTpIdSet, const QDate& dtBeg,
+                                    const QDate& dtEnd, bool isPrmDoctChecked, const QString& doctIdSet, int edctnTpId,
+                                    bool isPrmCntrctTpChecked, int cntrctTpId);
 
   // Cohort lists (DMBrindleCohort.cpp): dispensary year, conscripts, birth
   // dates, twins, contraception, patients without a policy.
