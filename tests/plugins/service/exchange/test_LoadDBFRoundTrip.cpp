@@ -1,0 +1,238 @@
+// The round trip with the registry library: the registry tests' month of
+// visits, cases and courses calculated into an account, written by the
+// registry's block DBF writers (layout B without block Z, layout A with it)
+// and loaded by the service library into a second fresh database that has
+// the same books and no patients.
+#include "DMLoadDBFToFDB.h"
+#include "DMLoadDBFToFDBExt.h"
+#include "DMOssidIB.h"
+#include "DMOssidRslt.h"
+#include "DMAddr.h"
+#include "DbConnect.h"
+#include "DbFixture.h"
+#include "IBTransaction.h"
+#include "ErrorCatcher.h"
+#include "LoadDbfFixture.h"
+#include "MsgRecorder.h"
+#include "SqlRows.h"
+#include "UnGlbVar.h"
+#include "../../registry/VisitMonth.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int cRtLpu = 5, cRtPatients = 12;
+
+// What the exchange needs beside the registry's books, in both databases:
+// the institution's code, insurer codes, doctors with five-character codes
+// for the staff sets, departments with the same code as licence and F033,
+// diagnoses, results and outcomes.
+QStringList RoundTripBooksSql() {
+  return {
+      "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (5, '000005', 'Поликлиника 5', 1)",
+      "UPDATE INSCOMP SET INSC_CDE = '7200' || INSC_CD",
+      // The insurer that hands over mid-month would be loaded as its
+      // successor for the later visits: here it keeps working.
+      "UPDATE INSCOMP SET INSC_DT_END = NULL, INSC_ID_DLG = NULL WHERE INSC_CD = 2",
+      "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 4) DO BEGIN "
+      "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (:I, '1000' || :I, 'Врач' || :I, 'Имя'); "
+      "UPDATE DOCTSPEC SET DOCT_ID = :I WHERE DOCTSPC_ID = :I * 10; I = I + 1; END END",
+      // Services by the code the registry writes; the month has no tele visits.
+      "UPDATE USL SET USL_CD_EXT = COALESCE(USL_CD_EXT, 'U' || USL_CD), USL_IS_TELE = 0, USL_DT_BEG = '01.01.2020'",
+      "UPDATE USL SET USL_CD_MIAC = USL_CD_EXT",
+      // The block layout's USL_OK is the service group: visits and cases outpatient (3).
+      "UPDATE USL SET USLGRP_CD = 3 WHERE SELR_CD IN (1, 3)",
+      "UPDATE PODR SET LPU_ID = 5, PODR_LIC_CD = 'L' || PODR_ID, PODR_ID_F033 = 'L' || PODR_ID",
+      "INSERT INTO PODRPRFMED (PODR_ID, PRFMD_ID) SELECT PODR_ID, 3 FROM PODR",
+      // The staff sets are the institution's; new ones take ids above them.
+      "UPDATE MEDPERSSET SET LPU_ID = 5",
+      "UPDATE MEDPERSSETITM SET LPU_ID = 5",
+      "SET GENERATOR GEN_MDPRSSET_ID TO 100",
+      "EXECUTE BLOCK AS DECLARE I INTEGER = 301; BEGIN WHILE (I <= 310) DO BEGIN "
+      "INSERT INTO RSLTOBR (RSLTOBR_ID) VALUES (:I); I = I + 1; END END",
+      "UPDATE SPCOCCURENCE SET USLTP_ID = 1, SPCOCCUR_DT_BEG = '01.01.2020'",
+      "INSERT INTO DIAGNS (DS_ID, DSUN_CD) SELECT 900 + DS_ID, DSUN_CD FROM (SELECT 1 DS_ID, 'J069' DSUN_CD FROM RDB$DATABASE "
+      "UNION ALL SELECT 2, 'I10' FROM RDB$DATABASE UNION ALL SELECT 3, 'I11' FROM RDB$DATABASE UNION ALL SELECT 4, 'E119' "
+      "FROM RDB$DATABASE UNION ALL SELECT 5, 'K297' FROM RDB$DATABASE UNION ALL SELECT 6, 'Z000' FROM RDB$DATABASE "
+      "UNION ALL SELECT 7, 'R51' FROM RDB$DATABASE)",
+      "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 5) DO BEGIN "
+      "INSERT INTO ISHODZAB (ISHDZAB_ID) VALUES (:I); I = I + 1; END END",
+  };
+}
+
+// The patients' names and policy numbers of the first database.
+QStringList RoundTripNamesSql() {
+  return {QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                         "UPDATE PERSON SET PRS_DT_BITH = DATEADD(:I * 400 DAY TO DATE '1950-01-01') WHERE PRS_CD = :I; "
+                         "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) "
+                         "VALUES (:I, 'Фамилия' || :I, 'Имя' || :I, 'Отчество', IIF(MOD(:I, 2) = 0, 'Ж', 'М'), "
+                         "DATE '2000-01-01'); I = I + 1; END END")
+              .arg(cRtPatients),
+          // Every patient with a policy of the home region's insurers.
+          QStringLiteral("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_DT_BEG) SELECT PRS_CD + 500, PRS_CD, 1, "
+                         "1, '01.01.2023' FROM PERSON P WHERE NOT EXISTS (SELECT 1 FROM PERSINS I WHERE I.PRS_CD = P.PRS_CD)"),
+          "UPDATE PERSINS SET INSC_CD = 1 WHERE INSC_CD = 3",
+          "UPDATE PERSINS SET PLCYTP_ID = 3, PRSINS_POLICY_NMB = '720000000' || (1000 + PRSINS_ID)"};
+}
+
+QStringList RoundTripSql() {
+  return VisitBooksSql(cRtPatients) + RoundTripBooksSql() + RoundTripNamesSql() + VisitMonthSql(cRtLpu, 1, 40, cRtPatients) +
+         CaseMonthSql(cRtLpu, 1, 6, cRtPatients, 1000) + CourseMonthSql(cRtLpu, 1, 0, 0, cRtPatients, true) +
+         // A record names its department: every visit has one.
+         QStringList{"UPDATE VISITMED SET PODR_ID = 1 WHERE PODR_ID IS NULL",
+                     // A second main diagnosis of a service makes a second registry row; the
+                     // load keeps one main diagnosis a service (a stored one stops new ones).
+                     "DELETE FROM VISITDS WHERE DSUN_CD = 'Z00.0'"};
+}
+
+// One comparison by natural keys: the rows the first database sent (only
+// what the account holds) against the rows the second one loaded.
+struct TRtCompare {
+  const char* What;
+  const char* Sent;
+  const char* Loaded;
+};
+
+// The patient of a row by name and birth date.
+#define RT_PRS(col) "(SELECT UPPER(H.PRS_SURNAME) || ' ' || UPPER(H.PRS_NAME) || ' ' || P.PRS_DT_BITH FROM PERSON P JOIN PERSHIST H " \
+                    "ON H.PRS_ID = P.PRS_CD WHERE P.PRS_CD = " col " ROWS 1)"
+#define RT_ACC(col) " IN (SELECT " col " FROM REESTR WHERE OSSIDACC_ID = 500)"
+
+// What layout B in format 4 carries, compared: patients, policies, cases,
+// visits, visit services outside cases (service, operation, the registry
+// row's quantity) and main diagnoses (the code without its point, as the
+// load looks it up). Not carried, so not compared: referrals (no NPR_NUM,
+// NAPR_NUM), oncology records (ONK_SL written 0), accompanying and
+// complicating diagnoses (DS2/DS3 only in format 0), UET (loaded only for
+// the listed UET codes), social status and attachment (no VZ, MO_PR), visit
+// places (no MOP), cards, the registry's account kinds and headers.
+const std::vector<TRtCompare>& RoundTripCompared() {
+  static const std::vector<TRtCompare> c = {
+      {"patients",
+       "SELECT DISTINCT UPPER(H.PRS_SURNAME), UPPER(H.PRS_NAME), UPPER(H.PRS_PATRONYMIC), H.PRS_SEX, P.PRS_DT_BITH FROM PERSON P "
+       "JOIN PERSHIST H ON H.PRS_ID = P.PRS_CD WHERE P.PRS_CD" RT_ACC("PRS_CD") " ORDER BY 1, 2, 3",
+       "SELECT DISTINCT UPPER(H.PRS_SURNAME), UPPER(H.PRS_NAME), UPPER(H.PRS_PATRONYMIC), H.PRS_SEX, P.PRS_DT_BITH FROM PERSON P "
+       "JOIN PERSHIST H ON H.PRS_ID = P.PRS_CD ORDER BY 1, 2, 3"},
+      {"policies",
+       "SELECT " RT_PRS("I.PRS_CD") ", I.PRSINS_POLICY_NMB, C.INSC_CDE FROM PERSINS I JOIN INSCOMP C ON C.INSC_CD = I.INSC_CD "
+       "WHERE I.PRSINS_ID" RT_ACC("PRSINS_ID") " ORDER BY 1, 2",
+       "SELECT " RT_PRS("I.PRS_CD") ", I.PRSINS_POLICY_NMB, C.INSC_CDE FROM PERSINS I JOIN INSCOMP C ON C.INSC_CD = I.INSC_CD "
+       "ORDER BY 1, 2"},
+      {"cases",
+       "SELECT " RT_PRS("S.PRS_CD") ", S.PRSSL_DT_BEG, S.PRSSL_DT_END, U.USL_CD_EXT FROM PERSSLUCH S LEFT JOIN USL U ON "
+       "U.USL_CD = S.USL_CD WHERE S.PRSSL_ID" RT_ACC("PRSSL_ID") " ORDER BY 1, 2, 3",
+       "SELECT " RT_PRS("S.PRS_CD") ", S.PRSSL_DT_BEG, S.PRSSL_DT_END, U.USL_CD_EXT FROM PERSSLUCH S LEFT JOIN USL U ON "
+       "U.USL_CD = S.USL_CD ORDER BY 1, 2, 3"},
+      {"visit services",
+       "SELECT " RT_PRS("V.PRS_CD") ", CAST(V.VIS_DT AS DATE), U.USL_CD_EXT, VU.OPER_ID, R.VISUSL_QTY FROM REESTR R JOIN VISITUSL "
+       "VU ON VU.VISUSL_ID = R.VISUSL_ID JOIN VISITMED V ON V.VISMD_CD = VU.VISMD_CD LEFT JOIN USL U ON U.USL_CD = VU.USL_CD "
+       "WHERE R.OSSIDACC_ID = 500 AND VU.PRSSL_ID IS NULL ORDER BY 1, 2, 3, 4, 5",
+       "SELECT " RT_PRS("V.PRS_CD") ", CAST(V.VIS_DT AS DATE), U.USL_CD_EXT, VU.OPER_ID, VU.VISUSL_QTY FROM VISITUSL VU JOIN "
+       "VISITMED V ON V.VISMD_CD = VU.VISMD_CD LEFT JOIN USL U ON U.USL_CD = VU.USL_CD WHERE VU.PRSSL_ID IS NULL "
+       "ORDER BY 1, 2, 3, 4, 5"},
+      {"main diagnoses",
+       "SELECT " RT_PRS("V.PRS_CD") ", CAST(V.VIS_DT AS DATE), REPLACE(D.DSUN_CD, '.', '') FROM VISITDS D JOIN VISITUSL VU ON "
+       "VU.VISUSL_ID = D.VISUSL_ID JOIN VISITMED V ON V.VISMD_CD = VU.VISMD_CD WHERE D.DSTP_CD = 1 AND VU.PRSSL_ID IS NULL AND "
+       "VU.VISUSL_ID" RT_ACC("VISUSL_ID") " ORDER BY 1, 2, 3",
+       "SELECT " RT_PRS("V.PRS_CD") ", CAST(V.VIS_DT AS DATE), REPLACE(D.DSUN_CD, '.', '') FROM VISITDS D JOIN VISITUSL VU ON "
+       "VU.VISUSL_ID = D.VISUSL_ID JOIN VISITMED V ON V.VISMD_CD = VU.VISMD_CD WHERE D.DSTP_CD = 1 AND VU.PRSSL_ID IS NULL "
+       "ORDER BY 1, 2, 3"},
+  };
+  return c;
+}
+
+const char* const cRtCounts =
+    "SELECT (SELECT COUNT(*) FROM PERSON) || '/' || (SELECT COUNT(*) FROM PERSINS) || '/' || (SELECT COUNT(*) FROM PERSSLUCH) "
+    "|| '/' || (SELECT COUNT(*) FROM VISITMED) || '/' || (SELECT COUNT(*) FROM VISITUSL) || '/' || (SELECT COUNT(*) FROM VISITDS) "
+    "FROM RDB$DATABASE";
+
+class LoadDbfRoundTrip : public DbTest {
+protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    ASSERT_TRUE(Dir.isValid());
+  }
+  void TearDown() override {
+    GlbVarFree();
+    DbTest::TearDown();
+  }
+  QTemporaryDir Dir;
+};
+
+TEST_F(LoadDbfRoundTrip, RegistryMonthWrittenAndLoaded) {
+  MsgRecorder boxes;
+  ErrorCatcher errors;
+  FillVisitMonth(*DtMdObj(), RoundTripSql() +
+                                 QStringList{QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, "
+                                                            "OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END, OSSIDHDITM_LEV) VALUES "
+                                                            "(1, %1, %2, 1, '2024-03-01', '2024-03-31', 0)")
+                                                 .arg(cVisitMonthHd)
+                                                 .arg(cRtLpu),
+                                             QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDACCTP_ID, "
+                                                            "OSSIDACC_FMTOUT_ID, OSSIDACC_FILENAME, OSSIDACC_DT, OSSIDACC_NMB) "
+                                                            "VALUES (500, 1, 0, 4, 'HM500', '2024-04-01', 'С-500')")});
+  TGlbVar* glbA = GlbVarGet(DtMdObj());
+  glbA->LpuId = cRtLpu;
+  glbA->LpuCd = QStringLiteral("000005");
+  glbA->RgnCdMain = QStringLiteral("72");
+  TDtMdOssidIB calc(nullptr, DtMdObj());
+  QStringList calcErrors;
+  ASSERT_TRUE(calc.CalcOssidHdItmLst(QStringLiteral("1"), true, calcErrors)) << calc.LastError().toStdString();
+  ExecCommitted({"UPDATE REESTR SET OSSIDACC_ID = 500 WHERE OSSIDHDITM_ID = 1"});
+  TDtMdOssidRslt rslt(nullptr, DtMdObj());
+  TDtMdAddr addr(nullptr, DtMdObj());
+  rslt.SetDtMdAddr(&addr);
+  ASSERT_TRUE(rslt.LoadOssidAccHead(QStringLiteral("500"), QStringLiteral("-1"))) << rslt.LastError().toStdString();
+  ASSERT_TRUE(rslt.WriteDbfMiac(Dir.path())) << rslt.LastError().toStdString();
+
+  // The second database: the same books, no patients.
+  const QString path = TempDir() + QStringLiteral("/roundtrip-b.fdb");
+  QFile::remove(path);
+  ASSERT_TRUE(QFile::copy(TemplatePath(), path));
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  {
+    TIBDatabase db;
+    db.SetDatabaseName(path);
+    db.Params() = ConnectParams(QStringLiteral("SYSDBA"), QString(), QString());
+    db.Open();
+    TDtMdObj obj(nullptr, &db);
+    FillVisitMonth(obj, VisitBooksSql(0) + RoundTripBooksSql() + CourseMonthSql(cRtLpu, 1, 0, 0, 1, true));
+    TGlbVar glb(&obj);
+    glb.LpuId = cRtLpu;
+    glb.TppCdOms = 1;
+    TGlbVar* prev = gGlbVar;
+    gGlbVar = &glb;
+    TDtMdLoadDBFToFDB loader(nullptr, &obj);
+    TDtMdFileDBF dbf;
+    ASSERT_TRUE(dbf.LoadDBFToDataSet(QDir(Dir.path()).filePath(QStringLiteral("HM500.DBF")), loader.cdsDBF)) << dbf.LastError().toStdString();
+    QStringList lines;
+    const bool ok = loader.LoadDataSet(loader.cdsDBF, false, lines, true, false, false);
+    gGlbVar = &glb;
+    EXPECT_TRUE(ok) << lines.join('\n').toStdString();
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+    EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+    for (const TRtCompare& c : RoundTripCompared()) {
+      SCOPED_TRACE(c.What);
+      const QStringList sent = SqlRows(Db(), QString::fromUtf8(c.Sent));
+      EXPECT_FALSE(sent.isEmpty());
+      const QStringList loaded = SqlRows(&db, QString::fromUtf8(c.Loaded));
+      EXPECT_EQ(loaded, sent) << "loaded:\n" << loaded.join('\n').toStdString() << "\nsent:\n" << sent.join('\n').toStdString();
+    }
+    // A second load adds nothing.
+    const auto counts = [&] { return SqlRows(&db, QString::fromUtf8(cRtCounts)); };
+    const QStringList before = counts();
+    QStringList again;
+    {
+      TDtMdLoadDBFToFDB second(nullptr, &obj);
+      ASSERT_TRUE(dbf.LoadDBFToDataSet(QDir(Dir.path()).filePath(QStringLiteral("HM500.DBF")), second.cdsDBF));
+      EXPECT_TRUE(second.LoadDataSet(second.cdsDBF, false, again, true, false, false)) << again.join('\n').toStdString();
+    }
+    EXPECT_EQ(counts(), before);
+    gGlbVar = prev;
+  }
+  QFile::remove(path);
+}
+}  // namespace
