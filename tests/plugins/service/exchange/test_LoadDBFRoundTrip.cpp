@@ -1,5 +1,5 @@
 // The round trip with the registry library: the registry tests' month of
-// visits, cases and courses calculated into an account, written by the
+// visits and cases (format 4) calculated into an account, written by the
 // registry's block DBF writers (layout B without block Z, layout A with it)
 // and loaded by the service library into a second fresh database that has
 // the same books and no patients.
@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -28,9 +29,11 @@ constexpr int cRtLpu = 5, cRtPatients = 12;
 
 // What the exchange needs beside the registry's books, in both databases:
 // the institution's code, insurer codes, doctors with five-character codes
-// for the staff sets, departments with the same code as licence and F033,
-// diagnoses, results and outcomes.
-QStringList RoundTripBooksSql() {
+// for the staff sets, departments with a licence code (layout B's LPU_1)
+// and a 17-character F033 code (layout A's; the database that loads layout
+// B has the licence code there too, as its load matches F033), diagnoses,
+// results and outcomes.
+QStringList RoundTripBooksSql(bool f033Long) {
   return {
       "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (5, '000005', 'Поликлиника 5', 1)",
       "UPDATE INSCOMP SET INSC_CDE = '7200' || INSC_CD",
@@ -45,7 +48,8 @@ QStringList RoundTripBooksSql() {
       "UPDATE USL SET USL_CD_MIAC = USL_CD_EXT",
       // The block layout's USL_OK is the service group: visits and cases outpatient (3).
       "UPDATE USL SET USLGRP_CD = 3 WHERE SELR_CD IN (1, 3)",
-      "UPDATE PODR SET LPU_ID = 5, PODR_LIC_CD = 'L' || PODR_ID, PODR_ID_F033 = 'L' || PODR_ID",
+      QStringLiteral("UPDATE PODR SET LPU_ID = 5, PODR_LIC_CD = 'L' || PODR_ID, PODR_ID_F033 = %1")
+          .arg(f033Long ? QStringLiteral("'7200050000000000' || PODR_ID") : QStringLiteral("'L' || PODR_ID")),
       "INSERT INTO PODRPRFMED (PODR_ID, PRFMD_ID) SELECT PODR_ID, 3 FROM PODR",
       // The staff sets are the institution's; new ones take ids above them.
       "UPDATE MEDPERSSET SET LPU_ID = 5",
@@ -79,7 +83,7 @@ QStringList RoundTripNamesSql() {
 }
 
 QStringList RoundTripSql() {
-  return VisitBooksSql(cRtPatients) + RoundTripBooksSql() + RoundTripNamesSql() + VisitMonthSql(cRtLpu, 1, 40, cRtPatients) +
+  return VisitBooksSql(cRtPatients) + RoundTripBooksSql(true) + RoundTripNamesSql() + VisitMonthSql(cRtLpu, 1, 40, cRtPatients) +
          CaseMonthSql(cRtLpu, 1, 6, cRtPatients, 1000) + CourseMonthSql(cRtLpu, 1, 0, 0, cRtPatients, true) +
          // A record names its department: every visit has one.
          QStringList{"UPDATE VISITMED SET PODR_ID = 1 WHERE PODR_ID IS NULL",
@@ -94,6 +98,7 @@ struct TRtCompare {
   const char* What;
   const char* Sent;
   const char* Loaded;
+  const char* SentZ = nullptr;  // what block Z loads of it, when it differs
 };
 
 // The patient of a row by name and birth date.
@@ -108,7 +113,9 @@ struct TRtCompare {
 // NAPR_NUM), oncology records (ONK_SL written 0), accompanying and
 // complicating diagnoses (DS2/DS3 only in format 0), UET (loaded only for
 // the listed UET codes), social status and attachment (no VZ, MO_PR), visit
-// places (no MOP), cards, the registry's account kinds and headers.
+// places (no MOP), cards, the registry's account kinds and headers. Layout
+// A with block Z loads the same; it does not load course operations and
+// days, nor I, D and N rows.
 const std::vector<TRtCompare>& RoundTripCompared() {
   static const std::vector<TRtCompare> c = {
       {"patients",
@@ -132,7 +139,11 @@ const std::vector<TRtCompare>& RoundTripCompared() {
        "WHERE R.OSSIDACC_ID = 500 AND VU.PRSSL_ID IS NULL ORDER BY 1, 2, 3, 4, 5",
        "SELECT " RT_PRS("V.PRS_CD") ", CAST(V.VIS_DT AS DATE), U.USL_CD_EXT, VU.OPER_ID, VU.VISUSL_QTY FROM VISITUSL VU JOIN "
        "VISITMED V ON V.VISMD_CD = VU.VISMD_CD LEFT JOIN USL U ON U.USL_CD = VU.USL_CD WHERE VU.PRSSL_ID IS NULL "
-       "ORDER BY 1, 2, 3, 4, 5"},
+       "ORDER BY 1, 2, 3, 4, 5",
+       // Block Z reads KOL_USL as an integer: 1.5 comes back as 2.
+       "SELECT " RT_PRS("V.PRS_CD") ", CAST(V.VIS_DT AS DATE), U.USL_CD_EXT, VU.OPER_ID, CAST(R.VISUSL_QTY AS INTEGER) FROM "
+       "REESTR R JOIN VISITUSL VU ON VU.VISUSL_ID = R.VISUSL_ID JOIN VISITMED V ON V.VISMD_CD = VU.VISMD_CD LEFT JOIN USL U ON "
+       "U.USL_CD = VU.USL_CD WHERE R.OSSIDACC_ID = 500 AND VU.PRSSL_ID IS NULL ORDER BY 1, 2, 3, 4, 5"},
       {"main diagnoses",
        "SELECT " RT_PRS("V.PRS_CD") ", CAST(V.VIS_DT AS DATE), REPLACE(D.DSUN_CD, '.', '') FROM VISITDS D JOIN VISITUSL VU ON "
        "VU.VISUSL_ID = D.VISUSL_ID JOIN VISITMED V ON V.VISMD_CD = VU.VISMD_CD WHERE D.DSTP_CD = 1 AND VU.PRSSL_ID IS NULL AND "
@@ -159,10 +170,66 @@ protected:
     GlbVarFree();
     DbTest::TearDown();
   }
+  void LoadAndCompare(const QString& file, bool blockZ);
   QTemporaryDir Dir;
 };
 
-TEST_F(LoadDbfRoundTrip, RegistryMonthWrittenAndLoaded) {
+// Loads the file of one layout into a fresh database with the same books
+// (departments by the code that layout writes into LPU_1) and compares.
+void LoadDbfRoundTrip::LoadAndCompare(const QString& file, bool blockZ) {
+  MsgRecorder boxes;
+  ErrorCatcher errors;
+  const QString path = TempDir() + QStringLiteral("/roundtrip-b.fdb");
+  QFile::remove(path);
+  ASSERT_TRUE(QFile::copy(TemplatePath(), path));
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  const auto removeDb = qScopeGuard([&] { QFile::remove(path); });
+  TIBDatabase db;
+  db.SetDatabaseName(path);
+  db.Params() = ConnectParams(QStringLiteral("SYSDBA"), QString(), QString());
+  db.Open();
+  TDtMdObj obj(nullptr, &db);
+  FillVisitMonth(obj, VisitBooksSql(0) + RoundTripBooksSql(blockZ) + CourseMonthSql(cRtLpu, 1, 0, 0, 1, true));
+  TGlbVar glb(&obj);
+  glb.LpuId = cRtLpu;
+  glb.TppCdOms = 1;
+  TGlbVar* prev = gGlbVar;
+  gGlbVar = &glb;
+  const auto restore = qScopeGuard([&] { gGlbVar = prev; });
+  // One load of the file: true when it loaded.
+  const auto load = [&](QStringList& lines) {
+    TDtMdFileDBF dbf;
+    if (blockZ) {
+      TDtMdLoadDBFToFDBExt loader(nullptr, &obj);
+      TClientDataSet rows;
+      EXPECT_TRUE(dbf.LoadDBFToDataSet(file, &rows)) << dbf.LastError().toStdString();
+      return loader.LoadDataSet(&rows, false, lines, false, false);
+    }
+    TDtMdLoadDBFToFDB loader(nullptr, &obj);
+    EXPECT_TRUE(dbf.LoadDBFToDataSet(file, loader.cdsDBF)) << dbf.LastError().toStdString();
+    return loader.LoadDataSet(loader.cdsDBF, false, lines, true, false, false);
+  };
+  QStringList lines;
+  EXPECT_TRUE(load(lines)) << lines.join('\n').toStdString();
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+  for (const TRtCompare& c : RoundTripCompared()) {
+    SCOPED_TRACE(c.What);
+    const QStringList sent = SqlRows(Db(), QString::fromUtf8(blockZ && c.SentZ ? c.SentZ : c.Sent));
+    EXPECT_FALSE(sent.isEmpty());
+    const QStringList loaded = SqlRows(&db, QString::fromUtf8(c.Loaded));
+    EXPECT_EQ(loaded, sent) << "loaded:\n" << loaded.join('\n').toStdString() << "\nsent:\n" << sent.join('\n').toStdString();
+  }
+  // A second load adds nothing.
+  const QStringList before = SqlRows(&db, QString::fromUtf8(cRtCounts));
+  QStringList again;
+  EXPECT_TRUE(load(again)) << again.join('\n').toStdString();
+  EXPECT_EQ(SqlRows(&db, QString::fromUtf8(cRtCounts)), before);
+}
+
+// The month is calculated once; the account is written by both writers
+// (format 4) and each file loaded into a database of its own.
+TEST_F(LoadDbfRoundTrip, RegistryMonthLoadsBackInBothLayouts) {
   MsgRecorder boxes;
   ErrorCatcher errors;
   FillVisitMonth(*DtMdObj(), RoundTripSql() +
@@ -185,54 +252,21 @@ TEST_F(LoadDbfRoundTrip, RegistryMonthWrittenAndLoaded) {
   TDtMdOssidRslt rslt(nullptr, DtMdObj());
   TDtMdAddr addr(nullptr, DtMdObj());
   rslt.SetDtMdAddr(&addr);
+  const QString dirB = Dir.filePath(QStringLiteral("B")), dirA = Dir.filePath(QStringLiteral("A"));
+  ASSERT_TRUE(QDir().mkpath(dirB) && QDir().mkpath(dirA));
   ASSERT_TRUE(rslt.LoadOssidAccHead(QStringLiteral("500"), QStringLiteral("-1"))) << rslt.LastError().toStdString();
-  ASSERT_TRUE(rslt.WriteDbfMiac(Dir.path())) << rslt.LastError().toStdString();
-
-  // The second database: the same books, no patients.
-  const QString path = TempDir() + QStringLiteral("/roundtrip-b.fdb");
-  QFile::remove(path);
-  ASSERT_TRUE(QFile::copy(TemplatePath(), path));
-  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  ASSERT_TRUE(rslt.WriteDbfMiac(dirB)) << rslt.LastError().toStdString();
+  ASSERT_TRUE(rslt.LoadOssidAccHead(QStringLiteral("500"), QStringLiteral("-1"))) << rslt.LastError().toStdString();
+  ASSERT_TRUE(rslt.WriteDbfTfoms(dirA)) << rslt.LastError().toStdString();
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
   {
-    TIBDatabase db;
-    db.SetDatabaseName(path);
-    db.Params() = ConnectParams(QStringLiteral("SYSDBA"), QString(), QString());
-    db.Open();
-    TDtMdObj obj(nullptr, &db);
-    FillVisitMonth(obj, VisitBooksSql(0) + RoundTripBooksSql() + CourseMonthSql(cRtLpu, 1, 0, 0, 1, true));
-    TGlbVar glb(&obj);
-    glb.LpuId = cRtLpu;
-    glb.TppCdOms = 1;
-    TGlbVar* prev = gGlbVar;
-    gGlbVar = &glb;
-    TDtMdLoadDBFToFDB loader(nullptr, &obj);
-    TDtMdFileDBF dbf;
-    ASSERT_TRUE(dbf.LoadDBFToDataSet(QDir(Dir.path()).filePath(QStringLiteral("HM500.DBF")), loader.cdsDBF)) << dbf.LastError().toStdString();
-    QStringList lines;
-    const bool ok = loader.LoadDataSet(loader.cdsDBF, false, lines, true, false, false);
-    gGlbVar = &glb;
-    EXPECT_TRUE(ok) << lines.join('\n').toStdString();
-    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
-    EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
-    for (const TRtCompare& c : RoundTripCompared()) {
-      SCOPED_TRACE(c.What);
-      const QStringList sent = SqlRows(Db(), QString::fromUtf8(c.Sent));
-      EXPECT_FALSE(sent.isEmpty());
-      const QStringList loaded = SqlRows(&db, QString::fromUtf8(c.Loaded));
-      EXPECT_EQ(loaded, sent) << "loaded:\n" << loaded.join('\n').toStdString() << "\nsent:\n" << sent.join('\n').toStdString();
-    }
-    // A second load adds nothing.
-    const auto counts = [&] { return SqlRows(&db, QString::fromUtf8(cRtCounts)); };
-    const QStringList before = counts();
-    QStringList again;
-    {
-      TDtMdLoadDBFToFDB second(nullptr, &obj);
-      ASSERT_TRUE(dbf.LoadDBFToDataSet(QDir(Dir.path()).filePath(QStringLiteral("HM500.DBF")), second.cdsDBF));
-      EXPECT_TRUE(second.LoadDataSet(second.cdsDBF, false, again, true, false, false)) << again.join('\n').toStdString();
-    }
-    EXPECT_EQ(counts(), before);
-    gGlbVar = prev;
+    SCOPED_TRACE("layout B");
+    LoadAndCompare(QDir(dirB).filePath(QStringLiteral("HM500.DBF")), false);
   }
-  QFile::remove(path);
+  {
+    SCOPED_TRACE("layout A with block Z");
+    LoadAndCompare(QDir(dirA).filePath(QStringLiteral("HM500.DBF")), true);
+  }
 }
 }  // namespace
