@@ -1,5 +1,5 @@
 // The round trip with the registry library: the registry tests' month of
-// visits and cases (format 4) calculated into an account, written by the
+// visits, cases and courses (format 4) calculated into an account, written by the
 // registry's block DBF writers (layout B without block Z, layout A with it)
 // and loaded by the service library into a second fresh database that has
 // the same books and no patients.
@@ -61,10 +61,16 @@ QStringList RoundTripBooksSql(bool f033Long) {
       "INSERT INTO DIAGNS (DS_ID, DSUN_CD) SELECT 900 + DS_ID, DSUN_CD FROM (SELECT 1 DS_ID, 'J069' DSUN_CD FROM RDB$DATABASE "
       "UNION ALL SELECT 2, 'I10' FROM RDB$DATABASE UNION ALL SELECT 3, 'I11' FROM RDB$DATABASE UNION ALL SELECT 4, 'E119' "
       "FROM RDB$DATABASE UNION ALL SELECT 5, 'K297' FROM RDB$DATABASE UNION ALL SELECT 6, 'Z000' FROM RDB$DATABASE "
-      "UNION ALL SELECT 7, 'R51' FROM RDB$DATABASE)",
+      "UNION ALL SELECT 7, 'R51' FROM RDB$DATABASE UNION ALL SELECT 8, 'J18' FROM RDB$DATABASE)",
       "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 5) DO BEGIN "
       "INSERT INTO ISHODZAB (ISHDZAB_ID) VALUES (:I); I = I + 1; END END",
   };
+}
+
+// The month's course services as day-hospital services (group 2) with codes.
+QStringList RoundTripCourseBooksSql() {
+  return {"UPDATE USL SET USLGRP_CD = 2, USL_CD_EXT = 'C' || USL_CD, USL_CD_MIAC = 'C' || USL_CD, USL_DT_BEG = '01.01.2020' "
+          "WHERE USL_CD IN (460, 461)"};
 }
 
 // The patients' names and policy numbers of the first database.
@@ -84,7 +90,9 @@ QStringList RoundTripNamesSql() {
 
 QStringList RoundTripSql() {
   return VisitBooksSql(cRtPatients) + RoundTripBooksSql(true) + RoundTripNamesSql() + VisitMonthSql(cRtLpu, 1, 40, cRtPatients) +
-         CaseMonthSql(cRtLpu, 1, 6, cRtPatients, 1000) + CourseMonthSql(cRtLpu, 1, 0, 0, cRtPatients, true) +
+         CaseMonthSql(cRtLpu, 1, 6, cRtPatients, 1000) + CourseMonthSql(cRtLpu, 1, 6, 0, cRtPatients, true) + RoundTripCourseBooksSql() +
+         QStringList{// A course of its own doctor, department and profile, no parent course, with a final diagnosis.
+                     "UPDATE PERSCURS SET MDPRSSET_ID = 1, PODR_ID = 1, PRFMD_ID = 3, PRSCS_ID_PAR = NULL", "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID, DSCH_CD) SELECT C.PRSCS_CD, 'K297', 1, 2 FROM PERSCURS C WHERE NOT EXISTS (SELECT 1 FROM PERSCURSDIAGNSEND E WHERE E.PRSCS_ID = C.PRSCS_CD)"} +
          // A record names its department: every visit has one.
          QStringList{"UPDATE VISITMED SET PODR_ID = 1 WHERE PODR_ID IS NULL",
                      // A second main diagnosis of a service makes a second registry row; the
@@ -107,13 +115,15 @@ struct TRtCompare {
 #define RT_ACC(col) " IN (SELECT " col " FROM REESTR WHERE OSSIDACC_ID = 500)"
 
 // What layout B in format 4 carries, compared: patients, policies, cases,
-// visits, visit services outside cases (service, operation, the registry
+// courses (dates, service, history number, result, final diagnoses), visits,
+// visit services outside cases (service, operation, the registry
 // row's quantity) and main diagnoses (the code without its point, as the
 // load looks it up). Not carried, so not compared: referrals (no NPR_NUM,
 // NAPR_NUM), oncology records (ONK_SL written 0), accompanying and
 // complicating diagnoses (DS2/DS3 only in format 0), UET (loaded only for
 // the listed UET codes), social status and attachment (no VZ, MO_PR), visit
-// places (no MOP), cards, the registry's account kinds and headers. Layout
+// places (no MOP), cards, course operations and days (not compared), the
+// registry's account kinds and headers. Layout
 // A with block Z loads the same; it does not load course operations and
 // days, nor I, D and N rows.
 const std::vector<TRtCompare>& RoundTripCompared() {
@@ -133,6 +143,15 @@ const std::vector<TRtCompare>& RoundTripCompared() {
        "U.USL_CD = S.USL_CD WHERE S.PRSSL_ID" RT_ACC("PRSSL_ID") " ORDER BY 1, 2, 3",
        "SELECT " RT_PRS("S.PRS_CD") ", S.PRSSL_DT_BEG, S.PRSSL_DT_END, U.USL_CD_EXT FROM PERSSLUCH S LEFT JOIN USL U ON "
        "U.USL_CD = S.USL_CD ORDER BY 1, 2, 3"},
+      // A course of seller kind 5 is billed by the month: the registry writes
+      // the month's part as DATE_1 (its start in PRSCSDTBEG, not read by the load).
+      {"courses",
+       "SELECT " RT_PRS("C.PRS_CD") ", IIF(U.SELR_CD = 5, MAXVALUE(C.PRSCS_DT_BEG, DATE '2024-03-01'), C.PRSCS_DT_BEG), C.PRSCS_DT_END, U.USL_CD_EXT, C.PRSCS_HIST_NMB, C.RSLTOBR_ID, (SELECT "
+       "LIST(REPLACE(E.DSUN_CD, '.', '')) FROM PERSCURSDIAGNSEND E WHERE E.PRSCS_ID = C.PRSCS_CD) FROM PERSCURS C LEFT JOIN USL U "
+       "ON U.USL_CD = C.USL_ID WHERE C.PRSCS_CD" RT_ACC("PRSCS_CD") " ORDER BY 1, 2, 3",
+       "SELECT " RT_PRS("C.PRS_CD") ", C.PRSCS_DT_BEG, C.PRSCS_DT_END, U.USL_CD_EXT, C.PRSCS_HIST_NMB, C.RSLTOBR_ID, (SELECT "
+       "LIST(REPLACE(E.DSUN_CD, '.', '')) FROM PERSCURSDIAGNSEND E WHERE E.PRSCS_ID = C.PRSCS_CD) FROM PERSCURS C LEFT JOIN USL U "
+       "ON U.USL_CD = C.USL_ID ORDER BY 1, 2, 3"},
       {"visit services",
        "SELECT " RT_PRS("V.PRS_CD") ", CAST(V.VIS_DT AS DATE), U.USL_CD_EXT, VU.OPER_ID, R.VISUSL_QTY FROM REESTR R JOIN VISITUSL "
        "VU ON VU.VISUSL_ID = R.VISUSL_ID JOIN VISITMED V ON V.VISMD_CD = VU.VISMD_CD LEFT JOIN USL U ON U.USL_CD = VU.USL_CD "
@@ -157,7 +176,7 @@ const std::vector<TRtCompare>& RoundTripCompared() {
 
 const char* const cRtCounts =
     "SELECT (SELECT COUNT(*) FROM PERSON) || '/' || (SELECT COUNT(*) FROM PERSINS) || '/' || (SELECT COUNT(*) FROM PERSSLUCH) "
-    "|| '/' || (SELECT COUNT(*) FROM VISITMED) || '/' || (SELECT COUNT(*) FROM VISITUSL) || '/' || (SELECT COUNT(*) FROM VISITDS) "
+    "|| '/' || (SELECT COUNT(*) FROM PERSCURS) || '/' || (SELECT COUNT(*) FROM VISITMED) || '/' || (SELECT COUNT(*) FROM VISITUSL) || '/' || (SELECT COUNT(*) FROM VISITDS) "
     "FROM RDB$DATABASE";
 
 class LoadDbfRoundTrip : public DbTest {
@@ -189,7 +208,7 @@ void LoadDbfRoundTrip::LoadAndCompare(const QString& file, bool blockZ) {
   db.Params() = ConnectParams(QStringLiteral("SYSDBA"), QString(), QString());
   db.Open();
   TDtMdObj obj(nullptr, &db);
-  FillVisitMonth(obj, VisitBooksSql(0) + RoundTripBooksSql(blockZ) + CourseMonthSql(cRtLpu, 1, 0, 0, 1, true));
+  FillVisitMonth(obj, VisitBooksSql(0) + RoundTripBooksSql(blockZ) + CourseMonthSql(cRtLpu, 1, 0, 0, 1, true) + RoundTripCourseBooksSql());
   TGlbVar glb(&obj);
   glb.LpuId = cRtLpu;
   glb.TppCdOms = 1;
