@@ -90,14 +90,18 @@ QStringList RoundTripNamesSql() {
 
 QStringList RoundTripSql() {
   return VisitBooksSql(cRtPatients) + RoundTripBooksSql(true) + RoundTripNamesSql() + VisitMonthSql(cRtLpu, 1, 40, cRtPatients) +
-         CaseMonthSql(cRtLpu, 1, 6, cRtPatients, 1000) + CourseMonthSql(cRtLpu, 1, 6, 0, cRtPatients, true) + RoundTripCourseBooksSql() +
-         QStringList{// A course of its own doctor, department and profile, no parent course, with a final diagnosis.
-                     "UPDATE PERSCURS SET MDPRSSET_ID = 1, PODR_ID = 1, PRFMD_ID = 3, PRSCS_ID_PAR = NULL", "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID, DSCH_CD) SELECT C.PRSCS_CD, 'K297', 1, 2 FROM PERSCURS C WHERE NOT EXISTS (SELECT 1 FROM PERSCURSDIAGNSEND E WHERE E.PRSCS_ID = C.PRSCS_CD)"} +
-         // A record names its department: every visit has one.
-         QStringList{"UPDATE VISITMED SET PODR_ID = 1 WHERE PODR_ID IS NULL",
-                     // A second main diagnosis of a service makes a second registry row; the
-                     // load keeps one main diagnosis a service (a stored one stops new ones).
-                     "DELETE FROM VISITDS WHERE DSUN_CD = 'Z00.0'"};
+         CaseMonthSql(cRtLpu, 1, 6, cRtPatients, 1000) + CourseMonthSql(cRtLpu, 1, 6, 0, cRtPatients, true) +
+         RoundTripCourseBooksSql() +
+         QStringList{
+             // A course of its own doctor, department and profile, no parent course, with a final diagnosis.
+             "UPDATE PERSCURS SET MDPRSSET_ID = 1, PODR_ID = 1, PRFMD_ID = 3, PRSCS_ID_PAR = NULL",
+             "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID, DSCH_CD) SELECT C.PRSCS_CD, 'K297', 1, 2 FROM PERSCURS C "
+             "WHERE NOT EXISTS (SELECT 1 FROM PERSCURSDIAGNSEND E WHERE E.PRSCS_ID = C.PRSCS_CD)",
+             // A record names its department: every visit has one.
+             "UPDATE VISITMED SET PODR_ID = 1 WHERE PODR_ID IS NULL",
+             // A second main diagnosis of a service makes a second registry row; the
+             // load keeps one main diagnosis a service (a stored one stops new ones).
+             "DELETE FROM VISITDS WHERE DSUN_CD = 'Z00.0'"};
 }
 
 // One comparison by natural keys: the rows the first database sent (only
