@@ -245,3 +245,21 @@ TEST_F(ServiceMenu, LoadRefStdRowListsAndLoadsTheBooks) {
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
   QDir(folder).removeRecursively();
 }
+
+// "Загрузка информационной базы из файла DBF (1С)" (operation 27) opens the
+// block-DBF dialog with its file row and options; Cancel there loads nothing.
+TEST_F(ServiceMenu, LoadDbfRowOpensItsDialog) {
+  MsgRecorder boxes;
+  QStringList boxNames;
+  const QStringList shown = RunAndCancel("Сервис|Дополнительные возможности|Загрузка информационной базы из файла DBF (1С)",
+                                         [&](QDialog* d) {
+                                           for (const QCheckBox* box : d->findChildren<QCheckBox*>()) boxNames << box->text();
+                                           SaveScreenshot(*d, QStringLiteral("service-loaddbf"));
+                                         });
+  EXPECT_EQ(shown.value(0), QStringLiteral("TfrmPrmLoadDBFToFDB"));
+  for (const char* caption : {"Разрешить замену при загрузке", "Включить блок 'Z'", "Формат DBF МИАЦ"})
+    EXPECT_TRUE(boxNames.contains(QString::fromUtf8(caption))) << caption;
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM PERSON")).toInt(), 0);
+  EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}

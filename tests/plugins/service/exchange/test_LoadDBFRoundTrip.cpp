@@ -1,0 +1,295 @@
+// The round trip with the registry library: the registry tests' month of
+// visits, cases and courses (format 4) calculated into an account, written by the
+// registry's block DBF writers (layout B without block Z, layout A with it)
+// and loaded by the service library into a second fresh database that has
+// the same books and no patients.
+#include "DMLoadDBFToFDB.h"
+#include "DMLoadDBFToFDBExt.h"
+#include "DMOssidIB.h"
+#include "DMOssidRslt.h"
+#include "DMAddr.h"
+#include "DbConnect.h"
+#include "DbFixture.h"
+#include "IBTransaction.h"
+#include "ErrorCatcher.h"
+#include "LoadDbfFixture.h"
+#include "MsgRecorder.h"
+#include "SqlRows.h"
+#include "UnGlbVar.h"
+#include "../../registry/VisitMonth.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int cRtLpu = 5, cRtPatients = 12;
+
+// What the exchange needs beside the registry's books, in both databases:
+// the institution's code, insurer codes, doctors with five-character codes
+// for the staff sets, departments with a licence code (layout B's LPU_1)
+// and a 17-character F033 code (layout A's; the database that loads layout
+// B has the licence code there too, as its load matches F033), diagnoses,
+// results and outcomes.
+QStringList RoundTripBooksSql(bool f033Long) {
+  return {
+      "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (5, '000005', 'Поликлиника 5', 1)",
+      "UPDATE INSCOMP SET INSC_CDE = '7200' || INSC_CD",
+      // The insurer that hands over mid-month would be loaded as its
+      // successor for the later visits: here it keeps working.
+      "UPDATE INSCOMP SET INSC_DT_END = NULL, INSC_ID_DLG = NULL WHERE INSC_CD = 2",
+      "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 4) DO BEGIN "
+      "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (:I, '1000' || :I, 'Врач' || :I, 'Имя'); "
+      "UPDATE DOCTSPEC SET DOCT_ID = :I WHERE DOCTSPC_ID = :I * 10; I = I + 1; END END",
+      // Services by the code the registry writes; the month has no tele visits.
+      "UPDATE USL SET USL_CD_EXT = COALESCE(USL_CD_EXT, 'U' || USL_CD), USL_IS_TELE = 0, USL_DT_BEG = '01.01.2020'",
+      "UPDATE USL SET USL_CD_MIAC = USL_CD_EXT",
+      // The block layout's USL_OK is the service group: visits and cases outpatient (3).
+      "UPDATE USL SET USLGRP_CD = 3 WHERE SELR_CD IN (1, 3)",
+      QStringLiteral("UPDATE PODR SET LPU_ID = 5, PODR_LIC_CD = 'L' || PODR_ID, PODR_ID_F033 = %1")
+          .arg(f033Long ? QStringLiteral("'7200050000000000' || PODR_ID") : QStringLiteral("'L' || PODR_ID")),
+      "INSERT INTO PODRPRFMED (PODR_ID, PRFMD_ID) SELECT PODR_ID, 3 FROM PODR",
+      // The staff sets are the institution's; new ones take ids above them.
+      "UPDATE MEDPERSSET SET LPU_ID = 5",
+      "UPDATE MEDPERSSETITM SET LPU_ID = 5",
+      "SET GENERATOR GEN_MDPRSSET_ID TO 100",
+      "EXECUTE BLOCK AS DECLARE I INTEGER = 301; BEGIN WHILE (I <= 310) DO BEGIN "
+      "INSERT INTO RSLTOBR (RSLTOBR_ID) VALUES (:I); I = I + 1; END END",
+      "UPDATE SPCOCCURENCE SET USLTP_ID = 1, SPCOCCUR_DT_BEG = '01.01.2020'",
+      "INSERT INTO DIAGNS (DS_ID, DSUN_CD) SELECT 900 + DS_ID, DSUN_CD FROM (SELECT 1 DS_ID, 'J069' DSUN_CD FROM RDB$DATABASE "
+      "UNION ALL SELECT 2, 'I10' FROM RDB$DATABASE UNION ALL SELECT 3, 'I11' FROM RDB$DATABASE UNION ALL SELECT 4, 'E119' "
+      "FROM RDB$DATABASE UNION ALL SELECT 5, 'K297' FROM RDB$DATABASE UNION ALL SELECT 6, 'Z000' FROM RDB$DATABASE "
+      "UNION ALL SELECT 7, 'R51' FROM RDB$DATABASE UNION ALL SELECT 8, 'J18' FROM RDB$DATABASE)",
+      "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 5) DO BEGIN "
+      "INSERT INTO ISHODZAB (ISHDZAB_ID) VALUES (:I); I = I + 1; END END",
+  };
+}
+
+// The month's course services as day-hospital services (group 2) with codes.
+QStringList RoundTripCourseBooksSql() {
+  return {"UPDATE USL SET USLGRP_CD = 2, USL_CD_EXT = 'C' || USL_CD, USL_CD_MIAC = 'C' || USL_CD, USL_DT_BEG = '01.01.2020' "
+          "WHERE USL_CD IN (460, 461)"};
+}
+
+// The patients' names and policy numbers of the first database.
+QStringList RoundTripNamesSql() {
+  return {QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                         "UPDATE PERSON SET PRS_DT_BITH = DATEADD(:I * 400 DAY TO DATE '1950-01-01') WHERE PRS_CD = :I; "
+                         "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) "
+                         "VALUES (:I, 'Фамилия' || :I, 'Имя' || :I, 'Отчество', IIF(MOD(:I, 2) = 0, 'Ж', 'М'), "
+                         "DATE '2000-01-01'); I = I + 1; END END")
+              .arg(cRtPatients),
+          // Every patient with a policy of the home region's insurers.
+          QStringLiteral("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_DT_BEG) SELECT PRS_CD + 500, PRS_CD, 1, "
+                         "1, '01.01.2023' FROM PERSON P WHERE NOT EXISTS (SELECT 1 FROM PERSINS I WHERE I.PRS_CD = P.PRS_CD)"),
+          "UPDATE PERSINS SET INSC_CD = 1 WHERE INSC_CD = 3",
+          "UPDATE PERSINS SET PLCYTP_ID = 3, PRSINS_POLICY_NMB = '720000000' || (1000 + PRSINS_ID)"};
+}
+
+QStringList RoundTripSql() {
+  return VisitBooksSql(cRtPatients) + RoundTripBooksSql(true) + RoundTripNamesSql() + VisitMonthSql(cRtLpu, 1, 40, cRtPatients) +
+         CaseMonthSql(cRtLpu, 1, 6, cRtPatients, 1000) + CourseMonthSql(cRtLpu, 1, 6, 0, cRtPatients, true) +
+         RoundTripCourseBooksSql() +
+         QStringList{
+             // A course of its own doctor, department and profile, no parent course, with a final diagnosis.
+             "UPDATE PERSCURS SET MDPRSSET_ID = 1, PODR_ID = 1, PRFMD_ID = 3, PRSCS_ID_PAR = NULL",
+             "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID, DSCH_CD) SELECT C.PRSCS_CD, 'K297', 1, 2 FROM PERSCURS C "
+             "WHERE NOT EXISTS (SELECT 1 FROM PERSCURSDIAGNSEND E WHERE E.PRSCS_ID = C.PRSCS_CD)",
+             // A record names its department: every visit has one.
+             "UPDATE VISITMED SET PODR_ID = 1 WHERE PODR_ID IS NULL",
+             // A second main diagnosis of a service makes a second registry row; the
+             // load keeps one main diagnosis a service (a stored one stops new ones).
+             "DELETE FROM VISITDS WHERE DSUN_CD = 'Z00.0'"};
+}
+
+// One comparison by natural keys: the rows the first database sent (only
+// what the account holds) against the rows the second one loaded.
+struct TRtCompare {
+  const char* What;
+  const char* Sent;
+  const char* Loaded;
+  const char* SentZ = nullptr;  // what block Z loads of it, when it differs
+};
+
+// The patient of a row by name and birth date.
+#define RT_PRS(col) "(SELECT UPPER(H.PRS_SURNAME) || ' ' || UPPER(H.PRS_NAME) || ' ' || P.PRS_DT_BITH FROM PERSON P JOIN PERSHIST H " \
+                    "ON H.PRS_ID = P.PRS_CD WHERE P.PRS_CD = " col " ROWS 1)"
+#define RT_ACC(col) " IN (SELECT " col " FROM REESTR WHERE OSSIDACC_ID = 500)"
+
+// What layout B in format 4 carries, compared: patients, policies, cases,
+// courses (dates, service, history number, result, final diagnoses), visits,
+// visit services outside cases (service, operation, the registry
+// row's quantity) and main diagnoses (the code without its point, as the
+// load looks it up). Not carried, so not compared: referrals (no NPR_NUM,
+// NAPR_NUM), oncology records (ONK_SL written 0), accompanying and
+// complicating diagnoses (DS2/DS3 only in format 0), UET (loaded only for
+// the listed UET codes), social status and attachment (no VZ, MO_PR), visit
+// places (no MOP), cards, course operations and days (not compared), the
+// registry's account kinds and headers. Layout
+// A with block Z loads the same; it does not load course operations and
+// days, nor I, D and N rows.
+const std::vector<TRtCompare>& RoundTripCompared() {
+  static const std::vector<TRtCompare> c = {
+      {"patients",
+       "SELECT DISTINCT UPPER(H.PRS_SURNAME), UPPER(H.PRS_NAME), UPPER(H.PRS_PATRONYMIC), H.PRS_SEX, P.PRS_DT_BITH FROM PERSON P "
+       "JOIN PERSHIST H ON H.PRS_ID = P.PRS_CD WHERE P.PRS_CD" RT_ACC("PRS_CD") " ORDER BY 1, 2, 3",
+       "SELECT DISTINCT UPPER(H.PRS_SURNAME), UPPER(H.PRS_NAME), UPPER(H.PRS_PATRONYMIC), H.PRS_SEX, P.PRS_DT_BITH FROM PERSON P "
+       "JOIN PERSHIST H ON H.PRS_ID = P.PRS_CD ORDER BY 1, 2, 3"},
+      {"policies",
+       "SELECT " RT_PRS("I.PRS_CD") ", I.PRSINS_POLICY_NMB, C.INSC_CDE FROM PERSINS I JOIN INSCOMP C ON C.INSC_CD = I.INSC_CD "
+       "WHERE I.PRSINS_ID" RT_ACC("PRSINS_ID") " ORDER BY 1, 2",
+       "SELECT " RT_PRS("I.PRS_CD") ", I.PRSINS_POLICY_NMB, C.INSC_CDE FROM PERSINS I JOIN INSCOMP C ON C.INSC_CD = I.INSC_CD "
+       "ORDER BY 1, 2"},
+      {"cases",
+       "SELECT " RT_PRS("S.PRS_CD") ", S.PRSSL_DT_BEG, S.PRSSL_DT_END, U.USL_CD_EXT FROM PERSSLUCH S LEFT JOIN USL U ON "
+       "U.USL_CD = S.USL_CD WHERE S.PRSSL_ID" RT_ACC("PRSSL_ID") " ORDER BY 1, 2, 3",
+       "SELECT " RT_PRS("S.PRS_CD") ", S.PRSSL_DT_BEG, S.PRSSL_DT_END, U.USL_CD_EXT FROM PERSSLUCH S LEFT JOIN USL U ON "
+       "U.USL_CD = S.USL_CD ORDER BY 1, 2, 3"},
+      // A course of seller kind 5 is billed by the month: the registry writes
+      // the month's part as DATE_1 (its start in PRSCSDTBEG, not read by the load).
+      {"courses",
+       "SELECT " RT_PRS("C.PRS_CD") ", IIF(U.SELR_CD = 5, MAXVALUE(C.PRSCS_DT_BEG, DATE '2024-03-01'), C.PRSCS_DT_BEG), C.PRSCS_DT_END, U.USL_CD_EXT, C.PRSCS_HIST_NMB, C.RSLTOBR_ID, (SELECT "
+       "LIST(REPLACE(E.DSUN_CD, '.', '')) FROM PERSCURSDIAGNSEND E WHERE E.PRSCS_ID = C.PRSCS_CD) FROM PERSCURS C LEFT JOIN USL U "
+       "ON U.USL_CD = C.USL_ID WHERE C.PRSCS_CD" RT_ACC("PRSCS_CD") " ORDER BY 1, 2, 3",
+       "SELECT " RT_PRS("C.PRS_CD") ", C.PRSCS_DT_BEG, C.PRSCS_DT_END, U.USL_CD_EXT, C.PRSCS_HIST_NMB, C.RSLTOBR_ID, (SELECT "
+       "LIST(REPLACE(E.DSUN_CD, '.', '')) FROM PERSCURSDIAGNSEND E WHERE E.PRSCS_ID = C.PRSCS_CD) FROM PERSCURS C LEFT JOIN USL U "
+       "ON U.USL_CD = C.USL_ID ORDER BY 1, 2, 3"},
+      {"visit services",
+       "SELECT " RT_PRS("V.PRS_CD") ", CAST(V.VIS_DT AS DATE), U.USL_CD_EXT, VU.OPER_ID, R.VISUSL_QTY FROM REESTR R JOIN VISITUSL "
+       "VU ON VU.VISUSL_ID = R.VISUSL_ID JOIN VISITMED V ON V.VISMD_CD = VU.VISMD_CD LEFT JOIN USL U ON U.USL_CD = VU.USL_CD "
+       "WHERE R.OSSIDACC_ID = 500 AND VU.PRSSL_ID IS NULL ORDER BY 1, 2, 3, 4, 5",
+       "SELECT " RT_PRS("V.PRS_CD") ", CAST(V.VIS_DT AS DATE), U.USL_CD_EXT, VU.OPER_ID, VU.VISUSL_QTY FROM VISITUSL VU JOIN "
+       "VISITMED V ON V.VISMD_CD = VU.VISMD_CD LEFT JOIN USL U ON U.USL_CD = VU.USL_CD WHERE VU.PRSSL_ID IS NULL "
+       "ORDER BY 1, 2, 3, 4, 5",
+       // Block Z reads KOL_USL as an integer: 1.5 comes back as 2.
+       "SELECT " RT_PRS("V.PRS_CD") ", CAST(V.VIS_DT AS DATE), U.USL_CD_EXT, VU.OPER_ID, CAST(R.VISUSL_QTY AS INTEGER) FROM "
+       "REESTR R JOIN VISITUSL VU ON VU.VISUSL_ID = R.VISUSL_ID JOIN VISITMED V ON V.VISMD_CD = VU.VISMD_CD LEFT JOIN USL U ON "
+       "U.USL_CD = VU.USL_CD WHERE R.OSSIDACC_ID = 500 AND VU.PRSSL_ID IS NULL ORDER BY 1, 2, 3, 4, 5"},
+      {"main diagnoses",
+       "SELECT " RT_PRS("V.PRS_CD") ", CAST(V.VIS_DT AS DATE), REPLACE(D.DSUN_CD, '.', '') FROM VISITDS D JOIN VISITUSL VU ON "
+       "VU.VISUSL_ID = D.VISUSL_ID JOIN VISITMED V ON V.VISMD_CD = VU.VISMD_CD WHERE D.DSTP_CD = 1 AND VU.PRSSL_ID IS NULL AND "
+       "VU.VISUSL_ID" RT_ACC("VISUSL_ID") " ORDER BY 1, 2, 3",
+       "SELECT " RT_PRS("V.PRS_CD") ", CAST(V.VIS_DT AS DATE), REPLACE(D.DSUN_CD, '.', '') FROM VISITDS D JOIN VISITUSL VU ON "
+       "VU.VISUSL_ID = D.VISUSL_ID JOIN VISITMED V ON V.VISMD_CD = VU.VISMD_CD WHERE D.DSTP_CD = 1 AND VU.PRSSL_ID IS NULL "
+       "ORDER BY 1, 2, 3"},
+  };
+  return c;
+}
+
+const char* const cRtCounts =
+    "SELECT (SELECT COUNT(*) FROM PERSON) || '/' || (SELECT COUNT(*) FROM PERSINS) || '/' || (SELECT COUNT(*) FROM PERSSLUCH) "
+    "|| '/' || (SELECT COUNT(*) FROM PERSCURS) || '/' || (SELECT COUNT(*) FROM VISITMED) || '/' || (SELECT COUNT(*) FROM VISITUSL) || '/' || (SELECT COUNT(*) FROM VISITDS) "
+    "FROM RDB$DATABASE";
+
+class LoadDbfRoundTrip : public DbTest {
+protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    ASSERT_TRUE(Dir.isValid());
+  }
+  void TearDown() override {
+    GlbVarFree();
+    DbTest::TearDown();
+  }
+  void LoadAndCompare(const QString& file, bool blockZ);
+  QTemporaryDir Dir;
+};
+
+// Loads the file of one layout into a fresh database with the same books
+// (departments by the code that layout writes into LPU_1) and compares.
+void LoadDbfRoundTrip::LoadAndCompare(const QString& file, bool blockZ) {
+  MsgRecorder boxes;
+  ErrorCatcher errors;
+  const QString path = TempDir() + QStringLiteral("/roundtrip-b.fdb");
+  QFile::remove(path);
+  ASSERT_TRUE(QFile::copy(TemplatePath(), path));
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  const auto removeDb = qScopeGuard([&] { QFile::remove(path); });
+  TIBDatabase db;
+  db.SetDatabaseName(path);
+  db.Params() = ConnectParams(QStringLiteral("SYSDBA"), QString(), QString());
+  db.Open();
+  TDtMdObj obj(nullptr, &db);
+  FillVisitMonth(obj, VisitBooksSql(0) + RoundTripBooksSql(blockZ) + CourseMonthSql(cRtLpu, 1, 0, 0, 1, true) + RoundTripCourseBooksSql());
+  TGlbVar glb(&obj);
+  glb.LpuId = cRtLpu;
+  glb.TppCdOms = 1;
+  TGlbVar* prev = gGlbVar;
+  gGlbVar = &glb;
+  const auto restore = qScopeGuard([&] { gGlbVar = prev; });
+  // One load of the file: true when it loaded.
+  const auto load = [&](QStringList& lines) {
+    TDtMdFileDBF dbf;
+    if (blockZ) {
+      TDtMdLoadDBFToFDBExt loader(nullptr, &obj);
+      TClientDataSet rows;
+      EXPECT_TRUE(dbf.LoadDBFToDataSet(file, &rows)) << dbf.LastError().toStdString();
+      return loader.LoadDataSet(&rows, false, lines, false, false);
+    }
+    TDtMdLoadDBFToFDB loader(nullptr, &obj);
+    EXPECT_TRUE(dbf.LoadDBFToDataSet(file, loader.cdsDBF)) << dbf.LastError().toStdString();
+    return loader.LoadDataSet(loader.cdsDBF, false, lines, true, false, false);
+  };
+  QStringList lines;
+  EXPECT_TRUE(load(lines)) << lines.join('\n').toStdString();
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+  for (const TRtCompare& c : RoundTripCompared()) {
+    SCOPED_TRACE(c.What);
+    const QStringList sent = SqlRows(Db(), QString::fromUtf8(blockZ && c.SentZ ? c.SentZ : c.Sent));
+    EXPECT_FALSE(sent.isEmpty());
+    const QStringList loaded = SqlRows(&db, QString::fromUtf8(c.Loaded));
+    EXPECT_EQ(loaded, sent) << "loaded:\n" << loaded.join('\n').toStdString() << "\nsent:\n" << sent.join('\n').toStdString();
+  }
+  // A second load adds nothing.
+  const QStringList before = SqlRows(&db, QString::fromUtf8(cRtCounts));
+  QStringList again;
+  EXPECT_TRUE(load(again)) << again.join('\n').toStdString();
+  EXPECT_EQ(SqlRows(&db, QString::fromUtf8(cRtCounts)), before);
+}
+
+// The month is calculated once; the account is written by both writers
+// (format 4) and each file loaded into a database of its own.
+TEST_F(LoadDbfRoundTrip, RegistryMonthLoadsBackInBothLayouts) {
+  MsgRecorder boxes;
+  ErrorCatcher errors;
+  FillVisitMonth(*DtMdObj(), RoundTripSql() +
+                                 QStringList{QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, "
+                                                            "OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END, OSSIDHDITM_LEV) VALUES "
+                                                            "(1, %1, %2, 1, '2024-03-01', '2024-03-31', 0)")
+                                                 .arg(cVisitMonthHd)
+                                                 .arg(cRtLpu),
+                                             QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDACCTP_ID, "
+                                                            "OSSIDACC_FMTOUT_ID, OSSIDACC_FILENAME, OSSIDACC_DT, OSSIDACC_NMB) "
+                                                            "VALUES (500, 1, 0, 4, 'HM500', '2024-04-01', 'С-500')")});
+  TGlbVar* glbA = GlbVarGet(DtMdObj());
+  glbA->LpuId = cRtLpu;
+  glbA->LpuCd = QStringLiteral("000005");
+  glbA->RgnCdMain = QStringLiteral("72");
+  TDtMdOssidIB calc(nullptr, DtMdObj());
+  QStringList calcErrors;
+  ASSERT_TRUE(calc.CalcOssidHdItmLst(QStringLiteral("1"), true, calcErrors)) << calc.LastError().toStdString();
+  ExecCommitted({"UPDATE REESTR SET OSSIDACC_ID = 500 WHERE OSSIDHDITM_ID = 1"});
+  TDtMdOssidRslt rslt(nullptr, DtMdObj());
+  TDtMdAddr addr(nullptr, DtMdObj());
+  rslt.SetDtMdAddr(&addr);
+  const QString dirB = Dir.filePath(QStringLiteral("B")), dirA = Dir.filePath(QStringLiteral("A"));
+  ASSERT_TRUE(QDir().mkpath(dirB) && QDir().mkpath(dirA));
+  ASSERT_TRUE(rslt.LoadOssidAccHead(QStringLiteral("500"), QStringLiteral("-1"))) << rslt.LastError().toStdString();
+  ASSERT_TRUE(rslt.WriteDbfMiac(dirB)) << rslt.LastError().toStdString();
+  ASSERT_TRUE(rslt.LoadOssidAccHead(QStringLiteral("500"), QStringLiteral("-1"))) << rslt.LastError().toStdString();
+  ASSERT_TRUE(rslt.WriteDbfTfoms(dirA)) << rslt.LastError().toStdString();
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+  {
+    SCOPED_TRACE("layout B");
+    LoadAndCompare(QDir(dirB).filePath(QStringLiteral("HM500.DBF")), false);
+  }
+  {
+    SCOPED_TRACE("layout A with block Z");
+    LoadAndCompare(QDir(dirA).filePath(QStringLiteral("HM500.DBF")), true);
+  }
+}
+}  // namespace
