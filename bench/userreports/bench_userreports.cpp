@@ -18,9 +18,14 @@
 // ratio of a per-row coefficient query form (one coefficient query per
 // registry row, as a per-pair lookup would run) to the builder on a slice of
 // 20,000 rows.
+// Stage "lists": a month of 100,000 visits of 40,000 patients, the patient
+// list by doctor with the service sums (OpenPrsLstDoctDS) and the list by
+// diagnosis (OpenPrsLstDgnsDS) against their floors, the main statement of
+// each run bare with its rows read (target: within 3 x).
 // Arguments: the reference script, the rounds (3), the records (40000), the
-// stage ("dspmove", "kvd", "salary" or all when absent), the visit services of "kvd"
-// (1000000).
+// stage ("dspmove", "kvd", "salary", "lists" or all but "lists" when absent), the
+// visit services of "kvd" (1000000) or the visits of "lists" (100000), the cases of "kvd" to run (a part of their names, e.g. "slot 49";
+// all when absent).
 #include "BenchDb.h"
 #include "BenchStat.h"
 #include "BrindleDspRef.h"
@@ -31,6 +36,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "PlugInPrm.h"
 #include "VarUtils.h"
 
 #include <QApplication>
@@ -38,6 +44,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 // Patients with ten visits each (every third without a health group), one
@@ -85,7 +93,10 @@ qint64 Checksum(TClientDataSet* ds) {
   return sum;
 }
 
-double TimeBare(TDtMdObj& d, const QStringList& sqls, const QDate& beg, const QDate& end, bool each) {
+// The statements run bare with their rows fetched; :DTBEG, :DTEND and the
+// further named parameters are bound where a statement has them.
+double TimeBare(TDtMdObj& d, const QStringList& sqls, const QDate& beg, const QDate& end, bool each,
+                const std::vector<std::pair<QString, QVariant>>& binds = {}) {
   TIBQuery q(nullptr);
   q.SetDatabase(d.Database());
   q.SetTransaction(d.IBTrRead());
@@ -97,6 +108,8 @@ double TimeBare(TDtMdObj& d, const QStringList& sqls, const QDate& beg, const QD
     q.SetSQL(sql);
     if (sql.contains(QLatin1String(":DTBEG"))) q.ParamByName(QStringLiteral("DTBEG")).SetAsVariant(beg);
     if (sql.contains(QLatin1String(":DTEND"))) q.ParamByName(QStringLiteral("DTEND")).SetAsVariant(end);
+    for (const auto& [name, value] : binds)
+      if (sql.contains(QLatin1Char(':') + name)) q.ParamByName(name).SetAsVariant(value);
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
     }
@@ -185,8 +198,24 @@ qint64 TableChecksum(const TStatRefTable& t) {
   return sum;
 }
 
-// Stage "kvd": each builder and its reference, median of the rounds.
-int RunKvd(int argc, char** argv, int rounds, int services) {
+// The two grouped statements of form 12 (group 1: diagnoses with a
+// character, group 2: Z codes), taken from the statement the builder ran
+// last (group 2) with the group's fragments turned to group 1's. Empty when
+// the builder's statement no longer has them.
+QStringList KvdF12Statements(const QString& group2) {
+  QString group1 = group2;
+  const QString ch2 = QStringLiteral("CAST(NULL AS INTEGER) AS DSCH_CD"), ch1 = QStringLiteral("VisDS.DSCH_CD AS DSCH_CD");
+  const QString cd2 = QStringLiteral("AND VisDS.DSUN_CD LIKE 'Z%'"),
+                cd1 = QStringLiteral("AND VisDS.DSUN_CD NOT LIKE 'Z%' AND VisDS.DSCH_CD IS NOT NULL");
+  if (group2.count(ch2) != 1 || group2.count(cd2) != 1) return {};
+  group1.replace(ch2, ch1).replace(cd2, cd1);
+  return {group1, group2};
+}
+
+// Stage "kvd": each builder and its reference, median of the rounds; form 12
+// also against its floor, its two grouped statements run bare. only (when
+// not empty) picks the cases whose name contains it ("slot 49").
+int RunKvd(int argc, char** argv, int rounds, int services, const QString& only = QString()) {
   TBenchDatabase bench;
   if (!bench.Open(argc, argv)) return 1;
   QElapsedTimer fill;
@@ -212,11 +241,12 @@ int RunKvd(int argc, char** argv, int rounds, int services) {
     std::function<TClientDataSet*()> Build;
     QStringList Key, Cols;
     std::function<TStatRefTable()> Ref;
+    bool Floor = false;
   };
   const TCase cases[] = {
       {"slot 49 OpenRepF12KVDDS", [&] { return dm.OpenRepF12KVDDS(3, QStringLiteral("1,2"), beg, end); },
        {QStringLiteral("GRP_ID"), QStringLiteral("DSUN_CD")}, c12,
-       [&] { return BrindleF12KvdReference(&bench.Db, d.IBTrRead(), 3, QStringLiteral("1,2"), beg, end); }},
+       [&] { return BrindleF12KvdReference(&bench.Db, d.IBTrRead(), 3, QStringLiteral("1,2"), beg, end); }, true},
       {"slot 48 OpenRepF14KVDDS", [&] { return dm.OpenRepF14KVDDS(beg, end); },
        {QStringLiteral("PODR_CD_JOIN"), QStringLiteral("DSUN_CD")}, c14,
        [&] { return BrindleF14KvdReference(&bench.Db, d.IBTrRead(), -1, beg, end); }},
@@ -229,7 +259,8 @@ int RunKvd(int argc, char** argv, int rounds, int services) {
   };
   bool allEqual = true;
   for (const TCase& c : cases) {
-    std::vector<double> tb, tr;
+    if (!only.isEmpty() && !QString::fromLatin1(c.Name).contains(only)) continue;
+    std::vector<double> tb, tr, tf;
     bool equal = true;
     qint64 sum = 0;
     for (int r = 0; r < rounds; ++r) {
@@ -242,12 +273,28 @@ int RunKvd(int argc, char** argv, int rounds, int services) {
         return 1;
       }
       const TStatRefTable got = KeyedTable(ds, c.Key, c.Cols);
+      if (c.Floor) {
+        const QStringList sqls = KvdF12Statements(dm.SqlText);
+        if (sqls.isEmpty()) {
+          std::printf("kvd: %s: its grouped statements were not found\n", c.Name);
+          return 1;
+        }
+        tf.push_back(TimeBare(d, sqls, beg, end, r == 0, {{QStringLiteral("GRP"), 3}}));
+      }
       t.restart();
       const TStatRefTable ref = c.Ref();
       tr.push_back(double(t.elapsed()));
       equal = equal && SameTable(got, ref);
       sum = TableChecksum(got);
-      std::printf("  %s round %d: %.0f ms, reference %.0f ms\n", c.Name, r + 1, tb.back(), tr.back());
+      std::printf("  %s round %d: %.0f ms, reference %.0f ms", c.Name, r + 1, tb.back(), tr.back());
+      if (c.Floor) std::printf(", floor %.0f ms", tf.back());
+      std::printf("\n");
+    }
+    if (c.Floor) {
+      const double b = Median(tb), f = Median(tf);
+      std::printf("bench_userreports kvd %s: %.0f ms, its floor (the two grouped statements bare, rows fetched) "
+                  "%.0f ms, %.2f x the floor\n",
+                  c.Name, b, f, f > 0 ? b / f : 0.0);
     }
     const double b = Median(tb), rf = Median(tr);
     std::printf("bench_userreports kvd %s: %.0f ms, per-count reference %.0f ms, %.1f x faster (target: at least 5x), "
@@ -256,6 +303,117 @@ int RunKvd(int argc, char** argv, int rounds, int services) {
     allEqual = allEqual && equal;
   }
   return allEqual ? 0 : 2;
+}
+
+
+// Stage "lists": a month (March 2024) of 100,000 visits of 40,000 patients,
+// one service each (every fourth by a contract item), one diagnosis each,
+// 20 staff sets, one policy and one attachment per patient.
+void FillBenchLists(TIBDatabase& db, int visits) {
+  const int patients = std::max(1, visits * 2 / 5);
+  const QString numbers = QStringLiteral(
+      "WITH RECURSIVE R (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM R WHERE N < 999), "
+      "K (I) AS (SELECT A.N * 1000 + B.N + 1 FROM R A CROSS JOIN R B) ");
+  BenchFill(db, {
+      QStringLiteral("INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (1, 'ОМС')"),
+      QStringLiteral("INSERT INTO REGION (RGN_CD, RGNTP_CD, RGN_NAME) VALUES ('72', 1, 'Тюменская')"),
+      QStringLiteral("INSERT INTO INSCOMP (INSC_CD, INSC_NAME, RGN_CD) VALUES (1, 'СМО', '72')"),
+      QStringLiteral("INSERT INTO USL (USL_CD, USL_CDE, USL_NAME) VALUES (7, 'A7', 'Прием')"),
+      QStringLiteral("INSERT INTO USL (USL_CD, USL_CDE, USL_NAME) VALUES (8, 'A8', 'Анализ')"),
+      QStringLiteral("INSERT INTO DSCHAR (DSCH_CD, DSCH_CD_EXT, DSCH_NAME) VALUES (1, 'A', 'Острое')"),
+      QStringLiteral("INSERT INTO USLPRICE (USLPR_ID, LPU_ID, USL_CD, TPP_CD, RGNTP_CD, USLPR_DT, USLPR_PRICE) VALUES "
+                     "(1, 1, 7, 1, 1, '01.01.2024', 100)"),
+      QStringLiteral("INSERT INTO USLPRICE (USLPR_ID, LPU_ID, USL_CD, TPP_CD, RGNTP_CD, USLPR_DT, USLPR_PRICE) VALUES "
+                     "(2, 1, 7, 1, 1, '15.03.2024', 150)"),
+      QStringLiteral("INSERT INTO PAYKIND (PKND_ID, PKND_CF) VALUES (1, 1.5)"),
+      QStringLiteral("INSERT INTO CONTRACT (CNTRCT_ID, PKND_ID) VALUES (1, 1)"),
+      QStringLiteral("INSERT INTO CONTRACTANNX (CNTRCTANNX_ID, CNTRCT_ID) VALUES (1, 1)"),
+      QStringLiteral("INSERT INTO CONTRACTITM (CNTRCTANNX_ID, USL_ID, CNTRCTITM_PRICE) VALUES (1, 8, 200)"),
+      QStringLiteral("INSERT INTO MEDPERSSET (MDPRSSET_ID, LPU_ID, MDPRSSET_DESCR) ") + numbers +
+          QStringLiteral("SELECT I, 1, 'Врач ' || I FROM K WHERE I <= 20"),
+      QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) ") + numbers +
+          QStringLiteral("SELECT I, CAST('01.01.1937' AS DATE) + MOD(I * 7919, 32000) FROM K WHERE I <= %1").arg(patients),
+      QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) ") + numbers +
+          QStringLiteral("SELECT I, I, 'П' || MOD(I, 997), 'И', IIF(MOD(I, 2) = 0, 'М', 'Ж'), CAST('01.01.1900' AS DATE) "
+                         "FROM K WHERE I <= %1")
+              .arg(patients),
+      QStringLiteral("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_DT_BEG) ") + numbers +
+          QStringLiteral("SELECT I, I, 1, 1, CAST('01.01.2020' AS DATE) FROM K WHERE I <= %1").arg(patients),
+      QStringLiteral("INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) ") + numbers +
+          QStringLiteral("SELECT I, I, MOD(I, 20) + 1, CAST('01.01.2015' AS DATE) FROM K WHERE I <= %1").arg(patients),
+      QStringLiteral("INSERT INTO VISITMED (VISMD_CD, LPU_ID, PRS_CD, VIS_DT, MDPRSSET_ID) ") + numbers +
+          QStringLiteral("SELECT I, 1, MOD(I * 31, %2) + 1, CAST('01.03.2024 08:00' AS TIMESTAMP) + MOD(I, 31), "
+                         "MOD(I, 20) + 1 FROM K WHERE I <= %1")
+              .arg(visits)
+              .arg(patients),
+      QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY, CNTRCTANNX_ID) ") +
+          numbers +
+          QStringLiteral("SELECT I, I, IIF(MOD(I, 4) = 0, 8, 7), 1, 1, 1, IIF(MOD(I, 4) = 0, 1, NULL) FROM K WHERE I <= %1")
+              .arg(visits),
+      QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD) ") + numbers +
+          QStringLiteral("SELECT I, I, DECODE(MOD(I, 6), 0, 'J00', 1, 'I10', 2, 'L400', 3, 'E11', 4, 'K29', 'J06'), 1 "
+                         "FROM K WHERE I <= %1")
+              .arg(visits),
+  });
+}
+
+// Stage "lists": the patient list by doctor with the service sums and the
+// list by diagnosis (grouping 0), each against its floor, its main statement
+// run bare with its rows read (target: within 3 x), median of the rounds.
+int RunLists(int argc, char** argv, int rounds, int visits) {
+  TBenchDatabase bench;
+  if (!bench.Open(argc, argv)) return 1;
+  QElapsedTimer fill;
+  fill.start();
+  try {
+    FillBenchLists(bench.Db, visits);
+  } catch (const std::exception& e) {
+    std::printf("lists: the fill failed: %s\n", e.what());
+    return 1;
+  }
+  std::printf("lists: filled %d visits in %.1f s\n", visits, fill.elapsed() / 1000.0);
+  TDtMdObj d(nullptr, &bench.Db);
+  TDtMdBrindle dm(nullptr, &d);
+  const QDate beg(2024, 3, 1), end(2024, 3, 31);
+  TReportPrm prm{};
+  prm.DtBeg = DateToPrm(beg);
+  prm.DtEnd = DateToPrm(end);
+  prm.IsCalcUslSum = true;
+  prm.RepGroupKindId = 0;
+  struct TCase {
+    const char* Name;
+    std::function<TClientDataSet*()> Build;
+  };
+  const TCase cases[] = {
+      {"slot 31 OpenPrsLstDoctDS (IsCalcUslSum)", [&] { return dm.OpenPrsLstDoctDS(1, prm); }},
+      {"slot 38 OpenPrsLstDgnsDS (grouping 0)", [&] { return dm.OpenPrsLstDgnsDS(prm); }},
+  };
+  for (const TCase& c : cases) {
+    std::vector<double> tb, tf;
+    qint64 rows = 0, sum = 0;
+    for (int r = 0; r < rounds; ++r) {
+      QElapsedTimer t;
+      t.start();
+      TClientDataSet* ds = c.Build();
+      tb.push_back(double(t.elapsed()));
+      if (!ds) {
+        std::printf("lists: %s failed\n", c.Name);
+        return 1;
+      }
+      rows = sum = 0;
+      const bool sums = ds->FindField(QStringLiteral("VISUSL_SM")) != nullptr;
+      for (ds->First(); !ds->Eof(); ds->Next(), ++rows)
+        sum += (rows % 97 + 1) * VarToIntDef(ds->FieldValue(QStringLiteral("PRS_CD")), 0) +
+               (sums ? qint64(std::llround(ds->FieldValue(QStringLiteral("VISUSL_SM")).toDouble() * 100)) : 0);
+      tf.push_back(TimeBare(d, {dm.SqlText}, beg, end, r == 0, {{QStringLiteral("LPU"), 1}}));
+      std::printf("  %s round %d: %.0f ms, floor %.0f ms\n", c.Name, r + 1, tb.back(), tf.back());
+    }
+    const double b = Median(tb), f = Median(tf);
+    std::printf("bench_userreports lists %s: %lld rows, checksum %lld, %.0f ms, its floor (the main statement bare, "
+                "rows read) %.0f ms, %.2f x the floor (target: at most 3x)\n",
+                c.Name, static_cast<long long>(rows), static_cast<long long>(sum), b, f, f > 0 ? b / f : 0.0);
+  }
+  return 0;
 }
 
 namespace {
@@ -399,7 +557,10 @@ int main(int argc, char** argv) {
   const int rounds = BenchRounds(argc, argv, 2, 3);
   const QString stage = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
   if (stage == u"salary") return RunSalary(argc, argv, rounds);
-  if (stage == u"kvd") return RunKvd(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 1000000);
+  if (stage == u"lists") return RunLists(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 100000);
+  if (stage == u"kvd")
+    return RunKvd(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 1000000,
+                  argc > 6 ? QString::fromLocal8Bit(argv[6]) : QString());
   const int records = argc > 3 ? std::max(2, std::atoi(argv[3])) : 40000;
   const QDate beg(2024, 1, 1), end(2024, 12, 31);
   const QString uch = QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20");
