@@ -34,3 +34,5 @@ void RegisterBrindleDoctSlots(TBrindleRepSlotTable& table);
 void RegisterBrindleCntSlots(TBrindleRepSlotTable& table);
 // The hospital course and examination reports (DMBrindleHsp.cpp).
 void RegisterBrindleHspSlots(TBrindleRepSlotTable& table);
+// The coupon 025-12/u and the single-visit list (DMBrindlePrsRep.cpp).
+void RegisterBrindlePrsRepSlots(TBrindleRepSlotTable& table);

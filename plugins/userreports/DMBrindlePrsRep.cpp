@@ -1,0 +1,54 @@
+// The builders handing their reports to the standalone report classes: the
+// coupon 025-12/u of a visit or of a case, and the first-year patients with
+// single visits; and their slot entries.
+#include "BrindleIntfObj.h"
+#include "BrindleRepSlots.h"
+#include "ClientDataSet.h"
+#include "DMBrindle.h"
+#include "Exceptions.h"
+#include "PlugInPrm.h"
+#include "RepF025_12U.h"
+#include "RepPrsLstVisOne.h"
+#include "VarUtils.h"
+
+TClientDataSet* TDtMdBrindle::OpenF025_12UVisDS(int visMdId) {
+  return RunBuilderNoForm([&] {
+    RepTitle.clear();
+    TRepF025_12U rep(clDSSel, IBqryTmp, IBqryTmpDet);
+    if (!rep.BuildByVisits(QString::number(visMdId))) throw Exception(rep.ErrText);
+  });
+}
+
+TClientDataSet* TDtMdBrindle::OpenF025_12UPrsSlDS(int prsSlId) {
+  return RunBuilderNoForm([&] {
+    RepTitle.clear();
+    TRepF025_12U rep(clDSSel, IBqryTmp, IBqryTmpDet);
+    if (!rep.BuildByCase(prsSlId)) throw Exception(rep.ErrText);
+  });
+}
+
+TClientDataSet* TDtMdBrindle::OpenPrsLstVisOneDS(quint8 prsAgeBeg, quint8 prsAgeEnd, const QDate& dtBeg,
+                                                 const QDate& dtEnd, const QString& dsUnCdBeg,
+                                                 const QString& dsUnCdEnd, const QString& prsSex) {
+  return RunBuilderNoForm([&] {
+    TRepPrsLstVisOne rep(clDSSel, IBqryTmp, dtBeg, dtEnd, prsAgeBeg, prsAgeEnd, dsUnCdBeg, dsUnCdEnd, prsSex);
+    if (!rep.Build()) throw Exception(rep.ErrText);
+    RepTitle = QStringLiteral("Список пациентов первого года жизни с разовыими посещениями за период: %1 - %2")
+                   .arg(DateToStr(dtBeg), DateToStr(dtEnd));
+    rep.GetPrmDescr(RepPrmDescr);
+  });
+}
+
+void RegisterBrindlePrsRepSlots(TBrindleRepSlotTable& table) {
+  table[104] = TBrindleIntfObj::BuilderSlot(
+      [](TBrindleIntfObj& o) { return o.DtMdBrindle()->OpenF025_12UVisDS(o.ReportPrm().VisMdId); });
+  table[105] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    return o.DtMdBrindle()->OpenF025_12UPrsSlDS(p.PrsSlId.IsNull ? -1 : int(p.PrsSlId.Value));
+  });
+  table[129] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    return o.DtMdBrindle()->OpenPrsLstVisOneDS(p.PrsAgeBeg, p.PrsAgeEnd, PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                                               p.DSUnCdBeg.Get(), p.DSUnCdEnd.Get(), p.PrsSex.Get());
+  });
+}

@@ -1,0 +1,225 @@
+// The standalone report classes under their builders: the coupon 025-12/u
+// of a visit and of a case, and the first-year patients with single visits.
+#include "BrindleTest.h"
+#include "ClientDataSet.h"
+#include "DMBrindle.h"
+#include "IBDatabase.h"
+#include "IBQuery.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "RepF025_12U.h"
+#include "RepPrsLstVisOne.h"
+
+#include <gtest/gtest.h>
+#include <tuple>
+
+namespace {
+class BrindlePrsRep : public BrindleTest {
+protected:
+  void SetUp() override {
+    BrindleTest::SetUp();
+    Prm.IsShowPrmDlg = true;
+  }
+  void Patient(int prs, const char* surname, const char* sex, const char* birth) {
+    Sql << QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ADDR_REG) VALUES (%1, '%2', 'ул. Ленина')")
+               .arg(prs).arg(birth)
+        << QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) "
+                          "VALUES (%1, %1, '%2', 'Имя', '%3', '01.01.1900')").arg(prs).arg(surname, sex);
+  }
+  // A visit with one service (in a case or not) and its diagnoses "code:type".
+  void Visit(int id, int prs, const char* dt, const QVariant& prsSl, int usl, const QStringList& ds) {
+    if (!Visits.contains(id)) {
+      Sql << QStringLiteral("INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, PODR_ID) VALUES (%1, %2, "
+                            "'%3', 5, 3)").arg(id).arg(prs).arg(dt);
+      Visits << id;
+    }
+    ++UslId;
+    Sql << QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, PRSSL_ID) VALUES (%1, %2, %3, %4)")
+               .arg(UslId).arg(id).arg(usl).arg(prsSl.isNull() ? QStringLiteral("NULL") : prsSl.toString());
+    for (const QString& d : ds)
+      Sql << QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (%1, %2, '%3', "
+                            "%4, 1)").arg(++DsId).arg(UslId).arg(d.section(':', 0, 0), d.section(':', 1, 1));
+  }
+  void Commit() {
+    Sql << "INSERT INTO MEDPERSSET (MDPRSSET_ID, LPU_ID, MDPRSSET_DESCR) VALUES (5, 5, 'Педиатр')";
+    ExecCommitted(Sql);
+    Sql.clear();
+  }
+  static QStringList Col(TDataSet* ds, const char* f) {
+    QStringList out;
+    for (ds->First(); !ds->Eof(); ds->Next()) out << ds->FieldValue(QLatin1String(f)).toString();
+    return out;
+  }
+  QString Report(const char* templ) const {
+    return qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/" + QLatin1String(templ);
+  }
+  bool Printed(const QString& text) const {
+    for (const TShown& s : Shown)
+      for (const QStringList& page : s.Texts)
+        for (const QString& t : page)
+          if (t.contains(text)) return true;
+    return false;
+  }
+  QStringList Sql;
+  QList<int> Visits;
+  int UslId = 0, DsId = 0;
+};
+}  // namespace
+
+TEST_F(BrindlePrsRep, SingleVisitsOfYoungPatients) {
+  Patient(1, "Акулова", "Ж", "01.06.2023");
+  Patient(2, "Взрослов", "Ж", "01.06.1990");
+  Patient(3, "Борисов", "М", "01.09.2023");
+  Visit(1, 1, "15.01.2024 10:00", QVariant(), 1, {"E101:1", "J00:2"});
+  Visit(2, 1, "20.01.2024", QVariant(), 1, {"A011:1"});
+  Visit(3, 1, "25.01.2024", 7, 1, {"E110:1"});  // inside a case
+  Visit(4, 2, "15.01.2024", QVariant(), 1, {"E101:1"});  // too old
+  Visit(5, 3, "31.01.2024 18:00", QVariant(), 1, {"F200:1"});  // the last day counts whole
+  Visit(6, 3, "01.02.2024", QVariant(), 1, {"F201:1"});  // after the period
+  Commit();
+  TBrindleIntfObj& obj = Make();
+  TDtMdBrindle& dm = *obj.DtMdBrindle();
+  // A single code bounds the range on its side only.
+  for (const auto& [beg, end, sex, codes, descr] :
+       {std::tuple{"", "", "", QStringList({"E10.1", "A01.1", "F20.0"}), "Возраст: 0 - 1; DS: Все;"},
+        std::tuple{"E10", "", "", QStringList({"E10.1", "F20.0"}), "Возраст: 0 - 1; DS: E10 - ;"},
+        std::tuple{"", "E10", "", QStringList({"A01.1"}), "Возраст: 0 - 1; DS:  - E10;"},
+        std::tuple{"A00", "E999", "", QStringList({"E10.1", "A01.1"}), "Возраст: 0 - 1; DS: A00 - E999;"},
+        std::tuple{"", "", "Ж", QStringList({"E10.1", "A01.1"}), "Возраст: 0 - 1; DS: Все; Пол: Ж;"}}) {
+    TClientDataSet* ds = dm.OpenPrsLstVisOneDS(0, 1, QDate(2024, 1, 1), QDate(2024, 1, 31), beg, end, sex);
+    ASSERT_NE(ds, nullptr) << Errors.Messages.join('\n').toStdString();
+    EXPECT_EQ(Col(ds, "DSUN_CD"), codes) << beg << end << sex;
+    EXPECT_EQ(dm.RepPrmDescr, descr);
+  }
+  EXPECT_EQ(dm.RepTitle,
+            "Список пациентов первого года жизни с разовыими посещениями за период: 01.01.2024 - 31.01.2024");
+  TClientDataSet* ds = dm.OpenPrsLstVisOneDS(0, 1, QDate(2024, 1, 1), QDate(2024, 1, 31), "", "", "");
+  ds->First();
+  EXPECT_EQ(ds->FieldValue("PRS_SURNAME").toString(), "Акулова");
+  EXPECT_EQ(ds->FieldValue("VIS_DT").toDate(), QDate(2024, 1, 15));
+  EXPECT_EQ(ds->FieldValue("MDPRSSET_DESCR").toString(), "Педиатр");
+  // The operation with its template.
+  Prm.PrsAgeBeg = 0;
+  Prm.PrsAgeEnd = 1;
+  Prm.DtBeg = DateToPrm(QDate(2024, 1, 1));
+  Prm.DtEnd = DateToPrm(QDate(2024, 1, 31));
+  Prm.RepFileName.Set(Report("PrsLstVisOne.fr3"));
+  Shown.clear();
+  EXPECT_TRUE(obj.RunSlot(129)) << Errors.Messages.join('\n').toStdString();
+  EXPECT_TRUE(Printed("F20.0"));
+  EXPECT_TRUE(Printed("Возраст: 0 - 1; DS: Все;"));
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+}
+
+TEST_F(BrindlePrsRep, CouponOfVisitAndCase) {
+  Patient(10, "Купонов", "М", "01.06.1980");
+  Sql << "INSERT INTO DOCUMPERS (DCMPRS_ID, DCMPRS_NAME) VALUES (14, 'Паспорт гражданина РФ')"
+      << "INSERT INTO JOB (JOB_ID, JOB_NAME) VALUES (1, 'Завод')"
+      << "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, JOB_ID, PRSSCST_DT_BEG) VALUES (1, 10, 1, '01.01.2000')"
+      << "UPDATE PERSON SET DCMPRS_ID = 14, PRSSCST_ID = 1, PRS_PASP_SER = '7101', PRS_PASP_NMB = '123456', "
+         "PRS_SNILS = '123-456-789 01' WHERE PRS_CD = 10"
+      << "INSERT INTO PRVLG (PRVLG_ID, PRVLG_CD, PRVLG_NAME) VALUES (1, '010', 'Старая')"
+      << "INSERT INTO PRVLG (PRVLG_ID, PRVLG_CD, PRVLG_NAME) VALUES (2, '020', 'Новая')"
+      // Valid on the first visit only, and on the latest one only.
+      << "INSERT INTO PERSPRVLG (PRSPRVLG_ID, PRS_CD, PRVLG_ID, PRSPRVLG_DT_BEG, PRSPRVLG_DT_END) VALUES (1, 10, 1, "
+         "'01.01.2020', '11.03.2024')"
+      << "INSERT INTO PERSPRVLG (PRSPRVLG_ID, PRS_CD, PRVLG_ID, PRSPRVLG_DT_BEG) VALUES (2, 10, 2, '11.03.2024')"
+      << "INSERT INTO INSCOMP (INSC_CD, INSC_NAME) VALUES (1, 'СМО Старая')"
+      << "INSERT INTO INSCOMP (INSC_CD, INSC_NAME) VALUES (2, 'СМО Новая')"
+      << "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, INSC_CD, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, PRSINS_DT_BEG, "
+         "PRSINS_DT_END) VALUES (1, 10, 1, 'АБ', '111', '01.01.2020', '31.12.2023')"
+      << "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, INSC_CD, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, PRSINS_DT_BEG, "
+         "PRSINS_DT_END) VALUES (2, 10, 2, 'ВГ', '222', '01.01.2024', '31.12.2025')"
+      << "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB) VALUES (10, 3, 'К-15')"
+      << "INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB) VALUES (10, 4, 'Чужая')"
+      << "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME) VALUES (1, 76, 'Терапия')"
+      << "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC) VALUES (1, 'D01', 'Иванов', "
+         "'Иван', 'Иванович')"
+      << "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (1, 1, 1)"
+      << "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (2, 1, 1)"
+      << "INSERT INTO MEDPERSSETITM (DOCTSPC_ID, DOCTSPC_MAIN, MDPRSSET_ID) VALUES (1, 1, 5)"
+      << "INSERT INTO MEDPERSSETITM (DOCTSPC_ID, DOCTSPC_MAIN, MDPRSSET_ID) VALUES (2, 0, 5)"
+      // The service in two templates: the visit is still taken once.
+      << "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (1, 'Диспансеризация')"
+      << "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (2, 'Профосмотр')"
+      << "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID) VALUES (1, 1, 100)"
+      << "INSERT INTO TMPLMEDEXM (TMPLMDEXM_ID, MDEXMTP_ID, USL_ID) VALUES (2, 2, 100)"
+      << "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN) VALUES (1, 'E101', 'E10.1')"
+      << "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN) VALUES (2, 'I10', 'I10')"
+      << "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN) VALUES (3, 'J00', 'J00')"
+      << "INSERT INTO DSCHAR (DSCH_CD, DSCH_NAME) VALUES (1, 'Острое')"
+      << "INSERT INTO DSCHAR (DSCH_CD, DSCH_NAME) VALUES (2, 'Хроническое')"
+      << "INSERT INTO RSLTOBR (RSLTOBR_ID, RSLTOBR_NAME, USLGRP_ID) VALUES (9, 'Другая группа', 2)";
+  // Lists longer than their fields: the results cut to 480, the goals to 240.
+  for (int i = 1; i <= 3; ++i)
+    Sql << QStringLiteral("INSERT INTO RSLTOBR (RSLTOBR_ID, RSLTOBR_NAME, USLGRP_ID) VALUES (30%1, '%2', 3)")
+               .arg(i).arg(QString(200, QChar(u'р')));
+  for (int i = 1; i <= 5; ++i)
+    Sql << QStringLiteral("INSERT INTO VISGOAL (VISGL_CD, VISGL_NAME) VALUES (%1, '%2')").arg(i).arg(QString(60, QChar(u'ц')));
+  Visit(20, 10, "10.03.2024 09:00", 7, 100, {"E101:1"});
+  Visit(21, 10, "12.03.2024 09:00", 7, 100, {"I10:1", "K00:2"});
+  Visit(21, 10, "12.03.2024 09:00", 7, 101, {"J00:1"});
+  Visit(22, 10, "14.03.2024 09:00", 7, 101, {"L00:1"});  // no template service
+  Visit(23, 10, "15.03.2024 09:00", 8, 101, {"L00:1"});
+  Sql << "UPDATE VISITMED SET VISGL_CD = 2, RSLTOBR_ID = 302 WHERE VISMD_CD = 21";
+  Commit();
+  TBrindleIntfObj& obj = Make();
+  TDtMdBrindle& dm = *obj.DtMdBrindle();
+  dm.RepTitle = "прежний";
+  TClientDataSet* ds = dm.OpenF025_12UPrsSlDS(7);
+  ASSERT_NE(ds, nullptr) << Errors.Messages.join('\n').toStdString();
+  EXPECT_TRUE(dm.RepTitle.isEmpty());
+  EXPECT_EQ(Col(ds, "DS_CD_JOIN").size(), 3);
+  ds->First();
+  EXPECT_EQ(ds->FieldValue("DS_CD_JOIN").toString(), "E10.1");  // by visit date
+  // The privilege valid on the latest visit of the list, on every row.
+  EXPECT_EQ(Col(ds, "PRVLG_CD"), QStringList({"020", "020", "020"}));
+  // A visit with two main-diagnosis services: two rows with the same patient.
+  ds = dm.OpenF025_12UVisDS(21);
+  ASSERT_NE(ds, nullptr) << Errors.Messages.join('\n').toStdString();
+  QStringList joins = Col(ds, "DS_CD_JOIN");
+  joins.sort();
+  EXPECT_EQ(joins, QStringList({"I10", "J00"}));
+  EXPECT_EQ(Col(ds, "PRS_SURNAME"), QStringList({"Купонов", "Купонов"}));
+  ds->First();
+  const auto str = [&](const char* f) { return ds->FieldValue(QLatin1String(f)).toString(); };
+  EXPECT_EQ(str("C_PRSINS_POLICY_DESCR"), "Серия:ВГ  №:222 (по 31.12.2025)");
+  EXPECT_EQ(str("INSC_NAME"), "СМО Новая");
+  EXPECT_EQ(str("PRVLG_CD"), "020");
+  EXPECT_EQ(str("JOB_NAME"), "Завод");
+  EXPECT_EQ(str("DCMPRS_NAME"), "Паспорт гражданина РФ");
+  EXPECT_EQ(str("PRS_PASP_SER") + str("PRS_PASP_NMB"), "7101123456");
+  EXPECT_EQ(str("PRSCRD_NMB"), "К-15");  // the card of the visit's department
+  EXPECT_EQ(str("C_DOCT_DESCR"), "Терапия, 76; Иванов Иван Иванович, D01");
+  EXPECT_EQ(str("C_DSCH_DESCR"), "1-Острое; 2-Хроническое");
+  EXPECT_EQ(str("C_RSLTOBR_DESCR"), (QStringLiteral("301-%1; 302-%1; 303-%1").arg(QString(200, QChar(u'р')))).left(480));
+  EXPECT_EQ(str("C_VISGL_DESCR").size(), 240);
+  EXPECT_TRUE(str("C_VISGL_DESCR").startsWith("1-ццц"));
+  EXPECT_EQ(str("VISGL_CD"), "2");
+  EXPECT_EQ(str("RSLTOBR_ID"), "302");
+  EXPECT_TRUE(str("C_ADDR_REG_DESCR").contains("Ленина")) << str("C_ADDR_REG_DESCR").toStdString();
+  EXPECT_FALSE(str("USER_NAME").isEmpty());
+  // A case without template-service visits: true, nothing.
+  ds = dm.OpenF025_12UPrsSlDS(8);
+  ASSERT_NE(ds, nullptr);
+  EXPECT_EQ(ds->RecordCount(), 0);
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+  // A bad id list: its message, no statement run.
+  {
+    TRepF025_12U rep(dm.clDSSel, dm.IBqryTmp, dm.IBqryTmpDet);
+    dm.IBqryTmp->SetSQL("SELECT 1 FROM RDB$DATABASE");
+    EXPECT_FALSE(rep.BuildByVisits("21, x"));
+    EXPECT_FALSE(rep.ErrText.isEmpty());
+    EXPECT_EQ(dm.IBqryTmp->SQL(), "SELECT 1 FROM RDB$DATABASE");
+    EXPECT_EQ(dm.clDSSel->RecordCount(), 0);
+  }
+  // The operations with their template, by visit and by case.
+  Prm.VisMdId = 21;
+  Prm.PrsSlId.Set(7);
+  Prm.RepFileName.Set(Report("PrsTalonAmbDD.fr3"));
+  Shown.clear();
+  for (int slot : {104, 105}) EXPECT_TRUE(obj.RunSlot(slot)) << slot << Errors.Messages.join('\n').toStdString();
+  EXPECT_EQ(Shown.size(), 2u);
+  EXPECT_TRUE(Printed("Серия:ВГ  №:222 (по 31.12.2025)"));
+  EXPECT_TRUE(Printed("Терапия, 76; Иванов Иван Иванович, D01"));
+}
