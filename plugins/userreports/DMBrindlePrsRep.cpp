@@ -1,6 +1,7 @@
 // The builders handing their reports to the standalone report classes: the
 // coupon 025-12/u of a visit or of a case, and the first-year patients with
-// single visits; and their slot entries.
+// single visits; the slot entries of these and of the patients by place
+// of work.
 #include "BrindleIntfObj.h"
 #include "BrindleRepSlots.h"
 #include "ClientDataSet.h"
@@ -8,6 +9,7 @@
 #include "Exceptions.h"
 #include "PlugInPrm.h"
 #include "RepF025_12U.h"
+#include "RepPrsLstJob.h"
 #include "RepPrsLstVisOne.h"
 #include "VarUtils.h"
 
@@ -51,4 +53,20 @@ void RegisterBrindlePrsRepSlots(TBrindleRepSlotTable& table) {
     return o.DtMdBrindle()->OpenPrsLstVisOneDS(p.PrsAgeBeg, p.PrsAgeEnd, PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
                                                p.DSUnCdBeg.Get(), p.DSUnCdEnd.Get(), p.PrsSex.Get());
   });
+  // Patients by place of work: the class fills clDSSel, its title and text go to the module.
+  table[130] = [](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    TDtMdBrindle& dm = *o.DtMdBrindle();
+    return o.ShowPreparedSel([&](QString& errMsg, QString& title, QString& prmDescr) {
+      TRepPrsLstJob rep(dm.clDSSel, dm.IBqryTmp, PrmToDate(p.DtBeg), PrmToDate(p.DtEnd), p.JobId, p.DSUnCdBeg.Get(),
+                        p.DSUnCdEnd.Get(), p.IsOnlyBranch);
+      if (!rep.Build()) {
+        errMsg = rep.ErrText;
+        return false;
+      }
+      rep.GetRepTitle(title);
+      rep.GetPrmDescr(prmDescr);
+      return true;
+    });
+  };
 }

@@ -8,6 +8,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "RepF025_12U.h"
+#include "RepPrsLstJob.h"
 #include "RepPrsLstVisOne.h"
 
 #include <gtest/gtest.h>
@@ -222,4 +223,76 @@ TEST_F(BrindlePrsRep, CouponOfVisitAndCase) {
   EXPECT_EQ(Shown.size(), 2u);
   EXPECT_TRUE(Printed("Серия:ВГ  №:222 (по 31.12.2025)"));
   EXPECT_TRUE(Printed("Терапия, 76; Иванов Иван Иванович, D01"));
+}
+
+TEST_F(BrindlePrsRep, PatientsByPlaceOfWork) {
+  Patient(1, "Анисимов", "М", "01.01.1980");
+  Patient(2, "Борисова", "Ж", "01.01.1985");
+  Patient(3, "Васильев", "М", "01.01.1990");
+  Sql << "INSERT INTO JOB (JOB_ID, JOB_NAME, JOB_BRANCH) VALUES (1, 'Завод', 1)"
+      << "INSERT INTO JOB (JOB_ID, JOB_NAME, JOB_BRANCH) VALUES (2, 'Школа', 0)"
+      // 1 at the plant throughout; 2 at the school; 3's status ended before the visit.
+      << "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, JOB_ID, PRSSCST_DT_BEG) VALUES (1, 1, 1, '01.01.2000')"
+      << "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, JOB_ID, PRSSCST_DT_BEG, PRSSCST_DT_END) VALUES (2, 2, 2, "
+         "'01.01.2000', '15.01.2024')"
+      << "INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, JOB_ID, PRSSCST_DT_BEG, PRSSCST_DT_END) VALUES (3, 3, 1, "
+         "'01.01.2000', '01.01.2024')"
+      << "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (1, 'ОМС')"
+      << "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (2, 'ДМС')"
+      << "INSERT INTO REGION (RGN_CD, RGNTP_CD, RGN_NAME) VALUES ('72', 1, 'Тюменская')"
+      << "INSERT INTO INSCOMP (INSC_CD, INSC_NAME, RGN_CD) VALUES (1, 'СМО', '72')"
+      // Patient 1: an older and the latest compulsory policy, and a voluntary one.
+      << "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, PRSINS_DT_BEG, "
+         "PRSINS_DT_END) VALUES (1, 1, 1, 1, 'С', '1', '01.01.2010', '31.12.2019')"
+      << "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, PRSINS_DT_BEG) "
+         "VALUES (2, 1, 1, 1, 'Н', '2', '01.01.2020')"
+      << "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, PRSINS_DT_BEG, "
+         "PRSINS_DT_END) VALUES (3, 1, 2, 1, 'Д', '3', '01.02.2023', '31.01.2025')";
+  Visit(1, 1, "15.01.2024 10:00", QVariant(), 1, {"E101:1", "J00:2"});
+  Visit(2, 2, "15.01.2024 10:00", QVariant(), 1, {"A011:1"});
+  Visit(3, 3, "15.01.2024", QVariant(), 1, {"A011:1"});
+  Commit();
+  TBrindleIntfObj& obj = Make();
+  TDtMdBrindle& dm = *obj.DtMdBrindle();
+  const auto run = [&](int jobId, bool branch, const QString& beg = QString(), const QString& end = QString()) {
+    TRepPrsLstJob rep(dm.clDSSel, dm.IBqryTmp, QDate(2024, 1, 1), QDate(2024, 1, 31), jobId, beg, end, branch);
+    EXPECT_TRUE(rep.Build()) << rep.ErrText.toStdString();
+    QString descr;
+    rep.GetPrmDescr(descr);
+    return std::pair{Col(dm.clDSSel, "PRS_CD"), descr};
+  };
+  // A status valid on the visit date (its last day too); a job, the branch flag, a diagnosis bound.
+  for (const auto& [jobId, branch, beg, end, prs, descr] :
+       {std::tuple{-1, false, "", "", QStringList({"1", "2"}), ""},
+        std::tuple{2, false, "", "", QStringList({"2"}), "Место работы: Школа; "},
+        std::tuple{-1, true, "", "", QStringList({"1"}), ""},
+        std::tuple{-1, false, "B00", "", QStringList({"1"}), "Диагноз нач: B00; "},
+        std::tuple{-1, false, "", "J00", QStringList({"1", "2"}), "Диагноз кон: J00; "}}) {
+    const auto [got, text] = run(jobId, branch, beg, end);
+    EXPECT_EQ(got, prs) << jobId << branch << beg << end;
+    EXPECT_EQ(text, descr);
+  }
+  run(-1, false);
+  TClientDataSet* ds = dm.clDSSel;
+  ds->First();
+  EXPECT_EQ(ds->FieldValue("PRSINS_DESCR").toString(),
+            "ОМС, Н, 2, СМО, Тюменская, 01.01.2020 - \rДМС, Д, 3, СМО, Тюменская, 01.02.2023 - 31.01.2025");
+  EXPECT_TRUE(ds->FieldValue("ADDR_DESCR").toString().contains("Ленина"));
+  ds->Next();
+  // No policy: the address all the same.
+  EXPECT_TRUE(ds->FieldValue("PRSINS_DESCR").toString().isEmpty());
+  EXPECT_TRUE(ds->FieldValue("ADDR_DESCR").toString().contains("Ленина"));
+  // The operation with its template: the class's title and text.
+  Prm.DtBeg = DateToPrm(QDate(2024, 1, 1));
+  Prm.DtEnd = DateToPrm(QDate(2024, 1, 31));
+  Prm.JobId = 1;
+  Prm.RepFileName.Set(Report("RepPrsLstJob.fr3"));
+  Shown.clear();
+  EXPECT_TRUE(obj.RunSlot(130)) << Errors.Messages.join('\n').toStdString();
+  EXPECT_EQ(Shown.size(), 1u);
+  EXPECT_TRUE(Printed("Список пациентов по месту работы за период: 01.01.2024 - 31.01.2024"));
+  EXPECT_TRUE(Printed("Место работы: Завод;"));
+  EXPECT_TRUE(Printed("Анисимов"));
+  EXPECT_FALSE(Printed("Борисова"));
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
