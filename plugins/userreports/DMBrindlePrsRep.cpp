@@ -9,6 +9,7 @@
 #include "Exceptions.h"
 #include "PlugInPrm.h"
 #include "RepF025_12U.h"
+#include "RepPrsDescr.h"
 #include "RepPrsLstJob.h"
 #include "RepPrsLstVisOne.h"
 #include "VarUtils.h"
@@ -68,5 +69,11 @@ void RegisterBrindlePrsRepSlots(TBrindleRepSlotTable& table) {
       rep.GetPrmDescr(prmDescr);
       return true;
     });
+  };
+  // The patient description sheet of the consent and certificate prints.
+  table[69] = [](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    TRepPrsDescr rep(p.RepFileName.Get(), o.DtMdObj(), p.PrsCd, p.PrsRepresId, PrmToDate(p.DtRep), p.CntrctId.Get());
+    return rep.Execute(o.SlotArgs().Show);
   };
 }

@@ -8,6 +8,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "RepF025_12U.h"
+#include "RepPrsDescr.h"
 #include "RepPrsLstJob.h"
 #include "RepPrsLstVisOne.h"
 
@@ -294,5 +295,83 @@ TEST_F(BrindlePrsRep, PatientsByPlaceOfWork) {
   EXPECT_TRUE(Printed("Место работы: Завод;"));
   EXPECT_TRUE(Printed("Анисимов"));
   EXPECT_FALSE(Printed("Борисова"));
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+}
+
+TEST_F(BrindlePrsRep, PatientDescriptionSheet) {
+  Patient(1, "Детский", "М", "01.06.2015");
+  Patient(2, "Матерна", "Ж", "01.06.1985");
+  Patient(3, "Чужой", "М", "01.06.1960");
+  Sql << "INSERT INTO DOCUMPERS (DCMPRS_ID, DCMPRS_NAME) VALUES (3, 'Свидетельство о рождении')"
+      << "INSERT INTO DOCUMPERS (DCMPRS_ID, DCMPRS_NAME) VALUES (14, 'Паспорт гражданина РФ')"
+      << "UPDATE PERSON SET DCMPRS_ID = 3, PRS_PASP_SER = 'I-ФР', PRS_PASP_NMB = '555', PRS_PHONE_HOME = '11-22-33', "
+         "PRS_PHONE_WORK = '44-55-66' WHERE PRS_CD = 1"
+      << "UPDATE PERSON SET DCMPRS_ID = 14, PRS_PASP_SER = '7101', PRS_PASP_NMB = '123456', PRS_PASP_DESCR = 'УФМС', "
+         "PRS_PASP_DT = '10.10.2010', PRS_PHONE_HOME = '77-88-99' WHERE PRS_CD = 2"
+      << "INSERT INTO FAMREL (FAMREL_ID, FAMREL_NAME) VALUES (1, 'Мать')"
+      << "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, FAMREL_ID) VALUES (1, 2, 1)"
+      << "INSERT INTO CONTRACT (CNTRCT_ID, CNTRCT_PAR_SURNAME, CNTRCT_PAR_NAME, CNTRCT_PAR_PATRONYMIC, "
+         "CNTRCT_PAR_PASP_SER, CNTRCT_PAR_PASP_NMB, CNTRCT_PAR_ADDR_DESCR, CNTRCT_FAMREL_NAME) VALUES (9, 'Опекунов', "
+         "'Олег', 'Олегович', '7202', '654321', 'г. Ишим', 'Опекун')";
+  Commit();
+  TBrindleIntfObj& obj = Make();
+  const auto build = [&](int prs, int par, const QVariant& cntrct) {
+    auto rep = std::make_unique<TRepPrsDescr>(QString(), obj.DtMdObj(), prs, par, QDate(2024, 5, 6), cntrct);
+    TDataSet* ds = rep->BuildDataSet();
+    EXPECT_NE(ds, nullptr) << Errors.Messages.join('\n').toStdString();
+    return rep;
+  };
+  const auto val = [](TRepPrsDescr& rep, const char* f) { return rep.clDSSel->FieldValue(QLatin1String(f)).toString(); };
+  // The linked representative wins over the contract.
+  auto rep = build(1, 2, 9);
+  EXPECT_EQ(rep->clDSSel->RecordCount(), 1);
+  EXPECT_EQ(val(*rep, "PRS_DESCR"), "Детский Имя ");
+  EXPECT_EQ(val(*rep, "DCMPRS_NAME"), "Свидетельство о рождении");
+  EXPECT_EQ(val(*rep, "PRS_PHONE_HOME") + " " + val(*rep, "PRS_PHONE_WORK"), "11-22-33 44-55-66");
+  EXPECT_TRUE(val(*rep, "PRS_ADDR_DESCR").contains("Ленина"));
+  EXPECT_EQ(val(*rep, "PRS_DESCR_PAR"), "Матерна Имя ");
+  EXPECT_EQ(val(*rep, "FAMREL_NAME_PAR"), "Мать");
+  EXPECT_EQ(val(*rep, "DCMPRS_NAME_PAR"), "Паспорт гражданина РФ");
+  EXPECT_EQ(val(*rep, "PRS_PASP_SER_PAR") + val(*rep, "PRS_PASP_NMB_PAR"), "7101123456");
+  EXPECT_EQ(rep->clDSSel->FieldValue("PRS_PASP_DT_PAR").toDate(), QDate(2010, 10, 10));
+  EXPECT_EQ(rep->clDSSel->FieldValue("PRS_DT_BITH_PAR").toDate(), QDate(1985, 6, 1));
+  EXPECT_EQ(val(*rep, "PRS_PHONE_HOME_PAR"), "77-88-99");
+  // From the contract: no birth date, no document kind.
+  rep = build(1, -1, 9);
+  EXPECT_EQ(val(*rep, "PRS_DESCR_PAR"), "Опекунов Олег Олегович");
+  EXPECT_EQ(val(*rep, "FAMREL_NAME_PAR"), "Опекун");
+  EXPECT_EQ(val(*rep, "PRS_ADDR_DESCR_PAR"), "г. Ишим");
+  EXPECT_TRUE(rep->clDSSel->FieldValue("PRS_DT_BITH_PAR").isNull());
+  EXPECT_TRUE(val(*rep, "DCMPRS_NAME_PAR").isEmpty());
+  // No link to that person, or no representative at all: empty fields, the row stays.
+  for (const auto& [par, cntrct] : {std::pair{3, QVariant(9)}, std::pair{-1, QVariant()}}) {
+    rep = build(1, par, cntrct);
+    EXPECT_EQ(rep->clDSSel->RecordCount(), 1);
+    EXPECT_EQ(val(*rep, "PRS_DESCR"), "Детский Имя ");
+    EXPECT_TRUE(val(*rep, "PRS_DESCR_PAR").isEmpty()) << par;
+  }
+  // An unknown patient: one empty row.
+  rep = build(99, -1, QVariant());
+  EXPECT_EQ(rep->clDSSel->RecordCount(), 1);
+  EXPECT_EQ(val(*rep, "PRS_DESCR").trimmed(), "");
+  QVariant v;
+  rep->frxReportGetValue("DtConsent", v);
+  EXPECT_EQ(v.toString(), "06.05.2024");
+  // The consent prints through the operation: report 11 with the representative.
+  Prm.PrsCd = 1;
+  Prm.PrsRepresId = 2;
+  Prm.CntrctId.Set(QVariant());
+  Prm.DtRep = DateToPrm(QDate(2024, 5, 6));
+  Shown.clear();
+  for (const char* templ : {"PrsConsent.fr3", "PrsConsentPar.fr3", "PrsConsentMedParDuplex.fr3"}) {
+    Prm.RepFileName.Set(Report(templ));
+    EXPECT_TRUE(obj.RunSlot(69)) << templ << Errors.Messages.join('\n').toStdString();
+  }
+  EXPECT_EQ(Shown.size(), 3u);
+  EXPECT_TRUE(Printed("Согласие на обработку персональных данных"));
+  EXPECT_TRUE(Printed("Согласие на медицинское вмешательство"));
+  EXPECT_TRUE(Printed("Матерна Имя  (Мать)"));
+  EXPECT_TRUE(Printed("дом. 11-22-33, раб. 44-55-66"));
+  EXPECT_TRUE(Printed("Дата 06.05.2024"));
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
