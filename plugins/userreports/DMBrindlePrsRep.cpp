@@ -9,6 +9,8 @@
 #include "Exceptions.h"
 #include "PlugInPrm.h"
 #include "RepF025_12U.h"
+#include "RepHspShSlDgns.h"
+#include "RepHspShSlLog.h"
 #include "RepPrsDescr.h"
 #include "RepPrsLstJob.h"
 #include "RepPrsLstVisOne.h"
@@ -74,6 +76,19 @@ void RegisterBrindlePrsRepSlots(TBrindleRepSlotTable& table) {
   table[69] = [](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
     TRepPrsDescr rep(p.RepFileName.Get(), o.DtMdObj(), p.PrsCd, p.PrsRepresId, PrmToDate(p.DtRep), p.CntrctId.Get());
+    return rep.Execute(o.SlotArgs().Show);
+  };
+  // The sick-leave certificate journal and the disability by diagnosis.
+  table[46] = [](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    TRepHspShSlLog rep(p.RepFileName.Get(), o.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd), p.IsPrmDoctChecked,
+                       p.DoctIdSet.Get(), p.IsPrmPodrChecked, p.PodrIdSet.Get(), p.DateMode);
+    return rep.Execute(o.SlotArgs().Show);
+  };
+  table[47] = [](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    TRepHspShSlDgns rep(p.RepFileName.Get(), o.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd), p.IsPrmDoctChecked,
+                        p.DoctIdSet.Get(), p.IsPrmPodrChecked, p.PodrIdSet.Get());
     return rep.Execute(o.SlotArgs().Show);
   };
 }

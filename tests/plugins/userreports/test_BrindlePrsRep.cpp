@@ -8,6 +8,8 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "RepF025_12U.h"
+#include "RepHspShSlDgns.h"
+#include "RepHspShSlLog.h"
 #include "RepPrsDescr.h"
 #include "RepPrsLstJob.h"
 #include "RepPrsLstVisOne.h"
@@ -373,5 +375,106 @@ TEST_F(BrindlePrsRep, PatientDescriptionSheet) {
   EXPECT_TRUE(Printed("Матерна Имя  (Мать)"));
   EXPECT_TRUE(Printed("дом. 11-22-33, раб. 44-55-66"));
   EXPECT_TRUE(Printed("Дата 06.05.2024"));
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+}
+
+TEST_F(BrindlePrsRep, SickLeaveJournalAndDiagnoses) {
+  Patient(1, "Больничный", "М", "01.06.1980");
+  Sql << "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (1, 5, '01', 'Терапия')"
+      << "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (2, 5, '02', 'Хирургия')"
+      << "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC) VALUES (1, 'D01', 'Иванов', "
+         "'Иван', 'Петрович')"
+      << "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN, DS_NAME_JOIN) VALUES (1, 'J00', 'J00', 'Назофарингит')";
+  // id, parent, created, number, first and last day, diagnosis.
+  const auto sheet = [&](int id, const char* par, const char* created, const char* nmb, const char* beg,
+                         const char* end, const char* ds) {
+    Sql << QStringLiteral("INSERT INTO HOSPSHEET (HSPSH_ID, HSPSH_ID_PAR, HSPSH_DT_CREATE, HSPSH_NMB, HSPSHSL_DT_BEG, "
+                          "HSPSHSL_DT_END, DSUN_CD_END, PRS_ID, DOCT_ID_END, PODR_ID_END) VALUES (%1, %2, '%3', '%4', "
+                          "'%5', %6, '%7', 1, 1, 2)")
+               .arg(id).arg(par, created, nmb, beg)
+               .arg(end ? QStringLiteral("'%1'").arg(end) : QStringLiteral("NULL"), ds);
+  };
+  sheet(1, "NULL", "01.03.2024", "100", "01.03.2024", "10.03.2024", "J00");  // 10 days
+  sheet(2, "1", "11.03.2024", "101", "11.03.2024", "15.03.2024", "J00");     // continuations
+  sheet(3, "2", "16.03.2024", "102", "16.03.2024", "20.03.2024", "J00");
+  sheet(4, "NULL", "05.03.2024", "200", "05.03.2024", "09.03.2024", "J00");  // 5 days
+  sheet(5, "NULL", "10.03.2024", "300", "10.03.2024", "15.03.2024", "J00");  // 6 days
+  sheet(6, "NULL", "20.03.2024", "400", "20.03.2024", nullptr, "A011");     // still open
+  Sql << "INSERT INTO HOSPSHEETITM (HSPSH_ID, HSPSHITM_DT_BEG, DOCT_ID, PODR_ID) VALUES (1, '01.03.2024', 1, 1)"
+      << "INSERT INTO HOSPSHEETITM (HSPSH_ID, HSPSHITM_DT_BEG, DOCT_ID, PODR_ID) VALUES (1, '05.03.2024', NULL, 2)"
+      << "INSERT INTO HOSPSHEETITM (HSPSH_ID, HSPSHITM_DT_BEG, DOCT_ID, PODR_ID) VALUES (6, '20.03.2024', 1, 1)";
+  Commit();
+  TBrindleIntfObj& obj = Make();
+  const QDate beg(2024, 3, 1), end(2024, 3, 31);
+  const auto journal = [&](quint8 mode, bool podr = false, const char* podrSet = "-1") {
+    auto rep = std::make_unique<TRepHspShSlLog>(QString(), obj.DtMdObj(), beg, end, false, "-1", podr, podrSet, mode);
+    EXPECT_NE(rep->BuildDataSet(), nullptr) << Errors.Messages.join('\n').toStdString();
+    return rep;
+  };
+  // Mode 0: the open certificate with empty days; the chain in one row, the continuations none.
+  auto log = journal(0);
+  EXPECT_EQ(Col(log->clDSSel.get(), "HSPSH_ID"), QStringList({"1", "4", "5", "6"}));
+  log->clDSSel->First();
+  EXPECT_EQ(log->clDSSel->FieldValue("HSPSH_NMB_SET").toString(),
+            "01.03.2024 (№ 100); 11.03.2024 (№ 101); 16.03.2024 (№ 102)");
+  EXPECT_EQ(log->clDSSel->FieldValue("HSPSHSL_DAY_CNT").toInt(), 10);
+  EXPECT_EQ(log->clDSSel->FieldValue("DOCT_DESCR_BEG").toString(), "D01, Иванов И. П.");
+  EXPECT_EQ(log->clDSSel->FieldValue("PODR_CD_JOIN_BEG").toString(), "01");  // the earliest item
+  EXPECT_EQ(log->clDSSel->FieldValue("PODR_CD_JOIN_END").toString(), "02");
+  EXPECT_EQ(log->clDSSel->FieldValue("HSPSH_PRS_AGE").toInt(), 43);
+  EXPECT_TRUE(log->clDSSel->FieldValue("PRS_DESCR").toString().contains("Больничный"));
+  log->clDSSel->Last();
+  EXPECT_TRUE(log->clDSSel->FieldValue("HSPSHSL_DAY_CNT").isNull());
+  EXPECT_EQ(log->clDSSel->FieldValue("DSUN_CD_END").toString(), "A01.1");
+  // Mode 1 and any other mode: by closing date, so the open one is not listed.
+  for (quint8 mode : {1, 7}) EXPECT_EQ(Col(journal(mode)->clDSSel.get(), "HSPSH_ID"), QStringList({"1", "4", "5"}));
+  // Mode 0 by the opening department.
+  EXPECT_EQ(Col(journal(0, true, "1")->clDSSel.get(), "HSPSH_ID"), QStringList({"1", "6"}));
+  // Descriptions: flag off, "-1", two departments; the mode text.
+  for (const auto& [flag, set, text] :
+       {std::tuple{false, "1", "Подразделение: Не задано"}, std::tuple{true, "-1", "Подразделение: Все"},
+        std::tuple{true, "1, 2", "Терапия"}}) {
+    TRepHspShSlDgns rep(QString(), obj.DtMdObj(), beg, end, false, "-1", flag, set);
+    QString descr;
+    rep.GetRepPrmDescr(descr);
+    EXPECT_TRUE(descr.startsWith("Врач: Не задано; Подразделение: ")) << descr.toStdString();
+    EXPECT_TRUE(descr.contains(QString::fromUtf8(text))) << descr.toStdString();
+    if (QLatin1String(set) == "1, 2") EXPECT_TRUE(descr.contains("Хирургия")) << descr.toStdString();
+  }
+  QString descr;
+  journal(7)->GetRepPrmDescr(descr);
+  EXPECT_TRUE(descr.endsWith("Вид выбора больничного листа: по дате закрытия")) << descr.toStdString();
+  // By diagnosis: 10, 5 and 6 days give 3 cases, 21 days, 7 a case.
+  TRepHspShSlDgns dgns(QString(), obj.DtMdObj(), beg, end, false, "-1", false, "-1");
+  ASSERT_NE(dgns.BuildDataSet(), nullptr) << Errors.Messages.join('\n').toStdString();
+  TClientDataSet& d = *dgns.clDSSel;
+  EXPECT_EQ(d.RecordCount(), 1);
+  d.First();
+  EXPECT_EQ(d.FieldValue("DSUN_CD").toString(), "J00");
+  EXPECT_EQ(d.FieldValue("DS_NAME_JOIN").toString(), "Назофарингит");
+  EXPECT_EQ(d.FieldValue("SLUCH_CNT").toInt(), 3);
+  EXPECT_EQ(d.FieldValue("DAY_CNT").toInt(), 21);
+  EXPECT_DOUBLE_EQ(d.FieldValue("DAY_CNT_MIDDLE").toDouble(), 7.0);
+  // A bad id list: its message, no report.
+  Errors.Messages.clear();
+  TRepHspShSlDgns bad(QString(), obj.DtMdObj(), beg, end, true, "1,x", false, "-1");
+  EXPECT_EQ(bad.BuildDataSet(), nullptr);
+  EXPECT_EQ(Errors.Messages.size(), 1);
+  // The operations with their templates.
+  Errors.Messages.clear();
+  Prm.DtBeg = DateToPrm(beg);
+  Prm.DtEnd = DateToPrm(end);
+  Prm.DateMode = 0;
+  Prm.DoctIdSet.Set("-1");
+  Prm.PodrIdSet.Set("-1");
+  Shown.clear();
+  for (const auto& [slot, templ] : {std::pair{46, "HspShSlLog.fr3"}, std::pair{47, "HspShSlDgns.fr3"}}) {
+    Prm.RepFileName.Set(Report(templ));
+    EXPECT_TRUE(obj.RunSlot(slot)) << slot << Errors.Messages.join('\n').toStdString();
+  }
+  EXPECT_EQ(Shown.size(), 2u);
+  EXPECT_TRUE(Printed("Журнал больничных листов (сжатый) за период: 01.03.2024 - 31.03.2024"));
+  EXPECT_TRUE(Printed("Временная нетрудоспособность (законченные случаи) за период: 01.03.2024 - 31.03.2024"));
+  EXPECT_TRUE(Printed("Назофарингит"));
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
