@@ -34,4 +34,5 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) {
   RegisterBrindleDoctSlots(table);
   RegisterBrindleCntSlots(table);
   RegisterBrindleHspSlots(table);
+  RegisterBrindlePrsRepSlots(table);
 }

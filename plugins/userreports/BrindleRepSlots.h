@@ -34,3 +34,5 @@ void RegisterBrindleDoctSlots(TBrindleRepSlotTable& table);
 void RegisterBrindleCntSlots(TBrindleRepSlotTable& table);
 // The hospital course and examination reports (DMBrindleHsp.cpp).
 void RegisterBrindleHspSlots(TBrindleRepSlotTable& table);
+// The coupon 025-12/u, the single-visit list, the patients by place of work, the description sheet and the sick-leave reports (46, 47, 69, 104, 105, 129, 130).
+void RegisterBrindlePrsRepSlots(TBrindleRepSlotTable& table);

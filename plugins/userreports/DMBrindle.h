@@ -164,6 +164,12 @@ public:
   TClientDataSet* OpenPrsNoPolicyDS(bool isPrmUslChecked, const QString& uslIdSet, const QDate& dtBeg,
                                     const QDate& dtEnd);
   TClientDataSet* OpenPrsNoPolicyHspDS(const QDate& dtBeg, const QDate& dtEnd);
+  // The coupon 025-12/u of a visit, and of a case's examination visits.
+  TClientDataSet* OpenF025_12UVisDS(int visMdId);
+  TClientDataSet* OpenF025_12UPrsSlDS(int prsSlId);
+  // First-year patients with single visits (visits outside cases).
+  TClientDataSet* OpenPrsLstVisOneDS(quint8 prsAgeBeg, quint8 prsAgeEnd, const QDate& dtBeg, const QDate& dtEnd,
+                                     const QString& dsUnCdBeg, const QString& dsUnCdEnd, const QString& prsSex);
 
   // Contract reports (DMBrindleCntrct.cpp); lpuId is the current institution.
   TClientDataSet* OpenCntrctLstDS(int lpuId, bool isPrmDoctChecked, const QString& doctIdSet, const QDate& dtBeg,
