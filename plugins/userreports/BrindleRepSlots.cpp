@@ -3,7 +3,7 @@
 #include "BrindleIntfObj.h"
 #include "RepBloodTst.h"
 #include "RepPersCertifPay.h"
-#include "RepPrsLst.h"
+#include "RepPrsLstUsl.h"
 
 namespace {
 // A report class that takes the whole parameter block: created, run with

@@ -1,7 +1,6 @@
 #pragma once
-// The patient lists by rendered services: TRepPrsLst ("Список пациентов")
-// and its extended form TRepPrsLstUsl ("Список пациентов по услуге за
-// период"). One row per patient and service from three sources (visit
+// The patient list by rendered services: TRepPrsLst ("Список пациентов"),
+// also the frame of its extended form TRepPrsLstUsl (RepPrsLstUsl.h). One row per patient and service from three sources (visit
 // services outside cases, treatment courses, treatment cases), narrowed by
 // the filters of one fragment table, then completed row by row.
 #include "RepBase.h"
@@ -58,12 +57,4 @@ protected:
   QString DescrLine(int line);
   QString FilterLine(quint8 kind, bool flag, const QString& ids);
   QHash<int, QString> FPrsDescr;
-};
-
-class TRepPrsLstUsl : public TRepPrsLst {
-public:
-  TRepPrsLstUsl(TDtMdObj* dtMdObj, const TReportPrm* prm);
-  bool Prepare() override;
-  void GetRepTitle(QString& title) override;
-  void GetRepPrmDescr(QString& descr) override;
 };
