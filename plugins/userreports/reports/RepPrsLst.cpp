@@ -417,17 +417,27 @@ void TRepPrsLst::PostProcess() {
   const QString dsFrag = IsPrmDSBegDSEndChecked ? QStringLiteral(" AND (VisDS.DSUN_CD BETWEEN %1 AND %2)")
                                                       .arg(prsLstQuoted(DSUnCdBeg), prsLstQuoted(DSUnCdEnd))
                                                 : QString();
-  // Runs one look-up and gives each row's texts of its first column.
-  auto lookUp = [this](const QString& sql) {
+  // Runs one look-up and gives its rows, each the values of its columns.
+  auto lookUpRows = [this](const QString& sql) {
     SqlText = sql;
     QString errMsg;
     TIBQuery* q = QryOpenSql(DtMdQry->IBqryRead1(), SqlText, errMsg);
     if (!q) throw Exception(QStringLiteral("Error: %1, SQL: %2").arg(errMsg, SqlText));
-    QVariantList out;
-    for (q->First(); !q->Eof(); q->Next()) out << q->Field(0)->Value();
+    std::vector<QVariantList> out;
+    for (q->First(); !q->Eof(); q->Next()) {
+      QVariantList row;
+      for (int i = 0; i < q->FieldCount(); ++i) row << q->Field(i)->Value();
+      out.push_back(row);
+    }
     q->Close();
     return out;
   };
+  auto lookUp = [&lookUpRows](const QString& sql) {
+    QVariantList out;
+    for (const QVariantList& row : lookUpRows(sql)) out << row.first();
+    return out;
+  };
+  auto idText = [](const QVariant& v) { return VarIsNull(v) || !v.isValid() ? QStringLiteral("NULL") : QString::number(v.toInt()); };
   auto joinTexts = [](const QVariantList& values, const QString& sep, bool dotted) {
     QStringList parts;
     for (const QVariant& v : values) {
@@ -445,45 +455,94 @@ void TRepPrsLst::PostProcess() {
     else
       age->Clear();
   };
+  // The visit services outside cases that the look-ups of a visit-service
+  // row read: the period and the diagnosis range only. The extended list
+  // reads dates and results only from services with a diagnosis, as does the
+  // plain list when its diagnosis range is on.
+  const QString dsJoin = QStringLiteral(" INNER JOIN VISITDS VisDS ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID)");
+  auto visFrom = [&](bool withDs) {
+    return QStringLiteral(" FROM VISITMED VisMd INNER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD = VisMd.VISMD_CD)%1 WHERE "
+                          "(VisUsl.PRSSL_ID IS NULL)%2%3")
+        .arg(withDs ? dsJoin : QString(),
+             period ? QStringLiteral(" AND (VisMd.VIS_DT BETWEEN %1)").arg(between) : QString(), dsFrag);
+  };
+  const bool dtWithDs = Ext || IsPrmDSBegDSEndChecked;
+  const QString dsFrom = visFrom(true), dtFrom = visFrom(dtWithDs);
+  const QString casesSql = QStringLiteral(
+      "SELECT VisUsl.PRSSL_ID, VisMd.RSLTOBR_ID FROM VISITUSL VisUsl INNER JOIN VISITMED VisMd ON (VisMd.VISMD_CD = "
+      "VisUsl.VISMD_CD) WHERE (VisUsl.PRSSL_ID IS NOT NULL) AND (VisUsl.PRSSL_CLOSED = 1)");
+  // The patient's other services: from visits, cases and courses of the period.
+  const QString otherSql[3] = {
+      QStringLiteral("SELECT DISTINCT VisMd.PRS_CD, VisUsl.USL_CD, U.USL_CDE FROM VISITMED VisMd INNER JOIN VISITUSL VisUsl "
+                     "ON (VisUsl.VISMD_CD = VisMd.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = VisUsl.USL_CD) WHERE "
+                     "(VisMd.VIS_DT BETWEEN %1)").arg(between),
+      QStringLiteral("SELECT DISTINCT PrsSl.PRS_CD, PrsSl.USL_CD, U.USL_CDE FROM PERSSLUCH PrsSl INNER JOIN USL U ON "
+                     "(U.USL_CD = PrsSl.USL_CD) WHERE (PrsSl.PRSSL_DT_END BETWEEN %1)").arg(between),
+      QStringLiteral("SELECT DISTINCT PrsCs.PRS_CD, PrsCs.USL_ID, U.USL_CDE FROM PERSCURS PrsCs INNER JOIN USL U ON "
+                     "(U.USL_CD = PrsCs.USL_ID) WHERE (PrsCs.PRSCS_DT_END BETWEEN %1)").arg(between)};
+  const char* const otherPrs[3] = {"VisMd.PRS_CD", "PrsSl.PRS_CD", "PrsCs.PRS_CD"};
+  const char* const otherUsl[3] = {"VisUsl.USL_CD", "PrsSl.USL_CD", "PrsCs.USL_ID"};
+
+  // In bulk: each look-up once for all rows, grouped by its key columns.
+  QHash<QString, QVariantList> dsOf, dtOf, rsltOf;
+  QHash<int, QVariant> closingOf;
+  QHash<int, std::vector<std::pair<QVariant, QVariant>>> otherOf[3];
+  if (!PerRow) {
+    auto group = [&](const QString& column, const QString& from, QHash<QString, QVariantList>& to) {
+      for (const QVariantList& r : lookUpRows(QStringLiteral("SELECT DISTINCT VisMd.PRS_CD, VisUsl.USL_CD, VisUsl.TPP_CD, ") +
+                                              column + from + QStringLiteral(" ORDER BY 1, 2, 3, 4")))
+        to[idText(r[0]) + '/' + idText(r[1]) + '/' + idText(r[2])] << r[3];
+    };
+    group(QStringLiteral("VisDS.DSUN_CD"), dsFrom, dsOf);
+    group(QStringLiteral("VisMd.VIS_DT"), dtFrom, dtOf);
+    group(QStringLiteral("VisMd.RSLTOBR_ID"), dtFrom, rsltOf);
+    for (const QVariantList& r : lookUpRows(casesSql + QStringLiteral(" ORDER BY VisUsl.PRSSL_ID, VisUsl.VISUSL_ID")))
+      if (!closingOf.contains(r[0].toInt())) closingOf.insert(r[0].toInt(), r[1]);
+    if (Ext)
+      for (int k = 0; k < 3; ++k)
+        for (const QVariantList& r : lookUpRows(otherSql[k] + QStringLiteral(" ORDER BY 1, 3")))
+          otherOf[k][r[0].toInt()].emplace_back(r[1], r[2]);
+  }
+
   const int count = clDSSel->RecordCount();
   int done = 0;
   for (clDSSel->First(); !clDSSel->Eof(); clDSSel->Next()) {
     clDSSel->Edit();
     const int prs = clDSSel->FieldByName("PRS_CD")->AsInteger();
     const int selr = clDSSel->FieldByName("SELR_CD")->IsNull() ? 0 : clDSSel->FieldByName("SELR_CD")->AsInteger();
-    TField* usl = clDSSel->FieldByName("USL_CD");
-    const QString uslText = usl->IsNull() ? QStringLiteral("NULL") : QString::number(usl->AsInteger());
+    const QVariant usl = clDSSel->FieldByName("USL_CD")->Value();
+    const QString uslText = idText(usl);
     if (selr == 1) {
-      TField* tpp = clDSSel->FieldByName("TPP_CD");
-      const QString base =
-          QStringLiteral(" FROM VISITMED VisMd INNER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD = VisMd.VISMD_CD)%1 WHERE "
-                         "(VisMd.PRS_CD = %2) AND (VisUsl.USL_CD IS NOT DISTINCT FROM %3) AND (VisUsl.TPP_CD IS NOT "
-                         "DISTINCT FROM %4) AND (VisUsl.PRSSL_ID IS NULL)%5%6")
-              .arg(QStringLiteral(" INNER JOIN VISITDS VisDS ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID)"))
-              .arg(prs)
-              .arg(uslText, tpp->IsNull() ? QStringLiteral("NULL") : QString::number(tpp->AsInteger()),
-                   period ? QStringLiteral(" AND (VisMd.VIS_DT BETWEEN %1)").arg(between) : QString(), dsFrag);
-      // Without a diagnosis filter the visit dates and results of the plain
-      // list come from every visit service, with or without a diagnosis.
-      QString plainBase = base;
-      if (!Ext && !IsPrmDSBegDSEndChecked)
-        plainBase.replace(QStringLiteral(" INNER JOIN VISITDS VisDS ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID)"), QString());
-      clDSSel->FieldByName("DSUN_CD_LST")
-          ->SetAsString(joinTexts(lookUp("SELECT DISTINCT VisDS.DSUN_CD" + base + " ORDER BY 1"), ", ", true).left(128));
-      const QVariantList dates = lookUp("SELECT DISTINCT VisMd.VIS_DT" + plainBase + " ORDER BY 1");
+      const QString tppText = idText(clDSSel->FieldByName("TPP_CD")->Value());
+      QVariantList ds, dates, rslt;
+      if (PerRow) {
+        const QString cond = QStringLiteral(" AND (VisMd.PRS_CD = %1) AND (VisUsl.USL_CD IS NOT DISTINCT FROM %2) AND "
+                                            "(VisUsl.TPP_CD IS NOT DISTINCT FROM %3) ORDER BY 1")
+                                 .arg(prs).arg(uslText, tppText);
+        ds = lookUp("SELECT DISTINCT VisDS.DSUN_CD" + dsFrom + cond);
+        dates = lookUp("SELECT DISTINCT VisMd.VIS_DT" + dtFrom + cond);
+        rslt = lookUp("SELECT DISTINCT VisMd.RSLTOBR_ID" + dtFrom + cond);
+      } else {
+        const QString key = QString::number(prs) + '/' + uslText + '/' + tppText;
+        ds = dsOf.value(key);
+        dates = dtOf.value(key);
+        rslt = rsltOf.value(key);
+      }
+      clDSSel->FieldByName("DSUN_CD_LST")->SetAsString(joinTexts(ds, ", ", true).left(128));
       QStringList dateTexts;
       for (const QVariant& d : dates) dateTexts << DateToStr(d.toDate());
       clDSSel->FieldByName("VIS_DT_LST")->SetAsString(dateTexts.join("; ").left(240));
       setAge(dates.isEmpty() ? QDate() : dates.first().toDate());
-      clDSSel->FieldByName("RSLTOBR_ID_LST")
-          ->SetAsString(joinTexts(lookUp("SELECT DISTINCT VisMd.RSLTOBR_ID" + plainBase + " ORDER BY 1"), ", ", false).left(128));
+      clDSSel->FieldByName("RSLTOBR_ID_LST")->SetAsString(joinTexts(rslt, ", ", false).left(128));
     } else if (selr == 2 || selr == 3 || selr == 5) {
       if (selr == 3) {
-        const QVariantList closing = lookUp(
-            QStringLiteral("SELECT FIRST 1 VisMd.RSLTOBR_ID FROM VISITUSL VisUsl INNER JOIN VISITMED VisMd ON "
-                           "(VisMd.VISMD_CD = VisUsl.VISMD_CD) WHERE (VisUsl.PRSSL_ID = %1) AND (VisUsl.PRSSL_CLOSED = 1) "
-                           "ORDER BY VisUsl.VISUSL_ID")
-                .arg(clDSSel->FieldByName("PRSSL_ID")->AsInteger()));
+        const int caseId = clDSSel->FieldByName("PRSSL_ID")->AsInteger();
+        QVariantList closing;
+        if (PerRow)
+          closing = lookUp(QStringLiteral("SELECT FIRST 1 VisMd.RSLTOBR_ID") + casesSql.mid(casesSql.indexOf(" FROM")) +
+                           QStringLiteral(" AND (VisUsl.PRSSL_ID = %1) ORDER BY VisUsl.VISUSL_ID").arg(caseId));
+        else if (closingOf.contains(caseId))
+          closing << closingOf.value(caseId);
         clDSSel->FieldByName("RSLTOBR_ID_LST")->SetAsString(joinTexts(closing, QString(), false));
       } else {
         clDSSel->FieldByName("RSLTOBR_ID_LST")->SetAsString(clDSSel->FieldByName("RSLTOBR_ID")->AsString());
@@ -508,20 +567,28 @@ void TRepPrsLst::PostProcess() {
         const QString p = clDSSel->FieldByName(phone)->AsString();
         if (!p.isEmpty()) descr = QStringLiteral("%1, %2").arg(descr, p).left(240);
       }
-      const QString others = QStringLiteral(" AND (%1 IS DISTINCT FROM %2) ORDER BY 1");
-      QVariantList codes = lookUp(
-          QStringLiteral("SELECT DISTINCT U.USL_CDE FROM VISITMED VisMd INNER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD = "
-                         "VisMd.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = VisUsl.USL_CD) WHERE (VisMd.PRS_CD = %1) AND "
-                         "(VisMd.VIS_DT BETWEEN %2)").arg(prs).arg(between) +
-          others.arg(QStringLiteral("VisUsl.USL_CD"), uslText));
-      codes += lookUp(QStringLiteral("SELECT DISTINCT U.USL_CDE FROM PERSSLUCH PrsSl INNER JOIN USL U ON (U.USL_CD = "
-                                     "PrsSl.USL_CD) WHERE (PrsSl.PRS_CD = %1) AND (PrsSl.PRSSL_DT_END BETWEEN %2)")
-                          .arg(prs).arg(between) +
-                      others.arg(QStringLiteral("PrsSl.USL_CD"), uslText));
-      codes += lookUp(QStringLiteral("SELECT DISTINCT U.USL_CDE FROM PERSCURS PrsCs INNER JOIN USL U ON (U.USL_CD = "
-                                     "PrsCs.USL_ID) WHERE (PrsCs.PRS_CD = %1) AND (PrsCs.PRSCS_DT_END BETWEEN %2)")
-                          .arg(prs).arg(between) +
-                      others.arg(QStringLiteral("PrsCs.USL_ID"), uslText));
+      // Each look-up gives its distinct codes of the other services, in
+      // order; a code found by two look-ups is listed twice.
+      QVariantList codes;
+      for (int k = 0; k < 3; ++k) {
+        if (PerRow) {
+          codes += lookUp(QString(otherSql[k]).replace(0, otherSql[k].indexOf(QLatin1String(" FROM")),
+                                              QStringLiteral("SELECT DISTINCT U.USL_CDE")) +
+                          QStringLiteral(" AND (%1 = %2) AND (%3 IS DISTINCT FROM %4) ORDER BY 1")
+                              .arg(QLatin1String(otherPrs[k])).arg(prs).arg(QLatin1String(otherUsl[k]), uslText));
+          continue;
+        }
+        QVariant last;
+        bool any = false;
+        for (const auto& [id, cde] : otherOf[k].value(prs)) {
+          const bool same = (VarIsNull(id) || !id.isValid()) ? (VarIsNull(usl) || !usl.isValid())
+                                                             : (!VarIsNull(usl) && usl.isValid() && id.toInt() == usl.toInt());
+          if (same || (any && cde == last)) continue;
+          codes << cde;
+          last = cde;
+          any = true;
+        }
+      }
       clDSSel->FieldByName("USL_CDE_SET")->SetAsString(joinTexts(codes, ", ", false).left(480));
     }
     clDSSel->FieldByName("PRS_DESCR")->SetAsString(descr);

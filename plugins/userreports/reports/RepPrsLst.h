@@ -44,6 +44,9 @@ public:
   bool IsInsCmpChecked = false; QString InsCmpIdSet;
   bool IsJobChecked = false; QString JobIdSet;
   bool PrmRCCWChecked = false; QString RCCWCdSet;
+  // The look-ups of the completion run row by row (the reference form)
+  // instead of once each for all rows.
+  bool PerRow = false;
 
 protected:
   // The extended list: its fields, columns, fragments and checks.

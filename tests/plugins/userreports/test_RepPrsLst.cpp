@@ -4,6 +4,8 @@
 #include "BrindleReportTest.h"
 #include "Indic.h"
 #include "PlugInPrm.h"
+#include "RepPrsLstUsl.h"
+#include "DataSet.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -263,4 +265,67 @@ TEST_F(RepPrsLst, BadInputFailuresAndCancel) {
   Run(29, "PrsLst.fr3", false);
   EXPECT_TRUE(Shown.empty());
   EXPECT_EQ(Errors.Messages.size(), 1);
+}
+
+// The look-ups run once for all rows give the rows of the row-by-row form,
+// on generated visits (some without diagnosis, result or payment type),
+// cases and courses, for both lists, with and without the diagnosis range.
+TEST_F(RepPrsLst, BulkCompletionEqualsTheRowByRowForm) {
+  QStringList sql;
+  auto orNull = [](bool isNull, const QString& v) { return isNull ? QStringLiteral("NULL") : v; };
+  for (int i = 100; i < 160; ++i)
+    sql << QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE, PRS_PHONE_HOME) VALUES (%1, "
+                          "'%2', 0, 0, %3)")
+               .arg(i)
+               .arg(QDate(2024, 3, 10).addYears(-(i % 70)).toString("dd.MM.yyyy"), orNull(i % 3 != 0, QStringLiteral("'55%1'").arg(i)))
+        << QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES "
+                          "(%1, %1, 'Ф%1', 'Имя', 'М', '01.01.2000')").arg(i);
+  for (int i = 1000; i < 1400; ++i) {
+    const int prs = 100 + (i * 7) % 60;
+    sql << QStringLiteral("INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, RSLTOBR_ID) VALUES (%1, %2, '%3', %4)")
+               .arg(i).arg(prs)
+               .arg(QDate(2024, 2, 20).addDays(i % 45).toString("dd.MM.yyyy"), orNull(i % 4 == 0, QString::number(i % 5)))
+        << QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY, PRSSL_ID, "
+                          "PRSSL_CLOSED) VALUES (%1, %1, %2, %3, 1, 1, %4, %5)")
+               .arg(i).arg(i % 3 == 0 ? 4 : 1)
+               .arg(orNull(i % 11 == 0, QString::number(1 + i % 2)), orNull(i % 9 != 0, QString::number(2000 + i % 30)))
+               .arg(i % 2);
+    if (i % 5 != 0)
+      sql << QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD) VALUES (%1, %1, %2, '%3', 1)")
+                 .arg(i).arg(prs).arg(i % 2 == 0 ? QStringLiteral("J069") : QStringLiteral("I1%1").arg(i % 3));
+  }
+  for (int i = 2000; i < 2030; ++i)
+    sql << QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, TPP_CD, PRSSL_DT_BEG, PRSSL_DT_END, DSUN_CD) "
+                          "VALUES (%1, %2, 3, 1, '%3', '%4', 'I10')")
+               .arg(i).arg(100 + i % 60)
+               .arg(QDate(2024, 3, 1).addDays(i % 20).toString("dd.MM.yyyy"), QDate(2024, 3, 5).addDays(i % 20).toString("dd.MM.yyyy"))
+        << QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_NMB, PRSCS_DT_BEG, PRSCS_DT_END, "
+                          "PRSCS_DAY_CNT) VALUES (%1, %2, 2, 1, 1, '%3', '%4', 3)")
+               .arg(i).arg(100 + (i * 3) % 60)
+               .arg(QDate(2024, 3, 1).addDays(i % 20).toString("dd.MM.yyyy"), QDate(2024, 3, 3).addDays(i % 20).toString("dd.MM.yyyy"));
+  ExecCommitted(sql);
+  auto rows = [](TDataSet* ds) {
+    QStringList out;
+    if (!ds) return out;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      QStringList row;
+      for (int i = 0; i < ds->FieldCount(); ++i) row << ds->Field(i)->AsString();
+      out << row.join('|');
+    }
+    out.sort();
+    return out;
+  };
+  for (bool ds : {false, true}) {
+    Prm.IsPrmDSBegDSEndChecked = ds;
+    Prm.DSUnCdBeg.Set("I10");
+    Prm.DSUnCdEnd.Set("J99");
+    for (bool ext : {false, true}) {
+      std::unique_ptr<TRepPrsLst> bulk(ext ? new TRepPrsLstUsl(DtMdObj(), &Prm) : new TRepPrsLst(DtMdObj(), &Prm));
+      std::unique_ptr<TRepPrsLst> perRow(ext ? new TRepPrsLstUsl(DtMdObj(), &Prm) : new TRepPrsLst(DtMdObj(), &Prm));
+      perRow->PerRow = true;
+      const QStringList a = rows(bulk->BuildDataSet()), b = rows(perRow->BuildDataSet());
+      EXPECT_GT(a.size(), 50) << ds << ext;
+      EXPECT_EQ(a, b) << ds << ext;
+    }
+  }
 }
