@@ -22,10 +22,16 @@
 // list by doctor with the service sums (OpenPrsLstDoctDS) and the list by
 // diagnosis (OpenPrsLstDgnsDS) against their floors, the main statement of
 // each run bare with its rows read (target: within 3 x).
+// Stage "prslst": the two patient lists by rendered services (slots 29 and
+// 30) on a year of visit services (100,000 by default, argument 5) of a fifth
+// as many patients, with 5,000 courses and 10,000 cases scaled alike, built
+// without showing, with no filter and with four filters on, against the
+// three bare source statements read to their end (target: within 4 x).
 // Arguments: the reference script, the rounds (3), the records (40000), the
-// stage ("dspmove", "kvd", "salary", "lists" or all but "lists" when absent), the
-// visit services of "kvd" (1000000) or the visits of "lists" (100000), the cases of "kvd" to run (a part of their names, e.g. "slot 49";
-// all when absent).
+// stage ("dspmove", "kvd", "salary", "lists", "prslst"; all but "lists" and
+// "prslst" when absent), the visit services of "kvd" (1000000), the visits of
+// "lists" (100000) or the visit services of "prslst" (100000), the cases of
+// "kvd" to run (a part of their names, e.g. "slot 49"; all when absent).
 #include "BenchDb.h"
 #include "BenchStat.h"
 #include "BrindleDspRef.h"
@@ -37,6 +43,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "PlugInPrm.h"
+#include "RepPrsLstUsl.h"
 #include "VarUtils.h"
 
 #include <QApplication>
@@ -550,6 +557,107 @@ int RunSalary(int argc, char** argv, int rounds) {
   return 0;
 }
 
+// Stage "prslst": visit services of a year over a fifth as many patients,
+// with courses and cases at a twentieth and a tenth of the services.
+void FillBenchPrsLst(TIBDatabase& db, int services) {
+  const int patients = std::max(1, services / 5), courses = std::max(1, services / 20), cases = std::max(1, services / 10);
+  BenchFill(db, {
+      QStringLiteral("INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (1, 'ОМС')"),
+      QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 60) DO BEGIN "
+                     "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, SELR_CD) VALUES (:I, 'U' || :I, 'Услуга ' || :I, "
+                     "IIF(:I <= 40, 1, IIF(:I <= 50, 2, 3))); I = I + 1; END END"),
+      QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                     "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (:I, DATEADD(-MOD(:I, 80) "
+                     "YEAR TO DATE '01.06.2023'), 0, 0); INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, "
+                     "PRS_SEX, PRS_DT_UPDATE) VALUES (:I, :I, 'Фамилия' || :I, 'Имя', IIF(MOD(:I, 2) = 0, 'М', 'Ж'), "
+                     "'01.01.2000'); I = I + 1; END END").arg(patients),
+      QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                     "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, PODR_ID, VISGL_CD, RSLTOBR_ID) VALUES (:I, 1 + MOD(:I, "
+                     "%2), DATEADD(MOD(:I, 365) DAY TO DATE '01.01.2024'), 1 + MOD(:I, 3), 1 + MOD(:I, 4), 1 + MOD(:I, 5)); "
+                     "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY, PRSSL_ID, "
+                     "PRSSL_CLOSED) VALUES (:I, :I, 1 + MOD(:I, 40), 1, 1, 1, IIF(:I <= %3, :I, NULL), 1); "
+                     "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSTP_CD, DSCH_CD) VALUES (:I, :I, 1 + "
+                     "MOD(:I, %2), IIF(MOD(:I, 2) = 0, 'J069', 'I10'), 1, 1 + MOD(:I, 3)); I = I + 1; END END")
+          .arg(services).arg(patients).arg(cases),
+      QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                     "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, TPP_CD, PRSSL_DT_BEG, PRSSL_DT_END, DSUN_CD, PODR_ID) "
+                     "VALUES (:I, 1 + MOD(:I, %2), 51 + MOD(:I, 10), 1, DATEADD(MOD(:I, 365) DAY TO DATE '01.01.2024'), "
+                     "DATEADD(MOD(:I, 365) DAY TO DATE '01.01.2024'), 'I10', 1 + MOD(:I, 3)); I = I + 1; END END")
+          .arg(cases).arg(patients),
+      QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                     "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, USL_ID, TPP_CD, PRSCS_NMB, PRSCS_DT_BEG, PRSCS_DT_END, "
+                     "PRSCS_DAY_CNT, RSLTOBR_ID, PODR_ID) VALUES (:I, 1 + MOD(:I, %2), 41 + MOD(:I, 10), 1, 1, DATEADD(MOD(:I, "
+                     "300) DAY TO DATE '01.01.2024'), DATEADD(MOD(:I, 300) + 10 DAY TO DATE '01.01.2024'), 10, 1, 1 + "
+                     "MOD(:I, 3)); I = I + 1; END END").arg(courses).arg(patients),
+  });
+}
+
+// One build without showing: its milliseconds and its rows.
+template <class TRep>
+double BenchPrsLstBuild(TDtMdObj& obj, const TReportPrm& prm, int& rows) {
+  QElapsedTimer t;
+  t.start();
+  TRep rep(&obj, &prm);
+  TDataSet* ds = rep.BuildDataSet();
+  rows = ds ? ds->RecordCount() : -1;
+  return t.nsecsElapsed() / 1e6;
+}
+
+int RunPrsLst(int argc, char** argv, int rounds, int services) {
+  TBenchDatabase bench;
+  if (!bench.Open(argc, argv)) return 1;
+  QElapsedTimer fill;
+  fill.start();
+  FillBenchPrsLst(bench.Db, services);
+  std::printf("prslst: filled %d visit services in %.1f s\n", services, fill.nsecsElapsed() / 1e9);
+  TDtMdObj obj(nullptr, &bench.Db);
+  TReportPrm plain;
+  plain.IsPrmDtChecked = true;
+  plain.DtBeg = DateToPrm(QDate(2024, 1, 1));
+  plain.DtEnd = DateToPrm(QDate(2024, 12, 31));
+  TReportPrm four = plain;
+  four.IsPrmPodrChecked = true;
+  four.PodrIdSet.Set("1,2");
+  four.IsPrmUslChecked = true;
+  four.UslIdSet.Set("1,2,3,4,5,6,7,8,9,10,41,42,43,51,52,53");
+  four.IsPrsAgeChecked = true;
+  four.PrsAgeBeg = 0;
+  four.PrsAgeEnd = 60;
+  four.IsPrmDSBegDSEndChecked = true;
+  four.DSUnCdBeg.Set("A00");
+  four.DSUnCdEnd.Set("J99");
+  for (const auto& [name, prm] : {std::pair<const char*, const TReportPrm*>{"no filter", &plain}, {"four filters", &four}}) {
+    std::vector<double> lst, usl, bare;
+    int rowsLst = 0, rowsUsl = 0, rowsBare = 0;
+    for (int r = 0; r < rounds; ++r) {
+      lst.push_back(BenchPrsLstBuild<TRepPrsLst>(obj, *prm, rowsLst));
+      usl.push_back(BenchPrsLstBuild<TRepPrsLstUsl>(obj, *prm, rowsUsl));
+      QElapsedTimer t;
+      t.start();
+      TRepPrsLst rep(&obj, prm);
+      rowsBare = 0;
+      for (TPrsLstSrc src : {plsVis, plsCurs, plsCase}) {
+        TIBQuery q(nullptr);
+        q.SetDatabase(obj.Database());
+        q.SetTransaction(obj.IBTrRead());
+        q.SetSQL(rep.SourceSql(src));
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next()) {
+          for (int i = 0; i < q.FieldCount(); ++i) (void)q.Field(i)->Value();
+          ++rowsBare;
+        }
+        q.Close();
+      }
+      bare.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double a = Median(lst), b = Median(usl), c = Median(bare);
+    std::printf("bench_userreports prslst, %s: TRepPrsLst %.0f ms (%d rows), TRepPrsLstUsl %.0f ms (%d rows), three bare "
+                "sources %.0f ms (%d rows); ratios %.2f x and %.2f x (target: within 4 x)\n",
+                name, a, rowsLst, b, rowsUsl, c, rowsBare, c > 0 ? a / c : 0.0, c > 0 ? b / c : 0.0);
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -558,6 +666,7 @@ int main(int argc, char** argv) {
   const QString stage = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
   if (stage == u"salary") return RunSalary(argc, argv, rounds);
   if (stage == u"lists") return RunLists(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 100000);
+  if (stage == u"prslst") return RunPrsLst(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 100000);
   if (stage == u"kvd")
     return RunKvd(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 1000000,
                   argc > 6 ? QString::fromLocal8Bit(argv[6]) : QString());

@@ -3,6 +3,7 @@
 #include "BrindleIntfObj.h"
 #include "RepBloodTst.h"
 #include "RepPersCertifPay.h"
+#include "RepPrsLstUsl.h"
 
 namespace {
 // A report class that takes the whole parameter block: created, run with
@@ -25,6 +26,8 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) {
   table[156] = WholeBlockSlot<TRepBloodTstStateLst>();
   table[157] = WholeBlockSlot<TRepBloodTstLPULst>();
   table[158] = WholeBlockSlot<TRepBloodTstDispGrnt>();
+  table[29] = WholeBlockSlot<TRepPrsLst>();
+  table[30] = WholeBlockSlot<TRepPrsLstUsl>();
   RegisterBrindleDocSlots(table);
   RegisterBrindleDspSlots(table);
   RegisterBrindleStatSlots(table);

@@ -7,6 +7,7 @@
 #include "BrindleTest.h"
 #include "DllProc.h"
 #include "RepPrm.h"
+#include "Screenshot.h"
 
 #include "UnGlbVar.h"
 
@@ -99,6 +100,60 @@ TEST_F(BrindleLibrary, AMenuReportReachesItsOperation) {
   EXPECT_EQ(dialogs, 2);
   EXPECT_EQ(Errors.Messages, QStringList{"Отчет недоступен: 90"});
   EXPECT_EQ(gReportPrm.RepFileName.Get(), Dir.filePath("PrsDspVisPlanLst.fr3"));
+  DllFree(gPlugInHandles[plZephrin]);
+  DllFree(gPlugInHandles[plBrindle]);
+  SetReportDir(QString());
+}
+
+// The two patient lists of the menu (reports 49 and 50) through the real
+// library: the parameter dialog confirmed, the preview pictured and closed.
+TEST_F(BrindleLibrary, ThePatientListsOfTheMenuShowTheirPreviews) {
+  ExecCommitted({"INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, SELR_CD) VALUES (1, 'A01', 'Прием', 1)",
+                 "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (1, '01.05.1980', 0, 0)",
+                 "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, PRS_DT_UPDATE) VALUES (1, 1, "
+                 "'Иванов', 'Иван', 'М', '01.01.2000')",
+                 QStringLiteral("INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT) VALUES (1, 1, '%1')")
+                     .arg(QDate::currentDate().toString("dd.MM.yyyy")),
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY) VALUES (1, 1, 1, 1, 1, 1)"});
+  SetReportDir(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/");
+  GlbVarGet(DtMdObj())->SetLpu(5);
+  for (const auto& [report, templ] : {std::pair{49, "PrsLst"}, {50, "PrsLstUsl"}}) {
+    gReportPrm = TReportPrm();
+    gReportPrm.IsShowPrmDlg = true;
+    gReportPrm.IsPrmDtChecked = true;
+    gReportPrm.DtBeg = DateToPrm(QDate::currentDate().addDays(-1));
+    gReportPrm.DtEnd = DateToPrm(QDate::currentDate());
+    QStringList boxes, titles;
+    int dialogs = 0;
+    QTimer closer;
+    QPointer<QWidget> last;
+    QObject::connect(&closer, &QTimer::timeout, [&, name = QString::fromLatin1(templ)] {
+      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dlg || dlg == last) return;
+      last = dlg;
+      titles << dlg->windowTitle();
+      if (auto* box = qobject_cast<QMessageBox*>(dlg)) {
+        boxes << box->text();
+        return box->reject();
+      }
+      if (dlg->windowTitle() == QStringLiteral("Предварительный просмотр")) {
+        SaveScreenshot(*dlg, name);
+        return dlg->reject();
+      }
+      auto* ok = dlg->findChild<QPushButton*>(QStringLiteral("btnOk"));
+      if (ok && ++dialogs == 1) return ok->click();
+      dlg->reject();
+    });
+    closer.start(50);
+    Errors.Messages.clear();
+    BrindleRunReport(Db(), report, 0, QString());
+    closer.stop();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Предварительный просмотр"))) << titles.join('|').toStdString();
+    EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + templ + ".fr3");
+  }
+  GlbVarFree();
   DllFree(gPlugInHandles[plZephrin]);
   DllFree(gPlugInHandles[plBrindle]);
   SetReportDir(QString());
