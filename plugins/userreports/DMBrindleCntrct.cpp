@@ -175,9 +175,9 @@ TClientDataSet* TDtMdBrindle::OpenCntrctActiveLstDS(bool isPrmDoctChecked, const
                   .arg(BrindleDt(dt), staff);
     BrindleEach(IBqryTmp, SqlText, nullptr, [&](TIBQuery* q) {
       clDSSel->Append();
-      for (const char* f : {"PRS_CD", "PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC", "PRS_SEX", "PRS_DT_BITH", "CNTRCT_NMB",
-                            "CNTRCT_DT_BEG", "CNTRCT_DT_END", "CNTRCT_SM", "CNTRCT_SM_DB"})
-        BrindleSet(*clDSSel, f, q->FieldByName(QLatin1String(f))->Value());
+      BrindleCopy(*clDSSel, q,
+                  {"PRS_CD", "PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC", "PRS_SEX", "PRS_DT_BITH", "CNTRCT_NMB",
+                   "CNTRCT_DT_BEG", "CNTRCT_DT_END", "CNTRCT_SM", "CNTRCT_SM_DB"});
       const qint64 cr = BrindleCents(q->FieldByName(QStringLiteral("CNTRCT_SM_CR"))->Value()) +
                         BrindleCents(q->FieldByName(QStringLiteral("CNTRCT_SM_CR_ADD"))->Value());
       const qint64 sld = BrindleCents(q->FieldByName(QStringLiteral("CNTRCT_SM_DB"))->Value()) - cr;

@@ -121,9 +121,9 @@ TClientDataSet* TDtMdBrindle::OpenPrsDispYearDS(int year, bool isPrmPrvlgChecked
     indic.StepIt();
     BrindleEach(IBqryTmp, SqlText, nullptr, [&](TIBQuery* q) {
       clDSSel->Append();
-      for (const char* f : {"PRS_CD", "PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC", "PRS_SEX", "PRS_DT_BITH",
-                            "PRS_SRVCE_DT_BEG", "PRS_AGE", "PRVLG_CD", "UCH_CD"})
-        BrindleSet(*clDSSel, f, q->FieldByName(QLatin1String(f))->Value());
+      BrindleCopy(*clDSSel, q,
+                  {"PRS_CD", "PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC", "PRS_SEX", "PRS_DT_BITH", "PRS_SRVCE_DT_BEG",
+                   "PRS_AGE", "PRVLG_CD", "UCH_CD"});
       BrindleSet(*clDSSel, "PRS_ADDR_DESCR_REG", BrindleAddrText(q, "_REG").left(240));
       // The newest policy of compulsory insurance valid on the reference date.
       BrindleEach(IBqryTmpDet,
@@ -136,8 +136,8 @@ TClientDataSet* TDtMdBrindle::OpenPrsDispYearDS(int year, bool isPrmPrvlgChecked
                  },
                  [&](TIBQuery* d) {
                    BrindleSet(*clDSSel, "INSC_CD", d->FieldByName(QStringLiteral("INSC_CDE"))->Value());
-                   for (const char* f : {"PRSINS_POLICY_SER", "PRSINS_POLICY_NMB", "PRSINS_DT_BEG", "PRSINS_DT_END"})
-                     BrindleSet(*clDSSel, f, d->FieldByName(QLatin1String(f))->Value());
+                   BrindleCopy(*clDSSel, d,
+                               {"PRSINS_POLICY_SER", "PRSINS_POLICY_NMB", "PRSINS_DT_BEG", "PRSINS_DT_END"});
                  });
       clDSSel->Post();
     });

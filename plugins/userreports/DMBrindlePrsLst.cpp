@@ -8,6 +8,7 @@
 #include "ClientDataSet.h"
 #include "DMAddr.h"
 #include "DMBrindle.h"
+#include "DMBrindleRows.h"
 #include "DTools2Sql.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -194,9 +195,9 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstNoVis2YearDS(const TReportPrm& prm) {
                        {"UCH_CD", ftSmallint, 0}});
     for (; !IBqryTmp->Eof(); IBqryTmp->Next()) {
       clDSSel->Append();
-      for (const char* f : {"PRS_CD", "PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC", "PRS_SEX", "PRS_DT_BITH",
-                            "VIS_DT_MAX", "UCH_CD"})
-        clDSSel->FieldByName(QLatin1String(f))->SetValue(IBqryTmp->FieldValue(QLatin1String(f)));
+      BrindleCopy(
+          *clDSSel, IBqryTmp,
+          {"PRS_CD", "PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC", "PRS_SEX", "PRS_DT_BITH", "VIS_DT_MAX", "UCH_CD"});
       clDSSel->FieldByName(QStringLiteral("PRS_ADDR_DESCR_REG"))
           ->SetValue(gDtMdAddr ? gDtMdAddr->GetPrsAddrText(IBqryTmp, QStringLiteral("_REG"), true).left(240) : QString());
       clDSSel->Post();

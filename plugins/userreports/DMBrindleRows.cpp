@@ -104,3 +104,7 @@ qint64 BrindleCents(const QVariant& v) {
 }
 
 double BrindleMoney(qint64 cents) { return double(cents) / 100.0; }
+
+void BrindleCopy(TClientDataSet& ds, TDataSet* row, std::initializer_list<const char*> fields) {
+  for (const char* f : fields) BrindleSet(ds, f, row->FieldByName(QLatin1String(f))->Value());
+}

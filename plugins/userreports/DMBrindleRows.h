@@ -52,3 +52,5 @@ QString BrindlePrsDescr(TPerson& person, int prsCd, bool withAge);
 // A money value in hundredths (rounded half away from zero), and back.
 qint64 BrindleCents(const QVariant& v);
 double BrindleMoney(qint64 cents);
+// Sets the fields of ds to the values of the fields of row of the same names.
+void BrindleCopy(TClientDataSet& ds, TDataSet* row, std::initializer_list<const char*> fields);
