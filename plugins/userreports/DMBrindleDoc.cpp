@@ -71,6 +71,29 @@ QString brDocSuffixCond(const QVariant& suffix) {
                             : QStringLiteral("(C.PRSCRD_SUFF_CD = CAST(:SUFF AS VARCHAR(5)))");
 }
 
+// Binds the card of the patient: :PRS_CD, :PODR_ID, :NMB and the suffix.
+void brDocBindCard(TIBQuery& q, const QVariant& prsCd, const QVariant& podrId, const QString& nmb,
+                   const QVariant& suffix) {
+  q.ParamByName(QStringLiteral("PRS_CD")).SetAsVariant(prsCd);
+  q.ParamByName(QStringLiteral("PODR_ID")).SetAsVariant(podrId);
+  q.ParamByName(QStringLiteral("NMB")).SetAsString(nmb);
+  brDocBindSuffix(q, suffix);
+}
+
+// The privilege document text of the card row in edit, and the social
+// status name where the place of work is empty.
+void brDocSetPrvlgJob(TDataSet* ds) {
+  const QString ser = brDocStr(ds, "PRSPRVLG_SER"), nmb = brDocStr(ds, "PRSPRVLG_NMB");
+  if (!ser.isEmpty() || !nmb.isEmpty()) {
+    const QVariant dt = ds->FieldValue(QStringLiteral("PRSPRVLG_DT_BEG"));
+    ds->FieldByName(QStringLiteral("DOC_PRVLG_DESCR"))
+        ->SetValue(QStringLiteral("Серия: %1, №: %2 Дата: %3")
+                       .arg(ser, nmb, VarIsClear(dt) ? QString() : DateToStr(dt.toDate())));
+  }
+  if (brDocStr(ds, "PRSSCST_JOB_NAME").isEmpty())
+    ds->FieldByName(QStringLiteral("PRSSCST_JOB_NAME"))->SetValue(ds->FieldValue(QStringLiteral("SCST_NAME")));
+}
+
 // The registration and residence address columns of PERSON P.
 QString brDocAddrCols(const QString& sfx) {
   QStringList cols;
@@ -629,12 +652,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsCrdDS(int prsCd, int podrId, const QString&
             "WHERE C.PRS_CD = :PRS_CD AND C.PODR_ID = :PODR_ID AND C.PRSCRD_NMB = CAST(:NMB AS VARCHAR(80)) AND %3")
             .arg(brDocAddrCols(QStringLiteral("_REG")), brDocAddrCols(QStringLiteral("_PLC")),
                  brDocSuffixCond(suffix)),
-        [&](TIBQuery& q) {
-          q.ParamByName(QStringLiteral("PRS_CD")).SetAsVariant(prsCd);
-          q.ParamByName(QStringLiteral("PODR_ID")).SetAsVariant(podrId);
-          q.ParamByName(QStringLiteral("NMB")).SetAsString(prsCrdNmb);
-          brDocBindSuffix(q, suffix);
-        },
+        [&](TIBQuery& q) { brDocBindCard(q, prsCd, podrId, prsCrdNmb, suffix); },
         nullptr);
     const auto set = [&](const char* f, const QVariant& v) { clDSSel->FieldByName(QLatin1String(f))->SetValue(v); };
     clDSSel->First();
@@ -646,13 +664,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsCrdDS(int prsCd, int podrId, const QString&
       set("PRS_ADDR_DESCR_PLC", gDtMdAddr->GetPrsAddrText(clDSSel, QStringLiteral("_PLC"), true).left(240));
       set("PRS_ADDR_DESCR_REG", gDtMdAddr->GetPrsAddrText(clDSSel, QStringLiteral("_REG"), true).left(240));
     }
-    const QString ser = brDocStr(clDSSel, "PRSPRVLG_SER"), nmb = brDocStr(clDSSel, "PRSPRVLG_NMB");
-    if (!ser.isEmpty() || !nmb.isEmpty()) {
-      const QVariant dt = clDSSel->FieldValue(QStringLiteral("PRSPRVLG_DT_BEG"));
-      set("DOC_PRVLG_DESCR", QStringLiteral("Серия: %1, №: %2 Дата: %3")
-                                 .arg(ser, nmb, VarIsClear(dt) ? QString() : DateToStr(dt.toDate())));
-    }
-    if (brDocStr(clDSSel, "PRSSCST_JOB_NAME").isEmpty()) set("PRSSCST_JOB_NAME", clDSSel->FieldValue(QStringLiteral("SCST_NAME")));
+    brDocSetPrvlgJob(clDSSel);
     // The latest compulsory policy; of two begun the same day, the larger key.
     brDocOpen(*IBqryTmp,
               QStringLiteral("SELECT FIRST 1 I.PRSINS_POLICY_SER, I.PRSINS_POLICY_NMB, I.PRSINS_DT_BEG, I.PRSINS_DT_END, "
@@ -714,12 +726,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsCrdExtDS(int prsCd, int podrId, const QStri
             "WHERE C.PRS_CD = :PRS_CD AND C.PODR_ID = :PODR_ID AND C.PRSCRD_NMB = CAST(:NMB AS VARCHAR(80)) AND %3")
             .arg(brDocAddrCols(QStringLiteral("_REG")), brDocAddrCols(QStringLiteral("_PLC")),
                  brDocSuffixCond(suffix)),
-        [&](TIBQuery& q) {
-          q.ParamByName(QStringLiteral("PRS_CD")).SetAsVariant(prsCd);
-          q.ParamByName(QStringLiteral("PODR_ID")).SetAsVariant(podrId);
-          q.ParamByName(QStringLiteral("NMB")).SetAsString(prsCrdNmb);
-          brDocBindSuffix(q, suffix);
-        },
+        [&](TIBQuery& q) { brDocBindCard(q, prsCd, podrId, prsCrdNmb, suffix); },
         nullptr);
     clDSSel->SetLogChanges(false);
     const auto set = [&](const char* f, const QVariant& v) { clDSSel->FieldByName(QLatin1String(f))->SetValue(v); };
@@ -734,14 +741,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsCrdExtDS(int prsCd, int podrId, const QStri
         set("PRS_ADDR_DESCR_PLC_1", plc.left(60));
         set("PRS_ADDR_DESCR_PLC_2", plc.mid(60));
       }
-      const QString ser = brDocStr(clDSSel, "PRSPRVLG_SER"), nmb = brDocStr(clDSSel, "PRSPRVLG_NMB");
-      if (!ser.isEmpty() || !nmb.isEmpty()) {
-        const QVariant dt = clDSSel->FieldValue(QStringLiteral("PRSPRVLG_DT_BEG"));
-        set("DOC_PRVLG_DESCR", QStringLiteral("Серия: %1, №: %2 Дата: %3")
-                                   .arg(ser, nmb, VarIsClear(dt) ? QString() : DateToStr(dt.toDate())));
-      }
-      if (brDocStr(clDSSel, "PRSSCST_JOB_NAME").isEmpty())
-        set("PRSSCST_JOB_NAME", clDSSel->FieldValue(QStringLiteral("SCST_NAME")));
+      brDocSetPrvlgJob(clDSSel);
       if (brDocStr(clDSSel, "PRSSCST_PRFS_NAME").isEmpty())
         set("PRSSCST_PRFS_NAME", clDSSel->FieldValue(QStringLiteral("PRFS_NAME")));
       if (VarToIntDef(clDSSel->FieldValue(QStringLiteral("TPP_CD")), -1) == tppCdOms && tppCdOms != -1) {
