@@ -56,10 +56,6 @@ protected:
       Sql << QStringLiteral("INSERT INTO PERSCURSDT (PRSCS_ID, PRSCSDT_DT) VALUES (%1, '%2')")
                  .arg(id).arg(QDate(2024, 2, 1).addDays(d).toString("dd.MM.yyyy"));
   }
-  void Commit() {
-    ExecCommitted(Sql);
-    Sql.clear();
-  }
   // A generated year: visits of 200 patients with codes of the tables,
   // characters, services of both groups; courses of every kind.
   void Generate() {
@@ -87,9 +83,6 @@ protected:
         << "UPDATE PERSON SET PRS_DT_DEATH = '10.10.2024', DSUN_CD_PATAL_ANATOM = 'J18' WHERE PRS_CD = 1002";
     Commit();
   }
-  QString Report(const char* templ) const {
-    return qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/" + QLatin1String(templ);
-  }
   // The table as the reference keys it, with the given columns.
   static TStatRefTable Table(TDataSet* ds, const QStringList& key, const QStringList& cols) {
     TStatRefTable out;
@@ -113,7 +106,6 @@ protected:
       }
     }
   }
-  QStringList Sql;
 };
 }  // namespace
 
