@@ -179,18 +179,6 @@ void FillKvd(TIBDatabase& db, int services) {
   });
 }
 
-// The table of a builder keyed as its reference keys it.
-TStatRefTable KeyedTable(TDataSet* ds, const QStringList& key, const QStringList& cols) {
-  TStatRefTable out;
-  for (ds->First(); !ds->Eof(); ds->Next()) {
-    QStringList k;
-    for (const QString& f : key) k << ds->FieldValue(f).toString();
-    std::vector<QVariant>& r = out[k.join('/')];
-    for (const QString& c : cols) r.push_back(ds->FieldValue(c));
-  }
-  return out;
-}
-
 bool SameTable(const TStatRefTable& a, const TStatRefTable& b) {
   if (a.size() != b.size()) return false;
   for (const auto& [k, row] : a) {
@@ -278,7 +266,7 @@ int RunKvd(int argc, char** argv, int rounds, int services, const QString& only 
         std::printf("kvd: %s failed\n", c.Name);
         return 1;
       }
-      const TStatRefTable got = KeyedTable(ds, c.Key, c.Cols);
+      const TStatRefTable got = BrindleStatKeyed(ds, c.Key, c.Cols);
       if (c.Floor) {
         const QStringList sqls = KvdF12Statements(dm.SqlText);
         if (sqls.isEmpty()) {
