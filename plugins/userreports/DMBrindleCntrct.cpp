@@ -131,9 +131,7 @@ TClientDataSet* TDtMdBrindle::OpenCntrctLstDS(int lpuId, bool isPrmDoctChecked, 
     for (clDSSel->First(); !clDSSel->Eof(); clDSSel->Next()) {
       clDSSel->Edit();
       if (!clDSSel->FieldByName(QStringLiteral("PRS_CD"))->IsNull()) {
-        BrindleSet(*clDSSel, "PRS_DESCR",
-                   BrindlePrsDescr(*Person, clDSSel->FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), true).left(128));
-        BrindleSet(*clDSSel, "PRS_ADDR_DESCR_PLC", BrindleAddrText(clDSSel, "_PLC").left(240));
+        BrindleSetPrsTexts(*clDSSel, *Person, true, 128, "_PLC");
       }
       BrindleSet(*clDSSel, "DOCT_DESCR",
                  QStringLiteral("%1, %2 %3 %4")
@@ -265,9 +263,7 @@ TClientDataSet* TDtMdBrindle::OpenCntrctUslExecDS(int lpuId, bool isPrmDoctCheck
     for (clDSSel->First(); !clDSSel->Eof(); clDSSel->Next()) {
       if (clDSSel->FieldByName(QStringLiteral("PRS_CD"))->IsNull()) continue;
       clDSSel->Edit();
-      BrindleSet(*clDSSel, "PRS_DESCR",
-                 BrindlePrsDescr(*Person, clDSSel->FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), true).left(128));
-      BrindleSet(*clDSSel, "PRS_ADDR_DESCR_PLC", BrindleAddrText(clDSSel, "_PLC").left(240));
+      BrindleSetPrsTexts(*clDSSel, *Person, true, 128, "_PLC");
       clDSSel->Post();
     }
     clDSSel->SetIndexFieldNames(QStringLiteral("MDPRSSET_DESCR;USL_CDE;PRS_SURNAME;CNTRCT_DT_BEG"));
@@ -316,9 +312,7 @@ TClientDataSet* TDtMdBrindle::OpenCntrctUslDirDoctDS(int lpuId, bool isPrmDoctCh
         clDSSel->Edit();
         if (BrindleText(clDSSel, "MDPRSSET_DESCR").isEmpty()) BrindleSet(*clDSSel, "MDPRSSET_DESCR", QStringLiteral("Не задано"));
         if (!clDSSel->FieldByName(QStringLiteral("PRS_CD"))->IsNull()) {
-          BrindleSet(*clDSSel, "PRS_DESCR",
-                     BrindlePrsDescr(*Person, clDSSel->FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), false).left(128));
-          BrindleSet(*clDSSel, "PRS_ADDR_DESCR_PLC", BrindleAddrText(clDSSel, "_PLC").left(240));
+          BrindleSetPrsTexts(*clDSSel, *Person, false, 128, "_PLC");
         }
         clDSSel->Post();
       }

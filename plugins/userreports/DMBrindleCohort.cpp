@@ -426,9 +426,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsContrDS(int prsAgeBeg, int prsAgeEnd, const
       // A row whose texts cannot be made is left as it is.
       try {
         clDSSel->Edit();
-        BrindleSet(*clDSSel, "PRS_DESCR",
-                  BrindlePrsDescr(*Person, clDSSel->FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), true).left(240));
-        BrindleSet(*clDSSel, "PRS_ADDR_DESCR_REG", BrindleAddrText(clDSSel, "_REG").left(240));
+        BrindleSetPrsTexts(*clDSSel, *Person, true, 240, "_REG");
         clDSSel->Post();
       } catch (const std::exception&) {
         clDSSel->Cancel();
@@ -486,9 +484,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsContrBegDS(bool isPrmDoctChecked, const QSt
                    [&](TIBQuery* d) { ds += QStringLiteral("%1/%2, ").arg(BrindleText(d, "DSUN_CD"), BrindleText(d, "DSCH_CD_EXT")); });
         ds.chop(2);
         BrindleSet(*clDSSel, "DS_DESCR", ds.left(48));
-        BrindleSet(*clDSSel, "PRS_DESCR",
-                  BrindlePrsDescr(*Person, clDSSel->FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), true).left(240));
-        BrindleSet(*clDSSel, "PRS_ADDR_DESCR_REG", BrindleAddrText(clDSSel, "_REG").left(240));
+        BrindleSetPrsTexts(*clDSSel, *Person, true, 240, "_REG");
         clDSSel->Post();
       } catch (const std::exception&) {
         clDSSel->Cancel();
@@ -540,9 +536,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsNoPolicyDS(bool isPrmUslChecked, const QStr
             indic);
     for (clDSSel->First(); !clDSSel->Eof(); clDSSel->Next()) {
       clDSSel->Edit();
-      BrindleSet(*clDSSel, "PRS_DESCR",
-                BrindlePrsDescr(*Person, clDSSel->FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), false).left(120));
-      BrindleSet(*clDSSel, "PRS_ADDR_DESCR_REG", BrindleAddrText(clDSSel, "_REG").left(240));
+      BrindleSetPrsTexts(*clDSSel, *Person, false, 120, "_REG");
       clDSSel->Post();
     }
     clDSSel->First();

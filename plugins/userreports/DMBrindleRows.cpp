@@ -108,3 +108,9 @@ double BrindleMoney(qint64 cents) { return double(cents) / 100.0; }
 void BrindleCopy(TClientDataSet& ds, TDataSet* row, std::initializer_list<const char*> fields) {
   for (const char* f : fields) BrindleSet(ds, f, row->FieldByName(QLatin1String(f))->Value());
 }
+
+void BrindleSetPrsTexts(TClientDataSet& ds, TPerson& person, bool withAge, int descrLen, const char* suffix) {
+  BrindleSet(ds, "PRS_DESCR",
+             BrindlePrsDescr(person, ds.FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), withAge).left(descrLen));
+  BrindleSet(ds, (QByteArray("PRS_ADDR_DESCR") + suffix).constData(), BrindleAddrText(&ds, suffix).left(240));
+}
