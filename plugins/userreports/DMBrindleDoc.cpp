@@ -7,6 +7,7 @@
 #include "ClientDataSet.h"
 #include "DMAddr.h"
 #include "DMBrindle.h"
+#include "DMBrindleRows.h"
 #include "DTools2Date.h"
 #include "DTools2Sql.h"
 #include "DTools2Text.h"
@@ -94,15 +95,6 @@ void brDocSetPrvlgJob(TDataSet* ds) {
     ds->FieldByName(QStringLiteral("PRSSCST_JOB_NAME"))->SetValue(ds->FieldValue(QStringLiteral("SCST_NAME")));
 }
 
-// The registration and residence address columns of PERSON P.
-QString brDocAddrCols(const QString& sfx) {
-  QStringList cols;
-  for (const char* c : {"ADDR_ID", "STRT_ID", "PRS_ADDR", "PRS_HS_NMB", "PRS_HS_LIT", "PRS_CRPS_NMB", "PRS_CRPS_LIT",
-                        "PRS_STRN_NMB", "PRS_STRN_LIT", "PRS_KV"})
-    cols << QStringLiteral("P.%1%2").arg(QLatin1String(c), sfx);
-  return cols.join(QStringLiteral(", "));
-}
-
 const QString cBrDocPageMain = QStringLiteral("PageMain");
 }  // namespace
 
@@ -110,11 +102,7 @@ const QString cBrDocPageMain = QStringLiteral("PageMain");
 
 TClientDataSet* TDtMdBrindle::OpenMdExmDirDS(const TReportPrm* prm) {
   return RunBuilder(3, [&](TfrmIndic& indic) {
-    clDSSel->Close();
-    clDSSel->FieldDefs.Clear();
-    clDSSel->IndexDefs.Clear();
-    clDSSel->SetIndexName(QString());
-    clDSSel->SetIndexFieldNames(QString());
+    BrindleClearTable(*clDSSel);
     // Codes are keys of USL (integers); the copy number (own field, last)
     // keeps the pages of every copy apart.
     clDSSel->FieldDefs.Add(QStringLiteral("USL_HDR_ID"), ftInteger);
@@ -234,7 +222,7 @@ TClientDataSet* TDtMdBrindle::OpenMdExmDirDS(const TReportPrm* prm) {
                                "LEFT OUTER JOIN JOB J ON (J.JOB_ID = SC.JOB_ID) "
                                "LEFT OUTER JOIN PROFESS PF ON (PF.PRFS_ID = SC.PRFS_ID) "
                                "LEFT OUTER JOIN USL U ON (U.USL_CD = S.USL_CD) WHERE S.PRSSL_ID = :PRSSL_ID")
-                    .arg(brDocAddrCols(QStringLiteral("_REG"))),
+                    .arg(BrindleAddrColsOf("P", "_REG")),
                 [&](TIBQuery& q) { q.ParamByName(QStringLiteral("PRSSL_ID")).SetAsVariant(prsSlId); });
     } else {
       caption = QStringLiteral("Договор:");
@@ -251,7 +239,7 @@ TClientDataSet* TDtMdBrindle::OpenMdExmDirDS(const TReportPrm* prm) {
                                "LEFT OUTER JOIN GET_PRSSCST_ID(C.PRS_ID, C.CNTRCT_DT_BEG) SC ON (1 = 1) "
                                "LEFT OUTER JOIN JOB J ON (J.JOB_ID = SC.JOB_ID) "
                                "LEFT OUTER JOIN PROFESS PF ON (PF.PRFS_ID = SC.PRFS_ID) WHERE C.CNTRCT_ID = :ID")
-                    .arg(brDocAddrCols(QStringLiteral("_REG"))),
+                    .arg(BrindleAddrColsOf("P", "_REG")),
                 [&](TIBQuery& q) { q.ParamByName(QStringLiteral("ID")).SetAsVariant(cntrctId); });
       const QVariant dtBeg = IBqryTmpDet->FieldValue(QStringLiteral("CNTRCT_DT_BEG"));
       descr = QStringLiteral("№ %1 от %2").arg(brDocStr(IBqryTmpDet, "CNTRCT_NMB_REG"),
@@ -650,7 +638,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsCrdDS(int prsCd, int podrId, const QString&
             "LEFT OUTER JOIN PERSSOCST S ON (S.PRSSCST_ID = P.PRSSCST_ID) "
             "LEFT OUTER JOIN SOCST SO ON (SO.SCST_ID = S.SCST_ID) "
             "WHERE C.PRS_CD = :PRS_CD AND C.PODR_ID = :PODR_ID AND C.PRSCRD_NMB = CAST(:NMB AS VARCHAR(80)) AND %3")
-            .arg(brDocAddrCols(QStringLiteral("_REG")), brDocAddrCols(QStringLiteral("_PLC")),
+            .arg(BrindleAddrColsOf("P", "_REG"), BrindleAddrColsOf("P", "_PLC"),
                  brDocSuffixCond(suffix)),
         [&](TIBQuery& q) { brDocBindCard(q, prsCd, podrId, prsCrdNmb, suffix); },
         nullptr);
@@ -724,7 +712,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsCrdExtDS(int prsCd, int podrId, const QStri
             "LEFT OUTER JOIN INSCOMP IC ON (IC.INSC_CD = I.INSC_CD) "
             "LEFT OUTER JOIN TYPEPAY T ON (T.TPP_CD = I.TPP_CD) "
             "WHERE C.PRS_CD = :PRS_CD AND C.PODR_ID = :PODR_ID AND C.PRSCRD_NMB = CAST(:NMB AS VARCHAR(80)) AND %3")
-            .arg(brDocAddrCols(QStringLiteral("_REG")), brDocAddrCols(QStringLiteral("_PLC")),
+            .arg(BrindleAddrColsOf("P", "_REG"), BrindleAddrColsOf("P", "_PLC"),
                  brDocSuffixCond(suffix)),
         [&](TIBQuery& q) { brDocBindCard(q, prsCd, podrId, prsCrdNmb, suffix); },
         nullptr);

@@ -15,6 +15,7 @@
 #include "ClientDataSet.h"
 #include "DMAddr.h"
 #include "DMBrindle.h"
+#include "DMBrindleRows.h"
 #include "DMLookup.h"
 #include "DTools2Sql.h"
 #include "DTools2Text.h"
@@ -306,11 +307,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsCntDspMoveDS(const QString& uchCdSet, int d
     std::map<std::pair<int, QString>, TDspCounters> rows;
     move.Count([&](const TDspTuple& t, const std::function<void(TDspCounters&)>& add) { add(rows[{t.Uch, t.Ds}]); },
                indic);
-    clDSSel->Close();
-    clDSSel->FieldDefs.Clear();
-    clDSSel->IndexDefs.Clear();
-    clDSSel->SetIndexName(QString());
-    clDSSel->SetIndexFieldNames(QString());
+    BrindleClearTable(*clDSSel);
     clDSSel->FieldDefs.Add(QStringLiteral("UCH_CD"), ftSmallint);
     clDSSel->FieldDefs.Add(QStringLiteral("DSUN_CD"), ftString, 7);
     clDSSel->FieldDefs.Add(QStringLiteral("DS_DESCR"), ftString, 240);

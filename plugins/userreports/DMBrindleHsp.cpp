@@ -10,6 +10,7 @@
 #include "ClientDataSet.h"
 #include "DMAddr.h"
 #include "DMBrindle.h"
+#include "DMBrindleRows.h"
 #include "DTools2Date.h"
 #include "DTools2Sql.h"
 #include "DTools2Text.h"
@@ -137,11 +138,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsCsPodrCntDS(int podrId, const QDate& dtBeg,
       readPodrs(QStringLiteral("SELECT PODR_ID, PODR_CD_JOIN, PODR_NAME_JOIN FROM PODR WHERE PODR_ID = :PODR"));
       if (podrs.empty()) podrs.push_back({podrId, QVariant(), QVariant()});
     }
-    clDSSel->Close();
-    clDSSel->FieldDefs.Clear();
-    clDSSel->IndexDefs.Clear();
-    clDSSel->SetIndexName(QString());
-    clDSSel->SetIndexFieldNames(QString());
+    BrindleClearTable(*clDSSel);
     clDSSel->FieldDefs.Add(QStringLiteral("PODR_ID"), ftInteger, 0);
     clDSSel->FieldDefs.Add(QStringLiteral("PODR_CD_JOIN"), ftString, 32);
     clDSSel->FieldDefs.Add(QStringLiteral("PODR_NAME_JOIN"), ftString, 240);
@@ -546,11 +543,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsSlMdExmDgnsCntDS(const TReportPrm& prm) {
     }
     IBqryTmp->Close();
     indic.StepIt();
-    clDSSel->Close();
-    clDSSel->FieldDefs.Clear();
-    clDSSel->IndexDefs.Clear();
-    clDSSel->SetIndexName(QString());
-    clDSSel->SetIndexFieldNames(QString());
+    BrindleClearTable(*clDSSel);
     const std::pair<TFieldType, int> types[] = {{ftSmallint, 0}, {ftString, 48}, {ftSmallint, 0},  {ftString, 40},
                                                 {ftInteger, 0},  {ftString, 480}, {ftString, 7},  {ftString, 400},
                                                 {ftString, 400}};

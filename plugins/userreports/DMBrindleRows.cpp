@@ -33,13 +33,7 @@ void BrindleSet(TClientDataSet& ds, const char* f, const QVariant& v) { ds.Field
 
 // The registration (suffix "_REG") or residence ("_PLC") address columns
 // of PERSON Prs, as the address text reads them.
-QString BrindleAddrCols(const char* suffix) {
-  QStringList cols;
-  for (const char* c : {"ADDR_ID", "STRT_ID", "PRS_ADDR", "PRS_HS_NMB", "PRS_HS_LIT", "PRS_CRPS_NMB", "PRS_CRPS_LIT",
-                        "PRS_STRN_NMB", "PRS_STRN_LIT", "PRS_KV"})
-    cols << QStringLiteral("Prs.%1%2").arg(QLatin1String(c), QLatin1String(suffix));
-  return cols.join(QStringLiteral(", "));
-}
+QString BrindleAddrCols(const char* suffix) { return BrindleAddrColsOf("Prs", suffix); }
 // The address text with region of the row's address columns.
 QString BrindleAddrText(TDataSet* ds, const char* suffix) {
   if (!gDtMdAddr) throw Exception(QStringLiteral("Служба адресов не создана"));
@@ -113,4 +107,20 @@ void BrindleSetPrsTexts(TClientDataSet& ds, TPerson& person, bool withAge, int d
   BrindleSet(ds, "PRS_DESCR",
              BrindlePrsDescr(person, ds.FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), withAge).left(descrLen));
   BrindleSet(ds, (QByteArray("PRS_ADDR_DESCR") + suffix).constData(), BrindleAddrText(&ds, suffix).left(240));
+}
+
+QString BrindleAddrColsOf(const char* alias, const char* suffix) {
+  QStringList cols;
+  for (const char* c : {"ADDR_ID", "STRT_ID", "PRS_ADDR", "PRS_HS_NMB", "PRS_HS_LIT", "PRS_CRPS_NMB", "PRS_CRPS_LIT",
+                        "PRS_STRN_NMB", "PRS_STRN_LIT", "PRS_KV"})
+    cols << QStringLiteral("%1.%2%3").arg(QLatin1String(alias), QLatin1String(c), QLatin1String(suffix));
+  return cols.join(QStringLiteral(", "));
+}
+
+void BrindleClearTable(TClientDataSet& ds) {
+  ds.Close();
+  ds.FieldDefs.Clear();
+  ds.IndexDefs.Clear();
+  ds.SetIndexName(QString());
+  ds.SetIndexFieldNames(QString());
 }

@@ -57,3 +57,9 @@ void BrindleCopy(TClientDataSet& ds, TDataSet* row, std::initializer_list<const 
 // The patient's description (PRS_DESCR, cut to descrLen) and the address
 // text PRS_ADDR_DESCR<suffix> of the row of ds in edit, by its PRS_CD.
 void BrindleSetPrsTexts(TClientDataSet& ds, TPerson& person, bool withAge, int descrLen, const char* suffix);
+// The ten address columns of PERSON under alias with the suffix, as
+// "alias.ADDR_ID<suffix>, ...".
+QString BrindleAddrColsOf(const char* alias, const char* suffix);
+// ds closed with no fields, indexes or sort order, for a builder that
+// defines its own fields.
+void BrindleClearTable(TClientDataSet& ds);

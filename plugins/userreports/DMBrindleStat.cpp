@@ -11,6 +11,7 @@
 #include "BrindleRepSlots.h"
 #include "ClientDataSet.h"
 #include "DMBrindle.h"
+#include "DMBrindleRows.h"
 #include "DTools2Sql.h"
 #include "DTools2Text.h"
 #include "Exceptions.h"
@@ -94,11 +95,7 @@ TClientDataSet* TDtMdBrindle::OpenRepF12KVDDS(int uslGrpCd, const QString& dsChF
     // First detection: the character is one of the codes of the setting.
     std::set<int> first;
     for (const QString& c : CsvToIdList(dsChFirstSet).split(QStringLiteral(", "))) first.insert(c.toInt());
-    clDSSel->Close();
-    clDSSel->FieldDefs.Clear();
-    clDSSel->IndexDefs.Clear();
-    clDSSel->SetIndexName(QString());
-    clDSSel->SetIndexFieldNames(QString());
+    BrindleClearTable(*clDSSel);
     clDSSel->FieldDefs.Add(QStringLiteral("GRP_ID"), ftInteger);
     clDSSel->FieldDefs.Add(QStringLiteral("DSUN_CD"), ftString, 8);
     clDSSel->FieldDefs.Add(QStringLiteral("DS_NAME_JOIN"), ftString, 400);
@@ -209,11 +206,7 @@ int TDtMdBrindle::CalcPrsCsDayCnt(qint16 selrCd, const QVariant& csEnd, const QD
 
 TClientDataSet* TDtMdBrindle::OpenRepF14KVDDS(const QDate& dtBeg, const QDate& dtEnd) {
   return RunBuilder(3, [&](TfrmIndic& indic) {
-    clDSSel->Close();
-    clDSSel->FieldDefs.Clear();
-    clDSSel->IndexDefs.Clear();
-    clDSSel->SetIndexName(QString());
-    clDSSel->SetIndexFieldNames(QString());
+    BrindleClearTable(*clDSSel);
     clDSSel->FieldDefs.Add(QStringLiteral("PODR_CD_JOIN"), ftString, 32);
     clDSSel->FieldDefs.Add(QStringLiteral("PODR_NAME_JOIN"), ftString, 240);
     clDSSel->FieldDefs.Add(QStringLiteral("DSUN_CD"), ftString, 8);
@@ -480,11 +473,7 @@ TClientDataSet* TDtMdBrindle::OpenZabolDS(int lpuId, const TReportPrm& prm, cons
     const QString first = statFirstSet(gGlbVar ? gGlbVar->DschCdFirstSet : QVariant(),
                                        QStringLiteral("Не указано значение СписокКодХарактЗаболев (+) (см. "
                                                       "Сервис->Константы...)"));
-    clDSSel->Close();
-    clDSSel->FieldDefs.Clear();
-    clDSSel->IndexDefs.Clear();
-    clDSSel->SetIndexName(QString());
-    clDSSel->SetIndexFieldNames(QString());
+    BrindleClearTable(*clDSSel);
     clDSSel->FieldDefs.Add(QStringLiteral("DSUN_CD"), ftString, 8);
     clDSSel->FieldDefs.Add(QStringLiteral("DS_NAME_JOIN"), ftString, 400);
     clDSSel->FieldDefs.Add(QStringLiteral("QTTY_ALL"), ftInteger);
