@@ -46,11 +46,7 @@ void plOpen(TIBQuery& q, const QString& sql, const QDate& dt = QDate()) {
 }
 
 void plDefine(TClientDataSet* ds, const std::vector<std::tuple<const char*, TFieldType, int>>& fields) {
-  ds->Close();
-  ds->FieldDefs.Clear();
-  ds->IndexDefs.Clear();
-  ds->SetIndexName(QString());
-  ds->SetIndexFieldNames(QString());
+  BrindleClearTable(*ds);
   for (const auto& [name, type, size] : fields) ds->FieldDefs.Add(QLatin1String(name), type, size);
   ds->CreateDataSet();
 }

@@ -356,11 +356,7 @@ TClientDataSet* orzBuild(TDtMdBrindle& dm, const QStringList& colConds, const QV
   return dm.RunBuilder(2, [&](TfrmIndic& indic) {
     TClientDataSet* ds = dm.clDSSel;
     const int cols = int(colConds.size()) + (deaths ? 1 : 0);
-    ds->Close();
-    ds->FieldDefs.Clear();
-    ds->IndexDefs.Clear();
-    ds->SetIndexName(QString());
-    ds->SetIndexFieldNames(QString());
+    BrindleClearTable(*ds);
     ds->FieldDefs.Add(QStringLiteral("STR_NMB"), ftString, 8);
     ds->FieldDefs.Add(QStringLiteral("DSUN_CD_SET"), ftString, 24);
     ds->FieldDefs.Add(QStringLiteral("STR_NAME"), ftString, 255);
