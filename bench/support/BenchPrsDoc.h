@@ -27,6 +27,7 @@
 //   form; budget payment on the first visit of every 25th patient (outside
 //   cases); residence addresses from the address book or as text, two
 //   patients in a thousand (budget ones) in another town.
+#include "BenchVisits.h"
 #include "DMObj.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
@@ -112,14 +113,5 @@ inline void FillBenchPrsDocRefs(TDtMdObj& obj, int patients) {
                      "IIF(PRS_SEX = 'М', 'Петрович', 'Петровна'))"),
       QStringLiteral("UPDATE VISITUSL SET TPP_CD = 2 WHERE (MOD(VISUSL_ID, 75) = 12) AND (PRSSL_ID IS NULL)"),
   };
-  obj.IBTrWrite()->StartTransaction();
-  TIBSQL q;
-  q.SetTransaction(obj.IBTrWrite());
-  q.SetParamCheck(false);
-  for (const QString& sql : sqls) {
-    q.SetSQL(sql);
-    q.ExecQuery();
-    q.Close();
-  }
-  obj.IBTrWrite()->Commit();
+  BenchFillWrite(obj, sqls);
 }

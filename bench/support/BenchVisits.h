@@ -14,6 +14,20 @@
 #include <QString>
 #include <QStringList>
 
+// The statements in order on the write transaction of obj, committed.
+inline void BenchFillWrite(TDtMdObj& obj, const QStringList& sqls) {
+  obj.IBTrWrite()->StartTransaction();
+  TIBSQL q;
+  q.SetTransaction(obj.IBTrWrite());
+  q.SetParamCheck(false);
+  for (const QString& sql : sqls) {
+    q.SetSQL(sql);
+    q.ExecQuery();
+    q.Close();
+  }
+  obj.IBTrWrite()->Commit();
+}
+
 inline void FillBenchVisits(TDtMdObj& obj, int patients, int year) {
   const QString block = QStringLiteral(
       "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE K INTEGER; DECLARE V INTEGER; DECLARE D DATE; BEGIN "
@@ -85,16 +99,7 @@ inline void FillBenchCheckRefs(TDtMdObj& obj, int patients, int year) {
                      "= 0")
           .arg(patients),
   };
-  obj.IBTrWrite()->StartTransaction();
-  TIBSQL q;
-  q.SetTransaction(obj.IBTrWrite());
-  q.SetParamCheck(false);
-  for (const QString& sql : sqls) {
-    q.SetSQL(sql);
-    q.ExecQuery();
-    q.Close();
-  }
-  obj.IBTrWrite()->Commit();
+  BenchFillWrite(obj, sqls);
 }
 
 // What the checks of the service, notification, visit, dispensary and
@@ -188,14 +193,5 @@ inline void FillBenchUslVisRefs(TDtMdObj& obj, int patients, int year) {
           "17, 18)); "
           "N = N + 1; END END"),
   };
-  obj.IBTrWrite()->StartTransaction();
-  TIBSQL q;
-  q.SetTransaction(obj.IBTrWrite());
-  q.SetParamCheck(false);
-  for (const QString& sql : sqls) {
-    q.SetSQL(sql);
-    q.ExecQuery();
-    q.Close();
-  }
-  obj.IBTrWrite()->Commit();
+  BenchFillWrite(obj, sqls);
 }

@@ -125,6 +125,20 @@ double TimeBare(TDtMdObj& d, const QStringList& sqls, const QDate& beg, const QD
   }
   return double(t.elapsed());
 }
+// Runs fill, timed: "stage: filled count what in N s", or the failure said
+// and false.
+bool BenchTimedFill(const char* stage, int count, const char* what, const std::function<void()>& fill) {
+  QElapsedTimer t;
+  t.start();
+  try {
+    fill();
+  } catch (const std::exception& e) {
+    std::printf("%s: the fill failed: %s\n", stage, e.what());
+    return false;
+  }
+  std::printf("%s: filled %d %s in %.1f s\n", stage, count, what, t.elapsed() / 1000.0);
+  return true;
+}
 }  // namespace
 
 // A year of visit services (one diagnosis each, characters 1 to 4 or none,
@@ -172,18 +186,6 @@ void FillKvd(TIBDatabase& db, int services) {
   });
 }
 
-// The table of a builder keyed as its reference keys it.
-TStatRefTable KeyedTable(TDataSet* ds, const QStringList& key, const QStringList& cols) {
-  TStatRefTable out;
-  for (ds->First(); !ds->Eof(); ds->Next()) {
-    QStringList k;
-    for (const QString& f : key) k << ds->FieldValue(f).toString();
-    std::vector<QVariant>& r = out[k.join('/')];
-    for (const QString& c : cols) r.push_back(ds->FieldValue(c));
-  }
-  return out;
-}
-
 bool SameTable(const TStatRefTable& a, const TStatRefTable& b) {
   if (a.size() != b.size()) return false;
   for (const auto& [k, row] : a) {
@@ -225,15 +227,7 @@ QStringList KvdF12Statements(const QString& group2) {
 int RunKvd(int argc, char** argv, int rounds, int services, const QString& only = QString()) {
   TBenchDatabase bench;
   if (!bench.Open(argc, argv)) return 1;
-  QElapsedTimer fill;
-  fill.start();
-  try {
-    FillKvd(bench.Db, services);
-  } catch (const std::exception& e) {
-    std::printf("kvd: the fill failed: %s\n", e.what());
-    return 1;
-  }
-  std::printf("kvd: filled %d visit services in %.1f s\n", services, fill.elapsed() / 1000.0);
+  if (!BenchTimedFill("kvd", services, "visit services", [&] { FillKvd(bench.Db, services); })) return 1;
   TDtMdObj d(nullptr, &bench.Db);
   TDtMdBrindle dm(nullptr, &d);
   const QDate beg(2024, 1, 1), end(2024, 12, 31);
@@ -279,7 +273,7 @@ int RunKvd(int argc, char** argv, int rounds, int services, const QString& only 
         std::printf("kvd: %s failed\n", c.Name);
         return 1;
       }
-      const TStatRefTable got = KeyedTable(ds, c.Key, c.Cols);
+      const TStatRefTable got = BrindleStatKeyed(ds, c.Key, c.Cols);
       if (c.Floor) {
         const QStringList sqls = KvdF12Statements(dm.SqlText);
         if (sqls.isEmpty()) {
@@ -370,15 +364,7 @@ void FillBenchLists(TIBDatabase& db, int visits) {
 int RunLists(int argc, char** argv, int rounds, int visits) {
   TBenchDatabase bench;
   if (!bench.Open(argc, argv)) return 1;
-  QElapsedTimer fill;
-  fill.start();
-  try {
-    FillBenchLists(bench.Db, visits);
-  } catch (const std::exception& e) {
-    std::printf("lists: the fill failed: %s\n", e.what());
-    return 1;
-  }
-  std::printf("lists: filled %d visits in %.1f s\n", visits, fill.elapsed() / 1000.0);
+  if (!BenchTimedFill("lists", visits, "visits", [&] { FillBenchLists(bench.Db, visits); })) return 1;
   TDtMdObj d(nullptr, &bench.Db);
   TDtMdBrindle dm(nullptr, &d);
   const QDate beg(2024, 3, 1), end(2024, 3, 31);
@@ -677,15 +663,7 @@ int main(int argc, char** argv) {
   // The full data: the builder against its statements run bare.
   TBenchDatabase bench;
   if (!bench.Open(argc, argv)) return 1;
-  QElapsedTimer fill;
-  fill.start();
-  try {
-    FillDsp(bench.Db, records);
-  } catch (const std::exception& e) {
-    std::printf("dspmove: the fill failed: %s\n", e.what());
-    return 1;
-  }
-  std::printf("dspmove: filled %d records in %.1f s\n", records, fill.elapsed() / 1000.0);
+  if (!BenchTimedFill("dspmove", records, "records", [&] { FillDsp(bench.Db, records); })) return 1;
   TDtMdObj d(nullptr, &bench.Db);
   TDtMdBrindle dm(nullptr, &d);
   std::vector<double> calc, bare;

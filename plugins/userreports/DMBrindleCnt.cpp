@@ -156,8 +156,7 @@ bool TDtMdBrindle::OpenUslCntTerrDS(const QDate& dtBeg, const QDate& dtEnd) {
                            clDSSel->Edit();
                          } else {
                            clDSSel->Append();
-                           for (const char* f : {"RGN_CD", "RGN_DESCR", "DISTR_DESCR", "TOWN_DESCR"})
-                             BrindleSet(*clDSSel, f, q->FieldByName(QLatin1String(f))->Value());
+                           BrindleCopy(*clDSSel, q, {"RGN_CD", "RGN_DESCR", "DISTR_DESCR", "TOWN_DESCR"});
                          }
                          BrindleSet(*clDSSel, "VISMD_CD_CNT", q->FieldByName(QStringLiteral("VISMD_CD_CNT"))->Value());
                          clDSSel->Post();

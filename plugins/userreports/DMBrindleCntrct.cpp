@@ -131,9 +131,7 @@ TClientDataSet* TDtMdBrindle::OpenCntrctLstDS(int lpuId, bool isPrmDoctChecked, 
     for (clDSSel->First(); !clDSSel->Eof(); clDSSel->Next()) {
       clDSSel->Edit();
       if (!clDSSel->FieldByName(QStringLiteral("PRS_CD"))->IsNull()) {
-        BrindleSet(*clDSSel, "PRS_DESCR",
-                   BrindlePrsDescr(*Person, clDSSel->FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), true).left(128));
-        BrindleSet(*clDSSel, "PRS_ADDR_DESCR_PLC", BrindleAddrText(clDSSel, "_PLC").left(240));
+        BrindleSetPrsTexts(*clDSSel, *Person, true, 128, "_PLC");
       }
       BrindleSet(*clDSSel, "DOCT_DESCR",
                  QStringLiteral("%1, %2 %3 %4")
@@ -175,9 +173,9 @@ TClientDataSet* TDtMdBrindle::OpenCntrctActiveLstDS(bool isPrmDoctChecked, const
                   .arg(BrindleDt(dt), staff);
     BrindleEach(IBqryTmp, SqlText, nullptr, [&](TIBQuery* q) {
       clDSSel->Append();
-      for (const char* f : {"PRS_CD", "PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC", "PRS_SEX", "PRS_DT_BITH", "CNTRCT_NMB",
-                            "CNTRCT_DT_BEG", "CNTRCT_DT_END", "CNTRCT_SM", "CNTRCT_SM_DB"})
-        BrindleSet(*clDSSel, f, q->FieldByName(QLatin1String(f))->Value());
+      BrindleCopy(*clDSSel, q,
+                  {"PRS_CD", "PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC", "PRS_SEX", "PRS_DT_BITH", "CNTRCT_NMB",
+                   "CNTRCT_DT_BEG", "CNTRCT_DT_END", "CNTRCT_SM", "CNTRCT_SM_DB"});
       const qint64 cr = BrindleCents(q->FieldByName(QStringLiteral("CNTRCT_SM_CR"))->Value()) +
                         BrindleCents(q->FieldByName(QStringLiteral("CNTRCT_SM_CR_ADD"))->Value());
       const qint64 sld = BrindleCents(q->FieldByName(QStringLiteral("CNTRCT_SM_DB"))->Value()) - cr;
@@ -265,9 +263,7 @@ TClientDataSet* TDtMdBrindle::OpenCntrctUslExecDS(int lpuId, bool isPrmDoctCheck
     for (clDSSel->First(); !clDSSel->Eof(); clDSSel->Next()) {
       if (clDSSel->FieldByName(QStringLiteral("PRS_CD"))->IsNull()) continue;
       clDSSel->Edit();
-      BrindleSet(*clDSSel, "PRS_DESCR",
-                 BrindlePrsDescr(*Person, clDSSel->FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), true).left(128));
-      BrindleSet(*clDSSel, "PRS_ADDR_DESCR_PLC", BrindleAddrText(clDSSel, "_PLC").left(240));
+      BrindleSetPrsTexts(*clDSSel, *Person, true, 128, "_PLC");
       clDSSel->Post();
     }
     clDSSel->SetIndexFieldNames(QStringLiteral("MDPRSSET_DESCR;USL_CDE;PRS_SURNAME;CNTRCT_DT_BEG"));
@@ -316,9 +312,7 @@ TClientDataSet* TDtMdBrindle::OpenCntrctUslDirDoctDS(int lpuId, bool isPrmDoctCh
         clDSSel->Edit();
         if (BrindleText(clDSSel, "MDPRSSET_DESCR").isEmpty()) BrindleSet(*clDSSel, "MDPRSSET_DESCR", QStringLiteral("Не задано"));
         if (!clDSSel->FieldByName(QStringLiteral("PRS_CD"))->IsNull()) {
-          BrindleSet(*clDSSel, "PRS_DESCR",
-                     BrindlePrsDescr(*Person, clDSSel->FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), false).left(128));
-          BrindleSet(*clDSSel, "PRS_ADDR_DESCR_PLC", BrindleAddrText(clDSSel, "_PLC").left(240));
+          BrindleSetPrsTexts(*clDSSel, *Person, false, 128, "_PLC");
         }
         clDSSel->Post();
       }

@@ -121,9 +121,9 @@ TClientDataSet* TDtMdBrindle::OpenPrsDispYearDS(int year, bool isPrmPrvlgChecked
     indic.StepIt();
     BrindleEach(IBqryTmp, SqlText, nullptr, [&](TIBQuery* q) {
       clDSSel->Append();
-      for (const char* f : {"PRS_CD", "PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC", "PRS_SEX", "PRS_DT_BITH",
-                            "PRS_SRVCE_DT_BEG", "PRS_AGE", "PRVLG_CD", "UCH_CD"})
-        BrindleSet(*clDSSel, f, q->FieldByName(QLatin1String(f))->Value());
+      BrindleCopy(*clDSSel, q,
+                  {"PRS_CD", "PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC", "PRS_SEX", "PRS_DT_BITH", "PRS_SRVCE_DT_BEG",
+                   "PRS_AGE", "PRVLG_CD", "UCH_CD"});
       BrindleSet(*clDSSel, "PRS_ADDR_DESCR_REG", BrindleAddrText(q, "_REG").left(240));
       // The newest policy of compulsory insurance valid on the reference date.
       BrindleEach(IBqryTmpDet,
@@ -136,8 +136,8 @@ TClientDataSet* TDtMdBrindle::OpenPrsDispYearDS(int year, bool isPrmPrvlgChecked
                  },
                  [&](TIBQuery* d) {
                    BrindleSet(*clDSSel, "INSC_CD", d->FieldByName(QStringLiteral("INSC_CDE"))->Value());
-                   for (const char* f : {"PRSINS_POLICY_SER", "PRSINS_POLICY_NMB", "PRSINS_DT_BEG", "PRSINS_DT_END"})
-                     BrindleSet(*clDSSel, f, d->FieldByName(QLatin1String(f))->Value());
+                   BrindleCopy(*clDSSel, d,
+                               {"PRSINS_POLICY_SER", "PRSINS_POLICY_NMB", "PRSINS_DT_BEG", "PRSINS_DT_END"});
                  });
       clDSSel->Post();
     });
@@ -426,9 +426,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsContrDS(int prsAgeBeg, int prsAgeEnd, const
       // A row whose texts cannot be made is left as it is.
       try {
         clDSSel->Edit();
-        BrindleSet(*clDSSel, "PRS_DESCR",
-                  BrindlePrsDescr(*Person, clDSSel->FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), true).left(240));
-        BrindleSet(*clDSSel, "PRS_ADDR_DESCR_REG", BrindleAddrText(clDSSel, "_REG").left(240));
+        BrindleSetPrsTexts(*clDSSel, *Person, true, 240, "_REG");
         clDSSel->Post();
       } catch (const std::exception&) {
         clDSSel->Cancel();
@@ -486,9 +484,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsContrBegDS(bool isPrmDoctChecked, const QSt
                    [&](TIBQuery* d) { ds += QStringLiteral("%1/%2, ").arg(BrindleText(d, "DSUN_CD"), BrindleText(d, "DSCH_CD_EXT")); });
         ds.chop(2);
         BrindleSet(*clDSSel, "DS_DESCR", ds.left(48));
-        BrindleSet(*clDSSel, "PRS_DESCR",
-                  BrindlePrsDescr(*Person, clDSSel->FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), true).left(240));
-        BrindleSet(*clDSSel, "PRS_ADDR_DESCR_REG", BrindleAddrText(clDSSel, "_REG").left(240));
+        BrindleSetPrsTexts(*clDSSel, *Person, true, 240, "_REG");
         clDSSel->Post();
       } catch (const std::exception&) {
         clDSSel->Cancel();
@@ -540,9 +536,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsNoPolicyDS(bool isPrmUslChecked, const QStr
             indic);
     for (clDSSel->First(); !clDSSel->Eof(); clDSSel->Next()) {
       clDSSel->Edit();
-      BrindleSet(*clDSSel, "PRS_DESCR",
-                BrindlePrsDescr(*Person, clDSSel->FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), false).left(120));
-      BrindleSet(*clDSSel, "PRS_ADDR_DESCR_REG", BrindleAddrText(clDSSel, "_REG").left(240));
+      BrindleSetPrsTexts(*clDSSel, *Person, false, 120, "_REG");
       clDSSel->Post();
     }
     clDSSel->First();

@@ -7,6 +7,7 @@
 #include "ClientDataSet.h"
 #include "DMAddr.h"
 #include "DMBrindle.h"
+#include "DMBrindleRows.h"
 #include "DTools2Date.h"
 #include "DTools2Sql.h"
 #include "DTools2Text.h"
@@ -71,13 +72,27 @@ QString brDocSuffixCond(const QVariant& suffix) {
                             : QStringLiteral("(C.PRSCRD_SUFF_CD = CAST(:SUFF AS VARCHAR(5)))");
 }
 
-// The registration and residence address columns of PERSON P.
-QString brDocAddrCols(const QString& sfx) {
-  QStringList cols;
-  for (const char* c : {"ADDR_ID", "STRT_ID", "PRS_ADDR", "PRS_HS_NMB", "PRS_HS_LIT", "PRS_CRPS_NMB", "PRS_CRPS_LIT",
-                        "PRS_STRN_NMB", "PRS_STRN_LIT", "PRS_KV"})
-    cols << QStringLiteral("P.%1%2").arg(QLatin1String(c), sfx);
-  return cols.join(QStringLiteral(", "));
+// Binds the card of the patient: :PRS_CD, :PODR_ID, :NMB and the suffix.
+void brDocBindCard(TIBQuery& q, const QVariant& prsCd, const QVariant& podrId, const QString& nmb,
+                   const QVariant& suffix) {
+  q.ParamByName(QStringLiteral("PRS_CD")).SetAsVariant(prsCd);
+  q.ParamByName(QStringLiteral("PODR_ID")).SetAsVariant(podrId);
+  q.ParamByName(QStringLiteral("NMB")).SetAsString(nmb);
+  brDocBindSuffix(q, suffix);
+}
+
+// The privilege document text of the card row in edit, and the social
+// status name where the place of work is empty.
+void brDocSetPrvlgJob(TDataSet* ds) {
+  const QString ser = brDocStr(ds, "PRSPRVLG_SER"), nmb = brDocStr(ds, "PRSPRVLG_NMB");
+  if (!ser.isEmpty() || !nmb.isEmpty()) {
+    const QVariant dt = ds->FieldValue(QStringLiteral("PRSPRVLG_DT_BEG"));
+    ds->FieldByName(QStringLiteral("DOC_PRVLG_DESCR"))
+        ->SetValue(QStringLiteral("Серия: %1, №: %2 Дата: %3")
+                       .arg(ser, nmb, VarIsClear(dt) ? QString() : DateToStr(dt.toDate())));
+  }
+  if (brDocStr(ds, "PRSSCST_JOB_NAME").isEmpty())
+    ds->FieldByName(QStringLiteral("PRSSCST_JOB_NAME"))->SetValue(ds->FieldValue(QStringLiteral("SCST_NAME")));
 }
 
 const QString cBrDocPageMain = QStringLiteral("PageMain");
@@ -87,11 +102,7 @@ const QString cBrDocPageMain = QStringLiteral("PageMain");
 
 TClientDataSet* TDtMdBrindle::OpenMdExmDirDS(const TReportPrm* prm) {
   return RunBuilder(3, [&](TfrmIndic& indic) {
-    clDSSel->Close();
-    clDSSel->FieldDefs.Clear();
-    clDSSel->IndexDefs.Clear();
-    clDSSel->SetIndexName(QString());
-    clDSSel->SetIndexFieldNames(QString());
+    BrindleClearTable(*clDSSel);
     // Codes are keys of USL (integers); the copy number (own field, last)
     // keeps the pages of every copy apart.
     clDSSel->FieldDefs.Add(QStringLiteral("USL_HDR_ID"), ftInteger);
@@ -211,7 +222,7 @@ TClientDataSet* TDtMdBrindle::OpenMdExmDirDS(const TReportPrm* prm) {
                                "LEFT OUTER JOIN JOB J ON (J.JOB_ID = SC.JOB_ID) "
                                "LEFT OUTER JOIN PROFESS PF ON (PF.PRFS_ID = SC.PRFS_ID) "
                                "LEFT OUTER JOIN USL U ON (U.USL_CD = S.USL_CD) WHERE S.PRSSL_ID = :PRSSL_ID")
-                    .arg(brDocAddrCols(QStringLiteral("_REG"))),
+                    .arg(BrindleAddrColsOf("P", "_REG")),
                 [&](TIBQuery& q) { q.ParamByName(QStringLiteral("PRSSL_ID")).SetAsVariant(prsSlId); });
     } else {
       caption = QStringLiteral("Договор:");
@@ -228,7 +239,7 @@ TClientDataSet* TDtMdBrindle::OpenMdExmDirDS(const TReportPrm* prm) {
                                "LEFT OUTER JOIN GET_PRSSCST_ID(C.PRS_ID, C.CNTRCT_DT_BEG) SC ON (1 = 1) "
                                "LEFT OUTER JOIN JOB J ON (J.JOB_ID = SC.JOB_ID) "
                                "LEFT OUTER JOIN PROFESS PF ON (PF.PRFS_ID = SC.PRFS_ID) WHERE C.CNTRCT_ID = :ID")
-                    .arg(brDocAddrCols(QStringLiteral("_REG"))),
+                    .arg(BrindleAddrColsOf("P", "_REG")),
                 [&](TIBQuery& q) { q.ParamByName(QStringLiteral("ID")).SetAsVariant(cntrctId); });
       const QVariant dtBeg = IBqryTmpDet->FieldValue(QStringLiteral("CNTRCT_DT_BEG"));
       descr = QStringLiteral("№ %1 от %2").arg(brDocStr(IBqryTmpDet, "CNTRCT_NMB_REG"),
@@ -627,14 +638,9 @@ TClientDataSet* TDtMdBrindle::OpenPrsCrdDS(int prsCd, int podrId, const QString&
             "LEFT OUTER JOIN PERSSOCST S ON (S.PRSSCST_ID = P.PRSSCST_ID) "
             "LEFT OUTER JOIN SOCST SO ON (SO.SCST_ID = S.SCST_ID) "
             "WHERE C.PRS_CD = :PRS_CD AND C.PODR_ID = :PODR_ID AND C.PRSCRD_NMB = CAST(:NMB AS VARCHAR(80)) AND %3")
-            .arg(brDocAddrCols(QStringLiteral("_REG")), brDocAddrCols(QStringLiteral("_PLC")),
+            .arg(BrindleAddrColsOf("P", "_REG"), BrindleAddrColsOf("P", "_PLC"),
                  brDocSuffixCond(suffix)),
-        [&](TIBQuery& q) {
-          q.ParamByName(QStringLiteral("PRS_CD")).SetAsVariant(prsCd);
-          q.ParamByName(QStringLiteral("PODR_ID")).SetAsVariant(podrId);
-          q.ParamByName(QStringLiteral("NMB")).SetAsString(prsCrdNmb);
-          brDocBindSuffix(q, suffix);
-        },
+        [&](TIBQuery& q) { brDocBindCard(q, prsCd, podrId, prsCrdNmb, suffix); },
         nullptr);
     const auto set = [&](const char* f, const QVariant& v) { clDSSel->FieldByName(QLatin1String(f))->SetValue(v); };
     clDSSel->First();
@@ -646,13 +652,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsCrdDS(int prsCd, int podrId, const QString&
       set("PRS_ADDR_DESCR_PLC", gDtMdAddr->GetPrsAddrText(clDSSel, QStringLiteral("_PLC"), true).left(240));
       set("PRS_ADDR_DESCR_REG", gDtMdAddr->GetPrsAddrText(clDSSel, QStringLiteral("_REG"), true).left(240));
     }
-    const QString ser = brDocStr(clDSSel, "PRSPRVLG_SER"), nmb = brDocStr(clDSSel, "PRSPRVLG_NMB");
-    if (!ser.isEmpty() || !nmb.isEmpty()) {
-      const QVariant dt = clDSSel->FieldValue(QStringLiteral("PRSPRVLG_DT_BEG"));
-      set("DOC_PRVLG_DESCR", QStringLiteral("Серия: %1, №: %2 Дата: %3")
-                                 .arg(ser, nmb, VarIsClear(dt) ? QString() : DateToStr(dt.toDate())));
-    }
-    if (brDocStr(clDSSel, "PRSSCST_JOB_NAME").isEmpty()) set("PRSSCST_JOB_NAME", clDSSel->FieldValue(QStringLiteral("SCST_NAME")));
+    brDocSetPrvlgJob(clDSSel);
     // The latest compulsory policy; of two begun the same day, the larger key.
     brDocOpen(*IBqryTmp,
               QStringLiteral("SELECT FIRST 1 I.PRSINS_POLICY_SER, I.PRSINS_POLICY_NMB, I.PRSINS_DT_BEG, I.PRSINS_DT_END, "
@@ -712,14 +712,9 @@ TClientDataSet* TDtMdBrindle::OpenPrsCrdExtDS(int prsCd, int podrId, const QStri
             "LEFT OUTER JOIN INSCOMP IC ON (IC.INSC_CD = I.INSC_CD) "
             "LEFT OUTER JOIN TYPEPAY T ON (T.TPP_CD = I.TPP_CD) "
             "WHERE C.PRS_CD = :PRS_CD AND C.PODR_ID = :PODR_ID AND C.PRSCRD_NMB = CAST(:NMB AS VARCHAR(80)) AND %3")
-            .arg(brDocAddrCols(QStringLiteral("_REG")), brDocAddrCols(QStringLiteral("_PLC")),
+            .arg(BrindleAddrColsOf("P", "_REG"), BrindleAddrColsOf("P", "_PLC"),
                  brDocSuffixCond(suffix)),
-        [&](TIBQuery& q) {
-          q.ParamByName(QStringLiteral("PRS_CD")).SetAsVariant(prsCd);
-          q.ParamByName(QStringLiteral("PODR_ID")).SetAsVariant(podrId);
-          q.ParamByName(QStringLiteral("NMB")).SetAsString(prsCrdNmb);
-          brDocBindSuffix(q, suffix);
-        },
+        [&](TIBQuery& q) { brDocBindCard(q, prsCd, podrId, prsCrdNmb, suffix); },
         nullptr);
     clDSSel->SetLogChanges(false);
     const auto set = [&](const char* f, const QVariant& v) { clDSSel->FieldByName(QLatin1String(f))->SetValue(v); };
@@ -734,14 +729,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsCrdExtDS(int prsCd, int podrId, const QStri
         set("PRS_ADDR_DESCR_PLC_1", plc.left(60));
         set("PRS_ADDR_DESCR_PLC_2", plc.mid(60));
       }
-      const QString ser = brDocStr(clDSSel, "PRSPRVLG_SER"), nmb = brDocStr(clDSSel, "PRSPRVLG_NMB");
-      if (!ser.isEmpty() || !nmb.isEmpty()) {
-        const QVariant dt = clDSSel->FieldValue(QStringLiteral("PRSPRVLG_DT_BEG"));
-        set("DOC_PRVLG_DESCR", QStringLiteral("Серия: %1, №: %2 Дата: %3")
-                                   .arg(ser, nmb, VarIsClear(dt) ? QString() : DateToStr(dt.toDate())));
-      }
-      if (brDocStr(clDSSel, "PRSSCST_JOB_NAME").isEmpty())
-        set("PRSSCST_JOB_NAME", clDSSel->FieldValue(QStringLiteral("SCST_NAME")));
+      brDocSetPrvlgJob(clDSSel);
       if (brDocStr(clDSSel, "PRSSCST_PRFS_NAME").isEmpty())
         set("PRSSCST_PRFS_NAME", clDSSel->FieldValue(QStringLiteral("PRFS_NAME")));
       if (VarToIntDef(clDSSel->FieldValue(QStringLiteral("TPP_CD")), -1) == tppCdOms && tppCdOms != -1) {

@@ -77,6 +77,25 @@ void doctCheckCancel(TfrmIndic& indic) {
   if (indic.Cancelled) throw Exception(QString::fromUtf8(cDoctCancel));
 }
 
+// Binds the registry header range :HdBeg..:HdEnd.
+void doctBindHd(TIBQuery* q, int hdBeg, int hdEnd) {
+  q->ParamByName(QStringLiteral("HdBeg")).SetAsInteger(hdBeg);
+  q->ParamByName(QStringLiteral("HdEnd")).SetAsInteger(hdEnd);
+}
+// Appends a row to ds per row of sql over the header range: the fields
+// copied, the service name cut to nameLen.
+void doctUslRows(TClientDataSet& ds, TIBQuery* q, const QString& sql, int hdBeg, int hdEnd,
+                 std::initializer_list<const char*> fields, int nameLen) {
+  BrindleEach(
+      q, sql, [&](TIBQuery* b) { doctBindHd(b, hdBeg, hdEnd); },
+      [&](TIBQuery* r) {
+        ds.Append();
+        BrindleCopy(ds, r, fields);
+        BrindleSet(ds, "USL_NAME", BrindleText(r, "USL_NAME").left(nameLen));
+        ds.Post();
+      });
+}
+
 }  // namespace
 
 // ---- the polyclinic loads --------------------------------------------------
@@ -154,8 +173,8 @@ TClientDataSet* TDtMdBrindle::OpenDoctLoadPoliklDS(bool isPrmTpPayChecked, const
         }
         clDSSel->SetRecNo(it->second);
         clDSSel->Edit();
-        for (const char* f : {"SIZE_NAME_SH", "TPP_CD", "USL_CD_JOIN", "USL_NAME_JOIN", "MDPRSSET_ID", "MDPRSSET_DESCR"})
-          BrindleSet(*clDSSel, f, q->FieldByName(QLatin1String(f))->Value());
+        BrindleCopy(*clDSSel, q,
+                    {"SIZE_NAME_SH", "TPP_CD", "USL_CD_JOIN", "USL_NAME_JOIN", "MDPRSSET_ID", "MDPRSSET_DESCR"});
         BrindleSet(*clDSSel, "TPP_DESCR",
                    QStringLiteral("%1, %2").arg(BrindleText(q, "TPP_CD"), BrindleText(q, "TPP_NAME")).left(40));
         for (const char* f : {"PRS_CNT", "VISMD_CNT", "PRSSL_CNT", "PRSSL_CNT_CLOSED"})
@@ -213,8 +232,8 @@ TClientDataSet* TDtMdBrindle::OpenDoctLoadPoliklSluchDS(bool isPrmTpPayChecked, 
                        isDataInReestr ? QStringLiteral(" AND (Ps.OSSIDHD_ID IS NOT NULL)") : QString());
     BrindleEach(IBqryTmp, SqlText, nullptr, [&](TIBQuery* q) {
       clDSSel->Append();
-      for (const char* f : {"SIZE_NAME_SH", "TPP_CD", "USL_CD_JOIN", "MDPRSSET_ID", "MDPRSSET_DESCR", "VISUSL_QTY_SM"})
-        BrindleSet(*clDSSel, f, q->FieldByName(QLatin1String(f))->Value());
+      BrindleCopy(*clDSSel, q,
+                  {"SIZE_NAME_SH", "TPP_CD", "USL_CD_JOIN", "MDPRSSET_ID", "MDPRSSET_DESCR", "VISUSL_QTY_SM"});
       BrindleSet(*clDSSel, "TPP_DESCR", QStringLiteral("%1, %2").arg(BrindleText(q, "TPP_CD"), BrindleText(q, "TPP_NAME")).left(40));
       BrindleSet(*clDSSel, "USL_DESCR",
                  QStringLiteral("%1, %2").arg(BrindleText(q, "USL_CD_JOIN"), BrindleText(q, "USL_NAME_JOIN")).left(400));
@@ -274,16 +293,12 @@ TClientDataSet* TDtMdBrindle::OpenDoctLoadOssidDS(int ossidHdIdBeg, int ossidHdI
                     "MEDPERSSET Ms ON (Ms.MDPRSSET_ID = R.MDPRSSET_ID) WHERE %2 AND %3 GROUP BY 1, 2, 3, 4, 5, 6, 7")
                     .arg(QLatin1String(p.Counted), cond, QLatin1String(p.Cond));
       BrindleEach(
-          IBqryTmp, SqlText,
-          [&](TIBQuery* q) {
-            q->ParamByName(QStringLiteral("HdBeg")).SetAsInteger(ossidHdIdBeg);
-            q->ParamByName(QStringLiteral("HdEnd")).SetAsInteger(ossidHdIdEnd);
-          },
+          IBqryTmp, SqlText, [&](TIBQuery* q) { doctBindHd(q, ossidHdIdBeg, ossidHdIdEnd); },
           [&](TIBQuery* q) {
             clDSSel->Append();
-            for (const char* f : {"SIZE_NAME_SH", "USL_CD_JOIN", "USL_NAME_JOIN", "MDPRSSET_ID", "MDPRSSET_DESCR", "PRS_CNT",
-                                  "PRSCS_CNT", "USL_QTTY", "USLPR_PRICE", "PRSCS_PRICE", "USL_SM"})
-              BrindleSet(*clDSSel, f, q->FieldByName(QLatin1String(f))->Value());
+            BrindleCopy(*clDSSel, q,
+                        {"SIZE_NAME_SH", "USL_CD_JOIN", "USL_NAME_JOIN", "MDPRSSET_ID", "MDPRSSET_DESCR", "PRS_CNT",
+                         "PRSCS_CNT", "USL_QTTY", "USLPR_PRICE", "PRSCS_PRICE", "USL_SM"});
             BrindleSet(*clDSSel, "USL_COMMENT", QString::fromUtf8(p.Comment));
             clDSSel->Post();
           });
@@ -435,8 +450,7 @@ TClientDataSet* TDtMdBrindle::OpenDoctSalaryDS(int ossidHdIdBeg, int ossidHdIdEn
       BrindleEach(
           IBqryTmp, SqlText,
           [&](TIBQuery* q) {
-            q->ParamByName(QStringLiteral("HdBeg")).SetAsInteger(ossidHdIdBeg);
-            q->ParamByName(QStringLiteral("HdEnd")).SetAsInteger(ossidHdIdEnd);
+            doctBindHd(q, ossidHdIdBeg, ossidHdIdEnd);
             q->ParamByName(QStringLiteral("Lpu")).SetAsInteger(lpuId);
           },
           [&](TIBQuery* q) {
@@ -455,12 +469,13 @@ TClientDataSet* TDtMdBrindle::OpenDoctSalaryDS(int ossidHdIdBeg, int ossidHdIdEn
               order.push_back(&it->second);
               clDSSel->Append();
               QString edctn;
-              if (gDtMdLookup) gDtMdLookup->GetMdEdctnTpName(q->FieldByName(QStringLiteral("MDEDCTNTP_ID"))->Value(), edctn);
+              if (gDtMdLookup)
+                gDtMdLookup->GetMdEdctnTpName(q->FieldByName(QStringLiteral("MDEDCTNTP_ID"))->Value(), edctn);
               BrindleSet(*clDSSel, "MDEDCTNTP_ID", q->FieldByName(QStringLiteral("MDEDCTNTP_ID"))->Value());
               BrindleSet(*clDSSel, "MDEDCTNTP_NAME", edctn.left(40));
-              for (const char* f : {"DOCT_ID", "DOCT_CD", "MDSPC_CD_V021", "MDSPC_NAME", "CNTRCTTP_ID", "TPP_CD", "TPP_NAME",
-                                    "USL_CDE"})
-                BrindleSet(*clDSSel, f, q->FieldByName(QLatin1String(f))->Value());
+              BrindleCopy(*clDSSel, q,
+                          {"DOCT_ID", "DOCT_CD", "MDSPC_CD_V021", "MDSPC_NAME", "CNTRCTTP_ID", "TPP_CD", "TPP_NAME",
+                           "USL_CDE"});
               BrindleSet(*clDSSel, "DOCT_DESCR",
                          QStringLiteral("%1 %2 %3")
                              .arg(BrindleText(q, "DOCT_SURNAME"), BrindleText(q, "DOCT_NAME"), BrindleText(q, "DOCT_PATRONYMIC"))
@@ -540,19 +555,8 @@ TClientDataSet* TDtMdBrindle::OpenDoctSalaryDubleDS(int ossidHdIdBeg, int ossidH
         "R.MDPRSSET_ID) LEFT OUTER JOIN USL U ON (U.USL_CD = R.USL_ID_OSSID) WHERE (Hi.OSSIDHD_ID BETWEEN :HdBeg AND "
         ":HdEnd) AND ((SELECT COUNT(DISTINCT Mpi.DOCTSPC_ID) FROM MEDPERSSETITM Mpi WHERE Mpi.MDPRSSET_ID = "
         "R.MDPRSSET_ID) > 1) GROUP BY 1, 2, 3, 4");
-    BrindleEach(
-        IBqryTmp, SqlText,
-        [&](TIBQuery* q) {
-          q->ParamByName(QStringLiteral("HdBeg")).SetAsInteger(ossidHdIdBeg);
-          q->ParamByName(QStringLiteral("HdEnd")).SetAsInteger(ossidHdIdEnd);
-        },
-        [&](TIBQuery* q) {
-          clDSSel->Append();
-          for (const char* f : {"MDPRSSET_ID", "MDPRSSET_DESCR", "USL_CDE", "SUM_USL"})
-            BrindleSet(*clDSSel, f, q->FieldByName(QLatin1String(f))->Value());
-          BrindleSet(*clDSSel, "USL_NAME", BrindleText(q, "USL_NAME").left(128));
-          clDSSel->Post();
-        });
+    doctUslRows(*clDSSel, IBqryTmp, SqlText, ossidHdIdBeg, ossidHdIdEnd,
+                {"MDPRSSET_ID", "MDPRSSET_DESCR", "USL_CDE", "SUM_USL"}, 128);
     indic.StepIt();
     clDSSel->First();
     RepTitle = QStringLiteral("Стоимость совместно оказанных услуг\rза период: %1 - %2").arg(DateToStr(dtBeg), DateToStr(dtEnd));
@@ -577,19 +581,8 @@ TClientDataSet* TDtMdBrindle::OpenDoctUslLstCorrDS(int ossidHdIdBeg, int ossidHd
         "OSSIDHDITM Hi ON (Hi.OSSIDHDITM_ID = R.OSSIDHDITM_ID) LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = "
         "R.MDPRSSET_ID) LEFT OUTER JOIN USL U ON (U.USL_CD = R.USL_ID_OSSID) WHERE (Hi.OSSIDHD_ID BETWEEN :HdBeg AND "
         ":HdEnd) AND (R.OSSIDACCTP_ID = 1)");
-    BrindleEach(
-        IBqryTmp, SqlText,
-        [&](TIBQuery* q) {
-          q->ParamByName(QStringLiteral("HdBeg")).SetAsInteger(ossidHdIdBeg);
-          q->ParamByName(QStringLiteral("HdEnd")).SetAsInteger(ossidHdIdEnd);
-        },
-        [&](TIBQuery* q) {
-          clDSSel->Append();
-          for (const char* f : {"VIS_DT", "MDPRSSET_ID", "MDPRSSET_DESCR", "USL_CDE", "USL_SM"})
-            BrindleSet(*clDSSel, f, q->FieldByName(QLatin1String(f))->Value());
-          BrindleSet(*clDSSel, "USL_NAME", BrindleText(q, "USL_NAME").left(160));
-          clDSSel->Post();
-        });
+    doctUslRows(*clDSSel, IBqryTmp, SqlText, ossidHdIdBeg, ossidHdIdEnd,
+                {"VIS_DT", "MDPRSSET_ID", "MDPRSSET_DESCR", "USL_CDE", "USL_SM"}, 160);
     indic.StepIt();
     clDSSel->First();
     RepTitle = QStringLiteral("Список услуг по возвратам за период: %1 - %2").arg(DateToStr(dtBeg), DateToStr(dtEnd));

@@ -15,6 +15,7 @@
 #include "ClientDataSet.h"
 #include "DMAddr.h"
 #include "DMBrindle.h"
+#include "DMBrindleRows.h"
 #include "DMLookup.h"
 #include "DTools2Sql.h"
 #include "DTools2Text.h"
@@ -306,11 +307,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsCntDspMoveDS(const QString& uchCdSet, int d
     std::map<std::pair<int, QString>, TDspCounters> rows;
     move.Count([&](const TDspTuple& t, const std::function<void(TDspCounters&)>& add) { add(rows[{t.Uch, t.Ds}]); },
                indic);
-    clDSSel->Close();
-    clDSSel->FieldDefs.Clear();
-    clDSSel->IndexDefs.Clear();
-    clDSSel->SetIndexName(QString());
-    clDSSel->SetIndexFieldNames(QString());
+    BrindleClearTable(*clDSSel);
     clDSSel->FieldDefs.Add(QStringLiteral("UCH_CD"), ftSmallint);
     clDSSel->FieldDefs.Add(QStringLiteral("DSUN_CD"), ftString, 7);
     clDSSel->FieldDefs.Add(QStringLiteral("DS_DESCR"), ftString, 240);
@@ -468,14 +465,6 @@ struct TDspListFilter {
   }
 };
 
-QString dspPlcCols() {
-  QStringList cols;
-  for (const char* c : {"ADDR_ID", "STRT_ID", "PRS_ADDR", "PRS_HS_NMB", "PRS_HS_LIT", "PRS_CRPS_NMB", "PRS_CRPS_LIT",
-                        "PRS_STRN_NMB", "PRS_STRN_LIT", "PRS_KV"})
-    cols << QStringLiteral("Prs.%1_PLC").arg(QLatin1String(c));
-  return cols.join(QStringLiteral(", "));
-}
-
 const QString cDspMainCols = QStringLiteral(
     "MdPrsMain.DOCT_CD, MdPrsMain.DOCT_SURNAME, MdPrsMain.DOCT_NAME, MdPrsMain.DOCT_PATRONYMIC, "
     "MdPrsMain.MDSPC_CD_V021, MdPrsMain.MDSPC_NAME");
@@ -547,7 +536,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDspExistsDS(const TReportPrm& prm, const
             "WHERE CAST(Vis.VIS_DT AS DATE) <= :REFDT AND (VisEnd.VISMD_CD IS NULL OR CAST(VisEnd.VIS_DT AS DATE) > "
             ":REFDT)%3 ORDER BY 5, 6, 7, 18")
             .arg(prm.PrmUchSetChecked ? QStringLiteral("PrsUchD.UCH_CD") : QStringLiteral("CAST(NULL AS SMALLINT)"),
-                 dspPlcCols(), f.Cond);
+                 BrindleAddrCols("_PLC"), f.Cond);
     dspListOpen(*this, sql, f, indic);
     dspListComplete(*this, true, false);
     indic.StepIt();
@@ -627,7 +616,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDspMoveDS(const TReportPrm& prm, const Q
             "LEFT OUTER JOIN DISPCAUSE DspCs ON (DspCs.DSPCS_CD = PrsDsp.DSPCS_CD) "
             "WHERE %5%6 ORDER BY GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, GetPrsHist.PRS_PATRONYMIC, "
             "VisDS.DSUN_CD, PrsDsp.PRSDSP_ID")
-            .arg(uchCol, dspPlcCols(), cDspMainCols, visJoin, period, f.Cond);
+            .arg(uchCol, BrindleAddrCols("_PLC"), cDspMainCols, visJoin, period, f.Cond);
     dspListOpen(*this, sql, f, indic);
     dspListComplete(*this, true, true);
     indic.StepIt();
@@ -665,7 +654,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDspOpenReqDS(const TReportPrm& prm, cons
             "Dgns.DS_ENABLED = 1%4 ORDER BY GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, GetPrsHist.PRS_PATRONYMIC, "
             "VisDS.DSUN_CD")
             .arg(prm.PrmUchSetChecked ? QStringLiteral("PrsUchD.UCH_CD") : QStringLiteral("CAST(NULL AS SMALLINT)"),
-                 dspPlcCols(), cDspMainCols, f.Cond);
+                 BrindleAddrCols("_PLC"), cDspMainCols, f.Cond);
     dspListOpen(*this, sql, f, indic);
     // A patient with an open record of the diagnosis is left out.
     IBqryTmp->Close();

@@ -10,6 +10,7 @@
 #include "ClientDataSet.h"
 #include "DMAddr.h"
 #include "DMBrindle.h"
+#include "DMBrindleRows.h"
 #include "DTools2Date.h"
 #include "DTools2Sql.h"
 #include "DTools2Text.h"
@@ -26,14 +27,6 @@
 #include <tuple>
 
 namespace {
-QString hspAddrCols(const QString& alias) {
-  QStringList cols;
-  for (const char* c : {"ADDR_ID", "STRT_ID", "PRS_ADDR", "PRS_HS_NMB", "PRS_HS_LIT", "PRS_CRPS_NMB", "PRS_CRPS_LIT",
-                        "PRS_STRN_NMB", "PRS_STRN_LIT", "PRS_KV"})
-    cols << QStringLiteral("%1.%2_PLC").arg(alias, QLatin1String(c));
-  return cols.join(QStringLiteral(", "));
-}
-
 // An id list of a filter: empty (no condition) when the flag is off or the
 // list is "-1"; otherwise the checked list (its message on a bad item).
 QString hspIdSet(bool checked, const QString& text) {
@@ -137,11 +130,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsCsPodrCntDS(int podrId, const QDate& dtBeg,
       readPodrs(QStringLiteral("SELECT PODR_ID, PODR_CD_JOIN, PODR_NAME_JOIN FROM PODR WHERE PODR_ID = :PODR"));
       if (podrs.empty()) podrs.push_back({podrId, QVariant(), QVariant()});
     }
-    clDSSel->Close();
-    clDSSel->FieldDefs.Clear();
-    clDSSel->IndexDefs.Clear();
-    clDSSel->SetIndexName(QString());
-    clDSSel->SetIndexFieldNames(QString());
+    BrindleClearTable(*clDSSel);
     clDSSel->FieldDefs.Add(QStringLiteral("PODR_ID"), ftInteger, 0);
     clDSSel->FieldDefs.Add(QStringLiteral("PODR_CD_JOIN"), ftString, 32);
     clDSSel->FieldDefs.Add(QStringLiteral("PODR_NAME_JOIN"), ftString, 240);
@@ -234,7 +223,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsCsLstDS(const QDate& dtBeg, const QDate& dt
                        "PrsCs.PRSDIR_CD) LEFT OUTER JOIN LPU Lpu ON (Lpu.LPU_ID = PrsDir.LPU_ID) LEFT OUTER JOIN "
                        "TYPEPAY Tpp ON (Tpp.TPP_CD = PrsCs.TPP_CD) WHERE (PrsCs.PRSCS_DT_BEG BETWEEN :DTBEG AND "
                        ":DTEND)%4")
-            .arg(hspAddrCols(QStringLiteral("Prs")), inpTp, hspMdHlpFrmName, narrow);
+            .arg(BrindleAddrCols("_PLC"), inpTp, hspMdHlpFrmName, narrow);
     OpenSelBound(sql, [&](TIBQuery& q) {
       hspBind(q, sql, {{QStringLiteral("DTBEG"), dtBeg}, {QStringLiteral("DTEND"), dtEnd},
                        {QStringLiteral("DEATH"), hspDeath()}});
@@ -352,7 +341,7 @@ TClientDataSet* TDtMdBrindle::OpenPersLstPodrDS(const TReportPrm& prm) {
             "(1 = 1) LEFT OUTER JOIN SOCST ScStName ON (ScStName.SCST_ID = ScSt.SCST_ID) LEFT OUTER JOIN JOB Job ON "
             "(Job.JOB_ID = ScSt.JOB_ID) WHERE (1 = 1)%3 ORDER BY Podr.PODR_CD_JOIN, Usl.USL_CD, "
             "MdPrsSet.MDPRSSET_DESCR, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, Prs.PRS_DT_BITH")
-            .arg(hspAddrCols(QStringLiteral("Prs")), hspMdHlpFrmName, cond);
+            .arg(BrindleAddrCols("_PLC"), hspMdHlpFrmName, cond);
     OpenSelBound(sql, [&](TIBQuery& q) { hspBind(q, sql, binds); }, indic.get());
     // The day rows and the operation codes of a course, read per row.
     const QString dayRowsSql = QStringLiteral("SELECT COUNT(*) FROM PERSCURSDT WHERE PRSCS_ID = :ID");
@@ -546,11 +535,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsSlMdExmDgnsCntDS(const TReportPrm& prm) {
     }
     IBqryTmp->Close();
     indic.StepIt();
-    clDSSel->Close();
-    clDSSel->FieldDefs.Clear();
-    clDSSel->IndexDefs.Clear();
-    clDSSel->SetIndexName(QString());
-    clDSSel->SetIndexFieldNames(QString());
+    BrindleClearTable(*clDSSel);
     const std::pair<TFieldType, int> types[] = {{ftSmallint, 0}, {ftString, 48}, {ftSmallint, 0},  {ftString, 40},
                                                 {ftInteger, 0},  {ftString, 480}, {ftString, 7},  {ftString, 400},
                                                 {ftString, 400}};

@@ -8,6 +8,7 @@
 #include "ClientDataSet.h"
 #include "DMAddr.h"
 #include "DMBrindle.h"
+#include "DMBrindleRows.h"
 #include "DTools2Sql.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -45,11 +46,7 @@ void plOpen(TIBQuery& q, const QString& sql, const QDate& dt = QDate()) {
 }
 
 void plDefine(TClientDataSet* ds, const std::vector<std::tuple<const char*, TFieldType, int>>& fields) {
-  ds->Close();
-  ds->FieldDefs.Clear();
-  ds->IndexDefs.Clear();
-  ds->SetIndexName(QString());
-  ds->SetIndexFieldNames(QString());
+  BrindleClearTable(*ds);
   for (const auto& [name, type, size] : fields) ds->FieldDefs.Add(QLatin1String(name), type, size);
   ds->CreateDataSet();
 }
@@ -194,9 +191,9 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstNoVis2YearDS(const TReportPrm& prm) {
                        {"UCH_CD", ftSmallint, 0}});
     for (; !IBqryTmp->Eof(); IBqryTmp->Next()) {
       clDSSel->Append();
-      for (const char* f : {"PRS_CD", "PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC", "PRS_SEX", "PRS_DT_BITH",
-                            "VIS_DT_MAX", "UCH_CD"})
-        clDSSel->FieldByName(QLatin1String(f))->SetValue(IBqryTmp->FieldValue(QLatin1String(f)));
+      BrindleCopy(
+          *clDSSel, IBqryTmp,
+          {"PRS_CD", "PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC", "PRS_SEX", "PRS_DT_BITH", "VIS_DT_MAX", "UCH_CD"});
       clDSSel->FieldByName(QStringLiteral("PRS_ADDR_DESCR_REG"))
           ->SetValue(gDtMdAddr ? gDtMdAddr->GetPrsAddrText(IBqryTmp, QStringLiteral("_REG"), true).left(240) : QString());
       clDSSel->Post();

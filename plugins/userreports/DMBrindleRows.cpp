@@ -33,13 +33,7 @@ void BrindleSet(TClientDataSet& ds, const char* f, const QVariant& v) { ds.Field
 
 // The registration (suffix "_REG") or residence ("_PLC") address columns
 // of PERSON Prs, as the address text reads them.
-QString BrindleAddrCols(const char* suffix) {
-  QStringList cols;
-  for (const char* c : {"ADDR_ID", "STRT_ID", "PRS_ADDR", "PRS_HS_NMB", "PRS_HS_LIT", "PRS_CRPS_NMB", "PRS_CRPS_LIT",
-                        "PRS_STRN_NMB", "PRS_STRN_LIT", "PRS_KV"})
-    cols << QStringLiteral("Prs.%1%2").arg(QLatin1String(c), QLatin1String(suffix));
-  return cols.join(QStringLiteral(", "));
-}
+QString BrindleAddrCols(const char* suffix) { return BrindleAddrColsOf("Prs", suffix); }
 // The address text with region of the row's address columns.
 QString BrindleAddrText(TDataSet* ds, const char* suffix) {
   if (!gDtMdAddr) throw Exception(QStringLiteral("Служба адресов не создана"));
@@ -104,3 +98,29 @@ qint64 BrindleCents(const QVariant& v) {
 }
 
 double BrindleMoney(qint64 cents) { return double(cents) / 100.0; }
+
+void BrindleCopy(TClientDataSet& ds, TDataSet* row, std::initializer_list<const char*> fields) {
+  for (const char* f : fields) BrindleSet(ds, f, row->FieldByName(QLatin1String(f))->Value());
+}
+
+void BrindleSetPrsTexts(TClientDataSet& ds, TPerson& person, bool withAge, int descrLen, const char* suffix) {
+  BrindleSet(ds, "PRS_DESCR",
+             BrindlePrsDescr(person, ds.FieldByName(QStringLiteral("PRS_CD"))->AsInteger(), withAge).left(descrLen));
+  BrindleSet(ds, (QByteArray("PRS_ADDR_DESCR") + suffix).constData(), BrindleAddrText(&ds, suffix).left(240));
+}
+
+QString BrindleAddrColsOf(const char* alias, const char* suffix) {
+  QStringList cols;
+  for (const char* c : {"ADDR_ID", "STRT_ID", "PRS_ADDR", "PRS_HS_NMB", "PRS_HS_LIT", "PRS_CRPS_NMB", "PRS_CRPS_LIT",
+                        "PRS_STRN_NMB", "PRS_STRN_LIT", "PRS_KV"})
+    cols << QStringLiteral("%1.%2%3").arg(QLatin1String(alias), QLatin1String(c), QLatin1String(suffix));
+  return cols.join(QStringLiteral(", "));
+}
+
+void BrindleClearTable(TClientDataSet& ds) {
+  ds.Close();
+  ds.FieldDefs.Clear();
+  ds.IndexDefs.Clear();
+  ds.SetIndexName(QString());
+  ds.SetIndexFieldNames(QString());
+}

@@ -52,3 +52,14 @@ QString BrindlePrsDescr(TPerson& person, int prsCd, bool withAge);
 // A money value in hundredths (rounded half away from zero), and back.
 qint64 BrindleCents(const QVariant& v);
 double BrindleMoney(qint64 cents);
+// Sets the fields of ds to the values of the fields of row of the same names.
+void BrindleCopy(TClientDataSet& ds, TDataSet* row, std::initializer_list<const char*> fields);
+// The patient's description (PRS_DESCR, cut to descrLen) and the address
+// text PRS_ADDR_DESCR<suffix> of the row of ds in edit, by its PRS_CD.
+void BrindleSetPrsTexts(TClientDataSet& ds, TPerson& person, bool withAge, int descrLen, const char* suffix);
+// The ten address columns of PERSON under alias with the suffix, as
+// "alias.ADDR_ID<suffix>, ...".
+QString BrindleAddrColsOf(const char* alias, const char* suffix);
+// ds closed with no fields, indexes or sort order, for a builder that
+// defines its own fields.
+void BrindleClearTable(TClientDataSet& ds);

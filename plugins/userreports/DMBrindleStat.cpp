@@ -11,6 +11,7 @@
 #include "BrindleRepSlots.h"
 #include "ClientDataSet.h"
 #include "DMBrindle.h"
+#include "DMBrindleRows.h"
 #include "DTools2Sql.h"
 #include "DTools2Text.h"
 #include "Exceptions.h"
@@ -94,11 +95,7 @@ TClientDataSet* TDtMdBrindle::OpenRepF12KVDDS(int uslGrpCd, const QString& dsChF
     // First detection: the character is one of the codes of the setting.
     std::set<int> first;
     for (const QString& c : CsvToIdList(dsChFirstSet).split(QStringLiteral(", "))) first.insert(c.toInt());
-    clDSSel->Close();
-    clDSSel->FieldDefs.Clear();
-    clDSSel->IndexDefs.Clear();
-    clDSSel->SetIndexName(QString());
-    clDSSel->SetIndexFieldNames(QString());
+    BrindleClearTable(*clDSSel);
     clDSSel->FieldDefs.Add(QStringLiteral("GRP_ID"), ftInteger);
     clDSSel->FieldDefs.Add(QStringLiteral("DSUN_CD"), ftString, 8);
     clDSSel->FieldDefs.Add(QStringLiteral("DS_NAME_JOIN"), ftString, 400);
@@ -209,11 +206,7 @@ int TDtMdBrindle::CalcPrsCsDayCnt(qint16 selrCd, const QVariant& csEnd, const QD
 
 TClientDataSet* TDtMdBrindle::OpenRepF14KVDDS(const QDate& dtBeg, const QDate& dtEnd) {
   return RunBuilder(3, [&](TfrmIndic& indic) {
-    clDSSel->Close();
-    clDSSel->FieldDefs.Clear();
-    clDSSel->IndexDefs.Clear();
-    clDSSel->SetIndexName(QString());
-    clDSSel->SetIndexFieldNames(QString());
+    BrindleClearTable(*clDSSel);
     clDSSel->FieldDefs.Add(QStringLiteral("PODR_CD_JOIN"), ftString, 32);
     clDSSel->FieldDefs.Add(QStringLiteral("PODR_NAME_JOIN"), ftString, 240);
     clDSSel->FieldDefs.Add(QStringLiteral("DSUN_CD"), ftString, 8);
@@ -363,11 +356,7 @@ TClientDataSet* orzBuild(TDtMdBrindle& dm, const QStringList& colConds, const QV
   return dm.RunBuilder(2, [&](TfrmIndic& indic) {
     TClientDataSet* ds = dm.clDSSel;
     const int cols = int(colConds.size()) + (deaths ? 1 : 0);
-    ds->Close();
-    ds->FieldDefs.Clear();
-    ds->IndexDefs.Clear();
-    ds->SetIndexName(QString());
-    ds->SetIndexFieldNames(QString());
+    BrindleClearTable(*ds);
     ds->FieldDefs.Add(QStringLiteral("STR_NMB"), ftString, 8);
     ds->FieldDefs.Add(QStringLiteral("DSUN_CD_SET"), ftString, 24);
     ds->FieldDefs.Add(QStringLiteral("STR_NAME"), ftString, 255);
@@ -480,11 +469,7 @@ TClientDataSet* TDtMdBrindle::OpenZabolDS(int lpuId, const TReportPrm& prm, cons
     const QString first = statFirstSet(gGlbVar ? gGlbVar->DschCdFirstSet : QVariant(),
                                        QStringLiteral("Не указано значение СписокКодХарактЗаболев (+) (см. "
                                                       "Сервис->Константы...)"));
-    clDSSel->Close();
-    clDSSel->FieldDefs.Clear();
-    clDSSel->IndexDefs.Clear();
-    clDSSel->SetIndexName(QString());
-    clDSSel->SetIndexFieldNames(QString());
+    BrindleClearTable(*clDSSel);
     clDSSel->FieldDefs.Add(QStringLiteral("DSUN_CD"), ftString, 8);
     clDSSel->FieldDefs.Add(QStringLiteral("DS_NAME_JOIN"), ftString, 400);
     clDSSel->FieldDefs.Add(QStringLiteral("QTTY_ALL"), ftInteger);

@@ -8,6 +8,7 @@
 #include "ClientDataSet.h"
 #include "DMAddr.h"
 #include "DMBrindle.h"
+#include "DMBrindleRows.h"
 #include "DTools2Sql.h"
 #include "DTools2Text.h"
 #include "Exceptions.h"
@@ -25,14 +26,6 @@
 #include <map>
 
 namespace {
-QString vlAddrCols(const char* sfx) {
-  QStringList cols;
-  for (const char* c : {"ADDR_ID", "STRT_ID", "PRS_ADDR", "PRS_HS_NMB", "PRS_HS_LIT", "PRS_CRPS_NMB", "PRS_CRPS_LIT",
-                        "PRS_STRN_NMB", "PRS_STRN_LIT", "PRS_KV"})
-    cols << QStringLiteral("P.%1%2").arg(QLatin1String(c), QLatin1String(sfx));
-  return cols.join(QStringLiteral(", "));
-}
-
 QString vlIds(const QString& text) {
   const QString t = text.trimmed();
   return t.isEmpty() || t == u"-1" ? QString() : CsvToIdList(t);
@@ -68,7 +61,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstVisFirstDS(const QDate& dtBeg, const QDa
                        "FROM VISITMED V INNER JOIN PERSON P ON (P.PRS_CD = V.PRS_CD) LEFT OUTER JOIN "
                        "GET_PERSHIST(V.PRS_CD, CAST(V.VIS_DT AS DATE)) H ON (1 = 1) WHERE CAST(V.VIS_DT AS DATE) "
                        "BETWEEN :DTBEG AND :DTEND%2 ORDER BY 2, 3, 4, 5, 6")
-            .arg(vlAddrCols("_PLC"), before);
+            .arg(BrindleAddrColsOf("P", "_PLC"), before);
     OpenSelBound(sql, [&](TIBQuery& q) {
       vlBind(q, sql, {{QStringLiteral("DTBEG"), dtBeg}, {QStringLiteral("DTEND"), dtEnd},
                       {QStringLiteral("JAN1"), jan1}, {QStringLiteral("PREV"), dtBeg.addDays(-1)}});
@@ -104,16 +97,12 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstInsCmpDS(bool isInsCmpChecked, const QSt
                          "INNER JOIN PERSINS I ON (I.PRS_CD = P.PRS_CD) LEFT OUTER JOIN INSCOMP C ON (C.INSC_CD = "
                          "I.INSC_CD) WHERE I.PRSINS_DT_BEG <= :DT AND (I.PRSINS_DT_END IS NULL OR I.PRSINS_DT_END >= "
                          ":DT)%2")
-                         .arg(vlAddrCols("_REG"), ids.isEmpty() ? QString() : QStringLiteral(" AND I.INSC_CD IN (%1)").arg(ids)));
+                         .arg(BrindleAddrColsOf("P", "_REG"), ids.isEmpty() ? QString() : QStringLiteral(" AND I.INSC_CD IN (%1)").arg(ids)));
     SqlText = IBqryTmp->SQL();
     IBqryTmp->ParamByName(QStringLiteral("DT")).SetAsVariant(dt);
     IBqryTmp->Open();
     indic.StepIt();
-    clDSSel->Close();
-    clDSSel->FieldDefs.Clear();
-    clDSSel->IndexDefs.Clear();
-    clDSSel->SetIndexName(QString());
-    clDSSel->SetIndexFieldNames(QString());
+    BrindleClearTable(*clDSSel);
     const std::vector<std::tuple<const char*, TFieldType, int>> fields{
         {"PRS_CD", ftInteger, 0},         {"PRS_SURNAME", ftString, 40},      {"PRS_NAME", ftString, 40},
         {"PRS_PATRONYMIC", ftString, 40}, {"PRS_SEX", ftString, 1},           {"PRS_DT_BITH", ftDateTime, 0},
@@ -155,7 +144,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstSrvceDS(bool beg, const QDate& dtBeg, co
                        "P.PRS_CD AND I.PRSINS_DT_BEG <= %1 AND (I.PRSINS_DT_END > %1 OR I.PRSINS_DT_END IS NULL)) "
                        "LEFT OUTER JOIN INSCOMP C ON (C.INSC_CD = I.INSC_CD)%5 WHERE %1 BETWEEN :DTBEG AND :DTEND "
                        "ORDER BY C.INSC_CDE, C.INSC_NAME, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, P.PRS_DT_BITH")
-            .arg(dtCol, vlAddrCols("_REG"),
+            .arg(dtCol, BrindleAddrColsOf("P", "_REG"),
                  beg ? QStringLiteral(", Pol.PRSINS_POLICY_SER, Pol.PRSINS_POLICY_NMB") : QString(),
                  beg ? dtCol : QStringLiteral("CURRENT_DATE"),
                  beg ? QStringLiteral(" LEFT OUTER JOIN GET_PRS_POLICY(P.PRS_CD, :TPP, P.PRS_SRVCE_DT_BEG) Pol ON "
@@ -231,7 +220,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDgnsDS(const TReportPrm& prm) {
             "LEFT OUTER JOIN MEDPERSSET MdPrsSet ON (MdPrsSet.MDPRSSET_ID = VisMed.MDPRSSET_ID) WHERE "
             "CAST(VisMed.VIS_DT AS DATE) BETWEEN :DTBEG AND :DTEND AND (%3 OR PrsU.PRSUCH_ID IS NULL)%4%5 "
             "ORDER BY %6H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC")
-            .arg(grpCols, vlAddrCols("_REG"), uchCond, dsCond, cond, order);
+            .arg(grpCols, BrindleAddrColsOf("P", "_REG"), uchCond, dsCond, cond, order);
     OpenSelBound(sql, [&](TIBQuery& q) { vlBind(q, sql, binds); }, &indic);
     cancelled();
     // The four lists of every patient's visits of the period (narrowed by the

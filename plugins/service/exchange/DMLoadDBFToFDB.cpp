@@ -1185,10 +1185,7 @@ bool TDtMdLoadDBFToFDB::LoadDataSet(TDataSet* rows, bool updateEnabled, QStringL
     }
     if (!errLst.isEmpty()) {
       // Nothing of a refused file stays, the staff sets of the look-ups neither.
-      closeAll();
-      tr->Rollback();
-      FMdPrsSetCache.clear();
-      return false;
+      return LoadDbfUndo(tr, closeAll, FMdPrsSetCache, nullptr, LastErrMsg);
     }
     indic.SetPosValue(0);
     for (clDSBlockS->First(); !clDSBlockS->Eof(); clDSBlockS->Next()) {
@@ -1215,12 +1212,7 @@ bool TDtMdLoadDBFToFDB::LoadDataSet(TDataSet* rows, bool updateEnabled, QStringL
     tr->Commit();
     return true;
   } catch (const std::exception& e) {
-    closeAll();
-    if (tr->InTransaction()) tr->Rollback();
-    FMdPrsSetCache.clear();
-    LastErrMsg = ExceptionMessage(e);
-    ShowErrorMsg(LastErrMsg);
-    return false;
+    return LoadDbfUndo(tr, closeAll, FMdPrsSetCache, &e, LastErrMsg);
   }
 }
 
@@ -1271,4 +1263,16 @@ bool TDtMdLoadDBFToFDB::RecalcVisUslUet(const QDate& dtBeg, const QDate& dtEnd) 
     LastErrMsg = ExceptionMessage(e);
     return false;
   }
+}
+
+bool LoadDbfUndo(TIBTransaction* tr, const std::function<void()>& closeAll, std::map<QString, int>& mdPrsSetCache,
+                 const std::exception* e, QString& lastErrMsg) {
+  closeAll();
+  if (tr->InTransaction()) tr->Rollback();
+  mdPrsSetCache.clear();
+  if (e) {
+    lastErrMsg = ExceptionMessage(*e);
+    ShowErrorMsg(lastErrMsg);
+  }
+  return false;
 }

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -264,3 +266,10 @@ private:
   std::map<QString, int> FMdPrsSetCache;
   std::map<QString, QVariant> FBookCache;
 };
+
+class TIBTransaction;
+// Ends a block load that did not finish: closeAll, the write transaction
+// rolled back (where still open), the staff sets of the look-ups forgotten;
+// with e, its message kept in lastErrMsg and shown. False, the load's answer.
+bool LoadDbfUndo(TIBTransaction* tr, const std::function<void()>& closeAll, std::map<QString, int>& mdPrsSetCache,
+                 const std::exception* e, QString& lastErrMsg);

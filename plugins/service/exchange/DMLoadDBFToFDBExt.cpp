@@ -348,10 +348,7 @@ bool TDtMdLoadDBFToFDBExt::LoadDataSet(TDataSet* rows, bool updateEnabled, QStri
     }
     if (!errLst.isEmpty()) {
       // Nothing of a refused file stays.
-      closeAll();
-      tr->Rollback();
-      FMdPrsSetCache.clear();
-      return false;
+      return LoadDbfUndo(tr, closeAll, FMdPrsSetCache, nullptr, LastErrMsg);
     }
     indic.SetPosValue(0);
     for (clDSBlockZ->First(); !clDSBlockZ->Eof(); clDSBlockZ->Next()) {
@@ -377,11 +374,6 @@ bool TDtMdLoadDBFToFDBExt::LoadDataSet(TDataSet* rows, bool updateEnabled, QStri
     tr->Commit();
     return true;
   } catch (const std::exception& e) {
-    closeAll();
-    if (tr->InTransaction()) tr->Rollback();
-    FMdPrsSetCache.clear();
-    LastErrMsg = ExceptionMessage(e);
-    ShowErrorMsg(LastErrMsg);
-    return false;
+    return LoadDbfUndo(tr, closeAll, FMdPrsSetCache, &e, LastErrMsg);
   }
 }

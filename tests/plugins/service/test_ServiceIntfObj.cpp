@@ -31,6 +31,8 @@ const QString cNotImplemented = QStringLiteral("Функция не реализ
 class ServiceIntfObj : public ServiceTest {
 protected:
   void TearDown() override {
+    RepSetRecorder(nullptr);
+    RepSetShowHandler(nullptr);
     Intf.Reset();
     SetReportDir(QString());
     ServiceTest::TearDown();
@@ -54,9 +56,33 @@ protected:
     if (withMsgLog) QFile(dir + QStringLiteral("/MsgLog.fr3")).open(QIODevice::WriteOnly);
     SetReportDir(dir);
   }
+  using TRowValues = std::vector<std::pair<const char*, QVariant>>;
+  // One row of values appended to rows (its fields defined) and written as
+  // the block file name in Dir (blockS: the S-block layout); its path.
+  QString WriteBlockFile(TClientDataSet& rows, const TRowValues& values, const char* name, bool blockS) {
+    rows.CreateDataSet();
+    rows.Append();
+    for (const auto& [f, v] : values) rows.FieldByName(QLatin1String(f))->SetValue(v);
+    rows.Post();
+    const QString path = Dir.filePath(QLatin1String(name));
+    TDtMdFileDBF dbf;
+    EXPECT_TRUE(dbf.WriteBlockDbfFile(path, &rows, blockS)) << dbf.LastError().toStdString();
+    return path;
+  }
+  // A Report folder with the real message-log template; the reports are
+  // recorded in Recorder, never shown.
+  void RecordReports() {
+    ASSERT_TRUE(Reports.isValid());
+    SetReportDir(Reports.path() + QStringLiteral("/"));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/MsgLog.fr3", ReportDir() + "MsgLog.fr3"));
+    RepSetRecorder(&Recorder);
+    RepSetShowHandler([](TfrxReport&) {});
+  }
 
   TIntfPtr<IntfPellora> Intf;
   QTemporaryDir Dir;
+  QTemporaryDir Reports;
+  TRepRecorder Recorder;
 };
 
 // The hand-over loads the system settings and those of TReportPrm.LPUId;
@@ -176,38 +202,25 @@ TEST_F(ServiceIntfObj, LoadDbfFileFromTheOperation) {
   rows.FieldDefs.Add("IM", ftString, 40);
   rows.FieldDefs.Add("DR", ftDate, 0);
   rows.FieldDefs.Add("SMO", ftString, 5);
-  rows.CreateDataSet();
-  rows.Append();
-  for (const auto& [f, v] : std::vector<std::pair<const char*, QVariant>>{
-           {"BLOCK_CD", "S"}, {"SL_ID", "1"}, {"FAM", "Иванов"}, {"IM", "Иван"}, {"DR", QDate(1980, 6, 15)}, {"SMO", "39001"}})
-    rows.FieldByName(QLatin1String(f))->SetValue(v);
-  rows.Post();
-  const QString path = Dir.filePath(QStringLiteral("R0001.DBF"));
-  TDtMdFileDBF dbf;
-  ASSERT_TRUE(dbf.WriteBlockDbfFile(path, &rows, true)) << dbf.LastError().toStdString();
+  const QString path = WriteBlockFile(rows,
+                                      {{"BLOCK_CD", "S"}, {"SL_ID", "1"}, {"FAM", "Иванов"}, {"IM", "Иван"},
+                                       {"DR", QDate(1980, 6, 15)}, {"SMO", "39001"}},
+                                      "R0001.DBF", true);
+  ASSERT_FALSE(HasFailure());
   TServiceIntfObj* obj = Connect();
   MsgRecorder boxes;
-  QTemporaryDir reports;
-  SetReportDir(reports.path() + QStringLiteral("/"));
-  ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/MsgLog.fr3", ReportDir() + "MsgLog.fr3"));
-  TRepRecorder recorder;
-  RepSetRecorder(&recorder);
-  RepSetShowHandler([](TfrxReport&) {});
-  const auto restore = qScopeGuard([] {
-    RepSetRecorder(nullptr);
-    RepSetShowHandler(nullptr);
-  });
+  ASSERT_NO_FATAL_FAILURE(RecordReports());
   Prm.DBFFileName.Set(path);
   Prm.IsPrsDataOnly = true;
   EXPECT_TRUE(obj->LoadDBFFiles()) << boxes.Texts().join(" | ").toStdString() << Errors.Messages.join(" | ").toStdString();
   EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Файл: %1 загружен успешно").arg(path)));
-  EXPECT_EQ(recorder.VariableAnswer("RepTitle"), QVariant(QStringLiteral("Список загруженных данных")));
+  EXPECT_EQ(Recorder.VariableAnswer("RepTitle"), QVariant(QStringLiteral("Список загруженных данных")));
   EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) || '/' || (SELECT COUNT(*) FROM PERSINS) FROM PERSON")).toString(), "1/1");
   // An unknown insurer: the check pass lists it under the errors' title.
   ExecCommitted({"UPDATE INSCOMP SET INSC_CDE = '39002'"});
   boxes.Clear();
   EXPECT_FALSE(obj->LoadDBFFiles());
-  EXPECT_EQ(recorder.VariableAnswer("RepTitle"), QVariant(QStringLiteral("Список ошибок")));
+  EXPECT_EQ(Recorder.VariableAnswer("RepTitle"), QVariant(QStringLiteral("Список ошибок")));
   DbfWriteLdid(path, 0xC9);
   boxes.Clear();
   Errors.Messages.clear();
@@ -219,31 +232,17 @@ TEST_F(ServiceIntfObj, LoadDbfFileFromTheOperation) {
 TEST_F(ServiceIntfObj, LoadDbfFileWithBlockZ) {
   ExecCommitted({"INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME) VALUES (1, '39001', 'СМО 1')"});
   TClientDataSet rows;
-  const std::vector<std::pair<const char*, QVariant>> values{{"BLOCK_CD", "Z"}, {"IDCASE", 1}, {"CODE_MO", "000005"},
+  const TRowValues values{{"BLOCK_CD", "Z"}, {"IDCASE", 1}, {"CODE_MO", "000005"},
                                                              {"FAM", "Иванов"}, {"IM", "Иван"}, {"DR", QDate(1980, 6, 15)},
                                                              {"SMO", "39001"}};
   for (const auto& [f, v] : values)
     rows.FieldDefs.Add(QLatin1String(f), v.typeId() == QMetaType::QDate ? ftDate : v.typeId() == QMetaType::Int ? ftInteger : ftString,
                        v.typeId() == QMetaType::QString ? 40 : 0);
-  rows.CreateDataSet();
-  rows.Append();
-  for (const auto& [f, v] : values) rows.FieldByName(QLatin1String(f))->SetValue(v);
-  rows.Post();
-  const QString path = Dir.filePath(QStringLiteral("Z0001.DBF"));
-  TDtMdFileDBF dbf;
-  ASSERT_TRUE(dbf.WriteBlockDbfFile(path, &rows, false)) << dbf.LastError().toStdString();
+  const QString path = WriteBlockFile(rows, values, "Z0001.DBF", false);
+  ASSERT_FALSE(HasFailure());
   TServiceIntfObj* obj = Connect();
   MsgRecorder boxes;
-  QTemporaryDir reports;
-  SetReportDir(reports.path() + QStringLiteral("/"));
-  ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/MsgLog.fr3", ReportDir() + "MsgLog.fr3"));
-  TRepRecorder recorder;
-  RepSetRecorder(&recorder);
-  RepSetShowHandler([](TfrxReport&) {});
-  const auto restore = qScopeGuard([] {
-    RepSetRecorder(nullptr);
-    RepSetShowHandler(nullptr);
-  });
+  ASSERT_NO_FATAL_FAILURE(RecordReports());
   Prm.DBFFileName.Set(path);
   Prm.IsPrsDataOnly = true;
   Prm.IsUseBlockZ = true;

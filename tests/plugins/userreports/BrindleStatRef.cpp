@@ -2,6 +2,7 @@
 
 #include "DMBrindle.h"
 #include "DTools2Sql.h"
+#include "DataSet.h"
 #include "DTools2Text.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -178,6 +179,17 @@ TStatRefTable BrindleOrzReference(TIBDatabase* db, TIBTransaction* tr, bool ext,
       r.push_back(q.Q.Field(0)->Value());
       q.Q.Close();
     }
+  }
+  return out;
+}
+
+TStatRefTable BrindleStatKeyed(TDataSet* ds, const QStringList& key, const QStringList& cols) {
+  TStatRefTable out;
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    QStringList k;
+    for (const QString& f : key) k << ds->FieldValue(f).toString();
+    std::vector<QVariant>& r = out[k.join('/')];
+    for (const QString& c : cols) r.push_back(ds->FieldValue(c));
   }
   return out;
 }

@@ -5,10 +5,12 @@
 // queries per rubric, the influenza table by one query per count.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <map>
 #include <vector>
 
+class TDataSet;
 class TIBDatabase;
 class TIBTransaction;
 
@@ -24,3 +26,7 @@ TStatRefTable BrindleF14KvdReference(TIBDatabase* db, TIBTransaction* tr, int lp
 TStatRefTable BrindleOrzReference(TIBDatabase* db, TIBTransaction* tr, bool ext, const QVariant& scStIdOrganiz,
                                   const QString& firstSet, const QDate& dtBeg, const QDate& dtEnd,
                                   const QString& uslIdSet, const QString& uchCdSet);
+
+// A builder's table keyed as the references key it ("key1/key2"), with the
+// values of cols.
+TStatRefTable BrindleStatKeyed(TDataSet* ds, const QStringList& key, const QStringList& cols);

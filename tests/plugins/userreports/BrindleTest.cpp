@@ -1,6 +1,7 @@
 #include "BrindleTest.h"
 
 #include "DMBrindle.h"
+#include "DataSet.h"
 #include "RepReport.h"
 
 #include <QFile>
@@ -89,4 +90,19 @@ TBrindleRepSlotRun BrindleTest::SqlSlot(const QString& sql, TBrindleShow show) {
         });
       },
       show);
+}
+
+void BrindleTest::Commit() {
+  ExecCommitted(Sql);
+  Sql.clear();
+}
+
+QString BrindleTest::Report(const char* templ) {
+  return qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/" + QLatin1String(templ);
+}
+
+QStringList BrindleTest::Col(TDataSet* ds, const char* f) {
+  QStringList out;
+  for (ds->First(); !ds->Eof(); ds->Next()) out << ds->FieldValue(QLatin1String(f)).toString();
+  return out;
 }

@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <vector>
 
+class TDataSet;
 class TfrxReport;
 
 // A copy of a block's bytes, to tell that nothing was written.
@@ -37,6 +38,12 @@ protected:
   QString ListTemplate(const QString& name, const QString& column, const QVariant& own = QVariant());
   // A builder runner on the data module: the statement run the common way.
   static TBrindleRepSlotRun SqlSlot(const QString& sql, TBrindleShow show = TBrindleShow::DataSet);
+  // The statements gathered in Sql run committed; Sql emptied.
+  void Commit();
+  // The path of a template of the source tree's Report folder.
+  static QString Report(const char* templ);
+  // The field's values of every row of ds, in its order.
+  static QStringList Col(TDataSet* ds, const char* f);
 
   TReportPrm Prm;
   TIntfPtr<IntfBrindle> Intf;
@@ -49,4 +56,5 @@ protected:
     std::vector<QStringList> Texts;  // plain texts of each prepared page
   };
   std::vector<TShown> Shown;
+  QStringList Sql;
 };

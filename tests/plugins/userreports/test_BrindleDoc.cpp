@@ -95,9 +95,6 @@ protected:
     Prm.IsShowPrmDlg = true;
   }
 
-  QString Report(const char* templ) const {
-    return qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/" + QLatin1String(templ);
-  }
   // The column of every row of a dataset, in its order.
   static QStringList Col(TDataSet* ds, const char* field) {
     QStringList out;

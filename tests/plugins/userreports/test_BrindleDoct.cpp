@@ -93,6 +93,13 @@ protected:
         << "INSERT INTO DOCTUSLCF (DOCT_ID, USL_ID, DOCTUSLCF_DT, DOCTUSLCF_SLRY_ABS) VALUES (57, 41, '01.01.2024', 10)";
     ExecCommitted(sql);
   }
+  // The registry loaded, the object made, the report over headers beg..end.
+  void RegistryRange(int beg, int end) {
+    Registry();
+    Make();
+    Prm.OssidHdIdBeg = beg;
+    Prm.OssidHdIdEnd = end;
+  }
   // The line of the pay act of doctor, kind of work and service.
   static QVariantList Line(const TRepRecordedLink* link, int doct, const QString& repType, const QString& usl,
                            const std::vector<const char*>& fields) {
@@ -162,10 +169,7 @@ TEST_F(BrindleDoct, PolyclinicLoads) {
 }
 
 TEST_F(BrindleDoct, RegistryLoadOnePassAfterAnother) {
-  Registry();
-  Make();
-  Prm.OssidHdIdBeg = 202403;
-  Prm.OssidHdIdEnd = 202405;
+  RegistryRange(202403, 202405);
   Prm.DoctIdSet.Set("-1");
   const TRepRecordedLink* link = Run(21, "DoctLoadOssid.fr3");
   // Staff set 2 and U41 once per pass: closed itself, and only took part in case 8.
@@ -185,10 +189,7 @@ TEST_F(BrindleDoct, RegistryLoadOnePassAfterAnother) {
 }
 
 TEST_F(BrindleDoct, PayActWithTheCoefficientsOfThePeriodsBegin) {
-  Registry();
-  Make();
-  Prm.OssidHdIdBeg = 202403;
-  Prm.OssidHdIdEnd = 202403;
+  RegistryRange(202403, 202403);
   Prm.DoctIdSet.Set("-1");
   const std::vector<const char*> sums = {"SUM_QTY",    "SUM_USL",  "SUM_RETURN", "SUM_MDCM", "SUM_REALIZ",
                                          "SUM_SLRY",   "SUM_PREM", "SUM_DIR",    "SUM_DOCT"};
@@ -231,10 +232,7 @@ TEST_F(BrindleDoct, PayActWithTheCoefficientsOfThePeriodsBegin) {
 }
 
 TEST_F(BrindleDoct, JointServicesOnceAndTheReturnsList) {
-  Registry();
-  Make();
-  Prm.OssidHdIdBeg = 202403;
-  Prm.OssidHdIdEnd = 202405;
+  RegistryRange(202403, 202405);
   // The set of three members of two specialties adds its row once.
   const TRepRecordedLink* link = Run(126, "DoctSalaryDuble.fr3");
   EXPECT_EQ(Texts(link, "MDPRSSET_DESCR"), QStringList({"Бригада"}));

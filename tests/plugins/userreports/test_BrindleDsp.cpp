@@ -60,10 +60,6 @@ protected:
                           "%3, '%4', %5)").arg(id).arg(prs).arg(uch).arg(beg)
                .arg(end ? QStringLiteral("'%1'").arg(end) : QStringLiteral("NULL"));
   }
-  void Commit() {
-    ExecCommitted(Sql);
-    Sql.clear();
-  }
   // The counters of a row of the movement table as "FIELD=value" for those set.
   static QStringList Counters(TDataSet* ds) {
     QStringList out;
@@ -71,10 +67,6 @@ protected:
       if (!ds->FieldByName(c)->IsNull()) out << c + "=" + ds->FieldValue(c).toString();
     return out;
   }
-  QString Report(const char* templ) const {
-    return qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/" + QLatin1String(templ);
-  }
-  QStringList Sql;
 };
 }  // namespace
 

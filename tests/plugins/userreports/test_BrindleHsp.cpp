@@ -32,25 +32,12 @@ protected:
                .arg(end ? QStringLiteral("'%1'").arg(end) : QStringLiteral("NULL"), QLatin1String(ishd));
     if (*extra) Sql << QStringLiteral("UPDATE PERSCURS SET %1 WHERE PRSCS_CD = %2").arg(QLatin1String(extra)).arg(cs);
   }
-  void Commit() {
-    ExecCommitted(Sql);
-    Sql.clear();
-  }
-  static QStringList Col(TDataSet* ds, const char* f) {
-    QStringList out;
-    for (ds->First(); !ds->Eof(); ds->Next()) out << ds->FieldValue(QLatin1String(f)).toString();
-    return out;
-  }
-  QString Report(const char* templ) const {
-    return qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/" + QLatin1String(templ);
-  }
   bool PageHas(size_t shown, const QString& text) const {
     return std::any_of(Shown[shown].Texts.begin(), Shown[shown].Texts.end(), [&](const QStringList& page) {
       return std::any_of(page.begin(), page.end(), [&](const QString& t) { return t.contains(text); });
     });
   }
   QString Err() const { return Errors.Messages.join('\n'); }
-  QStringList Sql;
 };
 }  // namespace
 

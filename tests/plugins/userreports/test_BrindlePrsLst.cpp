@@ -34,19 +34,6 @@ protected:
   void Visit(int id, int prs, const char* dt) {
     Sql << QStringLiteral("INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT) VALUES (%1, %2, '%3')").arg(id).arg(prs).arg(dt);
   }
-  void Commit() {
-    ExecCommitted(Sql);
-    Sql.clear();
-  }
-  static QStringList Col(TDataSet* ds, const char* f) {
-    QStringList out;
-    for (ds->First(); !ds->Eof(); ds->Next()) out << ds->FieldValue(QLatin1String(f)).toString();
-    return out;
-  }
-  QString Report(const char* templ) const {
-    return qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/" + QLatin1String(templ);
-  }
-  QStringList Sql;
 };
 }  // namespace
 

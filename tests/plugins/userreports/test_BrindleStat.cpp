@@ -56,10 +56,6 @@ protected:
       Sql << QStringLiteral("INSERT INTO PERSCURSDT (PRSCS_ID, PRSCSDT_DT) VALUES (%1, '%2')")
                  .arg(id).arg(QDate(2024, 2, 1).addDays(d).toString("dd.MM.yyyy"));
   }
-  void Commit() {
-    ExecCommitted(Sql);
-    Sql.clear();
-  }
   // A generated year: visits of 200 patients with codes of the tables,
   // characters, services of both groups; courses of every kind.
   void Generate() {
@@ -87,20 +83,6 @@ protected:
         << "UPDATE PERSON SET PRS_DT_DEATH = '10.10.2024', DSUN_CD_PATAL_ANATOM = 'J18' WHERE PRS_CD = 1002";
     Commit();
   }
-  QString Report(const char* templ) const {
-    return qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/" + QLatin1String(templ);
-  }
-  // The table as the reference keys it, with the given columns.
-  static TStatRefTable Table(TDataSet* ds, const QStringList& key, const QStringList& cols) {
-    TStatRefTable out;
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-      QStringList k;
-      for (const QString& f : key) k << ds->FieldValue(f).toString();
-      std::vector<QVariant>& r = out[k.join('/')];
-      for (const QString& c : cols) r.push_back(ds->FieldValue(c));
-    }
-    return out;
-  }
   static void ExpectEqual(const TStatRefTable& got, const TStatRefTable& ref) {
     ASSERT_EQ(got.size(), ref.size());
     for (const auto& [key, row] : ref) {
@@ -113,7 +95,6 @@ protected:
       }
     }
   }
-  QStringList Sql;
 };
 }  // namespace
 
@@ -135,7 +116,7 @@ TEST_F(BrindleStat, Form12OfTheOutpatientDiagnoses) {
   ASSERT_NE(ds, nullptr) << Errors.Messages.join('\n').toStdString();
   QStringList cols{"SUM_REQ"};
   for (int i = 1; i <= 10; ++i) cols << QStringLiteral("COL_%1").arg(i);
-  const TStatRefTable got = Table(ds, {"GRP_ID", "DSUN_CD"}, cols);
+  const TStatRefTable got = BrindleStatKeyed(ds, {"GRP_ID", "DSUN_CD"}, cols);
   const QVariant n;
   const TStatRefTable expected{
       // SUM_REQ, COL_1 .. COL_10
@@ -160,7 +141,7 @@ TEST_F(BrindleStat, Form12OfTheOutpatientDiagnoses) {
   ASSERT_EQ(Shown.size(), 1u);
   ds = obj.DtMdBrindle()->OpenRepF12KVDDS(3, "1,2", QDate(2024, 1, 1), QDate(2024, 12, 31));
   ASSERT_NE(ds, nullptr);
-  ExpectEqual(Table(ds, {"GRP_ID", "DSUN_CD"}, QStringList(cols.mid(1)) << "SUM_REQ"),
+  ExpectEqual(BrindleStatKeyed(ds, {"GRP_ID", "DSUN_CD"}, QStringList(cols.mid(1)) << "SUM_REQ"),
               BrindleF12KvdReference(Db(), DtMdObj()->IBTrRead(), 3, "1,2", QDate(2024, 1, 1), QDate(2024, 12, 31)));
   // A bad setting: its message, no table.
   EXPECT_EQ(obj.DtMdBrindle()->OpenRepF12KVDDS(3, "1,x", QDate(2024, 1, 1), QDate(2024, 12, 31)), nullptr);
@@ -206,7 +187,7 @@ TEST_F(BrindleStat, Form14OfTheHospitalCourses) {
       {"01/A53", {3, 11, 2, 7, n, n, 1, 4, 11.0 / 3, 1}},
       {"01/A53.0", {2, 7, 2, 7, n, n, n, n, 3.5, 0}},
   };
-  ExpectEqual(Table(ds, {"PODR_CD_JOIN", "DSUN_CD"}, cols), expected);
+  ExpectEqual(BrindleStatKeyed(ds, {"PODR_CD_JOIN", "DSUN_CD"}, cols), expected);
   EXPECT_EQ(dm.RepTitle, "Форма №14 КВД за период: 01.01.2024 - 31.12.2024");
   Prm.RepFileName.Set(Report("RepF14KVD.fr3"));
   EXPECT_TRUE(obj.RunReport048()) << Errors.Messages.join('\n').toStdString();
@@ -214,7 +195,8 @@ TEST_F(BrindleStat, Form14OfTheHospitalCourses) {
   Generate();
   ds = dm.OpenRepF14KVDDS(b, e);
   ASSERT_NE(ds, nullptr);
-  ExpectEqual(Table(ds, {"PODR_CD_JOIN", "DSUN_CD"}, cols), BrindleF14KvdReference(Db(), DtMdObj()->IBTrRead(), 5, b, e));
+  ExpectEqual(BrindleStatKeyed(ds, {"PODR_CD_JOIN", "DSUN_CD"}, cols),
+              BrindleF14KvdReference(Db(), DtMdObj()->IBTrRead(), 5, b, e));
   // An empty period: an empty table.
   ds = dm.OpenRepF14KVDDS(QDate(2010, 1, 1), QDate(2010, 1, 31));
   ASSERT_NE(ds, nullptr);
@@ -239,7 +221,7 @@ TEST_F(BrindleStat, InfluenzaTables) {
   QStringList c96, c97;
   for (int i = 4; i <= 12; ++i) c96 << QStringLiteral("CNT_%1").arg(i, 2, 10, QChar('0'));
   for (int i = 4; i <= 9; ++i) c97 << QStringLiteral("CNT_%1").arg(i, 2, 10, QChar('0'));
-  const TStatRefTable t96 = Table(ds, {"STR_NMB"}, c96);
+  const TStatRefTable t96 = BrindleStatKeyed(ds, {"STR_NMB"}, c96);
   EXPECT_EQ(t96.at("01"), (std::vector<QVariant>{2, 0, 2, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(t96.at("03"), (std::vector<QVariant>{0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(t96.at("04"), (std::vector<QVariant>{1, 1, 0, 0, 0, 0, 0, 0, 0}));
@@ -247,14 +229,14 @@ TEST_F(BrindleStat, InfluenzaTables) {
   EXPECT_EQ(ds->FieldValue("STR_NAME").toString(), "Грипп");
   ds = dm.OpenZabolOrzExtDS("1,2", "", b, e, "");
   ASSERT_NE(ds, nullptr);
-  EXPECT_EQ(Table(ds, {"STR_NMB"}, c97).at("01"), (std::vector<QVariant>{2, 0, 0, 2, 0, 0}));  // 14: CNT_07
+  EXPECT_EQ(BrindleStatKeyed(ds, {"STR_NMB"}, c97).at("01"), (std::vector<QVariant>{2, 0, 0, 2, 0, 0}));  // 14: CNT_07
   // A district list without a service list still filters.
   ds = dm.OpenZabolOrzExtDS("1,2", "-1", b, e, "9");
   ASSERT_NE(ds, nullptr);
-  EXPECT_EQ(Table(ds, {"STR_NMB"}, c97).at("01"), (std::vector<QVariant>{0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(BrindleStatKeyed(ds, {"STR_NMB"}, c97).at("01"), (std::vector<QVariant>{0, 0, 0, 0, 0, 0}));
   ds = dm.OpenZabolOrzExtDS("1,2", "-1", b, e, "7");
   ASSERT_NE(ds, nullptr);
-  EXPECT_EQ(Table(ds, {"STR_NMB"}, c97).at("01"), (std::vector<QVariant>{2, 0, 0, 2, 0, 0}));
+  EXPECT_EQ(BrindleStatKeyed(ds, {"STR_NMB"}, c97).at("01"), (std::vector<QVariant>{2, 0, 0, 2, 0, 0}));
   // A missing setting: the message, no report; a bad one: its message.
   Errors.Messages.clear();
   EXPECT_EQ(dm.OpenZabolOrzDS(QVariant(), QVariant(), b, e, "", ""), nullptr);
@@ -265,11 +247,11 @@ TEST_F(BrindleStat, InfluenzaTables) {
   for (const auto& [usl, uch] : {std::pair<QString, QString>{"", ""}, {"7", "7"}}) {
     ds = dm.OpenZabolOrzDS(3, "1,2", b, e, usl, uch);
     ASSERT_NE(ds, nullptr);
-    ExpectEqual(Table(ds, {"STR_NMB"}, c96),
+    ExpectEqual(BrindleStatKeyed(ds, {"STR_NMB"}, c96),
                 BrindleOrzReference(Db(), DtMdObj()->IBTrRead(), false, 3, "1, 2", b, e, usl, uch));
     ds = dm.OpenZabolOrzExtDS("1,2", usl, b, e, uch);
     ASSERT_NE(ds, nullptr);
-    ExpectEqual(Table(ds, {"STR_NMB"}, c97),
+    ExpectEqual(BrindleStatKeyed(ds, {"STR_NMB"}, c97),
                 BrindleOrzReference(Db(), DtMdObj()->IBTrRead(), true, QVariant(), "1, 2", b, e, usl, uch));
   }
   // The operations with the settings and their templates.
@@ -300,7 +282,7 @@ TEST_F(BrindleStat, MorbidityByDiagnosis) {
   Prm.PrsSex.Set("Ж");  // its flag off: ignored
   TClientDataSet* ds = dm.OpenZabolDS(5, Prm, kinds);
   ASSERT_NE(ds, nullptr) << Errors.Messages.join('\n').toStdString();
-  const TStatRefTable t = Table(ds, {"DSUN_CD"}, {"QTTY_ALL", "QTTY_FIRST"});
+  const TStatRefTable t = BrindleStatKeyed(ds, {"DSUN_CD"}, {"QTTY_ALL", "QTTY_FIRST"});
   const QVariant n;
   ExpectEqual(t, TStatRefTable{{"A51.0", {2, 1}}, {"B35", {1, n}}});
   ASSERT_TRUE(ds->Locate("DSUN_CD", "A51.0"));
@@ -311,7 +293,7 @@ TEST_F(BrindleStat, MorbidityByDiagnosis) {
   Prm.IsOnlyBranch = true;
   ds = dm.OpenZabolDS(5, Prm, kinds);
   ASSERT_NE(ds, nullptr);
-  ExpectEqual(Table(ds, {"DSUN_CD"}, {"QTTY_ALL", "QTTY_FIRST"}), TStatRefTable{{"A51.0", {1, 1}}});
+  ExpectEqual(BrindleStatKeyed(ds, {"DSUN_CD"}, {"QTTY_ALL", "QTTY_FIRST"}), TStatRefTable{{"A51.0", {1, 1}}});
   Prm.IsOnlyBranch = false;
   Prm.IsPrmPrsSexChecked = true;
   Prm.PrsSex.Set("М");
@@ -320,7 +302,7 @@ TEST_F(BrindleStat, MorbidityByDiagnosis) {
   Prm.DSUnCdEnd.Set("A999");
   ds = dm.OpenZabolDS(5, Prm, kinds);
   ASSERT_NE(ds, nullptr);
-  ExpectEqual(Table(ds, {"DSUN_CD"}, {"QTTY_ALL", "QTTY_FIRST"}), TStatRefTable{{"A51.0", {1, n}}});
+  ExpectEqual(BrindleStatKeyed(ds, {"DSUN_CD"}, {"QTTY_ALL", "QTTY_FIRST"}), TStatRefTable{{"A51.0", {1, n}}});
   EXPECT_EQ(dm.RepPrmDescr, "DS: A00.0 - A99.9; КодХарактераЗабол (+): 1,2; Возраст: Не задано; Пол: М; Врач: Не "
                             "задано; Услуга: Не задано");
   Prm.RepFileName.Set(Report("ZabolR3.fr3"));
