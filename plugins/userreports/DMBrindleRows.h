@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces the report builders of the data module share: literals and
+// Small routines the report builders of the data module share: literals and
 // filters of their statements, result tables made from field lists, and the
 // patient and address texts of their rows.
 #include "DataSet.h"

@@ -19,12 +19,12 @@ protected:
     QStringList sql = Person(1, "01.01.1980", "Аа", "Ж") + Person(2, "01.01.1990", "Бб", "М");
     sql << "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDEDCTNTP_ID) VALUES (1, 27, 'Терапия', 1)"
         << "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDEDCTNTP_ID) VALUES (2, 76, 'Сестринское дело', 2)";
-    for (const auto& [doct, cd, name, spec] : std::vector<std::tuple<int, const char*, const char*, int>>{
+    for (const auto& [doct, cd, name, mdSpc] : std::vector<std::tuple<int, const char*, const char*, int>>{
              {12, "12", "Акулова", 1}, {57, "57", "Быков", 1}, {60, "60", "Волков", 2}})
       sql << QStringLiteral("INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME) VALUES (%1, '%2', '%3')")
                  .arg(doct)
                  .arg(QLatin1String(cd), QString::fromUtf8(name))
-          << QStringLiteral("INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (%1, %2, %3)").arg(100 + doct).arg(doct).arg(spec);
+          << QStringLiteral("INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (%1, %2, %3)").arg(100 + doct).arg(doct).arg(mdSpc);
     sql << "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (1, 'Акулова А.')"
         << "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (2, 'Быков Б.')"
         << "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (3, 'Бригада')";
