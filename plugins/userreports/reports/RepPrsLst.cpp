@@ -1,5 +1,6 @@
 #include "RepPrsLst.h"
 
+#include "AppHandlers.h"
 #include "AppProcObj.h"
 #include "ClientDataSet.h"
 #include "DMAddr.h"
@@ -422,7 +423,7 @@ void TRepPrsLst::PostProcess() {
     SqlText = sql;
     QString errMsg;
     TIBQuery* q = QryOpenSql(DtMdQry->IBqryRead1(), SqlText, errMsg);
-    if (!q) throw Exception(QStringLiteral("Error: %1, SQL: %2").arg(errMsg, SqlText));
+    if (!q) throw Exception(FailedSqlText(errMsg, SqlText));
     std::vector<QVariantList> out;
     for (q->First(); !q->Eof(); q->Next()) {
       QVariantList row;
