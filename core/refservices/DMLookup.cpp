@@ -219,6 +219,9 @@ void TDtMdLookup::GetRqstStatName(const QVariant& id, QString& name) {
 void TDtMdLookup::GetUslTpName(const QVariant& id, QString& name) {
   name = VarToStr(FindName("clDSUslTp", "USLTP_NAME", id));
 }
+void TDtMdLookup::GetCntrctTpName(const QVariant& id, QString& name) {
+  name = VarToStr(FindName("clDSContractTp", "CNTRCTTP_NAME", id));
+}
 
 void TDtMdLookup::GetPodrDescr(const QVariant& podrId, QString& text) {
   text.clear();

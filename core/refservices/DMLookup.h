@@ -71,6 +71,8 @@ public:
   void GetRgnTpName(const QVariant& id, QString& name);
   void GetRqstStatName(const QVariant& id, QString& name);
   void GetUslTpName(const QVariant& id, QString& name);
+  // The contract kind's name ("С юридическим лицом", ...); empty for no kind.
+  void GetCntrctTpName(const QVariant& id, QString& name);
   // "code, name" of a department from the database; raises its database error.
   void GetPodrDescr(const QVariant& podrId, QString& text);
 

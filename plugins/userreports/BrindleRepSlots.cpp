@@ -4,6 +4,10 @@
 #include "RepBloodTst.h"
 #include "RepPersCertifPay.h"
 #include "RepPrsLstUsl.h"
+#include "RepPrsSlDspLst.h"
+#include "RepPrsSlDspRslt.h"
+#include "PlugInPrm.h"
+#include "RepPrm.h"
 
 namespace {
 // A report class that takes the whole parameter block: created, run with
@@ -28,6 +32,35 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) {
   table[158] = WholeBlockSlot<TRepBloodTstDispGrnt>();
   table[29] = WholeBlockSlot<TRepPrsLst>();
   table[30] = WholeBlockSlot<TRepPrsLstUsl>();
+  // The examination reports: health-group results and patient lists.
+  table[110] = WholeBlockSlot<TRepPrsSlDspRslt>();
+  table[111] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepPrsSlDspRsltExt report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                               p.IsPrmCntrctTpChecked, p.CntrctTpIdSet.Get(), p.IsPrmMdExmTpChecked, p.MdExmTpIdSet.Get(),
+                               p.IsPrmPrsCharChecked, p.PrsCharIdSet.Get(), p.IsPrmRgnTpChecked, p.RgnTpIdSet.Get(),
+                               p.PrmOssidAccTpSetChecked, p.OssidAccTpIdSet.Get());
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[114] = WholeBlockSlot<TRepPrsSlDspLst>();
+  table[115] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepPrsSlDspLstExt report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                              p.CntrctTpIdSet.Get(), p.MdExmTpIdSet.Get());
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[116] = WholeBlockSlot<TRepPrsSlDspLstBeg>();
+  table[117] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepPrsSlDspLstSecondStage report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                                      qint16(p.CntrctTpId), p.MdExmTpIdSet.Get());
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[160] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepPrsSlPrsCrdBegLst report(p.RepFileName.Get(), obj.DtMdObj(), p.RqstId, PrmToDate(p.DtBeg), PrmToDate(p.DtEnd));
+    return report.Execute(obj.SlotArgs().Show);
+  };
   RegisterBrindleDocSlots(table);
   RegisterBrindleDspSlots(table);
   RegisterBrindleStatSlots(table);

@@ -147,6 +147,11 @@ TEST_F(DMLookupTest, NameGetters) {
   EXPECT_EQ(s, "Курение");
   Lkp->GetMdEdctnTpName(3, s);
   EXPECT_EQ(s, "Естественные науки");
+  for (const auto& [id, name] : {std::pair<QVariant, const char*>{2, "Со страховой компанией"}, {4, "С ЛПУ"},
+                                 {5, ""}, {VarNull(), ""}}) {
+    Lkp->GetCntrctTpName(id, s);
+    EXPECT_EQ(s, QString::fromUtf8(name)) << id.toString().toStdString();
+  }
 }
 
 TEST_F(DMLookupTest, PodrDescrReadsTheDatabase) {
