@@ -105,8 +105,9 @@ TEST_F(BrindleLibrary, AMenuReportReachesItsOperation) {
   SetReportDir(QString());
 }
 
-// The two patient lists of the menu (reports 49 and 50) through the real
-// library: the parameter dialog confirmed, the preview pictured and closed.
+// The two patient lists of the menu (reports 49 and 50) and the health
+// groups of examinations (report 68) through the real library: the
+// parameter dialog confirmed, the preview pictured and closed.
 TEST_F(BrindleLibrary, ThePatientListsOfTheMenuShowTheirPreviews) {
   ExecCommitted({"INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, SELR_CD) VALUES (1, 'A01', 'Прием', 1)",
                  "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (1, '01.05.1980', 0, 0)",
@@ -114,10 +115,16 @@ TEST_F(BrindleLibrary, ThePatientListsOfTheMenuShowTheirPreviews) {
                  "'Иванов', 'Иван', 'М', '01.01.2000')",
                  QStringLiteral("INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT) VALUES (1, 1, '%1')")
                      .arg(QDate::currentDate().toString("dd.MM.yyyy")),
-                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY) VALUES (1, 1, 1, 1, 1, 1)"});
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY) VALUES (1, 1, 1, 1, 1, 1)",
+                 // An examination closed today, for the health-group report.
+                 "INSERT INTO MEDEXMTP (MDEXMTP_ID, MDEXMTP_NAME) VALUES (1, 'Диспансеризация')",
+                 QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, RSLTSLDSP_ID, PRSSL_DT_BEG, PRSSL_DT_END) VALUES "
+                                "(1, 1, 2, '%1', '%1')")
+                     .arg(QDate::currentDate().toString("dd.MM.yyyy")),
+                 "INSERT INTO PERSSLUCHMDEXMTP (PRSSL_ID, MDEXMTP_ID) VALUES (1, 1)"});
   SetReportDir(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/");
   GlbVarGet(DtMdObj())->SetLpu(5);
-  for (const auto& [report, templ] : {std::pair{49, "PrsLst"}, {50, "PrsLstUsl"}}) {
+  for (const auto& [report, templ] : {std::pair{49, "PrsLst"}, {50, "PrsLstUsl"}, {68, "PrsSlDspRslt"}}) {
     gReportPrm = TReportPrm();
     gReportPrm.IsShowPrmDlg = true;
     gReportPrm.IsPrmDtChecked = true;
