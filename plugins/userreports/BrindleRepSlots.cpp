@@ -6,6 +6,9 @@
 #include "RepPrsLstUsl.h"
 #include "RepPrsSlDspLst.h"
 #include "RepPrsSlDspRslt.h"
+#include "RepPrsSlDspRiskLst.h"
+#include "RepPrsSlDspUsl.h"
+#include "RepPersCntDispMoveSimple.h"
 #include "PlugInPrm.h"
 #include "RepPrm.h"
 
@@ -59,6 +62,35 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) {
   table[160] = [](TBrindleIntfObj& obj) {
     const TReportPrm& p = obj.ReportPrm();
     TRepPrsSlPrsCrdBegLst report(p.RepFileName.Get(), obj.DtMdObj(), p.RqstId, PrmToDate(p.DtBeg), PrmToDate(p.DtEnd));
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  // Risk factors, services, diseases by age and sex, dispensary movement.
+  table[89] = WholeBlockSlot<TRepPersCntDispMoveSimple>();
+  table[113] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepPrsSlDspDSAgeSex report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                                p.IsPrmCntrctTpChecked, p.CntrctTpIdSet.Get(), p.IsPrmMdExmTpChecked,
+                                p.MdExmTpIdSet.Get(), p.IsWorkEnvExists, p.IsPrmRgnTpChecked, p.RgnTpIdSet.Get(),
+                                p.PrmOssidAccTpSetChecked, p.OssidAccTpIdSet.Get());
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[118] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepPrsSlDspRiskLst report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                               p.IsPrmMdExmTpChecked, p.MdExmTpIdSet.Get(), p.IsWorkEnvExists);
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[119] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepPrsSlDspRiskLstExt report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                                  p.IsPrmMdExmTpChecked, p.MdExmTpIdSet.Get(), p.IsWorkEnvExists);
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[122] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepPrsSlDspUsl report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                           p.IsPrmCntrctTpChecked, p.CntrctTpIdSet.Get(), p.IsPrmMdExmTpChecked, p.MdExmTpIdSet.Get(),
+                           p.IsWorkEnvExists);
     return report.Execute(obj.SlotArgs().Show);
   };
   RegisterBrindleDocSlots(table);

@@ -21,6 +21,29 @@ const QString TRepPrsSlDspBase::DspCaseJoins = QStringLiteral(
     "(CntrctAnnx.CNTRCTANNX_ID = PrsSl.CNTRCTANNX_ID) LEFT OUTER JOIN CONTRACT Cntrct ON (Cntrct.CNTRCT_ID = "
     "CntrctAnnx.CNTRCT_ID)");
 
+const QString TRepPrsSlDspBase::DspCaseJoinsByProc = QStringLiteral(
+    " LEFT OUTER JOIN PERSSLUCHMDEXMTP PrsSlMdExmTp ON (PrsSlMdExmTp.PRSSL_ID = PrsSl.PRSSL_ID) LEFT OUTER JOIN "
+    "MEDEXMTP MdExmTp ON (MdExmTp.MDEXMTP_ID = PrsSlMdExmTp.MDEXMTP_ID) LEFT OUTER JOIN GET_PRSSL_CNTRCT(PrsSl.PRSSL_ID) "
+    "PrsSlCntrct ON (PrsSlCntrct.PRSSL_ID_OUT = PrsSl.PRSSL_ID) LEFT OUTER JOIN CONTRACTANNX CntrctAnnx ON "
+    "(CntrctAnnx.CNTRCTANNX_ID = PrsSlCntrct.CNTRCTANNX_ID) LEFT OUTER JOIN CONTRACT Cntrct ON (Cntrct.CNTRCT_ID = "
+    "CntrctAnnx.CNTRCT_ID)");
+
+QString TRepPrsSlDspBase::DspRgnTpCond(bool checked, const QString& rgnTpIds, QString& joins) {
+  const QString cond = RepIdListCond(
+      QStringLiteral(" AND (((PrsSl.PRSSL_DT_END BETWEEN PrsIns.PRSINS_DT_BEG AND PrsIns.PRSINS_DT_END) OR "
+                     "((PrsIns.PRSINS_DT_BEG <= PrsSl.PRSSL_DT_END) AND (PrsIns.PRSINS_DT_END IS NULL))) AND "
+                     "(Rgn.RGNTP_CD IN (%1)))"),
+      checked, rgnTpIds);
+  if (!cond.isEmpty())
+    joins += QStringLiteral(" INNER JOIN PERSINS PrsIns ON (PrsIns.PRS_CD = PrsSl.PRS_CD) INNER JOIN INSCOMP InsCmp ON "
+                            "(InsCmp.INSC_CD = PrsIns.INSC_CD) INNER JOIN REGION Rgn ON (Rgn.RGN_CD = InsCmp.RGN_CD)");
+  return cond;
+}
+
+QString TRepPrsSlDspBase::DspAccTpCond(bool checked, const QString& accTpIds) {
+  return RepIdListCond(QStringLiteral(" AND (PrsSl.OSSIDACCTP_ID IN (%1))"), checked, accTpIds);
+}
+
 void TRepPrsSlDspBase::DspCntrctGroup(TDataSet& row, const QString& jobNameField, QVariant& key, QString& descr) {
   key = QVariant();
   descr.clear();

@@ -45,6 +45,14 @@ public:
   // The joins of a case (PrsSl) with its examination types (PrsSlMdExmTp,
   // MdExmTp), contract appendix and contract (CntrctAnnx, Cntrct), all outer.
   static const QString DspCaseJoins;
+  // The same with the appendix found by GET_PRSSL_CNTRCT (the case's own or
+  // its request's).
+  static const QString DspCaseJoinsByProc;
+  // The region-type fragment: the policy valid on the case's end date of an
+  // insurer of a region of the listed types; its joins added to joins.
+  static QString DspRgnTpCond(bool checked, const QString& rgnTpIds, QString& joins);
+  // The registry account-kind fragment.
+  static QString DspAccTpCond(bool checked, const QString& accTpIds);
   // A row's key value as text; Null as a mark of its own.
   static QString DspKeyText(const QVariant& v);
 

@@ -258,20 +258,10 @@ TDataSet* TRepPrsSlDspRsltExt::BuildDataSet() {
       ds.FieldDefs.Add(QStringLiteral("CTGAGE_NAME"), ftString, 32);
       DspAddCounterDefs(ds);
     });
-    QString cond = DspFilterCond(IsPrmCntrctTpChecked, CntrctTpIdSet, IsPrmMdExmTpChecked, MdExmTpIdSet) +
-                   RepIdListCond(QStringLiteral(" AND (PrsSl.OSSIDACCTP_ID IN (%1))"), PrmOssidAccTpSetChecked,
-                                 OssidAccTpIdSet);
     QString joins;
-    const QString rgnCond =
-        RepIdListCond(QStringLiteral(" AND (((PrsSl.PRSSL_DT_END BETWEEN PrsIns.PRSINS_DT_BEG AND PrsIns.PRSINS_DT_END) "
-                                     "OR ((PrsIns.PRSINS_DT_BEG <= PrsSl.PRSSL_DT_END) AND (PrsIns.PRSINS_DT_END IS "
-                                     "NULL))) AND (Rgn.RGNTP_CD IN (%1)))"),
-                      IsPrmRgnTpChecked, RgnTpIdSet);
-    if (!rgnCond.isEmpty()) {
-      joins = QStringLiteral(" INNER JOIN PERSINS PrsIns ON (PrsIns.PRS_CD = PrsSl.PRS_CD) INNER JOIN INSCOMP InsCmp ON "
-                             "(InsCmp.INSC_CD = PrsIns.INSC_CD) INNER JOIN REGION Rgn ON (Rgn.RGN_CD = InsCmp.RGN_CD)");
-      cond += rgnCond;
-    }
+    const QString cond = DspFilterCond(IsPrmCntrctTpChecked, CntrctTpIdSet, IsPrmMdExmTpChecked, MdExmTpIdSet) +
+                         DspAccTpCond(PrmOssidAccTpSetChecked, OssidAccTpIdSet) +
+                         DspRgnTpCond(IsPrmRgnTpChecked, RgnTpIdSet, joins);
     const std::array<bool, 4> chosen = ChosenGroups(IsPrmPrsCharChecked, PrsCharIdSet);
     QString grpCols;
     for (size_t g = 0; g < 4; ++g) {

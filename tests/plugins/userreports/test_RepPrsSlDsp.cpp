@@ -442,7 +442,8 @@ TEST_F(RepPrsSlDsp, RequestListAndItsTitle) {
   EXPECT_EQ(Var("RepTitle"), "");
 }
 
-// The operations of the loaded library, as the program calls them.
+// The operations of the loaded library, as the program calls them (the
+// risk, service, age and dispensary reports run on the same data).
 TEST_F(RepPrsSlDsp, TheLoadedLibraryRunsTheOperations) {
   auto create = reinterpret_cast<TCreateBrindleIntf>(
       DllGetProc(FHandle, QStringLiteral("BRINDLE.DLL"), QLatin1String(cCreateBrindleIntf)));
@@ -460,7 +461,10 @@ TEST_F(RepPrsSlDsp, TheLoadedLibraryRunsTheOperations) {
   } ops[] = {{"PrsSlDspRslt.fr3", &IntfBrindle::RunReport110},     {"PrsSlDspRsltExt.fr3", &IntfBrindle::RunReport111},
              {"PrsSlDspLst.fr3", &IntfBrindle::RunReport114},      {"PrsSlDspLstCompress.fr3", &IntfBrindle::RunReport114},
              {"PrsSlDspLstExt.fr3", &IntfBrindle::RunReport115},   {"PrsSlDspLstBeg.fr3", &IntfBrindle::RunReport116},
-             {"PrsSlDspLstSecondStage.fr3", &IntfBrindle::RunReport117}, {"RqstPrsSlLst.fr3", &IntfBrindle::RunReport160}};
+             {"PrsSlDspLstSecondStage.fr3", &IntfBrindle::RunReport117}, {"RqstPrsSlLst.fr3", &IntfBrindle::RunReport160},
+             {"PrsSlDspRiskLst.fr3", &IntfBrindle::RunReport118},  {"PrsSlDspRiskLstExt.fr3", &IntfBrindle::RunReport119},
+             {"PrsSlDspUsl.fr3", &IntfBrindle::RunReport122},      {"PrsSlDspDSAgeSex.fr3", &IntfBrindle::RunReport113},
+             {"PersCntDspMoveSimple.fr3", &IntfBrindle::RunReport089}};
   for (const auto& op : ops) {
     Prm.RepFileName.Set(Report(op.Templ));
     EXPECT_TRUE((Intf.Get()->*op.Run)()) << op.Templ << ' ' << Errors.Messages.join('\n').toStdString();
