@@ -197,7 +197,8 @@ TDataSet* TRepPrsSlDspDSAgeSex::BuildDataSet() {
       QVariant cntrct;
       QString descr;
       DspCntrctGroup(q, QStringLiteral("JOB_NAME"), cntrct, descr);
-      rows[key].Values = {q.FieldValue(QStringLiteral("MDEXMTP_ID")), q.FieldValue(QStringLiteral("MDEXMTP_NAME")),
+      rows[key].Values = {q.FieldValue(QStringLiteral("MDEXMTP_ID")),
+                          VarToStr(q.FieldValue(QStringLiteral("MDEXMTP_NAME"))).left(48),
                           q.FieldValue(QStringLiteral("CNTRCTTP_ID")), q.FieldValue(QStringLiteral("CNTRCTTP_NAME")),
                           cntrct, descr, q.FieldValue(QStringLiteral("DSUN_CD")),
                           q.FieldValue(QStringLiteral("DS_CD_JOIN")), q.FieldValue(QStringLiteral("DS_NAME_JOIN"))};
