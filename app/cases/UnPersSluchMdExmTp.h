@@ -38,6 +38,7 @@ public:
   void GetDescr(QString& text) const;
   // "3, 7"; empty for no kind.
   void GetIdList(QString& text) const;
+  void GetMdExmTpIdSet(QString& text) const { GetIdList(text); }
   // One kind per comma-separated piece; a piece that is not a whole number
   // raises EConvertError.
   void SetIdList(const QString& text);

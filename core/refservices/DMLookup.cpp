@@ -219,6 +219,12 @@ void TDtMdLookup::GetRqstStatName(const QVariant& id, QString& name) {
 void TDtMdLookup::GetUslTpName(const QVariant& id, QString& name) {
   name = VarToStr(FindName("clDSUslTp", "USLTP_NAME", id));
 }
+void TDtMdLookup::GetQstnName(const QVariant& id, QString& name) {
+  name = VarToStr(FindName("clDSQuest", "QSTN_NAME", id));
+}
+void TDtMdLookup::GetIndcExmName(const QVariant& id, QString& name) {
+  name = VarToStr(FindName("clDSIndicExm", "INDCEXM_NAME", id));
+}
 void TDtMdLookup::GetCntrctTpName(const QVariant& id, QString& name) {
   name = VarToStr(FindName("clDSContractTp", "CNTRCTTP_NAME", id));
 }

@@ -71,6 +71,10 @@ public:
   void GetRgnTpName(const QVariant& id, QString& name);
   void GetRqstStatName(const QVariant& id, QString& name);
   void GetUslTpName(const QVariant& id, QString& name);
+  // The question's text of the questionnaire; empty for an unknown one.
+  void GetQstnName(const QVariant& id, QString& name);
+  // The indication's name; empty for an unknown one.
+  void GetIndcExmName(const QVariant& id, QString& name);
   // The contract kind's name ("С юридическим лицом", ...); empty for no kind.
   void GetCntrctTpName(const QVariant& id, QString& name);
   // "code, name" of a department from the database; raises its database error.

@@ -9,10 +9,20 @@
 #include "RepPrsSlDspRiskLst.h"
 #include "RepPrsSlDspUsl.h"
 #include "RepPersCntDispMoveSimple.h"
+#include "RepPrsSlAnsw.h"
+#include "RepPrsSlMdExmRouteMap.h"
+#include "RepPrsSlMdExmScheme.h"
+#include "RepPrsSlMdRep.h"
+#include "RepPrsSlPaspZdor.h"
+#include "RepPrsSlPrsAgeTmpl.h"
+#include "RepPrsSlSchmUsl.h"
 #include "PlugInPrm.h"
 #include "RepPrm.h"
 
 namespace {
+// The case the host's print action chose; -1 when none.
+int brindleRepSlotCase(const TReportPrm& p) { return p.PrsSlId.IsNull ? -1 : int(p.PrsSlId.Value); }
+
 // A report class that takes the whole parameter block: created, run with
 // the show flag, freed; its Execute's result.
 template <class TRep>
@@ -91,6 +101,58 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) {
     TRepPrsSlDspUsl report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
                            p.IsPrmCntrctTpChecked, p.CntrctTpIdSet.Get(), p.IsPrmMdExmTpChecked, p.MdExmTpIdSet.Get(),
                            p.IsWorkEnvExists);
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  // The documents of one examination case and the questionnaire counts.
+  table[70] = [](TBrindleIntfObj& obj) {
+    TRepPrsSlMdExmScheme report(obj.DtMdObj());
+    return report.Execute(obj.ReportPrm().RepFileName.Get(), obj.frxReport(), brindleRepSlotCase(obj.ReportPrm()),
+                          obj.SlotArgs().Show);
+  };
+  for (int slot : {71, 72})
+    table[slot] = [](TBrindleIntfObj& obj) {
+      TRepPrsSlMdRep report(obj.DtMdObj());
+      return report.Execute(obj.ReportPrm().RepFileName.Get(), obj.frxReport(), brindleRepSlotCase(obj.ReportPrm()),
+                            obj.SlotArgs().SecondPart, obj.SlotArgs().Show);
+    };
+  table[73] = [](TBrindleIntfObj& obj) {
+    TRepPrsSlAnsw report(obj.ReportPrm().RepFileName.Get(), obj.DtMdObj(), obj.SlotArgs().PrsSlId);
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[74] = [](TBrindleIntfObj& obj) {
+    TRepPrsSlAnswEmpty report(obj.ReportPrm().RepFileName.Get(), obj.DtMdObj(), obj.SlotArgs().PrsSlId);
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[75] = [](TBrindleIntfObj& obj) {
+    TRepPrsSlAnswRslt report(obj.ReportPrm().RepFileName.Get(), obj.DtMdObj(), obj.SlotArgs().PrsSlId);
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[76] = [](TBrindleIntfObj& obj) {
+    TRepPrsSlMdExmRouteMap report(obj.ReportPrm().RepFileName.Get(), obj.DtMdObj(), brindleRepSlotCase(obj.ReportPrm()));
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[108] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepPrsSlAnswRsltZabol report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                                  p.IsPrmCntrctTpChecked, p.CntrctTpIdSet.Get(), p.IsPrmMdExmTpChecked,
+                                  p.MdExmTpIdSet.Get());
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[109] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepPrsSlAnswRsltIndcExm report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                                    p.IsPrmCntrctTpChecked, p.CntrctTpIdSet.Get(), p.IsPrmMdExmTpChecked,
+                                    p.MdExmTpIdSet.Get());
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[161] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepPrsSlSchmUsl report(p.RepFileName.Get(), obj.DtMdObj(), brindleRepSlotCase(p), p.IsSchmSm);
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[162] = WholeBlockSlot<TRepPrsSlPrsAgeTmpl>();
+  table[163] = [](TBrindleIntfObj& obj) {
+    TRepPrsSlPaspZdor report(obj.ReportPrm().RepFileName.Get(), obj.DtMdObj(), brindleRepSlotCase(obj.ReportPrm()));
     return report.Execute(obj.SlotArgs().Show);
   };
   RegisterBrindleDocSlots(table);

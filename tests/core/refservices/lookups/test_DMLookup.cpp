@@ -152,6 +152,14 @@ TEST_F(DMLookupTest, NameGetters) {
     Lkp->GetCntrctTpName(id, s);
     EXPECT_EQ(s, QString::fromUtf8(name)) << id.toString().toStdString();
   }
+  Lkp->GetQstnName(1, s);
+  EXPECT_EQ(s, "Говорил ли Вам врач, что у Вас повышенное артериальное давление?");
+  Lkp->GetQstnName(999, s);
+  EXPECT_TRUE(s.isEmpty());
+  Lkp->GetIndcExmName(2, s);
+  EXPECT_EQ(s, "Консультация проктолога");
+  Lkp->GetIndcExmName(VarNull(), s);
+  EXPECT_TRUE(s.isEmpty());
 }
 
 TEST_F(DMLookupTest, PodrDescrReadsTheDatabase) {
