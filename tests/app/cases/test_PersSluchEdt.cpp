@@ -31,6 +31,7 @@
 #include "UnPerson.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QScopeGuard>
 #include <QDir>
 #include <QFile>
@@ -701,4 +702,30 @@ TEST_F(PersSluchEdtPagesTest, VisitEditorGetsTheCurrentVisitService) {
   EXPECT_EQ(QString("%1%2%3%4").arg(p.FocusKind).arg(p.VisMode).arg(p.UslMode).arg(p.DSMode), "1414");
   EXPECT_EQ(p.OnDate, cWorkDate);
   EXPECT_EQ(v->RecordCount(), 2);  // reopened after the editor
+}
+
+// The scheme print of the case editor through the real user-report library
+// and the templates of Report/: the preview shows the executed services.
+TEST_F(PersSluchEdtTest, TheSchemePrintsFromTheRealLibrary) {
+  ExecCommitted({"INSERT INTO PERSSLUCHUSL (PRSSLU_ID, PRSSL_ID, USL_ID, PRSSLU_USL_EXEC) VALUES (1, 52, 900, 1)"});
+  SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
+  SetReportDir(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/");
+  const auto restore = qScopeGuard([] {
+    for (void*& h : gPlugInHandles) DllFree(h);
+    SetReportDir(QString());
+    SetPlugInDir(QString());
+  });
+  gReportPrm = TReportPrm();
+  gReportPrm.IsShowPrmDlg = true;
+  auto f = Win(52);
+  QString title;
+  OnModal<QDialog>([&](QDialog* d) {
+    title = d->windowTitle();
+    SaveScreenshot(*d, QStringLiteral("PrsSlMdExmScheme"));
+    d->reject();
+  });
+  Boxes->Clear();
+  f->pmPrint->actions().value(0)->trigger();
+  EXPECT_EQ(title, "Предварительный просмотр");
+  EXPECT_TRUE(Boxes->Texts().isEmpty()) << Boxes->Texts().join(" | ").toStdString();
 }

@@ -3,6 +3,9 @@
 // (in a registry period closed for editing) and 58 (in a closed period);
 // the free visit service 91.
 #include "AnswFixture.h"
+#include "AppProc.h"
+#include "AppType.h"
+#include "DllProc.h"
 #include "AppDef.h"
 #include "AppScale.h"
 #include "DBGridEh.h"
@@ -32,6 +35,7 @@
 #include "VarUtils.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QPointer>
@@ -471,4 +475,27 @@ TEST_F(PersSluchWinTest, OncologyCasesWindowTakesTheCurrentCase) {
   EXPECT_EQ(Win->findChildren<TPrsSlOncCaseStandIn*>().size(), 1);
   EXPECT_EQ(f->Got, first + first + QStringList{"FormShow"});
   delete f;
+}
+
+// The route map of the case list through the real user-report library and
+// the templates of Report/: its preview comes up.
+TEST_F(PersSluchWinTest, TheRouteMapPrintsFromTheRealLibrary) {
+  SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
+  SetReportDir(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/");
+  gReportPrm.IsShowPrmDlg = true;
+  Go(50);
+  QAction* routeMap = nullptr;
+  for (QAction* a : Win->PrintActions)
+    if (a->text() == QStringLiteral("Маршрутная карта диспансеризации")) routeMap = a;
+  ASSERT_NE(routeMap, nullptr);
+  QString title;
+  OnModal<QDialog>([&](QDialog* d) {
+    title = d->windowTitle();
+    SaveScreenshot(*d, QStringLiteral("PrsSlMdExmRouteMap"));
+    d->reject();
+  });
+  Boxes->Clear();
+  routeMap->trigger();
+  EXPECT_EQ(title, "Предварительный просмотр");
+  EXPECT_TRUE(Boxes->Texts().isEmpty()) << Boxes->Texts().join(" | ").toStdString();
 }

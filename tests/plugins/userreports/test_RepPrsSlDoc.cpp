@@ -169,6 +169,12 @@ TEST_F(RepPrsSlDoc, ExaminationScheme) {
   EXPECT_FALSE(Obj->RunSlot(70));
   EXPECT_TRUE(Shown.empty());
   EXPECT_FALSE(bool(Obj->frxReport()->OnGetValue));
+  // A reading failure: the host's message, False, nothing shown.
+  ExecCommitted({"ALTER TABLE USL DROP USL_NAME_SH"});
+  RunCase(70, "PrsSlMdExmScheme.fr3", 1, "frxDBDataSet", false);
+  EXPECT_TRUE(Shown.empty());
+  EXPECT_FALSE(Errors.Messages.isEmpty());
+  EXPECT_FALSE(bool(Obj->frxReport()->OnGetValue));
 }
 
 TEST_F(RepPrsSlDoc, ExaminationReportInOneOrTwoParts) {

@@ -443,7 +443,8 @@ TEST_F(RepPrsSlDsp, RequestListAndItsTitle) {
 }
 
 // The operations of the loaded library, as the program calls them (the
-// risk, service, age and dispensary reports run on the same data).
+// risk, service, age, dispensary and case-document reports run on the same
+// data; slot 72 always shows its preview and is left to the in-process tests).
 TEST_F(RepPrsSlDsp, TheLoadedLibraryRunsTheOperations) {
   auto create = reinterpret_cast<TCreateBrindleIntf>(
       DllGetProc(FHandle, QStringLiteral("BRINDLE.DLL"), QLatin1String(cCreateBrindleIntf)));
@@ -451,6 +452,7 @@ TEST_F(RepPrsSlDsp, TheLoadedLibraryRunsTheOperations) {
   Prm.IsShowPrmDlg = false;
   Prm.RqstId = 1;
   Prm.CntrctTpId = -1;
+  Prm.PrsSlId.Set(1);
   CallPlugInExport(create, Intf.Out(), &Prm);
   ASSERT_TRUE(Intf);
   Intf->SetHelpContext(7);
@@ -464,7 +466,13 @@ TEST_F(RepPrsSlDsp, TheLoadedLibraryRunsTheOperations) {
              {"PrsSlDspLstSecondStage.fr3", &IntfBrindle::RunReport117}, {"RqstPrsSlLst.fr3", &IntfBrindle::RunReport160},
              {"PrsSlDspRiskLst.fr3", &IntfBrindle::RunReport118},  {"PrsSlDspRiskLstExt.fr3", &IntfBrindle::RunReport119},
              {"PrsSlDspUsl.fr3", &IntfBrindle::RunReport122},      {"PrsSlDspDSAgeSex.fr3", &IntfBrindle::RunReport113},
-             {"PersCntDspMoveSimple.fr3", &IntfBrindle::RunReport089}};
+             {"PersCntDspMoveSimple.fr3", &IntfBrindle::RunReport089},
+             {"PrsSlMdExmScheme.fr3", &IntfBrindle::RunReport070},  {"PrsSlMdRepA4.fr3", &IntfBrindle::RunReport071},
+             {"PrsSlAnsw.fr3", &IntfBrindle::RunReport073},         {"PrsSlAnswEmpty.fr3", &IntfBrindle::RunReport074},
+             {"PrsSlAnswRslt.fr3", &IntfBrindle::RunReport075},     {"PrsSlMdExmRouteMap.fr3", &IntfBrindle::RunReport076},
+             {"PrsSlAnswRsltZabol.fr3", &IntfBrindle::RunReport108}, {"PrsSlAnswRsltIndcExm.fr3", &IntfBrindle::RunReport109},
+             {"PrsSlSchmUsl.fr3", &IntfBrindle::RunReport161},      {"PrsSlPrsAgeTmpl.fr3", &IntfBrindle::RunReport162},
+             {"PrsSlPaspZdor.fr3", &IntfBrindle::RunReport163}};
   for (const auto& op : ops) {
     Prm.RepFileName.Set(Report(op.Templ));
     EXPECT_TRUE((Intf.Get()->*op.Run)()) << op.Templ << ' ' << Errors.Messages.join('\n').toStdString();
