@@ -237,6 +237,7 @@ TRepEngine::TBandImage TRepEngine::Evaluate(const TfrxBand* band) {
     TItem it{v.get(), v->Rect, {}, {}, {}, {}, 0};
     if (v->Kind() == TfrxViewKind::Text || v->Kind() == TfrxViewKind::Barcode || v->Kind() == TfrxViewKind::Picture)
       it.Text = EvalText(*v, &it.Value);
+    it.Tag = EvalTag(*v);
     if (v->Kind() == TfrxViewKind::Text && v->StretchToFit) {
       it.Lines = RepLayoutText(it.Text, v->Font, v->Rect.width(), v->WordWrap);
       it.Rect.setHeight(qMax(v->Rect.height(), RepLinesHeight(it.Lines)));
@@ -312,7 +313,7 @@ void TRepEngine::Emit(const TBandImage& img, double y, double xOffset, const std
     TRepPreparedObj o;
     o.Kind = v.Kind();
     o.Name = v.Name();
-    o.TagStr = v.TagStr;
+    o.TagStr = it.Tag;
     o.BandName = img.Band->Name();
     o.Rect = it.Rect.translated(FPage->LeftMargin + xOffset, FPage->TopMargin + y);
     o.Text = it.Text;
@@ -362,6 +363,31 @@ QString TRepEngine::EvalText(const TfrxView& view, QVariant* single) {
       if (single && parts.size() == 1) *single = v;
       out += RepFormatValue(v, p.Mask.isEmpty() ? view.DisplayFormat : p.Mask);
     }
+  } catch (const ERepError& e) {
+    throw ERepError(QStringLiteral("%1 (объект %2)").arg(e.Message(), view.Name()));
+  }
+  return out;
+}
+
+QString TRepEngine::EvalTag(const TfrxView& view) {
+  if (!view.TagStr.contains(QLatin1Char('['))) return view.TagStr;
+  auto it = FTagParts.find(&view);
+  if (it == FTagParts.end()) {
+    TRepTextParts parts;
+    try {
+      parts = RepParseText(view.TagStr);
+    } catch (const ERepError&) {
+      // A tag that is no text with expressions is kept as written.
+      parts.clear();
+      parts.push_back(TRepTextPart{});
+      parts.back().Literal = view.TagStr;
+    }
+    it = FTagParts.emplace(&view, std::move(parts)).first;
+  }
+  QString out;
+  try {
+    for (const TRepTextPart& p : it->second)
+      out += p.Expr ? RepFormatValue(RepEvalExpr(*p.Expr, *this), p.Mask) : p.Literal;
   } catch (const ERepError& e) {
     throw ERepError(QStringLiteral("%1 (объект %2)").arg(e.Message(), view.Name()));
   }

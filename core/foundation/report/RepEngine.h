@@ -32,6 +32,7 @@ private:
     QVariant Value;
     QImage Image;
     std::vector<TRepLine> Lines;   // stretched text only
+    QString Tag;                   // the view's tag, its expressions evaluated
     size_t FirstLine = 0;
   };
   struct TBandImage {
@@ -68,6 +69,7 @@ private:
   const TfrxView* FCurView = nullptr;   // for messages
   std::vector<TAgg> FAggs;
   std::unordered_map<const TRepExprNode*, int> FAggIndex;
+  std::unordered_map<const TfrxView*, TRepTextParts> FTagParts;  // parsed tags with expressions
 
   void RunPage(TfrxReportPage* page);
   void CollectAggregates(TfrxReportPage* page);
@@ -92,6 +94,9 @@ private:
   void Accumulate(const TfrxBand* band);
   void ResetAggregates(const TfrxBand* owner);
   QString EvalText(const TfrxView& view, QVariant* single);
+  // The tag of the view for the current rows: a tag with "[...]" has its
+  // expressions evaluated (parsed once per view), any other is kept.
+  QString EvalTag(const TfrxView& view);
   QImage EvalPicture(const TfrxView& view, const QString& text, const QVariant& value);
   double ColumnX() const;
 };

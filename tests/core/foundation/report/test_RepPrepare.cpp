@@ -363,3 +363,23 @@ TEST(RepPrepareTest, BandThatNeverFitsOnAFreshPageStopsWithItsName) {
   }
   EXPECT_LT(rep.PreparedPages().size(), 5u);
 }
+
+TEST(RepPrepareTest, TagsWithExpressionsAreEvaluatedPerRow) {
+  TClientDataSet ds;
+  FillPatients(ds, 2);
+  TfrxDBDataset link(QStringLiteral("frxDBDSSel"));
+  link.SetDataSet(&ds);
+  TfrxReport rep;
+  rep.LoadFromText(TestTemplate(R"(<Page name="Page">
+  <MasterData name="MasterData" dataSet="frxDBDSSel" height="5">
+    <Text name="memRow" width="20" height="5" tag='[frxDBDSSel."N"];0'>[frxDBDSSel."NAME"]</Text>
+    <Text name="memPlain" left="20" width="20" height="5" tag="7;[">x</Text>
+  </MasterData>
+</Page>)"));
+  rep.AddDataSet(&link);
+  rep.PrepareReport();
+  QStringList tags;
+  for (const auto& o : rep.PreparedPages().at(0).Objects) tags << o.TagStr;
+  // A plain tag is kept as written; a tag without an expression part too.
+  EXPECT_EQ(tags, (QStringList{"1;0", "7;[", "2;0", "7;["}));
+}
