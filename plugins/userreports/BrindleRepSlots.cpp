@@ -16,6 +16,11 @@
 #include "RepPrsSlPaspZdor.h"
 #include "RepPrsSlPrsAgeTmpl.h"
 #include "RepPrsSlSchmUsl.h"
+#include "RepRqstActItm.h"
+#include "RepRqstDoctLoad.h"
+#include "RepRqstGrpZdor.h"
+#include "RepRqstZabol.h"
+#include "DMQry.h"
 #include "PlugInPrm.h"
 #include "RepPrm.h"
 
@@ -153,6 +158,27 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) {
   table[162] = WholeBlockSlot<TRepPrsSlPrsAgeTmpl>();
   table[163] = [](TBrindleIntfObj& obj) {
     TRepPrsSlPaspZdor report(obj.ReportPrm().RepFileName.Get(), obj.DtMdObj(), brindleRepSlotCase(obj.ReportPrm()));
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  // The reports of an employer's request.
+  table[159] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TDtMdQry qry(nullptr, obj.DtMdObj());
+    TRepRqstActItm act;
+    return act.Execute(p.RepFileName.Get(), obj.frxReport(), qry.IBqryRead1(), p.RqstId, obj.SlotArgs().Show);
+  };
+  table[164] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepRqstDoctLoad report(p.RepFileName.Get(), obj.DtMdObj(), p.RqstId, PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                            p.IsPrmDoctChecked, p.DoctIdSet.Get());
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[165] = [](TBrindleIntfObj& obj) {
+    TRepRqstGrpZdor report(obj.ReportPrm().RepFileName.Get(), obj.DtMdObj(), obj.ReportPrm().RqstId);
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[166] = [](TBrindleIntfObj& obj) {
+    TRepRqstZabol report(obj.ReportPrm().RepFileName.Get(), obj.DtMdObj(), obj.ReportPrm().RqstId);
     return report.Execute(obj.SlotArgs().Show);
   };
   RegisterBrindleDocSlots(table);
