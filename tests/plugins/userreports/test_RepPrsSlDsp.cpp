@@ -444,7 +444,8 @@ TEST_F(RepPrsSlDsp, RequestListAndItsTitle) {
 
 // The operations of the loaded library, as the program calls them (the
 // risk, service, age, dispensary and case-document reports run on the same
-// data; slot 72 always shows its preview and is left to the in-process tests).
+// data, as do the request reports; slot 72 always shows its preview and is
+// left to the in-process tests).
 TEST_F(RepPrsSlDsp, TheLoadedLibraryRunsTheOperations) {
   auto create = reinterpret_cast<TCreateBrindleIntf>(
       DllGetProc(FHandle, QStringLiteral("BRINDLE.DLL"), QLatin1String(cCreateBrindleIntf)));
@@ -472,7 +473,9 @@ TEST_F(RepPrsSlDsp, TheLoadedLibraryRunsTheOperations) {
              {"PrsSlAnswRslt.fr3", &IntfBrindle::RunReport075},     {"PrsSlMdExmRouteMap.fr3", &IntfBrindle::RunReport076},
              {"PrsSlAnswRsltZabol.fr3", &IntfBrindle::RunReport108}, {"PrsSlAnswRsltIndcExm.fr3", &IntfBrindle::RunReport109},
              {"PrsSlSchmUsl.fr3", &IntfBrindle::RunReport161},      {"PrsSlPrsAgeTmpl.fr3", &IntfBrindle::RunReport162},
-             {"PrsSlPaspZdor.fr3", &IntfBrindle::RunReport163}};
+             {"PrsSlPaspZdor.fr3", &IntfBrindle::RunReport163},
+             {"RqstActItm.fr3", &IntfBrindle::RunReport159},        {"RqstDoctLoad.fr3", &IntfBrindle::RunReport164},
+             {"RqstGrpZdor.fr3", &IntfBrindle::RunReport165},       {"RqstZabol.fr3", &IntfBrindle::RunReport166}};
   for (const auto& op : ops) {
     Prm.RepFileName.Set(Report(op.Templ));
     EXPECT_TRUE((Intf.Get()->*op.Run)()) << op.Templ << ' ' << Errors.Messages.join('\n').toStdString();

@@ -186,6 +186,13 @@ TEST_F(RepRqst, FinalAct) {
   ASSERT_NE(Rec.Link("frxDBDataSetPrsSl"), nullptr);
   EXPECT_TRUE(Rec.Link("frxDBDataSetPrsSl")->Rows.empty());
   EXPECT_EQ(Var("RepTitle"), "Данные для заключительного акта (заявка №  от )");
+  // A reading failure: the host's message, False, nothing shown.
+  ExecCommitted({"ALTER TABLE CAUSEFAIL DROP CSFL_NAME"});
+  Prm.RqstId = 1;
+  Run(159, "RqstActItm.fr3", false);
+  EXPECT_TRUE(Shown.empty());
+  EXPECT_FALSE(Errors.Messages.isEmpty());
+  EXPECT_FALSE(bool(Obj->frxReport()->OnGetValue));
 }
 
 TEST_F(RepRqst, StaffLoadAndItsDrillDown) {
