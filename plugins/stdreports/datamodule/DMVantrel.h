@@ -7,6 +7,7 @@
 // DMVantrel<Family>.cpp files) runs its statement, fills its result table
 // and returns it, or null after passing its error to the host's handler;
 // the interface object then shows the result.
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -75,6 +76,26 @@ public:
   TClientDataSet* BuildRefMedSpec() { return GetRefMdSpcDS(); }
   TClientDataSet* BuildRefProgramUsl() { return GetRefPrgUslDS(); }
   TClientDataSet* BuildOssidTp() { return GetRefOssidTpDS(); }
+
+  // Form 9 from the emergency notifications of the period (DMVantrelF9.cpp):
+  // sexually transmitted infections (66 rows) and contagious skin diseases
+  // (15 rows), each row counted by age band and rural population in one
+  // statement. The institution list applies when its flag is set and it is
+  // not "-1". A refused list, a failing statement or the user's cancel
+  // ("Процесс прерван пользователем!") end the build through RunBuilder.
+  TClientDataSet* GetF9StdDS(bool isPrmLPUChecked, const QString& lpuIdSet, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* GetF9SkinDS(bool isPrmLPUChecked, const QString& lpuIdSet, const QDate& dtBeg, const QDate& dtEnd);
+  // clDSSel defined, created and filled with the table's rows; false with
+  // the message in errText.
+  bool FillF9StdRows(QString& errText);
+  bool FillF9SkinRows(QString& errText);
+  TClientDataSet* BuildF9(bool isPrmLPUChecked, const QString& lpuIdSet, const QDate& dtBeg, const QDate& dtEnd) {
+    return GetF9StdDS(isPrmLPUChecked, lpuIdSet, dtBeg, dtEnd);
+  }
+  TClientDataSet* BuildF9_2001(bool isPrmLPUChecked, const QString& lpuIdSet, const QDate& dtBeg,
+                               const QDate& dtEnd) {
+    return GetF9SkinDS(isPrmLPUChecked, lpuIdSet, dtBeg, dtEnd);
+  }
 
   // Components (children of the module, but the report and its links).
   TIBQuery* IBqryTmp;
