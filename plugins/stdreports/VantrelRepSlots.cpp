@@ -1,6 +1,9 @@
 #include "VantrelRepSlots.h"
 
 #include "DMVantrel.h"
+#include "Exceptions.h"
+#include "RepBase.h"
+#include "RepF12Show.h"
 #include "RepF16VN.h"
 #include "UnGlbVar.h"
 #include "VantrelIntfObj.h"
@@ -20,9 +23,6 @@ TVantrelRepSlotRun VantrelF9Slot(TClientDataSet* (TDtMdVantrel::*build)(bool, co
                                         PrmToDate(prm.DtEnd));
   });
 }
-
-// The current institution of the settings store (-1: none).
-int VantrelLpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
 
 // Form 16-ВН on the data module's table and queries (pattern D).
 TVantrelRepSlotRun VantrelF16VNSlot() {
@@ -44,7 +44,57 @@ TVantrelRepSlotRun VantrelF16VNSlot() {
 }
 }  // namespace
 
+int VantrelLpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
+
+TVantrelRepSlotRun RunRepBaseSlot(TVantrelRepMake make) {
+  return [make = std::move(make)](TVantrelIntfObj& obj) {
+    const std::unique_ptr<TRepBase> rep = make(obj);
+    return rep->Execute(obj.ReportPrm().IsShowPrmDlg);
+  };
+}
+
+TVantrelPrmLst MakeVantrelPrmLst(const TVantrelIntfObj& obj, TVantrelPrmLstKind kind) {
+  const TReportPrm& prm = obj.ReportPrm();
+  TVantrelPrmLst lst{
+      QStringLiteral("RepFileName=%1").arg(prm.RepFileName.Get()),
+      QStringLiteral("LPUId=%1").arg(VantrelLpuId()),
+      QStringLiteral("OssidHdIdBeg=%1").arg(prm.OssidHdIdBeg),
+      QStringLiteral("OssidHdIdEnd=%1").arg(prm.OssidHdIdEnd),
+      QStringLiteral("TppId=%1").arg(gGlbVar ? gGlbVar->TppCdOms : -1),
+  };
+  if (kind == TVantrelPrmLstKind::F14Med)
+    lst << QStringLiteral("PrmOssidAccTpSetChecked=%1").arg(prm.PrmOssidAccTpSetChecked ? 1 : 0)
+        << QStringLiteral("OssidAccTpIdSet=%1").arg(prm.OssidAccTpIdSet.Get());
+  else
+    lst << QStringLiteral("PrmOssidAccTpChecked=%1").arg(prm.PrmOssidAccTpChecked ? 1 : 0)
+        << QStringLiteral("OssidAccTpId=%1").arg(prm.OssidAccTpId);
+  return lst;
+}
+
+QString PrmLstStr(const TVantrelPrmLst& lst, const QString& key) {
+  const QString prefix = key + QLatin1Char('=');
+  for (const QString& line : lst)
+    if (line.startsWith(prefix)) return line.mid(prefix.size());
+  return QString();
+}
+
+int PrmLstInt(const TVantrelPrmLst& lst, const QString& key) {
+  const QString value = PrmLstStr(lst, key);
+  bool ok = false;
+  const int n = value.trimmed().toInt(&ok);
+  if (!ok) throw Exception(QStringLiteral("Неверное значение параметра %1: %2").arg(key, value));
+  return n;
+}
+
+TVantrelRepSlotRun RunPrmLstSlot(TVantrelPrmLstKind kind, TVantrelPrmLstMake make) {
+  return RunRepBaseSlot([kind, make = std::move(make)](TVantrelIntfObj& obj) {
+    return make(obj.DtMdObj(), MakeVantrelPrmLst(obj, kind));
+  });
+}
+
 void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
+  // Form 12 from its nineteen tables.
+  table[7] = RunRepF12;
   // Form 9 and form 16-ВН.
   table[5] = VantrelF9Slot(&TDtMdVantrel::BuildF9);
   table[6] = VantrelF9Slot(&TDtMdVantrel::BuildF9_2001);

@@ -1,4 +1,4 @@
-// Reports of the "Отчет" menu through the program's launcher: the real
+// Reports of the "Отчет" menu (forms 9, 12 and 16-ВН) through the program's launcher: the real
 // dialog library's parameter dialog (confirmed once, cancelled when it comes
 // back), the real standard-report library's operation and its preview
 // (pictured and closed).
@@ -74,8 +74,10 @@ protected:
 };
 }  // namespace
 
-TEST_F(VantrelMenu, TheFormNineAndSixteenReportsShowTheirPreviews) {
+TEST_F(VantrelMenu, TheFormNineTwelveAndSixteenReportsShowTheirPreviews) {
   ExecCommitted({
+      "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'USLGRP_CD_AMBUL', '3')",
+      "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'DSCH_CD_FIRST_SET', '1, 2')",
       "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (1, '01.05.1980')",
       "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_SEX, PRS_DT_UPDATE) VALUES (1, 1, 'А', 'М', "
       "'01.01.2000')",
@@ -88,6 +90,7 @@ TEST_F(VantrelMenu, TheFormNineAndSixteenReportsShowTheirPreviews) {
     const char* templ;
     const char* picture;
   } cases[] = {
+      {0, "RepF12.fr3", "VantrelRepF12"},
       {17, "RepF9.fr3", ""},
       {18, "RepF9_2001.fr3", ""},
       {20, "RepF16VN.fr3", "VantrelRepF16VN"},
