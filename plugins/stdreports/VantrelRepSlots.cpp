@@ -42,6 +42,25 @@ TVantrelRepSlotRun VantrelF16VNSlot() {
     return true;
   });
 }
+
+// Slots 13 to 15 refuse without the visit goals of a disease.
+bool VantrelZabolGoalsSet(TVantrelIntfObj&) {
+  if (!gGlbVar || gGlbVar->VisglCdZabolSet.trimmed().isEmpty())
+    throw Exception(QStringLiteral("Не указан код цели посещения (Заболевание) (см. Сервис->Константы)"));
+  return true;
+}
+
+// Form 039/у-02 (pattern A+): by day for a doctor, by doctor, by specialty.
+TVantrelRepSlotRun VantrelF039Slot(int kind) {
+  return TVantrelIntfObj::CheckedBuilderSlot(VantrelZabolGoalsSet, [kind](TVantrelIntfObj& obj) {
+    TDtMdVantrel& dm = *obj.DtMdVantrel();
+    const TReportPrm& prm = obj.ReportPrm();
+    const QDate dtBeg = PrmToDate(prm.DtBeg), dtEnd = PrmToDate(prm.DtEnd);
+    if (kind == 0) return dm.BuildFrm039Doct(VantrelLpuId(), prm.DoctId, dtBeg, dtEnd, prm.MdSpcId);
+    if (kind == 1) return dm.BuildFrm039PD(VantrelLpuId(), dtBeg, dtEnd);
+    return dm.BuildFrm039P(VantrelLpuId(), dtBeg, dtEnd);
+  });
+}
 }  // namespace
 
 int VantrelLpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
@@ -99,6 +118,10 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
   table[5] = VantrelF9Slot(&TDtMdVantrel::BuildF9);
   table[6] = VantrelF9Slot(&TDtMdVantrel::BuildF9_2001);
   table[11] = VantrelF16VNSlot();
+  // Form 039/у-02.
+  table[13] = VantrelF039Slot(0);
+  table[14] = VantrelF039Slot(1);
+  table[15] = VantrelF039Slot(2);
   // Places of work, districts and the reference-book prints.
   table[48] = VantrelRefSlot(&TDtMdVantrel::BuildJobLst);
   table[49] = VantrelRefSlot(&TDtMdVantrel::BuildUchLst);

@@ -97,6 +97,34 @@ public:
     return GetF9SkinDS(isPrmLPUChecked, lpuIdSet, dtBeg, dtEnd);
   }
 
+  // Form 039/у-02, doctors' visits (DMVantrel039.cpp). CalcVisMdCnt fills
+  // the 21 count slots (resized to 21, all Null first) of the visits of the
+  // institution in dtBeg..dtEnd (whole days) for a doctor and a specialty
+  // (-1: any), in one statement of conditional distinct counts; a slot whose
+  // count does not run stays Null (the home part without home services, the
+  // disease counts without disease goals, a payment column whose code is -1).
+  // The settings PODR_ID_POLIKL_SET, USL_CD_HOME_SET and VISGL_CD_ZABOL_SET
+  // ("" or "-1": none) must be lists of integers. False with errText.
+  bool CalcVisMdCnt(int lpuId, int doctId, const QDate& dtBeg, const QDate& dtEnd, int mdSpcId, QString& errText,
+                    QVariantList& counts);
+  // One row per day of the period (none when it begins after it ends).
+  TClientDataSet* GetVisDayDS(int lpuId, std::int16_t doctId, const QDate& dtBeg, const QDate& dtEnd,
+                              std::int16_t mdSpcId);
+  // One row per doctor and specialty of the main members of the visits' staff
+  // sets, and one row per specialty.
+  TClientDataSet* GetVisDoctDS(int lpuId, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* GetVisMdSpcDS(int lpuId, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* BuildFrm039Doct(int lpuId, std::int16_t doctId, const QDate& dtBeg, const QDate& dtEnd,
+                                  std::int16_t mdSpcId) {
+    return GetVisDayDS(lpuId, doctId, dtBeg, dtEnd, mdSpcId);
+  }
+  TClientDataSet* BuildFrm039PD(int lpuId, const QDate& dtBeg, const QDate& dtEnd) {
+    return GetVisDoctDS(lpuId, dtBeg, dtEnd);
+  }
+  TClientDataSet* BuildFrm039P(int lpuId, const QDate& dtBeg, const QDate& dtEnd) {
+    return GetVisMdSpcDS(lpuId, dtBeg, dtEnd);
+  }
+
   // Components (children of the module, but the report and its links).
   TIBQuery* IBqryTmp;
   TIBQuery* IBqryTmpDet;

@@ -1,4 +1,4 @@
-// Reports of the "Отчет" menu (forms 9, 12 and 16-ВН) through the program's launcher: the real
+// Reports of the "Отчет" menu (forms 9, 12, 16-ВН and 039/у-02) through the program's launcher: the real
 // dialog library's parameter dialog (confirmed once, cancelled when it comes
 // back), the real standard-report library's operation and its preview
 // (pictured and closed).
@@ -41,16 +41,21 @@ protected:
     gReportPrm = TReportPrm();
     gReportPrm.IsShowPrmDlg = true;
     gReportPrm.IsPrmDtChecked = true;
-    gReportPrm.DtBeg = DateToPrm(QDate(2024, 1, 1));
-    gReportPrm.DtEnd = DateToPrm(QDate(2024, 12, 31));
+    // One month: the by-day dialog of form 039 takes no longer period.
+    gReportPrm.DtBeg = DateToPrm(QDate(2024, 2, 1));
+    gReportPrm.DtEnd = DateToPrm(QDate(2024, 2, 29));
     gReportPrm.LPUIdSet.Set(QStringLiteral("-1"));
     gReportPrm.PodrIdSet.Set(QStringLiteral("-1"));
+    gReportPrm.DoctId = 1;
+    gReportPrm.MdSpcId = 1;
     int dialogs = 0;
     QTimer closer;
     QPointer<QWidget> last;
     QObject::connect(&closer, &QTimer::timeout, [&] {
       auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!dlg || dlg == last) return;
+      if (!dlg) return;
+      // A dialog that refused its OK is cancelled at the next look.
+      if (dlg == last) return dlg->reject();
       last = dlg;
       titles << dlg->windowTitle();
       if (auto* box = qobject_cast<QMessageBox*>(dlg)) {
@@ -74,10 +79,15 @@ protected:
 };
 }  // namespace
 
-TEST_F(VantrelMenu, TheFormNineTwelveAndSixteenReportsShowTheirPreviews) {
+TEST_F(VantrelMenu, TheStatisticalFormsShowTheirPreviews) {
   ExecCommitted({
       "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'USLGRP_CD_AMBUL', '3')",
       "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'DSCH_CD_FIRST_SET', '1, 2')",
+      "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'VISGL_CD_ZABOL_SET', '1')",
+      "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME) VALUES (1, 27, 'Терапия')",
+      "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC) VALUES (1, '101', 'Иванов', "
+      "'Иван', 'Петрович')",
+      "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (11, 1, 1)",
       "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (1, '01.05.1980')",
       "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_SEX, PRS_DT_UPDATE) VALUES (1, 1, 'А', 'М', "
       "'01.01.2000')",
@@ -94,6 +104,9 @@ TEST_F(VantrelMenu, TheFormNineTwelveAndSixteenReportsShowTheirPreviews) {
       {17, "RepF9.fr3", ""},
       {18, "RepF9_2001.fr3", ""},
       {20, "RepF16VN.fr3", "VantrelRepF16VN"},
+      {10, "Frm039U02_1.fr3", ""},
+      {11, "Frm039U02PD.fr3", ""},
+      {12, "Frm039U02P.fr3", ""},
   };
   for (const auto& c : cases) {
     QStringList titles, boxes;
