@@ -61,6 +61,45 @@ TVantrelRepSlotRun VantrelF039Slot(int kind) {
     return dm.BuildFrm039P(VantrelLpuId(), dtBeg, dtEnd);
   });
 }
+
+// The death outcome of in-patient care.
+int VantrelDeathStac() { return gGlbVar ? gGlbVar->IshdzabIdDeathStac : -1; }
+
+// Form 007/у-02: the movement and the patient lists, shown together; when
+// either is missing nothing is shown.
+bool VantrelF007Run(TVantrelIntfObj& obj) {
+  TDtMdVantrel& dm = *obj.DtMdVantrel();
+  const TReportPrm& prm = obj.ReportPrm();
+  const QDate dtBeg = PrmToDate(prm.DtBeg), dtEnd = PrmToDate(prm.DtEnd);
+  obj.SelDataSet = dm.BuildF007U02(VantrelLpuId(), VantrelDeathStac(), dtBeg, dtEnd);
+  obj.SelDataSet2 = dm.BuildF007U02Sm(VantrelLpuId(), VantrelDeathStac(), dtBeg, dtEnd);
+  struct TF007End {
+    TDtMdVantrel& Dm;
+    ~TF007End() {
+      Dm.frxReport->ClearDataSets();
+      if (Dm.clDSSel->Active()) Dm.clDSSel->Close();
+      if (Dm.clDSSel2->Active()) Dm.clDSSel2->Close();
+    }
+  } end{dm};
+  if (!obj.SelDataSet || !obj.SelDataSet2) return false;
+  dm.frxDBDSSel->SetDataSet(obj.SelDataSet);
+  dm.frxDBDSSel2->SetDataSet(obj.SelDataSet2);
+  dm.frxReport->ClearDataSets();
+  dm.frxReport->AddDataSet(dm.frxDBDSSel.get());
+  dm.frxReport->AddDataSet(dm.frxDBDSSel2.get());
+  dm.frxReport->LoadFromFile(prm.RepFileName.Get());
+  if (prm.IsShowPrmDlg) dm.frxReport->ShowReport(true);
+  return true;
+}
+
+// Form 016/у-02 by month (pattern A).
+TVantrelRepSlotRun VantrelF016Slot() {
+  return TVantrelIntfObj::BuilderSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return obj.DtMdVantrel()->BuildF016U02(VantrelLpuId(), prm.Year, prm.IsPrmPodrChecked, prm.PodrIdSet.Get(),
+                                           prm.IsPrmTpPayChecked, prm.TppIdSet.Get(), VantrelDeathStac());
+  });
+}
 }  // namespace
 
 int VantrelLpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
@@ -122,6 +161,9 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
   table[13] = VantrelF039Slot(0);
   table[14] = VantrelF039Slot(1);
   table[15] = VantrelF039Slot(2);
+  // Forms 007/у-02 and 016/у-02.
+  table[16] = VantrelF007Run;
+  table[17] = VantrelF016Slot();
   // Places of work, districts and the reference-book prints.
   table[48] = VantrelRefSlot(&TDtMdVantrel::BuildJobLst);
   table[49] = VantrelRefSlot(&TDtMdVantrel::BuildUchLst);

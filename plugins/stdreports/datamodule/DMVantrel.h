@@ -125,6 +125,28 @@ public:
     return GetVisMdSpcDS(lpuId, dtBeg, dtEnd);
   }
 
+  // In-patient courses (DMVantrelCurs.cpp): the daily movement of form
+  // 007/у-02 by payment type and department (clDSSel) with its lists of
+  // admitted, discharged and deceased patients side by side (clDSSel2), and
+  // the monthly summary of form 016/у-02 (clDSSel, 14 period rows). A course
+  // ended with the outcome deathId is a death, with any other (or none) a
+  // discharge. The department and payment lists apply when their flag is
+  // set and they are not "-1".
+  TClientDataSet* GetCursMoveDS(int lpuId, int deathId, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* GetCursPrsLstDS(int lpuId, int deathId, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* GetCursMonthDS(int lpuId, std::int16_t year, bool isPrmPodrChecked, const QString& podrIdSet,
+                                 bool isPrmTpPayChecked, const QString& tppIdSet, int deathId);
+  TClientDataSet* BuildF007U02(int lpuId, int deathId, const QDate& dtBeg, const QDate& dtEnd) {
+    return GetCursMoveDS(lpuId, deathId, dtBeg, dtEnd);
+  }
+  TClientDataSet* BuildF007U02Sm(int lpuId, int deathId, const QDate& dtBeg, const QDate& dtEnd) {
+    return GetCursPrsLstDS(lpuId, deathId, dtBeg, dtEnd);
+  }
+  TClientDataSet* BuildF016U02(int lpuId, std::int16_t year, bool isPrmPodrChecked, const QString& podrIdSet,
+                               bool isPrmTpPayChecked, const QString& tppIdSet, int deathId) {
+    return GetCursMonthDS(lpuId, year, isPrmPodrChecked, podrIdSet, isPrmTpPayChecked, tppIdSet, deathId);
+  }
+
   // Components (children of the module, but the report and its links).
   TIBQuery* IBqryTmp;
   TIBQuery* IBqryTmpDet;

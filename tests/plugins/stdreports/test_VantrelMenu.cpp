@@ -1,4 +1,4 @@
-// Reports of the "Отчет" menu (forms 9, 12, 16-ВН and 039/у-02) through the program's launcher: the real
+// Reports of the "Отчет" menu (forms 9, 12, 16-ВН, 039/у-02, 007/у-02 and 016/у-02) through the program's launcher: the real
 // dialog library's parameter dialog (confirmed once, cancelled when it comes
 // back), the real standard-report library's operation and its preview
 // (pictured and closed).
@@ -107,6 +107,8 @@ TEST_F(VantrelMenu, TheStatisticalFormsShowTheirPreviews) {
       {10, "Frm039U02_1.fr3", ""},
       {11, "Frm039U02PD.fr3", ""},
       {12, "Frm039U02P.fr3", ""},
+      {2, "RepF007U02.fr3", ""},
+      {3, "RepF016U02.fr3", ""},
   };
   for (const auto& c : cases) {
     QStringList titles, boxes;
