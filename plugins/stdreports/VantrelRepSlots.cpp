@@ -7,6 +7,7 @@
 #include "RepF16VN.h"
 #include "UnGlbVar.h"
 #include "VantrelIntfObj.h"
+#include "VarUtils.h"
 
 namespace {
 // Pattern A over a builder of the data module without inputs.
@@ -100,6 +101,17 @@ TVantrelRepSlotRun VantrelF016Slot() {
                                            prm.IsPrmTpPayChecked, prm.TppIdSet.Get(), VantrelDeathStac());
   });
 }
+
+// The monitoring tables (pattern A).
+TVantrelRepSlotRun VantrelMonitoringSlot() {
+  return TVantrelIntfObj::BuilderSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return obj.DtMdVantrel()->BuildMonitoring(gGlbVar ? VarToStr(gGlbVar->DschCdFirstSet) : QString(),
+                                              prm.UslIdSet.Get(), PrmToDate(prm.DtBeg), PrmToDate(prm.DtEnd),
+                                              gGlbVar ? gGlbVar->TppCdOms : -1, gGlbVar ? gGlbVar->UslgrpCdStac : -1,
+                                              VantrelDeathStac());
+  });
+}
 }  // namespace
 
 int VantrelLpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
@@ -164,6 +176,8 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
   // Forms 007/у-02 and 016/у-02.
   table[16] = VantrelF007Run;
   table[17] = VantrelF016Slot();
+  // The monitoring tables.
+  table[19] = VantrelMonitoringSlot();
   // Places of work, districts and the reference-book prints.
   table[48] = VantrelRefSlot(&TDtMdVantrel::BuildJobLst);
   table[49] = VantrelRefSlot(&TDtMdVantrel::BuildUchLst);

@@ -147,6 +147,31 @@ public:
     return GetCursMonthDS(lpuId, year, isPrmPodrChecked, podrIdSet, isPrmTpPayChecked, tppIdSet, deathId);
   }
 
+  // The monitoring tables (DMVantrelMon.cpp): bed fund, morbidity,
+  // temporary disability, dispensary observation and hospitalisations as
+  // one list of labelled values, for the settings store's institution. The
+  // first-detected characters and the service list must be lists of
+  // integers ("" or "-1": none). Each table builder appends its rows and
+  // answers false with errText; the first failure ends the report.
+  TClientDataSet* GetMonitoringDS(const QString& dschCdFirstSet, const QString& uslIdSet, const QDate& dtBeg,
+                                  const QDate& dtEnd, int tppCdOms, int uslGrpCdStac, int deathId);
+  TClientDataSet* BuildMonitoring(const QString& dschCdFirstSet, const QString& uslIdSet, const QDate& dtBeg,
+                                  const QDate& dtEnd, int tppCdOms, int uslGrpCdStac, int deathId) {
+    return GetMonitoringDS(dschCdFirstSet, uslIdSet, dtBeg, dtEnd, tppCdOms, uslGrpCdStac, deathId);
+  }
+  bool FillMonTbl1Rows(int tppCd, int uslGrpCd, int deathId, const QDate& dtBeg, const QDate& dtEnd, QString& errText);
+  bool FillMonTbl2Rows(int tppCd, const QString& dschCdFirstSet, const QString& uslIdSet, const QDate& dtBeg,
+                       const QDate& dtEnd, QString& errText);
+  bool FillMonTbl4Rows(const QDate& dtBeg, const QDate& dtEnd, QString& errText);
+  bool FillMonTbl6Rows(const QDate& dtEnd, QString& errText);
+  bool FillMonTbl10Rows(int tppCd, const QDate& dtBeg, const QDate& dtEnd, QString& errText);
+  // Patients under dispensary observation whose visits from yearBeg to dtEnd
+  // carry more than one health group; a group 3 after a group 4; a group 4
+  // after a group 5.
+  int CntDspGrpChange(const QDate& dtEnd, const QDate& yearBeg);
+  int CntDspGrp4To3(const QDate& dtEnd, const QDate& yearBeg);
+  int CntDspGrp5To4(const QDate& dtEnd, const QDate& yearBeg);
+
   // Components (children of the module, but the report and its links).
   TIBQuery* IBqryTmp;
   TIBQuery* IBqryTmpDet;

@@ -1,4 +1,4 @@
-// Reports of the "Отчет" menu (forms 9, 12, 16-ВН, 039/у-02, 007/у-02 and 016/у-02) through the program's launcher: the real
+// Reports of the "Отчет" menu (forms 9, 12, 16-ВН, 039/у-02, 007/у-02, 016/у-02 and the monitoring tables) through the program's launcher: the real
 // dialog library's parameter dialog (confirmed once, cancelled when it comes
 // back), the real standard-report library's operation and its preview
 // (pictured and closed).
@@ -109,6 +109,7 @@ TEST_F(VantrelMenu, TheStatisticalFormsShowTheirPreviews) {
       {12, "Frm039U02P.fr3", ""},
       {2, "RepF007U02.fr3", ""},
       {3, "RepF016U02.fr3", ""},
+      {19, "Monitoring.fr3", ""},
   };
   for (const auto& c : cases) {
     QStringList titles, boxes;
