@@ -80,92 +80,117 @@ QString V039Title(const QDate& dtBeg, const QDate& dtEnd) {
 }
 }  // namespace
 
+namespace {
+// The columns of the counts: each the slot it goes into (a payment slot has
+// two halves, added) and its condition; the payment codes as parameters.
+struct TV039Counts {
+  std::vector<std::pair<int, QString>> Cols;
+  TV039Params Params;
+  QString PodrSet;
+  QStringList Select() const {
+    QStringList select;
+    for (const auto& [slot, cond] : Cols)
+      select << QStringLiteral("COUNT(DISTINCT CASE WHEN %1 THEN VisMed.VISMD_CD END)").arg(cond);
+    return select;
+  }
+  // The slots from the fields first, first + 1, ... of the query's row.
+  void Read(TIBQuery& q, int first, QVariantList& counts) const {
+    counts.clear();
+    for (int i = 0; i < cV039Slots; ++i) counts << QVariant();
+    for (int c = 0; c < int(Cols.size()); ++c) {
+      const int slot = Cols[size_t(c)].first;
+      const int n = q.Field(first + c)->Value().toInt();
+      counts[slot] = counts[slot].isNull() ? QVariant(n) : QVariant(counts[slot].toInt() + n);
+    }
+  }
+};
+
+TV039Counts V039Columns() {
+  TV039Counts r;
+  r.PodrSet = V039Setting(gGlbVar ? gGlbVar->PodrIdPoliklSet : QString());
+  const QString homeSet = V039Setting(gGlbVar ? gGlbVar->UslCdHomeSet : QString());
+  const QString zabolSet = V039Setting(gGlbVar ? gGlbVar->VisglCdZabolSet : QString());
+  const QString age = QStringLiteral("CALCVISAGE(Prs.PRS_DT_BITH, CAST(VisMed.VIS_DT AS DATE))");
+  const QString age0017 = QStringLiteral("(%1 BETWEEN 0 AND 17)").arg(age);
+  const QString age0001 = QStringLiteral("(%1 BETWEEN 0 AND 1)").arg(age);
+  const QString age60 = QStringLiteral("(%1 >= 60)").arg(age);
+  const QString disease = QStringLiteral("(VisMed.VISGL_CD IN (%1))").arg(zabolSet);
+  const QString other = zabolSet.isEmpty()
+                            ? QStringLiteral("(1 = 1)")
+                            : QStringLiteral("((VisMed.VISGL_CD NOT IN (%1)) OR (VisMed.VISGL_CD IS NULL))").arg(zabolSet);
+  const QString clinic = homeSet.isEmpty()
+                             ? QStringLiteral("(1 = 1)")
+                             : QStringLiteral("((VisUsl.USL_CD NOT IN (%1)) OR (VisUsl.USL_CD IS NULL))").arg(homeSet);
+  const QString home = QStringLiteral("(VisUsl.USL_CD IN (%1))").arg(homeSet);
+  auto& cols = r.Cols;
+  const auto add = [&cols](int slot, const QStringList& conds) {
+    cols.emplace_back(slot, conds.join(QStringLiteral(" AND ")));
+  };
+  add(0, {clinic});
+  add(1, {clinic, QStringLiteral("(Prs.CTGNAS_ID = 2)")});
+  add(2, {clinic, age0017});
+  add(19, {clinic, QStringLiteral("(%1 BETWEEN 0 AND 14)").arg(age)});
+  add(20, {clinic, QStringLiteral("(%1 BETWEEN 15 AND 17)").arg(age)});
+  add(3, {clinic, age60});
+  if (!zabolSet.isEmpty()) {
+    add(4, {clinic, disease});
+    add(5, {clinic, disease, age0017});
+    add(6, {clinic, disease, age60});
+  }
+  add(7, {clinic, other});
+  if (!homeSet.isEmpty()) {
+    add(8, {home});
+    if (!zabolSet.isEmpty()) {
+      add(9, {home, disease});
+      add(10, {home, disease, age0017});
+      add(11, {home, disease, age0001});
+      add(12, {home, disease, age60});
+    }
+    add(13, {home, other, age0017});
+    add(14, {home, other, age0001});
+  }
+  const auto payment = [&](int slot, const char* param, qint16 code, bool pay) {
+    if (code == -1 && slot != 15) return;
+    const QString p = QLatin1Char(':') + QLatin1String(param);
+    r.Params.emplace_back(QLatin1String(param), int(code));
+    if (slot == 18) {
+      add(18, {QStringLiteral("(VisUsl.TPP_CD = %1)").arg(p)});
+      return;
+    }
+    add(slot, {pay ? QStringLiteral("((VisUsl.TPP_CD = %1) OR (VisUsl.CNTRCTANNX_ID IS NOT NULL))").arg(p)
+                   : QStringLiteral("(VisUsl.TPP_CD = %1)").arg(p),
+               QStringLiteral("(VisUsl.PRSSL_ID IS NULL)")});
+    add(slot, {pay ? QStringLiteral("((PersSl.TPP_CD = %1) OR (PersSl.CNTRCTANNX_ID IS NOT NULL))").arg(p)
+                   : QStringLiteral("(PersSl.TPP_CD = %1)").arg(p)});
+  };
+  const qint16 none = -1;
+  payment(15, "TPP_OMS", gGlbVar ? gGlbVar->TppCdOms : none, false);
+  payment(16, "TPP_BUDGET", gGlbVar ? gGlbVar->TppCdBudget : none, false);
+  payment(17, "TPP_PAY", gGlbVar ? gGlbVar->TppCdPay : none, true);
+  payment(18, "TPP_DMS", gGlbVar ? gGlbVar->TppCdDms : none, false);
+  return r;
+}
+
+// The joins of the counts: the patient, the service rows and their cases.
+const QString cV039Joins = QStringLiteral(
+    " LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = VisMed.PRS_CD) LEFT OUTER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD = "
+    "VisMed.VISMD_CD) LEFT OUTER JOIN PERSSLUCH PersSl ON (PersSl.PRSSL_ID = VisUsl.PRSSL_ID)");
+}  // namespace
+
 bool TDtMdVantrel::CalcVisMdCnt(int lpuId, int doctId, const QDate& dtBeg, const QDate& dtEnd, int mdSpcId,
                                 QString& errText, QVariantList& counts) {
   counts.clear();
   for (int i = 0; i < cV039Slots; ++i) counts << QVariant();
   try {
-    const QString podrSet = V039Setting(gGlbVar ? gGlbVar->PodrIdPoliklSet : QString());
-    const QString homeSet = V039Setting(gGlbVar ? gGlbVar->UslCdHomeSet : QString());
-    const QString zabolSet = V039Setting(gGlbVar ? gGlbVar->VisglCdZabolSet : QString());
-    const QString age = QStringLiteral("CALCVISAGE(Prs.PRS_DT_BITH, CAST(VisMed.VIS_DT AS DATE))");
-    const QString age0017 = QStringLiteral("(%1 BETWEEN 0 AND 17)").arg(age);
-    const QString age0001 = QStringLiteral("(%1 BETWEEN 0 AND 1)").arg(age);
-    const QString age60 = QStringLiteral("(%1 >= 60)").arg(age);
-    const QString disease = QStringLiteral("(VisMed.VISGL_CD IN (%1))").arg(zabolSet);
-    const QString other = zabolSet.isEmpty()
-                              ? QStringLiteral("(1 = 1)")
-                              : QStringLiteral("((VisMed.VISGL_CD NOT IN (%1)) OR (VisMed.VISGL_CD IS NULL))").arg(zabolSet);
-    const QString clinic = homeSet.isEmpty()
-                               ? QStringLiteral("(1 = 1)")
-                               : QStringLiteral("((VisUsl.USL_CD NOT IN (%1)) OR (VisUsl.USL_CD IS NULL))").arg(homeSet);
-    const QString home = QStringLiteral("(VisUsl.USL_CD IN (%1))").arg(homeSet);
-    // Each column: the slots it goes into (a payment slot has two halves).
-    std::vector<std::pair<int, QString>> cols;
-    const auto add = [&cols](int slot, const QStringList& conds) {
-      cols.emplace_back(slot, conds.join(QStringLiteral(" AND ")));
-    };
-    add(0, {clinic});
-    add(1, {clinic, QStringLiteral("(Prs.CTGNAS_ID = 2)")});
-    add(2, {clinic, age0017});
-    add(19, {clinic, QStringLiteral("(%1 BETWEEN 0 AND 14)").arg(age)});
-    add(20, {clinic, QStringLiteral("(%1 BETWEEN 15 AND 17)").arg(age)});
-    add(3, {clinic, age60});
-    if (!zabolSet.isEmpty()) {
-      add(4, {clinic, disease});
-      add(5, {clinic, disease, age0017});
-      add(6, {clinic, disease, age60});
-    }
-    add(7, {clinic, other});
-    if (!homeSet.isEmpty()) {
-      add(8, {home});
-      if (!zabolSet.isEmpty()) {
-        add(9, {home, disease});
-        add(10, {home, disease, age0017});
-        add(11, {home, disease, age0001});
-        add(12, {home, disease, age60});
-      }
-      add(13, {home, other, age0017});
-      add(14, {home, other, age0001});
-    }
-    TV039Params params;
-    const auto payment = [&](int slot, const char* param, qint16 code, bool pay) {
-      if (code == -1 && slot != 15) return;
-      const QString p = QLatin1Char(':') + QLatin1String(param);
-      params.emplace_back(QLatin1String(param), int(code));
-      if (slot == 18) {
-        add(18, {QStringLiteral("(VisUsl.TPP_CD = %1)").arg(p)});
-        return;
-      }
-      add(slot, {pay ? QStringLiteral("((VisUsl.TPP_CD = %1) OR (VisUsl.CNTRCTANNX_ID IS NOT NULL))").arg(p)
-                     : QStringLiteral("(VisUsl.TPP_CD = %1)").arg(p),
-                 QStringLiteral("(VisUsl.PRSSL_ID IS NULL)")});
-      add(slot, {pay ? QStringLiteral("((PersSl.TPP_CD = %1) OR (PersSl.CNTRCTANNX_ID IS NOT NULL))").arg(p)
-                     : QStringLiteral("(PersSl.TPP_CD = %1)").arg(p)});
-    };
-    const qint16 none = -1;
-    payment(15, "TPP_OMS", gGlbVar ? gGlbVar->TppCdOms : none, false);
-    payment(16, "TPP_BUDGET", gGlbVar ? gGlbVar->TppCdBudget : none, false);
-    payment(17, "TPP_PAY", gGlbVar ? gGlbVar->TppCdPay : none, true);
-    payment(18, "TPP_DMS", gGlbVar ? gGlbVar->TppCdDms : none, false);
-    QStringList select;
-    for (const auto& [slot, cond] : cols)
-      select << QStringLiteral("COUNT(DISTINCT CASE WHEN %1 THEN VisMed.VISMD_CD END)").arg(cond);
-    SqlText = QStringLiteral("SELECT %1 FROM VISITMED VisMed LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = VisMed.PRS_CD) "
-                             "LEFT OUTER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD = VisMed.VISMD_CD) "
-                             "LEFT OUTER JOIN PERSSLUCH PersSl ON (PersSl.PRSSL_ID = VisUsl.PRSSL_ID)")
-                  .arg(select.join(QStringLiteral(", "))) +
-              V039Where(doctId, mdSpcId, podrSet, params, lpuId, dtBeg, dtEnd);
+    TV039Counts c = V039Columns();
+    SqlText = QStringLiteral("SELECT %1 FROM VISITMED VisMed").arg(c.Select().join(QStringLiteral(", "))) + cV039Joins +
+              V039Where(doctId, mdSpcId, c.PodrSet, c.Params, lpuId, dtBeg, dtEnd);
     TIBQuery& q = *IBqryTmp;
     q.Close();
     q.SetSQL(SqlText);
-    V039Bind(q, params);
+    V039Bind(q, c.Params);
     q.Open();
-    for (int c = 0; c < int(cols.size()); ++c) {
-      const int slot = cols[size_t(c)].first;
-      const int n = q.Field(c)->Value().toInt();
-      counts[slot] = counts[slot].isNull() ? QVariant(n) : QVariant(counts[slot].toInt() + n);
-    }
+    c.Read(q, 0, counts);
     q.Close();
     return true;
   } catch (const std::exception& e) {
@@ -206,42 +231,9 @@ TClientDataSet* TDtMdVantrel::GetVisDayDS(int lpuId, std::int16_t doctId, const 
 }
 
 namespace {
-// The pairs (or specialties) of the main members of the visits' staff sets,
-// opened on the detail query.
-void V039OpenPairs(TDtMdVantrel& dm, bool bySpecialty, int lpuId, const QDate& dtBeg, const QDate& dtEnd) {
-  const QString podrSet = V039Setting(gGlbVar ? gGlbVar->PodrIdPoliklSet : QString());
-  TV039Params params;
-  const QString where = V039Where(-1, -1, bySpecialty ? podrSet : QString(), params, lpuId, dtBeg, dtEnd);
-  const QString from = QStringLiteral(
-      " FROM VISITMED VisMed INNER JOIN MEDPERSSETITM MdPrsSetItm ON ((MdPrsSetItm.MDPRSSET_ID = VisMed.MDPRSSET_ID) "
-      "AND (MdPrsSetItm.DOCTSPC_MAIN = 1)) INNER JOIN DOCTSPEC DoctSpc ON (DoctSpc.DOCTSPC_ID = MdPrsSetItm.DOCTSPC_ID) "
-      "INNER JOIN MEDSPEC MdSpc ON (MdSpc.MDSPC_ID = DoctSpc.MDSPC_ID)");
-  if (bySpecialty)
-    dm.SqlText = QStringLiteral("SELECT DISTINCT DoctSpc.MDSPC_ID, MdSpc.MDSPC_CD_V021, MdSpc.MDSPC_NAME") + from + where;
-  else
-    dm.SqlText = QStringLiteral(
-                     "SELECT DISTINCT DoctSpc.DOCT_ID, DoctSpc.MDSPC_ID, Dct.DOCT_CD, Dct.DOCT_SURNAME, Dct.DOCT_NAME, "
-                     "Dct.DOCT_PATRONYMIC, MdSpc.MDSPC_CD_V021, MdSpc.MDSPC_NAME") +
-                 from + QStringLiteral(" INNER JOIN DOCT Dct ON (Dct.DOCT_ID = DoctSpc.DOCT_ID)") +
-                 (podrSet.isEmpty() ? QString()
-                                    : QStringLiteral(" INNER JOIN PODR Podr ON ((Podr.PODR_ID = VisMed.PODR_ID) AND "
-                                                     "(Podr.PODR_ID IN (%1)))")
-                                          .arg(podrSet)) +
-                 where + QStringLiteral(" ORDER BY Dct.DOCT_PATRONYMIC, Dct.DOCT_NAME, Dct.DOCT_SURNAME");
-  TIBQuery& q = *dm.IBqryTmpDet;
-  q.Close();
-  q.SetSQL(dm.SqlText);
-  V039Bind(q, params);
-  q.Open();
-}
-
+// One grouped statement: the counts of every doctor and specialty (or every
+// specialty) of the main members of the visits' staff sets.
 TClientDataSet* V039ByPair(TDtMdVantrel& dm, bool bySpecialty, int lpuId, const QDate& dtBeg, const QDate& dtEnd) {
-  struct TCloseDet {
-    TIBQuery& Q;
-    ~TCloseDet() {
-      if (Q.Active()) Q.Close();
-    }
-  } closeDet{*dm.IBqryTmpDet};
   return dm.RunBuilder(1, [&](TfrmIndic& indic) {
     TClientDataSet& ds = *dm.clDSSel;
     V039Reset(ds);
@@ -257,15 +249,31 @@ TClientDataSet* V039ByPair(TDtMdVantrel& dm, bool bySpecialty, int lpuId, const 
     ds.CreateDataSet();
     ds.SetIndexFieldNames(key);
     ds.SetLogChanges(false);
-    V039OpenPairs(dm, bySpecialty, lpuId, dtBeg, dtEnd);
-    TIBQuery& q = *dm.IBqryTmpDet;
+    TV039Counts c = V039Columns();
+    const QString keys = bySpecialty ? QStringLiteral("DoctSpc.MDSPC_ID, MdSpc.MDSPC_CD_V021, MdSpc.MDSPC_NAME")
+                                     : QStringLiteral("DoctSpc.DOCT_ID, DoctSpc.MDSPC_ID, Dct.DOCT_CD, Dct.DOCT_SURNAME, "
+                                                      "Dct.DOCT_NAME, Dct.DOCT_PATRONYMIC, MdSpc.MDSPC_CD_V021, "
+                                                      "MdSpc.MDSPC_NAME");
+    const int keyCount = bySpecialty ? 3 : 8;
+    dm.SqlText =
+        QStringLiteral("SELECT %1, %2 FROM VISITMED VisMed INNER JOIN MEDPERSSETITM MdPrsSetItm ON "
+                       "((MdPrsSetItm.MDPRSSET_ID = VisMed.MDPRSSET_ID) AND (MdPrsSetItm.DOCTSPC_MAIN = 1)) INNER JOIN "
+                       "DOCTSPEC DoctSpc ON (DoctSpc.DOCTSPC_ID = MdPrsSetItm.DOCTSPC_ID) INNER JOIN MEDSPEC MdSpc ON "
+                       "(MdSpc.MDSPC_ID = DoctSpc.MDSPC_ID)")
+            .arg(keys, c.Select().join(QStringLiteral(", "))) +
+        (bySpecialty ? QString() : QStringLiteral(" INNER JOIN DOCT Dct ON (Dct.DOCT_ID = DoctSpc.DOCT_ID)")) + cV039Joins +
+        V039Where(-1, -1, c.PodrSet, c.Params, lpuId, dtBeg, dtEnd) + QStringLiteral(" GROUP BY ") + keys +
+        (bySpecialty ? QString() : QStringLiteral(" ORDER BY Dct.DOCT_PATRONYMIC, Dct.DOCT_NAME, Dct.DOCT_SURNAME"));
+    TIBQuery& q = *dm.IBqryTmp;
+    q.Close();
+    q.SetSQL(dm.SqlText);
+    V039Bind(q, c.Params);
+    q.Open();
     indic.SetMaxValue(std::max(q.RecordCount(), 1));
     QVariantList counts;
     for (q.First(); !q.Eof(); q.Next()) {
       const auto f = [&q](const char* name) { return q.FieldValue(QString::fromLatin1(name)); };
-      const int doctId = bySpecialty ? -1 : f("DOCT_ID").toInt();
-      if (!dm.CalcVisMdCnt(lpuId, doctId, dtBeg, dtEnd, f("MDSPC_ID").toInt(), dm.ErrText, counts))
-        throw Exception(dm.ErrText);
+      c.Read(q, keyCount, counts);
       ds.Append();
       if (bySpecialty) {
         ds.FieldByName(QStringLiteral("STR_DESCR"))->SetValue(f("MDSPC_NAME"));

@@ -248,6 +248,15 @@ TEST_F(RepF039Test, TheTablesByDoctorAndBySpecialty) {
             (QStringList{"Иванов И П (101)|Терапия (27)|1|2|1", "Иванов И П (101)|Хирургия (76)|1|0|1",
                          "Петров О А (102)|Терапия (27)|1|0|0"}))
       << byDoct.join('\n').toStdString();
+  // Every column of a pair's row equals the count of that doctor and specialty.
+  QStringList allCols;
+  for (int c = 2; c <= 20; ++c) allCols << QStringLiteral("CNT_%1").arg(c, 2, 10, QLatin1Char('0'));
+  QStringList grouped = Rows(QStringList{"MDSPC_DESCR", "DOCT_DESCR"} + allCols);
+  std::sort(grouped.begin(), grouped.end());
+  const QStringList perPair{"Терапия (27)|Иванов И П (101)|" + Joined(Count(1, 1)).section('|', 0, 18).replace('-', ""),
+                            "Терапия (27)|Петров О А (102)|" + Joined(Count(2, 1)).section('|', 0, 18).replace('-', ""),
+                            "Хирургия (76)|Иванов И П (101)|" + Joined(Count(1, 2)).section('|', 0, 18).replace('-', "")};
+  EXPECT_EQ(grouped, perPair);
   ASSERT_TRUE(Run(15, "Frm039U02P.fr3")) << Errors.Messages.join('\n').toStdString();
   EXPECT_EQ(Rows({"STR_DESCR", "STR_N", "CNT_02"}), (QStringList{"Терапия|27|2", "Хирургия|76|1"}));
   EXPECT_EQ(Shown.size(), 1u);
