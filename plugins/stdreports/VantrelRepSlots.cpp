@@ -112,6 +112,23 @@ TVantrelRepSlotRun VantrelMonitoringSlot() {
                                               VantrelDeathStac());
   });
 }
+
+// The day-hospital composition and the cost of nosologies (pattern A).
+TVantrelRepSlotRun VantrelDayStacSlot() {
+  return TVantrelIntfObj::BuilderSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return obj.DtMdVantrel()->BuildF14DS(VantrelLpuId(), gGlbVar ? gGlbVar->UslgrpCdDaystac : -1, PrmToDate(prm.DtBeg),
+                                         PrmToDate(prm.DtEnd), gGlbVar ? gGlbVar->IshdzabIdDeathDaystac : -1);
+  });
+}
+
+TVantrelRepSlotRun VantrelNozCostSlot() {
+  return TVantrelIntfObj::BuilderSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return obj.DtMdVantrel()->BuildPersSlSumDS(VantrelLpuId(), prm.OssidHdIdBeg, prm.OssidHdIdEnd,
+                                               prm.PrmOssidAccTpSetChecked, prm.OssidAccTpIdSet.Get());
+  });
+}
 }  // namespace
 
 int VantrelLpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
@@ -178,6 +195,9 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
   table[17] = VantrelF016Slot();
   // The monitoring tables.
   table[19] = VantrelMonitoringSlot();
+  // The ICD-10 class tables.
+  table[10] = VantrelDayStacSlot();
+  table[31] = VantrelNozCostSlot();
   // Places of work, districts and the reference-book prints.
   table[48] = VantrelRefSlot(&TDtMdVantrel::BuildJobLst);
   table[49] = VantrelRefSlot(&TDtMdVantrel::BuildUchLst);

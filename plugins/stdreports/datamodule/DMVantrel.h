@@ -172,6 +172,24 @@ public:
   int CntDspGrp4To3(const QDate& dtEnd, const QDate& yearBeg);
   int CntDspGrp5To4(const QDate& dtEnd, const QDate& yearBeg);
 
+  // ICD-10 class tables (DMVantrelClass.cpp, rows in data/ClassRows.txt):
+  // the day-hospital composition of adults ("2000") and children ("2003")
+  // from the courses of the service group that ended in the period, and the
+  // cost of nosologies per completed case from the registry rows of a range
+  // of registry periods (all 22 rows in one grouped statement).
+  TClientDataSet* GetDayStacDS(int lpuId, int uslGrpCd, const QDate& dtBeg, const QDate& dtEnd, std::int16_t ishdZabId);
+  bool FillDayStacRows(QString& errText);
+  TClientDataSet* GetNozCostDS(int lpuId, int ossidHdIdBeg, int ossidHdIdEnd, bool prmOssidAccTpSetChecked,
+                               const QString& ossidAccTpIdSet);
+  TClientDataSet* BuildF14DS(int lpuId, int uslGrpCdDayStac, const QDate& dtBeg, const QDate& dtEnd,
+                             std::int16_t ishdZabIdDeathDayStac) {
+    return GetDayStacDS(lpuId, uslGrpCdDayStac, dtBeg, dtEnd, ishdZabIdDeathDayStac);
+  }
+  TClientDataSet* BuildPersSlSumDS(int lpuId, int ossidHdIdBeg, int ossidHdIdEnd, bool prmOssidAccTpSetChecked,
+                                   const QString& ossidAccTpIdSet) {
+    return GetNozCostDS(lpuId, ossidHdIdBeg, ossidHdIdEnd, prmOssidAccTpSetChecked, ossidAccTpIdSet);
+  }
+
   // Components (children of the module, but the report and its links).
   TIBQuery* IBqryTmp;
   TIBQuery* IBqryTmpDet;

@@ -1,4 +1,4 @@
-// Reports of the "Отчет" menu (forms 9, 12, 16-ВН, 039/у-02, 007/у-02, 016/у-02 and the monitoring tables) through the program's launcher: the real
+// Reports of the "Отчет" menu (forms 9, 12, 16-ВН, 039/у-02, 007/у-02, 016/у-02, the monitoring and the ICD-10 class tables) through the program's launcher: the real
 // dialog library's parameter dialog (confirmed once, cancelled when it comes
 // back), the real standard-report library's operation and its preview
 // (pictured and closed).
@@ -110,6 +110,8 @@ TEST_F(VantrelMenu, TheStatisticalFormsShowTheirPreviews) {
       {2, "RepF007U02.fr3", ""},
       {3, "RepF016U02.fr3", ""},
       {19, "Monitoring.fr3", ""},
+      {21, "RepF14DS.fr3", ""},
+      {22, "PersSlSumDS.fr3", ""},
   };
   for (const auto& c : cases) {
     QStringList titles, boxes;
