@@ -4,20 +4,28 @@
 // rows) against its statements run bare in the same run (grouped on the
 // server, the rows only fetched); prints both, their ratio (target: within
 // 2x) and checks that row 1.0 of each disease table equals the bare total.
+// Stage "f039": form 039/у-02 by doctor (GetVisDoctDS) over a year of visit
+// services of 300 doctor-specialty pairs against one bare grouped statement
+// of the same conditional distinct counts; the ratio (target: within 3x) and
+// the check that every figure is equal.
 // Arguments: the reference script (found by itself when empty or absent),
-// the rounds (3), the visit services (1000000), the patients (150000).
+// the rounds (3), the visit services (1000000), the patients (150000), the
+// stage (f12, f039; both when absent).
 #include "BenchDb.h"
 #include "BenchStat.h"
 #include "ClientDataSet.h"
 #include "DMObj.h"
+#include "DMVantrel.h"
 #include "IBQuery.h"
 #include "IBTransaction.h"
 #include "RepF12.h"
 #include "RepF12Rows.h"
+#include "UnGlbVar.h"
 #include "VarUtils.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMap>
 #include <cstdio>
 
 namespace {
@@ -88,6 +96,185 @@ double TimeBare(TDtMdObj& d, const QStringList& sqls, std::vector<int>& totals) 
   }
   return double(t.elapsed());
 }
+// Institution 2: visits of a year, one service each, the staff sets 1 to
+// 300 in turn (each with its one main doctor-specialty pair: 150 doctors,
+// two specialties each) and, by each round of 300 visits, departments 1 to
+// 3 (the third outside the polyclinic), goals 1 to 3, payment types 1 to 4,
+// every fifth round home services, every seventh a contract annex, every
+// eleventh a case of payment type 1.
+void FillF039(TDtMdObj& obj, int services, int patients) {
+  obj.IBTrWrite()->StartTransaction();
+  TIBSQL s;
+  s.SetTransaction(obj.IBTrWrite());
+  const QString numbers = QStringLiteral(
+      "WITH RECURSIVE R (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM R WHERE N < 999), "
+      "K (I) AS (SELECT A.N * 1000 + B.N + 1 FROM R A CROSS JOIN R B) ");
+  const int base = 2000000;  // above the ids of the other stage
+  BenchExec(s, "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (2, '720002', 'Поликлиника 2', 1)");
+  for (const char* sql : {
+           "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (2, 'PODR_ID_POLIKL_SET', '1, 2')",
+           "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (2, 'USL_CD_HOME_SET', '8')",
+           "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'VISGL_CD_ZABOL_SET', '1')",
+           "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_OMS', '1')",
+           "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_BUDGET', '2')",
+           "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_PAY', '3')",
+           "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_DMS', '4')",
+           "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME) VALUES (1, 27, 'Терапия')",
+           "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME) VALUES (2, 76, 'Хирургия')",
+       })
+    BenchExec(s, QString::fromUtf8(sql));
+  BenchExec(s, QStringLiteral("INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC) ") + numbers +
+                   QStringLiteral("SELECT I, LPAD(I, 6, '0'), 'Врач' || I, 'Имя', 'Отчество' FROM K WHERE I <= 150"));
+  BenchExec(s, QStringLiteral("INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) ") + numbers +
+                   QStringLiteral("SELECT I, (I + 1) / 2, MOD(I, 2) + 1 FROM K WHERE I <= 300"));
+  BenchExec(s, QStringLiteral("INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) ") + numbers +
+                   QStringLiteral("SELECT I, I, 1 FROM K WHERE I <= 300"));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, CTGNAS_ID) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, CAST('01.01.1937' AS DATE) + MOD(I * 7919, 32000), MOD(I, 3) FROM K "
+                                  "WHERE I <= %2")
+                       .arg(base)
+                       .arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, TPP_CD) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + MOD(I * 31, %2) + 1, 1 FROM K WHERE (I <= %3) AND (MOD(I / 300, 11) = 0)")
+                       .arg(base)
+                       .arg(patients)
+                       .arg(services));
+  BenchExec(s, QStringLiteral("INSERT INTO VISITMED (VISMD_CD, LPU_ID, PODR_ID, PRS_CD, VIS_DT, VISGL_CD, MDPRSSET_ID) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, 2, MOD(I / 300, 3) + 1, %1 + MOD(I * 31, %2) + 1, CAST('01.01.2024 08:00' AS "
+                                  "TIMESTAMP) + MOD(I, 366) + MOD(I, 600) / 1440.0, MOD(I / 300, 3) + 1, MOD(I, 300) + 1 "
+                                  "FROM K "
+                                  "WHERE I <= %3")
+                       .arg(base)
+                       .arg(patients)
+                       .arg(services));
+  BenchExec(s, QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, CNTRCTANNX_ID, PRSSL_ID) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, IIF(MOD(I / 300, 5) = 0, 8, 7), MOD(I / 300, 4) + 1, "
+                                  "IIF(MOD(I / 300, 7) = 0, 1, NULL), IIF(MOD(I / 300, 11) = 0, %1 + I, NULL) FROM K "
+                                  "WHERE I <= %2")
+                       .arg(base)
+                       .arg(services));
+  obj.IBTrWrite()->Commit();
+}
+
+// The same figures as one bare grouped statement, written out; its rows by
+// "DOCT_ID|MDSPC_ID" with the 19 columns joined.
+double TimeBare039(TDtMdObj& d, QMap<QString, QString>& rows) {
+  const QString age = QStringLiteral("CALCVISAGE(Prs.PRS_DT_BITH, CAST(V.VIS_DT AS DATE))");
+  const QString clinic = QStringLiteral("((U.USL_CD NOT IN (8)) OR (U.USL_CD IS NULL))");
+  const QString home = QStringLiteral("(U.USL_CD IN (8))");
+  const QString dis = QStringLiteral("(V.VISGL_CD IN (1))");
+  const QString oth = QStringLiteral("((V.VISGL_CD NOT IN (1)) OR (V.VISGL_CD IS NULL))");
+  const auto cnt = [](const QString& cond) { return QStringLiteral("COUNT(DISTINCT CASE WHEN %1 THEN V.VISMD_CD END)").arg(cond); };
+  const auto pair = [&](const QString& a, const QString& b) { return cnt(a) + QStringLiteral(" + ") + cnt(b); };
+  const QStringList cols{
+      cnt(clinic),
+      cnt(clinic + " AND (Prs.CTGNAS_ID = 2)"),
+      cnt(clinic + " AND (" + age + " BETWEEN 0 AND 17)"),
+      cnt(clinic + " AND (" + age + " >= 60)"),
+      cnt(clinic + " AND " + dis),
+      cnt(clinic + " AND " + dis + " AND (" + age + " BETWEEN 0 AND 17)"),
+      cnt(clinic + " AND " + dis + " AND (" + age + " >= 60)"),
+      cnt(clinic + " AND " + oth),
+      cnt(home),
+      cnt(home + " AND " + dis),
+      cnt(home + " AND " + dis + " AND (" + age + " BETWEEN 0 AND 17)"),
+      cnt(home + " AND " + dis + " AND (" + age + " BETWEEN 0 AND 1)"),
+      cnt(home + " AND " + dis + " AND (" + age + " >= 60)"),
+      cnt(home + " AND " + oth + " AND (" + age + " BETWEEN 0 AND 17)"),
+      cnt(home + " AND " + oth + " AND (" + age + " BETWEEN 0 AND 1)"),
+      pair("(U.TPP_CD = 1) AND (U.PRSSL_ID IS NULL)", "(S.TPP_CD = 1)"),
+      pair("(U.TPP_CD = 2) AND (U.PRSSL_ID IS NULL)", "(S.TPP_CD = 2)"),
+      pair("((U.TPP_CD = 3) OR (U.CNTRCTANNX_ID IS NOT NULL)) AND (U.PRSSL_ID IS NULL)",
+           "((S.TPP_CD = 3) OR (S.CNTRCTANNX_ID IS NOT NULL))"),
+      cnt("(U.TPP_CD = 4)"),
+  };
+  const QString sql =
+      QStringLiteral("SELECT DS.DOCT_ID, DS.MDSPC_ID, %1 FROM VISITMED V INNER JOIN MEDPERSSETITM I ON ((I.MDPRSSET_ID = "
+                     "V.MDPRSSET_ID) AND (I.DOCTSPC_MAIN = 1)) INNER JOIN DOCTSPEC DS ON (DS.DOCTSPC_ID = I.DOCTSPC_ID) "
+                     "LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = V.PRS_CD) LEFT OUTER JOIN VISITUSL U ON (U.VISMD_CD = "
+                     "V.VISMD_CD) LEFT OUTER JOIN PERSSLUCH S ON (S.PRSSL_ID = U.PRSSL_ID) WHERE (V.LPU_ID = 2) AND "
+                     "(V.VIS_DT >= '01.01.2024') AND (V.VIS_DT < '01.01.2025') AND (V.PODR_ID IN (1, 2)) GROUP BY "
+                     "DS.DOCT_ID, DS.MDSPC_ID")
+          .arg(cols.join(QStringLiteral(", ")));
+  TIBQuery q(nullptr);
+  q.SetDatabase(d.Database());
+  q.SetTransaction(d.IBTrRead());
+  QElapsedTimer t;
+  t.start();
+  q.SetSQL(sql);
+  q.Open();
+  rows.clear();
+  for (q.First(); !q.Eof(); q.Next()) {
+    QStringList cells;
+    for (int i = 2; i < q.FieldCount(); ++i) cells << VarToStr(q.Field(i)->Value());
+    rows.insert(VarToStr(q.Field(0)->Value()) + QLatin1Char('|') + VarToStr(q.Field(1)->Value()), cells.join(QLatin1Char('|')));
+  }
+  q.Close();
+  return double(t.elapsed());
+}
+
+int RunF039(TIBDatabase& db, int rounds, int services, int patients) {
+  QElapsedTimer fill;
+  fill.start();
+  TDtMdObj d(nullptr, &db);
+  try {
+    FillF039(d, services, patients);
+  } catch (const std::exception& e) {
+    std::printf("f039: the fill failed: %s\n", e.what());
+    return 1;
+  }
+  std::printf("f039: filled %d visit services of %d patients, 300 doctor-specialty pairs in %.1f s\n", services,
+              patients, fill.elapsed() / 1000.0);
+  TGlbVar* glb = GlbVarGet(&d);
+  glb->LoadSysKeys();
+  glb->SetLpu(2);
+  glb->LoadLpuKeys(glb->LpuId);
+  TDtMdVantrel dm(nullptr, &d);
+  std::vector<double> calc, bare;
+  bool checked = true;
+  // The pairs of the report by their doctor and specialty: DOCT_DESCR holds
+  // the doctor's code, MDSPC_DESCR the specialty's federal code.
+  for (int r = 0; r < rounds; ++r) {
+    QElapsedTimer t;
+    t.start();
+    TClientDataSet* ds = dm.GetVisDoctDS(2, QDate(2024, 1, 1), QDate(2024, 12, 31));
+    calc.push_back(double(t.elapsed()));
+    if (!ds) {
+      std::printf("f039: the build failed: %s\n", qPrintable(dm.ErrText));
+      return 1;
+    }
+    QMap<QString, QString> built;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      const QString doct = VarToStr(ds->FieldValue(QStringLiteral("DOCT_DESCR"))).section('(', -1).chopped(1);
+      const QString spc = VarToStr(ds->FieldValue(QStringLiteral("MDSPC_DESCR"))).section('(', -1).chopped(1);
+      QStringList cells;
+      for (int c = 2; c <= 20; ++c)
+        cells << VarToStr(ds->FieldValue(QStringLiteral("CNT_%1").arg(c, 2, 10, QLatin1Char('0'))));
+      built.insert(QString::number(doct.toInt()) + QLatin1Char('|') + (spc == u"27" ? QStringLiteral("1") : QStringLiteral("2")),
+                   cells.join(QLatin1Char('|')));
+    }
+    ds->Close();
+    QMap<QString, QString> rows;
+    bare.push_back(TimeBare039(d, rows));
+    if (built != rows || rows.size() != 300) {
+      checked = false;
+      std::printf("f039: %lld rows built, %lld bare; first built %s, bare %s\n", qlonglong(built.size()),
+                  qlonglong(rows.size()), qPrintable(built.isEmpty() ? QString() : built.first()),
+                  qPrintable(rows.isEmpty() ? QString() : rows.first()));
+    }
+    std::printf("round %d: GetVisDoctDS %.0f ms, bare statement %.0f ms\n", r + 1, calc.back(), bare.back());
+  }
+  GlbVarFree();
+  const double c = Median(calc), b = Median(bare);
+  std::printf("bench_stdreports f039: %d visit services, %d patients, 300 doctor-specialty pairs\n", services, patients);
+  std::printf("  GetVisDoctDS (median)      %8.0f ms\n", c);
+  std::printf("  bare statement (median)    %8.0f ms\n", b);
+  std::printf("  ratio                      %8.2f x (target: within 3x)\n", b > 0 ? c / b : 0.0);
+  std::printf("  every figure equals the bare statement: %s\n", checked ? "yes" : "NO");
+  return checked ? 0 : 2;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +285,10 @@ int main(int argc, char** argv) {
   const int rounds = BenchRounds(argc, argv, 2, 3);
   const int services = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1000000;
   const int patients = argc > 4 ? std::max(1, std::atoi(argv[4])) : 150000;
+  const QString stage = argc > 5 ? QString::fromLocal8Bit(argv[5]) : QString();
+  int f039 = 0;
+  if (stage.isEmpty() || stage == u"f039") f039 = RunF039(bench.Db, rounds, services, patients);
+  if (stage == u"f039") return f039;
   QElapsedTimer fill;
   fill.start();
   TDtMdObj d(nullptr, &bench.Db);
@@ -143,5 +334,5 @@ int main(int argc, char** argv) {
   std::printf("  bare statements (median)   %8.0f ms\n", b);
   std::printf("  ratio                      %8.2f x (target: within 2x)\n", b > 0 ? c / b : 0.0);
   std::printf("  row 1.0 equals the bare totals: %s\n", checked ? "yes" : "NO");
-  return checked ? 0 : 2;
+  return !checked ? 2 : f039;
 }

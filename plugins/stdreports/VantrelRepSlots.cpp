@@ -1,16 +1,203 @@
 #include "VantrelRepSlots.h"
 
 #include "DMVantrel.h"
+#include "Exceptions.h"
+#include "RepBase.h"
+#include "RepF12Show.h"
+#include "RepF16VN.h"
+#include "UnGlbVar.h"
 #include "VantrelIntfObj.h"
+#include "VarUtils.h"
 
 namespace {
 // Pattern A over a builder of the data module without inputs.
 TVantrelRepSlotRun VantrelRefSlot(TClientDataSet* (TDtMdVantrel::*build)()) {
   return TVantrelIntfObj::BuilderSlot([build](TVantrelIntfObj& obj) { return (obj.DtMdVantrel()->*build)(); });
 }
+
+// Pattern A over a form-9 builder: the institution flag and list, the period.
+TVantrelRepSlotRun VantrelF9Slot(TClientDataSet* (TDtMdVantrel::*build)(bool, const QString&, const QDate&,
+                                                                         const QDate&)) {
+  return TVantrelIntfObj::BuilderSlot([build](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return (obj.DtMdVantrel()->*build)(prm.IsPrmLPUChecked, prm.LPUIdSet.Get(), PrmToDate(prm.DtBeg),
+                                        PrmToDate(prm.DtEnd));
+  });
+}
+
+// Form 16-ВН on the data module's table and queries (pattern D).
+TVantrelRepSlotRun VantrelF16VNSlot() {
+  return TVantrelIntfObj::FormClassSlot([](TVantrelIntfObj& obj, TVantrelFormResult& r) {
+    TDtMdVantrel& dm = *obj.DtMdVantrel();
+    const TReportPrm& prm = obj.ReportPrm();
+    TRepF16VN rep(dm.clDSSel, dm.IBqryTmp, dm.IBqryTmpDet, dm.IBqryTmpSm, VantrelLpuId(), PrmToDate(prm.DtBeg),
+                  PrmToDate(prm.DtEnd), prm.IsPrmPodrChecked, prm.PodrIdSet.Get());
+    if (!rep.BuildDataSet()) {
+      r.ErrText = rep.ErrText;
+      return false;
+    }
+    r.Title = obj.PeriodTitle(QStringLiteral("Сведения о причинах временной нетрудоспособности "));
+    QString descr;
+    rep.GetRepPrmDescr(*obj.AppProcObj(), descr);
+    r.PrmDescr = descr;
+    return true;
+  });
+}
+
+// Slots 13 to 15 refuse without the visit goals of a disease.
+bool VantrelZabolGoalsSet(TVantrelIntfObj&) {
+  if (!gGlbVar || gGlbVar->VisglCdZabolSet.trimmed().isEmpty())
+    throw Exception(QStringLiteral("Не указан код цели посещения (Заболевание) (см. Сервис->Константы)"));
+  return true;
+}
+
+// Form 039/у-02 (pattern A+): by day for a doctor, by doctor, by specialty.
+TVantrelRepSlotRun VantrelF039Slot(int kind) {
+  return TVantrelIntfObj::CheckedBuilderSlot(VantrelZabolGoalsSet, [kind](TVantrelIntfObj& obj) {
+    TDtMdVantrel& dm = *obj.DtMdVantrel();
+    const TReportPrm& prm = obj.ReportPrm();
+    const QDate dtBeg = PrmToDate(prm.DtBeg), dtEnd = PrmToDate(prm.DtEnd);
+    if (kind == 0) return dm.BuildFrm039Doct(VantrelLpuId(), prm.DoctId, dtBeg, dtEnd, prm.MdSpcId);
+    if (kind == 1) return dm.BuildFrm039PD(VantrelLpuId(), dtBeg, dtEnd);
+    return dm.BuildFrm039P(VantrelLpuId(), dtBeg, dtEnd);
+  });
+}
+
+// The death outcome of in-patient care.
+int VantrelDeathStac() { return gGlbVar ? gGlbVar->IshdzabIdDeathStac : -1; }
+
+// Form 007/у-02: the movement and the patient lists, shown together; when
+// either is missing nothing is shown.
+bool VantrelF007Run(TVantrelIntfObj& obj) {
+  TDtMdVantrel& dm = *obj.DtMdVantrel();
+  const TReportPrm& prm = obj.ReportPrm();
+  const QDate dtBeg = PrmToDate(prm.DtBeg), dtEnd = PrmToDate(prm.DtEnd);
+  obj.SelDataSet = dm.BuildF007U02(VantrelLpuId(), VantrelDeathStac(), dtBeg, dtEnd);
+  obj.SelDataSet2 = dm.BuildF007U02Sm(VantrelLpuId(), VantrelDeathStac(), dtBeg, dtEnd);
+  struct TF007End {
+    TDtMdVantrel& Dm;
+    ~TF007End() {
+      Dm.frxReport->ClearDataSets();
+      if (Dm.clDSSel->Active()) Dm.clDSSel->Close();
+      if (Dm.clDSSel2->Active()) Dm.clDSSel2->Close();
+    }
+  } end{dm};
+  if (!obj.SelDataSet || !obj.SelDataSet2) return false;
+  dm.frxDBDSSel->SetDataSet(obj.SelDataSet);
+  dm.frxDBDSSel2->SetDataSet(obj.SelDataSet2);
+  dm.frxReport->ClearDataSets();
+  dm.frxReport->AddDataSet(dm.frxDBDSSel.get());
+  dm.frxReport->AddDataSet(dm.frxDBDSSel2.get());
+  dm.frxReport->LoadFromFile(prm.RepFileName.Get());
+  if (prm.IsShowPrmDlg) dm.frxReport->ShowReport(true);
+  return true;
+}
+
+// Form 016/у-02 by month (pattern A).
+TVantrelRepSlotRun VantrelF016Slot() {
+  return TVantrelIntfObj::BuilderSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return obj.DtMdVantrel()->BuildF016U02(VantrelLpuId(), prm.Year, prm.IsPrmPodrChecked, prm.PodrIdSet.Get(),
+                                           prm.IsPrmTpPayChecked, prm.TppIdSet.Get(), VantrelDeathStac());
+  });
+}
+
+// The monitoring tables (pattern A).
+TVantrelRepSlotRun VantrelMonitoringSlot() {
+  return TVantrelIntfObj::BuilderSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return obj.DtMdVantrel()->BuildMonitoring(gGlbVar ? VarToStr(gGlbVar->DschCdFirstSet) : QString(),
+                                              prm.UslIdSet.Get(), PrmToDate(prm.DtBeg), PrmToDate(prm.DtEnd),
+                                              gGlbVar ? gGlbVar->TppCdOms : -1, gGlbVar ? gGlbVar->UslgrpCdStac : -1,
+                                              VantrelDeathStac());
+  });
+}
+
+// The day-hospital composition and the cost of nosologies (pattern A).
+TVantrelRepSlotRun VantrelDayStacSlot() {
+  return TVantrelIntfObj::BuilderSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return obj.DtMdVantrel()->BuildF14DS(VantrelLpuId(), gGlbVar ? gGlbVar->UslgrpCdDaystac : -1, PrmToDate(prm.DtBeg),
+                                         PrmToDate(prm.DtEnd), gGlbVar ? gGlbVar->IshdzabIdDeathDaystac : -1);
+  });
+}
+
+TVantrelRepSlotRun VantrelNozCostSlot() {
+  return TVantrelIntfObj::BuilderSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return obj.DtMdVantrel()->BuildPersSlSumDS(VantrelLpuId(), prm.OssidHdIdBeg, prm.OssidHdIdEnd,
+                                               prm.PrmOssidAccTpSetChecked, prm.OssidAccTpIdSet.Get());
+  });
+}
 }  // namespace
 
+int VantrelLpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
+
+TVantrelRepSlotRun RunRepBaseSlot(TVantrelRepMake make) {
+  return [make = std::move(make)](TVantrelIntfObj& obj) {
+    const std::unique_ptr<TRepBase> rep = make(obj);
+    return rep->Execute(obj.ReportPrm().IsShowPrmDlg);
+  };
+}
+
+TVantrelPrmLst MakeVantrelPrmLst(const TVantrelIntfObj& obj, TVantrelPrmLstKind kind) {
+  const TReportPrm& prm = obj.ReportPrm();
+  TVantrelPrmLst lst{
+      QStringLiteral("RepFileName=%1").arg(prm.RepFileName.Get()),
+      QStringLiteral("LPUId=%1").arg(VantrelLpuId()),
+      QStringLiteral("OssidHdIdBeg=%1").arg(prm.OssidHdIdBeg),
+      QStringLiteral("OssidHdIdEnd=%1").arg(prm.OssidHdIdEnd),
+      QStringLiteral("TppId=%1").arg(gGlbVar ? gGlbVar->TppCdOms : -1),
+  };
+  if (kind == TVantrelPrmLstKind::F14Med)
+    lst << QStringLiteral("PrmOssidAccTpSetChecked=%1").arg(prm.PrmOssidAccTpSetChecked ? 1 : 0)
+        << QStringLiteral("OssidAccTpIdSet=%1").arg(prm.OssidAccTpIdSet.Get());
+  else
+    lst << QStringLiteral("PrmOssidAccTpChecked=%1").arg(prm.PrmOssidAccTpChecked ? 1 : 0)
+        << QStringLiteral("OssidAccTpId=%1").arg(prm.OssidAccTpId);
+  return lst;
+}
+
+QString PrmLstStr(const TVantrelPrmLst& lst, const QString& key) {
+  const QString prefix = key + QLatin1Char('=');
+  for (const QString& line : lst)
+    if (line.startsWith(prefix)) return line.mid(prefix.size());
+  return QString();
+}
+
+int PrmLstInt(const TVantrelPrmLst& lst, const QString& key) {
+  const QString value = PrmLstStr(lst, key);
+  bool ok = false;
+  const int n = value.trimmed().toInt(&ok);
+  if (!ok) throw Exception(QStringLiteral("Неверное значение параметра %1: %2").arg(key, value));
+  return n;
+}
+
+TVantrelRepSlotRun RunPrmLstSlot(TVantrelPrmLstKind kind, TVantrelPrmLstMake make) {
+  return RunRepBaseSlot([kind, make = std::move(make)](TVantrelIntfObj& obj) {
+    return make(obj.DtMdObj(), MakeVantrelPrmLst(obj, kind));
+  });
+}
+
 void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
+  // Form 12 from its nineteen tables.
+  table[7] = RunRepF12;
+  // Form 9 and form 16-ВН.
+  table[5] = VantrelF9Slot(&TDtMdVantrel::BuildF9);
+  table[6] = VantrelF9Slot(&TDtMdVantrel::BuildF9_2001);
+  table[11] = VantrelF16VNSlot();
+  // Form 039/у-02.
+  table[13] = VantrelF039Slot(0);
+  table[14] = VantrelF039Slot(1);
+  table[15] = VantrelF039Slot(2);
+  // Forms 007/у-02 and 016/у-02.
+  table[16] = VantrelF007Run;
+  table[17] = VantrelF016Slot();
+  // The monitoring tables.
+  table[19] = VantrelMonitoringSlot();
+  // The ICD-10 class tables.
+  table[10] = VantrelDayStacSlot();
+  table[31] = VantrelNozCostSlot();
   // Places of work, districts and the reference-book prints.
   table[48] = VantrelRefSlot(&TDtMdVantrel::BuildJobLst);
   table[49] = VantrelRefSlot(&TDtMdVantrel::BuildUchLst);

@@ -226,6 +226,8 @@ bool RunWithPlugIns(TIBDatabase* database, int code, int helpContext, const QStr
 
 }  // namespace
 
+int VantrelReportOp(std::uint8_t code) { return code <= cLastCode ? cVantrelReports[code].Op : -1; }
+
 bool VantrelReportTemplate(std::uint8_t code, TReportPrm& prm) {
   if (code > cLastCode) return true;
   const QString name = VantrelTemplateName(code, prm);

@@ -21,3 +21,7 @@ bool VantrelRunReport(TIBDatabase* database, std::uint8_t code, int helpContext,
 // 10 with a form-039 variant other than 0 or 1: RepFileName unchanged);
 // false after the error box "Файл отчета: %s не найден".
 bool VantrelReportTemplate(std::uint8_t code, TReportPrm& prm);
+
+// The report operation (NNN of RunReportNNN, the slot of IntfVantrel) that
+// the code runs; -1 for a code above 71.
+int VantrelReportOp(std::uint8_t code);

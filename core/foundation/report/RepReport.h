@@ -1,6 +1,6 @@
 #pragma once
 // A report: the template (pages, bands, objects), its data links (at most
-// eight, in the order added), its variables, the value callback that
+// kMaxDataSets, in the order added), its variables, the value callback that
 // answers every other name, and the prepared pages. Templates are loaded
 // from .fr3 files in our XML format (Report/README.md) or built in code.
 #include "RepDataLink.h"
@@ -21,7 +21,7 @@ public:
   // A click on an object of the preview.
   using TClickObject = std::function<void(const TRepPreparedObj& obj)>;
 
-  static constexpr int kMaxDataSets = 8;
+  static constexpr int kMaxDataSets = 32;
 
   TfrxReport();
   ~TfrxReport();

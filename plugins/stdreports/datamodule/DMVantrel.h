@@ -7,6 +7,7 @@
 // DMVantrel<Family>.cpp files) runs its statement, fills its result table
 // and returns it, or null after passing its error to the host's handler;
 // the interface object then shows the result.
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -75,6 +76,119 @@ public:
   TClientDataSet* BuildRefMedSpec() { return GetRefMdSpcDS(); }
   TClientDataSet* BuildRefProgramUsl() { return GetRefPrgUslDS(); }
   TClientDataSet* BuildOssidTp() { return GetRefOssidTpDS(); }
+
+  // Form 9 from the emergency notifications of the period (DMVantrelF9.cpp):
+  // sexually transmitted infections (66 rows) and contagious skin diseases
+  // (15 rows), each row counted by age band and rural population in one
+  // statement. The institution list applies when its flag is set and it is
+  // not "-1". A refused list, a failing statement or the user's cancel
+  // ("Процесс прерван пользователем!") end the build through RunBuilder.
+  TClientDataSet* GetF9StdDS(bool isPrmLPUChecked, const QString& lpuIdSet, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* GetF9SkinDS(bool isPrmLPUChecked, const QString& lpuIdSet, const QDate& dtBeg, const QDate& dtEnd);
+  // clDSSel defined, created and filled with the table's rows; false with
+  // the message in errText.
+  bool FillF9StdRows(QString& errText);
+  bool FillF9SkinRows(QString& errText);
+  TClientDataSet* BuildF9(bool isPrmLPUChecked, const QString& lpuIdSet, const QDate& dtBeg, const QDate& dtEnd) {
+    return GetF9StdDS(isPrmLPUChecked, lpuIdSet, dtBeg, dtEnd);
+  }
+  TClientDataSet* BuildF9_2001(bool isPrmLPUChecked, const QString& lpuIdSet, const QDate& dtBeg,
+                               const QDate& dtEnd) {
+    return GetF9SkinDS(isPrmLPUChecked, lpuIdSet, dtBeg, dtEnd);
+  }
+
+  // Form 039/у-02, doctors' visits (DMVantrel039.cpp). CalcVisMdCnt fills
+  // the 21 count slots (resized to 21, all Null first) of the visits of the
+  // institution in dtBeg..dtEnd (whole days) for a doctor and a specialty
+  // (-1: any), in one statement of conditional distinct counts; a slot whose
+  // count does not run stays Null (the home part without home services, the
+  // disease counts without disease goals, a payment column whose code is -1).
+  // The settings PODR_ID_POLIKL_SET, USL_CD_HOME_SET and VISGL_CD_ZABOL_SET
+  // ("" or "-1": none) must be lists of integers. False with errText.
+  bool CalcVisMdCnt(int lpuId, int doctId, const QDate& dtBeg, const QDate& dtEnd, int mdSpcId, QString& errText,
+                    QVariantList& counts);
+  // One row per day of the period (none when it begins after it ends).
+  TClientDataSet* GetVisDayDS(int lpuId, std::int16_t doctId, const QDate& dtBeg, const QDate& dtEnd,
+                              std::int16_t mdSpcId);
+  // One row per doctor and specialty of the main members of the visits' staff
+  // sets, and one row per specialty.
+  TClientDataSet* GetVisDoctDS(int lpuId, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* GetVisMdSpcDS(int lpuId, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* BuildFrm039Doct(int lpuId, std::int16_t doctId, const QDate& dtBeg, const QDate& dtEnd,
+                                  std::int16_t mdSpcId) {
+    return GetVisDayDS(lpuId, doctId, dtBeg, dtEnd, mdSpcId);
+  }
+  TClientDataSet* BuildFrm039PD(int lpuId, const QDate& dtBeg, const QDate& dtEnd) {
+    return GetVisDoctDS(lpuId, dtBeg, dtEnd);
+  }
+  TClientDataSet* BuildFrm039P(int lpuId, const QDate& dtBeg, const QDate& dtEnd) {
+    return GetVisMdSpcDS(lpuId, dtBeg, dtEnd);
+  }
+
+  // In-patient courses (DMVantrelCurs.cpp): the daily movement of form
+  // 007/у-02 by payment type and department (clDSSel) with its lists of
+  // admitted, discharged and deceased patients side by side (clDSSel2), and
+  // the monthly summary of form 016/у-02 (clDSSel, 14 period rows). A course
+  // ended with the outcome deathId is a death, with any other (or none) a
+  // discharge. The department and payment lists apply when their flag is
+  // set and they are not "-1".
+  TClientDataSet* GetCursMoveDS(int lpuId, int deathId, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* GetCursPrsLstDS(int lpuId, int deathId, const QDate& dtBeg, const QDate& dtEnd);
+  TClientDataSet* GetCursMonthDS(int lpuId, std::int16_t year, bool isPrmPodrChecked, const QString& podrIdSet,
+                                 bool isPrmTpPayChecked, const QString& tppIdSet, int deathId);
+  TClientDataSet* BuildF007U02(int lpuId, int deathId, const QDate& dtBeg, const QDate& dtEnd) {
+    return GetCursMoveDS(lpuId, deathId, dtBeg, dtEnd);
+  }
+  TClientDataSet* BuildF007U02Sm(int lpuId, int deathId, const QDate& dtBeg, const QDate& dtEnd) {
+    return GetCursPrsLstDS(lpuId, deathId, dtBeg, dtEnd);
+  }
+  TClientDataSet* BuildF016U02(int lpuId, std::int16_t year, bool isPrmPodrChecked, const QString& podrIdSet,
+                               bool isPrmTpPayChecked, const QString& tppIdSet, int deathId) {
+    return GetCursMonthDS(lpuId, year, isPrmPodrChecked, podrIdSet, isPrmTpPayChecked, tppIdSet, deathId);
+  }
+
+  // The monitoring tables (DMVantrelMon.cpp): bed fund, morbidity,
+  // temporary disability, dispensary observation and hospitalisations as
+  // one list of labelled values, for the settings store's institution. The
+  // first-detected characters and the service list must be lists of
+  // integers ("" or "-1": none). Each table builder appends its rows and
+  // answers false with errText; the first failure ends the report.
+  TClientDataSet* GetMonitoringDS(const QString& dschCdFirstSet, const QString& uslIdSet, const QDate& dtBeg,
+                                  const QDate& dtEnd, int tppCdOms, int uslGrpCdStac, int deathId);
+  TClientDataSet* BuildMonitoring(const QString& dschCdFirstSet, const QString& uslIdSet, const QDate& dtBeg,
+                                  const QDate& dtEnd, int tppCdOms, int uslGrpCdStac, int deathId) {
+    return GetMonitoringDS(dschCdFirstSet, uslIdSet, dtBeg, dtEnd, tppCdOms, uslGrpCdStac, deathId);
+  }
+  bool FillMonTbl1Rows(int tppCd, int uslGrpCd, int deathId, const QDate& dtBeg, const QDate& dtEnd, QString& errText);
+  bool FillMonTbl2Rows(int tppCd, const QString& dschCdFirstSet, const QString& uslIdSet, const QDate& dtBeg,
+                       const QDate& dtEnd, QString& errText);
+  bool FillMonTbl4Rows(const QDate& dtBeg, const QDate& dtEnd, QString& errText);
+  bool FillMonTbl6Rows(const QDate& dtEnd, QString& errText);
+  bool FillMonTbl10Rows(int tppCd, const QDate& dtBeg, const QDate& dtEnd, QString& errText);
+  // Patients under dispensary observation whose visits from yearBeg to dtEnd
+  // carry more than one health group; a group 3 after a group 4; a group 4
+  // after a group 5.
+  int CntDspGrpChange(const QDate& dtEnd, const QDate& yearBeg);
+  int CntDspGrp4To3(const QDate& dtEnd, const QDate& yearBeg);
+  int CntDspGrp5To4(const QDate& dtEnd, const QDate& yearBeg);
+
+  // ICD-10 class tables (DMVantrelClass.cpp, rows in data/ClassRows.txt):
+  // the day-hospital composition of adults ("2000") and children ("2003")
+  // from the courses of the service group that ended in the period, and the
+  // cost of nosologies per completed case from the registry rows of a range
+  // of registry periods (all 22 rows in one grouped statement).
+  TClientDataSet* GetDayStacDS(int lpuId, int uslGrpCd, const QDate& dtBeg, const QDate& dtEnd, std::int16_t ishdZabId);
+  bool FillDayStacRows(QString& errText);
+  TClientDataSet* GetNozCostDS(int lpuId, int ossidHdIdBeg, int ossidHdIdEnd, bool prmOssidAccTpSetChecked,
+                               const QString& ossidAccTpIdSet);
+  TClientDataSet* BuildF14DS(int lpuId, int uslGrpCdDayStac, const QDate& dtBeg, const QDate& dtEnd,
+                             std::int16_t ishdZabIdDeathDayStac) {
+    return GetDayStacDS(lpuId, uslGrpCdDayStac, dtBeg, dtEnd, ishdZabIdDeathDayStac);
+  }
+  TClientDataSet* BuildPersSlSumDS(int lpuId, int ossidHdIdBeg, int ossidHdIdEnd, bool prmOssidAccTpSetChecked,
+                                   const QString& ossidAccTpIdSet) {
+    return GetNozCostDS(lpuId, ossidHdIdBeg, ossidHdIdEnd, prmOssidAccTpSetChecked, ossidAccTpIdSet);
+  }
 
   // Components (children of the module, but the report and its links).
   TIBQuery* IBqryTmp;

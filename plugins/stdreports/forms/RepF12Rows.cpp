@@ -2,10 +2,7 @@
 
 #include "AppHandlers.h"
 #include "DataSet.h"
-
-#include <QFile>
-#include <QTextStream>
-#include <stdexcept>
+#include "VantrelRowFile.h"
 
 namespace {
 // A code padded with "9" to seven characters: the top of a range.
@@ -26,17 +23,8 @@ std::vector<std::pair<QString, QString>> F12ExplicitRanges(const QString& text) 
 }
 
 std::vector<TF12Row> F12LoadRows() {
-  QFile file(QStringLiteral(":/stdreports/F12Rows.txt"));
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-    throw std::runtime_error("Не найдены строки формы 12 (F12Rows.txt)");
   std::vector<TF12Row> rows;
-  QTextStream in(&file);
-  in.setEncoding(QStringConverter::Utf8);
-  while (!in.atEnd()) {
-    const QString line = in.readLine();
-    if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
-    const QStringList f = line.split(QLatin1Char('\t'));
-    if (f.size() != 6) throw std::runtime_error(("Неверная строка формы 12: " + line).toStdString());
+  for (const QStringList& f : VantrelReadRowFile(QStringLiteral(":/stdreports/F12Rows.txt"), 6, QStringLiteral("12"))) {
     TF12Row r;
     r.Z = f[0] == u"Z";
     r.StrNmb = f[1];

@@ -150,12 +150,15 @@ TEST(RepTemplateTest, UnknownNamesStopPreparationWithTheName) {
   EXPECT_TRUE(ErrorOf([&] { rep.PrepareReport(); }).contains(QStringLiteral("ссылаются друг на друга")));
 }
 
-TEST(RepTemplateTest, AtMostEightDataLinks) {
+// Form 12 binds nineteen links: the limit is 32.
+TEST(RepTemplateTest, AtMostMaxDataLinks) {
+  constexpr int max = TfrxReport::kMaxDataSets;
+  static_assert(max == 32);
   TfrxReport rep;
   std::vector<std::unique_ptr<TfrxDBDataset>> links;
-  for (int i = 0; i < 9; ++i) links.push_back(std::make_unique<TfrxDBDataset>(QStringLiteral("L%1").arg(i)));
-  for (int i = 0; i < 8; ++i) rep.AddDataSet(links[size_t(i)].get());
-  EXPECT_FALSE(ErrorOf([&] { rep.AddDataSet(links[8].get()); }).isEmpty());
-  EXPECT_EQ(rep.DataSets().size(), 8u);
+  for (int i = 0; i <= max; ++i) links.push_back(std::make_unique<TfrxDBDataset>(QStringLiteral("L%1").arg(i)));
+  for (int i = 0; i < max; ++i) rep.AddDataSet(links[size_t(i)].get());
+  EXPECT_FALSE(ErrorOf([&] { rep.AddDataSet(links[size_t(max)].get()); }).isEmpty());
+  EXPECT_EQ(rep.DataSets().size(), size_t(max));
   EXPECT_EQ(rep.DataSets()[3]->UserName(), QStringLiteral("L3"));
 }

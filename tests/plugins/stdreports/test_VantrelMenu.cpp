@@ -1,0 +1,124 @@
+// Reports of the "Отчет" menu (forms 9, 12, 16-ВН, 039/у-02, 007/у-02, 016/у-02, the monitoring and the ICD-10 class tables) through the program's launcher: the real
+// dialog library's parameter dialog (confirmed once, cancelled when it comes
+// back), the real standard-report library's operation and its preview
+// (pictured and closed).
+#include "AppProc.h"
+#include "AppType.h"
+#include "DllProc.h"
+#include "RepPrm.h"
+#include "Screenshot.h"
+#include "UnGlbVar.h"
+#include "VantrelProc.h"
+#include "VantrelTest.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+class VantrelMenu : public VantrelTest {
+protected:
+  void SetUp() override {
+    VantrelTest::SetUp();
+    // The launcher's own preview, not the recording one.
+    RepSetShowHandler(nullptr);
+    SetReportDir(qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/Report/"));
+    GlbVarGet(DtMdObj())->SetLpu(5);
+    gGlbVar->UnloadDll = false;
+  }
+  void TearDown() override {
+    GlbVarFree();
+    for (void*& h : gPlugInHandles) DllFree(h);
+    SetReportDir(QString());
+    VantrelTest::TearDown();
+  }
+  // Runs the menu code; the titles of the windows that opened, the boxes.
+  void RunCode(int code, const QString& picture, QStringList& titles, QStringList& boxes) {
+    gReportPrm = TReportPrm();
+    gReportPrm.IsShowPrmDlg = true;
+    gReportPrm.IsPrmDtChecked = true;
+    // One month: the by-day dialog of form 039 takes no longer period.
+    gReportPrm.DtBeg = DateToPrm(QDate(2024, 2, 1));
+    gReportPrm.DtEnd = DateToPrm(QDate(2024, 2, 29));
+    gReportPrm.LPUIdSet.Set(QStringLiteral("-1"));
+    gReportPrm.PodrIdSet.Set(QStringLiteral("-1"));
+    gReportPrm.DoctId = 1;
+    gReportPrm.MdSpcId = 1;
+    int dialogs = 0;
+    QTimer closer;
+    QPointer<QWidget> last;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dlg) return;
+      // A dialog that refused its OK is cancelled at the next look.
+      if (dlg == last) return dlg->reject();
+      last = dlg;
+      titles << dlg->windowTitle();
+      if (auto* box = qobject_cast<QMessageBox*>(dlg)) {
+        boxes << box->text();
+        return box->reject();
+      }
+      if (dlg->windowTitle() == QStringLiteral("Предварительный просмотр")) {
+        if (!picture.isEmpty()) SaveScreenshot(*dlg, picture);
+        return dlg->reject();
+      }
+      auto* ok = dlg->findChild<QPushButton*>(QStringLiteral("btnOk"));
+      if (ok && ++dialogs == 1) return ok->click();
+      dlg->reject();
+    });
+    closer.start(50);
+    Errors.Messages.clear();
+    EXPECT_TRUE(VantrelRunReport(Db(), std::uint8_t(code), 0, QString()));
+    closer.stop();
+    EXPECT_EQ(dialogs, 2) << code;
+  }
+};
+}  // namespace
+
+TEST_F(VantrelMenu, TheStatisticalFormsShowTheirPreviews) {
+  ExecCommitted({
+      "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'USLGRP_CD_AMBUL', '3')",
+      "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'DSCH_CD_FIRST_SET', '1, 2')",
+      "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'VISGL_CD_ZABOL_SET', '1')",
+      "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME) VALUES (1, 27, 'Терапия')",
+      "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME, DOCT_PATRONYMIC) VALUES (1, '101', 'Иванов', "
+      "'Иван', 'Петрович')",
+      "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (11, 1, 1)",
+      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (1, '01.05.1980')",
+      "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_SEX, PRS_DT_UPDATE) VALUES (1, 1, 'А', 'М', "
+      "'01.01.2000')",
+      "INSERT INTO EXTRANOTIF (EXNTF_ID, DSUN_CD, EXNTF_DT, PRS_ID) VALUES (1, 'A514', '01.06.2024', 1)",
+      "INSERT INTO HOSPSHEET (HSPSH_ID, PRS_ID, DSUN_CD_END, HSPSH_CD_CAUSE_DSBLTY, HSPSHSL_DT_BEG, HSPSHSL_DT_END, "
+      "LPU_ID_END) VALUES (1, 1, 'J06', '01', '01.02.2024', '10.02.2024', 5)",
+  });
+  const struct {
+    int code;
+    const char* templ;
+    const char* picture;
+  } cases[] = {
+      {0, "RepF12.fr3", "VantrelRepF12"},
+      {17, "RepF9.fr3", ""},
+      {18, "RepF9_2001.fr3", ""},
+      {20, "RepF16VN.fr3", "VantrelRepF16VN"},
+      {10, "Frm039U02_1.fr3", ""},
+      {11, "Frm039U02PD.fr3", ""},
+      {12, "Frm039U02P.fr3", ""},
+      {2, "RepF007U02.fr3", ""},
+      {3, "RepF016U02.fr3", ""},
+      {19, "Monitoring.fr3", ""},
+      {21, "RepF14DS.fr3", ""},
+      {22, "PersSlSumDS.fr3", ""},
+  };
+  for (const auto& c : cases) {
+    QStringList titles, boxes;
+    RunCode(c.code, QString::fromLatin1(c.picture), titles, boxes);
+    EXPECT_TRUE(boxes.isEmpty()) << c.code << boxes.join('\n').toStdString();
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << c.code << Errors.Messages.join('\n').toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Предварительный просмотр"))) << c.code << titles.join('|').toStdString();
+    EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + c.templ);
+  }
+}
