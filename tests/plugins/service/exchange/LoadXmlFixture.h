@@ -8,6 +8,7 @@
 #include "CodePage.h"
 #include "DMLoadXMLToFDB.h"
 #include "LoadDbfFixture.h"
+#include "SqlRows.h"
 
 #include <QFile>
 
