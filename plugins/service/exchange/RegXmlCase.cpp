@@ -81,8 +81,8 @@ void TMR_USL_N::Clear() {
 }
 
 void TMR_USL_N::ReadChild(const QString& name, TXmlNode* child) {
-  if (regXmlIs(name, "MR_N")) MrN = RegXmlInt(XmlNodeText(child));
-  else if (regXmlIs(name, "PRVS")) Prvs = RegXmlInt(XmlNodeText(child));
+  if (regXmlIs(name, "MR_N")) RegXmlReadInt(child, MrN);
+  else if (regXmlIs(name, "PRVS")) RegXmlReadInt(child, Prvs);
   else if (regXmlIs(name, "CODE_MD")) CodeMd = XmlNodeText(child);
 }
 
@@ -93,7 +93,7 @@ void TKSG_KPG::Clear() {
 
 void TKSG_KPG::ReadChild(const QString& name, TXmlNode* child) {
   if (regXmlIs(name, "N_KSG")) NKsg = XmlNodeText(child);
-  else if (regXmlIs(name, "VER_KSG")) VerKsg = RegXmlInt(XmlNodeText(child));
+  else if (regXmlIs(name, "VER_KSG")) RegXmlReadInt(child, VerKsg);
 }
 
 // ---------------------------------------------------------------- TUSLXML
@@ -114,13 +114,16 @@ void TUSLXML::Clear() {
 void TUSLXML::ReadChild(const QString& name, TXmlNode* child) {
   if (regXmlIs(name, "IDSERV")) IdServ = XmlNodeText(child);
   else if (regXmlIs(name, "VID_VME")) VidVme = XmlNodeText(child);
-  else if (regXmlIs(name, "DATE_IN")) DateIn = RegXmlDate(XmlNodeText(child), FmtSettings);
-  else if (regXmlIs(name, "DATE_OUT")) DateOut = RegXmlDate(XmlNodeText(child), FmtSettings);
+  else if (regXmlIs(name, "DATE_IN")) RegXmlReadDate(child, FmtSettings, DateIn);
+  else if (regXmlIs(name, "DATE_OUT")) RegXmlReadDate(child, FmtSettings, DateOut);
   else if (regXmlIs(name, "DS")) Ds = XmlNodeText(child);
   else if (regXmlIs(name, "CODE_USL")) CodeUsl = XmlNodeText(child);
-  else if (regXmlIs(name, "KOL_USL")) KolUsl = RegXmlNumber(XmlNodeText(child));
+  else if (regXmlIs(name, "KOL_USL")) RegXmlReadNumber(child, KolUsl);
   else if (regXmlIs(name, "COMENTU")) ComentU = XmlNodeText(child);
-  else if (regXmlIs(name, "PROFIL") || regXmlIs(name, "NPL")) (void)RegXmlInt(XmlNodeText(child));
+  else if (regXmlIs(name, "PROFIL") || regXmlIs(name, "NPL")) {
+    int unused = 0;
+    RegXmlReadInt(child, unused);
+  }
   else if (regXmlIs(name, "MR_USL_N")) {
     auto mr = std::make_unique<TMR_USL_N>(DtMdObj);
     if (!mr->LoadFromNode(child)) regXmlFail(mr->LastError);
@@ -174,16 +177,16 @@ void TSL::ReadChild(const QString& name, TXmlNode* child) {
   if (regXmlIs(name, "SL_ID")) SlId = XmlNodeText(child);
   else if (regXmlIs(name, "LPU_1")) Lpu1 = XmlNodeText(child);
   else if (regXmlIs(name, "PODR")) Podr = XmlNodeText(child);
-  else if (regXmlIs(name, "PROFIL")) Profil = RegXmlInt(XmlNodeText(child));
-  else if (regXmlIs(name, "PROFIL_K")) ProfilK = RegXmlInt(XmlNodeText(child));
+  else if (regXmlIs(name, "PROFIL")) RegXmlReadInt(child, Profil);
+  else if (regXmlIs(name, "PROFIL_K")) RegXmlReadInt(child, ProfilK);
   else if (regXmlIs(name, "NHISTORY")) NHistory = XmlNodeText(child);
-  else if (regXmlIs(name, "P_PER")) PPer = RegXmlInt(XmlNodeText(child));
-  else if (regXmlIs(name, "DATE_1")) Date1 = RegXmlDate(XmlNodeText(child), FmtSettings);
-  else if (regXmlIs(name, "DATE_2")) Date2 = RegXmlDate(XmlNodeText(child), FmtSettings);
+  else if (regXmlIs(name, "P_PER")) RegXmlReadInt(child, PPer);
+  else if (regXmlIs(name, "DATE_1")) RegXmlReadDate(child, FmtSettings, Date1);
+  else if (regXmlIs(name, "DATE_2")) RegXmlReadDate(child, FmtSettings, Date2);
   else if (regXmlIs(name, "DS1")) Ds1 = XmlNodeText(child);
   else if (regXmlIs(name, "DS2")) Ds2 << XmlNodeText(child);
   else if (regXmlIs(name, "DS3")) Ds3 << XmlNodeText(child);
-  else if (regXmlIs(name, "PRVS")) Prvs = RegXmlInt(XmlNodeText(child));
+  else if (regXmlIs(name, "PRVS")) RegXmlReadInt(child, Prvs);
   else if (regXmlIs(name, "IDDOKT")) IdDokt = XmlNodeText(child);
   else if (regXmlIs(name, "COMENTSL")) ComentSl = XmlNodeText(child);
   else if (regXmlIs(name, "P_CEL")) (void)XmlNodeText(child);
@@ -254,16 +257,19 @@ void TZ_SL::Clear() {
 }
 
 void TZ_SL::ReadChild(const QString& name, TXmlNode* child) {
-  if (regXmlIs(name, "IDCASE")) IdCase = RegXmlInt(XmlNodeText(child));
-  else if (regXmlIs(name, "USL_OK")) UslOk = RegXmlInt(XmlNodeText(child));
-  else if (regXmlIs(name, "FOR_POM")) ForPom = RegXmlInt(XmlNodeText(child));
+  if (regXmlIs(name, "IDCASE")) RegXmlReadInt(child, IdCase);
+  else if (regXmlIs(name, "USL_OK")) RegXmlReadInt(child, UslOk);
+  else if (regXmlIs(name, "FOR_POM")) RegXmlReadInt(child, ForPom);
   else if (regXmlIs(name, "NPR_MO")) NprMo = XmlNodeText(child);
-  else if (regXmlIs(name, "NPR_DATE")) NprDate = RegXmlDate(XmlNodeText(child), FmtSettings);
-  else if (regXmlIs(name, "DATE_Z_1")) DateZ1 = RegXmlDate(XmlNodeText(child), FmtSettings);
-  else if (regXmlIs(name, "DATE_Z_2")) DateZ2 = RegXmlDate(XmlNodeText(child), FmtSettings);
-  else if (regXmlIs(name, "RSLT")) Rslt = RegXmlInt(XmlNodeText(child));
-  else if (regXmlIs(name, "ISHOD")) Ishod = RegXmlInt(XmlNodeText(child));
-  else if (regXmlIs(name, "VIDPOM") || regXmlIs(name, "KD_Z")) (void)RegXmlInt(XmlNodeText(child));
+  else if (regXmlIs(name, "NPR_DATE")) RegXmlReadDate(child, FmtSettings, NprDate);
+  else if (regXmlIs(name, "DATE_Z_1")) RegXmlReadDate(child, FmtSettings, DateZ1);
+  else if (regXmlIs(name, "DATE_Z_2")) RegXmlReadDate(child, FmtSettings, DateZ2);
+  else if (regXmlIs(name, "RSLT")) RegXmlReadInt(child, Rslt);
+  else if (regXmlIs(name, "ISHOD")) RegXmlReadInt(child, Ishod);
+  else if (regXmlIs(name, "VIDPOM") || regXmlIs(name, "KD_Z")) {
+    int unused = 0;
+    RegXmlReadInt(child, unused);
+  }
   else if (regXmlIs(name, "SL")) {
     auto sl = std::make_unique<TSL>(DtMdObj);
     sl->SetFormatSettings(FmtSettings);

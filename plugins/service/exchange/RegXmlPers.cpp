@@ -32,6 +32,27 @@ double RegXmlNumber(const QString& text) {
   return v;
 }
 
+void RegXmlReadInt(TXmlNode* node, int& target) {
+  const QString t = XmlNodeText(node);
+  if (!t.trimmed().isEmpty()) target = RegXmlInt(t);
+}
+void RegXmlReadInt(TXmlNode* node, QVariant& target) {
+  const QString t = XmlNodeText(node);
+  if (!t.trimmed().isEmpty()) target = RegXmlInt(t);
+}
+void RegXmlReadDate(TXmlNode* node, const TRegXmlFmt& fmt, QDate& target) {
+  const QString t = XmlNodeText(node);
+  if (!t.trimmed().isEmpty()) target = RegXmlDate(t, fmt);
+}
+void RegXmlReadDate(TXmlNode* node, const TRegXmlFmt& fmt, QVariant& target) {
+  const QString t = XmlNodeText(node);
+  if (!t.trimmed().isEmpty()) target = RegXmlDate(t, fmt);
+}
+void RegXmlReadNumber(TXmlNode* node, double& target) {
+  const QString t = XmlNodeText(node);
+  if (!t.trimmed().isEmpty()) target = RegXmlNumber(t);
+}
+
 QString RegXmlText(const QVariant& v) { return VarIsClear(v) ? QString() : v.toString(); }
 
 void RegXmlAppendLog(const TStringList& log, QStringList* target) {
@@ -67,18 +88,18 @@ bool TPers::LoadFromPersNode(TXmlNode* element) {
       else if (name == QLatin1String("FAM")) Fam = text;
       else if (name == QLatin1String("IM")) Im = text;
       else if (name == QLatin1String("OT")) Ot = text;
-      else if (name == QLatin1String("W")) W = RegXmlInt(text);
-      else if (name == QLatin1String("DR")) Dr = RegXmlDate(text, FmtSettings);
+      else if (name == QLatin1String("W")) RegXmlReadInt(c, W);
+      else if (name == QLatin1String("DR")) RegXmlReadDate(c, FmtSettings, Dr);
       else if (name == QLatin1String("TEL")) Tel = text;
       else if (name == QLatin1String("FAM_P")) FamP = text;
       else if (name == QLatin1String("IM_P")) ImP = text;
       else if (name == QLatin1String("OT_P")) OtP = text;
-      else if (name == QLatin1String("W_P")) WP = RegXmlInt(text);
-      else if (name == QLatin1String("DR_P")) DrP = RegXmlDate(text, FmtSettings);
+      else if (name == QLatin1String("W_P")) RegXmlReadInt(c, WP);
+      else if (name == QLatin1String("DR_P")) RegXmlReadDate(c, FmtSettings, DrP);
       else if (name == QLatin1String("DOCTYPE")) DocType = text;
       else if (name == QLatin1String("DOCSER")) DocSer = text;
       else if (name == QLatin1String("DOCNUM")) DocNum = text;
-      else if (name == QLatin1String("DOCDATE")) DocDate = RegXmlDate(text, FmtSettings);
+      else if (name == QLatin1String("DOCDATE")) RegXmlReadDate(c, FmtSettings, DocDate);
       else if (name == QLatin1String("DOCORG")) DocOrg = text;
       else if (name == QLatin1String("SNILS")) Snils = text;
     }
@@ -94,7 +115,7 @@ bool TPers::LoadPacient(TXmlNode* element) {
   try {
     for (TXmlNode* c = XmlFirstChild(element); c; c = XmlNextSibling(c)) {
       const QString name = XmlNodeName(c);
-      if (name == QLatin1String("VPOLIS")) VPolis = RegXmlInt(XmlNodeText(c));
+      if (name == QLatin1String("VPOLIS")) RegXmlReadInt(c, VPolis);
       else if (name == QLatin1String("SPOLIS")) SPolis = XmlNodeText(c);
       else if (name == QLatin1String("NPOLIS")) NPolis = XmlNodeText(c);
       else if (name == QLatin1String("ENP")) Enp = XmlNodeText(c);

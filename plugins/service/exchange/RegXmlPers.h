@@ -27,6 +27,14 @@ struct TRegXmlFmt {
 int RegXmlInt(const QString& text);
 QDate RegXmlDate(const QString& text, const TRegXmlFmt& fmt);
 double RegXmlNumber(const QString& text);
+// The typed value of an element into target; a blank element keeps the
+// target as it is, as a missing one does (the registry writer writes a value
+// it has not as an empty element).
+void RegXmlReadInt(TXmlNode* node, int& target);
+void RegXmlReadInt(TXmlNode* node, QVariant& target);
+void RegXmlReadDate(TXmlNode* node, const TRegXmlFmt& fmt, QDate& target);
+void RegXmlReadDate(TXmlNode* node, const TRegXmlFmt& fmt, QVariant& target);
+void RegXmlReadNumber(TXmlNode* node, double& target);
 // The text of a variant that may be Null.
 QString RegXmlText(const QVariant& v);
 // The lines of an entity's log list appended to a message list.
