@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace {
@@ -113,7 +114,24 @@ void TDtMdLoadXMLToFDB::CheckSender(TXmlNode* schet) {
       RecordError(0, QStringLiteral("Код загружаемого ЛПУ отличается от кода установленного ЛПУ"));
 }
 
+namespace {
+// Adds the time since the last mark to one of the load's counters.
+class TLoadXmlClock {
+public:
+  TLoadXmlClock() { FTimer.start(); }
+  void Add(double& counter) {
+    counter += double(FTimer.nsecsElapsed()) / 1e6;
+    FTimer.restart();
+  }
+  void Restart() { FTimer.restart(); }
+
+private:
+  QElapsedTimer FTimer;
+};
+}  // namespace
+
 void TDtMdLoadXMLToFDB::WorkZap(TXmlNode* zap, int pass, TZ_SL& zsl, TPerson& patient, TPerson& repres) {
+  TLoadXmlClock clock;
   // The person is this ZAP's own: none until its PACIENT names one.
   int persIdx = -1;
   bool hasPacient = false;
@@ -135,18 +153,27 @@ void TDtMdLoadXMLToFDB::WorkZap(TXmlNode* zap, int pass, TZ_SL& zsl, TPerson& pa
         continue;
       }
       TPers& pers = *PersLst[size_t(persIdx)];
-      if (!pers.LoadPacient(c)) {
+      const bool read = pers.LoadPacient(c);
+      clock.Add(Times.ParseMs);
+      if (!read) {
         RecordError(pass, pers.LastError);
         continue;
       }
       pers.SetLog(MsgLst);
       pers.SetPerson(&patient);
       pers.SetRepres(&repres);
-      if (!pers.WriteToPerson()) RecordError(pass, pers.LastError);
+      pers.SetInsCache(&FInsCache);
+      const bool written = pers.WriteToPerson();
+      clock.Add(Times.PrepareMs);
+      if (!written) RecordError(pass, pers.LastError);
     } else if (name == QLatin1String("Z_SL")) {
       zsl.Clear();
-      if (!zsl.LoadFromNode(c)) RecordError(pass, zsl.LastError);
-      if (!zsl.Prepare()) RecordError(pass, zsl.LastError);
+      const bool read = zsl.LoadFromNode(c);
+      clock.Add(Times.ParseMs);
+      if (!read) RecordError(pass, zsl.LastError);
+      const bool prepared = zsl.Prepare();
+      clock.Add(Times.PrepareMs);
+      if (!prepared) RecordError(pass, zsl.LastError);
       if (!hasPacient) RecordError(pass, QStringLiteral("Нет элемента PACIENT (IDCASE = %1)").arg(zsl.IdCase));
       if (pass == 1 && persIdx >= 0) {
         TPers& pers = *PersLst[size_t(persIdx)];
@@ -154,6 +181,7 @@ void TDtMdLoadXMLToFDB::WorkZap(TXmlNode* zap, int pass, TZ_SL& zsl, TPerson& pa
         if (!zsl.Post()) throw ELoadXmlStop(zsl.LastError);
         if (zsl.SlLst.size() > 1 && MsgLst)
           MsgLst->append(QStringLiteral("IDCASE = %1: загружен только первый SL из %2").arg(zsl.IdCase).arg(zsl.SlLst.size()));
+        clock.Add(Times.PostMs);
       }
       patient.Clear();
       repres.Clear();
@@ -174,6 +202,8 @@ bool TDtMdLoadXMLToFDB::LoadHFile() {
       return false;
     }
   }
+  Times = TTimes();
+  FInsCache.clear();
   TPerson patient(DtMdObj), repres(DtMdObj);
   TZ_SL zsl(DtMdObj);
   zsl.SetLog(MsgLst);
@@ -189,13 +219,16 @@ bool TDtMdLoadXMLToFDB::LoadHFile() {
     for (pass = 0; pass < 2; ++pass) {
       indic.SetPosValue(0);
       TRegXmlReader rd(HFileName);
+      TLoadXmlClock readClock;
       while (TXmlNode* node = rd.Next()) {
+        readClock.Add(Times.ParseMs);
         const QString name = XmlNodeName(node);
         if (pass == 0 && name == QLatin1String("SCHET")) CheckSender(node);
         else if (name == QLatin1String("ZAP")) WorkZap(node, pass, zsl, patient, repres);
         QCoreApplication::processEvents();
         if (indic.Cancelled) throw ELoadXmlStop(QStringLiteral("Процесс прерван пользователем!"));
         indic.SetPosValue(loadXmlPermille(rd));
+        readClock.Restart();
       }
       if (pass == 0 && MsgLst && !MsgLst->isEmpty())
         throw ELoadXmlStop(QStringLiteral("При проверке исходных данных обнаружены ошибки!"));

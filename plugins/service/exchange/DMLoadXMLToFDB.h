@@ -42,6 +42,14 @@ public:
   int PersCount() const { return int(PersLst.size()); }
   TPers* Pers(int index) const { return PersLst[size_t(index)].get(); }
 
+  // Where the time of the last H-file load went (both passes), in
+  // milliseconds: reading the XML into records, preparing them (look-ups,
+  // the patient's values) and posting them.
+  struct TTimes {
+    double ParseMs = 0, PrepareMs = 0, PostMs = 0;
+  };
+  TTimes Times;
+
   TDtMdObj* DtMdObj;
   QStringList* MsgLst = nullptr;  // not owned
   QString LFileName;
@@ -59,5 +67,6 @@ private:
 
   std::vector<std::unique_ptr<TPers>> PersLst;
   QHash<QString, int> FPersIndex;  // upper-cased ID_PAC -> first index
+  QHash<QString, QVariant> FInsCache;  // insurers by code, for one H-file load
   QString FHeaderError;
 };

@@ -568,7 +568,10 @@ void TZ_SL::PrepareVisit(const TSL& sl) {
       const int operId = FindOper(u.VidVme, u.DateIn);
       vu->Oper()->SetId(operId);
       const double age = YearsMonthsBetween(Patient->DtBirth(), u.DateIn);
-      const double uet = FAppProcObj->GetOperUet(operId, age);
+      const QString uetKey = QStringLiteral("U|%1|%2").arg(operId).arg(age, 0, 'f', 2);
+      auto uetIt = FFindCache.constFind(uetKey);
+      if (uetIt == FFindCache.constEnd()) uetIt = FFindCache.insert(uetKey, FAppProcObj->GetOperUet(operId, age));
+      const double uet = uetIt->toDouble();
       if (uet < 0.005)
         regXmlFail(QStringLiteral("Нет УЕТ для операции %1 на возраст %2").arg(u.VidVme).arg(age, 0, 'f', 2));
       vu->SetUetQtty(uet);

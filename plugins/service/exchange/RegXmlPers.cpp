@@ -150,9 +150,19 @@ bool TPers::WriteToPerson() {
     ins->SetPlcyTpId(VPolis == -1 ? VarNull() : QVariant(VPolis));
     ins->SetPolicySer(SPolis);
     ins->SetPolicyNmb(VarIsClear(NPolis) ? Enp : NPolis);
-    ins->InsCmp()->SetInscCde(RegXmlText(Smo));
     ins->SetDtBeg(Dr.addDays(29));
-    if (!ins->InsCmp()->FindByCd()) throw Exception(ins->InsCmp()->LastError());
+    // The insurer is found here (once per code and load); the policy takes
+    // its key, so its post does not look it up again.
+    const QString smo = RegXmlText(Smo);
+    QVariant insc = InsCache ? InsCache->value(smo) : QVariant();
+    if (!insc.isValid()) {
+      TInsCmp cmp(DtMdObj);
+      cmp.SetInscCde(smo);
+      insc = cmp.FindByCd() ? QVariant(cmp.Id()) : QVariant(cmp.LastError());
+      if (InsCache) InsCache->insert(smo, insc);
+    }
+    if (insc.typeId() == QMetaType::QString) throw Exception(insc.toString());
+    ins->SetValue(QStringLiteral("INSC_CD"), insc.toInt());
     if (!VarIsClear(FamP)) {
       if (!Repres) throw Exception(QStringLiteral("TPers: представитель не указан"));
       Repres->Clear();

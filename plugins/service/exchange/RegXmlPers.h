@@ -5,6 +5,7 @@
 // to the loader's patient and representative objects and writes them with
 // the link between them.
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -48,6 +49,9 @@ public:
   void SetLog(QStringList* v) { Log = v; }
   void SetPerson(TPerson* v) { Patient = v; }
   void SetRepres(TPerson* v) { Repres = v; }
+  // The insurers found so far in the load, by code (their key, or the
+  // look-up's error text); not owned, none: each transfer looks up.
+  void SetInsCache(QHash<QString, QVariant>* v) { InsCache = v; }
   // A "PERS" element; a bad integer or date fails with the conversion text.
   bool LoadFromPersNode(TXmlNode* element);
   // The policy elements of a "PACIENT" element.
@@ -64,6 +68,7 @@ public:
   TRegXmlFmt FmtSettings;
   TPerson* Patient = nullptr;  // not owned
   TPerson* Repres = nullptr;   // not owned
+  QHash<QString, QVariant>* InsCache = nullptr;  // not owned
 
   QString IdPac, Fam, Im;
   QVariant Ot;

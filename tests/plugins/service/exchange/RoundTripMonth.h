@@ -6,6 +6,7 @@
 #include "../../registry/VisitMonth.h"
 
 #include <QStringList>
+#include <algorithm>
 
 inline constexpr int cRtLpu = 5, cRtPatients = 12;
 
@@ -56,23 +57,27 @@ inline QStringList RoundTripCourseBooksSql() {
 }
 
 // The patients' names and policy numbers of the first database.
-inline QStringList RoundTripNamesSql() {
+inline QStringList RoundTripNamesSql(int patients = cRtPatients) {
   return {QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                         "UPDATE PERSON SET PRS_DT_BITH = DATEADD(:I * 400 DAY TO DATE '1950-01-01') WHERE PRS_CD = :I; "
+                         "UPDATE PERSON SET PRS_DT_BITH = DATEADD(MOD(:I, 50) * 400 + :I / 50 DAY TO DATE '1950-01-01') WHERE PRS_CD = :I; "
                          "INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) "
                          "VALUES (:I, 'Фамилия' || :I, 'Имя' || :I, 'Отчество', IIF(MOD(:I, 2) = 0, 'Ж', 'М'), "
                          "DATE '2000-01-01'); I = I + 1; END END")
-              .arg(cRtPatients),
+              .arg(patients),
           // Every patient with a policy of the home region's insurers.
-          QStringLiteral("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_DT_BEG) SELECT PRS_CD + 500, PRS_CD, 1, "
-                         "1, '01.01.2023' FROM PERSON P WHERE NOT EXISTS (SELECT 1 FROM PERSINS I WHERE I.PRS_CD = P.PRS_CD)"),
+          QStringLiteral("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_DT_BEG) SELECT PRS_CD + %1, PRS_CD, 1, "
+                         "1, '01.01.2023' FROM PERSON P WHERE NOT EXISTS (SELECT 1 FROM PERSINS I WHERE I.PRS_CD = P.PRS_CD)")
+              .arg(std::max(500, patients * 10)),
           "UPDATE PERSINS SET INSC_CD = 1 WHERE INSC_CD = 3",
           "UPDATE PERSINS SET PLCYTP_ID = 3, PRSINS_POLICY_NMB = '720000000' || (1000 + PRSINS_ID)"};
 }
 
-inline QStringList RoundTripSql() {
-  return VisitBooksSql(cRtPatients) + RoundTripBooksSql(true) + RoundTripNamesSql() + VisitMonthSql(cRtLpu, 1, 40, cRtPatients) +
-         CaseMonthSql(cRtLpu, 1, 6, cRtPatients, 1000) + CourseMonthSql(cRtLpu, 1, 6, 0, cRtPatients, true) +
+// The month of the round trips (the benchmark's is larger: more visits,
+// cases, courses and patients).
+inline QStringList RoundTripSql(int visits = 40, int cases = 6, int courses = 6, int patients = cRtPatients) {
+  return VisitBooksSql(patients) + RoundTripBooksSql(true) + RoundTripNamesSql(patients) +
+         VisitMonthSql(cRtLpu, 1, visits, patients) + CaseMonthSql(cRtLpu, 1, cases, patients, std::max(1000, visits + 1000)) +
+         CourseMonthSql(cRtLpu, 1, courses, 0, patients, true) +
          RoundTripCourseBooksSql() +
          QStringList{
              // A course of its own doctor, department and profile, no parent course, with a final diagnosis.
