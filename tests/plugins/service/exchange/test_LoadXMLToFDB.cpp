@@ -186,6 +186,9 @@ TEST_F(LoadXmlTest, PersonValuesReachThePatientAndRepresentative) {
     ASSERT_EQ(patient.InsLst()->Count(), 1);
     auto* ins = static_cast<TPrsIns*>(patient.InsLst()->GetItem(0));
     EXPECT_EQ(ins->Value(QStringLiteral("PRSINS_POLICY_NMB")).toString(), c.PolicyNmb);
+    // A missing "VPOLIS" is no policy kind (NULL), the insurer's key is found.
+    EXPECT_EQ(ins->Value(QStringLiteral("PLCYTP_ID")).isNull(), !c.Pacient.contains(QStringLiteral("VPOLIS")));
+    EXPECT_EQ(ins->Value(QStringLiteral("INSC_CD")).toInt(), 1);
     if (c.PolicyBeg.isValid()) {
       EXPECT_EQ(ins->Value(QStringLiteral("PRSINS_DT_BEG")).toDate(), c.PolicyBeg);
     }
