@@ -1,11 +1,13 @@
 // The launcher: which program of which folder it starts for each switch and
 // argument list, in what order it refuses, and the built program starting
 // a program of a temporary installation with its one argument unsplit.
+#include "AppDef.h"
 #include "Launch.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -85,6 +87,20 @@ TEST(CorvinaStart, RefusalsInTheirOrder) {
   const TStartTree noBin(QStringLiteral("2.0"), false);
   EXPECT_EQ(ResolveLaunch({QStringLiteral("-X")}, noBin.Common(), false).Message,
             QStringLiteral("Каталог %1 для запуска программы не найден!").arg(noBin.Bin(QStringLiteral("2.0"))));
+}
+
+// The programs of a versioned install find the shared AppInit.ini of
+// <root>/Common from <root>/<Version>/Bin; their own ../Common comes first.
+TEST(CorvinaStart, ProgramsFindTheSharedAppInit) {
+  const TStartTree tree(QStringLiteral("3.1"));
+  const QString bin = tree.Bin(QStringLiteral("3.1"));
+  EXPECT_EQ(QFileInfo(AppInitFileNameIn(bin)).canonicalFilePath(),
+            QFileInfo(QDir(tree.Common()).filePath(QStringLiteral("AppInit.ini"))).canonicalFilePath());
+  QDir().mkpath(bin + QStringLiteral("/../Common"));
+  QFile own(bin + QStringLiteral("/../Common/AppInit.ini"));
+  ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+  own.close();
+  EXPECT_EQ(QFileInfo(AppInitFileNameIn(bin)).canonicalFilePath(), QFileInfo(own.fileName()).canonicalFilePath());
 }
 
 // The built launcher in a temporary installation starts the program of the
