@@ -74,7 +74,7 @@ TEST(CorvinaStart, ResolveLaunchTable) {
 // The refusals come in their order: the version, then the Bin folder, then
 // the switch; a damaged or missing INI is the INI message.
 TEST(CorvinaStart, RefusalsInTheirOrder) {
-  const TStartTree noVersion(QString());
+  const TStartTree noVersion{QString()};
   const QString ini = QDir(noVersion.Common()).filePath(QStringLiteral("AppInit.ini"));
   EXPECT_EQ(ResolveLaunch({QStringLiteral("-X")}, noVersion.Common(), true).Message,
             QStringLiteral("Файл %1 не найден!").arg(ini));
