@@ -1,6 +1,8 @@
 // First start of an installation.
 #include "FirstRun.h"
 
+#include "IniFile.h"
+
 #include "AppDef.h"
 #include "CorvinaVersion.h"
 #include "DMObj.h"
@@ -53,6 +55,11 @@ void EnsureDefaultInstall(const QString& topDir, const QString& appInitPath, con
     QDir().mkpath(QFileInfo(appInitPath).absolutePath());
     appVar.DataBaseNameLst = {dbPath};
     appVar.SaveSection(appInitPath, QStringLiteral("Databases"));
+    // The project's own tree is version ".": the launcher beside AppInit.ini
+    // starts the programs of <Common>/../Bin.
+    TIniFile ini(appInitPath);
+    ini.WriteString(QStringLiteral("Dir"), QStringLiteral("Version"), QStringLiteral("."));
+    ini.UpdateFile();
   }
   appVar.LoadSection(appInitPath, QStringLiteral("Databases"));
   if (!appVar.DataBaseNameLst.contains(dbPath) || QFileInfo::exists(dbPath)) return;

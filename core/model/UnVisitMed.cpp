@@ -224,10 +224,14 @@ int TVisMd::GetNewId() { return GenNewId(QStringLiteral("GEN_VISMD_CD")); }
 
 void TVisMd::GetDescr(QString& descr) {
   QString names;
-  if (FQry) {
+  if (FQry && FMdPrsSetId == FDescrSetId) {
+    names = FDescrNames;  // a reused visit object of the same staff set (a load's visits)
+  } else if (FQry) {
     if (!FMedPersSet) FMedPersSet = new TMedPersSet(FQry, FDtMdObj, gGlbVar ? gGlbVar->LpuId : -1);
     FMedPersSet->SetSetId(visMedIdParam(FMdPrsSetId));
     FMedPersSet->GetDoctNames(names);
+    FDescrSetId = FMdPrsSetId;
+    FDescrNames = names;
   }
   descr = QStringLiteral("  VISMED: Id пациента: %1, Дата: %2, Врач: %3").arg(FPrsId).arg(DateToStr(FVisDt.date()), names);
 }

@@ -176,6 +176,9 @@ private:
   QString FPrsCrdNmb;
   bool FUpdateOnly = false;
   TMedPersSet* FMedPersSet = nullptr;  // made for the first description
+  // The doctors' names of the last description and their staff set.
+  int FDescrSetId = -1;
+  QString FDescrNames;
   TVisUslLst* FVisUslLst = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "IBSQL.h"
 
+#include <atomic>
+
 #include "CodePage.h"
 #include "FbApi.h"
 #include "IBDatabase.h"
@@ -640,7 +642,14 @@ void TIBSQL::BindParams() {
   }
 }
 
+namespace {
+std::atomic<qint64> gIbsqlExecuted{0};
+}  // namespace
+
+qint64 TIBSQL::ExecutedCount() { return gIbsqlExecuted.load(std::memory_order_relaxed); }
+
 void TIBSQL::ExecQuery() {
+  gIbsqlExecuted.fetch_add(1, std::memory_order_relaxed);
   if (Open()) Close();
   if (FTransaction) FTransaction->EnsureActive();
   CheckPrepared();

@@ -139,6 +139,9 @@ public:
   void Unprepare();
   bool Prepared() const;
   void ExecQuery();
+  // Statements this process has run so far (ExecQuery calls): benchmarks
+  // report statements per record with it.
+  static qint64 ExecutedCount();
   void Next();                                // next row; Eof() after the last
   void Close();                               // closes the cursor, stays prepared
   bool Open() const;

@@ -6,6 +6,9 @@
 #include "IniFile.h"
 #include "VarUtils.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -451,9 +454,14 @@ void TAppVar::SaveSection(const QString& fileName, const QString& section) {
   ini.UpdateFile();
 }
 
-QString AppInitFileName() {
-  return FindFileNoCase(ExeDirFile(QStringLiteral("../Common/") + QLatin1String(cAppInitIniName)));
+QString AppInitFileNameIn(const QString& binDir) {
+  const QString own = FindFileNoCase(binDir + QStringLiteral("/../Common/") + QLatin1String(cAppInitIniName));
+  if (QFileInfo::exists(own)) return own;
+  const QString versioned = FindFileNoCase(binDir + QStringLiteral("/../../Common/") + QLatin1String(cAppInitIniName));
+  return QFileInfo::exists(versioned) ? versioned : own;
 }
+
+QString AppInitFileName() { return AppInitFileNameIn(QCoreApplication::applicationDirPath()); }
 
 namespace {
 // Created in this order at start, freed in the reverse order at the end.

@@ -284,10 +284,13 @@ public:
   QString ServerName;
 };
 
-// AppInit.ini of the installation: the program's folder followed by
-// "../Common/AppInit.ini" (the install layout Bin + Common), found without
-// regard to case.
+// AppInit.ini of the installation: "../Common/AppInit.ini" beside the
+// program's folder (the layout Bin + Common), else "../../Common/AppInit.ini"
+// (a versioned install: <root>/<Version>/Bin and <root>/Common), found without
+// regard to case; the first path when neither exists.
 QString AppInitFileName();
+// The same for the program folder binDir.
+QString AppInitFileNameIn(const QString& binDir);
 
 // The process's instances: created at start (TAppVar first), freed at the end.
 extern TAppVar* gAppVar;

@@ -6,6 +6,7 @@
 #include "ClientDataSet.h"
 #include "DMFileDBF.h"
 #include "DbfTable.h"
+#include "RegXmlPairText.h"
 #include "RepRecorder.h"
 #include "RepReport.h"
 #include "DMObj.h"
@@ -25,7 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QString cNotImplemented = QStringLiteral("Функция не реализована");
 }  // namespace
 
 class ServiceIntfObj : public ServiceTest {
@@ -182,10 +182,13 @@ TEST_F(ServiceIntfObj, LoadsReportTheirModulesErrors) {
   EXPECT_FALSE(Errors.Messages[0].isEmpty());
   EXPECT_TRUE(boxes.Boxes().empty());
   Errors.Messages.clear();
+  // A missing L file stops slot 35 with the reader's text (through the handler).
   Prm.XMLFileNameL.Set(Dir.filePath(QStringLiteral("L.XML")));
   EXPECT_FALSE(obj->LoadXMLFiles());
+  EXPECT_EQ(Errors.Messages, QStringList(QStringLiteral("Файл %1 не найден").arg(Dir.filePath(QStringLiteral("L.XML")))));
+  Errors.Messages.clear();
   obj->SetUslUET();  // the recalculation works: nothing to change on an empty period
-  EXPECT_EQ(boxes.Texts(), (QStringList{cNotImplemented, QStringLiteral("Подстановка значения УЕТ успешно завершена.")}));
+  EXPECT_EQ(boxes.Texts(), (QStringList{QStringLiteral("Подстановка значения УЕТ успешно завершена.")}));
   EXPECT_TRUE(obj->MsgLst->isEmpty());
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
@@ -226,6 +229,30 @@ TEST_F(ServiceIntfObj, LoadDbfFileFromTheOperation) {
   Errors.Messages.clear();
   EXPECT_FALSE(obj->LoadDBFFiles());
   EXPECT_EQ(Errors.Messages, QStringList(QStringLiteral("Кодовая страница исходного файла отличается от 38 Russian OEM")));
+}
+
+// Operation 28 on a registry XML pair: the success box with both file
+// names and the list of the loaded rows; a pair with an error of the check
+// pass shows the loader's text and lists the error under the errors' title.
+TEST_F(ServiceIntfObj, LoadXmlPairFromTheOperation) {
+  ExecCommitted(RegXmlPairBooksSql());
+  ASSERT_TRUE(Dir.isValid());
+  const QString l = WriteRegXmlPair(Dir.path(), XmlPers(QStringLiteral("P1")), XmlZap(1, QStringLiteral("P1")));
+  TServiceIntfObj* obj = Connect();
+  MsgRecorder boxes;
+  ASSERT_NO_FATAL_FAILURE(RecordReports());
+  Prm.XMLFileNameL.Set(l);
+  EXPECT_TRUE(obj->LoadXMLFiles()) << boxes.Texts().join(" | ").toStdString() << Errors.Messages.join(" | ").toStdString();
+  EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Файлы: %1, %2 загружены успешно!").arg(l, Dir.filePath("HM1.XML"))));
+  EXPECT_EQ(Recorder.VariableAnswer("RepTitle"), QVariant(QStringLiteral("Список загруженных данных")));
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) || '/' || (SELECT COUNT(*) FROM VISITMED) FROM PERSON")).toString(), "1/1");
+  EXPECT_TRUE(obj->MsgLst->isEmpty());
+  WriteRegXmlPair(Dir.path(), XmlPers(QStringLiteral("P1")), XmlZap(1, QStringLiteral("P9")));
+  boxes.Clear();
+  EXPECT_FALSE(obj->LoadXMLFiles());
+  EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("При проверке исходных данных обнаружены ошибки!")));
+  EXPECT_EQ(Recorder.VariableAnswer("RepTitle"), QVariant(QStringLiteral("Список ошибок")));
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
 // Operation 27 with "Включить блок 'Z'": a file in layout A (patients only).

@@ -8,6 +8,7 @@
 #include "MenuCmd.h"
 #include "MnCorvina.h"
 #include "MsgRecorder.h"
+#include "RegXmlPairText.h"
 #include "RepPrm.h"
 #include "Screenshot.h"
 #include "ServiceTest.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -262,4 +264,68 @@ TEST_F(ServiceMenu, LoadDbfRowOpensItsDialog) {
   EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM PERSON")).toInt(), 0);
   EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// "Загрузка информационной базы из файла XML (1С)" (operation 28) with its
+// dialog filled with the L file of a pair: the library loads the pair,
+// shows "Файлы: ..., ... загружены успешно!" and previews the list of the
+// loaded rows; a pair with an error of the check pass shows the loader's
+// text and writes nothing.
+TEST_F(ServiceMenu, LoadXmlRowLoadsThePair) {
+  ExecCommitted(RegXmlPairBooksSql());
+  const QString reports = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Report"));
+  const bool hadReports = QDir(reports).exists();
+  ASSERT_TRUE(QDir().mkpath(reports));
+  const QString msgLog = reports + QStringLiteral("/MsgLog.fr3");
+  const bool hadMsgLog = QFile::exists(msgLog);
+  if (!hadMsgLog) {
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/MsgLog.fr3", msgLog));
+  }
+  const QString l = WriteRegXmlPair(Tmp.path(), XmlPers(QStringLiteral("P1")), XmlZap(1, QStringLiteral("P1")));
+  // Every modal window of the run: the dialog is filled and confirmed, the
+  // library's boxes answered, the preview of the list closed.
+  QStringList shown;
+  QTimer poll;
+  poll.setInterval(10);
+  bool shot = false;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible()) return;
+    const QString cls = QString::fromLatin1(w->metaObject()->className());
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      shown << box->text();
+      if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+      else box->accept();
+    } else if (cls == QLatin1String("TfrmPrmLoadXMLToFDB")) {
+      auto* edit = w->findChild<QLineEdit*>(QStringLiteral("edXMLFileNameL"));
+      auto* ok = w->findChild<QPushButton*>(QStringLiteral("btnOk"));
+      if (!edit || !ok) return;
+      edit->setText(l);
+      if (!shot) SaveScreenshot(*w, QStringLiteral("service-loadxml"));
+      shot = true;
+      shown << cls;
+      ok->click();
+    } else {
+      shown << w->windowTitle();
+      static_cast<QDialog*>(w)->reject();
+    }
+  });
+  poll.start();
+  const char* path = "Сервис|Дополнительные возможности|Загрузка информационной базы из файла XML (1С)";
+  W->RunCommand(Cmd(path));
+  EXPECT_EQ(shown, QStringList({QStringLiteral("TfrmPrmLoadXMLToFDB"),
+                                QStringLiteral("Файлы: %1, %2 загружены успешно!").arg(l, QDir(Tmp.path()).filePath("HM1.XML")),
+                                QStringLiteral("Предварительный просмотр")}));
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) || '/' || (SELECT COUNT(*) FROM VISITMED) FROM PERSON")).toString(), "1/1");
+  WriteRegXmlPair(Tmp.path(), XmlPers(QStringLiteral("P2"), QStringLiteral("<FAM>Сидоров</FAM>")), XmlZap(1, QStringLiteral("P9")));
+  shown.clear();
+  W->RunCommand(Cmd(path));
+  poll.stop();
+  EXPECT_EQ(shown, QStringList({QStringLiteral("TfrmPrmLoadXMLToFDB"),
+                                QStringLiteral("При проверке исходных данных обнаружены ошибки!"),
+                                QStringLiteral("Предварительный просмотр")}));
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM PERSON")).toInt(), 1);
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+  if (!hadMsgLog) QFile::remove(msgLog);
+  if (!hadReports) QDir(reports).removeRecursively();
 }

@@ -1,0 +1,243 @@
+// bench_regxml_load: the registry XML pair load of the service library
+// (operation 28). A generated registry month (the registry tests' month of
+// the round trip with its visits scaled; its six cases and six courses) is
+// calculated into an account of
+// format 0 and written by the registry's XML writer; the pair is loaded into
+// a fresh database with the same books. The floor, in the same run: a raw
+// parse of both files by the same streaming reader (every element's text
+// read) plus bare prepared INSERTs of the rows the load wrote (copied from
+// the loaded database into a third fresh one, same keys). Printed: both
+// times and their ratio, the load's parse / prepare / post split,
+// statements per "ZAP", and the peak resident memory of the load.
+// Arguments: the reference script (found by itself when empty or absent),
+// the number of visits (100000), the number of patients (visits / 5).
+#include "BenchDb.h"
+#include "BenchMem.h"
+#include "DMAddr.h"
+#include "DMLoadXMLToFDB.h"
+#include "DMObj.h"
+#include "DMOssidIB.h"
+#include "DMOssidRslt.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
+#include "RegXmlReader.h"
+#include "RoundTripMonth.h"
+#include "UnGlbVar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <vector>
+
+namespace {
+// The operation of the UET services in both databases, and the sending
+// month's UET services of that operation (as the round trip test has them).
+QStringList BenchUetBooksSql() {
+  return {"INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (901, 'A16.07.002', 'УЕТ', '01.01.2012')",
+          "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_AGE_BEG, OPERUT_AGE_END, OPERUT_QTTY) VALUES (901, 901, 0, 200, "
+          "0.25)"};
+}
+QStringList BenchUetMonthSql() {
+  return {"DELETE FROM VISITUSL WHERE VISUSL_ID_PAR IS NOT NULL",
+          "UPDATE VISITUSL SET OPER_ID = 901, VISUSL_UET_QTTY = 0.25 WHERE PRSSL_ID IS NULL AND VISUSL_UET_CNT > 0 AND "
+          "VISUSL_UET_QTTY > 0",
+          "UPDATE VISITUSL SET VISUSL_UET_QTTY = 0, VISUSL_UET_CNT = 1 WHERE OPER_ID IS NULL OR PRSSL_ID IS NOT NULL"};
+}
+
+// The books of a loading database.
+QStringList BenchLoadBooksSql() {
+  return VisitBooksSql(0) + RoundTripBooksSql(true) + CourseMonthSql(cRtLpu, 1, 0, 0, 1, true) + RoundTripCourseBooksSql() +
+         BenchUetBooksSql();
+}
+
+// The raw parse: every element of both files streamed and its text read.
+double RawParse(const QStringList& files, qint64& elements) {
+  QElapsedTimer t;
+  t.start();
+  elements = 0;
+  std::vector<TXmlNode*> stack;
+  for (const QString& f : files) {
+    TRegXmlReader rd(f);
+    while (TXmlNode* node = rd.Next()) {
+      stack.assign(1, node);
+      while (!stack.empty()) {
+        TXmlNode* n = stack.back();
+        stack.pop_back();
+        TXmlNode* c = XmlFirstChild(n);
+        if (!c) (void)XmlNodeText(n);
+        for (; c; c = XmlNextSibling(c)) stack.push_back(c);
+        ++elements;
+      }
+    }
+  }
+  return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The tables a load writes, in an order their rows can be inserted in.
+const char* const cBenchTables[] = {"MEDPERSSET", "MEDPERSSETITM", "PERSON", "PERSHIST", "PERSINS", "PERSPAR",
+                                    "PERSCRD", "PERSDIR", "PERSCURS", "PERSCURSDIAGNSEND", "PERSCURSOPER", "PERSCURSDT",
+                                    "PERSSLUCH", "PERSSLUCHSPCOCCUR", "VISITMED", "VISITUSL", "VISITDS", "VISUSLSPCOCCUR"};
+
+// The rows the load wrote, inserted by bare prepared INSERTs (one per row,
+// same keys) into the fresh database to; the time of the inserts only.
+double BareInserts(TIBDatabase& from, TIBDatabase& to, qint64& rowsOut) {
+  TDtMdObj src(nullptr, &from), dst(nullptr, &to);
+  double ms = 0;
+  rowsOut = 0;
+  dst.IBTrWrite()->StartTransaction();
+  for (const char* table : cBenchTables) {
+    std::vector<std::vector<QVariant>> rows;
+    QStringList cols;
+    {
+      // The staff sets of the books stay (new ones take keys above 100).
+      const QString where = QLatin1String(table).startsWith(QLatin1String("MEDPERSSET")) ? QStringLiteral(" WHERE MDPRSSET_ID > 100")
+                                                                                        : QString();
+      TIBSQL* q = src.RunShared(QStringLiteral("SELECT * FROM %1%2").arg(QLatin1String(table), where), {}, false);
+      // Identifier columns are left to the tables' triggers, as the load leaves them.
+      std::vector<int> taken;
+      for (int i = 0; i < q->FieldCount(); ++i)
+        if (!q->Fields(i).Name().endsWith(QLatin1String("_UUID"))) {
+          cols << q->Fields(i).Name();
+          taken.push_back(i);
+        }
+      for (; !q->Eof(); q->Next()) {
+        std::vector<QVariant> row;
+        for (int i : taken) row.push_back(q->Fields(i).AsVariant());
+        rows.push_back(std::move(row));
+      }
+      q->Close();
+    }
+    QStringList params;
+    for (const QString& c : cols) params << QLatin1Char(':') + c;
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QLatin1String(table), cols.join(", "), params.join(", "));
+    QElapsedTimer t;
+    t.start();
+    for (const auto& row : rows) {
+      TSqlParams p;
+      for (int i = 0; i < cols.size(); ++i) p.emplace_back(cols[i], row[size_t(i)]);
+      dst.RunShared(sql, p, true)->Close();
+    }
+    ms += double(t.nsecsElapsed()) / 1e6;
+    rowsOut += qint64(rows.size());
+  }
+  dst.IBTrWrite()->Rollback();
+  return ms;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);  // the progress forms
+  const int visits = argc > 2 ? std::max(10, std::atoi(argv[2])) : 100000;
+  const int patients = argc > 3 ? std::max(1, std::atoi(argv[3])) : std::max(12, visits / 5);
+  QTemporaryDir files;
+  // The sending database: the month, its account of format 0, the pair.
+  TBenchDatabase send;
+  if (!send.Open(argc, argv)) return 1;
+  TDtMdObj a(nullptr, &send.Db);
+  QElapsedTimer prep;
+  prep.start();
+  FillVisitMonth(a, RoundTripSql(visits, 6, 6, patients) + BenchUetBooksSql() + BenchUetMonthSql() +
+                        QStringList{QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, "
+                                                   "OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END, OSSIDHDITM_LEV) VALUES "
+                                                   "(1, %1, %2, 1, '2024-03-01', '2024-03-31', 0)")
+                                        .arg(cVisitMonthHd)
+                                        .arg(cRtLpu),
+                                    QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDACCTP_ID, "
+                                                   "OSSIDACC_FMTOUT_ID, OSSIDACC_FILENAME, OSSIDACC_DT, OSSIDACC_NMB) "
+                                                   "VALUES (500, 1, 0, 0, 'HM500', '2024-04-01', 'С-500')")});
+  TGlbVar* glbA = GlbVarGet(&a);
+  glbA->LpuId = cRtLpu;
+  glbA->LpuCd = QStringLiteral("000005");
+  glbA->RgnCdMain = QStringLiteral("72");
+  {
+    TDtMdOssidIB calc(nullptr, &a);
+    QStringList calcErrors;
+    if (!calc.CalcOssidHdItmLst(QStringLiteral("1"), true, calcErrors)) {
+      std::printf("calculation failed: %s\n", qPrintable(calc.LastError()));
+      return 1;
+    }
+  }
+  a.IBTrWrite()->StartTransaction();
+  a.RunShared(QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = 500 WHERE OSSIDHDITM_ID = 1"), {}, true)->Close();
+  a.IBTrWrite()->Commit();
+  {
+    TDtMdOssidRslt rslt(nullptr, &a);
+    TDtMdAddr addr(nullptr, &a);
+    rslt.SetDtMdAddr(&addr);
+    if (!rslt.LoadOssidAccHead(QStringLiteral("500"), QStringLiteral("-1")) || !rslt.WriteXmlTfoms(files.path())) {
+      std::printf("writing failed: %s\n", qPrintable(rslt.LastError()));
+      return 1;
+    }
+  }
+  GlbVarFree();
+  const QString lFile = QDir(files.path()).filePath(QStringLiteral("LHM500.XML"));
+  const QString hFile = QDir(files.path()).filePath(QStringLiteral("HM500.XML"));
+  std::printf("month of %d visits written in %.0f s: H %lld kB, L %lld kB\n", visits, prep.nsecsElapsed() / 1e9,
+              QFileInfo(hFile).size() / 1024, QFileInfo(lFile).size() / 1024);
+
+  // The load into a fresh database with the books.
+  TBenchDatabase load;
+  if (!load.Open(argc, argv)) return 1;
+  TDtMdObj b(nullptr, &load.Db);
+  FillVisitMonth(b, BenchLoadBooksSql());
+  TGlbVar* glb = GlbVarGet(&b);
+  glb->LpuId = cRtLpu;
+  glb->LpuCd = QStringLiteral("000005");
+  glb->TppCdOms = 1;
+  QStringList lines;
+  ResetPeakRss();
+  const long rssBefore = RssKb();
+  const qint64 stmtBefore = TIBSQL::ExecutedCount();
+  QElapsedTimer t;
+  t.start();
+  TDtMdLoadXMLToFDB loader(nullptr, &b);
+  loader.SetMsgLst(&lines);
+  loader.SetLFileName(lFile);
+  const bool ok = loader.LoadLFile() && loader.LoadHFile();
+  const double loadMs = double(t.nsecsElapsed()) / 1e6;
+  const qint64 statements = TIBSQL::ExecutedCount() - stmtBefore;
+  const long peak = PeakRssKb();
+  if (!ok) {
+    std::printf("load failed: %s\n%s\n", qPrintable(loader.LastErrMsg), qPrintable(lines.mid(0, 5).join('\n')));
+    if (qEnvironmentVariableIsSet("BENCH_KEEP")) {
+      QFile::copy(hFile, QStringLiteral("/tmp/a/bench_h.xml"));
+      QFile::copy(lFile, QStringLiteral("/tmp/a/bench_l.xml"));
+    }
+    return 1;
+  }
+  const TDtMdLoadXMLToFDB::TTimes times = loader.Times;
+  loader.SetMsgLst(nullptr);
+  GlbVarFree();
+  qint64 zaps = 0;
+  {
+    TRegXmlReader rd(hFile);
+    while (TXmlNode* node = rd.Next()) zaps += XmlNodeName(node) == QLatin1String("ZAP") ? 1 : 0;
+  }
+
+  // The floor: the raw parse and the bare inserts of the rows written.
+  qint64 elements = 0, rows = 0;
+  const double parseMs = RawParse({lFile, hFile}, elements);
+  TBenchDatabase bare;
+  if (!bare.Open(argc, argv)) return 1;
+  {
+    TDtMdObj c(nullptr, &bare.Db);
+    FillVisitMonth(c, BenchLoadBooksSql());
+    GlbVarFree();
+  }
+  const double insertMs = BareInserts(load.Db, bare.Db, rows);
+  const double floor = parseMs + insertMs;
+  std::printf("bench_regxml_load: %lld ZAP (%d visits of %d patients in the month), %lld rows written\n", zaps, visits, patients,
+              rows);
+  std::printf("  load (L and H, both passes)          %9.0f ms\n", loadMs);
+  std::printf("    parse %.0f ms, prepare %.0f ms, post %.0f ms\n", times.ParseMs, times.PrepareMs, times.PostMs);
+  std::printf("  raw parse of both files              %9.0f ms (%lld elements)\n", parseMs, elements);
+  std::printf("  bare prepared INSERTs of the rows    %9.0f ms\n", insertMs);
+  std::printf("  ratio load / floor                   %9.2f x (target: within 4 x)\n", floor > 0 ? loadMs / floor : 0.0);
+  std::printf("  statements per ZAP                   %9.1f\n", zaps > 0 ? double(statements) / double(zaps) : 0.0);
+  std::printf("  peak resident memory of the load     %9ld kB (%ld kB before)\n", peak, rssBefore);
+  return 0;
+}

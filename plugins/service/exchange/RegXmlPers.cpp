@@ -1,0 +1,202 @@
+#include "RegXmlPers.h"
+
+#include "AppHandlers.h"
+#include "ConvText.h"
+#include "Exceptions.h"
+#include "StrList.h"
+#include "UnGlbVar.h"
+#include "UnInsComp.h"
+#include "UnPersHist.h"
+#include "UnPersPar.h"
+#include "UnPerson.h"
+#include "UnPrsIns.h"
+#include "VarUtils.h"
+
+int RegXmlInt(const QString& text) {
+  bool ok = false;
+  const int v = text.trimmed().toInt(&ok, 10);
+  if (!ok) throw EConvertError(NotIntMsg(text));
+  return v;
+}
+
+QDate RegXmlDate(const QString& text, const TRegXmlFmt& fmt) {
+  const QDate d = QDate::fromString(text.trimmed(), fmt.DateFormat);
+  if (!d.isValid()) throw EConvertError(NotDateMsg(text));
+  return d;
+}
+
+double RegXmlNumber(const QString& text) {
+  bool ok = false;
+  const double v = text.trimmed().toDouble(&ok);
+  if (!ok) throw EConvertError(NotFloatMsg(text));
+  return v;
+}
+
+void RegXmlReadInt(TXmlNode* node, int& target) {
+  const QString t = XmlNodeText(node);
+  if (!t.trimmed().isEmpty()) target = RegXmlInt(t);
+}
+void RegXmlReadInt(TXmlNode* node, QVariant& target) {
+  const QString t = XmlNodeText(node);
+  if (!t.trimmed().isEmpty()) target = RegXmlInt(t);
+}
+void RegXmlReadDate(TXmlNode* node, const TRegXmlFmt& fmt, QDate& target) {
+  const QString t = XmlNodeText(node);
+  if (!t.trimmed().isEmpty()) target = RegXmlDate(t, fmt);
+}
+void RegXmlReadDate(TXmlNode* node, const TRegXmlFmt& fmt, QVariant& target) {
+  const QString t = XmlNodeText(node);
+  if (!t.trimmed().isEmpty()) target = RegXmlDate(t, fmt);
+}
+void RegXmlReadNumber(TXmlNode* node, double& target) {
+  const QString t = XmlNodeText(node);
+  if (!t.trimmed().isEmpty()) target = RegXmlNumber(t);
+}
+
+QString RegXmlText(const QVariant& v) { return VarIsClear(v) ? QString() : v.toString(); }
+
+void RegXmlAppendLog(const TStringList& log, QStringList* target) {
+  if (!target) return;
+  for (int i = 0; i < log.Count(); ++i) target->append(log.Strings(i));
+}
+
+namespace {
+QString regXmlSex(int w) { return w == 1 ? QStringLiteral("М") : QStringLiteral("Ж"); }
+}  // namespace
+
+TPers::TPers(TDtMdObj* dtMdObj) : DtMdObj(dtMdObj) { Clear(); }
+
+void TPers::Clear() {
+  IdPac.clear();
+  Fam.clear();
+  Im.clear();
+  W = -1;
+  Dr = QDate::currentDate();
+  for (QVariant* v : {&Ot, &Tel, &FamP, &ImP, &OtP, &WP, &DrP, &DocType, &DocSer, &DocNum, &DocDate, &DocOrg, &Snils,
+                      &SPolis, &NPolis, &Enp, &Smo})
+    *v = VarNull();
+  VPolis = -1;
+}
+
+bool TPers::LoadFromPersNode(TXmlNode* element) {
+  LastError.clear();
+  try {
+    for (TXmlNode* c = XmlFirstChild(element); c; c = XmlNextSibling(c)) {
+      const QString name = XmlNodeName(c);
+      const QString text = XmlNodeText(c);
+      if (name == QLatin1String("ID_PAC")) IdPac = text;
+      else if (name == QLatin1String("FAM")) Fam = text;
+      else if (name == QLatin1String("IM")) Im = text;
+      else if (name == QLatin1String("OT")) Ot = text;
+      else if (name == QLatin1String("W")) RegXmlReadInt(c, W);
+      else if (name == QLatin1String("DR")) RegXmlReadDate(c, FmtSettings, Dr);
+      else if (name == QLatin1String("TEL")) Tel = text;
+      else if (name == QLatin1String("FAM_P")) FamP = text;
+      else if (name == QLatin1String("IM_P")) ImP = text;
+      else if (name == QLatin1String("OT_P")) OtP = text;
+      else if (name == QLatin1String("W_P")) RegXmlReadInt(c, WP);
+      else if (name == QLatin1String("DR_P")) RegXmlReadDate(c, FmtSettings, DrP);
+      else if (name == QLatin1String("DOCTYPE")) DocType = text;
+      else if (name == QLatin1String("DOCSER")) DocSer = text;
+      else if (name == QLatin1String("DOCNUM")) DocNum = text;
+      else if (name == QLatin1String("DOCDATE")) RegXmlReadDate(c, FmtSettings, DocDate);
+      else if (name == QLatin1String("DOCORG")) DocOrg = text;
+      else if (name == QLatin1String("SNILS")) Snils = text;
+    }
+    return true;
+  } catch (const std::exception& e) {
+    LastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+bool TPers::LoadPacient(TXmlNode* element) {
+  LastError.clear();
+  try {
+    for (TXmlNode* c = XmlFirstChild(element); c; c = XmlNextSibling(c)) {
+      const QString name = XmlNodeName(c);
+      if (name == QLatin1String("VPOLIS")) RegXmlReadInt(c, VPolis);
+      else if (name == QLatin1String("SPOLIS")) SPolis = XmlNodeText(c);
+      else if (name == QLatin1String("NPOLIS")) NPolis = XmlNodeText(c);
+      else if (name == QLatin1String("ENP")) Enp = XmlNodeText(c);
+      else if (name == QLatin1String("SMO")) Smo = XmlNodeText(c);
+    }
+    return true;
+  } catch (const std::exception& e) {
+    LastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+bool TPers::WriteToPerson() {
+  LastError.clear();
+  try {
+    if (!Patient) throw Exception(QStringLiteral("TPers: пациент не указан"));
+    Patient->Hist()->SetSurname(Fam);
+    Patient->Hist()->SetName(Im);
+    Patient->Hist()->SetPatronymic(Ot);
+    if (W == 1 || W == 2) Patient->Hist()->SetSex(regXmlSex(W));
+    Patient->SetDtBirth(Dr);
+    Patient->PhoneHome = Tel;
+    Patient->DcmPrsId = DocType;
+    Patient->SetPaspSer(DocSer);
+    Patient->SetPaspNmb(DocNum);
+    Patient->SetPaspDt(DocDate);
+    Patient->PaspDescr = DocOrg;
+    Patient->SetSnils(Snils);
+    auto* ins = static_cast<TPrsIns*>(Patient->InsLst()->GetItem(Patient->InsLst()->AddNew(DtMdObj)));
+    ins->SetTppCd(gGlbVar ? gGlbVar->TppCdOms : 1);
+    // A missing "VPOLIS" (-1) is no policy kind: written NULL.
+    ins->SetPlcyTpId(VPolis == -1 ? VarNull() : QVariant(VPolis));
+    ins->SetPolicySer(SPolis);
+    ins->SetPolicyNmb(VarIsClear(NPolis) ? Enp : NPolis);
+    ins->SetDtBeg(Dr.addDays(29));
+    // The insurer is found here (once per code and load); the policy takes
+    // its key, so its post does not look it up again.
+    const QString smo = RegXmlText(Smo);
+    QVariant insc = InsCache ? InsCache->value(smo) : QVariant();
+    if (!insc.isValid()) {
+      TInsCmp cmp(DtMdObj);
+      cmp.SetInscCde(smo);
+      insc = cmp.FindByCd() ? QVariant(cmp.Id()) : QVariant(cmp.LastError());
+      if (InsCache) InsCache->insert(smo, insc);
+    }
+    if (insc.typeId() == QMetaType::QString) throw Exception(insc.toString());
+    ins->SetValue(QStringLiteral("INSC_CD"), insc.toInt());
+    if (!VarIsClear(FamP)) {
+      if (!Repres) throw Exception(QStringLiteral("TPers: представитель не указан"));
+      Repres->Clear();
+      Repres->Hist()->SetSurname(RegXmlText(FamP));
+      Repres->Hist()->SetName(RegXmlText(ImP));
+      Repres->Hist()->SetPatronymic(OtP);
+      if (VarIsClear(WP)) throw EConvertError(NotIntMsg(QString()));
+      if (VarIsClear(DrP)) throw EConvertError(NotDateMsg(QString()));
+      const int wp = WP.toInt();
+      if (wp == 1 || wp == 2) Repres->Hist()->SetSex(regXmlSex(wp));
+      Repres->SetDtBirth(DrP.toDate());
+    }
+    return true;
+  } catch (const std::exception& e) {
+    LastError = ExceptionMessage(e);
+    return false;
+  }
+}
+
+bool TPers::Post() {
+  LastError.clear();
+  TStringList log;
+  const auto done = [&](bool ok, const QString& error) {
+    RegXmlAppendLog(log, Log);
+    if (!ok) LastError = error;
+    return ok;
+  };
+  if (!Patient->Post(&log)) return done(false, Patient->LastError());
+  if (VarIsClear(FamP)) return done(true, QString());
+  if (!Repres->Post(&log)) return done(false, Repres->LastError());
+  TPersPar par(DtMdObj);
+  par.SetPrsCd(Patient->Id());
+  par.SetPrsCdPar(Repres->Id());
+  par.SetFamRelId(1);
+  if (!par.Post(&log)) return done(false, par.LastError());
+  return done(true, QString());
+}

@@ -1,0 +1,81 @@
+#include "RegXmlReader.h"
+
+#include "Exceptions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <libxml/xmlreader.h>
+
+namespace {
+void regXmlReaderError(void* arg, const xmlError* error) {
+  auto* self = static_cast<TRegXmlReader*>(arg);
+  if (self->FirstError.isEmpty() && error && error->message)
+    self->FirstError = QStringLiteral("%1 (строка %2)").arg(QString::fromUtf8(error->message).trimmed()).arg(error->line);
+}
+}  // namespace
+
+TRegXmlReader::TRegXmlReader(const QString& fileName) : FFileName(fileName) {
+  const QFileInfo info(fileName);
+  if (!info.isFile()) throw Exception(QStringLiteral("Файл %1 не найден").arg(fileName));
+  FFileSize = info.size();
+  const QByteArray path = QFile::encodeName(fileName);
+  FReader = xmlReaderForFile(path.constData(), nullptr, XML_PARSE_NONET);
+  if (!FReader) throw Exception(QStringLiteral("Ошибка чтения XML: %1").arg(fileName));
+  xmlTextReaderSetStructuredErrorHandler(
+      FReader, [](void* arg, xmlErrorPtr error) { regXmlReaderError(arg, error); }, this);
+  ReadToRoot();
+}
+
+TRegXmlReader::~TRegXmlReader() {
+  if (FReader) xmlFreeTextReader(FReader);
+}
+
+qint64 TRegXmlReader::BytesRead() const {
+  const long n = FReader ? xmlTextReaderByteConsumed(FReader) : 0;
+  return n < 0 ? 0 : qint64(n);
+}
+
+int TRegXmlReader::Read() {
+  const int r = FExpanded ? xmlTextReaderNext(FReader) : xmlTextReaderRead(FReader);
+  FExpanded = false;
+  if (r < 0) {
+    const QString text = FirstError.isEmpty() ? QStringLiteral("Ошибка чтения XML") : FirstError;
+    throw Exception(QStringLiteral("%1: %2").arg(FFileName, text));
+  }
+  if (r == 1 && xmlTextReaderNodeType(FReader) == XML_READER_TYPE_DOCUMENT_TYPE)
+    throw Exception(QStringLiteral("Файл XML %1 содержит DTD: такие файлы не читаются").arg(FFileName));
+  return r;
+}
+
+void TRegXmlReader::ReadToRoot() {
+  while (Read() == 1) {
+    if (xmlTextReaderNodeType(FReader) != XML_READER_TYPE_ELEMENT) continue;
+    const xmlChar* name = xmlTextReaderConstName(FReader);
+    FRootName = QString::fromUtf8(reinterpret_cast<const char*>(name));
+    FAtEnd = xmlTextReaderIsEmptyElement(FReader) == 1;
+    return;
+  }
+  throw Exception(QStringLiteral("%1: в файле нет корневого элемента").arg(FFileName));
+}
+
+TXmlNode* TRegXmlReader::Next() {
+  if (FAtEnd) return nullptr;
+  for (int r = Read(); r == 1; r = Read()) {
+    const int depth = xmlTextReaderDepth(FReader);
+    const int type = xmlTextReaderNodeType(FReader);
+    if (depth == 0 && type == XML_READER_TYPE_END_ELEMENT) break;
+    if (depth != 1 || type != XML_READER_TYPE_ELEMENT) continue;
+    TXmlNode* node = xmlTextReaderExpand(FReader);
+    if (!node) {
+      const QString text = FirstError.isEmpty() ? QStringLiteral("Ошибка чтения XML") : FirstError;
+      throw Exception(QStringLiteral("%1: %2").arg(FFileName, text));
+    }
+    FExpanded = true;
+    return node;
+  }
+  // The rest of the file is read too, so a fault after the last element is seen.
+  FAtEnd = true;
+  while (Read() == 1) {
+  }
+  return nullptr;
+}
