@@ -8,11 +8,16 @@
 // services of 300 doctor-specialty pairs against one bare grouped statement
 // of the same conditional distinct counts; the ratio (target: within 3x) and
 // the check that every figure is equal.
+// Stage "noz": the cost of nosologies (GetNozCostDS) over 12 registry
+// periods of 100,000 registry rows each against one bare statement grouped
+// by class row with conditional counts and sums; the ratio (target: within
+// 3x) and the check that the figures are equal.
 // Arguments: the reference script (found by itself when empty or absent),
 // the rounds (3), the visit services (1000000), the patients (150000), the
-// stage (f12, f039; both when absent).
+// stage (f12, f039, noz; all when absent).
 #include "BenchDb.h"
 #include "BenchStat.h"
+#include "AppProcObj.h"
 #include "ClientDataSet.h"
 #include "DMObj.h"
 #include "DMVantrel.h"
@@ -26,6 +31,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMap>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -215,6 +222,185 @@ double TimeBare039(TDtMdObj& d, QMap<QString, QString>& rows) {
   return double(t.elapsed());
 }
 
+// Institution 3: 12 registry periods of 2024 with `perPeriod` rows each:
+// in-patient courses of service types 2 and 3, out-patient cases and single
+// visits, day-hospital courses and cases, and a service not counted as a
+// case; every 20th row of an open case; account kinds 0 to 3.
+void FillNoz(TDtMdObj& obj, int perPeriod, int patients) {
+  obj.IBTrWrite()->StartTransaction();
+  TIBSQL s;
+  s.SetTransaction(obj.IBTrWrite());
+  // The numbers 1 to 1000000 (the recursion is held below its limit of 1024).
+  const QString numbers = QStringLiteral(
+      "WITH RECURSIVE R (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM R WHERE N < 999), "
+      "K0 (I) AS (SELECT A.N * 1000 + B.N + 1 FROM R A CROSS JOIN R B) ");
+  BenchExec(s, "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (3, '720003', 'Больница 3', 1)");
+  for (const char* sql : {
+           "UPDATE OR INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_OMS', '1') MATCHING (LPU_ID, "
+           "GLBV_CD)",
+           "UPDATE OR INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'USLGRP_CD_STAC', '11') MATCHING "
+           "(LPU_ID, GLBV_CD)",
+           "UPDATE OR INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'USLGRP_CD_AMBUL', '13') MATCHING "
+           "(LPU_ID, GLBV_CD)",
+           "UPDATE OR INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'USLGRP_CD_DAYSTAC', '16') MATCHING "
+           "(LPU_ID, GLBV_CD)",
+           "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN, USLGRP_CD, USLTP_ID, USL_AS_PRSSL) VALUES (201, 'С02', "
+           "'Койко-день 2', 11, 2, 1)",
+           "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN, USLGRP_CD, USLTP_ID, USL_AS_PRSSL) VALUES (202, 'С03', "
+           "'Койко-день 3', 11, 3, 1)",
+           "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN, USLGRP_CD, USLTP_ID, USL_AS_PRSSL) VALUES (203, 'А02', "
+           "'Прием', 13, 1, 1)",
+           "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN, USLGRP_CD, USLTP_ID, USL_AS_PRSSL) VALUES (204, 'Д02', "
+           "'Дневной стационар', 16, 1, 1)",
+           "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN, USLGRP_CD, USLTP_ID, USL_AS_PRSSL) VALUES (205, 'А03', "
+           "'Не случай', 13, 1, 0)",
+       })
+    BenchExec(s, QString::fromUtf8(sql));
+  BenchExec(s, QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID, TPP_CD) ") + numbers +
+                   QStringLiteral(", K (I) AS (SELECT I FROM K0) SELECT 3000 + I, 3, 202400 + I, 1 FROM K WHERE I <= 12"));
+  // Kind by I mod 7: 0, 1 in-patient (types 2, 3), 2 out-patient case, 3
+  // out-patient visit, 4 day course, 5 day case, 6 not a case.
+  for (int offset = 0; offset < perPeriod * 12; offset += 1000000)
+  BenchExec(s, QStringLiteral("INSERT INTO REESTR (OSSIDHDITM_ID, OSSIDHD_ID, TPP_CD, PRSSL_CLOSED, USL_ID_OSSID, "
+                              "DSUN_CD, PRS_CD, PRSCS_CD, PRSSL_ID, VISMD_CD, USL_SM, OSSIDACCTP_ID) ") +
+                   numbers + QStringLiteral(", K (I) AS (SELECT I + %1 FROM K0) ").arg(offset) +
+                   QStringLiteral(
+                       "SELECT 3001 + (I - 1) / %1, 202401 + (I - 1) / %1, 1, IIF(MOD(I, 20) = 0, 0, 1), "
+                       "DECODE(MOD(I, 7), 0, 201, 1, 202, 2, 203, 3, 203, 4, 204, 5, 204, 205), "
+                       "DECODE(MOD(I / 7, 12), 0, 'A09', 1, 'C50', 2, 'E11', 3, 'I21', 4, 'I11', 5, 'J06', 6, 'K29', 7, "
+                       "'M54', 8, 'N39', 9, 'O80', 10, 'S52', 'Z00'), MOD(I * 31, %2) + 1, "
+                       "IIF(MOD(I, 7) IN (0, 1, 4), I / 3, NULL), IIF(MOD(I, 7) IN (2, 5), I / 4, NULL), "
+                       "IIF(MOD(I, 7) IN (3, 6), I, NULL), MOD(I, 1000) + 0.5, MOD(I, 4) FROM K WHERE I <= %3")
+                       .arg(perPeriod)
+                       .arg(patients)
+                       .arg(perPeriod * 12));
+  obj.IBTrWrite()->Commit();
+}
+
+// A code range of a class row as the bare statement writes it.
+QString NozRange(const QString& codes) {
+  QStringList terms;
+  for (const QString& item : codes.split(QLatin1Char(','))) {
+    const QString lo = item.section(QLatin1Char('-'), 0, 0).trimmed();
+    const QString hi = item.section(QLatin1Char('-'), 1, 1).trimmed();
+    terms << QStringLiteral("(Ossid.DSUN_CD BETWEEN '%1' AND '%2')").arg(lo, (hi.isEmpty() ? lo : hi).leftJustified(7, QLatin1Char('9')));
+  }
+  return terms.join(QStringLiteral(" OR "));
+}
+
+// The bare grouped statement: per class row the patients and, per group,
+// the distinct count and the sum; its figures by row number.
+double TimeBareNoz(TDtMdObj& d, const QMap<QString, QString>& rowCodes, QMap<QString, QList<double>>& figures) {
+  QStringList table, join;
+  for (auto it = rowCodes.cbegin(); it != rowCodes.cend(); ++it) {
+    table << QStringLiteral("SELECT '%1' AS N FROM RDB$DATABASE").arg(it.key());
+    join << QStringLiteral("((R.N = '%1') AND (%2))").arg(it.key(), NozRange(it.value()));
+  }
+  const auto grp = [](const char* cond, const char* key) {
+    return QStringLiteral("COUNT(DISTINCT CASE WHEN %1 THEN %2 END), SUM(CASE WHEN %1 THEN Ossid.USL_SM END)")
+        .arg(QLatin1String(cond), QLatin1String(key));
+  };
+  const QString sql =
+      QStringLiteral("SELECT R.N, COUNT(DISTINCT CASE WHEN ((U.USLGRP_CD = 11) AND (Ossid.PRSCS_CD IS NOT NULL)) OR "
+                     "(U.USLGRP_CD = 13) OR ((U.USLGRP_CD = 16) AND ((Ossid.PRSSL_ID IS NOT NULL) OR (Ossid.PRSCS_CD IS "
+                     "NOT NULL))) THEN Ossid.PRS_CD END), %1, %2, %3, %4, %5, %6, %7 FROM REESTR Ossid INNER JOIN "
+                     "OSSIDHDITM Itm ON (Itm.OSSIDHDITM_ID = Ossid.OSSIDHDITM_ID) INNER JOIN USL U ON (U.USL_CD = "
+                     "Ossid.USL_ID_OSSID) INNER JOIN (%8) R ON (%9) WHERE (Itm.LPU_ID = 3) AND (Ossid.TPP_CD = 1) AND "
+                     "(Ossid.OSSIDHD_ID BETWEEN 202401 AND 202412) AND (Ossid.PRSSL_CLOSED = 1) AND (U.USL_AS_PRSSL = 1) "
+                     "GROUP BY R.N")
+          .arg(grp("(U.USLGRP_CD = 11) AND (Ossid.PRSCS_CD IS NOT NULL)", "Ossid.PRSCS_CD"),
+               grp("(U.USLGRP_CD = 11) AND (Ossid.PRSCS_CD IS NOT NULL) AND (U.USLTP_ID = 2)", "Ossid.PRSCS_CD"),
+               grp("(U.USLGRP_CD = 11) AND (Ossid.PRSCS_CD IS NOT NULL) AND (U.USLTP_ID = 3)", "Ossid.PRSCS_CD"),
+               grp("(U.USLGRP_CD = 13) AND (Ossid.PRSSL_ID IS NOT NULL)", "Ossid.PRSSL_ID"),
+               grp("(U.USLGRP_CD = 13) AND (Ossid.PRSSL_ID IS NULL)", "Ossid.VISMD_CD"),
+               grp("(U.USLGRP_CD = 16) AND (Ossid.PRSCS_CD IS NOT NULL) AND (Ossid.PRSSL_ID IS NULL)", "Ossid.PRSCS_CD"),
+               grp("(U.USLGRP_CD = 16) AND (Ossid.PRSCS_CD IS NULL) AND (Ossid.PRSSL_ID IS NOT NULL)", "Ossid.PRSSL_ID"),
+               table.join(QStringLiteral(" UNION ALL ")), join.join(QStringLiteral(" OR ")));
+  TIBQuery q(nullptr);
+  q.SetDatabase(d.Database());
+  q.SetTransaction(d.IBTrRead());
+  QElapsedTimer t;
+  t.start();
+  q.SetSQL(sql);
+  q.Open();
+  figures.clear();
+  for (q.First(); !q.Eof(); q.Next()) {
+    QList<double> f;
+    for (int i = 1; i < q.FieldCount(); ++i) f << q.Field(i)->Value().toDouble();
+    figures.insert(VarToStr(q.Field(0)->Value()), f);
+  }
+  q.Close();
+  return double(t.elapsed());
+}
+
+bool NozNear(double a, double b) { return std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(b)); }
+
+int RunNoz(TIBDatabase& db, int rounds, int patients) {
+  const int perPeriod = 100000;
+  QElapsedTimer fill;
+  fill.start();
+  TDtMdObj d(nullptr, &db);
+  try {
+    FillNoz(d, perPeriod, patients);
+  } catch (const std::exception& e) {
+    std::printf("noz: the fill failed: %s\n", e.what());
+    return 1;
+  }
+  std::printf("noz: filled 12 registry periods of %d rows in %.1f s\n", perPeriod, fill.elapsed() / 1000.0);
+  TGlbVar* glb = GlbVarGet(&d);
+  glb->LoadSysKeys();
+  glb->SetLpu(3);
+  glb->LoadLpuKeys(glb->LpuId);
+  TAppProcObj appProc(&d);
+  TDtMdVantrel dm(nullptr, &d);
+  dm.SetAppProcObj(&appProc);
+  std::vector<double> calc, bare;
+  bool checked = true;
+  for (int r = 0; r < rounds; ++r) {
+    QElapsedTimer t;
+    t.start();
+    TClientDataSet* ds = dm.GetNozCostDS(3, 202401, 202412, false, QStringLiteral("-1"));
+    calc.push_back(double(t.elapsed()));
+    if (!ds) {
+      std::printf("noz: the build failed: %s\n", qPrintable(dm.ErrText));
+      return 1;
+    }
+    QMap<QString, QString> codes;
+    for (ds->First(); !ds->Eof(); ds->Next())
+      codes.insert(VarToStr(ds->FieldValue(QStringLiteral("STR_NMB"))), VarToStr(ds->FieldValue(QStringLiteral("DSUN_CD_SET"))));
+    QMap<QString, QList<double>> figures;
+    bare.push_back(TimeBareNoz(d, codes, figures));
+    int compared = 0;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      const QString nmb = VarToStr(ds->FieldValue(QStringLiteral("STR_NMB")));
+      const QList<double> f = figures.value(nmb, QList<double>(15, 0.0));
+      const auto v = [ds](const char* name) { return ds->FieldValue(QString::fromLatin1(name)).toDouble(); };
+      // patients; (count, sum) of 2, 3, 13, 4, 5, 6, 7
+      const bool same = NozNear(v("CNT_04"), f[0]) && NozNear(v("CNT_05"), f[1]) && NozNear(v("CNT_08"), f[3]) &&
+                        NozNear(v("CNT_11"), f[5]) && NozNear(v("CNT_20"), f[7] + f[9]) &&
+                        NozNear(v("CNT_23"), f[11] + f[13]) && (f[1] == 0 || NozNear(v("CNT_07"), f[2] / f[1])) &&
+                        (f[7] + f[9] == 0 || NozNear(v("CNT_22"), (f[8] + f[10]) / (f[7] + f[9]))) &&
+                        (f[11] + f[13] == 0 || NozNear(v("CNT_25"), (f[12] + f[14]) / (f[11] + f[13])));
+      if (!same) {
+        checked = false;
+        std::printf("noz: row %s differs\n", qPrintable(nmb));
+      }
+      compared += f[0] != 0;
+    }
+    if (compared < 10) checked = false;
+    ds->Close();
+    std::printf("round %d: GetNozCostDS %.0f ms, bare statement %.0f ms\n", r + 1, calc.back(), bare.back());
+  }
+  GlbVarFree();
+  const double c = Median(calc), b = Median(bare);
+  std::printf("bench_stdreports noz: 12 registry periods of %d rows\n", perPeriod);
+  std::printf("  GetNozCostDS (median)      %8.0f ms\n", c);
+  std::printf("  bare statement (median)    %8.0f ms\n", b);
+  std::printf("  ratio                      %8.2f x (target: within 3x)\n", b > 0 ? c / b : 0.0);
+  std::printf("  every figure equals the bare statement: %s\n", checked ? "yes" : "NO");
+  return checked ? 0 : 2;
+}
+
 int RunF039(TIBDatabase& db, int rounds, int services, int patients) {
   QElapsedTimer fill;
   fill.start();
@@ -289,6 +475,8 @@ int main(int argc, char** argv) {
   int f039 = 0;
   if (stage.isEmpty() || stage == u"f039") f039 = RunF039(bench.Db, rounds, services, patients);
   if (stage == u"f039") return f039;
+  if (stage.isEmpty() || stage == u"noz") f039 = std::max(f039, RunNoz(bench.Db, rounds, patients));
+  if (stage == u"noz") return f039;
   QElapsedTimer fill;
   fill.start();
   TDtMdObj d(nullptr, &bench.Db);

@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 #include "RepBase.h"
 #include "RepF12Show.h"
+#include "RepF14_2000.h"
 #include "RepF16VN.h"
 #include "UnGlbVar.h"
 #include "VantrelIntfObj.h"
@@ -129,6 +130,22 @@ TVantrelRepSlotRun VantrelNozCostSlot() {
                                                prm.PrmOssidAccTpSetChecked, prm.OssidAccTpIdSet.Get());
   });
 }
+
+// Form 14 table 2000 on the data module's table and query (pattern D).
+TVantrelRepSlotRun VantrelF14T2000Slot() {
+  return TVantrelIntfObj::FormClassSlot([](TVantrelIntfObj& obj, TVantrelFormResult& r) {
+    TDtMdVantrel& dm = *obj.DtMdVantrel();
+    const TReportPrm& prm = obj.ReportPrm();
+    TRepF14_2000 rep(dm.clDSSel, dm.IBqryTmp);
+    if (!rep.Build(VantrelLpuId(), gGlbVar ? gGlbVar->UslgrpCdStac : std::int16_t(-1), PrmToDate(prm.DtBeg),
+                   PrmToDate(prm.DtEnd), VantrelDeathStac())) {
+      r.ErrText = rep.ErrMsg();
+      return false;
+    }
+    r.Title = obj.PeriodTitle();
+    return true;
+  });
+}
 }  // namespace
 
 int VantrelLpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
@@ -198,6 +215,8 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
   // The ICD-10 class tables.
   table[10] = VantrelDayStacSlot();
   table[31] = VantrelNozCostSlot();
+  // Form 14 table 2000.
+  table[8] = VantrelF14T2000Slot();
   // Places of work, districts and the reference-book prints.
   table[48] = VantrelRefSlot(&TDtMdVantrel::BuildJobLst);
   table[49] = VantrelRefSlot(&TDtMdVantrel::BuildUchLst);

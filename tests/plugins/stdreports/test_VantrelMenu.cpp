@@ -1,4 +1,4 @@
-// Reports of the "Отчет" menu (forms 9, 12, 16-ВН, 039/у-02, 007/у-02, 016/у-02, the monitoring and the ICD-10 class tables) through the program's launcher: the real
+// Reports of the "Отчет" menu (forms 9, 12, 16-ВН, 039/у-02, 007/у-02, 016/у-02, the monitoring and the ICD-10 class tables, form 14 table 2000) through the program's launcher: the real
 // dialog library's parameter dialog (confirmed once, cancelled when it comes
 // back), the real standard-report library's operation and its preview
 // (pictured and closed).
@@ -112,6 +112,7 @@ TEST_F(VantrelMenu, TheStatisticalFormsShowTheirPreviews) {
       {19, "Monitoring.fr3", ""},
       {21, "RepF14DS.fr3", ""},
       {22, "PersSlSumDS.fr3", ""},
+      {14, "RepF14_2000.fr3", ""},
   };
   for (const auto& c : cases) {
     QStringList titles, boxes;
