@@ -4,6 +4,7 @@
 #include "BrindleIntfObj.h"
 #include "BrindleRepSlots.h"
 #include "DMBrindle.h"
+#include "RepCntrctLst.h"
 #include "UnGlbVar.h"
 
 namespace {
@@ -45,6 +46,31 @@ void RegisterBrindleCntrctSlots(TBrindleRepSlotTable& table) {
                                                p.CntrctDurationId, p.IsPrmUslChecked, p.UslIdSet.Get(),
                                                p.IsPrmUserChecked, p.UserIdSet.Get());
   });
+  // The contract lists of the report classes.
+  table[6] = [](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    TRepCntrctLstExt report(p.RepFileName.Get(), o.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                            p.IsPrmDoctChecked, p.DoctIdSet.Get(), p.IsPrmCntrctDurationChecked, p.CntrctDurationId);
+    return report.Execute(o.SlotArgs().Show);
+  };
+  table[7] = [](TBrindleIntfObj& o) {
+    TRepCntrctUslLst report(o.DtMdObj(), &o.ReportPrm());
+    return report.Execute(o.SlotArgs().Show);
+  };
+  table[17] = [](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    TRepCntrctPrsLstRgstr report(p.RepFileName.Get(), o.DtMdObj(), cntrctSlotLpu(), PrmToDate(p.DtBeg),
+                                 PrmToDate(p.DtEnd), p.IsPrmDoctChecked, p.DoctIdSet.Get(), p.IsPrmPodrChecked,
+                                 p.PodrIdSet.Get());
+    return report.Execute(o.SlotArgs().Show);
+  };
+  table[18] = [](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    // The balance question was asked before the run (Prepare of slot 18).
+    TRepCntrctPrsLstSld report(p.RepFileName.Get(), o.DtMdObj(), cntrctSlotLpu(), PrmToDate(p.DtBeg),
+                               PrmToDate(p.DtEnd), o.SlotArgs().CalcSaldo);
+    return report.Execute(o.SlotArgs().Show);
+  };
   table[42] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
     return o.DtMdBrindle()->OpenExtNtfLstDS(p.IsPrmLPUChecked, p.LPUIdSet.Get(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
