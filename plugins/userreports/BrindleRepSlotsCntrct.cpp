@@ -5,6 +5,7 @@
 #include "BrindleRepSlots.h"
 #include "DMBrindle.h"
 #include "RepCntrctLst.h"
+#include "RepCntrctPay.h"
 #include "UnGlbVar.h"
 
 namespace {
@@ -69,6 +70,29 @@ void RegisterBrindleCntrctSlots(TBrindleRepSlotTable& table) {
     // The balance question was asked before the run (Prepare of slot 18).
     TRepCntrctPrsLstSld report(p.RepFileName.Get(), o.DtMdObj(), cntrctSlotLpu(), PrmToDate(p.DtBeg),
                                PrmToDate(p.DtEnd), o.SlotArgs().CalcSaldo);
+    return report.Execute(o.SlotArgs().Show);
+  };
+  // The payment registers and the realisation of contracts.
+  table[11] = [](TBrindleIntfObj& o) {
+    TRepCntrctUslCrDoctDirPay report(o.DtMdObj(), o.SlotArgs().PrmLines);
+    return report.Execute(o.SlotArgs().Show);
+  };
+  table[13] = [](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    TRepCntrctPay report(p.RepFileName.Get(), o.DtMdObj(), cntrctSlotLpu(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                         p.IsPrmPodrChecked, p.PodrIdSet.Get(), p.IsPrmUserChecked, p.UserIdSet.Get());
+    return report.Execute(o.SlotArgs().Show);
+  };
+  table[14] = [](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    TRepCntrctPayExt report(p.RepFileName.Get(), o.DtMdObj(), cntrctSlotLpu(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                            p.IsPrmPodrChecked, p.PodrIdSet.Get());
+    return report.Execute(o.SlotArgs().Show);
+  };
+  table[15] = [](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    TRepCntrctRotSld report(p.RepFileName.Get(), o.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                            p.CntrctId.IsNull ? QVariant() : QVariant(int(p.CntrctId.Value)));
     return report.Execute(o.SlotArgs().Show);
   };
   table[42] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
