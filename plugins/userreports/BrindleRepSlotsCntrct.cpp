@@ -4,6 +4,8 @@
 #include "BrindleIntfObj.h"
 #include "BrindleRepSlots.h"
 #include "DMBrindle.h"
+#include "RepCntrctLst.h"
+#include "RepCntrctPay.h"
 #include "UnGlbVar.h"
 
 namespace {
@@ -45,6 +47,54 @@ void RegisterBrindleCntrctSlots(TBrindleRepSlotTable& table) {
                                                p.CntrctDurationId, p.IsPrmUslChecked, p.UslIdSet.Get(),
                                                p.IsPrmUserChecked, p.UserIdSet.Get());
   });
+  // The contract lists of the report classes.
+  table[6] = [](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    TRepCntrctLstExt report(p.RepFileName.Get(), o.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                            p.IsPrmDoctChecked, p.DoctIdSet.Get(), p.IsPrmCntrctDurationChecked, p.CntrctDurationId);
+    return report.Execute(o.SlotArgs().Show);
+  };
+  table[7] = [](TBrindleIntfObj& o) {
+    TRepCntrctUslLst report(o.DtMdObj(), &o.ReportPrm());
+    return report.Execute(o.SlotArgs().Show);
+  };
+  table[17] = [](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    TRepCntrctPrsLstRgstr report(p.RepFileName.Get(), o.DtMdObj(), cntrctSlotLpu(), PrmToDate(p.DtBeg),
+                                 PrmToDate(p.DtEnd), p.IsPrmDoctChecked, p.DoctIdSet.Get(), p.IsPrmPodrChecked,
+                                 p.PodrIdSet.Get());
+    return report.Execute(o.SlotArgs().Show);
+  };
+  table[18] = [](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    // The balance question was asked before the run (Prepare of slot 18).
+    TRepCntrctPrsLstSld report(p.RepFileName.Get(), o.DtMdObj(), cntrctSlotLpu(), PrmToDate(p.DtBeg),
+                               PrmToDate(p.DtEnd), o.SlotArgs().CalcSaldo);
+    return report.Execute(o.SlotArgs().Show);
+  };
+  // The payment registers and the realisation of contracts.
+  table[11] = [](TBrindleIntfObj& o) {
+    TRepCntrctUslCrDoctDirPay report(o.DtMdObj(), o.SlotArgs().PrmLines);
+    return report.Execute(o.SlotArgs().Show);
+  };
+  table[13] = [](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    TRepCntrctPay report(p.RepFileName.Get(), o.DtMdObj(), cntrctSlotLpu(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                         p.IsPrmPodrChecked, p.PodrIdSet.Get(), p.IsPrmUserChecked, p.UserIdSet.Get());
+    return report.Execute(o.SlotArgs().Show);
+  };
+  table[14] = [](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    TRepCntrctPayExt report(p.RepFileName.Get(), o.DtMdObj(), cntrctSlotLpu(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                            p.IsPrmPodrChecked, p.PodrIdSet.Get());
+    return report.Execute(o.SlotArgs().Show);
+  };
+  table[15] = [](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    TRepCntrctRotSld report(p.RepFileName.Get(), o.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                            p.CntrctId.IsNull ? QVariant() : QVariant(int(p.CntrctId.Value)));
+    return report.Execute(o.SlotArgs().Show);
+  };
   table[42] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();
     return o.DtMdBrindle()->OpenExtNtfLstDS(p.IsPrmLPUChecked, p.LPUIdSet.Get(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),

@@ -27,12 +27,7 @@
 namespace {
 
 // The duration filter on CONTRACT Cntrct: 1 long-term, 2 short-term.
-QString cntrctDurationCond(bool on, int id) {
-  if (!on) return QString();
-  if (id == 1) return QStringLiteral(" AND (Cntrct.CNTRCT_DT_BEG < Cntrct.CNTRCT_DT_END)");
-  if (id == 2) return QStringLiteral(" AND (Cntrct.CNTRCT_DT_BEG = Cntrct.CNTRCT_DT_END)");
-  return QString();
-}
+QString cntrctDurationCond(bool on, int id) { return BrindleCntrctDurationCond(on, id); }
 // "Долгосрочные", "Краткосрочные" or "Не задано".
 QString cntrctDurationText(bool on, int id) {
   if (on && id == 1) return QStringLiteral("Долгосрочные");

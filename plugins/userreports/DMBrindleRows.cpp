@@ -124,3 +124,10 @@ void BrindleClearTable(TClientDataSet& ds) {
   ds.SetIndexName(QString());
   ds.SetIndexFieldNames(QString());
 }
+
+QString BrindleCntrctDurationCond(bool on, int durationId) {
+  if (!on) return QString();
+  if (durationId == 1) return QStringLiteral(" AND (Cntrct.CNTRCT_DT_BEG < Cntrct.CNTRCT_DT_END)");
+  if (durationId == 2) return QStringLiteral(" AND (Cntrct.CNTRCT_DT_BEG = Cntrct.CNTRCT_DT_END)");
+  return QString();
+}

@@ -63,3 +63,6 @@ QString BrindleAddrColsOf(const char* alias, const char* suffix);
 // ds closed with no fields, indexes or sort order, for a builder that
 // defines its own fields.
 void BrindleClearTable(TClientDataSet& ds);
+// The duration filter on CONTRACT Cntrct: 1 long-term, 2 short-term, any
+// other value or the flag off none.
+QString BrindleCntrctDurationCond(bool on, int durationId);

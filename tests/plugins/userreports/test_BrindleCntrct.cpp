@@ -2,8 +2,13 @@
 // library, run through their operations with the templates of the Report
 // folder on generated contracts, annexes, items, payments and notifications.
 #include "BrindleReportTest.h"
+#include "RepCntrctPay.h"
+#include "Indic.h"
+#include "MsgRecorder.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -313,4 +318,387 @@ TEST_F(BrindleCntrct, EmergencyNotificationCountsAndList) {
   EXPECT_EQ(Var("RepPrmDescr"), "Выбор экстренного извещения по: ЛПУ подтверждения\rПол: Не задано\rПо данным ЛПУ: Все");
   EXPECT_EQ(Var("RepTitle"), "Список экстренных извещений за период: 01.03.2024 - 31.03.2024");
   EXPECT_TRUE(PageText().contains("Интеркуррентное заболевание")) << PageText().toStdString();
+}
+
+// The contract lists of the report classes: the kinds of customer, the
+// items planned, rendered and realised in addition, the services by staff
+// set, the registered patients and the unsettled contracts.
+class BrindleCntrctLst : public BrindleCntrct {
+protected:
+  void SetUp() override {
+    BrindleCntrct::SetUp();
+    // Contract 1 of a patient, 2 of an employer, 3 of an insurance company.
+    QStringList sql = {"INSERT INTO JOB (JOB_ID, JOB_CD, JOB_NAME) VALUES (9, 'J9', 'Завод')",
+                       "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME) VALUES (4, 'S4', 'Страховая')",
+                       "UPDATE CONTRACT SET CNTRCTTP_ID = 3 WHERE CNTRCT_ID = 1",
+                       "UPDATE CONTRACT SET CNTRCTTP_ID = 1, JOB_ID = 9 WHERE CNTRCT_ID = 2",
+                       "UPDATE CONTRACT SET CNTRCTTP_ID = 2, INSC_ID = 4 WHERE CNTRCT_ID = 3",
+                       Annex(11, 1, 1), Item(11, 41, "100", "2", "1"), Item(11, 42, "50", "1", "2"),
+                       Annex(21, 2, 1), Item(21, 42, "30", "1", "1"),
+                       "UPDATE USL SET USL_CD_JOIN = USL_CDE, USL_NAME_JOIN = USL_NAME"};
+    // Service 41 rendered twice by the planned set 1 and once by set 2.
+    sql << CntrctVisit(1, 1, "10.03.2024", 1, 41, 11, "2", "NULL") << CntrctVisit(2, 2, "12.03.2024", 2, 41, 11, "1", "NULL")
+        << CntrctVisit(3, 1, "15.03.2024", 1, 41, 11, "1", "NULL")
+        << "INSERT INTO CONTRACTCRADD (CNTRCT_ID, USL_ID, CNTRCTCRADD_PRICE, CNTRCTCRADD_QTTY, CNTRCTCRADD_DT, DOCTSPC_ID) "
+           "VALUES (1, 41, 100, 1, '20.03.2024', 112)";
+    ExecCommitted(sql);
+    Make();
+    Period(QDate(2024, 3, 1), QDate(2024, 3, 31));
+  }
+  std::string Rows(const TRepRecordedLink* link, std::initializer_list<const char*> fields) {
+    QStringList out;
+    for (int r = 0; link && r < int(link->Rows.size()); ++r) {
+      QStringList v;
+      for (const char* f : fields) v << Texts(link, f).value(r);
+      out << v.join('|');
+    }
+    return out.join('\n').toStdString();
+  }
+  // The stored realised sums of a contract, "cr|add".
+  std::string Sums(int id) const {
+    return ValueCommitted(QStringLiteral("SELECT COALESCE(CAST(CNTRCT_SM_CR AS VARCHAR(20)), '') || '|' || "
+                                         "COALESCE(CAST(CNTRCT_SM_CR_ADD AS VARCHAR(20)), '') FROM CONTRACT WHERE "
+                                         "CNTRCT_ID = %1")
+                              .arg(id))
+        .toString()
+        .toStdString();
+  }
+};
+
+TEST_F(BrindleCntrctLst, ExtendedListOfItemsRenderedAndRealised) {
+  const TRepRecordedLink* link = Run(6, "CntrctLstExt.fr3");
+  // By kind: the employer's contract, the insurer's, then the patient's
+  // item 41 with its three visits, item 42 without, the additional row.
+  EXPECT_EQ(Col(link, "CNTRCT_ID"), QVariantList({2, 3, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(Texts(link, "CNTRCTTP_DESCR").mid(0, 3),
+            QStringList({"1, Договор с юридическим лицом", "2, Договор со страховой компанией",
+                         "3, Договор с физическим лицом"}));
+  EXPECT_EQ(Texts(link, "CUST_DESCR").mid(0, 2), QStringList({"J9 Завод", "S4 Страховая"}));
+  EXPECT_TRUE(Texts(link, "CUST_DESCR").value(2).startsWith("1, Аа Имя Отчество, Ж, 06.03.1980; Адрес: "))
+      << Texts(link, "CUST_DESCR").value(2).toStdString();
+  ASSERT_EQ(Col(link, "CNTRCT_ID").size(), 7);
+  QStringList own;
+  for (int r = 2; r < 7; ++r)
+    own << QStringLiteral("%1|%2|%3|%4|%5")
+               .arg(Texts(link, "USL_CD_JOIN").value(r), Nums(link, "C_CNTRCTITM_SM").value(r).toString(),
+                    Nums(link, "C_CNTRCTITM_SM_CR").value(r).toString(), Texts(link, "PRS_DESCR_RCP").value(r).left(6),
+                    Texts(link, "MDPRSSET_ID_CR").value(r));
+  own.sort();
+  // The additional realisation: no coefficient, the contract's patient and
+  // doctor-specialty; a visit: quantity times price, the visit's patient.
+  QStringList expected = {"U41|200|100|1, Аа |112", "U41|300|100|2, Бб |2", "U41|300|100|1, Аа |1",
+                           "U41|300|200|1, Аа |1", "U42|75|||"};
+  expected.sort();
+  EXPECT_EQ(own, expected) << own.join('\n').toStdString();
+  EXPECT_EQ(Nums(link, "C_CNTRCT_SM_CR").value(2), QVariant(400.0));
+  EXPECT_EQ(Var("RepTitle"), "Список договоров (развернутый) за период: 01.03.2024 - 31.03.2024");
+  EXPECT_EQ(Var("RepPrmDescr"), "Врач: Не задано; Длительность договора: Все");
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_TRUE(PageText().contains("Договор со страховой компанией"));
+  // Duration: 1 long-term, 2 one-day, another value or the flag off all.
+  const struct {
+    bool Flag;
+    int Duration;
+    QVariantList Ids;
+  } durations[] = {{true, 1, {3, 1}}, {true, 2, {2}}, {true, 0, {2, 3, 1}}, {false, 2, {2, 3, 1}}};
+  for (const auto& d : durations) {
+    Prm.IsPrmCntrctDurationChecked = d.Flag;
+    Prm.CntrctDurationId = d.Duration;
+    QVariantList ids;
+    for (const QVariant& v : Col(Run(6, "CntrctLstExt.fr3"), "CNTRCT_ID"))
+      if (!ids.contains(v)) ids << v;
+    EXPECT_EQ(ids, d.Ids) << d.Flag << d.Duration;
+  }
+  // The doctor of the contract's doctor-specialty; a bad list runs nothing.
+  Prm.IsPrmCntrctDurationChecked = false;
+  Prm.IsPrmDoctChecked = true;
+  Prm.DoctIdSet.Set("12");
+  EXPECT_EQ(Col(Run(6, "CntrctLstExt.fr3"), "CNTRCT_ID"), QVariantList(5, 1));
+  Prm.DoctIdSet.Set("12; drop");
+  Run(6, "CntrctLstExt.fr3", false);
+  EXPECT_TRUE(Shown.empty());
+  EXPECT_EQ(Errors.Messages.size(), 1);
+}
+
+TEST_F(BrindleCntrctLst, ServicesByStaffSetPlannedAndRendered) {
+  const TRepRecordedLink* link = Run(7, "CntrctUslLst.fr3");
+  // Planned and rendered: one row; rendered by another set: rendered only.
+  EXPECT_EQ(Rows(link, {"MDPRSSET_DESCR", "USL_CD", "CNTRCT_NMB", "DOCT_PLAN", "DOCT_FACT", "VIS_DT_SET"}),
+            "Акулова А.|U41|1|Да|Да|10.03.2024; 12.03.2024; 15.03.2024\n"
+            "Акулова А.|U42|2|Да||\n"
+            "Быков Б.|U41|1||Да|10.03.2024; 12.03.2024; 15.03.2024\n"
+            "Быков Б.|U42|1|Да||");
+  EXPECT_EQ(Nums(link, "C_CNTRCTITM_SM"), QVariantList({200.0, 30.0, 200.0, 50.0}));
+  EXPECT_EQ(Nums(link, "C_CNTRCTITM_SM_CR"), QVariantList({400.0, QVariant(), 400.0, QVariant()}));
+  EXPECT_EQ(Texts(link, "PRS_DESCR_RCP").value(2), "2, Бб Имя Отчество, М, 01.01.1990");
+  EXPECT_EQ(Texts(link, "CUST_DESCR").value(1), "J9 Завод");
+  EXPECT_EQ(Var("RepTitle"), "Список услуг по договорам за период: 01.03.2024 - 31.03.2024");
+  // The doctor filter runs through the item's set, then the visit's; the
+  // service filter through the item.
+  const struct {
+    bool Doct;
+    const char* Docts;
+    bool Usl;
+    const char* Usls;
+    const char* Rows;
+  } filters[] = {{true, "57", false, "", "Быков Б.|U41||Да\nБыков Б.|U42|Да|"},
+                 {false, "", true, "42", "Акулова А.|U42|Да|\nБыков Б.|U42|Да|"},
+                 {true, "-1", true, "-1", "Акулова А.|U41|Да|Да\nАкулова А.|U42|Да|\nБыков Б.|U41||Да\nБыков Б.|U42|Да|"}};
+  for (const auto& f : filters) {
+    Prm.IsPrmDoctChecked = f.Doct;
+    Prm.DoctIdSet.Set(f.Docts);
+    Prm.IsPrmUslChecked = f.Usl;
+    Prm.UslIdSet.Set(f.Usls);
+    EXPECT_EQ(Rows(Run(7, "CntrctUslLst.fr3"), {"MDPRSSET_DESCR", "USL_CD", "DOCT_PLAN", "DOCT_FACT"}), f.Rows)
+        << f.Docts << f.Usls;
+  }
+  // An empty period: an empty table; a bad list: its message, nothing shown.
+  Period(QDate(2023, 1, 1), QDate(2023, 1, 31));
+  link = Run(7, "CntrctUslLst.fr3");
+  ASSERT_NE(link, nullptr);
+  EXPECT_TRUE(link->Rows.empty());
+  Prm.UslIdSet.Set("4 2");
+  Run(7, "CntrctUslLst.fr3", false);
+  EXPECT_TRUE(Shown.empty());
+  EXPECT_EQ(Errors.Messages.size(), 1);
+}
+
+TEST_F(BrindleCntrctLst, RegisteredPatients) {
+  ExecCommitted({"INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (3, 5, 'P3', 'Платное')",
+                 "UPDATE CONTRACT SET PODR_ID = 3 WHERE CNTRCT_ID = 1"});
+  // Contracts ending in March at institution 5: only contract 2.
+  const TRepRecordedLink* link = Run(17, "CntrctPrsLstRgstr.fr3");
+  EXPECT_EQ(Rows(link, {"PRS_DESCR", "USL_DESCR", "MDPRSSET_DESCR"}), "2, Бб Имя Отчество, М, 01.01.1990|U42, Анализ|Акулова А.");
+  EXPECT_EQ(Var("RepTitle"), "Список зарегистрированных пациентов за период: 01.03.2024 - 31.03.2024");
+  // The year: contract 1 too, ordered by staff set; the filters.
+  Period(QDate(2024, 1, 1), QDate(2024, 12, 31));
+  EXPECT_EQ(Rows(Run(17, "CntrctPrsLstRgstr.fr3"), {"CNTRCT_NMB", "USL_DESCR", "MDPRSSET_DESCR"}),
+            "1|U41, Осмотр|Акулова А.\n2|U42, Анализ|Акулова А.\n1|U42, Анализ|Быков Б.");
+  Prm.IsPrmDoctChecked = true;
+  Prm.DoctIdSet.Set("57");
+  EXPECT_EQ(Rows(Run(17, "CntrctPrsLstRgstr.fr3"), {"CNTRCT_NMB", "USL_DESCR", "PODR_NAME_JOIN"}), "1|U42, Анализ|Платное");
+  Prm.IsPrmDoctChecked = false;
+  Prm.IsPrmPodrChecked = true;
+  Prm.PodrIdSet.Set("3");
+  EXPECT_EQ(Col(Run(17, "CntrctPrsLstRgstr.fr3"), "CNTRCT_NMB"), QVariantList({1, 1}));
+  EXPECT_EQ(Var("RepPrmDescr").left(28), "Врач/средний персонал: Не за");
+}
+
+TEST_F(BrindleCntrctLst, UnsettledContractsWithTheirRecalculation) {
+  // Contract 1 (paid 500, realised 300 + 100 as stored) and 2 (all null).
+  ExecCommitted({"UPDATE CONTRACT SET CNTRCT_SM_CR = NULL, CNTRCT_SM_CR_ADD = NULL, CNTRCT_SM_DB = NULL WHERE CNTRCT_ID = 2",
+                 "UPDATE CONTRACT SET CNTRCT_SM_DB = 10 WHERE CNTRCT_ID = 3"});
+  Period(QDate(2024, 1, 1), QDate(2024, 12, 31));
+  MsgRecorder boxes(false);
+  // No: the balances as stored; the all-null contract is settled.
+  const TRepRecordedLink* link = Run(18, "CntrctPrsLstSld.fr3");
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].Kind, TMsgKind::YesNoDefNo);
+  EXPECT_EQ(boxes.Boxes()[0].Text, "Выполнить расчет сальдо договоров?");
+  EXPECT_EQ(Rows(link, {"PRS_ID", "CNTRCT_NMB"}), "1|1");
+  EXPECT_EQ(Nums(link, "CNTRCT_SLD"), QVariantList({100.0}));
+  EXPECT_EQ(Sums(1), "300.00|100.00");
+  EXPECT_EQ(Var("RepTitle"), "Список пациентов с открытыми договорами за период: 01.01.2024 - 31.12.2024");
+  // A cancel midway and a failing routine: nothing of the recalculation kept.
+  boxes.SetAnswer(true);
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<TfrmIndic*>(w)) f->Cancelled = true;
+  });
+  Run(18, "CntrctPrsLstSld.fr3", false);
+  EXPECT_EQ(Errors.Messages, QStringList{"Принудительная отмена процесса."});
+  EXPECT_TRUE(Shown.empty());
+  EXPECT_EQ(Sums(1), "300.00|100.00");
+  ExecCommitted({"CREATE OR ALTER PROCEDURE UPD_CONTRACT_SM_CR_ADD (ACNTRCT_ID INTEGER) AS BEGIN UPDATE CONTRACT SET "
+                 "CNTRCT_SM_CR_ADD = 1 / 0 WHERE CNTRCT_ID = :ACNTRCT_ID; END"});
+  Run(18, "CntrctPrsLstSld.fr3", false);
+  EXPECT_EQ(Errors.Messages.size(), 1);
+  EXPECT_TRUE(Shown.empty());
+  EXPECT_EQ(Sums(1), "300.00|100.00");
+}
+
+TEST_F(BrindleCntrctLst, RecalculatedBalancesAreListed) {
+  Period(QDate(2024, 1, 1), QDate(2024, 12, 31));
+  MsgRecorder boxes(true);
+  // Yes: contract 1 realised 4 x 100 by visits (no coefficient in the
+  // routine's price) and 1 x 100 x 1.5 in addition: 500 - 550.
+  const TRepRecordedLink* link = Run(18, "CntrctPrsLstSld.fr3");
+  EXPECT_EQ(Sums(1), "400.00|150.00");
+  EXPECT_EQ(Nums(link, "CNTRCT_SLD"), QVariantList({-50.0}));
+  ASSERT_EQ(Shown.size(), 1u);
+}
+
+// The payment registers and the realisation of contracts over the payments
+// of March: on annex 11 two sales, a sale of two service groups, a return,
+// a cancelled sale and a second payment mode; on annex 21 a sale without
+// paid services; on annex 12 (items worth 0) a sale.
+class BrindleCntrctPay : public BrindleCntrctLst {
+protected:
+  void SetUp() override {
+    BrindleCntrctLst::SetUp();
+    QStringList sql = {"INSERT INTO USLGRP (USLGRP_CD, KFSR_CD, USLGRP_NAME) VALUES (1, '0101', 'Осмотры')",
+                       "INSERT INTO USLGRP (USLGRP_CD, KFSR_CD, USLGRP_NAME) VALUES (2, '0202', 'Анализы')",
+                       "UPDATE USL SET USLGRP_CD = 1 WHERE USL_CD = 41", "UPDATE USL SET USLGRP_CD = 2 WHERE USL_CD = 42",
+                       "UPDATE CONTRACT SET CNTRCT_NMB_REG = 'Д-' || CNTRCT_ID",
+                       "UPDATE CONTRACTITM SET MDPRSSET_ID_DIR = 2 WHERE (CNTRCTANNX_ID = 11) AND (USL_ID = 41)",
+                       Annex(12, 1, 2), Item(12, 41, "0", "1", "1")};
+    sql << Pay(1, 11, "10.03.2024", 1, "100", 7, 1) + Pay(2, 11, "11.03.2024", 1, "50", 7, 2) +
+               Pay(3, 11, "12.03.2024", 2, "30", 7, 3) + Pay(4, 21, "12.03.2024", 1, "20", 7, 4) +
+               Pay(5, 11, "13.03.2024", 1, "999", 7, 5, -1) + Pay(6, 11, "14.03.2024", 1, "40", 7, 6) +
+               Pay(7, 12, "15.03.2024", 1, "5", 8, 1);
+    sql << "INSERT INTO CONTRACTPAYSMITM (CNTRCTPY_ID, PYMODE_ID, CNTRCTPYSI_NMB, CNTRCTPYSI_SM) VALUES (6, 2, 2, 10)";
+    for (const auto& [pay, usl] : std::vector<std::pair<int, int>>{{1, 41}, {2, 41}, {2, 42}, {3, 41}, {6, 41}, {7, 41}})
+      sql << QStringLiteral("INSERT INTO CONTRACTPAYITM (CNTRCTPY_ID, USL_ID, CNTRCTPYI_QTTY) VALUES (%1, %2, 1)")
+                 .arg(pay)
+                 .arg(usl);
+    ExecCommitted(sql);
+  }
+};
+
+TEST_F(BrindleCntrctPay, RegisterWithItsTotals) {
+  const TRepRecordedLink* link = Run(13, "CntrctPay.fr3");
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+  QStringList rows;
+  for (int r = 0; link && r < int(link->Rows.size()); ++r) {
+    QStringList dates = Texts(link, "VIS_DT_SET").value(r).split(", ", Qt::SkipEmptyParts);
+    dates.sort();
+    rows << QStringLiteral("%1|%2|%3|%4|%5")
+                .arg(Texts(link, "CNTRCT_NMB_REG").value(r), Texts(link, "CNTRCTPY_CHECK_NMB").value(r),
+                     Nums(link, "CNTRCTPY_SM_DB").value(r).toString(), Nums(link, "CNTRCTPY_SM_CR").value(r).toString(),
+                     dates.join(','));
+  }
+  // Every counted line, a return as a negative credit; the annex's visits.
+  const QString visits = "10.03.2024,12.03.2024,15.03.2024";
+  EXPECT_EQ(rows, QStringList({"Д-1|1|100||" + visits, "Д-1|2|50||" + visits, "Д-1|3||-30|" + visits, "Д-2|4|20||",
+                               "Д-1|6|40||" + visits, "Д-1|1|5||", "Д-1|6|10||" + visits}))
+      << rows.join('\n').toStdString();
+  // Totals: group 1 gathers two sales and the return; the sale of two
+  // groups and the one without services land on the null group.
+  const TRepRecordedLink* kfsr = Rec.Link("frxDBDSSelKFSR");
+  ASSERT_NE(kfsr, nullptr);
+  QStringList totals;
+  for (int r = 0; r < int(kfsr->Rows.size()); ++r)
+    totals << QStringLiteral("%1|%2|%3|%4|%5")
+                  .arg(Texts(kfsr, "PYMODE_ID").value(r), Texts(kfsr, "USLGRP_CD").value(r), Texts(kfsr, "KFSR_CD").value(r),
+                       Nums(kfsr, "CNTRCTPY_SM_DB").value(r).toString(), Nums(kfsr, "CNTRCTPY_SM_CR").value(r).toString());
+  EXPECT_EQ(totals, QStringList({"1|||70|", "1|1|0101|145|-30", "2|1|0101|10|"})) << totals.join('\n').toStdString();
+  const QString log = Var("RepMsgLog");
+  EXPECT_EQ(log.count("Разные группы услуг в составе чека: Договор: 1 (01.03.2024 - 31.12.2024) Прил: 1\r"), 1)
+      << log.toStdString();
+  EXPECT_EQ(log.count("Не указан состав чека: Договор: 2 (05.03.2024 - 05.03.2024) Прил: 1\r"), 1);
+  EXPECT_EQ(log.count('\r'), 2);
+  EXPECT_EQ(Var("RepTitle"), "Реестр оплаты услуг по договорам за период: 01.03.2024 - 31.03.2024");
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_TRUE(Shown.back().Pages.size() >= 2u);
+  EXPECT_TRUE(PageText().contains("Осмотры"));
+  // The department option: its payments only.
+  ExecCommitted({"INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (3, 5, 'P3', 'Платное')",
+                 "UPDATE CONTRACTPAY SET PODR_ID = 3 WHERE CNTRCTPY_ID = 1"});
+  Prm.IsPrmPodrChecked = true;
+  Prm.PodrIdSet.Set("3");
+  link = Run(13, "CntrctPay.fr3");
+  EXPECT_EQ(Texts(link, "PODR_NAME_JOIN"), QStringList({"Платное"}));
+  EXPECT_EQ(Texts(Rec.Link("frxDBDSSelKFSR"), "PODR_CD_JOIN"), QStringList({"P3"}));
+  Prm.PodrIdSet.Set("3,x");
+  Run(13, "CntrctPay.fr3", false);
+  EXPECT_TRUE(Shown.empty());
+}
+
+TEST_F(BrindleCntrctPay, ExtendedRegisterPrintsEachAnnexPaymentAndServiceOnce) {
+  const TRepRecordedLink* link = Run(14, "CntrctPayExt.fr3");
+  // Annex 11 has service 41 rendered three times and 42 not: four rows per
+  // payment line; annexes 21 and 12 one row each.
+  ASSERT_EQ(Col(link, "PAY_REC_NMB").size(), 4 * 4 + 1 + 1 + 4);
+  QStringList numbers;
+  for (const QVariant& v : Col(link, "PAY_REC_NMB"))
+    if (!v.isNull()) numbers << v.toString();
+  // The record number restarts with the second payment mode.
+  EXPECT_EQ(numbers, QStringList({"1", "2", "3", "4", "5", "6", "1"}));
+  // The second row of an annex shows no annex; a repeated payment line and
+  // service show nothing of theirs.
+  EXPECT_EQ(QString::fromStdString(Rows(link, {"CNTRCTANNX_DESCR", "CNTRCTPY_NMB_DESCR", "USL_DESCR", "CNTRCTPY_SM_DB",
+                                               "CNTRCTPY_SM_CR"}))
+                .split('\n')
+                .mid(0, 9),
+            QStringList({"Д-1 (01.03.2024 - 31.12.2024) / 1|1|U41, Осмотр|100|", "||||", "||||", "||U42, Анализ||",
+                         "|1|U41, Осмотр|50|", "||||", "||||", "||U42, Анализ||", "|1|U41, Осмотр||-30"}));
+  EXPECT_EQ(Texts(link, "PRS_DESCR").value(0), "1, Аа Имя Отчество, Ж, 06.03.1980");
+  EXPECT_EQ(Texts(link, "PRS_DESCR").value(1), "");
+  EXPECT_EQ(Var("RepPrmDescr"), "Подразделение: Не задано");
+}
+
+TEST_F(BrindleCntrctPay, RealisationStatement) {
+  Prm.CntrctId.Set(1);
+  const TRepRecordedLink* link = Run(15, "CntrctRotSld.fr3");
+  // Service 41: 2 planned, 4 rendered in March; 42: nothing rendered, the
+  // plan is left; the annex of items worth 0 likewise.
+  EXPECT_EQ(Rows(link, {"CNTRCTANNX_NMB", "USL_CD_JOIN"}), "1|U41\n1|U42\n2|U41");
+  EXPECT_EQ(Nums(link, "USL_QTTY_CR_BEG"), QVariantList({QVariant(), QVariant(), QVariant()}));
+  EXPECT_EQ(Nums(link, "USL_QTTY_CR"), QVariantList({4.0, QVariant(), QVariant()}));
+  EXPECT_EQ(Nums(link, "USL_QTTY_CR_END"), QVariantList({-2.0, 1.0, 1.0}));
+  EXPECT_EQ(Nums(link, "USL_SM_CR"), QVariantList({400.0, QVariant(), QVariant()}));
+  EXPECT_EQ(Nums(link, "C_CNTRCTITM_SM"), QVariantList({300.0, 75.0, 0.0}));
+  EXPECT_EQ(Texts(link, "CNTRCT_DESCR").value(0), "№ Д-1 (01.03.2024 - 31.12.2024) (1, Аа Имя Отчество, Ж, 06.03.1980)");
+  // Before the period: counted at the beginning.
+  Period(QDate(2024, 3, 11), QDate(2024, 3, 31));
+  link = Run(15, "CntrctRotSld.fr3");
+  EXPECT_EQ(Nums(link, "USL_QTTY_CR_BEG").value(0), QVariant(2.0));
+  EXPECT_EQ(Nums(link, "USL_QTTY_CR").value(0), QVariant(2.0));
+  // All contracts in April: no visit then, but contract 2 is open with a
+  // null additional sum and is listed; settled contract 3 is not.
+  ExecCommitted({"UPDATE CONTRACT SET CNTRCT_SM_CR_ADD = NULL WHERE CNTRCT_ID = 2",
+                 "UPDATE CONTRACT SET CNTRCT_SM = 0, CNTRCT_SM_DB = 0 WHERE CNTRCT_ID = 3"});
+  Prm.CntrctId.Set(QVariant());
+  Period(QDate(2024, 4, 1), QDate(2024, 4, 30));
+  QVariantList ids;
+  for (const QVariant& v : Col(Run(15, "CntrctRotSld.fr3"), "CNTRCT_ID"))
+    if (!ids.contains(v)) ids << v;
+  EXPECT_EQ(ids, QVariantList({1, 2}));
+  EXPECT_EQ(Var("RepTitle"), "Ведомость реализации услуг по договору за период: 01.04.2024 - 30.04.2024");
+}
+
+TEST_F(BrindleCntrctPay, ReferralListScaledByThePaidShare) {
+  const TRepRecordedLink* link = Run(11, "ContractUslCrDoctPay.fr3");
+  EXPECT_EQ(Rows(link, {"MDPRSSET_DESCR", "USL_CDE", "CNTRCTANNX_NMB", "PRS_SURNAME", "C_CHECK_DESCR"}),
+            "Быков Б.|U41|1|Аа|7/1; 7/2; 7/3; 7/6\n"
+            "Не задано|U41|2|Аа|8/1\n"
+            "Не задано|U42|1|Аа|7/1; 7/2; 7/3; 7/6\n"
+            "Не задано|U42|1|Бб|7/4");
+  // Annex 11 paid 100 + 50 - 30 + 40 + 10 of 375; annex 21 20 of 30; the
+  // annex worth 0 keeps its amount and no coefficient.
+  const QVariantList coeff = Nums(link, "C_COEFF_SM");
+  ASSERT_EQ(coeff.size(), 4);
+  EXPECT_NEAR(coeff[0].toDouble(), 170.0 / 375, 1e-4);
+  EXPECT_TRUE(coeff[1].isNull());
+  EXPECT_NEAR(coeff[3].toDouble(), 20.0 / 30, 1e-4);
+  const QVariantList sums = Nums(link, "C_CNTRCTITM_SM_CR");
+  EXPECT_NEAR(sums[0].toDouble(), 300 * 170.0 / 375, 0.01);
+  EXPECT_EQ(sums[1], QVariant(0.0));
+  EXPECT_NEAR(sums[3].toDouble(), 20.0, 0.01);
+  EXPECT_EQ(Texts(link, "PRS_DESCR").value(3), "2, Бб Имя Отчество, М, 01.01.1990");
+  EXPECT_EQ(Var("RepPrmDescr"), "Длительность договора: Не задано; Пользователь: Не задано; Услуга: Не задано");
+  // The referring staff filter.
+  Prm.IsPrmDoctChecked = true;
+  Prm.DoctIdSet.Set("57");
+  EXPECT_EQ(Texts(Run(11, "ContractUslCrDoctPay.fr3"), "USL_CDE"), QStringList({"U41"}));
+  // A bad or missing line: its message, false, no statement.
+  const struct {
+    const char* Line;
+    const char* Message;
+  } bad[] = {{"DtBeg=32.13.2024", "Неверное значение параметра отчета: DtBeg=32.13.2024"},
+             {"LPUId=five", "Неверное значение параметра отчета: LPUId=five"},
+             {"", "Не задан параметр отчета: DtBeg"}};
+  for (const auto& b : bad) {
+    QStringList lines = {"RepFileName=" + Report("ContractUslCrDoctPay.fr3"), "LPUId=5", "DtEnd=31.03.2024",
+                         "IsPrmDoctChecked=0", "DoctIdSet=-1", "IsPrmCntrctDurationChecked=0", "CntrctDurationId=0",
+                         "IsPrmUslChecked=0", "UslIdSet=-1", "IsPrmUserChecked=0", "UserIdSet=-1",
+                         "IsShowColumnHeader=1"};
+    if (QString(b.Line).startsWith("LPUId")) lines << "DtBeg=01.03.2024";
+    lines.removeAll(QString(b.Line).startsWith("LPUId") ? "LPUId=5" : "");
+    if (*b.Line) lines << QString::fromUtf8(b.Line);
+    Errors.Messages.clear();
+    TRepCntrctUslCrDoctDirPay report(Obj->DtMdObj(), lines);
+    EXPECT_FALSE(report.Execute(false)) << b.Line;
+    EXPECT_EQ(Errors.Messages, QStringList{QString::fromUtf8(b.Message)}) << b.Line;
+  }
 }

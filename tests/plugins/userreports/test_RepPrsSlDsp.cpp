@@ -475,7 +475,11 @@ TEST_F(RepPrsSlDsp, TheLoadedLibraryRunsTheOperations) {
              {"PrsSlSchmUsl.fr3", &IntfBrindle::RunReport161},      {"PrsSlPrsAgeTmpl.fr3", &IntfBrindle::RunReport162},
              {"PrsSlPaspZdor.fr3", &IntfBrindle::RunReport163},
              {"RqstActItm.fr3", &IntfBrindle::RunReport159},        {"RqstDoctLoad.fr3", &IntfBrindle::RunReport164},
-             {"RqstGrpZdor.fr3", &IntfBrindle::RunReport165},       {"RqstZabol.fr3", &IntfBrindle::RunReport166}};
+             {"RqstGrpZdor.fr3", &IntfBrindle::RunReport165},       {"RqstZabol.fr3", &IntfBrindle::RunReport166},
+             {"CntrctLstExt.fr3", &IntfBrindle::RunReport006},      {"CntrctUslLst.fr3", &IntfBrindle::RunReport007},
+             {"CntrctPrsLstRgstr.fr3", &IntfBrindle::RunReport017}, {"ContractUslCrDoctPay.fr3", &IntfBrindle::RunReport011},
+             {"CntrctPay.fr3", &IntfBrindle::RunReport013},          {"CntrctPayExt.fr3", &IntfBrindle::RunReport014},
+             {"CntrctRotSld.fr3", &IntfBrindle::RunReport015}};
   for (const auto& op : ops) {
     Prm.RepFileName.Set(Report(op.Templ));
     EXPECT_TRUE((Intf.Get()->*op.Run)()) << op.Templ << ' ' << Errors.Messages.join('\n').toStdString();

@@ -147,6 +147,7 @@ TEST_F(RepRqst, FinalAct) {
   EXPECT_EQ(Rows(Rec.Link("frxDBDataSetPrsSlNotBeg"), {"PRSSL_ID", "CSFL_NAME"}), "4|Не явился");
   EXPECT_EQ(Rows(Rec.Link("frxDBDataSetPrsSlNotEnd"), {"PRSSL_ID"}), "6");
   EXPECT_EQ(Rows(Rec.Link("frxDBDataSetPrsSlEmpty"), {"PRSSL_ID"}), "5\n7");
+  EXPECT_EQ(Rows(Rec.Link("frxDBDataSetPrsSlAttr"), {"PRSSL_ID", "PRSSLATTR_ID"}), "2|2");
   // The case row: result and attribute marks, health group, diagnoses dotted.
   EXPECT_EQ(QString::fromStdString(Rows(Rec.Link("frxDBDataSetPrsSl"), {"RSLTSLPRF_ID_1", "PRSSLATTR_ID_4",
                                                                       "PRSSLATTR_ID_3", "GRPZD_CD", "DSUN_CD_MAIN_SET",
@@ -161,6 +162,7 @@ TEST_F(RepRqst, FinalAct) {
   ASSERT_EQ(Shown.size(), 1u);
   EXPECT_TRUE(PageText().contains("Временно профнепригодны"));
   EXPECT_TRUE(PageText().contains("Не явился"));
+  EXPECT_TRUE(PageText().contains("Случаи с признаком 2"));
   // The list cut after the last whole code that fits.
   EXPECT_EQ(TRepRqstActItm::DsList({"A01.1", "B20", "C30.1"}, 10), QVariant("A01.1, B20"));
   EXPECT_TRUE(TRepRqstActItm::DsList({}, 64).isNull());
@@ -174,6 +176,7 @@ TEST_F(RepRqst, FinalAct) {
   ASSERT_NE(Rec.Link("frxDBDataSetPrsSl"), nullptr);
   EXPECT_TRUE(Rec.Link("frxDBDataSetPrsSl")->Rows.empty());
   EXPECT_TRUE(Rec.Link("frxDBDataSetDgns")->Rows.empty());
+  EXPECT_TRUE(Rec.Link("frxDBDataSetPrsSlAttr")->Rows.empty());
   EXPECT_EQ(Var("RepTitle"), "Данные для заключительного акта (заявка № 8 от 05.02.2024)");
   // Show off: built, nothing shown, True; an unknown request: empty.
   Prm.IsShowPrmDlg = false;

@@ -83,7 +83,8 @@ bool TRepRqstActItm::Execute(const QString& repFileName, TfrxReport* report, TIB
       {frxDBDataSetPrsSlEmpty.get(), clDSPrsSlEmpty.get()},
       {frxDBDataSetDgns.get(), clDSDgns.get()},
       {frxDBDataSetPrsSlPrfNotTemp.get(), clDSPrsSlPrfNotTemp.get()},
-      {frxDBDataSetPrsSlPrfNotConst.get(), clDSPrsSlPrfNotConst.get()}};
+      {frxDBDataSetPrsSlPrfNotConst.get(), clDSPrsSlPrfNotConst.get()},
+      {frxDBDataSetPrsSlAttr.get(), clDSPrsSlAttr.get()}};
   for (const auto& [link, ds] : links) {
     link->SetDataSet(ds);
     report->AddDataSet(link);
@@ -96,16 +97,14 @@ bool TRepRqstActItm::Execute(const QString& repFileName, TfrxReport* report, TIB
         {"MasterDataNotEnd", frxDBDataSetPrsSlNotEnd.get()},
         {"MasterDataDgns", frxDBDataSetDgns.get()},
         {"MasterDataPrfNotTemp", frxDBDataSetPrsSlPrfNotTemp.get()},
-        {"MasterDataPrfNotConst", frxDBDataSetPrsSlPrfNotConst.get()}};
+        {"MasterDataPrfNotConst", frxDBDataSetPrsSlPrfNotConst.get()},
+        {"MasterDataAttr", frxDBDataSetPrsSlAttr.get()}};
     for (const auto& [name, link] : bands)
       if (TfrxBand* band = report->FindBand(QLatin1String(name))) band->DataSetName = link->UserName();
   }
   if (show) report->ShowReport(true);
   for (const auto& [link, ds] : links)
     if (ds->Active()) ds->Close();
-  // The attribute-2 list is built for the program; a report takes at most
-  // eight data links, so it is not handed to the template.
-  if (clDSPrsSlAttr->Active()) clDSPrsSlAttr->Close();
   return true;
 }
 
