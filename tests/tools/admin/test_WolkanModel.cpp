@@ -1,0 +1,112 @@
+// The administration program's settings file and its reading of the
+// database version: defaults, the three sections rewritten, the version row
+// of either shape of GLBVAR, the missing row, and the connection set up
+// per operation (database name, password wiped after it).
+#include "AdmVars.h"
+#include "DMAdm.h"
+#include "DbConnect.h"
+#include "IBSQL.h"
+#include "DbFixture.h"
+#include "IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+TEST(AdmVars, DefaultsAndTheThreeSectionsRewritten) {
+  QTemporaryDir dir;
+  const QString ini = QDir(dir.path()).filePath(QStringLiteral("AdmVars.ini"));
+  TAdmVars v;
+  v.UserName = QStringLiteral("x");
+  v.LoadFromIni(ini);  // missing: every default
+  EXPECT_EQ(v.UserName, QStringLiteral("SYSDBA"));
+  EXPECT_EQ(v.Server, QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(v.Port, QStringLiteral("3050"));
+  EXPECT_EQ(v.DBArchCopyCnt, 15);
+  EXPECT_EQ(v.FirebirdDir, QStringLiteral("/usr/bin"));
+  EXPECT_TRUE(v.DatabaseFileName.isEmpty() && v.DBArchCopyDir.isEmpty());
+  {
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Connection]\nServer=db1\nHand=1\n[Location]\nDBArchCopyCnt=x\n[Other]\nKeep=1\n");
+  }
+  v.LoadFromIni(ini);
+  EXPECT_EQ(v.Server, QStringLiteral("db1"));
+  EXPECT_EQ(v.DBArchCopyCnt, 15);  // not a number: the default
+  v.DatabaseFileName = QStringLiteral("/srv/db/CORVINA.FDB");
+  v.SaveToIni(ini);
+  const TIniFile read(ini);
+  EXPECT_TRUE(read.ReadString(QStringLiteral("Connection"), QStringLiteral("Hand"), QString()).isNull());
+  EXPECT_EQ(read.ReadString(QStringLiteral("Connection"), QStringLiteral("DatabaseFileName"), QString()), v.DatabaseFileName);
+  EXPECT_EQ(read.ReadInteger(QStringLiteral("Location"), QStringLiteral("DBArchCopyCnt"), 0), 15);
+  EXPECT_EQ(v.DBFileName(), QStringLiteral("CORVINA.FDB"));
+  EXPECT_EQ(v.DBDir(), QStringLiteral("/srv/db"));
+  EXPECT_FALSE(QString::fromUtf8([&] { QFile f(ini); f.open(QIODevice::ReadOnly); return f.readAll(); }()).contains(
+      QStringLiteral("password"), Qt::CaseInsensitive));
+}
+
+class WolkanDb : public DbTest {};
+
+// The version of the reference script's database: the system-wide row of a
+// GLBVAR with LPU_ID; without the row, its text; a GLBVAR without LPU_ID is
+// read by the code alone.
+TEST_F(WolkanDb, ReadDBVersionOfEitherShape) {
+  TDtMdAdm adm;
+  TDBManager mgr(&adm);
+  mgr.SetConnection(QString(), QString(), DbPath(), QStringLiteral("SYSDBA"), QStringLiteral("secret"));
+  EXPECT_EQ(adm.IBDatabase.DatabaseName(), DbPath());
+  ASSERT_TRUE(mgr.Connect());
+  adm.IBTransaction.Commit();
+  QString version, error;
+  EXPECT_FALSE(adm.ReadDBVersion(version, error));
+  EXPECT_EQ(error, QStringLiteral("Поле 'GLBV_DB_VERSION' в таблице GLBVAR не найдено"));
+  ExecCommitted({"INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (5, 'GLBV_DB_VERSION', '0.9')",
+                 "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'GLBV_DB_VERSION', '1.0.0')"});
+  EXPECT_TRUE(adm.GlbVarHasColumn(QStringLiteral("LPU_ID")));
+  EXPECT_TRUE(adm.ReadDBVersion(version, error)) << error.toStdString();
+  EXPECT_EQ(version, QStringLiteral("1.0.0"));
+  mgr.Disconnect();
+  EXPECT_FALSE(adm.IBDatabase.Connected());
+  EXPECT_TRUE(adm.IBDatabase.Params().join(QLatin1Char(' ')).indexOf(QStringLiteral("secret")) < 0);
+  // The older shape: a database whose GLBVAR has no LPU_ID.
+  QTemporaryDir dir;
+  const QString old = QDir(dir.path()).filePath(QStringLiteral("old.fdb"));
+  {
+    TIBDatabase db;
+    db.SetDatabaseName(old);
+    db.Params() = ConnectParams(QStringLiteral("SYSDBA"));
+    db.CreateDatabase();
+    TIBTransaction tr;
+    tr.SetDefaultDatabase(&db);
+    TIBSQL q;
+    q.SetDatabase(&db);
+    q.SetTransaction(&tr);
+    for (const char* sql : {"CREATE TABLE GLBVAR (GLBV_CD VARCHAR(60) NOT NULL, GLBV_VALUE VARCHAR(1024))",
+                            "INSERT INTO GLBVAR (GLBV_CD, GLBV_VALUE) VALUES ('GLBV_DB_VERSION', '0.5')"}) {
+      tr.StartTransaction();
+      q.SetSQL(QString::fromUtf8(sql));
+      q.ExecQuery();
+      q.Close();
+      tr.Commit();
+    }
+    db.Close();
+  }
+  mgr.SetConnection(QString(), QString(), old, QStringLiteral("SYSDBA"), QString());
+  ASSERT_TRUE(mgr.Connect());
+  adm.IBTransaction.Commit();
+  EXPECT_FALSE(adm.GlbVarHasColumn(QStringLiteral("LPU_ID")));
+  EXPECT_TRUE(adm.ReadDBVersion(version, error)) << error.toStdString();
+  EXPECT_EQ(version, QStringLiteral("0.5"));
+  mgr.Disconnect();
+}
+
+TEST(WolkanConnection, DatabaseNameBySetting) {
+  EXPECT_EQ(TDBManager::DatabaseName(QStringLiteral("127.0.0.1"), QStringLiteral("3050"), QStringLiteral("/srv/a.fdb")),
+            QStringLiteral("127.0.0.1/3050:/srv/a.fdb"));
+  EXPECT_EQ(TDBManager::DatabaseName(QStringLiteral("db1"), QString(), QStringLiteral("/srv/a.fdb")),
+            QStringLiteral("db1:/srv/a.fdb"));
+  EXPECT_EQ(TDBManager::DatabaseName(QString(), QStringLiteral("3050"), QStringLiteral("/srv/a.fdb")), QStringLiteral("/srv/a.fdb"));
+}
+}  // namespace
