@@ -4,6 +4,9 @@
 // per operation (database name, password wiped after it).
 #include "AdmVars.h"
 #include "DMAdm.h"
+#include "FrameConnectionLst.h"
+#include "MsgRecorder.h"
+#include "UserPassword.h"
 #include "DbConnect.h"
 #include "IBSQL.h"
 #include "DbFixture.h"
@@ -12,6 +15,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,6 +78,7 @@ TEST_F(WolkanDb, ReadDBVersionOfEitherShape) {
   EXPECT_EQ(version, QStringLiteral("1.0.0"));
   mgr.Disconnect();
   EXPECT_FALSE(adm.IBDatabase.Connected());
+  mgr.EndOperation();  // the operation's end wipes the password
   EXPECT_TRUE(adm.IBDatabase.Params().join(QLatin1Char(' ')).indexOf(QStringLiteral("secret")) < 0);
   // The older shape: a database whose GLBVAR has no LPU_ID.
   QTemporaryDir dir;
@@ -100,6 +110,67 @@ TEST_F(WolkanDb, ReadDBVersionOfEitherShape) {
   EXPECT_TRUE(adm.ReadDBVersion(version, error)) << error.toStdString();
   EXPECT_EQ(version, QStringLiteral("0.5"));
   mgr.Disconnect();
+}
+
+// The monitor counts the user attachments at each tick with a time-stamped
+// line and the maximum; a cancelled password starts nothing; Stop and Start
+// reset; a count that fails stops the timer with one error box.
+TEST_F(WolkanDb, ConnectionsMonitor) {
+  MsgRecorder boxes;
+  TDtMdAdm adm;
+  TDBManager mgr(&adm);
+  AdmVars() = TAdmVars();
+  AdmVars().Server.clear();  // embedded: the file alone
+  AdmVars().DatabaseFileName = DbPath();
+  bool answer = false;
+  const TUserPasswordHandler prev = SetUserPasswordHandler([&](const QString& label, QString& p) {
+    EXPECT_EQ(label, QStringLiteral("Пароль:"));
+    p = QStringLiteral("x");
+    return answer;
+  });
+  TframeConnectionLst f(&adm, &mgr);
+  f.StartClick();
+  EXPECT_FALSE(f.Running());  // cancelled
+  answer = true;
+  f.cmbBxInterval->setCurrentText(QStringLiteral("60"));
+  f.StartClick();
+  ASSERT_TRUE(f.Running());
+  EXPECT_EQ(f.Timer->interval(), 60000);
+  EXPECT_FALSE(f.btnStart->isEnabled());
+  EXPECT_TRUE(f.btnStop->isEnabled());
+  f.TimerTick();
+  const QStringList first = f.memMsg->toPlainText().split(QLatin1Char('\n'));
+  ASSERT_EQ(first.size(), 1);
+  const QRegularExpression line(QStringLiteral("^Время: \\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d; Соединений: (\\d+)$"));
+  const QRegularExpressionMatch m = line.match(first[0]);
+  ASSERT_TRUE(m.hasMatch()) << first[0].toStdString();
+  const int idle = m.captured(1).toInt();  // the fixture's and the monitor's own
+  EXPECT_GE(idle, 2);
+  EXPECT_FALSE(adm.IBDatabase.Connected());  // the tick closes what it opened
+  {
+    auto second = OpenConnection();
+    f.TimerTick();
+  }
+  f.TimerTick();
+  EXPECT_EQ(f.MaxCount(), idle + 1);
+  EXPECT_EQ(f.lblStatus->text(), QStringLiteral("Максимальное количество соединений: %1").arg(idle + 1));
+  EXPECT_EQ(f.memMsg->toPlainText().split(QLatin1Char('\n')).size(), 3);
+  f.StopClick();
+  EXPECT_FALSE(f.Running());
+  f.StartClick();
+  EXPECT_EQ(f.MaxCount(), 0);
+  EXPECT_TRUE(f.memMsg->toPlainText().isEmpty());
+  f.StopClick();
+  // A database that cannot be reached: one box, the timer off.
+  AdmVars().DatabaseFileName = QDir(TempDir()).filePath(QStringLiteral("missing/none.fdb"));
+  f.StartClick();
+  f.TimerTick();
+  EXPECT_FALSE(f.Running());
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_FALSE(boxes.Last().isEmpty());
+  EXPECT_TRUE(f.memMsg->toPlainText().isEmpty());
+  SetUserPasswordHandler(prev);
+  AdmVars() = TAdmVars();
 }
 
 TEST(WolkanConnection, DatabaseNameBySetting) {

@@ -78,6 +78,25 @@ bool TDtMdAdm::ReadDBVersion(QString& version, QString& error) {
   }
 }
 
+int TDtMdAdm::GetConnectionCount() {
+  try {
+    if (!IBTransaction.InTransaction()) IBTransaction.StartTransaction();
+    TIBSQL q;
+    q.SetDatabase(&IBDatabase);
+    q.SetTransaction(&IBTransaction);
+    // User attachments only: an idle database shows the monitor's own one.
+    q.SetSQL(QStringLiteral("SELECT COUNT(DISTINCT MON$ATTACHMENT_ID) AS CONN_CNT FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"));
+    q.ExecQuery();
+    const int n = q.Fields(0).AsInteger();
+    q.Close();
+    IBTransaction.Commit();
+    return n;
+  } catch (...) {
+    if (IBTransaction.InTransaction()) IBTransaction.Rollback();
+    throw;
+  }
+}
+
 QString TDBManager::DatabaseName(const QString& server, const QString& port, const QString& databaseFile) {
   if (server.trimmed().isEmpty()) return databaseFile;
   return port.trimmed().isEmpty() ? QStringLiteral("%1:%2").arg(server.trimmed(), databaseFile)
@@ -86,7 +105,7 @@ QString TDBManager::DatabaseName(const QString& server, const QString& port, con
 
 void TDBManager::SetConnection(const QString& server, const QString& port, const QString& databaseFile, const QString& user,
                                const QString& password) {
-  Disconnect();
+  EndOperation();
   FPassword = password;
   FDtMdAdm->IBDatabase.SetDatabaseName(DatabaseName(server, port, databaseFile));
   FDtMdAdm->IBDatabase.Params() = ConnectParams(user, FPassword, QString());
@@ -101,6 +120,10 @@ bool TDBManager::Connect() {
 void TDBManager::Disconnect() {
   if (FDtMdAdm->IBTransaction.InTransaction()) FDtMdAdm->IBTransaction.Commit();
   if (FDtMdAdm->IBDatabase.Connected()) FDtMdAdm->IBDatabase.Close();
+}
+
+void TDBManager::EndOperation() {
+  Disconnect();
   WipePassword();
   // The connection parameters held the password too.
   FDtMdAdm->IBDatabase.Params().clear();

@@ -25,6 +25,10 @@ public:
   bool GlbVarKeyExists(const QString& code);
   // Whether GLBVAR has the column (trimmed names compared).
   bool GlbVarHasColumn(const QString& column);
+  // The user attachments of the database (the caller's own among them), in
+  // the transaction (started when none runs, committed); raises the
+  // server's error after a rollback.
+  int GetConnectionCount();
 
   TIBDatabase IBDatabase;
   TIBTransaction IBTransaction;
@@ -34,6 +38,8 @@ class TDBManager {
 public:
   explicit TDBManager(TDtMdAdm* dtMdAdm) : FDtMdAdm(dtMdAdm) {}
   ~TDBManager() { WipePassword(); }
+  TDBManager(const TDBManager&) = delete;
+  TDBManager& operator=(const TDBManager&) = delete;
   // Closes an open connection, then names the database: "<server>/<port>:<file>"
   // when a server is given, else the file alone (embedded); the program's one
   // connection routine makes the parameters (user, the password, UTF8).
@@ -42,8 +48,11 @@ public:
   // Opens the connection and starts the transaction; raises the server's
   // error; true when connected.
   bool Connect();
-  // Commits an open transaction, closes the connection, wipes the password.
+  // Commits an open transaction and closes the connection (the password
+  // stays for the operation's next connect).
   void Disconnect();
+  // The operation's end: disconnected, the password wiped.
+  void EndOperation();
   // The database name SetConnection gives (for messages and tests).
   static QString DatabaseName(const QString& server, const QString& port, const QString& databaseFile);
 
