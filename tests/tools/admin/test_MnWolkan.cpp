@@ -96,20 +96,20 @@ TEST(MnWolkan, SettingsLeaveCheck) {
 }
 
 // "Сохранить" with a count that is no number: the conversion message,
-// nothing saved.
+// nothing applied; with a number every value applied.
 TEST(MnWolkan, CountThatIsNoNumberSavesNothing) {
-  QTemporaryDir dir;
   ErrorCatcher errors;
-  const QString ini = QDir(dir.path()).filePath(QStringLiteral("AdmVars.ini"));
   TframeParams page;
-  page.SetIniFileName(ini);
   page.FillFromVars();
   page.edServer->setText(QStringLiteral("db9"));
   page.edDBArchCopyCnt->setText(QStringLiteral("x"));
   page.btnSave->click();
   EXPECT_EQ(errors.Messages, QStringList(QStringLiteral("'x' не является целым числом")));
-  EXPECT_FALSE(QFile::exists(ini));
   EXPECT_NE(AdmVars().Server, QStringLiteral("db9"));
+  page.edDBArchCopyCnt->setText(QStringLiteral("7"));
+  page.btnSave->click();
+  EXPECT_EQ(AdmVars().Server, QStringLiteral("db9"));
+  EXPECT_EQ(AdmVars().DBArchCopyCnt, 7);
   AdmVars() = TAdmVars();
 }
 }  // namespace

@@ -123,7 +123,4 @@ bool TframeParams::CanLeave() {
   return true;
 }
 
-void TframeParams::btnSaveClick() {
-  Apply();
-  if (!FIniFileName.isEmpty()) AdmVars().SaveToIni(FIniFileName);
-}
+void TframeParams::btnSaveClick() { Apply(); }

@@ -28,8 +28,8 @@ public:
   // The leave check: true when the page may be left (all set, or Yes to
   // "<message>\rВыйти все равно?"); No gives the focus back.
   bool CanLeave();
-  // "Сохранить": applied, then AdmVars.ini written to the file given.
-  void SetIniFileName(const QString& v) { FIniFileName = v; }
+  // "Сохранить": the values applied to the settings (the window writes
+  // AdmVars.ini when it closes).
   void btnSaveClick();
 
   QLineEdit* edServer;
@@ -40,7 +40,4 @@ public:
   QLineEdit* edDBArchCopyDir;
   QLineEdit* edDBArchCopyCnt;
   QPushButton* btnSave;
-
-private:
-  QString FIniFileName;
 };

@@ -52,7 +52,6 @@ TfrmMnWolkan::TfrmMnWolkan(const QString& privDir, QWidget* owner)
   frameEmpty = new TframeEmpty(Pages);
   frameConnectionLst = new TframeConnectionLst(FDtMdAdm.get(), FDBManager.get(), Pages);
   frameParams = new TframeParams(Pages);
-  frameParams->SetIniFileName(IniFileName());
   frameParams->FillFromVars();
   for (QWidget* page : {static_cast<QWidget*>(frameEmpty), static_cast<QWidget*>(frameConnectionLst),
                         static_cast<QWidget*>(frameParams)})
