@@ -10,6 +10,7 @@
 #include "DbConnect.h"
 #include "IBSQL.h"
 #include "DbFixture.h"
+#include "FbTestServer.h"
 #include "IniFile.h"
 
 #include <QDir>
@@ -169,6 +170,48 @@ TEST_F(WolkanDb, ConnectionsMonitor) {
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_FALSE(boxes.Last().isEmpty());
   EXPECT_TRUE(f.memMsg->toPlainText().isEmpty());
+  SetUserPasswordHandler(prev);
+  AdmVars() = TAdmVars();
+}
+
+// Through a Firebird server on 127.0.0.1: an idle database shows the
+// monitor's own attachment, a second one counts; the server stopped gives
+// one error box and the timer off.
+TEST(WolkanServer, ConnectionsMonitorThroughTheServer) {
+  QTemporaryDir dir;
+  TFbTestServer server;
+  QString error;
+  if (!server.Start(dir.path(), error)) GTEST_SKIP() << "No Firebird server could be started on 127.0.0.1: " << error.toStdString();
+  const QString entry = server.ServeCopy(DbTest::TemplatePath());
+  ASSERT_FALSE(entry.isEmpty());
+  MsgRecorder boxes;
+  TDtMdAdm adm;
+  TDBManager mgr(&adm);
+  AdmVars() = TAdmVars();
+  AdmVars().Port = QString::number(server.Port);
+  AdmVars().DatabaseFileName = entry.mid(entry.indexOf(QLatin1Char(':')) + 1);
+  const TUserPasswordHandler prev = SetUserPasswordHandler([&](const QString&, QString& p) {
+    p = server.Password;
+    return true;
+  });
+  TframeConnectionLst f(&adm, &mgr);
+  f.StartClick();
+  f.TimerTick();
+  EXPECT_TRUE(f.memMsg->toPlainText().endsWith(QStringLiteral("Соединений: 1"))) << f.memMsg->toPlainText().toStdString();
+  {
+    TIBDatabase second;
+    second.SetDatabaseName(entry);
+    second.Params() = ConnectParams(QStringLiteral("SYSDBA"), server.Password);
+    second.Open();
+    f.TimerTick();
+    second.Close();
+  }
+  EXPECT_EQ(f.MaxCount(), 2);
+  EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().join('\n').toStdString();
+  server.Stop();
+  f.TimerTick();
+  EXPECT_FALSE(f.Running());
+  EXPECT_EQ(boxes.Boxes().size(), 1u);
   SetUserPasswordHandler(prev);
   AdmVars() = TAdmVars();
 }
