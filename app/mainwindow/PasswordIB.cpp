@@ -52,11 +52,6 @@ bool At96Dpi() {
   const QScreen* s = QGuiApplication::primaryScreen();
   return !s || qRound(s->logicalDotsPerInch()) == 96;
 }
-
-TUserPasswordHandler& PasswordHandler() {
-  static TUserPasswordHandler handler;
-  return handler;
-}
 }  // namespace
 
 QString SqlUserIdent(const QString& name) {
@@ -76,20 +71,6 @@ QString RandomPasswordDigits(int count) {
   QString s;
   for (int i = 0; i < count; ++i) s += QChar(u'0' + QRandomGenerator::system()->bounded(10));
   return s;
-}
-
-TUserPasswordHandler SetUserPasswordHandler(TUserPasswordHandler handler) {
-  TUserPasswordHandler prev = PasswordHandler();
-  PasswordHandler() = std::move(handler);
-  return prev;
-}
-
-bool InputUserPassword(QString& password, const QString& label) {
-  if (PasswordHandler()) return PasswordHandler()(label, password);
-  bool ok = false;
-  const QString text = QInputDialog::getText(nullptr, AppTitle(), label, QLineEdit::Password, QString(), &ok);
-  if (ok) password = text;
-  return ok;
 }
 
 TfrmPasswordIB::TfrmPasswordIB(QWidget* owner, QString* databaseName, QString* userName, QString* roleName,

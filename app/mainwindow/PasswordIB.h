@@ -5,6 +5,8 @@
 // system's connection parameters and the chosen role and closes only when the
 // connection is open and the role is granted to the user. It also changes
 // the user's own password and lets an administrator reset a forgotten one.
+#include "UserPassword.h"
+
 #include <QDialog>
 #include <functional>
 #include <memory>
@@ -92,10 +94,8 @@ QString AlterUserPasswordSql(const QString& userName, const QString& password);
 // count digits 0-9 from the system's cryptographic random source.
 QString RandomPasswordDigits(int count);
 
-// Asks for one password (masked); false when cancelled. Replaceable for tests.
-using TUserPasswordHandler = std::function<bool(const QString& label, QString& password)>;
-TUserPasswordHandler SetUserPasswordHandler(TUserPasswordHandler handler);
-bool InputUserPassword(QString& password, const QString& label);
+// The one-password prompt (InputUserPassword, SetUserPasswordHandler) is the
+// programs' own, in core/foundation/forms.
 
 // Shows the dialog modally; OK returns true with the places filled.
 bool InputPasswordIB(TDtMdObj* obj, const QString& appInitPath, QString& databaseName,

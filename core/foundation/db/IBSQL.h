@@ -25,6 +25,9 @@
 // since ExecQuery share one string. Or it copies RowBuffer()
 // (RowBufferSize() bytes) per row and reads a column of a kept row with
 // Fields(i).ValueAt(row).
+// Transaction() converts a QPointer to the transaction: its type is complete here.
+#include "IBTransaction.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QObject>

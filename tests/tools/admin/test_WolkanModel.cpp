@@ -1,0 +1,226 @@
+// The administration program's settings file and its reading of the
+// database version: defaults, the three sections rewritten, the version row
+// of either shape of GLBVAR, the missing row, and the connection set up
+// per operation (database name, password wiped after it).
+#include "AdmVars.h"
+#include "DMAdm.h"
+#include "FrameConnectionLst.h"
+#include "MsgRecorder.h"
+#include "UserPassword.h"
+#include "DbConnect.h"
+#include "IBSQL.h"
+#include "DbFixture.h"
+#include "FbTestServer.h"
+#include "IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+TEST(AdmVars, DefaultsAndTheThreeSectionsRewritten) {
+  QTemporaryDir dir;
+  const QString ini = QDir(dir.path()).filePath(QStringLiteral("AdmVars.ini"));
+  TAdmVars v;
+  v.UserName = QStringLiteral("x");
+  v.LoadFromIni(ini);  // missing: every default
+  EXPECT_EQ(v.UserName, QStringLiteral("SYSDBA"));
+  EXPECT_EQ(v.Server, QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(v.Port, QStringLiteral("3050"));
+  EXPECT_EQ(v.DBArchCopyCnt, 15);
+  EXPECT_EQ(v.FirebirdDir, QStringLiteral("/usr/bin"));
+  EXPECT_TRUE(v.DatabaseFileName.isEmpty() && v.DBArchCopyDir.isEmpty());
+  {
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Connection]\nServer=db1\nHand=1\n[Location]\nDBArchCopyCnt=x\n[Other]\nKeep=1\n");
+  }
+  v.LoadFromIni(ini);
+  EXPECT_EQ(v.Server, QStringLiteral("db1"));
+  EXPECT_EQ(v.DBArchCopyCnt, 15);  // not a number: the default
+  v.DatabaseFileName = QStringLiteral("/srv/db/CORVINA.FDB");
+  v.SaveToIni(ini);
+  const TIniFile read(ini);
+  EXPECT_TRUE(read.ReadString(QStringLiteral("Connection"), QStringLiteral("Hand"), QString()).isNull());
+  EXPECT_EQ(read.ReadString(QStringLiteral("Connection"), QStringLiteral("DatabaseFileName"), QString()), v.DatabaseFileName);
+  EXPECT_EQ(read.ReadInteger(QStringLiteral("Location"), QStringLiteral("DBArchCopyCnt"), 0), 15);
+  EXPECT_EQ(v.DBFileName(), QStringLiteral("CORVINA.FDB"));
+  EXPECT_EQ(v.DBDir(), QStringLiteral("/srv/db"));
+  EXPECT_FALSE(QString::fromUtf8([&] { QFile f(ini); f.open(QIODevice::ReadOnly); return f.readAll(); }()).contains(
+      QStringLiteral("password"), Qt::CaseInsensitive));
+}
+
+class WolkanDb : public DbTest {};
+
+// The version of the reference script's database: the system-wide row of a
+// GLBVAR with LPU_ID; without the row, its text; a GLBVAR without LPU_ID is
+// read by the code alone.
+TEST_F(WolkanDb, ReadDBVersionOfEitherShape) {
+  TDtMdAdm adm;
+  TDBManager mgr(&adm);
+  mgr.SetConnection(QString(), QString(), DbPath(), QStringLiteral("SYSDBA"), QStringLiteral("secret"));
+  EXPECT_EQ(adm.IBDatabase.DatabaseName(), DbPath());
+  ASSERT_TRUE(mgr.Connect());
+  adm.IBTransaction.Commit();
+  QString version, error;
+  EXPECT_FALSE(adm.ReadDBVersion(version, error));
+  EXPECT_EQ(error, QStringLiteral("Поле 'GLBV_DB_VERSION' в таблице GLBVAR не найдено"));
+  ExecCommitted({"INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (5, 'GLBV_DB_VERSION', '0.9')",
+                 "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'GLBV_DB_VERSION', '1.0.0')"});
+  EXPECT_TRUE(adm.GlbVarHasColumn(QStringLiteral("LPU_ID")));
+  EXPECT_TRUE(adm.ReadDBVersion(version, error)) << error.toStdString();
+  EXPECT_EQ(version, QStringLiteral("1.0.0"));
+  mgr.Disconnect();
+  EXPECT_FALSE(adm.IBDatabase.Connected());
+  mgr.EndOperation();  // the operation's end wipes the password
+  EXPECT_TRUE(adm.IBDatabase.Params().join(QLatin1Char(' ')).indexOf(QStringLiteral("secret")) < 0);
+  // The older shape: a database whose GLBVAR has no LPU_ID.
+  QTemporaryDir dir;
+  const QString old = QDir(dir.path()).filePath(QStringLiteral("old.fdb"));
+  {
+    TIBDatabase db;
+    db.SetDatabaseName(old);
+    db.Params() = ConnectParams(QStringLiteral("SYSDBA"));
+    db.CreateDatabase();
+    TIBTransaction tr;
+    tr.SetDefaultDatabase(&db);
+    TIBSQL q;
+    q.SetDatabase(&db);
+    q.SetTransaction(&tr);
+    for (const char* sql : {"CREATE TABLE GLBVAR (GLBV_CD VARCHAR(60) NOT NULL, GLBV_VALUE VARCHAR(1024))",
+                            "INSERT INTO GLBVAR (GLBV_CD, GLBV_VALUE) VALUES ('GLBV_DB_VERSION', '0.5')"}) {
+      tr.StartTransaction();
+      q.SetSQL(QString::fromUtf8(sql));
+      q.ExecQuery();
+      q.Close();
+      tr.Commit();
+    }
+    db.Close();
+  }
+  mgr.SetConnection(QString(), QString(), old, QStringLiteral("SYSDBA"), QString());
+  ASSERT_TRUE(mgr.Connect());
+  adm.IBTransaction.Commit();
+  EXPECT_FALSE(adm.GlbVarHasColumn(QStringLiteral("LPU_ID")));
+  EXPECT_TRUE(adm.ReadDBVersion(version, error)) << error.toStdString();
+  EXPECT_EQ(version, QStringLiteral("0.5"));
+  mgr.Disconnect();
+}
+
+// The monitor counts the user attachments at each tick with a time-stamped
+// line and the maximum; a cancelled password starts nothing; Stop and Start
+// reset; a count that fails stops the timer with one error box.
+TEST_F(WolkanDb, ConnectionsMonitor) {
+  MsgRecorder boxes;
+  TDtMdAdm adm;
+  TDBManager mgr(&adm);
+  AdmVars() = TAdmVars();
+  AdmVars().Server.clear();  // embedded: the file alone
+  AdmVars().DatabaseFileName = DbPath();
+  bool answer = false;
+  const TUserPasswordHandler prev = SetUserPasswordHandler([&](const QString& label, QString& p) {
+    EXPECT_EQ(label, QStringLiteral("Пароль:"));
+    p = QStringLiteral("x");
+    return answer;
+  });
+  TframeConnectionLst f(&adm, &mgr);
+  f.StartClick();
+  EXPECT_FALSE(f.Running());  // cancelled
+  answer = true;
+  f.cmbBxInterval->setCurrentText(QStringLiteral("60"));
+  f.StartClick();
+  ASSERT_TRUE(f.Running());
+  EXPECT_EQ(f.Timer->interval(), 60000);
+  EXPECT_FALSE(f.btnStart->isEnabled());
+  EXPECT_TRUE(f.btnStop->isEnabled());
+  f.TimerTick();
+  const QStringList first = f.memMsg->toPlainText().split(QLatin1Char('\n'));
+  ASSERT_EQ(first.size(), 1);
+  const QRegularExpression line(QStringLiteral("^Время: \\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d; Соединений: (\\d+)$"));
+  const QRegularExpressionMatch m = line.match(first[0]);
+  ASSERT_TRUE(m.hasMatch()) << first[0].toStdString();
+  const int idle = m.captured(1).toInt();  // the fixture's and the monitor's own
+  EXPECT_GE(idle, 2);
+  EXPECT_FALSE(adm.IBDatabase.Connected());  // the tick closes what it opened
+  {
+    auto second = OpenConnection();
+    f.TimerTick();
+  }
+  f.TimerTick();
+  EXPECT_EQ(f.MaxCount(), idle + 1);
+  EXPECT_EQ(f.lblStatus->text(), QStringLiteral("Максимальное количество соединений: %1").arg(idle + 1));
+  EXPECT_EQ(f.memMsg->toPlainText().split(QLatin1Char('\n')).size(), 3);
+  f.StopClick();
+  EXPECT_FALSE(f.Running());
+  f.StartClick();
+  EXPECT_EQ(f.MaxCount(), 0);
+  EXPECT_TRUE(f.memMsg->toPlainText().isEmpty());
+  f.StopClick();
+  // A database that cannot be reached: one box, the timer off.
+  AdmVars().DatabaseFileName = QDir(TempDir()).filePath(QStringLiteral("missing/none.fdb"));
+  f.StartClick();
+  f.TimerTick();
+  EXPECT_FALSE(f.Running());
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_FALSE(boxes.Last().isEmpty());
+  EXPECT_TRUE(f.memMsg->toPlainText().isEmpty());
+  SetUserPasswordHandler(prev);
+  AdmVars() = TAdmVars();
+}
+
+// Through a Firebird server on 127.0.0.1: an idle database shows the
+// monitor's own attachment, a second one counts; the server stopped gives
+// one error box and the timer off.
+TEST(WolkanServer, ConnectionsMonitorThroughTheServer) {
+  QTemporaryDir dir;
+  TFbTestServer server;
+  QString error;
+  if (!server.Start(dir.path(), error)) GTEST_SKIP() << "No Firebird server could be started on 127.0.0.1: " << error.toStdString();
+  const QString entry = server.ServeCopy(DbTest::TemplatePath());
+  ASSERT_FALSE(entry.isEmpty());
+  MsgRecorder boxes;
+  TDtMdAdm adm;
+  TDBManager mgr(&adm);
+  AdmVars() = TAdmVars();
+  AdmVars().Port = QString::number(server.Port);
+  AdmVars().DatabaseFileName = entry.mid(entry.indexOf(QLatin1Char(':')) + 1);
+  const TUserPasswordHandler prev = SetUserPasswordHandler([&](const QString&, QString& p) {
+    p = server.Password;
+    return true;
+  });
+  TframeConnectionLst f(&adm, &mgr);
+  f.StartClick();
+  f.TimerTick();
+  EXPECT_TRUE(f.memMsg->toPlainText().endsWith(QStringLiteral("Соединений: 1"))) << f.memMsg->toPlainText().toStdString();
+  {
+    TIBDatabase second;
+    second.SetDatabaseName(entry);
+    second.Params() = ConnectParams(QStringLiteral("SYSDBA"), server.Password);
+    second.Open();
+    f.TimerTick();
+    second.Close();
+  }
+  EXPECT_EQ(f.MaxCount(), 2);
+  EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().join('\n').toStdString();
+  server.Stop();
+  f.TimerTick();
+  EXPECT_FALSE(f.Running());
+  EXPECT_EQ(boxes.Boxes().size(), 1u);
+  SetUserPasswordHandler(prev);
+  AdmVars() = TAdmVars();
+}
+
+TEST(WolkanConnection, DatabaseNameBySetting) {
+  EXPECT_EQ(TDBManager::DatabaseName(QStringLiteral("127.0.0.1"), QStringLiteral("3050"), QStringLiteral("/srv/a.fdb")),
+            QStringLiteral("127.0.0.1/3050:/srv/a.fdb"));
+  EXPECT_EQ(TDBManager::DatabaseName(QStringLiteral("db1"), QString(), QStringLiteral("/srv/a.fdb")),
+            QStringLiteral("db1:/srv/a.fdb"));
+  EXPECT_EQ(TDBManager::DatabaseName(QString(), QStringLiteral("3050"), QStringLiteral("/srv/a.fdb")), QStringLiteral("/srv/a.fdb"));
+}
+}  // namespace

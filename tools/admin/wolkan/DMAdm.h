@@ -1,0 +1,63 @@
+#pragma once
+// TDtMdAdm: the administration program's one database connection and its
+// transaction ("read_committed", "rec_version", "nowait"; started by the
+// operations); the database version of GLBVAR. TDBManager sets the
+// connection up for each operation with the password typed for it and
+// wipes the password when the operation ends.
+#include "IBDatabase.h"
+#include "IBTransaction.h"
+
+#include <QString>
+
+class TDtMdAdm {
+public:
+  TDtMdAdm();
+  ~TDtMdAdm();  // an open transaction is committed, the connection closed
+  TDtMdAdm(const TDtMdAdm&) = delete;
+  TDtMdAdm& operator=(const TDtMdAdm&) = delete;
+
+  // GLBV_DB_VERSION as text (the system-wide row when GLBVAR has LPU_ID);
+  // false with the error text ("Поле 'GLBV_DB_VERSION' в таблице GLBVAR не
+  // найдено" without the row, or the database's text). One transaction,
+  // committed at the end. The connection must be open.
+  bool ReadDBVersion(QString& version, QString& error);
+  // Whether GLBVAR has the key (system-wide when it has LPU_ID).
+  bool GlbVarKeyExists(const QString& code);
+  // Whether GLBVAR has the column (trimmed names compared).
+  bool GlbVarHasColumn(const QString& column);
+  // The user attachments of the database (the caller's own among them), in
+  // the transaction (started when none runs, committed); raises the
+  // server's error after a rollback.
+  int GetConnectionCount();
+
+  TIBDatabase IBDatabase;
+  TIBTransaction IBTransaction;
+};
+
+class TDBManager {
+public:
+  explicit TDBManager(TDtMdAdm* dtMdAdm) : FDtMdAdm(dtMdAdm) {}
+  ~TDBManager() { WipePassword(); }
+  TDBManager(const TDBManager&) = delete;
+  TDBManager& operator=(const TDBManager&) = delete;
+  // Closes an open connection, then names the database: "<server>/<port>:<file>"
+  // when a server is given, else the file alone (embedded); the program's one
+  // connection routine makes the parameters (user, the password, UTF8).
+  void SetConnection(const QString& server, const QString& port, const QString& databaseFile, const QString& user,
+                     const QString& password);
+  // Opens the connection and starts the transaction; raises the server's
+  // error; true when connected.
+  bool Connect();
+  // Commits an open transaction and closes the connection (the password
+  // stays for the operation's next connect).
+  void Disconnect();
+  // The operation's end: disconnected, the password wiped.
+  void EndOperation();
+  // The database name SetConnection gives (for messages and tests).
+  static QString DatabaseName(const QString& server, const QString& port, const QString& databaseFile);
+
+private:
+  void WipePassword();
+  TDtMdAdm* FDtMdAdm;
+  QString FPassword;  // the password of the running operation only
+};

@@ -1,0 +1,57 @@
+#pragma once
+// TfrmMnWolkan: the administration program's main window: a column of
+// commands, a data area that brings one page at a time to the front with
+// its caption, the main menu and a status bar. The pages of backups, the
+// update wizard, metadata and initialisation are not built yet: their
+// commands show the empty page.
+#include <QMainWindow>
+
+#include <memory>
+
+class QGroupBox;
+class QStackedWidget;
+class QStatusBar;
+class TDBManager;
+class TDtMdAdm;
+class TframeConnectionLst;
+class TframeEmpty;
+class TframeParams;
+
+class TfrmMnWolkan : public QMainWindow {
+  Q_OBJECT
+public:
+  // privDir: the program's private folder (AdmVars.ini), created when missing.
+  explicit TfrmMnWolkan(const QString& privDir, QWidget* owner = nullptr);
+  ~TfrmMnWolkan() override;
+
+  // The commands (menu items and buttons share them).
+  void actParamsExecute();
+  void actArchCopyExecute();
+  void actDBUpdateExecute();
+  void actConnectionLstExecute();
+  void actMetaDataExecute();
+  void actHelpExecute();
+  // The empty page in front, the caption emptied.
+  void ShowEmpty();
+  // The private folder of the command line: the one argument, else the default.
+  static QString PrivDirOf(const QStringList& args);
+  QString IniFileName() const;
+
+  QGroupBox* grpBxData;
+  QStackedWidget* Pages;
+  TframeEmpty* frameEmpty;
+  TframeConnectionLst* frameConnectionLst;
+  TframeParams* frameParams;
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  // Leaves the page in front (the settings' leave check and apply); false
+  // when the user stays.
+  bool LeavePage();
+  void Bring(QWidget* page, const QString& caption);
+  QString FPrivDir;
+  std::unique_ptr<TDtMdAdm> FDtMdAdm;
+  std::unique_ptr<TDBManager> FDBManager;
+};
