@@ -480,7 +480,9 @@ TEST_F(RepPrsSlDsp, TheLoadedLibraryRunsTheOperations) {
              {"CntrctPrsLstRgstr.fr3", &IntfBrindle::RunReport017}, {"ContractUslCrDoctPay.fr3", &IntfBrindle::RunReport011},
              {"CntrctPay.fr3", &IntfBrindle::RunReport013},          {"CntrctPayExt.fr3", &IntfBrindle::RunReport014},
              {"CntrctRotSld.fr3", &IntfBrindle::RunReport015},      {"DoctLoadCntrct.fr3", &IntfBrindle::RunReport024},
-             {"DoctLoadCntrct.fr3", &IntfBrindle::RunReport025}};
+             {"DoctLoadCntrct.fr3", &IntfBrindle::RunReport025},    {"PrsCsOpCnt.fr3", &IntfBrindle::RunReport036},
+             {"PrsCsLstLPUOut.fr3", &IntfBrindle::RunReport037},    {"PrsLstComorbidn.fr3", &IntfBrindle::RunReport140},
+             {"PersSlOncLst.fr3", &IntfBrindle::RunReport141}};
   for (const auto& op : ops) {
     Prm.RepFileName.Set(Report(op.Templ));
     EXPECT_TRUE((Intf.Get()->*op.Run)()) << op.Templ << ' ' << Errors.Messages.join('\n').toStdString();
