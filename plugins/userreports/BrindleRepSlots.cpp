@@ -3,6 +3,7 @@
 #include "BrindleIntfObj.h"
 #include "RepBloodTst.h"
 #include "RepComorbidn.h"
+#include "RepPrsCnt.h"
 #include "RepPersCertifPay.h"
 #include "RepPrsLstUsl.h"
 #include "RepPrsSlDspLst.h"
@@ -193,6 +194,12 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) {
   table[37] = [](TBrindleIntfObj& obj) {
     const TReportPrm& p = obj.ReportPrm();
     TRepPrsCsLstLPUOut report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd));
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[142] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepPrsCnt report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd), p.RepMode,
+                      p.IsViewChangeStat);
     return report.Execute(obj.SlotArgs().Show);
   };
   RegisterBrindleDocSlots(table);
