@@ -4,6 +4,7 @@
 #include "RepBloodTst.h"
 #include "RepComorbidn.h"
 #include "RepPrsCnt.h"
+#include "RepPrsCaseDistrib.h"
 #include "RepPersCertifPay.h"
 #include "RepPrsLstUsl.h"
 #include "RepPrsSlDspLst.h"
@@ -200,6 +201,12 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) {
     const TReportPrm& p = obj.ReportPrm();
     TRepPrsCnt report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd), p.RepMode,
                       p.IsViewChangeStat);
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[147] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepPrsCaseDistrib report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                              p.IsPrmUslChecked, p.UslIdSet.Get(), p.IsPrmPodrChecked, p.PodrIdSet.Get());
     return report.Execute(obj.SlotArgs().Show);
   };
   RegisterBrindleDocSlots(table);

@@ -9,6 +9,9 @@
 #include "DMQry.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
+#include "IBDatabase.h"
+#include "IBSQL.h"
+#include "IBTransaction.h"
 #include "Indic.h"
 #include "VarUtils.h"
 

@@ -482,7 +482,8 @@ TEST_F(RepPrsSlDsp, TheLoadedLibraryRunsTheOperations) {
              {"CntrctRotSld.fr3", &IntfBrindle::RunReport015},      {"DoctLoadCntrct.fr3", &IntfBrindle::RunReport024},
              {"DoctLoadCntrct.fr3", &IntfBrindle::RunReport025},    {"PrsCsOpCnt.fr3", &IntfBrindle::RunReport036},
              {"PrsCsLstLPUOut.fr3", &IntfBrindle::RunReport037},    {"PrsLstComorbidn.fr3", &IntfBrindle::RunReport140},
-             {"PersSlOncLst.fr3", &IntfBrindle::RunReport141},      {"PrsCnt.fr3", &IntfBrindle::RunReport142}};
+             {"PersSlOncLst.fr3", &IntfBrindle::RunReport141},      {"PrsCnt.fr3", &IntfBrindle::RunReport142},
+             {"PrsCaseDistrib.fr3", &IntfBrindle::RunReport147}};
   for (const auto& op : ops) {
     Prm.RepFileName.Set(Report(op.Templ));
     EXPECT_TRUE((Intf.Get()->*op.Run)()) << op.Templ << ' ' << Errors.Messages.join('\n').toStdString();
