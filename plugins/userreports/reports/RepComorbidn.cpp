@@ -425,8 +425,7 @@ TDataSet* TRepPrsCsLstLPUOut::BuildDataSet() {
                        "LpuOut.LPU_NAME FROM PERSCURS PrsCs INNER JOIN LPU LpuOut ON (LpuOut.LPU_ID = PrsCs.LPU_ID_OUT) "
                        "LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = PrsCs.PRS_CD) LEFT OUTER JOIN "
                        "GET_PERSHIST(PrsCs.PRS_CD, PrsCs.PRSCS_DT_BEG) H ON (H.PRS_ID_OUT = PrsCs.PRS_CD) LEFT OUTER JOIN "
-                       "MEDPERSSETITM MainItm ON ((MainItm.MDPRSSET_ID = PrsCs.MDPRSSET_ID) AND (MainItm.DOCTSPC_MAIN = 1)) LEFT OUTER "
-                       "JOIN PODR Pdr ON (Pdr.PODR_ID = MainItm.PODR_ID) WHERE (PrsCs.PRSCS_DT_END BETWEEN :DT_BEG AND :DT_END) "
+                       "PODR Pdr ON (Pdr.PODR_ID = PrsCs.PODR_ID) WHERE (PrsCs.PRSCS_DT_END BETWEEN :DT_BEG AND :DT_END) "
                        "ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC"),
         DtBeg, DtEnd);
   } catch (const std::exception& e) {

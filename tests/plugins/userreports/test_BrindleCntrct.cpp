@@ -713,8 +713,8 @@ protected:
     ExecCommitted({"INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (3, 5, 'P3', 'Платное')",
                    "UPDATE VISITMED SET PODR_ID = 3", "UPDATE VISITUSL SET MDPRSSET_ID_DIR = 2 WHERE VISUSL_ID = 1",
                    "UPDATE MEDPERSSETITM SET DOCTSPC_MAIN = 1, PODR_ID = 3 WHERE MDPRSSET_ID = 1",
-                   "INSERT INTO PERSCURS (PRSCS_CD, LPU_ID, PRS_CD, PRSCS_DT_BEG, PRSCS_DT_END) VALUES (1, 5, 1, "
-                   "'18.03.2024', '20.03.2024')",
+                   "INSERT INTO PERSCURS (PRSCS_CD, LPU_ID, PRS_CD, PRSCS_DT_BEG, PRSCS_DT_END, PODR_ID) VALUES (1, 5, 1, "
+                   "'18.03.2024', '20.03.2024', 3)",
                    "INSERT INTO PERSCURSOPER (PRSCSOP_ID, PRSCS_ID, CNTRCTANNX_ID, USL_ID, PRSCSOP_CNT, MDPRSSET_ID) VALUES "
                    "(1, 1, 11, 41, 3, 1)",
                    Annex(13, 2, 2), Item(13, 41, "10", "1", "2")});

@@ -34,8 +34,9 @@ protected:
         << "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (1, 'Стационар')"
         << "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USLGRP_CD) VALUES (41, 'U41', 'Койко-день', 1)"
         // Course 1 transferred to institution 6; course 2 without a receiver.
-        << "INSERT INTO PERSCURS (PRSCS_CD, LPU_ID, PRS_CD, USL_ID, PRSCS_DT_BEG, PRSCS_DT_END, LPU_ID_OUT) VALUES (1, 5, "
-           "1, 41, '18.03.2024', '20.03.2024', 6)"
+        << "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (3, 5, 'P3', 'Терапия')"
+        << "INSERT INTO PERSCURS (PRSCS_CD, LPU_ID, PRS_CD, USL_ID, PRSCS_DT_BEG, PRSCS_DT_END, LPU_ID_OUT, PODR_ID) VALUES "
+           "(1, 5, 1, 41, '18.03.2024', '20.03.2024', 6, 3)"
         << "INSERT INTO PERSCURS (PRSCS_CD, LPU_ID, PRS_CD, USL_ID, PRSCS_DT_BEG, PRSCS_DT_END) VALUES (2, 5, 2, 41, "
            "'18.03.2024', '22.03.2024')"
         << "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSUN_CD, DSTP_ID) VALUES (1, 'I251', 1)"
@@ -123,6 +124,7 @@ TEST_F(RepComorbidn, OncologyAndCourseLists) {
   // Transfers: only the course with a receiving institution.
   link = Run(37, "PrsCsLstLPUOut.fr3");
   EXPECT_EQ(Col(link, "PRS_CD"), QVariantList({1}));
+  EXPECT_EQ(Texts(link, "PODR_NAME_JOIN"), QStringList({"Терапия"}));
   EXPECT_EQ(Var("RepTitle"), "Список пациентов, переведенных в другие организации за период: 01.03.2024 - 31.03.2024");
   // An empty period: empty lists.
   Prm.DtBeg = DateToPrm(QDate(2023, 1, 1));
@@ -133,4 +135,31 @@ TEST_F(RepComorbidn, OncologyAndCourseLists) {
     ASSERT_NE(link, nullptr) << slot;
     EXPECT_TRUE(link->Rows.empty()) << slot;
   }
+}
+
+TEST_F(RepComorbidn, VisitGoalsByVisitAndByCase) {
+  // Patient 1 also: a dispensary visit; a case of goal "3.0" with two visits
+  // and one each of goals "2.2" and "3.1".
+  QStringList sql = {"INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025) VALUES (22, '2.2')",
+                     "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025) VALUES (30, '3.0')",
+                     "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025) VALUES (31, '3.1')"};
+  sql << Vis(7, 1, "14.03.2024", 13, {{"I251", 1}});
+  for (const auto& [id, goal, end] : std::vector<std::tuple<int, int, const char*>>{{1, 30, "20.03.2024"},
+                                                                                    {2, 22, "21.03.2024"},
+                                                                                    {3, 31, "22.03.2024"}})
+    sql << QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, LPU_ID, DSUN_CD, VISGL_ID, PRSSL_DT_END) VALUES (%1, 1, "
+                          "5, 'I251', %2, '%3')")
+               .arg(id)
+               .arg(goal)
+               .arg(QLatin1String(end));
+  for (const auto& [vis, sl] : std::vector<std::pair<int, int>>{{21, 1}, {22, 1}, {23, 2}, {24, 3}})
+    sql << QStringLiteral("INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, LPU_ID) VALUES (%1, 1, '15.03.2024', 5)").arg(vis)
+        << QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, PRSSL_ID, TPP_CD) VALUES (%1, %1, %2, 1)")
+               .arg(vis)
+               .arg(sl);
+  ExecCommitted(sql);
+  const TRepRecordedLink* link = Run(140, "PrsLstComorbidn.fr3");
+  ASSERT_EQ(Col(link, "PRS_ID").value(1), QVariant(1));
+  // "1.0" and two visits of the "3.0" case; "1.3"; "2.2" and "3.1".
+  EXPECT_EQ(Row(link, 1, {"VISMDZAB_CNT", "VISMDDISPNABL_CNT", "VISMDPROF_CNT"}), "3|1|2");
 }

@@ -256,16 +256,14 @@ void TRepDoctLoadCntrct::Fill(TfrmIndic& indic) {
                        QStringLiteral("VisUsl.MDPRSSET_ID_DIR")) +
           QStringLiteral(" WHERE (VisMed.LPU_ID = %1) AND ").arg(LPUId) +
           RepPeriodCond(QStringLiteral("VisMed.VIS_DT"), DtBeg, DtEnd) + Filters("VisUsl.USL_CD") + group,
-      // Course operations rendered against a contract item; the department
-      // is that of the main member of the operation's staff set.
+      // Course operations rendered against a contract item, by the course's department.
       cols +
           QStringLiteral("SUM(PrsCsOp.PRSCSOP_CNT) AS USL_QTTY, SUM(CntrctItm.CNTRCTITM_PRICE * PrsCsOp.PRSCSOP_CNT) AS "
                          "USL_SM FROM PERSCURS PrsCs INNER JOIN PERSCURSOPER PrsCsOp ON (PrsCsOp.PRSCS_ID = "
                          "PrsCs.PRSCS_CD) INNER JOIN CONTRACTITM CntrctItm ON ((CntrctItm.CNTRCTANNX_ID = "
                          "PrsCsOp.CNTRCTANNX_ID) AND (CntrctItm.USL_ID = PrsCsOp.USL_ID)) INNER JOIN USL U ON (U.USL_CD = "
-                         "PrsCsOp.USL_ID) LEFT OUTER JOIN MEDPERSSETITM MainItm ON ((MainItm.MDPRSSET_ID = "
-                         "PrsCsOp.MDPRSSET_ID) AND (MainItm.DOCTSPC_MAIN = 1))") +
-          contract.arg(QStringLiteral("MainItm.PODR_ID"), QStringLiteral("PrsCsOp.MDPRSSET_ID"),
+                         "PrsCsOp.USL_ID)") +
+          contract.arg(QStringLiteral("PrsCs.PODR_ID"), QStringLiteral("PrsCsOp.MDPRSSET_ID"),
                        QStringLiteral("PrsCsOp.MDPRSSET_ID_DIR")) +
           QStringLiteral(" WHERE (PrsCs.LPU_ID = %1) AND ").arg(LPUId) +
           RepPeriodCond(QStringLiteral("PrsCs.PRSCS_DT_END"), DtBeg, DtEnd) + Filters("PrsCsOp.USL_ID") + group};
