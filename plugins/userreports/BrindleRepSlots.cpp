@@ -2,6 +2,9 @@
 
 #include "BrindleIntfObj.h"
 #include "RepBloodTst.h"
+#include "RepComorbidn.h"
+#include "RepPrsCnt.h"
+#include "RepPrsCaseDistrib.h"
 #include "RepPersCertifPay.h"
 #include "RepPrsLstUsl.h"
 #include "RepPrsSlDspLst.h"
@@ -179,6 +182,31 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) {
   };
   table[166] = [](TBrindleIntfObj& obj) {
     TRepRqstZabol report(obj.ReportPrm().RepFileName.Get(), obj.DtMdObj(), obj.ReportPrm().RqstId);
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  // The comorbidity list and the short course and oncology lists.
+  table[140] = WholeBlockSlot<TRepComorbidn>();
+  table[141] = WholeBlockSlot<TRepPersSlOncLst>();
+  table[36] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepPrsCsOpCnt report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd));
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[37] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepPrsCsLstLPUOut report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd));
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[142] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepPrsCnt report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd), p.RepMode,
+                      p.IsViewChangeStat);
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[147] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepPrsCaseDistrib report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                              p.IsPrmUslChecked, p.UslIdSet.Get(), p.IsPrmPodrChecked, p.PodrIdSet.Get());
     return report.Execute(obj.SlotArgs().Show);
   };
   RegisterBrindleDocSlots(table);

@@ -26,7 +26,7 @@ void RegisterBrindleStatSlots(TBrindleRepSlotTable& table);
 void RegisterBrindlePrsLstSlots(TBrindleRepSlotTable& table);
 // The cohort lists (slots 26, 32, 50, 51, 53, 54, 106, 145).
 void RegisterBrindleCohortSlots(TBrindleRepSlotTable& table);
-// The contract and emergency-notification reports (slots 5-18, 42-45).
+// The contract and emergency-notification reports (slots 5-18, 24, 25, 42-45).
 void RegisterBrindleCntrctSlots(TBrindleRepSlotTable& table);
 // The staff workload and pay reports (slots 21-23, 125-128).
 void RegisterBrindleDoctSlots(TBrindleRepSlotTable& table);

@@ -6,6 +6,7 @@
 #include "DMBrindle.h"
 #include "RepCntrctLst.h"
 #include "RepCntrctPay.h"
+#include "RepDoctLoadCntrct.h"
 #include "UnGlbVar.h"
 
 namespace {
@@ -94,6 +95,23 @@ void RegisterBrindleCntrctSlots(TBrindleRepSlotTable& table) {
     TRepCntrctRotSld report(p.RepFileName.Get(), o.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
                             p.CntrctId.IsNull ? QVariant() : QVariant(int(p.CntrctId.Value)));
     return report.Execute(o.SlotArgs().Show);
+  };
+  // The staff load under contracts on the data module.
+  table[24] = [](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    TRepDoctLoadCntrct report;
+    report.SetDtMd(o.DtMdBrindle());
+    return report.RunReport(p.RepFileName.Get(), cntrctSlotLpu(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                            p.IsPrmUslChecked, p.UslIdSet.Get(), p.IsPrmDoctChecked, p.DoctIdSet.Get(),
+                            p.IsPrmCntrctTpChecked, p.CntrctTpIdSet.Get(), p.IsShowColumnHeader, o.SlotArgs().Show);
+  };
+  table[25] = [](TBrindleIntfObj& o) {
+    const TReportPrm& p = o.ReportPrm();
+    TRepDoctLoadCntrctPay report;
+    report.SetDtMd(o.DtMdBrindle());
+    return report.RunReport(p.RepFileName.Get(), cntrctSlotLpu(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                            p.IsPrmUslChecked, p.UslIdSet.Get(), p.IsPrmDoctChecked, p.DoctIdSet.Get(),
+                            p.IsPrmCntrctTpChecked, p.CntrctTpIdSet.Get(), p.IsShowColumnHeader, o.SlotArgs().Show);
   };
   table[42] = TBrindleIntfObj::BuilderSlot([](TBrindleIntfObj& o) {
     const TReportPrm& p = o.ReportPrm();

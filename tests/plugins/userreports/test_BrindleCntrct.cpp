@@ -702,3 +702,101 @@ TEST_F(BrindleCntrctPay, ReferralListScaledByThePaidShare) {
     EXPECT_EQ(Errors.Messages, QStringList{QString::fromUtf8(b.Message)}) << b.Line;
   }
 }
+
+// The staff load under contracts: the visits of March in department P3 and
+// a course operation, against the items of annex 11; by payment the items
+// of the paid annexes.
+class BrindleDoctLoadCntrct : public BrindleCntrctPay {
+protected:
+  void SetUp() override {
+    BrindleCntrctPay::SetUp();
+    ExecCommitted({"INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (3, 5, 'P3', 'Платное')",
+                   "UPDATE VISITMED SET PODR_ID = 3", "UPDATE VISITUSL SET MDPRSSET_ID_DIR = 2 WHERE VISUSL_ID = 1",
+                   "UPDATE MEDPERSSETITM SET DOCTSPC_MAIN = 1, PODR_ID = 3 WHERE MDPRSSET_ID = 1",
+                   "INSERT INTO PERSCURS (PRSCS_CD, LPU_ID, PRS_CD, PRSCS_DT_BEG, PRSCS_DT_END, PODR_ID) VALUES (1, 5, 1, "
+                   "'18.03.2024', '20.03.2024', 3)",
+                   "INSERT INTO PERSCURSOPER (PRSCSOP_ID, PRSCS_ID, CNTRCTANNX_ID, USL_ID, PRSCSOP_CNT, MDPRSSET_ID) VALUES "
+                   "(1, 1, 11, 41, 3, 1)",
+                   Annex(13, 2, 2), Item(13, 41, "10", "1", "2")});
+    ExecCommitted(Pay(8, 13, "16.03.2024", 2, "10", 7, 8));
+  }
+  static QStringList Sorted(const TRepRecordedLink* link, std::initializer_list<const char*> fields) {
+    QStringList out;
+    for (int r = 0; link && r < int(link->Rows.size()); ++r) {
+      QStringList v;
+      for (const char* f : fields) {
+        const QVariant x = Col(link, f).value(r);
+        v << (x.typeId() == QMetaType::Double || x.typeId() == QMetaType::LongLong ? QString::number(x.toDouble())
+                                                                                      : x.toString());
+      }
+      out << v.join('|');
+    }
+    out.sort();
+    return out;
+  }
+};
+
+TEST_F(BrindleDoctLoadCntrct, ByRealisation) {
+  const TRepRecordedLink* link = Run(24, "DoctLoadCntrct.fr3");
+  // Visits by executing and referring set; the course operation apart.
+  EXPECT_EQ(Sorted(link, {"PODR_CD_JOIN", "MDPRSSET_DESCR", "MDPRSSET_DESCR_DIR", "USL_QTTY", "USL_SM", "USL_SM_DOCT",
+                          "USL_SM_DOCT_DIR"}),
+            QStringList({"P3|Акулова А.||1|100|100|", "P3|Акулова А.||3|300|300|", "P3|Акулова А.|Быков Б.|2|200|200|200",
+                         "P3|Быков Б.||1|100|100|"}));
+  EXPECT_EQ(Sorted(Rec.Link("frxDBDSSelDetExe"), {"PODR_CD_JOIN", "MDPRSSET_DESCR", "USL_SM_DOCT"}),
+            QStringList({"P3|Акулова А.|600", "P3|Быков Б.|100"}));
+  // A row without a referring set still has its detail row, without amount.
+  EXPECT_EQ(Sorted(Rec.Link("frxDBDSSelDetDir"), {"PODR_CD_JOIN", "MDPRSSET_DESCR_DIR", "USL_SM_DOCT_DIR"}),
+            QStringList({"P3||", "P3|Быков Б.|200"}));
+  EXPECT_EQ(Var("RepTitle"), "Загрузка врача по договорам (выбор по реализации) за период: 01.03.2024 - 31.03.2024");
+  EXPECT_EQ(Var("RepPrmDescr"), "Врач: Не задано; Услуга: Не задано; Вид договора: Не задано");
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_EQ(Shown.back().Pages.size(), 3u);
+  // The doctor counts in the executing or the referring set.
+  Prm.IsPrmDoctChecked = true;
+  Prm.DoctIdSet.Set("57");
+  EXPECT_EQ(Sorted(Run(24, "DoctLoadCntrct.fr3"), {"MDPRSSET_DESCR", "MDPRSSET_DESCR_DIR"}),
+            QStringList({"Акулова А.|Быков Б.", "Быков Б.|"}));
+  // No rows: the empty tables shown with their title.
+  Prm.IsPrmDoctChecked = false;
+  Prm.IsPrmCntrctTpChecked = true;
+  Prm.CntrctTpIdSet.Set("1");
+  link = Run(24, "DoctLoadCntrct.fr3");
+  ASSERT_NE(link, nullptr);
+  EXPECT_TRUE(link->Rows.empty());
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_TRUE(PageText().contains("Загрузка врача по договорам"));
+  // Cancelled: its message, nothing shown; a bad list likewise.
+  Prm.IsPrmCntrctTpChecked = false;
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<TfrmIndic*>(w)) f->Cancelled = true;
+  });
+  Run(24, "DoctLoadCntrct.fr3", false);
+  EXPECT_EQ(Errors.Messages, QStringList{"Принудительная отмена процесса."});
+  EXPECT_TRUE(Shown.empty());
+  Prm.IsPrmUslChecked = true;
+  Prm.UslIdSet.Set("41 or 1=1");
+  Run(24, "DoctLoadCntrct.fr3", false);
+  EXPECT_EQ(Errors.Messages.size(), 1);
+  EXPECT_TRUE(Shown.empty());
+}
+
+TEST_F(BrindleDoctLoadCntrct, ByPayment) {
+  const TRepRecordedLink* link = Run(25, "DoctLoadCntrct.fr3");
+  // Each paid item once however many payments; the annex with a return
+  // only is left out; the department of the set's main member.
+  EXPECT_EQ(Sorted(link, {"PODR_CD_JOIN", "USL_CD_JOIN", "MDPRSSET_DESCR", "MDPRSSET_DESCR_DIR", "USL_QTTY", "USL_SM",
+                          "USL_SM_DOCT_DIR"}),
+            QStringList({"P3|U41|Акулова А.||1|0|0", "P3|U41|Акулова А.|Быков Б.|2|200|200", "P3|U42|Акулова А.||1|30|30",
+                         "|U42|Быков Б.||1|50|50"}));
+  EXPECT_EQ(Sorted(Rec.Link("frxDBDSSelDetExe"), {"PODR_CD_JOIN", "MDPRSSET_DESCR", "USL_SM_DOCT"}),
+            QStringList({"P3|Акулова А.|230", "|Быков Б.|50"}));
+  EXPECT_EQ(Var("RepTitle"), "Загрузка врача по договорам (выбор по оплате) за период: 01.03.2024 - 31.03.2024");
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<TfrmIndic*>(w)) f->Cancelled = true;
+  });
+  Run(25, "DoctLoadCntrct.fr3", false);
+  EXPECT_EQ(Errors.Messages, QStringList{"Принудительная отмена процесса"});
+}

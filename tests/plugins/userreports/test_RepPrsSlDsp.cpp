@@ -479,7 +479,11 @@ TEST_F(RepPrsSlDsp, TheLoadedLibraryRunsTheOperations) {
              {"CntrctLstExt.fr3", &IntfBrindle::RunReport006},      {"CntrctUslLst.fr3", &IntfBrindle::RunReport007},
              {"CntrctPrsLstRgstr.fr3", &IntfBrindle::RunReport017}, {"ContractUslCrDoctPay.fr3", &IntfBrindle::RunReport011},
              {"CntrctPay.fr3", &IntfBrindle::RunReport013},          {"CntrctPayExt.fr3", &IntfBrindle::RunReport014},
-             {"CntrctRotSld.fr3", &IntfBrindle::RunReport015}};
+             {"CntrctRotSld.fr3", &IntfBrindle::RunReport015},      {"DoctLoadCntrct.fr3", &IntfBrindle::RunReport024},
+             {"DoctLoadCntrct.fr3", &IntfBrindle::RunReport025},    {"PrsCsOpCnt.fr3", &IntfBrindle::RunReport036},
+             {"PrsCsLstLPUOut.fr3", &IntfBrindle::RunReport037},    {"PrsLstComorbidn.fr3", &IntfBrindle::RunReport140},
+             {"PersSlOncLst.fr3", &IntfBrindle::RunReport141},      {"PrsCnt.fr3", &IntfBrindle::RunReport142},
+             {"PrsCaseDistrib.fr3", &IntfBrindle::RunReport147}};
   for (const auto& op : ops) {
     Prm.RepFileName.Set(Report(op.Templ));
     EXPECT_TRUE((Intf.Get()->*op.Run)()) << op.Templ << ' ' << Errors.Messages.join('\n').toStdString();
