@@ -6,6 +6,7 @@
 #include "RepF12Show.h"
 #include "RepF14_2000.h"
 #include "RepF16VN.h"
+#include "RepPokazEff.h"
 #include "UnGlbVar.h"
 #include "VantrelIntfObj.h"
 #include "VarUtils.h"
@@ -146,6 +147,24 @@ TVantrelRepSlotRun VantrelF14T2000Slot() {
     return true;
   });
 }
+
+// The five performance indicators on the data module's table and query
+// (pattern D).
+TVantrelRepSlotRun VantrelPokazEffSlot() {
+  return TVantrelIntfObj::FormClassSlot([](TVantrelIntfObj& obj, TVantrelFormResult& r) {
+    TDtMdVantrel& dm = *obj.DtMdVantrel();
+    const TReportPrm& prm = obj.ReportPrm();
+    TRepPokazEff rep(dm.clDSSel, dm.IBqryTmp, VantrelLpuId(), PrmToDate(prm.DtBeg), PrmToDate(prm.DtEnd),
+                     gGlbVar ? std::int16_t(gGlbVar->TppCdOms) : std::int16_t(-1),
+                     gGlbVar ? gGlbVar->UslCdHomeSet : QString());
+    if (!rep.Build()) {
+      r.ErrText = rep.ErrMsg();
+      return false;
+    }
+    r.Title = obj.PeriodTitle();
+    return true;
+  });
+}
 }  // namespace
 
 int VantrelLpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
@@ -217,6 +236,8 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
   table[31] = VantrelNozCostSlot();
   // Form 14 table 2000.
   table[8] = VantrelF14T2000Slot();
+  // The performance indicators.
+  table[28] = VantrelPokazEffSlot();
   // Places of work, districts and the reference-book prints.
   table[48] = VantrelRefSlot(&TDtMdVantrel::BuildJobLst);
   table[49] = VantrelRefSlot(&TDtMdVantrel::BuildUchLst);
