@@ -238,6 +238,10 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
   table[8] = VantrelF14T2000Slot();
   // The performance indicators.
   table[28] = VantrelPokazEffSlot();
+  // The out-patient service list of the registries.
+  table[42] = TVantrelIntfObj::BuilderSlot([](TVantrelIntfObj& obj) {
+    return obj.DtMdVantrel()->BuildOssidUslLst(obj.ReportPrm().OssidHdIdBeg, obj.ReportPrm().OssidHdIdEnd);
+  });
   // Places of work, districts and the reference-book prints.
   table[48] = VantrelRefSlot(&TDtMdVantrel::BuildJobLst);
   table[49] = VantrelRefSlot(&TDtMdVantrel::BuildUchLst);

@@ -190,6 +190,15 @@ public:
     return GetNozCostDS(lpuId, ossidHdIdBeg, ossidHdIdEnd, prmOssidAccTpSetChecked, ossidAccTpIdSet);
   }
 
+  // The out-patient service list of the registry rows of a range of
+  // registry periods (DMVantrelOssid.cpp): every row of the out-patient
+  // service group with a visit date; an account kind outside 0 to 3 prints
+  // its code.
+  TClientDataSet* GetOssidPrsLstDS(int ossidHdIdBeg, int ossidHdIdEnd);
+  TClientDataSet* BuildOssidUslLst(int ossidHdIdBeg, int ossidHdIdEnd) {
+    return GetOssidPrsLstDS(ossidHdIdBeg, ossidHdIdEnd);
+  }
+
   // Components (children of the module, but the report and its links).
   TIBQuery* IBqryTmp;
   TIBQuery* IBqryTmpDet;
