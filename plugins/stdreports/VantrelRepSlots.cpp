@@ -238,6 +238,19 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
   table[8] = VantrelF14T2000Slot();
   // The performance indicators.
   table[28] = VantrelPokazEffSlot();
+  // The condensed service list by territory (the main region required).
+  table[40] = TVantrelIntfObj::CheckedBuilderSlot(
+      [](TVantrelIntfObj&) {
+        if (!gGlbVar || gGlbVar->RgnCdMain.trimmed().isEmpty())
+          throw Exception(QStringLiteral(
+              "Не указано значение 'Код основного региона' (см. Главное меню -> Сервис -> Константы)"));
+        return true;
+      },
+      [](TVantrelIntfObj& obj) {
+        const TReportPrm& prm = obj.ReportPrm();
+        return obj.DtMdVantrel()->BuildOssidPrfLst(prm.OssidHdIdBeg, prm.OssidHdIdEnd, prm.TppId, 0, prm.PodrId,
+                                                   prm.PrsAgeBeg, prm.PrsAgeEnd, gGlbVar->RgnCdMain.trimmed());
+      });
   // The out-patient service list of the registries.
   table[42] = TVantrelIntfObj::BuilderSlot([](TVantrelIntfObj& obj) {
     return obj.DtMdVantrel()->BuildOssidUslLst(obj.ReportPrm().OssidHdIdBeg, obj.ReportPrm().OssidHdIdEnd);

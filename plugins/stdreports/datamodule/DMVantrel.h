@@ -190,6 +190,19 @@ public:
     return GetNozCostDS(lpuId, ossidHdIdBeg, ossidHdIdEnd, prmOssidAccTpSetChecked, ossidAccTpIdSet);
   }
 
+  // The condensed service list by profile (DMVantrelOssid.cpp): every
+  // service of the rows of the account kind in the period range and
+  // department (with those below it; -1 all), with quantity, count and sum
+  // of the closed rows of its price categories, of patients aged
+  // prsAgeBeg..prsAgeEnd, insured in the main region and elsewhere; the
+  // price is the sum over the quantity of both territories.
+  bool CreateUslTerrDS(QString& errText);
+  TClientDataSet* GetUslTerrDS(int ossidHdIdBeg, int ossidHdIdEnd, std::int16_t tppId, int ossidAccTpId, int podrId,
+                               int prsAgeBeg, int prsAgeEnd, const QString& rgnCdMain);
+  TClientDataSet* BuildOssidPrfLst(int ossidHdIdBeg, int ossidHdIdEnd, std::int16_t tppId, int ossidAccTpId,
+                                   int podrId, int prsAgeBeg, int prsAgeEnd, const QString& rgnCdMain) {
+    return GetUslTerrDS(ossidHdIdBeg, ossidHdIdEnd, tppId, ossidAccTpId, podrId, prsAgeBeg, prsAgeEnd, rgnCdMain);
+  }
   // The out-patient service list of the registry rows of a range of
   // registry periods (DMVantrelOssid.cpp): every row of the out-patient
   // service group with a visit date; an account kind outside 0 to 3 prints

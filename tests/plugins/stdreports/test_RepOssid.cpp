@@ -55,3 +55,63 @@ TEST_F(VantrelTest, OssidServiceListThroughTheSlot) {
   EXPECT_TRUE(Shown.front().contains("Петров Петр Петрович, М, 15.05.1980"));
   EXPECT_TRUE(Shown.front().contains("Корректирующий"));
 }
+
+// The condensed list by territory: own and other insurers, the price over
+// both, counting by quantity and by courses, the age limiting the sums only,
+// a service without price category, and the required main region.
+TEST_F(VantrelTest, ServiceListByTerritoryThroughTheSlot) {
+  QStringList sql{
+      "INSERT INTO INSCOMP (INSC_CD, RGN_CD) VALUES (1, '77')",
+      "INSERT INTO INSCOMP (INSC_CD, RGN_CD) VALUES (2, '50')",
+      "INSERT INTO SIZEQTTY (SIZE_ID, SIZE_NAME_SH) VALUES (1, 'пос.')",
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN, SIZE_ID_MAIN) VALUES (20, 'Б01', 'Прием', 1)",
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN) VALUES (21, 'Б02', 'Без категории')",
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN) VALUES (22, 'Б03', 'Курс')",
+      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (1, '01.01.1980')",
+      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (2, '01.01.2015')",
+  };
+  // service, counting kind, category, insurer, patient, course, quantity, sum
+  const char* const rows[] = {
+      "20, 1, 5, 1, 1, NULL, 2, 200",   "20, 1, 5, 2, 1, NULL, 1, 130", "20, 1, 6, 1, 2, NULL, 5, 500",  // a child
+      "20, 1, NULL, NULL, 1, NULL, 9, 900",                                                           // no insurer
+      "21, 1, NULL, 1, 1, NULL, 1, 50",  "22, 2, 7, 1, 1, 1, 10, 1000",   "22, 2, 7, 1, 1, 2, 4, 400",
+      "22, 2, 7, 2, 1, 3, 3, 300",
+  };
+  for (const char* r : rows)
+    sql << QStringLiteral("INSERT INTO REESTR (OSSIDHD_ID, TPP_CD, OSSIDACCTP_ID, PRSSL_CLOSED, DT_BEG, USL_ID_OSSID, "
+                          "SELR_CD, CLCR_CD, INSC_CD, PRS_CD, PRSCS_CD, VISUSL_QTY, USL_SM) VALUES (202403, 1, 0, 1, "
+                          "'01.03.2024', %1)")
+               .arg(QString::fromLatin1(r));
+  ExecCommitted(sql);
+  Make();
+  Prm.OssidHdIdBeg = 202403;
+  Prm.OssidHdIdEnd = 202403;
+  Prm.TppId = 1;
+  Prm.PodrId = -1;
+  Prm.PrsAgeBeg = 18;
+  Prm.PrsAgeEnd = 99;
+  Prm.IsShowPrmDlg = true;
+  Prm.RepFileName.Set(ReportTemplate("OssidPrfLst.fr3"));
+  // Without the main region nothing runs.
+  gGlbVar->RgnCdMain.clear();
+  EXPECT_FALSE(Obj->RunSlot(40));
+  ASSERT_EQ(Errors.Messages.size(), 1);
+  EXPECT_EQ(Errors.Messages.front(),
+            "Не указано значение 'Код основного региона' (см. Главное меню -> Сервис -> Константы)");
+  EXPECT_TRUE(Shown.empty());
+  Errors.Messages.clear();
+  gGlbVar->RgnCdMain = QStringLiteral("77");
+  ASSERT_TRUE(Obj->RunSlot(40)) << Errors.Messages.join('\n').toStdString();
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+  EXPECT_EQ(Rows({"USL_CD_JOIN", "SIZE_NAME_SH", "SELR_CD", "CLCR_CD_LST", "USLPR_PRICE", "QTTY_TERR", "CNT_TERR",
+                  "SM_TERR", "QTTY_INOG", "CNT_INOG", "SM_INOG", "C_CNT", "C_QTTY", "C_SM"})
+                .join('\n')
+                .toStdString(),
+            "Б01|пос.|1|5,6|110|2||200|1||130|0|3|330\nБ02||1|||||||||||\nБ03||2|7|566.67|2|14|1400|1|3|300|17|3|1700");
+  EXPECT_EQ(Rec.VariableAnswer("RepTitle").toString(),
+            "Сжатый услуг по профилю по данным реестра за период: 2024.03 - 2024.03");
+  EXPECT_EQ(Rec.VariableAnswer("RepPrmDescr").toString(),
+            "Вид оплаты: 1; Вид счета: Первичный; Подразделение: Все; Возраст: 18 - 99 лет");
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_TRUE(Shown.front().contains("566.67") || Shown.front().contains("566,67"));
+}
