@@ -238,6 +238,14 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
   table[8] = VantrelF14T2000Slot();
   // The performance indicators.
   table[28] = VantrelPokazEffSlot();
+  // The work summary under the compulsory insurance.
+  table[25] = TVantrelIntfObj::BuilderSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return obj.DtMdVantrel()->BuildF14Med2(prm.OssidHdIdBeg, prm.OssidHdIdEnd, gGlbVar ? gGlbVar->TppCdOms : -1,
+                                           VantrelLpuId(), gGlbVar ? gGlbVar->IshdzabIdDeathStac : -1,
+                                           gGlbVar ? gGlbVar->IshdzabIdDeathDaystac : -1,
+                                           prm.PrmOssidAccTpSetChecked, prm.OssidAccTpIdSet.Get());
+  });
   // The condensed service list by territory (the main region required).
   table[40] = TVantrelIntfObj::CheckedBuilderSlot(
       [](TVantrelIntfObj&) {

@@ -190,6 +190,20 @@ public:
     return GetNozCostDS(lpuId, ossidHdIdBeg, ossidHdIdEnd, prmOssidAccTpSetChecked, ossidAccTpIdSet);
   }
 
+  // The work under the compulsory insurance of a range of registry periods
+  // (DMVantrelOssid.cpp): courses with their days, visits and labour units
+  // by service group, programme, region type, visit goal and service.
+  // Course and visit columns "0_17" both take ages 0 to 17; a course without
+  // outcome counts, one with either death outcome does not.
+  TClientDataSet* GetUslGrpVisGlDS(int ossidHdIdBeg, int ossidHdIdEnd, std::int16_t tppCd, int lpuId,
+                                   std::int16_t ishdZabIdDeathStac, std::int16_t ishdZabIdDeathDayStac,
+                                   bool prmOssidAccTpSetChecked, const QString& ossidAccTpIdSet);
+  TClientDataSet* BuildF14Med2(int ossidHdIdBeg, int ossidHdIdEnd, std::int16_t tppCd, int lpuId,
+                               std::int16_t ishdZabIdDeathStac, std::int16_t ishdZabIdDeathDayStac,
+                               bool prmOssidAccTpSetChecked, const QString& ossidAccTpIdSet) {
+    return GetUslGrpVisGlDS(ossidHdIdBeg, ossidHdIdEnd, tppCd, lpuId, ishdZabIdDeathStac, ishdZabIdDeathDayStac,
+                            prmOssidAccTpSetChecked, ossidAccTpIdSet);
+  }
   // The condensed service list by profile (DMVantrelOssid.cpp): every
   // service of the rows of the account kind in the period range and
   // department (with those below it; -1 all), with quantity, count and sum

@@ -1,6 +1,8 @@
-// The registry summaries of the data module: the condensed service list by
+// The registry summaries of the data module: the work summary under the
+// compulsory insurance, the condensed service list by
 // territory and the out-patient service list of a range of registry periods.
 #include "ClientDataSet.h"
+#include "DMLookup.h"
 #include "DTools2Sql.h"
 #include "DTools2Text.h"
 #include "Exceptions.h"
@@ -12,8 +14,11 @@
 #include "IBSQL.h"
 #include "Indic.h"
 #include "OssidConst.h"
+#include "RepBase.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
+
+#include <QMap>
 
 namespace {
 // A registry period id as "0000.00" (202403 gives "2024.03").
@@ -35,7 +40,203 @@ TIBQuery& OssidOpen(TDtMdVantrel& dm, const QString& sql, const std::vector<std:
 }
 
 double OssidNum(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+// One summary row of the work summary.
+struct TOssidWorkRow {
+  QVariant UslGrpId, PrgTpId, RgnTpId;
+  QString UslGrpName, VisGlCd, VisGlName, UslCdExt, UslName;
+  int VisCnt[4] = {0, 0, 0, 0};  // all, 0-17, older than working age, education type 2
+  double UetQty[3] = {0, 0, 0};  // all, 0-17, older than working age
+  int CsCnt[3] = {0, 0, 0}, CsDay[3] = {0, 0, 0};
+};
+
+// Older than working age here: men from 60, women from 55; no sex, never.
+bool OssidOlderThanWorking(const QString& sex, int age) {
+  return (sex == u"М" && age >= 60) || (sex == u"Ж" && age >= 55);
+}
+
+// The summary row of the five key values, appended when missing.
+TOssidWorkRow& OssidWorkRowOf(QMap<QString, TOssidWorkRow>& rows, TIBQuery& q, bool withGoal) {
+  const auto s = [&q](const char* f) { return VarToStr(q.FieldValue(QString::fromLatin1(f))).trimmed(); };
+  const QString goal = withGoal ? s("VISGL_CD_V025") : QString();
+  const QString key = QStringList{s("USLGRP_CD"), s("PRGTP_ID"), s("RGNTP_CD"), goal, s("USL_CD_EXT")}.join(
+      QChar(0x1F));
+  auto it = rows.find(key);
+  if (it == rows.end()) {
+    TOssidWorkRow r;
+    r.UslGrpId = q.FieldValue(QStringLiteral("USLGRP_CD"));
+    r.UslGrpName = s("USLGRP_NAME");
+    r.PrgTpId = q.FieldValue(QStringLiteral("PRGTP_ID"));
+    r.RgnTpId = q.FieldValue(QStringLiteral("RGNTP_CD"));
+    r.VisGlCd = goal;
+    r.VisGlName = withGoal ? s("VISGL_NAME") : QString();
+    r.UslCdExt = s("USL_CD_EXT");
+    r.UslName = s("USL_NAME");
+    it = rows.insert(key, r);
+  }
+  return *it;
+}
 }  // namespace
+
+TClientDataSet* TDtMdVantrel::GetUslGrpVisGlDS(int ossidHdIdBeg, int ossidHdIdEnd, std::int16_t tppCd, int lpuId,
+                                               std::int16_t ishdZabIdDeathStac, std::int16_t ishdZabIdDeathDayStac,
+                                               bool prmOssidAccTpSetChecked, const QString& ossidAccTpIdSet) {
+  return RunBuilder(3, [&](TfrmIndic& indic) {
+    const QString accCond = RepIdListCond(QStringLiteral(" AND (Ossid.OSSIDACCTP_ID + 0 IN (%1))"),
+                                          prmOssidAccTpSetChecked, ossidAccTpIdSet);
+    TClientDataSet& ds = *clDSSel;
+    ds.Close();
+    ds.SetIndexFieldNames(QString());
+    ds.IndexDefs.Clear();
+    ds.FieldDefs.Clear();
+    const struct {
+      const char* name;
+      TFieldType type;
+      int size;
+    } fields[] = {{"USLGRP_ID", ftSmallint, 0},   {"USLGRP_NAME", ftString, 64},    {"PRGTP_ID", ftSmallint, 0},
+                  {"PRGTP_NAME", ftString, 64},   {"RGNTP_ID", ftSmallint, 0},      {"RGNTP_NAME", ftString, 32},
+                  {"VISGL_CD_V025", ftString, 3}, {"VISGL_NAME", ftString, 64},     {"USL_CD_EXT", ftString, 20},
+                  {"USL_NAME", ftString, 320},    {"VISMD_CNT_ALL", ftInteger, 0},  {"VISMD_CNT_0_17", ftInteger, 0},
+                  {"VISMD_CNT_55_60", ftInteger, 0}, {"VISMD_CNT_MDEDCTN_2", ftInteger, 0},
+                  {"UET_QTY_ALL", ftBCD, 2},      {"UET_QTY_0_17", ftBCD, 2},       {"UET_QTY_55_60", ftBCD, 2},
+                  {"PRSCS_CNT_ALL", ftInteger, 0}, {"PRSCS_CNT_0_17", ftInteger, 0}, {"PRSCS_CNT_55_60", ftInteger, 0},
+                  {"PRSCS_DAY_ALL", ftInteger, 0}, {"PRSCS_DAY_0_17", ftInteger, 0}, {"PRSCS_DAY_55_60", ftInteger, 0}};
+    for (const auto& f : fields) ds.FieldDefs.Add(QString::fromLatin1(f.name), f.type, f.size);
+    ds.CreateDataSet();
+    ds.SetLogChanges(false);
+    const std::vector<std::pair<QString, QVariant>> prms{
+        {QStringLiteral("LPU_ID"), lpuId},        {QStringLiteral("HD_BEG"), ossidHdIdBeg},
+        {QStringLiteral("HD_END"), ossidHdIdEnd}, {QStringLiteral("TPP_CD"), int(tppCd)},
+        {QStringLiteral("DEATH_STAC"), int(ishdZabIdDeathStac)},
+        {QStringLiteral("DEATH_DAY"), int(ishdZabIdDeathDayStac)}};
+    const QString where = QStringLiteral(
+                              " WHERE (OssidItm.LPU_ID = :LPU_ID) AND (Ossid.OSSIDHD_ID BETWEEN :HD_BEG AND :HD_END) "
+                              "AND (Ossid.TPP_CD = :TPP_CD)") +
+                          accCond;
+    QMap<QString, TOssidWorkRow> rows;
+    // Courses; a course without outcome counts, a death does not.
+    TIBQuery& c = OssidOpen(
+        *this,
+        QStringLiteral(
+            "SELECT DISTINCT Ossid.PRSCS_CD, Ossid.RGNTP_CD, U.PRGTP_ID, Ossid.VISUSL_QTY, PrsCs.PRSCS_DT_BEG, "
+            "H.PRS_SEX, CALCVISAGE(Prs.PRS_DT_BITH, PrsCs.PRSCS_DT_BEG) AS PRS_AGE, U.USLGRP_CD, U.USL_NAME, "
+            "U.USL_CD_EXT, UG.USLGRP_NAME FROM REESTR Ossid INNER JOIN OSSIDHDITM OssidItm ON "
+            "(OssidItm.OSSIDHDITM_ID = Ossid.OSSIDHDITM_ID) INNER JOIN PERSCURS PrsCs ON (PrsCs.PRSCS_CD = "
+            "Ossid.PRSCS_CD) LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = PrsCs.PRS_CD) LEFT OUTER JOIN "
+            "GET_PERSHIST(PrsCs.PRS_CD, PrsCs.PRSCS_DT_BEG) H ON (1 = 1) INNER JOIN USL U ON (U.USL_CD = "
+            "Ossid.USL_ID_OSSID) LEFT OUTER JOIN USLGRP UG ON (UG.USLGRP_CD = U.USLGRP_CD)") +
+            where +
+            QStringLiteral(" AND (Ossid.PRSSL_CLOSED = 1) AND ((PrsCs.LPU_ID_OUT IS NULL) OR (PrsCs.LPU_ID_OUT = "
+                           ":LPU_ID)) AND ((PrsCs.ISHDZAB_ID IS NULL) OR ((PrsCs.ISHDZAB_ID <> :DEATH_STAC) AND "
+                           "(PrsCs.ISHDZAB_ID <> :DEATH_DAY)))"),
+        prms);
+    for (; !c.Eof(); c.Next()) {
+      TOssidWorkRow& r = OssidWorkRowOf(rows, c, false);
+      const int days = qRound(OssidNum(c.FieldValue(QStringLiteral("VISUSL_QTY"))));
+      const QVariant ageV = c.FieldValue(QStringLiteral("PRS_AGE"));
+      const int age = ageV.isNull() ? -1 : ageV.toInt();
+      const bool older = !ageV.isNull() && OssidOlderThanWorking(VarToStr(c.FieldValue(QStringLiteral("PRS_SEX"))), age);
+      r.CsCnt[0] += 1;
+      r.CsDay[0] += days;
+      if (age >= 0 && age <= 17) {
+        r.CsCnt[1] += 1;
+        r.CsDay[1] += days;
+      }
+      if (older) {
+        r.CsCnt[2] += 1;
+        r.CsDay[2] += days;
+      }
+    }
+    c.Close();
+    indic.StepIt();
+    // Visits: without a case and closed (goal of the visit), then of a case
+    // and not closed (goal of the case).
+    for (int pass = 1; pass <= 2; ++pass) {
+      TIBQuery& v = OssidOpen(
+          *this,
+          QStringLiteral(
+              "SELECT DISTINCT Ossid.VISMD_CD, Ossid.RGNTP_CD, U.PRGTP_ID, MS.MDEDCTNTP_ID, VG.VISGL_CD_V025, "
+              "VG.VISGL_NAME, U.USL_CD_EXT, U.USL_NAME, U.USL_CALC_FOR_WORK, U.USLGRP_CD, UG.USLGRP_NAME, "
+              "(VU.VISUSL_CNT * VU.VISUSL_QTY) AS VISUSL_QTTY, H.PRS_SEX, CALCVISAGE(Prs.PRS_DT_BITH, "
+              "CAST(VisMed.VIS_DT AS DATE)) AS PRS_AGE FROM REESTR Ossid INNER JOIN OSSIDHDITM OssidItm ON "
+              "(OssidItm.OSSIDHDITM_ID = Ossid.OSSIDHDITM_ID) INNER JOIN VISITMED VisMed ON (VisMed.VISMD_CD = "
+              "Ossid.VISMD_CD) %1 LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = VisMed.PRS_CD) LEFT OUTER JOIN "
+              "GET_PERSHIST(VisMed.PRS_CD, VisMed.VIS_DT) H ON (1 = 1) LEFT OUTER JOIN MEDPERSSETITM MI ON "
+              "((MI.MDPRSSET_ID = VisMed.MDPRSSET_ID) AND (MI.DOCTSPC_MAIN = 1)) LEFT OUTER JOIN DOCTSPEC DSp ON "
+              "(DSp.DOCTSPC_ID = MI.DOCTSPC_ID) LEFT OUTER JOIN MEDSPEC MS ON (MS.MDSPC_ID = DSp.MDSPC_ID) INNER "
+              "JOIN VISITUSL VU ON (VU.VISMD_CD = VisMed.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = VU.USL_CD) LEFT "
+              "OUTER JOIN USLGRP UG ON (UG.USLGRP_CD = U.USLGRP_CD) LEFT OUTER JOIN VISGOAL VG ON (VG.VISGL_CD = "
+              "%2)")
+                  .arg(pass == 1 ? QString()
+                                 : QStringLiteral("INNER JOIN PERSSLUCH PrsSl ON (PrsSl.PRSSL_ID = Ossid.PRSSL_ID)"),
+                       pass == 1 ? QStringLiteral("VisMed.VISGL_CD") : QStringLiteral("PrsSl.VISGL_ID")) +
+              where +
+              (pass == 1 ? QStringLiteral(" AND (Ossid.PRSSL_ID IS NULL) AND (Ossid.PRSSL_CLOSED = 1)")
+                         : QStringLiteral(" AND (Ossid.PRSSL_CLOSED = 0)")),
+          prms);
+      for (; !v.Eof(); v.Next()) {
+        TOssidWorkRow& r = OssidWorkRowOf(rows, v, true);
+        const double qtty = OssidNum(v.FieldValue(QStringLiteral("VISUSL_QTTY")));
+        const QVariant ageV = v.FieldValue(QStringLiteral("PRS_AGE"));
+        const int age = ageV.isNull() ? -1 : ageV.toInt();
+        const bool young = age >= 0 && age <= 17;
+        const bool older =
+            !ageV.isNull() && OssidOlderThanWorking(VarToStr(v.FieldValue(QStringLiteral("PRS_SEX"))), age);
+        if (v.FieldValue(QStringLiteral("USL_CALC_FOR_WORK")).toInt() == 1) {
+          r.UetQty[0] += qtty;
+          if (young) r.UetQty[1] += qtty;
+          if (older) r.UetQty[2] += qtty;
+        } else {
+          const int n = int(qtty);
+          r.VisCnt[0] += n;
+          if (young) r.VisCnt[1] += n;
+          if (older) r.VisCnt[2] += n;
+          if (v.FieldValue(QStringLiteral("MDEDCTNTP_ID")).toInt() == 2) r.VisCnt[3] += n;
+        }
+      }
+      v.Close();
+      indic.StepIt();
+    }
+    const char* const visF[] = {"VISMD_CNT_ALL", "VISMD_CNT_0_17", "VISMD_CNT_55_60", "VISMD_CNT_MDEDCTN_2"};
+    const char* const uetF[] = {"UET_QTY_ALL", "UET_QTY_0_17", "UET_QTY_55_60"};
+    const char* const csF[] = {"PRSCS_CNT_ALL", "PRSCS_CNT_0_17", "PRSCS_CNT_55_60"};
+    const char* const dayF[] = {"PRSCS_DAY_ALL", "PRSCS_DAY_0_17", "PRSCS_DAY_55_60"};
+    for (const TOssidWorkRow& r : rows) {
+      ds.Append();
+      const auto set = [&ds](const char* f, const QVariant& v) { ds.FieldByName(QString::fromLatin1(f))->SetValue(v); };
+      set("USLGRP_ID", r.UslGrpId);
+      set("USLGRP_NAME", r.UslGrpName);
+      set("PRGTP_ID", r.PrgTpId);
+      QString name;
+      if (gDtMdLookup && !r.PrgTpId.isNull()) gDtMdLookup->GetPrgTpName(r.PrgTpId, name);
+      set("PRGTP_NAME", name);
+      set("RGNTP_ID", r.RgnTpId);
+      const int rgnTp = r.RgnTpId.isNull() ? 0 : r.RgnTpId.toInt();
+      name = QStringLiteral("Без полиса");
+      if (rgnTp == 1 || rgnTp == 2) {
+        name.clear();
+        if (gDtMdLookup) gDtMdLookup->GetRgnTpName(r.RgnTpId, name);
+      }
+      set("RGNTP_NAME", name);
+      set("VISGL_CD_V025", r.VisGlCd);
+      set("VISGL_NAME", r.VisGlName);
+      set("USL_CD_EXT", r.UslCdExt);
+      set("USL_NAME", r.UslName);
+      for (int i = 0; i < 4; ++i) set(visF[i], r.VisCnt[i]);
+      for (int i = 0; i < 3; ++i) {
+        set(uetF[i], RoundHalfAway(r.UetQty[i], 2));
+        set(csF[i], r.CsCnt[i]);
+        set(dayF[i], r.CsDay[i]);
+      }
+      ds.Post();
+    }
+    ds.SetIndexFieldNames(QStringLiteral("USLGRP_ID;PRGTP_ID;RGNTP_ID;VISGL_CD_V025;USL_CD_EXT"));
+    ds.First();
+    SetRepTitle(QStringLiteral("Сведения о работе медицинской организации в системе ОМС за период: %1 - %2")
+                    .arg(OssidHdIdText(ossidHdIdBeg), OssidHdIdText(ossidHdIdEnd)));
+    return &ds;
+  });
+}
 
 bool TDtMdVantrel::CreateUslTerrDS(QString& errText) {
   try {

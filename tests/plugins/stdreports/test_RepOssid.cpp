@@ -115,3 +115,117 @@ TEST_F(VantrelTest, ServiceListByTerritoryThroughTheSlot) {
   ASSERT_EQ(Shown.size(), 1u);
   EXPECT_TRUE(Shown.front().contains("566.67") || Shown.front().contains("566,67"));
 }
+
+// The work summary: courses and visits of 17-year-olds both in "0_17", the
+// edges of working age, a course without outcome counted and a death not,
+// identical service lines of one visit once, labour units apart, a case's
+// goal for its open rows, and region type 3 as "Без полиса".
+TEST_F(VantrelTest, WorkSummaryThroughTheSlot) {
+  QStringList sql{
+      "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID) VALUES (1, 5, 202403)",
+      "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (1, 'Стационар')",
+      "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (3, 'АПП')",
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USLGRP_CD, PRGTP_ID, USL_CD_EXT, USL_NAME) VALUES (30, 'К', 1, 1, 'K1', "
+      "'Койко-день')",
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USLGRP_CD, PRGTP_ID, USL_CD_EXT, USL_NAME) VALUES (31, 'П', 3, 1, 'P1', "
+      "'Посещение')",
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USLGRP_CD, PRGTP_ID, USL_CD_EXT, USL_NAME, USL_CALC_FOR_WORK) VALUES (32, "
+      "'С', 3, 1, 'S1', 'Стоматология', 1)",
+      "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_NAME) VALUES (2, '1.0', 'Заболевание')",
+      "INSERT INTO MEDSPEC (MDSPC_ID, MDEDCTNTP_ID) VALUES (10, 2)",
+      "INSERT INTO DOCTSPEC (DOCTSPC_ID, MDSPC_ID) VALUES (1, 10)",
+      "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (7, 1, 1)",
+      "INSERT INTO PERSSLUCH (PRSSL_ID, VISGL_ID) VALUES (1, 2)",
+  };
+  // patient, birth date, sex: 17, a man of 60, a man of 59, a woman of 55, a woman of 54 (in March 2024)
+  const char* const persons[][3] = {{"1", "01.01.2007", "М"}, {"2", "01.01.1964", "М"}, {"3", "01.06.1964", "М"},
+                                    {"4", "01.01.1969", "Ж"}, {"5", "01.06.1969", "Ж"}};
+  for (const auto& p : persons)
+    sql << QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (%1, '%2')").arg(p[0], p[1])
+        << QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_SEX, PRS_DT_UPDATE) VALUES (%1, "
+                          "%1, 'Ф', '%2', '01.01.1990')")
+               .arg(p[0], QString::fromUtf8(p[2]));
+  // course, patient, outcome, days: no outcome, a death, a woman of 55
+  const char* const courses[] = {"1, 1, NULL, 10", "2, 2, 5, 5", "3, 4, 1, 7"};
+  for (const char* c : courses) {
+    const QStringList f = QString::fromLatin1(c).split(", ");
+    sql << QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, PRSCS_DT_BEG, ISHDZAB_ID, USL_ID) VALUES (%1, %2, "
+                          "'01.03.2024', %3, 30)")
+               .arg(f[0], f[1], f[2])
+        << QStringLiteral("INSERT INTO REESTR (OSSIDHDITM_ID, OSSIDHD_ID, TPP_CD, OSSIDACCTP_ID, PRSSL_CLOSED, "
+                          "PRSCS_CD, USL_ID_OSSID, RGNTP_CD, VISUSL_QTY) VALUES (1, 202403, 1, 0, 1, %1, 30, 1, %2)")
+               .arg(f[0], f[3]);
+  }
+  // visit, patient, staff set, region type, case, closed; service lines: service, count, quantity
+  const struct {
+    int vis, prs;
+    const char* set;
+    int rgnTp;
+    const char* sl;
+    int closed;
+    const char* lines;
+  } visits[] = {
+      {1, 1, "NULL", 1, "NULL", 1, "31,1,1;31,1,1"},  // two identical lines
+      {2, 2, "7", 1, "NULL", 1, "31,1,1"},            // by a specialist of education type 2
+      {3, 3, "NULL", 1, "NULL", 1, "31,1,1"},
+      {4, 4, "NULL", 1, "NULL", 1, "31,1,1"},
+      {5, 5, "NULL", 3, "NULL", 1, "31,1,1"},  // no policy
+      {6, 1, "NULL", 1, "NULL", 1, "32,2,1.5"},  // labour units
+      {7, 2, "NULL", 1, "1", 0, "31,1,1"},     // open row of a case: the case's goal
+  };
+  int line = 0;
+  for (const auto& v : visits) {
+    sql << QStringLiteral("INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, VISGL_CD, MDPRSSET_ID) VALUES (%1, %2, "
+                          "'05.03.2024 10:00', %3, %4)")
+               .arg(v.vis)
+               .arg(v.prs)
+               .arg(v.sl == QLatin1String("NULL") ? QStringLiteral("2") : QStringLiteral("NULL"))
+               .arg(QString::fromLatin1(v.set))
+        << QStringLiteral("INSERT INTO REESTR (OSSIDHDITM_ID, OSSIDHD_ID, TPP_CD, OSSIDACCTP_ID, PRSSL_CLOSED, "
+                          "PRSSL_ID, VISMD_CD, RGNTP_CD) VALUES (1, 202403, 1, 0, %1, %2, %3, %4)")
+               .arg(v.closed)
+               .arg(QString::fromLatin1(v.sl))
+               .arg(v.vis)
+               .arg(v.rgnTp);
+    for (const QString& l : QString::fromLatin1(v.lines).split(';')) {
+      const QStringList f = l.split(',');
+      sql << QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, VISUSL_CNT, VISUSL_QTY) VALUES (%1, "
+                            "%2, %3, %4, %5)")
+                 .arg(++line)
+                 .arg(v.vis)
+                 .arg(f[0], f[1], f[2]);
+    }
+  }
+  ExecCommitted(sql);
+  Make();
+  gGlbVar->TppCdOms = 1;
+  gGlbVar->IshdzabIdDeathStac = 5;
+  gGlbVar->IshdzabIdDeathDaystac = 6;
+  Prm.OssidHdIdBeg = 202403;
+  Prm.OssidHdIdEnd = 202403;
+  Prm.PrmOssidAccTpSetChecked = true;
+  Prm.OssidAccTpIdSet.Set("0, 1");
+  Prm.IsShowPrmDlg = true;
+  Prm.RepFileName.Set(ReportTemplate("RepF14Med_2.fr3"));
+  ASSERT_TRUE(Obj->RunSlot(25)) << Errors.Messages.join('\n').toStdString();
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+  EXPECT_EQ(Rows({"USLGRP_ID", "RGNTP_ID", "VISGL_CD_V025", "USL_CD_EXT", "VISMD_CNT_ALL", "VISMD_CNT_0_17",
+                  "VISMD_CNT_55_60", "VISMD_CNT_MDEDCTN_2", "UET_QTY_ALL", "UET_QTY_0_17", "PRSCS_CNT_ALL",
+                  "PRSCS_CNT_0_17", "PRSCS_CNT_55_60", "PRSCS_DAY_ALL", "PRSCS_DAY_0_17", "PRSCS_DAY_55_60"})
+                .join('\n')
+                .toStdString(),
+            "1|1||K1|0|0|0|0|0|0|2|1|1|17|10|7\n3|1|1.0|P1|5|1|3|1|0|0|0|0|0|0|0|0\n"
+            "3|1|1.0|S1|0|0|0|0|3|3|0|0|0|0|0|0\n3|3|1.0|P1|1|0|0|0|0|0|0|0|0|0|0|0");
+  EXPECT_TRUE(Rows({"RGNTP_ID", "RGNTP_NAME"}).contains("3|Без полиса"));
+  EXPECT_EQ(Rec.VariableAnswer("RepTitle").toString(),
+            "Сведения о работе медицинской организации в системе ОМС за период: 2024.03 - 2024.03");
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_TRUE(Shown.front().contains("Без полиса"));
+  // A bad account-kind list runs nothing.
+  Shown.clear();
+  Errors.Messages.clear();
+  Prm.OssidAccTpIdSet.Set("0, x");
+  EXPECT_FALSE(Obj->RunSlot(25));
+  EXPECT_EQ(Errors.Messages.size(), 1);
+  EXPECT_TRUE(Shown.empty());
+}

@@ -128,7 +128,7 @@ TEST_F(VantrelSlots, EveryCodeReachesItsSlot) {
       {10, {21}, true},    {11, {20}, true},     {12, {16}, false},    {13, {10}, true},     {14, {11}, true},
       {15, {12}, true},    {16, {2}, true},      {17, {3}, true},     {18, {1}, false},     {19, {19}, true},
       {20, {4}, false},     {21, {5}, false},     {22, {6}, false},     {23, {7}, false},     {24, {8}, false},
-      {25, {9}, false},     {26, {}, false},      {27, {}, false},      {28, {13}, true},    {29, {23}, false},
+      {25, {9}, true},     {26, {}, false},      {27, {}, false},      {28, {13}, true},    {29, {23}, false},
       {30, {24}, false},    {31, {22}, true},    {32, {25}, false},    {33, {26}, false},    {34, {27}, false},
       {35, {28}, false},    {36, {29}, false},    {37, {30}, false},    {38, {31}, false},    {39, {32}, false},
       {40, {42}, true},    {41, {40}, false},    {42, {41}, true},    {43, {33, 34}, false}, {44, {35, 36}, false},
