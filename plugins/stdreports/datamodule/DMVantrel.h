@@ -204,6 +204,20 @@ public:
     return GetUslGrpVisGlDS(ossidHdIdBeg, ossidHdIdEnd, tppCd, lpuId, ishdZabIdDeathStac, ishdZabIdDeathDayStac,
                             prmOssidAccTpSetChecked, ossidAccTpIdSet);
   }
+  // The provision tables of the REPPRM lines of repId (RepProvsnMedAssist.h),
+  // titled "за период: <dtBeg> - <dtEnd>"; null after the one message.
+  TClientDataSet* GetProvsnMedAssistAmbulDS(std::int16_t repId, int tppCd, const QDate& dtBeg, const QDate& dtEnd,
+                                            const QString& rgnCdMain);
+  TClientDataSet* GetProvsnMedAssistStacDS(std::int16_t repId, int tppCd, const QDate& dtBeg, const QDate& dtEnd,
+                                           const QString& rgnCdMain);
+  TClientDataSet* BuildProvsnMedAssistAmbul(std::int16_t repId, int tppCd, const QDate& dtBeg, const QDate& dtEnd,
+                                            const QString& rgnCdMain) {
+    return GetProvsnMedAssistAmbulDS(repId, tppCd, dtBeg, dtEnd, rgnCdMain);
+  }
+  TClientDataSet* BuildProvsnMedAssistStac(std::int16_t repId, int tppCd, const QDate& dtBeg, const QDate& dtEnd,
+                                           const QString& rgnCdMain) {
+    return GetProvsnMedAssistStacDS(repId, tppCd, dtBeg, dtEnd, rgnCdMain);
+  }
   // The condensed service list by profile (DMVantrelOssid.cpp): every
   // service of the rows of the account kind in the period range and
   // department (with those below it; -1 all), with quantity, count and sum

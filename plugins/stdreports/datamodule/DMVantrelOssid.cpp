@@ -15,6 +15,7 @@
 #include "Indic.h"
 #include "OssidConst.h"
 #include "RepBase.h"
+#include "RepProvsnMedAssist.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 
@@ -468,4 +469,33 @@ TClientDataSet* TDtMdVantrel::GetOssidPrsLstDS(int ossidHdIdBeg, int ossidHdIdEn
                     .arg(OssidHdIdText(ossidHdIdBeg), OssidHdIdText(ossidHdIdEnd)));
     return &ds;
   });
+}
+
+namespace {
+// A provision table made, counted and freed; its error raised.
+template <class TRep>
+TClientDataSet* OssidProvsn(TDtMdVantrel& dm, int repId, int tppCd, const QDate& dtBeg, const QDate& dtEnd,
+                            const QString& rgnCdMain) {
+  return dm.RunBuilder(1, [&](TfrmIndic&) {
+    QString descr;
+    {
+      TRep rep(dm.clDSSel, dm.IBqryTmp, dm.IBqryTmpDet, repId, dtBeg, dtEnd, std::int16_t(tppCd), rgnCdMain);
+      if (!rep.CalcDataSet()) throw Exception(rep.ErrText);
+      rep.GetRepPrmDescr(descr);
+    }
+    dm.SetRepTitle(QStringLiteral("за период: %1 - %2").arg(DateToStr(dtBeg), DateToStr(dtEnd)));
+    dm.SetRepPrmDescr(descr);
+    return dm.clDSSel;
+  });
+}
+}  // namespace
+
+TClientDataSet* TDtMdVantrel::GetProvsnMedAssistAmbulDS(std::int16_t repId, int tppCd, const QDate& dtBeg,
+                                                        const QDate& dtEnd, const QString& rgnCdMain) {
+  return OssidProvsn<TRepProvsnMedAssistAmbul>(*this, repId, tppCd, dtBeg, dtEnd, rgnCdMain);
+}
+
+TClientDataSet* TDtMdVantrel::GetProvsnMedAssistStacDS(std::int16_t repId, int tppCd, const QDate& dtBeg,
+                                                       const QDate& dtEnd, const QString& rgnCdMain) {
+  return OssidProvsn<TRepProvsnMedAssistStac>(*this, repId, tppCd, dtBeg, dtEnd, rgnCdMain);
 }
