@@ -229,3 +229,38 @@ TEST_F(VantrelTest, WorkSummaryThroughTheSlot) {
   EXPECT_EQ(Errors.Messages.size(), 1);
   EXPECT_TRUE(Shown.empty());
 }
+
+// A department takes its rows and those of the departments below it, and
+// names itself in the description.
+TEST_F(VantrelTest, ServiceListByTerritoryOfADepartment) {
+  QStringList sql{
+      "INSERT INTO INSCOMP (INSC_CD, RGN_CD) VALUES (1, '77')",
+      "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (1, 5, '01', 'Терапия')",
+      "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_ID_PAR, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (2, 5, 1, '01.1', "
+      "'Кабинет')",
+      "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (3, 5, '02', 'Хирургия')",
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN) VALUES (20, 'Б01', 'Прием')",
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN) VALUES (21, 'Б02', 'Операция')",
+      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (1, '01.01.1980')",
+  };
+  // service, department, quantity, sum
+  for (const char* r : {"20, 2, 2, 200", "21, 3, 1, 500"})
+    sql << QStringLiteral("INSERT INTO REESTR (OSSIDHD_ID, TPP_CD, OSSIDACCTP_ID, PRSSL_CLOSED, DT_BEG, SELR_CD, "
+                          "CLCR_CD, INSC_CD, PRS_CD, USL_ID_OSSID, PODR_ID, VISUSL_QTY, USL_SM) VALUES (202403, 1, 0, "
+                          "1, '01.03.2024', 1, 5, 1, 1, %1)")
+               .arg(QString::fromLatin1(r));
+  ExecCommitted(sql);
+  Make();
+  gGlbVar->RgnCdMain = QStringLiteral("77");
+  Prm.OssidHdIdBeg = Prm.OssidHdIdEnd = 202403;
+  Prm.TppId = 1;
+  Prm.PodrId = 1;
+  Prm.PrsAgeBeg = 0;
+  Prm.PrsAgeEnd = 120;
+  Prm.IsShowPrmDlg = true;
+  Prm.RepFileName.Set(ReportTemplate("OssidPrfLst.fr3"));
+  ASSERT_TRUE(Obj->RunSlot(40)) << Errors.Messages.join('\n').toStdString();
+  EXPECT_EQ(Rows({"USL_CD_JOIN", "QTTY_TERR", "SM_TERR", "USLPR_PRICE"}), QStringList{"Б01|2|200|100"});
+  EXPECT_EQ(Rec.VariableAnswer("RepPrmDescr").toString(),
+            "Вид оплаты: 1; Вид счета: Первичный; Подразделение: 01: Терапия; Возраст: 0 - 120 лет");
+}
