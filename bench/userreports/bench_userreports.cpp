@@ -44,6 +44,8 @@
 #include "IBTransaction.h"
 #include "PlugInPrm.h"
 #include "RepPrsLstUsl.h"
+#include "DTools2Qry.h"
+#include "Exceptions.h"
 #include "VarUtils.h"
 
 #include <QApplication>
@@ -613,33 +615,42 @@ int RunPrsLst(int argc, char** argv, int rounds, int services) {
   four.DSUnCdBeg.Set("A00");
   four.DSUnCdEnd.Set("J99");
   for (const auto& [name, prm] : {std::pair<const char*, const TReportPrm*>{"no filter", &plain}, {"four filters", &four}}) {
-    std::vector<double> lst, usl, bare;
+    std::vector<double> lst, usl, bareLst, bareUsl;
     int rowsLst = 0, rowsUsl = 0, rowsBare = 0;
-    for (int r = 0; r < rounds; ++r) {
-      lst.push_back(BenchPrsLstBuild<TRepPrsLst>(obj, *prm, rowsLst));
-      usl.push_back(BenchPrsLstBuild<TRepPrsLstUsl>(obj, *prm, rowsUsl));
+    // The three source statements of a list, bound and read bare.
+    auto bareSources = [&obj](TRepPrsLst& rep, int& rows) {
       QElapsedTimer t;
       t.start();
-      TRepPrsLst rep(&obj, prm);
-      rowsBare = 0;
+      rows = 0;
       for (TPrsLstSrc src : {plsVis, plsCurs, plsCase}) {
         TIBQuery q(nullptr);
         q.SetDatabase(obj.Database());
         q.SetTransaction(obj.IBTrRead());
-        q.SetSQL(rep.SourceSql(src));
-        q.Open();
+        rep.SqlPrms.clear();
+        const QString sql = rep.SourceSql(src);
+        QString err;
+        if (!QryOpenSql(&q, sql, rep.SqlPrms, err)) throw Exception(err);
         for (q.First(); !q.Eof(); q.Next()) {
           for (int i = 0; i < q.FieldCount(); ++i) (void)q.Field(i)->Value();
-          ++rowsBare;
+          ++rows;
         }
         q.Close();
       }
-      bare.push_back(t.nsecsElapsed() / 1e6);
+      return t.nsecsElapsed() / 1e6;
+    };
+    for (int r = 0; r < rounds; ++r) {
+      lst.push_back(BenchPrsLstBuild<TRepPrsLst>(obj, *prm, rowsLst));
+      usl.push_back(BenchPrsLstBuild<TRepPrsLstUsl>(obj, *prm, rowsUsl));
+      TRepPrsLst repLst(&obj, prm);
+      bareLst.push_back(bareSources(repLst, rowsBare));
+      TRepPrsLstUsl repUsl(&obj, prm);
+      int rowsBareUsl = 0;
+      bareUsl.push_back(bareSources(repUsl, rowsBareUsl));
     }
-    const double a = Median(lst), b = Median(usl), c = Median(bare);
-    std::printf("bench_userreports prslst, %s: TRepPrsLst %.0f ms (%d rows), TRepPrsLstUsl %.0f ms (%d rows), three bare "
-                "sources %.0f ms (%d rows); ratios %.2f x and %.2f x (target: within 4 x)\n",
-                name, a, rowsLst, b, rowsUsl, c, rowsBare, c > 0 ? a / c : 0.0, c > 0 ? b / c : 0.0);
+    const double a = Median(lst), b = Median(usl), c = Median(bareLst), d = Median(bareUsl);
+    std::printf("bench_userreports prslst, %s: TRepPrsLst %.0f ms (%d rows) vs its three bare sources %.0f ms (%d rows): "
+                "%.2f x; TRepPrsLstUsl %.0f ms (%d rows) vs its own bare sources %.0f ms: %.2f x (target: within 4 x)\n",
+                name, a, rowsLst, c, rowsBare, c > 0 ? a / c : 0.0, b, rowsUsl, d, d > 0 ? b / d : 0.0);
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "RepF12Show.h"
 #include "RepF14_2000.h"
 #include "RepF16VN.h"
+#include "RepPokazEff.h"
 #include "UnGlbVar.h"
 #include "VantrelIntfObj.h"
 #include "VarUtils.h"
@@ -146,6 +147,24 @@ TVantrelRepSlotRun VantrelF14T2000Slot() {
     return true;
   });
 }
+
+// The five performance indicators on the data module's table and query
+// (pattern D).
+TVantrelRepSlotRun VantrelPokazEffSlot() {
+  return TVantrelIntfObj::FormClassSlot([](TVantrelIntfObj& obj, TVantrelFormResult& r) {
+    TDtMdVantrel& dm = *obj.DtMdVantrel();
+    const TReportPrm& prm = obj.ReportPrm();
+    TRepPokazEff rep(dm.clDSSel, dm.IBqryTmp, VantrelLpuId(), PrmToDate(prm.DtBeg), PrmToDate(prm.DtEnd),
+                     gGlbVar ? std::int16_t(gGlbVar->TppCdOms) : std::int16_t(-1),
+                     gGlbVar ? gGlbVar->UslCdHomeSet : QString());
+    if (!rep.Build()) {
+      r.ErrText = rep.ErrMsg();
+      return false;
+    }
+    r.Title = obj.PeriodTitle();
+    return true;
+  });
+}
 }  // namespace
 
 int VantrelLpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
@@ -217,6 +236,33 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
   table[31] = VantrelNozCostSlot();
   // Form 14 table 2000.
   table[8] = VantrelF14T2000Slot();
+  // The performance indicators.
+  table[28] = VantrelPokazEffSlot();
+  // The work summary under the compulsory insurance.
+  table[25] = TVantrelIntfObj::BuilderSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return obj.DtMdVantrel()->BuildF14Med2(prm.OssidHdIdBeg, prm.OssidHdIdEnd, gGlbVar ? gGlbVar->TppCdOms : -1,
+                                           VantrelLpuId(), gGlbVar ? gGlbVar->IshdzabIdDeathStac : -1,
+                                           gGlbVar ? gGlbVar->IshdzabIdDeathDaystac : -1,
+                                           prm.PrmOssidAccTpSetChecked, prm.OssidAccTpIdSet.Get());
+  });
+  // The condensed service list by territory (the main region required).
+  table[40] = TVantrelIntfObj::CheckedBuilderSlot(
+      [](TVantrelIntfObj&) {
+        if (!gGlbVar || gGlbVar->RgnCdMain.trimmed().isEmpty())
+          throw Exception(QStringLiteral(
+              "Не указано значение 'Код основного региона' (см. Главное меню -> Сервис -> Константы)"));
+        return true;
+      },
+      [](TVantrelIntfObj& obj) {
+        const TReportPrm& prm = obj.ReportPrm();
+        return obj.DtMdVantrel()->BuildOssidPrfLst(prm.OssidHdIdBeg, prm.OssidHdIdEnd, prm.TppId, 0, prm.PodrId,
+                                                   prm.PrsAgeBeg, prm.PrsAgeEnd, gGlbVar->RgnCdMain.trimmed());
+      });
+  // The out-patient service list of the registries.
+  table[42] = TVantrelIntfObj::BuilderSlot([](TVantrelIntfObj& obj) {
+    return obj.DtMdVantrel()->BuildOssidUslLst(obj.ReportPrm().OssidHdIdBeg, obj.ReportPrm().OssidHdIdEnd);
+  });
   // Places of work, districts and the reference-book prints.
   table[48] = VantrelRefSlot(&TDtMdVantrel::BuildJobLst);
   table[49] = VantrelRefSlot(&TDtMdVantrel::BuildUchLst);

@@ -30,10 +30,16 @@ QVariant QryGetValue(TIBQuery* qry, const QString& sql, int fieldIndex) {
 }
 
 TIBQuery* QryOpenSql(TIBQuery* qry, const QString& sql, QString& errMsg) {
+  return QryOpenSql(qry, sql, QVariantMap(), errMsg);
+}
+
+TIBQuery* QryOpenSql(TIBQuery* qry, const QString& sql, const QVariantMap& prms, QString& errMsg) {
   errMsg.clear();
   try {
     qry->Close();
     qry->SetSQL(sql);
+    for (auto it = prms.cbegin(); it != prms.cend(); ++it)
+      if (TIBXSQLVAR* p = qry->FindParam(it.key())) p->SetAsVariant(it.value());
     qry->Open();
     return qry;
   } catch (const Exception& e) {

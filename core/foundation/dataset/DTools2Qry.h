@@ -4,6 +4,7 @@
 // or ends a transaction.
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 class TIBQuery;
 class TIBSQL;
@@ -15,5 +16,8 @@ QVariant QryGetValue(TIBQuery* qry, const QString& sql, int fieldIndex);
 // The query open on its first row, or nullptr with errMsg
 // "Error: <message>, SQL: <sql>".
 TIBQuery* QryOpenSql(TIBQuery* qry, const QString& sql, QString& errMsg);
+// The same with bound values: each value whose name the statement has as a
+// parameter is bound to it; the others are skipped.
+TIBQuery* QryOpenSql(TIBQuery* qry, const QString& sql, const QVariantMap& prms, QString& errMsg);
 // Runs the statement; false with the exception's message in errMsg.
 bool SqlExec(TIBSQL* sql, const QString& text, QString& errMsg);

@@ -62,6 +62,7 @@ TIBTransaction* TIBCustomDataSet::Transaction() const { return FSelect->Transact
 void TIBCustomDataSet::SetTransaction(TIBTransaction* tr) { FSelect->SetTransaction(tr); }
 
 TIBXSQLVAR& TIBCustomDataSet::ParamByName(const QString& name) { return FSelect->ParamByName(name); }
+TIBXSQLVAR* TIBCustomDataSet::FindParam(const QString& name) { return FSelect->FindParam(name); }
 int TIBCustomDataSet::ParamCount() const { return FSelect->ParamCount(); }
 void TIBCustomDataSet::Prepare() { FSelect->Prepare(); }
 void TIBCustomDataSet::Unprepare() {

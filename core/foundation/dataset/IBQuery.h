@@ -48,6 +48,7 @@ public:
 
   // Parameters of the SELECT, known once its text is set.
   TIBXSQLVAR& ParamByName(const QString& name);
+  TIBXSQLVAR* FindParam(const QString& name);  // nullptr when the text has none of that name
   int ParamCount() const;
   void Prepare();
   void Unprepare();

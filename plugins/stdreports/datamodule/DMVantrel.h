@@ -190,6 +190,56 @@ public:
     return GetNozCostDS(lpuId, ossidHdIdBeg, ossidHdIdEnd, prmOssidAccTpSetChecked, ossidAccTpIdSet);
   }
 
+  // The work under the compulsory insurance of a range of registry periods
+  // (DMVantrelOssid.cpp): courses with their days, visits and labour units
+  // by service group, programme, region type, visit goal and service.
+  // Course and visit columns "0_17" both take ages 0 to 17; a course without
+  // outcome counts, one with either death outcome does not.
+  TClientDataSet* GetUslGrpVisGlDS(int ossidHdIdBeg, int ossidHdIdEnd, std::int16_t tppCd, int lpuId,
+                                   std::int16_t ishdZabIdDeathStac, std::int16_t ishdZabIdDeathDayStac,
+                                   bool prmOssidAccTpSetChecked, const QString& ossidAccTpIdSet);
+  TClientDataSet* BuildF14Med2(int ossidHdIdBeg, int ossidHdIdEnd, std::int16_t tppCd, int lpuId,
+                               std::int16_t ishdZabIdDeathStac, std::int16_t ishdZabIdDeathDayStac,
+                               bool prmOssidAccTpSetChecked, const QString& ossidAccTpIdSet) {
+    return GetUslGrpVisGlDS(ossidHdIdBeg, ossidHdIdEnd, tppCd, lpuId, ishdZabIdDeathStac, ishdZabIdDeathDayStac,
+                            prmOssidAccTpSetChecked, ossidAccTpIdSet);
+  }
+  // The provision tables of the REPPRM lines of repId (RepProvsnMedAssist.h),
+  // titled "за период: <dtBeg> - <dtEnd>"; null after the one message.
+  TClientDataSet* GetProvsnMedAssistAmbulDS(std::int16_t repId, int tppCd, const QDate& dtBeg, const QDate& dtEnd,
+                                            const QString& rgnCdMain);
+  TClientDataSet* GetProvsnMedAssistStacDS(std::int16_t repId, int tppCd, const QDate& dtBeg, const QDate& dtEnd,
+                                           const QString& rgnCdMain);
+  TClientDataSet* BuildProvsnMedAssistAmbul(std::int16_t repId, int tppCd, const QDate& dtBeg, const QDate& dtEnd,
+                                            const QString& rgnCdMain) {
+    return GetProvsnMedAssistAmbulDS(repId, tppCd, dtBeg, dtEnd, rgnCdMain);
+  }
+  TClientDataSet* BuildProvsnMedAssistStac(std::int16_t repId, int tppCd, const QDate& dtBeg, const QDate& dtEnd,
+                                           const QString& rgnCdMain) {
+    return GetProvsnMedAssistStacDS(repId, tppCd, dtBeg, dtEnd, rgnCdMain);
+  }
+  // The condensed service list by profile (DMVantrelOssid.cpp): every
+  // service of the rows of the account kind in the period range and
+  // department (with those below it; -1 all), with quantity, count and sum
+  // of the closed rows of its price categories, of patients aged
+  // prsAgeBeg..prsAgeEnd, insured in the main region and elsewhere; the
+  // price is the sum over the quantity of both territories.
+  bool CreateUslTerrDS(QString& errText);
+  TClientDataSet* GetUslTerrDS(int ossidHdIdBeg, int ossidHdIdEnd, std::int16_t tppId, int ossidAccTpId, int podrId,
+                               int prsAgeBeg, int prsAgeEnd, const QString& rgnCdMain);
+  TClientDataSet* BuildOssidPrfLst(int ossidHdIdBeg, int ossidHdIdEnd, std::int16_t tppId, int ossidAccTpId,
+                                   int podrId, int prsAgeBeg, int prsAgeEnd, const QString& rgnCdMain) {
+    return GetUslTerrDS(ossidHdIdBeg, ossidHdIdEnd, tppId, ossidAccTpId, podrId, prsAgeBeg, prsAgeEnd, rgnCdMain);
+  }
+  // The out-patient service list of the registry rows of a range of
+  // registry periods (DMVantrelOssid.cpp): every row of the out-patient
+  // service group with a visit date; an account kind outside 0 to 3 prints
+  // its code.
+  TClientDataSet* GetOssidPrsLstDS(int ossidHdIdBeg, int ossidHdIdEnd);
+  TClientDataSet* BuildOssidUslLst(int ossidHdIdBeg, int ossidHdIdEnd) {
+    return GetOssidPrsLstDS(ossidHdIdBeg, ossidHdIdEnd);
+  }
+
   // Components (children of the module, but the report and its links).
   TIBQuery* IBqryTmp;
   TIBQuery* IBqryTmpDet;

@@ -13,6 +13,7 @@
 #include "IBQuery.h"
 #include "Indic.h"
 #include "PlugInPrm.h"
+#include "StrList.h"
 #include "UnPerson.h"
 #include "VarUtils.h"
 
@@ -120,10 +121,6 @@ const TPrsLstSrcCols prsLstSrcCols[3] = {
     {"PrsSl.PRS_CD", "PrsSl.TPP_CD", "PrsSl.PRSSL_DT_END", "PrsSl.PRSSL_DT_BEG", "VisMd.MDPRSSET_ID"},
 };
 
-// A text as a quoted literal, every quote doubled.
-QString prsLstQuoted(const QString& text) {
-  return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-}
 
 QString prsLstText(TIBQuery& q, const char* field) { return q.FieldByName(QLatin1String(field))->AsString(); }
 
@@ -173,21 +170,38 @@ QString TRepPrsLst::SourceSql(TPrsLstSrc src) const {
         v = QStringLiteral("%1 AND %2").arg(PrsAgeBeg).arg(PrsAgeEnd);
         return IsPrsAgeChecked;
       case plfDs:
-        v = prsLstQuoted(DSUnCdBeg) + QStringLiteral(" AND ") + prsLstQuoted(DSUnCdEnd);
+        SqlPrms[QStringLiteral("PL_DS_BEG")] = DSUnCdBeg;
+        SqlPrms[QStringLiteral("PL_DS_END")] = DSUnCdEnd;
+        v = QStringLiteral(":PL_DS_BEG AND :PL_DS_END");
         return IsPrmDSBegDSEndChecked;
-      case plfSex: v = prsLstQuoted(PrsSex); return IsPrmPrsSexChecked;
+      case plfSex:
+        SqlPrms[QStringLiteral("PL_SEX")] = PrsSex;
+        v = QStringLiteral(":PL_SEX");
+        return IsPrmPrsSexChecked;
       case plfArea: {
         if (!IsPrmRaionChecked || RaionId == -1) return false;
         static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}$"));
         if (!twoDigits.match(RgnCd).hasMatch())
           throw Exception(QStringLiteral("Код региона должен состоять из двух цифр"));
-        v = prsLstQuoted(RgnCd + QStringLiteral("%1").arg(RaionId, 3, 10, QLatin1Char('0')));
+        SqlPrms[QStringLiteral("PL_AREA")] = RgnCd + QStringLiteral("%1").arg(RaionId, 3, 10, QLatin1Char('0'));
+        v = QStringLiteral(":PL_AREA");
         return true;
       }
       case plfRccw:
         if (!Ext || !PrmRCCWChecked || RCCWCdSet.trimmed().isEmpty() || RCCWCdSet == QLatin1String("-1")) return false;
-        v = CsvToQuotedListSplit(RCCWCdSet);
+      {
+        // One parameter per country code of the list.
+        TStringList codes;
+        TextToStrings(RCCWCdSet, codes, QLatin1Char(','));
+        QStringList names;
+        for (int i = 0; i < codes.Count(); ++i) {
+          const QString name = QStringLiteral("PL_RCCW_%1").arg(i);
+          SqlPrms[name] = codes.Strings(i);
+          names << QLatin1Char(':') + name;
+        }
+        v = names.join(QStringLiteral(", "));
         return true;
+      }
     }
     return false;
   };
@@ -391,9 +405,10 @@ TDataSet* TRepPrsLst::BuildDataSet() {
     DefineSel([this](TClientDataSet& ds) { DefineFields(ds); });
     frmIndic->StepIt();
     for (TPrsLstSrc src : {plsVis, plsCurs, plsCase}) {
+      SqlPrms.clear();
       SqlText = SourceSql(src);
       QString errMsg;
-      TIBQuery* q = QryOpenSql(DtMdQry->IBqryRead1(), SqlText, errMsg);
+      TIBQuery* q = QryOpenSql(DtMdQry->IBqryRead1(), SqlText, SqlPrms, errMsg);
       if (!q) throw Exception(errMsg);
       for (q->First(); !q->Eof(); q->Next()) CopyRow(*q, src);
       q->Close();
@@ -415,14 +430,14 @@ TDataSet* TRepPrsLst::BuildDataSet() {
 void TRepPrsLst::PostProcess() {
   const QString between = QStringLiteral("%1 AND %2").arg(RepDateLiteral(DtBeg), RepDateLiteral(DtEnd));
   const bool period = Ext || IsPrmDtChecked;
-  const QString dsFrag = IsPrmDSBegDSEndChecked ? QStringLiteral(" AND (VisDS.DSUN_CD BETWEEN %1 AND %2)")
-                                                      .arg(prsLstQuoted(DSUnCdBeg), prsLstQuoted(DSUnCdEnd))
+  const QString dsFrag = IsPrmDSBegDSEndChecked ? QStringLiteral(" AND (VisDS.DSUN_CD BETWEEN :PL_DS_BEG AND :PL_DS_END)")
                                                 : QString();
+  const QVariantMap dsPrms{{QStringLiteral("PL_DS_BEG"), DSUnCdBeg}, {QStringLiteral("PL_DS_END"), DSUnCdEnd}};
   // Runs one look-up and gives its rows, each the values of its columns.
-  auto lookUpRows = [this](const QString& sql) {
+  auto lookUpRows = [this, &dsPrms](const QString& sql) {
     SqlText = sql;
     QString errMsg;
-    TIBQuery* q = QryOpenSql(DtMdQry->IBqryRead1(), SqlText, errMsg);
+    TIBQuery* q = QryOpenSql(DtMdQry->IBqryRead1(), SqlText, dsPrms, errMsg);
     if (!q) throw Exception(FailedSqlText(errMsg, SqlText));
     std::vector<QVariantList> out;
     for (q->First(); !q->Eof(); q->Next()) {

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QVariantMap>
 
 struct TReportPrm;
 class TIBQuery;
@@ -23,7 +24,10 @@ public:
 
   // The statement of one source with the filters in effect; raises
   // EConvertError on a malformed list, Exception on a bad region code.
+  // The typed texts (diagnosis bounds, sex, area prefix, countries) are
+  // parameters whose values SqlPrms holds.
   QString SourceSql(TPrsLstSrc src) const;
+  mutable QVariantMap SqlPrms;
 
   bool IsPrmDtChecked;
   QDate DtBeg, DtEnd;
