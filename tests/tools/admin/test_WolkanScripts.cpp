@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,4 +133,77 @@ TEST_F(WolkanGenerators, RaisedThroughTheWindowCommand) {
   SetUserPasswordHandler(prev);
   AdmVars() = TAdmVars();
 }
+class WolkanScriptRun : public DbTest {};
+
+// Validation of the selected scripts only; the run in list order with each
+// grant twin after its script, a failing statement logged with its line and
+// the run stopped; a twin that fails validation fails its script.
+TEST_F(WolkanScriptRun, ValidateAndRunWithGrantTwins) {
+  QTemporaryDir dir;
+  const auto write = [&](const char* name, const char* text) {
+    QFile f(QDir(dir.path()).filePath(QLatin1String(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  };
+  write("Result_1_0_1.sql", "CREATE TABLE UPD_A (X INTEGER);\nCOMMIT;\nINSERT INTO UPD_A VALUES (1);\n");
+  write("Grant_1_0_1.sql", "GRANT SELECT ON UPD_A TO RL_DOCTR;\n");
+  write("Result_1_0_2.sql", "INSERT INTO UPD_A VALUES ('it;s);\n");  // unclosed: not validated
+  write("Result_1_0_3.sql", "CREATE TABLE UPD_B (X INTEGER);\n");
+  write("Grant_1_0_3.sql", "GRANT SELECT ON UPD_B TO RL_DOCTR");  // no terminator
+  write("Result_1_0_4.sql", "INSERT INTO UPD_A VALUES (4);\n\nINSERT INTO NO_SUCH VALUES (1);\n");
+  write("Result_1_0_5.sql", "CREATE TABLE UPD_C (X INTEGER);\n");
+  write("Grant_1_0_6.sql", "GRANT SELECT ON UPD_A TO RL_REGST;\n");  // a twin without its script
+  ExecCommitted({"INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'GLBV_DB_VERSION', '1.0.0')"});
+  TDtMdAdm adm;
+  TDBManager mgr(&adm);
+  mgr.UpdateScriptDir = dir.path();
+  mgr.DBVersion = QStringLiteral("1.0.0");
+  QString message;
+  ASSERT_TRUE(mgr.LoadUpdateScripts(message)) << message.toStdString();
+  ASSERT_EQ(mgr.Scripts.size(), 5u);  // 1_0_1 ... 1_0_5
+  for (const auto& s : mgr.Scripts) s->Selected = s.get() != mgr.Scripts[4].get();
+  mgr.ValidateSelectedScripts();
+  const QStringList states = [&] {
+    QStringList r;
+    for (const auto& s : mgr.Scripts) r << QString::number(s->State);
+    return r;
+  }();
+  EXPECT_EQ(states, (QStringList{"1", "3", "1", "1", "0"}));
+  EXPECT_TRUE(mgr.Log.Lines().contains(QStringLiteral("Script not validated")));
+  EXPECT_TRUE(mgr.Log.Lines().contains(QStringLiteral("Успешно")));
+  mgr.SetConnection(QString(), QString(), DbPath(), QStringLiteral("SYSDBA"), QStringLiteral("x"));
+  // 1_0_1 and its twin run, 1_0_2 is skipped (not validated), 1_0_4 fails,
+  // 1_0_5 is validated and selected now but never reached.
+  mgr.Scripts[4]->Selected = true;
+  mgr.Scripts[4]->State = TScript::Validated;
+  mgr.Scripts.erase(mgr.Scripts.begin() + 2);  // 1_0_3 is run alone below
+  EXPECT_EQ(mgr.RunSelectedScripts(), 3);
+  EXPECT_FALSE(adm.IBDatabase.Connected());
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT LIST(X) FROM UPD_A")).toString(), QStringLiteral("1"));
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = 'UPD_A' "
+                                          "AND RDB$USER = 'RL_DOCTR'"))
+                .toInt(),
+            1);
+  EXPECT_EQ(ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'UPD_C'")).toInt(), 0);
+  const QStringList& lines = mgr.Log.Lines();
+  const QString path1 = QDir(dir.path()).filePath(QStringLiteral("Result_1_0_1.sql"));
+  const QString path4 = QDir(dir.path()).filePath(QStringLiteral("Result_1_0_4.sql"));
+  EXPECT_TRUE(lines.contains(QStringLiteral("    ") + path1 + QStringLiteral("    выполнен")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("    ") + path4 + QStringLiteral("    ошибка :")));
+  const auto failLine = std::find_if(lines.begin(), lines.end(), [](const QString& l) {
+    return l.startsWith(QStringLiteral("line index = 3, Error = ")) && l.endsWith(QStringLiteral("sqlText = INSERT INTO NO_SUCH VALUES (1)"));
+  });
+  EXPECT_NE(failLine, lines.end()) << lines.join('\n').toStdString();
+  EXPECT_EQ(mgr.DBVersion, QStringLiteral("1.0.0"));
+  // A grant twin that fails validation fails its script (its own statements
+  // stay: each DDL is committed at once).
+  TLog log;
+  QStringList messages;
+  TScript s3(QDir(dir.path()).filePath(QStringLiteral("Result_1_0_3.sql")));
+  ASSERT_TRUE(mgr.Connect());
+  EXPECT_EQ(s3.Run(&adm.IBDatabase, log, messages), 3);
+  EXPECT_EQ(messages, QStringList(QStringLiteral("Grant Script not validated")));
+  mgr.EndOperation();
+}
+
 }  // namespace

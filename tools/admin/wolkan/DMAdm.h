@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-class TScript;
+#include "UpdScript.h"
 
 class TDtMdAdm {
 public:
@@ -74,6 +74,14 @@ public:
   // is newer. A file whose version part is longer than five characters is
   // not loaded; the message names it (TooLongNames).
   bool LoadUpdateScripts(QString& message);
+  // Validates each selected script (the log cleared first).
+  void ValidateSelectedScripts();
+  // Runs the selected, validated scripts in list order on the connection
+  // (connecting when not connected); 1 when all ran, else the failing
+  // script's result after which nothing more runs.
+  int RunSelectedScripts();
+  // The run's log.
+  TLog Log;
   QString UpdateScriptDir;
   // The database version last read.
   QString DBVersion;
