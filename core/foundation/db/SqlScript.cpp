@@ -24,15 +24,19 @@ bool IsClientCommand(const QString& bare) {
   return re.match(bare).hasMatch();
 }
 
-// Length of the string, quoted name or comment starting at i (0 when none).
-qsizetype SkipQuoted(const QString& s, qsizetype i) {
+// Length of the string, quoted name or comment starting at i (0 when none);
+// unclosed tells when it runs to the end of the script unclosed.
+qsizetype SkipQuoted(const QString& s, qsizetype i, bool* unclosed = nullptr) {
   const qsizetype n = s.size();
   QChar c = s[i];
   if (c == u'\'' || c == u'"') {
     qsizetype j = i + 1;
     for (;;) {
       j = s.indexOf(c, j);
-      if (j < 0) return n - i;
+      if (j < 0) {
+        if (unclosed) *unclosed = true;
+        return n - i;
+      }
       if (j + 1 < n && s[j + 1] == c) { j += 2; continue; }
       return j - i + 1;
     }
@@ -43,6 +47,7 @@ qsizetype SkipQuoted(const QString& s, qsizetype i) {
   }
   if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
     qsizetype j = s.indexOf(QLatin1String("*/"), i + 2);
+    if (j < 0 && unclosed) *unclosed = true;
     return (j < 0 ? n : j + 2) - i;
   }
   return 0;
@@ -54,7 +59,9 @@ constexpr qsizetype MaxTermLength = 32;
 
 }  // namespace
 
-std::vector<TSqlStatement> SplitSqlScript(const QString& script) {
+namespace {
+// The split; with check, the first problem is told there and the split stops.
+std::vector<TSqlStatement> splitSqlScriptImpl(const QString& script, TSqlScriptProblem* check) {
   static const QRegularExpression setTerm(QStringLiteral(R"(^SET\s+TERM\s+(\S+)$)"),
                                           QRegularExpression::CaseInsensitiveOption);
   std::vector<TSqlStatement> out;
@@ -80,7 +87,16 @@ std::vector<TSqlStatement> SplitSqlScript(const QString& script) {
   };
   const qsizetype n = script.size();
   for (qsizetype i = 0; i < n;) {
-    if (qsizetype skip = SkipQuoted(script, i)) {
+    bool unclosed = false;
+    if (qsizetype skip = SkipQuoted(script, i, &unclosed)) {
+      if (unclosed && check) {
+        const QChar c = script[i];
+        check->Line = line;
+        check->Text = c == u'\'' ? QStringLiteral("Незакрытая строка в строке %1").arg(line)
+                      : c == u'"' ? QStringLiteral("Незакрытое имя в кавычках в строке %1").arg(line)
+                                  : QStringLiteral("Незакрытый комментарий в строке %1").arg(line);
+        return out;
+      }
       line += int(QStringView(script).mid(i, skip).count(u'\n'));
       i += skip;
       continue;
@@ -96,8 +112,37 @@ std::vector<TSqlStatement> SplitSqlScript(const QString& script) {
     if (script[i] == u'\n') ++line;
     ++i;
   }
+  if (check) {
+    // A statement after the last terminator, or a block whose terminator
+    // was never set back to ";".
+    const QString rest = Bare(script.mid(start));
+    if (!rest.isEmpty()) {
+      qsizetype k = start;
+      while (k < n && script[k].isSpace()) ++k;
+      check->Line = startLine + int(QStringView(script).mid(start, k - start).count(u'\n'));
+      check->Text = QStringLiteral("Оператор без знака конца \"%1\" в строке %2").arg(term).arg(check->Line);
+      return out;
+    }
+    if (term != QLatin1String(";")) {
+      check->Line = line;
+      check->Text = QStringLiteral("SET TERM %1 не возвращен к \";\" до конца скрипта").arg(term);
+      return out;
+    }
+    return out;
+  }
   finish(n);
   return out;
+}
+}  // namespace
+
+std::vector<TSqlStatement> SplitSqlScript(const QString& script) { return splitSqlScriptImpl(script, nullptr); }
+
+bool CheckSqlScript(const QString& script, std::vector<TSqlStatement>& statements, TSqlScriptProblem& problem) {
+  problem = {};
+  statements = splitSqlScriptImpl(script, &problem);
+  if (problem.Line == 0 && problem.Text.isEmpty()) return true;
+  statements.clear();
+  return false;
 }
 
 void TSqlScript::Run(const QString& script) {

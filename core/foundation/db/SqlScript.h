@@ -21,6 +21,17 @@ struct TSqlStatement {
 // Splits a script into its statements; comment-only pieces are dropped.
 std::vector<TSqlStatement> SplitSqlScript(const QString& script);
 
+// What makes a script invalid, and its line (from 1).
+struct TSqlScriptProblem {
+  int Line = 0;
+  QString Text;
+};
+
+// The checked split of an outside script: an unclosed string, quoted name or
+// comment, a statement after the last terminator, or a SET TERM block never
+// set back to ";" make it invalid (false, the problem, no statements).
+bool CheckSqlScript(const QString& script, std::vector<TSqlStatement>& statements, TSqlScriptProblem& problem);
+
 class TSqlScript {
 public:
   explicit TSqlScript(TIBDatabase* database) : FDatabase(database) {}

@@ -1,5 +1,8 @@
 #include "DMAdm.h"
 
+#include "AdmDirs.h"
+#include "UpdScript.h"
+
 #include "AppHandlers.h"
 #include "DbConnect.h"
 #include "IBSQL.h"
@@ -95,6 +98,38 @@ int TDtMdAdm::GetConnectionCount() {
     if (IBTransaction.InTransaction()) IBTransaction.Rollback();
     throw;
   }
+}
+
+void TDtMdAdm::RunUpdGenerator() {
+  try {
+    if (!IBTransaction.InTransaction()) IBTransaction.StartTransaction();
+    TIBSQL q;
+    q.SetDatabase(&IBDatabase);
+    q.SetTransaction(&IBTransaction);
+    q.SetSQL(QStringLiteral("EXECUTE PROCEDURE UPD_GENERATOR"));
+    q.ExecQuery();
+    q.Close();
+    IBTransaction.Commit();
+  } catch (...) {
+    if (IBTransaction.InTransaction()) IBTransaction.Rollback();
+    throw;
+  }
+}
+
+TDBManager::TDBManager(TDtMdAdm* dtMdAdm) : UpdateScriptDir(AdmDirs().DBUpdateDir), FDtMdAdm(dtMdAdm) {}
+
+TDBManager::~TDBManager() { WipePassword(); }
+
+void TDBManager::UpdateGenerators() {
+  const bool own = !FDtMdAdm->IBDatabase.Connected();
+  if (own) Connect();
+  try {
+    FDtMdAdm->RunUpdGenerator();
+  } catch (...) {
+    if (own) Disconnect();
+    throw;
+  }
+  if (own) Disconnect();
 }
 
 QString TDBManager::DatabaseName(const QString& server, const QString& port, const QString& databaseFile) {

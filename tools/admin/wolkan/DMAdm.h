@@ -8,6 +8,11 @@
 #include "IBTransaction.h"
 
 #include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "UpdScript.h"
 
 class TDtMdAdm {
 public:
@@ -29,6 +34,8 @@ public:
   // the transaction (started when none runs, committed); raises the
   // server's error after a rollback.
   int GetConnectionCount();
+  // Executes UPD_GENERATOR and commits; on an error rolls back and raises it.
+  void RunUpdGenerator();
 
   TIBDatabase IBDatabase;
   TIBTransaction IBTransaction;
@@ -36,8 +43,9 @@ public:
 
 class TDBManager {
 public:
-  explicit TDBManager(TDtMdAdm* dtMdAdm) : FDtMdAdm(dtMdAdm) {}
-  ~TDBManager() { WipePassword(); }
+  // The update-script folder is the installation's DBUpdate (AdmDirs).
+  explicit TDBManager(TDtMdAdm* dtMdAdm);
+  ~TDBManager();
   TDBManager(const TDBManager&) = delete;
   TDBManager& operator=(const TDBManager&) = delete;
   // Closes an open connection, then names the database: "<server>/<port>:<file>"
@@ -55,6 +63,30 @@ public:
   void EndOperation();
   // The database name SetConnection gives (for messages and tests).
   static QString DatabaseName(const QString& server, const QString& port, const QString& databaseFile);
+
+  // Raises the generators (UPD_GENERATOR) on the connection set up for the
+  // operation: connects when not connected, disconnects when it connected;
+  // an error is rolled back and raised.
+  void UpdateGenerators();
+
+  // The Result_*.sql scripts of UpdateScriptDir newer than DBVersion, in run
+  // order (each unselected, not validated); false with the message when none
+  // is newer. A file whose version part is longer than five characters is
+  // not loaded; the message names it (TooLongNames).
+  bool LoadUpdateScripts(QString& message);
+  // Validates each selected script (the log cleared first).
+  void ValidateSelectedScripts();
+  // Runs the selected, validated scripts in list order on the connection
+  // (connecting when not connected); 1 when all ran, else the failing
+  // script's result after which nothing more runs.
+  int RunSelectedScripts();
+  // The run's log.
+  TLog Log;
+  QString UpdateScriptDir;
+  // The database version last read.
+  QString DBVersion;
+  std::vector<std::unique_ptr<TScript>> Scripts;
+  QStringList TooLongNames;
 
 private:
   void WipePassword();

@@ -4,6 +4,7 @@
 #include "AppHandlers.h"
 #include "ConvText.h"
 #include "DTools2Msg.h"
+#include "PrmDir.h"
 
 #include <QFileDialog>
 #include <QFormLayout>
@@ -16,7 +17,7 @@ TframeEmpty::TframeEmpty(QWidget* owner) : QWidget(owner) { setObjectName(QStrin
 
 namespace {
 // A line with its edit and, when pick is given, a "..." button choosing its value.
-QWidget* wolkanRow(QWidget* owner, QLineEdit* edit, const std::function<void()>& pick) {
+QWidget* wolkanRow(QWidget* owner, QLineEdit* edit, const std::function<void()>& pick, const char* buttonName = nullptr) {
   auto* row = new QWidget(owner);
   auto* lay = new QHBoxLayout(row);
   lay->setContentsMargins(0, 0, 0, 0);
@@ -24,6 +25,7 @@ QWidget* wolkanRow(QWidget* owner, QLineEdit* edit, const std::function<void()>&
   if (pick) {
     auto* b = new QPushButton(QStringLiteral("..."), row);
     b->setFixedWidth(28);
+    if (buttonName) b->setObjectName(QLatin1String(buttonName));
     QObject::connect(b, &QPushButton::clicked, row, pick);
     lay->addWidget(b);
   }
@@ -49,22 +51,23 @@ TframeParams::TframeParams(QWidget* owner) : QWidget(owner) {
   edDBArchCopyCnt = edit("edDBArchCopyCnt");
   const auto pickDir = [this](QLineEdit* e, const QString& caption) {
     return [this, e, caption] {
-      const QString d = QFileDialog::getExistingDirectory(this, caption, e->text());
-      if (!d.isEmpty()) e->setText(d);
+      QString d = e->text();
+      if (SelectPrmDir(this, caption, d)) e->setText(d);
     };
   };
   form->addRow(QStringLiteral("Сервер:"), edServer);
   form->addRow(QStringLiteral("Порт:"), edPort);
   form->addRow(QStringLiteral("Каталог исполняемых файлов Firebird:"),
-               wolkanRow(this, edFirebirdDir, pickDir(edFirebirdDir, QStringLiteral("Расположение исполняемых файлов Firebird"))));
+               wolkanRow(this, edFirebirdDir, pickDir(edFirebirdDir, QStringLiteral("Расположение исполняемых файлов Firebird")),
+                         "btnFirebirdDir"));
   form->addRow(QStringLiteral("Файл базы данных:"), wolkanRow(this, edDatabaseFileName, [this] {
                  const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Файл базы данных"), edDatabaseFileName->text(),
                                                                 QStringLiteral("Файлы базы данных (*.FDB *.fdb)"));
                  if (!f.isEmpty()) edDatabaseFileName->setText(f);
-               }));
+               }, "btnDatabaseFileName"));
   form->addRow(QStringLiteral("Имя пользователя:"), edUserName);
   form->addRow(QStringLiteral("Каталог архивных копий:"),
-               wolkanRow(this, edDBArchCopyDir, pickDir(edDBArchCopyDir, QStringLiteral("Каталог копий БД"))));
+               wolkanRow(this, edDBArchCopyDir, pickDir(edDBArchCopyDir, QStringLiteral("Каталог копий БД")), "btnDBArchCopyDir"));
   form->addRow(QStringLiteral("Количество архивных копий:"), edDBArchCopyCnt);
   lay->addLayout(form);
   btnSave = new QPushButton(QStringLiteral("Сохранить"), this);

@@ -8,6 +8,7 @@
 #include "FrameConnectionLst.h"
 #include "FrameParams.h"
 #include "HelpViewer.h"
+#include "UserPassword.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -96,9 +97,16 @@ TfrmMnWolkan::TfrmMnWolkan(const QString& privDir, QWidget* owner)
       if (LeavePage()) ShowEmpty();
     });
   service->addSeparator();
-  service->addAction(QStringLiteral("Обновить значения генераторов"), this, [this] {
-    if (LeavePage()) ShowEmpty();
-  });
+  {
+    auto* act = service->addAction(QStringLiteral("Обновить значения генераторов"), this, [this] {
+      try {
+        actUpdGeneratorExecute();
+      } catch (const std::exception& e) {
+        AppHandleException(this, e);
+      }
+    });
+    act->setObjectName(QStringLiteral("actUpdGenerator"));
+  }
   QMenu* help = menuBar()->addMenu(QStringLiteral("Помощь"));
   help->addAction(QStringLiteral("Содержание"), this, [this] { actHelpExecute(); });
   column->addStretch();
@@ -147,6 +155,27 @@ void TfrmMnWolkan::actConnectionLstExecute() {
 
 void TfrmMnWolkan::actMetaDataExecute() {
   if (LeavePage()) ShowEmpty();
+}
+
+void TfrmMnWolkan::actUpdGeneratorExecute() {
+  if (!LeavePage()) return;
+  ShowEmpty();
+  QString password;
+  if (!InputUserPassword(password, QStringLiteral("Пароль:"))) return;
+  // The monitor shares the one connection: it stops before the connection
+  // is set up for this operation.
+  frameConnectionLst->StopClick();
+  const TAdmVars& v = AdmVars();
+  FDBManager->SetConnection(v.Server, v.Port, v.DatabaseFileName, v.UserName, password);
+  password.fill(QLatin1Char(' '));
+  try {
+    FDBManager->UpdateGenerators();
+  } catch (...) {
+    FDBManager->EndOperation();
+    throw;
+  }
+  FDBManager->EndOperation();
+  ShowInfoMsg(QStringLiteral("Установка значений генераторов успешно завершена"));
 }
 
 void TfrmMnWolkan::actHelpExecute() {

@@ -30,6 +30,9 @@ public:
   void actDBUpdateExecute();
   void actConnectionLstExecute();
   void actMetaDataExecute();
+  // "Обновить значения генераторов": the empty page, the password, the
+  // generators raised (UPD_GENERATOR), the success told.
+  void actUpdGeneratorExecute();
   void actHelpExecute();
   // The empty page in front, the caption emptied.
   void ShowEmpty();

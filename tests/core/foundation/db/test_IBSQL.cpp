@@ -312,4 +312,36 @@ TEST(SqlScriptSplit, TerminatorLengthIsBounded) {
   }
 }
 
+// The checked split of an outside script: each kind of problem at its line;
+// a valid script gives the same statements as the plain split.
+TEST(SqlScriptSplit, CheckedSplitFindsTheProblemLine) {
+  const struct {
+    const char* Script;
+    int Line;  // 0: valid
+    const char* Problem;
+  } cases[] = {
+      {"SELECT 1 FROM RDB$DATABASE;\n-- tail comment", 0, ""},
+      {"SET TERM ^ ;\nCREATE PROCEDURE P AS BEGIN EXIT; END^\nSET TERM ; ^\n", 0, ""},
+      {"SELECT 1 FROM RDB$DATABASE;\nINSERT INTO T VALUES ('open;\nSELECT 2 FROM RDB$DATABASE;", 2,
+       "Незакрытая строка в строке 2"},
+      {"SELECT \"A;B FROM T;", 1, "Незакрытое имя в кавычках в строке 1"},
+      {"SELECT 1 FROM RDB$DATABASE;\n\n/* open\n;", 3, "Незакрытый комментарий в строке 3"},
+      {"SELECT 1 FROM RDB$DATABASE;\n\nSELECT 2 FROM RDB$DATABASE\n", 3,
+       "Оператор без знака конца \";\" в строке 3"},
+      {"SET TERM ^ ;\nCREATE PROCEDURE P AS BEGIN EXIT; END^\n", 3, "SET TERM ^ не возвращен к \";\" до конца скрипта"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Script);
+    std::vector<TSqlStatement> st;
+    TSqlScriptProblem problem;
+    EXPECT_EQ(CheckSqlScript(QString::fromUtf8(c.Script), st, problem), c.Line == 0);
+    EXPECT_EQ(problem.Line, c.Line);
+    EXPECT_EQ(problem.Text, QString::fromUtf8(c.Problem));
+    if (c.Line == 0)
+      EXPECT_EQ(st.size(), SplitSqlScript(QString::fromUtf8(c.Script)).size());
+    else
+      EXPECT_TRUE(st.empty());
+  }
+}
+
 }  // namespace
