@@ -27,10 +27,16 @@
 // as many patients, with 5,000 courses and 10,000 cases scaled alike, built
 // without showing, with no filter and with four filters on, against the
 // three bare source statements read to their end (target: within 4 x).
+// Stage "prscnt": the patient counts by category (TRepPrsCnt, RepMode 2 and
+// 7) on a year of 1,000,000 visit services of 150,000 patients, 40,000
+// courses and cases, 10 service groups and 20 social statuses, each against
+// the bare grouped statement of the same counts (target: within 3 x; the
+// counts must be equal), and the distribution of cases (TRepPrsCaseDistrib).
 // Arguments: the reference script, the rounds (3), the records (40000), the
-// stage ("dspmove", "kvd", "salary", "lists", "prslst"; all but "lists" and
-// "prslst" when absent), the visit services of "kvd" (1000000), the visits of
-// "lists" (100000) or the visit services of "prslst" (100000), the cases of
+// stage ("dspmove", "kvd", "salary", "lists", "prslst", "prscnt"; all but
+// "lists", "prslst" and "prscnt" when absent), the visit services of "kvd" or
+// "prscnt" (1000000), the visits of "lists" (100000) or the visit services of
+// "prslst" (100000), the cases of
 // "kvd" to run (a part of their names, e.g. "slot 49"; all when absent).
 #include "BenchDb.h"
 #include "BenchStat.h"
@@ -43,6 +49,8 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "PlugInPrm.h"
+#include "RepPrsCaseDistrib.h"
+#include "RepPrsCnt.h"
 #include "RepPrsLstUsl.h"
 #include "DTools2Qry.h"
 #include "Exceptions.h"
@@ -53,6 +61,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -655,6 +664,185 @@ int RunPrsLst(int argc, char** argv, int rounds, int services) {
   return 0;
 }
 
+// Stage "prscnt": a year of visit services (1,000,000 by default) of
+// 150,000 patients (three twentieths of the services), 40,000 courses and as
+// many cases (a twenty-fifth), 10 service groups, 20 social statuses and
+// three payment types; every seventh patient without a social status.
+void FillBenchPrsCnt(TIBDatabase& db, int services) {
+  const int patients = std::max(1, services * 3 / 20), courses = std::max(1, services / 25);
+  const QString numbers = QStringLiteral(
+      "WITH RECURSIVE R (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM R WHERE N < 999), "
+      "K (I) AS (SELECT A.N * 1000 + B.N + 1 FROM R A CROSS JOIN R B) ");
+  BenchFill(db, {
+      QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 10) DO BEGIN "
+                     "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (:I, 'Группа ' || :I); "
+                     "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USLGRP_CD) VALUES (:I, 'U' || :I, 'Услуга ' || :I, :I); "
+                     "I = I + 1; END END"),
+      QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 20) DO BEGIN "
+                     "INSERT INTO SOCST (SCST_ID, SCST_CD, SCST_NAME) VALUES (:I, :I, 'Положение ' || :I); "
+                     "I = I + 1; END END"),
+      QStringLiteral("INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (1, 'ОМС')"),
+      QStringLiteral("INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (2, 'ДМС')"),
+      QStringLiteral("INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (3, 'Платно')"),
+      QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) ") + numbers +
+          QStringLiteral("SELECT I, CAST('01.01.1937' AS DATE) + MOD(I * 7919, 32000) FROM K WHERE I <= %1").arg(patients),
+      QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_SEX, PRS_DT_UPDATE) ") + numbers +
+          QStringLiteral("SELECT I, I, 'П', IIF(MOD(I, 2) = 0, 'М', 'Ж'), CAST('01.01.1900' AS DATE) FROM K WHERE I <= %1")
+              .arg(patients),
+      QStringLiteral("INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) ") + numbers +
+          QStringLiteral("SELECT I, I, MOD(I, 20) + 1, CAST('01.01.2020' AS DATE) FROM K WHERE I <= %1 AND MOD(I, 7) <> 0")
+              .arg(patients),
+      QStringLiteral("INSERT INTO VISITMED (VISMD_CD, LPU_ID, PRS_CD, VIS_DT) ") + numbers +
+          QStringLiteral("SELECT I, 1, MOD(I * 31, %2) + 1, CAST('01.01.2024 08:00' AS TIMESTAMP) + MOD(I, 366) FROM K "
+                         "WHERE I <= %1")
+              .arg(services)
+              .arg(patients),
+      QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD) ") + numbers +
+          QStringLiteral("SELECT I, I, MOD(I, 10) + 1, IIF(MOD(I, 11) = 0, NULL, MOD(I, 3) + 1) FROM K WHERE I <= %1")
+              .arg(services),
+      QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, LPU_ID, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END) ") +
+          numbers +
+          QStringLiteral("SELECT I, 1, MOD(I * 17, %2) + 1, MOD(I, 3) + 1, MOD(I, 3) + 1, CAST('15.12.2023' AS DATE) + "
+                         "MOD(I, 360), CAST('15.12.2023' AS DATE) + MOD(I, 360) + MOD(I, 20) FROM K WHERE I <= %1")
+              .arg(courses)
+              .arg(patients),
+      QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, TPP_CD, PRSSL_DT_BEG, PRSSL_DT_END, DSUN_CD) ") +
+          numbers +
+          QStringLiteral("SELECT I, MOD(I * 13, %2) + 1, MOD(I, 10) + 1, MOD(I, 3) + 1, CAST('01.01.2024' AS DATE) + "
+                         "MOD(I, 360), CAST('01.01.2024 10:00' AS TIMESTAMP) + MOD(I, 360) + MOD(I, 5), "
+                         "IIF(MOD(I, 2) = 0, 'J069', 'I10') FROM K WHERE I <= %1")
+              .arg(courses)
+              .arg(patients),
+  });
+}
+
+// The bare grouped statement of the same figures: distinct patients by
+// service group and category (-1: none) over the sources of the breakdown.
+QString PrsCntBareSql(int mode) {
+  const QString visits = QStringLiteral(
+      "SELECT U.USLGRP_CD AS GRP, %1 AS ID, VisMd.PRS_CD AS PRS_CD FROM VISITMED VisMd INNER JOIN VISITUSL VisUsl ON "
+      "(VisUsl.VISMD_CD = VisMd.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = VisUsl.USL_CD)%2 WHERE (VisMd.VIS_DT >= "
+      ":DTBEG) AND (VisMd.VIS_DT < :DTNEXT)");
+  const QString courses = QStringLiteral(
+      "SELECT U.USLGRP_CD, %1, PrsCs.PRS_CD FROM PERSCURS PrsCs INNER JOIN USL U ON (U.USL_CD = PrsCs.USL_ID)%2 WHERE "
+      "(PrsCs.PRSCS_DT_END BETWEEN :DTBEG AND :DTEND)");
+  const QString cases = QStringLiteral(
+      "SELECT U.USLGRP_CD, %1, PrsSl.PRS_CD FROM PERSSLUCH PrsSl INNER JOIN USL U ON (U.USL_CD = PrsSl.USL_CD)%2 WHERE "
+      "(PrsSl.PRSSL_DT_END >= :DTBEG) AND (PrsSl.PRSSL_DT_END < :DTNEXT)");
+  QStringList parts;
+  if (mode == 2) {
+    parts << visits.arg(QStringLiteral("COALESCE(Sc.SCST_ID, -1)"),
+                        QStringLiteral(" LEFT OUTER JOIN GET_PRSSCST_ID(VisMd.PRS_CD, CAST(VisMd.VIS_DT AS DATE)) Sc ON "
+                                       "(Sc.PRS_ID_OUT = VisMd.PRS_CD)"))
+          << courses.arg(QStringLiteral("COALESCE(Sc.SCST_ID, -1)"),
+                         QStringLiteral(" LEFT OUTER JOIN GET_PRSSCST_ID(PrsCs.PRS_CD, PrsCs.PRSCS_DT_BEG) Sc ON "
+                                        "(Sc.PRS_ID_OUT = PrsCs.PRS_CD)"));
+  } else {
+    parts << visits.arg(QStringLiteral("COALESCE(VisUsl.TPP_CD, -1)"), QString())
+          << cases.arg(QStringLiteral("COALESCE(PrsSl.TPP_CD, -1)"), QString())
+          << courses.arg(QStringLiteral("COALESCE(PrsCs.TPP_CD, -1)"), QString());
+  }
+  return QStringLiteral("SELECT X.GRP, X.ID, COUNT(DISTINCT X.PRS_CD) FROM (") + parts.join(QStringLiteral(" UNION ALL ")) +
+         QStringLiteral(") X GROUP BY X.GRP, X.ID");
+}
+
+using TPrsCntCounts = std::map<std::pair<int, int>, int>;  // (group, category key) -> patients, zeros left out
+
+// The bare statement run with its rows read: its milliseconds and counts.
+double BenchPrsCntBare(TDtMdObj& obj, const QString& sql, const QDate& beg, const QDate& end, TPrsCntCounts& counts) {
+  counts.clear();
+  QElapsedTimer t;
+  t.start();
+  TIBQuery q(nullptr);
+  q.SetDatabase(obj.Database());
+  q.SetTransaction(obj.IBTrRead());
+  q.SetSQL(sql);
+  q.ParamByName(QStringLiteral("DTBEG")).SetAsVariant(beg);
+  q.ParamByName(QStringLiteral("DTNEXT")).SetAsVariant(end.addDays(1));
+  q.ParamByName(QStringLiteral("DTEND")).SetAsVariant(end);
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next())
+    if (q.Field(2)->AsInteger() != 0) counts[{q.Field(0)->AsInteger(), q.Field(1)->AsInteger()}] = q.Field(2)->AsInteger();
+  q.Close();
+  return t.nsecsElapsed() / 1e6;
+}
+
+int RunPrsCnt(int argc, char** argv, int rounds, int services) {
+  TBenchDatabase bench;
+  if (!bench.Open(argc, argv)) return 1;
+  if (!BenchTimedFill("prscnt", services, "visit services", [&] { FillBenchPrsCnt(bench.Db, services); })) return 1;
+  TDtMdObj obj(nullptr, &bench.Db);
+  const QDate beg(2024, 1, 1), end(2024, 12, 31);
+  bool allEqual = true;
+  for (int mode : {2, 7}) {
+    const QString sql = PrsCntBareSql(mode);
+    std::vector<double> tr, tb;
+    bool equal = true;
+    int rows = 0;
+    qint64 total = 0;
+    for (int r = 0; r < rounds; ++r) {
+      QElapsedTimer t;
+      t.start();
+      TRepPrsCnt rep(QStringLiteral("PrsCnt.fr3"), &obj, beg, end, mode, false);
+      TDataSet* ds = rep.BuildDataSet();
+      tr.push_back(t.nsecsElapsed() / 1e6);
+      if (!ds) {
+        std::printf("prscnt: TRepPrsCnt RepMode %d failed\n", mode);
+        return 1;
+      }
+      TPrsCntCounts got, bare;
+      rows = 0;
+      total = 0;
+      for (ds->First(); !ds->Eof(); ds->Next()) {
+        ++rows;
+        const int n = ds->FieldByName(QStringLiteral("PRS_CNT"))->AsInteger();
+        const int i = ds->FieldByName(QStringLiteral("STR_NMB"))->AsInteger() - 1;
+        total += n;
+        if (n != 0 && i >= 0 && i < int(rep.Categories.size()))
+          got[{ds->FieldByName(QStringLiteral("USLGRP_ID"))->AsInteger(), rep.Categories[size_t(i)].second.toInt()}] = n;
+      }
+      tb.push_back(BenchPrsCntBare(obj, sql, beg, end, bare));
+      if (got != bare) {
+        equal = false;
+        for (const auto& [k, n] : bare)
+          if (got.count(k) == 0 || got.at(k) != n) {
+            std::printf("prscnt: MISMATCH RepMode %d, group %d, category %d: report %d, bare %d\n", mode, k.first,
+                        k.second, got.count(k) ? got.at(k) : 0, n);
+            break;
+          }
+        std::printf("prscnt: MISMATCH RepMode %d: %zu nonzero counts in the report, %zu in the bare statement\n", mode,
+                    got.size(), bare.size());
+      }
+      std::printf("  RepMode %d round %d: TRepPrsCnt %.0f ms, bare grouped statement %.0f ms\n", mode, r + 1, tr.back(),
+                  tb.back());
+    }
+    allEqual = allEqual && equal;
+    const double a = Median(tr), b = Median(tb);
+    std::printf("bench_userreports prscnt RepMode %d: TRepPrsCnt %.0f ms (%d rows, %lld patients counted), bare grouped "
+                "statement %.0f ms, %.2f x (target: within 3 x), counts %s\n",
+                mode, a, rows, static_cast<long long>(total), b, b > 0 ? a / b : 0.0, equal ? "equal" : "NOT EQUAL");
+    // The statement for its plan (isql SET PLAN) when the target is missed.
+    if (b > 0 && a / b > 3.0) std::printf("  the bare statement: %s\n", qPrintable(sql));
+  }
+  std::vector<double> td;
+  int rowsD = 0;
+  for (int r = 0; r < rounds; ++r) {
+    QElapsedTimer t;
+    t.start();
+    TRepPrsCaseDistrib rep(QStringLiteral("PrsCaseDistrib.fr3"), &obj, beg, end, false, QString(), false, QString());
+    TDataSet* ds = rep.BuildDataSet();
+    td.push_back(t.nsecsElapsed() / 1e6);
+    if (!ds) {
+      std::printf("prscnt: TRepPrsCaseDistrib failed\n");
+      return 1;
+    }
+    rowsD = ds->RecordCount();
+    std::printf("  TRepPrsCaseDistrib round %d: %.0f ms\n", r + 1, td.back());
+  }
+  std::printf("bench_userreports prscnt TRepPrsCaseDistrib: %.0f ms (%d rows)\n", Median(td), rowsD);
+  return allEqual ? 0 : 2;
+}
+
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -664,6 +852,7 @@ int main(int argc, char** argv) {
   if (stage == u"salary") return RunSalary(argc, argv, rounds);
   if (stage == u"lists") return RunLists(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 100000);
   if (stage == u"prslst") return RunPrsLst(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 100000);
+  if (stage == u"prscnt") return RunPrsCnt(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 1000000);
   if (stage == u"kvd")
     return RunKvd(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 1000000,
                   argc > 6 ? QString::fromLocal8Bit(argv[6]) : QString());
