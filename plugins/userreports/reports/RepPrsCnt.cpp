@@ -1,6 +1,7 @@
-// Patient counts by category: one statement per category and service group
-// over visits, courses (and cases for the payment type); dates, group and
-// category keys bound.
+// Patient counts by category over visits, courses (and cases for the payment
+// type): by default one grouped statement of (group, value, patient) with the
+// sets filled in memory; as the reference, one statement per category and
+// service group. Dates, group and category keys bound.
 #include "RepPrsCnt.h"
 
 #include "AppHandlers.h"
@@ -15,6 +16,9 @@
 #include "Indic.h"
 #include "VarUtils.h"
 
+#include <algorithm>
+#include <map>
+
 namespace {
 const char* const kPrsCntWords[] = {"полу",           "возрастной категории", "социальному положению", "льготам",
                                     "исходу лечения", "цели госпитализации",  "виду населения",        "виду оплаты"};
@@ -23,23 +27,23 @@ const char* const kPrsCntWords[] = {"полу",           "возрастной 
 // joins it needs and the category value of its rows.
 struct TPrsCntSource {
   QString From;   // FROM ... (with the service join)
-  QString Where;  // the period and the group
+  QString Where;  // the period
   QString Date;   // the date of the row (a DATE expression)
 };
 TPrsCntSource prsCntVisits() {
   return {QStringLiteral("FROM VISITMED VisMd INNER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD = VisMd.VISMD_CD) INNER "
                          "JOIN USL U ON (U.USL_CD = VisUsl.USL_CD)"),
-          QStringLiteral("(VisMd.VIS_DT >= :DT_BEG) AND (VisMd.VIS_DT < :DT_NEXT) AND (U.USLGRP_CD = :GRP)"),
+          QStringLiteral("(VisMd.VIS_DT >= :DT_BEG) AND (VisMd.VIS_DT < :DT_NEXT)"),
           QStringLiteral("CAST(VisMd.VIS_DT AS DATE)")};
 }
 TPrsCntSource prsCntCourses() {
   return {QStringLiteral("FROM PERSCURS PrsCs INNER JOIN USL U ON (U.USL_CD = PrsCs.USL_ID)"),
-          QStringLiteral("(PrsCs.PRSCS_DT_END BETWEEN :DT_BEG AND :DT_END) AND (U.USLGRP_CD = :GRP)"),
+          QStringLiteral("(PrsCs.PRSCS_DT_END BETWEEN :DT_BEG AND :DT_END)"),
           QStringLiteral("PrsCs.PRSCS_DT_BEG")};
 }
 TPrsCntSource prsCntCases() {
   return {QStringLiteral("FROM PERSSLUCH PrsSl INNER JOIN USL U ON (U.USL_CD = PrsSl.USL_CD)"),
-          QStringLiteral("(PrsSl.PRSSL_DT_END >= :DT_BEG) AND (PrsSl.PRSSL_DT_END < :DT_NEXT) AND (U.USLGRP_CD = :GRP)"),
+          QStringLiteral("(PrsSl.PRSSL_DT_END >= :DT_BEG) AND (PrsSl.PRSSL_DT_END < :DT_NEXT)"),
           QStringLiteral("CAST(PrsSl.PRSSL_DT_END AS DATE)")};
 }
 // The patient column of a source (by its first alias).
@@ -48,6 +52,8 @@ QString prsCntPrs(const TPrsCntSource& s) {
          : s.From.contains(QLatin1String("PERSCURS")) ? QStringLiteral("PrsCs.PRS_CD")
                                                        : QStringLiteral("PrsSl.PRS_CD");
 }
+// The period and the group of a source.
+QString prsCntWhereGrp(const TPrsCntSource& s) { return s.Where + QStringLiteral(" AND (U.USLGRP_CD = :GRP)"); }
 QString prsCntAlias(const TPrsCntSource& s) { return prsCntPrs(s).section(QLatin1Char('.'), 0, 0); }
 
 // The extra joins and the category value of a source for the breakdown.
@@ -164,7 +170,7 @@ QString TRepPrsCnt::CategorySql(const QVariant& key) const {
       cond = QStringLiteral("(%1 IS NULL)").arg(value);
     else
       cond = QStringLiteral("(%1 = :KEY)").arg(value);
-    parts << QStringLiteral("SELECT %1 AS PRS_CD %2%3 WHERE %4 AND %5").arg(prsCntPrs(s), s.From, joins, s.Where, cond);
+    parts << QStringLiteral("SELECT %1 AS PRS_CD %2%3 WHERE %4 AND %5").arg(prsCntPrs(s), s.From, joins, prsCntWhereGrp(s), cond);
   }
   return parts.join(QStringLiteral(" UNION "));
 }
@@ -178,7 +184,7 @@ QString TRepPrsCnt::ChangeSql() const {
       value = QStringLiteral("Ctg.CTGAGE_CD");
     }
     parts << QStringLiteral("SELECT %1 AS PRS_CD, COALESCE(%2, -1) AS ID %3%4 WHERE %5")
-                 .arg(prsCntPrs(s), value, s.From, joins, s.Where);
+                 .arg(prsCntPrs(s), value, s.From, joins, prsCntWhereGrp(s));
   }
   return QStringLiteral("SELECT X.PRS_CD, COUNT(DISTINCT X.ID) AS CNT FROM (") + parts.join(QStringLiteral(" UNION ")) +
          QStringLiteral(") X GROUP BY X.PRS_CD HAVING COUNT(*) > 1 ORDER BY X.PRS_CD");
@@ -187,7 +193,7 @@ QString TRepPrsCnt::ChangeSql() const {
 void TRepPrsCnt::FillPopulationKind(TIBQuery* q, int grp) {
   QStringList parts;
   for (const TPrsCntSource& s : prsCntSources(RepMode))
-    parts << QStringLiteral("SELECT %1 AS PRS_CD %2 WHERE %3").arg(prsCntPrs(s), s.From, s.Where);
+    parts << QStringLiteral("SELECT %1 AS PRS_CD %2 WHERE %3").arg(prsCntPrs(s), s.From, prsCntWhereGrp(s));
   SqlText = QStringLiteral("SELECT DISTINCT X.PRS_CD, K.ADDR_ID, K.OKATO, Prs.CTGNAS_ID FROM (") +
             parts.join(QStringLiteral(" UNION ")) +
             QStringLiteral(") X INNER JOIN PERSON Prs ON (Prs.PRS_CD = X.PRS_CD) LEFT OUTER JOIN KLADR K ON (K.ADDR_ID = "
@@ -219,6 +225,79 @@ void TRepPrsCnt::FillPopulationKind(TIBQuery* q, int grp) {
   q->Close();
 }
 
+QString TRepPrsCnt::GroupedSql() const {
+  QStringList parts;
+  for (const TPrsCntSource& s : prsCntSources(RepMode)) {
+    const auto [joins, value] = prsCntValue(RepMode, s);
+    parts << QStringLiteral("SELECT U.USLGRP_CD AS GRP, %1 AS VAL, %2 AS PRS_CD %3%4 WHERE %5")
+                 .arg(value, prsCntPrs(s), s.From, joins, s.Where);
+  }
+  return parts.join(QStringLiteral(" UNION "));
+}
+
+void TRepPrsCnt::ReadGrouped(TIBQuery* q) {
+  GrpRows.clear();
+  SqlText = GroupedSql();
+  q->Close();
+  q->SetSQL(SqlText);
+  q->ParamByName(QStringLiteral("DT_BEG")).SetAsVariant(DtBeg);
+  if (SqlText.contains(QLatin1String(":DT_NEXT"))) q->ParamByName(QStringLiteral("DT_NEXT")).SetAsVariant(DtEnd.addDays(1));
+  if (SqlText.contains(QLatin1String(":DT_END"))) q->ParamByName(QStringLiteral("DT_END")).SetAsVariant(DtEnd);
+  q->Open();
+  for (; !q->Eof(); q->Next()) {
+    if (q->Field(0)->IsNull()) continue;
+    GrpRows[q->Field(0)->AsInteger()].emplace_back(q->Field(1)->Value(), q->Field(2)->AsInteger());
+  }
+  q->Close();
+}
+
+// The sets of one group from the grouped rows: a value joins every category
+// whose statement would select it (age within the bounds, the key, or no
+// value for "Не указано"); the changed states count the distinct values of
+// each patient as the reference statement does.
+void TRepPrsCnt::FillGrouped(int grp, QString& text, int& changes, int& line) {
+  const auto it = GrpRows.constFind(grp);
+  if (it == GrpRows.constEnd()) return;
+  int nullIdx = -1;
+  QHash<QString, int> keyIdx;
+  for (size_t i = 0; i < Categories.size(); ++i) {
+    const QVariant& key = Categories[i].second;
+    if (RepMode != 0 && key.toInt() == -1 && !VarIsStr(key))
+      nullIdx = int(i);
+    else
+      keyIdx.insert(VarToStr(key).trimmed(), int(i));
+  }
+  const bool withChanges =
+      IsViewChangeStat && (RepMode == 1 || RepMode == 2 || RepMode == 3 || RepMode == 4 || RepMode == 7);
+  std::map<int, QSet<QString>> prsIds;
+  for (const auto& [value, prs] : *it) {
+    if (RepMode == 1) {
+      if (VarIsClear(value)) continue;
+      const int age = value.toInt();
+      for (size_t i = 0; i < AgeBounds.size() && i < PrsSets.size(); ++i) {
+        const auto& [from, to] = AgeBounds[i];
+        if (VarIsClear(from) || VarIsClear(to) || age < from.toInt() || age > to.toInt()) continue;
+        PrsSets[i].insert(prs);
+        if (withChanges) prsIds[prs].insert(VarToStr(Categories[i].second).trimmed());
+      }
+      continue;
+    }
+    const bool isNull = VarIsClear(value);
+    const QString str = isNull ? QString() : VarToStr(value).trimmed();
+    const int idx = isNull ? nullIdx : keyIdx.value(str, -1);
+    if (idx >= 0) PrsSets[size_t(idx)].insert(prs);
+    if (withChanges) prsIds[prs].insert(isNull ? QStringLiteral("-1") : str);
+  }
+  for (const auto& [prs, ids] : prsIds) {
+    if (ids.size() < 2) continue;
+    if (text.isEmpty()) text = QStringLiteral("Найдены изменения состояния (Группа услуг: %1)%2").arg(grp).arg(QChar(13));
+    const int cnt = int(ids.size());
+    text += QString::asprintf("%-3d, Пациент: %-9d Колич: %7d", line, prs, cnt) + QChar(13);
+    changes += cnt - 1;
+    ++line;
+  }
+}
+
 TDataSet* TRepPrsCnt::BuildDataSet() {
   TIBQuery* q = DtMdQry->IBqryRead1();
   try {
@@ -230,6 +309,8 @@ TDataSet* TRepPrsCnt::BuildDataSet() {
     q->Open();
     for (; !q->Eof(); q->Next()) groups.emplace_back(q->Field(0)->AsInteger(), VarToStr(q->Field(1)->Value()));
     q->Close();
+    const bool grouped = !PerStatement && RepMode != 6 && !Categories.empty();
+    if (grouped) ReadGrouped(q);
     StartIndic(std::max<int>(1, int(groups.size())), QStringLiteral("Подготовка отчета..."));
     for (const auto& [grp, grpName] : groups) {
       PrsSets.assign(Categories.size(), QSet<int>());
@@ -247,6 +328,8 @@ TDataSet* TRepPrsCnt::BuildDataSet() {
       }
       if (RepMode == 6) {
         FillPopulationKind(q, grp);
+      } else if (grouped) {
+        FillGrouped(grp, text, changes, line);
       } else {
         for (size_t i = 0; i < Categories.size(); ++i) {
           SqlText = CategorySql(Categories[i].second);
@@ -277,7 +360,7 @@ TDataSet* TRepPrsCnt::BuildDataSet() {
           clDSSel->FieldByName(QStringLiteral("CNT_PERCENT"))->SetValue(double(PrsSets[i].size()) / total * 100.0);
         clDSSel->Post();
       }
-      if (IsViewChangeStat && (RepMode == 1 || RepMode == 2 || RepMode == 3 || RepMode == 4 || RepMode == 7)) {
+      if (!grouped && IsViewChangeStat && (RepMode == 1 || RepMode == 2 || RepMode == 3 || RepMode == 4 || RepMode == 7)) {
         SqlText = ChangeSql();
         q->Close();
         q->SetSQL(SqlText);

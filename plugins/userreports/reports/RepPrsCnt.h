@@ -6,6 +6,7 @@
 #include "RepBase.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 #include <utility>
 #include <vector>
@@ -30,6 +31,9 @@ public:
   std::vector<std::pair<QString, QVariant>> Categories;
   std::vector<QSet<int>> PrsSets;
   std::vector<std::pair<QVariant, QVariant>> AgeBounds;  // age categories: from, to
+  // One statement per category and service group (the reference form)
+  // instead of one grouped statement for all of them.
+  bool PerStatement = false;
 
 private:
   void BuildCategories(TIBQuery* q);
@@ -37,4 +41,10 @@ private:
   QString CategorySql(const QVariant& key) const;
   QString ChangeSql() const;
   void FillPopulationKind(TIBQuery* q, int grp);
+  // The grouped form: (group, value, patient) of every source in one
+  // statement, kept per group for the sets and the changed states.
+  QString GroupedSql() const;
+  void ReadGrouped(TIBQuery* q);
+  void FillGrouped(int grp, QString& text, int& changes, int& line);
+  QHash<int, std::vector<std::pair<QVariant, int>>> GrpRows;
 };

@@ -2,8 +2,12 @@
 // template of the Report folder: visits of two patients of service group 1
 // in March under three payment types, registration addresses with OKATO.
 #include "BrindleReportTest.h"
+#include "DataSet.h"
+#include "RepPrsCnt.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,5 +94,70 @@ TEST_F(RepPrsCnt, BySexPopulationKindAndGoal) {
     EXPECT_EQ(Var("RepTitle"), QStringLiteral("Количество пациентов за период: 01.03.2024 - 31.03.2024 в разрезе по ") +
                                    QString::fromUtf8(w.Word))
         << w.Mode;
+  }
+}
+
+// The grouped statement and the statements per category and group give the
+// same rows and the same changed states over generated visits, courses and
+// cases of a year: social statuses changing within it, payment types and
+// patients without either.
+TEST_F(RepPrsCnt, GroupedFormEqualsPerStatementForm) {
+  QStringList sql;
+  sql << "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USLGRP_CD) VALUES (42, 'U42', 'Койко-день', 2)";
+  for (int i = 1; i <= 5; ++i)
+    sql << QStringLiteral("INSERT INTO SOCST (SCST_ID, SCST_CD, SCST_NAME) VALUES (%1, %1, 'Положение %1')").arg(i);
+  for (int p = 10; p < 90; ++p) {
+    sql << Person(p, p % 2 ? "01.02.1970" : "03.04.2001", "Пп", p % 2 ? "Ж" : "М");
+    if (p % 7 != 0)
+      sql << QStringLiteral("INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) VALUES (%1, %1, %2, "
+                            "'01.01.2020')").arg(p).arg(p % 5 + 1);
+    if (p % 3 == 0)  // a new status from July
+      sql << QStringLiteral("INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, SCST_ID, PRSSCST_DT_BEG) VALUES (%1, %2, %3, "
+                            "'01.07.2024')").arg(1000 + p).arg(p).arg((p + 2) % 5 + 1);
+  }
+  const auto orNull = [](bool isNull, int v) { return isNull ? QStringLiteral("NULL") : QString::number(v); };
+  for (int i = 100; i < 700; ++i)
+    sql << QStringLiteral("INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, LPU_ID) VALUES (%1, %2, '%3', 5)")
+               .arg(i).arg(10 + (i * 31) % 80)
+               .arg(QDateTime(QDate(2024, 1, 1).addDays(i % 366), QTime(8 + i % 10, 15)).toString("dd.MM.yyyy hh:mm"))
+        << QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD) VALUES (%1, %1, %2, %3)")
+               .arg(i).arg(i % 4 == 0 ? 42 : 41).arg(orNull(i % 11 == 0, i % 3 + 1));
+  for (int i = 100; i < 160; ++i)
+    sql << QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, LPU_ID, PRS_CD, USL_ID, TPP_CD, PRSCS_DT_BEG, PRSCS_DT_END) "
+                          "VALUES (%1, 5, %2, %3, %4, '%5', '%6')")
+               .arg(i).arg(10 + (i * 17) % 80).arg(i % 2 ? 42 : 41).arg(orNull(i % 9 == 0, i % 3 + 1))
+               .arg(QDate(2023, 12, 15).addDays((i * 7) % 370).toString("dd.MM.yyyy"),
+                    QDate(2023, 12, 15).addDays((i * 7) % 370 + i % 20).toString("dd.MM.yyyy"))
+        << QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, TPP_CD, PRSSL_DT_BEG, PRSSL_DT_END, DSUN_CD) "
+                          "VALUES (%1, %2, %3, %4, '%5', '%6', 'I10')")
+               .arg(i).arg(10 + (i * 13) % 80).arg(i % 3 ? 41 : 42).arg(orNull(i % 8 == 0, i % 3 + 1))
+               .arg(QDate(2024, 1, 1).addDays((i * 5) % 360).toString("dd.MM.yyyy"),
+                    QDate(2024, 1, 1).addDays((i * 5) % 360 + i % 5).toString("dd.MM.yyyy"));
+  ExecCommitted(sql);
+  const auto run = [&](int mode, bool perStatement, QString& changes) {
+    TRepPrsCnt rep(QStringLiteral("PrsCnt.fr3"), Obj->DtMdObj(), QDate(2024, 1, 1), QDate(2024, 12, 31), mode, true);
+    rep.PerStatement = perStatement;
+    QStringList out;
+    TDataSet* ds = rep.BuildDataSet();
+    EXPECT_NE(ds, nullptr);
+    for (; ds && !ds->Eof(); ds->Next()) {
+      QStringList row;
+      for (int i = 0; i < ds->FieldCount(); ++i) row << ds->Field(i)->AsString();
+      out << row.join('|');
+    }
+    changes = rep.ChangeStat;
+    return out;
+  };
+  for (int mode : {2, 7}) {
+    QString grouped, perStatement;
+    const QStringList a = run(mode, false, grouped), b = run(mode, true, perStatement);
+    EXPECT_EQ(a, b) << mode;
+    EXPECT_EQ(grouped, perStatement) << mode;
+    // Both groups counted under several categories and changes found.
+    EXPECT_GE(a.size(), 8) << mode;
+    EXPECT_GT(std::count_if(a.begin(), a.end(), [](const QString& r) { return r.section('|', 4, 4).toInt() > 0; }), 5)
+        << mode;
+    EXPECT_TRUE(grouped.contains(QStringLiteral("Группа услуг: 2"))) << mode;
+    EXPECT_TRUE(grouped.contains(QStringLiteral("Количество изменений:"))) << mode;
   }
 }
