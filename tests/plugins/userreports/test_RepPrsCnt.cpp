@@ -133,6 +133,14 @@ TEST_F(RepPrsCnt, GroupedFormEqualsPerStatementForm) {
                .arg(i).arg(10 + (i * 13) % 80).arg(i % 3 ? 41 : 42).arg(orNull(i % 8 == 0, i % 3 + 1))
                .arg(QDate(2024, 1, 1).addDays((i * 5) % 360).toString("dd.MM.yyyy"),
                     QDate(2024, 1, 1).addDays((i * 5) % 360 + i % 5).toString("dd.MM.yyyy"));
+  // Overlapping age categories and outcomes of some visits and courses for the other breakdowns.
+  sql << "INSERT INTO CATEGAGE (CTGAGE_CD, CTGAGE_MORE_EQ, CTGAGE_LESS_EQ, CTGAGE_NAME) VALUES (1, 0, 17, 'Дети')"
+      << "INSERT INTO CATEGAGE (CTGAGE_CD, CTGAGE_MORE_EQ, CTGAGE_LESS_EQ, CTGAGE_NAME) VALUES (2, 18, 59, 'Взрослые')"
+      << "INSERT INTO CATEGAGE (CTGAGE_CD, CTGAGE_MORE_EQ, CTGAGE_LESS_EQ, CTGAGE_NAME) VALUES (3, 50, 120, 'Старше 50')"
+      << "INSERT INTO ISHODZAB (ISHDZAB_ID, ISHDZAB_NAME) VALUES (1, 'Выписан')"
+      << "INSERT INTO ISHODZAB (ISHDZAB_ID, ISHDZAB_NAME) VALUES (2, 'Переведен')"
+      << "UPDATE VISITMED SET ISHDZAB_ID = IIF(MOD(VISMD_CD, 3) = 0, NULL, MOD(VISMD_CD, 2) + 1) WHERE VISMD_CD >= 100"
+      << "UPDATE PERSCURS SET ISHDZAB_ID = IIF(MOD(PRSCS_CD, 4) = 0, NULL, MOD(PRSCS_CD, 2) + 1)";
   ExecCommitted(sql);
   const auto run = [&](int mode, bool perStatement, QString& changes) {
     TRepPrsCnt rep(QStringLiteral("PrsCnt.fr3"), Obj->DtMdObj(), QDate(2024, 1, 1), QDate(2024, 12, 31), mode, true);
@@ -159,5 +167,14 @@ TEST_F(RepPrsCnt, GroupedFormEqualsPerStatementForm) {
         << mode;
     EXPECT_TRUE(grouped.contains(QStringLiteral("Группа услуг: 2"))) << mode;
     EXPECT_TRUE(grouped.contains(QStringLiteral("Количество изменений:"))) << mode;
+  }
+  // The other breakdowns: the same rows and changed states in both forms.
+  for (int mode : {0, 1, 3, 4, 5}) {
+    QString grouped, perStatement;
+    const QStringList a = run(mode, false, grouped);
+    EXPECT_EQ(a, run(mode, true, perStatement)) << mode;
+    EXPECT_EQ(grouped, perStatement) << mode;
+    EXPECT_GT(std::count_if(a.begin(), a.end(), [](const QString& r) { return r.section('|', 4, 4).toInt() > 0; }), 1)
+        << mode;
   }
 }
