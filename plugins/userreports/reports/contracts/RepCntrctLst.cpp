@@ -169,12 +169,9 @@ TDataSet* TRepCntrctLstExt::BuildDataSet() {
                               BrindleCents(clDSSel->FieldValue(QStringLiteral("CNTRCT_SM_CR_ADD")))));
       clDSSel->Post();
     }
-    clDSSel->SetIndexFieldNames(QStringLiteral(
+    return SelReady(QStringLiteral(
         "CNTRCTTP_ID;JOB_NAME;INSC_NAME;PRS_SURNAME;PRS_NAME;PRS_PATRONYMIC;CNTRCT_DT_BEG;CNTRCT_NMB;CNTRCTANNX_NMB;"
         "USL_CD_JOIN"));
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;
@@ -334,9 +331,7 @@ TDataSet* TRepCntrctUslLst::BuildDataSet() {
       clDSSel->Post();
     }
     q->Close();
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady();
   } catch (const std::exception& e) {
     if (DtMdQry->IBqryRead2()->Active()) DtMdQry->IBqryRead2()->Close();
     BuildFailed(e, false);
@@ -406,10 +401,7 @@ TDataSet* TRepCntrctPrsLstRgstr::BuildDataSet() {
                      .left(400));
       clDSSel->Post();
     }
-    clDSSel->SetIndexFieldNames(QStringLiteral("MDPRSSET_DESCR;PRS_SURNAME;PRS_NAME"));
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady(QStringLiteral("MDPRSSET_DESCR;PRS_SURNAME;PRS_NAME"));
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;
@@ -484,9 +476,7 @@ TDataSet* TRepCntrctPrsLstSld::BuildDataSet() {
     TIBQuery* q = DtMdQry->IBqryRead1();
     BrindleOpen(q, SqlText);
     BrindleLoadTable(*clDSSel, q);
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady();
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;

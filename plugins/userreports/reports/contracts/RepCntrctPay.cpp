@@ -355,9 +355,7 @@ TDataSet* TRepCntrctPayExt::BuildDataSet() {
       ++uslRun;
       first = false;
     }
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady();
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;
@@ -469,9 +467,7 @@ TDataSet* TRepCntrctRotSld::BuildDataSet() {
       BrindleSet(*clDSSel, "USL_SM_CR_END", end * price);
       clDSSel->Post();
     }
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady();
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;

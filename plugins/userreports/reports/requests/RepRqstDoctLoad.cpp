@@ -128,10 +128,7 @@ TDataSet* TRepRqstDoctLoad::BuildDataSet() {
       if (!VarIsClear(clDSSel->FieldValue(QStringLiteral("MDPRSSET_ID_DIR")))) BrindleSet(*clDSSel, "USL_SM_MDPRS_DIR", sm);
       clDSSel->Post();
     }
-    clDSSel->SetIndexFieldNames(QStringLiteral("USL_CD_JOIN"));
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady(QStringLiteral("USL_CD_JOIN"));
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;
@@ -193,9 +190,7 @@ TDataSet* TRepRqstDoctLoadDetail::BuildDataSet() {
                                                     {QStringLiteral("USL_ID"), UslId}};
     if (!noSet) binds.emplace_back(QStringLiteral("MDPRSSET_ID"), MdPrsSetId);
     rqstRepCopy(*clDSSel, RepRqstOpen(*DtMdQry->IBqryRead1(), SqlText, binds));
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady();
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;
