@@ -14,6 +14,7 @@
 #include "RepBase.h"
 #include "UnGlbVar.h"
 #include "VantrelRowFile.h"
+#include "VantrelTable.h"
 #include "VarUtils.h"
 
 #include <QMap>
@@ -62,10 +63,7 @@ const char* const cNozPatients =
 bool TDtMdVantrel::FillDayStacRows(QString& errText) {
   try {
     TClientDataSet& ds = *clDSSel;
-    ds.Close();
-    ds.SetIndexFieldNames(QString());
-    ds.IndexDefs.Clear();
-    ds.FieldDefs.Clear();
+    VantrelClearTable(ds);
     ds.FieldDefs.Add(QStringLiteral("RZD_NMB"), ftString, 48);
     ds.FieldDefs.Add(QStringLiteral("STR_NMB"), ftString, 8);
     ds.FieldDefs.Add(QStringLiteral("DSUN_CD_LST"), ftString, 128);
@@ -160,10 +158,7 @@ TClientDataSet* TDtMdVantrel::GetNozCostDS(int lpuId, int ossidHdIdBeg, int ossi
     const QString accCond =
         RepIdListCond(QStringLiteral(" AND (Ossid.OSSIDACCTP_ID IN (%1))"), prmOssidAccTpSetChecked, ossidAccTpIdSet);
     TClientDataSet& ds = *clDSSel;
-    ds.Close();
-    ds.SetIndexFieldNames(QString());
-    ds.IndexDefs.Clear();
-    ds.FieldDefs.Clear();
+    VantrelClearTable(ds);
     ds.FieldDefs.Add(QStringLiteral("STR_NMB"), ftString, 8);
     ds.FieldDefs.Add(QStringLiteral("DSUN_CD_SET"), ftString, 24);
     ds.FieldDefs.Add(QStringLiteral("STR_NAME"), ftString, 255);

@@ -11,6 +11,7 @@
 #include "Indic.h"
 #include "RepBase.h"
 #include "UnGlbVar.h"
+#include "VantrelTable.h"
 #include "VarUtils.h"
 
 #include <QSet>
@@ -128,10 +129,7 @@ TClientDataSet* TDtMdVantrel::GetMonitoringDS(const QString& dschCdFirstSet, con
                                               int deathId) {
   return RunBuilder(5, [&](TfrmIndic& indic) {
     TClientDataSet& ds = *clDSSel;
-    ds.Close();
-    ds.SetIndexFieldNames(QString());
-    ds.IndexDefs.Clear();
-    ds.FieldDefs.Clear();
+    VantrelClearTable(ds);
     ds.FieldDefs.Add(QStringLiteral("STR_NAME"), ftString, 240);
     ds.FieldDefs.Add(QStringLiteral("STR_VALUE"), ftInteger);
     ds.CreateDataSet();

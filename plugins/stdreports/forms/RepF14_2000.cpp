@@ -10,6 +10,7 @@
 #include "Indic.h"
 #include "RetireAge.h"
 #include "VantrelRowFile.h"
+#include "VantrelTable.h"
 #include "VarUtils.h"
 
 #include <QApplication>
@@ -86,10 +87,7 @@ TRepF14_2000::~TRepF14_2000() {
 bool TRepF14_2000::InitDataSet() {
   try {
     TClientDataSet& ds = *DataSet;
-    ds.Close();
-    ds.SetIndexFieldNames(QString());
-    ds.IndexDefs.Clear();
-    ds.FieldDefs.Clear();
+    VantrelClearTable(ds);
     ds.FieldDefs.Add(QStringLiteral("STR_NMB_IND"), ftString, 10);
     ds.FieldDefs.Add(QStringLiteral("STR_NMB"), ftString, 8);
     ds.FieldDefs.Add(QStringLiteral("DSUN_CD_LST"), ftString, 128);
