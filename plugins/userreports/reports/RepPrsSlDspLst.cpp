@@ -500,14 +500,7 @@ TDataSet* TRepPrsSlPrsCrdBegLst::BuildDataSet() {
     q.SetSQL(SqlText);
     q.ParamByName(QStringLiteral("RQST_ID")).SetAsVariant(RqstId);
     q.Open();
-    ClearFieldsRequired(&q);
-    clDSSel->Close();
-    clDSSel->FieldDefs.Clear();
-    clDSSel->IndexDefs.Clear();
-    clDSSel->SetIndexFieldNames(QString());
-    clDSSel->LoadFromDataSet(&q);
-    clDSSel->SetLogChanges(false);
-    q.Close();
+    BrindleLoadTable(*clDSSel, &q);
     clDSSel->First();
     return clDSSel.get();
   } catch (const std::exception& e) {
