@@ -33,24 +33,10 @@
 #include <vector>
 
 namespace {
-// The operation of the UET services in both databases, and the sending
-// month's UET services of that operation (as the round trip test has them).
-QStringList BenchUetBooksSql() {
-  return {"INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (901, 'A16.07.002', 'УЕТ', '01.01.2012')",
-          "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_AGE_BEG, OPERUT_AGE_END, OPERUT_QTTY) VALUES (901, 901, 0, 200, "
-          "0.25)"};
-}
-QStringList BenchUetMonthSql() {
-  return {"DELETE FROM VISITUSL WHERE VISUSL_ID_PAR IS NOT NULL",
-          "UPDATE VISITUSL SET OPER_ID = 901, VISUSL_UET_QTTY = 0.25 WHERE PRSSL_ID IS NULL AND VISUSL_UET_CNT > 0 AND "
-          "VISUSL_UET_QTTY > 0",
-          "UPDATE VISITUSL SET VISUSL_UET_QTTY = 0, VISUSL_UET_CNT = 1 WHERE OPER_ID IS NULL OR PRSSL_ID IS NOT NULL"};
-}
-
 // The books of a loading database.
 QStringList BenchLoadBooksSql() {
   return VisitBooksSql(0) + RoundTripBooksSql(true) + CourseMonthSql(cRtLpu, 1, 0, 0, 1, true) + RoundTripCourseBooksSql() +
-         BenchUetBooksSql();
+         RoundTripUetBooksSql();
 }
 
 // The raw parse: every element of both files streamed and its text read.
@@ -140,15 +126,8 @@ int main(int argc, char** argv) {
   TDtMdObj a(nullptr, &send.Db);
   QElapsedTimer prep;
   prep.start();
-  FillVisitMonth(a, RoundTripSql(visits, 6, 6, patients) + BenchUetBooksSql() + BenchUetMonthSql() +
-                        QStringList{QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, "
-                                                   "OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END, OSSIDHDITM_LEV) VALUES "
-                                                   "(1, %1, %2, 1, '2024-03-01', '2024-03-31', 0)")
-                                        .arg(cVisitMonthHd)
-                                        .arg(cRtLpu),
-                                    QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDACCTP_ID, "
-                                                   "OSSIDACC_FMTOUT_ID, OSSIDACC_FILENAME, OSSIDACC_DT, OSSIDACC_NMB) "
-                                                   "VALUES (500, 1, 0, 0, 'HM500', '2024-04-01', 'С-500')")});
+  FillVisitMonth(a, RoundTripSql(visits, 6, 6, patients) + RoundTripUetBooksSql() + RoundTripUetMonthSql() +
+                        RoundTripAccountSql(0));
   TGlbVar* glbA = GlbVarGet(&a);
   glbA->LpuId = cRtLpu;
   glbA->LpuCd = QStringLiteral("000005");

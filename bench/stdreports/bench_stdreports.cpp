@@ -34,8 +34,50 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <string>
 
 namespace {
+// The common table expression of the numbers 1 to 1000000 as table k (the
+// recursion is held below its limit of 1024).
+QString StdBenchNumbers(const char* k) {
+  return QStringLiteral(
+             "WITH RECURSIVE R (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM R WHERE N < 999), "
+             "%1 (I) AS (SELECT A.N * 1000 + B.N + 1 FROM R A CROSS JOIN R B) ")
+      .arg(QLatin1String(k));
+}
+
+// A query on the read transaction of d.
+void StdBenchReadOn(TIBQuery& q, TDtMdObj& d) {
+  q.SetDatabase(d.Database());
+  q.SetTransaction(d.IBTrRead());
+}
+
+// The fill of a stage on d, timed in seconds; false after the failure was
+// printed.
+bool StdBenchFill(const char* stage, TDtMdObj& d, const std::function<void(TDtMdObj&)>& fill, double& seconds) {
+  QElapsedTimer t;
+  t.start();
+  try {
+    fill(d);
+  } catch (const std::exception& e) {
+    std::printf("%s: the fill failed: %s\n", stage, e.what());
+    return false;
+  }
+  seconds = t.elapsed() / 1000.0;
+  return true;
+}
+
+// The medians of both timings, their ratio against the target and the check.
+void StdBenchSummary(const char* calcName, const char* bareName, const std::vector<double>& calc,
+                     const std::vector<double>& bare, int target, const char* checkText, bool checked) {
+  const double c = Median(calc), b = Median(bare);
+  std::printf("  %-27s%8.0f ms\n", (std::string(calcName) + " (median)").c_str(), c);
+  std::printf("  %-27s%8.0f ms\n", (std::string(bareName) + " (median)").c_str(), b);
+  std::printf("  %-27s%8.2f x (target: within %dx)\n", "ratio", b > 0 ? c / b : 0.0, target);
+  std::printf("  %s: %s\n", checkText, checked ? "yes" : "NO");
+}
+
 // Visits of a year with one service each, a second diagnosis on every fifth,
 // the codes drawn from a small list of diseases and factors, and dispensary
 // records begun at every 25th visit.
@@ -43,10 +85,7 @@ void FillF12(TDtMdObj& obj, int services, int patients) {
   obj.IBTrWrite()->StartTransaction();
   TIBSQL s;
   s.SetTransaction(obj.IBTrWrite());
-  // The numbers 1 to 1000000.
-  const QString numbers = QStringLiteral(
-      "WITH RECURSIVE R (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM R WHERE N < 999), "
-      "K (I) AS (SELECT A.N * 1000 + B.N + 1 FROM R A CROSS JOIN R B) ");
+  const QString numbers = StdBenchNumbers("K");
   BenchExec(s, "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (1, '720001', 'Поликлиника', 1)");
   BenchExec(s, "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN, USLGRP_CD) VALUES (7, 'A01', 'Прием', 3)");
   BenchExec(s, QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) ") + numbers +
@@ -86,8 +125,7 @@ void FillF12(TDtMdObj& obj, int services, int patients) {
 // codes lie in row 1.0, are summed for the check.
 double TimeBare(TDtMdObj& d, const QStringList& sqls, std::vector<int>& totals) {
   TIBQuery q(nullptr);
-  q.SetDatabase(d.Database());
-  q.SetTransaction(d.IBTrRead());
+  StdBenchReadOn(q, d);
   totals.assign(5, 0);
   const TF12Row& total = F12Rows().front();
   QElapsedTimer t;
@@ -113,9 +151,7 @@ void FillF039(TDtMdObj& obj, int services, int patients) {
   obj.IBTrWrite()->StartTransaction();
   TIBSQL s;
   s.SetTransaction(obj.IBTrWrite());
-  const QString numbers = QStringLiteral(
-      "WITH RECURSIVE R (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM R WHERE N < 999), "
-      "K (I) AS (SELECT A.N * 1000 + B.N + 1 FROM R A CROSS JOIN R B) ");
+  const QString numbers = StdBenchNumbers("K");
   const int base = 2000000;  // above the ids of the other stage
   BenchExec(s, "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (2, '720002', 'Поликлиника 2', 1)");
   for (const char* sql : {
@@ -206,8 +242,7 @@ double TimeBare039(TDtMdObj& d, QMap<QString, QString>& rows) {
                      "DS.DOCT_ID, DS.MDSPC_ID")
           .arg(cols.join(QStringLiteral(", ")));
   TIBQuery q(nullptr);
-  q.SetDatabase(d.Database());
-  q.SetTransaction(d.IBTrRead());
+  StdBenchReadOn(q, d);
   QElapsedTimer t;
   t.start();
   q.SetSQL(sql);
@@ -230,10 +265,7 @@ void FillNoz(TDtMdObj& obj, int perPeriod, int patients) {
   obj.IBTrWrite()->StartTransaction();
   TIBSQL s;
   s.SetTransaction(obj.IBTrWrite());
-  // The numbers 1 to 1000000 (the recursion is held below its limit of 1024).
-  const QString numbers = QStringLiteral(
-      "WITH RECURSIVE R (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM R WHERE N < 999), "
-      "K0 (I) AS (SELECT A.N * 1000 + B.N + 1 FROM R A CROSS JOIN R B) ");
+  const QString numbers = StdBenchNumbers("K0");
   BenchExec(s, "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (3, '720003', 'Больница 3', 1)");
   for (const char* sql : {
            "UPDATE OR INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_OMS', '1') MATCHING (LPU_ID, "
@@ -317,8 +349,7 @@ double TimeBareNoz(TDtMdObj& d, const QMap<QString, QString>& rowCodes, QMap<QSt
                grp("(U.USLGRP_CD = 16) AND (Ossid.PRSCS_CD IS NULL) AND (Ossid.PRSSL_ID IS NOT NULL)", "Ossid.PRSSL_ID"),
                table.join(QStringLiteral(" UNION ALL ")), join.join(QStringLiteral(" OR ")));
   TIBQuery q(nullptr);
-  q.SetDatabase(d.Database());
-  q.SetTransaction(d.IBTrRead());
+  StdBenchReadOn(q, d);
   QElapsedTimer t;
   t.start();
   q.SetSQL(sql);
@@ -337,16 +368,10 @@ bool NozNear(double a, double b) { return std::abs(a - b) <= 1e-6 * std::max(1.0
 
 int RunNoz(TIBDatabase& db, int rounds, int patients) {
   const int perPeriod = 100000;
-  QElapsedTimer fill;
-  fill.start();
   TDtMdObj d(nullptr, &db);
-  try {
-    FillNoz(d, perPeriod, patients);
-  } catch (const std::exception& e) {
-    std::printf("noz: the fill failed: %s\n", e.what());
-    return 1;
-  }
-  std::printf("noz: filled 12 registry periods of %d rows in %.1f s\n", perPeriod, fill.elapsed() / 1000.0);
+  double filled = 0;
+  if (!StdBenchFill("noz", d, [&](TDtMdObj& o) { FillNoz(o, perPeriod, patients); }, filled)) return 1;
+  std::printf("noz: filled 12 registry periods of %d rows in %.1f s\n", perPeriod, filled);
   TGlbVar* glb = GlbVarGet(&d);
   glb->LoadSysKeys();
   glb->SetLpu(3);
@@ -392,27 +417,17 @@ int RunNoz(TIBDatabase& db, int rounds, int patients) {
     std::printf("round %d: GetNozCostDS %.0f ms, bare statement %.0f ms\n", r + 1, calc.back(), bare.back());
   }
   GlbVarFree();
-  const double c = Median(calc), b = Median(bare);
   std::printf("bench_stdreports noz: 12 registry periods of %d rows\n", perPeriod);
-  std::printf("  GetNozCostDS (median)      %8.0f ms\n", c);
-  std::printf("  bare statement (median)    %8.0f ms\n", b);
-  std::printf("  ratio                      %8.2f x (target: within 3x)\n", b > 0 ? c / b : 0.0);
-  std::printf("  every figure equals the bare statement: %s\n", checked ? "yes" : "NO");
+  StdBenchSummary("GetNozCostDS", "bare statement", calc, bare, 3, "every figure equals the bare statement", checked);
   return checked ? 0 : 2;
 }
 
 int RunF039(TIBDatabase& db, int rounds, int services, int patients) {
-  QElapsedTimer fill;
-  fill.start();
   TDtMdObj d(nullptr, &db);
-  try {
-    FillF039(d, services, patients);
-  } catch (const std::exception& e) {
-    std::printf("f039: the fill failed: %s\n", e.what());
-    return 1;
-  }
+  double filled = 0;
+  if (!StdBenchFill("f039", d, [&](TDtMdObj& o) { FillF039(o, services, patients); }, filled)) return 1;
   std::printf("f039: filled %d visit services of %d patients, 300 doctor-specialty pairs in %.1f s\n", services,
-              patients, fill.elapsed() / 1000.0);
+              patients, filled);
   TGlbVar* glb = GlbVarGet(&d);
   glb->LoadSysKeys();
   glb->SetLpu(2);
@@ -453,12 +468,8 @@ int RunF039(TIBDatabase& db, int rounds, int services, int patients) {
     std::printf("round %d: GetVisDoctDS %.0f ms, bare statement %.0f ms\n", r + 1, calc.back(), bare.back());
   }
   GlbVarFree();
-  const double c = Median(calc), b = Median(bare);
   std::printf("bench_stdreports f039: %d visit services, %d patients, 300 doctor-specialty pairs\n", services, patients);
-  std::printf("  GetVisDoctDS (median)      %8.0f ms\n", c);
-  std::printf("  bare statement (median)    %8.0f ms\n", b);
-  std::printf("  ratio                      %8.2f x (target: within 3x)\n", b > 0 ? c / b : 0.0);
-  std::printf("  every figure equals the bare statement: %s\n", checked ? "yes" : "NO");
+  StdBenchSummary("GetVisDoctDS", "bare statement", calc, bare, 3, "every figure equals the bare statement", checked);
   return checked ? 0 : 2;
 }
 }  // namespace
@@ -477,16 +488,10 @@ int main(int argc, char** argv) {
   if (stage == u"f039") return f039;
   if (stage.isEmpty() || stage == u"noz") f039 = std::max(f039, RunNoz(bench.Db, rounds, patients));
   if (stage == u"noz") return f039;
-  QElapsedTimer fill;
-  fill.start();
   TDtMdObj d(nullptr, &bench.Db);
-  try {
-    FillF12(d, services, patients);
-  } catch (const std::exception& e) {
-    std::printf("f12: the fill failed: %s\n", e.what());
-    return 1;
-  }
-  std::printf("f12: filled %d visit services of %d patients in %.1f s\n", services, patients, fill.elapsed() / 1000.0);
+  double filled = 0;
+  if (!StdBenchFill("f12", d, [&](TDtMdObj& o) { FillF12(o, services, patients); }, filled)) return 1;
+  std::printf("f12: filled %d visit services of %d patients in %.1f s\n", services, patients, filled);
   TClientDataSet sel(QStringLiteral("clDSSel"));
   std::vector<double> calc, bare;
   bool checked = true;
@@ -516,11 +521,7 @@ int main(int argc, char** argv) {
     }
     std::printf("round %d: CalcDataSet %.0f ms, bare statements %.0f ms\n", r + 1, calc.back(), bare.back());
   }
-  const double c = Median(calc), b = Median(bare);
   std::printf("bench_stdreports f12: %d visit services, %d patients\n", services, patients);
-  std::printf("  CalcDataSet (median)       %8.0f ms\n", c);
-  std::printf("  bare statements (median)   %8.0f ms\n", b);
-  std::printf("  ratio                      %8.2f x (target: within 2x)\n", b > 0 ? c / b : 0.0);
-  std::printf("  row 1.0 equals the bare totals: %s\n", checked ? "yes" : "NO");
+  StdBenchSummary("CalcDataSet", "bare statements", calc, bare, 2, "row 1.0 equals the bare totals", checked);
   return !checked ? 2 : f039;
 }

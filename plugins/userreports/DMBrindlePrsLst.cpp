@@ -441,12 +441,7 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDoctDS(int lpuId, const TReportPrm& prm)
           }
         }
         clDSSel->FieldByName(QStringLiteral("VISUSL_SM"))->SetValue(sum);
-        const QVariant birth = clDSSel->FieldValue(QStringLiteral("PRS_DT_BITH"));
-        clDSSel->FieldByName(QStringLiteral("PRS_DESCR"))
-            ->SetValue(QStringLiteral("%1, %2 %3 %4, %5, %6")
-                           .arg(s("PRS_CD"), s("PRS_SURNAME"), s("PRS_NAME"), s("PRS_PATRONYMIC"), s("PRS_SEX"),
-                                VarIsClear(birth) ? QString() : DateToStr(birth.toDate()))
-                           .left(240));
+        clDSSel->FieldByName(QStringLiteral("PRS_DESCR"))->SetValue(BrindlePrsRowText(clDSSel, "PRS_CD", "", 240));
         if (VarIsClear(clDSSel->FieldValue(QStringLiteral("USL_CDE")))) {
           clDSSel->FieldByName(QStringLiteral("USL_CDE"))->SetValue(s("OPER_CD").left(16));
           clDSSel->FieldByName(QStringLiteral("USL_NAME"))->SetValue(s("OPER_NAME").left(240));

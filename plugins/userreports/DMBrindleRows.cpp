@@ -1,5 +1,6 @@
 #include "DMBrindleRows.h"
 
+#include "AppProc.h"
 #include "ClientDataSet.h"
 #include "DMAddr.h"
 #include "DTools2Sql.h"
@@ -130,4 +131,34 @@ QString BrindleCntrctDurationCond(bool on, int durationId) {
   if (durationId == 1) return QStringLiteral(" AND (Cntrct.CNTRCT_DT_BEG < Cntrct.CNTRCT_DT_END)");
   if (durationId == 2) return QStringLiteral(" AND (Cntrct.CNTRCT_DT_BEG = Cntrct.CNTRCT_DT_END)");
   return QString();
+}
+
+QString BrindlePeriod(const QDate& beg, const QDate& end) {
+  return QStringLiteral("%1 - %2").arg(DateToStr(beg), DateToStr(end));
+}
+
+void BrindleOpen(TIBQuery* q, const QString& sql) {
+  q->Close();
+  q->SetSQL(sql);
+  q->Open();
+}
+
+void BrindleLoadTable(TClientDataSet& ds, TIBQuery* q) {
+  ClearFieldsRequired(q);
+  ds.Close();
+  ds.FieldDefs.Clear();
+  ds.IndexDefs.Clear();
+  ds.SetIndexFieldNames(QString());
+  ds.LoadFromDataSet(q);
+  ds.SetLogChanges(false);
+  q->Close();
+}
+
+QString BrindlePrsRowText(TDataSet* row, const char* idField, const char* suffix, int len) {
+  const auto s = [&](const char* f) { return VarToStr(row->FieldValue(QLatin1String(f) + QLatin1String(suffix))); };
+  const QVariant birth = row->FieldValue(QStringLiteral("PRS_DT_BITH") + QLatin1String(suffix));
+  return QStringLiteral("%1, %2 %3 %4, %5, %6")
+      .arg(VarToStr(row->FieldValue(QLatin1String(idField))), s("PRS_SURNAME"), s("PRS_NAME"), s("PRS_PATRONYMIC"),
+           s("PRS_SEX"), VarIsClear(birth) ? QString() : DateToStr(birth.toDate()))
+      .left(len);
 }

@@ -66,3 +66,12 @@ void BrindleClearTable(TClientDataSet& ds);
 // The duration filter on CONTRACT Cntrct: 1 long-term, 2 short-term, any
 // other value or the flag off none.
 QString BrindleCntrctDurationCond(bool on, int durationId);
+// "beg - end" of the dates, for a report title.
+QString BrindlePeriod(const QDate& beg, const QDate& end);
+// sql opened on q (closed first).
+void BrindleOpen(TIBQuery* q, const QString& sql);
+// ds made afresh from the open query's fields and rows; the query closed.
+void BrindleLoadTable(TClientDataSet& ds, TIBQuery* q);
+// "id, surname name patronymic, sex, birth date" of the row's patient
+// columns with the suffix, cut to len (whole for a negative len).
+QString BrindlePrsRowText(TDataSet* row, const char* idField, const char* suffix, int len = -1);

@@ -6,6 +6,7 @@
 #include "DMObj.h"
 #include "DTools2DataSet.h"
 #include "IBQuery.h"
+#include "IBSQL.h"
 #include "Indic.h"
 #include "RepDataLink.h"
 #include "RepReport.h"
@@ -88,6 +89,16 @@ TClientDataSet* TDtMdVantrel::RunBuilder(int steps, const std::function<TClientD
     AppHandleException(nullptr, e);
     return nullptr;
   }
+}
+
+TIBQuery& TDtMdVantrel::OpenWith(TIBQuery& q, const QString& sql, const TSqlParams& params) {
+  SqlText = sql;
+  q.Close();
+  q.SetSQL(sql);
+  for (const auto& [name, value] : params)
+    if (sql.contains(QLatin1Char(':') + QLatin1String(name))) q.ParamByName(QLatin1String(name)).SetAsVariant(value);
+  q.Open();
+  return q;
 }
 
 void TDtMdVantrel::OpenSel(const QString& sql, TfrmIndic& indic, bool clearRequired) {

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TAppProcObj;
 class TClientDataSet;
@@ -55,6 +57,11 @@ public:
   // clDSSel (fields and indexes of an earlier run dropped), the query closed
   // and the window stepped.
   void OpenSel(const QString& sql, TfrmIndic& indic, bool clearRequired = true);
+  // Named parameter values of a statement.
+  using TSqlParams = std::vector<std::pair<const char*, QVariant>>;
+  // The statement kept in SqlText and opened on q with the values of the
+  // parameters its text names.
+  TIBQuery& OpenWith(TIBQuery& q, const QString& sql, const TSqlParams& params);
 
   // Reference-book prints, places of work and districts (DMVantrelRef.cpp).
   TClientDataSet* GetJobLstDS();

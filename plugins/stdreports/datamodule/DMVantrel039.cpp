@@ -11,6 +11,7 @@
 #include "IBTransaction.h"
 #include "Indic.h"
 #include "UnGlbVar.h"
+#include "VantrelTable.h"
 #include "VarUtils.h"
 
 #include <utility>
@@ -62,13 +63,6 @@ QString V039Where(int doctId, int mdSpcId, const QString& podrSet, TV039Params& 
 
 void V039DefineCounts(TClientDataSet& ds) {
   for (int slot = 0; slot <= 18; ++slot) ds.FieldDefs.Add(V039Field(slot), ftInteger);
-}
-
-void V039Reset(TClientDataSet& ds) {
-  ds.Close();
-  ds.SetIndexFieldNames(QString());
-  ds.IndexDefs.Clear();
-  ds.FieldDefs.Clear();
 }
 
 void V039SetCounts(TClientDataSet& ds, const QVariantList& counts) {
@@ -206,7 +200,7 @@ TClientDataSet* TDtMdVantrel::GetVisDayDS(int lpuId, std::int16_t doctId, const 
   const int days = dtBeg <= dtEnd ? int(dtBeg.daysTo(dtEnd)) + 1 : 0;
   return RunBuilder(std::max(days, 1), [&](TfrmIndic& indic) {
     TClientDataSet& ds = *clDSSel;
-    V039Reset(ds);
+    VantrelClearTable(ds);
     ds.FieldDefs.Add(QStringLiteral("DAY"), ftSmallint);
     V039DefineCounts(ds);
     ds.FieldDefs.Add(QStringLiteral("CNT_04_0"), ftInteger);
@@ -236,7 +230,7 @@ namespace {
 TClientDataSet* V039ByPair(TDtMdVantrel& dm, bool bySpecialty, int lpuId, const QDate& dtBeg, const QDate& dtEnd) {
   return dm.RunBuilder(1, [&](TfrmIndic& indic) {
     TClientDataSet& ds = *dm.clDSSel;
-    V039Reset(ds);
+    VantrelClearTable(ds);
     const QString key = bySpecialty ? QStringLiteral("STR_N") : QStringLiteral("DOCT_DESCR");
     if (bySpecialty) {
       ds.FieldDefs.Add(QStringLiteral("STR_DESCR"), ftString, 64);

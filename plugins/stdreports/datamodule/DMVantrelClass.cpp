@@ -14,6 +14,7 @@
 #include "RepBase.h"
 #include "UnGlbVar.h"
 #include "VantrelRowFile.h"
+#include "VantrelTable.h"
 #include "VarUtils.h"
 
 #include <QMap>
@@ -31,19 +32,6 @@ QList<TClassRow> ClassRows(const QStringList& tables) {
        VantrelReadRowFile(QStringLiteral(":/stdreports/ClassRows.txt"), 4, QStringLiteral("классов МКБ-10")))
     if (tables.contains(f[0])) rows.push_back({f[0], f[1], f[2], f[3]});
   return rows;
-}
-
-using TClassParams = std::vector<std::pair<const char*, QVariant>>;
-
-TIBQuery& ClassOpen(TDtMdVantrel& dm, const QString& sql, const TClassParams& params) {
-  dm.SqlText = sql;
-  TIBQuery& q = *dm.IBqryTmp;
-  q.Close();
-  q.SetSQL(sql);
-  for (const auto& [name, value] : params)
-    if (sql.contains(QLatin1Char(':') + QLatin1String(name))) q.ParamByName(QLatin1String(name)).SetAsVariant(value);
-  q.Open();
-  return q;
 }
 
 int ClassInt(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
@@ -75,10 +63,7 @@ const char* const cNozPatients =
 bool TDtMdVantrel::FillDayStacRows(QString& errText) {
   try {
     TClientDataSet& ds = *clDSSel;
-    ds.Close();
-    ds.SetIndexFieldNames(QString());
-    ds.IndexDefs.Clear();
-    ds.FieldDefs.Clear();
+    VantrelClearTable(ds);
     ds.FieldDefs.Add(QStringLiteral("RZD_NMB"), ftString, 48);
     ds.FieldDefs.Add(QStringLiteral("STR_NMB"), ftString, 8);
     ds.FieldDefs.Add(QStringLiteral("DSUN_CD_LST"), ftString, 128);
@@ -112,7 +97,7 @@ TClientDataSet* TDtMdVantrel::GetDayStacDS(int lpuId, int uslGrpCd, const QDate&
     if (!FillDayStacRows(ErrText)) throw Exception(ErrText);
     TClientDataSet& ds = *clDSSel;
     indic.SetMaxValue(ds.RecordCount());
-    const TClassParams params{
+    const TSqlParams params{
         {"LPU_ID", lpuId}, {"USLGRP_CD", uslGrpCd}, {"DT_BEG", dtBeg}, {"DT_END", dtEnd}, {"DEATH_ID", int(ishdZabId)}};
     for (ds.First(); !ds.Eof(); ds.Next()) {
       const bool adults = VarToStr(ds.FieldValue(QStringLiteral("RZD_NMB"))) == u"2000";
@@ -127,7 +112,7 @@ TClientDataSet* TDtMdVantrel::GetDayStacDS(int lpuId, int uslGrpCd, const QDate&
           "PrsCs.PRSCS_DT_BEG) %2)");
       const QString age = adults ? QStringLiteral(">= 18") : QStringLiteral("BETWEEN 0 AND 17");
       // Pass 1: courses with day records, counted by their records.
-      TIBQuery& q1 = ClassOpen(*this,
+      TIBQuery& q1 = OpenWith(*IBqryTmp,
                                QStringLiteral("SELECT COUNT(DISTINCT PrsCs.PRSCS_CD), COUNT(PrsCsDt.PRSCSDT_DT)") +
                                    from.arg(QStringLiteral(" INNER JOIN PERSCURSDT PrsCsDt ON (PrsCsDt.PRSCS_ID = "
                                                            "PrsCs.PRSCS_CD)"),
@@ -137,7 +122,7 @@ TClientDataSet* TDtMdVantrel::GetDayStacDS(int lpuId, int uslGrpCd, const QDate&
       int courses = ClassInt(q1.Field(0)->Value()), days = ClassInt(q1.Field(1)->Value());
       q1.Close();
       // Pass 2: courses without day records, counted by their calendar days.
-      TIBQuery& q2 = ClassOpen(*this,
+      TIBQuery& q2 = OpenWith(*IBqryTmp,
                                QStringLiteral("SELECT COUNT(DISTINCT PrsCs.PRSCS_CD), SUM(PrsCs.PRSCS_DT_END - "
                                               "PrsCs.PRSCS_DT_BEG + 1)") +
                                    from.arg(QString(), age) + dgns +
@@ -147,7 +132,7 @@ TClientDataSet* TDtMdVantrel::GetDayStacDS(int lpuId, int uslGrpCd, const QDate&
       courses += ClassInt(q2.Field(0)->Value());
       days += ClassInt(q2.Field(1)->Value());
       q2.Close();
-      TIBQuery& q3 = ClassOpen(*this,
+      TIBQuery& q3 = OpenWith(*IBqryTmp,
                                QStringLiteral("SELECT COUNT(DISTINCT PrsCs.PRSCS_CD)") + from.arg(QString(), age) + dgns +
                                    QStringLiteral(" AND (PrsCs.ISHDZAB_ID = :DEATH_ID)"),
                                params);
@@ -173,10 +158,7 @@ TClientDataSet* TDtMdVantrel::GetNozCostDS(int lpuId, int ossidHdIdBeg, int ossi
     const QString accCond =
         RepIdListCond(QStringLiteral(" AND (Ossid.OSSIDACCTP_ID IN (%1))"), prmOssidAccTpSetChecked, ossidAccTpIdSet);
     TClientDataSet& ds = *clDSSel;
-    ds.Close();
-    ds.SetIndexFieldNames(QString());
-    ds.IndexDefs.Clear();
-    ds.FieldDefs.Clear();
+    VantrelClearTable(ds);
     ds.FieldDefs.Add(QStringLiteral("STR_NMB"), ftString, 8);
     ds.FieldDefs.Add(QStringLiteral("DSUN_CD_SET"), ftString, 24);
     ds.FieldDefs.Add(QStringLiteral("STR_NAME"), ftString, 255);
@@ -210,15 +192,15 @@ TClientDataSet* TDtMdVantrel::GetNozCostDS(int lpuId, int ossidHdIdBeg, int ossi
                               " WHERE (OssidItm.LPU_ID = :LPU_ID) AND (Ossid.TPP_CD = :TPP_CD) AND (Ossid.OSSIDHD_ID "
                               "BETWEEN :HD_BEG AND :HD_END)") +
                           accCond;
-    const TClassParams params{{"LPU_ID", lpuId},
+    const TSqlParams params{{"LPU_ID", lpuId},
                               {"TPP_CD", gGlbVar ? int(gGlbVar->TppCdOms) : -1},
                               {"HD_BEG", ossidHdIdBeg},
                               {"HD_END", ossidHdIdEnd},
                               {"GRP_STAC", gGlbVar ? int(gGlbVar->UslgrpCdStac) : -1},
                               {"GRP_AMBUL", gGlbVar ? int(gGlbVar->UslgrpCdAmbul) : -1},
                               {"GRP_DAY", gGlbVar ? int(gGlbVar->UslgrpCdDaystac) : -1}};
-    TIBQuery& q = ClassOpen(
-        *this,
+    TIBQuery& q = OpenWith(
+        *IBqryTmp,
         QStringLiteral("SELECT R.STR_NMB, %1 FROM REESTR Ossid INNER JOIN OSSIDHDITM OssidItm ON (OssidItm.OSSIDHDITM_ID = "
                        "Ossid.OSSIDHDITM_ID) INNER JOIN USL U ON (U.USL_CD = Ossid.USL_ID_OSSID) INNER JOIN (%2) R ON "
                        "(%3)")
@@ -283,7 +265,7 @@ TClientDataSet* TDtMdVantrel::GetNozCostDS(int lpuId, int ossidHdIdBeg, int ossi
                                              : ossidAccTpIdSet + QStringLiteral(" (0 - Первичный, 1 - Корректирующий, "
                                                                                 "2 - Дополнительный, 3 - Резервный)");
     QString descr = QStringLiteral("Вид счета: %1\r").arg(kinds);
-    TIBQuery& u = ClassOpen(*this,
+    TIBQuery& u = OpenWith(*IBqryTmp,
                             QStringLiteral("SELECT DISTINCT U.USL_CD_JOIN, U.USL_NAME_JOIN, U.USL_AS_PRSSL FROM REESTR "
                                            "Ossid INNER JOIN OSSIDHDITM OssidItm ON (OssidItm.OSSIDHDITM_ID = "
                                            "Ossid.OSSIDHDITM_ID) INNER JOIN USL U ON (U.USL_CD = Ossid.USL_ID_OSSID)") +

@@ -10,6 +10,7 @@
 #include "IBTransaction.h"
 #include "Indic.h"
 #include "RepBase.h"
+#include "VantrelTable.h"
 #include "VarUtils.h"
 
 #include <QMap>
@@ -42,13 +43,6 @@ void CursBind(TIBQuery& q, const std::vector<std::pair<const char*, QVariant>>& 
     if (q.SQL().contains(QLatin1Char(':') + QLatin1String(name))) q.ParamByName(QLatin1String(name)).SetAsVariant(value);
 }
 
-void CursReset(TClientDataSet& ds) {
-  ds.Close();
-  ds.SetIndexFieldNames(QString());
-  ds.IndexDefs.Clear();
-  ds.FieldDefs.Clear();
-}
-
 // The movement columns and their conditions (columns 6, 13, 14, 18 to 20
 // stay empty).
 const std::vector<std::pair<int, QString>>& CursMoveCols() {
@@ -76,7 +70,7 @@ const std::vector<std::pair<int, QString>>& CursMoveCols() {
 TClientDataSet* TDtMdVantrel::GetCursMoveDS(int lpuId, int deathId, const QDate& dtBeg, const QDate& dtEnd) {
   return RunBuilder(2, [&](TfrmIndic& indic) {
     TClientDataSet& ds = *clDSSel;
-    CursReset(ds);
+    VantrelClearTable(ds);
     ds.FieldDefs.Add(QStringLiteral("TPP_CD"), ftInteger);
     ds.FieldDefs.Add(QStringLiteral("PODR_ID"), ftInteger);
     ds.FieldDefs.Add(QStringLiteral("TPP_NAME"), ftString, 128);
@@ -134,7 +128,7 @@ TClientDataSet* TDtMdVantrel::GetCursPrsLstDS(int lpuId, int deathId, const QDat
   return RunBuilder(4, [&](TfrmIndic& indic) {
     TClientDataSet& ds = *clDSSel2;
     try {
-      CursReset(ds);
+      VantrelClearTable(ds);
       ds.FieldDefs.Add(QStringLiteral("PODR_CD_JOIN"), ftString, 32);
       ds.FieldDefs.Add(QStringLiteral("PODR_NAME_JOIN"), ftString, 800);
       for (const char* f : {"COL_1", "COL_2", "COL_3"}) ds.FieldDefs.Add(QString::fromLatin1(f), ftString, 160);
@@ -203,7 +197,7 @@ TClientDataSet* TDtMdVantrel::GetCursMonthDS(int lpuId, std::int16_t year, bool 
     const QString filter = RepIdListCond(QStringLiteral(" AND (PrsCs.TPP_CD IN (%1))"), isPrmTpPayChecked, tppIdSet) +
                            RepIdListCond(QStringLiteral(" AND (PrsCs.PODR_ID IN (%1))"), isPrmPodrChecked, podrIdSet);
     TClientDataSet& ds = *clDSSel;
-    CursReset(ds);
+    VantrelClearTable(ds);
     ds.FieldDefs.Add(QStringLiteral("PERIOD_NAME"), ftString, 20);
     ds.FieldDefs.Add(QStringLiteral("PERIOD_DT_BEG"), ftDateTime);
     ds.FieldDefs.Add(QStringLiteral("PERIOD_DT_END"), ftDateTime);

@@ -12,6 +12,7 @@
 #include "Indic.h"
 #include "RepBase.h"
 #include "VantrelRowFile.h"
+#include "VantrelTable.h"
 #include "VarUtils.h"
 
 #include <QApplication>
@@ -52,10 +53,7 @@ QString F9CntField(int column) { return QStringLiteral("CNT_%1").arg(column + 5,
 bool F9FillRows(TClientDataSet& ds, bool skin, QString& errText) {
   try {
     const QList<TF9Row> rows = F9TableRows(skin ? QStringLiteral("SKIN") : QStringLiteral("STD"));
-    ds.Close();
-    ds.SetIndexFieldNames(QString());
-    ds.FieldDefs.Clear();
-    ds.IndexDefs.Clear();
+    VantrelClearTable(ds);
     ds.FieldDefs.Add(QStringLiteral("STR_NMB"), ftString, 2);
     ds.FieldDefs.Add(QStringLiteral("PRS_SEX"), ftString, 1);
     ds.FieldDefs.Add(QStringLiteral("DSUN_CD_LST"), ftString, 128);

@@ -11,6 +11,7 @@
 #include "Indic.h"
 #include "RepBase.h"
 #include "UnGlbVar.h"
+#include "VantrelTable.h"
 #include "VarUtils.h"
 
 #include <QSet>
@@ -20,7 +21,6 @@
 
 namespace {
 const char* const cMonDisease = "01, 02, 04, 06, 07, 10, 11, 12, 13, 14, 15";
-using TMonParams = std::vector<std::pair<const char*, QVariant>>;
 
 int MonLpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
 
@@ -29,17 +29,6 @@ void MonAppend(TClientDataSet& ds, const QString& name, int value) {
   ds.FieldByName(QStringLiteral("STR_NAME"))->SetValue(name.left(240));
   ds.FieldByName(QStringLiteral("STR_VALUE"))->SetValue(value);
   ds.Post();
-}
-
-// The query opened on its statement with the parameters the text names.
-TIBQuery& MonOpen(TDtMdVantrel& dm, TIBQuery& q, const QString& sql, const TMonParams& params) {
-  dm.SqlText = sql;
-  q.Close();
-  q.SetSQL(sql);
-  for (const auto& [name, value] : params)
-    if (sql.contains(QLatin1Char(':') + QLatin1String(name))) q.ParamByName(QLatin1String(name)).SetAsVariant(value);
-  q.Open();
-  return q;
 }
 
 int MonInt(TIBQuery& q, int field) {
@@ -109,7 +98,7 @@ const QString cMonDspEnd = QStringLiteral("CAST(VisEnd.VIS_DT AS DATE)");
 // The patients of a health-group count: those with a dispensary record of
 // the institution, their visits of the institution from J to E.
 int MonDspGrpCount(TDtMdVantrel& dm, const QString& sql, const QDate& dtEnd, const QDate& yearBeg) {
-  TIBQuery& q = MonOpen(dm, *dm.IBqryTmpDet, sql,
+  TIBQuery& q = dm.OpenWith(*dm.IBqryTmpDet, sql,
                         {{"LPU_ID", MonLpuId()}, {"DT_J", yearBeg}, {"DT_NEXT", dtEnd.addDays(1)}});
   const int n = MonInt(q, 0);
   q.Close();
@@ -140,10 +129,7 @@ TClientDataSet* TDtMdVantrel::GetMonitoringDS(const QString& dschCdFirstSet, con
                                               int deathId) {
   return RunBuilder(5, [&](TfrmIndic& indic) {
     TClientDataSet& ds = *clDSSel;
-    ds.Close();
-    ds.SetIndexFieldNames(QString());
-    ds.IndexDefs.Clear();
-    ds.FieldDefs.Clear();
+    VantrelClearTable(ds);
     ds.FieldDefs.Add(QStringLiteral("STR_NAME"), ftString, 240);
     ds.FieldDefs.Add(QStringLiteral("STR_VALUE"), ftInteger);
     ds.CreateDataSet();
@@ -180,10 +166,10 @@ TClientDataSet* TDtMdVantrel::GetMonitoringDS(const QString& dschCdFirstSet, con
 bool TDtMdVantrel::FillMonTbl1Rows(int tppCd, int uslGrpCd, int deathId, const QDate& dtBeg, const QDate& dtEnd,
                                    QString& errText) {
   return MonGuard(errText, [&] {
-    const TMonParams params{{"LPU_ID", MonLpuId()}, {"TPP_CD", tppCd},     {"USLGRP_CD", uslGrpCd},
+    const TDtMdVantrel::TSqlParams params{{"LPU_ID", MonLpuId()}, {"TPP_CD", tppCd},     {"USLGRP_CD", uslGrpCd},
                             {"DEATH_ID", deathId},  {"DT_BEG", dtBeg},     {"DT_END", dtEnd}};
-    TIBQuery& det = MonOpen(
-        *this, *IBqryTmpDet,
+    TIBQuery& det = OpenWith(
+        *IBqryTmpDet,
         QStringLiteral(
             "SELECT DISTINCT PrsCs.USL_ID, U.USL_CD_JOIN, U.USL_NAME_JOIN, UGrp.USLGRP_FIRST_LAST_ONE_DAY FROM PERSCURS "
             "PrsCs INNER JOIN USL U ON (U.USL_CD = PrsCs.USL_ID) LEFT OUTER JOIN USLGRP UGrp ON (UGrp.USLGRP_CD = "
@@ -193,10 +179,10 @@ bool TDtMdVantrel::FillMonTbl1Rows(int tppCd, int uslGrpCd, int deathId, const Q
     const QString title = QStringLiteral("Таблица №1: Коечный фонд");
     for (; !det.Eof(); det.Next()) {
       const int oneDay = det.FieldValue(QStringLiteral("USLGRP_FIRST_LAST_ONE_DAY")).toInt() == 1 ? 0 : 1;
-      TMonParams p = params;
+      TDtMdVantrel::TSqlParams p = params;
       p.emplace_back("USL_ID", det.FieldValue(QStringLiteral("USL_ID")));
-      TIBQuery& q = MonOpen(
-          *this, *IBqryTmp,
+      TIBQuery& q = OpenWith(
+          *IBqryTmp,
           QStringLiteral(
               "SELECT COUNT(DISTINCT CASE WHEN PrsCs.PRSCS_DT_BEG BETWEEN :DT_BEG AND :DT_END THEN PrsCs.PRSCS_CD END), "
               "COUNT(DISTINCT CASE WHEN PrsCs.PRSCS_DT_END BETWEEN :DT_BEG AND :DT_END THEN PrsCs.PRSCS_CD END), "
@@ -229,8 +215,8 @@ bool TDtMdVantrel::FillMonTbl2Rows(int tppCd, const QString& dschCdFirstSet, con
     const QString uslList = uslIdSet.trimmed();
     const QString uslCond = RepIdListCond(QStringLiteral(" AND ((VisUsl.USL_CD IN (%1)) OR (PrsSl.USL_CD IN (%1)))"),
                                           !uslList.isEmpty(), uslList);
-    TIBQuery& q = MonOpen(
-        *this, *IBqryTmp,
+    TIBQuery& q = OpenWith(
+        *IBqryTmp,
         QStringLiteral(
             "SELECT VisDS.DSUN_CD, Prs.PRS_DT_BITH, VisMed.VIS_DT, GetPrsHist.PRS_SEX, VisDS.DSCH_CD, "
             "CALCVISAGE(Prs.PRS_DT_BITH, CAST(VisMed.VIS_DT AS DATE)) AS PRS_AGE, COUNT(DISTINCT CAST(VisMed.PRS_CD AS "
@@ -301,8 +287,8 @@ bool TDtMdVantrel::FillMonTbl2Rows(int tppCd, const QString& dschCdFirstSet, con
 
 bool TDtMdVantrel::FillMonTbl4Rows(const QDate& dtBeg, const QDate& dtEnd, QString& errText) {
   return MonGuard(errText, [&] {
-    TIBQuery& q = MonOpen(
-        *this, *IBqryTmp,
+    TIBQuery& q = OpenWith(
+        *IBqryTmp,
         QStringLiteral("SELECT COALESCE(SUM(HspSh.HSPSHSL_DT_END - HspSh.HSPSHSL_DT_BEG + 1), 0), COUNT(DISTINCT "
                        "CAST(HspSh.PRS_ID AS CHAR(10)) || CAST(HspSh.HSPSHSL_DT_END AS CHAR(10))) FROM HOSPSHEET HspSh "
                        "WHERE (HspSh.LPU_ID_END = :LPU_ID) AND (HspSh.HSPSHSL_DT_END BETWEEN :DT_BEG AND :DT_END) AND "
@@ -319,7 +305,7 @@ bool TDtMdVantrel::FillMonTbl4Rows(const QDate& dtBeg, const QDate& dtEnd, QStri
 bool TDtMdVantrel::FillMonTbl6Rows(const QDate& dtEnd, QString& errText) {
   return MonGuard(errText, [&] {
     const QDate yearBeg(dtEnd.year(), 1, 1);
-    const TMonParams params{{"LPU_ID", MonLpuId()}, {"DT_E", dtEnd}, {"DT_J", yearBeg}};
+    const TDtMdVantrel::TSqlParams params{{"LPU_ID", MonLpuId()}, {"DT_E", dtEnd}, {"DT_J", yearBeg}};
     const QString title = QStringLiteral("Таблица №6: Диспансерное наблюдение");
     const QString open = QStringLiteral("((%1 IS NULL) OR (%1 > :%2))");
     const std::vector<std::pair<int, QString>> rows{
@@ -333,14 +319,14 @@ bool TDtMdVantrel::FillMonTbl6Rows(const QDate& dtEnd, QString& errText) {
                                  "Число больных, состоявших на \"Д\" учете на 1 января отчетного года",
                                  "Число больных, взятых на \"Д\" учет"};
     for (const auto& [row, cond] : rows) {
-      TIBQuery& q = MonOpen(*this, *IBqryTmp, QStringLiteral("SELECT COUNT(DISTINCT Dsp.PRS_CD)") + cMonDspFrom + cond,
+      TIBQuery& q = OpenWith(*IBqryTmp, QStringLiteral("SELECT COUNT(DISTINCT Dsp.PRS_CD)") + cMonDspFrom + cond,
                             params);
       const QString text = row == 7 ? removed : QString::fromUtf8(texts[row - 4]);
       MonAppend(*clDSSel, QStringLiteral("%1: %2. %3").arg(title).arg(row).arg(text), MonInt(q, 0));
       q.Close();
     }
     // Row 7 by removal cause.
-    TIBQuery& causes = MonOpen(*this, *IBqryTmpDet,
+    TIBQuery& causes = OpenWith(*IBqryTmpDet,
                                QStringLiteral("SELECT Dsp.DSPCS_CD, DspCs.DSPCS_NAME, COUNT(DISTINCT Dsp.PRS_CD)") +
                                    QString(cMonDspFrom).replace(
                                        QStringLiteral(" WHERE "),
@@ -390,8 +376,8 @@ int TDtMdVantrel::CntDspGrp5To4(const QDate& dtEnd, const QDate& yearBeg) {
 
 bool TDtMdVantrel::FillMonTbl10Rows(int tppCd, const QDate& dtBeg, const QDate& dtEnd, QString& errText) {
   return MonGuard(errText, [&] {
-    TIBQuery& q = MonOpen(
-        *this, *IBqryTmp,
+    TIBQuery& q = OpenWith(
+        *IBqryTmp,
         QStringLiteral("SELECT COUNT(DISTINCT PrsCs.PRSCS_CD), COUNT(DISTINCT CASE WHEN PrsCs.MDHLPFRM_ID = 1 THEN "
                        "PrsCs.PRSCS_CD END), COUNT(DISTINCT CASE WHEN PrsCs.MDHLPFRM_ID = 3 THEN PrsCs.PRSCS_CD END) "
                        "FROM PERSCURS PrsCs WHERE (PrsCs.LPU_ID = :LPU_ID) AND (PrsCs.PRSCS_DT_END BETWEEN :DT_BEG AND "

@@ -17,6 +17,7 @@
 #include "RepBase.h"
 #include "RepProvsnMedAssist.h"
 #include "UnGlbVar.h"
+#include "VantrelTable.h"
 #include "VarUtils.h"
 
 #include <QMap>
@@ -86,10 +87,7 @@ TClientDataSet* TDtMdVantrel::GetUslGrpVisGlDS(int ossidHdIdBeg, int ossidHdIdEn
     const QString accCond = RepIdListCond(QStringLiteral(" AND (Ossid.OSSIDACCTP_ID + 0 IN (%1))"),
                                           prmOssidAccTpSetChecked, ossidAccTpIdSet);
     TClientDataSet& ds = *clDSSel;
-    ds.Close();
-    ds.SetIndexFieldNames(QString());
-    ds.IndexDefs.Clear();
-    ds.FieldDefs.Clear();
+    VantrelClearTable(ds);
     const struct {
       const char* name;
       TFieldType type;
@@ -242,10 +240,7 @@ TClientDataSet* TDtMdVantrel::GetUslGrpVisGlDS(int ossidHdIdBeg, int ossidHdIdEn
 bool TDtMdVantrel::CreateUslTerrDS(QString& errText) {
   try {
     TClientDataSet& ds = *clDSSel;
-    ds.Close();
-    ds.SetIndexFieldNames(QString());
-    ds.IndexDefs.Clear();
-    ds.FieldDefs.Clear();
+    VantrelClearTable(ds);
     const struct {
       const char* name;
       TFieldType type;
@@ -393,10 +388,7 @@ TClientDataSet* TDtMdVantrel::GetUslTerrDS(int ossidHdIdBeg, int ossidHdIdEnd, s
 TClientDataSet* TDtMdVantrel::GetOssidPrsLstDS(int ossidHdIdBeg, int ossidHdIdEnd) {
   return RunBuilder(2, [&](TfrmIndic& indic) {
     TClientDataSet& ds = *clDSSel;
-    ds.Close();
-    ds.SetIndexFieldNames(QString());
-    ds.IndexDefs.Clear();
-    ds.FieldDefs.Clear();
+    VantrelClearTable(ds);
     const struct {
       const char* name;
       TFieldType type;

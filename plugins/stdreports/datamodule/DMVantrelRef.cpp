@@ -6,6 +6,7 @@
 #include "DMVantrel.h"
 #include "IBQuery.h"
 #include "Indic.h"
+#include "VantrelTable.h"
 #include "VarUtils.h"
 
 #include <map>
@@ -171,10 +172,7 @@ TClientDataSet* TDtMdVantrel::GetRefDoctDS() {
 TClientDataSet* TDtMdVantrel::GetUchAddrDS() {
   return RunBuilder(2, [&](TfrmIndic& indic) {
     TClientDataSet& ds = *clDSSel;
-    ds.Close();
-    ds.SetIndexFieldNames(QString());
-    ds.IndexDefs.Clear();
-    ds.FieldDefs.Clear();
+    VantrelClearTable(ds);
     ds.FieldDefs.Add(QStringLiteral("PODR_CD_JOIN"), ftString, 32);
     ds.FieldDefs.Add(QStringLiteral("PODR_NAME_JOIN"), ftString, 240);
     ds.FieldDefs.Add(QStringLiteral("UCH_CD"), ftSmallint);

@@ -11,6 +11,7 @@
 #include "RepBase.h"
 #include "RepF12Rows.h"
 #include "RetireAge.h"
+#include "VantrelTable.h"
 #include "VarUtils.h"
 
 namespace {
@@ -77,10 +78,7 @@ TRepF12::~TRepF12() {
 bool TRepF12::InitDataSet() {
   try {
     TClientDataSet& ds = *DataSet;
-    ds.Close();
-    ds.SetIndexFieldNames(QString());
-    ds.IndexDefs.Clear();
-    ds.FieldDefs.Clear();
+    VantrelClearTable(ds);
     ds.FieldDefs.Add(QStringLiteral("SECTION_NMB"), ftString, 4);
     ds.FieldDefs.Add(QStringLiteral("STR_NMB"), ftString, 8);
     ds.FieldDefs.Add(QStringLiteral("STR_NMB_IND"), ftString, 10);

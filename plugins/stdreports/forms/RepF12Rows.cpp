@@ -7,20 +7,6 @@
 namespace {
 // A code padded with "9" to seven characters: the top of a range.
 QString F12RangeTop(const QString& code) { return code.leftJustified(7, QLatin1Char('9')); }
-QString F12NoPoint(QString code) { return code.remove(QLatin1Char('.')).trimmed(); }
-
-// An explicit range list of the data file: "low..high" or an exact code.
-std::vector<std::pair<QString, QString>> F12ExplicitRanges(const QString& text) {
-  std::vector<std::pair<QString, QString>> ranges;
-  for (const QString& item : text.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
-    const int dots = int(item.indexOf(QStringLiteral("..")));
-    if (dots < 0)
-      ranges.emplace_back(item.trimmed(), item.trimmed());
-    else
-      ranges.emplace_back(item.left(dots).trimmed(), item.mid(dots + 2).trimmed());
-  }
-  return ranges;
-}
 
 std::vector<TF12Row> F12LoadRows() {
   std::vector<TF12Row> rows;
@@ -31,7 +17,7 @@ std::vector<TF12Row> F12LoadRows() {
     r.Key = F12RowKey(r.StrNmb);
     r.Tables = f[2].split(QLatin1Char(','));
     r.DsunCdLst = f[3];
-    r.Ranges = f[4].isEmpty() ? F12CodeRanges(r.DsunCdLst) : F12ExplicitRanges(f[4]);
+    r.Ranges = f[4].isEmpty() ? F12CodeRanges(r.DsunCdLst) : VantrelExplicitRanges(f[4]);
     r.StrName = f[5];
     rows.push_back(std::move(r));
   }
@@ -39,33 +25,23 @@ std::vector<TF12Row> F12LoadRows() {
 }
 }  // namespace
 
-bool TF12Row::Holds(const QString& code) const {
-  for (const auto& [low, high] : Ranges)
-    if (code >= low && code <= high) return true;
-  return false;
-}
+bool TF12Row::Holds(const QString& code) const { return VantrelInRanges(Ranges, code); }
 
 const std::vector<TF12Row>& F12Rows() {
   static const std::vector<TF12Row> rows = F12LoadRows();
   return rows;
 }
 
-QString F12RowKey(const QString& strNmb) {
-  QStringList parts = strNmb.split(QLatin1Char('.'));
-  while (parts.size() < 4) parts << QStringLiteral("0");
-  QString key;
-  for (const QString& p : parts.mid(0, 4)) key += QStringLiteral("%1").arg(p.toInt(), 2, 10, QLatin1Char('0'));
-  return key;
-}
+QString F12RowKey(const QString& strNmb) { return VantrelRowKey(strNmb, 4); }
 
 std::vector<std::pair<QString, QString>> F12CodeRanges(const QString& dsunCdLst) {
   std::vector<std::pair<QString, QString>> ranges;
   for (const QString& item : dsunCdLst.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
     const int dash = int(item.indexOf(QLatin1Char('-')));
     if (dash >= 0) {
-      ranges.emplace_back(F12NoPoint(item.left(dash)), F12RangeTop(F12NoPoint(item.mid(dash + 1))));
+      ranges.emplace_back(VantrelNoPoint(item.left(dash)), F12RangeTop(VantrelNoPoint(item.mid(dash + 1))));
     } else if (item.contains(QLatin1Char('.'))) {
-      const QString code = F12NoPoint(item);
+      const QString code = VantrelNoPoint(item);
       ranges.emplace_back(code, code);
     } else {
       const QString code = item.trimmed();

@@ -10,14 +10,13 @@
 #include "Indic.h"
 #include "RetireAge.h"
 #include "VantrelRowFile.h"
+#include "VantrelTable.h"
 #include "VarUtils.h"
 
 #include <QApplication>
 #include <QHash>
 
 namespace {
-QString F14NoPoint(QString code) { return code.remove(QLatin1Char('.')).trimmed(); }
-
 std::vector<TF14Row> F14LoadRows() {
   std::vector<TF14Row> rows;
   for (const QStringList& f :
@@ -26,15 +25,7 @@ std::vector<TF14Row> F14LoadRows() {
     r.StrNmb = f[0];
     r.Key = F14RowKey(r.StrNmb);
     r.DsunCdLst = f[1];
-    if (f[2].isEmpty()) {
-      r.Ranges = F14CodeRanges(r.DsunCdLst);
-    } else {
-      for (const QString& item : f[2].split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
-        const int dots = int(item.indexOf(QStringLiteral("..")));
-        r.Ranges.emplace_back(dots < 0 ? item.trimmed() : item.left(dots).trimmed(),
-                              dots < 0 ? item.trimmed() : item.mid(dots + 2).trimmed());
-      }
-    }
+    r.Ranges = f[2].isEmpty() ? F14CodeRanges(r.DsunCdLst) : VantrelExplicitRanges(f[2]);
     r.StrName = f[3];
     rows.push_back(std::move(r));
   }
@@ -51,24 +42,14 @@ void F14Add(TClientDataSet& ds, const char* field, int n) {
 }
 }  // namespace
 
-bool TF14Row::Holds(const QString& code) const {
-  for (const auto& [low, high] : Ranges)
-    if (code >= low && code <= high) return true;
-  return false;
-}
+bool TF14Row::Holds(const QString& code) const { return VantrelInRanges(Ranges, code); }
 
 const std::vector<TF14Row>& F14Rows() {
   static const std::vector<TF14Row> rows = F14LoadRows();
   return rows;
 }
 
-QString F14RowKey(const QString& strNmb) {
-  QStringList parts = strNmb.split(QLatin1Char('.'));
-  while (parts.size() < 5) parts << QStringLiteral("0");
-  QString key;
-  for (const QString& p : parts.mid(0, 5)) key += QStringLiteral("%1").arg(p.toInt(), 2, 10, QLatin1Char('0'));
-  return key;
-}
+QString F14RowKey(const QString& strNmb) { return VantrelRowKey(strNmb, 5); }
 
 std::vector<std::pair<QString, QString>> F14CodeRanges(const QString& dsunCdLst) {
   std::vector<std::pair<QString, QString>> ranges;
@@ -77,10 +58,10 @@ std::vector<std::pair<QString, QString>> F14CodeRanges(const QString& dsunCdLst)
     const int dash = int(item.indexOf(QLatin1Char('-')));
     if (dash >= 0) {
       const QString high = item.mid(dash + 1).trimmed();
-      ranges.emplace_back(F14NoPoint(item.left(dash)),
-                          high.contains(QLatin1Char('.')) ? F14NoPoint(high) : high.leftJustified(7, QLatin1Char('9')));
+      ranges.emplace_back(VantrelNoPoint(item.left(dash)),
+                          high.contains(QLatin1Char('.')) ? VantrelNoPoint(high) : high.leftJustified(7, QLatin1Char('9')));
     } else if (item.contains(QLatin1Char('.'))) {
-      ranges.emplace_back(F14NoPoint(item), F14NoPoint(item));
+      ranges.emplace_back(VantrelNoPoint(item), VantrelNoPoint(item));
     } else {
       ranges.emplace_back(item, item.leftJustified(7, QLatin1Char('9')));
     }
@@ -106,10 +87,7 @@ TRepF14_2000::~TRepF14_2000() {
 bool TRepF14_2000::InitDataSet() {
   try {
     TClientDataSet& ds = *DataSet;
-    ds.Close();
-    ds.SetIndexFieldNames(QString());
-    ds.IndexDefs.Clear();
-    ds.FieldDefs.Clear();
+    VantrelClearTable(ds);
     ds.FieldDefs.Add(QStringLiteral("STR_NMB_IND"), ftString, 10);
     ds.FieldDefs.Add(QStringLiteral("STR_NMB"), ftString, 8);
     ds.FieldDefs.Add(QStringLiteral("DSUN_CD_LST"), ftString, 128);

@@ -12,6 +12,7 @@
 #include "Indic.h"
 #include "RepBase.h"
 #include "VantrelRowFile.h"
+#include "VantrelTable.h"
 #include "VarUtils.h"
 
 #include <QSet>
@@ -107,10 +108,7 @@ TRepF16VN::~TRepF16VN() {
 bool TRepF16VN::FillRows() {
   try {
     TClientDataSet& ds = *DataSet;
-    ds.Close();
-    ds.SetIndexFieldNames(QString());
-    ds.IndexDefs.Clear();
-    ds.FieldDefs.Clear();
+    VantrelClearTable(ds);
     ds.FieldDefs.Add(QStringLiteral("STR_NMB"), ftString, 3);
     ds.FieldDefs.Add(QStringLiteral("DSUN_CD_LST"), ftString, 128);
     ds.FieldDefs.Add(QStringLiteral("STR_SEX"), ftString, 1);

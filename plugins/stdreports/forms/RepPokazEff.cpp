@@ -7,6 +7,7 @@
 #include "Exceptions.h"
 #include "IBQuery.h"
 #include "Indic.h"
+#include "VantrelTable.h"
 #include "VarUtils.h"
 
 #include <QVariantMap>
@@ -47,10 +48,7 @@ TRepPokazEff::~TRepPokazEff() {
 bool TRepPokazEff::InitDataSet() {
   try {
     TClientDataSet& ds = *DS;
-    ds.Close();
-    ds.SetIndexFieldNames(QString());
-    ds.IndexDefs.Clear();
-    ds.FieldDefs.Clear();
+    VantrelClearTable(ds);
     for (const char* f : cPokazEffFields) ds.FieldDefs.Add(QString::fromLatin1(f), ftInteger);
     ds.CreateDataSet();
     ds.SetLogChanges(false);

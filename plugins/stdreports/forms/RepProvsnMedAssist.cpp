@@ -9,6 +9,7 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "Indic.h"
+#include "VantrelTable.h"
 #include "VarUtils.h"
 
 #include <cmath>
@@ -47,10 +48,7 @@ TRepProvsnMedAssist::~TRepProvsnMedAssist() {
 bool TRepProvsnMedAssist::InitLines(const QStringList& intFields, const QStringList& floatFields) {
   try {
     TClientDataSet& ds = *DS;
-    ds.Close();
-    ds.SetIndexFieldNames(QString());
-    ds.IndexDefs.Clear();
-    ds.FieldDefs.Clear();
+    VantrelClearTable(ds);
     ds.FieldDefs.Add(QStringLiteral("STR_NMB"), ftString, 3);
     ds.FieldDefs.Add(QStringLiteral("STR_PRM_LST"), ftString, 64);
     ds.FieldDefs.Add(QStringLiteral("STR_DESCR"), ftString, 128);

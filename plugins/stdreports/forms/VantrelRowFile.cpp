@@ -21,3 +21,31 @@ QList<QStringList> VantrelReadRowFile(const QString& resource, int fields, const
   }
   return rows;
 }
+
+QString VantrelNoPoint(QString code) { return code.remove(QLatin1Char('.')).trimmed(); }
+
+QString VantrelRowKey(const QString& strNmb, int parts) {
+  QStringList items = strNmb.split(QLatin1Char('.'));
+  while (items.size() < parts) items << QStringLiteral("0");
+  QString key;
+  for (const QString& p : items.mid(0, parts)) key += QStringLiteral("%1").arg(p.toInt(), 2, 10, QLatin1Char('0'));
+  return key;
+}
+
+TVantrelRanges VantrelExplicitRanges(const QString& text) {
+  TVantrelRanges ranges;
+  for (const QString& item : text.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+    const int dots = int(item.indexOf(QStringLiteral("..")));
+    if (dots < 0)
+      ranges.emplace_back(item.trimmed(), item.trimmed());
+    else
+      ranges.emplace_back(item.left(dots).trimmed(), item.mid(dots + 2).trimmed());
+  }
+  return ranges;
+}
+
+bool VantrelInRanges(const TVantrelRanges& ranges, const QString& code) {
+  for (const auto& [low, high] : ranges)
+    if (code >= low && code <= high) return true;
+  return false;
+}

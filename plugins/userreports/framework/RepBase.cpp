@@ -131,6 +131,13 @@ void TRepBase::DefineSel(const std::function<void(TClientDataSet& ds)>& define) 
   clDSSel->SetLogChanges(false);
 }
 
+TDataSet* TRepBase::SelReady(const QString& index) {
+  if (!index.isEmpty()) clDSSel->SetIndexFieldNames(index);
+  clDSSel->First();
+  frmIndic->StepIt();
+  return clDSSel.get();
+}
+
 QString RepIdListCond(const QString& fragment, bool flag, const QString& idList) {
   if (!flag || idList.trimmed() == u"-1") return QString();
   return fragment.arg(CsvToIdList(idList));

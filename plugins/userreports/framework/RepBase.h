@@ -80,6 +80,9 @@ protected:
   void BuildFailed(const std::exception& e, bool showBox);
   // A new empty clDSSel of the fields added by define, change log off.
   void DefineSel(const std::function<void(TClientDataSet& ds)>& define);
+  // The end of a good build: clDSSel sorted by index (its order kept when
+  // empty) and on its first row, the window stepped; clDSSel.
+  TDataSet* SelReady(const QString& index = QString());
 };
 
 // The fragment with the id list put in (as "%1"), checked by CsvToIdList;

@@ -5,6 +5,7 @@
 #include "AppHandlers.h"
 #include "AppProc.h"
 #include "ClientDataSet.h"
+#include "DMBrindleRows.h"
 #include "DMQry.h"
 #include "DTools2Text.h"
 #include "Exceptions.h"
@@ -32,9 +33,6 @@ TIBQuery* comorbOpen(TIBQuery* q, const QString& sql, const TComorbBinds& binds)
   for (const auto& [name, value] : binds) q->ParamByName(QLatin1String(name)).SetAsVariant(value);
   q->Open();
   return q;
-}
-QString comorbPeriod(const QDate& beg, const QDate& end) {
-  return QStringLiteral("%1 - %2").arg(DateToStr(beg), DateToStr(end));
 }
 
 // The diagnosis lists: a range is a BETWEEN of both bounds, a single code an equality.
@@ -297,7 +295,7 @@ TDataSet* TRepComorbidn::BuildDataSet() {
 }
 
 void TRepComorbidn::GetRepTitle(QString& title) {
-  title = QStringLiteral("Список пациентов с коморбидной патологией за период: ") + comorbPeriod(DtBeg, DtEnd);
+  title = QStringLiteral("Список пациентов с коморбидной патологией за период: ") + BrindlePeriod(DtBeg, DtEnd);
 }
 
 // ------------------------------------------------------------- oncology
@@ -359,7 +357,7 @@ TDataSet* TRepPersSlOncLst::BuildDataSet() {
 }
 
 void TRepPersSlOncLst::GetRepTitle(QString& title) {
-  title = QStringLiteral("Список пациентов со слкчаями ЗНО за период: ") + comorbPeriod(DtBeg, DtEnd);
+  title = QStringLiteral("Список пациентов со слкчаями ЗНО за период: ") + BrindlePeriod(DtBeg, DtEnd);
 }
 
 // -------------------------------------------------- the short course lists
@@ -374,15 +372,8 @@ TDataSet* comorbCopy(TRepBase& rep, const QString& sql, const QDate& beg, const 
   rep.SqlText = sql;
   TIBQuery* q = comorbOpen(rep.DtMdQry->IBqryRead1(), sql, {{"DT_BEG", beg}, {"DT_END", end}});
   rep.frmIndic->StepIt();
-  ClearFieldsRequired(q);
   TClientDataSet& ds = *rep.clDSSel;
-  ds.Close();
-  ds.FieldDefs.Clear();
-  ds.IndexDefs.Clear();
-  ds.SetIndexFieldNames(QString());
-  ds.LoadFromDataSet(q);
-  ds.SetLogChanges(false);
-  q->Close();
+  BrindleLoadTable(ds, q);
   rep.frmIndic->StepIt();
   ds.First();
   return &ds;
@@ -409,7 +400,7 @@ TDataSet* TRepPrsCsOpCnt::BuildDataSet() {
 }
 
 void TRepPrsCsOpCnt::GetRepTitle(QString& title) {
-  title = QStringLiteral("Количество операций за период: ") + comorbPeriod(DtBeg, DtEnd);
+  title = QStringLiteral("Количество операций за период: ") + BrindlePeriod(DtBeg, DtEnd);
 }
 
 TRepPrsCsLstLPUOut::TRepPrsCsLstLPUOut(const QString& repFileName, TDtMdObj* dtMdObj, const QDate& dtBeg,
@@ -435,5 +426,5 @@ TDataSet* TRepPrsCsLstLPUOut::BuildDataSet() {
 }
 
 void TRepPrsCsLstLPUOut::GetRepTitle(QString& title) {
-  title = QStringLiteral("Список пациентов, переведенных в другие организации за период: ") + comorbPeriod(DtBeg, DtEnd);
+  title = QStringLiteral("Список пациентов, переведенных в другие организации за период: ") + BrindlePeriod(DtBeg, DtEnd);
 }

@@ -70,10 +70,7 @@ TDataSet* TRepHspShSlDgns::BuildDataSet() {
       clDSSel->FieldByName(QStringLiteral("DAY_CNT_MIDDLE"))->SetValue(s.Cases ? double(s.Days) / s.Cases : 0.0);
       clDSSel->Post();
     }
-    clDSSel->SetIndexFieldNames(QStringLiteral("DSUN_CD"));
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady(QStringLiteral("DSUN_CD"));
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;

@@ -140,9 +140,7 @@ TDataSet* TRepHspShSlLog::BuildDataSet() {
           ->SetValue(QStringLiteral("%1; %2").arg(cur, items.join(QStringLiteral("; "))).left(120));
       clDSSel->Post();
     }
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady();
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;

@@ -94,10 +94,7 @@ TDataSet* TRepPersCertifPayLst::BuildDataSet() {
       clDSSel->Post();
     }
     q.Close();
-    clDSSel->SetIndexFieldNames("PRSCRTFP_DT;PRSCRTFP_NMB;PRSCRTFP_CORR");
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady("PRSCRTFP_DT;PRSCRTFP_NMB;PRSCRTFP_CORR");
   } catch (const std::exception& e) {
     BuildFailed(e, true);
     return nullptr;
@@ -202,10 +199,7 @@ TDataSet* TRepPersCertifPayItm::BuildDataSet() {
                                                                    : QString());
       clDSSel->Post();
     }
-    clDSSel->SetIndexFieldNames("CNTRCTPY_DT");
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady("CNTRCTPY_DT");
   } catch (const std::exception& e) {
     BuildFailed(e, true);
     return nullptr;
@@ -315,10 +309,7 @@ TDataSet* TRepTPGGUslLst::BuildDataSet() {
       clDSSel->Post();
     }
     q.Close();
-    clDSSel->SetIndexFieldNames("PODR_CD_JOIN;MDSPC_CD_V021;USL_CD_JOIN");
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady("PODR_CD_JOIN;MDSPC_CD_V021;USL_CD_JOIN");
   } catch (const std::exception& e) {
     BuildFailed(e, true);
     return nullptr;

@@ -156,9 +156,7 @@ TDataSet* TRepPersCntDispMoveSimple::BuildDataSet() {
         }
       clDSSel->Post();
     }
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady();
   } catch (const std::exception& e) {
     if (clDSSel->Active() && (clDSSel->State() == dsEdit || clDSSel->State() == dsInsert)) clDSSel->Cancel();
     BuildFailed(e, true);

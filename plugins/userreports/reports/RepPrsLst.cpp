@@ -416,11 +416,8 @@ TDataSet* TRepPrsLst::BuildDataSet() {
       CheckCancel();
     }
     PostProcess();
-    clDSSel->SetIndexFieldNames(Ext ? "USL_CDE;PRS_SURNAME;PRS_NAME;PRS_PATRONYMIC;PRSCS_DT_BEG"
-                                    : "PRS_SURNAME;PRS_NAME;PRS_PATRONYMIC;USLGRP_CD;PRSCS_DT_BEG");
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady(Ext ? "USL_CDE;PRS_SURNAME;PRS_NAME;PRS_PATRONYMIC;PRSCS_DT_BEG"
+                    : "PRS_SURNAME;PRS_NAME;PRS_PATRONYMIC;USLGRP_CD;PRSCS_DT_BEG");
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;

@@ -228,10 +228,7 @@ TDataSet* TRepPrsSlDspLst::BuildDataSet() {
       clDSSel->Post();
     }
     q.Close();
-    clDSSel->SetIndexFieldNames(QStringLiteral("CNTRCTTP_ID;CNTRCT_ID;GRP_ID;PRS_DESCR"));
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady(QStringLiteral("CNTRCTTP_ID;CNTRCT_ID;GRP_ID;PRS_DESCR"));
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;
@@ -302,10 +299,7 @@ TDataSet* TRepPrsSlDspLstBeg::BuildDataSet() {
       clDSSel->Post();
     }
     q.Close();
-    clDSSel->SetIndexFieldNames(QStringLiteral("MDEXMTP_ID;CNTRCTTP_ID;DOCT_DESCR;PRS_DESCR"));
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady(QStringLiteral("MDEXMTP_ID;CNTRCTTP_ID;DOCT_DESCR;PRS_DESCR"));
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;
@@ -402,11 +396,8 @@ TDataSet* TRepPrsSlDspLstExt::BuildDataSet() {
       clDSSel->Post();
     }
     q.Close();
-    clDSSel->SetIndexFieldNames(
+    return SelReady(
         QStringLiteral("MDEXMTP_ID;CNTRCTTP_ID;CNTRCT_ID;GRP_ID;PRS_DESCR;VIS_DT;USL_CD_JOIN_VIS;MDPRSSET_DESCR"));
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;
@@ -467,10 +458,7 @@ TDataSet* TRepPrsSlDspLstSecondStage::BuildDataSet() {
       clDSSel->Post();
     }
     q.Close();
-    clDSSel->SetIndexFieldNames(QStringLiteral("MDEXMTP_ID;CNTRCTTP_ID;CNTRCT_ID;PRS_DESCR"));
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady(QStringLiteral("MDEXMTP_ID;CNTRCTTP_ID;CNTRCT_ID;PRS_DESCR"));
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;
@@ -512,14 +500,7 @@ TDataSet* TRepPrsSlPrsCrdBegLst::BuildDataSet() {
     q.SetSQL(SqlText);
     q.ParamByName(QStringLiteral("RQST_ID")).SetAsVariant(RqstId);
     q.Open();
-    ClearFieldsRequired(&q);
-    clDSSel->Close();
-    clDSSel->FieldDefs.Clear();
-    clDSSel->IndexDefs.Clear();
-    clDSSel->SetIndexFieldNames(QString());
-    clDSSel->LoadFromDataSet(&q);
-    clDSSel->SetLogChanges(false);
-    q.Close();
+    BrindleLoadTable(*clDSSel, &q);
     clDSSel->First();
     return clDSSel.get();
   } catch (const std::exception& e) {

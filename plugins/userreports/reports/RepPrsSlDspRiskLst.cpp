@@ -157,10 +157,7 @@ TDataSet* TRepPrsSlDspRiskLst::BuildDataSet() {
       clDSSel->Post();
       if (r.Total > 1) ++PrsCnt2;
     }
-    clDSSel->SetIndexFieldNames(QStringLiteral("MDEXMTP_ID;PRS_SURNAME;PRS_NAME;PRS_PATRONYMIC"));
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady(QStringLiteral("MDEXMTP_ID;PRS_SURNAME;PRS_NAME;PRS_PATRONYMIC"));
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;
@@ -200,10 +197,7 @@ TDataSet* TRepPrsSlDspRiskLstExt::BuildDataSet() {
       clDSSel->Post();
     }
     q.Close();
-    clDSSel->SetIndexFieldNames(QStringLiteral("MDEXMTP_ID;PRS_SURNAME;PRS_NAME;PRS_PATRONYMIC;DSUN_CD"));
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady(QStringLiteral("MDEXMTP_ID;PRS_SURNAME;PRS_NAME;PRS_PATRONYMIC;DSUN_CD"));
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;

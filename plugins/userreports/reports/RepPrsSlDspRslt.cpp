@@ -168,10 +168,7 @@ TDataSet* TRepPrsSlDspRslt::BuildDataSet() {
       DspSetCounters(*clDSSel, row.Counters);
       clDSSel->Post();
     }
-    clDSSel->SetIndexFieldNames(QStringLiteral("MDEXMTP_ID;CNTRCTTP_ID;CNTRCT_ID;REC_ID"));
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady(QStringLiteral("MDEXMTP_ID;CNTRCTTP_ID;CNTRCT_ID;REC_ID"));
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;
@@ -329,10 +326,7 @@ TDataSet* TRepPrsSlDspRsltExt::BuildDataSet() {
       DspSetCounters(*clDSSel, row.Counters);
       clDSSel->Post();
     }
-    clDSSel->SetIndexFieldNames(QStringLiteral("MDEXMTP_ID;CNTRCTTP_ID;CNTRCT_ID;PRS_SEX;SCST_CD;PRVLG_CD;CTGAGE_CD"));
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady(QStringLiteral("MDEXMTP_ID;CNTRCTTP_ID;CNTRCT_ID;PRS_SEX;SCST_CD;PRVLG_CD;CTGAGE_CD"));
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;

@@ -234,10 +234,7 @@ TDataSet* TRepPrsSlDspDSAgeSex::BuildDataSet() {
         clDSSel->FieldByName(QStringLiteral("CNT_%1").arg(i + 4))->SetValue(row.Cnt[i] ? QVariant(row.Cnt[i]) : QVariant());
       clDSSel->Post();
     }
-    clDSSel->SetIndexFieldNames(QStringLiteral("MDEXMTP_ID;CNTRCTTP_ID;CNTRCT_ID;DSUN_CD"));
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady(QStringLiteral("MDEXMTP_ID;CNTRCTTP_ID;CNTRCT_ID;DSUN_CD"));
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;

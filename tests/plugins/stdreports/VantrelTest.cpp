@@ -68,6 +68,14 @@ QString VantrelTest::ReportTemplate(const QString& name) {
   return qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/Report/") + name;
 }
 
+bool VantrelTest::Run(int slot, const char* templ) {
+  Prm.RepFileName.Set(ReportTemplate(QString::fromLatin1(templ)));
+  Rec.Clear();
+  Shown.clear();
+  Errors.Messages.clear();
+  return Obj->RunSlot(slot);
+}
+
 QStringList VantrelTest::Rows(const QStringList& columns) const {
   QStringList out;
   const TRepRecordedLink* link = Rec.Link(QStringLiteral("frxDBDSSel"));

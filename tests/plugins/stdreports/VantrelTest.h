@@ -25,6 +25,9 @@ protected:
   QString ListTemplate(const QString& name, const QStringList& columns);
   // The named template of the Report folder.
   static QString ReportTemplate(const QString& name);
+  // Runs the slot on the named template of the Report folder, the record,
+  // the shown texts and the errors of an earlier run cleared first.
+  bool Run(int slot, const char* templ);
   // The rows of the recorded link "frxDBDSSel", the given columns joined by "|".
   QStringList Rows(const QStringList& columns) const;
 

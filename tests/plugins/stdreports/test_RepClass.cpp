@@ -114,13 +114,6 @@ protected:
     Prm.OssidHdIdEnd = 202403;
     Prm.IsShowPrmDlg = true;
   }
-  bool Run(int slot, const char* templ) {
-    Prm.RepFileName.Set(ReportTemplate(QString::fromLatin1(templ)));
-    Rec.Clear();
-    Shown.clear();
-    Errors.Messages.clear();
-    return Obj->RunSlot(slot);
-  }
   QString Row(const QStringList& key, const QStringList& columns, const QString& value) const {
     for (const QString& r : Rows(key + columns))
       if (r.section('|', 0, key.size() - 1) == value) return r.section('|', key.size());

@@ -83,13 +83,6 @@ protected:
     Prm.Year = 2024;
     Prm.IsShowPrmDlg = true;
   }
-  bool Run(int slot, const char* templ) {
-    Prm.RepFileName.Set(ReportTemplate(QString::fromLatin1(templ)));
-    Rec.Clear();
-    Shown.clear();
-    Errors.Messages.clear();
-    return Obj->RunSlot(slot);
-  }
   // The recorded rows of a link, the columns joined by "|".
   QStringList LinkRows(const char* link, const QStringList& columns) const {
     QStringList out;

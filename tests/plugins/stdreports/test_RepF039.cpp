@@ -90,13 +90,6 @@ protected:
     Prm.MdSpcId = -1;
     Prm.IsShowPrmDlg = true;
   }
-  bool Run(int slot, const char* templ) {
-    Prm.RepFileName.Set(ReportTemplate(QString::fromLatin1(templ)));
-    Rec.Clear();
-    Shown.clear();
-    Errors.Messages.clear();
-    return Obj->RunSlot(slot);
-  }
   static QStringList Cols(int from, int to) {
     QStringList out;
     for (int c = from; c <= to; ++c) out << QStringLiteral("CNT_%1").arg(c, 2, 10, QLatin1Char('0'));

@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 class BrindleReportTest : public BrindleTest {
 protected:
@@ -62,6 +65,18 @@ protected:
     QStringList out;
     for (const QVariant& v : Col(link, field)) out << (v.isNull() ? QString() : v.toString());
     return out;
+  }
+  // The rows of the link, the texts of the fields joined by "|", one a line.
+  static std::string Rows(const TRepRecordedLink* link, std::initializer_list<const char*> fields) {
+    std::vector<QStringList> cols;
+    for (const char* f : fields) cols.push_back(Texts(link, f));
+    QStringList out;
+    for (int r = 0; link && r < int(link->Rows.size()); ++r) {
+      QStringList v;
+      for (const QStringList& c : cols) v << c[r];
+      out << v.join('|');
+    }
+    return out.join('\n').toStdString();
   }
   QString Var(const char* name) const { return Rec.VariableAnswer(name).toString(); }
   // Every text of the prepared pages of the last show.

@@ -128,17 +128,6 @@ protected:
     Run(slot, templ, expected);
     return Rec.Link(link);
   }
-  static std::string Rows(const TRepRecordedLink* link, std::initializer_list<const char*> fields) {
-    std::vector<QStringList> cols;
-    for (const char* f : fields) cols.push_back(Texts(link, f));
-    QStringList out;
-    for (int r = 0; link && r < int(link->Rows.size()); ++r) {
-      QStringList v;
-      for (const QStringList& c : cols) v << c[r];
-      out << v.join('|');
-    }
-    return out.join('\n').toStdString();
-  }
 };
 }  // namespace
 

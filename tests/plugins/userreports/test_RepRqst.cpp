@@ -112,17 +112,6 @@ protected:
         .arg(tp)
         .arg(QLatin1String(ch));
   }
-  static std::string Rows(const TRepRecordedLink* link, std::initializer_list<const char*> fields) {
-    std::vector<QStringList> cols;
-    for (const char* f : fields) cols.push_back(Texts(link, f));
-    QStringList out;
-    for (int r = 0; link && r < int(link->Rows.size()); ++r) {
-      QStringList v;
-      for (const QStringList& c : cols) v << c[r];
-      out << v.join('|');
-    }
-    return out.join('\n').toStdString();
-  }
   static QString Hdr(const TRepRecordedLink* link, const char* f) { return Texts(link, f).value(0); }
 };
 }  // namespace

@@ -28,28 +28,9 @@
 namespace {
 const char* const cCntrctLstCancel = "Принудительная отмена процесса.";
 
-QString cntrctLstPeriod(const QDate& beg, const QDate& end) {
-  return QStringLiteral("%1 - %2").arg(DateToStr(beg), DateToStr(end));
-}
 // "beg AND end" of the short-date literals, for a BETWEEN on a date column.
 QString cntrctLstBetween(const QDate& beg, const QDate& end) {
   return QStringLiteral("%1 AND %2").arg(RepDateLiteral(beg), RepDateLiteral(end));
-}
-// The statement opened on q (closed first).
-void cntrctLstOpen(TIBQuery* q, const QString& sql) {
-  q->Close();
-  q->SetSQL(sql);
-  q->Open();
-}
-// "id, surname name patronymic, sex, birth date" of the row's patient
-// columns with the suffix, cut to len.
-QString cntrctLstPrsText(TDataSet* row, const char* idField, const char* suffix, int len) {
-  const auto s = [&](const char* f) { return VarToStr(row->FieldValue(QLatin1String(f) + QLatin1String(suffix))); };
-  const QVariant birth = row->FieldValue(QStringLiteral("PRS_DT_BITH") + QLatin1String(suffix));
-  return QStringLiteral("%1, %2 %3 %4, %5, %6")
-      .arg(VarToStr(row->FieldValue(QLatin1String(idField))), s("PRS_SURNAME"), s("PRS_NAME"), s("PRS_PATRONYMIC"),
-           s("PRS_SEX"), VarIsClear(birth) ? QString() : DateToStr(birth.toDate()))
-      .left(len);
 }
 // The duration text of the parameter line: kind 3 over the duration, or
 // over "-1" when its flag is off.
@@ -57,17 +38,6 @@ QString cntrctLstDurationDescr(TAppProcObj& appProc, bool flag, int id) {
   QString text;
   appProc.GetFilterPrmDescr(3, flag ? QString::number(id) : QStringLiteral("-1"), text);
   return text;
-}
-// clDSSel made afresh from the open query's fields and rows.
-void cntrctLstLoad(TClientDataSet& ds, TIBQuery* q) {
-  ClearFieldsRequired(q);
-  ds.Close();
-  ds.FieldDefs.Clear();
-  ds.IndexDefs.Clear();
-  ds.SetIndexFieldNames(QString());
-  ds.LoadFromDataSet(q);
-  ds.SetLogChanges(false);
-  q->Close();
 }
 // The customer's and the patient's columns of a contract query: the
 // employer, the insurance company, the customer patient (name record valid
@@ -157,8 +127,8 @@ TDataSet* TRepCntrctLstExt::BuildDataSet() {
             .arg(cntrctLstCustCols(), placeholders, cntrctLstCustJoins(), doctJoin) +
         where;
     TIBQuery* q = DtMdQry->IBqryRead1();
-    cntrctLstOpen(q, SqlText);
-    cntrctLstLoad(*clDSSel, q);
+    BrindleOpen(q, SqlText);
+    BrindleLoadTable(*clDSSel, q);
     frmIndic->StepIt();
     // The additional realisation of the same contracts, appended by name.
     SqlText =
@@ -179,7 +149,7 @@ TDataSet* TRepCntrctLstExt::BuildDataSet() {
             "U ON (U.USL_CD = CntrctItm.USL_ID)%2%3")
             .arg(cntrctLstCustCols(), cntrctLstCustJoins(), doctJoin) +
         where;
-    cntrctLstOpen(q, SqlText);
+    BrindleOpen(q, SqlText);
     for (q->First(); !q->Eof(); q->Next()) BrindleAppendRow(*clDSSel, q);
     q->Close();
     frmIndic->StepIt();
@@ -193,18 +163,15 @@ TDataSet* TRepCntrctLstExt::BuildDataSet() {
         BrindleSet(*clDSSel, "CNTRCTTP_DESCR", QStringLiteral("%1, %2").arg(kind).arg(QString::fromUtf8(kinds[kind - 1])));
       BrindleSet(*clDSSel, "CUST_DESCR", RepCntrctCustDescr(clDSSel.get(), *Person));
       if (!clDSSel->FieldByName(QStringLiteral("PRS_CD_RCP"))->IsNull())
-        BrindleSet(*clDSSel, "PRS_DESCR_RCP", cntrctLstPrsText(clDSSel.get(), "PRS_CD_RCP", "_RCP", 128));
+        BrindleSet(*clDSSel, "PRS_DESCR_RCP", BrindlePrsRowText(clDSSel.get(), "PRS_CD_RCP", "_RCP", 128));
       BrindleSet(*clDSSel, "C_CNTRCT_SM_CR",
                  BrindleMoney(BrindleCents(clDSSel->FieldValue(QStringLiteral("CNTRCT_SM_CR"))) +
                               BrindleCents(clDSSel->FieldValue(QStringLiteral("CNTRCT_SM_CR_ADD")))));
       clDSSel->Post();
     }
-    clDSSel->SetIndexFieldNames(QStringLiteral(
+    return SelReady(QStringLiteral(
         "CNTRCTTP_ID;JOB_NAME;INSC_NAME;PRS_SURNAME;PRS_NAME;PRS_PATRONYMIC;CNTRCT_DT_BEG;CNTRCT_NMB;CNTRCTANNX_NMB;"
         "USL_CD_JOIN"));
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;
@@ -212,7 +179,7 @@ TDataSet* TRepCntrctLstExt::BuildDataSet() {
 }
 
 void TRepCntrctLstExt::GetRepTitle(QString& title) {
-  title = QStringLiteral("Список договоров (развернутый) за период: ") + cntrctLstPeriod(DtBeg, DtEnd);
+  title = QStringLiteral("Список договоров (развернутый) за период: ") + BrindlePeriod(DtBeg, DtEnd);
 }
 
 void TRepCntrctLstExt::GetRepPrmDescr(QString& descr) {
@@ -308,7 +275,7 @@ TDataSet* TRepCntrctUslLst::BuildDataSet() {
                              "CntrctItm.USL_ID)") +
               staffJoins("CntrctItm.MDPRSSET_ID") + cntrctLstCustJoins() + period + filters;
     TIBQuery* q = DtMdQry->IBqryRead1();
-    cntrctLstOpen(q, SqlText);
+    BrindleOpen(q, SqlText);
     for (q->First(); !q->Eof(); q->Next()) {
       if (clDSSel->Locate(key, keyOf(q))) continue;
       AppendCommon(q);
@@ -331,7 +298,7 @@ TDataSet* TRepCntrctUslLst::BuildDataSet() {
                   "CURRENT_DATE) HR ON (HR.PRS_ID_OUT = VisMed.PRS_CD)") +
               staffJoins("VisMed.MDPRSSET_ID") + cntrctLstCustJoins() + period +
               QStringLiteral(" AND (VisUsl.CNTRCTANNX_ID IS NOT NULL)") + filters;
-    cntrctLstOpen(q, SqlText);
+    BrindleOpen(q, SqlText);
     TIBQuery* q2 = DtMdQry->IBqryRead2();
     for (q->First(); !q->Eof(); q->Next()) {
       if (clDSSel->Locate(key, keyOf(q)))
@@ -341,9 +308,9 @@ TDataSet* TRepCntrctUslLst::BuildDataSet() {
       const int annx = q->FieldByName(QStringLiteral("CNTRCTANNX_ID"))->AsInteger();
       const int usl = q->FieldByName(QStringLiteral("USL_ID"))->AsInteger();
       if (!q->FieldByName(QStringLiteral("PRS_CD_RCP"))->IsNull())
-        BrindleSet(*clDSSel, "PRS_DESCR_RCP", cntrctLstPrsText(q, "PRS_CD_RCP", "_RCP", 240));
+        BrindleSet(*clDSSel, "PRS_DESCR_RCP", BrindlePrsRowText(q, "PRS_CD_RCP", "_RCP", 240));
       QStringList dates;
-      cntrctLstOpen(q2, QStringLiteral("SELECT DISTINCT VisMed.VIS_DT FROM VISITUSL VisUsl INNER JOIN VISITMED VisMed ON "
+      BrindleOpen(q2, QStringLiteral("SELECT DISTINCT VisMed.VIS_DT FROM VISITUSL VisUsl INNER JOIN VISITMED VisMed ON "
                                        "(VisMed.VISMD_CD = VisUsl.VISMD_CD) WHERE (VisUsl.CNTRCTANNX_ID = %1) AND "
                                        "(VisUsl.USL_CD = %2) ORDER BY 1")
                             .arg(annx)
@@ -364,9 +331,7 @@ TDataSet* TRepCntrctUslLst::BuildDataSet() {
       clDSSel->Post();
     }
     q->Close();
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady();
   } catch (const std::exception& e) {
     if (DtMdQry->IBqryRead2()->Active()) DtMdQry->IBqryRead2()->Close();
     BuildFailed(e, false);
@@ -375,7 +340,7 @@ TDataSet* TRepCntrctUslLst::BuildDataSet() {
 }
 
 void TRepCntrctUslLst::GetRepTitle(QString& title) {
-  title = QStringLiteral("Список услуг по договорам за период: ") + cntrctLstPeriod(DtBeg, DtEnd);
+  title = QStringLiteral("Список услуг по договорам за период: ") + BrindlePeriod(DtBeg, DtEnd);
 }
 
 void TRepCntrctUslLst::GetRepPrmDescr(QString& descr) {
@@ -424,22 +389,19 @@ TDataSet* TRepCntrctPrsLstRgstr::BuildDataSet() {
                       IsPrmDoctChecked, DoctIdSet) +
         RepIdListCond(QStringLiteral(" AND (Cntrct.PODR_ID IN (%1))"), IsPrmPodrChecked, PodrIdSet);
     TIBQuery* q = DtMdQry->IBqryRead1();
-    cntrctLstOpen(q, SqlText);
-    cntrctLstLoad(*clDSSel, q);
+    BrindleOpen(q, SqlText);
+    BrindleLoadTable(*clDSSel, q);
     frmIndic->StepIt();
     for (clDSSel->First(); !clDSSel->Eof(); clDSSel->Next()) {
       clDSSel->Edit();
-      BrindleSet(*clDSSel, "PRS_DESCR", cntrctLstPrsText(clDSSel.get(), "PRS_CD", "", 160));
+      BrindleSet(*clDSSel, "PRS_DESCR", BrindlePrsRowText(clDSSel.get(), "PRS_CD", "", 160));
       BrindleSet(*clDSSel, "USL_DESCR",
                  QStringLiteral("%1, %2")
                      .arg(BrindleText(clDSSel.get(), "USL_CD_JOIN"), BrindleText(clDSSel.get(), "USL_NAME_JOIN"))
                      .left(400));
       clDSSel->Post();
     }
-    clDSSel->SetIndexFieldNames(QStringLiteral("MDPRSSET_DESCR;PRS_SURNAME;PRS_NAME"));
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady(QStringLiteral("MDPRSSET_DESCR;PRS_SURNAME;PRS_NAME"));
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;
@@ -447,7 +409,7 @@ TDataSet* TRepCntrctPrsLstRgstr::BuildDataSet() {
 }
 
 void TRepCntrctPrsLstRgstr::GetRepTitle(QString& title) {
-  title = QStringLiteral("Список зарегистрированных пациентов за период: ") + cntrctLstPeriod(DtBeg, DtEnd);
+  title = QStringLiteral("Список зарегистрированных пациентов за период: ") + BrindlePeriod(DtBeg, DtEnd);
 }
 
 void TRepCntrctPrsLstRgstr::GetRepPrmDescr(QString& descr) {
@@ -479,7 +441,7 @@ void TRepCntrctPrsLstSld::CalcSld() {
   std::vector<int> ids;
   SqlText = QStringLiteral("SELECT Cntrct.CNTRCT_ID FROM CONTRACT Cntrct WHERE ") +
             cntrctLstSldCond(LPUId, DtBeg, DtEnd) + QStringLiteral(" ORDER BY Cntrct.CNTRCT_ID");
-  cntrctLstOpen(q, SqlText);
+  BrindleOpen(q, SqlText);
   for (q->First(); !q->Eof(); q->Next()) ids.push_back(q->Field(0)->AsInteger());
   q->Close();
   frmIndic->SetMaxValue(std::max<int>(1, int(ids.size())));
@@ -512,11 +474,9 @@ TDataSet* TRepCntrctPrsLstSld::BuildDataSet() {
               cntrctLstSldCond(LPUId, DtBeg, DtEnd) +
               QStringLiteral(" ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, H.PRS_SEX, Prs.PRS_DT_BITH");
     TIBQuery* q = DtMdQry->IBqryRead1();
-    cntrctLstOpen(q, SqlText);
-    cntrctLstLoad(*clDSSel, q);
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    BrindleOpen(q, SqlText);
+    BrindleLoadTable(*clDSSel, q);
+    return SelReady();
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;
@@ -524,5 +484,5 @@ TDataSet* TRepCntrctPrsLstSld::BuildDataSet() {
 }
 
 void TRepCntrctPrsLstSld::GetRepTitle(QString& title) {
-  title = QStringLiteral("Список пациентов с открытыми договорами за период: ") + cntrctLstPeriod(DtBeg, DtEnd);
+  title = QStringLiteral("Список пациентов с открытыми договорами за период: ") + BrindlePeriod(DtBeg, DtEnd);
 }

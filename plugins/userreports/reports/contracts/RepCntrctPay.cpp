@@ -25,14 +25,6 @@
 #include <optional>
 
 namespace {
-QString cntrctPayPeriod(const QDate& beg, const QDate& end) {
-  return QStringLiteral("%1 - %2").arg(DateToStr(beg), DateToStr(end));
-}
-void cntrctPayOpen(TIBQuery* q, const QString& sql) {
-  q->Close();
-  q->SetSQL(sql);
-  q->Open();
-}
 QString cntrctPayDate(const QVariant& v) { return VarIsClear(v) ? QString() : DateToStr(v.toDate()); }
 QVariant cntrctPayModeName(const QVariant& id) {
   QVariant name;
@@ -66,23 +58,6 @@ void cntrctPaySetDbCr(TClientDataSet& ds) {
   const qint64 sm = BrindleCents(ds.FieldValue(QStringLiteral("CNTRCTPYSI_SM")));
   if (kind == 1) BrindleSet(ds, "CNTRCTPY_SM_DB", BrindleMoney(sm));
   if (kind == 2) BrindleSet(ds, "CNTRCTPY_SM_CR", BrindleMoney(-sm));
-}
-// ds made afresh from the open query's fields and rows; the query closed.
-void cntrctPayLoad(TClientDataSet& ds, TIBQuery* q) {
-  ClearFieldsRequired(q);
-  ds.Close();
-  ds.FieldDefs.Clear();
-  ds.IndexDefs.Clear();
-  ds.SetIndexFieldNames(QString());
-  ds.LoadFromDataSet(q);
-  ds.SetLogChanges(false);
-  q->Close();
-}
-QString cntrctPayPrsText(TDataSet* row) {
-  const auto s = [&](const char* f) { return VarToStr(row->FieldValue(QLatin1String(f))); };
-  return QStringLiteral("%1, %2 %3 %4, %5, %6")
-      .arg(s("PRS_CD"), s("PRS_SURNAME"), s("PRS_NAME"), s("PRS_PATRONYMIC"), s("PRS_SEX"),
-           cntrctPayDate(row->FieldValue(QStringLiteral("PRS_DT_BITH"))));
 }
 }  // namespace
 
@@ -138,15 +113,15 @@ TDataSet* TRepCntrctPay::BuildDataSet() {
                              "Cntrct.CNTRCT_NMB_REG, CntrctAnnx.CNTRCTANNX_NMB, CntrctPaySmItm.CNTRCTPYSI_NMB");
     TIBQuery* q = DtMdQry->IBqryRead1();
     TIBQuery* q2 = DtMdQry->IBqryRead2();
-    cntrctPayOpen(q, SqlText);
-    cntrctPayLoad(*clDSSel, q);
+    BrindleOpen(q, SqlText);
+    BrindleLoadTable(*clDSSel, q);
     frmIndic->StepIt();
     for (clDSSel->First(); !clDSSel->Eof(); clDSSel->Next()) {
       clDSSel->Edit();
       BrindleSet(*clDSSel, "PYMODE_NAME", cntrctPayModeName(clDSSel->FieldValue(QStringLiteral("PYMODE_ID"))));
       cntrctPaySetDbCr(*clDSSel);
       QStringList dates;
-      cntrctPayOpen(q2, QStringLiteral("SELECT VisMed.VIS_DT FROM VISITMED VisMed WHERE VisMed.VISMD_CD IN (SELECT "
+      BrindleOpen(q2, QStringLiteral("SELECT VisMed.VIS_DT FROM VISITMED VisMed WHERE VisMed.VISMD_CD IN (SELECT "
                                        "VisUsl.VISMD_CD FROM VISITUSL VisUsl WHERE (VisUsl.CNTRCTANNX_ID = %1) AND "
                                        "(VisUsl.VISMD_CD IS NOT NULL))")
                             .arg(clDSSel->FieldByName(QStringLiteral("CNTRCTANNX_ID"))->AsInteger()));
@@ -170,9 +145,9 @@ TDataSet* TRepCntrctPay::BuildDataSet() {
                   "= CntrctAnnx.CNTRCT_ID) LEFT OUTER JOIN PODR Pdr ON (Pdr.PODR_ID = CntrctPay.PODR_ID) LEFT OUTER JOIN "
                   "USGRANT UsGrnt ON (UsGrnt.USER_NAME = CntrctPay.USER_NAME)") +
               where;
-    cntrctPayOpen(q, SqlText);
+    BrindleOpen(q, SqlText);
     TClientDataSet lines;
-    cntrctPayLoad(lines, q);
+    BrindleLoadTable(lines, q);
     clDSSelKFSR->Close();
     clDSSelKFSR->CreateDataSetLike(lines);
     clDSSelKFSR->SetLogChanges(false);
@@ -180,7 +155,7 @@ TDataSet* TRepCntrctPay::BuildDataSet() {
     for (lines.First(); !lines.Eof(); lines.Next()) {
       QVariant grpCd, grpName, kfsrCd;
       int groups = 0;
-      cntrctPayOpen(q2, QStringLiteral("SELECT DISTINCT U.USLGRP_CD, Grp.KFSR_CD, Grp.USLGRP_NAME FROM CONTRACTPAYITM "
+      BrindleOpen(q2, QStringLiteral("SELECT DISTINCT U.USLGRP_CD, Grp.KFSR_CD, Grp.USLGRP_NAME FROM CONTRACTPAYITM "
                                        "PayItm INNER JOIN USL U ON (U.USL_CD = PayItm.USL_ID) LEFT OUTER JOIN USLGRP Grp "
                                        "ON (Grp.USLGRP_CD = U.USLGRP_CD) WHERE PayItm.CNTRCTPY_ID = %1")
                             .arg(lines.FieldByName(QStringLiteral("CNTRCTPY_ID"))->AsInteger()));
@@ -259,7 +234,7 @@ bool TRepCntrctPay::Execute(bool show) {
 }
 
 void TRepCntrctPay::GetRepTitle(QString& title) {
-  title = QStringLiteral("Реестр оплаты услуг по договорам за период: ") + cntrctPayPeriod(DtBeg, DtEnd);
+  title = QStringLiteral("Реестр оплаты услуг по договорам за период: ") + BrindlePeriod(DtBeg, DtEnd);
 }
 
 void TRepCntrctPay::GetRepPrmDescr(QString& descr) {
@@ -309,8 +284,8 @@ TDataSet* TRepCntrctPayExt::BuildDataSet() {
         QStringLiteral("CntrctPaySmItm.PYMODE_ID, CntrctPay.CNTRCTPY_DT, Cntrct.CNTRCT_NMB_REG, CntrctAnnx.CNTRCTANNX_NMB, "
                        "CntrctPaySmItm.CNTRCTPYSI_NMB, U.USL_CD_JOIN");
     TIBQuery* q = DtMdQry->IBqryRead1();
-    cntrctPayOpen(q, SqlText);
-    cntrctPayLoad(*clDSSel, q);
+    BrindleOpen(q, SqlText);
+    BrindleLoadTable(*clDSSel, q);
     frmIndic->StepIt();
     // Each annex, payment line and service printed once.
     QVariant mode, annx, usl;
@@ -329,7 +304,7 @@ TDataSet* TRepCntrctPayExt::BuildDataSet() {
                           cntrctPayDate(clDSSel->FieldValue(QStringLiteral("CNTRCT_DT_END"))), s("CNTRCTANNX_NMB"))
                      .left(80));
       BrindleSet(*clDSSel, "CNTRCTPY_NMB_DESCR", s("CNTRCTPYSI_NMB").left(10));
-      BrindleSet(*clDSSel, "PRS_DESCR", cntrctPayPrsText(clDSSel.get()).left(160));
+      BrindleSet(*clDSSel, "PRS_DESCR", BrindlePrsRowText(clDSSel.get(), "PRS_CD", "").left(160));
       BrindleSet(*clDSSel, "CNTRCTPY_DT_DESCR", cntrctPayDate(clDSSel->FieldValue(QStringLiteral("CNTRCTPY_DT"))).left(10));
       BrindleSet(*clDSSel, "USL_DESCR", QStringLiteral("%1, %2").arg(s("USL_CD_JOIN"), s("USL_NAME_JOIN")).left(400));
       cntrctPaySetDbCr(*clDSSel);
@@ -380,9 +355,7 @@ TDataSet* TRepCntrctPayExt::BuildDataSet() {
       ++uslRun;
       first = false;
     }
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady();
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;
@@ -390,7 +363,7 @@ TDataSet* TRepCntrctPayExt::BuildDataSet() {
 }
 
 void TRepCntrctPayExt::GetRepTitle(QString& title) {
-  title = QStringLiteral("Реестр оплаты услуг по договорам (развернутый) за период: ") + cntrctPayPeriod(DtBeg, DtEnd);
+  title = QStringLiteral("Реестр оплаты услуг по договорам (развернутый) за период: ") + BrindlePeriod(DtBeg, DtEnd);
 }
 
 void TRepCntrctPayExt::GetRepPrmDescr(QString& descr) {
@@ -454,7 +427,7 @@ TDataSet* TRepCntrctRotSld::BuildDataSet() {
       if (!VarIsClear(qty) && !VarIsClear(price) && !VarIsClear(cf))
         BrindleSet(*clDSSel, "C_CNTRCTITM_SM", qty.toDouble() * price.toDouble() * cf.toDouble());
       const QString prs =
-          q->FieldByName(QStringLiteral("PRS_CD"))->IsNull() ? QString() : QStringLiteral(" (%1)").arg(cntrctPayPrsText(q));
+          q->FieldByName(QStringLiteral("PRS_CD"))->IsNull() ? QString() : QStringLiteral(" (%1)").arg(BrindlePrsRowText(q, "PRS_CD", ""));
       BrindleSet(*clDSSel, "CNTRCT_DESCR",
                  QStringLiteral("№ %1 (%2 - %3)%4")
                      .arg(VarToStr(q->FieldValue(QStringLiteral("CNTRCT_NMB_REG"))),
@@ -494,9 +467,7 @@ TDataSet* TRepCntrctRotSld::BuildDataSet() {
       BrindleSet(*clDSSel, "USL_SM_CR_END", end * price);
       clDSSel->Post();
     }
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady();
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;
@@ -504,7 +475,7 @@ TDataSet* TRepCntrctRotSld::BuildDataSet() {
 }
 
 void TRepCntrctRotSld::GetRepTitle(QString& title) {
-  title = QStringLiteral("Ведомость реализации услуг по договору за период: ") + cntrctPayPeriod(DtBeg, DtEnd);
+  title = QStringLiteral("Ведомость реализации услуг по договору за период: ") + BrindlePeriod(DtBeg, DtEnd);
 }
 
 // ------------------------------------------------ the paid referral list
@@ -631,7 +602,7 @@ TDataSet* TRepCntrctUslCrDoctDirPay::BuildDataSet() {
                   "MdPrsSetDir ON (MdPrsSetDir.MDPRSSET_ID = CntrctItm.MDPRSSET_ID_DIR) LEFT OUTER JOIN PAYKIND Pk ON "
                   "(Pk.PKND_ID = Cntrct.PKND_ID) ") +
               users + cntrctPayWhere(LPUId, DtBeg, DtEnd) + filters;
-    cntrctPayOpen(q, SqlText);
+    BrindleOpen(q, SqlText);
     ClearFieldsRequired(q);
     if (!clDSSel->Active()) CreateDataSetFields();
     MergeRows(q);
@@ -644,7 +615,7 @@ TDataSet* TRepCntrctUslCrDoctDirPay::BuildDataSet() {
         BrindleSet(*clDSSel, "MDPRSSET_DESCR", QStringLiteral("Не задано"));
       const int annx = clDSSel->FieldByName(QStringLiteral("CNTRCTANNX_ID"))->AsInteger();
       if (!clDSSel->FieldByName(QStringLiteral("PRS_ID"))->IsNull()) {
-        cntrctPayOpen(q, QStringLiteral("SELECT %1, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, H.PRS_SEX FROM PERSON Prs "
+        BrindleOpen(q, QStringLiteral("SELECT %1, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, H.PRS_SEX FROM PERSON Prs "
                                         "LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, %2) H ON (H.PRS_ID_OUT = Prs.PRS_CD) "
                                         "WHERE Prs.PRS_CD = %3")
                              .arg(prsCols, RepDateLiteral(clDSSel->FieldValue(QStringLiteral("CNTRCT_DT_BEG")).toDate()))
@@ -661,7 +632,7 @@ TDataSet* TRepCntrctUslCrDoctDirPay::BuildDataSet() {
       }
       // The annex's checks as "session/check", joined by "; ".
       QStringList checks;
-      cntrctPayOpen(q, QStringLiteral("SELECT CntrctPay.CRM_SESSION_ID, CntrctPay.CNTRCTPY_CHECK_NMB FROM CONTRACTPAY "
+      BrindleOpen(q, QStringLiteral("SELECT CntrctPay.CRM_SESSION_ID, CntrctPay.CNTRCTPY_CHECK_NMB FROM CONTRACTPAY "
                                       "CntrctPay WHERE (CntrctPay.CNTRCTANNX_ID = %1) AND (CntrctPay.CNTRCTPY_RSLT_CD <> -1) "
                                       "ORDER BY CntrctPay.CRM_SESSION_ID, CntrctPay.CNTRCTPY_CHECK_NMB")
                            .arg(annx));
@@ -707,7 +678,7 @@ TDataSet* TRepCntrctUslCrDoctDirPay::BuildDataSet() {
 
 void TRepCntrctUslCrDoctDirPay::GetRepTitle(QString& title) {
   title = QStringLiteral("Список оказанных услуг по договорам для направления (оплата) за период: ") +
-          cntrctPayPeriod(DtBeg, DtEnd);
+          BrindlePeriod(DtBeg, DtEnd);
 }
 
 void TRepCntrctUslCrDoctDirPay::GetRepPrmDescr(QString& descr) {

@@ -25,51 +25,25 @@ QString RepPrsSlLpuName(TDtMdObj* dtMdObj) {
   return lpu.LpuName();
 }
 
-TRepPrsSlMdExmScheme::TRepPrsSlMdExmScheme(TDtMdObj* dtMdObj) : DtMdObj(dtMdObj) {
-  DtMdQry = std::make_unique<TDtMdQry>(nullptr, DtMdObj);
-  DataSet = std::make_unique<TClientDataSet>();
-  frxDBDataSet = std::make_unique<TfrxDBDataset>(QStringLiteral("frxDBDataSet"));
-}
-
-TRepPrsSlMdExmScheme::~TRepPrsSlMdExmScheme() {
-  if (DataSet->Active()) DataSet->Close();
-  DataSet.reset();
-  frxDBDataSet.reset();
-  DtMdQry.reset();
-}
-
 bool TRepPrsSlMdExmScheme::Execute(const QString& repFileName, TfrxReport* report, int prsSlId, bool show) {
-  PrsSlId = prsSlId;
-  report->OnGetValue = [this](const QString& name, QVariant& value) { frxReportGetValue(name, value); };
-  struct TUnhook {
-    TfrxReport* Report;
-    ~TUnhook() { Report->OnGetValue = nullptr; }
-  } unhook{report};
-  TClientDataSet* ds = BuildDataSet(DataSet.get(), prsSlId);
-  if (!ds || !ds->Active()) return false;
-  report->LoadFromFile(repFileName);
-  report->ClearDataSets();
-  frxDBDataSet->SetDataSet(ds);
-  report->AddDataSet(frxDBDataSet.get());
-  TfrxReportPage* page = report->FindPage(QStringLiteral("Page"));
-  if (!page) {
-    ds->Close();
-    return false;
-  }
-  if (TfrxBand* band = page->FindBand(QStringLiteral("MasterData"))) {
-    band->DataSetName = frxDBDataSet->UserName();
-    // A memo "mem_" + field prints that field.
-    for (int i = 0; i < ds->FieldCount(); ++i) {
-      const QString field = ds->Field(i)->FieldName();
-      if (TfrxView* memo = band->FindObject(QStringLiteral("mem_") + field))
-        memo->SetDataField(frxDBDataSet->UserName(), field);
+  return RunCase(repFileName, report, prsSlId, [&](TClientDataSet& ds) {
+    TfrxReportPage* page = report->FindPage(QStringLiteral("Page"));
+    if (!page) return false;
+    if (TfrxBand* band = page->FindBand(QStringLiteral("MasterData"))) {
+      band->DataSetName = frxDBDataSet->UserName();
+      // A memo "mem_" + field prints that field.
+      for (int i = 0; i < ds.FieldCount(); ++i) {
+        const QString field = ds.Field(i)->FieldName();
+        if (TfrxView* memo = band->FindObject(QStringLiteral("mem_") + field))
+          memo->SetDataField(frxDBDataSet->UserName(), field);
+      }
     }
-  }
-  if (TfrxBand* group = report->FindBand(QStringLiteral("GroupHeader")); group && group->Kind() == TfrxBandKind::GroupHeader)
-    group->SetCondition(QStringLiteral("frxDBDataSet.\"MDEXMDIR_ID\""));
-  if (show) report->ShowReport(true);
-  ds->Close();
-  return true;
+    if (TfrxBand* group = report->FindBand(QStringLiteral("GroupHeader"));
+        group && group->Kind() == TfrxBandKind::GroupHeader)
+      group->SetCondition(QStringLiteral("frxDBDataSet.\"MDEXMDIR_ID\""));
+    if (show) report->ShowReport(true);
+    return true;
+  });
 }
 
 TClientDataSet* TRepPrsSlMdExmScheme::PrepareDataSet(TClientDataSet* dataSet, QString& errorText) {

@@ -32,43 +32,19 @@ QString prsSlMdRepCodes(const QVariant& v) {
 }
 }  // namespace
 
-TRepPrsSlMdRep::TRepPrsSlMdRep(TDtMdObj* dtMdObj) : DtMdObj(dtMdObj) {
-  DtMdQry = std::make_unique<TDtMdQry>(nullptr, DtMdObj);
-  DataSet = std::make_unique<TClientDataSet>();
-  frxDBDataSet = std::make_unique<TfrxDBDataset>(QStringLiteral("frxDBDataSet"));
-}
-
-TRepPrsSlMdRep::~TRepPrsSlMdRep() {
-  if (DataSet->Active()) DataSet->Close();
-  DataSet.reset();
-  frxDBDataSet.reset();
-  DtMdQry.reset();
-}
-
 bool TRepPrsSlMdRep::Execute(const QString& repFileName, TfrxReport* report, int prsSlId, bool secondPart, bool show) {
-  PrsSlId = prsSlId;
-  report->OnGetValue = [this](const QString& name, QVariant& value) { frxReportGetValue(name, value); };
-  struct TUnhook {
-    TfrxReport* Report;
-    ~TUnhook() { Report->OnGetValue = nullptr; }
-  } unhook{report};
-  TClientDataSet* ds = BuildDataSet(DataSet.get(), prsSlId);
-  if (!ds || !ds->Active()) return false;
-  report->LoadFromFile(repFileName);
-  report->ClearDataSets();
-  frxDBDataSet->SetDataSet(ds);
-  report->AddDataSet(frxDBDataSet.get());
-  if (report->FindPage(QStringLiteral("Page")) && show) {
-    RepNmb = 1;
-    report->PrepareReport(true);
-    if (secondPart) {
-      RepNmb = 2;
-      report->PrepareReport(false);
+  return RunCase(repFileName, report, prsSlId, [&](TClientDataSet&) {
+    if (report->FindPage(QStringLiteral("Page")) && show) {
+      RepNmb = 1;
+      report->PrepareReport(true);
+      if (secondPart) {
+        RepNmb = 2;
+        report->PrepareReport(false);
+      }
+      report->ShowPreparedReport();
     }
-    report->ShowPreparedReport();
-  }
-  ds->Close();
-  return true;
+    return true;
+  });
 }
 
 TClientDataSet* TRepPrsSlMdRep::PrepareDataSet(TClientDataSet* dataSet, QString& errorText) {

@@ -3,36 +3,19 @@
 // profession, the working conditions and the contraindications found, the
 // employer and its subdivision; printed in one part or two (variable
 // "RepNmb") into one preview of the caller's report.
-#include <QString>
-#include <QVariant>
-#include <memory>
+#include "RepPrsSlOneCase.h"
 
-class TClientDataSet;
-class TDtMdObj;
-class TDtMdQry;
-class TfrxDBDataset;
-class TfrxReport;
-
-class TRepPrsSlMdRep {
+class TRepPrsSlMdRep : public TRepPrsSlOneCase {
 public:
-  explicit TRepPrsSlMdRep(TDtMdObj* dtMdObj);
-  ~TRepPrsSlMdRep();
-  TRepPrsSlMdRep(const TRepPrsSlMdRep&) = delete;
-  TRepPrsSlMdRep& operator=(const TRepPrsSlMdRep&) = delete;
+  using TRepPrsSlOneCase::TRepPrsSlOneCase;
 
   // False when the build failed (already reported); else true, also when
   // nothing was shown (no page "Page", or show off).
   bool Execute(const QString& repFileName, TfrxReport* report, int prsSlId, bool secondPart, bool show);
 
   TClientDataSet* PrepareDataSet(TClientDataSet* dataSet, QString& errorText);
-  TClientDataSet* BuildDataSet(TClientDataSet* dataSet, int prsSlId);
-  void frxReportGetValue(const QString& varName, QVariant& value);
+  TClientDataSet* BuildDataSet(TClientDataSet* dataSet, int prsSlId) override;
+  void frxReportGetValue(const QString& varName, QVariant& value) override;
 
-  TDtMdObj* DtMdObj;  // not owned
-  std::unique_ptr<TDtMdQry> DtMdQry;
-  QString SqlText, ErrText;
-  std::unique_ptr<TfrxDBDataset> frxDBDataSet;
-  std::unique_ptr<TClientDataSet> DataSet;
-  int PrsSlId = -1;
   qint16 RepNmb = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "AppProc.h"
 #include "ClientDataSet.h"
+#include "DMBrindleRows.h"
 #include "DMQry.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -36,14 +37,7 @@ TDataSet* TRepPrsSlSchmUsl::BuildDataSet() {
     q.SetSQL(SqlText);
     q.ParamByName(QStringLiteral("PRSSL_ID")).SetAsVariant(PrsSlId);
     q.Open();
-    ClearFieldsRequired(&q);
-    clDSSel->Close();
-    clDSSel->FieldDefs.Clear();
-    clDSSel->IndexDefs.Clear();
-    clDSSel->SetIndexFieldNames(QString());
-    clDSSel->LoadFromDataSet(&q);
-    clDSSel->SetLogChanges(false);
-    q.Close();
+    BrindleLoadTable(*clDSSel, &q);
     clDSSel->SetIndexFieldNames(QStringLiteral("USL_CD_JOIN"));
     clDSSel->First();
     return clDSSel.get();

@@ -20,18 +20,6 @@
 #include <vector>
 
 namespace {
-// The query's rows into ds (its field definitions, Required cleared).
-void rqstRepCopy(TClientDataSet& ds, TIBQuery& q) {
-  ClearFieldsRequired(&q);
-  ds.Close();
-  ds.FieldDefs.Clear();
-  ds.IndexDefs.Clear();
-  ds.SetIndexFieldNames(QString());
-  ds.LoadFromDataSet(&q);
-  ds.SetLogChanges(false);
-  q.Close();
-}
-
 QString rqstRepLoadTitle(TIBQuery& q, int rqstId, const QDate& beg, const QDate& end) {
   QString nmb, dt;
   RepRqstNmbDt(q, rqstId, nmb, dt);
@@ -119,7 +107,7 @@ TDataSet* TRepRqstDoctLoad::BuildDataSet() {
                               {{QStringLiteral("RQST_ID"), RqstId}, {QStringLiteral("DTBEG"), DtBeg},
                                {QStringLiteral("DTEND"), DtEnd}});
     frmIndic->StepIt();
-    rqstRepCopy(*clDSSel, q);
+    BrindleLoadTable(*clDSSel, &q);
     frmIndic->StepIt();
     for (clDSSel->First(); !clDSSel->Eof(); clDSSel->Next()) {
       const QVariant sm = clDSSel->FieldValue(QStringLiteral("USL_SM"));
@@ -128,10 +116,7 @@ TDataSet* TRepRqstDoctLoad::BuildDataSet() {
       if (!VarIsClear(clDSSel->FieldValue(QStringLiteral("MDPRSSET_ID_DIR")))) BrindleSet(*clDSSel, "USL_SM_MDPRS_DIR", sm);
       clDSSel->Post();
     }
-    clDSSel->SetIndexFieldNames(QStringLiteral("USL_CD_JOIN"));
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady(QStringLiteral("USL_CD_JOIN"));
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;
@@ -192,10 +177,8 @@ TDataSet* TRepRqstDoctLoadDetail::BuildDataSet() {
                                                     {QStringLiteral("DTEND"), DtEnd},
                                                     {QStringLiteral("USL_ID"), UslId}};
     if (!noSet) binds.emplace_back(QStringLiteral("MDPRSSET_ID"), MdPrsSetId);
-    rqstRepCopy(*clDSSel, RepRqstOpen(*DtMdQry->IBqryRead1(), SqlText, binds));
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    BrindleLoadTable(*clDSSel, &RepRqstOpen(*DtMdQry->IBqryRead1(), SqlText, binds));
+    return SelReady();
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;

@@ -61,10 +61,7 @@ TDataSet* TRepRqstGrpZdor::BuildDataSet() {
       BrindleSet(*clDSSel, "CNT_AFT_40_WMN", n(row.second.Aft40Wmn));
       clDSSel->Post();
     }
-    clDSSel->SetIndexFieldNames(QStringLiteral("GRPZD_CD"));
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady(QStringLiteral("GRPZD_CD"));
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;

@@ -58,10 +58,7 @@ TDataSet* TRepRqstZabol::BuildDataSet() {
       BrindleSet(*clDSSel, "CNT_NOT_ASSIGN", n(d.NotAssign));
       clDSSel->Post();
     }
-    clDSSel->SetIndexFieldNames(QStringLiteral("DSUN_CD"));
-    clDSSel->First();
-    frmIndic->StepIt();
-    return clDSSel.get();
+    return SelReady(QStringLiteral("DSUN_CD"));
   } catch (const std::exception& e) {
     BuildFailed(e, false);
     return nullptr;

@@ -91,3 +91,32 @@ inline QStringList RoundTripSql(int visits = 40, int cases = 6, int courses = 6,
              "DELETE FROM VISITDS WHERE DSUN_CD = 'Z00.0'"};
 }
 
+// The sending month's head item and its account of the output format.
+inline QStringList RoundTripAccountSql(int fmtOut) {
+  return {QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, "
+                         "OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END, OSSIDHDITM_LEV) VALUES "
+                         "(1, %1, %2, 1, '2024-03-01', '2024-03-31', 0)")
+              .arg(cVisitMonthHd)
+              .arg(cRtLpu),
+          QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDACCTP_ID, "
+                         "OSSIDACC_FMTOUT_ID, OSSIDACC_FILENAME, OSSIDACC_DT, OSSIDACC_NMB) "
+                         "VALUES (500, 1, 0, %1, 'HM500', '2024-04-01', 'С-500')")
+              .arg(fmtOut)};
+}
+
+// The UET operation of the pair's visit services, in both databases.
+inline QStringList RoundTripUetBooksSql() {
+  return {"INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (901, 'A16.07.002', 'УЕТ', '01.01.2012')",
+          "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_AGE_BEG, OPERUT_AGE_END, OPERUT_QTTY) VALUES (901, 901, 0, 200, "
+          "0.25)"};
+}
+
+// The sending month's UET services outside cases are of that operation (the
+// pair carries a visit service's UET as its operation's code and amount;
+// sub-services of another service are not in the pair).
+inline QStringList RoundTripUetMonthSql() {
+  return {"DELETE FROM VISITUSL WHERE VISUSL_ID_PAR IS NOT NULL",
+          "UPDATE VISITUSL SET OPER_ID = 901, VISUSL_UET_QTTY = 0.25 WHERE PRSSL_ID IS NULL AND VISUSL_UET_CNT > 0 AND "
+          "VISUSL_UET_QTTY > 0",
+          "UPDATE VISITUSL SET VISUSL_UET_QTTY = 0, VISUSL_UET_CNT = 1 WHERE OPER_ID IS NULL OR PRSSL_ID IS NOT NULL"};
+}

@@ -177,15 +177,7 @@ void LoadDbfRoundTrip::LoadAndCompare(const QString& file, bool blockZ) {
 TEST_F(LoadDbfRoundTrip, RegistryMonthLoadsBackInBothLayouts) {
   MsgRecorder boxes;
   ErrorCatcher errors;
-  FillVisitMonth(*DtMdObj(), RoundTripSql() +
-                                 QStringList{QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, "
-                                                            "OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END, OSSIDHDITM_LEV) VALUES "
-                                                            "(1, %1, %2, 1, '2024-03-01', '2024-03-31', 0)")
-                                                 .arg(cVisitMonthHd)
-                                                 .arg(cRtLpu),
-                                             QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDACCTP_ID, "
-                                                            "OSSIDACC_FMTOUT_ID, OSSIDACC_FILENAME, OSSIDACC_DT, OSSIDACC_NMB) "
-                                                            "VALUES (500, 1, 0, 4, 'HM500', '2024-04-01', 'С-500')")});
+  FillVisitMonth(*DtMdObj(), RoundTripSql() + RoundTripAccountSql(4));
   TGlbVar* glbA = GlbVarGet(DtMdObj());
   glbA->LpuId = cRtLpu;
   glbA->LpuCd = QStringLiteral("000005");

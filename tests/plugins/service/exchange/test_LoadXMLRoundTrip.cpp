@@ -116,25 +116,13 @@ const char* const cRxRtCounts =
     "|| '/' || (SELECT COUNT(*) FROM PERSCURS) || '/' || (SELECT COUNT(*) FROM VISITMED) || '/' || (SELECT COUNT(*) FROM "
     "VISITUSL) || '/' || (SELECT COUNT(*) FROM VISITDS) || '/' || (SELECT COUNT(*) FROM PERSPAR) FROM RDB$DATABASE";
 
-// In both databases: the operation of the UET services, 0.25 UET at every age.
-QStringList RxUetBooksSql() {
-  return {"INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (901, 'A16.07.002', 'УЕТ', '01.01.2012')",
-          "INSERT INTO OPERATIONUET (OPERUT_ID, OPER_ID, OPERUT_AGE_BEG, OPERUT_AGE_END, OPERUT_QTTY) VALUES (901, 901, 0, 200, "
-          "0.25)"};
-}
-
-// The sending month's UET services outside cases are of that operation (the
-// pair carries a visit service's UET as its operation's code and amount;
-// sub-services of another service are not in the pair).
+// The sending month: a patient without a policy of her own, and the UET
+// services of the operation.
 QStringList RxUetMonthSql() {
-  return {// Patient 10 has no policy of her own: her visits are billed on her
-          // representative's (patient 11), and the pair names him.
-          "DELETE FROM PERSINS WHERE PRS_CD = 10",
-          "UPDATE PERSHIST SET PRS_NAME = 'Дочь' WHERE PRS_ID = 10",
-          "DELETE FROM VISITUSL WHERE VISUSL_ID_PAR IS NOT NULL",
-          "UPDATE VISITUSL SET OPER_ID = 901, VISUSL_UET_QTTY = 0.25 WHERE PRSSL_ID IS NULL AND VISUSL_UET_CNT > 0 AND "
-          "VISUSL_UET_QTTY > 0",
-          "UPDATE VISITUSL SET VISUSL_UET_QTTY = 0, VISUSL_UET_CNT = 1 WHERE OPER_ID IS NULL OR PRSSL_ID IS NOT NULL"};
+  // Patient 10 has no policy of her own: her visits are billed on her
+  // representative's (patient 11), and the pair names him.
+  return QStringList{"DELETE FROM PERSINS WHERE PRS_CD = 10", "UPDATE PERSHIST SET PRS_NAME = 'Дочь' WHERE PRS_ID = 10"} +
+         RoundTripUetMonthSql();
 }
 
 class LoadXmlRoundTrip : public DbTest {
@@ -150,15 +138,7 @@ TEST_F(LoadXmlRoundTrip, RegistryMonthLoadsBack) {
   ASSERT_TRUE(Dir.isValid());
   MsgRecorder boxes;
   ErrorCatcher errors;
-  FillVisitMonth(*DtMdObj(), RoundTripSql() + RxUetBooksSql() + RxUetMonthSql() +
-                                 QStringList{QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, OSSIDHD_ID, LPU_ID, TPP_CD, "
-                                                            "OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END, OSSIDHDITM_LEV) VALUES "
-                                                            "(1, %1, %2, 1, '2024-03-01', '2024-03-31', 0)")
-                                                 .arg(cVisitMonthHd)
-                                                 .arg(cRtLpu),
-                                             QStringLiteral("INSERT INTO OSSIDACCOUNT (OSSIDACC_ID, OSSIDHDITM_ID, OSSIDACCTP_ID, "
-                                                            "OSSIDACC_FMTOUT_ID, OSSIDACC_FILENAME, OSSIDACC_DT, OSSIDACC_NMB) "
-                                                            "VALUES (500, 1, 0, 0, 'HM500', '2024-04-01', 'С-500')")});
+  FillVisitMonth(*DtMdObj(), RoundTripSql() + RoundTripUetBooksSql() + RxUetMonthSql() + RoundTripAccountSql(0));
   TGlbVar* glbA = GlbVarGet(DtMdObj());
   glbA->LpuId = cRtLpu;
   glbA->LpuCd = QStringLiteral("000005");
@@ -187,7 +167,7 @@ TEST_F(LoadXmlRoundTrip, RegistryMonthLoadsBack) {
   db.Open();
   TDtMdObj obj(nullptr, &db);
   FillVisitMonth(obj, VisitBooksSql(0) + RoundTripBooksSql(true) + CourseMonthSql(cRtLpu, 1, 0, 0, 1, true) + RoundTripCourseBooksSql() +
-                          RxUetBooksSql());
+                          RoundTripUetBooksSql());
   TGlbVar glb(&obj);
   glb.LpuId = cRtLpu;
   glb.LpuCd = QStringLiteral("000005");
