@@ -5,6 +5,7 @@
 #include "ClientDataSet.h"
 #include "DMQry.h"
 #include "DTools2Date.h"
+#include "DTools2Qry.h"
 #include "DTools2Text.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
@@ -29,14 +30,10 @@ using TDspMoveCounters = std::array<std::array<int, 3>, 6>;
 // Opens the statement with its parameters; a failure raises
 // "Error: <message>, SQL: <statement>".
 void dspMoveOpen(TIBQuery& q, const QString& sql, const std::vector<std::pair<QString, QVariant>>& binds) {
-  try {
-    q.Close();
-    q.SetSQL(sql);
-    for (const auto& [name, value] : binds) q.ParamByName(name).SetAsVariant(value);
-    q.Open();
-  } catch (const std::exception& e) {
-    throw Exception(QStringLiteral("Error: %1, SQL: %2").arg(ExceptionMessage(e), sql));
-  }
+  QVariantMap prms;
+  for (const auto& [name, value] : binds) prms[name] = value;
+  QString err;
+  if (!QryOpenSql(&q, sql, prms, err)) throw Exception(err);
 }
 
 // One more patient in the group, by the age on the date.
