@@ -150,6 +150,17 @@ bool BenchTimedFill(const char* stage, int count, const char* what, const std::f
   std::printf("%s: filled %d %s in %.1f s\n", stage, count, what, t.elapsed() / 1000.0);
   return true;
 }
+// Runs one build, timed into times: its table, or null with
+// "stage: name failed" said.
+TClientDataSet* BenchTimedBuild(const char* stage, const char* name, const std::function<TClientDataSet*()>& build,
+                                std::vector<double>& times) {
+  QElapsedTimer t;
+  t.start();
+  TClientDataSet* ds = build();
+  times.push_back(double(t.elapsed()));
+  if (!ds) std::printf("%s: %s failed\n", stage, name);
+  return ds;
+}
 }  // namespace
 
 // A year of visit services (one diagnosis each, characters 1 to 4 or none,
@@ -276,14 +287,8 @@ int RunKvd(int argc, char** argv, int rounds, int services, const QString& only 
     bool equal = true;
     qint64 sum = 0;
     for (int r = 0; r < rounds; ++r) {
-      QElapsedTimer t;
-      t.start();
-      TClientDataSet* ds = c.Build();
-      tb.push_back(double(t.elapsed()));
-      if (!ds) {
-        std::printf("kvd: %s failed\n", c.Name);
-        return 1;
-      }
+      TClientDataSet* ds = BenchTimedBuild("kvd", c.Name, c.Build, tb);
+      if (!ds) return 1;
       const TStatRefTable got = BrindleStatKeyed(ds, c.Key, c.Cols);
       if (c.Floor) {
         const QStringList sqls = KvdF12Statements(dm.SqlText);
@@ -293,7 +298,8 @@ int RunKvd(int argc, char** argv, int rounds, int services, const QString& only 
         }
         tf.push_back(TimeBare(d, sqls, beg, end, r == 0, {{QStringLiteral("GRP"), 3}}));
       }
-      t.restart();
+      QElapsedTimer t;
+      t.start();
       const TStatRefTable ref = c.Ref();
       tr.push_back(double(t.elapsed()));
       equal = equal && SameTable(got, ref);
@@ -396,14 +402,8 @@ int RunLists(int argc, char** argv, int rounds, int visits) {
     std::vector<double> tb, tf;
     qint64 rows = 0, sum = 0;
     for (int r = 0; r < rounds; ++r) {
-      QElapsedTimer t;
-      t.start();
-      TClientDataSet* ds = c.Build();
-      tb.push_back(double(t.elapsed()));
-      if (!ds) {
-        std::printf("lists: %s failed\n", c.Name);
-        return 1;
-      }
+      TClientDataSet* ds = BenchTimedBuild("lists", c.Name, c.Build, tb);
+      if (!ds) return 1;
       rows = sum = 0;
       const bool sums = ds->FindField(QStringLiteral("VISUSL_SM")) != nullptr;
       for (ds->First(); !ds->Eof(); ds->Next(), ++rows)

@@ -27,8 +27,8 @@ enum { dspMoveBeg, dspMoveBegSm, dspMoveDb, dspMoveCr, dspMoveEnd, dspMoveStac }
 // The counters of a diagnosis: per group all, under 15, 15 to 17.
 using TDspMoveCounters = std::array<std::array<int, 3>, 6>;
 
-// Opens the statement with its parameters; a failure raises
-// "Error: <message>, SQL: <statement>".
+// Opens the statement with its parameters; a failure raises the shared
+// failed-statement text.
 void dspMoveOpen(TIBQuery& q, const QString& sql, const std::vector<std::pair<QString, QVariant>>& binds) {
   QVariantMap prms;
   for (const auto& [name, value] : binds) prms[name] = value;
