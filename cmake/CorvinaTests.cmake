@@ -42,6 +42,10 @@ function(corvina_add_test name)
                  TIMEOUT 600)
     # The test main sets CORVINA_SOURCE_DIR, CORVINA_BINARY_DIR and FIREBIRD itself
     # (a list of several variables does not pass through test discovery).
+    # After discovery, the tests that use the libraries' own Report folder take its lock.
+    set(locks "${CMAKE_CURRENT_BINARY_DIR}/${program}_locks.cmake")
+    file(WRITE "${locks}" "set(CORVINA_LOCK_PROGRAM ${program})\ninclude(\"${CMAKE_SOURCE_DIR}/cmake/ReportFolderLock.cmake\")\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${locks}")
   endif()
   target_link_libraries(${program} PRIVATE ${name})
 endfunction()
