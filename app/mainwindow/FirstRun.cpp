@@ -19,10 +19,7 @@ QString DefaultDatabasePath(const QString& topDir) {
   return QDir::cleanPath(topDir + QStringLiteral("/Data/CORVINA.FDB"));
 }
 
-QString ProgramDbVersion() {
-  const QStringList parts = QString::fromLatin1(CORVINA_VERSION).split(QLatin1Char('.'));
-  return parts.mid(0, 2).join(QLatin1Char('.'));
-}
+QString ProgramDbVersion() { return DbVersionOfProgram(QString::fromLatin1(CORVINA_VERSION)); }
 
 void WriteInitialRows(const QString& databasePath) {
   TIBDatabase db;

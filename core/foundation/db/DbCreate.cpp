@@ -42,3 +42,7 @@ void CreateDatabaseFromScript(const QString& databasePath, const QString& user, 
   }
   db.Close();
 }
+
+QString DbVersionOfProgram(const QString& programVersion) {
+  return programVersion.split(QLatin1Char('.')).mid(0, 2).join(QLatin1Char('.'));
+}

@@ -15,3 +15,7 @@ QString ReferenceScriptPath();
 struct TSqlStatement;
 void CreateDatabaseFromScript(const QString& databasePath, const QString& user, const QString& password,
                               const QString& scriptPath, TSqlStatement* failed = nullptr);
+
+// The database version a program version writes and accepts: its major and
+// minor parts (1.0.0: "1.0").
+QString DbVersionOfProgram(const QString& programVersion);

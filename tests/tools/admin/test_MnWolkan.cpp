@@ -7,6 +7,7 @@
 #include "CorvinaVersion.h"
 #include "ErrorCatcher.h"
 #include "FrameConnectionLst.h"
+#include "FrameDBInit.h"
 #include "FrameParams.h"
 #include "IniFile.h"
 #include "MnWolkan.h"
@@ -46,7 +47,8 @@ TEST(MnWolkan, CommandsBringTheirPages) {
                {"actConnectionLst", w.frameConnectionLst, "Список соединений"},
                {"actArchCopy", w.frameEmpty, ""},
                {"actDBUpdate", w.frameEmpty, ""},
-               {"actMetaData", w.frameEmpty, ""}};
+               {"actMetaData", w.frameMetaData, "Метаданные"},
+               {"actDBInit", w.frameDBInit, "Инициализация БД"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Action);
     QAction* a = wolkanAct(w, c.Action);

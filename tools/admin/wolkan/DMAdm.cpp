@@ -7,6 +7,8 @@
 #include "DbConnect.h"
 #include "IBSQL.h"
 
+#include <QStandardPaths>
+
 TDtMdAdm::TDtMdAdm() {
   IBTransaction.SetDefaultDatabase(&IBDatabase);
   IBTransaction.Params() << QStringLiteral("read_committed") << QStringLiteral("rec_version") << QStringLiteral("nowait");
@@ -116,7 +118,39 @@ void TDtMdAdm::RunUpdGenerator() {
   }
 }
 
-TDBManager::TDBManager(TDtMdAdm* dtMdAdm) : UpdateScriptDir(AdmDirs().DBUpdateDir), FDtMdAdm(dtMdAdm) {}
+bool TDtMdAdm::UsersTableEmpty() {
+  const bool own = !IBTransaction.InTransaction();
+  if (own) IBTransaction.StartTransaction();
+  TIBSQL q;
+  q.SetDatabase(&IBDatabase);
+  q.SetTransaction(&IBTransaction);
+  q.SetSQL(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE NOT EXISTS(SELECT USER_ID FROM USGRANT)"));
+  q.ExecQuery();
+  const bool empty = !q.Eof() && q.Fields(0).AsInteger() == 1;
+  q.Close();
+  if (own) IBTransaction.Commit();
+  return empty;
+}
+
+int TDtMdAdm::OtherAttachmentCount() {
+  const bool own = !IBTransaction.InTransaction();
+  if (own) IBTransaction.StartTransaction();
+  TIBSQL q;
+  q.SetDatabase(&IBDatabase);
+  q.SetTransaction(&IBTransaction);
+  q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                          "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+  q.ExecQuery();
+  const int n = q.Fields(0).AsInteger();
+  q.Close();
+  if (own) IBTransaction.Commit();
+  return n;
+}
+
+TDBManager::TDBManager(TDtMdAdm* dtMdAdm)
+    : LocalDataDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)),
+      InitSqlDir(AdmDirs().InitSqlDir), CommonDir(AdmDirs().CommonDir), UpdateScriptDir(AdmDirs().DBUpdateDir),
+      FDtMdAdm(dtMdAdm) {}
 
 TDBManager::~TDBManager() { WipePassword(); }
 
@@ -142,6 +176,10 @@ void TDBManager::SetConnection(const QString& server, const QString& port, const
                                const QString& password) {
   EndOperation();
   FPassword = password;
+  FServer = server;
+  FPort = port;
+  FDatabaseFile = databaseFile;
+  FUser = user;
   FDtMdAdm->IBDatabase.SetDatabaseName(DatabaseName(server, port, databaseFile));
   FDtMdAdm->IBDatabase.Params() = ConnectParams(user, FPassword, QString());
 }

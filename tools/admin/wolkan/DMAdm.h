@@ -36,6 +36,10 @@ public:
   int GetConnectionCount();
   // Executes UPD_GENERATOR and commits; on an error rolls back and raises it.
   void RunUpdGenerator();
+  // Whether USGRANT has no rows (the connection must be open).
+  bool UsersTableEmpty();
+  // The user attachments other than this connection.
+  int OtherAttachmentCount();
 
   TIBDatabase IBDatabase;
   TIBTransaction IBTransaction;
@@ -80,6 +84,59 @@ public:
   // (connecting when not connected); 1 when all ran, else the failing
   // script's result after which nothing more runs.
   int RunSelectedScripts();
+  // The protected update: the log header, the pre-update copy of the
+  // database file into the archive-copy folder, the full validation, the
+  // selected scripts and, when one fails, the copy put back (only with no
+  // other attachment). True when every script ran; false when the copy or
+  // the validation failed (nothing changed) or a script failed. outcome:
+  // the text for the user. The log is appended to its file at the end.
+  bool RunUpdate(QString& outcome);
+  // Copies the database file to <archive folder>/<name without the last
+  // four characters><suffix><extension>; false (told) when that file exists
+  // or the copy fails.
+  bool CopyDBFile(const QString& suffix);
+  // Full validation through the service manager; false with the problems
+  // logged.
+  bool CheckDB();
+  // Puts the pre-update copy back: the database file becomes
+  // <path without the last four characters><suffix>_ERR<extension>.
+  bool Rollback(const QString& suffix);
+  // The pre-update copy's path for the suffix.
+  QString ArchiveCopyPath(const QString& suffix) const;
+
+  // Creation: the database file of the settings from the highest
+  // CreateMetaData_*.sql of UpdateScriptDir, with its version row; false
+  // with the error text ("Файл метаданных не найден!"). scriptPath: the
+  // script used.
+  bool CreateDB(QString& scriptPath, QString& error);
+  // The highest-version file of the pattern in UpdateScriptDir (empty when none).
+  QString HighestScript(const QString& pattern) const;
+  // Whether USGRANT has no rows (connects, disconnects); error: the
+  // database's text (then false).
+  bool IsInitNeeded(QString& error);
+  // The initialisation scripts UpdGenerator, TypePay, Region, LPU,
+  // UpdGenerator of InitSqlDir in that order, "%s - Ok!" after each, stop at
+  // the first error (logged); the log appended to lines. True when all ran.
+  bool InitDB(QStringList& lines);
+  // The DDL of the database (isql-fb -x of AdmVars' Firebird folder, the
+  // password in its environment), lines naming the database file dropped;
+  // raises when the extract fails.
+  void ExtractMetadata(QStringList& lines);
+  // The extract against the highest CreateMetaDataAPI_*.sql into
+  // MetaDataDiff.sql of the archive-copy folder (work file MetaDataWork.sql);
+  // lines: the difference file's lines ("no differences encountered" when
+  // equal). False with the error text.
+  bool CompareMetadataFc(QStringList& lines, QString& error);
+  // The outside comparison tool of the Common folder (IBEScript), when
+  // present; lines: CompareDBRslt.sql. False with the error text.
+  bool CompareMetadataIBE(QStringList& lines, QString& error);
+  // CompareDBRslt.sql run as the one selected update script; 1 on success.
+  int RunCompareScript();
+  // The local data folder of CompareMetadataIBE (the user's application data).
+  QString LocalDataDir;
+  QString InitSqlDir;
+  QString CommonDir;
+
   // The run's log.
   TLog Log;
   QString UpdateScriptDir;
@@ -91,5 +148,7 @@ public:
 private:
   void WipePassword();
   TDtMdAdm* FDtMdAdm;
+  // The operation's connection settings (SetConnection).
+  QString FServer, FPort, FDatabaseFile, FUser;
   QString FPassword;  // the password of the running operation only
 };

@@ -6,6 +6,7 @@
 #include "DMAdm.h"
 #include "DTools2Msg.h"
 #include "FrameConnectionLst.h"
+#include "FrameDBInit.h"
 #include "FrameParams.h"
 #include "HelpViewer.h"
 #include "UserPassword.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -52,10 +54,17 @@ TfrmMnWolkan::TfrmMnWolkan(const QString& privDir, QWidget* owner)
   dataLay->addWidget(Pages);
   frameEmpty = new TframeEmpty(Pages);
   frameConnectionLst = new TframeConnectionLst(FDtMdAdm.get(), FDBManager.get(), Pages);
+  frameMetaData = new TframeMetaData(FDBManager.get(), FPrivDir, Pages);
   frameParams = new TframeParams(Pages);
   frameParams->FillFromVars();
+  frameDBInit = new TframeDBInit(FDBManager.get(), FPrivDir, Pages);
+  // The monitor shares the one connection: it stops before another
+  // operation sets the connection up.
+  frameMetaData->OnOperation = [this] { frameConnectionLst->StopClick(); };
+  frameDBInit->OnOperation = [this] { frameConnectionLst->StopClick(); };
   for (QWidget* page : {static_cast<QWidget*>(frameEmpty), static_cast<QWidget*>(frameConnectionLst),
-                        static_cast<QWidget*>(frameParams)})
+                        static_cast<QWidget*>(frameMetaData), static_cast<QWidget*>(frameParams),
+                        static_cast<QWidget*>(frameDBInit)})
     Pages->addWidget(page);
 
   struct TCmd {
@@ -90,23 +99,25 @@ TfrmMnWolkan::TfrmMnWolkan(const QString& privDir, QWidget* owner)
     connect(b, &QPushButton::clicked, act, &QAction::trigger);
     column->addWidget(b);
   }
-  service->addSeparator();
-  // The commands of the pages still to come show the empty page.
-  for (const char* caption : {"Создать базу данных", "Инициализировать базу данных", "Проверить обновление"})
-    service->addAction(QString::fromUtf8(caption), this, [this] {
-      if (LeavePage()) ShowEmpty();
-    });
-  service->addSeparator();
-  {
-    auto* act = service->addAction(QStringLiteral("Обновить значения генераторов"), this, [this] {
+  const auto addCmd = [&](const char* caption, const char* name, void (TfrmMnWolkan::*run)()) {
+    auto* act = service->addAction(QString::fromUtf8(caption), this, [this, run] {
       try {
-        actUpdGeneratorExecute();
+        (this->*run)();
       } catch (const std::exception& e) {
         AppHandleException(this, e);
       }
     });
-    act->setObjectName(QStringLiteral("actUpdGenerator"));
-  }
+    act->setObjectName(QLatin1String(name));
+  };
+  service->addSeparator();
+  addCmd("Создать базу данных", "actCreateDB", &TfrmMnWolkan::actCreateDBExecute);
+  addCmd("Инициализировать базу данных", "actDBInit", &TfrmMnWolkan::actDBInitExecute);
+  // The program update is still to come: its command shows the empty page.
+  service->addAction(QStringLiteral("Проверить обновление"), this, [this] {
+    if (LeavePage()) ShowEmpty();
+  });
+  service->addSeparator();
+  addCmd("Обновить значения генераторов", "actUpdGenerator", &TfrmMnWolkan::actUpdGeneratorExecute);
   QMenu* help = menuBar()->addMenu(QStringLiteral("Помощь"));
   help->addAction(QStringLiteral("Содержание"), this, [this] { actHelpExecute(); });
   column->addStretch();
@@ -154,7 +165,32 @@ void TfrmMnWolkan::actConnectionLstExecute() {
 }
 
 void TfrmMnWolkan::actMetaDataExecute() {
-  if (LeavePage()) ShowEmpty();
+  if (!LeavePage()) return;
+  frameMetaData->memMetaData->clear();
+  Bring(frameMetaData, QStringLiteral("Метаданные"));
+}
+
+void TfrmMnWolkan::actDBInitExecute() {
+  if (!LeavePage()) return;
+  frameDBInit->memLog->clear();
+  Bring(frameDBInit, QStringLiteral("Инициализация БД"));
+}
+
+void TfrmMnWolkan::actCreateDBExecute() {
+  if (!AskYesNo(QStringLiteral("Создать файл базы данных?"))) return;
+  QString password;
+  if (!InputUserPassword(password, QStringLiteral("Пароль:"))) return;
+  frameConnectionLst->StopClick();
+  const TAdmVars& v = AdmVars();
+  FDBManager->SetConnection(v.Server, v.Port, v.DatabaseFileName, v.UserName, password);
+  password.fill(QLatin1Char(' '));
+  QString script, error;
+  const bool ok = FDBManager->CreateDB(script, error);
+  FDBManager->EndOperation();
+  if (!ok)
+    ShowErrorMsg(error);
+  else
+    ShowInfoMsg(QStringLiteral("Файл базы данных создан успешно!"));
 }
 
 void TfrmMnWolkan::actUpdGeneratorExecute() {

@@ -1,9 +1,8 @@
 #pragma once
 // TfrmMnWolkan: the administration program's main window: a column of
 // commands, a data area that brings one page at a time to the front with
-// its caption, the main menu and a status bar. The pages of backups, the
-// update wizard, metadata and initialisation are not built yet: their
-// commands show the empty page.
+// its caption, the main menu and a status bar. The pages of backups and the
+// update wizard are not built yet: their commands show the empty page.
 #include <QMainWindow>
 
 #include <memory>
@@ -16,6 +15,8 @@ class TDtMdAdm;
 class TframeConnectionLst;
 class TframeEmpty;
 class TframeParams;
+class TframeDBInit;
+class TframeMetaData;
 
 class TfrmMnWolkan : public QMainWindow {
   Q_OBJECT
@@ -33,6 +34,11 @@ public:
   // "Обновить значения генераторов": the empty page, the password, the
   // generators raised (UPD_GENERATOR), the success told.
   void actUpdGeneratorExecute();
+  // "Инициализировать базу данных": the initialisation page, its log emptied.
+  void actDBInitExecute();
+  // "Создать базу данных": asked, the password, the database file of the
+  // settings made from the highest reference script; the page stays.
+  void actCreateDBExecute();
   void actHelpExecute();
   // The empty page in front, the caption emptied.
   void ShowEmpty();
@@ -45,6 +51,8 @@ public:
   TframeEmpty* frameEmpty;
   TframeConnectionLst* frameConnectionLst;
   TframeParams* frameParams;
+  TframeMetaData* frameMetaData;
+  TframeDBInit* frameDBInit;
 
 protected:
   void closeEvent(QCloseEvent* event) override;

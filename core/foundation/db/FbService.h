@@ -1,0 +1,26 @@
+#pragma once
+// TFbService: the server's service manager in process (the validation of a
+// database file; the configuration calls build on the same attach, start and
+// output loop). The local service manager is the embedded engine's; a server
+// name "<host>/<port>" reaches that server. User and password go in the
+// attach parameters only.
+#include <QString>
+#include <QStringList>
+
+class TFbService {
+public:
+  // "<host>/<port>" or "<host>"; empty: the local (embedded) service manager.
+  QString ServerName;
+  QString UserName;
+  QString Password;
+
+  // Full validation of the database file (validate database, validate
+  // full): every non-empty output line of the service. Raises EIBError when
+  // the service cannot be attached or started (the file in use, a wrong
+  // password, no such file).
+  QStringList ValidateFull(const QString& databaseFile);
+
+  // The service manager's name for ServerName ("service_mgr" alone, or
+  // "<host>/<port>:service_mgr").
+  QString ServiceManagerName() const;
+};

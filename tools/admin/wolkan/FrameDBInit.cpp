@@ -1,0 +1,147 @@
+#include "FrameDBInit.h"
+
+#include "AdmVars.h"
+#include "AppHandlers.h"
+#include "DMAdm.h"
+#include "DTools2Msg.h"
+#include "Exceptions.h"
+#include "UserPassword.h"
+#include "WaitCursor.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QString SaveTextToPickedFile(QWidget* parent, const QString& dir, const QString& text) {
+  QFileDialog dlg(parent, QStringLiteral("Сохранить"), dir, QStringLiteral("Файлы SQL (*.sql);;Все файлы (*)"));
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  dlg.setDefaultSuffix(QStringLiteral("sql"));
+  dlg.setOption(QFileDialog::DontUseNativeDialog);
+  dlg.setOption(QFileDialog::DontConfirmOverwrite);  // asked below in the program's words
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
+  const QString file = dlg.selectedFiles().front();
+  if (QFileInfo::exists(file) && !AskYesNo(QStringLiteral("Файл %1 уже существует. Заменить?").arg(file))) return QString();
+  QFile f(file);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    throw Exception(QStringLiteral("Не удалось записать файл %1: %2").arg(file, f.errorString()));
+  f.write(text.toUtf8());
+  if (!text.endsWith(QLatin1Char('\n'))) f.write("\n");
+  return file;
+}
+
+namespace {
+// A page of a memo and two buttons below it.
+void frmDBInitLayout(QWidget* page, QPlainTextEdit*& memo, QPushButton*& first, const QString& firstCaption,
+                     QPushButton*& save) {
+  auto* lay = new QVBoxLayout(page);
+  memo = new QPlainTextEdit(page);
+  memo->setReadOnly(true);
+  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  lay->addWidget(memo, 1);
+  auto* row = new QHBoxLayout;
+  first = new QPushButton(firstCaption, page);
+  save = new QPushButton(QStringLiteral("Сохранить"), page);
+  row->addWidget(first);
+  row->addWidget(save);
+  row->addStretch();
+  lay->addLayout(row);
+}
+
+template <class F>
+void frmDBInitGuard(QWidget* page, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    AppHandleException(page, e);
+  }
+}
+}  // namespace
+
+TframeDBInit::TframeDBInit(TDBManager* dbManager, const QString& saveDir, QWidget* owner)
+    : QWidget(owner), FDBManager(dbManager), FSaveDir(saveDir) {
+  setObjectName(QStringLiteral("frameDBInit"));
+  frmDBInitLayout(this, memLog, btnInit, QStringLiteral("Инициализировать"), btnSave);
+  memLog->setObjectName(QStringLiteral("memLog"));
+  connect(btnInit, &QPushButton::clicked, this, [this] { frmDBInitGuard(this, [this] { InitClick(); }); });
+  connect(btnSave, &QPushButton::clicked, this, [this] { frmDBInitGuard(this, [this] { SaveClick(); }); });
+}
+
+void TframeDBInit::InitClick() {
+  // The password first: the check runs on the connection of this operation.
+  QString password;
+  if (!InputUserPassword(password, QStringLiteral("Пароль:"))) return;
+  if (OnOperation) OnOperation();
+  const TAdmVars& v = AdmVars();
+  FDBManager->SetConnection(v.Server, v.Port, v.DatabaseFileName, v.UserName, password);
+  password.fill(QLatin1Char(' '));
+  QString error;
+  bool ok = false;
+  try {
+    if (!FDBManager->IsInitNeeded(error)) {
+      FDBManager->EndOperation();
+      if (!error.isEmpty())
+        ShowErrorMsg(error);
+      else
+        ShowInfoMsg(QStringLiteral("База данных уже инициализирована!"));
+      return;
+    }
+    QStringList lines;
+    ok = FDBManager->InitDB(lines);
+    for (const QString& l : lines) memLog->appendPlainText(l);
+  } catch (...) {
+    FDBManager->EndOperation();
+    throw;
+  }
+  FDBManager->EndOperation();
+  if (ok) ShowInfoMsg(QStringLiteral("База данных инициализирована успешно!"));
+}
+
+void TframeDBInit::SaveClick() {
+  if (memLog->toPlainText().isEmpty()) {
+    ShowInfoMsg(QStringLiteral("Журнал изменений пуст!"));
+    return;
+  }
+  const QString file = SaveTextToPickedFile(this, FSaveDir, memLog->toPlainText());
+  if (!file.isEmpty()) ShowInfoMsg(QStringLiteral("Журнал изменений успешно записаны в файл %1!").arg(file));
+}
+
+TframeMetaData::TframeMetaData(TDBManager* dbManager, const QString& saveDir, QWidget* owner)
+    : QWidget(owner), FDBManager(dbManager), FSaveDir(saveDir) {
+  setObjectName(QStringLiteral("frameMetaData"));
+  frmDBInitLayout(this, memMetaData, btnGet, QStringLiteral("Получить метаданные"), btnSave);
+  memMetaData->setObjectName(QStringLiteral("memMetaData"));
+  connect(btnGet, &QPushButton::clicked, this, [this] { frmDBInitGuard(this, [this] { GetClick(); }); });
+  connect(btnSave, &QPushButton::clicked, this, [this] { frmDBInitGuard(this, [this] { SaveClick(); }); });
+}
+
+void TframeMetaData::GetClick() {
+  QString password;
+  if (!InputUserPassword(password, QStringLiteral("Пароль:"))) return;
+  if (OnOperation) OnOperation();
+  const TAdmVars& v = AdmVars();
+  FDBManager->SetConnection(v.Server, v.Port, v.DatabaseFileName, v.UserName, password);
+  password.fill(QLatin1Char(' '));
+  QStringList lines;
+  try {
+    TWaitCursor wait;
+    FDBManager->ExtractMetadata(lines);
+  } catch (...) {
+    FDBManager->EndOperation();
+    throw;
+  }
+  FDBManager->EndOperation();
+  memMetaData->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TframeMetaData::SaveClick() {
+  if (memMetaData->toPlainText().isEmpty()) {
+    ShowInfoMsg(QStringLiteral("Файл метаданных еще не подготовлен!"));
+    return;
+  }
+  const QString file = SaveTextToPickedFile(this, FSaveDir, memMetaData->toPlainText());
+  if (!file.isEmpty()) ShowInfoMsg(QStringLiteral("Метаданные успешно записаны в файл %1!").arg(file));
+}
