@@ -1,0 +1,164 @@
+// The protected update run on a database from the reference script: the
+// copy before the change, the validation, the scripts, the copy put back
+// when a script fails (only with no other attachment), an existing copy
+// stopping the run before any change.
+#include "AdmVars.h"
+#include "DMAdm.h"
+#include "DbFixture.h"
+#include "FbService.h"
+#include "MsgRecorder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+class WolkanUpdateRun : public DbTest {
+protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    ASSERT_TRUE(Scripts.isValid() && Arch.isValid());
+    write("Result_1_0_1.sql", "CREATE TABLE UPD_A (X INTEGER);\nCOMMIT;\nINSERT INTO UPD_A VALUES (1);\n");
+    write("Result_1_0_2.sql", "ALTER TABLE UPD_A ADD Y INTEGER;\nINSERT INTO NO_SUCH VALUES (1);\n");
+    ExecCommitted({"INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'GLBV_DB_VERSION', '1.0.0')"});
+    AdmVars().DBArchCopyDir = Arch.path();
+    Mgr.UpdateScriptDir = Scripts.path();
+    // The run wants the file to itself: the fixture's connection is closed.
+    Db()->Close();
+  }
+  void TearDown() override {
+    Mgr.EndOperation();
+    AdmVars() = TAdmVars();
+    DbTest::TearDown();
+  }
+  void write(const char* name, const char* text) {
+    QFile f(QDir(Scripts.path()).filePath(QLatin1String(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  // Loads the scripts, selects and validates the first n, sets the connection up.
+  void prepare(size_t n) {
+    Mgr.DBVersion = QStringLiteral("1.0.0");
+    QString message;
+    ASSERT_TRUE(Mgr.LoadUpdateScripts(message)) << message.toStdString();
+    for (size_t i = 0; i < Mgr.Scripts.size(); ++i) Mgr.Scripts[i]->Selected = i < n;
+    Mgr.ValidateSelectedScripts();
+    Mgr.SetConnection(QString(), QString(), DbPath(), QStringLiteral("SYSDBA"), QStringLiteral("x"));
+  }
+  int tableCount(TIBDatabase* db, const char* table) {
+    return ValueCommittedOn(db, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '%1'")
+                                    .arg(QLatin1String(table)))
+        .toInt();
+  }
+  QStringList archFiles() const { return QDir(Arch.path()).entryList(QDir::Files); }
+  QStringList dbDirFiles(const QString& pattern) const {
+    return QDir(QFileInfo(DbPath()).path()).entryList({pattern}, QDir::Files);
+  }
+  QTemporaryDir Scripts, Arch;
+  TDtMdAdm Adm;
+  TDBManager Mgr{&Adm};
+  MsgRecorder Boxes;
+};
+
+TEST_F(WolkanUpdateRun, SuccessKeepsTheCopyAndLogs) {
+  prepare(1);
+  Mgr.Log.FileName = QDir(Arch.path()).filePath(QStringLiteral("update.log"));
+  QString outcome;
+  EXPECT_TRUE(Mgr.RunUpdate(outcome));
+  EXPECT_EQ(outcome, QStringLiteral("Обновление установлено успешно!"));
+  const QStringList& log = Mgr.Log.Lines();
+  ASSERT_GE(log.size(), 2);
+  EXPECT_TRUE(log[1].endsWith(QStringLiteral(" ---------- ") + QFileInfo(DbPath()).fileName())) << log[1].toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("  Проверка базы  -  выполнено"))) << log.join('\n').toStdString();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QString& l) {
+    return l.startsWith(QStringLiteral("Обновление успешно завершено ------------------------------ "));
+  }));
+  // The pre-update copy <name>_yymmdd_hhmmss.fdb beside the log.
+  const QStringList copies = QDir(Arch.path()).entryList({QFileInfo(DbPath()).completeBaseName() + "_*.fdb"});
+  ASSERT_EQ(copies.size(), 1);
+  EXPECT_TRUE(QFile::exists(Mgr.Log.FileName));
+  auto db = OpenConnection();
+  EXPECT_EQ(tableCount(db.get(), "UPD_A"), 1);
+  EXPECT_TRUE(Boxes.Boxes().empty());
+}
+
+// A failing second script: the original file comes back (the first
+// script's table gone), the changed file stays as <db>_<suffix>_ERR.fdb.
+TEST_F(WolkanUpdateRun, FailingScriptRestoresTheCopy) {
+  prepare(2);
+  QString outcome;
+  EXPECT_FALSE(Mgr.RunUpdate(outcome));
+  EXPECT_EQ(outcome, QStringLiteral("Обновление установить не удалось! База данных восстановлена успешно!"));
+  const QStringList& log = Mgr.Log.Lines();
+  EXPECT_TRUE(log.contains(QStringLiteral("!!! Неудача при обновлении метаданных."))) << log.join('\n').toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("  Откат  -  выполнено")));
+  const QStringList errs = dbDirFiles(QFileInfo(DbPath()).completeBaseName() + "_??????_??????_ERR.fdb");
+  ASSERT_EQ(errs.size(), 1);
+  auto db = OpenConnection();
+  EXPECT_EQ(tableCount(db.get(), "UPD_A"), 0);
+  TIBDatabase err;
+  err.SetDatabaseName(QDir(QFileInfo(DbPath()).path()).filePath(errs.front()));
+  err.Params() = ConnectParams(QStringLiteral("SYSDBA"));
+  err.Open();
+  EXPECT_EQ(tableCount(&err, "UPD_A"), 1);
+  err.Close();
+  QFile::remove(err.DatabaseName());
+}
+
+// Another attachment: the full validation cannot have the file, nothing
+// runs, false; the rollback refuses while one is there and keeps both files.
+TEST_F(WolkanUpdateRun, SecondAttachmentStopsValidationAndRollback) {
+  prepare(2);
+  auto other = OpenConnection();
+  QString outcome;
+  EXPECT_FALSE(Mgr.RunUpdate(outcome));
+  EXPECT_EQ(outcome, QStringLiteral("Обновление установить не удалось! База данных не прошла проверку!"));
+  const QStringList& log = Mgr.Log.Lines();
+  const qsizetype bad = log.indexOf(QStringLiteral("  Проверка базы  -  база плохая:"));
+  ASSERT_GE(bad, 0) << log.join('\n').toStdString();
+  EXPECT_FALSE(log.at(bad + 2).isEmpty());  // the service's own text
+  EXPECT_EQ(tableCount(other.get(), "UPD_A"), 0);
+
+  const QString suffix = QStringLiteral("_991231_235959");
+  ASSERT_TRUE(Mgr.CopyDBFile(suffix));
+  ExecCommittedOn(other.get(), {"CREATE TABLE UPD_Z (X INTEGER)"});
+  Mgr.Log.Clear();
+  EXPECT_FALSE(Mgr.Rollback(suffix));
+  EXPECT_EQ(Mgr.Log.Lines().front(), QStringLiteral("  Откат  -  ошибка:"));
+  EXPECT_TRUE(Mgr.Log.Lines().at(1).startsWith(QStringLiteral("Откат невозможен: с базой данных работают другие соединения")));
+  EXPECT_TRUE(dbDirFiles(QStringLiteral("*_ERR.fdb")).isEmpty());
+  EXPECT_TRUE(QFile::exists(Mgr.ArchiveCopyPath(suffix)));
+  EXPECT_EQ(tableCount(other.get(), "UPD_Z"), 1);  // the working file is still the one in use
+  // Alone again: the copy comes back.
+  other->Close();
+  Mgr.Log.Clear();
+  EXPECT_TRUE(Mgr.Rollback(suffix));
+  other->Open();
+  EXPECT_EQ(tableCount(other.get(), "UPD_Z"), 0);
+  other->Close();
+  QFile::remove(QFileInfo(DbPath()).path() + "/" + QFileInfo(DbPath()).completeBaseName() + suffix + "_ERR.fdb");
+  EXPECT_TRUE(Boxes.Boxes().empty()) << Boxes.Texts().join('\n').toStdString();
+}
+
+// Copies named for the next seconds already exist: the run stops before any
+// change with the message, false.
+TEST_F(WolkanUpdateRun, ExistingCopyStopsBeforeAnyChange) {
+  prepare(1);
+  const QDateTime now = QDateTime::currentDateTime();
+  for (int s = 0; s < 5; ++s) {
+    QFile f(Mgr.ArchiveCopyPath(now.addSecs(s).toString(QStringLiteral("_yyMMdd_hhmmss"))));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  QString outcome;
+  EXPECT_FALSE(Mgr.RunUpdate(outcome));
+  EXPECT_EQ(outcome, QStringLiteral("Обновление установить не удалось! Не выполнена процедура подготовки к обновлению!"));
+  ASSERT_EQ(Boxes.Boxes().size(), 1u);
+  EXPECT_TRUE(Boxes.Last().startsWith(QStringLiteral("Копия файла БД: ")));
+  EXPECT_TRUE(Boxes.Last().endsWith(QStringLiteral(" уже существует. Для копирования переименуйте существующую копию файла.")));
+  auto db = OpenConnection();
+  EXPECT_EQ(tableCount(db.get(), "UPD_A"), 0);
+}
+}  // namespace
