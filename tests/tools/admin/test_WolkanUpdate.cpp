@@ -162,3 +162,69 @@ TEST_F(WolkanUpdateRun, ExistingCopyStopsBeforeAnyChange) {
   EXPECT_EQ(tableCount(db.get(), "UPD_A"), 0);
 }
 }  // namespace
+
+#include "FbTestServer.h"
+
+namespace {
+// Through the test server: the validation service, the failing run put back
+// while the server serves the file, the extract with the password in the
+// extractor's environment only; a wrong password stops the service.
+TEST(WolkanUpdateServer, RunUpdateAndExtractThroughTheServer) {
+  QTemporaryDir dir, scripts, arch;
+  TFbTestServer server;
+  QString error;
+  if (!server.Start(dir.path(), error)) GTEST_SKIP() << "No Firebird server could be started on 127.0.0.1: " << error.toStdString();
+  const QString entry = server.ServeCopy(DbTest::TemplatePath());
+  ASSERT_FALSE(entry.isEmpty());
+  const QString file = entry.mid(entry.indexOf(QLatin1Char(':')) + 1);
+  const auto write = [&](const char* name, const char* text) {
+    QFile f(QDir(scripts.path()).filePath(QLatin1String(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  };
+  write("Result_1_0_1.sql", "CREATE TABLE UPD_A (X INTEGER);\n");
+  write("Result_1_0_2.sql", "INSERT INTO NO_SUCH VALUES (1);\n");
+  MsgRecorder boxes;
+  AdmVars() = TAdmVars();
+  AdmVars().DBArchCopyDir = arch.path();
+  TDtMdAdm adm;
+  TDBManager mgr(&adm);
+  mgr.UpdateScriptDir = scripts.path();
+  const QString port = QString::number(server.Port);
+  TFbService svc;
+  svc.ServerName = QStringLiteral("127.0.0.1/") + port;
+  svc.UserName = QStringLiteral("SYSDBA");
+  svc.Password = QStringLiteral("wrong");
+  EXPECT_THROW(svc.ValidateFull(file), std::exception);
+  svc.Password = server.Password;
+  EXPECT_EQ(svc.ValidateFull(file), QStringList());
+
+  mgr.SetConnection(QStringLiteral("127.0.0.1"), port, file, QStringLiteral("SYSDBA"), server.Password);
+  mgr.DBVersion = QStringLiteral("1.0.0");
+  QString message;
+  ASSERT_TRUE(mgr.LoadUpdateScripts(message));
+  for (const auto& s : mgr.Scripts) s->Selected = true;
+  mgr.ValidateSelectedScripts();
+  QString outcome;
+  EXPECT_FALSE(mgr.RunUpdate(outcome));
+  EXPECT_EQ(outcome, QStringLiteral("Обновление установить не удалось! База данных восстановлена успешно!"))
+      << mgr.Log.Lines().join('\n').toStdString();
+  EXPECT_TRUE(mgr.Log.Lines().contains(QStringLiteral("  Проверка базы  -  выполнено")));
+  EXPECT_EQ(QDir(QFileInfo(file).path()).entryList({QStringLiteral("*_ERR.fdb")}).size(), 1);
+  {
+    TIBDatabase db;
+    db.SetDatabaseName(entry);
+    db.Params() = ConnectParams(QStringLiteral("SYSDBA"), server.Password);
+    db.Open();
+    EXPECT_EQ(ValueCommittedOn(&db, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'UPD_A'").toInt(), 0);
+  }
+  QStringList lines;
+  mgr.ExtractMetadata(lines);
+  EXPECT_TRUE(lines.contains(QStringLiteral("CREATE TABLE PERSON (PERSON_ID INTEGER NOT NULL,")) ||
+              std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith("CREATE TABLE PERSON "); }));
+  EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(file); }));
+  mgr.EndOperation();
+  EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().join('\n').toStdString();
+  AdmVars() = TAdmVars();
+}
+}  // namespace

@@ -45,6 +45,8 @@ public:
   // The private folder of the command line: the one argument, else the default.
   static QString PrivDirOf(const QStringList& args);
   QString IniFileName() const;
+  // The one manager of the window's operations.
+  TDBManager* DBManager() const { return FDBManager.get(); }
 
   QGroupBox* grpBxData;
   QStackedWidget* Pages;

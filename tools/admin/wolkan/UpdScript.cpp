@@ -186,8 +186,9 @@ void TScript::Validate(TLog& log) {
 QString TScript::GrantFilePath() const {
   const QFileInfo fi(FilePath);
   QString name = fi.fileName();
-  if (name.startsWith(QStringLiteral("Result_"), Qt::CaseInsensitive)) name = QStringLiteral("Grant_") + name.mid(7);
-  return fi.dir().filePath(name);
+  // Only an update script has a twin.
+  if (!name.startsWith(QStringLiteral("Result_"), Qt::CaseInsensitive)) return QString();
+  return fi.dir().filePath(QStringLiteral("Grant_") + name.mid(7));
 }
 
 bool TScript::RunFile(TIBDatabase* database, const QString& path, bool validateFirst, TLog& log, QStringList& messages) {
@@ -214,7 +215,7 @@ bool TScript::RunFile(TIBDatabase* database, const QString& path, bool validateF
 int TScript::Run(TIBDatabase* database, TLog& log, QStringList& messages) {
   if (!RunFile(database, FilePath, false, log, messages)) return 3;
   const QString grant = GrantFilePath();
-  if (QFileInfo(grant).isFile() && !RunFile(database, grant, true, log, messages)) return 3;
+  if (!grant.isEmpty() && QFileInfo(grant).isFile() && !RunFile(database, grant, true, log, messages)) return 3;
   return 1;
 }
 

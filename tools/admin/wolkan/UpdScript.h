@@ -55,7 +55,8 @@ public:
   // 3 with the error in messages; the failing statement is logged as
   // "line index = %d, Error = %s, sqlText = %s".
   int Run(TIBDatabase* database, TLog& log, QStringList& messages);
-  // The grant twin's path: "Grant_" in place of "Result_".
+  // The grant twin's path: "Grant_" in place of "Result_" (empty for a
+  // script that is no Result_ script).
   QString GrantFilePath() const;
 
   QString FilePath;
