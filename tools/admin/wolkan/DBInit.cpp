@@ -209,6 +209,7 @@ void TDBManager::ExtractMetadata(QStringList& lines) {
     lines << l;
   }
   while (!lines.isEmpty() && lines.back().trimmed().isEmpty()) lines.removeLast();
+  while (!lines.isEmpty() && lines.front().trimmed().isEmpty()) lines.removeFirst();
 }
 
 bool TDBManager::CompareMetadataFc(QStringList& lines, QString& error) {
