@@ -7,6 +7,7 @@
 #include "CorvinaVersion.h"
 #include "ErrorCatcher.h"
 #include "FrameConnectionLst.h"
+#include "FrameDBArchCopy.h"
 #include "FrameDBInit.h"
 #include "FrameParams.h"
 #include "IniFile.h"
@@ -45,7 +46,7 @@ TEST(MnWolkan, CommandsBringTheirPages) {
     const char* Caption;
   } cases[] = {{"actParams", w.frameParams, "Параметры"},
                {"actConnectionLst", w.frameConnectionLst, "Список соединений"},
-               {"actArchCopy", w.frameEmpty, ""},
+               {"actArchCopy", w.frameDBArchCopy, "Архивация БД"},
                {"actDBUpdate", w.frameEmpty, ""},
                {"actMetaData", w.frameMetaData, "Метаданные"},
                {"actDBInit", w.frameDBInit, "Инициализация БД"}};

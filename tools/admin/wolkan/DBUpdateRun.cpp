@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <filesystem>
 #include <system_error>
 
@@ -198,4 +199,131 @@ bool TDBManager::RunUpdate(QString& outcome) {
     outcome = QStringLiteral("Обновление установить не удалось! Не удалось восстановить базу данных!");
   }
   return finish();
+}
+
+namespace {
+// A server tool of the Firebird folder with the operation's user and
+// password in its environment only; its exit code, -1 when it could not be
+// started. output: what it wrote.
+int dbArchTool(const QString& tool, const QStringList& args, const QString& user, const QString& password,
+               QByteArray& output) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("ISC_USER"), user);
+  env.insert(QStringLiteral("ISC_PASSWORD"), password);
+  p.setProcessEnvironment(env);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(QDir(AdmVars().FirebirdDir).filePath(tool), args);
+  if (!p.waitForStarted(30000)) return -1;
+  p.waitForFinished(-1);
+  output = p.readAll();
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+}
+
+QString dbArchLastLines(const QByteArray& output) {
+  QStringList lines = QString::fromUtf8(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  for (QString& l : lines) l = l.trimmed();
+  return lines.mid(std::max<qsizetype>(0, lines.size() - 3)).join(QLatin1Char(' '));
+}
+}  // namespace
+
+QStringList TDBManager::BackupFiles() const {
+  if (AdmVars().DBArchCopyDir.isEmpty()) return {};
+  return QDir(AdmVars().DBArchCopyDir).entryList({QStringLiteral("*.fbk")}, QDir::Files, QDir::Name);
+}
+
+bool TDBManager::BackupDB(QString& error) {
+  error.clear();
+  TWaitCursor wait;
+  Disconnect();
+  const QDir arch(AdmVars().DBArchCopyDir);
+  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("_yyMMdd_hhmmss"));
+  const QString backup = arch.filePath(QFileInfo(FDatabaseFile).completeBaseName() + stamp + QStringLiteral(".fbk"));
+  if (QFileInfo::exists(backup)) {
+    error = QStringLiteral("Копия БД %1 уже существует").arg(backup);
+    return false;
+  }
+  const auto remote = [this](const QString& file) { return DatabaseName(FServer, FPort, file); };
+  QByteArray out;
+  int code = dbArchTool(QStringLiteral("gbak"), {QStringLiteral("-b"), remote(FDatabaseFile), backup}, FUser, FPassword, out);
+  if (code == -1) {
+    error = QStringLiteral("Невозможно создать процесс!");
+    return false;
+  }
+  if (code != 0) {
+    QFile::remove(backup);
+    error = dbArchLastLines(out);
+    return false;
+  }
+  // The check: the backup restores.
+  const QString check = arch.filePath(QFileInfo(backup).completeBaseName() + QStringLiteral("_check.fdb"));
+  QFile::remove(check);
+  code = dbArchTool(QStringLiteral("gbak"), {QStringLiteral("-c"), backup, remote(check)}, FUser, FPassword, out);
+  QFile::remove(check);
+  if (code != 0) {
+    error = QStringLiteral("Копия БД %1 не прошла проверку восстановлением: %2").arg(backup, dbArchLastLines(out));
+    return false;
+  }
+  // The newest DBArchCopyCnt backups stay.
+  const int keep = AdmVars().DBArchCopyCnt;
+  if (keep > 0) {
+    const QFileInfoList all = arch.entryInfoList({QStringLiteral("*.fbk")}, QDir::Files, QDir::Time);
+    for (qsizetype i = keep; i < all.size(); ++i) QFile::remove(all[i].absoluteFilePath());
+  }
+  return true;
+}
+
+bool TDBManager::RestoreDB(const QString& backup, QString& error, const QString& suffixGiven) {
+  error.clear();
+  TWaitCursor wait;
+  Disconnect();
+  const QString suffix =
+      suffixGiven.isEmpty() ? QDateTime::currentDateTime().toString(QStringLiteral("_yyMMdd_hhmmss")) : suffixGiven;
+  const QString base = FDatabaseFile.left(FDatabaseFile.size() - 4);
+  const QString restored = QStringLiteral("%1_OK%2.fdb").arg(base, suffix);
+  const QString replaced = QStringLiteral("%1_ERR%2.fdb").arg(base, suffix);
+  const QString report = QDir(QFileInfo(FDatabaseFile).path()).filePath(QStringLiteral("Data_Ok%1.txt").arg(suffix));
+  QByteArray out;
+  const int code = dbArchTool(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("-v"), backup,
+                                                        DatabaseName(FServer, FPort, restored)},
+                              FUser, FPassword, out);
+  {
+    // The report of every run stays in the database folder.
+    QFile f(report);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write(out);
+  }
+  if (code == -1) {
+    error = QStringLiteral("Невозможно создать процесс!");
+    return false;
+  }
+  if (code != 0) {
+    error = dbArchLastLines(out);
+    return false;
+  }
+  // The files change places only while nobody works with the database: the
+  // server would go on writing into the renamed file.
+  int others = 0;
+  try {
+    Connect();
+    others = FDtMdAdm->OtherAttachmentCount();
+    Disconnect();
+  } catch (const std::exception& e) {
+    Disconnect();
+    error = ExceptionMessage(e);
+    return false;
+  }
+  if (others > 0) {
+    QFile::remove(restored);
+    error = QStringLiteral("Восстановление невозможно: с базой данных работают другие соединения!");
+    return false;
+  }
+  if (dbUpdRename(FDatabaseFile, replaced) != 0) {
+    error = QStringLiteral("Ошибка при переименовании рабочей БД в БД с ошибками (%1)").arg(replaced);
+    return false;
+  }
+  if (dbUpdRename(restored, FDatabaseFile) != 0) {
+    error = QStringLiteral("Ошибка при переименовании восстановленной БД в рабочую (%1)").arg(FDatabaseFile);
+    return false;
+  }
+  return true;
 }

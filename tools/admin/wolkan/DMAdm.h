@@ -104,6 +104,19 @@ public:
   // The pre-update copy's path for the suffix.
   QString ArchiveCopyPath(const QString& suffix) const;
 
+  // A backup by gbak -b into <archive folder>/<db name>_yymmdd_hhmmss.fbk,
+  // checked by a test restore into a temporary file (deleted); then only the
+  // newest DBArchCopyCnt backups are kept. False with the error text.
+  bool BackupDB(QString& error);
+  // The database file replaced by the one gbak -c restores from the backup
+  // (<base>_OK<suffix>.fdb, report <db folder>/Data_Ok<suffix>.txt); the
+  // replaced file kept as <base>_ERR<suffix>.fdb. Only with no other user
+  // attachment. suffix: "_yymmdd_hhmmss" of now when empty. False with the
+  // error text.
+  bool RestoreDB(const QString& backup, QString& error, const QString& suffix = QString());
+  // The *.fbk files of the archive-copy folder, by name.
+  QStringList BackupFiles() const;
+
   // Creation: the database file of the settings from the highest
   // CreateMetaData_*.sql of UpdateScriptDir, with its version row; false
   // with the error text ("Файл метаданных не найден!"). scriptPath: the

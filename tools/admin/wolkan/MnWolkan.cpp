@@ -6,6 +6,7 @@
 #include "DMAdm.h"
 #include "DTools2Msg.h"
 #include "FrameConnectionLst.h"
+#include "FrameDBArchCopy.h"
 #include "FrameDBInit.h"
 #include "FrameParams.h"
 #include "HelpViewer.h"
@@ -57,14 +58,16 @@ TfrmMnWolkan::TfrmMnWolkan(const QString& privDir, QWidget* owner)
   frameMetaData = new TframeMetaData(FDBManager.get(), FPrivDir, Pages);
   frameParams = new TframeParams(Pages);
   frameParams->FillFromVars();
+  frameDBArchCopy = new TframeDBArchCopy(FDBManager.get(), Pages);
   frameDBInit = new TframeDBInit(FDBManager.get(), FPrivDir, Pages);
   // The monitor shares the one connection: it stops before another
   // operation sets the connection up.
   frameMetaData->OnOperation = [this] { frameConnectionLst->StopClick(); };
   frameDBInit->OnOperation = [this] { frameConnectionLst->StopClick(); };
+  frameDBArchCopy->OnOperation = [this] { frameConnectionLst->StopClick(); };
   for (QWidget* page : {static_cast<QWidget*>(frameEmpty), static_cast<QWidget*>(frameConnectionLst),
                         static_cast<QWidget*>(frameMetaData), static_cast<QWidget*>(frameParams),
-                        static_cast<QWidget*>(frameDBInit)})
+                        static_cast<QWidget*>(frameDBArchCopy), static_cast<QWidget*>(frameDBInit)})
     Pages->addWidget(page);
 
   struct TCmd {
@@ -152,7 +155,9 @@ void TfrmMnWolkan::actParamsExecute() {
 }
 
 void TfrmMnWolkan::actArchCopyExecute() {
-  if (LeavePage()) ShowEmpty();
+  if (!LeavePage()) return;
+  frameDBArchCopy->Refresh();
+  Bring(frameDBArchCopy, QStringLiteral("Архивация БД"));
 }
 
 void TfrmMnWolkan::actDBUpdateExecute() {

@@ -1,8 +1,8 @@
 #pragma once
 // TfrmMnWolkan: the administration program's main window: a column of
 // commands, a data area that brings one page at a time to the front with
-// its caption, the main menu and a status bar. The pages of backups and the
-// update wizard are not built yet: their commands show the empty page.
+// its caption, the main menu and a status bar. The update wizard is not
+// built yet: its command shows the empty page.
 #include <QMainWindow>
 
 #include <memory>
@@ -16,6 +16,7 @@ class TframeConnectionLst;
 class TframeEmpty;
 class TframeParams;
 class TframeDBInit;
+class TframeDBArchCopy;
 class TframeMetaData;
 
 class TfrmMnWolkan : public QMainWindow {
@@ -55,6 +56,7 @@ public:
   TframeParams* frameParams;
   TframeMetaData* frameMetaData;
   TframeDBInit* frameDBInit;
+  TframeDBArchCopy* frameDBArchCopy;
 
 protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,170 @@
+// The backup page on a database from the reference script: an empty folder,
+// a checked backup listed, the newest copies kept, the restore bringing the
+// backup's rows back (refused while another attachment works), two restores
+// with one time stamp, deleting a copy; gbak never gets the password in its
+// arguments.
+#include "AdmVars.h"
+#include "DMAdm.h"
+#include "DbFixture.h"
+#include "ErrorCatcher.h"
+#include "FrameDBArchCopy.h"
+#include "MnWolkan.h"
+#include "MsgRecorder.h"
+#include "Screenshot.h"
+#include "UserPassword.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+class WolkanArch : public DbTest {
+protected:
+  void TearDown() override {
+    // What the restores left beside the database.
+    QDir d(QFileInfo(DbPath()).path());
+    const QString base = QFileInfo(DbPath()).completeBaseName();
+    for (const QString& f : d.entryList({base + "_ERR_*.fdb", base + "_OK_*.fdb", "Data_Ok_*.txt"}, QDir::Files))
+      d.remove(f);
+    AdmVars() = TAdmVars();
+    DbTest::TearDown();
+  }
+  int methodCount(const char* name) {
+    return ValueCommitted(QStringLiteral("SELECT COUNT(*) FROM METHDGNSTD WHERE MTHDGNSTD_NAME = '%1'").arg(QLatin1String(name)))
+        .toInt();
+  }
+};
+
+TEST_F(WolkanArch, BackupListRestoreAndDelete) {
+  QTemporaryDir arch, priv;
+  MsgRecorder boxes;
+  ErrorCatcher errors;
+  const TUserPasswordHandler prev = SetUserPasswordHandler([](const QString&, QString& p) {
+    p = QStringLiteral("x");
+    return true;
+  });
+  TfrmMnWolkan w(priv.path());
+  w.show();
+  AdmVars().Server.clear();
+  AdmVars().DatabaseFileName = DbPath();
+  AdmVars().DBArchCopyDir = arch.path();
+  AdmVars().DBArchCopyCnt = 2;
+  w.findChild<QAction*>(QStringLiteral("actArchCopy"))->trigger();
+  TframeDBArchCopy* f = w.frameDBArchCopy;
+  EXPECT_EQ(w.Pages->currentWidget(), static_cast<QWidget*>(f));
+  EXPECT_EQ(f->lstBxCopy->count(), 0);
+  EXPECT_TRUE(f->btnCreate->isEnabled());
+  EXPECT_FALSE(f->btnDelete->isEnabled());
+  EXPECT_FALSE(f->btnRestore->isEnabled());
+  // Two older copies; the count 2 keeps the new one and the newer old one.
+  const QDir a(arch.path());
+  for (const auto& [name, days] : {std::pair{"old1.fbk", 10}, std::pair{"old2.fbk", 5}}) {
+    QFile o(a.filePath(QLatin1String(name)));
+    ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+    o.write("x");
+    o.flush();
+    o.setFileTime(QDateTime::currentDateTime().addDays(-days), QFileDevice::FileModificationTime);
+  }
+  ExecCommitted({"INSERT INTO METHDGNSTD (MTHDGNSTD_ID, MTHDGNSTD_NAME) VALUES (1, 'before')"});
+  f->btnCreate->click();
+  EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Архивация с проверкой прошла успешно!")));
+  const QString base = QFileInfo(DbPath()).completeBaseName();
+  QStringList listed;
+  for (int i = 0; i < f->lstBxCopy->count(); ++i) listed << f->lstBxCopy->item(i)->text();
+  // By name: old2.fbk, then the new <db>_yymmdd_hhmmss.fbk.
+  ASSERT_EQ(listed.size(), 2) << listed.join(' ').toStdString();
+  EXPECT_EQ(listed[0], QStringLiteral("old2.fbk"));
+  EXPECT_TRUE(listed[1].startsWith(base + "_") && listed[1].endsWith(".fbk")) << listed[1].toStdString();
+  const QString backup = listed[1];
+  EXPECT_TRUE(a.entryList({"*.fdb"}).isEmpty());  // the check's restore is gone
+  EXPECT_TRUE(f->btnRestore->isEnabled());
+  SaveScreenshot(w, QStringLiteral("wolkan-archcopy"));
+  ExecCommitted({"INSERT INTO METHDGNSTD (MTHDGNSTD_ID, MTHDGNSTD_NAME) VALUES (2, 'after')"});
+
+  // Restore: nothing selected; then refused while the fixture's attachment works.
+  boxes.Clear();
+  f->lstBxCopy->setCurrentRow(-1);
+  f->btnRestore->click();
+  EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Не выбрана копия БД!")));
+  f->lstBxCopy->setCurrentRow(1);
+  boxes.Clear();
+  f->btnRestore->click();
+  EXPECT_EQ(boxes.Texts(),
+            (QStringList{QStringLiteral("Восстановить БД из копии (%1) ?").arg(backup),
+                         "Ошибка при восстановлении БД! (Восстановление невозможно: с базой данных работают другие соединения!)"}));
+  const QDir dbDir(QFileInfo(DbPath()).path());
+  EXPECT_TRUE(dbDir.entryList({base + "_OK_*.fdb", base + "_ERR_*.fdb"}).isEmpty());
+  EXPECT_EQ(methodCount("after"), 1);
+  // Alone: the backup's rows come back, the replaced file stays as _ERR_.
+  Db()->Close();
+  boxes.Clear();
+  f->btnRestore->click();
+  EXPECT_EQ(boxes.Texts().back(), QStringLiteral("Восстановление БД прошло успешно!"));
+  Db()->Open();
+  EXPECT_EQ(methodCount("before"), 1);
+  EXPECT_EQ(methodCount("after"), 0);
+  EXPECT_EQ(dbDir.entryList({base + "_ERR_??????_??????.fdb"}).size(), 1);
+  EXPECT_EQ(dbDir.entryList({"Data_Ok_??????_??????.txt"}).size(), 2);  // the refused one left its report too
+
+  // Two restores with one time stamp: the second stops at the first rename
+  // and leaves its restored file.
+  Db()->Close();
+  TDBManager* mgr = w.DBManager();
+  mgr->SetConnection(QString(), QString(), DbPath(), QStringLiteral("SYSDBA"), QStringLiteral("x"));
+  const QString suffix = QStringLiteral("_991231_235959");
+  QString error;
+  EXPECT_TRUE(mgr->RestoreDB(a.filePath(backup), error, suffix)) << error.toStdString();
+  EXPECT_FALSE(mgr->RestoreDB(a.filePath(backup), error, suffix));
+  const QString stem = DbPath().left(DbPath().size() - 4);
+  EXPECT_EQ(error, QStringLiteral("Ошибка при переименовании рабочей БД в БД с ошибками (%1)").arg(stem + "_ERR" + suffix + ".fdb"));
+  EXPECT_TRUE(QFile::exists(stem + "_OK" + suffix + ".fdb"));
+  mgr->EndOperation();
+  Db()->Open();
+
+  // Delete the selected copy after the question.
+  boxes.Clear();
+  f->lstBxCopy->setCurrentRow(0);
+  f->btnDelete->click();
+  EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Удалить копию БД (old2.fbk) ?")));
+  EXPECT_FALSE(a.exists(QStringLiteral("old2.fbk")));
+  EXPECT_EQ(f->lstBxCopy->count(), 1);
+  EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+  w.close();
+  SetUserPasswordHandler(prev);
+}
+
+// gbak gets the user and password in its environment only.
+TEST_F(WolkanArch, PasswordNeverInTheArguments) {
+  QTemporaryDir fb, arch;
+  const QString gbak = QDir(fb.path()).filePath(QStringLiteral("gbak"));
+  {
+    QFile s(gbak);
+    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+    s.write("#!/bin/sh\nd=$(dirname \"$0\")\necho \"$@\" >> \"$d/args.txt\"\necho \"$ISC_USER:$ISC_PASSWORD\" >> \"$d/env.txt\"\n"
+            "exit 0\n");
+  }
+  QFile::setPermissions(gbak, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  AdmVars().FirebirdDir = fb.path();
+  AdmVars().DBArchCopyDir = arch.path();
+  TDtMdAdm adm;
+  TDBManager mgr(&adm);
+  mgr.SetConnection(QString(), QString(), DbPath(), QStringLiteral("ADMIN"), QStringLiteral("secret-pw"));
+  QString error;
+  EXPECT_TRUE(mgr.BackupDB(error)) << error.toStdString();
+  QFile args(QDir(fb.path()).filePath(QStringLiteral("args.txt"))), env(QDir(fb.path()).filePath(QStringLiteral("env.txt")));
+  ASSERT_TRUE(args.open(QIODevice::ReadOnly) && env.open(QIODevice::ReadOnly));
+  const QByteArray a = args.readAll();
+  EXPECT_TRUE(a.startsWith("-b ")) << a.constData();
+  EXPECT_TRUE(a.contains("\n-c ")) << a.constData();  // the check's restore
+  EXPECT_FALSE(a.contains("secret-pw"));
+  EXPECT_EQ(env.readAll(), QByteArray("ADMIN:secret-pw\nADMIN:secret-pw\n"));
+  mgr.EndOperation();
+}
+}  // namespace
