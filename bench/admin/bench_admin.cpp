@@ -4,7 +4,9 @@
 //    isql-fb -i of the same file, each on its own copy of the database;
 //  - stage "update": the whole RunUpdate (copy, full validation, the script)
 //    against a bare file copy, gfix -v -full and isql-fb -i, with the shares
-//    of the bare steps.
+//    of the bare steps;
+//  - stage "backup": BackupDB (gbak -b checked by a test restore) against
+//    bare gbak -b plus gbak -c of the same file.
 // Medians of the rounds; the ratio ours / theirs.
 #include "AdmVars.h"
 #include "BenchDb.h"
@@ -98,7 +100,7 @@ int main(int argc, char** argv) {
     mgr.ValidateSelectedScripts();
     mgr.SetConnection(QString(), QString(), ours, QStringLiteral("SYSDBA"), QString());
   };
-  std::vector<double> runOurs, runTheirs, updOurs, updTheirs, shCopy, shCheck, shScript;
+  std::vector<double> runOurs, runTheirs, updOurs, updTheirs, shCopy, shCheck, shScript, bkOurs, bkTheirs;
   for (int r = 0; r < rounds; ++r) {
     // Stage "scripts".
     if (!benchAdmCopy(base, ours) || !benchAdmCopy(base, theirs)) return 1;
@@ -135,6 +137,25 @@ int main(int argc, char** argv) {
     shCopy.push_back(copy);
     shCheck.push_back(check);
     shScript.push_back(run);
+
+    // Stage "backup".
+    for (const QString& f : QDir(AdmVars().DBArchCopyDir).entryList(QDir::Files)) QDir(AdmVars().DBArchCopyDir).remove(f);
+    mgr.SetConnection(QString(), QString(), base, QStringLiteral("SYSDBA"), QString());
+    t.restart();
+    QString error;
+    if (!mgr.BackupDB(error)) {
+      std::fprintf(stderr, "%s\n", qPrintable(error));
+      return 1;
+    }
+    bkOurs.push_back(double(t.nsecsElapsed()) / 1e6);
+    mgr.EndOperation();
+    const QString fbk = dir.filePath(QStringLiteral("bare.fbk")), back = dir.filePath(QStringLiteral("bare_check.fdb"));
+    QFile::remove(fbk);
+    QFile::remove(back);
+    const double b1 = benchAdmTool(QDir(fbDir).filePath(QStringLiteral("gbak")), {QStringLiteral("-b"), base, fbk});
+    const double b2 = benchAdmTool(QDir(fbDir).filePath(QStringLiteral("gbak")), {QStringLiteral("-c"), fbk, back});
+    QFile::remove(back);
+    bkTheirs.push_back(b1 + b2);
   }
   const double a = Median(runOurs), b = Median(runTheirs), c = Median(updOurs), d = Median(updTheirs);
   std::printf("stage scripts: RunSelectedScripts %.1f ms, isql-fb -i %.1f ms, ratio %.2f (target 1.2)\n", a, b, a / b);
@@ -142,5 +163,7 @@ int main(int argc, char** argv) {
               c / d);
   std::printf("  bare shares: copy %.1f ms, validation %.1f ms, script %.1f ms\n", Median(shCopy), Median(shCheck),
               Median(shScript));
+  const double e = Median(bkOurs), f = Median(bkTheirs);
+  std::printf("stage backup: BackupDB %.1f ms, gbak -b + gbak -c %.1f ms, ratio %.2f (target 1.1)\n", e, f, e / f);
   return 0;
 }
