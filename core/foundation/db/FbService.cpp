@@ -44,7 +44,11 @@ QString TFbService::ServiceManagerName() const {
   return s.isEmpty() ? QStringLiteral("service_mgr") : s + QStringLiteral(":service_mgr");
 }
 
-QStringList TFbService::ValidateFull(const QString& databaseFile) {
+namespace {
+// Attaches, starts the action the builder callback fills in, collects the
+// output, detaches.
+template <class F>
+QStringList fbSvcRun(const TFbService& self, F&& fillStart) {
   Fb::Status st;
   Firebird::IXpbBuilder* spb = Fb::Util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_ATTACH, nullptr, 0);
   st.Check();
@@ -54,18 +58,16 @@ QStringList TFbService::ValidateFull(const QString& databaseFile) {
   try {
     spb->insertTag(&st, isc_spb_utf8_filename);
     st.Check();
-    if (!UserName.isEmpty()) spb->insertString(&st, isc_spb_user_name, UserName.toUtf8().constData());
+    if (!self.UserName.isEmpty()) spb->insertString(&st, isc_spb_user_name, self.UserName.toUtf8().constData());
     st.Check();
-    if (!Password.isEmpty()) spb->insertString(&st, isc_spb_password, Password.toUtf8().constData());
+    if (!self.Password.isEmpty()) spb->insertString(&st, isc_spb_password, self.Password.toUtf8().constData());
     st.Check();
-    const QByteArray name = ServiceManagerName().toUtf8();
+    const QByteArray name = self.ServiceManagerName().toUtf8();
     svc = provider->attachServiceManager(&st, name.constData(), spb->getBufferLength(&st), spb->getBuffer(&st));
     st.Check();
     start = Fb::Util()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_START, nullptr, 0);
     st.Check();
-    start->insertTag(&st, isc_action_svc_repair);
-    start->insertString(&st, isc_spb_dbname, databaseFile.toUtf8().constData());
-    start->insertInt(&st, isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
+    fillStart(start, st);
     st.Check();
     svc->start(&st, start->getBufferLength(&st), start->getBuffer(&st));
     st.Check();
@@ -87,4 +89,33 @@ QStringList TFbService::ValidateFull(const QString& databaseFile) {
     provider->release();
     throw;
   }
+}
+}  // namespace
+
+void TFbService::ShutdownSingle(const QString& databaseFile) {
+  fbSvcRun(*this, [&](Firebird::IXpbBuilder* b, Fb::Status& st) {
+    b->insertTag(&st, isc_action_svc_properties);
+    b->insertString(&st, isc_spb_dbname, databaseFile.toUtf8().constData());
+    // The mode is a one-byte item.
+    const unsigned char mode = isc_spb_prp_sm_single;
+    b->insertBytes(&st, isc_spb_prp_shutdown_mode, &mode, 1);
+    b->insertInt(&st, isc_spb_prp_force_shutdown, 0);
+  });
+}
+
+void TFbService::BringOnline(const QString& databaseFile) {
+  fbSvcRun(*this, [&](Firebird::IXpbBuilder* b, Fb::Status& st) {
+    b->insertTag(&st, isc_action_svc_properties);
+    b->insertString(&st, isc_spb_dbname, databaseFile.toUtf8().constData());
+    const unsigned char mode = isc_spb_prp_sm_normal;
+    b->insertBytes(&st, isc_spb_prp_online_mode, &mode, 1);
+  });
+}
+
+QStringList TFbService::ValidateFull(const QString& databaseFile) {
+  return fbSvcRun(*this, [&](Firebird::IXpbBuilder* b, Fb::Status& st) {
+    b->insertTag(&st, isc_action_svc_repair);
+    b->insertString(&st, isc_spb_dbname, databaseFile.toUtf8().constData());
+    b->insertInt(&st, isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
+  });
 }

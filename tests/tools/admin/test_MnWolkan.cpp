@@ -9,6 +9,7 @@
 #include "FrameConnectionLst.h"
 #include "FrameDBArchCopy.h"
 #include "FrameDBInit.h"
+#include "FrameDBUpdate.h"
 #include "FrameParams.h"
 #include "IniFile.h"
 #include "MnWolkan.h"
@@ -47,7 +48,7 @@ TEST(MnWolkan, CommandsBringTheirPages) {
   } cases[] = {{"actParams", w.frameParams, "Параметры"},
                {"actConnectionLst", w.frameConnectionLst, "Список соединений"},
                {"actArchCopy", w.frameDBArchCopy, "Архивация БД"},
-               {"actDBUpdate", w.frameEmpty, ""},
+               {"actDBUpdate", w.frameDBUpdate, "Модификация базы данных"},
                {"actMetaData", w.frameMetaData, "Метаданные"},
                {"actDBInit", w.frameDBInit, "Инициализация БД"}};
   for (const auto& c : cases) {

@@ -184,6 +184,9 @@ bool TDBManager::InitDB(QStringList& lines) {
 }
 
 void TDBManager::ExtractMetadata(QStringList& lines) {
+  // The extractor is another attachment: in exclusive access ours would
+  // keep it out.
+  Disconnect();
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   // The password reaches the extractor through its environment only.

@@ -5,6 +5,7 @@
 #include "DMAdm.h"
 #include "DTools2Msg.h"
 #include "FbService.h"
+#include "IBSQL.h"
 #include "WaitCursor.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,18 @@ int dbUpdRename(const QString& from, const QString& to) {
   return ec ? ec.value() : 0;
 }
 
+// The service manager of the operation's server (the local one when no
+// server is set).
+TFbService dbWizService(const QString& server, const QString& port, const QString& user, const QString& password) {
+  TFbService svc;
+  svc.ServerName = server.trimmed().isEmpty() || port.trimmed().isEmpty()
+                       ? server.trimmed()
+                       : QStringLiteral("%1/%2").arg(server.trimmed(), port.trimmed());
+  svc.UserName = user;
+  svc.Password = password;
+  return svc;
+}
+
 QString dbUpdExists(const QString& copy) {
   return QStringLiteral("Копия файла БД: %1 уже существует. Для копирования переименуйте существующую копию файла.").arg(copy);
 }
@@ -69,12 +82,7 @@ bool TDBManager::CopyDBFile(const QString& suffix) {
 
 bool TDBManager::CheckDB() {
   const int line = Log.Add(QStringLiteral("  Проверка базы ..."));
-  TFbService svc;
-  svc.ServerName = FServer.trimmed().isEmpty() || FPort.trimmed().isEmpty()
-                       ? FServer.trimmed()
-                       : QStringLiteral("%1/%2").arg(FServer.trimmed(), FPort.trimmed());
-  svc.UserName = FUser;
-  svc.Password = FPassword;
+  TFbService svc = dbWizService(FServer, FPort, FUser, FPassword);
   QStringList problems;
   try {
     TWaitCursor wait;
@@ -149,11 +157,11 @@ bool TDBManager::RunUpdate(QString& outcome) {
   const auto finish = [&] {
     // The version as the database has it now; the log to its file.
     try {
-      const bool own = !FDtMdAdm->IBDatabase.Connected();
-      if (own) Connect();
+      if (!FDtMdAdm->IBDatabase.Connected()) Connect();
       QString error;
       if (!FDtMdAdm->ReadDBVersion(DBVersion, error)) Log.Add(error);
-      if (own) Disconnect();
+      // In exclusive access the next step's attachment must find the database free.
+      Disconnect();
     } catch (const std::exception& e) {
       Log.Add(ExceptionMessage(e));
     }
@@ -326,4 +334,137 @@ bool TDBManager::RestoreDB(const QString& backup, QString& error, const QString&
     return false;
   }
   return true;
+}
+
+void TDtMdAdm::PostCloseApplication() {
+  if (!IBTransaction.InTransaction()) IBTransaction.StartTransaction();
+  try {
+    TIBSQL q;
+    q.SetDatabase(&IBDatabase);
+    q.SetTransaction(&IBTransaction);
+    q.SetSQL(QStringLiteral("EXECUTE PROCEDURE POST_CLOSE_APPLICATION"));
+    q.ExecQuery();
+    q.Close();
+    IBTransaction.CommitRetaining();
+  } catch (...) {
+    if (IBTransaction.InTransaction()) IBTransaction.Rollback();
+    throw;
+  }
+}
+
+QStringList TDtMdAdm::ListAttachments(bool* onlyOwn) {
+  const bool own = !IBTransaction.InTransaction();
+  if (own) IBTransaction.StartTransaction();
+  TIBSQL q;
+  q.SetDatabase(&IBDatabase);
+  q.SetTransaction(&IBTransaction);
+  q.SetSQL(QStringLiteral("SELECT MON$USER, MON$ROLE, MON$STATE, MON$TIMESTAMP, "
+                          "IIF(MON$ATTACHMENT_ID = CURRENT_CONNECTION, 1, 0) FROM MON$ATTACHMENTS "
+                          "WHERE MON$SYSTEM_FLAG = 0 ORDER BY MON$USER"));
+  QStringList lines;
+  int mine = 0;
+  for (q.ExecQuery(); !q.Eof(); q.Next()) {
+    lines << QStringLiteral("Имя: %1, Роль: %2, Состояние: %3, Время начала: %4")
+                 .arg(q.Fields(0).AsString().trimmed(), q.Fields(1).AsString().trimmed(),
+                      q.Fields(2).AsInteger() == 1 ? QStringLiteral("Активно") : QStringLiteral("Неактивно"),
+                      q.Fields(3).AsString());
+    mine += q.Fields(4).AsInteger();
+  }
+  q.Close();
+  if (own) IBTransaction.Commit();
+  if (onlyOwn) *onlyOwn = lines.size() == 1 && mine == 1;
+  return lines;
+}
+
+void TDtMdAdm::DeleteOtherAttachments() {
+  if (!IBTransaction.InTransaction()) IBTransaction.StartTransaction();
+  try {
+    TIBSQL q;
+    q.SetDatabase(&IBDatabase);
+    q.SetTransaction(&IBTransaction);
+    q.SetSQL(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                            "AND MON$SYSTEM_FLAG = 0"));
+    q.ExecQuery();
+    q.Close();
+    IBTransaction.Commit();
+  } catch (...) {
+    if (IBTransaction.InTransaction()) IBTransaction.Rollback();
+    throw;
+  }
+}
+
+int TDtMdAdm::ReadShutdownMode() {
+  const bool own = !IBTransaction.InTransaction();
+  if (own) IBTransaction.StartTransaction();
+  TIBSQL q;
+  q.SetDatabase(&IBDatabase);
+  q.SetTransaction(&IBTransaction);
+  q.SetSQL(QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"));
+  q.ExecQuery();
+  const int mode = q.Fields(0).AsInteger();
+  q.Close();
+  if (own) IBTransaction.Commit();
+  return mode;
+}
+
+namespace {
+// Runs f on a connection this call opens when none is open.
+template <class F>
+auto dbWizOnConnection(TDBManager& mgr, TDtMdAdm& adm, F&& f) {
+  const bool own = !adm.IBDatabase.Connected();
+  if (own) mgr.Connect();
+  try {
+    auto r = f();
+    if (own) mgr.Disconnect();
+    return r;
+  } catch (...) {
+    if (own) {
+      try {
+        mgr.Disconnect();
+      } catch (const std::exception&) {
+      }
+    }
+    throw;
+  }
+}
+}  // namespace
+
+void TDBManager::PostCloseEvent() {
+  dbWizOnConnection(*this, *FDtMdAdm, [this] {
+    FDtMdAdm->PostCloseApplication();
+    return 0;
+  });
+}
+
+void TDBManager::KillOtherConnections() {
+  dbWizOnConnection(*this, *FDtMdAdm, [this] {
+    FDtMdAdm->DeleteOtherAttachments();
+    return 0;
+  });
+}
+
+QStringList TDBManager::ListUsers(bool* onlyOwn) {
+  return dbWizOnConnection(*this, *FDtMdAdm, [&] { return FDtMdAdm->ListAttachments(onlyOwn); });
+}
+
+int TDBManager::ReadAccessMode() {
+  const int mode = dbWizOnConnection(*this, *FDtMdAdm, [this] { return FDtMdAdm->ReadShutdownMode(); });
+  return mode == 0 ? 0 : mode == 2 ? 1 : -1;
+}
+
+
+void TDBManager::ShutdownDB() {
+  Disconnect();
+  TFbService svc = dbWizService(FServer, FPort, FUser, FPassword);
+  svc.ShutdownSingle(FDatabaseFile);
+}
+
+void TDBManager::BringDBOnline() {
+  Disconnect();
+  TFbService svc = dbWizService(FServer, FPort, FUser, FPassword);
+  svc.BringOnline(FDatabaseFile);
+}
+
+bool TDBManager::ReadDBVersion(QString& error) {
+  return dbWizOnConnection(*this, *FDtMdAdm, [&] { return FDtMdAdm->ReadDBVersion(DBVersion, error); });
 }

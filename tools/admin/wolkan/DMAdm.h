@@ -40,6 +40,17 @@ public:
   bool UsersTableEmpty();
   // The user attachments other than this connection.
   int OtherAttachmentCount();
+  // EXECUTE PROCEDURE POST_CLOSE_APPLICATION, committed keeping the
+  // transaction (the event CLOSE_APPLICATION to every listening program).
+  void PostCloseApplication();
+  // The user attachments as "Имя: %s, Роль: %s, Состояние: %s, Время
+  // начала: %s"; ownFirst: whether the only one is this connection's.
+  QStringList ListAttachments(bool* onlyOwn = nullptr);
+  // Deletes every user attachment but this one; rolled back and raised on an
+  // error.
+  void DeleteOtherAttachments();
+  // MON$DATABASE.MON$SHUTDOWN_MODE (0 online, 1 multi, 2 single, 3 full).
+  int ReadShutdownMode();
 
   TIBDatabase IBDatabase;
   TIBTransaction IBTransaction;
@@ -103,6 +114,23 @@ public:
   bool Rollback(const QString& suffix);
   // The pre-update copy's path for the suffix.
   QString ArchiveCopyPath(const QString& suffix) const;
+
+  // The database version into DBVersion (connects when not connected);
+  // false with the error text.
+  bool ReadDBVersion(QString& error);
+  // The close request: connects, PostCloseApplication, disconnects.
+  void PostCloseEvent();
+  // The other user attachments deleted (connects, disconnects).
+  void KillOtherConnections();
+  // Single-user shutdown / normal access through the service manager (the
+  // connection closed first).
+  void ShutdownDB();
+  void BringDBOnline();
+  // The access mode: 0 multi-user (online), 1 exclusive (single-user
+  // shutdown), -1 any other (connects, disconnects).
+  int ReadAccessMode();
+  // The user attachments (connects, disconnects); onlyOwn as ListAttachments.
+  QStringList ListUsers(bool* onlyOwn = nullptr);
 
   // A backup by gbak -b into <archive folder>/<db name>_yymmdd_hhmmss.fbk,
   // checked by a test restore into a temporary file (deleted); then only the

@@ -8,6 +8,8 @@
 #include "FrameConnectionLst.h"
 #include "FrameDBArchCopy.h"
 #include "FrameDBInit.h"
+#include "FrameDBUpdate.h"
+#include "AdmDirs.h"
 #include "FrameParams.h"
 #include "HelpViewer.h"
 #include "UserPassword.h"
@@ -55,6 +57,8 @@ TfrmMnWolkan::TfrmMnWolkan(const QString& privDir, QWidget* owner)
   dataLay->addWidget(Pages);
   frameEmpty = new TframeEmpty(Pages);
   frameConnectionLst = new TframeConnectionLst(FDtMdAdm.get(), FDBManager.get(), Pages);
+  frameDBUpdate = new TframeDBUpdate(FDBManager.get(), AdmDirs().StartDisabledFile, FPrivDir, Pages);
+  frameDBUpdate->OnLeave = [this] { ShowEmpty(); };
   frameMetaData = new TframeMetaData(FDBManager.get(), FPrivDir, Pages);
   frameParams = new TframeParams(Pages);
   frameParams->FillFromVars();
@@ -66,7 +70,7 @@ TfrmMnWolkan::TfrmMnWolkan(const QString& privDir, QWidget* owner)
   frameDBInit->OnOperation = [this] { frameConnectionLst->StopClick(); };
   frameDBArchCopy->OnOperation = [this] { frameConnectionLst->StopClick(); };
   for (QWidget* page : {static_cast<QWidget*>(frameEmpty), static_cast<QWidget*>(frameConnectionLst),
-                        static_cast<QWidget*>(frameMetaData), static_cast<QWidget*>(frameParams),
+                        static_cast<QWidget*>(frameDBUpdate), static_cast<QWidget*>(frameMetaData), static_cast<QWidget*>(frameParams),
                         static_cast<QWidget*>(frameDBArchCopy), static_cast<QWidget*>(frameDBInit)})
     Pages->addWidget(page);
 
@@ -161,7 +165,10 @@ void TfrmMnWolkan::actArchCopyExecute() {
 }
 
 void TfrmMnWolkan::actDBUpdateExecute() {
-  if (LeavePage()) ShowEmpty();
+  if (!LeavePage()) return;
+  frameConnectionLst->StopClick();
+  frameDBUpdate->Reset();
+  Bring(frameDBUpdate, QStringLiteral("Модификация базы данных"));
 }
 
 void TfrmMnWolkan::actConnectionLstExecute() {

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmMnWolkan: the administration program's main window: a column of
 // commands, a data area that brings one page at a time to the front with
-// its caption, the main menu and a status bar. The update wizard is not
+// its caption, the main menu and a status bar. The program update is not
 // built yet: its command shows the empty page.
 #include <QMainWindow>
 
@@ -17,6 +17,7 @@ class TframeEmpty;
 class TframeParams;
 class TframeDBInit;
 class TframeDBArchCopy;
+class TframeDBUpdate;
 class TframeMetaData;
 
 class TfrmMnWolkan : public QMainWindow {
@@ -57,6 +58,7 @@ public:
   TframeMetaData* frameMetaData;
   TframeDBInit* frameDBInit;
   TframeDBArchCopy* frameDBArchCopy;
+  TframeDBUpdate* frameDBUpdate;
 
 protected:
   void closeEvent(QCloseEvent* event) override;
