@@ -23,6 +23,8 @@ PACKAGES=(
   libzint-dev poppler-utils unzip
   # compression and pictures
   zlib1g-dev libjpeg-dev
+  # the program update packages of the administration program, unpacked in process
+  libarchive-dev
   # fonts of reports and windows
   fonts-liberation2 fonts-dejavu-core
   # the pictures of toolbars and menus: a complete freedesktop icon theme with

@@ -34,6 +34,15 @@ void THttpStub::Serve(QTcpSocket* socket, QByteArray& head) {
   head += socket->readAll();
   if (!head.contains("\r\n\r\n")) return;
   Requests << head;
+  const QList<QByteArray> first = head.left(head.indexOf("\r\n")).split(' ');
+  if (first.size() > 1 && Files.contains(first[1])) {
+    const QByteArray body = Files.value(first[1]);
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\nContent-Length: " +
+                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    socket->disconnectFromHost();
+    head.clear();
+    return;
+  }
   switch (Answer) {
     case TAnswer::File:
       socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " +

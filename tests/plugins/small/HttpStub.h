@@ -4,6 +4,7 @@
 // a bounded number of connections and closes itself after a while.
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
@@ -26,6 +27,9 @@ public:
   TAnswer Answer = TAnswer::File;
   QByteArray Body;
   QList<QByteArray> Requests;  // the heads received, in order
+  // Files by request path ("/files/Update.ini"): answered 200 with their
+  // body whatever Answer says; other paths get Answer.
+  QMap<QByteArray, QByteArray> Files;
 
 private:
   void Accept();

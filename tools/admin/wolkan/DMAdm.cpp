@@ -148,7 +148,8 @@ int TDtMdAdm::OtherAttachmentCount() {
 }
 
 TDBManager::TDBManager(TDtMdAdm* dtMdAdm)
-    : LocalDataDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)),
+    : UpdateDir(AdmDirs().UpdateDir),
+      LocalDataDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)),
       InitSqlDir(AdmDirs().InitSqlDir), CommonDir(AdmDirs().CommonDir), UpdateScriptDir(AdmDirs().DBUpdateDir),
       FDtMdAdm(dtMdAdm) {}
 

@@ -173,6 +173,17 @@ public:
   bool CompareMetadataIBE(QStringList& lines, QString& error);
   // CompareDBRslt.sql run as the one selected update script; 1 on success.
   int RunCompareScript();
+  // The program update: update.ini from the update server, the versions
+  // compared, the package downloaded, checked by its MD5 and unpacked, its
+  // installer started through UlvasSetup.sh (detached), which then starts
+  // the launcher with "-ADM"; Closing set when it started. False with the
+  // error text.
+  bool InstallProgramUpdate(QString& error);
+  // Set when the installer has been started: the window closes.
+  bool Closing = false;
+  // The update folder (beside Common).
+  QString UpdateDir;
+
   // The local data folder of CompareMetadataIBE (the user's application data).
   QString LocalDataDir;
   QString InitSqlDir;

@@ -119,10 +119,7 @@ TfrmMnWolkan::TfrmMnWolkan(const QString& privDir, QWidget* owner)
   service->addSeparator();
   addCmd("Создать базу данных", "actCreateDB", &TfrmMnWolkan::actCreateDBExecute);
   addCmd("Инициализировать базу данных", "actDBInit", &TfrmMnWolkan::actDBInitExecute);
-  // The program update is still to come: its command shows the empty page.
-  service->addAction(QStringLiteral("Проверить обновление"), this, [this] {
-    if (LeavePage()) ShowEmpty();
-  });
+  addCmd("Проверить обновление", "actProgramUpdate", &TfrmMnWolkan::actProgramUpdateExecute);
   service->addSeparator();
   addCmd("Обновить значения генераторов", "actUpdGenerator", &TfrmMnWolkan::actUpdGeneratorExecute);
   QMenu* help = menuBar()->addMenu(QStringLiteral("Помощь"));
@@ -224,6 +221,15 @@ void TfrmMnWolkan::actUpdGeneratorExecute() {
   }
   FDBManager->EndOperation();
   ShowInfoMsg(QStringLiteral("Установка значений генераторов успешно завершена"));
+}
+
+void TfrmMnWolkan::actProgramUpdateExecute() {
+  QString error;
+  if (!FDBManager->InstallProgramUpdate(error)) {
+    ShowErrorMsgCaption(AppTitle(), error);
+    return;
+  }
+  if (FDBManager->Closing) close();
 }
 
 void TfrmMnWolkan::actHelpExecute() {

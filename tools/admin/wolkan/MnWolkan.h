@@ -1,8 +1,7 @@
 #pragma once
 // TfrmMnWolkan: the administration program's main window: a column of
 // commands, a data area that brings one page at a time to the front with
-// its caption, the main menu and a status bar. The program update is not
-// built yet: its command shows the empty page.
+// its caption, the main menu and a status bar.
 #include <QMainWindow>
 
 #include <memory>
@@ -41,6 +40,9 @@ public:
   // "Создать базу данных": asked, the password, the database file of the
   // settings made from the highest reference script; the page stays.
   void actCreateDBExecute();
+  // "Проверить обновление": the program update; the window closes once its
+  // installer has started.
+  void actProgramUpdateExecute();
   void actHelpExecute();
   // The empty page in front, the caption emptied.
   void ShowEmpty();
