@@ -118,6 +118,10 @@ TEST(WolkanWizard, WholeUpdateThroughTheServer) {
   EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("Вы не запретили запуск основного приложения!")));
   w.chkBlockStart->click();
   EXPECT_TRUE(QFile::exists(marker));
+  w.chkBlockStart->click();  // unticked: the marker goes
+  EXPECT_FALSE(QFile::exists(marker));
+  w.chkBlockStart->click();
+  EXPECT_TRUE(QFile::exists(marker));
   w.btnNext->click();
   ASSERT_EQ(w.Page(), 3);
 
