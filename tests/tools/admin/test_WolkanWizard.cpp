@@ -198,13 +198,19 @@ TEST(WolkanWizard, WholeUpdateThroughTheServer) {
   AdmVars() = TAdmVars();
 }
 
-// Page 4 with nothing loaded and No: on to page 8.
+// Page 4 with nothing loaded and No: on to page 8. A marker stays while the
+// window is made and goes when the wizard is opened.
 TEST(WolkanWizard, NothingLoadedAndNoGoesToPage8) {
   QTemporaryDir dir;
   MsgRecorder boxes(false);
   TDtMdAdm adm;
   TDBManager mgr(&adm);
-  TframeDBUpdate w(&mgr, QDir(dir.path()).filePath(QStringLiteral("m.txt")), dir.path());
+  const QString marker = QDir(dir.path()).filePath(QStringLiteral("m.txt"));
+  QFile(marker).open(QIODevice::WriteOnly);
+  TframeDBUpdate w(&mgr, marker, dir.path());
+  EXPECT_TRUE(QFile::exists(marker));
+  w.Reset();
+  EXPECT_FALSE(QFile::exists(marker));
   w.SetPage(4);
   w.btnNext->click();
   EXPECT_EQ(w.Page(), 8);

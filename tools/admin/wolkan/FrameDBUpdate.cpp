@@ -207,7 +207,9 @@ TframeDBUpdate::TframeDBUpdate(TDBManager* dbManager, const QString& markerFile,
     FDBManager->EndOperation();
     if (OnLeave) OnLeave();
   });
-  Reset();
+  // Created with the window: the marker of an earlier run stays until the
+  // wizard is opened.
+  ResetView();
 }
 
 TframeDBUpdate::~TframeDBUpdate() { Countdown->stop(); }
@@ -215,12 +217,17 @@ TframeDBUpdate::~TframeDBUpdate() { Countdown->stop(); }
 int TframeDBUpdate::Page() const { return Pages->currentIndex() + 1; }
 
 void TframeDBUpdate::Reset() {
+  ResetView();
+  SetStartBlocked(false);
+}
+
+void TframeDBUpdate::ResetView() {
   Countdown->stop();
   FNext = FBack = 0;
   lblCaption->show();
   lblHint->show();
   Outcome = QStringLiteral("Обновление не устанавливалось!");
-  SetStartBlocked(false);
+  chkBlockStart->setChecked(false);
   FDBManager->Scripts.clear();
   lstScripts->clear();
   for (QPlainTextEdit* m : {memValidate, memUpdate, memCompare}) m->clear();

@@ -94,6 +94,8 @@ public:
   int AccessMode = -1;
 
 private:
+  // Page 1, the outcome reset, the password emptied, the description hidden.
+  void ResetView();
   bool CheckPage();
   void ShowAccessMode();
   void FillScripts();
