@@ -5,6 +5,11 @@
 #include "RepComorbidn.h"
 #include "RepPrsCnt.h"
 #include "RepPrsCaseDistrib.h"
+#include "RepPrsLstChron.h"
+#include "RepPrsLstComprPodr.h"
+#include "RepPrsLstHTReq.h"
+#include "RepPrsLstTpPay.h"
+#include "RepPrsLstVisPlanLst.h"
 #include "RepPersCertifPay.h"
 #include "RepPrsLstUsl.h"
 #include "RepPrsSlDspLst.h"
@@ -207,6 +212,37 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) {
     const TReportPrm& p = obj.ReportPrm();
     TRepPrsCaseDistrib report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
                               p.IsPrmUslChecked, p.UslIdSet.Get(), p.IsPrmPodrChecked, p.PodrIdSet.Get());
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  // The chronic-disease register (a preview or the confirmed workbook) and the smaller patient lists.
+  table[131] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepPrsLstChron report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd), p.PrsLstChronKnd,
+                           p.UchCdSet.Get(), p.RegChronIdSet.Get());
+    const QString file = obj.SlotArgs().XlsFileName;
+    return file.isEmpty() ? report.Execute(obj.SlotArgs().Show) : report.SaveToSpreadsheet(file);
+  };
+  table[34] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepPrsLstComprPodr report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                               p.IsPrmPodrChecked, p.PodrIdSet.Get());
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[90] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepPrsLstVisPlanLst report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                                p.IsPrmDoctChecked, p.DoctIdSet.Get(), p.PrmUchSetChecked, p.UchCdSet.Get(),
+                                p.IsPrmDSBegDSEndChecked, p.DSUnCdBeg.Get(), p.DSUnCdEnd.Get());
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[136] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepPrsLstTpPay report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                           p.IsPrmTpPayChecked, p.TppIdSet.Get());
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[148] = [](TBrindleIntfObj& obj) {
+    TRepPrsLstHTReq report(obj.ReportPrm().RepFileName.Get(), obj.DtMdObj());
     return report.Execute(obj.SlotArgs().Show);
   };
   RegisterBrindleDocSlots(table);
