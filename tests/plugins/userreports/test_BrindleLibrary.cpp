@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -98,7 +100,7 @@ TEST_F(BrindleLibrary, AMenuReportReachesItsOperation) {
   GlbVarFree();
   EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
   EXPECT_EQ(dialogs, 2);
-  EXPECT_EQ(Errors.Messages, QStringList{"Отчет недоступен: 90"});
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
   EXPECT_EQ(gReportPrm.RepFileName.Get(), Dir.filePath("PrsDspVisPlanLst.fr3"));
   DllFree(gPlugInHandles[plZephrin]);
   DllFree(gPlugInHandles[plBrindle]);
@@ -159,6 +161,68 @@ TEST_F(BrindleLibrary, ThePatientListsOfTheMenuShowTheirPreviews) {
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     EXPECT_TRUE(titles.contains(QStringLiteral("Предварительный просмотр"))) << titles.join('|').toStdString();
     EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + templ + ".fr3");
+  }
+  GlbVarFree();
+  DllFree(gPlugInHandles[plZephrin]);
+  DllFree(gPlugInHandles[plBrindle]);
+  SetReportDir(QString());
+}
+
+// The chronic-disease register and the smaller patient lists of the menu
+// (reports 84, 154, 155, 169 and 172) through the real library: the
+// parameter dialog confirmed, the preview shown; report 169 once more with
+// a workbook name typed into its prompt, which writes the file instead.
+TEST_F(BrindleLibrary, TheChronicRegisterAndSmallerListsOfTheMenu) {
+  ExecCommitted({"INSERT INTO UCH (UCH_CD, LPU_ID, UCH_NAME) VALUES (7, 5, 'Участок 7')"});
+  SetReportDir(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/");
+  GlbVarGet(DtMdObj())->SetLpu(5);
+  const QString book = QDir(Dir.path()).filePath(QStringLiteral("Хронические.xlsx"));
+  for (const auto& [report, templ, file] :
+       {std::tuple{84, "PrsCsLstComprPodr", ""}, {154, "PrsDspVisPlanLst", ""}, {155, "PrsLstTpPay", ""},
+        {169, "PrsLstChron", ""}, {172, "PrsLstHtReq", ""}, {169, "PrsLstChron", "book"}}) {
+    gReportPrm = TReportPrm();
+    gReportPrm.IsShowPrmDlg = true;
+    gReportPrm.PrsLstChronKnd = 0;
+    gReportPrm.UchCdSet.Set("7");
+    gReportPrm.RegChronIdSet.Set("1, 3, 11");
+    gReportPrm.DtBeg = DateToPrm(QDate(2024, 3, 1));
+    gReportPrm.DtEnd = DateToPrm(QDate(2024, 3, 31));
+    QStringList boxes, titles;
+    int dialogs = 0;
+    QTimer closer;
+    QPointer<QWidget> last;
+    const QString typed = QLatin1String(file).isEmpty() ? QString() : book;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dlg || dlg == last) return;
+      last = dlg;
+      titles << dlg->windowTitle();
+      if (auto* box = qobject_cast<QMessageBox*>(dlg)) {
+        boxes << box->text();
+        return box->accept();
+      }
+      if (auto* input = qobject_cast<QInputDialog*>(dlg)) {
+        input->setTextValue(typed);
+        return input->accept();
+      }
+      auto* ok = dlg->findChild<QPushButton*>(QStringLiteral("btnOk"));
+      if (ok && ++dialogs == 1) return ok->click();
+      dlg->reject();
+    });
+    closer.start(50);
+    Errors.Messages.clear();
+    BrindleRunReport(Db(), std::uint8_t(report), 0, QString());
+    closer.stop();
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << report << Errors.Messages.join('\n').toStdString();
+    EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + templ + ".fr3");
+    if (typed.isEmpty()) {
+      EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+      EXPECT_TRUE(titles.contains(QStringLiteral("Предварительный просмотр"))) << report << titles.join('|').toStdString();
+    } else {
+      EXPECT_EQ(boxes, QStringList{"Файл " + book + " успешно сформирован"});
+      EXPECT_FALSE(titles.contains(QStringLiteral("Предварительный просмотр")));
+      EXPECT_TRUE(QFile::exists(book));
+    }
   }
   GlbVarFree();
   DllFree(gPlugInHandles[plZephrin]);
