@@ -10,6 +10,12 @@
 #include "RepPrsLstHTReq.h"
 #include "RepPrsLstTpPay.h"
 #include "RepPrsLstVisPlanLst.h"
+#include "RepMdUslSmNot643RCCW.h"
+#include "RepMdUslSmNot643RCCWPay.h"
+#include "RepMdUslSmNot72Rgn.h"
+#include "RepUslTpPayCnt.h"
+#include "RepVisMdCntDoctWeek.h"
+#include "UnGlbVar.h"
 #include "RepPersCertifPay.h"
 #include "RepPrsLstUsl.h"
 #include "RepPrsSlDspLst.h"
@@ -243,6 +249,36 @@ void RegisterBrindleRepSlots(TBrindleRepSlotTable& table) {
   };
   table[148] = [](TBrindleIntfObj& obj) {
     TRepPrsLstHTReq report(obj.ReportPrm().RepFileName.Get(), obj.DtMdObj());
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  // The service counts by payment type, the visit chessboard and the volumes of foreign and out-of-region patients.
+  table[143] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepUslTpPayCnt report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd),
+                           p.IsPrmTpPayChecked, p.TppIdSet.Get(), p.IsPrmUslChecked, p.UslIdSet.Get(), p.IsPrsAgeChecked,
+                           p.PrsAgeBeg, p.PrsAgeEnd, p.IsPrmDtCalcAge, PrmToDate(p.DtCalcAge), p.IsPrmPrsSexChecked,
+                           p.PrsSex.Get());
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[132] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepVisMdCntDoctWeek report(p.RepFileName.Get(), obj.DtMdObj(), gGlbVar ? gGlbVar->LpuId : -1, PrmToDate(p.DtBeg),
+                                PrmToDate(p.DtEnd));
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[149] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepMdUslSmNot643RCCW report(p.RepFileName.Get(), obj.DtMdObj(), p.OssidHdIdBeg, p.OssidHdIdEnd);
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[150] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepMdUslSmNot643RCCWPay report(p.RepFileName.Get(), obj.DtMdObj(), PrmToDate(p.DtBeg), PrmToDate(p.DtEnd));
+    return report.Execute(obj.SlotArgs().Show);
+  };
+  table[151] = [](TBrindleIntfObj& obj) {
+    const TReportPrm& p = obj.ReportPrm();
+    TRepMdUslSmNot72Rgn report(p.RepFileName.Get(), obj.DtMdObj(), p.OssidHdIdBeg, p.OssidHdIdEnd);
     return report.Execute(obj.SlotArgs().Show);
   };
   RegisterBrindleDocSlots(table);
