@@ -87,7 +87,7 @@ TDataSet* TRepMdUslSmNot643RCCW::BuildDataSet() {
         "U.USLGRP_CD) LEFT OUTER JOIN GET_PERSHIST(R.PRS_CD, R.DT_BEG) H ON (1 = 1) "
         "WHERE (R.PRSSL_CLOSED = 1) AND (Hi.OSSIDHD_ID BETWEEN :HD_BEG AND :HD_END) AND (Prs.RCCW_CD IS NOT NULL) AND "
         "(Prs.RCCW_CD <> '643') AND (Prs.RCCW_CD <> '') "
-        "ORDER BY U.USLGRP_CD, R.MDHLPFRM_ID, R.PRFMD_ID, U.USL_CD_JOIN, Prs.RCCW_CD, R.TPP_CD");
+        "ORDER BY U.USLGRP_CD, R.MDHLPFRM_ID, R.PRFMD_ID, U.USL_CD_JOIN, Prs.RCCW_CD, R.TPP_CD, R.PRS_CD");
     // The paid sums of an annex by mode (sales added, refunds taken off),
     // read once per annex.
     struct TPaid {

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -24,6 +25,47 @@
 namespace {
 class BrindleLibrary : public BrindleTest {
 protected:
+  struct TMenuRun {
+    QStringList Boxes, Titles;
+  };
+  // A report of the menu through the real libraries: its parameter dialog
+  // confirmed once (and cancelled when it comes back or stays open after a
+  // refusal), message boxes noted and accepted, the file prompt answered
+  // with typed.
+  TMenuRun RunMenu(int report, const QString& typed = QString()) {
+    TMenuRun out;
+    int dialogs = 0;
+    QTimer closer;
+    QPointer<QWidget> last;
+    QElapsedTimer since;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dlg) return;
+      if (dlg == last) {
+        if (since.isValid() && since.elapsed() > 3000) dlg->reject();
+        return;
+      }
+      last = dlg;
+      since.restart();
+      out.Titles << dlg->windowTitle();
+      if (auto* box = qobject_cast<QMessageBox*>(dlg)) {
+        out.Boxes << box->text();
+        last = nullptr;
+        return box->accept();
+      }
+      if (auto* input = qobject_cast<QInputDialog*>(dlg)) {
+        input->setTextValue(typed);
+        return input->accept();
+      }
+      auto* ok = dlg->findChild<QPushButton*>(QStringLiteral("btnOk"));
+      if (ok && ++dialogs == 1) return ok->click();
+      dlg->reject();
+    });
+    closer.start(50);
+    BrindleRunReport(Db(), std::uint8_t(report), 0, QString());
+    closer.stop();
+    return out;
+  }
   void Load() {
     auto create = reinterpret_cast<TCreateBrindleIntf>(
         DllGetProc(FHandle, QStringLiteral("BRINDLE.DLL"), QLatin1String(cCreateBrindleIntf)));
@@ -223,6 +265,33 @@ TEST_F(BrindleLibrary, TheChronicRegisterAndSmallerListsOfTheMenu) {
       EXPECT_FALSE(titles.contains(QStringLiteral("Предварительный просмотр")));
       EXPECT_TRUE(QFile::exists(book));
     }
+  }
+  GlbVarFree();
+  DllFree(gPlugInHandles[plZephrin]);
+  DllFree(gPlugInHandles[plBrindle]);
+  SetReportDir(QString());
+}
+
+// The service counts, the visit chessboard and the volumes of foreign and
+// out-of-region patients (reports 97, 118, 119, 120 and 139) through the
+// real library from the menu, each with its parameter dialog and preview.
+TEST_F(BrindleLibrary, TheCountsAndVolumesOfTheMenu) {
+  SetReportDir(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/");
+  GlbVarGet(DtMdObj())->SetLpu(5);
+  for (const auto& [report, templ] : {std::pair{97, "UslTpPayCnt"}, {118, "MdUslSmNot643RCCW"},
+                                      {119, "MdUslSmNot643RCCWPay"}, {120, "MdUslSmNot72Rgn"}, {139, "VisMdCntDoctWeek"}}) {
+    gReportPrm = TReportPrm();
+    gReportPrm.IsShowPrmDlg = true;
+    gReportPrm.DtBeg = DateToPrm(QDate(2024, 1, 1));
+    gReportPrm.DtEnd = DateToPrm(QDate(2024, 1, 31));
+    gReportPrm.OssidHdIdBeg = 202401;
+    gReportPrm.OssidHdIdEnd = 202401;
+    Errors.Messages.clear();
+    const TMenuRun run = RunMenu(report);
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << report << Errors.Messages.join('\n').toStdString();
+    EXPECT_TRUE(run.Boxes.isEmpty()) << report << run.Boxes.join('\n').toStdString();
+    EXPECT_TRUE(run.Titles.contains(QStringLiteral("Предварительный просмотр"))) << report << run.Titles.join('|').toStdString();
+    EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + templ + ".fr3");
   }
   GlbVarFree();
   DllFree(gPlugInHandles[plZephrin]);
