@@ -32,6 +32,13 @@
 // courses and cases, 10 service groups and 20 social statuses, each against
 // the bare grouped statement of the same counts (target: within 3 x; the
 // counts must be equal), and the distribution of cases (TRepPrsCaseDistrib).
+// Stage "uslcnt": the service counts by payment type (TRepUslTpPayCnt) and
+// the weekly visit chessboard (TRepVisMdCntDoctWeek) on a year of 1,000,000
+// visit services of 150,000 patients, 40,000 courses and as many closed
+// cases, policies of two region types and 400 doctors, each against its
+// bare grouped statements read to their end (the three source aggregates;
+// visits by main doctor and day; target: within 1.5 x); the totals must be
+// equal. Argument 5: the visit services.
 // Arguments: the reference script, the rounds (3), the records (40000), the
 // stage ("dspmove", "kvd", "salary", "lists", "prslst", "prscnt"; all but
 // "lists", "prslst" and "prscnt" when absent), the visit services of "kvd" or
@@ -52,6 +59,8 @@
 #include "RepPrsCaseDistrib.h"
 #include "RepPrsCnt.h"
 #include "RepPrsLstUsl.h"
+#include "RepUslTpPayCnt.h"
+#include "RepVisMdCntDoctWeek.h"
 #include "DTools2Qry.h"
 #include "Exceptions.h"
 #include "VarUtils.h"
@@ -843,6 +852,146 @@ int RunPrsCnt(int argc, char** argv, int rounds, int services) {
   return allEqual ? 0 : 2;
 }
 
+// Stage "uslcnt": the data of "prscnt" with counts and quantities on the
+// visit services, every twenty-fifth of them in a closed case, course days,
+// compulsory policies of two region types for two patients in three, and
+// 400 staff sets each with a main doctor.
+void FillBenchUslCnt(TIBDatabase& db, int services) {
+  FillBenchPrsCnt(db, services);
+  const int patients = std::max(1, services * 3 / 20);
+  const QString numbers = QStringLiteral(
+      "WITH RECURSIVE R (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM R WHERE N < 999), "
+      "K (I) AS (SELECT A.N * 1000 + B.N + 1 FROM R A CROSS JOIN R B) ");
+  BenchFill(db, {
+      QStringLiteral("INSERT INTO SIZEQTTY (SIZE_ID, SIZE_NAME_SH) VALUES (1, 'посещ')"),
+      QStringLiteral("UPDATE USL SET SIZE_ID_MAIN = 1, USL_CD_JOIN = USL_CDE, USL_NAME_JOIN = USL_NAME"),
+      QStringLiteral("INSERT INTO REGION (RGN_CD, RGN_NAME, RGNTP_CD) VALUES ('72', 'Тюменская', 1)"),
+      QStringLiteral("INSERT INTO REGION (RGN_CD, RGN_NAME, RGNTP_CD) VALUES ('45', 'Курганская', 2)"),
+      QStringLiteral("INSERT INTO INSCOMP (INSC_CD, INSC_NAME, RGN_CD) VALUES (1, 'СМО 72', '72')"),
+      QStringLiteral("INSERT INTO INSCOMP (INSC_CD, INSC_NAME, RGN_CD) VALUES (2, 'СМО 45', '45')"),
+      QStringLiteral("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_DT_BEG) ") + numbers +
+          QStringLiteral("SELECT I, I, 1, MOD(I, 2) + 1, CAST('01.01.2020' AS DATE) FROM K WHERE I <= %1 AND MOD(I, 3) <> 0")
+              .arg(patients),
+      QStringLiteral("UPDATE VISITUSL SET VISUSL_CNT = 1 + MOD(VISUSL_ID, 2), VISUSL_QTY = 1 + MOD(VISUSL_ID, 3), "
+                     "PRSSL_ID = IIF(MOD(VISUSL_ID, 25) = 0, VISUSL_ID / 25, NULL), "
+                     "PRSSL_CLOSED = IIF(MOD(VISUSL_ID, 25) = 0, 1, NULL)"),
+      QStringLiteral("UPDATE PERSCURS SET PRSCS_DAY_CNT = 1 + MOD(PRSCS_CD, 20)"),
+      QStringLiteral("UPDATE VISITMED SET MDPRSSET_ID = MOD(VISMD_CD, 400) + 1"),
+      QStringLiteral("INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME) VALUES (1, 27, 'Терапия')"),
+      QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 400) DO BEGIN "
+                     "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (:I, 'Д' || :I, 'Врач', 'И'); "
+                     "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (:I, :I, 1); "
+                     "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (:I, :I, 1); "
+                     "I = I + 1; END END"),
+  });
+}
+
+// The rows of the bare statement read to their end: its milliseconds; the
+// sums of the columns from the second on (by name) into totals.
+double BenchUslCntBare(TDtMdObj& obj, const QString& sql, const std::function<void(TIBQuery*)>& bind,
+                       std::map<QString, double>& totals, int& rows) {
+  QElapsedTimer t;
+  t.start();
+  TIBQuery q(nullptr);
+  q.SetDatabase(obj.Database());
+  q.SetTransaction(obj.IBTrRead());
+  q.SetSQL(sql);
+  if (bind) bind(&q);
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) {
+    ++rows;
+    for (const char* f : {"QTY", "PRSSL_CNT", "PRSCS_CNT", "PRSCS_DAY_CNT", "VIS_CNT"})
+      if (TField* fld = q.FindField(QLatin1String(f))) totals[QLatin1String(f)] += VarToFloatDef(fld->Value(), 0);
+  }
+  q.Close();
+  return t.nsecsElapsed() / 1e6;
+}
+
+int RunUslCnt(int argc, char** argv, int rounds, int services) {
+  TBenchDatabase bench;
+  if (!bench.Open(argc, argv)) return 1;
+  if (!BenchTimedFill("uslcnt", services, "visit services", [&] { FillBenchUslCnt(bench.Db, services); })) return 1;
+  TDtMdObj obj(nullptr, &bench.Db);
+  const QDate beg(2024, 1, 1), end(2024, 12, 31);
+  bool allEqual = true;
+  {
+    std::vector<double> tr, tb;
+    std::map<QString, double> got, bare;
+    int rows = 0, bareRows = 0;
+    for (int r = 0; r < rounds; ++r) {
+      TRepUslTpPayCnt rep(QStringLiteral("UslTpPayCnt.fr3"), &obj, beg, end, false, QString(), false, QString(), false, 0,
+                          0, false, QDate(), false, QString());
+      TClientDataSet* ds = BenchTimedBuild("uslcnt", "TRepUslTpPayCnt", [&] {
+        return static_cast<TClientDataSet*>(rep.BuildDataSet());
+      }, tr);
+      if (!ds) return 1;
+      got.clear();
+      rows = 0;
+      for (ds->First(); !ds->Eof(); ds->Next(), ++rows) {
+        got[QStringLiteral("QTY")] += VarToFloatDef(ds->FieldValue(QStringLiteral("VISUSL_QTTY_CNT")), 0);
+        for (const char* f : {"PRSSL_CNT", "PRSCS_CNT", "PRSCS_DAY_CNT"})
+          got[QLatin1String(f)] += VarToFloatDef(ds->FieldValue(QLatin1String(f)), 0);
+      }
+      bare.clear();
+      bareRows = 0;
+      double ms = 0;
+      for (int src = 0; src < 3; ++src)
+        ms += BenchUslCntBare(obj, rep.SourceSql(src), [&](TIBQuery* q) { rep.BindSource(q); }, bare, bareRows);
+      tb.push_back(ms);
+      std::printf("  round %d: TRepUslTpPayCnt %.0f ms, bare source aggregates %.0f ms\n", r + 1, tr.back(), tb.back());
+    }
+    const bool equal = got == bare;
+    allEqual = allEqual && equal;
+    const double a = Median(tr), b = Median(tb);
+    std::printf("bench_userreports uslcnt TRepUslTpPayCnt: %.0f ms (%d rows; quantity %.0f, cases %.0f, courses %.0f, "
+                "days %.0f) vs its three bare source aggregates %.0f ms (%d rows): %.2f x (target: within 1.5 x), totals %s\n",
+                a, rows, got[QStringLiteral("QTY")], got[QStringLiteral("PRSSL_CNT")], got[QStringLiteral("PRSCS_CNT")],
+                got[QStringLiteral("PRSCS_DAY_CNT")], b, bareRows, b > 0 ? a / b : 0.0, equal ? "equal" : "NOT EQUAL");
+  }
+  {
+    std::vector<double> tr, tb;
+    double got = 0;
+    std::map<QString, double> bare;
+    int rows = 0, bareRows = 0;
+    for (int r = 0; r < rounds; ++r) {
+      TRepVisMdCntDoctWeek rep(QStringLiteral("VisMdCntDoctWeek.fr3"), &obj, 1, beg, end);
+      TClientDataSet* ds = BenchTimedBuild("uslcnt", "TRepVisMdCntDoctWeek", [&] {
+        return static_cast<TClientDataSet*>(rep.BuildDataSet());
+      }, tr);
+      if (!ds) return 1;
+      got = 0;
+      rows = 0;
+      for (ds->First(); !ds->Eof(); ds->Next(), ++rows) got += VarToFloatDef(ds->FieldValue(QStringLiteral("DAY_SM")), 0);
+      bare.clear();
+      bareRows = 0;
+      tb.push_back(BenchUslCntBare(
+          obj,
+          QStringLiteral("SELECT MpsI.DOCTSPC_ID, CAST(VisMd.VIS_DT AS DATE) AS VIS_DAY, COUNT(DISTINCT VisMd.VISMD_CD) "
+                         "AS VIS_CNT FROM VISITMED VisMd LEFT OUTER JOIN MEDPERSSETITM MpsI ON ((MpsI.MDPRSSET_ID = "
+                         "VisMd.MDPRSSET_ID) AND (MpsI.DOCTSPC_MAIN = 1)) WHERE (VisMd.LPU_ID = 1) AND (VisMd.VIS_DT >= "
+                         ":DTBEG) AND (VisMd.VIS_DT < :DTNEXT) GROUP BY 1, 2"),
+          [&](TIBQuery* q) {
+            q->ParamByName(QStringLiteral("DTBEG")).SetAsVariant(beg);
+            q->ParamByName(QStringLiteral("DTNEXT")).SetAsVariant(end.addDays(1));
+          },
+          bare, bareRows));
+      std::map<QString, double> own;
+      int ownRows = 0;
+      const double ownMs = BenchUslCntBare(obj, rep.SelectSql(), nullptr, own, ownRows);
+      std::printf("  round %d: TRepVisMdCntDoctWeek %.0f ms, bare visits by doctor and day %.0f ms (the report's own "
+                  "statement with the doctor's names read bare: %.0f ms)\n",
+                  r + 1, tr.back(), tb.back(), ownMs);
+    }
+    const bool equal = got == bare[QStringLiteral("VIS_CNT")];
+    allEqual = allEqual && equal;
+    const double a = Median(tr), b = Median(tb);
+    std::printf("bench_userreports uslcnt TRepVisMdCntDoctWeek: %.0f ms (%d rows, %.0f visits) vs the bare grouped "
+                "statement %.0f ms (%d rows): %.2f x (target: within 1.5 x), totals %s\n",
+                a, rows, got, b, bareRows, b > 0 ? a / b : 0.0, equal ? "equal" : "NOT EQUAL");
+  }
+  return allEqual ? 0 : 2;
+}
+
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -852,6 +1001,7 @@ int main(int argc, char** argv) {
   if (stage == u"salary") return RunSalary(argc, argv, rounds);
   if (stage == u"lists") return RunLists(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 100000);
   if (stage == u"prslst") return RunPrsLst(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 100000);
+  if (stage == u"uslcnt") return RunUslCnt(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 1000000);
   if (stage == u"prscnt") return RunPrsCnt(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 1000000);
   if (stage == u"kvd")
     return RunKvd(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 1000000,

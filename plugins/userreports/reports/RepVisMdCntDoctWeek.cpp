@@ -10,6 +10,7 @@
 #include "VarUtils.h"
 
 #include <QHash>
+#include <vector>
 
 TRepVisMdCntDoctWeek::TRepVisMdCntDoctWeek(const QString& repFileName, TDtMdObj* dtMdObj, int lpuId, const QDate& dtBeg,
                                            const QDate& dtEnd)
@@ -58,16 +59,11 @@ bool TRepVisMdCntDoctWeek::InitDataSet() {
 
 QString TRepVisMdCntDoctWeek::SelectSql() const {
   return QStringLiteral(
-             "SELECT MpsI.DOCTSPC_ID, D.DOCT_CD, D.DOCT_SURNAME, D.DOCT_NAME, D.DOCT_PATRONYMIC, MSpc.MDSPC_CD_V021, "
-             "MSpc.MDSPC_NAME, CAST(VisMd.VIS_DT AS DATE) AS VIS_DAY, COUNT(DISTINCT VisMd.VISMD_CD) AS VIS_CNT "
+             "SELECT MpsI.DOCTSPC_ID, CAST(VisMd.VIS_DT AS DATE) AS VIS_DAY, COUNT(DISTINCT VisMd.VISMD_CD) AS VIS_CNT "
              "FROM VISITMED VisMd LEFT OUTER JOIN MEDPERSSETITM MpsI ON ((MpsI.MDPRSSET_ID = VisMd.MDPRSSET_ID) AND "
-             "(MpsI.DOCTSPC_MAIN = 1)) LEFT OUTER JOIN DOCTSPEC Dsp ON (Dsp.DOCTSPC_ID = MpsI.DOCTSPC_ID) "
-             "LEFT OUTER JOIN DOCT D ON (D.DOCT_ID = Dsp.DOCT_ID) LEFT OUTER JOIN MEDSPEC MSpc ON (MSpc.MDSPC_ID = "
-             "Dsp.MDSPC_ID) WHERE (VisMd.LPU_ID = %1) AND ")
+             "(MpsI.DOCTSPC_MAIN = 1)) WHERE (VisMd.LPU_ID = %1) AND ")
              .arg(LpuId) +
-         RepPeriodCond(QStringLiteral("VisMd.VIS_DT"), DtBeg, DtEnd) +
-         QStringLiteral(" GROUP BY MpsI.DOCTSPC_ID, D.DOCT_CD, D.DOCT_SURNAME, D.DOCT_NAME, D.DOCT_PATRONYMIC, "
-                        "MSpc.MDSPC_CD_V021, MSpc.MDSPC_NAME, CAST(VisMd.VIS_DT AS DATE)");
+         RepPeriodCond(QStringLiteral("VisMd.VIS_DT"), DtBeg, DtEnd) + QStringLiteral(" GROUP BY 1, 2");
 }
 
 TDataSet* TRepVisMdCntDoctWeek::BuildDataSet() {
@@ -75,44 +71,72 @@ TDataSet* TRepVisMdCntDoctWeek::BuildDataSet() {
   try {
     StartIndic(2, QStringLiteral("Подготовка отчета..."));
     if (!InitDataSet()) throw Exception(ErrMsg);
+    // The doctor and specialty of every doctor-specialty, read once (they
+    // follow from it), then the visits grouped by doctor-specialty and day.
+    QHash<QString, QString> descr;
+    BrindleEach(q,
+                QStringLiteral("SELECT Dsp.DOCTSPC_ID, D.DOCT_CD, D.DOCT_SURNAME, D.DOCT_NAME, D.DOCT_PATRONYMIC, "
+                               "MSpc.MDSPC_CD_V021, MSpc.MDSPC_NAME FROM DOCTSPEC Dsp LEFT OUTER JOIN DOCT D ON (D.DOCT_ID = "
+                               "Dsp.DOCT_ID) LEFT OUTER JOIN MEDSPEC MSpc ON (MSpc.MDSPC_ID = Dsp.MDSPC_ID)"),
+                nullptr, [&](TIBQuery* r) {
+                  const auto s = [&](const char* f) { return BrindleText(r, f); };
+                  descr.insert(s("DOCTSPC_ID"), QStringLiteral("%1, %2 %3 %4, (%5, %6)")
+                                                    .arg(s("DOCT_CD"), s("DOCT_SURNAME"), s("DOCT_NAME"),
+                                                         s("DOCT_PATRONYMIC"), s("MDSPC_CD_V021"), s("MDSPC_NAME"))
+                                                    .left(1024));
+                });
+    // Without a main member the names are empty.
+    const QString noDoct = QStringLiteral("%1, %2 %3 %4, (%5, %6)").arg(QString(), QString(), QString(), QString(),
+                                                                         QString(), QString());
     SqlText = SelectSql();
-    QHash<QString, int> rows;
+    // The rows by week and doctor-specialty, gathered in memory (one hash
+    // look-up per result row) and written to the table once.
+    struct TWeekRow {
+      QString Key, Descr;
+      int Year = 0, Week = 0;
+      QVariant DoctSpc;
+      QDate FirstDay;
+      QVariant Days[7];
+    };
+    std::vector<TWeekRow> rows;
+    QHash<QString, int> index;
     BrindleEach(q, SqlText, nullptr, [&](TIBQuery* r) {
       const QDate day = r->FieldValue(QStringLiteral("VIS_DAY")).toDate();
       int year = 0;
       const int week = day.weekNumber(&year);
       const QString key = QStringLiteral("%1%2").arg(year).arg(week, 2, 10, QLatin1Char('0'));
       const QVariant doctSpc = r->FieldValue(QStringLiteral("DOCTSPC_ID"));
-      // The rows by week and doctor-specialty (one look-up each, not a scan).
       const QString rowKey = key + QLatin1Char('|') + VarToStr(doctSpc);
-      const auto at = rows.constFind(rowKey);
-      if (at != rows.constEnd()) {
-        clDSSel->SetRecNo(*at);
-        clDSSel->Edit();
-      } else {
-        clDSSel->Append();
-        BrindleSet(*clDSSel, "YR_WEEK_NMB", key);
-        BrindleSet(*clDSSel, "YR", year);
-        BrindleSet(*clDSSel, "WEEK_NMB", week);
-        BrindleSet(*clDSSel, "DOCTSPC_ID", doctSpc);
-        BrindleSet(*clDSSel, "VIS_DT", QDateTime(day, QTime()));
-        const auto s = [&](const char* f) { return BrindleText(r, f); };
-        BrindleSet(*clDSSel, "MDPRSSET_DESCR",
-                   QStringLiteral("%1, %2 %3 %4, (%5, %6)")
-                       .arg(s("DOCT_CD"), s("DOCT_SURNAME"), s("DOCT_NAME"), s("DOCT_PATRONYMIC"), s("MDSPC_CD_V021"),
-                            s("MDSPC_NAME"))
-                       .left(1024));
+      auto at = index.constFind(rowKey);
+      if (at == index.constEnd()) {
+        TWeekRow row;
+        row.Key = key;
+        row.Year = year;
+        row.Week = week;
+        row.DoctSpc = doctSpc;
+        row.FirstDay = day;
+        row.Descr = descr.value(VarToStr(doctSpc), noDoct);
+        rows.push_back(row);
+        at = index.insert(rowKey, int(rows.size()) - 1);
       }
-      BrindleSet(*clDSSel, QStringLiteral("DAY_%1").arg(day.dayOfWeek()).toLatin1().constData(),
-                 r->FieldValue(QStringLiteral("VIS_CNT")));
-      clDSSel->Post();
-      if (at == rows.constEnd()) rows.insert(rowKey, clDSSel->RecNo());
+      rows[size_t(*at)].Days[day.dayOfWeek() - 1] = r->FieldValue(QStringLiteral("VIS_CNT"));
     });
     frmIndic->StepIt();
-    for (clDSSel->First(); !clDSSel->Eof(); clDSSel->Next()) {
+    static const char* const days[] = {"DAY_1", "DAY_2", "DAY_3", "DAY_4", "DAY_5", "DAY_6", "DAY_7"};
+    for (const TWeekRow& row : rows) {
+      clDSSel->Append();
+      BrindleSet(*clDSSel, "YR_WEEK_NMB", row.Key);
+      BrindleSet(*clDSSel, "YR", row.Year);
+      BrindleSet(*clDSSel, "WEEK_NMB", row.Week);
+      BrindleSet(*clDSSel, "DOCTSPC_ID", row.DoctSpc);
+      BrindleSet(*clDSSel, "VIS_DT", QDateTime(row.FirstDay, QTime()));
+      BrindleSet(*clDSSel, "MDPRSSET_DESCR", row.Descr);
       int sum = 0;
-      for (int d = 1; d <= 7; ++d) sum += VarToIntDef(clDSSel->FieldValue(QStringLiteral("DAY_%1").arg(d)), 0);
-      clDSSel->Edit();
+      for (int d = 0; d < 7; ++d) {
+        if (VarIsClear(row.Days[d])) continue;
+        BrindleSet(*clDSSel, days[d], row.Days[d]);
+        sum += row.Days[d].toInt();
+      }
       BrindleSet(*clDSSel, "DAY_SM", sum);
       clDSSel->Post();
     }
