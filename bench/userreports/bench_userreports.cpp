@@ -975,12 +975,8 @@ int RunUslCnt(int argc, char** argv, int rounds, int services) {
             q->ParamByName(QStringLiteral("DTNEXT")).SetAsVariant(end.addDays(1));
           },
           bare, bareRows));
-      std::map<QString, double> own;
-      int ownRows = 0;
-      const double ownMs = BenchUslCntBare(obj, rep.SelectSql(), nullptr, own, ownRows);
-      std::printf("  round %d: TRepVisMdCntDoctWeek %.0f ms, bare visits by doctor and day %.0f ms (the report's own "
-                  "statement with the doctor's names read bare: %.0f ms)\n",
-                  r + 1, tr.back(), tb.back(), ownMs);
+      std::printf("  round %d: TRepVisMdCntDoctWeek %.0f ms, bare visits by doctor and day %.0f ms\n", r + 1, tr.back(),
+                  tb.back());
     }
     const bool equal = got == bare[QStringLiteral("VIS_CNT")];
     allEqual = allEqual && equal;
