@@ -32,7 +32,7 @@ protected:
   // confirmed once (and cancelled when it comes back or stays open after a
   // refusal), message boxes noted and accepted, the file prompt answered
   // with typed.
-  TMenuRun RunMenu(int report, const QString& typed = QString()) {
+  TMenuRun RunMenu(int report, const QString& typed = QString(), const QString& screenshot = QString()) {
     TMenuRun out;
     int dialogs = 0;
     QTimer closer;
@@ -57,6 +57,8 @@ protected:
         input->setTextValue(typed);
         return input->accept();
       }
+      if (!screenshot.isEmpty() && dlg->windowTitle() == QStringLiteral("Предварительный просмотр"))
+        SaveScreenshot(*dlg, screenshot);
       auto* ok = dlg->findChild<QPushButton*>(QStringLiteral("btnOk"));
       if (ok && ++dialogs == 1) return ok->click();
       dlg->reject();
@@ -288,6 +290,42 @@ TEST_F(BrindleLibrary, TheCountsAndVolumesOfTheMenu) {
     gReportPrm.OssidHdIdEnd = 202401;
     Errors.Messages.clear();
     const TMenuRun run = RunMenu(report);
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << report << Errors.Messages.join('\n').toStdString();
+    EXPECT_TRUE(run.Boxes.isEmpty()) << report << run.Boxes.join('\n').toStdString();
+    EXPECT_TRUE(run.Titles.contains(QStringLiteral("Предварительный просмотр"))) << report << run.Titles.join('|').toStdString();
+    EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + templ + ".fr3");
+  }
+  GlbVarFree();
+  DllFree(gPlugInHandles[plZephrin]);
+  DllFree(gPlugInHandles[plBrindle]);
+  SetReportDir(QString());
+}
+
+// The older report forms of the menu (reports 96, 99, 140, 141, 142, 156
+// and 157) through the real library, each with its parameter dialog where
+// it has one and its preview; the visits per case pictured.
+TEST_F(BrindleLibrary, TheOlderReportFormsOfTheMenu) {
+  ExecCommitted({"INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'DSCH_CD_FIRST_SET', '1, 2')",
+                 "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SELR_CD) VALUES (3, 'S01', "
+                 "'Случай', 'S01', 'Случай', 3)",
+                 "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (1, '01.05.1980', 0, 0)",
+                 "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, TPP_CD, PRSSL_DT_BEG, PRSSL_DT_END) VALUES (1, 1, 3, 1, "
+                 "'05.01.2024', '10.01.2024')",
+                 "INSERT INTO VISITMED (VISMD_CD, LPU_ID, PRS_CD, VIS_DT) VALUES (1, 5, 1, '05.01.2024')",
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_QTY, PRSSL_ID, PRSSL_CLOSED) VALUES "
+                 "(1, 1, 3, 1, 1, 1, 1)"});
+  SetReportDir(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/");
+  GlbVarGet(DtMdObj())->SetLpu(5);
+  for (const auto& [report, templ] : {std::pair{96, "UslLstR1"}, {99, "ObslR2"}, {140, "VisGoalR1"}, {141, "VisCntSluchR1"},
+                                      {142, "VisCntTerrR1"}, {156, "LstPersonR12"}, {157, "LstPersonR14"}}) {
+    gReportPrm = TReportPrm();
+    gReportPrm.IsShowPrmDlg = true;
+    gReportPrm.DtBeg = DateToPrm(QDate(2024, 1, 1));
+    gReportPrm.DtEnd = DateToPrm(QDate(2024, 1, 31));
+    gReportPrm.DSUnCdBeg.Set("A00");
+    gReportPrm.DSUnCdEnd.Set("Z99");
+    Errors.Messages.clear();
+    const TMenuRun run = RunMenu(report, QString(), report == 141 ? QStringLiteral("VisCntSluchR1") : QString());
     EXPECT_TRUE(Errors.Messages.isEmpty()) << report << Errors.Messages.join('\n').toStdString();
     EXPECT_TRUE(run.Boxes.isEmpty()) << report << run.Boxes.join('\n').toStdString();
     EXPECT_TRUE(run.Titles.contains(QStringLiteral("Предварительный просмотр"))) << report << run.Titles.join('|').toStdString();
