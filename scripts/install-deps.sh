@@ -34,6 +34,8 @@ PACKAGES=(
   xvfb xauth
   # tests
   googletest libgtest-dev libgmock-dev
+  # a spreadsheet program opening the written workbooks headless in the report tests
+  libreoffice-calc-nogui
   # locales for tests under a Russian locale
   locales
 )

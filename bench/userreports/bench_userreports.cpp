@@ -32,6 +32,19 @@
 // courses and cases, 10 service groups and 20 social statuses, each against
 // the bare grouped statement of the same counts (target: within 3 x; the
 // counts must be equal), and the distribution of cases (TRepPrsCaseDistrib).
+// Stage "uslcnt": the service counts by payment type (TRepUslTpPayCnt) and
+// the weekly visit chessboard (TRepVisMdCntDoctWeek) on a year of 1,000,000
+// visit services of 150,000 patients, 40,000 courses and as many closed
+// cases, policies of two region types and 400 doctors, each against its
+// bare grouped statements read to their end (the three source aggregates;
+// visits by main doctor and day; target: within 1.5 x); the totals must be
+// equal. Argument 5: the visit services.
+// Stage "obsl": the services by referral and age (TfrmObslR2, through its
+// scratch rows) and by payment kind (TfrmUslLstR1) on a year of 1,000,000
+// visit services of 150,000 patients, 40,000 courses and 100,000 closed
+// cases, against the bare grouped statements of the same figures (the
+// scratch sources as one derived table; the three source statements);
+// targets 2 x and 1.5 x, the totals equal. Argument 5: the visit services.
 // Arguments: the reference script, the rounds (3), the records (40000), the
 // stage ("dspmove", "kvd", "salary", "lists", "prslst", "prscnt"; all but
 // "lists", "prslst" and "prscnt" when absent), the visit services of "kvd" or
@@ -52,6 +65,11 @@
 #include "RepPrsCaseDistrib.h"
 #include "RepPrsCnt.h"
 #include "RepPrsLstUsl.h"
+#include "RepUslTpPayCnt.h"
+#include "RepVisMdCntDoctWeek.h"
+#include "ObslR2.h"
+#include "UslLstR1.h"
+#include "IBDatabase.h"
 #include "DTools2Qry.h"
 #include "Exceptions.h"
 #include "VarUtils.h"
@@ -843,6 +861,286 @@ int RunPrsCnt(int argc, char** argv, int rounds, int services) {
   return allEqual ? 0 : 2;
 }
 
+// Stage "uslcnt": the data of "prscnt" with counts and quantities on the
+// visit services, every twenty-fifth of them in a closed case, course days,
+// compulsory policies of two region types for two patients in three, and
+// 400 staff sets each with a main doctor.
+void FillBenchUslCnt(TIBDatabase& db, int services) {
+  FillBenchPrsCnt(db, services);
+  const int patients = std::max(1, services * 3 / 20);
+  const QString numbers = QStringLiteral(
+      "WITH RECURSIVE R (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM R WHERE N < 999), "
+      "K (I) AS (SELECT A.N * 1000 + B.N + 1 FROM R A CROSS JOIN R B) ");
+  BenchFill(db, {
+      QStringLiteral("INSERT INTO SIZEQTTY (SIZE_ID, SIZE_NAME_SH) VALUES (1, 'посещ')"),
+      QStringLiteral("UPDATE USL SET SIZE_ID_MAIN = 1, USL_CD_JOIN = USL_CDE, USL_NAME_JOIN = USL_NAME"),
+      QStringLiteral("INSERT INTO REGION (RGN_CD, RGN_NAME, RGNTP_CD) VALUES ('72', 'Тюменская', 1)"),
+      QStringLiteral("INSERT INTO REGION (RGN_CD, RGN_NAME, RGNTP_CD) VALUES ('45', 'Курганская', 2)"),
+      QStringLiteral("INSERT INTO INSCOMP (INSC_CD, INSC_NAME, RGN_CD) VALUES (1, 'СМО 72', '72')"),
+      QStringLiteral("INSERT INTO INSCOMP (INSC_CD, INSC_NAME, RGN_CD) VALUES (2, 'СМО 45', '45')"),
+      QStringLiteral("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_DT_BEG) ") + numbers +
+          QStringLiteral("SELECT I, I, 1, MOD(I, 2) + 1, CAST('01.01.2020' AS DATE) FROM K WHERE I <= %1 AND MOD(I, 3) <> 0")
+              .arg(patients),
+      QStringLiteral("UPDATE VISITUSL SET VISUSL_CNT = 1 + MOD(VISUSL_ID, 2), VISUSL_QTY = 1 + MOD(VISUSL_ID, 3), "
+                     "PRSSL_ID = IIF(MOD(VISUSL_ID, 25) = 0, VISUSL_ID / 25, NULL), "
+                     "PRSSL_CLOSED = IIF(MOD(VISUSL_ID, 25) = 0, 1, NULL)"),
+      QStringLiteral("UPDATE PERSCURS SET PRSCS_DAY_CNT = 1 + MOD(PRSCS_CD, 20)"),
+      QStringLiteral("UPDATE VISITMED SET MDPRSSET_ID = MOD(VISMD_CD, 400) + 1"),
+      QStringLiteral("INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME) VALUES (1, 27, 'Терапия')"),
+      QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 400) DO BEGIN "
+                     "INSERT INTO DOCT (DOCT_ID, DOCT_CD, DOCT_SURNAME, DOCT_NAME) VALUES (:I, 'Д' || :I, 'Врач', 'И'); "
+                     "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (:I, :I, 1); "
+                     "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (:I, :I, 1); "
+                     "I = I + 1; END END"),
+  });
+}
+
+// The rows of the bare statement read to their end: its milliseconds; the
+// sums of the columns from the second on (by name) into totals.
+double BenchUslCntBare(TDtMdObj& obj, const QString& sql, const std::function<void(TIBQuery*)>& bind,
+                       std::map<QString, double>& totals, int& rows) {
+  QElapsedTimer t;
+  t.start();
+  TIBQuery q(nullptr);
+  q.SetDatabase(obj.Database());
+  q.SetTransaction(obj.IBTrRead());
+  q.SetSQL(sql);
+  if (bind) bind(&q);
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) {
+    ++rows;
+    for (const char* f : {"QTY", "PRSSL_CNT", "PRSCS_CNT", "PRSCS_DAY_CNT", "VIS_CNT", "PRS_CNT", "SM_VISUSL_QTY",
+                          "CNT_PRSSL_ID", "CNT_PRSCS_CD"})
+      if (TField* fld = q.FindField(QLatin1String(f))) totals[QLatin1String(f)] += VarToFloatDef(fld->Value(), 0);
+  }
+  q.Close();
+  return t.nsecsElapsed() / 1e6;
+}
+
+int RunUslCnt(int argc, char** argv, int rounds, int services) {
+  TBenchDatabase bench;
+  if (!bench.Open(argc, argv)) return 1;
+  if (!BenchTimedFill("uslcnt", services, "visit services", [&] { FillBenchUslCnt(bench.Db, services); })) return 1;
+  TDtMdObj obj(nullptr, &bench.Db);
+  const QDate beg(2024, 1, 1), end(2024, 12, 31);
+  bool allEqual = true;
+  {
+    std::vector<double> tr, tb;
+    std::map<QString, double> got, bare;
+    int rows = 0, bareRows = 0;
+    for (int r = 0; r < rounds; ++r) {
+      TRepUslTpPayCnt rep(QStringLiteral("UslTpPayCnt.fr3"), &obj, beg, end, false, QString(), false, QString(), false, 0,
+                          0, false, QDate(), false, QString());
+      TClientDataSet* ds = BenchTimedBuild("uslcnt", "TRepUslTpPayCnt", [&] {
+        return static_cast<TClientDataSet*>(rep.BuildDataSet());
+      }, tr);
+      if (!ds) return 1;
+      got.clear();
+      rows = 0;
+      for (ds->First(); !ds->Eof(); ds->Next(), ++rows) {
+        got[QStringLiteral("QTY")] += VarToFloatDef(ds->FieldValue(QStringLiteral("VISUSL_QTTY_CNT")), 0);
+        for (const char* f : {"PRSSL_CNT", "PRSCS_CNT", "PRSCS_DAY_CNT"})
+          got[QLatin1String(f)] += VarToFloatDef(ds->FieldValue(QLatin1String(f)), 0);
+      }
+      bare.clear();
+      bareRows = 0;
+      double ms = 0;
+      for (int src = 0; src < 3; ++src)
+        ms += BenchUslCntBare(obj, rep.SourceSql(src), [&](TIBQuery* q) { rep.BindSource(q); }, bare, bareRows);
+      tb.push_back(ms);
+      std::printf("  round %d: TRepUslTpPayCnt %.0f ms, bare source aggregates %.0f ms\n", r + 1, tr.back(), tb.back());
+    }
+    const bool equal = got == bare;
+    allEqual = allEqual && equal;
+    const double a = Median(tr), b = Median(tb);
+    std::printf("bench_userreports uslcnt TRepUslTpPayCnt: %.0f ms (%d rows; quantity %.0f, cases %.0f, courses %.0f, "
+                "days %.0f) vs its three bare source aggregates %.0f ms (%d rows): %.2f x (target: within 1.5 x), totals %s\n",
+                a, rows, got[QStringLiteral("QTY")], got[QStringLiteral("PRSSL_CNT")], got[QStringLiteral("PRSCS_CNT")],
+                got[QStringLiteral("PRSCS_DAY_CNT")], b, bareRows, b > 0 ? a / b : 0.0, equal ? "equal" : "NOT EQUAL");
+  }
+  {
+    std::vector<double> tr, tb;
+    double got = 0;
+    std::map<QString, double> bare;
+    int rows = 0, bareRows = 0;
+    for (int r = 0; r < rounds; ++r) {
+      TRepVisMdCntDoctWeek rep(QStringLiteral("VisMdCntDoctWeek.fr3"), &obj, 1, beg, end);
+      TClientDataSet* ds = BenchTimedBuild("uslcnt", "TRepVisMdCntDoctWeek", [&] {
+        return static_cast<TClientDataSet*>(rep.BuildDataSet());
+      }, tr);
+      if (!ds) return 1;
+      got = 0;
+      rows = 0;
+      for (ds->First(); !ds->Eof(); ds->Next(), ++rows) got += VarToFloatDef(ds->FieldValue(QStringLiteral("DAY_SM")), 0);
+      bare.clear();
+      bareRows = 0;
+      tb.push_back(BenchUslCntBare(
+          obj,
+          QStringLiteral("SELECT MpsI.DOCTSPC_ID, CAST(VisMd.VIS_DT AS DATE) AS VIS_DAY, COUNT(DISTINCT VisMd.VISMD_CD) "
+                         "AS VIS_CNT FROM VISITMED VisMd LEFT OUTER JOIN MEDPERSSETITM MpsI ON ((MpsI.MDPRSSET_ID = "
+                         "VisMd.MDPRSSET_ID) AND (MpsI.DOCTSPC_MAIN = 1)) WHERE (VisMd.LPU_ID = 1) AND (VisMd.VIS_DT >= "
+                         ":DTBEG) AND (VisMd.VIS_DT < :DTNEXT) GROUP BY 1, 2"),
+          [&](TIBQuery* q) {
+            q->ParamByName(QStringLiteral("DTBEG")).SetAsVariant(beg);
+            q->ParamByName(QStringLiteral("DTNEXT")).SetAsVariant(end.addDays(1));
+          },
+          bare, bareRows));
+      std::printf("  round %d: TRepVisMdCntDoctWeek %.0f ms, bare visits by doctor and day %.0f ms\n", r + 1, tr.back(),
+                  tb.back());
+    }
+    const bool equal = got == bare[QStringLiteral("VIS_CNT")];
+    allEqual = allEqual && equal;
+    const double a = Median(tr), b = Median(tb);
+    std::printf("bench_userreports uslcnt TRepVisMdCntDoctWeek: %.0f ms (%d rows, %.0f visits) vs the bare grouped "
+                "statement %.0f ms (%d rows): %.2f x (target: within 1.5 x), totals %s\n",
+                a, rows, got, b, bareRows, b > 0 ? a / b : 0.0, equal ? "equal" : "NOT EQUAL");
+  }
+  return allEqual ? 0 : 2;
+}
+
+// Stage "obsl": the data of "uslcnt" with every tenth visit service in one
+// of 100,000 closed cases of their own case services, courses of course
+// services, 1,000 referrals to two institutions and four age categories.
+void FillBenchObsl(TIBDatabase& db, int services) {
+  FillBenchUslCnt(db, services);
+  const int cases = std::max(1, services / 10), courses = std::max(1, services / 25);
+  const int patients = std::max(1, services * 3 / 20);
+  const QString numbers = QStringLiteral(
+      "WITH RECURSIVE R (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM R WHERE N < 999), "
+      "K (I) AS (SELECT A.N * 1000 + B.N + 1 FROM R A CROSS JOIN R B) ");
+  BenchFill(db, {
+      QStringLiteral("UPDATE USL SET SELR_CD = 1"),
+      QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 3) DO BEGIN "
+                     "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, USLGRP_CD, SELR_CD, "
+                     "SIZE_ID_MAIN) VALUES (10 + :I, 'S' || :I, 'Случай ' || :I, 'S' || :I, 'Случай ' || :I, 1, 3, 1); "
+                     "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, USLGRP_CD, SELR_CD, "
+                     "SIZE_ID_MAIN) VALUES (20 + :I, 'K' || :I, 'Курс ' || :I, 'K' || :I, 'Курс ' || :I, 2, 2, 1); "
+                     "I = I + 1; END END"),
+      QStringLiteral("INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME) VALUES (2, '000002', 'Больница 2')"),
+      QStringLiteral("INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME) VALUES (3, '000003', 'Больница 3')"),
+      QStringLiteral("INSERT INTO PERSDIR (PRSDIR_CD, PRS_CD, LPU_ID) ") + numbers +
+          QStringLiteral("SELECT I, I, MOD(I, 2) + 2 FROM K WHERE I <= 1000"),
+      QStringLiteral("INSERT INTO CATEGAGE (CTGAGE_CD, CTGAGE_MORE_EQ, CTGAGE_LESS_EQ, CTGAGE_NAME) VALUES (1, 0, 17, 'Дети')"),
+      QStringLiteral("INSERT INTO CATEGAGE (CTGAGE_CD, CTGAGE_MORE_EQ, CTGAGE_LESS_EQ, CTGAGE_NAME) VALUES (2, 18, 39, '18-39')"),
+      QStringLiteral("INSERT INTO CATEGAGE (CTGAGE_CD, CTGAGE_MORE_EQ, CTGAGE_LESS_EQ, CTGAGE_NAME) VALUES (3, 40, 59, '40-59')"),
+      QStringLiteral("INSERT INTO CATEGAGE (CTGAGE_CD, CTGAGE_MORE_EQ, CTGAGE_LESS_EQ, CTGAGE_NAME) VALUES (4, 60, 120, '60+')"),
+      QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, TPP_CD, PRSSL_DT_BEG, PRSSL_DT_END) ") + numbers +
+          QStringLiteral("SELECT I, MOD(I * 13, %2) + 1, 11, 1, CAST('01.01.2024' AS DATE) + MOD(I, 360), "
+                         "CAST('01.01.2024 10:00' AS TIMESTAMP) + MOD(I, 360) + MOD(I, 5) FROM K WHERE I > %3 AND I <= %1")
+              .arg(cases)
+              .arg(patients)
+              .arg(courses),
+      QStringLiteral("UPDATE PERSSLUCH SET USL_CD = 11 + MOD(PRSSL_ID, 3), PRSDIR_CD = IIF(MOD(PRSSL_ID, 4) = 0, "
+                     "MOD(PRSSL_ID, 1000) + 1, NULL)"),
+      QStringLiteral("UPDATE PERSCURS SET USL_ID = 21 + MOD(PRSCS_CD, 3), PRSDIR_CD = IIF(MOD(PRSCS_CD, 3) = 0, "
+                     "MOD(PRSCS_CD, 1000) + 1, NULL)"),
+      QStringLiteral("UPDATE VISITUSL SET PRSSL_ID = IIF(MOD(VISUSL_ID, 10) = 0, VISUSL_ID / 10, NULL), "
+                     "PRSSL_CLOSED = IIF(MOD(VISUSL_ID, 10) = 0, 1, NULL), "
+                     "PRSDIR_ID = IIF(MOD(VISUSL_ID, 7) = 0, MOD(VISUSL_ID, 1000) + 1, NULL)"),
+  });
+}
+
+// The bare statement of the services by referral and age: the scratch
+// sources as one derived table, grouped as the form groups its rows.
+QString BenchObslBareSql() {
+  QStringList parts;
+  for (const QString& insert : TfrmObslR2::InsertSql()) parts << insert.mid(insert.indexOf(QLatin1String("SELECT ")));
+  return QStringLiteral(
+             "SELECT SzQt, Lpu.LPU_NAME, Ca.CTGAGE_NAME, U.USL_CD_JOIN, U.USL_NAME, CAST(SUM(T.QTY) AS NUMERIC(18, 2)) "
+             "AS QTY, COUNT(DISTINCT T.PRS) AS PRS_CNT, CAST(SUM(T.VIS) AS INTEGER) AS VIS_CNT FROM (") +
+         parts.join(QStringLiteral(" UNION ALL ")) +
+         QStringLiteral(") AS T (USR, PRS, DIR, AGE, USL, QTY, SzQt, VIS) LEFT OUTER JOIN PERSDIR Dir ON (Dir.PRSDIR_CD = "
+                        "T.DIR) LEFT OUTER JOIN LPU Lpu ON (Lpu.LPU_ID = Dir.LPU_ID) LEFT OUTER JOIN CATEGAGE Ca ON "
+                        "((Ca.CTGAGE_MORE_EQ <= T.AGE) AND (T.AGE <= Ca.CTGAGE_LESS_EQ)) LEFT OUTER JOIN USL U ON "
+                        "(U.USL_CD = T.USL) GROUP BY 1, 2, 3, 4, 5");
+}
+
+int RunObsl(int argc, char** argv, int rounds, int services) {
+  TBenchDatabase bench;
+  if (!bench.Open(argc, argv)) return 1;
+  if (!BenchTimedFill("obsl", services, "visit services", [&] { FillBenchObsl(bench.Db, services); })) return 1;
+  TDtMdObj obj(nullptr, &bench.Db);
+  const QDate beg(2024, 1, 1), end(2024, 12, 31);
+  const auto bindPeriod = [&](TIBQuery* q) {
+    q->ParamByName(QStringLiteral("DT_BEG")).SetAsVariant(beg);
+    q->ParamByName(QStringLiteral("DT_NEXT")).SetAsVariant(end.addDays(1));
+  };
+  const auto sums = [](TClientDataSet* ds, std::initializer_list<std::pair<const char*, const char*>> fields) {
+    std::map<QString, double> out;
+    for (ds->First(); !ds->Eof(); ds->Next())
+      for (const auto& [field, key] : fields) out[QLatin1String(key)] += VarToFloatDef(ds->FieldValue(QLatin1String(field)), 0);
+    return out;
+  };
+  bool allEqual = true;
+  {
+    std::vector<double> tr, tb;
+    std::map<QString, double> got, bare;
+    int rows = 0, bareRows = 0;
+    for (int r = 0; r < rounds; ++r) {
+      TfrmObslR2 form(QStringLiteral("ObslR2.fr3"));
+      form.SetDatabase(&bench.Db);
+      QElapsedTimer t;
+      t.start();
+      if (!form.PrepareData(beg, end)) {
+        std::printf("obsl: TfrmObslR2 failed\n");
+        return 1;
+      }
+      tr.push_back(double(t.elapsed()));
+      rows = form.clDSRep->RecordCount();
+      got = sums(form.clDSRep.get(), {{"USL_CNT", "QTY"}, {"PRS_CNT", "PRS_CNT"}, {"VISMD_CNT", "VIS_CNT"}});
+      form.CloseData();
+      bare.clear();
+      bareRows = 0;
+      tb.push_back(BenchUslCntBare(obj, BenchObslBareSql(), bindPeriod, bare, bareRows));
+      std::printf("  round %d: TfrmObslR2 %.0f ms, bare grouped statement %.0f ms\n", r + 1, tr.back(), tb.back());
+    }
+    bool equal = true;
+    for (const auto& [key, value] : got) equal = equal && std::llround(value * 100) == std::llround(bare[key] * 100);
+    allEqual = allEqual && equal;
+    const double a = Median(tr), b = Median(tb);
+    std::printf("bench_userreports obsl TfrmObslR2: %.0f ms (%d rows; services %.0f, patients %.0f, visits %.0f) vs the "
+                "bare grouped statement %.0f ms (%d rows): %.2f x (target: within 2 x), totals %s\n",
+                a, rows, got[QStringLiteral("QTY")], got[QStringLiteral("PRS_CNT")], got[QStringLiteral("VIS_CNT")], b,
+                bareRows, b > 0 ? a / b : 0.0, equal ? "equal" : "NOT EQUAL");
+  }
+  {
+    std::vector<double> tr, tb;
+    std::map<QString, double> got, bare;
+    int rows = 0, bareRows = 0;
+    for (int r = 0; r < rounds; ++r) {
+      TfrmUslLstR1 form(QStringLiteral("UslLstR1.fr3"));
+      form.SetDatabase(&bench.Db);
+      QElapsedTimer t;
+      t.start();
+      if (!form.PrepareData(false, false, beg, end, false)) {
+        std::printf("obsl: TfrmUslLstR1 failed\n");
+        return 1;
+      }
+      tr.push_back(double(t.elapsed()));
+      rows = form.clDSRep->RecordCount();
+      got = sums(form.clDSRep.get(),
+                 {{"SM_VISUSL_QTY", "SM_VISUSL_QTY"}, {"CNT_PRSSL_ID", "CNT_PRSSL_ID"}, {"CNT_PRSCS_CD", "CNT_PRSCS_CD"}});
+      form.CloseData();
+      bare.clear();
+      bareRows = 0;
+      double ms = 0;
+      for (int src = 0; src < 3; ++src)
+        ms += BenchUslCntBare(obj, TfrmUslLstR1::SourceSql(src, false, false, false), bindPeriod, bare, bareRows);
+      tb.push_back(ms);
+      std::printf("  round %d: TfrmUslLstR1 %.0f ms, bare source statements %.0f ms\n", r + 1, tr.back(), tb.back());
+    }
+    bool equal = true;
+    for (const auto& [key, value] : got) equal = equal && std::llround(value * 100) == std::llround(bare[key] * 100);
+    allEqual = allEqual && equal;
+    const double a = Median(tr), b = Median(tb);
+    std::printf("bench_userreports obsl TfrmUslLstR1: %.0f ms (%d rows; quantity %.0f, cases %.0f, courses %.0f) vs its "
+                "three bare source statements %.0f ms (%d rows): %.2f x (target: within 1.5 x), totals %s\n",
+                a, rows, got[QStringLiteral("SM_VISUSL_QTY")], got[QStringLiteral("CNT_PRSSL_ID")],
+                got[QStringLiteral("CNT_PRSCS_CD")], b, bareRows, b > 0 ? a / b : 0.0, equal ? "equal" : "NOT EQUAL");
+  }
+  return allEqual ? 0 : 2;
+}
+
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -852,6 +1150,8 @@ int main(int argc, char** argv) {
   if (stage == u"salary") return RunSalary(argc, argv, rounds);
   if (stage == u"lists") return RunLists(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 100000);
   if (stage == u"prslst") return RunPrsLst(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 100000);
+  if (stage == u"obsl") return RunObsl(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 1000000);
+  if (stage == u"uslcnt") return RunUslCnt(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 1000000);
   if (stage == u"prscnt") return RunPrsCnt(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 1000000);
   if (stage == u"kvd")
     return RunKvd(argc, argv, rounds, argc > 5 ? std::max(100, std::atoi(argv[5])) : 1000000,

@@ -13,3 +13,6 @@ CREATE TABLE REPPRM (
     STR_PRM_LST                  VARCHAR(64)
 );
 
+
+-- The town of a settlement address, for the visit counts by territory.
+ALTER TABLE NASTPADDR ADD NASTP_TOWN VARCHAR(40);

@@ -136,10 +136,10 @@ const TRepDef cReports[183] = {
     {"ExtNtfLst.fr3", 42},  // 93
     {"ExtNtfCntCtgJb.fr3", 45},  // 94
     {"ExtNtfCntLPU.fr3", 43},  // 95
-    {"", 99},  // 96
+    {"UslLstR1.fr3", 99},  // 96
     {"UslTpPayCnt.fr3", 143},  // 97
     {"UslCntDoctTpPay.fr3", 100},  // 98
-    {"", 144},  // 99
+    {"ObslR2.fr3", 144},  // 99
     {"RepUser001.fr3", 20},  // 100
     {"UslDDLstDct.fr3", 120},  // 101
     {"VisMedCntDoctUsl.fr3", 39},  // 102
@@ -180,9 +180,9 @@ const TRepDef cReports[183] = {
     {"ContractUslCrDoctPay.fr3", 11},  // 137
     {"ContractUslCrPrs.fr3", 12},  // 138
     {"VisMdCntDoctWeek.fr3", 132},  // 139
-    {"", 133},  // 140
-    {"", 134},  // 141
-    {"", 135},  // 142
+    {"VisGoalR1.fr3", 133},  // 140
+    {"VisCntSluchR1.fr3", 134},  // 141
+    {"VisCntTerrR1.fr3", 135},  // 142
     {"PersLstDS.fr3", 38},  // 143
     {"PersCntDspMove.fr3", 87},  // 144
     {"PersCntDspMoveAsF12.fr3", 88},  // 145
@@ -196,8 +196,8 @@ const TRepDef cReports[183] = {
     {"PersLstDspMove.fr3", 86},  // 153
     {"PrsDspVisPlanLst.fr3", 90},  // 154
     {"PrsLstTpPay.fr3", 136},  // 155
-    {"", 137},  // 156
-    {"", 138},  // 157
+    {"LstPersonR12.fr3", 137},  // 156
+    {"LstPersonR14.fr3", 138},  // 157
     {"PrsLstInsCmp.fr3", 139},  // 158
     {"PrsLstVisOne.fr3", 129},  // 159
     {"PersLstWithoutPersIns.fr3", 53},  // 160

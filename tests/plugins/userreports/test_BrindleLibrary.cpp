@@ -13,6 +13,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QDir>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -22,6 +25,49 @@
 namespace {
 class BrindleLibrary : public BrindleTest {
 protected:
+  struct TMenuRun {
+    QStringList Boxes, Titles;
+  };
+  // A report of the menu through the real libraries: its parameter dialog
+  // confirmed once (and cancelled when it comes back or stays open after a
+  // refusal), message boxes noted and accepted, the file prompt answered
+  // with typed.
+  TMenuRun RunMenu(int report, const QString& typed = QString(), const QString& screenshot = QString()) {
+    TMenuRun out;
+    int dialogs = 0;
+    QTimer closer;
+    QPointer<QWidget> last;
+    QElapsedTimer since;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dlg) return;
+      if (dlg == last) {
+        if (since.isValid() && since.elapsed() > 3000) dlg->reject();
+        return;
+      }
+      last = dlg;
+      since.restart();
+      out.Titles << dlg->windowTitle();
+      if (auto* box = qobject_cast<QMessageBox*>(dlg)) {
+        out.Boxes << box->text();
+        last = nullptr;
+        return box->accept();
+      }
+      if (auto* input = qobject_cast<QInputDialog*>(dlg)) {
+        input->setTextValue(typed);
+        return input->accept();
+      }
+      if (!screenshot.isEmpty() && dlg->windowTitle() == QStringLiteral("Предварительный просмотр"))
+        SaveScreenshot(*dlg, screenshot);
+      auto* ok = dlg->findChild<QPushButton*>(QStringLiteral("btnOk"));
+      if (ok && ++dialogs == 1) return ok->click();
+      dlg->reject();
+    });
+    closer.start(50);
+    BrindleRunReport(Db(), std::uint8_t(report), 0, QString());
+    closer.stop();
+    return out;
+  }
   void Load() {
     auto create = reinterpret_cast<TCreateBrindleIntf>(
         DllGetProc(FHandle, QStringLiteral("BRINDLE.DLL"), QLatin1String(cCreateBrindleIntf)));
@@ -98,7 +144,7 @@ TEST_F(BrindleLibrary, AMenuReportReachesItsOperation) {
   GlbVarFree();
   EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
   EXPECT_EQ(dialogs, 2);
-  EXPECT_EQ(Errors.Messages, QStringList{"Отчет недоступен: 90"});
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
   EXPECT_EQ(gReportPrm.RepFileName.Get(), Dir.filePath("PrsDspVisPlanLst.fr3"));
   DllFree(gPlugInHandles[plZephrin]);
   DllFree(gPlugInHandles[plBrindle]);
@@ -158,6 +204,131 @@ TEST_F(BrindleLibrary, ThePatientListsOfTheMenuShowTheirPreviews) {
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     EXPECT_TRUE(titles.contains(QStringLiteral("Предварительный просмотр"))) << titles.join('|').toStdString();
+    EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + templ + ".fr3");
+  }
+  GlbVarFree();
+  DllFree(gPlugInHandles[plZephrin]);
+  DllFree(gPlugInHandles[plBrindle]);
+  SetReportDir(QString());
+}
+
+// The chronic-disease register and the smaller patient lists of the menu
+// (reports 84, 154, 155, 169 and 172) through the real library: the
+// parameter dialog confirmed, the preview shown; report 169 once more with
+// a workbook name typed into its prompt, which writes the file instead.
+TEST_F(BrindleLibrary, TheChronicRegisterAndSmallerListsOfTheMenu) {
+  ExecCommitted({"INSERT INTO UCH (UCH_CD, LPU_ID, UCH_NAME) VALUES (7, 5, 'Участок 7')"});
+  SetReportDir(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/");
+  GlbVarGet(DtMdObj())->SetLpu(5);
+  const QString book = QDir(Dir.path()).filePath(QStringLiteral("Хронические.xlsx"));
+  for (const auto& [report, templ, file] :
+       {std::tuple{84, "PrsCsLstComprPodr", ""}, {154, "PrsDspVisPlanLst", ""}, {155, "PrsLstTpPay", ""},
+        {169, "PrsLstChron", ""}, {172, "PrsLstHtReq", ""}, {169, "PrsLstChron", "book"}}) {
+    gReportPrm = TReportPrm();
+    gReportPrm.IsShowPrmDlg = true;
+    gReportPrm.PrsLstChronKnd = 0;
+    gReportPrm.UchCdSet.Set("7");
+    gReportPrm.RegChronIdSet.Set("1, 3, 11");
+    gReportPrm.DtBeg = DateToPrm(QDate(2024, 3, 1));
+    gReportPrm.DtEnd = DateToPrm(QDate(2024, 3, 31));
+    QStringList boxes, titles;
+    int dialogs = 0;
+    QTimer closer;
+    QPointer<QWidget> last;
+    const QString typed = QLatin1String(file).isEmpty() ? QString() : book;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dlg || dlg == last) return;
+      last = dlg;
+      titles << dlg->windowTitle();
+      if (auto* box = qobject_cast<QMessageBox*>(dlg)) {
+        boxes << box->text();
+        return box->accept();
+      }
+      if (auto* input = qobject_cast<QInputDialog*>(dlg)) {
+        input->setTextValue(typed);
+        return input->accept();
+      }
+      auto* ok = dlg->findChild<QPushButton*>(QStringLiteral("btnOk"));
+      if (ok && ++dialogs == 1) return ok->click();
+      dlg->reject();
+    });
+    closer.start(50);
+    Errors.Messages.clear();
+    BrindleRunReport(Db(), std::uint8_t(report), 0, QString());
+    closer.stop();
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << report << Errors.Messages.join('\n').toStdString();
+    EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + templ + ".fr3");
+    if (typed.isEmpty()) {
+      EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+      EXPECT_TRUE(titles.contains(QStringLiteral("Предварительный просмотр"))) << report << titles.join('|').toStdString();
+    } else {
+      EXPECT_EQ(boxes, QStringList{"Файл " + book + " успешно сформирован"});
+      EXPECT_FALSE(titles.contains(QStringLiteral("Предварительный просмотр")));
+      EXPECT_TRUE(QFile::exists(book));
+    }
+  }
+  GlbVarFree();
+  DllFree(gPlugInHandles[plZephrin]);
+  DllFree(gPlugInHandles[plBrindle]);
+  SetReportDir(QString());
+}
+
+// The service counts, the visit chessboard and the volumes of foreign and
+// out-of-region patients (reports 97, 118, 119, 120 and 139) through the
+// real library from the menu, each with its parameter dialog and preview.
+TEST_F(BrindleLibrary, TheCountsAndVolumesOfTheMenu) {
+  SetReportDir(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/");
+  GlbVarGet(DtMdObj())->SetLpu(5);
+  for (const auto& [report, templ] : {std::pair{97, "UslTpPayCnt"}, {118, "MdUslSmNot643RCCW"},
+                                      {119, "MdUslSmNot643RCCWPay"}, {120, "MdUslSmNot72Rgn"}, {139, "VisMdCntDoctWeek"}}) {
+    gReportPrm = TReportPrm();
+    gReportPrm.IsShowPrmDlg = true;
+    gReportPrm.DtBeg = DateToPrm(QDate(2024, 1, 1));
+    gReportPrm.DtEnd = DateToPrm(QDate(2024, 1, 31));
+    gReportPrm.OssidHdIdBeg = 202401;
+    gReportPrm.OssidHdIdEnd = 202401;
+    Errors.Messages.clear();
+    const TMenuRun run = RunMenu(report);
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << report << Errors.Messages.join('\n').toStdString();
+    EXPECT_TRUE(run.Boxes.isEmpty()) << report << run.Boxes.join('\n').toStdString();
+    EXPECT_TRUE(run.Titles.contains(QStringLiteral("Предварительный просмотр"))) << report << run.Titles.join('|').toStdString();
+    EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + templ + ".fr3");
+  }
+  GlbVarFree();
+  DllFree(gPlugInHandles[plZephrin]);
+  DllFree(gPlugInHandles[plBrindle]);
+  SetReportDir(QString());
+}
+
+// The older report forms of the menu (reports 96, 99, 140, 141, 142, 156
+// and 157) through the real library, each with its parameter dialog where
+// it has one and its preview; the visits per case pictured.
+TEST_F(BrindleLibrary, TheOlderReportFormsOfTheMenu) {
+  ExecCommitted({"INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'DSCH_CD_FIRST_SET', '1, 2')",
+                 "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME, USL_CD_JOIN, USL_NAME_JOIN, SELR_CD) VALUES (3, 'S01', "
+                 "'Случай', 'S01', 'Случай', 3)",
+                 "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_ANONIM, PRS_IMMATURE) VALUES (1, '01.05.1980', 0, 0)",
+                 "INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, USL_CD, TPP_CD, PRSSL_DT_BEG, PRSSL_DT_END) VALUES (1, 1, 3, 1, "
+                 "'05.01.2024', '10.01.2024')",
+                 "INSERT INTO VISITMED (VISMD_CD, LPU_ID, PRS_CD, VIS_DT) VALUES (1, 5, 1, '05.01.2024')",
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_QTY, PRSSL_ID, PRSSL_CLOSED) VALUES "
+                 "(1, 1, 3, 1, 1, 1, 1)"});
+  SetReportDir(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/");
+  GlbVarGet(DtMdObj())->SetLpu(5);
+  for (const auto& [report, templ] : {std::pair{96, "UslLstR1"}, {99, "ObslR2"}, {140, "VisGoalR1"}, {141, "VisCntSluchR1"},
+                                      {142, "VisCntTerrR1"}, {156, "LstPersonR12"}, {157, "LstPersonR14"}}) {
+    gReportPrm = TReportPrm();
+    gReportPrm.IsShowPrmDlg = true;
+    gReportPrm.DtBeg = DateToPrm(QDate(2024, 1, 1));
+    gReportPrm.DtEnd = DateToPrm(QDate(2024, 1, 31));
+    gReportPrm.DSUnCdBeg.Set("A00");
+    gReportPrm.DSUnCdEnd.Set("Z99");
+    Errors.Messages.clear();
+    const TMenuRun run = RunMenu(report, QString(), report == 141 ? QStringLiteral("VisCntSluchR1") : QString());
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << report << Errors.Messages.join('\n').toStdString();
+    EXPECT_TRUE(run.Boxes.isEmpty()) << report << run.Boxes.join('\n').toStdString();
+    EXPECT_TRUE(run.Titles.contains(QStringLiteral("Предварительный просмотр"))) << report << run.Titles.join('|').toStdString();
     EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + templ + ".fr3");
   }
   GlbVarFree();

@@ -26,7 +26,7 @@ void CheckTarget(const QString& folder, const QString& name) {
 
 namespace {
 // A new empty file of a unique name beside target, kept: "<name>.XXXXXX.<ext>".
-QString ReserveBeside(const QString& target, const char* ext) {
+QString OutFileReserveBeside(const QString& target, const char* ext) {
   const QFileInfo info(target);
   QTemporaryFile f(info.absoluteDir().filePath(QStringLiteral("%1.XXXXXX.%2").arg(info.fileName(), QLatin1String(ext))));
   f.setAutoRemove(false);
@@ -36,7 +36,7 @@ QString ReserveBeside(const QString& target, const char* ext) {
 }
 
 // Renames from onto to, replacing to (one step on the same file system).
-bool RenameOnto(const QString& from, const QString& to) {
+bool OutFileRenameOnto(const QString& from, const QString& to) {
   std::error_code ec;
   std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), ec);
   return !ec;
@@ -56,7 +56,7 @@ QString TOutFileSet::Add(const QString& target) {
   CheckOutDir(info.absolutePath());
   TItem item;
   item.Target = target;
-  item.Temp = ReserveBeside(target, "tmp");
+  item.Temp = OutFileReserveBeside(target, "tmp");
   FItems.push_back(item);
   return item.Temp;
 }
@@ -66,20 +66,20 @@ void TOutFileSet::Commit() {
   // so that a failed rename can put every one of them back.
   auto rollBack = [this](const QString& why) {
     for (TItem& item : FItems) {
-      if (item.Placed) RenameOnto(item.Target, item.Temp);
-      if (item.Moved && RenameOnto(item.Old, item.Target)) item.Old.clear();
+      if (item.Placed) OutFileRenameOnto(item.Target, item.Temp);
+      if (item.Moved && OutFileRenameOnto(item.Old, item.Target)) item.Old.clear();
     }
     throw Exception(why);
   };
   for (TItem& item : FItems) {
     if (!QFile::exists(item.Target)) continue;
-    item.Old = ReserveBeside(item.Target, "old");
-    if (!RenameOnto(item.Target, item.Old))
+    item.Old = OutFileReserveBeside(item.Target, "old");
+    if (!OutFileRenameOnto(item.Target, item.Old))
       rollBack(QStringLiteral("Не удалось заменить файл %1").arg(QDir::toNativeSeparators(item.Target)));
     item.Moved = true;
   }
   for (TItem& item : FItems) {
-    if (!RenameOnto(item.Temp, item.Target))
+    if (!OutFileRenameOnto(item.Temp, item.Target))
       rollBack(QStringLiteral("Не удалось записать файл %1").arg(QDir::toNativeSeparators(item.Target)));
     item.Placed = true;
   }
