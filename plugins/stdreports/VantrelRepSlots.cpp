@@ -10,6 +10,11 @@
 #include "UnGlbVar.h"
 #include "VantrelIntfObj.h"
 #include "VarUtils.h"
+#include "DTools2Msg.h"
+#include "RepF14_3000.h"
+#include "RepF34.h"
+#include "RepF57.h"
+#include "RepReport.h"
 
 namespace {
 // Pattern A over a builder of the data module without inputs.
@@ -165,6 +170,34 @@ TVantrelRepSlotRun VantrelPokazEffSlot() {
     return true;
   });
 }
+
+// Form 57 of injuries and poisonings (pattern B).
+TVantrelRepSlotRun VantrelF57Slot() {
+  return RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return std::make_unique<TRepF57>(prm.RepFileName.Get(), obj.DtMdObj(), VantrelLpuId(), PrmToDate(prm.DtBeg),
+                                     PrmToDate(prm.DtEnd), gGlbVar ? VarToStr(gGlbVar->DschCdFirstSet) : QString(),
+                                     prm.IsPrmPodrChecked, prm.PodrIdSet.Get());
+  });
+}
+
+// Form 14 table 3000 (pattern B); a false answer also shows the class's
+// error text in the error box.
+bool VantrelF14T3000Run(TVantrelIntfObj& obj) {
+  const TReportPrm& prm = obj.ReportPrm();
+  TRepF14_3000 rep(prm.RepFileName.Get(), obj.DtMdObj(), VantrelLpuId(), PrmToDate(prm.DtBeg), PrmToDate(prm.DtEnd));
+  const bool ok = rep.Execute(prm.IsShowPrmDlg);
+  if (!ok) ShowErrorMsg(rep.ErrMsg);
+  return ok;
+}
+
+// Form 34 on the interface object's own report.
+bool VantrelF34Run(TVantrelIntfObj& obj) {
+  const TReportPrm& prm = obj.ReportPrm();
+  TRepF34 rep(obj.DtMdObj());
+  return rep.Execute(prm.RepFileName.Get(), obj.frxReport(), prm.IsShowPrmDlg, PrmToDate(prm.DtBeg),
+                     PrmToDate(prm.DtEnd), prm.IsPrmLPUChecked, prm.LPUIdSet.Get());
+}
 }  // namespace
 
 int VantrelLpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
@@ -273,4 +306,8 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
   table[56] = VantrelRefSlot(&TDtMdVantrel::BuildOssidTp);
   table[58] = VantrelRefSlot(&TDtMdVantrel::BuildInsCmp);
   table[59] = VantrelRefSlot(&TDtMdVantrel::BuildRefProgramUsl);
+  // Forms 57, 14 table 3000 and 34.
+  table[18] = VantrelF57Slot();
+  table[9] = VantrelF14T3000Run;
+  table[12] = VantrelF34Run;
 }

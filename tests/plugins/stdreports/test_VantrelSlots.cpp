@@ -124,9 +124,9 @@ TEST_F(VantrelSlots, EveryCodeReachesItsSlot) {
     std::vector<int> codes;
     bool entered;
   } table[] = {
-      {5, {17}, true},      {6, {18}, true},      {7, {0}, true},       {8, {14}, true},     {9, {15}, false},
-      {10, {21}, true},    {11, {20}, true},     {12, {16}, false},    {13, {10}, true},     {14, {11}, true},
-      {15, {12}, true},    {16, {2}, true},      {17, {3}, true},     {18, {1}, false},     {19, {19}, true},
+      {5, {17}, true},      {6, {18}, true},      {7, {0}, true},       {8, {14}, true},     {9, {15}, true},
+      {10, {21}, true},    {11, {20}, true},     {12, {16}, true},    {13, {10}, true},     {14, {11}, true},
+      {15, {12}, true},    {16, {2}, true},      {17, {3}, true},     {18, {1}, true},     {19, {19}, true},
       {20, {4}, false},     {21, {5}, false},     {22, {6}, false},     {23, {7}, false},     {24, {8}, false},
       {25, {9}, true},     {26, {}, false},      {27, {}, false},      {28, {13}, true},    {29, {23}, false},
       {30, {24}, false},    {31, {22}, true},    {32, {25}, false},    {33, {26}, false},    {34, {27}, false},
