@@ -1,4 +1,4 @@
-// Reports of the "Отчет" menu (forms 9, 12, 16-ВН, 039/у-02, 007/у-02, 016/у-02, the monitoring and the ICD-10 class tables, form 14 table 2000) through the program's launcher: the real
+// Reports of the "Отчет" menu (forms 9, 12, 16-ВН, 039/у-02, 007/у-02, 016/у-02, the monitoring and the ICD-10 class tables, form 14 tables 2000 and 3000, forms 57 and 34) through the program's launcher: the real
 // dialog library's parameter dialog (confirmed once, cancelled when it comes
 // back), the real standard-report library's operation and its preview
 // (pictured and closed).
@@ -113,6 +113,44 @@ TEST_F(VantrelMenu, TheStatisticalFormsShowTheirPreviews) {
       {21, "RepF14DS.fr3", ""},
       {22, "PersSlSumDS.fr3", ""},
       {14, "RepF14_2000.fr3", ""},
+  };
+  for (const auto& c : cases) {
+    QStringList titles, boxes;
+    RunCode(c.code, QString::fromLatin1(c.picture), titles, boxes);
+    EXPECT_TRUE(boxes.isEmpty()) << c.code << boxes.join('\n').toStdString();
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << c.code << Errors.Messages.join('\n').toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Предварительный просмотр"))) << c.code << titles.join('|').toStdString();
+    EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + c.templ);
+  }
+}
+
+TEST_F(VantrelMenu, FormsOfInjuriesNewbornsAndSkinDiseasesShowTheirPreviews) {
+  ExecCommitted({
+      "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'DSCH_CD_FIRST_SET', '1, 2')",
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN, USLGRP_CD) VALUES (10, 'С01', 'Койка', 1)",
+      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (1, '01.05.1980')",
+      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_WEIGHT_BITH) VALUES (2, '01.02.2024', 950)",
+      "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_SEX, PRS_DT_UPDATE) VALUES (1, 1, 'А', 'М', "
+      "'01.01.2000')",
+      "INSERT INTO VISITMED (VISMD_CD, LPU_ID, PRS_CD, VIS_DT) VALUES (1, 5, 1, '10.02.2024')",
+      "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD) VALUES (1, 1)",
+      "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD) VALUES (1, 1, 'S520', 1)",
+      "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD) VALUES (2, 1, 'W01', 1)",
+      "INSERT INTO PERSCURS (PRSCS_CD, LPU_ID, USL_ID, PRS_CD, PRSCS_DT_BEG, PRSCS_DT_END, RSLTOBR_ID, PRSCSINPTP_ID) "
+      "VALUES (1, 5, 10, 2, '02.02.2024', '12.02.2024', 1, 3)",
+      "INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSTP_ID, DSUN_CD, DSCH_CD) VALUES (1, 1, 'P221', 1)",
+      "INSERT INTO EXTRANOTIF (EXNTF_ID, DSUN_CD, EXNTF_DT, PRS_ID, DTSRCINF_ID, USLGRP_ID) VALUES (1, 'A513', "
+      "'05.02.2024', 1, 2, 2)",
+      "INSERT INTO EXTRANOTIFLABSTD (EXNTF_ID, LBSTD_ID) VALUES (1, 1)",
+  });
+  const struct {
+    int code;
+    const char* templ;
+    const char* picture;
+  } cases[] = {
+      {1, "RepF57.fr3", "VantrelRepF57"},
+      {15, "RepF14_3000.fr3", "VantrelRepF14_3000"},
+      {16, "RepF34_2.fr3", "VantrelRepF34"},
   };
   for (const auto& c : cases) {
     QStringList titles, boxes;
