@@ -12,9 +12,13 @@
 // periods of 100,000 registry rows each against one bare statement grouped
 // by class row with conditional counts and sums; the ratio (target: within
 // 3x) and the check that the figures are equal.
+// Stage "f57": form 57 (TRepF57.BuildDataSet: six statements, the other
+// diagnosis looked up per counted code) over 300,000 visits and 10,000
+// courses against its two source statements and one read of all other
+// diagnoses (target: within 3x); the look-ups' own time is shown apart.
 // Arguments: the reference script (found by itself when empty or absent),
 // the rounds (3), the visit services (1000000), the patients (150000), the
-// stage (f12, f039, noz; all when absent).
+// stage (f12, f039, noz, f57; all when absent).
 #include "BenchDb.h"
 #include "BenchStat.h"
 #include "AppProcObj.h"
@@ -25,6 +29,7 @@
 #include "IBTransaction.h"
 #include "RepF12.h"
 #include "RepF12Rows.h"
+#include "RepF57.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 
@@ -472,6 +477,188 @@ int RunF039(TIBDatabase& db, int rounds, int services, int patients) {
   StdBenchSummary("GetVisDoctDS", "bare statement", calc, bare, 3, "every figure equals the bare statement", checked);
   return checked ? 0 : 2;
 }
+// Institution 7, ids above the other stages: 60,000 patients, 300,000 visits
+// of 2024 with one service and a disease diagnosis each; every 10th visit
+// an injury (characters 1 to 3, two of them in the first-found set), every
+// 20th also an external cause; 10,000 courses with an injury, every second
+// with an external cause.
+void FillF57(TDtMdObj& obj) {
+  obj.IBTrWrite()->StartTransaction();
+  TIBSQL s;
+  s.SetTransaction(obj.IBTrWrite());
+  const QString numbers = StdBenchNumbers("K");
+  const int base = 6000000, patients = 60000, visits = 300000, courses = 10000;
+  BenchExec(s, "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (7, '720007', 'Поликлиника 7', 1)");
+  BenchExec(s, QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, CAST('01.01.1937' AS DATE) + MOD(I * 7919, 32000) FROM K WHERE I <= %2")
+                       .arg(base)
+                       .arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_SEX, PRS_DT_UPDATE) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, 'П', IIF(MOD(I, 2) = 0, 'М', 'Ж'), CAST('01.01.2000' AS "
+                                  "DATE) FROM K WHERE I <= %2")
+                       .arg(base)
+                       .arg(patients));
+  const QString prs = QStringLiteral("%1 + MOD(I * 31, %2) + 1").arg(base).arg(patients);
+  BenchExec(s, QStringLiteral("INSERT INTO VISITMED (VISMD_CD, LPU_ID, PRS_CD, VIS_DT) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, 7, %2, CAST('01.01.2024 08:00' AS TIMESTAMP) + MOD(I, 366) FROM K "
+                                  "WHERE I <= %3")
+                       .arg(base)
+                       .arg(prs)
+                       .arg(visits));
+  BenchExec(s, QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I FROM K WHERE I <= %2").arg(base).arg(visits));
+  BenchExec(s, QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, DECODE(MOD(I, 4), 0, 'J06', 1, 'I10', 2, 'K29', 'M54'), 1 "
+                                  "FROM K WHERE I <= %2")
+                       .arg(base)
+                       .arg(visits));
+  BenchExec(s, QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD) ") + numbers +
+                   QStringLiteral("SELECT %1 + 1000000 + I, %1 + I, DECODE(MOD(I / 10, 8), 0, 'S021', 1, 'S520', 2, "
+                                  "'T406', 3, 'S060', 4, 'T510', 5, 'S720', 6, 'T200', 'S420'), MOD(I / 10, 3) + 1 FROM "
+                                  "K WHERE (I <= %2) AND (MOD(I, 10) = 0)")
+                       .arg(base)
+                       .arg(visits));
+  BenchExec(s, QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD) ") + numbers +
+                   QStringLiteral("SELECT %1 + 2000000 + I, %1 + I, DECODE(MOD(I / 20, 5), 0, 'V092', 1, 'W01', 2, "
+                                  "'X62', 3, 'X42', 'Y04'), NULL FROM K WHERE (I <= %2) AND (MOD(I, 20) = 0)")
+                       .arg(base)
+                       .arg(visits));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, LPU_ID, PRS_CD, PRSCS_DT_BEG, PRSCS_DT_END) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, 7, %2, CAST('01.01.2024' AS DATE) + MOD(I, 350), CAST('05.01.2024' "
+                                  "AS DATE) + MOD(I, 350) FROM K WHERE I <= %3")
+                       .arg(base)
+                       .arg(prs)
+                       .arg(courses));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSTP_ID, DSUN_CD, DSCH_CD) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, 1, DECODE(MOD(I, 4), 0, 'S720', 1, 'T406', 2, 'S060', 'T510'), 3 "
+                                  "FROM K WHERE I <= %2")
+                       .arg(base)
+                       .arg(courses));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSTP_ID, DSUN_CD, DSCH_CD) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, 2, DECODE(MOD(I / 2, 3), 0, 'V092', 1, 'W01', 'X62'), NULL FROM K "
+                                  "WHERE (I <= %2) AND (MOD(I, 2) = 0)")
+                       .arg(base)
+                       .arg(courses));
+  obj.IBTrWrite()->Commit();
+}
+
+// The two source statements of form 57 without an age section, and one read
+// of every other diagnosis of their visits and courses, each read to its
+// end: the injuries returned (counted codes) into `rows`. The prepared
+// look-up of the other diagnosis run once per returned row, timed apart.
+double TimeBareF57(TDtMdObj& d, int& rows, double& lookups) {
+  TIBQuery q(nullptr), other(nullptr);
+  StdBenchReadOn(q, d);
+  StdBenchReadOn(other, d);
+  const QString period = QStringLiteral("'01.01.2024'"), next = QStringLiteral("'01.01.2025'");
+  const QStringList sqls{
+      QStringLiteral("SELECT DISTINCT VisDS.DSUN_CD, VisMd.VISMD_CD FROM VISITMED VisMd INNER JOIN PERSON Prs ON "
+                     "(Prs.PRS_CD = VisMd.PRS_CD) INNER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD = VisMd.VISMD_CD) INNER "
+                     "JOIN VISITDS VisDS ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID) LEFT OUTER JOIN "
+                     "GET_PERSHIST(VisMd.PRS_CD, CURRENT_DATE) GetPrsHist ON (GetPrsHist.PRS_ID_OUT = VisMd.PRS_CD) "
+                     "WHERE "
+                     "(VisMd.LPU_ID = 7) AND (VisMd.VIS_DT >= %1) AND (VisMd.VIS_DT < %2) AND (VisDS.DSCH_CD IN (1, "
+                     "2)) AND (VisDS.DSUN_CD BETWEEN 'S00' AND 'T989999')")
+          .arg(period, next),
+      QStringLiteral("SELECT DISTINCT PrsCsDgnsEnd.DSUN_CD, PrsCs.PRSCS_CD FROM PERSCURS PrsCs INNER JOIN PERSON Prs "
+                     "ON (Prs.PRS_CD = PrsCs.PRS_CD) INNER JOIN PERSCURSDIAGNSEND PrsCsDgnsEnd ON "
+                     "(PrsCsDgnsEnd.PRSCS_ID = PrsCs.PRSCS_CD) LEFT OUTER JOIN GET_PERSHIST(PrsCs.PRS_CD, "
+                     "CURRENT_DATE) GetPrsHist ON (GetPrsHist.PRS_ID_OUT = PrsCs.PRS_CD) WHERE (PrsCs.LPU_ID = 7) AND (PrsCs.PRSCS_DT_END "
+                     "BETWEEN '01.01.2024' AND '31.12.2024') AND (PrsCsDgnsEnd.DSUN_CD BETWEEN 'S00' AND 'T989999')"),
+      QStringLiteral("SELECT VisUsl.VISMD_CD, VisDS.DSUN_CD FROM VISITMED VisMd INNER JOIN VISITUSL VisUsl ON "
+                     "(VisUsl.VISMD_CD = VisMd.VISMD_CD) INNER JOIN VISITDS VisDS ON (VisDS.VISUSL_ID = "
+                     "VisUsl.VISUSL_ID) WHERE (VisMd.LPU_ID = 7) AND (VisMd.VIS_DT >= %1) AND (VisMd.VIS_DT < %2) AND "
+                     "EXISTS (SELECT 1 FROM VISITUSL U2 INNER JOIN VISITDS D2 ON (D2.VISUSL_ID = U2.VISUSL_ID) WHERE "
+                     "(U2.VISMD_CD = VisMd.VISMD_CD) AND (D2.DSCH_CD IN (1, 2)) AND (D2.DSUN_CD BETWEEN 'S00' AND "
+                     "'T989999'))")
+          .arg(period, next),
+      QStringLiteral("SELECT D.PRSCS_ID, D.DSUN_CD FROM PERSCURS PrsCs INNER JOIN PERSCURSDIAGNSEND D ON (D.PRSCS_ID "
+                     "= PrsCs.PRSCS_CD) WHERE (PrsCs.LPU_ID = 7) AND (PrsCs.PRSCS_DT_END BETWEEN '01.01.2024' AND "
+                     "'31.12.2024') AND EXISTS (SELECT 1 FROM PERSCURSDIAGNSEND D2 WHERE (D2.PRSCS_ID = "
+                     "PrsCs.PRSCS_CD) AND (D2.DSUN_CD BETWEEN 'S00' AND 'T989999'))"),
+  };
+  rows = 0;
+  std::vector<std::pair<int, QString>> visitRows, courseRows;
+  QElapsedTimer t;
+  t.start();
+  for (int i = 0; i < sqls.size(); ++i) {
+    q.Close();
+    q.SetSQL(sqls[i]);
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+      if (i < 2) {
+        ++rows;
+        (i == 0 ? visitRows : courseRows).emplace_back(q.Field(1)->AsInteger(), q.Field(0)->AsString());
+      }
+    q.Close();
+  }
+  const double bare = double(t.elapsed());
+  t.restart();
+  for (int i = 0; i < 2; ++i) {
+    other.Close();
+    other.SetSQL(i == 0 ? QStringLiteral("SELECT FIRST 1 VisDS.DSUN_CD FROM VISITUSL VisUsl INNER JOIN VISITDS VisDS "
+                                         "ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID) WHERE (VisUsl.VISMD_CD = :ID) AND "
+                                         "(VisDS.DSUN_CD <> :DSUN_CD) ORDER BY VisDS.VISDS_ID + 0")
+                        : QStringLiteral("SELECT FIRST 1 DSUN_CD FROM PERSCURSDIAGNSEND WHERE (PRSCS_ID = :ID) AND "
+                                         "(DSUN_CD <> :DSUN_CD) ORDER BY DSUN_CD"));
+    for (const auto& [id, code] : i == 0 ? visitRows : courseRows) {
+      other.Close();
+      other.ParamByName(QStringLiteral("ID")).SetAsInteger(id);
+      other.ParamByName(QStringLiteral("DSUN_CD")).SetAsString(code);
+      other.Open();
+      other.Close();
+    }
+  }
+  lookups = double(t.elapsed());
+  return bare;
+}
+
+int RunF57(TIBDatabase& db, int rounds) {
+  TDtMdObj d(nullptr, &db);
+  double filled = 0;
+  if (!StdBenchFill("f57", d, FillF57, filled)) return 1;
+  std::printf("f57: filled 300000 visits of 60000 patients, 30000 injuries, 10000 courses in %.1f s\n", filled);
+  TGlbVar* glb = GlbVarGet(&d);
+  glb->LoadSysKeys();
+  glb->SetLpu(7);
+  std::vector<double> calc, bare, look;
+  bool checked = true;
+  for (int r = 0; r < rounds; ++r) {
+    TRepF57 rep(QString(), &d, 7, QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("1, 2"), false,
+                QStringLiteral("-1"));
+    QElapsedTimer t;
+    t.start();
+    if (!rep.Prepare() || !rep.BuildDataSet()) {
+      std::printf("f57: the build failed: %s\n", qPrintable(rep.ErrMsg));
+      return 1;
+    }
+    calc.push_back(double(t.elapsed()));
+    // Row 001 of sections 1000 and 2000 holds every counted code once.
+    int total = 0;
+    for (const char* section : {"1000", "2000"}) {
+      rep.clDSSel->FindKey(QVariantList{QString::fromLatin1(section), QStringLiteral("001")});
+      total += rep.clDSSel->FieldValue(QStringLiteral("CNT_04")).toInt();
+    }
+    int rows = 0;
+    double lookups = 0;
+    bare.push_back(TimeBareF57(d, rows, lookups));
+    look.push_back(lookups);
+    if (total != rows || rows < 20000) {
+      checked = false;
+      std::printf("f57: row 001 counts %d, the bare statements return %d\n", total, rows);
+    }
+    std::printf("round %d: BuildDataSet %.0f ms, bare statements %.0f ms, bare look-ups %.0f ms\n", r + 1,
+                calc.back(), bare.back(), look.back());
+  }
+  GlbVarFree();
+  std::printf("bench_stdreports f57: 300000 visits, 60000 patients, 30000 injuries, 10000 courses\n");
+  StdBenchSummary("BuildDataSet", "bare statements", calc, bare, 3, "row 001 equals the bare rows", checked);
+  const double c = Median(calc);
+  std::printf("  %-27s%8.0f ms (%.0f%% of the build, per counted row of one section)\n", "look-ups (median)",
+              Median(look), c > 0 ? 100.0 * Median(look) / c : 0.0);
+  return checked ? 0 : 2;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -488,6 +675,8 @@ int main(int argc, char** argv) {
   if (stage == u"f039") return f039;
   if (stage.isEmpty() || stage == u"noz") f039 = std::max(f039, RunNoz(bench.Db, rounds, patients));
   if (stage == u"noz") return f039;
+  if (stage.isEmpty() || stage == u"f57") f039 = std::max(f039, RunF57(bench.Db, rounds));
+  if (stage == u"f57") return f039;
   TDtMdObj d(nullptr, &bench.Db);
   double filled = 0;
   if (!StdBenchFill("f12", d, [&](TDtMdObj& o) { FillF12(o, services, patients); }, filled)) return 1;

@@ -14,6 +14,8 @@
 #include "RepF14_3000.h"
 #include "RepF34.h"
 #include "RepF57.h"
+#include "RepF14Med.h"
+#include "RepFMPP.h"
 #include "RepReport.h"
 
 namespace {
@@ -198,6 +200,24 @@ bool VantrelF34Run(TVantrelIntfObj& obj) {
   return rep.Execute(prm.RepFileName.Get(), obj.frxReport(), prm.IsShowPrmDlg, PrmToDate(prm.DtBeg),
                      PrmToDate(prm.DtEnd), prm.IsPrmLPUChecked, prm.LPUIdSet.Get());
 }
+
+// The in-patient and day-hospital FMPP reports (pattern B).
+template <class TRep>
+TVantrelRepSlotRun VantrelFormFmppSlot() {
+  return RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return std::make_unique<TRep>(prm.RepFileName.Get(), obj.DtMdObj(), VantrelLpuId(), prm.OssidHdIdBeg,
+                                  prm.OssidHdIdEnd, prm.PrmOssidAccTpSetChecked, prm.OssidAccTpIdSet.Get());
+  });
+}
+
+// A class made from the Name=Value list (pattern C).
+template <class TRep>
+TVantrelRepSlotRun VantrelPrmLstSlot(TVantrelPrmLstKind kind) {
+  return RunPrmLstSlot(kind, [](TDtMdObj* dtMdObj, const TVantrelPrmLst& lst) {
+    return std::make_unique<TRep>(dtMdObj, lst);
+  });
+}
 }  // namespace
 
 int VantrelLpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
@@ -310,4 +330,16 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
   table[18] = VantrelF57Slot();
   table[9] = VantrelF14T3000Run;
   table[12] = VantrelF34Run;
+  // The form 14-MED sections and the FMPP reports over the registries.
+  table[20] = VantrelPrmLstSlot<TRepF14MedAPP>(TVantrelPrmLstKind::F14Med);
+  table[21] = VantrelPrmLstSlot<TRepF14MedAPPStom>(TVantrelPrmLstKind::F14Med);
+  table[22] = VantrelPrmLstSlot<TRepF14MedAPPBase>(TVantrelPrmLstKind::F14Med);
+  table[23] = VantrelPrmLstSlot<TRepF14MedStac>(TVantrelPrmLstKind::F14Med);
+  table[24] = VantrelPrmLstSlot<TRepF14MedStacDay>(TVantrelPrmLstKind::F14Med);
+  table[32] = VantrelFormFmppSlot<TRepFormFMPP_1>();
+  table[33] = VantrelFormFmppSlot<TRepFormFMPP_2>();
+  table[34] = VantrelPrmLstSlot<TRepFMPPApp>(TVantrelPrmLstKind::Fmpp);
+  table[35] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    return std::make_unique<TRepFMPPAppExt>(obj.DtMdObj(), &obj.ReportPrm());
+  });
 }

@@ -232,21 +232,23 @@ void TRepF57::CountSource(bool visits, const QString& section, const QString& po
                              "(GetPrsHist.PRS_SEX = 'М')))")
                   .arg(age);
   // The period over whole days: a visit stamped on the last day counts.
+  // The name record is joined after the diagnoses, so that the server reads
+  // it for the injuries only (the outer join keeps every row).
   if (visits)
     SqlText = QStringLiteral(
                   "SELECT DISTINCT VisDS.DSUN_CD, VisMd.VISMD_CD  FROM VISITMED VisMd INNER JOIN PERSON Prs ON "
-                  "(Prs.PRS_CD = VisMd.PRS_CD) LEFT OUTER JOIN GET_PERSHIST(VisMd.PRS_CD, CURRENT_DATE) GetPrsHist "
-                  "ON (GetPrsHist.PRS_ID_OUT = VisMd.PRS_CD) INNER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD = "
-                  "VisMd.VISMD_CD) INNER JOIN VISITDS VisDS ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID) WHERE "
+                  "(Prs.PRS_CD = VisMd.PRS_CD) INNER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD = VisMd.VISMD_CD) INNER JOIN "
+                  "VISITDS VisDS ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID) LEFT OUTER JOIN GET_PERSHIST(VisMd.PRS_CD, "
+                  "CURRENT_DATE) GetPrsHist ON (GetPrsHist.PRS_ID_OUT = VisMd.PRS_CD) WHERE "
                   "(VisMd.LPU_ID = :LPU_ID) AND (VisMd.VIS_DT >= :DT_BEG) AND (VisMd.VIS_DT < :DT_NEXT)%1%2 AND "
                   "(VisDS.DSUN_CD BETWEEN 'S00' AND 'T989999')%3")
                   .arg(podrCond, dschCond, ageCond);
   else
     SqlText = QStringLiteral(
                   "SELECT DISTINCT PrsCsDgnsEnd.DSUN_CD, PrsCs.PRSCS_CD  FROM PERSCURS PrsCs INNER JOIN PERSON Prs ON "
-                  "(Prs.PRS_CD = PrsCs.PRS_CD) LEFT OUTER JOIN GET_PERSHIST(PrsCs.PRS_CD, CURRENT_DATE) GetPrsHist "
-                  "ON (GetPrsHist.PRS_ID_OUT = PrsCs.PRS_CD) INNER JOIN PERSCURSDIAGNSEND PrsCsDgnsEnd ON "
-                  "(PrsCsDgnsEnd.PRSCS_ID = PrsCs.PRSCS_CD) WHERE (PrsCs.LPU_ID = :LPU_ID) AND (PrsCs.PRSCS_DT_END "
+                  "(Prs.PRS_CD = PrsCs.PRS_CD) INNER JOIN PERSCURSDIAGNSEND PrsCsDgnsEnd ON (PrsCsDgnsEnd.PRSCS_ID = "
+                  "PrsCs.PRSCS_CD) LEFT OUTER JOIN GET_PERSHIST(PrsCs.PRS_CD, CURRENT_DATE) GetPrsHist ON "
+                  "(GetPrsHist.PRS_ID_OUT = PrsCs.PRS_CD) WHERE (PrsCs.LPU_ID = :LPU_ID) AND (PrsCs.PRSCS_DT_END "
                   "BETWEEN :DT_BEG AND :DT_END)%1 AND (PrsCsDgnsEnd.DSUN_CD BETWEEN 'S00' AND 'T989999')%2")
                   .arg(podrCond, ageCond);
   TIBQuery& q = *DtMdQry->IBqryRead1();
@@ -260,12 +262,13 @@ void TRepF57::CountSource(bool visits, const QString& section, const QString& po
     q.ParamByName(QStringLiteral("DT_END")).SetAsDate(DtEnd);
   q.Open();
   // The other diagnosis: the first one by its row for a visit, by code for
-  // a course; prepared once for the whole source.
+  // a course; prepared once for the whole source. (The "+ 0" keeps the
+  // server from walking the key index of all diagnoses for FIRST 1.)
   TIBQuery& other = *DtMdQry->IBqryRead2();
   other.Close();
   other.SetSQL(visits ? QStringLiteral("SELECT FIRST 1 VisDS.DSUN_CD FROM VISITUSL VisUsl INNER JOIN VISITDS VisDS ON "
                                        "(VisDS.VISUSL_ID = VisUsl.VISUSL_ID) WHERE (VisUsl.VISMD_CD = :ID) AND "
-                                       "(VisDS.DSUN_CD <> :DSUN_CD) ORDER BY VisDS.VISDS_ID")
+                                       "(VisDS.DSUN_CD <> :DSUN_CD) ORDER BY VisDS.VISDS_ID + 0")
                       : QStringLiteral("SELECT FIRST 1 DSUN_CD FROM PERSCURSDIAGNSEND WHERE (PRSCS_ID = :ID) AND "
                                        "(DSUN_CD <> :DSUN_CD) ORDER BY DSUN_CD"));
   TField* cnt04 = clDSSel->FieldByName(QStringLiteral("CNT_04"));
