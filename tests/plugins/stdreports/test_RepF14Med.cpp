@@ -159,6 +159,10 @@ TEST_F(RepF14MedTest, RowsByGoalAgeAndRegion) {
       // specialty 76 keeps it out of CNT_06.
       {"disease appeal", app, disease, 202401, {"27:1|1|0|300|300|0|1"}},
       {"disease appeal, base", base, disease, 202401, {"1:3|3|300|300|1", "14:3|3|300|300|1"}},
+      // Kept as the statements give it: two equal registry rows of one visit
+      // are one row of the DISTINCT statement.
+      {"two equal rows merge", app, {{0, 4, 1, 10, 50, 1, 1, 3, 0}, {0, 4, 1, 10, 50, 1, 1, 3, 0}}, 202401,
+       {"15:1|1|0|50|50|0|1"}},
       {"3.0 outside a case", app, {{0, 4, 1, 10, 50, 1, 1, 1, 0}}, 202401, {"15:1|1|0|50|50|0|1"}},
       {"1.1 and another region", app, {{0, 4, 1, 10, 70, 1, 2, 2, 0}}, 202401,
        {"22:1|1|0|70|70|0|1", "26:1|1|0|70|70|0|1"}},

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,6 +37,8 @@ protected:
     SetReportDir(QString());
     VantrelTest::TearDown();
   }
+  // Values of the block a test sets before each run.
+  std::function<void()> PrmSetup;
   // Runs the menu code; the titles of the windows that opened, the boxes.
   void RunCode(int code, const QString& picture, QStringList& titles, QStringList& boxes) {
     gReportPrm = TReportPrm();
@@ -48,6 +51,7 @@ protected:
     gReportPrm.PodrIdSet.Set(QStringLiteral("-1"));
     gReportPrm.DoctId = 1;
     gReportPrm.MdSpcId = 1;
+    if (PrmSetup) PrmSetup();
     int dialogs = 0;
     QTimer closer;
     QPointer<QWidget> last;
@@ -152,6 +156,46 @@ TEST_F(VantrelMenu, FormsOfInjuriesNewbornsAndSkinDiseasesShowTheirPreviews) {
       {15, "RepF14_3000.fr3", "VantrelRepF14_3000"},
       {16, "RepF34_2.fr3", "VantrelRepF34"},
   };
+  for (const auto& c : cases) {
+    QStringList titles, boxes;
+    RunCode(c.code, QString::fromLatin1(c.picture), titles, boxes);
+    EXPECT_TRUE(boxes.isEmpty()) << c.code << boxes.join('\n').toStdString();
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << c.code << Errors.Messages.join('\n').toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Предварительный просмотр"))) << c.code << titles.join('|').toStdString();
+    EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + c.templ);
+  }
+}
+
+TEST_F(VantrelMenu, RegistryFormsShowTheirPreviews) {
+  ExecCommitted({
+      "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_OMS', '1')",
+      "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (5, 'RGN_CD_MAIN', '72')",
+      "INSERT INTO INSCOMP (INSC_CD, RGN_CD) VALUES (1, '72')",
+      "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_NAME) VALUES (3, '1.0', 'Профилактика')",
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN, USLGRP_CD, USL_CD_EXT, PRGTP_ID) VALUES (10, 'А01', "
+      "'Прием', 3, '1.1.3.100', 1)",
+      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (1, '01.05.1980')",
+      "INSERT INTO VISITMED (VISMD_CD, LPU_ID, PRS_CD, VIS_DT) VALUES (1, 5, 1, '10.02.2024')",
+      "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID, TPP_CD) VALUES (1, 5, 202402, 1)",
+      "INSERT INTO REESTR (OSSIDHDITM_ID, OSSIDHD_ID, TPP_CD, PRSSL_CLOSED, VISMD_CD, PRS_CD, USL_ID_OSSID, PRFMD_ID, "
+      "USL_SM, VISUSL_QTY, INSC_CD, VISGL_ID, OSSIDACCTP_ID) VALUES (1, 202402, 1, 1, 1, 1, 10, 53, 150, 1, 1, 3, 0)",
+  });
+  const struct {
+    int code;
+    const char* templ;
+    const char* picture;
+  } cases[] = {
+      {4, "RepF14MedAPP.fr3", "VantrelRepF14MedAPP"},
+      {5, "RepF14MedAPPStom.fr3", ""},
+      {6, "RepF14MedAPPBase.fr3", ""},
+      {7, "RepF14MedStac.fr3", ""},
+      {8, "RepF14MedStacDay.fr3", ""},
+      {25, "FormFMPP_1.fr3", ""},
+      {26, "FormFMPP_2.fr3", ""},
+      {27, "RepFMPPApp.fr3", "VantrelRepFMPPApp"},
+      {28, "RepFMPPAppExt.fr3", ""},
+  };
+  PrmSetup = [] { gReportPrm.OssidHdIdBeg = gReportPrm.OssidHdIdEnd = 202402; };
   for (const auto& c : cases) {
     QStringList titles, boxes;
     RunCode(c.code, QString::fromLatin1(c.picture), titles, boxes);
