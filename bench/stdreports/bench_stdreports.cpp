@@ -16,9 +16,12 @@
 // diagnosis looked up per counted code) over 300,000 visits and 10,000
 // courses against its two source statements and one read of all other
 // diagnoses (target: within 3x); the look-ups' own time is shown apart.
+// Stage "regforms": the five form 14-MED sections and the four FMPP reports
+// over 600,000 registry rows of 60,000 patients, each against its own
+// statements fetched to their end in the same run (target: within 1.5x).
 // Arguments: the reference script (found by itself when empty or absent),
 // the rounds (3), the visit services (1000000), the patients (150000), the
-// stage (f12, f039, noz, f57; all when absent).
+// stage (f12, f039, noz, f57, regforms; all when absent).
 #include "BenchDb.h"
 #include "BenchStat.h"
 #include "AppProcObj.h"
@@ -30,6 +33,10 @@
 #include "RepF12.h"
 #include "RepF12Rows.h"
 #include "RepF57.h"
+#include "PlugInPrm.h"
+#include "RepF14Med.h"
+#include "RepFMPP.h"
+#include "IBSQL.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 
@@ -598,7 +605,7 @@ double TimeBareF57(TDtMdObj& d, int& rows, double& lookups) {
   for (int i = 0; i < 2; ++i) {
     other.Close();
     other.SetSQL(i == 0 ? QStringLiteral("SELECT FIRST 1 VisDS.DSUN_CD FROM VISITUSL VisUsl INNER JOIN VISITDS VisDS "
-                                         "ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID) WHERE (VisUsl.VISMD_CD = :ID) AND "
+                                         "ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID + 0) WHERE (VisUsl.VISMD_CD = :ID) AND "
                                          "(VisDS.DSUN_CD <> :DSUN_CD) ORDER BY VisDS.VISDS_ID + 0")
                         : QStringLiteral("SELECT FIRST 1 DSUN_CD FROM PERSCURSDIAGNSEND WHERE (PRSCS_ID = :ID) AND "
                                          "(DSUN_CD <> :DSUN_CD) ORDER BY DSUN_CD"));
@@ -659,6 +666,204 @@ int RunF57(TIBDatabase& db, int rounds) {
               Median(look), c > 0 ? 100.0 * Median(look) / c : 0.0);
   return checked ? 0 : 2;
 }
+// Institution 8, 12 registry items of 2024, ids above the other stages:
+// 600,000 registry rows of 60,000 patients under compulsory insurance, by
+// I mod 10: 0 to 3 rows of out-patient cases (four rows a case, two visits
+// each), 4 to 6 visits outside a case, 7 day-hospital courses, 8 hospital
+// courses, 9 dental visits; goals 3.0, 1.1 and 1.0, five profiles, two
+// staff sets (education types 1 and 2), two insurers (home and another
+// region), account kinds 0 to 3.
+void FillRegForms(TDtMdObj& obj) {
+  obj.IBTrWrite()->StartTransaction();
+  TIBSQL s;
+  s.SetTransaction(obj.IBTrWrite());
+  const QString numbers = StdBenchNumbers("K");
+  const int base = 8000000, patients = 60000, rows = 600000;
+  for (const char* sql : {
+           "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (8, '720008', 'Поликлиника 8', 1)",
+           "UPDATE OR INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (8, 'RGN_CD_MAIN', '72') MATCHING "
+           "(LPU_ID, GLBV_CD)",
+           "UPDATE OR INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_OMS', '1') MATCHING (LPU_ID, "
+           "GLBV_CD)",
+           "UPDATE OR INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'USLGRP_CD_STAC', '1') MATCHING "
+           "(LPU_ID, GLBV_CD)",
+           "UPDATE OR INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'USLGRP_CD_DAYSTAC', '2') MATCHING "
+           "(LPU_ID, GLBV_CD)",
+           "INSERT INTO INSCOMP (INSC_CD, RGN_CD) VALUES (8001, '72')",
+           "INSERT INTO INSCOMP (INSC_CD, RGN_CD) VALUES (8002, '50')",
+           "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_NAME) VALUES (8001, '3.0', 'Заболевание')",
+           "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_NAME) VALUES (8002, '1.1', 'Неотложная')",
+           "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_NAME) VALUES (8003, '1.0', 'Профилактика')",
+           "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN, USLGRP_CD, USL_CD_EXT, PRGTP_ID) VALUES (8001, 'А81', "
+           "'Прием', 3, '1.1.3.100', 1)",
+           "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN, USLGRP_CD, USL_CD_EXT, PRGTP_ID) VALUES (8002, 'Д81', "
+           "'Дневной', 2, '2.1', 1)",
+           "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN, USLGRP_CD, USL_CD_EXT, PRGTP_ID) VALUES (8003, 'С81', "
+           "'Койка', 1, '3.1', 2)",
+           "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN, USLGRP_CD, USL_CD_EXT, PRGTP_ID) VALUES (8004, 'З81', "
+           "'Стоматолог', 3, '1.1.3.162', 1)",
+           "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDEDCTNTP_ID) VALUES (8001, 76, 'Терапия', 1)",
+           "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDEDCTNTP_ID) VALUES (8002, 206, 'Сестра', 2)",
+           "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (8001, 8001, 8001)",
+           "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (8002, 8002, 8002)",
+           "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (8001, 8001, 1)",
+           "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (8002, 8002, 1)",
+           "INSERT INTO PODR (PODR_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (8001, 'П81', 'Первое')",
+       })
+    BenchExec(s, QString::fromUtf8(sql));
+  for (int p : {29, 53, 97, 110, 32}) {
+    BenchExec(s, QStringLiteral("UPDATE OR INSERT INTO PRFMED (PRFMD_ID, PRFMD_NAME) VALUES (%1, 'Профиль %1') "
+                                "MATCHING (PRFMD_ID)")
+                     .arg(p));
+  }
+  BenchExec(s, QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID, TPP_CD) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, 8, 202400 + I, 1 FROM K WHERE I <= 12").arg(base));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, CAST('01.01.1937' AS DATE) + MOD(I * 7919, 32000) FROM K WHERE I <= %2")
+                       .arg(base)
+                       .arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_SEX, PRS_DT_UPDATE) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, 'П', IIF(MOD(I, 2) = 0, 'М', 'Ж'), CAST('01.01.2000' AS "
+                                  "DATE) FROM K WHERE I <= %2")
+                       .arg(base)
+                       .arg(patients));
+  const QString prs = QStringLiteral("%1 + MOD(I * 31, %2) + 1").arg(base).arg(patients);
+  const QString day = QStringLiteral("CAST('01.01.2024' AS DATE) + MOD((I - 1) / 50000, 12) * 30 + MOD(I, 28)");
+  // Cases: one per four case rows (I mod 10 in 0..3 of each block of 10 rows).
+  BenchExec(s, QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, PRSSL_DT_BEG) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, %2, %3 FROM K WHERE I <= %4 AND MOD(I, 10) = 0")
+                       .arg(base)
+                       .arg(prs)
+                       .arg(day)
+                       .arg(rows));
+  // Two visits of every case, one of every visit outside a case.
+  BenchExec(s, QStringLiteral("INSERT INTO VISITMED (VISMD_CD, LPU_ID, PRS_CD, VIS_DT) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, 8, %2, %3 FROM K WHERE I <= %4 AND (MOD(I, 10) IN (0, 1, 4, 5, 6, 9))")
+                       .arg(base)
+                       .arg(prs)
+                       .arg(day)
+                       .arg(rows));
+  BenchExec(s, QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, PRSSL_ID) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, %1 + I - MOD(I, 10) FROM K WHERE I <= %2 AND (MOD(I, 10) IN "
+                                  "(0, 1))")
+                       .arg(base)
+                       .arg(rows));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, LPU_ID, PRS_CD, PRSCS_DT_BEG, PRSCS_DT_END) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, 8, %2, %3, %3 + 5 FROM K WHERE I <= %4 AND (MOD(I, 10) IN (7, 8))")
+                       .arg(base)
+                       .arg(prs)
+                       .arg(day)
+                       .arg(rows));
+  BenchExec(s, QStringLiteral("INSERT INTO REESTR (OSSIDHDITM_ID, OSSIDHD_ID, TPP_CD, PRSSL_CLOSED, PRSSL_ID, VISMD_CD, "
+                              "PRSCS_CD, PRS_CD, USL_ID_OSSID, PRFMD_ID, USL_SM, VISUSL_QTY, INSC_CD, VISGL_ID, "
+                              "MDPRSSET_ID, PODR_ID, OSSIDACCTP_ID, VIS_DT) ") +
+                   numbers +
+                   QStringLiteral(
+                       "SELECT %1 + 1 + MOD((I - 1) / 50000, 12), 202401 + MOD((I - 1) / 50000, 12), 1, 1, "
+                       "IIF(MOD(I, 10) < 4, %1 + I - MOD(I, 10), NULL), IIF(MOD(I, 10) IN (0, 1, 4, 5, 6, 9), %1 + I, "
+                       "NULL), IIF(MOD(I, 10) IN (7, 8), %1 + I, NULL), %2, DECODE(MOD(I, 10), 7, 8002, 8, 8003, 9, "
+                       "8004, 8001), DECODE(MOD(I / 10, 5), 0, 29, 1, 53, 2, 97, 3, 110, 32), 100 + MOD(I, 50), 1 + "
+                       "MOD(I, 3), 8001 + MOD(I / 7, 2), 8001 + MOD(I / 3, 3), 8001 + MOD(I / 11, 2), "
+                       "IIF(MOD(I, 4) = 0, 8001, NULL), MOD(I, 4), %3 FROM K WHERE I <= %4")
+                       .arg(base)
+                       .arg(prs)
+                       .arg(day)
+                       .arg(rows));
+  obj.IBTrWrite()->Commit();
+}
+
+// The statements run bare, their parameters bound as the builds bind them,
+// every row fetched; milliseconds.
+double TimeBareRegForms(TDtMdObj& d, const QStringList& sqls, int hdBeg, int hdEnd, int uslGrp) {
+  TIBQuery q(nullptr);
+  StdBenchReadOn(q, d);
+  QElapsedTimer t;
+  t.start();
+  for (const QString& sql : sqls) {
+    q.Close();
+    q.SetSQL(sql);
+    const std::pair<const char*, int> prms[] = {{"LPU_ID", 8},       {"TPP_CD", 1},      {"HD_BEG", hdBeg},
+                                                {"HD_END", hdEnd},   {"USLGRP_CD", uslGrp}};
+    for (const auto& [name, value] : prms)
+      if (TIBXSQLVAR* p = q.FindParam(QString::fromLatin1(name))) p->SetAsInteger(value);
+    q.Open();
+    int n = 0;
+    for (q.First(); !q.Eof(); q.Next()) ++n;
+    q.Close();
+  }
+  return double(t.elapsed());
+}
+
+int RunRegForms(TIBDatabase& db, int rounds) {
+  TDtMdObj d(nullptr, &db);
+  double filled = 0;
+  if (!StdBenchFill("regforms", d, FillRegForms, filled)) return 1;
+  std::printf("regforms: filled 600000 registry rows of 60000 patients in %.1f s\n", filled);
+  TGlbVar* glb = GlbVarGet(&d);
+  glb->LoadSysKeys();
+  glb->SetLpu(8);
+  glb->LoadLpuKeys(glb->LpuId);
+  const TVantrelPrmLst f14{"RepFileName=", "LPUId=8", "OssidHdIdBeg=202401", "OssidHdIdEnd=202412", "TppId=1",
+                           "PrmOssidAccTpSetChecked=0", "OssidAccTpIdSet=-1"};
+  const TVantrelPrmLst fmpp{"RepFileName=", "LPUId=8", "OssidHdIdBeg=202401", "OssidHdIdEnd=202412", "TppId=1",
+                            "PrmOssidAccTpChecked=0", "OssidAccTpId=-1"};
+  TReportPrm prm;
+  prm.OssidHdIdBeg = 202401;
+  prm.OssidHdIdEnd = 202412;
+  prm.PrmOssidAccTpChecked = false;
+  // Each report: its build (the dataset's row count) and its statements.
+  struct TRegFormRun {
+    const char* Name;
+    int UslGrp;
+    std::function<std::unique_ptr<TRepBase>()> Make;
+    std::function<QStringList(TRepBase&)> Sqls;
+  };
+  const auto f14Sqls = [](TRepBase& r) { return static_cast<TRepF14MedBase&>(r).SqlTexts; };
+  const auto appSqls = [](TRepBase& r) { return static_cast<TRepFMPPAppBase&>(r).SqlTexts; };
+  const auto oneSql = [](TRepBase& r) { return QStringList{r.SqlText}; };
+  const std::vector<TRegFormRun> runs{
+      {"F14MedAPP", 0, [&] { return std::make_unique<TRepF14MedAPP>(&d, f14); }, f14Sqls},
+      {"F14MedAPPStom", 0, [&] { return std::make_unique<TRepF14MedAPPStom>(&d, f14); }, f14Sqls},
+      {"F14MedAPPBase", 0, [&] { return std::make_unique<TRepF14MedAPPBase>(&d, f14); }, f14Sqls},
+      {"F14MedStacDay", 0, [&] { return std::make_unique<TRepF14MedStacDay>(&d, f14); }, f14Sqls},
+      {"F14MedStac", 0, [&] { return std::make_unique<TRepF14MedStac>(&d, f14); }, f14Sqls},
+      {"FMPPApp", 0, [&] { return std::make_unique<TRepFMPPApp>(&d, fmpp); }, appSqls},
+      {"FMPPAppExt", 0, [&] { return std::make_unique<TRepFMPPAppExt>(&d, &prm); }, appSqls},
+      {"FormFMPP_1", 1,
+       [&] { return std::make_unique<TRepFormFMPP_1>(QString(), &d, 8, 202401, 202412, false, QStringLiteral("-1")); },
+       oneSql},
+      {"FormFMPP_2", 2,
+       [&] { return std::make_unique<TRepFormFMPP_2>(QString(), &d, 8, 202401, 202412, false, QStringLiteral("-1")); },
+       oneSql},
+  };
+  bool met = true;
+  for (const TRegFormRun& run : runs) {
+    std::vector<double> calc, bare;
+    int rowsBuilt = 0;
+    for (int r = 0; r < rounds; ++r) {
+      const std::unique_ptr<TRepBase> rep = run.Make();
+      QElapsedTimer t;
+      t.start();
+      TDataSet* ds = rep->Prepare() ? rep->BuildDataSet() : nullptr;
+      calc.push_back(double(t.elapsed()));
+      if (!ds) {
+        std::printf("regforms %s: the build failed\n", run.Name);
+        return 1;
+      }
+      rowsBuilt = ds->RecordCount();
+      bare.push_back(TimeBareRegForms(d, run.Sqls(*rep), 202401, 202412, run.UslGrp));
+    }
+    const double c = Median(calc), b = Median(bare);
+    met = met && b > 0 && c / b <= 1.5;
+    std::printf("  %-14s build %8.0f ms, its statements %8.0f ms, ratio %5.2f x (target: within 1.5x), %d rows\n",
+                run.Name, c, b, b > 0 ? c / b : 0.0, rowsBuilt);
+  }
+  GlbVarFree();
+  std::printf("bench_stdreports regforms: 600000 registry rows, 60000 patients: %s\n",
+              met ? "every build within 1.5x" : "NOT every build within 1.5x");
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -677,6 +882,8 @@ int main(int argc, char** argv) {
   if (stage == u"noz") return f039;
   if (stage.isEmpty() || stage == u"f57") f039 = std::max(f039, RunF57(bench.Db, rounds));
   if (stage == u"f57") return f039;
+  if (stage.isEmpty() || stage == u"regforms") f039 = std::max(f039, RunRegForms(bench.Db, rounds));
+  if (stage == u"regforms") return f039;
   TDtMdObj d(nullptr, &bench.Db);
   double filled = 0;
   if (!StdBenchFill("f12", d, [&](TDtMdObj& o) { FillF12(o, services, patients); }, filled)) return 1;

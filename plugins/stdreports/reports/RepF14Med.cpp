@@ -179,6 +179,7 @@ TDataSet* TRepF14MedBase::BuildDataSet() {
     const QString accCond =
         RepIdListCond(QStringLiteral(" AND (Ossid.OSSIDACCTP_ID IN (%1))"), PrmOssidAccTpSetChecked, OssidAccTpIdSet);
     const QStringList sqls = Statements(accCond);
+    SqlTexts = sqls;
     StartIndic(int(sqls.size()), QStringLiteral("Подготовка отчета..."));
     for (const QString& sql : sqls) {
       SqlText = sql;

@@ -54,6 +54,8 @@ public:
   QString OssidAccTpIdSet;
   std::int16_t TppId;
   std::uint16_t RetireAgeMen = 0, RetireAgeWomen = 0;
+  // The statements of the last build, in the order they ran.
+  QStringList SqlTexts;
 
 protected:
   // One output column: its field, what it shows (count or sum of a group,

@@ -262,12 +262,14 @@ void TRepF57::CountSource(bool visits, const QString& section, const QString& po
     q.ParamByName(QStringLiteral("DT_END")).SetAsDate(DtEnd);
   q.Open();
   // The other diagnosis: the first one by its row for a visit, by code for
-  // a course; prepared once for the whole source. (The "+ 0" keeps the
-  // server from walking the key index of all diagnoses for FIRST 1.)
+  // a course; prepared once for the whole source. (The two "+ 0" keep the
+  // server from reading every diagnosis for one visit: without them it
+  // walks the key index for FIRST 1, or scans the diagnoses to reach the
+  // visit's services by their key.)
   TIBQuery& other = *DtMdQry->IBqryRead2();
   other.Close();
   other.SetSQL(visits ? QStringLiteral("SELECT FIRST 1 VisDS.DSUN_CD FROM VISITUSL VisUsl INNER JOIN VISITDS VisDS ON "
-                                       "(VisDS.VISUSL_ID = VisUsl.VISUSL_ID) WHERE (VisUsl.VISMD_CD = :ID) AND "
+                                       "(VisDS.VISUSL_ID = VisUsl.VISUSL_ID + 0) WHERE (VisUsl.VISMD_CD = :ID) AND "
                                        "(VisDS.DSUN_CD <> :DSUN_CD) ORDER BY VisDS.VISDS_ID + 0")
                       : QStringLiteral("SELECT FIRST 1 DSUN_CD FROM PERSCURSDIAGNSEND WHERE (PRSCS_ID = :ID) AND "
                                        "(DSUN_CD <> :DSUN_CD) ORDER BY DSUN_CD"));

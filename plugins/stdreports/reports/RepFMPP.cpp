@@ -188,6 +188,7 @@ void TRepFMPPAppBase::CountStatements(
           podrCol + from + QStringLiteral(" INNER JOIN VISITMED VisMd ON (VisMd.VISMD_CD = Ossid.VISMD_CD)") + staff +
           podrJoin + where + QStringLiteral(" AND (Ossid.PRSSL_ID IS NULL)"),
   };
+  SqlTexts = sqls;
   const QString unmatched = ext ? QStringLiteral("45") : QStringLiteral("43");
   TIBQuery& q = *DtMdQry->IBqryRead1();
   for (const QString& sql : sqls) {

@@ -43,6 +43,8 @@ public:
   std::int16_t TppId = -1;
   // The unmatched profile numbers of the last build, in order of finding.
   QStringList UnmatchedPrf;
+  // The statements of the last build, in the order they ran.
+  QStringList SqlTexts;
 
 protected:
   // Accumulators of one row, CNT_07 to CNT_20; a flag per column that
