@@ -484,7 +484,8 @@ int RunF039(TIBDatabase& db, int rounds, int services, int patients) {
   StdBenchSummary("GetVisDoctDS", "bare statement", calc, bare, 3, "every figure equals the bare statement", checked);
   return checked ? 0 : 2;
 }
-// Institution 7, ids above the other stages: 60,000 patients, 300,000 visits
+// Institution 7, ids above the other stages: 60,000 patients born before
+// 2022, 300,000 visits
 // of 2024 with one service and a disease diagnosis each; every 10th visit
 // an injury (characters 1 to 3, two of them in the first-found set), every
 // 20th also an external cause; 10,000 courses with an injury, every second
@@ -497,7 +498,7 @@ void FillF57(TDtMdObj& obj) {
   const int base = 6000000, patients = 60000, visits = 300000, courses = 10000;
   BenchExec(s, "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (7, '720007', 'Поликлиника 7', 1)");
   BenchExec(s, QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) ") + numbers +
-                   QStringLiteral("SELECT %1 + I, CAST('01.01.1937' AS DATE) + MOD(I * 7919, 32000) FROM K WHERE I <= %2")
+                   QStringLiteral("SELECT %1 + I, CAST('01.01.1937' AS DATE) + MOD(I * 7919, 31000) FROM K WHERE I <= %2")
                        .arg(base)
                        .arg(patients));
   BenchExec(s, QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_SEX, PRS_DT_UPDATE) ") +

@@ -16,6 +16,13 @@
 #include "RepF57.h"
 #include "RepF14Med.h"
 #include "RepFMPP.h"
+#include "RepOssid11.h"
+#include "RepPrsCntInsCmp.h"
+#include "ClientDataSet.h"
+#include "IBDatabase.h"
+#include "IBQuery.h"
+#include "IBSQL.h"
+#include "AppHandlers.h"
 #include "RepReport.h"
 
 namespace {
@@ -218,6 +225,47 @@ TVantrelRepSlotRun VantrelPrmLstSlot(TVantrelPrmLstKind kind) {
     return std::make_unique<TRep>(dtMdObj, lst);
   });
 }
+
+// The compressed service lists of the registry items (slots 43 and 44): the
+// items of the institution in the header range of the payment type; none:
+// the slot's message, false. The class on the data module's table, its
+// calculation, title, parameter text and the department flag, the preview.
+template <class TRep>
+bool VantrelOssidLstRun(TVantrelIntfObj& obj, const QString& noItems) {
+  TDtMdVantrel& dm = *obj.DtMdVantrel();
+  const TReportPrm& prm = obj.ReportPrm();
+  TIBQuery& q = *dm.IBqryTmp;
+  q.Close();
+  q.SetSQL(QStringLiteral("SELECT DISTINCT OSSIDHDITM_ID FROM OSSIDHDITM WHERE (LPU_ID = :LPU_ID) AND (OSSIDHD_ID "
+                          "BETWEEN :HD_BEG AND :HD_END) AND (TPP_CD = :TPP_CD)"));
+  q.ParamByName(QStringLiteral("LPU_ID")).SetAsInteger(VantrelLpuId());
+  q.ParamByName(QStringLiteral("HD_BEG")).SetAsInteger(prm.OssidHdIdBeg);
+  q.ParamByName(QStringLiteral("HD_END")).SetAsInteger(prm.OssidHdIdEnd);
+  q.ParamByName(QStringLiteral("TPP_CD")).SetAsInteger(prm.TppId);
+  q.Open();
+  QStringList ids;
+  for (q.First(); !q.Eof(); q.Next()) ids << QString::number(q.Field(0)->AsInteger());
+  q.Close();
+  if (ids.isEmpty()) {
+    ShowInfoMsg(noItems);
+    return false;
+  }
+  try {
+    TRep rep(dm.clDSSel, obj.DtMdObj(), VantrelLpuId(), ids.join(QStringLiteral(", ")), prm.OssidAccTpIdSet.Get(),
+             gGlbVar ? gGlbVar->RgnCdMain.trimmed() : QString(), prm.IsPrmPodrChecked, prm.PodrIdSet.Get());
+    if (!rep.Calculate()) throw Exception(rep.ErrText);
+    dm.SetIsPrmPodrChecked(prm.IsPrmPodrChecked);
+    dm.SetRepTitle(rep.GetRepTitle());
+    dm.SetRepPrmDescr(rep.GetRepPrmDescr());
+    obj.SelDataSet = dm.clDSSel;
+    obj.ShowSelReport();
+    return true;
+  } catch (const std::exception& e) {
+    if (dm.clDSSel->Active()) dm.clDSSel->Close();
+    AppHandleException(nullptr, e);
+    return false;
+  }
+}
 }  // namespace
 
 int VantrelLpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
@@ -341,5 +389,23 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
   table[34] = VantrelPrmLstSlot<TRepFMPPApp>(TVantrelPrmLstKind::Fmpp);
   table[35] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
     return std::make_unique<TRepFMPPAppExt>(obj.DtMdObj(), &obj.ReportPrm());
+  });
+  // The compressed service lists and the persons by insurer.
+  table[43] = [](TVantrelIntfObj& obj) {
+    return VantrelOssidLstRun<TRepOssid11>(obj, QStringLiteral("За указанный период нет расчетных данных!"));
+  };
+  table[44] = [](TVantrelIntfObj& obj) {
+    return VantrelOssidLstRun<TRepOssid12>(obj, QStringLiteral("За указанный период нет расчетный данных!"));
+  };
+  table[29] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return std::make_unique<TRepPrsCntInsCmp>(prm.RepFileName.Get(), obj.DtMdObj(), PrmToDate(prm.Dt),
+                                              prm.InsCmpIdSet.Get(), gGlbVar ? gGlbVar->TppCdOms : -1);
+  });
+  table[30] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return std::make_unique<TRepPrsCntInsCmp>(prm.RepFileName.Get(), obj.DtMdObj(), prm.OssidHdIdBeg,
+                                              prm.OssidHdIdEnd, prm.InsCmpIdSet.Get(),
+                                              gGlbVar ? gGlbVar->TppCdOms : -1);
   });
 }
