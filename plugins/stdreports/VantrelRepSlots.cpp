@@ -18,6 +18,7 @@
 #include "RepFMPP.h"
 #include "RepOssid11.h"
 #include "RepPrsCntInsCmp.h"
+#include "RepOssidPrs.h"
 #include "ClientDataSet.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -407,5 +408,33 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
     return std::make_unique<TRepPrsCntInsCmp>(prm.RepFileName.Get(), obj.DtMdObj(), prm.OssidHdIdBeg,
                                               prm.OssidHdIdEnd, prm.InsCmpIdSet.Get(),
                                               gGlbVar ? gGlbVar->TppCdOms : -1);
+  });
+  // The care summary and the patient lists of the registries.
+  table[45] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return std::make_unique<TRepOssidMedHlpTpUsl>(prm.RepFileName.Get(), obj.DtMdObj(), prm.LPUId,
+                                                  gGlbVar ? gGlbVar->TppCdOms : -1, prm.OssidHdIdBeg,
+                                                  prm.OssidHdIdEnd, prm.IsInsCmpChecked, prm.InsCmpIdSet.Get());
+  });
+  table[46] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return std::make_unique<TRepOssidPrsDspLst>(prm.RepFileName.Get(), obj.DtMdObj(), prm.LPUId,
+                                                gGlbVar ? gGlbVar->TppCdOms : -1, prm.OssidHdIdBeg, prm.OssidHdIdEnd);
+  });
+  table[47] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    TPrmRepOssidPrsLst p;
+    p.LPUId = prm.LPUId;
+    p.OssidHdIdEnd = prm.OssidHdIdEnd;
+    p.OssidHdIdBeg = prm.OssidHdIdBeg;
+    p.IsPrmPodrChecked = prm.IsPrmPodrChecked;
+    p.PodrIdSet = prm.PodrIdSet.Get();
+    p.IsInsCmpChecked = prm.IsInsCmpChecked;
+    p.InsCmpIdSet = prm.InsCmpIdSet.Get();
+    p.IsPrmTpPayChecked = prm.IsPrmTpPayChecked;
+    p.TppIdSet = prm.TppIdSet.Get();
+    p.IsPrmCtgNasChecked = prm.IsPrmCtgNasChecked;
+    p.CtgNasId = prm.CtgNasId;
+    return std::make_unique<TRepOssidPrsLst>(prm.RepFileName.Get(), obj.DtMdObj(), p);
   });
 }
