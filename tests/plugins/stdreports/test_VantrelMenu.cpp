@@ -205,3 +205,58 @@ TEST_F(VantrelMenu, RegistryFormsShowTheirPreviews) {
     EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + c.templ);
   }
 }
+
+// The registry lists run from the registry window (its codes 33 to 39, the
+// window's own call VantrelRunReport) and the insured counts of the menu
+// (codes 23, 24), through the launcher's dialog and the real library.
+TEST_F(VantrelMenu, RegistryListsAndInsuredCountsShowTheirPreviews) {
+  ExecCommitted({
+      "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_OMS', '1')",
+      "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (5, 'RGN_CD_MAIN', '72')",
+      "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD) VALUES (1, '72001', 'СМО один', '72')",
+      "INSERT INTO SIZEQTTY (SIZE_ID, SIZE_NAME_SH) VALUES (1, 'пос.')",
+      "INSERT INTO USL (USL_CD, USL_CD_EXT, USL_NAME, USLGRP_CD, SIZE_ID_MAIN, SELR_CD, USL_CALC_FOR_WORK) VALUES "
+      "(10, '1.1.3.100', 'Прием терапевта', 3, 1, 2, 0)",
+      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (1, '01.05.1980')",
+      "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_SEX, PRS_DT_UPDATE) VALUES (1, 1, 'А', 'М', "
+      "'01.01.2000')",
+      "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID, TPP_CD, OSSIDHDITM_DT_BEG, OSSIDHDITM_DT_END) VALUES "
+      "(1, 5, 202402, 1, '01.02.2024', '29.02.2024')",
+      "INSERT INTO REESTR (OSSIDHDITM_ID, OSSIDHD_ID, TPP_CD, PRSSL_CLOSED, VISMD_CD, PRS_CD, USL_ID_OSSID, CLCR_CD, "
+      "USLPR_PRICE, RGNTP_CD, SELR_CD, USL_SM, VISUSL_QTY, INSC_CD, MDHLPTP_ID, OSSIDACCTP_ID, VIS_DT) VALUES (1, "
+      "202402, 1, 1, 1, 1, 10, 1, 150, 1, 2, 150, 1, 1, 11, 0, '10.02.2024')",
+  });
+  const struct {
+    int code;
+    const char* templ;
+    const char* picture;
+    const char* box;  // the library's message instead of a preview
+  } cases[] = {
+      {33, "ReestrR11.fr3", "VantrelReestrR11", ""},
+      // The menu variants take the payment type of the launcher's dialog,
+      // which has no registry item here.
+      {34, "ReestrR11.fr3", "", "За указанный период нет расчетных данных!"},
+      {35, "ReestrR12.fr3", "", ""},
+      {36, "ReestrR12.fr3", "", "За указанный период нет расчетный данных!"},
+      {37, "OssidMedHlpTpUsl.fr3", "", ""},
+      {38, "OssidPrsDspLst.fr3", "", ""},
+      {39, "OssidPrsLst.fr3", "", ""},
+      {23, "PrsCntInsCmp.fr3", "", ""},
+      {24, "PrsCntInsCmp.fr3", "", ""},
+  };
+  PrmSetup = [] {
+    gReportPrm.OssidHdIdBeg = gReportPrm.OssidHdIdEnd = 202402;
+    gReportPrm.TppId = 1;
+    gReportPrm.OssidAccTpIdSet.Set(QStringLiteral("-1"));
+    gReportPrm.InsCmpIdSet.Set(QStringLiteral("-1"));
+  };
+  for (const auto& c : cases) {
+    QStringList titles, boxes;
+    RunCode(c.code, QString::fromLatin1(c.picture), titles, boxes);
+    EXPECT_EQ(boxes, *c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList()) << c.code;
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << c.code << Errors.Messages.join('\n').toStdString();
+    EXPECT_EQ(titles.contains(QStringLiteral("Предварительный просмотр")), !*c.box)
+        << c.code << titles.join('|').toStdString();
+    EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + c.templ);
+  }
+}
