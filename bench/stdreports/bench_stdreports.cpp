@@ -19,9 +19,12 @@
 // Stage "regforms": the five form 14-MED sections and the four FMPP reports
 // over 600,000 registry rows of 60,000 patients, each against its own
 // statements fetched to their end in the same run (target: within 1.5x).
+// Stage "ossidlst": the compressed service lists R11 and R12 over 100,000
+// registry rows of 400 services in 12 items against one grouped statement
+// of the same rows by service and column group (target: within 3x).
 // Arguments: the reference script (found by itself when empty or absent),
 // the rounds (3), the visit services (1000000), the patients (150000), the
-// stage (f12, f039, noz, f57, regforms; all when absent).
+// stage (f12, f039, noz, f57, regforms, ossidlst; all when absent).
 #include "BenchDb.h"
 #include "BenchStat.h"
 #include "AppProcObj.h"
@@ -36,6 +39,7 @@
 #include "PlugInPrm.h"
 #include "RepF14Med.h"
 #include "RepFMPP.h"
+#include "RepOssid11.h"
 #include "IBSQL.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
@@ -865,6 +869,109 @@ int RunRegForms(TIBDatabase& db, int rounds) {
               met ? "every build within 1.5x" : "NOT every build within 1.5x");
   return 0;
 }
+// Institution 9, 12 registry items of 2024: 100,000 closed registry rows of
+// 400 services (every tenth counted for work), calculation codes 1 and 2 (a
+// fiftieth without), region types 1, 2 and none, four insurers, a third of
+// the rows in cases of two visits.
+void FillOssidLst(TDtMdObj& obj) {
+  obj.IBTrWrite()->StartTransaction();
+  TIBSQL s;
+  s.SetTransaction(obj.IBTrWrite());
+  const QString numbers = StdBenchNumbers("K");
+  const int base = 9000000, rows = 100000;
+  BenchExec(s, "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (9, '720009', 'Поликлиника 9', 1)");
+  for (const char* sql : {"INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD) VALUES (9001, '72001', '72')",
+                          "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD) VALUES (9002, '72002', '72')",
+                          "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD) VALUES (9003, '72003', '72')",
+                          "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD) VALUES (9004, '50001', '50')",
+                          "UPDATE OR INSERT INTO SIZEQTTY (SIZE_ID, SIZE_NAME_SH) VALUES (9001, 'пос.') MATCHING "
+                          "(SIZE_ID)"})
+    BenchExec(s, QString::fromUtf8(sql));
+  BenchExec(s, QStringLiteral("INSERT INTO USL (USL_CD, USL_CD_EXT, USL_NAME, SIZE_ID_MAIN, SELR_CD, "
+                              "USL_CALC_FOR_WORK) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, '9.' || I, 'Услуга ' || I, 9001, 2 + MOD(I, 2), IIF(MOD(I, 10) = 0, "
+                                  "1, 0) FROM K WHERE I <= 400")
+                       .arg(base));
+  BenchExec(s, QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID, TPP_CD, OSSIDHDITM_DT_BEG, "
+                              "OSSIDHDITM_DT_END) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, 9, 202400 + I, 1, CAST('01.01.2024' AS DATE), CAST('31.12.2024' AS "
+                                  "DATE) FROM K WHERE I <= 12")
+                       .arg(base));
+  BenchExec(s, QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, PRSSL_ID) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, %1 + I - MOD(I, 2) FROM K WHERE I <= %2 AND MOD(I, 3) = 0")
+                       .arg(base)
+                       .arg(rows));
+  BenchExec(s, QStringLiteral("INSERT INTO REESTR (OSSIDHDITM_ID, OSSIDHD_ID, TPP_CD, PRSSL_CLOSED, OSSIDACCTP_ID, "
+                              "USL_ID_OSSID, CLCR_CD, USLPR_PRICE, PRSCS_PRICE, RGNTP_CD, PRSSL_ID, VISMD_CD, "
+                              "VISUSL_QTY, USL_SM, SELR_CD, INSC_CD, PRS_CD) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + 1 + MOD(I, 12), 202401 + MOD(I, 12), 1, 1, 0, %1 + 1 + MOD(I, 400), "
+                                  "IIF(MOD(I, 50) = 0, NULL, 1 + MOD(I / 400, 2)), 100 + MOD(I, 400), 200, "
+                                  "DECODE(MOD(I, 3), 0, 1, 1, 2, NULL), IIF(MOD(I, 3) = 0, %1 + I - MOD(I, 2), NULL), %1 "
+                                  "+ I, 1 + MOD(I, 3), 100 + MOD(I, 37), 2 + MOD(MOD(I, 400) + 1, 2), 9001 + MOD(I, 4), "
+                                  "%1 + MOD(I, 20000) FROM K WHERE I <= %2")
+                       .arg(base)
+                       .arg(rows));
+  obj.IBTrWrite()->Commit();
+}
+
+// The set-based statement of a report's columns: the rows grouped by service
+// and column group, read to the end; milliseconds.
+double TimeBareOssidLst(TDtMdObj& d, bool byInsurer, const QString& items) {
+  TIBQuery q(nullptr);
+  StdBenchReadOn(q, d);
+  const QString group = byInsurer ? QStringLiteral("InsCmp.INSC_CDE") : QStringLiteral("R.RGNTP_CD");
+  QElapsedTimer t;
+  t.start();
+  q.SetSQL(QStringLiteral("SELECT R.USL_ID_OSSID, %1, SUM(R.VISUSL_QTY), COUNT(*), SUM(R.USL_SM) FROM REESTR R INNER "
+                          "JOIN OSSIDHDITM OssidHItm ON (OssidHItm.OSSIDHDITM_ID = R.OSSIDHDITM_ID) LEFT OUTER JOIN "
+                          "INSCOMP InsCmp ON (InsCmp.INSC_CD = R.INSC_CD) WHERE (OssidHItm.LPU_ID = 9) AND "
+                          "(R.OSSIDHDITM_ID IN (%2)) AND (R.PRSSL_CLOSED = 1) AND (R.CLCR_CD IS NOT NULL) GROUP BY "
+                          "R.USL_ID_OSSID, %1")
+               .arg(group, items));
+  q.Open();
+  int n = 0;
+  for (q.First(); !q.Eof(); q.Next()) ++n;
+  q.Close();
+  return double(t.elapsed());
+}
+
+int RunOssidLst(TIBDatabase& db, int rounds) {
+  TDtMdObj d(nullptr, &db);
+  double filled = 0;
+  if (!StdBenchFill("ossidlst", d, FillOssidLst, filled)) return 1;
+  std::printf("ossidlst: filled 100000 registry rows of 400 services in 12 items in %.1f s\n", filled);
+  QStringList ids;
+  for (int i = 1; i <= 12; ++i) ids << QString::number(9000000 + i);
+  const QString items = ids.join(QStringLiteral(", "));
+  TClientDataSet sel(QStringLiteral("clDSSel"));
+  bool met = true;
+  for (int kind : {11, 12}) {
+    std::vector<double> calc, bare;
+    int rowsBuilt = 0;
+    for (int r = 0; r < rounds; ++r) {
+      QElapsedTimer t;
+      t.start();
+      TRepOssidLst rep(kind, &sel, &d, 9, items, QStringLiteral("-1"), QStringLiteral("72"), false,
+                       QStringLiteral("-1"));
+      if (!rep.Calculate()) {
+        std::printf("ossidlst R%d: %s\n", kind, qPrintable(rep.ErrText));
+        return 1;
+      }
+      calc.push_back(double(t.elapsed()));
+      rowsBuilt = sel.RecordCount();
+      bare.push_back(TimeBareOssidLst(d, kind == 12, items));
+    }
+    const double c = Median(calc), b = Median(bare);
+    met = met && b > 0 && c / b <= 3;
+    std::printf("  R%d build %8.0f ms, the grouped statement %8.0f ms, ratio %6.2f x (target: within 3x), %d rows\n",
+                kind, c, b, b > 0 ? c / b : 0.0, rowsBuilt);
+  }
+  std::printf("bench_stdreports ossidlst: %s\n", met ? "both within 3x" : "NOT both within 3x");
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -885,6 +992,8 @@ int main(int argc, char** argv) {
   if (stage == u"f57") return f039;
   if (stage.isEmpty() || stage == u"regforms") f039 = std::max(f039, RunRegForms(bench.Db, rounds));
   if (stage == u"regforms") return f039;
+  if (stage.isEmpty() || stage == u"ossidlst") f039 = std::max(f039, RunOssidLst(bench.Db, rounds));
+  if (stage == u"ossidlst") return f039;
   TDtMdObj d(nullptr, &bench.Db);
   double filled = 0;
   if (!StdBenchFill("f12", d, [&](TDtMdObj& o) { FillF12(o, services, patients); }, filled)) return 1;

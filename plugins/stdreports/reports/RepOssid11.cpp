@@ -15,20 +15,14 @@
 #include "VarUtils.h"
 
 #include <cmath>
+#include <limits>
+#include <set>
+#include <tuple>
 
 namespace {
 // Money and quantities in hundredths, so that sums add exactly.
 qint64 OssidLstCents(double v) { return std::llround(v * 100.0); }
 
-// The department condition of a row: "= <id>" or "IS NULL".
-QString OssidLstPodrCond(const QString& column, const QVariant& podrId) {
-  return QStringLiteral(" AND (%1 %2)").arg(column, SqlEqIntOrIsNull(podrId));
-}
-
-void OssidLstBind(TIBQuery& q, const std::vector<std::pair<const char*, QVariant>>& prms) {
-  for (const auto& [name, value] : prms)
-    if (TIBXSQLVAR* p = q.FindParam(QString::fromLatin1(name))) p->SetAsVariant(value);
-}
 }  // namespace
 
 std::vector<TOssidLstGroup> TRepOssidLst::Groups(int kind, const QString& rgnCdMain) {
@@ -185,15 +179,30 @@ void TRepOssidLst::FirstStep() {
   TppCd = itemValue(QStringLiteral("SELECT DISTINCT TPP_CD"));
 }
 
+
+namespace {
+std::optional<qint64> OssidLstKey(const TField* f) {
+  if (f->IsNull()) return std::nullopt;
+  return qint64(f->AsInteger());
+}
+std::optional<qint64> OssidLstKey(const QVariant& v) {
+  if (!v.isValid() || VarIsNull(v)) return std::nullopt;
+  return v.toLongLong();
+}
+}  // namespace
+
 bool TRepOssidLst::Calculate() {
   if (!FReady) return false;
   try {
     ErrText.clear();
+    ReadRows();
     for (DataSet->First(); !DataSet->Eof(); DataSet->Next()) {
       CalculateRow();
       frmIndic->StepIt();
     }
     DataSet->First();
+    FRows.clear();
+    FCaseVisits.clear();
     return true;
   } catch (const std::exception& e) {
     if (DataSet->State() != dsBrowse) DataSet->Cancel();
@@ -204,46 +213,104 @@ bool TRepOssidLst::Calculate() {
   }
 }
 
+void TRepOssidLst::ReadRows() {
+  // All rows of the items in one read, and the visits of their cases in one
+  // grouped statement; the service rows are then worked out in memory.
+  const QString items = CsvToIdList(ItemIdLst);
+  TIBQuery& q = *DtMdQry->IBqryRead1();
+  q.Close();
+  q.SetSQL(QStringLiteral("SELECT R.USL_ID_OSSID, R.PODR_ID, R.CLCR_CD, R.PRSSL_CLOSED, R.USLPR_PRICE, R.PRSCS_PRICE, "
+                          "R.RGNTP_CD, R.PRSSL_ID, R.VISMD_CD, R.PRSCS_CD, R.VISUSL_QTY, R.USL_SM, R.SELR_CD, "
+                          "R.OSSIDACCTP_ID, R.INSC_CD, InsCmp.INSC_CDE, InsCmp.RGN_CD, OssidHItm.LPU_ID FROM REESTR R "
+                          "INNER JOIN OSSIDHDITM OssidHItm ON (OssidHItm.OSSIDHDITM_ID = R.OSSIDHDITM_ID) LEFT OUTER "
+                          "JOIN INSCOMP InsCmp ON (InsCmp.INSC_CD = R.INSC_CD) WHERE (R.OSSIDHDITM_ID IN (%1))")
+               .arg(items));
+  q.Open();
+  FRows.clear();
+  for (q.First(); !q.Eof(); q.Next()) {
+    TOssidLstRow r;
+    r.Usl = OssidLstKey(q.Field(0));
+    r.Podr = OssidLstKey(q.Field(1));
+    r.Clcr = OssidLstKey(q.Field(2));
+    r.Closed = !q.Field(3)->IsNull() && q.Field(3)->AsInteger() == 1;
+    r.UslPrice = OssidLstCents(q.Field(4)->AsFloat());
+    r.CsPrice = OssidLstCents(q.Field(5)->AsFloat());
+    r.RgnTp = OssidLstKey(q.Field(6));
+    r.Prssl = OssidLstKey(q.Field(7));
+    r.Vismd = OssidLstKey(q.Field(8));
+    r.Prscs = OssidLstKey(q.Field(9));
+    r.Qtty = OssidLstCents(q.Field(10)->AsFloat());
+    r.Sm = OssidLstCents(q.Field(11)->AsFloat());
+    r.Selr = OssidLstKey(q.Field(12));
+    r.AccTp = OssidLstKey(q.Field(13));
+    r.HasInsc = !q.Field(15)->IsNull();
+    r.InscCde = q.Field(15)->AsString().trimmed();
+    r.InscRgn = q.Field(16)->AsString().trimmed();
+    r.Lpu = OssidLstKey(q.Field(17));
+    FRows[r.Usl.value_or(-1)].push_back(std::move(r));
+  }
+  q.Close();
+  q.SetSQL(QStringLiteral("SELECT R.PRSSL_ID, COUNT(DISTINCT VisUsl.VISMD_CD) FROM (SELECT DISTINCT PRSSL_ID FROM REESTR "
+                          "WHERE (OSSIDHDITM_ID IN (%1)) AND (PRSSL_ID IS NOT NULL)) R INNER JOIN VISITUSL VisUsl ON "
+                          "(VisUsl.PRSSL_ID = R.PRSSL_ID) GROUP BY R.PRSSL_ID")
+               .arg(items));
+  q.Open();
+  FCaseVisits.clear();
+  for (q.First(); !q.Eof(); q.Next()) FCaseVisits.insert(q.Field(0)->AsInteger(), q.Field(1)->AsInteger());
+  q.Close();
+  // The account kinds of the list ("-1": every kind).
+  FAccAll = OssidAccTpIdSet.trimmed() == u"-1";
+  FAccTps.clear();
+  if (!FAccAll)
+    for (const QString& id : CsvToIdList(OssidAccTpIdSet).split(QStringLiteral(", "))) FAccTps.insert(id.toLongLong());
+}
+
+bool TRepOssidLst::InGroup(int kind, size_t group, const TOssidLstRow& r) const {
+  if (kind == 11) {
+    if (group == 0) return r.RgnTp == 1;
+    if (group == 1) return r.RgnTp == 2;
+    return !r.RgnTp;
+  }
+  if (!r.HasInsc) return false;
+  if (group == 0) return r.InscCde == u"72001" || r.InscCde == u"72008";
+  if (group == 1) return r.InscCde == u"72002";
+  if (group == 2) return r.InscCde == u"72003" || r.InscCde == u"72007";
+  return !r.InscRgn.isEmpty() && r.InscRgn != RgnCdMain;
+}
+
 void TRepOssidLst::CalculateRow() {
   TClientDataSet& ds = *DataSet;
-  TIBQuery& q = *DtMdQry->IBqryRead1();
-  const QString items = CsvToIdList(ItemIdLst);
-  const QString acc = RepIdListCond(QStringLiteral(" AND (R.OSSIDACCTP_ID IN (%1))"), true, OssidAccTpIdSet);
-  const QVariant usl = ds.FieldValue(QStringLiteral("USL_ID_OSSID"));
-  const QVariant podrId = ds.FieldValue(QStringLiteral("PODR_ID"));
-  const bool byPodr = IsPrmPodrChecked;
-  const QString podrR = byPodr ? OssidLstPodrCond(QStringLiteral("R.PODR_ID"), podrId) : QString();
-  const QString podr12 = byPodr && FKind == 12 ? OssidLstPodrCond(QStringLiteral("PODR_ID"), podrId) : QString();
-  const std::vector<std::pair<const char*, QVariant>> prms{
-      {"LPU_ID", LPUId}, {"USL_ID", usl}, {"RGN_CD", RgnCdMain}};
+  const std::optional<qint64> usl = OssidLstKey(ds.FieldValue(QStringLiteral("USL_ID_OSSID")));
+  const std::optional<qint64> podr = OssidLstKey(ds.FieldValue(QStringLiteral("PODR_ID")));
+  const std::optional<qint64> selr = OssidLstKey(ds.FieldValue(QStringLiteral("SELR_CD")));
+  const auto it = FRows.find(usl.value_or(-1));
+  if (it == FRows.end()) return;
+  const std::vector<TOssidLstRow>& rows = it->second;
+  const bool podr12 = IsPrmPodrChecked && FKind == 12;
 
-  // 1. The calculation codes of the service's closed rows.
-  q.Close();
-  q.SetSQL(QStringLiteral("SELECT DISTINCT CLCR_CD FROM REESTR WHERE (OSSIDHDITM_ID IN (%1)) AND (USL_ID_OSSID %2) AND "
-                          "(CLCR_CD IS NOT NULL) AND (PRSSL_CLOSED = 1)%3 ORDER BY CLCR_CD")
-               .arg(items, SqlEqIntOrIsNull(usl), podr12));
-  q.Open();
+  // 1. The calculation codes of the service's closed rows, in order.
+  std::set<qint64> codeSet;
+  for (const TOssidLstRow& r : rows)
+    if (r.Usl == usl && r.Clcr && r.Closed && (!podr12 || r.Podr == podr)) codeSet.insert(*r.Clcr);
+  if (codeSet.empty()) return;
   QStringList codes;
-  for (q.First(); !q.Eof(); q.Next()) codes << QString::number(q.Field(0)->AsInteger());
-  q.Close();
-  if (codes.isEmpty()) return;
+  for (qint64 c : codeSet) codes << QString::number(c);
   const QString codeLst = codes.join(QLatin1Char(','));
 
-  // 2. The prices: by service price for the code list "1", else by course price.
-  q.SetSQL(QStringLiteral("SELECT DISTINCT USLPR_PRICE, PRSCS_PRICE, RGNTP_CD FROM REESTR WHERE (OSSIDHDITM_ID IN (%1)) "
-                          "AND (USL_ID_OSSID %2) AND (CLCR_CD IN (%3))%4")
-               .arg(items, SqlEqIntOrIsNull(usl), codeLst, podr12));
-  q.Open();
+  // 2. The prices: by service price for the code list "1", else by course
+  // price; each distinct (service price, course price, region type) once.
+  std::set<std::tuple<qint64, qint64, qint64>> prices;
+  for (const TOssidLstRow& r : rows)
+    if (r.Usl == usl && r.Clcr && codeSet.count(*r.Clcr) && (!podr12 || r.Podr == podr))
+      prices.emplace(r.UslPrice, r.CsPrice, r.RgnTp.value_or(-1));
   qint64 price1 = 0, price2 = 0;
-  for (q.First(); !q.Eof(); q.Next()) {
-    const qint64 price = OssidLstCents(q.Field(codeLst == u"1" ? 0 : 1)->AsFloat());
-    const int rgnTp = q.Field(2)->AsInteger();
+  for (const auto& [uslPrice, csPrice, rgnTp] : prices) {
+    const qint64 price = codeLst == u"1" ? uslPrice : csPrice;
     if (rgnTp == 1) price1 += price;
     if (rgnTp == 2) price2 += price;
   }
-  q.Close();
 
-  // 3. The groups.
+  // 3. The groups: each distinct registry row of the conditions once.
   struct TOssidLstSum {
     qint64 Qtty = 0, Sm = 0;  // hundredths, ten-thousandths
     int Cnt = 0;
@@ -251,65 +318,46 @@ void TRepOssidLst::CalculateRow() {
   const std::vector<TOssidLstGroup> groups = Groups(FKind, RgnCdMain);
   std::vector<TOssidLstSum> sums(groups.size());
   const bool calcForWork = ds.FieldByName(QStringLiteral("USL_CALC_FOR_WORK"))->AsInteger() == 1;
-  TIBQuery& visits = *DtMdQry->IBqryRead2();
-  visits.Close();
-  visits.SetSQL(QStringLiteral("SELECT COUNT(DISTINCT VISMD_CD) FROM VISITUSL WHERE PRSSL_ID = :PRSSL_ID"));
+  using TOssidLstSeen = std::tuple<qint64, qint64, qint64, qint64, qint64, qint64, qint64>;
   for (size_t g = 0; g < groups.size(); ++g) {
-    q.Close();
-    q.SetSQL(QStringLiteral("SELECT DISTINCT R.USLPR_PRICE, R.PRSCS_PRICE, R.PRSSL_ID, R.VISMD_CD, R.PRSCS_CD, "
-                            "R.VISUSL_QTY, R.USL_SM FROM REESTR R INNER JOIN OSSIDHDITM OssidHItm ON "
-                            "(OssidHItm.OSSIDHDITM_ID = R.OSSIDHDITM_ID)%1 WHERE %2(OssidHItm.LPU_ID = :LPU_ID) AND "
-                            "(R.OSSIDHDITM_ID IN (%3)) AND (R.PRSSL_CLOSED = 1)%4 AND (R.USL_ID_OSSID %5) AND "
-                            "(R.CLCR_CD IN (%6)) AND (R.SELR_CD %7)%8")
-                 .arg(FKind == 12 ? QStringLiteral(" LEFT OUTER JOIN INSCOMP InsCmp ON (InsCmp.INSC_CD = R.INSC_CD)")
-                                  : QString(),
-                      groups[g].Cond, items, acc, SqlEqIntOrIsNull(usl), codeLst,
-                      SqlEqIntOrIsNull(ds.FieldValue(QStringLiteral("SELR_CD"))), podrR));
-    OssidLstBind(q, prms);
-    q.Open();
+    std::set<TOssidLstSeen> seen;
     TOssidLstSum& s = sums[g];
-    for (q.First(); !q.Eof(); q.Next()) {
-      const qint64 qty = OssidLstCents(q.FieldByName(QStringLiteral("VISUSL_QTY"))->AsFloat());
-      const qint64 price = OssidLstCents(q.FieldByName(QStringLiteral("USLPR_PRICE"))->AsFloat());
-      const qint64 sm = OssidLstCents(q.FieldByName(QStringLiteral("USL_SM"))->AsFloat()) * 100;
-      const bool inCase = !q.FieldByName(QStringLiteral("PRSSL_ID"))->IsNull();
-      const bool course = !q.FieldByName(QStringLiteral("PRSCS_CD"))->IsNull();
-      if (!inCase && !course) {
-        s.Qtty += qty;
-        s.Sm += price * qty;
-      } else if (!inCase) {
-        s.Qtty += 100;
-        s.Cnt += int(std::lround(qty / 100.0));
-        s.Sm += sm;
-      } else if (calcForWork) {
-        // A failed count of one case ends the calculation (no partial figures).
-        visits.Close();
-        visits.ParamByName(QStringLiteral("PRSSL_ID")).SetAsInteger(q.FieldByName(QStringLiteral("PRSSL_ID"))->AsInteger());
-        visits.Open();
-        const int n = visits.Eof() ? 0 : visits.Field(0)->AsInteger();
-        visits.Close();
-        s.Qtty += qty;
-        s.Cnt += n;
-        s.Sm += price * qty;
+    for (const TOssidLstRow& r : rows) {
+      if (!(r.Lpu == qint64(LPUId) && r.Closed && r.Usl == usl && r.Clcr && codeSet.count(*r.Clcr) &&
+            r.Selr == selr && (FAccAll || (r.AccTp && FAccTps.contains(*r.AccTp))) &&
+            (!IsPrmPodrChecked || r.Podr == podr) && InGroup(FKind, g, r)))
+        continue;
+      const qint64 none = std::numeric_limits<qint64>::min();
+      if (!seen.emplace(r.UslPrice, r.CsPrice, r.Prssl.value_or(none), r.Vismd.value_or(none), r.Prscs.value_or(none),
+                        r.Qtty, r.Sm)
+               .second)
+        continue;
+      if (!r.Prssl && !r.Prscs) {
+        s.Qtty += r.Qtty;
+        s.Sm += r.UslPrice * r.Qtty;
+      } else if (r.Prssl && calcForWork) {
+        s.Qtty += r.Qtty;
+        s.Cnt += FCaseVisits.value(int(*r.Prssl), 0);
+        s.Sm += r.UslPrice * r.Qtty;
       } else {
         s.Qtty += 100;
-        s.Cnt += int(std::lround(qty / 100.0));
-        s.Sm += sm;
+        s.Cnt += int(std::lround(r.Qtty / 100.0));
+        s.Sm += r.Sm * 100;
       }
     }
-    q.Close();
   }
 
   ds.Edit();
   ds.FieldByName(QStringLiteral("CLCR_CD_LST"))->SetValue(codeLst);
   ds.FieldByName(QStringLiteral("USLPR_PRICE_1"))->SetValue(double(price1) / 100.0);
   ds.FieldByName(QStringLiteral("USLPR_PRICE_2"))->SetValue(double(price2) / 100.0);
-  const int selr = ds.FieldByName(QStringLiteral("SELR_CD"))->AsInteger();
+  const int selrCd = int(selr.value_or(0));
   qint64 cQtty = 0, cSm = 0;
   int cCnt = 0;
   for (size_t g = 0; g < groups.size(); ++g) {
     ds.FieldByName(QString::fromLatin1(groups[g].Qtty))->SetValue(double(sums[g].Qtty) / 100.0);
-    if (FKind == 12 || selr == 2 || selr == 3) ds.FieldByName(QString::fromLatin1(groups[g].Cnt))->SetValue(sums[g].Cnt);
+    if (FKind == 12 || selrCd == 2 || selrCd == 3)
+      ds.FieldByName(QString::fromLatin1(groups[g].Cnt))->SetValue(sums[g].Cnt);
     const qint64 sm = groups[g].SmDecimals == 2 ? (sums[g].Sm + (sums[g].Sm >= 0 ? 50 : -50)) / 100 * 100 : sums[g].Sm;
     ds.FieldByName(QString::fromLatin1(groups[g].Sm))->SetValue(double(sm) / 10000.0);
     cQtty += sums[g].Qtty;

@@ -7,8 +7,12 @@
 // the caller's result table (the report data module's clDSSel).
 #include <QDate>
 #include <QString>
+#include <QHash>
+#include <QSet>
 #include <QVariant>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TAppProcObj;
@@ -16,6 +20,16 @@ class TClientDataSet;
 class TDtMdObj;
 class TDtMdQry;
 class TfrmIndic;
+
+// The registry rows of the items as the calculation reads them; money and
+// quantities in hundredths, a null key as nullopt.
+struct TOssidLstRow {
+  std::optional<qint64> Usl, Podr, Clcr, RgnTp, Prssl, Vismd, Prscs, Selr, AccTp, Lpu;
+  bool Closed = false;
+  qint64 UslPrice = 0, CsPrice = 0, Qtty = 0, Sm = 0;
+  QString InscCde, InscRgn;
+  bool HasInsc = false;
+};
 
 // One column group: the condition on the registry row and its three fields.
 struct TOssidLstGroup {
@@ -63,7 +77,13 @@ public:
 
 private:
   void FirstStep();
+  void ReadRows();
   void CalculateRow();
+  bool InGroup(int kind, size_t group, const TOssidLstRow& r) const;
+  std::map<qint64, std::vector<TOssidLstRow>> FRows;  // by service
+  QHash<int, int> FCaseVisits;                                 // distinct visits of a case
+  bool FAccAll = true;
+  QSet<qint64> FAccTps;
   int FKind;
   bool FReady = false;
 };
