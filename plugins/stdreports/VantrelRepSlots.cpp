@@ -19,6 +19,7 @@
 #include "RepOssid11.h"
 #include "RepPrsCntInsCmp.h"
 #include "RepOssidPrs.h"
+#include "RepRefPrint.h"
 #include "ClientDataSet.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -436,5 +437,17 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
     p.IsPrmCtgNasChecked = prm.IsPrmCtgNasChecked;
     p.CtgNasId = prm.CtgNasId;
     return std::make_unique<TRepOssidPrsLst>(prm.RepFileName.Get(), obj.DtMdObj(), p);
+  });
+  // The user list, the examination templates and the work environment.
+  table[75] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    return std::make_unique<TRepUserLst>(obj.ReportPrm().RepFileName.Get(), obj.DtMdObj());
+  });
+  table[57] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return std::make_unique<TRepRefTmplMedExm>(prm.RepFileName.Get(), obj.DtMdObj(), prm.MdExmTpId);
+  });
+  table[61] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return std::make_unique<TRepRefWorkEnv>(prm.RepFileName.Get(), obj.DtMdObj(), prm.EnvKnd, PrmToDate(prm.Dt));
   });
 }

@@ -3,6 +3,7 @@
 #include "AppHandlers.h"
 #include "AppProcObj.h"
 #include "ClientDataSet.h"
+#include "DMObj.h"
 #include "DMQry.h"
 #include "DTools2Sql.h"
 #include "Exceptions.h"
@@ -181,10 +182,6 @@ void TRepOssidLst::FirstStep() {
 
 
 namespace {
-std::optional<qint64> OssidLstKey(const TField* f) {
-  if (f->IsNull()) return std::nullopt;
-  return qint64(f->AsInteger());
-}
 std::optional<qint64> OssidLstKey(const QVariant& v) {
   if (!v.isValid() || VarIsNull(v)) return std::nullopt;
   return v.toLongLong();
@@ -214,41 +211,50 @@ bool TRepOssidLst::Calculate() {
 }
 
 void TRepOssidLst::ReadRows() {
-  // All rows of the items in one read, and the visits of their cases in one
-  // grouped statement; the service rows are then worked out in memory.
+  // All rows of the items with a calculation code (the others count
+  // nowhere) in one read, and the visits of their cases in one grouped
+  // statement; the service rows are then worked out in memory.
   const QString items = CsvToIdList(ItemIdLst);
-  TIBQuery& q = *DtMdQry->IBqryRead1();
-  q.Close();
-  q.SetSQL(QStringLiteral("SELECT R.USL_ID_OSSID, R.PODR_ID, R.CLCR_CD, R.PRSSL_CLOSED, R.USLPR_PRICE, R.PRSCS_PRICE, "
-                          "R.RGNTP_CD, R.PRSSL_ID, R.VISMD_CD, R.PRSCS_CD, R.VISUSL_QTY, R.USL_SM, R.SELR_CD, "
-                          "R.OSSIDACCTP_ID, R.INSC_CD, InsCmp.INSC_CDE, InsCmp.RGN_CD, OssidHItm.LPU_ID FROM REESTR R "
-                          "INNER JOIN OSSIDHDITM OssidHItm ON (OssidHItm.OSSIDHDITM_ID = R.OSSIDHDITM_ID) LEFT OUTER "
-                          "JOIN INSCOMP InsCmp ON (InsCmp.INSC_CD = R.INSC_CD) WHERE (R.OSSIDHDITM_ID IN (%1))")
-               .arg(items));
-  q.Open();
+  // A forward-only cursor: the rows are read once, not buffered.
+  TIBSQL rd;
+  rd.SetDatabase(DtMdObj->Database());
+  rd.SetTransaction(DtMdObj->IBTrRead());
+  rd.SetSQL(QStringLiteral("SELECT R.USL_ID_OSSID, R.PODR_ID, R.CLCR_CD, R.PRSSL_CLOSED, R.USLPR_PRICE, R.PRSCS_PRICE, "
+                           "R.RGNTP_CD, R.PRSSL_ID, R.VISMD_CD, R.PRSCS_CD, R.VISUSL_QTY, R.USL_SM, R.SELR_CD, "
+                           "R.OSSIDACCTP_ID, R.INSC_CD, InsCmp.INSC_CDE, InsCmp.RGN_CD, OssidHItm.LPU_ID FROM REESTR R "
+                           "INNER JOIN OSSIDHDITM OssidHItm ON (OssidHItm.OSSIDHDITM_ID = R.OSSIDHDITM_ID) LEFT OUTER "
+                           "JOIN INSCOMP InsCmp ON (InsCmp.INSC_CD = R.INSC_CD) WHERE (R.OSSIDHDITM_ID IN (%1)) AND "
+                           "(R.CLCR_CD IS NOT NULL)")
+                .arg(items));
   FRows.clear();
-  for (q.First(); !q.Eof(); q.Next()) {
+  const auto key = [&rd](int i) -> std::optional<qint64> {
+    if (rd.Fields(i).IsNull()) return std::nullopt;
+    return qint64(rd.Fields(i).AsInteger());
+  };
+  for (rd.ExecQuery(); !rd.Eof(); rd.Next()) {
     TOssidLstRow r;
-    r.Usl = OssidLstKey(q.Field(0));
-    r.Podr = OssidLstKey(q.Field(1));
-    r.Clcr = OssidLstKey(q.Field(2));
-    r.Closed = !q.Field(3)->IsNull() && q.Field(3)->AsInteger() == 1;
-    r.UslPrice = OssidLstCents(q.Field(4)->AsFloat());
-    r.CsPrice = OssidLstCents(q.Field(5)->AsFloat());
-    r.RgnTp = OssidLstKey(q.Field(6));
-    r.Prssl = OssidLstKey(q.Field(7));
-    r.Vismd = OssidLstKey(q.Field(8));
-    r.Prscs = OssidLstKey(q.Field(9));
-    r.Qtty = OssidLstCents(q.Field(10)->AsFloat());
-    r.Sm = OssidLstCents(q.Field(11)->AsFloat());
-    r.Selr = OssidLstKey(q.Field(12));
-    r.AccTp = OssidLstKey(q.Field(13));
-    r.HasInsc = !q.Field(15)->IsNull();
-    r.InscCde = q.Field(15)->AsString().trimmed();
-    r.InscRgn = q.Field(16)->AsString().trimmed();
-    r.Lpu = OssidLstKey(q.Field(17));
+    r.Usl = key(0);
+    r.Podr = key(1);
+    r.Clcr = key(2);
+    r.Closed = !rd.Fields(3).IsNull() && rd.Fields(3).AsInteger() == 1;
+    r.UslPrice = OssidLstCents(rd.Fields(4).AsDouble());
+    r.CsPrice = OssidLstCents(rd.Fields(5).AsDouble());
+    r.RgnTp = key(6);
+    r.Prssl = key(7);
+    r.Vismd = key(8);
+    r.Prscs = key(9);
+    r.Qtty = OssidLstCents(rd.Fields(10).AsDouble());
+    r.Sm = OssidLstCents(rd.Fields(11).AsDouble());
+    r.Selr = key(12);
+    r.AccTp = key(13);
+    r.HasInsc = !rd.Fields(15).IsNull();
+    r.InscCde = rd.Fields(15).AsString().trimmed();
+    r.InscRgn = rd.Fields(16).AsString().trimmed();
+    r.Lpu = key(17);
     FRows[r.Usl.value_or(-1)].push_back(std::move(r));
   }
+  rd.Close();
+  TIBQuery& q = *DtMdQry->IBqryRead1();
   q.Close();
   q.SetSQL(QStringLiteral("SELECT R.PRSSL_ID, COUNT(DISTINCT VisUsl.VISMD_CD) FROM (SELECT DISTINCT PRSSL_ID FROM REESTR "
                           "WHERE (OSSIDHDITM_ID IN (%1)) AND (PRSSL_ID IS NOT NULL)) R INNER JOIN VISITUSL VisUsl ON "
