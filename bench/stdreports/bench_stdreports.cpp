@@ -956,11 +956,14 @@ int RunOssidLst(TIBDatabase& db, int rounds) {
       t.start();
       TRepOssidLst rep(kind, &sel, &d, 9, items, QStringLiteral("-1"), QStringLiteral("72"), false,
                        QStringLiteral("-1"));
+      const qint64 firstStep = t.elapsed();
       if (!rep.Calculate()) {
         std::printf("ossidlst R%d: %s\n", kind, qPrintable(rep.ErrText));
         return 1;
       }
       calc.push_back(double(t.elapsed()));
+      std::printf("  R%d round %d: first step %lld ms, calculation %.0f ms\n", kind, r + 1, firstStep,
+                  calc.back() - double(firstStep));
       rowsBuilt = sel.RecordCount();
       bare.push_back(TimeBareOssidLst(d, kind == 12, items));
     }

@@ -20,6 +20,7 @@
 #include "RepPrsCntInsCmp.h"
 #include "RepOssidPrs.h"
 #include "RepRefPrint.h"
+#include "ReestrR6.h"
 #include "ClientDataSet.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -450,4 +451,13 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
     const TReportPrm& prm = obj.ReportPrm();
     return std::make_unique<TRepRefWorkEnv>(prm.RepFileName.Get(), obj.DtMdObj(), prm.EnvKnd, PrmToDate(prm.Dt));
   });
+  // The printed register of rendered services.
+  table[41] = [](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    TfrmReestrR6 frm(obj.DtMdObj());
+    if (!frm.OpenSel(prm.OssidHdIdBeg, prm.OssidHdIdEnd)) return false;
+    const bool ok = frm.Print(TfrmReestrR6::Title(prm.OssidHdIdBeg, prm.OssidHdIdEnd), prm.IsShowPrmDlg);
+    frm.CloseSel();
+    return ok;
+  };
 }

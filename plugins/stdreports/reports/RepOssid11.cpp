@@ -137,20 +137,24 @@ void TRepOssidLst::FirstStep() {
   const QString items = CsvToIdList(ItemIdLst);
   const QString acc = RepIdListCond(QStringLiteral(" AND (Ossid.OSSIDACCTP_ID IN (%1))"), true, OssidAccTpIdSet);
   const QString podr = RepIdListCond(QStringLiteral(" AND (Ossid.PODR_ID IN (%1))"), IsPrmPodrChecked, PodrIdSet);
-  const QString podrCols = IsPrmPodrChecked ? QStringLiteral("Ossid.PODR_ID, P.PODR_CD_JOIN, P.PODR_NAME_JOIN, ")
+  // The distinct keys of the registry rows first, their reference columns
+  // joined to those few rows.
+  const QString podrKey = IsPrmPodrChecked ? QStringLiteral(", Ossid.PODR_ID") : QString();
+  const QString podrCols = IsPrmPodrChecked ? QStringLiteral("D.PODR_ID, P.PODR_CD_JOIN, P.PODR_NAME_JOIN, ")
                                             : QStringLiteral("CAST(NULL AS INTEGER) AS PODR_ID, CAST(NULL AS "
                                                              "VARCHAR(32)) AS PODR_CD_JOIN, CAST(NULL AS VARCHAR(240)) "
                                                              "AS PODR_NAME_JOIN, ");
   const QString podrJoin =
-      IsPrmPodrChecked ? QStringLiteral("LEFT OUTER JOIN PODR P ON (P.PODR_ID = Ossid.PODR_ID) ") : QString();
+      IsPrmPodrChecked ? QStringLiteral("LEFT OUTER JOIN PODR P ON (P.PODR_ID = D.PODR_ID) ") : QString();
   TIBQuery& q = *DtMdQry->IBqryRead1();
   q.Close();
-  q.SetSQL(QStringLiteral("SELECT DISTINCT Ossid.TPP_CD, Ossid.USL_ID_OSSID, %1U.USL_CD_EXT, U.USL_NAME, "
-                          "SizeQt.SIZE_NAME_SH, U.SELR_CD, U.USL_CALC_FOR_WORK FROM REESTR Ossid INNER JOIN OSSIDHDITM "
-                          "OssidHItm ON (OssidHItm.OSSIDHDITM_ID = Ossid.OSSIDHDITM_ID) %2LEFT OUTER JOIN USL U ON "
-                          "(U.USL_CD = Ossid.USL_ID_OSSID) LEFT OUTER JOIN SIZEQTTY SizeQt ON (SizeQt.SIZE_ID = "
-                          "U.SIZE_ID_MAIN) WHERE (OssidHItm.LPU_ID = :LPU_ID) AND (Ossid.OSSIDHDITM_ID IN (%3))%4%5")
-               .arg(podrCols, podrJoin, items, acc, podr));
+  q.SetSQL(QStringLiteral("SELECT DISTINCT D.TPP_CD, D.USL_ID_OSSID, %1U.USL_CD_EXT, U.USL_NAME, SizeQt.SIZE_NAME_SH, "
+                          "U.SELR_CD, U.USL_CALC_FOR_WORK FROM (SELECT DISTINCT Ossid.TPP_CD, Ossid.USL_ID_OSSID%2 FROM "
+                          "REESTR Ossid INNER JOIN OSSIDHDITM OssidHItm ON (OssidHItm.OSSIDHDITM_ID = "
+                          "Ossid.OSSIDHDITM_ID) WHERE (OssidHItm.LPU_ID = :LPU_ID) AND (Ossid.OSSIDHDITM_ID IN (%3))%4%5) "
+                          "D %6LEFT OUTER JOIN USL U ON (U.USL_CD = D.USL_ID_OSSID) LEFT OUTER JOIN SIZEQTTY SizeQt ON "
+                          "(SizeQt.SIZE_ID = U.SIZE_ID_MAIN)")
+               .arg(podrCols, podrKey, items, acc, podr, podrJoin));
   q.ParamByName(QStringLiteral("LPU_ID")).SetAsInteger(LPUId);
   q.Open();
   for (q.First(); !q.Eof(); q.Next()) {
@@ -221,11 +225,26 @@ void TRepOssidLst::ReadRows() {
   rd.SetTransaction(DtMdObj->IBTrRead());
   rd.SetSQL(QStringLiteral("SELECT R.USL_ID_OSSID, R.PODR_ID, R.CLCR_CD, R.PRSSL_CLOSED, R.USLPR_PRICE, R.PRSCS_PRICE, "
                            "R.RGNTP_CD, R.PRSSL_ID, R.VISMD_CD, R.PRSCS_CD, R.VISUSL_QTY, R.USL_SM, R.SELR_CD, "
-                           "R.OSSIDACCTP_ID, R.INSC_CD, InsCmp.INSC_CDE, InsCmp.RGN_CD, OssidHItm.LPU_ID FROM REESTR R "
-                           "INNER JOIN OSSIDHDITM OssidHItm ON (OssidHItm.OSSIDHDITM_ID = R.OSSIDHDITM_ID) LEFT OUTER "
-                           "JOIN INSCOMP InsCmp ON (InsCmp.INSC_CD = R.INSC_CD) WHERE (R.OSSIDHDITM_ID IN (%1)) AND "
+                           "R.OSSIDACCTP_ID, R.INSC_CD, R.OSSIDHDITM_ID FROM REESTR R WHERE (R.OSSIDHDITM_ID IN (%1)) AND "
                            "(R.CLCR_CD IS NOT NULL)")
                 .arg(items));
+  // The institutions of the items and the insurers, both small, read apart.
+  QHash<int, int> itemLpu;
+  QHash<int, std::pair<QString, QString>> insurers;
+  {
+    TIBSQL small;
+    small.SetDatabase(DtMdObj->Database());
+    small.SetTransaction(DtMdObj->IBTrRead());
+    small.SetSQL(QStringLiteral("SELECT OSSIDHDITM_ID, LPU_ID FROM OSSIDHDITM WHERE (OSSIDHDITM_ID IN (%1))").arg(items));
+    for (small.ExecQuery(); !small.Eof(); small.Next())
+      if (!small.Fields(1).IsNull()) itemLpu.insert(small.Fields(0).AsInteger(), small.Fields(1).AsInteger());
+    small.Close();
+    small.SetSQL(QStringLiteral("SELECT INSC_CD, INSC_CDE, RGN_CD FROM INSCOMP"));
+    for (small.ExecQuery(); !small.Eof(); small.Next())
+      insurers.insert(small.Fields(0).AsInteger(),
+                      {small.Fields(1).AsString().trimmed(), small.Fields(2).AsString().trimmed()});
+    small.Close();
+  }
   FRows.clear();
   const auto key = [&rd](int i) -> std::optional<qint64> {
     if (rd.Fields(i).IsNull()) return std::nullopt;
@@ -247,10 +266,16 @@ void TRepOssidLst::ReadRows() {
     r.Sm = OssidLstCents(rd.Fields(11).AsDouble());
     r.Selr = key(12);
     r.AccTp = key(13);
-    r.HasInsc = !rd.Fields(15).IsNull();
-    r.InscCde = rd.Fields(15).AsString().trimmed();
-    r.InscRgn = rd.Fields(16).AsString().trimmed();
-    r.Lpu = key(17);
+    if (!rd.Fields(14).IsNull()) {
+      const auto ins = insurers.find(rd.Fields(14).AsInteger());
+      if (ins != insurers.end()) {
+        r.HasInsc = true;
+        r.InscCde = ins->first;
+        r.InscRgn = ins->second;
+      }
+    }
+    const auto lpu = itemLpu.find(rd.Fields(15).AsInteger());
+    if (lpu != itemLpu.end()) r.Lpu = *lpu;
     FRows[r.Usl.value_or(-1)].push_back(std::move(r));
   }
   rd.Close();

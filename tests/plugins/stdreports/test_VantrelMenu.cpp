@@ -13,6 +13,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -259,4 +262,34 @@ TEST_F(VantrelMenu, RegistryListsAndInsuredCountsShowTheirPreviews) {
         << c.code << titles.join('|').toStdString();
     EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + c.templ);
   }
+}
+
+// The register of rendered services from the registry window's code 40
+// through the launcher and the real library (pictured).
+TEST_F(VantrelMenu, RegisterOfRenderedServicesShowsItsPreview) {
+  ExecCommitted({
+      "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME) VALUES (1, 'ОМС')",
+      "INSERT INTO REGION (RGN_CD, RGN_NAME, RGN_SOCR) VALUES ('72', 'Тюменская', 'обл')",
+      "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD) VALUES (1, '72001', '72')",
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME) VALUES (10, 'А01', 'Прием терапевта')",
+      "INSERT INTO REESTR (OSSIDHD_ID, PRSSL_CLOSED, TPP_CD, INSC_CD, PRS_CD, USL_ID_OSSID, VISUSL_QTY, USLPR_PRICE) "
+      "VALUES (202402, 1, 1, 1, 1, 10, 2, 350)",
+  });
+  PrmSetup = [] { gReportPrm.OssidHdIdBeg = gReportPrm.OssidHdIdEnd = 202402; };
+  // The library reads the register's fixed template from the Report folder
+  // beside the test programs: put there for this test and removed.
+  const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../Report/");
+  QDir().mkpath(folder);
+  const QString placed = folder + QStringLiteral("ReestrR6.fr3");
+  QFile::remove(placed);
+  ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVINA_SOURCE_DIR") + QStringLiteral("/Report/ReestrR6.fr3"), placed));
+  struct TRemovePlaced {
+    QString Path;
+    ~TRemovePlaced() { QFile::remove(Path); }
+  } removePlaced{placed};
+  QStringList titles, boxes;
+  RunCode(40, QStringLiteral("VantrelReestrR6"), titles, boxes);
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+  EXPECT_TRUE(titles.contains(QStringLiteral("Предварительный просмотр"))) << titles.join('|').toStdString();
 }
