@@ -21,6 +21,7 @@
 #include "RepOssidPrs.h"
 #include "RepRefPrint.h"
 #include "ReestrR6.h"
+#include "KLADRR1.h"
 #include "ClientDataSet.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -457,6 +458,16 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
     TfrmReestrR6 frm(obj.DtMdObj());
     if (!frm.OpenSel(prm.OssidHdIdBeg, prm.OssidHdIdEnd)) return false;
     const bool ok = frm.Print(TfrmReestrR6::Title(prm.OssidHdIdBeg, prm.OssidHdIdEnd), prm.IsShowPrmDlg);
+    frm.CloseSel();
+    return ok;
+  };
+  // The printed street list of one place of the address classifier.
+  table[60] = [](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    TfrmKLADRR1 frm;
+    frm.SetDatabase(obj.DtMdObj()->Database());
+    const bool ok = frm.OpenSel(prm.RgnCd.Get(), prm.KladrRaionCd.Get(), prm.KladrCityCd.Get(), prm.KladrNpCd.Get()) &&
+                    frm.Print(QStringLiteral("Список улиц"), prm.IsShowPrmDlg);
     frm.CloseSel();
     return ok;
   };
