@@ -22,6 +22,7 @@
 #include "RepRefPrint.h"
 #include "ReestrR6.h"
 #include "KLADRR1.h"
+#include "RepRefUsl.h"
 #include "ClientDataSet.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -470,5 +471,15 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
                     frm.Print(QStringLiteral("Список улиц"), prm.IsShowPrmDlg);
     frm.CloseSel();
     return ok;
+  };
+  // The prints of the services and of one service group (a 32-bit key).
+  table[50] = [](TVantrelIntfObj& obj) {
+    TRepRefUsl rep(obj.DtMdObj(), &obj.ReportPrm());
+    return rep.Run(*obj.DtMdVantrel());
+  };
+  table[51] = [](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    TRepRefUslGrp rep(prm.UslGrpId, obj.DtMdObj());
+    return rep.Run(*obj.DtMdVantrel(), prm.RepFileName.Get(), prm.IsShowPrmDlg);
   };
 }

@@ -133,7 +133,7 @@ TEST_F(VantrelSlots, EveryCodeReachesItsSlot) {
       {35, {28}, true},    {36, {29}, false},    {37, {30}, false},    {38, {31}, false},    {39, {32}, false},
       {40, {42}, true},    {41, {40}, true},    {42, {41}, true},    {43, {33, 34}, true}, {44, {35, 36}, true},
       {45, {37}, true},    {46, {38}, true},    {47, {39}, true},    {48, {43}, true},     {49, {44}, true},
-      {50, {45}, false},    {51, {46}, false},    {52, {47}, true},     {53, {48}, true},     {54, {49}, true},
+      {50, {45}, true},    {51, {46}, true},    {52, {47}, true},     {53, {48}, true},     {54, {49}, true},
       {55, {50}, true},     {56, {51}, true},     {57, {52}, true},    {58, {53}, true},     {59, {54}, true},
       {60, {55}, true},    {61, {56}, true},    {62, {57, 58}, false}, {63, {59}, false},    {64, {60}, false},
       {65, {61}, false},    {66, {62}, false},    {67, {63}, false},    {68, {64}, false},    {69, {65}, false},
