@@ -23,6 +23,7 @@
 #include "ReestrR6.h"
 #include "KLADRR1.h"
 #include "RepRefUsl.h"
+#include "RepPrsMedRef086.h"
 #include "ClientDataSet.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -482,4 +483,9 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
     TRepRefUslGrp rep(prm.UslGrpId, obj.DtMdObj());
     return rep.Run(*obj.DtMdVantrel(), prm.RepFileName.Get(), prm.IsShowPrmDlg);
   };
+  // The medical certificate of form 086.
+  table[39] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return std::make_unique<TRepPrsMedRef086>(prm.RepFileName.Get(), obj.DtMdObj(), prm.PrsCd, PrmToDate(prm.Dt));
+  });
 }
