@@ -24,6 +24,7 @@
 #include "KLADRR1.h"
 #include "RepRefUsl.h"
 #include "RepPrsMedRef086.h"
+#include "RepPrsMedCertifOMS.h"
 #include "ClientDataSet.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -487,5 +488,11 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
   table[39] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
     const TReportPrm& prm = obj.ReportPrm();
     return std::make_unique<TRepPrsMedRef086>(prm.RepFileName.Get(), obj.DtMdObj(), prm.PrsCd, PrmToDate(prm.Dt));
+  });
+  // The statement of the services under one payment type.
+  table[36] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return std::make_unique<TRepPrsMedCertifOMS>(prm.RepFileName.Get(), obj.DtMdObj(), VantrelLpuId(), prm.PrsCd,
+                                                 PrmToDate(prm.DtBeg), PrmToDate(prm.DtEnd), prm.TppId);
   });
 }
