@@ -8,7 +8,8 @@ set(corvina_report_folder_tests
   PelloraLibrary.EachSubstitutionIsReachedByItsCode
   PelloraLibrary.EachCorrectionIsReachedByItsCode
   PelloraLibrary.EachDispensarisationExportIsReachedByItsCode
-  OssidLibrary.HostCallingOrderOnTheSharedConnection)
+  OssidLibrary.HostCallingOrderOnTheSharedConnection
+  VantrelMenu.RegisterOfRenderedServicesShowsItsPreview)
 foreach(t IN LISTS ${CORVINA_LOCK_PROGRAM}_TESTS)
   if(t IN_LIST corvina_report_folder_tests)
     set_tests_properties("${t}" PROPERTIES RESOURCE_LOCK CorvinaDefaultReportFolder)

@@ -12,9 +12,19 @@
 // periods of 100,000 registry rows each against one bare statement grouped
 // by class row with conditional counts and sums; the ratio (target: within
 // 3x) and the check that the figures are equal.
+// Stage "f57": form 57 (TRepF57.BuildDataSet: six statements, the other
+// diagnosis looked up per counted code) over 300,000 visits and 10,000
+// courses against its two source statements and one read of all other
+// diagnoses (target: within 3x); the look-ups' own time is shown apart.
+// Stage "regforms": the five form 14-MED sections and the four FMPP reports
+// over 600,000 registry rows of 60,000 patients, each against its own
+// statements fetched to their end in the same run (target: within 1.5x).
+// Stage "ossidlst": the compressed service lists R11 and R12 over 100,000
+// registry rows of 400 services in 12 items against one grouped statement
+// of the same rows by service and column group (target: within 3x).
 // Arguments: the reference script (found by itself when empty or absent),
 // the rounds (3), the visit services (1000000), the patients (150000), the
-// stage (f12, f039, noz; all when absent).
+// stage (f12, f039, noz, f57, regforms, ossidlst; all when absent).
 #include "BenchDb.h"
 #include "BenchStat.h"
 #include "AppProcObj.h"
@@ -25,6 +35,12 @@
 #include "IBTransaction.h"
 #include "RepF12.h"
 #include "RepF12Rows.h"
+#include "RepF57.h"
+#include "PlugInPrm.h"
+#include "RepF14Med.h"
+#include "RepFMPP.h"
+#include "RepOssid11.h"
+#include "IBSQL.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 
@@ -472,6 +488,493 @@ int RunF039(TIBDatabase& db, int rounds, int services, int patients) {
   StdBenchSummary("GetVisDoctDS", "bare statement", calc, bare, 3, "every figure equals the bare statement", checked);
   return checked ? 0 : 2;
 }
+// Institution 7, ids above the other stages: 60,000 patients born before
+// 2022, 300,000 visits
+// of 2024 with one service and a disease diagnosis each; every 10th visit
+// an injury (characters 1 to 3, two of them in the first-found set), every
+// 20th also an external cause; 10,000 courses with an injury, every second
+// with an external cause.
+void FillF57(TDtMdObj& obj) {
+  obj.IBTrWrite()->StartTransaction();
+  TIBSQL s;
+  s.SetTransaction(obj.IBTrWrite());
+  const QString numbers = StdBenchNumbers("K");
+  const int base = 6000000, patients = 60000, visits = 300000, courses = 10000;
+  BenchExec(s, "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (7, '720007', 'Поликлиника 7', 1)");
+  BenchExec(s, QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, CAST('01.01.1937' AS DATE) + MOD(I * 7919, 31000) FROM K WHERE I <= %2")
+                       .arg(base)
+                       .arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_SEX, PRS_DT_UPDATE) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, 'П', IIF(MOD(I, 2) = 0, 'М', 'Ж'), CAST('01.01.2000' AS "
+                                  "DATE) FROM K WHERE I <= %2")
+                       .arg(base)
+                       .arg(patients));
+  const QString prs = QStringLiteral("%1 + MOD(I * 31, %2) + 1").arg(base).arg(patients);
+  BenchExec(s, QStringLiteral("INSERT INTO VISITMED (VISMD_CD, LPU_ID, PRS_CD, VIS_DT) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, 7, %2, CAST('01.01.2024 08:00' AS TIMESTAMP) + MOD(I, 366) FROM K "
+                                  "WHERE I <= %3")
+                       .arg(base)
+                       .arg(prs)
+                       .arg(visits));
+  BenchExec(s, QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I FROM K WHERE I <= %2").arg(base).arg(visits));
+  BenchExec(s, QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, DECODE(MOD(I, 4), 0, 'J06', 1, 'I10', 2, 'K29', 'M54'), 1 "
+                                  "FROM K WHERE I <= %2")
+                       .arg(base)
+                       .arg(visits));
+  BenchExec(s, QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD) ") + numbers +
+                   QStringLiteral("SELECT %1 + 1000000 + I, %1 + I, DECODE(MOD(I / 10, 8), 0, 'S021', 1, 'S520', 2, "
+                                  "'T406', 3, 'S060', 4, 'T510', 5, 'S720', 6, 'T200', 'S420'), MOD(I / 10, 3) + 1 FROM "
+                                  "K WHERE (I <= %2) AND (MOD(I, 10) = 0)")
+                       .arg(base)
+                       .arg(visits));
+  BenchExec(s, QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, DSCH_CD) ") + numbers +
+                   QStringLiteral("SELECT %1 + 2000000 + I, %1 + I, DECODE(MOD(I / 20, 5), 0, 'V092', 1, 'W01', 2, "
+                                  "'X62', 3, 'X42', 'Y04'), NULL FROM K WHERE (I <= %2) AND (MOD(I, 20) = 0)")
+                       .arg(base)
+                       .arg(visits));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, LPU_ID, PRS_CD, PRSCS_DT_BEG, PRSCS_DT_END) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, 7, %2, CAST('01.01.2024' AS DATE) + MOD(I, 350), CAST('05.01.2024' "
+                                  "AS DATE) + MOD(I, 350) FROM K WHERE I <= %3")
+                       .arg(base)
+                       .arg(prs)
+                       .arg(courses));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSTP_ID, DSUN_CD, DSCH_CD) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, 1, DECODE(MOD(I, 4), 0, 'S720', 1, 'T406', 2, 'S060', 'T510'), 3 "
+                                  "FROM K WHERE I <= %2")
+                       .arg(base)
+                       .arg(courses));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSCURSDIAGNSEND (PRSCS_ID, DSTP_ID, DSUN_CD, DSCH_CD) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, 2, DECODE(MOD(I / 2, 3), 0, 'V092', 1, 'W01', 'X62'), NULL FROM K "
+                                  "WHERE (I <= %2) AND (MOD(I, 2) = 0)")
+                       .arg(base)
+                       .arg(courses));
+  obj.IBTrWrite()->Commit();
+}
+
+// The two source statements of form 57 without an age section, and one read
+// of every other diagnosis of their visits and courses, each read to its
+// end: the injuries returned (counted codes) into `rows`. The prepared
+// look-up of the other diagnosis run once per returned row, timed apart.
+double TimeBareF57(TDtMdObj& d, int& rows, double& lookups) {
+  TIBQuery q(nullptr), other(nullptr);
+  StdBenchReadOn(q, d);
+  StdBenchReadOn(other, d);
+  const QString period = QStringLiteral("'01.01.2024'"), next = QStringLiteral("'01.01.2025'");
+  const QStringList sqls{
+      QStringLiteral("SELECT DISTINCT VisDS.DSUN_CD, VisMd.VISMD_CD FROM VISITMED VisMd INNER JOIN PERSON Prs ON "
+                     "(Prs.PRS_CD = VisMd.PRS_CD) INNER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD = VisMd.VISMD_CD) INNER "
+                     "JOIN VISITDS VisDS ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID) LEFT OUTER JOIN "
+                     "GET_PERSHIST(VisMd.PRS_CD, CURRENT_DATE) GetPrsHist ON (GetPrsHist.PRS_ID_OUT = VisMd.PRS_CD) "
+                     "WHERE "
+                     "(VisMd.LPU_ID = 7) AND (VisMd.VIS_DT >= %1) AND (VisMd.VIS_DT < %2) AND (VisDS.DSCH_CD IN (1, "
+                     "2)) AND (VisDS.DSUN_CD BETWEEN 'S00' AND 'T989999')")
+          .arg(period, next),
+      QStringLiteral("SELECT DISTINCT PrsCsDgnsEnd.DSUN_CD, PrsCs.PRSCS_CD FROM PERSCURS PrsCs INNER JOIN PERSON Prs "
+                     "ON (Prs.PRS_CD = PrsCs.PRS_CD) INNER JOIN PERSCURSDIAGNSEND PrsCsDgnsEnd ON "
+                     "(PrsCsDgnsEnd.PRSCS_ID = PrsCs.PRSCS_CD) LEFT OUTER JOIN GET_PERSHIST(PrsCs.PRS_CD, "
+                     "CURRENT_DATE) GetPrsHist ON (GetPrsHist.PRS_ID_OUT = PrsCs.PRS_CD) WHERE (PrsCs.LPU_ID = 7) AND (PrsCs.PRSCS_DT_END "
+                     "BETWEEN '01.01.2024' AND '31.12.2024') AND (PrsCsDgnsEnd.DSUN_CD BETWEEN 'S00' AND 'T989999')"),
+      QStringLiteral("SELECT VisUsl.VISMD_CD, VisDS.DSUN_CD FROM VISITMED VisMd INNER JOIN VISITUSL VisUsl ON "
+                     "(VisUsl.VISMD_CD = VisMd.VISMD_CD) INNER JOIN VISITDS VisDS ON (VisDS.VISUSL_ID = "
+                     "VisUsl.VISUSL_ID) WHERE (VisMd.LPU_ID = 7) AND (VisMd.VIS_DT >= %1) AND (VisMd.VIS_DT < %2) AND "
+                     "EXISTS (SELECT 1 FROM VISITUSL U2 INNER JOIN VISITDS D2 ON (D2.VISUSL_ID = U2.VISUSL_ID) WHERE "
+                     "(U2.VISMD_CD = VisMd.VISMD_CD) AND (D2.DSCH_CD IN (1, 2)) AND (D2.DSUN_CD BETWEEN 'S00' AND "
+                     "'T989999'))")
+          .arg(period, next),
+      QStringLiteral("SELECT D.PRSCS_ID, D.DSUN_CD FROM PERSCURS PrsCs INNER JOIN PERSCURSDIAGNSEND D ON (D.PRSCS_ID "
+                     "= PrsCs.PRSCS_CD) WHERE (PrsCs.LPU_ID = 7) AND (PrsCs.PRSCS_DT_END BETWEEN '01.01.2024' AND "
+                     "'31.12.2024') AND EXISTS (SELECT 1 FROM PERSCURSDIAGNSEND D2 WHERE (D2.PRSCS_ID = "
+                     "PrsCs.PRSCS_CD) AND (D2.DSUN_CD BETWEEN 'S00' AND 'T989999'))"),
+  };
+  rows = 0;
+  std::vector<std::pair<int, QString>> visitRows, courseRows;
+  QElapsedTimer t;
+  t.start();
+  for (int i = 0; i < sqls.size(); ++i) {
+    q.Close();
+    q.SetSQL(sqls[i]);
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+      if (i < 2) {
+        ++rows;
+        (i == 0 ? visitRows : courseRows).emplace_back(q.Field(1)->AsInteger(), q.Field(0)->AsString());
+      }
+    q.Close();
+  }
+  const double bare = double(t.elapsed());
+  t.restart();
+  for (int i = 0; i < 2; ++i) {
+    other.Close();
+    other.SetSQL(i == 0 ? QStringLiteral("SELECT FIRST 1 VisDS.DSUN_CD FROM VISITUSL VisUsl INNER JOIN VISITDS VisDS "
+                                         "ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID + 0) WHERE (VisUsl.VISMD_CD = :ID) AND "
+                                         "(VisDS.DSUN_CD <> :DSUN_CD) ORDER BY VisDS.VISDS_ID + 0")
+                        : QStringLiteral("SELECT FIRST 1 DSUN_CD FROM PERSCURSDIAGNSEND WHERE (PRSCS_ID = :ID) AND "
+                                         "(DSUN_CD <> :DSUN_CD) ORDER BY DSUN_CD"));
+    for (const auto& [id, code] : i == 0 ? visitRows : courseRows) {
+      other.Close();
+      other.ParamByName(QStringLiteral("ID")).SetAsInteger(id);
+      other.ParamByName(QStringLiteral("DSUN_CD")).SetAsString(code);
+      other.Open();
+      other.Close();
+    }
+  }
+  lookups = double(t.elapsed());
+  return bare;
+}
+
+int RunF57(TIBDatabase& db, int rounds) {
+  TDtMdObj d(nullptr, &db);
+  double filled = 0;
+  if (!StdBenchFill("f57", d, FillF57, filled)) return 1;
+  std::printf("f57: filled 300000 visits of 60000 patients, 30000 injuries, 10000 courses in %.1f s\n", filled);
+  TGlbVar* glb = GlbVarGet(&d);
+  glb->LoadSysKeys();
+  glb->SetLpu(7);
+  std::vector<double> calc, bare, look;
+  bool checked = true;
+  for (int r = 0; r < rounds; ++r) {
+    TRepF57 rep(QString(), &d, 7, QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("1, 2"), false,
+                QStringLiteral("-1"));
+    QElapsedTimer t;
+    t.start();
+    if (!rep.Prepare() || !rep.BuildDataSet()) {
+      std::printf("f57: the build failed: %s\n", qPrintable(rep.ErrMsg));
+      return 1;
+    }
+    calc.push_back(double(t.elapsed()));
+    // Row 001 of sections 1000 and 2000 holds every counted code once.
+    int total = 0;
+    for (const char* section : {"1000", "2000"}) {
+      rep.clDSSel->FindKey(QVariantList{QString::fromLatin1(section), QStringLiteral("001")});
+      total += rep.clDSSel->FieldValue(QStringLiteral("CNT_04")).toInt();
+    }
+    int rows = 0;
+    double lookups = 0;
+    bare.push_back(TimeBareF57(d, rows, lookups));
+    look.push_back(lookups);
+    if (total != rows || rows < 20000) {
+      checked = false;
+      std::printf("f57: row 001 counts %d, the bare statements return %d\n", total, rows);
+    }
+    std::printf("round %d: BuildDataSet %.0f ms, bare statements %.0f ms, bare look-ups %.0f ms\n", r + 1,
+                calc.back(), bare.back(), look.back());
+  }
+  GlbVarFree();
+  std::printf("bench_stdreports f57: 300000 visits, 60000 patients, 30000 injuries, 10000 courses\n");
+  StdBenchSummary("BuildDataSet", "bare statements", calc, bare, 3, "row 001 equals the bare rows", checked);
+  const double c = Median(calc);
+  std::printf("  %-27s%8.0f ms (%.0f%% of the build, per counted row of one section)\n", "look-ups (median)",
+              Median(look), c > 0 ? 100.0 * Median(look) / c : 0.0);
+  return checked ? 0 : 2;
+}
+// Institution 8, 12 registry items of 2024, ids above the other stages:
+// 600,000 registry rows of 60,000 patients under compulsory insurance, by
+// I mod 10: 0 to 3 rows of out-patient cases (four rows a case, two visits
+// each), 4 to 6 visits outside a case, 7 day-hospital courses, 8 hospital
+// courses, 9 dental visits; goals 3.0, 1.1 and 1.0, five profiles, two
+// staff sets (education types 1 and 2), two insurers (home and another
+// region), account kinds 0 to 3.
+void FillRegForms(TDtMdObj& obj) {
+  obj.IBTrWrite()->StartTransaction();
+  TIBSQL s;
+  s.SetTransaction(obj.IBTrWrite());
+  const QString numbers = StdBenchNumbers("K");
+  const int base = 8000000, patients = 60000, rows = 600000;
+  for (const char* sql : {
+           "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (8, '720008', 'Поликлиника 8', 1)",
+           "UPDATE OR INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (8, 'RGN_CD_MAIN', '72') MATCHING "
+           "(LPU_ID, GLBV_CD)",
+           "UPDATE OR INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_OMS', '1') MATCHING (LPU_ID, "
+           "GLBV_CD)",
+           "UPDATE OR INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'USLGRP_CD_STAC', '1') MATCHING "
+           "(LPU_ID, GLBV_CD)",
+           "UPDATE OR INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'USLGRP_CD_DAYSTAC', '2') MATCHING "
+           "(LPU_ID, GLBV_CD)",
+           "INSERT INTO INSCOMP (INSC_CD, RGN_CD) VALUES (8001, '72')",
+           "INSERT INTO INSCOMP (INSC_CD, RGN_CD) VALUES (8002, '50')",
+           "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_NAME) VALUES (8001, '3.0', 'Заболевание')",
+           "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_NAME) VALUES (8002, '1.1', 'Неотложная')",
+           "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_NAME) VALUES (8003, '1.0', 'Профилактика')",
+           "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN, USLGRP_CD, USL_CD_EXT, PRGTP_ID) VALUES (8001, 'А81', "
+           "'Прием', 3, '1.1.3.100', 1)",
+           "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN, USLGRP_CD, USL_CD_EXT, PRGTP_ID) VALUES (8002, 'Д81', "
+           "'Дневной', 2, '2.1', 1)",
+           "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN, USLGRP_CD, USL_CD_EXT, PRGTP_ID) VALUES (8003, 'С81', "
+           "'Койка', 1, '3.1', 2)",
+           "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN, USLGRP_CD, USL_CD_EXT, PRGTP_ID) VALUES (8004, 'З81', "
+           "'Стоматолог', 3, '1.1.3.162', 1)",
+           "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDEDCTNTP_ID) VALUES (8001, 76, 'Терапия', 1)",
+           "INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021, MDSPC_NAME, MDEDCTNTP_ID) VALUES (8002, 206, 'Сестра', 2)",
+           "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (8001, 8001, 8001)",
+           "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (8002, 8002, 8002)",
+           "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (8001, 8001, 1)",
+           "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (8002, 8002, 1)",
+           "INSERT INTO PODR (PODR_ID, PODR_CD_JOIN, PODR_NAME_JOIN) VALUES (8001, 'П81', 'Первое')",
+       })
+    BenchExec(s, QString::fromUtf8(sql));
+  for (int p : {29, 53, 97, 110, 32}) {
+    BenchExec(s, QStringLiteral("UPDATE OR INSERT INTO PRFMED (PRFMD_ID, PRFMD_NAME) VALUES (%1, 'Профиль %1') "
+                                "MATCHING (PRFMD_ID)")
+                     .arg(p));
+  }
+  BenchExec(s, QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID, TPP_CD) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, 8, 202400 + I, 1 FROM K WHERE I <= 12").arg(base));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, CAST('01.01.1937' AS DATE) + MOD(I * 7919, 32000) FROM K WHERE I <= %2")
+                       .arg(base)
+                       .arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_SEX, PRS_DT_UPDATE) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, 'П', IIF(MOD(I, 2) = 0, 'М', 'Ж'), CAST('01.01.2000' AS "
+                                  "DATE) FROM K WHERE I <= %2")
+                       .arg(base)
+                       .arg(patients));
+  const QString prs = QStringLiteral("%1 + MOD(I * 31, %2) + 1").arg(base).arg(patients);
+  const QString day = QStringLiteral("CAST('01.01.2024' AS DATE) + MOD((I - 1) / 50000, 12) * 30 + MOD(I, 28)");
+  // Cases: one per four case rows (I mod 10 in 0..3 of each block of 10 rows).
+  BenchExec(s, QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, PRSSL_DT_BEG) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, %2, %3 FROM K WHERE I <= %4 AND MOD(I, 10) = 0")
+                       .arg(base)
+                       .arg(prs)
+                       .arg(day)
+                       .arg(rows));
+  // Two visits of every case, one of every visit outside a case.
+  BenchExec(s, QStringLiteral("INSERT INTO VISITMED (VISMD_CD, LPU_ID, PRS_CD, VIS_DT) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, 8, %2, %3 FROM K WHERE I <= %4 AND (MOD(I, 10) IN (0, 1, 4, 5, 6, 9))")
+                       .arg(base)
+                       .arg(prs)
+                       .arg(day)
+                       .arg(rows));
+  BenchExec(s, QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, PRSSL_ID) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, %1 + I - MOD(I, 10) FROM K WHERE I <= %2 AND (MOD(I, 10) IN "
+                                  "(0, 1))")
+                       .arg(base)
+                       .arg(rows));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, LPU_ID, PRS_CD, PRSCS_DT_BEG, PRSCS_DT_END) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, 8, %2, %3, %3 + 5 FROM K WHERE I <= %4 AND (MOD(I, 10) IN (7, 8))")
+                       .arg(base)
+                       .arg(prs)
+                       .arg(day)
+                       .arg(rows));
+  BenchExec(s, QStringLiteral("INSERT INTO REESTR (OSSIDHDITM_ID, OSSIDHD_ID, TPP_CD, PRSSL_CLOSED, PRSSL_ID, VISMD_CD, "
+                              "PRSCS_CD, PRS_CD, USL_ID_OSSID, PRFMD_ID, USL_SM, VISUSL_QTY, INSC_CD, VISGL_ID, "
+                              "MDPRSSET_ID, PODR_ID, OSSIDACCTP_ID, VIS_DT) ") +
+                   numbers +
+                   QStringLiteral(
+                       "SELECT %1 + 1 + MOD((I - 1) / 50000, 12), 202401 + MOD((I - 1) / 50000, 12), 1, 1, "
+                       "IIF(MOD(I, 10) < 4, %1 + I - MOD(I, 10), NULL), IIF(MOD(I, 10) IN (0, 1, 4, 5, 6, 9), %1 + I, "
+                       "NULL), IIF(MOD(I, 10) IN (7, 8), %1 + I, NULL), %2, DECODE(MOD(I, 10), 7, 8002, 8, 8003, 9, "
+                       "8004, 8001), DECODE(MOD(I / 10, 5), 0, 29, 1, 53, 2, 97, 3, 110, 32), 100 + MOD(I, 50), 1 + "
+                       "MOD(I, 3), 8001 + MOD(I / 7, 2), 8001 + MOD(I / 3, 3), 8001 + MOD(I / 11, 2), "
+                       "IIF(MOD(I, 4) = 0, 8001, NULL), MOD(I, 4), %3 FROM K WHERE I <= %4")
+                       .arg(base)
+                       .arg(prs)
+                       .arg(day)
+                       .arg(rows));
+  obj.IBTrWrite()->Commit();
+}
+
+// The statements run bare, their parameters bound as the builds bind them,
+// every row fetched; milliseconds.
+double TimeBareRegForms(TDtMdObj& d, const QStringList& sqls, int hdBeg, int hdEnd, int uslGrp) {
+  TIBQuery q(nullptr);
+  StdBenchReadOn(q, d);
+  QElapsedTimer t;
+  t.start();
+  for (const QString& sql : sqls) {
+    q.Close();
+    q.SetSQL(sql);
+    const std::pair<const char*, int> prms[] = {{"LPU_ID", 8},       {"TPP_CD", 1},      {"HD_BEG", hdBeg},
+                                                {"HD_END", hdEnd},   {"USLGRP_CD", uslGrp}};
+    for (const auto& [name, value] : prms)
+      if (TIBXSQLVAR* p = q.FindParam(QString::fromLatin1(name))) p->SetAsInteger(value);
+    q.Open();
+    int n = 0;
+    for (q.First(); !q.Eof(); q.Next()) ++n;
+    q.Close();
+  }
+  return double(t.elapsed());
+}
+
+int RunRegForms(TIBDatabase& db, int rounds) {
+  TDtMdObj d(nullptr, &db);
+  double filled = 0;
+  if (!StdBenchFill("regforms", d, FillRegForms, filled)) return 1;
+  std::printf("regforms: filled 600000 registry rows of 60000 patients in %.1f s\n", filled);
+  TGlbVar* glb = GlbVarGet(&d);
+  glb->LoadSysKeys();
+  glb->SetLpu(8);
+  glb->LoadLpuKeys(glb->LpuId);
+  const TVantrelPrmLst f14{"RepFileName=", "LPUId=8", "OssidHdIdBeg=202401", "OssidHdIdEnd=202412", "TppId=1",
+                           "PrmOssidAccTpSetChecked=0", "OssidAccTpIdSet=-1"};
+  const TVantrelPrmLst fmpp{"RepFileName=", "LPUId=8", "OssidHdIdBeg=202401", "OssidHdIdEnd=202412", "TppId=1",
+                            "PrmOssidAccTpChecked=0", "OssidAccTpId=-1"};
+  TReportPrm prm;
+  prm.OssidHdIdBeg = 202401;
+  prm.OssidHdIdEnd = 202412;
+  prm.PrmOssidAccTpChecked = false;
+  // Each report: its build (the dataset's row count) and its statements.
+  struct TRegFormRun {
+    const char* Name;
+    int UslGrp;
+    std::function<std::unique_ptr<TRepBase>()> Make;
+    std::function<QStringList(TRepBase&)> Sqls;
+  };
+  const auto f14Sqls = [](TRepBase& r) { return static_cast<TRepF14MedBase&>(r).SqlTexts; };
+  const auto appSqls = [](TRepBase& r) { return static_cast<TRepFMPPAppBase&>(r).SqlTexts; };
+  const auto oneSql = [](TRepBase& r) { return QStringList{r.SqlText}; };
+  const std::vector<TRegFormRun> runs{
+      {"F14MedAPP", 0, [&] { return std::make_unique<TRepF14MedAPP>(&d, f14); }, f14Sqls},
+      {"F14MedAPPStom", 0, [&] { return std::make_unique<TRepF14MedAPPStom>(&d, f14); }, f14Sqls},
+      {"F14MedAPPBase", 0, [&] { return std::make_unique<TRepF14MedAPPBase>(&d, f14); }, f14Sqls},
+      {"F14MedStacDay", 0, [&] { return std::make_unique<TRepF14MedStacDay>(&d, f14); }, f14Sqls},
+      {"F14MedStac", 0, [&] { return std::make_unique<TRepF14MedStac>(&d, f14); }, f14Sqls},
+      {"FMPPApp", 0, [&] { return std::make_unique<TRepFMPPApp>(&d, fmpp); }, appSqls},
+      {"FMPPAppExt", 0, [&] { return std::make_unique<TRepFMPPAppExt>(&d, &prm); }, appSqls},
+      {"FormFMPP_1", 1,
+       [&] { return std::make_unique<TRepFormFMPP_1>(QString(), &d, 8, 202401, 202412, false, QStringLiteral("-1")); },
+       oneSql},
+      {"FormFMPP_2", 2,
+       [&] { return std::make_unique<TRepFormFMPP_2>(QString(), &d, 8, 202401, 202412, false, QStringLiteral("-1")); },
+       oneSql},
+  };
+  bool met = true;
+  for (const TRegFormRun& run : runs) {
+    std::vector<double> calc, bare;
+    int rowsBuilt = 0;
+    for (int r = 0; r < rounds; ++r) {
+      const std::unique_ptr<TRepBase> rep = run.Make();
+      QElapsedTimer t;
+      t.start();
+      TDataSet* ds = rep->Prepare() ? rep->BuildDataSet() : nullptr;
+      calc.push_back(double(t.elapsed()));
+      if (!ds) {
+        std::printf("regforms %s: the build failed\n", run.Name);
+        return 1;
+      }
+      rowsBuilt = ds->RecordCount();
+      bare.push_back(TimeBareRegForms(d, run.Sqls(*rep), 202401, 202412, run.UslGrp));
+    }
+    const double c = Median(calc), b = Median(bare);
+    met = met && b > 0 && c / b <= 1.5;
+    std::printf("  %-14s build %8.0f ms, its statements %8.0f ms, ratio %5.2f x (target: within 1.5x), %d rows\n",
+                run.Name, c, b, b > 0 ? c / b : 0.0, rowsBuilt);
+  }
+  GlbVarFree();
+  std::printf("bench_stdreports regforms: 600000 registry rows, 60000 patients: %s\n",
+              met ? "every build within 1.5x" : "NOT every build within 1.5x");
+  return 0;
+}
+// Institution 9, 12 registry items of 2024: 100,000 closed registry rows of
+// 400 services (every tenth counted for work), calculation codes 1 and 2 (a
+// fiftieth without), region types 1, 2 and none, four insurers, a third of
+// the rows in cases of two visits.
+void FillOssidLst(TDtMdObj& obj) {
+  obj.IBTrWrite()->StartTransaction();
+  TIBSQL s;
+  s.SetTransaction(obj.IBTrWrite());
+  const QString numbers = StdBenchNumbers("K");
+  const int base = 9000000, rows = 100000;
+  BenchExec(s, "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (9, '720009', 'Поликлиника 9', 1)");
+  for (const char* sql : {"INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD) VALUES (9001, '72001', '72')",
+                          "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD) VALUES (9002, '72002', '72')",
+                          "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD) VALUES (9003, '72003', '72')",
+                          "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD) VALUES (9004, '50001', '50')",
+                          "UPDATE OR INSERT INTO SIZEQTTY (SIZE_ID, SIZE_NAME_SH) VALUES (9001, 'пос.') MATCHING "
+                          "(SIZE_ID)"})
+    BenchExec(s, QString::fromUtf8(sql));
+  BenchExec(s, QStringLiteral("INSERT INTO USL (USL_CD, USL_CD_EXT, USL_NAME, SIZE_ID_MAIN, SELR_CD, "
+                              "USL_CALC_FOR_WORK) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, '9.' || I, 'Услуга ' || I, 9001, 2 + MOD(I, 2), IIF(MOD(I, 10) = 0, "
+                                  "1, 0) FROM K WHERE I <= 400")
+                       .arg(base));
+  BenchExec(s, QStringLiteral("INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID, TPP_CD, OSSIDHDITM_DT_BEG, "
+                              "OSSIDHDITM_DT_END) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, 9, 202400 + I, 1, CAST('01.01.2024' AS DATE), CAST('31.12.2024' AS "
+                                  "DATE) FROM K WHERE I <= 12")
+                       .arg(base));
+  BenchExec(s, QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, PRSSL_ID) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, %1 + I - MOD(I, 2) FROM K WHERE I <= %2 AND MOD(I, 3) = 0")
+                       .arg(base)
+                       .arg(rows));
+  BenchExec(s, QStringLiteral("INSERT INTO REESTR (OSSIDHDITM_ID, OSSIDHD_ID, TPP_CD, PRSSL_CLOSED, OSSIDACCTP_ID, "
+                              "USL_ID_OSSID, CLCR_CD, USLPR_PRICE, PRSCS_PRICE, RGNTP_CD, PRSSL_ID, VISMD_CD, "
+                              "VISUSL_QTY, USL_SM, SELR_CD, INSC_CD, PRS_CD) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + 1 + MOD(I, 12), 202401 + MOD(I, 12), 1, 1, 0, %1 + 1 + MOD(I, 400), "
+                                  "IIF(MOD(I, 50) = 0, NULL, 1 + MOD(I / 400, 2)), 100 + MOD(I, 400), 200, "
+                                  "DECODE(MOD(I, 3), 0, 1, 1, 2, NULL), IIF(MOD(I, 3) = 0, %1 + I - MOD(I, 2), NULL), %1 "
+                                  "+ I, 1 + MOD(I, 3), 100 + MOD(I, 37), 2 + MOD(MOD(I, 400) + 1, 2), 9001 + MOD(I, 4), "
+                                  "%1 + MOD(I, 20000) FROM K WHERE I <= %2")
+                       .arg(base)
+                       .arg(rows));
+  obj.IBTrWrite()->Commit();
+}
+
+// The set-based statement of a report's columns: the rows grouped by service
+// and column group, read to the end; milliseconds.
+double TimeBareOssidLst(TDtMdObj& d, bool byInsurer, const QString& items) {
+  TIBQuery q(nullptr);
+  StdBenchReadOn(q, d);
+  const QString group = byInsurer ? QStringLiteral("InsCmp.INSC_CDE") : QStringLiteral("R.RGNTP_CD");
+  QElapsedTimer t;
+  t.start();
+  q.SetSQL(QStringLiteral("SELECT R.USL_ID_OSSID, %1, SUM(R.VISUSL_QTY), COUNT(*), SUM(R.USL_SM) FROM REESTR R INNER "
+                          "JOIN OSSIDHDITM OssidHItm ON (OssidHItm.OSSIDHDITM_ID = R.OSSIDHDITM_ID) LEFT OUTER JOIN "
+                          "INSCOMP InsCmp ON (InsCmp.INSC_CD = R.INSC_CD) WHERE (OssidHItm.LPU_ID = 9) AND "
+                          "(R.OSSIDHDITM_ID IN (%2)) AND (R.PRSSL_CLOSED = 1) AND (R.CLCR_CD IS NOT NULL) GROUP BY "
+                          "R.USL_ID_OSSID, %1")
+               .arg(group, items));
+  q.Open();
+  int n = 0;
+  for (q.First(); !q.Eof(); q.Next()) ++n;
+  q.Close();
+  return double(t.elapsed());
+}
+
+int RunOssidLst(TIBDatabase& db, int rounds) {
+  TDtMdObj d(nullptr, &db);
+  double filled = 0;
+  if (!StdBenchFill("ossidlst", d, FillOssidLst, filled)) return 1;
+  std::printf("ossidlst: filled 100000 registry rows of 400 services in 12 items in %.1f s\n", filled);
+  QStringList ids;
+  for (int i = 1; i <= 12; ++i) ids << QString::number(9000000 + i);
+  const QString items = ids.join(QStringLiteral(", "));
+  TClientDataSet sel(QStringLiteral("clDSSel"));
+  bool met = true;
+  for (int kind : {11, 12}) {
+    std::vector<double> calc, bare;
+    int rowsBuilt = 0;
+    for (int r = 0; r < rounds; ++r) {
+      QElapsedTimer t;
+      t.start();
+      TRepOssidLst rep(kind, &sel, &d, 9, items, QStringLiteral("-1"), QStringLiteral("72"), false,
+                       QStringLiteral("-1"));
+      const qint64 firstStep = t.elapsed();
+      if (!rep.Calculate()) {
+        std::printf("ossidlst R%d: %s\n", kind, qPrintable(rep.ErrText));
+        return 1;
+      }
+      calc.push_back(double(t.elapsed()));
+      std::printf("  R%d round %d: first step %lld ms, calculation %.0f ms\n", kind, r + 1, firstStep,
+                  calc.back() - double(firstStep));
+      rowsBuilt = sel.RecordCount();
+      bare.push_back(TimeBareOssidLst(d, kind == 12, items));
+    }
+    const double c = Median(calc), b = Median(bare);
+    met = met && b > 0 && c / b <= 3;
+    std::printf("  R%d build %8.0f ms, the grouped statement %8.0f ms, ratio %6.2f x (target: within 3x), %d rows\n",
+                kind, c, b, b > 0 ? c / b : 0.0, rowsBuilt);
+  }
+  std::printf("bench_stdreports ossidlst: %s\n", met ? "both within 3x" : "NOT both within 3x");
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -488,6 +991,12 @@ int main(int argc, char** argv) {
   if (stage == u"f039") return f039;
   if (stage.isEmpty() || stage == u"noz") f039 = std::max(f039, RunNoz(bench.Db, rounds, patients));
   if (stage == u"noz") return f039;
+  if (stage.isEmpty() || stage == u"f57") f039 = std::max(f039, RunF57(bench.Db, rounds));
+  if (stage == u"f57") return f039;
+  if (stage.isEmpty() || stage == u"regforms") f039 = std::max(f039, RunRegForms(bench.Db, rounds));
+  if (stage == u"regforms") return f039;
+  if (stage.isEmpty() || stage == u"ossidlst") f039 = std::max(f039, RunOssidLst(bench.Db, rounds));
+  if (stage == u"ossidlst") return f039;
   TDtMdObj d(nullptr, &bench.Db);
   double filled = 0;
   if (!StdBenchFill("f12", d, [&](TDtMdObj& o) { FillF12(o, services, patients); }, filled)) return 1;

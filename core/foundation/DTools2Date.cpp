@@ -179,3 +179,12 @@ bool DtBegDtEndListCheck(const std::vector<TDtBegDtEnd>& list, QString& msg) {
   }
   return result;
 }
+
+bool YearMonthToDateRange(double ym, QDate& dtBeg, QDate& dtEnd) {
+  QDate beg, end;
+  QString msg;
+  if (!YearMonthRangeToDates(beg, end, msg, ym, ym)) return false;
+  dtBeg = beg;
+  dtEnd = end;
+  return true;
+}

@@ -53,3 +53,8 @@ public:
 // before it starts and at most one is open; otherwise false with the message
 // of the last period found wrong.
 bool DtBegDtEndListCheck(const std::vector<TDtBegDtEnd>& list, QString& msg);
+
+// The first and last day of the month of a year-month number (2024.02 gives
+// 01.02.2024 and 29.02.2024). False, the dates unchanged, when the number
+// names no month.
+bool YearMonthToDateRange(double ym, QDate& dtBeg, QDate& dtEnd);

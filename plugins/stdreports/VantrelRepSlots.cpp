@@ -10,6 +10,27 @@
 #include "UnGlbVar.h"
 #include "VantrelIntfObj.h"
 #include "VarUtils.h"
+#include "DTools2Msg.h"
+#include "RepF14_3000.h"
+#include "RepF34.h"
+#include "RepF57.h"
+#include "RepF14Med.h"
+#include "RepFMPP.h"
+#include "RepOssid11.h"
+#include "RepPrsCntInsCmp.h"
+#include "RepOssidPrs.h"
+#include "RepRefPrint.h"
+#include "ReestrR6.h"
+#include "KLADRR1.h"
+#include "RepRefUsl.h"
+#include "RepPrsMedRef086.h"
+#include "RepPrsMedCertifOMS.h"
+#include "ClientDataSet.h"
+#include "IBDatabase.h"
+#include "IBQuery.h"
+#include "IBSQL.h"
+#include "AppHandlers.h"
+#include "RepReport.h"
 
 namespace {
 // Pattern A over a builder of the data module without inputs.
@@ -165,6 +186,93 @@ TVantrelRepSlotRun VantrelPokazEffSlot() {
     return true;
   });
 }
+
+// Form 57 of injuries and poisonings (pattern B).
+TVantrelRepSlotRun VantrelF57Slot() {
+  return RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return std::make_unique<TRepF57>(prm.RepFileName.Get(), obj.DtMdObj(), VantrelLpuId(), PrmToDate(prm.DtBeg),
+                                     PrmToDate(prm.DtEnd), gGlbVar ? VarToStr(gGlbVar->DschCdFirstSet) : QString(),
+                                     prm.IsPrmPodrChecked, prm.PodrIdSet.Get());
+  });
+}
+
+// Form 14 table 3000 (pattern B); a false answer also shows the class's
+// error text in the error box.
+bool VantrelF14T3000Run(TVantrelIntfObj& obj) {
+  const TReportPrm& prm = obj.ReportPrm();
+  TRepF14_3000 rep(prm.RepFileName.Get(), obj.DtMdObj(), VantrelLpuId(), PrmToDate(prm.DtBeg), PrmToDate(prm.DtEnd));
+  const bool ok = rep.Execute(prm.IsShowPrmDlg);
+  if (!ok) ShowErrorMsg(rep.ErrMsg);
+  return ok;
+}
+
+// Form 34 on the interface object's own report.
+bool VantrelF34Run(TVantrelIntfObj& obj) {
+  const TReportPrm& prm = obj.ReportPrm();
+  TRepF34 rep(obj.DtMdObj());
+  return rep.Execute(prm.RepFileName.Get(), obj.frxReport(), prm.IsShowPrmDlg, PrmToDate(prm.DtBeg),
+                     PrmToDate(prm.DtEnd), prm.IsPrmLPUChecked, prm.LPUIdSet.Get());
+}
+
+// The in-patient and day-hospital FMPP reports (pattern B).
+template <class TRep>
+TVantrelRepSlotRun VantrelFormFmppSlot() {
+  return RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return std::make_unique<TRep>(prm.RepFileName.Get(), obj.DtMdObj(), VantrelLpuId(), prm.OssidHdIdBeg,
+                                  prm.OssidHdIdEnd, prm.PrmOssidAccTpSetChecked, prm.OssidAccTpIdSet.Get());
+  });
+}
+
+// A class made from the Name=Value list (pattern C).
+template <class TRep>
+TVantrelRepSlotRun VantrelPrmLstSlot(TVantrelPrmLstKind kind) {
+  return RunPrmLstSlot(kind, [](TDtMdObj* dtMdObj, const TVantrelPrmLst& lst) {
+    return std::make_unique<TRep>(dtMdObj, lst);
+  });
+}
+
+// The compressed service lists of the registry items (slots 43 and 44): the
+// items of the institution in the header range of the payment type; none:
+// the slot's message, false. The class on the data module's table, its
+// calculation, title, parameter text and the department flag, the preview.
+template <class TRep>
+bool VantrelOssidLstRun(TVantrelIntfObj& obj, const QString& noItems) {
+  TDtMdVantrel& dm = *obj.DtMdVantrel();
+  const TReportPrm& prm = obj.ReportPrm();
+  TIBQuery& q = *dm.IBqryTmp;
+  q.Close();
+  q.SetSQL(QStringLiteral("SELECT DISTINCT OSSIDHDITM_ID FROM OSSIDHDITM WHERE (LPU_ID = :LPU_ID) AND (OSSIDHD_ID "
+                          "BETWEEN :HD_BEG AND :HD_END) AND (TPP_CD = :TPP_CD)"));
+  q.ParamByName(QStringLiteral("LPU_ID")).SetAsInteger(VantrelLpuId());
+  q.ParamByName(QStringLiteral("HD_BEG")).SetAsInteger(prm.OssidHdIdBeg);
+  q.ParamByName(QStringLiteral("HD_END")).SetAsInteger(prm.OssidHdIdEnd);
+  q.ParamByName(QStringLiteral("TPP_CD")).SetAsInteger(prm.TppId);
+  q.Open();
+  QStringList ids;
+  for (q.First(); !q.Eof(); q.Next()) ids << QString::number(q.Field(0)->AsInteger());
+  q.Close();
+  if (ids.isEmpty()) {
+    ShowInfoMsg(noItems);
+    return false;
+  }
+  try {
+    TRep rep(dm.clDSSel, obj.DtMdObj(), VantrelLpuId(), ids.join(QStringLiteral(", ")), prm.OssidAccTpIdSet.Get(),
+             gGlbVar ? gGlbVar->RgnCdMain.trimmed() : QString(), prm.IsPrmPodrChecked, prm.PodrIdSet.Get());
+    if (!rep.Calculate()) throw Exception(rep.ErrText);
+    dm.SetIsPrmPodrChecked(prm.IsPrmPodrChecked);
+    dm.SetRepTitle(rep.GetRepTitle());
+    dm.SetRepPrmDescr(rep.GetRepPrmDescr());
+    obj.SelDataSet = dm.clDSSel;
+    obj.ShowSelReport();
+    return true;
+  } catch (const std::exception& e) {
+    if (dm.clDSSel->Active()) dm.clDSSel->Close();
+    AppHandleException(nullptr, e);
+    return false;
+  }
+}
 }  // namespace
 
 int VantrelLpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
@@ -273,4 +381,118 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
   table[56] = VantrelRefSlot(&TDtMdVantrel::BuildOssidTp);
   table[58] = VantrelRefSlot(&TDtMdVantrel::BuildInsCmp);
   table[59] = VantrelRefSlot(&TDtMdVantrel::BuildRefProgramUsl);
+  // Forms 57, 14 table 3000 and 34.
+  table[18] = VantrelF57Slot();
+  table[9] = VantrelF14T3000Run;
+  table[12] = VantrelF34Run;
+  // The form 14-MED sections and the FMPP reports over the registries.
+  table[20] = VantrelPrmLstSlot<TRepF14MedAPP>(TVantrelPrmLstKind::F14Med);
+  table[21] = VantrelPrmLstSlot<TRepF14MedAPPStom>(TVantrelPrmLstKind::F14Med);
+  table[22] = VantrelPrmLstSlot<TRepF14MedAPPBase>(TVantrelPrmLstKind::F14Med);
+  table[23] = VantrelPrmLstSlot<TRepF14MedStac>(TVantrelPrmLstKind::F14Med);
+  table[24] = VantrelPrmLstSlot<TRepF14MedStacDay>(TVantrelPrmLstKind::F14Med);
+  table[32] = VantrelFormFmppSlot<TRepFormFMPP_1>();
+  table[33] = VantrelFormFmppSlot<TRepFormFMPP_2>();
+  table[34] = VantrelPrmLstSlot<TRepFMPPApp>(TVantrelPrmLstKind::Fmpp);
+  table[35] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    return std::make_unique<TRepFMPPAppExt>(obj.DtMdObj(), &obj.ReportPrm());
+  });
+  // The compressed service lists and the persons by insurer.
+  table[43] = [](TVantrelIntfObj& obj) {
+    return VantrelOssidLstRun<TRepOssid11>(obj, QStringLiteral("За указанный период нет расчетных данных!"));
+  };
+  table[44] = [](TVantrelIntfObj& obj) {
+    return VantrelOssidLstRun<TRepOssid12>(obj, QStringLiteral("За указанный период нет расчетный данных!"));
+  };
+  table[29] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return std::make_unique<TRepPrsCntInsCmp>(prm.RepFileName.Get(), obj.DtMdObj(), PrmToDate(prm.Dt),
+                                              prm.InsCmpIdSet.Get(), gGlbVar ? gGlbVar->TppCdOms : -1);
+  });
+  table[30] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return std::make_unique<TRepPrsCntInsCmp>(prm.RepFileName.Get(), obj.DtMdObj(), prm.OssidHdIdBeg,
+                                              prm.OssidHdIdEnd, prm.InsCmpIdSet.Get(),
+                                              gGlbVar ? gGlbVar->TppCdOms : -1);
+  });
+  // The care summary and the patient lists of the registries.
+  table[45] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return std::make_unique<TRepOssidMedHlpTpUsl>(prm.RepFileName.Get(), obj.DtMdObj(), prm.LPUId,
+                                                  gGlbVar ? gGlbVar->TppCdOms : -1, prm.OssidHdIdBeg,
+                                                  prm.OssidHdIdEnd, prm.IsInsCmpChecked, prm.InsCmpIdSet.Get());
+  });
+  table[46] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return std::make_unique<TRepOssidPrsDspLst>(prm.RepFileName.Get(), obj.DtMdObj(), prm.LPUId,
+                                                gGlbVar ? gGlbVar->TppCdOms : -1, prm.OssidHdIdBeg, prm.OssidHdIdEnd);
+  });
+  table[47] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    TPrmRepOssidPrsLst p;
+    p.LPUId = prm.LPUId;
+    p.OssidHdIdEnd = prm.OssidHdIdEnd;
+    p.OssidHdIdBeg = prm.OssidHdIdBeg;
+    p.IsPrmPodrChecked = prm.IsPrmPodrChecked;
+    p.PodrIdSet = prm.PodrIdSet.Get();
+    p.IsInsCmpChecked = prm.IsInsCmpChecked;
+    p.InsCmpIdSet = prm.InsCmpIdSet.Get();
+    p.IsPrmTpPayChecked = prm.IsPrmTpPayChecked;
+    p.TppIdSet = prm.TppIdSet.Get();
+    p.IsPrmCtgNasChecked = prm.IsPrmCtgNasChecked;
+    p.CtgNasId = prm.CtgNasId;
+    return std::make_unique<TRepOssidPrsLst>(prm.RepFileName.Get(), obj.DtMdObj(), p);
+  });
+  // The user list, the examination templates and the work environment.
+  table[75] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    return std::make_unique<TRepUserLst>(obj.ReportPrm().RepFileName.Get(), obj.DtMdObj());
+  });
+  table[57] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return std::make_unique<TRepRefTmplMedExm>(prm.RepFileName.Get(), obj.DtMdObj(), prm.MdExmTpId);
+  });
+  table[61] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return std::make_unique<TRepRefWorkEnv>(prm.RepFileName.Get(), obj.DtMdObj(), prm.EnvKnd, PrmToDate(prm.Dt));
+  });
+  // The printed register of rendered services.
+  table[41] = [](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    TfrmReestrR6 frm(obj.DtMdObj());
+    if (!frm.OpenSel(prm.OssidHdIdBeg, prm.OssidHdIdEnd)) return false;
+    const bool ok = frm.Print(TfrmReestrR6::Title(prm.OssidHdIdBeg, prm.OssidHdIdEnd), prm.IsShowPrmDlg);
+    frm.CloseSel();
+    return ok;
+  };
+  // The printed street list of one place of the address classifier.
+  table[60] = [](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    TfrmKLADRR1 frm;
+    frm.SetDatabase(obj.DtMdObj()->Database());
+    const bool ok = frm.OpenSel(prm.RgnCd.Get(), prm.KladrRaionCd.Get(), prm.KladrCityCd.Get(), prm.KladrNpCd.Get()) &&
+                    frm.Print(QStringLiteral("Список улиц"), prm.IsShowPrmDlg);
+    frm.CloseSel();
+    return ok;
+  };
+  // The prints of the services and of one service group (a 32-bit key).
+  table[50] = [](TVantrelIntfObj& obj) {
+    TRepRefUsl rep(obj.DtMdObj(), &obj.ReportPrm());
+    return rep.Run(*obj.DtMdVantrel());
+  };
+  table[51] = [](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    TRepRefUslGrp rep(prm.UslGrpId, obj.DtMdObj());
+    return rep.Run(*obj.DtMdVantrel(), prm.RepFileName.Get(), prm.IsShowPrmDlg);
+  };
+  // The medical certificate of form 086.
+  table[39] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return std::make_unique<TRepPrsMedRef086>(prm.RepFileName.Get(), obj.DtMdObj(), prm.PrsCd, PrmToDate(prm.Dt));
+  });
+  // The statement of the services under one payment type.
+  table[36] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return std::make_unique<TRepPrsMedCertifOMS>(prm.RepFileName.Get(), obj.DtMdObj(), VantrelLpuId(), prm.PrsCd,
+                                                 PrmToDate(prm.DtBeg), PrmToDate(prm.DtEnd), prm.TppId);
+  });
 }

@@ -8,3 +8,5 @@ void VantrelClearTable(TClientDataSet& ds) {
   ds.IndexDefs.Clear();
   ds.FieldDefs.Clear();
 }
+
+QString VantrelHdIdText(int id) { return QStringLiteral("%1").arg(id / 100.0, 7, 'f', 2, QLatin1Char('0')); }

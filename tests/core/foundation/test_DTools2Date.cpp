@@ -158,3 +158,15 @@ TEST(DTools2Date, PeriodListCheck) {
   EXPECT_EQ(fresh.DtBeg, Today());
   EXPECT_TRUE(VarIsNull(fresh.DtEnd));
 }
+
+TEST(DTools2Date, YearMonthToDateRange) {
+  QDate b(2000, 1, 1), e(2000, 1, 1);
+  EXPECT_TRUE(YearMonthToDateRange(2024.02, b, e));
+  EXPECT_EQ(b, QDate(2024, 2, 1));
+  EXPECT_EQ(e, QDate(2024, 2, 29));
+  EXPECT_TRUE(YearMonthToDateRange(202312 / 100.0, b, e));
+  EXPECT_EQ(e, QDate(2023, 12, 31));
+  // No month 13: the dates stay.
+  EXPECT_FALSE(YearMonthToDateRange(2024.13, b, e));
+  EXPECT_EQ(b, QDate(2023, 12, 1));
+}

@@ -124,21 +124,21 @@ TEST_F(VantrelSlots, EveryCodeReachesItsSlot) {
     std::vector<int> codes;
     bool entered;
   } table[] = {
-      {5, {17}, true},      {6, {18}, true},      {7, {0}, true},       {8, {14}, true},     {9, {15}, false},
-      {10, {21}, true},    {11, {20}, true},     {12, {16}, false},    {13, {10}, true},     {14, {11}, true},
-      {15, {12}, true},    {16, {2}, true},      {17, {3}, true},     {18, {1}, false},     {19, {19}, true},
-      {20, {4}, false},     {21, {5}, false},     {22, {6}, false},     {23, {7}, false},     {24, {8}, false},
-      {25, {9}, true},     {26, {}, false},      {27, {}, false},      {28, {13}, true},    {29, {23}, false},
-      {30, {24}, false},    {31, {22}, true},    {32, {25}, false},    {33, {26}, false},    {34, {27}, false},
-      {35, {28}, false},    {36, {29}, false},    {37, {30}, false},    {38, {31}, false},    {39, {32}, false},
-      {40, {42}, true},    {41, {40}, false},    {42, {41}, true},    {43, {33, 34}, false}, {44, {35, 36}, false},
-      {45, {37}, false},    {46, {38}, false},    {47, {39}, false},    {48, {43}, true},     {49, {44}, true},
-      {50, {45}, false},    {51, {46}, false},    {52, {47}, true},     {53, {48}, true},     {54, {49}, true},
-      {55, {50}, true},     {56, {51}, true},     {57, {52}, false},    {58, {53}, true},     {59, {54}, true},
-      {60, {55}, false},    {61, {56}, false},    {62, {57, 58}, false}, {63, {59}, false},    {64, {60}, false},
+      {5, {17}, true},      {6, {18}, true},      {7, {0}, true},       {8, {14}, true},     {9, {15}, true},
+      {10, {21}, true},    {11, {20}, true},     {12, {16}, true},    {13, {10}, true},     {14, {11}, true},
+      {15, {12}, true},    {16, {2}, true},      {17, {3}, true},     {18, {1}, true},     {19, {19}, true},
+      {20, {4}, true},     {21, {5}, true},     {22, {6}, true},     {23, {7}, true},     {24, {8}, true},
+      {25, {9}, true},     {26, {}, false},      {27, {}, false},      {28, {13}, true},    {29, {23}, true},
+      {30, {24}, true},    {31, {22}, true},    {32, {25}, true},    {33, {26}, true},    {34, {27}, true},
+      {35, {28}, true},    {36, {29}, true},    {37, {30}, false},    {38, {31}, false},    {39, {32}, true},
+      {40, {42}, true},    {41, {40}, true},    {42, {41}, true},    {43, {33, 34}, true}, {44, {35, 36}, true},
+      {45, {37}, true},    {46, {38}, true},    {47, {39}, true},    {48, {43}, true},     {49, {44}, true},
+      {50, {45}, true},    {51, {46}, true},    {52, {47}, true},     {53, {48}, true},     {54, {49}, true},
+      {55, {50}, true},     {56, {51}, true},     {57, {52}, true},    {58, {53}, true},     {59, {54}, true},
+      {60, {55}, true},    {61, {56}, true},    {62, {57, 58}, false}, {63, {59}, false},    {64, {60}, false},
       {65, {61}, false},    {66, {62}, false},    {67, {63}, false},    {68, {64}, false},    {69, {65}, false},
       {70, {66}, false},    {71, {67}, false},    {72, {68}, false},    {73, {69}, false},    {74, {70}, false},
-      {75, {71}, false},
+      {75, {71}, true},
   };
   ASSERT_EQ(std::size(table), 71u);
   Make();
