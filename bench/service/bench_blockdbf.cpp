@@ -6,7 +6,8 @@
 // their name records and policies, visits, visit services, diagnoses); the
 // reload against the raw read plus one indexed SELECT per natural key.
 // Each round works on a fresh database; the medians and ratios are printed,
-// with the peak resident memory of the loads (the whole file is one dataset).
+// with the peak resident memory of the loads (the whole file is one dataset),
+// the statements per service of both loads and the cores.
 // Arguments: the reference script (found by itself when empty or absent),
 // the rounds (3), the visit services (20000), the patients (services / 5),
 // and "z" for the layout with block Z (a Z, S and U row per service, loaded
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -96,9 +98,10 @@ bool WriteMonth(const QString& path, int rows, int patients, bool z) {
   return true;
 }
 
-double LoadOnce(TDtMdObj& d, const QString& path, int& lines, bool z) {
+double LoadOnce(TDtMdObj& d, const QString& path, int& lines, bool z, qint64& statements) {
   QElapsedTimer t;
   t.start();
+  const qint64 before = TIBSQL::ExecutedCount();
   TDtMdLoadDBFToFDB loader(nullptr, &d);
   TDtMdLoadDBFToFDBExt loaderZ(nullptr, &d);
   TDtMdFileDBF dbf;
@@ -108,6 +111,7 @@ double LoadOnce(TDtMdObj& d, const QString& path, int& lines, bool z) {
                     : loader.LoadDataSet(loader.cdsDBF, false, msgs, false, false, false);
   if (!ok) std::printf("load failed: %s\n", qPrintable(msgs.value(0)));
   lines = int(msgs.size());
+  statements = TIBSQL::ExecutedCount() - before;
   return t.nsecsElapsed() / 1e6;
 }
 
@@ -180,6 +184,7 @@ int main(int argc, char** argv) {
   std::vector<double> first, reload, insertFloor, selectFloor;
   long peak = 0;
   int lines = 0;
+  qint64 firstStmts = 0, reloadStmts = 0;
   for (int r = 0; r < rounds; ++r) {
     TBenchDatabase bench;
     if (!bench.Open(argc, argv)) return 1;
@@ -189,9 +194,9 @@ int main(int argc, char** argv) {
     glb->LpuId = 5;
     glb->TppCdOms = 1;
     ResetPeakRss();
-    first.push_back(LoadOnce(d, path, lines, z));
+    first.push_back(LoadOnce(d, path, lines, z, firstStmts));
     peak = std::max(peak, PeakRssKb());
-    reload.push_back(LoadOnce(d, path, lines, z));
+    reload.push_back(LoadOnce(d, path, lines, z, reloadStmts));
     const double read = RawRead(path);
     insertFloor.push_back(read + BareStatements(d, rows, patients, false));
     selectFloor.push_back(read + BareStatements(d, rows, patients, true));
@@ -200,8 +205,8 @@ int main(int argc, char** argv) {
     GlbVarFree();
   }
   const double f = Median(first), rl = Median(reload), fi = Median(insertFloor), fs = Median(selectFloor);
-  std::printf("bench_blockdbf: %d visit services of %d patients, layout %s, %d rounds\n", rows, patients,
-              z ? "A with block Z" : "B (S rows)", rounds);
+  std::printf("bench_blockdbf: %d visit services of %d patients, layout %s, %d rounds, %d cores\n", rows, patients,
+              z ? "A with block Z" : "B (S rows)", rounds, QThread::idealThreadCount());
   std::printf("  first load (median)                 %8.0f ms\n", f);
   std::printf("  read + bare INSERTs (median)        %8.0f ms\n", fi);
   std::printf("  ratio                               %8.2f x (target: within 3 x)\n", fi > 0 ? f / fi : 0.0);
@@ -209,5 +214,8 @@ int main(int argc, char** argv) {
   std::printf("  read + one SELECT per key (median)  %8.0f ms\n", fs);
   std::printf("  ratio                               %8.2f x\n", fs > 0 ? rl / fs : 0.0);
   std::printf("  peak resident memory of the loads   %8ld kB\n", peak);
+  // The floors run 3 + 3 / (services per patient) INSERTs and 5 SELECTs per service.
+  std::printf("  statements per service: first load %.1f (bare INSERTs %.1f), reload %.1f (SELECTs 5)\n",
+              double(firstStmts) / rows, 3.0 + 3.0 * patients / rows, double(reloadStmts) / rows);
   return 0;
 }

@@ -9,7 +9,7 @@ TDSChar::TDSChar(TDtMdObj* dtMdObj) : TObjModel(dtMdObj) { TDSChar::Clear(); }
 void TDSChar::Clear() {
   TObjModel::Clear();
   FName.clear();
-  FDtBeg = QDate::currentDate();
+  FDtBeg = Today();
   FDtEnd = VarNull();
   FCdExt = VarNull();
 }

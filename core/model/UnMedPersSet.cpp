@@ -11,6 +11,7 @@
 #include "DataSet.h"
 #include "Exceptions.h"
 #include "IBQuery.h"
+#include "IBSQL.h"
 #include "IBTransaction.h"
 #include "StrList.h"
 
@@ -301,22 +302,23 @@ void TMedPersSet::GetSetIdForDoct(int doctSpcId, int podrId, const QVariant& cnt
 void TMedPersSet::GetDoctNames(QString& names) {
   names.clear();
   if (VarIsClear(FSetId)) return;
-  QString err;
-  TIBQuery* q = QryOpenSql(FQry->IBqryRead1(),
-                           QStringLiteral("SELECT D.DOCT_SURNAME, D.DOCT_NAME, D.DOCT_PATRONYMIC FROM MEDPERSSETITM MdPrsSetItm "
-                                          "INNER JOIN DOCTSPEC DoctSpc ON (DoctSpc.DOCTSPC_ID = MdPrsSetItm.DOCTSPC_ID) "
-                                          "LEFT OUTER JOIN DOCT D ON (D.DOCT_ID = DoctSpc.DOCT_ID) WHERE MdPrsSetItm.MDPRSSET_ID = %1 "
-                                          "ORDER BY MdPrsSetItm.DOCTSPC_MAIN DESC")
-                               .arg(VarToIntDef(FSetId, -1)),
-                           err);
-  if (!q) {
-    ShowErrorMsg(err);
+  // One prepared statement per connection: a load describes thousands of visits.
+  try {
+    TIBSQL* q = FDtMdObj->RunShared(
+        QStringLiteral("SELECT D.DOCT_SURNAME, D.DOCT_NAME, D.DOCT_PATRONYMIC FROM MEDPERSSETITM MdPrsSetItm "
+                       "INNER JOIN DOCTSPEC DoctSpc ON (DoctSpc.DOCTSPC_ID = MdPrsSetItm.DOCTSPC_ID) "
+                       "LEFT OUTER JOIN DOCT D ON (D.DOCT_ID = DoctSpc.DOCT_ID) WHERE MdPrsSetItm.MDPRSSET_ID = :ID "
+                       "ORDER BY MdPrsSetItm.DOCTSPC_MAIN DESC"),
+        {{QStringLiteral("ID"), VarToIntDef(FSetId, -1)}}, false);
+    for (; !q->Eof(); q->Next())
+      names += QStringLiteral("%1 %2. %3.; ")
+                   .arg(q->Fields(0).AsString().trimmed(), Initial(q->Fields(1).AsString()), Initial(q->Fields(2).AsString()));
+    q->Close();
+  } catch (const Exception& e) {
+    names.clear();
+    ShowErrorMsg(e.Message());
     return;
   }
-  for (; !q->Eof(); q->Next())
-    names += QStringLiteral("%1 %2. %3.; ")
-                 .arg(q->Field(0)->AsString().trimmed(), Initial(q->Field(1)->AsString()), Initial(q->Field(2)->AsString()));
-  q->Close();
   names.chop(2);
 }
 

@@ -87,7 +87,7 @@ void TObjModel::Clear() {
   FInserted = false;
   FDetails.clear();
   FHasDependents = false;
-  FOnDate = QDate::currentDate();
+  FOnDate = Today();
   FQueryOnRead = true;
   FQuery.Bind(FQry, true);
   FModified = false;
@@ -453,7 +453,7 @@ bool TObjModel::ExecAfterPost(bool ownTransaction) {
 // ------------------------------------------------------------- TObjModelLst
 
 TObjModelLst::TObjModelLst(bool ownsObjects, TObjModelClass itemClass, TDtMdObj* dtMdObj)
-    : FItemClass(itemClass), FOwnsObjects(ownsObjects), FOnDate(QDate::currentDate()), FDtMdObj(dtMdObj) {
+    : FItemClass(itemClass), FOwnsObjects(ownsObjects), FOnDate(Today()), FDtMdObj(dtMdObj) {
   if (dtMdObj) {
     FQry = new TDtMdQry(nullptr, dtMdObj);
     FQuery.Bind(FQry, true);

@@ -31,7 +31,7 @@ void TPrsHist::Clear() {
   FName.clear();
   FPatronymic = VarNull();
   FSex = QStringLiteral("Ж");
-  FDtUpdate = QDate::currentDate();
+  FDtUpdate = Today();
   FAnonimNmb.clear();
 }
 

@@ -345,7 +345,7 @@ TSqlParams TPerson::RowValues(bool forInsert) {
       {"REC_STATUS", forInsert ? "A" : "U"},
       {"PRS_ANONIM", FAnonim ? 1 : 0}, {"PRS_IMMATURE", FImmature ? 1 : 0}};
   for (const auto& [col, val] : more) values.push_back({QLatin1String(col), val});
-  if (!forInsert) values.push_back({"REC_DT_CHANGE", QDate::currentDate()});
+  if (!forInsert) values.push_back({"REC_DT_CHANGE", Today()});
   return values;
 }
 
@@ -358,7 +358,7 @@ void TPerson::GetUpdateSql(QString& sql) { sql = ParamUpdateSql("PERSON", RowVal
 bool TPerson::Validate() {
   FLastError.clear();
   QString msg = FHist->FieldsError(FAnonim);
-  const QDate today = QDate::currentDate();
+  const QDate today = Today();
   if (msg.isEmpty() && (!FDtBirth.isValid() || FDtBirth > today || FDtBirth < QDate(1880, 1, 1)))
     msg = QStringLiteral("Неверная дата рождения: '%1'!").arg(DateText(FDtBirth));
   if (msg.isEmpty() && (FHist->Surname().size() > 40 || FHist->Name().size() > 40 ||

@@ -52,20 +52,44 @@ QString TPrsChild::KeyWhere() const {
   return conds.join(" AND ");
 }
 
+// A table with a key finds, inserts and updates through statements with
+// parameters (prepared once per connection: a load posts thousands of rows);
+// a keyless table keeps its literal texts.
 void TPrsChild::GetFindSql(QString& sql) {
-  const char* col = *FDef.KeyCol ? FDef.KeyCol : FDef.OwnerCol;
-  sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(col, FDef.Table, KeyWhere());
+  if (*FDef.KeyCol) {
+    sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 = :%1").arg(FDef.KeyCol, FDef.Table);
+    FSqlParams = {{QString(FDef.KeyCol), FId}};
+    return;
+  }
+  sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(FDef.OwnerCol, FDef.Table, KeyWhere());
+}
+
+// The owner and the columns of this item as parameter values (the key first
+// when the table has one), with the meaning the literals give them.
+TSqlParams TPrsChild::ParamValues() const {
+  TSqlParams values;
+  if (*FDef.KeyCol) values.push_back({QString(FDef.KeyCol), FId});
+  values.push_back({QString(FDef.OwnerCol), FOwnerId == -1 ? VarNull() : QVariant(FOwnerId)});
+  for (const TPrsCol& c : FDef.Cols) values.push_back({QString(c.Name), SqlParamValue(Value(c.Name))});
+  return values;
 }
 
 void TPrsChild::GetInsertSql(QString& sql) {
+  if (*FDef.KeyCol) {
+    sql = ParamInsertSql(FDef.Table, ParamValues());
+    return;
+  }
   QStringList cols, vals;
-  if (*FDef.KeyCol) cols << FDef.KeyCol, vals << QString::number(FId);
   cols << FDef.OwnerCol, vals << SqlIdOrNull(FOwnerId);
   for (const TPrsCol& c : FDef.Cols) cols << c.Name, vals << SqlQuotedOrNull(Value(c.Name));
   sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(FDef.Table, cols.join(", "), vals.join(", "));
 }
 
 void TPrsChild::GetUpdateSql(QString& sql) {
+  if (*FDef.KeyCol) {
+    sql = ParamUpdateSql(FDef.Table, ParamValues(), FDef.KeyCol);
+    return;
+  }
   QStringList sets{QString(FDef.OwnerCol) + " = " + SqlIdOrNull(FOwnerId)};
   for (const TPrsCol& c : FDef.Cols) sets << QString(c.Name) + " = " + SqlQuotedOrNull(Value(c.Name));
   sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(FDef.Table, sets.join(", "), KeyWhere());

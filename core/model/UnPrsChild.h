@@ -55,6 +55,7 @@ private:
   static QVariant VarNullValue();
   const TPrsCol* FindCol(const QString& name) const;
   QString KeyWhere() const;
+  TSqlParams ParamValues() const;
   const TPrsChildDef& FDef;
   QMap<QString, QVariant> FValues;
   bool FKeepFoundRow = false;

@@ -28,7 +28,7 @@ void TUsGrant::Clear() {
   FPasswordConfirm.clear();
   FPassword.clear();
   FDtEnd = VarNull();
-  FDtBeg = QDate::currentDate();
+  FDtBeg = Today();
   FReestrEnabled = FReferenceEnabled = FReportEnabled = FAnonimEnabled = false;
   FUserInn.clear();
   FLpuRepresFtr.clear();

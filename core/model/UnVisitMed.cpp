@@ -34,6 +34,15 @@ QString visMedEqOrNull(TSqlParams& params, const QString& col, int v) {
   return QStringLiteral("(%1 = :%1)").arg(col);
 }
 
+// The same condition on the column as an expression ("+ 0"), which no index
+// serves: the visit's index alone then finds the row (an index on a column
+// that is mostly NULL makes "IS NULL" walk the whole table).
+QString visMedEqOrNullNoIndex(TSqlParams& params, const QString& col, int v) {
+  if (v == -1) return QStringLiteral("((%1 + 0) IS NULL)").arg(col);
+  params.emplace_back(col, v);
+  return QStringLiteral("((%1 + 0) = :%1)").arg(col);
+}
+
 bool visMedHasDetail(const TObjDependentArr& details, TObjDependent kind) {
   return std::find(details.begin(), details.end(), kind) != details.end();
 }
@@ -108,8 +117,8 @@ void TVisUsl::GetFindSql(QString& sql) {
   TSqlParams params{{QStringLiteral("VISMD_CD"), FOwnerId}, {QStringLiteral("USL_CD"), FUsl->Id()}};
   const QStringList conds{QStringLiteral("(VISMD_CD = :VISMD_CD)"), QStringLiteral("(USL_CD = :USL_CD)"),
                           visMedEqOrNull(params, QStringLiteral("OPER_ID"), FOper->Id()),
-                          visMedEqOrNull(params, QStringLiteral("CNTRCTANNX_ID"), FCntrctAnnxId),
-                          visMedEqOrNull(params, QStringLiteral("VISUSL_ID_PAR"), FVisUslIdPar)};
+                          visMedEqOrNullNoIndex(params, QStringLiteral("CNTRCTANNX_ID"), FCntrctAnnxId),
+                          visMedEqOrNullNoIndex(params, QStringLiteral("VISUSL_ID_PAR"), FVisUslIdPar)};
   FSqlParams = std::move(params);
   sql = QStringLiteral("SELECT VISUSL_ID FROM VISITUSL WHERE ") + conds.join(QStringLiteral(" AND "));
 }

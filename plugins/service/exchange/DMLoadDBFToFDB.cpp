@@ -189,12 +189,26 @@ QVariant TRecDBF::FindOperId(const QString& code) {
 
 bool TRecDBF::FindPodr() {
   PodrId = -1;
+  // The department book is read on the read transaction: one answer per
+  // code, department, profile and bed profile for the whole load.
+  QString key;
+  if (FBookCache) {
+    const int bed = !VarIsClear(ProfilK) && VarToIntDef(ProfilK, 0) != 0 ? VarToIntDef(ProfilK, 0) : 0;
+    key = QStringLiteral("PODR_F033\x1f%1\x1f%2\x1f%3\x1f%4").arg(Lpu1, Podr).arg(qint16(Profil)).arg(bed);
+    const auto it = FBookCache->find(key);
+    if (it != FBookCache->end()) {
+      PodrId = it->second.toInt();
+      return PodrId != -1;
+    }
+  }
   TPodr podr(FDtMdObj);
   if (podr.FindByF033(Lpu1, Podr, qint16(Profil), ProfilK)) {
     PodrId = podr.Id();
+    if (!key.isEmpty()) (*FBookCache)[key] = PodrId;
     return true;
   }
   if (!podr.LastError().startsWith(QStringLiteral("Не найден код подразделения МО"))) Fail(podr.LastError());
+  if (!key.isEmpty()) (*FBookCache)[key] = -1;
   return false;
 }
 
@@ -228,6 +242,16 @@ int TRecDBF::FindMedPersSet(const QString& idDokt, int prvs) {
 
 bool TRecDBF::FindMdExmTp() {
   MdExmTpId = -1;
+  // The book of examination kinds is read once per service code and load.
+  QString key;
+  if (FBookCache) {
+    key = QStringLiteral("MEDEXMTP\x1f") + CodeUsl;
+    const auto it = FBookCache->find(key);
+    if (it != FBookCache->end()) {
+      MdExmTpId = it->second.toInt();
+      return true;
+    }
+  }
   TIBSQL* q = FDtMdObj->RunShared(QStringLiteral("SELECT MDEXMTP_ID, MDEXMTP_NAME FROM MEDEXMTP"), {}, false);
   for (; !q->Eof(); q->Next())
     if (q->Fields(1).AsVariant().toString().contains(CodeUsl)) {
@@ -235,6 +259,7 @@ bool TRecDBF::FindMdExmTp() {
       break;
     }
   q->Close();
+  if (!key.isEmpty()) (*FBookCache)[key] = MdExmTpId;
   return true;
 }
 

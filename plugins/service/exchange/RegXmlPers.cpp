@@ -19,8 +19,30 @@ int RegXmlInt(const QString& text) {
   return v;
 }
 
+namespace {
+// "yyyy-MM-dd" of exactly ten characters read digit by digit (the general
+// parser costs more than the rest of a record's reading); any other text
+// goes to the general parser.
+bool regXmlIsoDate(const QString& t, QDate& d) {
+  if (t.size() != 10 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-')) return false;
+  int v[3] = {0, 0, 0};
+  const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
+  for (int k = 0; k < 3; ++k)
+    for (int i = from[k]; i < from[k] + len[k]; ++i) {
+      const ushort c = t[i].unicode();
+      if (c < '0' || c > '9') return false;
+      v[k] = v[k] * 10 + (c - '0');
+    }
+  if (v[0] < 1) return false;
+  d = QDate(v[0], v[1], v[2]);
+  return true;
+}
+}  // namespace
+
 QDate RegXmlDate(const QString& text, const TRegXmlFmt& fmt) {
-  const QDate d = QDate::fromString(text.trimmed(), fmt.DateFormat);
+  const QString t = text.trimmed();
+  QDate d;
+  if (fmt.DateFormat != QLatin1String("yyyy-MM-dd") || !regXmlIsoDate(t, d)) d = QDate::fromString(t, fmt.DateFormat);
   if (!d.isValid()) throw EConvertError(NotDateMsg(text));
   return d;
 }
