@@ -361,14 +361,20 @@ TClientDataSet* TDtMdBrindle::OpenPrsLstDoctDS(int lpuId, const TReportPrm& prm)
           if (text.contains(QLatin1Char(':') + name)) IBqryTmp->ParamByName(name).SetAsVariant(value);
         IBqryTmp->Open();
       };
-      open(QStringLiteral("SELECT VisUsl.VISMD_CD, LIST(DISTINCT VisDS.DSUN_CD || '/' || COALESCE(Dc.DSCH_CD_EXT, ''), "
-                          "', ') AS DS FROM VISITUSL VisUsl INNER JOIN VISITDS VisDS ON (VisDS.VISUSL_ID = "
-                          "VisUsl.VISUSL_ID) LEFT OUTER JOIN DSCHAR Dc ON (Dc.DSCH_CD = VisDS.DSCH_CD) WHERE "
-                          "VisUsl.VISMD_CD IN (%1) GROUP BY 1").arg(visits));
+      // Distinct and in order, joined here: a LIST would make a blob per
+      // visit, kept by the read transaction until its end.
+      open(QStringLiteral("SELECT DISTINCT VisUsl.VISMD_CD, VisDS.DSUN_CD || '/' || COALESCE(Dc.DSCH_CD_EXT, '') AS DS "
+                          "FROM VISITUSL VisUsl INNER JOIN VISITDS VisDS ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID) LEFT "
+                          "OUTER JOIN DSCHAR Dc ON (Dc.DSCH_CD = VisDS.DSCH_CD) WHERE VisUsl.VISMD_CD IN (%1) ORDER BY 1, "
+                          "2").arg(visits));
       std::map<int, QString> dsOf;
-      for (; !IBqryTmp->Eof(); IBqryTmp->Next())
-        dsOf[int(VarToIntDef(IBqryTmp->FieldValue(QStringLiteral("VISMD_CD")), 0))] =
-            VarToStr(IBqryTmp->FieldValue(QStringLiteral("DS")));
+      for (; !IBqryTmp->Eof(); IBqryTmp->Next()) {
+        const QVariant ds = IBqryTmp->FieldValue(QStringLiteral("DS"));
+        if (VarIsClear(ds)) continue;  // as LIST, a missing value is left out
+        QString& text = dsOf[int(VarToIntDef(IBqryTmp->FieldValue(QStringLiteral("VISMD_CD")), 0))];
+        if (!text.isEmpty()) text += QStringLiteral(", ");
+        text += VarToStr(ds);
+      }
       IBqryTmp->Close();
       // The services of the visits with their contract values, and the
       // prices of the institution, for the sums.

@@ -18,6 +18,7 @@
 #include "VarUtils.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 namespace {
@@ -519,6 +520,7 @@ void TRepPrsLst::PostProcess() {
 
   const int count = clDSSel->RecordCount();
   int done = 0;
+  QElapsedTimer shownAt;
   for (clDSSel->First(); !clDSSel->Eof(); clDSSel->Next()) {
     clDSSel->Edit();
     const int prs = clDSSel->FieldByName("PRS_CD")->AsInteger();
@@ -607,8 +609,13 @@ void TRepPrsLst::PostProcess() {
     clDSSel->FieldByName("PRS_DESCR")->SetAsString(descr);
     clDSSel->Post();
     ++done;
-    frmIndic->SetStatusText(QStringLiteral("Обработка... %1 из %2").arg(done).arg(count));
-    CheckCancel();
+    // The window repaints on each text: it shows the count at the first row,
+    // then at most every 100 ms, and at the last row.
+    if (!shownAt.isValid() || shownAt.elapsed() >= 100 || done == count) {
+      shownAt.start();
+      frmIndic->SetStatusText(QStringLiteral("Обработка... %1 из %2").arg(done).arg(count));
+      CheckCancel();
+    }
   }
 }
 

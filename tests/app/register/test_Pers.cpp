@@ -69,6 +69,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMenu>
 #include <QToolButton>
 #include <QPushButton>
@@ -1542,6 +1544,104 @@ TEST_F(PersPrintTest, CardPrintsAndTheBlankCouponNeedACardTheCertificatesDoNot) 
   At(200);
   for (const char* name : {"actPersCrdAmb", "actPersTalonAmb834Empty"}) EXPECT_FALSE(Act(name)->isEnabled());
   for (const char* name : {"actRepPrsMedCertifIll", "actRepPrsMedCertifOMS"}) EXPECT_TRUE(Act(name)->isEnabled());
+}
+
+// The signed prints through the real user-report library and the templates
+// of Report/: the signer chosen in the parameter window, the preview of the
+// prepared pages searched through its own find box, pictured.
+class PersRealPrintTest : public PersActTest {
+protected:
+  void SetUp() override {
+    PersActTest::SetUp();
+    SetPlugInDir(QStringLiteral(CORVINA_BIN_DIR));
+    SetReportDir(qEnvironmentVariable("CORVINA_SOURCE_DIR") + "/Report/");
+    gReportPrm = TReportPrm();
+  }
+  void TearDown() override {
+    for (void*& h : gPlugInHandles) DllFree(h);
+    SetReportDir(QString());
+    SetPlugInDir(QString());
+    PersActTest::TearDown();
+  }
+  struct TPreview {
+    int Shown = 0;
+    QStringList Missing, Boxes;
+  };
+  // Triggers the action; the preview that comes up is searched for each
+  // text, pictured and closed; the library's message boxes are noted.
+  TPreview Print(const char* action, const QStringList& texts, const QString& screenshot) {
+    TPreview out;
+    QTimer boxes, preview;
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        out.Boxes << box->text();
+        box->accept();
+      }
+    });
+    QObject::connect(&preview, &QTimer::timeout, [&] {
+      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dlg || !dlg->isVisible() || dlg->windowTitle() != QStringLiteral("Предварительный просмотр")) return;
+      preview.stop();
+      ++out.Shown;
+      QLineEdit* find = nullptr;
+      for (QLineEdit* e : dlg->findChildren<QLineEdit*>())
+        if (e->placeholderText() == QStringLiteral("Найти")) find = e;
+      if (!find) return dlg->reject();
+      for (const QString& t : texts) {
+        const qsizetype before = out.Boxes.size();
+        find->setText(t);
+        Q_EMIT find->returnPressed();  // a text not found is told in a box
+        if (out.Boxes.size() > before) out.Missing << t;
+      }
+      SaveScreenshot(*dlg, screenshot);
+      dlg->accept();
+    });
+    boxes.start(20);
+    preview.start(50);
+    Act(action)->trigger();
+    return out;
+  }
+};
+
+// Report 10 (the patient signs) and report 13 (the representative signs the
+// consent to medical intervention) print the data block of their templates.
+TEST_F(PersRealPrintTest, TheSignedConsentsPrintFromTheRealLibrary) {
+  ExecCommitted({"INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, FAMREL_ID) VALUES (200, 100, 1)"});
+  Search(0);
+  At(100);
+  OnModal<TfrmPrmPrsRepres>([](TfrmPrmPrsRepres* d) {
+    d->dtTmPckDtConsent->setDate(QDate(2024, 5, 6));
+    d->RunClick([d] { d->OkClick(); });
+  });
+  TPreview self = Print("actPersConsentPrint",
+                        {"Согласие на обработку персональных данных", "Иванова Анна Петровна", "15.03.1980",
+                         "06.05.2024"},
+                        QStringLiteral("PrsConsent"));
+  EXPECT_EQ(self.Shown, 1) << self.Boxes.join('|').toStdString();
+  EXPECT_TRUE(self.Missing.isEmpty()) << self.Missing.join('|').toStdString();
+  EXPECT_TRUE(gReportPrm.RepFileName.Get().endsWith(QStringLiteral("/PrsConsent.fr3")))
+      << gReportPrm.RepFileName.Get().toStdString();
+  EXPECT_EQ(self.Boxes.size(), 0) << self.Boxes.join('|').toStdString();
+
+  At(200);
+  gReportPrm = TReportPrm();
+  OnModal<TfrmPrmPrsRepres>([](TfrmPrmPrsRepres* d) {
+    d->dtTmPckDtConsent->setDate(QDate(2024, 5, 7));
+    d->rbRepres->click();
+    OnModal<TfrmPersRepres>([](TfrmPersRepres* p) { p->btnOk->click(); });
+    d->btnPrsRepresSelect->click();
+    d->RunClick([d] { d->OkClick(); });
+  });
+  TPreview repres = Print("actPersConsentMed",
+                          {"Согласие на медицинское вмешательство", "Петров Иван Сергеевич", "Иванова Анна Петровна",
+                           "(Мать)", "07.05.2024", "Нет такого текста"},
+                          QStringLiteral("PrsConsentMedPar"));
+  EXPECT_EQ(repres.Shown, 1) << repres.Boxes.join('|').toStdString();
+  // A text that is not on the pages is told, so the search proves the pages.
+  EXPECT_EQ(repres.Missing, QStringList{"Нет такого текста"});
+  EXPECT_EQ(gReportPrm.PrsRepresId, 100);
+  EXPECT_TRUE(gReportPrm.RepFileName.Get().endsWith(QStringLiteral("/PrsConsentMedPar.fr3")))
+      << gReportPrm.RepFileName.Get().toStdString();
 }
 
 // The menu command of the main window opens the one register window.
