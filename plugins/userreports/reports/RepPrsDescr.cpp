@@ -85,6 +85,15 @@ bool TRepPrsDescr::InitDataSet() {
       ds.FieldDefs.Add("PRS_PASP_NMB_PAR", ftString, 24);
       ds.FieldDefs.Add("PRS_PASP_DESCR_PAR", ftString, 128);
       ds.FieldDefs.Add("PRS_PASP_DT_PAR", ftDateTime);
+      // The columns of the paid-services consent, which the contract printing
+      // binds under the same name: the patient's name parts, the address and
+      // the contract's number and start date (empty without a contract).
+      ds.FieldDefs.Add("PRS_SURNAME", ftString, 40);
+      ds.FieldDefs.Add("PRS_NAME", ftString, 40);
+      ds.FieldDefs.Add("PRS_PATRONYMIC", ftString, 40);
+      ds.FieldDefs.Add("C_PRS_ADDR_DESCR_REG", ftString, 240);
+      ds.FieldDefs.Add("CNTRCT_NMB_REG", ftString, 32);
+      ds.FieldDefs.Add("CNTRCT_DT_BEG", ftDateTime);
     });
     return true;
   } catch (const std::exception& e) {
@@ -106,8 +115,24 @@ TDataSet* TRepPrsDescr::BuildDataSet() {
     clDSSel->Append();
     prsDescrFill(*clDSSel, q, QString());
     clDSSel->FieldByName(QStringLiteral("PRS_SEX"))->SetValue(q.FieldValue(QStringLiteral("PRS_SEX")));
+    for (const char* f : {"PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC"})
+      clDSSel->FieldByName(QLatin1String(f))->SetValue(q.FieldValue(QLatin1String(f)));
+    clDSSel->FieldByName(QStringLiteral("C_PRS_ADDR_DESCR_REG"))
+        ->SetValue(clDSSel->FieldValue(QStringLiteral("PRS_ADDR_DESCR")));
     clDSSel->Post();
     q.Close();
+    if (!VarIsClear(CntrctId)) {
+      q.SetSQL(QStringLiteral("SELECT CNTRCT_NMB_REG, CNTRCT_DT_BEG FROM CONTRACT WHERE CNTRCT_ID = :CNTRCT_ID"));
+      q.ParamByName(QStringLiteral("CNTRCT_ID")).SetAsVariant(CntrctId);
+      q.Open();
+      if (!q.Eof()) {
+        clDSSel->Edit();
+        clDSSel->FieldByName(QStringLiteral("CNTRCT_NMB_REG"))->SetValue(q.FieldValue(QStringLiteral("CNTRCT_NMB_REG")));
+        clDSSel->FieldByName(QStringLiteral("CNTRCT_DT_BEG"))->SetValue(q.FieldValue(QStringLiteral("CNTRCT_DT_BEG")));
+        clDSSel->Post();
+      }
+      q.Close();
+    }
     if (PrsIdPar == -1) {
       if (!VarIsClear(CntrctId)) {
         TCntrctRec rec(DtMdObj);
@@ -156,4 +181,6 @@ void TRepPrsDescr::frxReportGetValue(const QString& varName, QVariant& value) {
   if (varName == u"LPUName") value = gGlbVar ? gGlbVar->LpuName : QString();
   else if (varName == u"LPUNameSh") value = gGlbVar ? gGlbVar->LpuNameSh : QString();
   else if (varName == u"DtConsent") value = DateToStr(DtConsent);
+  // The paid-services consent prints the date it is signed on.
+  else if (varName == u"DtWork") value = DateToStr(DtConsent.isValid() ? DtConsent : Today());
 }

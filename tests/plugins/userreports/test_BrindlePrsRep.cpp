@@ -314,7 +314,8 @@ TEST_F(BrindlePrsRep, PatientDescriptionSheet) {
       << "INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR, FAMREL_ID) VALUES (1, 2, 1)"
       << "INSERT INTO CONTRACT (CNTRCT_ID, CNTRCT_PAR_SURNAME, CNTRCT_PAR_NAME, CNTRCT_PAR_PATRONYMIC, "
          "CNTRCT_PAR_PASP_SER, CNTRCT_PAR_PASP_NMB, CNTRCT_PAR_ADDR_DESCR, CNTRCT_FAMREL_NAME) VALUES (9, 'Опекунов', "
-         "'Олег', 'Олегович', '7202', '654321', 'г. Ишим', 'Опекун')";
+         "'Олег', 'Олегович', '7202', '654321', 'г. Ишим', 'Опекун')"
+      << "UPDATE CONTRACT SET CNTRCT_NMB_REG = 'П-17', CNTRCT_DT_BEG = '2024-05-02' WHERE CNTRCT_ID = 9";
   Commit();
   TBrindleIntfObj& obj = Make();
   const auto build = [&](int prs, int par, const QVariant& cntrct) {
@@ -338,6 +339,11 @@ TEST_F(BrindlePrsRep, PatientDescriptionSheet) {
   EXPECT_EQ(rep->clDSSel->FieldValue("PRS_PASP_DT_PAR").toDate(), QDate(2010, 10, 10));
   EXPECT_EQ(rep->clDSSel->FieldValue("PRS_DT_BITH_PAR").toDate(), QDate(1985, 6, 1));
   EXPECT_EQ(val(*rep, "PRS_PHONE_HOME_PAR"), "77-88-99");
+  // The paid-services consent's columns: the name parts, the address, the contract.
+  EXPECT_EQ(val(*rep, "PRS_SURNAME") + "|" + val(*rep, "PRS_NAME"), "Детский|Имя");
+  EXPECT_EQ(val(*rep, "C_PRS_ADDR_DESCR_REG"), val(*rep, "PRS_ADDR_DESCR"));
+  EXPECT_EQ(val(*rep, "CNTRCT_NMB_REG"), "П-17");
+  EXPECT_EQ(rep->clDSSel->FieldValue("CNTRCT_DT_BEG").toDate(), QDate(2024, 5, 2));
   // From the contract: no birth date, no document kind.
   rep = build(1, -1, 9);
   EXPECT_EQ(val(*rep, "PRS_DESCR_PAR"), "Опекунов Олег Олегович");
@@ -365,16 +371,17 @@ TEST_F(BrindlePrsRep, PatientDescriptionSheet) {
   Prm.CntrctId.Set(QVariant());
   Prm.DtRep = DateToPrm(QDate(2024, 5, 6));
   Shown.clear();
-  for (const char* templ : {"PrsConsent.fr3", "PrsConsentPar.fr3", "PrsConsentMedParDuplex.fr3"}) {
+  for (const char* templ : {"PrsConsent.fr3", "PrsConsentPar.fr3", "PrsConsentMedParDuplex.fr3", "PrsIDSPay.fr3"}) {
     Prm.RepFileName.Set(Report(templ));
     EXPECT_TRUE(obj.RunSlot(69)) << templ << Errors.Messages.join('\n').toStdString();
   }
-  EXPECT_EQ(Shown.size(), 3u);
+  EXPECT_EQ(Shown.size(), 4u);
   EXPECT_TRUE(Printed("Согласие на обработку персональных данных"));
   EXPECT_TRUE(Printed("Согласие на медицинское вмешательство"));
   EXPECT_TRUE(Printed("Матерна Имя  (Мать)"));
   EXPECT_TRUE(Printed("дом. 11-22-33, раб. 44-55-66"));
   EXPECT_TRUE(Printed("Дата 06.05.2024"));
+  EXPECT_TRUE(Printed("Я, Детский Имя"));  // the paid-services consent from the card
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
 
