@@ -25,7 +25,8 @@
 // since ExecQuery share one string. Or it copies RowBuffer()
 // (RowBufferSize() bytes) per row and reads a column of a kept row with
 // Fields(i).ValueAt(row).
-// Transaction() converts a QPointer to the transaction: its type is complete here.
+// Database() and Transaction() convert QPointers: their types are complete here.
+#include "IBDatabase.h"
 #include "IBTransaction.h"
 
 #include <QDate>
