@@ -254,8 +254,8 @@ bool TRepOssidLst::Calculate() {
 }
 
 void TRepOssidLst::ReadRows(std::set<TOssidLstKey>* keys) {
-  // All rows of the items with a calculation code (the others count
-  // nowhere) in one read, and the visits of their cases in one grouped
+  // All rows of the items in one read (those with a calculation code kept,
+  // the others count nowhere), and the visits of their cases in one grouped
   // statement; the service rows are then worked out in memory.
   const QString items = CsvToIdList(ItemIdLst);
   // A forward-only cursor: the rows are read once, not buffered.
