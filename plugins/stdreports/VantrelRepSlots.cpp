@@ -25,6 +25,7 @@
 #include "RepRefUsl.h"
 #include "RepPrsMedRef086.h"
 #include "RepPrsMedCertifOMS.h"
+#include "RepPrsMedCertifPay.h"
 #include "ClientDataSet.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -494,5 +495,16 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
     const TReportPrm& prm = obj.ReportPrm();
     return std::make_unique<TRepPrsMedCertifOMS>(prm.RepFileName.Get(), obj.DtMdObj(), VantrelLpuId(), prm.PrsCd,
                                                  PrmToDate(prm.DtBeg), PrmToDate(prm.DtEnd), prm.TppId);
+  });
+  // The certificate of payment: stored, or worked out from contract payments.
+  table[38] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return std::make_unique<TRepPersCertifPay>(prm.RepFileName.Get(), obj.DtMdObj(), prm.PersCertifPayId);
+  });
+  table[37] = RunRepBaseSlot([](TVantrelIntfObj& obj) {
+    const TReportPrm& prm = obj.ReportPrm();
+    return std::make_unique<TRepPrsMedCertifPayExt>(prm.RepFileName.Get(), obj.DtMdObj(), VantrelLpuId(), prm.PrsCd,
+                                                    prm.PrsRepresId, PrmToDate(prm.Dt), PrmToDate(prm.DtBeg),
+                                                    PrmToDate(prm.DtEnd), prm.PrsCrdNmb.Get());
   });
 }

@@ -135,36 +135,74 @@ void TRepOssidLst::FirstStep() {
   // Every list is checked before it reaches a statement; the account kind
   // "-1" means every kind.
   const QString items = CsvToIdList(ItemIdLst);
-  const QString acc = RepIdListCond(QStringLiteral(" AND (Ossid.OSSIDACCTP_ID IN (%1))"), true, OssidAccTpIdSet);
-  const QString podr = RepIdListCond(QStringLiteral(" AND (Ossid.PODR_ID IN (%1))"), IsPrmPodrChecked, PodrIdSet);
-  // The distinct keys of the registry rows first, their reference columns
-  // joined to those few rows.
-  const QString podrKey = IsPrmPodrChecked ? QStringLiteral(", Ossid.PODR_ID") : QString();
-  const QString podrCols = IsPrmPodrChecked ? QStringLiteral("D.PODR_ID, P.PODR_CD_JOIN, P.PODR_NAME_JOIN, ")
-                                            : QStringLiteral("CAST(NULL AS INTEGER) AS PODR_ID, CAST(NULL AS "
-                                                             "VARCHAR(32)) AS PODR_CD_JOIN, CAST(NULL AS VARCHAR(240)) "
-                                                             "AS PODR_NAME_JOIN, ");
-  const QString podrJoin =
-      IsPrmPodrChecked ? QStringLiteral("LEFT OUTER JOIN PODR P ON (P.PODR_ID = D.PODR_ID) ") : QString();
-  TIBQuery& q = *DtMdQry->IBqryRead1();
-  q.Close();
-  q.SetSQL(QStringLiteral("SELECT DISTINCT D.TPP_CD, D.USL_ID_OSSID, %1U.USL_CD_EXT, U.USL_NAME, SizeQt.SIZE_NAME_SH, "
-                          "U.SELR_CD, U.USL_CALC_FOR_WORK FROM (SELECT DISTINCT Ossid.TPP_CD, Ossid.USL_ID_OSSID%2 FROM "
-                          "REESTR Ossid INNER JOIN OSSIDHDITM OssidHItm ON (OssidHItm.OSSIDHDITM_ID = "
-                          "Ossid.OSSIDHDITM_ID) WHERE (OssidHItm.LPU_ID = :LPU_ID) AND (Ossid.OSSIDHDITM_ID IN (%3))%4%5) "
-                          "D %6LEFT OUTER JOIN USL U ON (U.USL_CD = D.USL_ID_OSSID) LEFT OUTER JOIN SIZEQTTY SizeQt ON "
-                          "(SizeQt.SIZE_ID = U.SIZE_ID_MAIN)")
-               .arg(podrCols, podrKey, items, acc, podr, podrJoin));
-  q.ParamByName(QStringLiteral("LPU_ID")).SetAsInteger(LPUId);
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next()) {
+  RepIdListCond(QStringLiteral("%1"), true, OssidAccTpIdSet);
+  RepIdListCond(QStringLiteral("%1"), IsPrmPodrChecked, PodrIdSet);
+  // One read of the items' rows serves both steps: it gives the distinct
+  // keys of the service rows here and keeps the rows with a calculation
+  // code for Calculate; the reference columns are joined to the few keys.
+  std::set<TOssidLstKey> keys;
+  ReadRows(&keys);
+  std::set<qint64> usls, podrs;
+  for (const TOssidLstKey& k : keys) {
+    if (std::get<1>(k)) usls.insert(*std::get<1>(k));
+    if (std::get<2>(k)) podrs.insert(*std::get<2>(k));
+  }
+  // The columns of the keys, read in chunks of at most 1000 ids.
+  const auto readRefs = [this](const QString& select, const std::set<qint64>& ids) {
+    QHash<qint64, QVariantList> refs;
+    std::vector<qint64> all(ids.begin(), ids.end());
+    TIBQuery& rq = *DtMdQry->IBqryRead1();
+    for (size_t i = 0; i < all.size(); i += 1000) {
+      QStringList part;
+      for (size_t j = i; j < std::min(all.size(), i + 1000); ++j) part << QString::number(all[j]);
+      rq.Close();
+      rq.SetSQL(select.arg(part.join(QStringLiteral(", "))));
+      rq.Open();
+      for (rq.First(); !rq.Eof(); rq.Next()) {
+        QVariantList row;
+        for (int f = 1; f < rq.FieldCount(); ++f) row << rq.Field(f)->Value();
+        refs.insert(rq.Field(0)->AsLargeInt(), row);
+      }
+      rq.Close();
+    }
+    return refs;
+  };
+  const QHash<qint64, QVariantList> uslRefs =
+      readRefs(QStringLiteral("SELECT U.USL_CD, U.USL_CD_EXT, U.USL_NAME, SizeQt.SIZE_NAME_SH, U.SELR_CD, "
+                              "U.USL_CALC_FOR_WORK FROM USL U LEFT OUTER JOIN SIZEQTTY SizeQt ON (SizeQt.SIZE_ID = "
+                              "U.SIZE_ID_MAIN) WHERE U.USL_CD IN (%1)"),
+               usls);
+  const QHash<qint64, QVariantList> podrRefs =
+      IsPrmPodrChecked ? readRefs(QStringLiteral("SELECT PODR_ID, PODR_CD_JOIN, PODR_NAME_JOIN FROM PODR WHERE "
+                                                 "PODR_ID IN (%1)"),
+                                  podrs)
+                       : QHash<qint64, QVariantList>();
+  const auto setOpt = [&ds](const char* name, const std::optional<qint64>& v) {
+    ds.FieldByName(QString::fromLatin1(name))->SetValue(v ? QVariant(*v) : VarNull());
+  };
+  for (const TOssidLstKey& k : keys) {
     ds.Append();
-    for (const char* f : {"TPP_CD", "USL_ID_OSSID", "PODR_ID", "PODR_CD_JOIN", "PODR_NAME_JOIN", "USL_CD_EXT",
-                          "USL_NAME", "SIZE_NAME_SH", "SELR_CD", "USL_CALC_FOR_WORK"})
-      ds.FieldByName(QString::fromLatin1(f))->SetValue(q.FieldByName(QString::fromLatin1(f))->Value());
+    setOpt("TPP_CD", std::get<0>(k));
+    setOpt("USL_ID_OSSID", std::get<1>(k));
+    if (std::get<1>(k)) {
+      const auto u = uslRefs.find(*std::get<1>(k));
+      if (u != uslRefs.end()) {
+        int f = 0;
+        for (const char* name : {"USL_CD_EXT", "USL_NAME", "SIZE_NAME_SH", "SELR_CD", "USL_CALC_FOR_WORK"})
+          ds.FieldByName(QString::fromLatin1(name))->SetValue(u->at(f++));
+      }
+    }
+    if (IsPrmPodrChecked && std::get<2>(k)) {
+      setOpt("PODR_ID", std::get<2>(k));
+      const auto p = podrRefs.find(*std::get<2>(k));
+      if (p != podrRefs.end()) {
+        ds.FieldByName(QStringLiteral("PODR_CD_JOIN"))->SetValue(p->at(0));
+        ds.FieldByName(QStringLiteral("PODR_NAME_JOIN"))->SetValue(p->at(1));
+      }
+    }
     ds.Post();
   }
-  q.Close();
+  TIBQuery& q = *DtMdQry->IBqryRead1();
   ds.SetIndexFieldNames(IsPrmPodrChecked ? QStringLiteral("PODR_CD_JOIN;SIZE_NAME_SH;USL_CD_EXT")
                                          : QStringLiteral("SIZE_NAME_SH;USL_CD_EXT"));
   // The first and last day and the payment type of the items.
@@ -196,7 +234,7 @@ bool TRepOssidLst::Calculate() {
   if (!FReady) return false;
   try {
     ErrText.clear();
-    ReadRows();
+    if (!FRowsRead) ReadRows(nullptr);
     for (DataSet->First(); !DataSet->Eof(); DataSet->Next()) {
       CalculateRow();
       frmIndic->StepIt();
@@ -204,6 +242,7 @@ bool TRepOssidLst::Calculate() {
     DataSet->First();
     FRows.clear();
     FCaseVisits.clear();
+    FRowsRead = false;
     return true;
   } catch (const std::exception& e) {
     if (DataSet->State() != dsBrowse) DataSet->Cancel();
@@ -214,9 +253,9 @@ bool TRepOssidLst::Calculate() {
   }
 }
 
-void TRepOssidLst::ReadRows() {
-  // All rows of the items with a calculation code (the others count
-  // nowhere) in one read, and the visits of their cases in one grouped
+void TRepOssidLst::ReadRows(std::set<TOssidLstKey>* keys) {
+  // All rows of the items in one read (those with a calculation code kept,
+  // the others count nowhere), and the visits of their cases in one grouped
   // statement; the service rows are then worked out in memory.
   const QString items = CsvToIdList(ItemIdLst);
   // A forward-only cursor: the rows are read once, not buffered.
@@ -225,8 +264,8 @@ void TRepOssidLst::ReadRows() {
   rd.SetTransaction(DtMdObj->IBTrRead());
   rd.SetSQL(QStringLiteral("SELECT R.USL_ID_OSSID, R.PODR_ID, R.CLCR_CD, R.PRSSL_CLOSED, R.USLPR_PRICE, R.PRSCS_PRICE, "
                            "R.RGNTP_CD, R.PRSSL_ID, R.VISMD_CD, R.PRSCS_CD, R.VISUSL_QTY, R.USL_SM, R.SELR_CD, "
-                           "R.OSSIDACCTP_ID, R.INSC_CD, R.OSSIDHDITM_ID FROM REESTR R WHERE (R.OSSIDHDITM_ID IN (%1)) AND "
-                           "(R.CLCR_CD IS NOT NULL)")
+                           "R.OSSIDACCTP_ID, R.INSC_CD, R.OSSIDHDITM_ID, R.TPP_CD FROM REESTR R WHERE (R.OSSIDHDITM_ID IN "
+                           "(%1))")
                 .arg(items));
   // The institutions of the items and the insurers, both small, read apart.
   QHash<int, int> itemLpu;
@@ -245,6 +284,18 @@ void TRepOssidLst::ReadRows() {
                       {small.Fields(1).AsString().trimmed(), small.Fields(2).AsString().trimmed()});
     small.Close();
   }
+  // The filters of the service rows: the items' institution, the account
+  // kinds and the departments ("-1" or empty: all).
+  const auto idSet = [](bool on, const QString& list, bool& all) {
+    QSet<qint64> ids;
+    all = !on || list.trimmed().isEmpty() || list.trimmed() == u"-1";
+    if (!all)
+      for (const QString& id : CsvToIdList(list).split(QStringLiteral(", "))) ids.insert(id.toLongLong());
+    return ids;
+  };
+  bool keyAccAll = true, keyPodrAll = true;
+  const QSet<qint64> keyAcc = idSet(true, OssidAccTpIdSet, keyAccAll);
+  const QSet<qint64> keyPodr = idSet(IsPrmPodrChecked, PodrIdSet, keyPodrAll);
   FRows.clear();
   const auto key = [&rd](int i) -> std::optional<qint64> {
     if (rd.Fields(i).IsNull()) return std::nullopt;
@@ -276,7 +327,11 @@ void TRepOssidLst::ReadRows() {
     }
     const auto lpu = itemLpu.find(rd.Fields(15).AsInteger());
     if (lpu != itemLpu.end()) r.Lpu = *lpu;
-    FRows[r.Usl.value_or(-1)].push_back(std::move(r));
+    if (keys && r.Lpu == qint64(LPUId) && (keyAccAll || (r.AccTp && keyAcc.contains(*r.AccTp))) &&
+        (keyPodrAll || (r.Podr && keyPodr.contains(*r.Podr))))
+      keys->insert({key(16), r.Usl, IsPrmPodrChecked ? r.Podr : std::nullopt});
+    // Rows without a calculation code count nowhere.
+    if (r.Clcr) FRows[r.Usl.value_or(-1)].push_back(std::move(r));
   }
   rd.Close();
   TIBQuery& q = *DtMdQry->IBqryRead1();
@@ -294,6 +349,7 @@ void TRepOssidLst::ReadRows() {
   FAccTps.clear();
   if (!FAccAll)
     for (const QString& id : CsvToIdList(OssidAccTpIdSet).split(QStringLiteral(", "))) FAccTps.insert(id.toLongLong());
+  FRowsRead = true;
 }
 
 bool TRepOssidLst::InGroup(int kind, size_t group, const TOssidLstRow& r) const {

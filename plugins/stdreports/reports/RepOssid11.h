@@ -13,6 +13,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <vector>
 
 class TAppProcObj;
@@ -23,6 +25,9 @@ class TfrmIndic;
 
 // The registry rows of the items as the calculation reads them; money and
 // quantities in hundredths, a null key as nullopt.
+// The key of a service row: payment type, service, department.
+using TOssidLstKey = std::tuple<std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>;
+
 struct TOssidLstRow {
   std::optional<qint64> Usl, Podr, Clcr, RgnTp, Prssl, Vismd, Prscs, Selr, AccTp, Lpu;
   bool Closed = false;
@@ -77,7 +82,9 @@ public:
 
 private:
   void FirstStep();
-  void ReadRows();
+  // All rows of the items; those with a calculation code kept in FRows, the
+  // distinct keys of the service rows put into keys when given.
+  void ReadRows(std::set<TOssidLstKey>* keys);
   void CalculateRow();
   bool InGroup(int kind, size_t group, const TOssidLstRow& r) const;
   std::map<qint64, std::vector<TOssidLstRow>> FRows;  // by service
@@ -86,6 +93,7 @@ private:
   QSet<qint64> FAccTps;
   int FKind;
   bool FReady = false;
+  bool FRowsRead = false;
 };
 
 class TRepOssid11 : public TRepOssidLst {

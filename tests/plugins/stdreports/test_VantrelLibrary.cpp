@@ -44,8 +44,8 @@ TEST_F(VantrelLibrary, AttachedItRunsAPrintAndLetsGoOfTheConnection) {
   EXPECT_TRUE(Intf->RunReport058());
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
   // A slot whose report is not in the library yet.
-  EXPECT_FALSE(Intf->RunReport037());
-  EXPECT_EQ(Errors.Messages, QStringList{"Отчет недоступен: 37"});
+  EXPECT_FALSE(Intf->RunReport074());
+  EXPECT_EQ(Errors.Messages, QStringList{"Отчет недоступен: 74"});
   Intf.Reset();
   // What the library left active was rolled back; the host's connection works.
   EXPECT_EQ(ActiveTransactions(), transactions);

@@ -43,7 +43,7 @@ protected:
   // Values of the block a test sets before each run.
   std::function<void()> PrmSetup;
   // Runs the menu code; the titles of the windows that opened, the boxes.
-  void RunCode(int code, const QString& picture, QStringList& titles, QStringList& boxes) {
+  void RunCode(int code, const QString& picture, QStringList& titles, QStringList& boxes, int dialogsExpected = 2) {
     gReportPrm = TReportPrm();
     gReportPrm.IsShowPrmDlg = true;
     gReportPrm.IsPrmDtChecked = true;
@@ -81,7 +81,7 @@ protected:
     Errors.Messages.clear();
     EXPECT_TRUE(VantrelRunReport(Db(), std::uint8_t(code), 0, QString()));
     closer.stop();
-    EXPECT_EQ(dialogs, 2) << code;
+    EXPECT_EQ(dialogs, dialogsExpected) << code;
   }
 };
 }  // namespace
@@ -289,6 +289,24 @@ TEST_F(VantrelMenu, RegisterOfRenderedServicesShowsItsPreview) {
   } removePlaced{placed};
   QStringList titles, boxes;
   RunCode(40, QStringLiteral("VantrelReestrR6"), titles, boxes);
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+  EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+  EXPECT_TRUE(titles.contains(QStringLiteral("Предварительный просмотр"))) << titles.join('|').toStdString();
+}
+
+// The stored certificate of payment from the certificates window's code 31
+// (no parameter dialog) through the launcher and the real library (pictured).
+TEST_F(VantrelMenu, CertificateOfPaymentShowsItsPreview) {
+  ExecCommitted({
+      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, PRS_INN) VALUES (1, '15.05.1990', '720300000011')",
+      "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) VALUES "
+      "(1, 1, 'Петрова', 'Анна', 'Ивановна', 'Ж', '01.01.2000')",
+      "INSERT INTO PERSCERTIFPAY (PRSCRTFP_ID, LPU_ID, PRSCRTFP_CORR, PRSCRTFP_DT, PRSCRTFP_NMB, PRSCRTFP_SM_1, "
+      "PRSCRTFP_YEAR, PRSCRTFP_YEAR_REP, PRS_ID) VALUES (1, 5, 0, '15.01.2024', 17, 1234.05, 2024, 2023, 1)",
+  });
+  PrmSetup = [] { gReportPrm.PersCertifPayId = 1; };
+  QStringList titles, boxes;
+  RunCode(31, QStringLiteral("VantrelPersCertifPay"), titles, boxes, 0);
   EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
   EXPECT_TRUE(titles.contains(QStringLiteral("Предварительный просмотр"))) << titles.join('|').toStdString();

@@ -130,7 +130,7 @@ TEST_F(VantrelSlots, EveryCodeReachesItsSlot) {
       {20, {4}, true},     {21, {5}, true},     {22, {6}, true},     {23, {7}, true},     {24, {8}, true},
       {25, {9}, true},     {26, {}, false},      {27, {}, false},      {28, {13}, true},    {29, {23}, true},
       {30, {24}, true},    {31, {22}, true},    {32, {25}, true},    {33, {26}, true},    {34, {27}, true},
-      {35, {28}, true},    {36, {29}, true},    {37, {30}, false},    {38, {31}, false},    {39, {32}, true},
+      {35, {28}, true},    {36, {29}, true},    {37, {30}, true},     {38, {31}, true},    {39, {32}, true},
       {40, {42}, true},    {41, {40}, true},    {42, {41}, true},    {43, {33, 34}, true}, {44, {35, 36}, true},
       {45, {37}, true},    {46, {38}, true},    {47, {39}, true},    {48, {43}, true},     {49, {44}, true},
       {50, {45}, true},    {51, {46}, true},    {52, {47}, true},     {53, {48}, true},     {54, {49}, true},
