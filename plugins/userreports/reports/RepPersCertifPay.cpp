@@ -15,16 +15,16 @@
 
 namespace {
 // The main statement opened on the query; its "Error: %s, SQL: %s" raised.
-TIBQuery& OpenOrRaise(TIBQuery* q, const QString& sql) {
+TIBQuery& certifPayOpenOrRaise(TIBQuery* q, const QString& sql) {
   QString errMsg;
   if (!QryOpenSql(q, sql, errMsg)) throw Exception(errMsg);
   return *q;
 }
 
-QString Period(const QDate& beg, const QDate& end) { return QStringLiteral("%1 - %2").arg(DateToStr(beg), DateToStr(end)); }
+QString certifPayPeriod(const QDate& beg, const QDate& end) { return QStringLiteral("%1 - %2").arg(DateToStr(beg), DateToStr(end)); }
 
 // "id, surname name, patronymic, sex, birth date" of the columns with the prefix.
-QString PrsDescr(TIBQuery& q, const QString& idField, const QString& prefix) {
+QString certifPayPrsDescr(TIBQuery& q, const QString& idField, const QString& prefix) {
   const auto text = [&](const char* name) { return q.FieldByName(prefix + QLatin1String(name))->AsString(); };
   const QVariant birth = q.FieldByName(prefix + QStringLiteral("PRS_DT_BITH"))->Value();
   return QStringLiteral("%1, %2 %3, %4, %5, %6")
@@ -82,15 +82,15 @@ TDataSet* TRepPersCertifPayLst::BuildDataSet() {
                   "C.PRS_ID_PAR) WHERE (C.PRSCRTFP_DT BETWEEN %1 AND %2) AND (C.LPU_ID = %3)")
                   .arg(RepDateLiteral(DtBeg), RepDateLiteral(DtEnd))
                   .arg(LPUId);
-    TIBQuery& q = OpenOrRaise(DtMdQry->IBqryRead1(), SqlText);
+    TIBQuery& q = certifPayOpenOrRaise(DtMdQry->IBqryRead1(), SqlText);
     for (q.First(); !q.Eof(); q.Next()) {
       clDSSel->Append();
       for (const char* f : {"PRSCRTFP_DT", "PRSCRTFP_NMB", "PRSCRTFP_CORR", "PRSCRTFP_YEAR_REP", "PRSCRTFP_SM_1",
                             "PRSCRTFP_SM_2", "USER_DESCR"})
         clDSSel->FieldByName(f)->SetValue(q.FieldByName(f)->Value());
-      clDSSel->FieldByName("PRS_DESCR")->SetAsString(PrsDescr(q, "PRS_ID", QString()));
+      clDSSel->FieldByName("PRS_DESCR")->SetAsString(certifPayPrsDescr(q, "PRS_ID", QString()));
       if (!q.FieldByName("PRS_ID_PAR")->IsNull())
-        clDSSel->FieldByName("PRS_PAR_DESCR")->SetAsString(PrsDescr(q, "PRS_ID_PAR", "PAR_"));
+        clDSSel->FieldByName("PRS_PAR_DESCR")->SetAsString(certifPayPrsDescr(q, "PRS_ID_PAR", "PAR_"));
       clDSSel->Post();
     }
     q.Close();
@@ -102,7 +102,7 @@ TDataSet* TRepPersCertifPayLst::BuildDataSet() {
 }
 
 void TRepPersCertifPayLst::GetRepTitle(QString& title) {
-  title = QStringLiteral("Список справок об оплате за период: ") + Period(DtBeg, DtEnd);
+  title = QStringLiteral("Список справок об оплате за период: ") + certifPayPeriod(DtBeg, DtEnd);
 }
 
 // ------------------------------------------------------------ the contents
@@ -162,7 +162,7 @@ TDataSet* TRepPersCertifPayItm::BuildDataSet() {
                     .arg(item.CntrctPyId())
                     .arg(item.UslTpId())
                     .arg(item.PyModeId());
-      OpenOrRaise(q, SqlText);
+      certifPayOpenOrRaise(q, SqlText);
       if (!q->IsEmpty()) {
         q->First();
         item.SetCheckTpId(qint16(q->FieldByName("CHECKTP_ID")->AsInteger()));
@@ -282,7 +282,7 @@ TDataSet* TRepTPGGUslLst::BuildDataSet() {
             "(CntrctPay.CNTRCTPY_DT BETWEEN %2 AND %3))")
             .arg(LPUId)
             .arg(RepDateLiteral(DtBeg), RepDateLiteral(DtEnd));
-    TIBQuery& q = OpenOrRaise(DtMdQry->IBqryRead1(), SqlText);
+    TIBQuery& q = certifPayOpenOrRaise(DtMdQry->IBqryRead1(), SqlText);
     const QString key = QStringLiteral("PODR_CD_JOIN;MDSPC_CD_V021;PRFMD_ID;USL_CD_JOIN");
     for (q.First(); !q.Eof(); q.Next()) {
       double paid = 0;
@@ -317,5 +317,5 @@ TDataSet* TRepTPGGUslLst::BuildDataSet() {
 }
 
 void TRepTPGGUslLst::GetRepTitle(QString& title) {
-  title = QStringLiteral("Список услуг по программе государственных гарантий за период: ") + Period(DtBeg, DtEnd);
+  title = QStringLiteral("Список услуг по программе государственных гарантий за период: ") + certifPayPeriod(DtBeg, DtEnd);
 }

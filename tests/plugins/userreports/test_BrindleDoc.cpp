@@ -239,7 +239,7 @@ TEST_F(BrindleDoc, DirectionSheetsOfAContractAndTheirRefusals) {
     EXPECT_EQ(Obj->RunReport028(), c.Result);
     EXPECT_EQ(boxes.Texts(), c.Boxes);
     EXPECT_EQ(Errors.Messages.size(), c.Error ? 1 : 0);
-    if (c.Error) EXPECT_TRUE(Errors.Messages[0].contains("5x")) << Errors.Messages[0].toStdString();
+    if (c.Error) { EXPECT_TRUE(Errors.Messages[0].contains("5x")) << Errors.Messages[0].toStdString(); }
     EXPECT_TRUE(Shown.empty());
   }
 }

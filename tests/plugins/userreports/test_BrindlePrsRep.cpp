@@ -446,7 +446,7 @@ TEST_F(BrindlePrsRep, SickLeaveJournalAndDiagnoses) {
     rep.GetRepPrmDescr(descr);
     EXPECT_TRUE(descr.startsWith("Врач: Не задано; Подразделение: ")) << descr.toStdString();
     EXPECT_TRUE(descr.contains(QString::fromUtf8(text))) << descr.toStdString();
-    if (QLatin1String(set) == "1, 2") EXPECT_TRUE(descr.contains("Хирургия")) << descr.toStdString();
+    if (QLatin1String(set) == "1, 2") { EXPECT_TRUE(descr.contains("Хирургия")) << descr.toStdString(); }
   }
   QString descr;
   journal(7)->GetRepPrmDescr(descr);

@@ -249,7 +249,7 @@ TEST_F(RepPrsLst, BadInputFailuresAndCancel) {
     EXPECT_EQ(Run(c.Slot, c.Slot == 29 ? "PrsLst.fr3" : "PrsLstUsl.fr3", false), nullptr) << c.Name;
     EXPECT_TRUE(Shown.empty()) << c.Name;
     ASSERT_FALSE(Errors.Messages.isEmpty()) << c.Name;
-    if (c.Message) EXPECT_EQ(Errors.Messages.last(), QString::fromUtf8(c.Message)) << c.Name;
+    if (c.Message) { EXPECT_EQ(Errors.Messages.last(), QString::fromUtf8(c.Message)) << c.Name; }
   }
   // Cancelled during the completion of the rows.
   Prm = base;
