@@ -1,10 +1,10 @@
 #include "FrameDBArchCopy.h"
 
+#include "AdmConnect.h"
 #include "AdmVars.h"
 #include "AppHandlers.h"
 #include "DMAdm.h"
 #include "DTools2Msg.h"
-#include "UserPassword.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,12 +72,7 @@ void TframeDBArchCopy::UpdateButtons() {
 }
 
 void TframeDBArchCopy::CreateClick() {
-  QString password;
-  if (!InputUserPassword(password, QStringLiteral("Пароль:"))) return;
-  if (OnOperation) OnOperation();
-  const TAdmVars& v = AdmVars();
-  FDBManager->SetConnection(v.Server, v.Port, v.DatabaseFileName, v.UserName, password);
-  password.fill(QLatin1Char(' '));
+  if (!AdmAskConnection(FDBManager, OnOperation)) return;
   QString error;
   const bool ok = FDBManager->BackupDB(error);
   FDBManager->EndOperation();
@@ -109,12 +104,7 @@ void TframeDBArchCopy::RestoreClick() {
   if (!AskYesNo(QStringLiteral("Восстановить БД из копии (%1) ?").arg(name))) return;
   const QString path = QDir(AdmVars().DBArchCopyDir).filePath(name);
   if (!QFile::exists(path)) return;
-  QString password;
-  if (!InputUserPassword(password, QStringLiteral("Пароль:"))) return;
-  if (OnOperation) OnOperation();
-  const TAdmVars& v = AdmVars();
-  FDBManager->SetConnection(v.Server, v.Port, v.DatabaseFileName, v.UserName, password);
-  password.fill(QLatin1Char(' '));
+  if (!AdmAskConnection(FDBManager, OnOperation)) return;
   QString error;
   const bool ok = FDBManager->RestoreDB(path, error);
   FDBManager->EndOperation();

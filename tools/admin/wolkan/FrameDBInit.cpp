@@ -1,11 +1,11 @@
 #include "FrameDBInit.h"
 
+#include "AdmConnect.h"
 #include "AdmVars.h"
 #include "AppHandlers.h"
 #include "DMAdm.h"
 #include "DTools2Msg.h"
 #include "Exceptions.h"
-#include "UserPassword.h"
 #include "WaitCursor.h"
 
 #include <QFile>
@@ -72,12 +72,7 @@ TframeDBInit::TframeDBInit(TDBManager* dbManager, const QString& saveDir, QWidge
 
 void TframeDBInit::InitClick() {
   // The password first: the check runs on the connection of this operation.
-  QString password;
-  if (!InputUserPassword(password, QStringLiteral("Пароль:"))) return;
-  if (OnOperation) OnOperation();
-  const TAdmVars& v = AdmVars();
-  FDBManager->SetConnection(v.Server, v.Port, v.DatabaseFileName, v.UserName, password);
-  password.fill(QLatin1Char(' '));
+  if (!AdmAskConnection(FDBManager, OnOperation)) return;
   QString error;
   bool ok = false;
   try {
@@ -119,12 +114,7 @@ TframeMetaData::TframeMetaData(TDBManager* dbManager, const QString& saveDir, QW
 }
 
 void TframeMetaData::GetClick() {
-  QString password;
-  if (!InputUserPassword(password, QStringLiteral("Пароль:"))) return;
-  if (OnOperation) OnOperation();
-  const TAdmVars& v = AdmVars();
-  FDBManager->SetConnection(v.Server, v.Port, v.DatabaseFileName, v.UserName, password);
-  password.fill(QLatin1Char(' '));
+  if (!AdmAskConnection(FDBManager, OnOperation)) return;
   QStringList lines;
   try {
     TWaitCursor wait;

@@ -1,5 +1,6 @@
 #include "FrameDBUpdate.h"
 
+#include "AdmConnect.h"
 #include "AdmVars.h"
 #include "AppHandlers.h"
 #include "DMAdm.h"
@@ -287,9 +288,7 @@ bool TframeDBUpdate::CheckPage() {
   switch (Page()) {
     case 1: {
       QString password = edPassword->text();
-      const TAdmVars& v = AdmVars();
-      FDBManager->SetConnection(v.Server, v.Port, v.DatabaseFileName, v.UserName, password);
-      password.fill(QLatin1Char(' '));
+      AdmSetConnection(FDBManager, password);
       // The connection's error goes to the application's handler; the page stays.
       FDBManager->Connect();
       QString error;
@@ -297,7 +296,7 @@ bool TframeDBUpdate::CheckPage() {
       try {
         AccessMode = FDBManager->ReadAccessMode();
         ShowAccessMode();
-        lblDBFile->setText(v.DatabaseFileName);
+        lblDBFile->setText(AdmVars().DatabaseFileName);
         ok = FDBManager->ReadDBVersion(error);
         lblVersion->setText(FDBManager->DBVersion);
       } catch (...) {

@@ -1,5 +1,6 @@
 #include "MnWolkan.h"
 
+#include "AdmConnect.h"
 #include "AdmVars.h"
 #include "AppHandlers.h"
 #include "CorvinaVersion.h"
@@ -12,7 +13,6 @@
 #include "AdmDirs.h"
 #include "FrameParams.h"
 #include "HelpViewer.h"
-#include "UserPassword.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -187,12 +187,7 @@ void TfrmMnWolkan::actDBInitExecute() {
 
 void TfrmMnWolkan::actCreateDBExecute() {
   if (!AskYesNo(QStringLiteral("Создать файл базы данных?"))) return;
-  QString password;
-  if (!InputUserPassword(password, QStringLiteral("Пароль:"))) return;
-  frameConnectionLst->StopClick();
-  const TAdmVars& v = AdmVars();
-  FDBManager->SetConnection(v.Server, v.Port, v.DatabaseFileName, v.UserName, password);
-  password.fill(QLatin1Char(' '));
+  if (!AdmAskConnection(FDBManager.get(), [this] { frameConnectionLst->StopClick(); })) return;
   QString script, error;
   const bool ok = FDBManager->CreateDB(script, error);
   FDBManager->EndOperation();
@@ -205,14 +200,9 @@ void TfrmMnWolkan::actCreateDBExecute() {
 void TfrmMnWolkan::actUpdGeneratorExecute() {
   if (!LeavePage()) return;
   ShowEmpty();
-  QString password;
-  if (!InputUserPassword(password, QStringLiteral("Пароль:"))) return;
   // The monitor shares the one connection: it stops before the connection
   // is set up for this operation.
-  frameConnectionLst->StopClick();
-  const TAdmVars& v = AdmVars();
-  FDBManager->SetConnection(v.Server, v.Port, v.DatabaseFileName, v.UserName, password);
-  password.fill(QLatin1Char(' '));
+  if (!AdmAskConnection(FDBManager.get(), [this] { frameConnectionLst->StopClick(); })) return;
   try {
     FDBManager->UpdateGenerators();
   } catch (...) {
