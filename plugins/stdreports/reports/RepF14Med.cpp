@@ -207,9 +207,7 @@ TDataSet* TRepF14MedBase::BuildDataSet() {
     clDSSel->First();
     return clDSSel.get();
   } catch (const std::exception& e) {
-    if (clDSSel->Active() && clDSSel->State() != dsBrowse) clDSSel->Cancel();
-    BuildFailed(e, false);
-    return nullptr;
+    return SelFailed(e);
   }
 }
 

@@ -317,9 +317,7 @@ TDataSet* TRepFMPPApp::BuildDataSet() {
     clDSSel->First();
     return clDSSel.get();
   } catch (const std::exception& e) {
-    if (clDSSel->Active() && clDSSel->State() != dsBrowse) clDSSel->Cancel();
-    BuildFailed(e, false);
-    return nullptr;
+    return SelFailed(e);
   }
 }
 
@@ -419,9 +417,7 @@ TDataSet* TRepFMPPAppExt::BuildDataSet() {
     clDSSel->First();
     return clDSSel.get();
   } catch (const std::exception& e) {
-    if (clDSSel->Active() && clDSSel->State() != dsBrowse) clDSSel->Cancel();
-    BuildFailed(e, false);
-    return nullptr;
+    return SelFailed(e);
   }
 }
 
@@ -542,8 +538,6 @@ TDataSet* TRepFormFMPP::BuildDataSet() {
     ds.First();
     return clDSSel.get();
   } catch (const std::exception& e) {
-    if (clDSSel->Active() && clDSSel->State() != dsBrowse) clDSSel->Cancel();
-    BuildFailed(e, false);
-    return nullptr;
+    return SelFailed(e);
   }
 }

@@ -121,6 +121,12 @@ void TRepBase::BuildFailed(const std::exception& e, bool showBox) {
     AppHandleException(nullptr, e);
 }
 
+TDataSet* TRepBase::SelFailed(const std::exception& e) {
+  if (clDSSel->Active() && clDSSel->State() != dsBrowse) clDSSel->Cancel();
+  BuildFailed(e, false);
+  return nullptr;
+}
+
 void TRepBase::DefineSel(const std::function<void(TClientDataSet& ds)>& define) {
   clDSSel->Close();
   clDSSel->FieldDefs.Clear();
