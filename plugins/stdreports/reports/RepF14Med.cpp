@@ -146,9 +146,7 @@ bool TRepF14MedBase::CreateDataSet() {
     }
     return true;
   } catch (const std::exception& e) {
-    if (clDSSel->State() == dsInsert) clDSSel->Cancel();
-    ErrMsg = ExceptionMessage(e);
-    return false;
+    return SelRowsFailed(e);
   }
 }
 

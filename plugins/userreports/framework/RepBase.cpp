@@ -127,6 +127,12 @@ TDataSet* TRepBase::SelFailed(const std::exception& e) {
   return nullptr;
 }
 
+bool TRepBase::SelRowsFailed(const std::exception& e) {
+  if (clDSSel->State() == dsInsert) clDSSel->Cancel();
+  ErrMsg = ExceptionMessage(e);
+  return false;
+}
+
 void TRepBase::DefineSel(const std::function<void(TClientDataSet& ds)>& define) {
   clDSSel->Close();
   clDSSel->FieldDefs.Clear();
