@@ -1,5 +1,6 @@
 #include "FrameDBArchCopy.h"
 
+#include "AdmGuard.h"
 #include "AdmConnect.h"
 #include "AdmVars.h"
 #include "AppHandlers.h"
@@ -38,15 +39,7 @@ TframeDBArchCopy::TframeDBArchCopy(TDBManager* dbManager, QWidget* owner) : QWid
   for (QPushButton* b : {btnCreate, btnDelete, btnRestore}) row->addWidget(b);
   row->addStretch();
   lay->addLayout(row);
-  const auto guard = [this](void (TframeDBArchCopy::*f)()) {
-    return [this, f] {
-      try {
-        (this->*f)();
-      } catch (const std::exception& e) {
-        AppHandleException(this, e);
-      }
-    };
-  };
+  const auto guard = [this](void (TframeDBArchCopy::*f)()) { return AdmGuarded(this, [this, f] { (this->*f)(); }); };
   connect(btnCreate, &QPushButton::clicked, this, guard(&TframeDBArchCopy::CreateClick));
   connect(btnDelete, &QPushButton::clicked, this, guard(&TframeDBArchCopy::DeleteClick));
   connect(btnRestore, &QPushButton::clicked, this, guard(&TframeDBArchCopy::RestoreClick));

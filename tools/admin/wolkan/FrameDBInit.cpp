@@ -1,6 +1,7 @@
 #include "FrameDBInit.h"
 
 #include "AdmConnect.h"
+#include "AdmGuard.h"
 #include "AdmVars.h"
 #include "AppHandlers.h"
 #include "DMAdm.h"
@@ -50,15 +51,6 @@ void frmDBInitLayout(QWidget* page, QPlainTextEdit*& memo, QPushButton*& first, 
   row->addStretch();
   lay->addLayout(row);
 }
-
-template <class F>
-void frmDBInitGuard(QWidget* page, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    AppHandleException(page, e);
-  }
-}
 }  // namespace
 
 TframeDBInit::TframeDBInit(TDBManager* dbManager, const QString& saveDir, QWidget* owner)
@@ -66,8 +58,8 @@ TframeDBInit::TframeDBInit(TDBManager* dbManager, const QString& saveDir, QWidge
   setObjectName(QStringLiteral("frameDBInit"));
   frmDBInitLayout(this, memLog, btnInit, QStringLiteral("Инициализировать"), btnSave);
   memLog->setObjectName(QStringLiteral("memLog"));
-  connect(btnInit, &QPushButton::clicked, this, [this] { frmDBInitGuard(this, [this] { InitClick(); }); });
-  connect(btnSave, &QPushButton::clicked, this, [this] { frmDBInitGuard(this, [this] { SaveClick(); }); });
+  connect(btnInit, &QPushButton::clicked, this, AdmGuarded(this, [this] { InitClick(); }));
+  connect(btnSave, &QPushButton::clicked, this, AdmGuarded(this, [this] { SaveClick(); }));
 }
 
 void TframeDBInit::InitClick() {
@@ -109,8 +101,8 @@ TframeMetaData::TframeMetaData(TDBManager* dbManager, const QString& saveDir, QW
   setObjectName(QStringLiteral("frameMetaData"));
   frmDBInitLayout(this, memMetaData, btnGet, QStringLiteral("Получить метаданные"), btnSave);
   memMetaData->setObjectName(QStringLiteral("memMetaData"));
-  connect(btnGet, &QPushButton::clicked, this, [this] { frmDBInitGuard(this, [this] { GetClick(); }); });
-  connect(btnSave, &QPushButton::clicked, this, [this] { frmDBInitGuard(this, [this] { SaveClick(); }); });
+  connect(btnGet, &QPushButton::clicked, this, AdmGuarded(this, [this] { GetClick(); }));
+  connect(btnSave, &QPushButton::clicked, this, AdmGuarded(this, [this] { SaveClick(); }));
 }
 
 void TframeMetaData::GetClick() {

@@ -1,6 +1,7 @@
 #include "FrameDBUpdate.h"
 
 #include "AdmConnect.h"
+#include "AdmGuard.h"
 #include "AdmVars.h"
 #include "AppHandlers.h"
 #include "DMAdm.h"
@@ -77,15 +78,7 @@ TframeDBUpdate::TframeDBUpdate(TDBManager* dbManager, const QString& markerFile,
   lay->addWidget(pnlDescription);
   Pages = new QStackedWidget(this);
   lay->addWidget(Pages, 1);
-  const auto guard = [this](auto f) {
-    return [this, f] {
-      try {
-        f();
-      } catch (const std::exception& e) {
-        AppHandleException(this, e);
-      }
-    };
-  };
+  const auto guard = [this](auto f) { return AdmGuarded(this, std::move(f)); };
   // 1
   {
     auto* p = new QWidget(Pages);

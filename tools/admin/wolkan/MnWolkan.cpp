@@ -1,5 +1,6 @@
 #include "MnWolkan.h"
 
+#include "AdmGuard.h"
 #include "AdmConnect.h"
 #include "AdmVars.h"
 #include "AppHandlers.h"
@@ -92,13 +93,7 @@ TfrmMnWolkan::TfrmMnWolkan(const QString& privDir, QWidget* owner)
   for (const TCmd& c : cmds) {
     auto* act = new QAction(QString::fromUtf8(c.Caption), this);
     act->setObjectName(QLatin1String(c.Name));
-    connect(act, &QAction::triggered, this, [this, run = c.Run] {
-      try {
-        (this->*run)();
-      } catch (const std::exception& e) {
-        AppHandleException(this, e);
-      }
-    });
+    connect(act, &QAction::triggered, this, AdmGuarded(this, [this, run = c.Run] { (this->*run)(); }));
     service->addAction(act);
     auto* b = new QPushButton(act->text(), central);
     b->setObjectName(QStringLiteral("btn") + QLatin1String(c.Name).mid(3));
@@ -107,13 +102,7 @@ TfrmMnWolkan::TfrmMnWolkan(const QString& privDir, QWidget* owner)
     column->addWidget(b);
   }
   const auto addCmd = [&](const char* caption, const char* name, void (TfrmMnWolkan::*run)()) {
-    auto* act = service->addAction(QString::fromUtf8(caption), this, [this, run] {
-      try {
-        (this->*run)();
-      } catch (const std::exception& e) {
-        AppHandleException(this, e);
-      }
-    });
+    auto* act = service->addAction(QString::fromUtf8(caption), this, AdmGuarded(this, [this, run] { (this->*run)(); }));
     act->setObjectName(QLatin1String(name));
   };
   service->addSeparator();
