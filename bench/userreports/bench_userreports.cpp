@@ -766,23 +766,37 @@ QString PrsCntBareSql(int mode) {
 
 using TPrsCntCounts = std::map<std::pair<int, int>, int>;  // (group, category key) -> patients, zeros left out
 
-// The bare statement run with its rows read: its milliseconds and counts.
-double BenchPrsCntBare(TDtMdObj& obj, const QString& sql, const QDate& beg, const QDate& end, TPrsCntCounts& counts) {
-  counts.clear();
+// The statement opened with its parameters (bind) on the read transaction,
+// each row handed to row: its milliseconds.
+double BenchTimedRead(TDtMdObj& obj, const QString& sql, const std::function<void(TIBQuery*)>& bind,
+                      const std::function<void(TIBQuery&)>& row) {
   QElapsedTimer t;
   t.start();
   TIBQuery q(nullptr);
   q.SetDatabase(obj.Database());
   q.SetTransaction(obj.IBTrRead());
   q.SetSQL(sql);
-  q.ParamByName(QStringLiteral("DTBEG")).SetAsVariant(beg);
-  q.ParamByName(QStringLiteral("DTNEXT")).SetAsVariant(end.addDays(1));
-  q.ParamByName(QStringLiteral("DTEND")).SetAsVariant(end);
+  if (bind) bind(&q);
   q.Open();
-  for (q.First(); !q.Eof(); q.Next())
-    if (q.Field(2)->AsInteger() != 0) counts[{q.Field(0)->AsInteger(), q.Field(1)->AsInteger()}] = q.Field(2)->AsInteger();
+  for (q.First(); !q.Eof(); q.Next()) row(q);
   q.Close();
   return t.nsecsElapsed() / 1e6;
+}
+
+// The bare statement run with its rows read: its milliseconds and counts.
+double BenchPrsCntBare(TDtMdObj& obj, const QString& sql, const QDate& beg, const QDate& end, TPrsCntCounts& counts) {
+  counts.clear();
+  return BenchTimedRead(
+      obj, sql,
+      [&](TIBQuery* q) {
+        q->ParamByName(QStringLiteral("DTBEG")).SetAsVariant(beg);
+        q->ParamByName(QStringLiteral("DTNEXT")).SetAsVariant(end.addDays(1));
+        q->ParamByName(QStringLiteral("DTEND")).SetAsVariant(end);
+      },
+      [&](TIBQuery& q) {
+        if (q.Field(2)->AsInteger() != 0)
+          counts[{q.Field(0)->AsInteger(), q.Field(1)->AsInteger()}] = q.Field(2)->AsInteger();
+      });
 }
 
 int RunPrsCnt(int argc, char** argv, int rounds, int services) {
@@ -899,22 +913,12 @@ void FillBenchUslCnt(TIBDatabase& db, int services) {
 // sums of the columns from the second on (by name) into totals.
 double BenchUslCntBare(TDtMdObj& obj, const QString& sql, const std::function<void(TIBQuery*)>& bind,
                        std::map<QString, double>& totals, int& rows) {
-  QElapsedTimer t;
-  t.start();
-  TIBQuery q(nullptr);
-  q.SetDatabase(obj.Database());
-  q.SetTransaction(obj.IBTrRead());
-  q.SetSQL(sql);
-  if (bind) bind(&q);
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next()) {
+  return BenchTimedRead(obj, sql, bind, [&](TIBQuery& q) {
     ++rows;
     for (const char* f : {"QTY", "PRSSL_CNT", "PRSCS_CNT", "PRSCS_DAY_CNT", "VIS_CNT", "PRS_CNT", "SM_VISUSL_QTY",
                           "CNT_PRSSL_ID", "CNT_PRSCS_CD"})
       if (TField* fld = q.FindField(QLatin1String(f))) totals[QLatin1String(f)] += VarToFloatDef(fld->Value(), 0);
-  }
-  q.Close();
-  return t.nsecsElapsed() / 1e6;
+  });
 }
 
 int RunUslCnt(int argc, char** argv, int rounds, int services) {

@@ -146,9 +146,7 @@ bool TRepF14MedBase::CreateDataSet() {
     }
     return true;
   } catch (const std::exception& e) {
-    if (clDSSel->State() == dsInsert) clDSSel->Cancel();
-    ErrMsg = ExceptionMessage(e);
-    return false;
+    return SelRowsFailed(e);
   }
 }
 
@@ -207,9 +205,7 @@ TDataSet* TRepF14MedBase::BuildDataSet() {
     clDSSel->First();
     return clDSSel.get();
   } catch (const std::exception& e) {
-    if (clDSSel->Active() && clDSSel->State() != dsBrowse) clDSSel->Cancel();
-    BuildFailed(e, false);
-    return nullptr;
+    return SelFailed(e);
   }
 }
 

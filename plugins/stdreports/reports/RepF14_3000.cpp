@@ -96,9 +96,7 @@ bool TRepF14_3000::Prepare() {
     }
     return true;
   } catch (const std::exception& e) {
-    if (clDSSel->State() == dsInsert) clDSSel->Cancel();
-    ErrMsg = ExceptionMessage(e);
-    return false;
+    return SelRowsFailed(e);
   }
 }
 

@@ -178,9 +178,7 @@ bool TRepF57::AppendSectionRows(const QString& section) {
     }
     return true;
   } catch (const std::exception& e) {
-    if (clDSSel->State() == dsInsert) clDSSel->Cancel();
-    ErrMsg = ExceptionMessage(e);
-    return false;
+    return SelRowsFailed(e);
   }
 }
 

@@ -317,9 +317,7 @@ TDataSet* TRepFMPPApp::BuildDataSet() {
     clDSSel->First();
     return clDSSel.get();
   } catch (const std::exception& e) {
-    if (clDSSel->Active() && clDSSel->State() != dsBrowse) clDSSel->Cancel();
-    BuildFailed(e, false);
-    return nullptr;
+    return SelFailed(e);
   }
 }
 
@@ -355,9 +353,7 @@ bool TRepFMPPAppExt::Prepare() {
     }
     return true;
   } catch (const std::exception& e) {
-    if (clDSSel->State() == dsInsert) clDSSel->Cancel();
-    ErrMsg = ExceptionMessage(e);
-    return false;
+    return SelRowsFailed(e);
   }
 }
 
@@ -419,9 +415,7 @@ TDataSet* TRepFMPPAppExt::BuildDataSet() {
     clDSSel->First();
     return clDSSel.get();
   } catch (const std::exception& e) {
-    if (clDSSel->Active() && clDSSel->State() != dsBrowse) clDSSel->Cancel();
-    BuildFailed(e, false);
-    return nullptr;
+    return SelFailed(e);
   }
 }
 
@@ -542,8 +536,6 @@ TDataSet* TRepFormFMPP::BuildDataSet() {
     ds.First();
     return clDSSel.get();
   } catch (const std::exception& e) {
-    if (clDSSel->Active() && clDSSel->State() != dsBrowse) clDSSel->Cancel();
-    BuildFailed(e, false);
-    return nullptr;
+    return SelFailed(e);
   }
 }

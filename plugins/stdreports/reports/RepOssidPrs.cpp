@@ -171,9 +171,7 @@ TDataSet* TRepOssidMedHlpTpUsl::BuildDataSet() {
     ds.First();
     return clDSSel.get();
   } catch (const std::exception& e) {
-    if (clDSSel->Active() && clDSSel->State() != dsBrowse) clDSSel->Cancel();
-    BuildFailed(e, false);
-    return nullptr;
+    return SelFailed(e);
   }
 }
 
@@ -288,9 +286,7 @@ TDataSet* TRepOssidPrsDspLst::BuildDataSet() {
     clDSSel->First();
     return clDSSel.get();
   } catch (const std::exception& e) {
-    if (clDSSel->Active() && clDSSel->State() != dsBrowse) clDSSel->Cancel();
-    BuildFailed(e, false);
-    return nullptr;
+    return SelFailed(e);
   }
 }
 
@@ -396,8 +392,6 @@ TDataSet* TRepOssidPrsLst::BuildDataSet() {
     return clDSSel.get();
   } catch (const std::exception& e) {
     if (look.Active()) look.Close();
-    if (clDSSel->Active() && clDSSel->State() != dsBrowse) clDSSel->Cancel();
-    BuildFailed(e, false);
-    return nullptr;
+    return SelFailed(e);
   }
 }

@@ -113,8 +113,6 @@ TDataSet* TRepPrsCntInsCmp::BuildDataSet() {
     ds.First();
     return clDSSel.get();
   } catch (const std::exception& e) {
-    if (clDSSel->Active() && clDSSel->State() != dsBrowse) clDSSel->Cancel();
-    BuildFailed(e, false);
-    return nullptr;
+    return SelFailed(e);
   }
 }

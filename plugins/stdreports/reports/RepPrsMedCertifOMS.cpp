@@ -122,8 +122,6 @@ TDataSet* TRepPrsMedCertifOMS::BuildDataSet() {
     q.Close();
     return SelReady(QStringLiteral("USL_ID;USL_PRICE"));
   } catch (const std::exception& e) {
-    if (clDSSel->Active() && clDSSel->State() != dsBrowse) clDSSel->Cancel();
-    BuildFailed(e, false);
-    return nullptr;
+    return SelFailed(e);
   }
 }

@@ -125,9 +125,7 @@ TDataSet* TRepPersCertifPay::BuildDataSet() {
     clDSSel->Post();
     return SelReady();
   } catch (const std::exception& e) {
-    if (clDSSel->Active() && clDSSel->State() != dsBrowse) clDSSel->Cancel();
-    BuildFailed(e, false);
-    return nullptr;
+    return SelFailed(e);
   }
 }
 
@@ -256,8 +254,6 @@ TDataSet* TRepPrsMedCertifPayExt::BuildDataSet() {
     return SelReady();
   } catch (const std::exception& e) {
     q->Close();
-    if (clDSSel->Active() && clDSSel->State() != dsBrowse) clDSSel->Cancel();
-    BuildFailed(e, false);
-    return nullptr;
+    return SelFailed(e);
   }
 }

@@ -10,6 +10,7 @@
 #include "IBTransaction.h"
 #include "Indic.h"
 #include "VarUtils.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 
@@ -22,10 +23,7 @@ bool TfrmLstPersonR14::PrepareData(const QString& dsUnCdBeg, const QString& dsUn
                                    const QDate& dtEnd, const QString& dsChCdSet) {
   DSUnCdBeg = dsUnCdBeg;
   DSUnCdEnd = dsUnCdEnd;
-  struct TCursor {
-    TCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursor() { QApplication::restoreOverrideCursor(); }
-  } cursor;
+  TWaitCursor cursor;
   try {
     TfrmIndic indic(nullptr);
     indic.SetStatusText(QStringLiteral("Подготовка отчета..."));

@@ -9,6 +9,7 @@
 #include "IBTransaction.h"
 #include "Indic.h"
 #include "WriteScope.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -70,10 +71,7 @@ QStringList TfrmObslR2::InsertSql() {
 bool TfrmObslR2::PrepareData(const QDate& dtBeg, const QDate& dtEnd) {
   QElapsedTimer timer;
   timer.start();
-  struct TCursor {
-    TCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursor() { QApplication::restoreOverrideCursor(); }
-  } cursor;
+  TWaitCursor cursor;
   TfrmIndic indic(nullptr);
   bool ok = false;
   try {

@@ -8,6 +8,7 @@
 #include "IBTransaction.h"
 #include "Indic.h"
 #include "VarUtils.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,10 +22,7 @@ void TfrmVisCntTerrR1::GetValue(const QString& name, QVariant& value) {
 bool TfrmVisCntTerrR1::PrepareData(const QDate& dtBeg, const QDate& dtEnd) {
   QElapsedTimer timer;
   timer.start();
-  struct TCursor {
-    TCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursor() { QApplication::restoreOverrideCursor(); }
-  } cursor;
+  TWaitCursor cursor;
   TfrmIndic indic(nullptr);
   bool ok = false;
   try {

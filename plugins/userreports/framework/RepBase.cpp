@@ -121,6 +121,18 @@ void TRepBase::BuildFailed(const std::exception& e, bool showBox) {
     AppHandleException(nullptr, e);
 }
 
+TDataSet* TRepBase::SelFailed(const std::exception& e) {
+  if (clDSSel->Active() && clDSSel->State() != dsBrowse) clDSSel->Cancel();
+  BuildFailed(e, false);
+  return nullptr;
+}
+
+bool TRepBase::SelRowsFailed(const std::exception& e) {
+  if (clDSSel->State() == dsInsert) clDSSel->Cancel();
+  ErrMsg = ExceptionMessage(e);
+  return false;
+}
+
 void TRepBase::DefineSel(const std::function<void(TClientDataSet& ds)>& define) {
   clDSSel->Close();
   clDSSel->FieldDefs.Clear();

@@ -78,6 +78,12 @@ protected:
   // The end of a failed build: the main query and clDSSel closed, the error
   // shown in the error box (showBox) or passed to the host's handler.
   void BuildFailed(const std::exception& e, bool showBox);
+  // A failed build of clDSSel: its pending row cancelled, then BuildFailed
+  // without the box; nullptr.
+  TDataSet* SelFailed(const std::exception& e);
+  // A failed fill of clDSSel's rows: a pending insert cancelled, ErrMsg the
+  // error's text; false.
+  bool SelRowsFailed(const std::exception& e);
   // A new empty clDSSel of the fields added by define, change log off.
   void DefineSel(const std::function<void(TClientDataSet& ds)>& define);
   // The end of a good build: clDSSel sorted by index (its order kept when

@@ -42,6 +42,22 @@ protected:
   }
   // Values of the block a test sets before each run.
   std::function<void()> PrmSetup;
+  struct TPreviewCase {
+    int code;
+    const char* templ;
+    const char* picture;
+  };
+  // Runs each menu code: no box, no error, the preview of its template.
+  void ExpectPreviews(std::initializer_list<TPreviewCase> cases) {
+    for (const TPreviewCase& c : cases) {
+      QStringList titles, boxes;
+      RunCode(c.code, QString::fromLatin1(c.picture), titles, boxes);
+      EXPECT_TRUE(boxes.isEmpty()) << c.code << boxes.join('\n').toStdString();
+      EXPECT_TRUE(Errors.Messages.isEmpty()) << c.code << Errors.Messages.join('\n').toStdString();
+      EXPECT_TRUE(titles.contains(QStringLiteral("Предварительный просмотр"))) << c.code << titles.join('|').toStdString();
+      EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + c.templ);
+    }
+  }
   // Runs the menu code; the titles of the windows that opened, the boxes.
   void RunCode(int code, const QString& picture, QStringList& titles, QStringList& boxes, int dialogsExpected = 2) {
     gReportPrm = TReportPrm();
@@ -102,11 +118,7 @@ TEST_F(VantrelMenu, TheStatisticalFormsShowTheirPreviews) {
       "INSERT INTO HOSPSHEET (HSPSH_ID, PRS_ID, DSUN_CD_END, HSPSH_CD_CAUSE_DSBLTY, HSPSHSL_DT_BEG, HSPSHSL_DT_END, "
       "LPU_ID_END) VALUES (1, 1, 'J06', '01', '01.02.2024', '10.02.2024', 5)",
   });
-  const struct {
-    int code;
-    const char* templ;
-    const char* picture;
-  } cases[] = {
+  ExpectPreviews({
       {0, "RepF12.fr3", "VantrelRepF12"},
       {17, "RepF9.fr3", ""},
       {18, "RepF9_2001.fr3", ""},
@@ -120,15 +132,7 @@ TEST_F(VantrelMenu, TheStatisticalFormsShowTheirPreviews) {
       {21, "RepF14DS.fr3", ""},
       {22, "PersSlSumDS.fr3", ""},
       {14, "RepF14_2000.fr3", ""},
-  };
-  for (const auto& c : cases) {
-    QStringList titles, boxes;
-    RunCode(c.code, QString::fromLatin1(c.picture), titles, boxes);
-    EXPECT_TRUE(boxes.isEmpty()) << c.code << boxes.join('\n').toStdString();
-    EXPECT_TRUE(Errors.Messages.isEmpty()) << c.code << Errors.Messages.join('\n').toStdString();
-    EXPECT_TRUE(titles.contains(QStringLiteral("Предварительный просмотр"))) << c.code << titles.join('|').toStdString();
-    EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + c.templ);
-  }
+  });
 }
 
 TEST_F(VantrelMenu, FormsOfInjuriesNewbornsAndSkinDiseasesShowTheirPreviews) {
@@ -150,23 +154,11 @@ TEST_F(VantrelMenu, FormsOfInjuriesNewbornsAndSkinDiseasesShowTheirPreviews) {
       "'05.02.2024', 1, 2, 2)",
       "INSERT INTO EXTRANOTIFLABSTD (EXNTF_ID, LBSTD_ID) VALUES (1, 1)",
   });
-  const struct {
-    int code;
-    const char* templ;
-    const char* picture;
-  } cases[] = {
+  ExpectPreviews({
       {1, "RepF57.fr3", "VantrelRepF57"},
       {15, "RepF14_3000.fr3", "VantrelRepF14_3000"},
       {16, "RepF34_2.fr3", "VantrelRepF34"},
-  };
-  for (const auto& c : cases) {
-    QStringList titles, boxes;
-    RunCode(c.code, QString::fromLatin1(c.picture), titles, boxes);
-    EXPECT_TRUE(boxes.isEmpty()) << c.code << boxes.join('\n').toStdString();
-    EXPECT_TRUE(Errors.Messages.isEmpty()) << c.code << Errors.Messages.join('\n').toStdString();
-    EXPECT_TRUE(titles.contains(QStringLiteral("Предварительный просмотр"))) << c.code << titles.join('|').toStdString();
-    EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + c.templ);
-  }
+  });
 }
 
 TEST_F(VantrelMenu, RegistryFormsShowTheirPreviews) {
@@ -183,11 +175,8 @@ TEST_F(VantrelMenu, RegistryFormsShowTheirPreviews) {
       "INSERT INTO REESTR (OSSIDHDITM_ID, OSSIDHD_ID, TPP_CD, PRSSL_CLOSED, VISMD_CD, PRS_CD, USL_ID_OSSID, PRFMD_ID, "
       "USL_SM, VISUSL_QTY, INSC_CD, VISGL_ID, OSSIDACCTP_ID) VALUES (1, 202402, 1, 1, 1, 1, 10, 53, 150, 1, 1, 3, 0)",
   });
-  const struct {
-    int code;
-    const char* templ;
-    const char* picture;
-  } cases[] = {
+  PrmSetup = [] { gReportPrm.OssidHdIdBeg = gReportPrm.OssidHdIdEnd = 202402; };
+  ExpectPreviews({
       {4, "RepF14MedAPP.fr3", "VantrelRepF14MedAPP"},
       {5, "RepF14MedAPPStom.fr3", ""},
       {6, "RepF14MedAPPBase.fr3", ""},
@@ -197,16 +186,7 @@ TEST_F(VantrelMenu, RegistryFormsShowTheirPreviews) {
       {26, "FormFMPP_2.fr3", ""},
       {27, "RepFMPPApp.fr3", "VantrelRepFMPPApp"},
       {28, "RepFMPPAppExt.fr3", ""},
-  };
-  PrmSetup = [] { gReportPrm.OssidHdIdBeg = gReportPrm.OssidHdIdEnd = 202402; };
-  for (const auto& c : cases) {
-    QStringList titles, boxes;
-    RunCode(c.code, QString::fromLatin1(c.picture), titles, boxes);
-    EXPECT_TRUE(boxes.isEmpty()) << c.code << boxes.join('\n').toStdString();
-    EXPECT_TRUE(Errors.Messages.isEmpty()) << c.code << Errors.Messages.join('\n').toStdString();
-    EXPECT_TRUE(titles.contains(QStringLiteral("Предварительный просмотр"))) << c.code << titles.join('|').toStdString();
-    EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + c.templ);
-  }
+  });
 }
 
 // The registry lists run from the registry window (its codes 33 to 39, the

@@ -176,31 +176,10 @@ TEST_F(BrindleLibrary, ThePatientListsOfTheMenuShowTheirPreviews) {
     gReportPrm.IsPrmDtChecked = true;
     gReportPrm.DtBeg = DateToPrm(QDate::currentDate().addDays(-1));
     gReportPrm.DtEnd = DateToPrm(QDate::currentDate());
-    QStringList boxes, titles;
-    int dialogs = 0;
-    QTimer closer;
-    QPointer<QWidget> last;
-    QObject::connect(&closer, &QTimer::timeout, [&, name = QString::fromLatin1(templ)] {
-      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!dlg || dlg == last) return;
-      last = dlg;
-      titles << dlg->windowTitle();
-      if (auto* box = qobject_cast<QMessageBox*>(dlg)) {
-        boxes << box->text();
-        return box->reject();
-      }
-      if (dlg->windowTitle() == QStringLiteral("Предварительный просмотр")) {
-        SaveScreenshot(*dlg, name);
-        return dlg->reject();
-      }
-      auto* ok = dlg->findChild<QPushButton*>(QStringLiteral("btnOk"));
-      if (ok && ++dialogs == 1) return ok->click();
-      dlg->reject();
-    });
-    closer.start(50);
     Errors.Messages.clear();
-    BrindleRunReport(Db(), report, 0, QString());
-    closer.stop();
+    const TMenuRun run = RunMenu(report, QString(), QString::fromLatin1(templ));
+    const QStringList& boxes = run.Boxes;
+    const QStringList& titles = run.Titles;
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     EXPECT_TRUE(titles.contains(QStringLiteral("Предварительный просмотр"))) << titles.join('|').toStdString();
@@ -231,32 +210,11 @@ TEST_F(BrindleLibrary, TheChronicRegisterAndSmallerListsOfTheMenu) {
     gReportPrm.RegChronIdSet.Set("1, 3, 11");
     gReportPrm.DtBeg = DateToPrm(QDate(2024, 3, 1));
     gReportPrm.DtEnd = DateToPrm(QDate(2024, 3, 31));
-    QStringList boxes, titles;
-    int dialogs = 0;
-    QTimer closer;
-    QPointer<QWidget> last;
     const QString typed = QLatin1String(file).isEmpty() ? QString() : book;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!dlg || dlg == last) return;
-      last = dlg;
-      titles << dlg->windowTitle();
-      if (auto* box = qobject_cast<QMessageBox*>(dlg)) {
-        boxes << box->text();
-        return box->accept();
-      }
-      if (auto* input = qobject_cast<QInputDialog*>(dlg)) {
-        input->setTextValue(typed);
-        return input->accept();
-      }
-      auto* ok = dlg->findChild<QPushButton*>(QStringLiteral("btnOk"));
-      if (ok && ++dialogs == 1) return ok->click();
-      dlg->reject();
-    });
-    closer.start(50);
     Errors.Messages.clear();
-    BrindleRunReport(Db(), std::uint8_t(report), 0, QString());
-    closer.stop();
+    const TMenuRun run = RunMenu(report, typed);
+    const QStringList& boxes = run.Boxes;
+    const QStringList& titles = run.Titles;
     EXPECT_TRUE(Errors.Messages.isEmpty()) << report << Errors.Messages.join('\n').toStdString();
     EXPECT_EQ(gReportPrm.RepFileName.Get(), ReportDir() + templ + ".fr3");
     if (typed.isEmpty()) {

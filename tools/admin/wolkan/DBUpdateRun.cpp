@@ -337,19 +337,7 @@ bool TDBManager::RestoreDB(const QString& backup, QString& error, const QString&
 }
 
 void TDtMdAdm::PostCloseApplication() {
-  if (!IBTransaction.InTransaction()) IBTransaction.StartTransaction();
-  try {
-    TIBSQL q;
-    q.SetDatabase(&IBDatabase);
-    q.SetTransaction(&IBTransaction);
-    q.SetSQL(QStringLiteral("EXECUTE PROCEDURE POST_CLOSE_APPLICATION"));
-    q.ExecQuery();
-    q.Close();
-    IBTransaction.CommitRetaining();
-  } catch (...) {
-    if (IBTransaction.InTransaction()) IBTransaction.Rollback();
-    throw;
-  }
+  ExecCommitted(QStringLiteral("EXECUTE PROCEDURE POST_CLOSE_APPLICATION"), true);
 }
 
 QStringList TDtMdAdm::ListAttachments(bool* onlyOwn) {
@@ -377,35 +365,11 @@ QStringList TDtMdAdm::ListAttachments(bool* onlyOwn) {
 }
 
 void TDtMdAdm::DeleteOtherAttachments() {
-  if (!IBTransaction.InTransaction()) IBTransaction.StartTransaction();
-  try {
-    TIBSQL q;
-    q.SetDatabase(&IBDatabase);
-    q.SetTransaction(&IBTransaction);
-    q.SetSQL(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
-                            "AND MON$SYSTEM_FLAG = 0"));
-    q.ExecQuery();
-    q.Close();
-    IBTransaction.Commit();
-  } catch (...) {
-    if (IBTransaction.InTransaction()) IBTransaction.Rollback();
-    throw;
-  }
+  ExecCommitted(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                               "AND MON$SYSTEM_FLAG = 0"));
 }
 
-int TDtMdAdm::ReadShutdownMode() {
-  const bool own = !IBTransaction.InTransaction();
-  if (own) IBTransaction.StartTransaction();
-  TIBSQL q;
-  q.SetDatabase(&IBDatabase);
-  q.SetTransaction(&IBTransaction);
-  q.SetSQL(QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"));
-  q.ExecQuery();
-  const int mode = q.Fields(0).AsInteger();
-  q.Close();
-  if (own) IBTransaction.Commit();
-  return mode;
-}
+int TDtMdAdm::ReadShutdownMode() { return ReadInteger(QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE")); }
 
 namespace {
 // Runs f on a connection this call opens when none is open.

@@ -22,6 +22,39 @@ TDtMdAdm::~TDtMdAdm() {
   }
 }
 
+void TDtMdAdm::ExecCommitted(const QString& sql, bool retaining) {
+  try {
+    if (!IBTransaction.InTransaction()) IBTransaction.StartTransaction();
+    TIBSQL q;
+    q.SetDatabase(&IBDatabase);
+    q.SetTransaction(&IBTransaction);
+    q.SetSQL(sql);
+    q.ExecQuery();
+    q.Close();
+    if (retaining)
+      IBTransaction.CommitRetaining();
+    else
+      IBTransaction.Commit();
+  } catch (...) {
+    if (IBTransaction.InTransaction()) IBTransaction.Rollback();
+    throw;
+  }
+}
+
+int TDtMdAdm::ReadInteger(const QString& sql) {
+  const bool own = !IBTransaction.InTransaction();
+  if (own) IBTransaction.StartTransaction();
+  TIBSQL q;
+  q.SetDatabase(&IBDatabase);
+  q.SetTransaction(&IBTransaction);
+  q.SetSQL(sql);
+  q.ExecQuery();
+  const int value = q.Eof() ? 0 : q.Fields(0).AsInteger();
+  q.Close();
+  if (own) IBTransaction.Commit();
+  return value;
+}
+
 bool TDtMdAdm::GlbVarHasColumn(const QString& column) {
   TIBSQL q;
   q.SetDatabase(&IBDatabase);
@@ -102,49 +135,15 @@ int TDtMdAdm::GetConnectionCount() {
   }
 }
 
-void TDtMdAdm::RunUpdGenerator() {
-  try {
-    if (!IBTransaction.InTransaction()) IBTransaction.StartTransaction();
-    TIBSQL q;
-    q.SetDatabase(&IBDatabase);
-    q.SetTransaction(&IBTransaction);
-    q.SetSQL(QStringLiteral("EXECUTE PROCEDURE UPD_GENERATOR"));
-    q.ExecQuery();
-    q.Close();
-    IBTransaction.Commit();
-  } catch (...) {
-    if (IBTransaction.InTransaction()) IBTransaction.Rollback();
-    throw;
-  }
-}
+void TDtMdAdm::RunUpdGenerator() { ExecCommitted(QStringLiteral("EXECUTE PROCEDURE UPD_GENERATOR")); }
 
 bool TDtMdAdm::UsersTableEmpty() {
-  const bool own = !IBTransaction.InTransaction();
-  if (own) IBTransaction.StartTransaction();
-  TIBSQL q;
-  q.SetDatabase(&IBDatabase);
-  q.SetTransaction(&IBTransaction);
-  q.SetSQL(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE NOT EXISTS(SELECT USER_ID FROM USGRANT)"));
-  q.ExecQuery();
-  const bool empty = !q.Eof() && q.Fields(0).AsInteger() == 1;
-  q.Close();
-  if (own) IBTransaction.Commit();
-  return empty;
+  return ReadInteger(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE NOT EXISTS(SELECT USER_ID FROM USGRANT)")) == 1;
 }
 
 int TDtMdAdm::OtherAttachmentCount() {
-  const bool own = !IBTransaction.InTransaction();
-  if (own) IBTransaction.StartTransaction();
-  TIBSQL q;
-  q.SetDatabase(&IBDatabase);
-  q.SetTransaction(&IBTransaction);
-  q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
-                          "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
-  q.ExecQuery();
-  const int n = q.Fields(0).AsInteger();
-  q.Close();
-  if (own) IBTransaction.Commit();
-  return n;
+  return ReadInteger(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                                    "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
 }
 
 TDBManager::TDBManager(TDtMdAdm* dtMdAdm)

@@ -54,6 +54,15 @@ public:
 
   TIBDatabase IBDatabase;
   TIBTransaction IBTransaction;
+
+private:
+  // Executes the statement in the transaction (started when none runs) and
+  // commits (keeping the transaction when retaining); on an error rolls back
+  // and raises it.
+  void ExecCommitted(const QString& sql, bool retaining = false);
+  // The first column of the first row as an integer (0 without a row), in
+  // the transaction (started and committed when none runs).
+  int ReadInteger(const QString& sql);
 };
 
 class TDBManager {

@@ -1,10 +1,10 @@
 #include "FrameConnectionLst.h"
 
+#include "AdmConnect.h"
 #include "AdmVars.h"
 #include "AppHandlers.h"
 #include "DMAdm.h"
 #include "DTools2Msg.h"
-#include "UserPassword.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -63,11 +63,7 @@ void TframeConnectionLst::UpdateButtons() {
 void TframeConnectionLst::StartClick() {
   FMax = 0;
   memMsg->clear();
-  QString password;
-  if (!InputUserPassword(password, QStringLiteral("Пароль:"))) return;
-  const TAdmVars& v = AdmVars();
-  FDBManager->SetConnection(v.Server, v.Port, v.DatabaseFileName, v.UserName, password);
-  password.fill(QLatin1Char(' '));
+  if (!AdmAskConnection(FDBManager)) return;
   Timer->start(cmbBxInterval->currentText().toInt() * 1000);
   UpdateButtons();
 }

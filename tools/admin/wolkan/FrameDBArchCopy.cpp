@@ -1,10 +1,11 @@
 #include "FrameDBArchCopy.h"
 
+#include "AdmGuard.h"
+#include "AdmConnect.h"
 #include "AdmVars.h"
 #include "AppHandlers.h"
 #include "DMAdm.h"
 #include "DTools2Msg.h"
-#include "UserPassword.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,15 +39,7 @@ TframeDBArchCopy::TframeDBArchCopy(TDBManager* dbManager, QWidget* owner) : QWid
   for (QPushButton* b : {btnCreate, btnDelete, btnRestore}) row->addWidget(b);
   row->addStretch();
   lay->addLayout(row);
-  const auto guard = [this](void (TframeDBArchCopy::*f)()) {
-    return [this, f] {
-      try {
-        (this->*f)();
-      } catch (const std::exception& e) {
-        AppHandleException(this, e);
-      }
-    };
-  };
+  const auto guard = [this](void (TframeDBArchCopy::*f)()) { return AdmGuarded(this, [this, f] { (this->*f)(); }); };
   connect(btnCreate, &QPushButton::clicked, this, guard(&TframeDBArchCopy::CreateClick));
   connect(btnDelete, &QPushButton::clicked, this, guard(&TframeDBArchCopy::DeleteClick));
   connect(btnRestore, &QPushButton::clicked, this, guard(&TframeDBArchCopy::RestoreClick));
@@ -72,12 +65,7 @@ void TframeDBArchCopy::UpdateButtons() {
 }
 
 void TframeDBArchCopy::CreateClick() {
-  QString password;
-  if (!InputUserPassword(password, QStringLiteral("Пароль:"))) return;
-  if (OnOperation) OnOperation();
-  const TAdmVars& v = AdmVars();
-  FDBManager->SetConnection(v.Server, v.Port, v.DatabaseFileName, v.UserName, password);
-  password.fill(QLatin1Char(' '));
+  if (!AdmAskConnection(FDBManager, OnOperation)) return;
   QString error;
   const bool ok = FDBManager->BackupDB(error);
   FDBManager->EndOperation();
@@ -109,12 +97,7 @@ void TframeDBArchCopy::RestoreClick() {
   if (!AskYesNo(QStringLiteral("Восстановить БД из копии (%1) ?").arg(name))) return;
   const QString path = QDir(AdmVars().DBArchCopyDir).filePath(name);
   if (!QFile::exists(path)) return;
-  QString password;
-  if (!InputUserPassword(password, QStringLiteral("Пароль:"))) return;
-  if (OnOperation) OnOperation();
-  const TAdmVars& v = AdmVars();
-  FDBManager->SetConnection(v.Server, v.Port, v.DatabaseFileName, v.UserName, password);
-  password.fill(QLatin1Char(' '));
+  if (!AdmAskConnection(FDBManager, OnOperation)) return;
   QString error;
   const bool ok = FDBManager->RestoreDB(path, error);
   FDBManager->EndOperation();

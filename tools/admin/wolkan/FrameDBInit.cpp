@@ -1,11 +1,12 @@
 #include "FrameDBInit.h"
 
+#include "AdmConnect.h"
+#include "AdmGuard.h"
 #include "AdmVars.h"
 #include "AppHandlers.h"
 #include "DMAdm.h"
 #include "DTools2Msg.h"
 #include "Exceptions.h"
-#include "UserPassword.h"
 #include "WaitCursor.h"
 
 #include <QFile>
@@ -50,15 +51,6 @@ void frmDBInitLayout(QWidget* page, QPlainTextEdit*& memo, QPushButton*& first, 
   row->addStretch();
   lay->addLayout(row);
 }
-
-template <class F>
-void frmDBInitGuard(QWidget* page, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    AppHandleException(page, e);
-  }
-}
 }  // namespace
 
 TframeDBInit::TframeDBInit(TDBManager* dbManager, const QString& saveDir, QWidget* owner)
@@ -66,18 +58,13 @@ TframeDBInit::TframeDBInit(TDBManager* dbManager, const QString& saveDir, QWidge
   setObjectName(QStringLiteral("frameDBInit"));
   frmDBInitLayout(this, memLog, btnInit, QStringLiteral("Инициализировать"), btnSave);
   memLog->setObjectName(QStringLiteral("memLog"));
-  connect(btnInit, &QPushButton::clicked, this, [this] { frmDBInitGuard(this, [this] { InitClick(); }); });
-  connect(btnSave, &QPushButton::clicked, this, [this] { frmDBInitGuard(this, [this] { SaveClick(); }); });
+  connect(btnInit, &QPushButton::clicked, this, AdmGuarded(this, [this] { InitClick(); }));
+  connect(btnSave, &QPushButton::clicked, this, AdmGuarded(this, [this] { SaveClick(); }));
 }
 
 void TframeDBInit::InitClick() {
   // The password first: the check runs on the connection of this operation.
-  QString password;
-  if (!InputUserPassword(password, QStringLiteral("Пароль:"))) return;
-  if (OnOperation) OnOperation();
-  const TAdmVars& v = AdmVars();
-  FDBManager->SetConnection(v.Server, v.Port, v.DatabaseFileName, v.UserName, password);
-  password.fill(QLatin1Char(' '));
+  if (!AdmAskConnection(FDBManager, OnOperation)) return;
   QString error;
   bool ok = false;
   try {
@@ -114,17 +101,12 @@ TframeMetaData::TframeMetaData(TDBManager* dbManager, const QString& saveDir, QW
   setObjectName(QStringLiteral("frameMetaData"));
   frmDBInitLayout(this, memMetaData, btnGet, QStringLiteral("Получить метаданные"), btnSave);
   memMetaData->setObjectName(QStringLiteral("memMetaData"));
-  connect(btnGet, &QPushButton::clicked, this, [this] { frmDBInitGuard(this, [this] { GetClick(); }); });
-  connect(btnSave, &QPushButton::clicked, this, [this] { frmDBInitGuard(this, [this] { SaveClick(); }); });
+  connect(btnGet, &QPushButton::clicked, this, AdmGuarded(this, [this] { GetClick(); }));
+  connect(btnSave, &QPushButton::clicked, this, AdmGuarded(this, [this] { SaveClick(); }));
 }
 
 void TframeMetaData::GetClick() {
-  QString password;
-  if (!InputUserPassword(password, QStringLiteral("Пароль:"))) return;
-  if (OnOperation) OnOperation();
-  const TAdmVars& v = AdmVars();
-  FDBManager->SetConnection(v.Server, v.Port, v.DatabaseFileName, v.UserName, password);
-  password.fill(QLatin1Char(' '));
+  if (!AdmAskConnection(FDBManager, OnOperation)) return;
   QStringList lines;
   try {
     TWaitCursor wait;

@@ -1,5 +1,7 @@
 #include "FrameDBUpdate.h"
 
+#include "AdmConnect.h"
+#include "AdmGuard.h"
 #include "AdmVars.h"
 #include "AppHandlers.h"
 #include "DMAdm.h"
@@ -76,15 +78,7 @@ TframeDBUpdate::TframeDBUpdate(TDBManager* dbManager, const QString& markerFile,
   lay->addWidget(pnlDescription);
   Pages = new QStackedWidget(this);
   lay->addWidget(Pages, 1);
-  const auto guard = [this](auto f) {
-    return [this, f] {
-      try {
-        f();
-      } catch (const std::exception& e) {
-        AppHandleException(this, e);
-      }
-    };
-  };
+  const auto guard = [this](auto f) { return AdmGuarded(this, std::move(f)); };
   // 1
   {
     auto* p = new QWidget(Pages);
@@ -287,9 +281,7 @@ bool TframeDBUpdate::CheckPage() {
   switch (Page()) {
     case 1: {
       QString password = edPassword->text();
-      const TAdmVars& v = AdmVars();
-      FDBManager->SetConnection(v.Server, v.Port, v.DatabaseFileName, v.UserName, password);
-      password.fill(QLatin1Char(' '));
+      AdmSetConnection(FDBManager, password);
       // The connection's error goes to the application's handler; the page stays.
       FDBManager->Connect();
       QString error;
@@ -297,7 +289,7 @@ bool TframeDBUpdate::CheckPage() {
       try {
         AccessMode = FDBManager->ReadAccessMode();
         ShowAccessMode();
-        lblDBFile->setText(v.DatabaseFileName);
+        lblDBFile->setText(AdmVars().DatabaseFileName);
         ok = FDBManager->ReadDBVersion(error);
         lblVersion->setText(FDBManager->DBVersion);
       } catch (...) {

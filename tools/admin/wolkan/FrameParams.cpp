@@ -1,5 +1,6 @@
 #include "FrameParams.h"
 
+#include "AdmGuard.h"
 #include "AdmVars.h"
 #include "AppHandlers.h"
 #include "ConvText.h"
@@ -81,13 +82,7 @@ TframeParams::TframeParams(QWidget* owner) : QWidget(owner) {
   connect(edServer, &QLineEdit::editingFinished, this, [this] { AdmVars().Server = edServer->text(); });
   connect(edPort, &QLineEdit::editingFinished, this, [this] { AdmVars().Port = edPort->text(); });
   connect(edUserName, &QLineEdit::editingFinished, this, [this] { AdmVars().UserName = edUserName->text(); });
-  connect(btnSave, &QPushButton::clicked, this, [this] {
-    try {
-      btnSaveClick();
-    } catch (const std::exception& e) {
-      AppHandleException(this, e);
-    }
-  });
+  connect(btnSave, &QPushButton::clicked, this, AdmGuarded(this, [this] { btnSaveClick(); }));
 }
 
 void TframeParams::FillFromVars() {

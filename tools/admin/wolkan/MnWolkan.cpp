@@ -1,5 +1,7 @@
 #include "MnWolkan.h"
 
+#include "AdmGuard.h"
+#include "AdmConnect.h"
 #include "AdmVars.h"
 #include "AppHandlers.h"
 #include "CorvinaVersion.h"
@@ -12,7 +14,6 @@
 #include "AdmDirs.h"
 #include "FrameParams.h"
 #include "HelpViewer.h"
-#include "UserPassword.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -92,13 +93,7 @@ TfrmMnWolkan::TfrmMnWolkan(const QString& privDir, QWidget* owner)
   for (const TCmd& c : cmds) {
     auto* act = new QAction(QString::fromUtf8(c.Caption), this);
     act->setObjectName(QLatin1String(c.Name));
-    connect(act, &QAction::triggered, this, [this, run = c.Run] {
-      try {
-        (this->*run)();
-      } catch (const std::exception& e) {
-        AppHandleException(this, e);
-      }
-    });
+    connect(act, &QAction::triggered, this, AdmGuarded(this, [this, run = c.Run] { (this->*run)(); }));
     service->addAction(act);
     auto* b = new QPushButton(act->text(), central);
     b->setObjectName(QStringLiteral("btn") + QLatin1String(c.Name).mid(3));
@@ -107,13 +102,7 @@ TfrmMnWolkan::TfrmMnWolkan(const QString& privDir, QWidget* owner)
     column->addWidget(b);
   }
   const auto addCmd = [&](const char* caption, const char* name, void (TfrmMnWolkan::*run)()) {
-    auto* act = service->addAction(QString::fromUtf8(caption), this, [this, run] {
-      try {
-        (this->*run)();
-      } catch (const std::exception& e) {
-        AppHandleException(this, e);
-      }
-    });
+    auto* act = service->addAction(QString::fromUtf8(caption), this, AdmGuarded(this, [this, run] { (this->*run)(); }));
     act->setObjectName(QLatin1String(name));
   };
   service->addSeparator();
@@ -187,12 +176,7 @@ void TfrmMnWolkan::actDBInitExecute() {
 
 void TfrmMnWolkan::actCreateDBExecute() {
   if (!AskYesNo(QStringLiteral("Создать файл базы данных?"))) return;
-  QString password;
-  if (!InputUserPassword(password, QStringLiteral("Пароль:"))) return;
-  frameConnectionLst->StopClick();
-  const TAdmVars& v = AdmVars();
-  FDBManager->SetConnection(v.Server, v.Port, v.DatabaseFileName, v.UserName, password);
-  password.fill(QLatin1Char(' '));
+  if (!AdmAskConnection(FDBManager.get(), [this] { frameConnectionLst->StopClick(); })) return;
   QString script, error;
   const bool ok = FDBManager->CreateDB(script, error);
   FDBManager->EndOperation();
@@ -205,14 +189,9 @@ void TfrmMnWolkan::actCreateDBExecute() {
 void TfrmMnWolkan::actUpdGeneratorExecute() {
   if (!LeavePage()) return;
   ShowEmpty();
-  QString password;
-  if (!InputUserPassword(password, QStringLiteral("Пароль:"))) return;
   // The monitor shares the one connection: it stops before the connection
   // is set up for this operation.
-  frameConnectionLst->StopClick();
-  const TAdmVars& v = AdmVars();
-  FDBManager->SetConnection(v.Server, v.Port, v.DatabaseFileName, v.UserName, password);
-  password.fill(QLatin1Char(' '));
+  if (!AdmAskConnection(FDBManager.get(), [this] { frameConnectionLst->StopClick(); })) return;
   try {
     FDBManager->UpdateGenerators();
   } catch (...) {
