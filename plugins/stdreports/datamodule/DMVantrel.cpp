@@ -83,8 +83,7 @@ TClientDataSet* TDtMdVantrel::RunBuilder(int steps, const std::function<TClientD
   } catch (const std::exception& e) {
     // The dataset of a failed run is never shown: closed with the query.
     if (clDSSel->Active()) clDSSel->Close();
-    if (IBqryTmp->Active()) IBqryTmp->Close();
-    IBqryTmp->Unprepare();
+    IBqryTmp->Unprepare();  // closes it too
     indic.reset();
     AppHandleException(nullptr, e);
     return nullptr;

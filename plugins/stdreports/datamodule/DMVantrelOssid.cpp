@@ -87,20 +87,14 @@ TClientDataSet* TDtMdVantrel::GetUslGrpVisGlDS(int ossidHdIdBeg, int ossidHdIdEn
     const QString accCond = RepIdListCond(QStringLiteral(" AND (Ossid.OSSIDACCTP_ID + 0 IN (%1))"),
                                           prmOssidAccTpSetChecked, ossidAccTpIdSet);
     TClientDataSet& ds = *clDSSel;
-    VantrelClearTable(ds);
-    const struct {
-      const char* name;
-      TFieldType type;
-      int size;
-    } fields[] = {{"USLGRP_ID", ftSmallint, 0},   {"USLGRP_NAME", ftString, 64},    {"PRGTP_ID", ftSmallint, 0},
-                  {"PRGTP_NAME", ftString, 64},   {"RGNTP_ID", ftSmallint, 0},      {"RGNTP_NAME", ftString, 32},
-                  {"VISGL_CD_V025", ftString, 3}, {"VISGL_NAME", ftString, 64},     {"USL_CD_EXT", ftString, 20},
-                  {"USL_NAME", ftString, 320},    {"VISMD_CNT_ALL", ftInteger, 0},  {"VISMD_CNT_0_17", ftInteger, 0},
-                  {"VISMD_CNT_55_60", ftInteger, 0}, {"VISMD_CNT_MDEDCTN_2", ftInteger, 0},
-                  {"UET_QTY_ALL", ftBCD, 2},      {"UET_QTY_0_17", ftBCD, 2},       {"UET_QTY_55_60", ftBCD, 2},
-                  {"PRSCS_CNT_ALL", ftInteger, 0}, {"PRSCS_CNT_0_17", ftInteger, 0}, {"PRSCS_CNT_55_60", ftInteger, 0},
-                  {"PRSCS_DAY_ALL", ftInteger, 0}, {"PRSCS_DAY_0_17", ftInteger, 0}, {"PRSCS_DAY_55_60", ftInteger, 0}};
-    for (const auto& f : fields) ds.FieldDefs.Add(QString::fromLatin1(f.name), f.type, f.size);
+    VantrelDefineTable(ds, {{"USLGRP_ID", ftSmallint, 0},   {"USLGRP_NAME", ftString, 64},    {"PRGTP_ID", ftSmallint, 0},
+                       {"PRGTP_NAME", ftString, 64},   {"RGNTP_ID", ftSmallint, 0},      {"RGNTP_NAME", ftString, 32},
+                       {"VISGL_CD_V025", ftString, 3}, {"VISGL_NAME", ftString, 64},     {"USL_CD_EXT", ftString, 20},
+                       {"USL_NAME", ftString, 320},    {"VISMD_CNT_ALL", ftInteger, 0},  {"VISMD_CNT_0_17", ftInteger, 0},
+                       {"VISMD_CNT_55_60", ftInteger, 0}, {"VISMD_CNT_MDEDCTN_2", ftInteger, 0},
+                       {"UET_QTY_ALL", ftBCD, 2},      {"UET_QTY_0_17", ftBCD, 2},       {"UET_QTY_55_60", ftBCD, 2},
+                       {"PRSCS_CNT_ALL", ftInteger, 0}, {"PRSCS_CNT_0_17", ftInteger, 0}, {"PRSCS_CNT_55_60", ftInteger, 0},
+                       {"PRSCS_DAY_ALL", ftInteger, 0}, {"PRSCS_DAY_0_17", ftInteger, 0}, {"PRSCS_DAY_55_60", ftInteger, 0}});
     ds.CreateDataSet();
     ds.SetLogChanges(false);
     const std::vector<std::pair<QString, QVariant>> prms{
@@ -240,18 +234,12 @@ TClientDataSet* TDtMdVantrel::GetUslGrpVisGlDS(int ossidHdIdBeg, int ossidHdIdEn
 bool TDtMdVantrel::CreateUslTerrDS(QString& errText) {
   try {
     TClientDataSet& ds = *clDSSel;
-    VantrelClearTable(ds);
-    const struct {
-      const char* name;
-      TFieldType type;
-      int size;
-    } fields[] = {{"USL_ID", ftSmallint, 0},   {"USL_CD_JOIN", ftString, 32}, {"USL_NAME_JOIN", ftString, 320},
-                  {"SIZE_NAME_SH", ftString, 16}, {"SELR_CD", ftSmallint, 0}, {"CLCR_CD_LST", ftString, 16},
-                  {"USLPR_PRICE", ftBCD, 2},   {"QTTY_TERR", ftBCD, 2},     {"CNT_TERR", ftInteger, 0},
-                  {"SM_TERR", ftBCD, 2},       {"QTTY_INOG", ftBCD, 2},     {"CNT_INOG", ftInteger, 0},
-                  {"SM_INOG", ftBCD, 2},       {"C_CNT", ftBCD, 2},         {"C_QTTY", ftBCD, 2},
-                  {"C_SM", ftBCD, 2}};
-    for (const auto& f : fields) ds.FieldDefs.Add(QString::fromLatin1(f.name), f.type, f.size);
+    VantrelDefineTable(ds, {{"USL_ID", ftSmallint, 0},   {"USL_CD_JOIN", ftString, 32}, {"USL_NAME_JOIN", ftString, 320},
+                       {"SIZE_NAME_SH", ftString, 16}, {"SELR_CD", ftSmallint, 0}, {"CLCR_CD_LST", ftString, 16},
+                       {"USLPR_PRICE", ftBCD, 2},   {"QTTY_TERR", ftBCD, 2},     {"CNT_TERR", ftInteger, 0},
+                       {"SM_TERR", ftBCD, 2},       {"QTTY_INOG", ftBCD, 2},     {"CNT_INOG", ftInteger, 0},
+                       {"SM_INOG", ftBCD, 2},       {"C_CNT", ftBCD, 2},         {"C_QTTY", ftBCD, 2},
+                       {"C_SM", ftBCD, 2}});
     ds.CreateDataSet();
     ds.SetIndexFieldNames(QStringLiteral("USL_CD_JOIN"));
     ds.SetLogChanges(false);
@@ -388,18 +376,12 @@ TClientDataSet* TDtMdVantrel::GetUslTerrDS(int ossidHdIdBeg, int ossidHdIdEnd, s
 TClientDataSet* TDtMdVantrel::GetOssidPrsLstDS(int ossidHdIdBeg, int ossidHdIdEnd) {
   return RunBuilder(2, [&](TfrmIndic& indic) {
     TClientDataSet& ds = *clDSSel;
-    VantrelClearTable(ds);
-    const struct {
-      const char* name;
-      TFieldType type;
-      int size;
-    } fields[] = {{"RGN_CD", ftString, 2},           {"RGN_DESCR", ftString, 50},
-                  {"TPP_DESCR", ftString, 40},       {"PRS_CD", ftInteger, 0},
-                  {"PRS_DESCR", ftString, 160},      {"PRS_ADDR_DESCR_REG", ftString, 240},
-                  {"OSSIDACCTP_NAME", ftString, 32}, {"DS_CD_JOIN", ftString, 16},
-                  {"MDPRSSET_DESCR", ftString, 1024}, {"VISGL_DESCR", ftString, 74},
-                  {"USL_DESCR", ftString, 400},      {"VIS_DT", ftDateTime, 0}};
-    for (const auto& f : fields) ds.FieldDefs.Add(QString::fromLatin1(f.name), f.type, f.size);
+    VantrelDefineTable(ds, {{"RGN_CD", ftString, 2},           {"RGN_DESCR", ftString, 50},
+                       {"TPP_DESCR", ftString, 40},       {"PRS_CD", ftInteger, 0},
+                       {"PRS_DESCR", ftString, 160},      {"PRS_ADDR_DESCR_REG", ftString, 240},
+                       {"OSSIDACCTP_NAME", ftString, 32}, {"DS_CD_JOIN", ftString, 16},
+                       {"MDPRSSET_DESCR", ftString, 1024}, {"VISGL_DESCR", ftString, 74},
+                       {"USL_DESCR", ftString, 400},      {"VIS_DT", ftDateTime, 0}});
     ds.CreateDataSet();
     ds.SetIndexFieldNames(QStringLiteral("RGN_CD;PRS_DESCR;VIS_DT"));
     ds.SetLogChanges(false);

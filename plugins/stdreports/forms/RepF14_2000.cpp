@@ -78,10 +78,7 @@ TRepF14_2000::TRepF14_2000(TClientDataSet* dataSet, TIBQuery* query) : Query(que
 
 TRepF14_2000::~TRepF14_2000() {
   frmIndic.reset();
-  if (Query) {
-    if (Query->Active()) Query->Close();
-    Query->Unprepare();
-  }
+  if (Query) Query->Unprepare();  // closes it too
 }
 
 bool TRepF14_2000::InitDataSet() {

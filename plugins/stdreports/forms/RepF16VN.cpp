@@ -73,12 +73,6 @@ int F16VNAgeColumn(int age) {
   if (age >= 60) return cF16VNAgeCols - 1;
   return (age - 15) / 5;
 }
-
-void F16VNCloseQuery(TIBQuery* q) {
-  if (!q) return;
-  if (q->Active()) q->Close();
-  q->Unprepare();
-}
 }  // namespace
 
 TRepF16VN::TRepF16VN(TClientDataSet* dataSet, TIBQuery* query, TIBQuery* queryDet, TIBQuery* querySm, int lpuId,
@@ -100,9 +94,9 @@ TRepF16VN::TRepF16VN(TClientDataSet* dataSet, TIBQuery* query, TIBQuery* queryDe
 
 TRepF16VN::~TRepF16VN() {
   frmIndic.reset();
-  F16VNCloseQuery(IBqryTmp);
-  F16VNCloseQuery(IBqryTmpDet);
-  F16VNCloseQuery(IBqryTmpSm);
+  if (IBqryTmp) IBqryTmp->Unprepare();  // closes it too
+  if (IBqryTmpDet) IBqryTmpDet->Unprepare();  // closes it too
+  if (IBqryTmpSm) IBqryTmpSm->Unprepare();  // closes it too
 }
 
 bool TRepF16VN::FillRows() {

@@ -39,10 +39,7 @@ TRepPokazEff::TRepPokazEff(TClientDataSet* dataSet, TIBQuery* query, int lpuId, 
 
 TRepPokazEff::~TRepPokazEff() {
   frmIndic.reset();
-  if (Qry) {
-    if (Qry->Active()) Qry->Close();
-    Qry->Unprepare();
-  }
+  if (Qry) Qry->Unprepare();  // closes it too
 }
 
 bool TRepPokazEff::InitDataSet() {

@@ -38,11 +38,14 @@ TRepProvsnMedAssist::TRepProvsnMedAssist(TClientDataSet* ds, TIBQuery* qryTmp, T
 
 TRepProvsnMedAssist::~TRepProvsnMedAssist() {
   frmIndic.reset();
-  if (QryTmp) {
-    if (QryTmp->Active()) QryTmp->Close();
-    QryTmp->Unprepare();
-  }
+  if (QryTmp) QryTmp->Unprepare();  // closes it too
   if (QryDet && QryDet->Active()) QryDet->Close();
+}
+
+bool TRepProvsnMedAssist::Failed(const std::exception& e) {
+  if (DS->State() == dsInsert || DS->State() == dsEdit) DS->Cancel();
+  ErrText = ExceptionMessage(e);
+  return false;
 }
 
 bool TRepProvsnMedAssist::InitLines(const QStringList& intFields, const QStringList& floatFields) {
@@ -71,9 +74,7 @@ bool TRepProvsnMedAssist::InitLines(const QStringList& intFields, const QStringL
     ds.First();
     return true;
   } catch (const std::exception& e) {
-    if (DS->State() == dsInsert) DS->Cancel();
-    ErrText = ExceptionMessage(e);
-    return false;
+    return Failed(e);
   }
 }
 
@@ -251,9 +252,7 @@ bool TRepProvsnMedAssistAmbul::CalcDataSet() {
     ds.First();
     return true;
   } catch (const std::exception& e) {
-    if (DS->State() == dsEdit) DS->Cancel();
-    ErrText = ExceptionMessage(e);
-    return false;
+    return Failed(e);
   }
 }
 
@@ -292,8 +291,6 @@ bool TRepProvsnMedAssistStac::CalcDataSet() {
     ds.First();
     return true;
   } catch (const std::exception& e) {
-    if (DS->State() == dsEdit) DS->Cancel();
-    ErrText = ExceptionMessage(e);
-    return false;
+    return Failed(e);
   }
 }

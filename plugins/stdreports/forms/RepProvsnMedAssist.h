@@ -49,6 +49,8 @@ protected:
   // Runs a grouped statement (ADDR_ID_REG, PRS_CD, DT, PRS_ID_PAR, QTTY) and
   // adds its quantities to acc[0] and the patient's group.
   void Accumulate(const QString& sql, double (&acc)[5]);
+  // Ends a failed step: the pending row cancelled, the text in ErrText; false.
+  bool Failed(const std::exception& e);
   bool FReady = false;
 
 private:

@@ -61,8 +61,7 @@ TRepF025_12U::TRepF025_12U(TClientDataSet* ds, TIBQuery* query, TIBQuery* detQue
 
 TRepF025_12U::~TRepF025_12U() {
   Indic.reset();
-  if (Query->Active()) Query->Close();
-  Query->Unprepare();
+  Query->Unprepare();  // closes it too
 }
 
 bool TRepF025_12U::BuildByCase(int prsSlId) {

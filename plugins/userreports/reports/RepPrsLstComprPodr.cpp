@@ -115,8 +115,7 @@ TDataSet* TRepPrsLstComprPodr::BuildDataSet() {
     indic.StepIt();
     return clDSSel.get();
   } catch (const std::exception& e) {
-    if (q->Active()) q->Close();
-    q->Unprepare();
+    q->Unprepare();  // closes it too
     BuildFailed(e, false);
     return nullptr;
   }

@@ -24,8 +24,7 @@ TRepPrsLstJob::TRepPrsLstJob(TClientDataSet* ds, TIBQuery* query, const QDate& d
 
 TRepPrsLstJob::~TRepPrsLstJob() {
   Indic.reset();
-  if (Query->Active()) Query->Close();
-  Query->Unprepare();
+  Query->Unprepare();  // closes it too
 }
 
 bool TRepPrsLstJob::Build() {

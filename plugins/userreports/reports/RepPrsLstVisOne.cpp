@@ -38,8 +38,7 @@ TRepPrsLstVisOne::TRepPrsLstVisOne(TClientDataSet* ds, TIBQuery* query, const QD
 
 TRepPrsLstVisOne::~TRepPrsLstVisOne() {
   Indic.reset();
-  if (Query->Active()) Query->Close();
-  Query->Unprepare();
+  Query->Unprepare();  // closes it too
 }
 
 bool TRepPrsLstVisOne::Build() {
