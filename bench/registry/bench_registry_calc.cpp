@@ -2,22 +2,22 @@
 // of 40,000 patients and 3,000 cases paid per case) calculated with
 // CalcOssidHdItmLst over its three items (compulsory insurance, budget,
 // contracts), each item in its own transaction, with every step's time as
-// the run logs it (target 10 s on 8 cores, 20 s on 2); then again with the
-// rows attached to an account, which the rerun must attach again.
+// the run logs it; then again with the rows attached to an account, which
+// the rerun must attach again. Both are measured against the floor F_ins
+// of the same run: one bare INSERT of the month's final rows into REESTR
+// from a copy kept in a plain table (rolled back). Target: each run within
+// 2.5 x F_ins. Each figure is the median of the rounds (3 unless given).
 // With "--reference" the month is then calculated again by the row-by-row
 // forms of the tests (gathering, prices and sums, kinds of criteria 2 and
 // 9), item by item as the run does, and the checksums of both forms' rows
-// must be equal.
+// must be equal; the ratio of the two forms is printed.
 #include "BenchDb.h"
+#include "BenchStat.h"
 #include "DMObj.h"
 #include "DMOssidIB.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
-#include "OssidCoursesRef.h"
-#include "OssidHdItm.h"
-#include "OssidKindRef.h"
-#include "OssidPriceRef.h"
-#include "OssidVisitsRef.h"
+#include "OssidCalcRef.h"
 #include "UnGlbVar.h"
 #include "VisitMonth.h"
 
@@ -25,7 +25,9 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 constexpr int cServices = 100000, cPatients = 40000, cCases = 3000, cLpu = 5;
@@ -62,74 +64,6 @@ double Run(TDtMdOssidIB& module, bool& ok) {
   return ms;
 }
 
-// The rows of the month's items and a checksum over every written column
-// but the generated identifiers.
-QString Checksum(TDtMdObj& obj) {
-  QStringList cols;
-  for (const QString& c : OssidRowColumns())
-    if (!c.endsWith(QLatin1String("_UUID"))) cols << QStringLiteral("COALESCE(CAST(%1 AS VARCHAR(64)), '~')").arg(c);
-  obj.IBTrWrite()->StartTransaction();
-  TIBSQL* q = obj.RunShared(QStringLiteral("SELECT COUNT(*), SUM(MOD(HASH(%1), 1000000007)) FROM REESTR WHERE "
-                                           "OSSIDHDITM_ID IN (1, 2, 3)")
-                                .arg(cols.join(QStringLiteral(" || '|' || "))),
-                            {}, true);
-  const QString sum = QStringLiteral("%1 rows, checksum %2").arg(q->Fields(0).AsString(), q->Fields(1).AsString());
-  q->Close();
-  obj.IBTrWrite()->Commit();
-  return sum;
-}
-
-void Exec(TDtMdObj& obj, const QString& sql, const TSqlParams& params) { obj.RunShared(sql, params, true)->Close(); }
-
-// The rows of one item made anew by the row-by-row forms in the order of
-// the run's steps (no accounts kept); false with the text.
-bool ReferenceItem(TDtMdObj& obj, TDtMdOssidIB& module, int id, QString& error) {
-  TOssidHdItmParam item;
-  if (!module.LoadOssidHdItmParam(id, item)) {
-    error = module.LastError();
-    return false;
-  }
-  const TSqlParams key = {{QStringLiteral("ID"), id}};
-  QStringList errors;
-  int counter = 0;
-  obj.IBTrWrite()->StartTransaction();
-  Exec(obj, QStringLiteral("DELETE FROM REESTR WHERE OSSIDHDITM_ID = :ID"), key);
-  Exec(obj, QStringLiteral("EXECUTE PROCEDURE SET_NULL_OSSIDHDITM_ID(:ID)"), key);
-  std::vector<int> sellers;
-  TIBSQL* q = obj.RunShared(QStringLiteral("SELECT DISTINCT SELR_CD FROM USL WHERE SELR_CD IS NOT NULL ORDER BY 1"), {},
-                            true);
-  for (; !q->Eof(); q->Next()) sellers.push_back(q->Fields(0).AsInteger());
-  q->Close();
-  bool ok = true;
-  for (int seller : sellers) {
-    if (seller == 1) ok = ok && LoadVisitsByRow(module, &obj, item, errors, counter, error);
-    else if (seller == 2 || seller == 5) ok = ok && LoadCoursesByRow(module, &obj, item, seller, errors, counter, error);
-    else if (seller == 4) ok = ok && LoadPsyCoursesByRow(module, &obj, item, counter, errors, error);
-    else if (seller == 3) {
-      ok = ok && LoadCasesByRow(module, &obj, item, errors, counter, error);
-      if (ok && !module.CorrCaseHeaders(id)) {
-        error = module.LastError();
-        ok = false;
-      }
-    }
-  }
-  if (ok) {
-    Exec(obj, QStringLiteral("UPDATE REESTR SET DT_BEG = CAST(VIS_DT AS DATE), DT_END = CAST(VIS_DT AS DATE) WHERE "
-                             "(OSSIDHDITM_ID = :ID) AND (SELR_CD = 1) AND (RGNTP_CD = 2)"),
-         key);
-    ok = SetPriceByRow(module, &obj, item, errors, error);
-  }
-  if (ok) {
-    Exec(obj, QStringLiteral("UPDATE REESTR SET OSSIDTP_CD = NULL WHERE OSSIDHDITM_ID = :ID"), key);
-    ok = SetOssidTpByCritByRow(&obj, id, 1, error) && SetOssidTpByCritByRow(&obj, id, 2, error);
-  }
-  if (ok)
-    obj.IBTrWrite()->Commit();
-  else
-    obj.IBTrWrite()->Rollback();
-  return ok;
-}
-
 int Count(TDtMdObj& obj, const QString& sql) {
   obj.IBTrWrite()->StartTransaction();
   TIBSQL* q = obj.RunShared(sql, {}, true);
@@ -138,6 +72,73 @@ int Count(TDtMdObj& obj, const QString& sql) {
   obj.IBTrWrite()->Commit();
   return n;
 }
+
+// Statements in one committed transaction.
+void Commit(TDtMdObj& obj, const QStringList& sqls) {
+  obj.IBTrWrite()->StartTransaction();
+  for (const QString& sql : sqls) obj.RunShared(sql, {}, true)->Close();
+  obj.IBTrWrite()->Commit();
+}
+
+// The SQL type of a column from the catalogue's field description.
+QString SqlType(TIBSQL& q) {
+  const int type = q.Fields(1).AsInteger(), scale = q.Fields(2).AsInteger(), len = q.Fields(3).AsInteger();
+  const int charset = q.Fields(4).AsInteger();
+  switch (type) {
+  case 7: return scale < 0 ? QStringLiteral("NUMERIC(4,%1)").arg(-scale) : QStringLiteral("SMALLINT");
+  case 8: return scale < 0 ? QStringLiteral("NUMERIC(9,%1)").arg(-scale) : QStringLiteral("INTEGER");
+  case 16: return scale < 0 ? QStringLiteral("NUMERIC(18,%1)").arg(-scale) : QStringLiteral("BIGINT");
+  case 12: return QStringLiteral("DATE");
+  case 35: return QStringLiteral("TIMESTAMP");
+  case 37: return QStringLiteral("VARCHAR(%1)").arg(len);
+  case 14: return QStringLiteral("CHAR(%1)%2").arg(len).arg(charset == 1 ? QStringLiteral(" CHARACTER SET OCTETS") : QString());
+  default: return QStringLiteral("DOUBLE PRECISION");
+  }
+}
+
+// The plain table BENCH_REESTR_COPY with REESTR's columns; their list.
+QString MakeCopyTable(TDtMdObj& obj) {
+  obj.IBTrWrite()->StartTransaction();
+  TIBSQL* q = obj.RunShared(QStringLiteral(
+      "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$FIELD_SCALE, COALESCE(F.RDB$CHARACTER_LENGTH, "
+      "F.RDB$FIELD_LENGTH), COALESCE(F.RDB$CHARACTER_SET_ID, 0) FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
+      "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = 'REESTR' ORDER BY RF.RDB$FIELD_POSITION"),
+                            {}, true);
+  QStringList names, defs;
+  for (; !q->Eof(); q->Next()) {
+    names << q->Fields(0).AsString();
+    defs << names.last() + QLatin1Char(' ') + SqlType(*q);
+  }
+  q->Close();
+  obj.IBTrWrite()->Commit();
+  Commit(obj, {QStringLiteral("CREATE TABLE BENCH_REESTR_COPY (%1)").arg(defs.join(QStringLiteral(", ")))});
+  return names.join(QStringLiteral(", "));
+}
+
+// F_ins: the copy's rows inserted into REESTR by one bare statement, then
+// rolled back and the table read once so that the next figure does not
+// meet the undone versions.
+double InsertFloor(TDtMdObj& obj, const QString& columns) {
+  obj.IBTrWrite()->StartTransaction();
+  QElapsedTimer t;
+  t.start();
+  obj.RunShared(QStringLiteral("INSERT INTO REESTR (%1) SELECT %1 FROM BENCH_REESTR_COPY").arg(columns), {}, true)
+      ->Close();
+  const double ms = t.nsecsElapsed() / 1e6;
+  obj.IBTrWrite()->Rollback();
+  Count(obj, QStringLiteral("SELECT COUNT(*) FROM REESTR"));
+  return ms;
+}
+
+// The month's items as before their first calculation: no rows, no links.
+void ClearMonth(TDtMdObj& obj) {
+  QStringList sqls{QStringLiteral("DELETE FROM REESTR WHERE OSSIDHDITM_ID IN (1, 2, 3)")};
+  for (int id = 1; id <= 3; ++id) sqls << QStringLiteral("EXECUTE PROCEDURE SET_NULL_OSSIDHDITM_ID(%1)").arg(id);
+  Commit(obj, sqls);
+  Count(obj, QStringLiteral("SELECT COUNT(*) FROM REESTR"));
+}
+
+const char* Over(bool over) { return over ? "  (over the target)" : ""; }
 }  // namespace
 
 bool BenchCalc(int argc, char** argv) {
@@ -160,42 +161,64 @@ bool BenchCalc(int argc, char** argv) {
   TDtMdOssidIB module(nullptr, &obj);
   TPrintProgress progress;
   module.SetProgressWnd(&progress);
-  const int cores = QThread::idealThreadCount();
-  const double limit = cores >= 8 ? 10000 : 20000;
-  std::printf("calculation: %d services and %d cases of %d patients, %d cores\n", cServices, cCases, cPatients, cores);
-  bool ok = false;
-  const double first = Run(module, ok);
-  std::printf("%-46s %10.1f ms%s\n", "calculation (the month's three items)", first,
-              first <= limit ? "" : "  (over the target)");
-  bool same = true;
-  if (std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "--reference") == 0; })) {
-    const QString setSum = Checksum(obj);
-    QElapsedTimer t;
-    t.start();
-    QString error;
-    for (int item = 1; item <= 3 && same; ++item)
-      if (!ReferenceItem(obj, module, item, error)) {
-        std::printf("row by row failed: %s\n", qPrintable(error));
-        same = false;
-      }
-    const QString rowSum = Checksum(obj);
-    same = same && setSum == rowSum;
-    std::printf("row-by-row forms %.1f ms; set-based %s, row by row %s%s\n", t.nsecsElapsed() / 1e6,
-                qPrintable(setSum), qPrintable(rowSum), same ? " (equal)" : " (DIFFERENT)");
+  const bool reference =
+      std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "--reference") == 0; });
+  const int rounds = argc > 3 && argv[3][0] != '-' ? std::max(1, std::atoi(argv[3])) : 3;
+  std::printf("calculation: %d services and %d cases of %d patients, %d cores, %d rounds\n", cServices, cCases,
+              cPatients, QThread::idealThreadCount(), rounds);
+  const QString columns = MakeCopyTable(obj);
+  std::vector<double> firsts, seconds, floors;
+  bool ok = true, same = true;
+  QString sum;
+  for (int round = 1; round <= rounds && ok; ++round) {
+    std::printf("round %d\n", round);
+    if (round > 1) ClearMonth(obj);
+    bool done = false;
+    firsts.push_back(Run(module, done));
+    ok = ok && done;
+    const QString roundSum = OssidItemsChecksum(obj, QStringLiteral("1, 2, 3"));
+    if (round == 1) {
+      sum = roundSum;
+      Commit(obj, {QStringLiteral("DELETE FROM BENCH_REESTR_COPY"),
+                   QStringLiteral("INSERT INTO BENCH_REESTR_COPY SELECT * FROM REESTR WHERE OSSIDHDITM_ID IN (1, 2, 3)")});
+    } else if (roundSum != sum) {
+      std::printf("round %d made other rows: %s, not %s\n", round, qPrintable(roundSum), qPrintable(sum));
+      ok = false;
+    }
+    if (round == 1 && reference) {
+      QElapsedTimer t;
+      t.start();
+      QString error;
+      for (int item = 1; item <= 3 && same; ++item)
+        if (!CalcItemByRow(obj, module, item, error)) {
+          std::printf("row by row failed: %s\n", qPrintable(error));
+          same = false;
+        }
+      const double byRow = t.nsecsElapsed() / 1e6;
+      const QString rowSum = OssidItemsChecksum(obj, QStringLiteral("1, 2, 3"));
+      same = same && sum == rowSum;
+      std::printf("row-by-row forms %.1f ms (%.1f x the set-based run); set-based %s, row by row %s%s\n", byRow,
+                  byRow / firsts.back(), qPrintable(sum), qPrintable(rowSum), same ? " (equal)" : " (DIFFERENT)");
+    }
+    const int rows = Count(obj, QStringLiteral("SELECT COUNT(*) FROM REESTR WHERE OSSIDHDITM_ID = 1 AND PRSSL_CLOSED = 1"));
+    Commit(obj, {QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = 500 WHERE OSSIDHDITM_ID = 1 AND PRSSL_CLOSED = 1")});
+    seconds.push_back(Run(module, done));
+    ok = ok && done;
+    const int rerun = Count(obj, QStringLiteral("SELECT COUNT(*) FROM REESTR WHERE OSSIDHDITM_ID = 1 AND PRSSL_CLOSED = 1"));
+    const int attached =
+        Count(obj, QStringLiteral("SELECT COUNT(*) FROM REESTR WHERE OSSIDACC_ID = 500 AND PRSSL_CLOSED = 1"));
+    std::printf("  %d of %d rows (%d before) attached again%s\n", attached, rerun, rows, done ? "" : " (THE RUN FAILED)");
+    ok = ok && attached == rows && rerun == rows;
+    floors.push_back(InsertFloor(obj, columns));
+    std::printf("  first %.1f ms, recalculation %.1f ms, F_ins %.1f ms\n", firsts.back(), seconds.back(),
+                floors.back());
   }
-  const int rows = Count(obj, QStringLiteral("SELECT COUNT(*) FROM REESTR WHERE OSSIDHDITM_ID = 1 AND PRSSL_CLOSED = 1"));
-  obj.IBTrWrite()->StartTransaction();
-  obj.RunShared(QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = 500 WHERE OSSIDHDITM_ID = 1 AND PRSSL_CLOSED = 1"), {},
-                true)
-      ->Close();
-  obj.IBTrWrite()->Commit();
-  bool again = false;
-  const double second = Run(module, again);
-  const int rerun = Count(obj, QStringLiteral("SELECT COUNT(*) FROM REESTR WHERE OSSIDHDITM_ID = 1 AND PRSSL_CLOSED = 1"));
-  const int attached = Count(obj, QStringLiteral("SELECT COUNT(*) FROM REESTR WHERE OSSIDACC_ID = 500 AND PRSSL_CLOSED = 1"));
-  std::printf("%-46s %10.1f ms%s; %d of %d rows (%d before) attached again%s\n", "recalculation with an account",
-              second, second <= limit ? "" : "  (over the target)", attached, rerun, rows,
-              again ? "" : " (THE RUN FAILED)");
+  const double fIns = Median(floors), first = Median(firsts), second = Median(seconds);
+  std::printf("%-46s %10.1f ms (%s)\n", "F_ins (bare INSERT of the month's rows)", fIns, qPrintable(sum));
+  std::printf("%-46s %10.1f ms  %.2f x F_ins%s\n", "calculation (the month's three items)", first, first / fIns,
+              Over(first > 2.5 * fIns));
+  std::printf("%-46s %10.1f ms  %.2f x F_ins%s\n", "recalculation with an account", second, second / fIns,
+              Over(second > 2.5 * fIns));
   GlbVarFree();
-  return ok && again && same && first <= limit && second <= limit && attached == rows && rerun == rows;
+  return ok && same && first <= 2.5 * fIns && second <= 2.5 * fIns;
 }

@@ -6,7 +6,11 @@
 #include "IBTransaction.h"
 #include "MsgRecorder.h"
 #include "OssidHdItm.h"
+#include "OssidCalcRef.h"
+#include "OssidKindRef.h"
 #include "OssidModuleTest.h"
+#include "PriceMonth.h"
+#include "VisitMonth.h"
 #include "RegistryFixture.h"
 #include "SqlRows.h"
 #include "ModalDriver.h"
@@ -346,8 +350,9 @@ TEST_F(OssidCalcMonth, CancelInThirdItemKeepsTheFirstTwo) {
                              "VALUES (%1, %1, 300, 1, 0)")
                   .arg(200 + i));
   }
-  // A row left from an earlier calculation of the third item.
-  Fix().Exec(QStringLiteral("INSERT INTO REESTR (OSSIDHDITM_ID, PRSSL_CLOSED, VISUSL_ID) VALUES (3, 1, 999)"));
+  // A row left from an earlier calculation of the third item, and its sum.
+  Fix().Exec(QStringLiteral("INSERT INTO REESTR (OSSIDHDITM_ID, PRSSL_CLOSED, VISUSL_ID) VALUES (3, 1, 999)"))
+      .Exec(QStringLiteral("UPDATE OSSIDHDITM SET OSSIDHDITM_SM = 12.34 WHERE OSSIDHDITM_ID = 3"));
   // Cancelled after the third item has listed its left-out records.
   int steps = 0;
   Sink.OnLine = [&](const QString& line) {
@@ -359,6 +364,11 @@ TEST_F(OssidCalcMonth, CancelInThirdItemKeepsTheFirstTwo) {
   EXPECT_FALSE(Module->CalcOssidHdItmLst(QStringLiteral("1,2,3"), true, errors));
   EXPECT_EQ(ItemRows(), (QStringList{QStringLiteral("1,100,0,NULL"), QStringLiteral("2,101,0,NULL"),
                                      QStringLiteral("3,999,NULL,NULL")}));
+  // The third item's source records keep no link and its sum stays.
+  EXPECT_EQ(Rows(QStringLiteral("SELECT VISUSL_ID, OSSIDHDITM_ID FROM VISITUSL WHERE VISUSL_ID < 200 ORDER BY 1")),
+            (QStringList{QStringLiteral("100,1"), QStringLiteral("101,2"), QStringLiteral("102,NULL")}));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT OSSIDHDITM_SM FROM OSSIDHDITM WHERE OSSIDHDITM_ID = 3")),
+            QStringList{QStringLiteral("12.34")});
   EXPECT_EQ(msgs.Last(), QStringLiteral("Принудительная отмена процесса расчета"));
   // The lines of the committed items stay, those of the cancelled one go.
   EXPECT_EQ(errors.first(), QStringLiteral("kept"));
@@ -366,6 +376,50 @@ TEST_F(OssidCalcMonth, CancelInThirdItemKeepsTheFirstTwo) {
   EXPECT_TRUE(errors.filter(QStringLiteral("Дата: 26.03.2024")).isEmpty());
   EXPECT_EQ(errors.filter(QStringLiteral("Дата: 16.03.2024")).size(), 1);
   EXPECT_EQ(Sink.AllSteps, 2);
+}
+
+// A generated month (visits, cases paid per case, courses of seller kinds 2
+// and 5 with psychiatric ones, prices, registry kinds of criteria 2 and 9)
+// calculated for its items of compulsory insurance, budget and contracts:
+// every item's rows equal those the row-by-row forms make step by step.
+TEST_F(OssidCalcMonth, AMonthOfThreeItemsAsTheRowByRowFormsMakeIt) {
+  // The month brings its own books in place of the fixture's.
+  for (const char* table : {"PERSINS", "PERSHIST", "PERSON", "USL", "INSCOMP", "REGION"})
+    Fix().Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+  const int patients = 60;
+  QStringList month = VisitBooksSql(patients) + VisitMonthSql(cLpu, 1, 300, patients) +
+                      CaseMonthSql(cLpu, 1, 40, patients, 300000) + CourseMonthSql(cLpu, 1, 60, 5, patients, true) +
+                      PriceCoursesSql() + PriceBookSql(cLpu) + KindMonthSql();
+  for (const auto& [code, crit] : std::vector<std::pair<int, int>>{{20, 2}, {22, 9}})
+    month << QStringLiteral("UPDATE OR INSERT INTO OSSIDTPCRIT (OSSIDTPCRT_ID, OSSIDTPCRT_PRTY, OSSIDTPCRT_CHECKED) "
+                            "VALUES (%1, %1, 1) MATCHING (OSSIDTPCRT_ID)")
+                 .arg(crit)
+          << QStringLiteral("INSERT INTO OSSIDTYPE (OSSIDTP_CD, OSSIDTPCRT_ID, USLTP_ID, OSSIDTP_SNILS_REQ, "
+                            "OSSIDTP_ENABLED) VALUES (%1, %2, 3, 0, 1)")
+                 .arg(code)
+                 .arg(crit);
+  month << "INSERT INTO OSSIDTPPRM (OSSIDTP_CD, SCST_ID) VALUES (20, 1)";
+  DtMdObj()->IBTrWrite()->StartTransaction();
+  ExecVisitSql(DtMdObj()->IBTrWrite(), month);
+  DtMdObj()->IBTrWrite()->Commit();
+  Fix().HdItm(1, cVisitMonthHd, cLpu, cVisitMonthOms, QDate(2024, 3, 1), QDate(2024, 3, 31))
+      .HdItm(2, cVisitMonthHd, cLpu, cVisitMonthBudget, QDate(2024, 3, 1), QDate(2024, 3, 31))
+      .HdItm(3, cVisitMonthHd, cLpu, -1, QDate(2024, 3, 1), QDate(2024, 3, 31));
+  QStringList errors;
+  ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1,2,3"), true, errors)) << qPrintable(Module->LastError());
+  // Each item has rows of its own, priced and with kinds where they apply.
+  EXPECT_EQ(Rows(QStringLiteral("SELECT OSSIDHDITM_ID, MIN(SELR_CD), MAX(SELR_CD), SIGN(MAX(USL_SM)) FROM REESTR "
+                                "GROUP BY 1 ORDER BY 1")),
+            (QStringList{"1,1,5,1", "2,1,3,1", "3,1,1,1"}));
+  EXPECT_GT(Rows(QStringLiteral("SELECT COUNT(*) FROM REESTR WHERE OSSIDTP_CD IS NOT NULL")).value(0).toInt(), 0);
+  QStringList set, byRow;
+  for (int id = 1; id <= 3; ++id) set << OssidItemsChecksum(*DtMdObj(), QString::number(id));
+  for (int id = 1; id <= 3; ++id) {
+    QString error;
+    ASSERT_TRUE(CalcItemByRow(*DtMdObj(), *Module, id, error)) << qPrintable(error);
+    byRow << OssidItemsChecksum(*DtMdObj(), QString::number(id));
+  }
+  EXPECT_EQ(set, byRow);
 }
 
 TEST_F(OssidCalcMonth, ItemListErrors) {
