@@ -237,15 +237,6 @@ private:
   // loads the staff sets and services given; false when none was found.
   bool FillHelpKindMap(const QString& keys, const QString& staffSets, const QString& services);
   void WriteVisitRows(const TOssidHdItmParam& item, const QString& rows, const TSqlParams& params);
-  // Inside the calculation run the visit rows are written with the values
-  // the first write of the price step gives them (price, kind and sum of a
-  // visit alone from the book), so that step passes them over: the book
-  // rows of the selected services and their services' sum flags staged,
-  // and the value of a priced column over the visit rows' columns (empty
-  // for the others).
-  void StageVisitPrices(const QString& rows, const TSqlParams& params);
-  static QString PricedVisitValue(const QString& column, const std::function<QString(const char*)>& col);
-  bool FPriceOnWrite = false;
   // The steps of LoadCases.
   void LookUpCaseRows();
   void MapCaseClosings();

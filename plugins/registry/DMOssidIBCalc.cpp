@@ -337,17 +337,7 @@ void TDtMdOssidIB::CalcSteps(const TOssidHdItmParam& item, bool substKinds, QStr
   StepItemBar();
 
   int caseCounter = 0;
-  // The visit rows come with the values the price step's first write would
-  // give them.
-  struct TPriceOnWrite {
-    bool& Flag;
-    explicit TPriceOnWrite(bool& flag) : Flag(flag) { Flag = true; }
-    ~TPriceOnWrite() { Flag = false; }
-  };
-  {
-    const TPriceOnWrite priceOnWrite(FPriceOnWrite);
-    GatherRows(item, errors, caseCounter);
-  }
+  GatherRows(item, errors, caseCounter);
   UnlinkNotGathered(item.Id);
 
   LogStep(QStringLiteral("Подстановка дат отчетного периода..."));

@@ -16,8 +16,6 @@
 #include "OssidHdItm.h"
 #include "UnGlbVar.h"
 
-#include <functional>
-
 namespace {
 // The billed rows of the item (alias R). The null tests of indexed columns
 // ("+ 0") do not use their index: the range of all such rows would be read
@@ -136,51 +134,34 @@ QStringList UslSmFlags() {
                          "R.USL_ID_OSSID WHERE %1 GROUP BY R.USL_ID_OSSID")
               .arg(QLatin1String(cBilled))};
 }
-
-// A column of the row being priced: of REESTR R, or the value a row is
-// written with.
-using TPriceCol = std::function<QString(const char*)>;
-QString priceRowCol(const char* column) { return QStringLiteral("R.%1").arg(QLatin1String(column)); }
-
-// The sum of a row without course with the unit price and course price
-// given, by its service's flag.
-QString RowSum(const QString& price, const QString& coursePrice, const TPriceCol& col = priceRowCol) {
+// The sum of a row without course (alias R) with the unit price and course
+// price given, by its service's flag.
+QString RowSum(const QString& price, const QString& coursePrice) {
   return QStringLiteral("IIF((SELECT S.BY_UET FROM OSSID_USLSM S WHERE S.USL_ID_OSSID IS NOT DISTINCT FROM "
-                        "%3) = 1, DROUNDTFOMS(%4 * %1 * %5 * %6, 2), DROUNDTFOMS(((%7 * %1) + %2) * %5 * %6, 2))")
-      .arg(price, coursePrice, col("USL_ID_OSSID"), col("OSSID_UET_QTTY"), col("OSSID_PAY_CF"), col("OSSID_UET_CF"),
-           col("VISUSL_QTY"));
-}
-
-// The book row of a visit alone (staged in OSSID_PRICEKEY by service and
-// date, the service as the key): its column what.
-QString AloneBook(const char* what, const TPriceCol& col = priceRowCol) {
-  return QStringLiteral("(SELECT B.%1 FROM OSSID_PRICEKEY B WHERE (B.KEY_ID = %2) AND (B.PR_DT = CAST(%3 AS DATE)) AND "
-                        "(B.TPP_CD IS NOT DISTINCT FROM %4) AND (B.RGNTP_CD IS NOT DISTINCT FROM %5))")
-      .arg(QLatin1String(what), col("USL_ID_OSSID"), col("VIS_DT"), col("TPP_CD"), col("RGNTP_CD"));
-}
-// The unit price of a row by whether it is a visit alone: the book's
-// price whatever its kind, else 0.
-QString AlonePrice(const QString& alone, const TPriceCol& col = priceRowCol) {
-  return QStringLiteral("IIF(%1, CAST(COALESCE(%2, 0) AS NUMERIC(18,2)), 0)").arg(alone, AloneBook("PRICE", col));
+                        "R.USL_ID_OSSID) = 1, DROUNDTFOMS(R.OSSID_UET_QTTY * %1 * R.OSSID_PAY_CF * R.OSSID_UET_CF, 2), "
+                        "DROUNDTFOMS(((R.VISUSL_QTY * %1) + %2) * R.OSSID_PAY_CF * R.OSSID_UET_CF, 2))")
+      .arg(price, coursePrice);
 }
 
 // The first write of the price step, one pass over the item's rows: all
 // prices 0 and kind Null on the billed rows (left so, a missing price),
-// but a visit alone with its book row takes its kind and, whatever the
-// kind, its price as the unit price; the billed rows without course take
-// their sums for these prices (the rows priced later get theirs again from
-// the sums' step). Rows that have these values already (the visit rows of
-// the calculation run) are not written.
+// but a visit alone with its book row (staged in OSSID_PRICEKEY by service
+// and date, the service as the key) takes its
+// kind and, whatever the kind, its price as the unit price; the billed rows
+// without course take their sums for these prices (the rows priced later
+// get theirs again from the sums' step).
 QString FirstWrite() {
   const QString alone = QStringLiteral("(R.PRSSL_CLOSED = 1) AND %1").arg(QLatin1String(cAlone));
-  const QString price = AlonePrice(alone);
-  const QString kind = QStringLiteral("IIF(R.PRSSL_CLOSED = 1, IIF(%1, %2, NULL), R.CLCR_CD)").arg(alone, AloneBook("KIND"));
-  const QString sum = QStringLiteral("IIF((R.PRSSL_CLOSED = 1) AND ((R.PRSCS_CD + 0) IS NULL), %1, R.USL_SM)")
-                          .arg(RowSum(price, QStringLiteral("0")));
-  return QStringLiteral("UPDATE REESTR R SET R.USLPR_PRICE = %1, R.PRSCS_PRICE = 0, R.CLCR_CD = %2, R.USL_SM = %3 "
-                        "WHERE (R.OSSIDHDITM_ID = :ID) AND ((R.USLPR_PRICE IS DISTINCT FROM %1) OR (R.PRSCS_PRICE IS "
-                        "DISTINCT FROM 0) OR (R.CLCR_CD IS DISTINCT FROM %2) OR (R.USL_SM IS DISTINCT FROM %3))")
-      .arg(price, kind, sum);
+  const QString book = QStringLiteral(
+      "(SELECT B.%1 FROM OSSID_PRICEKEY B WHERE (B.KEY_ID = R.USL_ID_OSSID) AND (B.PR_DT = %2) AND "
+      "(B.TPP_CD IS NOT DISTINCT FROM R.TPP_CD) AND (B.RGNTP_CD IS NOT DISTINCT FROM R.RGNTP_CD))");
+  const QString price = QStringLiteral("IIF(%1, CAST(COALESCE(%2, 0) AS NUMERIC(18,2)), 0)")
+                            .arg(alone, book.arg(QStringLiteral("PRICE"), QLatin1String(cVisitDate)));
+  return QStringLiteral("UPDATE REESTR R SET R.USLPR_PRICE = %1, R.PRSCS_PRICE = 0, R.CLCR_CD = IIF(R.PRSSL_CLOSED = 1, "
+                        "IIF(%2, %3, NULL), R.CLCR_CD), R.USL_SM = IIF((R.PRSSL_CLOSED = 1) AND ((R.PRSCS_CD + 0) IS "
+                        "NULL), %4, R.USL_SM) WHERE R.OSSIDHDITM_ID = :ID")
+      .arg(price, alone, book.arg(QStringLiteral("KIND"), QLatin1String(cVisitDate)),
+           RowSum(price, QStringLiteral("0")));
 }
 
 // The statements of the price step before the missing prices are listed.
@@ -264,12 +245,10 @@ bool TDtMdOssidIB::SetPrice(const TOssidHdItmParam& item, QStringList& errors) {
 bool TDtMdOssidIB::CheckCsgCoeffPeriods(int itemId) {
   FLastError.clear();
   // The coefficient periods of each (group, service) pair of the item's
-  // course rows, read in one ordered query and checked pair by pair. The
-  // rows come by the item's index and each course by its key ("+ 0": a
-  // walk of all courses would read the item's index range for each).
+  // course rows, read in one ordered query and checked pair by pair.
   const QString sql = QStringLiteral(
       "SELECT P.CSG_ID, P.USL_ID, G.CSG_NMB, F.CSGCF_DT_BEG, F.CSGCF_DT_END FROM (SELECT DISTINCT C.CSG_ID, R.USL_ID_OSSID AS USL_ID "
-      "FROM REESTR R JOIN PERSCURS C ON C.PRSCS_CD = R.PRSCS_CD + 0 WHERE %1 AND (C.CSG_ID IS NOT NULL)) P "
+      "FROM REESTR R JOIN PERSCURS C ON C.PRSCS_CD = R.PRSCS_CD WHERE %1 AND (C.CSG_ID IS NOT NULL)) P "
       "JOIN CLINSTATGRPCOEFF F ON (F.CSG_ID = P.CSG_ID) AND (F.USL_ID = P.USL_ID) "
       "LEFT JOIN CLINSTATGRP G ON G.CSG_ID = P.CSG_ID ORDER BY P.CSG_ID, P.USL_ID, F.CSGCF_DT_BEG")
                           .arg(QLatin1String(cBilled));
@@ -386,34 +365,4 @@ bool TDtMdOssidIB::WriteUslSm(int itemId) {
     return false;
   }
   return true;
-}
-
-QString TDtMdOssidIB::PricedVisitValue(const QString& column, const std::function<QString(const char*)>& col) {
-  // A visit row is billed, without case and without course: alone unless
-  // it has a contract annex.
-  const QString alone = QStringLiteral("(%1 IS NULL)").arg(col("CNTRCTANNX_ID"));
-  if (column == QLatin1String("USLPR_PRICE")) return AlonePrice(alone, col);
-  if (column == QLatin1String("PRSCS_PRICE")) return QStringLiteral("0");
-  if (column == QLatin1String("CLCR_CD")) return QStringLiteral("IIF(%1, %2, NULL)").arg(alone, AloneBook("KIND", col));
-  if (column == QLatin1String("USL_SM")) return RowSum(AlonePrice(alone, col), QStringLiteral("0"), col);
-  return QString();
-}
-
-void TDtMdOssidIB::StageVisitPrices(const QString& rows, const TSqlParams& params) {
-  // The keys of the rows' visits alone with their book rows, and the sum
-  // flags of the rows' services (the price step stages both again over all
-  // the item's rows and writes the rows whose values then differ).
-  TSqlParams all = params;
-  all.push_back({QStringLiteral("LPU"), GlbVarGet(FDtMdObj)->LpuId});
-  const QString keys = QStringLiteral(
-      "SELECT DISTINCT S.USL_ID_OSSID AS KEY_ID, S.USL_ID_OSSID, L.TPP_CD, L.RGNTP_CD, CAST(S.VIS_DT AS DATE) AS PR_DT "
-      "%1 AND (L.CNTRCTANNX_ID IS NULL)")
-                           .arg(rows);
-  QStringList steps = StageKeys(BookPrices(keys));
-  steps << QStringLiteral("DELETE FROM OSSID_USLSM")
-        << QStringLiteral("INSERT INTO OSSID_USLSM (USL_ID_OSSID, BY_UET) SELECT S.USL_ID_OSSID, MAX(IIF((L.OSSID_UET_QTTY "
-                          ">= 0.01) AND ((SELECT U.USL_CALC_FOR_WORK FROM USL U WHERE U.USL_CD = S.USL_ID_OSSID) = 1), 1, "
-                          "0)) %1 GROUP BY S.USL_ID_OSSID")
-               .arg(rows);
-  for (const QString& sql : steps) RunOnWrite(sql, all)->Close();
 }

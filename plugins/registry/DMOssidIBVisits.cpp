@@ -295,15 +295,8 @@ QString TDtMdOssidIB::RowsInsertSql(const QStringList& values, const QString& ro
 
 void TDtMdOssidIB::WriteVisitRows(const TOssidHdItmParam& item, const QString& rows, const TSqlParams& params) {
   QStringList values;
-  if (FPriceOnWrite) StageVisitPrices(rows, params);
-  const auto col = [](const char* c) { return QStringLiteral("(%1)").arg(VisitRowValue(QLatin1String(c))); };
-  for (const QString& c : OssidRowColumns()) {
-    const QString priced = FPriceOnWrite ? PricedVisitValue(c, col) : QString();
-    values << (priced.isEmpty() ? VisitRowValue(c) : priced);
-  }
-  TSqlParams all = params;
-  if (FPriceOnWrite) all.push_back({QStringLiteral("LPU"), GlbVarGet(FDtMdObj)->LpuId});
-  RunOnWrite(RowsInsertSql(values, rows), all)->Close();
+  for (const QString& c : OssidRowColumns()) values << VisitRowValue(c);
+  RunOnWrite(RowsInsertSql(values, rows), params)->Close();
   // The services that gave rows belong to the item now. Without exceptions
   // every selected row of seller kind 1 gave one (the lookups' joins drop
   // none), so the selection alone names them.
