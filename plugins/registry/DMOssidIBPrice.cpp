@@ -245,10 +245,12 @@ bool TDtMdOssidIB::SetPrice(const TOssidHdItmParam& item, QStringList& errors) {
 bool TDtMdOssidIB::CheckCsgCoeffPeriods(int itemId) {
   FLastError.clear();
   // The coefficient periods of each (group, service) pair of the item's
-  // course rows, read in one ordered query and checked pair by pair.
+  // course rows, read in one ordered query and checked pair by pair. The
+  // rows come by the item's index and each course by its key ("+ 0": a
+  // walk of all courses would read the item's index range for each).
   const QString sql = QStringLiteral(
       "SELECT P.CSG_ID, P.USL_ID, G.CSG_NMB, F.CSGCF_DT_BEG, F.CSGCF_DT_END FROM (SELECT DISTINCT C.CSG_ID, R.USL_ID_OSSID AS USL_ID "
-      "FROM REESTR R JOIN PERSCURS C ON C.PRSCS_CD = R.PRSCS_CD WHERE %1 AND (C.CSG_ID IS NOT NULL)) P "
+      "FROM REESTR R JOIN PERSCURS C ON C.PRSCS_CD = R.PRSCS_CD + 0 WHERE %1 AND (C.CSG_ID IS NOT NULL)) P "
       "JOIN CLINSTATGRPCOEFF F ON (F.CSG_ID = P.CSG_ID) AND (F.USL_ID = P.USL_ID) "
       "LEFT JOIN CLINSTATGRP G ON G.CSG_ID = P.CSG_ID ORDER BY P.CSG_ID, P.USL_ID, F.CSGCF_DT_BEG")
                           .arg(QLatin1String(cBilled));
