@@ -8,7 +8,8 @@
 // the rounds. Then the block rows of layouts A and B built from every
 // account's output dataset (target: 3 s on 8 cores, 6 s on 2), and every
 // account written as the XML pair and a layout-A DBF by the module's runs
-// (target: 20 s on 8 cores, 40 s on 2). Each prints a checksum of what it
+// (target: 2 x F_out, its floor in the same rounds: the accounts' rows read
+// once by one statement and files of the same sizes written). Each prints a checksum of what it
 // made: the datasets' values, the files (generated identifiers and the DBF
 // header date left out). With "--reference" the first account's files are
 // written once more with the row-by-row lookups and must be the same.
@@ -34,6 +35,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -147,7 +149,15 @@ double Build(TDtMdOssidRslt& rslt, const QString& accIds, int& rows, TOssidOutpu
 // through the module's runs; the milliseconds of all of them.
 // The accounts first..last written as the XML pair and a layout-A DBF by
 // the module's runs, in ms; byRow: each run with the row-by-row lookups.
-double WriteAccounts(TDtMdObj& obj, TDtMdOssidRslt& rslt, int first, int last, bool byRow, QString& checksum) {
+// The sizes of the files of a folder.
+std::vector<qint64> FileSizes(const QString& path) {
+  std::vector<qint64> sizes;
+  for (const QFileInfo& f : QDir(path).entryInfoList(QDir::Files, QDir::Name)) sizes.push_back(f.size());
+  return sizes;
+}
+
+double WriteAccounts(TDtMdObj& obj, TDtMdOssidRslt& rslt, int first, int last, bool byRow, QString& checksum,
+                     std::vector<qint64>* sizes = nullptr) {
   QTemporaryDir dir;
   QElapsedTimer t;
   t.start();
@@ -168,10 +178,39 @@ double WriteAccounts(TDtMdObj& obj, TDtMdOssidRslt& rslt, int first, int last, b
   }
   const double ms = t.nsecsElapsed() / 1e6;
   checksum = FolderSum(dir.path());
+  if (sizes) *sizes = FileSizes(dir.path());
   return ms;
 }
 
-double WritePath(TDtMdObj& obj, TDtMdOssidRslt& rslt, QString& checksum) {
+// F_out: the accounts' rows read once by one statement (every column of
+// every row taken) and files of the given sizes written.
+double OutputFloor(TDtMdObj& obj, const std::vector<qint64>& sizes) {
+  QTemporaryDir dir;
+  QElapsedTimer t;
+  t.start();
+  obj.IBTrWrite()->StartTransaction();
+  TIBSQL q;
+  q.SetDatabase(obj.Database());
+  q.SetTransaction(obj.IBTrWrite());
+  q.SetSQL(QStringLiteral("SELECT * FROM REESTR WHERE OSSIDACC_ID BETWEEN 1 AND %1").arg(cAccounts));
+  q.ExecQuery();
+  qint64 touched = 0;
+  for (; !q.Eof(); q.Next())
+    for (int i = 0; i < q.FieldCount(); ++i) touched += q.Fields(i).AsVariant().isNull() ? 0 : 1;
+  q.Close();
+  obj.IBTrWrite()->Commit();
+  const QByteArray block(65536, 'x');
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    QFile f(dir.filePath(QStringLiteral("F%1").arg(i)));
+    if (!f.open(QIODevice::WriteOnly)) continue;
+    for (qint64 left = sizes[i]; left > 0; left -= block.size()) f.write(block.constData(), std::min<qint64>(left, block.size()));
+  }
+  const double ms = t.nsecsElapsed() / 1e6;
+  if (touched == 0) std::printf("the floor read no values\n");
+  return ms;
+}
+
+double WritePath(TDtMdObj& obj, TDtMdOssidRslt& rslt, QString& checksum, std::vector<qint64>& sizes) {
   obj.IBTrWrite()->StartTransaction();
   TIBSQL q;
   q.SetDatabase(obj.Database());
@@ -179,7 +218,7 @@ double WritePath(TDtMdObj& obj, TDtMdOssidRslt& rslt, QString& checksum) {
   BenchExec(q, "UPDATE OSSIDACCOUNT SET OSSIDACC_FILENAME = 'HM' || OSSIDACC_ID, OSSIDACC_FMTOUT_ID = 0, "
                "OSSIDACC_DT = DATE '2024-04-01'");
   obj.IBTrWrite()->Commit();
-  return WriteAccounts(obj, rslt, 1, cAccounts, false, checksum);
+  return WriteAccounts(obj, rslt, 1, cAccounts, false, checksum, &sizes);
 }
 }  // namespace
 
@@ -258,12 +297,22 @@ int main(int argc, char** argv) {
     GlbVarFree();
     return block <= blockLimit ? 0 : 2;
   }
-  // The whole output path: every account as the XML pair and a layout-A DBF.
-  const double pathLimit = cores >= 8 ? 20000 : 40000;
+  // The whole output path: every account as the XML pair and a layout-A
+  // DBF, against its floor F_out in the same rounds (target 2 x F_out).
   QString pathSum;
-  const double path = WritePath(obj, rslt, pathSum);
-  std::printf("%-46s %10.1f ms%s (checksum %s)\n", "XML pair and layout-A DBF (the month's accounts)", path,
-              path <= pathLimit ? "" : "  (over the target)", qPrintable(pathSum));
+  std::vector<double> paths, outFloors;
+  std::vector<qint64> sizes;
+  for (int r = 0; r < rounds; ++r) {
+    paths.push_back(WritePath(obj, rslt, pathSum, sizes));
+    outFloors.push_back(OutputFloor(obj, sizes));
+  }
+  const double path = Median(paths), fOut = Median(outFloors);
+  qint64 bytes = 0;
+  for (qint64 b : sizes) bytes += b;
+  std::printf("%-46s %10.1f ms (%d files, %lld bytes)\n", "F_out (the rows read once, files of that size)", fOut,
+              int(sizes.size()), (long long)bytes);
+  std::printf("%-46s %10.1f ms  %.2f x F_out%s (checksum %s)\n", "XML pair and layout-A DBF (the month's accounts)",
+              path, path / std::max(fOut, 1.0), path <= 2 * fOut ? "" : "  (over the target)", qPrintable(pathSum));
   // With --reference the first account once more, its runs with the
   // row-by-row lookups: the files must be the same.
   bool same = true;

@@ -10,7 +10,8 @@
 // With "--reference" the month is then calculated again by the row-by-row
 // forms of the tests (gathering, prices and sums, kinds of criteria 2 and
 // 9), item by item as the run does, and the checksums of both forms' rows
-// must be equal; the ratio of the two forms is printed.
+// must be equal; the ratio of the two forms is printed. With "--slice" the
+// month is a tenth as large (10,000 services), for that ratio.
 #include "BenchDb.h"
 #include "BenchStat.h"
 #include "DMObj.h"
@@ -30,7 +31,7 @@
 #include <vector>
 
 namespace {
-constexpr int cServices = 100000, cPatients = 40000, cCases = 3000, cLpu = 5;
+constexpr int cLpu = 5;
 
 // Prints the run's log lines as they close, with the milliseconds.
 class TPrintProgress : public TOssidProgress {
@@ -145,6 +146,12 @@ bool BenchCalc(int argc, char** argv) {
   TBenchDatabase bench;
   if (!bench.Open(argc, argv)) return false;
   TDtMdObj obj(nullptr, &bench.Db);
+  // "--slice": a tenth of the month, for the row-by-row forms' ratio.
+  const auto given = [&](const char* option) {
+    return std::any_of(argv + 1, argv + argc, [option](const char* a) { return std::strcmp(a, option) == 0; });
+  };
+  const int part = given("--slice") ? 10 : 1;
+  const int cServices = 100000 / part, cPatients = 40000 / part, cCases = 3000 / part;
   QStringList items;
   int id = 0;
   for (const char* tpp : {"1", "2", "NULL"})
@@ -161,8 +168,7 @@ bool BenchCalc(int argc, char** argv) {
   TDtMdOssidIB module(nullptr, &obj);
   TPrintProgress progress;
   module.SetProgressWnd(&progress);
-  const bool reference =
-      std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "--reference") == 0; });
+  const bool reference = given("--reference");
   const int rounds = argc > 3 && argv[3][0] != '-' ? std::max(1, std::atoi(argv[3])) : 3;
   std::printf("calculation: %d services and %d cases of %d patients, %d cores, %d rounds\n", cServices, cCases,
               cPatients, QThread::idealThreadCount(), rounds);
