@@ -82,43 +82,32 @@ void MoveWhole(TIBSQL* sql, int itemId, const QString& column, const QString& ac
   Exec(sql, QStringLiteral("DELETE FROM OSSID_ACCKEY"));
 }
 
-// A row (Ossid, its registry service U) matches the group G by itself,
-// under the same conditions as GroupCond.
-#define OSSID_ACC_GROUP_MATCH                                                                                        \
-  "(Ossid.TPP_CD IS NOT DISTINCT FROM G.TPP_CD) AND (G.INSC_ANY = 1 OR Ossid.INSC_CD IS NOT DISTINCT FROM G.INSC_CD) " \
-  "AND (G.RGN_ANY = 1 OR Ossid.RGN_CD IS NOT DISTINCT FROM G.RGN_CD) AND "                                           \
-  "(Ossid.OSSIDTP_CD IS NOT DISTINCT FROM G.OSSIDTP_CD) AND (U.USL_CD IS NOT NULL) AND "                             \
-  "(U.PRGTP_ID IS NOT DISTINCT FROM G.PRGTP_ID) AND (U.USLGRP_CD IS NOT DISTINCT FROM G.USLGRP_CD) AND "             \
-  "(G.USLTP_ID IS NULL OR U.USLTP_ID = G.USLTP_ID) AND (IIF(Ossid.PRSSLONC_ID IS NULL, 0, 1) = G.ONC) AND "          \
-  "(Ossid.OSSIDACCTP_ID = G.OSSIDACCTP_ID) AND (Ossid.CNTRCT_ID IS NOT DISTINCT FROM G.CNTRCT_ID)"
-
-// The item's rows of a case or a course without an account, each with the
-// first group (in their order) it matches by itself.
+// The first group (in their order) each of the item's rows without an
+// account matches by itself, under the same conditions as GroupCond.
 const char* const cAccRowStage =
     "INSERT INTO OSSID_ACCROW (ROW_KEY, PRSCS_CD, PRSSL_ID, GRP_NO) SELECT Ossid.RDB$DB_KEY, Ossid.PRSCS_CD, "
     "Ossid.PRSSL_ID, IIF(Ossid.PRSSL_CLOSED = 1, (SELECT MIN(G.GRP_NO) FROM OSSID_ACCGRP G WHERE "
-    OSSID_ACC_GROUP_MATCH "), NULL) "
+    "(Ossid.TPP_CD IS NOT DISTINCT FROM G.TPP_CD) AND (G.INSC_ANY = 1 OR Ossid.INSC_CD IS NOT DISTINCT FROM G.INSC_CD) "
+    "AND (G.RGN_ANY = 1 OR Ossid.RGN_CD IS NOT DISTINCT FROM G.RGN_CD) AND "
+    "(Ossid.OSSIDTP_CD IS NOT DISTINCT FROM G.OSSIDTP_CD) AND (U.USL_CD IS NOT NULL) AND "
+    "(U.PRGTP_ID IS NOT DISTINCT FROM G.PRGTP_ID) AND (U.USLGRP_CD IS NOT DISTINCT FROM G.USLGRP_CD) AND "
+    "(G.USLTP_ID IS NULL OR U.USLTP_ID = G.USLTP_ID) AND (IIF(Ossid.PRSSLONC_ID IS NULL, 0, 1) = G.ONC) AND "
+    "(Ossid.OSSIDACCTP_ID = G.OSSIDACCTP_ID) AND (Ossid.CNTRCT_ID IS NOT DISTINCT FROM G.CNTRCT_ID)), NULL) "
     "FROM REESTR Ossid LEFT OUTER JOIN USL U ON (U.USL_CD = Ossid.USL_ID_OSSID) WHERE "
-    "(Ossid.OSSIDHDITM_ID = %1) AND (Ossid.OSSIDACC_ID + 0 IS NULL) AND "
-    "((Ossid.PRSSL_ID + 0 IS NOT NULL) OR (Ossid.PRSCS_CD + 0 IS NOT NULL))";
+    "(Ossid.OSSIDHDITM_ID = %1) AND (Ossid.OSSIDACC_ID + 0 IS NULL)";
 
-// A billed row of neither a case nor a course goes to the first group it
-// matches by itself, written in place (no row shares a case or course with
-// it, so nothing needs staging).
-const char* const cAccRowWriteAlone =
-    "UPDATE REESTR Ossid SET Ossid.OSSIDACC_ID = (SELECT G2.OSSIDACC_ID FROM OSSID_ACCGRP G2 WHERE G2.GRP_NO = "
-    "(SELECT MIN(G.GRP_NO) FROM OSSID_ACCGRP G INNER JOIN USL U ON (U.USL_CD = Ossid.USL_ID_OSSID) WHERE "
-    OSSID_ACC_GROUP_MATCH ")) WHERE (Ossid.OSSIDHDITM_ID = %1) AND (Ossid.OSSIDACC_ID + 0 IS NULL) AND "
-    "(Ossid.PRSSL_CLOSED = 1) AND (Ossid.PRSSL_ID + 0 IS NULL) AND (Ossid.PRSCS_CD + 0 IS NULL) AND EXISTS (SELECT 1 "
-    "FROM OSSID_ACCGRP G INNER JOIN USL U ON (U.USL_CD = Ossid.USL_ID_OSSID) WHERE " OSSID_ACC_GROUP_MATCH ")";
-#undef OSSID_ACC_GROUP_MATCH
+// A staged row of neither a case nor a course goes to the group it matches
+// itself.
+const char* const cAccRowPickAlone =
+    "INSERT INTO OSSID_ACCSET (ROW_KEY, OSSIDACC_ID) SELECT R.ROW_KEY, G.OSSIDACC_ID FROM OSSID_ACCROW R "
+    "INNER JOIN OSSID_ACCGRP G ON (G.GRP_NO = R.GRP_NO) WHERE (R.PRSSL_ID IS NULL) AND (R.PRSCS_CD IS NULL)";
 
 // Each staged row of a case or a course goes to the earliest of: the group
 // it matches itself, the group that takes its case, the group that takes its
 // course. Group by group, courses move before cases, so a row with a course
 // is always taken with its course and only rows without one take their case;
 // a row takes its course only while its case has not gone to an earlier
-// group.
+// group. (Rows of neither share no partition with these.)
 const char* const cAccRowPick =
     "INSERT INTO OSSID_ACCSET (ROW_KEY, OSSIDACC_ID) SELECT R.ROW_KEY, (SELECT G.OSSIDACC_ID FROM OSSID_ACCGRP G "
     "WHERE G.GRP_NO = MINVALUE(COALESCE(R.GRP_NO, 2147483647), COALESCE(R.CASE_NO, 2147483647), "
@@ -165,8 +154,8 @@ bool SetOssidRowsAccLst(TIBSQL* sql, int itemId, const std::vector<TOssidAccGrou
     for (const char* table : {"OSSID_ACCGRP", "OSSID_ACCROW", "OSSID_ACCSET"})
       Exec(sql, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     for (size_t i = 0; i < groups.size(); ++i) Exec(sql, AccGroupInsert(int(i) + 1, groups[i]));
-    Exec(sql, QString::fromLatin1(cAccRowWriteAlone).arg(itemId));
     Exec(sql, QString::fromLatin1(cAccRowStage).arg(itemId));
+    Exec(sql, QString::fromLatin1(cAccRowPickAlone));
     Exec(sql, QString::fromLatin1(cAccRowPick));
     Exec(sql, QString::fromLatin1(cAccRowWrite).arg(itemId));
     // The staging tables empty themselves at commit; a later call of the
