@@ -288,7 +288,7 @@ TDtMdRep201::TDtMdRep201(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), Dt
     QString text;
     const auto part = [&](const char* prefix, const char* nmb, const char* lit) {
       const QVariant n = ds->FieldValue(QLatin1String(nmb)), l = ds->FieldValue(QLatin1String(lit));
-      if (!VarIsNull(n) || !VarIsNull(l)) text += QStringLiteral("%1 %2%3, ").arg(QString::fromUtf8(prefix), VarToStr(n), VarToStr(l));
+      if (!VarIsClear(n) || !VarIsClear(l)) text += QStringLiteral("%1 %2%3, ").arg(QString::fromUtf8(prefix), VarToStr(n), VarToStr(l));
     };
     part("д.", "UCHAH_HS_NMB", "UCHAH_HS_LIT");
     part("корп.", "UCHAH_CRPS_NMB", "UCHAH_CRPS_LIT");
@@ -413,7 +413,7 @@ void TDtMdRep201::FillRows(const TRowFill& fill) {
       }
     } else if (fill.Pol == TRowFill::PolAsOf) {
       const QVariantList r = pol.First(prsCd);
-      if (!r.isEmpty() && !VarIsNull(r.at(0))) {
+      if (!r.isEmpty() && !VarIsClear(r.at(0))) {
         set("C_INSC_DESCR", QStringLiteral("%1 %2; %3, %4 ")
                                 .arg(Rep201Str(r, 1), Rep201Str(r, 2), Rep201Str(r, 3), Rep201Str(r, 4)));
         set("INSC_CD", r.at(3));
@@ -431,7 +431,7 @@ void TDtMdRep201::FillRows(const TRowFill& fill) {
     }
     if (fill.UchStart) {
       const QVariant uch = ds.FieldValue(QStringLiteral("UCH_CD"));
-      if (!VarIsNull(uch))
+      if (!VarIsClear(uch))
         for (const QVariantList& r : uchStart.Get(prsCd))
           if (r.at(0).toInt() == uch.toInt()) set("PRSUCH_DT_BEG", r.at(1));
     }
@@ -443,10 +443,10 @@ void TDtMdRep201::FillRows(const TRowFill& fill) {
       }
     }
     QString addr = Addr().GetPrsAddrText(&ds, QStringLiteral("_PLC"), true);
-    if (fill.AddrPrefix && VarIsNull(ds.FieldValue(QStringLiteral("ADDR_ID_PLC"))))
+    if (fill.AddrPrefix && VarIsClear(ds.FieldValue(QStringLiteral("ADDR_ID_PLC"))))
       addr = QStringLiteral("* %1").arg(addr);
     set("C_PRS_ADDR_PLC_DESCR", addr.left(240));
-    if (fill.UchByAddr && !VarIsNull(ds.FieldValue(QStringLiteral("ADDR_ID_PLC")))) {
+    if (fill.UchByAddr && !VarIsClear(ds.FieldValue(QStringLiteral("ADDR_ID_PLC")))) {
       QString hsKey;
       HsKeyMake(ds.FieldValue(QStringLiteral("PRS_HS_NMB_PLC")), ds.FieldValue(QStringLiteral("PRS_HS_LIT_PLC")),
                 ds.FieldValue(QStringLiteral("PRS_CRPS_NMB_PLC")), ds.FieldValue(QStringLiteral("PRS_CRPS_LIT_PLC")),
@@ -463,7 +463,7 @@ void TDtMdRep201::FillRows(const TRowFill& fill) {
         FindUchByAddr(&q, addrId, strtId, uchCd, uchName, lpuId, fill.Dt, quint16(std::max(age, 0)), hsKey);
         it = uchByAddr.insert_or_assign(key, std::make_pair(uchCd, uchName)).first;
       }
-      if (!VarIsNull(it->second.first))
+      if (!VarIsClear(it->second.first))
         set("UCH_ADDR_DESCR", QStringLiteral("%1, %2").arg(it->second.first.toInt()).arg(it->second.second).left(64));
     }
     ds.Post();
@@ -560,14 +560,14 @@ bool TDtMdRep201::BuildPrsLstYearBith(std::int16_t uchCd, std::int16_t yearBith,
 bool TDtMdRep201::BuildPrsLstAddr(std::int16_t uchCd, int sortTp, std::int16_t yearBith, const QVariant& addrId,
                                   const QVariant& strtId, const QString& hsKeyLst, const QString& addrDescr,
                                   const QDate& dt) {
-  if (VarIsNull(addrId)) {
+  if (VarIsClear(addrId)) {
     ShowErrorMsg(QStringLiteral("Адрес не выбран"));
     return false;
   }
   return RunBuild(2, [&](TfrmIndic& indic) {
     QString sql = QStringLiteral("SELECT DISTINCT ") + Rep201ListCols(dt, true, true, true) + QLatin1String(cRep201From) +
                   QStringLiteral(" WHERE (Prs.ADDR_ID_PLC = %1)").arg(addrId.toInt());
-    if (!VarIsNull(strtId)) sql += QStringLiteral(" AND (Prs.STRT_ID_PLC = %1)").arg(strtId.toInt());
+    if (!VarIsClear(strtId)) sql += QStringLiteral(" AND (Prs.STRT_ID_PLC = %1)").arg(strtId.toInt());
     if (!hsKeyLst.trimmed().isEmpty())
       sql += QStringLiteral(" AND (Prs.PRS_HS_KEY_PLC IN (%1))").arg(CsvToQuotedList(hsKeyLst));
     if (uchCd != -1) sql += QStringLiteral(" AND ") + Rep201MembOf(uchCd, dt);
@@ -616,7 +616,7 @@ bool TDtMdRep201::BuildPrsLstJob(std::int16_t uchCd, int jobId, int sortTp, cons
 bool TDtMdRep201::BuildPrsLstUnOrganiz(std::int16_t uchCd, int sortTp, const QDate& dt,
                                        const QVariant& scStIdUnOrganiz) {
   return RunBuild(2, [&](TfrmIndic& indic) {
-    if (VarIsNull(scStIdUnOrganiz)) throw Exception(QStringLiteral("ScStIdUnOrganiz = null"));
+    if (VarIsClear(scStIdUnOrganiz)) throw Exception(QStringLiteral("ScStIdUnOrganiz = null"));
     OpenSel(QStringLiteral("SELECT DISTINCT ") + Rep201ListCols(dt, true, true, true) + QLatin1String(cRep201From) +
                 QStringLiteral(" INNER JOIN PERSSOCST PrsSc ON (PrsSc.PRS_CD = Prs.PRS_CD) WHERE ") +
                 Rep201MembOf(uchCd, dt) + QStringLiteral(" AND ") + Rep201ScValid(dt) +
@@ -652,7 +652,7 @@ bool TDtMdRep201::BuildPrsLstGrpZd(std::int16_t uchCd, const QString& grpZdIdSet
       ds.First();
       while (!ds.Eof()) {
         const QVariant grp = ds.FieldValue(QStringLiteral("GRPZD_ID"));
-        const bool keep = !VarIsNull(grp) && (set == u"-1" || chosen.contains(VarToStr(grp)));
+        const bool keep = !VarIsClear(grp) && (set == u"-1" || chosen.contains(VarToStr(grp)));
         if (keep)
           ds.Next();
         else
@@ -805,7 +805,7 @@ bool TDtMdRep201::BuildPrsCntJob(std::int16_t uchCd, const QDate& dt) {
 
 QString TDtMdRep201::GetAddrStrtDescr(const QVariant& addrId, const QVariant& strtId, const QString& addrDescr) {
   TAddrParts p;
-  if (!VarIsNull(addrId))
+  if (!VarIsClear(addrId))
     Addr().UnpackKladrAddr(addrId, strtId, p);
   else
     TDtMdAddr::SplitAddrDescr(addrDescr, p);
@@ -837,7 +837,7 @@ bool TDtMdRep201::BuildPrsCntAddr(std::int16_t uchCd, const QDate& dt) {
       const QVariant addrId = q.FieldValue(QStringLiteral("ADDR_ID_PLC"));
       const QVariant strtId = q.FieldValue(QStringLiteral("STRT_ID_PLC"));
       QString key;
-      if (VarIsNull(addrId)) {
+      if (VarIsClear(addrId)) {
         key = QStringLiteral("* %1").arg(GetAddrStrtDescr(addrId, strtId, q.FieldByName(QStringLiteral("PRS_ADDR_PLC"))->AsString()));
       } else {
         const QString k = VarToStr(addrId) + QLatin1Char('|') + VarToStr(strtId);
@@ -904,7 +904,7 @@ bool TDtMdRep201::BuildPaspUch(const QString& uchCdLst, const QVariant& scStIdUn
       }
       Rep201Inc(ds, QStringLiteral("PRS_CNT"));
       const QVariantList s = scSt.First(prsCd);
-      const bool unorg = !s.isEmpty() && !VarIsNull(s.at(0)) && !VarIsNull(scStIdUnOrganiz) &&
+      const bool unorg = !s.isEmpty() && !VarIsClear(s.at(0)) && !VarIsClear(scStIdUnOrganiz) &&
                          s.at(0).toInt() == scStIdUnOrganiz.toInt();
       Rep201Inc(ds, unorg ? QStringLiteral("PRS_CNT_UNORG") : QStringLiteral("PRS_CNT_ORG"));
       if (group >= 1 && group <= 5) Rep201Inc(ds, QStringLiteral("PRS_CNT_%1").arg(group));
@@ -933,7 +933,8 @@ bool TDtMdRep201::BuildGrpZdMove(const QString& uchCdLst, const QDate& dtBeg, co
                             {"PRS_CNT", ftInteger, 0}});
     // The share of each row in all counted patients (the memory table has no
     // aggregates: the module keeps the total of PRS_CNT).
-    ch.AddField(QStringLiteral("C_PRS_CNT_PERCENT"), ftFloat, 0, fkCalculated);
+    if (!ch.FindField(QStringLiteral("C_PRS_CNT_PERCENT")))
+      ch.AddField(QStringLiteral("C_PRS_CNT_PERCENT"), ftFloat, 0, fkCalculated);
     ch.OnCalcFields = [this](TDataSet* d) {
       d->FieldByName(QStringLiteral("C_PRS_CNT_PERCENT"))
           ->SetAsFloat(PrsCntSum > 0 ? d->FieldByName(QStringLiteral("PRS_CNT"))->AsInteger() * 100.0 / PrsCntSum : 0.0);
@@ -1061,8 +1062,8 @@ void TDtMdRep201::frxReportGetValue(const QString& varName, QVariant& value) {
                 ? sel("PRSCRD_NMB")
                 : QStringLiteral("%1.%2%3").arg(sel("PODR_CRD_PREF"), sel("PRSCRD_NMB"), sel("PRSCRD_SUFF_CD"));
   } else if (varName == u"PersPolicyDescr") {
-    const bool none = !clDSSel->Active() || (VarIsNull(clDSSel->FieldValue(QStringLiteral("PRSINS_POLICY_SER"))) &&
-                                             VarIsNull(clDSSel->FieldValue(QStringLiteral("PRSINS_POLICY_NMB"))));
+    const bool none = !clDSSel->Active() || (VarIsClear(clDSSel->FieldValue(QStringLiteral("PRSINS_POLICY_SER"))) &&
+                                             VarIsClear(clDSSel->FieldValue(QStringLiteral("PRSINS_POLICY_NMB"))));
     value = none ? QString() : QStringLiteral("%1 №: %2").arg(sel("PRSINS_POLICY_SER"), sel("PRSINS_POLICY_NMB"));
   } else if (varName == u"PersAddrPlcDescr") {
     value = QStringLiteral("%1, тел:%2")

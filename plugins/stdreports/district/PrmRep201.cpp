@@ -226,7 +226,7 @@ bool TfrmPrmRep201::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmPrmRep201::ShowAddrDescr() {
-  edAddrDescr->setText(VarIsNull(AddrId) ? QString()
+  edAddrDescr->setText(VarIsClear(AddrId) ? QString()
                                          : gDtMdAddr ? gDtMdAddr->FormatAddrText(AddrId, QVariant(), QVariant(), QVariant(),
                                                                                  QVariant(), QVariant(), QVariant(),
                                                                                  QVariant(), QString())
