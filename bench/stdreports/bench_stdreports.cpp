@@ -22,15 +22,21 @@
 // Stage "ossidlst": the compressed service lists R11 and R12 over 100,000
 // registry rows of 400 services in 12 items against one grouped statement
 // of the same rows by service and column group (target: within 3x).
+// Stage "district": the district list with the department's cards
+// (BuildPrsLstUch) and the district passport (BuildPaspUch) of a district of
+// 5,000 patients among 100,000, with addresses, policies, cards and visits,
+// each against one set-based statement of the same rows and columns (target:
+// within 3x); the per-row reading of the look-ups is timed beside them.
 // Arguments: the reference script (found by itself when empty or absent),
 // the rounds (3), the visit services (1000000), the patients (150000), the
-// stage (f12, f039, noz, f57, regforms, ossidlst; all when absent).
+// stage (f12, f039, noz, f57, regforms, ossidlst, district; all when absent).
 #include "BenchDb.h"
 #include "BenchStat.h"
 #include "AppProcObj.h"
 #include "ClientDataSet.h"
 #include "DMObj.h"
 #include "DMVantrel.h"
+#include "DMRep201.h"
 #include "IBQuery.h"
 #include "IBTransaction.h"
 #include "RepF12.h"
@@ -975,6 +981,202 @@ int RunOssidLst(TIBDatabase& db, int rounds) {
   std::printf("bench_stdreports ossidlst: %s\n", met ? "both within 3x" : "NOT both within 3x");
   return 0;
 }
+
+// ---- stage "district" --------------------------------------------------------
+// 100,000 patients in 20 districts of 5,000 (codes 81 to 100, institution 8),
+// living in 50 streets of 40 houses that the districts serve (every tenth
+// address kept as text only), every other one with a place of work, nine in
+// ten with a policy, every other one with a card, two visits each with a
+// health group on most.
+void FillDistrict(TDtMdObj& obj) {
+  obj.IBTrWrite()->StartTransaction();
+  TIBSQL s;
+  s.SetTransaction(obj.IBTrWrite());
+  const QString numbers = StdBenchNumbers("K");
+  const int base = 8000000, patients = 100000;
+  BenchExec(s, "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (8, '720008', 'Поликлиника 8', 1)");
+  BenchExec(s, "INSERT INTO KLADR (ADDR_ID, CODE, NAME, SOCR, KLADR_ACTIVE) VALUES (8001, '7700000000000', 'Москва', "
+               "'г', 1)");
+  BenchExec(s, "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD) VALUES (8001, '77001', 'СМО', '77')");
+  BenchExec(s, "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN, PODR_CRD_PREF) VALUES (8001, 8, "
+               "'01', 'Педиатрия', 'П')");
+  BenchExec(s, QStringLiteral("INSERT INTO STRT (STRT_ID, CODE, NAME, SOCR, STRT_ACTIVE) ") + numbers +
+                   QStringLiteral("SELECT 8000 + I, '77000000000' || LPAD(I, 4, '0') || '00', 'Улица ' || I, 'ул', 1 "
+                                  "FROM K WHERE I <= 50"));
+  BenchExec(s, QStringLiteral("INSERT INTO JOB (JOB_ID, JOB_CD, JOB_CD_JOIN, JOB_NAME) ") + numbers +
+                   QStringLiteral("SELECT 8000 + I, LPAD(I, 6, '0'), 'J' || I, 'Учреждение ' || I FROM K WHERE I <= 30"));
+  BenchExec(s, QStringLiteral("INSERT INTO UCH (UCH_CD, UCH_NAME, LPU_ID, UCH_DT_BEG, UCH_AGE_MORE_EQ, "
+                              "UCH_AGE_LESS_EQ) ") +
+                   numbers +
+                   QStringLiteral("SELECT 80 + I, 'Участок ' || I, 8, CAST('01.01.2000' AS DATE), 0, 150 FROM K WHERE "
+                                  "I <= 20"));
+  BenchExec(s, QStringLiteral("INSERT INTO UCHADDRHS (UCHAH_ID, UCH_CD, ADDR_ID, STRT_ID, UCHAH_HS_NMB, UCHAH_HS_KEY) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, 81 + MOD(I, 20), 8001, 8001 + MOD(I, 50), 1 + MOD(I / 50, 40), "
+                                  "LPAD(1 + MOD(I / 50, 40), 3, '0') || ' 000 000' FROM K WHERE I <= 2000")
+                       .arg(base));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, ADDR_ID_PLC, STRT_ID_PLC, PRS_ADDR_PLC, "
+                              "PRS_HS_NMB_PLC, PRS_HS_KEY_PLC, PRS_KV_PLC, PRS_PHONE_HOME) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, CAST('01.01.2006' AS DATE) + MOD(I * 7919, 6500), IIF(MOD(I, 10) = 0, "
+                                  "NULL, 8001), IIF(MOD(I, 10) = 0, NULL, 8001 + MOD(I, 50)), IIF(MOD(I, 10) = 0, "
+                                  "',,,,Москва,г,,,Тверская,ул', NULL), 1 + MOD(I / 50, 40), LPAD(1 + MOD(I / 50, 40), "
+                                  "3, '0') || ' 000 000', MOD(I, 100), '2-' || I FROM K WHERE I <= %2")
+                       .arg(base)
+                       .arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, "
+                              "PRS_DT_UPDATE) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, 'Фамилия ' || MOD(I * 13, 997), 'Имя', IIF(MOD(I, 2) = 0, "
+                                  "'М', 'Ж'), CAST('01.01.2000' AS DATE) FROM K WHERE I <= %2")
+                       .arg(base)
+                       .arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, 81 + MOD(I, 20), CAST('01.01.2020' AS DATE) FROM K WHERE I "
+                                  "<= %2")
+                       .arg(base)
+                       .arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, JOB_ID, SCST_ID, PRSSCST_DT_BEG) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, 8001 + MOD(I / 2, 30), IIF(MOD(I, 6) = 0, 3, 1), "
+                                  "CAST('01.01.2019' AS DATE) FROM K WHERE I <= %2 AND MOD(I, 2) = 0")
+                       .arg(base)
+                       .arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_DT_BEG, "
+                              "PRSINS_POLICY_SER, PRSINS_POLICY_NMB) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, 1, 8001, CAST('01.01.2021' AS DATE), 'С', 'N' || I FROM K "
+                                  "WHERE I <= %2 AND MOD(I, 10) <> 0")
+                       .arg(base)
+                       .arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, 8001, 'К' || I FROM K WHERE I <= %2 AND MOD(I, 2) = 1")
+                       .arg(base)
+                       .arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO VISITMED (VISMD_CD, LPU_ID, PRS_CD, VIS_DT, GRPZD_ID) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, 8, %1 + 1 + MOD(I, %2), CAST('01.01.2023 09:00' AS TIMESTAMP) + "
+                                  "MOD(I * 37, 430), IIF(MOD(I, 7) = 0, NULL, 1 + MOD(I, 5)) FROM K WHERE I <= %3")
+                       .arg(base)
+                       .arg(patients)
+                       .arg(2 * patients));
+  obj.IBTrWrite()->Commit();
+}
+
+// The same rows and columns as one statement with correlated look-ups, read
+// to its end; milliseconds and the rows.
+double TimeBareDistrictList(TDtMdObj& d, int& rows) {
+  TIBQuery q(nullptr);
+  StdBenchReadOn(q, d);
+  const QString dt = QStringLiteral("'10.03.2024'");
+  const QString valid = QStringLiteral("(%1.PRSSCST_DT_BEG <= %2) AND ((%1.PRSSCST_DT_END IS NULL) OR "
+                                       "(%1.PRSSCST_DT_END > %2))");
+  QElapsedTimer t;
+  t.start();
+  q.SetSQL(QStringLiteral(
+               "SELECT DISTINCT Prs.PRS_CD, GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, GetPrsHist.PRS_PATRONYMIC, "
+               "GetPrsHist.PRS_SEX, Prs.PRS_DT_BITH, Prs.ADDR_ID_PLC, Prs.STRT_ID_PLC, Prs.PRS_ADDR_PLC, "
+               "Prs.PRS_HS_NMB_PLC, Prs.PRS_HS_LIT_PLC, Prs.PRS_CRPS_NMB_PLC, Prs.PRS_CRPS_LIT_PLC, "
+               "Prs.PRS_STRN_NMB_PLC, Prs.PRS_STRN_LIT_PLC, Prs.PRS_KV_PLC, Prs.PRS_HS_KEY_PLC, Prs.PRS_PHONE_HOME, "
+               "CALCVISAGE(Prs.PRS_DT_BITH, %1) AS PRS_AGE, PrsU.UCH_CD, "
+               "(SELECT FIRST 1 U.UCH_CD || ', ' || U.UCH_NAME FROM UCHADDRHS H INNER JOIN UCH U ON (U.UCH_CD = "
+               "H.UCH_CD) WHERE (H.ADDR_ID = Prs.ADDR_ID_PLC) AND (H.STRT_ID IS NOT DISTINCT FROM Prs.STRT_ID_PLC) AND "
+               "(H.UCHAH_HS_KEY = Prs.PRS_HS_KEY_PLC) AND (U.LPU_ID = 8) AND (U.UCH_DT_BEG <= %1) AND ((U.UCH_DT_END IS "
+               "NULL) OR (U.UCH_DT_END >= %1)) AND (CALCVISAGE(Prs.PRS_DT_BITH, %1) BETWEEN U.UCH_AGE_MORE_EQ AND "
+               "U.UCH_AGE_LESS_EQ)) AS UCH_ADDR_DESCR, "
+               "(SELECT MAX(U2.PRSUCH_DT_BEG) FROM PERSUCH U2 WHERE (U2.PRS_CD = Prs.PRS_CD) AND (U2.UCH_CD = "
+               "PrsU.UCH_CD) AND (U2.PRSUCH_DT_BEG <= %1) AND ((U2.PRSUCH_DT_END IS NULL) OR (U2.PRSUCH_DT_END > %1))) "
+               "AS PRSUCH_DT_BEG, Podr.PODR_CRD_PREF, Crd.PRSCRD_NMB, Crd.PRSCRD_SUFF_CD, "
+               "Pol.PRSINS_POLICY_SER, Pol.PRSINS_POLICY_NMB, Ins.INSC_CDE, "
+               "(SELECT FIRST 1 J.JOB_NAME FROM PERSSOCST PrsSc INNER JOIN JOB J ON (J.JOB_ID = PrsSc.JOB_ID) WHERE "
+               "(PrsSc.PRS_CD = Prs.PRS_CD) AND %2 ORDER BY PrsSc.PRSSCST_DT_BEG DESC, PrsSc.PRSSCST_ID DESC) AS "
+               "JOB_NAME "
+               "FROM PERSON Prs INNER JOIN PERSUCH PrsU ON (PrsU.PRS_CD = Prs.PRS_CD) LEFT OUTER JOIN "
+               "GET_PERSHIST(Prs.PRS_CD, CURRENT_DATE) GetPrsHist ON (GetPrsHist.PRS_ID_OUT = Prs.PRS_CD) "
+               "LEFT OUTER JOIN PERSCRD Crd ON ((Crd.PRS_CD = Prs.PRS_CD) AND (Crd.PODR_ID = 8001)) LEFT OUTER JOIN "
+               "PODR Podr ON (Podr.PODR_ID = Crd.PODR_ID) LEFT OUTER JOIN PERSINS Pol ON ((Pol.PRS_CD = Prs.PRS_CD) AND "
+               "(Pol.TPP_CD = 1) AND (Pol.PRSINS_DT_BEG = (SELECT MAX(P2.PRSINS_DT_BEG) FROM PERSINS P2 WHERE "
+               "(P2.PRS_CD = Prs.PRS_CD) AND (P2.TPP_CD = 1)))) LEFT OUTER JOIN INSCOMP Ins ON (Ins.INSC_CD = "
+               "Pol.INSC_CD) "
+               "WHERE (PrsU.UCH_CD = 81) AND (PrsU.PRSUCH_DT_BEG <= %1) AND ((PrsU.PRSUCH_DT_END IS NULL) OR "
+               "(PrsU.PRSUCH_DT_END > %1))")
+               .arg(dt, valid.arg(QStringLiteral("PrsSc"), dt)));
+  q.Open();
+  rows = 0;
+  for (q.First(); !q.Eof(); q.Next()) ++rows;
+  q.Close();
+  return double(t.elapsed());
+}
+
+// The passport's patients with their group and social status as one
+// statement, read to its end; milliseconds and the rows.
+double TimeBareDistrictPasp(TDtMdObj& d, int& rows) {
+  TIBQuery q(nullptr);
+  StdBenchReadOn(q, d);
+  QElapsedTimer t;
+  t.start();
+  q.SetSQL(QStringLiteral(
+      "SELECT DISTINCT Prs.PRS_CD, Prs.PRS_DT_BITH, (SELECT FIRST 1 V.GRPZD_ID FROM VISITMED V WHERE (V.PRS_CD = "
+      "Prs.PRS_CD) AND (V.GRPZD_ID IS NOT NULL) AND (V.VIS_DT < '11.03.2024') ORDER BY V.VIS_DT DESC, V.VISMD_CD "
+      "DESC), (SELECT FIRST 1 PrsSc.SCST_ID FROM PERSSOCST PrsSc WHERE (PrsSc.PRS_CD = Prs.PRS_CD) AND "
+      "(PrsSc.PRSSCST_DT_BEG <= '10.03.2024') AND ((PrsSc.PRSSCST_DT_END IS NULL) OR (PrsSc.PRSSCST_DT_END > "
+      "'10.03.2024')) ORDER BY PrsSc.PRSSCST_DT_BEG DESC, PrsSc.PRSSCST_ID DESC) FROM PERSON Prs INNER JOIN "
+      "PERSUCH PrsU ON (PrsU.PRS_CD = Prs.PRS_CD) WHERE (PrsU.UCH_CD IN (81)) AND (PrsU.PRSUCH_DT_BEG <= "
+      "'10.03.2024') AND ((PrsU.PRSUCH_DT_END IS NULL) OR (PrsU.PRSUCH_DT_END > '10.03.2024')) ORDER BY "
+      "Prs.PRS_DT_BITH DESC"));
+  q.Open();
+  rows = 0;
+  for (q.First(); !q.Eof(); q.Next()) ++rows;
+  q.Close();
+  return double(t.elapsed());
+}
+
+int RunDistrict(TIBDatabase& db, int rounds) {
+  TDtMdObj d(nullptr, &db);
+  double filled = 0;
+  if (!StdBenchFill("district", d, FillDistrict, filled)) return 1;
+  std::printf("district: filled 100000 patients in 20 districts with 200000 visits in %.1f s\n", filled);
+  GlbVarGet(&d);
+  gGlbVar->LpuId = 8;
+  TDtMdRep201 dm(nullptr, &d);
+  dm.IBTransR->StartTransaction();
+  const QDate dt(2024, 3, 10);
+  bool met = true;
+  for (const bool pasp : {false, true}) {
+    std::vector<double> calc, perRow, bare;
+    int built = 0, bareRows = 0;
+    for (int r = 0; r < rounds; ++r) {
+      for (const bool perStatement : {false, true}) {
+        dm.PerStatement = perStatement;
+        QElapsedTimer t;
+        t.start();
+        const bool ok = pasp ? dm.BuildPaspUch(QStringLiteral("81"), 3, dt) : dm.BuildPrsLstUch(81, 0, dt, 8001, 1);
+        if (!ok) {
+          std::printf("district: the build failed\n");
+          return 1;
+        }
+        (perStatement ? perRow : calc).push_back(double(t.elapsed()));
+        if (!perStatement) {
+          built = 0;
+          if (pasp)
+            for (dm.clDSPaspUch->First(); !dm.clDSPaspUch->Eof(); dm.clDSPaspUch->Next())
+              built += dm.clDSPaspUch->FieldByName(QStringLiteral("PRS_CNT"))->AsInteger();
+          else
+            built = dm.clDSSel->RecordCount();
+        }
+      }
+      bare.push_back(pasp ? TimeBareDistrictPasp(d, bareRows) : TimeBareDistrictList(d, bareRows));
+      std::printf("  %s round %d: build %.0f ms, per-row look-ups %.0f ms, the statement %.0f ms\n",
+                  pasp ? "BuildPaspUch" : "BuildPrsLstUch", r + 1, calc.back(), perRow.back(), bare.back());
+    }
+    const double c = Median(calc), p = Median(perRow), b = Median(bare);
+    met = met && b > 0 && c / b <= 3 && built == bareRows;
+    std::printf("  %-15s build %8.0f ms (look-ups per row: %8.0f ms, %5.2f x), the statement %8.0f ms, ratio %5.2f x "
+                "(target: within 3x), %d patients, the statement %d: %s\n",
+                pasp ? "BuildPaspUch" : "BuildPrsLstUch", c, p, b > 0 ? p / b : 0.0, b, b > 0 ? c / b : 0.0, built,
+                bareRows, built == bareRows ? "equal" : "NOT EQUAL");
+  }
+  std::printf("bench_stdreports district: %s\n", met ? "both within 3x" : "NOT both within 3x");
+  return met ? 0 : 2;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -997,6 +1199,8 @@ int main(int argc, char** argv) {
   if (stage == u"regforms") return f039;
   if (stage.isEmpty() || stage == u"ossidlst") f039 = std::max(f039, RunOssidLst(bench.Db, rounds));
   if (stage == u"ossidlst") return f039;
+  if (stage.isEmpty() || stage == u"district") f039 = std::max(f039, RunDistrict(bench.Db, rounds));
+  if (stage == u"district") return f039;
   TDtMdObj d(nullptr, &bench.Db);
   double filled = 0;
   if (!StdBenchFill("f12", d, [&](TDtMdObj& o) { FillF12(o, services, patients); }, filled)) return 1;

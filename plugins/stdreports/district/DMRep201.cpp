@@ -55,9 +55,14 @@ const char* const cRep201PrsCols =
     "Prs.PRS_DT_BITH, Prs.ADDR_ID_PLC, Prs.STRT_ID_PLC, Prs.PRS_ADDR_PLC, Prs.PRS_HS_NMB_PLC, Prs.PRS_HS_LIT_PLC, "
     "Prs.PRS_CRPS_NMB_PLC, Prs.PRS_CRPS_LIT_PLC, Prs.PRS_STRN_NMB_PLC, Prs.PRS_STRN_LIT_PLC, Prs.PRS_KV_PLC, "
     "Prs.PRS_HS_KEY_PLC, Prs.PRS_PHONE_HOME";
-const char* const cRep201From =
-    " FROM PERSON Prs LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, CURRENT_DATE) GetPrsHist ON "
-    "(GetPrsHist.PRS_ID_OUT = Prs.PRS_CD) LEFT OUTER JOIN PERSUCH PrsU ON (PrsU.PRS_CD = Prs.PRS_CD)";
+// The patients with their district rows (all of them, or only those the
+// filter of a district keeps: an inner join lets the server start from the
+// district's rows), and the name record of today.
+QString Rep201From(bool allPatients) {
+  return QStringLiteral(" FROM PERSON Prs %1 JOIN PERSUCH PrsU ON (PrsU.PRS_CD = Prs.PRS_CD) LEFT OUTER JOIN "
+                        "GET_PERSHIST(Prs.PRS_CD, CURRENT_DATE) GetPrsHist ON (GetPrsHist.PRS_ID_OUT = Prs.PRS_CD)")
+      .arg(allPatients ? QStringLiteral("LEFT OUTER") : QStringLiteral("INNER"));
+}
 
 // The list columns of the district lists (filled per row afterwards).
 QString Rep201ListCols(const QDate& dt, bool withAge, bool withUchAddr, bool withInscDescr) {
@@ -93,12 +98,17 @@ public:
   void Prefetch(const std::vector<int>& ids) {
     if (FPerStatement) return;
     FRows.clear();
-    constexpr size_t cChunk = 1000;
+    // One statement prepared once for a chunk of patients, the ids bound (a
+    // short last chunk repeats its last id).
+    constexpr size_t cChunk = 64;
+    QStringList names;
+    for (size_t i = 0; i < cChunk; ++i) names << QStringLiteral(":P%1").arg(i);
+    const QString sql = FSql.arg(FPrsCol + QStringLiteral(", "), QStringLiteral("IN (%1)").arg(names.join(QStringLiteral(", "))));
+    if (FQ.SQL() != sql) FQ.SetSQL(sql);
     for (size_t at = 0; at < ids.size(); at += cChunk) {
-      QStringList part;
-      for (size_t i = at; i < std::min(ids.size(), at + cChunk); ++i) part << QString::number(ids[i]);
       FQ.Close();
-      FQ.SetSQL(FSql.arg(FPrsCol + QStringLiteral(", "), QStringLiteral("IN (%1)").arg(part.join(QStringLiteral(", ")))));
+      for (size_t i = 0; i < cChunk; ++i)
+        FQ.ParamByName(QStringLiteral("P%1").arg(i)).SetAsInteger(ids[std::min(ids.size() - 1, at + i)]);
       FQ.Open();
       const int n = FQ.FieldCount();
       for (FQ.First(); !FQ.Eof(); FQ.Next()) {
@@ -146,12 +156,12 @@ QString Rep201JobSql(const QDate& dt) {
   return QStringLiteral(
              "SELECT %1J.JOB_NAME, J.JOB_CD FROM PERSSOCST PrsSc INNER JOIN JOB J ON (J.JOB_ID = PrsSc.JOB_ID) "
              "WHERE (PrsSc.PRS_CD %2) AND ") +
-         Rep201ScValid(dt) + QStringLiteral(" ORDER BY %3PrsSc.PRSSCST_DT_BEG DESC, PrsSc.PRSSCST_ID DESC");
+         Rep201ScValid(dt) + QStringLiteral(" ORDER BY PrsSc.PRSSCST_DT_BEG DESC, PrsSc.PRSSCST_ID DESC");
 }
 // The social status on dt.
 QString Rep201ScStSql(const QDate& dt) {
   return QStringLiteral("SELECT %1PrsSc.SCST_ID FROM PERSSOCST PrsSc WHERE (PrsSc.PRS_CD %2) AND ") +
-         Rep201ScValid(dt) + QStringLiteral(" ORDER BY %3PrsSc.PRSSCST_DT_BEG DESC, PrsSc.PRSSCST_ID DESC");
+         Rep201ScValid(dt) + QStringLiteral(" ORDER BY PrsSc.PRSSCST_DT_BEG DESC, PrsSc.PRSSCST_ID DESC");
 }
 // The policy of the kind with the latest start of that kind.
 QString Rep201PolicySql(int tppCd) {
@@ -159,7 +169,7 @@ QString Rep201PolicySql(int tppCd) {
              "SELECT %1PrsIns.PRSINS_POLICY_SER, PrsIns.PRSINS_POLICY_NMB, Ins.INSC_CDE, Ins.INSC_NAME FROM PERSINS "
              "PrsIns INNER JOIN INSCOMP Ins ON (Ins.INSC_CD = PrsIns.INSC_CD) WHERE (PrsIns.PRS_CD %2) AND "
              "(PrsIns.TPP_CD = %4) AND (PrsIns.PRSINS_DT_BEG = (SELECT MAX(P2.PRSINS_DT_BEG) FROM PERSINS P2 WHERE "
-             "(P2.PRS_CD = PrsIns.PRS_CD) AND (P2.TPP_CD = %4))) ORDER BY %3PrsIns.PRSINS_ID DESC")
+             "(P2.PRS_CD = PrsIns.PRS_CD) AND (P2.TPP_CD = %4))) ORDER BY PrsIns.PRSINS_ID DESC")
       .replace(QStringLiteral("%4"), QString::number(tppCd));
 }
 // The policy of the kind that began on the latest start of all policies
@@ -170,33 +180,38 @@ QString Rep201PolicyAsOfSql(int tppCd, const QDate& dt) {
              "Ins.INSC_NAME FROM PERSINS PrsIns LEFT OUTER JOIN INSCOMP Ins ON (Ins.INSC_CD = PrsIns.INSC_CD) WHERE "
              "(PrsIns.PRS_CD %2) AND (PrsIns.TPP_CD = %4) AND (PrsIns.PRSINS_DT_BEG = (SELECT MAX(P2.PRSINS_DT_BEG) "
              "FROM PERSINS P2 WHERE (P2.PRS_CD = PrsIns.PRS_CD) AND (P2.PRSINS_DT_BEG <= %5))) ORDER BY "
-             "%3PrsIns.PRSINS_ID DESC")
+             "PrsIns.PRSINS_ID DESC")
       .replace(QStringLiteral("%4"), QString::number(tppCd))
       .replace(QStringLiteral("%5"), Rep201Dt(dt));
 }
-// The out-patient card of a department.
+// The out-patient card of a department (found by the patient's index; the
+// department's prefix is read once by the caller).
 QString Rep201CardSql(int podrId) {
   return QStringLiteral(
-             "SELECT %1Podr.PODR_CRD_PREF, PrsCrd.PRSCRD_NMB, PrsCrd.PRSCRD_SUFF_CD FROM PERSCRD PrsCrd INNER JOIN "
-             "PODR Podr ON (Podr.PODR_ID = PrsCrd.PODR_ID) WHERE (PrsCrd.PRS_CD %2) AND (PrsCrd.PODR_ID = %4) "
-             "ORDER BY %3PrsCrd.PRSCRD_DT_BEG DESC, PrsCrd.PRSCRD_NMB DESC")
+             "SELECT %1PrsCrd.PRSCRD_NMB, PrsCrd.PRSCRD_SUFF_CD FROM PERSCRD PrsCrd WHERE (PrsCrd.PRS_CD %2) AND "
+             "(PrsCrd.PODR_ID + 0 = %4) ORDER BY PrsCrd.PRSCRD_DT_BEG DESC, PrsCrd.PRSCRD_NMB DESC")
       .replace(QStringLiteral("%4"), QString::number(podrId));
 }
 // The latest start in each district valid on dt.
 QString Rep201UchStartSql(const QDate& dt) {
-  return QStringLiteral("SELECT %1PrsU.UCH_CD, MAX(PrsU.PRSUCH_DT_BEG) FROM PERSUCH PrsU WHERE (PrsU.PRS_CD %2) AND ") +
-         Rep201Memb(QStringLiteral("IS NOT NULL"), dt) + QStringLiteral(" GROUP BY %3PrsU.UCH_CD");
+  // (No condition on the district: the server would walk the district index.)
+  return QStringLiteral("SELECT %1PrsU.UCH_CD, MAX(PrsU.PRSUCH_DT_BEG) FROM PERSUCH PrsU WHERE (PrsU.PRS_CD %2) AND "
+                        "(PrsU.PRSUCH_DT_BEG <= %4) AND ((PrsU.PRSUCH_DT_END IS NULL) OR (PrsU.PRSUCH_DT_END > %4)) "
+                        "GROUP BY %3PrsU.UCH_CD")
+      .replace(QStringLiteral("%4"), Rep201Dt(dt));
 }
 // The latest visit with a health group before the day after dt (the later
 // entered of one moment).
 QString Rep201GrpZdSql(const QDate& dt) {
   return QStringLiteral(
              "SELECT %1VisMd.GRPZD_ID, VisMd.VIS_DT FROM VISITMED VisMd WHERE (VisMd.PRS_CD %2) AND "
-             "(VisMd.GRPZD_ID IS NOT NULL) AND (VisMd.VIS_DT < %4) ORDER BY %3VisMd.VIS_DT DESC, VisMd.VISMD_CD DESC")
+             "(VisMd.GRPZD_ID IS NOT NULL) AND (VisMd.VIS_DT < %4) ORDER BY VisMd.VIS_DT DESC, VisMd.VISMD_CD DESC")
       .replace(QStringLiteral("%4"), Rep201Dt(dt.addDays(1)));
 }
-// The look-up over a statement of the helpers above: "%3" orders the bulk
-// form by patient first.
+// The look-up over a statement of the helpers above: "%3" groups the bulk
+// form by patient first. (The bulk form is not ordered by patient: an order
+// on the patient's index makes the server walk that whole index; the rows
+// are grouped by patient in memory, in the statement's order.)
 TRep201Look Rep201Make(TIBQuery& q, const QString& prsCol, QString sql, bool perStatement) {
   sql.replace(QStringLiteral("%3"), perStatement ? QString() : prsCol + QStringLiteral(", "));
   return TRep201Look(q, prsCol, sql, perStatement);
@@ -393,6 +408,13 @@ void TDtMdRep201::FillRows(const TRowFill& fill) {
     if (fill.UchStart) uchStart.Prefetch(ids);
     if (fill.GrpZd) grp.Prefetch(ids);
   }
+  // The department's card prefix.
+  QVariant crdPref;
+  if (fill.PodrId != -1) {
+    Open(q, QStringLiteral("SELECT PODR_CRD_PREF FROM PODR WHERE PODR_ID = %1").arg(fill.PodrId));
+    if (!q.IsEmpty()) crdPref = q.Field(0)->Value();
+    q.Close();
+  }
   // The districts of an address: per row, or once per address, house and age.
   std::map<QString, std::pair<QVariant, QString>> uchByAddr;
   const int lpuId = gGlbVar ? gGlbVar->LpuId : -1;
@@ -424,9 +446,9 @@ void TDtMdRep201::FillRows(const TRowFill& fill) {
     if (fill.PodrId != -1) {
       const QVariantList r = card.First(prsCd);
       if (!r.isEmpty()) {
-        set("PODR_CRD_PREF", r.at(0));
-        set("PRSCRD_NMB", r.at(1));
-        set("PRSCRD_SUFF_CD", r.at(2));
+        set("PODR_CRD_PREF", crdPref);
+        set("PRSCRD_NMB", r.at(0));
+        set("PRSCRD_SUFF_CD", r.at(1));
       }
     }
     if (fill.UchStart) {
@@ -491,7 +513,7 @@ QString TDtMdRep201::UchText(std::int16_t uchCd) {
 
 bool TDtMdRep201::BuildPrsLstUch(std::int16_t uchCd, int sortTp, const QDate& dt, int podrId, std::int16_t tppCd) {
   return RunBuild(2, [&](TfrmIndic& indic) {
-    QString sql = QStringLiteral("SELECT DISTINCT ") + Rep201ListCols(dt, true, true, true) + QLatin1String(cRep201From);
+    QString sql = QStringLiteral("SELECT DISTINCT ") + Rep201ListCols(dt, true, true, true) + Rep201From(uchCd == -1);
     if (uchCd != -1) sql += QStringLiteral(" WHERE ") + Rep201MembOf(uchCd, dt);
     OpenSel(sql, indic);
     TRowFill fill;
@@ -514,7 +536,7 @@ bool TDtMdRep201::BuildPrsLstNoVis(std::int16_t uchCd, int sortTp, const QDate& 
                                    const QDate& dtEnd, int podrId, std::int16_t tppCd) {
   return RunBuild(2, [&](TfrmIndic& indic) {
     OpenSel(QStringLiteral("SELECT DISTINCT ") + Rep201ListCols(dt, false, false, false) +
-                QLatin1String(cRep201From) + QStringLiteral(" WHERE ") + Rep201MembOf(uchCd, dt) +
+                Rep201From(false) + QStringLiteral(" WHERE ") + Rep201MembOf(uchCd, dt) +
                 QStringLiteral(" AND NOT EXISTS (SELECT VisMd.VISMD_CD FROM VISITMED VisMd WHERE (VisMd.PRS_CD = "
                                "Prs.PRS_CD) AND (VisMd.VIS_DT >= %1) AND (VisMd.VIS_DT < %2))")
                     .arg(Rep201Dt(dtBeg), Rep201Dt(dtEnd.addDays(1))),
@@ -539,7 +561,7 @@ bool TDtMdRep201::BuildPrsLstNoVis(std::int16_t uchCd, int sortTp, const QDate& 
 bool TDtMdRep201::BuildPrsLstYearBith(std::int16_t uchCd, std::int16_t yearBith, int sortTp, const QDate& dt) {
   return RunBuild(2, [&](TfrmIndic& indic) {
     const QString uchCond = uchCd == -1 ? QStringLiteral("(PrsU.PRSUCH_ID IS NULL)") : Rep201MembOf(uchCd, dt);
-    OpenSel(QStringLiteral("SELECT DISTINCT ") + Rep201ListCols(dt, true, true, true) + QLatin1String(cRep201From) +
+    OpenSel(QStringLiteral("SELECT DISTINCT ") + Rep201ListCols(dt, true, true, true) + Rep201From(uchCd == -1) +
                 QStringLiteral(" WHERE (EXTRACT(YEAR FROM Prs.PRS_DT_BITH) = %1) AND ").arg(yearBith) + uchCond,
             indic);
     TRowFill fill;
@@ -565,7 +587,7 @@ bool TDtMdRep201::BuildPrsLstAddr(std::int16_t uchCd, int sortTp, std::int16_t y
     return false;
   }
   return RunBuild(2, [&](TfrmIndic& indic) {
-    QString sql = QStringLiteral("SELECT DISTINCT ") + Rep201ListCols(dt, true, true, true) + QLatin1String(cRep201From) +
+    QString sql = QStringLiteral("SELECT DISTINCT ") + Rep201ListCols(dt, true, true, true) + Rep201From(uchCd == -1) +
                   QStringLiteral(" WHERE (Prs.ADDR_ID_PLC = %1)").arg(addrId.toInt());
     if (!VarIsClear(strtId)) sql += QStringLiteral(" AND (Prs.STRT_ID_PLC = %1)").arg(strtId.toInt());
     if (!hsKeyLst.trimmed().isEmpty())
@@ -588,7 +610,7 @@ bool TDtMdRep201::BuildPrsLstAddr(std::int16_t uchCd, int sortTp, std::int16_t y
 
 bool TDtMdRep201::BuildPrsLstJob(std::int16_t uchCd, int jobId, int sortTp, const QDate& dt) {
   return RunBuild(3, [&](TfrmIndic& indic) {
-    QString sql = QStringLiteral("SELECT DISTINCT ") + Rep201ListCols(dt, true, true, true) + QLatin1String(cRep201From);
+    QString sql = QStringLiteral("SELECT DISTINCT ") + Rep201ListCols(dt, true, true, true) + Rep201From(false);
     sql.replace(QStringLiteral("CAST(NULL AS VARCHAR(240)) AS JOB_NAME"), QStringLiteral("J.JOB_NAME"));
     sql += QStringLiteral(" INNER JOIN PERSSOCST PrsSc ON (PrsSc.PRS_CD = Prs.PRS_CD) INNER JOIN JOB J ON (J.JOB_ID = "
                           "PrsSc.JOB_ID) WHERE ") +
@@ -617,7 +639,7 @@ bool TDtMdRep201::BuildPrsLstUnOrganiz(std::int16_t uchCd, int sortTp, const QDa
                                        const QVariant& scStIdUnOrganiz) {
   return RunBuild(2, [&](TfrmIndic& indic) {
     if (VarIsClear(scStIdUnOrganiz)) throw Exception(QStringLiteral("ScStIdUnOrganiz = null"));
-    OpenSel(QStringLiteral("SELECT DISTINCT ") + Rep201ListCols(dt, true, true, true) + QLatin1String(cRep201From) +
+    OpenSel(QStringLiteral("SELECT DISTINCT ") + Rep201ListCols(dt, true, true, true) + Rep201From(false) +
                 QStringLiteral(" INNER JOIN PERSSOCST PrsSc ON (PrsSc.PRS_CD = Prs.PRS_CD) WHERE ") +
                 Rep201MembOf(uchCd, dt) + QStringLiteral(" AND ") + Rep201ScValid(dt) +
                 QStringLiteral(" AND (PrsSc.SCST_ID = %1)").arg(scStIdUnOrganiz.toInt()),
@@ -636,7 +658,7 @@ bool TDtMdRep201::BuildPrsLstUnOrganiz(std::int16_t uchCd, int sortTp, const QDa
 bool TDtMdRep201::BuildPrsLstGrpZd(std::int16_t uchCd, const QString& grpZdIdSet, int sortTp, const QDate& dt) {
   return RunBuild(3, [&](TfrmIndic& indic) {
     OpenSel(QStringLiteral("SELECT DISTINCT ") + Rep201GrpCols(QStringLiteral("CAST(NULL AS DOUBLE PRECISION)")) +
-                QLatin1String(cRep201From) + QStringLiteral(" WHERE ") + Rep201MembOf(uchCd, dt),
+                Rep201From(false) + QStringLiteral(" WHERE ") + Rep201MembOf(uchCd, dt),
             indic);
     TRowFill fill;
     fill.Dt = dt;
@@ -677,7 +699,7 @@ bool TDtMdRep201::BuildPrsLstGrpZdUndef(std::int16_t uchCd, int sortTp, const QD
   return RunBuild(2, [&](TfrmIndic& indic) {
     OpenSel(QStringLiteral("SELECT DISTINCT ") +
                 Rep201GrpCols(QStringLiteral("CALCVISAGEEXT(Prs.PRS_DT_BITH, CURRENT_TIMESTAMP)")) +
-                QLatin1String(cRep201From) + QStringLiteral(" WHERE ") + Rep201MembOf(uchCd, dt) +
+                Rep201From(false) + QStringLiteral(" WHERE ") + Rep201MembOf(uchCd, dt) +
                 QStringLiteral(" AND NOT EXISTS (SELECT VisMd.VISMD_CD FROM VISITMED VisMd WHERE (VisMd.PRS_CD = "
                                "Prs.PRS_CD) AND (VisMd.GRPZD_ID IS NOT NULL) AND (VisMd.VIS_DT < %1))")
                     .arg(Rep201Dt(dt.addDays(1))),
@@ -875,8 +897,8 @@ bool TDtMdRep201::BuildPaspUch(const QString& uchCdLst, const QVariant& scStIdUn
       ds.FieldByName(QStringLiteral("PRS_AGE_EXT"))->SetAsFloat(i < 12 ? i / 100.0 : double(i - 11));
       ds.Post();
     }
-    TIBQuery& q = Open(*IBqryTmp, QStringLiteral("SELECT DISTINCT Prs.PRS_CD, Prs.PRS_DT_BITH FROM PERSON Prs LEFT "
-                                                 "OUTER JOIN PERSUCH PrsU ON (PrsU.PRS_CD = Prs.PRS_CD) WHERE ") +
+    TIBQuery& q = Open(*IBqryTmp, QStringLiteral("SELECT DISTINCT Prs.PRS_CD, Prs.PRS_DT_BITH FROM PERSON Prs INNER "
+                                                 "JOIN PERSUCH PrsU ON (PrsU.PRS_CD = Prs.PRS_CD) WHERE ") +
                                       Rep201Memb(QStringLiteral("IN (%1)").arg(uchIn), dt) +
                                       QStringLiteral(" ORDER BY Prs.PRS_DT_BITH DESC"));
     indic.StepIt();

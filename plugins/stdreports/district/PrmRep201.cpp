@@ -26,6 +26,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +106,7 @@ TfrmPrmRep201::TfrmPrmRep201(QWidget* owner, TDtMdObj* dtMdObj)
   dbgUchAddrHs->ShowOnlyFields(FDtMdRep201->IBqryUchAddrHs,
                                {{QStringLiteral("C_UCHADDRHS_DESCR"), QStringLiteral("ДомКорпСтроен")}});
   dbgUchAddrHs->SetMultiSelect(true);
+  for (TDBGridEh* g : {dbgUchAddr, dbgUchAddrHs}) g->horizontalHeader()->setStretchLastSection(true);
   auto* grids = new QHBoxLayout;
   grids->addWidget(dbgUchAddr, 3);
   grids->addWidget(dbgUchAddrHs, 1);

@@ -11,6 +11,7 @@
 #include "MsgRecorder.h"
 #include "PrmRep201.h"
 #include "RepReport.h"
+#include "Screenshot.h"
 #include "UnGlbVar.h"
 #include "VantrelTest.h"
 #include "VarUtils.h"
@@ -455,6 +456,7 @@ TEST_F(Rep201SlotTest, DialogAndRunners) {
     EXPECT_FALSE(d->btnAddr->isEnabled());
     ASSERT_EQ(d->DtMdRep201()->IBqryUchAddr->RecordCount(), 1);
     EXPECT_EQ(d->DtMdRep201()->IBqryUchAddrHs->RecordCount(), 2);
+    SaveScreenshot(*d, "VantrelPrmRep201");
     d->dbgUchAddrHs->selectionModel()->select(d->dbgUchAddrHs->model()->index(0, 0),
                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
     d->btnOk->click();

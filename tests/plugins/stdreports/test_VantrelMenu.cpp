@@ -48,10 +48,10 @@ protected:
     const char* picture;
   };
   // Runs each menu code: no box, no error, the preview of its template.
-  void ExpectPreviews(std::initializer_list<TPreviewCase> cases) {
+  void ExpectPreviews(std::initializer_list<TPreviewCase> cases, int dialogsExpected = 2) {
     for (const TPreviewCase& c : cases) {
       QStringList titles, boxes;
-      RunCode(c.code, QString::fromLatin1(c.picture), titles, boxes);
+      RunCode(c.code, QString::fromLatin1(c.picture), titles, boxes, dialogsExpected);
       EXPECT_TRUE(boxes.isEmpty()) << c.code << boxes.join('\n').toStdString();
       EXPECT_TRUE(Errors.Messages.isEmpty()) << c.code << Errors.Messages.join('\n').toStdString();
       EXPECT_TRUE(titles.contains(QStringLiteral("Предварительный просмотр"))) << c.code << titles.join('|').toStdString();
@@ -290,4 +290,44 @@ TEST_F(VantrelMenu, CertificateOfPaymentShowsItsPreview) {
   EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
   EXPECT_TRUE(titles.contains(QStringLiteral("Предварительный просмотр"))) << titles.join('|').toStdString();
+}
+
+// The "Отчет врача" district reports: their own dialog (confirmed), the
+// report of the library on its template.
+TEST_F(VantrelMenu, TheDistrictReportsShowTheirPreviews) {
+  ExecCommitted({
+      "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_OMS', '1')",
+      "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'SCST_ID_UNORGANIZ', '3')",
+      "INSERT INTO UCH (UCH_CD, UCH_NAME, LPU_ID) VALUES (1, 'Первый', 5)",
+      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (1, '01.05.2018')",
+      "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_SEX, PRS_DT_UPDATE) VALUES (1, 1, 'Антонов', 'М', "
+      "'01.01.2000')",
+      "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (1, 1, 1, '01.01.2020')",
+      "INSERT INTO JOB (JOB_ID, JOB_CD, JOB_CD_JOIN, JOB_NAME) VALUES (10, '000010', 'DS5', 'Детсад №5')",
+  });
+  // The blank district (the address is then chosen by its own dialog).
+  PrmSetup = [] {
+    gReportPrm.UchCd = -1;
+    gReportPrm.AddrId = 1005;
+    gReportPrm.JobId = 10;
+    gReportPrm.GrpZdIdSet.Set(QString());
+  };
+  ExpectPreviews(
+      {
+          {57, "ChldRep/Rep201.fr3", "VantrelRep201"},
+          {58, "ChldRep/Rep201Ext.fr3", ""},
+          {59, "ChldRep/Rep201Ext.fr3", ""},
+          {60, "ChldRep/Rep201.fr3", ""},
+          {61, "ChldRep/Rep201.fr3", ""},
+          {62, "ChldRep/Rep201.fr3", ""},
+          {63, "ChldRep/Rep201.fr3", ""},
+          {64, "ChldRep/Rep202.fr3", ""},
+          {65, "ChldRep/Rep202.fr3", ""},
+          {66, "ChldRep/Rep206.fr3", "VantrelRep206"},
+          {67, "ChldRep/Rep203.fr3", ""},
+          {68, "ChldRep/Rep205.fr3", ""},
+          {69, "ChldRep/Rep204.fr3", ""},
+          {70, "ChldRep/Rep207.fr3", "VantrelRep207"},
+      },
+      1);
 }
