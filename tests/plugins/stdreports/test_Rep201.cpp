@@ -25,7 +25,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QDate cD(2024, 3, 10);
+const QDate cRep201Dt(2024, 3, 10);
 
 // A patient: id, surname, sex, birth date, residence address (ids or text).
 QStringList Rep201Patient(int id, const char* surname, const char* sex, const QString& birth, const QString& addrId,
@@ -160,13 +160,13 @@ protected:
 
 TEST_F(Rep201Test, ListOfADistrictOnADate) {
   // Every patient, once for each district he had, and without one.
-  ASSERT_TRUE(Dm->BuildPrsLstUch(-1, 0, cD, -1, 1));
+  ASSERT_TRUE(Dm->BuildPrsLstUch(-1, 0, cRep201Dt, -1, 1));
   EXPECT_EQ(Sel({"PRS_CD", "UCH_CD"}),
             (QStringList{"1|1", "1|2", "2|1", "3|1", "4|", "5|1", "6|1", "7|1", "8|1", "9|1"}));
   EXPECT_EQ(Dm->RepTitle, "Список пациентов по участку: Все на дату: 10.03.2024");
 
   // District 1: the row ending on the date does not count, the one starting on it does.
-  ASSERT_TRUE(Dm->BuildPrsLstUch(1, 2, cD, 7, 1));
+  ASSERT_TRUE(Dm->BuildPrsLstUch(1, 2, cRep201Dt, 7, 1));
   EXPECT_EQ(Dm->RepTitle, "Список пациентов по участку: 1, (Первый) на дату: 10.03.2024");
   const QStringList rows = Sel({"PRS_CD", "JOB_NAME", "PRSINS_POLICY_NMB", "INSC_CD", "PRSCRD_NMB", "PRSUCH_DT_BEG",
                                 "UCH_ADDR_DESCR", "PRS_AGE"});
@@ -197,30 +197,30 @@ TEST_F(Rep201Test, TheOtherLists) {
     QStringList ids;
     const char* title;
   } cases[] = {
-      {"without district by year", [](TDtMdRep201& m) { return m.BuildPrsLstYearBith(-1, 2018, 0, cD); }, {"4"},
+      {"without district by year", [](TDtMdRep201& m) { return m.BuildPrsLstYearBith(-1, 2018, 0, cRep201Dt); }, {"4"},
        "Список пациентов по участку: (участок не определен) и году рождения: 2018 на дату: 10.03.2024"},
-      {"no year", [](TDtMdRep201& m) { return m.BuildPrsLstYearBith(1, -1, 0, cD); }, {}, nullptr},
-      {"district by year", [](TDtMdRep201& m) { return m.BuildPrsLstYearBith(1, 2006, 0, cD); }, {"2"}, nullptr},
-      {"no visits", [](TDtMdRep201& m) { return m.BuildPrsLstNoVis(1, 0, cD, QDate(2024, 3, 1), cD, -1, 1); },
+      {"no year", [](TDtMdRep201& m) { return m.BuildPrsLstYearBith(1, -1, 0, cRep201Dt); }, {}, nullptr},
+      {"district by year", [](TDtMdRep201& m) { return m.BuildPrsLstYearBith(1, 2006, 0, cRep201Dt); }, {"2"}, nullptr},
+      {"no visits", [](TDtMdRep201& m) { return m.BuildPrsLstNoVis(1, 0, cRep201Dt, QDate(2024, 3, 1), cRep201Dt, -1, 1); },
        {"2", "5", "6", "8", "9"},
        "Список пациентов по участку: 1 на дату: 10.03.2024, у которых не было посещений ЛПУ за период: 01.03.2024 - "
        "10.03.2024"},
       {"chosen house", [](TDtMdRep201& m) {
-         return m.BuildPrsLstAddr(-1, 0, -1, 1005, 3005, "005 000 000", "Ленина", cD);
+         return m.BuildPrsLstAddr(-1, 0, -1, 1005, 3005, "005 000 000", "Ленина", cRep201Dt);
        }, {"1", "1"}, "Список пациентов по участку: (Не задано) и адресу места жительства: Ленина на дату: 10.03.2024"},
-      {"whole street", [](TDtMdRep201& m) { return m.BuildPrsLstAddr(1, 0, -1, 1005, 3005, "", "", cD); },
+      {"whole street", [](TDtMdRep201& m) { return m.BuildPrsLstAddr(1, 0, -1, 1005, 3005, "", "", cRep201Dt); },
        {"1", "6"}, nullptr},
-      {"job", [](TDtMdRep201& m) { return m.BuildPrsLstJob(1, 10, 0, cD); }, {"1"},
+      {"job", [](TDtMdRep201& m) { return m.BuildPrsLstJob(1, 10, 0, cRep201Dt); }, {"1"},
        "Список пациентов по участку: 1 и дошкольному учреждению: (000010) Детсад №5 на дату: 10.03.2024"},
-      {"unorganised", [](TDtMdRep201& m) { return m.BuildPrsLstUnOrganiz(1, 0, cD, 3); }, {"5"},
+      {"unorganised", [](TDtMdRep201& m) { return m.BuildPrsLstUnOrganiz(1, 0, cRep201Dt, 3); }, {"5"},
        "Список неорганизованных пациентов по участку: 1 на дату: 10.03.2024"},
-      {"groups 1, 3", [](TDtMdRep201& m) { return m.BuildPrsLstGrpZd(1, "1, 3", 0, cD); }, {"1", "6"},
+      {"groups 1, 3", [](TDtMdRep201& m) { return m.BuildPrsLstGrpZd(1, "1, 3", 0, cRep201Dt); }, {"1", "6"},
        "Список пациентов по участку: 1 и группе здоровья: 1, 3 на дату: 10.03.2024"},
-      {"every patient", [](TDtMdRep201& m) { return m.BuildPrsLstGrpZd(1, "", 0, cD); },
+      {"every patient", [](TDtMdRep201& m) { return m.BuildPrsLstGrpZd(1, "", 0, cRep201Dt); },
        {"1", "2", "5", "6", "7", "8", "9"}, "Список пациентов по участку: 1 и группе здоровья: Все на дату: 10.03.2024"},
-      {"every group", [](TDtMdRep201& m) { return m.BuildPrsLstGrpZd(1, "-1", 0, cD); },
+      {"every group", [](TDtMdRep201& m) { return m.BuildPrsLstGrpZd(1, "-1", 0, cRep201Dt); },
        {"1", "2", "5", "6", "8", "9"}, nullptr},
-      {"no group", [](TDtMdRep201& m) { return m.BuildPrsLstGrpZdUndef(1, 0, cD); }, {"7"},
+      {"no group", [](TDtMdRep201& m) { return m.BuildPrsLstGrpZdUndef(1, 0, cRep201Dt); }, {"7"},
        "Список пациентов по участку: 1 и неопреденной группой здоровья на дату: 10.03.2024"},
   };
   for (const auto& c : cases) {
@@ -229,39 +229,39 @@ TEST_F(Rep201Test, TheOtherLists) {
     if (c.title) EXPECT_EQ(Dm->RepTitle, c.title) << c.what;
   }
   // The group list: the group, the date of its visit and the age on the date.
-  ASSERT_TRUE(Dm->BuildPrsLstGrpZd(1, "3", 0, cD));
+  ASSERT_TRUE(Dm->BuildPrsLstGrpZd(1, "3", 0, cRep201Dt));
   EXPECT_EQ(Sel({"PRS_CD", "GRPZD_ID", "VIS_DT_MAX", "VIS_AGE_EXT"}), QStringList{"1|3|05.03.2024|5.1"});
   // Address text of the address list, no job for a patient without one.
-  ASSERT_TRUE(Dm->BuildPrsLstAddr(1, 0, -1, 1005, 3005, "", "", cD));
+  ASSERT_TRUE(Dm->BuildPrsLstAddr(1, 0, -1, 1005, 3005, "", "", cRep201Dt));
   EXPECT_EQ(Sel({"PRS_CD", "JOB_NAME", "C_INSC_DESCR"}), (QStringList{"1|Детсад №5|А 111; 72001, СМО один ", "6||"}));
   Errors.Messages.clear();
   MsgRecorder msg;
-  EXPECT_FALSE(Dm->BuildPrsLstAddr(1, 0, -1, QVariant(), QVariant(), "", "", cD));
+  EXPECT_FALSE(Dm->BuildPrsLstAddr(1, 0, -1, QVariant(), QVariant(), "", "", cRep201Dt));
   EXPECT_EQ(msg.Texts(), QStringList{"Адрес не выбран"});
-  EXPECT_FALSE(Dm->BuildPrsLstUnOrganiz(1, 0, cD, QVariant()));
+  EXPECT_FALSE(Dm->BuildPrsLstUnOrganiz(1, 0, cRep201Dt, QVariant()));
   EXPECT_EQ(Errors.Messages, QStringList{"ScStIdUnOrganiz = null"});
 }
 
 TEST_F(Rep201Test, CountsPassportAndMovement) {
   const QStringList cnt{"PRS_CNT", "PRS_CNT_1", "PRS_CNT_2", "PRS_CNT_3", "PRS_CNT_4", "PRS_CNT_5"};
-  ASSERT_TRUE(Dm->BuildPrsCntYearBith(1, cD));
+  ASSERT_TRUE(Dm->BuildPrsCntYearBith(1, cRep201Dt));
   EXPECT_EQ(TableRows(*Dm->clDSPersCnt, QStringList{"PRS_YEAR_BITH"} + cnt),
             (QStringList{"2006|1||1|||", "2013|1|||||1", "2014|1||||1|", "2015|1|1||||", "2016|1|||||",
                          "2018|1|||1||", "2023|1|||||"}));
-  ASSERT_TRUE(Dm->BuildPrsCntJob(1, cD));
+  ASSERT_TRUE(Dm->BuildPrsCntJob(1, cRep201Dt));
   EXPECT_EQ(TableRows(*Dm->clDSPersCnt2, QStringList{"JOB_CD", "JOB_NAME", "PRS_CNT"}),
             (QStringList{"||6", "000010|Детсад №5|1"}));
-  ASSERT_TRUE(Dm->BuildPrsCntAddr(1, cD));
+  ASSERT_TRUE(Dm->BuildPrsCntAddr(1, cRep201Dt));
   const QStringList addr = TableRows(*Dm->clDSPersCnt3, {"ADDR_DESCR", "PRS_CNT"});
   EXPECT_TRUE(addr.contains("* Тюменская обл.,  г. Тюмень,  ул. Ленина|1")) << addr.join('\n').toStdString();
   EXPECT_TRUE(addr.contains("Тюменская обл.,  г. Тюмень,  ул. Ленина|2")) << addr.join('\n').toStdString();
   EXPECT_EQ(Dm->RepTitle, "Количество пациентов по участку: 1 и месту жительства на дату: 10.03.2024");
 
   // An empty district: the 29 age rows and no counts.
-  ASSERT_TRUE(Dm->BuildPaspUch("3", 3, cD));
+  ASSERT_TRUE(Dm->BuildPaspUch("3", 3, cRep201Dt));
   EXPECT_EQ(Dm->clDSPaspUch->RecordCount(), 29);
   EXPECT_EQ(Var("PersCnt_00_04") + Var("PersCnt_00_12") + Var("PersCnt_1_7") + Var("PersCnt_7_18"), "0000");
-  ASSERT_TRUE(Dm->BuildPaspUch("1", 3, cD));
+  ASSERT_TRUE(Dm->BuildPaspUch("1", 3, cRep201Dt));
   const QStringList pasp = TableRows(*Dm->clDSPaspUch, {"PRS_AGE_EXT", "PRS_CNT", "PRS_CNT_ORG", "PRS_CNT_UNORG",
                                                         "PRS_CNT_1", "PRS_CNT_2", "PRS_CNT_3", "PRS_CNT_UNDEF"});
   ASSERT_EQ(pasp.size(), 30);
@@ -274,7 +274,7 @@ TEST_F(Rep201Test, CountsPassportAndMovement) {
             "1,1,1,5");
   EXPECT_EQ(Dm->RepTitle, "Паспорт участка: 1 на дату: 10.03.2024");
 
-  ASSERT_TRUE(Dm->BuildGrpZdMove("1", QDate(2024, 1, 1), cD));
+  ASSERT_TRUE(Dm->BuildGrpZdMove("1", QDate(2024, 1, 1), cRep201Dt));
   const QStringList move = TableRows(*Dm->clDSGrpZdCh, {"PEREV_NAME", "GRPZD_ID_BEG", "GRPZD_ID_END", "PRS_CNT"});
   EXPECT_EQ(move, (QStringList{"Негативный перевод|2|3|1", "Неопределенный перевод|-1|4|1",
                                "Неопределенный перевод|-1|5|1", "Неопределенный перевод|-1|7|1",
@@ -284,7 +284,7 @@ TEST_F(Rep201Test, CountsPassportAndMovement) {
     sum += Dm->clDSGrpZdCh->FieldByName("C_PRS_CNT_PERCENT")->AsFloat();
   EXPECT_NEAR(sum, 100.0, 1e-9);
   Errors.Messages.clear();
-  EXPECT_FALSE(Dm->BuildGrpZdMove("1; DROP", QDate(2024, 1, 1), cD));
+  EXPECT_FALSE(Dm->BuildGrpZdMove("1; DROP", QDate(2024, 1, 1), cRep201Dt));
   EXPECT_EQ(Errors.Messages.size(), 1);
 }
 
@@ -328,25 +328,25 @@ TEST_F(Rep201Test, BulkLookupsEqualPerRowReading) {
     TClientDataSet* TDtMdRep201::*table;
     QStringList cols;
   } cases[] = {
-      {"district", [](TDtMdRep201& m) { return m.BuildPrsLstUch(-1, 0, cD, 7, 1); }, &TDtMdRep201::clDSSel, lists},
-      {"district 1", [](TDtMdRep201& m) { return m.BuildPrsLstUch(1, 1, cD, 7, 1); }, &TDtMdRep201::clDSSel, lists},
-      {"no visits", [](TDtMdRep201& m) { return m.BuildPrsLstNoVis(2, 0, cD, QDate(2024, 2, 1), cD, 7, 1); },
+      {"district", [](TDtMdRep201& m) { return m.BuildPrsLstUch(-1, 0, cRep201Dt, 7, 1); }, &TDtMdRep201::clDSSel, lists},
+      {"district 1", [](TDtMdRep201& m) { return m.BuildPrsLstUch(1, 1, cRep201Dt, 7, 1); }, &TDtMdRep201::clDSSel, lists},
+      {"no visits", [](TDtMdRep201& m) { return m.BuildPrsLstNoVis(2, 0, cRep201Dt, QDate(2024, 2, 1), cRep201Dt, 7, 1); },
        &TDtMdRep201::clDSSel, lists},
-      {"year", [](TDtMdRep201& m) { return m.BuildPrsLstYearBith(1, 2010, 0, cD); }, &TDtMdRep201::clDSSel, lists},
-      {"address", [](TDtMdRep201& m) { return m.BuildPrsLstAddr(-1, 2, -1, 1005, 3005, "", "", cD); },
+      {"year", [](TDtMdRep201& m) { return m.BuildPrsLstYearBith(1, 2010, 0, cRep201Dt); }, &TDtMdRep201::clDSSel, lists},
+      {"address", [](TDtMdRep201& m) { return m.BuildPrsLstAddr(-1, 2, -1, 1005, 3005, "", "", cRep201Dt); },
        &TDtMdRep201::clDSSel, lists},
-      {"job", [](TDtMdRep201& m) { return m.BuildPrsLstJob(2, 10, 0, cD); }, &TDtMdRep201::clDSSel, lists},
-      {"unorganised", [](TDtMdRep201& m) { return m.BuildPrsLstUnOrganiz(2, 0, cD, 3); }, &TDtMdRep201::clDSSel, lists},
-      {"groups", [](TDtMdRep201& m) { return m.BuildPrsLstGrpZd(1, "1, 2, 4", 3, cD); }, &TDtMdRep201::clDSSel, lists},
-      {"year counts", [](TDtMdRep201& m) { return m.BuildPrsCntYearBith(2, cD); }, &TDtMdRep201::clDSPersCnt,
+      {"job", [](TDtMdRep201& m) { return m.BuildPrsLstJob(2, 10, 0, cRep201Dt); }, &TDtMdRep201::clDSSel, lists},
+      {"unorganised", [](TDtMdRep201& m) { return m.BuildPrsLstUnOrganiz(2, 0, cRep201Dt, 3); }, &TDtMdRep201::clDSSel, lists},
+      {"groups", [](TDtMdRep201& m) { return m.BuildPrsLstGrpZd(1, "1, 2, 4", 3, cRep201Dt); }, &TDtMdRep201::clDSSel, lists},
+      {"year counts", [](TDtMdRep201& m) { return m.BuildPrsCntYearBith(2, cRep201Dt); }, &TDtMdRep201::clDSPersCnt,
        QStringList{"PRS_YEAR_BITH"} + cnt},
-      {"job counts", [](TDtMdRep201& m) { return m.BuildPrsCntJob(1, cD); }, &TDtMdRep201::clDSPersCnt2,
+      {"job counts", [](TDtMdRep201& m) { return m.BuildPrsCntJob(1, cRep201Dt); }, &TDtMdRep201::clDSPersCnt2,
        QStringList{"JOB_CD"} + cnt},
-      {"street counts", [](TDtMdRep201& m) { return m.BuildPrsCntAddr(1, cD); }, &TDtMdRep201::clDSPersCnt3,
+      {"street counts", [](TDtMdRep201& m) { return m.BuildPrsCntAddr(1, cRep201Dt); }, &TDtMdRep201::clDSPersCnt3,
        QStringList{"ADDR_DESCR"} + cnt},
-      {"passport", [](TDtMdRep201& m) { return m.BuildPaspUch("2", 3, cD); }, &TDtMdRep201::clDSPaspUch,
+      {"passport", [](TDtMdRep201& m) { return m.BuildPaspUch("2", 3, cRep201Dt); }, &TDtMdRep201::clDSPaspUch,
        QStringList{"PRS_AGE_EXT", "PRS_CNT_ORG", "PRS_CNT_UNORG", "PRS_CNT_UNDEF"} + cnt},
-      {"movement", [](TDtMdRep201& m) { return m.BuildGrpZdMove("1", QDate(2024, 2, 1), cD); },
+      {"movement", [](TDtMdRep201& m) { return m.BuildGrpZdMove("1", QDate(2024, 2, 1), cRep201Dt); },
        &TDtMdRep201::clDSGrpZdCh, QStringList{"PEREV_NAME", "GRPZD_ID_BEG", "GRPZD_ID_END", "PRS_CNT"}},
   };
   for (const auto& c : cases) {
@@ -381,7 +381,7 @@ protected:
 TEST_F(Rep201SlotTest, DialogAndRunners) {
   Prm.IsShowPrmDlg = true;
   Prm.UchCd = 1;
-  Prm.Dt = DateToPrm(cD);
+  Prm.Dt = DateToPrm(cRep201Dt);
   Prm.JobId = 10;
   Prm.YearBith = 65535;
   // Cancel: false, the block unchanged.
