@@ -27,9 +27,14 @@
 // 5,000 patients among 100,000, with addresses, policies, cards and visits,
 // each against one set-based statement of the same rows and columns (target:
 // within 3x); the per-row reading of the look-ups is timed beside them.
+// Stage "provsn": the out-patient provision table (10 REPPRM lines, five
+// kinds each) over a year of visit services against its own statements run
+// bare in the same run (target: within 3x), the figures checked against
+// them; "provsn-ref" also times the described form (a policy look-up per
+// grouped row) and checks its figures.
 // Arguments: the reference script (found by itself when empty or absent),
 // the rounds (3), the visit services (1000000), the patients (150000), the
-// stage (f12, f039, noz, f57, regforms, ossidlst, district; all when absent).
+// stage (f12, f039, noz, f57, regforms, ossidlst, district, provsn, provsn-ref; all when absent).
 #include "BenchDb.h"
 #include "BenchStat.h"
 #include "AppProcObj.h"
@@ -46,6 +51,7 @@
 #include "RepF14Med.h"
 #include "RepFMPP.h"
 #include "RepOssid11.h"
+#include "RepProvsnMedAssist.h"
 #include "IBSQL.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
@@ -1177,6 +1183,145 @@ int RunDistrict(TIBDatabase& db, int rounds) {
   std::printf("bench_stdreports district: %s\n", met ? "both within 3x" : "NOT both within 3x");
   return met ? 0 : 2;
 }
+
+// ---- stage "provsn" ----------------------------------------------------------
+// A year of visit services of patients with policies of the main and another
+// region (some without series or number, some open-ended, every tenth patient
+// without one but with a representative who has one), registration
+// localities listed or not, a third of the services in cases, 10 REPPRM lines.
+void FillProvsn(TDtMdObj& obj, int services, int patients) {
+  obj.IBTrWrite()->StartTransaction();
+  TIBSQL s;
+  s.SetTransaction(obj.IBTrWrite());
+  const QString numbers = StdBenchNumbers("K");
+  const int base = 30000000, cases = std::max(1, services / 10);
+  for (const char* sql : {"INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD) VALUES (30001, '72101', '72')",
+                          "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD) VALUES (30002, '50101', '50')",
+                          "INSERT INTO NASTPADDR (ADDR_ID) VALUES (30001)",
+                          "INSERT INTO NASTPADDR (ADDR_ID) VALUES (30002)"})
+    BenchExec(s, QString::fromUtf8(sql));
+  BenchExec(s, QStringLiteral("INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN) ") + numbers +
+                   QStringLiteral("SELECT 30000 + I, 'У' || I, 'Услуга ' || I FROM K WHERE I <= 40"));
+  BenchExec(s, QStringLiteral("INSERT INTO REPPRM (REP_ID, STR_NMB, STR_DESCR, STR_PRM_LST) ") + numbers +
+                   QStringLiteral("SELECT 0, I, 'Строка ' || I, IIF(I = 1, NULL, (30000 + I) || ', ' || (30010 + I) || "
+                                  "', ' || (30020 + I) || ', ' || (30030 + I)) FROM K WHERE I <= 10"));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, ADDR_ID_REG) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, CAST('01.01.1940' AS DATE) + MOD(I * 7919, 30000), DECODE(MOD(I, 4), "
+                                  "0, 30001, 1, 30002, 2, 30003, NULL) FROM K WHERE I <= %2")
+                       .arg(base)
+                       .arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_DT_BEG, PRSINS_DT_END, "
+                              "PRSINS_POLICY_SER, PRSINS_POLICY_NMB) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, 1, IIF(MOD(I, 7) = 0, 30002, 30001), CAST('01.01.2020' AS "
+                                  "DATE), IIF(MOD(I, 3) = 0, NULL, CAST('31.12.2030' AS DATE)), IIF(MOD(I, 5) = 0, NULL, "
+                                  "'С'), IIF(MOD(I, 5) = 0, NULL, 'N' || I) FROM K WHERE I <= %2 AND MOD(I, 10) <> 0")
+                       .arg(base)
+                       .arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I + 1 FROM K WHERE I < %2 AND MOD(I, 10) = 0").arg(base).arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, PRSSL_DT_BEG, PRSSL_DT_END, TPP_CD, USL_CD) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + 1 + MOD(I * 17, %2), CAST('01.01.2024' AS DATE) + MOD(I, 355), "
+                                  "CAST('01.01.2024' AS DATE) + MOD(I, 355) + 5, 1, 30001 + MOD(I, 40) FROM K WHERE I <= %3")
+                       .arg(base)
+                       .arg(patients)
+                       .arg(cases));
+  // The patient of visit I and his representative when he has no policy.
+  const QString prs = QStringLiteral("(%1 + 1 + MOD(I * 31, %2))").arg(base).arg(patients);
+  BenchExec(s, QStringLiteral("INSERT INTO VISITMED (VISMD_CD, LPU_ID, PRS_CD, VIS_DT, PRS_ID_PAR) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, 1, %2, CAST('01.01.2024 08:00' AS TIMESTAMP) + MOD(I, 366), "
+                                  "IIF(MOD(%2 - %1, 10) = 0 AND %2 - %1 < %3, %2 + 1, NULL) FROM K WHERE I <= %4")
+                       .arg(base)
+                       .arg(prs)
+                       .arg(patients)
+                       .arg(services));
+  BenchExec(s, QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_QTY, PRSSL_ID) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, 30001 + MOD(I, 40), 1, 1 + MOD(I, 3), IIF(MOD(I, 3) = 0, %1 + "
+                                  "1 + MOD(I / 3, %2), NULL) FROM K WHERE I <= %3")
+                       .arg(base)
+                       .arg(cases)
+                       .arg(services));
+  obj.IBTrWrite()->Commit();
+}
+
+// The group total of every cell of the out-patient table (groups 2 to 5 of
+// all kinds of all lines).
+double ProvsnTableTotal(TClientDataSet& ds) {
+  double sum = 0;
+  for (ds.First(); !ds.Eof(); ds.Next())
+    for (int g = 2; g <= 5; ++g)
+      for (const QString& f : {QStringLiteral("CNT_%1%2").arg(g).arg(1), QStringLiteral("CNT_%1%2").arg(g).arg(2),
+                               QStringLiteral("CNT_%1%2").arg(g).arg(3), QStringLiteral("QTY_%1%2").arg(g).arg(4),
+                               QStringLiteral("QTY_%1%2").arg(g).arg(5)})
+        sum += ds.FieldByName(f)->AsFloat();
+  return sum;
+}
+
+// The class's statements run bare (fetched to their end); milliseconds and
+// the sum of their group figures.
+double TimeBareProvsn(TDtMdObj& d, const QStringList& sqls, const QDate& beg, const QDate& end, double& total) {
+  TIBQuery q(nullptr);
+  StdBenchReadOn(q, d);
+  total = 0;
+  QElapsedTimer t;
+  t.start();
+  for (const QString& sql : sqls) {
+    q.Close();
+    q.SetSQL(sql);
+    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, QVariant>>{
+             {"DT_BEG", beg}, {"DT_END", end}, {"DT_NEXT", end.addDays(1)}, {"TPP_CD", 1}, {"RGN_MAIN", "72"}})
+      if (q.FindParam(QLatin1String(name))) q.ParamByName(QLatin1String(name)).SetAsVariant(value);
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+      const int g = q.Field(0)->AsInteger();
+      if (g >= 2 && g <= 5) total += q.Field(1)->AsFloat();
+    }
+  }
+  q.Close();
+  return double(t.elapsed());
+}
+
+int RunProvsn(TIBDatabase& db, int rounds, int services, int patients, bool described) {
+  TDtMdObj d(nullptr, &db);
+  double filled = 0;
+  if (!StdBenchFill("provsn", d, [&](TDtMdObj& o) { FillProvsn(o, services, patients); }, filled)) return 1;
+  std::printf("provsn: filled %d visit services of %d patients, 10 lines, in %.1f s\n", services, patients, filled);
+  TDtMdVantrel dm(nullptr, &d);
+  const QDate beg(2024, 1, 1), end(2024, 12, 31);
+  std::vector<double> calc, bare, ref;
+  bool equal = true;
+  for (int r = 0; r < rounds; ++r) {
+    QStringList sqls;
+    double table = 0, tableRef = 0, bareTotal = 0;
+    for (const bool perStatement : {false, true}) {
+      if (perStatement && !described) continue;
+      QElapsedTimer t;
+      t.start();
+      TRepProvsnMedAssistAmbul rep(dm.clDSSel, dm.IBqryTmp, dm.IBqryTmpDet, 0, beg, end, 1, QStringLiteral("72"));
+      rep.PerStatement = perStatement;
+      if (!rep.CalcDataSet()) {
+        std::printf("provsn: %s\n", qPrintable(rep.ErrText));
+        return 1;
+      }
+      (perStatement ? ref : calc).push_back(double(t.elapsed()));
+      (perStatement ? tableRef : table) = ProvsnTableTotal(*dm.clDSSel);
+      if (!perStatement) sqls = rep.SqlTexts;
+    }
+    bare.push_back(TimeBareProvsn(d, sqls, beg, end, bareTotal));
+    equal = equal && std::abs(table - bareTotal) < 1e-6 && (!described || std::abs(table - tableRef) < 1e-6);
+    std::printf("  round %d: CalcDataSet %.0f ms (%d statements), bare %.0f ms%s; figures %.0f, bare %.0f%s\n", r + 1,
+                calc.back(), int(sqls.size()), bare.back(),
+                described ? qPrintable(QStringLiteral(", described form %1 ms").arg(ref.back(), 0, 'f', 0)) : "", table,
+                bareTotal, described ? qPrintable(QStringLiteral(", described form %1").arg(tableRef, 0, 'f', 0)) : "");
+  }
+  const double c = Median(calc), b = Median(bare);
+  std::printf("bench_stdreports provsn: %d visit services, %d patients\n", services, patients);
+  StdBenchSummary("CalcDataSet", "bare statements", calc, bare, 3, "the figures equal the bare ones", equal);
+  if (described) std::printf("  %-27s%8.0f ms\n", "described form (median)", Median(ref));
+  return equal && b > 0 && c / b <= 3 ? 0 : 2;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1201,6 +1346,10 @@ int main(int argc, char** argv) {
   if (stage == u"ossidlst") return f039;
   if (stage.isEmpty() || stage == u"district") f039 = std::max(f039, RunDistrict(bench.Db, rounds));
   if (stage == u"district") return f039;
+  // "provsn-ref" also times the described form of the provision tables.
+  if (stage.isEmpty() || stage.startsWith(u"provsn"))
+    f039 = std::max(f039, RunProvsn(bench.Db, rounds, services, patients, stage == u"provsn-ref"));
+  if (stage.startsWith(u"provsn")) return f039;
   TDtMdObj d(nullptr, &bench.Db);
   double filled = 0;
   if (!StdBenchFill("f12", d, [&](TDtMdObj& o) { FillF12(o, services, patients); }, filled)) return 1;
