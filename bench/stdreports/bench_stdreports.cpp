@@ -22,15 +22,26 @@
 // Stage "ossidlst": the compressed service lists R11 and R12 over 100,000
 // registry rows of 400 services in 12 items against one grouped statement
 // of the same rows by service and column group (target: within 3x).
+// Stage "district": the district list with the department's cards
+// (BuildPrsLstUch) and the district passport (BuildPaspUch) of a district of
+// 5,000 patients among 100,000, with addresses, policies, cards and visits,
+// each against one set-based statement of the same rows and columns (target:
+// within 3x); the per-row reading of the look-ups is timed beside them.
+// Stage "provsn": the out-patient provision table (10 REPPRM lines, five
+// kinds each) over a year of visit services against its own statements run
+// bare in the same run (target: within 3x), the figures checked against
+// them; "provsn-ref" also times the described form (a policy look-up per
+// grouped row) and checks its figures.
 // Arguments: the reference script (found by itself when empty or absent),
 // the rounds (3), the visit services (1000000), the patients (150000), the
-// stage (f12, f039, noz, f57, regforms, ossidlst; all when absent).
+// stage (f12, f039, noz, f57, regforms, ossidlst, district, provsn, provsn-ref; all when absent).
 #include "BenchDb.h"
 #include "BenchStat.h"
 #include "AppProcObj.h"
 #include "ClientDataSet.h"
 #include "DMObj.h"
 #include "DMVantrel.h"
+#include "DMRep201.h"
 #include "IBQuery.h"
 #include "IBTransaction.h"
 #include "RepF12.h"
@@ -40,6 +51,7 @@
 #include "RepF14Med.h"
 #include "RepFMPP.h"
 #include "RepOssid11.h"
+#include "RepProvsnMedAssist.h"
 #include "IBSQL.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
@@ -975,6 +987,341 @@ int RunOssidLst(TIBDatabase& db, int rounds) {
   std::printf("bench_stdreports ossidlst: %s\n", met ? "both within 3x" : "NOT both within 3x");
   return 0;
 }
+
+// ---- stage "district" --------------------------------------------------------
+// 100,000 patients in 20 districts of 5,000 (codes 81 to 100, institution 8),
+// living in 50 streets of 40 houses that the districts serve (every tenth
+// address kept as text only), every other one with a place of work, nine in
+// ten with a policy, every other one with a card, two visits each with a
+// health group on most.
+void FillDistrict(TDtMdObj& obj) {
+  obj.IBTrWrite()->StartTransaction();
+  TIBSQL s;
+  s.SetTransaction(obj.IBTrWrite());
+  const QString numbers = StdBenchNumbers("K");
+  const int base = 8000000, patients = 100000;
+  BenchExec(s, "INSERT INTO LPU (LPU_ID, LPU_CD, LPU_NAME, LPU_ENABLED) VALUES (8, '720008', 'Поликлиника 8', 1)");
+  BenchExec(s, "INSERT INTO KLADR (ADDR_ID, CODE, NAME, SOCR, KLADR_ACTIVE) VALUES (8001, '7700000000000', 'Москва', "
+               "'г', 1)");
+  BenchExec(s, "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, INSC_NAME, RGN_CD) VALUES (8001, '77001', 'СМО', '77')");
+  BenchExec(s, "INSERT INTO PODR (PODR_ID, LPU_ID, PODR_CD_JOIN, PODR_NAME_JOIN, PODR_CRD_PREF) VALUES (8001, 8, "
+               "'01', 'Педиатрия', 'П')");
+  BenchExec(s, QStringLiteral("INSERT INTO STRT (STRT_ID, CODE, NAME, SOCR, STRT_ACTIVE) ") + numbers +
+                   QStringLiteral("SELECT 8000 + I, '77000000000' || LPAD(I, 4, '0') || '00', 'Улица ' || I, 'ул', 1 "
+                                  "FROM K WHERE I <= 50"));
+  BenchExec(s, QStringLiteral("INSERT INTO JOB (JOB_ID, JOB_CD, JOB_CD_JOIN, JOB_NAME) ") + numbers +
+                   QStringLiteral("SELECT 8000 + I, LPAD(I, 6, '0'), 'J' || I, 'Учреждение ' || I FROM K WHERE I <= 30"));
+  BenchExec(s, QStringLiteral("INSERT INTO UCH (UCH_CD, UCH_NAME, LPU_ID, UCH_DT_BEG, UCH_AGE_MORE_EQ, "
+                              "UCH_AGE_LESS_EQ) ") +
+                   numbers +
+                   QStringLiteral("SELECT 80 + I, 'Участок ' || I, 8, CAST('01.01.2000' AS DATE), 0, 150 FROM K WHERE "
+                                  "I <= 20"));
+  BenchExec(s, QStringLiteral("INSERT INTO UCHADDRHS (UCHAH_ID, UCH_CD, ADDR_ID, STRT_ID, UCHAH_HS_NMB, UCHAH_HS_KEY) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, 81 + MOD(I, 20), 8001, 8001 + MOD(I, 50), 1 + MOD(I / 50, 40), "
+                                  "LPAD(1 + MOD(I / 50, 40), 3, '0') || ' 000 000' FROM K WHERE I <= 2000")
+                       .arg(base));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, ADDR_ID_PLC, STRT_ID_PLC, PRS_ADDR_PLC, "
+                              "PRS_HS_NMB_PLC, PRS_HS_KEY_PLC, PRS_KV_PLC, PRS_PHONE_HOME) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, CAST('01.01.2006' AS DATE) + MOD(I * 7919, 6500), IIF(MOD(I, 10) = 0, "
+                                  "NULL, 8001), IIF(MOD(I, 10) = 0, NULL, 8001 + MOD(I, 50)), IIF(MOD(I, 10) = 0, "
+                                  "',,,,Москва,г,,,Тверская,ул', NULL), 1 + MOD(I / 50, 40), LPAD(1 + MOD(I / 50, 40), "
+                                  "3, '0') || ' 000 000', MOD(I, 100), '2-' || I FROM K WHERE I <= %2")
+                       .arg(base)
+                       .arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_SEX, "
+                              "PRS_DT_UPDATE) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, 'Фамилия ' || MOD(I * 13, 997), 'Имя', IIF(MOD(I, 2) = 0, "
+                                  "'М', 'Ж'), CAST('01.01.2000' AS DATE) FROM K WHERE I <= %2")
+                       .arg(base)
+                       .arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, 81 + MOD(I, 20), CAST('01.01.2020' AS DATE) FROM K WHERE I "
+                                  "<= %2")
+                       .arg(base)
+                       .arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSSOCST (PRSSCST_ID, PRS_CD, JOB_ID, SCST_ID, PRSSCST_DT_BEG) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, 8001 + MOD(I / 2, 30), IIF(MOD(I, 6) = 0, 3, 1), "
+                                  "CAST('01.01.2019' AS DATE) FROM K WHERE I <= %2 AND MOD(I, 2) = 0")
+                       .arg(base)
+                       .arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_DT_BEG, "
+                              "PRSINS_POLICY_SER, PRSINS_POLICY_NMB) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, 1, 8001, CAST('01.01.2021' AS DATE), 'С', 'N' || I FROM K "
+                                  "WHERE I <= %2 AND MOD(I, 10) <> 0")
+                       .arg(base)
+                       .arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSCRD (PRS_CD, PODR_ID, PRSCRD_NMB) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, 8001, 'К' || I FROM K WHERE I <= %2 AND MOD(I, 2) = 1")
+                       .arg(base)
+                       .arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO VISITMED (VISMD_CD, LPU_ID, PRS_CD, VIS_DT, GRPZD_ID) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, 8, %1 + 1 + MOD(I, %2), CAST('01.01.2023 09:00' AS TIMESTAMP) + "
+                                  "MOD(I * 37, 430), IIF(MOD(I, 7) = 0, NULL, 1 + MOD(I, 5)) FROM K WHERE I <= %3")
+                       .arg(base)
+                       .arg(patients)
+                       .arg(2 * patients));
+  obj.IBTrWrite()->Commit();
+}
+
+// The same rows and columns as one statement with correlated look-ups, read
+// to its end; milliseconds and the rows.
+double TimeBareDistrictList(TDtMdObj& d, int& rows) {
+  TIBQuery q(nullptr);
+  StdBenchReadOn(q, d);
+  const QString dt = QStringLiteral("'10.03.2024'");
+  const QString valid = QStringLiteral("(%1.PRSSCST_DT_BEG <= %2) AND ((%1.PRSSCST_DT_END IS NULL) OR "
+                                       "(%1.PRSSCST_DT_END > %2))");
+  QElapsedTimer t;
+  t.start();
+  q.SetSQL(QStringLiteral(
+               "SELECT DISTINCT Prs.PRS_CD, GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, GetPrsHist.PRS_PATRONYMIC, "
+               "GetPrsHist.PRS_SEX, Prs.PRS_DT_BITH, Prs.ADDR_ID_PLC, Prs.STRT_ID_PLC, Prs.PRS_ADDR_PLC, "
+               "Prs.PRS_HS_NMB_PLC, Prs.PRS_HS_LIT_PLC, Prs.PRS_CRPS_NMB_PLC, Prs.PRS_CRPS_LIT_PLC, "
+               "Prs.PRS_STRN_NMB_PLC, Prs.PRS_STRN_LIT_PLC, Prs.PRS_KV_PLC, Prs.PRS_HS_KEY_PLC, Prs.PRS_PHONE_HOME, "
+               "CALCVISAGE(Prs.PRS_DT_BITH, %1) AS PRS_AGE, PrsU.UCH_CD, "
+               "(SELECT FIRST 1 U.UCH_CD || ', ' || U.UCH_NAME FROM UCHADDRHS H INNER JOIN UCH U ON (U.UCH_CD = "
+               "H.UCH_CD) WHERE (H.ADDR_ID = Prs.ADDR_ID_PLC) AND (H.STRT_ID IS NOT DISTINCT FROM Prs.STRT_ID_PLC) AND "
+               "(H.UCHAH_HS_KEY = Prs.PRS_HS_KEY_PLC) AND (U.LPU_ID = 8) AND (U.UCH_DT_BEG <= %1) AND ((U.UCH_DT_END IS "
+               "NULL) OR (U.UCH_DT_END >= %1)) AND (CALCVISAGE(Prs.PRS_DT_BITH, %1) BETWEEN U.UCH_AGE_MORE_EQ AND "
+               "U.UCH_AGE_LESS_EQ)) AS UCH_ADDR_DESCR, "
+               "(SELECT MAX(U2.PRSUCH_DT_BEG) FROM PERSUCH U2 WHERE (U2.PRS_CD = Prs.PRS_CD) AND (U2.UCH_CD = "
+               "PrsU.UCH_CD) AND (U2.PRSUCH_DT_BEG <= %1) AND ((U2.PRSUCH_DT_END IS NULL) OR (U2.PRSUCH_DT_END > %1))) "
+               "AS PRSUCH_DT_BEG, Podr.PODR_CRD_PREF, Crd.PRSCRD_NMB, Crd.PRSCRD_SUFF_CD, "
+               "Pol.PRSINS_POLICY_SER, Pol.PRSINS_POLICY_NMB, Ins.INSC_CDE, "
+               "(SELECT FIRST 1 J.JOB_NAME FROM PERSSOCST PrsSc INNER JOIN JOB J ON (J.JOB_ID = PrsSc.JOB_ID) WHERE "
+               "(PrsSc.PRS_CD = Prs.PRS_CD) AND %2 ORDER BY PrsSc.PRSSCST_DT_BEG DESC, PrsSc.PRSSCST_ID DESC) AS "
+               "JOB_NAME "
+               "FROM PERSON Prs INNER JOIN PERSUCH PrsU ON (PrsU.PRS_CD = Prs.PRS_CD) LEFT OUTER JOIN "
+               "GET_PERSHIST(Prs.PRS_CD, CURRENT_DATE) GetPrsHist ON (GetPrsHist.PRS_ID_OUT = Prs.PRS_CD) "
+               "LEFT OUTER JOIN PERSCRD Crd ON ((Crd.PRS_CD = Prs.PRS_CD) AND (Crd.PODR_ID = 8001)) LEFT OUTER JOIN "
+               "PODR Podr ON (Podr.PODR_ID = Crd.PODR_ID) LEFT OUTER JOIN PERSINS Pol ON ((Pol.PRS_CD = Prs.PRS_CD) AND "
+               "(Pol.TPP_CD = 1) AND (Pol.PRSINS_DT_BEG = (SELECT MAX(P2.PRSINS_DT_BEG) FROM PERSINS P2 WHERE "
+               "(P2.PRS_CD = Prs.PRS_CD) AND (P2.TPP_CD = 1)))) LEFT OUTER JOIN INSCOMP Ins ON (Ins.INSC_CD = "
+               "Pol.INSC_CD) "
+               "WHERE (PrsU.UCH_CD = 81) AND (PrsU.PRSUCH_DT_BEG <= %1) AND ((PrsU.PRSUCH_DT_END IS NULL) OR "
+               "(PrsU.PRSUCH_DT_END > %1))")
+               .arg(dt, valid.arg(QStringLiteral("PrsSc"), dt)));
+  q.Open();
+  rows = 0;
+  for (q.First(); !q.Eof(); q.Next()) ++rows;
+  q.Close();
+  return double(t.elapsed());
+}
+
+// The passport's patients with their group and social status as one
+// statement, read to its end; milliseconds and the rows.
+double TimeBareDistrictPasp(TDtMdObj& d, int& rows) {
+  TIBQuery q(nullptr);
+  StdBenchReadOn(q, d);
+  QElapsedTimer t;
+  t.start();
+  q.SetSQL(QStringLiteral(
+      "SELECT DISTINCT Prs.PRS_CD, Prs.PRS_DT_BITH, (SELECT FIRST 1 V.GRPZD_ID FROM VISITMED V WHERE (V.PRS_CD = "
+      "Prs.PRS_CD) AND (V.GRPZD_ID IS NOT NULL) AND (V.VIS_DT < '11.03.2024') ORDER BY V.VIS_DT DESC, V.VISMD_CD "
+      "DESC), (SELECT FIRST 1 PrsSc.SCST_ID FROM PERSSOCST PrsSc WHERE (PrsSc.PRS_CD = Prs.PRS_CD) AND "
+      "(PrsSc.PRSSCST_DT_BEG <= '10.03.2024') AND ((PrsSc.PRSSCST_DT_END IS NULL) OR (PrsSc.PRSSCST_DT_END > "
+      "'10.03.2024')) ORDER BY PrsSc.PRSSCST_DT_BEG DESC, PrsSc.PRSSCST_ID DESC) FROM PERSON Prs INNER JOIN "
+      "PERSUCH PrsU ON (PrsU.PRS_CD = Prs.PRS_CD) WHERE (PrsU.UCH_CD IN (81)) AND (PrsU.PRSUCH_DT_BEG <= "
+      "'10.03.2024') AND ((PrsU.PRSUCH_DT_END IS NULL) OR (PrsU.PRSUCH_DT_END > '10.03.2024')) ORDER BY "
+      "Prs.PRS_DT_BITH DESC"));
+  q.Open();
+  rows = 0;
+  for (q.First(); !q.Eof(); q.Next()) ++rows;
+  q.Close();
+  return double(t.elapsed());
+}
+
+int RunDistrict(TIBDatabase& db, int rounds) {
+  TDtMdObj d(nullptr, &db);
+  double filled = 0;
+  if (!StdBenchFill("district", d, FillDistrict, filled)) return 1;
+  std::printf("district: filled 100000 patients in 20 districts with 200000 visits in %.1f s\n", filled);
+  GlbVarGet(&d);
+  gGlbVar->LpuId = 8;
+  TDtMdRep201 dm(nullptr, &d);
+  dm.IBTransR->StartTransaction();
+  const QDate dt(2024, 3, 10);
+  bool met = true;
+  for (const bool pasp : {false, true}) {
+    std::vector<double> calc, perRow, bare;
+    int built = 0, bareRows = 0;
+    for (int r = 0; r < rounds; ++r) {
+      for (const bool perStatement : {false, true}) {
+        dm.PerStatement = perStatement;
+        QElapsedTimer t;
+        t.start();
+        const bool ok = pasp ? dm.BuildPaspUch(QStringLiteral("81"), 3, dt) : dm.BuildPrsLstUch(81, 0, dt, 8001, 1);
+        if (!ok) {
+          std::printf("district: the build failed\n");
+          return 1;
+        }
+        (perStatement ? perRow : calc).push_back(double(t.elapsed()));
+        if (!perStatement) {
+          built = 0;
+          if (pasp)
+            for (dm.clDSPaspUch->First(); !dm.clDSPaspUch->Eof(); dm.clDSPaspUch->Next())
+              built += dm.clDSPaspUch->FieldByName(QStringLiteral("PRS_CNT"))->AsInteger();
+          else
+            built = dm.clDSSel->RecordCount();
+        }
+      }
+      bare.push_back(pasp ? TimeBareDistrictPasp(d, bareRows) : TimeBareDistrictList(d, bareRows));
+      std::printf("  %s round %d: build %.0f ms, per-row look-ups %.0f ms, the statement %.0f ms\n",
+                  pasp ? "BuildPaspUch" : "BuildPrsLstUch", r + 1, calc.back(), perRow.back(), bare.back());
+    }
+    const double c = Median(calc), p = Median(perRow), b = Median(bare);
+    met = met && b > 0 && c / b <= 3 && built == bareRows;
+    std::printf("  %-15s build %8.0f ms (look-ups per row: %8.0f ms, %5.2f x), the statement %8.0f ms, ratio %5.2f x "
+                "(target: within 3x), %d patients, the statement %d: %s\n",
+                pasp ? "BuildPaspUch" : "BuildPrsLstUch", c, p, b > 0 ? p / b : 0.0, b, b > 0 ? c / b : 0.0, built,
+                bareRows, built == bareRows ? "equal" : "NOT EQUAL");
+  }
+  std::printf("bench_stdreports district: %s\n", met ? "both within 3x" : "NOT both within 3x");
+  return met ? 0 : 2;
+}
+
+// ---- stage "provsn" ----------------------------------------------------------
+// A year of visit services of patients with policies of the main and another
+// region (some without series or number, some open-ended, every tenth patient
+// without one but with a representative who has one), registration
+// localities listed or not, a third of the services in cases, 10 REPPRM lines.
+void FillProvsn(TDtMdObj& obj, int services, int patients) {
+  obj.IBTrWrite()->StartTransaction();
+  TIBSQL s;
+  s.SetTransaction(obj.IBTrWrite());
+  const QString numbers = StdBenchNumbers("K");
+  const int base = 30000000, cases = std::max(1, services / 10);
+  for (const char* sql : {"INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD) VALUES (30001, '72101', '72')",
+                          "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD) VALUES (30002, '50101', '50')",
+                          "INSERT INTO NASTPADDR (ADDR_ID) VALUES (30001)",
+                          "INSERT INTO NASTPADDR (ADDR_ID) VALUES (30002)"})
+    BenchExec(s, QString::fromUtf8(sql));
+  BenchExec(s, QStringLiteral("INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN) ") + numbers +
+                   QStringLiteral("SELECT 30000 + I, 'У' || I, 'Услуга ' || I FROM K WHERE I <= 40"));
+  BenchExec(s, QStringLiteral("INSERT INTO REPPRM (REP_ID, STR_NMB, STR_DESCR, STR_PRM_LST) ") + numbers +
+                   QStringLiteral("SELECT 0, I, 'Строка ' || I, IIF(I = 1, NULL, (30000 + I) || ', ' || (30010 + I) || "
+                                  "', ' || (30020 + I) || ', ' || (30030 + I)) FROM K WHERE I <= 10"));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, ADDR_ID_REG) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, CAST('01.01.1940' AS DATE) + MOD(I * 7919, 30000), DECODE(MOD(I, 4), "
+                                  "0, 30001, 1, 30002, 2, 30003, NULL) FROM K WHERE I <= %2")
+                       .arg(base)
+                       .arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_DT_BEG, PRSINS_DT_END, "
+                              "PRSINS_POLICY_SER, PRSINS_POLICY_NMB) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, 1, IIF(MOD(I, 7) = 0, 30002, 30001), CAST('01.01.2020' AS "
+                                  "DATE), IIF(MOD(I, 3) = 0, NULL, CAST('31.12.2030' AS DATE)), IIF(MOD(I, 5) = 0, NULL, "
+                                  "'С'), IIF(MOD(I, 5) = 0, NULL, 'N' || I) FROM K WHERE I <= %2 AND MOD(I, 10) <> 0")
+                       .arg(base)
+                       .arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSPAR (PRS_CD, PRS_CD_PAR) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I + 1 FROM K WHERE I < %2 AND MOD(I, 10) = 0").arg(base).arg(patients));
+  BenchExec(s, QStringLiteral("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, PRSSL_DT_BEG, PRSSL_DT_END, TPP_CD, USL_CD) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + 1 + MOD(I * 17, %2), CAST('01.01.2024' AS DATE) + MOD(I, 355), "
+                                  "CAST('01.01.2024' AS DATE) + MOD(I, 355) + 5, 1, 30001 + MOD(I, 40) FROM K WHERE I <= %3")
+                       .arg(base)
+                       .arg(patients)
+                       .arg(cases));
+  // The patient of visit I and his representative when he has no policy.
+  const QString prs = QStringLiteral("(%1 + 1 + MOD(I * 31, %2))").arg(base).arg(patients);
+  BenchExec(s, QStringLiteral("INSERT INTO VISITMED (VISMD_CD, LPU_ID, PRS_CD, VIS_DT, PRS_ID_PAR) ") + numbers +
+                   QStringLiteral("SELECT %1 + I, 1, %2, CAST('01.01.2024 08:00' AS TIMESTAMP) + MOD(I, 366), "
+                                  "IIF(MOD(%2 - %1, 10) = 0 AND %2 - %1 < %3, %2 + 1, NULL) FROM K WHERE I <= %4")
+                       .arg(base)
+                       .arg(prs)
+                       .arg(patients)
+                       .arg(services));
+  BenchExec(s, QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_QTY, PRSSL_ID) ") +
+                   numbers +
+                   QStringLiteral("SELECT %1 + I, %1 + I, 30001 + MOD(I, 40), 1, 1 + MOD(I, 3), IIF(MOD(I, 3) = 0, %1 + "
+                                  "1 + MOD(I / 3, %2), NULL) FROM K WHERE I <= %3")
+                       .arg(base)
+                       .arg(cases)
+                       .arg(services));
+  obj.IBTrWrite()->Commit();
+}
+
+// The group total of every cell of the out-patient table (groups 2 to 5 of
+// all kinds of all lines).
+double ProvsnTableTotal(TClientDataSet& ds) {
+  double sum = 0;
+  for (ds.First(); !ds.Eof(); ds.Next())
+    for (int g = 2; g <= 5; ++g)
+      for (const QString& f : {QStringLiteral("CNT_%1%2").arg(g).arg(1), QStringLiteral("CNT_%1%2").arg(g).arg(2),
+                               QStringLiteral("CNT_%1%2").arg(g).arg(3), QStringLiteral("QTY_%1%2").arg(g).arg(4),
+                               QStringLiteral("QTY_%1%2").arg(g).arg(5)})
+        sum += ds.FieldByName(f)->AsFloat();
+  return sum;
+}
+
+// The class's statements run bare (fetched to their end); milliseconds and
+// the sum of their group figures.
+double TimeBareProvsn(TDtMdObj& d, const QStringList& sqls, const QDate& beg, const QDate& end, double& total) {
+  TIBQuery q(nullptr);
+  StdBenchReadOn(q, d);
+  total = 0;
+  QElapsedTimer t;
+  t.start();
+  for (const QString& sql : sqls) {
+    q.Close();
+    q.SetSQL(sql);
+    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, QVariant>>{
+             {"DT_BEG", beg}, {"DT_END", end}, {"DT_NEXT", end.addDays(1)}, {"TPP_CD", 1}, {"RGN_MAIN", "72"}})
+      if (q.FindParam(QLatin1String(name))) q.ParamByName(QLatin1String(name)).SetAsVariant(value);
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+      const int g = q.Field(0)->AsInteger();
+      if (g >= 2 && g <= 5) total += q.Field(1)->AsFloat();
+    }
+  }
+  q.Close();
+  return double(t.elapsed());
+}
+
+int RunProvsn(TIBDatabase& db, int rounds, int services, int patients, bool described) {
+  TDtMdObj d(nullptr, &db);
+  double filled = 0;
+  if (!StdBenchFill("provsn", d, [&](TDtMdObj& o) { FillProvsn(o, services, patients); }, filled)) return 1;
+  std::printf("provsn: filled %d visit services of %d patients, 10 lines, in %.1f s\n", services, patients, filled);
+  TDtMdVantrel dm(nullptr, &d);
+  const QDate beg(2024, 1, 1), end(2024, 12, 31);
+  std::vector<double> calc, bare, ref;
+  bool equal = true;
+  for (int r = 0; r < rounds; ++r) {
+    QStringList sqls;
+    double table = 0, tableRef = 0, bareTotal = 0;
+    for (const bool perStatement : {false, true}) {
+      if (perStatement && !described) continue;
+      QElapsedTimer t;
+      t.start();
+      TRepProvsnMedAssistAmbul rep(dm.clDSSel, dm.IBqryTmp, dm.IBqryTmpDet, 0, beg, end, 1, QStringLiteral("72"));
+      rep.PerStatement = perStatement;
+      if (!rep.CalcDataSet()) {
+        std::printf("provsn: %s\n", qPrintable(rep.ErrText));
+        return 1;
+      }
+      (perStatement ? ref : calc).push_back(double(t.elapsed()));
+      (perStatement ? tableRef : table) = ProvsnTableTotal(*dm.clDSSel);
+      if (!perStatement) sqls = rep.SqlTexts;
+    }
+    bare.push_back(TimeBareProvsn(d, sqls, beg, end, bareTotal));
+    equal = equal && std::abs(table - bareTotal) < 1e-6 && (!described || std::abs(table - tableRef) < 1e-6);
+    std::printf("  round %d: CalcDataSet %.0f ms (%d statements), bare %.0f ms%s; figures %.0f, bare %.0f%s\n", r + 1,
+                calc.back(), int(sqls.size()), bare.back(),
+                described ? qPrintable(QStringLiteral(", described form %1 ms").arg(ref.back(), 0, 'f', 0)) : "", table,
+                bareTotal, described ? qPrintable(QStringLiteral(", described form %1").arg(tableRef, 0, 'f', 0)) : "");
+  }
+  const double c = Median(calc), b = Median(bare);
+  std::printf("bench_stdreports provsn: %d visit services, %d patients\n", services, patients);
+  StdBenchSummary("CalcDataSet", "bare statements", calc, bare, 3, "the figures equal the bare ones", equal);
+  if (described) std::printf("  %-27s%8.0f ms\n", "described form (median)", Median(ref));
+  return equal && b > 0 && c / b <= 3 ? 0 : 2;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -997,6 +1344,12 @@ int main(int argc, char** argv) {
   if (stage == u"regforms") return f039;
   if (stage.isEmpty() || stage == u"ossidlst") f039 = std::max(f039, RunOssidLst(bench.Db, rounds));
   if (stage == u"ossidlst") return f039;
+  if (stage.isEmpty() || stage == u"district") f039 = std::max(f039, RunDistrict(bench.Db, rounds));
+  if (stage == u"district") return f039;
+  // "provsn-ref" also times the described form of the provision tables.
+  if (stage.isEmpty() || stage.startsWith(u"provsn"))
+    f039 = std::max(f039, RunProvsn(bench.Db, rounds, services, patients, stage == u"provsn-ref"));
+  if (stage.startsWith(u"provsn")) return f039;
   TDtMdObj d(nullptr, &bench.Db);
   double filled = 0;
   if (!StdBenchFill("f12", d, [&](TDtMdObj& o) { FillF12(o, services, patients); }, filled)) return 1;

@@ -32,6 +32,17 @@
 #include "IBSQL.h"
 #include "AppHandlers.h"
 #include "RepReport.h"
+#include "DMRep201.h"
+#include "PrmRep201.h"
+#include "DBGridEh.h"
+#include "RepDataLink.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 // Pattern A over a builder of the data module without inputs.
@@ -274,6 +285,106 @@ bool VantrelOssidLstRun(TVantrelIntfObj& obj, const QString& noItems) {
     return false;
   }
 }
+
+// The district reports (pattern E): the dialog with the controls of the
+// report, preset from TReportPrm; after OK the values written back, the
+// build on the dialog's data module, its template shown, its close.
+enum TDistrictCtl : unsigned {
+  dcDt = 1, dcSort = 2, dcPeriod = 4, dcDtEnd = 8, dcPodr = 16, dcYear = 32, dcAddr = 64, dcJob = 128, dcGrpZd = 256,
+  dcUnOrganiz = 512  // the setting SCST_ID_UNORGANIZ is required
+};
+// What a district slot writes back after OK.
+enum TDistrictBack : unsigned { dbDt = 1, dbDtBeg = 2, dbDtEnd = 4, dbYear = 8, dbAddr = 16, dbJob = 32, dbGrpZd = 64 };
+
+struct TDistrictSlot {
+  unsigned Ctl;
+  unsigned Back;
+  std::function<bool(TDtMdRep201&, const TfrmPrmRep201&)> Build;
+  void (TDtMdRep201::*Close)();
+};
+
+bool VantrelDistrictRun(TVantrelIntfObj& obj, const TDistrictSlot& slot) {
+  TReportPrm& prm = obj.ReportPrm();
+  auto dlg = std::make_unique<TfrmPrmRep201>(nullptr, obj.DtMdObj());
+  TfrmPrmRep201& d = *dlg;
+  const auto enable = [](auto... ws) { (ws->setEnabled(true), ...); };
+  enable(d.lblUchHead, d.cmbBxUchCd);
+  d.UchCd = prm.UchCd;
+  if (slot.Ctl & dcDt) {
+    enable(d.lblDtHead, d.dtTmPckDt);
+    d.SetDt(PrmToDate(prm.Dt));
+  }
+  if (slot.Ctl & dcSort) {
+    enable(d.rdGrpSortTp);
+    d.SetSortTp(0);
+  }
+  if (slot.Ctl & dcPeriod) {
+    enable(d.lblDtBegHead, d.dtTmPckDtBeg, d.lblDtEndHead, d.dtTmPckDtEnd);
+    d.DtBeg = PrmToDate(prm.DtBeg);
+    d.DtEnd = PrmToDate(prm.DtEnd);
+  }
+  if (slot.Ctl & dcDtEnd) {
+    enable(d.lblDtEndHead, d.dtTmPckDtEnd);
+    d.DtEnd = PrmToDate(prm.DtEnd);
+  }
+  if (slot.Ctl & dcPodr) enable(d.lblPodrHead, d.cmbBxPodr);
+  if (slot.Ctl & dcYear) {
+    enable(d.lblYearBith, d.edYrBith);
+    // The block's year is unsigned: 0 and 65535 mean none.
+    d.YearBith = prm.YearBith == 0 || prm.YearBith == 65535 ? std::int16_t(-1) : std::int16_t(prm.YearBith);
+  }
+  if (slot.Ctl & dcAddr) {
+    enable(d.lblUchAddrHead, d.dbgUchAddr, d.dbgUchAddrHs);
+    d.AddrId = prm.AddrId == -1 ? VarNull() : QVariant(prm.AddrId);
+  }
+  if (slot.Ctl & dcJob) {
+    enable(d.lblJobHead, d.lblJobNameJoin, d.edJobCdJoin, d.btnJobLookup);
+    d.JobId = prm.JobId;
+  }
+  if (slot.Ctl & dcGrpZd) {
+    enable(d.lblGrpZdHead, d.edGrpZdIdSet);
+    d.GrpZdIdSet = prm.GrpZdIdSet.Get();
+  }
+  if (d.exec() != QDialog::Accepted) return false;
+  prm.UchCd = d.UchCd;
+  if (slot.Back & dbDt) prm.Dt = DateToPrm(d.Dt);
+  if (slot.Back & dbDtBeg) prm.DtBeg = DateToPrm(d.DtBeg);
+  if (slot.Back & dbDtEnd) prm.DtEnd = DateToPrm(d.DtEnd);
+  if (slot.Back & dbYear) prm.YearBith = std::uint16_t(d.YearBith);
+  if (slot.Back & dbAddr) prm.AddrId = VarIsClear(d.AddrId) ? -1 : d.AddrId.toInt();
+  if (slot.Back & dbJob) prm.JobId = d.JobId;
+  if (slot.Back & dbGrpZd) prm.GrpZdIdSet.Set(d.GrpZdIdSet);
+  if ((slot.Ctl & dcUnOrganiz) && (!gGlbVar || VarIsClear(gGlbVar->ScstIdUnorganiz))) {
+    ShowErrorMsg(QStringLiteral("Глобальной константе '%1' не присвоено значение (см. Главное меню -> Сервис -> Константы)")
+                     .arg(QStringLiteral("Код соц. статуса ребенка (Неорганизован)")));
+    return false;
+  }
+  TDtMdRep201& dm = *d.DtMdRep201();
+  struct TDistrictEnd {
+    TDtMdRep201& Dm;
+    void (TDtMdRep201::*Close)();
+    ~TDistrictEnd() {
+      Dm.frxReport->ClearDataSets();
+      (Dm.*Close)();
+    }
+  } end{dm, slot.Close};
+  const bool ok = slot.Build(dm, d);
+  if (ok) {
+    for (TfrxDBDataset* link : {dm.frxDBDSSel.get(), dm.frxDBDSPersCnt.get(), dm.frxDBDSPersCnt2.get(),
+                                dm.frxDBDSPersCnt3.get(), dm.frxDBDSGrpZdCh.get(), dm.frxDBDSPaspUch.get()})
+      dm.frxReport->AddDataSet(link);
+    dm.frxReport->LoadFromFile(prm.RepFileName.Get());
+    if (prm.IsShowPrmDlg) dm.frxReport->ShowReport(true);
+  }
+  return ok;
+}
+
+TVantrelRepSlotRun VantrelDistrictSlot(TDistrictSlot slot) {
+  return [slot = std::move(slot)](TVantrelIntfObj& obj) { return VantrelDistrictRun(obj, slot); };
+}
+
+std::int16_t VantrelTppOms() { return gGlbVar ? std::int16_t(gGlbVar->TppCdOms) : std::int16_t(-1); }
+QVariant VantrelUnOrganiz() { return gGlbVar ? gGlbVar->ScstIdUnorganiz : VarNull(); }
 }  // namespace
 
 int VantrelLpuId() { return gGlbVar ? gGlbVar->LpuId : -1; }
@@ -507,4 +618,60 @@ void RegisterVantrelRepSlots(TVantrelRepSlotTable& table) {
                                                     prm.PrsRepresId, PrmToDate(prm.Dt), PrmToDate(prm.DtBeg),
                                                     PrmToDate(prm.DtEnd), prm.PrsCrdNmb.Get());
   });
+  // The district reports of a children's polyclinic.
+  using D = TDtMdRep201;
+  using F = TfrmPrmRep201;
+  table[62] = VantrelDistrictSlot({dcDt | dcSort | dcPodr, dbDt,
+                                   [](D& m, const F& d) {
+                                     return m.BuildPrsLstUch(d.UchCd, d.SortTp, d.Dt, d.PodrId, VantrelTppOms());
+                                   },
+                                   &D::CloseSel});
+  table[63] = VantrelDistrictSlot({dcDt | dcPeriod | dcSort | dcPodr, dbDt | dbDtBeg | dbDtEnd,
+                                   [](D& m, const F& d) {
+                                     return m.BuildPrsLstNoVis(d.UchCd, d.SortTp, d.Dt, d.DtBeg, d.DtEnd, d.PodrId,
+                                                               VantrelTppOms());
+                                   },
+                                   &D::CloseSel});
+  table[64] = VantrelDistrictSlot({dcYear | dcDt | dcSort, dbYear | dbDt,
+                                   [](D& m, const F& d) { return m.BuildPrsLstYearBith(d.UchCd, d.YearBith, d.SortTp, d.Dt); },
+                                   &D::CloseSel});
+  table[65] = VantrelDistrictSlot({dcAddr | dcYear | dcDt | dcSort, dbDt | dbAddr,
+                                   [](D& m, const F& d) {
+                                     return m.BuildPrsLstAddr(d.UchCd, d.SortTp, d.YearBith, d.AddrId, d.StrtId,
+                                                              d.HsKeyLst, d.AddrDescr, d.Dt);
+                                   },
+                                   &D::CloseSel});
+  table[66] = VantrelDistrictSlot({dcJob | dcDt | dcSort, dbJob | dbDt,
+                                   [](D& m, const F& d) { return m.BuildPrsLstJob(d.UchCd, d.JobId, d.SortTp, d.Dt); },
+                                   &D::CloseSel});
+  table[67] = VantrelDistrictSlot({dcDt | dcSort | dcUnOrganiz, dbDt,
+                                   [](D& m, const F& d) {
+                                     return m.BuildPrsLstUnOrganiz(d.UchCd, d.SortTp, d.Dt, VantrelUnOrganiz());
+                                   },
+                                   &D::CloseSel});
+  table[68] = VantrelDistrictSlot({dcGrpZd | dcDt | dcSort, dbGrpZd | dbDt,
+                                   [](D& m, const F& d) { return m.BuildPrsLstGrpZd(d.UchCd, d.GrpZdIdSet, d.SortTp, d.Dt); },
+                                   &D::CloseSel});
+  table[69] = VantrelDistrictSlot({dcDt | dcSort, dbDt,
+                                   [](D& m, const F& d) { return m.BuildPrsLstGrpZdUndef(d.UchCd, d.SortTp, d.Dt); },
+                                   &D::CloseSelTmp});
+  table[70] = VantrelDistrictSlot({dcPeriod, dbDtBeg | dbDtEnd,
+                                   [](D& m, const F& d) {
+                                     return m.BuildGrpZdMove(QString::number(d.UchCd), d.DtBeg, d.DtEnd);
+                                   },
+                                   &D::CloseGrpZdCh});
+  table[71] = VantrelDistrictSlot({dcDtEnd, dbDtEnd,
+                                   [](D& m, const F& d) { return m.BuildPrsCntYearBith(d.UchCd, d.DtEnd); },
+                                   &D::ClosePersCnt});
+  table[72] = VantrelDistrictSlot({dcDtEnd, dbDtEnd,
+                                   [](D& m, const F& d) { return m.BuildPrsCntAddr(d.UchCd, d.DtEnd); },
+                                   &D::ClosePersCnt3});
+  table[73] = VantrelDistrictSlot({dcDtEnd, dbDtEnd,
+                                   [](D& m, const F& d) { return m.BuildPrsCntJob(d.UchCd, d.DtEnd); },
+                                   &D::ClosePersCnt2});
+  table[74] = VantrelDistrictSlot({dcDtEnd | dcUnOrganiz, dbDtEnd,
+                                   [](D& m, const F& d) {
+                                     return m.BuildPaspUch(QString::number(d.UchCd), VantrelUnOrganiz(), d.DtEnd);
+                                   },
+                                   &D::ClosePaspUch});
 }

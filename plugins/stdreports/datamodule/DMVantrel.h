@@ -211,6 +211,9 @@ public:
     return GetUslGrpVisGlDS(ossidHdIdBeg, ossidHdIdEnd, tppCd, lpuId, ishdZabIdDeathStac, ishdZabIdDeathDayStac,
                             prmOssidAccTpSetChecked, ossidAccTpIdSet);
   }
+  // The provision tables in their described form (the reference; see
+  // TRepProvsnMedAssist::PerStatement).
+  bool ProvsnPerStatement = false;
   // The provision tables of the REPPRM lines of repId (RepProvsnMedAssist.h),
   // titled "за период: <dtBeg> - <dtEnd>"; null after the one message.
   TClientDataSet* GetProvsnMedAssistAmbulDS(std::int16_t repId, int tppCd, const QDate& dtBeg, const QDate& dtEnd,

@@ -454,6 +454,7 @@ TClientDataSet* OssidProvsn(TDtMdVantrel& dm, int repId, int tppCd, const QDate&
     QString descr;
     {
       TRep rep(dm.clDSSel, dm.IBqryTmp, dm.IBqryTmpDet, repId, dtBeg, dtEnd, std::int16_t(tppCd), rgnCdMain);
+      rep.PerStatement = dm.ProvsnPerStatement;
       if (!rep.CalcDataSet()) throw Exception(rep.ErrText);
       rep.GetRepPrmDescr(descr);
     }

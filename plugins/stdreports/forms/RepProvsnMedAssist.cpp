@@ -23,7 +23,15 @@ void ProvsnBind(TIBQuery& q, const QString& name, const QVariant& value) {
 const char* const cProvsnPolicySql =
     "SELECT InsCmp.RGN_CD, PrsIns.PRSINS_POLICY_SER, PrsIns.PRSINS_POLICY_NMB FROM PERSINS PrsIns INNER JOIN INSCOMP "
     "InsCmp ON (InsCmp.INSC_CD = PrsIns.INSC_CD)%1 WHERE %2 (PrsIns.TPP_CD = :TPP_CD) AND (PrsIns.PRSINS_DT_BEG <= "
-    ":DT) AND ((PrsIns.PRSINS_DT_END IS NULL) OR (PrsIns.PRSINS_DT_END >= :DT))";
+    ":DT) AND ((PrsIns.PRSINS_DT_END IS NULL) OR (PrsIns.PRSINS_DT_END >= :DT)) ORDER BY PrsIns.PRSINS_ID";
+
+// The first policy of a grouped row G on its date (own, or the
+// representative's), as "region|1" (series or number given) or "region|0".
+const char* const cProvsnJoinedPolicySql =
+    "(SELECT FIRST 1 COALESCE(TRIM(InsCmp.RGN_CD), '') || '|' || IIF((TRIM(COALESCE(PrsIns.PRSINS_POLICY_SER, '')) = "
+    "'') AND (TRIM(COALESCE(PrsIns.PRSINS_POLICY_NMB, '')) = ''), '0', '1') FROM PERSINS PrsIns INNER JOIN INSCOMP "
+    "InsCmp ON (InsCmp.INSC_CD = PrsIns.INSC_CD)%1 WHERE %2 (PrsIns.TPP_CD = :TPP_CD) AND (PrsIns.PRSINS_DT_BEG <= "
+    "G.DT) AND ((PrsIns.PRSINS_DT_END IS NULL) OR (PrsIns.PRSINS_DT_END >= G.DT)) ORDER BY PrsIns.PRSINS_ID)";
 }  // namespace
 
 TRepProvsnMedAssist::TRepProvsnMedAssist(TClientDataSet* ds, TIBQuery* qryTmp, TIBQuery* qryDet, int repId,
@@ -137,7 +145,43 @@ int TRepProvsnMedAssist::PatientGroup(const QVariant& addrIdReg, int prsCd, cons
   return *FGroups.insert(key, group);
 }
 
+void TRepProvsnMedAssist::AccumulateJoined(const QString& sql, double (&acc)[5]) {
+  const QString own = QString::fromLatin1(cProvsnJoinedPolicySql).arg(QString(), QStringLiteral("(PrsIns.PRS_CD = G.PRS_CD) AND"));
+  const QString par = QString::fromLatin1(cProvsnJoinedPolicySql)
+                          .arg(QStringLiteral(" INNER JOIN PERSPAR PrsPar ON (PrsPar.PRS_CD_PAR = PrsIns.PRS_CD)"),
+                               QStringLiteral("(PrsPar.PRS_CD = G.PRS_CD) AND (PrsPar.PRS_CD_PAR = G.PRS_ID_PAR) AND"));
+  // An own policy without a region gives way to the representative's; a
+  // row still without a region is in no group (0).
+  TIBQuery& q = *QryTmp;
+  q.Close();
+  q.SetSQL(QStringLiteral(
+               "SELECT X.GRP, SUM(X.QTTY) FROM (SELECT P.QTTY, CASE WHEN (P.POL = '') OR (P.POL STARTING WITH '|') "
+               "THEN 0 WHEN SUBSTRING(P.POL FROM 1 FOR POSITION('|' IN P.POL) - 1) <> :RGN_MAIN THEN 5 WHEN NOT "
+               "EXISTS (SELECT N.ADDR_ID FROM NASTPADDR N WHERE N.ADDR_ID IS NOT DISTINCT FROM P.ADDR_ID_REG) THEN 4 "
+               "WHEN RIGHT(P.POL, 2) = '|0' THEN 3 ELSE 2 END AS GRP FROM (SELECT O.ADDR_ID_REG, O.QTTY, "
+               "IIF((O.OWN IS NULL) OR (O.OWN STARTING WITH '|'), COALESCE(O.PAR, ''), O.OWN) AS POL FROM (SELECT "
+               "G.ADDR_ID_REG, G.QTTY, %1 AS OWN, IIF(G.PRS_ID_PAR IS NULL, NULL, %2) AS PAR FROM (%3) G "
+               "(ADDR_ID_REG, PRS_CD, DT, PRS_ID_PAR, QTTY) WHERE G.DT IS NOT NULL) O) P) X GROUP BY X.GRP")
+               .arg(own, par, sql));
+  ProvsnBind(q, QStringLiteral("DT_BEG"), DtBeg);
+  ProvsnBind(q, QStringLiteral("DT_END"), DtEnd);
+  ProvsnBind(q, QStringLiteral("DT_NEXT"), DtEnd.addDays(1));
+  ProvsnBind(q, QStringLiteral("TPP_CD"), int(TppCd));
+  ProvsnBind(q, QStringLiteral("RGN_MAIN"), RgnCdMain.trimmed());
+  SqlTexts << q.SQL();
+  q.Open();
+  for (; !q.Eof(); q.Next()) {
+    const int group = q.Field(0)->AsInteger();
+    const double qtty = q.Field(1)->IsNull() ? 0.0 : q.Field(1)->AsFloat();
+    if (group < 2 || group > 5) continue;
+    acc[0] += qtty;
+    acc[group - 1] += qtty;
+  }
+  q.Close();
+}
+
 void TRepProvsnMedAssist::Accumulate(const QString& sql, double (&acc)[5]) {
+  if (!PerStatement) return AccumulateJoined(sql, acc);
   TIBQuery& q = *QryTmp;
   q.Close();
   q.SetSQL(sql);

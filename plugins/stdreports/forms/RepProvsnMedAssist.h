@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 
@@ -31,6 +32,12 @@ public:
   // The group 2..5 of a patient on a date, 0 when in none.
   int PatientGroup(const QVariant& addrIdReg, int prsCd, const QDate& dt, const QVariant& prsIdPar);
 
+  // The described form: the grouped rows read and each row's policy looked
+  // up (the reference). Otherwise each kind is one statement that joins the
+  // policy on the row's date and sums the quantities by group (same figures).
+  bool PerStatement = false;
+  // The statements of the joined form as run (for the benchmark's bare run).
+  QStringList SqlTexts;
   int RepId;
   QDate DtBeg, DtEnd;
   std::int16_t TppCd;
@@ -47,7 +54,8 @@ protected:
   // The service filter of a line ("" for none); a bad list raises.
   static QString LineServices(const QString& prmLst);
   // Runs a grouped statement (ADDR_ID_REG, PRS_CD, DT, PRS_ID_PAR, QTTY) and
-  // adds its quantities to acc[0] and the patient's group.
+  // adds its quantities to acc[0] and the patient's group (PerStatement:
+  // row by row; else summed by group in the statement).
   void Accumulate(const QString& sql, double (&acc)[5]);
   // Ends a failed step: the pending row cancelled, the text in ErrText; false.
   bool Failed(const std::exception& e);
@@ -55,6 +63,7 @@ protected:
 
 private:
   bool Listed(const QVariant& addrId);
+  void AccumulateJoined(const QString& sql, double (&acc)[5]);
   QHash<QString, int> FGroups;
   QHash<QString, bool> FListed;
 };

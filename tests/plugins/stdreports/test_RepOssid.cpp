@@ -17,7 +17,11 @@ TEST_F(VantrelTest, OssidServiceListThroughTheSlot) {
       "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_NAME) VALUES (2, '1.0', 'Заболевание')",
       "INSERT INTO DIAGNS (DS_ID, DSUN_CD, DS_CD_JOIN) VALUES (1, 'J06', 'J06')",
       "INSERT INTO MEDPERSSET (MDPRSSET_ID, MDPRSSET_DESCR) VALUES (1, 'Терапевт Иванов')",
-      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (1, '15.05.1980')",
+      // The registration address from the classifier, with house and flat.
+      "INSERT INTO KLADR (ADDR_ID, CODE, NAME, SOCR, KLADR_ACTIVE) VALUES (1, '7700000000000', 'Москва', 'г', 1)",
+      "INSERT INTO STRT (STRT_ID, CODE, NAME, SOCR, STRT_ACTIVE) VALUES (2, '77000000000000100', 'Тверская', 'ул', 1)",
+      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH, ADDR_ID_REG, STRT_ID_REG, PRS_HS_NMB_REG, PRS_KV_REG) VALUES (1, "
+      "'15.05.1980', 1, 2, 5, '12')",
       "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) "
       "VALUES (1, 1, 'Петров', 'Петр', 'Петрович', 'М', '01.01.2000')",
       "INSERT INTO VISITMED (VISMD_CD, LPU_ID, VIS_DT, VISGL_CD) VALUES (1, 5, '10.03.2024 09:00', 2)",
@@ -50,6 +54,7 @@ TEST_F(VantrelTest, OssidServiceListThroughTheSlot) {
   EXPECT_EQ(Rows({"RGN_CD", "RGN_DESCR", "TPP_DESCR", "PRS_DESCR", "DS_CD_JOIN", "MDPRSSET_DESCR", "VISGL_DESCR",
                   "USL_DESCR", "OSSIDACCTP_NAME"}),
             QStringList({common + "Первичный", common + "Корректирующий", common + "7"}));
+  EXPECT_EQ(Rows({"PRS_ADDR_DESCR_REG"}).value(0), "Москва г., ул. Тверская, д.5, кв.12");
   EXPECT_EQ(Rec.VariableAnswer("RepTitle").toString(), "Список услуг АПП по реестру за период: 2024.03 - 2024.04");
   ASSERT_EQ(Shown.size(), 1u);
   EXPECT_TRUE(Shown.front().contains("Петров Петр Петрович, М, 15.05.1980"));
@@ -263,4 +268,42 @@ TEST_F(VantrelTest, ServiceListByTerritoryOfADepartment) {
   EXPECT_EQ(Rows({"USL_CD_JOIN", "QTTY_TERR", "SM_TERR", "USLPR_PRICE"}), QStringList{"Б01|2|200|100"});
   EXPECT_EQ(Rec.VariableAnswer("RepPrmDescr").toString(),
             "Вид оплаты: 1; Вид счета: Первичный; Подразделение: 01: Терапия; Возраст: 0 - 120 лет");
+}
+
+// A course and a visit of the same service share a summary row only when the
+// visit has no goal.
+TEST_F(VantrelTest, WorkSummaryCourseAndVisitShareARowWithoutGoal) {
+  ExecCommitted({
+      "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID) VALUES (1, 5, 202403)",
+      "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (1, 'Стационар')",
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USLGRP_CD, PRGTP_ID, USL_CD_EXT, USL_NAME) VALUES (30, 'К', 1, 1, 'K1', "
+      "'Койко-день')",
+      "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_NAME) VALUES (2, '1.0', 'Заболевание')",
+      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (1, '01.01.1980')",
+      "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_SEX, PRS_DT_UPDATE) VALUES (1, 1, 'Ф', 'М', "
+      "'01.01.1990')",
+      "INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, PRSCS_DT_BEG, USL_ID) VALUES (1, 1, '01.03.2024', 30)",
+      "INSERT INTO REESTR (OSSIDHDITM_ID, OSSIDHD_ID, TPP_CD, OSSIDACCTP_ID, PRSSL_CLOSED, PRSCS_CD, USL_ID_OSSID, "
+      "RGNTP_CD, VISUSL_QTY) VALUES (1, 202403, 1, 0, 1, 1, 30, 1, 4)",
+      // Visit 1 without a goal, visit 2 with one.
+      "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, VISGL_CD) VALUES (1, 1, '05.03.2024 10:00', NULL)",
+      "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, VISGL_CD) VALUES (2, 1, '06.03.2024 10:00', 2)",
+      "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, VISUSL_CNT, VISUSL_QTY) VALUES (1, 1, 30, 1, 1)",
+      "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, VISUSL_CNT, VISUSL_QTY) VALUES (2, 2, 30, 1, 1)",
+      "INSERT INTO REESTR (OSSIDHDITM_ID, OSSIDHD_ID, TPP_CD, OSSIDACCTP_ID, PRSSL_CLOSED, VISMD_CD, RGNTP_CD) VALUES "
+      "(1, 202403, 1, 0, 1, 1, 1)",
+      "INSERT INTO REESTR (OSSIDHDITM_ID, OSSIDHD_ID, TPP_CD, OSSIDACCTP_ID, PRSSL_CLOSED, VISMD_CD, RGNTP_CD) VALUES "
+      "(1, 202403, 1, 0, 1, 2, 1)",
+  });
+  Make();
+  gGlbVar->TppCdOms = 1;
+  gGlbVar->IshdzabIdDeathStac = 5;
+  gGlbVar->IshdzabIdDeathDaystac = 6;
+  Prm.OssidHdIdBeg = 202403;
+  Prm.OssidHdIdEnd = 202403;
+  Prm.IsShowPrmDlg = true;
+  Prm.RepFileName.Set(ReportTemplate("RepF14Med_2.fr3"));
+  ASSERT_TRUE(Obj->RunSlot(25)) << Errors.Messages.join('\n').toStdString();
+  EXPECT_EQ(Rows({"USLGRP_ID", "VISGL_CD_V025", "USL_CD_EXT", "VISMD_CNT_ALL", "PRSCS_CNT_ALL", "PRSCS_DAY_ALL"}),
+            (QStringList{"1||K1|1|1|4", "1|1.0|K1|1|0|0"}));
 }

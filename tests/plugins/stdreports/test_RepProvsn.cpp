@@ -77,6 +77,22 @@ TEST_F(RepProvsnTest, TheGroupsOfBothTables) {
   Make();
   TDtMdVantrel& dm = *Obj->DtMdVantrel();
   const QDate beg(2024, 3, 1), end(2024, 3, 31);
+  // The joined statements give the tables of the described form.
+  QStringList ambul;
+  for (int g = 1; g <= 5; ++g)
+    for (const QString& f : {QStringLiteral("CNT_%1%2").arg(g).arg(1), QStringLiteral("CNT_%1%2").arg(g).arg(2),
+                             QStringLiteral("CNT_%1%2").arg(g).arg(3), QStringLiteral("QTY_%1%2").arg(g).arg(4),
+                             QStringLiteral("QTY_%1%2").arg(g).arg(5), QStringLiteral("C_CNT_%1").arg(g),
+                             QStringLiteral("C_QTY_%1").arg(g)})
+      ambul << f;
+  const QStringList stac{"STR_NMB", "CNT_1", "CNT_2", "CNT_3", "CNT_4", "CNT_5"};
+  dm.ProvsnPerStatement = true;
+  const QStringList ambulRef = Table(dm.GetProvsnMedAssistAmbulDS(0, 1, beg, end, "77"), QStringList{"STR_NMB"} + ambul);
+  const QStringList stacRef = Table(dm.GetProvsnMedAssistStacDS(0, 1, beg, end, "77"), stac);
+  dm.ProvsnPerStatement = false;
+  EXPECT_EQ(Table(dm.GetProvsnMedAssistAmbulDS(0, 1, beg, end, "77"), QStringList{"STR_NMB"} + ambul), ambulRef);
+  EXPECT_EQ(Table(dm.GetProvsnMedAssistStacDS(0, 1, beg, end, "77"), stac), stacRef);
+  EXPECT_EQ(ambulRef.size(), 2);
   EXPECT_EQ(Table(dm.GetProvsnMedAssistStacDS(0, 1, beg, end, "77"), {"STR_NMB", "CNT_1", "CNT_2", "CNT_3", "CNT_4", "CNT_5"}),
             QStringList({"1|6|2|1|2|1", "2|1|0|0|1|0"}));
   EXPECT_EQ(dm.RepTitle, "за период: 01.03.2024 - 31.03.2024");

@@ -150,8 +150,8 @@ TEST_F(VantrelData, AFailingBuilderReportsLeavesNoProgressWindowAndTheNextOneWor
   EXPECT_EQ(Shown.size(), 1u);
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
   // A slot without a runner.
-  EXPECT_FALSE(Obj->RunSlot(74));
-  EXPECT_EQ(Errors.Messages, QStringList{"Отчет недоступен: 74"});
+  EXPECT_FALSE(Obj->RunSlot(26));
+  EXPECT_EQ(Errors.Messages, QStringList{"Отчет недоступен: 26"});
 }
 
 TEST_F(VantrelData, TheFormAndCheckedPatterns) {

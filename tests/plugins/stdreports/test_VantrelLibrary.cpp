@@ -43,9 +43,9 @@ TEST_F(VantrelLibrary, AttachedItRunsAPrintAndLetsGoOfTheConnection) {
   EXPECT_TRUE(Intf->RunReport048());
   EXPECT_TRUE(Intf->RunReport058());
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-  // A slot whose report is not in the library yet.
-  EXPECT_FALSE(Intf->RunReport074());
-  EXPECT_EQ(Errors.Messages, QStringList{"Отчет недоступен: 74"});
+  // A slot without a report (no host code reaches it).
+  EXPECT_FALSE(Intf->RunReport026());
+  EXPECT_EQ(Errors.Messages, QStringList{"Отчет недоступен: 26"});
   Intf.Reset();
   // What the library left active was rolled back; the host's connection works.
   EXPECT_EQ(ActiveTransactions(), transactions);

@@ -48,10 +48,10 @@ protected:
     const char* picture;
   };
   // Runs each menu code: no box, no error, the preview of its template.
-  void ExpectPreviews(std::initializer_list<TPreviewCase> cases) {
+  void ExpectPreviews(std::initializer_list<TPreviewCase> cases, int dialogsExpected = 2) {
     for (const TPreviewCase& c : cases) {
       QStringList titles, boxes;
-      RunCode(c.code, QString::fromLatin1(c.picture), titles, boxes);
+      RunCode(c.code, QString::fromLatin1(c.picture), titles, boxes, dialogsExpected);
       EXPECT_TRUE(boxes.isEmpty()) << c.code << boxes.join('\n').toStdString();
       EXPECT_TRUE(Errors.Messages.isEmpty()) << c.code << Errors.Messages.join('\n').toStdString();
       EXPECT_TRUE(titles.contains(QStringLiteral("Предварительный просмотр"))) << c.code << titles.join('|').toStdString();
@@ -290,4 +290,77 @@ TEST_F(VantrelMenu, CertificateOfPaymentShowsItsPreview) {
   EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
   EXPECT_TRUE(titles.contains(QStringLiteral("Предварительный просмотр"))) << titles.join('|').toStdString();
+}
+
+// The "Отчет врача" district reports: their own dialog (confirmed), the
+// report of the library on its template.
+TEST_F(VantrelMenu, TheDistrictReportsShowTheirPreviews) {
+  ExecCommitted({
+      "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_OMS', '1')",
+      "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'SCST_ID_UNORGANIZ', '3')",
+      "INSERT INTO UCH (UCH_CD, UCH_NAME, LPU_ID) VALUES (1, 'Первый', 5)",
+      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (1, '01.05.2018')",
+      "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_SEX, PRS_DT_UPDATE) VALUES (1, 1, 'Антонов', 'М', "
+      "'01.01.2000')",
+      "INSERT INTO PERSUCH (PRSUCH_ID, PRS_CD, UCH_CD, PRSUCH_DT_BEG) VALUES (1, 1, 1, '01.01.2020')",
+      "INSERT INTO JOB (JOB_ID, JOB_CD, JOB_CD_JOIN, JOB_NAME) VALUES (10, '000010', 'DS5', 'Детсад №5')",
+  });
+  // The blank district (the address is then chosen by its own dialog).
+  PrmSetup = [] {
+    gReportPrm.UchCd = -1;
+    gReportPrm.AddrId = 1005;
+    gReportPrm.JobId = 10;
+    gReportPrm.GrpZdIdSet.Set(QString());
+  };
+  ExpectPreviews(
+      {
+          {57, "ChldRep/Rep201.fr3", "VantrelRep201"},
+          {58, "ChldRep/Rep201Ext.fr3", ""},
+          {59, "ChldRep/Rep201Ext.fr3", ""},
+          {60, "ChldRep/Rep201.fr3", ""},
+          {61, "ChldRep/Rep201.fr3", ""},
+          {62, "ChldRep/Rep201.fr3", ""},
+          {63, "ChldRep/Rep201.fr3", ""},
+          {64, "ChldRep/Rep202.fr3", ""},
+          {65, "ChldRep/Rep202.fr3", ""},
+          {66, "ChldRep/Rep206.fr3", "VantrelRep206"},
+          {67, "ChldRep/Rep203.fr3", ""},
+          {68, "ChldRep/Rep205.fr3", ""},
+          {69, "ChldRep/Rep204.fr3", ""},
+          {70, "ChldRep/Rep207.fr3", "VantrelRep207"},
+      },
+      1);
+}
+
+// The registry summaries and the performance indicators of the "Отчет" menu
+// (codes 9, 13, 41 and 42) through the launcher's dialog and the real library.
+TEST_F(VantrelMenu, RegistrySummariesAndIndicatorsShowTheirPreviews) {
+  ExecCommitted({
+      "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (-1, 'TPP_CD_OMS', '1')",
+      "INSERT INTO GLBVAR (LPU_ID, GLBV_CD, GLBV_VALUE) VALUES (5, 'RGN_CD_MAIN', '72')",
+      "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD) VALUES (1, '72001', '72')",
+      "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_NAME) VALUES (3, '1.0', 'Профилактика')",
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_NAME_JOIN, USLGRP_CD, USL_CD_EXT, PRGTP_ID) VALUES (10, 'А01', "
+      "'Прием', 3, '1.1.3.100', 1)",
+      "INSERT INTO PERSON (PRS_CD, PRS_DT_BITH) VALUES (1, '01.05.1980')",
+      "INSERT INTO PERSHIST (PRSHIST_ID, PRS_ID, PRS_SURNAME, PRS_SEX, PRS_DT_UPDATE) VALUES (1, 1, 'А', 'М', "
+      "'01.01.2000')",
+      "INSERT INTO VISITMED (VISMD_CD, LPU_ID, PRS_CD, VIS_DT) VALUES (1, 5, 1, '10.02.2024')",
+      "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD) VALUES (1, 1, 10, 1)",
+      "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID, TPP_CD) VALUES (1, 5, 202402, 1)",
+      "INSERT INTO REESTR (OSSIDHDITM_ID, OSSIDHD_ID, TPP_CD, PRSSL_CLOSED, VISMD_CD, PRS_CD, USL_ID_OSSID, PRFMD_ID, "
+      "USL_SM, VISUSL_QTY, INSC_CD, VISGL_ID, OSSIDACCTP_ID, VIS_DT) VALUES (1, 202402, 1, 1, 1, 1, 10, 53, 150, 1, 1, "
+      "3, 0, '10.02.2024')",
+  });
+  PrmSetup = [] {
+    gReportPrm.OssidHdIdBeg = gReportPrm.OssidHdIdEnd = 202402;
+    gReportPrm.TppId = 1;
+    gReportPrm.OssidAccTpIdSet.Set(QStringLiteral("-1"));
+  };
+  ExpectPreviews({
+      {9, "RepF14Med_2.fr3", ""},
+      {13, "PokazEff.fr3", ""},
+      {41, "OssidUslLst.fr3", ""},
+      {42, "OssidPrfLst.fr3", ""},
+  });
 }

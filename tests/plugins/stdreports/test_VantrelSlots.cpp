@@ -135,9 +135,9 @@ TEST_F(VantrelSlots, EveryCodeReachesItsSlot) {
       {45, {37}, true},    {46, {38}, true},    {47, {39}, true},    {48, {43}, true},     {49, {44}, true},
       {50, {45}, true},    {51, {46}, true},    {52, {47}, true},     {53, {48}, true},     {54, {49}, true},
       {55, {50}, true},     {56, {51}, true},     {57, {52}, true},    {58, {53}, true},     {59, {54}, true},
-      {60, {55}, true},    {61, {56}, true},    {62, {57, 58}, false}, {63, {59}, false},    {64, {60}, false},
-      {65, {61}, false},    {66, {62}, false},    {67, {63}, false},    {68, {64}, false},    {69, {65}, false},
-      {70, {66}, false},    {71, {67}, false},    {72, {68}, false},    {73, {69}, false},    {74, {70}, false},
+      {60, {55}, true},    {61, {56}, true},    {62, {57, 58}, true}, {63, {59}, true},    {64, {60}, true},
+      {65, {61}, true},    {66, {62}, true},    {67, {63}, true},    {68, {64}, true},    {69, {65}, true},
+      {70, {66}, true},    {71, {67}, true},    {72, {68}, true},    {73, {69}, true},    {74, {70}, true},
       {75, {71}, true},
   };
   ASSERT_EQ(std::size(table), 71u);
