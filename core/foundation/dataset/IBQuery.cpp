@@ -49,7 +49,9 @@ private:
   TIBCustomDataSet* FDetail;
 };
 
-TIBCustomDataSet::TIBCustomDataSet(QObject* owner) : TDataSet(QString(), owner), FSelect(new TIBSQL(this)) {}
+TIBCustomDataSet::TIBCustomDataSet(QObject* owner) : TDataSet(QString(), owner), FSelect(new TIBSQL(this)) {
+  QObject::connect(FSelect, &TIBSQL::BeforeCursorEnd, this, [this] { FetchBeforeCursorEnd(); });
+}
 
 TIBCustomDataSet::~TIBCustomDataSet() {
   SetDataSource(nullptr);
@@ -109,18 +111,59 @@ void TIBCustomDataSet::InternalOpen() {
       defs.push_back({c.Name(), FieldTypeOf(c), c.Size(), false});
     }
     BindFields(defs);
+    FFetchFailure = nullptr;
+    FFetching = true;
+    InternalFetch(PacketRecords());
+  } catch (...) {
+    FFetching = false;
+    FFetchFailure = nullptr;
+    FSelect->Close();
+    throw;
+  }
+}
+
+// Reads up to count rows of the open cursor; the cursor closes after its
+// last row. A failure closes it and is kept: the rows past it cannot be
+// read, and the dataset must not look complete.
+void TIBCustomDataSet::InternalFetch(int count) {
+  if (FFetchFailure) std::rethrow_exception(FFetchFailure);
+  if (!FFetching) return;
+  try {
+    if (!FSelect->Open())
+      throw EDatabaseError(
+          QStringLiteral("Набор данных %1: курсор запроса закрыт, остальные строки не получены").arg(Name()));
     // Data fields come first, in the order of the columns.
-    while (!FSelect->Eof()) {
+    for (int n = 0; n < count && !FSelect->Eof(); ++n) {
       TRow* r = NewRow();
       FSelect->ReadRow(r->Values.get());  // Null columns stay unassigned
       AppendLoadedRow(r);
       FSelect->Next();
     }
   } catch (...) {
+    FFetchFailure = std::current_exception();
     FSelect->Close();
     throw;
   }
+  if (FSelect->Eof()) {
+    FFetching = false;
+    FSelect->Close();
+  }
+}
+
+void TIBCustomDataSet::InternalClose() {
+  FFetching = false;
+  FFetchFailure = nullptr;
   FSelect->Close();
+}
+
+// The transaction ends or the database disconnects: the rows still at the
+// cursor are read while it lasts. A failure stays for the next navigation.
+void TIBCustomDataSet::FetchBeforeCursorEnd() {
+  if (!Active() || !FFetching) return;
+  try {
+    FetchAll();
+  } catch (const std::exception&) {
+  }
 }
 
 void TIBCustomDataSet::ExecRowStatement(TIBSQL* s) {
