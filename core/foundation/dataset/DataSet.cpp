@@ -583,8 +583,7 @@ int TDataSet::FetchMore(int count) {
   if (count <= 0 || !CanFetchMore()) return 0;
   const size_t before = FRows.size();
   const int from = int(FView.size());
-  // The rows delivered before a failure are kept and shown; the failure
-  // then reaches the caller that needed the rows.
+  // The rows delivered before a failure are kept and shown.
   std::exception_ptr failure;
   try {
     InternalFetch(count);
@@ -604,7 +603,9 @@ int TDataSet::FetchMore(int count) {
     if (FCur < 0 && FState == dsBrowse) ResetCursor(0);
     Notify(deRowsFetched, from);
   }
-  if (failure) std::rethrow_exception(failure);
+  // Rows came before the failure: the source raises it again at the next
+  // fetch, when a row past them is needed.
+  if (failure && added == 0) std::rethrow_exception(failure);
   return added;
 }
 

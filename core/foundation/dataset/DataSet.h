@@ -337,7 +337,8 @@ protected:
   virtual void InternalClose() {}
   // A source with rows still to fetch (a cursor) answers MoreRows and
   // delivers up to count more rows by InternalFetch (NewRow, AppendLoadedRow);
-  // a failing source raises there, the rows it delivered first kept.
+  // a failing source raises there, the rows it delivered first kept, and
+  // raises again at every later call until it is closed.
   virtual bool MoreRows() const { return false; }
   virtual void InternalFetch(int /*count*/) {}
   // Fetches until the view has count rows or the source is exhausted.
