@@ -59,9 +59,16 @@ TIBCustomDataSet::~TIBCustomDataSet() {
 }
 
 TIBDatabase* TIBCustomDataSet::Database() const { return FSelect->Database(); }
-void TIBCustomDataSet::SetDatabase(TIBDatabase* db) { FSelect->SetDatabase(db); }
+// A new database or transaction closes the cursor: its rows are read first.
+void TIBCustomDataSet::SetDatabase(TIBDatabase* db) {
+  if (db != Database()) FetchBeforeCursorEnd();
+  FSelect->SetDatabase(db);
+}
 TIBTransaction* TIBCustomDataSet::Transaction() const { return FSelect->Transaction(); }
-void TIBCustomDataSet::SetTransaction(TIBTransaction* tr) { FSelect->SetTransaction(tr); }
+void TIBCustomDataSet::SetTransaction(TIBTransaction* tr) {
+  if (tr != Transaction()) FetchBeforeCursorEnd();
+  FSelect->SetTransaction(tr);
+}
 
 TIBXSQLVAR& TIBCustomDataSet::ParamByName(const QString& name) { return FSelect->ParamByName(name); }
 TIBXSQLVAR* TIBCustomDataSet::FindParam(const QString& name) { return FSelect->FindParam(name); }
