@@ -6,6 +6,8 @@
 #include "IBTransaction.h"
 #include "VarUtils.h"
 
+#include <limits>
+
 namespace {
 
 TFieldType FieldTypeOf(const TIBXSQLVAR& v) {
@@ -25,6 +27,20 @@ TFieldType FieldTypeOf(const TIBXSQLVAR& v) {
     case TIBDataType::Unknown: break;
   }
   return ftUnknown;
+}
+
+// Whether the transaction's words make it read-only (the last of "read"
+// and "write" is "read"; without either a transaction writes).
+bool ibqReadOnlyTransaction(const TIBTransaction* tr) {
+  bool readOnly = false;
+  if (tr)
+    for (QString w : tr->Params()) {
+      w = w.trimmed().toLower();
+      if (w.startsWith(QLatin1String("isc_tpb_"))) w = w.mid(8);
+      if (w == QLatin1String("read")) readOnly = true;
+      else if (w == QLatin1String("write")) readOnly = false;
+    }
+  return readOnly;
 }
 
 }  // namespace
@@ -120,7 +136,10 @@ void TIBCustomDataSet::InternalOpen() {
     BindFields(defs);
     FFetchFailure = nullptr;
     FFetching = true;
-    InternalFetch(PacketRecords());
+    // Only a read-only transaction keeps the cursor for the rest: on one that
+    // writes every row is read at once, since a cursor left open there would
+    // see the rows its own transaction writes later.
+    InternalFetch(ibqReadOnlyTransaction(Transaction()) ? PacketRecords() : std::numeric_limits<int>::max());
   } catch (...) {
     FFetching = false;
     FFetchFailure = nullptr;

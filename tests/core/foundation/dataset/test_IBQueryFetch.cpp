@@ -228,3 +228,15 @@ TEST_F(IBQueryFetchTest, GridModelFetchesAPacketAtATime) {
   EXPECT_EQ(model.rowCount(), kFetchRows);
   EXPECT_FALSE(model.canFetchMore(QModelIndex()));
 }
+
+// A cursor left open on a transaction that writes would see that
+// transaction's later rows: such a query reads every row at open.
+TEST_F(IBQueryFetchTest, OnAWritingTransactionEveryRowIsReadAtOpen) {
+  auto q = Query("SELECT ID, NAME FROM T_FETCH ORDER BY ID");
+  q->SetTransaction(DtMdObj()->IBTrWrite());
+  DtMdObj()->IBTrWrite()->StartTransaction();
+  q->Open();
+  EXPECT_EQ(q->FetchedCount(), kFetchRows);
+  EXPECT_FALSE(q->CanFetchMore());
+  DtMdObj()->IBTrWrite()->Rollback();
+}
