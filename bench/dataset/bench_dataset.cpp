@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   std::printf("rows %d, columns 20\n", kRows);
 
   // Raw fetch (every value of every row read through the client layer)
-  // against TIBQuery's open, in alternating rounds; the medians.
+  // against TIBQuery's open and FetchAll, in alternating rounds; the medians.
   constexpr int kRounds = 7;
   std::vector<double> raw, rawCpu, open, openCpu, ratio, ratioCpu;
   TIBQuery qry;
@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
     cpu0 = CpuMs();
     t.restart();
     qry.Open();
+    qry.FetchAll();
     open.push_back(Ms(t));
     openCpu.push_back(CpuMs() - cpu0);
     if (round == 0) rowBytes = (RssKb() - rss0) * 1024 / kRows;
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
   }
   std::printf("raw fetch (TIBSQL, every value)     %8.1f ms  (processor %.1f ms; medians of %d rounds)\n",
               Median(raw), Median(rawCpu), kRounds);
-  std::printf("TIBQuery open (fetch all)           %8.1f ms  = %.2f x raw  (processor %.1f ms = %.2f x raw; "
+  std::printf("TIBQuery open + FetchAll            %8.1f ms  = %.2f x raw  (processor %.1f ms = %.2f x raw; "
               "median ratios)\n", Median(open), Median(ratio), Median(openCpu), Median(ratioCpu));
   std::printf("memory per row (20 columns)         %8ld bytes\n", rowBytes);
   QElapsedTimer t;

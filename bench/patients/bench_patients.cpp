@@ -1,6 +1,7 @@
 // Measures the patient register search on 300,000 patients, each with a
-// policy and a district: a three-letter surname prefix opened and fetched
-// whole, its count, and the all-patients search, beside the quick patient
+// policy and a district: a three-letter surname prefix opened (its first
+// packet of rows) and fetched whole, its count, and the all-patients search
+// to its first 100 rows beside the same statement run raw, and the quick patient
 // search of the same run and one plain statement of the prefix's rows
 // without the procedure joins, and the name search of the patient lookup
 // dialog (every name record). Then the population of one district of
@@ -240,6 +241,16 @@ int main(int argc, char** argv) {
       rows);
   Print("BuildSearchSql, 3-letter prefix, fetched", search, rows, quick, "FindPrsLst");
   Print("", search, rows, bare, "plain");
+  // Opened and shown: the statement built and opened, its first packet of
+  // rows fetched (what the register grid shows first).
+  const double shown = Measure(
+      [&](const QString& p) {
+        gPrivVar->PrsSurname = p;
+        dm.BuildSearchSql();
+        return dm.IBqryPers->FetchedCount();
+      },
+      rows);
+  Print("BuildSearchSql, 3-letter prefix, opened", shown, rows, quick, "FindPrsLst");
   // The lookup dialog's name search: every name record, no row limit.
   {
     std::unique_ptr<TfrmPersLookup> lookup(TFormBase::CreateObj<TfrmPersLookup>(nullptr, &obj));
@@ -273,10 +284,31 @@ int main(int argc, char** argv) {
     t.restart();
     dm.BuildSearchSql();
     int c = 0;
-    for (dm.IBqryPers->First(); !dm.IBqryPers->Eof() && c < 100; dm.IBqryPers->Next()) ++c;
+    for (dm.IBqryPers->First(); !dm.IBqryPers->Eof(); dm.IBqryPers->Next())
+      if (++c == 100) break;
     all.push_back(Ms(t));
   }
-  Print("BuildSearchSql, all patients, first 100", Median(all), dm.IBqryPers->RecordCount(), quick, "FindPrsLst");
+  // The same statement run raw: prepared, opened and its first 100 rows read.
+  std::vector<double> raw;
+  const QString allSql = dm.SqlText;
+  int rawRows = 0;
+  for (int round = 0; round < 3; ++round) {
+    t.restart();
+    TIBSQL q;
+    q.SetDatabase(&db);
+    q.SetTransaction(obj.IBTrRead());
+    q.SetSQL(allSql);
+    for (int i = 0; i < q.ParamCount(); ++i)
+      q.Params(i).SetAsVariant(dm.IBqryPers->ParamByName(q.Params(i).Name()).Value());
+    q.ExecQuery();
+    std::vector<QVariant> values(size_t(q.FieldCount()));
+    for (rawRows = 0; !q.Eof() && rawRows < 100; q.Next(), ++rawRows) q.ReadRow(values.data());
+    q.Close();
+    raw.push_back(Ms(t));
+  }
+  std::printf("%-44s median %7.1f ms (%6d rows)\n", "raw statement, all patients, first 100", Median(raw), rawRows);
+  Print("BuildSearchSql, all patients, first 100", Median(all), 100, Median(raw), "raw statement");
+  Print("", Median(all), 100, quick, "FindPrsLst");
   BenchPopulation(obj, db);
   return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <cmath>
 #include <limits>
 
@@ -517,6 +518,7 @@ void TDataSet::AppendLoadedRow(TRow* row) {
 
 void TDataSet::OpenOnRowsOf(const TDataSet& source) {
   source.CheckBrowse();
+  const_cast<TDataSet&>(source).FetchAll();
   Close();
   std::vector<TFieldDef> defs;
   defs.reserve(source.FFields.size());
@@ -537,6 +539,8 @@ void TDataSet::TakeRowsOf(TDataSet& from) {
   CheckBrowse();
   from.CheckBrowse();
   if (&from == this) return;
+  FetchAll();
+  from.FetchAll();
   bool same = !FSharedRows && !from.FSharedRows && from.FFields.size() == FFields.size();
   for (size_t i = 0; same && i < FFields.size(); ++i) same = FFields[i]->FDataType == from.FFields[i]->FDataType;
   if (!same) DbError(QStringLiteral("Набор данных %1: строки набора %2 других полей не переносятся").arg(FName, from.FName));
@@ -562,6 +566,66 @@ void TDataSet::TakeRowsOf(TDataSet& from) {
   if (!FSort.empty()) RebuildView(nullptr);
   ResetCursor(int(FView.size()) - 1);
   Notify(deDataSetChange);
+}
+
+// ---- rows fetched as they are needed
+
+namespace {
+std::atomic<int> gDataSetPacketRecords{100};
+}  // namespace
+
+int TDataSet::DefaultPacketRecords() { return gDataSetPacketRecords.load(std::memory_order_relaxed); }
+void TDataSet::SetDefaultPacketRecords(int n) { gDataSetPacketRecords.store(n > 0 ? n : 1, std::memory_order_relaxed); }
+
+bool TDataSet::CanFetchMore() const { return Active() && !FSharedRows && MoreRows(); }
+
+int TDataSet::FetchMore(int count) {
+  if (count <= 0 || !CanFetchMore()) return 0;
+  const size_t before = FRows.size();
+  const int from = int(FView.size());
+  // The rows delivered before a failure are kept and shown.
+  std::exception_ptr failure;
+  try {
+    InternalFetch(count);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  for (size_t i = before; i < FRows.size(); ++i) {
+    TRow& r = FRows[i];
+    r.ViewPos = -1;
+    if (!r.Erased && ShowRowStatus(r.Status) && RowInRange(&r) && PassesFilter(&r)) {
+      r.ViewPos = int(FView.size());
+      FView.push_back(&r);
+    }
+  }
+  const int added = int(FView.size()) - from;
+  if (added > 0) {
+    if (FCur < 0 && FState == dsBrowse) ResetCursor(0);
+    Notify(deRowsFetched, from);
+  }
+  // Rows came before the failure: the source raises it again at the next
+  // fetch, when a row past them is needed.
+  if (failure && added == 0) std::rethrow_exception(failure);
+  return added;
+}
+
+void TDataSet::FetchUntil(size_t count) {
+  while (FView.size() < count && CanFetchMore())
+    FetchMore(std::max(FPacketRecords, int(std::min<size_t>(count - FView.size(), size_t(1) << 30))));
+}
+
+void TDataSet::FetchAll() {
+  while (CanFetchMore()) FetchMore(std::numeric_limits<int>::max());
+}
+
+bool TDataSet::IsEmpty() const {
+  if (FView.empty()) const_cast<TDataSet*>(this)->FetchUntil(1);
+  return FView.empty();
+}
+
+int TDataSet::RecordCount() const {
+  const_cast<TDataSet*>(this)->FetchAll();
+  return int(FView.size());
 }
 
 void TDataSet::Open() {
@@ -647,6 +711,7 @@ void TDataSet::DoScrolled(int newCur) {
 void TDataSet::First() {
   CheckActive();
   CheckBrowseMode();
+  FetchUntil(1);
   DoScrolled(FView.empty() ? -1 : 0);
   FBof = true;
   FEof = FView.empty();
@@ -655,6 +720,7 @@ void TDataSet::First() {
 void TDataSet::Last() {
   CheckActive();
   CheckBrowseMode();
+  FetchAll();
   DoScrolled(int(FView.size()) - 1);
   FEof = true;
   FBof = FView.empty();
@@ -663,6 +729,7 @@ void TDataSet::Last() {
 void TDataSet::Next() {
   CheckActive();
   CheckBrowseMode();
+  if (FCur + 1 >= int(FView.size())) FetchUntil(size_t(FCur + 2));
   if (FCur + 1 < int(FView.size())) {
     DoScrolled(FCur + 1);
     FBof = false;
@@ -685,6 +752,7 @@ void TDataSet::Prior() {
 int TDataSet::MoveBy(int distance) {
   CheckActive();
   CheckBrowseMode();
+  if (distance > 0) FetchUntil(size_t(std::max(FCur, 0)) + size_t(distance) + 1);
   if (FView.empty() || distance == 0) return 0;
   const int target = std::clamp(FCur + distance, 0, int(FView.size()) - 1);
   const int moved = target - FCur;
@@ -699,6 +767,7 @@ int TDataSet::RecNo() const { return Active() && !FView.empty() ? FCur + 1 : 0; 
 void TDataSet::SetRecNo(int recNo) {
   CheckActive();
   CheckBrowseMode();
+  FetchUntil(size_t(std::max(recNo, 1)));
   if (FView.empty()) return;
   DoScrolled(std::clamp(recNo, 1, int(FView.size())) - 1);
   FBof = FEof = false;
@@ -772,7 +841,12 @@ int TDataSet::FindRow(const QString& keyFields, const QVariant& keyValues, TLoca
 bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLocateOptions options) {
   CheckActive();
   CheckBrowseMode();
-  const int i = FindRow(keyFields, keyValues, options);
+  int i = FindRow(keyFields, keyValues, options);
+  // Not among the rows fetched: among all of them.
+  if (i < 0 && CanFetchMore()) {
+    FetchAll();
+    i = FindRow(keyFields, keyValues, options);
+  }
   if (i < 0) return false;
   DoScrolled(i);
   FBof = FEof = false;
@@ -781,7 +855,11 @@ bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLoca
 
 QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& keyValues, const QString& resultFields) {
   if (!Active()) return VarNull();
-  const int i = FindRow(keyFields, keyValues, 0);
+  int i = FindRow(keyFields, keyValues, 0);
+  if (i < 0 && CanFetchMore()) {
+    FetchAll();
+    i = FindRow(keyFields, keyValues, 0);
+  }
   if (i < 0) return VarNull();
   std::vector<int> idx;
   const int n = FieldIndexes(resultFields, idx);
@@ -893,6 +971,7 @@ void TDataSet::Insert() {
 void TDataSet::Append() {
   CheckActive();
   CheckBrowseMode();
+  FetchAll();  // the new row goes after every row of the source
   FInsertPos = int(FView.size());
   Insert();
 }
@@ -1106,10 +1185,18 @@ void TDataSet::Delete() {
   FView.erase(FView.begin() + pos);
   row->ViewPos = -1;
   for (size_t i = size_t(pos); i < FView.size(); ++i) FView[i]->ViewPos = int(i);
+  // The row after the deleted one may still be at the source.
+  std::exception_ptr failure;
+  try {
+    FetchUntil(size_t(pos) + 1);
+  } catch (...) {
+    failure = std::current_exception();
+  }
   ResetCursor(std::min(pos, int(FView.size()) - 1));
   Notify(deDataSetChange);
   if (AfterDelete) AfterDelete(this);
   if (AfterScroll) AfterScroll(this);
+  if (failure) std::rethrow_exception(failure);
 }
 
 // ---- cached updates
@@ -1256,6 +1343,7 @@ void TDataSet::CheckOwnRows() const {
 
 void TDataSet::RebuildView(const TRow* keep) {
   CheckOwnRows();
+  if (!FSort.empty()) FetchAll();  // an order is one of every row
   FView.clear();
   FView.reserve(FRows.size());
   for (TRow& r : FRows) {
@@ -1266,8 +1354,16 @@ void TDataSet::RebuildView(const TRow* keep) {
     std::stable_sort(FView.begin(), FView.end(),
                      [this](const TRow* a, const TRow* b) { return CompareRows(a, b) < 0; });
   for (size_t i = 0; i < FView.size(); ++i) FView[i]->ViewPos = int(i);
+  // A filter that hides every row fetched looks for one further on.
+  std::exception_ptr failure;
+  try {
+    FetchUntil(1);
+  } catch (...) {
+    failure = std::current_exception();
+  }
   ResetCursor(keep && keep->ViewPos >= 0 ? keep->ViewPos : 0);
   Notify(deDataSetChange);
+  if (failure) std::rethrow_exception(failure);
 }
 
 // ---- controls

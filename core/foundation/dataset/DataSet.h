@@ -52,7 +52,8 @@ enum TDataEvent {
   deUpdateState,    // the state changed
   deRowInserted,    // a row appeared at view position info
   deRowRemoved,     // the row at view position info went away
-  deRowChanged      // the row at view position info was posted
+  deRowChanged,     // the row at view position info was posted
+  deRowsFetched     // rows fetched from the source were appended to the view from position info
 };
 
 class TDataSetObserver {
@@ -234,8 +235,23 @@ public:
   int MoveBy(int distance);
   bool Eof() const { return FEof; }
   bool Bof() const { return FBof; }
-  bool IsEmpty() const { return FView.empty(); }
-  int RecordCount() const { return int(FView.size()); }
+  // Both fetch what they need of a dataset over a cursor: IsEmpty its first
+  // visible row, RecordCount every row.
+  bool IsEmpty() const;
+  int RecordCount() const;
+
+  // --- rows fetched as they are needed (datasets over a cursor)
+  // Open fetches a first packet of PacketRecords rows; navigation, Locate,
+  // an order, RecordCount, Append and the grids fetch further packets.
+  bool CanFetchMore() const;
+  int FetchMore(int count);   // fetches up to count rows of the source; the rows now visible more
+  void FetchAll();            // every row of the source
+  int FetchedCount() const { return int(FView.size()); }  // visible rows fetched so far
+  int PacketRecords() const { return FPacketRecords; }
+  void SetPacketRecords(int n) { FPacketRecords = n > 0 ? n : 1; }
+  // The packet new datasets take (100).
+  static int DefaultPacketRecords();
+  static void SetDefaultPacketRecords(int n);
   int RecNo() const;          // 1-based position, 0 when empty or inactive
   void SetRecNo(int recNo);
 
@@ -319,6 +335,14 @@ protected:
   // Descendants: define the data fields and deliver the rows.
   virtual void InternalOpen() = 0;
   virtual void InternalClose() {}
+  // A source with rows still to fetch (a cursor) answers MoreRows and
+  // delivers up to count more rows by InternalFetch (NewRow, AppendLoadedRow);
+  // a failing source raises there, the rows it delivered first kept, and
+  // raises again at every later call until it is closed.
+  virtual bool MoreRows() const { return false; }
+  virtual void InternalFetch(int /*count*/) {}
+  // Fetches until the view has count rows or the source is exhausted.
+  void FetchUntil(size_t count);
   // Writes a posted or deleted row at once when not caching (default: keep).
   virtual void InternalPostRow(TRow*, TUpdateKind) {}
   // Called when the view is rebuilt; a range of an index narrows it.
@@ -436,6 +460,7 @@ private:
   bool FHasCalc = false;
   QString FSortText;
   int FDisableCount = 0;
+  int FPacketRecords = DefaultPacketRecords();
   bool FPendingChange = false;
   quint64 FGeneration = 1;
   std::vector<TDataSetObserver*> FObservers;

@@ -13,6 +13,8 @@ TDataSetModel::~TDataSetModel() { FDataSet->RemoveObserver(this); }
 
 void TDataSetModel::Rebuild() {
   FColumns.clear();
+  FRowCount = FDataSet->Active() ? FDataSet->FetchedCount() : 0;
+  FFetchFailed = false;
   if (FDataSet->Active())
     for (int i = 0; i < FDataSet->FieldCount(); ++i)
       if (FDataSet->Field(i)->Visible()) FColumns.push_back(FDataSet->Field(i));
@@ -29,7 +31,21 @@ int TDataSetModel::FieldColumn(const QString& fieldName) const {
 }
 
 int TDataSetModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() || !FDataSet->Active() ? 0 : FDataSet->RecordCount();
+  return parent.isValid() || !FDataSet->Active() ? 0 : FRowCount;
+}
+
+bool TDataSetModel::canFetchMore(const QModelIndex& parent) const {
+  return !parent.isValid() && !FFetchFailed && FDataSet->CanFetchMore();
+}
+
+void TDataSetModel::fetchMore(const QModelIndex& parent) {
+  if (parent.isValid()) return;
+  try {
+    FDataSet->FetchMore(FDataSet->PacketRecords());
+  } catch (const std::exception& e) {
+    FFetchFailed = true;
+    AppHandleException(this, e);
+  }
 }
 
 int TDataSetModel::columnCount(const QModelIndex& parent) const {
@@ -115,6 +131,15 @@ void TDataSetModel::DataEvent(TDataSet* dataSet, TDataEvent event, int, TField* 
     case deDataSetScroll:
       Q_EMIT CurrentRowChanged(dataSet->RecNo() - 1);
       break;
+    case deRowsFetched: {
+      const int count = dataSet->FetchedCount();
+      if (count > FRowCount) {
+        beginInsertRows(QModelIndex(), FRowCount, count - 1);
+        FRowCount = count;
+        endInsertRows();
+      }
+      break;
+    }
     default:
       break;
   }

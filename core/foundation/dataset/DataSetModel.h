@@ -3,7 +3,9 @@
 // one row per visible row of the dataset, one column per visible field.
 // It follows the dataset (open, close, posts, deletes, filter and order),
 // edits through the field (SetText, so OnSetText and validation apply) and
-// posts at once; sorting by a column orders the dataset itself.
+// posts at once; sorting by a column orders the dataset itself. Rows of a
+// dataset over a cursor are fetched a packet at a time as the view scrolls
+// to them (canFetchMore, fetchMore).
 // Errors of an edit go to the application's exception handler.
 #include <QAbstractTableModel>
 
@@ -26,6 +28,8 @@ public:
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
 
   void DataEvent(TDataSet* dataSet, TDataEvent event, int info, TField* field) override;
 
@@ -37,4 +41,6 @@ private:
   void Rebuild();
   TDataSet* FDataSet;
   std::vector<TField*> FColumns;
+  int FRowCount = 0;           // the dataset's visible rows as the view knows them
+  bool FFetchFailed = false;   // a fetch failed: the view asks no more until a reload
 };

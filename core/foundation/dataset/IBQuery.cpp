@@ -6,6 +6,8 @@
 #include "IBTransaction.h"
 #include "VarUtils.h"
 
+#include <limits>
+
 namespace {
 
 TFieldType FieldTypeOf(const TIBXSQLVAR& v) {
@@ -25,6 +27,20 @@ TFieldType FieldTypeOf(const TIBXSQLVAR& v) {
     case TIBDataType::Unknown: break;
   }
   return ftUnknown;
+}
+
+// Whether the transaction's words make it read-only (the last of "read"
+// and "write" is "read"; without either a transaction writes).
+bool ibqReadOnlyTransaction(const TIBTransaction* tr) {
+  bool readOnly = false;
+  if (tr)
+    for (QString w : tr->Params()) {
+      w = w.trimmed().toLower();
+      if (w.startsWith(QLatin1String("isc_tpb_"))) w = w.mid(8);
+      if (w == QLatin1String("read")) readOnly = true;
+      else if (w == QLatin1String("write")) readOnly = false;
+    }
+  return readOnly;
 }
 
 }  // namespace
@@ -49,7 +65,9 @@ private:
   TIBCustomDataSet* FDetail;
 };
 
-TIBCustomDataSet::TIBCustomDataSet(QObject* owner) : TDataSet(QString(), owner), FSelect(new TIBSQL(this)) {}
+TIBCustomDataSet::TIBCustomDataSet(QObject* owner) : TDataSet(QString(), owner), FSelect(new TIBSQL(this)) {
+  QObject::connect(FSelect, &TIBSQL::BeforeCursorEnd, this, [this] { FetchBeforeCursorEnd(); });
+}
 
 TIBCustomDataSet::~TIBCustomDataSet() {
   SetDataSource(nullptr);
@@ -57,9 +75,16 @@ TIBCustomDataSet::~TIBCustomDataSet() {
 }
 
 TIBDatabase* TIBCustomDataSet::Database() const { return FSelect->Database(); }
-void TIBCustomDataSet::SetDatabase(TIBDatabase* db) { FSelect->SetDatabase(db); }
+// A new database or transaction closes the cursor: its rows are read first.
+void TIBCustomDataSet::SetDatabase(TIBDatabase* db) {
+  if (db != Database()) FetchBeforeCursorEnd();
+  FSelect->SetDatabase(db);
+}
 TIBTransaction* TIBCustomDataSet::Transaction() const { return FSelect->Transaction(); }
-void TIBCustomDataSet::SetTransaction(TIBTransaction* tr) { FSelect->SetTransaction(tr); }
+void TIBCustomDataSet::SetTransaction(TIBTransaction* tr) {
+  if (tr != Transaction()) FetchBeforeCursorEnd();
+  FSelect->SetTransaction(tr);
+}
 
 TIBXSQLVAR& TIBCustomDataSet::ParamByName(const QString& name) { return FSelect->ParamByName(name); }
 TIBXSQLVAR* TIBCustomDataSet::FindParam(const QString& name) { return FSelect->FindParam(name); }
@@ -109,18 +134,62 @@ void TIBCustomDataSet::InternalOpen() {
       defs.push_back({c.Name(), FieldTypeOf(c), c.Size(), false});
     }
     BindFields(defs);
+    FFetchFailure = nullptr;
+    FFetching = true;
+    // Only a read-only transaction keeps the cursor for the rest: on one that
+    // writes every row is read at once, since a cursor left open there would
+    // see the rows its own transaction writes later.
+    InternalFetch(ibqReadOnlyTransaction(Transaction()) ? PacketRecords() : std::numeric_limits<int>::max());
+  } catch (...) {
+    FFetching = false;
+    FFetchFailure = nullptr;
+    FSelect->Close();
+    throw;
+  }
+}
+
+// Reads up to count rows of the open cursor; the cursor closes after its
+// last row. A failure closes it and is kept: the rows past it cannot be
+// read, and the dataset must not look complete.
+void TIBCustomDataSet::InternalFetch(int count) {
+  if (FFetchFailure) std::rethrow_exception(FFetchFailure);
+  if (!FFetching) return;
+  try {
+    if (!FSelect->Open())
+      throw EDatabaseError(
+          QStringLiteral("Набор данных %1: курсор запроса закрыт, остальные строки не получены").arg(Name()));
     // Data fields come first, in the order of the columns.
-    while (!FSelect->Eof()) {
+    for (int n = 0; n < count && !FSelect->Eof(); ++n) {
       TRow* r = NewRow();
       FSelect->ReadRow(r->Values.get());  // Null columns stay unassigned
       AppendLoadedRow(r);
       FSelect->Next();
     }
   } catch (...) {
+    FFetchFailure = std::current_exception();
     FSelect->Close();
     throw;
   }
+  if (FSelect->Eof()) {
+    FFetching = false;
+    FSelect->Close();
+  }
+}
+
+void TIBCustomDataSet::InternalClose() {
+  FFetching = false;
+  FFetchFailure = nullptr;
   FSelect->Close();
+}
+
+// The transaction ends or the database disconnects: the rows still at the
+// cursor are read while it lasts. A failure stays for the next navigation.
+void TIBCustomDataSet::FetchBeforeCursorEnd() {
+  if (!Active() || !FFetching) return;
+  try {
+    FetchAll();
+  } catch (const std::exception&) {
+  }
 }
 
 void TIBCustomDataSet::ExecRowStatement(TIBSQL* s) {

@@ -2,7 +2,17 @@
 // Buffered datasets over the Firebird client layer.
 //
 // TIBQuery   - a SELECT (with :NAME parameters) read on its Transaction (the
-//              read transaction); all rows are fetched at Open.
+//              read transaction). Open fetches a first packet of rows
+//              (PacketRecords); the cursor stays open in that transaction
+//              for the rest, fetched as the dataset needs them (see
+//              TDataSet). Close closes the cursor. Before the transaction's
+//              hard commit or rollback, and before the database disconnects,
+//              the dataset fetches its remaining rows: it stays open and
+//              whole. A commit or rollback retaining keeps the cursor open.
+//              A fetch that fails raises the database's error at the
+//              navigation that needed the row, and again at every later
+//              need, until the dataset is closed; the rows fetched before
+//              stay readable.
 // TIBDataSet - the same, with its own insert, modify, delete and refresh
 //              statements.
 // TIBUpdateSQL - the update object of a TIBQuery: modify, insert, delete and
@@ -52,7 +62,6 @@ public:
   int ParamCount() const;
   void Prepare();
   void Unprepare();
-  void FetchAll() {}  // Open fetches every row already
   bool Unidirectional = false;
 
   TIBUpdateSQL* UpdateObject() const { return FUpdateObject; }
@@ -75,6 +84,9 @@ protected:
   TIBSQL* SelectStatement() const { return FSelect; }
   void InternalOpen() override;
   void InternalPostRow(TRow* row, TUpdateKind kind) override;
+  void InternalClose() override;
+  bool MoreRows() const override { return FFetching; }
+  void InternalFetch(int count) override;
   // The statement of a kind, when the dataset has its own (TIBDataSet).
   virtual TIBSQL* OwnStatement(TUpdateKind) { return nullptr; }
   virtual TIBSQL* OwnRefresh() { return nullptr; }
@@ -83,7 +95,10 @@ private:
   class TMasterLink;
   void ApplyRow(TUpdateKind kind);
   void SetMasterParams();
+  void FetchBeforeCursorEnd();
   TIBSQL* FSelect;
+  bool FFetching = false;            // the cursor has rows still to read
+  std::exception_ptr FFetchFailure;  // the error of a failed fetch, raised again
   TIBUpdateSQL* FUpdateObject = nullptr;
   TDataSource* FMaster = nullptr;
   std::unique_ptr<TMasterLink> FMasterLink;

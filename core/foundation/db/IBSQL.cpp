@@ -338,7 +338,11 @@ void TIBSQL::SetDatabase(TIBDatabase* db) {
   ReleaseHandles();
   QObject::disconnect(FDbConnection);
   FDatabase = db;
-  if (db) FDbConnection = connect(db, &TIBDatabase::BeforeDisconnect, this, [this] { ReleaseHandles(); });
+  if (db)
+    FDbConnection = connect(db, &TIBDatabase::BeforeDisconnect, this, [this] {
+      if (Open()) Q_EMIT BeforeCursorEnd();
+      ReleaseHandles();
+    });
 }
 
 void TIBSQL::SetTransaction(TIBTransaction* tr) {
@@ -347,7 +351,10 @@ void TIBSQL::SetTransaction(TIBTransaction* tr) {
   QObject::disconnect(FTrConnection);
   FTransaction = tr;
   if (!tr) return;
-  FTrConnection = connect(tr, &TIBTransaction::BeforeEnd, this, [this] { Close(); });
+  FTrConnection = connect(tr, &TIBTransaction::BeforeEnd, this, [this] {
+    if (Open()) Q_EMIT BeforeCursorEnd();
+    Close();
+  });
   if (!FDatabase && tr->DefaultDatabase()) SetDatabase(tr->DefaultDatabase());
 }
 

@@ -174,6 +174,11 @@ public:
   const unsigned char* RowBuffer() const { return FOutBuf.data(); }
   unsigned RowBufferSize() const { return unsigned(FOutBuf.size()); }
 
+Q_SIGNALS:
+  // The open cursor is about to close because its transaction ends (hard
+  // commit or rollback) or its database disconnects: its rows can still be read.
+  void BeforeCursorEnd();
+
 private:
   friend class TIBXSQLVAR;
   struct Native;
