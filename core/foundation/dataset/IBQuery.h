@@ -2,10 +2,12 @@
 // Buffered datasets over the Firebird client layer.
 //
 // TIBQuery   - a SELECT (with :NAME parameters) read on its Transaction (the
-//              read transaction). Open fetches a first packet of rows
-//              (PacketRecords); the cursor stays open in that transaction
-//              for the rest, fetched as the dataset needs them (see
-//              TDataSet). Close closes the cursor. Before the transaction's
+//              read transaction). On a read-only transaction Open fetches a
+//              first packet of rows (PacketRecords); on a writing one it
+//              reads every row at once, since the cursor would see the rows
+//              its own transaction writes later. The cursor stays open in
+//              that transaction for the rest, fetched as the dataset needs
+//              them (see TDataSet). Close closes the cursor. Before the transaction's
 //              hard commit or rollback, and before the database disconnects,
 //              the dataset fetches its remaining rows: it stays open and
 //              whole. A commit or rollback retaining keeps the cursor open.
