@@ -81,6 +81,15 @@ void StdBenchReadOn(TIBQuery& q, TDtMdObj& d) {
   q.SetTransaction(d.IBTrRead());
 }
 
+// Opens q, reads every row and closes it; the rows read.
+int StdBenchReadAll(TIBQuery& q) {
+  q.Open();
+  int n = 0;
+  for (q.First(); !q.Eof(); q.Next()) ++n;
+  q.Close();
+  return n;
+}
+
 // The fill of a stage on d, timed in seconds; false after the failure was
 // printed.
 bool StdBenchFill(const char* stage, TDtMdObj& d, const std::function<void(TDtMdObj&)>& fill, double& seconds) {
@@ -804,10 +813,7 @@ double TimeBareRegForms(TDtMdObj& d, const QStringList& sqls, int hdBeg, int hdE
                                                 {"HD_END", hdEnd},   {"USLGRP_CD", uslGrp}};
     for (const auto& [name, value] : prms)
       if (TIBXSQLVAR* p = q.FindParam(QString::fromLatin1(name))) p->SetAsInteger(value);
-    q.Open();
-    int n = 0;
-    for (q.First(); !q.Eof(); q.Next()) ++n;
-    q.Close();
+    StdBenchReadAll(q);
   }
   return double(t.elapsed());
 }
@@ -943,10 +949,7 @@ double TimeBareOssidLst(TDtMdObj& d, bool byInsurer, const QString& items) {
                           "(R.OSSIDHDITM_ID IN (%2)) AND (R.PRSSL_CLOSED = 1) AND (R.CLCR_CD IS NOT NULL) GROUP BY "
                           "R.USL_ID_OSSID, %1")
                .arg(group, items));
-  q.Open();
-  int n = 0;
-  for (q.First(); !q.Eof(); q.Next()) ++n;
-  q.Close();
+  StdBenchReadAll(q);
   return double(t.elapsed());
 }
 
@@ -1105,10 +1108,7 @@ double TimeBareDistrictList(TDtMdObj& d, int& rows) {
                "WHERE (PrsU.UCH_CD = 81) AND (PrsU.PRSUCH_DT_BEG <= %1) AND ((PrsU.PRSUCH_DT_END IS NULL) OR "
                "(PrsU.PRSUCH_DT_END > %1))")
                .arg(dt, valid.arg(QStringLiteral("PrsSc"), dt)));
-  q.Open();
-  rows = 0;
-  for (q.First(); !q.Eof(); q.Next()) ++rows;
-  q.Close();
+  rows = StdBenchReadAll(q);
   return double(t.elapsed());
 }
 
@@ -1128,10 +1128,7 @@ double TimeBareDistrictPasp(TDtMdObj& d, int& rows) {
       "PERSUCH PrsU ON (PrsU.PRS_CD = Prs.PRS_CD) WHERE (PrsU.UCH_CD IN (81)) AND (PrsU.PRSUCH_DT_BEG <= "
       "'10.03.2024') AND ((PrsU.PRSUCH_DT_END IS NULL) OR (PrsU.PRSUCH_DT_END > '10.03.2024')) ORDER BY "
       "Prs.PRS_DT_BITH DESC"));
-  q.Open();
-  rows = 0;
-  for (q.First(); !q.Eof(); q.Next()) ++rows;
-  q.Close();
+  rows = StdBenchReadAll(q);
   return double(t.elapsed());
 }
 

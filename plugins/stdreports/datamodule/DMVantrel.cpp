@@ -72,22 +72,34 @@ QString TDtMdVantrel::DoctDescr() {
   return text;
 }
 
-TClientDataSet* TDtMdVantrel::RunBuilder(int steps, const std::function<TClientDataSet*(TfrmIndic& indic)>& body) {
+bool VantrelRunIndicated(int steps, const std::function<void(TfrmIndic& indic)>& body,
+                         const std::function<void()>& onFail) {
   auto indic = std::make_unique<TfrmIndic>(nullptr);
   try {
     indic->SetStatusText(QStringLiteral("Подготовка отчета..."));
     indic->SetMaxValue(steps);
     indic->show();
     indic->repaint();
-    return body(*indic);
+    body(*indic);
+    return true;
   } catch (const std::exception& e) {
-    // The dataset of a failed run is never shown: closed with the query.
-    if (clDSSel->Active()) clDSSel->Close();
-    IBqryTmp->Unprepare();  // closes it too
+    onFail();
     indic.reset();
     AppHandleException(nullptr, e);
-    return nullptr;
+    return false;
   }
+}
+
+TClientDataSet* TDtMdVantrel::RunBuilder(int steps, const std::function<TClientDataSet*(TfrmIndic& indic)>& body) {
+  TClientDataSet* result = nullptr;
+  const bool done = VantrelRunIndicated(
+      steps, [&](TfrmIndic& indic) { result = body(indic); },
+      [this] {
+        // The dataset of a failed run is never shown: closed with the query.
+        if (clDSSel->Active()) clDSSel->Close();
+        IBqryTmp->Unprepare();  // closes it too
+      });
+  return done ? result : nullptr;
 }
 
 TIBQuery& TDtMdVantrel::OpenWith(TIBQuery& q, const QString& sql, const TSqlParams& params) {

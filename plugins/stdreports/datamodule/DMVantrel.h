@@ -25,6 +25,13 @@ class TfrmIndic;
 class TfrxDBDataset;
 class TfrxReport;
 
+// A report build under its own progress window ("Подготовка отчета...",
+// steps as the maximum): true when body ends. On an exception: onFail, then
+// the window goes, the error goes to the host's handler, and the result is
+// false. The window goes in every case.
+bool VantrelRunIndicated(int steps, const std::function<void(TfrmIndic& indic)>& body,
+                         const std::function<void()>& onFail);
+
 class TDtMdVantrel : public QObject {
 public:
   // Binds the queries to the database and read transaction of dtMdObj.

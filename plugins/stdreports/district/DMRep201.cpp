@@ -6,6 +6,7 @@
 #include "ClientDataSet.h"
 #include "DMAddr.h"
 #include "DMObj.h"
+#include "DMVantrel.h"
 #include "DTools2Date.h"
 #include "DTools2DataSet.h"
 #include "DTools2Msg.h"
@@ -222,9 +223,21 @@ QString Rep201Str(const QVariantList& row, int i) { return i < row.size() ? VarT
 
 // The per-row columns a list fills.
 struct TDtMdRep201::TRowFill {
+  enum TPol { PolNone, PolKind, PolAsOf };
+  // The fill on dt: the policy as pol asks, of the insurer kind tppCd, the work place when job.
+  static TRowFill On(const QDate& dt, TPol pol = PolNone, int tppCd = -1, bool job = false) {
+    TRowFill fill;
+    fill.Dt = dt;
+    fill.Pol = pol;
+    fill.TppCd = tppCd;
+    fill.Job = job;
+    return fill;
+  }
+  // The insurer kind of the compulsory insurance.
+  static int TppOms() { return gGlbVar ? gGlbVar->TppCdOms : -1; }
   QDate Dt;
   bool Job = false;
-  enum { PolNone, PolKind, PolAsOf } Pol = PolNone;
+  TPol Pol = PolNone;
   int TppCd = -1;
   int PodrId = -1;
   bool UchStart = false;
@@ -343,21 +356,10 @@ TIBQuery& TDtMdRep201::Open(TIBQuery& q, const QString& sql) {
 }
 
 bool TDtMdRep201::RunBuild(int steps, const std::function<void(TfrmIndic&)>& body) {
-  auto indic = std::make_unique<TfrmIndic>(nullptr);
-  try {
-    indic->SetStatusText(QStringLiteral("Подготовка отчета..."));
-    indic->SetMaxValue(steps);
-    indic->show();
-    indic->repaint();
-    body(*indic);
-    return true;
-  } catch (const std::exception& e) {
+  return VantrelRunIndicated(steps, body, [this] {
     IBqryTmp->Close();
     IBqryTmpDet->Close();
-    indic.reset();
-    AppHandleException(nullptr, e);
-    return false;
-  }
+  });
 }
 
 void TDtMdRep201::OpenSel(const QString& sql, TfrmIndic& indic) {
@@ -516,11 +518,7 @@ bool TDtMdRep201::BuildPrsLstUch(std::int16_t uchCd, int sortTp, const QDate& dt
     QString sql = QStringLiteral("SELECT DISTINCT ") + Rep201ListCols(dt, true, true, true) + Rep201From(uchCd == -1);
     if (uchCd != -1) sql += QStringLiteral(" WHERE ") + Rep201MembOf(uchCd, dt);
     OpenSel(sql, indic);
-    TRowFill fill;
-    fill.Dt = dt;
-    fill.Job = true;
-    fill.Pol = TRowFill::PolKind;
-    fill.TppCd = tppCd;
+    auto fill = TRowFill::On(dt, TRowFill::PolKind, tppCd, true);
     fill.PodrId = podrId;
     fill.UchStart = true;
     fill.UchByAddr = true;
@@ -541,11 +539,7 @@ bool TDtMdRep201::BuildPrsLstNoVis(std::int16_t uchCd, int sortTp, const QDate& 
                                "Prs.PRS_CD) AND (VisMd.VIS_DT >= %1) AND (VisMd.VIS_DT < %2))")
                     .arg(Rep201Dt(dtBeg), Rep201Dt(dtEnd.addDays(1))),
             indic);
-    TRowFill fill;
-    fill.Dt = dt;
-    fill.Job = true;
-    fill.Pol = TRowFill::PolKind;
-    fill.TppCd = tppCd;
+    auto fill = TRowFill::On(dt, TRowFill::PolKind, tppCd, true);
     fill.PodrId = podrId;
     fill.UchStart = true;
     FillRows(fill);
@@ -564,11 +558,7 @@ bool TDtMdRep201::BuildPrsLstYearBith(std::int16_t uchCd, std::int16_t yearBith,
     OpenSel(QStringLiteral("SELECT DISTINCT ") + Rep201ListCols(dt, true, true, true) + Rep201From(uchCd == -1) +
                 QStringLiteral(" WHERE (EXTRACT(YEAR FROM Prs.PRS_DT_BITH) = %1) AND ").arg(yearBith) + uchCond,
             indic);
-    TRowFill fill;
-    fill.Dt = dt;
-    fill.Job = true;
-    fill.Pol = TRowFill::PolKind;
-    fill.TppCd = gGlbVar ? gGlbVar->TppCdOms : -1;
+    const auto fill = TRowFill::On(dt, TRowFill::PolKind, TRowFill::TppOms(), true);
     FillRows(fill);
     indic.StepIt();
     SetSelSort(sortTp);
@@ -595,11 +585,7 @@ bool TDtMdRep201::BuildPrsLstAddr(std::int16_t uchCd, int sortTp, std::int16_t y
     if (uchCd != -1) sql += QStringLiteral(" AND ") + Rep201MembOf(uchCd, dt);
     if (yearBith != -1) sql += QStringLiteral(" AND (EXTRACT(YEAR FROM Prs.PRS_DT_BITH) = %1)").arg(yearBith);
     OpenSel(sql, indic);
-    TRowFill fill;
-    fill.Dt = dt;
-    fill.Job = true;
-    fill.Pol = TRowFill::PolAsOf;
-    fill.TppCd = gGlbVar ? gGlbVar->TppCdOms : -1;
+    const auto fill = TRowFill::On(dt, TRowFill::PolAsOf, TRowFill::TppOms(), true);
     FillRows(fill);
     indic.StepIt();
     SetSelSort(sortTp);
@@ -617,10 +603,7 @@ bool TDtMdRep201::BuildPrsLstJob(std::int16_t uchCd, int jobId, int sortTp, cons
            Rep201MembOf(uchCd, dt) + QStringLiteral(" AND ") + Rep201ScValid(dt) +
            QStringLiteral(" AND (PrsSc.JOB_ID = %1)").arg(jobId);
     OpenSel(sql, indic);
-    TRowFill fill;
-    fill.Dt = dt;
-    fill.Pol = TRowFill::PolKind;
-    fill.TppCd = gGlbVar ? gGlbVar->TppCdOms : -1;
+    const auto fill = TRowFill::On(dt, TRowFill::PolKind, TRowFill::TppOms());
     FillRows(fill);
     indic.StepIt();
     Open(*IBqryTmpDet, QStringLiteral("SELECT JOB_CD, JOB_NAME FROM JOB WHERE JOB_ID = %1").arg(jobId));
@@ -644,10 +627,7 @@ bool TDtMdRep201::BuildPrsLstUnOrganiz(std::int16_t uchCd, int sortTp, const QDa
                 Rep201MembOf(uchCd, dt) + QStringLiteral(" AND ") + Rep201ScValid(dt) +
                 QStringLiteral(" AND (PrsSc.SCST_ID = %1)").arg(scStIdUnOrganiz.toInt()),
             indic);
-    TRowFill fill;
-    fill.Dt = dt;
-    fill.Pol = TRowFill::PolKind;
-    fill.TppCd = gGlbVar ? gGlbVar->TppCdOms : -1;
+    const auto fill = TRowFill::On(dt, TRowFill::PolKind, TRowFill::TppOms());
     FillRows(fill);
     indic.StepIt();
     SetSelSort(sortTp);
@@ -660,8 +640,7 @@ bool TDtMdRep201::BuildPrsLstGrpZd(std::int16_t uchCd, const QString& grpZdIdSet
     OpenSel(QStringLiteral("SELECT DISTINCT ") + Rep201GrpCols(QStringLiteral("CAST(NULL AS DOUBLE PRECISION)")) +
                 Rep201From(false) + QStringLiteral(" WHERE ") + Rep201MembOf(uchCd, dt),
             indic);
-    TRowFill fill;
-    fill.Dt = dt;
+    auto fill = TRowFill::On(dt);
     fill.GrpZd = true;
     FillRows(fill);
     indic.StepIt();
@@ -704,8 +683,7 @@ bool TDtMdRep201::BuildPrsLstGrpZdUndef(std::int16_t uchCd, int sortTp, const QD
                                "Prs.PRS_CD) AND (VisMd.GRPZD_ID IS NOT NULL) AND (VisMd.VIS_DT < %1))")
                     .arg(Rep201Dt(dt.addDays(1))),
             indic);
-    TRowFill fill;
-    fill.Dt = dt;
+    const auto fill = TRowFill::On(dt);
     FillRows(fill);
     indic.StepIt();
     SetSelSort(sortTp);

@@ -121,11 +121,33 @@ TEST_F(VantrelTest, ServiceListByTerritoryThroughTheSlot) {
   EXPECT_TRUE(Shown.front().contains("566.67") || Shown.front().contains("566,67"));
 }
 
+// The work summary of period 2024.03 on the Report folder's template, with
+// the compulsory insurer kind 1 and outcomes 5 and 6 as deaths.
+class VantrelWorkSummaryTest : public VantrelTest {
+protected:
+  // Makes the object and runs the summary; accTpSet, when given, the chosen account kinds.
+  bool RunWorkSummary(const char* accTpSet) {
+    Make();
+    gGlbVar->TppCdOms = 1;
+    gGlbVar->IshdzabIdDeathStac = 5;
+    gGlbVar->IshdzabIdDeathDaystac = 6;
+    Prm.OssidHdIdBeg = 202403;
+    Prm.OssidHdIdEnd = 202403;
+    if (accTpSet) {
+      Prm.PrmOssidAccTpSetChecked = true;
+      Prm.OssidAccTpIdSet.Set(accTpSet);
+    }
+    Prm.IsShowPrmDlg = true;
+    Prm.RepFileName.Set(ReportTemplate("RepF14Med_2.fr3"));
+    return Obj->RunSlot(25);
+  }
+};
+
 // The work summary: courses and visits of 17-year-olds both in "0_17", the
 // edges of working age, a course without outcome counted and a death not,
 // identical service lines of one visit once, labour units apart, a case's
 // goal for its open rows, and region type 3 as "Без полиса".
-TEST_F(VantrelTest, WorkSummaryThroughTheSlot) {
+TEST_F(VantrelWorkSummaryTest, WorkSummaryThroughTheSlot) {
   QStringList sql{
       "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID) VALUES (1, 5, 202403)",
       "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (1, 'Стационар')",
@@ -202,17 +224,7 @@ TEST_F(VantrelTest, WorkSummaryThroughTheSlot) {
     }
   }
   ExecCommitted(sql);
-  Make();
-  gGlbVar->TppCdOms = 1;
-  gGlbVar->IshdzabIdDeathStac = 5;
-  gGlbVar->IshdzabIdDeathDaystac = 6;
-  Prm.OssidHdIdBeg = 202403;
-  Prm.OssidHdIdEnd = 202403;
-  Prm.PrmOssidAccTpSetChecked = true;
-  Prm.OssidAccTpIdSet.Set("0, 1");
-  Prm.IsShowPrmDlg = true;
-  Prm.RepFileName.Set(ReportTemplate("RepF14Med_2.fr3"));
-  ASSERT_TRUE(Obj->RunSlot(25)) << Errors.Messages.join('\n').toStdString();
+  ASSERT_TRUE(RunWorkSummary("0, 1")) << Errors.Messages.join('\n').toStdString();
   EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
   EXPECT_EQ(Rows({"USLGRP_ID", "RGNTP_ID", "VISGL_CD_V025", "USL_CD_EXT", "VISMD_CNT_ALL", "VISMD_CNT_0_17",
                   "VISMD_CNT_55_60", "VISMD_CNT_MDEDCTN_2", "UET_QTY_ALL", "UET_QTY_0_17", "PRSCS_CNT_ALL",
@@ -272,7 +284,7 @@ TEST_F(VantrelTest, ServiceListByTerritoryOfADepartment) {
 
 // A course and a visit of the same service share a summary row only when the
 // visit has no goal.
-TEST_F(VantrelTest, WorkSummaryCourseAndVisitShareARowWithoutGoal) {
+TEST_F(VantrelWorkSummaryTest, WorkSummaryCourseAndVisitShareARowWithoutGoal) {
   ExecCommitted({
       "INSERT INTO OSSIDHDITM (OSSIDHDITM_ID, LPU_ID, OSSIDHD_ID) VALUES (1, 5, 202403)",
       "INSERT INTO USLGRP (USLGRP_CD, USLGRP_NAME) VALUES (1, 'Стационар')",
@@ -295,15 +307,7 @@ TEST_F(VantrelTest, WorkSummaryCourseAndVisitShareARowWithoutGoal) {
       "INSERT INTO REESTR (OSSIDHDITM_ID, OSSIDHD_ID, TPP_CD, OSSIDACCTP_ID, PRSSL_CLOSED, VISMD_CD, RGNTP_CD) VALUES "
       "(1, 202403, 1, 0, 1, 2, 1)",
   });
-  Make();
-  gGlbVar->TppCdOms = 1;
-  gGlbVar->IshdzabIdDeathStac = 5;
-  gGlbVar->IshdzabIdDeathDaystac = 6;
-  Prm.OssidHdIdBeg = 202403;
-  Prm.OssidHdIdEnd = 202403;
-  Prm.IsShowPrmDlg = true;
-  Prm.RepFileName.Set(ReportTemplate("RepF14Med_2.fr3"));
-  ASSERT_TRUE(Obj->RunSlot(25)) << Errors.Messages.join('\n').toStdString();
+  ASSERT_TRUE(RunWorkSummary(nullptr)) << Errors.Messages.join('\n').toStdString();
   EXPECT_EQ(Rows({"USLGRP_ID", "VISGL_CD_V025", "USL_CD_EXT", "VISMD_CNT_ALL", "PRSCS_CNT_ALL", "PRSCS_DAY_ALL"}),
             (QStringList{"1||K1|1|1|4", "1|1.0|K1|1|0|0"}));
 }
