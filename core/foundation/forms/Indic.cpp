@@ -69,5 +69,7 @@ void TfrmIndic::StepIt() {
   SetPosValue(PosValue + 1);
   const int percent =
       MaxValue > 0 ? static_cast<int>(std::nearbyint(PosValue * 100.0 / MaxValue)) : 0;
-  SetStatusText(QStringLiteral("Обработка... %1%").arg(percent));
+  // The text and the repaint only when the percentage changes.
+  const QString text = QStringLiteral("Обработка... %1%").arg(percent);
+  if (text != StatusText) SetStatusText(text);
 }

@@ -324,6 +324,7 @@ bool TDtMdLoadDBFToFDBExt::LoadDataSet(TDataSet* rows, bool updateEnabled, QStri
   LastErrMsg.clear();
   FBookCache.clear();
   FMdPrsSetCache.clear();
+  FPrsKeyCache.clear();
   const auto closeAll = [this] {
     for (TClientDataSet* ds : {clDSBlockZ, clDSBlockS, clDSBlockU}) ds->Close();
   };
@@ -331,6 +332,7 @@ bool TDtMdLoadDBFToFDBExt::LoadDataSet(TDataSet* rows, bool updateEnabled, QStri
     rec.SetAppProc(FAppProc.get());
     rec.SetBookCache(&FBookCache);
     rec.SetMdPrsSetCache(&FMdPrsSetCache);
+    rec.SetPrsKeyCache(&FPrsKeyCache);
   };
   try {
     indic.SetMaxValue(std::max(1, rows->RecordCount()));
