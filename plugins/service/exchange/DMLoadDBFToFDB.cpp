@@ -157,7 +157,8 @@ int TRecDBF::NewId(const char* generator) {
   return id;
 }
 
-int TRecDBF::PrsCd() const { return Person()->Id(); }
+// A block of the layout with block Z writes for the patient it describes.
+int TRecDBF::PrsCd() const { return (FDescrPerson ? FDescrPerson : Person())->Id(); }
 
 // ------------------------------------------------------------ reading
 

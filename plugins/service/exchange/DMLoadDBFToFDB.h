@@ -93,7 +93,7 @@ public:
   // last five characters of the trimmed text.
   QString DoctCdOf(const QString& idDokt) const { return FZLayout ? idDokt.trimmed().right(5).trimmed() : DoctCd(idDokt); }
   // A block of the layout with block Z: its services, the patient its rows
-  // are written for (described in the messages by descrPerson), and its
+  // are written for and described by in the messages (descrPerson), and its
   // treatment (card, then course or case with visits).
   void AddBlockUsl(std::unique_ptr<TBlockUsl> usl) { FBlockUslLst.push_back(std::move(usl)); }
   void SetDescrPerson(TPerson* v) { FDescrPerson = v; }

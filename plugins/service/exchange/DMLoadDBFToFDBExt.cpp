@@ -278,7 +278,6 @@ bool TRecDBF::WriteRecord(bool updateEnabled, bool prsDataOnly) {
   }
   if (prsDataOnly) return true;
   for (const auto& b : FBlocks) {
-    b->Person()->SetId(FCommon.Person()->Id());
     b->SetDescrPerson(FCommon.Person());
     if (b->WriteBlockTreatment(updateEnabled)) continue;
     FLastError = b->LastError();
