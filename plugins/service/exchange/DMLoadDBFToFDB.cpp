@@ -57,12 +57,6 @@ QStringList loadDbfSplit(const QString& text) {
 // Half to the even neighbour, to hundredths.
 double loadDbfRound2(double v) { return std::nearbyint(v * 100) / 100; }
 QString loadDbfStr(const QVariant& v) { return VarIsClear(v) ? QString() : VarToStr(v); }
-// One value of a cache key: its type and text, a null marked as such.
-void loadDbfKeyAdd(QString& key, const QVariant& v) {
-  key += QLatin1Char('\x1f');
-  if (v.isNull() || !v.isValid()) key += QLatin1Char('\x1e');
-  else key += QString::number(v.typeId()) + QLatin1Char(':') + v.toString();
-}
 }  // namespace
 
 // The rows of one block letter and SL_ID: a seek on the cursor's index
@@ -657,24 +651,19 @@ void TRecDBF::SavePerson() {
     st->SetScStId(ScStId);
     st->SetDtBeg(Date1);
   }
-  // A patient without attachment or social status whose values an earlier
-  // record of the load posted is that record's patient: his post would find
-  // him again and write nothing.
+  // A patient whose values an earlier record of the load posted is that
+  // record's patient: only his attachment and social status are posted.
   QString key;
-  if (FPrsKeyCache && Person()->LpuLst()->Count() == 0 && Person()->ScStLst()->Count() == 0) {
-    key = QStringLiteral("PERSON");
-    for (const QVariant& v : {QVariant(Fam), QVariant(Im), Ot, QVariant(W), QVariant(Dr), DocType, DocSer, DocNum, DocOrg, DocDate})
-      loadDbfKeyAdd(key, v);
-    if (!FZLayout)
-      for (const QVariant& v : {Snils, Tel, Adres}) loadDbfKeyAdd(key, v);
+  int knownId = -1;
+  if (FPrsKeyCache) {
+    key = QStringLiteral("PERSON") +
+          VarListKey({Fam, Im, Ot, W, Dr, DocType, DocSer, DocNum, DocOrg, DocDate}) +
+          (FZLayout ? QString() : VarListKey({Snils, Tel, Adres}));
     const auto it = FPrsKeyCache->find(key);
-    if (it != FPrsKeyCache->end()) {
-      Person()->SetId(it->second);
-      return;
-    }
+    if (it != FPrsKeyCache->end()) knownId = it->second;
   }
   TStringList log;
-  const bool ok = Person()->Post(&log);
+  const bool ok = knownId != -1 ? Person()->PostKnown(knownId, &log) : Person()->Post(&log);
   for (int i = 0; i < log.Count(); ++i) FMsgLst->append(log.Strings(i));
   if (!ok) Fail(Person()->LastError());
   if (!key.isEmpty() && PrsCd() != -1) (*FPrsKeyCache)[key] = PrsCd();
@@ -692,8 +681,7 @@ void TRecDBF::SavePrsIns() {
   // A policy found or inserted for the same values earlier in the load is found again.
   QString key;
   if (FPrsKeyCache) {
-    key = QStringLiteral("PERSINS");
-    for (const QVariant& v : {QVariant(PrsCd()), QVariant(tpp), QVariant(InscCd), SPolis, NPolis}) loadDbfKeyAdd(key, v);
+    key = QStringLiteral("PERSINS") + VarListKey({PrsCd(), tpp, InscCd, SPolis, NPolis});
     if (FPrsKeyCache->count(key)) return;
   }
   const auto found = [this, &key] {
