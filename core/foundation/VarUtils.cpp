@@ -221,13 +221,3 @@ bool VarSame(const QVariant& a, const QVariant& b) {
   if (VarIsDate(a) && VarIsDate(b)) return a.toDateTime() == b.toDateTime();
   return VarToStr(a) == VarToStr(b);
 }
-
-QString VarListKey(std::initializer_list<QVariant> values) {
-  QString key;
-  for (const QVariant& v : values) {
-    key += QLatin1Char('\x1f');
-    if (v.isNull() || !v.isValid()) key += QLatin1Char('\x1e');
-    else key += QString::number(v.typeId()) + QLatin1Char(':') + v.toString();
-  }
-  return key;
-}

@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
-#include <initializer_list>
 #include <optional>
 
 QVariant VarNull();
@@ -60,7 +59,3 @@ QDateTime LocalDateTime(const QDate& d, const QTime& t);
 // Delphi-style variant equality: Null equals nothing but Null; numbers
 // compare by value; texts by content.
 bool VarSame(const QVariant& a, const QVariant& b);
-
-// The values as one text, for the key of a map of answers: each value with
-// its type, a null or unassigned value marked as such.
-QString VarListKey(std::initializer_list<QVariant> values);

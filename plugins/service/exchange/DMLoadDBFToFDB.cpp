@@ -1,5 +1,6 @@
 #include "DMLoadDBFToFDB.h"
 #include "BlockDbfValues.h"
+#include "LoadCacheKey.h"
 
 #include "AppHandlers.h"
 #include "AppProcObj.h"
@@ -657,8 +658,8 @@ void TRecDBF::SavePerson() {
   int knownId = -1;
   if (FPrsKeyCache) {
     key = QStringLiteral("PERSON") +
-          VarListKey({Fam, Im, Ot, W, Dr, DocType, DocSer, DocNum, DocOrg, DocDate}) +
-          (FZLayout ? QString() : VarListKey({Snils, Tel, Adres}));
+          LoadCacheKey({Fam, Im, Ot, W, Dr, DocType, DocSer, DocNum, DocOrg, DocDate}) +
+          (FZLayout ? QString() : LoadCacheKey({Snils, Tel, Adres}));
     const auto it = FPrsKeyCache->find(key);
     if (it != FPrsKeyCache->end()) knownId = it->second;
   }
@@ -681,7 +682,7 @@ void TRecDBF::SavePrsIns() {
   // A policy found or inserted for the same values earlier in the load is found again.
   QString key;
   if (FPrsKeyCache) {
-    key = QStringLiteral("PERSINS") + VarListKey({PrsCd(), tpp, InscCd, SPolis, NPolis});
+    key = QStringLiteral("PERSINS") + LoadCacheKey({PrsCd(), tpp, InscCd, SPolis, NPolis});
     if (FPrsKeyCache->count(key)) return;
   }
   const auto found = [this, &key] {

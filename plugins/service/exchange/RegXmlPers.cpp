@@ -3,6 +3,7 @@
 #include "AppHandlers.h"
 #include "ConvText.h"
 #include "Exceptions.h"
+#include "LoadCacheKey.h"
 #include "StrList.h"
 #include "UnGlbVar.h"
 #include "UnInsComp.h"
@@ -217,7 +218,7 @@ bool TPers::Post() {
   QString key;
   int knownId = -1;
   if (PrsKeyCache && VarIsClear(FamP)) {
-    key = VarListKey({Fam, Im, Ot, W, Dr, Tel, DocType, DocSer, DocNum, DocDate, DocOrg, Snils});
+    key = LoadCacheKey({Fam, Im, Ot, W, Dr, Tel, DocType, DocSer, DocNum, DocDate, DocOrg, Snils});
     knownId = PrsKeyCache->value(key, -1);
   }
   if (!(knownId != -1 ? Patient->PostKnown(knownId, &log) : Patient->Post(&log))) return done(false, Patient->LastError());
