@@ -389,6 +389,16 @@ bool TPerson::Post(TStringList* log) {
   return true;
 }
 
+bool TPerson::PostKnown(int id, TStringList* log) {
+  FLastError.clear();
+  FDuplicate = false;
+  FFound = true;
+  FFoundId = id;
+  SetId(id);
+  FHist->SetOwnerId(id);
+  return PostChildLists(log);
+}
+
 // Policies, social statuses, cards, referrals and attachments, in that order,
 // under the patient's key; the first failing list fails the post.
 bool TPerson::PostChildLists(TStringList* log) {

@@ -38,6 +38,11 @@ public:
   void GetUpdateSql(QString& sql) override;
   bool LoadFromXml(TXmlNode* node) override;
   bool Post(TStringList* log) override;
+  // The post of a patient whose browse-state post with the same values found
+  // or wrote him under id earlier in the same write transaction: only his
+  // child lists are posted under id (the finds of the patient and of his name
+  // record would find him again and write nothing).
+  bool PostKnown(int id, TStringList* log);
   bool SaveToXml(TXmlNode* parent) override;
   bool CheckReplaceCode(const QString& replaceCode) override;
   // The patient's checks before a save: the name record's rules (anonymous

@@ -66,8 +66,13 @@ void TfrmIndic::SetStatusText(const QString& text) {
 }
 
 void TfrmIndic::StepIt() {
-  SetPosValue(PosValue + 1);
+  ++PosValue;
   const int percent =
       MaxValue > 0 ? static_cast<int>(std::nearbyint(PosValue * 100.0 / MaxValue)) : 0;
-  SetStatusText(QStringLiteral("Обработка... %1%").arg(percent));
+  // The bar, the text and the repaint follow when the percentage changes
+  // (and at the last step): a step of a long run costs no painting.
+  const QString text = QStringLiteral("Обработка... %1%").arg(percent);
+  if (text == StatusText && PosValue < MaxValue) return;
+  ProgressBar->setValue(PosValue);
+  SetStatusText(text);
 }

@@ -19,7 +19,8 @@ public:
   void SetPosValue(int value);
   void SetStatusText(const QString& text);  // and repaints
   // One step further; shows "Обработка... N%" (N = position * 100 / maximum,
-  // rounded half to even). The maximum must be above 0.
+  // rounded half to even), the bar and the text moving when N changes and at
+  // the last step. The maximum must be above 0.
   void StepIt();
 
   int PosValue = 0;

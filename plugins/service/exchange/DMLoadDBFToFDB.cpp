@@ -1,5 +1,6 @@
 #include "DMLoadDBFToFDB.h"
 #include "BlockDbfValues.h"
+#include "LoadCacheKey.h"
 
 #include "AppHandlers.h"
 #include "AppProcObj.h"
@@ -81,12 +82,21 @@ TBlockUsl::~TBlockUsl() = default;
 // ------------------------------------------------------------------ TRecDBF
 
 TRecDBF::TRecDBF(TDtMdQry* dtMdQry, QStringList* msgLst, TDtMdObj* dtMdObj)
-    : FDtMdQry(dtMdQry), FMsgLst(msgLst), FDtMdObj(dtMdObj), FPerson(std::make_unique<TPerson>(dtMdObj)),
-      FPrsSlOnc(std::make_unique<TPrsSlOnc>(dtMdObj)) {
+    : FDtMdQry(dtMdQry), FMsgLst(msgLst), FDtMdObj(dtMdObj) {
   Clear();
 }
 
 TRecDBF::~TRecDBF() = default;
+
+TPerson* TRecDBF::Person() const {
+  if (!FPerson) FPerson = std::make_unique<TPerson>(FDtMdObj);
+  return FPerson.get();
+}
+
+TPrsSlOnc* TRecDBF::PrsSlOnc() const {
+  if (!FPrsSlOnc) FPrsSlOnc = std::make_unique<TPrsSlOnc>(FDtMdObj);
+  return FPrsSlOnc.get();
+}
 
 void TRecDBF::Fail(const QString& reason) { throw Exception(reason); }
 
@@ -142,7 +152,8 @@ int TRecDBF::NewId(const char* generator) {
   return id;
 }
 
-int TRecDBF::PrsCd() const { return FPerson->Id(); }
+// A block of the layout with block Z writes for the patient it describes.
+int TRecDBF::PrsCd() const { return (FDescrPerson ? FDescrPerson : Person())->Id(); }
 
 // ------------------------------------------------------------ reading
 
@@ -154,15 +165,17 @@ bool TRecDBF::IsTele(TDataSet* row) {
 
 QVariant TRecDBF::FindUsl(const char* column, const QString& code, bool tele, const QDate& date) {
   if (code.isEmpty()) return VarNull();
-  // A service never given the telemedicine flag (NULL) is no telemedicine one.
-  const QString sql = QStringLiteral("SELECT USL_CD FROM USL WHERE (%1 = :CD) AND ((:DT BETWEEN USL_DT_BEG AND USL_DT_END) OR "
-                                     "((USL_DT_BEG <= :DT) AND (USL_DT_END IS NULL))) AND (COALESCE(USL_IS_TELE, 0) = :TELE)")
-                          .arg(QLatin1String(column));
-  const QString key = QStringLiteral("%1\x1f%2\x1f%3\x1f%4").arg(sql, code, date.toString(Qt::ISODate)).arg(int(tele));
+  // The answer is kept by column, code, day and flag.
+  const QString key = QLatin1String("USL\x1f") + QLatin1String(column) + QLatin1Char('\x1f') + code + QLatin1Char('\x1f') +
+                      QString::number(date.toJulianDay()) + (tele ? QLatin1String("\x1f" "1") : QLatin1String("\x1f" "0"));
   if (FBookCache) {
     const auto it = FBookCache->find(key);
     if (it != FBookCache->end()) return it->second;
   }
+  // A service never given the telemedicine flag (NULL) is no telemedicine one.
+  const QString sql = QStringLiteral("SELECT USL_CD FROM USL WHERE (%1 = :CD) AND ((:DT BETWEEN USL_DT_BEG AND USL_DT_END) OR "
+                                     "((USL_DT_BEG <= :DT) AND (USL_DT_END IS NULL))) AND (COALESCE(USL_IS_TELE, 0) = :TELE)")
+                          .arg(QLatin1String(column));
   TIBSQL* q = FDtMdObj->RunShared(sql, {{"CD", code}, {"DT", date}, {"TELE", tele ? 1 : 0}}, false);
   QVariant found = VarNull();
   int rows = 0;
@@ -375,14 +388,14 @@ void TRecDBF::ReadSRow(bool checkDocPattern) {
       return v == 0 ? -1 : v;
     };
     OnkT = onc("ONK_T"), OnkN = onc("ONK_N"), OnkM = onc("ONK_M");
-    FPrsSlOnc->Clear();
-    FPrsSlOnc->SetOncRsnId(Ds1T);
-    FPrsSlOnc->SetDsunCd(loadDbfNoPoints(Ds1));
-    FPrsSlOnc->SetDt(Date1);
-    FPrsSlOnc->SetOncStgId(Stad);
-    FPrsSlOnc->SetOncTmrId(loadDbfKey(OnkT));
-    FPrsSlOnc->SetOncNdId(loadDbfKey(OnkN));
-    FPrsSlOnc->SetOncMtsId(loadDbfKey(OnkM));
+    PrsSlOnc()->Clear();
+    PrsSlOnc()->SetOncRsnId(Ds1T);
+    PrsSlOnc()->SetDsunCd(loadDbfNoPoints(Ds1));
+    PrsSlOnc()->SetDt(Date1);
+    PrsSlOnc()->SetOncStgId(Stad);
+    PrsSlOnc()->SetOncTmrId(loadDbfKey(OnkT));
+    PrsSlOnc()->SetOncNdId(loadDbfKey(OnkN));
+    PrsSlOnc()->SetOncMtsId(loadDbfKey(OnkM));
     FHasOnc = true;
   }
 }
@@ -606,43 +619,55 @@ QDate TRecDBF::FreePolicyDtBeg(TDtMdObj* dtMdObj, int prsCd) {
 }
 
 void TRecDBF::SavePerson() {
-  FPerson->Clear();
-  FPerson->LpuLst()->Clear();
-  FPerson->Hist()->SetSurname(Fam);
-  FPerson->Hist()->SetName(Im);
-  FPerson->Hist()->SetPatronymic(Ot);
-  FPerson->Hist()->SetSex(W == 1 ? QStringLiteral("М") : QStringLiteral("Ж"));
-  FPerson->SetDtBirth(Dr);
-  FPerson->DcmPrsId = DocType;
-  FPerson->SetPaspSer(DocSer);
-  FPerson->SetPaspNmb(DocNum);
-  FPerson->PaspDescr = DocOrg;
-  FPerson->SetPaspDt(DocDate);
+  Person()->Clear();
+  Person()->LpuLst()->Clear();
+  Person()->Hist()->SetSurname(Fam);
+  Person()->Hist()->SetName(Im);
+  Person()->Hist()->SetPatronymic(Ot);
+  Person()->Hist()->SetSex(W == 1 ? QStringLiteral("М") : QStringLiteral("Ж"));
+  Person()->SetDtBirth(Dr);
+  Person()->DcmPrsId = DocType;
+  Person()->SetPaspSer(DocSer);
+  Person()->SetPaspNmb(DocNum);
+  Person()->PaspDescr = DocOrg;
+  Person()->SetPaspDt(DocDate);
   if (!FZLayout) {
-    FPerson->SetSnils(Snils);
-    FPerson->PhoneHome = Tel;
-    FPerson->SetAddrReg(Adres);
-    FPerson->SetAddrPlc(VarNull());
+    Person()->SetSnils(Snils);
+    Person()->PhoneHome = Tel;
+    Person()->SetAddrReg(Adres);
+    Person()->SetAddrPlc(VarNull());
   }
   if (!VarIsClear(MoPr)) {
     TLPU lpu(FDtMdObj);
     lpu.SetLpuCd(VarToStr(MoPr).trimmed());
     if (!lpu.FindByCd())
       Fail(FZLayout ? lpu.LastError() : QStringLiteral("%1 (Поле MO_PR = '%2')").arg(lpu.LastError(), VarToStr(MoPr)));
-    auto* att = static_cast<TPrsLPU*>(FPerson->LpuLst()->GetItem(FPerson->LpuLst()->AddNew(FDtMdObj)));
+    auto* att = static_cast<TPrsLPU*>(Person()->LpuLst()->GetItem(Person()->LpuLst()->AddNew(FDtMdObj)));
     att->SetLpuId(lpu.Id());
     att->SetDtBeg(Date1);
   }
   if (!VarIsClear(Vz) && !FZLayout) {
     FindScSt(int(VarToIntDef(Vz, 0)));
-    auto* st = static_cast<TPrsScSt*>(FPerson->ScStLst()->GetItem(FPerson->ScStLst()->AddNew(FDtMdObj)));
+    auto* st = static_cast<TPrsScSt*>(Person()->ScStLst()->GetItem(Person()->ScStLst()->AddNew(FDtMdObj)));
     st->SetScStId(ScStId);
     st->SetDtBeg(Date1);
   }
+  // A patient whose values an earlier record of the load posted is that
+  // record's patient: only his attachment and social status are posted.
+  QString key;
+  int knownId = -1;
+  if (FPrsKeyCache) {
+    key = QStringLiteral("PERSON") +
+          LoadCacheKey({Fam, Im, Ot, W, Dr, DocType, DocSer, DocNum, DocOrg, DocDate}) +
+          (FZLayout ? QString() : LoadCacheKey({Snils, Tel, Adres}));
+    const auto it = FPrsKeyCache->find(key);
+    if (it != FPrsKeyCache->end()) knownId = it->second;
+  }
   TStringList log;
-  const bool ok = FPerson->Post(&log);
+  const bool ok = knownId != -1 ? Person()->PostKnown(knownId, &log) : Person()->Post(&log);
   for (int i = 0; i < log.Count(); ++i) FMsgLst->append(log.Strings(i));
-  if (!ok) Fail(FPerson->LastError());
+  if (!ok) Fail(Person()->LastError());
+  if (!key.isEmpty() && PrsCd() != -1) (*FPrsKeyCache)[key] = PrsCd();
 }
 
 void TRecDBF::SavePrsIns() {
@@ -654,22 +679,36 @@ void TRecDBF::SavePrsIns() {
   TLoadDbfParams params{{"PRS", PrsCd()}, {"TPP", tpp}, {"INSC", InscCd}};
   if (!VarIsClear(SPolis)) params.emplace_back("SER", VarToStr(SPolis));
   if (!VarIsClear(NPolis)) params.emplace_back("NMB", VarToStr(NPolis));
+  // A policy found or inserted for the same values earlier in the load is found again.
+  QString key;
+  if (FPrsKeyCache) {
+    key = QStringLiteral("PERSINS") + LoadCacheKey({PrsCd(), tpp, InscCd, SPolis, NPolis});
+    if (FPrsKeyCache->count(key)) return;
+  }
+  const auto found = [this, &key] {
+    if (!key.isEmpty()) (*FPrsKeyCache)[key] = 1;
+  };
   const QString cond = eqOrNull("PRSINS_POLICY_SER", "SER", SPolis) + " AND " + eqOrNull("PRSINS_POLICY_NMB", "NMB", NPolis);
   if (One("SELECT PRSINS_ID FROM PERSINS WHERE (PRS_CD = :PRS) AND (TPP_CD = :TPP) AND (INSC_CD = :INSC) AND " + cond, params,
           true)
-          .isValid())
+          .isValid()) {
+    found();
     return;
+  }
   if (One("SELECT PRSINS_ID FROM PERSINS WHERE (PRS_CD = :PRS) AND (TPP_CD = :TPP) AND (INSC_CD IN (SELECT INSC_CD FROM "
           "INSCOMP WHERE INSC_ID_DLG = :INSC)) AND " +
               cond,
           params, true)
-          .isValid())
+          .isValid()) {
+    found();
     return;
+  }
   const QDate dtBeg = FreePolicyDtBeg(FDtMdObj, PrsCd());
   Exec(QStringLiteral("INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, INSC_CD, PRSINS_POLICY_SER, PRSINS_POLICY_NMB, "
                       "PRSINS_DT_BEG, PLCYTP_ID) VALUES (:ID, :PRS, :TPP, :INSC, :SER, :NMB, :DT, :TP)"),
        {{"ID", NewId("GEN_PRSINS_ID")}, {"PRS", PrsCd()}, {"TPP", tpp}, {"INSC", InscCd}, {"SER", loadDbfParam(SPolis)},
         {"NMB", loadDbfParam(NPolis)}, {"DT", dtBeg}, {"TP", loadDbfParam(VPolis)}});
+  found();
   FMsgLst->append(QStringLiteral("  PERSINS: PrsId: %1, %2, %3 %4").arg(PrsCd()).arg(Smo, loadDbfStr(SPolis), loadDbfStr(NPolis)));
 }
 
@@ -823,7 +862,7 @@ void TRecDBF::SaveSpcOccurs(const char* table, const char* ownerCol, const QVari
 void TRecDBF::SavePrsDirLst() {
   for (const auto& dir : FPrsDirLst) {
     dir->SetOwnerId(PrsCd());
-    if (FHasOnc && FPrsSlOnc->Id() != -1) dir->SetPrsSlOncId(FPrsSlOnc->Id());
+    if (FHasOnc && PrsSlOnc()->Id() != -1) dir->SetPrsSlOncId(PrsSlOnc()->Id());
     if (dir->Lpu()->Id() == -1) {
       FMsgLst->append(QStringLiteral("Не указано ЛПУ в направлении. Направление не создано!"));
       continue;
@@ -1084,14 +1123,14 @@ void TRecDBF::SaveVisDS(const TBlockUsl& usl) {
 
 void TRecDBF::SavePrsSlOnc() {
   if (!FHasOnc) return;
-  FPrsSlOnc->SetOwnerId(PrsCd());
-  FPrsSlOnc->SetVisUslId(loadDbfParam(VisUslId));
-  FPrsSlOnc->SetPrsSlId(loadDbfParam(PrsSlId));
-  FPrsSlOnc->SetPrsCsId(VarNull());
+  PrsSlOnc()->SetOwnerId(PrsCd());
+  PrsSlOnc()->SetVisUslId(loadDbfParam(VisUslId));
+  PrsSlOnc()->SetPrsSlId(loadDbfParam(PrsSlId));
+  PrsSlOnc()->SetPrsCsId(VarNull());
   TStringList log;
-  const bool ok = FPrsSlOnc->Post(&log);
+  const bool ok = PrsSlOnc()->Post(&log);
   for (int i = 0; i < log.Count(); ++i) FMsgLst->append(log.Strings(i));
-  if (!ok) Fail(FPrsSlOnc->LastError());
+  if (!ok) Fail(PrsSlOnc()->LastError());
 }
 
 void TRecDBF::SaveVisits(bool updateEnabled) {
@@ -1110,7 +1149,7 @@ void TRecDBF::SaveVisits(bool updateEnabled) {
     }
   } catch (const std::exception& e) {
     QString descr;
-    (FDescrPerson ? FDescrPerson : FPerson.get())->GetDescrText(true, descr);
+    (FDescrPerson ? FDescrPerson : Person())->GetDescrText(true, descr);
     Fail(QStringLiteral("%1 > %2").arg(descr, ExceptionMessage(e)));
   }
 }
@@ -1165,6 +1204,7 @@ void TDtMdLoadDBFToFDB::MakeRecord(TRecDBF& rec, bool prsDataOnly) {
   rec.SetUslCdUETLst(&UslCdUETLst);
   rec.SetMdPrsSetCache(&FMdPrsSetCache);
   rec.SetBookCache(&FBookCache);
+  rec.SetPrsKeyCache(&FPrsKeyCache);
   rec.SetAppProc(FAppProc.get());
   rec.SetBlockS(clDSBlockS);
   rec.SetBlockU(clDSBlockU);
@@ -1194,6 +1234,7 @@ bool TDtMdLoadDBFToFDB::LoadDataSet(TDataSet* rows, bool updateEnabled, QStringL
   LastErrMsg.clear();
   FMdPrsSetCache.clear();
   FBookCache.clear();
+  FPrsKeyCache.clear();
   const auto closeAll = [this] {
     for (TClientDataSet* ds : {clDSBlockS, clDSBlockU, clDSBlockN, cdsDBF}) ds->Close();
   };

@@ -82,6 +82,10 @@ public:
   // The answers of the reference-book look-ups of the load (the books do
   // not change during it), by statement and values (not owned).
   void SetBookCache(std::map<QString, QVariant>* v) { FBookCache = v; }
+  // The patients and policies found or inserted so far in the load's
+  // transaction, by the values their posts take (not owned): a record with
+  // the same values has the same key and writes nothing new.
+  void SetPrsKeyCache(std::map<QString, int>* v) { FPrsKeyCache = v; }
   // The patient of the layout with block Z: no social status, SNILS, phone
   // or address, the attachment's own not-found text.
   void SetZLayout(bool v) { FZLayout = v; }
@@ -89,7 +93,7 @@ public:
   // last five characters of the trimmed text.
   QString DoctCdOf(const QString& idDokt) const { return FZLayout ? idDokt.trimmed().right(5).trimmed() : DoctCd(idDokt); }
   // A block of the layout with block Z: its services, the patient its rows
-  // are written for (described in the messages by descrPerson), and its
+  // are written for and described by in the messages (descrPerson), and its
   // treatment (card, then course or case with visits).
   void AddBlockUsl(std::unique_ptr<TBlockUsl> usl) { FBlockUslLst.push_back(std::move(usl)); }
   void SetDescrPerson(TPerson* v) { FDescrPerson = v; }
@@ -129,8 +133,9 @@ public:
   static QDate FreePolicyDtBeg(TDtMdObj* dtMdObj, int prsCd);
 
   const QString& LastError() const { return FLastError; }
-  TPerson* Person() const { return FPerson.get(); }
-  TPrsSlOnc* PrsSlOnc() const { return FPrsSlOnc.get(); }
+  // Made on first use: a record of the check pass needs neither.
+  TPerson* Person() const;
+  TPrsSlOnc* PrsSlOnc() const;
   const std::vector<std::unique_ptr<TBlockUsl>>& BlockUslLst() const { return FBlockUslLst; }
   const std::vector<TPrsCsOp>& PrsCsOpLst() const { return FPrsCsOpLst; }
   const std::vector<std::unique_ptr<TPrsDir>>& PrsDirLst() const { return FPrsDirLst; }
@@ -217,13 +222,14 @@ private:
   std::vector<std::unique_ptr<TBlockUsl>> FBlockUslLst;
   std::vector<TPrsCsOp> FPrsCsOpLst;
   std::vector<std::unique_ptr<TPrsDir>> FPrsDirLst;
-  std::unique_ptr<TPerson> FPerson;
-  std::unique_ptr<TPrsSlOnc> FPrsSlOnc;
+  mutable std::unique_ptr<TPerson> FPerson;
+  mutable std::unique_ptr<TPrsSlOnc> FPrsSlOnc;
   bool FHasOnc = false;
   bool FPrsDataOnly = false;
   bool FBlockUAsVisUslOperAdd = false;
   std::map<QString, int>* FMdPrsSetCache = nullptr;
   std::map<QString, QVariant>* FBookCache = nullptr;
+  std::map<QString, int>* FPrsKeyCache = nullptr;
   bool FZLayout = false;
   TPerson* FDescrPerson = nullptr;
   QString FLastError;
@@ -265,6 +271,7 @@ private:
   std::unique_ptr<TAppProcObj> FAppProc;
   std::map<QString, int> FMdPrsSetCache;
   std::map<QString, QVariant> FBookCache;
+  std::map<QString, int> FPrsKeyCache;
 };
 
 class TIBTransaction;

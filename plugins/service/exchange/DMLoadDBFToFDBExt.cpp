@@ -278,7 +278,6 @@ bool TRecDBF::WriteRecord(bool updateEnabled, bool prsDataOnly) {
   }
   if (prsDataOnly) return true;
   for (const auto& b : FBlocks) {
-    b->Person()->SetId(FCommon.Person()->Id());
     b->SetDescrPerson(FCommon.Person());
     if (b->WriteBlockTreatment(updateEnabled)) continue;
     FLastError = b->LastError();
@@ -324,6 +323,7 @@ bool TDtMdLoadDBFToFDBExt::LoadDataSet(TDataSet* rows, bool updateEnabled, QStri
   LastErrMsg.clear();
   FBookCache.clear();
   FMdPrsSetCache.clear();
+  FPrsKeyCache.clear();
   const auto closeAll = [this] {
     for (TClientDataSet* ds : {clDSBlockZ, clDSBlockS, clDSBlockU}) ds->Close();
   };
@@ -331,6 +331,7 @@ bool TDtMdLoadDBFToFDBExt::LoadDataSet(TDataSet* rows, bool updateEnabled, QStri
     rec.SetAppProc(FAppProc.get());
     rec.SetBookCache(&FBookCache);
     rec.SetMdPrsSetCache(&FMdPrsSetCache);
+    rec.SetPrsKeyCache(&FPrsKeyCache);
   };
   try {
     indic.SetMaxValue(std::max(1, rows->RecordCount()));

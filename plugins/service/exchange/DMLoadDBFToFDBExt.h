@@ -39,6 +39,7 @@ public:
     FCommon.SetBookCache(v);
   }
   void SetMdPrsSetCache(std::map<QString, int>* v) { FMdPrsSetCache = v; }
+  void SetPrsKeyCache(std::map<QString, int>* v) { FCommon.SetPrsKeyCache(v); }
   // The Z row and its checks, then (unless prsDataOnly) the S and U rows;
   // false with "FAM IM reason" in LastError.
   bool ReadRecord(TClientDataSet* z, TClientDataSet* s, TClientDataSet* u, bool checkDocPattern, bool prsDataOnly);
@@ -96,4 +97,5 @@ private:
   std::unique_ptr<TAppProcObj> FAppProc;
   std::map<QString, QVariant> FBookCache;
   std::map<QString, int> FMdPrsSetCache;
+  std::map<QString, int> FPrsKeyCache;
 };

@@ -163,6 +163,7 @@ void TDtMdLoadXMLToFDB::WorkZap(TXmlNode* zap, int pass, TZ_SL& zsl, TPerson& pa
       pers.SetPerson(&patient);
       pers.SetRepres(&repres);
       pers.SetInsCache(&FInsCache);
+      pers.SetPrsKeyCache(&FPrsKeyCache);
       const bool written = pers.WriteToPerson();
       clock.Add(Times.PrepareMs);
       if (!written) RecordError(pass, pers.LastError);
@@ -204,6 +205,7 @@ bool TDtMdLoadXMLToFDB::LoadHFile() {
   }
   Times = TTimes();
   FInsCache.clear();
+  FPrsKeyCache.clear();
   TPerson patient(DtMdObj), repres(DtMdObj);
   TZ_SL zsl(DtMdObj);
   zsl.SetLog(MsgLst);

@@ -68,5 +68,6 @@ private:
   std::vector<std::unique_ptr<TPers>> PersLst;
   QHash<QString, int> FPersIndex;  // upper-cased ID_PAC -> first index
   QHash<QString, QVariant> FInsCache;  // insurers by code, for one H-file load
+  QHash<QString, int> FPrsKeyCache;    // patients posted by one H-file load, by their values
   QString FHeaderError;
 };

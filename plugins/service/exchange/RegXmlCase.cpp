@@ -104,7 +104,7 @@ void TUSLXML::Clear() {
   MrUslNLst.clear();
   IdServ.clear();
   VidVme.clear();
-  DateIn = DateOut = QDate::currentDate();
+  DateIn = DateOut = Today();
   Ds.clear();
   CodeUsl.clear();
   KolUsl = 0;
@@ -162,7 +162,7 @@ void TSL::Clear() {
   Profil = -1;
   NHistory.clear();
   PPer = -1;
-  Date1 = Date2 = QDate::currentDate();
+  Date1 = Date2 = Today();
   Ds1.clear();
   Ds2.clear();
   Ds3.clear();
@@ -251,7 +251,7 @@ void TZ_SL::Clear() {
   UslOk = 3;
   ForPom = -1;
   NprMo = NprDate = VarNull();
-  DateZ1 = DateZ2 = QDate::currentDate();
+  DateZ1 = DateZ2 = Today();
   Rslt = Ishod = -1;
   SlLst.clear();
 }

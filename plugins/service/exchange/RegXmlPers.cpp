@@ -3,6 +3,7 @@
 #include "AppHandlers.h"
 #include "ConvText.h"
 #include "Exceptions.h"
+#include "LoadCacheKey.h"
 #include "StrList.h"
 #include "UnGlbVar.h"
 #include "UnInsComp.h"
@@ -93,7 +94,7 @@ void TPers::Clear() {
   Fam.clear();
   Im.clear();
   W = -1;
-  Dr = QDate::currentDate();
+  Dr = Today();
   for (QVariant* v : {&Ot, &Tel, &FamP, &ImP, &OtP, &WP, &DrP, &DocType, &DocSer, &DocNum, &DocDate, &DocOrg, &Snils,
                       &SPolis, &NPolis, &Enp, &Smo})
     *v = VarNull();
@@ -212,7 +213,16 @@ bool TPers::Post() {
     if (!ok) LastError = error;
     return ok;
   };
-  if (!Patient->Post(&log)) return done(false, Patient->LastError());
+  // A patient without representative whose values an earlier ZAP of the load
+  // posted is that ZAP's patient: only his policy, card and referral are posted.
+  QString key;
+  int knownId = -1;
+  if (PrsKeyCache && VarIsClear(FamP)) {
+    key = LoadCacheKey({Fam, Im, Ot, W, Dr, Tel, DocType, DocSer, DocNum, DocDate, DocOrg, Snils});
+    knownId = PrsKeyCache->value(key, -1);
+  }
+  if (!(knownId != -1 ? Patient->PostKnown(knownId, &log) : Patient->Post(&log))) return done(false, Patient->LastError());
+  if (!key.isEmpty() && Patient->Id() != -1) PrsKeyCache->insert(key, Patient->Id());
   if (VarIsClear(FamP)) return done(true, QString());
   if (!Repres->Post(&log)) return done(false, Repres->LastError());
   TPersPar par(DtMdObj);

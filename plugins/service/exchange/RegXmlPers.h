@@ -52,6 +52,9 @@ public:
   // The insurers found so far in the load, by code (their key, or the
   // look-up's error text); not owned, none: each transfer looks up.
   void SetInsCache(QHash<QString, QVariant>* v) { InsCache = v; }
+  // The patients posted so far in the load's transaction, by their values
+  // (not owned): a patient posted again is taken by his key.
+  void SetPrsKeyCache(QHash<QString, int>* v) { PrsKeyCache = v; }
   // A "PERS" element; a bad integer or date fails with the conversion text.
   bool LoadFromPersNode(TXmlNode* element);
   // The policy elements of a "PACIENT" element.
@@ -69,6 +72,7 @@ public:
   TPerson* Patient = nullptr;  // not owned
   TPerson* Repres = nullptr;   // not owned
   QHash<QString, QVariant>* InsCache = nullptr;  // not owned
+  QHash<QString, int>* PrsKeyCache = nullptr;    // not owned
 
   QString IdPac, Fam, Im;
   QVariant Ot;

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -292,6 +293,13 @@ TEST(IndicTest, TextsPercentagesAndCancel) {
   f.SetPosValue(0);
   f.StepIt();
   EXPECT_EQ(f.StatusText, "Обработка... 12%");  // 12.5 rounds to even
+  // The bar moves with the percentage and ends on the maximum.
+  f.SetMaxValue(1000);
+  f.SetPosValue(0);
+  for (int i = 0; i < 1000; ++i) f.StepIt();
+  EXPECT_EQ(f.PosValue, 1000);
+  EXPECT_EQ(f.ProgressBar->value(), 1000);
+  EXPECT_EQ(f.StatusText, "Обработка... 100%");
 
   f.show();
   f.SetMaxValue(1000);

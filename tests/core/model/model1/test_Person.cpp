@@ -373,7 +373,8 @@ TEST_F(PersonTest, PolicyAndSocialStatusPostLoadAndXml) {
 // status, a card, a referral and an attachment adds nothing the second time;
 // every child takes the stored key (the card, keyless, its holder).
 TEST_F(PersonTest, PatientPostedTwiceWithAllFiveListsAddsNothing) {
-  const auto post = [&](unsigned char state) {
+  // knownId: posted as the patient known under that key (PostKnown); lines: the post's log.
+  const auto post = [&](unsigned char state, int knownId = -1, QStringList* lines = nullptr) {
     auto p = NewPerson("Орлов", "112-233-445 95");
     p->SetDataSetState(state);
     auto* pol = static_cast<TPrsIns*>(p->InsLst()->GetItem(p->InsLst()->AddNew(DtMdObj())));
@@ -394,8 +395,9 @@ TEST_F(PersonTest, PatientPostedTwiceWithAllFiveListsAddsNothing) {
     lpu->SetDtBeg(QDate(2022, 1, 1));
     DtMdObj()->IBTrWrite()->StartTransaction();
     TStringList log;
-    EXPECT_TRUE(p->Post(&log)) << p->LastError().toStdString();
+    EXPECT_TRUE(knownId == -1 ? p->Post(&log) : p->PostKnown(knownId, &log)) << p->LastError().toStdString();
     DtMdObj()->IBTrWrite()->Commit();
+    for (int i = 0; lines && i < log.Count(); ++i) lines->append(log.Strings(i));
     return p;
   };
   const QString counts = QStringLiteral(
@@ -406,16 +408,24 @@ TEST_F(PersonTest, PatientPostedTwiceWithAllFiveListsAddsNothing) {
   ASSERT_NE(first->Id(), -1);
   const QString once = ValueCommitted(counts).toString();
   EXPECT_EQ(once, QStringLiteral("1 1 1 1 1 1 1"));
-  const auto second = post(dssBrowse);
+  // A browse-state post finds everything again; the post of the known
+  // patient does the same without the patient's finds, with the same lines.
+  QStringList browseLines, knownLines;
+  const auto second = post(dssBrowse, -1, &browseLines);
   EXPECT_EQ(ValueCommitted(counts).toString(), once);
-  EXPECT_EQ(second->Id(), first->Id());
-  EXPECT_EQ(second->InsLst()->GetItem(0)->Id(), first->InsLst()->GetItem(0)->Id());
-  EXPECT_FALSE(second->InsLst()->GetItem(0)->Inserted());
-  EXPECT_EQ(static_cast<TPrsCrd*>(second->CrdLst()->GetItem(0))->FoundPrsCd(), first->Id());
-  using TLsts = std::pair<TPrsChildLst*, TPrsChildLst*>;
-  for (const auto& [mine, stored] : {TLsts(second->ScStLst(), first->ScStLst()), TLsts(second->DirLst(), first->DirLst()),
-                                     TLsts(second->LpuLst(), first->LpuLst())}) {
-    EXPECT_FALSE(mine->GetItem(0)->Inserted());
-    EXPECT_EQ(mine->GetItem(0)->Id(), stored->GetItem(0)->Id());
+  const auto third = post(dssBrowse, first->Id(), &knownLines);
+  EXPECT_EQ(ValueCommitted(counts).toString(), once);
+  EXPECT_EQ(knownLines, browseLines);
+  for (const auto& again : {second.get(), third.get()}) {
+    EXPECT_EQ(again->Id(), first->Id());
+    EXPECT_EQ(again->InsLst()->GetItem(0)->Id(), first->InsLst()->GetItem(0)->Id());
+    EXPECT_FALSE(again->InsLst()->GetItem(0)->Inserted());
+    EXPECT_EQ(static_cast<TPrsCrd*>(again->CrdLst()->GetItem(0))->FoundPrsCd(), first->Id());
+    using TLsts = std::pair<TPrsChildLst*, TPrsChildLst*>;
+    for (const auto& [mine, stored] : {TLsts(again->ScStLst(), first->ScStLst()), TLsts(again->DirLst(), first->DirLst()),
+                                       TLsts(again->LpuLst(), first->LpuLst())}) {
+      EXPECT_FALSE(mine->GetItem(0)->Inserted());
+      EXPECT_EQ(mine->GetItem(0)->Id(), stored->GetItem(0)->Id());
+    }
   }
 }

@@ -182,6 +182,35 @@ TEST_F(LoadDbfTest, PatientOnlyNeedsNoDoctorAndWritesPatientAndPolicy) {
                   "FROM PERSON").toString(), "1/1/0");
 }
 
+TEST_F(LoadDbfTest, APatientOfSeveralRecordsIsWrittenOnceWithEachOfHisPolicies) {
+  // Records 1-3 are one patient (3 with another policy), record 4 another
+  // patient (born a year later) with the first one's policy number.
+  std::vector<TBlockRow> rows;
+  for (int i = 1; i <= 4; ++i) {
+    TBlockRow s = BaseS(QString::number(i));
+    s["DATE_1"] = s["DATE_IN"] = QDate(2024, 3, 3 * i);
+    s["DATE_2"] = s["DATE_OUT"] = QDate(2024, 3, 3 * i + 1);
+    if (i == 3) s["NPOLIS"] = "555";
+    if (i == 4) s["DR"] = QDate(1981, 6, 15);
+    rows.push_back(s);
+  }
+  const QString counts = "SELECT (SELECT COUNT(*) FROM PERSON) || '/' || (SELECT COUNT(*) FROM PERSHIST) || '/' || "
+                         "(SELECT LIST(N, ' ') FROM (SELECT P.PRS_DT_BITH || ':' || COUNT(*) AS N FROM PERSCURS C JOIN PERSON P "
+                         "ON P.PRS_CD = C.PRS_CD GROUP BY P.PRS_DT_BITH ORDER BY P.PRS_DT_BITH)) || '/' || (SELECT LIST(N, ' ') "
+                         "FROM (SELECT P.PRS_DT_BITH || ':' || I.PRSINS_POLICY_NMB AS N FROM PERSINS I JOIN PERSON P ON P.PRS_CD "
+                         "= I.PRS_CD ORDER BY P.PRS_DT_BITH, I.PRSINS_POLICY_NMB)) FROM RDB$DATABASE";
+  const std::string written = "2/2/1980-06-15:3 1981-06-15:1/1980-06-15:1234567890 1980-06-15:555 1981-06-15:1234567890";
+  QStringList lines;
+  ASSERT_TRUE(Load(rows, lines)) << lines.join(" | ").toStdString();
+  EXPECT_EQ(Value(counts).toString().toStdString(), written);
+  EXPECT_EQ(lines.filter(QStringLiteral("PERSINS: ")).size(), 3) << lines.join(" | ").toStdString();
+  // A second load finds every patient and policy again.
+  lines.clear();
+  ASSERT_TRUE(Load(rows, lines)) << lines.join(" | ").toStdString();
+  EXPECT_EQ(Value(counts).toString().toStdString(), written);
+  EXPECT_TRUE(lines.isEmpty()) << lines.join(" | ").toStdString();
+}
+
 TEST_F(LoadDbfTest, PolicyStartsOnTheFirstFreeDay) {
   QStringList lines;
   ASSERT_TRUE(Load({BaseS()}, lines)) << lines.join(" | ").toStdString();

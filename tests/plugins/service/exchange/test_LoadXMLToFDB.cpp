@@ -220,6 +220,31 @@ TEST_F(LoadXmlTest, CleanPairWritesAllAndReloadAddsNothing) {
   EXPECT_TRUE(again.filter(QStringLiteral("VISMED:")).isEmpty()) << again.join('\n').toStdString();
 }
 
+// A patient of several ZAP is written once; each of his ZAP still posts its
+// policy under his key: found again (updated), or refused with another number.
+TEST_F(LoadXmlTest, APatientOfSeveralZapIsWrittenOnceAndPostsEachPolicy) {
+  const auto zap = [](int n, const QString& day, const QString& pacient) {
+    return QStringLiteral("<ZAP><N_ZAP>%1</N_ZAP>%2%3</ZAP>")
+        .arg(n)
+        .arg(pacient, XmlZSl(n, 3, XmlSl(XmlUsl(QStringLiteral("1"), day))));
+  };
+  const QString l = WritePair(XmlPers("P1") + XmlPers("P2", "<FAM>Сидоров</FAM>"),
+                              zap(1, "2024-03-01", XmlPacient("P1")) + zap(2, "2024-03-01", XmlPacient("P2")) +
+                                  zap(3, "2024-03-02", XmlPacient("P1")) +
+                                  zap(4, "2024-03-03", XmlPacient("P1", "<NPOLIS>555</NPOLIS>")));
+  QStringList lines;
+  QString error;
+  ASSERT_TRUE(LoadPair(l, lines, &error)) << error.toStdString() << "\n" << lines.join('\n').toStdString();
+  EXPECT_EQ(ValueCommitted("SELECT (SELECT COUNT(*) FROM PERSON) || '/' || (SELECT COUNT(*) FROM PERSHIST) || '/' || "
+                           "(SELECT COUNT(*) FROM PERSINS) || '/' || (SELECT LIST(N, ' ') FROM (SELECT COUNT(*) AS N FROM "
+                           "VISITMED GROUP BY PRS_CD ORDER BY 1)) FROM RDB$DATABASE")
+                .toString()
+                .toStdString(),
+            "2/2/2/1 1");
+  EXPECT_EQ(lines.filter(QStringLiteral("Полис:")).size(), 3) << lines.join('\n').toStdString();
+  EXPECT_EQ(lines.filter(QStringLiteral("Полис не добавлен")).size(), 1) << lines.join('\n').toStdString();
+}
+
 // One error of the check pass writes nothing: the list holds it, the load
 // ends with the check text; "ID_PAC" ignores letter case and the first of
 // two equal ones is used.
