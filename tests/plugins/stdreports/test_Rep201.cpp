@@ -226,7 +226,9 @@ TEST_F(Rep201Test, TheOtherLists) {
   for (const auto& c : cases) {
     ASSERT_TRUE(c.build(*Dm)) << c.what << Errors.Messages.join('\n').toStdString();
     EXPECT_EQ(Sel(id), c.ids) << c.what;
-    if (c.title) EXPECT_EQ(Dm->RepTitle, c.title) << c.what;
+    if (c.title) {
+      EXPECT_EQ(Dm->RepTitle, c.title) << c.what;
+    }
   }
   // The group list: the group, the date of its visit and the age on the date.
   ASSERT_TRUE(Dm->BuildPrsLstGrpZd(1, "3", 0, cRep201Dt));
