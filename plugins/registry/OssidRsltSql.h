@@ -19,9 +19,7 @@ public:
   TRunIndic(const QString& caption, int max) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     FForm = std::make_unique<TfrmIndic>();
-    FForm->SetMaxValue(max);
-    FForm->SetStatusText(caption);
-    FForm->show();
+    FForm->Start(max, caption);
   }
   void Step() {
     if (FForm) FForm->StepIt();

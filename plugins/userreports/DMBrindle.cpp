@@ -82,10 +82,7 @@ TClientDataSet* TDtMdBrindle::RunBuilder(int steps, const std::function<void(Tfr
                                         const QString& statusText) {
   auto indic = std::make_unique<TfrmIndic>(nullptr);
   try {
-    indic->SetStatusText(statusText.isEmpty() ? QStringLiteral("Подготовка отчета...") : statusText);
-    indic->SetMaxValue(steps);
-    indic->show();
-    indic->repaint();
+    indic->Start(steps, statusText.isEmpty() ? QStringLiteral("Подготовка отчета...") : statusText);
     body(*indic);
     return clDSSel;
   } catch (const std::exception& e) {

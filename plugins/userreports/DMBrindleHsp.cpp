@@ -279,10 +279,7 @@ TClientDataSet* TDtMdBrindle::OpenPersLstPodrDS(const TReportPrm& prm) {
   int prsCd = -1;
   auto indic = std::make_unique<TfrmIndic>(nullptr);
   try {
-    indic->SetStatusText(QStringLiteral("Подготовка отчета..."));
-    indic->SetMaxValue(3);
-    indic->show();
-    indic->repaint();
+    indic->Start(3, QStringLiteral("Подготовка отчета..."));
     const QDate dtBeg = PrmToDate(prm.DtBeg), dtEnd = PrmToDate(prm.DtEnd);
     const int mode = prm.DateMode;
     const QString dtCol = mode == 1 ? QStringLiteral("PrsCs.PRSCS_DT_END") : QStringLiteral("PrsCs.PRSCS_DT_BEG");

@@ -65,6 +65,13 @@ void TfrmIndic::SetStatusText(const QString& text) {
   repaint();
 }
 
+void TfrmIndic::Start(int maxValue, const QString& statusText) {
+  if (!statusText.isEmpty()) SetStatusText(statusText);
+  SetMaxValue(maxValue);
+  show();
+  repaint();
+}
+
 void TfrmIndic::StepIt() {
   ++PosValue;
   const int percent =

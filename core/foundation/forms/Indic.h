@@ -18,6 +18,9 @@ public:
   void SetMaxValue(int value);
   void SetPosValue(int value);
   void SetStatusText(const QString& text);  // and repaints
+  // Starts a run of maxValue steps: the text (kept when empty), the
+  // maximum, the window shown and painted.
+  void Start(int maxValue, const QString& statusText = QString());
   // One step further; shows "Обработка... N%" (N = position * 100 / maximum,
   // rounded half to even), the bar and the text moving when N changes and at
   // the last step. The maximum must be above 0.

@@ -76,10 +76,7 @@ bool VantrelRunIndicated(int steps, const std::function<void(TfrmIndic& indic)>&
                          const std::function<void()>& onFail) {
   auto indic = std::make_unique<TfrmIndic>(nullptr);
   try {
-    indic->SetStatusText(QStringLiteral("Подготовка отчета..."));
-    indic->SetMaxValue(steps);
-    indic->show();
-    indic->repaint();
+    indic->Start(steps, QStringLiteral("Подготовка отчета..."));
     body(*indic);
     return true;
   } catch (const std::exception& e) {

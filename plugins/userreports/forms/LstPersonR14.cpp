@@ -26,9 +26,7 @@ bool TfrmLstPersonR14::PrepareData(const QString& dsUnCdBeg, const QString& dsUn
   TWaitCursor cursor;
   try {
     TfrmIndic indic(nullptr);
-    indic.SetStatusText(QStringLiteral("Подготовка отчета..."));
-    indic.SetMaxValue(1);
-    indic.show();
+    indic.Start(1, QStringLiteral("Подготовка отчета..."));
     const QString dsCh = CsvToIdList(dsChCdSet);
     TIBQuery* q = Qry();
     q->Close();

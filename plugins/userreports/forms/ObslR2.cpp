@@ -75,9 +75,7 @@ bool TfrmObslR2::PrepareData(const QDate& dtBeg, const QDate& dtEnd) {
   TfrmIndic indic(nullptr);
   bool ok = false;
   try {
-    indic.SetStatusText(QStringLiteral("Подготовка отчета..."));
-    indic.SetMaxValue(5);
-    indic.show();
+    indic.Start(5, QStringLiteral("Подготовка отчета..."));
     {
       TWriteScope scope(DtMdObj()->IBTrWrite(), TWriteScope::RefuseCallers);
       obslExec(DtMdObj(), QStringLiteral("DELETE FROM TMP02"), dtBeg, dtEnd);

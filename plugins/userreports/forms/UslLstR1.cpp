@@ -75,9 +75,7 @@ bool TfrmUslLstR1::PrepareData(bool showMedSpc, bool showEmergency, const QDate&
   } cursor;
   TfrmIndic indic(nullptr);
   try {
-    indic.SetStatusText(QStringLiteral("Подготовка отчета..."));
-    indic.SetMaxValue(7);
-    indic.show();
+    indic.Start(7, QStringLiteral("Подготовка отчета..."));
     // The look-ups: payment names, units of the services, outcomes.
     QHash<QString, QString> tpp, sizes, outcomes;
     const auto fill = [&](const QString& sql, QHash<QString, QString>& to) {

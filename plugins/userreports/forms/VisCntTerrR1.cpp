@@ -26,9 +26,7 @@ bool TfrmVisCntTerrR1::PrepareData(const QDate& dtBeg, const QDate& dtEnd) {
   TfrmIndic indic(nullptr);
   bool ok = false;
   try {
-    indic.SetStatusText(QStringLiteral("Подготовка отчета..."));
-    indic.SetMaxValue(6);
-    indic.show();
+    indic.Start(6, QStringLiteral("Подготовка отчета..."));
     QHash<QString, QString> tppNames;
     BrindleEach(Qry2(), QStringLiteral("SELECT TPP_CD, TPP_NAME FROM TYPEPAY"), nullptr,
                 [&](TIBQuery* r) { tppNames.insert(BrindleText(r, "TPP_CD"), BrindleText(r, "TPP_NAME")); });

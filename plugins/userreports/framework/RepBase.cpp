@@ -105,10 +105,7 @@ void TRepBase::AddToIntGroup(int groupNo, int value, std::vector<std::vector<int
 }
 
 void TRepBase::StartIndic(int maxValue, const QString& statusText) {
-  if (!statusText.isEmpty()) frmIndic->SetStatusText(statusText);
-  frmIndic->SetMaxValue(maxValue);
-  frmIndic->show();
-  frmIndic->repaint();
+  frmIndic->Start(maxValue, statusText);
 }
 
 void TRepBase::BuildFailed(const std::exception& e, bool showBox) {

@@ -365,10 +365,7 @@ void TRepPersSlOncLst::GetRepTitle(QString& title) {
 namespace {
 // One statement copied into ds: the progress "Подготовка отчета...", two steps.
 TDataSet* comorbCopy(TRepBase& rep, const QString& sql, const QDate& beg, const QDate& end) {
-  rep.frmIndic->SetStatusText(QStringLiteral("Подготовка отчета..."));
-  rep.frmIndic->SetMaxValue(2);
-  rep.frmIndic->show();
-  rep.frmIndic->repaint();
+  rep.frmIndic->Start(2, QStringLiteral("Подготовка отчета..."));
   rep.SqlText = sql;
   TIBQuery* q = comorbOpen(rep.DtMdQry->IBqryRead1(), sql, {{"DT_BEG", beg}, {"DT_END", end}});
   rep.frmIndic->StepIt();

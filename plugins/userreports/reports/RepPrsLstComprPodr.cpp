@@ -45,9 +45,7 @@ TDataSet* TRepPrsLstComprPodr::BuildDataSet() {
   // A progress window of its own, freed on every exit.
   TfrmIndic indic(nullptr);
   try {
-    indic.SetStatusText(QStringLiteral("Подготовка отчета..."));
-    indic.SetMaxValue(2);
-    indic.show();
+    indic.Start(2, QStringLiteral("Подготовка отчета..."));
     const QString podr = RepIdListCond(QStringLiteral(" AND (PrsCs.PODR_ID IN (%1))"), IsPrmPodrChecked, PodrIdSet);
     SqlText =
         QStringLiteral(
