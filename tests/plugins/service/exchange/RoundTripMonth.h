@@ -47,7 +47,19 @@ inline QStringList RoundTripBooksSql(bool f033Long) {
       "UNION ALL SELECT 7, 'R51' FROM RDB$DATABASE UNION ALL SELECT 8, 'J18' FROM RDB$DATABASE)",
       "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 5) DO BEGIN "
       "INSERT INTO ISHODZAB (ISHDZAB_ID) VALUES (:I); I = I + 1; END END",
+      // The operations of the courses (by their codes in VID_VME).
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (801, 'A16.01.010', 'Операция 1', '01.01.2012')",
+      "INSERT INTO OPERATION (OPER_ID, OPER_CD, OPER_NAME, OPER_DT_BEG) VALUES (802, 'A16.01.011', 'Операция 2', '01.01.2012')",
   };
+}
+
+// The sending month's courses with operations: the month's operation rows
+// get an operation, and every other course an operation of its own on its
+// last day (so one course has two: the block's S row and a U row).
+inline QStringList RoundTripCourseOperSql() {
+  return {"UPDATE PERSCURSOPER SET OPER_ID = 801",
+          "INSERT INTO PERSCURSOPER (PRSCS_ID, OPER_ID, PRSCSOP_DT_BEG, PRSCSOP_CNT) SELECT PRSCS_CD, 802, PRSCS_DT_END, 2 "
+          "FROM PERSCURS WHERE PRSCS_DT_END IS NOT NULL AND MOD(PRSCS_CD, 2) = 0"};
 }
 
 // The month's course services as day-hospital services (group 2) with codes.

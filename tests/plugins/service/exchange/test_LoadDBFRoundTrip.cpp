@@ -33,25 +33,43 @@ struct TRtCompare {
   const char* Sent;
   const char* Loaded;
   const char* SentZ = nullptr;  // what block Z loads of it, when it differs
+  bool LayoutBOnly = false;      // block Z does not load it
 };
 
 // The patient of a row by name and birth date.
 #define RT_PRS(col) "(SELECT UPPER(H.PRS_SURNAME) || ' ' || UPPER(H.PRS_NAME) || ' ' || P.PRS_DT_BITH FROM PERSON P JOIN PERSHIST H " \
                     "ON H.PRS_ID = P.PRS_CD WHERE P.PRS_CD = " col " ROWS 1)"
 #define RT_ACC(col) " IN (SELECT " col " FROM REESTR WHERE OSSIDACC_ID = 500)"
+// The begin of a course as written: one of seller kind 5 is billed by the
+// month, the registry writes the month's part as DATE_1 (and its start in
+// PRSCSDTBEG, not read by the load).
+#define RT_CSBEG "IIF(U.SELR_CD = 5, MAXVALUE(C.PRSCS_DT_BEG, DATE '2024-03-01'), C.PRSCS_DT_BEG)"
+// A course's first operation (the main one, else the first entered): the
+// block's S row carries its code with the course row's dates and quantity,
+// a U row each other one with its own date and count.
+#define RT_OPFIRST "NOT EXISTS (SELECT 1 FROM PERSCURSOPER O2 WHERE O2.PRSCS_ID = O.PRSCS_ID AND (COALESCE(O2.PRSCSOP_MAIN, 0) > " \
+                   "COALESCE(O.PRSCSOP_MAIN, 0) OR (COALESCE(O2.PRSCSOP_MAIN, 0) = COALESCE(O.PRSCSOP_MAIN, 0) AND " \
+                   "O2.PRSCSOP_ID < O.PRSCSOP_ID)))"
+// The loaded first operation of a course: the S row's, written first.
+#define RT_OPFIRST_LOADED "O.PRSCSOP_ID = (SELECT MIN(O2.PRSCSOP_ID) FROM PERSCURSOPER O2 WHERE O2.PRSCS_ID = O.PRSCS_ID)"
 
 // What layout B in format 4 carries, compared: patients, policies, cases,
-// courses (dates, service, history number, result, final diagnoses), visits,
-// visit services outside cases (service, operation, the registry
-// row's quantity) and main diagnoses (the code without its point, as the
-// load looks it up). Not carried, so not compared: referrals (no NPR_NUM,
-// NAPR_NUM), oncology records (ONK_SL written 0), accompanying and
-// complicating diagnoses (DS2/DS3 only in format 0), UET (loaded only for
-// the listed UET codes), social status and attachment (no VZ, MO_PR), visit
-// places (no MOP), cards, course operations and days (not compared), the
-// registry's account kinds and headers. Layout
-// A with block Z loads the same; it does not load course operations and
-// days, nor I, D and N rows.
+// courses (dates, service, history number, result, final diagnoses), course
+// operations (code and date; the count of every one but the first), course
+// days (a day hospital's: the dates of its operations), visits, visit
+// services outside cases (service, operation, the registry row's quantity)
+// and main diagnoses (the code without its point, as the load looks it up).
+// Not carried, so not compared: referrals (no NPR_NUM, NAPR_NUM), oncology
+// records (ONK_SL written 0), accompanying and complicating diagnoses
+// (DS2/DS3 only in format 0), UET (loaded only for the listed UET codes),
+// social status and attachment (no VZ, MO_PR), visit places (no MOP), cards,
+// a course's first operation's own dates and count (the S row carries the
+// course row's dates and quantity), the end dates, staff sets and main flags
+// of course operations (a U row's DATE_OUT is its begin, IDDOKT the course's
+// doctor), course days other than operation dates (KD, the count, is not
+// read by the load), the registry's account kinds and headers. Layout A with
+// block Z loads the same; it does not load course operations and days, nor
+// I, D and N rows.
 const std::vector<TRtCompare>& RoundTripCompared() {
   static const std::vector<TRtCompare> c = {
       {"patients",
@@ -69,15 +87,31 @@ const std::vector<TRtCompare>& RoundTripCompared() {
        "U.USL_CD = S.USL_CD WHERE S.PRSSL_ID" RT_ACC("PRSSL_ID") " ORDER BY 1, 2, 3",
        "SELECT " RT_PRS("S.PRS_CD") ", S.PRSSL_DT_BEG, S.PRSSL_DT_END, U.USL_CD_EXT FROM PERSSLUCH S LEFT JOIN USL U ON "
        "U.USL_CD = S.USL_CD ORDER BY 1, 2, 3"},
-      // A course of seller kind 5 is billed by the month: the registry writes
-      // the month's part as DATE_1 (its start in PRSCSDTBEG, not read by the load).
       {"courses",
-       "SELECT " RT_PRS("C.PRS_CD") ", IIF(U.SELR_CD = 5, MAXVALUE(C.PRSCS_DT_BEG, DATE '2024-03-01'), C.PRSCS_DT_BEG), C.PRSCS_DT_END, U.USL_CD_EXT, C.PRSCS_HIST_NMB, C.RSLTOBR_ID, (SELECT "
+       "SELECT " RT_PRS("C.PRS_CD") ", " RT_CSBEG ", C.PRSCS_DT_END, U.USL_CD_EXT, C.PRSCS_HIST_NMB, C.RSLTOBR_ID, (SELECT "
        "LIST(REPLACE(E.DSUN_CD, '.', '')) FROM PERSCURSDIAGNSEND E WHERE E.PRSCS_ID = C.PRSCS_CD) FROM PERSCURS C LEFT JOIN USL U "
        "ON U.USL_CD = C.USL_ID WHERE C.PRSCS_CD" RT_ACC("PRSCS_CD") " ORDER BY 1, 2, 3",
        "SELECT " RT_PRS("C.PRS_CD") ", C.PRSCS_DT_BEG, C.PRSCS_DT_END, U.USL_CD_EXT, C.PRSCS_HIST_NMB, C.RSLTOBR_ID, (SELECT "
        "LIST(REPLACE(E.DSUN_CD, '.', '')) FROM PERSCURSDIAGNSEND E WHERE E.PRSCS_ID = C.PRSCS_CD) FROM PERSCURS C LEFT JOIN USL U "
        "ON U.USL_CD = C.USL_ID ORDER BY 1, 2, 3"},
+      // Operations whose code the sending database knows (the S row carries
+      // the first one's code only when it has one).
+      {"course operations",
+       "SELECT " RT_PRS("C.PRS_CD") ", " RT_CSBEG ", P.OPER_CD, IIF(" RT_OPFIRST ", " RT_CSBEG ", O.PRSCSOP_DT_BEG), IIF(" RT_OPFIRST
+       ", NULL, O.PRSCSOP_CNT) FROM PERSCURSOPER O JOIN PERSCURS C ON C.PRSCS_CD = O.PRSCS_ID JOIN OPERATION P ON P.OPER_ID = "
+       "O.OPER_ID LEFT JOIN USL U ON U.USL_CD = C.USL_ID WHERE C.PRSCS_CD" RT_ACC("PRSCS_CD") " ORDER BY 1, 2, 3, 4, 5",
+       "SELECT " RT_PRS("C.PRS_CD") ", C.PRSCS_DT_BEG, P.OPER_CD, O.PRSCSOP_DT_BEG, IIF(" RT_OPFIRST_LOADED ", NULL, "
+       "O.PRSCSOP_CNT) FROM PERSCURSOPER O JOIN PERSCURS C ON C.PRSCS_CD = O.PRSCS_ID JOIN OPERATION P ON P.OPER_ID = O.OPER_ID "
+       "ORDER BY 1, 2, 3, 4, 5",
+       nullptr, true},
+      // A day hospital's days (group 2) are the dates of its operations, each once.
+      {"course days",
+       "SELECT DISTINCT " RT_PRS("C.PRS_CD") ", " RT_CSBEG ", IIF(" RT_OPFIRST ", " RT_CSBEG ", O.PRSCSOP_DT_BEG) FROM PERSCURSOPER O "
+       "JOIN PERSCURS C ON C.PRSCS_CD = O.PRSCS_ID JOIN OPERATION P ON P.OPER_ID = O.OPER_ID JOIN USL U ON U.USL_CD = C.USL_ID "
+       "WHERE U.USLGRP_CD = 2 AND C.PRSCS_CD" RT_ACC("PRSCS_CD") " ORDER BY 1, 2, 3",
+       "SELECT " RT_PRS("C.PRS_CD") ", C.PRSCS_DT_BEG, D.PRSCSDT_DT FROM PERSCURSDT D JOIN PERSCURS C ON C.PRSCS_CD = D.PRSCS_ID "
+       "ORDER BY 1, 2, 3",
+       nullptr, true},
       {"visit services",
        "SELECT " RT_PRS("V.PRS_CD") ", CAST(V.VIS_DT AS DATE), U.USL_CD_EXT, VU.OPER_ID, R.VISUSL_QTY FROM REESTR R JOIN VISITUSL "
        "VU ON VU.VISUSL_ID = R.VISUSL_ID JOIN VISITMED V ON V.VISMD_CD = VU.VISMD_CD LEFT JOIN USL U ON U.USL_CD = VU.USL_CD "
@@ -102,7 +136,8 @@ const std::vector<TRtCompare>& RoundTripCompared() {
 
 const char* const cRtCounts =
     "SELECT (SELECT COUNT(*) FROM PERSON) || '/' || (SELECT COUNT(*) FROM PERSINS) || '/' || (SELECT COUNT(*) FROM PERSSLUCH) "
-    "|| '/' || (SELECT COUNT(*) FROM PERSCURS) || '/' || (SELECT COUNT(*) FROM VISITMED) || '/' || (SELECT COUNT(*) FROM VISITUSL) || '/' || (SELECT COUNT(*) FROM VISITDS) "
+    "|| '/' || (SELECT COUNT(*) FROM PERSCURS) || '/' || (SELECT COUNT(*) FROM PERSCURSOPER) || '/' || (SELECT COUNT(*) FROM PERSCURSDT) "
+    "|| '/' || (SELECT COUNT(*) FROM VISITMED) || '/' || (SELECT COUNT(*) FROM VISITUSL) || '/' || (SELECT COUNT(*) FROM VISITDS) "
     "FROM RDB$DATABASE";
 
 class LoadDbfRoundTrip : public DbTest {
@@ -159,6 +194,7 @@ void LoadDbfRoundTrip::LoadAndCompare(const QString& file, bool blockZ) {
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
   EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
   for (const TRtCompare& c : RoundTripCompared()) {
+    if (blockZ && c.LayoutBOnly) continue;
     SCOPED_TRACE(c.What);
     const QStringList sent = SqlRows(Db(), QString::fromUtf8(blockZ && c.SentZ ? c.SentZ : c.Sent));
     EXPECT_FALSE(sent.isEmpty());
@@ -177,7 +213,7 @@ void LoadDbfRoundTrip::LoadAndCompare(const QString& file, bool blockZ) {
 TEST_F(LoadDbfRoundTrip, RegistryMonthLoadsBackInBothLayouts) {
   MsgRecorder boxes;
   ErrorCatcher errors;
-  FillVisitMonth(*DtMdObj(), RoundTripSql() + RoundTripAccountSql(4));
+  FillVisitMonth(*DtMdObj(), RoundTripSql() + RoundTripCourseOperSql() + RoundTripAccountSql(4));
   TGlbVar* glbA = GlbVarGet(DtMdObj());
   glbA->LpuId = cRtLpu;
   glbA->LpuCd = QStringLiteral("000005");
