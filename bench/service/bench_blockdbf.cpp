@@ -1,17 +1,24 @@
-// bench_blockdbf: the block DBF load of the service library (operation 27)
-// over a generated month of outpatient visit services in the registry's
-// block layout, first load into an empty database and reload of the same
-// file, against the floor of the same run: a raw TDbfTable read of the file
-// plus bare prepared INSERTs of the rows the load writes (patients with
-// their name records and policies, visits, visit services, diagnoses); the
-// reload against the raw read plus one indexed SELECT per natural key.
-// Each round works on a fresh database; the medians and ratios are printed,
-// with the peak resident memory of the loads (the whole file is one dataset),
-// the statements per service of both loads and the cores.
+// bench_blockdbf: the block DBF load of the service library (operation 27),
+// first load into a database with the books and reload of the same file,
+// against the floor of the same run.
+// Layout B (the default): the registry tests' month of the round trip (its
+// visits scaled, with cases and courses) is calculated into an account of
+// format 4 and written by the registry's layout-B writer; each round loads
+// the file into a fresh database with the same books. The floor of the
+// first load: a raw TDbfTable read of the file plus bare prepared INSERTs of
+// the rows the load wrote (copied into another fresh database, same keys);
+// of the reload: the raw read plus one indexed SELECT per natural key of the
+// rows written.
+// Layout A with block Z ("z"): a generated month, a Z, S and U row per
+// service, loaded by the block-Z loader; its floor the raw read plus bare
+// INSERTs of the generated rows (or one SELECT per key for the reload).
+// Printed: the medians and ratios, the peak resident memory of the loads
+// (the whole file is one dataset), the statements per record and per
+// service of both loads and the cores.
 // Arguments: the reference script (found by itself when empty or absent),
 // the rounds (3), the visit services (20000), the patients (services / 5),
-// and "z" for the layout with block Z (a Z, S and U row per service, loaded
-// by the block-Z loader) instead of the S rows of the registry's layout.
+// and "z" for the layout with block Z.
+#include "BenchCopyRows.h"
 #include "BenchDb.h"
 #include "BenchMem.h"
 #include "BenchStat.h"
@@ -19,14 +26,20 @@
 #include "DMFileDBF.h"
 #include "DMLoadDBFToFDB.h"
 #include "DMLoadDBFToFDBExt.h"
+#include "DMAddr.h"
 #include "DMObj.h"
+#include "DMOssidIB.h"
+#include "DMOssidRslt.h"
 #include "DbfTable.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "RoundTripMonth.h"
 #include "UnGlbVar.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -50,8 +63,9 @@ void FillBooks(TIBDatabase& db) {
   });
 }
 
-// One S row per visit service: patient i % patients, visit day by row.
-bool WriteMonth(const QString& path, int rows, int patients, bool z) {
+// The generated month of layout A with block Z: a case per service (its Z,
+// S and U rows), patient i % patients, visit day by row.
+bool WriteMonthZ(const QString& path, int rows, int patients) {
   TClientDataSet ds;
   const std::pair<const char*, TFieldType> fields[] = {{"IDCASE", ftInteger}, {"DATE_OUT", ftDate},
       {"BLOCK_CD", ftString}, {"SL_ID", ftString},  {"CODE_MO", ftString},  {"FAM", ftString},     {"IM", ftString},
@@ -64,38 +78,69 @@ bool WriteMonth(const QString& path, int rows, int patients, bool z) {
   for (int i = 0; i < rows; ++i) {
     const int p = i % patients;
     const QDate day = QDate(2024, 3, 1).addDays((i / patients) % 28);
-    if (z) {
-      // One case per service: its Z row, its S row and its U row.
-      for (const char* block : {"Z", "S", "U"}) {
-        ds.Append();
-        const std::pair<const char*, QVariant> values[] = {
-            {"BLOCK_CD", block}, {"IDCASE", i + 1}, {"SL_ID", QString::number(i + 1)}, {"CODE_MO", "000005"},
-            {"FAM", QStringLiteral("Пациент%1").arg(p)}, {"IM", QStringLiteral("Имя%1").arg(p)}, {"W", 1},
-            {"DR", QDate(1970, 1, 1).addDays(p % 9000)}, {"SMO", "39001"}, {"NPOLIS", QStringLiteral("%1").arg(1000000 + p)},
-            {"IDDOKT", "000000000012345"}, {"PRVS", 76}, {"CODE_USL", "1.1.1"}, {"USL_OK", 3}, {"DATE_1", day},
-            {"DATE_2", day}, {"DATE_IN", day}, {"DATE_OUT", day}, {"DS1", "J06.9"}, {"PROFIL", 97},
-            {"LPU_1", "10010000000000001"}, {"PODR", "01"}, {"VID_VME", "A16.01.001"}, {"KOL_USL", 1}};
-        for (const auto& [name, v] : values) ds.FieldByName(QLatin1String(name))->SetValue(v);
-        ds.Post();
-      }
-      continue;
+    for (const char* block : {"Z", "S", "U"}) {
+      ds.Append();
+      const std::pair<const char*, QVariant> values[] = {
+          {"BLOCK_CD", block}, {"IDCASE", i + 1}, {"SL_ID", QString::number(i + 1)}, {"CODE_MO", "000005"},
+          {"FAM", QStringLiteral("Пациент%1").arg(p)}, {"IM", QStringLiteral("Имя%1").arg(p)}, {"W", 1},
+          {"DR", QDate(1970, 1, 1).addDays(p % 9000)}, {"SMO", "39001"}, {"NPOLIS", QStringLiteral("%1").arg(1000000 + p)},
+          {"IDDOKT", "000000000012345"}, {"PRVS", 76}, {"CODE_USL", "1.1.1"}, {"USL_OK", 3}, {"DATE_1", day},
+          {"DATE_2", day}, {"DATE_IN", day}, {"DATE_OUT", day}, {"DS1", "J06.9"}, {"PROFIL", 97},
+          {"LPU_1", "10010000000000001"}, {"PODR", "01"}, {"VID_VME", "A16.01.001"}, {"KOL_USL", 1}};
+      for (const auto& [name, v] : values) ds.FieldByName(QLatin1String(name))->SetValue(v);
+      ds.Post();
     }
-    ds.Append();
-    const std::pair<const char*, QVariant> values[] = {
-        {"BLOCK_CD", "S"}, {"SL_ID", QString::number(i + 1)}, {"CODE_MO", "000005"}, {"FAM", QStringLiteral("Пациент%1").arg(p)},
-        {"IM", QStringLiteral("Имя%1").arg(p)}, {"W", 1}, {"DR", QDate(1970, 1, 1).addDays(p % 9000)}, {"SMO", "39001"},
-        {"NPOLIS", QStringLiteral("%1").arg(1000000 + p)}, {"IDDOKT", "000000000012345"}, {"PRVS", 76}, {"CODE_USL", "1.1.1"},
-        {"USL_OK", 3}, {"DATE_1", day}, {"DATE_2", day}, {"DATE_IN", day}, {"DS1", "J06.9"}, {"PROFIL", 97},
-        {"LPU_1", "1001"}, {"PODR", "01"}, {"VID_VME", "A16.01.001"}, {"KOL_USL", 1}};
-    for (const auto& [name, v] : values) ds.FieldByName(QLatin1String(name))->SetValue(v);
-    ds.Post();
   }
   TDtMdFileDBF dbf;
-  if (!dbf.WriteBlockDbfFile(path, &ds, !z)) {
+  if (!dbf.WriteBlockDbfFile(path, &ds, false)) {
     std::printf("write failed: %s\n", qPrintable(dbf.LastError()));
     return false;
   }
   return true;
+}
+
+// The books of a database that loads the registry month.
+QStringList RegistryLoadBooksSql() {
+  return VisitBooksSql(0) + RoundTripBooksSql(false) + CourseMonthSql(cRtLpu, 1, 0, 0, 1, true) + RoundTripCourseBooksSql();
+}
+
+// The registry month of layout B: the round trip's month with the visit
+// services, cases and courses given, calculated into the account of
+// format 4 and written by the registry's layout-B writer into folder; the
+// file's path, empty on a failure.
+QString WriteRegistryMonth(int argc, char** argv, const QString& folder, int visits, int patients) {
+  TBenchDatabase send;
+  if (!send.Open(argc, argv)) return {};
+  TDtMdObj a(nullptr, &send.Db);
+  // A case of a contract annex (every thirteenth; the round trip's month has
+  // none) is billed without a policy: format 4 then writes no SMO, which the
+  // load refuses. Here no case has one.
+  FillVisitMonth(a, RoundTripSql(visits, std::max(6, visits / 100), std::max(6, visits / 1000), patients) +
+                        QStringList{"UPDATE PERSSLUCH SET CNTRCTANNX_ID = NULL"} + RoundTripAccountSql(4));
+  TGlbVar* glb = GlbVarGet(&a);
+  glb->LpuId = cRtLpu;
+  glb->LpuCd = QStringLiteral("000005");
+  glb->RgnCdMain = QStringLiteral("72");
+  const auto failed = [](const QString& what) {
+    std::printf("writing the month failed: %s\n", qPrintable(what));
+    GlbVarFree();
+    return QString();
+  };
+  {
+    TDtMdOssidIB calc(nullptr, &a);
+    QStringList calcErrors;
+    if (!calc.CalcOssidHdItmLst(QStringLiteral("1"), true, calcErrors)) return failed(calc.LastError());
+  }
+  a.IBTrWrite()->StartTransaction();
+  a.RunShared(QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = 500 WHERE OSSIDHDITM_ID = 1"), {}, true)->Close();
+  a.IBTrWrite()->Commit();
+  TDtMdOssidRslt rslt(nullptr, &a);
+  TDtMdAddr addr(nullptr, &a);
+  rslt.SetDtMdAddr(&addr);
+  if (!rslt.LoadOssidAccHead(QStringLiteral("500"), QStringLiteral("-1")) || !rslt.WriteDbfMiac(folder))
+    return failed(rslt.LastError());
+  GlbVarFree();
+  return QDir(folder).filePath(QStringLiteral("HM500.DBF"));
 }
 
 double LoadOnce(TDtMdObj& d, const QString& path, int& lines, bool z, qint64& statements) {
@@ -108,22 +153,27 @@ double LoadOnce(TDtMdObj& d, const QString& path, int& lines, bool z, qint64& st
   if (!dbf.LoadDBFToDataSet(path, loader.cdsDBF)) std::printf("read failed: %s\n", qPrintable(dbf.LastError()));
   QStringList msgs;
   const bool ok = z ? loaderZ.LoadDataSet(loader.cdsDBF, false, msgs, false, false)
-                    : loader.LoadDataSet(loader.cdsDBF, false, msgs, false, false, false);
+                    : loader.LoadDataSet(loader.cdsDBF, false, msgs, true, false, false);
   if (!ok) std::printf("load failed: %s\n", qPrintable(msgs.value(0)));
   lines = int(msgs.size());
   statements = TIBSQL::ExecutedCount() - before;
   return t.nsecsElapsed() / 1e6;
 }
 
-// The raw read of every value of the file.
-double RawRead(const QString& path) {
+// The raw read of every value of the file; its S rows (the block records)
+// in records.
+double RawRead(const QString& path, int& records) {
   QElapsedTimer t;
   t.start();
   TDbfTable table;
   table.Open(path);
+  const int block = table.FieldIndex(QStringLiteral("BLOCK_CD"));
   qint64 sink = 0;
-  for (int rec = 0; rec < table.RecordCount(); ++rec)
+  records = 0;
+  for (int rec = 0; rec < table.RecordCount(); ++rec) {
     for (int f = 0; f < table.FieldCount(); ++f) sink += table.Value(rec, f).isValid() ? 1 : 0;
+    records += table.Value(rec, block).toString().trimmed() == QLatin1String("S") ? 1 : 0;
+  }
   if (sink < 0) std::printf("-");
   return t.nsecsElapsed() / 1e6;
 }
@@ -173,49 +223,84 @@ double BareStatements(TDtMdObj& d, int rows, int patients, bool selects) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);  // the progress form of the load
+  QApplication app(argc, argv);  // the progress forms
   const int rounds = BenchRounds(argc, argv, 2, 3);
   const int rows = argc > 3 ? std::max(1, std::atoi(argv[3])) : 20000;
-  const int patients = argc > 4 ? std::max(1, std::atoi(argv[4])) : std::max(1, rows / 5);
+  const int patients = argc > 4 ? std::max(1, std::atoi(argv[4])) : std::max(cRtPatients, rows / 5);
   const bool z = argc > 5 && QByteArray(argv[5]) == "z";
   QTemporaryDir files;
-  const QString path = files.filePath(QStringLiteral("R0001.DBF"));
-  if (!WriteMonth(path, rows, patients, z)) return 1;
-  std::vector<double> first, reload, insertFloor, selectFloor;
+  QElapsedTimer prep;
+  prep.start();
+  QString path = files.filePath(QStringLiteral("R0001.DBF"));
+  if (z ? !WriteMonthZ(path, rows, patients) : (path = WriteRegistryMonth(argc, argv, files.path(), rows, patients)).isEmpty())
+    return 1;
+  std::printf("month written in %.0f s: %lld kB\n", prep.nsecsElapsed() / 1e9, QFileInfo(path).size() / 1024);
+  // Layout B: one fresh database with the books takes the floor's inserts of every round.
+  TBenchDatabase bare;
+  if (!z) {
+    if (!bare.Open(argc, argv)) return 1;
+    TDtMdObj c(nullptr, &bare.Db);
+    FillVisitMonth(c, RegistryLoadBooksSql());
+    GlbVarFree();
+  }
+  std::vector<double> first, reload, insertFloor, selectFloor, reads;
   long peak = 0;
-  int lines = 0;
-  qint64 firstStmts = 0, reloadStmts = 0;
+  int lines = 0, records = 0;
+  qint64 firstStmts = 0, reloadStmts = 0, written = 0, finds = 0;
   for (int r = 0; r < rounds; ++r) {
     TBenchDatabase bench;
     if (!bench.Open(argc, argv)) return 1;
-    FillBooks(bench.Db);
     TDtMdObj d(nullptr, &bench.Db);
+    if (z)
+      FillBooks(bench.Db);
+    else
+      FillVisitMonth(d, RegistryLoadBooksSql());
     TGlbVar* glb = GlbVarGet(&d);
-    glb->LpuId = 5;
+    glb->LpuId = z ? 5 : cRtLpu;
+    glb->LpuCd = QStringLiteral("000005");
     glb->TppCdOms = 1;
     ResetPeakRss();
     first.push_back(LoadOnce(d, path, lines, z, firstStmts));
     peak = std::max(peak, PeakRssKb());
     reload.push_back(LoadOnce(d, path, lines, z, reloadStmts));
-    const double read = RawRead(path);
-    insertFloor.push_back(read + BareStatements(d, rows, patients, false));
-    selectFloor.push_back(read + BareStatements(d, rows, patients, true));
+    const double read = RawRead(path, records);
+    reads.push_back(read);
+    if (z) {
+      insertFloor.push_back(read + BareStatements(d, rows, patients, false));
+      selectFloor.push_back(read + BareStatements(d, rows, patients, true));
+    } else {
+      insertFloor.push_back(read + BenchCopyRows(bench.Db, bare.Db, written));
+      selectFloor.push_back(read + BenchKeyFinds(bench.Db, finds));
+    }
     std::printf("round %d: first load %.0f ms, reload %.0f ms (read %.0f ms); floors %.0f / %.0f ms\n", r + 1, first.back(),
                 reload.back(), read, insertFloor.back(), selectFloor.back());
     GlbVarFree();
   }
   const double f = Median(first), rl = Median(reload), fi = Median(insertFloor), fs = Median(selectFloor);
-  std::printf("bench_blockdbf: %d visit services of %d patients, layout %s, %d rounds, %d cores\n", rows, patients,
-              z ? "A with block Z" : "B (S rows)", rounds, QThread::idealThreadCount());
+  if (z)
+    std::printf("bench_blockdbf: %d visit services of %d patients, layout A with block Z, %d rounds, %d cores\n", rows, patients,
+                rounds, QThread::idealThreadCount());
+  else
+    std::printf("bench_blockdbf: registry month of %d visit services of %d patients written by the layout-B writer: %d "
+                "records (S rows), %lld rows written, layout B, %d rounds, %d cores\n",
+                rows, patients, records, written, rounds, QThread::idealThreadCount());
   std::printf("  first load (median)                 %8.0f ms\n", f);
   std::printf("  read + bare INSERTs (median)        %8.0f ms\n", fi);
   std::printf("  ratio                               %8.2f x (target: within 3 x)\n", fi > 0 ? f / fi : 0.0);
   std::printf("  reload (median)                     %8.0f ms\n", rl);
   std::printf("  read + one SELECT per key (median)  %8.0f ms\n", fs);
   std::printf("  ratio                               %8.2f x\n", fs > 0 ? rl / fs : 0.0);
+  std::printf("  raw read (median)                   %8.0f ms (%.0f %% of the first load)\n", Median(reads),
+              f > 0 ? 100.0 * Median(reads) / f : 0.0);
   std::printf("  peak resident memory of the loads   %8ld kB\n", peak);
-  // The floors run 3 + 3 / (services per patient) INSERTs and 5 SELECTs per service.
-  std::printf("  statements per service: first load %.1f (bare INSERTs %.1f), reload %.1f (SELECTs 5)\n",
-              double(firstStmts) / rows, 3.0 + 3.0 * patients / rows, double(reloadStmts) / rows);
+  if (z) {
+    // The floors run 3 + 3 / (services per patient) INSERTs and 5 SELECTs per service.
+    std::printf("  statements per service: first load %.1f (bare INSERTs %.1f), reload %.1f (SELECTs 5)\n",
+                double(firstStmts) / rows, 3.0 + 3.0 * patients / rows, double(reloadStmts) / rows);
+  } else {
+    const double recs = std::max(1, records);
+    std::printf("  statements per record: first load %.1f (bare INSERTs %.1f), reload %.1f (SELECTs %.1f)\n",
+                double(firstStmts) / recs, double(written) / recs, double(reloadStmts) / recs, double(finds) / recs);
+  }
   return 0;
 }

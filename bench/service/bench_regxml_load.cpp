@@ -11,6 +11,7 @@
 // statements per "ZAP", and the peak resident memory of the load.
 // Arguments: the reference script (found by itself when empty or absent),
 // the number of visits (100000), the number of patients (visits / 5).
+#include "BenchCopyRows.h"
 #include "BenchDb.h"
 #include "BenchMem.h"
 #include "DMAddr.h"
@@ -62,56 +63,6 @@ double RawParse(const QStringList& files, qint64& elements) {
   return double(t.nsecsElapsed()) / 1e6;
 }
 
-// The tables a load writes, in an order their rows can be inserted in.
-const char* const cBenchTables[] = {"MEDPERSSET", "MEDPERSSETITM", "PERSON", "PERSHIST", "PERSINS", "PERSPAR",
-                                    "PERSCRD", "PERSDIR", "PERSCURS", "PERSCURSDIAGNSEND", "PERSCURSOPER", "PERSCURSDT",
-                                    "PERSSLUCH", "PERSSLUCHSPCOCCUR", "VISITMED", "VISITUSL", "VISITDS", "VISUSLSPCOCCUR"};
-
-// The rows the load wrote, inserted by bare prepared INSERTs (one per row,
-// same keys) into the fresh database to; the time of the inserts only.
-double BareInserts(TIBDatabase& from, TIBDatabase& to, qint64& rowsOut) {
-  TDtMdObj src(nullptr, &from), dst(nullptr, &to);
-  double ms = 0;
-  rowsOut = 0;
-  dst.IBTrWrite()->StartTransaction();
-  for (const char* table : cBenchTables) {
-    std::vector<std::vector<QVariant>> rows;
-    QStringList cols;
-    {
-      // The staff sets of the books stay (new ones take keys above 100).
-      const QString where = QLatin1String(table).startsWith(QLatin1String("MEDPERSSET")) ? QStringLiteral(" WHERE MDPRSSET_ID > 100")
-                                                                                        : QString();
-      TIBSQL* q = src.RunShared(QStringLiteral("SELECT * FROM %1%2").arg(QLatin1String(table), where), {}, false);
-      // Identifier columns are left to the tables' triggers, as the load leaves them.
-      std::vector<int> taken;
-      for (int i = 0; i < q->FieldCount(); ++i)
-        if (!q->Fields(i).Name().endsWith(QLatin1String("_UUID"))) {
-          cols << q->Fields(i).Name();
-          taken.push_back(i);
-        }
-      for (; !q->Eof(); q->Next()) {
-        std::vector<QVariant> row;
-        for (int i : taken) row.push_back(q->Fields(i).AsVariant());
-        rows.push_back(std::move(row));
-      }
-      q->Close();
-    }
-    QStringList params;
-    for (const QString& c : cols) params << QLatin1Char(':') + c;
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QLatin1String(table), cols.join(", "), params.join(", "));
-    QElapsedTimer t;
-    t.start();
-    for (const auto& row : rows) {
-      TSqlParams p;
-      for (int i = 0; i < cols.size(); ++i) p.emplace_back(cols[i], row[size_t(i)]);
-      dst.RunShared(sql, p, true)->Close();
-    }
-    ms += double(t.nsecsElapsed()) / 1e6;
-    rowsOut += qint64(rows.size());
-  }
-  dst.IBTrWrite()->Rollback();
-  return ms;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,7 +158,7 @@ int main(int argc, char** argv) {
     FillVisitMonth(c, BenchLoadBooksSql());
     GlbVarFree();
   }
-  const double insertMs = BareInserts(load.Db, bare.Db, rows);
+  const double insertMs = BenchCopyRows(load.Db, bare.Db, rows);
   const double floor = parseMs + insertMs;
   std::printf("bench_regxml_load: %lld ZAP (%d visits of %d patients in the month), %lld rows written\n", zaps, visits, patients,
               rows);
