@@ -43,6 +43,7 @@
 #include <QThread>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -112,11 +113,13 @@ QString WriteRegistryMonth(int argc, char** argv, const QString& folder, int vis
   TBenchDatabase send;
   if (!send.Open(argc, argv)) return {};
   TDtMdObj a(nullptr, &send.Db);
-  // A case of a contract annex (every thirteenth; the round trip's month has
-  // none) is billed without a policy: format 4 then writes no SMO, which the
-  // load refuses. Here no case has one.
+  // What the round trip's month (fewer cases and courses) does not have and
+  // the load refuses: a case of a contract annex (every thirteenth) is billed
+  // without a policy, so format 4 writes no SMO; the day service of a course
+  // (every seventh) is billed as a row without a doctor. Here none has them.
   FillVisitMonth(a, RoundTripSql(visits, std::max(6, visits / 100), std::max(6, visits / 1000), patients) +
-                        QStringList{"UPDATE PERSSLUCH SET CNTRCTANNX_ID = NULL"} + RoundTripAccountSql(4));
+                        QStringList{"UPDATE PERSSLUCH SET CNTRCTANNX_ID = NULL", "UPDATE PERSCURS SET USL_ID_DAY = NULL"} +
+                        RoundTripAccountSql(4));
   TGlbVar* glb = GlbVarGet(&a);
   glb->LpuId = cRtLpu;
   glb->LpuCd = QStringLiteral("000005");
@@ -154,7 +157,10 @@ double LoadOnce(TDtMdObj& d, const QString& path, int& lines, bool z, qint64& st
   QStringList msgs;
   const bool ok = z ? loaderZ.LoadDataSet(loader.cdsDBF, false, msgs, false, false)
                     : loader.LoadDataSet(loader.cdsDBF, false, msgs, true, false, false);
-  if (!ok) std::printf("load failed: %s\n", qPrintable(msgs.value(0)));
+  if (!ok) {
+    std::printf("load failed: %s\n", qPrintable(msgs.value(0)));
+    std::exit(1);  // the figures of a failed load mean nothing
+  }
   lines = int(msgs.size());
   statements = TIBSQL::ExecutedCount() - before;
   return t.nsecsElapsed() / 1e6;

@@ -714,10 +714,14 @@ void TRecDBF::SavePrsIns() {
 
 void TRecDBF::SavePrsCrd() {
   if (NHistory.isEmpty() || PodrId == -1) return;
-  const QVariant holder = One(QStringLiteral("SELECT PRS_CD FROM PERSCRD WHERE (PODR_ID = :PODR) AND ((PRSCRD_NMB = :N1) OR "
-                                             "(PRSCRD_NMB = :N2)) AND (PRSCRD_SUFF_CD IS NULL)"),
+  // Both finds on whole keys: with the department alone (the index's first
+  // part) each would read every card of the department, and a load of many
+  // cards would slow down with each card it writes.
+  const QVariant holder = One(QStringLiteral("SELECT PRS_CD FROM PERSCRD WHERE ((PODR_ID = :PODR) AND (PRSCRD_NMB = :N1) OR "
+                                             "(PODR_ID = :PODR) AND (PRSCRD_NMB = :N2)) AND (PRSCRD_SUFF_CD IS NULL)"),
                               {{"PODR", PodrId}, {"N1", NHistory}, {"N2", NHistory + "_"}}, true);
-  const QVariant own = One(QStringLiteral("SELECT PRS_CD FROM PERSCRD WHERE (PRS_CD = :PRS) AND (PODR_ID = :PODR) AND "
+  // The patient's cards by his key only ("+ 0" keeps the department's index out).
+  const QVariant own = One(QStringLiteral("SELECT PRS_CD FROM PERSCRD WHERE (PRS_CD = :PRS) AND (PODR_ID + 0 = :PODR) AND "
                                           "(PRSCRD_SUFF_CD IS NULL)"),
                            {{"PRS", PrsCd()}, {"PODR", PodrId}}, true);
   if (holder.isValid()) {
