@@ -239,6 +239,7 @@ private:
   void SetupLinks();
   void SetupSearch();
   void BuildSearchParts();
+  static QString SearchUchJoin();
   void CoursesSection(int prsCd, TIBQuery* q, TIBQuery* dq, QStringList& lines);
   void VisitsSection(int prsCd, TIBQuery* q, TIBQuery* dq, QStringList& lines);
   void OpenRecords(const QVariant& prsCd);

@@ -147,6 +147,13 @@ bool TDtMdPers::IsAnonimEnabled() {
   return !VarIsClear(v) && VarToIntDef(v, 0) == 1;
 }
 
+QString TDtMdPers::SearchUchJoin() {
+  // The condition on the current district refers to it.
+  return gPrivVar && gPrivVar->PrsDtEndExcludeChecked
+             ? QStringLiteral("LEFT OUTER JOIN PERSUCH PrsUch ON (PrsUch.PRSUCH_ID = Prs.PRSUCH_ID) ")
+             : QString();
+}
+
 void TDtMdPers::BuildSearchParts() {
   const TPrivVar& pv = *gPrivVar;
   TSqlConds conds;
@@ -201,10 +208,21 @@ bool TDtMdPers::BuildSearchSql() {
   try {
     if (!gPrivVar) throw Exception(QStringLiteral("Не загружены личные настройки пользователя!"));
     BuildSearchParts();
-    SqlText = QStringLiteral("SELECT DISTINCT ") + PersListCols() + QStringLiteral(" FROM PERSON Prs ") + SearchJoins +
-              QLatin1String(cPersListJoins) + QStringLiteral("WHERE (1 = 1) ") + SearchWhere +
-              QStringLiteral(" ORDER BY PrsHist.PRS_SURNAME_UP, PrsHist.PRS_NAME_UP, PrsHist.PRS_PATRONYMIC_UP, "
-                             "Prs.PRS_DT_BITH");
+    // The rows found and their order come from the patient and name-record
+    // keys alone (every other column of a row follows from these two: the
+    // joins are by primary key and the procedures give one row a patient);
+    // the wide columns and the procedures are then joined to the sorted keys,
+    // so the list's first rows come without their work for every row found.
+    // The left joins keep the keys' order.
+    SqlText = QStringLiteral("SELECT ") + PersListCols() +
+              QStringLiteral(" FROM (SELECT DISTINCT Prs.PRS_CD AS SRCH_PRS_CD, PrsHist.PRSHIST_ID AS SRCH_PRSHIST_ID, "
+                             "PrsHist.PRS_SURNAME_UP AS SRCH_SURNAME_UP, PrsHist.PRS_NAME_UP AS SRCH_NAME_UP, "
+                             "PrsHist.PRS_PATRONYMIC_UP AS SRCH_PATRONYMIC_UP, Prs.PRS_DT_BITH AS SRCH_DT_BITH FROM PERSON Prs ") +
+              SearchJoins + SearchUchJoin() + QStringLiteral("WHERE (1 = 1) ") + SearchWhere +
+              QStringLiteral(" ORDER BY 3, 4, 5, 6) Srch "
+                             "LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = Srch.SRCH_PRS_CD) "
+                             "LEFT OUTER JOIN PERSHIST PrsHist ON (PrsHist.PRSHIST_ID = Srch.SRCH_PRSHIST_ID) ") +
+              QLatin1String(cPersListJoins);
     IBqryPers->Close();
     IBqryPers->SetSQL(SqlText);
     BindSqlParams(IBqryPers, SearchParams);
@@ -222,9 +240,7 @@ qint64 TDtMdPers::GetPrsCount() {
   TWaitCursor wait;
   // The rows the list shows: its DISTINCT row set, so a patient found by two
   // of his policies counts once.
-  const QString uch = gPrivVar && gPrivVar->PrsDtEndExcludeChecked
-                          ? QStringLiteral("LEFT OUTER JOIN PERSUCH PrsUch ON (PrsUch.PRSUCH_ID = Prs.PRSUCH_ID) ")
-                          : QString();
+  const QString uch = SearchUchJoin();
   // Before the first search every patient counts.
   const QString sql = SearchJoins.isEmpty()
                           ? QStringLiteral("SELECT COUNT(*) FROM PERSON")

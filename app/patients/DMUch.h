@@ -118,7 +118,7 @@ private:
   // The same, the error to the application's handler and false.
   bool InWriteTransactionShown(const std::function<void()>& work);
   // Population and moves.
-  void FillPrsUchRow(TIBQuery* q, QHash<QString, TAddrParts>& addrCache);
+  void FillPrsUchRow(TIBQuery* q, QHash<QString, TAddrParts>& addrCache, const QHash<int, QVariant>& uchNames);
   // The residence text of a population row ("* " before a typed address).
   QString PrsAddrPlcText(TDataSet* q, QHash<QString, TAddrParts>& addrCache);
   // Closes the attachment the day before the date and opens one to the

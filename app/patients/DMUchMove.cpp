@@ -115,11 +115,13 @@ bool TDtMdUch::OpenPrsUchLst(int uchCd, const QDate& date) {
     // the institution whose house list holds the residence's house key and
     // that admits the age on the date, as FindUchByAddr finds it.
     const QString key = HsKeySql(QStringLiteral("Prs."), QStringLiteral("_PLC"));
+    // The district's name is taken from the districts read once; the age is
+    // computed where the district search needs it (no column of its own:
+    // the list does not show it).
     LastSql = QStringLiteral(
-                  "SELECT D.*, UchAddr.UCH_NAME AS UCH_NAME_ADDR FROM (SELECT Prs.PRS_CD, "
+                  "SELECT Prs.PRS_CD, "
                   "GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, GetPrsHist.PRS_PATRONYMIC, GetPrsHist.PRS_SEX, "
                   "Prs.PRS_DT_BITH, %1, Prs.PRS_ADDR_PLC, Prs.PRS_KV_PLC, Prs.PRS_PHONE_HOME, Prs.PRS_HS_KEY_PLC, "
-                  "CALCVISAGE(Prs.PRS_DT_BITH, :DT) AS PRS_AGE, "
                   "(SELECT FIRST 1 U.UCH_CD FROM UCHADDRHS UchAH INNER JOIN UCH U ON (U.UCH_CD = UchAH.UCH_CD) "
                   "WHERE (UchAH.ADDR_ID = Prs.ADDR_ID_PLC) AND (UchAH.STRT_ID IS NOT DISTINCT FROM Prs.STRT_ID_PLC) AND "
                   "(UchAH.UCHAH_HS_KEY = %2) AND (COALESCE(CALCVISAGE(Prs.PRS_DT_BITH, :DT), 0) BETWEEN "
@@ -129,8 +131,7 @@ bool TDtMdUch::OpenPrsUchLst(int uchCd, const QDate& date) {
                   "INNER JOIN PERSUCH PrsUch ON (PrsUch.PRS_CD = Prs.PRS_CD) "
                   "LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, :DT) GetPrsHist ON (1 = 1) "
                   "WHERE (PrsUch.UCH_CD = :UCH_CD) AND (PrsUch.PRSUCH_DT_BEG <= :DT) AND "
-                  "((PrsUch.PRSUCH_DT_END IS NULL) OR (PrsUch.PRSUCH_DT_END > :DT))) D "
-                  "LEFT OUTER JOIN UCH UchAddr ON (UchAddr.UCH_CD = D.UCH_CD_ADDR)")
+                  "((PrsUch.PRSUCH_DT_END IS NULL) OR (PrsUch.PRSUCH_DT_END > :DT))")
                   .arg(PrsAddrCols(), key);
     OpenWith(q, LastSql,
              {{QStringLiteral("DT"), date}, {QStringLiteral("UCH_CD"), uchCd}, {QStringLiteral("LPU_ID"), LpuId()}});
@@ -141,9 +142,15 @@ bool TDtMdUch::OpenPrsUchLst(int uchCd, const QDate& date) {
       indic->show();
     }
     clDSPrsUch->Close();
+    clDSPrsUch->SetIndexFieldNames(QString());  // set again on the whole list below
     clDSPrsUch->CreateDataSet();
-    clDSPrsUch->SetIndexFieldNames(QStringLiteral("UCH_CD_ADDR;PRS_DESCR"));
     QHash<QString, TAddrParts> addrCache;
+    QHash<int, QVariant> uchNames;
+    {
+      TIBSQL* names = DtMdObj->RunShared(QStringLiteral("SELECT UCH_CD, UCH_NAME FROM UCH"), {}, false);
+      for (; !names->Eof(); names->Next()) uchNames.insert(names->Fields(0).AsInteger(), names->Fields(1).AsVariant());
+      names->Close();
+    }
     clDSPrsUch->DisableControls();
     struct TEnable {
       TDataSet* Ds;
@@ -156,11 +163,14 @@ bool TDtMdUch::OpenPrsUchLst(int uchCd, const QDate& date) {
       const int prsCd = q->FieldByName(QStringLiteral("PRS_CD"))->AsInteger();
       if (!listed.contains(prsCd)) {
         listed.insert(prsCd);
-        FillPrsUchRow(q, addrCache);
+        FillPrsUchRow(q, addrCache, uchNames);
       }
       indic->StepIt();
     }
     q->Close();
+    // The index is set on the whole list: one (stable) sort instead of a
+    // place found for every row posted, the same order.
+    clDSPrsUch->SetIndexFieldNames(QStringLiteral("UCH_CD_ADDR;PRS_DESCR"));
     clDSPrsUch->First();
     return true;
   } catch (const std::exception& e) {
@@ -194,7 +204,7 @@ QString TDtMdUch::PrsAddrPlcText(TDataSet* q, QHash<QString, TAddrParts>& addrCa
                              lit("PRS_CRPS_LIT_PLC"), v("PRS_STRN_NMB_PLC"), lit("PRS_STRN_LIT_PLC"), v("PRS_KV_PLC"));
 }
 
-void TDtMdUch::FillPrsUchRow(TIBQuery* q, QHash<QString, TAddrParts>& addrCache) {
+void TDtMdUch::FillPrsUchRow(TIBQuery* q, QHash<QString, TAddrParts>& addrCache, const QHash<int, QVariant>& uchNames) {
   clDSPrsUch->Append();
   const auto set = [this](const char* f, const QVariant& v) { clDSPrsUch->FieldByName(QLatin1String(f))->SetValue(v); };
   set("PRS_ID", q->FieldByName(QStringLiteral("PRS_CD"))->Value());
@@ -202,8 +212,9 @@ void TDtMdUch::FillPrsUchRow(TIBQuery* q, QHash<QString, TAddrParts>& addrCache)
                        .arg(Text(q, "PRS_SURNAME"), Text(q, "PRS_NAME"), Text(q, "PRS_PATRONYMIC"), Text(q, "PRS_SEX"),
                             DateText(q, "PRS_DT_BITH")));
   set("PRS_ADDR_PLC", PrsAddrPlcText(q, addrCache).left(240));
-  set("UCH_CD_ADDR", q->FieldByName(QStringLiteral("UCH_CD_ADDR"))->Value());
-  set("UCH_ADDR_DESCR", q->FieldByName(QStringLiteral("UCH_NAME_ADDR"))->Value());
+  const TField* uch = q->FieldByName(QStringLiteral("UCH_CD_ADDR"));
+  set("UCH_CD_ADDR", uch->Value());
+  set("UCH_ADDR_DESCR", uch->IsNull() ? VarNull() : uchNames.value(uch->AsInteger(), VarNull()));
   clDSPrsUch->Post();
 }
 

@@ -65,6 +65,26 @@ double Measure(const std::function<int(const QString&)>& run, int& rows,
 // would reopen its details at each row, which a grid showing it does not.
 int FetchAll(TDataSet* ds) { return ds->RecordCount(); }
 
+// The fetched rows of the register list out of its order (upper-cased
+// surname, name, patronymic, then birth date), read without moving the list.
+int OutOfOrder(TDataSet* ds) {
+  const int n = ds->FetchedCount();
+  const int cols[] = {ds->FieldByName(QStringLiteral("PRS_SURNAME"))->Index(), ds->FieldByName(QStringLiteral("PRS_NAME"))->Index(),
+                      ds->FieldByName(QStringLiteral("PRS_PATRONYMIC"))->Index()};
+  const int birth = ds->FieldByName(QStringLiteral("PRS_DT_BITH"))->Index();
+  int bad = 0;
+  for (int r = 1; r < n; ++r) {
+    int c = 0;
+    for (int col : cols) {
+      c = VarToStr(ds->RowValue(r - 1, col)).toUpper().compare(VarToStr(ds->RowValue(r, col)).toUpper());
+      if (c != 0) break;
+    }
+    if (c == 0) c = ds->RowValue(r - 1, birth).toDate() > ds->RowValue(r, birth).toDate() ? 1 : 0;
+    bad += c > 0;
+  }
+  return bad;
+}
+
 void Print(const char* what, double ms, int rows, double base, const char* baseName) {
   std::printf("%-44s median %7.1f ms (%6d rows)  %5.2fx %s\n", what, ms, rows, ms / base, baseName);
 }
@@ -152,6 +172,7 @@ void BenchPopulation(TDtMdObj& obj, TIBDatabase& db) {
     own.ParamByName(QStringLiteral("LPU_ID")).SetAsInteger(1);
     own.ParamByName(QStringLiteral("UCH_CD")).SetAsInteger(999);
     own.Open();
+    own.FetchAll();
     own.Close();
     alone.push_back(Ms(t));
   }
@@ -241,6 +262,7 @@ int main(int argc, char** argv) {
       rows);
   Print("BuildSearchSql, 3-letter prefix, fetched", search, rows, quick, "FindPrsLst");
   Print("", search, rows, bare, "plain");
+  std::printf("%-44s %d of %d rows\n", "rows out of the list's order", OutOfOrder(dm.IBqryPers), dm.IBqryPers->FetchedCount());
   // Opened and shown: the statement built and opened, its first packet of
   // rows fetched (what the register grid shows first).
   const double shown = Measure(
@@ -306,6 +328,8 @@ int main(int argc, char** argv) {
     q.Close();
     raw.push_back(Ms(t));
   }
+  std::printf("%-44s %d of %d rows\n", "all patients: rows out of the list's order", OutOfOrder(dm.IBqryPers),
+              dm.IBqryPers->FetchedCount());
   std::printf("%-44s median %7.1f ms (%6d rows)\n", "raw statement, all patients, first 100", Median(raw), rawRows);
   Print("BuildSearchSql, all patients, first 100", Median(all), 100, Median(raw), "raw statement");
   Print("", Median(all), 100, quick, "FindPrsLst");

@@ -6,6 +6,7 @@
 #include "DMPers.h"
 #include "DataSet.h"
 #include "IBQuery.h"
+#include "PrsSearchConds.h"
 #include "UnGlbVar.h"
 #include "VarUtils.h"
 
@@ -48,15 +49,52 @@ protected:
     PersTest::SetUp();
     ExecCommitted(QStringList(std::begin(cSearchRows), std::end(cSearchRows)));
   }
-  // The patient codes of the list's rows, in its order; the count must agree.
+  // The patient codes of the list's rows, in its order; the count must agree,
+  // and every row and column must be those of the search written as one
+  // statement over the whole rows.
   QList<int> Found() {
     QList<int> codes;
     EXPECT_TRUE(Dm->BuildSearchSql()) << Dm->LastErrMsg.toStdString();
     if (!Dm->IBqryPers->Active()) return codes;
-    for (Dm->IBqryPers->First(); !Dm->IBqryPers->Eof(); Dm->IBqryPers->Next())
+    QStringList rows;
+    for (Dm->IBqryPers->First(); !Dm->IBqryPers->Eof(); Dm->IBqryPers->Next()) {
       codes << Dm->IBqryPers->FieldByName("PRS_CD")->AsInteger();
+      rows << RowText(Dm->IBqryPers);
+    }
     EXPECT_EQ(Dm->GetPrsCount(), codes.size()) << Dm->SqlText.toStdString();
+    EXPECT_EQ(rows.join('\n').toStdString(), WholeRowsSearch().join('\n').toStdString());
     return codes;
+  }
+  // The data columns of the current row as one text.
+  static QString RowText(TDataSet* ds) {
+    QStringList values;
+    for (int i = 0; i < ds->FieldCount(); ++i)
+      if (!ds->Field(i)->IsCalculated())
+        values << (ds->Field(i)->IsNull() ? QStringLiteral("NULL") : ds->Field(i)->AsString());
+    return values.join(QLatin1Char('|'));
+  }
+  // The last search as "SELECT DISTINCT" of the list's columns over the
+  // patients with all their joins, ordered by the names and the birth date.
+  QStringList WholeRowsSearch() {
+    const QString& sql = Dm->SqlText;
+    const QString colsEnd = QStringLiteral(" FROM (SELECT DISTINCT "), keysJoined = QStringLiteral("Srch.SRCH_PRSHIST_ID) ");
+    const int cols = int(sql.indexOf(colsEnd)), joins = int(sql.indexOf(keysJoined));
+    EXPECT_TRUE(sql.startsWith(QLatin1String("SELECT ")) && cols > 0 && joins > cols) << sql.toStdString();
+    const QString whole = QStringLiteral("SELECT DISTINCT ") + sql.mid(7, cols - 7) + QStringLiteral(" FROM PERSON Prs ") +
+                          Dm->SearchJoins + sql.mid(joins + keysJoined.size()) + QStringLiteral("WHERE (1 = 1) ") +
+                          Dm->SearchWhere +
+                          QStringLiteral(" ORDER BY PrsHist.PRS_SURNAME_UP, PrsHist.PRS_NAME_UP, PrsHist.PRS_PATRONYMIC_UP, "
+                                         "Prs.PRS_DT_BITH");
+    TIBQuery q;
+    q.SetDatabase(Db());
+    q.SetTransaction(Dm->IBqryPers->Transaction());
+    q.SetSQL(whole);
+    BindSqlParams(&q, Dm->SearchParams);
+    q.Open();
+    QStringList rows;
+    for (q.First(); !q.Eof(); q.Next()) rows << RowText(&q);
+    q.Close();
+    return rows;
   }
 };
 
