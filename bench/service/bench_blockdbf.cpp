@@ -16,8 +16,8 @@
 // (the whole file is one dataset), the statements per record and per
 // service of both loads and the cores.
 // Arguments: the reference script (found by itself when empty or absent),
-// the rounds (3), the visit services (20000), the patients (services / 5),
-// and "z" for the layout with block Z.
+// the rounds (3), the visit services (100000; 20000 with block Z), the
+// patients (services / 5), and "z" for the layout with block Z.
 #include "BenchCopyRows.h"
 #include "BenchDb.h"
 #include "BenchMem.h"
@@ -231,9 +231,9 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);  // the progress forms
   const int rounds = BenchRounds(argc, argv, 2, 3);
-  const int rows = argc > 3 ? std::max(1, std::atoi(argv[3])) : 20000;
-  const int patients = argc > 4 ? std::max(1, std::atoi(argv[4])) : std::max(cRtPatients, rows / 5);
   const bool z = argc > 5 && QByteArray(argv[5]) == "z";
+  const int rows = argc > 3 ? std::max(1, std::atoi(argv[3])) : z ? 20000 : 100000;
+  const int patients = argc > 4 ? std::max(1, std::atoi(argv[4])) : std::max(cRtPatients, rows / 5);
   QTemporaryDir files;
   QElapsedTimer prep;
   prep.start();
