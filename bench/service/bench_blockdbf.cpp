@@ -21,6 +21,7 @@
 #include "BenchCopyRows.h"
 #include "BenchDb.h"
 #include "BenchMem.h"
+#include "BenchRoundTripAccount.h"
 #include "BenchStat.h"
 #include "ClientDataSet.h"
 #include "DMFileDBF.h"
@@ -120,29 +121,11 @@ QString WriteRegistryMonth(int argc, char** argv, const QString& folder, int vis
   FillVisitMonth(a, RoundTripSql(visits, std::max(6, visits / 100), std::max(6, visits / 1000), patients) +
                         QStringList{"UPDATE PERSSLUCH SET CNTRCTANNX_ID = NULL", "UPDATE PERSCURS SET USL_ID_DAY = NULL"} +
                         RoundTripAccountSql(4));
-  TGlbVar* glb = GlbVarGet(&a);
-  glb->LpuId = cRtLpu;
-  glb->LpuCd = QStringLiteral("000005");
-  glb->RgnCdMain = QStringLiteral("72");
-  const auto failed = [](const QString& what) {
-    std::printf("writing the month failed: %s\n", qPrintable(what));
-    GlbVarFree();
+  QString error;
+  if (!BenchWriteRoundTripAccount(a, [&](TDtMdOssidRslt& rslt) { return rslt.WriteDbfMiac(folder); }, error)) {
+    std::printf("writing the month failed: %s\n", qPrintable(error));
     return QString();
-  };
-  {
-    TDtMdOssidIB calc(nullptr, &a);
-    QStringList calcErrors;
-    if (!calc.CalcOssidHdItmLst(QStringLiteral("1"), true, calcErrors)) return failed(calc.LastError());
   }
-  a.IBTrWrite()->StartTransaction();
-  a.RunShared(QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = 500 WHERE OSSIDHDITM_ID = 1"), {}, true)->Close();
-  a.IBTrWrite()->Commit();
-  TDtMdOssidRslt rslt(nullptr, &a);
-  TDtMdAddr addr(nullptr, &a);
-  rslt.SetDtMdAddr(&addr);
-  if (!rslt.LoadOssidAccHead(QStringLiteral("500"), QStringLiteral("-1")) || !rslt.WriteDbfMiac(folder))
-    return failed(rslt.LastError());
-  GlbVarFree();
   return QDir(folder).filePath(QStringLiteral("HM500.DBF"));
 }
 

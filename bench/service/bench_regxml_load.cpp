@@ -14,6 +14,7 @@
 #include "BenchCopyRows.h"
 #include "BenchDb.h"
 #include "BenchMem.h"
+#include "BenchRoundTripAccount.h"
 #include "DMAddr.h"
 #include "DMLoadXMLToFDB.h"
 #include "DMObj.h"
@@ -79,31 +80,11 @@ int main(int argc, char** argv) {
   prep.start();
   FillVisitMonth(a, RoundTripSql(visits, 6, 6, patients) + RoundTripUetBooksSql() + RoundTripUetMonthSql() +
                         RoundTripAccountSql(0));
-  TGlbVar* glbA = GlbVarGet(&a);
-  glbA->LpuId = cRtLpu;
-  glbA->LpuCd = QStringLiteral("000005");
-  glbA->RgnCdMain = QStringLiteral("72");
-  {
-    TDtMdOssidIB calc(nullptr, &a);
-    QStringList calcErrors;
-    if (!calc.CalcOssidHdItmLst(QStringLiteral("1"), true, calcErrors)) {
-      std::printf("calculation failed: %s\n", qPrintable(calc.LastError()));
-      return 1;
-    }
+  QString error;
+  if (!BenchWriteRoundTripAccount(a, [&](TDtMdOssidRslt& rslt) { return rslt.WriteXmlTfoms(files.path()); }, error)) {
+    std::printf("writing the month failed: %s\n", qPrintable(error));
+    return 1;
   }
-  a.IBTrWrite()->StartTransaction();
-  a.RunShared(QStringLiteral("UPDATE REESTR SET OSSIDACC_ID = 500 WHERE OSSIDHDITM_ID = 1"), {}, true)->Close();
-  a.IBTrWrite()->Commit();
-  {
-    TDtMdOssidRslt rslt(nullptr, &a);
-    TDtMdAddr addr(nullptr, &a);
-    rslt.SetDtMdAddr(&addr);
-    if (!rslt.LoadOssidAccHead(QStringLiteral("500"), QStringLiteral("-1")) || !rslt.WriteXmlTfoms(files.path())) {
-      std::printf("writing failed: %s\n", qPrintable(rslt.LastError()));
-      return 1;
-    }
-  }
-  GlbVarFree();
   const QString lFile = QDir(files.path()).filePath(QStringLiteral("LHM500.XML"));
   const QString hFile = QDir(files.path()).filePath(QStringLiteral("HM500.XML"));
   std::printf("month of %d visits written in %.0f s: H %lld kB, L %lld kB\n", visits, prep.nsecsElapsed() / 1e9,
