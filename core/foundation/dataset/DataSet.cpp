@@ -250,6 +250,8 @@ QVariant TField::Coerce(const QVariant& v) const {
       return v.toDouble() != 0;
     }
     case ftBlob:
+      // Bytes stay as they are; a text is stored as its UTF-8.
+      if (v.typeId() == QMetaType::QByteArray) return v;
       return isText ? QVariant(text.toUtf8()) : QVariant(v.toByteArray());
     case ftUnknown:
       break;

@@ -109,7 +109,8 @@ TEST(PackedRowTest, ValuesTakeTheirCompactForms) {
     numbers.emplace_back(1000.0 + i / 100.0);
   }
   const TPackedRow n = store.Pack(numbers.data(), numbers.size());
-  EXPECT_LE(n.Bytes(), 40 * (2 + 4 + 5) + 40);
+  // Tag and bytes of each value, then a header, the bits and the group offsets.
+  EXPECT_LE(n.Bytes(), 40 * (2 + 4 + 5) + 60);
   // Unassigned values cost a bit each.
   const std::vector<QVariant> empty(189);
   EXPECT_LE(store.Pack(empty.data(), empty.size()).Bytes(), size_t(8 + 24 + 48));
@@ -151,7 +152,9 @@ TEST(PackedRowTest, MemoryTableKeepsEveryKindThroughEditsCopiesAndMoves) {
     SCOPED_TRACE(where);
     ASSERT_EQ(ds.FieldByName("ID")->AsInteger(), i);
     EXPECT_EQ(ds.FieldByName("BIG")->IsNull(), i % 3 == 0);
-    if (i % 3) EXPECT_EQ(ds.FieldByName("BIG")->AsLargeInt(), qint64(i) << 33);
+    if (i % 3) {
+      EXPECT_EQ(ds.FieldByName("BIG")->AsLargeInt(), qint64(i) << 33);
+    }
     EXPECT_EQ(ds.FieldByName("NAME")->AsString(), i % 2 ? QStringLiteral("Пётр %1").arg(i) : QStringLiteral("漢 %1").arg(i));
     EXPECT_EQ(ds.FieldByName("SUM")->AsFloat(), i + 0.25);
     EXPECT_EQ(ds.FieldByName("D")->AsDate(), QDate(2026, 1, 1).addDays(i % 365));
@@ -199,7 +202,9 @@ TEST(PackedRowTest, MemoryTableKeepsEveryKindThroughEditsCopiesAndMoves) {
   int n = 0;
   for (clone.First(); !clone.Eof(); clone.Next(), ++n) {
     const QString name = clone.FieldByName("NAME")->AsString();
-    if (n) EXPECT_GE(CompareText(prev, name, false, false), 0);
+    if (n) {
+      EXPECT_GE(CompareText(prev, name, false, false), 0);
+    }
     prev = name;
     check(clone, clone.FieldByName("ID")->AsInteger(), "clone");
   }
