@@ -97,6 +97,8 @@ void BlockStage(TClientDataSet& table, int rows, int given) {
   // The same values as arrays of QVariant, one per row.
   ResetPeakRss();
   long rss0 = RssKb();
+  QElapsedTimer t;
+  t.start();
   {
     std::vector<TRowValues> arrays;
     arrays.reserve(size_t(rows));
@@ -105,13 +107,12 @@ void BlockStage(TClientDataSet& table, int rows, int given) {
       arrays.push_back(TRowValues::Heap(size_t(table.FieldCount())));
       for (size_t k = 0; k < fields.size(); ++k) arrays.back()[size_t(fields[k])] = values[k];
     }
-    std::printf("  as arrays of QVariant                 %8ld bytes per row, peak %ld MB\n",
-                (RssKb() - rss0) * 1024 / rows, (PeakRssKb() - rss0) / 1024);
+    std::printf("  as arrays of QVariant                 %8ld bytes per row, peak %ld MB, filled in %.0f ms\n",
+                (RssKb() - rss0) * 1024 / rows, (PeakRssKb() - rss0) / 1024, Ms(t));
   }
   ResetPeakRss();
   rss0 = RssKb();
-  QElapsedTimer t;
-  t.start();
+  t.restart();
   table.DisableControls();
   for (int r = 0; r < rows; ++r) {
     rowValues(r);
