@@ -318,42 +318,46 @@ void TPackedRow::Decode(QVariant* out) const {
 
 namespace rowpack {
 
+// Writes the values of a row into a buffer that only grows: its size is
+// room, the bytes written are Size().
 class TWriter {
 public:
   explicit TWriter(std::vector<unsigned char>& out) : FOut(out) {}
-  void Tag(unsigned char t) { FOut.push_back(t); }
+  void Tag(unsigned char t) { *Room(1) = t; }
   template <typename T>
   void Put(unsigned char tag, T v) {
-    const size_t at = FOut.size();
-    FOut.resize(at + 1 + sizeof(T));
-    FOut[at] = tag;
-    std::memcpy(FOut.data() + at + 1, &v, sizeof(T));
+    unsigned char* p = Room(1 + sizeof(T));
+    p[0] = tag;
+    std::memcpy(p + 1, &v, sizeof(T));
   }
   void Put24(uint32_t v) {
-    FOut.push_back(uint8_t(v));
-    FOut.push_back(uint8_t(v >> 8));
-    FOut.push_back(uint8_t(v >> 16));
+    unsigned char* p = Room(3);
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
   }
   void Length(uint32_t n) {
     if (n < 0xFF) {
-      FOut.push_back(uint8_t(n));
+      *Room(1) = uint8_t(n);
       return;
     }
-    FOut.push_back(0xFF);
-    const size_t at = FOut.size();
-    FOut.resize(at + 4);
-    std::memcpy(FOut.data() + at, &n, 4);
+    unsigned char* p = Room(5);
+    p[0] = 0xFF;
+    std::memcpy(p + 1, &n, 4);
   }
-  unsigned char* Reserve(size_t n) {
-    const size_t at = FOut.size();
-    FOut.resize(at + n);
-    return FOut.data() + at;
-  }
-  void Drop(size_t to) { FOut.resize(to); }
-  size_t Size() const { return FOut.size(); }
+  unsigned char* Reserve(size_t n) { return Room(n); }
+  void Drop(size_t to) { FPos = to; }
+  size_t Size() const { return FPos; }
 
 private:
+  unsigned char* Room(size_t n) {
+    if (FPos + n > FOut.size()) FOut.resize(std::max(FOut.size() * 2, FPos + n + 256));
+    unsigned char* p = FOut.data() + FPos;
+    FPos += n;
+    return p;
+  }
   std::vector<unsigned char>& FOut;
+  size_t FPos = 0;
 };
 
 bool PutText(TWriter& w, const QString& s) {
@@ -422,12 +426,11 @@ bool DayFits(const QDate& d, uint32_t& jd) {
 
 size_t TRowStore::Encode(const QVariant* values, size_t count) {
   using namespace rowpack;
-  FScratch.clear();
   FBits.assign((count + 7) / 8, 0);
   FGroupAt.clear();
   TWriter w(FScratch);
   for (size_t i = 0; i < count; ++i) {
-    if ((i & ((size_t(1) << kGroupShift) - 1)) == 0) FGroupAt.push_back(uint32_t(FScratch.size()));
+    if ((i & ((size_t(1) << kGroupShift) - 1)) == 0) FGroupAt.push_back(uint32_t(w.Size()));
     const QVariant& v = values[i];
     const int type = v.typeId();
     uint32_t jd = 0;
@@ -488,23 +491,30 @@ size_t TRowStore::Encode(const QVariant* values, size_t count) {
     FWhole.push_back(new QVariant(v));
     w.Put(tgWhole, static_cast<const QVariant*>(FWhole.back()));
   }
-  const bool wide = FScratch.size() > 0xFFFF;
-  return kHeader + FBits.size() + FGroupAt.size() * (wide ? 4 : 2) + FScratch.size();
+  // The bytes of the values close the list of group offsets.
+  const size_t data = w.Size();
+  const bool wide = data > 0xFFFF;
+  const size_t bytes = kHeader + FBits.size() + FGroupAt.size() * (wide ? 4 : 2) + data;
+  FGroupAt.push_back(uint32_t(data));
+  return bytes;
 }
 
 namespace rowpack {
 
-// Lays out a packed row encoded into data, bits and group offsets.
+// Lays out a packed row encoded into data, bits and group offsets (the
+// last of them the bytes of data).
 void Assemble(unsigned char* out, size_t bytes, size_t count, const std::vector<unsigned char>& bits,
               const std::vector<uint32_t>& groups, const std::vector<unsigned char>& data) {
-  const bool wide = data.size() > 0xFFFF;
+  const size_t dataBytes = groups.back();
+  const bool wide = dataBytes > 0xFFFF;
   const uint32_t b = uint32_t(bytes), cw = uint32_t(count) | (wide ? kWideBit : 0);
   std::memcpy(out, &b, 4);
   std::memcpy(out + 4, &cw, 4);
   unsigned char* p = out + kHeader;
   if (!bits.empty()) std::memcpy(p, bits.data(), bits.size());
   p += bits.size();
-  for (uint32_t g : groups) {
+  for (size_t k = 0; k + 1 < groups.size(); ++k) {
+    const uint32_t g = groups[k];
     if (wide) {
       std::memcpy(p, &g, 4);
       p += 4;
@@ -514,7 +524,7 @@ void Assemble(unsigned char* out, size_t bytes, size_t count, const std::vector<
       p += 2;
     }
   }
-  if (!data.empty()) std::memcpy(p, data.data(), data.size());
+  if (dataBytes) std::memcpy(p, data.data(), dataBytes);
 }
 
 }  // namespace rowpack
