@@ -56,7 +56,7 @@ bool IsFocusedCell(const TDBGridEh* grid, int row, const TField* field) {
   return grid->hasFocus() && grid->currentIndex().row() == row && grid->SelectedField() == field;
 }
 
-const QVariant& RowField(TDataSet* ds, int row, const char* field) {
+QVariant RowField(TDataSet* ds, int row, const char* field) {
   return ds->RowValue(row, ds->FieldByName(QLatin1String(field))->Index());
 }
 

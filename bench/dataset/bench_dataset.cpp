@@ -3,11 +3,16 @@
 // database; indexed locates at 10,000 and 100,000 rows; 10,000 cached
 // modifications applied in one transaction; memory per row. The fetch and
 // the open alternate over several rounds and the medians are printed.
+// Then the memory of registry block rows: 300,000 synthetic rows of the
+// 189-field input record (two fields in five given, then every field) in a
+// memory table, bytes per row and peak memory, against the same values
+// held as arrays of QVariant. "block" as the argument runs that stage alone.
 #include "AppProc.h"
 #include "BenchMem.h"
 #include "BenchStat.h"
 #include "ClientDataSet.h"
 #include "DbConnect.h"
+#include "DMXML.h"
 #include "DTools2DataSet.h"
 #include "FbRoot.h"
 #include "IBDatabase.h"
@@ -57,10 +62,93 @@ double LocateMs(TClientDataSet& cds, int rows) {
   return ms;
 }
 
+// A value of a block field as a month's rows carry it; texts differ from
+// row to row, as texts read from a file do.
+QVariant BlockValue(const TField* f, int row) {
+  static const QString kWords[] = {QStringLiteral("Иванова"), QStringLiteral("Петровна"), QStringLiteral("ул. Садовая"),
+                                   QStringLiteral("ГБУЗ Поликлиника №3"), QStringLiteral("K12.1"),
+                                   QStringLiteral("000123")};
+  const int k = f->Index();
+  switch (f->DataType()) {
+    case ftString: return (kWords[k % 6] + QLatin1Char(' ') + QString::number(row + k)).left(f->Size());
+    case ftSmallint: return (row + k) % 100;
+    case ftInteger: return row * 7 + k;
+    case ftBCD: return double((row % 100000) * 100 + k % 100) / 100.0;
+    case ftFloat: return (row % 1000) * 0.37;
+    case ftDate: return QDate(2026, 11, 1).addDays((row + k) % 30);
+    case ftDateTime: return QDateTime(QDate(2026, 11, 1).addDays(row % 30), QTime(8 + k % 10, (row * 7) % 60));
+    default: return QVariant();
+  }
+}
+
+// Fills table (the block's fields) with rows whose fields given are those
+// with place % 5 < given; bytes per row and the peak, in the table and as
+// arrays of QVariant.
+void BlockStage(TClientDataSet& table, int rows, int given) {
+  std::vector<int> fields;
+  for (int i = 0; i < table.FieldCount(); ++i)
+    if (i % 5 < given) fields.push_back(i);
+  std::vector<QVariant> values(fields.size());
+  std::vector<const QVariant*> refs;
+  for (const QVariant& v : values) refs.push_back(&v);
+  const auto rowValues = [&](int r) {
+    for (size_t k = 0; k < fields.size(); ++k) values[k] = BlockValue(table.Field(fields[k]), r);
+  };
+  // The same values as arrays of QVariant, one per row.
+  ResetPeakRss();
+  long rss0 = RssKb();
+  QElapsedTimer t;
+  t.start();
+  {
+    std::vector<TRowValues> arrays;
+    arrays.reserve(size_t(rows));
+    for (int r = 0; r < rows; ++r) {
+      rowValues(r);
+      arrays.push_back(TRowValues::Heap(size_t(table.FieldCount())));
+      for (size_t k = 0; k < fields.size(); ++k) arrays.back()[size_t(fields[k])] = values[k];
+    }
+    std::printf("  as arrays of QVariant                 %8ld bytes per row, peak %ld MB, filled in %.0f ms\n",
+                (RssKb() - rss0) * 1024 / rows, (PeakRssKb() - rss0) / 1024, Ms(t));
+  }
+  ResetPeakRss();
+  rss0 = RssKb();
+  t.restart();
+  table.DisableControls();
+  for (int r = 0; r < rows; ++r) {
+    rowValues(r);
+    table.Append();
+    table.SetFieldValues(fields, refs);
+    table.Post();
+  }
+  table.EnableControls();
+  const double ms = Ms(t);
+  std::printf("  in the memory table                   %8ld bytes per row, peak %ld MB, filled in %.0f ms\n",
+              (RssKb() - rss0) * 1024 / rows, (PeakRssKb() - rss0) / 1024, ms);
+  table.EmptyDataSet();
+}
+
+void BlockRows() {
+  constexpr int kBlockRows = 300000;
+  TDtMdXML xml;
+  TClientDataSet table;
+  if (!xml.CreateRecDataSet(&table)) {
+    std::printf("block layout: %s\n", qPrintable(xml.LastError()));
+    return;
+  }
+  std::printf("block rows: %d rows of %d fields, two fields in five given\n", kBlockRows, table.FieldCount());
+  BlockStage(table, kBlockRows, 2);
+  std::printf("block rows: %d rows of %d fields, every field given\n", kBlockRows, table.FieldCount());
+  BlockStage(table, kBlockRows, 5);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  if (argc > 1 && QByteArray(argv[1]) == "block") {
+    BlockRows();
+    return 0;
+  }
   SetFirebirdRoot();
   QTemporaryDir dir;
   TIBDatabase db;
@@ -133,6 +221,26 @@ int main(int argc, char** argv) {
   std::printf("TIBQuery open + FetchAll            %8.1f ms  = %.2f x raw  (processor %.1f ms = %.2f x raw; "
               "median ratios)\n", Median(open), Median(ratio), Median(openCpu), Median(ratioCpu));
   std::printf("memory per row (20 columns)         %8ld bytes\n", rowBytes);
+  {
+    // The same rows as arrays of QVariant, one per row.
+    qry.Close();
+    ResetPeakRss();
+    const long rss0 = RssKb();
+    std::vector<TRowValues> arrays;
+    arrays.reserve(kRows);
+    TIBSQL q;
+    q.SetTransaction(&trRead);
+    q.SetSQL(kSelect);
+    for (q.ExecQuery(); !q.Eof(); q.Next()) {
+      arrays.push_back(TRowValues::Heap(size_t(q.FieldCount())));
+      q.ReadRow(arrays.back().get());
+    }
+    q.Close();
+    std::printf("  as arrays of QVariant               %8ld bytes per row\n", (RssKb() - rss0) * 1024 / kRows);
+    arrays.clear();
+    qry.Open();
+    qry.FetchAll();
+  }
   QElapsedTimer t;
 
   TClientDataSet cds;
@@ -184,5 +292,6 @@ int main(int argc, char** argv) {
   small.Close();
   if (trRead.InTransaction()) trRead.Commit();
   db.Close();
+  BlockRows();
   return 0;
 }

@@ -41,7 +41,6 @@ void TRecFOMSPMH::Clear() {
 
 bool TRecFOMSPMH::Read(TClientDataSet& ds, const TOssidAccSetParams& head) {
   FLastError.clear();
-  PrefetchRow(ds);
   FPrsCd = IntOf(ds, OutCol("PRS_CD"));
   try {
     ReadRow(ds, head);

@@ -38,10 +38,6 @@ QString Txt(TClientDataSet& ds, TOutCol c) { return OutField(ds, c)->AsString();
 int IntOf(TClientDataSet& ds, TOutCol c, int def) { return int(VarToIntDef(Val(ds, c), def)); }
 double Num(TClientDataSet& ds, TOutCol c) { return OutField(ds, c)->AsFloat(); }
 QDate DateOf(TClientDataSet& ds, TOutCol c) { return OutField(ds, c)->AsDate(); }
-void PrefetchRow(TClientDataSet& ds) {
-  const QVariant* v = &ds.RowValue(ds.RecNo() - 1, 0);
-  for (int i = 0; i < ds.FieldCount(); i += 64 / int(sizeof(QVariant))) __builtin_prefetch(v + i);
-}
 bool Given(const QVariant& v) { return !VarIsClear(v); }
 QVariant TextOrNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 double Round2(double v) { return RoundHalfAway(v, 2); }
@@ -1061,7 +1057,6 @@ TRecOMSLookups::TLookupSet TRecOMS::Lookups(int fmt) {
 
 bool TRecOMS::Read(TClientDataSet& ds, const TOssidAccSetParams& head, int recNmb) {
   FLastError.clear();
-  PrefetchRow(ds);
   FPrsCd = IntOf(ds, OutCol("PRS_CD"));
   try {
     FV.insert(Col("IDCASE"), recNmb);

@@ -225,9 +225,6 @@ QString Txt(TClientDataSet& ds, TOutCol c);
 int IntOf(TClientDataSet& ds, TOutCol c, int def = -1);
 double Num(TClientDataSet& ds, TOutCol c);
 QDate DateOf(TClientDataSet& ds, TOutCol c);
-// Asks for the current row's values at once: a builder reads most of them,
-// and one after another each would wait for the memory.
-void PrefetchRow(TClientDataSet& ds);
 bool Given(const QVariant& v);
 QVariant TextOrNull(const QString& s);
 double Round2(double v);

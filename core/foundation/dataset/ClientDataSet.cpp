@@ -57,12 +57,12 @@ void TClientDataSet::LoadFromDataSet(TDataSet* source) {
   DisableControls();
   const int rows = source->RecordCount();
   for (int r = 0; r < rows; ++r) {
-    TRow* row = NewRow();
+    QVariant* values = BeginLoadRow();
     for (size_t k = 0; k < n; ++k) {
-      const QVariant& v = source->RowValue(r, src[k]);
-      row->Values[dst[k]] = VarIsClear(v) ? QVariant() : Field(dst[k])->Coerce(v);
+      const QVariant v = source->RowValue(r, src[k]);
+      values[dst[k]] = VarIsClear(v) ? QVariant() : Field(dst[k])->Coerce(v);
     }
-    AppendLoadedRow(row);
+    AppendLoadedRow();
   }
   RebuildView(nullptr);
   ArrangeTree();
@@ -187,7 +187,7 @@ void TClientDataSet::CheckPostRow(const QVariant* values, const TRow* editRow) {
       if (&r == editRow || r.Erased || r.Status == usDeleted) continue;
       bool same = true;
       for (int k : idx)
-        if (CompareFieldValues(r.Values[k], values[k], ci, false) != 0) { same = false; break; }
+        if (CompareFieldValues(r.Values.Value(size_t(k)), values[k], ci, false) != 0) { same = false; break; }
       if (same)
         throw EDatabaseError(QStringLiteral("Нарушение уникальности ключа %1 (%2)").arg(d.Name, d.Fields));
     }
@@ -234,7 +234,7 @@ void TClientDataSet::SetDefaultNodeExpanded(bool v) {
 }
 
 QString TClientDataSet::NodeKey(const TRow* row) const {
-  const QVariant& v = row->Values[size_t(FTreeKey)];
+  const QVariant v = row->Values.Value(size_t(FTreeKey));
   return VarIsClear(v) ? QString() : v.toString();
 }
 
@@ -267,14 +267,6 @@ void TClientDataSet::SetRowNodeExpanded(int viewRow, bool v) {
   ArrangeTree();
 }
 
-bool TClientDataSet::TreeLess(const TRow* a, const TRow* b) const {
-  for (const TSortKey& k : FTreeSort) {
-    const int c = CompareFieldValues(a->Values[size_t(k.Field)], b->Values[size_t(k.Field)], FSortCaseIns, FSortCp1251);
-    if (c) return k.Desc ? c > 0 : c < 0;
-  }
-  return false;
-}
-
 // The shown rows in tree order, the current row kept; the controls are told.
 void TClientDataSet::ArrangeTree() {
   if (!TreeMode() || !Active() || FTreeKey < 0) return;
@@ -297,8 +289,7 @@ void TClientDataSet::ArrangeTree() {
 void TClientDataSet::PlaceTree(std::vector<TRow*>& view) {
   FNodes.clear();
   for (TRow* r : view) r->ViewPos = -1;
-  if (!FTreeSort.empty())
-    std::stable_sort(view.begin(), view.end(), [this](const TRow* a, const TRow* b) { return TreeLess(a, b); });
+  if (!FTreeSort.empty()) SortRows(view, FTreeSort, FSortCaseIns, FSortCp1251);
   // Children by parent, in the order of the index.
   QHash<QString, TRow*> byKey;
   byKey.reserve(qsizetype(view.size()));
@@ -309,7 +300,7 @@ void TClientDataSet::PlaceTree(std::vector<TRow*>& view) {
   std::unordered_map<const TRow*, std::vector<TRow*>> children;
   std::vector<TRow*> roots;
   for (TRow* r : view) {
-    const QVariant& p = r->Values[size_t(FTreeParent)];
+    const QVariant p = r->Values.Value(size_t(FTreeParent));
     const auto par = VarIsClear(p) ? byKey.cend() : byKey.constFind(p.toString());
     if (par == byKey.cend() || *par == r)
       roots.push_back(r);

@@ -141,7 +141,6 @@ private:
   void TakeTreeOrder();
   void ArrangeTree();
   void PlaceTree(std::vector<TRow*>& view);
-  bool TreeLess(const TRow* a, const TRow* b) const;
   QString NodeKey(const TRow* row) const;
   bool KeyExpanded(const QString& key) const { return FDefaultExpanded != FToggled.contains(key); }
   const TNode* RowNode(int viewRow) const;

@@ -12,11 +12,6 @@
 
 namespace {
 
-const QVariant& NullRef() {
-  static const QVariant v;
-  return v;
-}
-
 [[noreturn]] void DbError(const QString& text) { throw EDatabaseError(text); }
 
 bool IsStrType(TFieldType t) { return t == ftString || t == ftWideString || t == ftMemo; }
@@ -159,16 +154,12 @@ int TField::DisplayWidth() const {
 }
 
 QVariant TField::Value() const {
-  const QVariant* buf = FDataSet->ActiveBuffer();
-  if (!buf || FIndex < 0) return VarNull();
-  const QVariant& v = buf[FIndex];
+  if (FIndex < 0) return VarNull();
+  QVariant v = FDataSet->ActiveValue(FIndex);
   return v.isValid() ? v : VarNull();
 }
 
-bool TField::IsNull() const {
-  const QVariant* buf = FDataSet->ActiveBuffer();
-  return !buf || FIndex < 0 || VarIsClear(buf[FIndex]);
-}
+bool TField::IsNull() const { return FIndex < 0 || FDataSet->ActiveIsClear(FIndex); }
 
 QVariant TField::OldValue() const { return FDataSet->OldFieldValue(this); }
 
@@ -259,6 +250,8 @@ QVariant TField::Coerce(const QVariant& v) const {
       return v.toDouble() != 0;
     }
     case ftBlob:
+      // Bytes stay as they are; a text is stored as its UTF-8.
+      if (v.typeId() == QMetaType::QByteArray) return v;
       return isText ? QVariant(text.toUtf8()) : QVariant(v.toByteArray());
     case ftUnknown:
       break;
@@ -384,15 +377,24 @@ TDataSet::TDataSet(const QString& name, QObject* owner) : QObject(owner), FName(
 }
 
 TDataSet::TApplyRowScope::TApplyRowScope(TDataSet* ds, TRow* row)
-    : FDs(ds), FPrevRow(ds->FApplyRow), FPrevBuf(ds->FActiveBuf), FPrevState(ds->FState) {
+    : FDs(ds), FRow(row), FPrevRow(ds->FApplyRow), FPrevBuf(ds->FActiveBuf), FPrevPacked(ds->FActivePacked),
+      FPrevState(ds->FState), FPrevChanged(ds->FActiveChanged) {
+  FValues = TRowValues::Heap(ds->FFields.size());
+  row->Values.Decode(FValues.get());
   ds->FApplyRow = row;
-  ds->FActiveBuf = row->Values.get();
+  ds->FActiveBuf = FValues.get();
+  ds->FActivePacked = nullptr;
+  ds->FActiveChanged = false;
   ds->FState = dsEdit;
 }
 
 TDataSet::TApplyRowScope::~TApplyRowScope() {
+  // Values written while the update was applied (a refresh) go into the row.
+  if (FDs->FActiveChanged) FRow->Values = FDs->PackReplaced(FValues.get());
   FDs->FApplyRow = FPrevRow;
   FDs->FActiveBuf = FPrevBuf;
+  FDs->FActivePacked = FPrevPacked;
+  FDs->FActiveChanged = FPrevChanged;
   FDs->FState = FPrevState;
 }
 
@@ -402,14 +404,33 @@ TDataSet::~TDataSet() {
 }
 
 TDataSet::TActiveRowScope::TActiveRowScope(TDataSet* ds, QVariant* values, TDataSetState state)
-    : FDs(ds), FPrevBuf(ds->FActiveBuf), FPrevState(ds->FState) {
+    : FDs(ds), FPrevBuf(ds->FActiveBuf), FPrevRow(ds->FActivePacked), FPrevState(ds->FState) {
   ds->FActiveBuf = values;
+  ds->FActivePacked = nullptr;
+  ds->FState = state;
+}
+
+TDataSet::TActiveRowScope::TActiveRowScope(TDataSet* ds, const TPackedRow* row, TDataSetState state)
+    : FDs(ds), FPrevBuf(ds->FActiveBuf), FPrevRow(ds->FActivePacked), FPrevState(ds->FState) {
+  ds->FActiveBuf = nullptr;
+  ds->FActivePacked = row;
   ds->FState = state;
 }
 
 TDataSet::TActiveRowScope::~TActiveRowScope() {
   FDs->FActiveBuf = FPrevBuf;
+  FDs->FActivePacked = FPrevRow;
   FDs->FState = FPrevState;
+}
+
+QVariant TDataSet::ActiveValue(int index) const {
+  if (FActiveBuf) return FActiveBuf[index];
+  return FActivePacked ? FActivePacked->Value(size_t(index)) : QVariant();
+}
+
+bool TDataSet::ActiveIsClear(int index) const {
+  if (FActiveBuf) return VarIsClear(FActiveBuf[index]);
+  return !FActivePacked || FActivePacked->IsClear(size_t(index));
 }
 
 void TDataSet::CheckActive() const {
@@ -500,20 +521,38 @@ void TDataSet::BindFields(const std::vector<TFieldDef>& defs) {
 
 TDataSet::TRow* TDataSet::NewRow() {
   FRows.emplace_back();
-  TRow* r = &FRows.back();
-  r->Values = FStore.Allocate(FFields.size());
-  return r;
+  return &FRows.back();
+}
+
+QVariant* TDataSet::BeginLoadRow() {
+  if (FLoadBuf.size() != FFields.size()) FLoadBuf = TRowValues::Heap(FFields.size());
+  else if (FLoadBufUsed) FLoadBuf.ClearValues();  // a row whose reading failed
+  FLoadBufUsed = true;
+  return FLoadBuf.get();
+}
+
+TDataSet::TRow* TDataSet::AppendLoadedRow() {
+  if (FHasCalc) CalcRow(FLoadBuf.get());
+  TRow* row = NewRow();
+  row->Values = FStore.Pack(FLoadBuf.get(), FFields.size());
+  FLoadBuf.ClearValues();
+  FLoadBufUsed = false;
+  return row;
 }
 
 void TDataSet::ClearRows() {
   FEditBuf.reset();
   FSpareBuf.reset();
+  FScratch.reset();
   FRows.clear();
   FStore.Clear();
 }
 
-void TDataSet::AppendLoadedRow(TRow* row) {
-  if (FHasCalc) CalcRow(row->Values.get());
+void TDataSet::CalcStoredRow(TRow* row) {
+  TRowValues values = TRowValues::Heap(FFields.size());
+  row->Values.Decode(values.get());
+  CalcRow(values.get());
+  row->Values = PackReplaced(values.get());
 }
 
 void TDataSet::OpenOnRowsOf(const TDataSet& source) {
@@ -550,7 +589,7 @@ void TDataSet::TakeRowsOf(TDataSet& from) {
     TRow& row = FRows.emplace_back();
     row.Values = std::move(r->Values);
     row.Status = log ? usInserted : usUnmodified;
-    if (FHasCalc) CalcRow(row.Values.get());
+    if (FHasCalc) CalcStoredRow(&row);
     row.ViewPos = int(FView.size());
     FView.push_back(&row);
   }
@@ -644,6 +683,7 @@ void TDataSet::Open() {
     FView.clear();
     FState = dsInactive;
     FActiveBuf = nullptr;
+    FActivePacked = nullptr;
     throw;
   }
   ResetCursor(0);
@@ -655,7 +695,7 @@ void TDataSet::Open() {
 void TDataSet::Close() {
   if (!Active()) return;
   if (BeforeClose) BeforeClose(this);
-  if (FInPlace) EndInPlaceEdit(true);
+  FInPlace = false;
   FEditBuf.reset();
   FEditRow = nullptr;
   FModified = false;
@@ -669,6 +709,7 @@ void TDataSet::Close() {
   FCur = -1;
   FBof = FEof = true;
   FActiveBuf = nullptr;
+  FActivePacked = nullptr;
   FState = dsInactive;
   ++FGeneration;
   Notify(deLayoutChange);
@@ -683,12 +724,13 @@ void TDataSet::SetState(TDataSetState s) {
 }
 
 void TDataSet::SyncActive() {
-  if (FState == dsEdit && FInPlace) FActiveBuf = FEditRow->Values.get();
-  else if (FState == dsEdit || FState == dsInsert) FActiveBuf = FEditBuf.get();
+  FActivePacked = nullptr;
+  if (FState == dsEdit || FState == dsInsert) FActiveBuf = FEditBuf.get();
   else if (FState == dsInactive) FActiveBuf = nullptr;
   else {
+    FActiveBuf = nullptr;
     TRow* r = CurrentRow();
-    FActiveBuf = r ? r->Values.get() : nullptr;
+    FActivePacked = r ? &r->Values : nullptr;
   }
 }
 
@@ -782,7 +824,7 @@ int TDataSet::FieldIndexes(const QString& names, std::vector<int>& out) const {
 bool TDataSet::MatchRow(const TRow* row, const std::vector<int>& idx, const std::vector<QVariant>& vals,
                         TLocateOptions o) const {
   for (size_t i = 0; i < idx.size(); ++i) {
-    const QVariant& a = (row == FEditRow && FEditBuf) ? FEditBuf[idx[i]] : row->Values[idx[i]];
+    const QVariant a = (row == FEditRow && FEditBuf) ? FEditBuf[idx[i]] : row->Values.Value(size_t(idx[i]));
     const QVariant& b = vals[i];
     const bool an = VarIsClear(a), bn = VarIsClear(b);
     if (an || bn) {
@@ -864,7 +906,7 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& keyValues, c
   std::vector<int> idx;
   const int n = FieldIndexes(resultFields, idx);
   auto val = [&](int k) {
-    const QVariant& v = FView[size_t(i)]->Values[idx[size_t(k)]];
+    const QVariant v = FView[size_t(i)]->Values.Value(size_t(idx[size_t(k)]));
     return v.isValid() ? v : VarNull();
   };
   if (n == 1) return val(0);
@@ -903,37 +945,13 @@ void TDataSet::GotoBookmark(const TBookmark& b) {
 
 // ---- editing
 
-void TDataSet::BeginEditBuffer(const QVariant* from) {
+void TDataSet::BeginEditBuffer(const TPackedRow* from) {
   const size_t n = FFields.size();
   // A buffer of the last post is reused: a row of many fields is then
   // not allocated for every edit.
   if (FSpareBuf.size() == n) FEditBuf = std::move(FSpareBuf);
   else FEditBuf = TRowValues::Heap(n);
-  if (from)
-    for (size_t i = 0; i < n; ++i) FEditBuf[i] = from[i];
-}
-
-void TDataSet::BeginInPlaceEdit() {
-  FInPlace = true;
-  FUndo.clear();
-  if (FUndoMark.size() != FFields.size()) FUndoMark.assign(FFields.size(), 0);
-  if (++FUndoGen == 0) {
-    std::fill(FUndoMark.begin(), FUndoMark.end(), 0);
-    FUndoGen = 1;
-  }
-}
-
-void TDataSet::KeepReplaced(int index) {
-  if (FUndoMark[size_t(index)] == FUndoGen) return;
-  FUndoMark[size_t(index)] = FUndoGen;
-  FUndo.emplace_back(index, FEditRow->Values[index]);
-}
-
-void TDataSet::EndInPlaceEdit(bool restore) {
-  if (restore)
-    for (auto it = FUndo.rbegin(); it != FUndo.rend(); ++it) FEditRow->Values[it->first] = std::move(it->second);
-  FUndo.clear();
-  FInPlace = false;
+  if (from) from->Decode(FEditBuf.get());
 }
 
 void TDataSet::Edit() {
@@ -946,8 +964,8 @@ void TDataSet::Edit() {
   if (!CanModify()) DbError(QStringLiteral("Набор данных %1 только для чтения").arg(FName));
   if (BeforeEdit) BeforeEdit(this);
   FEditRow = CurrentRow();
-  if (EditsInPlace() && !FHasCalc) BeginInPlaceEdit();
-  else BeginEditBuffer(FEditRow->Values.get());
+  FInPlace = EditsInPlace() && !FHasCalc;
+  BeginEditBuffer(&FEditRow->Values);
   FModified = false;
   SetState(dsEdit);
   if (AfterEdit) AfterEdit(this);
@@ -988,10 +1006,7 @@ QVariant TDataSet::OldFieldValue(const TField* f) const {
   if (!Active() || f->FIndex < 0) return VarNull();
   const TRow* r = FApplyRow ? FApplyRow : FEditRow ? FEditRow : (FState == dsInsert ? nullptr : CurrentRow());
   if (!r) return VarNull();
-  if (FInPlace && r == FEditRow && FUndoMark[size_t(f->FIndex)] == FUndoGen)
-    for (const auto& [index, old] : FUndo)
-      if (index == f->FIndex) return old.isValid() ? old : VarNull();
-  const QVariant& v = r->Old ? r->Old[f->FIndex] : r->Values[f->FIndex];
+  const QVariant v = r->Old ? r->Old.Value(size_t(f->FIndex)) : r->Values.Value(size_t(f->FIndex));
   return v.isValid() ? v : VarNull();
 }
 
@@ -1004,12 +1019,13 @@ void TDataSet::SetFieldValue(TField* f, const QVariant& v) {
     if (f->FReadOnly) DbError(QStringLiteral("Поле '%1' нельзя изменять").arg(f->FFieldName));
   }
   QVariant nv = f->Coerce(v);
+  if (!FActiveBuf) DbError(QStringLiteral("Набор данных %1: поле '%2' нельзя изменять").arg(FName, f->FFieldName));
   QVariant& slot = FActiveBuf[f->FIndex];
+  FActiveChanged = true;
   if (calcWrite) {
     slot = std::move(nv);
     return;
   }
-  if (FInPlace) KeepReplaced(f->FIndex);
   QVariant prev = std::move(slot);
   slot = std::move(nv);
   if (f->OnValidate) {
@@ -1041,7 +1057,6 @@ void TDataSet::SetFieldValues(const std::vector<int>& fields, const std::vector<
   for (size_t k = 0; k < fields.size(); ++k) {
     const TField* f = FFields[size_t(fields[k])].get();
     QVariant v = f->Coerce(*values[k]);
-    if (FInPlace) KeepReplaced(f->FIndex);
     FActiveBuf[f->FIndex] = std::move(v);
   }
   FModified = true;
@@ -1074,63 +1089,59 @@ void TDataSet::Post() {
   CheckActive();
   if (FState != dsEdit && FState != dsInsert) return;
   if (BeforePost) BeforePost(this);
-  const QVariant* values = FInPlace ? FEditRow->Values.get() : FEditBuf.get();
+  const QVariant* values = FEditBuf.get();
   for (const auto& f : FFields)
     if (f->FFieldKind == fkData && f->FRequired && VarIsClear(values[f->FIndex]))
       DbError(QStringLiteral("Поле '%1' должно иметь значение").arg(f->DisplayLabel()));
   CheckPostRow(values, FEditRow);
-  const size_t n = FFields.size();
   const bool log = KeepsChangeLog();
   TRow* row = FEditRow;
-  if (FInPlace) {
-    // The row holds its new values already.
-    EndInPlaceEdit(false);
+  if (FState == dsEdit && FInPlace) {
+    // Nothing to write and no old values to keep: the row takes the new ones.
+    row->Values = PackReplaced(values);
   } else if (FState == dsEdit) {
     if (log) {
       if (row->Status == usUnmodified) {
         row->Old = std::move(row->Values);
         row->Status = usModified;
       }
-      row->Values = std::move(FEditBuf);
+      row->Values = PackReplaced(values);
     } else {
-      // Written first: the row takes the new values only when that worked.
+      // Written first: the row keeps the new values only when that worked.
       row->Old = std::move(row->Values);
-      row->Values = std::move(FEditBuf);
+      row->Values = PackReplaced(values);
       try {
         InternalPostRow(row, ukModify);
       } catch (...) {
-        FEditBuf = std::move(row->Values);
         row->Values = std::move(row->Old);
         throw;
       }
-      // The new values go into the row's own array; the buffer is kept.
-      for (size_t i = 0; i < n; ++i) row->Old[i] = std::move(row->Values[i]);
-      KeepEditBuffer(row->Values);
-      row->Values = std::move(row->Old);
+      row->Old.reset();
     }
   } else {
-    // The row takes the buffer's array as it is and gives its own, all
-    // Null, for the next edit: no value is moved one by one.
     row = NewRow();
-    std::swap(row->Values, FEditBuf);
+    row->Values = FStore.Pack(values, FFields.size());
     row->Status = log ? usInserted : usUnmodified;
     try {
       if (!log) InternalPostRow(row, ukInsert);
     } catch (...) {
-      std::swap(row->Values, FEditBuf);
+      row->Values.reset();
       row->Erased = true;
       throw;
     }
-    KeepEditBuffer(FEditBuf);
     int pos = std::clamp(FInsertPos, 0, int(FView.size()));
     FView.insert(FView.begin() + pos, row);
     for (size_t i = size_t(pos); i < FView.size(); ++i) FView[i]->ViewPos = int(i);
     FCur = pos;
   }
+  // The buffer, all unassigned again, serves the next edit.
+  FEditBuf.ClearValues();
+  KeepEditBuffer(FEditBuf);
+  FInPlace = false;
   FInsertPos = -1;
   FEditRow = nullptr;
   FModified = false;
-  if (FHasCalc) CalcRow(row->Values.get());
+  if (FHasCalc) CalcStoredRow(row);
   // An ordered view keeps its order: the posted row moves to its place.
   if (!FSort.empty()) {
     const int from = row->ViewPos;
@@ -1154,7 +1165,7 @@ void TDataSet::Cancel() {
   CheckActive();
   if (FState != dsEdit && FState != dsInsert) return;
   if (BeforeCancel) BeforeCancel(this);
-  if (FInPlace) EndInPlaceEdit(true);
+  FInPlace = false;
   FEditBuf.reset();
   FEditRow = nullptr;
   FInsertPos = -1;
@@ -1244,7 +1255,7 @@ void TDataSet::Unpost(TRow* row) {
     case usDeleted:
       if (row->Old) row->Values = std::move(row->Old);
       row->Status = usUnmodified;
-      if (FHasCalc) CalcRow(row->Values.get());
+      if (FHasCalc) CalcStoredRow(row);
       break;
     case usUnmodified: break;
   }
@@ -1263,9 +1274,24 @@ void TDataSet::CancelUpdates() {
 
 bool TDataSet::PassesFilter(TRow* row) {
   if (!FFiltered || !OnFilterRecord) return true;
-  TActiveRowScope scope(this, row->Values.get(), dsFilter);
   bool accept = true;
-  OnFilterRecord(this, accept);
+  if (!FHasCalc) {
+    TActiveRowScope scope(this, &row->Values, dsFilter);
+    OnFilterRecord(this, accept);
+    return accept;
+  }
+  // The filter may set calculated fields: on the row unpacked, packed again
+  // when it did.
+  if (FScratch.size() != FFields.size()) FScratch = TRowValues::Heap(FFields.size());
+  row->Values.Decode(FScratch.get());
+  const bool changed = FActiveChanged;
+  FActiveChanged = false;
+  {
+    TActiveRowScope scope(this, FScratch.get(), dsFilter);
+    OnFilterRecord(this, accept);
+  }
+  if (FActiveChanged) row->Values = PackReplaced(FScratch.get());
+  FActiveChanged = changed;
   return accept;
 }
 
@@ -1283,7 +1309,8 @@ void TDataSet::Refilter() {
 
 int TDataSet::CompareRows(const TRow* a, const TRow* b) const {
   for (const TSortKey& k : FSort) {
-    int c = CompareFieldValues(a->Values[k.Field], b->Values[k.Field], FSortCaseIns, FSortCp1251);
+    int c = CompareFieldValues(a->Values.Value(size_t(k.Field)), b->Values.Value(size_t(k.Field)), FSortCaseIns,
+                               FSortCp1251);
     if (c) return k.Desc ? -c : c;
   }
   return 0;
@@ -1292,7 +1319,7 @@ int TDataSet::CompareRows(const TRow* a, const TRow* b) const {
 int TDataSet::CompareKey(const TRow* row, const std::vector<QVariant>& key, int count, bool partial) const {
   for (int i = 0; i < count; ++i) {
     const TSortKey& k = FSort[size_t(i)];
-    const QVariant& a = row->Values[k.Field];
+    const QVariant a = row->Values.Value(size_t(k.Field));
     const QVariant& b = key[size_t(i)];
     int c;
     if (partial && VarIsStr(a) && VarIsStr(b))
@@ -1309,6 +1336,27 @@ int TDataSet::LowerBound(const std::vector<QVariant>& key, int count) const {
     return CompareKey(r, key, count, false) < 0;
   });
   return int(it - FView.begin());
+}
+
+void TDataSet::SortRows(std::vector<TRow*>& rows, const std::vector<TSortKey>& keys, bool caseIns,
+                        bool cp1251) const {
+  const size_t n = rows.size(), nk = keys.size();
+  if (n < 2 || nk == 0) return;
+  std::vector<QVariant> values(n * nk);
+  for (size_t i = 0; i < n; ++i)
+    for (size_t k = 0; k < nk; ++k) values[i * nk + k] = rows[i]->Values.Value(size_t(keys[k].Field));
+  std::vector<uint32_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = uint32_t(i);
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    for (size_t k = 0; k < nk; ++k) {
+      const int c = CompareFieldValues(values[a * nk + k], values[b * nk + k], caseIns, cp1251);
+      if (c) return keys[k].Desc ? c > 0 : c < 0;
+    }
+    return false;
+  });
+  std::vector<TRow*> sorted(n);
+  for (size_t i = 0; i < n; ++i) sorted[i] = rows[order[i]];
+  rows.swap(sorted);
 }
 
 void TDataSet::SetSortFields(const QString& fields, bool caseInsensitive, bool cp1251) {
@@ -1350,9 +1398,7 @@ void TDataSet::RebuildView(const TRow* keep) {
     r.ViewPos = -1;
     if (!r.Erased && ShowRowStatus(r.Status) && RowInRange(&r) && PassesFilter(&r)) FView.push_back(&r);
   }
-  if (!FSort.empty())
-    std::stable_sort(FView.begin(), FView.end(),
-                     [this](const TRow* a, const TRow* b) { return CompareRows(a, b) < 0; });
+  if (!FSort.empty()) SortRows(FView, FSort, FSortCaseIns, FSortCp1251);
   for (size_t i = 0; i < FView.size(); ++i) FView[i]->ViewPos = int(i);
   // A filter that hides every row fetched looks for one further on.
   std::exception_ptr failure;
@@ -1393,20 +1439,24 @@ void TDataSet::EnableControls() {
   }
 }
 
-const QVariant& TDataSet::RowValue(int viewRow, int fieldIndex) const {
+QVariant TDataSet::RowValue(int viewRow, int fieldIndex) const {
   if (viewRow < 0 || viewRow >= int(FView.size()) || fieldIndex < 0 || fieldIndex >= int(FFields.size()))
-    return NullRef();
+    return QVariant();
   const TRow* r = FView[size_t(viewRow)];
   if (r == FEditRow && FEditBuf && FState == dsEdit) return FEditBuf[fieldIndex];
-  return r->Values[fieldIndex];
+  return r->Values.Value(size_t(fieldIndex));
 }
 
 QString TDataSet::RowText(int viewRow, TField* field, bool display) {
   if (!field->OnGetText) return field->FormatValue(RowValue(viewRow, field->FIndex), display);
   if (viewRow < 0 || viewRow >= int(FView.size())) return QString();
   TRow* r = FView[size_t(viewRow)];
-  QVariant* buf = (r == FEditRow && FEditBuf) ? FEditBuf.get() : r->Values.get();
-  TActiveRowScope scope(this, buf, FState == dsInactive ? dsBrowse : FState);
+  const TDataSetState state = FState == dsInactive ? dsBrowse : FState;
+  if (r == FEditRow && FEditBuf) {
+    TActiveRowScope scope(this, FEditBuf.get(), state);
+    return display ? field->DisplayText() : field->Text();
+  }
+  TActiveRowScope scope(this, &r->Values, state);
   return display ? field->DisplayText() : field->Text();
 }
 

@@ -4,8 +4,9 @@
 // TField   - one column of a dataset: name, type, value of the current
 //            record (Null-aware QVariant, see VarUtils.h), As-conversions by
 //            the process formats, old value, display properties, events.
-// TDataSet - a buffered dataset: all rows are held in memory, each a compact
-//            array of QVariant with its cached-update state; a view (the
+// TDataSet - a buffered dataset: all rows are held in memory, each packed in
+//            one compact buffer (RowStore.h) with its cached-update state,
+//            its values made QVariant as the fields read them; a view (the
 //            visible rows in their order) carries filter, range and index.
 //            Navigation, edit/insert/post/cancel/delete, locate, bookmarks,
 //            calculated and lookup fields, events, cached-update row states.
@@ -320,14 +321,14 @@ public:
   TDataSetNotify OnNewRecord, OnCalcFields;
 
   // --- for grids: values of any visible row without moving the cursor
-  const QVariant& RowValue(int viewRow, int fieldIndex) const;
+  QVariant RowValue(int viewRow, int fieldIndex) const;
   QString RowText(int viewRow, TField* field, bool display);
   TUpdateStatus RowStatus(int viewRow) const;
 
 protected:
   struct TRow {
-    TRowValues Values;
-    TRowValues Old;                    // set on the first change of a loaded row
+    TPackedRow Values;
+    TPackedRow Old;                    // set on the first change of a loaded row
     TUpdateStatus Status = usUnmodified;
     bool Erased = false;               // gone for good (cancelled insert, applied delete)
     int ViewPos = -1;
@@ -336,7 +337,7 @@ protected:
   virtual void InternalOpen() = 0;
   virtual void InternalClose() {}
   // A source with rows still to fetch (a cursor) answers MoreRows and
-  // delivers up to count more rows by InternalFetch (NewRow, AppendLoadedRow);
+  // delivers up to count more rows by InternalFetch (BeginLoadRow, AppendLoadedRow);
   // a failing source raises there, the rows it delivered first kept, and
   // raises again at every later call until it is closed.
   virtual bool MoreRows() const { return false; }
@@ -367,9 +368,12 @@ protected:
   // end of this one in from's order, as if each was appended and posted
   // here but without events or checks; from is left empty.
   void TakeRowsOf(TDataSet& from);
-  TRow* NewRow();                     // appended to the storage, values Null
+  // A row is loaded by filling the values BeginLoadRow gives (every one
+  // unassigned, one per field) and appending them by AppendLoadedRow, which
+  // works out the calculated fields and packs the row into the storage.
+  QVariant* BeginLoadRow();
+  TRow* AppendLoadedRow();
   void ClearRows();                   // drops every row and its storage
-  void AppendLoadedRow(TRow* row);    // after filling: calc fields, view
   void CheckActive() const;
   void CheckBrowse() const;
   void RebuildView(const TRow* keep);
@@ -379,22 +383,31 @@ protected:
   class TActiveRowScope {
   public:
     TActiveRowScope(TDataSet* ds, QVariant* values, TDataSetState state);
+    TActiveRowScope(TDataSet* ds, const TPackedRow* row, TDataSetState state);
     ~TActiveRowScope();
   private:
-    TDataSet* FDs; QVariant* FPrevBuf; TDataSetState FPrevState;
+    TDataSet* FDs; QVariant* FPrevBuf; const TPackedRow* FPrevRow; TDataSetState FPrevState;
   };
   void Notify(TDataEvent e, int info = 0, TField* f = nullptr);
   // Stores a value into the active buffer without events (refreshed rows).
-  void StoreActiveValue(int fieldIndex, const QVariant& v) { if (FActiveBuf) FActiveBuf[fieldIndex] = v; }
+  void StoreActiveValue(int fieldIndex, const QVariant& v) {
+    if (!FActiveBuf) return;
+    FActiveBuf[fieldIndex] = v;
+    FActiveChanged = true;
+  }
   void MarkApplied(TRow* row);
   // The row whose values and old values the fields show while its update
   // is written (OnUpdateRecord, update statements); writes go into it.
+  // The row's values are unpacked for the scope and packed again at its end
+  // when something was written into them.
   class TApplyRowScope {
   public:
     TApplyRowScope(TDataSet* ds, TRow* row);
     ~TApplyRowScope();
   private:
-    TDataSet* FDs; TRow* FPrevRow; QVariant* FPrevBuf; TDataSetState FPrevState;
+    TDataSet* FDs; TRow* FRow; TRow* FPrevRow; QVariant* FPrevBuf; const TPackedRow* FPrevPacked;
+    TDataSetState FPrevState; bool FPrevChanged;
+    TRowValues FValues;
   };
   std::deque<TRow>& Rows() { return FRows; }
   std::vector<TRow*>& View() { return FView; }
@@ -407,15 +420,22 @@ protected:
   bool FSortCaseIns = false, FSortCp1251 = false;
   int CompareRows(const TRow* a, const TRow* b) const;
   int CompareKey(const TRow* row, const std::vector<QVariant>& key, int count, bool partial) const;
+  // Orders rows by keys: each key value is unpacked once per row.
+  void SortRows(std::vector<TRow*>& rows, const std::vector<TSortKey>& keys, bool caseIns, bool cp1251) const;
+  // Packs values into a row whose values are replaced (an edit, calculated fields).
+  TPackedRow PackReplaced(const QVariant* values) { return FStore.PackHeap(values, FFields.size()); }
   int LowerBound(const std::vector<QVariant>& key, int count) const;
 
 private:
   friend class TField;
-  QVariant* ActiveBuffer() const { return FActiveBuf; }
+  QVariant ActiveValue(int index) const;
+  bool ActiveIsClear(int index) const;
   void SetFieldValue(TField* f, const QVariant& v);
   QVariant OldFieldValue(const TField* f) const;
   void CalcRow(QVariant* values);
-  void BeginEditBuffer(const QVariant* from);
+  void CalcStoredRow(TRow* row);      // calculated fields of a stored row, packed again
+  TRow* NewRow();                     // appended to the storage, no values yet
+  void BeginEditBuffer(const TPackedRow* from);
   // Keeps the edit buffer, whose values have all been moved out, for the next edit.
   void KeepEditBuffer(TRowValues& buf) { FSpareBuf = std::move(buf); }
   bool PassesFilter(TRow* row);
@@ -440,17 +460,18 @@ private:
   TDataSetState FState = dsInactive;
   TRowValues FEditBuf;
   TRowValues FSpareBuf;            // a posted edit buffer, all Null, for the next edit
+  TRowValues FLoadBuf;             // the values of the row being loaded
+  bool FLoadBufUsed = false;       // given out by BeginLoadRow and not appended
+  TRowValues FScratch;             // a stored row unpacked (filter with calculated fields)
+  // The values the fields show: an array (edit buffer, a row unpacked) or
+  // else a stored row.
   QVariant* FActiveBuf = nullptr;
+  const TPackedRow* FActivePacked = nullptr;
+  bool FActiveChanged = false;     // a value was written into FActiveBuf
   TRow* FEditRow = nullptr;        // row being edited (null while inserting)
-  // An edit in place: the replaced values of the fields changed so far
-  // (each field once, marked by the edit's number) for a cancel.
+  // An edit in place: a post gives the row the new values and keeps no
+  // old ones, and writes nowhere.
   bool FInPlace = false;
-  std::vector<std::pair<int, QVariant>> FUndo;
-  std::vector<quint32> FUndoMark;
-  quint32 FUndoGen = 0;
-  void BeginInPlaceEdit();
-  void KeepReplaced(int index);
-  void EndInPlaceEdit(bool restore);
   TRow* FApplyRow = nullptr;       // row whose update is being written
   int FInsertPos = -1;
   bool FModified = false;

@@ -160,9 +160,8 @@ void TIBCustomDataSet::InternalFetch(int count) {
           QStringLiteral("Набор данных %1: курсор запроса закрыт, остальные строки не получены").arg(Name()));
     // Data fields come first, in the order of the columns.
     for (int n = 0; n < count && !FSelect->Eof(); ++n) {
-      TRow* r = NewRow();
-      FSelect->ReadRow(r->Values.get());  // Null columns stay unassigned
-      AppendLoadedRow(r);
+      FSelect->ReadRow(BeginLoadRow());  // Null columns stay unassigned
+      AppendLoadedRow();
       FSelect->Next();
     }
   } catch (...) {

@@ -64,7 +64,7 @@ int TBlockRows::FieldIndex(const char* field) const {
   return it->second;
 }
 
-const QVariant& TBlockRows::Value(int row, const char* field) const { return FDs->RowValue(row, FieldIndex(field)); }
+QVariant TBlockRows::Value(int row, const char* field) const { return FDs->RowValue(row, FieldIndex(field)); }
 
 void TBlockRows::Add(char letter, const QString& key, int row) { FChildren[LetterSlot(letter)][key].push_back(row); }
 

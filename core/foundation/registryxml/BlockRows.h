@@ -20,7 +20,7 @@ public:
 
   bool Has(const char* field) const { return FFields.find(field) != FFields.end(); }
   // The value of a field of a row; a missing field raises naming it.
-  const QVariant& Value(int row, const char* field) const;
+  QVariant Value(int row, const char* field) const;
 
   // The distinct IDCASE texts of the Z rows, in the order first met.
   const std::vector<QString>& CaseIds() const { return FCaseIds; }

@@ -210,7 +210,7 @@ public:
     if (it == FIndexes.end()) it = FIndexes.emplace(field, FDs->FieldByName(QLatin1String(field))->Index()).first;
     return it->second;
   }
-  const QVariant& Value(const char* field) const override { return FDs->RowValue(FRow, Index(field)); }
+  QVariant Value(const char* field) const override { return FDs->RowValue(FRow, Index(field)); }
 
 private:
   TDataSet* FDs;

@@ -15,7 +15,7 @@ struct TFieldDescr {
 class TCheckRow {
 public:
   virtual ~TCheckRow() = default;
-  virtual const QVariant& Value(const char* field) const = 0;
+  virtual QVariant Value(const char* field) const = 0;
   // Null, or a blank text as a blank DBF field holds.
   bool IsNull(const char* field) const;
   // As a whole number; a null reads as 0.
