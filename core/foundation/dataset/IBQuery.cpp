@@ -177,8 +177,10 @@ bool TIBCustomDataSet::MasterKeyKept() {
 
 void TIBCustomDataSet::SetMasterParams() {
   TDataSet* m = FMaster ? FMaster->DataSet() : nullptr;
-  if (!m || !m->Active()) return;
+  // Rows read without the master (parameters set by the caller) are no
+  // master row's.
   FMasterValues.clear();
+  if (!m || !m->Active()) return;
   for (int i = 0; i < FSelect->ParamCount(); ++i) {
     TIBXSQLVAR& p = FSelect->Params(i);
     if (TField* f = m->FindField(p.Name())) {

@@ -351,4 +351,14 @@ TEST_F(MasterDetailTest, DetailLinkedAgainKeepsPendingEditsAndRereadsStaleRows) 
   // Linked to the source it has already: nothing happens.
   Detail->SetDataSource(Src.get());
   EXPECT_EQ(Opens, 1);
+  // Read apart for a parameter of its own, then linked again on a row of the
+  // values it was last read for with the master: read again for the row.
+  Detail->SetDataSource(nullptr);
+  Detail->Close();
+  Detail->ParamByName("GRP").SetAsInteger(10);
+  Detail->Open();
+  EXPECT_EQ(Rows(Detail.get()), "101:а,102:б");
+  Detail->SetDataSource(Src.get());
+  EXPECT_EQ(Opens, 3);
+  EXPECT_EQ(Rows(Detail.get()), "301:в");
 }
