@@ -74,15 +74,15 @@ public:
     FRow = master->GetBookmark();
   }
   // Linked to a master while open: rows read for the master's values, or
-  // rows with pending edits, are taken as the current master row's; other
-  // rows are read again for it.
+  // rows with pending edits (posted or still being edited), are taken as the
+  // current master row's; other rows are read again for it.
   void Attached(TDataSet* master) {
     if (!FDetail->Active()) return;
     if (!master->Active()) {
       FDetail->Close();
       return;
     }
-    if (FDetail->MasterKeyKept() || FDetail->UpdatesPending()) {
+    if (FDetail->MasterKeyKept() || FDetail->UpdatesPending() || FDetail->State() != dsBrowse) {
       FDetail->FMasterValues = FDetail->MasterKey();
       Opened(master);
       return;

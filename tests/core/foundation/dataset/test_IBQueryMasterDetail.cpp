@@ -361,4 +361,14 @@ TEST_F(MasterDetailTest, DetailLinkedAgainKeepsPendingEditsAndRereadsStaleRows) 
   Detail->SetDataSource(Src.get());
   EXPECT_EQ(Opens, 3);
   EXPECT_EQ(Rows(Detail.get()), "301:в");
+  // Linked again while a row is being typed: the row stays in insert.
+  Detail->SetDataSource(nullptr);
+  Master->First();
+  Detail->Append();
+  Detail->FieldByName("ITM_ID")->SetAsInteger(302);
+  Detail->SetDataSource(Src.get());
+  EXPECT_EQ(Opens, 3);
+  EXPECT_EQ(Detail->State(), dsInsert);
+  EXPECT_EQ(Detail->FieldByName("ITM_ID")->AsInteger(), 302);
+  Detail->Cancel();
 }
