@@ -392,6 +392,10 @@ TIBUpdateSQL::TIBUpdateSQL(QObject* owner)
     : QObject(owner), FModify(new TIBSQL(this)), FInsert(new TIBSQL(this)), FDelete(new TIBSQL(this)),
       FRefresh(new TIBSQL(this)) {}
 
+TIBUpdateSQL::~TIBUpdateSQL() {
+  if (FDataSet && FDataSet->UpdateObject() == this) FDataSet->SetUpdateObject(nullptr);
+}
+
 QString TIBUpdateSQL::ModifySQL() const { return FModify->SQL(); }
 void TIBUpdateSQL::SetModifySQL(const QString& text) { FModify->SetSQL(text); }
 QString TIBUpdateSQL::InsertSQL() const { return FInsert->SQL(); }

@@ -153,6 +153,8 @@ private:
 class TIBUpdateSQL : public QObject {
 public:
   explicit TIBUpdateSQL(QObject* owner = nullptr);
+  // Its dataset lets go of it.
+  ~TIBUpdateSQL() override;
 
   QString ModifySQL() const;
   void SetModifySQL(const QString& text);
