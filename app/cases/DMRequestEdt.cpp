@@ -529,13 +529,8 @@ bool TDtMdRequestEdt::SaveRqst(int& rqstId) {
     pending = pending || d->UpdatesPending();
   }
   if (!pending) return true;
-  // Writing the items refreshes their count rows: they are held apart meanwhile.
-  struct TCntDetach {
-    TIBQuery* Cnt;
-    TDataSource* Master;
-    ~TCntDetach() { Cnt->SetDataSource(Master); }
-  } detach{IBqryRqstItmCntEdt, dSrcRqstItmEdt};
-  IBqryRqstItmCntEdt->SetDataSource(nullptr);
+  // Writing the items leaves the current item and its key as they are: the
+  // count rows stay with their pending edits until they are written.
   try {
     FSaving = true;
     FNmbDrawn = false;

@@ -681,6 +681,10 @@ void TfrmCntrct::BindGrids() {
                                                   {"USER_DESCR", "Кассир"}});
     dSrcPay->OnDataChange = [this](TDataSource*, TField*) { UpdateActions(); };
   }
+  // The texts that follow the detail rows show the rows open now: a detail
+  // opened before its handler was set, and kept since, tells no change.
+  for (TDataSource* s : {dSrcItm, dSrcCr, dSrcAnnx})
+    if (s->OnDataChange) s->OnDataChange(s, nullptr);
   ApplyDetailColumns();
 }
 

@@ -289,12 +289,12 @@ void TfrmPersCursOpEdt::actOkExecute() {
   if (!FDm) return;
   // The text still in the focused editor goes to its field first.
   if (TFieldBinder* b = TFieldBinder::Of(focusWidget())) b->Store();
-  // The implants are detached first: posting the operation row would
-  // otherwise read them anew and drop the pending ones.
+  // The implant row is posted first: the operation row's post keeps its
+  // key, so the implants and their pending rows stay; then they are detached.
   TIBQuery* impl = FDm->IBqryPrsCsOpImplEdt();
-  impl->SetDataSource(nullptr);
   for (TDataSet* ds : {static_cast<TDataSet*>(impl), static_cast<TDataSet*>(FDm->IBqryPrsCsOpEdt())})
     if (ds->State() == dsEdit || ds->State() == dsInsert) ds->Post();
+  impl->SetDataSource(nullptr);
   accept();
 }
 

@@ -399,7 +399,9 @@ TDataSet::TApplyRowScope::~TApplyRowScope() {
 }
 
 TDataSet::~TDataSet() {
-  for (TDataSetObserver* o : FObservers)
+  // Each source removes itself from the list: a copy is walked.
+  const auto observers = FObservers;
+  for (TDataSetObserver* o : observers)
     if (auto* src = dynamic_cast<TDataSource*>(o)) src->SetDataSet(nullptr);
 }
 
@@ -1471,6 +1473,9 @@ TDataSource::TDataSource(TDataSet* dataSet) { SetDataSet(dataSet); }
 
 TDataSource::~TDataSource() {
   if (FDataSet) FDataSet->RemoveObserver(this);
+  // The details let go of a source that is gone.
+  const auto links = std::move(FLinks);
+  for (TDataSourceLink* l : links) l->SourceFreed();
 }
 
 void TDataSource::SetDataSet(TDataSet* ds) {
@@ -1478,11 +1483,26 @@ void TDataSource::SetDataSet(TDataSet* ds) {
   if (FDataSet) FDataSet->RemoveObserver(this);
   FDataSet = ds;
   if (FDataSet) FDataSet->AddObserver(this);
+  const auto links = FLinks;
+  for (TDataSourceLink* l : links)
+    if (std::find(FLinks.begin(), FLinks.end(), l) != FLinks.end()) l->MasterChanged(ds);
 }
 
-void TDataSource::DataEvent(TDataSet*, TDataEvent event, int, TField* field) {
+void TDataSource::DataEvent(TDataSet* ds, TDataEvent event, int, TField* field) {
   if (event == deUpdateState || event == deLayoutChange) {
     if (OnStateChange) OnStateChange(this, nullptr);
   }
   if (event != deUpdateState && OnDataChange) OnDataChange(this, field);
+  if (FLinks.empty()) return;
+  const auto links = FLinks;
+  for (TDataSourceLink* l : links)
+    if (std::find(FLinks.begin(), FLinks.end(), l) != FLinks.end()) l->MasterEvent(ds, event);
+}
+
+void TDataSource::AddLink(TDataSourceLink* link) {
+  if (std::find(FLinks.begin(), FLinks.end(), link) == FLinks.end()) FLinks.push_back(link);
+}
+
+void TDataSource::RemoveLink(TDataSourceLink* link) {
+  FLinks.erase(std::remove(FLinks.begin(), FLinks.end(), link), FLinks.end());
 }

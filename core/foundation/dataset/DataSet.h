@@ -487,21 +487,38 @@ private:
   std::vector<TDataSetObserver*> FObservers;
 };
 
+// A link of a detail dataset to the source naming its master: told of the
+// master's events, of the source naming another dataset (or none), and of
+// the source going away.
+class TDataSourceLink {
+public:
+  virtual ~TDataSourceLink() = default;
+  virtual void MasterEvent(TDataSet* master, TDataEvent event) = 0;
+  virtual void MasterChanged(TDataSet* master) = 0;
+  virtual void SourceFreed() = 0;
+};
+
 // Names a dataset for controls; notifies data and state changes.
 class TDataSource : public TDataSetObserver {
 public:
   using TNotify = std::function<void(TDataSource* sender, TField* field)>;
   explicit TDataSource(TDataSet* dataSet = nullptr);
   ~TDataSource() override;
+  TDataSource(const TDataSource&) = delete;
+  TDataSource& operator=(const TDataSource&) = delete;
   TDataSet* DataSet() const { return FDataSet; }
   void SetDataSet(TDataSet* ds);
   bool AutoEdit = true;
   TNotify OnDataChange;   // scroll, reload, value change (field given)
   TNotify OnStateChange;
   void DataEvent(TDataSet* ds, TDataEvent event, int info, TField* field) override;
+  // Detail links, told after the handlers above.
+  void AddLink(TDataSourceLink* link);
+  void RemoveLink(TDataSourceLink* link);
 
 private:
   TDataSet* FDataSet = nullptr;
+  std::vector<TDataSourceLink*> FLinks;
 };
 
 // Text of ";"-joined names as a list of trimmed names.

@@ -9,7 +9,9 @@ TDataSetModel::TDataSetModel(TDataSet* dataSet, QObject* parent)
   Rebuild();
 }
 
-TDataSetModel::~TDataSetModel() { FDataSet->RemoveObserver(this); }
+TDataSetModel::~TDataSetModel() {
+  if (FDataSet) FDataSet->RemoveObserver(this);
+}
 
 void TDataSetModel::Rebuild() {
   FColumns.clear();

@@ -8,6 +8,7 @@
 // to them (canFetchMore, fetchMore).
 // Errors of an edit go to the application's exception handler.
 #include <QAbstractTableModel>
+#include <QPointer>
 
 #include "DataSet.h"
 
@@ -39,7 +40,9 @@ Q_SIGNALS:
 
 private:
   void Rebuild();
-  TDataSet* FDataSet;
+  // Guarded: a dataset freed before its model (both children of one
+  // window) is not touched again when the model goes.
+  QPointer<TDataSet> FDataSet;
   std::vector<TField*> FColumns;
   int FRowCount = 0;           // the dataset's visible rows as the view knows them
   bool FFetchFailed = false;   // a fetch failed: the view asks no more until a reload

@@ -41,7 +41,8 @@ TFieldBinder::TFieldBinder(QWidget *editor, TDataSet *dataSet,
 TFieldBinder::~TFieldBinder() {
   if (FEditor)
     FEditor->setProperty(cBinderProperty, QVariant());
-  FDataSet->RemoveObserver(this);
+  if (FDataSet)
+    FDataSet->RemoveObserver(this);
 }
 
 // A blank date edit has no sections to type into: the first digit typed

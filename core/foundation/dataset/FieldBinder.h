@@ -46,7 +46,9 @@ private:
   void WatchCalendar(QDateEdit *d);
   QString EditorText() const;
   QPointer<QWidget> FEditor; // null once the editor is gone
-  TDataSet *FDataSet;
+  // Guarded: a dataset freed before the binder (both children of one
+  // window) is not touched again when the binder goes.
+  QPointer<TDataSet> FDataSet;
   QString FFieldName;
   bool FUpdating = false;
 };

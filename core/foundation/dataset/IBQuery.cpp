@@ -45,24 +45,62 @@ bool ibqReadOnlyTransaction(const TIBTransaction* tr) {
 
 }  // namespace
 
-// Reopens a detail query when its master moves, closes it with the master.
-class TIBCustomDataSet::TMasterLink : public TDataSetObserver {
+// Reopens a detail query when its master moves to another row or the
+// master's values its parameters take change; a post, cancel, apply or new
+// order that leaves the master on its row with those values keeps the
+// detail's rows and their pending edits. Closes the detail with the master.
+class TIBCustomDataSet::TMasterLink : public TDataSourceLink {
 public:
   explicit TMasterLink(TIBCustomDataSet* detail) : FDetail(detail) {}
-  void DataEvent(TDataSet* master, TDataEvent event, int, TField*) override {
+  void MasterEvent(TDataSet* master, TDataEvent event) override {
     if (event != deDataSetScroll && event != deDataSetChange && event != deLayoutChange) return;
     if (!master->Active()) {
       FDetail->Close();
       return;
     }
-    if (FDetail->Active() && master->State() == dsBrowse) {
+    if (!FDetail->Active() || master->State() != dsBrowse || OnRow(master)) return;
+    FDetail->Close();
+    FDetail->Open();
+  }
+  void MasterChanged(TDataSet* master) override {
+    FRow = TBookmark{};
+    if (master) Attached(master);
+  }
+  void SourceFreed() override { FDetail->MasterSourceFreed(); }
+
+  // The detail opened on the master's current row.
+  void Opened(TDataSet* master) {
+    FMaster = master;
+    FRow = master->GetBookmark();
+  }
+  // Linked to a master while open: rows read for the master's values, or
+  // rows with pending edits (posted or still being edited), are taken as the
+  // current master row's; other rows are read again for it.
+  void Attached(TDataSet* master) {
+    if (!FDetail->Active()) return;
+    if (!master->Active()) {
       FDetail->Close();
-      FDetail->Open();
+      return;
     }
+    if (FDetail->MasterKeyKept() || FDetail->UpdatesPending() || FDetail->State() != dsBrowse) {
+      FDetail->FMasterValues = FDetail->MasterKey();
+      Opened(master);
+      return;
+    }
+    FDetail->Close();
+    FDetail->Open();
   }
 
 private:
+  bool OnRow(TDataSet* master) const {
+    const TBookmark now = master->GetBookmark();
+    return master == FMaster && !FRow.IsNull() && now.Row == FRow.Row && now.Generation == FRow.Generation &&
+           FDetail->MasterKeyKept();
+  }
+
   TIBCustomDataSet* FDetail;
+  TDataSet* FMaster = nullptr;
+  TBookmark FRow;  // the master's row the detail's rows belong to
 };
 
 TIBCustomDataSet::TIBCustomDataSet(QObject* owner) : TDataSet(QString(), owner), FSelect(new TIBSQL(this)) {
@@ -102,22 +140,55 @@ void TIBCustomDataSet::SetUpdateObject(TIBUpdateSQL* u) {
 }
 
 void TIBCustomDataSet::SetDataSource(TDataSource* master) {
-  if (FMaster && FMaster->DataSet() && FMasterLink) FMaster->DataSet()->RemoveObserver(FMasterLink.get());
+  if (master == FMaster) return;
+  if (FMaster && FMasterLink) FMaster->RemoveLink(FMasterLink.get());
   FMaster = master;
   FMasterLink.reset();
-  if (FMaster && FMaster->DataSet()) {
+  if (FMaster) {
     FMasterLink = std::make_unique<TMasterLink>(this);
-    FMaster->DataSet()->AddObserver(FMasterLink.get());
+    FMaster->AddLink(FMasterLink.get());
+    if (TDataSet* m = FMaster->DataSet()) FMasterLink->Attached(m);
   }
+}
+
+void TIBCustomDataSet::MasterSourceFreed() {
+  FMaster = nullptr;
+  FMasterLink.reset();
+}
+
+std::vector<QVariant> TIBCustomDataSet::MasterKey() {
+  std::vector<QVariant> key;
+  TDataSet* m = FMaster ? FMaster->DataSet() : nullptr;
+  if (!m || !m->Active()) return key;
+  for (int i = 0; i < FSelect->ParamCount(); ++i)
+    if (TField* f = m->FindField(FSelect->Params(i).Name())) key.push_back(f->Value());
+  return key;
+}
+
+bool TIBCustomDataSet::MasterKeyKept() {
+  const std::vector<QVariant> key = MasterKey();
+  if (key.size() != FMasterValues.size()) return false;
+  for (size_t i = 0; i < key.size(); ++i) {
+    const bool clear = VarIsClear(key[i]);
+    if (clear != VarIsClear(FMasterValues[i]) || (!clear && !VarSame(key[i], FMasterValues[i]))) return false;
+  }
+  return true;
 }
 
 void TIBCustomDataSet::SetMasterParams() {
   TDataSet* m = FMaster ? FMaster->DataSet() : nullptr;
+  // Rows read without the master (parameters set by the caller) are no
+  // master row's.
+  FMasterValues.clear();
   if (!m || !m->Active()) return;
   for (int i = 0; i < FSelect->ParamCount(); ++i) {
     TIBXSQLVAR& p = FSelect->Params(i);
-    if (TField* f = m->FindField(p.Name())) p.SetAsVariant(f->Value());
+    if (TField* f = m->FindField(p.Name())) {
+      FMasterValues.push_back(f->Value());
+      p.SetAsVariant(FMasterValues.back());
+    }
   }
+  if (FMasterLink) FMasterLink->Opened(m);
 }
 
 void TIBCustomDataSet::InternalOpen() {
@@ -319,6 +390,10 @@ TIBSQL* TIBDataSet::OwnRefresh() { return FRefresh; }
 TIBUpdateSQL::TIBUpdateSQL(QObject* owner)
     : QObject(owner), FModify(new TIBSQL(this)), FInsert(new TIBSQL(this)), FDelete(new TIBSQL(this)),
       FRefresh(new TIBSQL(this)) {}
+
+TIBUpdateSQL::~TIBUpdateSQL() {
+  if (FDataSet && FDataSet->UpdateObject() == this) FDataSet->SetUpdateObject(nullptr);
+}
 
 QString TIBUpdateSQL::ModifySQL() const { return FModify->SQL(); }
 void TIBUpdateSQL::SetModifySQL(const QString& text) { FModify->SetSQL(text); }

@@ -33,7 +33,15 @@
 // apply. Without cached updates a post or delete is written at once.
 //
 // A detail query names its master with SetDataSource: its parameters take
-// the master's fields of the same names and it reopens when the master moves.
+// the master's fields of the same names. It reopens when the master moves to
+// another row, or when those master values differ from the ones it was
+// opened with once the master is back in browse mode (a post, a cancel, an
+// apply); otherwise it keeps its rows and their pending edits: the window
+// applies or drops them before it moves the master or changes its key.
+// Linked while open (SetDataSource, or the source naming another dataset),
+// it keeps rows read for the master's current values and rows with pending
+// edits, and reads others again. It closes with the master and lets go of a
+// source that is freed.
 #include "DataSet.h"
 
 #include <exception>
@@ -97,6 +105,11 @@ private:
   class TMasterLink;
   void ApplyRow(TUpdateKind kind);
   void SetMasterParams();
+  // The master's values of the parameters that take them, in their order.
+  std::vector<QVariant> MasterKey();
+  // Whether they are still those the detail was opened with.
+  bool MasterKeyKept();
+  void MasterSourceFreed();
   void FetchBeforeCursorEnd();
   TIBSQL* FSelect;
   bool FFetching = false;            // the cursor has rows still to read
@@ -104,6 +117,7 @@ private:
   TIBUpdateSQL* FUpdateObject = nullptr;
   TDataSource* FMaster = nullptr;
   std::unique_ptr<TMasterLink> FMasterLink;
+  std::vector<QVariant> FMasterValues;  // the master's values of the last open
 };
 
 class TIBQuery : public TIBCustomDataSet {
@@ -139,6 +153,8 @@ private:
 class TIBUpdateSQL : public QObject {
 public:
   explicit TIBUpdateSQL(QObject* owner = nullptr);
+  // Its dataset lets go of it.
+  ~TIBUpdateSQL() override;
 
   QString ModifySQL() const;
   void SetModifySQL(const QString& text);

@@ -205,6 +205,84 @@ TEST_F(DMPersCursSaveTest, FailedRewriteRollsEverythingBackAndKeepsTheEdits) {
   EXPECT_EQ(StoredDgnsEnd(800), "I10:2,J069:1");
 }
 
+// The course row posted by the window (its key unchanged) leaves every list
+// below it with its pending rows; the save writes them all.
+TEST_F(DMPersCursSaveTest, PostingTheCourseRowKeepsThePendingLists) {
+  ASSERT_TRUE(Open(4));
+  TDataSet* beg = Dm->IBqryPrsCsDgnsBegEdt();
+  TIBQuery* op = Dm->IBqryPrsCsOpEdt();
+  Add(beg, {{"DSUN_CD", "I10"}, {"DSTP_ID", 2}});
+  op->Edit();
+  op->FieldByName("PRSCSOP_CNT")->SetValue(4);
+  op->Post();
+  Add(Dm->IBqryPrsCsDtEdt(), {{"PRSCSDT_DT", QDate(2024, 3, 12)}});
+  for (int round = 0; round < 2; ++round) {
+    Cs()->Edit();
+    Cs()->FieldByName("PRSCS_HIST_NMB")->SetValue(round == 0 ? "И-17" : "И-18");
+    if (round == 0) Cs()->Post();
+    else Cs()->Cancel();
+    EXPECT_EQ(beg->RecordCount(), 2);
+    EXPECT_TRUE(beg->UpdatesPending());
+    EXPECT_TRUE(op->UpdatesPending());
+    EXPECT_EQ(op->FieldByName("PRSCSOP_CNT")->AsInteger(), 4);
+    EXPECT_TRUE(Dm->IBqryPrsCsDtEdt()->UpdatesPending());
+  }
+  ASSERT_TRUE(Dm->ApplyPrsCs()) << Dm->LastError().toStdString();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSCURSDIAGNSBEG WHERE PRSCS_ID = 800"), 2);
+  EXPECT_EQ(Count("SELECT PRSCSOP_CNT FROM PERSCURSOPER WHERE PRSCSOP_ID = 900"), 4);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSCURSDT WHERE PRSCS_ID = 800 AND PRSCSDT_DT = '12.03.2024'"), 1);
+  EXPECT_EQ(VarToStr(Value("SELECT PRSCS_HIST_NMB FROM PERSCURS WHERE PRSCS_CD = 800")), "И-17");
+}
+
+// A new course whose save fails after it took its id: the lists below it
+// keep their pending rows (linked again to the course row, whose key the
+// save changed), also through a later post of the course row; the next save
+// writes them under a new id.
+TEST_F(DMPersCursSaveTest, FailedFirstSaveKeepsTheListsForTheNextOne) {
+  ExecCommitted({"ALTER TABLE PERSCURSDIAGNSEND ADD CONSTRAINT CHK_TEST_DGNSEND CHECK (DSUN_CD <> 'Z000')"});
+  ASSERT_TRUE(Open(0));
+  Cs()->FieldByName("PRSCS_DT_BEG")->SetValue(cCourseBeg);
+  Cs()->FieldByName("PRSCS_DT_END")->SetValue(cCourseEnd);
+  Cs()->FieldByName("TPP_CD")->SetValue(2);
+  Cs()->FieldByName("USLGRP_ID")->SetValue(1);
+  Cs()->FieldByName("PRSCS_NMB")->SetValue(4);
+  Cs()->FieldByName("MDPRSSET_ID")->SetValue(int(cSetAkulova));
+  Cs()->FieldByName("PODR_CD_JOIN")->SetText("01.03");
+  Cs()->FieldByName("PRSCS_NPL_CF")->SetValue(0.9);
+  TDataSet* beg = Dm->IBqryPrsCsDgnsBegEdt();
+  Add(beg, {{"DSUN_CD", "J069"}});
+  TClientDataSet* end = Dm->clDSPrsCsDgnsEnd();
+  Add(end, {{"DSUN_CD", "J069"}, {"DSCH_CD", 1}});
+  Add(end, {{"DSUN_CD", "Z000"}, {"DSTP_ID", 2}});
+  TIBQuery* op = Dm->IBqryPrsCsOpEdt();
+  op->Append();
+  op->FieldByName("OPER_CD")->SetText("B01.047.001");
+  op->FieldByName("USL_CD_JOIN")->SetText("2.114");
+  op->Post();
+  EXPECT_FALSE(Dm->ApplyPrsCs());
+  ASSERT_EQ(Errors->Messages.size(), 1);
+  const int failedId = Cs("PRSCS_CD").toInt();
+  EXPECT_GT(failedId, 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSCURS WHERE PRS_CD = 200"), 1);
+  Cs()->Edit();
+  Cs()->FieldByName("PRSCS_HIST_NMB")->SetValue("И-20");
+  Cs()->Post();
+  EXPECT_EQ(beg->RecordCount(), 1);
+  EXPECT_TRUE(beg->UpdatesPending());
+  EXPECT_EQ(op->RecordCount(), 1);
+  EXPECT_TRUE(op->UpdatesPending());
+  ASSERT_TRUE(end->Locate("DSUN_CD", "Z000"));
+  end->Delete();
+  ASSERT_TRUE(Dm->ApplyPrsCs()) << Dm->LastError().toStdString() << Errors->Messages.join("|").toStdString();
+  const int id = Prm.PrsCsId;
+  EXPECT_GT(id, failedId);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSCURSDIAGNSBEG WHERE PRSCS_ID = %1").arg(id)), 1);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSCURSOPER WHERE PRSCS_ID = %1").arg(id)), 1);
+  EXPECT_EQ(StoredDgnsEnd(id), "J069:1");
+  EXPECT_EQ(VarToStr(Value(QStringLiteral("SELECT PRSCS_HIST_NMB FROM PERSCURS WHERE PRSCS_CD = %1").arg(id))), "И-20");
+  EXPECT_EQ(op->RecordCount(), 1);
+}
+
 TEST_F(DMPersCursSaveTest, FailedCheckShowsItsTextAndWritesNothing) {
   ASSERT_TRUE(Open(4));
   Cs()->Edit();

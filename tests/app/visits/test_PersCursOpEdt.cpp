@@ -97,6 +97,42 @@ TEST_F(PersCursOpEdtTest, DeviceLookupOnlyInTheDeviceCodeColumn) {
   EXPECT_EQ(Text(Impl, "IMPL_NAME"), "Клапан");
   EXPECT_EQ(Impl->State(), dsBrowse);
   EXPECT_EQ(Op->State(), dsBrowse);
+  // Posting the operation row kept the changed implant pending; then the
+  // implants were detached.
+  EXPECT_TRUE(Impl->UpdatesPending());
+  EXPECT_EQ(Impl->DataSource(), nullptr);
+}
+
+// OK posts the implant row and the operation row, which keeps its key, so
+// the typed implant stays pending for the course save; the save writes it and
+// links the implants to the operation rows again.
+TEST_F(PersCursOpEdtTest, OkLeavesTheTypedImplantToTheCourseSave) {
+  Form.reset();
+  CompleteStoredCourse();
+  ASSERT_TRUE(Open(4));
+  Op = Dm->IBqryPrsCsOpEdt();
+  Impl = Dm->IBqryPrsCsOpImplEdt();
+  Form = std::make_unique<TfrmPersCursOpEdt>();
+  Form->SetDtMdPersCursEdt(Dm.get());
+  Op->Edit();
+  EXPECT_EQ(ShowModal([&](TfrmPersCursOpEdt* f) {
+              Impl->Edit();
+              Impl->FieldByName("PRSCSOPIMPL_NMB")->SetAsString("SN-2");
+              f->dbEdPrsCsOpCnt->setFocus();
+              f->dbEdPrsCsOpCnt->setText("2");
+              f->btnOk->click();
+            }),
+            QDialog::Accepted);
+  EXPECT_EQ(Op->State(), dsBrowse);
+  EXPECT_EQ(Impl->State(), dsBrowse);
+  EXPECT_TRUE(Impl->UpdatesPending());
+  EXPECT_EQ(Text(Impl, "PRSCSOPIMPL_NMB"), "SN-2");
+  EXPECT_EQ(Impl->DataSource(), nullptr);
+  ASSERT_TRUE(Dm->ApplyPrsCs()) << Dm->LastError().toStdString() << Errors->Messages.join("|").toStdString();
+  EXPECT_EQ(ValueCommitted("SELECT PRSCSOPIMPL_NMB FROM PERSCURSOPERIMPL WHERE PRSCSOP_ID = 900").toString(), "SN-2");
+  EXPECT_EQ(ValueCommitted("SELECT PRSCSOP_CNT FROM PERSCURSOPER WHERE PRSCSOP_ID = 900").toInt(), 2);
+  EXPECT_EQ(Impl->DataSource(), Dm->dSrcPrsCsOpEdt());
+  EXPECT_FALSE(Impl->UpdatesPending());
 }
 
 TEST_F(PersCursOpEdtTest, ClearingOneStaffSetKeepsTheOther) {
