@@ -128,10 +128,6 @@ TDtMdPersDsp::TDtMdPersDsp(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner), 
 }
 
 TDtMdPersDsp::~TDtMdPersDsp() {
-  // The detail queries, destroyed later with the module's children, let go
-  // of the list's source first: it is gone by then.
-  for (TIBQuery* q : {FItm, FDS, FPrsCs})
-    if (q) q->SetDataSource(nullptr);
   for (TDataSource* s : {FLstSrc, FEdtSrc, FDSEdtSrc, FItmEdtSrc}) {
     s->SetDataSet(nullptr);
     delete s;
