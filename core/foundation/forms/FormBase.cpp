@@ -33,6 +33,12 @@ bool IsAlignCenter() { return gPrivVar ? gPrivVar->IsAlignCenter : true; }
 TFormBase::TFormBase(QWidget* owner) : QDialog(owner) { setWindowTitle(QString()); }
 
 TFormBase::~TFormBase() {
+  // The window's own parts are gone by now, but deleting its widgets below
+  // still moves the focus: its handlers of focus changes (its own and its
+  // frames') must not run on the half-destroyed window.
+  const char* focusChanged = SIGNAL(focusChanged(QWidget*, QWidget*));
+  QObject::disconnect(qApp, focusChanged, this, nullptr);
+  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(qApp, focusChanged, child, nullptr);
   RemoveWindowButton();
   if (FCreated) SavePlace();
 }

@@ -6,6 +6,7 @@
 #include "DTools2Win.h"
 #include "Exceptions.h"
 #include "FormBase.h"
+#include "FrameFocus.h"
 #include "Indic.h"
 #include "IniFile.h"
 #include "MsgRecorder.h"
@@ -16,9 +17,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -66,6 +69,31 @@ public:
     box->setMinimumSize(420, 260);
     lay->addWidget(box);
   }
+};
+
+// A window with handlers of focus changes, its own and a frame's, that
+// count the calls made after its destructor has run.
+int gFocusCallsAfterDtor = 0;
+bool gFocusWinGone = false;
+class TFocusWin : public TFormBase {
+  Q_OBJECT
+public:
+  explicit TFocusWin(QWidget* owner) : TFormBase(owner) {
+    auto* lay = new QVBoxLayout(this);
+    auto* frame = new QWidget(this);
+    auto* frameLay = new QVBoxLayout(frame);
+    Edit = new QLineEdit(frame);
+    frameLay->addWidget(Edit);
+    lay->addWidget(frame);
+    lay->addWidget(new QLineEdit(this));
+    connect(qApp, &QApplication::focusChanged, this, [this] { Seen(); });
+    WatchFrameFocus(frame, [this] { Seen(); }, [this] { Seen(); });
+  }
+  ~TFocusWin() override { gFocusWinGone = true; }
+  QLineEdit* Edit = nullptr;
+
+private:
+  void Seen() { gFocusCallsAfterDtor += gFocusWinGone ? 1 : 0; }
 };
 
 // The main window of the tests: records the freed-window notices.
@@ -278,6 +306,23 @@ TEST_F(FormBaseTest, MaximisedBelowTheMainForm) {
   EXPECT_EQ(mm.MaxTrackHeight, 884);
   EXPECT_EQ(w->y(), 100);  // fits below the main form
   SetMainForm(nullptr);
+}
+
+// Deleting the focused widget of a window moves the focus; the window's
+// handlers of focus changes must not run once its destructor has.
+TEST_F(FormBaseTest, FocusHandlersDoNotOutliveTheWindow) {
+  gFocusCallsAfterDtor = 0;
+  gFocusWinGone = false;
+  auto* w = new TFocusWin(nullptr);
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  w->Edit->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), w->Edit);
+  delete w;
+  EXPECT_TRUE(gFocusWinGone);
+  EXPECT_EQ(gFocusCallsAfterDtor, 0);
 }
 
 TEST(IndicTest, TextsPercentagesAndCancel) {
