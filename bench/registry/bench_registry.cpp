@@ -19,7 +19,8 @@
 // The stage "kinds" (bench_registry_kinds.cpp) runs only when named.
 // Usage: bench_registry [reference script [stage [rounds]]] [--reference]; stage "output",
 // "visits" or "calc" runs that one alone, "block" only the block rows of
-// the stage "output", anything else all of them.
+// the stage "output", "path" only its XML pair and DBF against their
+// floors, anything else all of them.
 #include "BenchDb.h"
 #include "BenchStat.h"
 #include "DMObj.h"
@@ -184,7 +185,7 @@ double WriteAccounts(TDtMdObj& obj, TDtMdOssidRslt& rslt, int first, int last, b
 
 // F_out: the accounts' rows read once by one statement (every column of
 // every row taken) and files of the given sizes written.
-double OutputFloor(TDtMdObj& obj, const std::vector<qint64>& sizes) {
+double OutputFloor(TDtMdObj& obj, const std::vector<qint64>& sizes, double& writeMs) {
   QTemporaryDir dir;
   QElapsedTimer t;
   t.start();
@@ -199,6 +200,7 @@ double OutputFloor(TDtMdObj& obj, const std::vector<qint64>& sizes) {
     for (int i = 0; i < q.FieldCount(); ++i) touched += q.Fields(i).AsVariant().isNull() ? 0 : 1;
   q.Close();
   obj.IBTrWrite()->Commit();
+  const double readMs = t.nsecsElapsed() / 1e6;
   const QByteArray block(65536, 'x');
   for (size_t i = 0; i < sizes.size(); ++i) {
     QFile f(dir.filePath(QStringLiteral("F%1").arg(i)));
@@ -206,7 +208,37 @@ double OutputFloor(TDtMdObj& obj, const std::vector<qint64>& sizes) {
     for (qint64 left = sizes[i]; left > 0; left -= block.size()) f.write(block.constData(), std::min<qint64>(left, block.size()));
   }
   const double ms = t.nsecsElapsed() / 1e6;
+  writeMs = ms - readMs;
   if (touched == 0) std::printf("the floor read no values\n");
+  return ms;
+}
+
+// The second floor: the output statement itself (the joined selection of
+// the output dataset's columns) over every account's rows, read once by one
+// statement, every column of every row taken.
+double StatementFloor(TDtMdObj& obj, TDtMdOssidRslt& rslt) {
+  TOssidAccSetParams head;
+  QStringList ids;
+  for (int a = 1; a <= cAccounts; ++a) ids << QString::number(a);
+  head.AccIdList = ids.join(QLatin1Char(','));
+  head.FmtOutId = 0;
+  rslt.SetAccHead(head);
+  QElapsedTimer t;
+  t.start();
+  obj.IBTrWrite()->StartTransaction();
+  TIBSQL q;
+  q.SetDatabase(obj.Database());
+  q.SetTransaction(obj.IBTrWrite());
+  q.SetSQL(rslt.OutputRowsSql());
+  rslt.BindAccountRows(q);
+  q.ExecQuery();
+  qint64 touched = 0;
+  for (; !q.Eof(); q.Next())
+    for (int i = 0; i < q.FieldCount(); ++i) touched += q.Fields(i).AsVariant().isNull() ? 0 : 1;
+  q.Close();
+  obj.IBTrWrite()->Commit();
+  const double ms = t.nsecsElapsed() / 1e6;
+  if (touched == 0) std::printf("the statement floor read no values\n");
   return ms;
 }
 
@@ -241,11 +273,11 @@ int main(int argc, char** argv) {
   const double limit = cores >= 8 ? 4000 : 8000;
   std::printf("output dataset: %d accounts of %d closed rows, %d cores\n", cAccounts, cRowsPerAccount, cores);
   const int rounds = BenchRounds(argc, argv, 3);
-  const bool blockOnly = stage == QLatin1String("block");
+  const bool blockOnly = stage == QLatin1String("block"), pathOnly = stage == QLatin1String("path");
   int rows = 0, n = 0;
   std::vector<double> months;
   QString outSum;
-  for (int r = 0; r < (blockOnly ? 0 : rounds); ++r) {
+  for (int r = 0; r < (blockOnly || pathOnly ? 0 : rounds); ++r) {
     double all = 0;
     rows = 0;
     QCryptographicHash h(QCryptographicHash::Md5);
@@ -256,8 +288,8 @@ int main(int argc, char** argv) {
     months.push_back(all);
     outSum = Hex(h);
   }
-  const double all = blockOnly ? 0 : Median(months);
-  if (!blockOnly)
+  const double all = blockOnly || pathOnly ? 0 : Median(months);
+  if (!blockOnly && !pathOnly)
     std::printf("%-46s %10.1f ms%s (%d output rows, median of %d, checksum %s)\n", "output dataset (the month's accounts)",
                 all, all <= limit ? "" : "  (over the target)", rows, rounds, qPrintable(outSum));
   // Block rows: both builders over every account's output dataset.
@@ -267,7 +299,7 @@ int main(int argc, char** argv) {
   TClientDataSet recA, recB;
   int blockRows = 0;
   QCryptographicHash blockSum(QCryptographicHash::Md5);
-  for (int a = 1; a <= cAccounts; ++a) {
+  for (int a = 1; a <= (pathOnly ? 0 : cAccounts); ++a) {
     TOssidAccSetParams head;
     head.AccIdList = QString::number(a);
     head.FmtOutId = 0;
@@ -289,8 +321,9 @@ int main(int argc, char** argv) {
     AddDataSet(blockSum, recB);
     rslt.CloseOutputDS();
   }
-  const double block = Median(blocks);
-  std::printf("%-46s %10.1f ms%s (%d block rows of layouts A and B, checksum %s)\n",
+  const double block = pathOnly ? 0 : Median(blocks);
+  if (!pathOnly)
+    std::printf("%-46s %10.1f ms%s (%d block rows of layouts A and B, checksum %s)\n",
               "block rows (the month's accounts)", block, block <= blockLimit ? "" : "  (over the target)", blockRows,
               qPrintable(Hex(blockSum)));
   if (blockOnly) {
@@ -300,19 +333,33 @@ int main(int argc, char** argv) {
   // The whole output path: every account as the XML pair and a layout-A
   // DBF, against its floor F_out in the same rounds (target 2 x F_out).
   QString pathSum;
-  std::vector<double> paths, outFloors;
+  std::vector<double> paths, outFloors, stmtFloors, writeFloors;
   std::vector<qint64> sizes;
   for (int r = 0; r < rounds; ++r) {
+    stmtFloors.push_back(StatementFloor(obj, rslt));
     paths.push_back(WritePath(obj, rslt, pathSum, sizes));
-    outFloors.push_back(OutputFloor(obj, sizes));
+    double writeMs = 0;
+    outFloors.push_back(OutputFloor(obj, sizes, writeMs));
+    writeFloors.push_back(writeMs);
   }
-  const double path = Median(paths), fOut = Median(outFloors);
+  const double path = Median(paths), fOut = Median(outFloors), fStmt = Median(stmtFloors),
+               fWrite = Median(writeFloors);
   qint64 bytes = 0;
   for (qint64 b : sizes) bytes += b;
   std::printf("%-46s %10.1f ms (%d files, %lld bytes)\n", "F_out (the rows read once, files of that size)", fOut,
               int(sizes.size()), (long long)bytes);
   std::printf("%-46s %10.1f ms  %.2f x F_out%s (checksum %s)\n", "XML pair and layout-A DBF (the month's accounts)",
               path, path / std::max(fOut, 1.0), path <= 2 * fOut ? "" : "  (over the target)", qPrintable(pathSum));
+  // The second floor: the output statement itself read once, and the same
+  // files written (the write part of F_out).
+  const double fOut2 = fStmt + fWrite;
+  std::printf("%-46s %10.1f ms (the statement %.1f ms = %.2f x F_out, the files %.1f ms)\n",
+              "F_out2 (the output statement read once, files)", fOut2, fStmt, fStmt / std::max(fOut, 1.0), fWrite);
+  std::printf("%-46s %10.2f x F_out2\n", "XML pair and layout-A DBF against F_out2", path / std::max(fOut2, 1.0));
+  if (pathOnly) {
+    GlbVarFree();
+    return 0;
+  }
   // With --reference the first account once more, its runs with the
   // row-by-row lookups: the files must be the same.
   bool same = true;

@@ -1364,55 +1364,128 @@ TParallelReads* TDtMdOssidRslt::Reads(std::unique_ptr<TParallelReads>& reads, in
   return reads.get();
 }
 
-QString TDtMdOssidRslt::OutputState(const QList<int>& headers) const {
+QStringList TDtMdOssidRslt::OutputStateSql(const QList<int>& headers) const {
   // Each row's key with its record version, hashed and summed; with the
   // count, a committed insert, update or delete changes the result.
   const QString agg = QStringLiteral("SELECT COUNT(*), SUM(MOD(HASH(%1.RDB$DB_KEY || %1.RDB$RECORD_VERSION), 1000000007)) ");
-  QStringList parts;
-  const auto take = [&parts](TIBSQL& q) { parts << q.Fields(0).AsString() + QLatin1Char(':') + q.Fields(1).AsString(); };
-  ForEachRow(agg.arg(QStringLiteral("R")) + QStringLiteral("FROM REESTR R WHERE ") + AccountSetWhere(QStringLiteral("R")),
-             take);
+  QStringList sql;
+  sql << agg.arg(QStringLiteral("R")) + QStringLiteral("FROM REESTR R WHERE ") + AccountSetWhere(QStringLiteral("R"));
   if (!headers.isEmpty()) {
     QStringList ids;
     for (int h : headers) ids << QString::number(h);
-    ForEachRow(agg.arg(QStringLiteral("R")) +
-                   QStringLiteral("FROM REESTR R WHERE R.OSSIDHD_ID IN (%1)").arg(ids.join(QStringLiteral(", "))),
-               take);
+    sql << agg.arg(QStringLiteral("R")) +
+               QStringLiteral("FROM REESTR R WHERE R.OSSIDHD_ID IN (%1)").arg(ids.join(QStringLiteral(", ")));
   }
   const QList<int> accIds = ParseIdList(FAccHead.AccIdList, QStringLiteral("Не определен список счетов"));
   QStringList accs;
   for (int a : accIds) accs << QString::number(a);
-  ForEachRow(agg.arg(QStringLiteral("A")) +
-                 QStringLiteral("FROM OSSIDACCOUNT A WHERE A.OSSIDACC_ID IN (%1)").arg(accs.join(QStringLiteral(", "))),
-             take);
+  sql << agg.arg(QStringLiteral("A")) +
+             QStringLiteral("FROM OSSIDACCOUNT A WHERE A.OSSIDACC_ID IN (%1)").arg(accs.join(QStringLiteral(", ")));
+  return sql;
+}
+
+QString TDtMdOssidRslt::StateHeadersSql(const QString& where) {
+  return QStringLiteral("SELECT DISTINCT R.OSSIDHD_ID FROM REESTR R WHERE %1 AND (R.OSSIDHD_ID IS NOT NULL)").arg(where);
+}
+
+namespace {
+// The count and sum of a state statement's row as one text.
+QString StatePart(TIBSQL& q) { return q.Fields(0).AsString() + QLatin1Char(':') + q.Fields(1).AsString(); }
+}  // namespace
+
+QString TDtMdOssidRslt::OutputState(const QList<int>& headers) const {
+  QStringList parts;
+  for (const QString& sql : OutputStateSql(headers)) ForEachRow(sql, [&parts](TIBSQL& q) { parts << StatePart(q); });
   return parts.join(QLatin1Char(';'));
 }
 
-void TDtMdOssidRslt::TakeOutputState() {
+void TDtMdOssidRslt::TakeOutputState(TParallelReads* reads) {
   FStateHeaders.clear();
-  ForEachRow(QStringLiteral("SELECT DISTINCT R.OSSIDHD_ID FROM REESTR R WHERE %1 AND (R.OSSIDHD_ID IS NOT NULL)")
-                 .arg(AccountSetWhere(QStringLiteral("R"))),
-             [this](TIBSQL& q) { FStateHeaders << q.Fields(0).AsInteger(); });
-  FState = OutputState(FStateHeaders);
+  FState.clear();
+  const QString headersSql = StateHeadersSql(AccountSetWhere(QStringLiteral("R")));
+  if (!reads) {
+    ForEachRow(headersSql, [this](TIBSQL& q) { FStateHeaders << q.Fields(0).AsInteger(); });
+    FState = OutputState(FStateHeaders);
+    return;
+  }
+  // Read in the snapshot, beside the reads of the build; Wait on reads
+  // before FState is compared.
+  reads->StartSnapshot([this, headersSql](TIBDatabase& db, TIBTransaction& tr) {
+    auto each = [&](const QString& sql, const std::function<void(TIBSQL&)>& row) {
+      TIBSQL q;
+      q.SetDatabase(&db);
+      q.SetTransaction(&tr);
+      q.SetSQL(sql);
+      if (q.ParamCount() > 0) BindAccountRows(q);
+      for (q.ExecQuery(); !q.Eof(); q.Next()) row(q);
+      q.Close();
+    };
+    QList<int> headers;
+    each(headersSql, [&headers](TIBSQL& q) { headers << q.Fields(0).AsInteger(); });
+    QStringList parts;
+    for (const QString& sql : OutputStateSql(headers)) each(sql, [&parts](TIBSQL& q) { parts << StatePart(q); });
+    FStateHeaders = headers;
+    FState = parts.join(QLatin1Char(';'));
+  });
+}
+
+void TDtMdOssidRslt::RaiseChangedState() const {
+  throw Exception(QStringLiteral("Данные реестра по счету изменились во время подготовки (реестр пересчитан или "
+                                 "изменен). Повторите операцию."));
 }
 
 void TDtMdOssidRslt::CheckOutputState() const {
-  if (OutputState(FStateHeaders) != FState)
-    throw Exception(QStringLiteral("Данные реестра по счету изменились во время подготовки (реестр пересчитан или "
-                                   "изменен). Повторите операцию."));
+  if (OutputState(FStateHeaders) != FState) RaiseChangedState();
 }
 
-bool TDtMdOssidRslt::BuildOutputDS(TClientDataSet& ds, double& total) {
+TDtMdOssidRslt::TStateCheck::TStateCheck(TDtMdOssidRslt& module)
+    : FModule(module), FReads(module.Reads(module.FLookupReads, cLookupThreads)) {
+  if (!FReads) return;
+  const QStringList sql = module.OutputStateSql(module.FStateHeaders);
+  FParts.resize(size_t(sql.size()));
+  for (int i = 0; i < sql.size(); ++i)
+    FReads->Start(sql[i], [&module](TIBSQL& q) { if (q.ParamCount() > 0) module.BindAccountRows(q); },
+                  [into = &FParts[size_t(i)]](TIBSQL& q) { *into = StatePart(q); });
+}
+
+TDtMdOssidRslt::TStateCheck::~TStateCheck() {
+  if (FEnded || !FReads) return;
+  try {
+    FReads->Wait();
+  } catch (...) {
+    // The run has failed already; its own failure is the one reported.
+  }
+}
+
+void TDtMdOssidRslt::TStateCheck::End() {
+  if (FEnded) return;
+  FEnded = true;
+  if (!FReads) {
+    FModule.CheckOutputState();
+    return;
+  }
+  FReads->Wait();
+  QStringList parts;
+  for (const QString& p : FParts) parts << p;
+  if (parts.join(QLatin1Char(';')) != FModule.FState) FModule.RaiseChangedState();
+}
+
+bool TDtMdOssidRslt::BuildOutputDS(TClientDataSet& ds, double& total) { return BuildOutputDS(ds, total, true); }
+
+bool TDtMdOssidRslt::BuildOutputDS(TClientDataSet& ds, double& total, bool check) {
   total = 0;
   if (!DefineOutputDS(ds)) return false;
+  // The lookups are read while the rows are selected (not with the run's own).
+  TParallelReads* reads = FRunOutput ? nullptr : Reads(FLookupReads, cLookupThreads);
   try {
-    TakeOutputState();
+    TakeOutputState(reads);
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);
     return false;
   }
   // The rows as read, when no commit has changed them meanwhile.
-  const auto sameState = [this] {
+  const auto sameState = [this, check] {
+    if (!check) return true;
     try {
       CheckOutputState();
       return true;
@@ -1423,8 +1496,6 @@ bool TDtMdOssidRslt::BuildOutputDS(TClientDataSet& ds, double& total) {
   };
   if (FRunOutput) return SelectOutputRows(ds) && CompleteOutputRows(ds, total, *FRunOutput) && sameState();
   TBatchLookups lookups(this, FDtMdObj);
-  // The lookups are read while the rows are selected.
-  TParallelReads* reads = Reads(FLookupReads, cLookupThreads);
   if (reads) {
     try {
       lookups.Prefetch(*reads);

@@ -191,9 +191,36 @@ private:
   // of them since (a recalculation meanwhile), before anything is shown or
   // written. The state is the count and a sum over each row's key and
   // record version, which every committed change of a row alters.
+  // With attachments of their own at hand the state is taken in a snapshot
+  // started before the first read, beside the reads; a run that reads the
+  // registry after the build (the block rows) checks once, after its last
+  // read, the statements of the check read at once while its file is
+  // written, and puts the file in place only when nothing has changed.
+  // The statements of the state, each giving a count and a sum.
+  QStringList OutputStateSql(const QList<int>& headers) const;
+  static QString StateHeadersSql(const QString& where);
   QString OutputState(const QList<int>& headers) const;
-  void TakeOutputState();
+  void TakeOutputState(TParallelReads* reads);
   void CheckOutputState() const;
+  void RaiseChangedState() const;
+  // The closing check: begun, its statements read on attachments of their
+  // own (else nothing yet); ended, it raises as CheckOutputState. A check
+  // begun and not ended is waited for (its failure dropped) when the object
+  // goes.
+  class TStateCheck {
+  public:
+    explicit TStateCheck(TDtMdOssidRslt& module);
+    ~TStateCheck();
+    void End();
+
+  private:
+    TDtMdOssidRslt& FModule;
+    TParallelReads* FReads;
+    std::vector<QString> FParts;
+    bool FEnded = false;
+  };
+  // BuildOutputDS without its own closing check: the run checks later.
+  bool BuildOutputDS(TClientDataSet& ds, double& total, bool check);
   QList<int> FStateHeaders;
   QString FState;
   TOssidOutputLookups* FRunOutput = nullptr;

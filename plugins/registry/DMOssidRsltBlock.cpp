@@ -42,10 +42,13 @@ bool TDtMdOssidRslt::WriteBlockDbfRun(const QString& folder, bool layoutB) {
                               : QStringLiteral("Для выбранного формата Файл не формируется."));
     CheckTarget(folder, FAccHead.FileName);
     double total = 0;
-    if (!BuildOutputDS(clDSReestr, total)) throw Exception(FLastError);
+    // The block rows read the registry too: their run checks its state
+    // once, after them.
+    const bool blockRows = layoutB || fmt != 2;
+    if (!BuildOutputDS(clDSReestr, total, !blockRows)) throw Exception(FLastError);
     indic.Step();
     if (clDSReestr.IsEmpty()) throw Exception(QStringLiteral("Нет данных для подготовки файла."));
-    if (!layoutB && fmt == 2) {
+    if (!blockRows) {
       if (!WritePrsDbf(folder, FAccHead.FileName)) throw Exception(FLastError);
     } else {
       TDtMdXML xml;
@@ -53,11 +56,14 @@ bool TDtMdOssidRslt::WriteBlockDbfRun(const QString& folder, bool layoutB) {
       DefineRecDS(xml, rec);
       if (!(layoutB ? FillBlockRowsRecFOMSPMH(clDSReestr, rec, FRunBlock) : FillBlockRowsRecOMS(clDSReestr, rec, FRunBlock)))
         throw Exception(FLastError);
-      CheckOutputState();  // the block rows read the registry too
+      // The state is read while the file is written; the file is put in
+      // place when both are done and nothing has changed.
+      TStateCheck check(*this);
       TOutFileSet files;
       const QString temp = files.Add(QDir(folder).filePath(FAccHead.FileName + QStringLiteral(".DBF")));
       TDtMdFileDBF dbf;
       if (!dbf.WriteBlockDbfFile(temp, &rec, layoutB)) throw Exception(dbf.LastError());
+      check.End();
       files.Commit();
     }
     indic.Step();
@@ -82,7 +88,7 @@ bool TDtMdOssidRslt::WriteXmlTfoms(const QString& folder) {
     const QString fileL = QDir(folder).filePath(XmlFileBase(false) + QStringLiteral(".XML"));
     CheckOutFileName(QFileInfo(fileH).fileName());
     double total = 0;
-    if (!BuildOutputDS(clDSReestr, total)) throw Exception(FLastError);
+    if (!BuildOutputDS(clDSReestr, total, false)) throw Exception(FLastError);
     FAccHead.AccSm = total;
     indic.Step();
     if (clDSReestr.IsEmpty()) throw Exception(QStringLiteral("Нет данных для подготовки файла."));
@@ -92,7 +98,11 @@ bool TDtMdOssidRslt::WriteXmlTfoms(const QString& folder) {
     TClientDataSet rec;
     DefineRecDS(xml, rec);
     if (!FillBlockRowsRecOMS(clDSReestr, rec, FRunBlock)) throw Exception(FLastError);
-    CheckOutputState();  // the block rows read the registry too
+    // The state after the last read (the block rows read the registry too):
+    // read while the files are written, before the pair is put in place;
+    // with the check of the fields, before it asks.
+    TStateCheck check(*this);
+    if (FXmlCheck) check.End();
     if (FXmlCheck && !xml.CheckObligFields(&rec, errors, false)) {
       // A check that failed or was cancelled has shown its own box (so no
       // text is left to show again); one that found errors asks.
@@ -105,8 +115,18 @@ bool TDtMdOssidRslt::WriteXmlTfoms(const QString& folder) {
     xml.SetZeroAsEmpty(false);
     xml.SetGenGuidIds(true);
     // The writer puts the pair in place only when both files are complete.
+    QString changed;
+    xml.SetBeforeCommit([&] {
+      try {
+        check.End();
+      } catch (const std::exception& e) {
+        changed = ExceptionMessage(e);
+        throw;
+      }
+    });
     if (!xml.WriteRegistryXml(&rec, fileH, fileL, Currency(FAccHead.AccSm), FAccHead.AccDt))
-      throw Exception(xml.LastError());
+      throw Exception(changed.isEmpty() ? xml.LastError() : changed);
+    check.End();
     indic.Step();
   });
   CloseOutputDS();

@@ -59,9 +59,32 @@ bool TParallelReads::Target(TIBDatabase* like, QString& name, QStringList& param
   return embedded;
 }
 
+// A started snapshot: its attachment, its transaction, what runs in it.
+struct TParallelReads::TSnapshot {
+  std::unique_ptr<TIBDatabase> Db;
+  std::unique_ptr<TIBTransaction> Tr;
+  TSnapshotBody Body;
+};
+
 void TParallelReads::Start(const QString& sql, TStep bind, TStep row, TFailed failed) {
+  Queue({sql, std::move(bind), std::move(row), std::move(failed), nullptr}, false);
+}
+
+void TParallelReads::StartSnapshot(TSnapshotBody body) {
+  auto snapshot = std::make_shared<TSnapshot>();
+  snapshot->Db = TakeAttachment();
+  snapshot->Tr = std::make_unique<TIBTransaction>();
+  snapshot->Tr->SetDefaultDatabase(snapshot->Db.get());
+  snapshot->Tr->Params() << QStringLiteral("concurrency") << QStringLiteral("nowait") << QStringLiteral("read");
+  snapshot->Tr->StartTransaction();
+  snapshot->Body = std::move(body);
+  Queue({QString(), nullptr, nullptr, nullptr, std::move(snapshot)}, true);
+}
+
+void TParallelReads::Queue(TTask task, bool first) {
   std::lock_guard<std::mutex> lock(FLock);
-  FQueue.push_back({sql, std::move(bind), std::move(row), std::move(failed)});
+  if (first) FQueue.push_front(std::move(task));
+  else FQueue.push_back(std::move(task));
   if (FRunning >= FThreads) return;
   ++FRunning;
   FWorkers.emplace_back([this] { Work(); });
@@ -94,6 +117,16 @@ void TParallelReads::Work() {
     {
       std::lock_guard<std::mutex> lock(FLock);
       if (FQueue.empty() || FFailure) {
+        // A snapshot dropped after a failure ends with its transaction;
+        // its attachment goes back to the idle ones.
+        for (TTask& t : FQueue)
+          if (t.Snapshot) {
+            try {
+              t.Snapshot->Tr->Rollback();
+              FIdle.push_back(std::move(t.Snapshot->Db));
+            } catch (...) {
+            }
+          }
         FQueue.clear();
         if (db) FIdle.push_back(std::move(db));
         --FRunning;
@@ -102,6 +135,10 @@ void TParallelReads::Work() {
       }
       task = std::move(FQueue.front());
       FQueue.pop_front();
+    }
+    if (task.Snapshot) {
+      RunSnapshot(*task.Snapshot);
+      continue;
     }
     try {
       if (!db) db = TakeAttachment();
@@ -148,6 +185,29 @@ void TParallelReads::Run(TIBDatabase& db, const TTask& task) {
   for (q.ExecQuery(); !q.Eof(); q.Next()) task.Row(q);
   q.Close();
   tr.Commit();
+}
+
+void TParallelReads::RunSnapshot(TSnapshot& snapshot) {
+  try {
+    snapshot.Body(*snapshot.Db, *snapshot.Tr);
+    snapshot.Tr->Commit();
+  } catch (...) {
+    {
+      std::lock_guard<std::mutex> lock(FLock);
+      if (!FFailure) FFailure = std::current_exception();
+    }
+    // The attachment may be what failed: it is not used again.
+    try {
+      if (snapshot.Tr->InTransaction()) snapshot.Tr->Rollback();
+    } catch (...) {
+    }
+    snapshot.Tr.reset();
+    snapshot.Db.reset();
+    return;
+  }
+  snapshot.Tr.reset();
+  std::lock_guard<std::mutex> lock(FLock);
+  FIdle.push_back(std::move(snapshot.Db));
 }
 
 void TParallelReads::CloseAttachments() {

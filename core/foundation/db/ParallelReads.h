@@ -31,6 +31,7 @@
 
 class TIBDatabase;
 class TIBSQL;
+class TIBTransaction;
 
 class TParallelReads {
 public:
@@ -67,15 +68,28 @@ public:
   // Waits for every statement queued; raises the first failure.
   void Wait();
 
+  // Starts at once, before it returns, a read-only snapshot transaction
+  // (concurrency, no wait) on an attachment of its own, and queues body to
+  // run in it beside the statements, ahead of those not yet started: body
+  // sees the database as it was when this returned, whatever is committed
+  // later. The transaction is committed after body; a failure of body is
+  // raised by Wait as a statement's is.
+  using TSnapshotBody = std::function<void(TIBDatabase&, TIBTransaction&)>;
+  void StartSnapshot(TSnapshotBody body);
+
 private:
+  struct TSnapshot;
   struct TTask {
     QString Sql;
     TStep Bind, Row;
     TFailed Failed;
+    std::shared_ptr<TSnapshot> Snapshot;  // set: body of StartSnapshot
   };
+  void Queue(TTask task, bool first);
   void Join();  // every statement done, the threads ended; the failure kept
   void Work();
   void Run(TIBDatabase& db, const TTask& task);
+  void RunSnapshot(TSnapshot& snapshot);
   std::unique_ptr<TIBDatabase> TakeAttachment();
   void CloseAttachments();
 

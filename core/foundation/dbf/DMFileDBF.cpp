@@ -2,11 +2,14 @@
 
 #include "AppHandlers.h"
 #include "ClientDataSet.h"
+#include "ParallelParts.h"
 #include "VarUtils.h"
 
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -343,6 +346,11 @@ QVariant ColumnValue(const TField* f, const TDbfFieldDef& col) {
   return v;
 }
 
+// The most threads that fill the records of a block DBF at once, and the
+// fewest rows worth a thread of their own.
+constexpr int cMaxWriteThreads = 8;
+constexpr int cRowsPerThread = 500;
+
 QString PatientOf(TDataSet* rows) {
   QStringList parts;
   for (const char* name : {"FAM", "IM", "OT", "ID_PAC"}) {
@@ -369,25 +377,60 @@ bool TDtMdFileDBF::WriteBlockDbfFile(const QString& path, TDataSet* rows, bool m
     TDbfOpenTable out;
     out.Table.Create(path, moLayout ? BlockDbfMoFields() : BlockDbfFields(), 866);
     out.Active = out.Exclusive = true;
-    // Dataset field -> column of exactly the same name.
-    std::vector<std::pair<const TField*, int>> copies;
+    // Dataset field (by index) -> column of exactly the same name.
+    std::vector<std::pair<int, int>> copies;
     for (int i = 0; i < rows->FieldCount(); ++i)
       for (int c = 0; c < out.Table.FieldCount(); ++c)
-        if (out.Table.Field(c).Name == rows->Field(i)->FieldName()) copies.emplace_back(rows->Field(i), c);
+        if (out.Table.Field(c).Name == rows->Field(i)->FieldName()) copies.emplace_back(i, c);
     const int lpu = moLayout ? out.Table.FieldIndex(QStringLiteral("LPU")) : -1;
     const int codeMo = out.Table.FieldIndex(QStringLiteral("CODE_MO"));
-    out.Table.Reserve(rows->RecordCount());
-    for (rows->First(); !rows->Eof(); rows->Next()) {
-      const int rec = out.Table.Append();
+    // The record of the row in hand, read through the cursor src.
+    auto write = [&](TDataSet& src, int rec) {
       try {
         for (const auto& [field, col] : copies) {
-          const QVariant v = ColumnValue(field, out.Table.Field(col));
+          const QVariant v = ColumnValue(src.Field(field), out.Table.Field(col));
           if (!VarIsClear(v)) out.Table.SetValue(rec, col, v);
         }
         if (lpu >= 0) out.Table.SetRawValue(rec, lpu, out.Table.RawValue(rec, codeMo).left(out.Table.Field(lpu).Length));
       } catch (const EDbfError& e) {
-        throw EDbfError(QStringLiteral("Пациент %1: %2").arg(PatientOf(rows), ExceptionMessage(e)));
+        throw EDbfError(QStringLiteral("Пациент %1: %2").arg(PatientOf(&src), ExceptionMessage(e)));
       }
+    };
+    auto* cds = dynamic_cast<TClientDataSet*>(rows);
+    const int count = rows->RecordCount();
+    const int threads = cds ? std::min(WorkThreads(cMaxWriteThreads), count / cRowsPerThread) : 1;
+    if (threads < 2) {
+      out.Table.Reserve(count);
+      for (rows->First(); !rows->Eof(); rows->Next()) write(*rows, out.Table.Append());
+    } else {
+      // Every record made blank first; then parts of the rows at once, each
+      // thread reading through a cursor of its own and filling only the
+      // records of its rows. The first row in order that fails is reported.
+      out.Table.Reserve(count);
+      for (int i = 0; i < count; ++i) out.Table.Append();
+      std::vector<std::unique_ptr<TClientDataSet>> cursors;
+      for (int t = 0; t < threads; ++t) {
+        cursors.push_back(std::make_unique<TClientDataSet>());
+        cursors.back()->CloneCursor(*cds);
+      }
+      const size_t parts = size_t(threads) * 4;
+      std::vector<QString> failures(parts);
+      std::atomic<size_t> failed{parts};
+      ForEachPart(parts, threads, [&](size_t k, int worker) {
+        if (k > failed.load()) return;  // after a failure: not needed
+        TClientDataSet& src = *cursors[size_t(worker)];
+        const int from = int(size_t(count) * k / parts), to = int(size_t(count) * (k + 1) / parts);
+        try {
+          for (int rec = from; rec < to; ++rec) {
+            src.SetRecNo(rec + 1);
+            write(src, rec);
+          }
+        } catch (const std::exception& e) {
+          failures[k] = ExceptionMessage(e);
+          for (size_t f = failed.load(); k < f && !failed.compare_exchange_weak(f, k);) {}
+        }
+      });
+      if (failed.load() < parts) throw EDbfError(failures[failed.load()]);
     }
     PackTable(out);
     out.Table.Save();

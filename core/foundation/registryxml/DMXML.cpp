@@ -488,6 +488,7 @@ void TDtMdXML::Run(TDataSet* ds, const QString& fileH, const QString& fileL, dou
   run.H->EndDocument();
   run.L->EndDocument();
   if (!FRunFlag) throw Exception(QStringLiteral("Процесс прерван пользователем!"));
+  if (FBeforeCommit) FBeforeCommit();
   run.H->Commit();
   try {
     run.L->Commit();

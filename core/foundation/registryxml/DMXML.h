@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <QElapsedTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,8 @@ public:
   // order); total is the account total, accDate the account date. False
   // with LastError "RecNmb=%d, %s" on any failure or cancel.
   bool WriteXmlFiles(TDataSet* ds, const QString& fileH, const QString& fileL, double total, const QDate& accDate);
+  // Runs before the pair is put in place; raising, it writes nothing.
+  void SetBeforeCommit(std::function<void()> before) { FBeforeCommit = std::move(before); }
   bool WriteRegistryXml(TDataSet* ds, const QString& fileH, const QString& fileL, double total,
                         const QDate& accDate) {
     return WriteXmlFiles(ds, fileH, fileL, total, accDate);
@@ -208,6 +211,7 @@ private:
   void ProcessEventsSometimes();
 
   bool FRunFlag = false;
+  std::function<void()> FBeforeCommit;
   bool FZeroAsEmpty = false;
   int FNullValue = 0;
   bool FGenGuidIds = false;

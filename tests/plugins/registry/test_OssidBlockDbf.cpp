@@ -95,6 +95,47 @@ TEST_F(OssidBlockDbf, ANumberThatDoesNotFitLeavesNoFile) {
   EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::Files).isEmpty());
 }
 
+// Thousands of rows are written in parts at once: every record holds its
+// row in the order of the dataset's view (here an index, not the order of
+// appending), and of two rows that do not fit, the first in that order is
+// the one reported, with no file left.
+TEST_F(OssidBlockDbf, ManyRowsGoInTheOrderOfTheViewAndTheFirstBadRowIsReported) {
+  constexpr int cRows = 3000;
+  auto name = [](int i) { return QStringLiteral("ФАМИЛИЯ%1").arg(i, 5, 10, QLatin1Char('0')); };
+  for (int i = cRows - 1; i >= 0; --i)
+    AddRow({{"BLOCK_CD", i % 3 ? "S" : "Z"}, {"FAM", name(i)}, {"W", 1 + i % 2}, {"DR", QDate(1950, 1, 1).addDays(i)},
+            {"CODE_MO", QStringLiteral("72%1").arg(i % 10000, 4, 10, QLatin1Char('0'))}, {"NAZ_SP", i % 100}});
+  Rows.SetIndexFieldNames(QStringLiteral("FAM"));
+  for (bool mo : {false, true}) {
+    SCOPED_TRACE(mo);
+    ASSERT_TRUE(Dbf.WriteBlockDbf(Dir.path(), "HM720001", &Rows, mo)) << Dbf.LastError().toStdString();
+    TDbfTable t;
+    t.Open(File());
+    ASSERT_EQ(t.RecordCount(), cRows);
+    const int fam = t.FieldIndex("FAM"), w = t.FieldIndex("W"), dr = t.FieldIndex("DR"), block = t.FieldIndex("BLOCK_CD");
+    int wrong = 0;
+    for (int i = 0; i < cRows; ++i) {
+      const bool same = t.Value(i, fam).toString() == name(i) && t.Value(i, w).toInt() == 1 + i % 2 &&
+                        t.Value(i, dr).toDate() == QDate(1950, 1, 1).addDays(i) &&
+                        t.Value(i, block).toString() == QLatin1String(i % 3 ? "S" : "Z") &&
+                        (!mo || (t.RawValue(i, t.FieldIndex("LPU")) == t.RawValue(i, t.FieldIndex("CODE_MO")) &&
+                                 t.Value(i, t.FieldIndex("NAZ_SP")).toInt() == i % 100));
+      if (!same && wrong++ < 3) ADD_FAILURE() << "record " << i;
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+  QFile::remove(File());
+  for (int bad : {2900, 1700}) {
+    ASSERT_TRUE(Rows.Locate(QStringLiteral("FAM"), name(bad)));
+    Rows.Edit();
+    Rows.FieldByName(QStringLiteral("W"))->SetAsInteger(12);
+    Rows.Post();
+  }
+  EXPECT_FALSE(Dbf.WriteBlockDbf(Dir.path(), "HM720001", &Rows, false));
+  EXPECT_TRUE(Dbf.LastError().contains(name(1700))) << Dbf.LastError().toStdString();
+  EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(OssidBlockDbf, UnsafeFileNamesAreRefused) {
   AddRow({{"BLOCK_CD", "Z"}});
   for (const QString& name : {QStringLiteral("../HM"), QStringLiteral("a/b"), QStringLiteral("a\\b"),

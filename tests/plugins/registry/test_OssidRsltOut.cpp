@@ -8,6 +8,7 @@
 #include "DMObj.h"
 #include "DMOssidRslt.h"
 #include "DbfTable.h"
+#include "IBDatabase.h"
 #include "ModalDriver.h"
 #include "MsgRecorder.h"
 #include "OutFileSet.h"
@@ -16,6 +17,7 @@
 #include "RepReport.h"
 #include "RegistryFixture.h"
 #include "UnGlbVar.h"
+#include "UnRecOMS.h"
 #include "VarUtils.h"
 #include "../../core/foundation/registryxml/RegistryFixture.h"
 
@@ -710,6 +712,54 @@ TEST_F(OssidBlockRun, ABuilderErrorInTheThirdCaseLeavesNoNewFile) {
         << Module->LastError().toStdString();
     EXPECT_EQ(Files(), QStringList{"acc1.DBF"});
     EXPECT_EQ(Read(Path("acc1.DBF")), QByteArray("older"));
+  }
+}
+
+// A change committed on a second connection while the block rows are read
+// (after the state was taken in its snapshot, before the closing check read
+// beside the writing): the run refuses and the older file stays; the next
+// run, with nothing committed meanwhile, writes.
+namespace {
+class TCommitDuringBlockRows : public TRecOMSLookups {
+public:
+  using TRecOMSLookups::TRecOMSLookups;
+  const TVisitUsl* VisitService(int visuslId) override {
+    if (Meanwhile) {
+      const std::function<void()> once = std::move(Meanwhile);
+      Meanwhile = nullptr;
+      once();
+    }
+    return TRecOMSLookups::VisitService(visuslId);
+  }
+  std::function<void()> Meanwhile;
+};
+}  // namespace
+
+TEST_F(OssidBlockRun, AChangeCommittedDuringTheBlockRowsIsRefusedAndWritesNothing) {
+  std::unique_ptr<TIBDatabase> other = OpenConnection();
+  const struct { TRun Run; QString File; const char* Sql; } cases[] = {
+      {DbfA, "acc1.DBF", "UPDATE REESTR SET USL_SM = USL_SM + 1 WHERE PRS_CD = 8"},
+      {DbfB, "acc1.DBF", "UPDATE OSSIDACCOUNT SET OSSIDACC_NMB = 'С-9' WHERE OSSIDACC_ID = 1"},
+      {Xml, "ACC1.XML", "DELETE FROM REESTR WHERE PRS_CD = 9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Sql);
+    Write(Path(c.File), "older");
+    ASSERT_TRUE(Load(1, 0)) << Module->LastError().toStdString();
+    TCommitDuringBlockRows lookups(Module.get());
+    lookups.Meanwhile = [&] { ExecCommittedOn(other.get(), {QString::fromUtf8(c.Sql)}); };
+    Module->SetRunLookups(nullptr, &lookups);
+    EXPECT_FALSE(Write(c.Run));
+    Module->SetRunLookups(nullptr, nullptr);
+    EXPECT_TRUE(lookups.Meanwhile == nullptr);  // committed during the run
+    EXPECT_EQ(Module->LastError(), QStringLiteral("Данные реестра по счету изменились во время подготовки (реестр "
+                                                  "пересчитан или изменен). Повторите операцию."));
+    EXPECT_EQ(Files(), QStringList{c.File});
+    EXPECT_EQ(Read(Path(c.File)), QByteArray("older"));
+    ASSERT_TRUE(Load(1, 0));
+    ASSERT_TRUE(Write(c.Run)) << Module->LastError().toStdString();
+    EXPECT_NE(Read(Path(c.File)), QByteArray("older"));
+    for (const QString& f : Files()) QFile::remove(Path(f));
   }
 }
 

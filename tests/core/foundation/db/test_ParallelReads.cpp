@@ -8,8 +8,10 @@
 #include "IBSQL.h"
 #include "IBTransaction.h"
 #include "ParallelReads.h"
+#include "AppHandlers.h"
 
 #include <QFileInfo>
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,52 @@ TEST_F(ParallelReadsTest, AStatementsOwnFailureHandlerKeepsTheOthersGoing) {
   EXPECT_THROW(std::rethrow_exception(failure), std::exception);
   EXPECT_EQ(before, Serial(Part(0, 2)));
   EXPECT_EQ(after, Serial(Part(1, 2)));
+}
+
+// A snapshot sees the database as it was when StartSnapshot returned: a
+// change committed afterwards, before its body reads, is not in it, while a
+// statement started after the commit sees it. A body that fails reaches
+// Wait; the snapshot's attachment serves the statements after it.
+TEST_F(ParallelReadsTest, ASnapshotSeesTheStateAtItsStartWhateverIsCommittedLater) {
+  TParallelReads reads(Db(), 2);
+  auto sum = [](TIBDatabase& db, TIBTransaction& tr) {
+    TIBSQL q;
+    q.SetDatabase(&db);
+    q.SetTransaction(&tr);
+    q.SetSQL(QStringLiteral("SELECT SUM(ID), COUNT(*) FROM PAR_T"));
+    q.ExecQuery();
+    return q.Fields(0).AsString() + '/' + q.Fields(1).AsString();
+  };
+  const QString before = ValueCommitted("SELECT SUM(ID) || '/' || COUNT(*) FROM PAR_T").toString();
+  std::promise<void> committed;
+  std::shared_future<void> go = committed.get_future().share();
+  QString inSnapshot;
+  reads.StartSnapshot([&](TIBDatabase& db, TIBTransaction& tr) {
+    go.wait();  // the commit is made first
+    inSnapshot = sum(db, tr);
+  });
+  ExecCommitted({"UPDATE PAR_T SET ID = ID + 1 WHERE ID <= 100", "DELETE FROM PAR_T WHERE ID > 1990"});
+  committed.set_value();
+  TRows later;
+  reads.Start(QStringLiteral("SELECT SUM(ID) || '/' || COUNT(*) FROM PAR_T"), nullptr,
+              [&later](TIBSQL& q) { later.push_back(q.Fields(0).AsString()); });
+  reads.Wait();
+  EXPECT_EQ(inSnapshot, before);
+  const QString now = ValueCommitted("SELECT SUM(ID) || '/' || COUNT(*) FROM PAR_T").toString();
+  EXPECT_NE(now, before);
+  EXPECT_EQ(later, TRows{now});
+  // A failing body: raised by Wait; the attachments stay at most one a thread.
+  reads.StartSnapshot([](TIBDatabase&, TIBTransaction&) { throw Exception(QStringLiteral("снимок отвергнут")); });
+  try {
+    reads.Wait();
+    ADD_FAILURE() << "no failure";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(ExceptionMessage(e), QStringLiteral("снимок отвергнут"));
+  }
+  reads.StartSnapshot([&](TIBDatabase& db, TIBTransaction& tr) { inSnapshot = sum(db, tr); });
+  reads.Wait();
+  EXPECT_EQ(inSnapshot, now);
+  EXPECT_LE(Attachments(), 1 + 2);
 }
 
 TEST_F(ParallelReadsTest, AttachmentsCloseWithTheConnection) {
