@@ -45,6 +45,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 // The stages "visits" and "calc": true when within their targets.
@@ -183,23 +184,32 @@ double WriteAccounts(TDtMdObj& obj, TDtMdOssidRslt& rslt, int first, int last, b
   return ms;
 }
 
-// F_out: the accounts' rows read once by one statement (every column of
-// every row taken) and files of the given sizes written.
-double OutputFloor(TDtMdObj& obj, const std::vector<qint64>& sizes, double& writeMs) {
-  QTemporaryDir dir;
-  QElapsedTimer t;
-  t.start();
+// One statement read once in the write transaction, every column of every
+// row taken; the count of the values that are not null.
+qint64 ReadEveryValue(TDtMdObj& obj, const QString& sql, const std::function<void(TIBSQL&)>& bind = {}) {
   obj.IBTrWrite()->StartTransaction();
   TIBSQL q;
   q.SetDatabase(obj.Database());
   q.SetTransaction(obj.IBTrWrite());
-  q.SetSQL(QStringLiteral("SELECT * FROM REESTR WHERE OSSIDACC_ID BETWEEN 1 AND %1").arg(cAccounts));
+  q.SetSQL(sql);
+  if (bind) bind(q);
   q.ExecQuery();
   qint64 touched = 0;
   for (; !q.Eof(); q.Next())
     for (int i = 0; i < q.FieldCount(); ++i) touched += q.Fields(i).AsVariant().isNull() ? 0 : 1;
   q.Close();
   obj.IBTrWrite()->Commit();
+  return touched;
+}
+
+// F_out: the accounts' rows read once by one statement (every column of
+// every row taken) and files of the given sizes written.
+double OutputFloor(TDtMdObj& obj, const std::vector<qint64>& sizes, double& writeMs) {
+  QTemporaryDir dir;
+  QElapsedTimer t;
+  t.start();
+  const qint64 touched =
+      ReadEveryValue(obj, QStringLiteral("SELECT * FROM REESTR WHERE OSSIDACC_ID BETWEEN 1 AND %1").arg(cAccounts));
   const double readMs = t.nsecsElapsed() / 1e6;
   const QByteArray block(65536, 'x');
   for (size_t i = 0; i < sizes.size(); ++i) {
@@ -225,18 +235,7 @@ double StatementFloor(TDtMdObj& obj, TDtMdOssidRslt& rslt) {
   rslt.SetAccHead(head);
   QElapsedTimer t;
   t.start();
-  obj.IBTrWrite()->StartTransaction();
-  TIBSQL q;
-  q.SetDatabase(obj.Database());
-  q.SetTransaction(obj.IBTrWrite());
-  q.SetSQL(rslt.OutputRowsSql());
-  rslt.BindAccountRows(q);
-  q.ExecQuery();
-  qint64 touched = 0;
-  for (; !q.Eof(); q.Next())
-    for (int i = 0; i < q.FieldCount(); ++i) touched += q.Fields(i).AsVariant().isNull() ? 0 : 1;
-  q.Close();
-  obj.IBTrWrite()->Commit();
+  const qint64 touched = ReadEveryValue(obj, rslt.OutputRowsSql(), [&](TIBSQL& q) { rslt.BindAccountRows(q); });
   const double ms = t.nsecsElapsed() / 1e6;
   if (touched == 0) std::printf("the statement floor read no values\n");
   return ms;

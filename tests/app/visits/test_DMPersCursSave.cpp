@@ -27,6 +27,17 @@ protected:
     for (const auto& [name, value] : values) ds->FieldByName(QLatin1String(name))->SetValue(value);
     ds->Post();
   }
+  // The new course row's own values.
+  void FillNewCourse() {
+    Cs()->FieldByName("PRSCS_DT_BEG")->SetValue(cCourseBeg);
+    Cs()->FieldByName("PRSCS_DT_END")->SetValue(cCourseEnd);
+    Cs()->FieldByName("TPP_CD")->SetValue(2);
+    Cs()->FieldByName("USLGRP_ID")->SetValue(1);
+    Cs()->FieldByName("PRSCS_NMB")->SetValue(4);
+    Cs()->FieldByName("MDPRSSET_ID")->SetValue(int(cSetAkulova));
+    Cs()->FieldByName("PODR_CD_JOIN")->SetText("01.03");
+    Cs()->FieldByName("PRSCS_NPL_CF")->SetValue(0.9);
+  }
   // The discharge diagnoses stored for the course, "code:type" in code order.
   QString StoredDgnsEnd(int prsCsId) const {
     QStringList out;
@@ -41,14 +52,7 @@ protected:
 TEST_F(DMPersCursSaveTest, NewCourseWritesItsRowsUnderTheNewId) {
   ASSERT_TRUE(Open(0));
   const QVariant genBefore = Value("SELECT GEN_ID(GEN_PRSCS_CD, 0) FROM RDB$DATABASE");
-  Cs()->FieldByName("PRSCS_DT_BEG")->SetValue(cCourseBeg);
-  Cs()->FieldByName("PRSCS_DT_END")->SetValue(cCourseEnd);
-  Cs()->FieldByName("TPP_CD")->SetValue(2);
-  Cs()->FieldByName("USLGRP_ID")->SetValue(1);
-  Cs()->FieldByName("PRSCS_NMB")->SetValue(4);
-  Cs()->FieldByName("MDPRSSET_ID")->SetValue(int(cSetAkulova));
-  Cs()->FieldByName("PODR_CD_JOIN")->SetText("01.03");
-  Cs()->FieldByName("PRSCS_NPL_CF")->SetValue(0.9);
+  FillNewCourse();
   TDataSet* beg = Dm->IBqryPrsCsDgnsBegEdt();
   Add(beg, {{"DSUN_CD", "J069"}});
   Add(beg, {{"DSUN_CD", "I10"}, {"DSTP_ID", 2}});
@@ -241,14 +245,7 @@ TEST_F(DMPersCursSaveTest, PostingTheCourseRowKeepsThePendingLists) {
 TEST_F(DMPersCursSaveTest, FailedFirstSaveKeepsTheListsForTheNextOne) {
   ExecCommitted({"ALTER TABLE PERSCURSDIAGNSEND ADD CONSTRAINT CHK_TEST_DGNSEND CHECK (DSUN_CD <> 'Z000')"});
   ASSERT_TRUE(Open(0));
-  Cs()->FieldByName("PRSCS_DT_BEG")->SetValue(cCourseBeg);
-  Cs()->FieldByName("PRSCS_DT_END")->SetValue(cCourseEnd);
-  Cs()->FieldByName("TPP_CD")->SetValue(2);
-  Cs()->FieldByName("USLGRP_ID")->SetValue(1);
-  Cs()->FieldByName("PRSCS_NMB")->SetValue(4);
-  Cs()->FieldByName("MDPRSSET_ID")->SetValue(int(cSetAkulova));
-  Cs()->FieldByName("PODR_CD_JOIN")->SetText("01.03");
-  Cs()->FieldByName("PRSCS_NPL_CF")->SetValue(0.9);
+  FillNewCourse();
   TDataSet* beg = Dm->IBqryPrsCsDgnsBegEdt();
   Add(beg, {{"DSUN_CD", "J069"}});
   TClientDataSet* end = Dm->clDSPrsCsDgnsEnd();
