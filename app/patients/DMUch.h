@@ -118,9 +118,10 @@ private:
   // The same, the error to the application's handler and false.
   bool InWriteTransactionShown(const std::function<void()>& work);
   // Population and moves.
-  void FillPrsUchRow(TIBQuery* q, QHash<QString, TAddrParts>& addrCache, const QHash<int, QVariant>& uchNames);
+  struct TPrsUchFill;  // a population fill: its columns and fields, found once
+  void FillPrsUchRow(TPrsUchFill& fill);
   // The residence text of a population row ("* " before a typed address).
-  QString PrsAddrPlcText(TDataSet* q, QHash<QString, TAddrParts>& addrCache);
+  QString PrsAddrPlcText(TPrsUchFill& fill);
   // Closes the attachment the day before the date and opens one to the
   // target on it, unless an attachment of the patient begins on the date;
   // false when it does.

@@ -67,10 +67,8 @@ QDate MoveWorkDate() { return gPrivVar ? gPrivVar->DtWork : QDate::currentDate()
 
 QString Text(TDataSet* ds, const char* field) { return ds->FieldByName(QLatin1String(field))->AsString().trimmed(); }
 
-QString DateText(TDataSet* ds, const char* field) {
-  const TField* f = ds->FieldByName(QLatin1String(field));
-  return f->IsNull() ? QString() : f->AsDate().toString(QStringLiteral("dd.MM.yyyy"));
-}
+QString DateText(const TField* f) { return f->IsNull() ? QString() : f->AsDate().toString(QStringLiteral("dd.MM.yyyy")); }
+QString DateText(TDataSet* ds, const char* field) { return DateText(ds->FieldByName(QLatin1String(field))); }
 
 }  // namespace
 
@@ -104,6 +102,43 @@ void TDtMdUch::SetupPrsUch() {
 }
 
 // ---------------------------------------------------------------- population
+
+// The population's source columns and list fields, found once a fill (a
+// look-up by name for every value of every row would cost more than the
+// row's own work).
+struct TDtMdUch::TPrsUchFill {
+  TPrsUchFill(TDataSet* q, TDataSet* list) : Q(q) {
+    const auto col = [q](const char* name) { return q->FieldByName(QLatin1String(name)); };
+    const auto fld = [list](const char* name) { return list->FieldByName(QLatin1String(name)); };
+    PrsCd = col("PRS_CD");
+    Surname = col("PRS_SURNAME");
+    Name = col("PRS_NAME");
+    Patronymic = col("PRS_PATRONYMIC");
+    Sex = col("PRS_SEX");
+    Birth = col("PRS_DT_BITH");
+    AddrId = col("ADDR_ID_PLC");
+    StrtId = col("STRT_ID_PLC");
+    HsNmb = col("PRS_HS_NMB_PLC");
+    HsLit = col("PRS_HS_LIT_PLC");
+    CrpsNmb = col("PRS_CRPS_NMB_PLC");
+    CrpsLit = col("PRS_CRPS_LIT_PLC");
+    StrnNmb = col("PRS_STRN_NMB_PLC");
+    StrnLit = col("PRS_STRN_LIT_PLC");
+    Kv = col("PRS_KV_PLC");
+    UchCd = col("UCH_CD_ADDR");
+    ListPrsId = fld("PRS_ID");
+    ListDescr = fld("PRS_DESCR");
+    ListAddr = fld("PRS_ADDR_PLC");
+    ListUchCd = fld("UCH_CD_ADDR");
+    ListUchDescr = fld("UCH_ADDR_DESCR");
+  }
+  TDataSet* Q;
+  QHash<QString, TAddrParts> AddrCache;  // classifier addresses unpacked
+  QHash<int, QVariant> UchNames;         // district names by code
+  TField *PrsCd, *Surname, *Name, *Patronymic, *Sex, *Birth, *AddrId, *StrtId, *HsNmb, *HsLit, *CrpsNmb, *CrpsLit,
+      *StrnNmb, *StrnLit, *Kv, *UchCd;
+  TField *ListPrsId, *ListDescr, *ListAddr, *ListUchCd, *ListUchDescr;
+};
 
 bool TDtMdUch::OpenPrsUchLst(int uchCd, const QDate& date) {
   LastErrMsg.clear();
@@ -144,11 +179,10 @@ bool TDtMdUch::OpenPrsUchLst(int uchCd, const QDate& date) {
     clDSPrsUch->Close();
     clDSPrsUch->SetIndexFieldNames(QString());  // set again on the whole list below
     clDSPrsUch->CreateDataSet();
-    QHash<QString, TAddrParts> addrCache;
-    QHash<int, QVariant> uchNames;
+    TPrsUchFill fill(q, clDSPrsUch);
     {
       TIBSQL* names = DtMdObj->RunShared(QStringLiteral("SELECT UCH_CD, UCH_NAME FROM UCH"), {}, false);
-      for (; !names->Eof(); names->Next()) uchNames.insert(names->Fields(0).AsInteger(), names->Fields(1).AsVariant());
+      for (; !names->Eof(); names->Next()) fill.UchNames.insert(names->Fields(0).AsInteger(), names->Fields(1).AsVariant());
       names->Close();
     }
     clDSPrsUch->DisableControls();
@@ -160,10 +194,10 @@ bool TDtMdUch::OpenPrsUchLst(int uchCd, const QDate& date) {
     // (cheaper than a DISTINCT over the wide rows).
     QSet<int> listed;
     for (q->First(); !q->Eof(); q->Next()) {
-      const int prsCd = q->FieldByName(QStringLiteral("PRS_CD"))->AsInteger();
+      const int prsCd = fill.PrsCd->AsInteger();
       if (!listed.contains(prsCd)) {
         listed.insert(prsCd);
-        FillPrsUchRow(q, addrCache, uchNames);
+        FillPrsUchRow(fill);
       }
       indic->StepIt();
     }
@@ -180,41 +214,39 @@ bool TDtMdUch::OpenPrsUchLst(int uchCd, const QDate& date) {
   }
 }
 
-QString TDtMdUch::PrsAddrPlcText(TDataSet* q, QHash<QString, TAddrParts>& addrCache) {
-  const QVariant addrId = q->FieldByName(QStringLiteral("ADDR_ID_PLC"))->Value();
-  if (VarIsClear(addrId)) return QStringLiteral("* ") + FAddrSrv->GetPrsAddrText(q, QStringLiteral("_PLC"), true);
+QString TDtMdUch::PrsAddrPlcText(TPrsUchFill& fill) {
+  const QVariant addrId = fill.AddrId->Value();
+  if (VarIsClear(addrId)) return QStringLiteral("* ") + FAddrSrv->GetPrsAddrText(fill.Q, QStringLiteral("_PLC"), true);
   // The patients of a district live in a few streets: each classifier
   // address is unpacked once a fill.
-  const QVariant strtId = q->FieldByName(QStringLiteral("STRT_ID_PLC"))->Value();
+  const QVariant strtId = fill.StrtId->Value();
   const QString key = VarToStr(addrId) + QLatin1Char('|') + VarToStr(strtId);
-  auto it = addrCache.find(key);
-  if (it == addrCache.end()) {
+  auto it = fill.AddrCache.find(key);
+  if (it == fill.AddrCache.end()) {
     TAddrParts parts;
     FAddrSrv->UnpackKladrAddr(addrId, strtId, parts);
-    it = addrCache.insert(key, parts);
+    it = fill.AddrCache.insert(key, parts);
   }
   // A blank letter is no letter: the text shows a part when its number or
   // letter is there, as the patient text does.
-  const auto v = [q](const char* c) { return q->FieldByName(QLatin1String(c))->Value(); };
-  const auto lit = [&v](const char* c) {
-    const QVariant l = v(c);
+  const auto lit = [](const TField* f) {
+    const QVariant l = f->Value();
     return VarToStr(l).trimmed().isEmpty() ? VarNull() : l;
   };
-  return TDtMdAddr::AddrText(*it, true, v("PRS_HS_NMB_PLC"), lit("PRS_HS_LIT_PLC"), v("PRS_CRPS_NMB_PLC"),
-                             lit("PRS_CRPS_LIT_PLC"), v("PRS_STRN_NMB_PLC"), lit("PRS_STRN_LIT_PLC"), v("PRS_KV_PLC"));
+  return TDtMdAddr::AddrText(*it, true, fill.HsNmb->Value(), lit(fill.HsLit), fill.CrpsNmb->Value(), lit(fill.CrpsLit),
+                             fill.StrnNmb->Value(), lit(fill.StrnLit), fill.Kv->Value());
 }
 
-void TDtMdUch::FillPrsUchRow(TIBQuery* q, QHash<QString, TAddrParts>& addrCache, const QHash<int, QVariant>& uchNames) {
+void TDtMdUch::FillPrsUchRow(TPrsUchFill& fill) {
+  const auto text = [](const TField* f) { return f->AsString().trimmed(); };
   clDSPrsUch->Append();
-  const auto set = [this](const char* f, const QVariant& v) { clDSPrsUch->FieldByName(QLatin1String(f))->SetValue(v); };
-  set("PRS_ID", q->FieldByName(QStringLiteral("PRS_CD"))->Value());
-  set("PRS_DESCR", QStringLiteral("%1 %2 %3, %4, %5")
-                       .arg(Text(q, "PRS_SURNAME"), Text(q, "PRS_NAME"), Text(q, "PRS_PATRONYMIC"), Text(q, "PRS_SEX"),
-                            DateText(q, "PRS_DT_BITH")));
-  set("PRS_ADDR_PLC", PrsAddrPlcText(q, addrCache).left(240));
-  const TField* uch = q->FieldByName(QStringLiteral("UCH_CD_ADDR"));
-  set("UCH_CD_ADDR", uch->Value());
-  set("UCH_ADDR_DESCR", uch->IsNull() ? VarNull() : uchNames.value(uch->AsInteger(), VarNull()));
+  fill.ListPrsId->SetValue(fill.PrsCd->Value());
+  fill.ListDescr->SetValue(QStringLiteral("%1 %2 %3, %4, %5")
+                               .arg(text(fill.Surname), text(fill.Name), text(fill.Patronymic), text(fill.Sex),
+                                    DateText(fill.Birth)));
+  fill.ListAddr->SetValue(PrsAddrPlcText(fill).left(240));
+  fill.ListUchCd->SetValue(fill.UchCd->Value());
+  fill.ListUchDescr->SetValue(fill.UchCd->IsNull() ? VarNull() : fill.UchNames.value(fill.UchCd->AsInteger(), VarNull()));
   clDSPrsUch->Post();
 }
 
