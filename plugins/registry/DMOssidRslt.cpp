@@ -1384,49 +1384,38 @@ QStringList TDtMdOssidRslt::OutputStateSql(const QList<int>& headers) const {
   return sql;
 }
 
-QString TDtMdOssidRslt::StateHeadersSql(const QString& where) {
-  return QStringLiteral("SELECT DISTINCT R.OSSIDHD_ID FROM REESTR R WHERE %1 AND (R.OSSIDHD_ID IS NOT NULL)").arg(where);
-}
-
 namespace {
 // The count and sum of a state statement's row as one text.
 QString StatePart(TIBSQL& q) { return q.Fields(0).AsString() + QLatin1Char(':') + q.Fields(1).AsString(); }
 }  // namespace
 
-QString TDtMdOssidRslt::OutputState(const QList<int>& headers) const {
+QString TDtMdOssidRslt::OutputState(const QList<int>& headers, TIBDatabase* db, TIBTransaction* tr) const {
   QStringList parts;
-  for (const QString& sql : OutputStateSql(headers)) ForEachRow(sql, [&parts](TIBSQL& q) { parts << StatePart(q); });
+  for (const QString& sql : OutputStateSql(headers))
+    ForEachRow(sql, [&parts](TIBSQL& q) { parts << StatePart(q); }, db, tr);
   return parts.join(QLatin1Char(';'));
 }
 
 void TDtMdOssidRslt::TakeOutputState(TParallelReads* reads) {
   FStateHeaders.clear();
   FState.clear();
-  const QString headersSql = StateHeadersSql(AccountSetWhere(QStringLiteral("R")));
+  // The headers of the accounts' rows, then the state; with db, read there in tr.
+  const auto take = [this](TIBDatabase* db, TIBTransaction* tr) {
+    QList<int> headers;
+    ForEachRow(QStringLiteral("SELECT DISTINCT R.OSSIDHD_ID FROM REESTR R WHERE %1 AND (R.OSSIDHD_ID IS NOT NULL)")
+                   .arg(AccountSetWhere(QStringLiteral("R"))),
+               [&headers](TIBSQL& q) { headers << q.Fields(0).AsInteger(); }, db, tr);
+    const QString state = OutputState(headers, db, tr);
+    FStateHeaders = headers;
+    FState = state;
+  };
   if (!reads) {
-    ForEachRow(headersSql, [this](TIBSQL& q) { FStateHeaders << q.Fields(0).AsInteger(); });
-    FState = OutputState(FStateHeaders);
+    take(nullptr, nullptr);
     return;
   }
   // Read in the snapshot, beside the reads of the build; Wait on reads
   // before FState is compared.
-  reads->StartSnapshot([this, headersSql](TIBDatabase& db, TIBTransaction& tr) {
-    auto each = [&](const QString& sql, const std::function<void(TIBSQL&)>& row) {
-      TIBSQL q;
-      q.SetDatabase(&db);
-      q.SetTransaction(&tr);
-      q.SetSQL(sql);
-      if (q.ParamCount() > 0) BindAccountRows(q);
-      for (q.ExecQuery(); !q.Eof(); q.Next()) row(q);
-      q.Close();
-    };
-    QList<int> headers;
-    each(headersSql, [&headers](TIBSQL& q) { headers << q.Fields(0).AsInteger(); });
-    QStringList parts;
-    for (const QString& sql : OutputStateSql(headers)) each(sql, [&parts](TIBSQL& q) { parts << StatePart(q); });
-    FStateHeaders = headers;
-    FState = parts.join(QLatin1Char(';'));
-  });
+  reads->StartSnapshot([take](TIBDatabase& db, TIBTransaction& tr) { take(&db, &tr); });
 }
 
 void TDtMdOssidRslt::RaiseChangedState() const {
@@ -1565,10 +1554,11 @@ QString TDtMdOssidRslt::AccountKeys(const QString& cols, const QString& cond) co
       .arg(a.join(QStringLiteral(", ")), AccountRowsWhere(QStringLiteral("A")), cond);
 }
 
-void TDtMdOssidRslt::ForEachRow(const QString& sql, const std::function<void(TIBSQL&)>& row) const {
+void TDtMdOssidRslt::ForEachRow(const QString& sql, const std::function<void(TIBSQL&)>& row, TIBDatabase* db,
+                                TIBTransaction* tr) const {
   TIBSQL q;
-  q.SetDatabase(FDtMdObj->Database());
-  q.SetTransaction(FDtMdObj->IBTrRead());
+  q.SetDatabase(db ? db : FDtMdObj->Database());
+  q.SetTransaction(db ? tr : FDtMdObj->IBTrRead());
   q.SetSQL(sql);
   // Statements over a whole reference table have no account parameters.
   if (q.ParamCount() > 0) BindAccountRows(q);

@@ -20,8 +20,10 @@ class TClinStatGrpCoeff;
 class TParallelReads;
 class TDtMdAddr;
 class TDtMdObj;
+class TIBDatabase;
 class TIBQuery;
 class TIBSQL;
+class TIBTransaction;
 class TRecOMSLookups;
 
 // A rule of the completion over the registry rows that share the output
@@ -150,7 +152,9 @@ public:
   // derived table K (cond: more conditions on A), and a statement over them
   // run row by row: the lookups read once per run for all the rows.
   QString AccountKeys(const QString& cols, const QString& cond = QString()) const;
-  void ForEachRow(const QString& sql, const std::function<void(TIBSQL&)>& row) const;
+  // On the module's read transaction, or on the attachment and transaction given.
+  void ForEachRow(const QString& sql, const std::function<void(TIBSQL&)>& row, TIBDatabase* db = nullptr,
+                  TIBTransaction* tr = nullptr) const;
 
   TDtMdObj* DtMdObj() const { return FDtMdObj; }
   // The lookups the runs (output files, workbooks) complete the output rows
@@ -198,8 +202,8 @@ private:
   // written, and puts the file in place only when nothing has changed.
   // The statements of the state, each giving a count and a sum.
   QStringList OutputStateSql(const QList<int>& headers) const;
-  static QString StateHeadersSql(const QString& where);
-  QString OutputState(const QList<int>& headers) const;
+  // The state of the headers given; with db, read there in tr.
+  QString OutputState(const QList<int>& headers, TIBDatabase* db = nullptr, TIBTransaction* tr = nullptr) const;
   void TakeOutputState(TParallelReads* reads);
   void CheckOutputState() const;
   void RaiseChangedState() const;

@@ -399,14 +399,13 @@ bool TDtMdFileDBF::WriteBlockDbfFile(const QString& path, TDataSet* rows, bool m
     auto* cds = dynamic_cast<TClientDataSet*>(rows);
     const int count = rows->RecordCount();
     const int threads = cds ? std::min(WorkThreads(cMaxWriteThreads), count / cRowsPerThread) : 1;
+    out.Table.Reserve(count);
     if (threads < 2) {
-      out.Table.Reserve(count);
       for (rows->First(); !rows->Eof(); rows->Next()) write(*rows, out.Table.Append());
     } else {
       // Every record made blank first; then parts of the rows at once, each
       // thread reading through a cursor of its own and filling only the
       // records of its rows. The first row in order that fails is reported.
-      out.Table.Reserve(count);
       for (int i = 0; i < count; ++i) out.Table.Append();
       std::vector<std::unique_ptr<TClientDataSet>> cursors;
       for (int t = 0; t < threads; ++t) {
