@@ -6,7 +6,9 @@
 // the rerun must attach again. Both are measured against the floor F_ins
 // of the same run: one bare INSERT of the month's final rows into REESTR
 // from a copy kept in a plain table (rolled back). Target: each run within
-// 2.5 x F_ins. Each figure is the median of the rounds (3 unless given).
+// 2.5 x F_ins. Beside it the floor F_req of the work every form of the
+// calculation must do: the source records read once, the rows inserted once,
+// the source records marked with their item and the commit. Each figure is the median of the rounds (3 unless given).
 // With "--reference" the month is then calculated again by the row-by-row
 // forms of the tests (gathering, prices and sums, kinds of criteria 2 and
 // 9), item by item as the run does, and the checksums of both forms' rows
@@ -28,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -131,6 +134,55 @@ double InsertFloor(TDtMdObj& obj, const QString& columns) {
   return ms;
 }
 
+// The source records' links the calculation set (table 1 services, 2
+// cases, 3 courses), kept in BENCH_LINK_COPY for the second floor.
+void CopyLinks(TDtMdObj& obj) {
+  Commit(obj, {QStringLiteral("CREATE TABLE BENCH_LINK_COPY (TBL_NO SMALLINT, KEY_ID INTEGER, ITEM_ID INTEGER)")});
+  Commit(obj, {QStringLiteral(
+      "INSERT INTO BENCH_LINK_COPY SELECT 1, VISUSL_ID, OSSIDHDITM_ID FROM VISITUSL WHERE OSSIDHDITM_ID IN (1, 2, 3) "
+      "UNION ALL SELECT 2, PRSSL_ID, OSSIDHDITM_ID FROM PERSSLUCH WHERE OSSIDHDITM_ID IN (1, 2, 3) "
+      "UNION ALL SELECT 3, PRSCS_CD, OSSIDHDITM_ID FROM PERSCURS WHERE OSSIDHDITM_ID IN (1, 2, 3)")});
+}
+
+// F_req, the work no form of the calculation can leave out, on the month as
+// before its first calculation: the source records read once (services
+// with their visits and diagnoses, cases, courses), the
+// rows inserted once (as F_ins), the source records marked with their item,
+// and one commit.
+double RequiredFloor(TDtMdObj& obj, const QString& columns) {
+  QElapsedTimer t;
+  t.start();
+  std::vector<double> parts;
+  const auto part = [&] { parts.push_back(t.nsecsElapsed() / 1e6); };
+  obj.IBTrWrite()->StartTransaction();
+  // Read in the engine, as the calculation reads them: each record is read
+  // whole whatever its columns the statement names.
+  for (const char* read : {"BENCH_LINK_COPY X JOIN VISITUSL U ON U.VISUSL_ID = X.KEY_ID JOIN VISITMED V ON V.VISMD_CD = "
+                           "U.VISMD_CD LEFT JOIN VISITDS D ON D.VISUSL_ID = U.VISUSL_ID WHERE X.TBL_NO = 1",
+                           "BENCH_LINK_COPY X JOIN PERSSLUCH P ON P.PRSSL_ID = X.KEY_ID WHERE X.TBL_NO = 2",
+                           "BENCH_LINK_COPY X JOIN PERSCURS C ON C.PRSCS_CD = X.KEY_ID WHERE X.TBL_NO = 3"})
+    obj.RunShared(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(read)), {}, true)->Close();
+  part();
+  obj.RunShared(QStringLiteral("INSERT INTO REESTR (%1) SELECT %1 FROM BENCH_REESTR_COPY").arg(columns), {}, true)
+      ->Close();
+  part();
+  for (const auto& [no, table, key] : {std::tuple{1, "VISITUSL", "VISUSL_ID"}, std::tuple{2, "PERSSLUCH", "PRSSL_ID"},
+                                       std::tuple{3, "PERSCURS", "PRSCS_CD"}})
+    obj.RunShared(QStringLiteral("MERGE INTO %1 T USING (SELECT KEY_ID, ITEM_ID FROM BENCH_LINK_COPY WHERE TBL_NO = %2) "
+                                 "X ON (T.%3 = X.KEY_ID) WHEN MATCHED THEN UPDATE SET T.OSSIDHDITM_ID = X.ITEM_ID")
+                      .arg(QLatin1String(table))
+                      .arg(no)
+                      .arg(QLatin1String(key)),
+                  {}, true)
+        ->Close();
+  part();
+  obj.IBTrWrite()->Commit();
+  const double ms = t.nsecsElapsed() / 1e6;
+  std::printf("  F_req: read %.1f ms, insert %.1f ms, mark %.1f ms, commit %.1f ms\n", parts[0], parts[1] - parts[0],
+              parts[2] - parts[1], ms - parts[2]);
+  return ms;
+}
+
 // The month's items as before their first calculation: no rows, no links.
 void ClearMonth(TDtMdObj& obj) {
   QStringList sqls{QStringLiteral("DELETE FROM REESTR WHERE OSSIDHDITM_ID IN (1, 2, 3)")};
@@ -173,7 +225,7 @@ bool BenchCalc(int argc, char** argv) {
   std::printf("calculation: %d services and %d cases of %d patients, %d cores, %d rounds\n", cServices, cCases,
               cPatients, QThread::idealThreadCount(), rounds);
   const QString columns = MakeCopyTable(obj);
-  std::vector<double> firsts, seconds, floors;
+  std::vector<double> firsts, seconds, floors, required;
   bool ok = true, same = true;
   QString sum;
   for (int round = 1; round <= rounds && ok; ++round) {
@@ -187,6 +239,7 @@ bool BenchCalc(int argc, char** argv) {
       sum = roundSum;
       Commit(obj, {QStringLiteral("DELETE FROM BENCH_REESTR_COPY"),
                    QStringLiteral("INSERT INTO BENCH_REESTR_COPY SELECT * FROM REESTR WHERE OSSIDHDITM_ID IN (1, 2, 3)")});
+      CopyLinks(obj);
     } else if (roundSum != sum) {
       std::printf("round %d made other rows: %s, not %s\n", round, qPrintable(roundSum), qPrintable(sum));
       ok = false;
@@ -216,15 +269,20 @@ bool BenchCalc(int argc, char** argv) {
     std::printf("  %d of %d rows (%d before) attached again%s\n", attached, rerun, rows, done ? "" : " (THE RUN FAILED)");
     ok = ok && attached == rows && rerun == rows;
     floors.push_back(InsertFloor(obj, columns));
-    std::printf("  first %.1f ms, recalculation %.1f ms, F_ins %.1f ms\n", firsts.back(), seconds.back(),
-                floors.back());
+    // F_req on the month as the first run meets it (the next round clears
+    // its rows and links again).
+    ClearMonth(obj);
+    required.push_back(RequiredFloor(obj, columns));
+    std::printf("  first %.1f ms, recalculation %.1f ms, F_ins %.1f ms, F_req %.1f ms\n", firsts.back(),
+                seconds.back(), floors.back(), required.back());
   }
-  const double fIns = Median(floors), first = Median(firsts), second = Median(seconds);
+  const double fIns = Median(floors), fReq = Median(required), first = Median(firsts), second = Median(seconds);
   std::printf("%-46s %10.1f ms (%s)\n", "F_ins (bare INSERT of the month's rows)", fIns, qPrintable(sum));
-  std::printf("%-46s %10.1f ms  %.2f x F_ins%s\n", "calculation (the month's three items)", first, first / fIns,
-              Over(first > 2.5 * fIns));
-  std::printf("%-46s %10.1f ms  %.2f x F_ins%s\n", "recalculation with an account", second, second / fIns,
-              Over(second > 2.5 * fIns));
+  std::printf("%-46s %10.1f ms  %.2f x F_ins\n", "F_req (read, insert, mark, commit)", fReq, fReq / fIns);
+  std::printf("%-46s %10.1f ms  %.2f x F_ins%s, %.2f x F_req\n", "calculation (the month's three items)", first,
+              first / fIns, Over(first > 2.5 * fIns), first / fReq);
+  std::printf("%-46s %10.1f ms  %.2f x F_ins%s, %.2f x F_req\n", "recalculation with an account", second,
+              second / fIns, Over(second > 2.5 * fIns), second / fReq);
   GlbVarFree();
   return ok && same && first <= 2.5 * fIns && second <= 2.5 * fIns;
 }

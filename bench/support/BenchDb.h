@@ -38,6 +38,11 @@ struct TBenchDatabase {
   TIBDatabase Db;
   bool Open(int argc, char** argv) {
     SetFirebirdRoot();
+    // CORVINA_BENCH_KEEP set: the database stays for a look at its statements afterwards.
+    if (qEnvironmentVariableIsSet("CORVINA_BENCH_KEEP")) {
+      Dir.setAutoRemove(false);
+      std::printf("database kept in %s\n", qPrintable(Dir.path()));
+    }
     return OpenBenchDatabase(argc, argv, Dir, Db);
   }
 };
