@@ -90,8 +90,6 @@ void MoveWhole(TIBSQL* sql, int itemId, const QString& column, const QString& ac
   "Ossid.OSSIDACCTP_ID) AND (M.INSC_CD IS NOT DISTINCT FROM Ossid.INSC_CD) AND (M.RGN_CD IS NOT DISTINCT FROM " \
   "Ossid.RGN_CD) AND (M.OSSIDTP_CD IS NOT DISTINCT FROM Ossid.OSSIDTP_CD) AND (M.CNTRCT_ID IS NOT DISTINCT "    \
   "FROM Ossid.CNTRCT_ID) AND (M.ONC = IIF(Ossid.PRSSLONC_ID IS NULL, 0, 1))"
-// A row of neither a case nor a course.
-#define ACC_ROW_ALONE "(Ossid.PRSSL_ID IS NULL) AND (Ossid.PRSCS_CD IS NULL)"
 
 // The first group (in their order) that each distinct combination of the
 // item's closed rows without an account matches, under the same
@@ -134,21 +132,19 @@ const char* const cAccRowPick =
     "(PARTITION BY PRSSL_ID)) AS CASE_NO FROM OSSID_ACCROW) C) R "
     "WHERE (R.GRP_NO IS NOT NULL) OR (R.CASE_NO IS NOT NULL) OR (R.COURSE_NO IS NOT NULL)";
 
-// The accounts written in one pass over the item's rows in the order they
-// are stored: a closed row of neither a case nor a course takes the account
-// of its combination, any other row the one picked for it by its key. A
-// merge by the keys would visit the data pages in no order (a key's record
-// number starts with its lowest byte), one with the windowed selection as
-// its source scans the whole table.
+// The accounts written in one pass: the closed rows of neither a case nor
+// a course joined to the account of their combination, read in the order
+// they are stored, then the rows picked for a case or a course, each target
+// row fetched by its key. (An UPDATE of the item's rows would look each
+// row's combination up twice, to choose the row and to set it.)
 const char* const cAccRowWrite =
-    "UPDATE REESTR Ossid SET Ossid.OSSIDACC_ID = IIF(" ACC_ROW_ALONE ", (SELECT M.OSSIDACC_ID FROM OSSID_ACCCMB M "
-    "WHERE " ACC_CMB_MATCH "), (SELECT K.OSSIDACC_ID FROM OSSID_ACCSET K WHERE K.ROW_KEY = Ossid.RDB$DB_KEY)) WHERE "
-    "(Ossid.OSSIDHDITM_ID = %1) AND (Ossid.OSSIDACC_ID + 0 IS NULL) AND ((" ACC_ROW_ALONE " AND (Ossid.PRSSL_CLOSED "
-    "= 1) AND EXISTS (SELECT 1 FROM OSSID_ACCCMB M WHERE " ACC_CMB_MATCH ")) OR (((Ossid.PRSSL_ID IS NOT NULL) OR "
-    "(Ossid.PRSCS_CD IS NOT NULL)) AND EXISTS (SELECT 1 FROM OSSID_ACCSET K WHERE K.ROW_KEY = Ossid.RDB$DB_KEY)))";
+    "MERGE INTO REESTR T USING (SELECT Ossid.RDB$DB_KEY AS ROW_KEY, M.OSSIDACC_ID FROM REESTR Ossid INNER JOIN "
+    "OSSID_ACCCMB M ON " ACC_CMB_MATCH " WHERE (Ossid.OSSIDHDITM_ID = %1) AND (Ossid.OSSIDACC_ID + 0 IS NULL) AND "
+    "(Ossid.PRSSL_ID + 0 IS NULL) AND (Ossid.PRSCS_CD + 0 IS NULL) AND (Ossid.PRSSL_CLOSED = 1) UNION ALL SELECT "
+    "K.ROW_KEY, K.OSSIDACC_ID FROM OSSID_ACCSET K) S ON (T.RDB$DB_KEY = S.ROW_KEY) WHEN MATCHED THEN UPDATE SET "
+    "T.OSSIDACC_ID = S.OSSIDACC_ID";
 
 #undef ACC_CMB_MATCH
-#undef ACC_ROW_ALONE
 
 QString AccGroupInsert(int no, const TOssidAccGroup& g) {
   if (VarIsClear(g.AccId)) throw Exception(QStringLiteral("Не задан счет группы записей реестра"));
