@@ -82,50 +82,69 @@ void MoveWhole(TIBSQL* sql, int itemId, const QString& column, const QString& ac
   Exec(sql, QStringLiteral("DELETE FROM OSSID_ACCKEY"));
 }
 
-// The first group (in their order) each of the item's rows without an
-// account matches by itself, under the same conditions as GroupCond.
+// A row's own attributes the groups test, as the combinations of
+// OSSID_ACCCMB hold them (the service stands for its programme type,
+// service group and service type).
+#define ACC_CMB_MATCH                                                                                            \
+  "(M.USL_ID = Ossid.USL_ID_OSSID) AND (M.TPP_CD IS NOT DISTINCT FROM Ossid.TPP_CD) AND (M.OSSIDACCTP_ID = "    \
+  "Ossid.OSSIDACCTP_ID) AND (M.INSC_CD IS NOT DISTINCT FROM Ossid.INSC_CD) AND (M.RGN_CD IS NOT DISTINCT FROM " \
+  "Ossid.RGN_CD) AND (M.OSSIDTP_CD IS NOT DISTINCT FROM Ossid.OSSIDTP_CD) AND (M.CNTRCT_ID IS NOT DISTINCT "    \
+  "FROM Ossid.CNTRCT_ID) AND (M.ONC = IIF(Ossid.PRSSLONC_ID IS NULL, 0, 1))"
+
+// The first group (in their order) that each distinct combination of the
+// item's closed rows without an account matches, under the same
+// conditions as GroupCond; combinations no group takes are left out. The
+// groups are searched once per combination, not once per row.
+const char* const cAccCmbStage =
+    "INSERT INTO OSSID_ACCCMB (USL_ID, TPP_CD, OSSIDACCTP_ID, INSC_CD, RGN_CD, OSSIDTP_CD, CNTRCT_ID, ONC, GRP_NO, "
+    "OSSIDACC_ID) SELECT C.USL_ID_OSSID, C.TPP_CD, C.OSSIDACCTP_ID, C.INSC_CD, C.RGN_CD, C.OSSIDTP_CD, C.CNTRCT_ID, "
+    "C.ONC, C.GRP_NO, G.OSSIDACC_ID FROM (SELECT C.*, (SELECT MIN(G.GRP_NO) FROM OSSID_ACCGRP G WHERE (C.TPP_CD IS "
+    "NOT DISTINCT FROM G.TPP_CD) AND (G.INSC_ANY = 1 OR C.INSC_CD IS NOT DISTINCT FROM G.INSC_CD) AND (G.RGN_ANY = 1 "
+    "OR C.RGN_CD IS NOT DISTINCT FROM G.RGN_CD) AND (C.OSSIDTP_CD IS NOT DISTINCT FROM G.OSSIDTP_CD) AND "
+    "(U.PRGTP_ID IS NOT DISTINCT FROM G.PRGTP_ID) AND (U.USLGRP_CD IS NOT DISTINCT FROM G.USLGRP_CD) AND "
+    "(G.USLTP_ID IS NULL OR U.USLTP_ID = G.USLTP_ID) AND (C.ONC = G.ONC) AND (C.OSSIDACCTP_ID = G.OSSIDACCTP_ID) "
+    "AND (C.CNTRCT_ID IS NOT DISTINCT FROM G.CNTRCT_ID)) AS GRP_NO FROM (SELECT DISTINCT Ossid.USL_ID_OSSID, "
+    "Ossid.TPP_CD, Ossid.OSSIDACCTP_ID, Ossid.INSC_CD, Ossid.RGN_CD, Ossid.OSSIDTP_CD, Ossid.CNTRCT_ID, "
+    "IIF(Ossid.PRSSLONC_ID IS NULL, 0, 1) AS ONC FROM REESTR Ossid WHERE (Ossid.OSSIDHDITM_ID = %1) AND "
+    "(Ossid.PRSSL_CLOSED = 1) AND (Ossid.OSSIDACC_ID + 0 IS NULL) AND (Ossid.OSSIDACCTP_ID IS NOT NULL)) C INNER "
+    "JOIN USL U ON (U.USL_CD = C.USL_ID_OSSID)) C INNER JOIN OSSID_ACCGRP G ON (G.GRP_NO = C.GRP_NO)";
+
+// The item's rows of a case or a course without an account, each with the
+// first group it matches by itself.
 const char* const cAccRowStage =
     "INSERT INTO OSSID_ACCROW (ROW_KEY, PRSCS_CD, PRSSL_ID, GRP_NO) SELECT Ossid.RDB$DB_KEY, Ossid.PRSCS_CD, "
-    "Ossid.PRSSL_ID, IIF(Ossid.PRSSL_CLOSED = 1, (SELECT MIN(G.GRP_NO) FROM OSSID_ACCGRP G WHERE "
-    "(Ossid.TPP_CD IS NOT DISTINCT FROM G.TPP_CD) AND (G.INSC_ANY = 1 OR Ossid.INSC_CD IS NOT DISTINCT FROM G.INSC_CD) "
-    "AND (G.RGN_ANY = 1 OR Ossid.RGN_CD IS NOT DISTINCT FROM G.RGN_CD) AND "
-    "(Ossid.OSSIDTP_CD IS NOT DISTINCT FROM G.OSSIDTP_CD) AND (U.USL_CD IS NOT NULL) AND "
-    "(U.PRGTP_ID IS NOT DISTINCT FROM G.PRGTP_ID) AND (U.USLGRP_CD IS NOT DISTINCT FROM G.USLGRP_CD) AND "
-    "(G.USLTP_ID IS NULL OR U.USLTP_ID = G.USLTP_ID) AND (IIF(Ossid.PRSSLONC_ID IS NULL, 0, 1) = G.ONC) AND "
-    "(Ossid.OSSIDACCTP_ID = G.OSSIDACCTP_ID) AND (Ossid.CNTRCT_ID IS NOT DISTINCT FROM G.CNTRCT_ID)), NULL) "
-    "FROM REESTR Ossid LEFT OUTER JOIN USL U ON (U.USL_CD = Ossid.USL_ID_OSSID) WHERE "
-    "(Ossid.OSSIDHDITM_ID = %1) AND (Ossid.OSSIDACC_ID + 0 IS NULL)";
-
-// A staged row of neither a case nor a course goes to the group it matches
-// itself.
-const char* const cAccRowPickAlone =
-    "INSERT INTO OSSID_ACCSET (ROW_KEY, OSSIDACC_ID) SELECT R.ROW_KEY, G.OSSIDACC_ID FROM OSSID_ACCROW R "
-    "INNER JOIN OSSID_ACCGRP G ON (G.GRP_NO = R.GRP_NO) WHERE (R.PRSSL_ID IS NULL) AND (R.PRSCS_CD IS NULL)";
+    "Ossid.PRSSL_ID, IIF(Ossid.PRSSL_CLOSED = 1, (SELECT M.GRP_NO FROM OSSID_ACCCMB M WHERE " ACC_CMB_MATCH "), NULL) "
+    "FROM REESTR Ossid WHERE (Ossid.OSSIDHDITM_ID = %1) AND (Ossid.OSSIDACC_ID + 0 IS NULL) AND ((Ossid.PRSSL_ID IS "
+    "NOT NULL) OR (Ossid.PRSCS_CD IS NOT NULL))";
 
 // Each staged row of a case or a course goes to the earliest of: the group
 // it matches itself, the group that takes its case, the group that takes its
 // course. Group by group, courses move before cases, so a row with a course
 // is always taken with its course and only rows without one take their case;
 // a row takes its course only while its case has not gone to an earlier
-// group. (Rows of neither share no partition with these.)
+// group.
 const char* const cAccRowPick =
     "INSERT INTO OSSID_ACCSET (ROW_KEY, OSSIDACC_ID) SELECT R.ROW_KEY, (SELECT G.OSSIDACC_ID FROM OSSID_ACCGRP G "
     "WHERE G.GRP_NO = MINVALUE(COALESCE(R.GRP_NO, 2147483647), COALESCE(R.CASE_NO, 2147483647), "
     "COALESCE(R.COURSE_NO, 2147483647))) FROM (SELECT ROW_KEY, GRP_NO, CASE_NO, IIF(PRSCS_CD IS NULL, NULL, "
     "MIN(IIF(GRP_NO <= COALESCE(CASE_NO, GRP_NO), GRP_NO, NULL)) OVER (PARTITION BY PRSCS_CD)) AS COURSE_NO FROM "
     "(SELECT ROW_KEY, PRSCS_CD, GRP_NO, IIF(PRSSL_ID IS NULL, NULL, MIN(IIF(PRSCS_CD IS NULL, GRP_NO, NULL)) OVER "
-    "(PARTITION BY PRSSL_ID)) AS CASE_NO FROM OSSID_ACCROW WHERE (PRSSL_ID IS NOT NULL) OR (PRSCS_CD IS NOT NULL)) C) R "
+    "(PARTITION BY PRSSL_ID)) AS CASE_NO FROM OSSID_ACCROW) C) R "
     "WHERE (R.GRP_NO IS NOT NULL) OR (R.CASE_NO IS NOT NULL) OR (R.COURSE_NO IS NOT NULL)";
 
-// The picked rows written in one pass over the item's rows in the order
-// they are stored, each looked up by its key: a merge by the keys would
-// visit the data pages in no order (a key's record number starts with its
-// lowest byte), one with the windowed selection as its source scans the
-// whole table.
+// The accounts written in one pass: the closed rows of neither a case nor
+// a course joined to the account of their combination, read in the order
+// they are stored, then the rows picked for a case or a course, each target
+// row fetched by its key. (An UPDATE of the item's rows would look each
+// row's combination up twice, to choose the row and to set it.)
 const char* const cAccRowWrite =
-    "UPDATE REESTR Ossid SET Ossid.OSSIDACC_ID = (SELECT K.OSSIDACC_ID FROM OSSID_ACCSET K WHERE K.ROW_KEY = "
-    "Ossid.RDB$DB_KEY) WHERE (Ossid.OSSIDHDITM_ID = %1) AND (Ossid.OSSIDACC_ID + 0 IS NULL) AND EXISTS (SELECT 1 "
-    "FROM OSSID_ACCSET K WHERE K.ROW_KEY = Ossid.RDB$DB_KEY)";
+    "MERGE INTO REESTR T USING (SELECT Ossid.RDB$DB_KEY AS ROW_KEY, M.OSSIDACC_ID FROM REESTR Ossid INNER JOIN "
+    "OSSID_ACCCMB M ON " ACC_CMB_MATCH " WHERE (Ossid.OSSIDHDITM_ID = %1) AND (Ossid.OSSIDACC_ID + 0 IS NULL) AND "
+    "(Ossid.PRSSL_ID + 0 IS NULL) AND (Ossid.PRSCS_CD + 0 IS NULL) AND (Ossid.PRSSL_CLOSED = 1) UNION ALL SELECT "
+    "K.ROW_KEY, K.OSSIDACC_ID FROM OSSID_ACCSET K) S ON (T.RDB$DB_KEY = S.ROW_KEY) WHEN MATCHED THEN UPDATE SET "
+    "T.OSSIDACC_ID = S.OSSIDACC_ID";
+
+#undef ACC_CMB_MATCH
 
 QString AccGroupInsert(int no, const TOssidAccGroup& g) {
   if (VarIsClear(g.AccId)) throw Exception(QStringLiteral("Не задан счет группы записей реестра"));
@@ -151,11 +170,11 @@ bool SetOssidRowsAccLst(TIBSQL* sql, int itemId, const std::vector<TOssidAccGrou
   errMsg.clear();
   if (groups.empty()) return true;
   try {
-    for (const char* table : {"OSSID_ACCGRP", "OSSID_ACCROW", "OSSID_ACCSET"})
+    for (const char* table : {"OSSID_ACCGRP", "OSSID_ACCCMB", "OSSID_ACCROW", "OSSID_ACCSET"})
       Exec(sql, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     for (size_t i = 0; i < groups.size(); ++i) Exec(sql, AccGroupInsert(int(i) + 1, groups[i]));
+    Exec(sql, QString::fromLatin1(cAccCmbStage).arg(itemId));
     Exec(sql, QString::fromLatin1(cAccRowStage).arg(itemId));
-    Exec(sql, QString::fromLatin1(cAccRowPickAlone));
     Exec(sql, QString::fromLatin1(cAccRowPick));
     Exec(sql, QString::fromLatin1(cAccRowWrite).arg(itemId));
     // The staging tables empty themselves at commit; a later call of the

@@ -437,8 +437,28 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_ACCGRP (
 ) ON COMMIT DELETE ROWS;
 CREATE UNIQUE INDEX OSSID_ACCGRP_IND1 ON OSSID_ACCGRP (GRP_NO);
 
--- The item's rows without an account while the groups are attached: their
--- key, course and case, and the first group the row itself matches.
+-- The distinct combinations of the attributes the groups test (the service
+-- for its programme type, group and type) of the item's closed rows without
+-- an account, each with the first group that takes it and its account; the
+-- rows are joined to it by the index instead of searching the groups.
+CREATE GLOBAL TEMPORARY TABLE OSSID_ACCCMB (
+    USL_ID                       INTEGER NOT NULL,
+    TPP_CD                       INTEGER,
+    OSSIDACCTP_ID                INTEGER NOT NULL,
+    INSC_CD                      INTEGER,
+    RGN_CD                       VARCHAR(2),
+    OSSIDTP_CD                   INTEGER,
+    CNTRCT_ID                    INTEGER,
+    ONC                          SMALLINT NOT NULL,
+    GRP_NO                       INTEGER NOT NULL,
+    OSSIDACC_ID                  INTEGER NOT NULL
+) ON COMMIT DELETE ROWS;
+CREATE INDEX OSSID_ACCCMB_IND1 ON OSSID_ACCCMB (USL_ID, TPP_CD, OSSIDACCTP_ID, INSC_CD, RGN_CD, OSSIDTP_CD,
+    CNTRCT_ID, ONC);
+
+-- The item's rows of a case or a course without an account while the
+-- groups are attached: their key, course and case, and the first group the
+-- row itself matches.
 CREATE GLOBAL TEMPORARY TABLE OSSID_ACCROW (
     ROW_KEY                      CHAR(8) CHARACTER SET OCTETS NOT NULL,
     PRSCS_CD                     INTEGER,

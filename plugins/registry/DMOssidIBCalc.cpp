@@ -113,11 +113,16 @@ bool TDtMdOssidIB::SetOssidAccTp(int itemId) {
 
 std::vector<TOssidAccGroup> TDtMdOssidIB::KeepAccounts(int itemId) {
   std::vector<TOssidAccGroup> groups;
+  // The rows' own columns made distinct first, so that the service book is
+  // joined once per combination rather than once per row; the outer
+  // DISTINCT and ORDER BY see the same rows as over the joined rows.
   TIBSQL* q = RunOnWrite(
-      QStringLiteral("SELECT DISTINCT R.TPP_CD, R.OSSIDACCTP_ID, U.USLGRP_CD, U.USLTP_ID, R.RGN_CD, R.INSC_CD, "
-                     "R.OSSIDTP_CD, U.PRGTP_ID, R.OSSIDACC_ID, R.CNTRCT_ID, IIF(R.PRSSLONC_ID IS NULL, 0, 1) "
-                     "FROM REESTR R LEFT OUTER JOIN USL U ON (U.USL_CD = R.USL_ID_OSSID) WHERE (R.OSSIDHDITM_ID = :ID) "
-                     "AND (R.PRSSL_CLOSED = 1) AND (R.OSSIDACC_ID IS NOT NULL) ORDER BY 9, 3"),
+      QStringLiteral("SELECT DISTINCT C.TPP_CD, C.OSSIDACCTP_ID, U.USLGRP_CD, U.USLTP_ID, C.RGN_CD, C.INSC_CD, "
+                     "C.OSSIDTP_CD, U.PRGTP_ID, C.OSSIDACC_ID, C.CNTRCT_ID, C.ONC FROM (SELECT DISTINCT R.TPP_CD, "
+                     "R.OSSIDACCTP_ID, R.USL_ID_OSSID, R.RGN_CD, R.INSC_CD, R.OSSIDTP_CD, R.OSSIDACC_ID, R.CNTRCT_ID, "
+                     "IIF(R.PRSSLONC_ID IS NULL, 0, 1) AS ONC FROM REESTR R WHERE (R.OSSIDHDITM_ID = :ID) AND "
+                     "(R.PRSSL_CLOSED = 1) AND (R.OSSIDACC_ID IS NOT NULL)) C LEFT OUTER JOIN USL U ON (U.USL_CD = "
+                     "C.USL_ID_OSSID) ORDER BY 9, 3"),
       {{QStringLiteral("ID"), itemId}});
   for (; !q->Eof(); q->Next()) {
     auto f = [q](int i) { return q->Fields(i).AsVariant(); };

@@ -134,7 +134,9 @@ TEST_F(AccTest, BadInputAndSums) {
 
 // The groups of a recalculation attached all at once give every row the
 // account the groups give one after another: generated rows whose courses
-// and cases cross the groups, the groups in several orders.
+// and cases cross the groups (among them rows without a service, with a
+// service not in the book and without an account kind), the groups in
+// several orders.
 TEST_F(AccTest, GroupListAttachesAsGroupByGroup) {
   TIBSQL* sql = DtMdObj()->IBSQLWrite();
   QString err;
@@ -145,7 +147,7 @@ TEST_F(AccTest, GroupListAttachesAsGroupByGroup) {
     seed = seed * 1103515245u + 12345u;
     return *(values.begin() + (seed >> 16) % values.size());
   };
-  for (int i = 1; i <= 300; ++i)
+  for (int i = 1; i <= 600; ++i)
     ASSERT_TRUE(SqlExec(sql,
                         QStringLiteral("INSERT INTO REESTR (VISMD_CD, OSSIDHDITM_ID, PRSCS_CD, PRSSL_ID, PRSSL_CLOSED, "
                                        "TPP_CD, INSC_CD, RGN_CD, USL_ID_OSSID, OSSIDTP_CD, OSSIDACCTP_ID, OSSIDACC_ID, "
@@ -153,12 +155,13 @@ TEST_F(AccTest, GroupListAttachesAsGroupByGroup) {
                                        "%12, %13, %14)")
                             .arg(i)
                             .arg(pick({"1", "1", "1", "1", "2"}))
-                            .arg(pick({"NULL", "NULL", "1", "2", "3", "4", "5", "6", "7", "8"}))
-                            .arg(pick({"NULL", "NULL", "11", "12", "13", "14", "15", "16", "17", "18"}))
+                            .arg(pick({"NULL", "NULL", "NULL", "NULL", "NULL", "1", "2", "3", "4", "5", "6", "7", "8"}))
+                            .arg(pick({"NULL", "NULL", "NULL", "NULL", "NULL", "11", "12", "13", "14", "15", "16", "17",
+                                       "18"}))
                             .arg(pick({"1", "1", "1", "0"}))
                             .arg(pick({"1", "1", "2", "NULL"}), pick({"7", "7", "8", "NULL"}),
-                                 pick({"'72'", "'72'", "'45'", "NULL"}), pick({"1", "1", "2", "3", "4"}),
-                                 pick({"1", "1", "2", "NULL"}), pick({"1", "1", "0"}),
+                                 pick({"'72'", "'72'", "'45'", "NULL"}), pick({"1", "1", "2", "3", "4", "NULL"}),
+                                 pick({"1", "1", "2", "NULL"}), pick({"1", "1", "0", "NULL"}),
                                  pick({"NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "99"}),
                                  pick({"NULL", "NULL", "NULL", "3"}))
                             .arg(pick({"NULL", "NULL", "NULL", "5"})),
@@ -172,6 +175,8 @@ TEST_F(AccTest, GroupListAttachesAsGroupByGroup) {
       {1, 1, 1, 1, "72", 7, 1, 5, 54, n, 0},  {n, 1, 2, 2, "-1", -1, 2, n, 55, n, 1},
       {1, 1, 1, -1, n, n, 1, n, 56, n, 0},    {1, 1, 2, n, "72", 7, 1, n, 57, n, 0},
       {1, 1, 1, n, "-1", -1, 1, n, 50, n, 1}, {2, 0, 1, n, "-1", -1, 2, n, 51, n, 0},
+      {1, 1, 1, n, n, -1, 1, n, 58, n, 0},    {n, 1, 1, n, "-1", -1, n, n, 59, n, 0},
+      {1, 1, 1, n, "-1", -1, 1, n, 60, 5, 0},
   };
   auto accounts = [this] {
     Q.Close();
