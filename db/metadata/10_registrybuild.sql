@@ -292,6 +292,17 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_SLMAP (
 ) ON COMMIT DELETE ROWS;
 CREATE UNIQUE INDEX OSSID_SLMAP_IND1 ON OSSID_SLMAP (OSSID_CASE_ID);
 
+-- The header values of each gathered case (quantity, visit count and labour
+-- units summed over its open rows), which the calculation run writes into
+-- the case's closing row as it is gathered.
+CREATE GLOBAL TEMPORARY TABLE OSSID_SLHDR (
+    PRSSL_ID                     INTEGER NOT NULL,
+    VISUSL_QTY                   NUMERIC(18,2),
+    VISMD_CNT                    INTEGER,
+    OSSID_UET_QTTY               NUMERIC(18,2)
+) ON COMMIT DELETE ROWS;
+CREATE UNIQUE INDEX OSSID_SLHDR_IND1 ON OSSID_SLHDR (PRSSL_ID);
+
 -- The treatment course rows a calculation of seller kind 2, 4 or 5 takes,
 -- one row per course row (kind 4: per segment of the header being
 -- calculated), numbered by ROW_ID: the row dates, the first treatment day

@@ -179,6 +179,10 @@ public:
   // the closing service last. On False LastError holds why; nothing has
   // been written then.
   bool LoadCases(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter);
+  // The same, the closing rows written with the values the header
+  // correction (CorrCaseHeaders) gives them, as the calculation run needs
+  // them: there the item's rows are all new.
+  bool LoadCasesCorrected(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter);
   // The closing rows of the item's cases get the quantities, visit count
   // and labour units (rounded to two decimals) of their open rows.
   bool CorrCaseHeaders(int itemId);
@@ -238,6 +242,7 @@ private:
   bool FillHelpKindMap(const QString& keys, const QString& staffSets, const QString& services);
   void WriteVisitRows(const TOssidHdItmParam& item, const QString& rows, const TSqlParams& params);
   // The steps of LoadCases.
+  bool LoadCaseRows(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter, bool correctHeaders);
   void LookUpCaseRows();
   void MapCaseClosings();
   // Shared by both: the first row (aliases S and L) whose code set is too

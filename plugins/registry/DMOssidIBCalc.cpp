@@ -305,10 +305,11 @@ void TDtMdOssidIB::GatherRows(const TOssidHdItmParam& item, QStringList& errors,
       CloseStep();
     } else if (seller == 3) {
       LogStep(QStringLiteral("Загрузка ЗС лечения..."));
-      if (!LoadCases(item, errors, caseCounter)) throw Exception(FLastError);
+      // The closing rows come with their header values: the item's rows
+      // are all new, so the correction's sums are those of the rows gathered.
+      if (!LoadCasesCorrected(item, errors, caseCounter)) throw Exception(FLastError);
       CloseStep();
       LogStep(QStringLiteral("Загрузка ЗС лечения (коррекция заголовков)..."));
-      if (!CorrCaseHeaders(item.Id)) throw Exception(FLastError);
       CloseStep();
     }
     CheckCancel();

@@ -67,17 +67,34 @@ QString LookUpSql(bool crdNmbExt) {
 }
 
 // The selected rows with their lookups and the item's period test (by the
-// case end, the case's account kind and registry service).
-QString CaseRows(const TOssidHdItmParam& item, TSqlParams& params) {
-  return QStringLiteral(
-             "%1 INNER JOIN PERSSLUCH P ON (P.PRSSL_ID = S.PRSSL_ID) INNER JOIN VISITUSL U ON (U.VISUSL_ID = S.VISUSL_ID) "
-             "INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
-             "LEFT OUTER JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = P.CNTRCTANNX_ID) "
-             "LEFT OUTER JOIN PERSDIR DR ON (DR.PRSDIR_CD = P.PRSDIR_CD) "
-             "LEFT OUTER JOIN OSSID_SLMAP M ON (M.OSSID_CASE_ID = S.OSSID_CASE_ID) WHERE %2")
-      .arg(cSelected,
-           PeriodCond(item, params, {"P.PRSSL_DT_END", "L.RGNTP_CD", "S.USLTP_ID", "S.PRGTP_ID", "P.OSSIDACCTP_ID"}));
+// case end, the case's account kind and registry service): the text
+// without and then with each further join; the test's values go into params.
+QStringList CaseRows(const TOssidHdItmParam& item, TSqlParams& params, const QStringList& joins = {}) {
+  const QString period =
+      PeriodCond(item, params, {"P.PRSSL_DT_END", "L.RGNTP_CD", "S.USLTP_ID", "S.PRGTP_ID", "P.OSSIDACCTP_ID"});
+  QStringList rows;
+  for (const QString& join : QStringList{QString()} + joins)
+    rows << QStringLiteral(
+                "%1 INNER JOIN PERSSLUCH P ON (P.PRSSL_ID = S.PRSSL_ID) INNER JOIN VISITUSL U ON (U.VISUSL_ID = "
+                "S.VISUSL_ID) INNER JOIN VISITMED V ON (V.VISMD_CD = U.VISMD_CD) "
+                "LEFT OUTER JOIN CONTRACTANNX A ON (A.CNTRCTANNX_ID = P.CNTRCTANNX_ID) "
+                "LEFT OUTER JOIN PERSDIR DR ON (DR.PRSDIR_CD = P.PRSDIR_CD) "
+                "LEFT OUTER JOIN OSSID_SLMAP M ON (M.OSSID_CASE_ID = S.OSSID_CASE_ID)%2 WHERE %3")
+                .arg(cSelected, join, period);
+  return rows;
 }
+
+// The header values of the cases (OSSID_SLHDR, alias H) over the open rows
+// the rows' text gives: what the header correction sums from the written
+// open rows (their quantity, visit and labour units are those of the
+// service and its lookups).
+QString CaseHeadersSql(const QString& rows) {
+  return QStringLiteral("INSERT INTO OSSID_SLHDR (PRSSL_ID, VISUSL_QTY, VISMD_CNT, OSSID_UET_QTTY) SELECT S.PRSSL_ID, "
+                        "COALESCE(SUM(%1), 0), COUNT(DISTINCT %2), DROUND(COALESCE(SUM(%3), 0), 2) %4 GROUP BY S.PRSSL_ID")
+      .arg(CommonRowValue(QStringLiteral("VISUSL_QTY")), CommonRowValue(QStringLiteral("VISMD_CD")),
+           CommonRowValue(QStringLiteral("OSSID_UET_QTTY")), rows);
+}
+const char* const cHeaderJoin = " LEFT OUTER JOIN OSSID_SLHDR H ON (H.PRSSL_ID = S.PRSSL_ID)";
 
 // The value of each written column of an open row (beside the common ones);
 // closing rows change a few.
@@ -125,6 +142,15 @@ QString CaseRowValue(const QString& column, bool closing) {
   };
   if (closing && closingRow.contains(column)) return closingRow.value(column);
   return open.contains(column) ? open.value(column) : CommonRowValue(column);
+}
+
+// A closing row's value with its header values (alias H) written at once.
+QString CorrectedClosingValue(const QString& column) {
+  static const QHash<QString, QString> corrected = {{"VISUSL_QTY", "COALESCE(H.VISUSL_QTY, 0)"},
+                                                    {"VISMD_CNT", "COALESCE(H.VISMD_CNT, 0)"},
+                                                    {"OSSID_UET_QTTY", "COALESCE(H.OSSID_UET_QTTY, 0)"},
+                                                    {"OSSID_UET_CF", "1"}};
+  return corrected.contains(column) ? corrected.value(column) : CaseRowValue(column, true);
 }
 }  // namespace
 
@@ -206,14 +232,25 @@ void TDtMdOssidIB::MapCaseClosings() {
 }
 
 bool TDtMdOssidIB::LoadCases(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter) {
+  return LoadCaseRows(item, errors, caseCounter, false);
+}
+
+bool TDtMdOssidIB::LoadCasesCorrected(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter) {
+  return LoadCaseRows(item, errors, caseCounter, true);
+}
+
+bool TDtMdOssidIB::LoadCaseRows(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter,
+                                bool correctHeaders) {
   FLastError.clear();
   try {
-    ClearTables({"OSSID_SLSEL", "OSSID_SLLKP", "OSSID_SLMAP"});
+    ClearTables({"OSSID_SLSEL", "OSSID_SLLKP", "OSSID_SLMAP", "OSSID_SLHDR"});
     FillSelection("OSSID_SLSEL_FILL", item, caseCounter);
     LookUpCaseRows();
     MapCaseClosings();
     TSqlParams params = GatherParams(item);
-    const QString rows = CaseRows(item, params);
+    // The rows, and the same rows with their case's header values.
+    const QStringList both = CaseRows(item, params, {QLatin1String(cHeaderJoin)});
+    const QString& rows = both[0];
     QString error;
     const int failedCase = CheckGatheredRows(rows, params, false, error);
     AddLostInsurerLines(cSelected, errors, failedCase ? failedCase : INT_MAX);
@@ -221,14 +258,16 @@ bool TDtMdOssidIB::LoadCases(const TOssidHdItmParam& item, QStringList& errors, 
       FLastError = error;
       return false;
     }
+    // Corrected at once, the closing rows take their header values from the
+    // open rows' sums staged before them.
+    if (correctHeaders) RunOnWrite(CaseHeadersSql(rows), params)->Close();
+    const QString closingRows = (correctHeaders ? both[1] : rows) +
+                                QStringLiteral(" AND (S.PRSSL_CLOSED = 1) AND (S.USL_ID_OSSID IS NOT NULL)");
     for (bool closing : {false, true}) {
       QStringList values;
-      for (const QString& c : OssidRowColumns()) values << CaseRowValue(c, closing);
-      RunOnWrite(RowsInsertSql(values, closing ? rows + QStringLiteral(" AND (S.PRSSL_CLOSED = 1) AND "
-                                                                       "(S.USL_ID_OSSID IS NOT NULL)")
-                                               : rows),
-                 params)
-          ->Close();
+      for (const QString& c : OssidRowColumns())
+        values << (closing && correctHeaders ? CorrectedClosingValue(c) : CaseRowValue(c, closing));
+      RunOnWrite(RowsInsertSql(values, closing ? closingRows : rows), params)->Close();
     }
     // The cases and their services that gave rows belong to the item now;
     // without exceptions every row with its lookups gave one (the further

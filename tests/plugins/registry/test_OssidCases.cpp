@@ -56,11 +56,14 @@ protected:
   }
   // The item's rows "service,case,closed,columns" by case and closed flag,
   // after LoadCases (and the correction) in a transaction rolled back.
-  QStringList Load(const QString& columns, bool correct = false, QString* error = nullptr) {
+  // atOnce: the closing rows written with their corrected values by the
+  // gathering itself, as the calculation run does.
+  QStringList Load(const QString& columns, bool correct = false, QString* error = nullptr, bool atOnce = false) {
     QStringList errors, rows;
     int counter = 0;
     DtMdObj()->IBTrWrite()->StartTransaction();
-    const bool ok = Module->LoadCases(Item, errors, counter) && (!correct || Module->CorrCaseHeaders(Item.Id));
+    const bool ok = (atOnce ? Module->LoadCasesCorrected(Item, errors, counter) : Module->LoadCases(Item, errors, counter)) &&
+                    (!correct || Module->CorrCaseHeaders(Item.Id));
     if (error) *error = ok ? QString() : Module->LastError();
     EXPECT_TRUE(ok || error) << qPrintable(Module->LastError());
     // A case's rows name their service by its identifier.
@@ -112,6 +115,16 @@ TEST_F(OssidCases, OpenRowsClosingRowAndHeaderCorrection) {
   const QStringList corrected = Load(cols, true);
   EXPECT_EQ(corrected[3], QStringLiteral("12,3,1,350,1,NULL,4,2,2.49,3,-,1"));
   EXPECT_EQ(corrected[8], QStringLiteral("40,6,1,350,1,NULL,1,1,0,3,-,1"));
+  // Corrected as they are written: the same rows, also where an exception's
+  // window (by the case end) leaves cases out.
+  EXPECT_EQ(Load(cols, false, nullptr, true), corrected);
+  auto except = std::make_unique<TOssidHdItmExcept>();
+  except->DtBeg = QDate(2024, 3, 8);
+  except->DtEnd = QDate(2024, 3, 31);
+  Item.Excepts.push_back(std::move(except));
+  const QStringList excepted = Load(cols, true);
+  EXPECT_EQ(excepted.size(), 3);  // the rows of cases 2 and 3, ended in the window
+  EXPECT_EQ(Load(cols, false, nullptr, true), excepted);
 }
 
 TEST_F(OssidCases, BudgetClosingRowAndAFailedCheck) {

@@ -343,7 +343,12 @@ TEST_F(OssidSameness, CasesSetBasedEqualsRowByRow) {
     x.DtBeg = QDate(2024, 3, 1);
     x.DtEnd = QDate(2024, 3, 15);
   });
-  for (const QVariant& tpp : {QVariant(1), QVariant(2)})
+  for (const QVariant& tpp : {QVariant(1), QVariant(2)}) {
     EXPECT_GT(Compare(tpp, &TDtMdOssidIB::LoadCases, &LoadCasesByRow).first, 50);
+    // Corrected as they are written: as the row-by-row rows after the correction.
+    Compare(tpp, &TDtMdOssidIB::LoadCasesCorrected,
+            [](TDtMdOssidIB& m, TDtMdObj* obj, const TOssidHdItmParam& item, QStringList& errors, int& counter,
+               QString& error) { return LoadCasesByRow(m, obj, item, errors, counter, error) && m.CorrCaseHeaders(item.Id); });
+  }
 }
 }  // namespace
