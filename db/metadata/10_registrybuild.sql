@@ -168,7 +168,6 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_VISSEL (
 ) ON COMMIT DELETE ROWS;
 CREATE UNIQUE INDEX OSSID_VISSEL_IND1 ON OSSID_VISSEL (OSSID_CASE_ID);
 CREATE INDEX OSSID_VISSEL_IND2 ON OSSID_VISSEL (VISUSL_ID);
-CREATE INDEX OSSID_VISSEL_IND3 ON OSSID_VISSEL (PRS_CD, DSUN_CD, VIS_DT);
 
 -- What a visit row takes from the service, once per selected service: the
 -- row's payment type, the privilege, the policy the row is billed under
@@ -408,8 +407,10 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_ACCKEY (
 ) ON COMMIT DELETE ROWS;
 
 -- The source records a calculation gathered into its item: visit services
--- (TBL_NO 1), cases (2), courses (3); those of the item not noted here
--- lose their link to it after the gathering.
+-- (TBL_NO 1), cases (2), courses (3); a selection linked as it stands is
+-- noted by one row of its number with KEY_ID 0 (11: the visit selection's
+-- services of seller kind 1). Those of the item neither noted here nor in a
+-- noted selection lose their link to it after the gathering.
 CREATE GLOBAL TEMPORARY TABLE OSSID_ITMLINK (
     TBL_NO                       SMALLINT NOT NULL,
     KEY_ID                       INTEGER NOT NULL
