@@ -163,8 +163,7 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_VISSEL (
     USL_IS_TELE                  SMALLINT,
     PRSSLONC_ID                  INTEGER,
     PRS_CD                       INTEGER,
-    VIS_DT                       DATE,
-    PRSDSP_STATE                 SMALLINT
+    VIS_DT                       DATE
 ) ON COMMIT DELETE ROWS;
 CREATE UNIQUE INDEX OSSID_VISSEL_IND1 ON OSSID_VISSEL (OSSID_CASE_ID);
 CREATE INDEX OSSID_VISSEL_IND2 ON OSSID_VISSEL (VISUSL_ID);
@@ -220,8 +219,7 @@ CREATE UNIQUE INDEX OSSID_VISLKP_IND1 ON OSSID_VISLKP (VISUSL_ID);
 -- Results of the rules the gathering computes in the program, once per
 -- distinct key: the dispensary state of a patient's diagnosis on a date and
 -- the help kind of a department, service group, registry service and
--- staff set. The states go back into the rows by MERGE, the kinds are joined
--- as the rows are written.
+-- staff set. Both are joined as the rows are written.
 CREATE GLOBAL TEMPORARY TABLE OSSID_DSPMAP (
     PRS_CD                       INTEGER NOT NULL,
     DSUN_CD                      VARCHAR(7) NOT NULL,

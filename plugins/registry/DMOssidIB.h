@@ -168,9 +168,9 @@ public:
   // The registry rows of the item's visit services, on the write
   // transaction, in a handful of set statements: the selection above, the
   // lookups of each service, the dispensary states and help kinds decided
-  // once per distinct key and merged back, the row checks, one INSERT of
-  // the rows the item's period takes, and the link of those services to the
-  // item. The lines of policies without an active insurer go to errors. On
+  // once per distinct key, the row checks, one INSERT of the rows the
+  // item's period takes (joining the states and kinds), and the link of
+  // those services to the item. The lines of policies without an active insurer go to errors. On
   // False LastError holds why (a failed check names the patient, followed
   // by the patient's code); nothing has been written then.
   bool LoadVisits(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter);

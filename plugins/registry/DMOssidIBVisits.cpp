@@ -2,8 +2,8 @@
 // OSSID_VISSEL holds the selected rows (service and diagnosis), OSSID_VISLKP
 // what each service's row takes from the lookups and from the service and
 // its visit; the dispensary states and help kinds are decided in the program
-// once per distinct key (the states merged back, the kinds joined as the rows
-// are written); one INSERT writes the rows the item's period takes.
+// once per distinct key (both joined as the rows are written); one INSERT
+// writes the rows the item's period takes.
 #include "DMOssidIB.h"
 
 #include "AppHandlers.h"
@@ -78,7 +78,9 @@ QString VisitRows(const TOssidHdItmParam& item, TSqlParams& params) {
   return QStringLiteral(
              "FROM OSSID_VISSEL S INNER JOIN OSSID_VISLKP L ON (L.VISUSL_ID = S.VISUSL_ID) "
              "LEFT OUTER JOIN OSSID_HLPMAP M ON ((M.PODR_ID = L.PODR_ID) AND (M.USLGRP_CD = L.USLGRP_CD) AND "
-             "(M.USL_ID_OSSID = L.USL_ID_OSSID) AND (M.MDPRSSET_ID = L.MDPRSSET_ID)) WHERE (S.SELR_CD = 1) AND %1")
+             "(M.USL_ID_OSSID = L.USL_ID_OSSID) AND (M.MDPRSSET_ID = L.MDPRSSET_ID)) "
+             "LEFT OUTER JOIN OSSID_DSPMAP D ON ((D.PRS_CD = S.PRS_CD) AND (D.DSUN_CD = S.DSUN_CD) AND "
+             "(D.VIS_DT = S.VIS_DT)) WHERE (S.SELR_CD = 1) AND %1")
       .arg(PeriodCond(item, params, {"S.VIS_DT", "L.RGNTP_CD", "S.USLTP_ID", "S.PRGTP_ID", "L.OSSIDACCTP_ID"}));
 }
 
@@ -118,7 +120,7 @@ QString VisitRowValue(const QString& column) {
       {"VISUSL_ID", "L.VISUSL_ID"},
       {"PRSSLONC_ID", "S.PRSSLONC_ID"},
       {"PODR_ID", "L.PODR_ID"},
-      {"PRSDSP_STATE", QStringLiteral("IIF(%1, COALESCE(L.PRSDSP_STATE, S.PRSDSP_STATE), NULL)").arg(OmsOrBudget("L.TPP_CD"))},
+      {"PRSDSP_STATE", QStringLiteral("IIF(%1, COALESCE(L.PRSDSP_STATE, D.PRSDSP_STATE), NULL)").arg(OmsOrBudget("L.TPP_CD"))},
       {"MDHLPTP_ID", QStringLiteral("IIF(%1, M.MDHLPTP_ID, NULL)").arg(OmsOrBudget("L.TPP_CD"))},
       {"PLCVIS_ID", "IIF(L.TPP_CD = :TPP_OMS, L.PLCVIS_ID, NULL)"},
   };
@@ -193,10 +195,6 @@ void TDtMdOssidIB::MapVisitDspStates() {
                      {QStringLiteral("PRSDSP_STATE"), int(k.State)}},
                     true)
         ->Close();
-  RunOnWrite(QStringLiteral("MERGE INTO OSSID_VISSEL S USING OSSID_DSPMAP M ON ((S.PRS_CD = M.PRS_CD) AND "
-                            "(S.DSUN_CD = M.DSUN_CD) AND (S.VIS_DT = M.VIS_DT)) "
-                            "WHEN MATCHED THEN UPDATE SET S.PRSDSP_STATE = M.PRSDSP_STATE"))
-      ->Close();
 }
 
 void TDtMdOssidIB::MapVisitHelpKinds() {
