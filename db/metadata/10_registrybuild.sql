@@ -163,12 +163,10 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_VISSEL (
     USL_IS_TELE                  SMALLINT,
     PRSSLONC_ID                  INTEGER,
     PRS_CD                       INTEGER,
-    VIS_DT                       DATE,
-    PRSDSP_STATE                 SMALLINT
+    VIS_DT                       DATE
 ) ON COMMIT DELETE ROWS;
 CREATE UNIQUE INDEX OSSID_VISSEL_IND1 ON OSSID_VISSEL (OSSID_CASE_ID);
 CREATE INDEX OSSID_VISSEL_IND2 ON OSSID_VISSEL (VISUSL_ID);
-CREATE INDEX OSSID_VISSEL_IND3 ON OSSID_VISSEL (PRS_CD, DSUN_CD, VIS_DT);
 
 -- What a visit row takes from the service, once per selected service: the
 -- row's payment type, the privilege, the policy the row is billed under
@@ -221,8 +219,7 @@ CREATE UNIQUE INDEX OSSID_VISLKP_IND1 ON OSSID_VISLKP (VISUSL_ID);
 -- Results of the rules the gathering computes in the program, once per
 -- distinct key: the dispensary state of a patient's diagnosis on a date and
 -- the help kind of a department, service group, registry service and
--- staff set. The states go back into the rows by MERGE, the kinds are joined
--- as the rows are written.
+-- staff set. Both are joined as the rows are written.
 CREATE GLOBAL TEMPORARY TABLE OSSID_DSPMAP (
     PRS_CD                       INTEGER NOT NULL,
     DSUN_CD                      VARCHAR(7) NOT NULL,
@@ -419,8 +416,10 @@ CREATE GLOBAL TEMPORARY TABLE OSSID_ACCKEY (
 ) ON COMMIT DELETE ROWS;
 
 -- The source records a calculation gathered into its item: visit services
--- (TBL_NO 1), cases (2), courses (3); those of the item not noted here
--- lose their link to it after the gathering.
+-- (TBL_NO 1), cases (2), courses (3); a selection linked as it stands is
+-- noted by one row of its number with KEY_ID 0 (11: the visit selection's
+-- services of seller kind 1). Those of the item neither noted here nor in a
+-- noted selection lose their link to it after the gathering.
 CREATE GLOBAL TEMPORARY TABLE OSSID_ITMLINK (
     TBL_NO                       SMALLINT NOT NULL,
     KEY_ID                       INTEGER NOT NULL

@@ -612,8 +612,9 @@ int TDtMdOssidIB::SelectVisitServices(const TOssidHdItmParam& item, int& caseCou
 }
 
 int TDtMdOssidIB::FillSelection(const char* procedure, const TOssidHdItmParam& item, int& caseCounter, int selrCd) {
-  // The selection numbers its rows in the engine: a window function over
-  // the whole selection costs several times the selection itself.
+  // The selection numbers its rows in a loop of the engine: one INSERT
+  // numbering by a window function sorts and buffers the rows once more
+  // and takes longer than the loop and its writes.
   TSqlParams params = {{QStringLiteral("CASE_BASE"), caseCounter},
                        {QStringLiteral("DT_BEG"), GetOssidHdItmBeg(item)},
                        {QStringLiteral("DT_END"), GetOssidHdItmEnd(item)},

@@ -106,8 +106,10 @@ public:
   TDtMdOssidIB(QObject* owner, TDtMdObj* dtMdObj);
   ~TDtMdOssidIB() override;
 
-  // The source tables whose records a calculation links to its item.
+  // The source tables whose records a calculation links to its item, and
+  // the selection linked as it stands (LinkSelection).
   static constexpr int cLinkServices = 1, cLinkCases = 2, cLinkCourses = 3;
+  static constexpr int cLinkVisitSelection = 11;
 
   const QString& LastError() const { return FLastError; }
   TAppProcObj* AppProcObj() const { return FAppProcObj.get(); }
@@ -166,9 +168,9 @@ public:
   // The registry rows of the item's visit services, on the write
   // transaction, in a handful of set statements: the selection above, the
   // lookups of each service, the dispensary states and help kinds decided
-  // once per distinct key and merged back, the row checks, one INSERT of
-  // the rows the item's period takes, and the link of those services to the
-  // item. The lines of policies without an active insurer go to errors. On
+  // once per distinct key, the row checks, one INSERT of the rows the
+  // item's period takes (joining the states and kinds), and the link of
+  // those services to the item. The lines of policies without an active insurer go to errors. On
   // False LastError holds why (a failed check names the patient, followed
   // by the patient's code); nothing has been written then.
   bool LoadVisits(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter);
@@ -259,6 +261,12 @@ private:
   // The records of a selection (the key expression over the FROM text) are
   // noted as gathered by the item in OSSID_ITMLINK and linked to it.
   void LinkToItem(int table, const QString& key, const QString& from, const TSqlParams& params);
+  // The records a selection of the gathering names (cLinkVisitSelection)
+  // are linked to the item straight from it, and the selection is noted in
+  // OSSID_ITMLINK as gathered.
+  void LinkSelection(int selection, const TSqlParams& params);
+  // Links the records of the table whose keys (KEY_ID) the select gives.
+  void MergeLinks(int table, const QString& keys, const TSqlParams& params);
   // After the gathering: the records still linked to the item that it did
   // not gather this time lose the link (the same outcome as clearing every
   // link of the item before gathering, without writing the records that

@@ -2,8 +2,8 @@
 // OSSID_VISSEL holds the selected rows (service and diagnosis), OSSID_VISLKP
 // what each service's row takes from the lookups and from the service and
 // its visit; the dispensary states and help kinds are decided in the program
-// once per distinct key (the states merged back, the kinds joined as the rows
-// are written); one INSERT writes the rows the item's period takes.
+// once per distinct key (both joined as the rows are written); one INSERT
+// writes the rows the item's period takes.
 #include "DMOssidIB.h"
 
 #include "AppHandlers.h"
@@ -78,7 +78,9 @@ QString VisitRows(const TOssidHdItmParam& item, TSqlParams& params) {
   return QStringLiteral(
              "FROM OSSID_VISSEL S INNER JOIN OSSID_VISLKP L ON (L.VISUSL_ID = S.VISUSL_ID) "
              "LEFT OUTER JOIN OSSID_HLPMAP M ON ((M.PODR_ID = L.PODR_ID) AND (M.USLGRP_CD = L.USLGRP_CD) AND "
-             "(M.USL_ID_OSSID = L.USL_ID_OSSID) AND (M.MDPRSSET_ID = L.MDPRSSET_ID)) WHERE (S.SELR_CD = 1) AND %1")
+             "(M.USL_ID_OSSID = L.USL_ID_OSSID) AND (M.MDPRSSET_ID = L.MDPRSSET_ID)) "
+             "LEFT OUTER JOIN OSSID_DSPMAP D ON ((D.PRS_CD = S.PRS_CD) AND (D.DSUN_CD = S.DSUN_CD) AND "
+             "(D.VIS_DT = S.VIS_DT)) WHERE (S.SELR_CD = 1) AND %1")
       .arg(PeriodCond(item, params, {"S.VIS_DT", "L.RGNTP_CD", "S.USLTP_ID", "S.PRGTP_ID", "L.OSSIDACCTP_ID"}));
 }
 
@@ -118,7 +120,7 @@ QString VisitRowValue(const QString& column) {
       {"VISUSL_ID", "L.VISUSL_ID"},
       {"PRSSLONC_ID", "S.PRSSLONC_ID"},
       {"PODR_ID", "L.PODR_ID"},
-      {"PRSDSP_STATE", QStringLiteral("IIF(%1, COALESCE(L.PRSDSP_STATE, S.PRSDSP_STATE), NULL)").arg(OmsOrBudget("L.TPP_CD"))},
+      {"PRSDSP_STATE", QStringLiteral("IIF(%1, COALESCE(L.PRSDSP_STATE, D.PRSDSP_STATE), NULL)").arg(OmsOrBudget("L.TPP_CD"))},
       {"MDHLPTP_ID", QStringLiteral("IIF(%1, M.MDHLPTP_ID, NULL)").arg(OmsOrBudget("L.TPP_CD"))},
       {"PLCVIS_ID", "IIF(L.TPP_CD = :TPP_OMS, L.PLCVIS_ID, NULL)"},
   };
@@ -193,10 +195,6 @@ void TDtMdOssidIB::MapVisitDspStates() {
                      {QStringLiteral("PRSDSP_STATE"), int(k.State)}},
                     true)
         ->Close();
-  RunOnWrite(QStringLiteral("MERGE INTO OSSID_VISSEL S USING OSSID_DSPMAP M ON ((S.PRS_CD = M.PRS_CD) AND "
-                            "(S.DSUN_CD = M.DSUN_CD) AND (S.VIS_DT = M.VIS_DT)) "
-                            "WHEN MATCHED THEN UPDATE SET S.PRSDSP_STATE = M.PRSDSP_STATE"))
-      ->Close();
 }
 
 void TDtMdOssidIB::MapVisitHelpKinds() {
@@ -299,9 +297,11 @@ void TDtMdOssidIB::WriteVisitRows(const TOssidHdItmParam& item, const QString& r
   RunOnWrite(RowsInsertSql(values, rows), params)->Close();
   // The services that gave rows belong to the item now. Without exceptions
   // every selected row of seller kind 1 gave one (the lookups' joins drop
-  // none), so the selection alone names them.
-  const QString given = item.Excepts.empty() ? QStringLiteral("FROM OSSID_VISSEL S WHERE (S.SELR_CD = 1)") : rows;
-  LinkToItem(cLinkServices, QStringLiteral("S.VISUSL_ID"), given, params);
+  // none), so the selection alone names them and is linked as it stands.
+  if (item.Excepts.empty())
+    LinkSelection(cLinkVisitSelection, params);
+  else
+    LinkToItem(cLinkServices, QStringLiteral("S.VISUSL_ID"), rows, params);
 }
 
 namespace {
@@ -316,12 +316,43 @@ constexpr TLinkTable cLinkTables[] = {{TDtMdOssidIB::cLinkServices, "VISITUSL", 
                                       {TDtMdOssidIB::cLinkCases, "PERSSLUCH", "PRSSL_ID"},
                                       {TDtMdOssidIB::cLinkCourses, "PERSCURS", "PRSCS_CD"}};
 
+// The selections of the gathering whose records are linked straight from
+// them: OSSID_ITMLINK notes such a selection by one row (its number, key
+// 0) instead of each record, and what it names counts as gathered until
+// the unlink. The FROM text ends in a condition; Key names the record.
+struct TLinkSelection {
+  int No;
+  int Table;
+  const char* Key;
+  const char* From;
+};
+constexpr TLinkSelection cLinkSelections[] = {
+    {TDtMdOssidIB::cLinkVisitSelection, TDtMdOssidIB::cLinkServices, "S.VISUSL_ID",
+     "FROM OSSID_VISSEL S WHERE (S.SELR_CD = 1)"}};
+
 const TLinkTable& LinkTable(int no) {
   for (const TLinkTable& t : cLinkTables)
     if (t.No == no) return t;
   throw Exception(QStringLiteral("Unknown link table %1").arg(no));
 }
+
+const TLinkSelection& LinkSelectionOf(int no) {
+  for (const TLinkSelection& s : cLinkSelections)
+    if (s.No == no) return s;
+  throw Exception(QStringLiteral("Unknown link selection %1").arg(no));
+}
 }  // namespace
+
+void TDtMdOssidIB::MergeLinks(int table, const QString& keys, const TSqlParams& params) {
+  const TLinkTable& t = LinkTable(table);
+  // A record linked to the item already (a recalculation) is not written again.
+  RunOnWrite(QStringLiteral("MERGE INTO %1 T USING (%2) X ON (T.%3 = X.KEY_ID) WHEN MATCHED AND "
+                            "(T.OSSIDHDITM_ID IS DISTINCT FROM :OSSIDHDITM_ID) THEN "
+                            "UPDATE SET T.OSSIDHDITM_ID = :OSSIDHDITM_ID")
+                 .arg(QLatin1String(t.Table), keys, QLatin1String(t.Key)),
+             params)
+      ->Close();
+}
 
 void TDtMdOssidIB::LinkToItem(int table, const QString& key, const QString& from, const TSqlParams& params) {
   const TLinkTable& t = LinkTable(table);
@@ -330,26 +361,38 @@ void TDtMdOssidIB::LinkToItem(int table, const QString& key, const QString& from
                  .arg(key, from),
              params)
       ->Close();
-  // A record linked to the item already (a recalculation) is not written again.
-  RunOnWrite(QStringLiteral("MERGE INTO %1 T USING (SELECT DISTINCT KEY_ID FROM OSSID_ITMLINK WHERE TBL_NO = %2) X ON "
-                            "(T.%3 = X.KEY_ID) WHEN MATCHED AND (T.OSSIDHDITM_ID IS DISTINCT FROM :OSSIDHDITM_ID) THEN "
-                            "UPDATE SET T.OSSIDHDITM_ID = :OSSIDHDITM_ID")
-                 .arg(QLatin1String(t.Table))
-                 .arg(t.No)
-                 .arg(QLatin1String(t.Key)),
-             params)
+  MergeLinks(table, QStringLiteral("SELECT DISTINCT KEY_ID FROM OSSID_ITMLINK WHERE TBL_NO = %1").arg(t.No), params);
+}
+
+void TDtMdOssidIB::LinkSelection(int selection, const TSqlParams& params) {
+  const TLinkSelection& s = LinkSelectionOf(selection);
+  MergeLinks(s.Table, QStringLiteral("SELECT DISTINCT %1 AS KEY_ID %2").arg(QLatin1String(s.Key), QLatin1String(s.From)),
+             params);
+  RunOnWrite(QStringLiteral("INSERT INTO OSSID_ITMLINK (TBL_NO, KEY_ID) VALUES (:TBL_NO, 0)"),
+             {{QStringLiteral("TBL_NO"), s.No}})
       ->Close();
 }
 
 void TDtMdOssidIB::UnlinkNotGathered(int itemId) {
-  for (const TLinkTable& t : cLinkTables)
-    RunOnWrite(QStringLiteral("UPDATE %1 T SET T.OSSIDHDITM_ID = NULL WHERE (T.OSSIDHDITM_ID = :ID) AND NOT EXISTS "
-                              "(SELECT 1 FROM OSSID_ITMLINK L WHERE (L.TBL_NO = %2) AND (L.KEY_ID = T.%3))")
-                   .arg(QLatin1String(t.Table))
-                   .arg(t.No)
-                   .arg(QLatin1String(t.Key)),
+  // The selections linked as they stand; the records they name are gathered.
+  std::vector<const TLinkSelection*> linked;
+  TIBSQL* q = RunOnWrite(QStringLiteral("SELECT DISTINCT TBL_NO FROM OSSID_ITMLINK WHERE (TBL_NO > :LAST) AND (KEY_ID = 0)"),
+                         {{QStringLiteral("LAST"), cLinkCourses}});
+  for (; !q->Eof(); q->Next()) linked.push_back(&LinkSelectionOf(q->Fields(0).AsInteger()));
+  q->Close();
+  for (const TLinkTable& t : cLinkTables) {
+    QString gathered = QStringLiteral("NOT EXISTS (SELECT 1 FROM OSSID_ITMLINK L WHERE (L.TBL_NO = %1) AND (L.KEY_ID = T.%2))")
+                           .arg(t.No)
+                           .arg(QLatin1String(t.Key));
+    for (const TLinkSelection* s : linked)
+      if (s->Table == t.No)
+        gathered += QStringLiteral(" AND NOT EXISTS (SELECT 1 %1 AND (%2 = T.%3))")
+                        .arg(QLatin1String(s->From), QLatin1String(s->Key), QLatin1String(t.Key));
+    RunOnWrite(QStringLiteral("UPDATE %1 T SET T.OSSIDHDITM_ID = NULL WHERE (T.OSSIDHDITM_ID = :ID) AND %2")
+                   .arg(QLatin1String(t.Table), gathered),
                {{QStringLiteral("ID"), itemId}})
         ->Close();
+  }
   ClearTables({"OSSID_ITMLINK"});
 }
 

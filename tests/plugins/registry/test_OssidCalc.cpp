@@ -340,6 +340,40 @@ TEST_F(OssidCalcMonth, GathersCoursesBesideVisits) {
         << step << qPrintable(Sink.Lines.join('\n'));
 }
 
+// A recalculation links to the item the services that gave rows and no
+// other: one selected without a row (another seller kind; outside the
+// dates of an exception) or no longer selected loses its link, and a link
+// kept is not written again (the record keeps its version). Without
+// exceptions, then with one that takes February alone.
+TEST_F(OssidCalcMonth, LinksOnlyTheServicesThatGaveRows) {
+  Fix().HdItm(1, cHd, cLpu, 1, QDate(2024, 3, 1), QDate(2024, 3, 31));
+  Fix().Exec(QStringLiteral("INSERT INTO USLGRP (USLGRP_CD) VALUES (10)"))
+      .Exec(QStringLiteral("INSERT INTO USL (USL_CD, SELR_CD, USLGRP_CD) VALUES (301, 2, 10)"));
+  for (int id : {100, 101, 102}) Service(id, QDate(2024, 3, 4 + id - 100));
+  Service(103, QDate(2024, 2, 10));
+  Fix().Exec(QStringLiteral("UPDATE VISITUSL SET USL_CD = 301 WHERE VISUSL_ID = 101"))
+      .Exec(QStringLiteral("UPDATE VISITUSL SET VISUSL_IN_OSSID = 0 WHERE VISUSL_ID = 102"));
+  Module->SetProgressWnd(&Sink);
+  const struct {
+    bool Except;
+    QString Kept;
+    QStringList Links;
+  } cases[] = {{false, QStringLiteral("100"), {"100,1", "101,NULL", "102,NULL", "103,NULL"}},
+               {true, QStringLiteral("103"), {"100,NULL", "101,NULL", "102,NULL", "103,1"}}};
+  for (const auto& c : cases) {
+    if (c.Except) Fix().HdItm(2, cHd, cLpu, 1, QDate(2024, 2, 1), QDate(2024, 2, 29), 1);
+    Fix().Exec(QStringLiteral("UPDATE VISITUSL SET OSSIDHDITM_ID = 1"));
+    const QString version = QStringLiteral("SELECT RDB$RECORD_VERSION FROM VISITUSL WHERE VISUSL_ID = %1").arg(c.Kept);
+    const QStringList before = Rows(version);
+    QStringList errors;
+    ASSERT_TRUE(Module->CalcOssidHdItmLst(QStringLiteral("1"), true, errors)) << qPrintable(Module->LastError());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT DISTINCT VISUSL_ID FROM REESTR ORDER BY 1")), QStringList{c.Kept});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT VISUSL_ID, OSSIDHDITM_ID FROM VISITUSL ORDER BY 1")), c.Links)
+        << "exception " << c.Except;
+    EXPECT_EQ(Rows(version), before) << "exception " << c.Except;
+  }
+}
+
 TEST_F(OssidCalcMonth, CancelInThirdItemKeepsTheFirstTwo) {
   for (int i = 0; i < 3; ++i) {
     Fix().HdItm(i + 1, cHd, cLpu, 1, QDate(2024, 3, 1 + i * 10), QDate(2024, 3, 10 + i * 10));
