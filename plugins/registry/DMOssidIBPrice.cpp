@@ -16,6 +16,9 @@
 #include "OssidHdItm.h"
 #include "UnGlbVar.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 // The billed rows of the item (alias R). The null tests of indexed columns
 // ("+ 0") do not use their index: the range of all such rows would be read
@@ -24,6 +27,11 @@ const char* const cBilled = "(R.OSSIDHDITM_ID = :ID) AND (R.PRSSL_CLOSED = 1)";
 // Visit rows priced from the book: inside a case, or alone.
 const char* const cInCase = "((R.VISMD_CD + 0) IS NOT NULL) AND ((R.PRSSL_ID + 0) IS NOT NULL) AND (R.CNTRCTANNX_ID IS NULL)";
 const char* const cAlone = "((R.VISMD_CD + 0) IS NOT NULL) AND ((R.PRSSL_ID + 0) IS NULL) AND (R.CNTRCTANNX_ID IS NULL)";
+// Visit rows of a contract (alone or in a case).
+const char* const cContractVisit = "((R.VISMD_CD + 0) IS NOT NULL) AND (R.CNTRCTANNX_ID IS NOT NULL)";
+// The rows the first write prices for good: visits alone and of a contract.
+const char* const cFirstPriced =
+    "((R.VISMD_CD + 0) IS NOT NULL) AND (((R.PRSSL_ID + 0) IS NULL) OR (R.CNTRCTANNX_ID IS NOT NULL))";
 // The detail rows of the item's cases priced by their parts: a billed
 // visit row of the case (alias K) got kind 3 from the book.
 const char* const cPart =
@@ -129,9 +137,9 @@ QStringList MergeBook(const QString& rows, const QString& keys, const char* key,
 // or more (then all its rows take the labour-unit formula).
 QStringList UslSmFlags() {
   return {QStringLiteral("DELETE FROM OSSID_USLSM"),
-          QStringLiteral("INSERT INTO OSSID_USLSM (USL_ID_OSSID, BY_UET) SELECT R.USL_ID_OSSID, MAX(IIF((U.USL_CALC_FOR_WORK "
-                         "= 1) AND (R.OSSID_UET_QTTY >= 0.01), 1, 0)) FROM REESTR R LEFT JOIN USL U ON U.USL_CD = "
-                         "R.USL_ID_OSSID WHERE %1 GROUP BY R.USL_ID_OSSID")
+          QStringLiteral("INSERT INTO OSSID_USLSM (USL_ID_OSSID, BY_UET) SELECT G.USL_ID_OSSID, IIF((U.USL_CALC_FOR_WORK "
+                         "= 1) AND (G.UET >= 0.01), 1, 0) FROM (SELECT R.USL_ID_OSSID, MAX(R.OSSID_UET_QTTY) AS UET FROM "
+                         "REESTR R WHERE %1 GROUP BY R.USL_ID_OSSID) G LEFT JOIN USL U ON U.USL_CD = G.USL_ID_OSSID")
               .arg(QLatin1String(cBilled))};
 }
 // The sum of a row without course (alias R) with the unit price and course
@@ -146,21 +154,25 @@ QString RowSum(const QString& price, const QString& coursePrice) {
 // The first write of the price step, one pass over the item's rows: all
 // prices 0 and kind Null on the billed rows (left so, a missing price),
 // but a visit alone with its book row (staged in OSSID_PRICEKEY by service
-// and date, the service as the key) takes its
-// kind and, whatever the kind, its price as the unit price; the billed rows
-// without course take their sums for these prices (the rows priced later
-// get theirs again from the sums' step).
+// and date, the service as the key) takes its kind and, whatever the kind,
+// its price as the unit price, and a contract visit kind 1 and the
+// contract price; the billed rows without course take their sums for these
+// prices (the rows priced later get theirs again from the sums' step).
 QString FirstWrite() {
   const QString alone = QStringLiteral("(R.PRSSL_CLOSED = 1) AND %1").arg(QLatin1String(cAlone));
+  const QString contract = QStringLiteral("(R.PRSSL_CLOSED = 1) AND %1").arg(QLatin1String(cContractVisit));
   const QString book = QStringLiteral(
       "(SELECT B.%1 FROM OSSID_PRICEKEY B WHERE (B.KEY_ID = R.USL_ID_OSSID) AND (B.PR_DT = %2) AND "
       "(B.TPP_CD IS NOT DISTINCT FROM R.TPP_CD) AND (B.RGNTP_CD IS NOT DISTINCT FROM R.RGNTP_CD))");
-  const QString price = QStringLiteral("IIF(%1, CAST(COALESCE(%2, 0) AS NUMERIC(18,2)), 0)")
-                            .arg(alone, book.arg(QStringLiteral("PRICE"), QLatin1String(cVisitDate)));
+  // The price as the column keeps it (two decimals), for the sum as well.
+  const QString price = QStringLiteral("IIF(%1, CAST(COALESCE(%2, 0) AS NUMERIC(18,2)), IIF(%3, CAST(%4 AS "
+                                       "NUMERIC(18,2)), 0))")
+                            .arg(alone, book.arg(QStringLiteral("PRICE"), QLatin1String(cVisitDate)), contract,
+                                 QLatin1String(cContractPrice));
   return QStringLiteral("UPDATE REESTR R SET R.USLPR_PRICE = %1, R.PRSCS_PRICE = 0, R.CLCR_CD = IIF(R.PRSSL_CLOSED = 1, "
-                        "IIF(%2, %3, NULL), R.CLCR_CD), R.USL_SM = IIF((R.PRSSL_CLOSED = 1) AND ((R.PRSCS_CD + 0) IS "
-                        "NULL), %4, R.USL_SM) WHERE R.OSSIDHDITM_ID = :ID")
-      .arg(price, alone, book.arg(QStringLiteral("KIND"), QLatin1String(cVisitDate)),
+                        "IIF(%2, %3, IIF(%4, 1, NULL)), R.CLCR_CD), R.USL_SM = IIF((R.PRSSL_CLOSED = 1) AND ((R.PRSCS_CD + 0) IS "
+                        "NULL), %5, R.USL_SM) WHERE R.OSSIDHDITM_ID = :ID")
+      .arg(price, alone, book.arg(QStringLiteral("KIND"), QLatin1String(cVisitDate)), contract,
            RowSum(price, QStringLiteral("0")));
 }
 
@@ -171,16 +183,14 @@ QString FirstWrite() {
 // of the visits in cases (kind 3 comes only from there).
 enum : unsigned {
   kAlone = 1u << 0,           // billed visit alone
-  kContractVisit = 1u << 1,   // billed contract visit
-  kInCase = 1u << 2,          // billed visit in a case
-  kDetail = 1u << 3,          // detail row of a case
-  kDetailContract = 1u << 4,  // detail row of a case with a contract
-  kCourse = 1u << 5,          // billed course row (no visit)
-  kCourseContract = 1u << 6,  // billed contract course row without a day price
-  kDayPrice = 1u << 7,        // billed course row with a day price
-  kCourseBook = 1u << 8,      // billed course row priced from the book
-  kWithCourse = 1u << 9,      // billed row of a course (coefficients, sums)
-  kKind3 = 1u << 10,          // a visit in a case got kind 3
+  kInCase = 1u << 1,          // billed visit in a case
+  kDetail = 1u << 2,          // detail row of a case
+  kDetailContract = 1u << 3,  // detail row of a case with a contract
+  kCourseContract = 1u << 4,  // billed contract course row without a day price
+  kDayPrice = 1u << 5,        // billed course row with a day price
+  kCourseBook = 1u << 6,      // billed course row priced from the book
+  kWithCourse = 1u << 7,      // billed row of a course (coefficients, sums)
+  kKind3 = 1u << 8,           // a visit in a case got kind 3
 };
 
 // A statement of the price step: run when the item has all kinds of Need;
@@ -201,22 +211,25 @@ TPriceStmt KindsProbe() {
   const QString billed = QStringLiteral("(R.PRSSL_CLOSED = 1)");
   const QString course = QStringLiteral("%1 AND %2").arg(billed, QLatin1String(cCourse));
   const QString detail = QStringLiteral("(R.PRSSL_CLOSED = 0) AND ((R.PRSSL_ID + 0) IS NOT NULL)");
-  const QStringList tests = {
-      QStringLiteral("%1 AND %2").arg(billed, QLatin1String(cAlone)),
-      billed + QStringLiteral(" AND ((R.VISMD_CD + 0) IS NOT NULL) AND (R.CNTRCTANNX_ID IS NOT NULL)"),
-      QStringLiteral("%1 AND %2").arg(billed, QLatin1String(cInCase)),
-      detail,
-      detail + QStringLiteral(" AND (R.CNTRCTANNX_ID IS NOT NULL)"),
-      course,
-      course + QStringLiteral(" AND (R.CNTRCTANNX_ID IS NOT NULL) AND NOT %1").arg(QLatin1String(cDayPrice)),
-      course + QStringLiteral(" AND %1").arg(QLatin1String(cDayPrice)),
-      course + QStringLiteral(" AND (R.CNTRCTANNX_ID IS NULL) AND NOT %1").arg(QLatin1String(cDayPrice)),
-      billed + QStringLiteral(" AND ((R.PRSCS_CD + 0) IS NOT NULL)")};
+  // In the order of the bits.
+  const std::vector<std::pair<unsigned, QString>> tests = {
+      {kAlone, QStringLiteral("%1 AND %2").arg(billed, QLatin1String(cAlone))},
+      {kInCase, QStringLiteral("%1 AND %2").arg(billed, QLatin1String(cInCase))},
+      {kDetail, detail},
+      {kDetailContract, detail + QStringLiteral(" AND (R.CNTRCTANNX_ID IS NOT NULL)")},
+      {kCourseContract,
+       course + QStringLiteral(" AND (R.CNTRCTANNX_ID IS NOT NULL) AND NOT %1").arg(QLatin1String(cDayPrice))},
+      {kDayPrice, course + QStringLiteral(" AND %1").arg(QLatin1String(cDayPrice))},
+      {kCourseBook, course + QStringLiteral(" AND (R.CNTRCTANNX_ID IS NULL) AND NOT %1").arg(QLatin1String(cDayPrice))},
+      {kWithCourse, billed + QStringLiteral(" AND ((R.PRSCS_CD + 0) IS NOT NULL)")}};
   QStringList columns;
-  for (const QString& t : tests) columns << QStringLiteral("MAX(IIF(%1, 1, 0))").arg(t);
+  unsigned bits = 0;
+  for (const auto& [bit, test] : tests) {
+    columns << QStringLiteral("MAX(IIF(%1, 1, 0))").arg(test);
+    bits |= bit;
+  }
   return {QStringLiteral("SELECT %1 FROM REESTR R WHERE R.OSSIDHDITM_ID = :ID").arg(columns.join(QStringLiteral(", "))),
-          0, kAlone | kContractVisit | kInCase | kDetail | kDetailContract | kCourse | kCourseContract | kDayPrice |
-                 kCourseBook | kWithCourse};
+          0, bits};
 }
 
 // The statements of the price step before the missing prices are listed.
@@ -238,12 +251,6 @@ QList<TPriceStmt> PriceSteps() {
   Add(steps, {aloneKeys.first()}, 0);
   Add(steps, {aloneKeys.last()}, kAlone);
   Add(steps, {FirstWrite()}, 0);
-  // A contract visit row: kind 1 and the contract price.
-  Add(steps,
-      {QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = %1 WHERE %2 AND ((R.VISMD_CD + 0) IS NOT NULL) AND "
-                      "(R.CNTRCTANNX_ID IS NOT NULL)")
-           .arg(contract, QLatin1String(cBilled))},
-      kContractVisit);
   // A visit in a case: kind 1 the unit price, kind 2 the course price
   // less the case's deduction under compulsory insurance, kind 3 priced
   // by its parts below.
@@ -331,7 +338,8 @@ bool TDtMdOssidIB::SetPrice(const TOssidHdItmParam& item, QStringList& errors) {
     FLastError = ExceptionMessage(e);
     return false;
   }
-  // The sums: the visits alone have theirs from the first write.
+  // The sums: the visits alone and of a contract have theirs from the
+  // first write.
   const bool courses = kinds & kWithCourse;
   return (!courses || CheckCsgCoeffPeriods(item.Id)) && WriteUslSm(item.Id, true, courses);
 }
@@ -439,13 +447,13 @@ bool TDtMdOssidIB::WriteUslSm(int itemId, bool afterPrices, bool courseRows) {
   FLastError.clear();
   // Rows without a course: the formula is chosen per service (the flags
   // staged in OSSID_USLSM); only the rows whose sum changes are written.
-  // After the price step the visits alone are left out: the first write
-  // gave them the sum of the prices they keep.
+  // After the price step the visits alone and of a contract are left out:
+  // the first write gave them the sum of the prices they keep.
   const QString sum = RowSum(QStringLiteral("R.USLPR_PRICE"), QStringLiteral("R.PRSCS_PRICE"));
   const QString sql = QStringLiteral("UPDATE REESTR R SET R.USL_SM = %1 WHERE %2 AND ((R.PRSCS_CD + 0) IS NULL)%3 AND "
                                      "(R.USL_SM IS DISTINCT FROM %1)")
                           .arg(sum, QLatin1String(cBilled),
-                               afterPrices ? QStringLiteral(" AND NOT (%1)").arg(QLatin1String(cAlone)) : QString());
+                               afterPrices ? QStringLiteral(" AND NOT (%1)").arg(QLatin1String(cFirstPriced)) : QString());
   // Course rows: with the course's group, its coefficients for the service
   // on DT_END (the service's own row first, else the row without service,
   // newest begin first; none found counts as 0); the sum stays unrounded.
