@@ -353,9 +353,12 @@ public:
                               int tppCd, const QString& rgnTp, int prsCd);
 
 private:
-  void AddMissingPrices(const TOssidHdItmParam& item, QStringList& errors);
-  // CalcUslSm with the service flags of the sums staged in OSSID_USLSM.
-  bool WriteUslSm(int itemId);
+  // byParts: the item has a case priced by its parts.
+  void AddMissingPrices(const TOssidHdItmParam& item, QStringList& errors, bool byParts);
+  // CalcUslSm with the service flags of the sums staged in OSSID_USLSM;
+  // afterPrices: the visits alone keep the sums of the price step's first
+  // write; courseRows False: the item has no billed course row.
+  bool WriteUslSm(int itemId, bool afterPrices = false, bool courseRows = true);
   // ---- registry kinds by criteria ----
 public:
   // The registry kinds of the item's compulsory-insurance rows of the region

@@ -16,6 +16,9 @@
 #include "OssidHdItm.h"
 #include "UnGlbVar.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 // The billed rows of the item (alias R). The null tests of indexed columns
 // ("+ 0") do not use their index: the range of all such rows would be read
@@ -24,6 +27,11 @@ const char* const cBilled = "(R.OSSIDHDITM_ID = :ID) AND (R.PRSSL_CLOSED = 1)";
 // Visit rows priced from the book: inside a case, or alone.
 const char* const cInCase = "((R.VISMD_CD + 0) IS NOT NULL) AND ((R.PRSSL_ID + 0) IS NOT NULL) AND (R.CNTRCTANNX_ID IS NULL)";
 const char* const cAlone = "((R.VISMD_CD + 0) IS NOT NULL) AND ((R.PRSSL_ID + 0) IS NULL) AND (R.CNTRCTANNX_ID IS NULL)";
+// Visit rows of a contract (alone or in a case).
+const char* const cContractVisit = "((R.VISMD_CD + 0) IS NOT NULL) AND (R.CNTRCTANNX_ID IS NOT NULL)";
+// The rows the first write prices for good: visits alone and of a contract.
+const char* const cFirstPriced =
+    "((R.VISMD_CD + 0) IS NOT NULL) AND (((R.PRSSL_ID + 0) IS NULL) OR (R.CNTRCTANNX_ID IS NOT NULL))";
 // The detail rows of the item's cases priced by their parts: a billed
 // visit row of the case (alias K) got kind 3 from the book.
 const char* const cPart =
@@ -129,9 +137,9 @@ QStringList MergeBook(const QString& rows, const QString& keys, const char* key,
 // or more (then all its rows take the labour-unit formula).
 QStringList UslSmFlags() {
   return {QStringLiteral("DELETE FROM OSSID_USLSM"),
-          QStringLiteral("INSERT INTO OSSID_USLSM (USL_ID_OSSID, BY_UET) SELECT R.USL_ID_OSSID, MAX(IIF((U.USL_CALC_FOR_WORK "
-                         "= 1) AND (R.OSSID_UET_QTTY >= 0.01), 1, 0)) FROM REESTR R LEFT JOIN USL U ON U.USL_CD = "
-                         "R.USL_ID_OSSID WHERE %1 GROUP BY R.USL_ID_OSSID")
+          QStringLiteral("INSERT INTO OSSID_USLSM (USL_ID_OSSID, BY_UET) SELECT G.USL_ID_OSSID, IIF((U.USL_CALC_FOR_WORK "
+                         "= 1) AND (G.UET >= 0.01), 1, 0) FROM (SELECT R.USL_ID_OSSID, MAX(R.OSSID_UET_QTTY) AS UET FROM "
+                         "REESTR R WHERE %1 GROUP BY R.USL_ID_OSSID) G LEFT JOIN USL U ON U.USL_CD = G.USL_ID_OSSID")
               .arg(QLatin1String(cBilled))};
 }
 // The sum of a row without course (alias R) with the unit price and course
@@ -146,26 +154,86 @@ QString RowSum(const QString& price, const QString& coursePrice) {
 // The first write of the price step, one pass over the item's rows: all
 // prices 0 and kind Null on the billed rows (left so, a missing price),
 // but a visit alone with its book row (staged in OSSID_PRICEKEY by service
-// and date, the service as the key) takes its
-// kind and, whatever the kind, its price as the unit price; the billed rows
-// without course take their sums for these prices (the rows priced later
-// get theirs again from the sums' step).
+// and date, the service as the key) takes its kind and, whatever the kind,
+// its price as the unit price, and a contract visit kind 1 and the
+// contract price; the billed rows without course take their sums for these
+// prices (the rows priced later get theirs again from the sums' step).
 QString FirstWrite() {
   const QString alone = QStringLiteral("(R.PRSSL_CLOSED = 1) AND %1").arg(QLatin1String(cAlone));
+  const QString contract = QStringLiteral("(R.PRSSL_CLOSED = 1) AND %1").arg(QLatin1String(cContractVisit));
   const QString book = QStringLiteral(
       "(SELECT B.%1 FROM OSSID_PRICEKEY B WHERE (B.KEY_ID = R.USL_ID_OSSID) AND (B.PR_DT = %2) AND "
       "(B.TPP_CD IS NOT DISTINCT FROM R.TPP_CD) AND (B.RGNTP_CD IS NOT DISTINCT FROM R.RGNTP_CD))");
-  const QString price = QStringLiteral("IIF(%1, CAST(COALESCE(%2, 0) AS NUMERIC(18,2)), 0)")
-                            .arg(alone, book.arg(QStringLiteral("PRICE"), QLatin1String(cVisitDate)));
+  // The price as the column keeps it (two decimals), for the sum as well.
+  const QString price = QStringLiteral("IIF(%1, CAST(COALESCE(%2, 0) AS NUMERIC(18,2)), IIF(%3, CAST(%4 AS "
+                                       "NUMERIC(18,2)), 0))")
+                            .arg(alone, book.arg(QStringLiteral("PRICE"), QLatin1String(cVisitDate)), contract,
+                                 QLatin1String(cContractPrice));
   return QStringLiteral("UPDATE REESTR R SET R.USLPR_PRICE = %1, R.PRSCS_PRICE = 0, R.CLCR_CD = IIF(R.PRSSL_CLOSED = 1, "
-                        "IIF(%2, %3, NULL), R.CLCR_CD), R.USL_SM = IIF((R.PRSSL_CLOSED = 1) AND ((R.PRSCS_CD + 0) IS "
-                        "NULL), %4, R.USL_SM) WHERE R.OSSIDHDITM_ID = :ID")
-      .arg(price, alone, book.arg(QStringLiteral("KIND"), QLatin1String(cVisitDate)),
+                        "IIF(%2, %3, IIF(%4, 1, NULL)), R.CLCR_CD), R.USL_SM = IIF((R.PRSSL_CLOSED = 1) AND ((R.PRSCS_CD + 0) IS "
+                        "NULL), %5, R.USL_SM) WHERE R.OSSIDHDITM_ID = :ID")
+      .arg(price, alone, book.arg(QStringLiteral("KIND"), QLatin1String(cVisitDate)), contract,
            RowSum(price, QStringLiteral("0")));
 }
 
+// The row kinds a statement of the price step serves. A statement runs
+// only when the item has rows of its kinds: one pass over the item's rows
+// tells which it has (the columns tested are not written by the step), and
+// whether a case is priced by its parts is read from the staged book rows
+// of the visits in cases (kind 3 comes only from there).
+enum : unsigned {
+  kAlone = 1u << 0,           // billed visit alone
+  kInCase = 1u << 1,          // billed visit in a case
+  kDetail = 1u << 2,          // detail row of a case
+  kDetailContract = 1u << 3,  // detail row of a case with a contract
+  kCourseContract = 1u << 4,  // billed contract course row without a day price
+  kDayPrice = 1u << 5,        // billed course row with a day price
+  kCourseBook = 1u << 6,      // billed course row priced from the book
+  kWithCourse = 1u << 7,      // billed row of a course (coefficients, sums)
+  kKind3 = 1u << 8,           // a visit in a case got kind 3
+};
+
+// A statement of the price step: run when the item has all kinds of Need;
+// a probe (Probe not 0) is a SELECT of one row whose columns, in the order
+// of Probe's bits, mark the kinds found.
+struct TPriceStmt {
+  QString Sql;
+  unsigned Need = 0;
+  unsigned Probe = 0;
+};
+void Add(QList<TPriceStmt>& to, const QStringList& sqls, unsigned need) {
+  for (const QString& sql : sqls) to.append({sql, need, 0});
+}
+
+// The pass that tells the item's row kinds (the bits kAlone..kWithCourse
+// in order).
+TPriceStmt KindsProbe() {
+  const QString billed = QStringLiteral("(R.PRSSL_CLOSED = 1)");
+  const QString course = QStringLiteral("%1 AND %2").arg(billed, QLatin1String(cCourse));
+  const QString detail = QStringLiteral("(R.PRSSL_CLOSED = 0) AND ((R.PRSSL_ID + 0) IS NOT NULL)");
+  // In the order of the bits.
+  const std::vector<std::pair<unsigned, QString>> tests = {
+      {kAlone, QStringLiteral("%1 AND %2").arg(billed, QLatin1String(cAlone))},
+      {kInCase, QStringLiteral("%1 AND %2").arg(billed, QLatin1String(cInCase))},
+      {kDetail, detail},
+      {kDetailContract, detail + QStringLiteral(" AND (R.CNTRCTANNX_ID IS NOT NULL)")},
+      {kCourseContract,
+       course + QStringLiteral(" AND (R.CNTRCTANNX_ID IS NOT NULL) AND NOT %1").arg(QLatin1String(cDayPrice))},
+      {kDayPrice, course + QStringLiteral(" AND %1").arg(QLatin1String(cDayPrice))},
+      {kCourseBook, course + QStringLiteral(" AND (R.CNTRCTANNX_ID IS NULL) AND NOT %1").arg(QLatin1String(cDayPrice))},
+      {kWithCourse, billed + QStringLiteral(" AND ((R.PRSCS_CD + 0) IS NOT NULL)")}};
+  QStringList columns;
+  unsigned bits = 0;
+  for (const auto& [bit, test] : tests) {
+    columns << QStringLiteral("MAX(IIF(%1, 1, 0))").arg(test);
+    bits |= bit;
+  }
+  return {QStringLiteral("SELECT %1 FROM REESTR R WHERE R.OSSIDHDITM_ID = :ID").arg(columns.join(QStringLiteral(", "))),
+          0, bits};
+}
+
 // The statements of the price step before the missing prices are listed.
-QStringList PriceSteps() {
+QList<TPriceStmt> PriceSteps() {
   const QString inCase = And({cBilled, cInCase}), alone = And({cBilled, cAlone});
   const QString part = QLatin1String(cPart);
   const QString partBook = part + QStringLiteral(" AND (R.CNTRCTANNX_ID IS NULL)");
@@ -176,46 +244,64 @@ QStringList PriceSteps() {
   // with a day service, else the course price.
   const QString unitRow = QStringLiteral(
       "((R.PRSCSOP_ID IS NOT NULL) OR ((SELECT C.USL_ID_DAY FROM PERSCURS C WHERE C.PRSCS_CD = R.PRSCS_CD) IS NOT NULL))");
+  QList<TPriceStmt> steps = {KindsProbe()};
   // The book rows of the visits alone, then the first write.
-  return UslSmFlags() + StageKeys(BookPrices(VisitKeys(alone, "USL_ID_OSSID", cVisitDate))) + QStringList{
-      FirstWrite(),
-      // A contract visit row: kind 1 and the contract price.
-      QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = %1 WHERE %2 AND ((R.VISMD_CD + 0) IS NOT NULL) AND "
-                     "(R.CNTRCTANNX_ID IS NOT NULL)")
-          .arg(contract, QLatin1String(cBilled))}
-      // A visit in a case: kind 1 the unit price, kind 2 the course price
-      // less the case's deduction under compulsory insurance, kind 3 priced
-      // by its parts below.
-      << MergeBook(inCase, VisitKeys(inCase, "VISMD_CD", cCaseDate), "VISMD_CD", cCaseDate,
-                   QStringLiteral("R.CLCR_CD = B.KIND, R.USLPR_PRICE = IIF(B.KIND = 1, B.PRICE, 0), "
-                                  "R.PRSCS_PRICE = IIF(B.KIND = 2, B.PRICE - IIF(R.TPP_CD = :TPP_OMS, COALESCE((SELECT "
-                                  "S.PRSSL_SM_DESC FROM PERSSLUCH S WHERE S.PRSSL_ID = R.PRSSL_ID), 0), 0), 0)"))
-      // The parts of a case of kind 3, each on its visit date: its own kind
-      // and unit price (contract parts kind 1 and the contract price).
-      << QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = NULL WHERE %1").arg(part)
-      << QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = %1 WHERE %2 AND (R.CNTRCTANNX_ID IS NOT NULL)")
-             .arg(contract, part)
-      << MergeBook(partBook, VisitKeys(partBook, "VISMD_CD", cVisitDate), "VISMD_CD", cVisitDate,
-                   QStringLiteral("R.CLCR_CD = B.KIND, R.USLPR_PRICE = B.PRICE"))
-      // The case's course price: the unit prices of its distinct parts
-      // summed (quantities not counted).
-      << Staged(QStringLiteral("SELECT D.PRSSL_ID, NULL, NULL, NULL, NULL, NULL, SUM(D.USLPR_PRICE) FROM (SELECT DISTINCT "
-                               "R.PRSSL_ID, R.USL_ID_OSSID, R.TPP_CD, R.VISMD_CD, CAST(R.VIS_DT AS DATE) AS DT, "
-                               "R.CNTRCTANNX_ID, R.RGNTP_CD, R.USLPR_PRICE FROM REESTR R WHERE %1) D GROUP BY D.PRSSL_ID")
-                    .arg(part),
-                QStringLiteral("(R.PRSSL_ID = B.KEY_ID) AND %1 AND (R.CLCR_CD = 3) WHEN MATCHED THEN UPDATE SET "
-                               "R.PRSCS_PRICE = B.PRICE")
-                    .arg(ByKey(inCase)))
-      // A course row with a day price: kind 1 and that price.
-      << QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = (SELECT C.PRSCS_PRICE_DAY FROM PERSCURS C "
-                     "WHERE C.PRSCS_CD = R.PRSCS_CD) WHERE %1 AND %2")
-          .arg(course, QLatin1String(cDayPrice))
-      << QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = IIF(%1, %2, 0), R.PRSCS_PRICE = IIF(%1, 0, %2) "
-                     "WHERE %3 AND NOT %4 AND (R.CNTRCTANNX_ID IS NOT NULL)")
-          .arg(unitRow, contract, course, QLatin1String(cDayPrice))
-      // A course row from the book on its date: the course price.
-      << MergeBook(courseBook, CourseKeys(courseBook), "PRSCS_CD", nullptr,
-                   QStringLiteral("R.CLCR_CD = B.KIND, R.PRSCS_PRICE = B.PRICE"));
+  Add(steps, UslSmFlags(), 0);
+  const QStringList aloneKeys = StageKeys(BookPrices(VisitKeys(alone, "USL_ID_OSSID", cVisitDate)));
+  Add(steps, {aloneKeys.first()}, 0);
+  Add(steps, {aloneKeys.last()}, kAlone);
+  Add(steps, {FirstWrite()}, 0);
+  // A visit in a case: kind 1 the unit price, kind 2 the course price
+  // less the case's deduction under compulsory insurance, kind 3 priced
+  // by its parts below.
+  Add(steps,
+      MergeBook(inCase, VisitKeys(inCase, "VISMD_CD", cCaseDate), "VISMD_CD", cCaseDate,
+                QStringLiteral("R.CLCR_CD = B.KIND, R.USLPR_PRICE = IIF(B.KIND = 1, B.PRICE, 0), "
+                               "R.PRSCS_PRICE = IIF(B.KIND = 2, B.PRICE - IIF(R.TPP_CD = :TPP_OMS, COALESCE((SELECT "
+                               "S.PRSSL_SM_DESC FROM PERSSLUCH S WHERE S.PRSSL_ID = R.PRSSL_ID), 0), 0), 0)")),
+      kInCase);
+  steps.append({QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM OSSID_PRICEKEY B WHERE "
+                               "B.KIND = 3)"),
+                kInCase, kKind3});
+  // The parts of a case of kind 3, each on its visit date: its own kind
+  // and unit price (contract parts kind 1 and the contract price).
+  Add(steps, {QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = NULL WHERE %1").arg(part)}, kKind3 | kDetail);
+  Add(steps,
+      {QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = %1 WHERE %2 AND (R.CNTRCTANNX_ID IS NOT NULL)")
+           .arg(contract, part)},
+      kKind3 | kDetailContract);
+  Add(steps,
+      MergeBook(partBook, VisitKeys(partBook, "VISMD_CD", cVisitDate), "VISMD_CD", cVisitDate,
+                QStringLiteral("R.CLCR_CD = B.KIND, R.USLPR_PRICE = B.PRICE")),
+      kKind3 | kDetail);
+  // The case's course price: the unit prices of its distinct parts
+  // summed (quantities not counted).
+  Add(steps,
+      Staged(QStringLiteral("SELECT D.PRSSL_ID, NULL, NULL, NULL, NULL, NULL, SUM(D.USLPR_PRICE) FROM (SELECT DISTINCT "
+                            "R.PRSSL_ID, R.USL_ID_OSSID, R.TPP_CD, R.VISMD_CD, CAST(R.VIS_DT AS DATE) AS DT, "
+                            "R.CNTRCTANNX_ID, R.RGNTP_CD, R.USLPR_PRICE FROM REESTR R WHERE %1) D GROUP BY D.PRSSL_ID")
+                 .arg(part),
+             QStringLiteral("(R.PRSSL_ID = B.KEY_ID) AND %1 AND (R.CLCR_CD = 3) WHEN MATCHED THEN UPDATE SET "
+                            "R.PRSCS_PRICE = B.PRICE")
+                 .arg(ByKey(inCase))),
+      kKind3 | kDetail);
+  // A course row with a day price: kind 1 and that price.
+  Add(steps,
+      {QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = (SELECT C.PRSCS_PRICE_DAY FROM PERSCURS C "
+                      "WHERE C.PRSCS_CD = R.PRSCS_CD) WHERE %1 AND %2")
+           .arg(course, QLatin1String(cDayPrice))},
+      kDayPrice);
+  Add(steps,
+      {QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = 1, R.USLPR_PRICE = IIF(%1, %2, 0), R.PRSCS_PRICE = IIF(%1, 0, %2) "
+                      "WHERE %3 AND NOT %4 AND (R.CNTRCTANNX_ID IS NOT NULL)")
+           .arg(unitRow, contract, course, QLatin1String(cDayPrice))},
+      kCourseContract);
+  // A course row from the book on its date: the course price.
+  Add(steps,
+      MergeBook(courseBook, CourseKeys(courseBook), "PRSCS_CD", nullptr,
+                QStringLiteral("R.CLCR_CD = B.KIND, R.PRSCS_PRICE = B.PRICE")),
+      kCourseBook);
+  return steps;
 }
 }  // namespace
 
@@ -227,19 +313,35 @@ bool TDtMdOssidIB::SetPrice(const TOssidHdItmParam& item, QStringList& errors) {
                              {QStringLiteral("TPP_OMS"), int(glb->TppCdOms)},
                              {QStringLiteral("TPP_BUDGET"), int(glb->TppCdBudget)},
                              {QStringLiteral("ITEM_END"), GetOssidHdItmEnd(item)}};
+  unsigned kinds = 0;
   try {
-    for (const QString& sql : PriceSteps()) RunOnWrite(sql, params)->Close();
-    AddMissingPrices(item, errors);
+    for (const TPriceStmt& step : PriceSteps()) {
+      if ((kinds & step.Need) != step.Need) continue;
+      TIBSQL* q = RunOnWrite(step.Sql, params);
+      int column = 0;
+      for (unsigned bit = 1; step.Probe != 0 && bit != 0; bit <<= 1)
+        if (step.Probe & bit) {
+          if (!q->Eof() && q->Fields(column).AsInteger() != 0) kinds |= bit;
+          ++column;
+        }
+      q->Close();
+    }
+    const bool byParts = (kinds & (kKind3 | kDetail)) == (kKind3 | kDetail);
+    AddMissingPrices(item, errors, byParts);
     RunOnWrite(QStringLiteral("UPDATE REESTR R SET R.CLCR_CD = -1 WHERE (R.OSSIDHDITM_ID = :ID) AND "
-                              "(R.CLCR_CD IS NULL) AND ((R.PRSSL_CLOSED = 1) OR (%1))")
-                   .arg(QLatin1String(cPart)),
+                              "(R.CLCR_CD IS NULL) AND %1")
+                   .arg(byParts ? QStringLiteral("((R.PRSSL_CLOSED = 1) OR (%1))").arg(QLatin1String(cPart))
+                                : QStringLiteral("(R.PRSSL_CLOSED = 1)")),
                params)
         ->Close();
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);
     return false;
   }
-  return CheckCsgCoeffPeriods(item.Id) && WriteUslSm(item.Id);
+  // The sums: the visits alone and of a contract have theirs from the
+  // first write.
+  const bool courses = kinds & kWithCourse;
+  return (!courses || CheckCsgCoeffPeriods(item.Id)) && WriteUslSm(item.Id, true, courses);
 }
 
 bool TDtMdOssidIB::CheckCsgCoeffPeriods(int itemId) {
@@ -282,10 +384,11 @@ bool TDtMdOssidIB::CheckCsgCoeffPeriods(int itemId) {
   }
 }
 
-void TDtMdOssidIB::AddMissingPrices(const TOssidHdItmParam& item, QStringList& errors) {
+void TDtMdOssidIB::AddMissingPrices(const TOssidHdItmParam& item, QStringList& errors, bool byParts) {
   // One line per distinct priced row still without a kind, in the order of
   // the rows; the missing parts of a case priced by its parts follow its
-  // case row, with that row's payment type.
+  // case row, with that row's payment type (read only when the item has
+  // such a case).
   const QString rows = QStringLiteral(
       "SELECT DISTINCT R.PRS_CD, R.USL_ID_OSSID AS O_USL, R.VISMD_CD, R.PRSCS_CD, R.PRSSL_ID, R.PRSCSOP_ID, "
       "R.CNTRCTANNX_ID, R.TPP_CD, R.RGNTP_CD, CAST(R.VIS_DT AS DATE) AS VDT, 0 AS PART, CAST(NULL AS INTEGER) AS P_USL, "
@@ -301,11 +404,11 @@ void TDtMdOssidIB::AddMissingPrices(const TOssidHdItmParam& item, QStringList& e
       "(K.OSSIDHDITM_ID = :ID) AND (K.PRSSL_CLOSED = 1) AND ((K.VISMD_CD + 0) IS NOT NULL) AND ((K.PRSSL_ID + 0) IS NOT NULL) AND "
       "(K.CNTRCTANNX_ID IS NULL) AND (K.CLCR_CD = 3)");
   TIBSQL* q = RunOnWrite(
-      QStringLiteral("SELECT L.PRS_CD, U.USL_CD_JOIN, L.TPP_CD, L.L_RGN FROM (%1 UNION %2) L LEFT JOIN USL U ON "
+      QStringLiteral("SELECT L.PRS_CD, U.USL_CD_JOIN, L.TPP_CD, L.L_RGN FROM (%1%2) L LEFT JOIN USL U ON "
                      "U.USL_CD = L.L_USL ORDER BY L.PRS_CD, L.O_USL, L.VISMD_CD, L.PRSCS_CD, L.PRSSL_ID, L.PRSCSOP_ID, "
                      "L.CNTRCTANNX_ID, L.TPP_CD, L.RGNTP_CD, L.VDT, L.PART, L.P_USL, L.P_TPP, L.P_VIS, L.P_DT, "
                      "L.P_ANNX, L.P_RGN")
-          .arg(rows, parts),
+          .arg(rows, byParts ? QStringLiteral(" UNION ") + parts : QString()),
       {{QStringLiteral("ID"), item.Id}});
   int nmb = 0;
   for (; !q->Eof(); q->Next()) {
@@ -340,14 +443,17 @@ bool TDtMdOssidIB::CalcUslSm(int itemId) {
   return WriteUslSm(itemId);
 }
 
-bool TDtMdOssidIB::WriteUslSm(int itemId) {
+bool TDtMdOssidIB::WriteUslSm(int itemId, bool afterPrices, bool courseRows) {
   FLastError.clear();
   // Rows without a course: the formula is chosen per service (the flags
   // staged in OSSID_USLSM); only the rows whose sum changes are written.
+  // After the price step the visits alone and of a contract are left out:
+  // the first write gave them the sum of the prices they keep.
   const QString sum = RowSum(QStringLiteral("R.USLPR_PRICE"), QStringLiteral("R.PRSCS_PRICE"));
-  const QString sql = QStringLiteral("UPDATE REESTR R SET R.USL_SM = %1 WHERE %2 AND ((R.PRSCS_CD + 0) IS NULL) AND "
+  const QString sql = QStringLiteral("UPDATE REESTR R SET R.USL_SM = %1 WHERE %2 AND ((R.PRSCS_CD + 0) IS NULL)%3 AND "
                                      "(R.USL_SM IS DISTINCT FROM %1)")
-                          .arg(sum, QLatin1String(cBilled));
+                          .arg(sum, QLatin1String(cBilled),
+                               afterPrices ? QStringLiteral(" AND NOT (%1)").arg(QLatin1String(cFirstPriced)) : QString());
   // Course rows: with the course's group, its coefficients for the service
   // on DT_END (the service's own row first, else the row without service,
   // newest begin first; none found counts as 0); the sum stays unrounded.
@@ -361,7 +467,7 @@ bool TDtMdOssidIB::WriteUslSm(int itemId) {
                               .arg(QLatin1String(cBilled));
   try {
     RunOnWrite(sql, {{QStringLiteral("ID"), itemId}})->Close();
-    RunOnWrite(courses, {{QStringLiteral("ID"), itemId}})->Close();
+    if (courseRows) RunOnWrite(courses, {{QStringLiteral("ID"), itemId}})->Close();
   } catch (const std::exception& e) {
     FLastError = ExceptionMessage(e);
     return false;

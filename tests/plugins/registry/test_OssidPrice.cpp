@@ -169,6 +169,19 @@ TEST_F(OssidPrice, RowsGetTheirPrices) {
          t.Put(cols, "1, 0, 302, 1, 102, '2024-03-06', 31, 1");
        },
        {"1,3,0,110,110", "1,1,70,0,NULL", "1,1,70,0,NULL", "1,2,40,0,NULL"}},
+      {"a case priced by its parts whose only part has a contract: kind 1 and the contract price, summed into the "
+       "case",
+       [](OssidPrice& t) {
+         t.Contract();
+         t.F().Exec("INSERT INTO PERSSLUCH (PRSSL_ID, PRS_CD, PRSSL_DT_BEG, PRSSL_DT_END) VALUES "
+                    "(32, 1, '2024-03-05', '2024-03-06')");
+         t.Book(302, 1, "NULL", "2024-01-01", 3, 0);
+         const QString cols =
+             "PRS_CD, PRSSL_CLOSED, USL_ID_OSSID, TPP_CD, VISMD_CD, VIS_DT, PRSSL_ID, VISUSL_QTY, CNTRCTANNX_ID";
+         t.Put(cols, "1, 1, 302, 1, 102, NULL, 32, 0, NULL");
+         t.Put(cols, "1, 0, 300, 1, 101, '2024-03-05', 32, 1, 11");
+       },
+       {"1,3,0,18.52,18.52", "1,1,18.52,0,NULL"}},
       {"a course with a day price: kind 1, the day price as unit price",
        [](OssidPrice& t) {
          t.Course(20, 1, "2024-03-01", "'2024-03-10'", "PRSCS_PRICE_DAY = 150");
