@@ -170,9 +170,10 @@ public:
   // lookups of each service, the dispensary states and help kinds decided
   // once per distinct key, the row checks, one INSERT of the rows the
   // item's period takes (joining the states and kinds), and the link of
-  // those services to the item. The lines of policies without an active insurer go to errors. On
-  // False LastError holds why (a failed check names the patient, followed
-  // by the patient's code); nothing has been written then.
+  // those services to the item. The lines of policies without an active
+  // insurer go to errors. On False LastError holds why (a failed check
+  // names the patient, followed by the patient's code); nothing has been
+  // written then.
   bool LoadVisits(const TOssidHdItmParam& item, QStringList& errors, int& caseCounter);
   // The registry rows of the item's cases paid per case, in the same way:
   // an open row per visit service of the case (seller kind 3) and, for the
