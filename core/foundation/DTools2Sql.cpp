@@ -38,6 +38,14 @@ QString NumberText(const QVariant& value) {
 
 }  // namespace
 
+QString SqlDayPeriodCond(const QString& column, const QString& beg, const QString& end) {
+  return QStringLiteral("(%1 >= %2) AND (%1 < DATEADD(1 DAY TO CAST(%3 AS DATE)))").arg(column, beg, end);
+}
+
+QString SqlDayPeriodCond(const QString& column, const QDate& beg, const QDate& end) {
+  return QStringLiteral("(%1 >= %2) AND (%1 < %3)").arg(column, Quoted(DateToStr(beg)), Quoted(DateToStr(end.addDays(1))));
+}
+
 QString SqlEscapeQuotes(const QString& text) {
   QString s = text;
   return s.replace(QLatin1Char('\''), QStringLiteral("''"));

@@ -7,6 +7,7 @@
 #include "StrList.h"
 
 #include <QChar>
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -29,6 +30,17 @@ QString SqlEqIntOrIsNull(const QVariant& value);
 // The integer value as a literal, "NULL" for Null or unassigned; any other
 // value raises EConvertError.
 QString SqlIntOrNull(const QVariant& value);
+
+// The period condition over whole days on a date or timestamp column:
+// "(column >= beg) AND (column < DATEADD(1 DAY TO CAST(end AS DATE)))".
+// The whole last day is inside, 00:00 of the next day outside; on a DATE
+// column it equals BETWEEN. beg and end are SQL terms: "'dd.MM.yyyy'"
+// literals, ":Params" or DATE columns. The column stays bare, so its index
+// serves. One day d alone is (column, d, d).
+QString SqlDayPeriodCond(const QString& column, const QString& beg, const QString& end);
+// The same with the dates written as literals, the day after end computed
+// here: "(column >= 'beg') AND (column < 'end + 1')".
+QString SqlDayPeriodCond(const QString& column, const QDate& beg, const QDate& end);
 
 // The text with every single quote doubled.
 QString SqlEscapeQuotes(const QString& text);
