@@ -3,6 +3,7 @@
 #include "DMDataCheckIB.h"
 
 #include "DMObj.h"
+#include "DTools2Sql.h"
 #include "IBDatabase.h"
 #include "IBTransaction.h"
 #include "DMQry.h"
@@ -71,9 +72,9 @@ void TDtMdDataCheckIB::Check3_1(const QString&, QStringList& lines, const QDate&
   THits hits{lines, QStringLiteral("*** Ошибка 3.1 *** (Неопределенное значение результата обращения/исхода "
                                    "заболевания для посещения)")};
   EachRow(QStringLiteral("SELECT DISTINCT Vu.USL_CD, Vm.VIS_DT, Vm.PRS_CD, Dct.DOCT_CD, Msp.MDSPC_CD_V021 FROM "
-                         "VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD)%1 WHERE (Vm.VIS_DT BETWEEN "
-                         "%2 AND %3) AND (Vu.TPP_CD = %4) AND ((Vm.RSLTOBR_ID IS NULL) OR (Vm.ISHDZAB_ID IS NULL))%5%6")
-              .arg(csVisChain("INNER", "Vm", "", true), DtBegSql(), DtEndSql())
+                         "VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD)%1 WHERE %2 AND "
+                         "(Vu.TPP_CD = %3) AND ((Vm.RSLTOBR_ID IS NULL) OR (Vm.ISHDZAB_ID IS NULL))%4%5")
+              .arg(csVisChain("INNER", "Vm", "", true), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
               .arg(GlbVarGet(DtMdObj)->TppCdOms)
               .arg(csVisAcct("Vu"), DoctCond(QStringLiteral("Dct"), true)),
           [&](TIBQuery* q) {
@@ -117,9 +118,9 @@ void TDtMdDataCheckIB::Check3_3(const QString&, QStringList& lines, const QDate&
                                    "обращения. Исход заболевания = 306, Результат обращения = 301, 305, 308, 314, 315)")};
   EachRow(QStringLiteral("SELECT DISTINCT Vm.VIS_DT, Vm.PRS_CD, Dct.DOCT_CD, Msp.MDSPC_CD_V021, Vm.ISHDZAB_ID, "
                          "Vm.RSLTOBR_ID FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD)%1 WHERE "
-                         "(Vm.VIS_DT BETWEEN %2 AND %3) AND (Vu.TPP_CD = %4) AND (Vm.ISHDZAB_ID = %5) AND "
-                         "(Vm.RSLTOBR_ID NOT IN (%6))%7%8")
-              .arg(csVisChain("INNER", "Vm", "", true), DtBegSql(), DtEndSql())
+                         "%2 AND (Vu.TPP_CD = %3) AND (Vm.ISHDZAB_ID = %4) AND "
+                         "(Vm.RSLTOBR_ID NOT IN (%5))%6%7")
+              .arg(csVisChain("INNER", "Vm", "", true), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
               .arg(GlbVarGet(DtMdObj)->TppCdOms)
               .arg(cCsVis3_3.IshdZab)
               .arg(QLatin1String(cCsVis3_3.RsltObr), csVisAcct("Vu"), DoctCond(QStringLiteral("Dct"), true)),
@@ -142,9 +143,9 @@ void TDtMdDataCheckIB::Check4_1(const QString&, QStringList& lines, const QDate&
   THits hits{lines, QStringLiteral("*** Предупреждение 4.1 *** (Посещение в выходной день для разового посещения")};
   EachRow(QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT FROM VISITMED Vm INNER JOIN VISITUSL Vu ON "
                          "(Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = Vu.USL_CD) INNER JOIN HOLIDAY H "
-                         "ON (H.HLD_DT = Vm.VIS_DT)%1 WHERE (Vm.VIS_DT BETWEEN %2 AND %3) AND "
-                         "(U.USL_SRVCE_EVERY_DAY + 0 = 0)%4%5")
-              .arg(csVisChain("INNER", "Vm", "", false), DtBegSql(), DtEndSql(), csVisAcct("Vu"),
+                         "ON (H.HLD_DT = CAST(Vm.VIS_DT AS DATE))%1 WHERE %2 AND "
+                         "(U.USL_SRVCE_EVERY_DAY + 0 = 0)%3%4")
+              .arg(csVisChain("INNER", "Vm", "", false), DtPeriodCond(QStringLiteral("Vm.VIS_DT")), csVisAcct("Vu"),
                    DoctCond(QStringLiteral("Dct"), true)),
           [&](TIBQuery* q) {
             const int prsCd = csVisInt(q, "PRS_CD");
@@ -212,18 +213,19 @@ void TDtMdDataCheckIB::Check6_1(const QString&, QStringList& lines, const QDate&
           .arg(glb->UslgrpCdStac)
           .arg(DoctCond(QStringLiteral("Dct"), true));
   const QString b = DtBegSql(), e = DtEndSql();
+  const QString visInCourse =
+      SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), QStringLiteral("Pc.PRSCS_DT_BEG"), QStringLiteral("Pc.PRSCS_DT_END"));
   const QString pass1 =
-      head + QStringLiteral("(Pc.PRSCS_DT_END BETWEEN %1 AND %2) AND ((Vm.VIS_DT BETWEEN Pc.PRSCS_DT_BEG AND "
-                            "Pc.PRSCS_DT_END) OR (Ps.PRSSL_DT_END BETWEEN Pc.PRSCS_DT_BEG AND Pc.PRSCS_DT_END) OR "
-                            "(Pc.PRSCS_DT_END BETWEEN Ps.PRSSL_DT_BEG AND Ps.PRSSL_DT_END)) AND (U.SELR_CD = 2)")
-                 .arg(b, e) +
+      head + QStringLiteral("(Pc.PRSCS_DT_END BETWEEN %1 AND %2) AND (%3 OR (Ps.PRSSL_DT_END BETWEEN "
+                            "Pc.PRSCS_DT_BEG AND Pc.PRSCS_DT_END) OR (Pc.PRSCS_DT_END BETWEEN Ps.PRSSL_DT_BEG AND "
+                            "Ps.PRSSL_DT_END)) AND (U.SELR_CD = 2)")
+                 .arg(b, e, visInCourse) +
       common;
   const QString pass2 =
       head + QStringLiteral("((Pc.PRSCS_DT_END BETWEEN %1 AND %2) OR (Pc.PRSCS_DT_END IS NULL) OR (Pc.PRSCS_DT_END > "
-                            "%2)) AND ((Pc.PRSCS_DT_BEG BETWEEN %1 AND %2) OR (Pc.PRSCS_DT_BEG < %1)) AND (Vm.VIS_DT "
-                            "BETWEEN %1 AND %2) AND (Vm.VIS_DT BETWEEN Pc.PRSCS_DT_BEG AND Pc.PRSCS_DT_END) AND "
+                            "%2)) AND ((Pc.PRSCS_DT_BEG BETWEEN %1 AND %2) OR (Pc.PRSCS_DT_BEG < %1)) AND %3 AND %4 AND "
                             "(U.SELR_CD = 5)")
-                 .arg(b, e) +
+                 .arg(b, e, DtPeriodCond(QStringLiteral("Vm.VIS_DT")), visInCourse) +
       common;
   for (const QString& sql : {pass1, pass2}) {
     hits.Nmb = 0;  // each pass numbers from 1, under the one header
@@ -248,8 +250,8 @@ void TDtMdDataCheckIB::Check6_2(const QString&, QStringList& lines, const QDate&
   EachRow(QStringLiteral(
               "SELECT Pc.PRS_CD, Pc.PRSCS_CD, Pcd.PRSCSDT_DT, MspC.MDSPC_CD_V021, Pc.PRSCS_DT_BEG, Pc.PRSCS_DT_END "
               "FROM PERSCURS Pc%1 LEFT OUTER JOIN PERSCURSDT Pcd ON (Pcd.PRSCS_ID = Pc.PRSCS_CD) LEFT OUTER JOIN USL "
-              "U ON (U.USL_CD = Pc.USL_ID) LEFT OUTER JOIN VISITMED Vm ON ((Vm.PRS_CD = Pc.PRS_CD) AND (Vm.VIS_DT = "
-              "Pcd.PRSCSDT_DT)) LEFT OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN PERSSLUCH "
+              "U ON (U.USL_CD = Pc.USL_ID) LEFT OUTER JOIN VISITMED Vm ON ((Vm.PRS_CD = Pc.PRS_CD) AND (CAST(Vm.VIS_DT AS "
+              "DATE) = Pcd.PRSCSDT_DT)) LEFT OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN PERSSLUCH "
               "Ps ON (Ps.PRSSL_ID = Vu.PRSSL_ID)%2 WHERE (Pc.PRSCS_DT_END BETWEEN %3 AND %4) AND (Pc.TPP_CD = %5) AND "
               "(U.USLGRP_CD = %6) AND (Dsp.MDSPC_ID = DspC.MDSPC_ID) AND (Pc.OSSIDACCTP_ID IN (0, 1)) AND "
               "((Vu.OSSIDACCTP_ID IN (0, 1)) OR (Ps.OSSIDACCTP_ID IN (0, 1))) AND ((Ps.TPP_CD = %5) OR (Vu.TPP_CD = "
@@ -294,10 +296,9 @@ void TDtMdDataCheckIB::Check6_3(const QString&, QStringList& lines, const QDate&
   const QString sql =
       cols + QStringLiteral("Vm.VIS_DT, CAST(NULL AS DATE) AS PRSSL_DT_BEG, CAST(NULL AS DATE) AS PRSSL_DT_END ") +
       from + where +
-      QStringLiteral(" AND (Vu.TPP_CD = %1) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND (Vm.VIS_DT BETWEEN %2 AND %3) AND "
-                     "(Vu.PRSSL_ID IS NULL)")
+      QStringLiteral(" AND (Vu.TPP_CD = %1) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND %2 AND (Vu.PRSSL_ID IS NULL)")
           .arg(glb->TppCdOms)
-          .arg(DtBegSql(), DtEndSql()) +
+          .arg(DtPeriodCond(QStringLiteral("Vm.VIS_DT"))) +
       QStringLiteral(" UNION ") + cols +
       QStringLiteral("CAST(NULL AS TIMESTAMP) AS VIS_DT, Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END ") + from +
       QStringLiteral(" INNER JOIN PERSSLUCH Ps ON (Ps.PRSSL_ID = Vu.PRSSL_ID)") + where +

@@ -8,6 +8,7 @@
 #include "IBTransaction.h"
 #include "DMQry.h"
 #include "DTools2Err.h"
+#include "DTools2Sql.h"
 #include "DataSet.h"
 #include "IBQuery.h"
 #include "IBSQL.h"
@@ -83,9 +84,9 @@ void dgnsInsCheckZ(TDtMdDataCheckIB& dm, int det, QStringList& lines) {
   dm.EachRow(
       QStringLiteral("SELECT Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021, Vd.DSUN_CD FROM VISITMED Vm INNER "
                      "JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON (Vd.VISUSL_ID = "
-                     "Vu.VISUSL_ID)%1 INNER JOIN PERSON Prs ON (Prs.PRS_CD = Vm.PRS_CD) WHERE (Vm.VIS_DT BETWEEN %2 "
-                     "AND %3) AND (Vd.DSTP_CD = 1) AND (Vd.DSUN_CD LIKE :Ptn) AND (Vd.DSUN_CD <> :Excl)%4%5%6")
-          .arg(dgnsInsVisChain("INNER", true), dm.DtBegSql(), dm.DtEndSql(), cond, dgnsInsAcct("Vu"),
+                     "Vu.VISUSL_ID)%1 INNER JOIN PERSON Prs ON (Prs.PRS_CD = Vm.PRS_CD) WHERE %2 AND "
+                     "(Vd.DSTP_CD = 1) AND (Vd.DSUN_CD LIKE :Ptn) AND (Vd.DSUN_CD <> :Excl)%3%4%5")
+          .arg(dgnsInsVisChain("INNER", true), dm.DtPeriodCond(QStringLiteral("Vm.VIS_DT")), cond, dgnsInsAcct("Vu"),
                dm.DoctCond(QStringLiteral("Dct"))),
       [&](TIBQuery* q) {
         const int nmb = hits.Next();
@@ -169,11 +170,12 @@ void TDtMdDataCheckIB::Check1_1(const QString&, QStringList& lines, const QDate&
   // kinds does not count.
   EachRow(QStringLiteral("SELECT Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021, Vu.VISUSL_ID FROM VISITMED Vm "
                          "LEFT OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN VISITDS Vd ON "
-                         "(Vd.VISUSL_ID = Vu.VISUSL_ID)%1 WHERE (Vm.VIS_DT BETWEEN %2 AND %3) AND ((Vd.DSTP_CD = 1) OR "
-                         "(Vd.DSTP_CD IS NULL)) AND ((Vu.VISUSL_ID IS NULL) OR (Vu.OSSIDACCTP_ID IN (0, 1)))%4 GROUP "
+                         "(Vd.VISUSL_ID = Vu.VISUSL_ID)%1 WHERE %2 AND ((Vd.DSTP_CD = 1) OR "
+                         "(Vd.DSTP_CD IS NULL)) AND ((Vu.VISUSL_ID IS NULL) OR (Vu.OSSIDACCTP_ID IN (0, 1)))%3 GROUP "
                          "BY Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021, Vu.VISUSL_ID HAVING "
                          "SUM(IIF(Vd.DSTP_CD = 1, 1, 0)) <> 1")
-              .arg(dgnsInsVisChain("LEFT OUTER", true), DtBegSql(), DtEndSql(), DoctCond(QStringLiteral("Dct"))),
+              .arg(dgnsInsVisChain("LEFT OUTER", true), DtPeriodCond(QStringLiteral("Vm.VIS_DT")),
+                   DoctCond(QStringLiteral("Dct"))),
           [&](TIBQuery* q) {
             const int nmb = hits.Next();
             lines << QStringLiteral("%1 Код: %2 ФИО: %3 Дата: %4 Врач: %5 Спец: %6")
@@ -196,9 +198,9 @@ void TDtMdDataCheckIB::Check1_8(const QString&, QStringList& lines, const QDate&
   EachRow(QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021, Vd.DSUN_CD FROM "
                          "VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON "
                          "(Vd.VISUSL_ID = Vu.VISUSL_ID)%1 INNER JOIN DSERR De ON ((De.DSUN_CD = Vd.DSUN_CD) AND "
-                         "(De.MDSPC_ID = Dsp.MDSPC_ID)) WHERE (Vm.VIS_DT BETWEEN %2 AND %3) AND (Vd.DSTP_CD = 1)%4%5 "
+                         "(De.MDSPC_ID = Dsp.MDSPC_ID)) WHERE %2 AND (Vd.DSTP_CD = 1)%3%4 "
                          "ORDER BY Vm.VIS_DT, Vm.PRS_CD")
-              .arg(dgnsInsVisChain("INNER", true), DtBegSql(), DtEndSql(), dgnsInsAcct("Vu"),
+              .arg(dgnsInsVisChain("INNER", true), DtPeriodCond(QStringLiteral("Vm.VIS_DT")), dgnsInsAcct("Vu"),
                    DoctCond(QStringLiteral("Dct"))),
           [&](TIBQuery* q) {
             const int nmb = hits.Next();
@@ -219,14 +221,16 @@ void TDtMdDataCheckIB::Check2_1(const QString&, QStringList& lines, const QDate&
   det->Close();
   det->SetSQL(QStringLiteral("SELECT Ms.MDPRSSET_DESCR FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = "
                              "Vm.VISMD_CD) LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID) WHERE "
-                             "(Vm.PRS_CD = :PrsCd) AND (Vm.VIS_DT = :VisDt) AND (Vu.PRSSL_ID IS NULL)"));
-  EachRow(QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT FROM VISITMED Vm INNER JOIN VISITUSL Vu ON "
-                         "(Vu.VISMD_CD = Vm.VISMD_CD)%1 WHERE (Vm.VIS_DT BETWEEN %2 AND %3)%4%5 AND EXISTS (SELECT 1 "
+                             "(Vm.PRS_CD = :PrsCd) AND ") +
+             SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), QStringLiteral(":VisDt"), QStringLiteral(":VisDt")) +
+             QStringLiteral(" AND (Vu.PRSSL_ID IS NULL)"));
+  EachRow(QStringLiteral("SELECT DISTINCT Vm.PRS_CD, CAST(Vm.VIS_DT AS DATE) AS VIS_DT FROM VISITMED Vm INNER JOIN "
+                         "VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD)%1 WHERE %2%3%4 AND EXISTS (SELECT 1 "
                          "FROM PERSINS Pi WHERE (Pi.PRS_CD = Vm.PRS_CD) AND (Pi.TPP_CD = Vu.TPP_CD)) AND NOT EXISTS "
                          "(SELECT 1 FROM PERSINS Pi WHERE (Pi.PRS_CD = Vm.PRS_CD) AND (Pi.TPP_CD = Vu.TPP_CD) AND "
                          "(Pi.PRSINS_DT_BEG <= CAST(Vm.VIS_DT AS DATE)) AND ((Pi.PRSINS_DT_END >= CAST(Vm.VIS_DT AS "
                          "DATE)) OR (Pi.PRSINS_DT_END IS NULL)))")
-              .arg(dgnsInsVisChain("INNER", false), DtBegSql(), DtEndSql(), dgnsInsAcct("Vu"),
+              .arg(dgnsInsVisChain("INNER", false), DtPeriodCond(QStringLiteral("Vm.VIS_DT")), dgnsInsAcct("Vu"),
                    DoctCond(QStringLiteral("Dct"))),
           [&](TIBQuery* q) {
             const int prsCd = dgnsInsInt(q, "PRS_CD");
@@ -292,9 +296,9 @@ void TDtMdDataCheckIB::Check2_4(const QString&, QStringList& lines, const QDate&
       QStringLiteral("*** Ошибка 2.4 *** (Не найден страховой полис у пациентов без детей (посещение врача))"),
       QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vu.TPP_CD, Tp.TPP_POLICY_REQ FROM VISITMED Vm INNER JOIN VISITUSL Vu "
                      "ON (Vu.VISMD_CD = Vm.VISMD_CD)%1 LEFT OUTER JOIN TYPEPAY Tp ON (Tp.TPP_CD = Vu.TPP_CD) WHERE "
-                     "(Vm.VIS_DT BETWEEN %2 AND %3)%4%5 AND NOT EXISTS (SELECT 1 FROM PERSPAR Pp WHERE "
+                     "%2%3%4 AND NOT EXISTS (SELECT 1 FROM PERSPAR Pp WHERE "
                      "Pp.PRS_CD_PAR = Vm.PRS_CD)")
-          .arg(dgnsInsVisChain("INNER", false), DtBegSql(), DtEndSql(), dgnsInsAcct("Vu"),
+          .arg(dgnsInsVisChain("INNER", false), DtPeriodCond(QStringLiteral("Vm.VIS_DT")), dgnsInsAcct("Vu"),
                DoctCond(QStringLiteral("Dct"))));
 }
 
@@ -340,11 +344,11 @@ void TDtMdDataCheckIB::Check2_7(QStringList& lines, const QDate&, const QDate&) 
               "AS PRSINS_DT_END_DBL FROM PERSINS Pi INNER JOIN PERSINS P2 ON ((P2.PRS_CD = Pi.PRS_CD) AND (P2.TPP_CD = "
               "Pi.TPP_CD) AND (P2.PRSINS_ID <> Pi.PRSINS_ID) AND (P2.PRSINS_DT_BEG BETWEEN Pi.PRSINS_DT_BEG AND "
               "Pi.PRSINS_DT_END)) WHERE (Pi.PRSINS_DT_END IS NOT NULL) AND (EXISTS (SELECT 1 FROM VISITMED Vm WHERE "
-              "(Vm.PRS_CD = Pi.PRS_CD) AND (Vm.VIS_DT BETWEEN %1 AND %2)) OR EXISTS (SELECT 1 FROM PERSSLUCH Ps WHERE "
+              "(Vm.PRS_CD = Pi.PRS_CD) AND %3) OR EXISTS (SELECT 1 FROM PERSSLUCH Ps WHERE "
               "(Ps.PRS_CD = Pi.PRS_CD) AND (Ps.PRSSL_DT_END BETWEEN %1 AND %2)) OR EXISTS (SELECT 1 FROM PERSCURS Pc "
               "WHERE (Pc.PRS_CD = Pi.PRS_CD) AND (Pc.PRSCS_DT_END BETWEEN %1 AND %2))) ORDER BY Pi.PRS_CD, "
               "Pi.TPP_CD, Pi.PRSINS_ID, P2.PRSINS_ID")
-              .arg(DtBegSql(), DtEndSql()),
+              .arg(DtBegSql(), DtEndSql(), DtPeriodCond(QStringLiteral("Vm.VIS_DT"))),
           [&](TIBQuery* q) {
             const int prsCd = dgnsInsInt(q, "PRS_CD");
             const int nmb = hits.Next();
@@ -357,9 +361,10 @@ void TDtMdDataCheckIB::Check2_9(const QString&, QStringList& lines, const QDate&
   THits hits{lines, QStringLiteral("*** Ошибка 2.9 *** (Отсутствие полиса у новоржденного после 29 дней со дня рождения)")};
   EachRow(QStringLiteral("SELECT Vm.PRS_CD, Prs.PRS_DT_BITH, Vm.VIS_DT FROM VISITMED Vm%1 INNER JOIN PERSON Prs ON "
                          "(Prs.PRS_CD = Vm.PRS_CD) LEFT OUTER JOIN PERSINS Pi ON (Pi.PRS_CD = Vm.PRS_CD) WHERE "
-                         "(Vm.VIS_DT BETWEEN %2 AND %3) AND (Pi.PRSINS_ID IS NULL) AND (CAST(Vm.VIS_DT AS DATE) - "
-                         "Prs.PRS_DT_BITH > 29)%4")
-              .arg(dgnsInsVisChain("INNER", false), DtBegSql(), DtEndSql(), DoctCond(QStringLiteral("Dct"), true)),
+                         "%2 AND (Pi.PRSINS_ID IS NULL) AND (CAST(Vm.VIS_DT AS DATE) - "
+                         "Prs.PRS_DT_BITH > 29)%3")
+              .arg(dgnsInsVisChain("INNER", false), DtPeriodCond(QStringLiteral("Vm.VIS_DT")),
+                   DoctCond(QStringLiteral("Dct"), true)),
           [&](TIBQuery* q) {
             const int prsCd = dgnsInsInt(q, "PRS_CD");
             const int nmb = hits.Next();
@@ -373,10 +378,10 @@ void TDtMdDataCheckIB::Check2_9(const QString&, QStringList& lines, const QDate&
 void TDtMdDataCheckIB::Check2_10(const QString&, QStringList& lines, const QDate&, const QDate&) {
   dgnsInsDblPolicy(*this, lines, QStringLiteral("*** Ошибка 2.10 *** (Дублирование полиса в поликлинике)"),
                    QStringLiteral("SELECT Pi.PRSINS_POLICY_SER, Pi.PRSINS_POLICY_NMB FROM PERSINS Pi INNER JOIN "
-                                  "VISITMED Vm ON (Vm.PRS_CD = Pi.PRS_CD)%1 WHERE (Vm.VIS_DT BETWEEN %2 AND %3) AND "
-                                  "((Pi.PRSINS_POLICY_SER IS NOT NULL) OR (Pi.PRSINS_POLICY_NMB IS NOT NULL))%4 GROUP "
+                                  "VISITMED Vm ON (Vm.PRS_CD = Pi.PRS_CD)%1 WHERE %2 AND "
+                                  "((Pi.PRSINS_POLICY_SER IS NOT NULL) OR (Pi.PRSINS_POLICY_NMB IS NOT NULL))%3 GROUP "
                                   "BY Pi.PRSINS_POLICY_SER, Pi.PRSINS_POLICY_NMB HAVING COUNT(DISTINCT Pi.PRS_CD) > 1")
-                       .arg(dgnsInsVisChain("INNER", false), DtBegSql(), DtEndSql(),
+                       .arg(dgnsInsVisChain("INNER", false), DtPeriodCond(QStringLiteral("Vm.VIS_DT")),
                             DoctCond(QStringLiteral("Dct"), true)));
 }
 
@@ -413,8 +418,8 @@ void TDtMdDataCheckIB::Check2_12(const QString&, QStringList& lines, const QDate
   const QString cols = QStringLiteral(
       "SELECT DISTINCT Pi.PRS_CD, Pi.PRSINS_POLICY_SER, Pi.PRSINS_POLICY_NMB, Pi.PRSINS_DT_BEG, Pi.PRSINS_DT_END ");
   const QString sql =
-      cols + QStringLiteral("FROM VISITMED Vm%1%2 WHERE (Vm.VIS_DT BETWEEN %3 AND %4)%5")
-                 .arg(dgnsInsVisChain("INNER", false), pol("Vm"), DtBegSql(), DtEndSql(), cond) +
+      cols + QStringLiteral("FROM VISITMED Vm%1%2 WHERE %3%4")
+                 .arg(dgnsInsVisChain("INNER", false), pol("Vm"), DtPeriodCond(QStringLiteral("Vm.VIS_DT")), cond) +
       QStringLiteral(" UNION ") + cols +
       QStringLiteral("FROM PERSSLUCH Ps%1%2 WHERE (Ps.PRSSL_DT_END BETWEEN %3 AND %4) AND (Vu.PRSSL_CLOSED = 1)%5%6")
           .arg(QLatin1String(cDgnsInsCaseChain), pol("Ps"), DtBegSql(), DtEndSql(),
@@ -486,7 +491,7 @@ void TDtMdDataCheckIB::Check2_14(QStringList& lines, const QDate&, const QDate&)
         QStringLiteral(
             "SELECT Vm.PRS_CD, Gp.RGN_CD FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT "
             "OUTER JOIN GET_PRS_POLICY(Vm.PRS_CD, %1, CAST(Vm.VIS_DT AS DATE)) Gp ON (Gp.PRS_CD_OUT = Vm.PRS_CD) WHERE "
-            "(Vm.VIS_DT BETWEEN %3 AND %4) AND (Vu.TPP_CD = %2) AND (Vu.PRSSL_ID IS NULL)%5 AND (Gp.RGN_CD <> :Rgn) "
+            "%8 AND (Vu.TPP_CD = %2) AND (Vu.PRSSL_ID IS NULL)%5 AND (Gp.RGN_CD <> :Rgn) "
             "UNION SELECT Ps.PRS_CD, Gp.RGN_CD FROM PERSSLUCH Ps LEFT OUTER JOIN GET_PRS_POLICY(Ps.PRS_CD, %1, "
             "Ps.PRSSL_DT_BEG) Gp ON (Gp.PRS_CD_OUT = Ps.PRS_CD) WHERE (Ps.PRSSL_DT_END BETWEEN %3 AND %4) AND "
             "(Ps.TPP_CD = %2)%6 AND (Gp.RGN_CD <> :Rgn) "
@@ -495,7 +500,8 @@ void TDtMdDataCheckIB::Check2_14(QStringList& lines, const QDate&, const QDate&)
             "(Pc.TPP_CD = %2)%7 AND (Gp.RGN_CD <> :Rgn)")
             .arg(oms)
             .arg(budget)
-            .arg(DtBegSql(), DtEndSql(), dgnsInsAcct("Vu"), dgnsInsAcct("Ps"), dgnsInsAcct("Pc"));
+            .arg(DtBegSql(), DtEndSql(), dgnsInsAcct("Vu"), dgnsInsAcct("Ps"), dgnsInsAcct("Pc"),
+                 DtPeriodCond(QStringLiteral("Vm.VIS_DT")));
     // The first row of each patient, then in patient order.
     clDSTmp->Close();
     clDSTmp->FieldDefs.Clear();

@@ -70,11 +70,11 @@ void TDtMdDataCheckIB::Check14_1(const QString&, QStringList& lines, const QDate
   EachRow(
       QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT, Vd.DSUN_CD FROM VISITMED Vm INNER JOIN VISGOAL Vg ON "
                      "(Vg.VISGL_CD = Vm.VISGL_CD) INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN "
-                     "VISITDS Vd ON (Vd.VISUSL_ID = Vu.VISUSL_ID)%1 WHERE (Vm.VIS_DT BETWEEN %2 AND %3) AND "
-                     "(Vg.VISGL_CD_V025 = :Goal) AND (Vu.TPP_CD = %4) AND (Vd.DSTP_CD = 1) AND NOT EXISTS (SELECT 1 "
-                     "FROM PERSDISP Pd WHERE Pd.VISDS_ID_BEG = Vd.VISDS_ID) AND %5 AND (Vu.OSSIDACCTP_ID IN (0, "
-                     "1))%6 ORDER BY Vm.PRS_CD, Vm.VIS_DT, Vd.DSUN_CD")
-          .arg(dspRefVisChain("Dct"), DtBegSql(), DtEndSql())
+                     "VISITDS Vd ON (Vd.VISUSL_ID = Vu.VISUSL_ID)%1 WHERE %2 AND "
+                     "(Vg.VISGL_CD_V025 = :Goal) AND (Vu.TPP_CD = %3) AND (Vd.DSTP_CD = 1) AND NOT EXISTS (SELECT 1 "
+                     "FROM PERSDISP Pd WHERE Pd.VISDS_ID_BEG = Vd.VISDS_ID) AND %4 AND (Vu.OSSIDACCTP_ID IN (0, "
+                     "1))%5 ORDER BY Vm.PRS_CD, Vm.VIS_DT, Vd.DSUN_CD")
+          .arg(dspRefVisChain("Dct"), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
           .arg(GlbVarGet(DtMdObj)->TppCdOms)
           .arg(dspRefDgnsList(QStringLiteral("Vd.DSUN_CD")), DoctCond(QStringLiteral("Dct"))),
       [&](TIBQuery* q) {
@@ -93,11 +93,11 @@ void TDtMdDataCheckIB::Check14_2(const QString&, QStringList& lines, const QDate
                                    "соответствует ДУ)")};
   EachRow(QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vd.DSUN_CD FROM VISITMED Vm INNER JOIN VISITUSL Vu ON "
                          "(Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON (Vd.VISUSL_ID = Vu.VISUSL_ID) INNER "
-                         "JOIN DIAGNS Dg ON (Dg.DSUN_CD = Vd.DSUN_CD)%1 WHERE (Vm.VIS_DT BETWEEN %2 AND %3) AND "
-                         "(Vu.TPP_CD = %4) AND (Vd.DSTP_CD = 1) AND (Dg.DS_DSP_UCH = 1) AND NOT EXISTS (SELECT 1 FROM "
-                         "PERSDISP Pd WHERE Pd.VISDS_ID_BEG = Vd.VISDS_ID) AND (Vu.OSSIDACCTP_ID IN (0, 1))%5 ORDER BY "
+                         "JOIN DIAGNS Dg ON (Dg.DSUN_CD = Vd.DSUN_CD)%1 WHERE %2 AND "
+                         "(Vu.TPP_CD = %3) AND (Vd.DSTP_CD = 1) AND (Dg.DS_DSP_UCH = 1) AND NOT EXISTS (SELECT 1 FROM "
+                         "PERSDISP Pd WHERE Pd.VISDS_ID_BEG = Vd.VISDS_ID) AND (Vu.OSSIDACCTP_ID IN (0, 1))%4 ORDER BY "
                          "Vd.DSUN_CD, Vm.PRS_CD")
-              .arg(dspRefVisChain("Dct"), DtBegSql(), DtEndSql())
+              .arg(dspRefVisChain("Dct"), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
               .arg(GlbVarGet(DtMdObj)->TppCdOms)
               .arg(DoctCond(QStringLiteral("Dct"))),
           [&](TIBQuery* q) {
@@ -130,10 +130,10 @@ void TDtMdDataCheckIB::Check14_3(const QString&, QStringList& lines, const QDate
     EachRow(
         QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT, Vd.DSUN_CD FROM VISITMED Vm INNER JOIN VISGOAL Vg ON "
                        "(Vg.VISGL_CD = Vm.VISGL_CD) INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN "
-                       "VISITDS Vd ON (Vd.VISUSL_ID = Vu.VISUSL_ID)%1 WHERE (Vm.VIS_DT BETWEEN %2 AND %3) AND "
-                       "(Vg.VISGL_CD_V025 = :Goal) AND (Vu.TPP_CD = %4) AND (Vd.DSTP_CD = 1) AND (Vu.OSSIDACCTP_ID "
-                       "IN (0, 1))%5 ORDER BY Vm.PRS_CD, Vm.VIS_DT, Vd.DSUN_CD")
-            .arg(dspRefVisChain("D"), DtBegSql(), DtEndSql())
+                       "VISITDS Vd ON (Vd.VISUSL_ID = Vu.VISUSL_ID)%1 WHERE %2 AND "
+                       "(Vg.VISGL_CD_V025 = :Goal) AND (Vu.TPP_CD = %3) AND (Vd.DSTP_CD = 1) AND (Vu.OSSIDACCTP_ID "
+                       "IN (0, 1))%4 ORDER BY Vm.PRS_CD, Vm.VIS_DT, Vd.DSUN_CD")
+            .arg(dspRefVisChain("D"), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
             .arg(oms)
             .arg(DoctCond(QStringLiteral("D"))),
         [&](TIBQuery* q) {

@@ -69,9 +69,13 @@ public:
   // (checked when the run started), empty for "-1"; plusZero writes
   // "DOCT_ID + 0".
   QString DoctCond(const QString& alias, bool plusZero = false) const;
-  // The period dates as quoted SQL literals in the short date format.
+  // The period dates as quoted SQL literals in the short date format (for
+  // DATE columns).
   QString DtBegSql() const;
   QString DtEndSql() const;
+  // The period over whole days on a timestamp column (SqlDayPeriodCond):
+  // a visit of the last day at any hour is inside.
+  QString DtPeriodCond(const QString& column) const;
   // The empty line, the header and the empty line before a section's first hit.
   static void AddHeaderOnce(QStringList& lines, bool& added, const QString& header);
   // "%d Код: %d ФИО: %s %s %s" of the patient's name valid today.

@@ -8,6 +8,7 @@
 #include "AppHandlers.h"
 #include "AppProcObj.h"
 #include "DMAddr.h"
+#include "DTools2Sql.h"
 #include "DTools2Text.h"
 #include "UnGlbVar.h"
 
@@ -88,7 +89,7 @@ static QString prsDocPolicyPatientsSql(const QString& dtBeg, const QString& dtEn
   return QStringLiteral(
              "SELECT %6 FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN PERSON "
              "Prs ON (Prs.PRS_CD = Vm.PRS_CD) LEFT OUTER JOIN GET_PRS_POLICY(Vm.PRS_CD, %1, CAST(Vm.VIS_DT AS DATE)) Gp "
-             "ON (Gp.PRS_CD_OUT = Vm.PRS_CD) WHERE (Vm.VIS_DT BETWEEN %2 AND %3) AND (Vu.PRSSL_ID IS NULL) AND "
+             "ON (Gp.PRS_CD_OUT = Vm.PRS_CD) WHERE %7 AND (Vu.PRSSL_ID IS NULL) AND "
              "(Vu.TPP_CD IN (%4)) AND (Gp.PRSINS_ID IS NOT NULL) AND %5 "
              "UNION SELECT %6 FROM PERSSLUCH Ps INNER JOIN PERSON Prs ON (Prs.PRS_CD = Ps.PRS_CD) LEFT OUTER JOIN "
              "GET_PRS_POLICY(Ps.PRS_CD, %1, Ps.PRSSL_DT_BEG) Gp ON (Gp.PRS_CD_OUT = Ps.PRS_CD) WHERE (Ps.PRSSL_DT_END "
@@ -96,7 +97,7 @@ static QString prsDocPolicyPatientsSql(const QString& dtBeg, const QString& dtEn
              "UNION SELECT %6 FROM PERSCURS Pc INNER JOIN PERSON Prs ON (Prs.PRS_CD = Pc.PRS_CD) LEFT OUTER JOIN "
              "GET_PRS_POLICY(Pc.PRS_CD, %1, Pc.PRSCS_DT_BEG) Gp ON (Gp.PRS_CD_OUT = Pc.PRS_CD) WHERE (Pc.PRSCS_DT_END "
              "BETWEEN %2 AND %3) AND (Pc.TPP_CD IN (%4)) AND (Gp.PRSINS_ID IS NOT NULL) AND %5 ORDER BY 1")
-      .arg(oms, dtBeg, dtEnd, tppSet, cond, cols);
+      .arg(oms, dtBeg, dtEnd, tppSet, cond, cols, SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), dtBeg, dtEnd));
 }
 
 void TDtMdDataCheckIB::Check12_1(QStringList& lines, const QDate&, const QDate&) {
@@ -132,7 +133,7 @@ static QString prsDocOmsRowsSql(const QString& cols, const QString& dtBeg, const
                                 const QString& cond, const QString& courseMore, const QString& join = QString()) {
   const QString visDt = QStringLiteral("CAST(Vm.VIS_DT AS DATE)");
   return QStringLiteral("SELECT %1 FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN PERSON "
-                        "Prs ON (Prs.PRS_CD = Vm.PRS_CD)%2 WHERE (Vm.VIS_DT BETWEEN %3 AND %4) AND (Vu.TPP_CD = %5) AND "
+                        "Prs ON (Prs.PRS_CD = Vm.PRS_CD)%2 WHERE %11 AND (Vu.TPP_CD = %5) AND "
                         "%6 AND %7 UNION SELECT %8 FROM PERSCURS Pc INNER JOIN PERSON Prs ON (Prs.PRS_CD = "
                         "Pc.PRS_CD)%9 WHERE (Pc.PRSCS_DT_END BETWEEN %3 AND %4) AND (Pc.TPP_CD = %5) AND %6 "
                         "AND %7%10 ORDER BY 1")
@@ -143,7 +144,7 @@ static QString prsDocOmsRowsSql(const QString& cols, const QString& dtBeg, const
            QString(cols).replace(QLatin1String("%DT"), QLatin1String("Pc.PRSCS_DT_BEG")),
            prsDocValidPolicyJoin("Pc.PRS_CD", "Pc.TPP_CD", "Pc.PRSCS_DT_BEG") +
                QString(join).replace(QLatin1String("%DT"), QLatin1String("Pc.PRSCS_DT_BEG")),
-           courseMore);
+           courseMore, SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), dtBeg, dtEnd));
 }
 
 void TDtMdDataCheckIB::Check12_2(QStringList& lines, const QDate&, const QDate&) {
@@ -286,9 +287,9 @@ void TDtMdDataCheckIB::Check12_6(QStringList& lines, const QDate&, const QDate&)
     };
     const QString male = ends(c.Male, 2), female = ends(c.Female, 2);
     const QString from = QStringLiteral(
-        " FROM PERSON Prs%1 WHERE (EXISTS (SELECT 1 FROM VISITMED Vm WHERE (Vm.PRS_CD = Prs.PRS_CD) AND (Vm.VIS_DT BETWEEN "
-        "%2 AND %3)) OR EXISTS (SELECT 1 FROM PERSCURS Pc WHERE (Pc.PRS_CD = Prs.PRS_CD) AND (Pc.PRSCS_DT_END BETWEEN %2 "
-        "AND %3)))").arg(QLatin1String(cPrsDocHistNow), DtBegSql(), DtEndSql());
+        " FROM PERSON Prs%1 WHERE (EXISTS (SELECT 1 FROM VISITMED Vm WHERE (Vm.PRS_CD = Prs.PRS_CD) AND %4) OR "
+        "EXISTS (SELECT 1 FROM PERSCURS Pc WHERE (Pc.PRS_CD = Prs.PRS_CD) AND (Pc.PRSCS_DT_END BETWEEN %2 "
+        "AND %3)))").arg(QLatin1String(cPrsDocHistNow), DtBegSql(), DtEndSql(), DtPeriodCond(QStringLiteral("Vm.VIS_DT")));
     int nmb = 0;
     bool added = false;
     const QString header1 =

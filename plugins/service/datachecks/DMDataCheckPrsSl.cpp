@@ -9,6 +9,7 @@
 #include "IBTransaction.h"
 #include "Indic.h"
 #include "DMQry.h"
+#include "DTools2Sql.h"
 #include "DTools2Text.h"
 #include "DataSet.h"
 #include "Exceptions.h"
@@ -45,10 +46,12 @@ void TDtMdDataCheckIB::Check8_1(const QString&, QStringList& lines, const QDate&
   EachRow(QStringLiteral("SELECT Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021, Ps.PRSSL_ID, Vu.USL_CD FROM "
                          "VISITMED Vm INNER JOIN PERSSLUCH Ps ON (Ps.PRS_CD = Vm.PRS_CD) INNER JOIN VISITUSL Vu ON "
                          "(Vu.VISMD_CD = Vm.VISMD_CD)%1 WHERE (Ps.PRSSL_DT_END BETWEEN %2 AND %3) AND "
-                         "(Ps.OSSIDACCTP_ID IN (0, 1)) AND (Vm.VIS_DT BETWEEN Ps.PRSSL_DT_BEG AND Ps.PRSSL_DT_END) AND "
+                         "(Ps.OSSIDACCTP_ID IN (0, 1)) AND %5 AND "
                          "(Vu.PRSSL_ID + 0 IS NULL) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND (Vu.TPP_CD + 0 = Ps.TPP_CD)%4 "
                          "ORDER BY Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021")
-              .arg(prsSlChain("INNER", true), DtBegSql(), DtEndSql(), DoctCond(QStringLiteral("Dct"), true)),
+              .arg(prsSlChain("INNER", true), DtBegSql(), DtEndSql(), DoctCond(QStringLiteral("Dct"), true),
+                   SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), QStringLiteral("Ps.PRSSL_DT_BEG"),
+                                    QStringLiteral("Ps.PRSSL_DT_END"))),
           [&](TIBQuery* q) {
             const int prsCd = prsSlInt(q, "PRS_CD");
             const int nmb = hits.Next();
@@ -193,11 +196,11 @@ void TDtMdDataCheckIB::Check8_8(const QString&, QStringList& lines, const QDate&
               "OUTER JOIN USL U ON (U.USL_CD = Ps.USL_CD) LEFT OUTER JOIN GET_PERSHIST(Ps.PRS_CD, Ps.PRSSL_DT_BEG) H ON "
               "(H.PRS_ID_OUT = Ps.PRS_CD) INNER JOIN VISITMED Vm ON (Vm.PRS_CD = Ps.PRS_CD) INNER JOIN VISITUSL Vu ON "
               "(Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON ((Vd.VISUSL_ID = Vu.VISUSL_ID) AND (Vd.DSTP_CD = "
-              "1))%1 WHERE (Ps.PRSSL_DT_END BETWEEN %2 AND %3) AND (Ps.TPP_CD = %4) AND (Ps.OSSIDACCTP_ID IN (0, 1)) "
-              "AND (Vm.VIS_DT BETWEEN %2 AND %3) AND (Vu.PRSSL_ID + 0 IS NULL) AND (Vu.TPP_CD + 0 = %4) AND "
-              "(Vu.OSSIDACCTP_ID IN (0, 1)) AND (Vd.DSUN_CD = Ps.DSUN_CD)%5 ORDER BY H.PRS_SURNAME, H.PRS_NAME, "
+              "1))%1 WHERE (Ps.PRSSL_DT_END BETWEEN %2 AND %3) AND (Ps.TPP_CD = %5) AND (Ps.OSSIDACCTP_ID IN (0, 1)) "
+              "AND %4 AND (Vu.PRSSL_ID + 0 IS NULL) AND (Vu.TPP_CD + 0 = %5) AND "
+              "(Vu.OSSIDACCTP_ID IN (0, 1)) AND (Vd.DSUN_CD = Ps.DSUN_CD)%6 ORDER BY H.PRS_SURNAME, H.PRS_NAME, "
               "H.PRS_PATRONYMIC")
-              .arg(prsSlChain("INNER", true), DtBegSql(), DtEndSql())
+              .arg(prsSlChain("INNER", true), DtBegSql(), DtEndSql(), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
               .arg(oms)
               .arg(DoctCond(QStringLiteral("Dct"), true)),
           [&](TIBQuery* q) {
@@ -224,9 +227,8 @@ void TDtMdDataCheckIB::Check8_9(const QString&, QStringList& lines, const QDate&
   THits hits{lines, QStringLiteral("*** Предупреждение 8.9 *** (Не закрыт ЗС при наличии посещений за период)")};
   EachRow(QStringLiteral("SELECT DISTINCT Ps.PRS_CD, Ps.PRSSL_ID FROM PERSSLUCH Ps INNER JOIN VISITUSL Vu ON "
                          "(Vu.PRSSL_ID = Ps.PRSSL_ID) INNER JOIN VISITMED Vm ON (Vm.VISMD_CD = Vu.VISMD_CD)%1 WHERE "
-                         "(Ps.PRSSL_DT_END IS NULL) AND (Ps.OSSIDACCTP_ID IN (0, 1)) AND (Vm.VIS_DT BETWEEN %2 AND "
-                         "%3)%4")
-              .arg(prsSlChain("INNER", false), DtBegSql(), DtEndSql(), DoctCond(QStringLiteral("Dct"), true)),
+                         "(Ps.PRSSL_DT_END IS NULL) AND (Ps.OSSIDACCTP_ID IN (0, 1)) AND %2%3")
+              .arg(prsSlChain("INNER", false), DtPeriodCond(QStringLiteral("Vm.VIS_DT")), DoctCond(QStringLiteral("Dct"), true)),
           [&](TIBQuery* q) {
             const int prsCd = prsSlInt(q, "PRS_CD");
             const int nmb = hits.Next();
@@ -274,15 +276,15 @@ void TDtMdDataCheckIB::Check8_12(const QString&, QStringList& lines, const QDate
   det->SetSQL(QStringLiteral("SELECT DISTINCT Vm.VIS_DT, Ms.MDPRSSET_DESCR, Vu.TPP_CD FROM VISITMED Vm INNER JOIN "
                              "VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON ((Vd.VISUSL_ID = "
                              "Vu.VISUSL_ID) AND (Vd.DSTP_CD = 1)) LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = "
-                             "Vm.MDPRSSET_ID) WHERE (Vm.PRS_CD = :PrsCd) AND (Vm.VIS_DT BETWEEN %1 AND %2) AND "
+                             "Vm.MDPRSSET_ID) WHERE (Vm.PRS_CD = :PrsCd) AND %1 AND "
                              "(Vd.DSUN_CD = :DsUnCd)")
-                  .arg(DtBegSql(), DtEndSql()));
+                  .arg(DtPeriodCond(QStringLiteral("Vm.VIS_DT"))));
   EachRow(QStringLiteral("SELECT Vm.PRS_CD, Vd.DSUN_CD, COUNT(Vm.VISMD_CD) AS CNT FROM VISITMED Vm INNER JOIN VISITUSL "
                          "Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON ((Vd.VISUSL_ID = Vu.VISUSL_ID) AND "
-                         "(Vd.DSTP_CD = 1)) INNER JOIN USL U ON (U.USL_CD = Vu.USL_CD)%1 WHERE (Vm.VIS_DT BETWEEN %2 AND "
-                         "%3) AND (Vm.MDHLPFRM_ID = 3) AND (Vu.PRSSL_ID + 0 IS NULL) AND (Vu.OSSIDACCTP_ID IN (0, "
-                         "1))%4 GROUP BY Vu.PRSSL_ID, Vm.PRS_CD, Vd.DSUN_CD HAVING COUNT(Vm.VISMD_CD) > 1")
-              .arg(prsSlChain("INNER", false), DtBegSql(), DtEndSql(), DoctCond(QStringLiteral("Dct"), true)),
+                         "(Vd.DSTP_CD = 1)) INNER JOIN USL U ON (U.USL_CD = Vu.USL_CD)%1 WHERE %2 AND "
+                         "(Vm.MDHLPFRM_ID = 3) AND (Vu.PRSSL_ID + 0 IS NULL) AND (Vu.OSSIDACCTP_ID IN (0, "
+                         "1))%3 GROUP BY Vu.PRSSL_ID, Vm.PRS_CD, Vd.DSUN_CD HAVING COUNT(Vm.VISMD_CD) > 1")
+              .arg(prsSlChain("INNER", false), DtPeriodCond(QStringLiteral("Vm.VIS_DT")), DoctCond(QStringLiteral("Dct"), true)),
           [&](TIBQuery* q) {
             const int prsCd = prsSlInt(q, "PRS_CD");
             const int nmb = hits.Next();
@@ -308,10 +310,10 @@ void TDtMdDataCheckIB::Check8_13(const QString&, QStringList& lines, const QDate
   EachRow(QStringLiteral("SELECT Vm.PRS_CD, Dsm.DSUN_CD_SMLR, COUNT(Vm.VISMD_CD) AS CNT FROM VISITMED Vm INNER JOIN "
                          "VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON ((Vd.VISUSL_ID = "
                          "Vu.VISUSL_ID) AND (Vd.DSTP_CD = 1)) INNER JOIN DSSMLR Dsm ON (Dsm.DSUN_CD = Vd.DSUN_CD) INNER "
-                         "JOIN USL U ON (U.USL_CD = Vu.USL_CD)%1 WHERE (Vm.VIS_DT BETWEEN %2 AND %3) AND (Vu.PRSSL_ID + "
-                         "0 IS NULL) AND (Vu.TPP_CD = %4) AND (Vu.OSSIDACCTP_ID IN (0, 1))%5 GROUP BY Vm.PRS_CD, "
+                         "JOIN USL U ON (U.USL_CD = Vu.USL_CD)%1 WHERE %2 AND (Vu.PRSSL_ID + "
+                         "0 IS NULL) AND (Vu.TPP_CD = %3) AND (Vu.OSSIDACCTP_ID IN (0, 1))%4 GROUP BY Vm.PRS_CD, "
                          "Dsm.DSUN_CD_SMLR HAVING COUNT(Vm.VISMD_CD) > 1")
-              .arg(prsSlChain("INNER", false), DtBegSql(), DtEndSql())
+              .arg(prsSlChain("INNER", false), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
               .arg(GlbVarGet(DtMdObj)->TppCdOms)
               .arg(DoctCond(QStringLiteral("Dct"), true)),
           [&](TIBQuery* q) {
@@ -391,10 +393,10 @@ void TDtMdDataCheckIB::Check8_14(const QString&, QStringList& lines, const QDate
                              "((Vd.VISUSL_ID = Vu.VISUSL_ID) AND (Vd.DSTP_CD = 1))%1 WHERE (Vm.PRS_CD IN (SELECT "
                              "Vm3.PRS_CD FROM VISITUSL Vu3 INNER JOIN VISITMED Vm3 ON (Vm3.VISMD_CD = Vu3.VISMD_CD) WHERE "
                              "(Vu3.PRSSL_ID = :PrsSlId) AND (Vu3.OSSIDACCTP_ID IN (0, 1)))) AND (Vu.PRSSL_ID + 0 IS NULL) "
-                             "AND (Vu.TPP_CD = %2) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND (Vm.VIS_DT BETWEEN :DtBeg AND "
-                             ":DtEnd) ORDER BY Vm.VIS_DT")
+                             "AND (Vu.TPP_CD = %2) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND %3 ORDER BY Vm.VIS_DT")
                   .arg(prsSlChain("INNER", true))
-                  .arg(oms));
+                  .arg(oms)
+                  .arg(SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), QStringLiteral(":DtBeg"), QStringLiteral(":DtEnd"))));
   vis->Prepare();
   // A visit of the patient within the case's dates with a service outside cases.
   prsSlCopy(*this,
@@ -406,10 +408,12 @@ void TDtMdDataCheckIB::Check8_14(const QString&, QStringList& lines, const QDate
                            "(Dsp2.DOCTSPC_ID = Mpi2.DOCTSPC_ID) LEFT OUTER JOIN DOCT Dct2 ON (Dct2.DOCT_ID = "
                            "Dsp2.DOCT_ID) WHERE (Ps.PRSSL_DT_END BETWEEN %1 AND %2) AND (Ps.OSSIDACCTP_ID IN (0, 1)) AND "
                            "(Ps.TPP_CD = %3) AND (Vu2.PRSSL_ID + 0 IS NULL) AND (Vu2.VISUSL_ID IS NOT NULL) AND "
-                           "(Vm2.VIS_DT BETWEEN Ps.PRSSL_DT_BEG AND Ps.PRSSL_DT_END)%4")
+                           "%4%5")
                 .arg(DtBegSql(), DtEndSql())
                 .arg(oms)
-                .arg(DoctCond(QStringLiteral("Dct2"), true)));
+                .arg(SqlDayPeriodCond(QStringLiteral("Vm2.VIS_DT"), QStringLiteral("Ps.PRSSL_DT_BEG"),
+                                      QStringLiteral("Ps.PRSSL_DT_END")),
+                     DoctCond(QStringLiteral("Dct2"), true)));
   for (clDSTmp->First(); !clDSTmp->Eof(); clDSTmp->Next()) {
     const int prsCd = prsSlCdsInt(clDSTmp, "PRS_CD");
     const int nmb = hits.Next();
@@ -446,15 +450,15 @@ void TDtMdDataCheckIB::Check8_15(QStringList& lines, const QDate&, const QDate&)
   vis->SetSQL(QStringLiteral("SELECT DISTINCT Vm.VIS_DT, Ms.MDPRSSET_DESCR, Vd.DSUN_CD FROM VISITMED Vm INNER JOIN "
                              "VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON ((Vd.VISUSL_ID = "
                              "Vu.VISUSL_ID) AND (Vd.DSTP_CD = 1)) LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = "
-                             "Vm.MDPRSSET_ID) WHERE (Vm.PRS_CD = :PrsCd) AND (Vm.VIS_DT BETWEEN %1 AND %2)")
-                  .arg(DtBegSql(), DtEndSql()));
+                             "Vm.MDPRSSET_ID) WHERE (Vm.PRS_CD = :PrsCd) AND %1")
+                  .arg(DtPeriodCond(QStringLiteral("Vm.VIS_DT"))));
   prsSlCopy(*this, QStringLiteral("SELECT Vm.PRS_CD, COUNT(DISTINCT Dsp.MDSPC_ID) AS CNT FROM VISITMED Vm LEFT OUTER "
                                   "JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN MEDPERSSETITM Mpi ON "
                                   "(Mpi.MDPRSSET_ID = Vm.MDPRSSET_ID) LEFT OUTER JOIN DOCTSPEC Dsp ON (Dsp.DOCTSPC_ID = "
-                                  "Mpi.DOCTSPC_ID) WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND (Vu.PRSSL_ID + 0 IS NULL) AND "
+                                  "Mpi.DOCTSPC_ID) WHERE %1 AND (Vu.PRSSL_ID + 0 IS NULL) AND "
                                   "(Vu.OSSIDACCTP_ID IN (0, 1)) GROUP BY Vm.PRS_CD HAVING COUNT(DISTINCT Dsp.MDSPC_ID) "
                                   ">= 2")
-                                   .arg(DtBegSql(), DtEndSql()));
+                                   .arg(DtPeriodCond(QStringLiteral("Vm.VIS_DT"))));
   for (clDSTmp->First(); !clDSTmp->Eof(); clDSTmp->Next()) {
     const int prsCd = prsSlCdsInt(clDSTmp, "PRS_CD");
     const int nmb = hits.Next();
@@ -481,11 +485,12 @@ void TDtMdDataCheckIB::Check8_16(const QString&, QStringList& lines, const QDate
   vis->SetSQL(QStringLiteral("SELECT DISTINCT Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021, Vd.DSUN_CD, U.USL_CD_EXT FROM "
                              "VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON "
                              "((Vd.VISUSL_ID = Vu.VISUSL_ID) AND (Vd.DSTP_CD = 1)) INNER JOIN USL U ON (U.USL_CD = "
-                             "Vu.USL_CD)%1 WHERE (Vm.PRS_CD = :PrsId) AND (Vm.VIS_DT BETWEEN :DtBeg AND :DtEnd) AND "
+                             "Vu.USL_CD)%1 WHERE (Vm.PRS_CD = :PrsId) AND %3 AND "
                              "(Vu.PRSSL_ID + 0 IS NULL) AND (Vu.TPP_CD + 0 = %2) AND (Vu.OSSIDACCTP_ID IN (0, 1)) ORDER BY "
                              "Vm.VIS_DT")
                   .arg(prsSlChain("INNER", true))
-                  .arg(oms));
+                  .arg(oms)
+                  .arg(SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), QStringLiteral(":DtBeg"), QStringLiteral(":DtEnd"))));
   vis->Prepare();
   prsSlCopy(*this,
             QStringLiteral("SELECT DISTINCT Ps.PRS_CD, Ps.PRSSL_ID, Ps.DSUN_CD, Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END, "
@@ -495,11 +500,11 @@ void TDtMdDataCheckIB::Check8_16(const QString&, QStringList& lines, const QDate
                            "JOIN DOCTSPEC Dsp2 ON (Dsp2.DOCTSPC_ID = Mpi2.DOCTSPC_ID) INNER JOIN DOCT Dct2 ON "
                            "(Dct2.DOCT_ID = Dsp2.DOCT_ID) WHERE (Ps.PRSSL_DT_END BETWEEN %1 AND %2) AND "
                            "(Ps.OSSIDACCTP_ID IN (0, 1)) AND (Ps.TPP_CD = %3) AND EXISTS (SELECT 1 FROM VISITUSL U3 "
-                           "WHERE U3.PRSSL_ID = Ps.PRSSL_ID) AND (Vm2.VIS_DT BETWEEN %1 AND %2) AND (Vu2.PRSSL_ID + 0 IS "
+                           "WHERE U3.PRSSL_ID = Ps.PRSSL_ID) AND %5 AND (Vu2.PRSSL_ID + 0 IS "
                            "NULL)%4")
                 .arg(DtBegSql(), DtEndSql())
                 .arg(oms)
-                .arg(DoctCond(QStringLiteral("Dct2"), true)));
+                .arg(DoctCond(QStringLiteral("Dct2"), true), DtPeriodCond(QStringLiteral("Vm2.VIS_DT"))));
   const int count = clDSTmp->RecordCount();
   int rec = 0;
   for (clDSTmp->First(); !clDSTmp->Eof(); clDSTmp->Next()) {

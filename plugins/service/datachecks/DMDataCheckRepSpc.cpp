@@ -83,10 +83,10 @@ void TDtMdDataCheckIB::Check11_1(const QString&, QStringList& lines, const QDate
   EachRow(QStringLiteral("SELECT Vm.PRS_CD, Vd.DSUN_CD, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, COUNT(*) AS CNT FROM "
                          "VISITMED Vm%1 LEFT OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN "
                          "VISITDS Vd ON (Vd.VISUSL_ID = Vu.VISUSL_ID) LEFT OUTER JOIN USL U ON (U.USL_CD = "
-                         "Vu.USL_CD)%2 WHERE (Vm.VIS_DT BETWEEN %3 AND %4) AND (U.USLGRP_CD = %5) AND (Vd.DSCH_CD IN "
-                         "(%6))%7 GROUP BY Vm.PRS_CD, Vd.DSUN_CD, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC HAVING "
+                         "Vu.USL_CD)%2 WHERE %3 AND (U.USLGRP_CD = %4) AND (Vd.DSCH_CD IN "
+                         "(%5))%6 GROUP BY Vm.PRS_CD, Vd.DSUN_CD, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC HAVING "
                          "COUNT(*) > 1")
-              .arg(QLatin1String(cRepSpcVisHist), repSpcChain(false), DtBegSql(), DtEndSql())
+              .arg(QLatin1String(cRepSpcVisHist), repSpcChain(false), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
               .arg(GlbVarGet(DtMdObj)->UslgrpCdAmbul)
               .arg(first, DoctCond(QStringLiteral("DoctSpc"), true)),
           [&](TIBQuery* q) {
@@ -114,8 +114,8 @@ void TDtMdDataCheckIB::Check11_2(const QString&, QStringList& lines, const QDate
                      "H.PRS_NAME, H.PRS_PATRONYMIC FROM VISITMED Vm%1 LEFT OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = "
                      "Vm.VISMD_CD) LEFT OUTER JOIN VISITDS Vd ON (Vd.VISUSL_ID = Vu.VISUSL_ID)%2 WHERE ((Vd.DSUN_CD "
                      "BETWEEN :Beg1 AND :End1) OR (Vd.DSUN_CD BETWEEN :Beg2 AND :End2)) AND (Vd.DSCH_CD IS NOT NULL) AND "
-                     "NOT (Vd.DSCH_CD IN (%3)) AND (Vm.VIS_DT BETWEEN %4 AND %5)%6")
-          .arg(QLatin1String(cRepSpcVisHist), repSpcChain(true), first, DtBegSql(), DtEndSql(),
+                     "NOT (Vd.DSCH_CD IN (%3)) AND %4%5")
+          .arg(QLatin1String(cRepSpcVisHist), repSpcChain(true), first, DtPeriodCond(QStringLiteral("Vm.VIS_DT")),
                DoctCond(QStringLiteral("DoctSpc"), true)),
       [&](TIBQuery* q) {
         const int nmb = hits.Next();
@@ -141,11 +141,11 @@ void TDtMdDataCheckIB::Check13_1(QStringList& lines, const QDate&, const QDate&)
     THits hits{lines, QStringLiteral("*** Ошибка 13.1 *** (Отсутствует признак 'Особый случай' для разовых посещений)")};
     EachRow(QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021, H.PRS_SURNAME, "
                            "H.PRS_NAME, H.PRS_PATRONYMIC, U.USL_CD_JOIN FROM VISITMED Vm INNER JOIN VISITUSL Vu ON "
-                           "(Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = Vu.USL_CD)%2%1 WHERE (Vm.VIS_DT "
-                           "BETWEEN %3 AND %4) AND (Vu.PRSSL_ID IS NULL) AND NOT EXISTS (SELECT 1 FROM VISUSLSPCOCCUR "
+                           "(Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = Vu.USL_CD)%2%1 WHERE %3 AND "
+                           "(Vu.PRSSL_ID IS NULL) AND NOT EXISTS (SELECT 1 FROM VISUSLSPCOCCUR "
                            "Vs WHERE Vs.VISUSL_ID = Vu.VISUSL_ID) ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, "
                            "Vm.VIS_DT")
-                .arg(QLatin1String(cRepSpcVisHist), repSpcChain(true), DtBegSql(), DtEndSql()),
+                .arg(QLatin1String(cRepSpcVisHist), repSpcChain(true), DtPeriodCond(QStringLiteral("Vm.VIS_DT"))),
             [&](TIBQuery* q) {
               const int nmb = hits.Next();
               lines << QStringLiteral("%1 Код: %2 ФИО: %3; Дата: %4, Мед перс: %5, Спец: %6; Услуга: %7")
@@ -271,9 +271,9 @@ void TDtMdDataCheckIB::Check13_4(QStringList& lines, const QDate&, const QDate&)
             [&](TIBQuery* q) { caseCodes[repSpcInt(q, "PRSSL_ID")].Add(repSpcStr(q, "SPCOCCUR_CD").trimmed()); });
     EachRow(QStringLiteral("SELECT Vso.VISUSL_ID, So.SPCOCCUR_CD FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = "
                            "Vm.VISMD_CD) INNER JOIN VISUSLSPCOCCUR Vso ON (Vso.VISUSL_ID = Vu.VISUSL_ID) INNER JOIN "
-                           "SPCOCCURENCE So ON (So.SPCOCCUR_ID = Vso.SPCOCCUR_ID) WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND "
-                           "(Vu.PRSSL_ID IS NULL) AND (Vu.TPP_CD + 0 = %3)")
-                .arg(DtBegSql(), DtEndSql())
+                           "SPCOCCURENCE So ON (So.SPCOCCUR_ID = Vso.SPCOCCUR_ID) WHERE %1 AND "
+                           "(Vu.PRSSL_ID IS NULL) AND (Vu.TPP_CD + 0 = %2)")
+                .arg(DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
                 .arg(oms),
             [&](TIBQuery* q) { visCodes[repSpcInt(q, "VISUSL_ID")].Add(repSpcStr(q, "SPCOCCUR_CD").trimmed()); });
     fetched = true;
@@ -312,10 +312,10 @@ void TDtMdDataCheckIB::Check13_4(QStringList& lines, const QDate&, const QDate&)
   EachRow(QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT, Vu.VISUSL_ID, Ms.MDPRSSET_DESCR, H.PRS_SURNAME, "
                          "H.PRS_NAME, H.PRS_PATRONYMIC, Vu.USL_CD, (SELECT U.USL_CD_EXT FROM USL U WHERE U.USL_CD = "
                          "Vu.USL_CD) AS USL_CD_EXT FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) "
-                         "LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID)%1 WHERE (Vm.VIS_DT BETWEEN "
-                         "%2 AND %3) AND (Vu.PRSSL_ID IS NULL) AND (Vu.TPP_CD + 0 = %4) ORDER BY H.PRS_SURNAME, "
+                         "LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID)%1 WHERE %2 AND "
+                         "(Vu.PRSSL_ID IS NULL) AND (Vu.TPP_CD + 0 = %3) ORDER BY H.PRS_SURNAME, "
                          "H.PRS_NAME, H.PRS_PATRONYMIC, Vm.VIS_DT")
-              .arg(QLatin1String(cRepSpcVisHist), DtBegSql(), DtEndSql())
+              .arg(QLatin1String(cRepSpcVisHist), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
               .arg(oms),
           [&](TIBQuery* q) {
             if (fetched ? fits(visCodes, repSpcInt(q, "VISUSL_ID"), q)

@@ -100,11 +100,11 @@ void TDtMdDataCheckIB::Check5_1(QStringList& lines, const QDate&, const QDate&) 
 void TDtMdDataCheckIB::Check9_1(const QString&, QStringList& lines, const QDate&, const QDate&) {
   THits hits{lines, QStringLiteral("*** Ошибка 9.1 *** (Некорректный ввод услуги / вида оплаты / количества услуги)")};
   EachRow(QStringLiteral("SELECT Vm.VIS_DT, Vm.PRS_CD, Dct.DOCT_CD, Msp.MDSPC_CD_V021 FROM VISITMED Vm LEFT OUTER JOIN "
-                         "VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD)%1 WHERE (Vm.VIS_DT BETWEEN %2 AND %3) AND "
+                         "VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD)%1 WHERE %2 AND "
                          "(((Vu.PRSSL_ID IS NULL) AND ((Vu.USL_CD IS NULL) OR (Vu.TPP_CD IS NULL) OR (Vu.VISUSL_QTY IS "
                          "NULL))) OR ((Vu.PRSSL_ID IS NOT NULL) AND ((Vu.USL_CD IS NULL) OR (Vu.VISUSL_QTY IS "
-                         "NULL))))%4%5 ORDER BY Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021")
-              .arg(uslVisChain("LEFT OUTER"), DtBegSql(), DtEndSql(), QLatin1String(cUslVisAcctOuter),
+                         "NULL))))%3%4 ORDER BY Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021")
+              .arg(uslVisChain("LEFT OUTER"), DtPeriodCond(QStringLiteral("Vm.VIS_DT")), QLatin1String(cUslVisAcctOuter),
                    DoctCond(QStringLiteral("Dct"), true)),
           [&](TIBQuery* q) {
             const int prsCd = uslVisInt(q, "PRS_CD");
@@ -123,9 +123,9 @@ void TDtMdDataCheckIB::Check9_2(QStringList& lines, const QDate&, const QDate&) 
                          "USLGRP_CD_VISUSL, Us.USLGRP_CD AS USLGRP_CD_PERSSL FROM VISITMED Vm LEFT OUTER JOIN VISITUSL "
                          "Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN USL U ON (U.USL_CD = Vu.USL_CD) LEFT OUTER "
                          "JOIN PERSSLUCH Ps ON (Ps.PRSSL_ID = Vu.PRSSL_ID) LEFT OUTER JOIN USL Us ON (Us.USL_CD = "
-                         "Ps.USL_CD)%1 WHERE (Vm.VIS_DT BETWEEN %2 AND %3) AND ((U.USLGRP_CD <> Us.USLGRP_CD) OR "
-                         "(U.USLGRP_CD IS NULL))%4 ORDER BY Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021")
-              .arg(uslVisChain("LEFT OUTER"), DtBegSql(), DtEndSql(), QLatin1String(cUslVisAcctOuter)),
+                         "Ps.USL_CD)%1 WHERE %2 AND ((U.USLGRP_CD <> Us.USLGRP_CD) OR "
+                         "(U.USLGRP_CD IS NULL))%3 ORDER BY Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021")
+              .arg(uslVisChain("LEFT OUTER"), DtPeriodCond(QStringLiteral("Vm.VIS_DT")), QLatin1String(cUslVisAcctOuter)),
           [&](TIBQuery* q) {
             const int prsCd = uslVisInt(q, "PRS_CD");
             const int nmb = hits.Next();
@@ -148,13 +148,12 @@ void TDtMdDataCheckIB::Check9_3(QStringList& lines, const QDate&, const QDate&) 
               "H.PRS_PATRONYMIC, H.PRS_SEX, Prs.PRS_DT_BITH, U.USL_CD_JOIN, CALCVISAGEEXT(Prs.PRS_DT_BITH, Vm.VIS_DT) "
               "AS PRS_AGE_EXT FROM VISITMED Vm INNER JOIN PERSON Prs ON (Prs.PRS_CD = Vm.PRS_CD) INNER JOIN VISITUSL "
               "Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = Vu.USL_CD) LEFT OUTER JOIN "
-              "GET_PERSHIST(Vm.PRS_CD, CAST(Vm.VIS_DT AS DATE)) H ON (H.PRS_ID_OUT = Vm.PRS_CD)%1 WHERE (Vm.VIS_DT "
-              "BETWEEN %2 AND %3) AND (Vu.CNTRCTANNX_ID IS NULL) AND EXISTS (SELECT 1 FROM USLAGE Ua WHERE Ua.USL_ID "
+              "GET_PERSHIST(Vm.PRS_CD, CAST(Vm.VIS_DT AS DATE)) H ON (H.PRS_ID_OUT = Vm.PRS_CD)%1 WHERE %2 AND (Vu.CNTRCTANNX_ID IS NULL) AND EXISTS (SELECT 1 FROM USLAGE Ua WHERE Ua.USL_ID "
               "= Vu.USL_CD) AND NOT EXISTS (SELECT 1 FROM USLAGE Ua WHERE (Ua.USL_ID = Vu.USL_CD) AND "
               "(CALCVISAGEEXT(Prs.PRS_DT_BITH, Vm.VIS_DT) BETWEEN Ua.USLAG_AGE_EXT_BEG AND Ua.USLAG_AGE_EXT_END) AND "
-              "((Ua.USLAG_SEX IS NULL) OR (Ua.USLAG_SEX = H.PRS_SEX)))%4 ORDER BY H.PRS_SURNAME, H.PRS_NAME, "
+              "((Ua.USLAG_SEX IS NULL) OR (Ua.USLAG_SEX = H.PRS_SEX)))%3 ORDER BY H.PRS_SURNAME, H.PRS_NAME, "
               "H.PRS_PATRONYMIC, Vm.VIS_DT")
-              .arg(uslVisChain("LEFT OUTER"), DtBegSql(), DtEndSql(), QLatin1String(cUslVisAcct)),
+              .arg(uslVisChain("LEFT OUTER"), DtPeriodCond(QStringLiteral("Vm.VIS_DT")), QLatin1String(cUslVisAcct)),
           [&](TIBQuery* q) {
             const int nmb = hits.Next();
             lines << QStringLiteral("%1 Код: %2; ФИО: %3 %4 %5, %6, %7; Дата: %8; Мед перс: %9; ")
@@ -179,10 +178,10 @@ void TDtMdDataCheckIB::Check9_4(QStringList& lines, const QDate&, const QDate&) 
                          "UET_QTTY, Op.OPER_CD, U.USL_UET_MIN, U.USL_UET_MAX FROM VISITMED Vm LEFT OUTER JOIN VISITUSL "
                          "Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN OPERATION Op ON (Op.OPER_ID = Vu.OPER_ID) "
                          "LEFT OUTER JOIN GET_VISUSL_UET_QTTY(Vu.VISUSL_ID) Gu ON (Gu.VISUSL_ID_OUT = Vu.VISUSL_ID) "
-                         "LEFT OUTER JOIN USL U ON (U.USL_CD = Vu.USL_CD) WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND "
+                         "LEFT OUTER JOIN USL U ON (U.USL_CD = Vu.USL_CD) WHERE %1 AND "
                          "(Vu.USL_CD IS NOT NULL) AND (Gu.VISUSL_UET_QTTY >= 0.01) AND NOT (Gu.VISUSL_UET_QTTY BETWEEN "
-                         "U.USL_UET_MIN AND U.USL_UET_MAX)%3")
-              .arg(DtBegSql(), DtEndSql(), QLatin1String(cUslVisAcct)),
+                         "U.USL_UET_MIN AND U.USL_UET_MAX)%2")
+              .arg(DtPeriodCond(QStringLiteral("Vm.VIS_DT")), QLatin1String(cUslVisAcct)),
           [&](TIBQuery* q) {
             // The service's own main medical service, then those of its child services.
             QStringList opers = {uslVisStr(q, "OPER_CD")};
@@ -217,8 +216,8 @@ void TDtMdDataCheckIB::Check9_5(QStringList& lines, const QDate&, const QDate&) 
   // service would read the patient's records once per row).
   const QString primary =
       QStringLiteral("FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USL U ON "
-                     "(U.USL_CD = Vu.USL_CD) %1 WHERE (Vm.VIS_DT BETWEEN %2 AND %3) AND (Vu.TPP_CD + 0 = %4) AND "
-                     "(U.USL_CD_EXT IN (:Cd1, :Cd2))%5 AND %6 ORDER BY Vm.PRS_CD, Vm.VIS_DT, %7");
+                     "(U.USL_CD = Vu.USL_CD) %1 WHERE %2 AND (Vu.TPP_CD + 0 = %3) AND "
+                     "(U.USL_CD_EXT IN (:Cd1, :Cd2))%4 AND %5 ORDER BY Vm.PRS_CD, Vm.VIS_DT, %6");
   auto bindCodes = [](const char* cd1, const char* cd2, const char* from, const char* to) {
     return [=](TIBQuery* q) {
       q->ParamByName(QStringLiteral("Cd1")).SetAsString(QLatin1String(cd1));
@@ -236,12 +235,12 @@ void TDtMdDataCheckIB::Check9_5(QStringList& lines, const QDate&, const QDate&) 
             primary
                 .arg(QStringLiteral("INNER JOIN VISITMED M2 ON (M2.PRS_CD = Vm.PRS_CD) INNER JOIN VISITUSL V2 ON "
                                     "(V2.VISMD_CD = M2.VISMD_CD) INNER JOIN USL U2 ON (U2.USL_CD = V2.USL_CD)"),
-                     DtBegSql(), DtEndSql())
+                     DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
                 .arg(oms)
                 .arg(QLatin1String(cUslVisAcct),
-                     QStringLiteral("(M2.VIS_DT BETWEEN %1 AND %2) AND (V2.TPP_CD + 0 = %3) AND (U2.USL_CD_EXT IN "
+                     QStringLiteral("%1 AND (V2.TPP_CD + 0 = %2) AND (U2.USL_CD_EXT IN "
                                     "(:From, :To)) AND (V2.OSSIDACCTP_ID IN (0, 1))")
-                         .arg(DtBegSql(), DtEndSql())
+                         .arg(DtPeriodCond(QStringLiteral("M2.VIS_DT")))
                          .arg(oms),
                      QStringLiteral("M2.VIS_DT")),
         [&](TIBQuery* q) {
@@ -265,7 +264,7 @@ void TDtMdDataCheckIB::Check9_5(QStringList& lines, const QDate&, const QDate&) 
             primary
                 .arg(QStringLiteral("INNER JOIN PERSSLUCH Ps ON (Ps.PRS_CD = Vm.PRS_CD) INNER JOIN USL U2 ON "
                                     "(U2.USL_CD = Ps.USL_CD)"),
-                     DtBegSql(), DtEndSql())
+                     DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
                 .arg(oms)
                 .arg(QLatin1String(cUslVisAcct),
                      QStringLiteral("(Ps.PRSSL_DT_END BETWEEN %1 AND %2) AND (Ps.TPP_CD = %3) AND (U2.USL_CD_EXT "
@@ -351,11 +350,11 @@ QString uslVisSetCond(const TDtMdDataCheckIB& dm) {
 void TDtMdDataCheckIB::Check10_1(QStringList& lines, const QDate&, const QDate&) {
   THits hits{lines, QStringLiteral("*** Предупреждение 10.1 *** (Несколько разовых посещений по одной специальности в "
                                    "один день)")};
-  EachRow(QStringLiteral("SELECT Vm.PRS_CD, Vm.VIS_DT, Msp.MDSPC_CD_V021, COUNT(DISTINCT Vm.VISMD_CD) AS VIS_CNT FROM "
-                         "VISITMED Vm LEFT OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD)%1 WHERE (Vm.VIS_DT "
-                         "BETWEEN %2 AND %3) AND (Vu.PRSSL_ID IS NULL) AND (Vu.TPP_CD + 0 = %4)%5 GROUP BY Vm.PRS_CD, "
-                         "Vm.VIS_DT, Msp.MDSPC_CD_V021 HAVING COUNT(DISTINCT Vm.VISMD_CD) > 1")
-              .arg(uslVisSpcChain("LEFT OUTER", "DoctSpc", false, true), DtBegSql(), DtEndSql())
+  EachRow(QStringLiteral("SELECT Vm.PRS_CD, CAST(Vm.VIS_DT AS DATE) AS VIS_DT, Msp.MDSPC_CD_V021, COUNT(DISTINCT Vm.VISMD_CD) AS "
+                         "VIS_CNT FROM "
+                         "VISITMED Vm LEFT OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD)%1 WHERE %2 AND (Vu.PRSSL_ID IS NULL) AND (Vu.TPP_CD + 0 = %3)%4 GROUP BY Vm.PRS_CD, "
+                         "CAST(Vm.VIS_DT AS DATE), Msp.MDSPC_CD_V021 HAVING COUNT(DISTINCT Vm.VISMD_CD) > 1")
+              .arg(uslVisSpcChain("LEFT OUTER", "DoctSpc", false, true), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
               .arg(GlbVarGet(DtMdObj)->TppCdOms)
               .arg(QLatin1String(cUslVisAcct)),
           [&](TIBQuery* q) {
@@ -375,11 +374,10 @@ void TDtMdDataCheckIB::Check10_2(const QString&, QStringList& lines, const QDate
   EachRow(QStringLiteral("SELECT DISTINCT Prs.PRS_CD, Pd.PODR_CD_JOIN, Pd.PODR_NAME_JOIN, H.PRS_SURNAME, H.PRS_NAME, "
                          "H.PRS_PATRONYMIC FROM PERSON Prs LEFT OUTER JOIN VISITMED Vm ON (Vm.PRS_CD = Prs.PRS_CD) LEFT "
                          "OUTER JOIN PERSCRD Pcr ON ((Pcr.PRS_CD = Prs.PRS_CD) AND (Pcr.PODR_ID = Vm.PODR_ID)) LEFT "
-                         "OUTER JOIN PODR Pd ON (Pd.PODR_ID = Vm.PODR_ID)%1%2 WHERE (Vm.VIS_DT BETWEEN %3 AND %4) AND "
-                         "(Vm.PRSCRD_NMB IS NULL) AND (Pcr.PRSCRD_NMB IS NULL)%5 ORDER BY H.PRS_SURNAME, H.PRS_NAME, "
+                         "OUTER JOIN PODR Pd ON (Pd.PODR_ID = Vm.PODR_ID)%1%2 WHERE %3 AND "
+                         "(Vm.PRSCRD_NMB IS NULL) AND (Pcr.PRSCRD_NMB IS NULL)%4 ORDER BY H.PRS_SURNAME, H.PRS_NAME, "
                          "H.PRS_PATRONYMIC")
-              .arg(uslVisSpcChain("LEFT OUTER", "DoctSpc", false, false), QLatin1String(cUslVisHist), DtBegSql(),
-                   DtEndSql(), DoctCond(QStringLiteral("DoctSpc"), true)),
+              .arg(uslVisSpcChain("LEFT OUTER", "DoctSpc", false, false), QLatin1String(cUslVisHist), DtPeriodCond(QStringLiteral("Vm.VIS_DT")), DoctCond(QStringLiteral("DoctSpc"), true)),
           [&](TIBQuery* q) {
             const int nmb = hits.Next();
             lines << QStringLiteral("%1 Код: %2 ФИО: %3 (Подразделение: %4 %5)")
@@ -396,10 +394,10 @@ void TDtMdDataCheckIB::Check10_3(const QString&, QStringList& lines, const QDate
                          "H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, H.PRS_SEX, Prs.PRS_DT_BITH FROM VISITMED Vm LEFT "
                          "OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN TYPEPAY Tp ON "
                          "(Tp.TPP_CD = Vu.TPP_CD) LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = Vm.PRS_CD) LEFT OUTER JOIN "
-                         "MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID)%1%2 WHERE (Vm.VIS_DT BETWEEN %3 AND %4) AND "
-                         "(Vm.VISGL_CD IS NULL)%5%6 ORDER BY Tp.TPP_CD, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC")
+                         "MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID)%1%2 WHERE %3 AND "
+                         "(Vm.VISGL_CD IS NULL)%4%5 ORDER BY Tp.TPP_CD, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC")
               .arg(doct.isEmpty() ? QString() : uslVisSpcChain("LEFT OUTER", "DoctSpc", false, false),
-                   QLatin1String(cUslVisHist), DtBegSql(), DtEndSql(), QLatin1String(cUslVisAcctOuter), doct),
+                   QLatin1String(cUslVisHist), DtPeriodCond(QStringLiteral("Vm.VIS_DT")), QLatin1String(cUslVisAcctOuter), doct),
           [&](TIBQuery* q) {
             const int nmb = hits.Next();
             lines << QStringLiteral("Вид оплаты: %1 %2; %3 Код: %4 ФИО: %5, %6, %7 Дата: %8, Медперсонал: %9")
@@ -424,10 +422,9 @@ void TDtMdDataCheckIB::Check10_4(const QString&, QStringList& lines, const QDate
                          "H.PRS_PATRONYMIC, Prs.PRS_DT_BITH, H.PRS_SEX, Dct.DOCT_CD, Vu.USL_CD, U.USL_CDE, U.USL_NAME "
                          "FROM VISITMED Vm INNER JOIN PERSON Prs ON (Prs.PRS_CD = Vm.PRS_CD) INNER JOIN VISITUSL Vu ON "
                          "(Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USLCHAIN Uc ON (Uc.USL_ID = Vu.USL_CD) INNER JOIN USL "
-                         "U ON (U.USL_CD = Vu.USL_CD)%1%2 WHERE (Vm.VIS_DT BETWEEN %3 AND %4)%5%6 ORDER BY "
+                         "U ON (U.USL_CD = Vu.USL_CD)%1%2 WHERE %3%4%5 ORDER BY "
                          "H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, Vm.VIS_DT")
-              .arg(uslVisSpcChain("INNER", "DoctSpc", true, false), QLatin1String(cUslVisHist), DtBegSql(),
-                   DtEndSql(), QLatin1String(cUslVisAcct), DoctCond(QStringLiteral("DoctSpc"), true)),
+              .arg(uslVisSpcChain("INNER", "DoctSpc", true, false), QLatin1String(cUslVisHist), DtPeriodCond(QStringLiteral("Vm.VIS_DT")), QLatin1String(cUslVisAcct), DoctCond(QStringLiteral("DoctSpc"), true)),
           [&](TIBQuery* q) {
             chn->Close();
             chn->ParamByName(QStringLiteral("UslCd")).SetAsInteger(uslVisInt(q, "USL_CD"));
@@ -451,11 +448,11 @@ void TDtMdDataCheckIB::Check10_5(const QString&, QStringList& lines, const QDate
       QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT, U.USL_CD_JOIN, U.USL_CD_EXT, H.PRS_SURNAME, H.PRS_NAME, "
                      "H.PRS_PATRONYMIC, Prs.PRS_DT_BITH, H.PRS_SEX, Dct.DOCT_CD FROM VISITMED Vm INNER JOIN PERSON Prs "
                      "ON (Prs.PRS_CD = Vm.PRS_CD) INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USL "
-                     "U ON (U.USL_CD = Vu.USL_CD)%1%2 WHERE (Vm.VIS_DT BETWEEN %3 AND %4) AND (U.USL_CD_EXT = :First) "
-                     "AND (Vu.TPP_CD = %5)%6%7 AND NOT EXISTS (SELECT 1 FROM VISITUSL V2 INNER JOIN USL U2 ON "
+                     "U ON (U.USL_CD = Vu.USL_CD)%1%2 WHERE %3 AND (U.USL_CD_EXT = :First) "
+                     "AND (Vu.TPP_CD = %4)%5%6 AND NOT EXISTS (SELECT 1 FROM VISITUSL V2 INNER JOIN USL U2 ON "
                      "(U2.USL_CD = V2.USL_CD) WHERE (V2.VISMD_CD = Vm.VISMD_CD) AND (U2.USL_CD_EXT = :Second)) ORDER "
                      "BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, Vm.VIS_DT")
-          .arg(uslVisSpcChain("INNER", "DoctSpc", true, false), QLatin1String(cUslVisHist), DtBegSql(), DtEndSql())
+          .arg(uslVisSpcChain("INNER", "DoctSpc", true, false), QLatin1String(cUslVisHist), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
           .arg(GlbVarGet(DtMdObj)->TppCdOms)
           .arg(QLatin1String(cUslVisAcct), DoctCond(QStringLiteral("DoctSpc"), true));
   for (const auto& [first, second] : cUslVis10_5)
@@ -481,10 +478,9 @@ void TDtMdDataCheckIB::Check10_6(const QString&, QStringList& lines, const QDate
                          "H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, H.PRS_SEX, Prs.PRS_DT_BITH FROM VISITMED Vm LEFT "
                          "OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN PRFMED Pm ON "
                          "(Pm.PRFMD_ID = Vm.PRFMD_ID) LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = Vm.PRS_CD)%1%2 WHERE "
-                         "(Vm.VIS_DT BETWEEN %3 AND %4) AND (Pm.PRFMD_DT_END IS NOT NULL) AND (Pm.PRFMD_DT_END < "
-                         "Vm.VIS_DT) AND (Vu.TPP_CD + 0 = %5)%6%7 ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC")
-              .arg(uslVisSpcChain("LEFT OUTER", "DoctSpc", true, true), QLatin1String(cUslVisHist), DtBegSql(),
-                   DtEndSql())
+                         "%3 AND (Pm.PRFMD_DT_END IS NOT NULL) AND (Pm.PRFMD_DT_END < "
+                         "CAST(Vm.VIS_DT AS DATE)) AND (Vu.TPP_CD + 0 = %4)%5%6 ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC")
+              .arg(uslVisSpcChain("LEFT OUTER", "DoctSpc", true, true), QLatin1String(cUslVisHist), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
               .arg(GlbVarGet(DtMdObj)->TppCdOms)
               .arg(QLatin1String(cUslVisAcct), DoctCond(QStringLiteral("DoctSpc"), true)),
           [&](TIBQuery* q) {
@@ -503,11 +499,9 @@ void TDtMdDataCheckIB::Check10_7(const QString&, QStringList& lines, const QDate
   EachRow(QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT, Ms.MDPRSSET_DESCR, H.PRS_SURNAME, H.PRS_NAME, "
                          "H.PRS_PATRONYMIC, H.PRS_SEX, Prs.PRS_DT_BITH FROM VISITMED Vm LEFT OUTER JOIN VISITUSL Vu ON "
                          "(Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = "
-                         "Vm.MDPRSSET_ID)%1 LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = Vm.PRS_CD)%2 WHERE (Vm.VIS_DT "
-                         "BETWEEN %3 AND %4) AND (Vm.PODR_ID IS NULL) AND (Vu.TPP_CD + 0 = %5)%6%7 ORDER BY H.PRS_SURNAME, "
+                         "Vm.MDPRSSET_ID)%1 LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = Vm.PRS_CD)%2 WHERE %3 AND (Vm.PODR_ID IS NULL) AND (Vu.TPP_CD + 0 = %4)%5%6 ORDER BY H.PRS_SURNAME, "
                          "H.PRS_NAME, H.PRS_PATRONYMIC")
-              .arg(uslVisSpcChain("LEFT OUTER", "DSpc", false, false), QLatin1String(cUslVisHist), DtBegSql(),
-                   DtEndSql())
+              .arg(uslVisSpcChain("LEFT OUTER", "DSpc", false, false), QLatin1String(cUslVisHist), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
               .arg(GlbVarGet(DtMdObj)->TppCdOms)
               .arg(QLatin1String(cUslVisAcct), DoctCond(QStringLiteral("DSpc"), true)),
           [&](TIBQuery* q) {
@@ -526,12 +520,12 @@ void TDtMdDataCheckIB::Check10_8(const QString&, QStringList& lines, const QDate
                          "H.PRS_PATRONYMIC, H.PRS_SEX, Prs.PRS_DT_BITH FROM VISITMED Vm INNER JOIN VISITUSL Vu ON "
                          "(Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN PERSON Prs ON (Prs.PRS_CD = Vm.PRS_CD) INNER JOIN "
                          "MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID) LEFT OUTER JOIN GET_USL_ID_OSSID(Vu.USL_CD) "
-                         "Go ON (Go.USL_ID_OUT = Vu.USL_CD)%1 WHERE (Vm.VIS_DT BETWEEN %2 AND %3) AND (Vu.TPP_CD = %4) "
+                         "Go ON (Go.USL_ID_OUT = Vu.USL_CD)%1 WHERE %2 AND (Vu.TPP_CD = %3) "
                          "AND (Vu.PRSSL_ID IS NULL) AND EXISTS (SELECT 1 FROM USLVISGOAL Ug WHERE Ug.USL_ID = "
                          "Go.USL_ID_OSSID) AND NOT EXISTS (SELECT 1 FROM USLVISGOAL Ug WHERE (Ug.USL_ID = "
-                         "Go.USL_ID_OSSID) AND (Ug.VISGL_ID = Vm.VISGL_CD))%5%6 ORDER BY H.PRS_SURNAME, H.PRS_NAME, "
+                         "Go.USL_ID_OSSID) AND (Ug.VISGL_ID = Vm.VISGL_CD))%4%5 ORDER BY H.PRS_SURNAME, H.PRS_NAME, "
                          "H.PRS_PATRONYMIC")
-              .arg(QLatin1String(cUslVisHist), DtBegSql(), DtEndSql())
+              .arg(QLatin1String(cUslVisHist), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
               .arg(GlbVarGet(DtMdObj)->TppCdOms)
               .arg(QLatin1String(cUslVisAcct), uslVisSetCond(*this)),
           [&](TIBQuery* q) {
@@ -555,14 +549,14 @@ void TDtMdDataCheckIB::Check10_9(const QString&, QStringList& lines, const QDate
           "SELECT DISTINCT Vm.VIS_DT, Vm.PRS_CD, Ms.MDPRSSET_DESCR, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, "
           "Vg.VISGL_CD_V025 FROM VISITMED Vm LEFT OUTER JOIN VISGOAL Vg ON (Vg.VISGL_CD = Vm.VISGL_CD) LEFT OUTER JOIN "
           "VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN VISITDS Vd ON (Vd.VISUSL_ID = Vu.VISUSL_ID) LEFT "
-          "OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID)%1 WHERE (Vm.VIS_DT BETWEEN %2 AND %3) AND "
-          "(Vu.TPP_CD + 0 = %4)%5%6 AND ((Vg.VISGL_CD_V025 <> :Goal) OR (Vg.VISGL_CD_V025 IS NULL)) AND (Vm.VIS_DT >= "
-          "Vg.VISGL_DT_BEG) AND ((Vm.VIS_DT <= Vg.VISGL_DT_END) OR (Vg.VISGL_DT_END IS NULL)) AND (Vd.DSTP_CD = 1) AND "
+          "OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID)%1 WHERE %2 AND "
+          "(Vu.TPP_CD + 0 = %3)%4%5 AND ((Vg.VISGL_CD_V025 <> :Goal) OR (Vg.VISGL_CD_V025 IS NULL)) AND (Vm.VIS_DT >= "
+          "Vg.VISGL_DT_BEG) AND ((CAST(Vm.VIS_DT AS DATE) <= Vg.VISGL_DT_END) OR (Vg.VISGL_DT_END IS NULL)) AND (Vd.DSTP_CD = 1) AND "
           "((Vd.DSUN_CD STARTING WITH :Main) OR ((Vd.DSUN_CD STARTING WITH :D70) AND EXISTS (SELECT 1 FROM VISITUSL V2 "
           "INNER JOIN VISITDS D2 ON (D2.VISUSL_ID = V2.VISUSL_ID) WHERE (V2.VISMD_CD = Vm.VISMD_CD) AND (D2.DSTP_CD = "
           "2) AND ((D2.DSUN_CD STARTING WITH :Acc97) OR (D2.DSUN_CD BETWEEN :AccFrom AND :AccTo))))) ORDER BY "
           "Vm.PRS_CD")
-          .arg(QLatin1String(cUslVisHist), DtBegSql(), DtEndSql())
+          .arg(QLatin1String(cUslVisHist), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
           .arg(GlbVarGet(DtMdObj)->TppCdOms)
           .arg(QLatin1String(cUslVisAcct), uslVisSetCond(*this)),
       [&](TIBQuery* q) {
@@ -586,10 +580,10 @@ void TDtMdDataCheckIB::Check10_10(const QString&, QStringList& lines, const QDat
                          "H.PRS_PATRONYMIC, Vg.VISGL_CD_V025 FROM VISITMED Vm INNER JOIN VISGOAL Vg ON (Vg.VISGL_CD = "
                          "Vm.VISGL_CD) INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN VISITDS Vd ON "
                          "(Vd.VISUSL_ID = Vu.VISUSL_ID) INNER JOIN PERSSLONC Po ON (Po.VISUSL_ID = Vu.VISUSL_ID) INNER "
-                         "JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID)%1 WHERE (Vm.VIS_DT BETWEEN %2 AND %3) "
-                         "AND (Vu.TPP_CD = %4)%5%6 AND NOT EXISTS (SELECT 1 FROM PERSDIR Pd WHERE Pd.PRSSLONC_ID = "
+                         "JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID)%1 WHERE %2 "
+                         "AND (Vu.TPP_CD = %3)%4%5 AND NOT EXISTS (SELECT 1 FROM PERSDIR Pd WHERE Pd.PRSSLONC_ID = "
                          "Po.PRSSLONC_ID) ORDER BY Vm.PRS_CD")
-              .arg(QLatin1String(cUslVisHist), DtBegSql(), DtEndSql())
+              .arg(QLatin1String(cUslVisHist), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
               .arg(GlbVarGet(DtMdObj)->TppCdOms)
               .arg(QLatin1String(cUslVisAcct), uslVisSetCond(*this)),
           [&](TIBQuery* q) {
@@ -609,12 +603,12 @@ void TDtMdDataCheckIB::Check10_11(QStringList& lines, const QDate&, const QDate&
       QStringLiteral(
           "SELECT Vm.PRS_CD, Vm.VIS_DT FROM VISITMED Vm LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = Vm.PRS_CD) LEFT "
           "OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN VISITDS Vd ON (Vd.VISUSL_ID = "
-          "Vu.VISUSL_ID) WHERE (Vm.VIS_DT BETWEEN %1 AND %2) AND (Vu.PRSSL_ID IS NULL)%3 AND (Vd.DSTP_CD = 1) AND "
+          "Vu.VISUSL_ID) WHERE %1 AND (Vu.PRSSL_ID IS NULL)%2 AND (Vd.DSTP_CD = 1) AND "
           "(Vd.DSUN_CD IN (:Ds1, :Ds2)) AND NOT EXISTS (SELECT 1 FROM VISITDS D2 WHERE (D2.VISUSL_ID = Vu.VISUSL_ID) "
           "AND (D2.DSTP_CD = 2) AND ((D2.DSUN_CD BETWEEN :OBeg AND :OEnd) OR (D2.DSUN_CD BETWEEN :ZBeg AND :ZEnd))) AND "
           "((NOT EXISTS (SELECT 1 FROM DRUGCOVID Dc WHERE Dc.VISMD_ID = Vm.VISMD_CD)) OR (Vm.VISMD_WEIGHT IS NULL)) AND "
-          "(CALCVISAGE(Prs.PRS_DT_BITH, CAST(Vm.VIS_DT AS DATE)) >= %4) ORDER BY Vm.PRS_CD")
-          .arg(DtBegSql(), DtEndSql(), QLatin1String(cUslVisAcct))
+          "(CALCVISAGE(Prs.PRS_DT_BITH, CAST(Vm.VIS_DT AS DATE)) >= %3) ORDER BY Vm.PRS_CD")
+          .arg(DtPeriodCond(QStringLiteral("Vm.VIS_DT")), QLatin1String(cUslVisAcct))
           .arg(c.AgeMin),
       [&](TIBQuery* q) {
         const int prsCd = uslVisInt(q, "PRS_CD");
@@ -633,10 +627,10 @@ void TDtMdDataCheckIB::Check10_12(const QString&, QStringList& lines, const QDat
   EachRow(QStringLiteral("SELECT DISTINCT Vm.VIS_DT, Vm.PRS_CD, Ms.MDPRSSET_DESCR, H.PRS_SURNAME, H.PRS_NAME, "
                          "H.PRS_PATRONYMIC, U.USL_CD_EXT FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = "
                          "Vm.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = Vu.USL_CD) INNER JOIN MEDPERSSET Ms ON "
-                         "(Ms.MDPRSSET_ID = Vm.MDPRSSET_ID)%1 WHERE (Vm.VIS_DT BETWEEN %2 AND %3) AND (Vu.TPP_CD = %4) "
-                         "AND (Vu.PRSSL_ID IS NULL) AND (U.USL_PRSDIR_REQ = 1) AND (Vu.PRSDIR_ID IS NULL)%5%6 ORDER BY "
+                         "(Ms.MDPRSSET_ID = Vm.MDPRSSET_ID)%1 WHERE %2 AND (Vu.TPP_CD = %3) "
+                         "AND (Vu.PRSSL_ID IS NULL) AND (U.USL_PRSDIR_REQ = 1) AND (Vu.PRSDIR_ID IS NULL)%4%5 ORDER BY "
                          "Vm.PRS_CD")
-              .arg(QLatin1String(cUslVisHist), DtBegSql(), DtEndSql())
+              .arg(QLatin1String(cUslVisHist), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
               .arg(GlbVarGet(DtMdObj)->TppCdOms)
               .arg(QLatin1String(cUslVisAcct), uslVisSetCond(*this)),
           [&](TIBQuery* q) {
@@ -690,9 +684,9 @@ void TDtMdDataCheckIB::Check10_13(const QString&, QStringList& lines, const QDat
     auto from = [this](const QString& join) {
       return QStringLiteral(
         "FROM VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = "
-        "Vu.USL_CD) INNER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID)%1 WHERE (Vm.VIS_DT BETWEEN %2 AND %3) "
-        "AND (Vu.TPP_CD = %4) AND (Vu.PRSSL_ID IS NULL) AND (U.USL_OPER_REQ = 1)%5%6")
-        .arg(join, DtBegSql(), DtEndSql())
+        "Vu.USL_CD) INNER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID)%1 WHERE %2 "
+        "AND (Vu.TPP_CD = %3) AND (Vu.PRSSL_ID IS NULL) AND (U.USL_OPER_REQ = 1)%4%5")
+        .arg(join, DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
         .arg(GlbVarGet(DtMdObj)->TppCdOms)
         .arg(QLatin1String(cUslVisAcct), uslVisSetCond(*this));
     };
@@ -732,11 +726,9 @@ void TDtMdDataCheckIB::Check10_13(const QString&, QStringList& lines, const QDat
 void TDtMdDataCheckIB::Check10_14(const QString&, QStringList& lines, const QDate&, const QDate&) {
   THits hits{lines, QStringLiteral("*** Ошибка 10.14 *** (Не указано значение поля \"Форма медпомощи\")")};
   EachRow(QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC FROM "
-                         "VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD)%1%2 WHERE (Vm.VIS_DT BETWEEN "
-                         "%3 AND %4) AND (Vm.MDHLPFRM_ID NOT IN (%5)) AND (Vu.TPP_CD = %6)%7%8 ORDER BY H.PRS_SURNAME, "
+                         "VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD)%1%2 WHERE %3 AND (Vm.MDHLPFRM_ID NOT IN (%4)) AND (Vu.TPP_CD = %5)%6%7 ORDER BY H.PRS_SURNAME, "
                          "H.PRS_NAME, H.PRS_PATRONYMIC, Vm.VIS_DT")
-              .arg(uslVisSpcChain("LEFT OUTER", "DoctSpc", false, false), QLatin1String(cUslVisHist), DtBegSql(),
-                   DtEndSql(), QLatin1String(cUslVis10_14))
+              .arg(uslVisSpcChain("LEFT OUTER", "DoctSpc", false, false), QLatin1String(cUslVisHist), DtPeriodCond(QStringLiteral("Vm.VIS_DT")), QLatin1String(cUslVis10_14))
               .arg(GlbVarGet(DtMdObj)->TppCdOms)
               .arg(QLatin1String(cUslVisAcct), DoctCond(QStringLiteral("DoctSpc"), true)),
           [&](TIBQuery* q) {

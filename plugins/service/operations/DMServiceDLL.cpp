@@ -167,4 +167,6 @@ QVariant TDtMdServiceDLL::ValueOn(TIBQuery* q, const QString& sql, const TSqlPar
   return v;
 }
 
-QDateTime TDtMdServiceDLL::VisDtPeriodEnd(const QDate& dtEnd) { return QDateTime(dtEnd, QTime(23, 59, 0)); }
+QString TDtMdServiceDLL::VisPeriodCond(const QString& column) {
+  return SqlDayPeriodCond(column, QStringLiteral(":DTBEG"), QStringLiteral(":DTEND"));
+}

@@ -75,8 +75,9 @@ public:
   // integers raises its conversion message, so no part of it reaches SQL.
   static QString IdSetCond(const QString& column, const QString& idSet);
 
-  // The end of a visit-date period: the end day at 23:59:00.
-  static QDateTime VisDtPeriodEnd(const QDate& dtEnd);
+  // The period :DTBEG to :DTEND over whole days on a timestamp column
+  // (SqlDayPeriodCond): a visit of the last day at any hour is inside.
+  static QString VisPeriodCond(const QString& column);
   // The first column of the first row of a one-row look-up on q (Null
   // without a row); errors raise.
   QVariant ValueOn(TIBQuery* q, const QString& sql, const TSqlParams& params = {});

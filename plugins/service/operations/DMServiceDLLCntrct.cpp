@@ -127,7 +127,8 @@ bool TDtMdServiceDLL::ClearLogChange(const QString& yearSet) {
         for (int i = 0; i < items.Count(); ++i) years.push_back(ConvInt(items.Strings(i)));
         for (int year : years) {
           const auto [beg, end] = LogChangeYearBounds(year);
-          SqlExecTmp(QStringLiteral("DELETE FROM LOGCHANGE WHERE LGCH_DT BETWEEN :DT_BEG AND :DT_END"),
+          SqlExecTmp(QStringLiteral("DELETE FROM LOGCHANGE WHERE ") +
+                         SqlDayPeriodCond(QStringLiteral("LGCH_DT"), QStringLiteral(":DT_BEG"), QStringLiteral(":DT_END")),
                      {{QStringLiteral("DT_BEG"), beg}, {QStringLiteral("DT_END"), end}});
           run.Indic->StepIt();
         }

@@ -483,14 +483,15 @@ bool TDtMdServiceDLL::ExportDspDeepXml(TProcThreadExt* thread, const TReportPrm&
                        "LEFT OUTER JOIN PERSCURS PrsCs ON (PrsCs.PRS_CD = Prs.PRS_CD) "
                        "LEFT OUTER JOIN PERSCURSDIAGNSEND PrsCsDSEnd ON (PrsCsDSEnd.PRSCS_ID = PrsCs.PRSCS_CD) "
                        "WHERE ((VisDS.DSUN_CD IN (%1)) OR (PrsCsDSEnd.DSUN_CD IN (%1))) "
-                       "AND (VisMd.VIS_DT BETWEEN :VIS_BEG AND :VIS_END) "
+                       "AND %2 "
                        "AND (PrsCs.PRSCS_DT_END BETWEEN :CS_BEG AND :CS_END) AND (Prs.PRS_DT_DEATH IS NULL) AND ")
-            .arg(DspSqlCodes(cCovidDgnsCodes)) +
+            .arg(DspSqlCodes(cCovidDgnsCodes),
+                 SqlDayPeriodCond(QStringLiteral("VisMd.VIS_DT"), QStringLiteral(":VIS_BEG"), QStringLiteral(":VIS_END"))) +
         cDspAttached + cDspOrder;
     run.SetRecCount(dspOpen(*this, sql,
                             {{QStringLiteral("DT_UCH"), dtBeg},
-                             {QStringLiteral("VIS_BEG"), QDateTime(dtBeg, QTime(0, 0))},
-                             {QStringLiteral("VIS_END"), VisDtPeriodEnd(dtEnd)},
+                             {QStringLiteral("VIS_BEG"), dtBeg},
+                             {QStringLiteral("VIS_END"), dtEnd},
                              {QStringLiteral("CS_BEG"), dtBeg},
                              {QStringLiteral("CS_END"), dtEnd}}));
     TRowStmt rsltStmt(DtMdObj, QStringLiteral("SELECT DISTINCT PrsSl.RSLTSLDSP_ID FROM PERSSLUCH PrsSl "

@@ -72,11 +72,12 @@ bool TDtMdServiceDLL::SetVisDSChar(bool updExecute, QStringList& lines, const QD
       QString(), updExecute,
       [&](TBulkRun& run) {
         TGlbVar& glb = Glb();
-        const TSqlParams period{{QStringLiteral("DTBEG"), dtBeg}, {QStringLiteral("DTEND"), VisDtPeriodEnd(dtEnd)}};
+        const TSqlParams period{{QStringLiteral("DTBEG"), dtBeg}, {QStringLiteral("DTEND"), dtEnd}};
         const QString from = QStringLiteral(
             "FROM VISITDS VisDS INNER JOIN VISITUSL VisUsl ON (VisUsl.VISUSL_ID = VisDS.VISUSL_ID) "
             "INNER JOIN VISITMED VisMed ON (VisMed.VISMD_CD = VisUsl.VISMD_CD) ");
-        const QString where = QStringLiteral("WHERE (VisDS.DSCH_CD IS NULL) AND (VisMed.VIS_DT BETWEEN :DTBEG AND :DTEND)");
+        const QString where =
+            QStringLiteral("WHERE (VisDS.DSCH_CD IS NULL) AND ") + VisPeriodCond(QStringLiteral("VisMed.VIS_DT"));
         const int max = ValueOn(IBqryTmp, QStringLiteral("SELECT COUNT(*) ") + from + where, period).toInt();
         run.Indic->SetMaxValue(max > 0 ? max : 1);
         SqlText = QStringLiteral("SELECT VisMed.PRS_CD, VisMed.VIS_DT, VisUsl.USL_CD, VisDS.VISDS_ID, VisDS.DSUN_CD, ") +
@@ -151,12 +152,13 @@ bool TDtMdServiceDLL::SetVisPodr(const QDate& dtBeg, const QDate& dtEnd, QString
         TIBQuery* q = IBqryTmp;
         SqlText = QStringLiteral("SELECT V.VISMD_CD, V.PODR_ID, V.PRFMD_ID, V.PRS_CD, V.VIS_DT, ") + cPrsCols +
                   QStringLiteral(" FROM VISITMED V ") + PrsJoin(QStringLiteral("V.PRS_CD"), QStringLiteral("CAST(V.VIS_DT AS DATE)")) +
-                  QStringLiteral("WHERE (V.LPU_ID = :LPU_ID) AND (V.VIS_DT BETWEEN :DTBEG AND :DTEND) ORDER BY V.VIS_DT, V.VISMD_CD");
+                  QStringLiteral("WHERE (V.LPU_ID = :LPU_ID) AND ") + VisPeriodCond(QStringLiteral("V.VIS_DT")) +
+                  QStringLiteral(" ORDER BY V.VIS_DT, V.VISMD_CD");
         q->Close();
         q->SetSQL(SqlText);
         BindSqlParams(q, {{QStringLiteral("LPU_ID"), lpuId},
                             {QStringLiteral("DTBEG"), dtBeg},
-                            {QStringLiteral("DTEND"), VisDtPeriodEnd(dtEnd)}});
+                            {QStringLiteral("DTEND"), dtEnd}});
         for (q->Open(); !q->Eof(); q->Next()) {
           const int prsCd = Int(q, "PRS_CD");
           run.PrsCd = prsCd;
@@ -303,10 +305,11 @@ bool TDtMdServiceDLL::SetVisPlace(const QDate& dtBeg, const QDate& dtEnd, int pl
         TIBQuery* q = IBqryTmp;
         OpenBulkSel(run, q,
                     QStringLiteral("SELECT V.VISMD_CD, V.VIS_DT, V.PRS_CD FROM VISITMED V LEFT OUTER JOIN PLACEVISIT P ON "
-                                   "(P.PLCVIS_ID = V.PLCVIS_ID) WHERE (V.VIS_DT BETWEEN :DTBEG AND :DTEND) AND "
-                                   "((P.PLCVIS_CD IS NULL) OR (P.PLCVIS_CD <> :CD))") +
+                                   "(P.PLCVIS_ID = V.PLCVIS_ID) WHERE ") +
+                        VisPeriodCond(QStringLiteral("V.VIS_DT")) +
+                        QStringLiteral(" AND ((P.PLCVIS_CD IS NULL) OR (P.PLCVIS_CD <> :CD))") +
                         AndCond(uslFilter) + QStringLiteral(" ORDER BY V.VISMD_CD"),
-                    {{QStringLiteral("DTBEG"), dtBeg}, {QStringLiteral("DTEND"), VisDtPeriodEnd(dtEnd)}, {QStringLiteral("CD"), plcVisCd}});
+                    {{QStringLiteral("DTBEG"), dtBeg}, {QStringLiteral("DTEND"), dtEnd}, {QStringLiteral("CD"), plcVisCd}});
         for (; !q->Eof(); q->Next()) {
           run.PrsCd = Val(q, "PRS_CD");
           const QVariant plc = ValueOn(IBqryTmpDet, placeOn,
@@ -321,9 +324,10 @@ bool TDtMdServiceDLL::SetVisPlace(const QDate& dtBeg, const QDate& dtEnd, int pl
         // Cases get the place of the code of cases, whatever code was asked;
         // a case created in the afternoon of the last day is in the period.
         OpenBulkSel(run, q,
-                    QStringLiteral("SELECT PRSSL_ID, PRSSL_DT_CREATE, PRS_CD FROM PERSSLUCH WHERE (PRSSL_DT_CREATE BETWEEN "
-                                   ":DTBEG AND :DTEND) AND (PLCVIS_ID IS NULL) ORDER BY PRSSL_ID"),
-                    {{QStringLiteral("DTBEG"), dtBeg}, {QStringLiteral("DTEND"), VisDtPeriodEnd(dtEnd)}});
+                    QStringLiteral("SELECT PRSSL_ID, PRSSL_DT_CREATE, PRS_CD FROM PERSSLUCH WHERE ") +
+                        VisPeriodCond(QStringLiteral("PRSSL_DT_CREATE")) +
+                        QStringLiteral(" AND (PLCVIS_ID IS NULL) ORDER BY PRSSL_ID"),
+                    {{QStringLiteral("DTBEG"), dtBeg}, {QStringLiteral("DTEND"), dtEnd}});
         for (; !q->Eof(); q->Next()) {
           run.PrsCd = Val(q, "PRS_CD");
           const QVariant plc = ValueOn(IBqryTmpDet, placeOn,
@@ -426,12 +430,13 @@ bool TDtMdServiceDLL::SetVisPrfMd(const QDate& dtBeg, const QDate& dtEnd, int md
         TIBQuery* q = IBqryTmpW;
         OpenBulkSel(run, q,
                     QStringLiteral("SELECT VU.VISUSL_ID, V.MDPRSSET_ID, V.PRS_CD FROM VISITUSL VU INNER JOIN VISITMED V ON "
-                                   "(V.VISMD_CD = VU.VISMD_CD) WHERE (V.VIS_DT BETWEEN :DTBEG AND :DTEND) AND "
-                                   "(VU.TPP_CD = :TPP_CD) AND EXISTS (SELECT 1 FROM MEDPERSSETITM I INNER JOIN DOCTSPEC DS ON "
+                                   "(V.VISMD_CD = VU.VISMD_CD) WHERE ") +
+                        VisPeriodCond(QStringLiteral("V.VIS_DT")) +
+                        QStringLiteral(" AND (VU.TPP_CD = :TPP_CD) AND EXISTS (SELECT 1 FROM MEDPERSSETITM I INNER JOIN DOCTSPEC DS ON "
                                    "(DS.DOCTSPC_ID = I.DOCTSPC_ID) WHERE (I.MDPRSSET_ID = V.MDPRSSET_ID) AND "
                                    "(I.DOCTSPC_MAIN = 1) AND (DS.MDSPC_ID = :MDSPC_ID)) ORDER BY VU.VISUSL_ID"),
                     {{QStringLiteral("DTBEG"), dtBeg},
-                     {QStringLiteral("DTEND"), VisDtPeriodEnd(dtEnd)},
+                     {QStringLiteral("DTEND"), dtEnd},
                      {QStringLiteral("TPP_CD"), Glb().TppCdOms},
                      {QStringLiteral("MDSPC_ID"), mdSpcId}});
         QHash<int, QVariant> prfBySet;
@@ -505,11 +510,12 @@ bool TDtMdServiceDLL::SetVisGl(const QDate& dtBeg, const QDate& dtEnd, int visGl
         const QString uslIn = RequiredIdSetCond(QStringLiteral("VU.USL_CD"), uslIdSet);
         TIBQuery* q = IBqryTmp;
         OpenBulkSel(run, q,
-                    QStringLiteral("SELECT V.VISMD_CD, V.PRS_CD FROM VISITMED V WHERE (V.VIS_DT BETWEEN :DTBEG AND :DTEND) AND "
-                                   "(V.VISGL_CD IS NULL) AND EXISTS (SELECT 1 FROM VISITUSL VU WHERE (VU.VISMD_CD = V.VISMD_CD) "
+                    QStringLiteral("SELECT V.VISMD_CD, V.PRS_CD FROM VISITMED V WHERE ") +
+                        VisPeriodCond(QStringLiteral("V.VIS_DT")) +
+                        QStringLiteral(" AND (V.VISGL_CD IS NULL) AND EXISTS (SELECT 1 FROM VISITUSL VU WHERE (VU.VISMD_CD = V.VISMD_CD) "
                                    "AND %1) ORDER BY V.VISMD_CD")
-                        .arg(uslIn),
-                    {{QStringLiteral("DTBEG"), dtBeg}, {QStringLiteral("DTEND"), VisDtPeriodEnd(dtEnd)}});
+                            .arg(uslIn),
+                    {{QStringLiteral("DTBEG"), dtBeg}, {QStringLiteral("DTEND"), dtEnd}});
         for (; !q->Eof(); q->Next()) {
           run.PrsCd = Val(q, "PRS_CD");
           SqlExecTmp(QStringLiteral("UPDATE VISITMED SET VISGL_CD = :VISGL_CD WHERE (VISMD_CD = :VISMD_CD) AND (VISGL_CD IS NULL)"),
@@ -541,12 +547,14 @@ bool TDtMdServiceDLL::SetSpcOccur(const QDate& dtBeg, const QDate& dtEnd, int sp
         TIBQuery* q = IBqryTmp;
         OpenBulkSel(run, q,
                     QStringLiteral("SELECT VU.VISUSL_ID, V.PRS_CD FROM VISITUSL VU INNER JOIN VISITMED V ON (V.VISMD_CD = "
-                                   "VU.VISMD_CD) WHERE (V.VIS_DT BETWEEN :DTBEG AND :DTEND) AND %1 AND NOT EXISTS (SELECT 1 "
+                                   "VU.VISMD_CD) WHERE ") +
+                        VisPeriodCond(QStringLiteral("V.VIS_DT")) +
+                        QStringLiteral(" AND %1 AND NOT EXISTS (SELECT 1 "
                                    "FROM VISUSLSPCOCCUR X WHERE (X.VISUSL_ID = VU.VISUSL_ID) AND (X.SPCOCCUR_ID = "
                                    ":SPCOCCUR_ID)) ORDER BY VU.VISUSL_ID")
                         .arg(uslIn),
                     {{QStringLiteral("DTBEG"), dtBeg},
-                     {QStringLiteral("DTEND"), VisDtPeriodEnd(dtEnd)},
+                     {QStringLiteral("DTEND"), dtEnd},
                      {QStringLiteral("SPCOCCUR_ID"), spcOccurId}});
         for (; !q->Eof(); q->Next()) {
           run.PrsCd = Val(q, "PRS_CD");
@@ -586,9 +594,9 @@ bool TDtMdServiceDLL::SetRepPeriod(const QDate& dtBeg, const QDate& dtEnd, int o
         };
         const TPass passes[] = {
             {QStringLiteral("SELECT VU.VISUSL_ID AS ID, V.PRS_CD FROM VISITUSL VU INNER JOIN VISITMED V ON (V.VISMD_CD = "
-                            "VU.VISMD_CD) WHERE (V.VIS_DT BETWEEN :DTBEG AND :DTEND) AND %1 ORDER BY VU.VISUSL_ID")
-                 .arg(uslIn),
-             QStringLiteral("VISITUSL"), QStringLiteral("VISUSL_ID"), VisDtPeriodEnd(dtEnd)},
+                            "VU.VISMD_CD) WHERE ") +
+                 VisPeriodCond(QStringLiteral("V.VIS_DT")) + QStringLiteral(" AND %1 ORDER BY VU.VISUSL_ID").arg(uslIn),
+             QStringLiteral("VISITUSL"), QStringLiteral("VISUSL_ID"), dtEnd},
             {QStringLiteral("SELECT S.PRSSL_ID AS ID, S.PRS_CD FROM PERSSLUCH S WHERE (S.PRSSL_DT_END BETWEEN :DTBEG AND "
                             ":DTEND) AND %1 ORDER BY S.PRSSL_ID")
                  .arg(RequiredIdSetCond(QStringLiteral("S.USL_CD"), uslIdSet)),
@@ -596,7 +604,7 @@ bool TDtMdServiceDLL::SetRepPeriod(const QDate& dtBeg, const QDate& dtEnd, int o
             {QStringLiteral("SELECT C.PRSCS_CD AS ID, C.PRS_CD FROM PERSCURS C WHERE (C.PRSCS_DT_END BETWEEN :DTBEG AND "
                             ":DTEND) AND %1 ORDER BY C.PRSCS_CD")
                  .arg(RequiredIdSetCond(QStringLiteral("C.USL_ID"), uslIdSet)),
-             QStringLiteral("PERSCURS"), QStringLiteral("PRSCS_CD"), VisDtPeriodEnd(dtEnd)},
+             QStringLiteral("PERSCURS"), QStringLiteral("PRSCS_CD"), dtEnd},
         };
         TIBQuery* q = IBqryTmp;
         for (const TPass& p : passes) {

@@ -81,9 +81,7 @@ QDate CntrctRealizDate(const QDate& chosen, const QDate& cntrctBeg) {
   return QDate(chosen.year(), chosen.month(), std::min(cntrctBeg.day(), first.daysInMonth()));
 }
 
-std::pair<QDateTime, QDateTime> LogChangeYearBounds(int year) {
-  return {QDateTime(QDate(year, 1, 1), QTime(0, 0, 0)), QDateTime(QDate(year, 12, 31), QTime(23, 59, 59))};
-}
+std::pair<QDate, QDate> LogChangeYearBounds(int year) { return {QDate(year, 1, 1), QDate(year, 12, 31)}; }
 
 // ---- the dispensarisation exports ------------------------------------------
 

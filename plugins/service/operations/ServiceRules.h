@@ -126,9 +126,9 @@ inline constexpr TAddrColPair cAddrPlcFromRegCols[] = {
 // chosen month and year, the month's last day when the month is shorter.
 QDate CntrctRealizDate(const QDate& chosen, const QDate& cntrctBeg);
 
-// The bounds of a year of the change log: 1 January 00:00:00 to
-// 31 December 23:59:59.
-std::pair<QDateTime, QDateTime> LogChangeYearBounds(int year);
+// The first and last days of a year of the change log (its whole last day
+// counts, SqlDayPeriodCond).
+std::pair<QDate, QDate> LogChangeYearBounds(int year);
 
 // ---- the dispensarisation exports ------------------------------------------
 

@@ -4,6 +4,7 @@
 #include "ClientDataSet.h"
 #include "DMObj.h"
 #include "DMQry.h"
+#include "DTools2Sql.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -88,10 +89,10 @@ QString QrRepSpanText(qint64 ms) {
 }
 
 QString QrRepPeriodCond(const QString& column) {
-  return QStringLiteral("(%1 >= :DT_BEG) AND (%1 < :DT_NEXT)").arg(column);
+  return SqlDayPeriodCond(column, QStringLiteral(":DT_BEG"), QStringLiteral(":DT_END"));
 }
 
 void QrRepBindPeriod(TIBQuery* q, const QDate& dtBeg, const QDate& dtEnd) {
   q->ParamByName(QStringLiteral("DT_BEG")).SetAsVariant(dtBeg);
-  q->ParamByName(QStringLiteral("DT_NEXT")).SetAsVariant(dtEnd.addDays(1));
+  q->ParamByName(QStringLiteral("DT_END")).SetAsVariant(dtEnd);
 }

@@ -55,7 +55,7 @@ private:
 };
 
 // The period condition on a column over whole days, with the parameters
-// :DT_BEG and :DT_NEXT that QrRepBindPeriod binds (the day after the end).
+// :DT_BEG and :DT_END that QrRepBindPeriod binds (SqlDayPeriodCond).
 QString QrRepPeriodCond(const QString& column);
 void QrRepBindPeriod(TIBQuery* q, const QDate& dtBeg, const QDate& dtEnd);
 // "hh:mm:ss" of a span in milliseconds, the long time form of a preparation time.

@@ -161,7 +161,7 @@ QString RepFilterDescr(TAppProcObj& appProc, quint8 kind, bool flag, const QStri
 }
 
 QString RepPeriodCond(const QString& column, const QDate& dtBeg, const QDate& dtEnd) {
-  return QStringLiteral("(%1 >= %2) AND (%1 < %3)").arg(column, RepDateLiteral(dtBeg), RepDateLiteral(dtEnd.addDays(1)));
+  return SqlDayPeriodCond(column, dtBeg, dtEnd);
 }
 
 QString RepDateLiteral(const QDate& date) { return QLatin1Char('\'') + DateToStr(date) + QLatin1Char('\''); }

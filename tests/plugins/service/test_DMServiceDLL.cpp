@@ -2,6 +2,7 @@
 // over one table, and the module's fixed statements against the schema.
 #include "DMObj.h"
 #include "DMServiceDLL.h"
+#include "DTools2Sql.h"
 #include "IBQuery.h"
 #include "IBTransaction.h"
 #include "Indic.h"
@@ -149,7 +150,8 @@ TEST_F(DMServiceDLL, FixedQueriesRunOnTheSchema) {
   EXPECT_TRUE(Dm->IBqryTmpDet->Unidirectional);
   EXPECT_EQ(Dm->IBSQLTmp->Transaction(), DtMdObj()->IBTrWrite());
   EXPECT_EQ(Dm->IBStPrTmp->Transaction(), DtMdObj()->IBTrWrite());
-  EXPECT_EQ(TDtMdServiceDLL::VisDtPeriodEnd(QDate(2024, 3, 31)), QDateTime(QDate(2024, 3, 31), QTime(23, 59)));
+  EXPECT_EQ(TDtMdServiceDLL::VisPeriodCond(QStringLiteral("V.VIS_DT")),
+            SqlDayPeriodCond(QStringLiteral("V.VIS_DT"), QStringLiteral(":DTBEG"), QStringLiteral(":DTEND")));
   ExecCommitted({"INSERT INTO PERSHIST (PRS_ID, PRS_SURNAME, PRS_NAME, PRS_PATRONYMIC, PRS_SEX, PRS_DT_UPDATE) "
                  "VALUES (1, 'Иванов', 'Петр', 'Ильич', 'М', '2000-01-01')",
                  "INSERT INTO PERSINS (PRSINS_ID, PRS_CD, TPP_CD, PRSINS_DT_BEG) VALUES (11, 1, 1, '2020-01-01')",

@@ -373,6 +373,7 @@ TEST_F(ServicePrs, ChangeLogCleaning) {
   ExecCommitted({"INSERT INTO LOGCHANGE (LGCH_KEY_ID, LGCH_DT) VALUES (1, '2021-01-01 00:00:00')",
                  "INSERT INTO LOGCHANGE (LGCH_KEY_ID, LGCH_DT) VALUES (2, '2022-06-01 10:00:00')",
                  "INSERT INTO LOGCHANGE (LGCH_KEY_ID, LGCH_DT) VALUES (3, '2022-12-31 23:59:59')",
+                 "INSERT INTO LOGCHANGE (LGCH_KEY_ID, LGCH_DT) VALUES (6, '2022-12-31 23:59:59.500')",
                  "INSERT INTO LOGCHANGE (LGCH_KEY_ID, LGCH_DT) VALUES (4, '2023-01-01 00:00:00')",
                  "INSERT INTO LOGCHANGE (LGCH_KEY_ID, LGCH_DT) VALUES (5, '2024-03-01 00:00:00')"});
   const auto keys = [this] { return Column(QStringLiteral("LOGCHANGE"), QStringLiteral("LGCH_KEY_ID"), QStringLiteral("LGCH_KEY_ID")); };
@@ -382,7 +383,7 @@ TEST_F(ServicePrs, ChangeLogCleaning) {
   EXPECT_FALSE(Obj->ClearLogChange());
   ASSERT_EQ(Errors.Messages.size(), 1);
   EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("20x3")));
-  EXPECT_EQ(keys(), QStringLiteral("1,2,3,4,5"));
+  EXPECT_EQ(keys(), QStringLiteral("1,2,3,4,5,6"));
   Errors.Messages.clear();
   EXPECT_TRUE(boxes.Boxes().empty());
   for (const char* years : {"", "2022, 2024"}) {

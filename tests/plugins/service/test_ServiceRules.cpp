@@ -113,6 +113,6 @@ TEST(ServiceRules, CurrentDistrictLinkRealisationDayAndYearBounds) {
   EXPECT_EQ(CntrctRealizDate(QDate(2024, 10, 20), QDate(2024, 2, 15)), QDate(2024, 10, 15));
 
   const auto [beg, end] = LogChangeYearBounds(2022);
-  EXPECT_EQ(beg, QDateTime(QDate(2022, 1, 1), QTime(0, 0, 0)));
-  EXPECT_EQ(end, QDateTime(QDate(2022, 12, 31), QTime(23, 59, 59)));
+  EXPECT_EQ(beg, QDate(2022, 1, 1));
+  EXPECT_EQ(end, QDate(2022, 12, 31));
 }

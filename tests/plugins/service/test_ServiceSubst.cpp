@@ -411,3 +411,31 @@ TEST_F(ServiceSubst, AnErrorOnTheLastRowChangesNothing) {
   EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM PERSCRD")).toInt(), 0);
   EXPECT_FALSE(DtMdObj()->IBTrWrite()->InTransaction());
 }
+
+// ---- the period's last day ----------------------------------------------------
+
+// A visit at 23:59:30 of the period's last day is substituted, one at 00:00
+// of the next day is not.
+TEST_F(ServiceSubst, TheLastDayCountsToItsLastSecond) {
+  March();
+  ExecCommitted({"UPDATE VISITMED SET VIS_DT = '2024-03-31 23:59:30' WHERE VISMD_CD = 12",
+                 "UPDATE VISITMED SET VIS_DT = '2024-04-01 00:00:00' WHERE VISMD_CD = 20",
+                 "UPDATE VISITDS SET DSCH_CD = 3 WHERE VISDS_ID = 1000"});
+  QStringList lines;
+  ASSERT_TRUE(Dm()->SetVisDSChar(false, lines, cMarBeg, cMarEnd));
+  EXPECT_EQ(lines, QStringList(QStringLiteral("1, Пациент: 2, %1 Дата: 31.03.2024, Усл: 200, DS: K29, ХарЗаб: 3").arg(cPetrova)));
+  Prm.UslIdSet.Set(QStringLiteral("200"));
+  Prm.VisGlId = 4;
+  Prm.SpcOccurId = 6;
+  Prm.OssidAccTpId = 2;
+  Prm.OssidHdId = 202403;
+  MsgRecorder boxes;
+  Obj->SetVisGl();
+  Obj->SetSpcOccur();
+  Obj->SetRepPeriod();
+  EXPECT_EQ(Column(QStringLiteral("VISITMED"), QStringLiteral("VISGL_CD"), QStringLiteral("VISMD_CD")), QStringLiteral("4,-,4,-"));
+  EXPECT_EQ(Column(QStringLiteral("VISUSLSPCOCCUR"), QStringLiteral("VISUSL_ID"), QStringLiteral("VISUSL_ID")),
+            QStringLiteral("100,102"));
+  EXPECT_EQ(Column(QStringLiteral("VISITUSL"), QStringLiteral("COALESCE(OSSIDHD_ID, '-')"), QStringLiteral("VISUSL_ID")),
+            QStringLiteral("202403,-,202403,-"));
+}

@@ -1895,3 +1895,139 @@ TEST_F(DataCheckGroups, AFailingPatientLoadAddsNo12_9Line) {
   ASSERT_EQ(msgs.Boxes().size(), 1u);
   EXPECT_TRUE(msgs.Boxes()[0].Text.contains("PRS_PHONE_WORK")) << msgs.Boxes()[0].Text.toStdString();
 }
+
+// Visit times against the period 01.01-31.01.2024: a visit of the last day at
+// any hour is inside, 00:00 of the next day outside. One visit check of each
+// group finds the first two patients and not the third; 6.1 and 8.1 take a
+// visit on the course's or case's last day.
+TEST_F(DataCheckGroups, VisitsOfTheLastDayCountAtAnyHour) {
+  QStringList sql = {
+      "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME, TPP_POLICY_REQ) VALUES (1, 'ОМС', 1)",
+      "INSERT INTO TYPEPAY (TPP_CD, TPP_NAME, TPP_POLICY_REQ) VALUES (2, 'Бюджет', 0)",
+      "INSERT INTO INSCOMP (INSC_CD, INSC_CDE, RGN_CD, INSC_NAME) VALUES (1, '72008', '72', 'Ю')",
+      "INSERT INTO USL (USL_CD, USL_CD_JOIN, USL_SRVCE_EVERY_DAY) VALUES (1, '1.1.1', 0)",
+      "INSERT INTO USL (USL_CD, USLGRP_CD, SELR_CD) VALUES (10, 10, 2)",
+      "INSERT INTO USL (USL_CD, USLGRP_CD) VALUES (12, 11)",
+      "INSERT INTO USL (USL_CD, USLGRP_CD) VALUES (31, 12)",
+      "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025) VALUES (1, '1.3')",
+      "INSERT INTO HOLIDAY (HLD_DT) VALUES ('31.01.2024')",
+      "INSERT INTO HOLIDAY (HLD_DT) VALUES ('01.02.2024')",
+  };
+  const char* times[] = {"31.01.2024 10:00:00", "31.01.2024 23:59:30", "01.02.2024 00:00:00"};
+  for (int i = 0; i < 3; ++i) {
+    const int prs = 2401 + i, id = 240 + i * 3;
+    sql << Person(prs, "15.03.1980", "Иванова")
+        // a service without a diagnosis, result or quantity, outside cases
+        << Visit(id, prs, times[i], 1, 1, {}, {{"VISGL_CD", 1}}, {{"USL_CD", 1}});
+    // two outpatient services with the first-time main I11.0 (11.1, 14.1, 8.8)
+    for (int s = 1; s <= 2; ++s)
+      sql << DcRow("VISITUSL", {{"VISUSL_ID", id + s}, {"VISMD_CD", id}, {"TPP_CD", 1}, {"OSSIDACCTP_ID", 0},
+                                {"USL_CD", 31}, {"VISUSL_QTY", 1}})
+          << DcRow("VISITDS", {{"VISDS_ID", (id + s) * 10}, {"VISUSL_ID", id + s}, {"PRS_CD", prs}, {"DSTP_CD", 1},
+                               {"DSUN_CD", "I110"}, {"DSCH_CD", 1}});
+    // a day-hospital course of the visit doctor's speciality (6.3), a case of I11.0 (8.8)
+    sql << Course(id, prs, "05.01.2024", "15.01.2024", {{"TPP_CD", 1}, {"MDPRSSET_ID", 1}, {"USL_ID", 12}})
+        << DcRow("PERSSLUCH", {{"PRSSL_ID", id}, {"PRS_CD", prs}, {"PRSSL_DT_BEG", "10.01.2024"},
+                               {"PRSSL_DT_END", "20.01.2024"}, {"TPP_CD", 1}, {"OSSIDACCTP_ID", 0}, {"DSUN_CD", "I110"},
+                               {"PRSSL_MOBILE", 0}, {"PRSSL_REHAB", 0}, {"PRSSL_RQST_CALC", 0},
+                               {"PRSSL_SCHM_VALID", 0}, {"PRSSL_USL_PAY", 0}});
+    // 12.1: a patient with a compulsory policy, no SNILS and a budget visit
+    sql << Person(prs + 10, "15.03.1980", "Петрова")
+        << DcRow("PERSINS", {{"PRSINS_ID", prs + 10}, {"PRS_CD", prs + 10}, {"TPP_CD", 1}, {"INSC_CD", 1},
+                             {"PLCYTP_ID", 3}, {"PRSINS_POLICY_NMB", QString::number(prs)}, {"PRSINS_DT_BEG", "01.01.2020"}})
+        << Visit(id + 100, prs + 10, times[i], 1, 2, {}, {}, {{"USL_CD", 1}});
+  }
+  // 6.1: a hospital course 05.01-20.01 with a visit at 10:00 of its last day
+  // (2421) and one at 00:00 of the next (2422); 8.1: the same with a case.
+  const char* last[] = {"20.01.2024 10:00:00", "21.01.2024 00:00:00"};
+  for (int i = 0; i < 2; ++i) {
+    sql << Person(2421 + i, "15.03.1980", "Сидорова") << Person(2423 + i, "15.03.1980", "Сидорова")
+        << Course(2421 + i, 2421 + i, "05.01.2024", "20.01.2024", {{"TPP_CD", 1}, {"MDPRSSET_ID", 1}, {"USL_ID", 10}})
+        << Visit(2421 + i, 2421 + i, last[i], 1, 1, {{1, "J06"}}, {}, {{"USL_CD", 1}})
+        << DcRow("PERSSLUCH", {{"PRSSL_ID", 2423 + i}, {"PRS_CD", 2423 + i}, {"PRSSL_DT_BEG", "05.01.2024"},
+                               {"PRSSL_DT_END", "20.01.2024"}, {"TPP_CD", 1}, {"OSSIDACCTP_ID", 0},
+                               {"PRSSL_MOBILE", 0}, {"PRSSL_REHAB", 0}, {"PRSSL_RQST_CALC", 0},
+                               {"PRSSL_SCHM_VALID", 0}, {"PRSSL_USL_PAY", 0}})
+        << Visit(2423 + i, 2423 + i, last[i], 1, 1, {{1, "J06"}}, {}, {{"USL_CD", 1}});
+  }
+  ExecCommitted(sql);
+  struct TCase {
+    int Grp, Det;
+    std::vector<int> In, Out;
+  };
+  const std::vector<int> in = {2401, 2402}, out = {2403};
+  const TCase cases[] = {
+      {1, 1, in, out},   {2, 4, in, out},   {3, 1, in, out},     {4, 1, in, out},
+      {6, 3, in, out},   {8, 8, in, out},   {9, 1, in, out},     {10, 2, in, out},
+      {11, 1, in, out},  {12, 1, {2411, 2412}, {2413}},          {13, 1, in, out},
+      {14, 1, in, out},  {6, 1, {2421}, {2422}},                 {8, 1, {2423}, {2424}},
+  };
+  for (const TCase& c : cases) {
+    const QString text = Run(c.Grp, c.Det).join('\n');
+    const std::string tag = QStringLiteral("%1.%2").arg(c.Grp).arg(c.Det).toStdString();
+    for (int prs : c.In)
+      EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Код: %1\\b").arg(prs)))) << tag << " " << prs << "\n"
+                                                                                           << text.toStdString();
+    for (int prs : c.Out)
+      EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("Код: %1\\b").arg(prs)))) << tag << " " << prs;
+  }
+}
+
+// Every statement the checks run compares the visit time over whole days.
+TEST_F(DataCheckGroups, NoCheckComparesTheVisitTimeWithABareDate) {
+  ErrorCatcher errors;
+  std::vector<std::pair<QString, std::function<void(TIBQuery*)>>> log;
+  Dm->SqlLog = &log;
+  Cat.SetAllChecked(true);
+  QStringList lines;
+  ASSERT_TRUE(Dm->ExecChecks(&Prm, &Cat, lines)) << Dm->LastErrMsg.toStdString();
+  Dm->SqlLog = nullptr;
+  ASSERT_GE(log.size(), 100u);
+  static const QRegularExpression bare(QStringLiteral("\\bVIS_DT\\s*(BETWEEN|=|<=)|(=|<)\\s*\\w+\\.VIS_DT\\b(?!\\s+AS)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  for (const auto& [sql, bind] : log) EXPECT_FALSE(bare.match(sql).hasMatch()) << sql.toStdString();
+}
+
+// Same-day matches take the whole day: 2.1 lists one line per patient and
+// visit day, 6.2 finds a visit at 10:00 on a course day, 10.6 keeps a profile
+// valid on its last day and 10.9 takes a goal valid until the visit's day; 10.1
+// counts the visits of one day whatever their hours.
+TEST_F(DataCheckGroups, SameDayMatchesTakeTheWholeDay) {
+  QStringList sql = {
+      "INSERT INTO USL (USL_CD, USLGRP_CD) VALUES (12, 11)",
+      "INSERT INTO PRFMED (PRFMD_ID, PRFMD_DT_END) VALUES (1, '10.01.2024')",
+      "INSERT INTO PRFMED (PRFMD_ID, PRFMD_DT_END) VALUES (2, '09.01.2024')",
+      "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_DT_BEG, VISGL_DT_END) VALUES (1, '1.0', '01.01.2020', "
+      "'10.01.2024')",
+      "INSERT INTO VISGOAL (VISGL_CD, VISGL_CD_V025, VISGL_DT_BEG, VISGL_DT_END) VALUES (2, '1.0', '01.01.2020', "
+      "'09.01.2024')",
+  };
+  for (int p = 2501; p <= 2505; ++p) sql << Person(p, "15.03.1980", "Иванова");
+  // 2.1: a policy ended before two visits of one day by two doctors.
+  sql << DcRow("PERSINS", {{"PRSINS_ID", 1}, {"PRS_CD", 2501}, {"TPP_CD", 1}, {"INSC_CD", 1}, {"PLCYTP_ID", 3},
+                           {"PRSINS_POLICY_NMB", "1"}, {"PRSINS_DT_BEG", "01.01.2020"}, {"PRSINS_DT_END", "31.12.2023"}})
+      << Visit(1, 2501, "10.01.2024 09:00:00", 1) << Visit(2, 2501, "10.01.2024 14:00:00", 3);
+  // 6.2: a day-hospital course day 08.01 and a visit at 10:00 that day.
+  sql << Course(3, 2502, "05.01.2024", "15.01.2024", {{"TPP_CD", 1}, {"MDPRSSET_ID", 1}, {"USL_ID", 12}})
+      << "INSERT INTO PERSCURSDT (PRSCS_ID, PRSCSDT_DT) VALUES (3, '08.01.2024')"
+      << Visit(3, 2502, "08.01.2024 10:00:00", 1, 1, {{1, "K29"}});
+  // 10.6 and 10.9: a profile and a goal ending on the visit's day (2503), the day before (2504).
+  sql << Visit(4, 2503, "10.01.2024 10:00:00", 1, 1, {{1, "C16"}}, {{"PRFMD_ID", 1}, {"VISGL_CD", 1}})
+      << Visit(5, 2504, "10.01.2024 10:00:00", 1, 1, {{1, "C16"}}, {{"PRFMD_ID", 2}, {"VISGL_CD", 2}});
+  // 10.1: two visits of one speciality at 09:00 and 14:00.
+  sql << Visit(6, 2505, "11.01.2024 09:00:00", 1) << Visit(7, 2505, "11.01.2024 14:00:00", 1);
+  ExecCommitted(sql);
+  const QString fio = QStringLiteral("ФИО: Иванова Анна Петровна");
+  const QStringList l21 = Run(2, 1);
+  EXPECT_EQ(l21.mid(3), QStringList({"1 Код: 2501 " + fio + " ДатаПосещ: 10.01.2024", "     Врач: Акулова А.",
+                                     "     Врач: Волков В."}));
+  const QString l62 = Run(6, 2).join('\n');
+  EXPECT_TRUE(l62.contains("Код: 2502 ")) << l62.toStdString();
+  const QString l106 = Run(10, 6).join('\n'), l109 = Run(10, 9).join('\n');
+  EXPECT_FALSE(l106.contains("Код: 2503 ")) << l106.toStdString();
+  EXPECT_TRUE(l106.contains("Код: 2504 ")) << l106.toStdString();
+  EXPECT_TRUE(l109.contains("Код: 2503 ")) << l109.toStdString();
+  EXPECT_FALSE(l109.contains("Код: 2504 ")) << l109.toStdString();
+  const QString l101 = Run(10, 1).join('\n');
+  EXPECT_TRUE(l101.contains("Код: 2505 ")) << l101.toStdString();
+}
