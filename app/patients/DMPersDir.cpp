@@ -5,6 +5,7 @@
 #include "DMObj.h"
 #include "DMQry.h"
 #include "DTools2DataSet.h"
+#include "DTools2Sql.h"
 #include "DataSet.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -31,7 +32,7 @@ const char* const cUslSql =
     "SELECT VisUsl.USL_CD, VisUsl.VISUSL_QTY, VisUsl.TPP_CD, VisMd.VIS_DT FROM PERSDIR PrsDir "
     "INNER JOIN VISITUSL VisUsl ON (VisUsl.PRSDIR_ID = PrsDir.PRSDIR_CD) "
     "INNER JOIN VISITMED VisMd ON (VisMd.VISMD_CD = VisUsl.VISMD_CD) "
-    "AND (VisMd.VIS_DT BETWEEN PrsDir.PRSDIR_DT AND PrsDir.PRSDIR_DT_END) "
+    "AND %1 "
     "INNER JOIN PERSINS PrsIns ON (PrsIns.PRSINS_ID = PrsDir.PRSINS_ID) AND (PrsIns.TPP_CD = VisUsl.TPP_CD) "
     "WHERE (VisUsl.PRSDIR_ID = :PRSDIR_CD)";
 
@@ -96,7 +97,9 @@ bool TDtMdPersDir::CalcPrsDirBalance(int prsDirCd, double& prsDirSm, double& usl
   TIBQuery* price = Qry->IBqryRead2();
   try {
     usl->Close();
-    usl->SetSQL(QLatin1String(cUslSql));
+    // the referral's services from its first to its last day, at any hour
+    usl->SetSQL(QString::fromLatin1(cUslSql).arg(SqlDayPeriodCond(
+        QStringLiteral("VisMd.VIS_DT"), QStringLiteral("PrsDir.PRSDIR_DT"), QStringLiteral("PrsDir.PRSDIR_DT_END"))));
     usl->ParamByName(QStringLiteral("PRSDIR_CD")).SetAsInteger(prsDirCd);
     price->Close();
     price->SetSQL(QLatin1String(cPriceSql));

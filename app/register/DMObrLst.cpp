@@ -7,6 +7,7 @@
 #include "DMQry.h"
 #include "DTools2DataSet.h"
 #include "DTools2Msg.h"
+#include "DTools2Sql.h"
 #include "DataSet.h"
 #include "Exceptions.h"
 #include "IBDatabase.h"
@@ -40,13 +41,13 @@ const char* const cObrSql =
     "LEFT OUTER JOIN GET_PERSHIST(VisMed.PRS_CD, CURRENT_DATE) GetPrsHist ON (GetPrsHist.PRS_ID_OUT = VisMed.PRS_CD) "
     "LEFT OUTER JOIN DSCHAR DSCh ON (DSCh.DSCH_CD = VisDS.DSCH_CD) "
     "LEFT OUTER JOIN PERSSOCST PrsScSt ON ((PrsScSt.PRS_CD = Prs.PRS_CD) AND (PrsScSt.PRSSCST_DT_BEG <= VisMed.VIS_DT) "
-    "AND ((PrsScSt.PRSSCST_DT_END >= VisMed.VIS_DT) OR (PrsScSt.PRSSCST_DT_END IS NULL))) "
+    "AND ((PrsScSt.PRSSCST_DT_END >= CAST(VisMed.VIS_DT AS DATE)) OR (PrsScSt.PRSSCST_DT_END IS NULL))) "
     "LEFT OUTER JOIN JOB Jb ON (Jb.JOB_ID = PrsScSt.JOB_ID) "
     "LEFT OUTER JOIN SOCST ScSt ON (ScSt.SCST_ID = PrsScSt.SCST_ID) "
     "LEFT OUTER JOIN MEDPERSSET MdPrsSet ON (MdPrsSet.MDPRSSET_ID = VisMed.MDPRSSET_ID) "
     "LEFT OUTER JOIN MEDPERSSETITM MdPrsSetItm ON (MdPrsSetItm.MDPRSSET_ID = VisMed.MDPRSSET_ID) "
     "LEFT OUTER JOIN DOCTSPEC DoctSpc ON (DoctSpc.DOCTSPC_ID = MdPrsSetItm.DOCTSPC_ID) "
-    "WHERE (VisMed.VIS_DT BETWEEN :DtBeg AND :DtEnd)";
+    "WHERE ";
 
 const TFieldSpec cObrFields[] = {
     {"PRS_CD", ftInteger, 0},        {"PRS_SURNAME", ftString, 40},     {"PRS_NAME", ftString, 40},
@@ -100,7 +101,8 @@ bool TDtMdObrLst::FillObrLst(const TObrLstFilter& filter) {
   try {
     CreateObrLst();
     const bool range = IsDgnsCode(filter.DSUnCdBeg) && IsDgnsCode(filter.DSUnCdEnd);
-    QString sql = QLatin1String(cObrSql);
+    QString sql = QLatin1String(cObrSql) +
+                  SqlDayPeriodCond(QStringLiteral("VisMed.VIS_DT"), QStringLiteral(":DtBeg"), QStringLiteral(":DtEnd"));
     sql += filter.ViewKind == 0 ? QStringLiteral(" AND (VisDS.DSCH_CD IS NOT NULL)") : QStringLiteral(" AND (VisDS.DSCH_CD IS NULL)");
     if (range) sql += QStringLiteral(" AND (VisDS.DSUN_CD BETWEEN :DSBeg AND :DSEnd)");
     if (filter.DoctId != -1) sql += QStringLiteral(" AND (DoctSpc.DOCT_ID = %1)").arg(filter.DoctId);

@@ -57,7 +57,7 @@ const char* const cVisMedSql =
     "LEFT OUTER JOIN VISITDS VisDS ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID) "
     "LEFT OUTER JOIN USL U ON (U.USL_CD = VisUsl.USL_CD) %1"
     "LEFT OUTER JOIN MEDPERSSET MdPrsSet ON (MdPrsSet.MDPRSSET_ID = VisMd.MDPRSSET_ID) "
-    "WHERE (VisMd.LPU_ID = :LpuId) AND (VisMd.PRS_CD = :PrsCd) AND (VisMd.VIS_DT BETWEEN :DtBeg AND :DtEnd)%2 "
+    "WHERE (VisMd.LPU_ID = :LpuId) AND (VisMd.PRS_CD = :PrsCd) AND %3%2 "
     "AND (VisUsl.PRSSL_ID IS NULL) AND (VisDS.DSTP_CD = 1) AND (VisUsl.TPP_CD = :TppCd) ORDER BY VisMd.VIS_DT";
 
 // Every visit of a case that has a visit of the institution in the period,
@@ -71,12 +71,17 @@ const char* const cVisMedSlSql =
     "INNER JOIN USL U ON (U.USL_CD = PrsSl.USL_CD) %1"
     "LEFT OUTER JOIN MEDPERSSET MdPrsSet ON (MdPrsSet.MDPRSSET_ID = VisMd.MDPRSSET_ID) "
     "WHERE (VisMd.PRS_CD = :PrsCd) AND (VisUsl.PRSSL_ID IS NOT NULL) AND (VisDS.DSTP_CD = 1) AND (PrsSl.TPP_CD = :TppCd)%2 "
-    "AND (((VisMd.LPU_ID = :LpuId) AND (VisMd.VIS_DT BETWEEN :DtBeg AND :DtEnd)) OR EXISTS (SELECT VisMd2.VISMD_CD "
+    "AND (((VisMd.LPU_ID = :LpuId) AND %3) OR EXISTS (SELECT VisMd2.VISMD_CD "
     "FROM VISITMED VisMd2 INNER JOIN VISITUSL VisUsl2 ON (VisUsl2.VISMD_CD = VisMd2.VISMD_CD) "
-    "WHERE (VisMd2.LPU_ID = :LpuId) AND (VisMd2.VIS_DT BETWEEN :DtBeg AND :DtEnd) AND (VisUsl2.PRSSL_ID = VisUsl.PRSSL_ID))) "
+    "WHERE (VisMd2.LPU_ID = :LpuId) AND %4 AND (VisUsl2.PRSSL_ID = VisUsl.PRSSL_ID))) "
     "ORDER BY VisMd.VIS_DT";
 
 QString DoctJoin(const QString& doctFilter) { return doctFilter.isEmpty() ? QString() : QLatin1String(cDoctJoin); }
+
+// The visits of alias in the period's days, the last one at any hour.
+QString VisPeriod(const char* alias) {
+  return SqlDayPeriodCond(QLatin1String(alias) + QStringLiteral(".VIS_DT"), QStringLiteral(":DtBeg"), QStringLiteral(":DtEnd"));
+}
 
 void SizeNames(TDataSet* ds) {
   for (const char* f : {"PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC"}) ds->FieldByName(QLatin1String(f))->SetSize(40);
@@ -139,7 +144,7 @@ void TDtMdPersVisLst::SetAfterScrollEnabled(bool on) {
 }
 
 QString TDtMdPersVisLst::PrsFilter(const QString& doctFilter, const QString& podrFilter) {
-  return QStringLiteral("(VisMd.LPU_ID = :LpuId) AND (VisMd.VIS_DT BETWEEN :DtBeg AND :DtEnd)") + podrFilter +
+  return QStringLiteral("(VisMd.LPU_ID = :LpuId) AND ") + VisPeriod("VisMd") + podrFilter +
          doctFilter + QLatin1String(cLatestPolicy);
 }
 
@@ -224,8 +229,8 @@ void TDtMdPersVisLst::OpenVisLst() {
   const int prsCd = IBqryPers->FieldByName(QStringLiteral("PRS_CD"))->AsInteger();
   {
     TWaitCursor wait;
-    OpenVisQuery(IBqryVisMed, QString::fromLatin1(cVisMedSql).arg(DoctJoin(FDoctFilter), FDoctFilter), lpuId, prsCd);
-    OpenVisQuery(IBqryVisMedSl, QString::fromLatin1(cVisMedSlSql).arg(DoctJoin(FDoctFilter), FDoctFilter), lpuId, prsCd);
+    OpenVisQuery(IBqryVisMed, QString::fromLatin1(cVisMedSql).arg(DoctJoin(FDoctFilter), FDoctFilter, VisPeriod("VisMd")), lpuId, prsCd);
+    OpenVisQuery(IBqryVisMedSl, QString::fromLatin1(cVisMedSlSql).arg(DoctJoin(FDoctFilter), FDoctFilter, VisPeriod("VisMd"), VisPeriod("VisMd2")), lpuId, prsCd);
   }
   if (OnVisLstOpened) OnVisLstOpened();
 }

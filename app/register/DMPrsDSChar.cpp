@@ -6,6 +6,7 @@
 #include "DMObj.h"
 #include "DMQry.h"
 #include "DTools2DataSet.h"
+#include "DTools2Sql.h"
 #include "DTools2Text.h"
 #include "DataSet.h"
 #include "Exceptions.h"
@@ -33,7 +34,7 @@ const char* const cPrsSql =
     "LEFT OUTER JOIN GET_PERSHIST(VisMd.PRS_CD, VisMd.VIS_DT) GetPrsHist ON (GetPrsHist.PRS_ID_OUT = VisMd.PRS_CD) "
     "INNER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD = VisMd.VISMD_CD) "
     "INNER JOIN VISITDS VisDS ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID) "
-    "WHERE (VisMd.VIS_DT BETWEEN :DtBeg AND :DtEnd) AND (VisDS.DSUN_CD NOT LIKE('Z%')) "
+    "WHERE %1 AND (VisDS.DSUN_CD NOT LIKE('Z%')) "
     "ORDER BY GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, GetPrsHist.PRS_PATRONYMIC, Prs.PRS_DT_BITH, GetPrsHist.PRS_SEX";
 
 const char* const cDsSql =
@@ -45,7 +46,12 @@ const char* const cDsSql =
     "INNER JOIN DIAGNS Dgns On (Dgns.DSUN_CD = VisDS.DSUN_CD) "
     "LEFT OUTER JOIN RSLTOBR Rslt ON (Rslt.RSLTOBR_ID = VisMd.RSLTOBR_ID) "
     "LEFT OUTER JOIN DSCHAR DSCh On (DSCh.DSCH_CD = VisDS.DSCH_CD) "
-    "WHERE (VisMd.VIS_DT BETWEEN :DtBeg AND :DtEnd) AND (VisDS.DSUN_CD NOT STARTING WITH 'Z')";
+    "WHERE %1 AND (VisDS.DSUN_CD NOT STARTING WITH 'Z')";
+
+// The diagnoses of the period's days, the last one at any hour.
+QString DsCharPeriod() {
+  return SqlDayPeriodCond(QStringLiteral("VisMd.VIS_DT"), QStringLiteral(":DtBeg"), QStringLiteral(":DtEnd"));
+}
 
 const char* const cUpdSql = "UPDATE VISITDS SET DSCH_CD = :DSCH_CD WHERE VISDS_ID = :VISDS_ID";
 
@@ -60,14 +66,14 @@ TDtMdPrsDSChar::TDtMdPrsDSChar(QObject* owner, TDtMdObj* dtMdObj)
     : QObject(owner), DtMdObj(dtMdObj), FDtBeg(Today()), FDtEnd(Today()) {
   IBqryPrs = new TIBQuery(this);
   IBqryPrs->SetName(QStringLiteral("IBqryPrs"));
-  IBqryPrs->SetSQL(QLatin1String(cPrsSql));
+  IBqryPrs->SetSQL(QString::fromLatin1(cPrsSql).arg(DsCharPeriod()));
   IBqryPrs->AfterOpen = [](TDataSet* ds) {
     for (const char* f : {"PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC"}) ds->FieldByName(QLatin1String(f))->SetSize(40);
   };
   IBqryPrs->AfterScroll = [this](TDataSet*) { RangeOnPatient(); };
   IBqryPrsDS = new TIBQuery(this);
   IBqryPrsDS->SetName(QStringLiteral("IBqryPrsDS"));
-  IBqryPrsDS->SetSQL(QLatin1String(cDsSql));
+  IBqryPrsDS->SetSQL(QString::fromLatin1(cDsSql).arg(DsCharPeriod()));
   clDSPrsDS = new TClientDataSet(QStringLiteral("clDSPrsDS"), this);
   // The list holds the diagnoses of the period: rows are neither added nor removed.
   clDSPrsDS->BeforeInsert = [](TDataSet*) { throw EAbort(); };

@@ -6,6 +6,7 @@
 #include "DMObj.h"
 #include "DTools2DataSet.h"
 #include "DTools2Msg.h"
+#include "DTools2Sql.h"
 #include "DTools2Win.h"
 #include "DataSet.h"
 #include "Exceptions.h"
@@ -37,12 +38,16 @@ const char* const cVisitLstSql =
     "INNER JOIN MEDPERSSET MdPrsSet ON (MdPrsSet.MDPRSSET_ID = VisMed.MDPRSSET_ID) "
     "INNER JOIN PERSON Prs ON (Prs.PRS_CD = VisMed.PRS_CD) "
     "LEFT OUTER JOIN GET_PERSHIST(VisMed.PRS_CD, VisMed.VIS_DT) GetPrsHist ON (GetPrsHist.PRS_ID_OUT = VisMed.PRS_CD) "
-    "WHERE (VisMed.LPU_ID = :LPUId) AND (VisMed.VIS_DT BETWEEN :DtBeg AND :DtEnd) "
+    "WHERE (VisMed.LPU_ID = :LPUId) AND %1 "
     "ORDER BY VisMed.VIS_DT, GetPrsHist.PRS_SURNAME, GetPrsHist.PRS_NAME, GetPrsHist.PRS_PATRONYMIC";
 
 const char* const cVisitLstCntSql =
-    "SELECT COUNT(*) AS CNT FROM VISITMED VisMed WHERE (VisMed.LPU_ID = :LPUId) AND "
-    "(VisMed.VIS_DT BETWEEN :DtBeg AND :DtEnd)";
+    "SELECT COUNT(*) AS CNT FROM VISITMED VisMed WHERE (VisMed.LPU_ID = :LPUId) AND %1";
+
+// The visits of the period's days, the last one at any hour.
+QString VisitLstPeriod() {
+  return SqlDayPeriodCond(QStringLiteral("VisMed.VIS_DT"), QStringLiteral(":DtBeg"), QStringLiteral(":DtEnd"));
+}
 
 void SetPeriod(TIBQuery* q, int lpuId, const QDate& dtBeg, const QDate& dtEnd) {
   q->ParamByName(QStringLiteral("LPUId")).SetAsInteger(lpuId);
@@ -55,14 +60,14 @@ void SetPeriod(TIBQuery* q, int lpuId, const QDate& dtBeg, const QDate& dtEnd) {
 TDtMdVisitLst::TDtMdVisitLst(QObject* owner, TDtMdObj* dtMdObj) : QObject(owner) {
   FLst = new TIBQuery(this);
   FLst->SetName(QStringLiteral("IBqryVisitLst"));
-  FLst->SetSQL(QLatin1String(cVisitLstSql));
+  FLst->SetSQL(QString::fromLatin1(cVisitLstSql).arg(VisitLstPeriod()));
   FLst->AfterOpen = [](TDataSet* ds) {
     for (const char* f : {"PRS_SURNAME", "PRS_NAME", "PRS_PATRONYMIC"}) ds->FieldByName(QLatin1String(f))->SetSize(40);
     ds->FieldByName(QStringLiteral("MDPRSSET_DESCR"))->SetSize(1024);
   };
   FCnt = new TIBQuery(this);
   FCnt->SetName(QStringLiteral("IBqryVisitLstCnt"));
-  FCnt->SetSQL(QLatin1String(cVisitLstCntSql));
+  FCnt->SetSQL(QString::fromLatin1(cVisitLstCntSql).arg(VisitLstPeriod()));
   FCnt->Unidirectional = true;
   DtMdSetDatabase(this, dtMdObj->Database());
   DtMdSetTransaction(this, dtMdObj->IBTrRead());

@@ -105,10 +105,11 @@ double TimeSetBased(TIBDatabase& db, int& changed) {
       "INNER JOIN MEDSPEC M ON (M.MDSPC_ID = DS.MDSPC_ID) WHERE V.VISMD_CD = VU.VISMD_CD) "
       "WHERE (VU.TPP_CD = :TPP) AND EXISTS (SELECT 1 FROM VISITMED V INNER JOIN MEDPERSSETITM I ON "
       "(I.MDPRSSET_ID = V.MDPRSSET_ID) AND (I.DOCTSPC_MAIN = 1) INNER JOIN DOCTSPEC DS ON (DS.DOCTSPC_ID = I.DOCTSPC_ID) "
-      "WHERE (V.VISMD_CD = VU.VISMD_CD) AND (V.VIS_DT BETWEEN :DTBEG AND :DTEND) AND (DS.MDSPC_ID = 7))"));
+      "WHERE (V.VISMD_CD = VU.VISMD_CD) AND ") + TDtMdServiceDLL::VisPeriodCond(QStringLiteral("V.VIS_DT")) +
+           QStringLiteral(" AND (DS.MDSPC_ID = 7))"));
   s.ParamByName(QStringLiteral("TPP")).SetAsInteger(1);
   s.ParamByName(QStringLiteral("DTBEG")).SetAsDate(kBeg);
-  s.ParamByName(QStringLiteral("DTEND")).SetAsDateTime(TDtMdServiceDLL::VisDtPeriodEnd(kEnd));
+  s.ParamByName(QStringLiteral("DTEND")).SetAsDate(kEnd);
   s.ExecQuery();
   tr.Commit();
   const double ms = t.nsecsElapsed() / 1e6;

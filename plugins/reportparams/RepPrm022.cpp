@@ -1,6 +1,7 @@
 #include "RepPrm022.h"
 
 #include "DLstObjParam.h"
+#include "DTools2Sql.h"
 #include "Exceptions.h"
 #include "PlugInPrm.h"
 #include "RepPrm03.h"
@@ -25,10 +26,10 @@ QString UslSql(const QDate& beg, const QDate& end) {
   return QStringLiteral(
              "SELECT DISTINCT U.USL_CD, U.USL_CD_JOIN || ', ' || U.USL_NAME_JOIN AS USL_DESCR FROM VISITMED V "
              "JOIN VISITUSL VU ON (VU.VISMD_CD = V.VISMD_CD) JOIN USL U ON (U.USL_CD = VU.USL_CD) "
-             "WHERE (V.VIS_DT BETWEEN %1 AND %2) "
+             "WHERE %3 "
              "UNION SELECT DISTINCT U.USL_CD, U.USL_CD_JOIN || ', ' || U.USL_NAME_JOIN AS USL_DESCR FROM PERSSLUCH P "
              "JOIN USL U ON (U.USL_CD = P.USL_CD) WHERE (P.PRSSL_DT_END BETWEEN %1 AND %2) ORDER BY 2")
-      .arg(b, e);
+      .arg(b, e, SqlDayPeriodCond(QStringLiteral("V.VIS_DT"), beg, end));
 }
 }  // namespace
 

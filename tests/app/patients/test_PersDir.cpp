@@ -85,6 +85,9 @@ TEST_F(PersDirTest, BalanceCountsServicesWithinTheDatesOfThePolicysPaymentAtTheP
   } cases[] = {
       {"on the start date", "01.03.2024", 1, 50, 1, 200},
       {"on the end date", "31.03.2024", 1, 50, 1, 200},
+      {"at 10:00 of the end date", "31.03.2024 10:00:00", 1, 50, 1, 200},
+      {"at 23:59:30 of the end date", "31.03.2024 23:59:30", 1, 50, 1, 200},
+      {"at 00:00 after the end date", "01.04.2024 00:00:00", 1, 50, 1, 0},
       {"the 01.01 price on 15.03", "15.03.2024", 1, 50, 1, 200},
       {"after the end date", "01.04.2024", 1, 50, 1, 0},
       {"another payment type", "15.03.2024", 1, 50, 2, 0},

@@ -248,6 +248,23 @@ TEST_F(PersCursLstTest, VisitJournalListsAndCountsTheInstitutionsVisitsOfThePeri
   EXPECT_TRUE(lst.isNull());
 }
 
+// The visit journal takes the period's last day at any hour, not 00:00 of the next day.
+TEST_F(PersCursLstTest, VisitJournalTakesTheLastDayAtAnyHour) {
+  ExecCommitted({"INSERT INTO VISITMED (VISMD_CD, PRS_CD, LPU_ID, VIS_DT, MDPRSSET_ID) VALUES (503, 200, 1, '31.03.2024 23:59:30', 21)",
+                 "INSERT INTO VISITMED (VISMD_CD, PRS_CD, LPU_ID, VIS_DT, MDPRSSET_ID) VALUES (504, 200, 1, '01.04.2024 00:00:00', 21)"});
+  Answers("1");
+  QPointer<TfrmVisitLst> lst = TFormBase::CreateObj<TfrmVisitLst>(nullptr, DtMdObj());
+  auto cleanup = qScopeGuard([&] { delete lst.data(); });
+  lst->show();
+  Settle();
+  TDataSet* ds = lst->DtMdVisitLst()->IBqryVisitLst();
+  ASSERT_EQ(ds->RecordCount(), 2);
+  ds->Last();
+  EXPECT_EQ(ds->FieldByName("VIS_DT")->AsDateTime(), QDateTime(QDate(2024, 3, 31), QTime(23, 59, 30)));
+  lst->actGetRecordCountExecute();
+  EXPECT_EQ(lst->StatusBar->PanelText(1), "Зап: 2");
+}
+
 // Both windows are the main menu's: a second journal command brings the same window forward.
 TEST_F(PersCursLstTest, MenuCommandsOpenTheWindows) {
   gGlbVar->UnloadDll = false;

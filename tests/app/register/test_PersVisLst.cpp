@@ -190,6 +190,22 @@ TEST_F(PersVisLstWinTest, ShowsThePeriodCountsAndPaintsOpenCasesRed) {
   EXPECT_EQ(f->StatusBar->PanelText(2), "Зап: 1");
 }
 
+// Visits of the period's last day at any hour are the journal's, one at
+// 00:00 of the next day is not.
+TEST_F(PersVisLstWinTest, TheLastDayCountsAtAnyHour) {
+  ExecCommitted({"UPDATE VISITMED SET VIS_DT = '31.03.2024 23:59:30' WHERE VISMD_CD = 1",
+                 "UPDATE VISITMED SET VIS_DT = '01.04.2024 00:00:00' WHERE VISMD_CD = 5",
+                 "UPDATE VISITMED SET VIS_DT = '01.04.2024 00:00:00' WHERE VISMD_CD = 2"});
+  auto f = Win();
+  TDataSet* p = f->dSrcPers->DataSet();
+  EXPECT_EQ(Column(p, "PRS_CD"), QStringList({"100", "200"}));
+  ASSERT_TRUE(p->Locate("PRS_CD", 100));
+  EXPECT_EQ(Column(f->dSrcVisMed->DataSet(), "VISMD_CD"), QStringList({"1"}));
+  EXPECT_TRUE(f->dSrcVisMedSl->DataSet()->IsEmpty());
+  ASSERT_TRUE(p->Locate("PRS_CD", 200));
+  EXPECT_TRUE(f->dSrcVisMed->DataSet()->IsEmpty());
+}
+
 TEST_F(PersVisLstWinTest, ParametersFindAndCloseKeepThePeriod) {
   auto f = Win();
   Calls();

@@ -229,3 +229,14 @@ TEST_F(PrsDSCharTest, WindowAsksThePeriodMarksProposalsAndAsksBeforeDroppingEdit
   f.release();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// A diagnosis of the period's last day at any hour is listed, one of 00:00
+// of the next day not.
+TEST_F(PrsDSCharTest, TheLastDayCountsAtAnyHour) {
+  ExecCommitted({"UPDATE VISITMED SET VIS_DT = '31.03.2024 23:59:30' WHERE VISMD_CD = 3",
+                 "UPDATE VISITMED SET VIS_DT = '01.04.2024 00:00:00' WHERE VISMD_CD = 4"});
+  ASSERT_TRUE(OpenMarch()) << Dm->ErrMsg().toStdString();
+  EXPECT_EQ(Dm->IBqryPrs->RecordCount(), 1);
+  EXPECT_EQ(Dm->IBqryPrs->FieldByName("PRS_CD")->AsInteger(), 100);
+  EXPECT_EQ(Rows(), QStringList({"100 J069 > 0", "100 K290 > 0"}));
+}

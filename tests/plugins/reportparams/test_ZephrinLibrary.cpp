@@ -396,13 +396,19 @@ TEST_F(ZephrinLibrary, FailedChecksKeepTheDialogOpen) {
   }
 }
 
-// "..." lists the services of visits and of cases ending in the period; the
+// "..." lists the services of visits and of cases ending in the period (a
+// visit of the last day at any hour, not one at 00:00 of the next); the
 // checked ones replace the typed list.
 TEST_F(ZephrinLibrary, ServiceChoiceListsTheServicesOfThePeriod) {
   ExecCommitted({"INSERT INTO VISITMED (VISMD_CD, VIS_DT) VALUES (1, '15.01.2024 09:00')",
                  "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD) VALUES (1, 1, 7)",
                  "INSERT INTO PERSSLUCH (PRSSL_ID, USL_CD, PRSSL_DT_END) VALUES (1, 8, '01.02.2024')",
-                 "INSERT INTO PERSSLUCH (PRSSL_ID, USL_CD, PRSSL_DT_END) VALUES (2, 9, '01.06.2024')"});
+                 "INSERT INTO PERSSLUCH (PRSSL_ID, USL_CD, PRSSL_DT_END) VALUES (2, 9, '01.06.2024')",
+                 "INSERT INTO USL (USL_CD, USL_CDE, USL_NAME) VALUES (10, '10', 'Вечерний')",
+                 "INSERT INTO VISITMED (VISMD_CD, VIS_DT) VALUES (2, '20.02.2024 23:59:30')",
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD) VALUES (2, 2, 10)",
+                 "INSERT INTO VISITMED (VISMD_CD, VIS_DT) VALUES (3, '21.02.2024 00:00:00')",
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD) VALUES (3, 3, 9)"});
   Create();
   Prm.IsShowPrmDlg = true;
   Prm.DtBeg = Jan10();
@@ -423,7 +429,7 @@ TEST_F(ZephrinLibrary, ServiceChoiceListsTheServicesOfThePeriod) {
     queuedClick(w->findChild<QPushButton*>(++step == 1 ? QStringLiteral("btnEditUslCdLst") : QStringLiteral("btnOk")));
   });
   EXPECT_EQ(Intf->ShowRepPrm022(), 1);
-  EXPECT_EQ(listed.size(), 2) << listed.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(listed.size(), 3) << listed.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(Prm.UslIdSet.Get(), "7");
 }
 
