@@ -117,7 +117,7 @@ struct TPrsLstSrcCols {
   const char* MdPrsSet;
 };
 const TPrsLstSrcCols prsLstSrcCols[3] = {
-    {"VisMd.PRS_CD", "VisUsl.TPP_CD", "VisMd.VIS_DT", "VisMd.VIS_DT", "VisMd.MDPRSSET_ID"},
+    {"VisMd.PRS_CD", "VisUsl.TPP_CD", "CAST(VisMd.VIS_DT AS DATE)", "CAST(VisMd.VIS_DT AS DATE)", "VisMd.MDPRSSET_ID"},
     {"PrsCs.PRS_CD", "PrsCs.TPP_CD", "PrsCs.PRSCS_DT_BEG", "PrsCs.PRSCS_DT_BEG", "PrsCs.MDPRSSET_ID"},
     {"PrsSl.PRS_CD", "PrsSl.TPP_CD", "PrsSl.PRSSL_DT_END", "PrsSl.PRSSL_DT_BEG", "VisMd.MDPRSSET_ID"},
 };
@@ -210,7 +210,7 @@ QString TRepPrsLst::SourceSql(TPrsLstSrc src) const {
     const QString ageDt = IsPrmDtCalcAge ? RepDateLiteral(DtCalcAge) : QLatin1String(cols.DtBeg);
     text.replace(QLatin1String("%P"), QLatin1String(cols.Prs))
         .replace(QLatin1String("%T"), QLatin1String(cols.Tpp))
-        .replace(QLatin1String("%D"), QLatin1String(src == plsVis ? "VisMd.VIS_DT" : cols.DtUch))
+        .replace(QLatin1String("%D"), QLatin1String(cols.DtUch))
         .replace(QLatin1String("%A"), ageDt)
         .replace(QLatin1String("%S"), QLatin1String(cols.DtBeg))
         .replace(QLatin1String("%M"), QLatin1String(cols.MdPrsSet));
@@ -243,7 +243,7 @@ QString TRepPrsLst::SourceSql(TPrsLstSrc src) const {
 
   QString periodFrag;
   if (src == plsVis) {
-    if (period) periodFrag = QStringLiteral(" AND (VisMd.VIS_DT BETWEEN %1) ").arg(between);
+    if (period) periodFrag = QStringLiteral(" AND %1 ").arg(RepPeriodCond(QStringLiteral("VisMd.VIS_DT"), DtBeg, DtEnd));
     periodFrag += QStringLiteral(" AND (VisUsl.PRSSL_ID IS NULL)");
   } else if (src == plsCurs) {
     periodFrag = period ? QStringLiteral(" AND (PrsCs.PRSCS_DT_END BETWEEN %1)").arg(between)
@@ -478,7 +478,8 @@ void TRepPrsLst::PostProcess() {
     return QStringLiteral(" FROM VISITMED VisMd INNER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD = VisMd.VISMD_CD)%1 WHERE "
                           "(VisUsl.PRSSL_ID IS NULL)%2%3")
         .arg(withDs ? dsJoin : QString(),
-             period ? QStringLiteral(" AND (VisMd.VIS_DT BETWEEN %1)").arg(between) : QString(), dsFrag);
+             period ? QStringLiteral(" AND ") + RepPeriodCond(QStringLiteral("VisMd.VIS_DT"), DtBeg, DtEnd) : QString(),
+             dsFrag);
   };
   const bool dtWithDs = Ext || IsPrmDSBegDSEndChecked;
   const QString dsFrom = visFrom(true), dtFrom = visFrom(dtWithDs);
@@ -488,8 +489,8 @@ void TRepPrsLst::PostProcess() {
   // The patient's other services: from visits, cases and courses of the period.
   const QString otherSql[3] = {
       QStringLiteral("SELECT DISTINCT VisMd.PRS_CD, VisUsl.USL_CD, U.USL_CDE FROM VISITMED VisMd INNER JOIN VISITUSL VisUsl "
-                     "ON (VisUsl.VISMD_CD = VisMd.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = VisUsl.USL_CD) WHERE "
-                     "(VisMd.VIS_DT BETWEEN %1)").arg(between),
+                     "ON (VisUsl.VISMD_CD = VisMd.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = VisUsl.USL_CD) WHERE ") +
+          RepPeriodCond(QStringLiteral("VisMd.VIS_DT"), DtBeg, DtEnd),
       QStringLiteral("SELECT DISTINCT PrsSl.PRS_CD, PrsSl.USL_CD, U.USL_CDE FROM PERSSLUCH PrsSl INNER JOIN USL U ON "
                      "(U.USL_CD = PrsSl.USL_CD) WHERE (PrsSl.PRSSL_DT_END BETWEEN %1)").arg(between),
       QStringLiteral("SELECT DISTINCT PrsCs.PRS_CD, PrsCs.USL_ID, U.USL_CDE FROM PERSCURS PrsCs INNER JOIN USL U ON "
@@ -508,7 +509,7 @@ void TRepPrsLst::PostProcess() {
         to[idText(r[0]) + '/' + idText(r[1]) + '/' + idText(r[2])] << r[3];
     };
     group(QStringLiteral("VisDS.DSUN_CD"), dsFrom, dsOf);
-    group(QStringLiteral("VisMd.VIS_DT"), dtFrom, dtOf);
+    group(QStringLiteral("CAST(VisMd.VIS_DT AS DATE)"), dtFrom, dtOf);  // each day once
     group(QStringLiteral("VisMd.RSLTOBR_ID"), dtFrom, rsltOf);
     for (const QVariantList& r : lookUpRows(casesSql + QStringLiteral(" ORDER BY VisUsl.PRSSL_ID, VisUsl.VISUSL_ID")))
       if (!closingOf.contains(r[0].toInt())) closingOf.insert(r[0].toInt(), r[1]);
@@ -535,7 +536,7 @@ void TRepPrsLst::PostProcess() {
                                             "(VisUsl.TPP_CD IS NOT DISTINCT FROM %3) ORDER BY 1")
                                  .arg(prs).arg(uslText, tppText);
         ds = lookUp("SELECT DISTINCT VisDS.DSUN_CD" + dsFrom + cond);
-        dates = lookUp("SELECT DISTINCT VisMd.VIS_DT" + dtFrom + cond);
+        dates = lookUp("SELECT DISTINCT CAST(VisMd.VIS_DT AS DATE)" + dtFrom + cond);
         rslt = lookUp("SELECT DISTINCT VisMd.RSLTOBR_ID" + dtFrom + cond);
       } else {
         const QString key = QString::number(prs) + '/' + uslText + '/' + tppText;

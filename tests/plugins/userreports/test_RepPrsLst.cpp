@@ -182,6 +182,46 @@ TEST_F(RepPrsLst, RowsAreCompletedBySourceKind) {
   EXPECT_EQ(Var("RepTitle"), QStringLiteral("Список пациентов полный"));
 }
 
+// Visits at any hour of the period's last day are in both lists, each day
+// printed once; 00:00 of the next day is not. The district, insurer and
+// place-of-work filters take what holds on the visit's day, also at 10:00
+// of a district's or job's last day.
+TEST_F(RepPrsLst, TimedVisitsCountByTheirDay) {
+  QStringList sql;
+  const char* visits[][4] = {{"40", "3", "31.03.2024 10:00:00", "1"}, {"41", "3", "31.03.2024 14:00:00", "1"},
+                             {"42", "3", "01.04.2024 00:00:00", "4"}, {"43", "1", "08.03.2024 10:00:00", "4"}};
+  for (const auto& v : visits)
+    sql << QStringLiteral("INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID, PODR_ID) VALUES (%1, %2, '%3', 1, 5)")
+               .arg(QLatin1String(v[0]), QLatin1String(v[1]), QLatin1String(v[2]))
+        << QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD, VISUSL_CNT, VISUSL_QTY) VALUES (%1, %1, "
+                          "%2, 1, 1, 1)")
+               .arg(QLatin1String(v[0]), QLatin1String(v[3]));
+  sql << "UPDATE PERSSOCST SET PRSSCST_DT_END = '08.03.2024' WHERE PRSSCST_ID = 1";
+  ExecCommitted(sql);
+  const std::set<QString> all = {"1/1", "2/4", "3/2", "2/3", "1/3", "3/1", "1/4"};
+  for (int slot : {29, 30}) {
+    const TRepRecordedLink* link = Run(slot, slot == 29 ? "PrsLst.fr3" : "PrsLstUsl.fr3");
+    ASSERT_NE(link, nullptr) << slot;
+    EXPECT_EQ(Keys(link), all) << slot;
+    if (slot == 29) EXPECT_EQ(At(link, "3/1", "VIS_DT_LST"), "31.03.2024");
+  }
+  const TReportPrm base = Prm;
+  const std::vector<TPrsLstCase> cases = {
+      {"districts", [](TReportPrm& p) { p.PrmUchSetChecked = true; p.UchCdSet.Set("7"); }, {"1/1", "3/2", "3/1", "1/4"},
+       {"1/1", "3/2", "3/1", "1/4"}},
+      {"insurer", [](TReportPrm& p) { p.IsInsCmpChecked = true; p.InsCmpIdSet.Set("8"); }, all, {"3/2", "3/1"}},
+      {"place of work", [](TReportPrm& p) { p.IsJobChecked = true; p.JobIdSet.Set("9"); }, all, {"1/1", "1/3", "1/4"}},
+  };
+  for (const TPrsLstCase& c : cases)
+    for (int slot : {29, 30}) {
+      Prm = base;
+      c.Set(Prm);
+      const TRepRecordedLink* link = Run(slot, slot == 29 ? "PrsLst.fr3" : "PrsLstUsl.fr3");
+      ASSERT_NE(link, nullptr) << c.Name << ' ' << slot;
+      EXPECT_EQ(Keys(link), slot == 29 ? c.Plain : c.Ext) << c.Name << ' ' << slot;
+    }
+}
+
 TEST_F(RepPrsLst, TheExtendedListAddsPhonesAndOtherServices) {
   const TRepRecordedLink* link = Run(30, "PrsLstUsl.fr3");
   ASSERT_NE(link, nullptr);
