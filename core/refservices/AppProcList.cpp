@@ -569,12 +569,14 @@ bool CheckPrsDspExists(TIBQuery* query, int prsCd, const QString& dgnsCd, QStrin
   msg.clear();
   exists = false;
   try {
-    const QString ds = SqlQuotedOrNull(dgnsCd), d = DateToStr(date);
+    // Opened by the end of the date and still open, or opened after it (from
+    // the next day on); or opened on the date at any hour.
+    const QString ds = SqlQuotedOrNull(dgnsCd), next = DateToStr(date.addDays(1));
     QString dateCond;
     if (dateMode == 0)
-      dateCond = QStringLiteral(" AND (((Vm.VIS_DT <= '%1') AND (PrsDsp.VISMD_ID_END IS NULL)) OR (Vm.VIS_DT > '%1'))").arg(d);
+      dateCond = QStringLiteral(" AND (((Vm.VIS_DT < '%1') AND (PrsDsp.VISMD_ID_END IS NULL)) OR (Vm.VIS_DT >= '%1'))").arg(next);
     else if (dateMode == 1)
-      dateCond = QStringLiteral(" AND (Vm.VIS_DT = '%1')").arg(d);
+      dateCond = QStringLiteral(" AND ") + SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), date, date);
     query->Close();
     query->SetSQL(QStringLiteral(
                       "SELECT Vds.DSUN_CD, Vm.VIS_DT AS PRSDSP_DT_BEG, MdSpc.MDSPC_CD_V021 FROM PERSDISP PrsDsp "

@@ -267,16 +267,16 @@ TEST_F(ApptTest, AnnexAndVisitChoices) {
   EXPECT_EQ(static_cast<TUsl*>(usl.Objects(0))->MmCnt(), 20);
   EXPECT_EQ(usl.Strings(0), "B02");
 
-  // Visits of the booked patient on the sheet date with a booked service.
+  // Visits of the booked patient on the sheet date, at any hour, with a booked service.
   Appt->SelectPrsUslVisit(500, r);
   EXPECT_TRUE(VarIsClear(r));
   ExecCommitted({"INSERT INTO MEDPERSSET (MDPRSSET_ID, LPU_ID, MDPRSSET_DESCR) VALUES (6, 1, 'Акулова')",
                  "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (6, 11, 1)",
-                 "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID) VALUES (700, 300, '02.03.2020', 6)",
+                 "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID) VALUES (700, 300, '02.03.2020 10:00', 6)",
                  "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD) VALUES (800, 700, 200)"});
   Appt->SelectPrsUslVisit(500, r);
   EXPECT_EQ(r.toInt(), 700);
-  ExecCommitted({"INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID) VALUES (701, 300, '02.03.2020', 6)",
+  ExecCommitted({"INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID) VALUES (701, 300, '02.03.2020 14:30', 6)",
                  "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD) VALUES (801, 701, 200)"});
   for (bool ok : {true, false}) {
     QStringList lines;

@@ -342,6 +342,37 @@ TEST_F(ServiceDsp, Mode4Deep) {
   EXPECT_EQ(journal, QStringList(QStringLiteral("1, 1, Альфа Имя Отчество, М, 01.01.1970")));
 }
 
+// Mode 4 up to 10.04.2023: a U07.1 visit at 23:59:30 of the last day
+// selects its patient, one at 00:00 of the next day does not.
+TEST_F(ServiceDsp, Mode4TakesTheLastDayAtAnyHour) {
+  AddPrs(1, QStringLiteral("Альфа"), QStringLiteral("1970-01-01"));
+  AddPrs(2, QStringLiteral("Бета"), QStringLiteral("1971-01-01"));
+  const char* at[] = {"2023-04-10 23:59:30", "2023-04-11 00:00:00"};
+  for (int p : {1, 2})
+    ExecCommitted({
+        QStringLiteral("INSERT INTO VISITMED (VISMD_CD, PRS_CD, LPU_ID, VIS_DT) VALUES (%1, %2, 5, '%3')")
+            .arg(p * 10)
+            .arg(p)
+            .arg(QLatin1String(at[p - 1])),
+        QStringLiteral("INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD) VALUES (%1, %2, 999)").arg(p * 100).arg(p * 10),
+        QStringLiteral("INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD, PRS_CD) VALUES (%1, %2, 'U071', %3)")
+            .arg(p * 1000)
+            .arg(p * 100)
+            .arg(p),
+        QStringLiteral("INSERT INTO PERSCURS (PRSCS_CD, PRS_CD, LPU_ID, PRSCS_DT_BEG, PRSCS_DT_END) VALUES (%1, %2, 5, "
+                       "'2023-04-01', '2023-04-10')")
+            .arg(p * 7)
+            .arg(p),
+    });
+  Prm.DtEnd = DateToPrm(QDate(2023, 4, 10));
+  QString err;
+  QStringList journal;
+  ASSERT_TRUE(Dm()->ExportDspDeepXml(nullptr, Prm, err, journal, gGlbVar)) << err.toStdString();
+  const auto zaps = XmlZaps(XmlReadDoc(File));
+  ASSERT_EQ(zaps.size(), 1u);
+  EXPECT_EQ(zaps[0].Attr(QStringLiteral("FAM")), QStringLiteral("Альфа"));
+}
+
 // The document: header values, the attribute order of a ZAP, SPOLIS left
 // out for blanks, OT written when empty but not null and left out when
 // null, W, and dates "yyyy-mm-dd" under a non-Russian locale.

@@ -237,4 +237,37 @@ TEST_F(ListTest, CheckPrsDspExists) {
   }
 }
 
+// A registration opened at 10:00 of the date: mode 1 finds it on that date
+// only; mode 0 takes it as opened by the date, so it counts while open and a
+// closed one does not; opened after the date, it counts closed or not.
+TEST_F(ListTest, CheckPrsDspExistsOnTheDayOfATimedVisit) {
+  ExecCommitted({
+      "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT) VALUES (1, 9, '10.02.2024 10:00:00')",
+      "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT) VALUES (2, 8, '10.02.2024 10:00:00')",
+      "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD) VALUES (1, 1)",
+      "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD) VALUES (2, 2)",
+      "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (1, 1, 'I10')",
+      "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, DSUN_CD) VALUES (2, 2, 'I10')",
+      "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG) VALUES (1, 9, 1)",
+      "INSERT INTO PERSDISP (PRSDSP_ID, PRS_CD, VISDS_ID_BEG, VISMD_ID_END) VALUES (2, 8, 2, 2)",
+  });
+  struct Case {
+    int Prs;
+    quint8 Mode;
+    QDate Date;
+    bool Exists;
+  };
+  const Case cases[] = {
+      {9, 1, QDate(2024, 2, 10), true},  {8, 1, QDate(2024, 2, 10), true},  {9, 1, QDate(2024, 2, 11), false},
+      {9, 0, QDate(2024, 2, 10), true},  {8, 0, QDate(2024, 2, 10), false}, {8, 0, QDate(2024, 2, 9), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.Prs).arg(c.Mode).arg(c.Date.toString()).toStdString());
+    QString msg;
+    bool exists = !c.Exists;
+    EXPECT_TRUE(CheckPrsDspExists(&Q, c.Prs, "I10", msg, exists, c.Mode, c.Date));
+    EXPECT_EQ(exists, c.Exists);
+  }
+}
+
 }  // namespace

@@ -179,3 +179,16 @@ TEST_F(LookupTest, BadListsAndFailuresGiveNil) {
 }
 
 }  // namespace
+
+// The visits by the specialities after a day leave out that day's own
+// visits, whatever their hour.
+TEST_F(LookupTest, VisitsAfterADayStartOnTheNextDay) {
+  ExecCommitted({"INSERT INTO MEDSPEC (MDSPC_ID, MDSPC_CD_V021) VALUES (1, 76)",
+                 "INSERT INTO DOCTSPEC (DOCTSPC_ID, DOCT_ID, MDSPC_ID) VALUES (1, NULL, 1)",
+                 "INSERT INTO MEDPERSSETITM (MDPRSSET_ID, DOCTSPC_ID, DOCTSPC_MAIN) VALUES (1, 1, 1)",
+                 "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID) VALUES (1, 1, '01.06.2024 10:00:00', 1)",
+                 "INSERT INTO VISITMED (VISMD_CD, PRS_CD, VIS_DT, MDPRSSET_ID) VALUES (2, 1, '02.06.2024 00:00:00', 1)"});
+  TIBQuery* q = Lkp->GetPrsSpcVisLookupQry(1, "76", kDt);
+  ASSERT_NE(q, nullptr) << Lkp->LastErrMsg().toStdString();
+  EXPECT_EQ(Column(q, 0), QStringList({"2"}));
+}
