@@ -218,9 +218,9 @@ bool TDtMdVantrel::FillMonTbl2Rows(int tppCd, const QString& dschCdFirstSet, con
     TIBQuery& q = OpenWith(
         *IBqryTmp,
         QStringLiteral(
-            "SELECT VisDS.DSUN_CD, Prs.PRS_DT_BITH, VisMed.VIS_DT, GetPrsHist.PRS_SEX, VisDS.DSCH_CD, "
-            "CALCVISAGE(Prs.PRS_DT_BITH, CAST(VisMed.VIS_DT AS DATE)) AS PRS_AGE, COUNT(DISTINCT CAST(VisMed.PRS_CD AS "
-            "CHAR(10)) || CAST(VisMed.VIS_DT AS CHAR(24))) AS CNT FROM VISITMED VisMed LEFT OUTER JOIN PERSON Prs ON "
+            "SELECT VisDS.DSUN_CD, Prs.PRS_DT_BITH, CAST(VisMed.VIS_DT AS DATE) AS VIS_DT, GetPrsHist.PRS_SEX, "
+            "VisDS.DSCH_CD, CALCVISAGE(Prs.PRS_DT_BITH, CAST(VisMed.VIS_DT AS DATE)) AS PRS_AGE, COUNT(DISTINCT "
+            "CAST(VisMed.PRS_CD AS CHAR(10)) || CAST(CAST(VisMed.VIS_DT AS DATE) AS CHAR(10))) AS CNT FROM VISITMED VisMed LEFT OUTER JOIN PERSON Prs ON "
             "(Prs.PRS_CD = VisMed.PRS_CD) LEFT OUTER JOIN GET_PERSHIST(VisMed.PRS_CD, CURRENT_DATE) GetPrsHist ON "
             "(GetPrsHist.PRS_ID_OUT = VisMed.PRS_CD) LEFT OUTER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD = "
             "VisMed.VISMD_CD) LEFT OUTER JOIN VISITDS VisDS ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID) LEFT OUTER JOIN "
@@ -228,7 +228,9 @@ bool TDtMdVantrel::FillMonTbl2Rows(int tppCd, const QString& dschCdFirstSet, con
             "(VisMed.VIS_DT >= :DT_BEG) AND (VisMed.VIS_DT < :DT_NEXT) AND ((PrsSl.TPP_CD = :TPP_CD) OR "
             "(VisUsl.TPP_CD = :TPP_CD)) AND (VisDS.DSCH_CD IS NOT NULL)") +
             uslCond +
-            QStringLiteral(" GROUP BY VisDS.DSUN_CD, Prs.PRS_DT_BITH, VisMed.VIS_DT, GetPrsHist.PRS_SEX, VisDS.DSCH_CD"),
+            // patient and visit day: two visits of one day count once
+            QStringLiteral(" GROUP BY VisDS.DSUN_CD, Prs.PRS_DT_BITH, CAST(VisMed.VIS_DT AS DATE), GetPrsHist.PRS_SEX, "
+                           "VisDS.DSCH_CD"),
         {{"LPU_ID", MonLpuId()}, {"DT_BEG", dtBeg}, {"DT_NEXT", dtEnd.addDays(1)}, {"TPP_CD", tppCd}});
     const std::vector<TMonDsGroup>& groups = MonDsGroups();
     std::array<std::array<int, 19>, 11> cells{};

@@ -315,8 +315,9 @@ void TRepF12::CountGroup(TRun& run, int group) {
                        run.UchJoin + visTail +
                        QStringLiteral("(VisDS.DSUN_CD BETWEEN 'Z00' AND 'Z999999') AND (%1)%2").arg(ageVis, run.VisCond);
   {
+    // Visits count by patient and day: two of one day are one.
     TIBQuery& q = Open(QStringLiteral("SELECT VisDS.DSUN_CD, COUNT(DISTINCT CAST(VisMed.PRS_CD AS CHAR(10)) || "
-                                      "CAST(VisMed.VIS_DT AS CHAR(24))) AS VIS_CNT ") +
+                                      "CAST(CAST(VisMed.VIS_DT AS DATE) AS CHAR(10))) AS VIS_CNT ") +
                        zSel + QStringLiteral(" GROUP BY 1"));
     for (q.First(); !q.Eof(); q.Next())
       AddToCodeRows(zTable, VarToStr(q.FieldValue(QStringLiteral("DSUN_CD"))), "CNT_4",
@@ -325,8 +326,9 @@ void TRepF12::CountGroup(TRun& run, int group) {
     frmIndic->StepIt();
   }
   {
-    TIBQuery& q = Open(QStringLiteral("SELECT VisDS.DSUN_CD, VisMed.PRS_CD, COUNT(DISTINCT VisMed.VIS_DT) AS VIS_CNT ") +
-                       zSel + QStringLiteral(" GROUP BY 1, 2 HAVING COUNT(DISTINCT VisMed.VIS_DT) > 1"));
+    TIBQuery& q = Open(QStringLiteral("SELECT VisDS.DSUN_CD, VisMed.PRS_CD, COUNT(DISTINCT CAST(VisMed.VIS_DT AS DATE)) "
+                                      "AS VIS_CNT ") +
+                       zSel + QStringLiteral(" GROUP BY 1, 2 HAVING COUNT(DISTINCT CAST(VisMed.VIS_DT AS DATE)) > 1"));
     for (q.First(); !q.Eof(); q.Next())
       AddToCodeRows(zTable, VarToStr(q.FieldValue(QStringLiteral("DSUN_CD"))), "CNT_5",
                     q.FieldValue(QStringLiteral("VIS_CNT")).toInt());

@@ -126,6 +126,27 @@ TEST_F(RepF12Test, TheCountsOfAPeriod) {
   EXPECT_EQ(Sel.RecordCount(), 200 + 208 + 209 + 206 + 40 + 4 * 15 + 10 + 9);
 }
 
+// The boy's factor code on two days, one of them twice (10:00 and 15:00):
+// two visits and a repeat of 2.
+TEST_F(RepF12Test, TwoVisitsOfOneDayAreOneVisit) {
+  ExecCommitted({"INSERT INTO VISITMED (VISMD_CD, LPU_ID, PRS_CD, VIS_DT) VALUES (9, 5, 3, '10.02.2024 15:00')",
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD) VALUES (9, 9, 7)",
+                 "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD) VALUES (100, 9, 3, 'Z00')"});
+  auto rep = std::make_unique<TRepF12>(&Sel, DtMdObj());
+  ASSERT_TRUE(Calc(*rep)) << rep->ErrText.toStdString();
+  EXPECT_EQ(Cnt("1100", "1.0", "CNT_4"), "2");
+  EXPECT_EQ(Cnt("1100", "1.0", "CNT_5"), "2");
+}
+
+// Only one day, twice: one visit and no repeat.
+TEST_F(RepF12Test, OneDayTwiceIsNoRepeat) {
+  ExecCommitted({"UPDATE VISITMED SET VIS_DT = '10.02.2024 15:00' WHERE VISMD_CD = 7"});
+  auto rep = std::make_unique<TRepF12>(&Sel, DtMdObj());
+  ASSERT_TRUE(Calc(*rep)) << rep->ErrText.toStdString();
+  EXPECT_EQ(Cnt("1100", "1.0", "CNT_4"), "1");
+  EXPECT_EQ(Cnt("1100", "1.0", "CNT_5"), "");
+}
+
 TEST_F(RepF12Test, TheFirstTimeCharactersAreListMembers) {
   TRepF12 rep(&Sel, DtMdObj());
   ASSERT_TRUE(Calc(rep, QStringLiteral("1, 2"))) << rep.ErrText.toStdString();

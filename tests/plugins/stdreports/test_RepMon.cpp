@@ -157,6 +157,18 @@ TEST_F(RepMonTest, TheTablesOfTheInstitution) {
             "Таблица №10: Вид оплаты по ОМС: 1");
 }
 
+// Two visits of one patient on one day count once in the morbidity cells.
+TEST_F(RepMonTest, TwoVisitsOfOneDayCountOnce) {
+  ExecCommitted({"INSERT INTO VISITMED (VISMD_CD, LPU_ID, PRS_CD, VIS_DT) VALUES (10, 5, 4, '10.03.2024 14:00')",
+                 "INSERT INTO VISITUSL (VISUSL_ID, VISMD_CD, USL_CD, TPP_CD) VALUES (10, 10, 7, 1)",
+                 "INSERT INTO VISITDS (VISDS_ID, VISUSL_ID, PRS_CD, DSUN_CD, DSCH_CD) VALUES (10, 10, 4, 'J06', 1)"});
+  Make();
+  ASSERT_TRUE(Run()) << Errors.Messages.join('\n').toStdString();
+  const QString prev = "Таблица №2: Болезненность: ";
+  EXPECT_EQ(Value(prev + "5.2 все население (J00-J99)"), "5");
+  EXPECT_EQ(Value(prev + "8.2 дети (0 - 17 лет включительно) (J00-J99)"), "2");
+}
+
 // The service list of table 2: none, "-1" (no condition either), a list
 // without the period's services; a list or setting that is no list refuses.
 TEST_F(RepMonTest, TheServiceListOfTheMorbidity) {

@@ -420,6 +420,18 @@ TEST_F(BrindleCntrctLst, ExtendedListOfItemsRenderedAndRealised) {
   EXPECT_EQ(Errors.Messages.size(), 1);
 }
 
+// A second visit of one day prints that day once among the service's days.
+TEST_F(BrindleCntrctLst, ServiceDaysPrintedOnce) {
+  ExecCommitted(CntrctVisit(90, 2, "12.03.2024 15:00", 2, 41, 11, "1", "NULL"));
+  int rendered = 0;
+  for (const QVariant& v : Col(Run(7, "CntrctUslLst.fr3"), "VIS_DT_SET"))
+    if (!v.toString().isEmpty()) {
+      ++rendered;
+      EXPECT_EQ(v.toString(), "10.03.2024; 12.03.2024; 15.03.2024");
+    }
+  EXPECT_EQ(rendered, 2);
+}
+
 TEST_F(BrindleCntrctLst, ServicesByStaffSetPlannedAndRendered) {
   const TRepRecordedLink* link = Run(7, "CntrctUslLst.fr3");
   // Planned and rendered: one row; rendered by another set: rendered only.

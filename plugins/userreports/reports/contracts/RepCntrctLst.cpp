@@ -310,7 +310,9 @@ TDataSet* TRepCntrctUslLst::BuildDataSet() {
       if (!q->FieldByName(QStringLiteral("PRS_CD_RCP"))->IsNull())
         BrindleSet(*clDSSel, "PRS_DESCR_RCP", BrindlePrsRowText(q, "PRS_CD_RCP", "_RCP", 240));
       QStringList dates;
-      BrindleOpen(q2, QStringLiteral("SELECT DISTINCT VisMed.VIS_DT FROM VISITUSL VisUsl INNER JOIN VISITMED VisMed ON "
+      // each visit day once
+      BrindleOpen(q2, QStringLiteral("SELECT DISTINCT CAST(VisMed.VIS_DT AS DATE) FROM VISITUSL VisUsl INNER JOIN "
+                                       "VISITMED VisMed ON "
                                        "(VisMed.VISMD_CD = VisUsl.VISMD_CD) WHERE (VisUsl.CNTRCTANNX_ID = %1) AND "
                                        "(VisUsl.USL_CD = %2) ORDER BY 1")
                             .arg(annx)
