@@ -263,14 +263,20 @@ TEST_F(ObrLstWinTest, EveryActivationFromAnotherWindowAsksButNotTheReturnFromIts
 
 // The period's last day at any hour is in the list, 00:00 of the next day
 // not; a status ending on the visit's day is still valid at 10:00.
-TEST_F(ObrLstTest, TheLastDayCountsAtAnyHourAndAStatusToItsLastDay) {
+TEST_F(ObrLstWinTest, TheLastDayCountsAtAnyHourAndAStatusToItsLastDay) {
   ExecCommitted({"UPDATE VISITMED SET VIS_DT = '31.03.2024 23:59:30' WHERE VISMD_CD = 1",
                  "UPDATE VISITMED SET VIS_DT = '01.04.2024 00:00:00' WHERE VISMD_CD = 5",
                  "UPDATE PERSSOCST SET PRSSCST_DT_END = '31.03.2024' WHERE PRSSCST_ID = 2",
                  "UPDATE PERSSOCST SET PRSSCST_DT_END = '13.03.2024' WHERE PRSSCST_ID = 4",
                  "UPDATE VISITMED SET VIS_DT = '13.03.2024 10:00:00' WHERE VISMD_CD = 4"});
-  ASSERT_TRUE(Dm->FillObrLst(March(0))) << Dm->ErrMsg().toStdString();
-  EXPECT_EQ(Rows(), QStringList({"200 K290 000001 01", "200 K290 000001 02", "100 J069 000002 01"}));
-  ASSERT_TRUE(Dm->FillObrLst(March(1))) << Dm->ErrMsg().toStdString();
-  EXPECT_EQ(Rows(), QStringList({"200 I10 000001 01", "200 I10 000001 02", "400 Z000"}));
+  const QStringList expected[] = {{"200 K290 000001 01", "200 K290 000001 02", "100 J069 000002 01"},
+                                  {"200 I10 000001 01", "200 I10 000001 02", "400 Z000"}};
+  for (int view : {0, 1}) {
+    OnModal<TfrmPrmObrLst>([view](TfrmPrmObrLst* d) {
+      (view == 0 ? d->rdBtnObr : d->rdBtnNotObr)->setChecked(true);
+      d->btnOk->click();
+    });
+    Win->actRefreshDS->trigger();
+    EXPECT_EQ(Rows(Win->DtMdObrLst()->clDSObrLst), expected[view]) << view;
+  }
 }

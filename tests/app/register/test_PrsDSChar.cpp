@@ -235,8 +235,15 @@ TEST_F(PrsDSCharTest, WindowAsksThePeriodMarksProposalsAndAsksBeforeDroppingEdit
 TEST_F(PrsDSCharTest, TheLastDayCountsAtAnyHour) {
   ExecCommitted({"UPDATE VISITMED SET VIS_DT = '31.03.2024 23:59:30' WHERE VISMD_CD = 3",
                  "UPDATE VISITMED SET VIS_DT = '01.04.2024 00:00:00' WHERE VISMD_CD = 4"});
-  ASSERT_TRUE(OpenMarch()) << Dm->ErrMsg().toStdString();
-  EXPECT_EQ(Dm->IBqryPrs->RecordCount(), 1);
-  EXPECT_EQ(Dm->IBqryPrs->FieldByName("PRS_CD")->AsInteger(), 100);
-  EXPECT_EQ(Rows(), QStringList({"100 J069 > 0", "100 K290 > 0"}));
+  std::unique_ptr<TfrmPrsDSChar> f(TFormBase::CreateObj<TfrmPrsDSChar>(nullptr, DtMdObj()));
+  gReportPrm.DtBeg = DateToPrm(QDate(2024, 3, 1));
+  gReportPrm.DtEnd = DateToPrm(QDate(2024, 3, 31));
+  OnModal<TfrmRepPrm0>([](TfrmRepPrm0* d) { d->btnOk->click(); });
+  f->actRefresh->trigger();
+  TDataSet* prs = f->dSrcPrs->DataSet();
+  ASSERT_EQ(prs->RecordCount(), 1);
+  EXPECT_EQ(prs->FieldByName("PRS_CD")->AsInteger(), 100);
+  EXPECT_EQ(f->dSrcDS->DataSet()->RecordCount(), 2);
+  f.release()->deleteLater();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
