@@ -26,8 +26,8 @@ bool TfrmLstPersonR12::PrepareData(const QDate& dtBeg, const QDate& dtEnd) {
         "LEFT OUTER JOIN GET_PERSHIST(Prs.PRS_CD, CURRENT_DATE) H ON (1 = 1) "
         "LEFT OUTER JOIN USL U ON (U.USL_CD = PrsSl.USL_CD) LEFT OUTER JOIN TYPEPAY Tpp ON (Tpp.TPP_CD = PrsSl.TPP_CD) "
         "LEFT OUTER JOIN MEDPERSSET MdPrsSet ON (MdPrsSet.MDPRSSET_ID = VisMd.MDPRSSET_ID) "
-        "WHERE ((PrsSl.PRSSL_DT_END >= :DT_BEG) AND (PrsSl.PRSSL_DT_END < :DT_NEXT)) OR (PrsSl.PRSSL_DT_END IS NULL) "
-        "ORDER BY U.USL_CD_JOIN, U.USL_NAME_JOIN, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, H.PRS_SEX, "
+        "WHERE ") + QrRepPeriodCond(QStringLiteral("PrsSl.PRSSL_DT_END")) + QStringLiteral(
+        " OR (PrsSl.PRSSL_DT_END IS NULL) ORDER BY U.USL_CD_JOIN, U.USL_NAME_JOIN, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, H.PRS_SEX, "
         "Prs.PRS_DT_BITH, PrsSl.PRSSL_ID, VisMd.VIS_DT"));
     QrRepBindPeriod(q, dtBeg, dtEnd);
     q->Open();

@@ -22,7 +22,7 @@ void obslExec(TDtMdObj* d, const QString& sql, const QDate& dtBeg, const QDate& 
   s->SetSQL(sql);
   if (sql.contains(QLatin1String(":DT_BEG"))) {
     s->ParamByName(QStringLiteral("DT_BEG")).SetAsVariant(dtBeg);
-    s->ParamByName(QStringLiteral("DT_NEXT")).SetAsVariant(dtEnd.addDays(1));
+    s->ParamByName(QStringLiteral("DT_END")).SetAsVariant(dtEnd);
   }
   s->ExecQuery();
   s->Close();
