@@ -87,6 +87,14 @@ protected:
     Win->show();
     Settle();
   }
+  // The visit journal shown on the period the dialog answers ("1": OK).
+  QPointer<TfrmVisitLst> ShowVisitLst() {
+    Answers("1");
+    QPointer<TfrmVisitLst> lst = TFormBase::CreateObj<TfrmVisitLst>(nullptr, DtMdObj());
+    lst->show();
+    Settle();
+    return lst;
+  }
   static void Settle() {
     for (int i = 0; i < 3; ++i) {
       QCoreApplication::processEvents();
@@ -211,11 +219,8 @@ TEST_F(PersCursLstTest, GroupChecksAskPerFaultyCourseAndCancelEndsTheWalk) {
 TEST_F(PersCursLstTest, VisitJournalListsAndCountsTheInstitutionsVisitsOfThePeriod) {
   ExecCommitted({"INSERT INTO VISITMED (VISMD_CD, PRS_CD, LPU_ID, VIS_DT, MDPRSSET_ID) VALUES (501, 200, 2, '11.03.2024', 21)",
                  "INSERT INTO VISITMED (VISMD_CD, PRS_CD, LPU_ID, VIS_DT, MDPRSSET_ID) VALUES (502, 200, 1, '01.05.2024', 21)"});
-  Answers("1");
-  QPointer<TfrmVisitLst> lst = TFormBase::CreateObj<TfrmVisitLst>(nullptr, DtMdObj());
+  QPointer<TfrmVisitLst> lst = ShowVisitLst();
   auto cleanup = qScopeGuard([&] { delete lst.data(); });
-  lst->show();
-  Settle();
   EXPECT_EQ(lst->windowTitle(), "Список посещений за период: 01.03.2024 - 31.03.2024");
   SaveScreenshot(*lst, "frmVisitLst");
   TDataSet* ds = lst->DtMdVisitLst()->IBqryVisitLst();
@@ -252,11 +257,8 @@ TEST_F(PersCursLstTest, VisitJournalListsAndCountsTheInstitutionsVisitsOfThePeri
 TEST_F(PersCursLstTest, VisitJournalTakesTheLastDayAtAnyHour) {
   ExecCommitted({"INSERT INTO VISITMED (VISMD_CD, PRS_CD, LPU_ID, VIS_DT, MDPRSSET_ID) VALUES (503, 200, 1, '31.03.2024 23:59:30', 21)",
                  "INSERT INTO VISITMED (VISMD_CD, PRS_CD, LPU_ID, VIS_DT, MDPRSSET_ID) VALUES (504, 200, 1, '01.04.2024 00:00:00', 21)"});
-  Answers("1");
-  QPointer<TfrmVisitLst> lst = TFormBase::CreateObj<TfrmVisitLst>(nullptr, DtMdObj());
+  QPointer<TfrmVisitLst> lst = ShowVisitLst();
   auto cleanup = qScopeGuard([&] { delete lst.data(); });
-  lst->show();
-  Settle();
   TDataSet* ds = lst->DtMdVisitLst()->IBqryVisitLst();
   ASSERT_EQ(ds->RecordCount(), 2);
   ds->Last();
