@@ -856,11 +856,11 @@ void TDtMdAppointments::SelectPrsUslVisit(int prsUslId, QVariant& result) {
                      "PERSUSLITM PrsUslItm INNER JOIN PERSUSL PrsUsl ON (PrsUsl.PRSUSL_ID = PrsUslItm.PRSUSL_ID) INNER "
                      "JOIN TIMESEGM TmSgm ON (TmSgm.TMSGM_ID = PrsUsl.TMSGM_ID) INNER JOIN TIMETRACK TmTrk ON "
                      "(TmTrk.TMTR_ID = TmSgm.TMTR_ID) INNER JOIN VISITUSL VisUsl ON (VisUsl.USL_CD = PrsUslItm.USL_ID) "
-                     "INNER JOIN VISITMED VisMd ON (VisMd.VISMD_CD = VisUsl.VISMD_CD) AND (CAST(VisMd.VIS_DT AS DATE) = "
-                     "TmTrk.TMTR_DT) "
-                     "AND (VisMd.PRS_CD = PrsUsl.PRS_ID) INNER JOIN MEDPERSSET MdPrsSet ON (MdPrsSet.MDPRSSET_ID = "
-                     "VisMd.MDPRSSET_ID) INNER JOIN MEDPERSSETITM MdPrsSetItm ON (MdPrsSetItm.MDPRSSET_ID = "
-                     "VisMd.MDPRSSET_ID) INNER JOIN DOCTSPEC DSpc ON (DSpc.MDSPC_ID = TmSgm.MDSPC_ID) INNER JOIN USL U ON "
+                     "INNER JOIN VISITMED VisMd ON (VisMd.VISMD_CD = VisUsl.VISMD_CD) AND (CAST(VisMd.VIS_DT AS DATE) "
+                     "= TmTrk.TMTR_DT) AND (VisMd.PRS_CD = PrsUsl.PRS_ID) INNER JOIN MEDPERSSET MdPrsSet ON "
+                     "(MdPrsSet.MDPRSSET_ID = VisMd.MDPRSSET_ID) INNER JOIN MEDPERSSETITM MdPrsSetItm ON "
+                     "(MdPrsSetItm.MDPRSSET_ID = VisMd.MDPRSSET_ID) INNER JOIN DOCTSPEC DSpc ON (DSpc.MDSPC_ID = "
+                     "TmSgm.MDSPC_ID) INNER JOIN USL U ON "
                      "(U.USL_CD = VisUsl.USL_CD) WHERE (PrsUslItm.PRSUSL_ID = :PRSUSL_ID)"),
       [&](TIBQuery* b) { b->ParamByName(QStringLiteral("PRSUSL_ID")).SetAsInteger(prsUslId); });
   if (!q) return;

@@ -80,7 +80,8 @@ QString DoctJoin(const QString& doctFilter) { return doctFilter.isEmpty() ? QStr
 
 // The visits of alias in the period's days, the last one at any hour.
 QString VisPeriod(const char* alias) {
-  return SqlDayPeriodCond(QLatin1String(alias) + QStringLiteral(".VIS_DT"), QStringLiteral(":DtBeg"), QStringLiteral(":DtEnd"));
+  return SqlDayPeriodCond(QLatin1String(alias) + QStringLiteral(".VIS_DT"), QStringLiteral(":DtBeg"),
+                          QStringLiteral(":DtEnd"));
 }
 
 void SizeNames(TDataSet* ds) {
@@ -229,8 +230,11 @@ void TDtMdPersVisLst::OpenVisLst() {
   const int prsCd = IBqryPers->FieldByName(QStringLiteral("PRS_CD"))->AsInteger();
   {
     TWaitCursor wait;
-    OpenVisQuery(IBqryVisMed, QString::fromLatin1(cVisMedSql).arg(DoctJoin(FDoctFilter), FDoctFilter, VisPeriod("VisMd")), lpuId, prsCd);
-    OpenVisQuery(IBqryVisMedSl, QString::fromLatin1(cVisMedSlSql).arg(DoctJoin(FDoctFilter), FDoctFilter, VisPeriod("VisMd"), VisPeriod("VisMd2")), lpuId, prsCd);
+    const QString join = DoctJoin(FDoctFilter);
+    OpenVisQuery(IBqryVisMed, QString::fromLatin1(cVisMedSql).arg(join, FDoctFilter, VisPeriod("VisMd")), lpuId, prsCd);
+    OpenVisQuery(IBqryVisMedSl,
+                 QString::fromLatin1(cVisMedSlSql).arg(join, FDoctFilter, VisPeriod("VisMd"), VisPeriod("VisMd2")),
+                 lpuId, prsCd);
   }
   if (OnVisLstOpened) OnVisLstOpened();
 }

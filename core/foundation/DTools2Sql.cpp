@@ -43,7 +43,8 @@ QString SqlDayPeriodCond(const QString& column, const QString& beg, const QStrin
 }
 
 QString SqlDayPeriodCond(const QString& column, const QDate& beg, const QDate& end) {
-  return QStringLiteral("(%1 >= %2) AND (%1 < %3)").arg(column, Quoted(DateToStr(beg)), Quoted(DateToStr(end.addDays(1))));
+  return QStringLiteral("(%1 >= %2) AND (%1 < %3)").arg(column, Quoted(DateToStr(beg)),
+                                                        Quoted(DateToStr(end.addDays(1))));
 }
 
 QString SqlEscapeQuotes(const QString& text) {

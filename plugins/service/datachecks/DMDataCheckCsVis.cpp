@@ -214,7 +214,8 @@ void TDtMdDataCheckIB::Check6_1(const QString&, QStringList& lines, const QDate&
           .arg(DoctCond(QStringLiteral("Dct"), true));
   const QString b = DtBegSql(), e = DtEndSql();
   const QString visInCourse =
-      SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), QStringLiteral("Pc.PRSCS_DT_BEG"), QStringLiteral("Pc.PRSCS_DT_END"));
+      SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), QStringLiteral("Pc.PRSCS_DT_BEG"),
+                       QStringLiteral("Pc.PRSCS_DT_END"));
   const QString pass1 =
       head + QStringLiteral("(Pc.PRSCS_DT_END BETWEEN %1 AND %2) AND (%3 OR (Ps.PRSSL_DT_END BETWEEN "
                             "Pc.PRSCS_DT_BEG AND Pc.PRSCS_DT_END) OR (Pc.PRSCS_DT_END BETWEEN Ps.PRSSL_DT_BEG AND "
@@ -223,8 +224,8 @@ void TDtMdDataCheckIB::Check6_1(const QString&, QStringList& lines, const QDate&
       common;
   const QString pass2 =
       head + QStringLiteral("((Pc.PRSCS_DT_END BETWEEN %1 AND %2) OR (Pc.PRSCS_DT_END IS NULL) OR (Pc.PRSCS_DT_END > "
-                            "%2)) AND ((Pc.PRSCS_DT_BEG BETWEEN %1 AND %2) OR (Pc.PRSCS_DT_BEG < %1)) AND %3 AND %4 AND "
-                            "(U.SELR_CD = 5)")
+                            "%2)) AND ((Pc.PRSCS_DT_BEG BETWEEN %1 AND %2) OR (Pc.PRSCS_DT_BEG < %1)) AND %3 AND %4 "
+                            "AND (U.SELR_CD = 5)")
                  .arg(b, e, DtPeriodCond(QStringLiteral("Vm.VIS_DT")), visInCourse) +
       common;
   for (const QString& sql : {pass1, pass2}) {
@@ -249,11 +250,11 @@ void TDtMdDataCheckIB::Check6_2(const QString&, QStringList& lines, const QDate&
   const TGlbVar* glb = GlbVarGet(DtMdObj);
   EachRow(QStringLiteral(
               "SELECT Pc.PRS_CD, Pc.PRSCS_CD, Pcd.PRSCSDT_DT, MspC.MDSPC_CD_V021, Pc.PRSCS_DT_BEG, Pc.PRSCS_DT_END "
-              "FROM PERSCURS Pc%1 LEFT OUTER JOIN PERSCURSDT Pcd ON (Pcd.PRSCS_ID = Pc.PRSCS_CD) LEFT OUTER JOIN USL "
-              "U ON (U.USL_CD = Pc.USL_ID) LEFT OUTER JOIN VISITMED Vm ON ((Vm.PRS_CD = Pc.PRS_CD) AND (CAST(Vm.VIS_DT AS "
-              "DATE) = Pcd.PRSCSDT_DT)) LEFT OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN PERSSLUCH "
-              "Ps ON (Ps.PRSSL_ID = Vu.PRSSL_ID)%2 WHERE (Pc.PRSCS_DT_END BETWEEN %3 AND %4) AND (Pc.TPP_CD = %5) AND "
-              "(U.USLGRP_CD = %6) AND (Dsp.MDSPC_ID = DspC.MDSPC_ID) AND (Pc.OSSIDACCTP_ID IN (0, 1)) AND "
+              "FROM PERSCURS Pc%1 LEFT OUTER JOIN PERSCURSDT Pcd ON (Pcd.PRSCS_ID = Pc.PRSCS_CD) LEFT OUTER JOIN USL U "
+              "ON (U.USL_CD = Pc.USL_ID) LEFT OUTER JOIN VISITMED Vm ON ((Vm.PRS_CD = Pc.PRS_CD) AND (CAST(Vm.VIS_DT "
+              "AS DATE) = Pcd.PRSCSDT_DT)) LEFT OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN "
+              "PERSSLUCH Ps ON (Ps.PRSSL_ID = Vu.PRSSL_ID)%2 WHERE (Pc.PRSCS_DT_END BETWEEN %3 AND %4) AND (Pc.TPP_CD "
+              "= %5) AND (U.USLGRP_CD = %6) AND (Dsp.MDSPC_ID = DspC.MDSPC_ID) AND (Pc.OSSIDACCTP_ID IN (0, 1)) AND "
               "((Vu.OSSIDACCTP_ID IN (0, 1)) OR (Ps.OSSIDACCTP_ID IN (0, 1))) AND ((Ps.TPP_CD = %5) OR (Vu.TPP_CD = "
               "%5))%7")
               .arg(csVisChain("LEFT OUTER", "Pc", "C", true), csVisChain("LEFT OUTER", "Vm", "", false), DtBegSql(),

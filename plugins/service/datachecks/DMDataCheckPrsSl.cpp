@@ -228,7 +228,8 @@ void TDtMdDataCheckIB::Check8_9(const QString&, QStringList& lines, const QDate&
   EachRow(QStringLiteral("SELECT DISTINCT Ps.PRS_CD, Ps.PRSSL_ID FROM PERSSLUCH Ps INNER JOIN VISITUSL Vu ON "
                          "(Vu.PRSSL_ID = Ps.PRSSL_ID) INNER JOIN VISITMED Vm ON (Vm.VISMD_CD = Vu.VISMD_CD)%1 WHERE "
                          "(Ps.PRSSL_DT_END IS NULL) AND (Ps.OSSIDACCTP_ID IN (0, 1)) AND %2%3")
-              .arg(prsSlChain("INNER", false), DtPeriodCond(QStringLiteral("Vm.VIS_DT")), DoctCond(QStringLiteral("Dct"), true)),
+              .arg(prsSlChain("INNER", false), DtPeriodCond(QStringLiteral("Vm.VIS_DT")),
+                   DoctCond(QStringLiteral("Dct"), true)),
           [&](TIBQuery* q) {
             const int prsCd = prsSlInt(q, "PRS_CD");
             const int nmb = hits.Next();
@@ -284,7 +285,8 @@ void TDtMdDataCheckIB::Check8_12(const QString&, QStringList& lines, const QDate
                          "(Vd.DSTP_CD = 1)) INNER JOIN USL U ON (U.USL_CD = Vu.USL_CD)%1 WHERE %2 AND "
                          "(Vm.MDHLPFRM_ID = 3) AND (Vu.PRSSL_ID + 0 IS NULL) AND (Vu.OSSIDACCTP_ID IN (0, "
                          "1))%3 GROUP BY Vu.PRSSL_ID, Vm.PRS_CD, Vd.DSUN_CD HAVING COUNT(Vm.VISMD_CD) > 1")
-              .arg(prsSlChain("INNER", false), DtPeriodCond(QStringLiteral("Vm.VIS_DT")), DoctCond(QStringLiteral("Dct"), true)),
+              .arg(prsSlChain("INNER", false), DtPeriodCond(QStringLiteral("Vm.VIS_DT")),
+                   DoctCond(QStringLiteral("Dct"), true)),
           [&](TIBQuery* q) {
             const int prsCd = prsSlInt(q, "PRS_CD");
             const int nmb = hits.Next();
@@ -396,7 +398,8 @@ void TDtMdDataCheckIB::Check8_14(const QString&, QStringList& lines, const QDate
                              "AND (Vu.TPP_CD = %2) AND (Vu.OSSIDACCTP_ID IN (0, 1)) AND %3 ORDER BY Vm.VIS_DT")
                   .arg(prsSlChain("INNER", true))
                   .arg(oms)
-                  .arg(SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), QStringLiteral(":DtBeg"), QStringLiteral(":DtEnd"))));
+                  .arg(SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), QStringLiteral(":DtBeg"),
+                                        QStringLiteral(":DtEnd"))));
   vis->Prepare();
   // A visit of the patient within the case's dates with a service outside cases.
   prsSlCopy(*this,
@@ -490,7 +493,8 @@ void TDtMdDataCheckIB::Check8_16(const QString&, QStringList& lines, const QDate
                              "Vm.VIS_DT")
                   .arg(prsSlChain("INNER", true))
                   .arg(oms)
-                  .arg(SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), QStringLiteral(":DtBeg"), QStringLiteral(":DtEnd"))));
+                  .arg(SqlDayPeriodCond(QStringLiteral("Vm.VIS_DT"), QStringLiteral(":DtBeg"),
+                                        QStringLiteral(":DtEnd"))));
   vis->Prepare();
   prsSlCopy(*this,
             QStringLiteral("SELECT DISTINCT Ps.PRS_CD, Ps.PRSSL_ID, Ps.DSUN_CD, Ps.PRSSL_DT_BEG, Ps.PRSSL_DT_END, "

@@ -104,7 +104,8 @@ void TDtMdDataCheckIB::Check9_1(const QString&, QStringList& lines, const QDate&
                          "(((Vu.PRSSL_ID IS NULL) AND ((Vu.USL_CD IS NULL) OR (Vu.TPP_CD IS NULL) OR (Vu.VISUSL_QTY IS "
                          "NULL))) OR ((Vu.PRSSL_ID IS NOT NULL) AND ((Vu.USL_CD IS NULL) OR (Vu.VISUSL_QTY IS "
                          "NULL))))%3%4 ORDER BY Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021")
-              .arg(uslVisChain("LEFT OUTER"), DtPeriodCond(QStringLiteral("Vm.VIS_DT")), QLatin1String(cUslVisAcctOuter),
+              .arg(uslVisChain("LEFT OUTER"), DtPeriodCond(QStringLiteral("Vm.VIS_DT")),
+                   QLatin1String(cUslVisAcctOuter),
                    DoctCond(QStringLiteral("Dct"), true)),
           [&](TIBQuery* q) {
             const int prsCd = uslVisInt(q, "PRS_CD");
@@ -125,7 +126,8 @@ void TDtMdDataCheckIB::Check9_2(QStringList& lines, const QDate&, const QDate&) 
                          "JOIN PERSSLUCH Ps ON (Ps.PRSSL_ID = Vu.PRSSL_ID) LEFT OUTER JOIN USL Us ON (Us.USL_CD = "
                          "Ps.USL_CD)%1 WHERE %2 AND ((U.USLGRP_CD <> Us.USLGRP_CD) OR "
                          "(U.USLGRP_CD IS NULL))%3 ORDER BY Vm.PRS_CD, Vm.VIS_DT, Dct.DOCT_CD, Msp.MDSPC_CD_V021")
-              .arg(uslVisChain("LEFT OUTER"), DtPeriodCond(QStringLiteral("Vm.VIS_DT")), QLatin1String(cUslVisAcctOuter)),
+              .arg(uslVisChain("LEFT OUTER"), DtPeriodCond(QStringLiteral("Vm.VIS_DT")),
+                   QLatin1String(cUslVisAcctOuter)),
           [&](TIBQuery* q) {
             const int prsCd = uslVisInt(q, "PRS_CD");
             const int nmb = hits.Next();
@@ -148,10 +150,11 @@ void TDtMdDataCheckIB::Check9_3(QStringList& lines, const QDate&, const QDate&) 
               "H.PRS_PATRONYMIC, H.PRS_SEX, Prs.PRS_DT_BITH, U.USL_CD_JOIN, CALCVISAGEEXT(Prs.PRS_DT_BITH, Vm.VIS_DT) "
               "AS PRS_AGE_EXT FROM VISITMED Vm INNER JOIN PERSON Prs ON (Prs.PRS_CD = Vm.PRS_CD) INNER JOIN VISITUSL "
               "Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USL U ON (U.USL_CD = Vu.USL_CD) LEFT OUTER JOIN "
-              "GET_PERSHIST(Vm.PRS_CD, CAST(Vm.VIS_DT AS DATE)) H ON (H.PRS_ID_OUT = Vm.PRS_CD)%1 WHERE %2 AND (Vu.CNTRCTANNX_ID IS NULL) AND EXISTS (SELECT 1 FROM USLAGE Ua WHERE Ua.USL_ID "
-              "= Vu.USL_CD) AND NOT EXISTS (SELECT 1 FROM USLAGE Ua WHERE (Ua.USL_ID = Vu.USL_CD) AND "
-              "(CALCVISAGEEXT(Prs.PRS_DT_BITH, Vm.VIS_DT) BETWEEN Ua.USLAG_AGE_EXT_BEG AND Ua.USLAG_AGE_EXT_END) AND "
-              "((Ua.USLAG_SEX IS NULL) OR (Ua.USLAG_SEX = H.PRS_SEX)))%3 ORDER BY H.PRS_SURNAME, H.PRS_NAME, "
+              "GET_PERSHIST(Vm.PRS_CD, CAST(Vm.VIS_DT AS DATE)) H ON (H.PRS_ID_OUT = Vm.PRS_CD)%1 WHERE %2 AND "
+              "(Vu.CNTRCTANNX_ID IS NULL) AND EXISTS (SELECT 1 FROM USLAGE Ua WHERE Ua.USL_ID = Vu.USL_CD) AND NOT "
+              "EXISTS (SELECT 1 FROM USLAGE Ua WHERE (Ua.USL_ID = Vu.USL_CD) AND (CALCVISAGEEXT(Prs.PRS_DT_BITH, "
+              "Vm.VIS_DT) BETWEEN Ua.USLAG_AGE_EXT_BEG AND Ua.USLAG_AGE_EXT_END) AND ((Ua.USLAG_SEX IS NULL) OR "
+              "(Ua.USLAG_SEX = H.PRS_SEX)))%3 ORDER BY H.PRS_SURNAME, H.PRS_NAME, "
               "H.PRS_PATRONYMIC, Vm.VIS_DT")
               .arg(uslVisChain("LEFT OUTER"), DtPeriodCond(QStringLiteral("Vm.VIS_DT")), QLatin1String(cUslVisAcct)),
           [&](TIBQuery* q) {
@@ -351,8 +354,8 @@ void TDtMdDataCheckIB::Check10_1(QStringList& lines, const QDate&, const QDate&)
   THits hits{lines, QStringLiteral("*** Предупреждение 10.1 *** (Несколько разовых посещений по одной специальности в "
                                    "один день)")};
   EachRow(QStringLiteral("SELECT Vm.PRS_CD, CAST(Vm.VIS_DT AS DATE) AS VIS_DT, Msp.MDSPC_CD_V021, COUNT(DISTINCT Vm.VISMD_CD) AS "
-                         "VIS_CNT FROM "
-                         "VISITMED Vm LEFT OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD)%1 WHERE %2 AND (Vu.PRSSL_ID IS NULL) AND (Vu.TPP_CD + 0 = %3)%4 GROUP BY Vm.PRS_CD, "
+                         "VIS_CNT FROM VISITMED Vm LEFT OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD)%1 WHERE "
+                         "%2 AND (Vu.PRSSL_ID IS NULL) AND (Vu.TPP_CD + 0 = %3)%4 GROUP BY Vm.PRS_CD, "
                          "CAST(Vm.VIS_DT AS DATE), Msp.MDSPC_CD_V021 HAVING COUNT(DISTINCT Vm.VISMD_CD) > 1")
               .arg(uslVisSpcChain("LEFT OUTER", "DoctSpc", false, true), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
               .arg(GlbVarGet(DtMdObj)->TppCdOms)
@@ -377,7 +380,8 @@ void TDtMdDataCheckIB::Check10_2(const QString&, QStringList& lines, const QDate
                          "OUTER JOIN PODR Pd ON (Pd.PODR_ID = Vm.PODR_ID)%1%2 WHERE %3 AND "
                          "(Vm.PRSCRD_NMB IS NULL) AND (Pcr.PRSCRD_NMB IS NULL)%4 ORDER BY H.PRS_SURNAME, H.PRS_NAME, "
                          "H.PRS_PATRONYMIC")
-              .arg(uslVisSpcChain("LEFT OUTER", "DoctSpc", false, false), QLatin1String(cUslVisHist), DtPeriodCond(QStringLiteral("Vm.VIS_DT")), DoctCond(QStringLiteral("DoctSpc"), true)),
+              .arg(uslVisSpcChain("LEFT OUTER", "DoctSpc", false, false), QLatin1String(cUslVisHist),
+                   DtPeriodCond(QStringLiteral("Vm.VIS_DT")), DoctCond(QStringLiteral("DoctSpc"), true)),
           [&](TIBQuery* q) {
             const int nmb = hits.Next();
             lines << QStringLiteral("%1 Код: %2 ФИО: %3 (Подразделение: %4 %5)")
@@ -424,7 +428,8 @@ void TDtMdDataCheckIB::Check10_4(const QString&, QStringList& lines, const QDate
                          "(Vu.VISMD_CD = Vm.VISMD_CD) INNER JOIN USLCHAIN Uc ON (Uc.USL_ID = Vu.USL_CD) INNER JOIN USL "
                          "U ON (U.USL_CD = Vu.USL_CD)%1%2 WHERE %3%4%5 ORDER BY "
                          "H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, Vm.VIS_DT")
-              .arg(uslVisSpcChain("INNER", "DoctSpc", true, false), QLatin1String(cUslVisHist), DtPeriodCond(QStringLiteral("Vm.VIS_DT")), QLatin1String(cUslVisAcct), DoctCond(QStringLiteral("DoctSpc"), true)),
+              .arg(uslVisSpcChain("INNER", "DoctSpc", true, false), QLatin1String(cUslVisHist),
+                   DtPeriodCond(QStringLiteral("Vm.VIS_DT")), QLatin1String(cUslVisAcct), DoctCond(QStringLiteral("DoctSpc"), true)),
           [&](TIBQuery* q) {
             chn->Close();
             chn->ParamByName(QStringLiteral("UslCd")).SetAsInteger(uslVisInt(q, "USL_CD"));
@@ -452,7 +457,8 @@ void TDtMdDataCheckIB::Check10_5(const QString&, QStringList& lines, const QDate
                      "AND (Vu.TPP_CD = %4)%5%6 AND NOT EXISTS (SELECT 1 FROM VISITUSL V2 INNER JOIN USL U2 ON "
                      "(U2.USL_CD = V2.USL_CD) WHERE (V2.VISMD_CD = Vm.VISMD_CD) AND (U2.USL_CD_EXT = :Second)) ORDER "
                      "BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, Vm.VIS_DT")
-          .arg(uslVisSpcChain("INNER", "DoctSpc", true, false), QLatin1String(cUslVisHist), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
+          .arg(uslVisSpcChain("INNER", "DoctSpc", true, false), QLatin1String(cUslVisHist),
+               DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
           .arg(GlbVarGet(DtMdObj)->TppCdOms)
           .arg(QLatin1String(cUslVisAcct), DoctCond(QStringLiteral("DoctSpc"), true));
   for (const auto& [first, second] : cUslVis10_5)
@@ -479,8 +485,10 @@ void TDtMdDataCheckIB::Check10_6(const QString&, QStringList& lines, const QDate
                          "OUTER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN PRFMED Pm ON "
                          "(Pm.PRFMD_ID = Vm.PRFMD_ID) LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = Vm.PRS_CD)%1%2 WHERE "
                          "%3 AND (Pm.PRFMD_DT_END IS NOT NULL) AND (Pm.PRFMD_DT_END < "
-                         "CAST(Vm.VIS_DT AS DATE)) AND (Vu.TPP_CD + 0 = %4)%5%6 ORDER BY H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC")
-              .arg(uslVisSpcChain("LEFT OUTER", "DoctSpc", true, true), QLatin1String(cUslVisHist), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
+                         "CAST(Vm.VIS_DT AS DATE)) AND (Vu.TPP_CD + 0 = %4)%5%6 ORDER BY H.PRS_SURNAME, H.PRS_NAME, "
+                         "H.PRS_PATRONYMIC")
+              .arg(uslVisSpcChain("LEFT OUTER", "DoctSpc", true, true), QLatin1String(cUslVisHist),
+                   DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
               .arg(GlbVarGet(DtMdObj)->TppCdOms)
               .arg(QLatin1String(cUslVisAcct), DoctCond(QStringLiteral("DoctSpc"), true)),
           [&](TIBQuery* q) {
@@ -499,9 +507,11 @@ void TDtMdDataCheckIB::Check10_7(const QString&, QStringList& lines, const QDate
   EachRow(QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT, Ms.MDPRSSET_DESCR, H.PRS_SURNAME, H.PRS_NAME, "
                          "H.PRS_PATRONYMIC, H.PRS_SEX, Prs.PRS_DT_BITH FROM VISITMED Vm LEFT OUTER JOIN VISITUSL Vu ON "
                          "(Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = "
-                         "Vm.MDPRSSET_ID)%1 LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = Vm.PRS_CD)%2 WHERE %3 AND (Vm.PODR_ID IS NULL) AND (Vu.TPP_CD + 0 = %4)%5%6 ORDER BY H.PRS_SURNAME, "
+                         "Vm.MDPRSSET_ID)%1 LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = Vm.PRS_CD)%2 WHERE %3 AND "
+                         "(Vm.PODR_ID IS NULL) AND (Vu.TPP_CD + 0 = %4)%5%6 ORDER BY H.PRS_SURNAME, "
                          "H.PRS_NAME, H.PRS_PATRONYMIC")
-              .arg(uslVisSpcChain("LEFT OUTER", "DSpc", false, false), QLatin1String(cUslVisHist), DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
+              .arg(uslVisSpcChain("LEFT OUTER", "DSpc", false, false), QLatin1String(cUslVisHist),
+                   DtPeriodCond(QStringLiteral("Vm.VIS_DT")))
               .arg(GlbVarGet(DtMdObj)->TppCdOms)
               .arg(QLatin1String(cUslVisAcct), DoctCond(QStringLiteral("DSpc"), true)),
           [&](TIBQuery* q) {
@@ -549,9 +559,9 @@ void TDtMdDataCheckIB::Check10_9(const QString&, QStringList& lines, const QDate
           "SELECT DISTINCT Vm.VIS_DT, Vm.PRS_CD, Ms.MDPRSSET_DESCR, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, "
           "Vg.VISGL_CD_V025 FROM VISITMED Vm LEFT OUTER JOIN VISGOAL Vg ON (Vg.VISGL_CD = Vm.VISGL_CD) LEFT OUTER JOIN "
           "VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD) LEFT OUTER JOIN VISITDS Vd ON (Vd.VISUSL_ID = Vu.VISUSL_ID) LEFT "
-          "OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID)%1 WHERE %2 AND "
-          "(Vu.TPP_CD + 0 = %3)%4%5 AND ((Vg.VISGL_CD_V025 <> :Goal) OR (Vg.VISGL_CD_V025 IS NULL)) AND (Vm.VIS_DT >= "
-          "Vg.VISGL_DT_BEG) AND ((CAST(Vm.VIS_DT AS DATE) <= Vg.VISGL_DT_END) OR (Vg.VISGL_DT_END IS NULL)) AND (Vd.DSTP_CD = 1) AND "
+          "OUTER JOIN MEDPERSSET Ms ON (Ms.MDPRSSET_ID = Vm.MDPRSSET_ID)%1 WHERE %2 AND (Vu.TPP_CD + 0 = %3)%4%5 AND "
+          "((Vg.VISGL_CD_V025 <> :Goal) OR (Vg.VISGL_CD_V025 IS NULL)) AND (Vm.VIS_DT >= Vg.VISGL_DT_BEG) AND "
+          "((CAST(Vm.VIS_DT AS DATE) <= Vg.VISGL_DT_END) OR (Vg.VISGL_DT_END IS NULL)) AND (Vd.DSTP_CD = 1) AND "
           "((Vd.DSUN_CD STARTING WITH :Main) OR ((Vd.DSUN_CD STARTING WITH :D70) AND EXISTS (SELECT 1 FROM VISITUSL V2 "
           "INNER JOIN VISITDS D2 ON (D2.VISUSL_ID = V2.VISUSL_ID) WHERE (V2.VISMD_CD = Vm.VISMD_CD) AND (D2.DSTP_CD = "
           "2) AND ((D2.DSUN_CD STARTING WITH :Acc97) OR (D2.DSUN_CD BETWEEN :AccFrom AND :AccTo))))) ORDER BY "
@@ -726,9 +736,11 @@ void TDtMdDataCheckIB::Check10_13(const QString&, QStringList& lines, const QDat
 void TDtMdDataCheckIB::Check10_14(const QString&, QStringList& lines, const QDate&, const QDate&) {
   THits hits{lines, QStringLiteral("*** Ошибка 10.14 *** (Не указано значение поля \"Форма медпомощи\")")};
   EachRow(QStringLiteral("SELECT DISTINCT Vm.PRS_CD, Vm.VIS_DT, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC FROM "
-                         "VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD)%1%2 WHERE %3 AND (Vm.MDHLPFRM_ID NOT IN (%4)) AND (Vu.TPP_CD = %5)%6%7 ORDER BY H.PRS_SURNAME, "
+                         "VISITMED Vm INNER JOIN VISITUSL Vu ON (Vu.VISMD_CD = Vm.VISMD_CD)%1%2 WHERE %3 AND "
+                         "(Vm.MDHLPFRM_ID NOT IN (%4)) AND (Vu.TPP_CD = %5)%6%7 ORDER BY H.PRS_SURNAME, "
                          "H.PRS_NAME, H.PRS_PATRONYMIC, Vm.VIS_DT")
-              .arg(uslVisSpcChain("LEFT OUTER", "DoctSpc", false, false), QLatin1String(cUslVisHist), DtPeriodCond(QStringLiteral("Vm.VIS_DT")), QLatin1String(cUslVis10_14))
+              .arg(uslVisSpcChain("LEFT OUTER", "DoctSpc", false, false), QLatin1String(cUslVisHist),
+                   DtPeriodCond(QStringLiteral("Vm.VIS_DT")), QLatin1String(cUslVis10_14))
               .arg(GlbVarGet(DtMdObj)->TppCdOms)
               .arg(QLatin1String(cUslVisAcct), DoctCond(QStringLiteral("DoctSpc"), true)),
           [&](TIBQuery* q) {

@@ -128,7 +128,8 @@ bool TDtMdServiceDLL::ClearLogChange(const QString& yearSet) {
         for (int year : years) {
           const auto [beg, end] = LogChangeYearBounds(year);
           SqlExecTmp(QStringLiteral("DELETE FROM LOGCHANGE WHERE ") +
-                         SqlDayPeriodCond(QStringLiteral("LGCH_DT"), QStringLiteral(":DT_BEG"), QStringLiteral(":DT_END")),
+                         SqlDayPeriodCond(QStringLiteral("LGCH_DT"), QStringLiteral(":DT_BEG"),
+                                          QStringLiteral(":DT_END")),
                      {{QStringLiteral("DT_BEG"), beg}, {QStringLiteral("DT_END"), end}});
           run.Indic->StepIt();
         }

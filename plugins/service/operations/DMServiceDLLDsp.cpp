@@ -486,7 +486,8 @@ bool TDtMdServiceDLL::ExportDspDeepXml(TProcThreadExt* thread, const TReportPrm&
                        "AND %2 "
                        "AND (PrsCs.PRSCS_DT_END BETWEEN :CS_BEG AND :CS_END) AND (Prs.PRS_DT_DEATH IS NULL) AND ")
             .arg(DspSqlCodes(cCovidDgnsCodes),
-                 SqlDayPeriodCond(QStringLiteral("VisMd.VIS_DT"), QStringLiteral(":VIS_BEG"), QStringLiteral(":VIS_END"))) +
+                 SqlDayPeriodCond(QStringLiteral("VisMd.VIS_DT"), QStringLiteral(":VIS_BEG"),
+                                  QStringLiteral(":VIS_END"))) +
         cDspAttached + cDspOrder;
     run.SetRecCount(dspOpen(*this, sql,
                             {{QStringLiteral("DT_UCH"), dtBeg},

@@ -220,12 +220,13 @@ bool TDtMdVantrel::FillMonTbl2Rows(int tppCd, const QString& dschCdFirstSet, con
         QStringLiteral(
             "SELECT VisDS.DSUN_CD, Prs.PRS_DT_BITH, CAST(VisMed.VIS_DT AS DATE) AS VIS_DT, GetPrsHist.PRS_SEX, "
             "VisDS.DSCH_CD, CALCVISAGE(Prs.PRS_DT_BITH, CAST(VisMed.VIS_DT AS DATE)) AS PRS_AGE, COUNT(DISTINCT "
-            "CAST(VisMed.PRS_CD AS CHAR(10)) || CAST(CAST(VisMed.VIS_DT AS DATE) AS CHAR(10))) AS CNT FROM VISITMED VisMed LEFT OUTER JOIN PERSON Prs ON "
-            "(Prs.PRS_CD = VisMed.PRS_CD) LEFT OUTER JOIN GET_PERSHIST(VisMed.PRS_CD, CURRENT_DATE) GetPrsHist ON "
-            "(GetPrsHist.PRS_ID_OUT = VisMed.PRS_CD) LEFT OUTER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD = "
-            "VisMed.VISMD_CD) LEFT OUTER JOIN VISITDS VisDS ON (VisDS.VISUSL_ID = VisUsl.VISUSL_ID) LEFT OUTER JOIN "
-            "PERSSLUCH PrsSl ON (PrsSl.PRSSL_ID = VisUsl.PRSSL_ID) WHERE (VisMed.LPU_ID = :LPU_ID) AND "
-            "(VisMed.VIS_DT >= :DT_BEG) AND (VisMed.VIS_DT < :DT_NEXT) AND ((PrsSl.TPP_CD = :TPP_CD) OR "
+            "CAST(VisMed.PRS_CD AS CHAR(10)) || CAST(CAST(VisMed.VIS_DT AS DATE) AS CHAR(10))) AS CNT FROM VISITMED "
+            "VisMed LEFT OUTER JOIN PERSON Prs ON (Prs.PRS_CD = VisMed.PRS_CD) LEFT OUTER JOIN "
+            "GET_PERSHIST(VisMed.PRS_CD, CURRENT_DATE) GetPrsHist ON (GetPrsHist.PRS_ID_OUT = VisMed.PRS_CD) LEFT "
+            "OUTER JOIN VISITUSL VisUsl ON (VisUsl.VISMD_CD = VisMed.VISMD_CD) LEFT OUTER JOIN VISITDS VisDS ON "
+            "(VisDS.VISUSL_ID = VisUsl.VISUSL_ID) LEFT OUTER JOIN PERSSLUCH PrsSl ON (PrsSl.PRSSL_ID = "
+            "VisUsl.PRSSL_ID) WHERE (VisMed.LPU_ID = :LPU_ID) AND (VisMed.VIS_DT >= :DT_BEG) AND (VisMed.VIS_DT < "
+            ":DT_NEXT) AND ((PrsSl.TPP_CD = :TPP_CD) OR "
             "(VisUsl.TPP_CD = :TPP_CD)) AND (VisDS.DSCH_CD IS NOT NULL)") +
             uslCond +
             // patient and visit day: two visits of one day count once

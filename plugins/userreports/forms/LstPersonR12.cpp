@@ -27,7 +27,8 @@ bool TfrmLstPersonR12::PrepareData(const QDate& dtBeg, const QDate& dtEnd) {
         "LEFT OUTER JOIN USL U ON (U.USL_CD = PrsSl.USL_CD) LEFT OUTER JOIN TYPEPAY Tpp ON (Tpp.TPP_CD = PrsSl.TPP_CD) "
         "LEFT OUTER JOIN MEDPERSSET MdPrsSet ON (MdPrsSet.MDPRSSET_ID = VisMd.MDPRSSET_ID) "
         "WHERE ") + QrRepPeriodCond(QStringLiteral("PrsSl.PRSSL_DT_END")) + QStringLiteral(
-        " OR (PrsSl.PRSSL_DT_END IS NULL) ORDER BY U.USL_CD_JOIN, U.USL_NAME_JOIN, H.PRS_SURNAME, H.PRS_NAME, H.PRS_PATRONYMIC, H.PRS_SEX, "
+        " OR (PrsSl.PRSSL_DT_END IS NULL) ORDER BY U.USL_CD_JOIN, U.USL_NAME_JOIN, H.PRS_SURNAME, H.PRS_NAME, "
+        "H.PRS_PATRONYMIC, H.PRS_SEX, "
         "Prs.PRS_DT_BITH, PrsSl.PRSSL_ID, VisMd.VIS_DT"));
     QrRepBindPeriod(q, dtBeg, dtEnd);
     q->Open();

@@ -243,7 +243,8 @@ QString TRepPrsLst::SourceSql(TPrsLstSrc src) const {
 
   QString periodFrag;
   if (src == plsVis) {
-    if (period) periodFrag = QStringLiteral(" AND %1 ").arg(RepPeriodCond(QStringLiteral("VisMd.VIS_DT"), DtBeg, DtEnd));
+    if (period)
+      periodFrag = QStringLiteral(" AND %1 ").arg(RepPeriodCond(QStringLiteral("VisMd.VIS_DT"), DtBeg, DtEnd));
     periodFrag += QStringLiteral(" AND (VisUsl.PRSSL_ID IS NULL)");
   } else if (src == plsCurs) {
     periodFrag = period ? QStringLiteral(" AND (PrsCs.PRSCS_DT_END BETWEEN %1)").arg(between)
