@@ -272,9 +272,12 @@ TfrmAppointments::TfrmAppointments(QWidget* owner)
 
 TfrmAppointments::~TfrmAppointments() = default;
 
+// The window takes the handed patient (id -1: nobody) into its own object,
+// which new bookings and the patient prints use.
 void TfrmAppointments::SetPerson(TPerson* person) {
-  FPerson = person;
-  if (FDm) FDm->SetPerson(person);
+  FPatient.Take(person);
+  FPerson = FPatient.Person();
+  if (FDm) FDm->SetPerson(FPerson);
 }
 
 void TfrmAppointments::showEvent(QShowEvent* event) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "FormBase.h"
+#include "UnPerson.h"
 #include "PersForms.h"
 
 class QAction;
@@ -105,7 +106,8 @@ private:
   void ApplyColors();
   std::unique_ptr<TAppProcObj> FAppProcObj;
   TDtMdAppointments* FDm = nullptr;
-  TPerson* FPerson = nullptr;
+  TWindowPatient FPatient;  // the window's own patient
+  TPerson* FPerson = nullptr;  // FPatient's object
   TTmSheet* FSheet = nullptr;
   QWidget* FSheetHost = nullptr;
   QStandardItemModel* FHeaderModel = nullptr;

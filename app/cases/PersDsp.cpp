@@ -65,7 +65,14 @@ TDtMdPersDsp* TfrmPersDsp::DtMdPersDsp() {
   return FDm;
 }
 
-void TfrmPersDsp::SetPerson(TPerson* value) { FPerson = value; }
+// The window takes the handed patient into its own object; a shown window
+// handed another patient reads its header and records again at once.
+void TfrmPersDsp::SetPerson(TPerson* value) {
+  const bool changed = FPatient.Take(value);
+  FPerson = FPatient.Person();
+  if (FDm) FDm->SetPerson(FPerson);
+  if (changed && FDm && isVisible()) actRefreshDSExecute();
+}
 
 void TfrmPersDsp::BuildControls() {
   const auto run = [this](QAction* a, void (TfrmPersDsp::*handler)()) {

@@ -7,6 +7,7 @@
 // the group that holds the focus. The records are reread at every
 // activation; closed, the window frees itself and tells its owner (code 2).
 #include "FormBase.h"
+#include "UnPerson.h"
 
 #include "CursEdtControls.h"
 
@@ -72,7 +73,8 @@ private:
   void RunDiseaseEditor(int mode);
 
   TDtMdPersDsp* FDm = nullptr;
-  TPerson* FPerson = nullptr;
+  TWindowPatient FPatient;  // the window's own patient
+  TPerson* FPerson = nullptr;  // FPatient's object
   // The sources of the plan, disease and course grids.
   std::unique_ptr<TDataSource> FItmSrc, FDSSrc, FCsSrc;
   QMetaObject::Connection FFocusConn;

@@ -108,9 +108,13 @@ TDtMdPersSluch* TfrmPersSluch::DtMd() {
   return FDm.get();
 }
 
+// The window takes the handed patient into its own object; a shown window
+// handed another patient reads its header and cases again at once.
 void TfrmPersSluch::SetPerson(TPerson* person) {
-  FPerson = person;
-  DtMd()->SetPerson(person);
+  const bool changed = FPatient.Take(person);
+  FPerson = FPatient.Person();
+  DtMd()->SetPerson(FPerson);
+  if (changed && FShown) actRefreshExecute();
 }
 
 QString TfrmPersSluch::OrderText(const QString& fieldName, Qt::SortOrder order) {

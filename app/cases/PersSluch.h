@@ -8,6 +8,7 @@
 // its own. The list data are a TDtMdPersSluch owned by the window.
 #include "AppType.h"
 #include "FormBase.h"
+#include "UnPerson.h"
 
 #include <QList>
 #include <QString>
@@ -127,7 +128,8 @@ private:
   void LinkOrUnlink(bool link);
 
   std::unique_ptr<TDtMdPersSluch> FDm;
-  TPerson* FPerson = nullptr;
+  TWindowPatient FPatient;  // the window's own patient
+  TPerson* FPerson = nullptr;  // FPatient's object
   TPrmPrsVisEdt FPrmVisEdt;
   int FSortSection = -1;
   Qt::SortOrder FSortOrder = Qt::AscendingOrder;

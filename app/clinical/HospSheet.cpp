@@ -272,6 +272,13 @@ QVariant TfrmHospSheet::FilterPrsId() const {
   return FJournal || !FPerson ? VarNull() : QVariant(FPerson->Id());
 }
 
+void TfrmHospSheet::SetPerson(TPerson* person) {
+  const bool changed = FPatient.Take(person);
+  FPerson = FPatient.Person();
+  if (Dm) Dm->SetPerson(FPerson);
+  if (changed && FShown && Dm && !FJournal) ShowPatient();
+}
+
 void TfrmHospSheet::FormShow() {
   // The data module works on the window's database access object.
   if (!Dm) Dm = new TDtMdHospSheet(this, DtMdObj);
@@ -285,7 +292,12 @@ void TfrmHospSheet::FormShow() {
   for (QAction* a : {actPrm, actRep126, actRep127}) a->setVisible(FJournal);
   btnRep->setVisible(FJournal);
   mnRep->menuAction()->setVisible(FJournal);
-  if (!FJournal && FPerson->LoadOnDate(gPrivVar ? gPrivVar->DtWork : today)) {
+  ShowPatient();
+}
+
+// The patient's header and the cases of the filter.
+void TfrmHospSheet::ShowPatient() {
+  if (!FJournal) {
     QString descr;
     FPerson->GetDescrText(false, descr);
     lblPrsDescr->setText(descr);

@@ -7,6 +7,7 @@
 // deleting, printing, the journal period, search, "Рассчитать даты" and the
 // two journal reports. Non-modal; frees itself on close (form code 12).
 #include "FormBase.h"
+#include "UnPerson.h"
 #include "PersForms.h"
 
 #include <QString>
@@ -32,7 +33,10 @@ public:
   explicit TfrmHospSheet(QWidget* owner);
   ~TfrmHospSheet() override;
 
-  void SetPerson(TPerson* person) override { FPerson = person; }
+  // The handed patient taken into the window's own object (id -1: the
+  // journal); a shown window handed another patient reads its header and
+  // cases again at once.
+  void SetPerson(TPerson* person) override;
   TDtMdHospSheet* DtMd() const { return Dm; }
   bool Journal() const { return FJournal; }
 
@@ -84,6 +88,7 @@ protected:
 
 private:
   void FormShow();
+  void ShowPatient();
   void BuildActions();
   void BuildLayout();
   void BindGrids();
@@ -104,7 +109,8 @@ private:
   TDtMdHospSheet* Dm = nullptr;
   TDataSource* FSrcCopy = nullptr;
   TDataSource* FSrcDubl = nullptr;
-  TPerson* FPerson = nullptr;
+  TWindowPatient FPatient;  // the window's own patient
+  TPerson* FPerson = nullptr;  // FPatient's object
   bool FJournal = false;
   bool FShown = false;
   QString FFindText;

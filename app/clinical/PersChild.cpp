@@ -67,18 +67,18 @@ TfrmPersChild::TfrmPersChild(QWidget* owner) : TfrmPersProp(owner) {
   resize(633, 254);
 }
 
-int TfrmPersChild::PrsCd() const {
-  if (!FDtMdPers) return -1;
-  if (FDtMdPers->PrsCdPar != -1) return FDtMdPers->PrsCdPar;
-  return FDtMdPers->Person ? FDtMdPers->Person->Id() : -1;
+void TfrmPersChild::SetDtMdPers(TDtMdPers* dtMdPers) {
+  FDtMdPers = dtMdPers;
+  SetPerson(dtMdPers ? dtMdPers->Person : nullptr);
 }
+
+int TfrmPersChild::PrsCd() const { return Person() ? Person()->Id() : -1; }
 
 bool TfrmPersChild::RegisterUse() const { return FDtMdPers && FDtMdPers->IBqryPers->Active(); }
 
 void TfrmPersChild::FormShow() {
   TfrmPersProp::FormShow();
   setWindowTitle(QStringLiteral("Зависимый пациент"));
-  SetPerson(FDtMdPers ? FDtMdPers->Person : nullptr);
 }
 
 void TfrmPersChild::FormActivate() {
@@ -152,6 +152,7 @@ void TfrmPersChild::EditLink(int mode) {
   if (procs.FillFamRelLst(false, famRels)) {
     std::unique_ptr<TfrmPersChildEdt> edt(TFormBase::CreateObj<TfrmPersChildEdt>(nullptr, DtMdObj));
     edt->SetDtMdPers(FDtMdPers);
+    edt->SetPerson(Person());
     edt->SetEdtMode(mode);
     edt->SetFamRelItems(&famRels);
     TDataSet* ds = dSrcActive->DataSet();

@@ -18,9 +18,11 @@ class TfrmPersChild : public TfrmPersProp, public IPersChildForm {
 public:
   explicit TfrmPersChild(QWidget* owner);
 
-  void SetDtMdPers(TDtMdPers* dtMdPers) override { FDtMdPers = dtMdPers; }
+  // The module, and its patient taken into the window's own object (a
+  // shown window handed another patient lists his dependants at once).
+  void SetDtMdPers(TDtMdPers* dtMdPers) override;
   TDtMdPers* DtMdPers() const { return FDtMdPers; }
-  // The patient whose dependants are listed: the module's patient.
+  // The patient whose dependants are listed: the window's own patient.
   int PrsCd() const;
 
   void OpenList(int prsCd);

@@ -95,6 +95,8 @@ void TfrmPersChildEdt::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) FormShow();
 }
 
+TPerson* TfrmPersChildEdt::Patient() const { return FPerson ? FPerson : FDtMdPers->Person; }
+
 void TfrmPersChildEdt::FormShow() {
   SetReqColors(dbEdEhPrsCd);
   SetReqColors(cmbBxFamRel);
@@ -104,7 +106,7 @@ void TfrmPersChildEdt::FormShow() {
     return;
   }
   QString descr;
-  FDtMdPers->Person->GetDescrText(false, descr);
+  Patient()->GetDescrText(false, descr);
   lblPrsDescr->setText(descr);
   QPalette pal = lblDSStatus->palette();
   if (FEdtMode == 0) {
@@ -140,7 +142,7 @@ void TfrmPersChildEdt::LookupClick(int tag) {
   if (!FQry) return;
   if (tag == 1) {
     std::unique_ptr<TfrmPersLookup> dlg(TFormBase::CreateObj<TfrmPersLookup>(nullptr, DtMdObj));
-    dlg->SetPerson(FDtMdPers->Person);
+    dlg->SetPerson(Patient());
     dlg->SetPrsCd(FEdtMode == 0 ? VarNull() : FQry->FieldValue(QStringLiteral("PRS_CD")));
     if (dlg->exec() != QDialog::Accepted) return;
     if (FQry->State() == dsBrowse) FQry->Edit();

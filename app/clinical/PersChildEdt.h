@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class TDtMdPers;
+class TPerson;
 class TIBQuery;
 class TStringList;
 
@@ -22,6 +23,9 @@ public:
   ~TfrmPersChildEdt() override;
 
   void SetDtMdPers(TDtMdPers* dtMdPers) { FDtMdPers = dtMdPers; }
+  // The representative shown and handed to the patient search (not owned;
+  // without one, the module's patient).
+  void SetPerson(TPerson* person) { FPerson = person; }
   // 0 a new link, 1 a change.
   void SetEdtMode(int mode) { FEdtMode = mode; }
   // Null for a new link; after OK the dependant saved.
@@ -60,4 +64,6 @@ private:
   int FEdtMode = 0;
   QVariant FPrsCd;
   QVariant FPrsCdPar;
+  TPerson* FPerson = nullptr;
+  TPerson* Patient() const;
 };

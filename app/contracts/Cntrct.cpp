@@ -404,7 +404,13 @@ QWidget* TfrmCntrct::BuildAnnxPayPage() {
 
 // ---------------------------------------------------------------- setters
 
-void TfrmCntrct::SetPerson(TPerson* person) { FPerson = person; }
+// The window takes the handed patient (id -1: none) into its own object;
+// the callers run FormShow again for a shown window.
+void TfrmCntrct::SetPerson(TPerson* person) {
+  FPatient.Take(person);
+  FPerson = FPatient.Person();
+  if (FDm) FDm->SetPerson(FPerson);
+}
 
 namespace {
 // The module is created on first use: the opener sets the database access

@@ -9,6 +9,7 @@
 // an enterprise, an insurer, an institution) through ICntrctForm.
 #include "CntrctForm.h"
 #include "FormBase.h"
+#include "UnPerson.h"
 #include "PrmCntrctCr.h"
 
 #include <QElapsedTimer>
@@ -169,7 +170,8 @@ private:
   void ShowSectionCount(int section);
 
   TDtMdCntrct* FDm;
-  TPerson* FPerson = nullptr;
+  TWindowPatient FPatient;  // the window's own patient
+  TPerson* FPerson = nullptr;  // FPatient's object
   QString FCustDescr;
   int FPageNmb = 1;
   int FMainFormHeight = 0;

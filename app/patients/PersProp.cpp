@@ -144,6 +144,13 @@ void TfrmPersProp::showEvent(QShowEvent* event) {
   FormActivate();
 }
 
+TfrmPersProp* TfrmPersProp::SetPerson(TPerson* person) {
+  const bool changed = FPatient.Take(person);
+  FPerson = FPatient.Person();
+  if (changed && isVisible()) FormActivate();
+  return this;
+}
+
 void TfrmPersProp::FormShow() {}
 
 void TfrmPersProp::FormActivate() {

@@ -10,6 +10,7 @@
 // bar. A descendant binds its dataset to dSrcActive and its handlers to
 // actInsert, actEdit, actDelete and actRefresh.
 #include "FormBase.h"
+#include "UnPerson.h"
 
 class QAction;
 class QGroupBox;
@@ -31,11 +32,10 @@ public:
   explicit TfrmPersProp(QWidget* owner);
   ~TfrmPersProp() override;
 
-  // The patient shown in the header (not owned); returns the window.
-  TfrmPersProp* SetPerson(TPerson* person) {
-    FPerson = person;
-    return this;
-  }
+  // The handed patient taken into the window's own object (shown in the
+  // header); a shown window handed another patient runs its activation
+  // (header and list) at once. Returns the window.
+  TfrmPersProp* SetPerson(TPerson* person);
   TPerson* Person() const { return FPerson; }
   // "Зап: %d" of the open dataset of dSrcActive in status panel 2; a closed
   // dataset leaves the bar unchanged.
@@ -81,5 +81,6 @@ private:
   void BuildBottom(QVBoxLayout* lay);
   void BuildMenus();
 
-  TPerson* FPerson = nullptr;
+  TWindowPatient FPatient;  // the window's own patient
+  TPerson* FPerson = nullptr;  // FPatient's object
 };

@@ -52,10 +52,14 @@ TfrmPersRepres::TfrmPersRepres(QWidget* owner) : TfrmPersProp(owner) {
   };
 }
 
+void TfrmPersRepres::SetDtMdPers(TDtMdPers* dtMdPers) {
+  FDtMdPers = dtMdPers;
+  SetPerson(dtMdPers ? dtMdPers->Person : nullptr);
+}
+
 void TfrmPersRepres::FormShow() {
   TfrmPersProp::FormShow();
   setWindowTitle(QStringLiteral("Представитель пациента"));
-  SetPerson(FDtMdPers ? FDtMdPers->Person : nullptr);
 }
 
 void TfrmPersRepres::FormActivate() {
@@ -68,7 +72,7 @@ void TfrmPersRepres::FormActivate() {
 }
 
 void TfrmPersRepres::OpenList(int prsCdPar) {
-  TIBQuery* q = FDtMdPers->OpenPrsParLst(FDtMdPers->Person->Id());
+  TIBQuery* q = FDtMdPers->OpenPrsParLst(Person() ? Person()->Id() : -1);
   if (!q) throw Exception(FDtMdPers->LastErrMsg);
   dSrcActive->SetDataSet(q);
   dbgEhPersRepres->SyncDataSet();
@@ -117,8 +121,9 @@ void TfrmPersRepres::EditLink(int mode) {
     std::unique_ptr<TfrmPersRepresEdt> edt(TFormBase::CreateObj<TfrmPersRepresEdt>(nullptr, DtMdObj));
     edt->SetEdtMode(mode);
     edt->SetDtMdPers(FDtMdPers);
+    edt->SetPerson(Person());
     edt->SetFamRelItems(&famRels);
-    edt->SetPrsCd(FDtMdPers->Person->Id());
+    edt->SetPrsCd(Person()->Id());
     edt->SetPrsCdPar(mode == 0 ? VarNull() : dSrcActive->DataSet()->FieldValue(QStringLiteral("PRS_CD_PAR")));
     if (edt->exec() == QDialog::Accepted) OpenList(VarToIntDef(edt->PrsCdPar(), -1));
   }
@@ -131,7 +136,7 @@ void TfrmPersRepres::DeleteClick() {
   const int par = ds->FieldByName(QStringLiteral("PRS_CD_PAR"))->AsInteger();
   if (!AskOkCancel(QStringLiteral("Удалить запись с Код представителя: %1 ?").arg(par))) return;
   const TBookmark b = ds->GetBookmark();
-  if (!FDtMdPers->DelPrsPar(FDtMdPers->Person->Id(), par)) return;
+  if (!FDtMdPers->DelPrsPar(Person()->Id(), par)) return;
   OpenList(-1);
   if (ds->BookmarkValid(b)) ds->GotoBookmark(b);
 }

@@ -15,7 +15,9 @@ class TfrmPersRepres : public TfrmPersProp {
 public:
   explicit TfrmPersRepres(QWidget* owner);
 
-  void SetDtMdPers(TDtMdPers* dtMdPers) { FDtMdPers = dtMdPers; }
+  // The module, and its patient taken into the window's own object (a shown
+  // window handed another patient lists his representatives at once).
+  void SetDtMdPers(TDtMdPers* dtMdPers);
   // The representative to position on; after a modal OK the current row's.
   void SetPrsCdPar(int prsCdPar) { FPrsCdPar = prsCdPar; }
   int PrsCdPar() const { return FPrsCdPar; }

@@ -81,6 +81,8 @@ void TfrmPersRepresEdt::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) FormShow();
 }
 
+TPerson* TfrmPersRepresEdt::Patient() const { return FPerson ? FPerson : FDtMdPers->Person; }
+
 void TfrmPersRepresEdt::FormShow() {
   SetReqColors(dbEdEhPrsIdPar);
   SetReqColors(cmbBxFamRel);
@@ -90,7 +92,7 @@ void TfrmPersRepresEdt::FormShow() {
     return;
   }
   QString descr;
-  FDtMdPers->Person->GetDescrText(false, descr);
+  Patient()->GetDescrText(false, descr);
   lblPrsDescr->setText(descr);
   QPalette pal = lblDSStatus->palette();
   if (FEdtMode == 0) {
@@ -124,7 +126,7 @@ void TfrmPersRepresEdt::ShowParDescr() {
 void TfrmPersRepresEdt::LookupClick() {
   if (!FQry) return;
   std::unique_ptr<TfrmPersLookup> dlg(TFormBase::CreateObj<TfrmPersLookup>(nullptr, DtMdObj));
-  dlg->SetPerson(FDtMdPers->Person);
+  dlg->SetPerson(Patient());
   dlg->SetPrsCd(FEdtMode == 0 ? VarNull() : FQry->FieldValue(QStringLiteral("PRS_CD_PAR")));
   if (dlg->exec() != QDialog::Accepted) return;
   if (FQry->State() == dsBrowse) FQry->Edit();

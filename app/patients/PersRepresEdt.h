@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class TDtMdPers;
+class TPerson;
 class TIBQuery;
 class TStringList;
 
@@ -21,6 +22,9 @@ public:
   ~TfrmPersRepresEdt() override;
 
   void SetDtMdPers(TDtMdPers* dtMdPers) { FDtMdPers = dtMdPers; }
+  // The patient shown and handed to the patient search (not owned;
+  // without one, the module's patient).
+  void SetPerson(TPerson* person) { FPerson = person; }
   // 0 a new link, 1 a change of the link.
   void SetEdtMode(int mode) { FEdtMode = mode; }
   void SetPrsCd(const QVariant& prsCd) { FPrsCd = prsCd; }
@@ -55,4 +59,6 @@ private:
   int FEdtMode = 0;
   QVariant FPrsCd;
   QVariant FPrsCdPar;
+  TPerson* FPerson = nullptr;
+  TPerson* Patient() const;
 };

@@ -257,16 +257,25 @@ void TfrmBloodTstData::showEvent(QShowEvent* event) {
   FPersonSource->SetDataSet(dm->IBQryPersonEdt);
 }
 
+void TfrmBloodTstData::SetPerson(TPerson* person) {
+  const bool changed = FPatient.Take(person);
+  FPerson = FPatient.Person();
+  if (FDm) FDm->SetPerson(FPerson);
+  if (changed && FDm && isVisible() && !isModal()) ShowPatient();
+}
+
 bool TfrmBloodTstData::event(QEvent* e) {
   const bool done = TFormBase::event(e);
-  if (e->type() == QEvent::WindowActivate && !isModal() && FDm) {
-    QString descr;
-    if (FPerson) FPerson->GetDescrText(false, descr);
-    lblPersDescr->setText(descr);
-    // Unapplied dates survive the activation.
-    if (!FModified) Reopen();
-  }
+  if (e->type() == QEvent::WindowActivate && !isModal() && FDm) ShowPatient();
   return done;
+}
+
+void TfrmBloodTstData::ShowPatient() {
+  QString descr;
+  if (FPerson) FPerson->GetDescrText(false, descr);
+  lblPersDescr->setText(descr);
+  // Unapplied dates survive the activation.
+  if (!FModified) Reopen();
 }
 
 void TfrmBloodTstData::Reopen() {

@@ -6,6 +6,7 @@
 // window; records are added, changed and deleted through the record editor.
 // Closing tells the owner with the window's code.
 #include "FormBase.h"
+#include "UnPerson.h"
 
 class QAction;
 class QDateEdit;
@@ -68,7 +69,9 @@ public:
   ~TfrmBloodTstData() override;
 
   static constexpr int cNotifyCode = 15;
-  void SetPerson(TPerson* person) { FPerson = person; }
+  // The handed patient taken into the window's own object; a shown window
+  // handed another patient reads its header and tests again at once.
+  void SetPerson(TPerson* person);
   TPerson* Person() const { return FPerson; }
   TDtMdBloodTstData* DtMdBloodTstData();
   bool Modified() const { return FModified; }
@@ -92,6 +95,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  void ShowPatient();  // header and tests
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -100,7 +104,8 @@ private:
   void Reopen();
   void UpdateActions();
 
-  TPerson* FPerson = nullptr;
+  TWindowPatient FPatient;  // the window's own patient
+  TPerson* FPerson = nullptr;  // FPatient's object
   TDtMdBloodTstData* FDm = nullptr;
   TDataSource *FSource, *FPersonSource;
   bool FModified = false;

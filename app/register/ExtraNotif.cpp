@@ -244,15 +244,24 @@ void TfrmExtraNotif::showEvent(QShowEvent* event) {
   BindList(FDm->IBqryExtrNtf);
 }
 
+void TfrmExtraNotif::SetPerson(TPerson* person) {
+  const bool changed = FPatient.Take(person);
+  FPerson = FPatient.Person();
+  if (FDm) FDm->SetPerson(FPerson);
+  if (changed && FDm && isVisible() && !isModal()) ShowPatient();
+}
+
 bool TfrmExtraNotif::event(QEvent* e) {
   const bool done = TfrmExtraNotifWin::event(e);
-  if (e->type() == QEvent::WindowActivate && !isModal() && FPerson && FDm) {
-    QString descr;
-    FPerson->GetDescrText(false, descr);
-    lblPersDescr->setText(descr);
-    Reopen(VarNull());
-  }
+  if (e->type() == QEvent::WindowActivate && !isModal() && FPerson && FDm) ShowPatient();
   return done;
+}
+
+void TfrmExtraNotif::ShowPatient() {
+  QString descr;
+  FPerson->GetDescrText(false, descr);
+  lblPersDescr->setText(descr);
+  Reopen(VarNull());
 }
 
 void TfrmExtraNotif::Reopen(const QVariant& exNtfId) {

@@ -10,6 +10,7 @@
 // over TDtMdExtraNotif, reopened on every activation; new and changed ones
 // go through TfrmExtraNotifEdt; closing tells the owner with code 9.
 #include "FormBase.h"
+#include "UnPerson.h"
 
 #include <QVariant>
 #include <utility>
@@ -88,7 +89,9 @@ class TfrmExtraNotif : public TfrmExtraNotifWin {
 public:
   explicit TfrmExtraNotif(QWidget* owner);
 
-  void SetPerson(TPerson* person) { FPerson = person; }
+  // The handed patient taken into the window's own object; a shown window
+  // handed another patient reads its header and notifications again at once.
+  void SetPerson(TPerson* person);
   TPerson* Person() const { return FPerson; }
   // Made on first use, on the window's database object.
   TDtMdExtraNotif* DtMdExtraNotif();
@@ -104,6 +107,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  void ShowPatient();  // header and notifications
   bool event(QEvent* event) override;
   bool DeleteRow(const QVariant& exNtfId) override;
   int NotifyCode() const override { return cNotifyCode; }
@@ -115,6 +119,7 @@ private:
   // The editor on this module; true after OK.
   bool Edit(const QVariant& exNtfId, int mode);
 
-  TPerson* FPerson = nullptr;
+  TWindowPatient FPatient;  // the window's own patient
+  TPerson* FPerson = nullptr;  // FPatient's object
   TDtMdExtraNotif* FDm = nullptr;
 };

@@ -154,8 +154,13 @@ TDtMdPersAccount *TfrmPersAccount::DtMdPersAccount() {
   return FDm;
 }
 
+// The window takes the handed patient into its own object; a shown window
+// handed another patient reads its header and entries again at once.
 TfrmPersAccount *TfrmPersAccount::SetPerson(TPerson *person) {
-  FPerson = person;
+  const bool changed = FPatient.Take(person);
+  FPerson = FPatient.Person();
+  if (FDm) FDm->SetPerson(FPerson);
+  if (changed && isVisible()) ShowPatient();
   return this;
 }
 
@@ -170,6 +175,10 @@ void TfrmPersAccount::showEvent(QShowEvent *event) {
   dSrcPrsAcc->SetDataSet(DtMdPersAccount()->clDSTmp);
   StatusBarSetText(StatusBar, 0, QString());
   StatusBarSetText(StatusBar, 1, QStringLiteral("Просмотр"));
+  ShowPatient();
+}
+
+void TfrmPersAccount::ShowPatient() {
   QString descr;
   if (FPerson)
     FPerson->GetDescrText(false, descr);

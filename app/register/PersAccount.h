@@ -4,6 +4,7 @@
 // total "Сальдо:", the recalculation "Рассчитать" and the hand entries
 // (added, changed and deleted; computed rows are not).
 #include "FormBase.h"
+#include "UnPerson.h"
 
 class QAction;
 class QGroupBox;
@@ -49,6 +50,8 @@ public:
 
 protected:
   void showEvent(QShowEvent *event) override;
+  // The header and the entries of the patient.
+  void ShowPatient();
   void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -60,6 +63,7 @@ private:
   void UpdateActions();
   bool HandEntry() const;
 
-  TPerson *FPerson = nullptr;
+  TWindowPatient FPatient;  // the window's own patient
+  TPerson *FPerson = nullptr;  // FPatient's object
   TDtMdPersAccount *FDm = nullptr;
 };

@@ -110,6 +110,7 @@ std::map<QString, TPersHandOver> &HandOvers() {
     m[QStringLiteral("TfrmPersChild")] = [](TFormBase *f, TfrmPers *p, int prsCd) {
       p->DtMdPers->SetAuxVar(VarNull());
       p->DtMdPers->SetPrsCdPar(prsCd);
+      CurrentPerson(p, prsCd);
       if (auto *w = dynamic_cast<IPersChildForm *>(f)) w->SetDtMdPers(p->DtMdPers);
     };
     m[QStringLiteral("TfrmEPMC")] = [](TFormBase *f, TfrmPers *, int prsCd) {
@@ -351,13 +352,16 @@ void TfrmPers::OpenChildExecute(const TPersChildAct &act) {
   if (!formClass || !handOver || !HasPatient()) return;
   const int prsCd = CurrentPrsCd();
   QString caption = act.FormCaption ? QString::fromUtf8(act.FormCaption) : PersAction(act.Name)->text();
-  if (caption.contains(QLatin1String("%1"))) caption = caption.arg(prsCd);
+  const bool codeInCaption = caption.contains(QLatin1String("%1"));
+  if (codeInCaption) caption = caption.arg(prsCd);
   // The contracts window takes the action's picture for its window-bar button.
   const int image = cls == QLatin1String(cCntrctFormClass) ? TDtMdImage::ImageNameList().indexOf(QStringLiteral("FOLDERDOC")) : -1;
   TFormFacade facade(DtMdObj, WindowList, WindowBar);
   auto make = [&] { return facade.GetForm(this, caption, *formClass, image); };
   TFormBase *form = act.Code >= 0 ? GetChildForm(act.Code, make) : make();
   if (!form) return;
+  // A reused window whose caption carries the code is captioned for this patient.
+  if (codeInCaption) form->Recaption(caption);
   try {
     (*handOver)(form, this, prsCd);
     form->show();

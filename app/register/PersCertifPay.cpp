@@ -127,16 +127,25 @@ void TfrmPersCertifPay::showEvent(QShowEvent *event) {
   BindQuery(FDm->IBQryPersCertifPay);
 }
 
+void TfrmPersCertifPay::SetPerson(TPerson *person) {
+  const bool changed = FPatient.Take(person);
+  FPerson = FPatient.Person();
+  if (FDm) FDm->SetPerson(FPerson);
+  if (changed && FDm && isVisible() && !isModal()) ShowPatient();
+}
+
 bool TfrmPersCertifPay::event(QEvent *e) {
   const bool done = TfrmPersCertifPayWin::event(e);
-  if (e->type() == QEvent::WindowActivate && !isModal() && FDm) {
-    QString descr;
-    if (FPerson)
-      FPerson->GetDescrText(false, descr);
-    lblPersDescr->setText(descr);
-    Reopen(CurrentId());
-  }
+  if (e->type() == QEvent::WindowActivate && !isModal() && FDm) ShowPatient();
   return done;
+}
+
+void TfrmPersCertifPay::ShowPatient() {
+  QString descr;
+  if (FPerson)
+    FPerson->GetDescrText(false, descr);
+  lblPersDescr->setText(descr);
+  Reopen(CurrentId());
 }
 
 bool TfrmPersCertifPay::Reopen(int prsCrtfPId) {

@@ -4,6 +4,7 @@
 // are also created, corrected and annulled; reopened on every activation.
 // Closing tells the owner with the code of the certificate window.
 #include "PersCertifPayWin.h"
+#include "UnPerson.h"
 
 class QLabel;
 class QMenu;
@@ -15,7 +16,9 @@ class TfrmPersCertifPay : public TfrmPersCertifPayWin {
 public:
   explicit TfrmPersCertifPay(QWidget* owner);
 
-  void SetPerson(TPerson* person) { FPerson = person; }
+  // The handed patient taken into the window's own object; a shown window
+  // handed another patient reads its header and certificates again at once.
+  void SetPerson(TPerson* person);
   TPerson* Person() const { return FPerson; }
   TDtMdPersCertifPay* DtMdPersCertifPay();
 
@@ -31,6 +34,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  void ShowPatient();  // header and certificates
   bool event(QEvent* event) override;
   bool Reopen(int prsCrtfPId) override;
   QString DeleteText() const override;
@@ -41,6 +45,7 @@ private:
   void BuildControls();
   void Insert(int nmb, qint16 corr);
 
-  TPerson* FPerson = nullptr;
+  TWindowPatient FPatient;  // the window's own patient
+  TPerson* FPerson = nullptr;  // FPatient's object
   TDtMdPersCertifPay* FDm = nullptr;
 };

@@ -325,9 +325,13 @@ QWidget* TfrmPersCurs::BuildMoveTab() {
   return tab;
 }
 
+// The window takes the handed patient into its own object; a shown window
+// handed another patient reads its header and courses again at once.
 void TfrmPersCurs::SetPerson(TPerson* person) {
-  FPerson = person;
-  if (FDm) FDm->SetPerson(person);
+  const bool changed = FPatient.Take(person);
+  FPerson = FPatient.Person();
+  if (FDm) FDm->SetPerson(FPerson);
+  if (changed && FDm && isVisible() && !FActivating) FormActivate();
 }
 
 void TfrmPersCurs::showEvent(QShowEvent* event) {

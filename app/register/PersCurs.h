@@ -9,6 +9,7 @@
 // module, which it frees when an editor lets it go (cWmFormFree 0).
 #include "AppType.h"
 #include "FormBase.h"
+#include "UnPerson.h"
 
 #include <functional>
 #include <QVariant>
@@ -133,7 +134,8 @@ private:
   TDtMdQry* FQry;
   TDtMdPersCurs* FDm;
   TPrsCsEditors FEd;
-  TPerson* FPerson = nullptr;
+  TWindowPatient FPatient;  // the window's own patient
+  TPerson* FPerson = nullptr;  // FPatient's object
   QVariant FLastPrsCsId;
   bool FActivating = false;
 };

@@ -94,8 +94,13 @@ TfrmPersVis::~TfrmPersVis() {
   delete FSrcContr;
 }
 
+// The window takes the handed patient into its own object; a shown window
+// handed another patient reads its header and visits again at once.
 TfrmPersVis* TfrmPersVis::SetPerson(TPerson* person) {
-  FPerson = person;
+  const bool changed = FPatient.Take(person);
+  FPerson = FPatient.Person();
+  if (FDm) FDm->SetPerson(FPerson);
+  if (changed && FShown) FormActivate();
   return this;
 }
 

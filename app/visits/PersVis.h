@@ -17,6 +17,7 @@
 // sends cWmFormFree with code 4 to the owner.
 #include "AppType.h"
 #include "FormBase.h"
+#include "UnPerson.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -147,7 +148,8 @@ private:
   void BindGrids();
 
   std::vector<std::pair<TDBGridEh*, std::vector<std::pair<QString, QString>>>> FColumns;
-  TPerson* FPerson = nullptr;
+  TWindowPatient FPatient;  // the window's own patient
+  TPerson* FPerson = nullptr;  // FPatient's object
   TDtMdPersVis* FDm = nullptr;
   TDtMdDrugCOVID* FDtMdDrugCOVID = nullptr;
   TDataSource *FSrcVisMed, *FSrcVisUsl, *FSrcVisDS, *FSrcContr;

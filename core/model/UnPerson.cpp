@@ -11,6 +11,7 @@
 #include "DMObj.h"
 #include "DMQry.h"
 #include "DTools2Date.h"
+#include "DTools2Msg.h"
 #include "DTools2Qry.h"
 #include "DTools2Sql.h"
 #include "DTools2Text.h"
@@ -20,6 +21,7 @@
 #include "IBQuery.h"
 #include "IBSQL.h"
 #include "IBTransaction.h"
+#include "AppDef.h"
 #include "UnPersHist.h"
 #include "UnUsGrant.h"
 #include "VarUtils.h"
@@ -615,4 +617,24 @@ bool TPersonLst::LoadAll() {
     FLastError = e.Message();
     return false;
   }
+}
+
+TWindowPatient::TWindowPatient() = default;
+TWindowPatient::~TWindowPatient() = default;
+
+bool TWindowPatient::Take(const TPerson* handed) {
+  const int id = handed ? handed->Id() : -1;
+  if (!FPerson) {
+    if (!handed) return false;
+    FPerson = std::make_unique<TPerson>(handed->DtMdObj());
+  }
+  const bool changed = FPerson->Id() != id;
+  FPerson->SetId(id);
+  if (id == -1) {
+    FPerson->Clear();
+    FPerson->SetId(-1);
+  } else if (!FPerson->LoadOnDate(gPrivVar ? gPrivVar->DtWork : QDate::currentDate())) {
+    ShowErrorMsg(FPerson->LastError());
+  }
+  return changed;
 }

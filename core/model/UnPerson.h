@@ -6,6 +6,8 @@
 // record in one post.
 #include "UnModel.h"
 
+#include <memory>
+
 class TPrsHist;
 class TPrsHistLst;
 class TDtMdAddr;
@@ -152,4 +154,25 @@ public:
   explicit TPersonLst(TDtMdObj* dtMdObj);
   bool FillList() override;
   bool LoadAll() override;
+};
+
+// TWindowPatient: the patient a window shows, in an object of the window's
+// own, so that no other window (nor the register moving to another row)
+// re-points it. Take reads only the handed object's id and loads that
+// patient on the work date; everything the window writes goes through
+// Person().
+class TWindowPatient {
+public:
+  TWindowPatient();
+  ~TWindowPatient();
+  // Loads the handed patient's id (id -1 loads nothing; a failed load shows
+  // the object's error text); true when the id differs from the one held.
+  // The object is made on the handed object's connection at the first take.
+  bool Take(const TPerson* handed);
+  // The window's own object (null before the first take).
+  TPerson* Person() const { return FPerson.get(); }
+  int Id() const { return FPerson ? FPerson->Id() : -1; }
+
+private:
+  std::unique_ptr<TPerson> FPerson;
 };

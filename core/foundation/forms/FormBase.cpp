@@ -53,6 +53,17 @@ void TFormBase::SetWinBtn(TStringList* windowList, QToolBar* windowBar, const QS
   setWindowTitle(caption);
 }
 
+void TFormBase::Recaption(const QString& caption) {
+  const int i = WindowList ? WindowList->IndexOf(WinCaption) : -1;
+  if (i >= 0) {
+    WindowList->SetStrings(i, caption);
+    if (auto* item = static_cast<TWindowBarItem*>(WindowList->Objects(i)); item && item->Button)
+      item->Button->setText(caption);
+  }
+  WinCaption = caption;
+  setWindowTitle(caption);
+}
+
 bool TFormBase::IsDialogBorder() const {
   return !(windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
 }

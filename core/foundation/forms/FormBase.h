@@ -54,6 +54,8 @@ public:
   void SetWinBtn(TStringList* windowList, QToolBar* windowBar, const QString& caption,
                  int imageIndex);
   void SetDtMdObj(TDtMdObj* dtMdObj) { DtMdObj = dtMdObj; }
+  // A new caption for the form, its window-bar entry and button.
+  void Recaption(const QString& caption);
 
   // Constructors of the system by their names, for any descendant T with a
   // T(QWidget* owner) constructor. Each runs the creation step.
